@@ -1,0 +1,225 @@
+// The niche-overlap core alone: pair overlaps against values worked by hand, the choice of
+// algorithm, the first simulated matrix of each algorithm walked draw by draw with the
+// generator's formula, the tie rule of the permuting algorithms, and what each algorithm keeps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/niche_overlap/NicheOverlapSims.h"
+#include "classlib/Random.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+NicheInput Input(const Rows& rows) {
+  return ReadNicheInput(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()),
+                        [&](int c, int s) { return rows[static_cast<size_t>(s)][static_cast<size_t>(c)]; });
+}
+
+std::vector<double> ObservedPairs(const Rows& rows, NicheIndex index) {
+  NicheOverlapSims sims;
+  sims.Begin(Input(rows), NicheAlgorithm::RA3, index);
+  std::vector<double> out;
+  sims.ObservedPairs(out);
+  return out;
+}
+
+std::vector<std::string> Texts(const std::vector<double>& v) {
+  std::vector<std::string> out;
+  for (double x : v) out.push_back(PairIndexText(x));
+  return out;
+}
+
+// The generator written out: the next seed and its real.
+struct Lcg {
+  uint32_t seed;
+  double Next() {
+    seed = seed * 134775813u + 1u;
+    return seed / 4294967296.0;
+  }
+};
+
+TEST(NichePairs, IndicesWorkedByHand) {
+  // Proportions: A = .5 .25 .25 0, B = .25 each, C = 0 0 .75 .25.
+  const Rows abc = {{"4", "2", "2", "0"}, {"1", "1", "1", "1"}, {"0", "0", "3", "1"}};
+  EXPECT_EQ(Texts(ObservedPairs(abc, NicheIndex::Pianka)),
+            (std::vector<std::string>{"0.8164966", "0.3872983", "0.6324555"}));
+  EXPECT_EQ(Texts(ObservedPairs(abc, NicheIndex::Czekanowski)), (std::vector<std::string>{"0.75", "0.25", "0.5"}));
+  // AB by hand: .25 / sqrt(.375 * .25).
+  EXPECT_DOUBLE_EQ(ObservedPairs(abc, NicheIndex::Pianka)[0], 0.25 / std::sqrt(0.375 * 0.25));
+
+  struct Case {
+    const char* name;
+    Rows rows;
+    double pianka, czekanowski;
+  };
+  const Case cases[] = {
+      {"identical proportions", {{"1", "2", "3"}, {"2", "4", "6"}}, 1, 1},
+      {"no shared state", {{"1", "0", "0"}, {"0", "5", "5"}}, 0, 0},
+      // "x" reads as 0, a text that begins with a number reads as that number.
+      {"x cells and leading numbers", {{"x", "2abc", "2"}, {"3", "1", "1"}}, 0.2 / std::sqrt(0.5 * (0.36 + 0.08)),
+       1 - 0.5 * (0.6 + 0.3 + 0.3)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_NEAR(ObservedPairs(k.rows, NicheIndex::Pianka)[0], k.pianka, 1e-15);
+    EXPECT_NEAR(ObservedPairs(k.rows, NicheIndex::Czekanowski)[0], k.czekanowski, 1e-15);
+  }
+  EXPECT_EQ(Texts(ObservedPairs({{"1", "1"}, {"2", "2"}}, NicheIndex::Pianka)), std::vector<std::string>{"1"});
+}
+
+// A row without a positive total has proportions 0: Pianka 0 against everything, Czekanowski
+// 0.5 against a species with a positive row (1 against another empty row).
+TEST(NichePairs, AnEmptyRowHasOverlapZeroOrOneHalf) {
+  const Rows rows = {{"0", "0"}, {"1", "3"}, {"-1", "0"}};
+  EXPECT_EQ(Texts(ObservedPairs(rows, NicheIndex::Pianka)), (std::vector<std::string>{"0", "0", "0"}));
+  EXPECT_EQ(Texts(ObservedPairs(rows, NicheIndex::Czekanowski)), (std::vector<std::string>{"0.5", "1", "0.5"}));
+}
+
+// Many species: the four-at-a-time pair loop gives each pair exactly what one pair alone gives.
+TEST(NichePairs, EveryPairMatchesItsOwnComputation) {
+  Rows rows;
+  uint32_t s = 99;
+  for (int r = 0; r < 11; ++r) {
+    rows.emplace_back();
+    for (int c = 0; c < 7; ++c) {
+      s = s * 1103515245u + 12345u;
+      rows.back().push_back(std::to_string((s >> 16) % 9));
+    }
+  }
+  for (NicheIndex index : {NicheIndex::Pianka, NicheIndex::Czekanowski}) {
+    const std::vector<double> all = ObservedPairs(rows, index);
+    size_t k = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+      for (size_t j = i + 1; j < rows.size(); ++j, ++k)
+        EXPECT_EQ(all[k], ObservedPairs({rows[i], rows[j]}, index)[0]) << i << "," << j;
+    EXPECT_EQ(k, all.size());
+  }
+}
+
+TEST(NicheAlgorithms, OptionsChooseTheAlgorithm) {
+  EXPECT_EQ(ChooseNicheAlgorithm(true, false), NicheAlgorithm::RA1);
+  EXPECT_EQ(ChooseNicheAlgorithm(true, true), NicheAlgorithm::RA2);
+  EXPECT_EQ(ChooseNicheAlgorithm(false, false), NicheAlgorithm::RA3);
+  EXPECT_EQ(ChooseNicheAlgorithm(false, true), NicheAlgorithm::RA4);
+}
+
+TEST(NicheAlgorithms, KeysRoundToFiveDecimalsHalfToEven) {
+  EXPECT_EQ(PermutationKey(0.015625), 1562);  // 1562.5 exactly
+  EXPECT_EQ(PermutationKey(0.046875), 4688);  // 4687.5 exactly
+  EXPECT_EQ(PermutationKey(0.123456), 12346);
+  EXPECT_EQ(PermutationKey(0.999996), 100000);
+  EXPECT_EQ(PermutationKey(0.0), 0);
+}
+
+// The first simulated matrix of each algorithm, walked by hand: species by species, state by
+// state, one draw for each cell that takes one.
+TEST(NicheAlgorithms, FirstMatrixFollowsTheDrawOrder) {
+  const Rows rows = {{"5", "0", "2", "x"}, {"1.5", "3", "0", "4"}};
+  const double obs[2][4] = {{5, 0, 2, 0}, {1.5, 3, 0, 4}};
+  const bool x[2][4] = {{false, false, false, true}, {false, false, false, false}};
+  const uint32_t seed = 20261210u;
+  for (NicheAlgorithm a : {NicheAlgorithm::RA1, NicheAlgorithm::RA2, NicheAlgorithm::RA3, NicheAlgorithm::RA4}) {
+    SCOPED_TRACE(static_cast<int>(a));
+    Lcg g{seed};
+    double expected[2][4] = {};
+    for (int s = 0; s < 2; ++s) {
+      if (a == NicheAlgorithm::RA1 || a == NicheAlgorithm::RA2) {
+        for (int c = 0; c < 4; ++c) {
+          const bool zero = x[s][c] || (a == NicheAlgorithm::RA2 && obs[s][c] == 0);
+          expected[s][c] = zero ? 0 : g.Next();
+        }
+        continue;
+      }
+      std::vector<int> cells;
+      for (int c = 0; c < 4; ++c)
+        if (!x[s][c] && !(a == NicheAlgorithm::RA4 && obs[s][c] == 0)) cells.push_back(c);
+      std::vector<double> keys;
+      for (size_t t = 0; t < cells.size(); ++t) keys.push_back(std::nearbyint(g.Next() * 1e5));  // half to even
+      for (size_t t = 0; t < cells.size(); ++t) {
+        // rank = keys below, plus equal keys of earlier cells
+        size_t rank = 0;
+        for (size_t u = 0; u < cells.size(); ++u) rank += keys[u] < keys[t] || (keys[u] == keys[t] && u < t);
+        expected[s][cells[rank]] = obs[s][cells[t]];
+      }
+    }
+    NicheOverlapSims sims;
+    sims.Begin(Input(rows), a, NicheIndex::Pianka);
+    RandSeed = seed;
+    sims.Randomize();
+    EXPECT_EQ(RandSeed, g.seed) << "one draw per cell that takes one, none elsewhere";
+    for (int s = 0; s < 2; ++s)
+      for (int c = 0; c < 4; ++c) EXPECT_EQ(sims.Simulated()[static_cast<size_t>(s * 4 + c)], expected[s][c]) << s << c;
+  }
+}
+
+// Two equal keys: the earlier cell's value takes the lower rank, so both values stay put when
+// the keys of a two-cell row tie.
+TEST(NicheAlgorithms, EqualKeysRankInCellOrder) {
+  // A seed whose next two draws round to the same key (found by a search over seeds).
+  const uint32_t seed = 486478669u;
+  Lcg g{seed};
+  ASSERT_EQ(PermutationKey(g.Next()), PermutationKey(g.Next()));
+  NicheOverlapSims sims;
+  sims.Begin(Input({{"7", "9"}, {"1", "1"}}), NicheAlgorithm::RA3, NicheIndex::Pianka);
+  RandSeed = seed;
+  sims.Randomize();
+  EXPECT_EQ(sims.Simulated()[0], 7);
+  EXPECT_EQ(sims.Simulated()[1], 9);
+}
+
+// Over many iterations: algorithm 3 keeps each row's values as a multiset, algorithm 4 also
+// keeps the zero positions, "x" cells stay 0 in every algorithm, and row totals stay exactly
+// the observed ones (values with no short binary form and very small values included).
+TEST(NicheAlgorithms, WhatEachAlgorithmKeeps) {
+  const Rows rows = {{"0.1", "0", "x", "123.456789", "1e-6", "0.3"}, {"x", "x", "2", "0", "0.7", "5"},
+                     {"1", "1", "1", "1", "1", "1"}};
+  const NicheInput in = Input(rows);
+  const int N = 6;
+  for (NicheAlgorithm a : {NicheAlgorithm::RA1, NicheAlgorithm::RA2, NicheAlgorithm::RA3, NicheAlgorithm::RA4}) {
+    SCOPED_TRACE(static_cast<int>(a));
+    NicheOverlapSims sims;
+    sims.Begin(in, a, NicheIndex::Czekanowski);
+    RandSeed = 5;
+    bool moved = false;
+    for (int it = 0; it < 200; ++it) {
+      sims.Randomize();
+      const std::vector<double>& sim = sims.Simulated();
+      for (int s = 0; s < 3; ++s) {
+        std::vector<double> o(in.Observed.begin() + s * N, in.Observed.begin() + (s + 1) * N);
+        std::vector<double> p(sim.begin() + s * N, sim.begin() + (s + 1) * N);
+        for (int c = 0; c < N; ++c) {
+          if (in.Excluded[static_cast<size_t>(s * N + c)]) {
+            EXPECT_EQ(p[c], 0);
+          }
+          if (a == NicheAlgorithm::RA2 || a == NicheAlgorithm::RA4) {
+            EXPECT_EQ(p[c] == 0, o[c] == 0);
+          }
+          if (a == NicheAlgorithm::RA1 || a == NicheAlgorithm::RA2) {
+            EXPECT_TRUE(p[c] >= 0 && p[c] < 1);
+          }
+        }
+        moved = moved || p != o;
+        if (a == NicheAlgorithm::RA3 || a == NicheAlgorithm::RA4) {
+          std::vector<double> so = o, sp = p;
+          std::sort(so.begin(), so.end());
+          std::sort(sp.begin(), sp.end());
+          EXPECT_EQ(sp, so);
+          double to = 0, tp = 0;
+          for (int c = 0; c < N; ++c) to += o[c];
+          // The total of the values in their new order, added as the row is read.
+          for (int c = 0; c < N; ++c) tp += p[c];
+          EXPECT_NEAR(tp, to, 1e-12);
+        }
+      }
+    }
+    EXPECT_TRUE(moved);
+  }
+}
+
+}  // namespace
