@@ -62,4 +62,56 @@ TEST_F(RealGridPaint, AHintWindowAppearsOverACellWhoseHintIsSet) {
   ExpectMainWindowUsable();
 }
 
+TEST_F(RealGridPaint, AFloatingFooterShownOverTheMainGridIsPaintedBelowTheCells) {
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  Settle();
+  TFloatingFooter* footer = grid->FloatingFooter();
+  const TColor line = 0x40C0F0;
+  footer->SetBorderColor(line);
+  footer->SetHeight(26);
+  footer->SetVisible(true);
+  TFooterPanel* panel = grid->FooterPanel();
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(panel); }));
+  const TRect shown = ViewBounds(panel);
+  EXPECT_EQ(shown.Height(), 25);
+  EXPECT_EQ(shown.Bottom, grid->ClientHeight());
+  int columns = 0;
+  for (int c = 0; c < grid->ColCount(); ++c) columns += grid->ColWidths(c);
+  const TRect area = Rect(0, 0, panel->Width(), panel->Height());
+  EXPECT_EQ(PixelsOfColorInWindow(panel, line, area), columns) << "the border line over the columns";
+  EXPECT_GT(PixelsOfColorInWindow(panel, clBlack, area), 0) << "the last row's texts";
+
+  // Hidden again, the strip leaves the grid, and the window below still answers.
+  footer->SetVisible(false);
+  EXPECT_TRUE(WaitFor([&] { return !ControlOnScreen(panel); }));
+  EXPECT_EQ(PixelsOfColorInWindow(grid, line, grid->ClientRect()), 0);
+  ExpectMainWindowUsable();
+}
+
+TEST_F(RealGridPaint, AFloatingFooterShownBeforeItsWindowIsPaintedWhenTheWindowComesUp) {
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(10, 10, 500, 300);
+  auto* grid = New<TRivErodovOzar>(form.get());
+  grid->SetParent(form.get());
+  grid->SetAlign(alClient);
+  grid->SetColCount(4);
+  grid->SetRowCount(8);
+  TFloatingFooter* footer = grid->FloatingFooter();
+  const TColor line = 0x40C0F0;
+  footer->SetBorderColor(line);
+  footer->SetHeight(26);
+  footer->SetVisible(true);
+  form->Show();
+  TFooterPanel* panel = grid->FooterPanel();
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(panel); }));
+  EXPECT_EQ(ViewBounds(panel).Bottom, grid->ClientHeight());
+  EXPECT_EQ(PixelsOfColorInWindow(panel, line, Rect(0, 0, panel->Width(), panel->Height())), 4 * grid->ColWidths(0));
+  // The grid above the strip still repaints.
+  grid->SetCells(1, 1, "x");
+  const TRect cell = grid->CellRect(1, 1);
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColorInWindow(grid, clBlack, cell) > 0; }));
+  form->Close();
+  ExpectMainWindowUsable();
+}
+
 }  // namespace
