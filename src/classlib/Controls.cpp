@@ -579,6 +579,7 @@ void TWinControl::WndProc(TMessage& Message) {
 
 void TWinControl::MainWndProc(TMessage& Message) {
   try {
+    if (FHandle != nullptr) WindowSubclasses::Notify(FHandle, Message);
     WndProc(Message);
   } catch (const std::exception& e) {
     Application->HandleException(this, e);

@@ -191,6 +191,13 @@ struct EDITBALLOONTIP {
   int ttiIcon = TTI_NONE;
 };
 
+// WM_NOTIFY's LParam points at a notification that starts with this header.
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  uintptr_t idFrom = 0;
+  int code = 0;
+};
+
 // WM_GETDLGCODE answers.
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 constexpr LRESULT DLGC_WANTTAB = 0x0002;

@@ -40,6 +40,7 @@
 #include "grid/editing/GridEditingTypes.h"
 #include "grid/editing/RivInplaceEdit.h"
 #include "grid/interaction/GridInteractionTypes.h"
+#include "grid/paint/BalloonSettings.h"
 #include "grid/paint/FloatingFooter.h"
 #include "grid/paint/GridBackground.h"
 #include "grid/paint/GridPaintTypes.h"
@@ -2146,6 +2147,15 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void HideCellHint();
   THintWindow* CellHintWindow() const { return FCellHintWindow; }
 
+  // ---- Cell balloons (GridBalloons.cpp) ----
+  TBalloonSettings* Balloon() const { return FBalloon.get(); }
+  void SetBalloon(TBalloonSettings* Value) { FBalloon->Assign(Value); }
+  // Makes the balloon tooltip for the grid's window (once until BalloonDone) and removes it.
+  void BalloonInit();
+  void BalloonDone();
+  // Title, text and icon of the balloon of a cell (ACol real), before it is shown.
+  TCellBalloonEvent OnCellBalloon;
+
  protected:
   friend class TFloatingFooter;
   friend class TFooterPanel;
@@ -2177,6 +2187,18 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   THintWindow* FCellHintWindow = nullptr;  // owned as a component
   std::unique_ptr<TBackGround> FBackGround;
   bool FUseHTMLHints = false;
+  std::unique_ptr<TBalloonSettings> FBalloon;
+  // The balloon tooltip window (nullptr when there is none), whether it was made, the cell of
+  // the balloon last asked for ((-1, -1) none), and the text and title handed to the tooltip.
+  HWND FHToolTip = nullptr;
+  bool FBalloonInitialized = false;
+  TPoint FLastBalloonPos{-1, -1};
+  WideString FBalloonTextBuffer;
+  WideString FBalloonTitleBuffer;
+  // WM_NOTIFY: date changes of the date editors and the balloon tooltip's text requests.
+  void HandleNotifyMessage(TMessage& Message);
+  // The mouse moved to (X, Y): a balloon shown for another cell goes.
+  void PopBalloonOffCell(int X, int Y);
   void PaintCreated();
   // ======================== end of painting ========================
 

@@ -6,6 +6,8 @@
 #include "app/ZorvanMain.h"
 #include "classlib/Graphics.h"
 #include "grid/model/RivErodovOzar.h"
+#include "classlib/ToolTips.h"
+#include "support/RealMouse.h"
 #include "support/RealWindowFixture.h"
 #include "support/RealWindows.h"
 
@@ -111,6 +113,38 @@ TEST_F(RealGridPaint, AFloatingFooterShownBeforeItsWindowIsPaintedWhenTheWindowC
   const TRect cell = grid->CellRect(1, 1);
   EXPECT_TRUE(WaitFor([&] { return PixelsOfColorInWindow(grid, clBlack, cell) > 0; }));
   form->Close();
+  ExpectMainWindowUsable();
+}
+
+TEST_F(RealGridPaint, ABalloonTooltipShowsTheTextOfTheCellTheMouseRestsOn) {
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  grid->Balloon()->InitialDelay = 100;
+  grid->Balloon()->BackgroundColor = 0xE0FFFF;
+  grid->Balloon()->SetEnable(true);
+  TToolTipWindow* tip = nullptr;
+  for (int i = 0; i < grid->ComponentCount() && tip == nullptr; ++i)
+    tip = dynamic_cast<TToolTipWindow*>(grid->Components(i));
+  ASSERT_NE(tip, nullptr);
+  Settle();
+  const TRect cell = grid->CellRect(2, 3);
+  MoveMouse(grid, cell.Left + 5, cell.Top + 5);
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(tip); }));
+  EXPECT_EQ(WideToUtf8(tip->ShownText()), grid->Cells(2, 3));
+  // The stem's tip stands at the mouse, the box below it.
+  const TPoint mouse = grid->ClientToScreen(Point(cell.Left + 5, cell.Top + 5));
+  const TRect shown = ViewBounds(tip);
+  EXPECT_EQ(shown.Top, mouse.Y);
+  EXPECT_LE(shown.Left, mouse.X);
+  EXPECT_GT(PixelsOfColor(tip, 0xE0FFFF), shown.Width() * shown.Height() / 3);
+  EXPECT_EQ(ActiveForm(), Zorvan) << "the balloon does not take the activation";
+
+  // The next cell's balloon follows the mouse there; leaving the grid takes it away.
+  const TRect next = grid->CellRect(3, 3);
+  MoveMouse(grid, next.Left + 5, next.Top + 5);
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(tip) && WideToUtf8(tip->ShownText()) == grid->Cells(3, 3); }));
+  MoveMouse(Zorvan, 2, Zorvan->ClientHeight() - 2);
+  EXPECT_TRUE(WaitFor([&] { return !ControlOnScreen(tip); }));
+  grid->Balloon()->SetEnable(false);
   ExpectMainWindowUsable();
 }
 
