@@ -79,6 +79,9 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
     case WM_NOTIFY:
       HandleNotifyMessage(Message);
       return;
+    case CM_DESIGNHITTEST:
+      HandleDesignHitTest(Message);
+      return;
     case CM_MOUSELEAVE:
       FMouseInside = false;
       HandleMouseLeave(Message);

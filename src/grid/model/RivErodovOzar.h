@@ -2132,6 +2132,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ---- Background, sizing lines and the design panel (GridBackground.cpp) ----
   TBackGround* BackGround() const { return FBackGround.get(); }
   void SetBackGround(TBackGround* Value) { FBackGround->Assign(Value); }
+  // The design-time panel's entry at client (X, Y): 1 allow edit, 2 set look, 3 close, -1 none;
+  // and what a click there does.
+  int DesignHelperHitTest(int X, int Y);
+  virtual void DesignHelperClick(int X, int Y);
   // Drawn once to show, once more at the same place to erase.
   void DrawColSizingLine(int X);
   void DrawRowSizingLine(int Y);
@@ -2197,6 +2201,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   WideString FBalloonTitleBuffer;
   // WM_NOTIFY: date changes of the date editors and the balloon tooltip's text requests.
   void HandleNotifyMessage(TMessage& Message);
+  // The designer's mouse test (CM_DESIGNHITTEST): the design panel's entries take the click.
+  void HandleDesignHitTest(TMessage& Message);
+  int FLastDesignChoice = -1;
+  TPopupMenu* FDesignMenu = nullptr;  // owned as a component
   // The mouse moved to (X, Y): a balloon shown for another cell goes.
   void PopBalloonOffCell(int X, int Y);
   void PaintCreated();
