@@ -163,6 +163,46 @@ TEST_F(GridBridgeSheetObjects, SheetPicturesLandInTheCellTheyMostlyStartIn) {
   }
 }
 
+// The sheet's last row is stored as 65535 and its anchor row read back one higher; the
+// pictures there and in the last column land in the grid's last row and column.
+TEST_F(GridBridgeSheetObjects, PicturesInTheSheetsLastRowAndColumnLandInTheGridsLast) {
+  struct Case {
+    const char* name;
+    TImageProperties box;
+    int col, row;  // grid cell of the picture
+  };
+  auto toEdge = [](TImageProperties Box) {
+    Box.dx2 = 1023;
+    Box.dy2 = 255;
+    return Box;
+  };
+  const Case cases[] = {
+      {"last row", Box(2, 0, 65536, 0, 2, 65536), 1, 65535},
+      {"last row, past the middle of it", toEdge(Box(2, 0, 65536, 200, 2, 65536)), 1, 65535},
+      {"last column", Box(256, 0, 2, 0, 256, 2), 255, 1},
+      {"last column, past the middle of it", toEdge(Box(256, 700, 2, 0, 256, 2)), 255, 1},
+  };
+  for (const Case& c : cases) {
+    TXLSFile book(nullptr);
+    book.Connect();
+    book.NewFile(1);
+    book.AddImage(JpegOf(8, 8, clGreen), TXlsImgTypes::xli_Jpeg, c.box, TWbkAnchorType::at_MoveAndResize);
+    const std::string path = Dir.File(std::string(c.name) + ".xls");
+    book.Save(true, path, nullptr, nullptr, nullptr);
+    book.CloseFile();
+
+    auto g = MakeGrid(2, 2);
+    MakeBridge(g.get())->XLSImport(path);
+    SCOPED_TRACE(c.name);
+    // One more than the picture's cells where the grid's limits allow.
+    EXPECT_EQ(g->RowCount(), std::min(c.box.Row2 + 1, 65536));
+    EXPECT_EQ(g->ColCount(), std::min(c.box.Col2 + 1, 256));
+    ASSERT_NE(g->GetPicture(c.col, c.row), nullptr);
+    EXPECT_GT(g->GetPicture(c.col, c.row)->Width(), 0);
+    EXPECT_EQ(g->CellSpan(c.col, c.row), (TPoint{0, 0}));
+  }
+}
+
 // ---- Hidden rows and columns, rotation ----
 
 TEST_F(GridBridgeSheetObjects, HiddenRowsAndColumnsGoOutHiddenWhenAskedAndComeBackHidden) {
@@ -269,6 +309,22 @@ TEST_F(GridBridgeSheetObjects, CellBordersGoOutAndAreHandedToTheNeighbours) {
   EXPECT_TRUE(red(borders(2, 3).Left)) << "the cell on the right takes the right border";
   EXPECT_EQ(borders(3, 3).Top.Style, TWbkBorderStyle::fbs_None);
   EXPECT_EQ(borders(1, 1).Bottom.Style, TWbkBorderStyle::fbs_None);
+  book.reset();
+
+  // A side's own pen, as the painter draws it, gives that side its colour; the neighbour
+  // takes the same colour over.
+  g->OnGetCellBorderProp = [](TObject*, int ARow, int ACol, TPen*, TPen*, TPen* RightPen, TPen*) {
+    if (ACol == 1 && ARow == 1) RightPen->SetColor(clBlue);
+  };
+  MakeBridge(g.get())->XLSExport(Dir.File("border_pens.xls"));
+  book = OpenBook(Dir.File("border_pens.xls"));
+  auto blue = [&](const TWbkOneBorder& b) {
+    return b.Style == TWbkBorderStyle::fbs_Thin && (book->GetColorPalette(b.ColorIndex) & 0xFFFFFF) == 0xFF0000;
+  };
+  EXPECT_TRUE(blue(borders(2, 2).Right));
+  EXPECT_TRUE(blue(borders(2, 3).Left));
+  EXPECT_TRUE(red(borders(2, 2).Bottom));
+  g->OnGetCellBorderProp = nullptr;
   book.reset();
 
   // Grid lines as borders: vertical lines become top and bottom borders, horizontal ones
