@@ -223,6 +223,12 @@ TEST_F(GridBridgeSheetObjects, HiddenRowsAndColumnsGoOutHiddenWhenAskedAndComeBa
   book.reset();
 
   const std::string path = Dir.File("hidden.xls");
+  // The grid keeps no borders of its own; a border the grid draws goes out as the sheet's.
+  g->OnGetCellBorder = [](TObject*, int ARow, int ACol, TPen* APen, TCellBorders& Borders) {
+    if (ACol != 0 || ARow != 0) return;
+    APen->SetColor(clRed);
+    Borders = TCellBorders{cbBottom};
+  };
   auto out = MakeBridge(g.get());
   out->Options()->ExportHiddenColumns = true;
   out->Options()->ExportHiddenRows = true;
@@ -640,7 +646,7 @@ const char* ShownSheet =
     "looks={}\n"
     "for st in root.iter(S+'style'):\n"
     "  p=st.find(S+'table-cell-properties')\n"
-    "  if p is not None: looks[st.get(S+'name')]=(p.get(F+'background-color'),p.get(S+'rotation-angle'))\n"
+    "  if p is not None: looks[st.get(S+'name')]=(p.get(F+'background-color'),p.get(S+'rotation-angle'),p.get(F+'border-bottom') or p.get(F+'border'))\n"
     "sheet=next(root.iter(T+'table'))\n"
     "c=0\n"
     "for col in sheet.iter(T+'table-column'):\n"
@@ -655,8 +661,9 @@ const char* ShownSheet =
     "  for cell in row:\n"
     "    if cell.tag not in (T+'table-cell',T+'covered-table-cell'): continue\n"
     "    text=' '.join(''.join(p.itertext()) for p in cell.findall('{urn:oasis:names:tc:opendocument:xmlns:text:1.0}p'))\n"
-    "    bg,rot=looks.get(cell.get(T+'style-name'),(None,None))\n"
+    "    bg,rot,line=looks.get(cell.get(T+'style-name'),(None,None,None))\n"
     "    if text: print('cell',r,c,text,'fill',bg if bg not in (None,'transparent') else '-','turn',rot or '0')\n"
+    "    if line and line!='none': print('bottom line',r,c,line.split()[-1])\n"
     "    for a in cell.findall(O+'annotation'):\n"
     "      print('note',r,c,' '.join(''.join(p.itertext()) for p in a if p.tag.endswith('}p')))\n"
     "    for f in cell.findall(D+'frame'):\n"
@@ -693,6 +700,12 @@ TEST_F(GridBridgeSheetObjects, ALibreOfficeSheetComesInWithItsObjectsAndGoesBack
   EXPECT_NEAR(double(picture->Height()) / g->RowHeights(1), 0.4 / 0.6, 0.05);
   EXPECT_TRUE(Near(picture->Bitmap()->Canvas()->Pixel(19, 7), clGreen));
 
+  // The grid keeps no borders of its own; a border the grid draws goes out as the sheet's.
+  g->OnGetCellBorder = [](TObject*, int ARow, int ACol, TPen* APen, TCellBorders& Borders) {
+    if (ACol != 0 || ARow != 0) return;
+    APen->SetColor(clRed);
+    Borders = TCellBorders{cbBottom};
+  };
   auto out = MakeBridge(g.get());
   out->Options()->ExportHiddenColumns = true;
   out->Options()->ExportHiddenRows = true;
@@ -703,7 +716,8 @@ TEST_F(GridBridgeSheetObjects, ALibreOfficeSheetComesInWithItsObjectsAndGoesBack
   ASSERT_TRUE(ok) << shown;
   for (const char* line : {"hidden column 1\n", "hidden row 2\n", "cell 0 0 red fill #ff0000 turn 0\n",
                            "cell 0 1 hidden col fill - turn 0\n", "cell 0 2 up fill - turn 90\n",
-                           "note 1 0 a note\n", "image 1 3\n", "cell 2 0 hidden row fill - turn 0\n"})
+                           "note 1 0 a note\n", "image 1 3\n", "cell 2 0 hidden row fill - turn 0\n",
+                           "bottom line 0 0 #ff0000\n"})
     EXPECT_NE(shown.find(line), std::string::npos) << line << "in\n" << shown;
 }
 
