@@ -172,6 +172,12 @@ class PaintedView : public QWidget {
       SetKeyDown(vk, down);
       KeyInput(win, down ? WM_KEYDOWN : WM_KEYUP, vk, Views::KeyDataOf(e->modifiers().toInt()));
     }
+    // Alt with a letter or digit (not AltGr's Ctrl+Alt) is the dialog character of an accelerator.
+    if (down && (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier) && vk >= '0' &&
+        vk <= 'Z') {
+      KeyInput(win, WM_SYSCHAR, vk, Views::KeyDataOf(e->modifiers().toInt()));
+      return;
+    }
     if (down && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       QByteArray text = e->text().toUtf8();
       for (char c : text)

@@ -35,6 +35,7 @@ void TRivErodovOzar::ResetFixedCellHighlight() {
 }
 
 void TRivErodovOzar::HandleMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  CancelHoverHint(-1, -1);
   int ACol = -1;
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
@@ -178,6 +179,8 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   const bool onCell = ACol >= 0 && ARow >= 0;
+  if (onCell && !IsDesigning()) CellScrollBarOver(ACol, ARow);
+  CancelHoverHint(ACol, ARow);
   if (onCell && HoverRow() && ARow != FHoverRowIdx) {
     const int old = FHoverRowIdx;
     FHoverRowIdx = ARow;
@@ -239,6 +242,7 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TRivErodovOzar::HandleMouseLeave(TMessage&) {
+  CancelHoverHint(-1, -1);
   if (!FMouseDownMove) FMouseSelectMode = msNormal;
   if (!FNoMouseLeave && FHoverFixedX >= 0) {
     const int c = FHoverFixedX;
