@@ -79,6 +79,7 @@ class KeyForwardingLineEdit : public QLineEdit {
       SetKeyDown(vk, true);
       if (KeyInput(edit_, WM_KEYDOWN, vk, Views::KeyDataOf(e->modifiers().toInt())) == 0 || !alive) return;
     }
+    if (Views::DialogCharInput(edit_, e->modifiers().toInt(), vk) || !alive) return;
     if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       bool consumed = false;
       for (char c : e->text().toUtf8()) {

@@ -172,12 +172,7 @@ class PaintedView : public QWidget {
       SetKeyDown(vk, down);
       KeyInput(win, down ? WM_KEYDOWN : WM_KEYUP, vk, Views::KeyDataOf(e->modifiers().toInt()));
     }
-    // Alt with a letter or digit (not AltGr's Ctrl+Alt) is the dialog character of an accelerator.
-    if (down && (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier) && vk >= '0' &&
-        vk <= 'Z') {
-      KeyInput(win, WM_SYSCHAR, vk, Views::KeyDataOf(e->modifiers().toInt()));
-      return;
-    }
+    if (down && Views::DialogCharInput(win, e->modifiers().toInt(), vk)) return;
     if (down && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       QByteArray text = e->text().toUtf8();
       for (char c : text)
@@ -690,6 +685,12 @@ void SyncModifierKeys(int QtModifiers) {
   SetKeyDown(VK_SHIFT, (QtModifiers & Qt::ShiftModifier) != 0);
   SetKeyDown(VK_CONTROL, (QtModifiers & Qt::ControlModifier) != 0);
   SetKeyDown(VK_MENU, (QtModifiers & Qt::AltModifier) != 0);
+}
+
+bool DialogCharInput(TWinControl* Target, int QtModifiers, Word VirtualKey) {
+  const bool alt = (QtModifiers & Qt::AltModifier) != 0 && (QtModifiers & Qt::ControlModifier) == 0;
+  const bool letter = (VirtualKey >= '0' && VirtualKey <= '9') || (VirtualKey >= 'A' && VirtualKey <= 'Z');
+  return alt && letter && KeyInput(Target, WM_SYSCHAR, VirtualKey, KeyDataOf(QtModifiers)) == 0;
 }
 
 LPARAM KeyDataOf(int QtModifiers) {

@@ -29,6 +29,7 @@ using TCanClickCellEvent = std::function<void(TObject* Sender, int ARow, int ACo
 using TButtonClickEvent = std::function<void(TObject* Sender, int ACol, int ARow)>;
 using TRadioClickEvent = std::function<void(TObject* Sender, int ACol, int ARow, int AIdx)>;
 using TAnchorClickEvent = std::function<void(TObject* Sender, int ARow, int ACol, const String& Anchor, bool& AutoHandle)>;
+using TAnchorHintEvent = std::function<void(TObject* Sender, int ARow, int ACol, String& Anchor)>;
 using TAnchorEvent = std::function<void(TObject* Sender, int ARow, int ACol, const String& Anchor)>;
 using TCanDeleteRowEvent = std::function<void(TObject* Sender, int ARow, bool& CanDelete)>;
 using TAutoInsertRowEvent = std::function<void(TObject* Sender, int ARow)>;

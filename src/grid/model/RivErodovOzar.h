@@ -1939,6 +1939,16 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool ScrollHintShowing() const { return FScrollHintShow; }
   TScrollHintEvent OnScrollHint;
   TScrollCellEvent OnScrollCell;
+  // What a resting mouse shows (GridHoverHints.cpp): the text of any data cell, or of one
+  // whose text does not fit; HTML as it is stored instead of without its tags.
+  bool HintShowCells = false;
+  bool HintShowLargeText = false;
+  bool HTMLHint = false;
+  TAnchorHintEvent OnAnchorHint;
+  // The hint for the cell under HintInfo.CursorPos: its comment, the title of the anchor
+  // under the mouse (AnchorHint), the cell's text (HintShowCells, or HintShowLargeText when it
+  // does not fit), then OnGridHint; empty when none.
+  void BuildCellHint(String& HintStr, THintInfo& HintInfo);
   // With ScrollProportional the bars count pixels: a thumb is as long as the share of the rows
   // (columns) in view. These show the bars again after sizes changed.
   // Repaints the floating footer's panel (after scrolling and sizing).
@@ -1959,6 +1969,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Away from the cell of the shown hint (-1, -1: away from every cell) the hint goes.
   void CancelHoverHint(int ACol, int ARow);
   TPoint FLastHintPos{-1, -1};
+  String FLastAnchorHint;
 
   // ---- Scroll messages and the in-cell scroll bar (GridScrolling.cpp) ----
   void HandleHScroll(TMessage& Message);

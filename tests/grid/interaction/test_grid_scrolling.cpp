@@ -165,6 +165,41 @@ TEST_F(GridScrollingTest, AHintShowsWhenTheMouseRestsOnACellAndGoesWhenItLeaves)
   grid->Perform(WM_LBUTTONUP, 0, MakeLParam(p.X, p.Y));
 }
 
+TEST_F(GridScrollingTest, TheHintOfACellFollowsTheHintSettings) {
+  grid->SetCells(3, 5, "<b>bold</b> text");
+  grid->SetCells(4, 5, "a text far too long to fit into the width of its cell");
+  auto hintOf = [&](int ACol, int ARow) {
+    String hint;
+    THintInfo info;
+    info.CursorPos = Middle(grid->CellRect(ACol, ARow));
+    grid->BuildCellHint(hint, info);
+    EXPECT_EQ(info.HintColor, grid->HintColor);
+    return hint;
+  };
+  struct Case {
+    bool Cells, Large, HTML;
+    int Col, Row;
+    String Expected;
+  };
+  const Case cases[] = {
+      {false, false, false, 3, 5, ""},
+      {true, false, false, 3, 5, "bold text"},
+      {true, false, true, 3, 5, "<b>bold</b> text"},
+      {true, false, false, 3, 0, ""},  // a fixed cell
+      {false, true, false, 3, 5, ""},  // it fits
+      {false, true, false, 4, 5, "a text far too long to fit into the width of its cell"},
+  };
+  for (const Case& c : cases) {
+    grid->HintShowCells = c.Cells;
+    grid->HintShowLargeText = c.Large;
+    grid->HTMLHint = c.HTML;
+    EXPECT_EQ(hintOf(c.Col, c.Row), c.Expected) << c.Cells << c.Large << c.HTML << " " << c.Col << "," << c.Row;
+  }
+  grid->HintShowCells = true;
+  grid->OnGridHint = [](TObject*, int, int, String& Hint) { Hint = "[" + Hint + "]"; };
+  EXPECT_EQ(hintOf(3, 5), "[bold text]") << "the event has the last word";
+}
+
 class TInplaceTextLink : public TEditLink {
  public:
   using TEditLink::TEditLink;

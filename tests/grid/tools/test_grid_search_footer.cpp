@@ -104,6 +104,8 @@ TEST_F(GridSearchFooterPanel, TheHighlightButtonMarksEveryMatchUntilReleasedOrHi
 TEST_F(GridSearchFooterPanel, AcceleratorsOfTheButtonsFindAndHighlight) {
   std::unique_ptr<TForm> form(New<TForm>(nullptr));
   grid->SetParent(form.get());
+  grid->SearchFooter()->SetFindNextCaption("Find &next");
+  grid->SearchFooter()->SetFindPrevCaption("Find &previous");
   grid->SearchFooter()->SetHighLightCaption("&Highlight");
   EXPECT_EQ(grid->Perform(CM_DIALOGCHAR, 'N', 0), 0) << "buttons are disabled while the find box is empty";
   edit->SetText("an");
