@@ -47,7 +47,10 @@ TEST_F(GridScrollingTest, TheInCellBarStandsInAScrollBarCellUnderTheMouse) {
   EXPECT_TRUE(bar->Visible());
   Hover(1, 1);
   EXPECT_FALSE(bar->Visible());
-  EXPECT_EQ(grid->CellScrollBarCell(), (TPoint{-1, -1}));
+  EXPECT_EQ(grid->CellScrollBarCell(), (TPoint{-1, -1}));  Hover(3, 4);
+  ASSERT_TRUE(bar->Visible());
+  grid->SetTopRow(grid->TopRow() + 1);
+  EXPECT_FALSE(bar->Visible()) << "scrolled away from under the bar";
 }
 
 TEST_F(GridScrollingTest, TheInCellBarMovesItsCellsPositionAndNeverTheGrid) {
