@@ -75,10 +75,9 @@ void TRivErodovOzar::HoverHintTick() {
     window->HintFontName = Font()->Name();
     FCellHintWindow = window;
   }
-  const TRect size = FCellHintWindow->CalcHintRect(1008, hint, nullptr);
   FCellHintWindow->SetColor(info.HintColor);
-  FCellHintWindow->ActivateHint(
-      Rect(info.HintPos.X, info.HintPos.Y, info.HintPos.X + size.Width(), info.HintPos.Y + size.Height()), hint);
+  // An empty rectangle: the window sizes itself to the text within its widest hint.
+  FCellHintWindow->ActivateHint(Rect(info.HintPos.X, info.HintPos.Y, info.HintPos.X, info.HintPos.Y), hint);
 }
 
 void TRivErodovOzar::CancelHoverHint(int ACol, int ARow) {

@@ -35,11 +35,11 @@ void TRivErodovOzar::ScrollHintStep(bool Columns, Word Code, int Pos) {
     window->HintFontName = Font()->Name();
     FScrollHintWnd = window;
   }
-  TRect r = FScrollHintWnd->CalcHintRect(100, text, nullptr);
   TPoint at;
   GetCursorPos(at);
   FScrollHintWnd->SetColor(HintColor);
-  FScrollHintWnd->ActivateHint(Rect(at.X + 10, at.Y, at.X + 10 + r.Width(), at.Y + r.Height()), text);
+  // The window sizes itself to the text, wrapped at the rectangle's width of 100 pixels.
+  FScrollHintWnd->ActivateHint(Rect(at.X + 10, at.Y, at.X + 10 + 100, at.Y), text);
   FScrollHintShow = true;
 }
 

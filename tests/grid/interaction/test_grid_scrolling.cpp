@@ -6,6 +6,7 @@
 #include "classlib/ScrollBar.h"
 #include "classlib/StdCtrls.h"
 #include "grid/editing/GridEditLink.h"
+#include "grid/paint/HTMLHintWindow.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ TEST_F(GridScrollingTest, DraggingTheThumbShowsTheTargetRowInAHint) {
   EXPECT_TRUE(grid->ScrollHintShowing());
   EXPECT_TRUE(grid->ScrollHintWindow()->Active());
   EXPECT_EQ(grid->ScrollHintWindow()->Caption(), "Row : 6");
+  auto* window = dynamic_cast<THTMLHintWindow*>(grid->ScrollHintWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->TextHeight(), window->CalcHintRect(1000, "Row : 6", nullptr).Height()) << "on one line";
   EXPECT_EQ(grid->ScrollHintWindow()->Color(), grid->HintColor);
   EXPECT_EQ(grid->TopRow(), 1) << "without ScrollSynch the cells wait for the thumb";
   grid->Perform(WM_VSCROLL, Code(SB_ENDSCROLL), 0);
@@ -148,6 +152,9 @@ TEST_F(GridScrollingTest, AHintShowsWhenTheMouseRestsOnACellAndGoesWhenItLeaves)
   ASSERT_NE(grid->CellHintWindow(), nullptr);
   EXPECT_TRUE(grid->CellHintWindow()->Active());
   EXPECT_EQ(grid->CellHintWindow()->Caption(), "resting");
+  auto* window = dynamic_cast<THTMLHintWindow*>(grid->CellHintWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->TextHeight(), window->CalcHintRect(1000, "resting", nullptr).Height()) << "on one line";
   Hover(2, 3);
   Tick();
   EXPECT_TRUE(grid->CellHintWindow()->Active()) << "moving within the cell keeps it";
