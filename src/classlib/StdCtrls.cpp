@@ -69,7 +69,15 @@ class KeyForwardingLineEdit : public QLineEdit {
   KeyForwardingLineEdit(TCustomEdit* edit, QWidget* parent) : QLineEdit(parent), edit_(edit) {}
 
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride && Views::DialogCharOverride(edit_, static_cast<QKeyEvent*>(e))) {
+      e->accept();
+      return true;
+    }
+    return QLineEdit::event(e);
+  }
   void keyPressEvent(QKeyEvent* e) override {
+    if (Views::SwallowedKeyPress(e)) return;
     QPointer<QLineEdit> alive(this);
     ViewKeyScope scope(edit_);
     EditViewLink::ReadSelection(edit_, this);

@@ -59,6 +59,15 @@ TEST_F(GridSearchFooterReal, AltWithAButtonsLetterFindsNextAndPrevious) {
   EXPECT_EQ(grid->Row(), 3);
   EXPECT_EQ(ShownText(panel->Edit()), "a");
   EXPECT_TRUE(HasFocus(panel->Edit()));
+  // The main menu's "&Help" has the same letter: the footer's button goes first.
+  grid->SearchFooter()->SetHighLightCaption("&Highlight");
+  Settle();
+  Key(panel->Edit(), 'H', TShiftState{ssAlt});
+  EXPECT_TRUE(panel->HiliteButton()->Down());
+  EXPECT_EQ(grid->Cells(1, 1), "<hi>A</hi>n<hi>a</hi>s");
+  Key(panel->Edit(), 'H', TShiftState{ssAlt});
+  EXPECT_EQ(grid->Cells(1, 1), "Anas");
+  EXPECT_TRUE(HasFocus(panel->Edit()));
   ExpectMainWindowUsable();
 }
 
