@@ -18,29 +18,38 @@ constexpr int kCellScrollPage = 10;
 
 }  // namespace
 
+// The HTML hint window of thumb tracking and of border sizing, at a screen point, sizing itself
+// to the text within MaxWidth.
+void TRivErodovOzar::ShowScrollHint(const String& Text, TPoint At, int MaxWidth) {
+  if (FScrollHintWnd == nullptr) {
+    auto* window = New<THTMLHintWindow>(this);
+    window->HintFontName = Font()->Name();
+    FScrollHintWnd = window;
+  }
+  FScrollHintWnd->SetColor(HintColor);
+  FScrollHintWnd->ActivateHint(Rect(At.X, At.Y, At.X + MaxWidth, At.Y), Text);
+  FScrollHintShow = true;
+}
+
+void TRivErodovOzar::HideScrollHint() {
+  if (FScrollHintWnd != nullptr) FScrollHintWnd->ReleaseHandle();
+  FScrollHintShow = false;
+}
+
 void TRivErodovOzar::ScrollHintStep(bool Columns, Word Code, int Pos) {
   const bool wanted = ScrollHints == shBoth || ScrollHints == (Columns ? shHorizontal : shVertical);
   if (!wanted) return;
   if (Code == SB_ENDSCROLL) {
-    if (FScrollHintWnd != nullptr) FScrollHintWnd->ReleaseHandle();
-    FScrollHintShow = false;
+    HideScrollHint();
     return;
   }
   if (Code != SB_THUMBTRACK) return;
   const int target = ThumbTarget(Columns ? SB_HORZ : SB_VERT, Pos);
   String text = (Columns ? "Col : " : "Row : ") + IntToStr(target);
   if (OnScrollHint) OnScrollHint(this, target, text);
-  if (FScrollHintWnd == nullptr) {
-    auto* window = New<THTMLHintWindow>(this);
-    window->HintFontName = Font()->Name();
-    FScrollHintWnd = window;
-  }
   TPoint at;
   GetCursorPos(at);
-  FScrollHintWnd->SetColor(HintColor);
-  // The window sizes itself to the text, wrapped at the rectangle's width of 100 pixels.
-  FScrollHintWnd->ActivateHint(Rect(at.X + 10, at.Y, at.X + 10 + 100, at.Y), text);
-  FScrollHintShow = true;
+  ShowScrollHint(text, TPoint{at.X + 10, at.Y}, 100);
 }
 
 void TRivErodovOzar::InvalidateFooter() {

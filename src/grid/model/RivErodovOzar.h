@@ -1978,6 +1978,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The pixels rows (columns) From..To - 1 take, grid lines included.
   int ScrollPixels(bool Columns, int From, int To) const;
   void ScrollHintStep(bool Columns, Word Code, int Pos);
+  void ShowScrollHint(const String& Text, TPoint At, int MaxWidth);
+  void HideScrollHint();
   void CellScrollBarStep(Word Code, int Pos);
   void CellScrollBarOver(int ACol, int ARow);
   TScrollBar* FScrollBar = nullptr;
@@ -2045,6 +2047,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool StartBorderSizing(int X, int Y);
   void TrackBorderSizing(int X, int Y);
   void EndBorderSizing();
+  void ShowSizingHint(const String& Text, int ACol, int ARow);
   TMouseSelectMode FMouseSelectMode = msNormal;
   int FSizingIndex = -1;
   int FSizingEdge = 0;
