@@ -74,6 +74,9 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
     case CM_DIALOGCHAR:
       HandleDialogChar(Message);
       return;
+    case WM_GETDLGCODE:
+      HandleGetDlgCode(Message);
+      return;
     case WM_VSCROLL:
       HandleVScroll(Message);
       return;

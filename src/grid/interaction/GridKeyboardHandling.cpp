@@ -379,3 +379,8 @@ void TRivErodovOzar::HandleDialogChar(TMessage& Message) {
   }
   Message.Result = 1;
 }
+
+void TRivErodovOzar::HandleGetDlgCode(TMessage& Message) {
+  TBaseGrid::WndProc(Message);
+  if (Navigation()->AutoGotoWhenSorted || !Options().Contains(goEditing)) Message.Result |= DLGC_WANTCHARS;
+}

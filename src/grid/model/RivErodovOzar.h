@@ -1994,6 +1994,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Alt+letter while the search footer shows: the accelerators of its find-next, find-previous
   // and highlight buttons.
   void HandleDialogChar(TMessage& Message);
+  // The keys the grid asks the dialog manager for: also characters when it does not edit (or
+  // searches the sorted column as the user types).
+  void HandleGetDlgCode(TMessage& Message);
   bool HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int LeftAtEntry);
   bool SkipFixedCellsStep(Word Key);
   void InsertRowStep();
