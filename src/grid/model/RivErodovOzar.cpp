@@ -313,6 +313,8 @@ void TRivErodovOzar::Loaded() {
   ShowRowHeaders();
   // The VAV look's colours were skipped while loading.
   if (FLook == glVAV) ApplyLookPreset(glVAV);
+  // Streamed in, AutoSize sized nothing yet.
+  if (FAutoSize) AutoSizeColumns(false, 4);
   FFixedRowsMin = TCustomGrid::FixedRows();
   FFixedColsMin = TCustomGrid::FixedCols();
   MinRowHeight = DefaultRowHeight();

@@ -1657,8 +1657,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TClipboardEvent OnClipboardCopy;
   TClipboardEvent OnClipboardCut;
   TClipboardEvent OnClipboardPaste;
-  TClipboardPasteCellEvent OnClipboardBeforePasteCell;
-  TClipboardAfterPasteCellEvent OnClipboardAfterPasteCell;
+  TBeforeCellPasteEvent OnClipboardBeforePasteCell;
+  TAfterCellPasteEvent OnClipboardAfterPasteCell;
   TEndRowSizeEvent OnEndRowSize;
   TCanShowFixedDropDownEvent OnCanShowFixedDropDown;
   TNotifyEvent OnStartBlockFocus;

@@ -69,6 +69,10 @@ TEST_F(GridSettingsAtOnce, AutoSizeSizesTheColumnsWhenSwitchedOnOnly) {
   EXPECT_TRUE(grid->AutoSize());
   EXPECT_GT(grid->ColWidths(3), before);
   EXPECT_LT(grid->ColWidths(1), grid->ColWidths(3)) << "every column takes its own contents' width";
+  const int sized = grid->ColWidths(3);
+  grid->SetCells(3, 5, grid->Cells(3, 4) + " and more");
+  grid->Loaded();
+  EXPECT_GT(grid->ColWidths(3), sized) << "a streamed-in AutoSize sizes at the end of loading";
 }
 
 TEST_F(GridSettingsAtOnce, MaxEditLengthLimitsAnEditorThatIsAlreadyOpen) {
