@@ -388,12 +388,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool AutoFilterUpdate = true;
   bool FitCellsInGrid = true;
   bool IntelliZoom = true;
-  bool IntegralHeight = false;
   TFormBorderStyle BorderStyle = bsSingle;
   bool ActiveCellShow = false;
   bool AutoNumAlign = false;
   bool AnchorHint = false;
-  bool AutoSize = false;
   bool AutoThemeAdapt = false;
   bool ExcelStyleDecimalSeparator = false;
   TEditorType DefaultEditor = edNormal;
@@ -475,10 +473,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetVAVGradientMirrorTo(TColor Value);
   // The outer border some looks draw around the grid.
   void DrawLookBorder();
-  // The border as last drawn by DrawLookBorder: its colour and outlines (empty when none).
+  // The border as last drawn by DrawLookBorder: its colour and outlines (empty when none); a
+  // second outline, outside the first, takes the parent's colour (OuterColor).
   struct TLookBorder {
     TColor Color = clNone;
     std::vector<TRect> Outlines;
+    TColor OuterColor = clNone;
   };
   const TLookBorder& LastLookBorder() const { return FLastLookBorder; }
 
@@ -497,6 +497,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R, TGridDrawState AState, TAlignment HA,
                     TVAlignment VA, bool WW);
   void DrawSortGlyph(TCanvas* ACanvas, int ACol, int Y, int X);
+  // The grid's background inside a cell without a colour of its own (paint/GridCellBackground.cpp):
+  // the picture tiled so that it runs on across cells (ACol, ARow display), at its fixed place,
+  // or R's slice of one gradient over the whole grid.
+  void DrawCellBackgroundTiled(TCanvas* ACanvas, int ACol, int ARow, const TRect& R);
+  void DrawCellBackgroundFixed(TCanvas* ACanvas, const TRect& R);
+  void DrawCellBackgroundGradient(TCanvas* ACanvas, const TRect& R);
+  // Step 6 of drawing a cell's text: the picture or gradient above for text rectangle T.
+  void DrawBackgroundInCell(TCanvas* ACanvas, int ACol, int RCol, int ARow, const TRect& T, TGridDrawState AState);
   // Width and height of a cell's text (ACol real): VS measures wrapped in the cell's width, SB
   // leaves room for a scroll bar.
   TSize GetCellTextSize(int ACol, int ARow, bool VS, bool SB);
@@ -548,6 +556,21 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // smart clipboard, range selection with editing.
   void SetSpreadSheet(bool Value);
   void SetSyncGrid(TSyncGrid* Value) { FSyncGrid->Assign(Value); }
+  // The grid's normal cursor: shown wherever no sizing border, link or selection area asks for
+  // another, and restored after them.
+  TCursor Cursor() const { return TBaseGrid::Cursor; }
+  void SetCursor(TCursor Value);
+  bool AutoSize() const { return FAutoSize; }
+  // Switched on outside streaming, it sizes every column to its contents at once.
+  void SetAutoSize(bool Value);
+  bool IntegralHeight() const { return FIntegralHeight; }
+  // Re-applies the bounds so that the height fits whole rows at once.
+  void SetIntegralHeight(bool Value);
+  int MaxEditLength() const { return FMaxEditLength; }
+  // Also limits an inplace editor that exists already.
+  void SetMaxEditLength(int Value);
+  // Asked before a row border drag starts (Allow false keeps the row's height).
+  TColumnSizeEvent OnRowSize;
 
   // ---- Events ----
   TRowUpdateEvent OnRowUpdate;
@@ -872,6 +895,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TClipOperation LastClipOperation() const { return FLastClipOp; }
   TBeforeCellPasteWideEvent OnClipboardBeforePasteWideCell;
   TAfterCellPasteWideEvent OnClipboardAfterPasteWideCell;
+  // The characters Ctrl+C, Ctrl+V and Ctrl+X give besides their keys.
+  static bool IsClipboardShortcutChar(unsigned char Ch) { return Ch == 3 || Ch == 22 || Ch == 24; }
   // HTML export.
   THTMLSettings* HTMLSettings() const { return FHTMLSettings.get(); }
   void SetHTMLSettings(THTMLSettings* Value);
@@ -894,6 +919,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void LoadColPositions();
   String ColumnStatesToString();
   void StringToColumnStates(const String& Value);
+  // Colours, fonts and looks as key=value lines (exchange/GridVisualProps.cpp), and the print
+  // settings in an INI file section (print/GridPrintSettingsIni.cpp). The loaders read the whole
+  // file before they change anything; a key the file lacks leaves its property as it is.
+  void SaveVisualProps(const String& FileName);
+  void LoadVisualProps(const String& FileName);
+  void SavePrintSettings(const String& Key, const String& Section);
+  void LoadPrintSettings(const String& Key, const String& Section);
 
  private:
   // What a text paste did: the count of fields and the lines and fields of the last line.
@@ -1469,6 +1501,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TRichEdit* FRichEdit = nullptr;  // owned as a component
   void RepaintAccessedCell(int ACol, int ARow);
   bool FSpreadSheet = false;
+  bool FAutoSize = false;
+  bool FIntegralHeight = false;
+  int FMaxEditLength = 0;
   void ClearCellLooks(int ACol, int ARow);
   std::unique_ptr<TFont> FFixedFont;
   std::unique_ptr<TFont> FActiveCellFont;
@@ -1591,7 +1626,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ---- Settings and state of editing ----
   bool EditMode = false;
   TEditorType EditControl = edNormal;
-  int MaxEditLength = 0;
   bool Lookup = false;
   bool LookupCaseSensitive = false;
   bool LookupHistory = false;
@@ -1624,8 +1658,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TClipboardEvent OnClipboardCopy;
   TClipboardEvent OnClipboardCut;
   TClipboardEvent OnClipboardPaste;
-  TClipboardPasteCellEvent OnClipboardBeforePasteCell;
-  TClipboardAfterPasteCellEvent OnClipboardAfterPasteCell;
+  TBeforeCellPasteEvent OnClipboardBeforePasteCell;
+  TAfterCellPasteEvent OnClipboardAfterPasteCell;
   TEndRowSizeEvent OnEndRowSize;
   TCanShowFixedDropDownEvent OnCanShowFixedDropDown;
   TNotifyEvent OnStartBlockFocus;
@@ -1638,7 +1672,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TInplaceEdit* CreateEditor() override;
   bool CanEditShow() override;
   bool SelectCell(int ACol, int ARow) override;
-  int GetEditLimit() override { return MaxEditLength; }
+  int GetEditLimit() override { return FMaxEditLength; }
   void KeyPress(char& Key) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
