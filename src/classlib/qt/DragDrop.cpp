@@ -124,7 +124,7 @@ HRESULT RunDrag(IDataObject* DataObj, IDropSource* DropSource, DWORD OkEffects, 
   if (source == nullptr) source = QApplication::activeWindow();
   if (source == nullptr) source = qApp;
   std::unique_ptr<TDragMimeData> mime = MimeFromDataObject(DataObj);
-  auto* drag = new QDrag(source);
+  auto* drag = new QDrag(source);  // freed by the window system's drag
   // The drag owns the MIME data from here on.
   drag->setMimeData(mime->Release());
   QObject::connect(drag, &QDrag::actionChanged,
@@ -139,7 +139,8 @@ HRESULT RunDrag(IDataObject* DataObj, IDropSource* DropSource, DWORD OkEffects, 
   const Qt::DropAction result =
       drag->exec(allowed, (OkEffects & DROPEFFECT_MOVE) ? Qt::MoveAction : Qt::CopyAction);
   follow.stop();
-  drag->deleteLater();
+  // The drag is not freed here: the target may still ask for the data after the drop, and
+  // the window system's drag frees it when it is done.
   if (result == Qt::IgnoreAction) {
     DropSource->GiveFeedback(DROPEFFECT_NONE);
     DropSource->QueryContinueDrag(true, 0);
