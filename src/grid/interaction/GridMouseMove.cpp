@@ -177,6 +177,7 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
     TrackBorderSizing(X, Y);
     return;
   }
+  if (OleDragMove(X, Y)) return;
   if (FMouseDownMove && MouseActions()->RangeSelectAndEdit && Options().Contains(goEditing) && !EditorMode())
     SetOptions(Options() - goEditing);
   const TGridRect before = Selection();

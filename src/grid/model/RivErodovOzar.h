@@ -37,6 +37,7 @@
 #include "grid/exchange/GridCSV.h"
 #include "grid/exchange/GridExchangeTypes.h"
 #include "grid/exchange/HTMLSettings.h"
+#include "grid/exchange/GridDragDrop.h"
 #include "grid/editing/GridEditingTypes.h"
 #include "grid/editing/RivInplaceEdit.h"
 #include "grid/interaction/GridInteractionTypes.h"
@@ -2354,6 +2355,86 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FIsPrintPreview = false;
   bool FPrinterdriverfix = false;
   // ======================== end of printing ========================
+
+ public:
+  // ============ OLE drag and drop (exchange/GridDragDrop.cpp) and office automation
+  //              (exchange/GridOfficeAutomation.cpp, exchange/GridWordTable.cpp) ============
+  TDragDropSettings* DragDropSettings() const { return FDragDropSettings.get(); }
+  void SetDragDropSettings(TDragDropSettings* Value) { FDragDropSettings->Assign(Value); }
+  // The drop target while the grid is registered for drops, else nullptr.
+  TGridDropTarget* OleDropTargetObject() const { return FGridDropTarget.get(); }
+  // The rectangle last dragged out of the grid.
+  TGridRect DropSelection() const { return FDropSelection; }
+  // The drop-position arrows: shown at a grid client point or hidden.
+  struct TDropArrow {
+    bool Visible = false;
+    TPoint Pos{};
+  };
+  const TDropArrow& ArrowLeft() const { return FArrowLeft; }
+  const TDropArrow& ArrowDown() const { return FArrowDown; }
+  const TDropArrow& ArrowUp() const { return FArrowUp; }
+  TOleDragOverEvent OnOleDragOver;
+  TOleDropEvent OnOleDrop;
+  TOleDropURLEvent OnOleDropURL;
+  TOleDropFileEvent OnOleDropFile;
+  TOleDropColEvent OnOleDropCol;
+  TOleDroppedEvent OnOleDropped;
+  TOleDragEvent OnOleDrag;
+  TOleDragStartEvent OnOleDragStart;
+  TOleDragStopEvent OnOleDragStop;
+
+  // Spreadsheets through the program's own workbook engine, documents as RTF (converted to the
+  // word processor's binary format when the file name asks for it and LibreOffice is there).
+  // The caller frees the list.
+  TStringList* GetXLSSheets(const String& FileName);
+  void LoadFromXLS(const String& Filename);
+  void LoadFromXLSSheet(const String& Filename, const String& SheetName);
+  void SaveToXLS(const String& Filename, bool CreateNewSheet = true);
+  void SaveToXLSSheet(const String& Filename, const String& SheetName);
+  void SaveToDOC(const String& Filename, bool CreateNewDocument = true);
+  void AppendToDoc(const String& Filename, const String& Bookmark);
+  // The workbook engine lies above the grid: it installs itself here. Without it the
+  // spreadsheet routines fail as with no spreadsheet program.
+  struct TSpreadsheetServer {
+    std::function<std::vector<String>(const String& FileName)> SheetNames;
+    // The values of the used range of sheet SheetName (the active sheet when empty), row by
+    // row, as texts ("" for an empty cell).
+    std::function<std::vector<std::vector<String>>(const String& FileName, const String& SheetName)> ReadSheet;
+    // Writes the values from A1 on into sheet SheetName of the file (kept and written in
+    // place when it exists), or, without a name, as the first sheet of a new workbook that
+    // replaces the file. Failures are raised.
+    std::function<void(const String& FileName, const String& SheetName, const std::vector<std::vector<String>>& Values)>
+        WriteSheet;
+  };
+  static void SetSpreadsheetServer(TSpreadsheetServer Server);
+
+ protected:
+  friend class TGridDropTarget;
+  friend class TGridDropSource;
+  friend class TDragDropSettings;
+  // The press, move and release of a drag out of the grid; true when they took the event.
+  bool OleDragPress(int ACol, int ARow, int X, int Y);
+  bool OleDragMove(int X, int Y);
+  bool OleDragRelease(int ACol, int ARow);
+  void StartOleDrag(int ACol, int ARow);
+  void HideDropArrows(bool All = true);
+  void LoadXLS(const String& Filename, const String& SheetName);
+  // The cells from the save start on, row by row, as the spreadsheet and document routines
+  // write them (every CR taken out), the rows announced to ExportNotification.
+  std::vector<std::vector<String>> SheetValues();
+  // Every cell as rows of an RTF table, the grid's text in a paragraph after it.
+  String WordTable();
+  struct THourGlass {
+    THourGlass();
+    ~THourGlass();
+    TCursor FOld;
+  };
+  std::unique_ptr<TDragDropSettings> FDragDropSettings = std::make_unique<TDragDropSettings>(this);
+  std::shared_ptr<TGridDropTarget> FGridDropTarget;
+  TDropArrow FArrowLeft;
+  TDropArrow FArrowDown;
+  TDropArrow FArrowUp;
+  // ======================== end of drag and drop and automation ========================
 
  private:
   void ApplyScrollBarAlways(bool HideUnneeded);
