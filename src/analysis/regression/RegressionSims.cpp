@@ -1,5 +1,6 @@
 #include "analysis/regression/RegressionSims.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -61,6 +62,34 @@ void RandomizeLists(std::vector<double>& Y) {
   for (; k < n; ++k) std::swap(y[k], y[static_cast<size_t>(Random(n))]);
 }
 
+RegressionPermutations::RegressionPermutations(const RegressionSums& Sums, const std::vector<double>& X, int Workers,
+                                               std::vector<double>& Slopes, std::vector<double>& Intercepts,
+                                               std::vector<double>& Rs)
+    : FX(X), FSlopes(Slopes), FIntercepts(Intercepts), FRs(Rs) {
+  FPipeline = std::make_unique<IterationPipeline>(Workers, kBatch, [this](int First, int Count, int Worker) {
+    RegressionSums& sums = FSums[static_cast<size_t>(Worker)];
+    for (int slot = First; slot < First + Count; ++slot) {
+      const TRegressionLine line = Do_PermutedRegression(sums, FX, FY[static_cast<size_t>(slot)]);
+      const size_t i = static_cast<size_t>(FIteration[static_cast<size_t>(slot)] - 1);
+      FSlopes[i] = line.Slope;
+      FIntercepts[i] = line.Intercept;
+      FRs[i] = line.R;
+    }
+  });
+  FY.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<double>(Sums.Count, 0.0));
+  FIteration.assign(FY.size(), 0);
+  FSums.assign(static_cast<size_t>(FPipeline->ScratchSets()), Sums);
+}
+
+void RegressionPermutations::Add(Integer Iteration, const std::vector<double>& Y) {
+  const size_t slot = static_cast<size_t>(FPipeline->Acquire());
+  std::copy(Y.begin(), Y.begin() + static_cast<std::ptrdiff_t>(FY[slot].size()), FY[slot].begin());
+  FIteration[slot] = Iteration;
+  FPipeline->Submit();
+}
+
+void RegressionPermutations::Finish() { FPipeline->Finish(); }
+
 std::vector<TChartPoint> RegressionLinePoints(const std::vector<double>& X, const std::vector<double>& Y,
                                               double LargestX, double Slope) {
   double meanX = 0, varianceX = 0, meanY = 0, varianceY = 0;
@@ -70,14 +99,13 @@ std::vector<TChartPoint> RegressionLinePoints(const std::vector<double>& X, cons
   return {{0, b}, {meanX, meanY}, {LargestX, Slope * LargestX + b}};
 }
 
-void SimulateRegression(const std::vector<double>& X, std::vector<double>& Y, Integer Iterations,
+void SimulateRegression(const std::vector<double>& X, std::vector<double>& Y, Integer Iterations, int Workers,
                         std::vector<double>& Slopes, std::vector<double>& Intercepts, std::vector<double>& Rs) {
-  RegressionSums sums = CalculateRegressionSums(X, Y, static_cast<Integer>(Y.size()));
-  for (Integer i = 0; i < Iterations; ++i) {
+  const RegressionSums sums = CalculateRegressionSums(X, Y, static_cast<Integer>(Y.size()));
+  RegressionPermutations lines(sums, X, Workers, Slopes, Intercepts, Rs);
+  for (Integer n = 1; n <= Iterations; ++n) {
     RandomizeLists(Y);
-    const TRegressionLine line = Do_PermutedRegression(sums, X, Y);
-    Slopes[static_cast<size_t>(i)] = line.Slope;
-    Intercepts[static_cast<size_t>(i)] = line.Intercept;
-    Rs[static_cast<size_t>(i)] = line.R;
+    lines.Add(n, Y);
   }
+  lines.Finish();
 }

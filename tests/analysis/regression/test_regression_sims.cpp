@@ -93,7 +93,7 @@ TEST(RegressionSims, LowerTailOfTheSlopeIsUniformWithoutRelation) {
     for (double& v : y) v = noise(data);
     const double observed = Do_Regression(x, y).Slope;
     RandSeed = static_cast<Cardinal>(seed) * 7919u;
-    SimulateRegression(x, y, kIterations, slopes, intercepts, rs);
+    SimulateRegression(x, y, kIterations, 2, slopes, intercepts, rs);
     double p1 = 0, p2 = 0;
     Integer greater = 0, equal = 0, less = 0;
     CalculateTailCounts(kIterations, slopes, observed, p1, p2, greater, equal, less);

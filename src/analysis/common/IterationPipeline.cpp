@@ -1,0 +1,110 @@
+#include "analysis/common/IterationPipeline.h"
+
+#include <sched.h>
+
+#include <algorithm>
+
+int UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int IterationPipeline::WorkersFor(int64_t Iterations, int BatchSize, int MostUseful) {
+  const int processors = UsableProcessors();
+  const int64_t batches = (Iterations + BatchSize - 1) / std::max(BatchSize, 1);
+  if (processors < 2 || batches < 2) return 0;
+  return static_cast<int>(std::min<int64_t>(std::min(processors, std::max(MostUseful, 1)), batches));
+}
+
+IterationPipeline::IterationPipeline(int Workers, int BatchSize, EvaluateFn Evaluate)
+    : FEvaluate(std::move(Evaluate)),
+      FBatchSize(std::max(BatchSize, 1)),
+      // Each worker busy with a batch, one more waiting and one being drawn into: as few as
+      // that, so that the slots stay in the caches.
+      FBatches(Workers > 0 ? Workers + 2 : 1),
+      FBusy(static_cast<size_t>(FBatches), 0) {
+  for (int w = 0; w < Workers; ++w) FWorkers.emplace_back([this, w] { Work(w); });
+}
+
+IterationPipeline::~IterationPipeline() {
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FStop = true;
+    FQueue.clear();
+  }
+  FWorkReady.notify_all();
+  for (std::thread& t : FWorkers) t.join();
+}
+
+int IterationPipeline::Acquire() {
+  if (FFilled == 0 && !FWorkers.empty()) {
+    std::unique_lock<std::mutex> lock(FLock);
+    FBatchDone.wait(lock, [&] { return FError || FBusy[static_cast<size_t>(FFilling)] == 0; });
+    if (FError) RaiseFirstError(lock);
+  }
+  return FFilling * FBatchSize + FFilled;
+}
+
+void IterationPipeline::Submit() {
+  if (++FFilled == FBatchSize) Dispatch(FFilled);
+}
+
+void IterationPipeline::Finish() {
+  if (FFilled > 0) Dispatch(FFilled);
+  if (FWorkers.empty()) return;
+  std::unique_lock<std::mutex> lock(FLock);
+  FBatchDone.wait(lock, [&] { return FUnderWay == 0; });
+  if (FError) RaiseFirstError(lock);
+}
+
+void IterationPipeline::Dispatch(int Count) {
+  const int batch = FFilling;
+  FFilling = (FFilling + 1) % FBatches;
+  FFilled = 0;
+  if (FWorkers.empty()) {
+    FEvaluate(batch * FBatchSize, Count, 0);
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(FLock);
+    FBusy[static_cast<size_t>(batch)] = 1;
+    ++FUnderWay;
+    FQueue.push_back({batch, Count, FSequence++});
+  }
+  FWorkReady.notify_one();
+}
+
+void IterationPipeline::Work(int Worker) {
+  std::unique_lock<std::mutex> lock(FLock);
+  for (;;) {
+    FWorkReady.wait(lock, [&] { return FStop || !FQueue.empty(); });
+    if (FStop) return;
+    const TBatch batch = FQueue.front();
+    FQueue.pop_front();
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+      FEvaluate(batch.Index * FBatchSize, batch.Count, Worker);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    lock.lock();
+    if (error && (!FError || batch.Sequence < FErrorSequence)) {
+      FError = error;
+      FErrorSequence = batch.Sequence;
+    }
+    FBusy[static_cast<size_t>(batch.Index)] = 0;
+    --FUnderWay;
+    FBatchDone.notify_all();
+  }
+}
+
+void IterationPipeline::RaiseFirstError(std::unique_lock<std::mutex>& Lock) {
+  // A later batch may fail before an earlier one has ended: the earliest decides.
+  FBatchDone.wait(Lock, [&] { return FUnderWay == 0; });
+  std::exception_ptr error = FError;
+  Lock.unlock();
+  std::rethrow_exception(error);
+}
