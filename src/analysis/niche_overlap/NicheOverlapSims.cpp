@@ -331,7 +331,7 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
   std::vector<std::vector<double>> matrices;
   std::vector<NichePairIndices> indices;
   std::vector<std::vector<double>> overlaps;
-  IterationPipeline pipeline(Workers, kBatch, [&](int First, int Count, int Worker) {
+  IterationPipeline pipeline(Workers, Drawn ? 1 : kBatch, [&](int First, int Count, int Worker) {
     const size_t w = static_cast<size_t>(Worker);
     for (int slot = First; slot < First + Count; ++slot) {
       const int32_t n = iteration[static_cast<size_t>(slot)];
@@ -359,7 +359,8 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
     seeds[slot] = RandSeed;
     RandSeed = iterationSteps.After(RandSeed);
     pipeline.Submit();
-    // Without workers the matrix was drawn just now, into the one scratch matrix.
+    // Without workers, in batches of one, the matrix was drawn just now into the one scratch
+    // matrix.
     if (Drawn) Drawn(n, matrices[0]);
     After(n);
   }

@@ -153,3 +153,40 @@ TEST(RegressionSims, TotalsExactInAnyOrder) {
   // Only the first Count values count.
   EXPECT_TRUE(SumExactInAnyOrder({1, 2, 0.1}, 2));
 }
+
+// The lines of a run computed on worker threads are those of the permutations in turn, for
+// decimals and whole numbers, and a line beyond the range of a double is raised from the
+// first iteration that has one.
+TEST(RegressionSims, LinesOnWorkersAreThoseInTurn) {
+  for (bool decimals : {true, false}) {
+    std::mt19937 gen(3);
+    std::vector<double> x, y;
+    for (int i = 0; i < 200; ++i) {
+      x.push_back(i % 23);
+      y.push_back(decimals ? std::round(std::uniform_real_distribution<double>(-50, 150)(gen) * 1000) / 1000
+                           : static_cast<double>(gen() % 1000));
+    }
+    constexpr Integer kIterations = 150;
+    std::vector<double> slopes, intercepts, rs;
+    std::vector<double> yTurn = y;
+    RandSeed = 8;
+    RegressionSums sums = CalculateRegressionSums(x, yTurn, static_cast<Integer>(y.size()));
+    for (Integer i = 0; i < kIterations; ++i) {
+      RandomizeLists(yTurn);
+      const TRegressionLine line = Do_PermutedRegression(sums, x, yTurn);
+      slopes.push_back(line.Slope);
+      intercepts.push_back(line.Intercept);
+      rs.push_back(line.R);
+    }
+    for (int workers : {0, 3}) {
+      SCOPED_TRACE(workers);
+      std::vector<double> s(kIterations), b(kIterations), r(kIterations), yRun = y;
+      RandSeed = 8;
+      SimulateRegression(x, yRun, kIterations, workers, s, b, r);
+      EXPECT_EQ(s, slopes);
+      EXPECT_EQ(b, intercepts);
+      EXPECT_EQ(r, rs);
+      EXPECT_EQ(yRun, yTurn);
+    }
+  }
+}
