@@ -41,8 +41,24 @@ IterationPipeline::~IterationPipeline() {
 int IterationPipeline::Acquire() {
   if (FFilled == 0 && !FWorkers.empty()) {
     std::unique_lock<std::mutex> lock(FLock);
-    FBatchDone.wait(lock, [&] { return FError || FBusy[static_cast<size_t>(FFilling)] == 0; });
-    if (FError) RaiseFirstError(lock);
+    for (;;) {
+      if (FError) RaiseFirstError(lock);
+      // Any free batch will do: the results go to their iterations' places, not in ring order.
+      const auto free = std::find(FBusy.begin(), FBusy.end(), 0);
+      if (free != FBusy.end()) {
+        FFilling = static_cast<int>(free - FBusy.begin());
+        break;
+      }
+      // Workers are busy with at most one batch each, so with every batch handed over one at
+      // least is still waiting: take the oldest.
+      if (!FQueue.empty()) {
+        const QueuedBatch batch = FQueue.front();
+        FQueue.pop_front();
+        Evaluate(batch, static_cast<int>(FWorkers.size()), lock);
+        continue;
+      }
+      FBatchDone.wait(lock);
+    }
   }
   return FFilling * FBatchSize + FFilled;
 }
@@ -55,13 +71,18 @@ void IterationPipeline::Finish() {
   if (FFilled > 0) Dispatch(FFilled);
   if (FWorkers.empty()) return;
   std::unique_lock<std::mutex> lock(FLock);
+  // Batches still waiting for a worker are evaluated here too.
+  while (!FQueue.empty() && !FError) {
+    const QueuedBatch batch = FQueue.front();
+    FQueue.pop_front();
+    Evaluate(batch, static_cast<int>(FWorkers.size()), lock);
+  }
   FBatchDone.wait(lock, [&] { return FUnderWay == 0; });
   if (FError) RaiseFirstError(lock);
 }
 
 void IterationPipeline::Dispatch(int Count) {
   const int batch = FFilling;
-  FFilling = (FFilling + 1) % FBatches;
   FFilled = 0;
   if (FWorkers.empty()) {
     FEvaluate(batch * FBatchSize, Count, 0);
@@ -81,24 +102,28 @@ void IterationPipeline::Work(int Worker) {
   for (;;) {
     FWorkReady.wait(lock, [&] { return FStop || !FQueue.empty(); });
     if (FStop) return;
-    const TBatch batch = FQueue.front();
+    const QueuedBatch batch = FQueue.front();
     FQueue.pop_front();
-    lock.unlock();
-    std::exception_ptr error;
-    try {
-      FEvaluate(batch.Index * FBatchSize, batch.Count, Worker);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    lock.lock();
-    if (error && (!FError || batch.Sequence < FErrorSequence)) {
-      FError = error;
-      FErrorSequence = batch.Sequence;
-    }
-    FBusy[static_cast<size_t>(batch.Index)] = 0;
-    --FUnderWay;
-    FBatchDone.notify_all();
+    Evaluate(batch, Worker, lock);
   }
+}
+
+void IterationPipeline::Evaluate(const QueuedBatch& Batch, int Worker, std::unique_lock<std::mutex>& Lock) {
+  Lock.unlock();
+  std::exception_ptr error;
+  try {
+    FEvaluate(Batch.Index * FBatchSize, Batch.Count, Worker);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  Lock.lock();
+  if (error && (!FError || Batch.Sequence < FErrorSequence)) {
+    FError = error;
+    FErrorSequence = Batch.Sequence;
+  }
+  FBusy[static_cast<size_t>(Batch.Index)] = 0;
+  --FUnderWay;
+  FBatchDone.notify_all();
 }
 
 void IterationPipeline::RaiseFirstError(std::unique_lock<std::mutex>& Lock) {

@@ -10,7 +10,10 @@
 // own scratch and the places of their iterations' results.
 //
 // Slots are handed to the workers a batch at a time (a batch of short evaluations is worth one
-// hand-over). Without workers, a full batch is evaluated at once on the calling thread.
+// hand-over). Without workers, a full batch is evaluated at once on the calling thread. The
+// calling thread never waits for a worker to be given time: when no batch is free it evaluates
+// the oldest batch still waiting for a worker itself, so a run goes on at the speed of one
+// thread on a machine whose processors are all busy.
 #pragma once
 
 #include <condition_variable>
@@ -45,12 +48,11 @@ class IterationPipeline {
   IterationPipeline& operator=(const IterationPipeline&) = delete;
 
   int Slots() const { return FBatches * FBatchSize; }
-  // Sets of scratch the evaluation needs, one per worker (one when there are none).
-  int ScratchSets() const { return FWorkers.empty() ? 1 : static_cast<int>(FWorkers.size()); }
+  // Sets of scratch the evaluation needs: one per worker and one for the calling thread.
+  int ScratchSets() const { return static_cast<int>(FWorkers.size()) + 1; }
 
-  // The slot to draw the next data set into; waits while the ring is full. An error an earlier
-  // evaluation raised is raised here (the first in iteration order), once every evaluation
-  // under way has ended.
+  // The slot to draw the next data set into. An error an earlier evaluation raised is raised
+  // here (the first in iteration order), once every evaluation under way has ended.
   int Acquire();
   // The slot Acquire gave holds its data set.
   void Submit();
@@ -59,7 +61,7 @@ class IterationPipeline {
   void Finish();
 
  private:
-  struct TBatch {
+  struct QueuedBatch {
     int Index;
     int Count;
     int64_t Sequence;
@@ -67,6 +69,8 @@ class IterationPipeline {
 
   void Dispatch(int Count);
   void Work(int Worker);
+  // Evaluates Batch with the scratch of Worker and records its end; called without the lock.
+  void Evaluate(const QueuedBatch& Batch, int Worker, std::unique_lock<std::mutex>& Lock);
   // With the lock held: waits for every evaluation under way, then raises the first error.
   void RaiseFirstError(std::unique_lock<std::mutex>& Lock);
 
@@ -81,7 +85,7 @@ class IterationPipeline {
   std::mutex FLock;
   std::condition_variable FWorkReady;
   std::condition_variable FBatchDone;
-  std::deque<TBatch> FQueue;
+  std::deque<QueuedBatch> FQueue;
   std::vector<uint8_t> FBusy;   // per batch: handed over and not yet evaluated
   int FUnderWay = 0;            // batches handed over and not yet evaluated
   bool FStop = false;

@@ -8,16 +8,16 @@
 
 #include <cstdint>
 
-struct TRandomSteps {
+struct StepMap {
   uint32_t A = 1;
   uint32_t C = 0;
   constexpr uint32_t After(uint32_t Seed) const { return Seed * A + C; }
 };
 
 // The map of Count steps.
-constexpr TRandomSteps RandomSteps(uint64_t Count) {
-  TRandomSteps total;                   // no step
-  TRandomSteps power{134775813u, 1u};   // 1, 2, 4, .. steps
+constexpr StepMap RandomSteps(uint64_t Count) {
+  StepMap total;                   // no step
+  StepMap power{134775813u, 1u};   // 1, 2, 4, .. steps
   for (; Count > 0; Count >>= 1) {
     // total, then power: seed * A1 * A2 + C1 * A2 + C2.
     if (Count & 1) total = {total.A * power.A, total.C * power.A + power.C};

@@ -204,7 +204,7 @@ void NicheDrawScratch::Begin(int States) {
 // Algorithms 1 and 2: a new random real for every cell that takes one; "x" cells (and, keeping
 // zeros, observed zeros) stay 0.
 void NicheOverlapSims::RandomReals(bool KeepZeros, uint32_t& Seed, double* Target) const {
-  constexpr TRandomSteps step = RandomSteps(1);
+  constexpr StepMap step = RandomSteps(1);
   const size_t cells = FSimulated.size();
   uint32_t seed = Seed;
   for (size_t k = 0; k < cells; ++k) {
@@ -247,7 +247,7 @@ void NicheOverlapSims::Permute(uint32_t& Seed, NicheDrawScratch& Scratch, double
 // seed k by the generator's step taken one to four times, so the four do not wait for one
 // another; the keys and the seed left behind are those of m draws.
 void NicheOverlapSims::DrawKeys(uint32_t& Seed, int m, int32_t* Keys) {
-  constexpr TRandomSteps s1 = RandomSteps(1), s2 = RandomSteps(2), s3 = RandomSteps(3), s4 = RandomSteps(4);
+  constexpr StepMap s1 = RandomSteps(1), s2 = RandomSteps(2), s3 = RandomSteps(3), s4 = RandomSteps(4);
   uint32_t seed = Seed;
   int t = 0;
   for (; t + 4 <= m; t += 4) {
@@ -321,7 +321,7 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
   const size_t pairs = static_cast<size_t>(PairCount(FInput.Species));
   // Every matrix takes the same number of draws, so iteration n draws from the seed
   // (n - 1) x Draws() steps into the stream.
-  const TRandomSteps iterationSteps = RandomSteps(FDraws);
+  const StepMap iterationSteps = RandomSteps(FDraws);
   // Per slot: the iteration and its first seed; per worker: the scratch of a draw and of its
   // pair overlaps. Declared before the pipeline, which the workers use them through: it ends
   // them first.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "analysis/common/RandomSteps.h"
 #include "analysis/common/RegressionYSums.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Math.h"
@@ -36,22 +37,19 @@ TRegressionLine Do_PermutedRegression(RegressionSums& Sums, const std::vector<do
 }
 
 // The draws of Random(n) in turn, four seeds at a time: seed k + 1 .. k + 4 each follow from
-// seed k by the generator's step taken one to four times (seed * a^i + c_i), so the four do not
-// wait for one another. The sequence, the swaps and the seed left behind are those of one
+// seed k by the generator's step taken one to four times, so the four do not wait for one
+// another. The sequence, the swaps and the seed left behind are those of one
 // Random(n) per element.
 void RandomizeLists(std::vector<double>& Y) {
   const Integer n = static_cast<Integer>(Y.size());
-  constexpr uint32_t a1 = 134775813u, c1 = 1u;
-  constexpr uint32_t a2 = a1 * a1, c2 = a1 * c1 + 1u;
-  constexpr uint32_t a3 = a2 * a1, c3 = c2 * a1 + 1u;
-  constexpr uint32_t a4 = a3 * a1, c4 = c3 * a1 + 1u;
+  constexpr StepMap t1 = RandomSteps(1), t2 = RandomSteps(2), t3 = RandomSteps(3), t4 = RandomSteps(4);
   const uint64_t range = static_cast<uint32_t>(n);
   auto pick = [range](uint32_t seed) { return static_cast<size_t>((range * seed) >> 32); };
   uint32_t seed = RandSeed;
   double* y = Y.data();
   Integer k = 0;
   for (; k + 4 <= n; k += 4) {
-    const uint32_t s1 = seed * a1 + c1, s2 = seed * a2 + c2, s3 = seed * a3 + c3, s4 = seed * a4 + c4;
+    const uint32_t s1 = t1.After(seed), s2 = t2.After(seed), s3 = t3.After(seed), s4 = t4.After(seed);
     std::swap(y[k], y[pick(s1)]);
     std::swap(y[k + 1], y[pick(s2)]);
     std::swap(y[k + 2], y[pick(s3)]);

@@ -36,14 +36,14 @@ TEST(IterationPipeline, EveryDataSetIsEvaluatedOnceIntoItsOwnPlace) {
       r.Results.assign(kIterations, 0);
       r.Evaluations.assign(kIterations, 0);
       IterationPipeline pipeline(workers, batch, [&](int First, int Count, int Worker) {
-        EXPECT_LT(Worker, std::max(workers, 1));
+        EXPECT_LE(Worker, workers);
         for (int slot = First; slot < First + Count; ++slot) {
           const size_t i = static_cast<size_t>(r.Iteration[static_cast<size_t>(slot)] - 1);
           r.Results[i] = Work(r.Drawn[static_cast<size_t>(slot)]);
           ++r.Evaluations[i];
         }
       });
-      EXPECT_EQ(pipeline.ScratchSets(), std::max(workers, 1));
+      EXPECT_EQ(pipeline.ScratchSets(), workers + 1);
       r.Drawn.assign(static_cast<size_t>(pipeline.Slots()), 0);
       r.Iteration = r.Drawn;
       for (int n = 1; n <= kIterations; ++n) {
