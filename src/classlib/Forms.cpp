@@ -313,6 +313,10 @@ void TCustomForm::WndProc(TMessage& Message) {
       // Enter and Escape go to the controls (the default and cancel buttons answer).
       if (BroadcastDeep(this, Message)) return;
       break;
+    case CM_DIALOGCHAR:
+      // The first control whose accelerator it is answers non-zero.
+      if (BroadcastDeep(this, Message)) return;
+      break;
     default:
       break;
   }
@@ -501,6 +505,8 @@ WPARAM KeyInput(TWinControl* Target, UINT Msg, WPARAM Key, LPARAM KeyData) {
         if ((code & wants) == 0 && form->Perform(CM_DIALOGKEY, Key, 0) != 0) return 0;
       }
     }
+    // Alt with a character is an accelerator: the form's controls are offered it first.
+    if (Msg == WM_SYSCHAR && form != nullptr && form->Perform(CM_DIALOGCHAR, Key, KeyData) != 0) return 0;
     if (Msg == WM_CHAR && form != nullptr && form != Target && form->KeyPreview) {
       TMessage m{Msg, Key, KeyData, 0};
       form->WndProc(m);

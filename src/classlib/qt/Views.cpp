@@ -131,7 +131,20 @@ class PaintedView : public QWidget {
     if (delta.x() != 0) handled |= SendWheel(win, WM_MOUSEHWHEEL, -delta.x(), keys, where);
     e->setAccepted(handled);
   }
-  void keyPressEvent(QKeyEvent* e) override { DeliverKeyEvent(e, true); }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      if (auto* win = dynamic_cast<TWinControl*>(control_);
+          win != nullptr && Views::DialogCharOverride(win, static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+      }
+    }
+    return QWidget::event(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (Views::SwallowedKeyPress(e)) return;
+    DeliverKeyEvent(e, true);
+  }
   void keyReleaseEvent(QKeyEvent* e) override { DeliverKeyEvent(e, false); }
   void focusInEvent(QFocusEvent* e) override {
     QWidget::focusInEvent(e);
@@ -172,6 +185,7 @@ class PaintedView : public QWidget {
       SetKeyDown(vk, down);
       KeyInput(win, down ? WM_KEYDOWN : WM_KEYUP, vk, Views::KeyDataOf(e->modifiers().toInt()));
     }
+    if (down && Views::DialogCharInput(win, e->modifiers().toInt(), vk)) return;
     if (down && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       QByteArray text = e->text().toUtf8();
       for (char c : text)
@@ -684,6 +698,31 @@ void SyncModifierKeys(int QtModifiers) {
   SetKeyDown(VK_SHIFT, (QtModifiers & Qt::ShiftModifier) != 0);
   SetKeyDown(VK_CONTROL, (QtModifiers & Qt::ControlModifier) != 0);
   SetKeyDown(VK_MENU, (QtModifiers & Qt::AltModifier) != 0);
+}
+
+namespace {
+// The Qt key whose press a control already took as an accelerator in the shortcut stage.
+int gTakenAcceleratorKey = 0;
+}  // namespace
+
+bool DialogCharOverride(TWinControl* Target, QKeyEvent* Event) {
+  const Word vk = KeyMap::ToVirtualKey(Event->key());
+  SyncModifierKeys(Event->modifiers().toInt());
+  if (!DialogCharInput(Target, Event->modifiers().toInt(), vk)) return false;
+  gTakenAcceleratorKey = Event->key();
+  return true;
+}
+
+bool SwallowedKeyPress(QKeyEvent* Event) {
+  if (gTakenAcceleratorKey == 0 || Event->key() != gTakenAcceleratorKey) return false;
+  gTakenAcceleratorKey = 0;
+  return true;
+}
+
+bool DialogCharInput(TWinControl* Target, int QtModifiers, Word VirtualKey) {
+  const bool alt = (QtModifiers & Qt::AltModifier) != 0 && (QtModifiers & Qt::ControlModifier) == 0;
+  const bool letter = (VirtualKey >= '0' && VirtualKey <= '9') || (VirtualKey >= 'A' && VirtualKey <= 'Z');
+  return alt && letter && KeyInput(Target, WM_SYSCHAR, VirtualKey, KeyDataOf(QtModifiers)) == 0;
 }
 
 LPARAM KeyDataOf(int QtModifiers) {

@@ -246,6 +246,7 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
     }
   }
   FSizingHint.clear();
+  HideScrollHint();
   const bool onFixed = ACol >= 0 && ARow >= 0 && (ACol < FixedCols() || ARow < FixedRows());
   const bool sizing = FGridState == gsColSizing || FGridState == gsRowSizing;
   FDoOnClick = false;

@@ -84,6 +84,7 @@ struct THTMLRenderResult;
 class THTMLPictureWriter;
 class ROzuRiriRavi;
 class TSearchPanel;
+class TScrollBar;
 
 using TRowUpdateEvent = std::function<void(TObject* Sender, int OldRow, int NewRow)>;
 using TGridHintEvent = std::function<void(TObject* Sender, int ARow, int ACol, String& HintStr)>;
@@ -413,7 +414,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TScrollBarAlways ScrollBarAlways = saNone;
   bool ScrollProportional = false;
   bool ScrollSynch = false;
-  bool ScrollHints = false;
+  TScrollHintType ScrollHints = shNone;
   int ScrollWidth = 17;
   TInvalidEntryIcon InvalidEntryIcon = ieWarning;
   String InvalidEntryTitle;
@@ -1928,15 +1929,74 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Enter and Tab typed in a control editor; false for any other key.
   bool ControlEditorKeyPress(char& Key);
 
+  // ---- Scroll messages and the in-cell scroll bar (GridScrolling.cpp) ----
+  // The one scroll bar control that stands in a scroll-bar cell under the mouse (nullptr until
+  // first needed), and the cell (real column) it scrolls.
+  TScrollBar* CellScrollBar() const { return FScrollBar; }
+  TPoint CellScrollBarCell() const { return TPoint{FScrollCol, FScrollRow}; }
+  // The thumb-tracking hint window (nullptr until first shown) and whether it shows.
+  THintWindow* ScrollHintWindow() const { return FScrollHintWnd; }
+  bool ScrollHintShowing() const { return FScrollHintShow; }
+  TScrollHintEvent OnScrollHint;
+  TScrollCellEvent OnScrollCell;
+  // What a resting mouse shows (GridHoverHints.cpp): the text of any data cell, or of one
+  // whose text does not fit; HTML as it is stored instead of without its tags.
+  bool HintShowCells = false;
+  bool HintShowLargeText = false;
+  bool HTMLHint = false;
+  TAnchorHintEvent OnAnchorHint;
+  // The hint for the cell under HintInfo.CursorPos: its comment, the title of the anchor
+  // under the mouse (AnchorHint), the cell's text (HintShowCells, or HintShowLargeText when it
+  // does not fit), then OnGridHint; empty when none.
+  void BuildCellHint(String& HintStr, THintInfo& HintInfo);
+  // With ScrollProportional the bars count pixels: a thumb is as long as the share of the rows
+  // (columns) in view. These show the bars again after sizes changed.
+  // Repaints the floating footer's panel (after scrolling and sizing).
+  void InvalidateFooter();
+  void UpdateVertScrollProportional();
+  void UpdateHorzScrollProportional();
+  TGridScrollInfo ScrollInfo(int Bar) const override;
+
   // ---- Fixed-cell menus (GridFixedCellMenus.cpp) ----
   TPopupMenu* FixedDropDownMenu = nullptr;
   TFixedDropDownClickEvent OnFixedDropDownClick;
   bool FixedDropDownDown() const { return FDropDownDown; }
 
  protected:
+  // ---- Cell hints on hover (GridHoverHints.cpp) ----
+  // Run by the grid timer: the hint of the cell the mouse rests on.
+  void HoverHintTick();
+  // Away from the cell of the shown hint (-1, -1: away from every cell) the hint goes.
+  void CancelHoverHint(int ACol, int ARow);
+  TPoint FLastHintPos{-1, -1};
+  String FLastAnchorHint;
+
+  // ---- Scroll messages and the in-cell scroll bar (GridScrolling.cpp) ----
+  void HandleHScroll(TMessage& Message);
+  void HandleVScroll(TMessage& Message);
+  int ThumbTarget(int Bar, int Pos) const override;
+  // The pixels rows (columns) From..To - 1 take, grid lines included.
+  int ScrollPixels(bool Columns, int From, int To) const;
+  void ScrollHintStep(bool Columns, Word Code, int Pos);
+  void ShowScrollHint(const String& Text, TPoint At, int MaxWidth);
+  void HideScrollHint();
+  void CellScrollBarStep(Word Code, int Pos);
+  void CellScrollBarOver(int ACol, int ARow);
+  TScrollBar* FScrollBar = nullptr;
+  int FScrollCol = -1;
+  int FScrollRow = -1;
+  THintWindow* FScrollHintWnd = nullptr;
+  bool FScrollHintShow = false;
+
   // ---- Keyboard handling (GridKeyboardHandling.cpp) ----
   void HandleKeyDownMessage(TMessage& Message);
   void HandleKeyDown(Word& Key, TShiftState Shift);
+  // Alt+letter while the search footer shows: the accelerators of its find-next, find-previous
+  // and highlight buttons.
+  void HandleDialogChar(TMessage& Message);
+  // The keys the grid asks the dialog manager for: also characters when it does not edit (or
+  // searches the sorted column as the user types).
+  void HandleGetDlgCode(TMessage& Message);
   bool HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int LeftAtEntry);
   bool SkipFixedCellsStep(Word Key);
   void InsertRowStep();
@@ -1990,6 +2050,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool StartBorderSizing(int X, int Y);
   void TrackBorderSizing(int X, int Y);
   void EndBorderSizing();
+  void ShowSizingHint(const String& Text, int ACol, int ARow);
   TMouseSelectMode FMouseSelectMode = msNormal;
   int FSizingIndex = -1;
   int FSizingEdge = 0;
@@ -2059,6 +2120,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
   // ---- Editor links and in-cell HTML control editors ----
   friend class TEditLink;
+  // Put in front of an inplace link's control (GridEditLinkRouting.cpp): with goTabs the
+  // control asks for arrows, Tab and characters; the rest goes to its own procedure, kept in
+  // FGridControlWndProc.
+  void EditLinkControlWndProc(TMessage& Message);
+  std::function<void(TMessage&)> FGridControlWndProc;
   // Hit-tests the cell's HTML at client (X, Y), or finds the control ControlID when set.
   bool HitHTMLCell(int ACol, int ARow, int X, int Y, const String& ControlID, THTMLRenderResult& Result);
   // A press on an HTML control of the cell; false when the press is not one or editing is
