@@ -205,7 +205,7 @@ void NicheDrawScratch::Begin(int States) {
 // zeros, observed zeros) stay 0.
 void NicheOverlapSims::RandomReals(bool KeepZeros, uint32_t& Seed, double* Target) const {
   constexpr StepMap step = RandomSteps(1);
-  const size_t cells = FSimulated.size();
+  const size_t cells = FInput.Observed.size();
   uint32_t seed = Seed;
   for (size_t k = 0; k < cells; ++k) {
     const bool fixedZero = FInput.Excluded[k] != 0 || (KeepZeros && FInput.Observed[k] == 0);
@@ -331,6 +331,7 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
   std::vector<std::vector<double>> matrices;
   std::vector<NichePairIndices> indices;
   std::vector<std::vector<double>> overlaps;
+  std::vector<double> last;  // the last iteration's matrix, written by whoever draws it
   IterationPipeline pipeline(Workers, Drawn ? 1 : kBatch, [&](int First, int Count, int Worker) {
     const size_t w = static_cast<size_t>(Worker);
     for (int slot = First; slot < First + Count; ++slot) {
@@ -340,7 +341,7 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
       indices[w].Pairs(matrices[w].data(), overlaps[w].data());
       const size_t i = static_cast<size_t>(n - 1);
       CalculateMeanVariance(static_cast<Integer>(pairs), overlaps[w], Means[i], Variances[i]);
-      if (n == Iterations) FSimulated = matrices[w];
+      if (n == Iterations) last = matrices[w];
     }
   });
   iteration.assign(static_cast<size_t>(pipeline.Slots()), 0);
@@ -365,5 +366,6 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
     After(n);
   }
   pipeline.Finish();
+  if (!last.empty()) FSimulated = last;
   return true;
 }
