@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "classlib/Cursors.h"
 #include "classlib/Menus.h"
 #include "classlib/MessageLayer.h"
 #include "classlib/Random.h"
@@ -460,6 +461,12 @@ void TApplication::ResetHooks() {
 
 // ---------------------------------------------------------------------------------------
 // TScreen
+
+void TScreen::SetCursor(TCursor Value) {
+  if (Value == FCursor) return;
+  FCursor = Value;
+  ShowScreenCursor(Value);
+}
 
 int TScreen::Width() const {
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()); app && app->primaryScreen())

@@ -22,6 +22,7 @@
 #include "classlib/GraphicsObjects.h"
 #include "classlib/Menus.h"
 #include "classlib/WinApi.h"
+#include "classlib/qt/DragDrop.h"
 #include "classlib/qt/KeyMap.h"
 
 namespace Views {
@@ -82,7 +83,11 @@ class PaintedView : public QWidget {
   PaintedView(TControl* control, QWidget* parent) : QWidget(parent), control_(control) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    if (dynamic_cast<TWinControl*>(control) != nullptr) setFocusPolicy(Qt::StrongFocus);
+    if (dynamic_cast<TWinControl*>(control) != nullptr) {
+      setFocusPolicy(Qt::StrongFocus);
+      // Drags are passed on; the drop target registered for the window (if any) decides.
+      setAcceptDrops(true);
+    }
   }
 
  protected:
@@ -101,6 +106,10 @@ class PaintedView : public QWidget {
     if (UINT m = ButtonMessage(e->button(), false, false)) SendMouse(control_, m, e);
   }
   void mouseMoveEvent(QMouseEvent* e) override { SendMouse(control_, WM_MOUSEMOVE, e); }
+  void dragEnterEvent(QDragEnterEvent* e) override { DragDrop::Enter(control_, e); }
+  void dragMoveEvent(QDragMoveEvent* e) override { DragDrop::Move(control_, e); }
+  void dragLeaveEvent(QDragLeaveEvent* e) override { DragDrop::Leave(control_, e); }
+  void dropEvent(QDropEvent* e) override { DragDrop::Drop(control_, e); }
   // The mouse coming over the control and leaving it (hot tracking of flat buttons).
   void enterEvent(QEnterEvent* e) override {
     QWidget::enterEvent(e);

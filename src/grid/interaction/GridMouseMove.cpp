@@ -122,6 +122,9 @@ bool TRivErodovOzar::StartBorderSizing(int X, int Y) {
   } else {
     const int row = std::abs(Y - rc.Top) <= 3 && std::abs(Y - rc.Bottom) > 3 ? r - 1 : r;
     if (row < 0) return false;
+    bool allow = true;
+    if (OnRowSize) OnRowSize(this, row, allow);
+    if (!allow) return false;
     FSizingIndex = row;
     FSizingEdge = CellRect(c, row).Top;
     Rowclicked = row;
@@ -174,6 +177,7 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
     TrackBorderSizing(X, Y);
     return;
   }
+  if (OleDragMove(X, Y)) return;
   if (FMouseDownMove && MouseActions()->RangeSelectAndEdit && Options().Contains(goEditing) && !EditorMode())
     SetOptions(Options() - goEditing);
   const TGridRect before = Selection();
@@ -273,7 +277,7 @@ void TRivErodovOzar::HandleMouseLeave(TMessage&) {
 // sizing border, or the default.
 void TRivErodovOzar::HandleSetCursor() {
   if (wheelpan) return;
-  int cursor = crDefault;
+  int cursor = FOldCursor;
   const bool sizing = FGridState == gsColSizing || FGridState == gsRowSizing;
   if (FMouseSelectMode != msNormal && !sizing) {
     if (FMouseSelectMode == msColumn) cursor = crColSelectCursor;
