@@ -119,8 +119,9 @@ TCellRecordPool*& PoolOf(void* Block) { return *static_cast<TCellRecordPool**>(B
 
 void* TCellRecordPool::Allocate(size_t Size) {
   const size_t need = RoundUp(Size);
-  if (need > BlockSize - FUsed) {
-    FBlocks.push_back(std::unique_ptr<std::byte[]>(new std::byte[std::max(BlockSize, need)]));
+  if (need > FBlockSize - FUsed) {
+    FBlockSize = std::max(need, FBlocks.empty() ? FirstBlockSize : std::min(2 * FBlockSize, LastBlockSize));
+    FBlocks.push_back(std::unique_ptr<std::byte[]>(new std::byte[FBlockSize]));
     FUsed = 0;
   }
   void* block = FBlocks.back().get() + FUsed;

@@ -119,9 +119,12 @@ class TCellRecordPool {
 
  private:
   ~TCellRecordPool() = default;
-  static constexpr size_t BlockSize = 256 * 1024;
+  // Blocks double from the first size up to the last, so a small sheet takes little memory
+  // and a big one few blocks.
+  static constexpr size_t FirstBlockSize = 16 * 1024, LastBlockSize = 2048 * 1024;
   std::vector<std::unique_ptr<std::byte[]>> FBlocks;
-  size_t FUsed = BlockSize;  // bytes taken of the last block
+  size_t FBlockSize = 0;  // size of the last block
+  size_t FUsed = 0;       // bytes taken of it
   size_t FLive = 0;
   bool FOwned = true;
 };

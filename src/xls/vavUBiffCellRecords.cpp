@@ -39,9 +39,9 @@ void WriteCell6(TOle2File& Workbook, const TCellRecord& r, size_t count) {
 }
 }  // namespace
 
-ArrayOfByte RequireDataSize(Word aId, ArrayOfByte aData, size_t aSize) {
+ArrayOfByte&& RequireDataSize(Word aId, ArrayOfByte&& aData, size_t aSize) {
   if (aData.size() < aSize) RaiseXls(XlsMsg::InvalidRecordId, {Int64{aId}});
-  return aData;
+  return std::move(aData);
 }
 
 double DecodeRK(Cardinal RK) {

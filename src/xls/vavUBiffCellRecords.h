@@ -22,7 +22,7 @@ inline bool IsRKEncodable(double x) {
 }
 
 // Refuses record data shorter than its fixed size with "Record with ID 0x%x is invalid".
-ArrayOfByte RequireDataSize(Word aId, ArrayOfByte aData, size_t aSize);
+ArrayOfByte&& RequireDataSize(Word aId, ArrayOfByte&& aData, size_t aSize);
 
 // The error texts of BOOLERR cells, by code; codes outside the table give "#NULL!".
 String ErrorCodeText(Byte Code);

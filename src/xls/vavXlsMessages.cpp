@@ -54,17 +54,6 @@ void CheckRange(size_t size, size_t pos, size_t width) {
 }
 }  // namespace
 
-Word GetWord(std::span<const Byte> Data, size_t Pos) {
-  CheckRange(Data.size(), Pos, 2);
-  return static_cast<Word>(Data[Pos] | (Data[Pos + 1] << 8));
-}
-
-Cardinal GetCardinal(std::span<const Byte> Data, size_t Pos) {
-  CheckRange(Data.size(), Pos, 4);
-  return static_cast<Cardinal>(Data[Pos]) | (static_cast<Cardinal>(Data[Pos + 1]) << 8) |
-         (static_cast<Cardinal>(Data[Pos + 2]) << 16) | (static_cast<Cardinal>(Data[Pos + 3]) << 24);
-}
-
 Double GetDouble(std::span<const Byte> Data, size_t Pos) {
   CheckRange(Data.size(), Pos, 8);
   uint64_t bits = 0;
@@ -72,12 +61,6 @@ Double GetDouble(std::span<const Byte> Data, size_t Pos) {
   Double v;
   std::memcpy(&v, &bits, sizeof v);
   return v;
-}
-
-void SetWord(std::span<Byte> Data, size_t Pos, Word Value) {
-  CheckRange(Data.size(), Pos, 2);
-  Data[Pos] = static_cast<Byte>(Value);
-  Data[Pos + 1] = static_cast<Byte>(Value >> 8);
 }
 
 void SetCardinal(std::span<Byte> Data, size_t Pos, Cardinal Value) {
@@ -215,21 +198,6 @@ void AppendCardinal(ArrayOfByte& Data, Cardinal Value) {
 
 // ---------------------------------------------------------------------------------------------
 // ArrayOfByte
-
-void ArrayOfByte::TakeFrom(ArrayOfByte& Other) noexcept {
-  if (Other.OnHeap()) {
-    FData = Other.FData;
-    FCapacity = Other.FCapacity;
-  } else {
-    FData = FInline;
-    FCapacity = InlineSize;
-    std::memcpy(FInline, Other.FInline, Other.FSize);
-  }
-  FSize = Other.FSize;
-  Other.FData = Other.FInline;
-  Other.FSize = 0;
-  Other.FCapacity = InlineSize;
-}
 
 size_t ArrayOfByte::CheckedPos(size_t Pos) const {
   if (Pos >= FSize) throw std::out_of_range("ArrayOfByte::at");

@@ -144,8 +144,15 @@ class ArrayOfByte {
   static constexpr size_t InlineSize = 16;
 
   ArrayOfByte() noexcept {}
-  explicit ArrayOfByte(size_t Count) { resize(Count); }
-  ArrayOfByte(size_t Count, Byte Value) { assign(Count, Value); }
+  explicit ArrayOfByte(size_t Count, Byte Value = 0) {
+    if (Count <= InlineSize) {
+      // Filled whole: a fixed-size fill costs less than a call for a few bytes.
+      std::memset(FInline, Value, InlineSize);
+      FSize = static_cast<uint32_t>(Count);
+    } else {
+      assign(Count, Value);
+    }
+  }
   template <std::input_iterator It>
   ArrayOfByte(It First, It Last) { assign(First, Last); }
   ArrayOfByte(std::initializer_list<Byte> Values) { assign(Values.begin(), Values.end()); }
@@ -260,7 +267,21 @@ class ArrayOfByte {
     FSize = 0;
     FCapacity = InlineSize;
   }
-  void TakeFrom(ArrayOfByte& Other) noexcept;
+  void TakeFrom(ArrayOfByte& Other) noexcept {
+    if (Other.OnHeap()) {
+      FData = Other.FData;
+      FCapacity = Other.FCapacity;
+    } else {
+      FData = FInline;
+      FCapacity = InlineSize;
+      // The whole inline block, a fixed-size copy, rather than a call for a few bytes.
+      std::memcpy(FInline, Other.FInline, InlineSize);
+    }
+    FSize = Other.FSize;
+    Other.FData = Other.FInline;
+    Other.FSize = 0;
+    Other.FCapacity = InlineSize;
+  }
   size_t CheckedPos(size_t Pos) const;
   // Room for at least Count bytes, growing geometrically.
   void Grow(size_t Count);
@@ -269,7 +290,7 @@ class ArrayOfByte {
   Byte* FData = FInline;
   uint32_t FSize = 0;
   uint32_t FCapacity = InlineSize;
-  Byte FInline[InlineSize];
+  Byte FInline[InlineSize] = {};
 };
 
 // The 4-byte header in front of every BIFF record.
@@ -294,10 +315,22 @@ struct TSheetInfo {
 
 // Little-endian values inside a byte block. A value that does not lie wholly inside the
 // block raises "Error reading record": record data is never read or written out of bounds.
-Word GetWord(std::span<const Byte> Data, size_t Pos);
-Cardinal GetCardinal(std::span<const Byte> Data, size_t Pos);
+// The word and cardinal routines are inline: every field of every record is read through them.
+inline Word GetWord(std::span<const Byte> Data, size_t Pos) {
+  if (Pos > Data.size() || Data.size() - Pos < 2) RaiseXls(XlsMsg::ReadingRecord);
+  return static_cast<Word>(Data[Pos] | (Data[Pos + 1] << 8));
+}
+inline Cardinal GetCardinal(std::span<const Byte> Data, size_t Pos) {
+  if (Pos > Data.size() || Data.size() - Pos < 4) RaiseXls(XlsMsg::ReadingRecord);
+  return static_cast<Cardinal>(Data[Pos]) | (static_cast<Cardinal>(Data[Pos + 1]) << 8) |
+         (static_cast<Cardinal>(Data[Pos + 2]) << 16) | (static_cast<Cardinal>(Data[Pos + 3]) << 24);
+}
 Double GetDouble(std::span<const Byte> Data, size_t Pos);
-void SetWord(std::span<Byte> Data, size_t Pos, Word Value);
+inline void SetWord(std::span<Byte> Data, size_t Pos, Word Value) {
+  if (Pos > Data.size() || Data.size() - Pos < 2) RaiseXls(XlsMsg::ReadingRecord);
+  Data[Pos] = static_cast<Byte>(Value);
+  Data[Pos + 1] = static_cast<Byte>(Value >> 8);
+}
 void SetCardinal(std::span<Byte> Data, size_t Pos, Cardinal Value);
 void SetDouble(std::span<Byte> Data, size_t Pos, Double Value);
 // Nearest integer, halves to even: sizes and positions converted between units.
