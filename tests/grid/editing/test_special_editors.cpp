@@ -169,6 +169,32 @@ TEST_F(SpecialEditors, DateEditorKeepsInsideItsLimitsAndEscapeKeepsTheCell) {
   EXPECT_EQ(grid->Cells(1, 1), DateToStr(EncodeDate(2021, 1, 2)));
 }
 
+TEST_F(SpecialEditors, DateEditorsCalendarTakesKeysUntilItClosesAndEndsWithTheEdit) {
+  std::vector<String> calendar;
+  grid->OnDatePickerDropDown = [&](TObject*, int, int) { calendar.push_back("down"); };
+  grid->OnDatePickerCloseUp = [&](TObject*, int, int) { calendar.push_back("up"); };
+  grid->MouseActions()->DirectDateDrop = true;
+  Open(edDateEdit, DateToStr(EncodeDate(2020, 5, 10)));
+  ASSERT_TRUE(grid->EditDate->DroppedDown()) << "opened at once";
+  // Enter takes the calendar's day; the edit goes on until the next Enter.
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  Flush();
+  EXPECT_FALSE(grid->EditDate->DroppedDown());
+  ASSERT_EQ(Focus(), grid->EditDate);
+  Press(VK_RETURN);
+  Flush();
+  EXPECT_EQ(grid->Cells(1, 1), DateToStr(EncodeDate(2020, 5, 17)));
+  EXPECT_EQ(calendar, (std::vector<String>{"down", "up"}));
+
+  // Ending the edit while the calendar is open closes it too.
+  Open(edDateEdit, DateToStr(EncodeDate(2020, 5, 10)));
+  ASSERT_TRUE(grid->EditDate->DroppedDown());
+  grid->HideCellEdit();
+  EXPECT_FALSE(grid->EditDate->DroppedDown());
+  EXPECT_FALSE(grid->EditDate->Visible());
+}
+
 TEST_F(SpecialEditors, EditButtonAndPickersWriteTheirTextAndEscapeRestoresIt) {
   grid->OnEllipsClick = [](TObject*, int, int, String& S) { S += "!"; };
   Open(edEditBtn, "abc");
