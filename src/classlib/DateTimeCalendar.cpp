@@ -103,6 +103,11 @@ void TDateTimeCalendar::WndProc(TMessage& Message) {
     Message.Result = 0;
     return;
   }
+  // The pop-up has the keyboard while it is up: the keys are the picker's, which moves the day.
+  if (FPicker != nullptr && (Message.Msg == WM_KEYDOWN || Message.Msg == WM_KEYUP || Message.Msg == WM_CHAR)) {
+    Message.Result = FPicker->Perform(Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
   // A press elsewhere closes the calendar as it was; one on the picker is the picker's.
   if (FPicker != nullptr && Message.Msg == WM_ACTIVATE && LoWord(Message.WParam) == WA_INACTIVE &&
       reinterpret_cast<HWND>(Message.LParam) != FPicker->Handle()) {
