@@ -87,6 +87,7 @@ void TDateTimeCalendar::Paint() {
       text = clHighlightText;
     }
     centred(r, IntToStr(dd), text);
+    c->Brush()->SetColor(clWindow);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "classlib/Bitmap.h"
+#include "classlib/Canvas.h"
 #include "classlib/DateTimeCalendar.h"
 #include "classlib/DateTimePicker.h"
 #include "classlib/ExtCtrls.h"
@@ -122,6 +124,19 @@ TEST(DateTimePicker, TheMonthCalendarMovesItsDayAndGivesItToThePickerOnlyWhenTak
   cal->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(day.Left + 1, day.Top + 1));
   EXPECT_FALSE(p->DroppedDown());
   EXPECT_DOUBLE_EQ(p->Date(), EncodeDate(2024, 3, 15));
+
+  // Painted: the chosen day marked in the highlight colour.
+  Key(p, VK_F4);
+  {
+    TBitmap b(cal->Width(), cal->Height());
+    cal->PaintTo(b.Canvas());
+    const TRect chosen = cal->DayRect(EncodeDate(2024, 3, 15));
+    EXPECT_EQ(b.Canvas()->Pixel(chosen.Left + 1, chosen.Top + 1), ColorToRGB(clHighlight));
+    EXPECT_EQ(b.Canvas()->Pixel(cal->Width() / 2, 3), ColorToRGB(clWindow));
+    const TRect later = cal->DayRect(EncodeDate(2024, 3, 16));
+    EXPECT_EQ(b.Canvas()->Pixel(later.Left + 1, later.Top + 1), ColorToRGB(clWindow)) << "only the chosen day is marked";
+  }
+  Key(p, VK_ESCAPE);
 
   // The focus leaving, or another window taking the activation, closes it unchanged.
   Key(p, VK_F4);
