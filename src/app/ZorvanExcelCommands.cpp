@@ -10,6 +10,14 @@
 
 namespace {
 
+// The data grid has no command to show a hidden row or column again and the analyses read
+// only shown ones, so rows and columns a sheet hides are shown: the matrix on screen is the
+// matrix analysed and saved, and no data drops out of either unseen.
+void ShowHiddenRowsAndColumns(TRivErodovOzar* Grid) {
+  Grid->UnHideRowsAll();
+  Grid->UnHideColumnsAll();
+}
+
 // Every column and row of an imported matrix takes the data grid's standard sizes; the sizes
 // stored in the sheet are not kept.
 void ApplyStandardCellSizes(TRivErodovOzar* Grid) {
@@ -51,6 +59,7 @@ void TZorvan::eXcelxls1Click(TObject*) {
   try {
     Excelstatus->ShowStatus("Importing Excel file: " + ExtractFileName(chosen));
     RivGridExcelIO1->XLSImport(chosen);
+    ShowHiddenRowsAndColumns(MainGrid);
     ApplyStandardCellSizes(MainGrid);
   } catch (const EMatrixTooLarge& e) {
     opened = false;

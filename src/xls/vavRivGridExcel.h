@@ -174,7 +174,9 @@ class TRivGridExcelIO : public TComponent {
   TRivErodovOzar* CurrentGrid() const { return FRivGridWorkbook ? FRivGridWorkbook->Grid() : FRivErodovOzar; }
   void ImportWorkbook(const String& FileName, Integer SheetNumber, const String& SheetName);
   void OpenForImport(TExcelFile* File, const String& FileName);
-  void ReadSheet(TExcelFile* File, TSheetImage& Image);
+  void ImportTextFile(TExcelFile* File, const String& FileName);
+  void ImportSheet(TExcelFile* File, TSheetImage& Image);
+  void ImportOutline(TExcelFile* File, TSheetImage& Image, Integer LastRow);
   void ImportPictures(TExcelFile* File, TSheetImage& Image, double Zoom, Integer& RowCount, Integer& ColCount);
   void ApplySheet(const TSheetImage& Image);
   void ExportSheet(TExcelFile* File);
@@ -183,7 +185,10 @@ class TRivGridExcelIO : public TComponent {
                       const String& DateFmt, const String& TimeFmt);
   Integer NearestPaletteColor(TExcelFile* File, TColor Color);
   void PrepareUsedColors(TExcelFile* File);
+  bool IsRtfText(const String& Text) const;
   String PrepareExportText(const String& Text);
+  void FormatMergedRange(TExcelFile* File, const TCellProperties* Props, Integer XlsRow, Integer XlsCol,
+                         const TWbkFormat& Format);
   void ExportCellPicture(TExcelFile* File, TGraphic* Graphic, const ::TCellGraphic& CellGraphic, Integer GridCol,
                          Integer GridRow, Integer XlsRow, Integer XlsCol);
   void ExportCellBorders(TExcelFile* File, TWbkFormat& Format, Integer GridCol, Integer GridRow, Integer SpanX);

@@ -4,6 +4,7 @@
 
 #include "classlib/Dialogs.h"
 #include "classlib/RichEdit.h"
+#include "classlib/RichText.h"
 #include "classlib/ShellApi.h"
 #include "classlib/Streams.h"
 #include "classlib/SysUtils.h"
@@ -21,11 +22,14 @@ String ReplaceAllNoCase(const String& S, const String& Old, const String& New) {
 
 }  // namespace
 
+// Rich text to be converted: raw RTF is not asked for.
+bool TRivGridExcelIO::IsRtfText(const String& Text) const { return !FOptions->ExportRawRTF && IsRTFText(Text); }
+
 // Rich text goes out as the plain text the grid's rich edit shows of it (unless raw RTF is
 // asked for); every line break becomes a single line feed.
 String TRivGridExcelIO::PrepareExportText(const String& Text) {
   String text = Text;
-  if (!FOptions->ExportRawRTF && text.rfind("{\\rtf", 0) == 0) {
+  if (IsRtfText(text)) {
     TRichEdit* rich = CurrentGrid()->RichEdit();
     TMemoryStream stream;
     stream.WriteBuffer(text.data(), static_cast<Integer>(text.size()));
@@ -360,12 +364,7 @@ void TRivGridExcelIO::ExportCell(TExcelFile* File, Integer GridCol, Integer Grid
       WriteTypedText(File, XlsRow, XlsCol, text, fm, WideToUtf8(dateFmt), WideToUtf8(timeFmt));
     }
   }
-  if (spans && (o.ExportCellProperties || !asString)) {
-    const Integer xf = File->AddFormat(format);
-    for (Integer i = 0; i <= p->CellSpanY(); ++i)
-      for (Integer j = 0; j <= p->CellSpanX(); ++j)
-        if (i != 0 || j != 0) File->SetCellFormat(XlsRow + i, XlsCol + j, xf);
-  }
+  if (o.ExportCellProperties || !asString) FormatMergedRange(File, p, XlsRow, XlsCol, format);
   ExportCellGraphic(File, GridCol, GridRow, XlsRow, XlsCol);
   // The comment box goes beside the cell (beside its merged block), a little right and down.
   String comment;
@@ -380,6 +379,16 @@ void TRivGridExcelIO::ExportCell(TExcelFile* File, Integer GridCol, Integer Grid
   }
 }
 
+// Every cell of a merged block takes its base cell's format, so that the block looks whole.
+void TRivGridExcelIO::FormatMergedRange(TExcelFile* File, const TCellProperties* Props, Integer XlsRow,
+                                        Integer XlsCol, const TWbkFormat& Format) {
+  if (Props == nullptr || (Props->CellSpanX() <= 0 && Props->CellSpanY() <= 0)) return;
+  const Integer xf = File->AddFormat(Format);
+  for (Integer i = 0; i <= Props->CellSpanY(); ++i)
+    for (Integer j = 0; j <= Props->CellSpanX(); ++j)
+      if (i != 0 || j != 0) File->SetCellFormat(XlsRow + i, XlsCol + j, xf);
+}
+
 void TRivGridExcelIO::ExportCellBorders(TExcelFile* File, TWbkFormat& Format, Integer GridCol, Integer GridRow,
                                         Integer SpanX) {
   TRivErodovOzar* grid = CurrentGrid();
@@ -387,7 +396,11 @@ void TRivGridExcelIO::ExportCellBorders(TExcelFile* File, TWbkFormat& Format, In
   TPen pen;
   TCellBorders borders;
   grid->GetCellBorder(GridCol, GridRow, &pen, borders);
-  TColor left = pen.Color(), top = pen.Color(), right = pen.Color(), bottom = pen.Color();
+  // Each side may have its own pen, as the painter draws it.
+  TPen leftPen, topPen, rightPen, bottomPen;
+  for (TPen* side : {&leftPen, &topPen, &rightPen, &bottomPen}) side->Assign(&pen);
+  if (grid->OnGetCellBorderProp) grid->OnGetCellBorderProp(grid, GridRow, GridCol, &leftPen, &topPen, &rightPen, &bottomPen);
+  TColor left = leftPen.Color(), top = topPen.Color(), right = rightPen.Color(), bottom = bottomPen.Color();
   // Grid lines as borders: vertical lines give top and bottom borders, horizontal ones left
   // and right.
   if (o.ExportHardBorders && grid->GridLineWidth() > 0) {

@@ -110,6 +110,9 @@ void ValueExtent(TExcelFile* File, Integer& LastRow, Integer& LastCol) {
   }
 }
 
+// Wide cell text keeps everything but gets a CR before each LF.
+String LfToCrLf(const String& S) { return StringReplace(S, "\n", "\r\n", rfReplaceAll); }
+
 String AdjustLineBreaks(const String& S) {
   String out;
   out.reserve(S.size());
@@ -139,11 +142,13 @@ void TRivGridExcelIO::XLSImport(const String& FileName, const String& SheetName)
   ImportWorkbook(FileName, -1, SheetName);
 }
 
+// Delimited text has no reader here: such a file gives a workbook without sheets.
+void TRivGridExcelIO::ImportTextFile(TExcelFile*, const String&) {}
+
 void TRivGridExcelIO::OpenForImport(TExcelFile* File, const String& FileName) {
   const String ext = UpperCase(ExtractFileExt(FileName));
-  // Delimited text has no reader here: such a file gives a workbook without sheets.
-  if (ext == ".CSV" || ext == ".TXT") return;
-  File->OpenFile(FileName);
+  if (ext == ".CSV" || ext == ".TXT") ImportTextFile(File, FileName);
+  else File->OpenFile(FileName);
 }
 
 void TRivGridExcelIO::LoadSheetNames(const String& FileName) {
@@ -191,7 +196,7 @@ void TRivGridExcelIO::ImportWorkbook(const String& FileName, Integer SheetNumber
       if (!SheetName.empty() && UpperCaseText(name) == wanted) chosen = i;
       if (workbookMode) {
         file->ParseComments();
-        ReadSheet(file.get(), images.emplace_back());
+        ImportSheet(file.get(), images.emplace_back());
       }
     }
     FSheetNames = std::move(names);
@@ -205,7 +210,7 @@ void TRivGridExcelIO::ImportWorkbook(const String& FileName, Integer SheetNumber
       file->SetActiveSheet(chosen);
       file->SelectSheet(chosen);
       file->ParseComments();
-      ReadSheet(file.get(), images.emplace_back());
+      ImportSheet(file.get(), images.emplace_back());
     }
   } catch (...) {
     CloseWorkbookFile(file.get());
@@ -229,7 +234,7 @@ void TRivGridExcelIO::ImportWorkbook(const String& FileName, Integer SheetNumber
   if (shown >= 0 && shown < book->Sheets()->Count()) book->SetActiveSheet(shown);
 }
 
-void TRivGridExcelIO::ReadSheet(TExcelFile* File, TSheetImage& Image) {
+void TRivGridExcelIO::ImportSheet(TExcelFile* File, TSheetImage& Image) {
   TRivErodovOzar* grid = CurrentGrid();
   const TROZIOOptions& o = *FOptions;
   const double z = (ZoomSaved ? File->GetSheetZoom() : FZoom) / 100.0;
@@ -238,9 +243,11 @@ void TRivGridExcelIO::ReadSheet(TExcelFile* File, TSheetImage& Image) {
 
   Integer rowCount = grid->RowCount(), colCount = grid->ColCount();
   if (AutoResizeGrid) {
-    const Integer rows = maxRow + FGridStartRow - FXlsStartRow + 1;
+    // Within the grid's limits, which a sheet's last row or column exceeds when the grid
+    // starts further in.
+    const Integer rows = std::min(maxRow + FGridStartRow - FXlsStartRow + 1, kSheetRows);
     if (grid->FixedRows() < rows) rowCount = Image.RowCount = rows;
-    const Integer cols = maxCol + FGridStartCol - FXlsStartCol + 1;
+    const Integer cols = std::min(maxCol + FGridStartCol - FXlsStartCol + 1, kSheetCols);
     if (grid->FixedCols() < cols) colCount = Image.ColCount = cols;
   }
   // The sheet's orientation, when it keeps printer settings.
@@ -279,20 +286,7 @@ void TRivGridExcelIO::ReadSheet(TExcelFile* File, TSheetImage& Image) {
       Image.RowLooks.push_back({gridRow(r), FillColorOf(File, fm), hasFont,
                                 hasFont ? static_cast<TColor>(File->GetColorPalette(font)) : clBlack});
     }
-  // Outline levels: every run of rows at level L or deeper becomes a node on the row above
-  // it, spanning that row and the run; outer levels first.
-  if (o.ImportCellProperties)
-    for (Integer level = 1; level <= 7; ++level)
-      for (Integer r = FXlsStartRow; r <= lastRow;) {
-        if (File->GetRowOutlineLevel(r) != level) {
-          ++r;
-          continue;
-        }
-        Integer i = r + 1;
-        while (i <= lastRow && File->GetRowOutlineLevel(i) >= level) ++i;
-        Image.Nodes.emplace_back(gridRow(r) - 1, i - r + 1);
-        r = i;
-      }
+  if (o.ImportCellProperties) ImportOutline(File, Image, lastRow);
   // Hidden sheet rows and columns are hidden in the grid too, with their cells kept.
   for (Integer r = FXlsStartRow; r <= lastRow; ++r)
     if (File->GetRowHidden(r)) Image.HiddenRows.push_back(gridRow(r));
@@ -356,7 +350,7 @@ void TRivGridExcelIO::ReadSheet(TExcelFile* File, TSheetImage& Image) {
       if (!o.ImportCellFormats)
         cell.Text = text;
       else if (UseUnicode)
-        cell.Text = StringReplace(text, "\n", "\r\n", rfReplaceAll);
+        cell.Text = LfToCrLf(text);
       else
         cell.Text = Trim(AdjustLineBreaks(text));
       Image.Cells.push_back(std::move(cell));
@@ -367,6 +361,22 @@ void TRivGridExcelIO::ReadSheet(TExcelFile* File, TSheetImage& Image) {
             {gridCol(File->GetCommentColumn(r, k)), gridRow(r), WideToUtf8(File->GetCommentText(r, k))});
     if (OnProgress) OnProgress(this, FWorkSheet, FWorkSheetNum, r - FXlsStartRow, lastRow - FXlsStartRow);
   }
+}
+
+// Outline levels: every run of rows at level L or deeper becomes a node on the row above it,
+// spanning that row and the run; outer levels first.
+void TRivGridExcelIO::ImportOutline(TExcelFile* File, TSheetImage& Image, Integer LastRow) {
+  for (Integer level = 1; level <= 7; ++level)
+    for (Integer r = FXlsStartRow; r <= LastRow;) {
+      if (File->GetRowOutlineLevel(r) != level) {
+        ++r;
+        continue;
+      }
+      Integer i = r + 1;
+      while (i <= LastRow && File->GetRowOutlineLevel(i) >= level) ++i;
+      Image.Nodes.emplace_back(FGridStartRow + r - FXlsStartRow - 1, i - r + 1);
+      r = i;
+    }
 }
 
 void TRivGridExcelIO::ApplySheet(const TSheetImage& Image) {

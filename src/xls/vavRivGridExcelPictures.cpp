@@ -28,14 +28,28 @@ bool Showable(TXlsImgTypes Type) {
   return Type == TXlsImgTypes::xli_Jpeg || Type == TXlsImgTypes::xli_Bmp || Type == TXlsImgTypes::xli_Png;
 }
 
+// The 1-based cells of an anchor as a workbook file hands it out. Reading adds one to each
+// 16-bit row and column, so a drawing in the sheet's last row (stored as 65535) comes back
+// as row 0: that 0 is row 65536.
+struct TAnchorCells {
+  Integer Col1, Row1, Col2, Row2;
+};
+
+Integer Unwrapped(Word Index) { return Index == 0 ? 65536 : Index; }
+
+TAnchorCells CellsOf(const TClientAnchor& Anchor) {
+  return {Unwrapped(Anchor.Col1), Unwrapped(Anchor.Row1), Unwrapped(Anchor.Col2), Unwrapped(Anchor.Row2)};
+}
+
 }  // namespace
 
 TPoint AnchorPixelSize(TExcelFile* File, const TClientAnchor& Anchor) {
+  const TAnchorCells a = CellsOf(Anchor);
   double width = 0, height = 0;
-  for (Integer c = Anchor.Col1; c < Anchor.Col2 && c <= kSheetCols; ++c) width += ColumnPixels(File, c);
-  width += -Anchor.Dx1 / 1024.0 * ColumnPixels(File, Anchor.Col1) + Anchor.Dx2 / 1024.0 * ColumnPixels(File, Anchor.Col2);
-  for (Integer r = Anchor.Row1; r < Anchor.Row2 && r <= kSheetRows; ++r) height += RowPixels(File, r);
-  height += -Anchor.Dy1 / 255.0 * RowPixels(File, Anchor.Row1) + Anchor.Dy2 / 255.0 * RowPixels(File, Anchor.Row2);
+  for (Integer c = a.Col1; c < a.Col2 && c <= kSheetCols; ++c) width += ColumnPixels(File, c);
+  width += -Anchor.Dx1 / 1024.0 * ColumnPixels(File, a.Col1) + Anchor.Dx2 / 1024.0 * ColumnPixels(File, a.Col2);
+  for (Integer r = a.Row1; r < a.Row2 && r <= kSheetRows; ++r) height += RowPixels(File, r);
+  height += -Anchor.Dy1 / 255.0 * RowPixels(File, a.Row1) + Anchor.Dy2 / 255.0 * RowPixels(File, a.Row2);
   return TPoint{RoundHalfEven(width), RoundHalfEven(height)};
 }
 
@@ -93,22 +107,25 @@ void TRivGridExcelIO::ImportPictures(TExcelFile* File, TSheetImage& Image, doubl
   for (Integer p = 0, n = File->GetPicturesCount(-1); p < n; ++p) {
     TMemoryStream stream;
     TXlsImgTypes type = TXlsImgTypes::xli_Unknown;
-    TClientAnchor a;
+    TClientAnchor anchor;
     try {
-      File->GetPicture(-1, p, &stream, type, a);
+      File->GetPicture(-1, p, &stream, type, anchor);
     } catch (const Exception&) {
       continue;  // a picture whose bytes cannot be had is skipped
     }
+    const TAnchorCells a = CellsOf(anchor);
     // An anchor past the sheet's end comes from a damaged file.
     if (a.Col1 < 1 || a.Row1 < 1 || a.Col2 > kSheetCols || a.Row2 > kSheetRows || a.Col2 < a.Col1 || a.Row2 < a.Row1)
       continue;
-    const Integer col = a.Dx1 > 512 ? a.Col1 + 1 : a.Col1;
-    const Integer row = a.Dy1 > 127 ? a.Row1 + 1 : a.Row1;
+    // A picture starting past the middle of the sheet's last column or row stays in it.
+    const Integer col = anchor.Dx1 > 512 ? std::min(a.Col1 + 1, kSheetCols) : a.Col1;
+    const Integer row = anchor.Dy1 > 127 ? std::min(a.Row1 + 1, kSheetRows) : a.Row1;
     const Integer spanX = std::max(1, a.Col2 - col + 1), spanY = std::max(1, a.Row2 - row + 1);
     if (AutoResizeGrid) {
-      const Integer cols = a.Col2 + FGridStartCol - FXlsStartCol + 2;
+      // One more than the picture's last cell, as far as the grid's limits allow.
+      const Integer cols = std::min(a.Col2 + FGridStartCol - FXlsStartCol + 2, kSheetCols);
       if (ColCount < cols && grid->FixedCols() < cols) ColCount = Image.ColCount = cols;
-      const Integer rows = a.Row2 + FGridStartRow - FXlsStartRow + 2;
+      const Integer rows = std::min(a.Row2 + FGridStartRow - FXlsStartRow + 2, kSheetRows);
       if (RowCount < rows && grid->FixedRows() < rows) RowCount = Image.RowCount = rows;
     }
     if (a.Row1 < FXlsStartRow || a.Col1 < FXlsStartCol || ColCount < a.Col2 + FGridStartCol - FXlsStartCol ||
@@ -118,7 +135,7 @@ void TRivGridExcelIO::ImportPictures(TExcelFile* File, TSheetImage& Image, doubl
                                    spanY, nullptr};
     try {
       if (!Showable(type)) RaiseXls(XlsMsg::NotHandled);
-      const TPoint size = AnchorPixelSize(File, a);
+      const TPoint size = AnchorPixelSize(File, anchor);
       const Integer w = RoundHalfEven(Zoom * size.X), h = RoundHalfEven(Zoom * size.Y);
       if (w < 1 || h < 1 || w > kMostPictureSide || h > kMostPictureSide) RaiseXls(XlsMsg::NotHandled);
       TPicture picture;

@@ -327,6 +327,44 @@ TEST_F(ExcelCommands, AWorkbookWithFormattedEmptyRowsOpensAtItsCellsSize) {
   EXPECT_EQ(Zorvan->Caption(), "Zorvan Professional: formatted_empty_rows.xls");
 }
 
+// Rows and columns the sheet hides are part of the matrix: shown, counted and saved again.
+TEST_F(ExcelCommands, HiddenRowsAndColumnsOfASheetAreShownInTheMatrix) {
+  const fs::path path = Dir / "hidden.xls";
+  {
+    TXLSFile book(nullptr);
+    book.Connect();
+    book.NewFile(1);
+    const char* rows[3][3] = {{"species", "site1", "site2"}, {"sp1", "1", "0"}, {"sp2", "0", "1"}};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) book.SetCellValue(r + 1, c + 1, Variant(Utf8ToWide(rows[r][c])));
+    book.SetRowHidden(2, true);
+    book.SetColumnHidden(3, true);
+    book.Save(true, path.string(), nullptr, nullptr, nullptr);
+    book.CloseFile();
+  }
+  TRivErodovOzar* g = Zorvan->MainGrid;
+  ChooseFile(path);
+  Zorvan->Excelxls1->Click();
+  EXPECT_TRUE(Application->Hooks.Messages.empty());
+  EXPECT_EQ(Texts(g), (std::vector<std::vector<String>>{
+                          {"species", "site1", "site2"}, {"sp1", "1", "0"}, {"sp2", "0", "1"}}));
+  EXPECT_EQ(g->NumHiddenRows(), 0);
+  EXPECT_EQ(g->NumHiddenColumns(), 0);
+  for (int r = 0; r < g->RowCount(); ++r) EXPECT_EQ(g->RowHeights(r), 22);
+
+  // Saved again, the workbook holds every row, none hidden.
+  const fs::path saved = Dir / "saved_again.xls";
+  ChooseFile(saved);
+  Zorvan->Excelxls2->Click();
+  TXLSFile book(nullptr);
+  book.Connect();
+  book.OpenFile(saved.string());
+  EXPECT_EQ(book.GetCellValue(2, 1).AsString(), "sp1");
+  EXPECT_FALSE(book.GetRowHidden(2));
+  EXPECT_FALSE(book.GetColumnHidden(3));
+  book.CloseFile();
+}
+
 TEST_F(ExcelCommands, EveryResultsWindowWritesItsTableAsAWorkbook) {
   struct Case {
     std::string file;

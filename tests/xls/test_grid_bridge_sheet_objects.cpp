@@ -163,6 +163,46 @@ TEST_F(GridBridgeSheetObjects, SheetPicturesLandInTheCellTheyMostlyStartIn) {
   }
 }
 
+// The sheet's last row is stored as 65535 and its anchor row read back one higher; the
+// pictures there and in the last column land in the grid's last row and column.
+TEST_F(GridBridgeSheetObjects, PicturesInTheSheetsLastRowAndColumnLandInTheGridsLast) {
+  struct Case {
+    const char* name;
+    TImageProperties box;
+    int col, row;  // grid cell of the picture
+  };
+  auto toEdge = [](TImageProperties Box) {
+    Box.dx2 = 1023;
+    Box.dy2 = 255;
+    return Box;
+  };
+  const Case cases[] = {
+      {"last row", Box(2, 0, 65536, 0, 2, 65536), 1, 65535},
+      {"last row, past the middle of it", toEdge(Box(2, 0, 65536, 200, 2, 65536)), 1, 65535},
+      {"last column", Box(256, 0, 2, 0, 256, 2), 255, 1},
+      {"last column, past the middle of it", toEdge(Box(256, 700, 2, 0, 256, 2)), 255, 1},
+  };
+  for (const Case& c : cases) {
+    TXLSFile book(nullptr);
+    book.Connect();
+    book.NewFile(1);
+    book.AddImage(JpegOf(8, 8, clGreen), TXlsImgTypes::xli_Jpeg, c.box, TWbkAnchorType::at_MoveAndResize);
+    const std::string path = Dir.File(std::string(c.name) + ".xls");
+    book.Save(true, path, nullptr, nullptr, nullptr);
+    book.CloseFile();
+
+    auto g = MakeGrid(2, 2);
+    MakeBridge(g.get())->XLSImport(path);
+    SCOPED_TRACE(c.name);
+    // One more than the picture's cells where the grid's limits allow.
+    EXPECT_EQ(g->RowCount(), std::min(c.box.Row2 + 1, 65536));
+    EXPECT_EQ(g->ColCount(), std::min(c.box.Col2 + 1, 256));
+    ASSERT_NE(g->GetPicture(c.col, c.row), nullptr);
+    EXPECT_GT(g->GetPicture(c.col, c.row)->Width(), 0);
+    EXPECT_EQ(g->CellSpan(c.col, c.row), (TPoint{0, 0}));
+  }
+}
+
 // ---- Hidden rows and columns, rotation ----
 
 TEST_F(GridBridgeSheetObjects, HiddenRowsAndColumnsGoOutHiddenWhenAskedAndComeBackHidden) {
@@ -183,6 +223,12 @@ TEST_F(GridBridgeSheetObjects, HiddenRowsAndColumnsGoOutHiddenWhenAskedAndComeBa
   book.reset();
 
   const std::string path = Dir.File("hidden.xls");
+  // The grid keeps no borders of its own; a border the grid draws goes out as the sheet's.
+  g->OnGetCellBorder = [](TObject*, int ARow, int ACol, TPen* APen, TCellBorders& Borders) {
+    if (ACol != 0 || ARow != 0) return;
+    APen->SetColor(clRed);
+    Borders = TCellBorders{cbBottom};
+  };
   auto out = MakeBridge(g.get());
   out->Options()->ExportHiddenColumns = true;
   out->Options()->ExportHiddenRows = true;
@@ -269,6 +315,22 @@ TEST_F(GridBridgeSheetObjects, CellBordersGoOutAndAreHandedToTheNeighbours) {
   EXPECT_TRUE(red(borders(2, 3).Left)) << "the cell on the right takes the right border";
   EXPECT_EQ(borders(3, 3).Top.Style, TWbkBorderStyle::fbs_None);
   EXPECT_EQ(borders(1, 1).Bottom.Style, TWbkBorderStyle::fbs_None);
+  book.reset();
+
+  // A side's own pen, as the painter draws it, gives that side its colour; the neighbour
+  // takes the same colour over.
+  g->OnGetCellBorderProp = [](TObject*, int ARow, int ACol, TPen*, TPen*, TPen* RightPen, TPen*) {
+    if (ACol == 1 && ARow == 1) RightPen->SetColor(clBlue);
+  };
+  MakeBridge(g.get())->XLSExport(Dir.File("border_pens.xls"));
+  book = OpenBook(Dir.File("border_pens.xls"));
+  auto blue = [&](const TWbkOneBorder& b) {
+    return b.Style == TWbkBorderStyle::fbs_Thin && (book->GetColorPalette(b.ColorIndex) & 0xFFFFFF) == 0xFF0000;
+  };
+  EXPECT_TRUE(blue(borders(2, 2).Right));
+  EXPECT_TRUE(blue(borders(2, 3).Left));
+  EXPECT_TRUE(red(borders(2, 2).Bottom));
+  g->OnGetCellBorderProp = nullptr;
   book.reset();
 
   // Grid lines as borders: vertical lines become top and bottom borders, horizontal ones
@@ -584,7 +646,7 @@ const char* ShownSheet =
     "looks={}\n"
     "for st in root.iter(S+'style'):\n"
     "  p=st.find(S+'table-cell-properties')\n"
-    "  if p is not None: looks[st.get(S+'name')]=(p.get(F+'background-color'),p.get(S+'rotation-angle'))\n"
+    "  if p is not None: looks[st.get(S+'name')]=(p.get(F+'background-color'),p.get(S+'rotation-angle'),p.get(F+'border-bottom') or p.get(F+'border'))\n"
     "sheet=next(root.iter(T+'table'))\n"
     "c=0\n"
     "for col in sheet.iter(T+'table-column'):\n"
@@ -599,8 +661,9 @@ const char* ShownSheet =
     "  for cell in row:\n"
     "    if cell.tag not in (T+'table-cell',T+'covered-table-cell'): continue\n"
     "    text=' '.join(''.join(p.itertext()) for p in cell.findall('{urn:oasis:names:tc:opendocument:xmlns:text:1.0}p'))\n"
-    "    bg,rot=looks.get(cell.get(T+'style-name'),(None,None))\n"
+    "    bg,rot,line=looks.get(cell.get(T+'style-name'),(None,None,None))\n"
     "    if text: print('cell',r,c,text,'fill',bg if bg not in (None,'transparent') else '-','turn',rot or '0')\n"
+    "    if line and line!='none': print('bottom line',r,c,line.split()[-1])\n"
     "    for a in cell.findall(O+'annotation'):\n"
     "      print('note',r,c,' '.join(''.join(p.itertext()) for p in a if p.tag.endswith('}p')))\n"
     "    for f in cell.findall(D+'frame'):\n"
@@ -637,6 +700,12 @@ TEST_F(GridBridgeSheetObjects, ALibreOfficeSheetComesInWithItsObjectsAndGoesBack
   EXPECT_NEAR(double(picture->Height()) / g->RowHeights(1), 0.4 / 0.6, 0.05);
   EXPECT_TRUE(Near(picture->Bitmap()->Canvas()->Pixel(19, 7), clGreen));
 
+  // The grid keeps no borders of its own; a border the grid draws goes out as the sheet's.
+  g->OnGetCellBorder = [](TObject*, int ARow, int ACol, TPen* APen, TCellBorders& Borders) {
+    if (ACol != 0 || ARow != 0) return;
+    APen->SetColor(clRed);
+    Borders = TCellBorders{cbBottom};
+  };
   auto out = MakeBridge(g.get());
   out->Options()->ExportHiddenColumns = true;
   out->Options()->ExportHiddenRows = true;
@@ -647,7 +716,8 @@ TEST_F(GridBridgeSheetObjects, ALibreOfficeSheetComesInWithItsObjectsAndGoesBack
   ASSERT_TRUE(ok) << shown;
   for (const char* line : {"hidden column 1\n", "hidden row 2\n", "cell 0 0 red fill #ff0000 turn 0\n",
                            "cell 0 1 hidden col fill - turn 0\n", "cell 0 2 up fill - turn 90\n",
-                           "note 1 0 a note\n", "image 1 3\n", "cell 2 0 hidden row fill - turn 0\n"})
+                           "note 1 0 a note\n", "image 1 3\n", "cell 2 0 hidden row fill - turn 0\n",
+                           "bottom line 0 0 #ff0000\n"})
     EXPECT_NE(shown.find(line), std::string::npos) << line << "in\n" << shown;
 }
 

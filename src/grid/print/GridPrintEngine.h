@@ -4,6 +4,7 @@
 // prints headers, footers and the cells. One object per print, preview or count.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "grid/model/RivErodovOzar.h"
@@ -38,15 +39,21 @@ class TGridPrintEngine {
   String PageText() const;
   int PrintRow(int Y, int FirstCol, int LastCol, int ARow, const std::vector<int>& Positions);
   void PrintCell(int ACol, int ARow, int Y, int FirstCol, int LastCol, const std::vector<int>& Positions);
-  void CellFont(int ACol, int ARow, TFont* Font, TBrush* Brush, TAlignment& HA, TVAlignment& VA, bool& WW);
+  void CellFont(int ACol, int ARow, TFont* Font, TBrush* Brush, TAlignment& HA, TVAlignment& VA, bool& WW,
+                TColor* ColorTo = nullptr, TCellGradientDirection* Direction = nullptr);
   String PrintedText(int ACol, int ARow);
+  // The cell's text before it is made plain, and its kind (1 HTML, 2 rich text).
+  int RawText(int ACol, int ARow, String& Text);
+  void InDeviceUnits(const TRect& Logical, const std::function<void(const TRect&)>& Draw);
   int TextHeightOf(TFont* Font);
   // Cell graphics: their size in 0.1 mm, their place in the cell (narrowing the text's
   // rectangle), and what is printed of them.
   TPoint GraphicSize(int ACol, int ARow);
   TRect GraphicPlace(int ACol, int ARow, const TCellGraphic& Graphic, const TRect& Cell, bool NoText, TAlignment HA,
                      TRect& TextRect);
-  void PrintGraphic(const TCellGraphic& Graphic, const TRect& Place);
+  void PrintGraphic(const TCellGraphic& Graphic, const TRect& Place, int ACol, int ARow, TColor Fill);
+  void PrintListImage(TCustomImageList* Images, int Index, const TRect& Place, TColor Fill);
+  void PrintPicture(TGraphic* Graphic, const TRect& Place);
 
   TRivErodovOzar& FGrid;
   TPrintSettings& FSettings;

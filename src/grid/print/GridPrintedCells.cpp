@@ -5,8 +5,14 @@
 #include <cmath>
 
 #include "classlib/Bitmap.h"
+#include "grid/model/CellGraphic.h"
+#include "grid/base/ZudAzudDraw.h"
+#include "grid/base/RivObjLists.h"
+#include "classlib/Picture.h"
+#include "classlib/ImgList.h"
 #include "classlib/RichText.h"
 #include "classlib/SysUtils.h"
+#include "grid/base/HTMLEngine.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/print/GridPrintEngine.h"
@@ -61,14 +67,20 @@ int TRivErodovOzar::RowLineCount(int ARow) {
   return static_cast<int>(most);
 }
 
-String TGridPrintEngine::PrintedText(int ACol, int ARow) {
+int TGridPrintEngine::RawText(int ACol, int ARow, String& Text) {
   const int rcol = FGrid.RealColIndex(ACol);
-  String text = FGrid.GetFormattedCellText(rcol, ARow);
-  int kind = CellTextKind(text, FGrid.EnableHTML);
+  Text = FGrid.GetFormattedCellText(rcol, ARow);
+  int kind = CellTextKind(Text, FGrid.EnableHTML);
   if (kind == 3) {
-    text = FGrid.GetCalculatedCellText(rcol, ARow);
-    kind = CellTextKind(text, FGrid.EnableHTML);
+    Text = FGrid.GetCalculatedCellText(rcol, ARow);
+    kind = CellTextKind(Text, FGrid.EnableHTML);
   }
+  return kind;
+}
+
+String TGridPrintEngine::PrintedText(int ACol, int ARow) {
+  String text;
+  const int kind = RawText(ACol, ARow, text);
   if (kind == 5) text = WideToUtf8(DecodeWideText(text));
   if (kind == 1) text = HTMLToPlainText(text);
   if (kind == 2) {
@@ -80,13 +92,15 @@ String TGridPrintEngine::PrintedText(int ACol, int ARow) {
 }
 
 void TGridPrintEngine::CellFont(int ACol, int ARow, TFont* Font, TBrush* Brush, TAlignment& HA, TVAlignment& VA,
-                                bool& WW) {
+                                bool& WW, TColor* ColorTo, TCellGradientDirection* Direction) {
   TGridDrawState state;
   TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
   TCellGradientDirection gd = GradientVertical;
   WW = FGrid.WordWrap();
   FGrid.GetVisualProperties(ACol, ARow, state, true, false, true, Brush, colorTo, mirror, mirrorTo, Font, HA, VA, WW,
                             gd);
+  if (ColorTo != nullptr) *ColorTo = colorTo;
+  if (Direction != nullptr) *Direction = gd;
   if (!FSettings.UseDisplayFont) {
     const TColor color = Font->Color();
     const bool fixed = ACol < FGrid.FixedCols() || ARow < FGrid.FixedRows();
@@ -118,6 +132,33 @@ TPoint TGridPrintEngine::MeasureCell(int ACol, int ARow) {
     const std::vector<String> lines = SplitLines(text);
     for (const String& line : lines) size.X = std::max(size.X, FCanvas->TextWidth(line));
     size.Y = static_cast<int>(lines.size()) * FCanvas->TextHeight("gh");
+  }
+  // HTML takes the room its own renderer needs: bold runs are wider than the plain text.
+  if (String raw; RawText(ACol, ARow, raw) == 1) {
+    const int screenWidth = FGrid.ColWidths(ACol) + 12;
+    const int width = FSettings.NoAutoSize
+                          ? static_cast<int>(std::lround(screenWidth * FCanvas->PixelsPerInch() / 96.0))
+                          : 1 << 20;
+    THTMLRenderResult result;
+    InDeviceUnits(FCanvas->DPtoLP(TRect{0, 0, width, 1 << 20}), [&](const TRect& R) {
+      THTMLRenderParams params;
+      params.Printing = true;
+      params.MeasureOnly = true;
+      params.WordWrap = FSettings.NoAutoSize;
+      params.ResolutionFactor = FCanvas->PixelsPerInch() / 96.0;
+      RenderHTMLText(FCanvas, raw, R, params, result);
+    });
+    const TPoint origin = FCanvas->DPtoLP(TPoint{0, 0});
+    const TPoint extent = FCanvas->DPtoLP(TPoint{result.Width, result.Height});
+    size.X = std::abs(extent.X - origin.X);
+    size.Y = std::abs(extent.Y - origin.Y);
+  }
+  // A rotated cell needs the box around its turned text.
+  if (int angle = 0; FGrid.IsRotated(FGrid.RealColIndex(ACol), ARow, angle) && angle % 360 != 0) {
+    const double a = angle * M_PI / 180.0;
+    const double w = size.X, h = size.Y;
+    size.X = static_cast<int>(std::lround(std::abs(w * std::cos(a)) + std::abs(h * std::sin(a))));
+    size.Y = static_cast<int>(std::lround(std::abs(w * std::sin(a)) + std::abs(h * std::cos(a))));
   }
   if (FSettings.PrintGraphics) {
     const TPoint graphic = GraphicSize(ACol, ARow);
@@ -172,15 +213,23 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
   TAlignment ha = taLeftJustify;
   TVAlignment va = vtaTop;
   bool ww = false;
+  TColor colorTo = clNone;
+  TCellGradientDirection direction = GradientVertical;
   FGrid.Fontscalefactor = FFontScale;
-  CellFont(ACol, ARow, &font, &brush, ha, va, ww);
+  CellFont(ACol, ARow, &font, &brush, ha, va, ww, &colorTo, &direction);
   FGrid.Fontscalefactor = 1.0;
   const int penWidth = FMode == pmPreview ? pen.Width() : std::max(1, static_cast<int>(std::lround(pen.Width() * FScale)));
 
   TRect fill = r;
   if (!sides.Contains(cbLeft)) fill.Left += 2 * penWidth;
   if (!sides.Contains(cbTop)) fill.Top -= 2 * penWidth;
-  if (brush.Color() != clNone) {
+  if (brush.Color() != clNone && colorTo != clNone && colorTo != brush.Color()) {
+    // The page's y grows upwards, so a top-to-bottom gradient runs from the lower edge.
+    const bool horizontal = direction == GradientHorizontal;
+    DrawGradient(FCanvas, horizontal ? brush.Color() : colorTo, horizontal ? colorTo : brush.Color(), horizontal,
+                 fill, 64);
+    FCanvas->Pen()->SetStyle(psSolid);
+  } else if (brush.Color() != clNone) {
     FCanvas->SetBrush(&brush);
     FCanvas->Brush()->SetStyle(bsSolid);
     FCanvas->FillRect(fill);
@@ -195,7 +244,25 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
   TCellGraphic* graphic = FSettings.PrintGraphics ? FGrid.GetCellGraphic(FGrid.RealColIndex(ACol), ARow) : nullptr;
   TRect place{};
   if (graphic != nullptr) place = GraphicPlace(ACol, ARow, *graphic, r, text.empty(), ha, textRect);
-  if (!text.empty()) {
+  String raw;
+  const int kind = RawText(ACol, ARow, raw);
+  int angle = 0;
+  const int rcol = FGrid.RealColIndex(ACol);
+  if (!text.empty() && FGrid.IsRotated(rcol, ARow, angle)) {
+    InDeviceUnits(textRect, [&](const TRect& R) { FGrid.DrawRotatedText(FCanvas, rcol, ARow, R, angle, va, ha); });
+  } else if (!text.empty() && kind == 1) {
+    InDeviceUnits(textRect, [&](const TRect& R) {
+      THTMLRenderParams params;
+      params.Printing = true;
+      params.WordWrap = ww && FSettings.NoAutoSize;
+      params.ResolutionFactor = FCanvas->PixelsPerInch() / 96.0;
+      params.LinkColor = FGrid.URLColor();
+      THTMLRenderResult result;
+      RenderHTMLText(FCanvas, raw, R, params, result);
+    });
+  } else if (!text.empty() && kind == 2) {
+    InDeviceUnits(textRect, [&](const TRect& R) { FGrid.DrawRichCell(rcol, ARow, R, FCanvas); });
+  } else if (!text.empty()) {
     if (ww && FSettings.NoAutoSize) {
       FCanvas->DrawText(text, textRect, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL | HorizontalFlag(ha));
     } else if (lines.size() == 1) {
@@ -220,7 +287,7 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
     }
   }
   FCanvas->Brush()->SetStyle(bsSolid);
-  if (graphic != nullptr) PrintGraphic(*graphic, place);
+  if (graphic != nullptr) PrintGraphic(*graphic, place, ACol, ARow, brush.Color());
 
   // Border lines over the content.
   FCanvas->Pen()->SetColor(pen.Color());
@@ -244,6 +311,23 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
     FCanvas->MoveTo(r.Left, r.Bottom);
     FCanvas->LineTo(r.Right, r.Bottom);
   }
+}
+
+// Rotated, HTML and rich text are laid out by routines that count in pixels with y growing
+// downwards: they draw with the canvas in device units, the cell's rectangle and the print
+// font converted to them.
+void TGridPrintEngine::InDeviceUnits(const TRect& Logical, const std::function<void(const TRect&)>& Draw) {
+  TRect r = FCanvas->LPtoDP(Logical);
+  if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+  const int height = std::abs(FCanvas->LPtoDP(TPoint{0, std::abs(FCanvas->Font()->Height())}).Y -
+                              FCanvas->LPtoDP(TPoint{0, 0}).Y);
+  const int level = FCanvas->SaveDC();
+  FCanvas->SetMapMode(MM_TEXT);
+  // Point sizes the text sets for itself become device pixels at the device's resolution.
+  FCanvas->Font()->SetPixelsPerInch(FCanvas->PixelsPerInch());
+  FCanvas->Font()->SetHeight(-std::max(1, height));
+  Draw(r);
+  FCanvas->RestoreDC(level);
 }
 
 TPoint TGridPrintEngine::GraphicSize(int ACol, int ARow) {
@@ -299,7 +383,70 @@ TRect TGridPrintEngine::GraphicPlace(int ACol, int ARow, const TCellGraphic& Gra
   return place;
 }
 
-void TGridPrintEngine::PrintGraphic(const TCellGraphic& Graphic, const TRect& Place) {
+// Draws an image-list image into a bitmap of the list's size on the cell's colour and
+// stretches that over Place.
+void TGridPrintEngine::PrintListImage(TCustomImageList* Images, int Index, const TRect& Place, TColor Fill) {
+  if (Index < 0 || Index >= Images->Count()) return;
+  TBitmap image(Images->Width(), Images->Height());
+  FillRectColor(image.Canvas(), TRect{0, 0, Images->Width(), Images->Height()}, Fill == clNone ? clWhite : Fill);
+  Images->Draw(image.Canvas(), 0, 0, Index, true);
+  FCanvas->StretchDraw(Place, &image);
+}
+
+// Draws Graphic at its own size into a bitmap and stretches that over Place.
+void TGridPrintEngine::PrintPicture(TGraphic* Graphic, const TRect& Place) {
+  if (Graphic == nullptr || Graphic->Empty()) return;
+  TBitmap image(Graphic->Width(), Graphic->Height());
+  FillRectColor(image.Canvas(), TRect{0, 0, Graphic->Width(), Graphic->Height()}, clWhite);
+  image.Canvas()->Draw(0, 0, Graphic);
+  FCanvas->StretchDraw(Place, &image);
+}
+
+void TGridPrintEngine::PrintGraphic(const TCellGraphic& Graphic, const TRect& Place, int ACol, int ARow,
+                                    TColor Fill) {
+  TCustomImageList* images = FGrid.GetGridImages();
+  switch (Graphic.CellType) {
+    case ctIcon: PrintPicture(Graphic.CellIcon, Place); return;
+    case ctPicture:
+      if (auto* picture = dynamic_cast<TPicture*>(Graphic.CellBitmap)) PrintPicture(picture->Graphic(), Place);
+      return;
+    case ctFilePicture:
+      if (auto* file = dynamic_cast<TFilePicture*>(Graphic.CellBitmap);
+          file != nullptr && file->Width() > 0 && file->Height() > 0) {
+        TBitmap image(file->Width(), file->Height());
+        FillRectColor(image.Canvas(), TRect{0, 0, file->Width(), file->Height()}, clWhite);
+        try {
+          file->DrawPicture(image.Canvas(), TRect{0, 0, file->Width(), file->Height()});
+        } catch (const std::exception&) {
+          return;  // a picture file gone since it was set prints nothing
+        }
+        FCanvas->StretchDraw(Place, &image);
+      }
+      return;
+    case ctImageList:
+      if (images != nullptr) PrintListImage(images, Graphic.CellIndex, Place, Fill);
+      return;
+    case ctDataImage:
+      if (images != nullptr)
+        PrintListImage(images, StrToIntDef(FGrid.Cells(FGrid.RealColIndex(ACol), ARow), 0) + Graphic.CellIndex, Place,
+                       Fill);
+      return;
+    case ctImages: {
+      auto* list = dynamic_cast<TIntList*>(Graphic.CellBitmap);
+      if (images == nullptr || list == nullptr) return;
+      // One image size apart, side by side or one above the other (y grows upwards here).
+      const int w = static_cast<int>(std::lround(images->Width() * FScale));
+      const int h = static_cast<int>(std::lround(images->Height() * FScale));
+      TRect r{Place.Left, Place.Top, Place.Left + w, Place.Top - h};
+      for (int i = 0; i < list->Count(); ++i) {
+        PrintListImage(images, list->GetItem(i), r, Fill);
+        if (Graphic.CellBoolean) r = TRect{r.Right, r.Top, r.Right + w, r.Bottom};
+        else r = TRect{r.Left, r.Bottom, r.Right, r.Bottom - h};
+      }
+      return;
+    }
+    default: break;
+  }
   if (Graphic.CellType == ctNode) {
     // A 2 mm square with a bar, and a cross bar when the node is contracted.
     const int cx = (Place.Left + Place.Right) / 2, cy = (Place.Top + Place.Bottom) / 2;

@@ -174,14 +174,14 @@ void TRivGridWorkbook::SetTabLook(TTabLook* Value) {
 
 void TRivGridWorkbook::SaveSheet(TGridSheet* Sheet) {
   // The whole grid, fixed cells included and contracted nodes opened, goes into the sheet.
+  // Hidden rows and columns are shown first: the stream holds shown cells only, and what the
+  // sheet cannot hold as hidden it keeps as shown rather than lose.
+  Sheet->FData.Clear();
+  FGrid->SaveFixedCells = true;
   FGrid->ExpandAll();
-  Sheet->FData.reset(New<TRivErodovOzar>(nullptr));
-  TRivErodovOzar* store = Sheet->FData.get();
-  store->SetColCount(FGrid->ColCount());
-  store->SetRowCount(FGrid->RowCount());
-  store->SetFixedCols(FGrid->FixedCols());
-  store->SetFixedRows(FGrid->FixedRows());
-  store->AssignCells(FGrid);
+  FGrid->UnHideRowsAll();
+  FGrid->UnHideColumnsAll();
+  FGrid->SaveToBinStream(&Sheet->FData);
   Sheet->FRow = FGrid->Row();
   Sheet->FCol = FGrid->Col();
   Sheet->FTopRow = FGrid->TopRow();
@@ -198,14 +198,13 @@ void TRivGridWorkbook::LoadSheet(TGridSheet* Sheet) {
     if (ACol >= FGrid->FixedCols() && ARow >= FGrid->FixedRows() && ACol < FGrid->ColCount() && ARow < FGrid->RowCount())
       FGrid->FocusCell(ACol, ARow);
   };
-  if (Sheet->FData != nullptr) {
-    TRivErodovOzar* store = Sheet->FData.get();
-    FGrid->Clear();
-    FGrid->SetColCount(store->ColCount());
-    FGrid->SetRowCount(store->RowCount());
-    FGrid->SetFixedCols(store->FixedCols());
-    FGrid->SetFixedRows(store->FixedRows());
-    FGrid->AssignCells(store);
+  // A sheet not saved first (one removed, or inserted before) may have left rows and columns
+  // hidden; the new sheet's cells go into shown ones.
+  FGrid->UnHideRowsAll();
+  FGrid->UnHideColumnsAll();
+  if (Sheet->FData.Size() > 0) {
+    Sheet->FData.SetPosition(0);
+    FGrid->LoadFromBinStream(&Sheet->FData);
     selectCell(Sheet->FCol, Sheet->FRow);
     FGrid->SetTopRow(Sheet->FTopRow);
     FGrid->SetLeftCol(Sheet->FLeftCol);

@@ -10,6 +10,7 @@
 #include "classlib/Controls.h"
 #include "classlib/GraphicsObjects.h"
 #include "classlib/Persistent.h"
+#include "classlib/Streams.h"
 #include "classlib/TabSet.h"
 #include "grid/base/RivObjLists.h"
 
@@ -53,9 +54,9 @@ class TGridSheet : public TCollectionItem {
   void SetTag(int Value) { FTag = Value; }
   void Assign(TPersistent* Source) override;
 
-  // The sheet's cells while another sheet is active; empty (nullptr) until it was left once.
-  // Held in a grid of their own until the grid's binary cell stream is there to hold them.
-  std::unique_ptr<TRivErodovOzar> FData;
+  // The sheet's cells in the grid's binary cell stream while another sheet is active; empty
+  // until the sheet was left once.
+  TMemoryStream FData;
   int FTag = 0;
   String FName;
   int FCol = 0;

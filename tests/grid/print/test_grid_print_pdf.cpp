@@ -1,11 +1,13 @@
 // Printing on the printer object into a PDF file, read back by independent readers: the pages,
 // titles and page numbers by pdftotext, the grid lines of page 1 by pdftoppm.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "grid/print/PrintFixture.h"
+#include "classlib/Picture.h"
 #include "classlib/Printers.h"
 
 namespace {
@@ -100,6 +102,83 @@ TEST_F(GridPrintPdf, RefusedPageRangePrintsNothing) {
   grid->Print();
   EXPECT_FALSE(std::filesystem::exists(FFile));
   EXPECT_FALSE(Printer()->Printing());
+}
+
+// Page 1 at 100 dots per inch as red, green and blue bytes.
+struct TPagePixels {
+  int Width = 0, Height = 0;
+  std::vector<unsigned char> Rgb;
+  // Mean y of the pixels close to a colour (-1 when there are none) and how many there are.
+  std::pair<double, int> Where(int R, int G, int B) const {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x) {
+        const unsigned char* p = &Rgb[(static_cast<size_t>(y) * Width + x) * 3];
+        if (std::abs(p[0] - R) < 40 && std::abs(p[1] - G) < 40 && std::abs(p[2] - B) < 40) sum += y, ++n;
+      }
+    return {n > 0 ? sum / n : -1, n};
+  }
+};
+
+TPagePixels FirstPagePixels(const std::string& File) {
+  const std::string ppm = ReadCommand("pdftoppm -f 1 -l 1 -r 100 '" + File + "'");
+  std::istringstream in(ppm);
+  std::string magic;
+  int maxval = 0;
+  TPagePixels page;
+  in >> magic >> page.Width >> page.Height >> maxval;
+  in.get();
+  page.Rgb.resize(static_cast<size_t>(page.Width) * page.Height * 3);
+  in.read(reinterpret_cast<char*>(page.Rgb.data()), static_cast<std::streamsize>(page.Rgb.size()));
+  return page;
+}
+
+// HTML, rich and turned texts print as text a reader finds; a cell with a second colour prints
+// a gradient from its first colour at the top to its second at the bottom; picture cells
+// print their pictures.
+TEST_F(GridPrintPdf, HtmlRichTurnedGradientAndPictureCells) {
+  auto grid = gridprint::NamedGrid(4, 5);
+  grid->SetCells(1, 1, "<b>Bold</b> words");
+  grid->SetCells(1, 2, "{\\rtf1\\ansi Rich words\\par}");
+  grid->SetCells(1, 3, "Turned");
+  grid->SetRotated(1, 3, 90);
+  grid->Multilinecells = true;
+  grid->SetCells(2, 1, "gradient\r\ngradient\r\ngradient\r\ngradient\r\ngradient\r\ngradient");
+  grid->SetCellBackColor(2, 1, clRed);
+  grid->SetCellBackColorTo(2, 1, clBlue);
+  TBitmap lime;
+  lime.SetSize(60, 60);
+  lime.Canvas()->Brush()->SetColor(clLime);
+  lime.Canvas()->FillRect(TRect{0, 0, 60, 60});
+  grid->CreatePicture(3, 2, false, noStretch, 0, haLeft, vaTop)->SetBitmap(&lime);
+  grid->PrintSettings()->PrintGraphics = true;
+  grid->Print();
+  ASSERT_TRUE(std::filesystem::exists(FFile));
+
+  const std::string text = ReadCommand("pdftotext -raw '" + FFile + "' -");
+  for (const char* expected : {"Bold words", "Rich words", "Turned"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
+  EXPECT_EQ(text.find("<b>"), std::string::npos);
+  EXPECT_EQ(text.find("rtf1"), std::string::npos);
+  // The turned text reads upwards: its characters stand one above the other.
+  const std::string boxes = ReadCommand("pdftotext -bbox '" + FFile + "' -");
+  const size_t at = boxes.find(">Turned<");
+  ASSERT_NE(at, std::string::npos) << boxes;
+  const size_t line = boxes.rfind("<word", at);
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  ASSERT_EQ(std::sscanf(boxes.c_str() + line, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &x0, &y0,
+                        &x1, &y1),
+            4);
+  EXPECT_GT(y1 - y0, 2 * (x1 - x0)) << "a box taller than wide";
+
+  const TPagePixels page = FirstPagePixels(FFile);
+  const auto red = page.Where(255, 0, 0), blue = page.Where(0, 0, 255), green = page.Where(0, 255, 0);
+  EXPECT_GT(red.second, 0);
+  EXPECT_GT(blue.second, 0);
+  EXPECT_LT(red.first, blue.first) << "red at the top, blue at the bottom";
+  EXPECT_GT(page.Where(128, 0, 128).second, 0) << "colours between the two";
+  EXPECT_GT(green.second, 100) << "the picture";
 }
 
 }  // namespace

@@ -21,6 +21,20 @@ const TCanvasCall* Find(const std::vector<TCanvasCall>& Calls, const String& Op,
   return nullptr;
 }
 
+// The first outlined rectangle: gradient fills are rectangles drawn in their own colour.
+const TCanvasCall* FindFrame(const std::vector<TCanvasCall>& Calls) {
+  for (const TCanvasCall& c : Calls)
+    if (c.Op == "Rectangle" && c.PenColor != c.BrushColor) return &c;
+  return nullptr;
+}
+
+std::vector<String> Texts(const std::vector<TCanvasCall>& Calls) {
+  std::vector<String> texts;
+  for (const TCanvasCall& c : Calls)
+    if ((c.Op == "TextOut" || c.Op == "DrawText") && !c.Text.empty()) texts.push_back(c.Text);
+  return texts;
+}
+
 TEST(PrintedCells, EmptyColumnsAreAsWideAsGhAndTextColumnsAsTheirText) {
   auto grid = rivgrid::MakeGrid(3, 3);
   grid->SetCells(1, 1, "A much longer text");
@@ -39,7 +53,7 @@ TEST(PrintedCells, CenteredCheckBoxWithoutTextSitsInTheMiddleOfItsColumn) {
   grid->PrintSettings()->PrintGraphics = true;
   grid->PrintSettings()->Borders = TPrintBorders::pbNoborder;
   const auto calls = Record(*grid);
-  const TCanvasCall* box = Find(calls, "Rectangle");
+  const TCanvasCall* box = FindFrame(calls);
   ASSERT_NE(box, nullptr);
   const int middle = (box->Points[0].X + box->Points[1].X) / 2;
   const int columnMiddle = (grid->Indents[1] + grid->Indents[2]) / 2;
@@ -59,7 +73,7 @@ TEST(PrintedCells, NodeMarkIsASquareWithACrossBarWhenContracted) {
     grid->PrintSettings()->PrintGraphics = true;
     grid->PrintSettings()->Borders = TPrintBorders::pbNoborder;
     const auto calls = Record(*grid);
-    const TCanvasCall* box = Find(calls, "Rectangle");
+    const TCanvasCall* box = FindFrame(calls);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->Points[1].X - box->Points[0].X, 20);
     int bars = 0;
@@ -102,16 +116,19 @@ TEST(PrintedCells, MergedCellPrintsOneRectangleWithoutInnerBorder) {
       ADD_FAILURE() << "inner border at x " << c.Points[0].X << " (cell from " << x1 << ")";
 }
 
-TEST(PrintedCells, HtmlRichAndWideTextsPrintAsTheirPlainText) {
+// HTML and rich text print through their own renderers: their words, never their markup.
+TEST(PrintedCells, HtmlRichAndWideTextsPrintTheirWordsWithoutMarkup) {
   struct Case {
     String Cell, Printed;
   };
   auto grid = rivgrid::MakeGrid(2, 2);
-  for (const Case& c : {Case{"<b>Bold</b> text", "Bold text"}, Case{"{\\rtf1\\ansi Rich\\par}", "Rich"},
+  for (const Case& c : {Case{"<b>Bold</b> text", "Bold"}, Case{"{\\rtf1\\ansi Rich\\par}", "Rich"},
                         Case{"plain", "plain"}}) {
     grid->SetCells(1, 1, c.Cell);
-    const auto calls = Record(*grid);
-    EXPECT_NE(Find(calls, "DrawText", c.Printed), nullptr) << c.Cell;
+    const std::vector<String> texts = Texts(Record(*grid));
+    const bool printed = std::any_of(texts.begin(), texts.end(), [&](const String& t) { return t.find(c.Printed) != String::npos; });
+    EXPECT_TRUE(printed) << c.Cell;
+    for (const String& t : texts) EXPECT_EQ(t.find_first_of("<{\\"), String::npos) << t;
   }
 }
 

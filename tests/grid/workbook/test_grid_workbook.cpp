@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "classlib/Bitmap.h"
 #include "classlib/Forms.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/workbook/RivGridWorkbook.h"
@@ -67,6 +68,61 @@ TEST_F(GridWorkbook, ASheetKeepsItsCellsPlaceWidthsAndSortColumnWhileAnotherIsAc
   EXPECT_EQ(grid->SortSettings()->Column, 2);
   book->SetActiveSheet(1);
   EXPECT_EQ(grid->Cells(1, 1), "second");
+}
+
+// Everything a cell holds comes back with its sheet: looks, merged blocks, comments, check
+// boxes and pictures; none of it stays behind in the sheet shown meanwhile.
+TEST_F(GridWorkbook, ASheetKeepsItsCellPropertiesAndGraphics) {
+  grid->SetColCount(6);
+  grid->SetRowCount(6);
+  grid->SetCells(1, 1, "red");
+  grid->SetCellBackColor(1, 1, clRed);
+  grid->SetCellFontStyle(1, 1, TFontStyles{fsBold});
+  grid->MergeCells(2, 2, 2, 2);
+  grid->AddComment(1, 3, "noted");
+  grid->AddCheckBox(4, 1, true, false);
+  TBitmap* bitmap = grid->CreateBitmap(4, 4, false, haLeft, vaTop);
+  bitmap->SetSize(5, 4);
+
+  book->SetActiveSheet(1);
+  EXPECT_EQ(grid->GetCellBackColor(1, 1), clNone) << "the next sheet starts without the looks";
+  EXPECT_EQ(grid->CellSpan(2, 2), (TPoint{0, 0}));
+  String comment;
+  EXPECT_FALSE(grid->IsComment(1, 3, comment));
+  EXPECT_EQ(grid->GetBitmap(4, 4), nullptr);
+
+  book->SetActiveSheet(0);
+  EXPECT_EQ(grid->GetCellBackColor(1, 1), clRed);
+  EXPECT_TRUE(grid->GetCellFontStyle(1, 1).Contains(fsBold));
+  EXPECT_EQ(grid->CellSpan(2, 2), (TPoint{1, 1}));
+  ASSERT_TRUE(grid->IsComment(1, 3, comment));
+  EXPECT_EQ(comment, "noted");
+  bool state = false;
+  ASSERT_TRUE(grid->GetCheckBoxState(4, 1, state));
+  EXPECT_TRUE(state);
+  ASSERT_NE(grid->GetBitmap(4, 4), nullptr);
+  EXPECT_EQ(grid->GetBitmap(4, 4)->Width(), 5);
+  EXPECT_EQ(grid->GetBitmap(4, 4)->Height(), 4);
+}
+
+// The sheet's stream holds shown cells; hidden rows and columns are kept shown rather than
+// lost, and the next sheet finds none of them hidden.
+TEST_F(GridWorkbook, HiddenRowsAndColumnsComeBackShown) {
+  grid->SetColCount(5);
+  grid->SetRowCount(5);
+  grid->SetCells(1, 2, "hidden row");
+  grid->SetCells(3, 1, "hidden column");
+  grid->HideRow(2);
+  grid->HideColumn(3);
+  book->SetActiveSheet(1);
+  EXPECT_EQ(grid->NumHiddenRows(), 0);
+  EXPECT_EQ(grid->NumHiddenColumns(), 0);
+  EXPECT_EQ(grid->Cells(1, 2), "");
+  book->SetActiveSheet(0);
+  EXPECT_EQ(grid->RowCount(), 5);
+  EXPECT_EQ(grid->ColCount(), 5);
+  EXPECT_EQ(grid->Cells(1, 2), "hidden row");
+  EXPECT_EQ(grid->Cells(3, 1), "hidden column");
 }
 
 TEST_F(GridWorkbook, LeavingASheetOpensItsContractedNodes) {
