@@ -79,17 +79,16 @@ void TCustomRivGridDropDown::AfterConstruction() {
   FItems.reset(CreateItems());
   // The base makes the pop-up, and with it the grid, and applies its look first.
   TRivCustomDropDown::AfterConstruction();
-  const bool designTime = ComponentState().Contains(csDesigning) && Owner() != nullptr &&
-                          !Owner()->ComponentState().Contains(csReading) &&
-                          !Owner()->ComponentState().Contains(csLoading);
+  FDesignTime = ComponentState().Contains(csDesigning) && Owner() != nullptr &&
+                !Owner()->ComponentState().Contains(csReading) && !Owner()->ComponentState().Contains(csLoading);
   SetDropDownColor(clWhite);
   SetDropDownHeight(200);
   AutoSelect = true;
   SetSelectionColorStyle(scOffice2007);
   SelectionTextColor = clBlack;
-  FSearchFooter = std::make_unique<TSearchFooter>(this, designTime);
+  FSearchFooter = std::make_unique<TSearchFooter>(this, FDesignTime);
   FNavigation->HomeEndKey = heFirstLastRow;
-  if (designTime) {
+  if (FDesignTime) {
     FColumns->Clear();
     for (int i = 0; i < 3; ++i) FColumns->Add();
   }

@@ -422,6 +422,8 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   int FItemIdx = -1;
   int FItemSel = 0;
   bool FBalloonInit = false;
+  // Made while being designed, and not while its form loads.
+  bool FDesignTime = false;
   String FOldValue;
 };
 
