@@ -41,6 +41,21 @@ double LeadingFloat(const String& S) {
 
 bool IsPickerType(TEditorType T) { return T >= edTrackbarDropDown && T <= edRivGridDropDown; }
 
+// The drop-down picker that edits cells of a picker type.
+TRivCustomDropDown* PickerOf(TRivErodovOzar* Grid, TEditorType T) {
+  switch (T) {
+    case edTrackbarDropDown: return Grid->EditTrackBar;
+    case edMemoDropDown: return Grid->EditMemo;
+    case edCalculatorDropDown: return Grid->EditCalculator;
+    case edTimePickerDropDown: return Grid->EditTimePicker;
+    case edDetailDropDown: return Grid->EditDetailPicker;
+    case edGridDropDown: return Grid->EditGridPicker;
+    case edColorPickerDropDown: return Grid->EditColorPicker;
+    case edImagePickerDropDown: return Grid->EditImagePicker;
+    default: return Grid->EditRivGridPicker;
+  }
+}
+
 // The memo's lines as one text: the lines joined by line breaks, none after the last.
 String MemoValue(TStringList* Lines) {
   String t = Lines->Text();
@@ -355,18 +370,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
     default:
       if (!IsPickerType(type)) break;
       {
-        TRivCustomDropDown* picker = nullptr;
-        switch (type) {
-          case edTrackbarDropDown: picker = EditTrackBar; break;
-          case edMemoDropDown: picker = EditMemo; break;
-          case edCalculatorDropDown: picker = EditCalculator; break;
-          case edTimePickerDropDown: picker = EditTimePicker; break;
-          case edDetailDropDown: picker = EditDetailPicker; break;
-          case edGridDropDown: picker = EditGridPicker; break;
-          case edColorPickerDropDown: picker = EditColorPicker; break;
-          case edImagePickerDropDown: picker = EditImagePicker; break;
-          default: picker = EditRivGridPicker; break;
-        }
+        TRivCustomDropDown* picker = PickerOf(this, type);
         picker->SetDropDownFooter(ControlLook()->DropDownFooter());
         picker->SetDropDownHeader(ControlLook()->DropDownHeader());
         picker->SetComponentStyle(static_cast<TVAVStyle>(FStyle));
@@ -554,16 +558,7 @@ void TRivErodovOzar::HideSpecialEditor(int ACol, int ARow) {
       break;
     default:
       if (IsPickerType(EditControl)) {
-        TRivCustomDropDown* picker = nullptr;
-        switch (EditControl) {
-          case edTrackbarDropDown: picker = EditTrackBar; break;
-          case edMemoDropDown: picker = EditMemo; break;
-          case edCalculatorDropDown: picker = EditCalculator; break;
-          case edTimePickerDropDown: picker = EditTimePicker; break;
-          case edDetailDropDown: picker = EditDetailPicker; break;
-          case edGridDropDown: picker = EditGridPicker; break;
-          default: picker = EditRivGridPicker; break;
-        }
+        TRivCustomDropDown* picker = PickerOf(this, EditControl);
         if (picker != nullptr) {
           if (write) SetEditCellText(ACol, ARow, SpecialEditorValue());
           picker->HideDropDown(false);
