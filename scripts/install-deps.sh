@@ -12,7 +12,7 @@ PACKAGES=(
   xvfb xauth
   python3 python3-olefile python3-xlrd poppler-utils
   libxml2-utils python3-lxml python3-html5lib xclip
-  libreoffice-calc-nogui
+  libreoffice-calc-nogui libreoffice-writer-nogui xdotool
 )
 
 # One query for all of them: a second `make test` should not wait on the package database.

@@ -39,6 +39,7 @@
 #include "app/ZorvanRestructureMatrix.h"
 #include "app/progressexcel.h"
 #include "classlib/Forms.h"
+#include "xls/GridSpreadsheetServer.h"
 
 void CreateAllForms() {
   Application->CreateForm(Zorvan);
@@ -87,6 +88,7 @@ void CreateAllForms() {
 int RunZorvan(int argc, char** argv) {
   Application->Initialize(argc, argv);
   Application->Title = "Zorvan";
+  InstallGridSpreadsheetServer();
   CreateAllForms();
   Application->Run();
   Application->Finalize();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 
 #include "classlib/Forms.h"
 #include "classlib/GraphicsObjects.h"
@@ -216,7 +217,13 @@ void TControl::SetColor(TColor Value) {
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   TMessage m{Msg, WParam, LParam, 0};
-  WndProc(m);
+  if (WindowProc) {
+    // A copy: the procedure may put the old one back while it runs.
+    auto proc = WindowProc;
+    proc(m);
+  } else {
+    WndProc(m);
+  }
   return m.Result;
 }
 
@@ -579,7 +586,12 @@ void TWinControl::WndProc(TMessage& Message) {
 
 void TWinControl::MainWndProc(TMessage& Message) {
   try {
-    WndProc(Message);
+    if (WindowProc) {
+      auto proc = WindowProc;
+      proc(Message);
+    } else {
+      WndProc(Message);
+    }
   } catch (const std::exception& e) {
     Application->HandleException(this, e);
   }
@@ -673,3 +685,15 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::PaintTo(TCanvas* ACanvas) { PaintOn(FCanvas, ACanvas, [this] { Paint(); }); }
+
+bool IsAccel(Word VK, const String& Str) {
+  for (size_t i = 0; i + 1 < Str.size(); ++i) {
+    if (Str[i] != '&') continue;
+    if (Str[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return VK < 256 && std::toupper(static_cast<unsigned char>(Str[i + 1])) == std::toupper(static_cast<int>(VK));
+  }
+  return false;
+}

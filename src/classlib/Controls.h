@@ -116,9 +116,14 @@ class TControl : public TComponent {
   TControlStyle ControlStyle;
   TControlState ControlState;
 
-  // Messages: Perform delivers at once to WndProc and returns the result.
+  // Messages: Perform delivers at once to WindowProc (WndProc unless another procedure was
+  // put in front of it) and returns the result.
   LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
   virtual void WndProc(TMessage& Message);
+  // A procedure put in front of WndProc sees every message Perform and real input deliver; it
+  // keeps the one it replaced (DefaultWindowProc when none) and passes on what it leaves.
+  std::function<void(TMessage&)> WindowProc;
+  std::function<void(TMessage&)> DefaultWindowProc() { return [this](TMessage& M) { WndProc(M); }; }
   virtual void DefaultHandler(TMessage& Message);
 
   // Painting. While WM_SETREDRAW has switched redrawing off, invalidating does nothing; the
@@ -300,3 +305,7 @@ class TGraphicControl : public TControl {
 
 // The control under which a screen point lies (used by real input).
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled);
+
+// Whether the character is the accelerator of a caption: the letter after a single "&"
+// ("&&" stands for an ampersand), compared without regard to case.
+bool IsAccel(Word VK, const String& Str);

@@ -2,6 +2,7 @@
 
 #include <QBitmap>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QWidget>
 #include <map>
@@ -50,6 +51,14 @@ void RegisterCursorResource(int Id, TCursorPainter Painter, int HotX, int HotY) 
 }
 
 bool CursorResourceExists(int Id) { return CursorResources().count(Id) > 0; }
+
+void ShowScreenCursor(int Id) {
+  static bool overridden = false;
+  if (QGuiApplication::instance() == nullptr) return;
+  if (overridden) QGuiApplication::restoreOverrideCursor();
+  overridden = Id != crDefault;
+  if (overridden) QGuiApplication::setOverrideCursor(QCursor(StandardShape(Id)));
+}
 
 void ShowControlCursor(TControl* Control, int Id) {
   QWidget* view = Control != nullptr ? Control->View() : nullptr;

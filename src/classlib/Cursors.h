@@ -16,3 +16,6 @@ bool CursorResourceExists(int Id);
 // Shows the cursor over the control's view: Id is a TCursor value (0 and below) or a
 // registered resource number; an unknown number shows the default cursor.
 void ShowControlCursor(TControl* Control, int Id);
+// Shows the cursor over every window of the program instead of their own (crDefault: their
+// own again).
+void ShowScreenCursor(int Id);

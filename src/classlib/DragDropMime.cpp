@@ -11,6 +11,8 @@ constexpr CLIPFORMAT kText = 1;
 constexpr CLIPFORMAT kUnicodeText = 13;
 const char kFormatPrefix[] = "application/x-zorvan-format;name=";
 constexpr uint32_t kDropFilesHeader = 20;
+const char kRtfName[] = "Rich Text Format";
+const char kUrlName[] = "UniformResourceLocator";
 
 QString ToQ(const String& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 String FromQ(const QString& s) {
@@ -190,6 +192,11 @@ std::unique_ptr<TDragMimeData> MimeFromDataObject(IDataObject* Data) {
       const String name = ClipboardFormatName(fe.cfFormat);
       if (!name.empty())
         mime.setData(ToQ(kFormatPrefix + name), QByteArray(block.data(), static_cast<qsizetype>(block.size())));
+      // Rich text as other programs know it.
+      if (SameText(name, kRtfName)) {
+        const String rtf = block.substr(0, block.find('\0'));
+        mime.setData(QStringLiteral("text/rtf"), QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
+      }
     }
   }
   return result;
@@ -204,9 +211,29 @@ std::shared_ptr<TBlockDataObject> DataObjectFromMime(const QMimeData& Mime) {
     data->Put(kUnicodeText, WideBlock(text));
   }
   QList<QUrl> files;
-  for (const QUrl& url : Mime.urls())
-    if (url.isLocalFile()) files.push_back(url);
+  QString web;
+  for (const QUrl& url : Mime.urls()) {
+    if (url.isLocalFile())
+      files.push_back(url);
+    else if (web.isEmpty())
+      web = url.toString();
+  }
   if (!files.isEmpty()) data->Put(CF_HDROP, DropFilesBlock(files));
+  // A web address (from a browser) is a URL block, and its text when nothing else is text.
+  if (!web.isEmpty()) {
+    data->Put(RegisterClipboardFormat(kUrlName), FromQ(web) + '\0');
+    if (!Mime.hasText()) {
+      data->Put(kText, FromQ(web) + '\0');
+      data->Put(kUnicodeText, WideBlock(web));
+    }
+  }
+  // Rich text of other programs.
+  for (const char* type : {"text/rtf", "application/rtf"}) {
+    if (!Mime.hasFormat(QString::fromLatin1(type))) continue;
+    const QByteArray bytes = Mime.data(QString::fromLatin1(type));
+    data->Put(RegisterClipboardFormat(kRtfName), String(bytes.constData(), static_cast<size_t>(bytes.size())) + '\0');
+    break;
+  }
   const QString prefix = QString::fromLatin1(kFormatPrefix);
   for (const QString& format : Mime.formats()) {
     if (!format.startsWith(prefix)) continue;

@@ -41,6 +41,7 @@ class TDragMimeData {
   String Data(const String& MimeType) const;
   void SetData(const String& MimeType, const String& Bytes);
   QMimeData* Mime() const { return FMime.get(); }  // classlib-internal
+  QMimeData* Release() { return FMime.release(); }  // classlib-internal: a drag takes it
 
  private:
   std::unique_ptr<QMimeData> FMime;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "classlib/Cursors.h"
 #include "classlib/Menus.h"
 #include "classlib/MessageLayer.h"
 #include "classlib/Random.h"
@@ -313,6 +314,10 @@ void TCustomForm::WndProc(TMessage& Message) {
       // Enter and Escape go to the controls (the default and cancel buttons answer).
       if (BroadcastDeep(this, Message)) return;
       break;
+    case CM_DIALOGCHAR:
+      // The first control whose accelerator it is answers non-zero.
+      if (BroadcastDeep(this, Message)) return;
+      break;
     default:
       break;
   }
@@ -457,6 +462,12 @@ void TApplication::ResetHooks() {
 // ---------------------------------------------------------------------------------------
 // TScreen
 
+void TScreen::SetCursor(TCursor Value) {
+  if (Value == FCursor) return;
+  FCursor = Value;
+  ShowScreenCursor(Value);
+}
+
 int TScreen::Width() const {
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()); app && app->primaryScreen())
     return app->primaryScreen()->geometry().width();
@@ -501,6 +512,8 @@ WPARAM KeyInput(TWinControl* Target, UINT Msg, WPARAM Key, LPARAM KeyData) {
         if ((code & wants) == 0 && form->Perform(CM_DIALOGKEY, Key, 0) != 0) return 0;
       }
     }
+    // Alt with a character is an accelerator: the form's controls are offered it first.
+    if (Msg == WM_SYSCHAR && form != nullptr && form->Perform(CM_DIALOGCHAR, Key, KeyData) != 0) return 0;
     if (Msg == WM_CHAR && form != nullptr && form != Target && form->KeyPreview) {
       TMessage m{Msg, Key, KeyData, 0};
       form->WndProc(m);

@@ -244,8 +244,13 @@ class TScreen {
   int Width() const;
   int Height() const;
   TCustomForm* ActiveForm() const;
-  TCursor Cursor = crDefault;
+  // The cursor over every window of the program; crDefault lets each window show its own.
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
   int PixelsPerInch() const { return 96; }
+
+ private:
+  TCursor FCursor = crDefault;
 };
 
 extern TScreen* Screen;

@@ -404,6 +404,8 @@ void TCustomGrid::ScrollTo(bool Columns, int Target) {
     SetTopLeft(FTopLeft.X, Target);
 }
 
+int TCustomGrid::ThumbTarget(int Bar, int Pos) const { return (Bar == SB_HORZ ? FFixedCols : FFixedRows) + Pos; }
+
 // A request from a scroll bar; the thumb's position counts from the first scrolling row (column).
 void TCustomGrid::ScrollRequest(int Bar, Word Code, int Pos) {
   bool columns = Bar == SB_HORZ;
@@ -417,9 +419,9 @@ void TCustomGrid::ScrollRequest(int Bar, Word Code, int Pos) {
     case SB_PAGEDOWN: ScrollTo(columns, first + page); break;
     case SB_THUMBTRACK:
       // Without thumb tracking the grid moves when the thumb is let go.
-      if (FOptions.Contains(goThumbTracking)) ScrollTo(columns, fixed + Pos);
+      if (FOptions.Contains(goThumbTracking)) ScrollTo(columns, ThumbTarget(Bar, Pos));
       break;
-    case SB_THUMBPOSITION: ScrollTo(columns, fixed + Pos); break;
+    case SB_THUMBPOSITION: ScrollTo(columns, ThumbTarget(Bar, Pos)); break;
     case SB_TOP: ScrollTo(columns, fixed); break;
     case SB_BOTTOM: ScrollTo(columns, columns ? LastLeftCol() : LastTopRow()); break;
     default: break;

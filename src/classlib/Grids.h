@@ -168,8 +168,9 @@ class TCustomGrid : public TCustomControl {
   void SetDefaultDrawing(bool Value);
   TScrollStyle ScrollBars() const { return FScrollBars; }
   void SetScrollBars(TScrollStyle Value);
-  // The scroll bar SB_HORZ or SB_VERT.
-  TGridScrollInfo ScrollInfo(int Bar) const;
+  // The scroll bar SB_HORZ or SB_VERT. A descendant may count in other units (pixels, say) as
+  // long as ThumbTarget turns its thumb positions back into rows (columns).
+  virtual TGridScrollInfo ScrollInfo(int Bar) const;
   // A bar's thickness: the desktop's 17 pixels at 96 dots per inch.
   static constexpr int ScrollBarSize = 17;
   // The area the scroll bars leave.
@@ -192,6 +193,10 @@ class TCustomGrid : public TCustomControl {
   void UpdateView() override;
 
  protected:
+  // The first scrolling row (column) a thumb dragged to Pos stands for.
+  virtual int ThumbTarget(int Bar, int Pos) const;
+  // Shows the bars' state again, after something ScrollInfo reads changed.
+  void RefreshScrollBars() { UpdateScrollPos(); }
   friend class TInplaceEdit;
 
   // Cell drawing and the checks and text exchange of editing.

@@ -17,7 +17,9 @@ namespace {
 class HintView : public QWidget {
  public:
   explicit HintView(THintWindow* hint)
-      : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), hint_(hint) {
+      : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                         Qt::WindowTransparentForInput),
+        hint_(hint) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_ShowWithoutActivating);
   }

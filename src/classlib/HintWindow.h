@@ -29,6 +29,14 @@ class THintWindow : public TCustomControl {
   QWidget* MakeView(QWidget* ParentView) override;
 };
 
+// What a control fills in for a hint about to show: the mouse (client coordinates of the
+// control), where the hint stands (screen coordinates) and its colour.
+struct THintInfo {
+  TPoint CursorPos;
+  TPoint HintPos;
+  TColor HintColor = clInfoBk;
+};
+
 // Makes the application's hint windows; the default makes a THintWindow.
 using THintWindowClass = std::function<THintWindow*(TComponent* AOwner)>;
 void SetHintWindowClass(THintWindowClass Value);

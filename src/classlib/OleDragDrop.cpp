@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "classlib/SysUtils.h"
+#include "classlib/qt/DragDrop.h"
+#include "classlib/qt/Views.h"
 
 namespace {
 
@@ -69,6 +71,8 @@ void SetDoDragDropHook(TDoDragDropHook Hook_) { Hook() = std::move(Hook_); }
 HRESULT DoDragDrop(std::shared_ptr<IDataObject> DataObj, IDropSource* DropSource, DWORD OkEffects, DWORD& Effect) {
   Effect = DROPEFFECT_NONE;
   if (!DataObj || !DropSource) return E_UNEXPECTED;
-  if (!Hook()) return DRAGDROP_S_CANCEL;
-  return Hook()(DataObj.get(), DropSource, OkEffects, Effect);
+  if (Hook()) return Hook()(DataObj.get(), DropSource, OkEffects, Effect);
+  // With windows on the screen the window system runs the drag.
+  if (Views::Count() > 0) return DragDrop::RunDrag(DataObj.get(), DropSource, OkEffects, Effect);
+  return DRAGDROP_S_CANCEL;
 }

@@ -107,7 +107,8 @@ HRESULT RevokeDragDrop(HWND Wnd);
 std::shared_ptr<IDropTarget> DropTargetOf(HWND Wnd);
 
 // Runs a drag of DataObj: the hook plays the drag and answers its result (DRAGDROP_S_DROP or
-// DRAGDROP_S_CANCEL) and the effect. Without a hook the drag ends at once, cancelled.
+// DRAGDROP_S_CANCEL) and the effect. Without a hook the window system runs the drag when the
+// program shows windows; otherwise the drag ends at once, cancelled.
 using TDoDragDropHook =
     std::function<HRESULT(IDataObject* DataObj, IDropSource* DropSource, DWORD OkEffects, DWORD& Effect)>;
 void SetDoDragDropHook(TDoDragDropHook Hook);

@@ -69,7 +69,15 @@ class KeyForwardingLineEdit : public QLineEdit {
   KeyForwardingLineEdit(TCustomEdit* edit, QWidget* parent) : QLineEdit(parent), edit_(edit) {}
 
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride && Views::DialogCharOverride(edit_, static_cast<QKeyEvent*>(e))) {
+      e->accept();
+      return true;
+    }
+    return QLineEdit::event(e);
+  }
   void keyPressEvent(QKeyEvent* e) override {
+    if (Views::SwallowedKeyPress(e)) return;
     QPointer<QLineEdit> alive(this);
     ViewKeyScope scope(edit_);
     EditViewLink::ReadSelection(edit_, this);
@@ -79,6 +87,7 @@ class KeyForwardingLineEdit : public QLineEdit {
       SetKeyDown(vk, true);
       if (KeyInput(edit_, WM_KEYDOWN, vk, Views::KeyDataOf(e->modifiers().toInt())) == 0 || !alive) return;
     }
+    if (Views::DialogCharInput(edit_, e->modifiers().toInt(), vk) || !alive) return;
     if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       bool consumed = false;
       for (char c : e->text().toUtf8()) {

@@ -1,6 +1,7 @@
 #include "classlib/WinApi.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <array>
 #include <map>
 #include <unordered_map>
@@ -242,3 +243,9 @@ UINT RegisterWindowMessage(const String& Name) {
 
 void MessageBeep(UINT) { Application->DoBeep(); }
 void Beep() { Application->DoBeep(); }
+
+bool GetCursorPos(TPoint& Point) {
+  const QPoint p = QCursor::pos();
+  Point = TPoint{p.x(), p.y()};
+  return true;
+}

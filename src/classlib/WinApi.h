@@ -23,6 +23,8 @@ HWND GetFocus();
 HWND SetFocus(HWND Wnd);
 
 // Mouse capture: while set, mouse messages go to this window.
+// The mouse pointer's screen position.
+bool GetCursorPos(TPoint& Point);
 HWND GetCapture();
 HWND SetCapture(HWND Wnd);
 bool ReleaseCapture();

@@ -4,6 +4,7 @@
 #include "classlib/ComCtrls.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
+#include "classlib/ScrollBar.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 
@@ -161,6 +162,89 @@ TEST(Image, PaintsItsPictureAtItsSizeCentredOrStretchedToShape) {
   image.PaintTo(target.Canvas());
   EXPECT_EQ(target.Canvas()->Pixel(10, 10), clRed);
   EXPECT_EQ(target.Canvas()->Pixel(10, 2), clWhite);
+}
+
+// A parent that takes some of a scroll bar's requests: the rest the bar carries out itself.
+class TScrollParent : public TPanel {
+ public:
+  using TPanel::TPanel;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_VSCROLL || Message.Msg == WM_HSCROLL) {
+      Seen.push_back({Message.Msg, LoWord(Message.WParam), static_cast<int>(Message.WParam >> 16)});
+      From = reinterpret_cast<HWND>(Message.LParam);
+      Message.Result = Take ? 1 : 0;
+      return;
+    }
+    TPanel::WndProc(Message);
+  }
+  struct Request {
+    UINT Msg;
+    int Code;
+    int Pos;
+    friend bool operator==(const Request&, const Request&) = default;
+  };
+  std::vector<Request> Seen;
+  HWND From = nullptr;
+  bool Take = false;
+};
+
+TEST(ScrollBar, PositionStaysWithinTheRangeLessThePage) {
+  std::unique_ptr<TScrollBar> bar(New<TScrollBar>(nullptr));
+  int changes = 0;
+  bar->OnChange = [&](TObject*) { ++changes; };
+  bar->SetParams(50, 0, 100);
+  EXPECT_EQ(changes, 1);
+  bar->SetPageSize(20);
+  EXPECT_EQ(bar->Position(), 50);
+  bar->SetPosition(95);
+  EXPECT_EQ(bar->Position(), 81) << "the last page starts at 100 - 20 + 1";
+  bar->SetPosition(-4);
+  EXPECT_EQ(bar->Position(), 0);
+  bar->SetPosition(0);
+  EXPECT_EQ(changes, 3) << "no change, no event";
+  EXPECT_THROW(bar->SetParams(0, 10, 5), EInvalidOperation);
+  EXPECT_EQ(bar->Max(), 100);
+  const int w = bar->Width();
+  const int h = bar->Height();
+  bar->SetKind(sbVertical);
+  EXPECT_EQ(bar->Width(), h);
+  EXPECT_EQ(bar->Height(), w);
+}
+
+TEST(ScrollBar, RequestsGoToTheParentFirstAndElseMoveTheBar) {
+  std::unique_ptr<TScrollParent> parent(New<TScrollParent>(nullptr));
+  auto* bar = New<TScrollBar>(parent.get());
+  bar->SetParent(parent.get());
+  bar->SetKind(sbVertical);
+  bar->SetParams(10, 0, 100);
+  bar->SmallChange = 2;
+  bar->LargeChange = 25;
+  std::vector<TScrollCode> codes;
+  bar->OnScroll = [&](TObject*, TScrollCode Code, int& Pos) {
+    codes.push_back(Code);
+    if (Code == scTrack) Pos = 60;  // the handler has the last word
+  };
+  struct Case {
+    Word Code;
+    int Pos;
+    int Expected;
+  };
+  const Case cases[] = {{SB_LINEDOWN, 0, 12}, {SB_PAGEDOWN, 0, 37}, {SB_LINEUP, 0, 35}, {SB_PAGEUP, 0, 10},
+                        {SB_THUMBPOSITION, 44, 44}, {SB_THUMBTRACK, 70, 60}, {SB_BOTTOM, 0, 100},
+                        {SB_TOP, 0, 0}, {SB_ENDSCROLL, 0, 0}};
+  for (const Case& c : cases) {
+    bar->ScrollRequest(c.Code, c.Pos);
+    EXPECT_EQ(bar->Position(), c.Expected) << c.Code;
+  }
+  EXPECT_EQ(codes, (std::vector<TScrollCode>{scLineDown, scPageDown, scLineUp, scPageUp, scPosition, scTrack,
+                                             scBottom, scTop, scEndScroll}));
+  ASSERT_EQ(parent->Seen.size(), std::size(cases));
+  EXPECT_EQ(parent->Seen[4], (TScrollParent::Request{WM_VSCROLL, SB_THUMBPOSITION, 44}));
+  EXPECT_EQ(parent->From, bar->Handle()) << "the parent learns which bar asks";
+
+  parent->Take = true;
+  bar->ScrollRequest(SB_LINEDOWN, 0);
+  EXPECT_EQ(bar->Position(), 0) << "a parent that handled it leaves the bar where it is";
 }
 
 }  // namespace

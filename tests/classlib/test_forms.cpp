@@ -241,3 +241,13 @@ TEST(Edit, ABalloonTipIsKeptUntilHidden) {
 }
 
 }  // namespace
+
+TEST(Accelerators, TheLetterAfterASingleAmpersand) {
+  EXPECT_TRUE(IsAccel('N', "Find &next"));
+  EXPECT_TRUE(IsAccel('n', "Find &Next"));
+  EXPECT_FALSE(IsAccel('F', "Find &next"));
+  EXPECT_FALSE(IsAccel('B', "Salt && &Pepper B"));
+  EXPECT_TRUE(IsAccel('P', "Salt && &Pepper"));
+  EXPECT_FALSE(IsAccel('A', "Trailing &"));
+  EXPECT_FALSE(IsAccel('H', "Highlight"));
+}

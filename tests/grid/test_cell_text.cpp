@@ -9,6 +9,7 @@
 #include "classlib/ExtCtrls.h"
 #include "classlib/GraphicsObjects.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/GridBackground.h"
 
 namespace {
 
@@ -196,6 +197,39 @@ TLook LookOf(TRivErodovOzar& G, int ACol, int ARow, bool Select = false) {
   l.brush = brush.Color();
   l.font = font.Color();
   return l;
+}
+
+TEST_F(CellPaint, TheGridBackgroundShowsInsideCellsWithoutAColourOfTheirOwn) {
+  grid_->BackGround()->SetColor(0xFFFFFF);
+  grid_->BackGround()->SetColorTo(0x000000);
+  grid_->BackGround()->SetDisplay(bdGradientVert);
+  grid_->BackGround()->SetCells(bcNormal);
+  grid_->SetCellBackColor(2, 3, 0x00FFFF);
+  Paint();
+  // One gradient over the grid's height (160): lighter higher up, the same across a row.
+  const TColor upper = ColorToRGB(At(150, 30)), lower = ColorToRGB(At(150, 110));
+  EXPECT_GT(upper & 0xFF, lower & 0xFF);
+  EXPECT_NEAR(static_cast<int>(upper & 0xFF), 255 - 255 * 30 / 160, 12);
+  EXPECT_EQ(ColorToRGB(At(75, 30)), upper);
+  EXPECT_EQ(ColorToRGB(At(150, 70)), 0x00FFFF) << "a cell's own colour wins";
+  EXPECT_NE(ColorToRGB(At(150, 10)) & 0xFF, ColorToRGB(At(150, 30)) & 0xFF) << "fixed cells keep their look";
+
+  // A picture of two columns, black then white, tiled so that its pattern goes on from cell to
+  // cell: after a column of 61 pixels the next cell's pattern is one pixel further on.
+  grid_->BackGround()->SetDisplay(bdTile);
+  TBitmap picture(2, 1);
+  picture.Canvas()->SetPixel(0, 0, clBlack);
+  picture.Canvas()->SetPixel(1, 0, clWhite);
+  grid_->BackGround()->SetBitmap(&picture);
+  grid_->SetColWidths(1, 61);
+  Paint();
+  const int y = CellBox(1, 4).Top + 5;
+  const int x1 = CellBox(1, 4).Left + 4, x2 = CellBox(2, 4).Left + 4;
+  EXPECT_NE(ColorToRGB(At(x1, y)), ColorToRGB(At(x1 + 1, y)));
+  for (int k : {0, 1}) {
+    EXPECT_TRUE(ColorToRGB(At(x1 + k, y)) == 0 || ColorToRGB(At(x1 + k, y)) == 0xFFFFFF);
+    EXPECT_NE(ColorToRGB(At(x2 + k, y)), ColorToRGB(At(x1 + k, y)));
+  }
 }
 
 TEST(CellVisuals, WhichColourWinsForNormalCells) {

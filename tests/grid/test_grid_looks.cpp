@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "classlib/Forms.h"
 #include "classlib/Registry.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -319,6 +320,31 @@ TEST(LookBorder, OnlyBorderedLooksWithoutFlatDrawIt) {
   g->SetFlat(false);
   g->SetLook(glStandard);
   g->DrawLookBorder();
+  EXPECT_TRUE(g->LastLookBorder().Outlines.empty());
+  g->SetLook(glXP);
+  g->FitCellsInGrid = false;
+  g->DrawLookBorder();
+  EXPECT_TRUE(g->LastLookBorder().Outlines.empty()) << "the outline beyond the cells needs common controls 6";
+}
+
+TEST(LookBorder, OnAShownFormSizingAndEndingAnUpdateDrawItWithTheParentsColourOutside) {
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(0, 0, 300, 200);
+  form->SetColor(0x123456);
+  TRivErodovOzar* g = New<TRivErodovOzar>(form.get());
+  g->SetParent(form.get());
+  form->Show();
+  form->HandleNeeded();
+  g->SetBounds(0, 0, 120, 60);
+  const auto& border = g->LastLookBorder();
+  ASSERT_EQ(border.Outlines.size(), 2u);
+  EXPECT_EQ(border.Outlines[0], Rect(1, 1, 118, 58));
+  EXPECT_EQ(border.Outlines[1], Rect(0, 0, 119, 59));
+  EXPECT_EQ(border.OuterColor, 0x123456);
+  g->BeginUpdate();
+  g->SetLook(glStandard);
+  EXPECT_EQ(g->LastLookBorder().Outlines.size(), 2u) << "not while the update is open";
+  g->EndUpdate();
   EXPECT_TRUE(g->LastLookBorder().Outlines.empty());
 }
 

@@ -100,9 +100,11 @@ TEST(RivCore, CountsKeepTheirBookkeeping) {
 TEST(RivCore, IntegralHeightFillsTheHeightWithWholeRows) {
   auto grid = MakeGrid(3, 30);
   grid->SetDefaultColWidth(40);
-  grid->IntegralHeight = true;
   grid->SetBounds(0, 0, 400, 250);
-  EXPECT_EQ(grid->Height(), 250 + 2 - (248 % 22));  // 246
+  grid->SetIntegralHeight(true);
+  EXPECT_EQ(grid->Height(), 250 + 2 - (248 % 22)) << "switching it on corrects the height at once";  // 246
+  grid->SetBounds(0, 0, 400, 250);
+  EXPECT_EQ(grid->Height(), 246);
   grid->BorderStyle = bsNone;
   grid->SetBounds(0, 0, 400, 250);
   EXPECT_EQ(grid->Height(), 250 - (250 % 22));
@@ -110,7 +112,7 @@ TEST(RivCore, IntegralHeightFillsTheHeightWithWholeRows) {
   grid->SetColCount(30);  // now a horizontal scroll bar takes room
   grid->SetBounds(0, 0, 400, 250);
   EXPECT_EQ(grid->Height(), 250 + 2 - ((250 - TCustomGrid::ScrollBarSize - 2) % 22));
-  grid->IntegralHeight = false;
+  grid->SetIntegralHeight(false);
   grid->SetBounds(0, 0, 400, 250);
   EXPECT_EQ(grid->Height(), 250);
 }

@@ -22,6 +22,7 @@
 #include "classlib/GraphicsObjects.h"
 #include "classlib/Menus.h"
 #include "classlib/WinApi.h"
+#include "classlib/qt/DragDrop.h"
 #include "classlib/qt/KeyMap.h"
 
 namespace Views {
@@ -82,7 +83,11 @@ class PaintedView : public QWidget {
   PaintedView(TControl* control, QWidget* parent) : QWidget(parent), control_(control) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    if (dynamic_cast<TWinControl*>(control) != nullptr) setFocusPolicy(Qt::StrongFocus);
+    if (dynamic_cast<TWinControl*>(control) != nullptr) {
+      setFocusPolicy(Qt::StrongFocus);
+      // Drags are passed on; the drop target registered for the window (if any) decides.
+      setAcceptDrops(true);
+    }
   }
 
  protected:
@@ -101,6 +106,10 @@ class PaintedView : public QWidget {
     if (UINT m = ButtonMessage(e->button(), false, false)) SendMouse(control_, m, e);
   }
   void mouseMoveEvent(QMouseEvent* e) override { SendMouse(control_, WM_MOUSEMOVE, e); }
+  void dragEnterEvent(QDragEnterEvent* e) override { DragDrop::Enter(control_, e); }
+  void dragMoveEvent(QDragMoveEvent* e) override { DragDrop::Move(control_, e); }
+  void dragLeaveEvent(QDragLeaveEvent* e) override { DragDrop::Leave(control_, e); }
+  void dropEvent(QDropEvent* e) override { DragDrop::Drop(control_, e); }
   // The mouse coming over the control and leaving it (hot tracking of flat buttons).
   void enterEvent(QEnterEvent* e) override {
     QWidget::enterEvent(e);
@@ -131,7 +140,20 @@ class PaintedView : public QWidget {
     if (delta.x() != 0) handled |= SendWheel(win, WM_MOUSEHWHEEL, -delta.x(), keys, where);
     e->setAccepted(handled);
   }
-  void keyPressEvent(QKeyEvent* e) override { DeliverKeyEvent(e, true); }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      if (auto* win = dynamic_cast<TWinControl*>(control_);
+          win != nullptr && Views::DialogCharOverride(win, static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+      }
+    }
+    return QWidget::event(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (Views::SwallowedKeyPress(e)) return;
+    DeliverKeyEvent(e, true);
+  }
   void keyReleaseEvent(QKeyEvent* e) override { DeliverKeyEvent(e, false); }
   void focusInEvent(QFocusEvent* e) override {
     QWidget::focusInEvent(e);
@@ -172,6 +194,7 @@ class PaintedView : public QWidget {
       SetKeyDown(vk, down);
       KeyInput(win, down ? WM_KEYDOWN : WM_KEYUP, vk, Views::KeyDataOf(e->modifiers().toInt()));
     }
+    if (down && Views::DialogCharInput(win, e->modifiers().toInt(), vk)) return;
     if (down && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       QByteArray text = e->text().toUtf8();
       for (char c : text)
@@ -684,6 +707,31 @@ void SyncModifierKeys(int QtModifiers) {
   SetKeyDown(VK_SHIFT, (QtModifiers & Qt::ShiftModifier) != 0);
   SetKeyDown(VK_CONTROL, (QtModifiers & Qt::ControlModifier) != 0);
   SetKeyDown(VK_MENU, (QtModifiers & Qt::AltModifier) != 0);
+}
+
+namespace {
+// The Qt key whose press a control already took as an accelerator in the shortcut stage.
+int gTakenAcceleratorKey = 0;
+}  // namespace
+
+bool DialogCharOverride(TWinControl* Target, QKeyEvent* Event) {
+  const Word vk = KeyMap::ToVirtualKey(Event->key());
+  SyncModifierKeys(Event->modifiers().toInt());
+  if (!DialogCharInput(Target, Event->modifiers().toInt(), vk)) return false;
+  gTakenAcceleratorKey = Event->key();
+  return true;
+}
+
+bool SwallowedKeyPress(QKeyEvent* Event) {
+  if (gTakenAcceleratorKey == 0 || Event->key() != gTakenAcceleratorKey) return false;
+  gTakenAcceleratorKey = 0;
+  return true;
+}
+
+bool DialogCharInput(TWinControl* Target, int QtModifiers, Word VirtualKey) {
+  const bool alt = (QtModifiers & Qt::AltModifier) != 0 && (QtModifiers & Qt::ControlModifier) == 0;
+  const bool letter = (VirtualKey >= '0' && VirtualKey <= '9') || (VirtualKey >= 'A' && VirtualKey <= 'Z');
+  return alt && letter && KeyInput(Target, WM_SYSCHAR, VirtualKey, KeyDataOf(QtModifiers)) == 0;
 }
 
 LPARAM KeyDataOf(int QtModifiers) {

@@ -9,6 +9,7 @@
 
 class QWidget;
 class QPainter;
+class QKeyEvent;
 class TControl;
 class TWinControl;
 class TCustomForm;
@@ -75,6 +76,14 @@ void RunKeepingActivation(const std::function<void()>& Run);
 
 // Brings the key-state table's Shift, Ctrl and Alt in line with a real key or mouse event.
 void SyncModifierKeys(int QtModifiers);
+// Alt with a letter or digit (not AltGr's Ctrl+Alt) is offered to the target's form as an
+// accelerator (WM_SYSCHAR); true when a control took it.
+bool DialogCharInput(TWinControl* Target, int QtModifiers, Word VirtualKey);
+// The window system asks the focused view first whether it takes a key a shortcut (a menu
+// bar's Alt+letter) would: a control's accelerator goes before the menu's. True when a control
+// took it; the key press that follows is then swallowed (SwallowedKeyPress).
+bool DialogCharOverride(TWinControl* Target, QKeyEvent* Event);
+bool SwallowedKeyPress(QKeyEvent* Event);
 // The key data (LParam) of a key message made from a real key event: bit 22 marks a key of
 // the numeric keypad, so that its decimal key can be told from the main keyboard's.
 LPARAM KeyDataOf(int QtModifiers);

@@ -418,7 +418,7 @@ void TRivFooter::ReportClick(int ButtonIndex) {
 
 bool TRivFooter::InGripZone(int X, int Y) const { return X > Width() - 12 && Y > Height() - 15; }
 
-void TRivFooter::RestoreCursor() { Screen->Cursor = FOldCursor; }
+void TRivFooter::RestoreCursor() { Screen->SetCursor(FOldCursor); }
 
 void TRivFooter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TDropDownStrip::MouseDown(Button, Shift, X, Y);
@@ -437,7 +437,7 @@ void TRivFooter::MouseMove(TShiftState Shift, int X, int Y) {
       const TPoint p = ClientToScreen(TPoint{X, Y});
       popup->Perform(WM_NCHITTEST, 0, MakeLParam(p.X, p.Y));
     }
-    Screen->Cursor = crSizeNWSE;
+    Screen->SetCursor(crSizeNWSE);
   } else {
     RestoreCursor();
   }
@@ -451,7 +451,7 @@ void TRivFooter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TRivFooter::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case CM_MOUSEENTER:
-      if (Screen->Cursor != crSizeNWSE) FOldCursor = Screen->Cursor;
+      if (Screen->Cursor() != crSizeNWSE) FOldCursor = Screen->Cursor();
       break;
     case CM_MOUSELEAVE:
       RestoreCursor();

@@ -83,7 +83,11 @@ void TEditLink::SetFocus(bool Value) {
   if (control != nullptr) {
     control->SetVisible(true);
     control->SetEnabled(true);
-    if (EditStyle == esInplace && !FSubClassed) FSubClassed = true;
+    if (EditStyle == esInplace && !FSubClassed && FOwner != nullptr) {
+      FOwner->FGridControlWndProc = control->WindowProc ? control->WindowProc : control->DefaultWindowProc();
+      control->WindowProc = [grid = FOwner](TMessage& M) { grid->EditLinkControlWndProc(M); };
+      FSubClassed = true;
+    }
   }
   if (Value) {
     if (control != nullptr && control->CanFocus()) control->SetFocus();
@@ -148,6 +152,10 @@ void TEditLink::HideEditor() {
 void TEditLink::RestoreWinProc() {
   TWinControl* control = GetEditControl();
   if (EditStyle != esInplace || control == nullptr) return;
+  if (FSubClassed && FOwner != nullptr) {
+    control->WindowProc = FOwner->FGridControlWndProc;
+    FOwner->FGridControlWndProc = nullptr;
+  }
   FSubClassed = false;
   control->Hide();
 }

@@ -25,9 +25,9 @@ using TRowChangedEvent = std::function<void(TObject* Sender, int OldRow, int New
 // The edit link is nullptr for the plain inplace editor.
 using TGetEditorPropEvent = std::function<void(TObject* Sender, int ACol, int ARow, TObject* AEditLink)>;
 using TClipboardEvent = std::function<void(TObject* Sender, bool& Allow)>;
-using TClipboardPasteCellEvent =
+using TBeforeCellPasteEvent =
     std::function<void(TObject* Sender, int ACol, int ARow, String& Value, bool& Allow)>;
-using TClipboardAfterPasteCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, const String& Value)>;
+using TAfterCellPasteEvent = std::function<void(TObject* Sender, int ACol, int ARow, const String& Value)>;
 using TEndRowSizeEvent = std::function<void(TObject* Sender, int ARow)>;
 using TCanShowFixedDropDownEvent = std::function<void(TObject* Sender, int ACol, bool& CanShow)>;
 using TEllipsClickEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& S)>;

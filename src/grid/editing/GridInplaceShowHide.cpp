@@ -166,6 +166,8 @@ void TRivErodovOzar::TopLeftChanged() {
   if (EditMode && EditControl != edNormal && FSpecialEditor) HideInplaceEdit();
   if (FloatingFooterVisible) Invalidate();
   CellControlsUpdate(false);
+  // The in-cell scroll bar would now stand over another cell: it comes back with the mouse.
+  if (FScrollBar != nullptr) CellScrollBarOver(-1, -1);
   FOldLeftCol = LeftCol();
   FOldTopRow = TopRow();
   if (IsDesigning()) Invalidate();

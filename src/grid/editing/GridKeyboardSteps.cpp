@@ -22,6 +22,12 @@ void TRivErodovOzar::KeyDown(Word& Key, TShiftState Shift) {
 
 void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
   const auto ch = static_cast<unsigned char>(Message.WParam);
+  // Ctrl+C, Ctrl+V and Ctrl+X also arrive as characters once their keys have done the clipboard
+  // work; they are no typing.
+  if (IsClipboardShortcutChar(ch)) {
+    Message.Result = 0;
+    return;
+  }
   // A character on a check box, radio or button cell opens no editor: Space has toggled it.
   if (Options().Contains(goEditing) && (ch == '\b' || ch >= 32) && HasControlGraphic(RealColIndex(Col()), Row())) {
     char key = static_cast<char>(ch);

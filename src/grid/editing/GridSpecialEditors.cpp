@@ -281,12 +281,12 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
     case edFloatEditBtn:
       EditBtn->ReCreate();
       EditBtn->SetText(text);
-      EditBtn->SetMaxLength(MaxEditLength);
+      EditBtn->SetMaxLength(MaxEditLength());
       place(EditBtn, true, true);
       break;
     case edUnitEditBtn:
       UnitEditBtn->ReCreate();
-      UnitEditBtn->SetMaxLength(MaxEditLength);
+      UnitEditBtn->SetMaxLength(MaxEditLength());
       UnitEditBtn->SetUnitID("");
       UnitEditBtn->SetText("");
       DoGetEditorProp(c, ARow, nullptr);

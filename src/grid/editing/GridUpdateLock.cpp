@@ -21,6 +21,7 @@ void TRivErodovOzar::EndUpdate() {
     FRedrawSwitchedOff = false;
   }
   Invalidate();
+  DrawLookBorder();
 }
 
 void TRivErodovOzar::SetLockUpdate(bool Value) {

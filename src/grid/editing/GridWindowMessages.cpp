@@ -71,6 +71,18 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
     case WM_CHAR:
       HandleCharMessage(Message);
       return;
+    case CM_DIALOGCHAR:
+      HandleDialogChar(Message);
+      return;
+    case WM_GETDLGCODE:
+      HandleGetDlgCode(Message);
+      return;
+    case WM_VSCROLL:
+      HandleVScroll(Message);
+      return;
+    case WM_HSCROLL:
+      HandleHScroll(Message);
+      return;
     case WM_MOUSEMOVE:
       FMouseInside = true;
       FMousePos = Point(SmallIntLo(Message.LParam), SmallIntHi(Message.LParam));
@@ -185,6 +197,7 @@ void TRivErodovOzar::HandleTimerMessage(TMessage&) {
       }
     }
   }
+  HoverHintTick();
   if (EnableBlink) {
     FGridBlink = !FGridBlink;
     RepaintBlinkingCells();

@@ -178,8 +178,8 @@ void TRivInplaceEdit::HandleSetFocus(TMessage& Message) {
   FGotFocus = true;
   if (FGrid == nullptr) return;
   FGrid->FNoEditChange = false;
-  SetLengthLimit(static_cast<int16_t>(FGrid->MaxEditLength));
-  SetMaxLength(FGrid->MaxEditLength);
+  SetLengthLimit(static_cast<int16_t>(FGrid->MaxEditLength()));
+  SetMaxLength(FGrid->MaxEditLength());
   TNavigation* nav = FGrid->Navigation();
   if (!EditMask.empty() && !FGrid->LButFlg && nav->ImproveMaskSel) {
     SetSelStart(0);

@@ -303,6 +303,11 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
   }
   TNavigation* nav = FGrid->Navigation();
   char ch = static_cast<char>(Message.WParam);
+  // The clipboard keys have done their work on WM_KEYDOWN; their characters are no typing.
+  if (TRivErodovOzar::IsClipboardShortcutChar(static_cast<unsigned char>(ch))) {
+    Consume(Message);
+    return;
+  }
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   const bool multiLine = FGrid->WordWrap() || FGrid->Multilinecells;
   if (ch == '.' && (Message.LParam & (LPARAM{1} << 22)) != 0 && FGrid->ExcelStyleDecimalSeparator)
@@ -366,7 +371,7 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
   }
 
   const bool autoAdvance =
-      nav->AdvanceAuto() && nav->AdvanceOnEnter && FGrid->MaxEditLength > 0 && static_cast<unsigned char>(ch) >= 32;
+      nav->AdvanceAuto() && nav->AdvanceOnEnter && FGrid->MaxEditLength() > 0 && static_cast<unsigned char>(ch) >= 32;
   if (!transformed && !autoAdvance) {
     Message.WParam = static_cast<unsigned char>(ch);
     TInplaceEdit::WndProc(Message);
@@ -379,7 +384,7 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
     SetText(CapitalizeWords(Text()));
     SetSelStart(caret + 1);
   }
-  if (autoAdvance && static_cast<int>(Text().size()) == FGrid->MaxEditLength && SelLength() == 0 &&
+  if (autoAdvance && static_cast<int>(Text().size()) == FGrid->MaxEditLength() && SelLength() == 0 &&
       SelStart() == static_cast<int>(Text().size())) {
     char cr = '\r';
     FGrid->KeyPress(cr);

@@ -2,6 +2,7 @@
 // Widths count characters, not bytes, so that a column of non-Latin text stays in line.
 #include <algorithm>
 
+#include "classlib/Forms.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -169,6 +170,12 @@ void TRivErodovOzar::ASCIIText(const String& FileName, bool Append, String& out)
 }
 
 void TRivErodovOzar::WriteASCII(const String& FileName, bool Unicode, bool Append) {
+  // The hourglass until the file is written, also when an error ends the export.
+  struct CursorRestorer {
+    TCursor Before = Screen->Cursor();
+    ~CursorRestorer() { Screen->SetCursor(Before); }
+  } kept;
+  Screen->SetCursor(crHourGlass);
   String text;
   try {
     ASCIIText(FileName, Append, text);

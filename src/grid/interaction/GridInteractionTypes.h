@@ -29,6 +29,7 @@ using TCanClickCellEvent = std::function<void(TObject* Sender, int ARow, int ACo
 using TButtonClickEvent = std::function<void(TObject* Sender, int ACol, int ARow)>;
 using TRadioClickEvent = std::function<void(TObject* Sender, int ACol, int ARow, int AIdx)>;
 using TAnchorClickEvent = std::function<void(TObject* Sender, int ARow, int ACol, const String& Anchor, bool& AutoHandle)>;
+using TAnchorHintEvent = std::function<void(TObject* Sender, int ARow, int ACol, String& Anchor)>;
 using TAnchorEvent = std::function<void(TObject* Sender, int ARow, int ACol, const String& Anchor)>;
 using TCanDeleteRowEvent = std::function<void(TObject* Sender, int ARow, bool& CanDelete)>;
 using TAutoInsertRowEvent = std::function<void(TObject* Sender, int ARow)>;
@@ -37,6 +38,10 @@ using TEndColumnSizeEvent = std::function<void(TObject* Sender, int ACol)>;
 using TUpdateColumnSizeEvent = std::function<void(TObject* Sender, int ACol, int& AWidth)>;
 using TColumnSizingEvent = std::function<void(TObject* Sender, int ACol, int ColumnSize)>;
 using TMouseWheelUpDownEvent = std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+// The thumb-tracking hint's text for the target row or column (handed in ARow either way), and
+// a move of an in-cell scroll bar.
+using TScrollHintEvent = std::function<void(TObject* Sender, int ARow, String& hintstr)>;
+using TScrollCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, int ScrollPosition, int ScrollMin, int ScrollMax)>;
 using TSelectionResizeEvent = std::function<void(TObject* Sender, TGridRect OrigSelection, TGridRect NewSelection)>;
 
 // In-cell HTML controls: the press on a control, the list of a COMBO control (Edit False makes

@@ -6,7 +6,9 @@
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
+#include "grid/base/RivObjControls.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/SearchPanel.h"
 
 namespace {
 
@@ -354,4 +356,31 @@ void TRivErodovOzar::HandleKeyDown(Word& Key, TShiftState Shift) {
     if (SyncGrid()->SelectionColumn) SyncGrid()->Grid()->SetCol(Col());
     if (SyncGrid()->SelectionRow) SyncGrid()->Grid()->SetRow(Row());
   }
+}
+
+void TRivErodovOzar::HandleDialogChar(TMessage& Message) {
+  Message.Result = 0;
+  if (FSearchPanel == nullptr || !FSearchFooter->Visible()) return;
+  const Word key = static_cast<Word>(Message.WParam);
+  auto usable = [key](TRivGridButton* Button) {
+    return Button->Visible() && Button->Enabled() && IsAccel(key, Button->Caption());
+  };
+  if (usable(FSearchPanel->ForwardButton())) {
+    SearchForwardClick(FSearchPanel);
+  } else if (usable(FSearchPanel->BackwardButton())) {
+    SearchBackwardClick(FSearchPanel);
+  } else if (usable(FSearchPanel->HiliteButton())) {
+    // The highlight button stays down while it highlights, as a click leaves it.
+    TRivGridButton* button = FSearchPanel->HiliteButton();
+    button->SetDown(!button->Down());
+    SearchHighlightClick(FSearchPanel);
+  } else {
+    return;
+  }
+  Message.Result = 1;
+}
+
+void TRivErodovOzar::HandleGetDlgCode(TMessage& Message) {
+  TBaseGrid::WndProc(Message);
+  if (Navigation()->AutoGotoWhenSorted || !Options().Contains(goEditing)) Message.Result |= DLGC_WANTCHARS;
 }

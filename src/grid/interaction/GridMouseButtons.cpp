@@ -206,6 +206,8 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     HandleClick();
     return;
   }
+  // A press on the selection may start a drag out of the grid.
+  if (OleDragPress(ACol, ARow, X, Y)) return;
   // The platform's press: focus, current cell, range selection, the editor on the current cell.
   TBaseGrid::WndProc(Message);
   const bool onBorder = ARow < FixedRows() && Options().Contains(goColSizing) && IsOnSizingBorder(X, Y);
@@ -245,7 +247,9 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
       }
     }
   }
+  if (OleDragRelease(ACol, ARow)) return;
   FSizingHint.clear();
+  HideScrollHint();
   const bool onFixed = ACol >= 0 && ARow >= 0 && (ACol < FixedCols() || ARow < FixedRows());
   const bool sizing = FGridState == gsColSizing || FGridState == gsRowSizing;
   FDoOnClick = false;

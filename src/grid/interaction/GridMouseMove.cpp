@@ -35,6 +35,7 @@ void TRivErodovOzar::ResetFixedCellHighlight() {
 }
 
 void TRivErodovOzar::HandleMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  CancelHoverHint(-1, -1);
   int ACol = -1;
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
@@ -84,6 +85,7 @@ void TRivErodovOzar::HandleMouseUp(TMouseButton Button, TShiftState Shift, int X
       FGridState = gsNormal;
       FSizingIndex = -1;
       FSizingHint.clear();
+      HideScrollHint();
       return;
     }
     TrackBorderSizing(X, Y);
@@ -120,6 +122,9 @@ bool TRivErodovOzar::StartBorderSizing(int X, int Y) {
   } else {
     const int row = std::abs(Y - rc.Top) <= 3 && std::abs(Y - rc.Bottom) > 3 ? r - 1 : r;
     if (row < 0) return false;
+    bool allow = true;
+    if (OnRowSize) OnRowSize(this, row, allow);
+    if (!allow) return false;
     FSizingIndex = row;
     FSizingEdge = CellRect(c, row).Top;
     Rowclicked = row;
@@ -139,12 +144,12 @@ void TRivErodovOzar::TrackBorderSizing(int X, int Y) {
     const int w = std::max(0, X - FSizingEdge - Clickposdx);
     if (w != ColWidths(FSizingIndex)) SetColWidths(FSizingIndex, w);
     if (OnColumnSizing) OnColumnSizing(this, FSizingIndex, w);
-    if (HintShowSizing) FSizingHint = "cw=<b>" + IntToStr(w) + "</b>";
+    if (HintShowSizing) ShowSizingHint("cw=<b>" + IntToStr(w) + "</b>", FSizingIndex, 0);
   } else {
     const int h = std::max(0, Y - FSizingEdge - Clickposdy);
     if (h != RowHeights(FSizingIndex)) SetRowHeights(FSizingIndex, h);
     if (OnRowSizing) OnRowSizing(this, FSizingIndex, h);
-    if (HintShowSizing) FSizingHint = "rh=<b>" + IntToStr(h) + "</b>";
+    if (HintShowSizing) ShowSizingHint("rh=<b>" + IntToStr(h) + "</b>", 0, FSizingIndex);
   }
 }
 
@@ -156,6 +161,7 @@ void TRivErodovOzar::EndBorderSizing() {
   ReleaseCapture();
   FSizingIndex = -1;
   FSizingHint.clear();
+  HideScrollHint();
   if (columns) {
     ColSized = true;
     ColWidthsChanged();
@@ -171,6 +177,7 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
     TrackBorderSizing(X, Y);
     return;
   }
+  if (OleDragMove(X, Y)) return;
   if (FMouseDownMove && MouseActions()->RangeSelectAndEdit && Options().Contains(goEditing) && !EditorMode())
     SetOptions(Options() - goEditing);
   const TGridRect before = Selection();
@@ -178,6 +185,8 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   const bool onCell = ACol >= 0 && ARow >= 0;
+  if (onCell && !IsDesigning()) CellScrollBarOver(ACol, ARow);
+  CancelHoverHint(ACol, ARow);
   if (onCell && HoverRow() && ARow != FHoverRowIdx) {
     const int old = FHoverRowIdx;
     FHoverRowIdx = ARow;
@@ -238,7 +247,16 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
   if (!(after == before)) DoSelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
 }
 
+// The sizing hint stands at the top-left corner of the sized column's title (the sized row's
+// first cell), at most 200 pixels wide.
+void TRivErodovOzar::ShowSizingHint(const String& Text, int ACol, int ARow) {
+  FSizingHint = Text;
+  const TRect cell = CellRect(ACol, ARow);
+  ShowScrollHint(Text, ClientToScreen(TPoint{cell.Left, cell.Top}), 200);
+}
+
 void TRivErodovOzar::HandleMouseLeave(TMessage&) {
+  CancelHoverHint(-1, -1);
   if (!FMouseDownMove) FMouseSelectMode = msNormal;
   if (!FNoMouseLeave && FHoverFixedX >= 0) {
     const int c = FHoverFixedX;
@@ -259,7 +277,7 @@ void TRivErodovOzar::HandleMouseLeave(TMessage&) {
 // sizing border, or the default.
 void TRivErodovOzar::HandleSetCursor() {
   if (wheelpan) return;
-  int cursor = crDefault;
+  int cursor = FOldCursor;
   const bool sizing = FGridState == gsColSizing || FGridState == gsRowSizing;
   if (FMouseSelectMode != msNormal && !sizing) {
     if (FMouseSelectMode == msColumn) cursor = crColSelectCursor;

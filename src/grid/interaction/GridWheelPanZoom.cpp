@@ -19,6 +19,8 @@ void TRivErodovOzar::Zoom(int Delta) {
   for (int r = 0; r < RowCount(); ++r)
     if (RowHeights(r) > 0 && RowHeights(r) + Delta > 0) SetRowHeights(r, RowHeights(r) + Delta);
   FScrollLock = false;
+  UpdateVertScrollProportional();
+  UpdateHorzScrollProportional();
   Invalidate();
 }
 

@@ -55,6 +55,7 @@ enum TControlStyle { csClassic, csFlat, csWinXP, csBevel, csVAV, csGlyph, csThem
 }
 enum TScrollType { ssNormal, ssFlat, ssEncarta };
 enum TScrollBarAlways { saNone, saVert, saHorz, saBoth };
+enum TScrollHintType { shNone, shVertical, shHorizontal, shBoth };
 enum TInvalidEntryIcon { ieNone, ieInfo, ieWarning, ieError };
 enum THoverFixedCells { hfNone, hfAll, hfFixedRows, hfFixedColumns };
 enum TGridDrawingStyle { gdsClassic, gdsThemed, gdsGradient };

@@ -261,13 +261,14 @@ TGridRect TRivErodovOzar::UsedCells() {
 // ---- Bounds, repaint ----
 
 void TRivErodovOzar::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  if (IntegralHeight && FUpdateCount == 0 && DefaultRowHeight() > 0) {
+  if (FIntegralHeight && FUpdateCount == 0 && DefaultRowHeight() > 0) {
     int fitCols = FixedCols() + VisibleColCount();
     int s = fitCols < ColCount() ? ScrollBarSize : 0;
     int b = BorderStyle == bsSingle ? 2 : 0;
     AHeight = AHeight + b - ((AHeight - s - b) % DefaultRowHeight());
   }
   TBaseGrid::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (Parent() != nullptr && Parent()->HandleAllocated()) DrawLookBorder();
 }
 
 void TRivErodovOzar::Invalidate() {
@@ -307,11 +308,13 @@ void TRivErodovOzar::Notification(TComponent* AComponent, TOperation Operation) 
 
 void TRivErodovOzar::Loaded() {
   TBaseGrid::Loaded();
-  FOldCursor = Cursor;
+  FOldCursor = Cursor();
   ShowColumnHeaders();
   ShowRowHeaders();
   // The VAV look's colours were skipped while loading.
   if (FLook == glVAV) ApplyLookPreset(glVAV);
+  // Streamed in, AutoSize sized nothing yet.
+  if (FAutoSize) AutoSizeColumns(false, 4);
   FFixedRowsMin = TCustomGrid::FixedRows();
   FFixedColsMin = TCustomGrid::FixedCols();
   MinRowHeight = DefaultRowHeight();
@@ -348,7 +351,7 @@ void TRivErodovOzar::Assign(TPersistent* Source) {
   SetAlign(src->Align());
   AnchorHint = src->AnchorHint;
   AutoNumAlign = src->AutoNumAlign;
-  AutoSize = src->AutoSize;
+  FAutoSize = src->FAutoSize;
   AutoThemeAdapt = src->AutoThemeAdapt;
   AutoFilterUpdate = src->AutoFilterUpdate;
   FMouseActions->Assign(src->FMouseActions.get());

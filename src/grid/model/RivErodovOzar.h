@@ -37,6 +37,7 @@
 #include "grid/exchange/GridCSV.h"
 #include "grid/exchange/GridExchangeTypes.h"
 #include "grid/exchange/HTMLSettings.h"
+#include "grid/exchange/GridDragDrop.h"
 #include "grid/editing/GridEditingTypes.h"
 #include "grid/editing/RivInplaceEdit.h"
 #include "grid/interaction/GridInteractionTypes.h"
@@ -84,6 +85,7 @@ struct THTMLRenderResult;
 class THTMLPictureWriter;
 class ROzuRiriRavi;
 class TSearchPanel;
+class TScrollBar;
 
 using TRowUpdateEvent = std::function<void(TObject* Sender, int OldRow, int NewRow)>;
 using TGridHintEvent = std::function<void(TObject* Sender, int ARow, int ACol, String& HintStr)>;
@@ -387,12 +389,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool AutoFilterUpdate = true;
   bool FitCellsInGrid = true;
   bool IntelliZoom = true;
-  bool IntegralHeight = false;
   TFormBorderStyle BorderStyle = bsSingle;
   bool ActiveCellShow = false;
   bool AutoNumAlign = false;
   bool AnchorHint = false;
-  bool AutoSize = false;
   bool AutoThemeAdapt = false;
   bool ExcelStyleDecimalSeparator = false;
   TEditorType DefaultEditor = edNormal;
@@ -413,7 +413,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TScrollBarAlways ScrollBarAlways = saNone;
   bool ScrollProportional = false;
   bool ScrollSynch = false;
-  bool ScrollHints = false;
+  TScrollHintType ScrollHints = shNone;
   int ScrollWidth = 17;
   TInvalidEntryIcon InvalidEntryIcon = ieWarning;
   String InvalidEntryTitle;
@@ -474,10 +474,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetVAVGradientMirrorTo(TColor Value);
   // The outer border some looks draw around the grid.
   void DrawLookBorder();
-  // The border as last drawn by DrawLookBorder: its colour and outlines (empty when none).
+  // The border as last drawn by DrawLookBorder: its colour and outlines (empty when none); a
+  // second outline, outside the first, takes the parent's colour (OuterColor).
   struct TLookBorder {
     TColor Color = clNone;
     std::vector<TRect> Outlines;
+    TColor OuterColor = clNone;
   };
   const TLookBorder& LastLookBorder() const { return FLastLookBorder; }
 
@@ -496,6 +498,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R, TGridDrawState AState, TAlignment HA,
                     TVAlignment VA, bool WW);
   void DrawSortGlyph(TCanvas* ACanvas, int ACol, int Y, int X);
+  // The grid's background inside a cell without a colour of its own (paint/GridCellBackground.cpp):
+  // the picture tiled so that it runs on across cells (ACol, ARow display), at its fixed place,
+  // or R's slice of one gradient over the whole grid.
+  void DrawCellBackgroundTiled(TCanvas* ACanvas, int ACol, int ARow, const TRect& R);
+  void DrawCellBackgroundFixed(TCanvas* ACanvas, const TRect& R);
+  void DrawCellBackgroundGradient(TCanvas* ACanvas, const TRect& R);
+  // Step 6 of drawing a cell's text: the picture or gradient above for text rectangle T.
+  void DrawBackgroundInCell(TCanvas* ACanvas, int ACol, int RCol, int ARow, const TRect& T, TGridDrawState AState);
   // Width and height of a cell's text (ACol real): VS measures wrapped in the cell's width, SB
   // leaves room for a scroll bar.
   TSize GetCellTextSize(int ACol, int ARow, bool VS, bool SB);
@@ -547,6 +557,21 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // smart clipboard, range selection with editing.
   void SetSpreadSheet(bool Value);
   void SetSyncGrid(TSyncGrid* Value) { FSyncGrid->Assign(Value); }
+  // The grid's normal cursor: shown wherever no sizing border, link or selection area asks for
+  // another, and restored after them.
+  TCursor Cursor() const { return TBaseGrid::Cursor; }
+  void SetCursor(TCursor Value);
+  bool AutoSize() const { return FAutoSize; }
+  // Switched on outside streaming, it sizes every column to its contents at once.
+  void SetAutoSize(bool Value);
+  bool IntegralHeight() const { return FIntegralHeight; }
+  // Re-applies the bounds so that the height fits whole rows at once.
+  void SetIntegralHeight(bool Value);
+  int MaxEditLength() const { return FMaxEditLength; }
+  // Also limits an inplace editor that exists already.
+  void SetMaxEditLength(int Value);
+  // Asked before a row border drag starts (Allow false keeps the row's height).
+  TColumnSizeEvent OnRowSize;
 
   // ---- Events ----
   TRowUpdateEvent OnRowUpdate;
@@ -871,6 +896,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TClipOperation LastClipOperation() const { return FLastClipOp; }
   TBeforeCellPasteWideEvent OnClipboardBeforePasteWideCell;
   TAfterCellPasteWideEvent OnClipboardAfterPasteWideCell;
+  // The characters Ctrl+C, Ctrl+V and Ctrl+X give besides their keys.
+  static bool IsClipboardShortcutChar(unsigned char Ch) { return Ch == 3 || Ch == 22 || Ch == 24; }
   // HTML export.
   THTMLSettings* HTMLSettings() const { return FHTMLSettings.get(); }
   void SetHTMLSettings(THTMLSettings* Value);
@@ -893,6 +920,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void LoadColPositions();
   String ColumnStatesToString();
   void StringToColumnStates(const String& Value);
+  // Colours, fonts and looks as key=value lines (exchange/GridVisualProps.cpp), and the print
+  // settings in an INI file section (print/GridPrintSettingsIni.cpp). The loaders read the whole
+  // file before they change anything; a key the file lacks leaves its property as it is.
+  void SaveVisualProps(const String& FileName);
+  void LoadVisualProps(const String& FileName);
+  void SavePrintSettings(const String& Key, const String& Section);
+  void LoadPrintSettings(const String& Key, const String& Section);
 
  private:
   // What a text paste did: the count of fields and the lines and fields of the last line.
@@ -1468,6 +1502,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TRichEdit* FRichEdit = nullptr;  // owned as a component
   void RepaintAccessedCell(int ACol, int ARow);
   bool FSpreadSheet = false;
+  bool FAutoSize = false;
+  bool FIntegralHeight = false;
+  int FMaxEditLength = 0;
   void ClearCellLooks(int ACol, int ARow);
   std::unique_ptr<TFont> FFixedFont;
   std::unique_ptr<TFont> FActiveCellFont;
@@ -1590,7 +1627,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ---- Settings and state of editing ----
   bool EditMode = false;
   TEditorType EditControl = edNormal;
-  int MaxEditLength = 0;
   bool Lookup = false;
   bool LookupCaseSensitive = false;
   bool LookupHistory = false;
@@ -1623,8 +1659,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TClipboardEvent OnClipboardCopy;
   TClipboardEvent OnClipboardCut;
   TClipboardEvent OnClipboardPaste;
-  TClipboardPasteCellEvent OnClipboardBeforePasteCell;
-  TClipboardAfterPasteCellEvent OnClipboardAfterPasteCell;
+  TBeforeCellPasteEvent OnClipboardBeforePasteCell;
+  TAfterCellPasteEvent OnClipboardAfterPasteCell;
   TEndRowSizeEvent OnEndRowSize;
   TCanShowFixedDropDownEvent OnCanShowFixedDropDown;
   TNotifyEvent OnStartBlockFocus;
@@ -1637,7 +1673,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TInplaceEdit* CreateEditor() override;
   bool CanEditShow() override;
   bool SelectCell(int ACol, int ARow) override;
-  int GetEditLimit() override { return MaxEditLength; }
+  int GetEditLimit() override { return FMaxEditLength; }
   void KeyPress(char& Key) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
@@ -1928,15 +1964,74 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Enter and Tab typed in a control editor; false for any other key.
   bool ControlEditorKeyPress(char& Key);
 
+  // ---- Scroll messages and the in-cell scroll bar (GridScrolling.cpp) ----
+  // The one scroll bar control that stands in a scroll-bar cell under the mouse (nullptr until
+  // first needed), and the cell (real column) it scrolls.
+  TScrollBar* CellScrollBar() const { return FScrollBar; }
+  TPoint CellScrollBarCell() const { return TPoint{FScrollCol, FScrollRow}; }
+  // The thumb-tracking hint window (nullptr until first shown) and whether it shows.
+  THintWindow* ScrollHintWindow() const { return FScrollHintWnd; }
+  bool ScrollHintShowing() const { return FScrollHintShow; }
+  TScrollHintEvent OnScrollHint;
+  TScrollCellEvent OnScrollCell;
+  // What a resting mouse shows (GridHoverHints.cpp): the text of any data cell, or of one
+  // whose text does not fit; HTML as it is stored instead of without its tags.
+  bool HintShowCells = false;
+  bool HintShowLargeText = false;
+  bool HTMLHint = false;
+  TAnchorHintEvent OnAnchorHint;
+  // The hint for the cell under HintInfo.CursorPos: its comment, the title of the anchor
+  // under the mouse (AnchorHint), the cell's text (HintShowCells, or HintShowLargeText when it
+  // does not fit), then OnGridHint; empty when none.
+  void BuildCellHint(String& HintStr, THintInfo& HintInfo);
+  // With ScrollProportional the bars count pixels: a thumb is as long as the share of the rows
+  // (columns) in view. These show the bars again after sizes changed.
+  // Repaints the floating footer's panel (after scrolling and sizing).
+  void InvalidateFooter();
+  void UpdateVertScrollProportional();
+  void UpdateHorzScrollProportional();
+  TGridScrollInfo ScrollInfo(int Bar) const override;
+
   // ---- Fixed-cell menus (GridFixedCellMenus.cpp) ----
   TPopupMenu* FixedDropDownMenu = nullptr;
   TFixedDropDownClickEvent OnFixedDropDownClick;
   bool FixedDropDownDown() const { return FDropDownDown; }
 
  protected:
+  // ---- Cell hints on hover (GridHoverHints.cpp) ----
+  // Run by the grid timer: the hint of the cell the mouse rests on.
+  void HoverHintTick();
+  // Away from the cell of the shown hint (-1, -1: away from every cell) the hint goes.
+  void CancelHoverHint(int ACol, int ARow);
+  TPoint FLastHintPos{-1, -1};
+  String FLastAnchorHint;
+
+  // ---- Scroll messages and the in-cell scroll bar (GridScrolling.cpp) ----
+  void HandleHScroll(TMessage& Message);
+  void HandleVScroll(TMessage& Message);
+  int ThumbTarget(int Bar, int Pos) const override;
+  // The pixels rows (columns) From..To - 1 take, grid lines included.
+  int ScrollPixels(bool Columns, int From, int To) const;
+  void ScrollHintStep(bool Columns, Word Code, int Pos);
+  void ShowScrollHint(const String& Text, TPoint At, int MaxWidth);
+  void HideScrollHint();
+  void CellScrollBarStep(Word Code, int Pos);
+  void CellScrollBarOver(int ACol, int ARow);
+  TScrollBar* FScrollBar = nullptr;
+  int FScrollCol = -1;
+  int FScrollRow = -1;
+  THintWindow* FScrollHintWnd = nullptr;
+  bool FScrollHintShow = false;
+
   // ---- Keyboard handling (GridKeyboardHandling.cpp) ----
   void HandleKeyDownMessage(TMessage& Message);
   void HandleKeyDown(Word& Key, TShiftState Shift);
+  // Alt+letter while the search footer shows: the accelerators of its find-next, find-previous
+  // and highlight buttons.
+  void HandleDialogChar(TMessage& Message);
+  // The keys the grid asks the dialog manager for: also characters when it does not edit (or
+  // searches the sorted column as the user types).
+  void HandleGetDlgCode(TMessage& Message);
   bool HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int LeftAtEntry);
   bool SkipFixedCellsStep(Word Key);
   void InsertRowStep();
@@ -1990,6 +2085,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool StartBorderSizing(int X, int Y);
   void TrackBorderSizing(int X, int Y);
   void EndBorderSizing();
+  void ShowSizingHint(const String& Text, int ACol, int ARow);
   TMouseSelectMode FMouseSelectMode = msNormal;
   int FSizingIndex = -1;
   int FSizingEdge = 0;
@@ -2059,6 +2155,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
   // ---- Editor links and in-cell HTML control editors ----
   friend class TEditLink;
+  // Put in front of an inplace link's control (GridEditLinkRouting.cpp): with goTabs the
+  // control asks for arrows, Tab and characters; the rest goes to its own procedure, kept in
+  // FGridControlWndProc.
+  void EditLinkControlWndProc(TMessage& Message);
+  std::function<void(TMessage&)> FGridControlWndProc;
   // Hit-tests the cell's HTML at client (X, Y), or finds the control ControlID when set.
   bool HitHTMLCell(int ACol, int ARow, int X, int Y, const String& ControlID, THTMLRenderResult& Result);
   // A press on an HTML control of the cell; false when the press is not one or editing is
@@ -2254,6 +2355,86 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FIsPrintPreview = false;
   bool FPrinterdriverfix = false;
   // ======================== end of printing ========================
+
+ public:
+  // ============ OLE drag and drop (exchange/GridDragDrop.cpp) and office automation
+  //              (exchange/GridOfficeAutomation.cpp, exchange/GridWordTable.cpp) ============
+  TDragDropSettings* DragDropSettings() const { return FDragDropSettings.get(); }
+  void SetDragDropSettings(TDragDropSettings* Value) { FDragDropSettings->Assign(Value); }
+  // The drop target while the grid is registered for drops, else nullptr.
+  TGridDropTarget* OleDropTargetObject() const { return FGridDropTarget.get(); }
+  // The rectangle last dragged out of the grid.
+  TGridRect DropSelection() const { return FDropSelection; }
+  // The drop-position arrows: shown at a grid client point or hidden.
+  struct TDropArrow {
+    bool Visible = false;
+    TPoint Pos{};
+  };
+  const TDropArrow& ArrowLeft() const { return FArrowLeft; }
+  const TDropArrow& ArrowDown() const { return FArrowDown; }
+  const TDropArrow& ArrowUp() const { return FArrowUp; }
+  TOleDragOverEvent OnOleDragOver;
+  TOleDropEvent OnOleDrop;
+  TOleDropURLEvent OnOleDropURL;
+  TOleDropFileEvent OnOleDropFile;
+  TOleDropColEvent OnOleDropCol;
+  TOleDroppedEvent OnOleDropped;
+  TOleDragEvent OnOleDrag;
+  TOleDragStartEvent OnOleDragStart;
+  TOleDragStopEvent OnOleDragStop;
+
+  // Spreadsheets through the program's own workbook engine, documents as RTF (converted to the
+  // word processor's binary format when the file name asks for it and LibreOffice is there).
+  // The caller frees the list.
+  TStringList* GetXLSSheets(const String& FileName);
+  void LoadFromXLS(const String& Filename);
+  void LoadFromXLSSheet(const String& Filename, const String& SheetName);
+  void SaveToXLS(const String& Filename, bool CreateNewSheet = true);
+  void SaveToXLSSheet(const String& Filename, const String& SheetName);
+  void SaveToDOC(const String& Filename, bool CreateNewDocument = true);
+  void AppendToDoc(const String& Filename, const String& Bookmark);
+  // The workbook engine lies above the grid: it installs itself here. Without it the
+  // spreadsheet routines fail as with no spreadsheet program.
+  struct TSpreadsheetServer {
+    std::function<std::vector<String>(const String& FileName)> SheetNames;
+    // The values of the used range of sheet SheetName (the active sheet when empty), row by
+    // row, as texts ("" for an empty cell).
+    std::function<std::vector<std::vector<String>>(const String& FileName, const String& SheetName)> ReadSheet;
+    // Writes the values from A1 on into sheet SheetName of the file (kept and written in
+    // place when it exists), or, without a name, as the first sheet of a new workbook that
+    // replaces the file. Failures are raised.
+    std::function<void(const String& FileName, const String& SheetName, const std::vector<std::vector<String>>& Values)>
+        WriteSheet;
+  };
+  static void SetSpreadsheetServer(TSpreadsheetServer Server);
+
+ protected:
+  friend class TGridDropTarget;
+  friend class TGridDropSource;
+  friend class TDragDropSettings;
+  // The press, move and release of a drag out of the grid; true when they took the event.
+  bool OleDragPress(int ACol, int ARow, int X, int Y);
+  bool OleDragMove(int X, int Y);
+  bool OleDragRelease(int ACol, int ARow);
+  void StartOleDrag(int ACol, int ARow);
+  void HideDropArrows(bool All = true);
+  void LoadXLS(const String& Filename, const String& SheetName);
+  // The cells from the save start on, row by row, as the spreadsheet and document routines
+  // write them (every CR taken out), the rows announced to ExportNotification.
+  std::vector<std::vector<String>> SheetValues();
+  // Every cell as rows of an RTF table, the grid's text in a paragraph after it.
+  String WordTable();
+  struct THourGlass {
+    THourGlass();
+    ~THourGlass();
+    TCursor FOld;
+  };
+  std::unique_ptr<TDragDropSettings> FDragDropSettings = std::make_unique<TDragDropSettings>(this);
+  std::shared_ptr<TGridDropTarget> FGridDropTarget;
+  TDropArrow FArrowLeft;
+  TDropArrow FArrowDown;
+  TDropArrow FArrowUp;
+  // ======================== end of drag and drop and automation ========================
 
  private:
   void ApplyScrollBarAlways(bool HideUnneeded);

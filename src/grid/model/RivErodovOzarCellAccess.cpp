@@ -2,6 +2,7 @@
 // access by real index. Columns are real columns, rows display rows unless said.
 #include "classlib/StringList.h"
 #include "grid/base/HTMLTextOperations.h"
+#include "grid/editing/RivInplaceEdit.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -163,4 +164,32 @@ void TRivErodovOzar::SetSpreadSheet(bool Value) {
   Navigation()->AllowSmartClipboard = true;
   SetOptions(Options() + goRangeSelect + goEditing);
   MouseActions()->RangeSelectAndEdit = true;
+}
+
+// ---- Settings that act at once ----
+
+void TRivErodovOzar::SetCursor(TCursor Value) {
+  const bool normalShown = FShownCursor == FOldCursor;
+  TBaseGrid::Cursor = Value;
+  FOldCursor = Value;
+  // A sizing or link cursor on screen stays until the mouse leaves its place.
+  if (normalShown) ShowGridCursor(Value);
+}
+
+void TRivErodovOzar::SetAutoSize(bool Value) {
+  FAutoSize = Value;
+  if (Value && !IsStreaming()) AutoSizeColumns(false, 10);
+}
+
+void TRivErodovOzar::SetIntegralHeight(bool Value) {
+  FIntegralHeight = Value;
+  SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TRivErodovOzar::SetMaxEditLength(int Value) {
+  FMaxEditLength = Value;
+  if (TRivInplaceEdit* editor = NormalEdit()) {
+    editor->SetLengthLimit(static_cast<int16_t>(Value));
+    editor->SetMaxLength(Value);
+  }
 }

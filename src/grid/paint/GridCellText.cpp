@@ -101,6 +101,8 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     ACanvas->Font()->SetSize(ACanvas->Font()->Size() + FZoomFactor);
   }
 
+  DrawBackgroundInCell(ACanvas, ACol, RCol, ARow, T, AState);
+
   // The frame around the selection and its resizing square.
   if (SelectionRectangle && !fixed && AState.Contains(gdSelected)) {
     const TGridRect s = Selection();

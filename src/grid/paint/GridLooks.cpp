@@ -368,17 +368,22 @@ void TRivErodovOzar::FollowOfficeTheme() {
 
 // The window frame belongs to the window system here; the grid records the outlines it would
 // draw over it so that the frame painter (and tests) can use them. Visual themes are inactive
-// on this platform, so the border takes the classic grey.
+// on this platform, so the border takes the classic grey unless the grid reports them.
 void TRivErodovOzar::DrawLookBorder() {
   FLastLookBorder = TLookBorder{};
   const bool look = FLook == glSoft || (FLook >= glVAV && FLook <= glOffice2007);
   if (!look || BorderStyle == bsNone || FFlat) return;
-  FLastLookBorder.Color = 0x808080;
+  const TColor color = IsWinXP() ? 0xB99D7F : 0x808080;
   const int w = Width(), h = Height();
   if (FitCellsInGrid) {
+    FLastLookBorder.Color = color;
     FLastLookBorder.Outlines.push_back(Rect(1, 1, w - 2, h - 2));
-    if (Parent() != nullptr) FLastLookBorder.Outlines.push_back(Rect(0, 0, w - 1, h - 1));
-  } else {
+    if (Parent() != nullptr) {
+      FLastLookBorder.Outlines.push_back(Rect(0, 0, w - 1, h - 1));
+      FLastLookBorder.OuterColor = Parent()->Color();
+    }
+  } else if (IsComCtl6()) {
+    FLastLookBorder.Color = color;
     FLastLookBorder.Outlines.push_back(Rect(0, 0, w - 1, h - 1));
   }
 }

@@ -130,7 +130,7 @@ TEST_F(InplaceEdit, EditorTypesFilterTypedCharacters) {
 }
 
 TEST_F(InplaceEdit, AFullEditorTakesOnlyBackspaceEnterAndEscapeAndCanAdvanceByItself) {
-  grid->MaxEditLength = 3;
+  grid->SetMaxEditLength(3);
   GoTo(1, 1);
   Type("abcd");
   EXPECT_EQ(Editor()->Text(), "abc");

@@ -224,4 +224,33 @@ TEST(ClipboardKeys, ShortcutsRunTheOperationsWhenAllowed) {
   EXPECT_EQ(grid->RowCount(), 4);
 }
 
+TEST(ClipboardKeys, TheCharactersOfTheShortcutsAreNoTyping) {
+  auto grid = EditGrid(4, 4);
+  grid->Navigation()->AllowClipboardShortCuts = true;
+  grid->SetCells(1, 1, "12");
+  grid->SelectCells(1, 1, 1, 1);
+  int pressed = 0;
+  grid->OnKeyPress = [&](TObject*, char&) { ++pressed; };
+  SetKeyDown(VK_CONTROL, true);
+  for (const auto& [key, ch] : {std::pair{'C', 3}, std::pair{'V', 22}, std::pair{'X', 24}}) {
+    grid->Perform(WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+    grid->Perform(WM_CHAR, static_cast<WPARAM>(ch), 0);
+    EXPECT_FALSE(grid->EditMode) << "no editor opens for character " << ch;
+  }
+  EXPECT_EQ(pressed, 0);
+  // In an open editor of numbers the characters neither beep nor change the text.
+  SetKeyDown(VK_CONTROL, false);
+  grid->OnGetEditorType = [](TObject*, int, int, TEditorType& Editor) { Editor = edNumeric; };
+  grid->SetCells(1, 1, "12");
+  grid->Perform(WM_KEYDOWN, VK_F2, 0);
+  ASSERT_TRUE(grid->EditMode);
+  Application->Hooks.Beeps = 0;
+  SetKeyDown(VK_CONTROL, true);
+  for (WPARAM ch : {3, 22, 24}) grid->InplaceEditor()->Perform(WM_CHAR, ch, 0);
+  SetKeyDown(VK_CONTROL, false);
+  EXPECT_EQ(Application->Hooks.Beeps, 0);
+  EXPECT_EQ(grid->InplaceEditor()->Text(), "12");
+  grid->OnKeyPress = nullptr;
+}
+
 }  // namespace

@@ -67,4 +67,29 @@ TEST(AlignedText, ColumnsAlignAndMultiLineCellsContinueBelow) {
   std::remove(path.c_str());
 }
 
+// Notes the screen cursor while the rows are written.
+class CursorWatchingGrid : public TRivErodovOzar {
+ public:
+  using TRivErodovOzar::TRivErodovOzar;
+  std::vector<TCursor> Seen;
+  void ExportNotification(TGridExportState State, int) override {
+    if (State == esExportNextRow) Seen.push_back(Screen->Cursor());
+  }
+};
+
+TEST(AlignedText, TheHourglassShowsWhileTheTableIsWrittenAndGoesAfterIt) {
+  std::unique_ptr<CursorWatchingGrid> grid(New<CursorWatchingGrid>(nullptr));
+  grid->SetColCount(2);
+  grid->SetRowCount(2);
+  const String path = TempPath(".txt");
+  grid->SaveToASCII(path);
+  EXPECT_EQ(grid->Seen, std::vector<TCursor>(2, crHourGlass));
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  Screen->SetCursor(crHandPoint);
+  EXPECT_THROW(grid->AppendToASCII(::testing::TempDir() + "no/such/folder/a.txt"), Exception);
+  EXPECT_EQ(Screen->Cursor(), crHandPoint) << "the cursor before is back also after an error";
+  Screen->SetCursor(crDefault);
+  std::remove(path.c_str());
+}
+
 }  // namespace

@@ -73,6 +73,22 @@ TEST(XMLFiles, EmptyElementsAndFieldNamesInTheHeaderRow) {
   std::remove(path.c_str());
 }
 
+TEST(XMLFiles, LevelToRowGivesAMasterRowThenARowPerNestedRecord) {
+  const String path = TempPath(".xml");
+  WriteBytes(path,
+             "<?xml version=\"1.0\"?><list>"
+             "<order id=\"7\"><item><n>a</n><q>1</q></item><item><n>b</n><q>2</q></item></order>"
+             "<order id=\"8\"><item><n>c</n><q>3</q></item></order></list>");
+  auto grid = MakeGrid(2, 2);
+  grid->LoadFromXML(path, true, false);
+  const char* expected[][3] = {{"7", "", ""}, {"", "a", "1"}, {"", "b", "2"}, {"8", "", ""}, {"", "c", "3"}};
+  ASSERT_EQ(grid->RowCount(), 5);
+  ASSERT_EQ(grid->ColCount(), 3);
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->Cells(c, r), expected[r][c]) << c << "," << r;
+  std::remove(path.c_str());
+}
+
 TEST(XMLFiles, DamagedFilesFailWithTheParserErrorAndLeaveTheGrid) {
   auto source = MakeGrid(3, 3);
   source->SetCells(1, 1, "x&y");

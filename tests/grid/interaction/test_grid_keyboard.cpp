@@ -18,6 +18,27 @@ struct KeyCase {
   TGridRect selection;
 };
 
+TEST_F(InteractionGridTest, TheGridAsksForCharactersAlsoWhenItDoesNotEdit) {
+  struct Case {
+    bool Editing, RowSelect, AutoGoto;
+    LRESULT Expected;
+  };
+  const Case cases[] = {
+      {true, false, false, DLGC_WANTARROWS | DLGC_WANTCHARS},
+      {false, false, false, DLGC_WANTARROWS | DLGC_WANTCHARS},
+      {true, true, false, DLGC_WANTARROWS},  // row selection asks for no characters itself
+      {true, true, true, DLGC_WANTARROWS | DLGC_WANTCHARS},
+  };
+  for (const Case& c : cases) {
+    TGridOptions o = grid->Options() - goEditing - goRowSelect - goTabs;
+    if (c.Editing) o += goEditing;
+    if (c.RowSelect) o += goRowSelect;
+    grid->SetOptions(o);
+    grid->Navigation()->AutoGotoWhenSorted = c.AutoGoto;
+    EXPECT_EQ(grid->Perform(WM_GETDLGCODE, 0, 0), c.Expected) << c.Editing << c.RowSelect << c.AutoGoto;
+  }
+}
+
 }  // namespace
 
 TEST_F(GridKeyboardKeys, KeysMoveTheCurrentCellAndTheSelection) {

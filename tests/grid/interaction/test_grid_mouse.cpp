@@ -3,6 +3,8 @@
 // it; the double click on a border; the cursors over the headers.
 #include "InteractionFixture.h"
 
+#include "classlib/HintWindow.h"
+
 namespace {
 class GridMousePresses : public InteractionGridTest {};
 }  // namespace
@@ -143,8 +145,13 @@ TEST_F(GridMousePresses, DraggingAColumnBorderSizesItAndReportsTheWidths) {
   Down(r.Right, y);
   MoveTo(r.Right + 20, y, true);
   EXPECT_EQ(grid->SizingHint(), "cw=<b>" + IntToStr(grid->ColWidths(2)) + "</b>");
+  ASSERT_NE(grid->ScrollHintWindow(), nullptr);
+  EXPECT_TRUE(grid->ScrollHintWindow()->Active());
+  EXPECT_EQ(grid->ScrollHintWindow()->Caption(), grid->SizingHint());
+  EXPECT_EQ(grid->ScrollHintWindow()->Left(), grid->ClientToScreen(TPoint{r.Left, r.Top}).X) << "at the title's corner";
   MoveTo(r.Left + 100, y, true);
   Up(r.Left + 100, y);
+  EXPECT_FALSE(grid->ScrollHintWindow()->Active()) << "the release closes it";
   EXPECT_EQ(grid->ColWidths(2), 100);
   ASSERT_FALSE(sizing.empty());
   EXPECT_EQ(sizing.back(), 100);

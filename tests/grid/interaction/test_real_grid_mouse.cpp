@@ -5,7 +5,9 @@
 
 #include "app/ZorvanMain.h"
 #include "classlib/Clipbrd.h"
+#include "classlib/HintWindow.h"
 #include "classlib/Menus.h"
+#include "classlib/ScrollBar.h"
 #include "grid/interaction/GridInteractionTypes.h"
 #include "grid/model/RivErodovOzar.h"
 #include "support/RealMouse.h"
@@ -181,6 +183,51 @@ TEST_F(RealGridMouse, AFixedCellDropDownButtonPopsUpItsMenu) {
   grid->ControlLook()->SetFixedDropDownButton(false);
   grid->HoverFixedCells = hfNone;
   delete menu;
+  ExpectMainWindowUsable();
+}
+
+// Resting the mouse on a cell shows its hint in a window that does not take the activation;
+// moving on to a cell without a hint takes it away.
+TEST_F(RealGridMouse, RestingOnACellShowsItsHintAndMovingAwayTakesItAway) {
+  grid->ShowHint = true;
+  grid->OnGridHint = [](TObject*, int ARow, int ACol, String& Hint) {
+    if (ACol == 2 && ARow == 3) Hint = "<b>species</b> count";
+  };
+  const TPoint p = Mid(2, 3);
+  MoveMouse(grid, p.X, p.Y);
+  ASSERT_TRUE(WaitFor([&] { return grid->CellHintWindow() != nullptr && ControlOnScreen(grid->CellHintWindow()); }));
+  EXPECT_EQ(grid->CellHintWindow()->Caption(), "<b>species</b> count");
+  EXPECT_EQ(ActiveForm(), Zorvan) << "the hint does not take the activation";
+  const TPoint q = Mid(5, 6);
+  MoveMouse(grid, q.X, q.Y);
+  EXPECT_TRUE(WaitFor([&] { return !ControlOnScreen(grid->CellHintWindow()); }));
+  grid->OnGridHint = nullptr;
+  grid->ShowHint = false;
+  ExpectMainWindowUsable();
+}
+
+// The shared in-cell scroll bar appears over a scroll-bar cell under the mouse; its arrows move
+// the cell's position, not the grid.
+TEST_F(RealGridMouse, TheInCellScrollBarScrollsItsCellAndNotTheGrid) {
+  grid->SetRowHeights(3, 90);
+  grid->AddScrollBar(2, 3, false);
+  grid->SetScrollProp(2, 3, TScrollProp{10, 100});
+  Settle();
+  const TPoint p = Mid(2, 3);
+  MoveMouse(grid, p.X, p.Y);
+  TScrollBar* bar = grid->CellScrollBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(bar); }));
+  const int top = grid->TopRow();
+  ClickAt(bar, bar->Width() / 2, bar->Height() - 5);
+  EXPECT_TRUE(WaitFor([&] { return grid->GetScrollPosition(2, 3) == 1; }));
+  ClickAt(bar, bar->Width() / 2, bar->Height() - 30);
+  EXPECT_TRUE(WaitFor([&] { return grid->GetScrollPosition(2, 3) == 11; })) << "a page is ten";
+  EXPECT_EQ(grid->TopRow(), top);
+  const TPoint q = Mid(5, 6);
+  MoveMouse(grid, q.X, q.Y);
+  EXPECT_TRUE(WaitFor([&] { return !ControlOnScreen(bar); }));
+  grid->RemoveScrollBar(2, 3);
   ExpectMainWindowUsable();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ToolsFixture.h"
+#include "classlib/Forms.h"
 #include "classlib/Messages.h"
 #include "classlib/WinApi.h"
 #include "grid/base/RivObjControls.h"
@@ -96,6 +97,35 @@ TEST_F(GridSearchFooterPanel, TheHighlightButtonMarksEveryMatchUntilReleasedOrHi
   grid->SearchHighlightClick(panel);
   grid->SearchFooter()->SetVisible(false);
   EXPECT_EQ(grid->Cells(0, 3), "Anser") << "hiding the footer removes the highlighting";
+}
+
+// Alt+letter reaches the form's controls as a dialog character; the grid answers for the
+// accelerators of its footer's buttons while the footer shows.
+TEST_F(GridSearchFooterPanel, AcceleratorsOfTheButtonsFindAndHighlight) {
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  grid->SetParent(form.get());
+  grid->SearchFooter()->SetFindNextCaption("Find &next");
+  grid->SearchFooter()->SetFindPrevCaption("Find &previous");
+  grid->SearchFooter()->SetHighLightCaption("&Highlight");
+  EXPECT_EQ(grid->Perform(CM_DIALOGCHAR, 'N', 0), 0) << "buttons are disabled while the find box is empty";
+  edit->SetText("an");
+  EXPECT_EQ(KeyInput(edit, WM_SYSCHAR, 'N'), 0u) << "taken as an accelerator";
+  EXPECT_EQ(grid->SearchCell, (TPoint{0, 3}));
+  EXPECT_EQ(grid->Perform(CM_DIALOGCHAR, 'p', 0), 1) << "case does not matter";
+  EXPECT_EQ(grid->SearchCell, (TPoint{0, 1}));
+  EXPECT_EQ(grid->Perform(CM_DIALOGCHAR, 'H', 0), 1);
+  EXPECT_TRUE(panel->HiliteButton()->Down());
+  EXPECT_EQ(grid->Cells(0, 3), "<hi>An</hi>ser");
+  EXPECT_EQ(grid->Perform(CM_DIALOGCHAR, 'H', 0), 1);
+  EXPECT_EQ(grid->Cells(0, 3), "Anser") << "a second Alt+H releases the button";
+  EXPECT_EQ(grid->Perform(CM_DIALOGCHAR, 'X', 0), 0) << "no button has X";
+
+  grid->SearchFooter()->SetShowFindNext(false);
+  EXPECT_EQ(grid->Perform(CM_DIALOGCHAR, 'N', 0), 0) << "a hidden button takes no accelerator";
+  grid->SearchFooter()->SetVisible(false);
+  EXPECT_EQ(grid->Perform(CM_DIALOGCHAR, 'P', 0), 0) << "nothing while the footer is hidden";
+  EXPECT_EQ(KeyInput(edit, WM_SYSCHAR, 'P'), static_cast<WPARAM>('P')) << "left to the focused control";
+  grid->SetParent(nullptr);
 }
 
 TEST_F(GridSearchFooterPanel, TheCloseButtonHidesTheFooterAndTellsTheOwner) {

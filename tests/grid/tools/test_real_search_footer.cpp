@@ -42,6 +42,35 @@ class GridSearchFooterReal : public RealWindowTest {
   TSearchPanel* panel = nullptr;
 };
 
+// Alt with the underlined letter of a button acts as that button; the letter is not typed.
+TEST_F(GridSearchFooterReal, AltWithAButtonsLetterFindsNextAndPrevious) {
+  grid->SearchFooter()->SetFindNextCaption("Find &next");
+  grid->SearchFooter()->SetFindPrevCaption("Find &previous");
+  Settle();
+  Click(panel->Edit());
+  ASSERT_TRUE(HasFocus(panel->Edit()));
+  Type(panel->Edit(), "a");
+  EXPECT_EQ(grid->Row(), 1) << "Anas";
+  Key(panel->Edit(), 'N', TShiftState{ssAlt});
+  EXPECT_EQ(grid->Row(), 3) << "Anser";
+  Key(panel->Edit(), 'N', TShiftState{ssAlt});
+  EXPECT_EQ(grid->Row(), 5) << "Aquila";
+  Key(panel->Edit(), 'P', TShiftState{ssAlt});
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_EQ(ShownText(panel->Edit()), "a");
+  EXPECT_TRUE(HasFocus(panel->Edit()));
+  // The main menu's "&Help" has the same letter: the footer's button goes first.
+  grid->SearchFooter()->SetHighLightCaption("&Highlight");
+  Settle();
+  Key(panel->Edit(), 'H', TShiftState{ssAlt});
+  EXPECT_TRUE(panel->HiliteButton()->Down());
+  EXPECT_EQ(grid->Cells(1, 1), "<hi>A</hi>n<hi>a</hi>s");
+  Key(panel->Edit(), 'H', TShiftState{ssAlt});
+  EXPECT_EQ(grid->Cells(1, 1), "Anas");
+  EXPECT_TRUE(HasFocus(panel->Edit()));
+  ExpectMainWindowUsable();
+}
+
 TEST_F(GridSearchFooterReal, TypingFindsAsTheUserTypesAndTheButtonsStepThroughTheMatches) {
   ASSERT_TRUE(ControlOnScreen(panel));
   ASSERT_TRUE(ControlOnScreen(panel->Edit()));

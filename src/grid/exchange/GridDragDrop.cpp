@@ -1,0 +1,349 @@
+// Drag and drop of the grid: what a drop of text, rich text, web addresses, files, columns
+// and cells does where it lands, the scrolling and the position arrows while a drag passes
+// over the grid, and drags of cells and columns out of it.
+#include "grid/exchange/GridDragDrop.h"
+
+#include <algorithm>
+
+#include "classlib/StringList.h"
+#include "classlib/SysUtils.h"
+#include "classlib/WinApi.h"
+#include "grid/model/RivErodovOzar.h"
+
+namespace {
+
+// The lines of a dropped text (split at CR, CR LF or LF; empty lines not counted) and the
+// largest number of TAB-separated fields on one of them.
+void CountDroppedText(const String& s, int& Lines, int& Fields) {
+  Lines = 0;
+  Fields = 0;
+  size_t pos = 0;
+  while (pos < s.size()) {
+    size_t end = s.find_first_of("\r\n", pos);
+    if (end == String::npos) end = s.size();
+    if (end > pos) {
+      ++Lines;
+      Fields = std::max(Fields, static_cast<int>(std::count(s.begin() + static_cast<std::ptrdiff_t>(pos),
+                                                            s.begin() + static_cast<std::ptrdiff_t>(end), '\t')) +
+                                    1);
+    }
+    pos = end;
+    if (pos < s.size() && s[pos] == '\r') ++pos;
+    if (pos < s.size() && s[pos] == '\n') ++pos;
+  }
+}
+
+}  // namespace
+
+// ---- TDragDropSettings ------------------------------------------------------------------
+
+TDragDropSettings::~TDragDropSettings() {
+  if (FRegistered) RevokeDragDrop(FRegisteredWnd);
+}
+
+void TDragDropSettings::SetOleDropTarget(bool Value) {
+  FOleDropTarget = Value;
+  if (FOwner->IsDesigning()) return;
+  if (Value) {
+    if (FRegistered) RevokeDragDrop(FRegisteredWnd);
+    FOwner->FGridDropTarget = std::make_shared<TGridDropTarget>(FOwner);
+    FRegisteredWnd = FOwner->Handle();
+    FRegistered = RegisterDragDrop(FRegisteredWnd, FOwner->FGridDropTarget) == S_OK;
+  } else if (FRegistered) {
+    RevokeDragDrop(FRegisteredWnd);
+    FRegistered = false;
+    FOwner->FGridDropTarget.reset();
+  }
+}
+
+void TDragDropSettings::SetOleDropRTF(bool Value) {
+  FOleDropRTF = Value;
+  EnableRTFDragDrop(Value);
+}
+
+void TDragDropSettings::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TDragDropSettings*>(Source);
+  if (src == nullptr) return;
+  ShowCells = src->ShowCells;
+  OleAcceptFiles = src->OleAcceptFiles;
+  OleAcceptText = src->OleAcceptText;
+  OleAcceptURLs = src->OleAcceptURLs;
+  OleCopyAlways = src->OleCopyAlways;
+  SetOleDropTarget(src->OleDropTarget());
+  OleDropSource = src->OleDropSource;
+  OleEntireRows = src->OleEntireRows;
+  OleInsertRows = src->OleInsertRows;
+  OleRemoveRows = src->OleRemoveRows;
+  SetOleDropRTF(src->OleDropRTF());
+  OleColumnDragDrop = src->OleColumnDragDrop;
+}
+
+// ---- TGridDropTarget --------------------------------------------------------------------
+
+HRESULT TGridDropTarget::DragEnter(IDataObject* dataObj, DWORD grfKeyState, TPoint pt, DWORD& dwEffect) {
+  TDragDropSettings* settings = FGrid->DragDropSettings();
+  AcceptText = settings->OleAcceptText;
+  AcceptFiles = settings->OleAcceptFiles;
+  AcceptURLs = settings->OleAcceptURLs;
+  return TROZDropTarget::DragEnter(dataObj, grfKeyState, pt, dwEffect);
+}
+
+void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFormats) {
+  TRivErodovOzar* g = FGrid;
+  int col = -1;
+  int row = -1;
+  g->ScreenToCell(pt, col, row);
+  const bool valid = col >= 0 && row >= 0;
+  Allow = valid;
+  const bool colDrag = DropFormats.Contains(dfCol);
+  if (Allow && !colDrag) {
+    const TPoint cp = g->ScreenToClient(pt);
+    if ((row == 0 && g->TopRow() > g->FixedRows()) || (cp.Y < 8 && g->FixedRows() == 0 && g->TopRow() > 0))
+      g->SetTopRow(g->TopRow() - 1);
+    else if (row == g->TopRow() + g->VisibleRowCount() && row < g->RowCount())
+      g->SetTopRow(g->TopRow() + 1);
+    // Columns are wide: they scroll at most once per tick of the grid's timer.
+    if (g->FTimerTicks % 2 == 0) {
+      if (col == 0 && g->LeftCol() > g->FixedCols())
+        g->SetLeftCol(g->LeftCol() - 1);
+      else if (col == g->LeftCol() + g->VisibleColCount() && col < g->ColCount())
+        g->SetLeftCol(g->LeftCol() + 1);
+      ++g->FTimerTicks;
+    }
+  }
+  const bool singleFixedRow = g->RowCount() == 1 && g->FixedRowAlways();
+  if (colDrag)
+    Allow = Allow && row < g->FixedRows() && col >= g->FixedCols();
+  else if (row < g->FixedRows() && !singleFixedRow)
+    Allow = false;
+  if (DropFormats.Contains(dfFile) || DropFormats.Contains(dfGridCells)) Allow = true;
+  if (g->OnOleDragOver) g->OnOleDragOver(g, row, col, Allow);
+  Allow = Allow && (valid || DropFormats.Contains(dfFile));
+
+  g->HideDropArrows();
+  if (!Allow || !valid) return;
+  if (colDrag) {
+    const TRect r = g->CellRect(col, row);
+    g->FArrowDown = {true, TPoint{r.Left, r.Top - 8}};
+    g->FArrowUp = {true, TPoint{r.Left, r.Bottom}};
+    return;
+  }
+  const int arrowRow = row == 0 && g->FixedRowAlways() ? 1 : row;
+  const int arrowCol =
+      g->DragDropSettings()->OleEntireRows ? std::max(g->FixedCols(), g->LeftCol()) : col;
+  const TRect r = g->CellRect(arrowCol, arrowRow);
+  g->FArrowLeft = {true, TPoint{r.Left - 10, r.Top}};
+}
+
+void TGridDropTarget::DragMouseLeave() { FGrid->HideDropArrows(); }
+
+void TGridDropTarget::DropText(TPoint pt, const String& s) {
+  TRivErodovOzar* g = FGrid;
+  int col = -1;
+  int row = -1;
+  g->ScreenToCell(pt, col, row);
+  int lines = 0;
+  int fields = 0;
+  CountDroppedText(s, lines, fields);
+  const bool rowSelect = g->Options().Contains(goRowSelect);
+  TDragDropSettings* settings = g->DragDropSettings();
+  if (rowSelect) col = settings->OleEntireRows ? 0 : g->FixedCols();
+  bool allow = true;
+  if (g->OnOleDrop) g->OnOleDrop(g, row, col, s, allow);
+  if (allow && row >= 0) {
+    // A move of whole rows removes the source rows after the drop: they must still be found
+    // once the dropped rows are in.
+    if (g->FDropSelection.Top >= row && settings->OleRemoveRows) {
+      g->FDropSelection.Top += lines;
+      g->FDropSelection.Bottom += lines;
+      if (g->MouseActions()->DisjunctRowSelect() && row <= g->FRowSelect->Count())
+        for (int i = 0; i < lines; ++i) g->FRowSelect->Insert(row, 0);
+    }
+    if (row == 0 && g->RowCount() == 1 && g->FixedRowAlways()) row = 1;
+    if (settings->OleInsertRows && lines > 0) {
+      const int top = g->TopRow();
+      g->InsertRows(row, lines);
+      g->SetTopRow(top > g->FixedRows() ? top + 1 : top);
+    }
+    g->PasteTextAt(s, col, row, isImportNewRow);
+    TGridRect block;
+    block.Left = std::max(col, g->FixedCols());
+    block.Top = row;
+    block.Bottom = row + lines - 1;
+    block.Right = rowSelect ? block.Left + fields - g->FixedCols() : block.Left + fields - 1;
+    block.Right = std::min(std::max(block.Right, block.Left), g->ColCount() - 1);
+    block.Bottom = std::min(std::max(block.Bottom, block.Top), g->RowCount() - 1);
+    g->SetSelection(block);
+    g->HideDropArrows();
+    if (g->OnOleDropped) g->OnOleDropped(g, block);
+    return;
+  }
+  g->HideDropArrows();
+}
+
+void TGridDropTarget::DropStream(TPoint pt, TMemoryStream* Stream) {
+  TRivErodovOzar* g = FGrid;
+  int col = -1;
+  int row = -1;
+  g->ScreenToCell(pt, col, row);
+  g->HideDropArrows();
+  if (Stream == nullptr || col < 0 || row < 0) return;
+  Stream->SetPosition(0);
+  g->LoadAtPointFromBinStream(TPoint{col, row}, Stream);
+  TGridRect sel = g->Selection();
+  if (g->OnOleDropped) g->OnOleDropped(g, sel);
+}
+
+void TGridDropTarget::DropCol(TPoint pt, int Col) {
+  TRivErodovOzar* g = FGrid;
+  int col = -1;
+  int row = -1;
+  g->ScreenToCell(pt, col, row);
+  if (!DropFormats().Contains(dfCol)) return;
+  g->HideDropArrows();
+  if (g->OnOleDropCol) g->OnOleDropCol(g, row, col, Col);
+}
+
+void TGridDropTarget::DropRTF(TPoint pt, const String& s) {
+  TRivErodovOzar* g = FGrid;
+  int col = -1;
+  int row = -1;
+  g->ScreenToCell(pt, col, row);
+  bool allow = true;
+  if (g->OnOleDrop) g->OnOleDrop(g, row, col, s, allow);
+  if (allow && col >= 0 && row >= 0) g->TBaseGrid::SetCells(col, row, s);
+  g->HideDropArrows(false);
+}
+
+void TGridDropTarget::DropURL(TPoint pt, const String& s) {
+  TRivErodovOzar* g = FGrid;
+  int col = -1;
+  int row = -1;
+  g->ScreenToCell(pt, col, row);
+  bool allow = true;
+  if (g->OnOleDropURL) g->OnOleDropURL(g, row, col, s, allow);
+  if (allow && col >= 0 && row >= 0) g->TBaseGrid::SetCells(col, row, s);
+  g->HideDropArrows(false);
+}
+
+void TGridDropTarget::DropFiles(TPoint pt, TStringList* Files) {
+  TRivErodovOzar* g = FGrid;
+  g->HideDropArrows(false);
+  if (Files == nullptr || Files->Count() != 1) return;
+  const String name = Files->Strings(0);
+  int col = -1;
+  int row = -1;
+  g->ScreenToCell(pt, col, row);
+  bool allow = true;
+  if (g->OnOleDropFile) g->OnOleDropFile(g, row, col, name, allow);
+  if (!allow) return;
+  const String upper = UpperCase(name);
+  const bool csv = upper.find(".CSV") != String::npos;
+  const bool xls = !csv && upper.find(".XLS") != String::npos;
+  if (!csv && !xls) return;
+  if (g->OnOleDrop) g->OnOleDrop(g, -1, -1, name, allow);
+  if (!allow) return;
+  // As the program's Open: the cells of the matrix before do not stay behind.
+  g->ClearNormalCells();
+  if (csv)
+    g->LoadFromCSV(name, 0);
+  else
+    g->LoadFromXLS(name);
+}
+
+// ---- TGridDropSource --------------------------------------------------------------------
+
+void TGridDropSource::CurrentEffect(DWORD dwEffect) {
+  if (dwEffect == DROPEFFECT_COPY || dwEffect == DROPEFFECT_MOVE) FLastEffect = dwEffect;
+}
+
+void TGridDropSource::QueryDrag() {}
+
+void TGridDropSource::DragDropStopped() { TROZDropSource::DragDropStopped(); }
+
+// ---- The grid's side --------------------------------------------------------------------
+
+void TRivErodovOzar::HideDropArrows(bool All) {
+  FArrowLeft.Visible = false;
+  FArrowDown.Visible = false;
+  if (All) FArrowUp.Visible = false;
+}
+
+bool TRivErodovOzar::OleDragPress(int ACol, int ARow, int X, int Y) {
+  if (!FDragDropSettings->OleDropSource || Options().Contains(goEditing) || ACol < FixedCols()) return false;
+  const bool header = ARow < FixedRows() && FDragDropSettings->OleColumnDragDrop;
+  const bool selected = ARow >= FixedRows() && Selection().Contains(ACol, ARow);
+  if (!header && !selected) return false;
+  const int realCol = RealColIndex(ACol);
+  if (HasButton(realCol, ARow) || HasCheckBox(realCol, ARow)) return false;
+  FSelectionClick = true;
+  Clickposx = X;
+  Clickposy = Y;
+  SetCapture(Handle());
+  return true;
+}
+
+bool TRivErodovOzar::OleDragMove(int X, int Y) {
+  if (!FSelectionClick) return false;
+  if (std::abs(X - Clickposx) <= 3 && std::abs(Y - Clickposy) <= 3) return true;
+  FSelectionClick = false;
+  int ACol = -1;
+  int ARow = -1;
+  MouseToCell(Clickposx, Clickposy, ACol, ARow);
+  ReleaseCapture();
+  if (ACol >= 0 && ARow >= 0) StartOleDrag(ACol, ARow);
+  // The button was let go inside the drag: the press is over.
+  FMouseDownMove = false;
+  FMouseDown = false;
+  return true;
+}
+
+bool TRivErodovOzar::OleDragRelease(int ACol, int ARow) {
+  if (!FSelectionClick) return false;
+  // A press on the selection without a drag selects the cell pressed.
+  FSelectionClick = false;
+  ReleaseCapture();
+  if (ACol >= FixedCols() && ARow >= FixedRows()) {
+    FocusCell(ACol, ARow);
+    GotoCell(ACol, ARow);
+  }
+  return true;
+}
+
+void TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
+  const int realCol = RealColIndex(ACol);
+  bool allow = true;
+  if (OnOleDrag) OnOleDrag(this, ARow, realCol, Cells(realCol, ARow), allow);
+  if (!allow) return;
+  TGridDropSource source(this);
+  if (OnOleDragStart) OnOleDragStart(this, ARow, ACol);
+  DWORD effect = DROPEFFECT_NONE;
+  const DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+  if (ARow < FixedRows() && FDragDropSettings->OleColumnDragDrop) {
+    const HRESULT result = BeginColumnDrag(&source, ACol, allowed, effect);
+    if (result != DRAGDROP_S_CANCEL && OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));
+    HideDropArrows();
+    return;
+  }
+  FDropSelection = Selection();
+  std::unique_ptr<TMemoryStream> cells;
+  if (Navigation()->AllowFmtClipboard) {
+    cells = std::make_unique<TMemoryStream>();
+    SaveRectToBinStream(TRect{FDropSelection.Left, FDropSelection.Top, FDropSelection.Right, FDropSelection.Bottom},
+                        cells.get());
+  }
+  const HRESULT result = BeginTextDrag(&source, SelectedText(), Cells(realCol, ARow), cells.get(), allowed, effect);
+  if (result == DRAGDROP_S_CANCEL) return;
+  if (effect == DROPEFFECT_MOVE) {
+    const TGridRect moved = FDropSelection;
+    if (FDragDropSettings->OleRemoveRows && Options().Contains(goRowSelect)) {
+      if (MouseActions()->DisjunctRowSelect())
+        RemoveSelectedRows();
+      else
+        RemoveRows(moved.Top, moved.Bottom - moved.Top + 1);
+    } else if (!FDragDropSettings->OleCopyAlways) {
+      ClearRect(moved.Left, moved.Top, moved.Right, moved.Bottom);
+    }
+  }
+  if (OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));
+}

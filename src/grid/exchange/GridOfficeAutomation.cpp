@@ -1,0 +1,121 @@
+// Sheets of spreadsheet workbooks in and out of the grid. The workbook engine sits above the
+// grid and installs itself as the spreadsheet server; the grid sizes itself to a sheet's used
+// range and places and gathers the values.
+#include <algorithm>
+
+#include "classlib/Forms.h"
+#include "classlib/StringList.h"
+#include "classlib/SysUtils.h"
+#include "grid/model/RivErodovOzar.h"
+
+namespace {
+
+TRivErodovOzar::TSpreadsheetServer& Server() {
+  static TRivErodovOzar::TSpreadsheetServer server;
+  return server;
+}
+
+const TRivErodovOzar::TSpreadsheetServer& RequireServer() {
+  if (!Server().SheetNames || !Server().ReadSheet || !Server().WriteSheet)
+    throw ERivGridError("Excel OLE server not found");
+  return Server();
+}
+
+}  // namespace
+
+// The hourglass while a routine runs; the cursor before comes back also after an error.
+TRivErodovOzar::THourGlass::THourGlass() : FOld(Screen->Cursor) { Screen->Cursor = crHourGlass; }
+TRivErodovOzar::THourGlass::~THourGlass() { Screen->Cursor = FOld; }
+
+void TRivErodovOzar::SetSpreadsheetServer(TSpreadsheetServer Server_) { Server() = std::move(Server_); }
+
+TStringList* TRivErodovOzar::GetXLSSheets(const String& FileName) {
+  THourGlass busy;
+  const std::vector<String> names = RequireServer().SheetNames(FileName);
+  auto list = std::make_unique<TStringList>();
+  for (const String& name : names) list->Add(name);
+  return list.release();
+}
+
+void TRivErodovOzar::LoadFromXLS(const String& Filename) { LoadXLS(Filename, String()); }
+
+void TRivErodovOzar::LoadFromXLSSheet(const String& Filename, const String& SheetName) { LoadXLS(Filename, SheetName); }
+
+void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName) {
+  THourGlass busy;
+  const TSpreadsheetServer& server = RequireServer();
+  struct TAnnounce {
+    TRivErodovOzar* Grid;
+    ~TAnnounce() {
+      Grid->DoCellsChanged(TRect{0, 0, Grid->ColCount(), Grid->RowCount()});
+      Grid->RecalcFooters();
+    }
+  } announce{this};
+  if (!SheetName.empty()) {
+    const std::vector<String> names = server.SheetNames(Filename);
+    if (std::find(names.begin(), names.end(), SheetName) == names.end())
+      throw ERivGridError("Excel worksheet " + SheetName + " not found");
+  }
+  std::vector<std::vector<String>> values = server.ReadSheet(Filename, SheetName);
+  // An empty sheet's used range is its first cell.
+  if (values.empty()) values.emplace_back(1, String());
+  size_t width = 1;
+  for (const auto& row : values) width = std::max(width, row.size());
+  const int rows = static_cast<int>(values.size());
+  const int cols = static_cast<int>(width);
+
+  const int fixedCols = FixedCols();
+  const int fixedRows = FixedRows();
+  int c0 = 0;
+  int r0 = 0;
+  if (SaveFixedCells) {
+    SetColCount(cols);
+    SetRowCount(rows);
+  } else {
+    SetColCount(cols + fixedCols);
+    SetRowCount(rows + fixedRows);
+    c0 = fixedCols;
+    r0 = fixedRows;
+  }
+  if (fixedCols < ColCount()) SetFixedCols(fixedCols);
+  if (fixedRows < RowCount()) SetFixedRows(fixedRows);
+  // Cells the sheet leaves empty are emptied too: no text of the table before stays inside
+  // the sheet's range.
+  for (int i = 0; i < rows; ++i)
+    for (int j = 0; j < cols; ++j) {
+      const auto& row = values[static_cast<size_t>(i)];
+      SetLoadedCellText(c0 + j, r0 + i, static_cast<size_t>(j) < row.size() ? row[static_cast<size_t>(j)] : String());
+    }
+}
+
+std::vector<std::vector<String>> TRivErodovOzar::SheetValues() {
+  const int c0 = SaveFixedCells ? 0 : FixedCols();
+  const int r0 = SaveFixedCells ? 0 : FixedRows();
+  std::vector<std::vector<String>> values;
+  ExportNotification(esExportStart, r0);
+  for (int r = r0; r < RowCount(); ++r) {
+    ExportNotification(esExportNextRow, r);
+    auto& row = values.emplace_back();
+    for (int c = c0; c < ColCount(); ++c) {
+      String text = GetSavedCellText(RealColIndex(c), r);
+      text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+      row.push_back(std::move(text));
+    }
+  }
+  ExportNotification(esExportDone, -1);
+  return values;
+}
+
+void TRivErodovOzar::SaveToXLS(const String& Filename, bool) {
+  // No spreadsheet program keeps a workbook open here: every save makes a new workbook, its
+  // data from the first row on.
+  THourGlass busy;
+  const TSpreadsheetServer& server = RequireServer();
+  server.WriteSheet(Filename, String(), SheetValues());
+}
+
+void TRivErodovOzar::SaveToXLSSheet(const String& Filename, const String& SheetName) {
+  THourGlass busy;
+  const TSpreadsheetServer& server = RequireServer();
+  server.WriteSheet(Filename, SheetName, SheetValues());
+}

@@ -1,0 +1,88 @@
+// Cell hints on hover: a mouse that rests on a cell (one tick of the grid timer) shows that
+// cell's hint; leaving the cell, leaving the grid or pressing a button takes it away.
+#include "classlib/WinApi.h"
+#include "grid/base/HTMLEngine.h"
+#include "grid/base/HTMLTextOperations.h"
+#include "grid/model/RivErodovOzar.h"
+
+namespace {
+
+bool IsWideText(const String& S) { return S.rfind("|\\", 0) == 0; }
+
+}  // namespace
+
+void TRivErodovOzar::BuildCellHint(String& HintStr, THintInfo& HintInfo) {
+  HintInfo.HintColor = HintColor;
+  int ACol = -1;
+  int ARow = -1;
+  MouseToCell(HintInfo.CursorPos.X, HintInfo.CursorPos.Y, ACol, ARow);
+  if (ACol < 0 || ARow < 0) return;
+  FLastHintPos = TPoint{ACol, ARow};
+  const int RCol = RealColIndex(ACol);
+  const TRect cell = CellRect(ACol, ARow);
+  TPoint at{HintInfo.CursorPos.X, cell.Bottom + 6};
+  String comment;
+  if (IsComment(RCol, ARow, comment)) {
+    HintStr = comment;
+    at = TPoint{cell.Right, cell.Top};
+  }
+  const String text = Cells(RCol, ARow);
+  const bool html = EnableHTML && text.find('<') != String::npos;
+  if (html && AnchorHint) {
+    THTMLRenderResult hit;
+    if (HitHTMLCell(ACol, ARow, HintInfo.CursorPos.X, HintInfo.CursorPos.Y, String(), hit) && !hit.HitHref.empty() &&
+        hit.HitHref != "ctrl") {
+      String anchor = hit.HitTitle.empty() ? hit.HitHref : hit.HitTitle;
+      if (OnAnchorHint) OnAnchorHint(this, ARow, ACol, anchor);
+      FLastAnchorHint = anchor;
+      HintStr = anchor;
+      at = TPoint{HintInfo.CursorPos.X + 8, HintInfo.CursorPos.Y - 16};
+    }
+  }
+  const bool footerRow = FloatingFooterVisible && ARow == RowCount() - 1;
+  const bool dataCell = ARow >= FixedRows() && !footerRow && ACol < ColCount() - FixedRightCols();
+  if (HintShowCells && dataCell && !text.empty()) {
+    HintStr = IsWideText(text) || (html && HTMLHint) ? text : StripHTMLTags(text);
+    at = TPoint{cell.Left, cell.Top};
+  }
+  if (HintShowLargeText && !text.empty()) {
+    const TSize need = GetCellTextSize(RCol, ARow, false, false);
+    if (need.cx > cell.Width() || need.cy > cell.Height()) {
+      HintStr = IsWideText(text) || HTMLHint || !html ? text : StripHTMLTags(text);
+      at = TPoint{cell.Left, cell.Top};
+    }
+  }
+  if (!footerRow) GetCellHint(RCol, ARow, HintStr);
+  HintInfo.HintPos = ClientToScreen(at);
+}
+
+void TRivErodovOzar::HoverHintTick() {
+  if (!ShowHint || IsDesigning() || !FMouseInside || FMouseDownMove || FGridState != gsNormal) return;
+  int ACol = -1;
+  int ARow = -1;
+  MouseToCell(FMousePos.X, FMousePos.Y, ACol, ARow);
+  if (ACol < 0 || ARow < 0 || (ACol == FLastHintPos.X && ARow == FLastHintPos.Y)) return;
+  String hint;
+  THintInfo info;
+  info.CursorPos = FMousePos;
+  BuildCellHint(hint, info);
+  if (hint.empty()) {
+    HideCellHint();
+    return;
+  }
+  if (FCellHintWindow == nullptr) {
+    auto* window = New<THTMLHintWindow>(this);
+    window->HintFontName = Font()->Name();
+    FCellHintWindow = window;
+  }
+  FCellHintWindow->SetColor(info.HintColor);
+  // An empty rectangle: the window sizes itself to the text within its widest hint.
+  FCellHintWindow->ActivateHint(Rect(info.HintPos.X, info.HintPos.Y, info.HintPos.X, info.HintPos.Y), hint);
+}
+
+void TRivErodovOzar::CancelHoverHint(int ACol, int ARow) {
+  if (FLastHintPos.X < 0 || (ACol == FLastHintPos.X && ARow == FLastHintPos.Y)) return;
+  FLastHintPos = TPoint{-1, -1};
+  FLastAnchorHint.clear();
+  HideCellHint();
+}

@@ -1,0 +1,185 @@
+// The grid's print settings in a section of an INI file, and back. Every value is read before
+// any is applied, so a malformed number changes nothing; a key the section lacks leaves its
+// setting as it is.
+#include <functional>
+#include <vector>
+
+#include "classlib/IniFiles.h"
+#include "grid/model/RivErodovOzar.h"
+#include "grid/print/PrintSettings.h"
+
+namespace {
+
+constexpr int kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut = 8;
+
+int StyleBits(TFontStyles Style) {
+  return (Style.Contains(fsBold) ? kBold : 0) | (Style.Contains(fsItalic) ? kItalic : 0) |
+         (Style.Contains(fsUnderline) ? kUnderline : 0) | (Style.Contains(fsStrikeOut) ? kStrikeOut : 0);
+}
+
+TFontStyles StyleOfBits(int Bits) {
+  TFontStyles style;
+  if (Bits & kBold) style += fsBold;
+  if (Bits & kItalic) style += fsItalic;
+  if (Bits & kUnderline) style += fsUnderline;
+  if (Bits & kStrikeOut) style += fsStrikeOut;
+  return style;
+}
+
+// The title lines joined by the two characters backslash and n, and split there again.
+String EscapedLines(const TStrings& Lines) {
+  String out;
+  for (int i = 0; i < Lines.Count(); ++i) out += (i > 0 ? "\\n" : "") + Lines.Strings(i);
+  return out;
+}
+
+String UnescapedLines(const String& Text) {
+  String out;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '\\' && i + 1 < Text.size() && Text[i + 1] == 'n') {
+      out += "\r\n";
+      ++i;
+    } else {
+      out += Text[i];
+    }
+  }
+  return out;
+}
+
+struct FontKeys {
+  const char* Prefix;
+  TFont* (TPrintSettings::*Font)() const;
+};
+constexpr FontKeys kFonts[] = {{"Font", &TPrintSettings::Font},
+                               {"HeaderFont", &TPrintSettings::HeaderFont},
+                               {"FooterFont", &TPrintSettings::FooterFont}};
+
+}  // namespace
+
+void TRivErodovOzar::SavePrintSettings(const String& Key, const String& Section) {
+  const TPrintSettings& ps = *PrintSettings();
+  TMemIniFile ini(Key);
+  auto number = [&](const String& Name, int Value) { ini.WriteInteger(Section, Name, Value); };
+  auto flag = [&](const String& Name, bool Value) { ini.WriteString(Section, Name, Value ? "Y" : "N"); };
+  auto text = [&](const String& Name, const String& Value) { ini.WriteString(Section, Name, Value); };
+  number("ColumnSpacing", ps.ColumnSpacing);
+  number("RowSpacing", ps.RowSpacing);
+  number("TitleSpacing", ps.TitleSpacing);
+  number("FixedHeight", ps.FixedHeight);
+  number("FixedWidth", ps.FixedWidth);
+  flag("Centered", ps.Centered);
+  flag("NoAutoSize", ps.NoAutoSize);
+  flag("UseFixedHeight", ps.UseFixedHeight);
+  flag("UseFixedWidth", ps.UseFixedWidth);
+  flag("RepeatFixedRows", ps.RepeatFixedRows);
+  flag("RepeatFixedCols", ps.RepeatFixedCols);
+  flag("UseDisplFont", ps.UseDisplayFont);
+  flag("UseDefOrientation", ps.UseDefaultOrientation);
+  number("Borders", static_cast<int>(ps.Borders));
+  number("BorderColor", ps.BorderColor);
+  number("BorderStyle", ps.BorderStyle);
+  number("Date", ps.Date);
+  number("PageNr", ps.PageNr);
+  number("Title", ps.Title);
+  number("Time", ps.Time);
+  text("DateFormat", ps.DateFormat);
+  text("TitleText", ps.TitleText);
+  number("FooterSize", ps.FooterSize);
+  number("HeaderSize", ps.HeaderSize);
+  number("LeftSize", ps.LeftSize);
+  number("RightSize", ps.RightSize);
+  number("FitToPage", ps.FitToPage);
+  for (const FontKeys& f : kFonts) {
+    const TFont& font = *(ps.*f.Font)();
+    const String p = f.Prefix;
+    text(p + "Name", font.Name());
+    number(p + "Size", font.Size());
+    number(p + "Style", StyleBits(font.Style()));
+    number(p + "Color", font.Color());
+  }
+  text("PageNumSep", ps.PageNumSep);
+  text("PageSuffix", ps.PageSuffix);
+  text("PagePrefix", ps.PagePrefix);
+  number("Orientation", ps.Orientation);
+  text("TitleLines", EscapedLines(*ps.TitleLines()));
+  flag("PrintGraphics", ps.PrintGraphics);
+  ini.UpdateFile();
+}
+
+void TRivErodovOzar::LoadPrintSettings(const String& Key, const String& Section) {
+  TPrintSettings& ps = *PrintSettings();
+  const TMemIniFile ini(Key);
+  std::vector<std::function<void()>> apply;
+  auto present = [&](const String& Name) { return ini.ValueExists(Section, Name); };
+  auto number = [&](const String& Name, std::function<void(int)> Set) {
+    if (!present(Name)) return;
+    const int value = StrToInt(Trim(ini.ReadString(Section, Name, String())));
+    apply.push_back([Set, value] { Set(value); });
+  };
+  // Ordinals outside their range leave the setting as it is.
+  auto ordinal = [&](const String& Name, int Last, std::function<void(int)> Set) {
+    number(Name, [Set, Last](int v) {
+      if (v >= 0 && v <= Last) Set(v);
+    });
+  };
+  auto position = [&](const String& Name, TPrintPosition& Field) {
+    number(Name, [&Field](int v) { Field = v >= ppNone && v <= ppBottomCenter ? static_cast<TPrintPosition>(v) : ppNone; });
+  };
+  auto flag = [&](const String& Name, bool& Field) {
+    if (!present(Name)) return;
+    const bool value = ini.ReadString(Section, Name, String()) == "Y";
+    apply.push_back([&Field, value] { Field = value; });
+  };
+  auto text = [&](const String& Name, std::function<void(const String&)> Set) {
+    if (!present(Name)) return;
+    const String value = ini.ReadString(Section, Name, String());
+    apply.push_back([Set, value] { Set(value); });
+  };
+  auto field = [](int& Field) { return [&Field](int v) { Field = v; }; };
+  auto string = [](String& Field) { return [&Field](const String& v) { Field = v; }; };
+
+  number("ColumnSpacing", field(ps.ColumnSpacing));
+  number("RowSpacing", field(ps.RowSpacing));
+  number("TitleSpacing", field(ps.TitleSpacing));
+  number("FixedHeight", field(ps.FixedHeight));
+  number("FixedWidth", field(ps.FixedWidth));
+  flag("Centered", ps.Centered);
+  flag("NoAutoSize", ps.NoAutoSize);
+  flag("UseFixedHeight", ps.UseFixedHeight);
+  flag("UseFixedWidth", ps.UseFixedWidth);
+  flag("RepeatFixedRows", ps.RepeatFixedRows);
+  flag("RepeatFixedCols", ps.RepeatFixedCols);
+  flag("UseDisplFont", ps.UseDisplayFont);
+  flag("UseDefOrientation", ps.UseDefaultOrientation);
+  ordinal("Borders", static_cast<int>(TPrintBorders::pbCustom), [&ps](int v) { ps.Borders = static_cast<TPrintBorders>(v); });
+  number("BorderColor", [&ps](int v) { ps.BorderColor = v; });
+  ordinal("BorderStyle", psInsideFrame, [&ps](int v) { ps.BorderStyle = static_cast<TPenStyle>(v); });
+  position("Date", ps.Date);
+  position("PageNr", ps.PageNr);
+  position("Title", ps.Title);
+  position("Time", ps.Time);
+  text("DateFormat", string(ps.DateFormat));
+  text("TitleText", string(ps.TitleText));
+  number("FooterSize", field(ps.FooterSize));
+  number("HeaderSize", field(ps.HeaderSize));
+  number("LeftSize", field(ps.LeftSize));
+  number("RightSize", field(ps.RightSize));
+  ordinal("FitToPage", fpCustom, [&ps](int v) { ps.FitToPage = static_cast<TFitToPage>(v); });
+  for (const FontKeys& f : kFonts) {
+    TFont* font = (ps.*f.Font)();
+    const String p = f.Prefix;
+    text(p + "Name", [font](const String& v) { font->SetName(v); });
+    number(p + "Size", [font](int v) { font->SetSize(v); });
+    // The style read is the style: bits the file leaves out are cleared.
+    number(p + "Style", [font](int v) { font->SetStyle(StyleOfBits(v)); });
+    number(p + "Color", [font](int v) { font->SetColor(v); });
+  }
+  text("PageNumSep", string(ps.PageNumSep));
+  text("PageSuffix", string(ps.PageSuffix));
+  text("PagePrefix", string(ps.PagePrefix));
+  ordinal("Orientation", poLandscape, [&ps](int v) { ps.Orientation = static_cast<TPrinterOrientation>(v); });
+  text("TitleLines", [&ps](const String& v) { ps.TitleLines()->SetText(UnescapedLines(v)); });
+  flag("PrintGraphics", ps.PrintGraphics);
+
+  for (const auto& step : apply) step();
+}

@@ -1,0 +1,227 @@
+// The grid in drag and drop: what drops of text, files, rich text, web addresses and cells do
+// where they land, what the target allows while a drag passes over the grid, registration
+// as a drop target, and cells dragged out of one grid into another.
+#include <gtest/gtest.h>
+
+#include "ExchangeFixture.h"
+#include "classlib/DragDropMime.h"
+#include "classlib/StringList.h"
+#include "classlib/WinApi.h"
+
+namespace {
+
+using namespace exchange;
+
+std::unique_ptr<TRivErodovOzar> DropGrid(int Cols = 6, int Rows = 12) {
+  auto grid = MakeGrid(Cols, Rows);
+  grid->SetBounds(0, 0, 600, 400);
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->DragDropSettings()->SetOleDropTarget(true);
+  return grid;
+}
+
+// The screen point in the middle of a cell.
+TPoint At(TRivErodovOzar* Grid, int ACol, int ARow) {
+  const TRect r = Grid->CellRect(ACol, ARow);
+  return Grid->ClientToScreen(TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+}
+
+TEST(GridDropTarget, TextFillsTheBlockFromTheCellAndSelectsIt) {
+  struct Case {
+    bool insertRows;
+    int rowsAfter;
+  };
+  for (const Case& c : {Case{false, 12}, Case{true, 15}}) {
+    auto grid = DropGrid();
+    grid->DragDropSettings()->OleInsertRows = c.insertRows;
+    grid->SetCells(2, 5, "below");
+    TGridRect reported{};
+    grid->OnOleDropped = [&](TObject*, TGridRect& r) { reported = r; };
+    grid->OleDropTargetObject()->DropText(At(grid.get(), 2, 5), "a\tb\r\nc\td\r\ne\tf");
+    SCOPED_TRACE(c.insertRows);
+    EXPECT_EQ(grid->RowCount(), c.rowsAfter);
+    EXPECT_EQ(grid->Cells(2, 5), "a");
+    EXPECT_EQ(grid->Cells(3, 5), "b");
+    EXPECT_EQ(grid->Cells(3, 7), "f");
+    // Inserted rows push what was there down; otherwise the drop writes over it.
+    EXPECT_EQ(grid->Cells(2, 8), c.insertRows ? "below" : "");
+    const TGridRect want{2, 5, 3, 7};
+    EXPECT_EQ(grid->Selection(), want);
+    EXPECT_EQ(reported, want);
+  }
+}
+
+TEST(GridDropTarget, HandlersMayRefuseDrops) {
+  auto grid = DropGrid();
+  grid->OnOleDrop = [](TObject*, int, int, const String&, bool& Allow) { Allow = false; };
+  grid->OleDropTargetObject()->DropText(At(grid.get(), 1, 1), "x");
+  grid->OleDropTargetObject()->DropRTF(At(grid.get(), 1, 1), "{\\rtf1 x}");
+  grid->OnOleDropURL = [](TObject*, int, int, const String&, bool& Allow) { Allow = false; };
+  grid->OleDropTargetObject()->DropURL(At(grid.get(), 1, 1), "https://example.org/");
+  EXPECT_EQ(grid->Cells(1, 1), "");
+  grid->OnOleDropURL = nullptr;
+  grid->OleDropTargetObject()->DropURL(At(grid.get(), 1, 2), "https://example.org/");
+  EXPECT_EQ(grid->Cells(1, 2), "https://example.org/");
+}
+
+TEST(GridDropTarget, OneDroppedFileReplacesTheTable) {
+  const String csv = TempPath(".csv");
+  WriteBytes(csv, "x,y\r\n1,2\r\n");
+  auto grid = DropGrid();
+  grid->SetCells(4, 9, "stale");
+  TStringList two;
+  two.Add(csv);
+  two.Add(csv);
+  grid->OleDropTargetObject()->DropFiles(At(grid.get(), 1, 1), &two);
+  EXPECT_EQ(grid->Cells(0, 0), "") << "two files at once do nothing";
+  EXPECT_EQ(grid->Cells(4, 9), "stale");
+
+  TStringList one;
+  one.Add(csv);
+  grid->FDelimiter = ',';
+  grid->OleDropTargetObject()->DropFiles(At(grid.get(), 1, 1), &one);
+  EXPECT_EQ(grid->Cells(0, 0), "x");
+  EXPECT_EQ(grid->Cells(1, 1), "2");
+  EXPECT_EQ(grid->RowCount(), 2);
+  grid->SetRowCount(12);
+  EXPECT_EQ(grid->Cells(4, 9), "") << "the table before does not show through";
+  std::remove(csv.c_str());
+}
+
+TEST(GridDropTarget, WhatMayDropWhereWhileDragging) {
+  auto grid = DropGrid();
+  grid->SetFixedRows(1);
+  TGridDropTarget* target = grid->OleDropTargetObject();
+  struct Case {
+    const char* what;
+    int col, row;
+    TDropFormats formats;
+    bool allow;
+  };
+  const Case cases[] = {
+      {"text on a cell", 2, 3, TDropFormats{dfText}, true},
+      {"text on the header", 2, 0, TDropFormats{dfText}, false},
+      {"a column on the header", 2, 0, TDropFormats{dfCol}, true},
+      {"a column on a cell", 2, 3, TDropFormats{dfCol}, false},
+      {"a column on the fixed column", 0, 0, TDropFormats{dfCol}, false},
+      {"a file on the header", 2, 0, TDropFormats{dfFile}, true},
+      {"cells on the header", 2, 0, TDropFormats{dfGridCells}, true},
+  };
+  for (const Case& c : cases) {
+    bool allow = true;
+    target->DragMouseMove(At(grid.get(), c.col, c.row), allow, c.formats);
+    EXPECT_EQ(allow, c.allow) << c.what;
+    EXPECT_EQ(grid->ArrowLeft().Visible, c.allow && !c.formats.Contains(dfCol)) << c.what;
+    EXPECT_EQ(grid->ArrowDown().Visible, c.allow && c.formats.Contains(dfCol)) << c.what;
+  }
+  bool allow = true;
+  grid->OnOleDragOver = [](TObject*, int, int, bool& Allow) { Allow = false; };
+  target->DragMouseMove(At(grid.get(), 2, 3), allow, TDropFormats{dfText});
+  EXPECT_FALSE(allow);
+  target->DragMouseLeave();
+  EXPECT_FALSE(grid->ArrowLeft().Visible || grid->ArrowDown().Visible || grid->ArrowUp().Visible);
+}
+
+TEST(GridDropTarget, ColumnsScrollOncePerTimerTick) {
+  auto grid = DropGrid(40, 12);
+  grid->SetFixedCols(1);
+  grid->SetLeftCol(1);
+  TGridDropTarget* target = grid->OleDropTargetObject();
+  const int beyond = grid->LeftCol() + grid->VisibleColCount();
+  const TRect r = grid->CellRect(beyond, 3);
+  const TPoint edge = grid->ClientToScreen(TPoint{r.Left + 1, (r.Top + r.Bottom) / 2});
+  grid->SetTimerTicks(0);
+  bool allow = true;
+  for (int i = 0; i < 3; ++i) target->DragMouseMove(edge, allow, TDropFormats{dfText});
+  EXPECT_EQ(grid->LeftCol(), 2) << "three moves within one tick scroll once";
+  grid->SetTimerTicks(grid->TimerTicks() + 1);  // the grid's timer ticks
+  target->DragMouseMove(grid->ClientToScreen(TPoint{grid->CellRect(grid->LeftCol() + grid->VisibleColCount(), 3).Left + 1,
+                                                    (r.Top + r.Bottom) / 2}),
+                        allow, TDropFormats{dfText});
+  EXPECT_EQ(grid->LeftCol(), 3);
+}
+
+TEST(GridDropTarget, SwitchingTheTargetOffStopsDrops) {
+  auto grid = DropGrid();
+  const HWND wnd = grid->Handle();
+  EXPECT_NE(DropTargetOf(wnd), nullptr);
+  grid->DragDropSettings()->SetOleDropTarget(false);
+  EXPECT_EQ(DropTargetOf(wnd), nullptr);
+  EXPECT_EQ(grid->OleDropTargetObject(), nullptr);
+  grid->DragDropSettings()->SetOleDropTarget(true);
+  EXPECT_NE(DropTargetOf(wnd), nullptr);
+  grid.reset();
+  EXPECT_EQ(DropTargetOf(wnd), nullptr) << "a freed grid leaves no target behind";
+}
+
+// Cells dragged out of a grid with the mouse and dropped on another grid: the drag runs
+// through the drag hook, which plays the window system's part and hands the offered data,
+// as the window system's drag data, to the other grid's registered target.
+TEST(GridDropSource, CellsDraggedOutLandInAnotherGridAndMoveClearsThem) {
+  for (const bool withCells : {false, true}) {
+    auto source = DropGrid();
+    source->SetOptions(source->Options() - goEditing + goRangeSelect);
+    source->DragDropSettings()->OleDropSource = true;
+    source->Navigation()->AllowFmtClipboard = withCells;
+    source->SetCells(1, 1, "p");
+    source->SetCells(2, 1, "q");
+    source->SetCells(1, 2, "r");
+    source->SetCells(2, 2, "s");
+    source->SetSelection(TGridRect{1, 1, 2, 2});
+    auto target = DropGrid();
+    int stopped = -1;
+    source->OnOleDragStop = [&](TObject*, int Effect) { stopped = Effect; };
+
+    SetDoDragDropHook([&](IDataObject* Data, IDropSource* Src, DWORD OkEffects, DWORD& Effect) {
+      auto mime = MimeFromDataObject(Data);
+      auto dropped = DataObjectFromMime(*mime);
+      IDropTarget* t = DropTargetOf(target->Handle()).get();
+      const TPoint pt = At(target.get(), 3, 4);
+      DWORD effect = OkEffects;
+      t->DragEnter(dropped.get(), MK_LBUTTON_DRAG, pt, effect);
+      t->DragOver(MK_LBUTTON_DRAG, pt, effect);
+      Src->GiveFeedback(effect);
+      Src->QueryContinueDrag(false, 0);
+      t->Drop(dropped.get(), 0, pt, effect);
+      Effect = effect;
+      return DRAGDROP_S_DROP;
+    });
+    const TRect cell = source->CellRect(1, 1);
+    const int x = cell.Left + 5;
+    const int y = cell.Top + 5;
+    source->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
+    source->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(x + 20, y + 6));
+    SetDoDragDropHook(nullptr);
+
+    SCOPED_TRACE(withCells);
+    EXPECT_EQ(target->Cells(3, 4), "p");
+    EXPECT_EQ(target->Cells(4, 4), "q");
+    EXPECT_EQ(target->Cells(3, 5), "r");
+    EXPECT_EQ(target->Cells(4, 5), "s");
+    EXPECT_EQ(stopped, static_cast<int>(DROPEFFECT_MOVE));
+    EXPECT_EQ(source->Cells(1, 1), "") << "a move takes the cells along";
+    EXPECT_EQ(source->Cells(2, 2), "");
+  }
+}
+
+TEST(GridDropSource, APressOnTheSelectionWithoutADragSelectsTheCell) {
+  auto grid = DropGrid();
+  grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+  grid->DragDropSettings()->OleDropSource = true;
+  grid->SetSelection(TGridRect{1, 1, 3, 3});
+  bool dragged = false;
+  SetDoDragDropHook([&](IDataObject*, IDropSource*, DWORD, DWORD&) {
+    dragged = true;
+    return DRAGDROP_S_CANCEL;
+  });
+  const TRect cell = grid->CellRect(2, 2);
+  grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 4, cell.Top + 4));
+  grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(cell.Left + 6, cell.Top + 5));
+  grid->Perform(WM_LBUTTONUP, 0, MakeLParam(cell.Left + 6, cell.Top + 5));
+  SetDoDragDropHook(nullptr);
+  EXPECT_FALSE(dragged);
+  const TGridRect one{2, 2, 2, 2};
+  EXPECT_EQ(grid->Selection(), one);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The grid's looks in a visual-properties file and its print settings in an INI section: what
+// is written, that it comes back, and that a damaged file changes nothing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "classlib/IniFiles.h"
+#include "classlib/StringList.h"
+#include "grid/base/RivObjSettings.h"
+#include "grid/model/RivErodovOzar.h"
+#include "grid/paint/ControlLook.h"
+#include "grid/paint/GridBackground.h"
+#include "grid/print/PrintSettings.h"
+#include "grid/tools/Grouping.h"
+#include "ExchangeFixture.h"
+
+namespace {
+
+using namespace exchange;
+
+// A grid whose looks differ from a new grid's wherever a key can tell.
+void RestyleForTheFile(TRivErodovOzar& G) {
+  G.SetLook(glOffice2007);
+  G.SetColor(0x203040);
+  G.SelectionColor = clRed;
+  G.SetURLShow(true);
+  G.ActiveCellShow = true;
+  G.Font()->SetStyle(TFontStyles() + fsBold + fsItalic);
+  G.Font()->SetSize(13);
+  G.Font()->SetName("DejaVu Serif");
+  G.FixedFont()->SetColor(clBlue);
+  G.Bands()->SetActive(true);
+  G.Bands()->SetPrimaryColor(0x00FFEE);
+  G.ControlLook()->SetCheckSize(19);
+  G.ControlLook()->SetControlStyle(RivGrid::csFlat);
+  G.ControlLook()->SetFixedGradientFrom(0x0A0B0C);
+  G.Grouping()->SetHeaderLineWidth(3);
+  G.Grouping()->SetSummaryLine(true);
+  G.SetGridLineColor(0x777777);
+  G.BackGround()->SetDisplay(bdGradientVert);
+  G.BackGround()->SetCells(bcAll);
+  G.BackGround()->SetTop(7);
+}
+
+TEST(VisualProps, AFileWrittenLoadsBackIntoAnEqualLook) {
+  auto styled = MakeGrid(3, 3);
+  RestyleForTheFile(*styled);
+  const String path = TempPath(".txt");
+  styled->SaveVisualProps(path);
+  const String text = ReadBytes(path);
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "Color=$00203040");
+  for (const char* line : {"\r\nSelectionColor=clRed\r\n", "\r\nURLShow=true\r\n", "\r\nURLShowInText=false\r\n",
+                           "\r\nFont.Style=fsBold,fsItalic\r\n", "\r\nFont.Size=13\r\n", "\r\nLook=glOffice2007\r\n",
+                           "\r\nControlLook.ControlStyle=csFlat\r\n", "\r\nBackGround.Display=bdGradientVert\r\n",
+                           "\r\nBackGround.Cells=bcAll\r\n", "\r\nBackGround.ColorTo=clBtnFace\r\n"})
+    EXPECT_NE(text.find(line), String::npos) << line;
+
+  auto loaded = MakeGrid(3, 3);
+  loaded->LoadVisualProps(path);
+  EXPECT_EQ(loaded->Look(), glOffice2007);
+  EXPECT_EQ(loaded->VAVGradientFrom(), 0x0A0B0C) << "the control look's gradient outlives the look's reset";
+  EXPECT_TRUE(loaded->Font()->Style().Contains(fsItalic));
+  EXPECT_EQ(loaded->Font()->Name(), "DejaVu Serif");
+  const String again = TempPath(".again.txt");
+  loaded->SaveVisualProps(again);
+  EXPECT_EQ(ReadBytes(again), text);
+  std::remove(path.c_str());
+  std::remove(again.c_str());
+}
+
+TEST(VisualProps, KeysInAnyCaseAbsentKeysKeepTheirValuesAndUnknownNamesChangeNothing) {
+  const String path = TempPath(".txt");
+  auto grid = MakeGrid(3, 3);
+  const TColor text = grid->SelectionTextColor;
+  grid->ControlLook()->SetControlStyle(RivGrid::csBevel);
+  WriteBytes(path, "look=glwin7\nselectioncolor=$00112233\nFONT.STYLE=fsUnderline\nControlLook.ControlStyle=csNoSuch\n"
+                   "URLSHOW=True\nBackGround.Cells=BCFIXED\n");
+  grid->LoadVisualProps(path);
+  EXPECT_EQ(grid->Look(), glWin7);
+  EXPECT_EQ(grid->SelectionColor, 0x112233);
+  EXPECT_EQ(grid->SelectionTextColor, text);
+  EXPECT_EQ(grid->Font()->Style(), TFontStyles() + fsUnderline) << "the style read is the style";
+  EXPECT_EQ(grid->ControlLook()->ControlStyle(), RivGrid::csBevel);
+  EXPECT_TRUE(grid->URLShow());
+  EXPECT_EQ(grid->BackGround()->Cells(), bcFixed);
+  std::remove(path.c_str());
+}
+
+TEST(VisualProps, ADamagedFileOrAMissingOneChangesNothing) {
+  const String path = TempPath(".txt");
+  auto grid = MakeGrid(3, 3);
+  WriteBytes(path, "Color=clRed\nControlLook.CheckSize=big\n");
+  const TColor before = grid->Color();
+  EXPECT_THROW(grid->LoadVisualProps(path), EConvertError);
+  EXPECT_EQ(grid->Color(), before);
+  WriteBytes(path, "Color=clRed\nGridLineColor=notacolour\n");
+  EXPECT_THROW(grid->LoadVisualProps(path), EConvertError);
+  EXPECT_EQ(grid->Color(), before);
+  std::remove(path.c_str());
+  try {
+    grid->LoadVisualProps(path);
+    ADD_FAILURE() << "no error for a missing file";
+  } catch (const Exception& e) {
+    EXPECT_EQ(String(e.what()), "Cannot open file " + path);
+  }
+  const String nowhere = ::testing::TempDir() + "no/such/folder/looks.txt";
+  try {
+    grid->SaveVisualProps(nowhere);
+    ADD_FAILURE() << "no error for a file that cannot be made";
+  } catch (const Exception& e) {
+    EXPECT_EQ(String(e.what()), "Cannot Create " + nowhere);
+  }
+}
+
+// ---- Print settings ----
+
+void ChangeEveryPrintSetting(TPrintSettings& P) {
+  P.ColumnSpacing = 11, P.RowSpacing = 12, P.TitleSpacing = 13, P.FixedHeight = 14, P.FixedWidth = 15;
+  P.Centered = false, P.NoAutoSize = true, P.UseFixedHeight = true, P.UseFixedWidth = true;
+  P.RepeatFixedRows = true, P.RepeatFixedCols = true, P.UseDisplayFont = false, P.UseDefaultOrientation = true;
+  P.Borders = TPrintBorders::pbAroundVertical, P.BorderColor = 0x0000FF, P.BorderStyle = psDashDot;
+  P.Date = ppTopLeft, P.PageNr = ppBottomCenter, P.Title = ppTopCenter, P.Time = ppBottomRight;
+  P.DateFormat = "yyyy-mm-dd", P.TitleText = "Sites = 12";
+  P.FooterSize = 150, P.HeaderSize = 160, P.LeftSize = 170, P.RightSize = 180, P.FitToPage = fpShrink;
+  P.Font()->SetName("DejaVu Sans Mono"), P.Font()->SetSize(9), P.Font()->SetStyle(TFontStyles() + fsBold);
+  P.Font()->SetColor(0x112233);
+  P.HeaderFont()->SetStyle(TFontStyles() + fsItalic + fsStrikeOut), P.HeaderFont()->SetSize(14);
+  P.FooterFont()->SetStyle(TFontStyles() + fsUnderline), P.FooterFont()->SetColor(0x445566);
+  P.PageNumSep = " of ", P.PageSuffix = "]", P.PagePrefix = "[", P.Orientation = poLandscape;
+  P.TitleLines()->SetText("Species by site\r\nfirst survey");
+  P.PrintGraphics = true;
+}
+
+void ReadSection(const String& Path, const String& Section, TStringList& Values) {
+  TMemIniFile(Path).ReadSectionValues(Section, Values);
+}
+
+TEST(PrintSettingsFile, EveryValueComesBackAndIsWrittenInItsForm) {
+  const String path = TempPath(".ini");
+  auto printed = MakeGrid(3, 3);
+  ChangeEveryPrintSetting(*printed->PrintSettings());
+  printed->SavePrintSettings(path, "Print");
+  TStringList written;
+  ReadSection(path, "Print", written);
+  EXPECT_EQ(written.Strings(0), "ColumnSpacing=11");
+  EXPECT_EQ(written.Strings(written.Count() - 1), "PrintGraphics=Y");
+  EXPECT_EQ(written.Values("Centered"), "N");
+  EXPECT_EQ(written.Values("Borders"), "6");
+  EXPECT_EQ(written.Values("PageNr"), "6");
+  EXPECT_EQ(written.Values("HeaderFontStyle"), "10");
+  EXPECT_EQ(written.Values("FontColor"), IntToStr(0x112233));
+  EXPECT_EQ(written.Values("TitleLines"), "Species by site\\nfirst survey");
+
+  auto loaded = MakeGrid(3, 3);
+  loaded->LoadPrintSettings(path, "Print");
+  const TPrintSettings& p = *loaded->PrintSettings();
+  EXPECT_EQ(p.Borders, TPrintBorders::pbAroundVertical);
+  EXPECT_EQ(p.HeaderFont()->Style(), TFontStyles() + fsItalic + fsStrikeOut);
+  EXPECT_EQ(p.TitleLines()->Count(), 2);
+  EXPECT_EQ(p.TitleLines()->Strings(1), "first survey");
+  loaded->SavePrintSettings(path, "Again");
+  TStringList again;
+  ReadSection(path, "Again", again);
+  EXPECT_TRUE(again.Equals(written)) << "every key reads back as written";
+  std::remove(path.c_str());
+}
+
+TEST(PrintSettingsFile, MissingKeysKeepValuesStylesAreAssignedAndOddValuesAreTamed) {
+  const String path = TempPath(".ini");
+  auto grid = MakeGrid(3, 3);
+  TPrintSettings& p = *grid->PrintSettings();
+  p.Font()->SetStyle(TFontStyles() + fsBold);
+  p.Orientation = poLandscape;
+  p.ColumnSpacing = 33;
+  grid->LoadPrintSettings(path, "Print");  // no file at all
+  EXPECT_EQ(p.ColumnSpacing, 33);
+  WriteBytes(path, "[Print]\nFontStyle=2\nBorders=12\nOrientation=5\nDate=9\nCentered=yes\n");
+  grid->LoadPrintSettings(path, "Print");
+  EXPECT_EQ(p.Font()->Style(), TFontStyles() + fsItalic) << "bold is cleared: the style read is the style";
+  EXPECT_EQ(p.Borders, TPrintBorders::pbSingle);
+  EXPECT_EQ(p.Orientation, poLandscape);
+  EXPECT_EQ(p.Date, ppNone);
+  EXPECT_FALSE(p.Centered) << "only Y is yes";
+  EXPECT_EQ(p.ColumnSpacing, 33);
+
+  WriteBytes(path, "[Print]\nColumnSpacing=5\nRowSpacing=wide\n");
+  EXPECT_THROW(grid->LoadPrintSettings(path, "Print"), EConvertError);
+  EXPECT_EQ(p.ColumnSpacing, 33) << "a malformed number changes nothing";
+  std::remove(path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The grid's scroll messages, the in-cell scroll bar, hints on hover and the procedure the grid
+// puts in front of an inplace editor link's control, driven by window messages.
+#include "InteractionFixture.h"
+
+#include "classlib/HintWindow.h"
+#include "classlib/ScrollBar.h"
+#include "classlib/StdCtrls.h"
+#include "grid/editing/GridEditLink.h"
+#include "grid/paint/HTMLHintWindow.h"
+
+namespace {
+
+TPoint Middle(const TRect& R) { return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+
+class GridScrollingTest : public InteractionGridTest {
+ protected:
+  void Hover(int ACol, int ARow) {
+    const TPoint p = Middle(grid->CellRect(ACol, ARow));
+    MoveTo(p.X, p.Y, false);
+  }
+  void Tick() { grid->Perform(WM_TIMER, TRivErodovOzar::GridTimerID, 0); }
+  static WPARAM Code(Word Sb, int Pos = 0) { return Sb | (static_cast<WPARAM>(Pos) << 16); }
+};
+
+TEST_F(GridScrollingTest, TheInCellBarStandsInAScrollBarCellUnderTheMouse) {
+  grid->AddScrollBar(3, 4, false);
+  grid->SetScrollProp(3, 4, TScrollProp{10, 100});
+  grid->SetScrollPosition(3, 4, 7);
+  grid->AddScrollBar(5, 4, false);
+  grid->SetScrollProp(5, 4, TScrollProp{100, 100});  // all of it in view: no bar
+  Hover(3, 4);
+  TScrollBar* bar = grid->CellScrollBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->Visible());
+  EXPECT_EQ(bar->Parent(), grid);
+  const TRect r = grid->CellRect(3, 4);
+  EXPECT_EQ(bar->Left() + bar->Width(), r.Right - grid->GridLineWidth());
+  EXPECT_EQ(bar->Width(), 17);
+  EXPECT_EQ(bar->Top(), r.Top + grid->GridLineWidth());
+  EXPECT_EQ(bar->Kind(), sbVertical);
+  EXPECT_EQ(bar->Max(), 100);
+  EXPECT_EQ(bar->PageSize(), 10);
+  EXPECT_EQ(bar->Position(), 7);
+  EXPECT_EQ(grid->CellScrollBarCell(), (TPoint{3, 4}));
+  Hover(5, 4);
+  EXPECT_FALSE(bar->Visible());
+  Hover(3, 4);
+  EXPECT_TRUE(bar->Visible());
+  Hover(1, 1);
+  EXPECT_FALSE(bar->Visible());
+  EXPECT_EQ(grid->CellScrollBarCell(), (TPoint{-1, -1}));  Hover(3, 4);
+  ASSERT_TRUE(bar->Visible());
+  grid->SetTopRow(grid->TopRow() + 1);
+  EXPECT_FALSE(bar->Visible()) << "scrolled away from under the bar";
+}
+
+TEST_F(GridScrollingTest, TheInCellBarMovesItsCellsPositionAndNeverTheGrid) {
+  grid->AddScrollBar(3, 4, false);
+  grid->SetScrollProp(3, 4, TScrollProp{10, 100});
+  Hover(3, 4);
+  TScrollBar* bar = grid->CellScrollBar();
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::vector<int>> events;
+  grid->OnScrollCell = [&](TObject*, int ACol, int ARow, int Pos, int Min, int Max) {
+    events.push_back({ACol, ARow, Pos, Min, Max});
+  };
+  const int top = grid->TopRow();
+  struct Step {
+    Word Code;
+    int Pos;
+    int Expected;
+  };
+  const Step steps[] = {{SB_LINEDOWN, 0, 1},   {SB_PAGEDOWN, 0, 11},   {SB_THUMBTRACK, 50, 50},
+                        {SB_THUMBPOSITION, 80, 50}, {SB_LINEUP, 0, 49}, {SB_PAGEUP, 0, 39},
+                        {SB_THUMBTRACK, 500, 91}};  // kept within the range less the page
+  for (const Step& s : steps) {
+    bar->ScrollRequest(s.Code, s.Pos);
+    EXPECT_EQ(grid->GetScrollPosition(3, 4), s.Expected) << s.Code;
+    EXPECT_EQ(bar->Position(), s.Expected) << s.Code;
+  }
+  EXPECT_EQ(grid->TopRow(), top);
+  ASSERT_EQ(events.size(), std::size(steps));
+  EXPECT_EQ(events.front(), (std::vector<int>{3, 4, 1, 0, 100}));
+}
+
+TEST_F(GridScrollingTest, DraggingTheThumbShowsTheTargetRowInAHint) {
+  grid->ScrollHints = shVertical;
+  grid->Perform(WM_VSCROLL, Code(SB_THUMBTRACK, 5), 0);
+  ASSERT_NE(grid->ScrollHintWindow(), nullptr);
+  EXPECT_TRUE(grid->ScrollHintShowing());
+  EXPECT_TRUE(grid->ScrollHintWindow()->Active());
+  EXPECT_EQ(grid->ScrollHintWindow()->Caption(), "Row : 6");
+  auto* window = dynamic_cast<THTMLHintWindow*>(grid->ScrollHintWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->TextHeight(), window->CalcHintRect(1000, "Row : 6", nullptr).Height()) << "on one line";
+  EXPECT_EQ(grid->ScrollHintWindow()->Color(), grid->HintColor);
+  EXPECT_EQ(grid->TopRow(), 1) << "without ScrollSynch the cells wait for the thumb";
+  grid->Perform(WM_VSCROLL, Code(SB_ENDSCROLL), 0);
+  EXPECT_FALSE(grid->ScrollHintShowing());
+  EXPECT_FALSE(grid->ScrollHintWindow()->Active());
+
+  grid->Perform(WM_HSCROLL, Code(SB_THUMBTRACK, 2), 0);
+  EXPECT_FALSE(grid->ScrollHintShowing()) << "columns have no hint under shVertical";
+
+  grid->ScrollHints = shBoth;
+  grid->ScrollSynch = true;
+  grid->OnScrollHint = [](TObject*, int ARow, String& Hint) { Hint = "to " + IntToStr(ARow); };
+  grid->Perform(WM_VSCROLL, Code(SB_THUMBTRACK, 9), 0);
+  EXPECT_EQ(grid->ScrollHintWindow()->Caption(), "to 10");
+  EXPECT_EQ(grid->TopRow(), 10) << "ScrollSynch scrolls while the thumb moves";
+  grid->Perform(WM_HSCROLL, Code(SB_THUMBTRACK, 2), 0);
+  EXPECT_EQ(grid->ScrollHintWindow()->Caption(), "to 3");
+}
+
+// A proportional bar counts pixels: a tall row takes its share of the track, and a thumb
+// dragged to a pixel brings the row there to the top.
+TEST_F(GridScrollingTest, ProportionalBarsCountPixels) {
+  const int line = grid->GridLineWidth();
+  const int h = grid->RowHeights(1);
+  grid->SetRowHeights(5, 400);
+  const TGridScrollInfo rows = grid->ScrollInfo(SB_VERT);
+  EXPECT_EQ(rows.Page, grid->VisibleRowCount());
+  grid->ScrollProportional = true;
+  grid->UpdateVertScrollProportional();
+  grid->SetTopRow(6);
+  const TGridScrollInfo pixels = grid->ScrollInfo(SB_VERT);
+  const int before = 4 * (h + line) + 400 + line;  // rows 1..5
+  EXPECT_EQ(pixels.Position, before);
+  EXPECT_EQ(pixels.Page, grid->ClientHeight() - (grid->RowHeights(0) + line));
+  EXPECT_EQ(pixels.Max, before + (rows.Max + 1 - 6) * (h + line));
+  grid->Perform(WM_VSCROLL, Code(SB_THUMBPOSITION, 0), 0);
+  EXPECT_EQ(grid->TopRow(), 1);
+  grid->Perform(WM_VSCROLL, Code(SB_THUMBPOSITION, 4 * (h + line) + 150), 0);
+  EXPECT_EQ(grid->TopRow(), 5) << "into the tall row, short of its middle";
+  grid->Perform(WM_VSCROLL, Code(SB_THUMBPOSITION, before - 2), 0);
+  EXPECT_EQ(grid->TopRow(), 6);
+  grid->Perform(WM_VSCROLL, Code(SB_LINEDOWN), 0);
+  EXPECT_EQ(grid->TopRow(), 7) << "lines stay rows";
+  grid->ScrollProportional = false;
+  EXPECT_EQ(grid->ScrollInfo(SB_VERT).Position, 6);
+}
+
+TEST_F(GridScrollingTest, AHintShowsWhenTheMouseRestsOnACellAndGoesWhenItLeaves) {
+  grid->OnGridHint = [](TObject*, int ARow, int ACol, String& Hint) {
+    if (ACol == 2 && ARow == 3) Hint = "resting";
+  };
+  Hover(2, 3);
+  Tick();
+  EXPECT_EQ(grid->CellHintWindow(), nullptr) << "no hints while ShowHint is off";
+  grid->ShowHint = true;
+  Tick();
+  ASSERT_NE(grid->CellHintWindow(), nullptr);
+  EXPECT_TRUE(grid->CellHintWindow()->Active());
+  EXPECT_EQ(grid->CellHintWindow()->Caption(), "resting");
+  auto* window = dynamic_cast<THTMLHintWindow*>(grid->CellHintWindow());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->TextHeight(), window->CalcHintRect(1000, "resting", nullptr).Height()) << "on one line";
+  Hover(2, 3);
+  Tick();
+  EXPECT_TRUE(grid->CellHintWindow()->Active()) << "moving within the cell keeps it";
+  Hover(4, 3);
+  EXPECT_FALSE(grid->CellHintWindow()->Active()) << "the next cell has no hint";
+  Tick();
+  EXPECT_FALSE(grid->CellHintWindow()->Active());
+  Hover(2, 3);
+  Tick();
+  EXPECT_TRUE(grid->CellHintWindow()->Active());
+  grid->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_FALSE(grid->CellHintWindow()->Active());
+  Hover(2, 3);
+  Tick();
+  const TPoint p = Middle(grid->CellRect(2, 3));
+  grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(p.X, p.Y));
+  EXPECT_FALSE(grid->CellHintWindow()->Active()) << "a press takes the hint away";
+  grid->Perform(WM_LBUTTONUP, 0, MakeLParam(p.X, p.Y));
+}
+
+TEST_F(GridScrollingTest, TheHintOfACellFollowsTheHintSettings) {
+  grid->SetCells(3, 5, "<b>bold</b> text");
+  grid->SetCells(4, 5, "a text far too long to fit into the width of its cell");
+  auto hintOf = [&](int ACol, int ARow) {
+    String hint;
+    THintInfo info;
+    info.CursorPos = Middle(grid->CellRect(ACol, ARow));
+    grid->BuildCellHint(hint, info);
+    EXPECT_EQ(info.HintColor, grid->HintColor);
+    return hint;
+  };
+  struct Case {
+    bool Cells, Large, HTML;
+    int Col, Row;
+    String Expected;
+  };
+  const Case cases[] = {
+      {false, false, false, 3, 5, ""},
+      {true, false, false, 3, 5, "bold text"},
+      {true, false, true, 3, 5, "<b>bold</b> text"},
+      {true, false, false, 3, 0, ""},  // a fixed cell
+      {false, true, false, 3, 5, ""},  // it fits
+      {false, true, false, 4, 5, "a text far too long to fit into the width of its cell"},
+  };
+  for (const Case& c : cases) {
+    grid->HintShowCells = c.Cells;
+    grid->HintShowLargeText = c.Large;
+    grid->HTMLHint = c.HTML;
+    EXPECT_EQ(hintOf(c.Col, c.Row), c.Expected) << c.Cells << c.Large << c.HTML << " " << c.Col << "," << c.Row;
+  }
+  grid->HintShowCells = true;
+  grid->OnGridHint = [](TObject*, int, int, String& Hint) { Hint = "[" + Hint + "]"; };
+  EXPECT_EQ(hintOf(3, 5), "[bold text]") << "the event has the last word";
+}
+
+class TInplaceTextLink : public TEditLink {
+ public:
+  using TEditLink::TEditLink;
+  TWinControl* GetEditControl() override { return Edit; }
+  void CreateEditor(TWinControl* AParent) override {
+    if (Edit == nullptr) {
+      Edit = New<TEdit>(this);
+      Edit->OnKeyDown = [this](TObject* Sender, Word& Key, TShiftState Shift) { EditKeyDown(Sender, Key, Shift); };
+    }
+    Edit->SetParent(AParent);
+  }
+  String GetEditorValue() override { return Edit != nullptr ? Edit->Text() : String(); }
+  void SetEditorValue(const String& s) override {
+    if (Edit != nullptr) Edit->SetText(s);
+  }
+  TEdit* Edit = nullptr;
+};
+
+// With goTabs the grid stands in front of an inplace link's control so that the control asks
+// for arrows, Tab and characters; the control's own procedure answers everything else and is
+// back alone once the edit ends.
+TEST_F(GridScrollingTest, AnInplaceLinksControlAsksForTabAndArrowsInATabbingGrid) {
+  auto* link = New<TInplaceTextLink>(form_.get());
+  grid->SetEditLink(link);
+  grid->OnGetEditorType = [](TObject*, int ACol, int, TEditorType& AEditor) {
+    if (ACol == 2) AEditor = edCustom;
+  };
+  grid->SetOptions(grid->Options() + goEditing + goTabs);
+  grid->FocusCell(2, 2);
+  Press(VK_F2);
+  ASSERT_NE(link->Edit, nullptr);
+  ASSERT_TRUE(link->Edit->Visible());
+  TMessage own{WM_GETDLGCODE, 0, 0, 0};
+  link->Edit->WndProc(own);
+  ASSERT_EQ(own.Result & DLGC_WANTTAB, 0) << "an edit of its own lets Tab move the focus";
+  const LRESULT wanted = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
+  EXPECT_EQ(link->Edit->Perform(WM_GETDLGCODE, 0, 0), wanted);
+  EXPECT_EQ(link->Edit->Perform(WM_GETTEXTLENGTH, 0, 0), 3) << "other messages reach the control";
+  grid->SetOptions(grid->Options() - goTabs);
+  EXPECT_EQ(link->Edit->Perform(WM_GETDLGCODE, 0, 0), own.Result) << "without goTabs the control answers";
+  grid->SetOptions(grid->Options() + goTabs);
+  KeyInput(link->Edit, WM_KEYDOWN, VK_ESCAPE);
+  EXPECT_FALSE(link->Edit->Visible());
+  EXPECT_EQ(link->Edit->Perform(WM_GETDLGCODE, 0, 0), own.Result);
+  grid->SetEditLink(nullptr);
+}
+
+}  // namespace
