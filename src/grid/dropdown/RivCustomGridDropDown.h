@@ -214,7 +214,7 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   TAnchorClickEvent OnGridAnchorClick;
   TAnchorEvent OnGridAnchorEnter;
   TAnchorEvent OnGridAnchorExit;
-  std::function<void(TObject* Sender, int ARow, int ACol, String& Anchor)> OnGridAnchorHint;
+  TAnchorHintEvent OnGridAnchorHint;
   TButtonClickEvent OnGridButtonClick;
   TCanSortEvent OnGridCanSort;
   TClickSortEvent OnGridClickSort;
@@ -223,7 +223,7 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   TColumnSizeEvent OnGridColumnSize;
   TColumnSizingEvent OnGridColumnSizing;
   TEndColumnSizeEvent OnGridEndColumnSize;
-  std::function<void(TObject* Sender, int ARow, bool& Allow)> OnGridRowSize;
+  TColumnSizeEvent OnGridRowSize;
   TColumnSizingEvent OnGridRowSizing;
   TEndRowSizeEvent OnGridEndRowSize;
   std::function<void(TObject* Sender, int ARow, bool& Allow)> OnGridRowMove;
@@ -253,7 +253,7 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   TKeyEvent OnGridKeyUp;
   TKeyPressEvent OnGridKeyPress;
   TClickCellEvent OnGridRightClickCell;
-  std::function<void(TObject* Sender, int ARow, String& hintstr)> OnGridScrollHint;
+  TScrollHintEvent OnGridScrollHint;
   TNotifyEvent OnGridTopLeftChanged;
   TSearchEditChangeEvent OnGridSearchEditChange;
   TSpinClickEvent OnGridSpinClick;

@@ -184,18 +184,19 @@ void TCustomRivGridDropDown::DoGridCheckBoxClick(TObject* Sender, int ACol, int 
   Fire(OnGridCheckBoxClick, Sender, ACol, ARow, State);
 }
 
-// Events the grid does not raise (row and column move vetoes, row sizing vetoes, anchor
-// hints, balloons, scroll hints) have their forwarding operations only. The sort events go
-// through RememberSortedItem and RestoreSortedSelection.
+// Events the grid does not raise (row and column move vetoes, balloons) have their forwarding
+// operations only. The sort events go through RememberSortedItem and RestoreSortedSelection.
 void TCustomRivGridDropDown::ConnectGridEvents(TRivColGrid* Grid) {
   using namespace std::placeholders;
   Grid->OnAnchorClick = std::bind(&TCustomRivGridDropDown::DoGridAnchorClick, this, _1, _2, _3, _4, _5);
   Grid->OnAnchorEnter = std::bind(&TCustomRivGridDropDown::DoGridAnchorEnter, this, _1, _2, _3, _4);
   Grid->OnAnchorExit = std::bind(&TCustomRivGridDropDown::DoGridAnchorExit, this, _1, _2, _3, _4);
+  Grid->OnAnchorHint = std::bind(&TCustomRivGridDropDown::DoGridAnchorHint, this, _1, _2, _3, _4);
   Grid->OnButtonClick = std::bind(&TCustomRivGridDropDown::DoGridButtonClick, this, _1, _2, _3);
   Grid->OnColumnSize = std::bind(&TCustomRivGridDropDown::DoGridColumnSize, this, _1, _2, _3);
   Grid->OnColumnSizing = std::bind(&TCustomRivGridDropDown::DoGridColumnSizing, this, _1, _2, _3);
   Grid->OnEndColumnSize = std::bind(&TCustomRivGridDropDown::DoGridEndColumnSize, this, _1, _2);
+  Grid->OnRowSize = std::bind(&TCustomRivGridDropDown::DoGridRowSize, this, _1, _2, _3);
   Grid->OnRowSizing = std::bind(&TCustomRivGridDropDown::DoGridRowSizing, this, _1, _2, _3);
   Grid->OnEndRowSize = std::bind(&TCustomRivGridDropDown::DoGridEndRowSize, this, _1, _2);
   Grid->OnRowMoved = std::bind(&TCustomRivGridDropDown::DoGridRowMoved, this, _1, _2, _3);
@@ -223,6 +224,7 @@ void TCustomRivGridDropDown::ConnectGridEvents(TRivColGrid* Grid) {
   Grid->OnMouseMove = std::bind(&TCustomRivGridDropDown::DoGridMouseMove, this, _1, _2, _3, _4);
   Grid->OnMouseDown = std::bind(&TCustomRivGridDropDown::DoGridMouseDown, this, _1, _2, _3, _4, _5);
   Grid->OnMouseUp = std::bind(&TCustomRivGridDropDown::DoGridMouseUp, this, _1, _2, _3, _4, _5);
+  Grid->OnScrollHint = std::bind(&TCustomRivGridDropDown::DoGridScrollHint, this, _1, _2, _3);
   Grid->OnRightClickCell = std::bind(&TCustomRivGridDropDown::DoGridRightClickCell, this, _1, _2, _3);
   // The drop-down is the Sender here.
   Grid->OnTopLeftChanged = [this](TObject*) { DoGridTopLeftChanged(this); };

@@ -7,6 +7,7 @@
 
 #include "classlib/Forms.h"
 #include "classlib/ScreenMetrics.h"
+#include "classlib/SysUtils.h"
 #include "grid/dropdown/RivCustomGridDropDown.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 
@@ -134,6 +135,18 @@ const ForwardCase kCases[] = {
        };
      },
      [](TCustomRivGridDropDown*, TRivColGrid* g) { g->OnColumnMoved(g, 0, 1); }},
+    {"ScrollHint",
+     [](TCustomRivGridDropDown* d, int& n) {
+       d->OnGridScrollHint = [&n](TObject*, int ARow, String& hintstr) {
+         hintstr = "Row " + IntToStr(ARow);
+         ++n;
+       };
+     },
+     [](TCustomRivGridDropDown*, TRivColGrid* g) {
+       String hint;
+       g->OnScrollHint(g, 7, hint);
+       EXPECT_EQ(hint, "Row 7");
+     }},
     {"CheckBoxClick",
      [](TCustomRivGridDropDown* d, int& n) {
        d->OnGridCheckBoxClick = [&n](TObject*, int, int, bool State) {
