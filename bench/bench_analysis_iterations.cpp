@@ -6,11 +6,13 @@
 // that its results equal the baseline's for the same seed.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "analysis/common/IterationPipeline.h"
 #include "analysis/common/ZorvanHelpersMatrix.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/niche_overlap/NicheOverlapSims.h"
@@ -21,6 +23,26 @@
 #include "classlib/Random.h"
 
 namespace {
+
+// The whole-run benchmarks time runs of kRun iterations by the wall clock (the workers' time
+// counts, not only the calling thread's); "iteration" is the time of one iteration, to set
+// beside the baselines' times. The workers are those a run would start: one per usable
+// processor (so `taskset -c 0,1` gives two).
+constexpr int kRun = 1000;
+
+template <typename RunFn>
+void TimeRuns(benchmark::State& state, int Workers, RunFn Run) {
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    Run();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(elapsed.count());
+    seconds += elapsed.count();
+  }
+  state.counters["iteration"] = benchmark::Counter(seconds / kRun, benchmark::Counter::kAvgIterations);
+  state.counters["workers"] = Workers;
+}
 
 double Uniform01(uint64_t& s) {
   s = s * 6364136223846793005ull + 1442695040888963407ull;
@@ -263,6 +285,35 @@ void BM_NicheIteration_RA3Pianka_Program(benchmark::State& state) {
 }
 BENCHMARK(BM_NicheIteration_RA3Pianka_Program)->Args({200, 100})->Args({400, 200})->Unit(benchmark::kMicrosecond);
 
+// A run's iterations: the draws here, the pair overlaps and their statistics on the workers.
+void BM_NicheIteration_RA3Pianka_Run(benchmark::State& state) {
+  const NicheInput in = Niches(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  NicheOverlapSims sims;
+  sims.Begin(in, NicheAlgorithm::RA3, NicheIndex::Pianka);
+  std::vector<double> means(kRun), variances(kRun);
+  const int workers = NicheOverlapSims::Workers(kRun);
+  auto never = [](Integer) { return true; };
+  auto nothing = [](Integer) {};
+  RandSeed = 7;
+  TimeRuns(state, workers, [&] { sims.Simulate(kRun, workers, never, nullptr, nothing, means, variances); });
+  // The same seed through the plain iterations gives the same means and variances.
+  PlainNiche plain(in);
+  std::vector<double> pairs(static_cast<size_t>(PairCount(in.Species)));
+  constexpr int kCheck = 40;
+  bool same = true;
+  RandSeed = 5;
+  sims.Simulate(kCheck, workers, never, nullptr, nothing, means, variances);
+  RandSeed = 5;
+  for (size_t i = 0; i < kCheck; ++i) {
+    plain.Iteration(pairs);
+    double mean = 0, variance = 0;
+    CalculateMeanVariance(static_cast<Integer>(pairs.size()), pairs, mean, variance);
+    same = same && mean == means[i] && variance == variances[i];
+  }
+  if (!same) state.SkipWithError("results differ from the baseline");
+}
+BENCHMARK(BM_NicheIteration_RA3Pianka_Run)->Args({200, 100})->Args({400, 200})->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // ---------------------------------------------------------------- size overlap
 
 std::vector<double> BodySizes(int n) {
@@ -323,6 +374,42 @@ void BM_SizeOverlapIteration_Plain(benchmark::State& s) { SizeIterations<true>(s
 void BM_SizeOverlapIteration_Program(benchmark::State& s) { SizeIterations<false>(s); }
 BENCHMARK(BM_SizeOverlapIteration_Plain)->Arg(100)->Arg(200);
 BENCHMARK(BM_SizeOverlapIteration_Program)->Arg(100)->Arg(200);
+
+// A run's iterations: the draws here, the metrics on the workers.
+void BM_SizeOverlapIteration_Run(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  SizeOverlapOptions o;
+  o.Distribution = SizeDistribution::Uniform;
+  SizeOverlapSims sims;
+  sims.Begin(o, NeverInterrupted, nullptr);
+  const std::vector<double> data = BodySizes(n);
+  std::vector<double> transformed, simulated(static_cast<size_t>(n)), metrics(kRun);
+  DistributionTransform(SizeDistribution::Uniform, data, transformed);
+  const int workers = NumberLineMetrics::Workers(kRun);
+  auto run = [&](int Iterations) {
+    NumberLineMetrics lines(o, static_cast<size_t>(n), workers, metrics);
+    for (int i = 1; i <= Iterations; ++i) {
+      sims.RandomizeNumberLine(transformed, simulated);
+      lines.Add(i, simulated);
+    }
+    lines.Finish();
+  };
+  RandSeed = 11;
+  TimeRuns(state, workers, [&] { run(kRun); });
+  SizeOverlapSims plainSims;
+  plainSims.Begin(o, NeverInterrupted, nullptr);
+  NumberLineSort sort;
+  std::vector<double> back, segments;
+  RandSeed = 5;
+  run(kRun);
+  RandSeed = 5;
+  bool same = true;
+  for (int i = 0; i < kRun; ++i)
+    same = same && metrics[static_cast<size_t>(i)] ==
+                       SizeIteration<true>(plainSims, sort, data, transformed, simulated, back, segments);
+  if (!same) state.SkipWithError("results differ from the baseline");
+}
+BENCHMARK(BM_SizeOverlapIteration_Run)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kNanosecond);
 
 // ---------------------------------------------------------------- regression
 
@@ -404,5 +491,31 @@ void BM_RegressionIteration_Program(benchmark::State& state) {
   if (!same) state.SkipWithError("results differ from the baseline");
 }
 BENCHMARK(BM_RegressionIteration_Program)->ArgsProduct({{1000, 2000}, {0, 1}})->ArgNames({"rows", "whole"});
+
+// A run's iterations: the permutations here, the lines on the workers.
+void BM_RegressionIteration_Run(benchmark::State& state) {
+  std::vector<double> x, y;
+  RegressionData(static_cast<int>(state.range(0)), state.range(1) != 0, x, y);
+  std::vector<double> slopes(kRun), intercepts(kRun), rs(kRun);
+  const int workers = RegressionPermutations::Workers(kRun);
+  RandSeed = 11;
+  TimeRuns(state, workers, [&] { SimulateRegression(x, y, kRun, workers, slopes, intercepts, rs); });
+  RegressionData(static_cast<int>(state.range(0)), state.range(1) != 0, x, y);
+  std::vector<double> plainY = y;
+  RandSeed = 5;
+  SimulateRegression(x, y, kRun, workers, slopes, intercepts, rs);
+  RandSeed = 5;
+  bool same = true;
+  for (size_t i = 0; i < kRun; ++i) {
+    PlainRandomizeLists(plainY);
+    const TRegressionLine a = PlainRegression(x, plainY);
+    same = same && a.Slope == slopes[i] && a.Intercept == intercepts[i] && a.R == rs[i];
+  }
+  if (!same) state.SkipWithError("results differ from the baseline");
+}
+BENCHMARK(BM_RegressionIteration_Run)
+    ->ArgsProduct({{1000, 2000}, {0, 1}})
+    ->ArgNames({"rows", "whole"})
+    ->UseManualTime();
 
 }  // namespace

@@ -54,7 +54,7 @@ static void BM_RegressionKernel_10000x1000(benchmark::State& state) {
   for (int i = 0; i < kRows; ++i) x[static_cast<size_t>(i)] = i + 1, y[static_cast<size_t>(i)] = Noise(s);
   RandSeed = 11;
   for (auto _ : state) {
-    SimulateRegression(x, y, kIterations, slopes, intercepts, rs);
+    SimulateRegression(x, y, kIterations, RegressionPermutations::Workers(kIterations), slopes, intercepts, rs);
     benchmark::DoNotOptimize(slopes.data());
   }
 }

@@ -125,7 +125,7 @@ TEST_F(GridAutomation, NamedSheetsAndWhatFailsIsReported) {
 
   TRivErodovOzar::SetSpreadsheetServer({});
   EXPECT_THROW(back->LoadFromXLS(file), ERivGridError);
-  EXPECT_EQ(Screen->Cursor, crDefault) << "the hourglass goes also after an error";
+  EXPECT_EQ(Screen->Cursor(), crDefault) << "the hourglass goes also after an error";
 }
 
 TEST_F(GridAutomation, AnXlsFileDroppedOnTheGridLoads) {

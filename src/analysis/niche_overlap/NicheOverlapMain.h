@@ -123,11 +123,12 @@ class TNicheOverlap : public TForm {
   void ResponseDisplay();
   void SummaryDisplay();
   void SaveGridAsText(TStringGrid* Grid, bool Comma);
-  void CopySimulated();
+  // A simulated matrix (species-major) into SimulatedMatrix.
+  void CopySimulated(const std::vector<double>& Simulated);
 
   TRunInputs FIn;
   NicheOverlapSims FSims;
-  std::vector<double> FObservedPairs, FRunPairs, FIterationPairs;
+  std::vector<double> FObservedPairs, FRunPairs;
   std::vector<double> FMeans, FVariances;
   double FRunMean = 0, FRunVariance = 0;
   String FMeanMarker, FMeanEdges, FMeanCounts, FMeanLower, FMeanUpper;

@@ -3,6 +3,7 @@
 // summary text.
 #include <cmath>
 
+#include "analysis/common/IterationPipeline.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/niche_overlap/NicheOverlapMain.h"
@@ -52,25 +53,24 @@ void TNicheOverlap::Run() {
 
   RunFrame::StartProgress("Niche Overlap");
 
-  // Sized once; an iteration allocates nothing.
+  // Sized once; an iteration allocates nothing. The matrices are drawn and their pair
+  // overlaps computed on worker threads (here when each matrix is saved); the files, the
+  // messages and the progress stay here.
   const Integer iterations = FIn.Iterations;
-  FIterationPairs.assign(FRunPairs.size(), 0.0);
   FMeans.assign(static_cast<size_t>(iterations), 0.0);
   FVariances.assign(FMeans.size(), 0.0);
-  for (Integer n = 1; n <= iterations; ++n) {
-    if (RunFrame::Interrupted()) return;
-    FSims.Randomize();
-    if (FIn.SaveMatrices) {
-      CopySimulated();
+  std::function<void(Integer, const std::vector<double>&)> save;
+  if (FIn.SaveMatrices)
+    save = [this](Integer n, const std::vector<double>& drawn) {
+      CopySimulated(drawn);
       Zorvan->SaveSimulation_3(n, 0, SimulatedMatrix);
-    }
-    FSims.SimulatedPairs(FIterationPairs);
-    const size_t i = static_cast<size_t>(n - 1);
-    CalculateMeanVariance(pairs, FIterationPairs, FMeans[i], FVariances[i]);
-    RunFrame::StepProgress();
-  }
+    };
+  const bool completed = FSims.Simulate(
+      iterations, NicheOverlapSims::Workers(iterations), [](Integer) { return !RunFrame::Interrupted(); },
+      save, [](Integer) { RunFrame::StepProgress(); }, FMeans, FVariances);
+  if (!completed) return;
 
-  CopySimulated();
+  CopySimulated(FSims.Simulated());
   FObservedPairs = FRunPairs;
   Statistics();
   StatsToStrings();
@@ -162,11 +162,10 @@ bool TNicheOverlap::SetUpMatrices() {
   return true;
 }
 
-void TNicheOverlap::CopySimulated() {
-  const std::vector<double>& sim = FSims.Simulated();
+void TNicheOverlap::CopySimulated(const std::vector<double>& Simulated) {
   const int S = FSims.Species(), N = FSims.States();
   for (int s = 0; s < S; ++s)
-    for (int c = 0; c < N; ++c) SimulatedMatrix[c + 1][s + 1] = sim[static_cast<size_t>(s) * N + c];
+    for (int c = 0; c < N; ++c) SimulatedMatrix[c + 1][s + 1] = Simulated[static_cast<size_t>(s) * N + c];
 }
 
 void TNicheOverlap::Statistics() {

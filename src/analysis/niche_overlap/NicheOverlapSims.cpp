@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/common/IterationPipeline.h"
+#include "analysis/common/RandomSteps.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Random.h"
 #include "classlib/SysUtils.h"
@@ -142,13 +144,8 @@ void NicheOverlapSims::Begin(const NicheInput& Input, NicheAlgorithm Algorithm, 
   FIndex = Index;
   const size_t cells = FInput.Observed.size();
   FSimulated.assign(cells, 0.0);
-  FStandardized.assign(cells, 0.0);
-  FSumSquares.assign(static_cast<size_t>(FInput.Species), 0.0);
-  FKeys.assign(static_cast<size_t>(FInput.States), 0);
-  FOrder.assign(FKeys.size(), 0);
-  FBuffer.assign(FKeys.size(), 0);
-  FCounts.assign(4 * FKeys.size() + 1, 0);
-  FBlocks.Begin(FInput.Species, FInput.States);
+  FPairs.Begin(FInput.Species, FInput.States, Index);
+  FScratch.Begin(FInput.States);
   // Each row's eligible cells for the permuting algorithms: not "x" and, keeping zeros, not 0.
   const bool keepZeros = Algorithm == NicheAlgorithm::RA4;
   FEligible.clear();
@@ -161,34 +158,65 @@ void NicheOverlapSims::Begin(const NicheInput& Input, NicheAlgorithm Algorithm, 
     }
     FEligibleStart[static_cast<size_t>(s) + 1] = static_cast<int32_t>(FEligible.size());
   }
+  // One draw per eligible cell, or per cell that gets a random real.
+  FDraws = 0;
+  for (size_t k = 0; k < cells; ++k) {
+    const bool fixedZero = FInput.Excluded[k] != 0 || (Algorithm == NicheAlgorithm::RA2 && FInput.Observed[k] == 0);
+    FDraws += fixedZero ? 0 : 1;
+  }
+  if (Algorithm == NicheAlgorithm::RA3 || Algorithm == NicheAlgorithm::RA4) FDraws = FEligible.size();
 }
 
-void NicheOverlapSims::Pairs(const std::vector<double>& Values, std::vector<double>& Out) {
-  const int S = FInput.Species, N = FInput.States;
-  StandardizeRows(S, N, Values.data(), FStandardized.data());
+void NichePairIndices::Begin(int Species, int States, NicheIndex Index) {
+  FSpecies = Species;
+  FStates = States;
+  FIndex = Index;
+  FStandardized.assign(static_cast<size_t>(Species) * static_cast<size_t>(std::max(States, 0)), 0.0);
+  FSumSquares.assign(static_cast<size_t>(Species), 0.0);
+  FBlocks.Begin(Species, States);
+}
+
+void NichePairIndices::Pairs(const double* Values, double* Out) {
+  StandardizeRows(FSpecies, FStates, Values, FStandardized.data());
   if (FIndex == NicheIndex::Pianka) {
-    SpeciesSumSquares(S, N, FStandardized.data(), FSumSquares);
-    FBlocks.Pianka(FStandardized.data(), FSumSquares.data(), Out.data());
+    SpeciesSumSquares(FSpecies, FStates, FStandardized.data(), FSumSquares);
+    FBlocks.Pianka(FStandardized.data(), FSumSquares.data(), Out);
   } else {
-    FBlocks.Czekanowski(FStandardized.data(), Out.data());
+    FBlocks.Czekanowski(FStandardized.data(), Out);
   }
 }
 
 void NicheOverlapSims::ObservedPairs(std::vector<double>& Out) {
   Out.assign(static_cast<size_t>(PairCount(FInput.Species)), 0.0);
-  Pairs(FInput.Observed, Out);
+  FPairs.Pairs(FInput.Observed.data(), Out.data());
 }
 
-void NicheOverlapSims::SimulatedPairs(std::vector<double>& Out) { Pairs(FSimulated, Out); }
+void NicheOverlapSims::SimulatedPairs(std::vector<double>& Out) { FPairs.Pairs(FSimulated.data(), Out.data()); }
+
+void NicheDrawScratch::Begin(int States) {
+  const size_t n = static_cast<size_t>(std::max(States, 0));
+  Keys.assign(n, 0);
+  Order.assign(n, 0);
+  Buckets.assign(n, 0);
+  Counts.assign(4 * n + 1, 0);
+}
 
 // Algorithms 1 and 2: a new random real for every cell that takes one; "x" cells (and, keeping
 // zeros, observed zeros) stay 0.
-void NicheOverlapSims::RandomReals(bool KeepZeros) {
-  const size_t cells = FSimulated.size();
+void NicheOverlapSims::RandomReals(bool KeepZeros, uint32_t& Seed, double* Target) const {
+  constexpr StepMap step = RandomSteps(1);
+  const size_t cells = FInput.Observed.size();
+  uint32_t seed = Seed;
   for (size_t k = 0; k < cells; ++k) {
     const bool fixedZero = FInput.Excluded[k] != 0 || (KeepZeros && FInput.Observed[k] == 0);
-    FSimulated[k] = fixedZero ? 0.0 : RandomReal();
+    if (fixedZero) {
+      Target[k] = 0.0;
+      continue;
+    }
+    seed = step.After(seed);
+    Target[k] = SeedReal(seed);
   }
+  Seed = seed;
 }
 
 // Algorithms 3 and 4: per species, the observed values of its eligible cells (not "x"; keeping
@@ -197,57 +225,55 @@ void NicheOverlapSims::RandomReals(bool KeepZeros) {
 // to the cell of its key's rank. Values move unrounded, so each row keeps its total exactly.
 //
 // A row's eligible cells never change, so they are listed once (Begin), and the cells that are
-// not eligible stay 0 from Begin on. The keys of a row take their draws four seeds at a time
+// not eligible stay 0 in every target. The keys of a row take their draws four seeds at a time
 // (see DrawKeys).
-void NicheOverlapSims::Permute() {
+void NicheOverlapSims::Permute(uint32_t& Seed, NicheDrawScratch& Scratch, double* Target) const {
   const int S = FInput.Species, N = FInput.States;
   for (int s = 0; s < S; ++s) {
     const size_t base = static_cast<size_t>(s) * N;
     const int32_t* cells = FEligible.data() + FEligibleStart[static_cast<size_t>(s)];
     const int m = FEligibleStart[static_cast<size_t>(s) + 1] - FEligibleStart[static_cast<size_t>(s)];
-    DrawKeys(m);
-    RankKeys(m);
-    // FOrder[rank] names the cell t whose key has that rank: t's value goes to cell c_rank.
+    DrawKeys(Seed, m, Scratch.Keys.data());
+    RankKeys(m, Scratch);
+    // Order[rank] names the cell t whose key has that rank: t's value goes to cell c_rank.
     for (int rank = 0; rank < m; ++rank) {
-      const int t = FOrder[static_cast<size_t>(rank)];
-      FSimulated[base + cells[rank]] = FInput.Observed[base + cells[t]];
+      const int t = Scratch.Order[static_cast<size_t>(rank)];
+      Target[base + cells[rank]] = FInput.Observed[base + cells[t]];
     }
   }
 }
 
-// FKeys[0..m) := PermutationKey(RandomReal()) drawn m times in turn. Seeds k + 1 .. k + 4 each
-// follow from seed k by the generator's step taken one to four times (seed * a^i + c_i), so the
-// four do not wait for one another; the keys and the seed left behind are those of m draws.
-void NicheOverlapSims::DrawKeys(int m) {
-  constexpr uint32_t a1 = 134775813u, c1 = 1u;
-  constexpr uint32_t a2 = a1 * a1, c2 = a1 * c1 + 1u;
-  constexpr uint32_t a3 = a2 * a1, c3 = c2 * a1 + 1u;
-  constexpr uint32_t a4 = a3 * a1, c4 = c3 * a1 + 1u;
-  constexpr double kScale = 1.0 / 4294967296.0;
-  int32_t* keys = FKeys.data();
-  uint32_t seed = RandSeed;
+// Keys[0..m) := PermutationKey of m random reals in turn. Seeds k + 1 .. k + 4 each follow from
+// seed k by the generator's step taken one to four times, so the four do not wait for one
+// another; the keys and the seed left behind are those of m draws.
+void NicheOverlapSims::DrawKeys(uint32_t& Seed, int m, int32_t* Keys) {
+  constexpr StepMap s1 = RandomSteps(1), s2 = RandomSteps(2), s3 = RandomSteps(3), s4 = RandomSteps(4);
+  uint32_t seed = Seed;
   int t = 0;
   for (; t + 4 <= m; t += 4) {
-    const uint32_t s1 = seed * a1 + c1, s2 = seed * a2 + c2, s3 = seed * a3 + c3, s4 = seed * a4 + c4;
-    keys[t] = PermutationKey(static_cast<double>(s1) * kScale);
-    keys[t + 1] = PermutationKey(static_cast<double>(s2) * kScale);
-    keys[t + 2] = PermutationKey(static_cast<double>(s3) * kScale);
-    keys[t + 3] = PermutationKey(static_cast<double>(s4) * kScale);
-    seed = s4;
+    const uint32_t k1 = s1.After(seed), k2 = s2.After(seed), k3 = s3.After(seed), k4 = s4.After(seed);
+    Keys[t] = PermutationKey(SeedReal(k1));
+    Keys[t + 1] = PermutationKey(SeedReal(k2));
+    Keys[t + 2] = PermutationKey(SeedReal(k3));
+    Keys[t + 3] = PermutationKey(SeedReal(k4));
+    seed = k4;
   }
-  RandSeed = seed;
-  for (; t < m; ++t) keys[t] = PermutationKey(RandomReal());
+  for (; t < m; ++t) {
+    seed = s1.After(seed);
+    Keys[t] = PermutationKey(SeedReal(seed));
+  }
+  Seed = seed;
 }
 
 // The keys are random integers below 2^17, so 4m buckets by their top bits rarely hold two
 // keys: a stable counting pass into the buckets, then an insertion pass that finishes the order
 // (keeping equal keys in cell order) with hardly a move, and seldom a branch the processor
 // mispredicts. Linear in the row, with no table larger than four rows to clear.
-void NicheOverlapSims::RankKeys(int m) {
-  const int32_t* keys = FKeys.data();
-  int32_t* counts = FCounts.data();
-  int32_t* bucket = FBuffer.data();
-  int32_t* order = FOrder.data();
+void NicheOverlapSims::RankKeys(int m, NicheDrawScratch& Scratch) {
+  const int32_t* keys = Scratch.Keys.data();
+  int32_t* counts = Scratch.Counts.data();
+  int32_t* bucket = Scratch.Buckets.data();
+  int32_t* order = Scratch.Order.data();
   const int buckets = 4 * m;
   std::fill(counts, counts + buckets + 1, 0);
   for (int i = 0; i < m; ++i) {
@@ -265,11 +291,81 @@ void NicheOverlapSims::RankKeys(int m) {
   }
 }
 
-void NicheOverlapSims::Randomize() {
+void NicheOverlapSims::Randomize() { Randomize(FSimulated); }
+
+void NicheOverlapSims::Randomize(std::vector<double>& Target) {
+  uint32_t seed = RandSeed;
+  Draw(seed, FScratch, Target.data());
+  RandSeed = seed;
+}
+
+void NicheOverlapSims::Draw(uint32_t& Seed, NicheDrawScratch& Scratch, double* Target) const {
   switch (FAlgorithm) {
-    case NicheAlgorithm::RA1: return RandomReals(false);
-    case NicheAlgorithm::RA2: return RandomReals(true);
+    case NicheAlgorithm::RA1: return RandomReals(false, Seed, Target);
+    case NicheAlgorithm::RA2: return RandomReals(true, Seed, Target);
     case NicheAlgorithm::RA3:
-    case NicheAlgorithm::RA4: return Permute();
+    case NicheAlgorithm::RA4: return Permute(Seed, Scratch, Target);
   }
+}
+
+int NicheOverlapSims::Workers(int32_t Iterations) {
+  return IterationPipeline::WorkersFor(Iterations, kBatch, UsableProcessors());
+}
+
+bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::function<bool(int32_t)>& Before,
+                                const std::function<void(int32_t, const std::vector<double>&)>& Drawn,
+                                const std::function<void(int32_t)>& After, std::vector<double>& Means,
+                                std::vector<double>& Variances) {
+  if (Drawn) Workers = 0;
+  const size_t cells = FSimulated.size();
+  const size_t pairs = static_cast<size_t>(PairCount(FInput.Species));
+  // Every matrix takes the same number of draws, so iteration n draws from the seed
+  // (n - 1) x Draws() steps into the stream.
+  const StepMap iterationSteps = RandomSteps(FDraws);
+  // Per slot: the iteration and its first seed; per worker: the scratch of a draw and of its
+  // pair overlaps. Declared before the pipeline, which the workers use them through: it ends
+  // them first.
+  std::vector<int32_t> iteration;
+  std::vector<uint32_t> seeds;
+  std::vector<NicheDrawScratch> draws;
+  std::vector<std::vector<double>> matrices;
+  std::vector<NichePairIndices> indices;
+  std::vector<std::vector<double>> overlaps;
+  std::vector<double> last;  // the last iteration's matrix, written by whoever draws it
+  IterationPipeline pipeline(Workers, Drawn ? 1 : kBatch, [&](int First, int Count, int Worker) {
+    const size_t w = static_cast<size_t>(Worker);
+    for (int slot = First; slot < First + Count; ++slot) {
+      const int32_t n = iteration[static_cast<size_t>(slot)];
+      uint32_t seed = seeds[static_cast<size_t>(slot)];
+      Draw(seed, draws[w], matrices[w].data());
+      indices[w].Pairs(matrices[w].data(), overlaps[w].data());
+      const size_t i = static_cast<size_t>(n - 1);
+      CalculateMeanVariance(static_cast<Integer>(pairs), overlaps[w], Means[i], Variances[i]);
+      if (n == Iterations) last = matrices[w];
+    }
+  });
+  iteration.assign(static_cast<size_t>(pipeline.Slots()), 0);
+  seeds.assign(iteration.size(), 0);
+  const size_t sets = static_cast<size_t>(pipeline.ScratchSets());
+  draws.resize(sets);
+  for (NicheDrawScratch& d : draws) d.Begin(FInput.States);
+  matrices.assign(sets, std::vector<double>(cells, 0.0));
+  indices.resize(sets);
+  for (NichePairIndices& p : indices) p.Begin(FInput.Species, FInput.States, FIndex);
+  overlaps.assign(sets, std::vector<double>(pairs, 0.0));
+  for (int32_t n = 1; n <= Iterations; ++n) {
+    if (!Before(n)) return false;
+    const size_t slot = static_cast<size_t>(pipeline.Acquire());
+    iteration[slot] = n;
+    seeds[slot] = RandSeed;
+    RandSeed = iterationSteps.After(RandSeed);
+    pipeline.Submit();
+    // Without workers, in batches of one, the matrix was drawn just now into the one scratch
+    // matrix.
+    if (Drawn) Drawn(n, matrices[0]);
+    After(n);
+  }
+  pipeline.Finish();
+  if (!last.empty()) FSimulated = last;
+  return true;
 }

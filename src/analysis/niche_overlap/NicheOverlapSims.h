@@ -69,6 +69,33 @@ inline int32_t PermutationKey(double RandomValue) {
   return key + static_cast<int32_t>((fraction > 0.5) | ((fraction == 0.5) & ((key & 1) != 0)));
 }
 
+// The pair overlaps of one utilisation matrix: the proportions of its rows, each species' sum
+// of squares and the pair loops. Each thread that computes pair overlaps has its own.
+class NichePairIndices {
+ public:
+  void Begin(int Species, int States, NicheIndex Index);
+  // Values holds Species x States utilisations species-major; Out gets the pair count.
+  void Pairs(const double* Values, double* Out);
+  const std::vector<double>& Standardized() const { return FStandardized; }
+
+ private:
+  int FSpecies = 0;
+  int FStates = 0;
+  NicheIndex FIndex = NicheIndex::Pianka;
+  std::vector<double> FStandardized;  // S x N, the proportions last computed
+  std::vector<double> FSumSquares;    // S
+  NichePairBlocks FBlocks;            // the pair loops a block of species at a time
+};
+
+// The scratch of one thread's draws of the permuting algorithms: one row's keys, their ranks.
+struct NicheDrawScratch {
+  void Begin(int States);
+  std::vector<int32_t> Keys;     // one per eligible state
+  std::vector<int32_t> Order;    // positions of the keys in rank order
+  std::vector<int32_t> Buckets;  // the bucket of each key
+  std::vector<int32_t> Counts;   // bucket counts, then the buckets' next slots
+};
+
 class NicheOverlapSims {
  public:
   // Takes the run's observed matrix (after any division by weights), the algorithm and the
@@ -81,32 +108,54 @@ class NicheOverlapSims {
   // to the pair count, so that nothing is allocated).
   void Randomize();
   void SimulatedPairs(std::vector<double>& Out);
+  // A randomised matrix into Target rather than Simulated(): a buffer of S x N values that
+  // was all 0 when made and since written by these draws alone (the cells no draw touches
+  // stay 0). Draws from the random source exactly as Randomize.
+  void Randomize(std::vector<double>& Target);
+
+  // A run's iterations n = 1 .. Iterations: on this thread Before(n) (false stops the run),
+  // Drawn(n, the matrix) when given, and After(n); on Workers threads (none: here too) the
+  // draw, the pair overlaps of the matrix, their mean and sample variance into Means[n - 1]
+  // and Variances[n - 1] (sized by the caller). Each iteration draws from the seed as many
+  // draws into the stream as the iterations before it took, so every matrix is the one the
+  // draws in turn give, and the random source is left as they leave it. With Drawn every
+  // matrix is drawn on this thread. False when Before stopped the run; otherwise Simulated()
+  // holds the last matrix.
+  // Workers worth starting for a run: every usable processor, since they draw too.
+  static int Workers(int32_t Iterations);
+  // Iterations handed to a worker at a time: few, so that the last ones are shared out too,
+  // but enough that the hand-overs cost nothing beside them.
+  static constexpr int kBatch = 4;
+  bool Simulate(int32_t Iterations, int Workers, const std::function<bool(int32_t)>& Before,
+                const std::function<void(int32_t, const std::vector<double>&)>& Drawn,
+                const std::function<void(int32_t)>& After, std::vector<double>& Means,
+                std::vector<double>& Variances);
 
   const std::vector<double>& Simulated() const { return FSimulated; }
-  const std::vector<double>& Standardized() const { return FStandardized; }
+  const std::vector<double>& Standardized() const { return FPairs.Standardized(); }
   int Species() const { return FInput.Species; }
   int States() const { return FInput.States; }
   NicheAlgorithm Algorithm() const { return FAlgorithm; }
+  NicheIndex Index() const { return FIndex; }
 
  private:
-  void RandomReals(bool KeepZeros);
-  void Permute();
-  void DrawKeys(int m);
-  // FOrder[0..m) := the positions 0..m-1 of FKeys ordered by key, equal keys by position.
-  void RankKeys(int m);
-  void Pairs(const std::vector<double>& Values, std::vector<double>& Out);
+  // One randomised matrix into Target from the random source's state Seed, which it leaves
+  // as the draws do; every matrix takes Draws() draws.
+  void Draw(uint32_t& Seed, NicheDrawScratch& Scratch, double* Target) const;
+  void RandomReals(bool KeepZeros, uint32_t& Seed, double* Target) const;
+  void Permute(uint32_t& Seed, NicheDrawScratch& Scratch, double* Target) const;
+  static void DrawKeys(uint32_t& Seed, int m, int32_t* Keys);
+  // Scratch.Order[0..m) := the positions 0..m-1 of Scratch.Keys ordered by key, equal keys by
+  // position.
+  static void RankKeys(int m, NicheDrawScratch& Scratch);
 
   NicheInput FInput;
   NicheAlgorithm FAlgorithm = NicheAlgorithm::RA1;
   NicheIndex FIndex = NicheIndex::Pianka;
   std::vector<double> FSimulated;     // S x N
-  std::vector<double> FStandardized;  // S x N, the proportions last computed
-  std::vector<double> FSumSquares;    // S
   std::vector<int32_t> FEligible;     // every row's eligible states, row after row
   std::vector<int32_t> FEligibleStart;  // first of each row's in FEligible, and the end
-  std::vector<int32_t> FKeys;         // one row's keys, one per eligible state
-  std::vector<int32_t> FOrder;        // positions of the keys in rank order
-  std::vector<int32_t> FBuffer;       // the bucket of each key
-  std::vector<int32_t> FCounts;       // bucket counts, then the buckets' next slots
-  NichePairBlocks FBlocks;            // the pair loops a block of species at a time
+  size_t FDraws = 0;                  // draws of one randomised matrix
+  NicheDrawScratch FScratch;
+  NichePairIndices FPairs;            // the pair overlaps of the observed and the simulated matrix
 };

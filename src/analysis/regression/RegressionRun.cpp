@@ -1,5 +1,7 @@
 // The regression run through the shared run frame: checks, the observed line, the permutations
 // of Y, the statistics of slope, intercept and r, and what the window shows.
+#include <memory>
+
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/regression/RegressionMain.h"
 #include "analysis/regression/RegressionOptions.h"
@@ -33,18 +35,16 @@ class TRegressionRun : public TAnalysisRun {
     F.SimCOEfficients.assign(iterations, 0.0);
     F.SimIntercepts.assign(iterations, 0.0);
     F.SimCCs.assign(iterations, 0.0);
+    // The lines are computed on worker threads while the permutations go on here.
+    FLines = std::make_unique<RegressionPermutations>(
+        FSums, F.xVariableList,
+        RegressionPermutations::Workers(Zorvan->Iterations), F.SimCOEfficients,
+        F.SimIntercepts, F.SimCCs);
   }
 
   bool SimulateIteration(Integer Iteration) override {
     RandomizeLists(F.yVariableList);
-    const TRegressionLine line = Do_PermutedRegression(FSums, F.xVariableList, F.yVariableList);
-    F.Sims_Coefficient = line.Slope;
-    F.Sims_Intercept = line.Intercept;
-    F.Sims_cc = line.R;
-    const size_t i = static_cast<size_t>(Iteration - 1);
-    F.SimCOEfficients[i] = line.Slope;
-    F.SimIntercepts[i] = line.Intercept;
-    F.SimCCs[i] = line.R;
+    FLines->Add(Iteration, F.yVariableList);
     return true;
   }
   bool SavesSimulations() override { return RegressionOpts->SaveMatrixCheckBox->Checked(); }
@@ -55,6 +55,14 @@ class TRegressionRun : public TAnalysisRun {
 
   void ComputeStatistics() override {
     const Integer n = Zorvan->Iterations;
+    FLines->Finish();
+    FLines.reset();
+    if (n > 0) {
+      const size_t last = static_cast<size_t>(n - 1);
+      F.Sims_Coefficient = F.SimCOEfficients[last];
+      F.Sims_Intercept = F.SimIntercepts[last];
+      F.Sims_cc = F.SimCCs[last];
+    }
     FillStatistic(n, F.SimCOEfficients, F.Observed_Coefficient, F.SlopeStat);
     FillStatistic(n, F.SimIntercepts, F.Observed_Intercept, F.InterceptStat);
     FillStatistic(n, F.SimCCs, F.Observed_cc, F.RStat);
@@ -80,6 +88,7 @@ class TRegressionRun : public TAnalysisRun {
  private:
   TRegressionShell& F;
   RegressionSums FSums;  // the sums over X, which a permutation of Y leaves as they are
+  std::unique_ptr<RegressionPermutations> FLines;
 };
 
 }  // namespace

@@ -3,8 +3,10 @@
 // it. Draws come from the program's one random source, in the order the run makes them.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "analysis/common/IterationPipeline.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Types.h"
 
@@ -27,6 +29,37 @@ TRegressionLine Do_PermutedRegression(RegressionSums& Sums, const std::vector<do
 // call permutes the order the previous one left.
 void RandomizeLists(std::vector<double>& Y);
 
+// The lines of a run's permutations, computed on worker threads while the calling thread goes
+// on permuting: it permutes Y as RandomizeLists does, in place for the next iteration, and hands
+// each permutation in; the line of iteration n goes to [n - 1] of the arrays (sized by the
+// caller), the very line Do_PermutedRegression gives. A line beyond the range of a double
+// raises EOverflow from Add or Finish, that of the first such iteration.
+class RegressionPermutations {
+ public:
+  RegressionPermutations(const RegressionSums& Sums, const std::vector<double>& X, int Workers,
+                         std::vector<double>& Slopes, std::vector<double>& Intercepts, std::vector<double>& Rs);
+  void Add(Integer Iteration, const std::vector<double>& Y);
+  // Waits for every line.
+  void Finish();
+
+  // Permutations handed over at a time: a line takes about a microsecond.
+  static constexpr int kBatch = 32;
+  // Workers worth starting for a run: a line takes about three times a permutation, so more
+  // would wait for the permutations.
+  static int Workers(Integer Iterations) { return IterationPipeline::WorkersFor(Iterations, kBatch, 3); }
+
+ private:
+  const std::vector<double>& FX;
+  std::vector<double>& FSlopes;
+  std::vector<double>& FIntercepts;
+  std::vector<double>& FRs;
+  std::vector<std::vector<double>> FY;   // one permutation per slot
+  std::vector<Integer> FIteration;       // per slot
+  std::vector<RegressionSums> FSums;     // per worker: Do_PermutedRegression rewrites the Y sums
+  // Last, so that it ends its workers before the buffers they use go.
+  std::unique_ptr<IterationPipeline> FPipeline;
+};
+
 // A point of a chart.
 struct TChartPoint {
   double X = 0;
@@ -40,6 +73,7 @@ std::vector<TChartPoint> RegressionLinePoints(const std::vector<double>& X, cons
                                               double LargestX, double Slope);
 
 // The whole randomisation without a user interface (benchmarks): Iterations permutations of Y,
-// the line of each stored at [i] of the three arrays (sized by the caller).
-void SimulateRegression(const std::vector<double>& X, std::vector<double>& Y, Integer Iterations,
+// the line of each stored at [i] of the three arrays (sized by the caller), with Workers
+// threads computing the lines.
+void SimulateRegression(const std::vector<double>& X, std::vector<double>& Y, Integer Iterations, int Workers,
                         std::vector<double>& Slopes, std::vector<double>& Intercepts, std::vector<double>& Rs);

@@ -10,7 +10,6 @@
 
 #include <vector>
 
-#include "analysis/size_overlap/NumberLineSort.h"
 #include "analysis/size_overlap/SizeOverlapSims.h"
 #include "classlib/ComCtrls.h"
 #include "classlib/Dialogs.h"
@@ -93,7 +92,6 @@ class TSizeOverlap : public TForm {
   void DisplayResults();
 
   SizeOverlapSims FSims;
-  NumberLineSort FSort;
   SizeOverlapOptions FOptions;
   int FColumn = 1;
   // Texts of the histograms' columns, kept until the displays take them.

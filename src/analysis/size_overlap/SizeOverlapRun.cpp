@@ -118,7 +118,11 @@ bool TSizeOverlap::Simulate() {
   const bool save = SizeOverlapOpts->SaveMatrixCheckBox->Checked();
   // The observed sizes on the distribution's scale are the same for every draw.
   DistributionTransform(distribution, DataNumberLine, TransformedNumberLine);
-  FSort.Reserve(n);
+  // The metrics are computed on worker threads, but here in turn when each line is written to
+  // a "Sim" file as its metric leaves it; the last line's here too, for the results window.
+  NumberLineScratch scratch(n);
+  NumberLineMetrics metrics(FOptions, n, save ? 0 : NumberLineMetrics::Workers(Iterations),
+                            MetricList);
   for (Integer i = 1; i <= Iterations; ++i) {
     if (RunFrame::Interrupted()) return false;
     if (!FSims.RandomizeNumberLine(TransformedNumberLine, SimulatedNumberLine)) {
@@ -128,14 +132,17 @@ bool TSizeOverlap::Simulate() {
     const size_t kept =
         distribution == SizeDistribution::Histogram ? static_cast<size_t>(Random(static_cast<Integer>(n))) : middle;
     SizeHistogramList[static_cast<size_t>(i - 1)] = SimulatedNumberLine[kept];
-    FSort.Sort(SimulatedNumberLine);
-    DistributionBackTransform(distribution, SimulatedNumberLine, UntransformedNumberLine);
-    TransformNumberLine(FOptions.LogTransform, UntransformedNumberLine, SimulatedNumberLine);
-    CalculateSegments(SimulatedNumberLine, SegmentsNumberLine);
-    MetricList[static_cast<size_t>(i - 1)] = SegmentMetric(FOptions.Metric, SegmentsNumberLine);
-    if (save) Zorvan->SaveNumberLineToFile(i, static_cast<Integer>(n), SimulatedNumberLine);
+    if (save || i == Iterations) {
+      MetricList[static_cast<size_t>(i - 1)] = LineMetric(FOptions, scratch, SimulatedNumberLine);
+      if (save) Zorvan->SaveNumberLineToFile(i, static_cast<Integer>(n), SimulatedNumberLine);
+    } else {
+      metrics.Add(i, SimulatedNumberLine);
+    }
     RunFrame::StepProgress();
   }
+  metrics.Finish();
+  UntransformedNumberLine = scratch.Back;
+  SegmentsNumberLine = scratch.Segments;
   Observed = observed;
   return true;
 }

@@ -13,7 +13,7 @@ double Log10Size(double x) { return x > 0 ? std::log10(x) : 0.0; }
 double Power10(double x) { return std::pow(10.0, x); }
 
 // Nearest whole number, halves to the even neighbour (the default rounding mode).
-double RoundHalfEven(double x) { return std::nearbyint(x); }
+double NearestWhole(double x) { return std::nearbyint(x); }
 
 }  // namespace
 
@@ -156,8 +156,8 @@ bool SizeOverlapSims::Uniform(double Minimum, double Maximum, bool KeepEnds, boo
 
 // Whole sizes between the user's end points: Round(Minimum) + Trunc((Round(Maximum - Minimum) + 1) u).
 bool SizeOverlapSims::UserUniformIntegers(std::vector<double>& Target) {
-  const double low = RoundHalfEven(FOptions.Minimum);
-  const double width = RoundHalfEven(FOptions.Maximum - FOptions.Minimum);
+  const double low = NearestWhole(FOptions.Minimum);
+  const double width = NearestWhole(FOptions.Maximum - FOptions.Minimum);
   FParameters.Minimum = low;
   FParameters.Maximum = FOptions.Maximum;
   for (double& value : Target)
@@ -176,7 +176,7 @@ bool SizeOverlapSims::Normal(double Mean, double SD, bool Positive, bool WholeSi
       value = RandG(Mean, SD);
       continue;
     }
-    if (!DrawUntil([&] { return WholeSizes ? RoundHalfEven(RandG(Mean, SD)) : RandG(Mean, SD); },
+    if (!DrawUntil([&] { return WholeSizes ? NearestWhole(RandG(Mean, SD)) : RandG(Mean, SD); },
                    [](double v) { return v > 0; }, value))
       return false;
   }
@@ -207,3 +207,36 @@ bool SizeOverlapSims::UserDefinedHistogram(std::vector<double>& Target) {
   }
   return true;
 }
+
+NumberLineScratch::NumberLineScratch(size_t n) : Back(n), Segments(n > 0 ? n - 1 : 0) { Sort.Reserve(n); }
+
+double LineMetric(const SizeOverlapOptions& Options, NumberLineScratch& Scratch, std::vector<double>& Line) {
+  Scratch.Sort.Sort(Line);
+  DistributionBackTransform(Options.Distribution, Line, Scratch.Back);
+  TransformNumberLine(Options.LogTransform, Scratch.Back, Line);
+  CalculateSegments(Line, Scratch.Segments);
+  return SegmentMetric(Options.Metric, Scratch.Segments);
+}
+
+NumberLineMetrics::NumberLineMetrics(const SizeOverlapOptions& Options, size_t n, int Workers,
+                                     std::vector<double>& Metrics)
+    : FOptions(Options), FMetrics(Metrics) {
+  FPipeline = std::make_unique<IterationPipeline>(Workers, kBatch, [this](int First, int Count, int Worker) {
+    NumberLineScratch& scratch = FScratch[static_cast<size_t>(Worker)];
+    for (int slot = First; slot < First + Count; ++slot)
+      FMetrics[static_cast<size_t>(FIteration[static_cast<size_t>(slot)] - 1)] =
+          LineMetric(FOptions, scratch, FLines[static_cast<size_t>(slot)]);
+  });
+  FLines.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<double>(n, 0.0));
+  FIteration.assign(FLines.size(), 0);
+  FScratch.assign(static_cast<size_t>(FPipeline->ScratchSets()), NumberLineScratch(n));
+}
+
+void NumberLineMetrics::Add(int32_t Iteration, const std::vector<double>& Line) {
+  const size_t slot = static_cast<size_t>(FPipeline->Acquire());
+  std::copy(Line.begin(), Line.begin() + static_cast<std::ptrdiff_t>(FLines[slot].size()), FLines[slot].begin());
+  FIteration[slot] = Iteration;
+  FPipeline->Submit();
+}
+
+void NumberLineMetrics::Finish() { FPipeline->Finish(); }

@@ -14,9 +14,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "analysis/common/IterationPipeline.h"
 #include "analysis/common/RunServices.h"
+#include "analysis/size_overlap/NumberLineSort.h"
 
 enum class SizeDistribution { Uniform, Normal, LogUniform, LogNormal, Histogram };
 enum class SizeMetric { MinimumSegment, SegmentVariance };
@@ -107,4 +110,44 @@ class SizeOverlapSims {
   std::vector<double> FCumulative;
   std::vector<uint8_t> FRowUsed;
   bool FHasWeight = false;
+};
+
+// ---- the metric of a drawn line
+
+// Scratch for LineMetric, sized for lines of n values.
+struct NumberLineScratch {
+  explicit NumberLineScratch(size_t n);
+  NumberLineSort Sort;
+  std::vector<double> Back;      // the line back on the size scale
+  std::vector<double> Segments;
+};
+
+// The metric of Line, drawn on the distribution's scale: sorted, back to sizes, onto the
+// transformation's scale (Line then holds it so), cut into segments.
+double LineMetric(const SizeOverlapOptions& Options, NumberLineScratch& Scratch, std::vector<double>& Line);
+
+// The metrics of a run's drawn lines, computed on worker threads while the calling thread goes
+// on drawing: the metric of the line handed in for iteration n goes to Metrics[n - 1] (sized
+// by the caller).
+class NumberLineMetrics {
+ public:
+  NumberLineMetrics(const SizeOverlapOptions& Options, size_t n, int Workers, std::vector<double>& Metrics);
+  void Add(int32_t Iteration, const std::vector<double>& Line);
+  // Waits for every metric.
+  void Finish();
+
+  // Lines handed over at a time: a metric takes about a microsecond.
+  static constexpr int kBatch = 64;
+  // Workers worth starting for a run: a metric takes about four times a draw, so more would
+  // wait for the draws.
+  static int Workers(int32_t Iterations) { return IterationPipeline::WorkersFor(Iterations, kBatch, 4); }
+
+ private:
+  const SizeOverlapOptions& FOptions;
+  std::vector<double>& FMetrics;
+  std::vector<std::vector<double>> FLines;  // one drawn line per slot
+  std::vector<int32_t> FIteration;          // per slot
+  std::vector<NumberLineScratch> FScratch;  // per worker
+  // Last, so that it ends its workers before the buffers they use go.
+  std::unique_ptr<IterationPipeline> FPipeline;
 };

@@ -24,8 +24,8 @@ const TRivErodovOzar::TSpreadsheetServer& RequireServer() {
 }  // namespace
 
 // The hourglass while a routine runs; the cursor before comes back also after an error.
-TRivErodovOzar::THourGlass::THourGlass() : FOld(Screen->Cursor) { Screen->Cursor = crHourGlass; }
-TRivErodovOzar::THourGlass::~THourGlass() { Screen->Cursor = FOld; }
+TRivErodovOzar::THourGlass::THourGlass() : FOld(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
+TRivErodovOzar::THourGlass::~THourGlass() { Screen->SetCursor(FOld); }
 
 void TRivErodovOzar::SetSpreadsheetServer(TSpreadsheetServer Server_) { Server() = std::move(Server_); }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/niche_overlap/NicheOverlapSims.h"
 #include "classlib/Random.h"
 
@@ -223,6 +224,70 @@ TEST(NicheAlgorithms, WhatEachAlgorithmKeeps) {
     }
     EXPECT_TRUE(moved);
   }
+}
+
+// A run's iterations with workers drawing from seeds taken ahead give every mean and variance,
+// the last matrix and the seed left behind that the draws in turn give on one thread; saving
+// sees every matrix in order; a stop leaves the seed after the matrices drawn.
+TEST(NicheAlgorithms, RunsWithWorkersGiveTheDrawsInTurn) {
+  const Rows rows = {{"0.1", "0", "x", "123.456789", "1e-6", "0.3"}, {"x", "x", "2", "0", "0.7", "5"},
+                     {"1", "1", "1", "1", "1", "1"},           {"3", "0", "0", "2", "x", "1"}};
+  const NicheInput in = Input(rows);
+  constexpr int kIterations = 23;
+  auto always = [](int32_t) { return true; };
+  auto nothing = [](int32_t) {};
+  for (NicheAlgorithm a : {NicheAlgorithm::RA1, NicheAlgorithm::RA2, NicheAlgorithm::RA3, NicheAlgorithm::RA4})
+    for (NicheIndex index : {NicheIndex::Pianka, NicheIndex::Czekanowski}) {
+      SCOPED_TRACE(static_cast<int>(a));
+      NicheOverlapSims sims;
+      sims.Begin(in, a, index);
+      std::vector<double> pairs(static_cast<size_t>(PairCount(in.Species)));
+      std::vector<double> means(kIterations), variances(kIterations);
+      std::vector<std::vector<double>> matrices;
+      RandSeed = 77;
+      for (int n = 0; n < kIterations; ++n) {
+        sims.Randomize();
+        matrices.push_back(sims.Simulated());
+        sims.SimulatedPairs(pairs);
+        CalculateMeanVariance(static_cast<Integer>(pairs.size()), pairs, means[n], variances[n]);
+      }
+      const Cardinal seedAfter = RandSeed;
+      for (int workers : {0, 3}) {
+        SCOPED_TRACE(workers);
+        std::vector<double> m(kIterations, -1), v(kIterations, -1);
+        RandSeed = 77;
+        ASSERT_TRUE(sims.Simulate(kIterations, workers, always, nullptr, nothing, m, v));
+        EXPECT_EQ(m, means);
+        EXPECT_EQ(v, variances);
+        EXPECT_EQ(sims.Simulated(), matrices.back());
+        EXPECT_EQ(RandSeed, seedAfter);
+      }
+      // Saving: each matrix seen in order, then the progress step.
+      std::vector<std::string> calls;
+      std::vector<double> m(kIterations), v(kIterations);
+      RandSeed = 77;
+      ASSERT_TRUE(sims.Simulate(
+          kIterations, 3, always,
+          [&](int32_t n, const std::vector<double>& drawn) {
+            calls.push_back("drawn " + std::to_string(n));
+            EXPECT_EQ(drawn, matrices[static_cast<size_t>(n - 1)]);
+          },
+          [&](int32_t n) { calls.push_back("after " + std::to_string(n)); }, m, v));
+      ASSERT_EQ(calls.size(), 2u * kIterations);
+      EXPECT_EQ(calls[2 * kIterations - 2], "drawn 23");
+      EXPECT_EQ(calls[2 * kIterations - 1], "after 23");
+      EXPECT_EQ(m, means);
+    }
+  // Stopped before the fourth draw: the seed of three matrices.
+  NicheOverlapSims sims;
+  sims.Begin(in, NicheAlgorithm::RA3, NicheIndex::Pianka);
+  RandSeed = 9;
+  for (int n = 0; n < 3; ++n) sims.Randomize();
+  const Cardinal afterThree = RandSeed;
+  std::vector<double> m(kIterations), v(kIterations);
+  RandSeed = 9;
+  EXPECT_FALSE(sims.Simulate(kIterations, 3, [](int32_t n) { return n < 4; }, nullptr, [](int32_t) {}, m, v));
+  EXPECT_EQ(RandSeed, afterThree);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(RegressionSims, LowerTailOfTheSlopeIsUniformWithoutRelation) {
     for (double& v : y) v = noise(data);
     const double observed = Do_Regression(x, y).Slope;
     RandSeed = static_cast<Cardinal>(seed) * 7919u;
-    SimulateRegression(x, y, kIterations, slopes, intercepts, rs);
+    SimulateRegression(x, y, kIterations, 2, slopes, intercepts, rs);
     double p1 = 0, p2 = 0;
     Integer greater = 0, equal = 0, less = 0;
     CalculateTailCounts(kIterations, slopes, observed, p1, p2, greater, equal, less);
@@ -152,4 +152,41 @@ TEST(RegressionSims, TotalsExactInAnyOrder) {
   for (const auto& c : cases) EXPECT_EQ(SumExactInAnyOrder(c.values, c.values.size()), c.exact) << c.name;
   // Only the first Count values count.
   EXPECT_TRUE(SumExactInAnyOrder({1, 2, 0.1}, 2));
+}
+
+// The lines of a run computed on worker threads are those of the permutations in turn, for
+// decimals and whole numbers, and a line beyond the range of a double is raised from the
+// first iteration that has one.
+TEST(RegressionSims, LinesOnWorkersAreThoseInTurn) {
+  for (bool decimals : {true, false}) {
+    std::mt19937 gen(3);
+    std::vector<double> x, y;
+    for (int i = 0; i < 200; ++i) {
+      x.push_back(i % 23);
+      y.push_back(decimals ? std::round(std::uniform_real_distribution<double>(-50, 150)(gen) * 1000) / 1000
+                           : static_cast<double>(gen() % 1000));
+    }
+    constexpr Integer kIterations = 150;
+    std::vector<double> slopes, intercepts, rs;
+    std::vector<double> yTurn = y;
+    RandSeed = 8;
+    RegressionSums sums = CalculateRegressionSums(x, yTurn, static_cast<Integer>(y.size()));
+    for (Integer i = 0; i < kIterations; ++i) {
+      RandomizeLists(yTurn);
+      const TRegressionLine line = Do_PermutedRegression(sums, x, yTurn);
+      slopes.push_back(line.Slope);
+      intercepts.push_back(line.Intercept);
+      rs.push_back(line.R);
+    }
+    for (int workers : {0, 3}) {
+      SCOPED_TRACE(workers);
+      std::vector<double> s(kIterations), b(kIterations), r(kIterations), yRun = y;
+      RandSeed = 8;
+      SimulateRegression(x, yRun, kIterations, workers, s, b, r);
+      EXPECT_EQ(s, slopes);
+      EXPECT_EQ(b, intercepts);
+      EXPECT_EQ(r, rs);
+      EXPECT_EQ(yRun, yTurn);
+    }
+  }
 }

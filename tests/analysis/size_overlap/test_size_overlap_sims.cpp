@@ -345,3 +345,38 @@ TEST(SizeOverlapSort, GivesTheLibraryOrder) {
           << "line of " << line.size() << " at " << i;
   }
 }
+
+// The metrics of drawn lines computed on worker threads are those computed in turn.
+TEST(SizeOverlapMetric, MetricsOnWorkersAreThoseInTurn) {
+  for (SizeMetric metric : {SizeMetric::SegmentVariance, SizeMetric::MinimumSegment})
+    for (SizeDistribution d : {SizeDistribution::Uniform, SizeDistribution::LogNormal}) {
+      SizeOverlapOptions o = Options(d);
+      o.Metric = metric;
+      o.Mean = 1;
+      o.SD = 0.3;
+      o.UserDefined = d == SizeDistribution::LogNormal;
+      Sims sims(o);
+      Line source;
+      for (int i = 1; i <= 30; ++i) source.push_back(i * 1.7);
+      constexpr int kIterations = 300;
+      std::vector<Line> lines;
+      std::vector<double> expected;
+      NumberLineScratch scratch(source.size());
+      RandSeed = 4;
+      for (int i = 0; i < kIterations; ++i) {
+        Line target;
+        ASSERT_TRUE(sims.Draw(source, target));
+        lines.push_back(target);
+        expected.push_back(LineMetric(o, scratch, target));
+      }
+      for (int workers : {0, 3}) {
+        SCOPED_TRACE(workers);
+        std::vector<double> metrics(kIterations, -1);
+        NumberLineMetrics run(o, source.size(), workers, metrics);
+        for (int i = 0; i < kIterations; ++i) run.Add(i + 1, lines[static_cast<size_t>(i)]);
+        run.Finish();
+        EXPECT_EQ(metrics, expected);
+      }
+    }
+}
+

@@ -36,8 +36,12 @@ TEST_F(GridBackground, NothingWhenTheLastRowAndColumnAreBothOutOfView) {
   grid_->BackGround()->SetDisplay(bdGradientVert);
   grid_->BackGround()->SetColor(0x0000FF);
   grid_->BackGround()->SetColorTo(0x0000FF);
+  // Only the fixed cells take their slice of the gradient; the rest of the client area is cells.
+  grid_->BackGround()->SetCells(bcFixed);
   Paint();
-  EXPECT_EQ(CountIn(Rect(0, 0, 300, 200), 0x0000FF), 0);
+  const TRect first = grid_->CellRect(1, 1);
+  EXPECT_EQ(CountIn(Rect(first.Left + 1, first.Top + 1, 300, 200), 0x0000FF), 0);
+  EXPECT_GT(CountIn(Rect(0, 0, 300, first.Top - 2), 0x0000FF), 0) << "the fixed row shows its slice";
 }
 
 TEST_F(GridBackground, PictureIsTiledFromTheFirstScrollingCell) {
@@ -57,7 +61,9 @@ TEST_F(GridBackground, PictureIsTiledFromTheFirstScrollingCell) {
   EXPECT_EQ(At(x0 + 3, y + 3), 0xA00000);
   EXPECT_EQ(At(x0 + 11, y + 3), 0xA00000);
   const int right = grid_->CellRect(4, 0).Right;
-  EXPECT_EQ(CountIn(Rect(0, 0, right, bottom - 1), 0x00A000), 0) << "the cells keep their own background";
+  EXPECT_GT(CountIn(Rect(first.Left + 1, first.Top + 1, right, bottom - 1), 0x00A000), 0)
+      << "normal cells without a colour of their own show the picture too";
+  EXPECT_EQ(CountIn(Rect(0, 0, right, first.Top - 2), 0x00A000), 0) << "fixed cells do not with bcNormal";
 }
 
 TEST_F(GridBackground, SizingLineDrawnTwiceLeavesTheCanvasAsItWas) {
