@@ -5,6 +5,8 @@
 
 #include "classlib/Canvas.h"
 #include "classlib/Colors.h"
+#include "classlib/DateTimeCalendar.h"
+#include "classlib/WinApi.h"
 #include "classlib/SysUtils.h"
 
 namespace {
@@ -275,7 +277,73 @@ void TDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
 }
 
+// ---- The month calendar ----
+
+namespace {
+constexpr int kDropButtonWidth = 17;
+}
+
+bool TDateTimePicker::DroppedDown() const { return FCalendar != nullptr && FCalendar->Visible(); }
+
+void TDateTimePicker::SetCalendarDate(TDateTime Value) {
+  FCalendarDate = std::floor(Value);
+  if (FCalendar != nullptr) FCalendar->Invalidate();
+}
+
+void TDateTimePicker::DropDown() {
+  if (!CanDropDown() || DroppedDown()) return;
+  CommitPending();
+  if (FCalendar == nullptr) FCalendar = New<TDateTimeCalendar>(this);
+  FCalendarDate = std::floor(FDateTime);
+  const TPoint at = ClientToScreen(TPoint{0, Height()});
+  FCalendar->SetBounds(at.X, at.Y, FCalendar->Width(), FCalendar->Height());
+  FCalendar->Show();
+  DoDropDown();
+}
+
+void TDateTimePicker::CloseUp(bool Accept) {
+  if (!DroppedDown()) return;
+  FCalendar->Hide();
+  if (Accept) ApplyValue(FCalendarDate + (FDateTime - std::floor(FDateTime)));
+  DoCloseUp();
+}
+
+void TDateTimePicker::DoDropDown() {
+  if (OnDropDown) OnDropDown(this);
+}
+
+void TDateTimePicker::DoCloseUp() {
+  if (OnCloseUp) OnCloseUp(this);
+}
+
+bool TDateTimePicker::CalendarKey(Word Key) {
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  switch (Key) {
+    case VK_LEFT: SetCalendarDate(FCalendarDate - 1); return true;
+    case VK_RIGHT: SetCalendarDate(FCalendarDate + 1); return true;
+    case VK_UP:
+      if (alt) {
+        CloseUp(true);
+        return true;
+      }
+      SetCalendarDate(FCalendarDate - 7);
+      return true;
+    case VK_DOWN: SetCalendarDate(FCalendarDate + 7); return true;
+    case VK_PRIOR: SetCalendarDate(AddMonths(FCalendarDate, -1)); return true;
+    case VK_NEXT: SetCalendarDate(AddMonths(FCalendarDate, 1)); return true;
+    case VK_RETURN: CloseUp(true); return true;
+    case VK_ESCAPE:
+    case VK_F4: CloseUp(false); return true;
+    default: return false;
+  }
+}
+
 void TDateTimePicker::DefaultHandler(TMessage& Message) {
+  if (Message.Msg == WM_KEYDOWN && CanDropDown() &&
+      (Message.WParam == VK_F4 || (Message.WParam == VK_DOWN && GetKeyState(VK_MENU) < 0))) {
+    DropDown();
+    return;
+  }
   if (Message.Msg == WM_KEYDOWN) {
     switch (Message.WParam) {
       case VK_LEFT: SetCurrentField(FField - 1); return;
@@ -301,7 +369,31 @@ void TDateTimePicker::WndProc(TMessage& Message) {
     case WM_GETDLGCODE:
       Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
       return;
+    case WM_KEYDOWN:
+      // The open calendar has the keys it knows.
+      if (DroppedDown() && CalendarKey(static_cast<Word>(Message.WParam))) {
+        Message.Result = 0;
+        return;
+      }
+      TCustomControl::WndProc(Message);
+      return;
+    case WM_CHAR:
+      if (DroppedDown()) return;
+      TCustomControl::WndProc(Message);
+      return;
+    case WM_LBUTTONDOWN:
+      if (CanDropDown() && SmallIntLo(Message.LParam) >= Width() - kDropButtonWidth) {
+        if (CanFocus() && !Focused()) SetFocus();
+        if (DroppedDown())
+          CloseUp(false);
+        else
+          DropDown();
+        return;
+      }
+      TCustomControl::WndProc(Message);
+      return;
     case WM_KILLFOCUS:
+      CloseUp(false);
       CommitPending();
       TCustomControl::WndProc(Message);
       Invalidate();
@@ -340,5 +432,17 @@ void TDateTimePicker::Paint() {
     c->TextOut(x, y, s);
     c->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
     x += w;
+  }
+  if (!CanDropDown()) return;
+  // The button that drops the calendar down, with its arrow.
+  const TRect button = Rect(r.Right - kDropButtonWidth, r.Top, r.Right, r.Bottom);
+  c->Brush()->SetColor(clBtnFace);
+  c->FillRect(button);
+  c->Pen()->SetColor(Enabled() ? clBtnText : clGrayText);
+  const int cx = (button.Left + button.Right) / 2;
+  const int cy = (button.Top + button.Bottom) / 2 - 1;
+  for (int i = 0; i < 4; ++i) {
+    c->MoveTo(cx - 3 + i, cy + i);
+    c->LineTo(cx + 4 - i, cy + i);
   }
 }

@@ -7,6 +7,11 @@
 // completes it; a digit that cannot, or the field's last digit, sets the field at once. A year
 // takes four digits (fewer, completed by leaving the field: below 100 the 2000s). Every change
 // of the value runs OnChange.
+//
+// A date picker in the combo-box mode has a month calendar: F4 or Alt+Down opens it under the
+// picker (OnDropDown), and while it is open the keys move its day (Left and Right a day, Up and
+// Down a week, PgUp and PgDn a month), Enter or a click on a day takes that day, and Escape,
+// another F4 or the focus leaving the picker close it as it was (OnCloseUp either way).
 #pragma once
 
 #include <vector>
@@ -15,6 +20,8 @@
 #include "classlib/ExtCtrls.h"
 
 enum TDateTimeKind { dtkDate, dtkTime };
+enum TDTDateMode { dmComboBox, dmUpDown };
+class TDateTimeCalendar;
 enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 using TBevelCut = TPanelBevel;
 
@@ -52,9 +59,27 @@ class TDateTimePicker : public TCustomControl {
 
   TNotifyEvent OnChange;
 
+  // ---- The month calendar ----
+  TDTDateMode DateMode = dmComboBox;
+  bool DroppedDown() const;
+  void DropDown();
+  // Accept: the calendar's day becomes the picker's date (its time of day kept).
+  void CloseUp(bool Accept);
+  // The day the open calendar points at.
+  TDateTime CalendarDate() const { return FCalendarDate; }
+  void SetCalendarDate(TDateTime Value);
+  TDateTimeCalendar* Calendar() const { return FCalendar; }
+  TNotifyEvent OnDropDown;
+  TNotifyEvent OnCloseUp;
+
   void WndProc(TMessage& Message) override;
 
  protected:
+  bool CanDropDown() const { return FKind == dtkDate && DateMode == dmComboBox; }
+  virtual void DoDropDown();
+  virtual void DoCloseUp();
+  // The calendar's keys while it is open; false for a key it does not take.
+  bool CalendarKey(Word Key);
   enum class FieldKind { Literal, Day, Month, Year, Hour24, Hour12, Minute, Second, AmPm };
   struct Field {
     FieldKind Kind;
@@ -88,4 +113,6 @@ class TDateTimePicker : public TCustomControl {
   int FField = 0;
   int FPending = -1;       // the digits held for the current field, or -1
   int FPendingDigits = 0;
+  TDateTimeCalendar* FCalendar = nullptr;  // owned as a component, made on first opening
+  TDateTime FCalendarDate = 0;
 };

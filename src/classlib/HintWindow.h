@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "classlib/Colors.h"
 #include "classlib/Controls.h"
 
 class THintWindow : public TCustomControl {

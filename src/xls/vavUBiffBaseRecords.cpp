@@ -1,5 +1,6 @@
 #include "xls/vavUBiffBaseRecords.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "xls/vavUBiffStrings.h"
@@ -105,6 +106,57 @@ void TBaseRowColRecord::ArrangeCopyRowsAndCols(Integer RowOffset, Integer ColOff
 }
 
 Int64 TBaseRowColRecord::FixTotalSize(bool) const { return TotalSize(); }
+
+// ---------------------------------------------------------------------------------------------
+// Cell record memory: every cell carries a header in front of it naming its pool (none for a
+// cell on the heap).
+
+namespace {
+constexpr size_t CellHeader = alignof(std::max_align_t);
+constexpr size_t RoundUp(size_t Size) { return (Size + CellHeader - 1) / CellHeader * CellHeader; }
+TCellRecordPool*& PoolOf(void* Block) { return *static_cast<TCellRecordPool**>(Block); }
+}  // namespace
+
+void* TCellRecordPool::Allocate(size_t Size) {
+  const size_t need = RoundUp(Size);
+  if (need > FBlockSize - FUsed) {
+    FBlockSize = std::max(need, FBlocks.empty() ? FirstBlockSize : std::min(2 * FBlockSize, LastBlockSize));
+    FBlocks.push_back(std::unique_ptr<std::byte[]>(new std::byte[FBlockSize]));
+    FUsed = 0;
+  }
+  void* block = FBlocks.back().get() + FUsed;
+  FUsed += need;
+  ++FLive;
+  return block;
+}
+
+void TCellRecordPool::Release() noexcept {
+  if (--FLive == 0 && !FOwned) delete this;
+}
+
+void TCellRecordPool::Detach() noexcept {
+  FOwned = false;
+  if (FLive == 0) delete this;
+}
+
+void* TCellRecord::operator new(size_t Size) {
+  void* block = ::operator new(CellHeader + Size);
+  PoolOf(block) = nullptr;
+  return static_cast<std::byte*>(block) + CellHeader;
+}
+
+void* TCellRecord::operator new(size_t Size, TCellRecordPool& Pool) {
+  void* block = Pool.Allocate(CellHeader + Size);
+  PoolOf(block) = &Pool;
+  return static_cast<std::byte*>(block) + CellHeader;
+}
+
+void TCellRecord::operator delete(void* Ptr) noexcept {
+  if (!Ptr) return;
+  void* block = static_cast<std::byte*>(Ptr) - CellHeader;
+  if (TCellRecordPool* pool = PoolOf(block)) pool->Release();
+  else ::operator delete(block);
+}
 
 bool TCellRecord::CanJoinNext(const TCellRecord*, Integer) const { return false; }
 void TCellRecord::SaveFirstMul(TOle2File& Workbook, Word) const { SaveToStream(Workbook); }

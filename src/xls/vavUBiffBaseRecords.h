@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "classlib/Variants.h"
 #include "xls/vavUOle2Impl.h"
@@ -100,10 +101,44 @@ class TBaseRowColRecord : public TRecordOf<TBaseRowColRecord, TBaseRecord> {
   static constexpr Integer MaxCol = 255;
 };
 
+// Memory for the cell records of a sheet read from a file: taken in large blocks and handed
+// out in order, so that loading a big sheet does not allocate cell by cell. The pool frees
+// its blocks once its owner has let it go and the last record made in it is deleted; records
+// may outlive the owner.
+class TCellRecordPool {
+ public:
+  TCellRecordPool() = default;
+  TCellRecordPool(const TCellRecordPool&) = delete;
+  TCellRecordPool& operator=(const TCellRecordPool&) = delete;
+
+  void* Allocate(size_t Size);
+  // A record made in the pool is gone.
+  void Release() noexcept;
+  // The owner lets the pool go; it lives on while records made in it remain.
+  void Detach() noexcept;
+
+ private:
+  ~TCellRecordPool() = default;
+  // Blocks double from the first size up to the last, so a small sheet takes little memory
+  // and a big one few blocks.
+  static constexpr size_t FirstBlockSize = 16 * 1024, LastBlockSize = 2048 * 1024;
+  std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+  size_t FBlockSize = 0;  // size of the last block
+  size_t FUsed = 0;       // bytes taken of it
+  size_t FLive = 0;
+  bool FOwned = true;
+};
+
 // The base of every cell record: row, column and format index (offset 4).
 class TCellRecord : public TRecordOf<TCellRecord, TBaseRowColRecord> {
  public:
   using TRecordOf::TRecordOf;
+
+  // A cell is made on the heap or in a sheet's pool; deleting it works alike either way.
+  static void* operator new(size_t Size);
+  static void* operator new(size_t Size, TCellRecordPool& Pool);
+  static void operator delete(void* Ptr) noexcept;
+  static void operator delete(void* Ptr, TCellRecordPool&) noexcept { operator delete(Ptr); }
 
   Word XF() const { return GetWord(Data, 4); }
   void SetXF(Word Value) { SetWord(Data, 4, Value); }
@@ -122,9 +157,12 @@ class TCellRecord : public TRecordOf<TCellRecord, TBaseRowColRecord> {
   virtual Integer TotalSizeLast() const { return TotalSize(); }
 
   // A new record of class T with a zeroed data block of aDataSize bytes and the three fields set.
+  // With a pool the record is made in it.
   template <class T>
-  static std::unique_ptr<T> CreateFromData(Word aId, Word aDataSize, Word aRow, Word aCol, Word aXF) {
-    auto record = std::make_unique<T>(aId, ArrayOfByte(std::max<Word>(aDataSize, 6), 0));
+  static std::unique_ptr<T> CreateFromData(Word aId, Word aDataSize, Word aRow, Word aCol, Word aXF,
+                                           TCellRecordPool* Pool = nullptr) {
+    ArrayOfByte data(std::max<Word>(aDataSize, 6), 0);
+    std::unique_ptr<T> record(Pool ? new (*Pool) T(aId, std::move(data)) : new T(aId, std::move(data)));
     record->SetRow(aRow);
     record->SetColumn(aCol);
     record->SetXF(aXF);

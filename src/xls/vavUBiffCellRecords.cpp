@@ -39,9 +39,9 @@ void WriteCell6(TOle2File& Workbook, const TCellRecord& r, size_t count) {
 }
 }  // namespace
 
-ArrayOfByte RequireDataSize(Word aId, ArrayOfByte aData, size_t aSize) {
+ArrayOfByte&& RequireDataSize(Word aId, ArrayOfByte&& aData, size_t aSize) {
   if (aData.size() < aSize) RaiseXls(XlsMsg::InvalidRecordId, {Int64{aId}});
-  return aData;
+  return std::move(aData);
 }
 
 double DecodeRK(Cardinal RK) {
@@ -153,7 +153,7 @@ void TRKRecord::SaveLastMul(TOle2File& Workbook) const {
 // ---------------------------------------------------------------------------------------------
 // MULBLANK, MULRK
 
-std::unique_ptr<TCellRecord> TMulBlankRecord::ExtractOneRecord() {
+std::unique_ptr<TCellRecord> TMulBlankRecord::ExtractOneRecord(TCellRecordPool* Pool) {
   if (Eof()) return nullptr;
   const Integer col = FirstColumn() + CurrentCol;
   // A run from the file that would pass the last column stops there.
@@ -161,19 +161,20 @@ std::unique_ptr<TCellRecord> TMulBlankRecord::ExtractOneRecord() {
     CurrentCol = static_cast<Integer>(Data.size());
     return nullptr;
   }
-  auto r = TBlankRecord::CreateFromData(Row(), static_cast<Word>(col), GetWord(Data, 4 + 2 * static_cast<size_t>(CurrentCol)));
+  auto r = TCellRecord::CreateFromData<TBlankRecord>(BiffCellId::BLANK, 6, Row(), static_cast<Word>(col),
+                                                     GetWord(Data, 4 + 2 * static_cast<size_t>(CurrentCol)), Pool);
   ++CurrentCol;
   return r;
 }
 
-std::unique_ptr<TCellRecord> TMulRKRecord::ExtractOneRecord() {
+std::unique_ptr<TCellRecord> TMulRKRecord::ExtractOneRecord(TCellRecordPool* Pool) {
   if (Eof()) return nullptr;
   const Integer col = FirstColumn() + CurrentCol;
   if (col > TBaseRowColRecord::MaxCol) {
     CurrentCol = static_cast<Integer>(Data.size());
     return nullptr;
   }
-  auto r = TRKRecord::CreateFromData(Row(), static_cast<Word>(col), 0);
+  auto r = TCellRecord::CreateFromData<TRKRecord>(BiffCellId::RK, 10, Row(), static_cast<Word>(col), 0, Pool);
   std::memcpy(r->Data.data() + 4, Data.data() + 4 + 6 * static_cast<size_t>(CurrentCol), 6);
   ++CurrentCol;
   return r;

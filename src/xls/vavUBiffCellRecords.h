@@ -22,7 +22,7 @@ inline bool IsRKEncodable(double x) {
 }
 
 // Refuses record data shorter than its fixed size with "Record with ID 0x%x is invalid".
-ArrayOfByte RequireDataSize(Word aId, ArrayOfByte aData, size_t aSize);
+ArrayOfByte&& RequireDataSize(Word aId, ArrayOfByte&& aData, size_t aSize);
 
 // The error texts of BOOLERR cells, by code; codes outside the table give "#NULL!".
 String ErrorCodeText(Byte Code);
@@ -94,7 +94,8 @@ class TMultipleValueRecord : public TRecordOf<TMultipleValueRecord, TBaseRecord>
  public:
   using TRecordOf::TRecordOf;
   virtual bool Eof() const { return true; }
-  virtual std::unique_ptr<TCellRecord> ExtractOneRecord() { return nullptr; }
+  // With a pool the cell is made in it.
+  virtual std::unique_ptr<TCellRecord> ExtractOneRecord(TCellRecordPool* = nullptr) { return nullptr; }
   Word Row() const { return GetWord(Data, 0); }
   Word FirstColumn() const { return GetWord(Data, 2); }
   // The cells the record packs.
@@ -109,7 +110,7 @@ class TMulBlankRecord : public TRecordOf<TMulBlankRecord, TMultipleValueRecord> 
   using TRecordOf::TRecordOf;
   bool Eof() const override { return 6 + 2 * static_cast<size_t>(CurrentCol) >= Data.size(); }
   Integer CellCount() const override { return Data.size() >= 6 ? static_cast<Integer>((Data.size() - 6) / 2) : 0; }
-  std::unique_ptr<TCellRecord> ExtractOneRecord() override;
+  std::unique_ptr<TCellRecord> ExtractOneRecord(TCellRecordPool* Pool = nullptr) override;
 };
 
 // MULRK: row, first column, XF and RK per cell, last column.
@@ -118,5 +119,5 @@ class TMulRKRecord : public TRecordOf<TMulRKRecord, TMultipleValueRecord> {
   using TRecordOf::TRecordOf;
   bool Eof() const override { return 10 + 6 * static_cast<size_t>(CurrentCol) >= Data.size(); }
   Integer CellCount() const override { return Data.size() >= 6 ? static_cast<Integer>((Data.size() - 6) / 6) : 0; }
-  std::unique_ptr<TCellRecord> ExtractOneRecord() override;
+  std::unique_ptr<TCellRecord> ExtractOneRecord(TCellRecordPool* Pool = nullptr) override;
 };

@@ -78,6 +78,12 @@ void TCellList::GetValueX2(Integer Row, Integer Col, TXlsCellValue& V, TRTFRunLi
   }
 }
 
+void TCellList::Clear() {
+  TBaseRowColList::Clear();
+  if (FPool) FPool->Detach();
+  FPool = nullptr;
+}
+
 TXlsCellValue TCellList::GetValue(Integer Row, Integer Col) const {
   TXlsCellValue v;
   TRTFRunList runs;
@@ -294,7 +300,7 @@ void TCells::AddCell(std::unique_ptr<TCellRecord> aRecord, Integer aRow) {
 void TCells::AddMultipleCells(TMultipleValueRecord& aRecord) {
   bool reserved = false;
   while (!aRecord.Eof()) {
-    auto cell = aRecord.ExtractOneRecord();
+    auto cell = aRecord.ExtractOneRecord(&FCellList.Pool());
     if (cell) {
       const Integer row = cell->Row();
       AddCell(std::move(cell), row);

@@ -31,6 +31,17 @@ class TCellList : public TBaseRowColList {
   // globals' names, sheets and references serve formulas.
   TCellList(TSST* aSST, TRowRecordList* aRowRecordList, TColInfoList* aColInfoList, TWorkbookGlobals* aGlobals = nullptr)
       : FSST(aSST), FRowRecordList(aRowRecordList), FColInfoList(aColInfoList), FGlobals(aGlobals) {}
+  TCellList(const TCellList&) = delete;
+  TCellList& operator=(const TCellList&) = delete;
+  ~TCellList() override {
+    if (FPool) FPool->Detach();
+  }
+  void Clear() override;
+  // Where the cells of a sheet being read are made; a new pool after each Clear.
+  TCellRecordPool& Pool() {
+    if (!FPool) FPool = new TCellRecordPool;
+    return *FPool;
+  }
 
   // The value, format index (-1 without a cell) and formula flag of a cell, with the runs of
   // a rich text cell.
@@ -85,6 +96,7 @@ class TCellList : public TBaseRowColList {
   TWorkbookGlobals& Globals() const;
 
   TSST* FSST;
+  TCellRecordPool* FPool = nullptr;
   TRowRecordList* FRowRecordList;
   TColInfoList* FColInfoList;
   TWorkbookGlobals* FGlobals;

@@ -206,9 +206,8 @@ void TFormulaRecord::Arranging(F&& Operation) {
 
 void TFormulaRecord::MixShared(std::span<const Byte> SharedData) {
   if (SharedData.size() < 10 || SharedData.size() + 12 > 0xFFFF) RaiseXls(XlsMsg::ExcelInvalid);
-  ArrayOfByte data(SharedData.size() + 12);
-  std::copy(Data.begin(), Data.begin() + 20, data.begin());
-  std::copy(SharedData.begin() + 8, SharedData.end(), data.begin() + 20);
+  ArrayOfByte data(Data.begin(), Data.begin() + 20);
+  data.insert(data.end(), SharedData.begin() + 8, SharedData.end());
   if (static_cast<size_t>(FirstToken) + GetWord(data, 20) > data.size()) RaiseXls(XlsMsg::ExcelInvalid);
   const Integer row = Row(), col = Column();
   Arranging([&] { ArrangeSharedTokens(data, FirstToken, FirstToken + GetWord(data, 20), col, row); });

@@ -21,6 +21,12 @@ std::unique_ptr<TBaseRecord> Make(Word aId, ArrayOfByte&& aData) {
   return std::make_unique<T>(aId, std::move(aData));
 }
 
+template <class T>
+std::unique_ptr<TBaseRecord> MakeCell(Word aId, ArrayOfByte&& aData, TCellRecordPool* Pool) {
+  if (Pool) return std::unique_ptr<TBaseRecord>(new (*Pool) T(aId, std::move(aData)));
+  return std::make_unique<T>(aId, std::move(aData));
+}
+
 bool IsIgnoredId(Word aId) {
   switch (aId) {
     case 0x0059: case 0x005A:  // XCT, CRN: external cell caches
@@ -52,7 +58,7 @@ ArrayOfByte ReadData(TOle2File& DataStream, Word Size) {
 }
 }  // namespace
 
-std::unique_ptr<TBaseRecord> CreateRecord(Word aId, ArrayOfByte aData) {
+std::unique_ptr<TBaseRecord> CreateRecord(Word aId, ArrayOfByte aData, TCellRecordPool* Pool) {
   if (IsIgnoredId(aId)) return Make<TIgnoreRecord>(aId, std::move(aData));
   switch (aId) {
     case 0x0006: return Make<TFormulaRecord>(aId, std::move(aData));
@@ -105,12 +111,12 @@ std::unique_ptr<TBaseRecord> CreateRecord(Word aId, ArrayOfByte aData) {
     case 0x00BD: return Make<TMulRKRecord>(aId, std::move(aData));
     case 0x00BE: return Make<TMulBlankRecord>(aId, std::move(aData));
     case 0x00D6: return Make<TRStringRecord>(aId, std::move(aData));
-    case 0x00FD: return Make<TLabelSSTRecord>(aId, std::move(aData));
-    case 0x0201: return Make<TBlankRecord>(aId, std::move(aData));
-    case 0x0203: return Make<TNumberRecord>(aId, std::move(aData));
+    case 0x00FD: return MakeCell<TLabelSSTRecord>(aId, std::move(aData), Pool);
+    case 0x0201: return MakeCell<TBlankRecord>(aId, std::move(aData), Pool);
+    case 0x0203: return MakeCell<TNumberRecord>(aId, std::move(aData), Pool);
     case 0x0204: return Make<TLabelRecord>(aId, std::move(aData));
-    case 0x0205: return Make<TBoolErrRecord>(aId, std::move(aData));
-    case 0x027E: return Make<TRKRecord>(aId, std::move(aData));
+    case 0x0205: return MakeCell<TBoolErrRecord>(aId, std::move(aData), Pool);
+    case 0x027E: return MakeCell<TRKRecord>(aId, std::move(aData), Pool);
     case 0x0031: return Make<TFontRecord>(aId, std::move(aData));
     case 0x007D: return Make<TColInfoRecord>(aId, std::move(aData));
     case 0x0092: return Make<TPaletteRecord>(aId, std::move(aData));
@@ -129,10 +135,11 @@ std::unique_ptr<TBaseRecord> CreateRecord(Word aId, ArrayOfByte aData) {
   }
 }
 
-std::unique_ptr<TBaseRecord> ReadSectionRecord(TOle2File& DataStream, TRecordHeader& RecordHeader) {
+std::unique_ptr<TBaseRecord> ReadSectionRecord(TOle2File& DataStream, TRecordHeader& RecordHeader,
+                                               TCellRecordPool* Pool) {
   if (RecordHeader.PastEnd) RaiseXls(XlsMsg::ExcelInvalid);
   if (RecordHeader.Size > 0 && DataStream.NextEof(RecordHeader.Size - 1)) RaiseXls(XlsMsg::ExcelInvalid);
-  return ReadRecord(DataStream, RecordHeader);
+  return ReadRecord(DataStream, RecordHeader, Pool);
 }
 
 void ReadRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader) {
@@ -143,8 +150,8 @@ void ReadRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader) {
   RecordHeader.Size = static_cast<Word>(header[2] | (header[3] << 8));
 }
 
-std::unique_ptr<TBaseRecord> ReadRecord(TOle2File& DataStream, TRecordHeader& RecordHeader) {
-  std::unique_ptr<TBaseRecord> record = CreateRecord(RecordHeader.Id, ReadData(DataStream, RecordHeader.Size));
+std::unique_ptr<TBaseRecord> ReadRecord(TOle2File& DataStream, TRecordHeader& RecordHeader, TCellRecordPool* Pool) {
+  std::unique_ptr<TBaseRecord> record = CreateRecord(RecordHeader.Id, ReadData(DataStream, RecordHeader.Size), Pool);
   PeekHeader(DataStream, RecordHeader);
 
   if (RecordHeader.Id == BiffId::CONTINUE) {

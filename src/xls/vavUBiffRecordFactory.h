@@ -16,8 +16,9 @@ inline constexpr Word FORMULA = 0x0006, EOF_ = 0x000A, FILEPASS = 0x002F, CONTIN
 
 // The record object for a record id, made from its data; ids without a class of their own
 // give a plain record that is written back unchanged. Class checks (BOF version, minimum size
-// of row and column records) run here. FILEPASS raises "File is password protected".
-std::unique_ptr<TBaseRecord> CreateRecord(Word aId, ArrayOfByte aData);
+// of row and column records) run here. FILEPASS raises "File is password protected". With a
+// pool, cell records are made in it.
+std::unique_ptr<TBaseRecord> CreateRecord(Word aId, ArrayOfByte aData, TCellRecordPool* Pool = nullptr);
 
 // Reads the first record header of a section into RecordHeader.
 void ReadRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader);
@@ -26,9 +27,11 @@ void ReadRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader);
 // next record's header in RecordHeader. The companions of formulas (TABLE, ARRAY, STRING) and
 // hyperlinks (screen tip) are checked to stand after their owner and are then read as records
 // of their own.
-std::unique_ptr<TBaseRecord> ReadRecord(TOle2File& DataStream, TRecordHeader& RecordHeader);
+std::unique_ptr<TBaseRecord> ReadRecord(TOle2File& DataStream, TRecordHeader& RecordHeader,
+                                        TCellRecordPool* Pool = nullptr);
 
 // ReadRecord for the section loaders of a workbook: a section must end with its own EOF and
 // every record must lie inside the stream, else "Error reading Excel records. File invalid"
 // (a cut file is refused rather than read as a shorter one).
-std::unique_ptr<TBaseRecord> ReadSectionRecord(TOle2File& DataStream, TRecordHeader& RecordHeader);
+std::unique_ptr<TBaseRecord> ReadSectionRecord(TOle2File& DataStream, TRecordHeader& RecordHeader,
+                                               TCellRecordPool* Pool = nullptr);

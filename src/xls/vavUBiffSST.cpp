@@ -12,7 +12,7 @@ constexpr Word ContinueId = 0x003C;
 constexpr Word ExtSSTId = 0x00FF;
 
 // Packs a string (2-byte count) behind the 12 bookkeeping bytes.
-void PackString(std::vector<Byte>& out, const TExcelString& s) {
+void PackString(ArrayOfByte& out, const TExcelString& s) {
   out.assign(TSST::EntryHeader, 0);
   s.SaveToStream(out, true);
 }
@@ -178,7 +178,7 @@ void TSST::Load(const TSSTRecord& aSSTRecord) {
   const Cardinal count = aSSTRecord.Count();
   const TBaseRecord* record = &aSSTRecord;
   Integer ofs = 8;
-  std::vector<Byte> packed;
+  ArrayOfByte packed;
   // The count comes from the file: strings are read until it is reached, and a count larger
   // than the data fails on the first string that is not there.
   for (Cardinal i = 0; i < count; ++i) {
@@ -419,9 +419,17 @@ Variant TLabelSSTRecord::GetValue() const { return Variant(AsString()); }
 void TLabelSSTRecord::SetValue(const Variant& Value) { SetAsString(Value.AsWideString()); }
 
 void TLabelSSTRecord::SaveToStream(TOle2File& Workbook) const {
-  ArrayOfByte data = Data;
-  if (SST && pSSTEntry >= 0) SetCardinal(data, 6, SST->SaveIndex(static_cast<Cardinal>(pSSTEntry)));
-  SaveDataToStream(Workbook, data);
+  if (!SST || pSSTEntry < 0) {
+    TBaseRecord::SaveToStream(Workbook);
+    return;
+  }
+  // The string's index of this save goes in place of the stored one; the rest as it stands.
+  Workbook.WriteHeader(Id, DataSize());
+  Workbook.WriteMem(Data.data(), 6);
+  Byte index[4];
+  SetCardinal(index, 0, SST->SaveIndex(static_cast<Cardinal>(pSSTEntry)));
+  Workbook.WriteMem(index, 4);
+  if (Data.size() > 10) Workbook.WriteMem(Data.data() + 10, static_cast<Int64>(Data.size() - 10));
   SaveContinuesToStream(Workbook);
 }
 

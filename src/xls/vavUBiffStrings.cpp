@@ -109,7 +109,7 @@ Int64 TExcelString::TotalSize() const {
   return size;
 }
 
-void TExcelString::SaveToStream(std::vector<Byte>& DataStream, bool IncludeLen) const {
+void TExcelString::SaveToStream(ArrayOfByte& DataStream, bool IncludeLen) const {
   auto put16 = [&](Word v) { DataStream.insert(DataStream.end(), {static_cast<Byte>(v), static_cast<Byte>(v >> 8)}); };
   if (IncludeLen) {
     if (StrLenLength == 1) DataStream.push_back(static_cast<Byte>(StrLen));
@@ -132,7 +132,7 @@ void TExcelString::SaveToStream(std::vector<Byte>& DataStream, bool IncludeLen) 
 }
 
 void TExcelString::CopyToPtr(std::span<Byte> Ptr, size_t aPos, bool IncludeLen) const {
-  std::vector<Byte> bytes;
+  ArrayOfByte bytes;
   SaveToStream(bytes, IncludeLen);
   if (aPos > Ptr.size() || bytes.size() > Ptr.size() - aPos) RaiseXls(XlsMsg::ReadingRecord);
   std::copy(bytes.begin(), bytes.end(), Ptr.begin() + aPos);

@@ -36,7 +36,7 @@ class TExcelString {
   int Compare(const TExcelString& Str2) const;
   Int64 TotalSize() const;
   // Appends the string's bytes; without IncludeLen the count is left out.
-  void SaveToStream(std::vector<Byte>& DataStream, bool IncludeLen = true) const;
+  void SaveToStream(ArrayOfByte& DataStream, bool IncludeLen = true) const;
   // Writes the same bytes into a block at aPos.
   void CopyToPtr(std::span<Byte> Ptr, size_t aPos, bool IncludeLen = true) const;
 };

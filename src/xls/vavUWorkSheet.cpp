@@ -230,7 +230,8 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
   Clear();
   TLoadState state;
   state.Current = &FMiscRecords1;
-  while (!FEOF) PlaceRecord(ReadSectionRecord(DataStream, RecordHeader), state, &DataStream, &RecordHeader, SST);
+  TCellRecordPool& pool = FCells.CellList().Pool();
+  while (!FEOF) PlaceRecord(ReadSectionRecord(DataStream, RecordHeader, &pool), state, &DataStream, &RecordHeader, SST);
   FinishLoad(state);
   FBOF = std::move(First);
 }

@@ -1,6 +1,7 @@
 #include "xls/vavXlsMessages.h"
 
 #include <cstring>
+#include <stdexcept>
 
 String FormatXlsMessage(std::string_view text, std::initializer_list<TXlsMsgArg> args) {
   static const char* const kHex = "0123456789ABCDEF";
@@ -53,17 +54,6 @@ void CheckRange(size_t size, size_t pos, size_t width) {
 }
 }  // namespace
 
-Word GetWord(std::span<const Byte> Data, size_t Pos) {
-  CheckRange(Data.size(), Pos, 2);
-  return static_cast<Word>(Data[Pos] | (Data[Pos + 1] << 8));
-}
-
-Cardinal GetCardinal(std::span<const Byte> Data, size_t Pos) {
-  CheckRange(Data.size(), Pos, 4);
-  return static_cast<Cardinal>(Data[Pos]) | (static_cast<Cardinal>(Data[Pos + 1]) << 8) |
-         (static_cast<Cardinal>(Data[Pos + 2]) << 16) | (static_cast<Cardinal>(Data[Pos + 3]) << 24);
-}
-
 Double GetDouble(std::span<const Byte> Data, size_t Pos) {
   CheckRange(Data.size(), Pos, 8);
   uint64_t bits = 0;
@@ -71,12 +61,6 @@ Double GetDouble(std::span<const Byte> Data, size_t Pos) {
   Double v;
   std::memcpy(&v, &bits, sizeof v);
   return v;
-}
-
-void SetWord(std::span<Byte> Data, size_t Pos, Word Value) {
-  CheckRange(Data.size(), Pos, 2);
-  Data[Pos] = static_cast<Byte>(Value);
-  Data[Pos + 1] = static_cast<Byte>(Value >> 8);
 }
 
 void SetCardinal(std::span<Byte> Data, size_t Pos, Cardinal Value) {
@@ -210,4 +194,73 @@ void AppendWord(ArrayOfByte& Data, Word Value) {
 void AppendCardinal(ArrayOfByte& Data, Cardinal Value) {
   AppendWord(Data, static_cast<Word>(Value & 0xFFFF));
   AppendWord(Data, static_cast<Word>(Value >> 16));
+}
+
+// ---------------------------------------------------------------------------------------------
+// ArrayOfByte
+
+size_t ArrayOfByte::CheckedPos(size_t Pos) const {
+  if (Pos >= FSize) throw std::out_of_range("ArrayOfByte::at");
+  return Pos;
+}
+
+void ArrayOfByte::Grow(size_t Count) {
+  if (Count <= FCapacity) return;
+  if (Count > UINT32_MAX) throw std::length_error("ArrayOfByte");
+  const size_t room = std::min<size_t>(UINT32_MAX, std::max<size_t>(Count, 2 * static_cast<size_t>(FCapacity)));
+  Byte* block = new Byte[room];
+  if (FSize > 0) std::memcpy(block, FData, FSize);
+  if (OnHeap()) delete[] FData;
+  FData = block;
+  FCapacity = static_cast<uint32_t>(room);
+}
+
+void ArrayOfByte::reserve(size_t Count) {
+  if (Count <= FCapacity) return;
+  if (Count > UINT32_MAX) throw std::length_error("ArrayOfByte");
+  Byte* block = new Byte[Count];
+  if (FSize > 0) std::memcpy(block, FData, FSize);
+  if (OnHeap()) delete[] FData;
+  FData = block;
+  FCapacity = static_cast<uint32_t>(Count);
+}
+
+void ArrayOfByte::resize(size_t Count, Byte Value) {
+  if (Count > FSize) {
+    if (Count > FCapacity) Grow(Count);
+    std::memset(FData + FSize, Value, Count - FSize);
+  }
+  FSize = static_cast<uint32_t>(Count);
+}
+
+void ArrayOfByte::assign(size_t Count, Byte Value) {
+  clear();
+  resize(Count, Value);
+}
+
+ArrayOfByte::iterator ArrayOfByte::insert(const_iterator Pos, size_t Count, Byte Value) {
+  const size_t at = static_cast<size_t>(Pos - FData);
+  if (Count == 0) return FData + at;
+  if (FSize + Count > FCapacity) Grow(FSize + Count);
+  std::memmove(FData + at + Count, FData + at, FSize - at);
+  std::memset(FData + at, Value, Count);
+  FSize += static_cast<uint32_t>(Count);
+  return FData + at;
+}
+
+ArrayOfByte::iterator ArrayOfByte::InsertBytes(const_iterator Pos, const Byte* Bytes, size_t Count) {
+  const size_t at = static_cast<size_t>(Pos - FData);
+  if (Count == 0) return FData + at;
+  if (FSize + Count > FCapacity) Grow(FSize + Count);
+  std::memmove(FData + at + Count, FData + at, FSize - at);
+  std::memcpy(FData + at, Bytes, Count);
+  FSize += static_cast<uint32_t>(Count);
+  return FData + at;
+}
+
+ArrayOfByte::iterator ArrayOfByte::erase(const_iterator First, const_iterator Last) {
+  const size_t at = static_cast<size_t>(First - FData), count = static_cast<size_t>(Last - First);
+  if (count > 0) std::memmove(FData + at, FData + at + count, FSize - at - count);
+  FSize -= static_cast<uint32_t>(count);
+  return FData + at;
 }

@@ -3,7 +3,11 @@
 // routines that measure, decode and pack BIFF8 strings held in plain byte blocks.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <functional>
 #include <initializer_list>
 #include <span>
@@ -123,7 +127,171 @@ class ETokenException : public EExcelException {
   Integer Token;
 };
 
-using ArrayOfByte = std::vector<Byte>;
+// A byte block (record data). Up to InlineSize bytes live inside the object itself, so the
+// records a big sheet is made of (cells, rows) cost no allocation for their data; larger
+// blocks live on the heap and grow like a vector.
+class ArrayOfByte {
+ public:
+  using value_type = Byte;
+  using size_type = size_t;
+  using difference_type = std::ptrdiff_t;
+  using reference = Byte&;
+  using const_reference = const Byte&;
+  using pointer = Byte*;
+  using const_pointer = const Byte*;
+  using iterator = Byte*;
+  using const_iterator = const Byte*;
+  static constexpr size_t InlineSize = 16;
+
+  ArrayOfByte() noexcept {}
+  explicit ArrayOfByte(size_t Count, Byte Value = 0) {
+    if (Count <= InlineSize) {
+      // Filled whole: a fixed-size fill costs less than a call for a few bytes.
+      std::memset(FInline, Value, InlineSize);
+      FSize = static_cast<uint32_t>(Count);
+    } else {
+      assign(Count, Value);
+    }
+  }
+  template <std::input_iterator It>
+  ArrayOfByte(It First, It Last) { assign(First, Last); }
+  ArrayOfByte(std::initializer_list<Byte> Values) { assign(Values.begin(), Values.end()); }
+  ArrayOfByte(const std::vector<Byte>& Values) { assign(Values.begin(), Values.end()); }
+  ArrayOfByte(const ArrayOfByte& Other) { assign(Other.begin(), Other.end()); }
+  ArrayOfByte(ArrayOfByte&& Other) noexcept { TakeFrom(Other); }
+  ~ArrayOfByte() { Free(); }
+  ArrayOfByte& operator=(const ArrayOfByte& Other) {
+    if (this != &Other) assign(Other.begin(), Other.end());
+    return *this;
+  }
+  ArrayOfByte& operator=(ArrayOfByte&& Other) noexcept {
+    if (this != &Other) {
+      Free();
+      TakeFrom(Other);
+    }
+    return *this;
+  }
+  ArrayOfByte& operator=(std::initializer_list<Byte> Values) {
+    assign(Values.begin(), Values.end());
+    return *this;
+  }
+
+  size_t size() const noexcept { return FSize; }
+  size_t capacity() const noexcept { return FCapacity; }
+  bool empty() const noexcept { return FSize == 0; }
+  Byte* data() noexcept { return FData; }
+  const Byte* data() const noexcept { return FData; }
+  iterator begin() noexcept { return FData; }
+  iterator end() noexcept { return FData + FSize; }
+  const_iterator begin() const noexcept { return FData; }
+  const_iterator end() const noexcept { return FData + FSize; }
+  const_iterator cbegin() const noexcept { return FData; }
+  const_iterator cend() const noexcept { return FData + FSize; }
+  Byte& operator[](size_t Pos) noexcept { return FData[Pos]; }
+  const Byte& operator[](size_t Pos) const noexcept { return FData[Pos]; }
+  Byte& at(size_t Pos) { return FData[CheckedPos(Pos)]; }
+  const Byte& at(size_t Pos) const { return FData[CheckedPos(Pos)]; }
+  Byte& front() noexcept { return FData[0]; }
+  Byte& back() noexcept { return FData[FSize - 1]; }
+  const Byte& front() const noexcept { return FData[0]; }
+  const Byte& back() const noexcept { return FData[FSize - 1]; }
+
+  void reserve(size_t Count);
+  // New bytes are Value (zero unless given).
+  void resize(size_t Count, Byte Value = 0);
+  void clear() noexcept { FSize = 0; }
+  void push_back(Byte Value) {
+    if (FSize == FCapacity) Grow(FSize + 1);
+    FData[FSize++] = Value;
+  }
+  void pop_back() noexcept { --FSize; }
+  void assign(size_t Count, Byte Value);
+  template <std::input_iterator It>
+  void assign(It First, It Last) {
+    if constexpr (std::forward_iterator<It>) {
+      const size_t count = static_cast<size_t>(std::distance(First, Last));
+      if (count > FCapacity) {
+        ArrayOfByte copy;
+        copy.reserve(count);
+        std::copy(First, Last, copy.FData);
+        copy.FSize = static_cast<uint32_t>(count);
+        *this = std::move(copy);
+        return;
+      }
+      // Copied through memmove order: the source may lie inside this block.
+      if constexpr (std::is_pointer_v<It>) {
+        if (count > 0) std::memmove(FData, &*First, count);
+      } else {
+        std::copy(First, Last, FData);
+      }
+      FSize = static_cast<uint32_t>(count);
+    } else {
+      clear();
+      for (; First != Last; ++First) push_back(static_cast<Byte>(*First));
+    }
+  }
+  void assign(std::initializer_list<Byte> Values) { assign(Values.begin(), Values.end()); }
+
+  iterator insert(const_iterator Pos, Byte Value) { return insert(Pos, size_t{1}, Value); }
+  iterator insert(const_iterator Pos, size_t Count, Byte Value);
+  template <std::input_iterator It>
+  iterator insert(const_iterator Pos, It First, It Last) {
+    // Gathered first: the source may lie inside this block or be a single-pass range.
+    const ArrayOfByte source(First, Last);
+    return InsertBytes(Pos, source.FData, source.FSize);
+  }
+  iterator insert(const_iterator Pos, std::initializer_list<Byte> Values) {
+    return insert(Pos, Values.begin(), Values.end());
+  }
+  iterator erase(const_iterator Pos) { return erase(Pos, Pos + 1); }
+  iterator erase(const_iterator First, const_iterator Last);
+  void swap(ArrayOfByte& Other) noexcept {
+    ArrayOfByte t(std::move(Other));
+    Other = std::move(*this);
+    *this = std::move(t);
+  }
+
+  friend bool operator==(const ArrayOfByte& A, const ArrayOfByte& B) noexcept {
+    return A.FSize == B.FSize && (A.FSize == 0 || std::memcmp(A.FData, B.FData, A.FSize) == 0);
+  }
+  friend bool operator==(const ArrayOfByte& A, const std::vector<Byte>& B) noexcept {
+    return A.FSize == B.size() && (A.FSize == 0 || std::memcmp(A.FData, B.data(), A.FSize) == 0);
+  }
+  operator std::vector<Byte>() const { return std::vector<Byte>(begin(), end()); }
+
+ private:
+  bool OnHeap() const noexcept { return FData != FInline; }
+  void Free() noexcept {
+    if (OnHeap()) delete[] FData;
+    FData = FInline;
+    FSize = 0;
+    FCapacity = InlineSize;
+  }
+  void TakeFrom(ArrayOfByte& Other) noexcept {
+    if (Other.OnHeap()) {
+      FData = Other.FData;
+      FCapacity = Other.FCapacity;
+    } else {
+      FData = FInline;
+      FCapacity = InlineSize;
+      // The whole inline block, a fixed-size copy, rather than a call for a few bytes.
+      std::memcpy(FInline, Other.FInline, InlineSize);
+    }
+    FSize = Other.FSize;
+    Other.FData = Other.FInline;
+    Other.FSize = 0;
+    Other.FCapacity = InlineSize;
+  }
+  size_t CheckedPos(size_t Pos) const;
+  // Room for at least Count bytes, growing geometrically.
+  void Grow(size_t Count);
+  iterator InsertBytes(const_iterator Pos, const Byte* Bytes, size_t Count);
+
+  Byte* FData = FInline;
+  uint32_t FSize = 0;
+  uint32_t FCapacity = InlineSize;
+  Byte FInline[InlineSize] = {};
+};
 
 // The 4-byte header in front of every BIFF record.
 struct TRecordHeader {
@@ -147,10 +315,22 @@ struct TSheetInfo {
 
 // Little-endian values inside a byte block. A value that does not lie wholly inside the
 // block raises "Error reading record": record data is never read or written out of bounds.
-Word GetWord(std::span<const Byte> Data, size_t Pos);
-Cardinal GetCardinal(std::span<const Byte> Data, size_t Pos);
+// The word and cardinal routines are inline: every field of every record is read through them.
+inline Word GetWord(std::span<const Byte> Data, size_t Pos) {
+  if (Pos > Data.size() || Data.size() - Pos < 2) RaiseXls(XlsMsg::ReadingRecord);
+  return static_cast<Word>(Data[Pos] | (Data[Pos + 1] << 8));
+}
+inline Cardinal GetCardinal(std::span<const Byte> Data, size_t Pos) {
+  if (Pos > Data.size() || Data.size() - Pos < 4) RaiseXls(XlsMsg::ReadingRecord);
+  return static_cast<Cardinal>(Data[Pos]) | (static_cast<Cardinal>(Data[Pos + 1]) << 8) |
+         (static_cast<Cardinal>(Data[Pos + 2]) << 16) | (static_cast<Cardinal>(Data[Pos + 3]) << 24);
+}
 Double GetDouble(std::span<const Byte> Data, size_t Pos);
-void SetWord(std::span<Byte> Data, size_t Pos, Word Value);
+inline void SetWord(std::span<Byte> Data, size_t Pos, Word Value) {
+  if (Pos > Data.size() || Data.size() - Pos < 2) RaiseXls(XlsMsg::ReadingRecord);
+  Data[Pos] = static_cast<Byte>(Value);
+  Data[Pos + 1] = static_cast<Byte>(Value >> 8);
+}
 void SetCardinal(std::span<Byte> Data, size_t Pos, Cardinal Value);
 void SetDouble(std::span<Byte> Data, size_t Pos, Double Value);
 // Nearest integer, halves to even: sizes and positions converted between units.

@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "classlib/Bitmap.h"
+#include "classlib/Canvas.h"
+#include "classlib/DateTimeCalendar.h"
 #include "classlib/DateTimePicker.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/SysUtils.h"
@@ -75,6 +78,83 @@ TEST(DateTimePicker, DateAndTimeAreTheTwoPartsOfTheValueAndLosingFocusCompletesA
   p->Perform(WM_KILLFOCUS, 0, 0);
   EXPECT_EQ(p->Text(), "01.01.2020");
   EXPECT_EQ(p->Perform(WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
+}
+
+TEST(DateTimePicker, TheMonthCalendarMovesItsDayAndGivesItToThePickerOnlyWhenTaken) {
+  std::unique_ptr<TPanel> parent{New<TPanel>(nullptr)};
+  auto* p = New<TDateTimePicker>(parent.get());
+  p->SetParent(parent.get());
+  p->SetFormat("dd/MM/yyyy");
+  p->SetDateTime(EncodeDate(2024, 1, 31) + EncodeTime(10, 0, 0, 0));
+  int drops = 0, closes = 0, changes = 0;
+  p->OnDropDown = [&](TObject*) { ++drops; };
+  p->OnCloseUp = [&](TObject*) { ++closes; };
+  p->OnChange = [&](TObject*) { ++changes; };
+
+  Key(p, VK_F4);
+  ASSERT_TRUE(p->DroppedDown());
+  EXPECT_EQ(drops, 1);
+  // Down a week, on a month (the 31st is kept to February's last day), back a day.
+  Key(p, VK_DOWN);
+  Key(p, VK_NEXT);
+  Key(p, VK_LEFT);
+  Type(p, "9");  // digits do not reach the fields while it is open
+  EXPECT_DOUBLE_EQ(p->CalendarDate(), EncodeDate(2024, 3, 6));
+  EXPECT_DOUBLE_EQ(p->Date(), EncodeDate(2024, 1, 31));
+  Key(p, VK_ESCAPE);
+  EXPECT_FALSE(p->DroppedDown());
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(changes, 0) << "Escape leaves the date";
+
+  // Enter takes the day and keeps the time of day.
+  Key(p, VK_F4);
+  Key(p, VK_RIGHT);
+  Key(p, VK_RETURN);
+  EXPECT_DOUBLE_EQ(p->DateTime(), EncodeDate(2024, 2, 1) + EncodeTime(10, 0, 0, 0));
+  EXPECT_EQ(changes, 1);
+
+  // A click: the arrow shows the next month, a day takes it.
+  Key(p, VK_F4);
+  TDateTimeCalendar* cal = p->Calendar();
+  const TRect next = cal->NextArrow();
+  cal->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(next.Left + 2, next.Top + 2));
+  EXPECT_DOUBLE_EQ(p->CalendarDate(), EncodeDate(2024, 3, 1));
+  const TRect day = cal->DayRect(EncodeDate(2024, 3, 15));
+  EXPECT_DOUBLE_EQ(cal->DayAt(day.Left + 1, day.Top + 1), EncodeDate(2024, 3, 15));
+  cal->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(day.Left + 1, day.Top + 1));
+  EXPECT_FALSE(p->DroppedDown());
+  EXPECT_DOUBLE_EQ(p->Date(), EncodeDate(2024, 3, 15));
+
+  // Painted: the chosen day marked in the highlight colour.
+  Key(p, VK_F4);
+  {
+    TBitmap b(cal->Width(), cal->Height());
+    cal->PaintTo(b.Canvas());
+    const TRect chosen = cal->DayRect(EncodeDate(2024, 3, 15));
+    EXPECT_EQ(b.Canvas()->Pixel(chosen.Left + 1, chosen.Top + 1), ColorToRGB(clHighlight));
+    EXPECT_EQ(b.Canvas()->Pixel(cal->Width() / 2, 3), ColorToRGB(clWindow));
+    const TRect later = cal->DayRect(EncodeDate(2024, 3, 16));
+    EXPECT_EQ(b.Canvas()->Pixel(later.Left + 1, later.Top + 1), ColorToRGB(clWindow)) << "only the chosen day is marked";
+  }
+  Key(p, VK_ESCAPE);
+
+  // The focus leaving, or another window taking the activation, closes it unchanged.
+  Key(p, VK_F4);
+  p->Perform(WM_KILLFOCUS, 0, 0);
+  EXPECT_FALSE(p->DroppedDown());
+  Key(p, VK_F4);
+  cal->Deactivate(nullptr);
+  EXPECT_FALSE(p->DroppedDown());
+  EXPECT_DOUBLE_EQ(p->Date(), EncodeDate(2024, 3, 15));
+
+  // Times and the up-down mode have no calendar.
+  p->DateMode = dmUpDown;
+  Key(p, VK_F4);
+  EXPECT_FALSE(p->DroppedDown());
+  p->DateMode = dmComboBox;
+  p->SetKind(dtkTime);
+  Key(p, VK_F4);
+  EXPECT_FALSE(p->DroppedDown());
 }
 
 }  // namespace

@@ -161,3 +161,36 @@ TEST(BiffRecords, FormulaStringIsKeptByteForByte) {
   recalculated[14] = 0x02;
   EXPECT_EQ(SavedStream(records), Join({Filler(), Rec(0x0006, recalculated), string, Rec(0x000A, {})}));
 }
+
+// Record data: short blocks live inside the object, longer ones on the heap; both must copy,
+// move, grow and shift like any byte vector, also when the bytes come from the block itself.
+TEST(BiffRecords, ArrayOfByteAcrossTheInlineLimit) {
+  for (size_t size : {size_t{0}, size_t{5}, ArrayOfByte::InlineSize, ArrayOfByte::InlineSize + 1, size_t{300}}) {
+    SCOPED_TRACE(size);
+    std::vector<Byte> expected(size);
+    for (size_t i = 0; i < size; ++i) expected[i] = static_cast<Byte>(i * 7 + 1);
+    ArrayOfByte a(expected.begin(), expected.end());
+    EXPECT_EQ(a, expected);
+
+    ArrayOfByte copy = a;
+    ArrayOfByte moved = std::move(a);
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(moved, expected);
+    if (size > 0) copy[0] ^= 0xFF;
+    EXPECT_EQ(moved, expected);  // the copy holds its own bytes
+
+    // The block inserted into itself, at its middle, then the first half erased again.
+    moved.insert(moved.begin() + static_cast<std::ptrdiff_t>(size / 2), moved.begin(), moved.end());
+    std::vector<Byte> doubled = expected;
+    doubled.insert(doubled.begin() + static_cast<std::ptrdiff_t>(size / 2), expected.begin(), expected.end());
+    EXPECT_EQ(moved, doubled);
+    moved.erase(moved.begin() + static_cast<std::ptrdiff_t>(size / 2), moved.begin() + static_cast<std::ptrdiff_t>(size / 2 + size));
+    EXPECT_EQ(moved, expected);
+
+    moved.resize(size + 20, 0xAB);
+    EXPECT_EQ(moved[size + 19], 0xAB);
+    EXPECT_THROW(moved.at(size + 20), std::out_of_range);
+    moved.assign(moved.begin() + 1, moved.end());  // from itself, one byte shorter
+    EXPECT_EQ(moved.size(), size + 19);
+  }
+}

@@ -116,7 +116,7 @@ TEST(BiffStrings, RichTextRunsOfAFixture) {
   std::vector<Word> starts;
   for (Word i = 0; i < it->NumberRichTextFormats; ++i) starts.push_back(GetWord(it->RichTextFormats, 4 * i));
   EXPECT_EQ(starts, (std::vector<Word>{0, 6, 10, 15}));  // plain, bold, plain, italic
-  std::vector<Byte> saved;
+  ArrayOfByte saved;
   it->SaveToStream(saved);
   EXPECT_EQ(static_cast<Int64>(saved.size()), it->TotalSize());
 }
@@ -159,7 +159,7 @@ TEST(BiffStrings, RunsAndFarEastDataContinueWithoutAnOptionByte) {
   EXPECT_EQ(s.RichTextFormats, ByteList({1, 0, 5, 0}));
   EXPECT_EQ(s.FarEastData, ByteList({0xF1, 0xF2, 0xF3}));
   EXPECT_EQ(s.TotalSize(), static_cast<Int64>(whole.size()));
-  std::vector<Byte> saved;
+  ArrayOfByte saved;
   s.SaveToStream(saved);
   EXPECT_EQ(saved, whole);
   std::vector<Byte> block(whole.size() + 2, 0);
@@ -195,11 +195,11 @@ TEST(BiffStrings, BuildingFromText) {
     EXPECT_EQ(s.OptionFlags, c.options);
     EXPECT_EQ(s.TotalSize(), c.totalSize);
     EXPECT_EQ(s.Value(), c.text);
-    std::vector<Byte> saved;
+    ArrayOfByte saved;
     s.SaveToStream(saved);
     EXPECT_EQ(static_cast<Int64>(saved.size()), c.totalSize);
   }
-  std::vector<Byte> empty;
+  ArrayOfByte empty;
   TExcelString(2, u"").SaveToStream(empty);
   EXPECT_EQ(empty, ByteList({0, 0, 0}));
 
@@ -211,9 +211,9 @@ TEST(BiffStrings, BuildingFromText) {
 
   TExcelString odd(2, u"abc");
   odd.StrLenLength = 3;
-  std::vector<Byte> out;
+  ArrayOfByte out;
   EXPECT_EQ(MessageOf([&] { odd.SaveToStream(out); }), "StrLenLength should be 1 or 2");
-  std::vector<Byte> noLength;
+  ArrayOfByte noLength;
   TExcelString(2, u"abc").SaveToStream(noLength, false);
   EXPECT_EQ(noLength, ByteList({0, 'a', 'b', 'c'}));
 }

@@ -199,3 +199,32 @@ TEST(CellStore, SavedAreaIsReadByAnIndependentReader) {
 }
 
 }  // namespace
+
+// Cells read from a file are made in the sheet's pool. A cell taken out of the store outlives
+// the store's Clear and the store itself, and a record refused while being made costs the
+// pool nothing (the sanitized tree catches a pool freed too early or never).
+TEST(CellStore, PooledCellsOutliveTheirStore) {
+  const ArrayOfByte rk{0, 0, 1, 0, 15, 0, 0x00, 0x00, 0xF8, 0x3F};  // row 0, column 1: 1.5
+  std::unique_ptr<TCellRecord> kept;
+  {
+    Sheet s;
+    TCellRecordPool& pool = s.list().Pool();
+    EXPECT_EQ(MessageOf([&] { CreateRecord(0x027E, ArrayOfByte(3), &pool); }), "Record with ID 0x27E is invalid");
+    auto first = CreateRecord(0x027E, rk, &pool);
+    s.cells.AddCell(std::unique_ptr<TCellRecord>(static_cast<TCellRecord*>(first.release())), 0);
+    TMulRKRecord mul(0x00BD, ArrayOfByte{1, 0, 2, 0, 15, 0, 0x00, 0x00, 0xF0, 0x3F, 15, 0, 0x02, 0x00, 0x00, 0x00, 3, 0});
+    s.cells.AddMultipleCells(mul);
+    ASSERT_NE(s.Cell(1, 3), nullptr);
+    EXPECT_EQ(s.Cell(1, 2)->GetValue().AsDouble(), 1.0);
+    EXPECT_EQ(s.Cell(1, 3)->GetValue().AsDouble(), 0.0);
+
+    kept = s.list()[0]->Extract(0);
+    s.list().Clear();
+    mul.CurrentCol = 0;
+    s.cells.AddMultipleCells(mul);  // into a new pool after Clear
+    EXPECT_EQ(s.Cell(1, 2)->GetValue().AsDouble(), 1.0);
+  }
+  EXPECT_EQ(kept->GetValue().AsDouble(), 1.5);
+  EXPECT_EQ(kept->Column(), 1);
+  kept.reset();
+}

@@ -316,7 +316,7 @@ TEST(SharedStrings, LoadedEntriesAreThePackedStrings) {
   Integer ofs = 8;
   const std::vector<WideString> texts = {u"hi", u"Ω", u"ab", u"x", u"", u"long"};
   for (Integer i = 0; i < loaded.Count(); ++i) {
-    std::vector<Byte> packed;
+    ArrayOfByte packed;
     TExcelString(2, record, ofs).SaveToStream(packed, true);
     const Cardinal entry = loaded.Entry(i);
     ASSERT_EQ(loaded.EntrySize(entry), TSST::EntryHeader + packed.size()) << i;

@@ -79,17 +79,16 @@ void TCustomRivGridDropDown::AfterConstruction() {
   FItems.reset(CreateItems());
   // The base makes the pop-up, and with it the grid, and applies its look first.
   TRivCustomDropDown::AfterConstruction();
-  const bool designTime = ComponentState().Contains(csDesigning) && Owner() != nullptr &&
-                          !Owner()->ComponentState().Contains(csReading) &&
-                          !Owner()->ComponentState().Contains(csLoading);
+  FDesignTime = ComponentState().Contains(csDesigning) && Owner() != nullptr &&
+                !Owner()->ComponentState().Contains(csReading) && !Owner()->ComponentState().Contains(csLoading);
   SetDropDownColor(clWhite);
   SetDropDownHeight(200);
   AutoSelect = true;
   SetSelectionColorStyle(scOffice2007);
   SelectionTextColor = clBlack;
-  FSearchFooter = std::make_unique<TSearchFooter>(this, designTime);
+  FSearchFooter = std::make_unique<TSearchFooter>(this, FDesignTime);
   FNavigation->HomeEndKey = heFirstLastRow;
-  if (designTime) {
+  if (FDesignTime) {
     FColumns->Clear();
     for (int i = 0; i < 3; ++i) FColumns->Add();
   }
@@ -134,6 +133,7 @@ void TCustomRivGridDropDown::SetStyle(TDropDownStyle Value) {
 
 void TCustomRivGridDropDown::DoEnter() {
   TRivCustomDropDown::DoEnter();
+  if (FRivColGrid != nullptr) FRivColGrid->RemoveAllFilters();
   FLookupEntry.clear();
 }
 
@@ -249,6 +249,7 @@ void TCustomRivGridDropDown::DoBeforeDropDown() {
       if (DropDownForm() != nullptr) DropDownForm()->SetBlockActivate(false);
     };
     grid->OnSelect = [this](TObject* Sender) { GridSelect(Sender); };
+    ConnectGridEvents(grid);
     grid->SearchFooter()->Assign(FSearchFooter.get());
     grid->MouseActions()->Assign(FMouseActions.get());
     grid->Navigation()->Assign(FNavigation.get());
@@ -267,14 +268,21 @@ void TCustomRivGridDropDown::DoBeforeDropDown() {
     grid->SetGridImages(FGridImages);
     grid->OnSelectCell = [this](TObject*, int ACol, int ARow, bool& CanSelect) { GridSelectCell(ACol, ARow, CanSelect); };
     grid->SetComponentStyle(GetComponentStyle());
+    // The grid is refilled in item order: a sorted grid is sorted again before the chosen row
+    // is looked for, so that the row made current is the chosen item's.
+    auto resort = [grid] {
+      if (grid->SortSettings()->Column >= 0 && grid->SortSettings()->Show()) grid->QSort();
+    };
     if (UseItems) {
       TRivCustomDropDown::DoBeforeDropDown();
       grid->SetRowCount(FItems->Count() + 1);
       grid->SetFixedRows(1);
       grid->FillGrid();
+      resort();
       const int r = RowOfItem(FItemIndex);
       if (r >= grid->FixedRows() && r < grid->RowCount()) grid->SetRow(r);
     } else {
+      resort();
       String found;
       int row = -1;
       if (FindLookup(Text(), found, row))
@@ -387,6 +395,29 @@ void TCustomRivGridDropDown::GridSelect(TObject*) {
   if (OnSelect) OnSelect(this);
 }
 
+// ---- Sorting in the pop-up ----------------------------------------------------------------------
+
+void TCustomRivGridDropDown::RememberSortedItem(TObject* Sender, int ACol, bool& DoSort) {
+  FTempItemIndex = FItemIndex;
+  DoGridCanSort(Sender, ACol, DoSort);
+}
+
+void TCustomRivGridDropDown::RestoreSortedSelection(TObject* Sender, int ACol) {
+  TRivColGrid* grid = FRivColGrid;
+  if (grid != nullptr) {
+    int r = -1;
+    if (UseItems) {
+      // The item numbers travelled with their rows.
+      r = RowOfItem(FTempItemIndex);
+    } else {
+      // The user's own rows carry no item numbers: the chosen text is found again.
+      String found;
+      if (!FindLookup(Text(), found, r)) r = -1;
+    }
+    if (r >= grid->FixedRows() && r < grid->RowCount()) grid->SetRow(r);
+  }
+  DoGridClickSort(Sender, ACol);
+}
 
 // ---- Looks --------------------------------------------------------------------------------------
 

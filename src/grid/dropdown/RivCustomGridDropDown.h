@@ -9,6 +9,7 @@
 // of their own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -208,9 +209,62 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   void SetMouseActions(TMouseActions* Value) { FMouseActions->Assign(Value); }
 
   TNotifyEvent OnSelect;
+
+  // ---- The inner grid's events, passed on under the name with OnGrid in front ----
+  TAnchorClickEvent OnGridAnchorClick;
+  TAnchorEvent OnGridAnchorEnter;
+  TAnchorEvent OnGridAnchorExit;
+  TAnchorHintEvent OnGridAnchorHint;
+  TButtonClickEvent OnGridButtonClick;
+  TCanSortEvent OnGridCanSort;
+  TClickSortEvent OnGridClickSort;
+  TCustomCompareEvent OnGridCustomCompare;
+  TRawCompareEvent OnGridRawCompare;
+  TColumnSizeEvent OnGridColumnSize;
+  TColumnSizingEvent OnGridColumnSizing;
+  TEndColumnSizeEvent OnGridEndColumnSize;
+  TColumnSizeEvent OnGridRowSize;
+  TColumnSizingEvent OnGridRowSizing;
+  TEndRowSizeEvent OnGridEndRowSize;
+  std::function<void(TObject* Sender, int ARow, bool& Allow)> OnGridRowMove;
+  std::function<void(TObject* Sender, int ARow, bool& Allow)> OnGridRowMoving;
+  TMovedEvent OnGridRowMoved;
+  std::function<void(TObject* Sender, int ACol, bool& Allow)> OnGridColumnMove;
+  std::function<void(TObject* Sender, int ACol, bool& Allow)> OnGridColumnMoving;
+  TMovedEvent OnGridColumnMoved;
+  TGridCustomDrawEvent OnGridCustomCellDraw;
+  TGridCustomDrawEvent OnGridCustomCellBkgDraw;
+  std::function<void(TObject* Sender, int ACol, int ARow, String& ATitle, String& AText, int& AIcon)> OnGridCellBalloon;
+  TGridAlignEvent OnGridGetAlignment;
+  TGridColorEvent OnGridGetCellColor;
+  TGridGradientEvent OnGridGetCellGradient;
+  TFloatFormatEvent OnGridGetFloatFormat;
+  TGetEditorTypeEvent OnGridGetEditorType;
+  TGetEditorPropEvent OnGridGetEditorProp;
+  TCanEditCellEvent OnGridCanEditCell;
+  TEllipsClickEvent OnGridEllipsClick;
+  TGetDisplTextEvent OnGridGetDiplText;
+  TGridFormatEvent OnGridGetFormat;
+  TGridHintEvent OnGridHint;
+  TMouseMoveEvent OnGridMouseMove;
+  TMouseEvent OnGridMouseDown;
+  TMouseEvent OnGridMouseUp;
   TKeyEvent OnGridKeyDown;
   TKeyEvent OnGridKeyUp;
   TKeyPressEvent OnGridKeyPress;
+  TClickCellEvent OnGridRightClickCell;
+  TScrollHintEvent OnGridScrollHint;
+  TNotifyEvent OnGridTopLeftChanged;
+  TSearchEditChangeEvent OnGridSearchEditChange;
+  TSpinClickEvent OnGridSpinClick;
+  TAutoAddRowEvent OnGridAutoAddRow;
+  TAutoInsertRowEvent OnGridInsertRow;
+  TAutoInsertColEvent OnGridInsertCol;
+  TAutoDeleteRowEvent OnGridDeleteRow;
+  TCanAddRowEvent OnGridCanAddRow;
+  TCanInsertRowEvent OnGridCanInsertRow;
+  TCanDeleteRowEvent OnGridCanDeleteRow;
+  TCheckBoxClickEvent OnGridCheckBoxClick;
 
   // The number of items.
   int RowCount() const { return FItems->Count(); }
@@ -266,6 +320,65 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
 
  protected:
   virtual TDropDownItems* CreateItems();
+  // Each fires its OnGrid... event with the arguments it was given.
+  virtual void DoGridAnchorClick(TObject* Sender, int ARow, int ACol, const String& Anchor, bool& AutoHandle);
+  virtual void DoGridAnchorEnter(TObject* Sender, int ARow, int ACol, const String& Anchor);
+  virtual void DoGridAnchorExit(TObject* Sender, int ARow, int ACol, const String& Anchor);
+  virtual void DoGridAnchorHint(TObject* Sender, int ARow, int ACol, String& Anchor);
+  virtual void DoGridButtonClick(TObject* Sender, int ACol, int ARow);
+  virtual void DoGridCanSort(TObject* Sender, int ACol, bool& DoSort);
+  virtual void DoGridClickSort(TObject* Sender, int ACol);
+  virtual void DoGridCustomCompare(TObject* Sender, const String& str1, const String& str2, int& Res);
+  virtual void DoGridRawCompare(TObject* Sender, int ACol, int Row1, int Row2, int& Res);
+  virtual void DoGridColumnSize(TObject* Sender, int ACol, bool& Allow);
+  virtual void DoGridColumnSizing(TObject* Sender, int ACol, int ColumnSize);
+  virtual void DoGridEndColumnSize(TObject* Sender, int ACol);
+  virtual void DoGridRowSize(TObject* Sender, int ARow, bool& Allow);
+  virtual void DoGridRowSizing(TObject* Sender, int ARow, int RowSize);
+  virtual void DoGridEndRowSize(TObject* Sender, int ARow);
+  virtual void DoGridRowMove(TObject* Sender, int ARow, bool& Allow);
+  virtual void DoGridRowMoving(TObject* Sender, int ARow, bool& Allow);
+  virtual void DoGridRowMoved(TObject* Sender, int FromIndex, int ToIndex);
+  virtual void DoGridColumnMove(TObject* Sender, int ACol, bool& Allow);
+  virtual void DoGridColumnMoving(TObject* Sender, int ACol, bool& Allow);
+  virtual void DoGridColumnMoved(TObject* Sender, int FromIndex, int ToIndex);
+  virtual void DoGridCustomCellDraw(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TGridDrawState AState,
+                                    TRect ARect, bool Printing);
+  virtual void DoGridCustomCellBkgDraw(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TGridDrawState AState,
+                                       TRect ARect, bool Printing);
+  virtual void DoGridCellBalloon(TObject* Sender, int ACol, int ARow, String& ATitle, String& AText, int& AIcon);
+  virtual void DoGridGetAlignment(TObject* Sender, int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign);
+  virtual void DoGridGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush,
+                                  TFont* AFont);
+  virtual void DoGridGetCellGradient(TObject* Sender, int ARow, int ACol, TColor& Color, TColor& ColorTo,
+                                     TColor& ColorMirror, TColor& ColorMirrorTo, TCellGradientDirection& GD);
+  virtual void DoGridGetFloatFormat(TObject* Sender, int ACol, int ARow, bool& IsFloat, String& FloatFormat);
+  virtual void DoGridGetEditorType(TObject* Sender, int ACol, int ARow, TEditorType& AEditor);
+  virtual void DoGridGetEditorProp(TObject* Sender, int ACol, int ARow, TObject* AEditLink);
+  virtual void DoGridCanEditCell(TObject* Sender, int ARow, int ACol, bool& CanEdit);
+  virtual void DoGridEllipsClick(TObject* Sender, int ACol, int ARow, String& S);
+  virtual void DoGridGetDisplText(TObject* Sender, int ACol, int ARow, String& Value);
+  virtual void DoGridGetFormat(TObject* Sender, int ACol, TSortStyle& AStyle, String& aPrefix, String& aSuffix);
+  virtual void DoGridHint(TObject* Sender, int ARow, int ACol, String& HintStr);
+  virtual void DoGridMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  virtual void DoGridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void DoGridMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void DoGridKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  virtual void DoGridKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
+  virtual void DoGridKeyPress(TObject* Sender, char& Key);
+  virtual void DoGridRightClickCell(TObject* Sender, int ARow, int ACol);
+  virtual void DoGridScrollHint(TObject* Sender, int ARow, String& hintstr);
+  virtual void DoGridTopLeftChanged(TObject* Sender);
+  virtual void DoGridSearchEditChange(TObject* Sender, const String& Value, bool& DefaultSearch);
+  virtual void DoGridSpinClick(TObject* Sender, int ACol, int ARow, int AValue, bool UpDown);
+  virtual void DoGridAutoAddRow(TObject* Sender, int ARow);
+  virtual void DoGridAutoInsertRow(TObject* Sender, int ARow);
+  virtual void DoGridAutoInsertCol(TObject* Sender, int ACol);
+  virtual void DoGridAutoDeleteRow(TObject* Sender, int ARow);
+  virtual void DoGridCanAddRow(TObject* Sender, bool& CanAdd);
+  virtual void DoGridCanInsertRow(TObject* Sender, int ARow, bool& CanInsert);
+  virtual void DoGridCanDeleteRow(TObject* Sender, int ARow, bool& CanDelete);
+  void DoGridCheckBoxClick(TObject* Sender, int ACol, int ARow, bool State);
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void DoEnter() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -276,6 +389,13 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
  private:
   friend class TRivColGrid;
   void GridSelectCell(int ACol, int ARow, bool& CanSelect);
+  // Hands the grid's events to the forwarding operations.
+  void ConnectGridEvents(TRivColGrid* Grid);
+  // A sort in the pop-up keeps the chosen item chosen.
+  void RememberSortedItem(TObject* Sender, int ACol, bool& DoSort);
+  void RestoreSortedSelection(TObject* Sender, int ACol);
+  // The rows whose lookup text holds s stay in the grid (all rows for an empty s).
+  void NarrowDownTo(const String& s);
   void GridSelect(TObject* Sender);
   void HandleKeyDown(TMessage& Message);
   void HandleChar(TMessage& Message);
@@ -294,6 +414,7 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   TRivColGrid* FRivColGrid = nullptr;
   int FSelRow = 0;
   int FOldItemIndex = -1;
+  int FTempItemIndex = -1;
   String FLookupEntry;
   std::unique_ptr<TStringList> FLookupItems;
   bool workmode = true;
@@ -301,6 +422,8 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   int FItemIdx = -1;
   int FItemSel = 0;
   bool FBalloonInit = false;
+  // Made while being designed, and not while its form loads.
+  bool FDesignTime = false;
   String FOldValue;
 };
 

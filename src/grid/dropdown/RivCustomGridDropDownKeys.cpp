@@ -35,11 +35,29 @@ bool TCustomRivGridDropDown::FindLookup(const String& s, String& Found, int& Num
   return false;
 }
 
+void TCustomRivGridDropDown::NarrowDownTo(const String& s) {
+  TRivColGrid* grid = FRivColGrid;
+  if (grid == nullptr) return;
+  if (s.empty()) {
+    grid->RemoveAllFilters();
+    return;
+  }
+  grid->SetFixedRowAlways(true);
+  grid->NarrowDown(s, LookupColumn);
+}
+
 int TCustomRivGridDropDown::DoLookup(char Key) {
   if (Key == '\b') {
     if (SelLength() == 0) {
       if (!FLookupEntry.empty()) FLookupEntry.pop_back();
       AssignText(FLookupEntry);
+      SetSelStart(static_cast<int>(EditText().size()));
+      // The narrowed grid widens with the shorter text, back to all rows when it is empty.
+      if (LookupMethod == lmNarrowDown && FRivColGrid != nullptr) {
+        NarrowDownTo(Trim(FLookupEntry));
+        return FRivColGrid->FixedRows();
+      }
+      return -1;
     } else {
       // Exactly the selection goes.
       String text = EditText();
@@ -52,6 +70,18 @@ int TCustomRivGridDropDown::DoLookup(char Key) {
   }
   if (Key != '\t') FLookupEntry += Key;
   const String s = Trim(FLookupEntry);
+  if (LookupMethod == lmNarrowDown && FRivColGrid != nullptr) {
+    TRivColGrid* grid = FRivColGrid;
+    NarrowDownTo(s);
+    if (!s.empty() && FStyle == dsDropDown && grid->RowCount() > grid->FixedRows()) {
+      const String first = grid->GetRawCellText(LookupColumn, grid->FixedRows());
+      AssignText(first);
+      const int from = std::min(static_cast<int>(FLookupEntry.size()), static_cast<int>(first.size()));
+      SetSelStart(from);
+      SetSelLength(static_cast<int>(first.size()) - from);
+    }
+    return grid->FixedRows();
+  }
   String found;
   int number = -1;
   auto choose = [&]() {
@@ -96,7 +126,7 @@ bool IsGridNavigationKey(Word Key) {
 
 void TCustomRivGridDropDown::ControlKeyDown(Word& Key, TShiftState Shift) {
   if (!(IsGridNavigationKey(Key) && !Shift.Contains(ssAlt))) TRivCustomDropDown::ControlKeyDown(Key, Shift);
-  if (OnGridKeyDown) OnGridKeyDown(this, Key, Shift);
+  DoGridKeyDown(this, Key, Shift);
 }
 
 void TCustomRivGridDropDown::ControlKeyUp(Word& Key, TShiftState Shift) {
@@ -104,7 +134,7 @@ void TCustomRivGridDropDown::ControlKeyUp(Word& Key, TShiftState Shift) {
     FLookupEntry.clear();
   else
     TRivCustomDropDown::ControlKeyUp(Key, Shift);
-  if (OnGridKeyUp) OnGridKeyUp(this, Key, Shift);
+  DoGridKeyUp(this, Key, Shift);
 }
 
 void TCustomRivGridDropDown::ControlKeyPress(char& Key) {
@@ -115,7 +145,9 @@ void TCustomRivGridDropDown::ControlKeyPress(char& Key) {
     FLookupEntry.clear();
   } else {
     int v = DoLookup(Key);
-    if (v != -1 && UseItems) v = RowOfItem(v);
+    // An item found by lmLookup is shown in the row that holds it (sorting moves items);
+    // narrowing down answers the first remaining row itself.
+    if (v != -1 && UseItems && LookupMethod == lmLookup) v = RowOfItem(v);
     if (v >= grid->FixedRows() && v < grid->RowCount()) {
       if (grid->VisibleRowCount() + grid->FixedRows() < grid->RowCount()) grid->SetTopRow(v);
       grid->SetRow(v);
@@ -125,7 +157,7 @@ void TCustomRivGridDropDown::ControlKeyPress(char& Key) {
       FLookupEntry.clear();
     }
   }
-  if (OnGridKeyPress) OnGridKeyPress(this, Key);
+  DoGridKeyPress(this, Key);
 }
 
 // ---- Keys in the edit -------------------------------------------------------------------------------

@@ -2,12 +2,15 @@
 // an edit and what it reports to the grid.
 #include "grid/editing/GridEditorControls.h"
 
+#include <algorithm>
+
 #include "classlib/WinApi.h"
+#include "grid/editing/RivInplaceEdit.h"
 #include "grid/model/RivErodovOzar.h"
 
-namespace {
-
 TRivErodovOzar* GridOf(TComponent* AOwner) { return dynamic_cast<TRivErodovOzar*>(AOwner); }
+
+namespace {
 
 // Enter, Escape and Tab by the rule given (CM_WANTSPECIALKEY).
 void KeepEditKeys(TMessage& Message, bool KeepTab) {
@@ -403,8 +406,71 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   if (key == VK_ESCAPE) {
     FGrid->CancelSpecialEdit();
     SetText(FGrid->FCellCache);
+    // A paste wrote the cell at once: Escape takes that back too.
+    if (FGrid->CurrentCell() != FGrid->FCellCache) FGrid->RestoreCellCache();
   }
   FGrid->DoneInplaceEdit(key, Shift);
+}
+
+void TGridEditBtn::KeyUp(Word& Key, TShiftState Shift) {
+  if (FGrid == nullptr) {
+    TZirEditBtn::KeyUp(Key, Shift);
+    return;
+  }
+  if (FGrid->OnKeyUp) FGrid->OnKeyUp(FGrid, Key, Shift);
+  const bool plain = !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && SelLength() == 0;
+  const bool atEnd = Key == VK_RIGHT && SelStart() == static_cast<int>(Text().size());
+  const bool atStart = Key == VK_LEFT && SelStart() == 0 && FSelKeyDown == 0;
+  if (plain && (atEnd || atStart) && FGrid->Navigation()->CursorWalkEditor) {
+    Key = 0;
+    WalkOutOfCell(FGrid, atEnd, [this] { return FGrid->ValidateSpecialEdit(Text()); },
+                  [this] {
+                    if (FGrid->CanFocus()) FGrid->SetFocus();
+                  });
+    return;
+  }
+  if (Key != VK_RETURN) TZirEditBtn::KeyUp(Key, Shift);
+  if (!WorkMode || SelLength() > 0) return;
+  const int typed = SelStart();
+  String completed;
+  if (!LookupCompletion(FGrid, Text(), typed, completed)) return;
+  SetText(completed);
+  SetSelStart(typed);
+  SetSelLength(static_cast<int>(completed.size()) - typed);
+}
+
+void TGridEditBtn::HandleChar(TMessage& Message) {
+  const char ch = static_cast<char>(Message.WParam);
+  const TEditorType type = FGrid->EditControl;
+  if (type == edNumericEditBtn || type == edFloatEditBtn) {
+    bool beep = false;
+    if (!NumberCharAllowed(type == edNumericEditBtn ? edNumeric : edFloat, ch, Text(), SelStart(), SelText(),
+                           GetKeyState(VK_CONTROL) < 0, beep)) {
+      if (beep) MessageBeep(0);
+      Message.Result = 1;
+      return;
+    }
+  }
+  TZirEditBtn::WndProc(Message);
+}
+
+void TGridEditBtn::HandlePaste(TMessage& Message) {
+  Message.Result = 0;
+  String value;
+  if (!CellPasteText(FGrid, this, value)) return;
+  const int start = SelStart();
+  const int length = SelLength();
+  String text = Text();
+  text.replace(static_cast<size_t>(std::clamp(start, 0, static_cast<int>(text.size()))), static_cast<size_t>(length),
+               value);
+  SetText(text);
+  FGrid->SetCurrentCellText(Text());
+  if (length > 0) {
+    SetSelStart(start);
+    SetSelLength(static_cast<int>(value.size()));
+  } else {
+    SetSelStart(start + static_cast<int>(value.size()));
+  }
 }
 
 void TGridEditBtn::KeyPress(char& Key) {
@@ -420,6 +486,14 @@ void TGridEditBtn::WndProc(TMessage& Message) {
   if (Message.Msg == CM_WANTSPECIALKEY && FGrid != nullptr) {
     TZirEditBtn::WndProc(Message);
     KeepEditKeys(Message, FGrid->EditorWantsTab());
+    return;
+  }
+  if (Message.Msg == WM_CHAR && FGrid != nullptr) {
+    HandleChar(Message);
+    return;
+  }
+  if (Message.Msg == WM_PASTE && FGrid != nullptr) {
+    HandlePaste(Message);
     return;
   }
   TZirEditBtn::WndProc(Message);

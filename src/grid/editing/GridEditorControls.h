@@ -24,6 +24,9 @@
 
 class TRivErodovOzar;
 
+// The grid an editor control was made by (its owner), or none.
+TRivErodovOzar* GridOf(TComponent* AOwner);
+
 // ---- Spin edit ----
 
 class TGridSpin : public TZirSpinEdit {
@@ -89,6 +92,7 @@ class TGridEditBtn : public TZirEditBtn {
 
  protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void DoExit() override;
   void Change() override;
@@ -96,6 +100,10 @@ class TGridEditBtn : public TZirEditBtn {
 
  private:
   void ButtonClicked();
+  // The characters the cell's editor type takes (numbers for the numeric kinds).
+  void HandleChar(TMessage& Message);
+  // The clipboard text into the selection, and at once into the cell.
+  void HandlePaste(TMessage& Message);
   TRivErodovOzar* FGrid;
   int FSelKeyDown = 0;
 };
@@ -149,15 +157,12 @@ class TGridButton : public TButton {
 
 // ---- Date pickers ----
 
-enum TDTDateMode { dmComboBox, dmUpDown };
-
 class TGridDatePicker : public TDateTimePicker {
  public:
   explicit TGridDatePicker(TComponent* AOwner);
   void ReCreate() {}
   TDateTime MinDate = 0;
   TDateTime MaxDate = 0;
-  TDTDateMode DateMode = dmComboBox;
   bool Weeknumbers = false;
   bool ShowToday = true;
   bool ShowTodayCircle = true;
@@ -169,6 +174,10 @@ class TGridDatePicker : public TDateTimePicker {
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void DoExit() override;
+  void DoDropDown() override;
+  void DoCloseUp() override;
+  // The picker shows no border inside the cell.
+  void Paint() override;
 
  private:
   TRivErodovOzar* FGrid;
@@ -202,6 +211,10 @@ class TGridPickerKeys {
   virtual bool IsLeavingKey(Word Key, TShiftState Shift, bool Dropped) const;
   virtual bool ValidatesKey(Word Key) const { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
   virtual bool KeepsEnterAndEscape() const { return false; }
+  // An edit opened by a click puts the caret under the mouse.
+  virtual bool CaretAtClick() const { return false; }
+  // Where the click that opened the edit was, in the grid's client coordinates.
+  static TPoint GridClickPos(const TRivErodovOzar* Grid);
   // Before Enter is validated (the calculator computes its result).
   virtual void BeforeEnter() {}
   // Runs the leaving-key pattern; false when the key is not one and goes to the base.
@@ -234,11 +247,15 @@ class TGridTrackbarDropDown : public TGridPicker<TRivTrackBarDropDown> {
 
  protected:
   bool KeepsEnterAndEscape() const override { return true; }
+  bool CaretAtClick() const override { return true; }
 };
 
 class TGridMemoDropDown : public TGridPicker<TRivMemoDropDown> {
  public:
   using TGridPicker::TGridPicker;
+
+ protected:
+  bool CaretAtClick() const override { return true; }
 };
 
 class TGridCalculatorDropDown : public TGridPicker<TRivCalculatorDropdown> {
@@ -247,6 +264,7 @@ class TGridCalculatorDropDown : public TGridPicker<TRivCalculatorDropdown> {
 
  protected:
   void BeforeEnter() override { CalcResult(); }
+  bool CaretAtClick() const override { return true; }
 };
 
 class TGridTimepickerDropDown : public TGridPicker<TRivTimePickerDropDown> {

@@ -1,5 +1,6 @@
 // The date pickers and the drop-down pickers as grid editors: the keys that end an edit, the
 // field advance of the date picker, focus loss and change reports.
+#include "classlib/Canvas.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/base/ZudAzud.h"
@@ -8,7 +9,6 @@
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
-TRivErodovOzar* GridOf(TComponent* AOwner) { return dynamic_cast<TRivErodovOzar*>(AOwner); }
 
 UINT ShiftFocusMessage() {
   static const UINT id = RegisterWindowMessage("DTPShiftFocus");
@@ -104,6 +104,26 @@ void TGridDatePicker::WndProc(TMessage& Message) {
     return;
   }
   TDateTimePicker::WndProc(Message);
+}
+
+void TGridDatePicker::DoDropDown() {
+  FOldDropped = true;
+  TDateTimePicker::DoDropDown();
+}
+
+void TGridDatePicker::DoCloseUp() {
+  FOldDropped = false;
+  TDateTimePicker::DoCloseUp();
+}
+
+void TGridDatePicker::Paint() {
+  TDateTimePicker::Paint();
+  // The outer two pixels in the window colour: no border shows inside the cell.
+  TCanvas* c = Canvas();
+  c->Brush()->SetColor(clWindow);
+  const TRect r = ClientRect();
+  c->FrameRect(r);
+  c->FrameRect(Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1));
 }
 
 void TGridDatePicker::DoExit() {
@@ -210,6 +230,8 @@ bool TGridPickerKeys::LeavingKeyDown(TRivCustomDropDown* Picker, TRivErodovOzar*
   return true;
 }
 
+TPoint TGridPickerKeys::GridClickPos(const TRivErodovOzar* Grid) { return TPoint{Grid->Clickposx, Grid->Clickposy}; }
+
 void TGridPickerKeys::WantSpecialKey(TRivErodovOzar* Grid, TMessage& Message) const {
   const auto key = static_cast<Word>(Message.WParam);
   if (Grid != nullptr && key == VK_TAB && Grid->EditorWantsTab()) Message.Result = 1;
@@ -257,7 +279,14 @@ void TGridPicker<TBase>::DoExit() {
 template <class TBase>
 void TGridPicker<TBase>::DoEnter() {
   TBase::DoEnter();
-  if (FGrid != nullptr) FGrid->LButFlg = false;
+  if (FGrid == nullptr) return;
+  if (FGrid->LButFlg && CaretAtClick()) {
+    // The click was on the grid, where the picker now lies.
+    const TPoint click = GridClickPos(FGrid);
+    this->SetSelStart(this->CharFromPos(TPoint{click.X - this->Left(), click.Y - this->Top()}));
+    this->SetSelLength(0);
+  }
+  FGrid->LButFlg = false;
 }
 
 template <class TBase>

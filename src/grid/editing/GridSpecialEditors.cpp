@@ -16,6 +16,7 @@
 #include "grid/editing/GridEditorControls.h"
 #include "grid/model/CellGraphic.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/ROzuRiriRavi.h"
 
 namespace {
 
@@ -39,6 +40,21 @@ double LeadingFloat(const String& S) {
 }
 
 bool IsPickerType(TEditorType T) { return T >= edTrackbarDropDown && T <= edRivGridDropDown; }
+
+// The drop-down picker that edits cells of a picker type.
+TRivCustomDropDown* PickerOf(TRivErodovOzar* Grid, TEditorType T) {
+  switch (T) {
+    case edTrackbarDropDown: return Grid->EditTrackBar;
+    case edMemoDropDown: return Grid->EditMemo;
+    case edCalculatorDropDown: return Grid->EditCalculator;
+    case edTimePickerDropDown: return Grid->EditTimePicker;
+    case edDetailDropDown: return Grid->EditDetailPicker;
+    case edGridDropDown: return Grid->EditGridPicker;
+    case edColorPickerDropDown: return Grid->EditColorPicker;
+    case edImagePickerDropDown: return Grid->EditImagePicker;
+    default: return Grid->EditRivGridPicker;
+  }
+}
 
 // The memo's lines as one text: the lines joined by line breaks, none after the last.
 String MemoValue(TStringList* Lines) {
@@ -105,9 +121,22 @@ void TRivErodovOzar::CreateEditorControls() {
     EditDate->OnChange = [this](TObject*) {
       if (OnEditChange) OnEditChange(this, Col(), Row(), EditDate->Text());
     };
+    EditDate->OnDropDown = [this](TObject*) {
+      if (OnDatePickerDropDown) OnDatePickerDropDown(this, Row(), Col());
+    };
+    // Closing the calendar of either date editor; DirectDateClose ends the edit with it.
+    auto closeUp = [this](TObject*) {
+      if (OnDatePickerCloseUp) OnDatePickerCloseUp(this, Row(), Col());
+      if (MouseActions()->DirectDateClose && FSpecialEditor) {
+        HideInplaceEdit();
+        if (CanFocus()) SetFocus();
+      }
+    };
+    EditDate->OnCloseUp = closeUp;
     EditDateTime = New<TGridDateTimePicker>(this);
     hidden(EditDateTime, true);
     EditDateTime->SetAutoTab(true);
+    EditDateTime->OnCloseUp = closeUp;
   }
   EditCheck = New<TGridCheckBox>(this);
   hidden(EditCheck, true);
@@ -133,7 +162,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
       EditDate == nullptr)
     return;
   if (type == edRivGridDropDown && EditRivGridPicker == nullptr) return;
-  if (type == edCustom || type == edRichEdit || type == edDataCheckBox) return;
+  if (type == edCustom || type == edDataCheckBox) return;
   // The plain editor of an earlier edit ends first (as the platform ends it when no plain
   // editor is shown), so that ending this edit does not write its stale text later.
   if (InplaceEditor() != nullptr) TBaseGrid::HideEditor();
@@ -304,6 +333,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
       EditDate->SetDateTime(d);
       place(EditDate, true, type != edTimeEdit);
       if (type == edTimeEdit) DoGetEditorProp(c, ARow, nullptr);
+      if (type != edTimeEdit && MouseActions()->DirectDateDrop) PostMessage(EditDate->Handle(), WM_KEYDOWN, VK_F4, 0);
       break;
     }
     case edDateTimeEdit: {
@@ -320,21 +350,27 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
       EditCtrl = nullptr;
       break;
     }
+    case edRichEdit: {
+      ROzuRiriRavi* rich = InplaceRichEdit();
+      rich->ReCreate();
+      // Loading the cell's rich text must not grow the row as typing does.
+      rich->Lock();
+      place(rich, false, false);
+      CellToRich(c, ARow, rich);
+      if (Navigation()->EditSelectAll) {
+        rich->SetSelStart(0);
+        rich->SetSelLength(rich->TextLength());
+      } else {
+        rich->SetSelStart(rich->TextLength());
+      }
+      if (startChar != '\0') PostMessage(rich->Handle(), WM_CHAR, static_cast<unsigned char>(startChar), 0);
+      rich->Unlock();
+      break;
+    }
     default:
       if (!IsPickerType(type)) break;
       {
-        TRivCustomDropDown* picker = nullptr;
-        switch (type) {
-          case edTrackbarDropDown: picker = EditTrackBar; break;
-          case edMemoDropDown: picker = EditMemo; break;
-          case edCalculatorDropDown: picker = EditCalculator; break;
-          case edTimePickerDropDown: picker = EditTimePicker; break;
-          case edDetailDropDown: picker = EditDetailPicker; break;
-          case edGridDropDown: picker = EditGridPicker; break;
-          case edColorPickerDropDown: picker = EditColorPicker; break;
-          case edImagePickerDropDown: picker = EditImagePicker; break;
-          default: picker = EditRivGridPicker; break;
-        }
+        TRivCustomDropDown* picker = PickerOf(this, type);
         picker->SetDropDownFooter(ControlLook()->DropDownFooter());
         picker->SetDropDownHeader(ControlLook()->DropDownHeader());
         picker->SetComponentStyle(static_cast<TVAVStyle>(FStyle));
@@ -425,6 +461,7 @@ String TRivErodovOzar::SpecialEditorValue() {
     case edRivGridDropDown: return EditRivGridPicker != nullptr ? EditRivGridPicker->Text() : String();
     case edColorPickerDropDown: return IntToStr(EditColorPicker->SelectedColor());
     case edImagePickerDropDown: return IntToStr(EditImagePicker->ImageIndex());
+    case edRichEdit: return FInplaceRichEdit != nullptr ? RichToString(FInplaceRichEdit) : String();
     default: return String();
   }
 }
@@ -476,12 +513,17 @@ void TRivErodovOzar::HideSpecialEditor(int ACol, int ARow) {
       if (write) SetEditCellText(ACol, ARow, UnitEditBtn->TextAndUnit());
       hide(UnitEditBtn);
       break;
+    case edRichEdit:
+      if (write) SetEditCellText(ACol, ARow, SpecialEditorValue());
+      hide(FInplaceRichEdit);
+      break;
     case edCheckBox: hide(EditCheck); break;
     case edButton: hide(GridButton); break;
     case edDateEdit:
     case edDateEditUpDown:
     case edTimeEdit:
       if (write) SetEditCellText(ACol, ARow, SpecialEditorValue());
+      EditDate->CloseUp(false);
       hide(EditDate);
       break;
     case edDateTimeEdit:
@@ -516,16 +558,7 @@ void TRivErodovOzar::HideSpecialEditor(int ACol, int ARow) {
       break;
     default:
       if (IsPickerType(EditControl)) {
-        TRivCustomDropDown* picker = nullptr;
-        switch (EditControl) {
-          case edTrackbarDropDown: picker = EditTrackBar; break;
-          case edMemoDropDown: picker = EditMemo; break;
-          case edCalculatorDropDown: picker = EditCalculator; break;
-          case edTimePickerDropDown: picker = EditTimePicker; break;
-          case edDetailDropDown: picker = EditDetailPicker; break;
-          case edGridDropDown: picker = EditGridPicker; break;
-          default: picker = EditRivGridPicker; break;
-        }
+        TRivCustomDropDown* picker = PickerOf(this, EditControl);
         if (picker != nullptr) {
           if (write) SetEditCellText(ACol, ARow, SpecialEditorValue());
           picker->HideDropDown(false);

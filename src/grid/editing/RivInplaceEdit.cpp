@@ -257,18 +257,23 @@ void TRivInplaceEdit::HandleCut(TMessage& Message) {
   Message.Result = 0;
 }
 
+bool CellPasteText(TRivErodovOzar* Grid, TObject* Sender, String& Value) {
+  bool allow = Clipboard()->HasFormat(CF_TEXT);
+  Value = allow ? Clipboard()->AsText() : String();
+  if (Grid->OnClipboardPaste) Grid->OnClipboardPaste(Sender, allow);
+  if (allow && Grid->OnClipboardBeforePasteCell) Grid->OnClipboardBeforePasteCell(Sender, Grid->Col(), Grid->Row(), Value, allow);
+  // A single line copied with its line end pastes without it.
+  const size_t crlf = Value.find("\r\n");
+  if (crlf != String::npos && crlf + 2 == Value.size()) Value.erase(crlf);
+  return allow;
+}
+
 void TRivInplaceEdit::HandlePaste(TMessage& Message) {
   Message.Result = 0;
   if (FGrid == nullptr) return;
-  bool allow = Clipboard()->HasFormat(CF_TEXT);
-  String v = allow ? Clipboard()->AsText() : String();
-  if (FGrid->OnClipboardPaste) FGrid->OnClipboardPaste(this, allow);
-  if (allow && FGrid->OnClipboardBeforePasteCell)
-    FGrid->OnClipboardBeforePasteCell(this, FGrid->Col(), FGrid->Row(), v, allow);
-  if (!allow) return;
+  String v;
+  if (!CellPasteText(FGrid, this, v)) return;
   if (FLengthLimit >= 1 && static_cast<int>(v.size()) > FLengthLimit) return;
-  const size_t crlf = v.find("\r\n");
-  if (crlf != String::npos && crlf + 2 == v.size()) v.erase(crlf);
   const String text = Text();
   const int start = SelStart();
   const int length = SelLength();
@@ -315,24 +320,30 @@ void TRivInplaceEdit::HandlePaste(TMessage& Message) {
 
 // ---- Type-ahead completion ----
 
-void TRivInplaceEdit::DoChange() {
-  if (FGrid == nullptr || !Workmode || SelLength() > 0) return;
-  if (!FGrid->Lookup || FGrid->LookupItems()->Count() == 0) return;
-  const String text = Text();
-  String typed = text.substr(0, static_cast<size_t>(std::min<int>(SelStart(), static_cast<int>(text.size()))));
-  if (typed.empty()) return;
-  const String key = FGrid->LookupCaseSensitive ? typed : UpperCase(typed);
-  TStringList* items = FGrid->LookupItems();
+bool LookupCompletion(TRivErodovOzar* Grid, const String& Text, int SelStart, String& Completed) {
+  if (!Grid->Lookup || Grid->LookupItems()->Count() == 0) return false;
+  const String typed = Text.substr(0, static_cast<size_t>(std::clamp(SelStart, 0, static_cast<int>(Text.size()))));
+  if (typed.empty()) return false;
+  const String key = Grid->LookupCaseSensitive ? typed : UpperCase(typed);
+  TStringList* items = Grid->LookupItems();
   for (int i = 0; i < items->Count(); ++i) {
     const String item = items->Get(i);
-    const String compared = FGrid->LookupCaseSensitive ? item : UpperCase(item);
+    const String compared = Grid->LookupCaseSensitive ? item : UpperCase(item);
     if (compared.rfind(key, 0) != 0) continue;
-    const String completed = typed + item.substr(typed.size(), 255);
-    SetText(completed);
-    SetSelStart(static_cast<int>(typed.size()));
-    SetSelLength(static_cast<int>(completed.size() - typed.size()));
-    return;
+    Completed = typed + item.substr(typed.size(), 255);
+    return true;
   }
+  return false;
+}
+
+void TRivInplaceEdit::DoChange() {
+  if (FGrid == nullptr || !Workmode || SelLength() > 0) return;
+  const int typed = SelStart();
+  String completed;
+  if (!LookupCompletion(FGrid, Text(), typed, completed)) return;
+  SetText(completed);
+  SetSelStart(typed);
+  SetSelLength(static_cast<int>(completed.size()) - typed);
 }
 
 // ---- Lines of the text ----

@@ -10,9 +10,31 @@
 #pragma once
 
 #include "classlib/Grids.h"
+#include "grid/base/RivObj.h"
 #include "grid/model/GridTypes.h"
 
+#include <functional>
+
 class TRivErodovOzar;
+
+// ---- Shared by the grid's text editors (the inplace editor and the edit-button editor) ----
+
+// The walk out of the current cell at the text's edge (CursorWalkEditor): into the neighbouring
+// cell when it holds a clickable graphic and the text validates, else on to the cell before or
+// after it, which is edited. Validate checks the editor's text for the cell it leaves; Leave
+// runs before the advance to a cell without a graphic.
+void WalkOutOfCell(TRivErodovOzar* Grid, bool Forward, const std::function<bool()>& Validate,
+                   const std::function<void()>& Leave);
+// Type-ahead: the first of the grid's lookup items that starts with the part of Text before the
+// caret; Completed is that part followed by the rest of the item.
+bool LookupCompletion(TRivErodovOzar* Grid, const String& Text, int SelStart, String& Completed);
+// Whether a typed character may go into a number of the editor type (edNumeric,
+// edPositiveNumeric, edFloat or edPositiveFloat); Beep tells whether a refusal beeps.
+bool NumberCharAllowed(TEditorType Type, char Ch, const String& Text, int SelStart, const String& SelText, bool Ctrl,
+                       bool& Beep);
+// The clipboard text a paste into the current cell brings, after OnClipboardPaste and
+// OnClipboardBeforePasteCell (Sender is the editor); false when nothing is to be pasted.
+bool CellPasteText(TRivErodovOzar* Grid, TObject* Sender, String& Value);
 
 class TRivInplaceEdit : public TInplaceEdit {
  public:
@@ -81,9 +103,6 @@ class TRivInplaceEdit : public TInplaceEdit {
   bool AtLengthLimit() const;
   // Moves the caret one text line up or down (a text with line breaks).
   void MoveCaretLine(int Delta);
-  // The keys that walk out of the cell at the text's edges (CursorWalkEditor).
-  bool WalkLeft();
-  bool WalkRight();
 
   int FSelKeyDown = 0;
   int FOldSelStart = 0;

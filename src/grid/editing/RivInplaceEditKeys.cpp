@@ -226,11 +226,20 @@ void TRivInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
   const bool noShift = !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt);
   const bool walk = FGrid->Navigation()->CursorWalkEditor && noShift && SelLength() == 0;
   if (Key == VK_LEFT) {
-    if (walk && FSelKeyDown == 0 && SelStart() == 0 && WalkLeft()) Key = 0;
+    if (walk && FSelKeyDown == 0 && SelStart() == 0) {
+      WalkOutOfCell(FGrid, false, [this] { return FGrid->ValidateCell(Text()); },
+                    [this] {
+                      if (FGrid->ValidateCell(Text())) FGrid->HideInplaceEdit();
+                    });
+      Key = 0;
+    }
     return;
   }
   if (Key == VK_RIGHT) {
-    if (walk && FOldSelStart == static_cast<int>(Text().size()) && WalkRight()) Key = 0;
+    if (walk && FOldSelStart == static_cast<int>(Text().size())) {
+      WalkOutOfCell(FGrid, true, [this] { return FGrid->ValidateCell(Text()); }, [] {});
+      Key = 0;
+    }
     return;
   }
   TInplaceEdit::KeyUp(Key, Shift);
@@ -238,56 +247,51 @@ void TRivInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
   if (FGrid->WordWrap() && FGrid->Multilinecells && FGrid->OnEndRowSize) FGrid->OnEndRowSize(FGrid, FGrid->Row());
 }
 
-// Left at the start of the text leaves the cell for the one before it.
-bool TRivInplaceEdit::WalkLeft() {
-  TRivErodovOzar* grid = FGrid;
-  TNavigation* nav = grid->Navigation();
-  if (grid->Col() > grid->FixedCols() && grid->HasControlGraphic(grid->RealColIndex(grid->Col() - 1), grid->Row())) {
-    if (grid->ValidateCell(Text())) {
-      grid->HideInplaceEdit();
-      grid->SetCol(grid->Col() - 1);
+void WalkOutOfCell(TRivErodovOzar* Grid, bool Forward, const std::function<bool()>& Validate,
+                   const std::function<void()>& Leave) {
+  TNavigation* nav = Grid->Navigation();
+  // Right steps over the cell's merged span.
+  const int target = Forward ? Grid->Col() + Grid->CellSpan(Grid->RealColIndex(Grid->Col()), Grid->Row()).X + 1
+                             : Grid->Col() - 1;
+  const bool inside = Forward ? Grid->Col() < Grid->ColCount() - Grid->FixedRightCols() - 1 && target < Grid->ColCount()
+                              : Grid->Col() > Grid->FixedCols();
+  if (inside && Grid->HasControlGraphic(Grid->RealColIndex(target), Grid->Row())) {
+    if (Validate()) {
+      Grid->HideInplaceEdit();
+      Grid->SetCol(target);
     }
-    return true;
+    return;
   }
-  if (grid->ValidateCell(Text())) grid->HideInplaceEdit();
+  Leave();
   const TAdvanceDirection direction = nav->AdvanceDirection();
   nav->SetAdvanceDirection(adLeftRight);
   try {
-    grid->AdvanceEdit(grid->Col(), grid->Row(), true, false, false, true, true);
+    Grid->AdvanceEdit(Grid->Col(), Grid->Row(), true, false, Forward, true, true);
   } catch (...) {
     nav->SetAdvanceDirection(direction);
     throw;
   }
   nav->SetAdvanceDirection(direction);
-  if (!nav->CursorWalkAlwaysEdit) grid->HideInplaceEdit();
-  return true;
+  if (!nav->CursorWalkAlwaysEdit) Grid->HideInplaceEdit();
 }
 
-// Right at the end of the text leaves the cell for the one after it (its merged span).
-bool TRivInplaceEdit::WalkRight() {
-  TRivErodovOzar* grid = FGrid;
-  TNavigation* nav = grid->Navigation();
-  const int step = grid->CellSpan(grid->RealColIndex(grid->Col()), grid->Row()).X + 1;
-  const int target = grid->Col() + step;
-  if (grid->Col() < grid->ColCount() - grid->FixedRightCols() - 1 && target < grid->ColCount() &&
-      grid->HasControlGraphic(grid->RealColIndex(target), grid->Row())) {
-    if (grid->ValidateCell(Text())) {
-      grid->HideInplaceEdit();
-      grid->SetCol(target);
-    }
-    return true;
+bool NumberCharAllowed(TEditorType Type, char Ch, const String& Text, int SelStart, const String& SelText, bool Ctrl,
+                       bool& Beep) {
+  Beep = false;
+  if (IsDigit(Ch) || IsEditKey(Ch)) return true;
+  if (Type == edNumeric || Type == edPositiveNumeric) {
+    Beep = true;
+    return Type == edNumeric && Ch == '-' && SelStart == 0 && Text.find('-') == String::npos;
   }
-  const TAdvanceDirection direction = nav->AdvanceDirection();
-  nav->SetAdvanceDirection(adLeftRight);
-  try {
-    grid->AdvanceEdit(grid->Col(), grid->Row(), true, false, true, true, true);
-  } catch (...) {
-    nav->SetAdvanceDirection(direction);
-    throw;
+  if (Ch == FormatSettings.DecimalSeparator)
+    return Text.find(Ch) == String::npos || SelText.find(Ch) != String::npos;
+  if (Ch == FormatSettings.ThousandSeparator) return false;
+  if (Ch == '-' && Type == edFloat) {
+    const bool atStart = SelStart == 0 && Text.find('-') == String::npos;
+    Beep = !atStart && SelText.find('-') == String::npos;
+    return !Beep;
   }
-  nav->SetAdvanceDirection(direction);
-  if (!nav->CursorWalkAlwaysEdit) grid->HideInplaceEdit();
-  return true;
+  return Ctrl;
 }
 
 // ---- WM_CHAR: the character filter ----
@@ -336,25 +340,11 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
     case edPassword:
       break;
     case edNumeric:
-    case edPositiveNumeric: {
-      const bool minusOk = type == edNumeric && ch == '-' && SelStart() == 0 && text.find('-') == String::npos;
-      if (!IsDigit(ch) && !IsEditKey(ch) && !minusOk) return refuse(true);
-      break;
-    }
+    case edPositiveNumeric:
     case edFloat:
     case edPositiveFloat: {
-      if (IsDigit(ch) || IsEditKey(ch)) break;
-      if (ch == FormatSettings.DecimalSeparator) {
-        if (text.find(ch) != String::npos && SelText().find(ch) == String::npos) return refuse(false);
-        break;
-      }
-      if (ch == FormatSettings.ThousandSeparator) return refuse(false);
-      if (ch == '-' && type == edFloat) {
-        const bool atStart = SelStart() == 0 && text.find('-') == String::npos;
-        if (!atStart && SelText().find('-') == String::npos) return refuse(true);
-        break;
-      }
-      if (!ctrl) return refuse(false);
+      bool beep = false;
+      if (!NumberCharAllowed(type, ch, text, SelStart(), SelText(), ctrl, beep)) return refuse(beep);
       break;
     }
     case edCapital:

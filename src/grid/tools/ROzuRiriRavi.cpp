@@ -37,6 +37,14 @@ void ROzuRiriRavi::WndProc(TMessage& Message) {
 }
 
 void ROzuRiriRavi::KeyDown(Word& Key, TShiftState Shift) {
+  // Escape ends a rich-text cell's edit and leaves the cell as it was.
+  if (Key == VK_ESCAPE && this == FGrid->FInplaceRichEdit && FGrid->FSpecialEditor) {
+    Key = 0;
+    FGrid->CancelSpecialEdit();
+    FGrid->HideInplaceEdit();
+    if (FGrid->CanFocus()) FGrid->SetFocus();
+    return;
+  }
   TRichEdit::KeyDown(Key, Shift);
   // The arrows leave a one-line editor.
   if ((Key == VK_UP || Key == VK_DOWN) && !FGrid->WordWrap() && !FGrid->Multilinecells) {

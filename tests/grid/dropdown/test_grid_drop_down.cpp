@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "classlib/Forms.h"
 #include "classlib/ScreenMetrics.h"
@@ -201,6 +202,66 @@ TEST_F(GridDropDownTest, TypingInTheEditLooksUpAndCompletesTheText) {
   dd->SetText("");
   TypeKeys(dd, "q");
   EXPECT_EQ(dd->EditText(), "q");
+  EXPECT_EQ(dd->ItemIndex(), 1);
+}
+
+TEST_F(GridDropDownTest, NarrowingDownKeepsTheMatchingRowsAndWidensAgainWithBackspace) {
+  Fill({"apple", "Banana", "berry", "cherry"});
+  dd->LookupMethod = lmNarrowDown;
+  dd->ShowDropDown();
+  ASSERT_TRUE(Open());
+  TRivColGrid* grid = Grid();
+  // Typed in the pop-up: the rows that hold the text stay, the first of them is chosen.
+  KeyInput(grid, WM_CHAR, 'b');
+  EXPECT_EQ(grid->RowCount(), 3);
+  KeyInput(grid, WM_CHAR, 'e');
+  ASSERT_EQ(grid->RowCount(), 2);
+  EXPECT_EQ(grid->Row(), 1);
+  EXPECT_EQ(dd->Text(), "berry");
+  EXPECT_EQ(dd->ItemOfRow(1), 2) << "the item number stays with its row when others are filtered away";
+  KeyInput(grid, WM_KEYDOWN, VK_RETURN);
+  EXPECT_FALSE(Open());
+  EXPECT_EQ(dd->ItemIndex(), 2);
+
+  // Typed in the edit: the text is completed from the first remaining row.
+  dd->SetText("");
+  dd->SetSelLength(0);
+  EXPECT_EQ(dd->DoLookup('\b'), 1);
+  EXPECT_EQ(grid->RowCount(), 3) << "one character less widens the grid again";
+  EXPECT_EQ(dd->DoLookup('\b'), 1);
+  EXPECT_EQ(grid->RowCount(), 5) << "no text left: every row again";
+  EXPECT_EQ(dd->DoLookup('c'), 1);
+  EXPECT_EQ(grid->RowCount(), 2);
+  EXPECT_EQ(dd->EditText(), "cherry");
+  EXPECT_EQ(dd->SelStart(), 1);
+  EXPECT_EQ(dd->SelLength(), 5);
+}
+
+TEST_F(GridDropDownTest, SortingThePopupKeepsTheChosenItemCurrentAlsoAtTheNextOpening) {
+  Fill({"cherry", "apple", "banana"});
+  dd->Sorting = gsSingleColumn;
+  dd->SetItemIndex(0);
+  dd->ShowDropDown();
+  ASSERT_TRUE(Open());
+  TRivColGrid* grid = Grid();
+  std::vector<int> sorted;
+  dd->OnGridClickSort = [&](TObject*, int ACol) { sorted.push_back(ACol); };
+  const TRect header = grid->CellRect(0, 0);
+  const LPARAM at = MakeLParam((header.Left + header.Right) / 2, (header.Top + header.Bottom) / 2);
+  grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  grid->Perform(WM_LBUTTONUP, 0, at);
+  ASSERT_EQ(grid->GetRawCellText(0, 1), "apple");
+  EXPECT_EQ(grid->GetRawCellText(0, 3), "cherry");
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_EQ(dd->ItemIndex(), 0);
+  EXPECT_EQ(sorted, std::vector<int>{0});
+
+  // The next opening fills the grid in item order and sorts it again before it looks for the row.
+  dd->HideDropDown(true);
+  dd->SetItemIndex(1);
+  dd->ShowDropDown();
+  EXPECT_EQ(grid->GetRawCellText(0, 1), "apple");
+  EXPECT_EQ(grid->Row(), 1);
   EXPECT_EQ(dd->ItemIndex(), 1);
 }
 

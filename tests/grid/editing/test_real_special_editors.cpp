@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "classlib/DateTimeCalendar.h"
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
 #include "grid/editing/GridEditorControls.h"
@@ -124,6 +125,39 @@ TEST_F(RealSpecialEditors, DateEditorWritesTheTypedDateInTheShortFormat) {
   Type(grid_->EditDate, "2030");
   Key(grid_->EditDate, VK_ESCAPE);
   EXPECT_EQ(grid_->Cells(1, 3), DateToStr(EncodeDate(2024, 3, 5)));
+}
+
+TEST_F(RealSpecialEditors, DateEditorsCalendarIsOpenedByItsButtonAndPickedByClickAndKeys) {
+  Open(1, 2, edDateEdit, DateToStr(EncodeDate(2024, 3, 5)));
+  ASSERT_TRUE(HasFocus(grid_->EditDate));
+  TGridDatePicker* picker = grid_->EditDate;
+  ClickAt(picker, picker->Width() - 6, picker->Height() / 2);
+  ASSERT_TRUE(picker->DroppedDown());
+  TDateTimeCalendar* calendar = picker->Calendar();
+  EXPECT_TRUE(ControlOnScreen(calendar));
+  const TRect day = calendar->DayRect(EncodeDate(2024, 3, 20));
+  ClickAt(calendar, day.Left + day.Width() / 2, day.Top + day.Height() / 2);
+  EXPECT_FALSE(ControlOnScreen(calendar));
+  EXPECT_TRUE(HasFocus(picker)) << "the edit goes on after the calendar closes";
+  Key(picker, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(1, 2), DateToStr(EncodeDate(2024, 3, 20)));
+  EXPECT_TRUE(HasFocus(grid_));
+
+  // F4 opens it, its keys move the day, Escape closes it and a second Escape leaves the cell.
+  Open(1, 3, edDateEdit, DateToStr(EncodeDate(2024, 3, 5)));
+  Key(picker, VK_F4);
+  ASSERT_TRUE(ControlOnScreen(picker->Calendar()));
+  Key(picker, VK_DOWN);
+  Key(picker, VK_ESCAPE);
+  EXPECT_FALSE(ControlOnScreen(picker->Calendar()));
+  Key(picker, VK_ESCAPE);
+  EXPECT_EQ(grid_->Cells(1, 3), DateToStr(EncodeDate(2024, 3, 5)));
+
+  // The grid below goes on taking clicks.
+  const TRect r = grid_->CellRect(2, 1);
+  ClickAt(grid_, r.Left + 5, r.Top + 5);
+  EXPECT_EQ(grid_->Col(), 2);
+  EXPECT_EQ(grid_->Row(), 1);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 // The grid's special editors: made once per grid (none of the grid drop-down inside a grid
 // drop-down), laid over the cell with its value, and what they write back when the edit ends.
 #include <map>
+#include <vector>
+
+#include "classlib/Clipbrd.h"
+#include "classlib/RichText.h"
 
 #include "EditingFixture.h"
 #include "grid/editing/GridEditorControls.h"
+#include "grid/tools/ROzuRiriRavi.h"
 
 namespace {
 
@@ -164,6 +169,32 @@ TEST_F(SpecialEditors, DateEditorKeepsInsideItsLimitsAndEscapeKeepsTheCell) {
   EXPECT_EQ(grid->Cells(1, 1), DateToStr(EncodeDate(2021, 1, 2)));
 }
 
+TEST_F(SpecialEditors, DateEditorsCalendarTakesKeysUntilItClosesAndEndsWithTheEdit) {
+  std::vector<String> calendar;
+  grid->OnDatePickerDropDown = [&](TObject*, int, int) { calendar.push_back("down"); };
+  grid->OnDatePickerCloseUp = [&](TObject*, int, int) { calendar.push_back("up"); };
+  grid->MouseActions()->DirectDateDrop = true;
+  Open(edDateEdit, DateToStr(EncodeDate(2020, 5, 10)));
+  ASSERT_TRUE(grid->EditDate->DroppedDown()) << "opened at once";
+  // Enter takes the calendar's day; the edit goes on until the next Enter.
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  Flush();
+  EXPECT_FALSE(grid->EditDate->DroppedDown());
+  ASSERT_EQ(Focus(), grid->EditDate);
+  Press(VK_RETURN);
+  Flush();
+  EXPECT_EQ(grid->Cells(1, 1), DateToStr(EncodeDate(2020, 5, 17)));
+  EXPECT_EQ(calendar, (std::vector<String>{"down", "up"}));
+
+  // Ending the edit while the calendar is open closes it too.
+  Open(edDateEdit, DateToStr(EncodeDate(2020, 5, 10)));
+  ASSERT_TRUE(grid->EditDate->DroppedDown());
+  grid->HideCellEdit();
+  EXPECT_FALSE(grid->EditDate->DroppedDown());
+  EXPECT_FALSE(grid->EditDate->Visible());
+}
+
 TEST_F(SpecialEditors, EditButtonAndPickersWriteTheirTextAndEscapeRestoresIt) {
   grid->OnEllipsClick = [](TObject*, int, int, String& S) { S += "!"; };
   Open(edEditBtn, "abc");
@@ -188,6 +219,92 @@ TEST_F(SpecialEditors, EditButtonAndPickersWriteTheirTextAndEscapeRestoresIt) {
   Press(VK_RETURN);
   Flush();
   EXPECT_EQ(grid->Cells(1, 1), "second");
+}
+
+TEST_F(SpecialEditors, EditButtonTakesTheCharactersOfItsNumberKindAndPastesIntoTheCellAtOnce) {
+  Open(edNumericEditBtn, "12");
+  grid->EditBtn->SetSelStart(2);
+  Type("3a-");
+  EXPECT_EQ(grid->EditBtn->Text(), "123") << "a letter and a minus after the start are refused";
+  Press(VK_ESCAPE);
+  Flush();
+  Open(edFloatEditBtn, "1.5");
+  grid->EditBtn->SetSelStart(3);
+  Type(".7");
+  EXPECT_EQ(grid->EditBtn->Text(), "1.57") << "one decimal separator only";
+  Press(VK_ESCAPE);
+  Flush();
+
+  // A paste replaces the selection (the final line end dropped) and writes the cell at once;
+  // Escape takes the cell back as it was.
+  std::vector<String> pasted;
+  grid->OnClipboardBeforePasteCell = [&](TObject*, int, int, String& Value, bool&) { pasted.push_back(Value); };
+  Clipboard()->SetAsText("xy\r\n");
+  Open(edEditBtn, "ab");
+  grid->EditBtn->SetSelStart(1);
+  grid->EditBtn->Perform(WM_PASTE, 0, 0);
+  EXPECT_EQ(grid->EditBtn->Text(), "axyb");
+  EXPECT_EQ(grid->Cells(1, 1), "axyb");
+  EXPECT_EQ(pasted, std::vector<String>{"xy\r\n"});
+  Press(VK_ESCAPE);
+  Flush();
+  EXPECT_EQ(grid->Cells(1, 1), "ab");
+}
+
+TEST_F(SpecialEditors, EditButtonWalksOutOfItsCellAtTheEdgesOfItsText) {
+  grid->Navigation()->CursorWalkEditor = true;
+  types_[{2, 1}] = edEditBtn;
+  Open(edEditBtn, "ab", 1, 1);
+  grid->EditBtn->SetText("abc");
+  grid->EditBtn->SetSelStart(3);
+  Press(VK_RIGHT);
+  Flush();
+  EXPECT_EQ(grid->Col(), 2);
+  EXPECT_EQ(grid->Cells(1, 1), "abc") << "the changed text is written as the editor is left";
+  // The walk edits the cell it reaches.
+  ASSERT_EQ(Focus(), grid->EditBtn);
+  EXPECT_EQ(grid->EditBtn->Left(), grid->CellRect(2, 1).Left);
+
+  // Left with the caret at the start walks back.
+  grid->EditBtn->SetSelStart(0);
+  Press(VK_LEFT);
+  Flush();
+  EXPECT_EQ(grid->Col(), 1);
+  // In the middle of the text the arrows only move the caret.
+  Open(edEditBtn, "ab", 1, 1);
+  grid->EditBtn->SetSelStart(1);
+  Press(VK_RIGHT);
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(Focus(), grid->EditBtn);
+}
+
+TEST_F(SpecialEditors, RichTextEditorOpensWithTheCellsTextAndWritesItBackWhenChanged) {
+  Open(edRichEdit, "plain");
+  ROzuRiriRavi* rich = grid->InplaceRichEdit();
+  ASSERT_EQ(Focus(), rich);
+  EXPECT_TRUE(rich->Visible());
+  EXPECT_EQ(rich->Parent(), grid);
+  EXPECT_EQ(rich->Text(), "plain");
+  EXPECT_EQ(rich->Left(), grid->CellRect(1, 1).Left);
+  rich->Lines()->Put(0, "changed");
+  Press(VK_ESCAPE);
+  Flush();
+  EXPECT_EQ(grid->Cells(1, 1), "plain");
+  EXPECT_FALSE(rich->Visible());
+  EXPECT_EQ(rich->Parent(), nullptr) << "it lies in the grid only while it edits";
+
+  // Unchanged: the plain text stays plain; changed: the cell takes the rich text.
+  Open(edRichEdit, "plain");
+  grid->SetFocus();
+  Flush();
+  EXPECT_EQ(grid->Cells(1, 1), "plain");
+  Open(edRichEdit, "plain");
+  grid->InplaceRichEdit()->Lines()->Put(0, "changed");
+  grid->SetFocus();
+  Flush();
+  EXPECT_TRUE(IsRTFText(grid->Cells(1, 1)));
+  EXPECT_NE(grid->Cells(1, 1).find("changed"), String::npos);
+  EXPECT_FALSE(grid->EditMode);
 }
 
 TEST_F(SpecialEditors, TheCharacterThatStartsAnEditArrivesInTheEditor) {
