@@ -586,6 +586,7 @@ void TWinControl::WndProc(TMessage& Message) {
 
 void TWinControl::MainWndProc(TMessage& Message) {
   try {
+    if (FHandle != nullptr) WindowSubclasses::Notify(FHandle, Message);
     if (WindowProc) {
       auto proc = WindowProc;
       proc(Message);

@@ -14,6 +14,13 @@ void Unregister(HWND Wnd);
 TWinControl* Find(HWND Wnd);
 }  // namespace WindowRegistry
 
+namespace WindowSubclasses {
+// Hands the message to the window's watchers (SetWindowSubclass), if it has any.
+void Notify(HWND Wnd, const TMessage& Message);
+// Forgets the window's watchers (its window is going away).
+void Drop(HWND Wnd);
+}  // namespace WindowSubclasses
+
 namespace WindowFocus {
 // Forgets the focus owner without messages (its window is going away or being hidden).
 void Drop();

@@ -116,6 +116,8 @@ constexpr UINT CM_BUTTONPRESSED = CM_BASE + 24;
 constexpr UINT CM_SHOWINGCHANGED = CM_BASE + 25;
 constexpr UINT CM_ENTER = CM_BASE + 26;
 constexpr UINT CM_EXIT = CM_BASE + 27;
+// The designer asks whether a control takes the mouse at a point (LParam: client point).
+constexpr UINT CM_DESIGNHITTEST = CM_BASE + 28;
 constexpr UINT CM_WANTSPECIALKEY = CM_BASE + 30;
 constexpr UINT CM_RELEASE = CM_BASE + 33;
 constexpr UINT CM_SHOWHINTCHANGED = CM_BASE + 34;
@@ -189,6 +191,13 @@ struct EDITBALLOONTIP {
   const char* pszTitle = nullptr;
   const char* pszText = nullptr;
   int ttiIcon = TTI_NONE;
+};
+
+// WM_NOTIFY's LParam points at a notification that starts with this header.
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  uintptr_t idFrom = 0;
+  int code = 0;
 };
 
 // WM_GETDLGCODE answers.

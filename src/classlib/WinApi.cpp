@@ -5,6 +5,7 @@
 #include <array>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "classlib/Controls.h"
 #include "classlib/Forms.h"
@@ -42,6 +43,7 @@ HWND WindowRegistry::Register(TWinControl* Control) {
 
 void WindowRegistry::Unregister(HWND Wnd) {
   Windows().erase(Wnd);
+  WindowSubclasses::Drop(Wnd);
   if (FocusWnd() == Wnd) FocusWnd() = nullptr;
   if (CaptureWnd() == Wnd) CaptureWnd() = nullptr;
 }
@@ -50,6 +52,49 @@ TWinControl* WindowRegistry::Find(HWND Wnd) {
   auto it = Windows().find(Wnd);
   return it == Windows().end() ? nullptr : it->second;
 }
+
+// ---------------------------------------------------------------------------------------
+// Subclasses
+
+namespace {
+struct Subclass {
+  uintptr_t Id;
+  TSubclassWatch Watch;
+};
+std::unordered_map<HWND, std::vector<Subclass>>& Subclasses() {
+  static std::unordered_map<HWND, std::vector<Subclass>> subclasses;
+  return subclasses;
+}
+}  // namespace
+
+void SetWindowSubclass(HWND Wnd, uintptr_t Id, TSubclassWatch Watch) {
+  if (Wnd == nullptr || !Watch) return;
+  std::vector<Subclass>& list = Subclasses()[Wnd];
+  for (Subclass& s : list)
+    if (s.Id == Id) {
+      s.Watch = std::move(Watch);
+      return;
+    }
+  list.push_back(Subclass{Id, std::move(Watch)});
+}
+
+void RemoveWindowSubclass(HWND Wnd, uintptr_t Id) {
+  auto it = Subclasses().find(Wnd);
+  if (it == Subclasses().end()) return;
+  std::erase_if(it->second, [Id](const Subclass& s) { return s.Id == Id; });
+  if (it->second.empty()) Subclasses().erase(it);
+}
+
+void WindowSubclasses::Notify(HWND Wnd, const TMessage& Message) {
+  if (Subclasses().empty()) return;
+  auto it = Subclasses().find(Wnd);
+  if (it == Subclasses().end()) return;
+  // A watcher may remove itself (or others) while it runs.
+  const std::vector<Subclass> watchers = it->second;
+  for (const Subclass& s : watchers) s.Watch(Wnd, Message);
+}
+
+void WindowSubclasses::Drop(HWND Wnd) { Subclasses().erase(Wnd); }
 
 TWinControl* FindControl(HWND Wnd) { return WindowRegistry::Find(Wnd); }
 bool IsWindow(HWND Wnd) { return WindowRegistry::Find(Wnd) != nullptr; }

@@ -2,6 +2,8 @@
 // mouse capture, key state, timers, beeps. Implemented over our own window-message layer.
 #pragma once
 
+#include <functional>
+
 #include "classlib/Messages.h"
 
 class TWinControl;
@@ -44,6 +46,14 @@ TShiftState KeysToShiftState(WPARAM Keys);
 // program's clock (which tests drive).
 uintptr_t SetTimer(HWND Wnd, uintptr_t IDEvent, UINT Elapse);
 bool KillTimer(HWND Wnd, uintptr_t IDEvent);
+
+// Window subclasses: Watch sees every message that reaches the window's procedure from the
+// window system, SendMessage or the posted queue, just before the procedure does (a tooltip
+// follows the mouse over its tool this way). Id tells several watchers of one window apart;
+// setting it again replaces the watcher.
+using TSubclassWatch = std::function<void(HWND Wnd, const TMessage& Message)>;
+void SetWindowSubclass(HWND Wnd, uintptr_t Id, TSubclassWatch Watch);
+void RemoveWindowSubclass(HWND Wnd, uintptr_t Id);
 
 // Message ids registered by name: the same name gives the same id, from 0xC000 up.
 UINT RegisterWindowMessage(const String& Name);

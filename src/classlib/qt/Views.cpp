@@ -117,7 +117,14 @@ class PaintedView : public QWidget {
   }
   void leaveEvent(QEvent* e) override {
     QWidget::leaveEvent(e);
-    control_->Perform(CM_MOUSELEAVE, 0, 0);
+    // Through the window's procedure, as the other mouse messages, so that a tooltip watching
+    // the window sees the mouse go.
+    if (auto* win = dynamic_cast<TWinControl*>(control_)) {
+      TMessage m{CM_MOUSELEAVE, 0, 0, 0};
+      win->MainWndProc(m);
+    } else {
+      control_->Perform(CM_MOUSELEAVE, 0, 0);
+    }
   }
   // WM_MOUSEWHEEL: the delta (120 a notch, positive away from the user) above the key states,
   // the screen point in LParam. A control that leaves it unhandled (Result 0) lets it go on to
@@ -498,7 +505,8 @@ void ApplyVisibility(TControl* Control) {
   v->setVisible(Control->Visible());
   if (Control->Visible() && v->isWindow()) {
     v->raise();
-    v->activateWindow();
+    // Hint and tooltip windows show on top without taking the activation.
+    if (!v->testAttribute(Qt::WA_ShowWithoutActivating)) v->activateWindow();
   }
 }
 

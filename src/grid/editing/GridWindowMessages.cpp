@@ -86,7 +86,14 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
     case WM_MOUSEMOVE:
       FMouseInside = true;
       FMousePos = Point(SmallIntLo(Message.LParam), SmallIntHi(Message.LParam));
+      PopBalloonOffCell(FMousePos.X, FMousePos.Y);
       break;
+    case WM_NOTIFY:
+      HandleNotifyMessage(Message);
+      return;
+    case CM_DESIGNHITTEST:
+      HandleDesignHitTest(Message);
+      return;
     case CM_MOUSELEAVE:
       FMouseInside = false;
       HandleMouseLeave(Message);

@@ -88,6 +88,7 @@ TRivErodovOzar::TRivErodovOzar(TComponent* AOwner)
 
 TRivErodovOzar::~TRivErodovOzar() {
   FDestroyingGrid = true;
+  BalloonDone();
   if (FColumnSize->Save) {
     // A store that cannot be written costs the widths, not the program.
     try {
@@ -331,6 +332,7 @@ void TRivErodovOzar::Loaded() {
   }
   ApplyScrollBarAlways(false);
   if (AutoThemeAdapt && !IsDesigning()) FollowOfficeTheme();
+  if (FBalloon->Enable()) BalloonInit();
 }
 
 TControl* TRivErodovOzar::FindParentForm(TControl* AControl) {

@@ -41,6 +41,7 @@
 #include "grid/editing/GridEditingTypes.h"
 #include "grid/editing/RivInplaceEdit.h"
 #include "grid/interaction/GridInteractionTypes.h"
+#include "grid/paint/BalloonSettings.h"
 #include "grid/paint/FloatingFooter.h"
 #include "grid/paint/GridBackground.h"
 #include "grid/paint/GridPaintTypes.h"
@@ -2232,6 +2233,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ---- Background, sizing lines and the design panel (GridBackground.cpp) ----
   TBackGround* BackGround() const { return FBackGround.get(); }
   void SetBackGround(TBackGround* Value) { FBackGround->Assign(Value); }
+  // The design-time panel's entry at client (X, Y): 1 allow edit, 2 set look, 3 close, -1 none;
+  // and what a click there does.
+  int DesignHelperHitTest(int X, int Y);
+  virtual void DesignHelperClick(int X, int Y);
   // Drawn once to show, once more at the same place to erase.
   void DrawColSizingLine(int X);
   void DrawRowSizingLine(int Y);
@@ -2246,6 +2251,15 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void ShowCellHint(int ACol, int ARow);
   void HideCellHint();
   THintWindow* CellHintWindow() const { return FCellHintWindow; }
+
+  // ---- Cell balloons (GridBalloons.cpp) ----
+  TBalloonSettings* Balloon() const { return FBalloon.get(); }
+  void SetBalloon(TBalloonSettings* Value) { FBalloon->Assign(Value); }
+  // Makes the balloon tooltip for the grid's window (once until BalloonDone) and removes it.
+  void BalloonInit();
+  void BalloonDone();
+  // Title, text and icon of the balloon of a cell (ACol real), before it is shown.
+  TCellBalloonEvent OnCellBalloon;
 
  protected:
   friend class TFloatingFooter;
@@ -2278,6 +2292,22 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   THintWindow* FCellHintWindow = nullptr;  // owned as a component
   std::unique_ptr<TBackGround> FBackGround;
   bool FUseHTMLHints = false;
+  std::unique_ptr<TBalloonSettings> FBalloon;
+  // The balloon tooltip window (nullptr when there is none), whether it was made, the cell of
+  // the balloon last asked for ((-1, -1) none), and the text and title handed to the tooltip.
+  HWND FHToolTip = nullptr;
+  bool FBalloonInitialized = false;
+  TPoint FLastBalloonPos{-1, -1};
+  WideString FBalloonTextBuffer;
+  WideString FBalloonTitleBuffer;
+  // WM_NOTIFY: date changes of the date editors and the balloon tooltip's text requests.
+  void HandleNotifyMessage(TMessage& Message);
+  // The designer's mouse test (CM_DESIGNHITTEST): the design panel's entries take the click.
+  void HandleDesignHitTest(TMessage& Message);
+  int FLastDesignChoice = -1;
+  TPopupMenu* FDesignMenu = nullptr;  // owned as a component
+  // The mouse moved to (X, Y): a balloon shown for another cell goes.
+  void PopBalloonOffCell(int X, int Y);
   void PaintCreated();
   // ======================== end of painting ========================
 

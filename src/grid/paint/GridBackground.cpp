@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "classlib/Graphics.h"
+#include "classlib/Menus.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -157,11 +158,90 @@ void TRivErodovOzar::DrawRowSizingLine(int Y) {
 }
 
 // The quick-configuration panel, drawn only while the grid is being designed.
+namespace {
+
+void UseDesignHelperFont(TCanvas* C) {
+  C->Font()->SetName("Tahoma");
+  C->Font()->SetSize(8);
+  C->Font()->SetStyle(TFontStyles());
+}
+
+}  // namespace
+
+int TRivErodovOzar::DesignHelperHitTest(int X, int Y) {
+  TBitmap measure(1, 1);
+  TCanvas* c = measure.Canvas();
+  UseDesignHelperFont(c);
+  const int h = c->TextHeight("gh");
+  const int h2 = h + 2, b = 3 * h + 16;
+  const TRect R = ClientRect();
+  int entry = -1;
+  if (X > R.Right - 16 && Y > R.Bottom - b && Y < R.Bottom - 3 * h) entry = 3;
+  if (X > R.Right - 150 && X < R.Right - 132 + c->TextWidth("Allow edit") && Y > R.Bottom + h2 - b + 4 &&
+      Y < R.Bottom + 2 * h2 - b + 4)
+    entry = 1;
+  if (X > R.Right - 150 && X < R.Right - 150 + c->TextWidth("Set look: ") && Y > R.Bottom + 2 * h2 - b + 4 &&
+      Y < R.Bottom + 3 * h2 - b + 4)
+    entry = 2;
+  return entry;
+}
+
+void TRivErodovOzar::HandleDesignHitTest(TMessage& Message) {
+  TBaseGrid::WndProc(Message);
+  if (!IsDesigning() || !ShowDesignHelper) return;
+  const int entry = DesignHelperHitTest(SmallIntLo(Message.LParam), SmallIntHi(Message.LParam));
+  if (entry != FLastDesignChoice) {
+    const TRect R = ClientRect();
+    InvalidateArea(Rect(R.Right - 150, R.Bottom - 70, R.Right, R.Bottom));
+  }
+  FLastDesignChoice = entry;
+  // The click on an entry reaches the grid instead of the designer.
+  if (entry >= 1) Message.Result = 1;
+}
+
+void TRivErodovOzar::DesignHelperClick(int X, int Y) {
+  if (!IsDesigning() || !ShowDesignHelper) return;
+  const int entry = DesignHelperHitTest(X, Y);
+  if (entry == 1) {
+    TGridOptions options = Options();
+    if (options.Contains(goEditing)) options -= goEditing;
+    else options += goEditing;
+    SetOptions(options);
+  } else if (entry == 2) {
+    static const TGridLook looks[] = {glStandard, glSoft, glClassic, glVAV, glListView,
+                                      glOffice2007, glXP, glVista, glWin7};
+    static const char* const captions[] = {"Standard", "Soft", "Classic", "VAV", "ListView",
+                                           "Office 2007", "Windows XP", "Windows Vista", "Windows 7"};
+    delete FDesignMenu;
+    FDesignMenu = new TPopupMenu(this);
+    for (size_t i = 0; i < std::size(looks); ++i) {
+      auto* item = new TMenuItem(FDesignMenu);
+      item->SetCaption(captions[i]);
+      item->Tag = static_cast<int>(looks[i]) + 1;
+      item->SetChecked(looks[i] == FLook);
+      item->OnClick = [this](TObject* Sender) {
+        SetLook(static_cast<TGridLook>(static_cast<TMenuItem*>(Sender)->Tag - 1));
+      };
+      FDesignMenu->Items()->Add(item);
+    }
+    const TPoint at = ClientToScreen(Point(X, Y));
+    FDesignMenu->Popup(at.X, at.Y);
+  } else if (entry == 3) {
+    ShowDesignHelper = false;
+  }
+  if (entry < 1) return;
+  // The designer notices a change of the form's size.
+  if (TControl* form = FindParentForm(this)) {
+    form->SetWidth(form->Width() - 1);
+    form->SetWidth(form->Width() + 1);
+  }
+  Invalidate();
+}
+
 void TRivErodovOzar::PaintDesignHelper() {
   if (!IsDesigning() || !ShowDesignHelper) return;
   TCanvas* c = Canvas();
-  c->Font()->SetName("Tahoma");
-  c->Font()->SetSize(8);
+  UseDesignHelperFont(c);
   const int h = c->TextHeight("gh");
   const TRect client = ClientRect();
   const TRect r = Rect(client.Right - 150, client.Bottom - (3 * h + 16), client.Right, client.Bottom);
@@ -177,8 +257,15 @@ void TRivErodovOzar::PaintDesignHelper() {
   DrawCheckBox(Rect(r.Left + 4, r.Top + h + 4, r.Left + 20, r.Top + h + 20), Options().Contains(goEditing),
                RivGrid::csWinXP, false, true);
   FPaintCanvas = previous;
+  // The entry under the mouse is underlined.
+  auto entryFont = [c, this](int Entry) {
+    c->Font()->SetStyle(FLastDesignChoice == Entry ? TFontStyles{fsUnderline} : TFontStyles());
+  };
+  entryFont(1);
   c->TextOut(r.Left + 22, r.Top + h + 6, "Allow edit");
   String look;
   GetLookDisplayName(FLook, look);
+  entryFont(2);
   c->TextOut(r.Left + 4, r.Top + 2 * h + 8, "Set look: " + look);
+  c->Font()->SetStyle(TFontStyles());
 }

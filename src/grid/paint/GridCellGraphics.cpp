@@ -9,6 +9,7 @@
 #include "classlib/Graphics.h"
 #include "classlib/ImgList.h"
 #include "classlib/Picture.h"
+#include "grid/base/RivObjLists.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/GridCellDrawer.h"
 #include "grid/model/RivErodovOzar.h"
@@ -128,6 +129,15 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       else ACanvas->Draw(D.Left, D.Top, picture->Graphic());
       break;
     }
+    case ctFilePicture:
+      if (auto* picture = dynamic_cast<TFilePicture*>(g.CellBitmap)) {
+        // A file gone or spoilt since it was set draws nothing instead of stopping the paint.
+        try {
+          picture->DrawPicture(ACanvas, D);
+        } catch (const Exception&) {
+        }
+      }
+      break;
     case ctCheckBox:
     case ctDataCheckBox:
     case ctVirtCheckBox:
@@ -168,7 +178,16 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       break;
     }
     case ctNode: DrawNodeBox(ACanvas, ACol, ARow, R, g, selectedLook); break;
-    case ctRotated: DrawRotatedText(ACanvas, RCol, ARow, cell, g.CellAngle, VA, HA); break;
+    case ctRotated: {
+      DrawRotatedText(ACanvas, RCol, ARow, cell, g.CellAngle, VA, HA);
+      // A turned header keeps its sort glyph, in the top-right corner.
+      const TSortSettings& sort = *SortSettings();
+      const bool sortColumn = RCol == sort.Column || FSortIndexes->FindIndex(RCol) >= 0;
+      if (sort.Show() && ARow == sort.Row() && RowCount() > 2 && sortColumn && FixedRows() > 0 &&
+          (ACol >= FixedCols() || sort.FixedCols) && (FSortIndexes->FindIndex(RCol) < 1 || sort.IndexShow))
+        DrawSortGlyph(ACanvas, RCol, cell.Top + 8, cell.Right - 10);
+      break;
+    }
     case ctProgress: {
       R = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
       const TColor fgText = g.CellBoolean ? g.CellIndex : Inverted(g.CellBitmapColor);

@@ -15,6 +15,12 @@ void TRivErodovOzar::PaintCreated() {
   FFooterPanel->SetAlign(alBottom);
   FFooterPanel->SetHeight(0);
   FFooterPanel->SetVisible(false);
+  FBalloon = std::make_unique<TBalloonSettings>();
+  FBalloon->OnEnableChange = [this](TObject*) {
+    if (ComponentState().Contains(csLoading)) return;
+    if (FBalloon->Enable()) BalloonInit();
+    else BalloonDone();
+  };
 }
 
 void TRivErodovOzar::SetFloatingFooter(TFloatingFooter* Value) { FFloatingFooter->Assign(Value); }

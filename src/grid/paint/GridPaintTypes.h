@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "classlib/Grids.h"
+#include "grid/model/GridTypes.h"
 
 class TCanvas;
 class TPen;
@@ -19,6 +20,10 @@ using TGridBorderPropEvent =
 // Sender is the footer panel; AColumn a display column.
 using TFooterPaintEvent = std::function<void(TObject* Sender, int AColumn, TCanvas* Canvas, TRect ARect)>;
 using TCalcFooterEvent = std::function<void(TObject* Sender, int ACol, int ARow, String& Value)>;
+
+// ACol real.
+using TCellBalloonEvent =
+    std::function<void(TObject* Sender, int ACol, int ARow, String& ATitle, String& AText, TBalloonIcon& AIcon)>;
 
 enum TFooterStyle { fsFixedLastRow, fsColumnPreview, fsCustomPreview };
 

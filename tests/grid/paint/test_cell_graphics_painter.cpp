@@ -1,9 +1,11 @@
 // The cell graphics painter: where a graphic lands in its cell and what each kind draws.
 #include <algorithm>
+#include <filesystem>
 
 #include "PaintFixture.h"
 #include "classlib/InterfacedPersistent.h"
 #include "classlib/StringList.h"
+#include "grid/base/RivObjLists.h"
 #include "grid/model/GridCellDrawer.h"
 
 namespace {
@@ -214,6 +216,36 @@ TEST_F(CellGraphicsPainter, ButtonRemembersWhereItWasDrawn) {
   const TRect R = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
   EXPECT_EQ(offset & 0xFFFF, (R.Right - 1 - 40) - r.Left);
   EXPECT_EQ(offset >> 16, (R.Bottom - 1 - 16) - r.Top);
+}
+
+TEST_F(CellGraphicsPainter, ARotatedSortedHeaderKeepsItsSortGlyph) {
+  grid_->SetDefaultRowHeight(60);
+  grid_->AddRotated(2, 0, 90, "Sites");
+  grid_->AddRotated(3, 0, 90, "Plots");
+  grid_->SortSettings()->SetShow(true);
+  grid_->SortSettings()->Column = 2;
+  Paint();
+  auto glyphPixels = [this](int ACol) {
+    const TRect r = grid_->CellRect(ACol, 0);
+    return CountIn(Rect(r.Right - 18, r.Top, r.Right - 2, r.Top + 16), 0x808080);
+  };
+  EXPECT_GT(glyphPixels(2), 3) << "the sorted column's glyph at the top right";
+  EXPECT_EQ(glyphPixels(3), 0);
+}
+
+TEST_F(CellGraphicsPainter, AFilePictureIsReadFromItsFileAndAMissingFileDrawsNothing) {
+  const std::string path = (std::filesystem::temp_directory_path() / "zorvan_cell_file_picture.bmp").string();
+  TBitmap red(12, 12);
+  red.Canvas()->Brush()->SetColor(0x0000FF);
+  red.Canvas()->FillRect(Rect(0, 0, 12, 12));
+  red.SaveToFile(path);
+  grid_->CreateFilePicture(1, 1, false, noStretch, 0, haLeft, vaTop)->SetFilename(path);
+  const TRect r = grid_->CellRect(1, 1);
+  Paint();
+  EXPECT_EQ(CountIn(r, 0x0000FF), 144);
+  std::filesystem::remove(path);
+  EXPECT_NO_THROW(Paint());
+  EXPECT_EQ(CountIn(r, 0x0000FF), 0);
 }
 
 TEST_F(CellGraphicsPainter, RotatedTextStandsUpInsideItsCell) {

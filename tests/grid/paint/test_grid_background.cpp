@@ -1,5 +1,6 @@
 // The grid's background outside its cells and the sizing lines.
 #include "PaintFixture.h"
+#include "classlib/Menus.h"
 
 namespace {
 
@@ -88,6 +89,56 @@ TEST_F(GridBackground, SizingLineDrawnTwiceLeavesTheCanvasAsItWas) {
   grid_->DrawRowSizingLine(33);
   EXPECT_EQ(differing(), 0);
   grid_->FPaintCanvas = nullptr;
+}
+
+TEST_F(GridBackground, TheDesignPanelFindsItsEntriesAndActsOnTheirClicks) {
+  grid_->SetDesigning(true);
+  TBitmap measure(1, 1);
+  measure.Canvas()->Font()->SetName("Tahoma");
+  measure.Canvas()->Font()->SetSize(8);
+  const int h = measure.Canvas()->TextHeight("gh");
+  const TRect R = grid_->ClientRect();
+  const int top = R.Bottom - (3 * h + 16);
+  // Points inside each entry as the panel lays them out.
+  const TPoint allowEdit = Point(R.Right - 140, top + h + 10);
+  const TPoint setLook = Point(R.Right - 145, top + 2 * h + 12);
+  const TPoint close = Point(R.Right - 8, top + 4);
+  const struct {
+    TPoint at;
+    int entry;
+  } cases[] = {{allowEdit, 1}, {setLook, 2}, {close, 3}, {Point(R.Right - 100, top - 5), -1}, {Point(5, 5), -1}};
+  for (const auto& k : cases) EXPECT_EQ(grid_->DesignHelperHitTest(k.at.X, k.at.Y), k.entry) << k.at.X << "," << k.at.Y;
+
+  // The designer's hit test: an entry takes the click.
+  EXPECT_EQ(grid_->Perform(CM_DESIGNHITTEST, 0, MakeLParam(allowEdit.X, allowEdit.Y)), 1);
+  EXPECT_EQ(grid_->Perform(CM_DESIGNHITTEST, 0, MakeLParam(5, 5)), 0);
+
+  const bool editing = grid_->Options().Contains(goEditing);
+  grid_->DesignHelperClick(allowEdit.X, allowEdit.Y);
+  EXPECT_NE(grid_->Options().Contains(goEditing), editing);
+
+  grid_->DesignHelperClick(setLook.X, setLook.Y);
+  TPopupMenu* menu = nullptr;
+  for (int i = 0; i < grid_->ComponentCount() && menu == nullptr; ++i) menu = dynamic_cast<TPopupMenu*>(grid_->Components(i));
+  ASSERT_NE(menu, nullptr);
+  String captions, checked;
+  for (int i = 0; i < menu->Items()->Count(); ++i) {
+    captions += menu->Items()->Items(i)->Caption() + ";";
+    if (menu->Items()->Items(i)->Checked()) checked += menu->Items()->Items(i)->Caption();
+  }
+  EXPECT_EQ(captions, "Standard;Soft;Classic;VAV;ListView;Office 2007;Windows XP;Windows Vista;Windows 7;");
+  String current;
+  TRivErodovOzar::GetLookDisplayName(grid_->Look(), current);
+  EXPECT_EQ(checked, current == "Office2007" ? "Office 2007" : current) << "the current look is checked";
+  menu->Items()->Items(7)->Click();
+  EXPECT_EQ(grid_->Look(), glVista);
+
+  grid_->DesignHelperClick(close.X, close.Y);
+  EXPECT_FALSE(grid_->ShowDesignHelper);
+  EXPECT_EQ(grid_->DesignHelperHitTest(allowEdit.X, allowEdit.Y), 1) << "the hit test itself does not look";
+  grid_->DesignHelperClick(allowEdit.X, allowEdit.Y);
+  EXPECT_NE(grid_->Options().Contains(goEditing), editing) << "a closed panel takes no clicks";
+  grid_->SetDesigning(false);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "app/ZorvanMain.h"
 #include "classlib/Graphics.h"
 #include "grid/model/RivErodovOzar.h"
+#include "classlib/ToolTips.h"
+#include "support/RealMouse.h"
 #include "support/RealWindowFixture.h"
 #include "support/RealWindows.h"
 
@@ -59,6 +61,90 @@ TEST_F(RealGridPaint, AHintWindowAppearsOverACellWhoseHintIsSet) {
   grid->ShowCellHint(1, 1);
   EXPECT_TRUE(WaitFor([&] { return !ControlOnScreen(hint); }));
   grid->OnGridHint = nullptr;
+  ExpectMainWindowUsable();
+}
+
+TEST_F(RealGridPaint, AFloatingFooterShownOverTheMainGridIsPaintedBelowTheCells) {
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  Settle();
+  TFloatingFooter* footer = grid->FloatingFooter();
+  const TColor line = 0x40C0F0;
+  footer->SetBorderColor(line);
+  footer->SetHeight(26);
+  footer->SetVisible(true);
+  TFooterPanel* panel = grid->FooterPanel();
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(panel); }));
+  const TRect shown = ViewBounds(panel);
+  EXPECT_EQ(shown.Height(), 25);
+  EXPECT_EQ(shown.Bottom, grid->ClientHeight());
+  int columns = 0;
+  for (int c = 0; c < grid->ColCount(); ++c) columns += grid->ColWidths(c);
+  const TRect area = Rect(0, 0, panel->Width(), panel->Height());
+  EXPECT_EQ(PixelsOfColorInWindow(panel, line, area), columns) << "the border line over the columns";
+  EXPECT_GT(PixelsOfColorInWindow(panel, clBlack, area), 0) << "the last row's texts";
+
+  // Hidden again, the strip leaves the grid, and the window below still answers.
+  footer->SetVisible(false);
+  EXPECT_TRUE(WaitFor([&] { return !ControlOnScreen(panel); }));
+  EXPECT_EQ(PixelsOfColorInWindow(grid, line, grid->ClientRect()), 0);
+  ExpectMainWindowUsable();
+}
+
+TEST_F(RealGridPaint, AFloatingFooterShownBeforeItsWindowIsPaintedWhenTheWindowComesUp) {
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(10, 10, 500, 300);
+  auto* grid = New<TRivErodovOzar>(form.get());
+  grid->SetParent(form.get());
+  grid->SetAlign(alClient);
+  grid->SetColCount(4);
+  grid->SetRowCount(8);
+  TFloatingFooter* footer = grid->FloatingFooter();
+  const TColor line = 0x40C0F0;
+  footer->SetBorderColor(line);
+  footer->SetHeight(26);
+  footer->SetVisible(true);
+  form->Show();
+  TFooterPanel* panel = grid->FooterPanel();
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(panel); }));
+  EXPECT_EQ(ViewBounds(panel).Bottom, grid->ClientHeight());
+  EXPECT_EQ(PixelsOfColorInWindow(panel, line, Rect(0, 0, panel->Width(), panel->Height())), 4 * grid->ColWidths(0));
+  // The grid above the strip still repaints.
+  grid->SetCells(1, 1, "x");
+  const TRect cell = grid->CellRect(1, 1);
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColorInWindow(grid, clBlack, cell) > 0; }));
+  form->Close();
+  ExpectMainWindowUsable();
+}
+
+TEST_F(RealGridPaint, ABalloonTooltipShowsTheTextOfTheCellTheMouseRestsOn) {
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  grid->Balloon()->InitialDelay = 100;
+  grid->Balloon()->BackgroundColor = 0xE0FFFF;
+  grid->Balloon()->SetEnable(true);
+  TToolTipWindow* tip = nullptr;
+  for (int i = 0; i < grid->ComponentCount() && tip == nullptr; ++i)
+    tip = dynamic_cast<TToolTipWindow*>(grid->Components(i));
+  ASSERT_NE(tip, nullptr);
+  Settle();
+  const TRect cell = grid->CellRect(2, 3);
+  MoveMouse(grid, cell.Left + 5, cell.Top + 5);
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(tip); }));
+  EXPECT_EQ(WideToUtf8(tip->ShownText()), grid->Cells(2, 3));
+  // The stem's tip stands at the mouse, the box below it.
+  const TPoint mouse = grid->ClientToScreen(Point(cell.Left + 5, cell.Top + 5));
+  const TRect shown = ViewBounds(tip);
+  EXPECT_EQ(shown.Top, mouse.Y);
+  EXPECT_LE(shown.Left, mouse.X);
+  EXPECT_GT(PixelsOfColor(tip, 0xE0FFFF), shown.Width() * shown.Height() / 3);
+  EXPECT_EQ(ActiveForm(), Zorvan) << "the balloon does not take the activation";
+
+  // The next cell's balloon follows the mouse there; leaving the grid takes it away.
+  const TRect next = grid->CellRect(3, 3);
+  MoveMouse(grid, next.Left + 5, next.Top + 5);
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(tip) && WideToUtf8(tip->ShownText()) == grid->Cells(3, 3); }));
+  MoveMouse(Zorvan, 2, Zorvan->ClientHeight() - 2);
+  EXPECT_TRUE(WaitFor([&] { return !ControlOnScreen(tip); }));
+  grid->Balloon()->SetEnable(false);
   ExpectMainWindowUsable();
 }
 
