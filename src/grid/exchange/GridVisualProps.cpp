@@ -1,6 +1,7 @@
 // The grid's colours, fonts and looks as a text file of key=value lines, and back. The loader
 // reads and checks every value before it changes the grid, so a damaged file changes nothing;
 // a key the file lacks leaves its property as it is.
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -118,6 +119,12 @@ std::vector<VisualKey> VisualKeys(TRivErodovOzar& G) {
   k.push_back(FieldColorKey("ActiveCellColorTo", G.ActiveCellColorTo));
   AddFontKeys(k, "ActiveCellFont", G.ActiveCellFont());
   AddFontKeys(k, "FixedFont", G.FixedFont());
+  TBalloonSettings* balloon = G.Balloon();
+  k.push_back(FieldColorKey("Balloon.BackgroundColor", balloon->BackgroundColor));
+  k.push_back(FieldColorKey("Balloon.TextColor", balloon->TextColor));
+  // The tooltip takes 0 (opaque) to 255; a file's value outside that is held to it.
+  k.push_back(IntKey("Balloon.Transparency", [balloon] { return int(balloon->Transparency); },
+                     [balloon](int v) { balloon->Transparency = static_cast<uint8_t>(std::clamp(v, 0, 255)); }));
   TBands* bands = G.Bands();
   k.push_back(ColorKey("Bands.PrimaryColor", [bands] { return bands->PrimaryColor(); }, [bands](TColor c) { bands->SetPrimaryColor(c); }));
   k.push_back(ColorKey("Bands.SecondaryColor", [bands] { return bands->SecondaryColor(); }, [bands](TColor c) { bands->SetSecondaryColor(c); }));

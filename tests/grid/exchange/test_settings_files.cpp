@@ -29,6 +29,8 @@ void RestyleForTheFile(TRivErodovOzar& G) {
   G.Font()->SetSize(13);
   G.Font()->SetName("DejaVu Serif");
   G.FixedFont()->SetColor(clBlue);
+  G.Balloon()->BackgroundColor = 0x00E0FF;
+  G.Balloon()->Transparency = 40;
   G.Bands()->SetActive(true);
   G.Bands()->SetPrimaryColor(0x00FFEE);
   G.ControlLook()->SetCheckSize(19);
@@ -52,7 +54,8 @@ TEST(VisualProps, AFileWrittenLoadsBackIntoAnEqualLook) {
   for (const char* line : {"\r\nSelectionColor=clRed\r\n", "\r\nURLShow=true\r\n", "\r\nURLShowInText=false\r\n",
                            "\r\nFont.Style=fsBold,fsItalic\r\n", "\r\nFont.Size=13\r\n", "\r\nLook=glOffice2007\r\n",
                            "\r\nControlLook.ControlStyle=csFlat\r\n", "\r\nBackGround.Display=bdGradientVert\r\n",
-                           "\r\nBackGround.Cells=bcAll\r\n", "\r\nBackGround.ColorTo=clBtnFace\r\n"})
+                           "\r\nBackGround.Cells=bcAll\r\n",
+                           "\r\nBalloon.BackgroundColor=$0000E0FF\r\n", "\r\nBalloon.Transparency=40\r\n", "\r\nBackGround.ColorTo=clBtnFace\r\n"})
     EXPECT_NE(text.find(line), String::npos) << line;
 
   auto loaded = MakeGrid(3, 3);
@@ -61,6 +64,7 @@ TEST(VisualProps, AFileWrittenLoadsBackIntoAnEqualLook) {
   EXPECT_EQ(loaded->VAVGradientFrom(), 0x0A0B0C) << "the control look's gradient outlives the look's reset";
   EXPECT_TRUE(loaded->Font()->Style().Contains(fsItalic));
   EXPECT_EQ(loaded->Font()->Name(), "DejaVu Serif");
+  EXPECT_EQ(loaded->Balloon()->Transparency, 40);
   const String again = TempPath(".again.txt");
   loaded->SaveVisualProps(again);
   EXPECT_EQ(ReadBytes(again), text);
