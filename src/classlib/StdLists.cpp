@@ -9,6 +9,7 @@
 #include "classlib/StdCtrls.h"
 #include "classlib/WinApi.h"
 #include "classlib/qt/DialogKeyView.h"
+#include "classlib/qt/Text.h"
 #include "classlib/qt/Views.h"
 
 namespace {
@@ -59,9 +60,27 @@ class ComboViewLink {
   static void Connect(TCustomComboBox* combo, QComboBox* view) {
     QObject::connect(view, QOverload<int>::of(&QComboBox::activated), view,
                      [combo](int index) { Guarded(combo, [&] { combo->UserSelect(index); }); });
-    QObject::connect(view, &QComboBox::editTextChanged, view, [combo](const QString& text) {
+    QObject::connect(view, &QComboBox::editTextChanged, view, [combo, view](const QString& text) {
+      ReadEditSelection(combo, view);
       Guarded(combo, [&] { combo->UserTyped(text.toStdString()); });
     });
+    if (QLineEdit* edit = view->lineEdit(); edit != nullptr) {
+      auto read = [combo, view] { ReadEditSelection(combo, view); };
+      QObject::connect(edit, &QLineEdit::selectionChanged, view, read);
+      QObject::connect(edit, &QLineEdit::cursorPositionChanged, view, read);
+    }
+  }
+
+  // The edit part's selection (or caret) on screen, in bytes of its text.
+  static void ReadEditSelection(TCustomComboBox* combo, const QComboBox* view) {
+    const QLineEdit* edit = view->lineEdit();
+    if (edit == nullptr) return;
+    const QString text = edit->text();
+    const bool selected = edit->hasSelectedText();
+    const int start = selected ? edit->selectionStart() : edit->cursorPosition();
+    const int length = selected ? edit->selectionLength() : 0;
+    combo->FSelStart = static_cast<int>(text.left(start).toUtf8().size());
+    combo->FSelLength = static_cast<int>(text.mid(start, length).toUtf8().size());
   }
 };
 
@@ -147,6 +166,9 @@ void TCustomComboBox::TextChanged() {
       FItemIndex = IndexOfExact(*FItems, FText);
     }
   }
+  // A text put in from code (or an item chosen) leaves the caret after it.
+  FSelStart = static_cast<int>(FText.size());
+  FSelLength = 0;
   TWinControl::TextChanged();
 }
 
@@ -177,6 +199,29 @@ void TCustomComboBox::UserTyped(const String& Value) {
 
 void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
+  const bool editable = FStyle == csDropDown || FStyle == csSimple;
+  if (editable && View() == nullptr && (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_HOME || Key == VK_END)) {
+    // The edit part's caret (a real view moves its own); Shift selects from the selection's
+    // start.
+    const int length = static_cast<int>(FText.size());
+    const int caret = FSelStart + FSelLength;
+    int to = Key == VK_HOME ? 0 : Key == VK_END ? length : caret + (Key == VK_LEFT ? -1 : 1);
+    if (!Shift.Contains(ssShift) && FSelLength > 0 && (Key == VK_LEFT || Key == VK_RIGHT))
+      to = Key == VK_LEFT ? FSelStart : caret;
+    while (to > 0 && to < length && (static_cast<unsigned char>(FText[static_cast<size_t>(to)]) & 0xC0) == 0x80)
+      to += Key == VK_LEFT ? -1 : 1;
+    to = std::clamp(to, 0, length);
+    if (Shift.Contains(ssShift)) {
+      const int anchor = FSelStart;
+      FSelStart = std::min(anchor, to);
+      FSelLength = std::abs(to - anchor);
+    } else {
+      FSelStart = to;
+      FSelLength = 0;
+    }
+    Key = 0;
+    return;
+  }
   int count = FItems->Count();
   int next = FItemIndex;
   switch (Key) {
@@ -209,11 +254,80 @@ void TCustomComboBox::KeyPress(char& Key) {
     return;
   }
   if (Key == '\b') {
-    if (!FText.empty()) UserTyped(FText.substr(0, FText.size() - 1));
+    // The selection, else the character before the caret.
+    if (FSelLength == 0 && FSelStart > 0) {
+      int from = FSelStart - 1;
+      while (from > 0 && (static_cast<unsigned char>(FText[static_cast<size_t>(from)]) & 0xC0) == 0x80) --from;
+      FSelLength = FSelStart - from;
+      FSelStart = from;
+    }
+    if (FSelLength > 0) TypeOverSelection("");
   } else if (static_cast<unsigned char>(Key) >= 32) {
-    if (MaxLength <= 0 || static_cast<int>(FText.size()) < MaxLength) UserTyped(FText + Key);
+    if (MaxLength <= 0 || static_cast<int>(FText.size()) - FSelLength < MaxLength) TypeOverSelection(String(1, Key));
   }
   Key = 0;
+}
+
+// ---- The edit part's caret ----
+
+void TCustomComboBox::ClampEditSelection() {
+  const int length = static_cast<int>(FText.size());
+  FSelStart = std::clamp(FSelStart, 0, length);
+  FSelLength = std::clamp(FSelLength, 0, length - FSelStart);
+}
+
+void TCustomComboBox::SetSelStart(int Value) {
+  FSelStart = Value;
+  FSelLength = 0;
+  ClampEditSelection();
+  UpdateView();
+}
+
+void TCustomComboBox::SetSelLength(int Value) {
+  FSelLength = Value;
+  ClampEditSelection();
+  UpdateView();
+}
+
+String TCustomComboBox::SelText() const {
+  return FText.substr(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength));
+}
+
+void TCustomComboBox::TypeOverSelection(const String& Value) {
+  String text = FText;
+  text.replace(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength), Value);
+  const int caret = FSelStart + static_cast<int>(Value.size());
+  FSelStart = caret;
+  FSelLength = 0;
+  UserTyped(text);
+  // A change handler that rewrote the text (type-ahead) placed the caret itself.
+  if (FText == text) {
+    FSelStart = caret;
+    FSelLength = 0;
+  }
+  ClampEditSelection();
+}
+
+int TCustomComboBox::CharFromPos(TPoint P) const {
+  if (auto* view = dynamic_cast<QComboBox*>(View()); view != nullptr && view->lineEdit() != nullptr) {
+    QLineEdit* edit = view->lineEdit();
+    const int at = edit->cursorPositionAt(edit->mapFrom(view, QPoint(P.X, P.Y)));
+    return static_cast<int>(edit->text().left(at).toUtf8().size());
+  }
+  // Without a view: the edit part starts a few pixels in, its characters as wide as the
+  // look's.
+  constexpr int kInset = 3;
+  int best = 0;
+  int bestX = kInset;
+  for (int i = 1; i <= static_cast<int>(FText.size()); ++i) {
+    if (i < static_cast<int>(FText.size()) && (static_cast<unsigned char>(FText[static_cast<size_t>(i)]) & 0xC0) == 0x80)
+      continue;
+    const int x = kInset + ViewText::Measure(FText.substr(0, static_cast<size_t>(i))).X;
+    if (x > P.X) return P.X - bestX < x - P.X ? best : i;
+    best = i;
+    bestX = x;
+  }
+  return best;
 }
 
 void TCustomComboBox::WndProc(TMessage& Message) {
@@ -221,6 +335,23 @@ void TCustomComboBox::WndProc(TMessage& Message) {
     case WM_GETDLGCODE:
       Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
       return;
+    case CB_GETEDITSEL:
+      Message.Result = MakeLParam(FSelStart, FSelStart + FSelLength);
+      return;
+    case CB_SETEDITSEL: {
+      // -1 as the start takes the selection away; -1 as the end selects to the end.
+      const int start = SmallIntLo(Message.LParam), end = SmallIntHi(Message.LParam);
+      if (start < 0) {
+        SetSelStart(FSelStart + FSelLength);
+      } else {
+        FSelStart = start;
+        FSelLength = (end < 0 ? static_cast<int>(FText.size()) : end) - start;
+        ClampEditSelection();
+        UpdateView();
+      }
+      Message.Result = 1;
+      return;
+    }
     default:
       TWinControl::WndProc(Message);
   }
@@ -264,6 +395,18 @@ void TCustomComboBox::UpdateView() {
     QString text = QString::fromStdString(FText);
     if (view->currentText() != text) view->setEditText(text);
     if (MaxLength > 0) view->lineEdit()->setMaxLength(MaxLength);
+    QLineEdit* edit = view->lineEdit();
+    const int start = static_cast<int>(QString::fromUtf8(FText.substr(0, static_cast<size_t>(FSelStart))).size());
+    const int length = static_cast<int>(QString::fromUtf8(SelText()).size());
+    const bool selected = edit->hasSelectedText();
+    const int shownStart = selected ? edit->selectionStart() : edit->cursorPosition();
+    const int shownLength = selected ? edit->selectionLength() : 0;
+    if (start != shownStart || length != shownLength) {
+      if (length > 0)
+        edit->setSelection(start, length);
+      else
+        edit->setCursorPosition(start);
+    }
   }
 }
 

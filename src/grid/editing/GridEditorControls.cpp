@@ -274,10 +274,10 @@ void TGridCombo::Change() {
   if (FGrid != nullptr && FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
 }
 
-// Our combo reports typing with the whole text typed so far: the typed part is the text.
+// The typed part is the text before the caret; the completion after it is selected.
 void TGridCombo::DoChange() {
   if (!WorkMode || FGrid == nullptr || !FGrid->Lookup || Style() != csDropDown) return;
-  const String typed = Text();
+  const String typed = Text().substr(0, static_cast<size_t>(SelStart()));
   if (typed.empty()) return;
   auto key = [&](const String& S) { return FGrid->LookupCaseSensitive ? S : AnsiUpperCase(S); };
   const String p = key(typed);
@@ -289,6 +289,7 @@ void TGridCombo::DoChange() {
       WorkMode = false;
       SetText(typed + item.substr(typed.size(), 255));
       if (SelectIt) SetItemIndex(i);
+      Perform(CB_SETEDITSEL, 0, MakeLParam(static_cast<int>(typed.size()), static_cast<int>(Text().size())));
       WorkMode = true;
       ItemIdx = i;
       ItemChange = true;
@@ -332,7 +333,13 @@ void TGridCombo::WndProc(TMessage& Message) {
 
 void TGridCombo::DoEnter() {
   TROZComboBox::DoEnter();
-  if (FGrid != nullptr) FGrid->LButFlg = false;
+  if (FGrid == nullptr) return;
+  if (Style() == csDropDown && !FGrid->Navigation()->EditSelectAll) SetSelStart(static_cast<int>(Text().size()));
+  if (FGrid->LButFlg && Style() == csDropDown) {
+    // The click was on the grid, where the combo now lies.
+    SetSelStart(CharFromPos(TPoint{FGrid->Clickposx - Left(), FGrid->Clickposy - Top()}));
+  }
+  FGrid->LButFlg = false;
 }
 
 void TGridCombo::DoExit() {

@@ -1,16 +1,21 @@
 // The grid's special editors under the real window system, used as a person does: a combo
 // editor's list opened and an item picked with the keys and with the mouse, a date typed into
-// the date editor, Escape in the editors, and the spin editor on a cell it cannot read whole.
+// the date editor, Escape in the editors, the spin editor on a cell it cannot read whole, and
+// a rich-text cell typed into.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 
+#include "classlib/Caret.h"
+#include "classlib/Colors.h"
 #include "classlib/DateTimeCalendar.h"
 #include "classlib/Forms.h"
+#include "classlib/RichText.h"
 #include "classlib/SysUtils.h"
 #include "grid/editing/GridEditorControls.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/ROzuRiriRavi.h"
 #include "support/RealWindows.h"
 
 namespace {
@@ -158,6 +163,55 @@ TEST_F(RealSpecialEditors, DateEditorsCalendarIsOpenedByItsButtonAndPickedByClic
   ClickAt(grid_, r.Left + 5, r.Top + 5);
   EXPECT_EQ(grid_->Col(), 2);
   EXPECT_EQ(grid_->Row(), 1);
+}
+
+// The runs as text, bold ones between asterisks: "*ab*cd".
+String Marked(const TRichDocument& Doc) {
+  String out;
+  for (const TRichRun& run : Doc) out += run.Style.Contains(fsBold) ? "*" + run.Text + "*" : run.Text;
+  return out;
+}
+
+TEST_F(RealSpecialEditors, RichTextCellIsTypedIntoAndWrittenBackWithItsFormatting) {
+  TRichRun bold;
+  bold.Text = "ab";
+  bold.Style = TFontStyles{fsBold};
+  TRichRun plain;
+  plain.Text = "cd";
+  Open(1, 3, edRichEdit, WriteRTF({bold, plain}));
+  ROzuRiriRavi* rich = grid_->InplaceRichEdit();
+  ASSERT_TRUE(HasFocus(rich));
+  EXPECT_TRUE(ControlOnScreen(rich));
+  EXPECT_EQ(rich->Text(), "abcd");
+
+  // Typed after the bold part, the text is bold; Backspace takes one character.
+  Key(rich, VK_HOME);
+  Key(rich, VK_RIGHT);
+  Key(rich, VK_RIGHT);
+  Type(rich, "Z");
+  Key(rich, VK_END);
+  Key(rich, VK_BACK);
+  Type(rich, "e");
+  EXPECT_EQ(Marked(rich->Document()), "*abZ*ce");
+  EXPECT_GT(CaretRect(rich).Height(), 0) << "the caret is shown where the next key lands";
+  EXPECT_EQ(CaretRect(rich).Left, rich->PosFromChar(5).X);
+
+  // Shift+arrows select (shown highlighted), the clipboard keys copy and paste with the look.
+  Key(rich, VK_HOME);
+  Key(rich, VK_RIGHT, TShiftState{ssShift});
+  Key(rich, VK_RIGHT, TShiftState{ssShift});
+  EXPECT_EQ(rich->SelText(), "ab");
+  EXPECT_GT(PixelsOfColor(rich, ColorToRGB(clHighlight)), 0);
+  Key(rich, 'C', TShiftState{ssCtrl});
+  Key(rich, VK_END);
+  Key(rich, 'V', TShiftState{ssCtrl});
+  EXPECT_EQ(Marked(rich->Document()), "*abZ*ce*ab*");
+
+  // Leaving the cell writes the rich text back.
+  const TRect other = grid_->CellRect(2, 1);
+  ClickAt(grid_, other.Left + 5, other.Top + 5);
+  EXPECT_FALSE(ControlOnScreen(rich));
+  EXPECT_EQ(Marked(ReadRTF(grid_->Cells(1, 3), TRichRun{})), "*abZ*ce*ab*");
 }
 
 }  // namespace

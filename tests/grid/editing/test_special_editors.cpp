@@ -145,6 +145,50 @@ TEST_F(SpecialEditors, ComboListOfferingTheFirstItemForAnUnknownTextReportsIt) {
   EXPECT_EQ(grid->Cells(1, 1), "red");
 }
 
+TEST_F(SpecialEditors, ComboEditPutsTheCaretAtTheEndOrTheClickAndCompletesAtTheCaret) {
+  TGridCombo* combo = grid->EditCombo;
+  combo->Items()->Add("alder");
+  combo->Items()->Add("birch");
+  grid->Navigation()->EditSelectAll = false;
+  Open(edComboEdit, "cedar");
+  ASSERT_EQ(Focus(), combo);
+  EXPECT_EQ(combo->SelStart(), 5);
+  EXPECT_EQ(combo->SelLength(), 0);
+  // Typing goes in at the caret, not at the end.
+  Press(VK_HOME);
+  Type("x");
+  EXPECT_EQ(combo->Text(), "xcedar");
+  EXPECT_EQ(combo->SelStart(), 1);
+  Press(VK_ESCAPE);
+  Flush();
+
+  // Opened by a click at the cell's left edge: the caret is where the click was.
+  // (A click on the current cell opens its editor; the mouse handling marks such an opening.)
+  const TRect cell = grid->CellRect(1, 1);
+  grid->LButFlg = true;
+  grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 1, cell.Top + 3));
+  grid->Perform(WM_LBUTTONUP, 0, MakeLParam(cell.Left + 1, cell.Top + 3));
+  Flush();
+  ASSERT_EQ(Focus(), combo);
+  EXPECT_EQ(combo->SelStart(), 0);
+  EXPECT_FALSE(grid->LButFlg);
+  Press(VK_ESCAPE);
+  Flush();
+
+  // Type-ahead completes what stands before the caret and selects the completion.
+  grid->Lookup = true;
+  Open(edComboEdit, "");
+  Type("b");
+  EXPECT_EQ(combo->Text(), "birch");
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(combo->Perform(CB_GETEDITSEL, 0, 0), MakeLParam(1, 5));
+  Type("e");
+  EXPECT_EQ(combo->Text(), "be") << "typing replaces the completion";
+  Press(VK_RETURN);
+  Flush();
+  EXPECT_EQ(grid->Cells(1, 1), "be");
+}
+
 TEST_F(SpecialEditors, DateEditorKeepsInsideItsLimitsAndEscapeKeepsTheCell) {
   grid->EditDate->MaxDate = EncodeDate(2020, 6, 30);
   Open(edDateEdit, DateToStr(EncodeDate(2021, 1, 15)));
