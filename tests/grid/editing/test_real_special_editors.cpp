@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 
+#include "classlib/Bitmap.h"
+#include "classlib/Canvas.h"
 #include "classlib/Caret.h"
 #include "classlib/Colors.h"
 #include "classlib/DateTimeCalendar.h"
@@ -212,6 +214,36 @@ TEST_F(RealSpecialEditors, RichTextCellIsTypedIntoAndWrittenBackWithItsFormattin
   ClickAt(grid_, other.Left + 5, other.Top + 5);
   EXPECT_FALSE(ControlOnScreen(rich));
   EXPECT_EQ(Marked(ReadRTF(grid_->Cells(1, 3), TRichRun{})), "*abZ*ce*ab*");
+}
+
+TEST_F(RealSpecialEditors, ComboEditShowsTheCaretAtTheEndOrWhereTheClickWas) {
+  grid_->Navigation()->EditSelectAll = false;
+  Open(1, 1, edComboEdit, "cedar");
+  TGridCombo* combo = grid_->EditCombo;
+  ASSERT_TRUE(HasFocus(combo));
+  EXPECT_EQ(combo->SelStart(), 5);
+  Key(combo, VK_LEFT);
+  Key(combo, VK_LEFT);
+  Type(combo, "x");
+  EXPECT_EQ(ShownText(combo), "cedxar") << "typed where the caret stands";
+  EXPECT_EQ(combo->SelStart(), 4);
+  Key(combo, VK_ESCAPE);
+  EXPECT_EQ(grid_->Cells(1, 1), "cedar");
+
+  // A click that opens the editor leaves the caret under the mouse, here about before the "d",
+  // and the next key lands there.
+  const TRect r = grid_->CellRect(1, 1);
+  grid_->LButFlg = true;
+  TBitmap measure(1, 1);
+  ClickAt(grid_, r.Left + 3 + measure.Canvas()->TextWidth("ce"), r.Top + r.Height() / 2);
+  ASSERT_TRUE(HasFocus(combo));
+  const int caret = combo->SelStart();
+  EXPECT_NEAR(caret, 2, 1);
+  EXPECT_EQ(combo->SelLength(), 0);
+  EXPECT_FALSE(grid_->LButFlg);
+  Type(combo, "y");
+  Key(combo, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(1, 1), String("cedar").insert(static_cast<size_t>(caret), "y"));
 }
 
 }  // namespace
