@@ -1,6 +1,7 @@
 // The date pickers and the drop-down pickers as grid editors: the keys that end an edit, the
 // field advance of the date picker, focus loss and change reports.
 #include "classlib/Canvas.h"
+#include "classlib/DateTimeCalendar.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/base/ZudAzud.h"
@@ -108,6 +109,13 @@ void TGridDatePicker::WndProc(TMessage& Message) {
 
 void TGridDatePicker::DoDropDown() {
   FOldDropped = true;
+  // The calendar shows what the picker's options ask for.
+  if (TDateTimeCalendar* calendar = Calendar(); calendar != nullptr) {
+    calendar->WeekNumbers = Weeknumbers;
+    calendar->ShowToday = ShowToday;
+    calendar->ShowTodayCircle = ShowTodayCircle;
+    calendar->Arrange();
+  }
   TDateTimePicker::DoDropDown();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "classlib/Clipbrd.h"
+#include "classlib/DateTimeCalendar.h"
 #include "classlib/RichText.h"
 
 #include "EditingFixture.h"
@@ -187,6 +188,25 @@ TEST_F(SpecialEditors, ComboEditPutsTheCaretAtTheEndOrTheClickAndCompletesAtTheC
   Press(VK_RETURN);
   Flush();
   EXPECT_EQ(grid->Cells(1, 1), "be");
+}
+
+TEST_F(SpecialEditors, DateEditorsCalendarShowsTheWeekNumbersAndTodayAsThePickerAsks) {
+  TGridDatePicker* picker = grid->EditDate;
+  picker->Weeknumbers = true;
+  picker->ShowTodayCircle = false;
+  Open(edDateEdit, DateToStr(EncodeDate(2024, 3, 5)));
+  ASSERT_EQ(Focus(), picker);
+  Press(VK_F4);
+  ASSERT_TRUE(picker->DroppedDown());
+  TDateTimeCalendar* calendar = picker->Calendar();
+  EXPECT_TRUE(calendar->WeekNumbers);
+  EXPECT_TRUE(calendar->ShowToday);
+  EXPECT_FALSE(calendar->ShowTodayCircle);
+  EXPECT_GE(calendar->DayRect(EncodeDate(2024, 2, 25)).Left, calendar->WeekNumberRect(0).Right);
+  Press(VK_ESCAPE);
+  Press(VK_ESCAPE);
+  Flush();
+  EXPECT_EQ(grid->Cells(1, 1), DateToStr(EncodeDate(2024, 3, 5)));
 }
 
 TEST_F(SpecialEditors, DateEditorKeepsInsideItsLimitsAndEscapeKeepsTheCell) {
