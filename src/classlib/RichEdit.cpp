@@ -4,6 +4,7 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
+#include "classlib/Colors.h"
 #include "classlib/Streams.h"
 
 // ---- Lines ----
@@ -128,6 +129,7 @@ void TTextAttributes::SetOffset(int Value) { Apply([&](TRichRun& r) { r.Offset =
 
 TRichEdit::TRichEdit(TComponent* AOwner) : TCustomControl(AOwner), FLines(std::make_unique<TRichEditStrings>(this)) {
   TabStop = true;
+  SetColor(clWindow);
 }
 
 TRichEdit::~TRichEdit() = default;

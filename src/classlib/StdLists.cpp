@@ -62,7 +62,22 @@ class ComboViewLink {
                      [combo](int index) { Guarded(combo, [&] { combo->UserSelect(index); }); });
     QObject::connect(view, &QComboBox::editTextChanged, view, [combo, view](const QString& text) {
       ReadEditSelection(combo, view);
-      Guarded(combo, [&] { combo->UserTyped(text.toStdString()); });
+      const String typed = text.toStdString();
+      Guarded(combo, [&] { combo->UserTyped(typed); });
+      if (combo->FText == typed) return;
+      // A change handler rewrote the text (completed it and selected the completion). The edit
+      // part puts its caret after the typed key once this returns: show the handler's after.
+      const String rewritten = combo->FText;
+      const int start = combo->FSelStart, length = combo->FSelLength;
+      QMetaObject::invokeMethod(
+          view,
+          [combo, rewritten, start, length] {
+            if (combo->FText != rewritten) return;
+            combo->FSelStart = start;
+            combo->FSelLength = length;
+            combo->UpdateView();
+          },
+          Qt::QueuedConnection);
     });
     if (QLineEdit* edit = view->lineEdit(); edit != nullptr) {
       auto read = [combo, view] { ReadEditSelection(combo, view); };
@@ -380,6 +395,8 @@ void TCustomComboBox::UpdateView() {
   auto* view = dynamic_cast<QComboBox*>(View());
   if (view == nullptr) return;
   QSignalBlocker block(view);
+  // Refilling the list rewrites the edit part: that is no caret move of a person's.
+  QSignalBlocker blockEdit(view->lineEdit());
   QStringList items;
   for (int i = 0; i < FItems->Count(); ++i) items << QString::fromStdString(FItems->Strings(i));
   QStringList shown;
@@ -391,7 +408,6 @@ void TCustomComboBox::UpdateView() {
   view->setCurrentIndex(FItemIndex);
   view->setMaxVisibleItems(std::max(1, DropDownCount));
   if (view->isEditable()) {
-    QSignalBlocker blockEdit(view->lineEdit());
     QString text = QString::fromStdString(FText);
     if (view->currentText() != text) view->setEditText(text);
     if (MaxLength > 0) view->lineEdit()->setMaxLength(MaxLength);

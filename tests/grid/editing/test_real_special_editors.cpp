@@ -244,6 +244,18 @@ TEST_F(RealSpecialEditors, ComboEditShowsTheCaretAtTheEndOrWhereTheClickWas) {
   Type(combo, "y");
   Key(combo, VK_RETURN);
   EXPECT_EQ(grid_->Cells(1, 1), String("cedar").insert(static_cast<size_t>(caret), "y"));
+
+  // Type-ahead selects the completion on screen: the next key replaces it.
+  grid_->Lookup = true;
+  Open(1, 2, edComboEdit, "");
+  ASSERT_TRUE(HasFocus(combo));
+  Type(combo, "b");
+  EXPECT_EQ(ShownText(combo), "birch");
+  EXPECT_EQ(combo->SelText(), "irch");
+  Type(combo, "e");
+  EXPECT_EQ(ShownText(combo), "be");
+  Key(combo, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(1, 2), "be");
 }
 
 }  // namespace
