@@ -7,29 +7,12 @@
 #include "classlib/Caret.h"
 #include "classlib/Clipbrd.h"
 #include "classlib/RichEdit.h"
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 
 namespace {
 
 const char* const kRichTextFormat = "Rich Text Format";
-
-bool IsContinuation(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
-
-// The character boundaries around Pos in Text (UTF-8).
-int NextBoundary(const String& Text, int Pos) {
-  const int n = static_cast<int>(Text.size());
-  if (Pos >= n) return n;
-  ++Pos;
-  while (Pos < n && IsContinuation(Text[static_cast<size_t>(Pos)])) ++Pos;
-  return Pos;
-}
-
-int PreviousBoundary(const String& Text, int Pos) {
-  if (Pos <= 0) return 0;
-  --Pos;
-  while (Pos > 0 && IsContinuation(Text[static_cast<size_t>(Pos)])) --Pos;
-  return Pos;
-}
 
 bool IsWordChar(char C) { return C != ' ' && C != '\n' && C != '\t'; }
 
@@ -229,7 +212,7 @@ int TRichEdit::CharFromPos(TPoint P) {
   for (const TRichLayout::TPiece& piece : layout.Pieces) {
     if (piece.Line != lineIndex) continue;
     SelectRunFont(canvas, FDoc[piece.Run]);
-    for (int i = 0; i <= static_cast<int>(piece.Text.size()); i = NextBoundary(piece.Text, i)) {
+    for (int i = 0; i <= static_cast<int>(piece.Text.size()); i = NextCharBoundary(piece.Text, i)) {
       const int x = piece.X + canvas->TextWidth(piece.Text.substr(0, static_cast<size_t>(i)));
       if (std::abs(P.X - x) < bestDistance) {
         bestDistance = std::abs(P.X - x);
@@ -241,7 +224,7 @@ int TRichEdit::CharFromPos(TPoint P) {
   // A wrapped line's end is the next line's start, shown there: stay before its last blank.
   if (best == line.End && lineIndex + 1 < layout.Lines.size() && layout.Lines[lineIndex + 1].Start == line.End &&
       best > line.Start)
-    best = PreviousBoundary(RichPlainText(FDoc, "\n"), best);
+    best = PreviousCharBoundary(RichPlainText(FDoc, "\n"), best);
   return best;
 }
 
@@ -262,10 +245,10 @@ void TRichEdit::EditKey(Word Key, TShiftState Shift) {
   switch (Key) {
     case VK_LEFT:
       if (!shift && !ctrl && SelLength() > 0) return MoveCaret(SelStart(), false);
-      return MoveCaret(ctrl ? PreviousWord(text, FCaret) : PreviousBoundary(text, FCaret), shift);
+      return MoveCaret(ctrl ? PreviousWord(text, FCaret) : PreviousCharBoundary(text, FCaret), shift);
     case VK_RIGHT:
       if (!shift && !ctrl && SelLength() > 0) return MoveCaret(SelStart() + SelLength(), false);
-      return MoveCaret(ctrl ? NextWord(text, FCaret) : NextBoundary(text, FCaret), shift);
+      return MoveCaret(ctrl ? NextWord(text, FCaret) : NextCharBoundary(text, FCaret), shift);
     case VK_UP:
     case VK_DOWN: {
       const TRichLayout layout = LayOutHere();
@@ -282,7 +265,7 @@ void TRichEdit::EditKey(Word Key, TShiftState Shift) {
       const TRichLayout::TLine& line = layout.Lines[index];
       if (Key == VK_HOME) return MoveCaret(line.Start, shift);
       const bool wrapped = index + 1 < layout.Lines.size() && layout.Lines[index + 1].Start == line.End;
-      return MoveCaret(wrapped && line.End > line.Start ? PreviousBoundary(text, line.End) : line.End, shift);
+      return MoveCaret(wrapped && line.End > line.Start ? PreviousCharBoundary(text, line.End) : line.End, shift);
     }
     case VK_BACK:
     case VK_DELETE:
@@ -291,7 +274,7 @@ void TRichEdit::EditKey(Word Key, TShiftState Shift) {
       if (SelLength() == 0) {
         if (Key == VK_BACK && FCaret == 0) return;
         if (Key == VK_DELETE && FCaret >= TextLength()) return;
-        FAnchor = Key == VK_BACK ? PreviousBoundary(text, FCaret) : NextBoundary(text, FCaret);
+        FAnchor = Key == VK_BACK ? PreviousCharBoundary(text, FCaret) : NextCharBoundary(text, FCaret);
       }
       return ReplaceSelection({});
     case VK_INSERT:
@@ -321,7 +304,7 @@ void TRichEdit::TypeChar(char Ch) {
   if (byte < 32 && Ch != '\t') return;
   if (byte >= 0x80) {
     // A character arrives as its UTF-8 bytes, one message each.
-    if (!IsContinuation(Ch)) FPendingChar.clear();
+    if (!IsUtf8Continuation(Ch)) FPendingChar.clear();
     FPendingChar += Ch;
     const auto lead = static_cast<unsigned char>(FPendingChar[0]);
     const size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;

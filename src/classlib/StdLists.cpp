@@ -7,6 +7,7 @@
 
 #include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "classlib/qt/DialogKeyView.h"
 #include "classlib/qt/Text.h"
@@ -220,12 +221,12 @@ void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
     // start.
     const int length = static_cast<int>(FText.size());
     const int caret = FSelStart + FSelLength;
-    int to = Key == VK_HOME ? 0 : Key == VK_END ? length : caret + (Key == VK_LEFT ? -1 : 1);
+    int to = Key == VK_HOME   ? 0
+             : Key == VK_END  ? length
+             : Key == VK_LEFT ? PreviousCharBoundary(FText, caret)
+                              : NextCharBoundary(FText, caret);
     if (!Shift.Contains(ssShift) && FSelLength > 0 && (Key == VK_LEFT || Key == VK_RIGHT))
       to = Key == VK_LEFT ? FSelStart : caret;
-    while (to > 0 && to < length && (static_cast<unsigned char>(FText[static_cast<size_t>(to)]) & 0xC0) == 0x80)
-      to += Key == VK_LEFT ? -1 : 1;
-    to = std::clamp(to, 0, length);
     if (Shift.Contains(ssShift)) {
       const int anchor = FSelStart;
       FSelStart = std::min(anchor, to);
@@ -271,8 +272,7 @@ void TCustomComboBox::KeyPress(char& Key) {
   if (Key == '\b') {
     // The selection, else the character before the caret.
     if (FSelLength == 0 && FSelStart > 0) {
-      int from = FSelStart - 1;
-      while (from > 0 && (static_cast<unsigned char>(FText[static_cast<size_t>(from)]) & 0xC0) == 0x80) --from;
+      const int from = PreviousCharBoundary(FText, FSelStart);
       FSelLength = FSelStart - from;
       FSelStart = from;
     }
@@ -285,11 +285,7 @@ void TCustomComboBox::KeyPress(char& Key) {
 
 // ---- The edit part's caret ----
 
-void TCustomComboBox::ClampEditSelection() {
-  const int length = static_cast<int>(FText.size());
-  FSelStart = std::clamp(FSelStart, 0, length);
-  FSelLength = std::clamp(FSelLength, 0, length - FSelStart);
-}
+void TCustomComboBox::ClampEditSelection() { ClampTextSelection(FText, FSelStart, FSelLength); }
 
 void TCustomComboBox::SetSelStart(int Value) {
   FSelStart = Value;
@@ -332,11 +328,10 @@ int TCustomComboBox::CharFromPos(TPoint P) const {
   // Without a view: the edit part starts a few pixels in, its characters as wide as the
   // look's.
   constexpr int kInset = 3;
+  const int length = static_cast<int>(FText.size());
   int best = 0;
   int bestX = kInset;
-  for (int i = 1; i <= static_cast<int>(FText.size()); ++i) {
-    if (i < static_cast<int>(FText.size()) && (static_cast<unsigned char>(FText[static_cast<size_t>(i)]) & 0xC0) == 0x80)
-      continue;
+  for (int i = NextCharBoundary(FText, 0); best < length; i = NextCharBoundary(FText, i)) {
     const int x = kInset + ViewText::Measure(FText.substr(0, static_cast<size_t>(i))).X;
     if (x > P.X) return P.X - bestX < x - P.X ? best : i;
     best = i;

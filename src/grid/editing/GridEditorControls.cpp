@@ -10,6 +10,22 @@
 
 TRivErodovOzar* GridOf(TComponent* AOwner) { return dynamic_cast<TRivErodovOzar*>(AOwner); }
 
+void TabOutOfEditor(TRivErodovOzar* Grid, TShiftState Shift) {
+  Grid->HideInplaceEdit();
+  if (Grid->CanFocus()) Grid->SetFocus();
+  Grid->TabMove(Shift.Contains(ssShift));
+}
+
+void AdvanceOutOfEditor(TRivErodovOzar* Grid) {
+  Grid->HideInplaceEdit();
+  if (Grid->CanFocus()) Grid->SetFocus();
+  Grid->AdvanceEdit(Grid->Col(), Grid->Row(), true, false, true, true, false);
+}
+
+void ReportEditChange(TRivErodovOzar* Grid, const String& Text) {
+  if (Grid != nullptr && Grid->OnEditChange) Grid->OnEditChange(Grid, Grid->Col(), Grid->Row(), Text);
+}
+
 namespace {
 
 // Enter, Escape and Tab by the rule given (CM_WANTSPECIALKEY).
@@ -103,13 +119,9 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
   const Word key = Key;
   Key = 0;
   if (key == VK_TAB && FGrid->Options().Contains(goTabs)) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->TabMove(Shift.Contains(ssShift));
+    TabOutOfEditor(FGrid, Shift);
   } else if (key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->AdvanceEdit(FGrid->Col(), FGrid->Row(), true, false, true, true, false);
+    AdvanceOutOfEditor(FGrid);
   } else {
     FGrid->DoneInplaceEdit(key, Shift);
   }
@@ -144,8 +156,7 @@ void TGridSpin::DoExit() {
 
 void TGridSpin::Change() {
   TZirSpinEdit::Change();
-  if (FGrid != nullptr && FGrid->OnEditChange)
-    FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+  ReportEditChange(FGrid, Text());
 }
 
 // ---- TGridCombo -------------------------------------------------------------------------------
@@ -223,9 +234,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_TAB && FGrid->EditorWantsTab()) {
     if (FGrid->Options().Contains(goTabs)) {
-      FGrid->HideInplaceEdit();
-      if (FGrid->CanFocus()) FGrid->SetFocus();
-      FGrid->TabMove(Shift.Contains(ssShift));
+      TabOutOfEditor(FGrid, Shift);
       Key = 0;
       return;
     }
@@ -271,7 +280,7 @@ void TGridCombo::KeyUp(Word& Key, TShiftState Shift) {
 void TGridCombo::Change() {
   TROZComboBox::Change();
   DoChange();
-  if (FGrid != nullptr && FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+  ReportEditChange(FGrid, Text());
 }
 
 // The typed part is the text before the caret; the completion after it is selected.
@@ -323,7 +332,7 @@ void TGridCombo::WndProc(TMessage& Message) {
     const auto delta = static_cast<int16_t>(HiWord(static_cast<uint32_t>(Message.WParam)));
     const int i = delta < 0 ? std::min(ItemIndex() + 1, Items()->Count() - 1) : std::max(ItemIndex() - 1, 0);
     SetItemIndex(i);
-    if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+    ReportEditChange(FGrid, Text());
     FireComboChange();
     Message.Result = 0;
     return;
@@ -396,16 +405,12 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   const Word key = Key;
   Key = 0;
   if (key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->AdvanceEdit(FGrid->Col(), FGrid->Row(), true, false, true, true, false);
+    AdvanceOutOfEditor(FGrid);
     return;
   }
   if (key == VK_TAB && FGrid->EditorWantsTab()) {
     if (FGrid->Options().Contains(goTabs)) {
-      FGrid->HideInplaceEdit();
-      if (FGrid->CanFocus()) FGrid->SetFocus();
-      FGrid->TabMove(Shift.Contains(ssShift));
+      TabOutOfEditor(FGrid, Shift);
       return;
     }
     PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
@@ -518,7 +523,7 @@ void TGridEditBtn::DoExit() {
 
 void TGridEditBtn::Change() {
   TZirEditBtn::Change();
-  if (FGrid != nullptr && FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+  ReportEditChange(FGrid, Text());
 }
 
 // ---- TGridUnitEditBtn -------------------------------------------------------------------------
@@ -552,15 +557,11 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   const Word key = Key;
   Key = 0;
   if (key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->AdvanceEdit(FGrid->Col(), FGrid->Row(), true, false, true, true, false);
+    AdvanceOutOfEditor(FGrid);
     return;
   }
   if (key == VK_TAB && FGrid->Options().Contains(goTabs)) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->TabMove(Shift.Contains(ssShift));
+    TabOutOfEditor(FGrid, Shift);
     return;
   }
   if (key == VK_ESCAPE) {

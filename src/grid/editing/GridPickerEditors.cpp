@@ -70,17 +70,13 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
   Key = 0;
   if (key == VK_TAB && FGrid->EditorWantsTab()) {
     if (FGrid->Options().Contains(goTabs)) {
-      FGrid->HideInplaceEdit();
-      if (FGrid->CanFocus()) FGrid->SetFocus();
-      FGrid->TabMove(Shift.Contains(ssShift));
+      TabOutOfEditor(FGrid, Shift);
       return;
     }
     PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
   }
   if (key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->AdvanceEdit(FGrid->Col(), FGrid->Row(), true, false, true, true, false);
+    AdvanceOutOfEditor(FGrid);
     return;
   }
   if (!FOldDropped) FGrid->DoneInplaceEdit(key, Shift);
@@ -218,9 +214,7 @@ bool TGridPickerKeys::LeavingKeyDown(TRivCustomDropDown* Picker, TRivErodovOzar*
   }
   if (tab) {
     if (Grid->Options().Contains(goTabs)) {
-      Grid->HideInplaceEdit();
-      if (Grid->CanFocus()) Grid->SetFocus();
-      Grid->TabMove(Shift.Contains(ssShift));
+      TabOutOfEditor(Grid, Shift);
       Key = 0;
       return true;
     }
@@ -300,7 +294,7 @@ void TGridPicker<TBase>::DoEnter() {
 template <class TBase>
 void TGridPicker<TBase>::Change() {
   TBase::Change();
-  if (FGrid != nullptr && FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), this->Text());
+  ReportEditChange(FGrid, this->Text());
 }
 
 TGridTimepickerDropDown::TGridTimepickerDropDown(TComponent* AOwner) : TGridPicker(AOwner) { FFocusDraw = false; }
