@@ -15,6 +15,8 @@ class TOdbcRecordSet : public TRivErodovOzar::TDatabaseRecordSet {
     TOdbcStatement statement(connection);
     statement.ExecDirect(SQL);
     const int columns = statement.ColumnCount();
+    // A statement that changes the database gives no record set to show.
+    if (columns == 0) throw EOleError("The statement returns no records");
     for (int i = 0; i < columns; ++i) FNames.push_back(statement.ColumnName(i));
     while (statement.Fetch()) {
       auto& record = FRecords.emplace_back();

@@ -49,6 +49,14 @@ class GridDatabase : public ::testing::Test {
                      "INSERT INTO species VALUES ('', -1, 2.25, 'last')"});
   }
 
+  // The first page of an Access file names its engine; the rest of this one is empty, so the
+  // Access driver finds no catalog in it.
+  std::string AccessHeaderOnly() {
+    const std::string mdb = File("sites.mdb");
+    std::ofstream(mdb, std::ios::binary) << std::string("\0\1\0\0Standard Jet DB\0", 20) << std::string(8172, '\0');
+    return mdb;
+  }
+
   static std::unique_ptr<TRivErodovOzar> Grid(int cols, int rows, int fixedCols, int fixedRows) {
     std::unique_ptr<TRivErodovOzar> grid(New<TRivErodovOzar>(nullptr));
     grid->SetColCount(cols);
@@ -117,9 +125,12 @@ TEST_F(GridDatabase, FailuresAreReportedWithTheirCause) {
   } cases[] = {
       {file, "SELECT * FROM nowhere", "no such table: nowhere"},
       {file, "SELEC name FROM species", "syntax error"},
+      {file, "UPDATE species SET sites = 0 WHERE sites > 100", "The statement returns no records"},
       {text, "SELECT * FROM species", "\"" + text + "\" is not an Access database"},
       {tiny, "SELECT * FROM species", "\"" + tiny + "\" is not an Access database"},
       {semicolon, "SELECT * FROM species", "holds a ';'"},
+      // Through the Access driver: it opens the file and fails on the query.
+      {AccessHeaderOnly(), "SELECT * FROM species", "Couldn't parse SQL"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sql + " on " + c.file);
@@ -147,11 +158,34 @@ TEST_F(GridDatabase, FailuresAreReportedWithTheirCause) {
 }
 
 TEST_F(GridDatabase, AccessFilesGoToTheAccessDriver) {
-  // The first page of an Access file names its engine.
-  const std::string mdb = File("sites.mdb");
-  std::ofstream(mdb, std::ios::binary) << std::string("\0\1\0\0Standard Jet DB\0", 20) << std::string(2028, '\0');
+  const std::string mdb = AccessHeaderOnly();
   EXPECT_EQ(DatabaseConnectionString(mdb), "DRIVER={MDBTools};DBQ=" + mdb);
   EXPECT_EQ(DatabaseConnectionString(Species()), "DRIVER={SQLite3};Database=" + File("sites.db"));
+}
+
+TEST_F(GridDatabase, MissingDriverIsNamed) {
+  const std::string mdb = AccessHeaderOnly();
+  // A driver manager whose driver list is empty. It keeps the first list it read, so the load
+  // runs in a fresh process.
+  const std::string drivers = File("etc");
+  std::filesystem::create_directories(drivers);
+  std::ofstream(drivers + "/odbcinst.ini") << "";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("ODBCSYSINI", drivers.c_str(), 1);
+        auto grid = Grid(3, 3, 1, 1);
+        int code = 0;
+        try {
+          grid->LoadFromMDBTable(mdb, "species");
+        } catch (const EOleError& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          code = 3;
+        }
+        TearDown();  // the fresh process made a folder of its own
+        std::exit(code);
+      },
+      ::testing::ExitedWithCode(3), "The ODBC driver MDBTools for Access databases is not installed");
 }
 
 // A record set that learns its size only by reading, as a forward-only cursor does.
