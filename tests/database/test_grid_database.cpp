@@ -1,8 +1,8 @@
-// The grid's database routines over the ODBC path: a SQLite file made here stands for the
-// database file (the driver is chosen by the file's kind, so every step up to the driver is the
-// one an Access file takes); field names into the last fixed row, records from the first normal
-// row, null values as empty cells, the row count of an empty result, and the errors of the
-// driver, of files of no database kind and of a build without the database library.
+// The grid's database routines over the ODBC path, on a SQLite file made here and on an Access
+// file written page by page: field names into the last fixed row, records from the first
+// normal row, null values as empty cells, the row count of an empty result, and the errors of
+// the drivers, of a missing driver, of files of no database kind and of a build without the
+// database library.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -161,6 +161,39 @@ TEST_F(GridDatabase, AccessFilesGoToTheAccessDriver) {
   const std::string mdb = AccessHeaderOnly();
   EXPECT_EQ(DatabaseConnectionString(mdb), "DRIVER={MDBTools};DBQ=" + mdb);
   EXPECT_EQ(DatabaseConnectionString(Species()), "DRIVER={SQLite3};Database=" + File("sites.db"));
+}
+
+TEST_F(GridDatabase, AccessFileThroughTheAccessDriver) {
+  // An Access file written page by page (tests/data/database/access_file.py): the same table
+  // as above, with no long note.
+  const std::string mdb = File("species.mdb");
+  const std::string command = "python3 '" ZORVAN_TEST_DATA "/database/access_file.py' '" + mdb + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  using Rows = std::vector<std::vector<std::string>>;
+  const struct {
+    std::string sql;
+    Rows rows;
+  } cases[] = {
+      {"SELECT * FROM species",
+       {{"", "name", "sites", "cover", "note"},
+        {"", "Ωmega fern", "12", "0.5", ""},
+        {"", "moss", "3", "", "on stones"},
+        {"", "", "-1", "2.25", "last"}}},
+      {"SELECT note, name FROM species WHERE sites > 2", {{"", "note", "name"}, {"", "", "Ωmega fern"}, {"", "on stones", "moss"}}},
+      // No record: the grid keeps its rows.
+      {"SELECT sites FROM species WHERE sites > 100", {{"", "sites"}, {"", ""}, {"", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sql);
+    auto grid = Grid(2, 3, 1, 1);
+    if (c.sql.starts_with("SELECT *"))
+      grid->LoadFromMDBTable(mdb, "species");
+    else
+      grid->LoadFromMDBSQL(mdb, c.sql);
+    Rows rows;
+    for (int r = 0; r < grid->RowCount(); ++r) rows.push_back(Row(*grid, r));
+    EXPECT_EQ(rows, c.rows);
+  }
 }
 
 TEST_F(GridDatabase, MissingDriverIsNamed) {
