@@ -14,6 +14,12 @@
 #include "database/OdbcConnection.h"
 #include "grid/model/RivErodovOzar.h"
 
+// The Access driver's SQL parser keeps the conditions of a WHERE clause after the query
+// (a few hundred bytes a query); the sanitized build is not about that library. Its leaks are
+// told apart by their whole call chain, which the fast unwinder cuts short inside the library.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libmdbsql.so\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 namespace {
 
 class GridDatabase : public ::testing::Test {
@@ -216,7 +222,9 @@ TEST_F(GridDatabase, MissingDriverIsNamed) {
           code = 3;
         }
         TearDown();  // the fresh process made a folder of its own
-        std::exit(code);
+        // Out without the leak check: the process ends in the middle of a test.
+        std::fflush(stderr);
+        _exit(code);
       },
       ::testing::ExitedWithCode(3), "The ODBC driver MDBTools for Access databases is not installed");
 }
