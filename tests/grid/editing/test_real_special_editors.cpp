@@ -160,6 +160,20 @@ TEST_F(RealSpecialEditors, DateEditorsCalendarIsOpenedByItsButtonAndPickedByClic
   Key(picker, VK_ESCAPE);
   EXPECT_EQ(grid_->Cells(1, 3), DateToStr(EncodeDate(2024, 3, 5)));
 
+  // On screen today is ringed in red and named below the days; without the ring, no red.
+  Open(2, 3, edDateEdit, DateToStr(Date()));
+  Key(picker, VK_F4);
+  ASSERT_TRUE(ControlOnScreen(picker->Calendar()));
+  EXPECT_GT(PixelsOfColor(picker->Calendar(), ColorToRGB(clRed)), 0);
+  Key(picker, VK_ESCAPE);
+  picker->ShowTodayCircle = false;
+  Key(picker, VK_F4);
+  ASSERT_TRUE(ControlOnScreen(picker->Calendar()));
+  EXPECT_EQ(PixelsOfColor(picker->Calendar(), ColorToRGB(clRed)), 0);
+  Key(picker, VK_ESCAPE);
+  Key(picker, VK_ESCAPE);
+  picker->ShowTodayCircle = true;
+
   // The grid below goes on taking clicks.
   const TRect r = grid_->CellRect(2, 1);
   ClickAt(grid_, r.Left + 5, r.Top + 5);
