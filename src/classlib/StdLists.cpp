@@ -2,6 +2,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 
@@ -36,29 +38,43 @@ class ComboView : public DialogKeyView<QComboBox> {
   ComboView(TCustomComboBox* Combo, QWidget* Parent) : DialogKeyView<QComboBox>(Combo, Parent), combo_(Combo) {}
   void showPopup() override {
     combo_->DroppedDown = true;
-    Guarded(combo_, [&] {
-      if (combo_->OnDropDown) combo_->OnDropDown(combo_);
-    });
+    Guarded(combo_, [&] { combo_->NotifyParent(CBN_DROPDOWN); });
     DialogKeyView<QComboBox>::showPopup();
   }
+  // The list closes before the view reports the item picked in it; the close-up waits for that
+  // pick, so that whoever hears it reads the new item. A list closed without a pick reports it
+  // once the events of the moment are done.
   void hidePopup() override {
+    // The view also hides a list that is not open (when it goes itself): nothing closed then.
+    const bool wasOpen = combo_->DroppedDown;
     DialogKeyView<QComboBox>::hidePopup();
     combo_->DroppedDown = false;
-    Guarded(combo_, [&] {
-      if (combo_->OnCloseUp) combo_->OnCloseUp(combo_);
+    if (!wasOpen) return;
+    closeUpPending_ = true;
+    QPointer<ComboView> self(this);
+    QTimer::singleShot(0, this, [self] {
+      if (self) self->ReportCloseUp();
     });
+  }
+  void ReportCloseUp() {
+    if (!closeUpPending_) return;
+    closeUpPending_ = false;
+    Guarded(combo_, [&] { combo_->NotifyParent(CBN_CLOSEUP); });
   }
 
  private:
   TCustomComboBox* combo_;
+  bool closeUpPending_ = false;
 };
 
 // Turns a person's choice or typing in a QComboBox into the combo box's user actions.
 class ComboViewLink {
  public:
   static void Connect(TCustomComboBox* combo, QComboBox* view) {
-    QObject::connect(view, QOverload<int>::of(&QComboBox::activated), view,
-                     [combo](int index) { Guarded(combo, [&] { combo->UserSelect(index); }); });
+    QObject::connect(view, QOverload<int>::of(&QComboBox::activated), view, [combo, view](int index) {
+      Guarded(combo, [&] { combo->UserSelect(index); });
+      if (auto* comboView = dynamic_cast<ComboView*>(view)) comboView->ReportCloseUp();
+    });
     QObject::connect(view, &QComboBox::editTextChanged, view, [combo](const QString& text) {
       Guarded(combo, [&] { combo->UserTyped(text.toStdString()); });
     });
@@ -166,6 +182,7 @@ void TCustomComboBox::UserSelect(int Index) {
   SetItemIndex(Index);
   Click();
   Select();
+  NotifyParent(CBN_SELCHANGE);
 }
 
 void TCustomComboBox::UserTyped(const String& Value) {
@@ -173,6 +190,7 @@ void TCustomComboBox::UserTyped(const String& Value) {
   FText = Value;
   FItemIndex = IndexOfExact(*FItems, FText);
   Change();
+  NotifyParent(CBN_EDITCHANGE);
 }
 
 void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
@@ -220,6 +238,11 @@ void TCustomComboBox::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_GETDLGCODE:
       Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return;
+    case CN_COMMAND:
+      // The list's opening and closing come back from the parent as the events.
+      if (HiWord(Message.WParam) == CBN_DROPDOWN && OnDropDown) OnDropDown(this);
+      if (HiWord(Message.WParam) == CBN_CLOSEUP && OnCloseUp) OnCloseUp(this);
       return;
     default:
       TWinControl::WndProc(Message);
