@@ -2,7 +2,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <cctype>
@@ -41,40 +40,28 @@ class ComboView : public DialogKeyView<QComboBox> {
     Guarded(combo_, [&] { combo_->NotifyParent(CBN_DROPDOWN); });
     DialogKeyView<QComboBox>::showPopup();
   }
-  // The list closes before the view reports the item picked in it; the close-up waits for that
-  // pick, so that whoever hears it reads the new item. A list closed without a pick reports it
-  // once the events of the moment are done.
+  // The list closes before the view reports the item picked in it; the close-up is reported
+  // once the events of the moment are done, so that whoever hears it reads the new item, and
+  // may end the edit (take the combo box away) while no event of the view is still running.
   void hidePopup() override {
     // The view also hides a list that is not open (when it goes itself): nothing closed then.
     const bool wasOpen = combo_->DroppedDown;
     DialogKeyView<QComboBox>::hidePopup();
     combo_->DroppedDown = false;
     if (!wasOpen) return;
-    closeUpPending_ = true;
-    QPointer<ComboView> self(this);
-    QTimer::singleShot(0, this, [self] {
-      if (self) self->ReportCloseUp();
-    });
-  }
-  void ReportCloseUp() {
-    if (!closeUpPending_) return;
-    closeUpPending_ = false;
-    Guarded(combo_, [&] { combo_->NotifyParent(CBN_CLOSEUP); });
+    QTimer::singleShot(0, this, [this] { Guarded(combo_, [&] { combo_->NotifyParent(CBN_CLOSEUP); }); });
   }
 
  private:
   TCustomComboBox* combo_;
-  bool closeUpPending_ = false;
 };
 
 // Turns a person's choice or typing in a QComboBox into the combo box's user actions.
 class ComboViewLink {
  public:
   static void Connect(TCustomComboBox* combo, QComboBox* view) {
-    QObject::connect(view, QOverload<int>::of(&QComboBox::activated), view, [combo, view](int index) {
-      Guarded(combo, [&] { combo->UserSelect(index); });
-      if (auto* comboView = dynamic_cast<ComboView*>(view)) comboView->ReportCloseUp();
-    });
+    QObject::connect(view, QOverload<int>::of(&QComboBox::activated), view,
+                     [combo](int index) { Guarded(combo, [&] { combo->UserSelect(index); }); });
     QObject::connect(view, &QComboBox::editTextChanged, view, [combo](const QString& text) {
       Guarded(combo, [&] { combo->UserTyped(text.toStdString()); });
     });

@@ -44,7 +44,7 @@ bool TRivErodovOzar::HandleCommandMessage(TMessage& Message) {
   TWinControl* sender = FindControl(source);
   if (code == EN_CHANGE) {
     if (sender != nullptr) SendMessage(source, WM_COMMAND, Message.WParam, Message.LParam);
-    if (!FShowEditProcess) return false;
+    if (!ShowEditProcess) return false;
     TRivInplaceEdit* plain = NormalEdit();
     if (plain != nullptr) plain->Perform(WM_SETREDRAW, 0, 0);
     if (TWinControl* editor = LiveTextEditor(); editor != nullptr && !FEditStart)

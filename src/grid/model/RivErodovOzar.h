@@ -2471,6 +2471,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
  public:
   // The grid's combo editor closed its list: (Sender, ARow, ACol), ACol the real column.
   TClickCellEvent OnComboCloseUp;
+  // Typing in a text editor is written into the cell at each keystroke, not only when the edit
+  // ends.
+  bool ShowEditProcess = false;
   // The floating picture of a cell range that follows the mouse while rows or columns are
   // dragged: a borderless, see-through form that stays on top without taking the activation.
   // The caller owns the form.

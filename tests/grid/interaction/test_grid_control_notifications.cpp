@@ -60,6 +60,7 @@ TEST_F(GridControlNotifications, TypingInATextEditorShowsInTheCellAtOnceAndEscap
       {"plain editor", edNormal, [](TRivErodovOzar* g) -> TWinControl* { return g->NormalEdit(); }},
       {"spin editor", edSpinEdit, [](TRivErodovOzar* g) -> TWinControl* { return g->EditSpin; }},
   };
+  grid->ShowEditProcess = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open(c.type, "12", 3, 4);
@@ -75,6 +76,11 @@ TEST_F(GridControlNotifications, TypingInATextEditorShowsInTheCellAtOnceAndEscap
     EXPECT_FALSE(editor->Visible());
     EXPECT_EQ(grid->Cells(3, 4), "12");
   }
+  // Without the setting the cell waits for the end of the edit.
+  grid->ShowEditProcess = false;
+  Open(edNormal, "12", 3, 4);
+  TypeChar('7');
+  EXPECT_EQ(grid->Cells(3, 4), "12");
 }
 
 TEST_F(GridControlNotifications, AComboChoiceReportsTheRealColumnAndTypingReportsTwice) {

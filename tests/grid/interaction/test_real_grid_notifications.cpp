@@ -98,6 +98,7 @@ TEST_F(RealGridNotifications, AnItemPickedWithTheMouseReachesTheGridAndADirectCl
 }
 
 TEST_F(RealGridNotifications, TypingShowsInTheCellAsItHappensAndEscapeTakesItBack) {
+  grid_->ShowEditProcess = true;
   grid_->SetCells(2, 2, "old");
   const TRect r = grid_->CellRect(2, 2);
   ClickAt(grid_, r.Left + 5, r.Top + 5);
