@@ -43,7 +43,7 @@ bool TRivErodovOzar::HandleCommandMessage(TMessage& Message) {
   const HWND source = reinterpret_cast<HWND>(Message.LParam);
   TWinControl* sender = FindControl(source);
   if (code == EN_CHANGE) {
-    if (sender != nullptr) SendMessage(source, WM_COMMAND, Message.WParam, Message.LParam);
+    if (sender != nullptr && sender != this) SendMessage(source, WM_COMMAND, Message.WParam, Message.LParam);
     if (!ShowEditProcess) return false;
     TRivInplaceEdit* plain = NormalEdit();
     if (plain != nullptr) plain->Perform(WM_SETREDRAW, 0, 0);
@@ -66,7 +66,9 @@ bool TRivErodovOzar::HandleCommandMessage(TMessage& Message) {
     OnComboChange(this, Col(), Row(), i, i != -1 ? combo->Items()->Strings(i) : String());
   }
   if (code == CBN_CLOSEUP && combo == EditCombo) {
-    if (MouseActions()->DirectComboClose) {
+    // The close-up comes after the events of the moment: an edit already ended (the list went
+    // with the editor) writes nothing, least of all into the cell that is current now.
+    if (MouseActions()->DirectComboClose && EditCombo->Visible()) {
       const int i = EditCombo->ItemIndex();
       if (i >= 0) EditCombo->SetText(EditCombo->Items()->Strings(i));
       EditCombo->FireComboChange();

@@ -121,6 +121,13 @@ TEST_F(GridControlNotifications, ClosingTheComboListWritesTheItemOnlyWithDirectC
   EXPECT_EQ(Focus(), grid);
   EXPECT_EQ(changes, (std::vector<Change>{{3, 8, 2, "cedar"}}));
   EXPECT_EQ(closeUps, (std::vector<std::pair<int, int>>{{7, 3}, {8, 3}}));
+
+  // A close-up that comes after the edit ended (the list went with the editor) writes nothing
+  // into the cell that is current by then.
+  grid->FocusCell(2, 9);
+  grid->EditCombo->NotifyParent(CBN_CLOSEUP);
+  EXPECT_EQ(grid->Cells(3, 9), "3:9");
+  EXPECT_EQ(closeUps.size(), 2u);
 }
 
 TEST_F(GridControlNotifications, ACursorSetFromOutsideEndsTheHeaderSelectionPreparedByHovering) {
