@@ -6,6 +6,7 @@
 
 #include "InteractionFixture.h"
 #include "classlib/ExtCtrls.h"
+#include "grid/editing/GridEditLink.h"
 #include "grid/editing/GridEditorControls.h"
 #include "grid/editing/RivInplaceEdit.h"
 
@@ -96,6 +97,37 @@ TEST_F(GridControlNotifications, AComboChoiceReportsTheRealColumnAndTypingReport
   TypeChar('q');
   // First as the combo editor's choice (real column), then as typing (display column).
   EXPECT_EQ(changes, (std::vector<Change>{{3, 6, -1, "q"}, {2, 6, -1, "q"}}));
+}
+
+// A linked editor whose control is a drop-down list.
+class TComboLink : public TEditLink {
+ public:
+  using TEditLink::TEditLink;
+  TWinControl* GetEditControl() override { return Combo; }
+  void CreateEditor(TWinControl* AParent) override {
+    if (Combo == nullptr) {
+      Combo = New<TComboBox>(this);
+      Combo->SetStyle(csDropDownList);
+      Combo->Items()->Add("alder");
+      Combo->Items()->Add("birch");
+    }
+    Combo->SetParent(AParent);
+  }
+  String GetEditorValue() override { return Combo != nullptr ? Combo->Text() : String(); }
+  TComboBox* Combo = nullptr;
+};
+
+TEST_F(GridControlNotifications, AChoiceInALinkedComboReportsTheDisplayColumn) {
+  auto* link = New<TComboLink>(form_.get());
+  grid->SetEditLink(link);
+  grid->HideColumn(1);
+  Open(edCustom, "", 2, 3);
+  ASSERT_NE(link->Combo, nullptr);
+  ASSERT_EQ(Focus(), link->Combo);
+  KeyInput(link->Combo, WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(changes, (std::vector<Change>{{2, 3, 0, "alder"}}));
+  KeyInput(link->Combo, WM_KEYDOWN, VK_ESCAPE);
+  grid->SetEditLink(nullptr);
 }
 
 TEST_F(GridControlNotifications, ClosingTheComboListWritesTheItemOnlyWithDirectComboClose) {
