@@ -104,6 +104,9 @@ class TControl : public TComponent {
   String Hint;
   bool ShowHint = false;
   TCursor Cursor = crDefault;
+  // ---- Cursor change notification ----
+  // Changes Cursor and tells the control (CM_CURSORCHANGED), whose default handling shows it.
+  void SetCursor(TCursor Value);
   TPopupMenu* PopupMenu = nullptr;
 
   TColor Color() const { return FColor; }
@@ -239,6 +242,14 @@ class TWinControl : public TControl {
   void Broadcast(TMessage& Message);
 
   void WndProc(TMessage& Message) override;
+
+  // ---- Notifications to the parent ----
+  // Tells the parent window of a change in this control: WM_COMMAND with the notification code
+  // in the high word of WParam and this control's handle in LParam. The parent's default
+  // handling reflects it back to the control as CN_COMMAND; while the control or its parent
+  // has no window the control gets the CN_COMMAND at once.
+  void NotifyParent(Word Code);
+
   // The entry point for messages that come from the window system (real input, SendMessage,
   // posted messages): an error that escapes is shown in the application's error box.
   void MainWndProc(TMessage& Message);

@@ -2495,6 +2495,29 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   static void SetDatabaseServer(TDatabaseServer Server);
   // ======================== end of database tables and queries ========================
 
+  // ==== Notifications of the editor controls, cursor changes and the drag picture
+  // (interaction/GridControlNotifications.cpp, interaction/GridSelectionPicture.cpp) ====
+ public:
+  // The grid's combo editor closed its list: (Sender, ARow, ACol), ACol the real column.
+  TClickCellEvent OnComboCloseUp;
+  // Typing in a text editor is written into the cell at each keystroke, not only when the edit
+  // ends.
+  bool ShowEditProcess = false;
+  // The floating picture of a cell range that follows the mouse while rows or columns are
+  // dragged: a borderless, see-through form that stays on top without taking the activation.
+  // The caller owns the form.
+  TForm* SelectionToForm(const TGridRect& ARect);
+
+ protected:
+  // Someone else changed the grid's cursor: a header selection prepared by hovering is off.
+  void HandleCursorChanged(TMessage& Message);
+  // WM_COMMAND from a child control: an edit's change shown in the cell as it is typed, the
+  // combo editors' choices; true when the message is swallowed.
+  bool HandleCommandMessage(TMessage& Message);
+  // The editor control whose typing is shown live, nullptr when none of those is open.
+  TWinControl* LiveTextEditor();
+  // ==== end of notifications of the editor controls, cursor changes and the drag picture ====
+
  private:
   void ApplyScrollBarAlways(bool HideUnneeded);
 };
