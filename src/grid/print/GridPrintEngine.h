@@ -51,7 +51,8 @@ class TGridPrintEngine {
   TPoint GraphicSize(int ACol, int ARow);
   TRect GraphicPlace(int ACol, int ARow, const TCellGraphic& Graphic, const TRect& Cell, bool NoText, TAlignment HA,
                      TRect& TextRect);
-  void PrintGraphic(const TCellGraphic& Graphic, const TRect& Place, int ACol, int ARow, TColor Fill);
+  void PrintGraphic(const TCellGraphic& Graphic, const TRect& Place, const TRect& TextRect, int ACol, int ARow,
+                    TColor Fill);
   void PrintListImage(TCustomImageList* Images, int Index, const TRect& Place, TColor Fill);
   void PrintPicture(TGraphic* Graphic, const TRect& Place);
 
