@@ -300,7 +300,7 @@ bool TGridPrintEngine::BeginNewPage(bool FirstOfBlock) {
   const bool finishedInRange = PageInRange();
   const int finished = FPage++;
   FVeryFirstPage = false;
-  if (FGrid.FFastPrint && finished > FGrid.PrintPageFrom + 1) FStopped = true;
+  if (FGrid.FFastPrint && finished > FGrid.FPrintPageFrom + 1) FStopped = true;
   if (!PageInRange()) return true;
   if (FMode == pmPrint && finishedInRange) Printer()->NewPage();
   FCanvas->SetMapMode(MM_LOMETRIC);

@@ -22,7 +22,7 @@ class TGridPrintEngine {
 
  private:
   bool Drawing() const { return FMode == pmPreview || FMode == pmPrint; }
-  bool PageInRange() const { return FPage >= FGrid.PrintPageFrom && FPage <= FGrid.PrintPageTo; }
+  bool PageInRange() const { return FPage >= FGrid.FPrintPageFrom && FPage <= FGrid.FPrintPageTo; }
   bool ColPrinted(int ACol) const;
   bool RowPrinted(int ARow) const;
   void SetUp();

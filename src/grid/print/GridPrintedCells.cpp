@@ -173,6 +173,7 @@ TPoint TGridPrintEngine::MeasureCell(int ACol, int ARow) {
     size.X = std::max(size.X, graphic.X);
     size.Y = std::max(size.Y, graphic.Y);
   }
+  if (FGrid.OnCustomCellSize) FGrid.OnCustomCellSize(&FGrid, FCanvas, FGrid.RealColIndex(ACol), ARow, size, true);
   return size;
 }
 
@@ -295,6 +296,11 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
   }
   FCanvas->Brush()->SetStyle(bsSolid);
   if (graphic != nullptr) PrintGraphic(*graphic, place, textRect, ACol, ARow, brush.Color());
+  if (FGrid.OnCustomCellDraw) {
+    TGridDrawState state;
+    if (ACol < FGrid.FixedCols() || ARow < FGrid.FixedRows()) state += gdFixed;
+    InDeviceUnits(r, [&](const TRect& R) { FGrid.OnCustomCellDraw(&FGrid, FCanvas, rcol, ARow, state, R, true); });
+  }
 
   // Border lines over the content.
   FCanvas->Pen()->SetColor(pen.Color());

@@ -132,4 +132,34 @@ TEST(PrintedCells, HtmlRichAndWideTextsPrintTheirWordsWithoutMarkup) {
   }
 }
 
+// The user's size and draw events take part in printing: a size set in the event sizes the
+// column, and the draw event gets every printed cell with a rectangle in the page's pixels.
+TEST(PrintedCells, CustomCellSizeAndDrawEventsWithPrintingSet) {
+  auto grid = rivgrid::MakeGrid(3, 3);
+  grid->OnCustomCellSize = [](TObject*, TCanvas*, int ACol, int, TPoint& ASize, bool Printing) {
+    if (ACol == 1 && Printing) ASize.X = 500;
+  };
+  std::vector<TRect> drawn;
+  grid->OnCustomCellDraw = [&](TObject*, TCanvas* Canvas, int ACol, int ARow, TGridDrawState, TRect ARect,
+                               bool Printing) {
+    EXPECT_TRUE(Printing);
+    if (ACol == 2 && ARow == 2) {
+      Canvas->Brush()->SetColor(clRed);
+      Canvas->FillRect(ARect);
+    }
+    drawn.push_back(ARect);
+  };
+  TBitmap page;
+  page.SetSize(gridprint::kPageWidth, gridprint::kPageHeight);
+  grid->PrintPreview(page.Canvas(), TRect{0, 0, gridprint::kPageWidth, gridprint::kPageHeight});
+  EXPECT_EQ(grid->MaxWidths[1], 500);
+  ASSERT_EQ(drawn.size(), 9u);
+  const TRect last = drawn.back();
+  ASSERT_GT(last.Right - last.Left, 10);
+  ASSERT_GT(last.Bottom - last.Top, 5);
+  EXPECT_EQ(page.Canvas()->Pixel((last.Left + last.Right) / 2, (last.Top + last.Bottom) / 2), clRed);
+  // Column 1 is 50 mm: about 189 pixels of a 96 dpi page.
+  EXPECT_NEAR(drawn[1].Right - drawn[1].Left, 189, 10);
+}
+
 }  // namespace
