@@ -36,6 +36,7 @@ class TGridPrintEngine {
   void FinishPage();
   bool BeginNewPage(bool FirstOfBlock);
   void PrintHeaderFooter();
+  void PrintHTMLTitle();
   String PageText() const;
   int PrintRow(int Y, int FirstCol, int LastCol, int ARow, const std::vector<int>& Positions);
   void PrintCell(int ACol, int ARow, int Y, int FirstCol, int LastCol, const std::vector<int>& Positions);
