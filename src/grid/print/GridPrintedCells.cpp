@@ -8,6 +8,7 @@
 #include "classlib/Forms.h"
 #include "classlib/StringList.h"
 #include "grid/model/CellGraphic.h"
+#include "grid/model/GridCellDrawer.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/base/RivObjLists.h"
 #include "classlib/Picture.h"
@@ -448,6 +449,11 @@ void TGridPrintEngine::PrintGraphic(const TCellGraphic& Graphic, const TRect& Pl
       });
       return;
     }
+    case ctInterface:
+      // The object draws itself in its place, in the page's pixels.
+      if (auto* drawer = dynamic_cast<IGridCellDrawer*>(Graphic.CellBitmap))
+        InDeviceUnits(Place, [&](const TRect& R) { drawer->Draw(FCanvas, R, &FGrid, false, ARow, rcol); });
+      return;
     case ctProgressPie: {
       // The pie is filled by reading pixels back, which a printer cannot do: it is drawn into a
       // bitmap of its device size on the cell's colour and that is stretched over its place.

@@ -1,6 +1,8 @@
 // Printed cells through the preview's drawing calls: the measured size of an empty cell, the
 // place of a cell's check box and bitmap, and one rectangle for a merged cell.
 #include "classlib/Bitmap.h"
+#include "classlib/InterfacedPersistent.h"
+#include "grid/model/GridCellDrawer.h"
 #include "grid/print/PrintFixture.h"
 
 namespace {
@@ -160,6 +162,35 @@ TEST(PrintedCells, CustomCellSizeAndDrawEventsWithPrintingSet) {
   EXPECT_EQ(page.Canvas()->Pixel((last.Left + last.Right) / 2, (last.Top + last.Bottom) / 2), clRed);
   // Column 1 is 50 mm: about 189 pixels of a 96 dpi page.
   EXPECT_NEAR(drawn[1].Right - drawn[1].Left, 189, 10);
+}
+
+// An object that draws itself prints itself in the place its size reserves.
+class TSwatch : public TInterfacedPersistent, public IGridCellDrawer {
+ public:
+  void Draw(TCanvas* Canvas, const TRect& R, TRivErodovOzar*, bool, int, int) override {
+    Canvas->Brush()->SetColor(clRed);
+    Canvas->FillRect(R);
+    Drawn = R;
+  }
+  int GetWidth() override { return 30; }
+  int GetHeight() override { return 12; }
+  bool IsBackground() override { return false; }
+  TRect Drawn{};
+};
+
+TEST(PrintedCells, InterfacedObjectDrawsItselfInItsPlace) {
+  auto grid = rivgrid::MakeGrid(3, 3);
+  TSwatch swatch;
+  grid->AddInterfacedCell(1, 1, &swatch);
+  grid->PrintSettings()->PrintGraphics = true;
+  TBitmap page;
+  page.SetSize(gridprint::kPageWidth, gridprint::kPageHeight);
+  grid->PrintPreview(page.Canvas(), TRect{0, 0, gridprint::kPageWidth, gridprint::kPageHeight});
+  EXPECT_NEAR(swatch.Drawn.Right - swatch.Drawn.Left, 30, 1);
+  EXPECT_NEAR(swatch.Drawn.Bottom - swatch.Drawn.Top, 12, 1);
+  EXPECT_EQ(page.Canvas()->Pixel((swatch.Drawn.Left + swatch.Drawn.Right) / 2, (swatch.Drawn.Top + swatch.Drawn.Bottom) / 2),
+            clRed);
+  grid->RemoveCellGraphic(1, 1);
 }
 
 }  // namespace
