@@ -194,7 +194,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       break;
     }
     case ctProgressPie:
-      DrawProgressPie(ACanvas, Rect(D.Left, D.Top, D.Left + 20, D.Top + 20), g.CellBitmapColor, true, g.CellAngle);
+      // The fill starts inside the pie, below its top (y grows downwards here).
+      DrawProgressPie(ACanvas, Rect(D.Left, D.Top, D.Left + 20, D.Top + 20), g.CellBitmapColor, false, g.CellAngle);
       break;
     case ctRangeIndicator:
       R = Rect(R.Left + look.ProgressMarginX(), R.Top + look.ProgressMarginY(), R.Right - look.ProgressMarginX(),
