@@ -32,6 +32,9 @@ TGridPrintPreview::TGridPrintPreview(TComponent* AOwner, TRivErodovOzar* AGrid) 
   NextButton = button("&Next >", 88, [this](TObject*) { ShowPage(FPage + 1); });
   PrintButton = button("&Print", 300, [this](TObject*) { FGrid->Print(); });
   CloseButton = button("&Close", 380, [this](TObject*) { Close(); });
+  // Print and Close stay at the right edge as the window is sized.
+  PrintButton->SetAnchors(TAnchors{akTop, akRight});
+  CloseButton->SetAnchors(TAnchors{akTop, akRight});
   PageLabel = New<TLabel>(this);
   PageLabel->SetParent(ButtonPanel);
   PageLabel->SetBounds(172, 13, 120, 16);

@@ -48,8 +48,12 @@ TEST(RealPrintPreview, PagesThroughTheJobAndCloses) {
   EXPECT_EQ(preview->Page(), pages - 1);
 
   // A bigger window shows the same pages bigger: the job is laid out on the printer's page.
+  auto closeMargin = [&] { return preview->ButtonPanel->Width() - preview->CloseButton->Left() - preview->CloseButton->Width(); };
+  const int margin = closeMargin();
+  EXPECT_GT(margin, 0);
   ResizeWindow(preview.get(), 700, 900);
   Settle();
+  EXPECT_EQ(closeMargin(), margin) << "Close keeps to the right edge";
   EXPECT_EQ(preview->PageCount(), pages);
   EXPECT_EQ(preview->Page(), pages - 1);
   const String file = (std::filesystem::temp_directory_path() / ("preview_" + std::to_string(getpid()) + ".pdf")).string();
