@@ -243,6 +243,8 @@ void TRivGridWorkbook::AddSheet(const String& SheetName) {
 
 void TRivGridWorkbook::InsertSheet(int Index, const String& SheetName) {
   if (Index >= FSheets->Count()) return;
+  // A negative index is refused before anything changes: the active sheet stays as it was.
+  if (Index < 0) FSheets->Items(Index);  // raises the collection's index error
   if (FActiveSheet >= 0 && Grid() != nullptr) {
     FGrid->HideInplaceEdit();
     SaveSheet(FSheets->Items(FActiveSheet));
