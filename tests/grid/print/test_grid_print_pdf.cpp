@@ -32,7 +32,7 @@ class GridPrintPdf : public ::testing::Test {
     Printer()->PrinterName.clear();
   }
   void TearDown() override {
-    if (getenv("KEEP_PDF") == nullptr) std::filesystem::remove(FFile);
+    std::filesystem::remove(FFile);
     Printer()->FileName.clear();
   }
   std::string PageText(int Page) {
