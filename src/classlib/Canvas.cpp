@@ -107,6 +107,8 @@ void DrawImageOnCanvas(TCanvas::Private* d, const QRect& dest, const QImage& ima
     p->fillRect(dest, fill.isValid() ? fill : QColor(Qt::black));
   } else if (!src.isEmpty()) {
     QImage part = image.copy(src);
+    if (d->stretchMode == HALFTONE && part.size() != dest.size())
+      part = part.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (transparent) {
       part = part.convertToFormat(QImage::Format_ARGB32);
       QRgb key = *transparent & 0xFFFFFF;
@@ -383,6 +385,8 @@ TPoint TCanvas::PenPos() const { return d->penPos; }
 void TCanvas::SetPenPos(TPoint pos) { MoveTo(pos.X, pos.Y); }
 TCopyMode TCanvas::CopyMode() const { return d->copyMode; }
 void TCanvas::SetCopyMode(TCopyMode mode) { d->copyMode = mode; }
+int TCanvas::StretchBltMode() const { return d->stretchMode; }
+void TCanvas::SetStretchBltMode(int mode) { d->stretchMode = mode; }
 
 int TCanvas::BkMode() const { return d->EffectiveBkMode(); }
 void TCanvas::SetBkMode(int mode) {

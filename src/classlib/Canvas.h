@@ -98,6 +98,10 @@ constexpr TCopyMode NOTSRCCOPY = cmNotSrcCopy;
 constexpr TCopyMode DSTINVERT = cmDstInvert;
 constexpr TCopyMode BLACKNESS = cmBlackness;
 constexpr TCopyMode WHITENESS = cmWhiteness;
+// Stretching modes: COLORONCOLOR drops pixels (the default), HALFTONE averages them, so a
+// picture shrunk for a preview keeps its thin lines and text.
+constexpr int COLORONCOLOR = 3;
+constexpr int HALFTONE = 4;
 
 enum TFillStyle { fsSurface, fsBorder };
 
@@ -163,6 +167,8 @@ class TCanvas : public TObject {
   void SetPenPos(TPoint pos);
   TCopyMode CopyMode() const;
   void SetCopyMode(TCopyMode mode);
+  int StretchBltMode() const;
+  void SetStretchBltMode(int mode);
 
   // Background of text and hatches: opaque in the brush colour when the brush is solid,
   // transparent otherwise. SetBkMode/SetBkColor override that until the brush next changes,

@@ -45,6 +45,7 @@ struct TCanvas::Private {
   std::unique_ptr<TBrush> brush;
   TPoint penPos;
   TCopyMode copyMode = cmSrcCopy;
+  int stretchMode = COLORONCOLOR;
 
   QPainter* painter = nullptr;
   std::unique_ptr<QPainter> ownedPainter;

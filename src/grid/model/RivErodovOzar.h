@@ -425,8 +425,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int MaxRowHeight = 0;
   int MinColWidth = 0;
   int MaxColWidth = 0;
-  int PrintPageFrom = 1;
-  int PrintPageTo = 1;
+  int FPrintPageFrom = 1;
+  int FPrintPageTo = 1;
   TGridDrawingStyle DrawingStyle = gdsClassic;
   TBackgroundDisplay BackgroundDisplay = bdTile;
   TColor BackgroundColorTo = clNone;
@@ -1072,7 +1072,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SizeToRows();
   void SizeToCells();
   // Sets the first and the last print page.
-  void SetPreviewPage(int Value) { PrintPageFrom = PrintPageTo = Value; }
+  void SetPreviewPage(int Value) { FPrintPageFrom = FPrintPageTo = Value; }
   bool SizeGrowOnly = false;
   bool XYOffsetTopLeftOnly = false;
 
@@ -2202,8 +2202,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetRowIndicator(TBitmap* Value);
   // Platform themes: this platform has none, so themed parts draw their classic form.
   bool IsWinXP() const { return false; }
-  TGridCustomDrawEvent OnCustomCellDraw;
-  TGridCustomDrawEvent OnCustomCellBkgDraw;
+  TCustomCellDrawEvent OnCustomCellDraw;
+  TCustomCellDrawEvent OnCustomCellBkgDraw;
   TGridBorderPropEvent OnGetCellBorderProp;
 
   // ---- Cell graphics painter (GridCellGraphics.cpp, GridCheckRadio.cpp) ----
@@ -2332,7 +2332,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void PrintDraw(TCanvas* Canvas, const TRect& DrawRect);
   void PrintDrawRect(TCanvas* Canvas, const TRect& DrawRect, const TGridRect& Gridrect);
   void RepaintPrintRange(const TGridRect& Gridrect);
-  int PreviewPage() const { return PrintPageFrom; }
+  int PreviewPage() const { return FPrintPageFrom; }
   TRect PrintPageRect() const { return FPrintPageRect; }
   int PrintPageWidth() const { return FPrintPageWidth; }
   int PrintColStart() const { return FPrintColStart; }
@@ -2365,6 +2365,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TPrintColumnWidthEvent OnPrintSetColumnWidth;
   TPrintRowHeightEvent OnPrintSetRowHeight;
   TFitToPageEvent OnFitToPage;
+  TCustomCellSizeEvent OnCustomCellSize;
   // The rich edit that edits rich-text cells in place (made on first use; RichEdit is the
   // hidden one that converts and measures).
   ROzuRiriRavi* InplaceRichEdit();

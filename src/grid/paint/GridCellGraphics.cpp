@@ -20,11 +20,6 @@ bool IsCheckType(TCellType T) {
   return T == ctCheckBox || T == ctDataCheckBox || T == ctVirtCheckBox || T == ctRowCheckBox || T == ctRadioButton;
 }
 
-TColor Inverted(TColor C) {
-  const TColor rgb = ColorToRGB(C);
-  return (~rgb) & 0xFFFFFF;
-}
-
 // The destination of a graphic of W x H in R by its alignment; T is the text width plus 2.
 TRect PlaceGraphic(const TRect& R, TCellHAlign HAl, TCellVAlign VAl, TAlignment HA, int W, int H, int T) {
   TRect D;
@@ -190,8 +185,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
     }
     case ctProgress: {
       R = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
-      const TColor fgText = g.CellBoolean ? g.CellIndex : Inverted(g.CellBitmapColor);
-      const TColor bkText = g.CellBoolean ? g.CellAngle : Inverted(g.CellIconColor);
+      const TColor fgText = g.CellBoolean ? g.CellIndex : InvertedColor(g.CellBitmapColor);
+      const TColor bkText = g.CellBoolean ? g.CellAngle : InvertedColor(g.CellIconColor);
       DrawProgressBar(ACanvas, R, g.CellBitmapColor, fgText, g.CellIconColor, bkText,
                       static_cast<double>(GetCellFloatOrZero(RCol, ARow)), look.ProgressMarginX(),
                       look.ProgressMarginY(), g.CellErrFrom, g.CellErrLen, g.CellText, look.ProgressBorderColor(),
@@ -199,7 +194,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       break;
     }
     case ctProgressPie:
-      DrawProgressPie(ACanvas, Rect(D.Left, D.Top, D.Left + 20, D.Top + 20), g.CellBitmapColor, true, g.CellAngle);
+      // The fill starts inside the pie, below its top (y grows downwards here).
+      DrawProgressPie(ACanvas, Rect(D.Left, D.Top, D.Left + 20, D.Top + 20), g.CellBitmapColor, false, g.CellAngle);
       break;
     case ctRangeIndicator:
       R = Rect(R.Left + look.ProgressMarginX(), R.Top + look.ProgressMarginY(), R.Right - look.ProgressMarginX(),
