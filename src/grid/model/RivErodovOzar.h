@@ -2309,6 +2309,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The mouse moved to (X, Y): a balloon shown for another cell goes.
   void PopBalloonOffCell(int X, int Y);
   void PaintCreated();
+  // ---- Right-to-left painting ----
+  // Set while the grid paints on a canvas that keeps its left-to-right orientation in
+  // right-to-left mode (the floating footer mirrors its rectangles itself).
+  bool FNoRTLOrientation = false;
   // ======================== end of painting ========================
 
  public:
