@@ -260,13 +260,9 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
 
 void TRivErodovOzar::DrawSortGlyph(TCanvas* ACanvas, int ACol, int Y, int X) {
   const TSortSettings& sort = *FSortSettings;
-  // Right to left: drawn unmirrored, moved left by the room the glyph in use takes.
+  // Right to left: drawn unmirrored around the mirror of X, inside the mirrored cell.
   TLeftToRightScope ltr(ACanvas);
-  if (ltr.Active()) {
-    TBitmap* up = sort.IndexShow ? sort.IndexUpGlyph() : sort.UpGlyph();
-    TBitmap* down = sort.IndexShow ? sort.IndexDownGlyph() : sort.DownGlyph();
-    X = ltr.MirrorX(X) - 4 - (up->Empty() || down->Empty() ? 7 : up->Width() + 7);
-  }
+  if (ltr.Active()) X = ltr.MirrorX(X) - 1;
   if (sort.IndexShow) {
     const int pos = FSortIndexes->FindIndex(ACol);
     if (pos < 0) return;

@@ -43,7 +43,13 @@ TEST_F(RightToLeftPaint, TextAlignsFromTheRightAndPicturesAreNotMirrored) {
   // one, moved into the mirrored cell.
   grid_->SetCells(1, 1, "Rb 12");
   grid_->SetDefaultAlignment(taRightJustify);
+  // The sort glyph of column 2's header, which its text pushes near the cell's end.
+  grid_->SetCells(2, 0, "Count");
+  grid_->SortSettings()->SetShow(true);
+  grid_->SortSettings()->Column = 2;
   Paint();
+  auto inside = [](TRect R) { return Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2); };
+  const int glyph = CountIn(inside(Content(2, 0)), 0x808080);
   const TRect cell = Content(1, 1);
   std::vector<TColor> expected;
   for (int y = cell.Top; y < cell.Bottom; ++y)
@@ -76,6 +82,9 @@ TEST_F(RightToLeftPaint, TextAlignsFromTheRightAndPicturesAreNotMirrored) {
   ASSERT_GE(lastRed, 0);
   EXPECT_EQ(firstBlue, lastRed + 1) << "red still left of blue";
   EXPECT_GT(lastRed, (p.Left + p.Right) / 2) << "at the right, where the cell starts";
+
+  EXPECT_GE(glyph, 8) << "the sort glyph's grey sides";
+  EXPECT_EQ(CountIn(inside(Mirrored(Content(2, 0))), 0x808080), glyph) << "the whole glyph inside its header";
 }
 
 }  // namespace
