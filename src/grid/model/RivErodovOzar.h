@@ -428,7 +428,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int PrintPageFrom = 1;
   int PrintPageTo = 1;
   TGridDrawingStyle DrawingStyle = gdsClassic;
-  TBackgroundDisplay BackgroundDisplay = bdTile;
+  TBackGroundDisplay BackgroundDisplay = bdTile;
   TColor BackgroundColorTo = clNone;
   bool EnabledRowsInUse = false;
   bool FloatingFooterVisible = false;

@@ -28,7 +28,7 @@ void TBackGround::SetBitmap(TBitmap* Value) {
 }
 void TBackGround::SetLeft(int Value) { FLeft = Value, Changed(); }
 void TBackGround::SetTop(int Value) { FTop = Value, Changed(); }
-void TBackGround::SetDisplay(TBackgroundDisplay Value) { FDisplay = Value, Changed(); }
+void TBackGround::SetDisplay(TBackGroundDisplay Value) { FDisplay = Value, Changed(); }
 void TBackGround::SetCells(TBackGroundCells Value) { FCells = Value, Changed(); }
 void TBackGround::SetColor(TColor Value) { FColor = Value, Changed(); }
 void TBackGround::SetColorTo(TColor Value) { FColorTo = Value, Changed(); }
