@@ -389,7 +389,18 @@ void TControl::DestroyView() {
 }
 
 void TControl::UpdateView() {
-  if (FView != nullptr) Views::ApplyCommon(this);
+  if (FView == nullptr) return;
+  Views::ApplyCommon(this);
+  FView->setLayoutDirection(UseRightToLeftAlignment() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+// ---- Right-to-left ----
+
+void TControl::SetBiDiMode(TBiDiMode Value) {
+  if (Value == FBiDiMode) return;
+  FBiDiMode = Value;
+  if (FView != nullptr) UpdateView();
+  Invalidate();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -36,6 +36,9 @@ enum TControlStateItem { csLButtonDown, csClicked, csPalette, csReadingState, cs
                          csFocusing, csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle,
                          csDocking };
 using TControlState = Set<TControlStateItem>;
+// Reading order of a control: right to left with right-aligned text, right to left with the
+// alignment as given, or only the reading right to left.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -141,6 +144,13 @@ class TControl : public TComponent {
   void BringToFront();
   void SendToBack();
 
+  // ---- Right-to-left ----
+  // bdRightToLeft lays the control out from its right edge: its view takes Qt's right-to-left
+  // layout direction and a custom-painted control mirrors its drawing. A change repaints.
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value);
+  bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
+
   virtual void Click();
   virtual void DblClick();
 
@@ -198,6 +208,7 @@ class TControl : public TComponent {
   bool FRedrawOff = false;
   bool FVisible = true;
   bool FEnabled = true;
+  TBiDiMode FBiDiMode = bdLeftToRight;
   QWidget* FView = nullptr;
   friend class TWinControl;
 };

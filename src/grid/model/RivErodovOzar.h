@@ -428,7 +428,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int FPrintPageFrom = 1;
   int FPrintPageTo = 1;
   TGridDrawingStyle DrawingStyle = gdsClassic;
-  TBackgroundDisplay BackgroundDisplay = bdTile;
+  TBackGroundDisplay BackgroundDisplay = bdTile;
   TColor BackgroundColorTo = clNone;
   bool EnabledRowsInUse = false;
   bool FloatingFooterVisible = false;
@@ -2309,6 +2309,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The mouse moved to (X, Y): a balloon shown for another cell goes.
   void PopBalloonOffCell(int X, int Y);
   void PaintCreated();
+  // ---- Right-to-left painting ----
+  // Set while the grid paints on a canvas that keeps its left-to-right orientation in
+  // right-to-left mode (the floating footer mirrors its rectangles itself).
+  bool FNoRTLOrientation = false;
   // ======================== end of painting ========================
 
  public:

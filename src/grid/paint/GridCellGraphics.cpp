@@ -85,16 +85,21 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
     case ctBitmap: {
       auto* bitmap = dynamic_cast<TBitmap*>(g.CellBitmap);
       if (bitmap == nullptr || bitmap->Empty()) break;
-      if (g.CellTransparent) {
-        const TColor fill = selectedLook ? SelectionColor : ACanvas->Brush()->Color();
-        DrawBitmapTransparent(ACanvas, bitmap, fill, D);
-      } else {
-        ACanvas->Draw(D.Left, D.Top, bitmap);
-      }
+      // Pictures are never shown mirrored: right to left they go unmirrored into the
+      // mirrored rectangle.
+      const TColor fill = selectedLook ? SelectionColor : ACanvas->Brush()->Color();
+      TLeftToRightScope ltr(ACanvas);
+      const TRect M = ltr.Mirror(D);
+      if (g.CellTransparent) DrawBitmapTransparent(ACanvas, bitmap, fill, M);
+      else ACanvas->Draw(M.Left, M.Top, bitmap);
       break;
     }
     case ctIcon:
-      if (g.CellIcon != nullptr) ACanvas->Draw(D.Left, D.Top, g.CellIcon);
+      if (g.CellIcon != nullptr) {
+        TLeftToRightScope ltr(ACanvas);
+        const TRect M = ltr.Mirror(D);
+        ACanvas->Draw(M.Left, M.Top, g.CellIcon);
+      }
       break;
     case ctImageList:
       if (TCustomImageList* images = GetGridImages()) images->Draw(ACanvas, D.Left, D.Top, g.CellIndex, true);
@@ -120,15 +125,18 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
     case ctPicture: {
       auto* picture = dynamic_cast<TPicture*>(g.CellBitmap);
       if (picture == nullptr || picture->Graphic() == nullptr) break;
-      if (g.CellAngle != 0) ACanvas->StretchDraw(D, picture->Graphic());
-      else ACanvas->Draw(D.Left, D.Top, picture->Graphic());
+      TLeftToRightScope ltr(ACanvas);
+      const TRect M = ltr.Mirror(D);
+      if (g.CellAngle != 0) ACanvas->StretchDraw(M, picture->Graphic());
+      else ACanvas->Draw(M.Left, M.Top, picture->Graphic());
       break;
     }
     case ctFilePicture:
       if (auto* picture = dynamic_cast<TFilePicture*>(g.CellBitmap)) {
+        TLeftToRightScope ltr(ACanvas);
         // A file gone or spoilt since it was set draws nothing instead of stopping the paint.
         try {
-          picture->DrawPicture(ACanvas, D);
+          picture->DrawPicture(ACanvas, ltr.Mirror(D));
         } catch (const Exception&) {
         }
       }
@@ -253,7 +261,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       }
       ACanvas->SetBkMode(TRANSPARENT);
       ACanvas->Font()->SetColor(editable ? clBtnText : clGrayText);
-      TRect text = Rect(D.Left + 1, D.Top, D.Right, D.Bottom);
+      TLeftToRightScope ltr(ACanvas);
+      TRect text = ltr.Mirror(Rect(D.Left + 1, D.Top, D.Right, D.Bottom));
       const bool multi = g.CellText.find('\r') != String::npos;
       ACanvas->DrawText(g.CellText, text,
                         DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | (multi ? DT_WORDBREAK : DT_SINGLELINE));
