@@ -562,7 +562,8 @@ void Flush(TControl* Control) {
 void Raise(TControl* Control) {
   if (QWidget* v = Control->View()) {
     v->raise();
-    if (v->isWindow()) v->activateWindow();
+    // Windows that float over the others (hints, drag pictures) never take the activation.
+    if (v->isWindow() && !v->testAttribute(Qt::WA_ShowWithoutActivating)) v->activateWindow();
   }
 }
 

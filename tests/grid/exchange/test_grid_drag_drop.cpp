@@ -111,15 +111,21 @@ TEST(GridDropTarget, WhatMayDropWhereWhileDragging) {
     bool allow = true;
     target->DragMouseMove(At(grid.get(), c.col, c.row), allow, c.formats);
     EXPECT_EQ(allow, c.allow) << c.what;
-    EXPECT_EQ(grid->ArrowLeft().Visible, c.allow && !c.formats.Contains(dfCol)) << c.what;
-    EXPECT_EQ(grid->ArrowDown().Visible, c.allow && c.formats.Contains(dfCol)) << c.what;
+    EXPECT_EQ(grid->ArwL->Visible(), c.allow && !c.formats.Contains(dfCol)) << c.what;
+    EXPECT_EQ(grid->ArwD->Visible(), c.allow && c.formats.Contains(dfCol)) << c.what;
+    EXPECT_EQ(grid->ArwU->Visible(), c.allow && c.formats.Contains(dfCol)) << c.what;
   }
+  // The arrows are windows on the screen: the left one 10 pixels left of the cell's corner.
+  bool shown = true;
+  target->DragMouseMove(At(grid.get(), 2, 3), shown, TDropFormats{dfText});
+  const TRect cell = grid->CellRect(2, 3);
+  EXPECT_EQ((TPoint{grid->ArwL->Left(), grid->ArwL->Top()}), grid->ClientToScreen(TPoint{cell.Left - 10, cell.Top}));
   bool allow = true;
   grid->OnOleDragOver = [](TObject*, int, int, bool& Allow) { Allow = false; };
   target->DragMouseMove(At(grid.get(), 2, 3), allow, TDropFormats{dfText});
   EXPECT_FALSE(allow);
   target->DragMouseLeave();
-  EXPECT_FALSE(grid->ArrowLeft().Visible || grid->ArrowDown().Visible || grid->ArrowUp().Visible);
+  EXPECT_FALSE(grid->ArwL->Visible() || grid->ArwD->Visible() || grid->ArwU->Visible());
 }
 
 TEST(GridDropTarget, ColumnsScrollOncePerTimerTick) {
