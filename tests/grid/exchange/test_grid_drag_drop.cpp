@@ -230,4 +230,91 @@ TEST(GridDropSource, APressOnTheSelectionWithoutADragSelectsTheCell) {
   EXPECT_EQ(grid->Selection(), one);
 }
 
+// What a drag out of the grid shows: the picture of the dragged cells keeps beside the mouse
+// (the drop source moves it while the drag runs) and goes with the drag; a column dragged by
+// its header shows the move button with the header's text.
+TEST(GridDropSource, ThePictureOfTheCellsOrTheColumnsButtonFollowsTheDragAndGoesWithIt) {
+  auto grid = DropGrid();
+  grid->SetFixedRows(1);
+  grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+  grid->DragDropSettings()->OleDropSource = true;
+  grid->DragDropSettings()->OleColumnDragDrop = true;
+  grid->EnhRowColMove = false;
+  grid->SetCells(3, 0, "head");
+  struct Case {
+    const char* what;
+    bool showCells;
+    TPoint press;
+  };
+  const TRect cell = grid->CellRect(1, 2);
+  const TRect header = grid->CellRect(3, 0);
+  const Case cases[] = {
+      {"cells with their picture", true, TPoint{cell.Left + 5, cell.Top + 5}},
+      {"a column with the move button", true, TPoint{header.Left + 8, header.Top + 5}},
+      {"a column, the button following", false, TPoint{header.Left + 8, header.Top + 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->DragDropSettings()->ShowCells = c.showCells;
+    grid->SetSelection(TGridRect{1, 2, 2, 3});
+    bool seen = false;
+    SetDoDragDropHook([&](IDataObject*, IDropSource* Src, DWORD, DWORD&) {
+      seen = true;
+      const bool column = c.press.Y < grid->RowHeights(0);
+      TControl* shown = column ? static_cast<TControl*>(grid->MoveButton) : grid->MoveForm;
+      EXPECT_NE(shown, nullptr);
+      if (shown == nullptr) return DRAGDROP_S_CANCEL;
+      EXPECT_TRUE(shown->Visible());
+      if (column) EXPECT_EQ(grid->MoveButton->Caption(), "head");
+      else EXPECT_EQ(grid->MoveForm->Height(), grid->CellRect(1, 3).Bottom - grid->CellRect(1, 2).Top + 1);
+      // The window system reports the drag going on.
+      Src->QueryContinueDrag(false, MK_LBUTTON_DRAG);
+      TPoint mouse;
+      GetCursorPos(mouse);
+      if (column)
+        EXPECT_EQ((TPoint{shown->Left(), shown->Top() + shown->Height()}), mouse) << "left and bottom edge at the mouse";
+      else
+        EXPECT_EQ((TPoint{shown->Left(), shown->Top()}), (TPoint{mouse.X + 4, mouse.Y + 4}));
+      Src->QueryContinueDrag(true, 0);
+      return DRAGDROP_S_CANCEL;
+    });
+    grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(c.press.X, c.press.Y));
+    grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(c.press.X + 12, c.press.Y + 6));
+    SetDoDragDropHook(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(grid->MoveForm, nullptr);
+    EXPECT_FALSE(grid->MoveButton->Visible());
+    EXPECT_FALSE(grid->ArwL->Visible() || grid->ArwD->Visible() || grid->ArwU->Visible());
+  }
+}
+
+// A drag OnOleDrag refuses becomes a range selection from the pressed cell.
+TEST(GridDropSource, ARefusedDragSelectsARangeInstead) {
+  auto grid = DropGrid();
+  grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+  grid->DragDropSettings()->OleDropSource = true;
+  grid->SetSelection(TGridRect{1, 1, 2, 2});
+  String dragged;
+  grid->OnOleDrag = [&](TObject*, int, int, const String& Data, bool& Allow) {
+    dragged = Data;
+    Allow = false;
+  };
+  bool started = false;
+  SetDoDragDropHook([&](IDataObject*, IDropSource*, DWORD, DWORD&) {
+    started = true;
+    return DRAGDROP_S_CANCEL;
+  });
+  grid->SetCells(2, 2, "pressed");
+  const TRect cell = grid->CellRect(2, 2);
+  const TRect far = grid->CellRect(4, 5);
+  grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 5, cell.Top + 5));
+  grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(cell.Left + 12, cell.Top + 6));
+  grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(far.Left + 5, far.Top + 5));
+  grid->Perform(WM_LBUTTONUP, 0, MakeLParam(far.Left + 5, far.Top + 5));
+  SetDoDragDropHook(nullptr);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(dragged, "pressed") << "OnOleDrag sees the text of the cell the drag starts from";
+  EXPECT_EQ(grid->Selection(), (TGridRect{2, 2, 4, 5}));
+}
+
 }  // namespace
