@@ -228,6 +228,7 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
   FMouseDown = false;
   FDoOnClickPress = false;
   ColSizeFlg = false;
+  ColMoveFlg = false;
   FMouseSelectMode = msNormal;
   ReleaseCellControlButton();
   FDropDownDown = false;

@@ -166,6 +166,32 @@ TEST_F(GridRowColMove, TheViewScrollsTowardAMouseOutsideIt) {
   ExpectNothingLeft("after the cancel");
 }
 
+TEST_F(GridRowColMove, WithoutTheGridsOwnLookAColumnStillMovesAndNothingShows) {
+  grid->EnhRowColMove = false;
+  const TPoint to = Mid(5, 3);
+  DragHeader(Mid(2, 0), to);
+  EXPECT_FALSE(grid->MoveButton->Visible());
+  EXPECT_FALSE(grid->ArwU->Visible());
+  Up(to.X, to.Y);
+  EXPECT_EQ(grid->Cells(5, 1), "2:1");
+  ExpectNothingLeft("after the drop");
+  // A click on a header moves nothing.
+  ClickCell(3, 0);
+  EXPECT_EQ(grid->Cells(3, 1), "4:1");
+  EXPECT_EQ(grid->Cells(4, 1), "5:1");
+}
+
+TEST_F(GridRowColMove, AnAutosizedColumnTakesTheWidthOnUpdateColumnSizeGives) {
+  std::vector<int> asked;
+  grid->OnUpdateColumnSize = [&](TObject*, int ACol, int& W) {
+    asked.push_back(ACol);
+    W = 77;
+  };
+  grid->AutoSizeCol(3);
+  EXPECT_EQ(grid->ColWidths(3), 77);
+  EXPECT_EQ(asked, std::vector<int>{3});
+}
+
 TEST_F(GridRowColMove, ArrowColorColoursAllFourArrows) {
   EXPECT_EQ(grid->ArrowColor(), 0x00FF00);
   grid->SetArrowColor(clRed);
