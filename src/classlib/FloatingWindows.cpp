@@ -13,7 +13,7 @@ namespace {
 
 class FloatingView : public QWidget {
  public:
-  FloatingView(TControl* control, const std::vector<TPoint>& outline, int opacity)
+  FloatingView(TControl* control, const std::vector<TPoint>& outline)
       : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                              Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
         control_(control) {
@@ -26,7 +26,6 @@ class FloatingView : public QWidget {
       for (const TPoint& p : outline) shape << QPoint(p.X, p.Y);
       setMask(QRegion(shape));
     }
-    if (opacity < 255) setWindowOpacity(opacity / 255.0);
   }
 
  protected:
@@ -49,8 +48,8 @@ class FloatingView : public QWidget {
 
 }  // namespace
 
-QWidget* MakeFloatingView(TControl* Control, const std::vector<TPoint>& Outline, int Opacity) {
-  return new FloatingView(Control, Outline, Opacity);
+QWidget* MakeFloatingView(TControl* Control, const std::vector<TPoint>& Outline) {
+  return new FloatingView(Control, Outline);
 }
 
 void ShowFloating(TControl* Control, bool Show) {

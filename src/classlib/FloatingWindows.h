@@ -12,9 +12,8 @@ class QWidget;
 class TControl;
 
 // The view of such a window for Control (its MakeView returns it), painted by the control.
-// With an Outline (a polygon in client coordinates) the window shows only that shape. An
-// Opacity below 255 lets the windows below show through where the desktop can blend.
-QWidget* MakeFloatingView(TControl* Control, const std::vector<TPoint>& Outline = {}, int Opacity = 255);
+// With an Outline (a polygon in client coordinates) the window shows only that shape.
+QWidget* MakeFloatingView(TControl* Control, const std::vector<TPoint>& Outline = {});
 
 // Shows or hides the window; its view is made the first time it is shown while the program
 // shows windows.

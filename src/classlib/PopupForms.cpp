@@ -263,6 +263,6 @@ void TPopupForm::WndProc(TMessage& Message) {
 }
 
 QWidget* TPopupForm::MakeView(QWidget*) {
-  if (TransparentForMouse) return MakeFloatingView(this, {}, AlphaBlend ? AlphaBlendValue : 255);
+  if (TransparentForMouse) return MakeFloatingView(this);
   return new PopupView(this);
 }

@@ -54,11 +54,8 @@ class TPopupForm : public TForm {
 
   // ---- A picture that follows the mouse (cells dragged out of a grid) ----
   // Set before the form is first shown: the window floats over the others and the mouse
-  // passes through it to the window below (FloatingWindows.h); with AlphaBlend the windows
-  // below show through by AlphaBlendValue (255 opaque).
+  // passes through it to the window below (FloatingWindows.h).
   bool TransparentForMouse = false;
-  bool AlphaBlend = false;
-  int AlphaBlendValue = 255;
 
   void WndProc(TMessage& Message) override;
 

@@ -381,7 +381,7 @@ bool TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
     shown.Bottom = std::min(shown.Bottom, TopRow() + VisibleRowCount());
     shown.Right = std::min(shown.Right, LeftCol() + VisibleColCount());
     if (shown.Top <= shown.Bottom && shown.Left <= shown.Right) {
-      MoveForm = SelectionToForm(shown);
+      MakeMoveForm(shown);
       MoveForm->SetBounds(mouse.X + 4, mouse.Y + 4, MoveForm->Width(), MoveForm->Height());
       ShowFloating(MoveForm, true);
     }

@@ -4,7 +4,7 @@
 #include "classlib/Picture.h"
 #include "grid/model/RivErodovOzar.h"
 
-TForm* TRivErodovOzar::SelectionToForm(TGridRect ARect) {
+TForm* TRivErodovOzar::SelectionToForm(const TGridRect& ARect) {
   TBitmap whole;
   whole.SetSize(std::max(1, Width()), std::max(1, Height()));
   PaintTo(whole.Canvas());
@@ -30,9 +30,6 @@ TForm* TRivErodovOzar::SelectionToForm(TGridRect ARect) {
   auto* form = New<TNoActiveForm>(this);
   form->BorderStyle = bsNone;
   form->FormStyle = fsStayOnTop;
-  form->TransparentForMouse = true;
-  form->AlphaBlend = true;
-  form->AlphaBlendValue = 192;
   form->SetVisible(false);
   form->SetBounds(0, 0, image.Width(), image.Height());
   auto* picture = New<TImage>(form);

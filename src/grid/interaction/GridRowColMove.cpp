@@ -8,6 +8,7 @@
 
 #include "classlib/FloatingWindows.h"
 #include "classlib/Forms.h"
+#include "classlib/PopupForms.h"
 #include "classlib/WinApi.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -94,10 +95,8 @@ void TRivErodovOzar::RowColMoveStep(int X, int Y) {
     // The picture (or button) is made once per move, the first time the mouse moves.
     const int lastRow = std::min(RowCount() - 1, TopRow() + VisibleRowCount());
     const int lastCol = std::min(ColCount() - 1, LeftCol() + VisibleColCount());
-    if (DragDropSettings()->ShowCells) {
-      MoveForm = column ? SelectionToForm(TGridRect{Movecell, 0, Movecell, lastRow})
-                        : SelectionToForm(TGridRect{0, Movecell, lastCol, Movecell});
-    }
+    if (DragDropSettings()->ShowCells)
+      MakeMoveForm(column ? TGridRect{Movecell, 0, Movecell, lastRow} : TGridRect{0, Movecell, lastCol, Movecell});
     if (column) {
       MoveButton->SetCaption(Cells(RealColIndex(Movecell), 0));
       MoveButton->SetBounds(0, 0, ColWidths(Movecell), RowHeights(ARow >= 0 ? ARow : 0));
@@ -150,6 +149,12 @@ void TRivErodovOzar::RowColMoveStep(int X, int Y) {
     ShowFloating(MoveButton, true);
   }
   Screen->SetCursor(A ? crDrag : crNoDrop);
+}
+
+void TRivErodovOzar::MakeMoveForm(const TGridRect& ARect) {
+  MoveForm = SelectionToForm(ARect);
+  // A drag goes on in the grid under the picture.
+  if (auto* popup = dynamic_cast<TPopupForm*>(MoveForm)) popup->TransparentForMouse = true;
 }
 
 // The look's gradient on the move button: the VAV and XP looks without a mirror, Vista with

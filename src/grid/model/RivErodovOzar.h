@@ -2191,9 +2191,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::function<void(TObject* Sender, int ARow, bool& Allow)> OnRowMove;
   std::function<void(TObject* Sender, int ACol, bool& Allow)> OnColumnMoving;
   std::function<void(TObject* Sender, int ARow, bool& Allow)> OnRowMoving;
-  // The picture of the cells of ARect for dragging them: a window on top of the others, mouse
-  // and activation passing through it, of the cells' size. The caller frees it.
-  TForm* SelectionToForm(TGridRect ARect);
+  // The picture of the cells of ARect for dragging them: a borderless window on top of the
+  // others that takes no activation, of the cells' size. The caller frees it.
+  TForm* SelectionToForm(const TGridRect& ARect);
   // The column widths and the grid's width to scale the columns from when the grid is sized.
   void InitOrigColSizes();
   // The text offset inside cells, stored without repainting (the XYOffset property repaints).
@@ -2228,6 +2228,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void HideMoveArrows();
   void ShowArrow(TArrowWindow* Arrow, int X, int Y);
   void SetMoveButtonLook();
+  // MoveForm becomes the picture of the cells of ARect, which the mouse passes through.
+  void MakeMoveForm(const TGridRect& ARect);
   int Movecell = -1;
   int MoveOfsX = 0;
   int MoveOfsY = 0;
