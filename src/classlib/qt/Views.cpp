@@ -562,8 +562,7 @@ void Flush(TControl* Control) {
 void Raise(TControl* Control) {
   if (QWidget* v = Control->View()) {
     v->raise();
-    // Windows that float over the others (hints, drag pictures) never take the activation.
-    if (v->isWindow() && !v->testAttribute(Qt::WA_ShowWithoutActivating)) v->activateWindow();
+    if (v->isWindow()) v->activateWindow();
   }
 }
 
