@@ -141,7 +141,8 @@ void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFor
   g->ShowArrow(g->ArwL, r.Left - 10, r.Top);
 }
 
-void TGridDropTarget::DragMouseLeave() { FGrid->HideDropArrows(); }
+// The arrows go; a column's move button goes on following the drag.
+void TGridDropTarget::DragMouseLeave() { FGrid->HideMoveArrows(); }
 
 void TGridDropTarget::DropText(TPoint pt, const String& s) {
   TRivErodovOzar* g = FGrid;
@@ -349,16 +350,16 @@ bool TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
   TGridDropSource source(this);
   if (OnOleDragStart) OnOleDragStart(this, ARow, ACol);
   DoStartBlockFocus();
-  struct TDragVisuals {
+  struct VisualsOff {
     TRivErodovOzar* Grid;
     // Nothing shown for the drag stays on screen, however it ended.
-    ~TDragVisuals() {
+    ~VisualsOff() {
       delete Grid->MoveForm;
       Grid->MoveForm = nullptr;
       Grid->HideDropArrows();
       Grid->DoEndBlockFocus();
     }
-  } visuals{this};
+  } visualsOff{this};
   TPoint mouse;
   GetCursorPos(mouse);
   DWORD effect = DROPEFFECT_NONE;
