@@ -5,6 +5,8 @@
 
 #include "ExchangeFixture.h"
 #include "classlib/DragDropMime.h"
+#include "classlib/ExtCtrls.h"
+#include "classlib/Picture.h"
 #include "classlib/StringList.h"
 #include "classlib/WinApi.h"
 
@@ -266,7 +268,20 @@ TEST(GridDropSource, ThePictureOfTheCellsOrTheColumnsButtonFollowsTheDragAndGoes
       if (shown == nullptr) return DRAGDROP_S_CANCEL;
       EXPECT_TRUE(shown->Visible());
       if (column) EXPECT_EQ(grid->MoveButton->Caption(), "head");
-      else EXPECT_EQ(grid->MoveForm->Height(), grid->CellRect(1, 3).Bottom - grid->CellRect(1, 2).Top + 1);
+      else {
+        EXPECT_EQ(grid->MoveForm->Height(), grid->CellRect(1, 3).Bottom - grid->CellRect(1, 2).Top + 1);
+        // The picture shows the cells as the grid draws them.
+        auto* image = dynamic_cast<TImage*>(grid->MoveForm->Controls(0));
+        EXPECT_NE(image, nullptr);
+        if (image == nullptr) return DRAGDROP_S_CANCEL;
+        TBitmap drawn;
+        drawn.SetSize(grid->Width(), grid->Height());
+        grid->PaintTo(drawn.Canvas());
+        const TRect first = grid->CellRect(1, 2);
+        for (const TPoint p : {TPoint{first.Left + 3, first.Top + 3}, TPoint{first.Right - 2, first.Bottom - 2}})
+          EXPECT_EQ(image->Picture()->Bitmap()->Canvas()->Pixel(p.X - first.Left - 1, p.Y - first.Top - 1),
+                    drawn.Canvas()->Pixel(p.X, p.Y));
+      }
       // The window system reports the drag going on.
       Src->QueryContinueDrag(false, MK_LBUTTON_DRAG);
       TPoint mouse;

@@ -74,6 +74,7 @@ TEST_F(RealGridMove, ARowDraggedWithThePictureOfItsCellsLandsAndEscapeCancelsThe
   MoveMouse(grid, to.X, to.Y);
   ASSERT_NE(grid->MoveForm, nullptr);
   EXPECT_TRUE(ControlOnScreen(grid->MoveForm));
+  EXPECT_GT(PixelsOfColor(grid->MoveForm, clWhite), 100) << "the picture shows the row's cells";
   EXPECT_TRUE(ControlOnScreen(grid->ArwL));
   EXPECT_TRUE(ControlOnScreen(grid->ArwR));
   EXPECT_EQ(ActiveForm(), Zorvan);
