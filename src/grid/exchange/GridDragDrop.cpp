@@ -264,15 +264,25 @@ void TGridDropSource::CurrentEffect(DWORD dwEffect) {
   if (dwEffect == DROPEFFECT_COPY || dwEffect == DROPEFFECT_MOVE) FLastEffect = dwEffect;
 }
 
+namespace {
+// Inside the window system's drag loop a window that moves is not drawn again; shown anew at
+// its new place, it is.
+void MoveShown(TControl* Window, int X, int Y) {
+  if (Window->Left() == X && Window->Top() == Y) return;
+  ShowFloating(Window, false);
+  Window->SetBounds(X, Y, Window->Width(), Window->Height());
+  ShowFloating(Window, true);
+}
+}  // namespace
+
 // The window of the dragged cells, or the move button of a dragged column, keeps at the mouse.
 void TGridDropSource::QueryDrag() {
   TPoint p;
   if (!GetCursorPos(p)) return;
-  if (TForm* cells = FGrid->MoveForm) {
-    cells->SetBounds(p.X + 4, p.Y + 4, cells->Width(), cells->Height());
-  } else if (TPopupButton* button = FGrid->MoveButton; button->Visible()) {
-    button->SetBounds(p.X, p.Y - button->Height(), button->Width(), button->Height());
-  }
+  if (TForm* cells = FGrid->MoveForm)
+    MoveShown(cells, p.X + 4, p.Y + 4);
+  else if (TPopupButton* button = FGrid->MoveButton; button->Visible())
+    MoveShown(button, p.X, p.Y - button->Height());
 }
 
 void TGridDropSource::DragDropStopped() {
