@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "classlib/Canvas.h"
+#include "classlib/FloatingWindows.h"
 #include "classlib/WinApi.h"
 #include "classlib/qt/KeyMap.h"
 #include "classlib/qt/Views.h"
@@ -261,4 +262,7 @@ void TPopupForm::WndProc(TMessage& Message) {
   TForm::WndProc(Message);
 }
 
-QWidget* TPopupForm::MakeView(QWidget*) { return new PopupView(this); }
+QWidget* TPopupForm::MakeView(QWidget*) {
+  if (TransparentForMouse) return MakeFloatingView(this);
+  return new PopupView(this);
+}

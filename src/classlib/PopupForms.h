@@ -52,6 +52,11 @@ class TPopupForm : public TForm {
   TMouseWheelUpDownEvent OnMouseWheelDown;
   TMouseWheelUpDownEvent OnMouseWheelUp;
 
+  // ---- A picture that follows the mouse (cells dragged out of a grid) ----
+  // Set before the form is first shown: the window floats over the others and the mouse
+  // passes through it to the window below (FloatingWindows.h).
+  bool TransparentForMouse = false;
+
   void WndProc(TMessage& Message) override;
 
  protected:

@@ -56,7 +56,12 @@ TEST(GridAuxControls, ArrowOutlines) {
   EXPECT_EQ(arrow->Dir, arrLeft);
   EXPECT_EQ(arrow->Color(), 0x00FF00);
   EXPECT_FALSE(arrow->Visible());
-  EXPECT_EQ(arrow->Parent(), owner.get());
+  // A window of its own, only owned: as a child it would be cut off at the grid's edge, and
+  // the down arrow stands above the header.
+  EXPECT_EQ(arrow->Owner(), owner.get());
+  EXPECT_EQ(arrow->Parent(), nullptr);
+  EXPECT_EQ(arrow->Width(), 9);
+  EXPECT_EQ(arrow->Height(), 11);
 }
 
 TEST_F(OnPanel, LooksSetTheirColourSetsAndOthersChangeNothing) {

@@ -79,6 +79,21 @@ void Drag(TControl* Control, int FromX, int FromY, int ToX, int ToY) {
   Settle();
 }
 
+void PressAt(TControl* Control, int X, int Y) {
+  QPoint p;
+  if (QWindow* win = TopPoint(Control, X, Y, p)) {
+    QTest::mouseMove(win, p);
+    QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, p);
+  }
+  Settle();
+}
+
+void ReleaseAt(TControl* Control, int X, int Y) {
+  QPoint p;
+  if (QWindow* win = TopPoint(Control, X, Y, p)) QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, p);
+  Settle();
+}
+
 bool ShowsPictureCursor(TControl* Control) {
   QWidget* v = Control != nullptr ? Control->View() : nullptr;
   return v != nullptr && v->cursor().shape() == Qt::BitmapCursor;

@@ -16,4 +16,9 @@ void Drag(TControl* Control, int FromX, int FromY, int ToX, int ToY);
 // Whether the control's view shows a cursor picture of the program's own (not a standard one).
 bool ShowsPictureCursor(TControl* Control);
 
+// A drag in parts, to look at the screen on the way: the left button goes down at the point,
+// MoveMouse then moves with it held, and it comes up at the point.
+void PressAt(TControl* Control, int X, int Y);
+void ReleaseAt(TControl* Control, int X, int Y);
+
 }  // namespace RealWindows

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "classlib/FloatingWindows.h"
 #include "classlib/Math.h"
 #include "classlib/Messages.h"
 #include "classlib/WinApi.h"
@@ -54,20 +55,39 @@ std::array<TPoint, 7> TArrowWindow::ArrowPoints(TArrowDirection direction) {
   }
 }
 
-void TArrowWindow::Init(TWinControl* AOwner, TArrowDirection direction) {
+void TArrowWindow::Init(TWinControl*, TArrowDirection direction) {
   Dir = direction;
   Arrow = ArrowPoints(direction);
   SetColor(0x00FF00);
   SetVisible(false);
-  SetParent(AOwner);
+  int right = 0;
+  int bottom = 0;
+  for (const TPoint& p : Arrow) {
+    right = std::max(right, p.X);
+    bottom = std::max(bottom, p.Y);
+  }
+  SetBounds(Left(), Top(), right + 1, bottom + 1);
 }
+
+void TArrowWindow::Paint() {
+  if (TCanvas* c = Canvas()) {
+    c->Brush()->SetStyle(bsSolid);
+    c->Brush()->SetColor(Color());
+    c->FillRect(ClientRect());
+  }
+}
+
+QWidget* TArrowWindow::MakeView(QWidget*) { return MakeFloatingView(this, std::vector<TPoint>(Arrow.begin(), Arrow.end())); }
 
 // ---- TPopupButton ----
 
 TPopupButton::TPopupButton(TComponent* AOwner) : TCustomControl(AOwner) {
   FColor = clBtnFace;
   SetEnabled(false);
+  SetVisible(false);
 }
+
+QWidget* TPopupButton::MakeView(QWidget*) { return MakeFloatingView(this); }
 
 void TPopupButton::SetCaption(const String& Value) {
   if (Value == FCaption) return;
@@ -102,6 +122,10 @@ void TPopupButton::Paint() {
   TCanvas* canvas = Canvas();
   if (canvas == nullptr) return;
   TRect r = ClientRect();
+  // The window's own background, as the window system clears it before the paint.
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(Color());
+  canvas->FillRect(r);
   if (!FFlat) {
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psSolid);

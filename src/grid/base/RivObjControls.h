@@ -26,6 +26,8 @@ void DrawButtonGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool 
 enum TArrowDirection { arrUp, arrDown, arrLeft, arrRight };
 
 // A small lime arrow-shaped window; the grid shows one per direction while a column moves.
+// It is a window of its own on the screen (Left and Top are screen coordinates), shaped as its
+// arrow, over the other windows and never activated; AOwner of Init only owns it.
 class TArrowWindow : public TPanel {
  public:
   using TPanel::TPanel;
@@ -34,9 +36,14 @@ class TArrowWindow : public TPanel {
   // The window's outline.
   std::array<TPoint, 7> Arrow{};
   static std::array<TPoint, 7> ArrowPoints(TArrowDirection direction);
+
+ protected:
+  void Paint() override;
+  QWidget* MakeView(QWidget* ParentView) override;
 };
 
-// The floating button shown while a column is moved.
+// The floating button shown while a column is moved: a window of its own on the screen, on top
+// of the others, disabled (it never takes the mouse or the activation).
 class TPopupButton : public TCustomControl {
  public:
   explicit TPopupButton(TComponent* AOwner);
@@ -57,6 +64,7 @@ class TPopupButton : public TCustomControl {
 
  protected:
   void Paint() override;
+  QWidget* MakeView(QWidget* ParentView) override;
   // Formatted (HTML) captions; drawn as plain text until the grid's HTML engine draws them.
   virtual void DrawHTMLCaption(TCanvas* ACanvas, const TRect& R);
 

@@ -21,6 +21,7 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
     return;
   }
   if (!IsDestroying()) {
+    if (HandleMoveMessage(Message)) return;
     if (HandlePanMessage(Message)) return;
     if (wheelmsg != 0 && Message.Msg == wheelmsg && !wheelpan && HandleWheelMessage(Message)) return;
   }

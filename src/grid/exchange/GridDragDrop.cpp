@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "classlib/FloatingWindows.h"
 #include "classlib/StringList.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
@@ -120,22 +121,28 @@ void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFor
   if (g->OnOleDragOver) g->OnOleDragOver(g, row, col, Allow);
   Allow = Allow && (valid || DropFormats.Contains(dfFile));
 
-  g->HideDropArrows();
-  if (!Allow || !valid) return;
+  if (!Allow || !valid) {
+    g->HideMoveArrows();
+    return;
+  }
   if (colDrag) {
     const TRect r = g->CellRect(col, row);
-    g->FArrowDown = {true, TPoint{r.Left, r.Top - 8}};
-    g->FArrowUp = {true, TPoint{r.Left, r.Bottom}};
+    ShowFloating(g->ArwL, false);
+    g->ShowArrow(g->ArwD, r.Left, r.Top - 8);
+    g->ShowArrow(g->ArwU, r.Left, r.Bottom);
     return;
   }
   const int arrowRow = row == 0 && g->FixedRowAlways() ? 1 : row;
   const int arrowCol =
       g->DragDropSettings()->OleEntireRows ? std::max(g->FixedCols(), g->LeftCol()) : col;
   const TRect r = g->CellRect(arrowCol, arrowRow);
-  g->FArrowLeft = {true, TPoint{r.Left - 10, r.Top}};
+  ShowFloating(g->ArwD, false);
+  ShowFloating(g->ArwU, false);
+  g->ShowArrow(g->ArwL, r.Left - 10, r.Top);
 }
 
-void TGridDropTarget::DragMouseLeave() { FGrid->HideDropArrows(); }
+// The arrows go; a column's move button goes on following the drag.
+void TGridDropTarget::DragMouseLeave() { FGrid->HideMoveArrows(); }
 
 void TGridDropTarget::DropText(TPoint pt, const String& s) {
   TRivErodovOzar* g = FGrid;
@@ -257,21 +264,47 @@ void TGridDropSource::CurrentEffect(DWORD dwEffect) {
   if (dwEffect == DROPEFFECT_COPY || dwEffect == DROPEFFECT_MOVE) FLastEffect = dwEffect;
 }
 
-void TGridDropSource::QueryDrag() {}
+namespace {
+// Inside the window system's drag loop a window that moves is not drawn again; shown anew at
+// its new place, it is.
+void MoveShown(TControl* Window, int X, int Y) {
+  if (Window->Left() == X && Window->Top() == Y) return;
+  ShowFloating(Window, false);
+  Window->SetBounds(X, Y, Window->Width(), Window->Height());
+  ShowFloating(Window, true);
+}
+}  // namespace
 
-void TGridDropSource::DragDropStopped() { TROZDropSource::DragDropStopped(); }
+// The window of the dragged cells, or the move button of a dragged column, keeps at the mouse.
+void TGridDropSource::QueryDrag() {
+  TPoint p;
+  if (!GetCursorPos(p)) return;
+  if (TForm* cells = FGrid->MoveForm)
+    MoveShown(cells, p.X + 4, p.Y + 4);
+  else if (TPopupButton* button = FGrid->MoveButton; button->Visible())
+    MoveShown(button, p.X, p.Y - button->Height());
+}
+
+void TGridDropSource::DragDropStopped() {
+  TROZDropSource::DragDropStopped();
+  delete FGrid->MoveForm;
+  FGrid->MoveForm = nullptr;
+}
 
 // ---- The grid's side --------------------------------------------------------------------
 
 void TRivErodovOzar::HideDropArrows(bool All) {
-  FArrowLeft.Visible = false;
-  FArrowDown.Visible = false;
-  if (All) FArrowUp.Visible = false;
+  ShowFloating(ArwL, false);
+  ShowFloating(ArwD, false);
+  if (!All) return;
+  ShowFloating(ArwU, false);
+  ShowFloating(MoveButton, false);
 }
 
 bool TRivErodovOzar::OleDragPress(int ACol, int ARow, int X, int Y) {
   if (!FDragDropSettings->OleDropSource || Options().Contains(goEditing) || ACol < FixedCols()) return false;
-  const bool header = ARow < FixedRows() && FDragDropSettings->OleColumnDragDrop;
+  // A header drags its column only when the grid's own moving is off.
+  const bool header = ARow < FixedRows() && FDragDropSettings->OleColumnDragDrop && !EnhRowColMove;
   const bool selected = ARow >= FixedRows() && Selection().Contains(ACol, ARow);
   if (!header && !selected) return false;
   const int realCol = RealColIndex(ACol);
@@ -291,10 +324,12 @@ bool TRivErodovOzar::OleDragMove(int X, int Y) {
   int ARow = -1;
   MouseToCell(Clickposx, Clickposy, ACol, ARow);
   ReleaseCapture();
-  if (ACol >= 0 && ARow >= 0) StartOleDrag(ACol, ARow);
-  // The button was let go inside the drag: the press is over.
-  FMouseDownMove = false;
-  FMouseDown = false;
+  // The button was let go inside the drag: the press is over, unless the drag was refused
+  // and the press selects a range instead.
+  if (ACol >= 0 && ARow >= 0 && StartOleDrag(ACol, ARow)) {
+    FMouseDownMove = false;
+    FMouseDown = false;
+  }
   return true;
 }
 
@@ -310,22 +345,58 @@ bool TRivErodovOzar::OleDragRelease(int ACol, int ARow) {
   return true;
 }
 
-void TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
+bool TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
   const int realCol = RealColIndex(ACol);
   bool allow = true;
   if (OnOleDrag) OnOleDrag(this, ARow, realCol, Cells(realCol, ARow), allow);
-  if (!allow) return;
+  if (!allow) {
+    // Refused: the press selects a range from the pressed cell instead.
+    if (FGridState == gsNormal && ARow >= FixedRows()) {
+      FocusCell(ACol, ARow);
+      FGridState = gsSelecting;
+    }
+    return false;
+  }
   TGridDropSource source(this);
   if (OnOleDragStart) OnOleDragStart(this, ARow, ACol);
+  DoStartBlockFocus();
+  struct VisualsOff {
+    TRivErodovOzar* Grid;
+    // Nothing shown for the drag stays on screen, however it ended.
+    ~VisualsOff() {
+      delete Grid->MoveForm;
+      Grid->MoveForm = nullptr;
+      Grid->HideDropArrows();
+      Grid->DoEndBlockFocus();
+    }
+  } visualsOff{this};
+  TPoint mouse;
+  GetCursorPos(mouse);
   DWORD effect = DROPEFFECT_NONE;
   const DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
   if (ARow < FixedRows() && FDragDropSettings->OleColumnDragDrop) {
+    MoveButton->SetCaption(Cells(realCol, 0));
+    SetMoveButtonLook();
+    MoveButton->SetBounds(mouse.X, mouse.Y - RowHeights(0), ColWidths(ACol), RowHeights(0));
+    ShowFloating(MoveButton, true);
     const HRESULT result = BeginColumnDrag(&source, ACol, allowed, effect);
     if (result != DRAGDROP_S_CANCEL && OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));
-    HideDropArrows();
-    return;
+    return true;
   }
   FDropSelection = Selection();
+  if (FDragDropSettings->ShowCells) {
+    // The part of the selection in view.
+    TGridRect shown = FDropSelection;
+    shown.Top = std::max(shown.Top, TopRow());
+    shown.Left = std::max(shown.Left, LeftCol());
+    shown.Bottom = std::min(shown.Bottom, TopRow() + VisibleRowCount());
+    shown.Right = std::min(shown.Right, LeftCol() + VisibleColCount());
+    if (shown.Top <= shown.Bottom && shown.Left <= shown.Right) {
+      MakeMoveForm(shown);
+      MoveForm->SetBounds(mouse.X + 4, mouse.Y + 4, MoveForm->Width(), MoveForm->Height());
+      ShowFloating(MoveForm, true);
+    }
+  }
   std::unique_ptr<TMemoryStream> cells;
   if (Navigation()->AllowFmtClipboard) {
     cells = std::make_unique<TMemoryStream>();
@@ -333,7 +404,7 @@ void TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
                         cells.get());
   }
   const HRESULT result = BeginTextDrag(&source, SelectedText(), Cells(realCol, ARow), cells.get(), allowed, effect);
-  if (result == DRAGDROP_S_CANCEL) return;
+  if (result == DRAGDROP_S_CANCEL) return true;
   if (effect == DROPEFFECT_MOVE) {
     const TGridRect moved = FDropSelection;
     if (FDragDropSettings->OleRemoveRows && Options().Contains(goRowSelect)) {
@@ -346,4 +417,5 @@ void TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
     }
   }
   if (OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));
+  return true;
 }

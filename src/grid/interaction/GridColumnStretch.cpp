@@ -8,12 +8,14 @@
 #include "grid/model/RivErodovOzar.h"
 
 void TRivErodovOzar::InteractionCreated() {
+  RowColMoveCreated();
   FDragScrollOptions = new TDragScrollOptions();
   ColumnSize()->OnStretch = [this](TObject*) { DoStretchColumn(ColumnSize()->StretchColumn); };
 }
 
 // The pan and drag-scroll timers are the grid's: they end with the grid.
 void TRivErodovOzar::InteractionDestroyed() {
+  CancelRowColMove();
   StopDragScroll();
   delete FDragScrollOptions;
   FDragScrollOptions = nullptr;
@@ -55,6 +57,16 @@ void TRivErodovOzar::DoStretchColumn(int ACol) {
 
 void TRivErodovOzar::DoUpdateColumnSize(int ACol, int& AWidth) {
   if (OnUpdateColumnSize) OnUpdateColumnSize(this, ACol, AWidth);
+}
+
+void TRivErodovOzar::DoUpdateAutoSizedColumn(int ACol, int& AWidth) {
+  if (OnUpdateColumnSize) OnUpdateColumnSize(this, ACol, AWidth);
+}
+
+void TRivErodovOzar::InitOrigColSizes() {
+  FOrigColSizes->Clear();
+  for (int c = 0; c < ColCount(); ++c) FOrigColSizes->Add(ColWidths(c));
+  FOldSize = Width();
 }
 
 void TRivErodovOzar::SizeChanged(int OldColCount, int OldRowCount) {

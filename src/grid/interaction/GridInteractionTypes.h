@@ -7,6 +7,7 @@
 
 #include "classlib/Controls.h"
 #include "classlib/Grids.h"
+#include "grid/base/RivObjControls.h"
 #include "grid/interaction/GridDragScroll.h"
 
 class TImage;

@@ -105,6 +105,7 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     if (!FFixedRowAlways) TBaseGrid::WndProc(Message);
     return;
   }
+  if (StartFixedSizing(X, Y)) return;
   const bool inFixedArea = ACol < FixedCols() || ARow < FixedRows();
   const TPoint base = BaseCell(ACol, ARow);
   ACol = base.X;
@@ -208,8 +209,11 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   }
   // A press on the selection may start a drag out of the grid.
   if (OleDragPress(ACol, ARow, X, Y)) return;
-  // The platform's press: focus, current cell, range selection, the editor on the current cell.
+  // The platform's press: focus, current cell, range selection, the editor on the current
+  // cell, and moving a column (row) by its header.
+  Movecell = -1;
   TBaseGrid::WndProc(Message);
+  StartRowColMove(ACol, ARow, X, Y);
   const bool onBorder = ARow < FixedRows() && Options().Contains(goColSizing) && IsOnSizingBorder(X, Y);
   if (!onBorder && OnClickCell) OnClickCell(this, ARow, ACol);
   if (OnCellValidate) {
@@ -224,6 +228,7 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
   FMouseDown = false;
   FDoOnClickPress = false;
   ColSizeFlg = false;
+  ColMoveFlg = false;
   FMouseSelectMode = msNormal;
   ReleaseCellControlButton();
   FDropDownDown = false;
@@ -232,6 +237,17 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
   int ACol = -1;
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
+  if (!IsDesigning()) HideMoveArrows();
+  if (FSizingFixed || FSizingFixedR) {
+    EndFixedSizing(X, Y);
+    return;
+  }
+  // A column (row) dragged by its header lands; the release is no click on a cell.
+  if (RowColMoving()) {
+    EndRowColMove(ACol, ARow);
+    TBaseGrid::WndProc(Message);
+    return;
+  }
   // A pushed cell button: clicked only when released on it.
   if (FPushedCellButton.X >= 0) {
     const TPoint pushed = FPushedCellButton;
@@ -374,7 +390,14 @@ void TRivErodovOzar::HandleRightButtonDown(TMessage& Message) {
   }
 }
 
-void TRivErodovOzar::HandleRightButtonUp(TMessage& Message) { TBaseGrid::WndProc(Message); }
+void TRivErodovOzar::HandleRightButtonUp(TMessage& Message) {
+  // A right click during a move opens no menu.
+  if (RowColMoving() && FMoveShown) {
+    Message.Result = 0;
+    return;
+  }
+  TBaseGrid::WndProc(Message);
+}
 
 void TRivErodovOzar::Click() { HandleClick(); }
 

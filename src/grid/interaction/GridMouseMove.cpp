@@ -177,6 +177,14 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
     TrackBorderSizing(X, Y);
     return;
   }
+  if (FSizingFixed || FSizingFixedR) {
+    TrackFixedSizing(X, Y);
+    return;
+  }
+  if (RowColMoving()) {
+    RowColMoveStep(X, Y);
+    return;
+  }
   if (OleDragMove(X, Y)) return;
   if (FMouseDownMove && MouseActions()->RangeSelectAndEdit && Options().Contains(goEditing) && !EditorMode())
     SetOptions(Options() - goEditing);
@@ -214,8 +222,11 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
   if (FMouseSelectStart >= 0 && FMouseDownMove && FMouseSelectMode == msColumn && ACol >= FixedCols()) {
     SetSelection(TGridRect{std::min(FMouseSelectStart, ACol), FixedRows(), std::max(FMouseSelectStart, ACol), RowCount() - 1});
   }
-  // The header selection mode under the mouse, kept while a button is held.
+  // The header selection mode under the mouse, kept while a button is held; likewise whether
+  // the mouse is over a fixed column's (row's) border.
   if (!FMouseDownMove) {
+    FSizeFixed = onCell && !IsDesigning() && MouseActions()->SizeFixedCol && FixedColBorderAt(X) >= 0;
+    FSizeFixedR = onCell && !IsDesigning() && MouseActions()->SizeFixedRow && FixedRowBorderAt(Y) >= 0;
     const bool border = IsOnSizingBorder(X, Y);
     FMouseSelectMode = msNormal;
     if (onCell && ACol < FixedCols() && ARow < FixedRows() && MouseActions()->AllSelect)
@@ -258,6 +269,8 @@ void TRivErodovOzar::ShowSizingHint(const String& Text, int ACol, int ARow) {
 void TRivErodovOzar::HandleMouseLeave(TMessage&) {
   CancelHoverHint(-1, -1);
   if (!FMouseDownMove) FMouseSelectMode = msNormal;
+  FSizeFixed = false;
+  FSizeFixedR = false;
   if (!FNoMouseLeave && FHoverFixedX >= 0) {
     const int c = FHoverFixedX;
     const int r = FHoverFixedY;
@@ -297,6 +310,8 @@ void TRivErodovOzar::HandleSetCursor() {
     cursor = r < FixedRows() && Options().Contains(goColSizing) && !(c < FixedCols() && Options().Contains(goRowSizing))
                  ? crHSplit : crVSplit;
   }
+  if (FSizeFixed || FSizingFixed) cursor = crHSplit;
+  else if (FSizeFixedR || FSizingFixedR) cursor = crVSplit;
   ShowGridCursor(cursor);
 }
 

@@ -332,6 +332,7 @@ void TRivErodovOzar::Loaded() {
   }
   ApplyScrollBarAlways(false);
   if (AutoThemeAdapt && !IsDesigning()) FollowOfficeTheme();
+  InitOrigColSizes();
   if (FBalloon->Enable()) BalloonInit();
 }
 

@@ -2179,6 +2179,89 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FixedDropDownPress(int ACol, int ARow, int X, int Y);
   bool FDropDownDown = false;
 
+  // ---- Moving rows and columns, sizing fixed columns and rows (GridRowColMove.cpp,
+  //      GridFixedSizing.cpp) ----
+ public:
+  // The colour of the four arrows that show where a moved column or row will land.
+  TColor ArrowColor() const;
+  void SetArrowColor(TColor Value);
+  // While the mouse moves a column (row) by its header: whether it may be moved at all, and
+  // whether it may land on the column (row) now under the mouse.
+  std::function<void(TObject* Sender, int ACol, bool& Allow)> OnColumnMove;
+  std::function<void(TObject* Sender, int ARow, bool& Allow)> OnRowMove;
+  std::function<void(TObject* Sender, int ACol, bool& Allow)> OnColumnMoving;
+  std::function<void(TObject* Sender, int ARow, bool& Allow)> OnRowMoving;
+  // The picture of the cells of ARect for dragging them: a borderless window on top of the
+  // others that takes no activation, of the cells' size. The caller frees it.
+  TForm* SelectionToForm(const TGridRect& ARect);
+  // The column widths and the grid's width to scale the columns from when the grid is sized.
+  void InitOrigColSizes();
+  // The text offset inside cells, stored without repainting (the XYOffset property repaints).
+  void UpdateXYOffset(int X, int Y) { XYOffset = TPoint{X, Y}; }
+  // The windows shown while a column or row moves (the picture of its cells only while one
+  // moves with ShowCells).
+  TPopupButton* MoveButton = nullptr;
+  TForm* MoveForm = nullptr;
+  TArrowWindow* ArwU = nullptr;
+  TArrowWindow* ArwD = nullptr;
+  TArrowWindow* ArwL = nullptr;
+  TArrowWindow* ArwR = nullptr;
+  static constexpr uintptr_t MoveTimerID = 1;
+
+ protected:
+  virtual void DoUpdateAutoSizedColumn(int ACol, int& AWidth);
+  // The press on a header that may start moving its column (row), as the platform's grid does
+  // with goColMoving (goRowMoving); true when it started.
+  bool StartRowColMove(int ACol, int ARow, int X, int Y);
+  // The mouse moved while a column or row moves: OnColumnMove/OnRowMove, then the move
+  // button or picture, the arrows and the scrolling.
+  void RowColMoveStep(int X, int Y);
+  // The release: the column (row) lands where the mouse is.
+  void EndRowColMove(int ACol, int ARow);
+  // Ends a move without moving: everything shown for it goes.
+  void CancelRowColMove();
+  // WM_CANCELMODE, the move timer and Escape while a column or row moves; true when taken.
+  bool HandleMoveMessage(TMessage& Message);
+  bool RowColMoving() const { return FGridState == gsColMoving || FGridState == gsRowMoving; }
+  // The move button or the picture of the cells, placed at the mouse (screen point P).
+  void PlaceMoveWindow(TPoint P);
+  void HideMoveArrows();
+  void ShowArrow(TArrowWindow* Arrow, int X, int Y);
+  void SetMoveButtonLook();
+  // MoveForm becomes the picture of the cells of ARect, which the mouse passes through.
+  void MakeMoveForm(const TGridRect& ARect);
+  int Movecell = -1;
+  int MoveOfsX = 0;
+  int MoveOfsY = 0;
+  int FMoveColInd = -1;
+  int FMoveRowInd = -1;
+  bool ColMoveFlg = false;
+  // The move visuals are up (the screen shows the drag or no-drop cursor).
+  bool FMoveShown = false;
+  TPoint FMovePress{};
+
+  // Fixed columns (rows) sized by their right (bottom) border with MouseActions.SizeFixedCol
+  // (SizeFixedRow): a line follows the mouse and the width is set at the release.
+  // The fixed column whose right border lies within 2 pixels of X (the widths up to it plus
+  // one pixel per column), -1 when none; likewise rows.
+  int FixedColBorderAt(int X) const;
+  int FixedRowBorderAt(int Y) const;
+  bool StartFixedSizing(int X, int Y);
+  void TrackFixedSizing(int X, int Y);
+  void EndFixedSizing(int X, int Y);
+  void PaintFixedSizingLine();
+  bool FSizeFixed = false;
+  bool FSizeFixedR = false;
+  bool FSizingFixed = false;
+  bool FSizingFixedR = false;
+  int FSizeFixedX = 0;
+  int FSizeFixedY = 0;
+  int FSizingFixedCol = -1;
+  int FSizingFixedRow = -1;
+  std::unique_ptr<TIntList> FOrigColSizes = std::make_unique<TIntList>(0, 0);
+  int FOldSize = 0;
+  void RowColMoveCreated();
+
   void InteractionCreated();
   void InteractionDestroyed();
   // ======================== end of interaction ========================
@@ -2400,14 +2483,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TGridDropTarget* OleDropTargetObject() const { return FGridDropTarget.get(); }
   // The rectangle last dragged out of the grid.
   TGridRect DropSelection() const { return FDropSelection; }
-  // The drop-position arrows: shown at a grid client point or hidden.
-  struct TDropArrow {
-    bool Visible = false;
-    TPoint Pos{};
-  };
-  const TDropArrow& ArrowLeft() const { return FArrowLeft; }
-  const TDropArrow& ArrowDown() const { return FArrowDown; }
-  const TDropArrow& ArrowUp() const { return FArrowUp; }
   TOleDragOverEvent OnOleDragOver;
   TOleDropEvent OnOleDrop;
   TOleDropURLEvent OnOleDropURL;
@@ -2451,7 +2526,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool OleDragPress(int ACol, int ARow, int X, int Y);
   bool OleDragMove(int X, int Y);
   bool OleDragRelease(int ACol, int ARow);
-  void StartOleDrag(int ACol, int ARow);
+  // False when OnOleDrag refused the drag.
+  bool StartOleDrag(int ACol, int ARow);
+  // The drop arrows (All: also the up arrow and the move button).
   void HideDropArrows(bool All = true);
   void LoadXLS(const String& Filename, const String& SheetName);
   // The cells from the save start on, row by row, as the spreadsheet and document routines
@@ -2466,9 +2543,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   };
   std::unique_ptr<TDragDropSettings> FDragDropSettings = std::make_unique<TDragDropSettings>(this);
   std::shared_ptr<TGridDropTarget> FGridDropTarget;
-  TDropArrow FArrowLeft;
-  TDropArrow FArrowDown;
-  TDropArrow FArrowUp;
   // ======================== end of drag and drop and automation ========================
 
  public:

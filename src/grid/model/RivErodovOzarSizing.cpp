@@ -77,7 +77,9 @@ void TRivErodovOzar::DoAutoSizeCol(int ACol, bool GrowOnly) {
   }
   const int needed = MarginX() + largest + 2 * GridLineWidth() + 2;
   if (GrowOnly && ColWidths(ACol) >= needed) return;
-  SetColWidths(ACol, ClampColWidth(needed));
+  int width = needed;
+  DoUpdateAutoSizedColumn(ACol, width);
+  SetColWidths(ACol, ClampColWidth(width));
 }
 
 void TRivErodovOzar::DoAutoSizeRow(int ARow, bool GrowOnly) {

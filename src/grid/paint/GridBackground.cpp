@@ -88,6 +88,7 @@ void TRivErodovOzar::Paint() {
   c->Pen()->SetColor(clBlack);
   if (!FBackGround->Bitmap()->Empty() || FBackGround->ColorTo() != clNone) PaintBackgroundOutsideCells();
   PaintDesignHelper();
+  PaintFixedSizingLine();
   if (OnPainted) OnPainted(this);
 }
 

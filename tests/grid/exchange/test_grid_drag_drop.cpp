@@ -5,6 +5,8 @@
 
 #include "ExchangeFixture.h"
 #include "classlib/DragDropMime.h"
+#include "classlib/ExtCtrls.h"
+#include "classlib/Picture.h"
 #include "classlib/StringList.h"
 #include "classlib/WinApi.h"
 
@@ -111,15 +113,21 @@ TEST(GridDropTarget, WhatMayDropWhereWhileDragging) {
     bool allow = true;
     target->DragMouseMove(At(grid.get(), c.col, c.row), allow, c.formats);
     EXPECT_EQ(allow, c.allow) << c.what;
-    EXPECT_EQ(grid->ArrowLeft().Visible, c.allow && !c.formats.Contains(dfCol)) << c.what;
-    EXPECT_EQ(grid->ArrowDown().Visible, c.allow && c.formats.Contains(dfCol)) << c.what;
+    EXPECT_EQ(grid->ArwL->Visible(), c.allow && !c.formats.Contains(dfCol)) << c.what;
+    EXPECT_EQ(grid->ArwD->Visible(), c.allow && c.formats.Contains(dfCol)) << c.what;
+    EXPECT_EQ(grid->ArwU->Visible(), c.allow && c.formats.Contains(dfCol)) << c.what;
   }
+  // The arrows are windows on the screen: the left one 10 pixels left of the cell's corner.
+  bool shown = true;
+  target->DragMouseMove(At(grid.get(), 2, 3), shown, TDropFormats{dfText});
+  const TRect cell = grid->CellRect(2, 3);
+  EXPECT_EQ((TPoint{grid->ArwL->Left(), grid->ArwL->Top()}), grid->ClientToScreen(TPoint{cell.Left - 10, cell.Top}));
   bool allow = true;
   grid->OnOleDragOver = [](TObject*, int, int, bool& Allow) { Allow = false; };
   target->DragMouseMove(At(grid.get(), 2, 3), allow, TDropFormats{dfText});
   EXPECT_FALSE(allow);
   target->DragMouseLeave();
-  EXPECT_FALSE(grid->ArrowLeft().Visible || grid->ArrowDown().Visible || grid->ArrowUp().Visible);
+  EXPECT_FALSE(grid->ArwL->Visible() || grid->ArwD->Visible() || grid->ArwU->Visible());
 }
 
 TEST(GridDropTarget, ColumnsScrollOncePerTimerTick) {
@@ -222,6 +230,106 @@ TEST(GridDropSource, APressOnTheSelectionWithoutADragSelectsTheCell) {
   EXPECT_FALSE(dragged);
   const TGridRect one{2, 2, 2, 2};
   EXPECT_EQ(grid->Selection(), one);
+}
+
+// What a drag out of the grid shows: the picture of the dragged cells keeps beside the mouse
+// (the drop source moves it while the drag runs) and goes with the drag; a column dragged by
+// its header shows the move button with the header's text.
+TEST(GridDropSource, ThePictureOfTheCellsOrTheColumnsButtonFollowsTheDragAndGoesWithIt) {
+  auto grid = DropGrid();
+  grid->SetFixedRows(1);
+  grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+  grid->DragDropSettings()->OleDropSource = true;
+  grid->DragDropSettings()->OleColumnDragDrop = true;
+  grid->EnhRowColMove = false;
+  grid->SetCells(3, 0, "head");
+  struct Case {
+    const char* what;
+    bool showCells;
+    TPoint press;
+  };
+  const TRect cell = grid->CellRect(1, 2);
+  const TRect header = grid->CellRect(3, 0);
+  const Case cases[] = {
+      {"cells with their picture", true, TPoint{cell.Left + 5, cell.Top + 5}},
+      {"a column with the move button", true, TPoint{header.Left + 8, header.Top + 5}},
+      {"a column, the button following", false, TPoint{header.Left + 8, header.Top + 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->DragDropSettings()->ShowCells = c.showCells;
+    grid->SetSelection(TGridRect{1, 2, 2, 3});
+    bool seen = false;
+    SetDoDragDropHook([&](IDataObject*, IDropSource* Src, DWORD, DWORD&) {
+      seen = true;
+      const bool column = c.press.Y < grid->RowHeights(0);
+      TControl* shown = column ? static_cast<TControl*>(grid->MoveButton) : grid->MoveForm;
+      EXPECT_NE(shown, nullptr);
+      if (shown == nullptr) return DRAGDROP_S_CANCEL;
+      EXPECT_TRUE(shown->Visible());
+      if (column) EXPECT_EQ(grid->MoveButton->Caption(), "head");
+      else {
+        EXPECT_EQ(grid->MoveForm->Height(), grid->CellRect(1, 3).Bottom - grid->CellRect(1, 2).Top + 1);
+        // The picture shows the cells as the grid draws them.
+        auto* image = dynamic_cast<TImage*>(grid->MoveForm->Controls(0));
+        EXPECT_NE(image, nullptr);
+        if (image == nullptr) return DRAGDROP_S_CANCEL;
+        TBitmap drawn;
+        drawn.SetSize(grid->Width(), grid->Height());
+        grid->PaintTo(drawn.Canvas());
+        const TRect first = grid->CellRect(1, 2);
+        for (const TPoint p : {TPoint{first.Left + 3, first.Top + 3}, TPoint{first.Right - 2, first.Bottom - 2}})
+          EXPECT_EQ(image->Picture()->Bitmap()->Canvas()->Pixel(p.X - first.Left - 1, p.Y - first.Top - 1),
+                    drawn.Canvas()->Pixel(p.X, p.Y));
+      }
+      // The window system reports the drag going on.
+      Src->QueryContinueDrag(false, MK_LBUTTON_DRAG);
+      TPoint mouse;
+      GetCursorPos(mouse);
+      if (column)
+        EXPECT_EQ((TPoint{shown->Left(), shown->Top() + shown->Height()}), mouse) << "left and bottom edge at the mouse";
+      else
+        EXPECT_EQ((TPoint{shown->Left(), shown->Top()}), (TPoint{mouse.X + 4, mouse.Y + 4}));
+      Src->QueryContinueDrag(true, 0);
+      return DRAGDROP_S_CANCEL;
+    });
+    grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(c.press.X, c.press.Y));
+    grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(c.press.X + 12, c.press.Y + 6));
+    SetDoDragDropHook(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(grid->MoveForm, nullptr);
+    EXPECT_FALSE(grid->MoveButton->Visible());
+    EXPECT_FALSE(grid->ArwL->Visible() || grid->ArwD->Visible() || grid->ArwU->Visible());
+  }
+}
+
+// A drag OnOleDrag refuses becomes a range selection from the pressed cell.
+TEST(GridDropSource, ARefusedDragSelectsARangeInstead) {
+  auto grid = DropGrid();
+  grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+  grid->DragDropSettings()->OleDropSource = true;
+  grid->SetSelection(TGridRect{1, 1, 2, 2});
+  String dragged;
+  grid->OnOleDrag = [&](TObject*, int, int, const String& Data, bool& Allow) {
+    dragged = Data;
+    Allow = false;
+  };
+  bool started = false;
+  SetDoDragDropHook([&](IDataObject*, IDropSource*, DWORD, DWORD&) {
+    started = true;
+    return DRAGDROP_S_CANCEL;
+  });
+  grid->SetCells(2, 2, "pressed");
+  const TRect cell = grid->CellRect(2, 2);
+  const TRect far = grid->CellRect(4, 5);
+  grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 5, cell.Top + 5));
+  grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(cell.Left + 12, cell.Top + 6));
+  grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(far.Left + 5, far.Top + 5));
+  grid->Perform(WM_LBUTTONUP, 0, MakeLParam(far.Left + 5, far.Top + 5));
+  SetDoDragDropHook(nullptr);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(dragged, "pressed") << "OnOleDrag sees the text of the cell the drag starts from";
+  EXPECT_EQ(grid->Selection(), (TGridRect{2, 2, 4, 5}));
 }
 
 }  // namespace

@@ -1,0 +1,236 @@
+// Moving columns and rows by their headers with the grid's own look (EnhRowColMove): the move
+// button or the picture of the cells at the mouse, the arrows where the column (row) will land,
+// scrolling, the vetoes, the cancels that leave nothing on screen; and sizing the fixed
+// columns and rows by their borders.
+#include "InteractionFixture.h"
+#include "classlib/Forms.h"
+
+namespace {
+
+class GridRowColMove : public InteractionGridTest {
+ protected:
+  void SetUp() override {
+    InteractionGridTest::SetUp();
+    grid->SetOptions(grid->Options() - goEditing + goColMoving + goRowMoving);
+    grid->DragDropSettings()->ShowCells = false;
+    grid->OnStartBlockFocus = [this](TObject*) { ++blockStarts; };
+    grid->OnEndBlockFocus = [this](TObject*) { ++blockEnds; };
+  }
+  TPoint Mid(int ACol, int ARow) {
+    const TRect r = grid->CellRect(ACol, ARow);
+    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+  // Presses on the header of the column (row) From and moves to the middle of cell To.
+  void DragHeader(TPoint From, TPoint To) {
+    Down(From.X, From.Y);
+    MoveTo(To.X, To.Y, true);
+  }
+  TPoint ScreenOf(int X, int Y) { return grid->ClientToScreen(TPoint{X, Y}); }
+  static TPoint Pos(TControl* C) { return TPoint{C->Left(), C->Top()}; }
+  void ExpectNothingLeft(const char* What) {
+    SCOPED_TRACE(What);
+    for (TControl* c : {static_cast<TControl*>(grid->ArwU), static_cast<TControl*>(grid->ArwD),
+                        static_cast<TControl*>(grid->ArwL), static_cast<TControl*>(grid->ArwR),
+                        static_cast<TControl*>(grid->MoveButton)})
+      EXPECT_FALSE(c->Visible()) << c->ClassName();
+    EXPECT_EQ(grid->MoveForm, nullptr);
+    EXPECT_EQ(Screen->Cursor(), crDefault);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+  int blockStarts = 0;
+  int blockEnds = 0;
+};
+
+TEST_F(GridRowColMove, AColumnDraggedByItsHeaderShowsTheButtonAndArrowsAndLandsWhereDropped) {
+  std::vector<int> moving;
+  grid->OnColumnMoving = [&](TObject*, int ACol, bool&) { moving.push_back(ACol); };
+  const TPoint from = Mid(2, 0);
+  const TPoint to = Mid(5, 3);
+  DragHeader(from, to);
+
+  EXPECT_TRUE(grid->MoveButton->Visible());
+  EXPECT_TRUE(grid->MoveButton->Enabled());
+  EXPECT_EQ(grid->MoveButton->Caption(), "2:0");
+  EXPECT_EQ(grid->MoveButton->Width(), grid->ColWidths(2));
+  // The button keeps the place in it where the header was pressed under the mouse.
+  const TRect header = grid->CellRect(2, 0);
+  EXPECT_EQ(Pos(grid->MoveButton), ScreenOf(to.X - (from.X - header.Left), to.Y - (from.Y - header.Top)));
+  // Right of the source: the arrows stand at the right border of the column under the mouse,
+  // the down arrow above the header, the up arrow below it.
+  const TRect target = grid->CellRect(5, 0);
+  EXPECT_TRUE(grid->ArwU->Visible());
+  EXPECT_TRUE(grid->ArwD->Visible());
+  EXPECT_EQ(Pos(grid->ArwD), ScreenOf(target.Right - 5, target.Top - 8));
+  EXPECT_EQ(Pos(grid->ArwU), ScreenOf(target.Right - 5, target.Bottom));
+  EXPECT_FALSE(grid->ArwL->Visible());
+  EXPECT_EQ(Screen->Cursor(), crDrag);
+  EXPECT_EQ(moving, std::vector<int>{5});
+  EXPECT_GE(blockStarts, 1);
+
+  Up(to.X, to.Y);
+  EXPECT_EQ(grid->Cells(5, 1), "2:1");
+  EXPECT_EQ(grid->Cells(2, 1), "3:1");
+  EXPECT_EQ(grid->Cells(4, 0), "5:0");
+  ExpectNothingLeft("after the drop");
+  EXPECT_EQ(blockEnds, 1);
+}
+
+TEST_F(GridRowColMove, ARowDraggedWithItsCellsPictureLandsAndThePictureGoes) {
+  grid->DragDropSettings()->ShowCells = true;
+  const TPoint from = Mid(0, 6);
+  const TPoint to = Mid(3, 2);
+  DragHeader(from, to);
+  ASSERT_NE(grid->MoveForm, nullptr);
+  EXPECT_TRUE(grid->MoveForm->Visible());
+  EXPECT_FALSE(grid->MoveButton->Visible()) << "the picture stands in for the button";
+  // The picture spans the row's visible cells.
+  EXPECT_EQ(grid->MoveForm->Height(), grid->RowHeights(6) + 1);
+  // Above the source: the arrows flank the top border of the row under the mouse.
+  const TRect target = grid->CellRect(0, 2);
+  EXPECT_EQ(Pos(grid->ArwL), ScreenOf(target.Left - 10, target.Top - 5));
+  EXPECT_EQ(Pos(grid->ArwR), ScreenOf(target.Right, target.Top - 5));
+  Up(to.X, to.Y);
+  EXPECT_EQ(grid->Cells(1, 2), "1:6");
+  EXPECT_EQ(grid->Cells(1, 3), "1:2");
+  EXPECT_EQ(grid->Cells(1, 7), "1:7");
+  ExpectNothingLeft("after the drop");
+}
+
+// Every way a move ends without landing leaves the columns as they were and nothing on screen.
+TEST_F(GridRowColMove, RefusedCancelledOrMisplacedMovesLeaveTheColumnsAndNothingOnScreen) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::function<void(TPoint)> finish;
+    bool buttonShown;
+  };
+  const Case cases[] = {
+      {"OnColumnMove refuses", [&] { grid->OnColumnMove = [](TObject*, int, bool& A) { A = false; }; },
+       [&](TPoint p) { Up(p.X, p.Y); }, false},
+      {"OnColumnMoving refuses the place: no-drop", [&] { grid->OnColumnMoving = [](TObject*, int, bool& A) { A = false; }; },
+       [&](TPoint p) {
+         EXPECT_EQ(Screen->Cursor(), crNoDrop);
+         Up(p.X, p.Y);
+       },
+       true},
+      {"Escape", [] {}, [&](TPoint p) {
+         grid->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+         Up(p.X, p.Y);
+       },
+       true},
+      {"WM_CANCELMODE", [] {}, [&](TPoint p) {
+         grid->Perform(WM_CANCELMODE, 0, 0);
+         Up(p.X, p.Y);
+       },
+       true},
+      {"released on the fixed column", [] {}, [&](TPoint) {
+         const TPoint f = Mid(0, 3);
+         MoveTo(f.X, f.Y, true);
+         Up(f.X, f.Y);
+       },
+       true},
+      {"a right click on the way opens no menu", [] {}, [&](TPoint p) {
+         bool rightClick = false;
+         grid->OnRightClickCell = [&](TObject*, int, int) { rightClick = true; };
+         EXPECT_EQ(grid->Perform(WM_RBUTTONUP, 0, MakeLParam(p.X, p.Y)), 0);
+         EXPECT_FALSE(rightClick);
+         grid->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+         Up(p.X, p.Y);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->OnColumnMove = nullptr;
+    grid->OnColumnMoving = nullptr;
+    c.arrange();
+    const TPoint to = Mid(5, 3);
+    DragHeader(Mid(2, 0), to);
+    EXPECT_EQ(grid->MoveButton->Visible(), c.buttonShown);
+    c.finish(to);
+    EXPECT_EQ(grid->Cells(2, 1), "2:1");
+    EXPECT_EQ(grid->Cells(5, 1), "5:1");
+    ExpectNothingLeft(c.what);
+  }
+}
+
+TEST_F(GridRowColMove, TheViewScrollsTowardAMouseOutsideIt) {
+  grid->SetColCount(30);
+  const int left = grid->LeftCol();
+  DragHeader(Mid(2, 0), TPoint{grid->Width() + 20, 5});
+  EXPECT_EQ(grid->LeftCol(), left + 1);
+  MoveTo(grid->Width() + 25, 5, true);
+  EXPECT_EQ(grid->LeftCol(), left + 2);
+  grid->Perform(WM_CANCELMODE, 0, 0);
+  Up(5, 5);
+  ExpectNothingLeft("after the cancel");
+}
+
+TEST_F(GridRowColMove, WithoutTheGridsOwnLookAColumnStillMovesAndNothingShows) {
+  grid->EnhRowColMove = false;
+  const TPoint to = Mid(5, 3);
+  DragHeader(Mid(2, 0), to);
+  EXPECT_FALSE(grid->MoveButton->Visible());
+  EXPECT_FALSE(grid->ArwU->Visible());
+  Up(to.X, to.Y);
+  EXPECT_EQ(grid->Cells(5, 1), "2:1");
+  ExpectNothingLeft("after the drop");
+  // A click on a header moves nothing.
+  ClickCell(3, 0);
+  EXPECT_EQ(grid->Cells(3, 1), "4:1");
+  EXPECT_EQ(grid->Cells(4, 1), "5:1");
+}
+
+TEST_F(GridRowColMove, AnAutosizedColumnTakesTheWidthOnUpdateColumnSizeGives) {
+  std::vector<int> asked;
+  grid->OnUpdateColumnSize = [&](TObject*, int ACol, int& W) {
+    asked.push_back(ACol);
+    W = 77;
+  };
+  grid->AutoSizeCol(3);
+  EXPECT_EQ(grid->ColWidths(3), 77);
+  EXPECT_EQ(asked, std::vector<int>{3});
+}
+
+TEST_F(GridRowColMove, ArrowColorColoursAllFourArrows) {
+  EXPECT_EQ(grid->ArrowColor(), 0x00FF00);
+  grid->SetArrowColor(clRed);
+  EXPECT_EQ(grid->ArrowColor(), clRed);
+  for (TArrowWindow* a : {grid->ArwU, grid->ArwD, grid->ArwL, grid->ArwR}) EXPECT_EQ(a->Color(), clRed);
+}
+
+// Sizing a fixed column (row) along its whole border: a line follows the mouse, the size is
+// set at the release and the end events may change it.
+TEST_F(GridRowColMove, AFixedColumnOrRowSizedByItsBorderTakesTheSizeAtTheRelease) {
+  for (const bool column : {true, false}) {
+    SCOPED_TRACE(column ? "column" : "row");
+    grid->MouseActions()->SizeFixedCol = column;
+    grid->MouseActions()->SizeFixedRow = !column;
+    std::vector<int> sizing;
+    std::vector<int> ended;
+    grid->OnColumnSizing = [&](TObject*, int, int Size) { sizing.push_back(Size); };
+    grid->OnRowSizing = [&](TObject*, int, int Size) { sizing.push_back(Size); };
+    grid->OnEndColumnSize = [&](TObject*, int ACol) { ended.push_back(ACol); };
+    grid->OnEndRowSize = [&](TObject*, int ARow) { ended.push_back(ARow); };
+    grid->OnUpdateColumnSize = [](TObject*, int, int& W) { W += 1; };
+    const int before = column ? grid->ColWidths(0) : grid->RowHeights(0);
+    // On the border of a data row (column): the border lies past the size and its grid line.
+    const TPoint border = column ? TPoint{before + 1, Mid(3, 5).Y} : TPoint{Mid(3, 5).X, before + 1};
+    Down(border.X, border.Y);
+    const TPoint to = column ? TPoint{border.X + 40, border.Y} : TPoint{border.X, border.Y + 30};
+    MoveTo(to.X, to.Y, true);
+    EXPECT_EQ(column ? grid->ColWidths(0) : grid->RowHeights(0), before) << "only the line follows the mouse";
+    EXPECT_EQ(sizing.back(), column ? to.X : to.Y);
+    Up(to.X, to.Y);
+    if (column) {
+      EXPECT_EQ(grid->ColWidths(0), to.X + 1) << "OnUpdateColumnSize has the last word";
+    } else {
+      EXPECT_EQ(grid->RowHeights(0), to.Y);
+    }
+    EXPECT_EQ(ended, std::vector<int>{0});
+    EXPECT_EQ(grid->Cells(2, 2), "2:2") << "no cell was clicked";
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
+
+}  // namespace
