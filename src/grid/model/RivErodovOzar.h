@@ -2597,16 +2597,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TWinControl* LiveTextEditor();
   // ==== end of notifications of the editor controls, cursor changes and the drag picture ====
 
- public:
-  // ============ row and column move vetoes (forwarded by the grid drop-down) ============
-  // Asked before a row or column is picked up (Move) and while it is carried (Moving); a
-  // handler that clears Allow refuses. The mouse-driven moves raise them.
-  std::function<void(TObject* Sender, int ARow, bool& Allow)> OnRowMove;
-  std::function<void(TObject* Sender, int ARow, bool& Allow)> OnRowMoving;
-  std::function<void(TObject* Sender, int ACol, bool& Allow)> OnColumnMove;
-  std::function<void(TObject* Sender, int ACol, bool& Allow)> OnColumnMoving;
-  // ======================== end of move vetoes ========================
-
  private:
   void ApplyScrollBarAlways(bool HideUnneeded);
 };
