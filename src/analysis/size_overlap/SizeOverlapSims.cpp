@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/common/RandomSteps.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Random.h"
 
@@ -142,11 +143,29 @@ bool SizeOverlapSims::Uniform(double Minimum, double Maximum, bool KeepEnds, boo
     from = std::min<size_t>(2, Target.size());
   }
   const double width = Maximum - Minimum;
-  for (size_t i = from; i < Target.size(); ++i) {
-    if (!WholeSizes) {
-      Target[i] = Minimum + RandomReal() * width;
-      continue;
+  if (!WholeSizes) {
+    // One draw per value, four seeds at a time: seed k + 1 .. k + 4 each follow from seed k by
+    // the generator's step taken one to four times, so the four do not wait for one another.
+    constexpr StepMap t1 = RandomSteps(1), t2 = RandomSteps(2), t3 = RandomSteps(3), t4 = RandomSteps(4);
+    uint32_t seed = RandSeed;
+    double* target = Target.data();
+    size_t i = from;
+    for (; i + 4 <= Target.size(); i += 4) {
+      const uint32_t s1 = t1.After(seed), s2 = t2.After(seed), s3 = t3.After(seed), s4 = t4.After(seed);
+      target[i] = Minimum + SeedReal(s1) * width;
+      target[i + 1] = Minimum + SeedReal(s2) * width;
+      target[i + 2] = Minimum + SeedReal(s3) * width;
+      target[i + 3] = Minimum + SeedReal(s4) * width;
+      seed = s4;
     }
+    for (; i < Target.size(); ++i) {
+      seed = t1.After(seed);
+      target[i] = Minimum + SeedReal(seed) * width;
+    }
+    RandSeed = seed;
+    return true;
+  }
+  for (size_t i = from; i < Target.size(); ++i) {
     if (!DrawUntil([&] { return Minimum + std::trunc((width + 1) * RandomReal()); }, [](double v) { return v >= 1; },
                    Target[i]))
       return false;
