@@ -64,9 +64,9 @@ void PermuteFrom(uint32_t& Seed, T* y, Integer n) {
   Seed = seed;
 }
 
-// Permutations evaluated per batch, about 64 KB of positions: enough that a batch's hand-over
+// Permutations evaluated per batch, about 128 KB of positions: enough that a batch's hand-over
 // and its turn at the order before it cost little beside its lines.
-int BatchFor(size_t n) { return static_cast<int>(std::clamp<size_t>(16384 / std::max<size_t>(n, 1), 1, 32)); }
+int BatchFor(size_t n) { return static_cast<int>(std::clamp<size_t>(32768 / std::max<size_t>(n, 1), 1, 32)); }
 
 }  // namespace
 
