@@ -39,29 +39,12 @@ TRegressionLine Do_PermutedRegression(RegressionSums& Sums, const std::vector<do
 namespace {
 
 // The swaps of one permutation of Y[0 .. n) from the random source's state Seed, which it
-// leaves as the n draws of Random(n) do; T is a value or a position. Four seeds at a time:
-// seed k + 1 .. k + 4 each follow from seed k by the generator's step taken one to four times,
-// so the four do not wait for one another.
+// leaves as the n draws of Random(n) do; T is a value or a position.
 template <typename T>
 void PermuteFrom(uint32_t& Seed, T* y, Integer n) {
-  constexpr StepMap t1 = RandomSteps(1), t2 = RandomSteps(2), t3 = RandomSteps(3), t4 = RandomSteps(4);
   const uint64_t range = static_cast<uint32_t>(n);
-  auto pick = [range](uint32_t seed) { return static_cast<size_t>((range * seed) >> 32); };
-  uint32_t seed = Seed;
-  Integer k = 0;
-  for (; k + 4 <= n; k += 4) {
-    const uint32_t s1 = t1.After(seed), s2 = t2.After(seed), s3 = t3.After(seed), s4 = t4.After(seed);
-    std::swap(y[k], y[pick(s1)]);
-    std::swap(y[k + 1], y[pick(s2)]);
-    std::swap(y[k + 2], y[pick(s3)]);
-    std::swap(y[k + 3], y[pick(s4)]);
-    seed = s4;
-  }
-  for (; k < n; ++k) {
-    seed = t1.After(seed);
-    std::swap(y[k], y[pick(seed)]);
-  }
-  Seed = seed;
+  EachDrawSeed(Seed, static_cast<size_t>(std::max<Integer>(n, 0)),
+               [&](size_t k, uint32_t seed) { std::swap(y[k], y[static_cast<size_t>((range * seed) >> 32)]); });
 }
 
 // Permutations evaluated per batch, about 128 KB of positions: enough that a batch's hand-over

@@ -144,24 +144,11 @@ bool SizeOverlapSims::Uniform(double Minimum, double Maximum, bool KeepEnds, boo
   }
   const double width = Maximum - Minimum;
   if (!WholeSizes) {
-    // One draw per value, four seeds at a time: seed k + 1 .. k + 4 each follow from seed k by
-    // the generator's step taken one to four times, so the four do not wait for one another.
-    constexpr StepMap t1 = RandomSteps(1), t2 = RandomSteps(2), t3 = RandomSteps(3), t4 = RandomSteps(4);
+    // One draw per value, several at once (see EachDrawSeed).
     uint32_t seed = RandSeed;
-    double* target = Target.data();
-    size_t i = from;
-    for (; i + 4 <= Target.size(); i += 4) {
-      const uint32_t s1 = t1.After(seed), s2 = t2.After(seed), s3 = t3.After(seed), s4 = t4.After(seed);
-      target[i] = Minimum + SeedReal(s1) * width;
-      target[i + 1] = Minimum + SeedReal(s2) * width;
-      target[i + 2] = Minimum + SeedReal(s3) * width;
-      target[i + 3] = Minimum + SeedReal(s4) * width;
-      seed = s4;
-    }
-    for (; i < Target.size(); ++i) {
-      seed = t1.After(seed);
-      target[i] = Minimum + SeedReal(seed) * width;
-    }
+    double* target = Target.data() + from;
+    EachDrawSeed(seed, Target.size() - from,
+                 [&](size_t k, uint32_t s) { target[k] = Minimum + SeedReal(s) * width; });
     RandSeed = seed;
     return true;
   }
