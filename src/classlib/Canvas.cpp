@@ -107,6 +107,8 @@ void DrawImageOnCanvas(TCanvas::Private* d, const QRect& dest, const QImage& ima
     p->fillRect(dest, fill.isValid() ? fill : QColor(Qt::black));
   } else if (!src.isEmpty()) {
     QImage part = image.copy(src);
+    if (d->stretchMode == HALFTONE && part.size() != dest.size())
+      part = part.scaled(dest.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (transparent) {
       part = part.convertToFormat(QImage::Format_ARGB32);
       QRgb key = *transparent & 0xFFFFFF;
@@ -131,10 +133,32 @@ bool TCanvas::Private::Ensure() {
   if (!painter) q->CreateHandle();
   if (!painter) return false;
   if (!clipApplied) ApplyClip();
+  if (rightToLeft && !orientationApplied) ApplyOrientation();
   return true;
 }
 
+void TCanvas::Private::ApplyOrientation() {
+  unmirrored = painter->worldTransform();
+  painter->setWorldTransform(QTransform(-1, 0, 0, 1, mirrorWidth, 0) * unmirrored);
+  orientationApplied = true;
+}
+
+void TCanvas::Private::TakeOffOrientation() {
+  if (painter && orientationApplied) painter->setWorldTransform(unmirrored);
+  orientationApplied = false;
+}
+
+QRegion TCanvas::Private::Unmirror(const QRegion& region) const {
+  if (!rightToLeft) return region;
+  QRegion result;
+  for (const QRect& r : region) result += QRect(mirrorWidth - r.x() - r.width(), r.y(), r.width(), r.height());
+  return result;
+}
+
 void TCanvas::Private::ApplyClip() {
+  // Clips are kept as the unmirrored device sees them.
+  const bool mirrored = orientationApplied;
+  if (mirrored) painter->setWorldTransform(unmirrored);
   if (originalHasClip) {
     painter->setClipRegion(originalClip);
     if (clip) painter->setClipRegion(*clip, Qt::IntersectClip);
@@ -143,6 +167,7 @@ void TCanvas::Private::ApplyClip() {
   } else {
     painter->setClipping(false);
   }
+  if (mirrored) painter->setWorldTransform(QTransform(-1, 0, 0, 1, mirrorWidth, 0) * unmirrored);
   clipApplied = true;
 }
 
@@ -152,6 +177,7 @@ void TCanvas::Private::EndPainter() {
   ownedPainter.reset();
   painter = nullptr;
   clipApplied = false;
+  orientationApplied = false;
 }
 
 int TCanvas::Private::UnitsPerInch() const {
@@ -317,12 +343,14 @@ void TCanvas::BeginPainting(QPainter* painter) {
   painter->setRenderHint(QPainter::TextAntialiasing, false);
   painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
   d->clipApplied = false;
+  d->orientationApplied = false;
 }
 
 void TCanvas::EndPainting() {
   if (!d->externalPainter) return;
   d->painter->restore();
   d->painter = nullptr;
+  d->orientationApplied = false;
   d->externalPainter = false;
   d->originalHasClip = false;
   d->originalClip = QRegion();
@@ -338,6 +366,7 @@ void TCanvas::StartOwnedPainting(QPaintDevice* device) {
   d->painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
   d->originalHasClip = false;
   d->clipApplied = false;
+  d->orientationApplied = false;
 }
 
 void TCanvas::ReleaseHandle() { d->EndPainter(); }
@@ -383,6 +412,8 @@ TPoint TCanvas::PenPos() const { return d->penPos; }
 void TCanvas::SetPenPos(TPoint pos) { MoveTo(pos.X, pos.Y); }
 TCopyMode TCanvas::CopyMode() const { return d->copyMode; }
 void TCanvas::SetCopyMode(TCopyMode mode) { d->copyMode = mode; }
+int TCanvas::StretchBltMode() const { return d->stretchMode; }
+void TCanvas::SetStretchBltMode(int mode) { d->stretchMode = mode; }
 
 int TCanvas::BkMode() const { return d->EffectiveBkMode(); }
 void TCanvas::SetBkMode(int mode) {
@@ -805,33 +836,33 @@ QRect WholeDevice(TCanvas::Private* d) {
 
 TRect TCanvas::ClipRect() {
   d->Ensure();
-  QRegion area(WholeDevice(d.get()));
+  QRegion area(d->Unmirror(WholeDevice(d.get())));
   if (d->originalHasClip) area &= d->originalClip;
   if (d->clip) area &= *d->clip;
-  QRect box = area.boundingRect();
+  QRect box = d->Unmirror(area).boundingRect();
   if (box.isEmpty()) return TRect{};
   return d->ToLogical(box);
 }
 
 void TCanvas::SetClipRect(const TRect& r) {
-  d->clip = QRegion(d->R(r).normalized());
+  d->clip = d->Unmirror(QRegion(d->R(r).normalized()));
   d->clipApplied = false;
 }
 
 void TCanvas::IntersectClipRect(const TRect& r) {
-  QRegion area(d->R(r).normalized());
+  QRegion area(d->Unmirror(QRegion(d->R(r).normalized())));
   d->clip = d->clip ? (*d->clip & area) : area;
   d->clipApplied = false;
 }
 
 void TCanvas::ExcludeClipRect(const TRect& r) {
-  QRegion base = d->clip ? *d->clip : QRegion(WholeDevice(d.get()));
-  d->clip = base - QRegion(d->R(r).normalized());
+  QRegion base = d->clip ? *d->clip : d->Unmirror(QRegion(WholeDevice(d.get())));
+  d->clip = base - d->Unmirror(QRegion(d->R(r).normalized()));
   d->clipApplied = false;
 }
 
 void TCanvas::IntersectClipEllipse(const TRect& r) {
-  QRegion area(d->R(r).normalized(), QRegion::Ellipse);
+  QRegion area(d->Unmirror(QRegion(d->R(r).normalized(), QRegion::Ellipse)));
   d->clip = d->clip ? (*d->clip & area) : area;
   d->clipApplied = false;
 }
@@ -841,7 +872,7 @@ void TCanvas::IntersectClipRoundRect(const TRect& r, int cornerWidth, int corner
   QRect box = d->R(r).normalized();
   path.addRoundedRect(QRectF(box), std::abs(d->DevLength(cornerWidth)) / 2.0,
                       std::abs(d->DevLength(cornerHeight)) / 2.0);
-  QRegion area(path.toFillPolygon().toPolygon());
+  QRegion area(d->Unmirror(QRegion(path.toFillPolygon().toPolygon())));
   d->clip = d->clip ? (*d->clip & area) : area;
   d->clipApplied = false;
 }
@@ -913,3 +944,16 @@ TRect TCanvas::DPtoLP(const TRect& r) const {
   TPoint a = DPtoLP(TPoint{r.Left, r.Top}), b = DPtoLP(TPoint{r.Right, r.Bottom});
   return TRect{a.X, a.Y, b.X, b.Y};
 }
+
+// ---- Orientation --------------------------------------------------------------------------
+
+void TCanvas::SetLayoutRightToLeft(bool Value, int MirrorWidth) {
+  d->TakeOffOrientation();
+  d->rightToLeft = Value;
+  d->mirrorWidth = Value ? MirrorWidth : 0;
+  if (d->painter && Value) d->ApplyOrientation();
+}
+
+bool TCanvas::LayoutRightToLeft() const { return d->rightToLeft; }
+
+int TCanvas::LayoutMirrorWidth() const { return d->mirrorWidth; }

@@ -98,6 +98,10 @@ constexpr TCopyMode NOTSRCCOPY = cmNotSrcCopy;
 constexpr TCopyMode DSTINVERT = cmDstInvert;
 constexpr TCopyMode BLACKNESS = cmBlackness;
 constexpr TCopyMode WHITENESS = cmWhiteness;
+// Stretching modes: COLORONCOLOR drops pixels (the default), HALFTONE averages them, so a
+// picture shrunk for a preview keeps its thin lines and text.
+constexpr int COLORONCOLOR = 3;
+constexpr int HALFTONE = 4;
 
 enum TFillStyle { fsSurface, fsBorder };
 
@@ -163,6 +167,8 @@ class TCanvas : public TObject {
   void SetPenPos(TPoint pos);
   TCopyMode CopyMode() const;
   void SetCopyMode(TCopyMode mode);
+  int StretchBltMode() const;
+  void SetStretchBltMode(int mode);
 
   // Background of text and hatches: opaque in the brush colour when the brush is solid,
   // transparent otherwise. SetBkMode/SetBkColor override that until the brush next changes,
@@ -238,6 +244,16 @@ class TCanvas : public TObject {
   int SaveDC();
   bool RestoreDC(int level);
 
+  // ---- Orientation ----
+  // A right-to-left canvas mirrors the x axis about MirrorWidth, as the surface of a
+  // right-to-left window does: the pixel at x lands on MirrorWidth - 1 - x, the rectangle
+  // [L, R) on [MirrorWidth - R, MirrorWidth - L), and pictures come out mirrored. Text keeps
+  // its glyphs: it is laid out in the mirrored box with left and right alignment exchanged.
+  // Clips stay where they were set on the device when the orientation changes.
+  void SetLayoutRightToLeft(bool Value, int MirrorWidth = 0);
+  bool LayoutRightToLeft() const;
+  int LayoutMirrorWidth() const;
+
   // ---- Mapping ----
   int MapMode() const;
   void SetMapMode(int mode);  // returns nothing; GetMapMode-style reads go through MapMode()
@@ -301,4 +317,29 @@ class TCanvasStateSaver {
  private:
   TCanvas* FCanvas;
   int FLevel;
+};
+
+// Switches a right-to-left canvas to left-to-right for the life of the scope, for text and
+// pictures that must not come out mirrored; Mirror gives the place a rectangle of the
+// right-to-left layout takes on the left-to-right one. Does nothing on a left-to-right canvas.
+class TLeftToRightScope {
+ public:
+  explicit TLeftToRightScope(TCanvas* canvas)
+      : FCanvas(canvas), FWidth(canvas->LayoutRightToLeft() ? canvas->LayoutMirrorWidth() : -1) {
+    if (Active()) FCanvas->SetLayoutRightToLeft(false);
+  }
+  ~TLeftToRightScope() {
+    if (Active()) FCanvas->SetLayoutRightToLeft(true, FWidth);
+  }
+  TLeftToRightScope(const TLeftToRightScope&) = delete;
+  TLeftToRightScope& operator=(const TLeftToRightScope&) = delete;
+  bool Active() const { return FWidth >= 0; }
+  int MirrorX(int x) const { return Active() ? FWidth - x : x; }
+  TRect Mirror(const TRect& r) const {
+    return Active() ? TRect{FWidth - r.Right, r.Top, FWidth - r.Left, r.Bottom} : r;
+  }
+
+ private:
+  TCanvas* FCanvas;
+  int FWidth;
 };

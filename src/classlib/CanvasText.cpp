@@ -69,8 +69,36 @@ QFont TCanvas::Private::DeviceFont() const {
 
 // ---- Simple text --------------------------------------------------------------------------
 
+// Text on a right-to-left canvas is drawn unmirrored into the mirrored box, the recording off
+// while the inner call draws.
+namespace {
+class TRecordingPause {
+ public:
+  explicit TRecordingPause(std::vector<TCanvasCall>*& Recording) : FRecording(Recording), FSaved(Recording) {
+    FRecording = nullptr;
+  }
+  ~TRecordingPause() { FRecording = FSaved; }
+  TRecordingPause(const TRecordingPause&) = delete;
+  TRecordingPause& operator=(const TRecordingPause&) = delete;
+
+ private:
+  std::vector<TCanvasCall>*& FRecording;
+  std::vector<TCanvasCall>* FSaved;
+};
+}  // namespace
+
 void TCanvas::TextOut(int x, int y, const String& text) {
   if (FRecording) Record("TextOut", {TPoint{x, y}}, text);
+  if (d->rightToLeft && d->font->Orientation() % 3600 == 0) {
+    const int w = TextWidth(text);
+    {
+      TRecordingPause pause(FRecording);
+      TLeftToRightScope scope(this);
+      TextOut(scope.MirrorX(x) - w, y, text);
+    }
+    d->penPos = TPoint{x + w, y};
+    return;
+  }
   if (!d->Ensure()) return;
   QFont f = d->DeviceFont();
   QFontMetrics fm(f);
@@ -96,6 +124,13 @@ void TCanvas::TextOut(int x, int y, const String& text) {
 
 void TCanvas::TextRect(const TRect& r, int x, int y, const String& text) {
   if (FRecording) Record("TextRect", {TPoint{r.Left, r.Top}, TPoint{r.Right, r.Bottom}, TPoint{x, y}}, text);
+  if (d->rightToLeft) {
+    const int w = TextWidth(text);
+    TRecordingPause pause(FRecording);
+    TLeftToRightScope scope(this);
+    TextRect(scope.Mirror(r), scope.MirrorX(x) - w, y, text);
+    return;
+  }
   if (!d->Ensure()) return;
   QRect box = d->R(r).normalized();
   QFont f = d->DeviceFont();
@@ -328,6 +363,15 @@ class TextLayout {
 int TCanvas::DrawText(const String& text, TRect& r, uint32_t format) {
   if (FRecording && !(format & DT_CALCRECT)) Record("DrawText", {TPoint{r.Left, r.Top}, TPoint{r.Right, r.Bottom}}, text);
   const bool calc = format & DT_CALCRECT;
+  if (d->rightToLeft && !calc) {
+    // Left and right alignment exchange places with the box.
+    uint32_t mirrored = format & ~DT_RIGHT;
+    if (!(format & (DT_RIGHT | DT_CENTER))) mirrored |= DT_RIGHT;
+    TRecordingPause pause(FRecording);
+    TLeftToRightScope scope(this);
+    TRect box = scope.Mirror(r);
+    return DrawText(text, box, mirrored);
+  }
   bool device = d->Ensure();
   if (!device && !calc) return 0;
   QFont f = d->DeviceFont();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "classlib/Cursors.h"
 #include "classlib/Forms.h"
 #include "classlib/GraphicsObjects.h"
 #include "classlib/Math.h"
@@ -208,6 +209,12 @@ void TControl::TextChanged() {
   if (FView != nullptr) UpdateView();
 }
 
+void TControl::SetCursor(TCursor Value) {
+  if (Value == Cursor) return;
+  Cursor = Value;
+  Perform(CM_CURSORCHANGED, 0, 0);
+}
+
 void TControl::SetColor(TColor Value) {
   if (Value == FColor) return;
   FColor = Value;
@@ -250,6 +257,9 @@ void TControl::DefaultHandler(TMessage& Message) {
       break;
     case WM_SETREDRAW:
       FRedrawOff = Message.WParam == 0;
+      break;
+    case CM_CURSORCHANGED:
+      ShowControlCursor(this, Cursor);
       break;
     default:
       break;
@@ -379,7 +389,18 @@ void TControl::DestroyView() {
 }
 
 void TControl::UpdateView() {
-  if (FView != nullptr) Views::ApplyCommon(this);
+  if (FView == nullptr) return;
+  Views::ApplyCommon(this);
+  FView->setLayoutDirection(UseRightToLeftAlignment() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+// ---- Right-to-left ----
+
+void TControl::SetBiDiMode(TBiDiMode Value) {
+  if (Value == FBiDiMode) return;
+  FBiDiMode = Value;
+  if (FView != nullptr) UpdateView();
+  Invalidate();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -579,9 +600,29 @@ void TWinControl::WndProc(TMessage& Message) {
     case CM_EXIT:
       DoExit();
       return;
+    case WM_COMMAND:
+      // A child's notification goes back to the child, which acts on its own changes.
+      if (TWinControl* source = FindControl(reinterpret_cast<HWND>(Message.LParam));
+          source != nullptr && source->Parent() == this) {
+        Message.Result = source->Perform(CN_COMMAND, Message.WParam, Message.LParam);
+        return;
+      }
+      TControl::WndProc(Message);
+      return;
     default:
       TControl::WndProc(Message);
   }
+}
+
+void TWinControl::NotifyParent(Word Code) {
+  const WPARAM wparam = static_cast<WPARAM>(Code) << 16;
+  // Only windows talk to windows; asking for a handle here would make one for a control still
+  // under construction, before its own window set-up can run.
+  if (!HandleAllocated() || Parent() == nullptr || !Parent()->HandleAllocated()) {
+    Perform(CN_COMMAND, wparam, reinterpret_cast<LPARAM>(FHandle));
+    return;
+  }
+  SendMessage(Parent()->FHandle, WM_COMMAND, wparam, reinterpret_cast<LPARAM>(FHandle));
 }
 
 void TWinControl::MainWndProc(TMessage& Message) {

@@ -36,6 +36,9 @@ enum TControlStateItem { csLButtonDown, csClicked, csPalette, csReadingState, cs
                          csFocusing, csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle,
                          csDocking };
 using TControlState = Set<TControlStateItem>;
+// Reading order of a control: right to left with right-aligned text, right to left with the
+// alignment as given, or only the reading right to left.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
@@ -104,6 +107,9 @@ class TControl : public TComponent {
   String Hint;
   bool ShowHint = false;
   TCursor Cursor = crDefault;
+  // ---- Cursor change notification ----
+  // Changes Cursor and tells the control (CM_CURSORCHANGED), whose default handling shows it.
+  void SetCursor(TCursor Value);
   TPopupMenu* PopupMenu = nullptr;
 
   TColor Color() const { return FColor; }
@@ -137,6 +143,13 @@ class TControl : public TComponent {
 
   void BringToFront();
   void SendToBack();
+
+  // ---- Right-to-left ----
+  // bdRightToLeft lays the control out from its right edge: its view takes Qt's right-to-left
+  // layout direction and a custom-painted control mirrors its drawing. A change repaints.
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value);
+  bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
 
   virtual void Click();
   virtual void DblClick();
@@ -195,6 +208,7 @@ class TControl : public TComponent {
   bool FRedrawOff = false;
   bool FVisible = true;
   bool FEnabled = true;
+  TBiDiMode FBiDiMode = bdLeftToRight;
   QWidget* FView = nullptr;
   friend class TWinControl;
 };
@@ -239,6 +253,14 @@ class TWinControl : public TControl {
   void Broadcast(TMessage& Message);
 
   void WndProc(TMessage& Message) override;
+
+  // ---- Notifications to the parent ----
+  // Tells the parent window of a change in this control: WM_COMMAND with the notification code
+  // in the high word of WParam and this control's handle in LParam. The parent's default
+  // handling reflects it back to the control as CN_COMMAND; while the control or its parent
+  // has no window the control gets the CN_COMMAND at once.
+  void NotifyParent(Word Code);
+
   // The entry point for messages that come from the window system (real input, SendMessage,
   // posted messages): an error that escapes is shown in the application's error box.
   void MainWndProc(TMessage& Message);

@@ -331,6 +331,7 @@ void TCustomForm::CreateView(QWidget* ParentView) { TWinControl::CreateView(Pare
 void TCustomForm::UpdateView() {
   TWinControl::UpdateView();
   if (View() != nullptr) Views::ApplyFormCaption(this);
+  if (View() != nullptr && View()->isWindow()) View()->setWindowOpacity(AlphaBlend ? AlphaBlendValue / 255.0 : 1.0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -512,8 +513,14 @@ WPARAM KeyInput(TWinControl* Target, UINT Msg, WPARAM Key, LPARAM KeyData) {
         if ((code & wants) == 0 && form->Perform(CM_DIALOGKEY, Key, 0) != 0) return 0;
       }
     }
-    // Alt with a character is an accelerator: the form's controls are offered it first.
+    // Alt with a character is an accelerator: the form's controls are offered it first. So is
+    // a plain character the focused control does not ask for (WM_GETDLGCODE without
+    // DLGC_WANTCHARS).
     if (Msg == WM_SYSCHAR && form != nullptr && form->Perform(CM_DIALOGCHAR, Key, KeyData) != 0) return 0;
+    if (Msg == WM_CHAR && form != nullptr && form != Target && GetKeyState(VK_MENU) >= 0 &&
+        (Target->Perform(WM_GETDLGCODE, 0, 0) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) == 0 &&
+        form->Perform(CM_DIALOGCHAR, Key, KeyData) != 0)
+      return 0;
     if (Msg == WM_CHAR && form != nullptr && form != Target && form->KeyPreview) {
       TMessage m{Msg, Key, KeyData, 0};
       form->WndProc(m);

@@ -68,6 +68,10 @@ class TCustomForm : public TWinControl {
   TPosition Position = poDesigned;
   TFormBorderStyle BorderStyle = bsSizeable;
   TFormStyle FormStyle = fsNormal;
+  // ---- See-through windows ----
+  // With AlphaBlend the window is drawn with AlphaBlendValue as its opacity (255: opaque).
+  bool AlphaBlend = false;
+  Byte AlphaBlendValue = 255;
   // Maximised or minimised from code: the window follows (when shown, or once it is);
   // a change by the window manager comes back here.
   TWindowState WindowState() const { return FWindowState; }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QTransform>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -45,6 +46,7 @@ struct TCanvas::Private {
   std::unique_ptr<TBrush> brush;
   TPoint penPos;
   TCopyMode copyMode = cmSrcCopy;
+  int stretchMode = COLORONCOLOR;
 
   QPainter* painter = nullptr;
   std::unique_ptr<QPainter> ownedPainter;
@@ -56,6 +58,18 @@ struct TCanvas::Private {
 
   int mapMode = MM_TEXT;
   int ppi = DefaultPixelsPerInch;
+
+  // Right-to-left orientation: the x axis mirrored about mirrorWidth by the painter's world
+  // transform (applied by Ensure). The clip is kept unmirrored, as the device sees it.
+  bool rightToLeft = false;
+  int mirrorWidth = 0;
+  bool orientationApplied = false;
+  QTransform unmirrored;
+  void ApplyOrientation();
+  void TakeOffOrientation();
+  // A region of the canvas's logical pixels as the unmirrored device sees it (and back: the
+  // mirror is its own inverse).
+  QRegion Unmirror(const QRegion& region) const;
 
   // Overrides of the background and text colour, valid while the tool has not changed since.
   std::optional<int> bkMode;

@@ -217,6 +217,7 @@ void TCustomEdit::TextChanged() {
   TWinControl::TextChanged();
   Modified = true;
   Change();
+  NotifyParent(EN_CHANGE);
 }
 
 void TCustomEdit::Change() {

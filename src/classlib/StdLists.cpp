@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
 
@@ -36,17 +37,19 @@ class ComboView : public DialogKeyView<QComboBox> {
   ComboView(TCustomComboBox* Combo, QWidget* Parent) : DialogKeyView<QComboBox>(Combo, Parent), combo_(Combo) {}
   void showPopup() override {
     combo_->DroppedDown = true;
-    Guarded(combo_, [&] {
-      if (combo_->OnDropDown) combo_->OnDropDown(combo_);
-    });
+    Guarded(combo_, [&] { combo_->NotifyParent(CBN_DROPDOWN); });
     DialogKeyView<QComboBox>::showPopup();
   }
+  // The list closes before the view reports the item picked in it; the close-up is reported
+  // once the events of the moment are done, so that whoever hears it reads the new item, and
+  // may end the edit (take the combo box away) while no event of the view is still running.
   void hidePopup() override {
+    // The view also hides a list that is not open (when it goes itself): nothing closed then.
+    const bool wasOpen = combo_->DroppedDown;
     DialogKeyView<QComboBox>::hidePopup();
     combo_->DroppedDown = false;
-    Guarded(combo_, [&] {
-      if (combo_->OnCloseUp) combo_->OnCloseUp(combo_);
-    });
+    if (!wasOpen) return;
+    QTimer::singleShot(0, this, [this] { Guarded(combo_, [&] { combo_->NotifyParent(CBN_CLOSEUP); }); });
   }
 
  private:
@@ -166,6 +169,7 @@ void TCustomComboBox::UserSelect(int Index) {
   SetItemIndex(Index);
   Click();
   Select();
+  NotifyParent(CBN_SELCHANGE);
 }
 
 void TCustomComboBox::UserTyped(const String& Value) {
@@ -173,6 +177,7 @@ void TCustomComboBox::UserTyped(const String& Value) {
   FText = Value;
   FItemIndex = IndexOfExact(*FItems, FText);
   Change();
+  NotifyParent(CBN_EDITCHANGE);
 }
 
 void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
@@ -220,6 +225,11 @@ void TCustomComboBox::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_GETDLGCODE:
       Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      return;
+    case CN_COMMAND:
+      // The list's opening and closing come back from the parent as the events.
+      if (HiWord(Message.WParam) == CBN_DROPDOWN && OnDropDown) OnDropDown(this);
+      if (HiWord(Message.WParam) == CBN_CLOSEUP && OnCloseUp) OnCloseUp(this);
       return;
     default:
       TWinControl::WndProc(Message);

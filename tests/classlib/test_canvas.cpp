@@ -438,6 +438,27 @@ TEST(Canvas, GdiCallsForwardToTheCanvas) {
 
 // ---- Copies and pictures --------------------------------------------------------------------
 
+// Shrinking a picture of one-pixel lines to a third: dropping pixels loses most lines, halftone
+// keeps every line as a grey one.
+TEST(Canvas, HalftoneStretchKeepsThinLinesOfAShrunkPicture) {
+  TBitmap lines(90, 30);
+  lines.Canvas()->Brush()->SetColor(clWhite);
+  lines.Canvas()->FillRect(Rect(0, 0, 90, 30));
+  lines.Canvas()->Brush()->SetColor(clBlack);
+  for (int x = 0; x < 90; x += 9) lines.Canvas()->FillRect(Rect(x, 0, x + 1, 30));
+  auto columnsWithInk = [&](int Mode) {
+    auto bmp = WhiteBitmap();
+    EXPECT_EQ(bmp->Canvas()->StretchBltMode(), COLORONCOLOR);
+    bmp->Canvas()->SetStretchBltMode(Mode);
+    bmp->Canvas()->StretchDraw(Rect(0, 0, 30, 10), &lines);
+    int n = 0;
+    for (int x = 0; x < 30; ++x) n += bmp->Canvas()->Pixel(x, 5) != clWhite;
+    return n;
+  };
+  EXPECT_LT(columnsWithInk(COLORONCOLOR), 10);
+  EXPECT_GE(columnsWithInk(HALFTONE), 10);
+}
+
 TEST(Canvas, DrawHonoursTransparencyAndCopyRectCopiesPixels) {
   TBitmap glyph(10, 10);
   glyph.Canvas()->Brush()->SetColor(clRed);

@@ -57,6 +57,8 @@ void FillRectColor(TCanvas* Canvas, const TRect& R, TColor Color) {
   Canvas->FillRect(R);
 }
 
+TColor InvertedColor(TColor C) { return (~ColorToRGB(C)) & 0xFFFFFF; }
+
 TColor InterpolateColor(TColor From, TColor To, int Low, int N, int High) {
   if (To == clNone || High == Low) return From;
   auto step = [&](int shift) {

@@ -55,6 +55,8 @@ void FillCellBackground(TCanvas* Canvas, TRect R, TColor Color, bool Fill, bool 
 // are equal.
 TColor InterpolateColor(TColor From, TColor To, int Low, int N, int High);
 void FillRectColor(TCanvas* Canvas, const TRect& R, TColor Color);
+// The RGB complement of a colour (system colours resolved first).
+TColor InvertedColor(TColor C);
 
 // A bar filled to Position percent (or Position between Min and Max with a format text), its
 // text centred, each part clipped to its own colours. Min equal to Max fills nothing.

@@ -232,8 +232,8 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   std::function<void(TObject* Sender, int ACol, bool& Allow)> OnGridColumnMove;
   std::function<void(TObject* Sender, int ACol, bool& Allow)> OnGridColumnMoving;
   TMovedEvent OnGridColumnMoved;
-  TGridCustomDrawEvent OnGridCustomCellDraw;
-  TGridCustomDrawEvent OnGridCustomCellBkgDraw;
+  TCustomCellDrawEvent OnGridCustomCellDraw;
+  TCustomCellDrawEvent OnGridCustomCellBkgDraw;
   std::function<void(TObject* Sender, int ACol, int ARow, String& ATitle, String& AText, int& AIcon)> OnGridCellBalloon;
   TGridAlignEvent OnGridGetAlignment;
   TGridColorEvent OnGridGetCellColor;

@@ -247,8 +247,8 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
   if (FGrid->Navigation()->AdvanceOnEnter && FGrid->Navigation()->AdvanceAutoEdit) FGrid->ShowInplaceEdit();
 }
 
+// A choice made with a key reaches the grid as the combo's notification.
 void TGridCombo::KeyPress(char& Key) {
-  const int before = ItemIndex();
   if (FGrid != nullptr && FGrid->OnKeyPress) FGrid->OnKeyPress(this, Key);
   if (Key == 27) {
     Key = 0;
@@ -260,7 +260,6 @@ void TGridCombo::KeyPress(char& Key) {
     return;
   }
   TROZComboBox::KeyPress(Key);
-  if (ItemIndex() != before) FireComboChange();
 }
 
 void TGridCombo::KeyUp(Word& Key, TShiftState Shift) {

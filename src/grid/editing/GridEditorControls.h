@@ -62,6 +62,9 @@ class TGridCombo : public TROZComboBox {
   bool ItemChange = false;
   TNotifyEvent OnReturnKey;
   void WndProc(TMessage& Message) override;
+  // OnComboChange and OnComboObjectChange of the grid with the current item (the typed text
+  // when none is chosen).
+  void FireComboChange();
 
  protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -76,7 +79,6 @@ class TGridCombo : public TROZComboBox {
   void SelectItemOf(const String& Value);
   // Type-ahead: completes the typed part from the items, then from the grid's lookup items.
   void DoChange();
-  void FireComboChange();
   TRivErodovOzar* FGrid;
 };
 

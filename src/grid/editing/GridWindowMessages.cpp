@@ -101,6 +101,12 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
     case CM_ENDEDIT:
       HandleEndEditMessage(Message);
       return;
+    case WM_COMMAND:
+      if (HandleCommandMessage(Message)) return;
+      break;
+    case CM_CURSORCHANGED:
+      HandleCursorChanged(Message);
+      return;
     default:
       break;
   }

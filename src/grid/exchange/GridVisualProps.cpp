@@ -173,7 +173,7 @@ std::vector<VisualKey> VisualKeys(TRivErodovOzar& G) {
   k.push_back(IntKey("BackGround.Left", [bg] { return bg->Left(); }, [bg](int v) { bg->SetLeft(v); }));
   const std::vector<String> displays = {"bdTile", "bdFixed", "bdGradientHorz", "bdGradientVert"};
   k.push_back(ChoiceKey("BackGround.Display", displays, displays.size(), [bg] { return static_cast<int>(bg->Display()); },
-                        [bg](int v) { bg->SetDisplay(static_cast<TBackgroundDisplay>(v)); }));
+                        [bg](int v) { bg->SetDisplay(static_cast<TBackGroundDisplay>(v)); }));
   const std::vector<String> cells = {"bcNormal", "bcFixed", "bcAll"};
   k.push_back(ChoiceKey("BackGround.Cells", cells, cells.size(), [bg] { return static_cast<int>(bg->Cells()); },
                         [bg](int v) { bg->SetCells(static_cast<TBackGroundCells>(v)); }));

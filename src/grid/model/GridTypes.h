@@ -59,6 +59,6 @@ enum TScrollHintType { shNone, shVertical, shHorizontal, shBoth };
 enum TInvalidEntryIcon { ieNone, ieInfo, ieWarning, ieError };
 enum THoverFixedCells { hfNone, hfAll, hfFixedRows, hfFixedColumns };
 enum TGridDrawingStyle { gdsClassic, gdsThemed, gdsGradient };
-enum TBackgroundDisplay { bdTile, bdFixed, bdGradientHorz, bdGradientVert };
+enum TBackGroundDisplay { bdTile, bdFixed, bdGradientHorz, bdGradientVert };
 enum TGridExportState { esExportStart, esExportNewRow, esExportDone, esExportSelRow, esExportFail, esExportNextRow };
 enum TGridImportState { isImportStart, isImportNewRow, isImportDone, isImportSelRow, isImportFail };

@@ -425,10 +425,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int MaxRowHeight = 0;
   int MinColWidth = 0;
   int MaxColWidth = 0;
-  int PrintPageFrom = 1;
-  int PrintPageTo = 1;
+  int FPrintPageFrom = 1;
+  int FPrintPageTo = 1;
   TGridDrawingStyle DrawingStyle = gdsClassic;
-  TBackgroundDisplay BackgroundDisplay = bdTile;
+  TBackGroundDisplay BackgroundDisplay = bdTile;
   TColor BackgroundColorTo = clNone;
   bool EnabledRowsInUse = false;
   bool FloatingFooterVisible = false;
@@ -1072,7 +1072,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SizeToRows();
   void SizeToCells();
   // Sets the first and the last print page.
-  void SetPreviewPage(int Value) { PrintPageFrom = PrintPageTo = Value; }
+  void SetPreviewPage(int Value) { FPrintPageFrom = FPrintPageTo = Value; }
   bool SizeGrowOnly = false;
   bool XYOffsetTopLeftOnly = false;
 
@@ -2202,8 +2202,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetRowIndicator(TBitmap* Value);
   // Platform themes: this platform has none, so themed parts draw their classic form.
   bool IsWinXP() const { return false; }
-  TGridCustomDrawEvent OnCustomCellDraw;
-  TGridCustomDrawEvent OnCustomCellBkgDraw;
+  TCustomCellDrawEvent OnCustomCellDraw;
+  TCustomCellDrawEvent OnCustomCellBkgDraw;
   TGridBorderPropEvent OnGetCellBorderProp;
 
   // ---- Cell graphics painter (GridCellGraphics.cpp, GridCheckRadio.cpp) ----
@@ -2309,6 +2309,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The mouse moved to (X, Y): a balloon shown for another cell goes.
   void PopBalloonOffCell(int X, int Y);
   void PaintCreated();
+  // ---- Right-to-left painting ----
+  // Set while the grid paints on a canvas that keeps its left-to-right orientation in
+  // right-to-left mode (the floating footer mirrors its rectangles itself).
+  bool FNoRTLOrientation = false;
   // ======================== end of painting ========================
 
  public:
@@ -2332,7 +2336,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void PrintDraw(TCanvas* Canvas, const TRect& DrawRect);
   void PrintDrawRect(TCanvas* Canvas, const TRect& DrawRect, const TGridRect& Gridrect);
   void RepaintPrintRange(const TGridRect& Gridrect);
-  int PreviewPage() const { return PrintPageFrom; }
+  int PreviewPage() const { return FPrintPageFrom; }
   TRect PrintPageRect() const { return FPrintPageRect; }
   int PrintPageWidth() const { return FPrintPageWidth; }
   int PrintColStart() const { return FPrintColStart; }
@@ -2365,6 +2369,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TPrintColumnWidthEvent OnPrintSetColumnWidth;
   TPrintRowHeightEvent OnPrintSetRowHeight;
   TFitToPageEvent OnFitToPage;
+  TCustomCellSizeEvent OnCustomCellSize;
   // The rich edit that edits rich-text cells in place (made on first use; RichEdit is the
   // hidden one that converts and measures).
   ROzuRiriRavi* InplaceRichEdit();
@@ -2494,6 +2499,29 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   };
   static void SetDatabaseServer(TDatabaseServer Server);
   // ======================== end of database tables and queries ========================
+
+  // ==== Notifications of the editor controls, cursor changes and the drag picture
+  // (interaction/GridControlNotifications.cpp, interaction/GridSelectionPicture.cpp) ====
+ public:
+  // The grid's combo editor closed its list: (Sender, ARow, ACol), ACol the real column.
+  TClickCellEvent OnComboCloseUp;
+  // Typing in a text editor is written into the cell at each keystroke, not only when the edit
+  // ends.
+  bool ShowEditProcess = false;
+  // The floating picture of a cell range that follows the mouse while rows or columns are
+  // dragged: a borderless, see-through form that stays on top without taking the activation.
+  // The caller owns the form.
+  TForm* SelectionToForm(const TGridRect& ARect);
+
+ protected:
+  // Someone else changed the grid's cursor: a header selection prepared by hovering is off.
+  void HandleCursorChanged(TMessage& Message);
+  // WM_COMMAND from a child control: an edit's change shown in the cell as it is typed, the
+  // combo editors' choices; true when the message is swallowed.
+  bool HandleCommandMessage(TMessage& Message);
+  // The editor control whose typing is shown live, nullptr when none of those is open.
+  TWinControl* LiveTextEditor();
+  // ==== end of notifications of the editor controls, cursor changes and the drag picture ====
 
  private:
   void ApplyScrollBarAlways(bool HideUnneeded);

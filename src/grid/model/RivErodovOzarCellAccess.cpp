@@ -168,13 +168,8 @@ void TRivErodovOzar::SetSpreadSheet(bool Value) {
 
 // ---- Settings that act at once ----
 
-void TRivErodovOzar::SetCursor(TCursor Value) {
-  const bool normalShown = FShownCursor == FOldCursor;
-  TBaseGrid::Cursor = Value;
-  FOldCursor = Value;
-  // A sizing or link cursor on screen stays until the mouse leaves its place.
-  if (normalShown) ShowGridCursor(Value);
-}
+// The grid hears of the change (HandleCursorChanged) and shows what belongs where the mouse is.
+void TRivErodovOzar::SetCursor(TCursor Value) { TBaseGrid::SetCursor(Value); }
 
 void TRivErodovOzar::SetAutoSize(bool Value) {
   FAutoSize = Value;

@@ -106,18 +106,41 @@ int TFooterPanel::VisibleWidth() const {
 void TFooterPanel::Paint() {
   TCanvas* C = Canvas();
   if (C == nullptr) return;
+  if (BiDiMode() != FGrid->BiDiMode()) SetBiDiMode(FGrid->BiDiMode());
   const TRect client = ClientRect();
   const TRect strip = Rect(0, 0, std::min(client.Right, VisibleWidth()), client.Bottom);
   const TFloatingFooter& footer = *FGrid->FloatingFooter();
-  if (footer.FooterStyle() == fsFixedLastRow) PaintLastRow(C, strip);
-  else PaintPreview(C, strip);
+  {
+    // The cells are drawn on this left-to-right canvas into mirrored rectangles.
+    const bool saved = FGrid->FNoRTLOrientation;
+    FGrid->FNoRTLOrientation = true;
+    try {
+      if (footer.FooterStyle() == fsFixedLastRow) PaintLastRow(C, strip);
+      else PaintPreview(C, strip);
+    } catch (...) {
+      FGrid->FNoRTLOrientation = saved;
+      throw;
+    }
+    FGrid->FNoRTLOrientation = saved;
+  }
   // The rest of the panel takes the grid's colour.
-  FillRectColor(C, Rect(strip.Right, 0, client.Right, client.Bottom), FGrid->Color());
+  FillRectColor(C, MirrorRect(Rect(strip.Right, 0, client.Right, client.Bottom)), FGrid->Color());
   if (footer.BorderColor() != clNone) {
     C->Pen()->SetColor(footer.BorderColor());
-    C->MoveTo(0, 0);
-    C->LineTo(strip.Right, 0);
+    Line(C, 0, 0, strip.Right, 0);
   }
+}
+
+int TFooterPanel::MirrorX(int X) const { return UseRightToLeftAlignment() ? ClientWidth() - 1 - X : X; }
+
+TRect TFooterPanel::MirrorRect(const TRect& R) const {
+  const int w = ClientWidth();
+  return UseRightToLeftAlignment() ? Rect(w - R.Right, R.Top, w - R.Left, R.Bottom) : R;
+}
+
+void TFooterPanel::Line(TCanvas* C, int X1, int Y1, int X2, int Y2) const {
+  C->MoveTo(MirrorX(X1), Y1);
+  C->LineTo(MirrorX(X2), Y2);
 }
 
 void TFooterPanel::PaintLastRow(TCanvas* C, const TRect& Strip) {
@@ -125,7 +148,7 @@ void TFooterPanel::PaintLastRow(TCanvas* C, const TRect& Strip) {
   const TFloatingFooter& footer = *g.FloatingFooter();
   C->Pen()->SetColor(footer.Color());
   C->Brush()->SetColor(footer.Color());
-  C->Rectangle(Strip);
+  C->Rectangle(MirrorRect(Strip));
   const TGridOptions options = g.Options();
   const bool vert = options.Contains(goFixedVertLine), horz = options.Contains(goFixedHorzLine);
   const int lastRow = g.RowCount() - 1;
@@ -140,18 +163,15 @@ void TFooterPanel::PaintLastRow(TCanvas* C, const TRect& Strip) {
     const bool scrolled = c >= g.FixedCols();
     if (vert) {
       C->Pen()->SetColor(0xFFFFFF);
-      C->MoveTo(x, Strip.Bottom);
-      C->LineTo(x, 0);
+      Line(C, x, Strip.Bottom, x, 0);
     }
     if (horz) {
       C->Pen()->SetColor(g.GridLineColor());
-      C->MoveTo(x, 0);
-      C->LineTo(right - 1, 0);
+      Line(C, x, 0, right - 1, 0);
     }
     if (vert) {
       C->Pen()->SetColor(scrolled && g.Look() != glVista ? 0x808080 : g.GridLineColor());
-      C->MoveTo(right - 1, 0);
-      C->LineTo(right - 1, Strip.Bottom);
+      Line(C, right - 1, 0, right - 1, Strip.Bottom);
     }
     x = right;
   }
@@ -173,6 +193,7 @@ void TFooterPanel::PaintLastRow(TCanvas* C, const TRect& Strip) {
     }
     if (horz) ++R.Top;
     if (shiftLeft) ++R.Left;
+    R = MirrorRect(R);
     if (c < g.FixedCols()) {
       g.DrawCellContent(C, c, lastRow, R, TGridDrawState{gdFixed});
       continue;
@@ -194,24 +215,22 @@ void TFooterPanel::PaintLastRow(TCanvas* C, const TRect& Strip) {
 void TFooterPanel::PaintPreview(TCanvas* C, const TRect& Strip) {
   TRivErodovOzar& g = *FGrid;
   const TFloatingFooter& footer = *g.FloatingFooter();
-  FillRectColor(C, Strip, footer.Color());
+  FillRectColor(C, MirrorRect(Strip), footer.Color());
   C->Pen()->SetColor(0x808080);
-  C->MoveTo(Strip.Left, Strip.Bottom - 1);
-  C->LineTo(Strip.Right - 1, Strip.Bottom - 1);
-  C->LineTo(Strip.Right - 1, Strip.Top - 1);
+  Line(C, Strip.Left, Strip.Bottom - 1, Strip.Right - 1, Strip.Bottom - 1);
+  Line(C, Strip.Right - 1, Strip.Bottom - 1, Strip.Right - 1, Strip.Top - 1);
   C->Pen()->SetColor(0xFFFFFF);
-  C->MoveTo(Strip.Left, Strip.Bottom - 1);
-  C->LineTo(Strip.Left, Strip.Top);
-  C->LineTo(Strip.Right - 1, Strip.Top);
+  Line(C, Strip.Left, Strip.Bottom - 1, Strip.Left, Strip.Top);
+  Line(C, Strip.Left, Strip.Top, Strip.Right - 1, Strip.Top);
   if (footer.FooterStyle() == fsColumnPreview) {
     const TColor selectionText = g.SelectionTextColor;
     g.SelectionTextColor = 0x000000;
-    if (g.OnFooterPaint) g.OnFooterPaint(this, footer.Column(), C, Strip);
-    else g.DrawCellContent(C, footer.Column(), g.Row(), Strip, TGridDrawState{});
+    if (g.OnFooterPaint) g.OnFooterPaint(this, footer.Column(), C, MirrorRect(Strip));
+    else g.DrawCellContent(C, footer.Column(), g.Row(), MirrorRect(Strip), TGridDrawState{});
     g.SelectionTextColor = selectionText;
     return;
   }
-  const TRect R = Rect(Strip.Left, Strip.Top + 2, Strip.Right, Strip.Bottom + 2);
+  const TRect R = MirrorRect(Rect(Strip.Left, Strip.Top + 2, Strip.Right, Strip.Bottom + 2));
   if (g.ComponentState().Contains(csDesigning)) {
     C->SetBkMode(TRANSPARENT);
     C->TextOut(R.Left + 2, R.Top, footer.CustomTemplate());
@@ -220,6 +239,7 @@ void TFooterPanel::PaintPreview(TCanvas* C, const TRect& Strip) {
   THTMLRenderParams params;
   params.LinkColor = g.URLColor();
   params.ShadowColor = 0x808080;
+  params.BiDiMode = static_cast<int>(g.BiDiMode());
   THTMLRenderResult result;
   C->Font()->Assign(g.Font());
   RenderHTMLText(C, FillFooterTemplate(&g, footer.CustomTemplate(), g.Row()), R, params, result);
@@ -250,6 +270,7 @@ String FillFooterTemplate(TRivErodovOzar* Grid, const String& Template, int ARow
 }
 
 int TFooterPanel::ColumnWalk(int X) const {
+  X = MirrorX(X);
   int sum = 0;
   for (int c = 0; c < FGrid->FixedCols() && sum < X; ++c) sum += FGrid->ColWidths(c);
   int j = FGrid->LeftCol();

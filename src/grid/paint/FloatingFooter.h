@@ -75,6 +75,12 @@ class TFooterPanel : public TCustomControl {
   int VisibleWidth() const;
   void PaintLastRow(TCanvas* C, const TRect& Strip);
   void PaintPreview(TCanvas* C, const TRect& Strip);
+  // Right to left (the grid's BiDiMode) the panel is laid out from its right edge: a pixel
+  // column and a rectangle of the left-to-right layout mirrored to the panel's width.
+  int MirrorX(int X) const;
+  TRect MirrorRect(const TRect& R) const;
+  // A line from (X1, Y1) to (X2, Y2) of the left-to-right layout, end point left out.
+  void Line(TCanvas* C, int X1, int Y1, int X2, int Y2) const;
   TRivErodovOzar* FGrid;
   int FLastHintX = -1;
 };

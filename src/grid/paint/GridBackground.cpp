@@ -28,7 +28,7 @@ void TBackGround::SetBitmap(TBitmap* Value) {
 }
 void TBackGround::SetLeft(int Value) { FLeft = Value, Changed(); }
 void TBackGround::SetTop(int Value) { FTop = Value, Changed(); }
-void TBackGround::SetDisplay(TBackgroundDisplay Value) { FDisplay = Value, Changed(); }
+void TBackGround::SetDisplay(TBackGroundDisplay Value) { FDisplay = Value, Changed(); }
 void TBackGround::SetCells(TBackGroundCells Value) { FCells = Value, Changed(); }
 void TBackGround::SetColor(TColor Value) { FColor = Value, Changed(); }
 void TBackGround::SetColorTo(TColor Value) { FColorTo = Value, Changed(); }
@@ -48,9 +48,31 @@ void TBackGround::Assign(TPersistent* Source) {
 
 // ---- The grid's paint ----
 
+namespace {
+
+// A right-to-left grid lays its cells out from its right edge: the whole paint runs on a
+// mirrored canvas, and the painter switches it back only for what must not come out mirrored.
+class TGridOrientationScope {
+ public:
+  TGridOrientationScope(TCanvas* Canvas, bool RightToLeft, int Width) : FCanvas(RightToLeft ? Canvas : nullptr) {
+    if (FCanvas != nullptr) FCanvas->SetLayoutRightToLeft(true, Width);
+  }
+  ~TGridOrientationScope() {
+    if (FCanvas != nullptr) FCanvas->SetLayoutRightToLeft(false);
+  }
+  TGridOrientationScope(const TGridOrientationScope&) = delete;
+  TGridOrientationScope& operator=(const TGridOrientationScope&) = delete;
+
+ private:
+  TCanvas* FCanvas;
+};
+
+}  // namespace
+
 void TRivErodovOzar::Paint() {
   TCanvas* c = Canvas();
   if (c == nullptr) return;
+  TGridOrientationScope orientation(c, UseRightToLeftAlignment() && !FNoRTLOrientation, ClientWidth());
   c->Pen()->SetStyle(psSolid);
   c->Brush()->SetStyle(bsSolid);
   TBaseGrid::Paint();

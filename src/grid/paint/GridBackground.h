@@ -25,8 +25,8 @@ class TBackGround : public TPersistent {
   void SetLeft(int Value);
   int Top() const { return FTop; }
   void SetTop(int Value);
-  TBackgroundDisplay Display() const { return FDisplay; }
-  void SetDisplay(TBackgroundDisplay Value);
+  TBackGroundDisplay Display() const { return FDisplay; }
+  void SetDisplay(TBackGroundDisplay Value);
   TBackGroundCells Cells() const { return FCells; }
   void SetCells(TBackGroundCells Value);
   TColor Color() const { return FColor; }
@@ -40,7 +40,7 @@ class TBackGround : public TPersistent {
   std::unique_ptr<TBitmap> FBitmap = std::make_unique<TBitmap>();
   int FLeft = 0;
   int FTop = 0;
-  TBackgroundDisplay FDisplay = bdTile;
+  TBackGroundDisplay FDisplay = bdTile;
   TBackGroundCells FCells = bcNormal;
   TColor FColor;
   TColor FColorTo;

@@ -20,11 +20,6 @@ bool IsCheckType(TCellType T) {
   return T == ctCheckBox || T == ctDataCheckBox || T == ctVirtCheckBox || T == ctRowCheckBox || T == ctRadioButton;
 }
 
-TColor Inverted(TColor C) {
-  const TColor rgb = ColorToRGB(C);
-  return (~rgb) & 0xFFFFFF;
-}
-
 // The destination of a graphic of W x H in R by its alignment; T is the text width plus 2.
 TRect PlaceGraphic(const TRect& R, TCellHAlign HAl, TCellVAlign VAl, TAlignment HA, int W, int H, int T) {
   TRect D;
@@ -90,16 +85,21 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
     case ctBitmap: {
       auto* bitmap = dynamic_cast<TBitmap*>(g.CellBitmap);
       if (bitmap == nullptr || bitmap->Empty()) break;
-      if (g.CellTransparent) {
-        const TColor fill = selectedLook ? SelectionColor : ACanvas->Brush()->Color();
-        DrawBitmapTransparent(ACanvas, bitmap, fill, D);
-      } else {
-        ACanvas->Draw(D.Left, D.Top, bitmap);
-      }
+      // Pictures are never shown mirrored: right to left they go unmirrored into the
+      // mirrored rectangle.
+      const TColor fill = selectedLook ? SelectionColor : ACanvas->Brush()->Color();
+      TLeftToRightScope ltr(ACanvas);
+      const TRect M = ltr.Mirror(D);
+      if (g.CellTransparent) DrawBitmapTransparent(ACanvas, bitmap, fill, M);
+      else ACanvas->Draw(M.Left, M.Top, bitmap);
       break;
     }
     case ctIcon:
-      if (g.CellIcon != nullptr) ACanvas->Draw(D.Left, D.Top, g.CellIcon);
+      if (g.CellIcon != nullptr) {
+        TLeftToRightScope ltr(ACanvas);
+        const TRect M = ltr.Mirror(D);
+        ACanvas->Draw(M.Left, M.Top, g.CellIcon);
+      }
       break;
     case ctImageList:
       if (TCustomImageList* images = GetGridImages()) images->Draw(ACanvas, D.Left, D.Top, g.CellIndex, true);
@@ -125,15 +125,18 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
     case ctPicture: {
       auto* picture = dynamic_cast<TPicture*>(g.CellBitmap);
       if (picture == nullptr || picture->Graphic() == nullptr) break;
-      if (g.CellAngle != 0) ACanvas->StretchDraw(D, picture->Graphic());
-      else ACanvas->Draw(D.Left, D.Top, picture->Graphic());
+      TLeftToRightScope ltr(ACanvas);
+      const TRect M = ltr.Mirror(D);
+      if (g.CellAngle != 0) ACanvas->StretchDraw(M, picture->Graphic());
+      else ACanvas->Draw(M.Left, M.Top, picture->Graphic());
       break;
     }
     case ctFilePicture:
       if (auto* picture = dynamic_cast<TFilePicture*>(g.CellBitmap)) {
+        TLeftToRightScope ltr(ACanvas);
         // A file gone or spoilt since it was set draws nothing instead of stopping the paint.
         try {
-          picture->DrawPicture(ACanvas, D);
+          picture->DrawPicture(ACanvas, ltr.Mirror(D));
         } catch (const Exception&) {
         }
       }
@@ -190,8 +193,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
     }
     case ctProgress: {
       R = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
-      const TColor fgText = g.CellBoolean ? g.CellIndex : Inverted(g.CellBitmapColor);
-      const TColor bkText = g.CellBoolean ? g.CellAngle : Inverted(g.CellIconColor);
+      const TColor fgText = g.CellBoolean ? g.CellIndex : InvertedColor(g.CellBitmapColor);
+      const TColor bkText = g.CellBoolean ? g.CellAngle : InvertedColor(g.CellIconColor);
       DrawProgressBar(ACanvas, R, g.CellBitmapColor, fgText, g.CellIconColor, bkText,
                       static_cast<double>(GetCellFloatOrZero(RCol, ARow)), look.ProgressMarginX(),
                       look.ProgressMarginY(), g.CellErrFrom, g.CellErrLen, g.CellText, look.ProgressBorderColor(),
@@ -199,7 +202,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       break;
     }
     case ctProgressPie:
-      DrawProgressPie(ACanvas, Rect(D.Left, D.Top, D.Left + 20, D.Top + 20), g.CellBitmapColor, true, g.CellAngle);
+      // The fill starts inside the pie, below its top (y grows downwards here).
+      DrawProgressPie(ACanvas, Rect(D.Left, D.Top, D.Left + 20, D.Top + 20), g.CellBitmapColor, false, g.CellAngle);
       break;
     case ctRangeIndicator:
       R = Rect(R.Left + look.ProgressMarginX(), R.Top + look.ProgressMarginY(), R.Right - look.ProgressMarginX(),
@@ -257,7 +261,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       }
       ACanvas->SetBkMode(TRANSPARENT);
       ACanvas->Font()->SetColor(editable ? clBtnText : clGrayText);
-      TRect text = Rect(D.Left + 1, D.Top, D.Right, D.Bottom);
+      TLeftToRightScope ltr(ACanvas);
+      TRect text = ltr.Mirror(Rect(D.Left + 1, D.Top, D.Right, D.Bottom));
       const bool multi = g.CellText.find('\r') != String::npos;
       ACanvas->DrawText(g.CellText, text,
                         DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | (multi ? DT_WORDBREAK : DT_SINGLELINE));

@@ -90,6 +90,25 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     T.Top -= scrollPos;
   }
 
+  // The filter glyph of a header cell whose column has filter entries; the text gives up its
+  // room below.
+  bool filterGlyph = false;
+  if (ARow == FFilterDropDownRow && fixed && BuildColumnFilterList(RCol)) {
+    filterGlyph = true;
+    const bool active = FFilterActive && FFilter->HasFilter(RCol);
+    TBitmap* glyph = active ? FFilterDropDown->GlyphActive() : FFilterDropDown->Glyph();
+    if (glyph->Empty()) {
+      DrawResourceBitmap(ACanvas, FixedColor(), Rect(T.Right - 16, T.Top, T.Right - 6, T.Top + 10), "ROZFILT");
+    } else {
+      // Transparent in the glyph's own transparent colour.
+      const TBrushStyle style = ACanvas->Brush()->Style();
+      ACanvas->Brush()->SetStyle(bsClear);
+      ACanvas->BrushCopy(Rect(T.Right - 16, T.Top, T.Right - 16 + glyph->Width(), T.Top + glyph->Height()), glyph,
+                         Rect(0, 0, glyph->Width(), glyph->Height()), glyph->TransparentColor());
+      ACanvas->Brush()->SetStyle(style);
+    }
+  }
+
   // A cell of a disjunct selection that is not selected shows its own colours again.
   if (!fixed && !FMouseDown &&
       ((MouseActions()->DisjunctRowSelect() && ARow < AllRowCount() && !IsRowSelected(ARow)) ||
@@ -154,13 +173,15 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     ACanvas->Pen()->SetColor(ACanvas->Brush()->Color());
     if (!unfocusedSelection) ACanvas->FillRect(T);
     ACanvas->Brush()->SetStyle(bsClear);
-    DrawRichCell(RCol, ARow, T, ACanvas);
+    TLeftToRightScope ltr(ACanvas);
+    DrawRichCell(RCol, ARow, ltr.Mirror(T), ACanvas);
     ACanvas->Brush()->SetStyle(bsSolid);
     ACanvas->Font()->SetColor(0x000000);
     return;
   }
 
   if (kind == 1) {
+    if (filterGlyph) T.Right -= 18;
     T.Left -= 1;
     if (glyphApplies) T.Right -= 10;
     THTMLRenderParams params;
@@ -169,8 +190,12 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     params.WordWrap = WW;
     params.BlinkVisible = !FGridBlink;
     params.Selected = AState.Contains(gdSelected);
+    params.BiDiMode = static_cast<int>(BiDiMode());
     THTMLRenderResult result;
-    RenderHTMLText(ACanvas, text, T, params, result);
+    {
+      TLeftToRightScope ltr(ACanvas);
+      RenderHTMLText(ACanvas, text, ltr.Mirror(T), params, result);
+    }
     if (glyphAllowed && glyphByIndex) {
       const int y = VA == vtaTop ? T.Top + 8 : VA == vtaCenter ? T.Top + (T.Bottom - T.Top) / 2 : T.Bottom - 8;
       DrawSortGlyph(ACanvas, RCol, y, T.Right + 2);
@@ -197,24 +222,33 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   }
   if (WW && !Multilinecells && EnhTextSize) base |= DT_END_ELLIPSIS;
   const uint32_t wrap = WW ? (DT_WORDBREAK | DT_EDITCONTROL) : (Multilinecells ? 0 : DT_SINGLELINE);
-  const uint32_t flags = base | DT_NOPREFIX | DT_EXPANDTABS | wrap | HorizontalFlag(HA) | VerticalFlag(VA);
+  // A right-to-left grid aligns from the right: left and right exchange, centred stays.
+  const uint32_t flags = BiDiDrawTextFlags(base | DT_NOPREFIX | DT_EXPANDTABS | wrap | HorizontalFlag(HA) | VerticalFlag(VA),
+                                           static_cast<int>(BiDiMode()), true);
   ACanvas->SetBkMode(TRANSPARENT);
   if (HA == taLeftJustify) T.Right -= reserve;
   else T.Left += reserve;
+  if (filterGlyph) T.Right -= 16;
 
   int textWidth = 0;
-  if (!text.empty()) {
-    TRect measured = T;
-    DrawTextEx(ACanvas, text, -1, &measured, flags | DT_CALCRECT);
-    textWidth = measured.Right - T.Left + 2;
+  {
+    // Right to left: drawn unmirrored in the mirrored rectangle.
+    TLeftToRightScope ltr(ACanvas);
+    T = ltr.Mirror(T);
+    if (!text.empty()) {
+      TRect measured = T;
+      DrawTextEx(ACanvas, text, -1, &measured, flags | DT_CALCRECT);
+      textWidth = measured.Right - T.Left + 2;
+    }
+    FLastTextWidth = text.empty() ? 0 : textWidth - 2;
+    DrawTextEx(ACanvas, text, -1, &T, flags);
+    if (errLen > 0 && (graphic == nullptr || graphic->CellType == ctEmpty || graphic->CellType == ctValue))
+      DrawErrorWave(this, ACanvas, text, errLen, errFrom, ACanvas->TextHeight("hg"), T);
   }
-  FLastTextWidth = text.empty() ? 0 : textWidth - 2;
-  DrawTextEx(ACanvas, text, -1, &T, flags);
-  if (errLen > 0 && (graphic == nullptr || graphic->CellType == ctEmpty || graphic->CellType == ctValue))
-    DrawErrorWave(this, ACanvas, text, errLen, errFrom, ACanvas->TextHeight("hg"), T);
 
   if (glyphAllowed && glyphByIndex) {
     T = R;
+    if (filterGlyph) T.Right -= 16;
     const int s = std::max(0, std::min(T.Right - T.Left - 16, textWidth));
     const int x = HA == taLeftJustify ? T.Left + s + haLeftOffset + 10 : HA == taRightJustify ? T.Right - s - 10
                                                                                                : T.Left + 8;
@@ -226,6 +260,9 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
 
 void TRivErodovOzar::DrawSortGlyph(TCanvas* ACanvas, int ACol, int Y, int X) {
   const TSortSettings& sort = *FSortSettings;
+  // Right to left: drawn unmirrored around the mirror of X, inside the mirrored cell.
+  TLeftToRightScope ltr(ACanvas);
+  if (ltr.Active()) X = ltr.MirrorX(X) - 1;
   if (sort.IndexShow) {
     const int pos = FSortIndexes->FindIndex(ACol);
     if (pos < 0) return;

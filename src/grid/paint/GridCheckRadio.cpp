@@ -75,6 +75,9 @@ void TRivErodovOzar::DrawCheckBox(TRect R, bool Checked, RivGrid::TControlStyle 
   if (Style == RivGrid::csTheme) Style = RivGrid::csClassic;
   const int size = look.CheckSize();
   const TColor brush = C->Brush()->Color();
+  // Right to left: drawn unmirrored in the mirrored rectangle.
+  TLeftToRightScope ltr(C);
+  R = ltr.Mirror(R);
   switch (Style) {
     case RivGrid::csWinXP:
     case RivGrid::csVAV: {

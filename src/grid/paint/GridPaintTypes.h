@@ -12,7 +12,7 @@ class TPen;
 class TFloatingFooter;
 class TFooterPanel;
 
-using TGridCustomDrawEvent = std::function<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow,
+using TCustomCellDrawEvent = std::function<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow,
                                                 TGridDrawState AState, TRect ARect, bool Printing)>;
 using TGridBorderPropEvent =
     std::function<void(TObject* Sender, int ARow, int ACol, TPen* LeftPen, TPen* TopPen, TPen* RightPen,

@@ -11,10 +11,10 @@ namespace {
 // Puts the preview page range back after a job that changed it, also after an exception.
 class TPageRangeKeeper {
  public:
-  explicit TPageRangeKeeper(TRivErodovOzar& Grid) : FGrid(Grid), FFrom(Grid.PrintPageFrom), FTo(Grid.PrintPageTo) {}
+  explicit TPageRangeKeeper(TRivErodovOzar& Grid) : FGrid(Grid), FFrom(Grid.FPrintPageFrom), FTo(Grid.FPrintPageTo) {}
   ~TPageRangeKeeper() {
-    FGrid.PrintPageFrom = FFrom;
-    FGrid.PrintPageTo = FTo;
+    FGrid.FPrintPageFrom = FFrom;
+    FGrid.FPrintPageTo = FTo;
   }
   TPageRangeKeeper(const TPageRangeKeeper&) = delete;
   TPageRangeKeeper& operator=(const TPageRangeKeeper&) = delete;
@@ -63,7 +63,7 @@ void TRivErodovOzar::PrintDrawRect(TCanvas* Canvas, const TRect& DrawRect, const
   FPrintRect = Gridrect;
   PrevRect = DrawRect;
   TPageRangeKeeper keeper(*this);
-  PrintPageFrom = PrintPageTo = 1;
+  FPrintPageFrom = FPrintPageTo = 1;
   TCanvasStateSaver saved(Canvas);
   TGridPrintEngine(*this, Canvas, pmPreview, 1, false).Run();
 }
@@ -91,16 +91,16 @@ void TRivErodovOzar::PrintJob(const TGridRect& Range, bool Filter) {
       canvas->SetMapMode(MM_LOMETRIC);
       pages = TGridPrintEngine(*this, canvas, pmCountPrinter, -1, Filter).Run();
     }
-    PrintPageFrom = 1;
-    PrintPageTo = pages;
+    FPrintPageFrom = 1;
+    FPrintPageTo = pages;
     FPrintPageNum = pages;
     if (OnPrintStart) {
       printer->Abort();
       int from = 1, to = pages;
       OnPrintStart(this, pages, from, to);
       if (from == 0 || to == 0 || to < from) return;
-      PrintPageFrom = from;
-      PrintPageTo = to;
+      FPrintPageFrom = from;
+      FPrintPageTo = to;
       printer->BeginDoc();
       canvas = printer->Canvas();
       FPrintPageNum = to;

@@ -8,6 +8,8 @@
 
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
+#include "grid/base/HTMLEngine.h"
+#include "grid/base/ZudAzud.h"
 
 namespace {
 int RoundInt(double v) { return static_cast<int>(std::lround(v)); }
@@ -229,9 +231,12 @@ void TGridPrintEngine::PrintHeaderFooter() {
   add(FSettings.Date, FormatDateTime(FSettings.DateFormat, now), true);
   add(FSettings.PageNr, PageText(), true);
   std::vector<String> titleLines;
+  // Title lines in HTML are rendered as one block in the header or footer band instead.
+  const bool htmlTitle = FSettings.TitleText.empty() && FSettings.TitleLines()->Count() > 0 &&
+                         FSettings.Title != ppNone && CellTextKind(FSettings.TitleLines()->Text(), true) == 1;
   if (!FSettings.TitleText.empty()) {
     add(FSettings.Title, FSettings.TitleText, true);
-  } else if (FSettings.TitleLines()->Count() > 0) {
+  } else if (FSettings.TitleLines()->Count() > 0 && !htmlTitle) {
     add(FSettings.Title, FSettings.TitleLines()->Strings(0), false);
     for (int i = 1; i < FSettings.TitleLines()->Count(); ++i) titleLines.push_back(FSettings.TitleLines()->Strings(i));
   }
@@ -257,7 +262,36 @@ void TGridPrintEngine::PrintHeaderFooter() {
       FCanvas->TextOut(x, y - static_cast<int>(i) * textHeight, line);
     }
   }
+  if (htmlTitle) PrintHTMLTitle();
   FCanvas->Brush()->SetStyle(bsSolid);
+}
+
+void TGridPrintEngine::PrintHTMLTitle() {
+  const TPrintPosition p = FSettings.Title;
+  const bool top = AtTop(p);
+  TFont font;
+  font.Assign(top ? *FSettings.HeaderFont() : *FSettings.FooterFont());
+  font.SetHeight(FGrid.MapFontHeight(font.Size()));
+  FCanvas->SetFont(&font);
+  const int right = FPageWidth - FSettings.RightSize - 20;
+  const TRect band = top ? TRect{FSettings.LeftSize, -FSettings.HeaderSize, right, -FHeaderHeight}
+                         : TRect{FSettings.LeftSize, FPageHeight + FFooterHeight, right, FPageHeight};
+  const String html = FSettings.TitleLines()->Text();
+  InDeviceUnits(band, [&](const TRect& R) {
+    THTMLRenderParams params;
+    params.Printing = true;
+    params.ResolutionFactor = FCanvas->PixelsPerInch() / 96.0;
+    THTMLRenderResult result;
+    params.MeasureOnly = true;
+    RenderHTMLText(FCanvas, html, R, params, result);
+    // Placed in the band as the title's position says.
+    TRect r = R;
+    const int pageRight = FCanvas->LPtoDP(TPoint{FPageWidth, 0}).X;
+    if (p == ppTopRight || p == ppBottomRight) r.Left = std::max(R.Left, R.Right - result.Width);
+    else if (p == ppTopCenter || p == ppBottomCenter) r.Left = std::max(R.Left, (pageRight - result.Width) / 2);
+    params.MeasureOnly = false;
+    RenderHTMLText(FCanvas, html, r, params, result);
+  });
 }
 
 void TGridPrintEngine::StartPage() {
@@ -300,7 +334,7 @@ bool TGridPrintEngine::BeginNewPage(bool FirstOfBlock) {
   const bool finishedInRange = PageInRange();
   const int finished = FPage++;
   FVeryFirstPage = false;
-  if (FGrid.FFastPrint && finished > FGrid.PrintPageFrom + 1) FStopped = true;
+  if (FGrid.FFastPrint && finished > FGrid.FPrintPageFrom + 1) FStopped = true;
   if (!PageInRange()) return true;
   if (FMode == pmPrint && finishedInRange) Printer()->NewPage();
   FCanvas->SetMapMode(MM_LOMETRIC);

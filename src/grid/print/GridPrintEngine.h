@@ -22,7 +22,7 @@ class TGridPrintEngine {
 
  private:
   bool Drawing() const { return FMode == pmPreview || FMode == pmPrint; }
-  bool PageInRange() const { return FPage >= FGrid.PrintPageFrom && FPage <= FGrid.PrintPageTo; }
+  bool PageInRange() const { return FPage >= FGrid.FPrintPageFrom && FPage <= FGrid.FPrintPageTo; }
   bool ColPrinted(int ACol) const;
   bool RowPrinted(int ARow) const;
   void SetUp();
@@ -36,6 +36,7 @@ class TGridPrintEngine {
   void FinishPage();
   bool BeginNewPage(bool FirstOfBlock);
   void PrintHeaderFooter();
+  void PrintHTMLTitle();
   String PageText() const;
   int PrintRow(int Y, int FirstCol, int LastCol, int ARow, const std::vector<int>& Positions);
   void PrintCell(int ACol, int ARow, int Y, int FirstCol, int LastCol, const std::vector<int>& Positions);
@@ -51,7 +52,8 @@ class TGridPrintEngine {
   TPoint GraphicSize(int ACol, int ARow);
   TRect GraphicPlace(int ACol, int ARow, const TCellGraphic& Graphic, const TRect& Cell, bool NoText, TAlignment HA,
                      TRect& TextRect);
-  void PrintGraphic(const TCellGraphic& Graphic, const TRect& Place, int ACol, int ARow, TColor Fill);
+  void PrintGraphic(const TCellGraphic& Graphic, const TRect& Place, const TRect& TextRect, int ACol, int ARow,
+                    TColor Fill);
   void PrintListImage(TCustomImageList* Images, int Index, const TRect& Place, TColor Fill);
   void PrintPicture(TGraphic* Graphic, const TRect& Place);
 

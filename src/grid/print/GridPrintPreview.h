@@ -1,5 +1,5 @@
-// The print preview window: one page of a grid's print job at a time, as the printer would
-// print it, with buttons to page through the job, print it and close.
+// The print preview window: one page of a grid's print job at a time, laid out on the printer's
+// page and shrunk to the window, with buttons to page through the job, print it and close.
 #pragma once
 
 #include <memory>
@@ -34,7 +34,7 @@ class TGridPrintPreview : public TForm {
 
  private:
   friend class TGridPreviewPage;
-  // Draws the page into the paper's picture, as big as the paper is.
+  // Draws the page into the paper's picture, as big as the paper allows.
   void Render();
   TRivErodovOzar* FGrid;
   int FPage = 1;

@@ -15,3 +15,6 @@ using TPrintNewPageEvent = std::function<void(TObject* Sender, int ARow, bool& N
 using TPrintColumnWidthEvent = std::function<void(TObject* Sender, int ACol, int& Width)>;
 using TPrintRowHeightEvent = std::function<void(TObject* Sender, int ARow, int& Height)>;
 using TFitToPageEvent = std::function<void(TObject* Sender, double& ScaleFactor, bool& Allow)>;
+// ASize in the canvas's units (0.1 mm while printing); ACol real.
+using TCustomCellSizeEvent =
+    std::function<void(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TPoint& ASize, bool Printing)>;

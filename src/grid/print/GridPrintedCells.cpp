@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "classlib/Bitmap.h"
+#include "classlib/Forms.h"
+#include "classlib/StringList.h"
 #include "grid/model/CellGraphic.h"
+#include "grid/model/GridCellDrawer.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/base/RivObjLists.h"
 #include "classlib/Picture.h"
@@ -79,6 +82,11 @@ int TGridPrintEngine::RawText(int ACol, int ARow, String& Text) {
 }
 
 String TGridPrintEngine::PrintedText(int ACol, int ARow) {
+  // A radio group or progress bar shows the cell's value itself.
+  if (FSettings.PrintGraphics)
+    if (const TCellGraphic* graphic = FGrid.GetCellGraphic(FGrid.RealColIndex(ACol), ARow);
+        graphic != nullptr && (graphic->CellType == ctRadio || graphic->CellType == ctProgress))
+      return String();
   String text;
   const int kind = RawText(ACol, ARow, text);
   if (kind == 5) text = WideToUtf8(DecodeWideText(text));
@@ -166,6 +174,7 @@ TPoint TGridPrintEngine::MeasureCell(int ACol, int ARow) {
     size.X = std::max(size.X, graphic.X);
     size.Y = std::max(size.Y, graphic.Y);
   }
+  if (FGrid.OnCustomCellSize) FGrid.OnCustomCellSize(&FGrid, FCanvas, FGrid.RealColIndex(ACol), ARow, size, true);
   return size;
 }
 
@@ -287,7 +296,12 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
     }
   }
   FCanvas->Brush()->SetStyle(bsSolid);
-  if (graphic != nullptr) PrintGraphic(*graphic, place, ACol, ARow, brush.Color());
+  if (graphic != nullptr) PrintGraphic(*graphic, place, textRect, ACol, ARow, brush.Color());
+  if (FGrid.OnCustomCellDraw) {
+    TGridDrawState state;
+    if (ACol < FGrid.FixedCols() || ARow < FGrid.FixedRows()) state += gdFixed;
+    InDeviceUnits(r, [&](const TRect& R) { FGrid.OnCustomCellDraw(&FGrid, FCanvas, rcol, ARow, state, R, true); });
+  }
 
   // Border lines over the content.
   FCanvas->Pen()->SetColor(pen.Color());
@@ -331,7 +345,9 @@ void TGridPrintEngine::InDeviceUnits(const TRect& Logical, const std::function<v
 }
 
 TPoint TGridPrintEngine::GraphicSize(int ACol, int ARow) {
-  const TPoint screen = FGrid.GetCellGraphicSize(FGrid.RealColIndex(ACol), ARow);
+  const int rcol = FGrid.RealColIndex(ACol);
+  const TPoint screen = FGrid.GetCellGraphicSizeScaled(rcol, ARow, 1.0, FGrid.ColWidths(ACol),
+                                                       ARow < FGrid.RowCount() ? FGrid.RowHeights(ARow) : FGrid.DefaultRowHeight());
   return TPoint{static_cast<int>(std::lround(screen.X * FScale)), static_cast<int>(std::lround(screen.Y * FScale))};
 }
 
@@ -402,10 +418,54 @@ void TGridPrintEngine::PrintPicture(TGraphic* Graphic, const TRect& Place) {
   FCanvas->StretchDraw(Place, &image);
 }
 
-void TGridPrintEngine::PrintGraphic(const TCellGraphic& Graphic, const TRect& Place, int ACol, int ARow,
-                                    TColor Fill) {
+void TGridPrintEngine::PrintGraphic(const TCellGraphic& Graphic, const TRect& Place, const TRect& TextRect, int ACol,
+                                    int ARow, TColor Fill) {
   TCustomImageList* images = FGrid.GetGridImages();
+  const int rcol = FGrid.RealColIndex(ACol);
+  const TControlLook& look = *FGrid.ControlLook();
+  // Device pixels per screen pixel: the painters below draw in device units.
+  const double deviceScale = FCanvas->PixelsPerInch() / static_cast<double>(Screen->PixelsPerInch());
   switch (Graphic.CellType) {
+    case ctRadio: {
+      auto* items = dynamic_cast<TStrings*>(Graphic.CellBitmap);
+      bool editable = true;
+      FGrid.CheckCellEditable(rcol, ARow, editable);
+      InDeviceUnits(Place, [&](const TRect& R) {
+        FGrid.DrawRadioGroup(FCanvas, R, false, deviceScale, look.ControlStyle(), ARow, rcol, false, items, !editable,
+                             Graphic.CellBoolean, Graphic.CellIndex, items != nullptr ? items->Count() : 0);
+      });
+      return;
+    }
+    case ctProgress: {
+      const TRect bar{Place.Left, Place.Top - static_cast<int>(std::lround(2 * FScale)), TextRect.Right,
+                      Place.Bottom + static_cast<int>(std::lround(4 * FScale))};
+      const TColor fgText = Graphic.CellBoolean ? Graphic.CellIndex : InvertedColor(Graphic.CellBitmapColor);
+      const TColor bkText = Graphic.CellBoolean ? Graphic.CellAngle : InvertedColor(Graphic.CellIconColor);
+      InDeviceUnits(bar, [&](const TRect& R) {
+        DrawProgressBar(FCanvas, R, Graphic.CellBitmapColor, fgText, Graphic.CellIconColor, bkText,
+                        static_cast<double>(FGrid.GetCellFloatOrZero(rcol, ARow)), look.ProgressMarginX(),
+                        look.ProgressMarginY(), Graphic.CellErrFrom, Graphic.CellErrLen, Graphic.CellText,
+                        look.ProgressBorderColor(), false);
+      });
+      return;
+    }
+    case ctInterface:
+      // The object draws itself in its place, in the page's pixels.
+      if (auto* drawer = dynamic_cast<IGridCellDrawer*>(Graphic.CellBitmap))
+        InDeviceUnits(Place, [&](const TRect& R) { drawer->Draw(FCanvas, R, &FGrid, false, ARow, rcol); });
+      return;
+    case ctProgressPie: {
+      // The pie is filled by reading pixels back, which a printer cannot do: it is drawn into a
+      // bitmap of its device size on the cell's colour and that is stretched over its place.
+      const TRect device = FCanvas->LPtoDP(Place);
+      const int w = std::abs(device.Right - device.Left), h = std::abs(device.Bottom - device.Top);
+      if (w <= 0 || h <= 0) return;
+      TBitmap image(w, h);
+      FillRectColor(image.Canvas(), TRect{0, 0, w, h}, Fill == clNone ? clWhite : Fill);
+      DrawProgressPie(image.Canvas(), TRect{0, 0, w, h}, Graphic.CellBitmapColor, false, Graphic.CellAngle);
+      FCanvas->StretchDraw(Place, &image);
+      return;
+    }
     case ctIcon: PrintPicture(Graphic.CellIcon, Place); return;
     case ctPicture:
       if (auto* picture = dynamic_cast<TPicture*>(Graphic.CellBitmap)) PrintPicture(picture->Graphic(), Place);

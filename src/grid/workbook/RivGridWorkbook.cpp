@@ -243,6 +243,8 @@ void TRivGridWorkbook::AddSheet(const String& SheetName) {
 
 void TRivGridWorkbook::InsertSheet(int Index, const String& SheetName) {
   if (Index >= FSheets->Count()) return;
+  // A negative index is refused before anything changes: the active sheet stays as it was.
+  if (Index < 0) FSheets->Items(Index);  // raises the collection's index error
   if (FActiveSheet >= 0 && Grid() != nullptr) {
     FGrid->HideInplaceEdit();
     SaveSheet(FSheets->Items(FActiveSheet));
@@ -278,16 +280,26 @@ String TRivGridWorkbook::Version() const {
          IntToStr(static_cast<int>((v >> 8) & 0xFF)) + "." + IntToStr(static_cast<int>(v & 0xFF));
 }
 
+void TRivGridWorkbook::AdjustClientRect(TRect& Rect) {
+  TCustomControl::AdjustClientRect(Rect);
+  const int inset = 1 + std::max(0, BorderWidth);
+  Rect = TRect{Rect.Left + inset, Rect.Top + inset, Rect.Right - inset, Rect.Bottom - inset};
+}
+
 void TRivGridWorkbook::Paint() {
-  if (BorderWidth == 0) return;
   TCanvas* canvas = Canvas();
   canvas->Brush()->SetStyle(bsClear);
   canvas->Pen()->SetWidth(1);
-  canvas->Pen()->SetColor(static_cast<TColor>(0xB99D7F));
-  canvas->Rectangle(1, 1, Width() - 1, Height() - 1);
-  if (Parent() != nullptr) {
-    canvas->Pen()->SetColor(Parent()->Color());
-    canvas->Rectangle(0, 0, Width(), Height());
+  // The system's one-pixel window border first.
+  canvas->Pen()->SetColor(clWindowFrame);
+  canvas->Rectangle(0, 0, Width(), Height());
+  if (BorderWidth != 0) {
+    canvas->Pen()->SetColor(static_cast<TColor>(0xB99D7F));
+    canvas->Rectangle(1, 1, Width() - 1, Height() - 1);
+    if (Parent() != nullptr) {
+      canvas->Pen()->SetColor(Parent()->Color());
+      canvas->Rectangle(0, 0, Width(), Height());
+    }
   }
   canvas->Brush()->SetStyle(bsSolid);
 }

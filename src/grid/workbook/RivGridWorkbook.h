@@ -120,6 +120,8 @@ class TRivGridWorkbook : public TCustomControl {
  protected:
   void CreateWnd() override;
   void Paint() override;
+  // The window's border and BorderWidth stay free of the grid and the tabs.
+  void AdjustClientRect(TRect& Rect) override;
   virtual void SheetsChanged(TObject* Sender);
 
  private:

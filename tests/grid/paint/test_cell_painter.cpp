@@ -236,4 +236,34 @@ TEST_F(CellPainter, ModifiedMarkAndRowIndicator) {
   EXPECT_NE(At(Content(0, 3).Left + 4, Content(0, 3).Top + 2), 0x800000);
 }
 
+TEST_F(CellPainter, FilterGlyphMarksHeaderCellsWithFilterEntries) {
+  // Column 2 offers entries; column 3 offers entries and is filtered, with its own glyph.
+  grid_->SetCells(2, 0, "");
+  grid_->OnGetColumnFilter = [](TObject*, int ACol, TStrings* Items) {
+    if (ACol == 2 || ACol == 3) Items->Add("a");
+  };
+  TBitmap active(8, 8);
+  active.Canvas()->Brush()->SetColor(0x00C000);
+  active.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  active.Canvas()->SetPixel(0, 7, 0xFFFFFF);
+  grid_->FilterDropDown()->SetGlyphActive(&active);
+  grid_->Filter()->FilterOfColumn(3)->Condition = "*";
+  grid_->SetFilterActive(true);
+  Paint();
+  struct Case {
+    int col;
+    TColor ink;
+    int count;
+  };
+  for (const Case& k : {Case{1, clBlack, 0}, Case{2, clBlack, 30}, Case{3, 0x00C000, 63}}) {
+    const TRect c = Content(k.col, 0);
+    const TRect glyph = Rect(c.Right - 16, c.Top, c.Right - 6, c.Top + 10);
+    const int n = CountIn(glyph, k.ink);
+    if (k.count == 0) EXPECT_EQ(n, 0) << k.col;
+    else EXPECT_GE(n, k.count) << k.col;
+  }
+  const TRect c = Content(3, 0);
+  EXPECT_NE(At(c.Right - 16, c.Top + 7), ColorToRGB(clWhite)) << "the glyph's transparent corner";
+}
+
 }  // namespace

@@ -145,6 +145,34 @@ TEST_F(FloatingFooterTest, TheLastRowIsBlankInTheGridAndShownInThePanel) {
   EXPECT_GT(text, withText / 2) << "the last row's text in its column";
 }
 
+TEST_F(FloatingFooterTest, RightToLeftPanelLaysItsColumnsFromItsRightEdge) {
+  grid_->SetCells(1, 5, "total");
+  grid_->SetBiDiMode(bdRightToLeft);
+  ShowFooter();
+  Footer()->SetColor(0x40C0C0);
+  Footer()->SetBorderColor(0x0000FF);
+  TFooterPanel* panel = grid_->FooterPanel();
+  panel->SetBounds(0, 0, 300, 23);
+  TBitmap strip(300, 23);
+  panel->PaintTo(strip.Canvas());
+  TCanvas* c = strip.Canvas();
+  const int w0 = grid_->ColWidths(0), w1 = grid_->ColWidths(1);
+  int width = 0;
+  for (int col = 0; col < grid_->ColCount(); ++col) width += grid_->ColWidths(col);
+  EXPECT_EQ(c->Pixel(294, 0), 0x0000FF) << "the border line from the right";
+  EXPECT_EQ(c->Pixel(300 - width + 2, 0), 0x0000FF);
+  EXPECT_EQ(c->Pixel(300 - width - 5, 12), ColorToRGB(grid_->Color())) << "left of the columns";
+  int text = 0, elsewhere = 0;
+  for (int y = 1; y < 23; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const bool black = c->Pixel(x, y) == ColorToRGB(clBlack);
+      (x >= 300 - w0 - w1 && x < 300 - w0 ? text : elsewhere) += black;
+    }
+  EXPECT_GT(text, 0) << "the last row's text in its mirrored column";
+  EXPECT_EQ(elsewhere, 0);
+  EXPECT_EQ(panel->ColumnAt(299 - (w0 + 5)), 1) << "clicks and hints mirror too";
+}
+
 TEST_F(FloatingFooterTest, PreviewTemplateTakesTheCurrentRowsTexts) {
   grid_->SetCells(2, 3, "17");
   EXPECT_EQ(FillFooterTemplate(grid_, "Total: <#2> of <#x>", 3), "Total: 17 of ");

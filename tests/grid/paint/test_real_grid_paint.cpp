@@ -116,6 +116,39 @@ TEST_F(RealGridPaint, AFloatingFooterShownBeforeItsWindowIsPaintedWhenTheWindowC
   ExpectMainWindowUsable();
 }
 
+TEST_F(RealGridPaint, ARightToLeftGridShowsItsCellsAndFooterFromItsRightEdge) {
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(10, 10, 500, 300);
+  auto* grid = New<TRivErodovOzar>(form.get());
+  grid->SetParent(form.get());
+  grid->SetAlign(alClient);
+  grid->SetColCount(4);
+  grid->SetRowCount(8);
+  grid->SetBiDiMode(bdRightToLeft);
+  const TColor marked = 0x2040E0, line = 0x40C0F0;
+  grid->SetCellBackColor(1, 2, marked);
+  grid->SetCells(2, 3, "Rb");
+  grid->FloatingFooter()->SetBorderColor(line);
+  grid->FloatingFooter()->SetHeight(26);
+  grid->FloatingFooter()->SetVisible(true);
+  form->Show();
+  TFooterPanel* panel = grid->FooterPanel();
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(panel); }));
+  const int w = grid->ClientWidth();
+  auto mirrored = [w](const TRect& R) { return Rect(w - R.Right, R.Top, w - R.Left, R.Bottom); };
+  const TRect cell = grid->CellRect(1, 2);
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColorInWindow(grid, marked, mirrored(cell)) > cell.Width() * cell.Height() / 2; }));
+  EXPECT_EQ(PixelsOfColorInWindow(grid, marked, cell), 0) << "nothing where a left-to-right grid has it";
+  EXPECT_GT(PixelsOfColorInWindow(grid, clBlack, mirrored(grid->CellRect(2, 3))), 0) << "the text";
+  int columns = 0;
+  for (int c = 0; c < grid->ColCount(); ++c) columns += grid->ColWidths(c);
+  const int pw = panel->Width();
+  EXPECT_EQ(PixelsOfColorInWindow(panel, line, Rect(pw - columns, 0, pw, 1)), columns) << "the footer from the right";
+  EXPECT_EQ(PixelsOfColorInWindow(panel, line, Rect(0, 0, pw - columns, panel->Height())), 0);
+  form->Close();
+  ExpectMainWindowUsable();
+}
+
 TEST_F(RealGridPaint, ABalloonTooltipShowsTheTextOfTheCellTheMouseRestsOn) {
   TRivErodovOzar* grid = Zorvan->MainGrid;
   grid->Balloon()->InitialDelay = 100;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "grid/print/PrintFixture.h"
+#include "classlib/Bitmap.h"
 
 namespace {
 
@@ -134,6 +135,36 @@ TEST(GridPrintPages, PageEventsGiveThePageSizeAndLastRow) {
   EXPECT_EQ(lastRows.back(), 150);
   EXPECT_NEAR(width, 2100, 5);   // 794 pixels in 0.1 mm
   EXPECT_NEAR(height, -2970, 5); // the page bottom lies below the top
+}
+
+// Title lines in HTML print as rendered words in the header band, above the grid, never as
+// markup; a plain text title beside them is not needed.
+TEST(GridPrintPages, HtmlTitleLinesPrintRenderedInTheHeader) {
+  auto grid = NamedGrid(3, 5);
+  TPrintSettings* s = grid->PrintSettings();
+  s->Title = ppTopLeft;
+  s->TitleLines()->Add("<b>Bold</b> heading");
+  s->TitleLines()->Add("second line");
+  TBitmap page;
+  page.SetSize(gridprint::kPageWidth, gridprint::kPageHeight);
+  std::vector<TCanvasCall> calls;
+  page.Canvas()->SetRecording(&calls);
+  grid->PrintPreview(page.Canvas(), TRect{0, 0, gridprint::kPageWidth, gridprint::kPageHeight});
+  page.Canvas()->SetRecording(nullptr);
+  int boldY = -1, gridY = -1;
+  String all;
+  for (const TCanvasCall& c : calls) {
+    if (c.Op != "TextOut" && c.Op != "DrawText") continue;
+    all += c.Text + "|";
+    if (c.Text.find("Bold") != String::npos) boldY = c.Points[0].Y;
+    if (c.Text == "r0") gridY = c.Points[0].Y;
+  }
+  EXPECT_EQ(all.find('<'), String::npos) << all;
+  EXPECT_NE(all.find("heading"), String::npos) << all;
+  EXPECT_NE(all.find("second"), String::npos) << all;
+  ASSERT_GE(boldY, 0) << all;
+  // The HTML is drawn in pixels (y down), the grid in 0.1 mm (y up): compare on the page.
+  EXPECT_LT(boldY, -gridY * 96 / 254);
 }
 
 }  // namespace

@@ -181,4 +181,34 @@ TEST_F(GridPrintPdf, HtmlRichTurnedGradientAndPictureCells) {
   EXPECT_GT(green.second, 100) << "the picture";
 }
 
+// Progress bars, pies and radio groups print as the screen shows them: the bar in its colour
+// with its percentage, the pie's swept part filled, the group's captions with no cell text.
+TEST_F(GridPrintPdf, ProgressBarPieAndRadioGroupCells) {
+  auto grid = gridprint::NamedGrid(4, 5);
+  grid->SetCells(1, 1, "75");
+  grid->AddProgress(1, 1, clLime, clWhite);
+  grid->SetCells(2, 1, "pie");
+  grid->AddProgressPie(2, 1, clRed, 40);
+  TStrings* options = grid->CreateRadio(3, 1, 0, -1);
+  for (const char* o : {"Alpha", "Beta", "Gamma"}) options->Add(o);
+  grid->SetCells(3, 1, "Beta");
+  grid->PrintSettings()->PrintGraphics = true;
+  grid->Print();
+  ASSERT_TRUE(std::filesystem::exists(FFile));
+
+  const std::string text = ReadCommand("pdftotext -raw '" + FFile + "' -");
+  EXPECT_NE(text.find("75%"), std::string::npos) << text;
+  for (const char* caption : {"Alpha", "Gamma"}) EXPECT_NE(text.find(caption), std::string::npos) << text;
+  const size_t beta = text.find("Beta");
+  ASSERT_NE(beta, std::string::npos) << text;
+  EXPECT_EQ(text.find("Beta", beta + 1), std::string::npos) << "only the caption, not the cell's text:\n" << text;
+
+  const TPagePixels page = FirstPagePixels(FFile);
+  const auto lime = page.Where(0, 255, 0), red = page.Where(255, 0, 0);
+  EXPECT_GT(lime.second, 200) << "three quarters of the bar";
+  EXPECT_GT(red.second, 10) << "the pie's swept part";
+  EXPECT_LT(red.second, 400) << "only the pie, not its cell";
+  EXPECT_NEAR(lime.first, red.first, 20) << "both in row 1";
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Printed cells through the preview's drawing calls: the measured size of an empty cell, the
 // place of a cell's check box and bitmap, and one rectangle for a merged cell.
 #include "classlib/Bitmap.h"
+#include "classlib/InterfacedPersistent.h"
+#include "grid/model/GridCellDrawer.h"
 #include "grid/print/PrintFixture.h"
 
 namespace {
@@ -130,6 +132,65 @@ TEST(PrintedCells, HtmlRichAndWideTextsPrintTheirWordsWithoutMarkup) {
     EXPECT_TRUE(printed) << c.Cell;
     for (const String& t : texts) EXPECT_EQ(t.find_first_of("<{\\"), String::npos) << t;
   }
+}
+
+// The user's size and draw events take part in printing: a size set in the event sizes the
+// column, and the draw event gets every printed cell with a rectangle in the page's pixels.
+TEST(PrintedCells, CustomCellSizeAndDrawEventsWithPrintingSet) {
+  auto grid = rivgrid::MakeGrid(3, 3);
+  grid->OnCustomCellSize = [](TObject*, TCanvas*, int ACol, int, TPoint& ASize, bool Printing) {
+    if (ACol == 1 && Printing) ASize.X = 500;
+  };
+  std::vector<TRect> drawn;
+  grid->OnCustomCellDraw = [&](TObject*, TCanvas* Canvas, int ACol, int ARow, TGridDrawState, TRect ARect,
+                               bool Printing) {
+    EXPECT_TRUE(Printing);
+    if (ACol == 2 && ARow == 2) {
+      Canvas->Brush()->SetColor(clRed);
+      Canvas->FillRect(ARect);
+    }
+    drawn.push_back(ARect);
+  };
+  TBitmap page;
+  page.SetSize(gridprint::kPageWidth, gridprint::kPageHeight);
+  grid->PrintPreview(page.Canvas(), TRect{0, 0, gridprint::kPageWidth, gridprint::kPageHeight});
+  EXPECT_EQ(grid->MaxWidths[1], 500);
+  ASSERT_EQ(drawn.size(), 9u);
+  const TRect last = drawn.back();
+  ASSERT_GT(last.Right - last.Left, 10);
+  ASSERT_GT(last.Bottom - last.Top, 5);
+  EXPECT_EQ(page.Canvas()->Pixel((last.Left + last.Right) / 2, (last.Top + last.Bottom) / 2), clRed);
+  // Column 1 is 50 mm: about 189 pixels of a 96 dpi page.
+  EXPECT_NEAR(drawn[1].Right - drawn[1].Left, 189, 10);
+}
+
+// An object that draws itself prints itself in the place its size reserves.
+class TSwatch : public TInterfacedPersistent, public IGridCellDrawer {
+ public:
+  void Draw(TCanvas* Canvas, const TRect& R, TRivErodovOzar*, bool, int, int) override {
+    Canvas->Brush()->SetColor(clRed);
+    Canvas->FillRect(R);
+    Drawn = R;
+  }
+  int GetWidth() override { return 30; }
+  int GetHeight() override { return 12; }
+  bool IsBackground() override { return false; }
+  TRect Drawn{};
+};
+
+TEST(PrintedCells, InterfacedObjectDrawsItselfInItsPlace) {
+  auto grid = rivgrid::MakeGrid(3, 3);
+  TSwatch swatch;
+  grid->AddInterfacedCell(1, 1, &swatch);
+  grid->PrintSettings()->PrintGraphics = true;
+  TBitmap page;
+  page.SetSize(gridprint::kPageWidth, gridprint::kPageHeight);
+  grid->PrintPreview(page.Canvas(), TRect{0, 0, gridprint::kPageWidth, gridprint::kPageHeight});
+  EXPECT_NEAR(swatch.Drawn.Right - swatch.Drawn.Left, 30, 1);
+  EXPECT_NEAR(swatch.Drawn.Bottom - swatch.Drawn.Top, 12, 1);
+  EXPECT_EQ(page.Canvas()->Pixel((swatch.Drawn.Left + swatch.Drawn.Right) / 2, (swatch.Drawn.Top + swatch.Drawn.Bottom) / 2),
+            clRed);
+  grid->RemoveCellGraphic(1, 1);
 }
 
 }  // namespace

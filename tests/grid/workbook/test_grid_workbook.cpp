@@ -163,6 +163,9 @@ TEST_F(GridWorkbook, AddInsertRenameAndRemoveSheets) {
   EXPECT_EQ(TabCaptions(), (std::vector<String>{"Sheet 1", "Inserted", "Sheet 2", "Sheet 3", "Extra"}));
   book->InsertSheet(9, "Ignored");
   EXPECT_EQ(book->Sheets()->Count(), 5);
+  EXPECT_THROW(book->InsertSheet(-1, "Refused"), EListError);
+  EXPECT_EQ(book->Sheets()->Count(), 5);
+  EXPECT_EQ(book->ActiveSheet(), 1) << "the active sheet stays";
 
   book->Sheets()->Items(2)->SetName("Renamed");
   EXPECT_EQ(TabCaptions()[2], "Renamed");

@@ -29,6 +29,10 @@ TEST(RealGridWorkbook, SheetsSwitchByTheirTabsAndKeepWhatWasTyped) {
   Settle();
   TRivErodovOzar* grid = book->Grid();
   ASSERT_TRUE(ControlOnScreen(book->TabSet()));
+  // Its frame shows around the grid and the tabs, one pixel in from the edge.
+  const TRect whole{0, 0, book->Width(), book->Height()};
+  EXPECT_GE(PixelsOfColorInWindow(book, static_cast<TColor>(0xB99D7F), whole), 2 * (book->Width() + book->Height()) - 16);
+  EXPECT_EQ(grid->Left(), 2);
 
   const TRect cell = grid->CellRect(1, 1);
   ClickAt(grid, (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);

@@ -1,0 +1,90 @@
+// A right-to-left grid: laid out from its right edge, with texts and pictures that still read
+// left to right inside their mirrored cells.
+#include "PaintFixture.h"
+
+namespace {
+
+using namespace gridpaint;
+
+class RightToLeftPaint : public PaintTest {
+ protected:
+  // The cell's content rectangle where a right-to-left grid shows it.
+  TRect Mirrored(const TRect& R) const {
+    const int w = grid_->ClientWidth();
+    return Rect(w - R.Right, R.Top, w - R.Left, R.Bottom);
+  }
+  std::vector<TColor> Pixels() const {
+    std::vector<TColor> p;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) p.push_back(At(x, y));
+    return p;
+  }
+};
+
+TEST_F(RightToLeftPaint, ShapesOfTheGridAreTheMirrorOfItsLeftToRightPaint) {
+  // Header gradients and edges, cell colours and grid lines, without text or pictures.
+  grid_->SetCellBackColor(2, 3, 0x2040E0);
+  grid_->SetCellBackColor(4, 1, 0x20C040);
+  Paint();
+  const std::vector<TColor> ltr = Pixels();
+  grid_->SetBiDiMode(bdRightToLeft);
+  EXPECT_TRUE(grid_->UseRightToLeftAlignment());
+  Paint();
+  const int w = grid_->ClientWidth(), h = grid_->ClientHeight();
+  int differences = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) differences += At(x, y) != ltr[y * 300 + (w - 1 - x)];
+  EXPECT_EQ(differences, 0);
+  EXPECT_EQ(At(w - 1 - grid_->CellRect(2, 3).Left - 5, grid_->CellRect(2, 3).Top + 5), 0x2040E0);
+}
+
+TEST_F(RightToLeftPaint, TextAlignsFromTheRightAndPicturesAreNotMirrored) {
+  // Left-aligned text of a right-to-left grid looks like right-aligned text of a left-to-right
+  // one, moved into the mirrored cell.
+  grid_->SetCells(1, 1, "Rb 12");
+  grid_->SetDefaultAlignment(taRightJustify);
+  // The sort glyph of column 2's header, which its text pushes near the cell's end.
+  grid_->SetCells(2, 0, "Count");
+  grid_->SortSettings()->SetShow(true);
+  grid_->SortSettings()->Column = 2;
+  Paint();
+  auto inside = [](TRect R) { return Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2); };
+  const int glyph = CountIn(inside(Content(2, 0)), 0x808080);
+  const TRect cell = Content(1, 1);
+  std::vector<TColor> expected;
+  for (int y = cell.Top; y < cell.Bottom; ++y)
+    for (int x = cell.Left; x < cell.Right; ++x) expected.push_back(At(x, y));
+  grid_->SetDefaultAlignment(taLeftJustify);
+  grid_->SetBiDiMode(bdRightToLeft);
+
+  // A picture, red on its left half, blue on its right half, at the start of its cell.
+  TBitmap picture(10, 10);
+  picture.Canvas()->Brush()->SetColor(clRed);
+  picture.Canvas()->FillRect(Rect(0, 0, 5, 10));
+  picture.Canvas()->Brush()->SetColor(clBlue);
+  picture.Canvas()->FillRect(Rect(5, 0, 10, 10));
+  grid_->AddBitmap(3, 2, &picture, false, haLeft, vaTop);
+  Paint();
+
+  const TRect m = Mirrored(cell);
+  std::vector<TColor> shown;
+  for (int y = m.Top; y < m.Bottom; ++y)
+    for (int x = m.Left; x < m.Right; ++x) shown.push_back(At(x, y));
+  EXPECT_EQ(shown, expected);
+
+  const TRect p = Mirrored(Content(3, 2));
+  int lastRed = -1, firstBlue = 10000;
+  for (int y = p.Top; y < p.Bottom; ++y)
+    for (int x = p.Left; x < p.Right; ++x) {
+      if (At(x, y) == clRed) lastRed = std::max(lastRed, x);
+      if (At(x, y) == clBlue) firstBlue = std::min(firstBlue, x);
+    }
+  ASSERT_GE(lastRed, 0);
+  EXPECT_EQ(firstBlue, lastRed + 1) << "red still left of blue";
+  EXPECT_GT(lastRed, (p.Left + p.Right) / 2) << "at the right, where the cell starts";
+
+  EXPECT_GE(glyph, 8) << "the sort glyph's grey sides";
+  EXPECT_EQ(CountIn(inside(Mirrored(Content(2, 0))), 0x808080), glyph) << "the whole glyph inside its header";
+}
+
+}  // namespace
