@@ -492,7 +492,8 @@ void BM_RegressionIteration_Program(benchmark::State& state) {
 }
 BENCHMARK(BM_RegressionIteration_Program)->ArgsProduct({{1000, 2000}, {0, 1}})->ArgNames({"rows", "whole"});
 
-// A run's iterations: the permutations here, the lines on the workers.
+// A run's iterations: each permutation's first seed here, the permutations and their lines on
+// the workers.
 void BM_RegressionIteration_Run(benchmark::State& state) {
   std::vector<double> x, y;
   RegressionData(static_cast<int>(state.range(0)), state.range(1) != 0, x, y);

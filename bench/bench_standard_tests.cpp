@@ -79,8 +79,10 @@ static void BM_AnovaKernel_10000x1000_8Groups(benchmark::State& state) {
 BENCHMARK(BM_AnovaKernel_10000x1000_8Groups)->Unit(benchmark::kMillisecond);
 
 // The whole run through the program.
+// With Views, the windows are real ones on the platform in use (offscreen by default).
 void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TForm* (*Results)(), TColumnPairOpts* (*Options)(),
-              int First, int Second) {
+              int First, int Second, bool Views = false) {
+  Application->SetViewsEnabled(Views);
   CreateAllForms();
   FillGrid();
   int results = 0;
@@ -102,6 +104,7 @@ void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TForm* (*Results)()
   if (results != static_cast<int>(state.iterations())) state.SkipWithError("the run did not complete");
   Application->ResetHooks();
   while (!Application->Forms().empty()) delete Application->Forms().back();
+  Application->SetViewsEnabled(false);
 }
 
 static void BM_RegressionRun_10000x1000(benchmark::State& state) {
@@ -110,6 +113,15 @@ static void BM_RegressionRun_10000x1000(benchmark::State& state) {
       []() -> TColumnPairOpts* { return RegressionOpts; }, 1, 2);
 }
 BENCHMARK(BM_RegressionRun_10000x1000)->Unit(benchmark::kMillisecond);
+
+// The same with the progress and results windows shown: beside the kernel above, the time the
+// windows take.
+static void BM_RegressionRunWithWindows_10000x1000(benchmark::State& state) {
+  WholeRun(
+      state, [] { return Zorvan->Regression1; }, []() -> TForm* { return RegressionShell; },
+      []() -> TColumnPairOpts* { return RegressionOpts; }, 1, 2, true);
+}
+BENCHMARK(BM_RegressionRunWithWindows_10000x1000)->Unit(benchmark::kMillisecond);
 
 static void BM_AnovaRun_10000x1000_8Groups(benchmark::State& state) {
   WholeRun(

@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <thread>
 
 int UsableProcessors() {
   cpu_set_t set;
@@ -25,7 +26,41 @@ IterationPipeline::IterationPipeline(int Workers, int BatchSize, EvaluateFn Eval
       // that, so that the slots stay in the caches.
       FBatches(Workers > 0 ? Workers + 2 : 1),
       FBusy(static_cast<size_t>(FBatches), 0) {
-  for (int w = 0; w < Workers; ++w) FWorkers.emplace_back([this, w] { Work(w); });
+  FWorkerCount = std::max(Workers, 0);
+  FThreads.assign(static_cast<size_t>(FWorkerCount), pthread_t{});
+  // Without its first worker the run goes on without workers.
+  if (FWorkerCount > 0 && !StartWorker(0)) FWorkerCount = 0;
+}
+
+namespace {
+// Small stacks, which the C library keeps for the next run's workers: a run's evaluations use
+// their own scratch, not the stack.
+constexpr size_t kWorkerStack = 2u << 20;
+}  // namespace
+
+bool IterationPipeline::StartWorker(int Worker) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kWorkerStack);
+  auto* start = new WorkerStart{this, Worker};
+  const bool started =
+      pthread_create(&FThreads[static_cast<size_t>(Worker)], &attributes, &IterationPipeline::WorkerMain, start) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!started) delete start;
+  return started;
+}
+
+void* IterationPipeline::WorkerMain(void* Start) {
+  const WorkerStart start = *static_cast<WorkerStart*>(Start);
+  delete static_cast<WorkerStart*>(Start);
+  IterationPipeline& p = *start.Pipeline;
+  // Each worker starts the next, so that the calling thread goes on drawing while they come up.
+  // A thread the system refuses leaves the run with the workers it has.
+  const int next = start.Worker + 1;
+  const bool started = next < p.FWorkerCount && p.StartWorker(next);
+  p.Work(start.Worker);
+  if (started) pthread_join(p.FThreads[static_cast<size_t>(next)], nullptr);
+  return nullptr;
 }
 
 IterationPipeline::~IterationPipeline() {
@@ -35,11 +70,12 @@ IterationPipeline::~IterationPipeline() {
     FQueue.clear();
   }
   FWorkReady.notify_all();
-  for (std::thread& t : FWorkers) t.join();
+  // Each worker ends the one it started.
+  if (FWorkerCount > 0) pthread_join(FThreads[0], nullptr);
 }
 
 int IterationPipeline::Acquire() {
-  if (FFilled == 0 && !FWorkers.empty()) {
+  if (FFilled == 0 && !(FWorkerCount == 0)) {
     std::unique_lock<std::mutex> lock(FLock);
     for (;;) {
       if (FError) RaiseFirstError(lock);
@@ -54,7 +90,7 @@ int IterationPipeline::Acquire() {
       if (!FQueue.empty()) {
         const QueuedBatch batch = FQueue.front();
         FQueue.pop_front();
-        Evaluate(batch, static_cast<int>(FWorkers.size()), lock);
+        Evaluate(batch, FWorkerCount, lock);
         continue;
       }
       FBatchDone.wait(lock);
@@ -69,13 +105,13 @@ void IterationPipeline::Submit() {
 
 void IterationPipeline::Finish() {
   if (FFilled > 0) Dispatch(FFilled);
-  if (FWorkers.empty()) return;
+  if ((FWorkerCount == 0)) return;
   std::unique_lock<std::mutex> lock(FLock);
   // Batches still waiting for a worker are evaluated here too.
   while (!FQueue.empty() && !FError) {
     const QueuedBatch batch = FQueue.front();
     FQueue.pop_front();
-    Evaluate(batch, static_cast<int>(FWorkers.size()), lock);
+    Evaluate(batch, FWorkerCount, lock);
   }
   FBatchDone.wait(lock, [&] { return FUnderWay == 0; });
   if (FError) RaiseFirstError(lock);
@@ -84,7 +120,7 @@ void IterationPipeline::Finish() {
 void IterationPipeline::Dispatch(int Count) {
   const int batch = FFilling;
   FFilled = 0;
-  if (FWorkers.empty()) {
+  if ((FWorkerCount == 0)) {
     FEvaluate(batch * FBatchSize, Count, 0);
     return;
   }

@@ -22,7 +22,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <thread>
+#include <pthread.h>
 #include <vector>
 
 // Processors this process may run on (its affinity mask), at least 1.
@@ -49,7 +49,7 @@ class IterationPipeline {
 
   int Slots() const { return FBatches * FBatchSize; }
   // Sets of scratch the evaluation needs: one per worker and one for the calling thread.
-  int ScratchSets() const { return static_cast<int>(FWorkers.size()) + 1; }
+  int ScratchSets() const { return FWorkerCount + 1; }
 
   // The slot to draw the next data set into. An error an earlier evaluation raised is raised
   // here (the first in iteration order), once every evaluation under way has ended.
@@ -91,5 +91,14 @@ class IterationPipeline {
   bool FStop = false;
   std::exception_ptr FError;
   int64_t FErrorSequence = 0;
-  std::vector<std::thread> FWorkers;
+  // The workers' threads: worker 0 started by the pipeline, each further one by the one
+  // before it, which also ends it (starting a thread costs more than a short run's batch).
+  struct WorkerStart {
+    IterationPipeline* Pipeline;
+    int Worker;
+  };
+  bool StartWorker(int Worker);
+  static void* WorkerMain(void* Start);
+  int FWorkerCount = 0;
+  std::vector<pthread_t> FThreads;
 };

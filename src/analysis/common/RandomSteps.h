@@ -6,6 +6,7 @@
 // one stream would.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct StepMap {
@@ -28,3 +29,27 @@ constexpr StepMap RandomSteps(uint64_t Count) {
 
 // The random real of a seed after its step, as RandomReal gives it.
 constexpr double SeedReal(uint32_t Seed) { return static_cast<double>(Seed) * (1.0 / 4294967296.0); }
+
+// Calls Use(k, seed) for k = 0 .. Count - 1 with the seed the k-th of Count draws in turn from
+// Seed leaves, in that order, and leaves Seed after them. Four at a time: seeds k + 1 .. k + 4
+// each follow from seed k by the step taken one to four times, so the four do not wait for
+// one another.
+template <typename UseFn>
+inline void EachDrawSeed(uint32_t& Seed, size_t Count, UseFn Use) {
+  constexpr StepMap t1 = RandomSteps(1), t2 = RandomSteps(2), t3 = RandomSteps(3), t4 = RandomSteps(4);
+  uint32_t seed = Seed;
+  size_t k = 0;
+  for (; k + 4 <= Count; k += 4) {
+    const uint32_t s1 = t1.After(seed), s2 = t2.After(seed), s3 = t3.After(seed), s4 = t4.After(seed);
+    Use(k, s1);
+    Use(k + 1, s2);
+    Use(k + 2, s3);
+    Use(k + 3, s4);
+    seed = s4;
+  }
+  for (; k < Count; ++k) {
+    seed = t1.After(seed);
+    Use(k, seed);
+  }
+  Seed = seed;
+}

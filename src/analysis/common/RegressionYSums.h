@@ -12,3 +12,10 @@
 // them; returns CrossProductSum of X and Y, summed in the same pass as Syy. Y must be a
 // permutation of the values the sums were first taken from.
 long double CalculateRegressionYSums(RegressionSums& Sums, const std::vector<double>& X, const std::vector<double>& Y);
+
+// The same for two permutations at once, A's Y in YA and B's in YB (Count values each), each
+// sum added up exactly as CalculateRegressionYSums adds it: the two sets of sums only take
+// turns in one loop, so that the chains of extended additions, each waiting on itself, overlap.
+// SxyA and SxyB get the cross products.
+void CalculateRegressionYSumsPair(RegressionSums& A, RegressionSums& B, const double* X, const double* YA,
+                                  const double* YB, long double& SxyA, long double& SxyB);

@@ -352,6 +352,37 @@ long double CalculateRegressionYSums(RegressionSums& Sums, const std::vector<dou
   return sxy;
 }
 
+void CalculateRegressionYSumsPair(RegressionSums& A, RegressionSums& B, const double* X, const double* YA,
+                                  const double* YB, long double& SxyA, long double& SxyB) {
+  const size_t m = A.Count;
+  long double sumA = A.SumY, sumB = B.SumY;
+  if (!A.SumYFixed) {
+    sumA = 0;
+    sumB = 0;
+    for (size_t i = 0; i < m; ++i) {
+      sumA += YA[i];
+      sumB += YB[i];
+    }
+  }
+  const long double meanA = m > 0 ? sumA / m : 0, meanB = m > 0 ? sumB / m : 0;
+  long double sxyA = 0, syyA = 0, sxyB = 0, syyB = 0;
+  for (size_t i = 0; i < m; ++i) {
+    const long double x = X[i];
+    sxyA += x * YA[i];
+    syyA += (YA[i] - meanA) * (YA[i] - meanA);
+    sxyB += x * YB[i];
+    syyB += (YB[i] - meanB) * (YB[i] - meanB);
+  }
+  A.SumY = sumA;
+  A.MeanY = meanA;
+  A.Syy = syyA;
+  B.SumY = sumB;
+  B.MeanY = meanB;
+  B.Syy = syyB;
+  SxyA = sxyA;
+  SxyB = sxyB;
+}
+
 RegressionSums CalculateRegressionSums(const std::vector<double>& X, const std::vector<double>& Y, Integer n) {
   RegressionSums s;
   const size_t m = Count(n, std::min(X.size(), Y.size()));

@@ -243,26 +243,11 @@ void NicheOverlapSims::Permute(uint32_t& Seed, NicheDrawScratch& Scratch, double
   }
 }
 
-// Keys[0..m) := PermutationKey of m random reals in turn. Seeds k + 1 .. k + 4 each follow from
-// seed k by the generator's step taken one to four times, so the four do not wait for one
-// another; the keys and the seed left behind are those of m draws.
+// Keys[0..m) := PermutationKey of m random reals in turn, several draws at once (see
+// EachDrawSeed); the keys and the seed left behind are those of m draws.
 void NicheOverlapSims::DrawKeys(uint32_t& Seed, int m, int32_t* Keys) {
-  constexpr StepMap s1 = RandomSteps(1), s2 = RandomSteps(2), s3 = RandomSteps(3), s4 = RandomSteps(4);
-  uint32_t seed = Seed;
-  int t = 0;
-  for (; t + 4 <= m; t += 4) {
-    const uint32_t k1 = s1.After(seed), k2 = s2.After(seed), k3 = s3.After(seed), k4 = s4.After(seed);
-    Keys[t] = PermutationKey(SeedReal(k1));
-    Keys[t + 1] = PermutationKey(SeedReal(k2));
-    Keys[t + 2] = PermutationKey(SeedReal(k3));
-    Keys[t + 3] = PermutationKey(SeedReal(k4));
-    seed = k4;
-  }
-  for (; t < m; ++t) {
-    seed = s1.After(seed);
-    Keys[t] = PermutationKey(SeedReal(seed));
-  }
-  Seed = seed;
+  EachDrawSeed(Seed, static_cast<size_t>(std::max(m, 0)),
+               [&](size_t t, uint32_t seed) { Keys[t] = PermutationKey(SeedReal(seed)); });
 }
 
 // The keys are random integers below 2^17, so 4m buckets by their top bits rarely hold two

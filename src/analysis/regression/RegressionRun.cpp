@@ -35,27 +35,28 @@ class TRegressionRun : public TAnalysisRun {
     F.SimCOEfficients.assign(iterations, 0.0);
     F.SimIntercepts.assign(iterations, 0.0);
     F.SimCCs.assign(iterations, 0.0);
-    // The lines are computed on worker threads while the permutations go on here.
+    // The permutations and their lines are made on worker threads; a run that writes each
+    // permutation to a file makes them here in turn.
     FLines = std::make_unique<RegressionPermutations>(
-        FSums, F.xVariableList,
-        RegressionPermutations::Workers(Zorvan->Iterations), F.SimCOEfficients,
-        F.SimIntercepts, F.SimCCs);
+        FSums, F.xVariableList, F.yVariableList, RegressionPermutations::Workers(Zorvan->Iterations),
+        SavesSimulations(), F.SimCOEfficients, F.SimIntercepts, F.SimCCs);
   }
 
   bool SimulateIteration(Integer Iteration) override {
-    RandomizeLists(F.yVariableList);
-    FLines->Add(Iteration, F.yVariableList);
+    FLines->Add(Iteration);
     return true;
   }
   bool SavesSimulations() override { return RegressionOpts->SaveMatrixCheckBox->Checked(); }
   void SaveSimulated(Integer Iteration) override {
-    Zorvan->SaveTwoColumnsToFile(Iteration, static_cast<Integer>(F.yVariableList.size()), F.xVariableList,
-                                 F.yVariableList, RegressionOpts->FirstTitle(), RegressionOpts->SecondTitle());
+    const std::vector<double>& y = FLines->Permuted();
+    Zorvan->SaveTwoColumnsToFile(Iteration, static_cast<Integer>(y.size()), F.xVariableList, y,
+                                 RegressionOpts->FirstTitle(), RegressionOpts->SecondTitle());
   }
 
   void ComputeStatistics() override {
     const Integer n = Zorvan->Iterations;
     FLines->Finish();
+    F.yVariableList = FLines->Permuted();
     FLines.reset();
     if (n > 0) {
       const size_t last = static_cast<size_t>(n - 1);

@@ -36,57 +36,117 @@ TRegressionLine Do_PermutedRegression(RegressionSums& Sums, const std::vector<do
   return LineFromSums(Sums, sxy);
 }
 
-// The draws of Random(n) in turn, four seeds at a time: seed k + 1 .. k + 4 each follow from
-// seed k by the generator's step taken one to four times, so the four do not wait for one
-// another. The sequence, the swaps and the seed left behind are those of one
-// Random(n) per element.
-void RandomizeLists(std::vector<double>& Y) {
-  const Integer n = static_cast<Integer>(Y.size());
-  constexpr StepMap t1 = RandomSteps(1), t2 = RandomSteps(2), t3 = RandomSteps(3), t4 = RandomSteps(4);
+namespace {
+
+// The swaps of one permutation of Y[0 .. n) from the random source's state Seed, which it
+// leaves as the n draws of Random(n) do; T is a value or a position.
+template <typename T>
+void PermuteFrom(uint32_t& Seed, T* y, Integer n) {
   const uint64_t range = static_cast<uint32_t>(n);
-  auto pick = [range](uint32_t seed) { return static_cast<size_t>((range * seed) >> 32); };
-  uint32_t seed = RandSeed;
-  double* y = Y.data();
-  Integer k = 0;
-  for (; k + 4 <= n; k += 4) {
-    const uint32_t s1 = t1.After(seed), s2 = t2.After(seed), s3 = t3.After(seed), s4 = t4.After(seed);
-    std::swap(y[k], y[pick(s1)]);
-    std::swap(y[k + 1], y[pick(s2)]);
-    std::swap(y[k + 2], y[pick(s3)]);
-    std::swap(y[k + 3], y[pick(s4)]);
-    seed = s4;
-  }
-  RandSeed = seed;
-  for (; k < n; ++k) std::swap(y[k], y[static_cast<size_t>(Random(n))]);
+  EachDrawSeed(Seed, static_cast<size_t>(std::max<Integer>(n, 0)),
+               [&](size_t k, uint32_t seed) { std::swap(y[k], y[static_cast<size_t>((range * seed) >> 32)]); });
 }
 
-RegressionPermutations::RegressionPermutations(const RegressionSums& Sums, const std::vector<double>& X, int Workers,
+// Permutations evaluated per batch, about 128 KB of positions: enough that a batch's hand-over
+// and its turn at the order before it cost little beside its lines.
+int BatchFor(size_t n) { return static_cast<int>(std::clamp<size_t>(32768 / std::max<size_t>(n, 1), 1, 32)); }
+
+}  // namespace
+
+void RandomizeLists(std::vector<double>& Y) {
+  uint32_t seed = RandSeed;
+  PermuteFrom(seed, Y.data(), static_cast<Integer>(Y.size()));
+  RandSeed = seed;
+}
+
+RegressionPermutations::RegressionPermutations(const RegressionSums& Sums, const std::vector<double>& X,
+                                               const std::vector<double>& Y, int Workers, bool EachInTurn,
                                                std::vector<double>& Slopes, std::vector<double>& Intercepts,
                                                std::vector<double>& Rs)
-    : FX(X), FSlopes(Slopes), FIntercepts(Intercepts), FRs(Rs) {
-  FPipeline = std::make_unique<IterationPipeline>(Workers, kBatch, [this](int First, int Count, int Worker) {
-    RegressionSums& sums = FSums[static_cast<size_t>(Worker)];
-    for (int slot = First; slot < First + Count; ++slot) {
-      const TRegressionLine line = Do_PermutedRegression(sums, FX, FY[static_cast<size_t>(slot)]);
-      const size_t i = static_cast<size_t>(FIteration[static_cast<size_t>(slot)] - 1);
-      FSlopes[i] = line.Slope;
-      FIntercepts[i] = line.Intercept;
-      FRs[i] = line.R;
-    }
-  });
-  FY.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<double>(Sums.Count, 0.0));
-  FIteration.assign(FY.size(), 0);
-  FSums.assign(static_cast<size_t>(FPipeline->ScratchSets()), Sums);
+    : FX(X), FSlopes(Slopes), FIntercepts(Intercepts), FRs(Rs), FCount(Y.size()), FStep(RandomSteps(Y.size())),
+      FChainY(Y) {
+  const int batch = EachInTurn ? 1 : BatchFor(FCount);
+  FPipeline = std::make_unique<IterationPipeline>(EachInTurn ? 0 : Workers, batch,
+                                                  [this](int First, int Count, int Worker) {
+                                                    Evaluate(First, Count, FScratch[static_cast<size_t>(Worker)]);
+                                                  });
+  FSeed.assign(static_cast<size_t>(FPipeline->Slots()), 0);
+  FIteration.assign(FSeed.size(), 0);
+  FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
+  for (Scratch& s : FScratch) {
+    s.Positions.assign(static_cast<size_t>(batch) * FCount, 0);
+    s.Start.assign(FCount, 0.0);
+    s.Y.assign(FCount, 0.0);
+    s.Y2.assign(FCount, 0.0);
+    s.Sums = Sums;
+    s.Sums2 = Sums;
+  }
 }
 
-void RegressionPermutations::Add(Integer Iteration, const std::vector<double>& Y) {
+void RegressionPermutations::Add(Integer Iteration) {
   const size_t slot = static_cast<size_t>(FPipeline->Acquire());
-  std::copy(Y.begin(), Y.begin() + static_cast<std::ptrdiff_t>(FY[slot].size()), FY[slot].begin());
+  FSeed[slot] = RandSeed;
   FIteration[slot] = Iteration;
+  RandSeed = FStep.After(RandSeed);
   FPipeline->Submit();
 }
 
 void RegressionPermutations::Finish() { FPipeline->Finish(); }
+
+void RegressionPermutations::Evaluate(int First, int Count, Scratch& S) {
+  const size_t n = FCount;
+  // Where each value of the order the batch starts from stands after each of its
+  // permutations: the same swaps made on positions.
+  int32_t* positions = S.Positions.data();
+  for (int j = 0; j < Count; ++j) {
+    int32_t* p = positions + static_cast<size_t>(j) * n;
+    if (j == 0) {
+      for (size_t k = 0; k < n; ++k) p[k] = static_cast<int32_t>(k);
+    } else {
+      std::copy(p - n, p, p);
+    }
+    uint32_t seed = FSeed[static_cast<size_t>(First + j)];
+    PermuteFrom(seed, p, static_cast<Integer>(n));
+  }
+  TakeTurn(FIteration[static_cast<size_t>(First)], Count, positions + static_cast<size_t>(Count - 1) * n, S.Start);
+  auto gather = [&](int j, std::vector<double>& Y) {
+    const int32_t* p = positions + static_cast<size_t>(j) * n;
+    for (size_t k = 0; k < n; ++k) Y[k] = S.Start[static_cast<size_t>(p[k])];
+  };
+  auto store = [&](int j, const TRegressionLine& line) {
+    const size_t i = static_cast<size_t>(FIteration[static_cast<size_t>(First + j)] - 1);
+    FSlopes[i] = line.Slope;
+    FIntercepts[i] = line.Intercept;
+    FRs[i] = line.R;
+  };
+  // Two permutations at a time, their sums taking turns in one loop.
+  int j = 0;
+  for (; j + 2 <= Count; j += 2) {
+    gather(j, S.Y);
+    gather(j + 1, S.Y2);
+    long double sxyA = 0, sxyB = 0;
+    CalculateRegressionYSumsPair(S.Sums, S.Sums2, FX.data(), S.Y.data(), S.Y2.data(), sxyA, sxyB);
+    store(j, LineFromSums(S.Sums, sxyA));
+    store(j + 1, LineFromSums(S.Sums2, sxyB));
+  }
+  if (j < Count) {
+    gather(j, S.Y);
+    store(j, Do_PermutedRegression(S.Sums, FX, S.Y));
+  }
+}
+
+void RegressionPermutations::TakeTurn(Integer Iteration, int Count, const int32_t* Final,
+                                      std::vector<double>& Start) {
+  {
+    std::unique_lock<std::mutex> lock(FTurnLock);
+    // The batches are taken up in iteration order, so the one before is under way or done.
+    FTurn.wait(lock, [&] { return FNext == Iteration; });
+    Start = FChainY;
+    for (size_t k = 0; k < FCount; ++k) FChainY[k] = Start[static_cast<size_t>(Final[k])];
+    FNext = Iteration + Count;
+  }
+  FTurn.notify_all();
+}
 
 std::vector<TChartPoint> RegressionLinePoints(const std::vector<double>& X, const std::vector<double>& Y,
                                               double LargestX, double Slope) {
@@ -100,10 +160,8 @@ std::vector<TChartPoint> RegressionLinePoints(const std::vector<double>& X, cons
 void SimulateRegression(const std::vector<double>& X, std::vector<double>& Y, Integer Iterations, int Workers,
                         std::vector<double>& Slopes, std::vector<double>& Intercepts, std::vector<double>& Rs) {
   const RegressionSums sums = CalculateRegressionSums(X, Y, static_cast<Integer>(Y.size()));
-  RegressionPermutations lines(sums, X, Workers, Slopes, Intercepts, Rs);
-  for (Integer n = 1; n <= Iterations; ++n) {
-    RandomizeLists(Y);
-    lines.Add(n, Y);
-  }
+  RegressionPermutations lines(sums, X, Y, Workers, false, Slopes, Intercepts, Rs);
+  for (Integer n = 1; n <= Iterations; ++n) lines.Add(n);
   lines.Finish();
+  Y = lines.Permuted();
 }

@@ -3,10 +3,14 @@
 // it. Draws come from the program's one random source, in the order the run makes them.
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "analysis/common/IterationPipeline.h"
+#include "analysis/common/RandomSteps.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Types.h"
 
@@ -29,33 +33,58 @@ TRegressionLine Do_PermutedRegression(RegressionSums& Sums, const std::vector<do
 // call permutes the order the previous one left.
 void RandomizeLists(std::vector<double>& Y);
 
-// The lines of a run's permutations, computed on worker threads while the calling thread goes
-// on permuting: it permutes Y as RandomizeLists does, in place for the next iteration, and hands
-// each permutation in; the line of iteration n goes to [n - 1] of the arrays (sized by the
-// caller), the very line Do_PermutedRegression gives. A line beyond the range of a double
-// raises EOverflow from Add or Finish, that of the first such iteration.
+// The lines of a run's permutations, computed on worker threads. Every permutation takes n
+// draws, so iteration i's first seed is known without its draws: Add only notes it and moves
+// the random source on past the permutation, as RandomizeLists would. Workers replay the swaps
+// on positions rather than values, a batch of iterations from the batch's own seeds, and
+// gather Y through them once the order the batch starts from is known (the batches take it in
+// turn from the one before). The line of iteration n goes to [n - 1] of the arrays (sized by
+// the caller), the very line Do_PermutedRegression gives for the permutations in turn. A line
+// beyond the range of a double raises EOverflow from Add or Finish, that of the first such
+// iteration. EachInTurn makes every permutation on the calling thread as Add is called, so
+// that Permuted() holds it then (a run that writes each one to a file).
 class RegressionPermutations {
  public:
-  RegressionPermutations(const RegressionSums& Sums, const std::vector<double>& X, int Workers,
-                         std::vector<double>& Slopes, std::vector<double>& Intercepts, std::vector<double>& Rs);
-  void Add(Integer Iteration, const std::vector<double>& Y);
+  RegressionPermutations(const RegressionSums& Sums, const std::vector<double>& X, const std::vector<double>& Y,
+                         int Workers, bool EachInTurn, std::vector<double>& Slopes,
+                         std::vector<double>& Intercepts, std::vector<double>& Rs);
+  // Iteration n permutes the order iteration n - 1 left, with the draws from RandSeed on.
+  void Add(Integer Iteration);
   // Waits for every line.
   void Finish();
+  // Y in the order the last permutation evaluated left: after Finish, the last of the run.
+  const std::vector<double>& Permuted() const { return FChainY; }
 
-  // Permutations handed over at a time: a line takes about a microsecond.
-  static constexpr int kBatch = 32;
-  // Workers worth starting for a run: a line takes about three times a permutation, so more
-  // would wait for the permutations.
-  static int Workers(Integer Iterations) { return IterationPipeline::WorkersFor(Iterations, kBatch, 3); }
+  // Workers worth starting for a run: every usable processor, since they draw too.
+  static int Workers(Integer Iterations) { return IterationPipeline::WorkersFor(Iterations, 16, UsableProcessors()); }
 
  private:
+  struct Scratch {
+    std::vector<int32_t> Positions;  // per iteration of a batch: where each of Y's values comes from
+    std::vector<double> Start;       // Y as the batch begins
+    std::vector<double> Y, Y2;       // two permutations
+    RegressionSums Sums, Sums2;      // the sums over Y are taken again for each
+  };
+  void Evaluate(int First, int Count, Scratch& S);
+  // Waits for the batch before the one that begins with Iteration, takes the order it left
+  // into Start and leaves the order after Final (Count iterations) for the next.
+  void TakeTurn(Integer Iteration, int Count, const int32_t* Final, std::vector<double>& Start);
+
   const std::vector<double>& FX;
   std::vector<double>& FSlopes;
   std::vector<double>& FIntercepts;
   std::vector<double>& FRs;
-  std::vector<std::vector<double>> FY;   // one permutation per slot
-  std::vector<Integer> FIteration;       // per slot
-  std::vector<RegressionSums> FSums;     // per worker: Do_PermutedRegression rewrites the Y sums
+  size_t FCount;
+  // One permutation's draws.
+  StepMap FStep;
+  std::vector<uint32_t> FSeed;       // per slot: the first seed
+  std::vector<Integer> FIteration;   // per slot
+  std::vector<Scratch> FScratch;     // per worker
+  // The order of Y the permutations up to FNext - 1 leave, which batch FNext takes.
+  std::mutex FTurnLock;
+  std::condition_variable FTurn;
+  Integer FNext = 1;
+  std::vector<double> FChainY;
   // Last, so that it ends its workers before the buffers they use go.
   std::unique_ptr<IterationPipeline> FPipeline;
 };

@@ -50,22 +50,25 @@ void NumberLineSort::Sort(std::vector<double>& Line) {
   const size_t buckets = kBucketsPerValue * n;
   const double scale = static_cast<double>(buckets) / width * (1 - 1e-9);
   std::fill(FStart.begin(), FStart.begin() + static_cast<std::ptrdiff_t>(buckets) + 1, 0);
+  uint32_t fullest = 0;
   for (size_t i = 0; i < n; ++i) {
     const uint32_t b =
         std::min(static_cast<uint32_t>((Line[i] - lo) * scale), static_cast<uint32_t>(buckets - 1));
     FBucket[i] = b;
-    ++FStart[b + 1];
+    fullest = std::max(fullest, ++FStart[b + 1]);
   }
   for (size_t b = 1; b <= buckets; ++b) FStart[b] += FStart[b - 1];
   for (size_t i = 0; i < n; ++i) FOut[FStart[FBucket[i]]++] = Line[i];
   // Each bucket's fill now stands at the next bucket's first slot. A crowded bucket gets the
   // library sort; then one insertion pass over the whole line finishes the small buckets
   // without a branch per bucket, moving a value only inside its own bucket.
-  uint32_t from = 0;
-  for (size_t b = 0; b < buckets; ++b) {
-    const uint32_t to = FStart[b];
-    if (to - from > kInsertionLimit) std::sort(FOut.begin() + from, FOut.begin() + to);
-    from = to;
+  if (fullest > kInsertionLimit) {
+    uint32_t from = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+      const uint32_t to = FStart[b];
+      if (to - from > kInsertionLimit) std::sort(FOut.begin() + from, FOut.begin() + to);
+      from = to;
+    }
   }
   InsertionSort(FOut.data(), FOut.data() + n);
   std::copy(FOut.begin(), FOut.begin() + static_cast<std::ptrdiff_t>(n), Line.begin());

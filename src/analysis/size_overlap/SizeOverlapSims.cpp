@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/common/RandomSteps.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Random.h"
 
@@ -142,11 +143,16 @@ bool SizeOverlapSims::Uniform(double Minimum, double Maximum, bool KeepEnds, boo
     from = std::min<size_t>(2, Target.size());
   }
   const double width = Maximum - Minimum;
+  if (!WholeSizes) {
+    // One draw per value, several at once (see EachDrawSeed).
+    uint32_t seed = RandSeed;
+    double* target = Target.data() + from;
+    EachDrawSeed(seed, Target.size() - from,
+                 [&](size_t k, uint32_t s) { target[k] = Minimum + SeedReal(s) * width; });
+    RandSeed = seed;
+    return true;
+  }
   for (size_t i = from; i < Target.size(); ++i) {
-    if (!WholeSizes) {
-      Target[i] = Minimum + RandomReal() * width;
-      continue;
-    }
     if (!DrawUntil([&] { return Minimum + std::trunc((width + 1) * RandomReal()); }, [](double v) { return v >= 1; },
                    Target[i]))
       return false;

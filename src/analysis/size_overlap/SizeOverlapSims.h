@@ -138,9 +138,9 @@ class NumberLineMetrics {
 
   // Lines handed over at a time: a metric takes about a microsecond.
   static constexpr int kBatch = 64;
-  // Workers worth starting for a run: a metric takes about four times a draw, so more would
-  // wait for the draws.
-  static int Workers(int32_t Iterations) { return IterationPipeline::WorkersFor(Iterations, kBatch, 4); }
+  // Workers worth starting for a run: a metric takes about ten times a uniform draw and its
+  // hand-over, so the draws can feed as many as that.
+  static int Workers(int32_t Iterations) { return IterationPipeline::WorkersFor(Iterations, kBatch, 10); }
 
  private:
   const SizeOverlapOptions& FOptions;

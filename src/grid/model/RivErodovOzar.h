@@ -2191,9 +2191,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::function<void(TObject* Sender, int ARow, bool& Allow)> OnRowMove;
   std::function<void(TObject* Sender, int ACol, bool& Allow)> OnColumnMoving;
   std::function<void(TObject* Sender, int ARow, bool& Allow)> OnRowMoving;
-  // The picture of the cells of ARect for dragging them: a borderless window on top of the
-  // others that takes no activation, of the cells' size. The caller frees it.
-  TForm* SelectionToForm(const TGridRect& ARect);
   // The column widths and the grid's width to scale the columns from when the grid is sized.
   void InitOrigColSizes();
   // The text offset inside cells, stored without repainting (the XYOffset property repaints).

@@ -9,6 +9,7 @@
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/regression/RegressionSims.h"
+#include "classlib/Exceptions.h"
 #include "classlib/Random.h"
 
 namespace {
@@ -155,8 +156,9 @@ TEST(RegressionSims, TotalsExactInAnyOrder) {
 }
 
 // The lines of a run computed on worker threads are those of the permutations in turn, for
-// decimals and whole numbers, and a line beyond the range of a double is raised from the
-// first iteration that has one.
+// decimals and whole numbers, over batches that each take the order the one before left; the
+// random source ends where the permutations in turn leave it, and a run that keeps each
+// permutation on its own thread sees each one as it is made.
 TEST(RegressionSims, LinesOnWorkersAreThoseInTurn) {
   for (bool decimals : {true, false}) {
     std::mt19937 gen(3);
@@ -168,16 +170,19 @@ TEST(RegressionSims, LinesOnWorkersAreThoseInTurn) {
     }
     constexpr Integer kIterations = 150;
     std::vector<double> slopes, intercepts, rs;
+    std::vector<std::vector<double>> orders;
     std::vector<double> yTurn = y;
     RandSeed = 8;
     RegressionSums sums = CalculateRegressionSums(x, yTurn, static_cast<Integer>(y.size()));
     for (Integer i = 0; i < kIterations; ++i) {
       RandomizeLists(yTurn);
+      orders.push_back(yTurn);
       const TRegressionLine line = Do_PermutedRegression(sums, x, yTurn);
       slopes.push_back(line.Slope);
       intercepts.push_back(line.Intercept);
       rs.push_back(line.R);
     }
+    const Cardinal seedAfter = RandSeed;
     for (int workers : {0, 3}) {
       SCOPED_TRACE(workers);
       std::vector<double> s(kIterations), b(kIterations), r(kIterations), yRun = y;
@@ -187,6 +192,29 @@ TEST(RegressionSims, LinesOnWorkersAreThoseInTurn) {
       EXPECT_EQ(b, intercepts);
       EXPECT_EQ(r, rs);
       EXPECT_EQ(yRun, yTurn);
+      EXPECT_EQ(RandSeed, seedAfter);
     }
+    std::vector<double> s(kIterations), b(kIterations), r(kIterations);
+    RegressionPermutations inTurn(CalculateRegressionSums(x, y, static_cast<Integer>(y.size())), x, y, 3, true, s,
+                                  b, r);
+    RandSeed = 8;
+    for (Integer i = 1; i <= kIterations; ++i) {
+      inTurn.Add(i);
+      ASSERT_EQ(inTurn.Permuted(), orders[static_cast<size_t>(i - 1)]) << "iteration " << i;
+    }
+    inTurn.Finish();
+    EXPECT_EQ(s, slopes);
+  }
+}
+
+// A line beyond the range of a double stops the run with the error of the first iteration that
+// has one, whichever thread computed it, and every worker ends.
+TEST(RegressionSims, AnOverflowingLineIsRaised) {
+  std::vector<double> x{0, 1e-300, 2e-300, 3e-300}, y{1e300, -1e300, 3e300, 0};
+  std::vector<double> s(400), b(400), r(400);
+  for (int workers : {0, 3}) {
+    RandSeed = 2;
+    std::vector<double> yRun = y;
+    EXPECT_THROW(SimulateRegression(x, yRun, 400, workers, s, b, r), EOverflow) << workers << " workers";
   }
 }

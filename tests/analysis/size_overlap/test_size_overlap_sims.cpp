@@ -124,6 +124,26 @@ TEST(SizeOverlapDraws, DataDefinedUniformWalkedByHand) {
   ASSERT_TRUE(s.Draw(Line{4, 9}, target));
   EXPECT_EQ(target, (Line{4, 9}));
   EXPECT_EQ(RandSeed, before);
+  // Longer lines, with the data's ends or the user's, draw one value after another.
+  SizeOverlapOptions user = Options(SizeDistribution::Uniform, true);
+  user.Minimum = -1;
+  user.Maximum = 3;
+  for (bool typed : {false, true})
+    for (size_t n : {6u, 11u}) {
+      SCOPED_TRACE(std::to_string(n) + (typed ? " sizes between typed ends" : " sizes"));
+      Sims line(typed ? user : Options(SizeDistribution::Uniform));
+      Line source;
+      for (size_t k = 0; k < n; ++k) source.push_back(1.5 * static_cast<double>(k) + 2);
+      const double low = typed ? -1 : 2, high = typed ? 3 : source.back();
+      Line expected;
+      if (!typed) expected = {low, high};
+      hand.seed = 77;
+      while (expected.size() < n) expected.push_back(low + hand.Real() * (high - low));
+      RandSeed = 77;
+      ASSERT_TRUE(line.Draw(source, target));
+      EXPECT_EQ(target, expected);
+      EXPECT_EQ(RandSeed, hand.seed);
+    }
 }
 
 // The first three deviates of seed 6 include a pair thrown away (outside the unit circle).
