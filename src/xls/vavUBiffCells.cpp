@@ -15,9 +15,11 @@ bool IsNumber(Word kind) { return (kind >= 2 && kind <= 7) || (kind >= 16 && kin
 // ---------------------------------------------------------------------------------------------
 // TBaseRowColList
 
-void TBaseRowColList::AddRecord(std::unique_ptr<TCellRecord> aRecord, Integer aRow) {
+void TBaseRowColList::AddRecord(std::unique_ptr<TCellRecord> aRecord, Integer aRow) { RowAt(aRow).Add(std::move(aRecord)); }
+
+TCellRecordList& TBaseRowColList::RowAt(Integer aRow) {
   while (Count() <= aRow) Add(std::make_unique<TCellRecordList>());
-  (*this)[aRow]->Add(std::move(aRecord));
+  return *(*this)[aRow];
 }
 
 void TBaseRowColList::CopyFrom(const TBaseRowColList& aList) {
@@ -62,8 +64,12 @@ void TCellList::GetValueX2(Integer Row, Integer Col, TXlsCellValue& V, TRTFRunLi
   TCellRecordList* row = RowList(Row);
   Integer index = 0;
   if (!row || !row->Find(Col, index)) return;
-  const TCellRecord* cell = (*row)[index];
-  V.XF = cell->XF();
+  V.XF = row->XFAt(index);
+  const TCellRecord* cell = row->RecordAt(index);
+  if (!cell) {
+    V.Value = Variant(row->NumberAt(index));
+    return;
+  }
   V.IsFormula = cell->Id == 0x0006;
   if (auto* label = dynamic_cast<const TLabelSSTRecord*>(cell)) {
     TRichString rich = label->AsRichString();
@@ -117,7 +123,7 @@ void TCellList::SetValueX2(Integer Row, Integer Col, const TXlsCellValue& Value,
   TCellRecordList* row = RowList(Row);
   Integer index = 0;
   const bool exists = row && row->Find(Col, index);
-  Integer xf = exists ? (*row)[index]->XF() : defaultXF;
+  Integer xf = exists ? row->XFAt(index) : defaultXF;
   if (Value.XF >= 0) xf = Value.XF;
 
   Word kind = Value.Value.VType();
@@ -158,8 +164,8 @@ void TCellList::ReplaceCell(Integer Row, Integer Col, std::unique_ptr<TCellRecor
     if (!made) {
       if (row->Count() > 0) {
         row->Sort();
-        rowRecord->SetMinCol((*row)[0]->Column());
-        rowRecord->SetMaxCol(static_cast<Word>((*row)[row->Count() - 1]->Column() + 1));
+        rowRecord->SetMinCol(row->ColumnAt(0));
+        rowRecord->SetMaxCol(static_cast<Word>(row->ColumnAt(row->Count() - 1) + 1));
       } else if (rowRecord->IsModified()) {
         rowRecord->SetMinCol(0);
         rowRecord->SetMaxCol(0);
@@ -187,7 +193,7 @@ void TCellList::SetFormat(Integer Row, Integer Col, Integer XF) {
   TCellRecordList* row = RowList(Row);
   Integer index = 0;
   if (FRowRecordList->HasRow(Row) && row && row->Find(Col, index)) {
-    (*row)[index]->SetXF(static_cast<Word>(XF));
+    row->SetXFAt(index, static_cast<Word>(XF));
     return;
   }
   TXlsCellValue v;
@@ -264,10 +270,8 @@ void TCellList::DeleteRows(Integer aRow, Word aCount, const TSheetInfo& SheetInf
 void TCellList::DeleteCols(Integer aCol, Word aCount, const TSheetInfo& SheetInfo) {
   for (auto& row : FItems) {
     if (!row) continue;
-    for (Integer i = row->Count() - 1; i >= 0; --i) {
-      const TCellRecord* cell = (*row)[i];
-      if (cell && cell->Column() >= aCol && cell->Column() < aCol + aCount) row->Delete(i);
-    }
+    for (Integer i = row->Count() - 1; i >= 0; --i)
+      if (row->ColumnAt(i) >= aCol && row->ColumnAt(i) < aCol + aCount) row->Delete(i);
     row->ArrangeInsertRowsAndCols(0, 0, aCol, -aCount, SheetInfo);
   }
 }
@@ -298,6 +302,13 @@ void TCells::AddCell(std::unique_ptr<TCellRecord> aRecord, Integer aRow) {
 }
 
 void TCells::AddMultipleCells(TMultipleValueRecord& aRecord) {
+  // A MULRK's cells go into the row as numbers kept by value.
+  if (aRecord.Id == BiffCellId::MULRK && aRecord.Data.size() >= 10) {
+    // Cell k stands at byte 4 + 6k and is read while 10 + 6k is short of the record's end.
+    const Integer count = static_cast<Integer>((aRecord.Data.size() - 10 + 5) / 6);
+    AddRKCells(aRecord.Row(), aRecord.FirstColumn(), aRecord.Data.data() + 4, count);
+    return;
+  }
   bool reserved = false;
   while (!aRecord.Eof()) {
     auto cell = aRecord.ExtractOneRecord(&FCellList.Pool());
@@ -314,6 +325,17 @@ void TCells::AddMultipleCells(TMultipleValueRecord& aRecord) {
   }
 }
 
+void TCells::AddRKCells(Word aRow, Word aFirstCol, const Byte* Cells, Integer Count) {
+  // Columns past the last of a sheet are left out.
+  Count = std::min<Integer>(Count, TBaseRowColRecord::MaxCol + 1 - aFirstCol);
+  if (Count <= 0) return;
+  TCellRecordList& row = FCellList.RowAt(aRow);
+  row.ReserveMore(Count);
+  for (Integer k = 0; k < Count; ++k, Cells += 6)
+    row.AddRK(aRow, static_cast<Word>(aFirstCol + k), static_cast<Word>(Cells[0] | (Cells[1] << 8)),
+              static_cast<Cardinal>(Cells[2] | (Cells[3] << 8) | (Cells[4] << 16) | (static_cast<Cardinal>(Cells[5]) << 24)));
+}
+
 void TCells::FixRows() {
   // Every row that holds cells has a ROW record whose bounds cover them; checked row by row,
   // so a loaded file whose ROW records disagree with its cells is written as it is counted.
@@ -324,11 +346,10 @@ void TCells::FixRows() {
     row->Sort();
     TRowRecord* rec = FRowList.Row(r);
     Integer first = TBaseRowColRecord::MaxCol, last = 0;
-    for (Integer i = 0; i < row->Count(); ++i)
-      if (const TCellRecord* c = (*row)[i]) {
-        first = std::min<Integer>(first, c->Column());
-        last = std::max<Integer>(last, c->Column());
-      }
+    for (Integer i = 0; i < row->Count(); ++i) {
+      first = std::min<Integer>(first, row->ColumnAt(i));
+      last = std::max<Integer>(last, row->ColumnAt(i));
+    }
     if (rec->MinCol() > first) rec->SetMinCol(static_cast<Word>(first));
     if (rec->MaxCol() < last + 1) rec->SetMaxCol(static_cast<Word>(last + 1));
   }
@@ -341,8 +362,8 @@ void TCells::FixMinMaxCols() {
     TCellRecordList* row = FCellList.RowList(r);
     if (row && row->Count() > 0) {
       row->Sort();
-      rec->SetMinCol((*row)[0]->Column());
-      rec->SetMaxCol(static_cast<Word>((*row)[row->Count() - 1]->Column() + 1));
+      rec->SetMinCol(row->ColumnAt(0));
+      rec->SetMaxCol(static_cast<Word>(row->ColumnAt(row->Count() - 1) + 1));
     } else {
       rec->SetMinCol(0);
       rec->SetMaxCol(0);
