@@ -1,6 +1,7 @@
 #include "xls/vavUBiffCells.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -302,13 +303,7 @@ void TCells::AddCell(std::unique_ptr<TCellRecord> aRecord, Integer aRow) {
 }
 
 void TCells::AddMultipleCells(TMultipleValueRecord& aRecord) {
-  // A MULRK's cells go into the row as numbers kept by value.
-  if (aRecord.Id == BiffCellId::MULRK && aRecord.Data.size() >= 10) {
-    // Cell k stands at byte 4 + 6k and is read while 10 + 6k is short of the record's end.
-    const Integer count = static_cast<Integer>((aRecord.Data.size() - 10 + 5) / 6);
-    AddRKCells(aRecord.Row(), aRecord.FirstColumn(), aRecord.Data.data() + 4, count);
-    return;
-  }
+  if (aRecord.Id == BiffCellId::MULRK && AddNumbers(aRecord.Id, aRecord.Data.data(), aRecord.Data.size())) return;
   bool reserved = false;
   while (!aRecord.Eof()) {
     auto cell = aRecord.ExtractOneRecord(&FCellList.Pool());
@@ -325,15 +320,35 @@ void TCells::AddMultipleCells(TMultipleValueRecord& aRecord) {
   }
 }
 
-void TCells::AddRKCells(Word aRow, Word aFirstCol, const Byte* Cells, Integer Count) {
-  // Columns past the last of a sheet are left out.
-  Count = std::min<Integer>(Count, TBaseRowColRecord::MaxCol + 1 - aFirstCol);
-  if (Count <= 0) return;
-  TCellRecordList& row = FCellList.RowAt(aRow);
-  row.ReserveMore(Count);
-  for (Integer k = 0; k < Count; ++k, Cells += 6)
-    row.AddRK(aRow, static_cast<Word>(aFirstCol + k), static_cast<Word>(Cells[0] | (Cells[1] << 8)),
-              static_cast<Cardinal>(Cells[2] | (Cells[3] << 8) | (Cells[4] << 16) | (static_cast<Cardinal>(Cells[5]) << 24)));
+bool TCells::AddNumbers(Word aId, const Byte* Data, size_t Size) {
+  const auto word = [Data](size_t At) { return static_cast<Word>(Data[At] | (Data[At + 1] << 8)); };
+  const auto cardinal = [&](size_t At) { return static_cast<Cardinal>(word(At) | (static_cast<Cardinal>(word(At + 2)) << 16)); };
+  if (Size < 10) return false;
+  const Word row = word(0), col = word(2);
+  switch (aId) {
+    case BiffCellId::RK:
+    case BiffCellId::NUMBER:
+      if (Size != (aId == BiffCellId::RK ? 10u : 14u)) return false;
+      // Cells past the last column of a sheet are left out.
+      if (col > TBaseRowColRecord::MaxCol) return true;
+      if (aId == BiffCellId::RK) FCellList.RowAt(row).AddRK(row, col, word(4), cardinal(6));
+      else FCellList.RowAt(row).AddNumber(row, col, word(4), std::bit_cast<double>(cardinal(6) | (static_cast<uint64_t>(cardinal(10)) << 32)));
+      return true;
+    case BiffCellId::MULRK: {
+      // Cell k stands at byte 4 + 6k and is read while 10 + 6k is short of the record's end;
+      // columns past the last of a sheet are left out.
+      const Integer count = std::min<Integer>(static_cast<Integer>((Size - 10 + 5) / 6), TBaseRowColRecord::MaxCol + 1 - col);
+      if (count <= 0) return true;
+      TCellRecordList& list = FCellList.RowAt(row);
+      list.ReserveMore(count);
+      for (Integer k = 0; k < count; ++k) {
+        const size_t at = 4 + 6 * static_cast<size_t>(k);
+        list.AddRK(row, static_cast<Word>(col + k), word(at), cardinal(at + 2));
+      }
+      return true;
+    }
+    default: return false;
+  }
 }
 
 void TCells::FixRows() {
@@ -345,11 +360,7 @@ void TCells::FixRows() {
     FRowList.AddRow(r);
     row->Sort();
     TRowRecord* rec = FRowList.Row(r);
-    Integer first = TBaseRowColRecord::MaxCol, last = 0;
-    for (Integer i = 0; i < row->Count(); ++i) {
-      first = std::min<Integer>(first, row->ColumnAt(i));
-      last = std::max<Integer>(last, row->ColumnAt(i));
-    }
+    const Integer first = row->ColumnAt(0), last = row->ColumnAt(row->Count() - 1);
     if (rec->MinCol() > first) rec->SetMinCol(static_cast<Word>(first));
     if (rec->MaxCol() < last + 1) rec->SetMaxCol(static_cast<Word>(last + 1));
   }

@@ -119,8 +119,9 @@ class TCells {
   // Cells past the last column of a sheet are left out.
   void AddCell(std::unique_ptr<TCellRecord> aRecord, Integer aRow);
   void AddMultipleCells(TMultipleValueRecord& aRecord);
-  // Count RK cells of a row from column aFirstCol on, 6 bytes each (format, then RK value).
-  void AddRKCells(Word aRow, Word aFirstCol, const Byte* Cells, Integer Count);
+  // The cells of an RK, NUMBER or MULRK record's data, kept by value; false (and nothing
+  // added) when the data is not of the record's usual size, for the record to be read as one.
+  bool AddNumbers(Word aId, const Byte* Data, size_t Size);
   // Every row with cells gets a ROW record covering them.
   void FixRows();
   // Each row record's bounds become its cells' columns (0, 0 without cells).
