@@ -117,11 +117,6 @@ void TCellRecordList::SetXFAt(Integer Index, Word Value) {
   else s.XF = Value;
 }
 
-Word TCellRecordList::IdAt(Integer Index) const {
-  const TCellSlot& s = FItems.at(static_cast<size_t>(Index));
-  return IsRecord(s) ? s.Record->Id : s.Kind == TCellSlot::skRK ? BiffCellId::RK : BiffCellId::NUMBER;
-}
-
 TCellRecord* TCellRecordList::RecordAt(Integer Index) const {
   const TCellSlot& s = FItems.at(static_cast<size_t>(Index));
   return IsRecord(s) ? s.Record : nullptr;
@@ -144,22 +139,21 @@ Integer TCellRecordList::Add(std::unique_ptr<TCellRecord> Item) {
 void TCellRecordList::AddNumber(Word aRow, Word aCol, Word aXF, double Value) {
   TCellSlot s;
   s.Number = Value;
-  s.Row = aRow;
-  s.Col = aCol;
-  s.XF = aXF;
-  s.Kind = TCellSlot::skNumber;
-  FItems.push_back(s);
-  Sorted = false;
+  AddValue(s, aRow, aCol, aXF, TCellSlot::skNumber);
 }
 
 void TCellRecordList::AddRK(Word aRow, Word aCol, Word aXF, Cardinal RK) {
   TCellSlot s;
   s.RK = RK;
-  s.Row = aRow;
-  s.Col = aCol;
-  s.XF = aXF;
-  s.Kind = TCellSlot::skRK;
-  FItems.push_back(s);
+  AddValue(s, aRow, aCol, aXF, TCellSlot::skRK);
+}
+
+void TCellRecordList::AddValue(TCellSlot Slot, Word aRow, Word aCol, Word aXF, TCellSlot::TKind Kind) {
+  Slot.Row = aRow;
+  Slot.Col = aCol;
+  Slot.XF = aXF;
+  Slot.Kind = Kind;
+  FItems.push_back(Slot);
   Sorted = false;
 }
 
@@ -194,19 +188,10 @@ void TCellRecordList::Sort() {
 
 bool TCellRecordList::Find(Integer aColumn, Integer& Index) {
   if (!Sorted) Sort();
-  Integer lo = 0, hi = Count() - 1;
-  while (lo <= hi) {
-    const Integer mid = lo + (hi - lo) / 2;
-    const Integer c = ColumnOf(FItems[static_cast<size_t>(mid)]);
-    if (c == aColumn) {
-      Index = mid;
-      return true;
-    }
-    if (c < aColumn) lo = mid + 1;
-    else hi = mid - 1;
-  }
-  Index = lo;
-  return false;
+  const auto at = std::lower_bound(FItems.begin(), FItems.end(), aColumn,
+                                   [](const TCellSlot& s, Integer c) { return ColumnOf(s) < c; });
+  Index = static_cast<Integer>(at - FItems.begin());
+  return at != FItems.end() && ColumnOf(*at) == aColumn;
 }
 
 void TCellRecordList::CopyFrom(const TCellRecordList* aList) {

@@ -142,7 +142,6 @@ class TCellRecordList {
   Word ColumnAt(Integer Index) const;
   Word XFAt(Integer Index) const;
   void SetXFAt(Integer Index, Word Value);
-  Word IdAt(Integer Index) const;
   // The record when the cell is one; null for a number kept by value.
   TCellRecord* RecordAt(Integer Index) const;
   // The value of a number kept by value.
@@ -181,6 +180,7 @@ class TCellRecordList {
  private:
   // Every number kept by value becomes its record, for the operations that work on records.
   void MakeRecords();
+  void AddValue(TCellSlot Slot, Word aRow, Word aCol, Word aXF, TCellSlot::TKind Kind);
   // The joining walk: writes when DataStream is given, and returns the bytes.
   Int64 Walk(TOle2File* DataStream, const TXlsCellRange& CellRange, bool NeedsRecalc) const;
   mutable std::vector<TCellSlot> FItems;
