@@ -13,6 +13,7 @@ PACKAGES=(
   python3 python3-olefile python3-xlrd poppler-utils
   libxml2-utils python3-lxml python3-html5lib xclip
   libreoffice-calc-nogui libreoffice-writer-nogui xdotool
+  unixodbc-dev odbc-mdbtools libsqliteodbc
 )
 
 # One query for all of them: a second `make test` should not wait on the package database.

@@ -40,6 +40,7 @@
 #include "app/progressexcel.h"
 #include "classlib/Forms.h"
 #include "xls/GridSpreadsheetServer.h"
+#include "database/GridDatabaseServer.h"
 
 void CreateAllForms() {
   Application->CreateForm(Zorvan);
@@ -89,6 +90,7 @@ int RunZorvan(int argc, char** argv) {
   Application->Initialize(argc, argv);
   Application->Title = "Zorvan";
   InstallGridSpreadsheetServer();
+  InstallGridDatabaseServer();
   CreateAllForms();
   Application->Run();
   Application->Finalize();

@@ -2466,6 +2466,35 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TDropArrow FArrowUp;
   // ======================== end of drag and drop and automation ========================
 
+ public:
+  // ============ database tables and queries (exchange/GridDatabaseAutomation.cpp) ============
+  void LoadFromMDBTable(const String& Filename, const String& Table);
+  void LoadFromMDBSQL(const String& Filename, const String& SQL);
+  // The result of a query, read forward from its first record.
+  class TDatabaseRecordSet {
+   public:
+    virtual ~TDatabaseRecordSet() = default;
+    virtual int FieldCount() const = 0;
+    virtual String FieldName(int Index) const = 0;
+    // Bytes of the field's value in the current record: 0 for a null or empty value.
+    virtual int ActualSize(int Index) const = 0;
+    virtual String Value(int Index) const = 0;
+    // The number of records, or -1 when it is not known before reading them.
+    virtual int RecordCount() const = 0;
+    virtual bool Eof() const = 0;
+    virtual void MoveNext() = 0;
+    virtual void Close() = 0;
+  };
+  // The database library lies above the grid and installs itself here. Without it the
+  // database routines fail as with no database objects.
+  struct TDatabaseServer {
+    // Opens the database file and runs the query on it; database errors are raised with the
+    // driver's message.
+    std::function<std::unique_ptr<TDatabaseRecordSet>(const String& FileName, const String& SQL)> OpenQuery;
+  };
+  static void SetDatabaseServer(TDatabaseServer Server);
+  // ======================== end of database tables and queries ========================
+
  private:
   void ApplyScrollBarAlways(bool HideUnneeded);
 };
