@@ -22,8 +22,9 @@ class TOdbcRecordSet : public TRivErodovOzar::TDatabaseRecordSet {
       auto& record = FRecords.emplace_back();
       for (int i = 0; i < columns; ++i) record.push_back(statement.Data(i));
     }
+    // The statement goes before the connection does: disconnecting frees the connection's
+    // statements, and freeing one of them again afterwards reads freed memory.
     statement.Close();
-    connection.Close();
   }
   int FieldCount() const override { return static_cast<int>(FNames.size()); }
   String FieldName(int Index) const override { return FNames.at(static_cast<size_t>(Index)); }

@@ -1,37 +1,257 @@
 #include "xls/vavUBiffBaseRecordLists.h"
 
+#include <bit>
+#include <typeinfo>
+
+#include "xls/vavUBiffCellRecords.h"
+
 // ---------------------------------------------------------------------------------------------
 // TCellRecordList
 
+namespace {
+bool IsRecord(const TCellSlot& s) { return s.Kind == TCellSlot::skRecord; }
+Word RowOf(const TCellSlot& s) { return IsRecord(s) ? s.Record->Row() : s.Row; }
+Word ColumnOf(const TCellSlot& s) { return IsRecord(s) ? s.Record->Column() : s.Col; }
+bool IsRK(const TCellSlot& s) { return s.Kind == TCellSlot::skRK || (IsRecord(s) && typeid(*s.Record) == typeid(TRKRecord)); }
+
+// The record of a number kept by value, with the same bits.
+std::unique_ptr<TCellRecord> MakeRecord(const TCellSlot& s) {
+  if (s.Kind == TCellSlot::skRK) {
+    auto r = TCellRecord::CreateFromData<TRKRecord>(BiffCellId::RK, 10, s.Row, s.Col, s.XF);
+    SetCardinal(r->Data, 6, s.RK);
+    return r;
+  }
+  auto r = TCellRecord::CreateFromData<TNumberRecord>(BiffCellId::NUMBER, 14, s.Row, s.Col, s.XF);
+  SetDouble(r->Data, 6, s.Number);
+  return r;
+}
+
+// Bytes of a cell kept by value as written: alone, or first, middle or last of a MULRK.
+constexpr Int64 RKSize = 14, NumberSize = 18, RKFirstSize = 14, RKMidSize = 6, RKLastSize = 8;
+
+void PutWord(Byte*& At, Word Value) {
+  At[0] = static_cast<Byte>(Value);
+  At[1] = static_cast<Byte>(Value >> 8);
+  At += 2;
+}
+void PutCardinal(Byte*& At, Cardinal Value) {
+  PutWord(At, static_cast<Word>(Value));
+  PutWord(At, static_cast<Word>(Value >> 16));
+}
+
+void SaveSlot(TOle2File& Out, const TCellSlot& s) {
+  Byte buffer[NumberSize];
+  Byte* at = buffer;
+  PutWord(at, s.Kind == TCellSlot::skRK ? BiffCellId::RK : BiffCellId::NUMBER);
+  PutWord(at, s.Kind == TCellSlot::skRK ? 10 : 14);
+  PutWord(at, s.Row);
+  PutWord(at, s.Col);
+  PutWord(at, s.XF);
+  if (s.Kind == TCellSlot::skRK) {
+    PutCardinal(at, s.RK);
+  } else {
+    const uint64_t bits = std::bit_cast<uint64_t>(s.Number);
+    PutCardinal(at, static_cast<Cardinal>(bits));
+    PutCardinal(at, static_cast<Cardinal>(bits >> 32));
+  }
+  Out.WriteMem(buffer, at - buffer);
+}
+
+// The part of a MULRK a cell writes: 0 first, 1 middle, 2 last.
+void SaveMulPart(TOle2File& Out, const TCellSlot& s, int Part, Word JoinedRecordSize) {
+  if (IsRecord(s)) {
+    if (Part == 0) s.Record->SaveFirstMul(Out, JoinedRecordSize);
+    else if (Part == 1) s.Record->SaveMidMul(Out);
+    else s.Record->SaveLastMul(Out);
+    return;
+  }
+  Byte buffer[RKFirstSize];
+  Byte* at = buffer;
+  if (Part == 0) {
+    PutWord(at, BiffCellId::MULRK);
+    PutWord(at, static_cast<Word>(JoinedRecordSize - 4));
+    PutWord(at, s.Row);
+    PutWord(at, s.Col);
+  }
+  PutWord(at, s.XF);
+  PutCardinal(at, s.RK);
+  if (Part == 2) PutWord(at, s.Col);
+  Out.WriteMem(buffer, at - buffer);
+}
+
+Int64 MulPartSize(const TCellSlot& s, int Part) {
+  if (IsRecord(s)) return Part == 0 ? s.Record->TotalSizeFirst() : Part == 1 ? s.Record->TotalSizeMid() : s.Record->TotalSizeLast();
+  return Part == 0 ? RKFirstSize : Part == 1 ? RKMidSize : RKLastSize;
+}
+
+bool CanJoin(const TCellSlot& s, const TCellSlot& Next, Integer MaxCol) {
+  if (IsRecord(s) && IsRecord(Next)) return s.Record->CanJoinNext(Next.Record, MaxCol);
+  return IsRK(s) && IsRK(Next) && ColumnOf(Next) == ColumnOf(s) + 1 && ColumnOf(Next) <= MaxCol;
+}
+
+TCellSlot RecordSlot(std::unique_ptr<TCellRecord> Item) {
+  TCellSlot s;
+  s.Record = Item.release();
+  s.Row = s.Col = s.XF = 0;
+  s.Kind = TCellSlot::skRecord;
+  return s;
+}
+}  // namespace
+
+TCellRecord* TCellRecordList::operator[](Integer Index) const {
+  TCellSlot& s = FItems.at(static_cast<size_t>(Index));
+  if (!IsRecord(s)) s = RecordSlot(MakeRecord(s));
+  return s.Record;
+}
+
+Word TCellRecordList::ColumnAt(Integer Index) const { return ColumnOf(FItems.at(static_cast<size_t>(Index))); }
+
+Word TCellRecordList::XFAt(Integer Index) const {
+  const TCellSlot& s = FItems.at(static_cast<size_t>(Index));
+  return IsRecord(s) ? s.Record->XF() : s.XF;
+}
+
+void TCellRecordList::SetXFAt(Integer Index, Word Value) {
+  TCellSlot& s = FItems.at(static_cast<size_t>(Index));
+  if (IsRecord(s)) s.Record->SetXF(Value);
+  else s.XF = Value;
+}
+
+TCellRecord* TCellRecordList::RecordAt(Integer Index) const {
+  const TCellSlot& s = FItems.at(static_cast<size_t>(Index));
+  return IsRecord(s) ? s.Record : nullptr;
+}
+
+double TCellRecordList::NumberAt(Integer Index) const {
+  const TCellSlot& s = FItems.at(static_cast<size_t>(Index));
+  if (IsRecord(s)) return s.Record->GetValue().AsDouble();
+  return s.Kind == TCellSlot::skRK ? DecodeRK(s.RK) : s.Number;
+}
+
+Integer TCellRecordList::Add(std::unique_ptr<TCellRecord> Item) {
+  if (Item) {
+    FItems.push_back(RecordSlot(std::move(Item)));
+    Sorted = false;
+  }
+  return Count() - 1;
+}
+
+void TCellRecordList::AddNumber(Word aRow, Word aCol, Word aXF, double Value) {
+  TCellSlot s;
+  s.Number = Value;
+  AddValue(s, aRow, aCol, aXF, TCellSlot::skNumber);
+}
+
+void TCellRecordList::AddRK(Word aRow, Word aCol, Word aXF, Cardinal RK) {
+  TCellSlot s;
+  s.RK = RK;
+  AddValue(s, aRow, aCol, aXF, TCellSlot::skRK);
+}
+
+void TCellRecordList::AddValue(TCellSlot Slot, Word aRow, Word aCol, Word aXF, TCellSlot::TKind Kind) {
+  Slot.Row = aRow;
+  Slot.Col = aCol;
+  Slot.XF = aXF;
+  Slot.Kind = Kind;
+  FItems.push_back(Slot);
+  Sorted = false;
+}
+
+void TCellRecordList::Insert(Integer Index, std::unique_ptr<TCellRecord> Item) {
+  if (Item) FItems.insert(FItems.begin() + Index, RecordSlot(std::move(Item)));
+}
+
+void TCellRecordList::Delete(Integer Index) {
+  auto it = FItems.begin() + Index;
+  if (IsRecord(*it)) delete it->Record;
+  FItems.erase(it);
+}
+
+std::unique_ptr<TCellRecord> TCellRecordList::Extract(Integer Index) {
+  std::unique_ptr<TCellRecord> item((*this)[Index]);
+  FItems.erase(FItems.begin() + Index);
+  return item;
+}
+
+void TCellRecordList::Clear() {
+  for (TCellSlot& s : FItems)
+    if (IsRecord(s)) delete s.Record;
+  FItems.clear();
+}
+
+void TCellRecordList::Sort() {
+  const auto byColumn = [](const TCellSlot& a, const TCellSlot& b) { return ColumnOf(a) < ColumnOf(b); };
+  // A row read from a file is in order already; the stable sort would take a buffer for it.
+  if (!std::is_sorted(FItems.begin(), FItems.end(), byColumn)) std::stable_sort(FItems.begin(), FItems.end(), byColumn);
+  Sorted = true;
+}
+
+bool TCellRecordList::Find(Integer aColumn, Integer& Index) {
+  if (!Sorted) Sort();
+  const auto at = std::lower_bound(FItems.begin(), FItems.end(), aColumn,
+                                   [](const TCellSlot& s, Integer c) { return ColumnOf(s) < c; });
+  Index = static_cast<Integer>(at - FItems.begin());
+  return at != FItems.end() && ColumnOf(*at) == aColumn;
+}
+
+void TCellRecordList::CopyFrom(const TCellRecordList* aList) {
+  if (!aList) return;
+  FItems.reserve(FItems.size() + aList->FItems.size());
+  for (const TCellSlot& s : aList->FItems) {
+    if (IsRecord(s)) Add(std::unique_ptr<TCellRecord>(static_cast<TCellRecord*>(s.Record->DoCopyTo().release())));
+    else {
+      FItems.push_back(s);
+      Sorted = false;
+    }
+  }
+}
+
+void TCellRecordList::MakeRecords() {
+  for (Integer i = 0; i < Count(); ++i) (*this)[i];
+}
+
+void TCellRecordList::ArrangeCopyRowsAndCols(Integer RowOffset, Integer ColOffset) {
+  MakeRecords();
+  for (TCellSlot& s : FItems) s.Record->ArrangeCopyRowsAndCols(RowOffset, ColOffset);
+}
+
+void TCellRecordList::ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
+                                               const TSheetInfo& SheetInfo) {
+  MakeRecords();
+  for (TCellSlot& s : FItems) s.Record->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo);
+}
+
 Int64 TCellRecordList::Walk(TOle2File* DataStream, const TXlsCellRange& CellRange, bool NeedsRecalc) const {
-  std::vector<const TCellRecord*> cells;
-  cells.reserve(FItems.size());
-  for (const auto& r : FItems)
-    if (r) cells.push_back(r.get());
-  if (cells.empty()) return 0;
-  if (cells.front()->Row() < CellRange.Top || cells.front()->Row() > CellRange.Bottom) return 0;
+  const size_t n = FItems.size();
+  if (n == 0) return 0;
+  const Integer row = RowOf(FItems.front());
+  if (row < CellRange.Top || row > CellRange.Bottom) return 0;
 
   Int64 size = 0;
-  const size_t n = cells.size();
   for (size_t i = 0; i < n; ++i) {
-    const TCellRecord* cell = cells[i];
-    if (cell->Column() < CellRange.Left || cell->Column() > CellRange.Right) continue;
-    const TCellRecord* next = i + 1 < n ? cells[i + 1] : nullptr;
-    if (!cell->CanJoinNext(next, CellRange.Right)) {
-      if (DataStream) cell->SaveToStream(*DataStream);
-      size += cell->FixTotalSize(NeedsRecalc);
+    const TCellSlot& cell = FItems[i];
+    const Integer col = ColumnOf(cell);
+    if (col < CellRange.Left || col > CellRange.Right) continue;
+    if (i + 1 >= n || !CanJoin(cell, FItems[i + 1], CellRange.Right)) {
+      if (IsRecord(cell)) {
+        if (DataStream) cell.Record->SaveToStream(*DataStream);
+        size += cell.Record->FixTotalSize(NeedsRecalc);
+      } else {
+        if (DataStream) SaveSlot(*DataStream, cell);
+        size += cell.Kind == TCellSlot::skRK ? RKSize : NumberSize;
+      }
       continue;
     }
     // A run: first, middle cells that still join their successor, and the one that ends it.
     size_t last = i + 1;
-    while (last + 1 < n && cells[last]->CanJoinNext(cells[last + 1], CellRange.Right)) ++last;
-    Int64 runSize = cell->TotalSizeFirst();
-    for (size_t k = i + 1; k < last; ++k) runSize += cells[k]->TotalSizeMid();
-    runSize += cells[last]->TotalSizeLast();
+    while (last + 1 < n && CanJoin(FItems[last], FItems[last + 1], CellRange.Right)) ++last;
+    Int64 runSize = MulPartSize(cell, 0);
+    for (size_t k = i + 1; k < last; ++k) runSize += MulPartSize(FItems[k], 1);
+    runSize += MulPartSize(FItems[last], 2);
     if (DataStream) {
-      cell->SaveFirstMul(*DataStream, static_cast<Word>(runSize));
-      for (size_t k = i + 1; k < last; ++k) cells[k]->SaveMidMul(*DataStream);
-      cells[last]->SaveLastMul(*DataStream);
+      SaveMulPart(*DataStream, cell, 0, static_cast<Word>(runSize));
+      for (size_t k = i + 1; k < last; ++k) SaveMulPart(*DataStream, FItems[k], 1, 0);
+      SaveMulPart(*DataStream, FItems[last], 2, 0);
     }
     size += runSize;
     i = last;

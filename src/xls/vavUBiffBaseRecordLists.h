@@ -104,25 +104,86 @@ class TRowColRecordListOf : public TRecordListOf<T> {
   }
 };
 
+// One cell as a row keeps it. A NUMBER or RK cell read from a file is kept by value (its
+// position, format and RK or IEEE bits), so that a big sheet of numbers loads without an
+// object per cell; every other cell is a record object the slot owns.
+struct TCellSlot {
+  enum TKind : Byte { skRecord, skRK, skNumber };
+  union {
+    TCellRecord* Record;
+    Cardinal RK;
+    double Number;
+  };
+  Word Row;
+  Word Col;
+  Word XF;
+  TKind Kind;
+};
+
 // The cells of one row, in column order. Neighbouring cells that can join (blank or RK runs)
 // are written as one MULBLANK or MULRK record; the size counted is what is written.
-class TCellRecordList : public TRowColRecordListOf<TCellRecord> {
+// Numbers kept by value become record objects only when a caller asks for the record.
+class TCellRecordList {
  public:
   static constexpr TXlsCellRange WholeSheet{0, 0, TBaseRowColRecord::MaxCol, TBaseRowColRecord::MaxRow};
 
-  void SaveToStream(TOle2File& DataStream) const override { SaveRangeToStream(DataStream, WholeSheet); }
-  Int64 TotalSize() const override { return FixTotalSize(false); }
+  TCellRecordList() = default;
+  TCellRecordList(const TCellRecordList&) = delete;
+  TCellRecordList& operator=(const TCellRecordList&) = delete;
+  ~TCellRecordList() { Clear(); }
+
+  bool Sorted = true;
+
+  Integer Count() const { return static_cast<Integer>(FItems.size()); }
+  // The record of a cell; a number kept by value becomes one here.
+  TCellRecord* operator[](Integer Index) const;
+  TCellRecord* Items(Integer Index) const { return (*this)[Index]; }
+  // What a cell holds, read without making its record.
+  Word ColumnAt(Integer Index) const;
+  Word XFAt(Integer Index) const;
+  void SetXFAt(Integer Index, Word Value);
+  // The record when the cell is one; null for a number kept by value.
+  TCellRecord* RecordAt(Integer Index) const;
+  // The value of a number kept by value.
+  double NumberAt(Integer Index) const;
+
+  Integer Add(std::unique_ptr<TCellRecord> Item);
+  // A NUMBER (IEEE bits) or RK cell kept by value.
+  void AddNumber(Word aRow, Word aCol, Word aXF, double Value);
+  void AddRK(Word aRow, Word aCol, Word aXF, Cardinal RK);
+  void Insert(Integer Index, std::unique_ptr<TCellRecord> Item);
+  void Delete(Integer Index);
+  // Takes the cell's record out without freeing it.
+  std::unique_ptr<TCellRecord> Extract(Integer Index);
+  void ReserveMore(Integer Extra) { FItems.reserve(FItems.size() + static_cast<size_t>(std::max(Extra, 0))); }
+  void Clear();
+  void Sort();
+  // Sorts when needed, then bisects by column; Index is the match or where it belongs.
+  bool Find(Integer aColumn, Integer& Index);
+  // Appends a copy of every cell of the other row.
+  void CopyFrom(const TCellRecordList* aList);
+
+  void ArrangeCopyRowsAndCols(Integer RowOffset, Integer ColOffset);
+  void ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
+                                const TSheetInfo& SheetInfo);
+
+  void SaveToStream(TOle2File& DataStream) const { SaveRangeToStream(DataStream, WholeSheet); }
+  Int64 TotalSize() const { return FixTotalSize(false); }
   Int64 FixTotalSize(bool NeedsRecalc) const { return TotalRangeSize(WholeSheet, NeedsRecalc); }
-  void SaveRangeToStream(TOle2File& DataStream, const TXlsCellRange& CellRange) const override {
+  void SaveRangeToStream(TOle2File& DataStream, const TXlsCellRange& CellRange) const {
     Walk(&DataStream, CellRange, false);
   }
-  Int64 TotalRangeSize(const TXlsCellRange& CellRange, bool NeedsRecalc) const override {
+  Int64 TotalRangeSize(const TXlsCellRange& CellRange, bool NeedsRecalc) const {
     return Walk(nullptr, CellRange, NeedsRecalc);
   }
 
  private:
+  // Every number kept by value becomes its record, for the operations that work on records.
+  void MakeRecords();
+  void AddValue(TCellSlot Slot, Word aRow, Word aCol, Word aXF, TCellSlot::TKind Kind);
   // The joining walk: writes when DataStream is given, and returns the bytes.
   Int64 Walk(TOle2File* DataStream, const TXlsCellRange& CellRange, bool NeedsRecalc) const;
+  mutable std::vector<TCellSlot> FItems;
 };
 
 // The ROW records of a sheet, at list index = row number; null where a row has none.

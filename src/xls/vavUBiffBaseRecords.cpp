@@ -108,8 +108,8 @@ void TBaseRowColRecord::ArrangeCopyRowsAndCols(Integer RowOffset, Integer ColOff
 Int64 TBaseRowColRecord::FixTotalSize(bool) const { return TotalSize(); }
 
 // ---------------------------------------------------------------------------------------------
-// Cell record memory: every cell carries a header in front of it naming its pool (none for a
-// cell on the heap).
+// Cell and row record memory: every record carries a header in front of it naming its pool
+// (none for a record on the heap).
 
 namespace {
 constexpr size_t CellHeader = alignof(std::max_align_t);
@@ -139,19 +139,19 @@ void TCellRecordPool::Detach() noexcept {
   if (FLive == 0) delete this;
 }
 
-void* TCellRecord::operator new(size_t Size) {
+void* TBaseRowColRecord::operator new(size_t Size) {
   void* block = ::operator new(CellHeader + Size);
   PoolOf(block) = nullptr;
   return static_cast<std::byte*>(block) + CellHeader;
 }
 
-void* TCellRecord::operator new(size_t Size, TCellRecordPool& Pool) {
+void* TBaseRowColRecord::operator new(size_t Size, TCellRecordPool& Pool) {
   void* block = Pool.Allocate(CellHeader + Size);
   PoolOf(block) = &Pool;
   return static_cast<std::byte*>(block) + CellHeader;
 }
 
-void TCellRecord::operator delete(void* Ptr) noexcept {
+void TBaseRowColRecord::operator delete(void* Ptr) noexcept {
   if (!Ptr) return;
   void* block = static_cast<std::byte*>(Ptr) - CellHeader;
   if (TCellRecordPool* pool = PoolOf(block)) pool->Release();

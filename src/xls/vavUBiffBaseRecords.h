@@ -80,29 +80,8 @@ void ReadContinuedMem(const TBaseRecord*& aRecord, Integer& Ofs, Integer Count, 
 // A little-endian word read the same way.
 Word ReadContinuedWord(const TBaseRecord*& aRecord, Integer& Ofs);
 
-// A record that starts with a row (offset 0) and a column (offset 2): cells, NOTE, ROW.
-class TBaseRowColRecord : public TRecordOf<TBaseRowColRecord, TBaseRecord> {
- public:
-  // Refuses data shorter than 4 bytes.
-  TBaseRowColRecord(Word aId, ArrayOfByte aData);
-
-  Word Row() const { return GetWord(Data, 0); }
-  Word Column() const { return GetWord(Data, 2); }
-  void SetRow(Word Value) { SetWord(Data, 0, Value); }
-  void SetColumn(Word Value) { SetWord(Data, 2, Value); }
-
-  // Moves the record when rows or columns are inserted (negative counts delete) on its own sheet.
-  virtual void ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
-                                        const TSheetInfo& SheetInfo);
-  virtual void ArrangeCopyRowsAndCols(Integer RowOffset, Integer ColOffset);
-  virtual Int64 FixTotalSize(bool NeedsRecalc) const;
-
-  static constexpr Integer MaxRow = 65535;
-  static constexpr Integer MaxCol = 255;
-};
-
-// Memory for the cell records of a sheet read from a file: taken in large blocks and handed
-// out in order, so that loading a big sheet does not allocate cell by cell. The pool frees
+// Memory for the cell and ROW records of a sheet read from a file: taken in large blocks and
+// handed out in order, so that loading a big sheet does not allocate cell by cell. The pool frees
 // its blocks once its owner has let it go and the last record made in it is deleted; records
 // may outlive the owner.
 class TCellRecordPool {
@@ -129,16 +108,38 @@ class TCellRecordPool {
   bool FOwned = true;
 };
 
-// The base of every cell record: row, column and format index (offset 4).
-class TCellRecord : public TRecordOf<TCellRecord, TBaseRowColRecord> {
+// A record that starts with a row (offset 0) and a column (offset 2): cells, NOTE, ROW.
+class TBaseRowColRecord : public TRecordOf<TBaseRowColRecord, TBaseRecord> {
  public:
-  using TRecordOf::TRecordOf;
+  // Refuses data shorter than 4 bytes.
+  TBaseRowColRecord(Word aId, ArrayOfByte aData);
 
-  // A cell is made on the heap or in a sheet's pool; deleting it works alike either way.
+  // A cell or ROW record is made on the heap or in a sheet's pool; deleting it works alike
+  // either way.
   static void* operator new(size_t Size);
   static void* operator new(size_t Size, TCellRecordPool& Pool);
   static void operator delete(void* Ptr) noexcept;
   static void operator delete(void* Ptr, TCellRecordPool&) noexcept { operator delete(Ptr); }
+
+  Word Row() const { return GetWord(Data, 0); }
+  Word Column() const { return GetWord(Data, 2); }
+  void SetRow(Word Value) { SetWord(Data, 0, Value); }
+  void SetColumn(Word Value) { SetWord(Data, 2, Value); }
+
+  // Moves the record when rows or columns are inserted (negative counts delete) on its own sheet.
+  virtual void ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
+                                        const TSheetInfo& SheetInfo);
+  virtual void ArrangeCopyRowsAndCols(Integer RowOffset, Integer ColOffset);
+  virtual Int64 FixTotalSize(bool NeedsRecalc) const;
+
+  static constexpr Integer MaxRow = 65535;
+  static constexpr Integer MaxCol = 255;
+};
+
+// The base of every cell record: row, column and format index (offset 4).
+class TCellRecord : public TRecordOf<TCellRecord, TBaseRowColRecord> {
+ public:
+  using TRecordOf::TRecordOf;
 
   Word XF() const { return GetWord(Data, 4); }
   void SetXF(Word Value) { SetWord(Data, 4, Value); }

@@ -1,6 +1,7 @@
 #include "xls/vavUBiffCells.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -15,9 +16,11 @@ bool IsNumber(Word kind) { return (kind >= 2 && kind <= 7) || (kind >= 16 && kin
 // ---------------------------------------------------------------------------------------------
 // TBaseRowColList
 
-void TBaseRowColList::AddRecord(std::unique_ptr<TCellRecord> aRecord, Integer aRow) {
+void TBaseRowColList::AddRecord(std::unique_ptr<TCellRecord> aRecord, Integer aRow) { RowAt(aRow).Add(std::move(aRecord)); }
+
+TCellRecordList& TBaseRowColList::RowAt(Integer aRow) {
   while (Count() <= aRow) Add(std::make_unique<TCellRecordList>());
-  (*this)[aRow]->Add(std::move(aRecord));
+  return *(*this)[aRow];
 }
 
 void TBaseRowColList::CopyFrom(const TBaseRowColList& aList) {
@@ -62,8 +65,12 @@ void TCellList::GetValueX2(Integer Row, Integer Col, TXlsCellValue& V, TRTFRunLi
   TCellRecordList* row = RowList(Row);
   Integer index = 0;
   if (!row || !row->Find(Col, index)) return;
-  const TCellRecord* cell = (*row)[index];
-  V.XF = cell->XF();
+  V.XF = row->XFAt(index);
+  const TCellRecord* cell = row->RecordAt(index);
+  if (!cell) {
+    V.Value = Variant(row->NumberAt(index));
+    return;
+  }
   V.IsFormula = cell->Id == 0x0006;
   if (auto* label = dynamic_cast<const TLabelSSTRecord*>(cell)) {
     TRichString rich = label->AsRichString();
@@ -117,7 +124,7 @@ void TCellList::SetValueX2(Integer Row, Integer Col, const TXlsCellValue& Value,
   TCellRecordList* row = RowList(Row);
   Integer index = 0;
   const bool exists = row && row->Find(Col, index);
-  Integer xf = exists ? (*row)[index]->XF() : defaultXF;
+  Integer xf = exists ? row->XFAt(index) : defaultXF;
   if (Value.XF >= 0) xf = Value.XF;
 
   Word kind = Value.Value.VType();
@@ -158,8 +165,8 @@ void TCellList::ReplaceCell(Integer Row, Integer Col, std::unique_ptr<TCellRecor
     if (!made) {
       if (row->Count() > 0) {
         row->Sort();
-        rowRecord->SetMinCol((*row)[0]->Column());
-        rowRecord->SetMaxCol(static_cast<Word>((*row)[row->Count() - 1]->Column() + 1));
+        rowRecord->SetMinCol(row->ColumnAt(0));
+        rowRecord->SetMaxCol(static_cast<Word>(row->ColumnAt(row->Count() - 1) + 1));
       } else if (rowRecord->IsModified()) {
         rowRecord->SetMinCol(0);
         rowRecord->SetMaxCol(0);
@@ -187,7 +194,7 @@ void TCellList::SetFormat(Integer Row, Integer Col, Integer XF) {
   TCellRecordList* row = RowList(Row);
   Integer index = 0;
   if (FRowRecordList->HasRow(Row) && row && row->Find(Col, index)) {
-    (*row)[index]->SetXF(static_cast<Word>(XF));
+    row->SetXFAt(index, static_cast<Word>(XF));
     return;
   }
   TXlsCellValue v;
@@ -264,10 +271,8 @@ void TCellList::DeleteRows(Integer aRow, Word aCount, const TSheetInfo& SheetInf
 void TCellList::DeleteCols(Integer aCol, Word aCount, const TSheetInfo& SheetInfo) {
   for (auto& row : FItems) {
     if (!row) continue;
-    for (Integer i = row->Count() - 1; i >= 0; --i) {
-      const TCellRecord* cell = (*row)[i];
-      if (cell && cell->Column() >= aCol && cell->Column() < aCol + aCount) row->Delete(i);
-    }
+    for (Integer i = row->Count() - 1; i >= 0; --i)
+      if (row->ColumnAt(i) >= aCol && row->ColumnAt(i) < aCol + aCount) row->Delete(i);
     row->ArrangeInsertRowsAndCols(0, 0, aCol, -aCount, SheetInfo);
   }
 }
@@ -298,6 +303,7 @@ void TCells::AddCell(std::unique_ptr<TCellRecord> aRecord, Integer aRow) {
 }
 
 void TCells::AddMultipleCells(TMultipleValueRecord& aRecord) {
+  if (aRecord.Id == BiffCellId::MULRK && AddNumbers(aRecord.Id, aRecord.Data.data(), aRecord.Data.size())) return;
   bool reserved = false;
   while (!aRecord.Eof()) {
     auto cell = aRecord.ExtractOneRecord(&FCellList.Pool());
@@ -314,6 +320,37 @@ void TCells::AddMultipleCells(TMultipleValueRecord& aRecord) {
   }
 }
 
+bool TCells::AddNumbers(Word aId, const Byte* Data, size_t Size) {
+  const auto word = [Data](size_t At) { return static_cast<Word>(Data[At] | (Data[At + 1] << 8)); };
+  const auto cardinal = [&](size_t At) { return static_cast<Cardinal>(word(At) | (static_cast<Cardinal>(word(At + 2)) << 16)); };
+  if (Size < 10) return false;
+  const Word row = word(0), col = word(2);
+  switch (aId) {
+    case BiffCellId::RK:
+    case BiffCellId::NUMBER:
+      if (Size != (aId == BiffCellId::RK ? 10u : 14u)) return false;
+      // Cells past the last column of a sheet are left out.
+      if (col > TBaseRowColRecord::MaxCol) return true;
+      if (aId == BiffCellId::RK) FCellList.RowAt(row).AddRK(row, col, word(4), cardinal(6));
+      else FCellList.RowAt(row).AddNumber(row, col, word(4), std::bit_cast<double>(cardinal(6) | (static_cast<uint64_t>(cardinal(10)) << 32)));
+      return true;
+    case BiffCellId::MULRK: {
+      // Cell k stands at byte 4 + 6k and is read while 10 + 6k is short of the record's end;
+      // columns past the last of a sheet are left out.
+      const Integer count = std::min<Integer>(static_cast<Integer>((Size - 10 + 5) / 6), TBaseRowColRecord::MaxCol + 1 - col);
+      if (count <= 0) return true;
+      TCellRecordList& list = FCellList.RowAt(row);
+      list.ReserveMore(count);
+      for (Integer k = 0; k < count; ++k) {
+        const size_t at = 4 + 6 * static_cast<size_t>(k);
+        list.AddRK(row, static_cast<Word>(col + k), word(at), cardinal(at + 2));
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
 void TCells::FixRows() {
   // Every row that holds cells has a ROW record whose bounds cover them; checked row by row,
   // so a loaded file whose ROW records disagree with its cells is written as it is counted.
@@ -323,12 +360,7 @@ void TCells::FixRows() {
     FRowList.AddRow(r);
     row->Sort();
     TRowRecord* rec = FRowList.Row(r);
-    Integer first = TBaseRowColRecord::MaxCol, last = 0;
-    for (Integer i = 0; i < row->Count(); ++i)
-      if (const TCellRecord* c = (*row)[i]) {
-        first = std::min<Integer>(first, c->Column());
-        last = std::max<Integer>(last, c->Column());
-      }
+    const Integer first = row->ColumnAt(0), last = row->ColumnAt(row->Count() - 1);
     if (rec->MinCol() > first) rec->SetMinCol(static_cast<Word>(first));
     if (rec->MaxCol() < last + 1) rec->SetMaxCol(static_cast<Word>(last + 1));
   }
@@ -341,8 +373,8 @@ void TCells::FixMinMaxCols() {
     TCellRecordList* row = FCellList.RowList(r);
     if (row && row->Count() > 0) {
       row->Sort();
-      rec->SetMinCol((*row)[0]->Column());
-      rec->SetMaxCol(static_cast<Word>((*row)[row->Count() - 1]->Column() + 1));
+      rec->SetMinCol(row->ColumnAt(0));
+      rec->SetMaxCol(static_cast<Word>(row->ColumnAt(row->Count() - 1) + 1));
     } else {
       rec->SetMinCol(0);
       rec->SetMaxCol(0);

@@ -18,6 +18,8 @@ class TBaseRowColList : public TBaseList<TCellRecordList> {
  public:
   // Appends empty row lists up to aRow, then adds the record to that row.
   void AddRecord(std::unique_ptr<TCellRecord> aRecord, Integer aRow);
+  // The list of a row, appending empty row lists up to it.
+  TCellRecordList& RowAt(Integer aRow);
   void CopyFrom(const TBaseRowColList& aList);
   Int64 TotalSize() const;
   Int64 TotalRangeSize(const TXlsCellRange& CellRange) const;
@@ -117,6 +119,9 @@ class TCells {
   // Cells past the last column of a sheet are left out.
   void AddCell(std::unique_ptr<TCellRecord> aRecord, Integer aRow);
   void AddMultipleCells(TMultipleValueRecord& aRecord);
+  // The cells of an RK, NUMBER or MULRK record's data, kept by value; false (and nothing
+  // added) when the data is not of the record's usual size, for the record to be read as one.
+  bool AddNumbers(Word aId, const Byte* Data, size_t Size);
   // Every row with cells gets a ROW record covering them.
   void FixRows();
   // Each row record's bounds become its cells' columns (0, 0 without cells).

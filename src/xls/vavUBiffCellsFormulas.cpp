@@ -18,7 +18,7 @@ void TCellList::AssignFormulaX(Integer Row, Integer Col, const WideString& Formu
   TCellRecordList* row = RowList(Row);
   Integer index = 0;
   const bool exists = row && row->Find(Col, index);
-  const Integer xf = exists ? (*row)[index]->XF() : DefaultFormat(Row, Col);
+  const Integer xf = exists ? row->XFAt(index) : DefaultFormat(Row, Col);
   std::unique_ptr<TCellRecord> made;
   if (!Formula.empty()) {
     TParseString parser(Formula, TFmReturnType::fmValue, this);
@@ -38,7 +38,7 @@ WideString TCellList::GetFormula(Integer Row, Integer Col) const {
   TCellRecordList* row = RowList(Row);
   Integer index = 0;
   if (!row || !row->Find(Col, index)) return WideString();
-  const auto* formula = dynamic_cast<const TFormulaRecord*>((*row)[index]);
+  const auto* formula = dynamic_cast<const TFormulaRecord*>(row->RecordAt(index));
   if (!formula) return WideString();
   return FormulaTokensToText(formula->Data, TFormulaRecord::FirstToken, this);
 }
@@ -49,7 +49,7 @@ const TFormulaRecord& TCellList::FormulaAt(Integer Row, Integer Col) const {
   TCellRecordList* row = RowList(Row);
   Integer index = 0;
   const TFormulaRecord* formula = nullptr;
-  if (row && row->Find(Col, index)) formula = dynamic_cast<const TFormulaRecord*>((*row)[index]);
+  if (row && row->Find(Col, index)) formula = dynamic_cast<const TFormulaRecord*>(row->RecordAt(index));
   if (!formula) RaiseXls(XlsMsg::NoSharedFormula);
   return *formula;
 }
@@ -100,13 +100,11 @@ void TCellList::FixFormulas(TShrFmlaRecordList& ShrFmlas) {
   for (auto& row : FItems) {
     if (!row) continue;
     for (Integer i = 0; i < row->Count(); ++i) {
-      auto* formula = dynamic_cast<TFormulaRecord*>((*row)[i]);
+      auto* formula = dynamic_cast<TFormulaRecord*>(row->RecordAt(i));
       Cardinal key = 0;
       Integer found = 0;
       if (!formula || !formula->IsExp(key) || !ShrFmlas.Find(key, found)) continue;
-      const Integer before = formula->TotalSize();
       formula->MixShared(ShrFmlas[found]->Data);
-      row->AdaptSize(formula->TotalSize() - before);
     }
   }
 }
@@ -115,6 +113,6 @@ void TCellList::ArrangeInsertSheet(const TSheetInfo& SheetInfo) {
   for (auto& row : FItems) {
     if (!row) continue;
     for (Integer i = 0; i < row->Count(); ++i)
-      if (auto* formula = dynamic_cast<TFormulaRecord*>((*row)[i])) formula->ArrangeCopySheet(SheetInfo);
+      if (auto* formula = dynamic_cast<TFormulaRecord*>(row->RecordAt(i))) formula->ArrangeCopySheet(SheetInfo);
   }
 }

@@ -43,20 +43,20 @@ bool IsIgnoredId(Word aId) {
   }
 }
 
-void PeekHeader(TOle2File& DataStream, TRecordHeader& RecordHeader) {
-  if (DataStream.NextEof(3)) {
-    RecordHeader = TRecordHeader{BiffId::EOF_, 0, true};
-    return;
-  }
-  ReadRecordHeader(DataStream, RecordHeader);
-}
-
 ArrayOfByte ReadData(TOle2File& DataStream, Word Size) {
   ArrayOfByte data(Size);
   if (Size > 0) DataStream.ReadMem(data.data(), Size);
   return data;
 }
 }  // namespace
+
+void PeekRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader) {
+  if (DataStream.NextEof(3)) {
+    RecordHeader = TRecordHeader{BiffId::EOF_, 0, true};
+    return;
+  }
+  ReadRecordHeader(DataStream, RecordHeader);
+}
 
 std::unique_ptr<TBaseRecord> CreateRecord(Word aId, ArrayOfByte aData, TCellRecordPool* Pool) {
   if (IsIgnoredId(aId)) return Make<TIgnoreRecord>(aId, std::move(aData));
@@ -104,7 +104,7 @@ std::unique_ptr<TBaseRecord> CreateRecord(Word aId, ArrayOfByte aData, TCellReco
     case 0x01BA: return Make<TCodeNameRecord>(aId, std::move(aData));
     case 0x0200: return Make<TDimensionsRecord>(aId, std::move(aData));
     case 0x0207: return Make<TStringRecord>(aId, std::move(aData));
-    case 0x0208: return Make<TRowRecord>(aId, std::move(aData));
+    case 0x0208: return MakeCell<TRowRecord>(aId, std::move(aData), Pool);
     case 0x0225: return Make<TDefRowHeightRecord>(aId, std::move(aData));
     case 0x023E: return Make<TWindow2Record>(aId, std::move(aData));
     case 0x0809: return Make<TBOFRecord>(aId, std::move(aData));
@@ -152,23 +152,27 @@ void ReadRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader) {
 
 std::unique_ptr<TBaseRecord> ReadRecord(TOle2File& DataStream, TRecordHeader& RecordHeader, TCellRecordPool* Pool) {
   std::unique_ptr<TBaseRecord> record = CreateRecord(RecordHeader.Id, ReadData(DataStream, RecordHeader.Size), Pool);
-  PeekHeader(DataStream, RecordHeader);
+  PeekRecordHeader(DataStream, RecordHeader);
+  return ReadRecordTail(std::move(record), DataStream, RecordHeader);
+}
 
+std::unique_ptr<TBaseRecord> ReadRecordTail(std::unique_ptr<TBaseRecord> aRecord, TOle2File& DataStream,
+                                            TRecordHeader& RecordHeader) {
   if (RecordHeader.Id == BiffId::CONTINUE) {
-    TBaseRecord* last = record.get();
+    TBaseRecord* last = aRecord.get();
     while (RecordHeader.Id == BiffId::CONTINUE) {
       if (RecordHeader.Size > 0 && DataStream.NextEof(RecordHeader.Size - 1)) RaiseXls(XlsMsg::ExcelInvalid);
       auto next = std::make_unique<TContinueRecord>(BiffId::CONTINUE, ReadData(DataStream, RecordHeader.Size));
       TBaseRecord* added = next.get();
       last->AddContinue(std::move(next));
       last = added;
-      PeekHeader(DataStream, RecordHeader);
+      PeekRecordHeader(DataStream, RecordHeader);
     }
-    return record;
+    return aRecord;
   }
 
   // Companion records must follow their owner; the sheet loader hands them to it.
-  Word id = record->Id;
+  Word id = aRecord->Id;
   switch (RecordHeader.Id) {
     case BiffId::TABLE:
     case BiffId::ARRAY:
@@ -184,5 +188,5 @@ std::unique_ptr<TBaseRecord> ReadRecord(TOle2File& DataStream, TRecordHeader& Re
     default:
       break;
   }
-  return record;
+  return aRecord;
 }

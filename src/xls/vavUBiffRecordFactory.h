@@ -30,6 +30,13 @@ void ReadRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader);
 std::unique_ptr<TBaseRecord> ReadRecord(TOle2File& DataStream, TRecordHeader& RecordHeader,
                                         TCellRecordPool* Pool = nullptr);
 
+// The parts of ReadRecord, for a loader that reads some records' data itself: the next
+// record's header (a stream with at most 3 bytes left gives EOF), and what ReadRecord does
+// once that header is read, for a record made from the data before it.
+void PeekRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader);
+std::unique_ptr<TBaseRecord> ReadRecordTail(std::unique_ptr<TBaseRecord> aRecord, TOle2File& DataStream,
+                                            TRecordHeader& RecordHeader);
+
 // ReadRecord for the section loaders of a workbook: a section must end with its own EOF and
 // every record must lie inside the stream, else "Error reading Excel records. File invalid"
 // (a cut file is refused rather than read as a shorter one).

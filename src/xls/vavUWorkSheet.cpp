@@ -6,6 +6,8 @@
 #include "xls/vavUBiffSST.h"
 
 namespace {
+// The most data one record holds in a file; longer data goes on in CONTINUE records.
+constexpr Word MaxRecordDataSize = 8224;
 constexpr Word IdWINDOW2 = 0x023E, IdDEFCOLWIDTH = 0x0055, IdDEFAULTROWHEIGHT = 0x0225,
                IdCOLINFO = 0x007D, IdROW = 0x0208, IdMERGEDCELLS = 0x00E5, IdLABEL = 0x0204, IdRSTRING = 0x00D6;
 
@@ -192,6 +194,31 @@ void TWorkSheet::PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& S
   State.Current->Add(std::move(aRecord));
 }
 
+bool TWorkSheet::LoadNumbers(TOle2File& DataStream, TRecordHeader& RecordHeader, TLoadState& State, TSST* SST) {
+  // Nearly every record of a big sheet of numbers; read without a record object. Larger
+  // records than a file holds in one piece take the general way.
+  const Word id = RecordHeader.Id, size = RecordHeader.Size;
+  if ((id != BiffCellId::RK && id != BiffCellId::NUMBER && id != BiffCellId::MULRK) || size > MaxRecordDataSize)
+    return false;
+  if (RecordHeader.PastEnd || (size > 0 && DataStream.NextEof(size - 1))) RaiseXls(XlsMsg::ExcelInvalid);
+  Byte data[MaxRecordDataSize];
+  if (size > 0) DataStream.ReadMem(data, size);
+  PeekRecordHeader(DataStream, RecordHeader);
+  switch (RecordHeader.Id) {
+    case BiffId::CONTINUE:
+    case BiffId::TABLE:
+    case BiffId::ARRAY:
+    case BiffId::SCREENTIP:
+    case BiffId::STRING: break;  // a chain or a companion: read as a record, which refuses a companion here
+    default:
+      if (FCells.AddNumbers(id, data, size)) return true;
+  }
+  PlaceRecord(ReadRecordTail(CreateRecord(id, ArrayOfByte(data, data + size), &FCells.CellList().Pool()), DataStream,
+                             RecordHeader),
+              State, &DataStream, &RecordHeader, SST);
+  return true;
+}
+
 void TWorkSheet::PlaceFormulaCompanion(std::unique_ptr<TBaseRecord> aRecord, TLoadState& State) {
   TFormulaRecord* formula = State.LastFormula;
   if (!formula) RaiseXls(XlsMsg::ExcelInvalid);
@@ -231,7 +258,9 @@ void TWorkSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHead
   TLoadState state;
   state.Current = &FMiscRecords1;
   TCellRecordPool& pool = FCells.CellList().Pool();
-  while (!FEOF) PlaceRecord(ReadSectionRecord(DataStream, RecordHeader, &pool), state, &DataStream, &RecordHeader, SST);
+  while (!FEOF)
+    if (!LoadNumbers(DataStream, RecordHeader, state, SST))
+      PlaceRecord(ReadSectionRecord(DataStream, RecordHeader, &pool), state, &DataStream, &RecordHeader, SST);
   FinishLoad(state);
   FBOF = std::move(First);
 }

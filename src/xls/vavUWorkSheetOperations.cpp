@@ -126,7 +126,7 @@ void TWorkSheet::SetColFormat(Integer aCol, Integer Value) {
   for (Integer r = 0; r < cells.Count(); ++r) {
     TCellRecordList* row = cells[r];
     Integer index = 0;
-    if (row && row->Find(aCol, index)) (*row)[index]->SetXF(static_cast<Word>(Value));
+    if (row && row->Find(aCol, index)) row->SetXFAt(index, static_cast<Word>(Value));
   }
 }
 
@@ -140,7 +140,7 @@ void TWorkSheet::SetRowFormat(Integer aRow, Integer Value) {
   FCells.RowList().Row(aRow)->SetXF(static_cast<Word>(Value));
   if (TCellRecordList* row = FCells.CellList().RowList(aRow))
     for (Integer i = 0; i < row->Count(); ++i)
-      if ((*row)[i]) (*row)[i]->SetXF(static_cast<Word>(Value));
+      row->SetXFAt(i, static_cast<Word>(Value));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -157,7 +157,7 @@ Integer TXLSFile::ColByIndex(Integer Row, Integer ColIndex) {
   if (!row || ColIndex < 1 || ColIndex > row->Count()) return 0;
   Integer index = 0;
   row->Find(0, index);  // puts the row in column order
-  return (*row)[ColIndex - 1]->Column() + 1;
+  return row->ColumnAt(ColIndex - 1) + 1;
 }
 
 Integer TXLSFile::ColIndex(Integer Row, Integer Col) {

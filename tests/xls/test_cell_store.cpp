@@ -3,7 +3,12 @@
 // area, counted exactly and read back by an independent reader.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+
+#include "WorkbookTestHelpers.h"
 #include "XlsTestHelpers.h"
+#include "xls/vavUBiffCellRecords.h"
 #include "xls/vavUBiffCells.h"
 
 using namespace xlstest;
@@ -227,4 +232,95 @@ TEST(CellStore, PooledCellsOutliveTheirStore) {
   EXPECT_EQ(kept->GetValue().AsDouble(), 1.5);
   EXPECT_EQ(kept->Column(), 1);
   kept.reset();
+}
+
+namespace {
+// The number cell records (RK, NUMBER, MULRK) of a saved workbook, in the order written.
+std::vector<Byte> SavedNumberCells(TWorkbook& Book, const std::string& Container) {
+  std::vector<TPlainRecord> cells;
+  for (TPlainRecord& r : PlainRecords(StreamOf(SaveWorkbook(Book, Container), u"Workbook")))
+    if (r.Id == 0x027E || r.Id == 0x0203 || r.Id == 0x00BD) cells.push_back(r);
+  return JoinRecords(cells);
+}
+
+std::vector<Byte> Rk(Word row, Word col, Cardinal rk, std::vector<Byte> extra = {}) {
+  return Rec(0x027E, Join({Bytes16(row), Bytes16(col), Bytes16(15), Bytes32(rk), extra}));
+}
+std::vector<Byte> Number(Word row, Word col, uint64_t bits) {
+  return Rec(0x0203, Join({Bytes16(row), Bytes16(col), Bytes16(16), Bytes32(static_cast<uint32_t>(bits)),
+                           Bytes32(static_cast<uint32_t>(bits >> 32))}));
+}
+}  // namespace
+
+// Numbers read from a file are kept by value and written back as they were read, joined with
+// record cells made later; a caller asking for a cell's record gets one with the same bits.
+TEST(CellStore, NumbersReadFromAFileKeepTheirBytes) {
+  const uint64_t pi = std::bit_cast<uint64_t>(3.14159), minusZero = std::bit_cast<uint64_t>(-0.0);
+  // Row 0: a MULRK of 1.0, 5 and 0.01 at columns 1-3. Row 1: two NUMBERs and an RK beside
+  // them. Row 2: an RK past the last column. Row 3: an RK with two stray bytes. Row 4: a
+  // MULRK cut short after its first cell. Row 5: a MULRK carried on in a CONTINUE record.
+  const std::vector<Byte> mulrk = Rec(0x00BD, Join({Bytes16(0), Bytes16(1), Bytes16(15), Bytes32(0x3FF00000), Bytes16(17),
+                                                    Bytes32(5 * 4 + 2), Bytes16(18), Bytes32(4 + 3), Bytes16(3)}));
+  const std::vector<Byte> sheet =
+      Join({mulrk, Number(1, 0, pi), Number(1, 1, minusZero), Rk(1, 2, 0x40000000), Rk(2, 300, 0x3FF00000),
+            Rk(3, 0, 0x40080000, {9, 9}),
+            Rec(0x00BD, Join({Bytes16(4), Bytes16(7), Bytes16(15), Bytes32(0x40100000), Bytes16(15)})),
+            Rec(0x00BD, Join({Bytes16(5), Bytes16(0), Bytes16(15), Bytes32(4 * 4 + 2), Bytes16(0)})), Rec(0x003C, {1, 2})});
+  const std::string compound = CompoundWithStream(OneSheetWorkbook(MinimalFormats(), sheet));
+  auto book = LoadWorkbook(compound);
+  TCellList& cells = book->WorkSheetAt(0).Cells().CellList();
+
+  const struct {
+    Integer Row, Col;
+    double Value;
+    Integer XF;
+  } expected[] = {{0, 1, 1.0, 15}, {0, 2, 5.0, 17}, {0, 3, 0.01, 18}, {1, 0, 3.14159, 16}, {1, 1, -0.0, 16},
+                  {1, 2, 2.0, 15}, {3, 0, 3.0, 15},  {4, 7, 4.0, 15},   {5, 0, 4.0, 15}};
+  for (const auto& e : expected) {
+    const TXlsCellValue v = cells.GetValue(e.Row, e.Col);
+    EXPECT_EQ(std::bit_cast<uint64_t>(v.Value.AsDouble()), std::bit_cast<uint64_t>(e.Value)) << e.Row << "," << e.Col;
+    EXPECT_EQ(v.XF, e.XF) << e.Row << "," << e.Col;
+  }
+  EXPECT_EQ(cells.RowList(2)->Count(), 0);
+  EXPECT_EQ(cells.RowList(5)->Count(), 1);
+
+  const std::vector<Byte> asRead =
+      Join({mulrk, Number(1, 0, pi), Number(1, 1, minusZero), Rk(1, 2, 0x40000000), Rk(3, 0, 0x40080000, {9, 9}),
+            Rk(4, 7, 0x40100000), Rk(5, 0, 4 * 4 + 2)});
+  EXPECT_EQ(SavedNumberCells(*book, compound), asRead);
+
+  // Records asked for carry the same bits and save the same bytes.
+  TCellRecordList& row1 = *cells.RowList(1);
+  EXPECT_EQ(row1[0]->Id, 0x0203);
+  EXPECT_EQ(GetDouble(row1[1]->Data, 6), -0.0);
+  EXPECT_TRUE(std::signbit(GetDouble(row1[1]->Data, 6)));
+  EXPECT_EQ(row1[2]->Id, 0x027E);
+  EXPECT_EQ(static_cast<TRKRecord*>(row1[2])->RK(), 0x40000000u);
+  EXPECT_EQ((*cells.RowList(0))[1]->XF(), 17);
+  EXPECT_EQ(SavedNumberCells(*book, compound), asRead);
+
+  // An RK record made by an edit joins the run of numbers read from the file.
+  TXlsCellValue seven;
+  seven.Value = Variant(7.0);
+  seven.XF = 15;
+  cells.SetValueX2(0, 4, seven, {}, false);
+  ASSERT_NE((*cells.RowList(0))[2], nullptr);  // one cell of the run made a record, its neighbours not
+  const std::vector<Byte> joined = Rec(0x00BD, Join({Bytes16(0), Bytes16(1), Bytes16(15), Bytes32(0x3FF00000), Bytes16(17), Bytes32(5 * 4 + 2),
+                                                     Bytes16(18), Bytes32(4 + 3), Bytes16(15), Bytes32(0x401C0000), Bytes16(4)}));
+  const std::vector<Byte> saved = SavedNumberCells(*book, compound);
+  EXPECT_EQ(std::vector<Byte>(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(joined.size())), joined);
+}
+
+// A number record out of place or too short is refused as before it was kept by value.
+TEST(CellStore, DamagedNumberRecordsAreRefused) {
+  const struct {
+    std::vector<Byte> Sheet;
+    const char* Message;
+  } cases[] = {
+      {Rec(0x027E, {0, 0, 0, 0, 15, 0, 0, 0, 0}), "Record with ID 0x27E is invalid"},
+      {Rec(0x0203, {0, 0, 0, 0, 15, 0, 0, 0, 0, 0, 0, 0, 0}), "Record with ID 0x203 is invalid"},
+      {Join({Rk(0, 0, 2), Rec(0x0207, {0, 0, 0})}), "Error reading Excel records. File invalid"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MessageOf([&] { LoadWorkbook(CompoundWithStream(OneSheetWorkbook(MinimalFormats(), c.Sheet))); }), c.Message);
 }
