@@ -18,9 +18,36 @@ TDateTime AddMonths(TDateTime Value, int Months) {
   return EncodeDate(year, newMonth, day) + (Value - std::floor(Value));
 }
 
+int CalendarWeekNumber(TDateTime Day) {
+  const TDateTime sunday = std::floor(Day) - (DayOfWeek(Day) - 1);
+  Word y, m, d;
+  DecodeDate(sunday + 6, y, m, d);
+  const TDateTime january = EncodeDate(y, 1, 1);
+  const TDateTime firstSunday = january - (DayOfWeek(january) - 1);
+  return static_cast<int>((sunday - firstSunday) / 7) + 1;
+}
+
 TDateTimeCalendar::TDateTimeCalendar(TComponent* AOwner)
     : TPopupForm(AOwner), FPicker(dynamic_cast<TDateTimePicker*>(AOwner)) {
-  SetBounds(0, 0, 2 * Margin + 7 * CellWidth, TitleHeight + 7 * CellHeight + Margin);
+  Arrange();
+}
+
+void TDateTimeCalendar::Arrange() {
+  const int width = DaysLeft() + 7 * CellWidth + Margin;
+  const int height = TitleHeight + 7 * CellHeight + (ShowToday ? CellHeight : 0) + Margin;
+  SetBounds(Left(), Top(), width, height);
+  Invalidate();
+}
+
+TRect TDateTimeCalendar::TodayRect() const {
+  if (!ShowToday) return TRect{};
+  const int top = TitleHeight + 7 * CellHeight;
+  return Rect(DaysLeft(), top, DaysLeft() + 7 * CellWidth, top + CellHeight);
+}
+
+TRect TDateTimeCalendar::WeekNumberRect(int Row) const {
+  const int top = TitleHeight + CellHeight + Row * CellHeight;
+  return Rect(Margin, top, Margin + CellWidth, top + CellHeight);
 }
 
 TDateTime TDateTimeCalendar::FirstShown() const {
@@ -32,15 +59,15 @@ TDateTime TDateTimeCalendar::FirstShown() const {
 
 TRect TDateTimeCalendar::DayRect(TDateTime Day) const {
   const int index = static_cast<int>(std::floor(Day) - FirstShown());
-  const int x = Margin + (index % 7) * CellWidth;
+  const int x = DaysLeft() + (index % 7) * CellWidth;
   const int y = TitleHeight + CellHeight + (index / 7) * CellHeight;
   return Rect(x, y, x + CellWidth, y + CellHeight);
 }
 
 TDateTime TDateTimeCalendar::DayAt(int X, int Y) const {
   const int top = TitleHeight + CellHeight;
-  if (X < Margin || X >= Margin + 7 * CellWidth || Y < top || Y >= top + 6 * CellHeight) return -1;
-  return FirstShown() + ((Y - top) / CellHeight) * 7 + (X - Margin) / CellWidth;
+  if (X < DaysLeft() || X >= DaysLeft() + 7 * CellWidth || Y < top || Y >= top + 6 * CellHeight) return -1;
+  return FirstShown() + ((Y - top) / CellHeight) * 7 + (X - DaysLeft()) / CellWidth;
 }
 
 TRect TDateTimeCalendar::PriorArrow() const { return Rect(Margin, 2, Margin + CellWidth, TitleHeight - 2); }
@@ -70,7 +97,7 @@ void TDateTimeCalendar::Paint() {
   centred(PriorArrow(), "<", clWindowText);
   centred(NextArrow(), ">", clWindowText);
   for (int i = 0; i < 7; ++i) {
-    const int x = Margin + i * CellWidth;
+    const int x = DaysLeft() + i * CellWidth;
     centred(Rect(x, TitleHeight, x + CellWidth, TitleHeight + CellHeight), FormatSettings.ShortDayNames[i].substr(0, 2),
             clGrayText);
   }
@@ -89,6 +116,39 @@ void TDateTimeCalendar::Paint() {
     centred(r, IntToStr(dd), text);
     c->Brush()->SetColor(clWindow);
   }
+  const TDateTime today = Date();
+  // The ring around today, drawn over the day; and the same small ring before the today line.
+  auto ring = [c](const TRect& R) {
+    c->Pen()->SetColor(clRed);
+    c->Brush()->SetStyle(bsClear);
+    c->Ellipse(R);
+    c->Brush()->SetStyle(bsSolid);
+  };
+  if (ShowTodayCircle && today >= FirstShown() && today < FirstShown() + 42) {
+    const TRect r = DayRect(today);
+    ring(Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1));
+  }
+  if (WeekNumbers) {
+    for (int row = 0; row < 6; ++row)
+      centred(WeekNumberRect(row), IntToStr(CalendarWeekNumber(FirstShown() + 7 * row)), clGrayText);
+    c->Pen()->SetColor(clGrayText);
+    const int x = DaysLeft() - 1;
+    c->MoveTo(x, TitleHeight + CellHeight);
+    c->LineTo(x, TitleHeight + 7 * CellHeight);
+  }
+  if (ShowToday) {
+    const TRect line = TodayRect();
+    int x = line.Left;
+    if (ShowTodayCircle) {
+      ring(Rect(x + 2, line.Top + 3, x + CellWidth - 2, line.Bottom - 3));
+      x += CellWidth;
+    }
+    c->Font()->SetStyle(TFontStyles{fsBold});
+    c->Font()->SetColor(clWindowText);
+    const String caption = "Today: " + DateToStr(today);
+    c->TextOut(x + 2, line.Top + (line.Height() - c->TextHeight(caption)) / 2, caption);
+    c->Font()->SetStyle(TFontStyles{});
+  }
 }
 
 void TDateTimeCalendar::WndProc(TMessage& Message) {
@@ -97,6 +157,9 @@ void TDateTimeCalendar::WndProc(TMessage& Message) {
     const TPoint p{x, y};
     if (PriorArrow().Contains(p) || NextArrow().Contains(p)) {
       FPicker->SetCalendarDate(AddMonths(FPicker->CalendarDate(), PriorArrow().Contains(p) ? -1 : 1));
+    } else if (TodayRect().Contains(p)) {
+      FPicker->SetCalendarDate(Date());
+      FPicker->CloseUp(true);
     } else if (const TDateTime day = DayAt(x, y); day >= 0) {
       FPicker->SetCalendarDate(day);
       FPicker->CloseUp(true);

@@ -317,6 +317,11 @@ constexpr UINT EM_SETRECTNP = 0x00B4;
 constexpr UINT EM_SETREADONLY = 0x00CF;
 constexpr UINT EM_CHARFROMPOS = 0x00D7;
 
+// ---- The combo box's edit part: its caret and selection --------------------------------------
+
+constexpr UINT CB_GETEDITSEL = 0x0140;
+constexpr UINT CB_SETEDITSEL = 0x0142;
+
 // WM_ACTIVATE's low word.
 constexpr Word WA_INACTIVE = 0;
 constexpr Word WA_ACTIVE = 1;

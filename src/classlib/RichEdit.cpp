@@ -4,6 +4,7 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
+#include "classlib/Colors.h"
 #include "classlib/Streams.h"
 
 // ---- Lines ----
@@ -86,7 +87,7 @@ void TRichEditStrings::SaveToStream(TStream& Stream) const {
 const TRichRun& TTextAttributes::First() const {
   int pos = 0;
   for (const TRichRun& run : FEdit->FDoc) {
-    if (pos + static_cast<int>(run.Text.size()) > FEdit->FSelStart) return run;
+    if (pos + static_cast<int>(run.Text.size()) > FEdit->SelStart()) return run;
     pos += static_cast<int>(run.Text.size());
   }
   return FEdit->FDoc.empty() ? FEdit->FDefault : FEdit->FDoc.back();
@@ -94,9 +95,13 @@ const TRichRun& TTextAttributes::First() const {
 
 template <typename F>
 void TTextAttributes::Apply(F Change) {
-  const int from = FEdit->FSelStart, to = std::min(FEdit->TextLength(), from + FEdit->FSelLength);
+  const int from = FEdit->SelStart(), to = std::min(FEdit->TextLength(), from + FEdit->SelLength());
   if (to <= from) {
+    // No selection: the look of what is typed next at the caret.
     Change(FEdit->FDefault);
+    FEdit->FCaretLook = FEdit->LookAtCaret();
+    Change(FEdit->FCaretLook);
+    FEdit->FHasCaretLook = true;
     return;
   }
   FEdit->SplitAt(from);
@@ -122,13 +127,19 @@ void TTextAttributes::SetOffset(int Value) { Apply([&](TRichRun& r) { r.Offset =
 
 // ---- The edit ----
 
-TRichEdit::TRichEdit(TComponent* AOwner) : TCustomControl(AOwner), FLines(std::make_unique<TRichEditStrings>(this)) {}
+TRichEdit::TRichEdit(TComponent* AOwner) : TCustomControl(AOwner), FLines(std::make_unique<TRichEditStrings>(this)) {
+  TabStop = true;
+  SetColor(clWindow);
+}
 
 TRichEdit::~TRichEdit() = default;
 
 void TRichEdit::SetDocument(TRichDocument Doc) {
   FDoc = std::move(Doc);
-  Invalidate();
+  const int length = TextLength();
+  FAnchor = std::min(FAnchor, length);
+  FCaret = std::min(FCaret, length);
+  CaretChanged();
 }
 
 int TRichEdit::TextLength() const {
@@ -138,11 +149,25 @@ int TRichEdit::TextLength() const {
 }
 
 void TRichEdit::SetSelStart(int Value) {
-  FSelStart = std::clamp(Value, 0, TextLength());
-  FSelLength = 0;
+  FAnchor = FCaret = std::clamp(Value, 0, TextLength());
+  CaretChanged();
 }
 
-void TRichEdit::SetSelLength(int Value) { FSelLength = std::clamp(Value, 0, TextLength() - FSelStart); }
+void TRichEdit::SetSelLength(int Value) {
+  FAnchor = SelStart();
+  FCaret = FAnchor + std::clamp(Value, 0, TextLength() - FAnchor);
+  CaretChanged();
+}
+
+TRect TRichEdit::FormattingRect() const {
+  return FFormattingRect.Width() > 0 && FFormattingRect.Height() > 0 ? FFormattingRect : ClientRect();
+}
+
+void TRichEdit::SetFormattingRect(const TRect& Value) {
+  FFormattingRect = Value;
+  Invalidate();
+  UpdateCaret();
+}
 
 void TRichEdit::SplitAt(int Position) {
   int pos = 0;
@@ -164,8 +189,6 @@ void TRichEdit::SetWordWrap(bool Value) {
   MeasureRequiredSize();
 }
 
-namespace {
-
 void SelectRunFont(TCanvas* Canvas, const TRichRun& Run) {
   TFont* font = Canvas->Font();
   font->SetName(Run.FontName);
@@ -174,25 +197,29 @@ void SelectRunFont(TCanvas* Canvas, const TRichRun& Run) {
   font->SetColor(Run.Color);
 }
 
-// Lays the runs out from R's top-left corner, breaking lines at paragraph ends and, with Wrap,
-// between words that pass R's right edge. Draw is called for every piece; the extent used
-// comes back.
-template <typename DrawFn>
-TSize LayOut(TCanvas* Canvas, const TRichDocument& Doc, const TRect& R, bool Wrap, DrawFn Draw) {
-  int x = R.Left, y = R.Top, lineHeight = 0, widest = 0;
+// Lays the runs out from R's top-left corner, breaking lines at paragraph ends and, with word
+// wrap, between words that pass R's right edge. Words keep their following blanks so that a
+// line ends where the text had a blank.
+TRichLayout TRichEdit::LayOutText(TCanvas* Canvas, const TRect& R) const {
+  TRichLayout out;
+  SelectRunFont(Canvas, FDoc.empty() ? FDefault : FDoc.front());
+  int x = R.Left, y = R.Top, lineHeight = 0, widest = 0, pos = 0, lineStart = 0;
   auto newLine = [&]() {
     widest = std::max(widest, x - R.Left);
-    y += lineHeight > 0 ? lineHeight : Canvas->TextHeight("gh");
+    const int height = lineHeight > 0 ? lineHeight : Canvas->TextHeight("gh");
+    out.Lines.push_back(TRichLayout::TLine{y, height, lineStart, pos});
+    y += height;
     x = R.Left;
     lineHeight = 0;
+    lineStart = pos;
   };
-  for (const TRichRun& run : Doc) {
+  for (size_t r = 0; r < FDoc.size(); ++r) {
+    const TRichRun& run = FDoc[r];
     SelectRunFont(Canvas, run);
     size_t start = 0;
     while (start <= run.Text.size()) {
       const size_t end = run.Text.find('\n', start);
       const String part = run.Text.substr(start, end == String::npos ? String::npos : end - start);
-      // Words keep their following blanks so that a line ends where the text had a blank.
       size_t w = 0;
       while (w < part.size()) {
         size_t next = part.find(' ', w);
@@ -200,44 +227,89 @@ TSize LayOut(TCanvas* Canvas, const TRichDocument& Doc, const TRect& R, bool Wra
         if (next == String::npos) next = part.size();
         const String word = part.substr(w, next - w);
         const int width = Canvas->TextWidth(word);
-        if (Wrap && x > R.Left && x + width > R.Right) newLine();
+        if (FWordWrap && x > R.Left && x + width > R.Right) newLine();
         lineHeight = std::max(lineHeight, Canvas->TextHeight(word));
-        Draw(x, y, word);
+        out.Pieces.push_back(TRichLayout::TPiece{pos, word, x, width, out.Lines.size(), r});
         x += width;
+        pos += static_cast<int>(word.size());
         w = next;
       }
       if (end == String::npos) break;
       lineHeight = std::max(lineHeight, Canvas->TextHeight("gh"));
       newLine();
+      ++pos;
+      lineStart = pos;
       start = end + 1;
     }
   }
   widest = std::max(widest, x - R.Left);
-  if (x > R.Left || lineHeight > 0) y += lineHeight;
-  return TSize{widest, y - R.Top};
+  const bool lastCounts = x > R.Left || lineHeight > 0;
+  out.Lines.push_back(TRichLayout::TLine{y, lineHeight > 0 ? lineHeight : Canvas->TextHeight("gh"), lineStart, pos});
+  if (lastCounts) y += lineHeight;
+  out.ExtentWidth = widest;
+  out.ExtentHeight = y - R.Top;
+  return out;
 }
 
-}  // namespace
+TRichLayout TRichEdit::LayOutHere() {
+  TBitmap bitmap(1, 1);
+  return LayOutText(bitmap.Canvas(), FormattingRect());
+}
 
 void TRichEdit::Render(TCanvas* ACanvas, const TRect& R) {
   TCanvasStateSaver saver(ACanvas);
   ACanvas->IntersectClipRect(R);
   ACanvas->Brush()->SetStyle(bsClear);
-  LayOut(ACanvas, FDoc, R, FWordWrap, [&](int X, int Y, const String& S) { ACanvas->TextOut(X, Y, S); });
+  const TRichLayout layout = LayOutText(ACanvas, R);
+  for (const TRichLayout::TPiece& piece : layout.Pieces) {
+    SelectRunFont(ACanvas, FDoc[piece.Run]);
+    ACanvas->TextOut(piece.X, layout.Lines[piece.Line].Top, piece.Text);
+  }
 }
 
 void TRichEdit::MeasureRequiredSize() {
   TBitmap bitmap(1, 1);
   const TRect r = Rect(0, 0, FWordWrap ? std::max(1, Width()) : 1 << 20, 1 << 20);
-  const TSize size = LayOut(bitmap.Canvas(), FDoc, r, FWordWrap, [](int, int, const String&) {});
-  FReqWidth = size.cx;
-  FReqHeight = size.cy;
+  const TRichLayout layout = LayOutText(bitmap.Canvas(), r);
+  FReqWidth = layout.ExtentWidth;
+  FReqHeight = layout.ExtentHeight;
   if (OnResizeRequest) OnResizeRequest(this);
 }
 
 void TRichEdit::Paint() {
-  Canvas()->Brush()->SetStyle(bsSolid);
-  Canvas()->Brush()->SetColor(Color());
-  Canvas()->FillRect(ClientRect());
-  Render(Canvas(), ClientRect());
+  TCanvas* canvas = Canvas();
+  canvas->Brush()->SetStyle(bsSolid);
+  canvas->Brush()->SetColor(Color());
+  canvas->FillRect(ClientRect());
+  const TRect r = FormattingRect();
+  TCanvasStateSaver saver(canvas);
+  canvas->IntersectClipRect(r);
+  const TRichLayout layout = LayOutText(canvas, r);
+  const int from = SelStart(), to = from + SelLength();
+  const bool showSelection = to > from && (Focused() || !HideSelection);
+  for (const TRichLayout::TPiece& piece : layout.Pieces) {
+    const TRichRun& run = FDoc[piece.Run];
+    const TRichLayout::TLine& line = layout.Lines[piece.Line];
+    SelectRunFont(canvas, run);
+    const int pieceEnd = piece.Start + static_cast<int>(piece.Text.size());
+    if (!showSelection || to <= piece.Start || from >= pieceEnd) {
+      canvas->Brush()->SetStyle(bsClear);
+      canvas->TextOut(piece.X, line.Top, piece.Text);
+      continue;
+    }
+    // Up to three parts: before, in and after the selection.
+    const size_t a = static_cast<size_t>(std::max(0, from - piece.Start));
+    const size_t b = static_cast<size_t>(std::min(pieceEnd, to) - piece.Start);
+    const int xa = piece.X + canvas->TextWidth(piece.Text.substr(0, a));
+    const int xb = piece.X + canvas->TextWidth(piece.Text.substr(0, b));
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->TextOut(piece.X, line.Top, piece.Text.substr(0, a));
+    canvas->TextOut(xb, line.Top, piece.Text.substr(b));
+    canvas->Brush()->SetStyle(bsSolid);
+    canvas->Brush()->SetColor(clHighlight);
+    canvas->FillRect(Rect(xa, line.Top, xb, line.Top + line.Height));
+    canvas->Font()->SetColor(clHighlightText);
+    canvas->Brush()->SetStyle(bsClear);
+    canvas->TextOut(xa, line.Top, piece.Text.substr(a, b - a));
+  }
 }

@@ -1,4 +1,5 @@
 #include "classlib/StdCtrls.h"
+#include "classlib/TextCarets.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -167,11 +168,7 @@ void TCustomEdit::SetMaxLength(int Value) {
   UpdateView();
 }
 
-void TCustomEdit::ClampSelection() {
-  int len = static_cast<int>(FText.size());
-  FSelStart = std::clamp(FSelStart, 0, len);
-  FSelLength = std::clamp(FSelLength, 0, len - FSelStart);
-}
+void TCustomEdit::ClampSelection() { ClampTextSelection(FText, FSelStart, FSelLength); }
 
 void TCustomEdit::SetSelStart(int Value) {
   FSelStart = Value;

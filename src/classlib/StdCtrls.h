@@ -346,6 +346,16 @@ class TCustomComboBox : public TWinControl {
   TNotifyEvent OnDropDown;
   TNotifyEvent OnCloseUp;
 
+  // ---- The edit part's caret (CB_GETEDITSEL, CB_SETEDITSEL) ----
+  // Caret and selection in bytes of Text; on screen the edit part's own.
+  int SelStart() const { return FSelStart; }
+  void SetSelStart(int Value);
+  int SelLength() const { return FSelLength; }
+  void SetSelLength(int Value);
+  String SelText() const;
+  // The caret position in the edit part nearest to the client point P.
+  int CharFromPos(TPoint P) const;
+
   void WndProc(TMessage& Message) override;
   void UpdateView() override;
 
@@ -367,6 +377,12 @@ class TCustomComboBox : public TWinControl {
   int FItemIndex = -1;
   TComboBoxStyle FStyle = csDropDown;
   bool FInternal = false;
+  // ---- The edit part's caret ----
+  void ClampEditSelection();
+  // Puts Value in place of the selection (headless typing), the caret after it.
+  void TypeOverSelection(const String& Value);
+  int FSelStart = 0;
+  int FSelLength = 0;
   friend class ComboViewLink;
 };
 

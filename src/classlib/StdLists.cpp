@@ -8,8 +8,10 @@
 
 #include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "classlib/qt/DialogKeyView.h"
+#include "classlib/qt/Text.h"
 #include "classlib/qt/Views.h"
 
 namespace {
@@ -62,9 +64,42 @@ class ComboViewLink {
   static void Connect(TCustomComboBox* combo, QComboBox* view) {
     QObject::connect(view, QOverload<int>::of(&QComboBox::activated), view,
                      [combo](int index) { Guarded(combo, [&] { combo->UserSelect(index); }); });
-    QObject::connect(view, &QComboBox::editTextChanged, view, [combo](const QString& text) {
-      Guarded(combo, [&] { combo->UserTyped(text.toStdString()); });
+    QObject::connect(view, &QComboBox::editTextChanged, view, [combo, view](const QString& text) {
+      ReadEditSelection(combo, view);
+      const String typed = text.toStdString();
+      Guarded(combo, [&] { combo->UserTyped(typed); });
+      if (combo->FText == typed) return;
+      // A change handler rewrote the text (completed it and selected the completion). The edit
+      // part puts its caret after the typed key once this returns: show the handler's after.
+      const String rewritten = combo->FText;
+      const int start = combo->FSelStart, length = combo->FSelLength;
+      QMetaObject::invokeMethod(
+          view,
+          [combo, rewritten, start, length] {
+            if (combo->FText != rewritten) return;
+            combo->FSelStart = start;
+            combo->FSelLength = length;
+            combo->UpdateView();
+          },
+          Qt::QueuedConnection);
     });
+    if (QLineEdit* edit = view->lineEdit(); edit != nullptr) {
+      auto read = [combo, view] { ReadEditSelection(combo, view); };
+      QObject::connect(edit, &QLineEdit::selectionChanged, view, read);
+      QObject::connect(edit, &QLineEdit::cursorPositionChanged, view, read);
+    }
+  }
+
+  // The edit part's selection (or caret) on screen, in bytes of its text.
+  static void ReadEditSelection(TCustomComboBox* combo, const QComboBox* view) {
+    const QLineEdit* edit = view->lineEdit();
+    if (edit == nullptr) return;
+    const QString text = edit->text();
+    const bool selected = edit->hasSelectedText();
+    const int start = selected ? edit->selectionStart() : edit->cursorPosition();
+    const int length = selected ? edit->selectionLength() : 0;
+    combo->FSelStart = static_cast<int>(text.left(start).toUtf8().size());
+    combo->FSelLength = static_cast<int>(text.mid(start, length).toUtf8().size());
   }
 };
 
@@ -150,6 +185,9 @@ void TCustomComboBox::TextChanged() {
       FItemIndex = IndexOfExact(*FItems, FText);
     }
   }
+  // A text put in from code (or an item chosen) leaves the caret after it.
+  FSelStart = static_cast<int>(FText.size());
+  FSelLength = 0;
   TWinControl::TextChanged();
 }
 
@@ -182,6 +220,29 @@ void TCustomComboBox::UserTyped(const String& Value) {
 
 void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
+  const bool editable = FStyle == csDropDown || FStyle == csSimple;
+  if (editable && View() == nullptr && (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_HOME || Key == VK_END)) {
+    // The edit part's caret (a real view moves its own); Shift selects from the selection's
+    // start.
+    const int length = static_cast<int>(FText.size());
+    const int caret = FSelStart + FSelLength;
+    int to = Key == VK_HOME   ? 0
+             : Key == VK_END  ? length
+             : Key == VK_LEFT ? PreviousCharBoundary(FText, caret)
+                              : NextCharBoundary(FText, caret);
+    if (!Shift.Contains(ssShift) && FSelLength > 0 && (Key == VK_LEFT || Key == VK_RIGHT))
+      to = Key == VK_LEFT ? FSelStart : caret;
+    if (Shift.Contains(ssShift)) {
+      const int anchor = FSelStart;
+      FSelStart = std::min(anchor, to);
+      FSelLength = std::abs(to - anchor);
+    } else {
+      FSelStart = to;
+      FSelLength = 0;
+    }
+    Key = 0;
+    return;
+  }
   int count = FItems->Count();
   int next = FItemIndex;
   switch (Key) {
@@ -214,11 +275,74 @@ void TCustomComboBox::KeyPress(char& Key) {
     return;
   }
   if (Key == '\b') {
-    if (!FText.empty()) UserTyped(FText.substr(0, FText.size() - 1));
+    // The selection, else the character before the caret.
+    if (FSelLength == 0 && FSelStart > 0) {
+      const int from = PreviousCharBoundary(FText, FSelStart);
+      FSelLength = FSelStart - from;
+      FSelStart = from;
+    }
+    if (FSelLength > 0) TypeOverSelection("");
   } else if (static_cast<unsigned char>(Key) >= 32) {
-    if (MaxLength <= 0 || static_cast<int>(FText.size()) < MaxLength) UserTyped(FText + Key);
+    if (MaxLength <= 0 || static_cast<int>(FText.size()) - FSelLength < MaxLength) TypeOverSelection(String(1, Key));
   }
   Key = 0;
+}
+
+// ---- The edit part's caret ----
+
+void TCustomComboBox::ClampEditSelection() { ClampTextSelection(FText, FSelStart, FSelLength); }
+
+void TCustomComboBox::SetSelStart(int Value) {
+  FSelStart = Value;
+  FSelLength = 0;
+  ClampEditSelection();
+  UpdateView();
+}
+
+void TCustomComboBox::SetSelLength(int Value) {
+  FSelLength = Value;
+  ClampEditSelection();
+  UpdateView();
+}
+
+String TCustomComboBox::SelText() const {
+  return FText.substr(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength));
+}
+
+void TCustomComboBox::TypeOverSelection(const String& Value) {
+  String text = FText;
+  text.replace(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength), Value);
+  const int caret = FSelStart + static_cast<int>(Value.size());
+  FSelStart = caret;
+  FSelLength = 0;
+  UserTyped(text);
+  // A change handler that rewrote the text (type-ahead) placed the caret itself.
+  if (FText == text) {
+    FSelStart = caret;
+    FSelLength = 0;
+  }
+  ClampEditSelection();
+}
+
+int TCustomComboBox::CharFromPos(TPoint P) const {
+  if (auto* view = dynamic_cast<QComboBox*>(View()); view != nullptr && view->lineEdit() != nullptr) {
+    QLineEdit* edit = view->lineEdit();
+    const int at = edit->cursorPositionAt(edit->mapFrom(view, QPoint(P.X, P.Y)));
+    return static_cast<int>(edit->text().left(at).toUtf8().size());
+  }
+  // Without a view: the edit part starts a few pixels in, its characters as wide as the
+  // look's.
+  constexpr int kInset = 3;
+  const int length = static_cast<int>(FText.size());
+  int best = 0;
+  int bestX = kInset;
+  for (int i = NextCharBoundary(FText, 0); best < length; i = NextCharBoundary(FText, i)) {
+    const int x = kInset + ViewText::Measure(FText.substr(0, static_cast<size_t>(i))).X;
+    if (x > P.X) return P.X - bestX < x - P.X ? best : i;
+    best = i;
+    bestX = x;
+  }
+  return best;
 }
 
 void TCustomComboBox::WndProc(TMessage& Message) {
@@ -231,6 +355,23 @@ void TCustomComboBox::WndProc(TMessage& Message) {
       if (HiWord(Message.WParam) == CBN_DROPDOWN && OnDropDown) OnDropDown(this);
       if (HiWord(Message.WParam) == CBN_CLOSEUP && OnCloseUp) OnCloseUp(this);
       return;
+    case CB_GETEDITSEL:
+      Message.Result = MakeLParam(FSelStart, FSelStart + FSelLength);
+      return;
+    case CB_SETEDITSEL: {
+      // -1 as the start takes the selection away; -1 as the end selects to the end.
+      const int start = SmallIntLo(Message.LParam), end = SmallIntHi(Message.LParam);
+      if (start < 0) {
+        SetSelStart(FSelStart + FSelLength);
+      } else {
+        FSelStart = start;
+        FSelLength = (end < 0 ? static_cast<int>(FText.size()) : end) - start;
+        ClampEditSelection();
+        UpdateView();
+      }
+      Message.Result = 1;
+      return;
+    }
     default:
       TWinControl::WndProc(Message);
   }
@@ -259,6 +400,8 @@ void TCustomComboBox::UpdateView() {
   auto* view = dynamic_cast<QComboBox*>(View());
   if (view == nullptr) return;
   QSignalBlocker block(view);
+  // Refilling the list rewrites the edit part: that is no caret move of a person's.
+  QSignalBlocker blockEdit(view->lineEdit());
   QStringList items;
   for (int i = 0; i < FItems->Count(); ++i) items << QString::fromStdString(FItems->Strings(i));
   QStringList shown;
@@ -270,10 +413,21 @@ void TCustomComboBox::UpdateView() {
   view->setCurrentIndex(FItemIndex);
   view->setMaxVisibleItems(std::max(1, DropDownCount));
   if (view->isEditable()) {
-    QSignalBlocker blockEdit(view->lineEdit());
     QString text = QString::fromStdString(FText);
     if (view->currentText() != text) view->setEditText(text);
     if (MaxLength > 0) view->lineEdit()->setMaxLength(MaxLength);
+    QLineEdit* edit = view->lineEdit();
+    const int start = static_cast<int>(QString::fromUtf8(FText.substr(0, static_cast<size_t>(FSelStart))).size());
+    const int length = static_cast<int>(QString::fromUtf8(SelText()).size());
+    const bool selected = edit->hasSelectedText();
+    const int shownStart = selected ? edit->selectionStart() : edit->cursorPosition();
+    const int shownLength = selected ? edit->selectionLength() : 0;
+    if (start != shownStart || length != shownLength) {
+      if (length > 0)
+        edit->setSelection(start, length);
+      else
+        edit->setCursorPosition(start);
+    }
   }
 }
 

@@ -157,4 +157,81 @@ TEST(DateTimePicker, TheMonthCalendarMovesItsDayAndGivesItToThePickerOnlyWhenTak
   EXPECT_FALSE(p->DroppedDown());
 }
 
+TEST(DateTimePicker, CalendarWeekNumbersCountFromTheWeekOfTheFirstOfJanuary) {
+  const struct {
+    TDateTime Day;
+    int Week;
+  } cases[] = {
+      {EncodeDate(2024, 1, 1), 1},    // a Monday: its week began on the Sunday before
+      {EncodeDate(2023, 12, 31), 1},  // that Sunday, still in the old year
+      {EncodeDate(2024, 3, 20), 12},
+      {EncodeDate(2024, 12, 28), 52},
+      {EncodeDate(2024, 12, 29), 1},  // its Saturday is in the new year
+  };
+  for (const auto& c : cases) EXPECT_EQ(CalendarWeekNumber(c.Day), c.Week) << DateToStr(c.Day);
+}
+
+// Pixels of Color inside R of the bitmap.
+int CountPixels(TBitmap& Bitmap, const TRect& R, TColor Color) {
+  int n = 0;
+  for (int y = R.Top; y < R.Bottom; ++y)
+    for (int x = R.Left; x < R.Right; ++x) n += Bitmap.Canvas()->Pixel(x, y) == Color ? 1 : 0;
+  return n;
+}
+
+TEST(DateTimePicker, CalendarRingsTodayNamesItBelowAndNumbersTheWeeks) {
+  TManualClock clock(EncodeDate(2024, 3, 20) + 0.5);
+  SetClockSource(&clock);
+  {
+    std::unique_ptr<TPanel> parent{New<TPanel>(nullptr)};
+    auto* p = New<TDateTimePicker>(parent.get());
+    p->SetParent(parent.get());
+    p->SetDateTime(EncodeDate(2024, 3, 5));
+    Key(p, VK_F4);
+    TDateTimeCalendar* cal = p->Calendar();
+    ASSERT_NE(cal, nullptr);
+    const TColor red = ColorToRGB(clRed);
+    auto paint = [cal](TBitmap& B) { cal->PaintTo(B.Canvas()); };
+
+    // Today ringed in red, no other day; the today line below the days.
+    {
+      TBitmap b(cal->Width(), cal->Height());
+      paint(b);
+      EXPECT_GT(CountPixels(b, cal->DayRect(EncodeDate(2024, 3, 20)), red), 0);
+      EXPECT_EQ(CountPixels(b, cal->DayRect(EncodeDate(2024, 3, 21)), red), 0);
+      ASSERT_GT(cal->TodayRect().Height(), 0);
+      EXPECT_GT(cal->TodayRect().Top, cal->DayRect(EncodeDate(2024, 4, 6)).Top);
+      EXPECT_GT(CountPixels(b, cal->TodayRect(), red), 0) << "the small ring before the today line";
+    }
+
+    // Without the ring and the today line; with week numbers the days move right.
+    cal->ShowTodayCircle = false;
+    cal->ShowToday = false;
+    cal->WeekNumbers = true;
+    const int narrow = cal->Width(), tall = cal->Height();
+    cal->Arrange();
+    EXPECT_EQ(cal->Width(), narrow + TDateTimeCalendar::CellWidth);
+    EXPECT_EQ(cal->Height(), tall - TDateTimeCalendar::CellHeight);
+    EXPECT_EQ(cal->TodayRect().Height(), 0);
+    const TRect week = cal->WeekNumberRect(0);
+    EXPECT_LE(week.Right, cal->DayRect(EncodeDate(2024, 2, 25)).Left);
+    {
+      TBitmap b(cal->Width(), cal->Height());
+      paint(b);
+      EXPECT_EQ(CountPixels(b, cal->DayRect(EncodeDate(2024, 3, 20)), red), 0);
+      const int window = CountPixels(b, week, ColorToRGB(clWindow));
+      EXPECT_LT(window, week.Width() * week.Height()) << "a week number is written there";
+    }
+
+    // A click on the today line chooses today.
+    cal->ShowToday = true;
+    cal->Arrange();
+    const TRect line = cal->TodayRect();
+    cal->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(line.Left + 30, line.Top + 3));
+    EXPECT_FALSE(p->DroppedDown());
+    EXPECT_DOUBLE_EQ(p->Date(), EncodeDate(2024, 3, 20));
+  }
+  SetClockSource(nullptr);
+}
+
 }  // namespace

@@ -1,11 +1,14 @@
 // The rich edit's RTF subset: reading fonts, colours, styles, paragraphs and escapes, writing
-// what it reads, and the edit's lines, selection looks and required size.
+// what it reads, the edit's lines, selection looks and required size, and its editing keys.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
+#include "classlib/Clipbrd.h"
 #include "classlib/RichEdit.h"
 #include "classlib/Streams.h"
+#include "classlib/WinApi.h"
 
 namespace {
 
@@ -66,6 +69,128 @@ TEST(RichEdit, LinesSelectionAndRequiredSize) {
   edit->SetBounds(0, 0, 30, 100);
   edit->SetWordWrap(true);
   EXPECT_GT(edit->ReqHeight(), oneLine) << "wrapped into more lines";
+}
+
+}  // namespace
+
+namespace {
+
+// The runs as text, bold ones between asterisks: "*ab*cd".
+String RunsMarked(const TRichDocument& Doc) {
+  String out;
+  for (const TRichRun& run : Doc) out += run.Style.Contains(fsBold) ? "*" + run.Text + "*" : run.Text;
+  return out;
+}
+
+void PressIn(TRichEdit* Edit, Word Key, TShiftState Shift = TShiftState()) {
+  SetKeyDown(VK_SHIFT, Shift.Contains(ssShift));
+  SetKeyDown(VK_CONTROL, Shift.Contains(ssCtrl));
+  Edit->Perform(WM_KEYDOWN, Key, 0);
+  Edit->Perform(WM_KEYUP, Key, 0);
+  SetKeyDown(VK_SHIFT, false);
+  SetKeyDown(VK_CONTROL, false);
+}
+
+void TypeBytes(TRichEdit* Edit, const String& Text) {
+  for (char c : Text) Edit->Perform(WM_CHAR, static_cast<unsigned char>(c), 0);
+}
+
+struct RichKeyCase {
+  const char* Name;
+  int SelStart;
+  int SelLength;
+  std::function<void(TRichEdit*)> Act;
+  const char* Marked;  // the runs afterwards, bold between asterisks
+  int CaretStart;
+  int CaretLength;
+};
+
+const TShiftState kRichShift{ssShift};
+const TShiftState kRichCtrl{ssCtrl};
+
+const RichKeyCase kRichKeyCases[] = {
+    {"typed text takes the look before the caret", 2, 0, [](TRichEdit* e) { TypeBytes(e, "X"); }, "*abX*cd", 3, 0},
+    {"typing replaces the selection", 1, 2, [](TRichEdit* e) { TypeBytes(e, "Y"); }, "*aY*d", 2, 0},
+    {"a character typed as UTF-8 bytes is one character", 0, 0,
+     [](TRichEdit* e) {
+       TypeBytes(e, "\xC3\xA9");
+       PressIn(e, VK_LEFT);
+       PressIn(e, VK_RIGHT, kRichShift);
+     },
+     "*\xC3\xA9" "ab*cd", 0, 2},
+    {"Shift with the arrows selects, Backspace deletes exactly the selection", 1, 0,
+     [](TRichEdit* e) {
+       PressIn(e, VK_RIGHT, kRichShift);
+       PressIn(e, VK_RIGHT, kRichShift);
+       PressIn(e, VK_BACK);
+     },
+     "*a*d", 1, 0},
+    {"Backspace at the start and Delete at the end change nothing", 0, 0,
+     [](TRichEdit* e) {
+       PressIn(e, VK_BACK);
+       PressIn(e, VK_END, kRichCtrl);
+       PressIn(e, VK_DELETE);
+     },
+     "*ab*cd", 4, 0},
+    {"Delete takes the character after the caret", 1, 0, [](TRichEdit* e) { PressIn(e, VK_DELETE); }, "*a*cd", 1, 0},
+    {"copy and paste keep the formatting", 1, 2,
+     [](TRichEdit* e) {
+       PressIn(e, 'C', kRichCtrl);
+       PressIn(e, VK_END);
+       PressIn(e, 'V', kRichCtrl);
+     },
+     "*ab*cd*b*c", 6, 0},
+    {"cut takes the selection to the clipboard", 0, 3,
+     [](TRichEdit* e) {
+       PressIn(e, 'X', kRichCtrl);
+       PressIn(e, VK_INSERT, kRichShift);
+       PressIn(e, VK_INSERT, kRichShift);
+     },
+     "*ab*c*ab*cd", 6, 0},
+    {"Enter starts a paragraph; Home, Up and Shift+End move by lines", 2, 0,
+     [](TRichEdit* e) {
+       TypeBytes(e, "\r");
+       PressIn(e, VK_UP);
+       PressIn(e, VK_HOME);
+       PressIn(e, VK_END, kRichShift);
+     },
+     "*ab\n*cd", 0, 2},
+    {"Ctrl+A selects everything", 1, 0, [](TRichEdit* e) { PressIn(e, 'A', kRichCtrl); }, "*ab*cd", 0, 4},
+};
+
+TEST(RichEdit, KeysEditTheTextAndKeepItsLook) {
+  for (const RichKeyCase& c : kRichKeyCases) {
+    SCOPED_TRACE(c.Name);
+    std::unique_ptr<TRichEdit> edit(New<TRichEdit>(nullptr));
+    edit->SetBounds(0, 0, 300, 60);
+    TRichRun bold;
+    bold.Text = "ab";
+    bold.Style = TFontStyles{fsBold};
+    TRichRun plain;
+    plain.Text = "cd";
+    edit->SetDocument({bold, plain});
+    edit->SetSelStart(c.SelStart);
+    edit->SetSelLength(c.SelLength);
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    c.Act(edit.get());
+    EXPECT_EQ(RunsMarked(edit->Document()), c.Marked);
+    EXPECT_EQ(edit->SelStart(), c.CaretStart);
+    EXPECT_EQ(edit->SelLength(), c.CaretLength);
+    EXPECT_EQ(changes > 0, RunsMarked(edit->Document()) != "*ab*cd");
+  }
+}
+
+TEST(RichEdit, ReadOnlyEditIgnoresTypingButCopies) {
+  std::unique_ptr<TRichEdit> edit(New<TRichEdit>(nullptr));
+  edit->Lines()->Add("keep");
+  edit->ReadOnly = true;
+  edit->SelectAll();
+  TypeBytes(edit.get(), "x");
+  PressIn(edit.get(), VK_DELETE);
+  PressIn(edit.get(), 'C', kRichCtrl);
+  EXPECT_EQ(edit->Text(), "keep");
+  EXPECT_EQ(Clipboard()->AsText(), "keep");
 }
 
 }  // namespace

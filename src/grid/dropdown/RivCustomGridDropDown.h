@@ -234,7 +234,7 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   TMovedEvent OnGridColumnMoved;
   TCustomCellDrawEvent OnGridCustomCellDraw;
   TCustomCellDrawEvent OnGridCustomCellBkgDraw;
-  std::function<void(TObject* Sender, int ACol, int ARow, String& ATitle, String& AText, int& AIcon)> OnGridCellBalloon;
+  TCellBalloonEvent OnGridCellBalloon;
   TGridAlignEvent OnGridGetAlignment;
   TGridColorEvent OnGridGetCellColor;
   TGridGradientEvent OnGridGetCellGradient;
@@ -346,7 +346,8 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
                                     TRect ARect, bool Printing);
   virtual void DoGridCustomCellBkgDraw(TObject* Sender, TCanvas* Canvas, int ACol, int ARow, TGridDrawState AState,
                                        TRect ARect, bool Printing);
-  virtual void DoGridCellBalloon(TObject* Sender, int ACol, int ARow, String& ATitle, String& AText, int& AIcon);
+  virtual void DoGridCellBalloon(TObject* Sender, int ACol, int ARow, String& ATitle, String& AText,
+                                 TBalloonIcon& AIcon);
   virtual void DoGridGetAlignment(TObject* Sender, int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign);
   virtual void DoGridGetCellColor(TObject* Sender, int ARow, int ACol, TGridDrawState AState, TBrush* ABrush,
                                   TFont* AFont);

@@ -95,7 +95,7 @@ void TCustomRivGridDropDown::DoGridCustomCellBkgDraw(TObject* Sender, TCanvas* C
   Fire(OnGridCustomCellBkgDraw, Sender, Canvas, ACol, ARow, AState, ARect, Printing);
 }
 void TCustomRivGridDropDown::DoGridCellBalloon(TObject* Sender, int ACol, int ARow, String& ATitle, String& AText,
-                                               int& AIcon) {
+                                               TBalloonIcon& AIcon) {
   Fire(OnGridCellBalloon, Sender, ACol, ARow, ATitle, AText, AIcon);
 }
 void TCustomRivGridDropDown::DoGridGetAlignment(TObject* Sender, int ARow, int ACol, TAlignment& HAlign,
@@ -184,8 +184,7 @@ void TCustomRivGridDropDown::DoGridCheckBoxClick(TObject* Sender, int ACol, int 
   Fire(OnGridCheckBoxClick, Sender, ACol, ARow, State);
 }
 
-// Events the grid does not raise (row and column move vetoes, balloons) have their forwarding
-// operations only. The sort events go through RememberSortedItem and RestoreSortedSelection.
+// The sort events go through RememberSortedItem and RestoreSortedSelection.
 void TCustomRivGridDropDown::ConnectGridEvents(TRivColGrid* Grid) {
   using namespace std::placeholders;
   Grid->OnAnchorClick = std::bind(&TCustomRivGridDropDown::DoGridAnchorClick, this, _1, _2, _3, _4, _5);
@@ -199,7 +198,11 @@ void TCustomRivGridDropDown::ConnectGridEvents(TRivColGrid* Grid) {
   Grid->OnRowSize = std::bind(&TCustomRivGridDropDown::DoGridRowSize, this, _1, _2, _3);
   Grid->OnRowSizing = std::bind(&TCustomRivGridDropDown::DoGridRowSizing, this, _1, _2, _3);
   Grid->OnEndRowSize = std::bind(&TCustomRivGridDropDown::DoGridEndRowSize, this, _1, _2);
+  Grid->OnRowMove = std::bind(&TCustomRivGridDropDown::DoGridRowMove, this, _1, _2, _3);
+  Grid->OnRowMoving = std::bind(&TCustomRivGridDropDown::DoGridRowMoving, this, _1, _2, _3);
   Grid->OnRowMoved = std::bind(&TCustomRivGridDropDown::DoGridRowMoved, this, _1, _2, _3);
+  Grid->OnColumnMove = std::bind(&TCustomRivGridDropDown::DoGridColumnMove, this, _1, _2, _3);
+  Grid->OnColumnMoving = std::bind(&TCustomRivGridDropDown::DoGridColumnMoving, this, _1, _2, _3);
   Grid->OnColumnMoved = std::bind(&TCustomRivGridDropDown::DoGridColumnMoved, this, _1, _2, _3);
   // Custom drawing costs a call per cell: only when someone draws.
   Grid->OnCustomCellDraw = nullptr;
@@ -209,6 +212,7 @@ void TCustomRivGridDropDown::ConnectGridEvents(TRivColGrid* Grid) {
   if (OnGridCustomCellBkgDraw)
     Grid->OnCustomCellBkgDraw =
         std::bind(&TCustomRivGridDropDown::DoGridCustomCellBkgDraw, this, _1, _2, _3, _4, _5, _6, _7);
+  Grid->OnCellBalloon = std::bind(&TCustomRivGridDropDown::DoGridCellBalloon, this, _1, _2, _3, _4, _5, _6);
   Grid->OnGetAlignment = std::bind(&TCustomRivGridDropDown::DoGridGetAlignment, this, _1, _2, _3, _4, _5);
   Grid->OnGetCellColor = std::bind(&TCustomRivGridDropDown::DoGridGetCellColor, this, _1, _2, _3, _4, _5, _6);
   Grid->OnGetCellGradient =

@@ -10,6 +10,22 @@
 
 TRivErodovOzar* GridOf(TComponent* AOwner) { return dynamic_cast<TRivErodovOzar*>(AOwner); }
 
+void TabOutOfEditor(TRivErodovOzar* Grid, TShiftState Shift) {
+  Grid->HideInplaceEdit();
+  if (Grid->CanFocus()) Grid->SetFocus();
+  Grid->TabMove(Shift.Contains(ssShift));
+}
+
+void AdvanceOutOfEditor(TRivErodovOzar* Grid) {
+  Grid->HideInplaceEdit();
+  if (Grid->CanFocus()) Grid->SetFocus();
+  Grid->AdvanceEdit(Grid->Col(), Grid->Row(), true, false, true, true, false);
+}
+
+void ReportEditChange(TRivErodovOzar* Grid, const String& Text) {
+  if (Grid != nullptr && Grid->OnEditChange) Grid->OnEditChange(Grid, Grid->Col(), Grid->Row(), Text);
+}
+
 namespace {
 
 // Enter, Escape and Tab by the rule given (CM_WANTSPECIALKEY).
@@ -103,13 +119,9 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
   const Word key = Key;
   Key = 0;
   if (key == VK_TAB && FGrid->Options().Contains(goTabs)) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->TabMove(Shift.Contains(ssShift));
+    TabOutOfEditor(FGrid, Shift);
   } else if (key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->AdvanceEdit(FGrid->Col(), FGrid->Row(), true, false, true, true, false);
+    AdvanceOutOfEditor(FGrid);
   } else {
     FGrid->DoneInplaceEdit(key, Shift);
   }
@@ -144,8 +156,7 @@ void TGridSpin::DoExit() {
 
 void TGridSpin::Change() {
   TZirSpinEdit::Change();
-  if (FGrid != nullptr && FGrid->OnEditChange)
-    FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+  ReportEditChange(FGrid, Text());
 }
 
 // ---- TGridCombo -------------------------------------------------------------------------------
@@ -223,9 +234,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_TAB && FGrid->EditorWantsTab()) {
     if (FGrid->Options().Contains(goTabs)) {
-      FGrid->HideInplaceEdit();
-      if (FGrid->CanFocus()) FGrid->SetFocus();
-      FGrid->TabMove(Shift.Contains(ssShift));
+      TabOutOfEditor(FGrid, Shift);
       Key = 0;
       return;
     }
@@ -270,13 +279,13 @@ void TGridCombo::KeyUp(Word& Key, TShiftState Shift) {
 void TGridCombo::Change() {
   TROZComboBox::Change();
   DoChange();
-  if (FGrid != nullptr && FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+  ReportEditChange(FGrid, Text());
 }
 
-// Our combo reports typing with the whole text typed so far: the typed part is the text.
+// The typed part is the text before the caret; the completion after it is selected.
 void TGridCombo::DoChange() {
   if (!WorkMode || FGrid == nullptr || !FGrid->Lookup || Style() != csDropDown) return;
-  const String typed = Text();
+  const String typed = Text().substr(0, static_cast<size_t>(SelStart()));
   if (typed.empty()) return;
   auto key = [&](const String& S) { return FGrid->LookupCaseSensitive ? S : AnsiUpperCase(S); };
   const String p = key(typed);
@@ -288,6 +297,7 @@ void TGridCombo::DoChange() {
       WorkMode = false;
       SetText(typed + item.substr(typed.size(), 255));
       if (SelectIt) SetItemIndex(i);
+      Perform(CB_SETEDITSEL, 0, MakeLParam(static_cast<int>(typed.size()), static_cast<int>(Text().size())));
       WorkMode = true;
       ItemIdx = i;
       ItemChange = true;
@@ -321,7 +331,7 @@ void TGridCombo::WndProc(TMessage& Message) {
     const auto delta = static_cast<int16_t>(HiWord(static_cast<uint32_t>(Message.WParam)));
     const int i = delta < 0 ? std::min(ItemIndex() + 1, Items()->Count() - 1) : std::max(ItemIndex() - 1, 0);
     SetItemIndex(i);
-    if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+    ReportEditChange(FGrid, Text());
     FireComboChange();
     Message.Result = 0;
     return;
@@ -331,7 +341,13 @@ void TGridCombo::WndProc(TMessage& Message) {
 
 void TGridCombo::DoEnter() {
   TROZComboBox::DoEnter();
-  if (FGrid != nullptr) FGrid->LButFlg = false;
+  if (FGrid == nullptr) return;
+  if (Style() == csDropDown && !FGrid->Navigation()->EditSelectAll) SetSelStart(static_cast<int>(Text().size()));
+  if (FGrid->LButFlg && Style() == csDropDown) {
+    // The click was on the grid, where the combo now lies.
+    SetSelStart(CharFromPos(TPoint{FGrid->Clickposx - Left(), FGrid->Clickposy - Top()}));
+  }
+  FGrid->LButFlg = false;
 }
 
 void TGridCombo::DoExit() {
@@ -388,16 +404,12 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   const Word key = Key;
   Key = 0;
   if (key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->AdvanceEdit(FGrid->Col(), FGrid->Row(), true, false, true, true, false);
+    AdvanceOutOfEditor(FGrid);
     return;
   }
   if (key == VK_TAB && FGrid->EditorWantsTab()) {
     if (FGrid->Options().Contains(goTabs)) {
-      FGrid->HideInplaceEdit();
-      if (FGrid->CanFocus()) FGrid->SetFocus();
-      FGrid->TabMove(Shift.Contains(ssShift));
+      TabOutOfEditor(FGrid, Shift);
       return;
     }
     PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
@@ -510,7 +522,7 @@ void TGridEditBtn::DoExit() {
 
 void TGridEditBtn::Change() {
   TZirEditBtn::Change();
-  if (FGrid != nullptr && FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
+  ReportEditChange(FGrid, Text());
 }
 
 // ---- TGridUnitEditBtn -------------------------------------------------------------------------
@@ -544,15 +556,11 @@ void TGridUnitEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   const Word key = Key;
   Key = 0;
   if (key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->AdvanceEdit(FGrid->Col(), FGrid->Row(), true, false, true, true, false);
+    AdvanceOutOfEditor(FGrid);
     return;
   }
   if (key == VK_TAB && FGrid->Options().Contains(goTabs)) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->TabMove(Shift.Contains(ssShift));
+    TabOutOfEditor(FGrid, Shift);
     return;
   }
   if (key == VK_ESCAPE) {

@@ -26,6 +26,12 @@ class TRivErodovOzar;
 
 // The grid an editor control was made by (its owner), or none.
 TRivErodovOzar* GridOf(TComponent* AOwner);
+// How the editor controls hand an edit back: Tab (with goTabs) ends it and moves by Tab,
+// Enter (with Navigation.AdvanceOnEnter) ends it and opens the next cell's editor; a change
+// of the control's text is the grid's OnEditChange.
+void TabOutOfEditor(TRivErodovOzar* Grid, TShiftState Shift);
+void AdvanceOutOfEditor(TRivErodovOzar* Grid);
+void ReportEditChange(TRivErodovOzar* Grid, const String& Text);
 
 // ---- Spin edit ----
 

@@ -1,6 +1,7 @@
 // The date pickers and the drop-down pickers as grid editors: the keys that end an edit, the
 // field advance of the date picker, focus loss and change reports.
 #include "classlib/Canvas.h"
+#include "classlib/DateTimeCalendar.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/base/ZudAzud.h"
@@ -69,17 +70,13 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
   Key = 0;
   if (key == VK_TAB && FGrid->EditorWantsTab()) {
     if (FGrid->Options().Contains(goTabs)) {
-      FGrid->HideInplaceEdit();
-      if (FGrid->CanFocus()) FGrid->SetFocus();
-      FGrid->TabMove(Shift.Contains(ssShift));
+      TabOutOfEditor(FGrid, Shift);
       return;
     }
     PostMessage(FGrid->Handle(), WM_KEYDOWN, VK_TAB, 0);
   }
   if (key == VK_RETURN && FGrid->Navigation()->AdvanceOnEnter) {
-    FGrid->HideInplaceEdit();
-    if (FGrid->CanFocus()) FGrid->SetFocus();
-    FGrid->AdvanceEdit(FGrid->Col(), FGrid->Row(), true, false, true, true, false);
+    AdvanceOutOfEditor(FGrid);
     return;
   }
   if (!FOldDropped) FGrid->DoneInplaceEdit(key, Shift);
@@ -108,6 +105,13 @@ void TGridDatePicker::WndProc(TMessage& Message) {
 
 void TGridDatePicker::DoDropDown() {
   FOldDropped = true;
+  // The calendar shows what the picker's options ask for.
+  if (TDateTimeCalendar* calendar = Calendar(); calendar != nullptr) {
+    calendar->WeekNumbers = Weeknumbers;
+    calendar->ShowToday = ShowToday;
+    calendar->ShowTodayCircle = ShowTodayCircle;
+    calendar->Arrange();
+  }
   TDateTimePicker::DoDropDown();
 }
 
@@ -210,9 +214,7 @@ bool TGridPickerKeys::LeavingKeyDown(TRivCustomDropDown* Picker, TRivErodovOzar*
   }
   if (tab) {
     if (Grid->Options().Contains(goTabs)) {
-      Grid->HideInplaceEdit();
-      if (Grid->CanFocus()) Grid->SetFocus();
-      Grid->TabMove(Shift.Contains(ssShift));
+      TabOutOfEditor(Grid, Shift);
       Key = 0;
       return true;
     }
@@ -292,7 +294,7 @@ void TGridPicker<TBase>::DoEnter() {
 template <class TBase>
 void TGridPicker<TBase>::Change() {
   TBase::Change();
-  if (FGrid != nullptr && FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), this->Text());
+  ReportEditChange(FGrid, this->Text());
 }
 
 TGridTimepickerDropDown::TGridTimepickerDropDown(TComponent* AOwner) : TGridPicker(AOwner) { FFocusDraw = false; }

@@ -355,7 +355,9 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
       rich->ReCreate();
       // Loading the cell's rich text must not grow the row as typing does.
       rich->Lock();
+      rich->HideSelection = false;
       place(rich, false, false);
+      rich->SetFormattingRect(Rect(2, 2, w - 1, h - 1));
       CellToRich(c, ARow, rich);
       if (Navigation()->EditSelectAll) {
         rich->SetSelStart(0);

@@ -135,6 +135,73 @@ const ForwardCase kCases[] = {
        };
      },
      [](TCustomRivGridDropDown*, TRivColGrid* g) { g->OnColumnMoved(g, 0, 1); }},
+    {"RowMove",
+     [](TCustomRivGridDropDown* d, int& n) {
+       d->OnGridRowMove = [&n](TObject*, int ARow, bool& Allow) {
+         Allow = ARow != 2;
+         ++n;
+       };
+     },
+     [](TCustomRivGridDropDown*, TRivColGrid* g) {
+       bool allow = true;
+       g->OnRowMove(g, 2, allow);
+       EXPECT_FALSE(allow);
+     }},
+    {"RowMoving",
+     [](TCustomRivGridDropDown* d, int& n) {
+       d->OnGridRowMoving = [&n](TObject*, int ARow, bool& Allow) {
+         Allow = ARow != 3;
+         ++n;
+       };
+     },
+     [](TCustomRivGridDropDown*, TRivColGrid* g) {
+       bool allow = true;
+       g->OnRowMoving(g, 3, allow);
+       EXPECT_FALSE(allow);
+     }},
+    {"ColumnMove",
+     [](TCustomRivGridDropDown* d, int& n) {
+       d->OnGridColumnMove = [&n](TObject*, int ACol, bool& Allow) {
+         Allow = ACol != 1;
+         ++n;
+       };
+     },
+     [](TCustomRivGridDropDown*, TRivColGrid* g) {
+       bool allow = true;
+       g->OnColumnMove(g, 1, allow);
+       EXPECT_FALSE(allow);
+     }},
+    {"ColumnMoving",
+     [](TCustomRivGridDropDown* d, int& n) {
+       d->OnGridColumnMoving = [&n](TObject*, int ACol, bool& Allow) {
+         Allow = ACol != 4;
+         ++n;
+       };
+     },
+     [](TCustomRivGridDropDown*, TRivColGrid* g) {
+       bool allow = true;
+       g->OnColumnMoving(g, 4, allow);
+       EXPECT_FALSE(allow);
+     }},
+    {"CellBalloon",
+     [](TCustomRivGridDropDown* d, int& n) {
+       d->OnGridCellBalloon = [&n](TObject*, int ACol, int ARow, String& ATitle, String& AText, TBalloonIcon& AIcon) {
+         EXPECT_EQ(ACol, 0);
+         EXPECT_EQ(ARow, 1);
+         ATitle = "Title";
+         AText += "?";
+         AIcon = biWarning;
+         ++n;
+       };
+     },
+     [](TCustomRivGridDropDown*, TRivColGrid* g) {
+       String title = " ", text = "one";
+       TBalloonIcon icon = biInfo;
+       g->OnCellBalloon(g, 0, 1, title, text, icon);
+       EXPECT_EQ(title, "Title");
+       EXPECT_EQ(text, "one?");
+       EXPECT_EQ(icon, biWarning);
+     }},
     {"ScrollHint",
      [](TCustomRivGridDropDown* d, int& n) {
        d->OnGridScrollHint = [&n](TObject*, int ARow, String& hintstr) {

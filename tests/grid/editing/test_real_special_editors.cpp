@@ -1,16 +1,23 @@
 // The grid's special editors under the real window system, used as a person does: a combo
 // editor's list opened and an item picked with the keys and with the mouse, a date typed into
-// the date editor, Escape in the editors, and the spin editor on a cell it cannot read whole.
+// the date editor, Escape in the editors, the spin editor on a cell it cannot read whole, and
+// a rich-text cell typed into.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 
+#include "classlib/Bitmap.h"
+#include "classlib/Canvas.h"
+#include "classlib/Caret.h"
+#include "classlib/Colors.h"
 #include "classlib/DateTimeCalendar.h"
 #include "classlib/Forms.h"
+#include "classlib/RichText.h"
 #include "classlib/SysUtils.h"
 #include "grid/editing/GridEditorControls.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/ROzuRiriRavi.h"
 #include "support/RealWindows.h"
 
 namespace {
@@ -153,11 +160,116 @@ TEST_F(RealSpecialEditors, DateEditorsCalendarIsOpenedByItsButtonAndPickedByClic
   Key(picker, VK_ESCAPE);
   EXPECT_EQ(grid_->Cells(1, 3), DateToStr(EncodeDate(2024, 3, 5)));
 
+  // On screen today is ringed in red and named below the days; without the ring, no red.
+  Open(2, 3, edDateEdit, DateToStr(Date()));
+  Key(picker, VK_F4);
+  ASSERT_TRUE(ControlOnScreen(picker->Calendar()));
+  EXPECT_GT(PixelsOfColor(picker->Calendar(), ColorToRGB(clRed)), 0);
+  Key(picker, VK_ESCAPE);
+  picker->ShowTodayCircle = false;
+  Key(picker, VK_F4);
+  ASSERT_TRUE(ControlOnScreen(picker->Calendar()));
+  EXPECT_EQ(PixelsOfColor(picker->Calendar(), ColorToRGB(clRed)), 0);
+  Key(picker, VK_ESCAPE);
+  Key(picker, VK_ESCAPE);
+  picker->ShowTodayCircle = true;
+
   // The grid below goes on taking clicks.
   const TRect r = grid_->CellRect(2, 1);
   ClickAt(grid_, r.Left + 5, r.Top + 5);
   EXPECT_EQ(grid_->Col(), 2);
   EXPECT_EQ(grid_->Row(), 1);
+}
+
+// The runs as text, bold ones between asterisks: "*ab*cd".
+String Marked(const TRichDocument& Doc) {
+  String out;
+  for (const TRichRun& run : Doc) out += run.Style.Contains(fsBold) ? "*" + run.Text + "*" : run.Text;
+  return out;
+}
+
+TEST_F(RealSpecialEditors, RichTextCellIsTypedIntoAndWrittenBackWithItsFormatting) {
+  TRichRun bold;
+  bold.Text = "ab";
+  bold.Style = TFontStyles{fsBold};
+  TRichRun plain;
+  plain.Text = "cd";
+  Open(1, 3, edRichEdit, WriteRTF({bold, plain}));
+  ROzuRiriRavi* rich = grid_->InplaceRichEdit();
+  ASSERT_TRUE(HasFocus(rich));
+  EXPECT_TRUE(ControlOnScreen(rich));
+  EXPECT_EQ(rich->Text(), "abcd");
+
+  // Typed after the bold part, the text is bold; Backspace takes one character.
+  Key(rich, VK_HOME);
+  Key(rich, VK_RIGHT);
+  Key(rich, VK_RIGHT);
+  Type(rich, "Z");
+  Key(rich, VK_END);
+  Key(rich, VK_BACK);
+  Type(rich, "e");
+  EXPECT_EQ(Marked(rich->Document()), "*abZ*ce");
+  EXPECT_GT(CaretRect(rich).Height(), 0) << "the caret is shown where the next key lands";
+  EXPECT_EQ(CaretRect(rich).Left, rich->PosFromChar(5).X);
+
+  // Shift+arrows select (shown highlighted), the clipboard keys copy and paste with the look.
+  Key(rich, VK_HOME);
+  Key(rich, VK_RIGHT, TShiftState{ssShift});
+  Key(rich, VK_RIGHT, TShiftState{ssShift});
+  EXPECT_EQ(rich->SelText(), "ab");
+  EXPECT_GT(PixelsOfColor(rich, ColorToRGB(clHighlight)), 0);
+  Key(rich, 'C', TShiftState{ssCtrl});
+  Key(rich, VK_END);
+  Key(rich, 'V', TShiftState{ssCtrl});
+  EXPECT_EQ(Marked(rich->Document()), "*abZ*ce*ab*");
+
+  // Leaving the cell writes the rich text back.
+  const TRect other = grid_->CellRect(2, 1);
+  ClickAt(grid_, other.Left + 5, other.Top + 5);
+  EXPECT_FALSE(ControlOnScreen(rich));
+  EXPECT_EQ(Marked(ReadRTF(grid_->Cells(1, 3), TRichRun{})), "*abZ*ce*ab*");
+}
+
+TEST_F(RealSpecialEditors, ComboEditShowsTheCaretAtTheEndOrWhereTheClickWas) {
+  grid_->Navigation()->EditSelectAll = false;
+  Open(1, 1, edComboEdit, "cedar");
+  TGridCombo* combo = grid_->EditCombo;
+  ASSERT_TRUE(HasFocus(combo));
+  EXPECT_EQ(combo->SelStart(), 5);
+  Key(combo, VK_LEFT);
+  Key(combo, VK_LEFT);
+  Type(combo, "x");
+  EXPECT_EQ(ShownText(combo), "cedxar") << "typed where the caret stands";
+  EXPECT_EQ(combo->SelStart(), 4);
+  Key(combo, VK_ESCAPE);
+  EXPECT_EQ(grid_->Cells(1, 1), "cedar");
+
+  // A click that opens the editor leaves the caret under the mouse, here about before the "d",
+  // and the next key lands there.
+  const TRect r = grid_->CellRect(1, 1);
+  grid_->LButFlg = true;
+  TBitmap measure(1, 1);
+  ClickAt(grid_, r.Left + 3 + measure.Canvas()->TextWidth("ce"), r.Top + r.Height() / 2);
+  ASSERT_TRUE(HasFocus(combo));
+  const int caret = combo->SelStart();
+  EXPECT_NEAR(caret, 2, 1);
+  EXPECT_EQ(combo->SelLength(), 0);
+  EXPECT_FALSE(grid_->LButFlg);
+  Type(combo, "y");
+  Key(combo, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(1, 1), String("cedar").insert(static_cast<size_t>(caret), "y"));
+
+  // Type-ahead selects the completion on screen: the next key replaces it.
+  grid_->Lookup = true;
+  Open(1, 2, edComboEdit, "");
+  ASSERT_TRUE(HasFocus(combo));
+  Type(combo, "b");
+  EXPECT_EQ(ShownText(combo), "birch");
+  EXPECT_EQ(combo->SelText(), "irch");
+  Type(combo, "e");
+  EXPECT_EQ(ShownText(combo), "be");
+  Key(combo, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(1, 2), "be");
 }
 
 }  // namespace

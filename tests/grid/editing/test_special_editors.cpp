@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "classlib/Clipbrd.h"
+#include "classlib/DateTimeCalendar.h"
 #include "classlib/RichText.h"
 
 #include "EditingFixture.h"
@@ -143,6 +144,69 @@ TEST_F(SpecialEditors, ComboListOfferingTheFirstItemForAnUnknownTextReportsIt) {
   Press(VK_RETURN);
   Flush();
   EXPECT_EQ(grid->Cells(1, 1), "red");
+}
+
+TEST_F(SpecialEditors, ComboEditPutsTheCaretAtTheEndOrTheClickAndCompletesAtTheCaret) {
+  TGridCombo* combo = grid->EditCombo;
+  combo->Items()->Add("alder");
+  combo->Items()->Add("birch");
+  grid->Navigation()->EditSelectAll = false;
+  Open(edComboEdit, "cedar");
+  ASSERT_EQ(Focus(), combo);
+  EXPECT_EQ(combo->SelStart(), 5);
+  EXPECT_EQ(combo->SelLength(), 0);
+  // Typing goes in at the caret, not at the end.
+  Press(VK_HOME);
+  Type("x");
+  EXPECT_EQ(combo->Text(), "xcedar");
+  EXPECT_EQ(combo->SelStart(), 1);
+  Press(VK_ESCAPE);
+  Flush();
+
+  // Opened by a click at the cell's left edge: the caret is where the click was.
+  // (A click on the current cell opens its editor; the mouse handling marks such an opening.)
+  const TRect cell = grid->CellRect(1, 1);
+  grid->LButFlg = true;
+  grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 1, cell.Top + 3));
+  grid->Perform(WM_LBUTTONUP, 0, MakeLParam(cell.Left + 1, cell.Top + 3));
+  Flush();
+  ASSERT_EQ(Focus(), combo);
+  EXPECT_EQ(combo->SelStart(), 0);
+  EXPECT_FALSE(grid->LButFlg);
+  Press(VK_ESCAPE);
+  Flush();
+
+  // Type-ahead completes what stands before the caret and selects the completion.
+  grid->Lookup = true;
+  Open(edComboEdit, "");
+  Type("b");
+  EXPECT_EQ(combo->Text(), "birch");
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(combo->Perform(CB_GETEDITSEL, 0, 0), MakeLParam(1, 5));
+  Type("e");
+  EXPECT_EQ(combo->Text(), "be") << "typing replaces the completion";
+  Press(VK_RETURN);
+  Flush();
+  EXPECT_EQ(grid->Cells(1, 1), "be");
+}
+
+TEST_F(SpecialEditors, DateEditorsCalendarShowsTheWeekNumbersAndTodayAsThePickerAsks) {
+  TGridDatePicker* picker = grid->EditDate;
+  picker->Weeknumbers = true;
+  picker->ShowTodayCircle = false;
+  Open(edDateEdit, DateToStr(EncodeDate(2024, 3, 5)));
+  ASSERT_EQ(Focus(), picker);
+  Press(VK_F4);
+  ASSERT_TRUE(picker->DroppedDown());
+  TDateTimeCalendar* calendar = picker->Calendar();
+  EXPECT_TRUE(calendar->WeekNumbers);
+  EXPECT_TRUE(calendar->ShowToday);
+  EXPECT_FALSE(calendar->ShowTodayCircle);
+  EXPECT_GE(calendar->DayRect(EncodeDate(2024, 2, 25)).Left, calendar->WeekNumberRect(0).Right);
+  Press(VK_ESCAPE);
+  Press(VK_ESCAPE);
+  Flush();
+  EXPECT_EQ(grid->Cells(1, 1), DateToStr(EncodeDate(2024, 3, 5)));
 }
 
 TEST_F(SpecialEditors, DateEditorKeepsInsideItsLimitsAndEscapeKeepsTheCell) {

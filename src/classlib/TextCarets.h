@@ -1,0 +1,32 @@
+// Caret steps and selections over UTF-8 text, shared by the class library's edit controls:
+// positions are byte offsets, and a caret never stops inside a character.
+#pragma once
+
+#include <algorithm>
+
+#include "classlib/Types.h"
+
+inline bool IsUtf8Continuation(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
+
+// The character boundary after (before) Pos, within [0, size].
+inline int NextCharBoundary(const String& Text, int Pos) {
+  const int n = static_cast<int>(Text.size());
+  if (Pos >= n) return n;
+  ++Pos;
+  while (Pos < n && IsUtf8Continuation(Text[static_cast<size_t>(Pos)])) ++Pos;
+  return Pos;
+}
+
+inline int PreviousCharBoundary(const String& Text, int Pos) {
+  if (Pos <= 0) return 0;
+  --Pos;
+  while (Pos > 0 && IsUtf8Continuation(Text[static_cast<size_t>(Pos)])) --Pos;
+  return Pos;
+}
+
+// Keeps a selection (start and length) inside Text.
+inline void ClampTextSelection(const String& Text, int& Start, int& Length) {
+  const int n = static_cast<int>(Text.size());
+  Start = std::clamp(Start, 0, n);
+  Length = std::clamp(Length, 0, n - Start);
+}
