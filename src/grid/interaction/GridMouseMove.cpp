@@ -43,7 +43,9 @@ void TRivErodovOzar::HandleMouseDown(TMouseButton Button, TShiftState Shift, int
     if (!Options().Contains(goEditing) && ACol == Col() && ARow == Row() && IsEditable(RealColIndex(ACol), ARow)) {
       SetOptions(Options() + goEditing);
       TBaseGrid::MouseDown(Button, Shift, X, Y);
+      LButFlg = true;
       ShowInplaceEdit();
+      LButFlg = false;
       return;
     }
     if (Options().Contains(goEditing) && Shift.Contains(ssShift) && !(ACol == Col() && ARow == Row())) {
@@ -65,7 +67,11 @@ void TRivErodovOzar::HandleMouseDown(TMouseButton Button, TShiftState Shift, int
     return;
   }
   FEditStart = true;
+  // An editor this press opens reads the flag as it takes the focus, to put its caret under
+  // the mouse; a press that opens none leaves it down.
+  LButFlg = Button == mbLeft;
   TBaseGrid::MouseDown(Button, Shift, X, Y);
+  LButFlg = false;
   FEditStart = false;
   if ((Button == mbLeft && FixedCellEditPress(fceLeftClick, X, Y)) ||
       (Button == mbRight && FixedCellEditPress(fceRightClick, X, Y)))

@@ -54,8 +54,11 @@ class RealSpecialEditors : public ::testing::Test {
   void Open(int ACol, int ARow, TEditorType Type, const String& Text) {
     types_[{ACol, ARow}] = Type;
     grid_->SetCells(ACol, ARow, Text);
-    const TRect r = grid_->CellRect(ACol, ARow);
-    ClickAt(grid_, r.Left + 5, r.Top + 5);
+    // A click on the current cell would itself open the editor, with the caret at the click.
+    if (grid_->Col() != ACol || grid_->Row() != ARow) {
+      const TRect r = grid_->CellRect(ACol, ARow);
+      ClickAt(grid_, r.Left + 5, r.Top + 5);
+    }
     Key(grid_, VK_F2);
   }
 
@@ -247,7 +250,6 @@ TEST_F(RealSpecialEditors, ComboEditShowsTheCaretAtTheEndOrWhereTheClickWas) {
   // A click that opens the editor leaves the caret under the mouse, here about before the "d",
   // and the next key lands there.
   const TRect r = grid_->CellRect(1, 1);
-  grid_->LButFlg = true;
   TBitmap measure(1, 1);
   ClickAt(grid_, r.Left + 3 + measure.Canvas()->TextWidth("ce"), r.Top + r.Height() / 2);
   ASSERT_TRUE(HasFocus(combo));
