@@ -1,0 +1,21 @@
+// Mouse positions on a right-to-left grid: the canvas is mirrored to the client width, so a
+// pixel at physical X is the painter's pixel ClientWidth - 1 - X (and back: it is its own inverse).
+#include "classlib/Messages.h"
+#include "grid/model/RivErodovOzar.h"
+
+int TRivErodovOzar::MirroredClientX(int X) const {
+  return UseRightToLeftAlignment() ? ClientWidth() - 1 - X : X;
+}
+
+void TRivErodovOzar::MirrorMouseMessage(TMessage& Message) const {
+  if (!UseRightToLeftAlignment()) return;
+  if (Message.Msg < WM_MOUSEMOVE || Message.Msg > WM_MBUTTONDBLCLK) return;
+  Message.LParam = MakeLParam(MirroredClientX(SmallIntLo(Message.LParam)), SmallIntHi(Message.LParam));
+}
+
+// A left-to-right cell rectangle [Left, Right) shows at [W - Right, W - Left).
+TRect TRivErodovOzar::MirroredClientRect(const TRect& R) const {
+  if (!UseRightToLeftAlignment()) return R;
+  const int w = ClientWidth();
+  return TRect(w - R.Right, R.Top, w - R.Left, R.Bottom);
+}
