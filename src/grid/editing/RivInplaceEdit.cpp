@@ -96,14 +96,8 @@ void TRivInplaceEdit::UpdateContents() {
 void TRivInplaceEdit::BoundsChanged() {
   TInplaceEdit::BoundsChanged();
   if (FGrid == nullptr) return;
-  TRect r = FGrid->CellRect(FGrid->Col(), FGrid->Row());
+  const TRect r = FGrid->MirroredEditorRect(FGrid->CellRect(FGrid->Col(), FGrid->Row()));
   if (r.Width() <= 0 || r.Height() <= 0) return;
-  // On a right-to-left grid the cell shows mirrored, its grid line on its left.
-  if (FGrid->UseRightToLeftAlignment()) {
-    r = FGrid->MirroredClientRect(r);
-    ++r.Left;
-    ++r.Right;
-  }
   SetBounds(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
   SetFormattingRect(TRect(3, 3, Width() - 2, Height()));
 }

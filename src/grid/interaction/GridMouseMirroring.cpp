@@ -13,9 +13,11 @@ void TRivErodovOzar::MirrorMouseMessage(TMessage& Message) const {
   Message.LParam = MakeLParam(MirroredClientX(SmallIntLo(Message.LParam)), SmallIntHi(Message.LParam));
 }
 
-// A left-to-right cell rectangle [Left, Right) shows at [W - Right, W - Left).
-TRect TRivErodovOzar::MirroredClientRect(const TRect& R) const {
+// A window over a cell of a right-to-left grid: the cell [Left, Right) shows at
+// [W - Right, W - Left) with its grid line at the left, so the window starts one pixel further
+// right and keeps the cell's width.
+TRect TRivErodovOzar::MirroredEditorRect(const TRect& R) const {
   if (!UseRightToLeftAlignment()) return R;
   const int w = ClientWidth();
-  return TRect(w - R.Right, R.Top, w - R.Left, R.Bottom);
+  return TRect(w - R.Right + 1, R.Top, w - R.Left + 1, R.Bottom);
 }

@@ -2078,7 +2078,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // on arrival, so every handler finds the cell the user sees.
   int MirroredClientX(int X) const;
   void MirrorMouseMessage(TMessage& Message) const;
-  TRect MirroredClientRect(const TRect& R) const;
+  TRect MirroredEditorRect(const TRect& R) const;
 
   // ---- Mouse move, hover and cursors (GridMouseMove.cpp) ----
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -1,7 +1,6 @@
 // A right-to-left grid shows mirrored: the mouse finds the cell drawn under the pointer, and
 // the editor opens over that cell.
 #include "InteractionFixture.h"
-#include "grid/editing/RivInplaceEdit.h"
 
 namespace {
 
@@ -53,19 +52,37 @@ TEST_F(RightToLeftGrid, ADragSelectsTheRangeBetweenTheCellsShown) {
   EXPECT_EQ(grid->Selection(), (TGridRect{2, 2, 4, 5}));
 }
 
-TEST_F(RightToLeftGrid, TheEditorCoversTheMirroredCellButItsGridLine) {
+TEST_F(RightToLeftGrid, EditorsCoverTheMirroredCellButItsGridLine) {
+  struct Case {
+    const char* name;
+    TEditorType type;
+    TWinControl* (*editor)(TRivErodovOzar*);
+  };
+  const Case cases[] = {
+      {"plain editor", edNormal, [](TRivErodovOzar* g) -> TWinControl* { return g->InplaceEditor(); }},
+      {"spin editor", edSpinEdit, [](TRivErodovOzar* g) -> TWinControl* { return g->EditSpin; }},
+  };
   grid->SetOptions(grid->Options() + goEditing);
-  ClickAt(W - 60 * 3 - 30, MidY());
-  ASSERT_EQ(grid->Col(), 3);
-  grid->Perform(WM_KEYDOWN, VK_F2, 0);
-  auto* edit = dynamic_cast<TRivInplaceEdit*>(grid->InplaceEditor());
-  ASSERT_NE(edit, nullptr);
-  const TRect cell = grid->CellRect(3, 3);
-  ASSERT_EQ(cell.Left, 180);
-  // Column 3 shows at [W - 240, W - 180); its grid line is its leftmost pixel.
-  EXPECT_EQ(edit->Left(), W - 240 + 1);
-  EXPECT_EQ(edit->Width(), cell.Width() - 1);
-  EXPECT_EQ(edit->Top(), cell.Top);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    grid->OnGetEditorType = [&](TObject*, int, int, TEditorType& AEditor) { AEditor = k.type; };
+    grid->FocusCell(7, 7);
+    ClickAt(W - 60 * 3 - 30, MidY());
+    ASSERT_EQ(grid->Col(), 3);
+    grid->Perform(WM_KEYDOWN, VK_F2, 0);
+    TWinControl* edit = k.editor(grid);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->Visible());
+    const TRect cell = grid->CellRect(3, 3);
+    ASSERT_EQ(cell.Left, 180);
+    // Column 3 shows at [W - 240, W - 180); its grid line is its leftmost pixel.
+    EXPECT_EQ(edit->Left(), W - 240 + 1);
+    EXPECT_EQ(edit->Width(), cell.Width() - 1);
+    EXPECT_EQ(edit->Top(), cell.Top);
+    grid->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+    if (edit->Visible()) edit->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+    Application->ProcessMessages();
+  }
 }
 
 }  // namespace
