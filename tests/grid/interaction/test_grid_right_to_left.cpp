@@ -1,6 +1,7 @@
 // A right-to-left grid shows mirrored: the mouse finds the cell drawn under the pointer, and
 // the editor opens over that cell.
 #include "InteractionFixture.h"
+#include "grid/interaction/GridInteractionTypes.h"
 
 namespace {
 
@@ -83,6 +84,24 @@ TEST_F(RightToLeftGrid, EditorsCoverTheMirroredCellButItsGridLine) {
     if (edit->Visible()) edit->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
     Application->ProcessMessages();
   }
+}
+
+// The mark stands where the middle button went down, and a pointer moved to the left pans
+// towards the columns shown there: the later ones.
+TEST_F(RightToLeftGrid, PanningFollowsThePointerOverTheMirroredGrid) {
+  grid->IntelliPan = ipHorizontal;
+  const int x = W - 200;
+  const int y = MidY();
+  grid->Perform(WM_MBUTTONDOWN, MK_MBUTTON, MakeLParam(x, y));
+  ASSERT_TRUE(grid->WheelPanning());
+  ASSERT_NE(grid->FPanMark, nullptr);
+  EXPECT_EQ(grid->FPanMark->Left(), x);
+  const int col = grid->Col();
+  grid->Perform(WM_MOUSEMOVE, 0, MakeLParam(x - 40, y));
+  grid->Perform(WM_TIMER, TRivErodovOzar::PanTimerID, 0);
+  EXPECT_EQ(grid->Col(), col + 1);
+  grid->Perform(WM_KEYDOWN, VK_SHIFT, 0);
+  EXPECT_FALSE(grid->WheelPanning());
 }
 
 }  // namespace
