@@ -195,6 +195,9 @@ int TCustomForm::ShowModal() {
   } restore{this};
   // The control that had the focus gets it back when the form ends.
   HWND focusBefore = GetFocus();
+  // As the desktop does when a dialog box comes up: the window holding the mouse (else the one
+  // with the focus) leaves any mode it is in, such as a drag or a column move.
+  if (HWND moding = GetCapture() != nullptr ? GetCapture() : focusBefore) SendMessage(moding, WM_CANCELMODE, 0, 0);
   if (!headless) {
     if (View() == nullptr) CreateView(nullptr);
     Views::BeginModal(this);

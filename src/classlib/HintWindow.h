@@ -33,6 +33,7 @@ class THintWindow : public TCustomControl {
 // What a control fills in for a hint about to show: the mouse (client coordinates of the
 // control), where the hint stands (screen coordinates) and its colour.
 struct THintInfo {
+  String HintStr;
   TPoint CursorPos;
   TPoint HintPos;
   TColor HintColor = clInfoBk;

@@ -55,6 +55,34 @@ TEST(Forms, ModalFormsNestAndRunTheirEventsInOrder) {
   EXPECT_FALSE(outer->Visible());
 }
 
+struct ModeProbe : TCustomControl {
+  using TCustomControl::TCustomControl;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_CANCELMODE) ++Cancels;
+    TCustomControl::WndProc(Message);
+  }
+  int Cancels = 0;
+};
+
+TEST(Forms, AModalFormCancelsTheModeOfTheFocusedControlAndGivesTheFocusBack) {
+  auto owner = std::unique_ptr<TForm>(New<TForm>(nullptr));
+  auto* probe = New<ModeProbe>(owner.get());
+  probe->SetParent(owner.get());
+  owner->Show();
+  probe->SetFocus();
+  ASSERT_TRUE(probe->Focused());
+  auto dialog = std::unique_ptr<Recorder>(New<Recorder>(nullptr));
+  int cancelsWhileShown = -1;
+  Application->Hooks.ModalForm = [&](TCustomForm* f) {
+    cancelsWhileShown = probe->Cancels;
+    f->SetModalResult(mrOk);
+  };
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_EQ(cancelsWhileShown, 1);
+  EXPECT_EQ(probe->Cancels, 1);
+  EXPECT_TRUE(probe->Focused());
+}
+
 TEST(Forms, AFormClosedInOnShowReturnsAtOnceWithoutTheHook) {
   auto form = std::unique_ptr<Recorder>(New<Recorder>(nullptr));
   form->OnShow = [&](TObject*) { form->Close(); };

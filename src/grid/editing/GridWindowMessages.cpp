@@ -109,6 +109,9 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
     case CM_CURSORCHANGED:
       HandleCursorChanged(Message);
       return;
+    case CM_HINTSHOW:
+      HandleHintShow(Message);
+      return;
     default:
       break;
   }

@@ -56,16 +56,22 @@ void TRivErodovOzar::BuildCellHint(String& HintStr, THintInfo& HintInfo) {
   HintInfo.HintPos = ClientToScreen(at);
 }
 
+void TRivErodovOzar::HandleHintShow(TMessage& Message) {
+  if (auto* info = reinterpret_cast<THintInfo*>(Message.LParam)) BuildCellHint(info->HintStr, *info);
+  Message.Result = 0;
+}
+
 void TRivErodovOzar::HoverHintTick() {
   if (!ShowHint || IsDesigning() || !FMouseInside || FMouseDownMove || FGridState != gsNormal) return;
   int ACol = -1;
   int ARow = -1;
   MouseToCell(FMousePos.X, FMousePos.Y, ACol, ARow);
   if (ACol < 0 || ARow < 0 || (ACol == FLastHintPos.X && ARow == FLastHintPos.Y)) return;
-  String hint;
+  // Asked of the grid's window procedure, as the desktop's hint machinery asks a control.
   THintInfo info;
   info.CursorPos = FMousePos;
-  BuildCellHint(hint, info);
+  Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+  const String& hint = info.HintStr;
   if (hint.empty()) {
     HideCellHint();
     return;

@@ -1985,6 +1985,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // under the mouse (AnchorHint), the cell's text (HintShowCells, or HintShowLargeText when it
   // does not fit), then OnGridHint; empty when none.
   void BuildCellHint(String& HintStr, THintInfo& HintInfo);
+  // CM_HINTSHOW, LParam a THintInfo*: BuildCellHint fills its HintStr and place; answers 0.
+  void HandleHintShow(TMessage& Message);
   // With ScrollProportional the bars count pixels: a thumb is as long as the share of the rows
   // (columns) in view. These show the bars again after sizes changed.
   // Repaints the floating footer's panel (after scrolling and sizing).

@@ -178,13 +178,13 @@ TEST_F(GridScrollingTest, AHintShowsWhenTheMouseRestsOnACellAndGoesWhenItLeaves)
 TEST_F(GridScrollingTest, TheHintOfACellFollowsTheHintSettings) {
   grid->SetCells(3, 5, "<b>bold</b> text");
   grid->SetCells(4, 5, "a text far too long to fit into the width of its cell");
+  // Asked as the hint machinery asks a control: CM_HINTSHOW with the hint's information.
   auto hintOf = [&](int ACol, int ARow) {
-    String hint;
     THintInfo info;
     info.CursorPos = Middle(grid->CellRect(ACol, ARow));
-    grid->BuildCellHint(hint, info);
+    EXPECT_EQ(grid->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
     EXPECT_EQ(info.HintColor, grid->HintColor);
-    return hint;
+    return info.HintStr;
   };
   struct Case {
     bool Cells, Large, HTML;
