@@ -191,7 +191,7 @@ void TRivErodovOzar::ShowEditLinkEditor(int ACol, int ARow) {
   TEditLink* link = FEditLink;
   if (link == nullptr) return;
   const int realCol = RealColIndex(ACol);
-  const TRect r = CellRect(ACol, ARow);
+  const TRect r = MirroredEditorRect(CellRect(ACol, ARow));
   EditMode = true;
   FSpecialEditor = true;
   link->FOwner = this;

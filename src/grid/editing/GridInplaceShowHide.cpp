@@ -142,7 +142,7 @@ void TRivErodovOzar::CellControlsUpdate(bool RebuildList) {
       control->Hide();
       continue;
     }
-    const TRect r = CellRect(col, row);
+    const TRect r = MirroredEditorRect(CellRect(col, row));
     control->SetBounds(r.Left - 1, r.Top - 1, r.Width() + 1, r.Height() + 1);
     control->Show();
   }

@@ -177,6 +177,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
   TRect r = CellRect(ACol, ARow);
   const TPoint base = BaseCell(ACol, ARow);
   if (base.X != ACol || base.Y != ARow) r = CellRect(base.X, base.Y);
+  r = MirroredEditorRect(r);
   const int c = RealColIndex(ACol);
   const int w = r.Right - r.Left - 1;
   const int h = r.Bottom - r.Top - 1;

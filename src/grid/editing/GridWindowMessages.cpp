@@ -20,6 +20,7 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
     HandleEditDone(Message);
     return;
   }
+  MirrorMouseMessage(Message);
   if (!IsDestroying()) {
     if (HandleMoveMessage(Message)) return;
     if (HandlePanMessage(Message)) return;

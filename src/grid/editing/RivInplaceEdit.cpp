@@ -96,7 +96,7 @@ void TRivInplaceEdit::UpdateContents() {
 void TRivInplaceEdit::BoundsChanged() {
   TInplaceEdit::BoundsChanged();
   if (FGrid == nullptr) return;
-  const TRect r = FGrid->CellRect(FGrid->Col(), FGrid->Row());
+  const TRect r = FGrid->MirroredEditorRect(FGrid->CellRect(FGrid->Col(), FGrid->Row()));
   if (r.Width() <= 0 || r.Height() <= 0) return;
   SetBounds(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
   SetFormattingRect(TRect(3, 3, Width() - 2, Height()));

@@ -138,5 +138,5 @@ bool TRivErodovOzar::IsOnSizingBorder(int X, int Y) {
 
 void TRivErodovOzar::ScreenToCell(TPoint pt, int& ACol, int& ARow) {
   const TPoint p = ScreenToClient(pt);
-  MouseToCell(p.X, p.Y, ACol, ARow);
+  MouseToCell(MirroredClientX(p.X), p.Y, ACol, ARow);
 }

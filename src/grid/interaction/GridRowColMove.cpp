@@ -228,6 +228,7 @@ bool TRivErodovOzar::HandleMoveMessage(TMessage& Message) {
       TPoint p;
       if (GetCursorPos(p)) {
         p = ScreenToClient(p);
+        p.X = MirroredClientX(p.X);
         if (p.X < 0 || p.Y < 0 || p.X > Width() || p.Y > Height()) RowColMoveStep(p.X, p.Y);
       }
       return true;

@@ -214,7 +214,7 @@ void TRivErodovOzar::PaintPanMark() {
     // The mark lies under the pointer when the pan starts: what the pointer does over it is
     // the grid's.
     FPanMark->OnMouseMove = [this](TObject*, TShiftState, int X, int Y) {
-      FMousePos = TPoint{FPanMark->Left() + X, FPanMark->Top() + Y};
+      FMousePos = TPoint{MirroredClientX(FPanMark->Left() + X), FPanMark->Top() + Y};
     };
     FPanMark->OnMouseDown = [this](TObject*, TMouseButton Button, TShiftState, int X, int Y) {
       const UINT msg = Button == mbLeft ? WM_LBUTTONDOWN : Button == mbRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
@@ -235,11 +235,13 @@ void TRivErodovOzar::PaintPanMark() {
     FPanMark->SetBounds(FPanMark->Left(), FPanMark->Top(), mark.Width(), mark.Height());
     FPanMark->Tag = IntelliPan + 1;
   }
-  FPanMark->SetBounds(wheelpanpos.X, wheelpanpos.Y, FPanMark->Width(), FPanMark->Height());
+  // The pan origin is a grid position; the mark is a window, which a right-to-left grid does not mirror.
+  FPanMark->SetBounds(MirroredClientX(wheelpanpos.X), wheelpanpos.Y, FPanMark->Width(), FPanMark->Height());
   FPanMark->SetVisible(true);
 }
 
 void TRivErodovOzar::InvalidatePanMark() {
   if (FPanMark != nullptr) FPanMark->SetVisible(false);
-  InvalidateArea(TRect{wheelpanpos.X, wheelpanpos.Y, wheelpanpos.X + 32, wheelpanpos.Y + 32});
+  const int x = MirroredClientX(wheelpanpos.X);
+  InvalidateArea(TRect{x, wheelpanpos.Y, x + 32, wheelpanpos.Y + 32});
 }

@@ -2074,6 +2074,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FSelectionClick = false;
   int FOldKeepLeftCol = -1;
 
+  // ---- Right-to-left mouse (GridMouseMirroring.cpp) ----
+  // The painter mirrors the canvas of a right-to-left grid and works in left-to-right
+  // coordinates; the mouse positions the window system gives are mirrored the same way, once,
+  // on arrival, so every handler finds the cell the user sees.
+  int MirroredClientX(int X) const;
+  void MirrorMouseMessage(TMessage& Message) const;
+  TRect MirroredEditorRect(const TRect& R) const;
+
   // ---- Mouse move, hover and cursors (GridMouseMove.cpp) ----
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;

@@ -67,6 +67,17 @@ TEST_F(EditLinkTest, InplaceEditorLiesOverTheCellAndAnArrowWritesBackAndMoves) {
   EXPECT_FALSE(grid->EditMode);
 }
 
+// A right-to-left grid shows the cell mirrored, its grid line at its left.
+TEST_F(EditLinkTest, OnARightToLeftGridTheEditorLiesOverTheMirroredCell) {
+  grid->SetBiDiMode(bdRightToLeft);
+  Open();
+  const TRect r = grid->CellRect(2, 2);
+  const int w = grid->ClientWidth();
+  EXPECT_EQ(link->Edit->Left(), w - r.Right + 1);
+  EXPECT_EQ(link->Edit->Width(), r.Width() - grid->GridLineWidth());
+  EXPECT_EQ(link->Edit->Top(), r.Top);
+}
+
 TEST_F(EditLinkTest, EscapePutsBackTheTextTheCellHadWhenEditingBegan) {
   Open();
   link->Edit->SetText("typed");

@@ -17,6 +17,7 @@ class TInteractionGrid : public TRivErodovOzar {
  public:
   using TRivErodovOzar::TRivErodovOzar;
   using TRivErodovOzar::FMousePos;
+  using TRivErodovOzar::FPanMark;
 };
 
 class InteractionGridTest : public ::testing::Test {

@@ -56,6 +56,35 @@ TEST_F(RealGridMouse, DraggingSelectsARangeAndShiftClickExtendsIt) {
 // The editing grid with the selection resizer: dragging the handle at the selection's
 // bottom-right corner repeats the selected cells over the new area, and the user's clipboard
 // keeps what it had.
+// A right-to-left grid shows its columns from the right edge: a click on the cell the user
+// sees there edits that cell, with the editor standing over it.
+TEST_F(RealGridMouse, ARightToLeftGridEditsTheMirroredCellUnderThePointer) {
+  grid->SetBiDiMode(bdRightToLeft);
+  Settle();
+  const int w = grid->ClientWidth();
+  const TRect cell = grid->CellRect(2, 3);
+  const TRect shown{w - cell.Right, cell.Top, w - cell.Left, cell.Bottom};
+  grid->SetCells(2, 3, "before");
+  const String other = grid->Cells(grid->ColCount() - 3, 3);
+  ClickAt(grid, (shown.Left + shown.Right) / 2, (shown.Top + shown.Bottom) / 2);
+  EXPECT_EQ(grid->Col(), 2);
+  EXPECT_EQ(grid->Row(), 3);
+  Type(grid, "after");
+  auto* edit = grid->InplaceEditor();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(edit); }));
+  const TRect at = ViewBounds(edit);
+  // The grid line of a mirrored cell is its leftmost pixel; the editor covers the rest.
+  EXPECT_EQ(at.Left, shown.Left + 1);
+  EXPECT_EQ(at.Right, shown.Right);
+  EXPECT_EQ(at.Top, shown.Top);
+  Key(grid, VK_RETURN);
+  EXPECT_EQ(grid->Cells(2, 3), "after");
+  EXPECT_EQ(grid->Cells(grid->ColCount() - 3, 3), other);
+  grid->SetBiDiMode(bdLeftToRight);
+  ExpectMainWindowUsable();
+}
+
 TEST_F(RealGridMouse, DraggingTheSelectionResizerRepeatsTheCellsAndLeavesTheClipboard) {
   grid->SelectionRectangle = true;
   grid->SelectionResizer = true;
