@@ -245,7 +245,10 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
   bool extend = Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect) && !rowSelect;
   TGridCoord target = FCurrent;
   int page = std::max(1, VisibleRowCount());
-  switch (Key) {
+  // A right-to-left grid shows its columns mirrored: the arrow goes the way it points on screen.
+  Word step = Key;
+  if (UseRightToLeftAlignment() && (step == VK_LEFT || step == VK_RIGHT)) step = step == VK_LEFT ? VK_RIGHT : VK_LEFT;
+  switch (step) {
     case VK_UP:
       target.Y -= 1;
       break;

@@ -248,8 +248,7 @@ bool TRivErodovOzar::HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int
 
 // Arrows step over cells the grid reports fixed inside the data area.
 bool TRivErodovOzar::SkipFixedCellsStep(Word Key) {
-  // This platform lays every grid out left to right.
-  const bool rtl = false;
+  const bool rtl = UseRightToLeftAlignment();
   const int c = Col();
   const int r = Row();
   if ((Key == VK_LEFT && !rtl) || (Key == VK_RIGHT && rtl)) {

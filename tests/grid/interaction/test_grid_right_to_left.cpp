@@ -43,6 +43,20 @@ TEST_F(RightToLeftGrid, APressSelectsTheCellShownUnderThePointer) {
   }
 }
 
+TEST_F(RightToLeftGrid, ArrowsGoTheWayTheyPointOnScreen) {
+  grid->FocusCell(3, 3);
+  Press(VK_RIGHT);
+  EXPECT_EQ(grid->Col(), 2);
+  Press(VK_LEFT);
+  Press(VK_LEFT);
+  EXPECT_EQ(grid->Col(), 4);
+  // Stepping over a run of cells the grid reports fixed goes the same way.
+  grid->Navigation()->SkipFixedCells = true;
+  grid->OnIsFixedCell = [](TObject*, int ARow, int ACol, bool& IsFixed) { IsFixed = ARow == 3 && (ACol == 5 || ACol == 6); };
+  Press(VK_LEFT);
+  EXPECT_EQ(grid->Col(), 7);
+}
+
 TEST_F(RightToLeftGrid, ADragSelectsTheRangeBetweenTheCellsShown) {
   grid->SetOptions(grid->Options() - goEditing);
   const TRect top = grid->CellRect(1, 2);
