@@ -7,6 +7,7 @@
 #include "classlib/Caret.h"
 #include "classlib/Clipbrd.h"
 #include "classlib/RichEdit.h"
+#include "classlib/SysUtils.h"
 #include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 
@@ -30,19 +31,6 @@ int PreviousWord(const String& Text, int Pos) {
   return Pos;
 }
 
-// CR LF, lone CR and LF all start a paragraph.
-String ParagraphText(const String& Value) {
-  String out;
-  for (size_t i = 0; i < Value.size(); ++i) {
-    if (Value[i] == '\r') {
-      out += '\n';
-      if (i + 1 < Value.size() && Value[i + 1] == '\n') ++i;
-    } else {
-      out += Value[i];
-    }
-  }
-  return out;
-}
 
 size_t LineOf(const TRichLayout& Layout, int Pos) {
   size_t line = 0;
@@ -137,7 +125,8 @@ String TRichEdit::SelText() const { return RichPlainText(Selection(), "\r\n"); }
 
 void TRichEdit::SetSelText(const String& Value) {
   TRichRun run = LookAtCaret();
-  run.Text = ParagraphText(Value);
+  // CR LF, lone CR and LF all start a paragraph.
+  run.Text = LineBreaksToLF(Value);
   ReplaceSelection(run.Text.empty() ? TRichDocument{} : TRichDocument{run});
 }
 

@@ -659,3 +659,17 @@ String Format(const String& Pattern, std::initializer_list<TVarRec> Args, const 
 String Format(const String& Pattern, std::initializer_list<TVarRec> Args) {
   return Format(Pattern, Args, FormatSettings);
 }
+
+String LineBreaksToLF(const String& S) {
+  String out;
+  out.reserve(S.size());
+  for (size_t i = 0; i < S.size(); ++i) {
+    if (S[i] == '\r') {
+      out += '\n';
+      if (i + 1 < S.size() && S[i + 1] == '\n') ++i;
+    } else {
+      out += S[i];
+    }
+  }
+  return out;
+}

@@ -173,6 +173,8 @@ String Format(const String& Pattern, std::initializer_list<TVarRec> Args, const 
 
 // Remove leading and/or trailing blanks and control characters (bytes <= ' ').
 String Trim(const String& S);
+// Line breaks as one LF each: CR LF and a lone CR alike.
+String LineBreaksToLF(const String& S);
 String TrimLeft(const String& S);
 String TrimRight(const String& S);
 // ASCII letters only; other bytes unchanged.

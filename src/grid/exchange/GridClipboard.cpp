@@ -7,6 +7,7 @@
 #include "classlib/Clipbrd.h"
 #include "classlib/RichEdit.h"
 #include "classlib/Streams.h"
+#include "classlib/SysUtils.h"
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/exchange/GridStreamCarriers.h"
@@ -17,20 +18,6 @@ namespace {
 const char kCellsFormat[] = "TRivErodovOzar Cells";
 const char kRichFormat[] = "Rich Text Format";
 
-// Line breaks of a cell as one LF each: CR LF and a lone CR alike.
-String LineBreaksToLF(const String& S) {
-  String out;
-  out.reserve(S.size());
-  for (size_t i = 0; i < S.size(); ++i) {
-    if (S[i] == '\r') {
-      out += '\n';
-      if (i + 1 < S.size() && S[i + 1] == '\n') ++i;
-    } else {
-      out += S[i];
-    }
-  }
-  return out;
-}
 
 // Text from another program ends its lines with LF: a lone LF outside a quoted field becomes
 // CR LF, so that it ends a row as CR LF does.
