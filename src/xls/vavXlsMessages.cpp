@@ -238,24 +238,23 @@ void ArrayOfByte::assign(size_t Count, Byte Value) {
   resize(Count, Value);
 }
 
+Byte* ArrayOfByte::OpenGap(size_t At, size_t Count) {
+  if (FSize + Count > FCapacity) Grow(FSize + Count);
+  std::memmove(FData + At + Count, FData + At, FSize - At);
+  FSize += static_cast<uint32_t>(Count);
+  return FData + At;
+}
+
 ArrayOfByte::iterator ArrayOfByte::insert(const_iterator Pos, size_t Count, Byte Value) {
   const size_t at = static_cast<size_t>(Pos - FData);
   if (Count == 0) return FData + at;
-  if (FSize + Count > FCapacity) Grow(FSize + Count);
-  std::memmove(FData + at + Count, FData + at, FSize - at);
-  std::memset(FData + at, Value, Count);
-  FSize += static_cast<uint32_t>(Count);
-  return FData + at;
+  return static_cast<iterator>(std::memset(OpenGap(at, Count), Value, Count));
 }
 
 ArrayOfByte::iterator ArrayOfByte::InsertBytes(const_iterator Pos, const Byte* Bytes, size_t Count) {
   const size_t at = static_cast<size_t>(Pos - FData);
   if (Count == 0) return FData + at;
-  if (FSize + Count > FCapacity) Grow(FSize + Count);
-  std::memmove(FData + at + Count, FData + at, FSize - at);
-  std::memcpy(FData + at, Bytes, Count);
-  FSize += static_cast<uint32_t>(Count);
-  return FData + at;
+  return static_cast<iterator>(std::memcpy(OpenGap(at, Count), Bytes, Count));
 }
 
 ArrayOfByte::iterator ArrayOfByte::erase(const_iterator First, const_iterator Last) {

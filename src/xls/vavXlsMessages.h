@@ -285,6 +285,8 @@ class ArrayOfByte {
   size_t CheckedPos(size_t Pos) const;
   // Room for at least Count bytes, growing geometrically.
   void Grow(size_t Count);
+  // Moves the bytes from At on by Count and answers the gap.
+  Byte* OpenGap(size_t At, size_t Count);
   iterator InsertBytes(const_iterator Pos, const Byte* Bytes, size_t Count);
 
   Byte* FData = FInline;
