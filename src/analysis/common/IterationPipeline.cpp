@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 int UsableProcessors() {
@@ -19,6 +20,111 @@ int IterationPipeline::WorkersFor(int64_t Iterations, int BatchSize, int MostUse
   return static_cast<int>(std::min<int64_t>(std::min(processors, std::max(MostUseful, 1)), batches));
 }
 
+namespace {
+
+// Threads kept from one run to the next and lent to each run's pipeline: starting a thread
+// costs more than a short run's whole evaluation (about 50 us each on a virtual machine), so
+// a run only wakes threads that wait from the run before. They are started when a run first
+// asks for more than there are, and wait for the next run until the process ends; the object
+// is never destroyed, so no thread can find it gone at exit.
+class LentThreads {
+ public:
+  static LentThreads& Instance() {
+    static LentThreads* threads = new LentThreads;
+    return *threads;
+  }
+
+  // Runs Work(0) .. Work(Count - 1) of Pipeline on threads of their own; returns how many
+  // began (fewer only when the system refuses a new thread).
+  int Lend(IterationPipeline* Pipeline, int Count, void (*Work)(IterationPipeline*, int)) {
+    std::unique_lock<std::mutex> lock(FLock);
+    while (FThreads - FBusy < static_cast<size_t>(Count) && FThreads < kMostThreads) {
+      if (!StartThread()) break;
+    }
+    const int lent = static_cast<int>(std::min<size_t>(static_cast<size_t>(Count), FThreads - FBusy));
+    for (int w = 0; w < lent; ++w) FJobs.push_back({Pipeline, w, Work});
+    FBusy += static_cast<size_t>(lent);
+    lock.unlock();
+    if (lent == 1)
+      FJobReady.notify_one();
+    else if (lent > 1)
+      FJobReady.notify_all();
+    return lent;
+  }
+
+ private:
+  struct Job {
+    IterationPipeline* Pipeline;
+    int Worker;
+    void (*Work)(IterationPipeline*, int);
+  };
+  // Far more than any machine's processors: a bound against a fault, not a setting.
+  static constexpr size_t kMostThreads = 1024;
+  // Small stacks: the evaluations use their own scratch, not the stack.
+  static constexpr size_t kStack = 2u << 20;
+
+  bool StartThread() {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kStack);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attributes, &LentThreads::Main, this) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!started) return false;
+    pthread_detach(thread);
+    ++FThreads;
+    return true;
+  }
+
+  static void* Main(void* Self) {
+    LentThreads& t = *static_cast<LentThreads*>(Self);
+    std::unique_lock<std::mutex> lock(t.FLock);
+    for (;;) {
+      t.FJobReady.wait(lock, [&] { return !t.FJobs.empty(); });
+      const Job job = t.FJobs.front();
+      t.FJobs.pop_front();
+      lock.unlock();
+      job.Work(job.Pipeline, job.Worker);
+      lock.lock();
+      --t.FBusy;
+    }
+  }
+
+  std::mutex FLock;
+  std::condition_variable FJobReady;
+  std::deque<Job> FJobs;
+  size_t FThreads = 0;       // started
+  size_t FBusy = 0;          // lent and not yet back
+};
+
+}  // namespace
+
+namespace {
+
+// How long a thread with nothing to do keeps looking before it sleeps: a sleep and its wake-up
+// go through the system and cost tens of microseconds on a virtual machine, longer than most
+// hand-overs between the run's thread and its workers take.
+constexpr auto kSpin = std::chrono::microseconds(100);
+
+inline void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+}  // namespace
+
+bool SpinFor(const std::function<bool()>& Ready) {
+  const auto until = std::chrono::steady_clock::now() + kSpin;
+  for (unsigned i = 1;; ++i) {
+    if (Ready()) return true;
+    Pause();
+    if (i % 64 == 0 && std::chrono::steady_clock::now() > until) return Ready();
+  }
+}
+
 IterationPipeline::IterationPipeline(int Workers, int BatchSize, EvaluateFn Evaluate)
     : FEvaluate(std::move(Evaluate)),
       FBatchSize(std::max(BatchSize, 1)),
@@ -26,56 +132,32 @@ IterationPipeline::IterationPipeline(int Workers, int BatchSize, EvaluateFn Eval
       // that, so that the slots stay in the caches.
       FBatches(Workers > 0 ? Workers + 2 : 1),
       FBusy(static_cast<size_t>(FBatches), 0) {
-  FWorkerCount = std::max(Workers, 0);
-  FThreads.assign(static_cast<size_t>(FWorkerCount), pthread_t{});
-  // Without its first worker the run goes on without workers.
-  if (FWorkerCount > 0 && !StartWorker(0)) FWorkerCount = 0;
-}
-
-namespace {
-// Small stacks, which the C library keeps for the next run's workers: a run's evaluations use
-// their own scratch, not the stack.
-constexpr size_t kWorkerStack = 2u << 20;
-}  // namespace
-
-bool IterationPipeline::StartWorker(int Worker) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, kWorkerStack);
-  auto* start = new WorkerStart{this, Worker};
-  const bool started =
-      pthread_create(&FThreads[static_cast<size_t>(Worker)], &attributes, &IterationPipeline::WorkerMain, start) == 0;
-  pthread_attr_destroy(&attributes);
-  if (!started) delete start;
-  return started;
-}
-
-void* IterationPipeline::WorkerMain(void* Start) {
-  const WorkerStart start = *static_cast<WorkerStart*>(Start);
-  delete static_cast<WorkerStart*>(Start);
-  IterationPipeline& p = *start.Pipeline;
-  // Each worker starts the next, so that the calling thread goes on drawing while they come up.
-  // A thread the system refuses leaves the run with the workers it has.
-  const int next = start.Worker + 1;
-  const bool started = next < p.FWorkerCount && p.StartWorker(next);
-  p.Work(start.Worker);
-  if (started) pthread_join(p.FThreads[static_cast<size_t>(next)], nullptr);
-  return nullptr;
+  if (Workers > 0) {
+    // Held while lending, so that no worker begins before the count of those lent is set.
+    std::lock_guard<std::mutex> lock(FLock);
+    FWorkerCount = LentThreads::Instance().Lend(this, Workers, [](IterationPipeline* p, int Worker) {
+      p->Work(Worker);
+      std::lock_guard<std::mutex> lock(p->FLock);
+      // The pipeline may go the moment the last worker has said so.
+      if (--p->FWorkersIn == 0) p->FWorkersOut.notify_all();
+    });
+    FWorkersIn = FWorkerCount;
+  }
 }
 
 IterationPipeline::~IterationPipeline() {
-  {
-    std::lock_guard<std::mutex> lock(FLock);
-    FStop = true;
-    FQueue.clear();
-  }
+  std::unique_lock<std::mutex> lock(FLock);
+  FStop = true;
+  FStopping.store(true, std::memory_order_relaxed);
+  FQueue.clear();
+  FQueued.store(0, std::memory_order_relaxed);
   FWorkReady.notify_all();
-  // Each worker ends the one it started.
-  if (FWorkerCount > 0) pthread_join(FThreads[0], nullptr);
+  // The threads go back to wait for the next run; none touches this pipeline afterwards.
+  FWorkersOut.wait(lock, [&] { return FWorkersIn == 0; });
 }
 
 int IterationPipeline::Acquire() {
-  if (FFilled == 0 && !(FWorkerCount == 0)) {
+  if (FFilled == 0 && FWorkerCount > 0) {
     std::unique_lock<std::mutex> lock(FLock);
     for (;;) {
       if (FError) RaiseFirstError(lock);
@@ -85,15 +167,10 @@ int IterationPipeline::Acquire() {
         FFilling = static_cast<int>(free - FBusy.begin());
         break;
       }
-      // Workers are busy with at most one batch each, so with every batch handed over one at
-      // least is still waiting: take the oldest.
-      if (!FQueue.empty()) {
-        const QueuedBatch batch = FQueue.front();
-        FQueue.pop_front();
-        Evaluate(batch, FWorkerCount, lock);
-        continue;
-      }
-      FBatchDone.wait(lock);
+      // Every batch is with a worker or waiting for one. A batch comes free within a fraction
+      // of a batch's time while the workers run; one still waiting after several batches'
+      // time means they are not given time, and it is evaluated here.
+      if (!WaitForBatchDone(lock, Patience()) && !FQueue.empty()) TakeOldest(lock, FWorkerCount);
     }
   }
   return FFilling * FBatchSize + FFilled;
@@ -105,53 +182,68 @@ void IterationPipeline::Submit() {
 
 void IterationPipeline::Finish() {
   if (FFilled > 0) Dispatch(FFilled);
-  if ((FWorkerCount == 0)) return;
+  if (FWorkerCount == 0) return;
   std::unique_lock<std::mutex> lock(FLock);
-  // Batches still waiting for a worker are evaluated here too.
-  while (!FQueue.empty() && !FError) {
-    const QueuedBatch batch = FQueue.front();
-    FQueue.pop_front();
-    Evaluate(batch, FWorkerCount, lock);
-  }
-  FBatchDone.wait(lock, [&] { return FUnderWay == 0; });
+  // Nothing more to draw: batches still waiting for a worker are evaluated here too.
+  while (!FQueue.empty() && !FError) TakeOldest(lock, FWorkerCount);
+  while (FUnderWay > 0) WaitForBatchDone(lock, std::chrono::hours(1));
   if (FError) RaiseFirstError(lock);
 }
 
 void IterationPipeline::Dispatch(int Count) {
   const int batch = FFilling;
   FFilled = 0;
-  if ((FWorkerCount == 0)) {
+  if (FWorkerCount == 0) {
     FEvaluate(batch * FBatchSize, Count, 0);
     return;
   }
+  bool wake = false;
   {
     std::lock_guard<std::mutex> lock(FLock);
     FBusy[static_cast<size_t>(batch)] = 1;
     ++FUnderWay;
     FQueue.push_back({batch, Count, FSequence++});
+    FQueued.store(static_cast<int>(FQueue.size()), std::memory_order_release);
+    wake = FWorkersAsleep > 0;
   }
-  FWorkReady.notify_one();
+  if (wake) FWorkReady.notify_one();
 }
 
 void IterationPipeline::Work(int Worker) {
   std::unique_lock<std::mutex> lock(FLock);
   for (;;) {
-    FWorkReady.wait(lock, [&] { return FStop || !FQueue.empty(); });
+    if (!FStop && FQueue.empty()) {
+      lock.unlock();
+      SpinFor([&] {
+        return FQueued.load(std::memory_order_acquire) > 0 || FStopping.load(std::memory_order_relaxed);
+      });
+      lock.lock();
+      ++FWorkersAsleep;
+      FWorkReady.wait(lock, [&] { return FStop || !FQueue.empty(); });
+      --FWorkersAsleep;
+    }
     if (FStop) return;
-    const QueuedBatch batch = FQueue.front();
-    FQueue.pop_front();
-    Evaluate(batch, Worker, lock);
+    TakeOldest(lock, Worker);
   }
+}
+
+void IterationPipeline::TakeOldest(std::unique_lock<std::mutex>& Lock, int Worker) {
+  const QueuedBatch batch = FQueue.front();
+  FQueue.pop_front();
+  FQueued.store(static_cast<int>(FQueue.size()), std::memory_order_relaxed);
+  Evaluate(batch, Worker, Lock);
 }
 
 void IterationPipeline::Evaluate(const QueuedBatch& Batch, int Worker, std::unique_lock<std::mutex>& Lock) {
   Lock.unlock();
+  const auto start = std::chrono::steady_clock::now();
   std::exception_ptr error;
   try {
     FEvaluate(Batch.Index * FBatchSize, Batch.Count, Worker);
   } catch (...) {
     error = std::current_exception();
   }
+  const auto took = std::chrono::steady_clock::now() - start;
   Lock.lock();
   if (error && (!FError || Batch.Sequence < FErrorSequence)) {
     FError = error;
@@ -159,12 +251,36 @@ void IterationPipeline::Evaluate(const QueuedBatch& Batch, int Worker, std::uniq
   }
   FBusy[static_cast<size_t>(Batch.Index)] = 0;
   --FUnderWay;
-  FBatchDone.notify_all();
+  FBatchTime += took;
+  ++FBatchesDone;
+  FDone.store(FBatchesDone, std::memory_order_release);
+  if (FDoneAwaited) FBatchDone.notify_all();
+}
+
+bool IterationPipeline::WaitForBatchDone(std::unique_lock<std::mutex>& Lock, std::chrono::nanoseconds Longest) {
+  const int64_t done = FBatchesDone;
+  Lock.unlock();
+  if (SpinFor([&] { return FDone.load(std::memory_order_acquire) != done; })) {
+    Lock.lock();
+    return true;
+  }
+  Lock.lock();
+  FDoneAwaited = true;
+  const bool came = FBatchDone.wait_for(Lock, Longest, [&] { return FBatchesDone != done; });
+  FDoneAwaited = false;
+  return came;
+}
+
+std::chrono::nanoseconds IterationPipeline::Patience() const {
+  // Four batches' time (a batch comes free about every batch's time / workers), at least 2 ms;
+  // 20 ms before the first batch has ended.
+  if (FBatchesDone == 0) return std::chrono::milliseconds(20);
+  return std::max<std::chrono::nanoseconds>(std::chrono::milliseconds(2), 4 * FBatchTime / FBatchesDone);
 }
 
 void IterationPipeline::RaiseFirstError(std::unique_lock<std::mutex>& Lock) {
   // A later batch may fail before an earlier one has ended: the earliest decides.
-  FBatchDone.wait(Lock, [&] { return FUnderWay == 0; });
+  while (FUnderWay > 0) WaitForBatchDone(Lock, std::chrono::hours(1));
   std::exception_ptr error = FError;
   Lock.unlock();
   std::rethrow_exception(error);

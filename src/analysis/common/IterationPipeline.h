@@ -10,23 +10,31 @@
 // own scratch and the places of their iterations' results.
 //
 // Slots are handed to the workers a batch at a time (a batch of short evaluations is worth one
-// hand-over). Without workers, a full batch is evaluated at once on the calling thread. The
-// calling thread never waits for a worker to be given time: when no batch is free it evaluates
-// the oldest batch still waiting for a worker itself, so a run goes on at the speed of one
-// thread on a machine whose processors are all busy.
+// hand-over). Without workers, a full batch is evaluated at once on the calling thread. When no
+// batch is free the calling thread waits for one, since the workers are as many as the
+// processors; but a batch still waiting for a worker after several batches' time is evaluated
+// on the calling thread, so a run goes on at the speed of one thread on a machine whose
+// processors are all busy. Workers are threads kept from one run to the next (starting
+// threads costs more than a short run), and threads with nothing to do look for work a short
+// while before they sleep.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <pthread.h>
 #include <vector>
 
 // Processors this process may run on (its affinity mask), at least 1.
 int UsableProcessors();
+
+// Looks at Ready again and again for a short while (about 0.1 ms) rather than sleeping until
+// another thread says it holds: true when it held within that time.
+bool SpinFor(const std::function<bool()>& Ready);
 
 class IterationPipeline {
  public:
@@ -39,10 +47,10 @@ class IterationPipeline {
   // more), none on a single processor or for a single batch.
   static int WorkersFor(int64_t Iterations, int BatchSize, int MostUseful);
 
-  // Starts Workers threads over a ring of enough batches of BatchSize slots to keep them busy.
+  // Takes Workers threads over a ring of enough batches of BatchSize slots to keep them busy.
   IterationPipeline(int Workers, int BatchSize, EvaluateFn Evaluate);
-  // Drops the batches not yet begun, waits for those under evaluation and ends the workers:
-  // no thread outlives the pipeline.
+  // Drops the batches not yet begun, waits for those under evaluation and gives the workers
+  // back: no thread touches the pipeline after it has gone.
   ~IterationPipeline();
   IterationPipeline(const IterationPipeline&) = delete;
   IterationPipeline& operator=(const IterationPipeline&) = delete;
@@ -69,6 +77,13 @@ class IterationPipeline {
 
   void Dispatch(int Count);
   void Work(int Worker);
+  // With the lock held: takes the oldest batch waiting for a worker and evaluates it.
+  void TakeOldest(std::unique_lock<std::mutex>& Lock, int Worker);
+  // With the lock held: waits until another batch has been evaluated, at most Longest; true
+  // when one was.
+  bool WaitForBatchDone(std::unique_lock<std::mutex>& Lock, std::chrono::nanoseconds Longest);
+  // How long the calling thread waits for a free batch before it evaluates one itself.
+  std::chrono::nanoseconds Patience() const;
   // Evaluates Batch with the scratch of Worker and records its end; called without the lock.
   void Evaluate(const QueuedBatch& Batch, int Worker, std::unique_lock<std::mutex>& Lock);
   // With the lock held: waits for every evaluation under way, then raises the first error.
@@ -91,14 +106,16 @@ class IterationPipeline {
   bool FStop = false;
   std::exception_ptr FError;
   int64_t FErrorSequence = 0;
-  // The workers' threads: worker 0 started by the pipeline, each further one by the one
-  // before it, which also ends it (starting a thread costs more than a short run's batch).
-  struct WorkerStart {
-    IterationPipeline* Pipeline;
-    int Worker;
-  };
-  bool StartWorker(int Worker);
-  static void* WorkerMain(void* Start);
+  int FWorkersAsleep = 0;       // waiting on FWorkReady
+  bool FDoneAwaited = false;    // the calling thread waits on FBatchDone
+  int64_t FBatchesDone = 0;
+  std::chrono::nanoseconds FBatchTime{0};  // spent evaluating them
+  // What the spinning threads look at without the lock.
+  std::atomic<int> FQueued{0};
+  std::atomic<int64_t> FDone{0};
+  std::atomic<bool> FStopping{false};
+  // Workers lent to this pipeline and not yet back; it waits for them before it goes.
   int FWorkerCount = 0;
-  std::vector<pthread_t> FThreads;
+  int FWorkersIn = 0;
+  std::condition_variable FWorkersOut;
 };

@@ -137,15 +137,24 @@ void RegressionPermutations::Evaluate(int First, int Count, Scratch& S) {
 
 void RegressionPermutations::TakeTurn(Integer Iteration, int Count, const int32_t* Final,
                                       std::vector<double>& Start) {
-  {
+  // The batches are taken up in iteration order, so the one before is under way or done, and
+  // its turn comes soon: look for it a while before sleeping on it.
+  auto mine = [&] { return FNext.load(std::memory_order_acquire) == Iteration; };
+  if (!SpinFor(mine)) {
     std::unique_lock<std::mutex> lock(FTurnLock);
-    // The batches are taken up in iteration order, so the one before is under way or done.
-    FTurn.wait(lock, [&] { return FNext == Iteration; });
-    Start = FChainY;
-    for (size_t k = 0; k < FCount; ++k) FChainY[k] = Start[static_cast<size_t>(Final[k])];
-    FNext = Iteration + Count;
+    ++FAsleep;
+    FTurn.wait(lock, mine);
+    --FAsleep;
   }
-  FTurn.notify_all();
+  Start = FChainY;
+  for (size_t k = 0; k < FCount; ++k) FChainY[k] = Start[static_cast<size_t>(Final[k])];
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(FTurnLock);
+    FNext.store(Iteration + Count, std::memory_order_release);
+    wake = FAsleep > 0;
+  }
+  if (wake) FTurn.notify_all();
 }
 
 std::vector<TChartPoint> RegressionLinePoints(const std::vector<double>& X, const std::vector<double>& Y,

@@ -3,6 +3,7 @@
 // it. Draws come from the program's one random source, in the order the run makes them.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -83,7 +84,8 @@ class RegressionPermutations {
   // The order of Y the permutations up to FNext - 1 leave, which batch FNext takes.
   std::mutex FTurnLock;
   std::condition_variable FTurn;
-  Integer FNext = 1;
+  std::atomic<Integer> FNext{1};
+  int FAsleep = 0;  // batches waiting on FTurn
   std::vector<double> FChainY;
   // Last, so that it ends its workers before the buffers they use go.
   std::unique_ptr<IterationPipeline> FPipeline;
