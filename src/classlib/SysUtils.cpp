@@ -364,7 +364,15 @@ TFloatRec FloatToDecimal(long double value, int precision, int decimals) {
   if (value == 0) return rec;
   precision = std::clamp(precision, 1, 18);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(value));
+  const double asDouble = static_cast<double>(value);
+  if (static_cast<long double>(asDouble) == value) {
+    // Most values are doubles: their exact conversion gives the same 18 digits as the
+    // extended one, four times as fast.
+    char* end = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(asDouble), std::chars_format::scientific, 17).ptr;
+    *end = 0;
+  } else {
+    std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(value));
+  }
   String digits;
   digits += buf[0];
   digits.append(buf + 2, 17);

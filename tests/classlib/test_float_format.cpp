@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "classlib/SysUtils.h"
 #include "classlib/Variants.h"
@@ -96,6 +102,30 @@ TEST_F(FloatFormat, FloatToStrRoundsHalvesOfTheFifteenDigitForm) {
   EXPECT_EQ(FloatToStr(0.1234567890123455), "0.123456789012346");
   EXPECT_EQ(FloatToStr(-0.1234567890123455), "-0.123456789012346");
   EXPECT_EQ(FloatToStr(2.0 / 3.0), "0.666666666666667");
+}
+
+// Eighteen digits of doubles over the whole range, and of extended values that are no double,
+// against the C library's own conversion of the same value.
+TEST_F(FloatFormat, EighteenDigitsAgreeWithTheLibraryConversion) {
+  auto expected = [](long double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17LE", v);
+    String digits(buf);
+    // "d.dddE+xx" -> the program's exponent form: no leading zeros in the exponent.
+    const size_t e = digits.find('E');
+    const int exponent = std::atoi(digits.c_str() + e + 1);
+    return digits.substr(0, e) + (exponent < 0 ? "E-" : "E+") + std::to_string(std::abs(exponent));
+  };
+  uint64_t s = 99;
+  std::vector<long double> values = {5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 0.1, 1.0 / 3.0, 12.5,
+                                     -7.0000000000000009, 1.0L / 3.0L, -2.0L / 7.0L, 1e-4000L};
+  for (int i = 0; i < 2000; ++i) {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    double v;
+    std::memcpy(&v, &s, sizeof v);
+    if (std::isfinite(v) && v != 0) values.push_back(v);
+  }
+  for (long double v : values) EXPECT_EQ(FloatToStrF(v, ffExponent, 18, 0), expected(v)) << static_cast<double>(v);
 }
 
 TEST_F(FloatFormat, FormatDateTimeRefusesValuesOutsideItsRange) {
