@@ -375,7 +375,7 @@ void BM_SizeOverlapIteration_Program(benchmark::State& s) { SizeIterations<false
 BENCHMARK(BM_SizeOverlapIteration_Plain)->Arg(100)->Arg(200);
 BENCHMARK(BM_SizeOverlapIteration_Program)->Arg(100)->Arg(200);
 
-// A run's iterations: the draws here, the metrics on the workers.
+// A run's iterations: the seeds here, the lines drawn and their metrics on the workers.
 void BM_SizeOverlapIteration_Run(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   SizeOverlapOptions o;
@@ -386,12 +386,19 @@ void BM_SizeOverlapIteration_Run(benchmark::State& state) {
   std::vector<double> transformed, simulated(static_cast<size_t>(n)), metrics(kRun);
   DistributionTransform(SizeDistribution::Uniform, data, transformed);
   const int workers = NumberLineMetrics::Workers(kRun);
+  // As the run does: the lines drawn from their seeds on the workers, the last one here.
+  std::vector<double> kept(kRun);
   auto run = [&](int Iterations) {
     NumberLineMetrics lines(o, static_cast<size_t>(n), workers, metrics);
-    for (int i = 1; i <= Iterations; ++i) {
-      sims.RandomizeNumberLine(transformed, simulated);
-      lines.Add(i, simulated);
+    sims.BeginSeededLines(transformed);
+    const size_t middle = static_cast<size_t>(n / 2);
+    for (int i = 1; i < Iterations; ++i) {
+      const uint32_t seed = sims.SkipNumberLine();
+      kept[static_cast<size_t>(i - 1)] = sims.SeededValue(seed, middle);
+      lines.AddSeeded(i, sims, seed);
     }
+    sims.RandomizeNumberLine(transformed, simulated);
+    lines.Add(Iterations, simulated);
     lines.Finish();
   };
   RandSeed = 11;

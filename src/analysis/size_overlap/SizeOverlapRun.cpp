@@ -123,8 +123,19 @@ bool TSizeOverlap::Simulate() {
   NumberLineScratch scratch(n);
   NumberLineMetrics metrics(FOptions, n, save ? 0 : NumberLineMetrics::Workers(Iterations),
                             MetricList);
+  // Lines known from their seeds are drawn on the workers too: here only the seed and the
+  // kept size are taken.
+  const bool seeded = !save && FSims.SeedsLines();
+  if (seeded) FSims.BeginSeededLines(TransformedNumberLine);
   for (Integer i = 1; i <= Iterations; ++i) {
     if (RunFrame::Interrupted()) return false;
+    if (seeded && i < Iterations) {
+      const uint32_t seed = FSims.SkipNumberLine();
+      SizeHistogramList[static_cast<size_t>(i - 1)] = FSims.SeededValue(seed, middle);
+      metrics.AddSeeded(i, FSims, seed);
+      RunFrame::StepProgress();
+      continue;
+    }
     if (!FSims.RandomizeNumberLine(TransformedNumberLine, SimulatedNumberLine)) {
       RunFrame::Abandon();
       return false;

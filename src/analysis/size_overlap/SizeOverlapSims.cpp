@@ -16,6 +16,15 @@ double Power10(double x) { return std::pow(10.0, x); }
 // Nearest whole number, halves to the even neighbour (the default rounding mode).
 double NearestWhole(double x) { return std::nearbyint(x); }
 
+// Minimum + u (Maximum - Minimum) for a draw's seed: one expression for the random source's
+// own draws and for the lines drawn from a seed elsewhere, so that both give the same value.
+double UniformValue(double Minimum, double Width, uint32_t Seed) { return Minimum + SeedReal(Seed) * Width; }
+
+// Count uniform values from Seed's draws into Target; Seed is left after them.
+void DrawUniformValues(uint32_t& Seed, double Minimum, double Width, double* Target, size_t Count) {
+  EachDrawSeed(Seed, Count, [&](size_t k, uint32_t s) { Target[k] = UniformValue(Minimum, Width, s); });
+}
+
 }  // namespace
 
 bool IsLogDistribution(SizeDistribution Distribution) {
@@ -146,9 +155,7 @@ bool SizeOverlapSims::Uniform(double Minimum, double Maximum, bool KeepEnds, boo
   if (!WholeSizes) {
     // One draw per value, several at once (see EachDrawSeed).
     uint32_t seed = RandSeed;
-    double* target = Target.data() + from;
-    EachDrawSeed(seed, Target.size() - from,
-                 [&](size_t k, uint32_t s) { target[k] = Minimum + SeedReal(s) * width; });
+    DrawUniformValues(seed, Minimum, width, Target.data() + from, Target.size() - from);
     RandSeed = seed;
     return true;
   }
@@ -158,6 +165,49 @@ bool SizeOverlapSims::Uniform(double Minimum, double Maximum, bool KeepEnds, boo
       return false;
   }
   return true;
+}
+
+bool SizeOverlapSims::SeedsLines() const {
+  const SizeOverlapOptions& o = FOptions;
+  const bool uniform = o.Distribution == SizeDistribution::Uniform || o.Distribution == SizeDistribution::LogUniform;
+  return uniform && !(o.IntegerSizes && !IsLogDistribution(o.Distribution));
+}
+
+// The end points and order of RandomizeNumberLine's uniform branch with decimals.
+void SizeOverlapSims::BeginSeededLines(const std::vector<double>& Source) {
+  const size_t n = Source.size();
+  if (FOptions.UserDefined) {
+    FSeededMinimum = FOptions.Minimum;
+    FSeededMaximum = FOptions.Maximum;
+    FSeededFrom = 0;
+  } else {
+    const Integer count = static_cast<Integer>(n);
+    FSeededMinimum = FindMinimum(count, Source);
+    FSeededMaximum = FindMaximum(count, Source);
+    FSeededFrom = std::min<size_t>(2, n);
+  }
+  FSeededCount = n;
+  FLineSteps = RandomSteps(n - FSeededFrom);
+  FParameters.Minimum = FSeededMinimum;
+  FParameters.Maximum = FSeededMaximum;
+}
+
+uint32_t SizeOverlapSims::SkipNumberLine() {
+  const uint32_t seed = RandSeed;
+  RandSeed = FLineSteps.After(seed);
+  return seed;
+}
+
+void SizeOverlapSims::SeededNumberLine(uint32_t Seed, double* Target) const {
+  if (FSeededFrom >= 1) Target[0] = FSeededMinimum;
+  if (FSeededFrom >= 2) Target[1] = FSeededMaximum;
+  DrawUniformValues(Seed, FSeededMinimum, FSeededMaximum - FSeededMinimum, Target + FSeededFrom,
+                    FSeededCount - FSeededFrom);
+}
+
+double SizeOverlapSims::SeededValue(uint32_t Seed, size_t k) const {
+  if (k < FSeededFrom) return k == 0 ? FSeededMinimum : FSeededMaximum;
+  return UniformValue(FSeededMinimum, FSeededMaximum - FSeededMinimum, RandomSteps(k - FSeededFrom + 1).After(Seed));
 }
 
 // Whole sizes between the user's end points: Round(Minimum) + Trunc((Round(Maximum - Minimum) + 1) u).
@@ -229,12 +279,16 @@ NumberLineMetrics::NumberLineMetrics(const SizeOverlapOptions& Options, size_t n
     : FOptions(Options), FMetrics(Metrics) {
   FPipeline = std::make_unique<IterationPipeline>(Workers, kBatch, [this](int First, int Count, int Worker) {
     NumberLineScratch& scratch = FScratch[static_cast<size_t>(Worker)];
-    for (int slot = First; slot < First + Count; ++slot)
-      FMetrics[static_cast<size_t>(FIteration[static_cast<size_t>(slot)] - 1)] =
-          LineMetric(FOptions, scratch, FLines[static_cast<size_t>(slot)]);
+    for (int slot = First; slot < First + Count; ++slot) {
+      const size_t s = static_cast<size_t>(slot);
+      if (FSeededBy[s] != nullptr) FSeededBy[s]->SeededNumberLine(FSeed[s], FLines[s].data());
+      FMetrics[static_cast<size_t>(FIteration[s] - 1)] = LineMetric(FOptions, scratch, FLines[s]);
+    }
   });
   FLines.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<double>(n, 0.0));
   FIteration.assign(FLines.size(), 0);
+  FSeededBy.assign(FLines.size(), nullptr);
+  FSeed.assign(FLines.size(), 0);
   FScratch.assign(static_cast<size_t>(FPipeline->ScratchSets()), NumberLineScratch(n));
 }
 
@@ -242,6 +296,15 @@ void NumberLineMetrics::Add(int32_t Iteration, const std::vector<double>& Line) 
   const size_t slot = static_cast<size_t>(FPipeline->Acquire());
   std::copy(Line.begin(), Line.begin() + static_cast<std::ptrdiff_t>(FLines[slot].size()), FLines[slot].begin());
   FIteration[slot] = Iteration;
+  FSeededBy[slot] = nullptr;
+  FPipeline->Submit();
+}
+
+void NumberLineMetrics::AddSeeded(int32_t Iteration, const SizeOverlapSims& Sims, uint32_t Seed) {
+  const size_t slot = static_cast<size_t>(FPipeline->Acquire());
+  FIteration[slot] = Iteration;
+  FSeededBy[slot] = &Sims;
+  FSeed[slot] = Seed;
   FPipeline->Submit();
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/common/IterationPipeline.h"
+#include "analysis/common/RandomSteps.h"
 #include "analysis/common/RunServices.h"
 #include "analysis/size_overlap/NumberLineSort.h"
 
@@ -88,6 +89,21 @@ class SizeOverlapSims {
 
   const SizeDistributionParameters& Parameters() const { return FParameters; }
 
+  // Lines of uniform sizes with decimals take one draw per drawn value and no redraws, so a
+  // line is known from the seed its draws start at: the thread that owns the random source can
+  // hand out seeds and leave the drawing to others. SeedsLines tells whether the options draw
+  // such lines. BeginSeededLines takes the observed sizes on the distribution's scale (the
+  // same Source RandomizeNumberLine would get, fixed for the run) and sets the parameters;
+  // SkipNumberLine moves the random source past one line as RandomizeNumberLine would draw it
+  // and returns the seed it started from; SeededNumberLine and SeededValue give the line of a
+  // seed, or its k-th value, exactly as RandomizeNumberLine would have. Those two only read,
+  // from any thread.
+  bool SeedsLines() const;
+  void BeginSeededLines(const std::vector<double>& Source);
+  uint32_t SkipNumberLine();
+  void SeededNumberLine(uint32_t Seed, double* Target) const;
+  double SeededValue(uint32_t Seed, size_t k) const;
+
  private:
   bool Uniform(double Minimum, double Maximum, bool KeepEnds, bool WholeSizes, const std::vector<double>& Source,
                std::vector<double>& Target);
@@ -110,6 +126,11 @@ class SizeOverlapSims {
   std::vector<double> FCumulative;
   std::vector<uint8_t> FRowUsed;
   bool FHasWeight = false;
+  // The seeded lines: their end points, the values put first (the observed extremes) before
+  // the drawn ones, the line's length and the step map of one line's draws.
+  double FSeededMinimum = 0, FSeededMaximum = 0;
+  size_t FSeededFrom = 0, FSeededCount = 0;
+  StepMap FLineSteps;
 };
 
 // ---- the metric of a drawn line
@@ -133,6 +154,9 @@ class NumberLineMetrics {
  public:
   NumberLineMetrics(const SizeOverlapOptions& Options, size_t n, int Workers, std::vector<double>& Metrics);
   void Add(int32_t Iteration, const std::vector<double>& Line);
+  // The line of Seed, drawn on a worker by Sims (which must have begun its seeded lines and
+  // outlive this).
+  void AddSeeded(int32_t Iteration, const SizeOverlapSims& Sims, uint32_t Seed);
   // Waits for every metric.
   void Finish();
 
@@ -147,6 +171,9 @@ class NumberLineMetrics {
   std::vector<double>& FMetrics;
   std::vector<std::vector<double>> FLines;  // one drawn line per slot
   std::vector<int32_t> FIteration;          // per slot
+  // Per slot: the sims that draw its line from its seed, or none when the line is handed in.
+  std::vector<const SizeOverlapSims*> FSeededBy;
+  std::vector<uint32_t> FSeed;
   std::vector<NumberLineScratch> FScratch;  // per worker
   // Last, so that it ends its workers before the buffers they use go.
   std::unique_ptr<IterationPipeline> FPipeline;

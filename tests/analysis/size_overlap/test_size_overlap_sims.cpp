@@ -400,3 +400,64 @@ TEST(SizeOverlapMetric, MetricsOnWorkersAreThoseInTurn) {
     }
 }
 
+
+// Uniform lines with decimals drawn from their seeds elsewhere are those the random source
+// draws in turn, value for value, and the source is left where the draws would leave it.
+TEST(SizeOverlapDraws, LinesFromTheirSeedsAreTheDrawnOnes) {
+  struct Case {
+    SizeDistribution d;
+    bool user, integer;
+    size_t n;
+  };
+  const Case cases[] = {{SizeDistribution::Uniform, false, false, 1},    {SizeDistribution::Uniform, false, false, 2},
+                        {SizeDistribution::Uniform, false, false, 37},   {SizeDistribution::LogUniform, false, true, 5},
+                        {SizeDistribution::Uniform, true, false, 1},     {SizeDistribution::LogUniform, true, false, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.d) << " user " << c.user << " n " << c.n);
+    SizeOverlapOptions o = Options(c.d, c.user, c.integer);
+    o.Minimum = 0.5;
+    o.Maximum = 2.25;
+    Sims drawn(o), seeded(o);
+    ASSERT_TRUE(seeded.sims.SeedsLines());
+    Line source;
+    for (size_t i = 0; i < c.n; ++i) source.push_back(0.3 + static_cast<double>((i * 7) % c.n));
+    seeded.sims.BeginSeededLines(source);
+    constexpr int kLines = 150;
+    std::vector<Line> lines;
+    std::vector<uint32_t> seeds;
+    RandSeed = 77;
+    for (int i = 0; i < kLines; ++i) {
+      Line target;
+      ASSERT_TRUE(drawn.Draw(source, target));
+      lines.push_back(target);
+    }
+    const uint32_t after = RandSeed;
+    RandSeed = 77;
+    for (int i = 0; i < kLines; ++i) seeds.push_back(seeded.sims.SkipNumberLine());
+    EXPECT_EQ(RandSeed, after);
+    EXPECT_EQ(seeded.sims.Parameters().Minimum, drawn.sims.Parameters().Minimum);
+    EXPECT_EQ(seeded.sims.Parameters().Maximum, drawn.sims.Parameters().Maximum);
+    for (int i = 0; i < kLines; ++i) {
+      Line line(c.n);
+      seeded.sims.SeededNumberLine(seeds[static_cast<size_t>(i)], line.data());
+      ASSERT_EQ(line, lines[static_cast<size_t>(i)]) << "line " << i;
+      for (size_t k = 0; k < c.n; ++k) ASSERT_EQ(seeded.sims.SeededValue(seeds[static_cast<size_t>(i)], k), line[k]);
+    }
+    // The metrics of lines handed over as seeds are those of the lines themselves.
+    NumberLineScratch scratch(c.n);
+    std::vector<double> expected;
+    for (Line line : lines) expected.push_back(LineMetric(o, scratch, line));
+    for (int workers : {0, 3}) {
+      std::vector<double> metrics(kLines, -1);
+      NumberLineMetrics run(o, c.n, workers, metrics);
+      for (int i = 0; i < kLines; ++i) run.AddSeeded(i + 1, seeded.sims, seeds[static_cast<size_t>(i)]);
+      run.Finish();
+      EXPECT_EQ(metrics, expected) << workers << " workers";
+    }
+  }
+  // Whole sizes redraw, and the other distributions take a varying number of draws.
+  EXPECT_FALSE(Sims(Options(SizeDistribution::Uniform, false, true)).sims.SeedsLines());
+  EXPECT_FALSE(Sims(Options(SizeDistribution::Uniform, true, true)).sims.SeedsLines());
+  EXPECT_FALSE(Sims(Options(SizeDistribution::Normal)).sims.SeedsLines());
+  EXPECT_FALSE(Sims(Options(SizeDistribution::Histogram)).sims.SeedsLines());
+}
