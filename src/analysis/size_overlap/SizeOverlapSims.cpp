@@ -279,13 +279,22 @@ NumberLineMetrics::NumberLineMetrics(const SizeOverlapOptions& Options, size_t n
     : FOptions(Options), FMetrics(Metrics) {
   FPipeline = std::make_unique<IterationPipeline>(Workers, kBatch, [this](int First, int Count, int Worker) {
     NumberLineScratch& scratch = FScratch[static_cast<size_t>(Worker)];
+    std::vector<double>& drawn = FDrawn[static_cast<size_t>(Worker)];
     for (int slot = First; slot < First + Count; ++slot) {
       const size_t s = static_cast<size_t>(slot);
-      if (FSeededBy[s] != nullptr) FSeededBy[s]->SeededNumberLine(FSeed[s], FLines[s].data());
-      FMetrics[static_cast<size_t>(FIteration[s] - 1)] = LineMetric(FOptions, scratch, FLines[s]);
+      std::vector<double>* line = &FLines[s];
+      if (FSeededBy[s] != nullptr) {
+        FSeededBy[s]->SeededNumberLine(FSeed[s], drawn.data());
+        line = &drawn;
+      }
+      FMetrics[static_cast<size_t>(FIteration[s] - 1)] = LineMetric(FOptions, scratch, *line);
     }
   });
-  FLines.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<double>(n, 0.0));
+  // A slot's line is made when a line is first handed into it: a run whose lines are drawn
+  // from seeds needs none, and fresh memory for every slot costs more than a short run.
+  FLineSize = n;
+  FLines.resize(static_cast<size_t>(FPipeline->Slots()));
+  FDrawn.assign(static_cast<size_t>(FPipeline->ScratchSets()), std::vector<double>(n, 0.0));
   FIteration.assign(FLines.size(), 0);
   FSeededBy.assign(FLines.size(), nullptr);
   FSeed.assign(FLines.size(), 0);
@@ -294,7 +303,8 @@ NumberLineMetrics::NumberLineMetrics(const SizeOverlapOptions& Options, size_t n
 
 void NumberLineMetrics::Add(int32_t Iteration, const std::vector<double>& Line) {
   const size_t slot = static_cast<size_t>(FPipeline->Acquire());
-  std::copy(Line.begin(), Line.begin() + static_cast<std::ptrdiff_t>(FLines[slot].size()), FLines[slot].begin());
+  if (FLines[slot].size() != FLineSize) FLines[slot].resize(FLineSize);
+  std::copy(Line.begin(), Line.begin() + static_cast<std::ptrdiff_t>(FLineSize), FLines[slot].begin());
   FIteration[slot] = Iteration;
   FSeededBy[slot] = nullptr;
   FPipeline->Submit();

@@ -169,7 +169,9 @@ class NumberLineMetrics {
  private:
   const SizeOverlapOptions& FOptions;
   std::vector<double>& FMetrics;
-  std::vector<std::vector<double>> FLines;  // one drawn line per slot
+  size_t FLineSize = 0;
+  std::vector<std::vector<double>> FLines;  // per slot: the line handed in, if one was
+  std::vector<std::vector<double>> FDrawn;  // per worker: the line drawn from a seed
   std::vector<int32_t> FIteration;          // per slot
   // Per slot: the sims that draw its line from its seed, or none when the line is handed in.
   std::vector<const SizeOverlapSims*> FSeededBy;
