@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <semaphore>
 #include <thread>
 
 int UsableProcessors() {
@@ -25,76 +26,105 @@ namespace {
 // Threads kept from one run to the next and lent to each run's pipeline: starting a thread
 // costs more than a short run's whole evaluation (about 50 us each on a virtual machine), so
 // a run only wakes threads that wait from the run before. They are started when a run first
-// asks for more than there are, and wait for the next run until the process ends; the object
-// is never destroyed, so no thread can find it gone at exit.
+// asks for more than wait, and wait for the next run until the process ends; the object is
+// never destroyed, so no thread can find it gone at exit.
+//
+// Each thread waits on its own semaphore and is handed its job before it is woken: woken
+// together on one lock, threads would take their jobs one after another, each wake-up
+// waiting for the one before (a wake-up costs tens of microseconds on a virtual machine).
 class LentThreads {
  public:
+  using WorkFn = void (*)(IterationPipeline*, int);
+
   static LentThreads& Instance() {
     static LentThreads* threads = new LentThreads;
     return *threads;
   }
 
-  // Runs Work(0) .. Work(Count - 1) of Pipeline on threads of their own; returns how many
-  // began (fewer only when the system refuses a new thread).
-  int Lend(IterationPipeline* Pipeline, int Count, void (*Work)(IterationPipeline*, int)) {
-    std::unique_lock<std::mutex> lock(FLock);
-    while (FThreads - FBusy < static_cast<size_t>(Count) && FThreads < kMostThreads) {
-      if (!StartThread()) break;
+  // Runs Work(Pipeline, 0) .. Work(Pipeline, Count - 1) on threads of their own, each then
+  // Done(Pipeline); returns how many began (fewer only when the system refuses a thread).
+  int Lend(IterationPipeline* Pipeline, int Count, WorkFn Work, WorkFn Done) {
+    std::vector<Thread*> lent;
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      while (FIdle.size() < static_cast<size_t>(Count) && FThreads < kMostThreads) {
+        if (!StartThread()) break;
+      }
+      const size_t n = std::min(static_cast<size_t>(std::max(Count, 0)), FIdle.size());
+      lent.assign(FIdle.end() - static_cast<std::ptrdiff_t>(n), FIdle.end());
+      FIdle.resize(FIdle.size() - n);
     }
-    const int lent = static_cast<int>(std::min<size_t>(static_cast<size_t>(Count), FThreads - FBusy));
-    for (int w = 0; w < lent; ++w) FJobs.push_back({Pipeline, w, Work});
-    FBusy += static_cast<size_t>(lent);
-    lock.unlock();
-    if (lent == 1)
-      FJobReady.notify_one();
-    else if (lent > 1)
-      FJobReady.notify_all();
-    return lent;
+    for (size_t w = 0; w < lent.size(); ++w) {
+      lent[w]->Task = {Pipeline, static_cast<int>(w), Work, Done};
+      lent[w]->Go.release();
+    }
+    return static_cast<int>(lent.size());
   }
 
  private:
   struct Job {
-    IterationPipeline* Pipeline;
-    int Worker;
-    void (*Work)(IterationPipeline*, int);
+    IterationPipeline* Pipeline = nullptr;
+    int Worker = 0;
+    WorkFn Work = nullptr;
+    WorkFn Done = nullptr;
+  };
+  struct Thread {
+    std::binary_semaphore Go{0};
+    Job Task;
   };
   // Far more than any machine's processors: a bound against a fault, not a setting.
   static constexpr size_t kMostThreads = 1024;
   // Small stacks: the evaluations use their own scratch, not the stack.
   static constexpr size_t kStack = 2u << 20;
 
+  // With the lock held.
   bool StartThread() {
+    auto* thread = new Thread;
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, kStack);
-    pthread_t thread;
-    const bool started = pthread_create(&thread, &attributes, &LentThreads::Main, this) == 0;
+    pthread_t id;
+    Arguments* arguments = new Arguments{this, thread};
+    const bool started = pthread_create(&id, &attributes, &LentThreads::Main, arguments) == 0;
     pthread_attr_destroy(&attributes);
-    if (!started) return false;
-    pthread_detach(thread);
+    if (!started) {
+      delete arguments;
+      delete thread;
+      return false;
+    }
+    pthread_detach(id);
     ++FThreads;
+    FIdle.push_back(thread);
     return true;
   }
 
-  static void* Main(void* Self) {
-    LentThreads& t = *static_cast<LentThreads*>(Self);
-    std::unique_lock<std::mutex> lock(t.FLock);
+  struct Arguments {
+    LentThreads* Threads;
+    Thread* Self;
+  };
+
+  static void* Main(void* Raw) {
+    const Arguments arguments = *static_cast<Arguments*>(Raw);
+    delete static_cast<Arguments*>(Raw);
+    LentThreads& t = *arguments.Threads;
+    Thread& self = *arguments.Self;
     for (;;) {
-      t.FJobReady.wait(lock, [&] { return !t.FJobs.empty(); });
-      const Job job = t.FJobs.front();
-      t.FJobs.pop_front();
-      lock.unlock();
+      self.Go.acquire();
+      const Job job = self.Task;
       job.Work(job.Pipeline, job.Worker);
-      lock.lock();
-      --t.FBusy;
+      // Waiting again before the pipeline hears that its worker is out, so that the next run,
+      // which may begin the moment it hears, finds this thread free.
+      {
+        std::lock_guard<std::mutex> lock(t.FLock);
+        t.FIdle.push_back(&self);
+      }
+      job.Done(job.Pipeline, job.Worker);
     }
   }
 
   std::mutex FLock;
-  std::condition_variable FJobReady;
-  std::deque<Job> FJobs;
-  size_t FThreads = 0;       // started
-  size_t FBusy = 0;          // lent and not yet back
+  std::vector<Thread*> FIdle;  // waiting for a job
+  size_t FThreads = 0;         // started
 };
 
 }  // namespace
@@ -135,12 +165,13 @@ IterationPipeline::IterationPipeline(int Workers, int BatchSize, EvaluateFn Eval
   if (Workers > 0) {
     // Held while lending, so that no worker begins before the count of those lent is set.
     std::lock_guard<std::mutex> lock(FLock);
-    FWorkerCount = LentThreads::Instance().Lend(this, Workers, [](IterationPipeline* p, int Worker) {
-      p->Work(Worker);
-      std::lock_guard<std::mutex> lock(p->FLock);
-      // The pipeline may go the moment the last worker has said so.
-      if (--p->FWorkersIn == 0) p->FWorkersOut.notify_all();
-    });
+    FWorkerCount = LentThreads::Instance().Lend(
+        this, Workers, [](IterationPipeline* p, int Worker) { p->Work(Worker); },
+        [](IterationPipeline* p, int) {
+          std::lock_guard<std::mutex> lock(p->FLock);
+          // The pipeline may go the moment the last worker has said so.
+          if (--p->FWorkersIn == 0) p->FWorkersOut.notify_all();
+        });
     FWorkersIn = FWorkerCount;
   }
 }
