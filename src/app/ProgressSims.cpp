@@ -69,11 +69,11 @@ void TProgress::StartIterations(Integer Iterations) {
 
 void TProgress::StepIteration() {
   const Integer count = ProgressBar1->Position();
-  const bool last = count + 1 >= ProgressBar1->Max();
-  if (last || GetTickCount() - FLabelShownAt >= kLabelInterval) {
-    FLabelTimer->SetEnabled(false);
+  const Cardinal now = GetTickCount();
+  if (count + 1 >= ProgressBar1->Max() || now - FLabelShownAt >= kLabelInterval) {
+    if (FLabelTimer->Enabled()) FLabelTimer->SetEnabled(false);
     IterationsLabel->SetCaption(IntToStr(count));
-    FLabelShownAt = GetTickCount();
+    FLabelShownAt = now;
   } else {
     FPendingCount = count;
     if (!FLabelTimer->Enabled()) FLabelTimer->SetEnabled(true);

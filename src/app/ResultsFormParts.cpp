@@ -76,7 +76,10 @@ void ResetGrid(TStringGrid* Grid, int Cols, int Rows) {
 void AddGridLines(TStrings* Lines, const TStringGrid* Grid) {
   for (int r = 0; r < Grid->RowCount(); ++r) {
     String row;
-    for (int c = 0; c < Grid->ColCount(); ++c) row += Grid->Cells(c, r) + " ";
+    for (int c = 0; c < Grid->ColCount(); ++c) {
+      row += Grid->Cells(c, r);
+      row += ' ';
+    }
     Lines->Add(row);
   }
 }

@@ -343,15 +343,15 @@ void TProgressBar::StepIt() {
 // more often than every kViewInterval ms.
 void TProgressBar::PositionChanged() {
   if (View() == nullptr || FShowPending) return;
-  if (GetTickCount() - FShownAt >= kViewInterval) {
-    ShowPosition();
+  if (const Cardinal now = GetTickCount(); now - FShownAt >= kViewInterval) {
+    ShowPosition(now);
   } else if (SetTimer(Handle(), kShowPositionTimer, kViewInterval) != 0) {
     FShowPending = true;
   }
 }
 
-void TProgressBar::ShowPosition() {
-  FShownAt = GetTickCount();
+void TProgressBar::ShowPosition(Cardinal Now) {
+  FShownAt = Now;
   auto* view = dynamic_cast<QProgressBar*>(View());
   if (view != nullptr && FMax > FMin) view->setValue(FPosition);
 }
@@ -360,7 +360,7 @@ void TProgressBar::WndProc(TMessage& Message) {
   if (Message.Msg == WM_TIMER && Message.WParam == kShowPositionTimer) {
     KillTimer(Handle(), kShowPositionTimer);
     FShowPending = false;
-    ShowPosition();
+    ShowPosition(GetTickCount());
     return;
   }
   TWinControl::WndProc(Message);

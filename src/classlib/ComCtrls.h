@@ -135,7 +135,7 @@ class TProgressBar : public TWinControl {
 
  private:
   void PositionChanged();
-  void ShowPosition();
+  void ShowPosition(Cardinal Now);
 
   int FMin = 0;
   int FMax = 100;

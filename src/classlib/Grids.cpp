@@ -730,8 +730,27 @@ std::vector<String> TStringGrid::ColTexts(int ACol) const {
 }
 
 void TStringGrid::SetColTexts(int ACol, const std::vector<String>& Texts) {
-  for (int r = 0; r < RowCount(); ++r)
-    SetCells(ACol, r, static_cast<size_t>(r) < Texts.size() ? Texts[static_cast<size_t>(r)] : String());
+  if (ACol < 0) return;
+  const size_t col = static_cast<size_t>(ACol);
+  const size_t rows = static_cast<size_t>(RowCount());
+  const String none;
+  bool written = false;
+  // As SetCells: an empty text makes no room for itself.
+  for (size_t r = 0; r < rows; ++r) {
+    const String& value = r < Texts.size() ? Texts[r] : none;
+    if (r >= FData.size()) {
+      if (value.empty()) continue;
+      FData.resize(r + 1);
+    }
+    auto& texts = FData[r].Texts;
+    if (col >= texts.size()) {
+      if (value.empty()) continue;
+      texts.resize(col + 1);
+    }
+    texts[col] = value;
+    written = true;
+  }
+  if (written && ACol < ColCount()) InvalidateCol(ACol);
 }
 
 void TStringGrid::ClearAllTexts() {

@@ -396,7 +396,16 @@ class TCellText {
     if (OnHeap()) delete[] Block();
   }
   void Assign(const char* Data, size_t Size) {
-    TCellText copy(Data, Size);  // Data may point into this text
+    // A heap block not much longer than the new text takes it in place (grids are filled
+    // again and again with texts of similar lengths). Data may point into this text.
+    if (OnHeap() && Size > kTag && Size <= size() && size() <= 2 * Size) {
+      char* p = Block();
+      std::memmove(p + sizeof(uint32_t), Data, Size);
+      const auto n = static_cast<uint32_t>(Size);
+      std::memcpy(p, &n, sizeof n);
+      return;
+    }
+    TCellText copy(Data, Size);
     *this = std::move(copy);
   }
   void Set(const char* Data, size_t Size) {
@@ -528,7 +537,9 @@ class TStringGrid : public TDrawGrid {
   std::vector<String> RowTexts(int ARow) const;
   void SetRowTexts(int ARow, const std::vector<String>& Texts);
   std::vector<String> ColTexts(int ACol) const;
-  void SetColTexts(int ACol, const std::vector<String>& Texts);
+  // Rows past the end of Texts get "". The whole column goes to the store in one go and the
+  // grid repaints once; a descendant whose cells are more than the store writes cell by cell.
+  virtual void SetColTexts(int ACol, const std::vector<String>& Texts);
   // Makes Rows the whole cell store (row i becomes row i) without copying a cell: readers fill
   // a detached store and hand it over once the read succeeded. The counts stay; cells beyond
   // them are dropped unless the grid keeps such cells. Objects of the old rows are not freed.

@@ -29,9 +29,12 @@ class TSystemClock : public TClockSource {
            EncodeTime(static_cast<Word>(tm.tm_hour), static_cast<Word>(tm.tm_min),
                       static_cast<Word>(std::min(tm.tm_sec, 59)), static_cast<Word>(ms));
   }
+  // The coarse monotonic clock (a few ms' grain, finer than the 10-16 ms the tick count has
+  // always had) costs a tenth of the precise one; the run reads it once or twice an iteration.
   Cardinal TickCount() override {
-    using namespace std::chrono;
-    return static_cast<Cardinal>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<Cardinal>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
   }
 };
 

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -223,6 +225,20 @@ std::map<std::pair<HWND, uintptr_t>, Timer>& Timers() {
   static std::map<std::pair<HWND, uintptr_t>, Timer> timers;
   return timers;
 }
+// No timer is due before this tick (it may be earlier than the earliest due time: a timer
+// killed or set later leaves it as it was until the next walk). The message step asks for
+// due timers on every call, so a call with nothing due costs one clock read and this test.
+Cardinal& NextDue() {
+  static Cardinal next = 0;
+  return next;
+}
+bool Before(Cardinal A, Cardinal B) { return static_cast<int32_t>(A - B) < 0; }
+void FindNextDue(Cardinal Now) {
+  if (Timers().empty()) return;
+  int32_t soonest = INT32_MAX;
+  for (const auto& entry : Timers()) soonest = std::min(soonest, static_cast<int32_t>(entry.second.Due - Now));
+  NextDue() = Now + static_cast<Cardinal>(soonest);
+}
 }  // namespace
 
 void MessageQueue::Post(HWND Wnd, const TMessage& Message) { Queue().push_back(Posted{Wnd, Message}); }
@@ -248,11 +264,12 @@ bool MessageQueue::DeliverPosted() {
 bool MessageQueue::FireDueTimers() {
   if (Timers().empty()) return false;
   Cardinal now = GetTickCount();
+  if (Before(now, NextDue())) return false;
   bool any = false;
   // Copy the keys: a WM_TIMER handler may set or kill timers.
   std::vector<std::pair<HWND, uintptr_t>> due;
   for (auto& [key, t] : Timers())
-    if (static_cast<int32_t>(now - t.Due) >= 0) due.push_back(key);
+    if (!Before(now, t.Due)) due.push_back(key);
   for (auto& key : due) {
     auto it = Timers().find(key);
     if (it == Timers().end()) continue;
@@ -260,6 +277,7 @@ bool MessageQueue::FireDueTimers() {
     any = true;
     SendMessage(key.first, WM_TIMER, key.second, 0);
   }
+  FindNextDue(now);
   return any;
 }
 
@@ -271,7 +289,9 @@ void MessageQueue::Reset() {
 uintptr_t SetTimer(HWND Wnd, uintptr_t IDEvent, UINT Elapse) {
   if (Wnd == nullptr || FindControl(Wnd) == nullptr) return 0;
   if (Elapse < 1) Elapse = 1;
-  Timers()[{Wnd, IDEvent}] = Timer{Elapse, GetTickCount() + Elapse};
+  const Cardinal due = GetTickCount() + Elapse;
+  if (Timers().empty() || Before(due, NextDue())) NextDue() = due;
+  Timers()[{Wnd, IDEvent}] = Timer{Elapse, due};
   return IDEvent;
 }
 

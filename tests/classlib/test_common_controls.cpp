@@ -1,6 +1,10 @@
 // Page control, progress bar, track bar and timer behaviours the program relies on.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "classlib/ComCtrls.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
@@ -128,6 +132,40 @@ TEST(Timer, FiresOnTheProgramsClockWhileEnabled) {
   Application->ProcessMessages();
   SetClockSource(nullptr);
   EXPECT_EQ(ticks, 1);
+}
+
+// Timers set, re-intervalled, disabled, enabled and destroyed while others run: each fires on
+// its own due ticks and no other, however the earliest due time moves.
+TEST(Timer, EachFiresOnItsOwnTicksAsOthersAreSetAndGo) {
+  TManualClock clock;
+  SetClockSource(&clock);
+  std::vector<std::pair<int, char>> fired;
+  int elapsed = 0;
+  auto make = [&](char name, Cardinal interval) {
+    auto timer = std::make_unique<TTimer>(nullptr);
+    timer->SetInterval(interval);
+    timer->SetOnTimer([&fired, &elapsed, name](TObject*) { fired.push_back({elapsed, name}); });
+    return timer;
+  };
+  auto a = make('A', 30);
+  auto b = make('B', 70);
+  std::unique_ptr<TTimer> c;
+  for (elapsed = 1; elapsed <= 200; ++elapsed) {
+    clock.Advance(1);
+    switch (elapsed) {
+      case 40: b->SetInterval(8); break;  // due at 48, before A's 60
+      case 75: a->SetEnabled(false); break;
+      case 90: a->SetEnabled(true); break;
+      case 100: b.reset(); break;  // it was the next due (104)
+      case 110: c = make('C', 25); break;
+    }
+    Application->ProcessMessages();
+  }
+  SetClockSource(nullptr);
+  const std::vector<std::pair<int, char>> expected = {
+      {30, 'A'}, {48, 'B'}, {56, 'B'}, {60, 'A'}, {64, 'B'}, {72, 'B'}, {80, 'B'}, {88, 'B'},
+      {96, 'B'}, {120, 'A'}, {135, 'C'}, {150, 'A'}, {160, 'C'}, {180, 'A'}, {185, 'C'}};
+  EXPECT_EQ(fired, expected);
 }
 
 }  // namespace

@@ -83,6 +83,13 @@ TEST(StringGrid, CellTextsKeepEveryByteInPlaceAndOnTheHeap) {
     copy = TCellText("short");
     EXPECT_EQ(copy.Str(), "short");
   }
+  // A heap text replaced by shorter, equal and longer ones, in place or not.
+  TCellText cell(String(40, 'a'));
+  for (size_t size : {39, 40, 20, 12, 19, 41, 11, 13}) {
+    const String text = String(size, static_cast<char>('a' + size % 26));
+    cell = text;
+    EXPECT_EQ(cell.Str(), text) << size;
+  }
 }
 
 TEST(StringGrid, TakesADetachedStoreWhole) {
@@ -105,6 +112,23 @@ TEST(StringGrid, TakesADetachedStoreWhole) {
   grid->SetRowCount(3);
   EXPECT_EQ(grid->Cells(2, 0), "");
   EXPECT_EQ(grid->Cells(0, 2), "");
+}
+
+TEST(StringGrid, AColumnSetInOneGoCoversTheRowsOnly) {
+  auto grid = MakeGrid();
+  grid->SetColCount(3);
+  grid->SetRowCount(4);
+  grid->SetCells(1, 3, "old");
+  grid->SetCells(1, 4, "beyond the rows");
+  grid->SetCells(2, 0, "other column");
+  grid->SetColTexts(1, {"a", "", String(40, 'c')});
+  EXPECT_EQ(grid->ColTexts(1), (std::vector<String>{"a", "", String(40, 'c'), ""}));
+  EXPECT_EQ(grid->Cells(1, 4), "beyond the rows");
+  EXPECT_EQ(grid->Cells(2, 0), "other column");
+  grid->SetColTexts(5, {"outside the columns"});
+  EXPECT_EQ(grid->Cells(5, 0), "outside the columns");
+  grid->SetColTexts(-1, {"nowhere"});
+  EXPECT_EQ(grid->Cells(0, 0), "");
 }
 
 TEST(StringGrid, CountsAndFixedCounts) {

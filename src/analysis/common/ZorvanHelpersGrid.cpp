@@ -103,13 +103,11 @@ void IntegersToGridColumn(const std::vector<Integer>& Values, TStringGrid* Grid)
 void CopyGridColumns(TStringGrid* G1, TStringGrid* G2, Integer a, Integer b) {
   TStringGrid* main = Zorvan->MainGrid;
   const int rows = main->RowCount();
+  // Each column is read once and set in one go in both grids.
+  const std::vector<String> columns[3] = {main->ColTexts(0), main->ColTexts(a), main->ColTexts(b)};
   for (TStringGrid* g : {G1, G2}) {
     g->SetRowCount(rows);
-    for (int r = 0; r < rows; ++r) {
-      g->SetCells(0, r, main->Cells(0, r));
-      g->SetCells(1, r, main->Cells(a, r));
-      g->SetCells(2, r, main->Cells(b, r));
-    }
+    for (int c = 0; c < 3; ++c) g->SetColTexts(c, columns[c]);
   }
 }
 

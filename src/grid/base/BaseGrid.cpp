@@ -71,6 +71,11 @@ void TBaseGrid::SetCells(int ACol, int ARow, const String& Value) {
   if (FHideLastRow && ARow == RowCount() - 1) UpdateHiddenLastRow();
 }
 
+void TBaseGrid::SetColTexts(int ACol, const std::vector<String>& Texts) {
+  for (int r = 0; r < RowCount(); ++r)
+    SetCells(ACol, r, static_cast<size_t>(r) < Texts.size() ? Texts[static_cast<size_t>(r)] : String());
+}
+
 void TBaseGrid::SetRawCellText(int ACol, int ARow, const String& Value) { TStringGrid::SetCells(ACol, ARow, Value); }
 
 void TBaseGrid::SetDefaultDrawing(bool Value) {

@@ -32,6 +32,8 @@ class TBaseGrid : public TObjStringGrid {
   // write.
   String Cells(int ACol, int ARow) const override;
   void SetCells(int ACol, int ARow, const String& Value) override;
+  // Cell by cell: merged blocks and the hidden last row see each text.
+  void SetColTexts(int ACol, const std::vector<String>& Texts) override;
   // The string grid's own text and object slot of exactly that cell: no hooks, no repaint.
   String GetRawCellText(int ACol, int ARow) const { return TStringGrid::Cells(ACol, ARow); }
   void SetRawCellText(int ACol, int ARow, const String& Value);
