@@ -1,5 +1,6 @@
 #include "analysis/common/IterationPipeline.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -155,6 +156,23 @@ bool SpinFor(const std::function<bool()>& Ready) {
   }
 }
 
+namespace {
+
+// A run's slots and scratch (a megabyte or more) are freed when it ends and taken again by the
+// next; by default the allocator hands such memory back to the system and takes it anew, and
+// fresh memory is slow to touch the first time (milliseconds a megabyte on a virtual machine,
+// a tenth of a short run). So freed memory is kept for reuse up to a bound, once per process.
+void KeepRunMemory() {
+  static const bool kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    return true;
+  }();
+  (void)kept;
+}
+
+}  // namespace
+
 IterationPipeline::IterationPipeline(int Workers, int BatchSize, EvaluateFn Evaluate)
     : FEvaluate(std::move(Evaluate)),
       FBatchSize(std::max(BatchSize, 1)),
@@ -162,6 +180,7 @@ IterationPipeline::IterationPipeline(int Workers, int BatchSize, EvaluateFn Eval
       // that, so that the slots stay in the caches.
       FBatches(Workers > 0 ? Workers + 2 : 1),
       FBusy(static_cast<size_t>(FBatches), 0) {
+  KeepRunMemory();
   if (Workers > 0) {
     // Held while lending, so that no worker begins before the count of those lent is set.
     std::lock_guard<std::mutex> lock(FLock);

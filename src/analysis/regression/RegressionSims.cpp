@@ -72,15 +72,22 @@ RegressionPermutations::RegressionPermutations(const RegressionSums& Sums, const
                                                   });
   FSeed.assign(static_cast<size_t>(FPipeline->Slots()), 0);
   FIteration.assign(FSeed.size(), 0);
+  FBatch = batch;
+  FSums = Sums;
+  // Each set is sized by its thread at its first batch: fresh memory is slow to touch the
+  // first time (a megabyte took milliseconds on a virtual machine), and so it is touched on
+  // the workers at once rather than here, before the first iteration.
   FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
-  for (Scratch& s : FScratch) {
-    s.Positions.assign(static_cast<size_t>(batch) * FCount, 0);
-    s.Start.assign(FCount, 0.0);
-    s.Y.assign(FCount, 0.0);
-    s.Y2.assign(FCount, 0.0);
-    s.Sums = Sums;
-    s.Sums2 = Sums;
-  }
+}
+
+void RegressionPermutations::Scratch::Size(size_t Batch, size_t Count, const RegressionSums& First) {
+  if (!Y.empty() || Count == 0) return;
+  Positions.assign(Batch * Count, 0);
+  Start.assign(Count, 0.0);
+  Y.assign(Count, 0.0);
+  Y2.assign(Count, 0.0);
+  Sums = First;
+  Sums2 = First;
 }
 
 void RegressionPermutations::Add(Integer Iteration) {
@@ -95,6 +102,7 @@ void RegressionPermutations::Finish() { FPipeline->Finish(); }
 
 void RegressionPermutations::Evaluate(int First, int Count, Scratch& S) {
   const size_t n = FCount;
+  S.Size(static_cast<size_t>(FBatch), n, FSums);
   // Where each value of the order the batch starts from stands after each of its
   // permutations: the same swaps made on positions.
   int32_t* positions = S.Positions.data();

@@ -65,6 +65,8 @@ class RegressionPermutations {
     std::vector<double> Start;       // Y as the batch begins
     std::vector<double> Y, Y2;       // two permutations
     RegressionSums Sums, Sums2;      // the sums over Y are taken again for each
+    // Sized for batches of Batch permutations of Count values, once.
+    void Size(size_t Batch, size_t Count, const RegressionSums& First);
   };
   void Evaluate(int First, int Count, Scratch& S);
   // Waits for the batch before the one that begins with Iteration, takes the order it left
@@ -81,6 +83,8 @@ class RegressionPermutations {
   std::vector<uint32_t> FSeed;       // per slot: the first seed
   std::vector<Integer> FIteration;   // per slot
   std::vector<Scratch> FScratch;     // per worker
+  int FBatch = 1;                    // permutations a batch holds at most
+  RegressionSums FSums;              // the sums of the unpermuted data
   // The order of Y the permutations up to FNext - 1 leave, which batch FNext takes.
   std::mutex FTurnLock;
   std::condition_variable FTurn;
