@@ -1,6 +1,8 @@
 // Cost of turning a run's simulated values into its statistics and texts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Random.h"
 #include "classlib/SysUtils.h"
@@ -31,6 +33,29 @@ void BM_StatisticsOfARun(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StatisticsOfARun)->Arg(1000)->Arg(100000);
+
+// A run's simulated values sorted as the statistics sort them, beside the plain comparison
+// sort of the same values.
+template <bool Plain>
+void SortSimulated(benchmark::State& state) {
+  const auto base = Simulated(static_cast<size_t>(state.range(0)));
+  std::vector<double> v;
+  for (auto _ : state) {
+    v = base;
+    if (Plain)
+      std::sort(v.begin(), v.end());
+    else
+      QuickSortReals(v, 0, static_cast<Integer>(v.size()) - 1);
+    benchmark::DoNotOptimize(v.data());
+  }
+  std::vector<double> expected = base;
+  std::sort(expected.begin(), expected.end());
+  if (v != expected) state.SkipWithError("order differs from the comparison sort");
+}
+void BM_SortSimulated_Plain(benchmark::State& s) { SortSimulated<true>(s); }
+void BM_SortSimulated(benchmark::State& s) { SortSimulated<false>(s); }
+BENCHMARK(BM_SortSimulated_Plain)->Arg(10000)->Arg(30000);
+BENCHMARK(BM_SortSimulated)->Arg(10000)->Arg(30000);
 
 void BM_SortAllEqual(benchmark::State& state) {
   for (auto _ : state) {

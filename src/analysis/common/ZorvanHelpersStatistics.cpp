@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "analysis/common/RadixSortReals.h"
 #include "classlib/Exceptions.h"
 #include "classlib/Math.h"
 #include "classlib/SysUtils.h"
@@ -171,6 +172,7 @@ double FindMaximum(Integer n, const std::vector<double>& Values) {
 // equal values included.
 void QuickSortReals(std::vector<double>& Values, Integer First, Integer Last) {
   if (!SortRange(Values, First, Last)) return;
+  if (RadixSortReals(Values.data() + First, Values.data() + Last + 1)) return;
   // Through a lambda, so that the comparison is inlined rather than called through a pointer.
   std::sort(Values.begin() + First, Values.begin() + Last + 1, [](double a, double b) { return RealBefore(a, b); });
 }

@@ -2,10 +2,14 @@
 // its marker, median, circular mean, least squares and the reporting texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <functional>
 #include <numeric>
 
+#include "analysis/common/RadixSortReals.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Exceptions.h"
 #include "classlib/SysUtils.h"
@@ -187,6 +191,58 @@ TEST_F(Statistics, MedianExtremesAndSorts) {
   std::vector<Integer> ints{5, 3, 9, 1, 7};
   QuickSortIntegers(ints, 1, 3);  // only the given range
   EXPECT_EQ(ints, (std::vector<Integer>{5, 1, 3, 9, 7}));
+}
+
+// Long lists are sorted by their bits: the order is the comparison sort's, bit for bit, for
+// every kind of value; lists holding values a comparison sort may leave in an order of its own
+// (NaN, -0) are left to it.
+TEST_F(Statistics, LongListsSortAsTheComparisonSortDoes) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const double big = std::numeric_limits<double>::max();
+  uint64_t s = 99;
+  auto next = [&] {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return s >> 11;
+  };
+  const std::vector<std::function<double()>> kinds = {
+      [&] { return static_cast<double>(next() % 2000) / 7.0 - 140; },        // decimals, both signs
+      [&] { return static_cast<double>(next() % 5); },                      // few values, +0 among them
+      [&] { return std::ldexp(static_cast<double>(next()), -600) * ((next() & 1) ? 1 : -1); },  // tiny
+      [&] {
+        const double pick[] = {inf, -inf, tiny, -tiny, big, -big, 1e-310, 1.0};
+        return pick[next() % 8];
+      },
+  };
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    for (size_t n : {size_t{1023}, size_t{1024}, size_t{20000}}) {
+      SCOPED_TRACE(testing::Message() << "kind " << k << ", " << n << " values");
+      std::vector<double> values(n);
+      for (double& v : values) v = kinds[k]();
+      std::vector<double> expected = values;
+      std::sort(expected.begin(), expected.end());
+      std::vector<double> byBits = values;
+      EXPECT_EQ(RadixSortReals(byBits.data(), byBits.data() + n), n >= 1024);
+      if (n >= 1024) {
+        EXPECT_EQ(0, std::memcmp(byBits.data(), expected.data(), n * sizeof(double)));
+      }
+      QuickSortReals(values, 0, static_cast<Integer>(n) - 1);
+      ASSERT_EQ(0, std::memcmp(values.data(), expected.data(), n * sizeof(double)));
+    }
+  }
+  // Declined, untouched: too short, a NaN, a -0.
+  std::vector<double> shortList(1023, 1.0), withNaN(5000, 2.0), withNegativeZero(5000, 2.0);
+  withNaN[7] = std::nan("");
+  withNegativeZero[9] = -0.0;
+  for (std::vector<double>* v : {&shortList, &withNaN, &withNegativeZero}) {
+    const std::vector<double> before = *v;
+    EXPECT_FALSE(RadixSortReals(v->data(), v->data() + v->size()));
+    EXPECT_EQ(0, std::memcmp(v->data(), before.data(), v->size() * sizeof(double)));
+  }
+  // The list with a NaN still sorts, NaN last.
+  QuickSortReals(withNaN, 0, 4999);
+  EXPECT_TRUE(std::isnan(withNaN.back()));
+  EXPECT_EQ(withNaN.front(), 2.0);
 }
 
 TEST_F(Statistics, CircularMeanIsTheDirectionOfTheResultant) {

@@ -1,0 +1,12 @@
+// Ascending order of many doubles by their bits rather than by comparisons: a run's lists of
+// 10,000 and more simulated values are sorted several times over, and a comparison sort of
+// them mispredicts about one branch in two.
+#pragma once
+
+#include <cstddef>
+
+// Sorts [First, Last) when the order is the same whichever sort gives it: no NaN and no -0
+// (each compares equal to a value with other bits, and a comparison sort leaves such values in
+// an order of its own), and long enough to be worth it. False, with the values untouched,
+// otherwise.
+bool RadixSortReals(double* First, double* Last);
