@@ -25,7 +25,7 @@ TScreen TheScreen;
 
 // A clock of a few milliseconds' grain that costs a fraction of the precise one: the abort
 // check inside the null models' inner loops asks it on every draw, only to learn whether the
-// window system is due for its next look (every 5 ms).
+// window system is due for its next look (every 16 ms).
 int64_t CoarseMillis() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
@@ -382,8 +382,10 @@ void TApplication::ProcessMessages() {
   if (!MessageQueue::Empty()) MessageQueue::DeliverPosted();
   MessageQueue::FireDueTimers();
   if (Views::Count() > 0) {
+    // The window system's events are taken once a screen refresh (16 ms): a busy loop asking
+    // more often repaints its progress window more often than anyone can see, at a cost.
     int64_t now = CoarseMillis();
-    if (now - FLastPump >= 5) {
+    if (now - FLastPump >= 16) {
       FLastPump = now;
       PumpWindowSystem(false);
     }
