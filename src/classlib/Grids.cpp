@@ -667,18 +667,23 @@ String TStringGrid::Cells(int ACol, int ARow) const {
   return row->Texts[static_cast<size_t>(ACol)].Str();
 }
 
+bool TStringGrid::StoreText(size_t ACol, size_t ARow, const String& Value) {
+  if (ARow >= FData.size()) {
+    if (Value.empty()) return false;
+    FData.resize(ARow + 1);
+  }
+  auto& texts = FData[ARow].Texts;
+  if (ACol >= texts.size()) {
+    if (Value.empty()) return false;
+    texts.resize(ACol + 1);
+  }
+  texts[ACol] = Value;
+  return true;
+}
+
 void TStringGrid::SetCells(int ACol, int ARow, const String& Value) {
   if (ACol < 0 || ARow < 0) return;
-  if (static_cast<size_t>(ARow) >= FData.size()) {
-    if (Value.empty()) return;
-    FData.resize(static_cast<size_t>(ARow) + 1);
-  }
-  auto& texts = FData[static_cast<size_t>(ARow)].Texts;
-  if (static_cast<size_t>(ACol) >= texts.size()) {
-    if (Value.empty()) return;
-    texts.resize(static_cast<size_t>(ACol) + 1);
-  }
-  texts[static_cast<size_t>(ACol)] = Value;
+  if (!StoreText(static_cast<size_t>(ACol), static_cast<size_t>(ARow), Value)) return;
   if (ACol < ColCount() && ARow < RowCount()) InvalidateCell(ACol, ARow);
 }
 
@@ -735,21 +740,7 @@ void TStringGrid::SetColTexts(int ACol, const std::vector<String>& Texts) {
   const size_t rows = static_cast<size_t>(RowCount());
   const String none;
   bool written = false;
-  // As SetCells: an empty text makes no room for itself.
-  for (size_t r = 0; r < rows; ++r) {
-    const String& value = r < Texts.size() ? Texts[r] : none;
-    if (r >= FData.size()) {
-      if (value.empty()) continue;
-      FData.resize(r + 1);
-    }
-    auto& texts = FData[r].Texts;
-    if (col >= texts.size()) {
-      if (value.empty()) continue;
-      texts.resize(col + 1);
-    }
-    texts[col] = value;
-    written = true;
-  }
+  for (size_t r = 0; r < rows; ++r) written = StoreText(col, r, r < Texts.size() ? Texts[r] : none) || written;
   if (written && ACol < ColCount()) InvalidateCol(ACol);
 }
 

@@ -588,6 +588,9 @@ class TStringGrid : public TDrawGrid {
  private:
   const TStringGridRow* FindRow(int ARow) const;
   void DropCellsBeyondCounts();
+  // Puts Value in the store, without repainting; an empty text makes no room for itself.
+  // False when nothing was written.
+  bool StoreText(size_t ACol, size_t ARow, const String& Value);
   std::vector<TStringGridRow> FData;  // by row
   std::vector<std::unique_ptr<TStringGridStrings>> FRowStrings;
   std::vector<std::unique_ptr<TStringGridStrings>> FColStrings;

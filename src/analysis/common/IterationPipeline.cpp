@@ -70,6 +70,7 @@ class LentThreads {
     WorkFn Done = nullptr;
   };
   struct Thread {
+    LentThreads* Owner = nullptr;
     std::binary_semaphore Go{0};
     Job Task;
   };
@@ -81,15 +82,14 @@ class LentThreads {
   // With the lock held.
   bool StartThread() {
     auto* thread = new Thread;
+    thread->Owner = this;
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, kStack);
     pthread_t id;
-    Arguments* arguments = new Arguments{this, thread};
-    const bool started = pthread_create(&id, &attributes, &LentThreads::Main, arguments) == 0;
+    const bool started = pthread_create(&id, &attributes, &LentThreads::Main, thread) == 0;
     pthread_attr_destroy(&attributes);
     if (!started) {
-      delete arguments;
       delete thread;
       return false;
     }
@@ -99,16 +99,9 @@ class LentThreads {
     return true;
   }
 
-  struct Arguments {
-    LentThreads* Threads;
-    Thread* Self;
-  };
-
   static void* Main(void* Raw) {
-    const Arguments arguments = *static_cast<Arguments*>(Raw);
-    delete static_cast<Arguments*>(Raw);
-    LentThreads& t = *arguments.Threads;
-    Thread& self = *arguments.Self;
+    Thread& self = *static_cast<Thread*>(Raw);
+    LentThreads& t = *self.Owner;
     for (;;) {
       self.Go.acquire();
       const Job job = self.Task;
