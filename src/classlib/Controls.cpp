@@ -1,5 +1,6 @@
 #include "classlib/Controls.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
@@ -727,6 +728,22 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::PaintTo(TCanvas* ACanvas) { PaintOn(FCanvas, ACanvas, [this] { Paint(); }); }
+
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
+  TWinControl* window = nullptr;
+  for (QWidget* w = QApplication::widgetAt(QPoint(Pos.X, Pos.Y)); w != nullptr && window == nullptr;
+       w = w->parentWidget())
+    window = dynamic_cast<TWinControl*>(Views::ControlOf(w));
+  if (window == nullptr) return nullptr;
+  // A windowless control under the point stands for its parent window; the last placed is on top.
+  const TPoint p = window->ScreenToClient(Pos);
+  for (int i = window->ControlCount() - 1; i >= 0; --i) {
+    TControl* c = window->Controls(i);
+    if (dynamic_cast<TWinControl*>(c) != nullptr || !c->Visible() || (!AllowDisabled && !c->Enabled())) continue;
+    if (p.X >= c->Left() && p.X < c->Left() + c->Width() && p.Y >= c->Top() && p.Y < c->Top() + c->Height()) return c;
+  }
+  return window;
+}
 
 bool IsAccel(Word VK, const String& Str) {
   for (size_t i = 0; i + 1 < Str.size(); ++i) {
