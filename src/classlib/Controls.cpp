@@ -730,19 +730,25 @@ TGraphicControl::~TGraphicControl() = default;
 void TGraphicControl::PaintTo(TCanvas* ACanvas) { PaintOn(FCanvas, ACanvas, [this] { Paint(); }); }
 
 TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
-  TWinControl* window = nullptr;
-  for (QWidget* w = QApplication::widgetAt(QPoint(Pos.X, Pos.Y)); w != nullptr && window == nullptr;
+  TControl* found = nullptr;
+  for (QWidget* w = QApplication::widgetAt(QPoint(Pos.X, Pos.Y)); w != nullptr && found == nullptr;
        w = w->parentWidget())
-    window = dynamic_cast<TWinControl*>(Views::ControlOf(w));
-  if (window == nullptr) return nullptr;
-  // A windowless control under the point stands for its parent window; the last placed is on top.
-  const TPoint p = window->ScreenToClient(Pos);
-  for (int i = window->ControlCount() - 1; i >= 0; --i) {
-    TControl* c = window->Controls(i);
-    if (dynamic_cast<TWinControl*>(c) != nullptr || !c->Visible() || (!AllowDisabled && !c->Enabled())) continue;
-    if (p.X >= c->Left() && p.X < c->Left() + c->Width() && p.Y >= c->Top() && p.Y < c->Top() + c->Height()) return c;
+    found = Views::ControlOf(w);
+  if (auto* window = dynamic_cast<TWinControl*>(found)) {
+    // A windowless child without a view of its own is found in its parent's client area; the
+    // last placed lies on top.
+    const TPoint p = window->ScreenToClient(Pos);
+    for (int i = window->ControlCount() - 1; i >= 0; --i) {
+      TControl* c = window->Controls(i);
+      if (c->View() != nullptr || dynamic_cast<TWinControl*>(c) != nullptr || !c->Visible()) continue;
+      if (p.X >= c->Left() && p.X < c->Left() + c->Width() && p.Y >= c->Top() && p.Y < c->Top() + c->Height()) {
+        found = c;
+        break;
+      }
+    }
   }
-  return window;
+  while (found != nullptr && !AllowDisabled && !found->Enabled()) found = found->Parent();
+  return found;
 }
 
 bool IsAccel(Word VK, const String& Str) {
