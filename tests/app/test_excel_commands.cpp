@@ -16,7 +16,7 @@
 #include "app/ExcelExport.h"
 #include "app/progressexcel.h"
 #include "classlib/SysUtils.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 namespace {
 
