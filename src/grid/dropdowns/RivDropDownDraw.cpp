@@ -140,7 +140,3 @@ void TImageListHTMLImages::GetBitmap(int Index, TBitmap* Bitmap) {
   if (FImages != nullptr) FImages->GetBitmap(Index, Bitmap);
 }
 
-TCanvas* MeasuringCanvas() {
-  static TBitmap bitmap(1, 1);
-  return bitmap.Canvas();
-}

@@ -45,7 +45,7 @@ TSize TRivErodovOzar::MeasureText(int ACol, int ARow) {
   // Fixed cells are drawn in the fixed font.
   if (ARow < FixedRows() || DisplColFromReal(ACol) < FixedCols()) canvas->Font()->Assign(FixedFont());
   TSize size{0, 0};
-  const std::vector<String> lines = TextLines(Cells(ACol, ARow));
+  const std::vector<String> lines = TextLines(SizedCellText(ACol, ARow));
   for (const String& line : lines) size.cx = std::max(size.cx, canvas->TextWidth(line));
   size.cy = static_cast<int>(lines.size()) * canvas->TextHeight("gh");
   return size;

@@ -214,4 +214,51 @@ TEST_F(InplaceEdit, RightAlignedCellsGetARightAlignedEditorAndPasswordCellsHideT
   EXPECT_EQ(Editor()->PasswordChar, grid->PasswordChar);
 }
 
+// Size-while-typing: the column widens with the typed text, and Shift+Enter in a multi-line
+// cell gives the row a line more; OnEndRowSize tells only of a row that was sized.
+TEST_F(InplaceEdit, SizeWhileTypingGrowsTheColumnAndTheRowAsTheTextGrows) {
+  std::vector<int> rowsSized;
+  grid->OnEndRowSize = [&](TObject*, int ARow) { rowsSized.push_back(ARow); };
+  grid->Multilinecells = true;
+  const String typed(49, 'w');
+  TBitmap measure(1, 1);
+  measure.Canvas()->Font()->Assign(grid->Font());
+  struct Case {
+    bool on, wordWrap;
+  };
+  for (const Case c : {Case{false, true}, Case{false, false}, Case{true, false}}) {
+    SCOPED_TRACE(testing::Message() << "on " << c.on << " wrap " << c.wordWrap);
+    grid->SizeWhileTyping()->Width = c.on;
+    grid->SizeWhileTyping()->Height = c.on;
+    grid->SetWordWrap(c.wordWrap);
+    grid->SetColWidths(2, 64);
+    grid->SetRowHeights(3, 22);
+    rowsSized.clear();
+    GoTo(2, 3);
+    Type(typed);
+    ASSERT_TRUE(EditorShown());
+    if (c.on) {
+      EXPECT_GT(grid->ColWidths(2), measure.Canvas()->TextWidth(typed));
+      EXPECT_EQ(Editor()->Width(), grid->ColWidths(2) - 1) << "the editor covers the wider cell";
+    } else {
+      EXPECT_EQ(grid->ColWidths(2), 64);
+    }
+    EXPECT_TRUE(rowsSized.empty()) << "no row sized while typing";
+    // Shift+Enter; its key-up reaches whatever has the focus then.
+    SetKeyDown(VK_SHIFT, true);
+    KeyInput(Editor(), WM_KEYDOWN, VK_RETURN);
+    KeyInput(Focus(), WM_CHAR, '\r');
+    KeyInput(Focus(), WM_KEYUP, VK_RETURN);
+    SetKeyDown(VK_SHIFT, false);
+    if (c.on) {
+      EXPECT_GE(grid->RowHeights(3), 2 * measure.Canvas()->TextHeight("gh")) << "room for a second line";
+      EXPECT_EQ(rowsSized, std::vector<int>{3});
+    } else {
+      EXPECT_EQ(grid->RowHeights(3), 22);
+      EXPECT_TRUE(rowsSized.empty());
+    }
+    if (EditorShown()) Press(VK_ESCAPE);
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // and without Shift and Ctrl, under the navigation settings that change it; the keys that act
 // on check boxes and rows.
 #include "InteractionFixture.h"
+#include "grid/tools/SearchPanel.h"
 
 namespace {
 class GridKeyboardKeys : public InteractionGridTest {};
@@ -174,4 +175,51 @@ TEST_F(GridKeyboardKeys, EnterOnAReadOnlyCellIsSwallowedAfterOnKeyDownSawIt) {
   EXPECT_EQ(grid->Perform(WM_KEYDOWN, VK_RETURN, 0), 1);
   EXPECT_EQ(seen, VK_RETURN);
   EXPECT_FALSE(grid->EditorMode());
+}
+
+// The last data row is reached from the row above and by SelectCell under every footer style;
+// only the fixed-last-row footer keeps its own row (the grid's last) from becoming current.
+TEST_F(GridKeyboardKeys, TheLastDataRowCanBeMadeCurrentUnderEveryFooterStyle) {
+  struct Case {
+    const char* name;
+    bool visible;
+    TFooterStyle style;
+    int lastData;  // the last row that may become current
+  };
+  const Case cases[] = {
+      {"no footer", false, fsFixedLastRow, 39},
+      {"fixed last row", true, fsFixedLastRow, 38},
+      {"column preview", true, fsColumnPreview, 39},
+      {"custom preview", true, fsCustomPreview, 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid->FloatingFooter()->SetFooterStyle(c.style);
+    grid->FloatingFooter()->SetVisible(c.visible);
+    grid->FocusCell(2, c.lastData - 1);
+    Press(VK_DOWN);
+    EXPECT_EQ(grid->Row(), c.lastData);
+    EXPECT_TRUE(grid->IsLastDataRow());
+    Press(VK_DOWN);
+    EXPECT_EQ(grid->Row(), c.lastData) << "nothing below";
+    grid->FocusCell(2, 2);
+    EXPECT_TRUE(grid->SelectCell(1, c.lastData));
+    EXPECT_EQ(grid->SelectCell(1, 39), c.lastData == 39);
+    grid->FocusCell(2, 2);
+    grid->Navigation()->HomeEndKey = heFirstLastRow;
+    Press(VK_END);
+    EXPECT_EQ(grid->Row(), c.lastData);
+  }
+}
+
+// Ctrl+F brings the search footer's edit box the focus; without the footer it does nothing.
+TEST_F(GridKeyboardKeys, CtrlFFocusesTheSearchFootersEditWhenTheFooterShows) {
+  Press('F', TShiftState{ssCtrl});
+  EXPECT_EQ(FindControl(GetFocus()), grid);
+  grid->SearchFooter()->SetVisible(true);
+  grid->SetFocus();
+  Press('F', TShiftState{ssCtrl});
+  EXPECT_EQ(FindControl(GetFocus()), grid->SearchPanel()->Edit());
 }
