@@ -223,3 +223,84 @@ TEST_F(GridKeyboardKeys, CtrlFFocusesTheSearchFootersEditWhenTheFooterShows) {
   Press('F', TShiftState{ssCtrl});
   EXPECT_EQ(FindControl(GetFocus()), grid->SearchPanel()->Edit());
 }
+
+// A character typed on the grid: what opens, with what first character, by the settings.
+TEST_F(GridKeyboardKeys, TypedCharactersOpenTheEditorByTheSettings) {
+  struct Case {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> setup;
+    WPARAM ch;
+    LPARAM data;
+    bool opens;
+    String text;
+  };
+  const LPARAM keypad = LPARAM{1} << 22;
+  const auto editing = [](TRivErodovOzar& g) { g.SetOptions(g.Options() + goEditing); };
+  const auto excel = [](TRivErodovOzar& g) {
+    g.SetOptions(g.Options() + goEditing);
+    g.ExcelStyleDecimalSeparator = true;
+    FormatSettings.DecimalSeparator = ',';
+  };
+  const std::vector<Case> cases = {
+      {"a letter", editing, 'x', 0, true, "x"},
+      {"no editing, no editor", [](TRivErodovOzar&) {}, 'x', 0, false, ""},
+      {"range select and edit opens without goEditing",
+       [](TRivErodovOzar& g) { g.MouseActions()->RangeSelectAndEdit = true; }, 'x', 0, true, "x"},
+      {"the keypad's decimal key types the regional separator", excel, '.', keypad, true, ","},
+      {"the main keyboard's point stays", excel, '.', 0, true, "."},
+      {"a cell with HTML controls takes no typing",
+       [](TRivErodovOzar& g) {
+         g.SetOptions(g.Options() + goEditing);
+         g.SetCells(2, 2, "<CONTROL TYPE=\"EDIT\" WIDTH=\"40\" VALUE=\"a\" ID=\"e\">");
+       },
+       'x', 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.setup(*grid);
+    grid->Perform(WM_CHAR, c.ch, c.data);
+    const bool shown = grid->InplaceEditor() != nullptr && grid->InplaceEditor()->Visible();
+    EXPECT_EQ(shown, c.opens);
+    if (shown) {
+      EXPECT_EQ(grid->InplaceEditor()->Text(), c.text);
+    }
+    FormatSettings.DecimalSeparator = '.';
+  }
+}
+
+// A key OnKeyDown turns into Tab, on the last column before the right fixed columns, goes on to
+// the first Tab column of the next row, and from the last data row to the first one.
+TEST_F(GridKeyboardKeys, AKeyTurnedIntoTabWrapsBeforeTheRightFixedColumns) {
+  grid->SetOptions(grid->Options() + goTabs);
+  grid->SetFixedRightCols(1);
+  grid->OnKeyDown = [](TObject*, Word& Key, TShiftState) {
+    if (Key == VK_F3) Key = VK_TAB;
+  };
+  grid->FocusCell(6, 5);
+  grid->Perform(WM_KEYDOWN, VK_F3, 0);
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 6);
+  grid->FocusCell(6, 39);
+  grid->Perform(WM_KEYDOWN, VK_F3, 0);
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 1);
+}
+
+// With the search footer shown, Down on the last row keeps the row and the view clear of the
+// footer, and OnKeyDown still hears the key.
+TEST_F(GridKeyboardKeys, DownOnTheLastRowWithTheSearchFooterScrollsClearOfIt) {
+  grid->SearchFooter()->SetVisible(true);
+  int keyDowns = 0;
+  grid->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++keyDowns; };
+  grid->FocusCell(2, 38);
+  Press(VK_DOWN);
+  EXPECT_EQ(grid->Row(), 39);
+  const int panelTop = grid->ClientHeight() - grid->SearchPanel()->Height();
+  EXPECT_LE(grid->CellRect(2, 39).Bottom, panelTop + 2);
+  Press(VK_DOWN);
+  EXPECT_EQ(grid->Row(), 39);
+  EXPECT_LE(grid->CellRect(2, 39).Bottom, panelTop + 2);
+  EXPECT_EQ(keyDowns, 2);
+}
