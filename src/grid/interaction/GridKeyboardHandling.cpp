@@ -100,7 +100,16 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     selectionChanged();
     return;
   }
-  if (ctrl && (key == VK_LEFT || key == VK_RIGHT) && Navigation()->LeftRightRowSelect && Options().Contains(goRowSelect)) {
+  // Right and Left on a merged node row open and close the node.
+  if ((key == VK_RIGHT || key == VK_LEFT) && IsNode(Row()) && IsMergedCell(realCol, Row())) {
+    if (key == VK_RIGHT)
+      ExpandNode(RealRowIndex(Row()));
+    else
+      ContractNode(RealRowIndex(Row()));
+  }
+  const bool nodeRow = IsNode(Row());
+  if (ctrl && (key == VK_LEFT || key == VK_RIGHT) && Navigation()->LeftRightRowSelect && Options().Contains(goRowSelect) &&
+      !nodeRow) {
     if (key == VK_LEFT && LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);
     if (key == VK_RIGHT && LeftCol() + VisibleColCount() < ColCount()) SetLeftCol(LeftCol() + 1);
   } else if (!ctrl && (key == VK_LEFT || key == VK_RIGHT) && !Navigation()->LeftRightRowSelect &&
@@ -193,12 +202,27 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     SelectAllStep();
   } else if (key == VK_DELETE && !alt && Navigation()->AllowDeleteRow) {
     if (!DeleteRowStep()) return;
-  } else if (key == VK_SPACE && MouseActions()->DisjunctRowSelect()) {
-    const int r = MouseActions()->RowSelectPersistent ? RealRowIndex(Row()) : Row();
-    SetRowSelected(r, !IsRowSelected(r));
-  } else if (IsVerticalKey(key) && MouseActions()->DisjunctRowSelect()) {
-    if (!shifted && !ctrl) ClearRowSelect();
-    if (shifted) SelectionToRowSelect(true);
+  } else {
+    // The disjunct selections follow the moves: a plain move starts them afresh, Shift takes the
+    // selected range, and Space toggles the current row or column.
+    const int r = MouseActions()->DisjunctRowSelect() && MouseActions()->RowSelectPersistent ? RealRowIndex(Row()) : Row();
+    const bool move = key >= VK_PRIOR && key <= VK_DOWN;
+    if (move && MouseActions()->DisjunctRowSelect()) {
+      if (!shifted && !ctrl) ClearRowSelect();
+      if (shifted)
+        SelectionToRowSelect(true);
+      else
+        SetRowSelected(r, true);
+    }
+    if (move && MouseActions()->DisjunctColSelect()) {
+      if (!shifted && !ctrl) ClearColSelect();
+      if (shifted)
+        SelectionToColSelect(true);
+      else
+        SetColSelected(Col(), true);
+    }
+    if (key == VK_SPACE && MouseActions()->DisjunctRowSelect()) SetRowSelected(r, !IsRowSelected(r));
+    if (key == VK_SPACE && MouseActions()->DisjunctColSelect()) SetColSelected(Col(), !IsColSelected(Col()));
   }
   // A key OnKeyDown turned into Tab leaves the last column before the right fixed columns for
   // the first Tab column of the next row (of the first data row after the last).
@@ -227,6 +251,10 @@ void TRivErodovOzar::ClickableGraphicStep(Word Key) {
   const TCellType type = GetCellType(base.X, base.Y);
   if (Key == VK_SPACE && (editable || ControlLook()->CheckAlwaysActive()) && HasCheckBox(c, r)) {
     DoToggleCheckBox(c, r, false);
+    if (ShowModified()->Enabled) {
+      SetRowModified(r, true);
+      RepaintCell(0, r);
+    }
     bool state = false;
     GetCheckBoxState(c, RealRowIndex(r), state);
     if (OnCheckBoxClick) OnCheckBoxClick(this, c, r, state);
@@ -382,6 +410,9 @@ void TRivErodovOzar::SelectAllStep() {
   if (MouseActions()->DisjunctRowSelect())
     for (int r = FixedRows(); r <= rect.Bottom; ++r) SetRowSelected(r, true);
   BeforeKeySelection(rect);
+  SetSelection(rect);
+  // The last data cell becomes current with the whole range still selected.
+  FocusCell(rect.Right, rect.Bottom);
   SetSelection(rect);
 }
 

@@ -304,3 +304,29 @@ TEST_F(GridKeyboardKeys, DownOnTheLastRowWithTheSearchFooterScrollsClearOfIt) {
   EXPECT_LE(grid->CellRect(2, 39).Bottom, panelTop + 2);
   EXPECT_EQ(keyDowns, 2);
 }
+
+// The disjunct selections follow the keys: a plain move selects the new row (column) alone,
+// Shift takes the selected range, Space toggles the current one.
+TEST_F(GridKeyboardKeys, DisjunctSelectionsFollowTheMovesAndSpace) {
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  Press(VK_DOWN);
+  EXPECT_EQ(grid->RowSelectCount(), 1);
+  EXPECT_TRUE(grid->IsRowSelected(3));
+  Press(VK_DOWN, TShiftState{ssShift});
+  EXPECT_TRUE(grid->IsRowSelected(3));
+  EXPECT_TRUE(grid->IsRowSelected(4));
+  Press(VK_SPACE);
+  EXPECT_FALSE(grid->IsRowSelected(4));
+  Press(VK_UP);
+  EXPECT_EQ(grid->RowSelectCount(), 1);
+  EXPECT_TRUE(grid->IsRowSelected(3));
+
+  grid->MouseActions()->SetDisjunctRowSelect(false);
+  grid->MouseActions()->SetDisjunctColSelect(true);
+  Press(VK_RIGHT);
+  EXPECT_EQ(grid->ColSelectCount(), 1);
+  EXPECT_TRUE(grid->IsColSelected(3));
+  Press(VK_SPACE);
+  EXPECT_FALSE(grid->IsColSelected(3));
+}
