@@ -330,3 +330,28 @@ TEST_F(GridKeyboardKeys, DisjunctSelectionsFollowTheMovesAndSpace) {
   Press(VK_SPACE);
   EXPECT_FALSE(grid->IsColSelected(3));
 }
+
+// Down on the last data row with AppendOnArrowDown: the new row comes in above the fixed-last-row
+// footer, whose contents stay in the grid's last row; under a preview footer it is appended
+// last. The current row moves into the new row either way.
+TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFooterRow) {
+  for (const TFooterStyle style : {fsFixedLastRow, fsColumnPreview}) {
+    SCOPED_TRACE(style);
+    TearDown();
+    SetUp();
+    grid->Navigation()->AppendOnArrowDown = true;
+    grid->FloatingFooter()->SetFooterStyle(style);
+    grid->FloatingFooter()->SetVisible(true);
+    const bool fixed = style == fsFixedLastRow;
+    const int lastData = fixed ? 38 : 39;
+    grid->FocusCell(2, lastData);
+    Press(VK_DOWN);
+    ASSERT_EQ(grid->RowCount(), 41);
+    EXPECT_EQ(grid->Row(), lastData + 1);
+    EXPECT_EQ(grid->Cells(2, lastData + 1), "");
+    EXPECT_EQ(grid->Cells(2, lastData), "2:" + IntToStr(lastData));
+    if (fixed) {
+      EXPECT_EQ(grid->Cells(3, 40), "3:39") << "the footer row stays last";
+    }
+  }
+}
