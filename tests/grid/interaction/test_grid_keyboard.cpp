@@ -202,6 +202,10 @@ TEST_F(GridKeyboardKeys, TheLastDataRowCanBeMadeCurrentUnderEveryFooterStyle) {
     Press(VK_DOWN);
     EXPECT_EQ(grid->Row(), c.lastData);
     EXPECT_TRUE(grid->IsLastDataRow());
+    if (c.visible) {
+      EXPECT_LE(grid->CellRect(2, c.lastData).Bottom, grid->ClientHeight() - grid->FloatingFooter()->Height() + 2)
+          << "clear of the footer's strip";
+    }
     Press(VK_DOWN);
     EXPECT_EQ(grid->Row(), c.lastData) << "nothing below";
     grid->FocusCell(2, 2);
