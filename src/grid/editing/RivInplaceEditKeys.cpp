@@ -329,8 +329,10 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
   }
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   const bool multiLine = FGrid->WordWrap() || FGrid->Multilinecells;
-  if (ch == '.' && (Message.LParam & (LPARAM{1} << 22)) != 0 && FGrid->ExcelStyleDecimalSeparator)
-    ch = FormatSettings.DecimalSeparator;
+  // The keypad's decimal key types the regional separator (the view would insert the point).
+  const bool keypadDecimal =
+      ch == '.' && (Message.LParam & (LPARAM{1} << 22)) != 0 && FGrid->ExcelStyleDecimalSeparator;
+  if (keypadDecimal) ch = FormatSettings.DecimalSeparator;
   if (ch == '\n' && ctrl && !(nav->AllowCtrlEnter && multiLine)) {
     Consume(Message);
     return;
@@ -349,7 +351,7 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
   }
 
   const String text = Text();
-  bool transformed = false;
+  bool transformed = keypadDecimal && ch != '.';
   auto refuse = [&](bool Beep) {
     if (Beep) MessageBeep(0);
     Consume(Message);
