@@ -1365,6 +1365,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TSize MeasureText(int ACol, int ARow);
   // The text a cell shows for sizing: the inplace editor's while it edits the cell (real column).
   String SizedCellText(int ACol, int ARow);
+  // The height of a cell's text wrapped at its (display) column's width.
+  int WrappedTextHeight(int ACol, int ARow);
   // The text margins of a cell that sizing allows for.
   int MarginX() const;
   int MarginY() const;
