@@ -6,9 +6,9 @@
 
 namespace {
 
-// Permutations evaluated per batch, about 128 KB of positions: enough that a batch's hand-over
-// and its turn at the order before it cost little beside its evaluations.
-int BatchFor(size_t n) { return static_cast<int>(std::clamp<size_t>(32768 / std::max<size_t>(n, 1), 1, 32)); }
+// Permutations evaluated per batch: enough that a batch's hand-over and its turn at the order
+// before it (a pass over n) cost little beside its evaluations (two passes over n each).
+constexpr int kBatch = 16;
 
 }  // namespace
 
@@ -18,7 +18,7 @@ int PermutationChain::Workers(Integer Iterations) {
 
 PermutationChain::PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate)
     : FEvaluate(std::move(Evaluate)), FCount(n), FStep(RandomSteps(n)) {
-  FBatch = EachInTurn ? 1 : BatchFor(n);
+  FBatch = EachInTurn ? 1 : kBatch;
   FChain.resize(n);
   for (size_t k = 0; k < n; ++k) FChain[k] = static_cast<int32_t>(k);
   FPipeline = std::make_unique<IterationPipeline>(EachInTurn ? 0 : Workers, FBatch,
@@ -47,30 +47,25 @@ void PermutationChain::Finish() { FPipeline->Finish(); }
 void PermutationChain::Evaluate(int First, int Count, int Worker) {
   Scratch& s = FScratch[static_cast<size_t>(Worker)];
   const size_t n = FCount;
-  if (s.Positions.size() < static_cast<size_t>(FBatch) * n) {
-    s.Positions.assign(static_cast<size_t>(FBatch) * n, 0);
+  if (s.Positions.size() != n) {
+    s.Positions.assign(n, 0);
     s.Start.assign(n, 0);
   }
-  // Where each value of the order the batch starts from stands after each of its
-  // permutations: the same swaps made on positions.
-  int32_t* positions = s.Positions.data();
+  // Where each value of the order the batch starts from stands after all its permutations:
+  // the same swaps made on positions, one permutation after another.
+  int32_t* p = s.Positions.data();
+  for (size_t k = 0; k < n; ++k) p[k] = static_cast<int32_t>(k);
   for (int j = 0; j < Count; ++j) {
-    int32_t* p = positions + static_cast<size_t>(j) * n;
-    if (j == 0) {
-      for (size_t k = 0; k < n; ++k) p[k] = static_cast<int32_t>(k);
-    } else {
-      std::copy(p - n, p, p);
-    }
     uint32_t seed = FSeed[static_cast<size_t>(First + j)];
     PermuteFrom(seed, p, static_cast<Integer>(n));
   }
-  TakeTurn(FIteration[static_cast<size_t>(First)], Count, positions + static_cast<size_t>(Count - 1) * n, s.Start);
+  TakeTurn(FIteration[static_cast<size_t>(First)], Count, p, s.Start);
   PermutationBatch batch;
   batch.FCount = Count;
   batch.FSize = n;
   batch.FIterations = FIteration.data() + First;
+  batch.FSeeds = FSeed.data() + First;
   batch.FStart = s.Start.data();
-  batch.FPositions = positions;
   FEvaluate(batch, Worker);
 }
 
@@ -84,7 +79,8 @@ void PermutationChain::TakeTurn(Integer Iteration, int Count, const int32_t* Fin
     FTurn.wait(lock, mine);
     --FAsleep;
   }
-  Start = FChain;
+  // The chain's order becomes this batch's start; the chain takes the order after the batch.
+  Start.swap(FChain);
   for (size_t k = 0; k < FCount; ++k) FChain[k] = Start[static_cast<size_t>(Final[k])];
   bool wake = false;
   {

@@ -4,9 +4,12 @@
 // left: for k = 0 .. n-1 in turn, elements k and Random(n) change places. Every permutation
 // takes n draws, so iteration i's first seed is known without its draws: Add only notes it and
 // moves the random source on past the permutation, as the swaps would. Workers replay the swaps
-// on positions rather than values, a batch of iterations from the batch's own seeds; the order
-// a batch starts from is then taken from the batch before (the batches take it in turn, one
-// pass over n per batch), and the evaluation reads each permutation through it. What an
+// on positions, a batch of iterations from the batch's own seeds, which gives where the batch
+// leaves each value of the order it starts from; that order is taken from the batch before
+// (the batches take it in turn, one pass over n per batch), and the evaluation then makes the
+// batch's swaps again, on the values themselves. So a worker draws twice, holds one order and
+// never gathers values through positions; the one pass the batches make in turn is short
+// beside a batch's work. What an
 // iteration computes goes to its own place, so the results are those of the one thread, in
 // the same order, on any number of processors.
 //
@@ -45,22 +48,19 @@ class PermutationBatch {
   int Count() const { return FCount; }
   size_t Size() const { return FSize; }
   Integer Iteration(int j) const { return FIterations[j]; }
-  // The order the batch starts from (before its first permutation).
-  const int32_t* Start() const { return FStart; }
-  // Where each value of the batch's start stands after permutation j: the value at k after it
-  // is the start's value at Positions(j)[k].
-  const int32_t* Positions(int j) const { return FPositions + static_cast<size_t>(j) * FSize; }
 
-  // Values of the batch's start: Out[k] := Values[Start()[k]].
+  // The values of the order the batch starts from: Out[k] := Values[start k] (Values as the
+  // run began).
   template <typename T>
   void StartValues(const T* Values, T* Out) const {
     for (size_t k = 0; k < FSize; ++k) Out[k] = Values[FStart[k]];
   }
-  // Values after permutation j from the start's values: Out[k] := Start[Positions(j)[k]].
+  // Makes permutation j on Values in place, which must hold what permutation j - 1 left (the
+  // start's values for j = 0).
   template <typename T>
-  void Gather(int j, const T* StartValues, T* Out) const {
-    const int32_t* p = Positions(j);
-    for (size_t k = 0; k < FSize; ++k) Out[k] = StartValues[p[k]];
+  void Permute(int j, T* Values) const {
+    uint32_t seed = FSeeds[j];
+    PermuteFrom(seed, Values, static_cast<Integer>(FSize));
   }
 
  private:
@@ -68,8 +68,8 @@ class PermutationBatch {
   int FCount = 0;
   size_t FSize = 0;
   const Integer* FIterations = nullptr;
+  const uint32_t* FSeeds = nullptr;
   const int32_t* FStart = nullptr;
-  const int32_t* FPositions = nullptr;
 };
 
 class PermutationChain {
@@ -89,8 +89,6 @@ class PermutationChain {
   static int Workers(Integer Iterations);
 
   int ScratchSets() const { return FPipeline->ScratchSets(); }
-  // Permutations a batch holds at most.
-  int BatchSize() const { return FBatch; }
 
   // Iteration n permutes the order iteration n - 1 left, with the draws from RandSeed on.
   // An error an evaluation raised is raised here or by Finish, that of the first such
@@ -103,7 +101,7 @@ class PermutationChain {
 
  private:
   struct Scratch {
-    std::vector<int32_t> Positions;  // per iteration of a batch
+    std::vector<int32_t> Positions;  // where the batch leaves each value of its start
     std::vector<int32_t> Start;
   };
   void Evaluate(int First, int Count, int Worker);

@@ -19,10 +19,7 @@ void TFixedXMeasure::Prepare(const TPointSet& P, const TPatternChoice& Choice) {
   FLine2.resize(FCount);
   FDistance.resize(FCount);
   FBoundary.resize(FCount);
-  FOnX.assign(FCount, 0);
-  FLeftOfX.assign(FCount, 0);
-  FRightOfX.assign(FCount, 0);
-  for (int64_t& c : FClassCount) c = 0;
+  FSide.assign(FCount, 0);
   for (size_t k = 0; k < FCount; ++k) {
     const double x = P.X[k];
     const double v1 = LineValue(shape.Line1, x);
@@ -32,95 +29,91 @@ void TFixedXMeasure::Prepare(const TPointSet& P, const TPatternChoice& Choice) {
     FDistance[k] = FRule == TShapeRule::BelowEither ? v1 : (v1 < v2 ? v1 : v2);
     FBoundary[k] = LineValue(boundary, x);
     // The dispersion's tests in its order: on the median, right of it, and otherwise left.
-    if (x == mX) {
-      FOnX[k] = 1;
-      ++FClassCount[0];
-    } else if (x < mX) {
-      FLeftOfX[k] = 1;
-      ++FClassCount[1];
-    } else if (x > mX) {
-      FRightOfX[k] = 1;
-      ++FClassCount[2];
-    } else {
-      ++FClassCount[3];
-    }
+    const int32_t side = x == mX ? kOnX : x < mX ? kLeftOfX : x > mX ? kRightOfX : kNeither;
+    FSide[k] = side * 3;
   }
   FSums = CalculateRegressionSums(P.X, P.Y, static_cast<Integer>(FCount));
 }
 
 template <TShapeRule R>
-void TFixedXMeasure::Pass(const double* Y, std::vector<double>& Quadrants, TPatternValues& V) const {
+void TFixedXMeasure::Pass(const double* Y, TPatternScratch& Scratch, TPatternValues& V) const {
   const size_t n = FCount;
   const double* x = FX.data();
   const double* line1 = FLine1.data();
   const double* line2 = FLine2.data();
   const double* distance = FDistance.data();
   const double* boundary = FBoundary.data();
-  const int32_t* onX = FOnX.data();
-  const int32_t* leftX = FLeftOfX.data();
-  const int32_t* rightX = FRightOfX.data();
+  const int32_t* side = FSide.data();
   const double mY = FMedianY;
   const bool above = FAbove;
-  const bool sumY = !FSums.SumYFixed;
-  // Points above and on the Y median by their side of the X median (all, on, left, right).
-  int64_t upAll = 0, upOn = 0, upLeft = 0, upRight = 0, atAll = 0, atOn = 0, atLeft = 0, atRight = 0;
-  Integer shapeCount = 0, boundaryCount = 0;
-  double shapeSum = 0, boundarySum = 0;
-  long double sxy = 0, sy = 0;
-  // No branch on a point's place: a permuted Y has no pattern to learn. A point outside adds
-  // 0 to a sum, which leaves it as it is (no sum here is ever -0).
+  Scratch.Size(n);
+  int32_t* inShape = Scratch.InShape.data();
+  int32_t* beyond = Scratch.Beyond.data();
+  // First the tests, without a branch on a point's place (a permuted Y has no pattern to
+  // learn): each point's cell of (side of the X median) x (below, above, on the Y median),
+  // counted in four tables in turn so that no count waits on the one before, and the points
+  // inside the shape and beyond the boundary listed in point order.
+  int32_t cells[4][12] = {};
+  size_t shapeCount = 0, boundaryCount = 0;
   for (size_t k = 0; k < n; ++k) {
     const double y = Y[k];
-    const int32_t up = y > mY ? 1 : 0;
-    const int32_t at = y == mY ? 1 : 0;
-    upAll += up, atAll += at;
-    upOn += up & onX[k], atOn += at & onX[k];
-    upLeft += up & leftX[k], atLeft += at & leftX[k];
-    upRight += up & rightX[k], atRight += at & rightX[k];
-
+    const int32_t place = (y > mY ? 1 : 0) + (y == mY ? 2 : 0);
+    ++cells[k & 3][side[k] + place];
     const double v1 = line1[k], v2 = line2[k];
     bool in;
     if constexpr (R == TShapeRule::Below) in = y < v1;
     if constexpr (R == TShapeRule::BelowBoth) in = (y < v1) & (y < v2);
     if constexpr (R == TShapeRule::AboveBoth) in = (y > v1) & (y > v2);
     if constexpr (R == TShapeRule::BelowEither) in = (y < v1) | (y < v2);
-    const double squared = Squared(y, distance[k]);
-    shapeSum += in ? squared : 0.0;
+    inShape[shapeCount] = static_cast<int32_t>(k);
     shapeCount += in ? 1 : 0;
-
     const double vb = boundary[k];
-    const bool beyond = above ? y > vb : y < vb;
-    const double squaredB = Squared(y, vb);
-    boundarySum += beyond ? squaredB : 0.0;
-    boundaryCount += beyond ? 1 : 0;
-
-    sxy += static_cast<long double>(x[k]) * y;
-    if (sumY) sy += y;
+    beyond[boundaryCount] = static_cast<int32_t>(k);
+    boundaryCount += (above ? y > vb : y < vb) ? 1 : 0;
   }
-  V.WithinSpace = shapeCount;
+  int64_t cell[12] = {};
+  for (const auto& table : cells)
+    for (int c = 0; c < 12; ++c) cell[c] += table[c];
+  // Then the sums, each in point order.
+  double shapeSum = 0, boundarySum = 0;
+  for (size_t i = 0; i < shapeCount; ++i) shapeSum += Squared(Y[inShape[i]], distance[inShape[i]]);
+  for (size_t i = 0; i < boundaryCount; ++i) boundarySum += Squared(Y[beyond[i]], boundary[beyond[i]]);
+  long double sxy = 0, sy = 0;
+  if (FSums.SumYFixed) {
+    for (size_t k = 0; k < n; ++k) sxy += static_cast<long double>(x[k]) * Y[k];
+  } else {
+    for (size_t k = 0; k < n; ++k) {
+      sxy += static_cast<long double>(x[k]) * Y[k];
+      sy += Y[k];
+    }
+  }
+  const bool sumY = !FSums.SumYFixed;
+  V.WithinSpace = static_cast<Integer>(shapeCount);
   V.SumSquares = shapeSum;
-  V.BoundaryWithinSpace = boundaryCount;
+  V.BoundaryWithinSpace = static_cast<Integer>(boundaryCount);
   V.BoundarySumSquares = boundarySum;
 
   // Quadrant totals in quarters (0 upper right, 1 upper left, 2 lower left, 3 lower right):
   // every share is a multiple of a quarter, so the totals are exact in any order.
-  const int64_t upOther = upAll - upOn - upLeft - upRight, atOther = atAll - atOn - atLeft - atRight;
-  const int64_t downOn = FClassCount[0] - upOn - atOn, downLeft = FClassCount[1] - upLeft - atLeft;
-  const int64_t downRight = FClassCount[2] - upRight - atRight, downOther = FClassCount[3] - upOther - atOther;
+  auto at = [&cell](int32_t Side, int32_t Place) { return cell[Side * 3 + Place]; };
+  constexpr int32_t kBelow = 0, kAbove = 1, kOnY = 2;
   int64_t q[4] = {0, 0, 0, 0};
   // On the X median: a quarter each on the Y median, a half to each side's two otherwise.
-  for (int64_t& t : q) t += atOn;
-  q[0] += 2 * upOn, q[1] += 2 * upOn;
-  q[3] += 2 * downOn, q[2] += 2 * downOn;
+  for (int64_t& t : q) t += at(kOnX, kOnY);
+  q[0] += 2 * at(kOnX, kAbove), q[1] += 2 * at(kOnX, kAbove);
+  q[3] += 2 * at(kOnX, kBelow), q[2] += 2 * at(kOnX, kBelow);
   // On the Y median: a half to each of the two quadrants of the point's X side (not left: right).
-  q[2] += 2 * atLeft, q[1] += 2 * atLeft;
-  q[0] += 2 * (atRight + atOther), q[3] += 2 * (atRight + atOther);
-  q[0] += 4 * upRight, q[3] += 4 * downRight;
-  q[1] += 4 * (upLeft + upOther), q[2] += 4 * (downLeft + downOther);
-  Quadrants.resize(4);
-  for (int i = 0; i < 4; ++i) Quadrants[static_cast<size_t>(i)] = static_cast<double>(q[i]) * 0.25;
+  q[2] += 2 * at(kLeftOfX, kOnY), q[1] += 2 * at(kLeftOfX, kOnY);
+  const int64_t onYRight = at(kRightOfX, kOnY) + at(kNeither, kOnY);
+  q[0] += 2 * onYRight, q[3] += 2 * onYRight;
+  // Elsewhere a whole point: right of the X median, or otherwise left.
+  q[0] += 4 * at(kRightOfX, kAbove), q[3] += 4 * at(kRightOfX, kBelow);
+  q[1] += 4 * (at(kLeftOfX, kAbove) + at(kNeither, kAbove));
+  q[2] += 4 * (at(kLeftOfX, kBelow) + at(kNeither, kBelow));
+  std::vector<double>& quadrants = Scratch.Quadrants;
+  for (int i = 0; i < 4; ++i) quadrants[static_cast<size_t>(i)] = static_cast<double>(q[i]) * 0.25;
   double mean = 0;
-  CalculateMeanVariance(4, Quadrants, mean, V.Variance);
+  CalculateMeanVariance(4, quadrants, mean, V.Variance);
 
   RegressionSums sums = FSums;
   if (sumY) {
@@ -131,13 +124,20 @@ void TFixedXMeasure::Pass(const double* Y, std::vector<double>& Quadrants, TPatt
   RegressionFromSums(sums, sxy, V.Coefficient, intercept, r);
 }
 
-void TFixedXMeasure::Measure(const double* Y, std::vector<double>& Quadrants, TPatternValues& V) const {
+void TPatternScratch::Size(size_t n) {
+  if (InShape.size() == n + 1) return;
+  InShape.assign(n + 1, 0);
+  Beyond.assign(n + 1, 0);
+  Quadrants.assign(4, 0.0);
+}
+
+void TFixedXMeasure::Measure(const double* Y, TPatternScratch& Scratch, TPatternValues& V) const {
   V = FFixed;
   switch (FRule) {
-    case TShapeRule::Below: Pass<TShapeRule::Below>(Y, Quadrants, V); break;
-    case TShapeRule::BelowBoth: Pass<TShapeRule::BelowBoth>(Y, Quadrants, V); break;
-    case TShapeRule::AboveBoth: Pass<TShapeRule::AboveBoth>(Y, Quadrants, V); break;
-    case TShapeRule::BelowEither: Pass<TShapeRule::BelowEither>(Y, Quadrants, V); break;
+    case TShapeRule::Below: Pass<TShapeRule::Below>(Y, Scratch, V); break;
+    case TShapeRule::BelowBoth: Pass<TShapeRule::BelowBoth>(Y, Scratch, V); break;
+    case TShapeRule::AboveBoth: Pass<TShapeRule::AboveBoth>(Y, Scratch, V); break;
+    case TShapeRule::BelowEither: Pass<TShapeRule::BelowEither>(Y, Scratch, V); break;
   }
 }
 
@@ -161,15 +161,11 @@ const std::vector<double>& MacroPermutations::Permuted() {
 
 void MacroPermutations::Evaluate(const PermutationBatch& Batch, Scratch& S) {
   const size_t n = Batch.Size();
-  if (S.Y.size() != n) {
-    S.Start.assign(n, 0.0);
-    S.Y.assign(n, 0.0);
-    S.Quadrants.assign(4, 0.0);
-  }
-  Batch.StartValues(FY.data(), S.Start.data());
+  if (S.Y.size() != n) S.Y.assign(n, 0.0);
+  Batch.StartValues(FY.data(), S.Y.data());
   for (int j = 0; j < Batch.Count(); ++j) {
-    Batch.Gather(j, S.Start.data(), S.Y.data());
-    FMeasure.Measure(S.Y.data(), S.Quadrants, FValues[static_cast<size_t>(Batch.Iteration(j) - 1)]);
+    Batch.Permute(j, S.Y.data());
+    FMeasure.Measure(S.Y.data(), S.Pattern, FValues[static_cast<size_t>(Batch.Iteration(j) - 1)]);
   }
 }
 

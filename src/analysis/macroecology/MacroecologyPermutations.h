@@ -14,18 +14,24 @@
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/macroecology/MacroecologySims.h"
 
+// What measuring a point set uses besides its own fields, sized once.
+struct TPatternScratch {
+  std::vector<int32_t> InShape, Beyond;  // points inside the shape, beyond the boundary
+  std::vector<double> Quadrants;
+  void Size(size_t n);
+};
+
 // MeasurePoints for the point sets that differ from one set only in the order of Y.
 class TFixedXMeasure {
  public:
   // The run's fixed parts from P (at least one point) and the choice.
   void Prepare(const TPointSet& P, const TPatternChoice& Choice);
-  // The values of the point set of P's X with Y[0 .. n) (a permutation of P's Y); Quadrants
-  // is the caller's scratch.
-  void Measure(const double* Y, std::vector<double>& Quadrants, TPatternValues& Values) const;
+  // The values of the point set of P's X with Y[0 .. n) (a permutation of P's Y).
+  void Measure(const double* Y, TPatternScratch& Scratch, TPatternValues& Values) const;
 
  private:
   template <TShapeRule R>
-  void Pass(const double* Y, std::vector<double>& Quadrants, TPatternValues& Values) const;
+  void Pass(const double* Y, TPatternScratch& Scratch, TPatternValues& Values) const;
 
   size_t FCount = 0;
   TShapeRule FRule = TShapeRule::Below;
@@ -35,9 +41,9 @@ class TFixedXMeasure {
   std::vector<double> FLine1, FLine2;  // the shape's line values at each point
   std::vector<double> FDistance;       // the value a shape's point is measured from
   std::vector<double> FBoundary;       // the boundary line's value at each point
-  // Each point's side of the X median: 1 in exactly one of the three (none: not comparable).
-  std::vector<int32_t> FOnX, FLeftOfX, FRightOfX;
-  int64_t FClassCount[4] = {};   // points on, left of, right of the median, and neither
+  // Each point's side of the X median (neither: not comparable with it), times 3.
+  static constexpr int32_t kOnX = 0, kLeftOfX = 1, kRightOfX = 2, kNeither = 3;
+  std::vector<int32_t> FSide;
   RegressionSums FSums;          // the sums over X (and over Y when no order changes them)
   TPatternValues FFixed;         // boundary slope and end points
 };
@@ -57,7 +63,8 @@ class MacroPermutations {
 
  private:
   struct Scratch {
-    std::vector<double> Start, Y, Quadrants;
+    std::vector<double> Y;
+    TPatternScratch Pattern;
   };
   void Evaluate(const PermutationBatch& Batch, Scratch& S);
 

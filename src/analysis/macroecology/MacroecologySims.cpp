@@ -15,11 +15,6 @@ double SlopeOf(long double Numerator, long double Denominator) {
   return Denominator == 0 ? 0.0 : static_cast<double>(Numerator / Denominator);
 }
 
-double Squared(double Y, double Value) {
-  const long double d = static_cast<long double>(Y) - Value;
-  return static_cast<double>(d * d);
-}
-
 namespace {
 
 void SortAscending(std::vector<double>& Values) {

@@ -31,7 +31,10 @@ double LineValue(const TLine& Line, double X);
 // Numerator / Denominator, or 0 when the denominator is exactly 0.
 double SlopeOf(long double Numerator, long double Denominator);
 // (Y - Value)^2 in extended precision, rounded to a double.
-double Squared(double Y, double Value);
+inline double Squared(double Y, double Value) {
+  const long double d = static_cast<long double>(Y) - Value;
+  return static_cast<double>(d * d);
+}
 
 // The point set under test: point k is (X[k], Y[k]); XSorted and YSorted hold the same values
 // ascending; the extremes are those the shapes and boundaries are built on.

@@ -58,7 +58,6 @@ void RegressionPermutations::Scratch::Size(size_t Count, const RegressionSums& F
   if (!Y.empty() || Count == 0) return;
   Start.assign(Count, 0.0);
   Y.assign(Count, 0.0);
-  Y2.assign(Count, 0.0);
   Sums = First;
   Sums2 = First;
 }
@@ -72,6 +71,7 @@ const std::vector<double>& RegressionPermutations::Permuted() {
 
 void RegressionPermutations::Evaluate(const PermutationBatch& Batch, Scratch& S) {
   S.Size(Batch.Size(), FSums);
+  // S.Start is permuted in place from the batch's start on, one permutation after another.
   Batch.StartValues(FY.data(), S.Start.data());
   auto store = [&](int j, const TRegressionLine& line) {
     const size_t i = static_cast<size_t>(Batch.Iteration(j) - 1);
@@ -83,16 +83,17 @@ void RegressionPermutations::Evaluate(const PermutationBatch& Batch, Scratch& S)
   const int count = Batch.Count();
   int j = 0;
   for (; j + 2 <= count; j += 2) {
-    Batch.Gather(j, S.Start.data(), S.Y.data());
-    Batch.Gather(j + 1, S.Start.data(), S.Y2.data());
+    Batch.Permute(j, S.Start.data());
+    std::copy(S.Start.begin(), S.Start.end(), S.Y.begin());
+    Batch.Permute(j + 1, S.Start.data());
     long double sxyA = 0, sxyB = 0;
-    CalculateRegressionYSumsPair(S.Sums, S.Sums2, FX.data(), S.Y.data(), S.Y2.data(), sxyA, sxyB);
+    CalculateRegressionYSumsPair(S.Sums, S.Sums2, FX.data(), S.Y.data(), S.Start.data(), sxyA, sxyB);
     store(j, LineFromSums(S.Sums, sxyA));
     store(j + 1, LineFromSums(S.Sums2, sxyB));
   }
   if (j < count) {
-    Batch.Gather(j, S.Start.data(), S.Y.data());
-    store(j, Do_PermutedRegression(S.Sums, FX, S.Y));
+    Batch.Permute(j, S.Start.data());
+    store(j, Do_PermutedRegression(S.Sums, FX, S.Start));
   }
 }
 

@@ -209,13 +209,12 @@ const std::vector<Integer>& RunsPermutations::Permuted() {
 void RunsPermutations::Evaluate(const PermutationBatch& Batch, Scratch& S) {
   const size_t n = Batch.Size();
   if (S.V.size() != n) {
-    S.Start.assign(n, 0);
     S.V.assign(n, 0);
     S.Ones.assign(n + 1, 0.0);
   }
-  Batch.StartValues(FV.data(), S.Start.data());
+  Batch.StartValues(FV.data(), S.V.data());
   for (int j = 0; j < Batch.Count(); ++j) {
-    Batch.Gather(j, S.Start.data(), S.V.data());
+    Batch.Permute(j, S.V.data());
     const TRunStatistics s = PresenceRuns(FModel.OnesCount, S.Ones, S.V.data(), FX.data(), n, FModel.Angular);
     const size_t at = static_cast<size_t>(Batch.Iteration(j) - 1);
     FLongestRuns[at] = s.LongestRun;

@@ -104,7 +104,7 @@ class RunsPermutations {
 
  private:
   struct Scratch {
-    std::vector<Integer> Start, V;
+    std::vector<Integer> V;
     std::vector<double> Ones;
   };
   void Evaluate(const PermutationBatch& Batch, Scratch& S);
