@@ -6,9 +6,15 @@
 
 namespace {
 
-// Permutations evaluated per batch: enough that a batch's hand-over and its turn at the order
-// before it (a pass over n) cost little beside its evaluations (two passes over n each).
-constexpr int kBatch = 16;
+// Permutations evaluated per batch: enough that a batch's hand-over (waking a thread costs
+// tens of microseconds on a virtual machine) and its turn at the order before it (a pass over
+// n) cost little beside its evaluations, about 2^16 draws at least; but no more than leaves
+// every processor a few batches of a run.
+int BatchFor(size_t n, Integer Iterations) {
+  const int64_t byDraws = static_cast<int64_t>((size_t{1} << 16) / std::max<size_t>(n, 1));
+  const int64_t bySpread = Iterations / (4 * static_cast<int64_t>(UsableProcessors()));
+  return static_cast<int>(std::clamp<int64_t>(std::min(byDraws, bySpread), 16, 1024));
+}
 
 }  // namespace
 
@@ -16,9 +22,9 @@ int PermutationChain::Workers(Integer Iterations) {
   return IterationPipeline::WorkersFor(Iterations, 16, UsableProcessors());
 }
 
-PermutationChain::PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate)
+PermutationChain::PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate, Integer Iterations)
     : FEvaluate(std::move(Evaluate)), FCount(n), FStep(RandomSteps(n)) {
-  FBatch = EachInTurn ? 1 : kBatch;
+  FBatch = EachInTurn ? 1 : BatchFor(n, Iterations);
   FChain.resize(n);
   for (size_t k = 0; k < n; ++k) FChain[k] = static_cast<int32_t>(k);
   FPipeline = std::make_unique<IterationPipeline>(EachInTurn ? 0 : Workers, FBatch,

@@ -78,9 +78,10 @@ class PermutationChain {
   // (0 .. ScratchSets() - 1).
   using EvaluateFn = std::function<void(const PermutationBatch& Batch, int Worker)>;
 
-  // A chain over n values. EachInTurn makes every permutation on the calling thread as Add is
-  // called, so that Order() holds it then (a run that writes each one to a file).
-  PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate);
+  // A chain over n values for a run of Iterations permutations (batches are sized by both).
+  // EachInTurn makes every permutation on the calling thread as Add is called, so that Order()
+  // holds it then (a run that writes each one to a file).
+  PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate, Integer Iterations);
   ~PermutationChain();
   PermutationChain(const PermutationChain&) = delete;
   PermutationChain& operator=(const PermutationChain&) = delete;

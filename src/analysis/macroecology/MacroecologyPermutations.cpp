@@ -148,7 +148,8 @@ MacroPermutations::MacroPermutations(const TPointSet& P, const TPatternChoice& C
   FChain = std::make_unique<PermutationChain>(P.Y.size(), Workers, EachInTurn,
                                               [this](const PermutationBatch& Batch, int Worker) {
                                                 Evaluate(Batch, FScratch[static_cast<size_t>(Worker)]);
-                                              });
+                                              },
+                                              static_cast<Integer>(Values.size()));
   FScratch.resize(static_cast<size_t>(FChain->ScratchSets()));
 }
 

@@ -12,7 +12,8 @@ GroupLabelChain::GroupLabelChain(const GroupSims& Sims, GroupIndexKind Kind, boo
   FChain = std::make_unique<PermutationChain>(FStart.size(), Workers, EachInTurn,
                                               [this](const PermutationBatch& Batch, int Worker) {
                                                 Evaluate(Batch, FScratch[static_cast<size_t>(Worker)]);
-                                              });
+                                              },
+                                              static_cast<Integer>(FIterations));
   FScratch.resize(static_cast<size_t>(FChain->ScratchSets()));
 }
 

@@ -50,7 +50,8 @@ RegressionPermutations::RegressionPermutations(const RegressionSums& Sums, const
   FChain = std::make_unique<PermutationChain>(Y.size(), Workers, EachInTurn,
                                               [this](const PermutationBatch& Batch, int Worker) {
                                                 Evaluate(Batch, FScratch[static_cast<size_t>(Worker)]);
-                                              });
+                                              },
+                                              static_cast<Integer>(Slopes.size()));
   FScratch.resize(static_cast<size_t>(FChain->ScratchSets()));
 }
 

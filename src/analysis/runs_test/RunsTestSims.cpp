@@ -195,7 +195,8 @@ RunsPermutations::RunsPermutations(const TRunsModel& Model, const std::vector<do
   FChain = std::make_unique<PermutationChain>(V.size(), Workers, EachInTurn,
                                               [this](const PermutationBatch& Batch, int Worker) {
                                                 Evaluate(Batch, FScratch[static_cast<size_t>(Worker)]);
-                                              });
+                                              },
+                                              static_cast<Integer>(LongestRuns.size()));
   FScratch.resize(static_cast<size_t>(FChain->ScratchSets()));
 }
 

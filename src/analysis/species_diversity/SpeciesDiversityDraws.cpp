@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/common/RandomSteps.h"
 #include "classlib/Exceptions.h"
 #include "classlib/Random.h"
 
@@ -53,7 +54,16 @@ void IndividualPool::CopyFrom(const IndividualPool& Other) {
 }
 
 int32_t IndividualPool::DrawOne() {
-  int32_t u = 1 + Random(total_);
+  uint32_t seed = RandSeed;
+  const int32_t species = DrawOne(seed);
+  RandSeed = seed;
+  return species;
+}
+
+int32_t IndividualPool::DrawOne(uint32_t& Seed) {
+  constexpr StepMap kStep = RandomSteps(1);
+  Seed = kStep.After(Seed);
+  int32_t u = 1 + static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(total_)) * Seed) >> 32);
   int32_t* sums = sums_.data();
   const int32_t levels = static_cast<int32_t>(levelStart_.size());
   // Down the tree: the child is the number of running sums below u (they ascend), and u

@@ -39,6 +39,8 @@ class IndividualPool {
   int32_t Total() const { return total_; }
   // Draws one individual; returns its species (0-based). The pool must not be empty.
   int32_t DrawOne();
+  // The same draw from the random source's state Seed, which it moves on as Random does.
+  int32_t DrawOne(uint32_t& Seed);
   // Count of species s (0-based) left in the pool.
   int32_t Count(int32_t s) const;
 
