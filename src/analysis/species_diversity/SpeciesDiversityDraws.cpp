@@ -1,5 +1,7 @@
 #include "analysis/species_diversity/SpeciesDiversityDraws.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 
 #include "analysis/common/RandomSteps.h"
@@ -53,26 +55,84 @@ void IndividualPool::CopyFrom(const IndividualPool& Other) {
   total_ = Other.total_;
 }
 
-int32_t IndividualPool::DrawOne() {
-  uint32_t seed = RandSeed;
-  const int32_t species = DrawOne(seed);
-  RandSeed = seed;
-  return species;
+// The draw itself, written once for the plain instruction set and once for AVX2 (two 8-lane
+// compares give a node's count of sums below u, two adds take the individual away), chosen
+// when the program starts: both give the same species.
+struct PoolDraws {
+  template <bool Wide>
+  [[gnu::always_inline]] static inline int32_t One(IndividualPool& P, uint32_t& Seed);
+  template <bool Wide>
+  static void Many(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally) {
+    for (int32_t d = 0; d < Count; ++d) ++Tally[One<Wide>(P, Seed)];
+  }
+  template <bool Wide>
+  static void Four(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t Count) {
+    IndividualPool& a = *Pools[0];
+    IndividualPool& b = *Pools[1];
+    IndividualPool& c = *Pools[2];
+    IndividualPool& d = *Pools[3];
+    for (int32_t k = 0; k < Count; ++k) {
+      ++Tallies[0][One<Wide>(a, Seeds[0])];
+      ++Tallies[1][One<Wide>(b, Seeds[1])];
+      ++Tallies[2][One<Wide>(c, Seeds[2])];
+      ++Tallies[3][One<Wide>(d, Seeds[3])];
+    }
+  }
+};
+
+namespace {
+
+constexpr StepMap kStep = RandomSteps(1);
+
+// Row s: lanes j >= s hold 1, the amounts a draw of child s takes from a node's running sums.
+struct FromSlotTable {
+  alignas(64) int32_t Rows[kFan + 1][kFan];
+  constexpr FromSlotTable() : Rows{} {
+    for (int32_t s = 0; s <= kFan; ++s)
+      for (int32_t j = 0; j < kFan; ++j) Rows[s][j] = j >= s ? 1 : 0;
+  }
+};
+constexpr FromSlotTable kFromSlot;
+
+[[gnu::target("avx2")]] inline int32_t BelowAvx2(const int32_t* p, int32_t u) {
+  const __m256i splat = _mm256_set1_epi32(u);
+  const __m256i lo = _mm256_cmpgt_epi32(splat, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+  const __m256i hi = _mm256_cmpgt_epi32(splat, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8)));
+  const uint32_t bits = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(lo))) |
+                        (static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(hi))) << 8);
+  return __builtin_popcount(bits);
 }
 
-int32_t IndividualPool::DrawOne(uint32_t& Seed) {
-  constexpr StepMap kStep = RandomSteps(1);
+[[gnu::target("avx2")]] inline void TakeAvx2(int32_t* p, int32_t slot) {
+  const int32_t* take = kFromSlot.Rows[slot];
+  __m256i* lo = reinterpret_cast<__m256i*>(p);
+  __m256i* hi = reinterpret_cast<__m256i*>(p + 8);
+  _mm256_storeu_si256(lo, _mm256_sub_epi32(_mm256_loadu_si256(lo),
+                                           _mm256_load_si256(reinterpret_cast<const __m256i*>(take))));
+  _mm256_storeu_si256(hi, _mm256_sub_epi32(_mm256_loadu_si256(hi),
+                                           _mm256_load_si256(reinterpret_cast<const __m256i*>(take + 8))));
+}
+
+}  // namespace
+
+template <bool Wide>
+inline int32_t PoolDraws::One(IndividualPool& P, uint32_t& Seed) {
   Seed = kStep.After(Seed);
-  int32_t u = 1 + static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(total_)) * Seed) >> 32);
-  int32_t* sums = sums_.data();
-  const int32_t levels = static_cast<int32_t>(levelStart_.size());
+  int32_t u = 1 + static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(P.total_)) * Seed) >> 32);
+  int32_t* sums = P.sums_.data();
+  const int32_t* levelStart = P.levelStart_.data();
+  const int32_t levels = static_cast<int32_t>(P.levelStart_.size());
   // Down the tree: the child is the number of running sums below u (they ascend), and u
   // becomes the rank inside that child.
   int32_t node = 0;
   for (int32_t l = levels - 1; l >= 0; --l) {
-    const int32_t* p = sums + levelStart_[static_cast<size_t>(l)] + node * kFan;
+    const int32_t* p = sums + levelStart[l] + node * kFan;
     int32_t below = 0;
-    for (int32_t j = 0; j < kFan; ++j) below += p[j] < u ? 1 : 0;
+    if constexpr (Wide) {
+      below = BelowAvx2(p, u);
+    } else {
+      for (int32_t j = 0; j < kFan; ++j) below += p[j] < u ? 1 : 0;
+    }
     u -= below > 0 ? p[below - 1] : 0;
     node = node * kFan + below;
   }
@@ -81,11 +141,58 @@ int32_t IndividualPool::DrawOne(uint32_t& Seed) {
   for (int32_t l = 0; l < levels; ++l) {
     const int32_t shift = kShift * l;
     const int32_t slot = (species >> shift) & (kFan - 1);
-    int32_t* p = sums + levelStart_[static_cast<size_t>(l)] + (species >> (shift + kShift)) * kFan;
-    for (int32_t j = 0; j < kFan; ++j) p[j] -= j >= slot ? 1 : 0;
+    int32_t* p = sums + levelStart[l] + (species >> (shift + kShift)) * kFan;
+    if constexpr (Wide) {
+      TakeAvx2(p, slot);
+    } else {
+      for (int32_t j = 0; j < kFan; ++j) p[j] -= j >= slot ? 1 : 0;
+    }
   }
-  --total_;
+  --P.total_;
   return species;
+}
+
+namespace {
+
+[[gnu::target("avx2")]] void ManyAvx2(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally) {
+  PoolDraws::Many<true>(P, Count, Seed, Tally);
+}
+void ManyPlain(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally) {
+  PoolDraws::Many<false>(P, Count, Seed, Tally);
+}
+[[gnu::target("avx2")]] void FourAvx2(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
+                                     int32_t Count) {
+  PoolDraws::Four<true>(Pools, Seeds, Tallies, Count);
+}
+void FourPlain(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t Count) {
+  PoolDraws::Four<false>(Pools, Seeds, Tallies, Count);
+}
+
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+
+}  // namespace
+
+int32_t IndividualPool::DrawOne() {
+  uint32_t seed = RandSeed;
+  const int32_t species = DrawOne(seed);
+  RandSeed = seed;
+  return species;
+}
+
+int32_t IndividualPool::DrawOne(uint32_t& Seed) { return PoolDraws::One<false>(*this, Seed); }
+
+void IndividualPool::Draw(int32_t Count, uint32_t& Seed, int32_t* Tally) {
+  if (kAvx2)
+    ManyAvx2(*this, Count, Seed, Tally);
+  else
+    ManyPlain(*this, Count, Seed, Tally);
+}
+
+void IndividualPool::DrawFour(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t Count) {
+  if (kAvx2)
+    FourAvx2(Pools, Seeds, Tallies, Count);
+  else
+    FourPlain(Pools, Seeds, Tallies, Count);
 }
 
 int32_t IndividualPool::Count(int32_t s) const {
@@ -101,7 +208,10 @@ bool DrawIndividuals(IndividualPool& Pool, int32_t k, std::span<int32_t> Tally, 
   for (int32_t done = 0; done < k;) {
     if (Poll && Poll()) return false;
     const int32_t end = k - done > kDrawsPerPoll ? done + kDrawsPerPoll : k;
-    for (; done < end; ++done) ++Tally[static_cast<size_t>(Pool.DrawOne())];
+    uint32_t seed = RandSeed;
+    Pool.Draw(end - done, seed, Tally.data());
+    RandSeed = seed;
+    done = end;
   }
   return true;
 }

@@ -41,12 +41,18 @@ class IndividualPool {
   int32_t DrawOne();
   // The same draw from the random source's state Seed, which it moves on as Random does.
   int32_t DrawOne(uint32_t& Seed);
+  // Count draws from Seed on, each adding one to its species' entry of Tally.
+  void Draw(int32_t Count, uint32_t& Seed, int32_t* Tally);
+  // Count draws from each of Pools[0 .. 3] in step, pool q from Seeds[q] into Tallies[q]: the
+  // chains of the four pools' draws overlap.
+  static void DrawFour(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t Count);
   // Count of species s (0-based) left in the pool.
   int32_t Count(int32_t s) const;
 
   static constexpr int32_t kFanOut = 16;
 
  private:
+  friend struct PoolDraws;
   // Level l (0 = bottom) starts at levelStart_[l]; node n of it holds the running sums of its
   // children at [levelStart_[l] + n * kFanOut, + kFanOut). Sums past the last child repeat the
   // node's total, so they never count as below u.

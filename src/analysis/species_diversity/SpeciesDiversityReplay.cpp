@@ -61,16 +61,14 @@ void SubsampleReplay::Evaluate(int First, int Count, int Worker) {
     int32_t drawn = 0;
     for (size_t l = 0; l < FLevels.size(); ++l) {
       const int32_t level = FLevels[l];
-      if (m == 4) {
-        for (int32_t d = drawn; d < level; ++d) {
-          ++s.Tally[0][static_cast<size_t>(s.Work[0].DrawOne(seed[0]))];
-          ++s.Tally[1][static_cast<size_t>(s.Work[1].DrawOne(seed[1]))];
-          ++s.Tally[2][static_cast<size_t>(s.Work[2].DrawOne(seed[2]))];
-          ++s.Tally[3][static_cast<size_t>(s.Work[3].DrawOne(seed[3]))];
+      if (level > drawn) {
+        if (m == 4) {
+          IndividualPool* pools[4] = {&s.Work[0], &s.Work[1], &s.Work[2], &s.Work[3]};
+          int32_t* tallies[4] = {s.Tally[0].data(), s.Tally[1].data(), s.Tally[2].data(), s.Tally[3].data()};
+          IndividualPool::DrawFour(pools, seed, tallies, level - drawn);
+        } else {
+          for (int q = 0; q < m; ++q) s.Work[q].Draw(level - drawn, seed[q], s.Tally[q].data());
         }
-      } else {
-        for (int q = 0; q < m; ++q)
-          for (int32_t d = drawn; d < level; ++d) ++s.Tally[q][static_cast<size_t>(s.Work[q].DrawOne(seed[q]))];
       }
       drawn = std::max(drawn, level);
       for (int q = 0; q < m; ++q) {
@@ -89,7 +87,7 @@ void SubsampleReplay::LastTally(std::span<int32_t> Tally) const {
   uint32_t seed = FLastSeed;
   int32_t drawn = 0;
   for (int32_t level : FLevels) {
-    for (int32_t d = drawn; d < level; ++d) ++Tally[static_cast<size_t>(work.DrawOne(seed))];
+    if (level > drawn) work.Draw(level - drawn, seed, Tally.data());
     drawn = std::max(drawn, level);
   }
 }
