@@ -61,22 +61,38 @@ void IndividualPool::CopyFrom(const IndividualPool& Other) {
 struct PoolDraws {
   template <bool Wide>
   [[gnu::always_inline]] static inline int32_t One(IndividualPool& P, uint32_t& Seed);
-  template <bool Wide>
-  static void Many(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally) {
-    for (int32_t d = 0; d < Count; ++d) ++Tally[One<Wide>(P, Seed)];
+  // One more of Species in Tally, noted in Firsts when its entry leaves 0 (no branch).
+  [[gnu::always_inline]] static inline void Count(int32_t Species, int32_t* Tally, int32_t* Firsts,
+                                                  int32_t& FirstCount) {
+    Firsts[FirstCount] = Species;
+    FirstCount += Tally[Species]++ == 0 ? 1 : 0;
   }
   template <bool Wide>
-  static void Four(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t Count) {
+  static void Many(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts,
+                   int32_t* FirstCount) {
+    if (Firsts == nullptr) {
+      for (int32_t d = 0; d < Count; ++d) ++Tally[One<Wide>(P, Seed)];
+      return;
+    }
+    int32_t firsts = *FirstCount;
+    for (int32_t d = 0; d < Count; ++d) PoolDraws::Count(One<Wide>(P, Seed), Tally, Firsts, firsts);
+    *FirstCount = firsts;
+  }
+  template <bool Wide>
+  static void Four(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t* const* Firsts,
+                   int32_t* FirstCounts, int32_t Count) {
     IndividualPool& a = *Pools[0];
     IndividualPool& b = *Pools[1];
     IndividualPool& c = *Pools[2];
     IndividualPool& d = *Pools[3];
+    int32_t fa = FirstCounts[0], fb = FirstCounts[1], fc = FirstCounts[2], fd = FirstCounts[3];
     for (int32_t k = 0; k < Count; ++k) {
-      ++Tallies[0][One<Wide>(a, Seeds[0])];
-      ++Tallies[1][One<Wide>(b, Seeds[1])];
-      ++Tallies[2][One<Wide>(c, Seeds[2])];
-      ++Tallies[3][One<Wide>(d, Seeds[3])];
+      PoolDraws::Count(One<Wide>(a, Seeds[0]), Tallies[0], Firsts[0], fa);
+      PoolDraws::Count(One<Wide>(b, Seeds[1]), Tallies[1], Firsts[1], fb);
+      PoolDraws::Count(One<Wide>(c, Seeds[2]), Tallies[2], Firsts[2], fc);
+      PoolDraws::Count(One<Wide>(d, Seeds[3]), Tallies[3], Firsts[3], fd);
     }
+    FirstCounts[0] = fa, FirstCounts[1] = fb, FirstCounts[2] = fc, FirstCounts[3] = fd;
   }
 };
 
@@ -154,18 +170,21 @@ inline int32_t PoolDraws::One(IndividualPool& P, uint32_t& Seed) {
 
 namespace {
 
-[[gnu::target("avx2")]] void ManyAvx2(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally) {
-  PoolDraws::Many<true>(P, Count, Seed, Tally);
+[[gnu::target("avx2")]] void ManyAvx2(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally,
+                                     int32_t* Firsts, int32_t* FirstCount) {
+  PoolDraws::Many<true>(P, Count, Seed, Tally, Firsts, FirstCount);
 }
-void ManyPlain(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally) {
-  PoolDraws::Many<false>(P, Count, Seed, Tally);
+void ManyPlain(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts,
+               int32_t* FirstCount) {
+  PoolDraws::Many<false>(P, Count, Seed, Tally, Firsts, FirstCount);
 }
 [[gnu::target("avx2")]] void FourAvx2(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
-                                     int32_t Count) {
-  PoolDraws::Four<true>(Pools, Seeds, Tallies, Count);
+                                     int32_t* const* Firsts, int32_t* FirstCounts, int32_t Count) {
+  PoolDraws::Four<true>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
 }
-void FourPlain(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t Count) {
-  PoolDraws::Four<false>(Pools, Seeds, Tallies, Count);
+void FourPlain(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t* const* Firsts,
+               int32_t* FirstCounts, int32_t Count) {
+  PoolDraws::Four<false>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
 }
 
 const bool kAvx2 = __builtin_cpu_supports("avx2");
@@ -181,18 +200,30 @@ int32_t IndividualPool::DrawOne() {
 
 int32_t IndividualPool::DrawOne(uint32_t& Seed) { return PoolDraws::One<false>(*this, Seed); }
 
-void IndividualPool::Draw(int32_t Count, uint32_t& Seed, int32_t* Tally) {
+void IndividualPool::Draw(int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts, int32_t* FirstCount) {
   if (kAvx2)
-    ManyAvx2(*this, Count, Seed, Tally);
+    ManyAvx2(*this, Count, Seed, Tally, Firsts, FirstCount);
   else
-    ManyPlain(*this, Count, Seed, Tally);
+    ManyPlain(*this, Count, Seed, Tally, Firsts, FirstCount);
 }
 
-void IndividualPool::DrawFour(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t Count) {
+void IndividualPool::DrawFour(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
+                              int32_t* const* Firsts, int32_t* FirstCounts, int32_t Count) {
   if (kAvx2)
-    FourAvx2(Pools, Seeds, Tallies, Count);
+    FourAvx2(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
   else
-    FourPlain(Pools, Seeds, Tallies, Count);
+    FourPlain(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
+}
+
+void IndividualPool::Return(int32_t s, int32_t Count) {
+  const int32_t levels = static_cast<int32_t>(levelStart_.size());
+  for (int32_t l = 0; l < levels; ++l) {
+    const int32_t shift = kShift * l;
+    const int32_t slot = (s >> shift) & (kFan - 1);
+    int32_t* p = sums_.data() + levelStart_[static_cast<size_t>(l)] + (s >> (shift + kShift)) * kFan;
+    for (int32_t j = slot; j < kFan; ++j) p[j] += Count;
+  }
+  total_ += Count;
 }
 
 int32_t IndividualPool::Count(int32_t s) const {

@@ -41,11 +41,15 @@ class IndividualPool {
   int32_t DrawOne();
   // The same draw from the random source's state Seed, which it moves on as Random does.
   int32_t DrawOne(uint32_t& Seed);
-  // Count draws from Seed on, each adding one to its species' entry of Tally.
-  void Draw(int32_t Count, uint32_t& Seed, int32_t* Tally);
-  // Count draws from each of Pools[0 .. 3] in step, pool q from Seeds[q] into Tallies[q]: the
-  // chains of the four pools' draws overlap.
-  static void DrawFour(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t Count);
+  // Count draws from Seed on, each adding one to its species' entry of Tally. With Firsts, a
+  // species whose entry leaves 0 is appended to Firsts[0 .. FirstCount) (FirstCount grows).
+  void Draw(int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts = nullptr, int32_t* FirstCount = nullptr);
+  // Count draws from each of Pools[0 .. 3] in step, pool q from Seeds[q] into Tallies[q] and
+  // Firsts[q] as above: the chains of the four pools' draws overlap.
+  static void DrawFour(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
+                       int32_t* const* Firsts, int32_t* FirstCounts, int32_t Count);
+  // Puts Count individuals of species s (0-based) back.
+  void Return(int32_t s, int32_t Count);
   // Count of species s (0-based) left in the pool.
   int32_t Count(int32_t s) const;
 

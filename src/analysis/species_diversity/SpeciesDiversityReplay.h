@@ -45,6 +45,8 @@ class SubsampleReplay {
   struct Scratch {
     IndividualPool Work[4];
     std::vector<int32_t> Tally[4];
+    std::vector<int32_t> Firsts[4];  // the species each subsample holds, in the order first drawn
+    bool Pristine = false;           // Work holds the pool and Tally zeros
   };
   void Evaluate(int First, int Count, int Worker);
 
