@@ -170,7 +170,8 @@ inline int32_t PoolDraws::One(IndividualPool& P, uint32_t& Seed) {
 
 namespace {
 
-[[gnu::target("avx2")]] void ManyAvx2(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally,
+// Flattened: the draw and its vector steps are inlined into the AVX2 function.
+[[gnu::target("avx2"), gnu::flatten]] void ManyAvx2(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally,
                                      int32_t* Firsts, int32_t* FirstCount) {
   PoolDraws::Many<true>(P, Count, Seed, Tally, Firsts, FirstCount);
 }
@@ -178,7 +179,7 @@ void ManyPlain(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally,
                int32_t* FirstCount) {
   PoolDraws::Many<false>(P, Count, Seed, Tally, Firsts, FirstCount);
 }
-[[gnu::target("avx2")]] void FourAvx2(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
+[[gnu::target("avx2"), gnu::flatten]] void FourAvx2(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
                                      int32_t* const* Firsts, int32_t* FirstCounts, int32_t Count) {
   PoolDraws::Four<true>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
 }
