@@ -59,8 +59,20 @@ void IndividualPool::CopyFrom(const IndividualPool& Other) {
 // compares give a node's count of sums below u, two adds take the individual away), chosen
 // when the program starts: both give the same species.
 struct PoolDraws {
+  // A pool's fields held apart from it while it draws, so that they stay in registers across
+  // the stores to the running sums and the tallies (which could otherwise alias them).
+  struct Tree {
+    int32_t* Sums;
+    int32_t Levels;
+    int32_t Total;
+    int32_t LevelStart[8];  // 16^8 species is beyond any count
+    explicit Tree(IndividualPool& P)
+        : Sums(P.sums_.data()), Levels(static_cast<int32_t>(P.levelStart_.size())), Total(P.total_), LevelStart{} {
+      for (int32_t l = 0; l < Levels && l < 8; ++l) LevelStart[l] = P.levelStart_[static_cast<size_t>(l)];
+    }
+  };
   template <bool Wide>
-  [[gnu::always_inline]] static inline int32_t One(IndividualPool& P, uint32_t& Seed);
+  [[gnu::always_inline]] static inline int32_t One(Tree& P, uint32_t& Seed);
   // One more of Species in Tally, noted in Firsts when its entry leaves 0 (no branch).
   [[gnu::always_inline]] static inline void Count(int32_t Species, int32_t* Tally, int32_t* Firsts,
                                                   int32_t& FirstCount) {
@@ -70,21 +82,20 @@ struct PoolDraws {
   template <bool Wide>
   static void Many(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts,
                    int32_t* FirstCount) {
+    Tree t(P);
     if (Firsts == nullptr) {
-      for (int32_t d = 0; d < Count; ++d) ++Tally[One<Wide>(P, Seed)];
-      return;
+      for (int32_t d = 0; d < Count; ++d) ++Tally[One<Wide>(t, Seed)];
+    } else {
+      int32_t firsts = *FirstCount;
+      for (int32_t d = 0; d < Count; ++d) PoolDraws::Count(One<Wide>(t, Seed), Tally, Firsts, firsts);
+      *FirstCount = firsts;
     }
-    int32_t firsts = *FirstCount;
-    for (int32_t d = 0; d < Count; ++d) PoolDraws::Count(One<Wide>(P, Seed), Tally, Firsts, firsts);
-    *FirstCount = firsts;
+    P.total_ = t.Total;
   }
   template <bool Wide>
   static void Four(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t* const* Firsts,
                    int32_t* FirstCounts, int32_t Count) {
-    IndividualPool& a = *Pools[0];
-    IndividualPool& b = *Pools[1];
-    IndividualPool& c = *Pools[2];
-    IndividualPool& d = *Pools[3];
+    Tree a(*Pools[0]), b(*Pools[1]), c(*Pools[2]), d(*Pools[3]);
     int32_t fa = FirstCounts[0], fb = FirstCounts[1], fc = FirstCounts[2], fd = FirstCounts[3];
     for (int32_t k = 0; k < Count; ++k) {
       PoolDraws::Count(One<Wide>(a, Seeds[0]), Tallies[0], Firsts[0], fa);
@@ -93,6 +104,7 @@ struct PoolDraws {
       PoolDraws::Count(One<Wide>(d, Seeds[3]), Tallies[3], Firsts[3], fd);
     }
     FirstCounts[0] = fa, FirstCounts[1] = fb, FirstCounts[2] = fc, FirstCounts[3] = fd;
+    Pools[0]->total_ = a.Total, Pools[1]->total_ = b.Total, Pools[2]->total_ = c.Total, Pools[3]->total_ = d.Total;
   }
 };
 
@@ -132,12 +144,12 @@ constexpr FromSlotTable kFromSlot;
 }  // namespace
 
 template <bool Wide>
-inline int32_t PoolDraws::One(IndividualPool& P, uint32_t& Seed) {
+inline int32_t PoolDraws::One(Tree& P, uint32_t& Seed) {
   Seed = kStep.After(Seed);
-  int32_t u = 1 + static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(P.total_)) * Seed) >> 32);
-  int32_t* sums = P.sums_.data();
-  const int32_t* levelStart = P.levelStart_.data();
-  const int32_t levels = static_cast<int32_t>(P.levelStart_.size());
+  int32_t u = 1 + static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(P.Total)) * Seed) >> 32);
+  int32_t* sums = P.Sums;
+  const int32_t* levelStart = P.LevelStart;
+  const int32_t levels = P.Levels;
   // Down the tree: the child is the number of running sums below u (they ascend), and u
   // becomes the rank inside that child.
   int32_t node = 0;
@@ -164,7 +176,7 @@ inline int32_t PoolDraws::One(IndividualPool& P, uint32_t& Seed) {
       for (int32_t j = 0; j < kFan; ++j) p[j] -= j >= slot ? 1 : 0;
     }
   }
-  --P.total_;
+  --P.Total;
   return species;
 }
 
@@ -199,7 +211,12 @@ int32_t IndividualPool::DrawOne() {
   return species;
 }
 
-int32_t IndividualPool::DrawOne(uint32_t& Seed) { return PoolDraws::One<false>(*this, Seed); }
+int32_t IndividualPool::DrawOne(uint32_t& Seed) {
+  PoolDraws::Tree t(*this);
+  const int32_t species = PoolDraws::One<false>(t, Seed);
+  total_ = t.Total;
+  return species;
+}
 
 void IndividualPool::Draw(int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts, int32_t* FirstCount) {
   if (kAvx2)
