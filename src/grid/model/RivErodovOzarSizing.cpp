@@ -146,17 +146,22 @@ void TRivErodovOzar::AutoSizeRows(bool DoFixedRows, int Padding) {
     }
   }
   ExportNotification(esExportDone, -1);
+  ApplyScrollBarAlways(true);
 }
 
 void TRivErodovOzar::AutoSizeCells(bool DoFixedCells, int PaddingX, int PaddingY) {
+  TUpdateBlock block(this);
   const int firstCol = DoFixedCells ? 0 : FixedCols();
   const int firstRow = DoFixedCells ? 0 : FixedRows();
   for (int c = firstCol; c < ColCount(); ++c) {
+    const int real = RealColIndex(c);
     int running = SizeGrowOnly ? ColWidths(c) : 0;
     for (int r = firstRow; r < RowCount(); ++r) {
-      const TSize text = MeasureText(RealColIndex(c), r);
-      const int width = text.cx + PaddingX + XYOffset.X;
-      const int height = text.cy + PaddingY + XYOffset.Y;
+      const TSize text = MeasureText(real, r);
+      // A graphic stands beside or above the text and needs its own room.
+      const TPoint graphic = GetCellGraphic(real, r) != nullptr ? GetCellGraphicSize(real, r) : TPoint{0, 0};
+      const int width = text.cx + graphic.X + PaddingX + XYOffset.X;
+      const int height = text.cy + graphic.Y + PaddingY + XYOffset.Y;
       if (!IsXMergedCell(c, r) && width > running) {
         const int clamped = ClampColWidth(width);
         if (clamped > running) {
@@ -175,7 +180,9 @@ void TRivErodovOzar::AutoFitColumns(bool DoFixedCells) {
     for (int r = 0; r < RowCount(); ++r) sum += RowHeights(r) + GridLineWidth();
     return sum <= ClientHeight();
   }();
-  const int s = (ScrollBars() == ssVertical || ScrollBars() == ssBoth) && !rowsFit ? ScrollWidth : 0;
+  // A vertical bar kept always takes its width as one that the rows need does.
+  const bool keptBar = FScrollBarAlways == saVert || FScrollBarAlways == saBoth;
+  const int s = keptBar || ((ScrollBars() == ssVertical || ScrollBars() == ssBoth) && !rowsFit) ? ScrollWidth : 0;
   const int b = 0;  // the grid draws no border of its own
   int first = 0, last = ColCount() - 1;
   int available = Width();
