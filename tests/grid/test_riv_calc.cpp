@@ -109,6 +109,14 @@ TEST_F(Calc, ColumnSizingFollowsTheTextAndTheLimits) {
   grid->AutoSizeCol(1, 10);
   EXPECT_EQ(grid->ColWidths(1), fitted + 10);
 
+  // A cell drawn in a larger font needs more room.
+  grid->OnGetCellColor = [](TObject*, int ARow, int, TGridDrawState, TBrush*, TFont* AFont) {
+    if (ARow == 1) AFont->SetSize(AFont->Size() * 2);
+  };
+  grid->AutoSizeCol(1);
+  EXPECT_GT(grid->ColWidths(1), fitted + text / 2);
+  grid->OnGetCellColor = nullptr;
+
   grid->MaxColWidth = 50;
   grid->AutoSizeCol(1);
   EXPECT_EQ(grid->ColWidths(1), 50);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "classlib/Canvas.h"
+#include "classlib/GraphicsObjects.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -42,8 +43,12 @@ TCanvas* TRivErodovOzar::MeasureCanvas() {
 
 TSize TRivErodovOzar::MeasureText(int ACol, int ARow) {
   TCanvas* canvas = MeasureCanvas();
-  // Fixed cells are drawn in the fixed font.
-  if (ARow < FixedRows() || DisplColFromReal(ACol) < FixedCols()) canvas->Font()->Assign(FixedFont());
+  // Fixed cells are drawn in the fixed font, every cell then in its own (its properties',
+  // and what OnGetCellColor makes of it).
+  const bool fixed = ARow < FixedRows() || DisplColFromReal(ACol) < FixedCols();
+  if (fixed) canvas->Font()->Assign(FixedFont());
+  TBrush brush;
+  GetCellColor(ACol, ARow, fixed ? TGridDrawState{gdFixed} : TGridDrawState{}, &brush, canvas->Font());
   TSize size{0, 0};
   const std::vector<String> lines = TextLines(Cells(ACol, ARow));
   for (const String& line : lines) size.cx = std::max(size.cx, canvas->TextWidth(line));
