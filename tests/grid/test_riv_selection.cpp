@@ -220,13 +220,20 @@ TEST_F(Selection, SelectedTextOfRichCellsAndWholeRows) {
   }
 }
 
+// A row that centres to the top row that shows the last row at the very bottom: with the
+// search footer over that bottom, one more row scrolls in.
 TEST_F(Selection, ScrollInViewKeepsTheLastRowClearOfTheSearchFooter) {
   grid->SetRowCount(40);
+  const int visible = grid->VisibleRowCount();
+  const int row = 40 - visible + visible / 2;
+  grid->ScrollInView(2, row);
+  EXPECT_EQ(grid->TopRow(), 40 - visible);
+  grid->SetRow(1);
+  grid->SetTopRow(1);
   grid->SearchFooter()->SetVisible(true);
-  grid->ScrollInView(2, 39);
-  const int bottom = grid->CellRect(0, 39).Bottom;
-  EXPECT_GT(bottom, 0) << "the last row is in view";
-  EXPECT_LE(bottom, grid->ClientHeight() - grid->SearchPanel()->Height() + 2);
+  grid->ScrollInView(2, row);
+  EXPECT_EQ(grid->Row(), row);
+  EXPECT_EQ(grid->TopRow(), 40 - visible + 1);
 }
 
 TEST_F(Selection, Fills) {
