@@ -349,6 +349,18 @@ TEST(RivColumnOrder, MovedColumnsAreFoundAndPutBackWithTheirCells) {
   EXPECT_EQ(grid->ColumnPosition(1), 1);
 }
 
+TEST(RivColumnOrder, LoadingRecordsTheStreamedOrderAndAppliesScrollBarAlways) {
+  auto grid = MakeGrid(4, 3);
+  FillNamed(*grid);
+  grid->SetScrollBarAlways(saHorz);
+  grid->Loaded();
+  EXPECT_EQ(grid->ColumnOrder()->Count(), 4);
+  EXPECT_TRUE(grid->ScrollInfo(SB_HORZ).Visible);
+  grid->MoveColumn(1, 3);
+  grid->ResetColumnOrder();
+  EXPECT_EQ(grid->Cells(1, 0), "1:0");
+}
+
 TEST(RivColumnOrder, ResetRecordsWhenNothingIsRecordedAndHeadersAreFoundHidden) {
   auto grid = MakeGrid(4, 3);
   FillNamed(*grid);
