@@ -6,6 +6,7 @@
 #include "XlsTestHelpers.h"
 #include "classlib/SysUtils.h"
 #include "xls/vavUBiffSST.h"
+#include "xls/vavBiffAdapter.h"
 #include "xls/vavUBiffStrings.h"
 
 using namespace xlstest;
@@ -226,6 +227,32 @@ TEST(SharedStrings, UnreferencedEntriesAreDroppedAndASaveWithoutFixRefsIsRefused
   EXPECT_EQ(sst.RefCount(sst.Entry(0)), 1);
   cell.reset();
   EXPECT_EQ(sst.RefCount(sst.Entry(0)), 0);
+}
+
+// More cells than a 16-bit count holds use one string; overwriting 65,535 of them must leave
+// the string in the table for the rest.
+TEST(SharedStrings, AStringUsedByMoreThan65535CellsSurvivesOverwritingMostOfThem) {
+  constexpr Integer Cells = 70000, Overwritten = 65535, Rows = 35000;
+  auto cell = [](Integer i) { return std::pair<Integer, Integer>{i % Rows + 1, i / Rows + 1}; };
+  TXLSFile book(nullptr);
+  book.Connect();
+  book.NewFile(1);
+  for (Integer i = 0; i < Cells; ++i) book.SetCellValue(cell(i).first, cell(i).second, Variant(WideString(u"x")));
+  for (Integer i = 0; i < Overwritten; ++i)
+    book.SetCellValue(cell(i).first, cell(i).second, Variant(WideString(u"other")));
+  TMemoryStream stream;
+  book.Save(false, "", nullptr, nullptr, &stream);
+  stream.SetPosition(0);
+  TXLSFile again(nullptr);
+  again.Connect();
+  again.LoadFromStream(&stream);
+  Integer x = 0, other = 0;
+  for (Integer i = 0; i < Cells; ++i) {
+    const WideString v = again.GetCellValue(cell(i).first, cell(i).second).AsWideString();
+    (i < Overwritten ? other : x) += v == (i < Overwritten ? u"other" : u"x");
+  }
+  EXPECT_EQ(other, Overwritten);
+  EXPECT_EQ(x, Cells - Overwritten);
 }
 
 TEST(SharedStrings, LabelSSTIndexOutsideTheTableIsRefused) {
