@@ -339,6 +339,12 @@ void TRivGridExcelIO::ImportSheet(TExcelFile* File, TSheetImage& Image) {
           if (!formula.empty() && formula[0] == u'=') value = Variant(formula);
         }
       }
+      // A formula saved without a result (as grids save typed formulas) has no value to show:
+      // it shows as it was typed rather than as an empty cell.
+      if (o.ImportFormulas && value.IsEmpty()) {
+        const WideString formula = File->GetCellFormula(r, c);
+        if (!formula.empty() && formula[0] == u'=') value = Variant(formula);
+      }
       // Without cell formats a number shows as the grid shows numbers; dates and times keep
       // their format.
       String format = WideToUtf8(fm.Format);
