@@ -47,6 +47,8 @@ class TSST {
 
   Integer Count() const { return static_cast<Integer>(FList.size()); }
   Cardinal Entry(Integer Index) const { return FList.at(static_cast<size_t>(Index)); }
+  // The packed entry at buffer offset aEntry.
+  const Byte* GetEntry(Cardinal aEntry) const { return &MemSST.Buffer.at(aEntry); }
 
   // Fields of an entry at its buffer offset.
   Cardinal RefCount(Cardinal aEntry) const { return GetCardinal(MemSST.Buffer, aEntry + RefsAt); }
@@ -103,6 +105,9 @@ class TLabelSSTRecord : public TRecordOf<TLabelSSTRecord, TCellRecord> {
   void SetAsString(const WideString& Value);
   TRichString AsRichString() const;
   void SetAsRichString(const TRichString& Value);
+  // Shared strings carry no RTF: it reads as empty text and writing it changes nothing.
+  String AsRTF() const { return String(); }
+  void SetAsRTF(const String&) {}
   Variant GetValue() const override;
   void SetValue(const Variant& Value) override;
   void SaveToStream(TOle2File& Workbook) const override;

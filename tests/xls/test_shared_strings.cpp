@@ -267,6 +267,14 @@ TEST(SharedStrings, LabelSSTIndexOutsideTheTableIsRefused) {
   good->AttachToSST(&sst);
   EXPECT_EQ(good->AsString(), u"only");
   EXPECT_EQ(good->GetValue().AsWideString(), u"only");
+  // The entry's packed bytes: the string's count and option byte after the bookkeeping.
+  const Byte* entry = sst.GetEntry(sst.Entry(0));
+  EXPECT_EQ(entry[TSST::EntryHeader], 4);
+  EXPECT_EQ(entry[TSST::EntryHeader + 2], 0);
+  // No RTF in a shared string: it reads empty, and writing it leaves the text.
+  good->SetAsRTF("{\\rtf1 other}");
+  EXPECT_EQ(good->AsRTF(), "");
+  EXPECT_EQ(good->AsString(), u"only");
   EXPECT_EQ(MessageOf([] { TLabelSSTRecord(0x00FD, ArrayOfByte(8)); }), "Record with ID 0xFD is invalid");
 }
 
