@@ -319,13 +319,14 @@ TEST_F(ExcelCommands, TypedNumbersAndBooleansComeBackAsTheyWereTyped) {
 TEST_F(ExcelCommands, ATypedFormulaComesBackAsTyped) {
   TRivErodovOzar* g = Zorvan->MainGrid;
   g->SetColCount(3);
-  g->SetRowCount(2);
+  g->SetRowCount(3);
   g->SetCells(0, 0, "species");
   g->SetCells(1, 0, "site1");
   g->SetCells(2, 0, "site2");
   g->SetCells(0, 1, "sp1");
   g->SetCells(1, 1, "=1+2");
   g->SetCells(2, 1, "=SUM(1,2)*2");
+  g->SetCells(2, 2, "=C2/2");
   const auto before = Texts(g);
   const fs::path path = Dir / "formula.xls";
   ChooseFile(path);
@@ -352,7 +353,7 @@ TEST_F(ExcelCommands, ATypedFormulaComesBackAsTyped) {
   }
   const auto csv = LibreOfficeCsv(Dir, {"formula.xls"});
   if (csv.empty()) GTEST_SKIP() << "LibreOffice is not installed";
-  EXPECT_EQ(csv.at("formula.xls"), "species,site1,site2\nsp1,3,6\n");
+  EXPECT_EQ(csv.at("formula.xls"), "species,site1,site2\nsp1,3,6\nspecies2,0,3\n");
 }
 
 // A sheet formatted far below its data opens at its data's size.
