@@ -493,17 +493,19 @@ TEST(XlsFileComments, MadeCommentsAreReadBackByTheEngineXlrdAndLibreOffice) {
   EXPECT_EQ(viaLibreOffice->GetCellComment(5, 1), u"Ωmega only");
 }
 
-// A comment's length field has 16 bits: texts up to 65,535 characters are spread over as many
-// CONTINUE records as they need and read back whole; a longer one is refused, never cut.
+// Texts up to 32,767 characters, as much as spreadsheets read of a comment, are spread over as
+// many CONTINUE records as they need and read back whole; a longer one is refused, never cut.
 TEST(XlsFileComments, LongCommentsReadBackWholeAndTooLongOnesAreRefused) {
-  const WideString longest = WideString(65534, u'c') + u"\u03A9";
+  const WideString longest = WideString(32766, u'c') + u"\u03A9";
   const WideString narrow(20000, u'n');
   const WideString tooLong(70000, u't');
   auto book = NewSheetsBook(1);
   book->SetCellComment(1, 1, longest, TImageProperties{});
   book->SetCellComment(2, 1, narrow, TImageProperties{});
-  const std::string refused = "Too many entries for this kind of record (70000 out of a maximum of 65535)";
+  const std::string refused = "Too many entries for this kind of record (70000 out of a maximum of 32767)";
   EXPECT_EQ(MessageOf([&] { book->SetCellComment(3, 1, tooLong, TImageProperties{}); }), refused);
+  EXPECT_EQ(MessageOf([&] { book->SetCellComment(3, 1, longest + u"c", TImageProperties{}); }),
+            "Too many entries for this kind of record (32768 out of a maximum of 32767)");
   EXPECT_EQ(MessageOf([&] { book->SetCellComment(2, 1, tooLong, TImageProperties{}); }), refused);
   EXPECT_EQ(MessageOf([&] { book->AssignComment(2, 0, tooLong); }), refused);
   EXPECT_EQ(book->GetCellComment(3, 1), u"");
@@ -519,13 +521,24 @@ TEST(XlsFileComments, LongCommentsReadBackWholeAndTooLongOnesAreRefused) {
   EXPECT_TRUE(back.GetCellComment(2, 1) == narrow);
   EXPECT_EQ(back.GetCommentsCount(3), 0);
   const std::string python = PythonWithXlrd();
-  if (python.empty()) GTEST_SKIP() << "python3 with xlrd is not installed";
-  EXPECT_EQ(RunXlrd(python,
-                    "import sys,xlrd\n"
-                    "s=xlrd.open_workbook(sys.argv[1],formatting_info=True).sheet_by_index(0)\n"
-                    "for k in sorted(s.cell_note_map): t=s.cell_note_map[k].text; print(k, len(t), t[-1] == chr(937))\n",
-                    path),
-            "(0, 0) 65535 True\n(1, 0) 20000 False\n");
+  if (!python.empty()) {
+    EXPECT_EQ(RunXlrd(python,
+                      "import sys,xlrd\n"
+                      "s=xlrd.open_workbook(sys.argv[1],formatting_info=True).sheet_by_index(0)\n"
+                      "for k in sorted(s.cell_note_map): t=s.cell_note_map[k].text; print(k, len(t), t[-1] == chr(937))\n",
+                      path),
+              "(0, 0) 32767 True\n(1, 0) 20000 False\n");
+  }
+  // LibreOffice reads a text spread over several CONTINUE records: written back as a workbook
+  // of its own, the comment is there (LibreOffice breaks a paragraph every 16,367 characters).
+  if (!testsupport::LibreOfficeConvert(dir.Path, {"long.xls"}, "xls:MS Excel 97", dir.Path / "lo"))
+    GTEST_SKIP() << "soffice is not installed";
+  TXLSFile viaLibreOffice(nullptr);
+  viaLibreOffice.Connect();
+  viaLibreOffice.OpenFile((dir.Path / "lo" / "long.xls").string());
+  WideString read = viaLibreOffice.GetCellComment(2, 1);
+  std::erase(read, u'\n');
+  EXPECT_TRUE(read == narrow);
 }
 
 TEST(XlsFileComments, MadeCommentsFollowTheirRowsAndLeaveWithTheirSheets) {
