@@ -11,7 +11,7 @@
 #include "classlib/Resources.h"
 #include "classlib/Streams.h"
 #include "xls/vavUOle2Impl.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 namespace xlsfuzz {
 

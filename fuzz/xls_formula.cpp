@@ -5,7 +5,7 @@
 #include "FuzzTarget.h"
 #include "classlib/SysUtils.h"
 #include "xls/vavUBiffFormulaParser.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 ZORVAN_FUZZ_TARGET(Data, Size) {
   if (Size < 1) return;

@@ -179,6 +179,7 @@ class TRivGridExcelIO : public TComponent {
   void ImportOutline(TExcelFile* File, TSheetImage& Image, Integer LastRow);
   void ImportPictures(TExcelFile* File, TSheetImage& Image, double Zoom, Integer& RowCount, Integer& ColCount);
   void ApplySheet(const TSheetImage& Image);
+  void FillGrid(TRivErodovOzar* grid, const TSheetImage& Image);
   void ExportSheet(TExcelFile* File);
   void ExportCell(TExcelFile* File, Integer GridCol, Integer GridRow, Integer XlsRow, Integer XlsCol);
   void WriteTypedText(TExcelFile* File, Integer XlsRow, Integer XlsCol, const String& Text, const TWbkFormat& Fm,
