@@ -307,6 +307,7 @@ void TRivTimePickerDropDown::ControlKeyUp(Word& Key, TShiftState Shift) {
 void TRivTimePickerDropDown::SetComponentStyle(TVAVStyle AStyle) {
   TRivCustomDropDown::SetComponentStyle(AStyle);
   // Only the colours a look owns change: a user's sizes and shape stay. The pop-up's watch copies
-  // the appearance at each opening.
+  // the appearance at each opening, and at once when it exists.
   SetWatchAppearanceStyle(FWatchAppearance.get(), AStyle);
+  if (FRivWatch != nullptr) FRivWatch->SetAppearance(FWatchAppearance.get());
 }
