@@ -46,20 +46,9 @@ class TColorBoxItem : public TCollectionItem {
   TColor FColor = clNone;
 };
 
-class TColorBoxItems : public TCollection {
+class TColorBoxItems : public TPickerItems<TColorBoxItem> {
  public:
-  explicit TColorBoxItems(TPersistent* AOwner) : TCollection(FactoryOf<TColorBoxItem>()), FOwner(AOwner) {}
-  TColorBoxItem* Add() { return static_cast<TColorBoxItem*>(TCollection::Add()); }
-  TColorBoxItem* Insert(int Index) { return static_cast<TColorBoxItem*>(TCollection::Insert(Index)); }
-  TColorBoxItem* Items(int Index) const { return static_cast<TColorBoxItem*>(TCollection::Items(Index)); }
-  TPersistent* GetOwner() const override { return FOwner; }
-  TNotifyEvent OnChange;
-  void Update(TCollectionItem*) override {
-    if (OnChange) OnChange(this);
-  }
-
- private:
-  TPersistent* FOwner;
+  using TPickerItems::TPickerItems;
 };
 
 class TColorBoxAppearance : public TPersistent {
