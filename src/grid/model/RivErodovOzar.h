@@ -726,7 +726,16 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
  protected:
   class TSortFrame;
-  TSortStyle DetectSortStyle(int ACol, int ARow1, const String& T1, const String& T2);
+  class TSortStyleScope;
+  // The style ssAutomatic stands for in column ACol: decided once per sort from the column's
+  // data cells (kept in FSortStyles while a sort runs), so every pair of rows compares by the
+  // same rule and a sort is a total order whatever its pivots.
+  TSortStyle AutomaticSortStyle(int ACol);
+  TSortStyle DecideSortStyle(int ACol, int FirstRow, int LastRow);
+  std::vector<int> FSortStyles;  // per column, -1 while undecided
+  int FSortStyleFirst = 0;
+  int FSortStyleLast = -1;
+  bool FSortStylesKept = false;
   int SortGraphicValue(int ACol, int ARow);
   void CopyToPivot(int ARow, int PivotRow);
   void SortWorker(int Col, int L, int R, int PivotRow);
