@@ -2278,6 +2278,28 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int FOldSize = 0;
   void RowColMoveCreated();
 
+  // ---- After a move, and the press's own state (GridRowColMoved.cpp, GridMousePress.cpp) ----
+ public:
+  // After a column (row) moved, display indexes: what follows it besides its cells and size.
+  void HandleColumnMoved(int FromIndex, int ToIndex);
+  void HandleRowMoved(int FromIndex, int ToIndex);
+  // Chooses the item of the radio group at (X, Y), relative to the cell's top-left corner.
+  void ClickRadioGroup(int ACol, int ARow, int X, int Y);
+
+ protected:
+  void RowMoved(int FromIndex, int ToIndex) override;
+  bool FSyncedMove = false;
+  // The press is on a selected disjunct row (column): the release deselects it.
+  bool FDeselectState = false;
+  void RatingPress(int ACol, int ARow, int X);
+  bool DisjunctPress(TMessage& Message, int ACol, int ARow, const TGridRect& OldSel);
+  void DisjunctRelease(int ACol, int ARow);
+  // A fixed cell drawn pressed (FixedAsButtons) until the release.
+  TRect FPushedFixedCell{};
+  bool FFixedCellPushed = false;
+  // The hot fixed cell of the list-view look, (-1, -1) when none.
+  TPoint FHotFixedCell{-1, -1};
+
   void InteractionCreated();
   void InteractionDestroyed();
   // ======================== end of interaction ========================

@@ -86,10 +86,12 @@ void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
     RotateOne(FAllColWidths.data(), FromIndex, ToIndex);
   }
   TBaseGrid::ColumnMoved(FromIndex, ToIndex);
-  if (FSortColumn == FromIndex)
-    FSortColumn = ToIndex;
-  else if (FromIndex < ToIndex && FSortColumn > FromIndex && FSortColumn <= ToIndex)
-    --FSortColumn;
-  else if (ToIndex < FromIndex && FSortColumn >= ToIndex && FSortColumn < FromIndex)
-    ++FSortColumn;
+  int& sortColumn = FSortSettings->Column;
+  if (sortColumn == FromIndex)
+    sortColumn = ToIndex;
+  else if (FromIndex < ToIndex && sortColumn > FromIndex && sortColumn <= ToIndex)
+    --sortColumn;
+  else if (ToIndex < FromIndex && sortColumn >= ToIndex && sortColumn < FromIndex)
+    ++sortColumn;
+  HandleColumnMoved(FromIndex, ToIndex);
 }
