@@ -2283,6 +2283,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // After a column (row) moved, display indexes: what follows it besides its cells and size.
   void HandleColumnMoved(int FromIndex, int ToIndex);
   void HandleRowMoved(int FromIndex, int ToIndex);
+  // Fired when a resize stretched a column.
+  TNotifyEvent OnGridResize;
+  // The canvas of the floating footer's panel; nil before the panel exists.
+  TCanvas* FooterCanvas() const;
   // Chooses the item of the radio group at (X, Y), relative to the cell's top-left corner.
   void ClickRadioGroup(int ACol, int ARow, int X, int Y);
 
@@ -2291,6 +2295,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FSyncedMove = false;
   // The press is on a selected disjunct row (column): the release deselects it.
   bool FDeselectState = false;
+  bool SizeColumnsToGrid();
   void RatingPress(int ACol, int ARow, int X);
   bool DisjunctPress(TMessage& Message, int ACol, int ARow, const TGridRect& OldSel);
   void DisjunctRelease(int ACol, int ARow);
