@@ -1372,6 +1372,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int ClampRowHeight(int Value) const;
   // The width of the widest line and the height of all lines of a cell's text as drawn.
   TSize MeasureText(int ACol, int ARow);
+  // The text a cell shows for sizing: the inplace editor's while it edits the cell (real column).
+  String SizedCellText(int ACol, int ARow);
+  // The height of a cell's text wrapped at its (display) column's width.
+  int WrappedTextHeight(int ACol, int ARow);
   // The text margins of a cell that sizing allows for.
   int MarginX() const;
   int MarginY() const;
@@ -1557,7 +1561,19 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RegisterNotifier(TGridChangeNotifier* Item);
   void UnRegisterNotifier(TGridChangeNotifier* ANotifier);
   bool IsPasswordCell(int ACol, int ARow);
+  // The item list of the combo editor, which the next combo cell editor shows, and the item
+  // it opens on when the cell's text selects none.
+  void ClearComboString();
+  void AddComboString(const String& S);
+  void AddComboStringObject(const String& S, TObject* AObject);
+  bool RemoveComboString(const String& S);
+  bool SetComboSelectionString(const String& S);
+  void SetComboSelection(int Idx);
+  int GetComboCount();
   void RepaintActiveHeaders(int OldCol, int OldRow, int NewCol, int NewRow);
+  void RepaintRowIndicator(int OldRow, int NewRow);
+  // Scrolls until the row about to become current lies clear of the footers.
+  void KeepRowClearOfFooters(int ACol, int ARow);
   // The current cell's stored text (real column), and its write.
   String CurrentCell();
   void SetCurrentCell(const String& Value);
@@ -1588,6 +1604,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Appends one data row as Down on the last row does (OnCanAddRow may refuse).
   void AutoAppendRow();
   bool IsLastDataRow();
+  // The floating footer shows the grid's last row (fsFixedLastRow): that row holds no data.
+  bool FooterRowShown() const;
 
   // ---- Validation and change notification (GridCellValidation.cpp) ----
   virtual bool ValidateCell(const String& NewValue);
@@ -2050,6 +2068,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool DeleteRowStep();
   void SelectAllStep();
   void ClickableGraphicStep(Word Key);
+  bool SearchFooterShown() const;
   TGridRect FMoveSelection;
 
   // ---- Mouse buttons (GridMouseButtons.cpp) ----

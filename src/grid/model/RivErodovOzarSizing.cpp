@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "classlib/Canvas.h"
+#include "classlib/Gdi.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -45,10 +46,22 @@ TSize TRivErodovOzar::MeasureText(int ACol, int ARow) {
   // Fixed cells are drawn in the fixed font.
   if (ARow < FixedRows() || DisplColFromReal(ACol) < FixedCols()) canvas->Font()->Assign(FixedFont());
   TSize size{0, 0};
-  const std::vector<String> lines = TextLines(Cells(ACol, ARow));
+  const std::vector<String> lines = TextLines(SizedCellText(ACol, ARow));
   for (const String& line : lines) size.cx = std::max(size.cx, canvas->TextWidth(line));
   size.cy = static_cast<int>(lines.size()) * canvas->TextHeight("gh");
   return size;
+}
+
+// The height of a cell's text wrapped at its column's width, as a wrapping grid draws it.
+int TRivErodovOzar::WrappedTextHeight(int ACol, int ARow) {
+  const int real = RealColIndex(ACol);
+  const int lines = MeasureText(real, ARow).cy;  // sets the canvas font, at least one line high
+  TCanvas* canvas = MeasureCanvas();
+  if (ARow < FixedRows() || ACol < FixedCols()) canvas->Font()->Assign(FixedFont());
+  const int width = std::max(1, ColWidths(ACol) - MarginX() - 2 * GridLineWidth() - 2);
+  TRect calc = Rect(0, 0, width, 0);
+  DrawTextEx(canvas, SizedCellText(real, ARow), -1, &calc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+  return std::max(lines, calc.Bottom - calc.Top);
 }
 
 int TRivErodovOzar::MarginX() const { return XYOffsetTopLeftOnly ? XYOffset.X : 2 * XYOffset.X; }
@@ -87,7 +100,7 @@ void TRivErodovOzar::DoAutoSizeRow(int ARow, bool GrowOnly) {
   for (int c = 0; c < ColCount(); ++c) {
     if ((IsYMergedCell(c, ARow) && !IsBaseCell(c, ARow)) || IsIgnoredColumn(c)) continue;
     const int real = RealColIndex(c);
-    const int textHeight = MeasureText(real, ARow).cy;
+    const int textHeight = WordWrap() ? WrappedTextHeight(c, ARow) : MeasureText(real, ARow).cy;
     const TCellGraphic* graphic = GetCellGraphic(real, ARow);
     if (graphic == nullptr) {
       largest = std::max(largest, textHeight);

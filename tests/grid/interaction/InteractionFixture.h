@@ -21,6 +21,7 @@ class TInteractionGrid : public TRivErodovOzar {
   using TRivErodovOzar::InitOrigColSizes;
   using TRivErodovOzar::PrevSizeX;
   using TRivErodovOzar::PrevSizeY;
+  using TRivErodovOzar::SelectCell;
 };
 
 class InteractionGridTest : public ::testing::Test {
