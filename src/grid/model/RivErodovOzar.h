@@ -745,7 +745,16 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
  protected:
   class TSortFrame;
-  TSortStyle DetectSortStyle(int ACol, int ARow1, const String& T1, const String& T2);
+  class TSortStyleScope;
+  // The style ssAutomatic stands for in column ACol: decided once per sort from the column's
+  // data cells (kept in FSortStyles while a sort runs), so every pair of rows compares by the
+  // same rule and a sort is a total order whatever its pivots.
+  TSortStyle AutomaticSortStyle(int ACol);
+  TSortStyle DecideSortStyle(int ACol, int FirstRow, int LastRow);
+  std::vector<int> FSortStyles;  // per column, -1 while undecided
+  int FSortStyleFirst = 0;
+  int FSortStyleLast = -1;
+  bool FSortStylesKept = false;
   int SortGraphicValue(int ACol, int ARow);
   void CopyToPivot(int ARow, int PivotRow);
   void SortWorker(int Col, int L, int R, int PivotRow);
@@ -2322,6 +2331,33 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TIntList> FOrigColSizes = std::make_unique<TIntList>(0, 0);
   int FOldSize = 0;
   void RowColMoveCreated();
+
+  // ---- After a move, and the press's own state (GridRowColMoved.cpp, GridMousePress.cpp) ----
+ public:
+  // After a column (row) moved, display indexes: what follows it besides its cells and size.
+  void HandleColumnMoved(int FromIndex, int ToIndex);
+  void HandleRowMoved(int FromIndex, int ToIndex);
+  // Fired when a resize stretched a column.
+  TNotifyEvent OnGridResize;
+  // The canvas of the floating footer's panel; nil before the panel exists.
+  TCanvas* FooterCanvas() const;
+  // Chooses the item of the radio group at (X, Y), relative to the cell's top-left corner.
+  void ClickRadioGroup(int ACol, int ARow, int X, int Y);
+
+ protected:
+  void RowMoved(int FromIndex, int ToIndex) override;
+  bool FSyncedMove = false;
+  // The press is on a selected disjunct row (column): the release deselects it.
+  bool FDeselectState = false;
+  bool SizeColumnsToGrid();
+  void RatingPress(int ACol, int ARow, int X);
+  bool DisjunctPress(TMessage& Message, int ACol, int ARow, const TGridRect& OldSel);
+  void DisjunctRelease(int ACol, int ARow);
+  // A fixed cell drawn pressed (FixedAsButtons) until the release.
+  TRect FPushedFixedCell{};
+  bool FFixedCellPushed = false;
+  // The hot fixed cell of the list-view look, (-1, -1) when none.
+  TPoint FHotFixedCell{-1, -1};
 
   void InteractionCreated();
   void InteractionDestroyed();

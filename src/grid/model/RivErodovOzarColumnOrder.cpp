@@ -76,6 +76,7 @@ void TRivErodovOzar::MoveColumn(int FromIndex, int ToIndex) {
 void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
   TBaseGrid::ColumnMoved(FromIndex, ToIndex);
   FollowColumnMove(FromIndex, ToIndex);
+  HandleColumnMoved(FromIndex, ToIndex);
 }
 
 void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex) {
