@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QToolTip>
 #include <memory>
 #include <chrono>
 #include <ctime>
@@ -453,6 +454,11 @@ void TApplication::HandleThreadMessage(TMessage&) {}
 void TApplication::DoBeep() {
   ++Hooks.Beeps;
   if (FViewsEnabled) QApplication::beep();
+}
+
+void TApplication::CancelHint() {
+  ++Hooks.HintsCancelled;
+  if (FViewsEnabled) QToolTip::hideText();
 }
 
 void TApplication::BringToFront() {

@@ -149,6 +149,7 @@ struct TApplicationHooks {
   std::vector<String> Errors;          // texts shown by the application's error box
   std::vector<TShellRequest> ShellRequests;
   int Beeps = 0;
+  int HintsCancelled = 0;  // calls of CancelHint
 };
 
 class TApplication : public TComponent {
@@ -204,6 +205,8 @@ class TApplication : public TComponent {
   void HandleThreadMessage(TMessage& Message);
 
   void DoBeep();
+  // Takes down the hint on screen, if any.
+  void CancelHint();
   void BringToFront();
 
   TCustomForm* MainForm() const { return FMainForm; }

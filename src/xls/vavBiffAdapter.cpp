@@ -1,20 +1,10 @@
 // TXLSFile: life cycle, opening a workbook, new workbooks from the built-in template, saving.
 #include <sstream>
 
-#include "classlib/Bitmap.h"
-#include "classlib/Resources.h"
 #include "classlib/SysUtils.h"
-#include "xls/resources/XlsTemplate.h"
 #include "xls/vavBiffAdapter.h"
 
 namespace {
-
-// The template is a raw-data resource of the program; registering it here keeps it with the
-// only code that reads it.
-const bool TemplateRegistered = [] {
-  RegisterRCDataResource(TXLSFile::TemplateResourceName, XlsEmptyWorkbookTemplate());
-  return true;
-}();
 
 std::string ReadRest(TStream& Stream) {
   std::string bytes;
@@ -101,10 +91,7 @@ void TXLSFile::LoadFromCompoundBytes(const std::string& Bytes, const String& Fil
 }
 
 void TXLSFile::NewFile(Integer SheetCount) {
-  String bytes;
-  if (!FindRCDataResource(HInstance, TemplateResourceName, bytes))
-    throw EResNotFound(String("Resource ") + TemplateResourceName + " not found");
-  LoadFromCompoundBytes(bytes, TemplateResourceName);
+  LoadFromCompoundBytes(EmptyWorkbookTemplate(), TemplateResourceName);
   InsertAndCopySheets(-1, 2, SheetCount - 1);
 }
 

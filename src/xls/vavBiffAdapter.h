@@ -35,7 +35,7 @@ class TXLSFile : public TExcelFile {
   TXLSFile& operator=(const TXLSFile&) = delete;
 
   // The name of the template resource new workbooks are made from.
-  static constexpr const char* TemplateResourceName = "ROVADORIVIZAVORE";
+  static constexpr const char* TemplateResourceName = EmptyWorkbookResourceName;
 
   TWorkbook* GetTWorkbook() const { return FWorkbook.get(); }
   void OpenFileAndOrSearch(const String& FileName, bool Search);

@@ -180,6 +180,7 @@ class TRivGridExcelIO : public TComponent {
   void ImportPictures(TExcelFile* File, TSheetImage& Image, double Zoom, Integer& RowCount, Integer& ColCount);
   void DecodePictures(TSheetImage& Image);
   void ApplySheet(const TSheetImage& Image);
+  void FillGrid(TRivErodovOzar* grid, const TSheetImage& Image);
   void ExportSheet(TExcelFile* File);
   void ExportCell(TExcelFile* File, Integer GridCol, Integer GridRow, Integer XlsRow, Integer XlsCol);
   void WriteTypedText(TExcelFile* File, Integer XlsRow, Integer XlsCol, const String& Text, const TWbkFormat& Fm,

@@ -24,6 +24,10 @@ struct TRivGridExcelIO::TSheetImage {
     bool SetReadOnly = false;
     bool ReadOnly = false;
     Integer Rotation = 0;  // the grid's angle; 0: not rotated
+    // Without cell formats, numbers, dates and times go through the grid's typed setters.
+    enum TKind { ckText, ckInteger, ckFloat, ckDate, ckTime } Kind = ckText;
+    double Number = 0;
+    void SetTyped(const Variant& Value, const String& Format, bool Dates1904, const String& Text);
   };
   struct TMerge {
     Integer Col, Row, SpanX, SpanY;
@@ -91,16 +95,27 @@ TColor FillColorOf(TExcelFile* File, const TWbkFormat& Fm) {
 
 bool HoldsValue(const Variant& V) { return !V.IsEmpty() && !V.IsNull() && !(V.IsString() && V.AsString().empty()); }
 
+// A cell's value; with Formulas, a formula saved without a result (as grids save typed
+// formulas) gives its text instead, so that it shows as it was typed rather than as nothing.
+Variant ShownValue(TExcelFile* File, Integer Row, Integer Col, bool Formulas) {
+  Variant value = File->GetCellValue(Row, Col);
+  if (Formulas && value.IsEmpty()) {
+    const WideString formula = File->GetCellFormula(Row, Col);
+    if (!formula.empty() && formula[0] == u'=') value = Variant(formula);
+  }
+  return value;
+}
+
 // The last sheet row and column (1-based, 0 for none) that hold a value, a merged block that
 // starts at a value reaching as far as the block. ROW records and blank cells that only carry
 // a format do not count: a sheet formatted far below its data opens at its data's size.
-void ValueExtent(TExcelFile* File, Integer& LastRow, Integer& LastCol) {
+void ValueExtent(TExcelFile* File, bool Formulas, Integer& LastRow, Integer& LastCol) {
   LastRow = LastCol = 0;
   const Integer rows = File->MaxRow();
   for (Integer r = 1; r <= rows; ++r) {
     for (Integer i = File->ColIndexCount(r); i >= 1; --i) {
       const Integer c = File->ColByIndex(r, i);
-      if (!HoldsValue(File->GetCellValue(r, c))) continue;
+      if (!HoldsValue(ShownValue(File, r, c, Formulas))) continue;
       LastRow = r;
       LastCol = std::max(LastCol, c);
       break;
@@ -108,7 +123,7 @@ void ValueExtent(TExcelFile* File, Integer& LastRow, Integer& LastCol) {
   }
   for (Integer k = 0, n = File->CellMergedListCount(); k < n; ++k) {
     const TXlsCellRange m = File->GetCellMergedList(k);
-    if (!HoldsValue(File->GetCellValue(m.Top, m.Left))) continue;
+    if (!HoldsValue(ShownValue(File, m.Top, m.Left, Formulas))) continue;
     LastRow = std::max(LastRow, m.Bottom);
     LastCol = std::max(LastCol, m.Right);
   }
@@ -134,6 +149,40 @@ String AdjustLineBreaks(const String& S) {
 }
 
 }  // namespace
+
+// Without cell formats a value goes to the grid by its type: integers and plain numbers in the
+// grid's own formats, numbers formatted as a date or a time as the grid shows dates and times;
+// a date with a time, and everything else, as the text the number format gives.
+void TRivGridExcelIO::TSheetImage::TCell::SetTyped(const Variant& Value, const String& Format, bool Dates1904,
+                                                  const String& aText) {
+  Text = aText;
+  switch (Value.VType()) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+      Kind = ckInteger;
+      Number = Value.AsDouble();
+      return;
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varInt64: {
+      bool hasDate = false, hasTime = false;
+      FormatHasDateTime(Format, hasDate, hasTime);
+      if (hasDate && hasTime) return;
+      const double base = Dates1904 ? 1462 : 0;
+      if (hasDate) Kind = ckDate, Number = Value.AsDouble() + base;
+      else if (hasTime) Kind = ckTime, Number = Value.AsDouble() + base;
+      else Kind = ckFloat, Number = Value.AsDouble();
+      return;
+    }
+    case varDate:
+      Kind = ckDate;
+      Number = Value.AsDouble();
+      return;
+    default: return;
+  }
+}
 
 void TRivGridExcelIO::XLSImport(const String& FileName) { ImportWorkbook(FileName, -1, ""); }
 
@@ -244,7 +293,7 @@ void TRivGridExcelIO::ImportSheet(TExcelFile* File, TSheetImage& Image) {
   const TROZIOOptions& o = *FOptions;
   const double z = (ZoomSaved ? File->GetSheetZoom() : FZoom) / 100.0;
   Integer maxRow = 0, maxCol = 0;
-  ValueExtent(File, maxRow, maxCol);
+  ValueExtent(File, o.ImportFormulas, maxRow, maxCol);
 
   Integer rowCount = grid->RowCount(), colCount = grid->ColCount();
   if (AutoResizeGrid) {
@@ -317,7 +366,7 @@ void TRivGridExcelIO::ImportSheet(TExcelFile* File, TSheetImage& Image) {
         cell.SetReadOnly = true;
         cell.ReadOnly = fm.Locked;
       }
-      Variant value = File->GetCellValue(r, c);
+      Variant value = ShownValue(File, r, c, o.ImportFormulas);
       Integer color = clBlack;
       if (o.ImportCellProperties) {
         cell.HasLooks = true;
@@ -347,16 +396,11 @@ void TRivGridExcelIO::ImportSheet(TExcelFile* File, TSheetImage& Image) {
           if (!formula.empty() && formula[0] == u'=') value = Variant(formula);
         }
       }
-      // Without cell formats a number shows as the grid shows numbers; dates and times keep
-      // their format.
-      String format = WideToUtf8(fm.Format);
-      bool hasDate = false, hasTime = false;
-      if (!o.ImportCellFormats && value.IsNumeric() && !FormatHasDateTime(format, hasDate, hasTime))
-        format = "General";
+      const String format = WideToUtf8(fm.Format);
       const String text = FormatCellValue(value, format, dates1904, color);
       cell.FontColor = color;
       if (!o.ImportCellFormats)
-        cell.Text = text;
+        cell.SetTyped(value, format, dates1904, text);
       else if (UseUnicode)
         cell.Text = LfToCrLf(text);
       else
@@ -389,6 +433,18 @@ void TRivGridExcelIO::ImportOutline(TExcelFile* File, TSheetImage& Image, Intege
 
 void TRivGridExcelIO::ApplySheet(const TSheetImage& Image) {
   TRivErodovOzar* grid = CurrentGrid();
+  // One repaint for the whole sheet, also when filling fails.
+  grid->BeginUpdate();
+  try {
+    FillGrid(grid, Image);
+  } catch (...) {
+    grid->EndUpdate();
+    throw;
+  }
+  grid->EndUpdate();
+}
+
+void TRivGridExcelIO::FillGrid(TRivErodovOzar* grid, const TSheetImage& Image) {
   // The old sheet's hidden rows and columns come back first, so that clearing reaches them.
   grid->UnHideRowsAll();
   grid->UnHideColumnsAll();
@@ -424,9 +480,16 @@ void TRivGridExcelIO::ApplySheet(const TSheetImage& Image) {
     grid->SetRowBackColor(look.Row, look.BackColor);
     if (look.HasFontColor) grid->SetRowFontColor(look.Row, look.FontColor);
   }
+  TDotDecimalScope dotDecimal;
   for (const TSheetImage::TCell& cell : Image.Cells) {
     if (cell.Col < 0 || cell.Row < 0) continue;
-    grid->SetCells(cell.Col, cell.Row, cell.Text);
+    switch (cell.Kind) {
+      case TSheetImage::TCell::ckInteger: grid->SetCellInteger(cell.Col, cell.Row, static_cast<int>(cell.Number)); break;
+      case TSheetImage::TCell::ckFloat: grid->SetCellFloat(cell.Col, cell.Row, cell.Number); break;
+      case TSheetImage::TCell::ckDate: grid->SetCellDate(cell.Col, cell.Row, cell.Number); break;
+      case TSheetImage::TCell::ckTime: grid->SetCellTime(cell.Col, cell.Row, cell.Number); break;
+      case TSheetImage::TCell::ckText: grid->SetCells(cell.Col, cell.Row, cell.Text); break;
+    }
     if (!cell.HasLooks && !cell.SetReadOnly) continue;
     TCellProperties* p = grid->GetCellProperties(cell.Col, cell.Row);
     if (cell.SetReadOnly) p->SetReadOnly(cell.ReadOnly);

@@ -58,7 +58,10 @@ class TCellList : public TBaseRowColList {
   // Formulas (vavUBiffCellsFormulas.cpp). A formula is parsed before the cell is touched; an
   // empty formula removes the cell. The text of a cell that holds no formula is empty.
   void AssignFormulaX(Integer Row, Integer Col, const WideString& Formula, const Variant& Value, bool Options1904);
+  // Unlike AssignFormulaX, which removes the cell for an empty text, an empty text is refused
+  // here: it is no formula.
   void SetFormula(Integer Row, Integer Col, const WideString& Formula) {
+    if (Formula.empty()) RaiseXls(XlsMsg::FormulaMustStartWithEqual, {String()});
     AssignFormulaX(Row, Col, Formula, Variant(), false);
   }
   WideString GetFormula(Integer Row, Integer Col) const;

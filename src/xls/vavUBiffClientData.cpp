@@ -246,9 +246,15 @@ WideString TTXO::Text() {
   return text;
 }
 
+void TTXO::CheckTextLength(const WideString& Value) {
+  if (Value.size() > static_cast<size_t>(MaxTextLength))
+    RaiseXls(XlsMsg::TooManyEntries, {static_cast<Int64>(Value.size()), Int64{MaxTextLength}});
+}
+
 void TTXO::WriteText(const WideString& Value) {
+  CheckTextLength(Value);
   if (!FTXO) return;
-  const Integer length = static_cast<Integer>(std::min<size_t>(Value.size(), 0xFFFF));
+  const Integer length = static_cast<Integer>(Value.size());
   SetWord(FTXO->Data, 10, static_cast<Word>(length));
   SetWord(FTXO->Data, 12, length > 0 ? 16 : 0);
   FTXO->Continue.reset();

@@ -66,8 +66,12 @@ class TTXO : public TBaseClientData {
   void ReadTextAndRuns(WideString& Text, TRTFRunList& Runs);
   WideString Text();
   // Texts longer than one CONTINUE record holds go on in further ones, each with its own
-  // option byte, as the reader takes them.
+  // option byte, as the reader takes them. Spreadsheets keep at most 32,767 characters of a
+  // text box (LibreOffice drops the rest): a longer text is refused (CheckTextLength) rather
+  // than cut by a reader.
   void WriteText(const WideString& Value);
+  static constexpr Integer MaxTextLength = 32767;
+  static void CheckTextLength(const WideString& Value);
   const TTXORecord* TXORecord() const { return FTXO.get(); }
 
  private:

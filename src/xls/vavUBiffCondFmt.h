@@ -6,6 +6,13 @@
 #include "xls/vavUBiffBaseRecordLists.h"
 #include "xls/vavUBiffRangeRecords.h"
 
+// CONDFMT (0x01B0) as read: its bounds and ranges go to a TCondFmt, which writes them anew.
+class TCondFmtRecord : public TRecordOf<TCondFmtRecord, TBaseRecord> {
+ public:
+  static constexpr Word Id_ = 0x01B0;
+  using TRecordOf::TRecordOf;
+};
+
 // CF (0x01B1): condition type, operator, the two formula lengths, the formatting block and the
 // formulas, which are found from the end of the body.
 class TCFRecord : public TRecordOf<TCFRecord, TBaseRecord> {

@@ -212,13 +212,21 @@ void TParseString::Sign() {
   for (auto it = signs.rbegin(); it != signs.rend(); ++it) Emit({*it});
 }
 
+// "," joins references inside parentheses; in an argument list it separates arguments. At the
+// top of a cell formula a union has no meaning to a spreadsheet ("=1,2" shows an error), so
+// only a formula that is itself a reference (a defined name) may have one there.
+bool TParseString::UnionAllowed() const {
+  if (DirectlyInFormula.empty()) return InitialRefMode == TFmReturnType::fmRef;
+  return DirectlyInFormula.back() != u'1';
+}
+
 void TParseString::ReferenceOperators() {
   const Integer before = TokenCount;
   if (!Factor()) return;
   for (;;) {
     Byte token;
     if (NextIs(u":")) token = Token::Range;
-    else if ((DirectlyInFormula.empty() || DirectlyInFormula.back() != u'1') && NextIs(u",")) token = Token::Union;
+    else if (UnionAllowed() && NextIs(u",")) token = Token::Union;
     else break;
     if (TokenCount == before) UnexpectedChar();
     if (!Factor()) UnexpectedChar();

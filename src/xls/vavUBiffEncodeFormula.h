@@ -79,6 +79,7 @@ class TParseString {
   void Percent();
   void Sign();
   void ReferenceOperators();
+  bool UnionAllowed() const;
   // False when the factor gave no token.
   bool Factor();
   void StringConstant();

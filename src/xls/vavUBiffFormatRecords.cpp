@@ -240,15 +240,20 @@ TWbkFormat TXFRecord::WbkFormat(const TFontRecordList& FontList, const TFormatRe
   f.FillPattern.BgColorIndex = CellBgColorIndex();
   f.HAlignment = HAlign();
   f.VAlignment = VAlign();
-  f.WrapText = WrapText();
-  f.ShrinkToFit = (Data[8] & 0x10) != 0;
-  f.Rotation = Rotation();
-  f.Indent = static_cast<Byte>(Data[8] & 0x0F);
-  const Word prot = GetWord(Data, 4);
-  f.Locked = (prot & 1) != 0;
-  f.Hidden = (prot & 2) != 0;
-  f.Parent = prot & 0xFFF0;
+  FillMisc(f.Locked, f.Hidden, f.Parent, f.WrapText, f.ShrinkToFit, f.Rotation, f.Indent);
   return f;
+}
+
+void TXFRecord::FillMisc(bool& Locked, bool& Hidden, Integer& Parent, bool& aWrapText, bool& ShrinkToFit,
+                         Byte& aRotation, Byte& Indent) const {
+  const Word prot = GetWord(Data, 4);
+  Locked = (prot & 1) != 0;
+  Hidden = (prot & 2) != 0;
+  Parent = prot & 0xFFF0;
+  aWrapText = WrapText();
+  ShrinkToFit = (Data[8] & 0x10) != 0;
+  aRotation = Rotation();
+  Indent = static_cast<Byte>(Data[8] & 0x0F);
 }
 
 void TXFRecord::FillUsedColors(std::vector<bool>& UsedColors, const TFontRecordList& FontList) const {

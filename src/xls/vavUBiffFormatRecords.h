@@ -82,6 +82,10 @@ class TXFRecord : public TRecordOf<TXFRecord, TBaseRecord> {
   Integer CellPattern() const { return static_cast<Integer>(GetCardinal(Data, 14) >> 26); }
   Integer CellFgColorIndex() const { return (GetWord(Data, 18) & 0x7F) - 7; }
   Integer CellBgColorIndex() const { return ((GetWord(Data, 18) >> 7) & 0x7F) - 7; }
+  // Protection, parent XF (its number shifted left by 4), wrapping, shrinking, rotation and
+  // indent.
+  void FillMisc(bool& Locked, bool& Hidden, Integer& Parent, bool& WrapText, bool& ShrinkToFit, Byte& Rotation,
+                Byte& Indent) const;
   // Marks the interface colour indexes the XF uses (borders with a style, fill, font).
   void FillUsedColors(std::vector<bool>& UsedColors, const TFontRecordList& FontList) const;
 

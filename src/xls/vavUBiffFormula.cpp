@@ -16,6 +16,8 @@ namespace {
 // The largest piece of a text result in the STRING record, and in each CONTINUE after it.
 constexpr size_t FirstStringPiece = 8219;
 constexpr size_t NextStringPiece = 8218;
+// Option bits of a FORMULA record.
+constexpr Word AlwaysCalculate = 0x0001, CalculateOnLoad = 0x0002;
 
 bool IsStringKind(Word Kind) { return Kind == varOleStr || Kind == 0x48 || Kind == varString || Kind == varUString; }
 bool IsNumberKind(Word Kind) {
@@ -136,6 +138,9 @@ TFormulaRecord::TFormulaRecord(Word aId, ArrayOfByte aData)
     switch (Data[6]) {
       case 0: FormulaValue = Variant(WideString()); break;
       case 1: FormulaValue = Variant(Data[8] == 1); break;
+      case 3:
+        if ((GetWord(Data, 14) & AlwaysCalculate) == 0) FormulaValue = Variant(WideString());
+        break;
       case 2: {
         Byte code = Data[8];
         String text = ErrorCodeText(code);
@@ -146,7 +151,7 @@ TFormulaRecord::TFormulaRecord(Word aId, ArrayOfByte aData)
       default: break;
     }
   }
-  SetWord(Data, 14, static_cast<Word>(GetWord(Data, 14) | 0x0002));
+  SetWord(Data, 14, static_cast<Word>(GetWord(Data, 14) | CalculateOnLoad));
 }
 
 TFormulaRecord::TFormulaRecord(const TFormulaRecord& Other) : TRecordOf(Other) {
@@ -181,6 +186,8 @@ std::unique_ptr<TFormulaRecord> TFormulaRecord::CreateFromData(bool Dates1904, c
     record->Data[8] = Value.AsBoolean() ? 1 : 0;
     SetWord(record->Data, 12, 0xFFFF);
     record->FormulaValue = Value;
+  } else {
+    record->ClearResult();  // no result yet: a spreadsheet calculates it on opening
   }
   return record;
 }
@@ -248,8 +255,9 @@ void TFormulaRecord::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
 
 void TFormulaRecord::ClearResult() {
   for (size_t i = 6; i < 14; ++i) Data[i] = 0;
-  Data[6] = 2;
+  Data[6] = 3;
   SetWord(Data, 12, 0xFFFF);
+  SetWord(Data, 14, static_cast<Word>(GetWord(Data, 14) | AlwaysCalculate));
   SetCardinal(Data, 16, 0);
   FormulaValue = Variant();
 }

@@ -60,13 +60,15 @@ class TFormulaRecord : public TRecordOf<TFormulaRecord, TCellRecord> {
 
   // A record read from a file: the cached result is taken from bytes 6-13 (a text result is
   // handed in later by SetFormulaValue) and "calculate on load" is set. Data shorter than the
-  // fixed part or than its tokens is refused.
+  // fixed part or than its tokens is refused. An empty result marked "calculate always" is
+  // one never calculated (see ClearResult) and reads as no value; any other empty result is an
+  // empty text.
   TFormulaRecord(Word aId, ArrayOfByte aData);
   // A copy with copies of the ARRAY and TABLE records and no cached result.
   TFormulaRecord(const TFormulaRecord& Other);
   ~TFormulaRecord() override;
   // A zero-filled record of DataSize bytes for a cell with Value as its cached result (empty:
-  // none); the caller writes cce and the tokens from offset 20.
+  // none, stored as by ClearResult); the caller writes cce and the tokens from offset 20.
   static std::unique_ptr<TFormulaRecord> CreateFromData(bool Dates1904, const Variant& Value, Word XF, Word Column,
                                                         Word Row, Word DataSize);
 
@@ -100,6 +102,8 @@ class TFormulaRecord : public TRecordOf<TFormulaRecord, TCellRecord> {
  private:
   // Bytes of the STRING record's data that a text result needs (0 when none is written).
   ArrayOfByte StringData() const;
+  // No result: an empty one (readers show an empty cell, not an error) marked "calculate
+  // always", so this engine tells it from an empty text a spreadsheet calculated.
   void ClearResult();
   // Runs a token operation and reports a token it cannot handle with the cell's position.
   template <class F>

@@ -29,6 +29,7 @@ std::unique_ptr<TNoteRecord> TNoteRecord::CreateFromData(Integer aRow, Integer a
     RaiseXls(XlsMsg::IndexOutOfRange, {Int64{aRow}, String("Row"), Int64{0}, Int64{MaxRow}});
   if (aCol < 0 || aCol > MaxCol)
     RaiseXls(XlsMsg::IndexOutOfRange, {Int64{aCol}, String("Column"), Int64{0}, Int64{MaxCol}});
+  TTXO::CheckTextLength(aTxt);  // before the shape is made
   ArrayOfByte data(12, 0);
   SetWord(data, 0, static_cast<Word>(aRow));
   SetWord(data, 2, static_cast<Word>(aCol));

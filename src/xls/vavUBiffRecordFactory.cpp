@@ -67,7 +67,8 @@ std::unique_ptr<TBaseRecord> CreateRecord(Word aId, ArrayOfByte aData, TCellReco
     case 0x000F: return Make<TRefModeRecord>(aId, std::move(aData));
     case 0x0014: return Make<TPageHeaderRecord>(aId, std::move(aData));
     case 0x0018: return Make<TNameRecord>(aId, std::move(aData));
-    case 0x0023: return Make<TExternNameRecord>(aId, std::move(aData));
+    case 0x0017: return Make<TExternSheetRecord>(aId, std::move(aData));
+    case 0x0023: case 0x0223: return Make<TExternNameRecord>(aId, std::move(aData));
     case 0x01AE: return Make<TSupBookRecord>(aId, std::move(aData));
     case 0x0221: return Make<TArrayRecord>(aId, std::move(aData));
     case 0x0236: return Make<TTableRecord>(aId, std::move(aData));
@@ -125,6 +126,7 @@ std::unique_ptr<TBaseRecord> CreateRecord(Word aId, ArrayOfByte aData, TCellReco
     case 0x041E: return Make<TFormatRecord>(aId, std::move(aData));
     case 0x001A: return Make<TVPageBreakRecord>(aId, std::move(aData));
     case 0x001B: return Make<THPageBreakRecord>(aId, std::move(aData));
+    case 0x01B0: return Make<TCondFmtRecord>(aId, std::move(aData));
     case 0x01B1: return Make<TCFRecord>(aId, std::move(aData));
     case 0x01B8: return Make<THLinkRecord>(aId, std::move(aData));
     case 0x0800: return Make<TScreenTipRecord>(aId, std::move(aData));

@@ -25,6 +25,14 @@ class TExternNameRecord : public TRecordOf<TExternNameRecord, TBaseRecord> {
 
 using TExternNameRecordList = TRecordListOf<TExternNameRecord>;
 
+// EXTERNSHEET (0x0017) as read: the entry count, then per entry the SUPBOOK index and the first
+// and last sheet, running on into CONTINUE records. Its entries go to the link table
+// (TReferences.AddExternRef), which writes the table anew.
+class TExternSheetRecord : public TRecordOf<TExternSheetRecord, TBaseRecord> {
+ public:
+  using TRecordOf::TRecordOf;
+};
+
 // SUPBOOK (0x01AE) with the EXTERNNAME records that followed it in the file; it writes, counts
 // and copies them with itself.
 class TSupBookRecord : public TBaseRecord {

@@ -11,7 +11,7 @@ constexpr Word SSTId = 0x00FC;
 constexpr Word ContinueId = 0x003C;
 constexpr Word ExtSSTId = 0x00FF;
 
-// Packs a string (2-byte count) behind the 12 bookkeeping bytes.
+// Packs a string (2-byte count) behind the bookkeeping bytes.
 void PackString(ArrayOfByte& out, const TExcelString& s) {
   out.assign(TSST::EntryHeader, 0);
   s.SaveToStream(out, true);
@@ -62,8 +62,8 @@ void TSST::Reserve(Cardinal Size) {
 }
 
 void TSST::AddRef(Cardinal aEntry, Integer Delta) {
-  Integer refs = RefCount(aEntry) + Delta;
-  SetWord(MemSST.Buffer, aEntry, static_cast<Word>(std::clamp(refs, 0, 0xFFFF)));
+  const Int64 refs = Int64{RefCount(aEntry)} + Delta;
+  SetCardinal(MemSST.Buffer, aEntry + RefsAt, static_cast<Cardinal>(std::max<Int64>(refs, 0)));
 }
 
 TSST::TEntryLayout TSST::Layout(Cardinal aEntry) const {
@@ -171,7 +171,7 @@ Integer TSST::AddString(const WideString& s, const TRTFRunList& RTFRuns) {
     MemSST.Buffer.resize(entry);
   } else {
     FList.insert(FList.begin() + index, entry);
-    SetWord(b, entry, 1);
+    SetCardinal(b, entry + RefsAt, 1);
   }
   return index;
 }
@@ -256,7 +256,7 @@ Int64 TSST::Walk(TOle2File* DataStream) {
     Cardinal e = FList[i];
     if (RefCount(e) == 0) throw EAssertionFailed("Refs should be >0");
     totalRefs += RefCount(e);
-    if (DataStream) SetCardinal(MemSST.Buffer, e + 8, static_cast<Cardinal>(i));
+    if (DataStream) SetCardinal(MemSST.Buffer, e + SaveIndexAt, static_cast<Cardinal>(i));
   }
   SetCardinal(buf, 4, totalRefs);
   SetCardinal(buf, 8, static_cast<Cardinal>(FList.size()));
@@ -266,8 +266,8 @@ Int64 TSST::Walk(TOle2File* DataStream) {
     if (RecordBufferSize - pos < 32) flush();
     if (DataStream) {
       const Int64 at = base + written + pos;
-      SetCardinal(MemSST.Buffer, e + 2, static_cast<Cardinal>(at));
-      SetWord(MemSST.Buffer, e + 6, static_cast<Word>(at - recordStart));
+      SetCardinal(MemSST.Buffer, e + StreamPositionAt, static_cast<Cardinal>(at));
+      SetWord(MemSST.Buffer, e + RecordOffsetAt, static_cast<Word>(at - recordStart));
     }
     TEntryLayout l = Layout(e);
     const auto& b = MemSST.Buffer;

@@ -1,9 +1,10 @@
 // The workbook's shared string table (SST with its CONTINUE records and the EXTSST index) and
 // the text-cell records that use it (LABELSST) or carry their own text (LABEL, RSTRING).
 //
-// Every entry is packed once into one growing byte buffer: reference count (2), stream
-// position (4) and record offset (2) of the last save, save index (4), then the string in
-// BIFF8 layout with a 2-byte count. The list holds the entries' offsets in table order; equal
+// Every entry is packed once into one growing byte buffer: reference count (4: a sheet holds
+// up to 16,777,216 cells, so a 16-bit count would saturate and later drop a string still in
+// use), stream position (4) and record offset (2) of the last save, save index (4), then the
+// string in BIFF8 layout with a 2-byte count. The list holds the entries' offsets in table order; equal
 // strings (text, character width and runs) share one entry.
 #pragma once
 
@@ -22,7 +23,7 @@ struct TMemSST {
 class TSST {
  public:
   static constexpr Cardinal BufferStep = 8290304;
-  static constexpr Integer EntryHeader = 12;  // bookkeeping bytes before the string
+  static constexpr Integer EntryHeader = 14;  // bookkeeping bytes before the string
   static constexpr Integer RecordBufferSize = 8228;  // 4-byte header and 8224 data bytes
 
   TSST();
@@ -46,13 +47,15 @@ class TSST {
 
   Integer Count() const { return static_cast<Integer>(FList.size()); }
   Cardinal Entry(Integer Index) const { return FList.at(static_cast<size_t>(Index)); }
+  // The packed entry at buffer offset aEntry.
+  const Byte* GetEntry(Cardinal aEntry) const { return &MemSST.Buffer.at(aEntry); }
 
   // Fields of an entry at its buffer offset.
-  Word RefCount(Cardinal aEntry) const { return GetWord(MemSST.Buffer, aEntry); }
+  Cardinal RefCount(Cardinal aEntry) const { return GetCardinal(MemSST.Buffer, aEntry + RefsAt); }
   void AddRef(Cardinal aEntry, Integer Delta);
-  Cardinal StreamPosition(Cardinal aEntry) const { return GetCardinal(MemSST.Buffer, aEntry + 2); }
-  Word RecordOffset(Cardinal aEntry) const { return GetWord(MemSST.Buffer, aEntry + 6); }
-  Cardinal SaveIndex(Cardinal aEntry) const { return GetCardinal(MemSST.Buffer, aEntry + 8); }
+  Cardinal StreamPosition(Cardinal aEntry) const { return GetCardinal(MemSST.Buffer, aEntry + StreamPositionAt); }
+  Word RecordOffset(Cardinal aEntry) const { return GetWord(MemSST.Buffer, aEntry + RecordOffsetAt); }
+  Cardinal SaveIndex(Cardinal aEntry) const { return GetCardinal(MemSST.Buffer, aEntry + SaveIndexAt); }
   WideString EntryText(Cardinal aEntry) const;
   TRTFRunList EntryRuns(Cardinal aEntry) const;
   // Whole entry size: bookkeeping, count, options, run count, far-east size, characters,
@@ -62,6 +65,9 @@ class TSST {
   TMemSST MemSST;
 
  private:
+  // Offsets of the bookkeeping fields inside an entry.
+  static constexpr Cardinal RefsAt = 0, StreamPositionAt = 4, RecordOffsetAt = 8, SaveIndexAt = 10;
+
   struct TEntryLayout {
     Word Count;
     Byte Options;
@@ -99,6 +105,9 @@ class TLabelSSTRecord : public TRecordOf<TLabelSSTRecord, TCellRecord> {
   void SetAsString(const WideString& Value);
   TRichString AsRichString() const;
   void SetAsRichString(const TRichString& Value);
+  // Shared strings carry no RTF: it reads as empty text and writing it changes nothing.
+  String AsRTF() const { return String(); }
+  void SetAsRTF(const String&) {}
   Variant GetValue() const override;
   void SetValue(const Variant& Value) override;
   void SaveToStream(TOle2File& Workbook) const override;

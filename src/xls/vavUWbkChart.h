@@ -55,6 +55,9 @@ class TWbkChart : public TSheetRecordsBase {
   std::unique_ptr<TContinueRecord> RemainingData;
 };
 
+// The records of a sheet of a kind the engine does not model, in file order.
+class TSheetRecordList : public TBaseRecordList {};
+
 class TWbkUnsupportedSheet : public TSheetRecordsBase {
  public:
   explicit TWbkUnsupportedSheet(TWorkbookGlobals* aWorkbookGlobals)
@@ -66,5 +69,5 @@ class TWbkUnsupportedSheet : public TSheetRecordsBase {
   std::unique_ptr<TSheet> DoCopyTo() const override;
 
  private:
-  TBaseRecordList FSheetRecords;
+  TSheetRecordList FSheetRecords;
 };

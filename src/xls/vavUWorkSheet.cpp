@@ -1,5 +1,10 @@
 #include "xls/vavUWorkSheet.h"
 
+#include <sstream>
+
+#include "classlib/Bitmap.h"
+#include "classlib/Resources.h"
+#include "xls/resources/XlsTemplate.h"
 #include "xls/vavUBiffCellRecords.h"
 #include "xls/vavUBiffFormula.h"
 #include "xls/vavUBiffRecordFactory.h"
@@ -8,17 +13,7 @@
 namespace {
 // The most data one record holds in a file; longer data goes on in CONTINUE records.
 constexpr Word MaxRecordDataSize = 8224;
-constexpr Word IdWINDOW2 = 0x023E, IdDEFCOLWIDTH = 0x0055, IdDEFAULTROWHEIGHT = 0x0225,
-               IdCOLINFO = 0x007D, IdROW = 0x0208, IdMERGEDCELLS = 0x00E5, IdLABEL = 0x0204, IdRSTRING = 0x00D6;
-
-ArrayOfByte Bytes(std::initializer_list<Word> words) {
-  ArrayOfByte data;
-  for (Word w : words) {
-    data.push_back(static_cast<Byte>(w));
-    data.push_back(static_cast<Byte>(w >> 8));
-  }
-  return data;
-}
+constexpr Word IdWINDOW2 = 0x023E, IdCOLINFO = 0x007D, IdROW = 0x0208, IdMERGEDCELLS = 0x00E5, IdLABEL = 0x0204, IdRSTRING = 0x00D6;
 }  // namespace
 
 struct TWorkSheet::TLoadState {
@@ -41,35 +36,42 @@ TWorkSheet::TWorkSheet(TWorkbookGlobals* aWorkbookGlobals)
   FPrintRecords = &FMiscRecords1;
 }
 
+namespace {
+// Registered here, with the code that reads it, so every program holding the engine has it.
+const bool TemplateRegistered = [] {
+  RegisterRCDataResource(EmptyWorkbookResourceName, XlsEmptyWorkbookTemplate());
+  return true;
+}();
+}  // namespace
+
+String EmptyWorkbookTemplate() {
+  String bytes;
+  if (!FindRCDataResource(HInstance, EmptyWorkbookResourceName, bytes))
+    throw EResNotFound(String("Resource ") + EmptyWorkbookResourceName + " not found");
+  return bytes;
+}
+
 std::unique_ptr<TWorkSheet> TWorkSheet::CreateFromData(TWorkbookGlobals* aWorkbookGlobals, TSST* SST) {
   auto sheet = std::make_unique<TWorkSheet>(aWorkbookGlobals);
-  TLoadState state;
-  state.Current = &sheet->FMiscRecords1;
-  // The records of an empty worksheet: options, default sizes, an unselected window.
-  const std::pair<Word, ArrayOfByte> records[] = {
-      {0x0809, Bytes({0x0600, 0x0010, 0x0DBB, 0x07CC, 0x0000, 0x0000, 0x0006, 0x0000})},
-      {0x000D, Bytes({1})},                              // CALCMODE
-      {0x000C, Bytes({100})},                            // CALCCOUNT
-      {0x000F, Bytes({1})},                              // REFMODE
-      {0x0011, Bytes({0})},                              // ITERATION
-      {0x0010, Bytes({0xA9FC, 0xD2F1, 0x624D, 0x3F50})},  // DELTA 0.001
-      {0x005F, Bytes({1})},                              // SAVERECALC
-      {0x002A, Bytes({0})},                              // PRINTHEADERS
-      {0x002B, Bytes({0})},                              // PRINTGRIDLINES
-      {0x0082, Bytes({1})},                              // GRIDSET
-      {0x0080, Bytes({0, 0, 0, 0})},                     // GUTS
-      {IdDEFAULTROWHEIGHT, Bytes({0, 255})},
-      {0x0081, Bytes({0x04C1})},                         // WSBOOL
-      {IdDEFCOLWIDTH, Bytes({8})},
-      {IdWINDOW2, Bytes({0x00B6, 0, 0, 64, 0, 0, 0, 0, 0})},
-      {0x001D, {3, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},  // SELECTION of A1
-      {BiffId::EOF_, {}},
-  };
-  sheet->FBOF.reset(static_cast<TBOFRecord*>(CreateRecord(records[0].first, records[0].second).release()));
-  for (size_t i = 1; i < std::size(records); ++i)
-    sheet->PlaceRecord(CreateRecord(records[i].first, records[i].second), state, nullptr, nullptr, SST);
-  sheet->FinishLoad(state);
+  sheet->LoadTemplateSheet(SST);
+  // The template's sheet is its workbook's shown tab; a new one is selected through the
+  // workbook's active sheet like any other.
+  sheet->SetSelected(false);
   return sheet;
+}
+
+void TWorkSheet::LoadTemplateSheet(TSST* SST) {
+  std::istringstream in(EmptyWorkbookTemplate());
+  TOle2File file(in, false, EmptyWorkbookResourceName);
+  file.SelectStream(String(XlsMsg::WorkbookStreamName));
+  TRecordHeader header;
+  ReadRecordHeader(file, header);
+  // The globals are passed over, up to and including their EOF.
+  while (ReadSectionRecord(file, header)->Id != BiffId::EOF_) {
+  }
+  if (header.Id != BiffId::BOF) RaiseXls(XlsMsg::ExcelInvalid);
+  std::unique_ptr<TBaseRecord> first = ReadSectionRecord(file, header);
+  LoadFromStream(file, header, std::unique_ptr<TBOFRecord>(static_cast<TBOFRecord*>(first.release())), SST);
 }
 
 void TWorkSheet::Clear() {
@@ -89,15 +91,10 @@ void TWorkSheet::Clear() {
 }
 
 void TWorkSheet::ClearValues() {
+  const bool selected = Selected();
   Clear();
-  std::unique_ptr<TWorkSheet> empty = CreateFromData(FWorkbookGlobals, &FWorkbookGlobals->SST());
-  FBOF = std::move(empty->FBOF);
-  FEOF = std::move(empty->FEOF);
-  FMiscRecords1.CopyFrom(&empty->FMiscRecords1);
-  FMiscRecords2.CopyFrom(&empty->FMiscRecords2);
-  FDefRowHeight = empty->FDefRowHeight;
-  FDefColWidth = empty->FDefColWidth;
-  RelinkRecords();
+  LoadTemplateSheet(&FWorkbookGlobals->SST());
+  SetSelected(selected);
 }
 
 void TWorkSheet::PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& State, TOle2File* DataStream,

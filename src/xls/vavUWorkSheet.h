@@ -11,14 +11,20 @@
 #include "xls/vavUBiffPageBreaks.h"
 #include "xls/vavUSheet.h"
 
+// The raw-data resource (a compound file) every new workbook and every new or cleared
+// worksheet is made from: one empty definition of a sheet, print records included.
+inline constexpr const char* EmptyWorkbookResourceName = "ROVADORIVIZAVORE";
+// Its bytes; the program registers it at start-up.
+String EmptyWorkbookTemplate();
+
 class TWorkSheet : public TSheet {
  public:
   explicit TWorkSheet(TWorkbookGlobals* aWorkbookGlobals);
-  // An empty worksheet as a new workbook has it.
+  // An empty worksheet: the first sheet of the empty-workbook template.
   static std::unique_ptr<TWorkSheet> CreateFromData(TWorkbookGlobals* aWorkbookGlobals, TSST* SST);
 
   void Clear() override;
-  // Resets the sheet to an empty worksheet.
+  // Resets the sheet to the template's empty worksheet.
   void ClearValues();
   void LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, std::unique_ptr<TBOFRecord> First,
                       TSST* SST) override;
@@ -159,6 +165,8 @@ class TWorkSheet : public TSheet {
 
  private:
   void RemovePrinterDriverSettings();
+  // Loads the template's first sheet (CreateFromData, ClearValues).
+  void LoadTemplateSheet(TSST* SST);
   struct TLoadState;
   // Places one record read from a stream (or made for an empty sheet).
   void PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& State, TOle2File* DataStream,

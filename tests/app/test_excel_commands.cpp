@@ -314,6 +314,48 @@ TEST_F(ExcelCommands, TypedNumbersAndBooleansComeBackAsTheyWereTyped) {
             "sp1,1.234567e-5,6.02214076e23,-4.5678e-12,1.7976931348623157e308,1,0,12.5\n");
 }
 
+// A formula typed into the matrix is saved as a formula without a result (a spreadsheet
+// calculates it on opening); opened again it shows what was typed, not an error.
+TEST_F(ExcelCommands, ATypedFormulaComesBackAsTyped) {
+  TRivErodovOzar* g = Zorvan->MainGrid;
+  g->SetColCount(3);
+  g->SetRowCount(3);
+  g->SetCells(0, 0, "species");
+  g->SetCells(1, 0, "site1");
+  g->SetCells(2, 0, "site2");
+  g->SetCells(0, 1, "sp1");
+  g->SetCells(1, 1, "=1+2");
+  g->SetCells(2, 1, "=SUM(1,2)*2");
+  g->SetCells(2, 2, "=C2/2");
+  const auto before = Texts(g);
+  const fs::path path = Dir / "formula.xls";
+  ChooseFile(path);
+  Zorvan->Excelxls2->Click();
+  EXPECT_TRUE(Application->Hooks.Messages.empty());
+  ASSERT_TRUE(fs::exists(path));
+
+  g->SetCells(1, 1, "changed");
+  ChooseFile(path);
+  Zorvan->Excelxls1->Click();
+  EXPECT_TRUE(Application->Hooks.Messages.empty());
+  EXPECT_EQ(Texts(g), before);
+
+  // Other readers see a formula with an empty result, not an error; LibreOffice calculates it.
+  if (std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0) {
+    const fs::path script = Dir / "read.py";
+    std::ofstream(script) << "import sys,xlrd\n"
+                             "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                             "print([(s.cell(1,c).ctype, s.cell(1,c).value) for c in (1,2)])\n";
+    const std::string command =
+        "/usr/bin/python3 " + script.string() + " " + path.string() + " > " + (Dir / "read.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(Dir / "read.txt"), "[(1, ''), (1, '')]\n");
+  }
+  const auto csv = LibreOfficeCsv(Dir, {"formula.xls"});
+  if (csv.empty()) GTEST_SKIP() << "LibreOffice is not installed";
+  EXPECT_EQ(csv.at("formula.xls"), "species,site1,site2\nsp1,3,6\nspecies2,0,3\n");
+}
+
 // A sheet formatted far below its data opens at its data's size.
 TEST_F(ExcelCommands, AWorkbookWithFormattedEmptyRowsOpensAtItsCellsSize) {
   TRivErodovOzar* g = Zorvan->MainGrid;

@@ -2,9 +2,24 @@
 // chains, companion records, records that are dropped on save, and size bookkeeping.
 #include <gtest/gtest.h>
 
+#include <typeindex>
+
 #include "XlsTestHelpers.h"
+#include "xls/vavUBiffCellRecords.h"
+#include "xls/vavUBiffChart.h"
+#include "xls/vavUBiffColInfo.h"
+#include "xls/vavUBiffCondFmt.h"
+#include "xls/vavUBiffEscher.h"
+#include "xls/vavUBiffFormatRecords.h"
+#include "xls/vavUBiffFormula.h"
+#include "xls/vavUBiffHyperLink.h"
+#include "xls/vavUBiffNotes.h"
 #include "xls/vavUBiffOptionRecords.h"
 #include "xls/vavUBiffOtherRecords.h"
+#include "xls/vavUBiffPageBreaks.h"
+#include "xls/vavUBiffPalette.h"
+#include "xls/vavUBiffReferences.h"
+#include "xls/vavUBiffSST.h"
 
 using namespace xlstest;
 
@@ -63,6 +78,66 @@ TEST(BiffRecords, FactoryMakesTheClassOfEachRecord) {
   const TBaseRecord* codepage = FindRecord(records, 0x0042);
   ASSERT_NE(codepage, nullptr);
   EXPECT_EQ(typeid(*codepage), typeid(TBaseRecord));
+}
+
+// Every id of the factory's table makes its class; ids without one make plain records.
+TEST(BiffRecords, FactoryMakesTheClassOfEveryIdInItsTable) {
+  using C = std::type_index;
+  const std::vector<std::pair<std::vector<Word>, C>> table = {
+      {{0x0006}, C(typeid(TFormulaRecord))},       {{0x000A}, C(typeid(TEOFRecord))},
+      {{0x000E}, C(typeid(TPrecisionRecord))},     {{0x000F}, C(typeid(TRefModeRecord))},
+      {{0x0014}, C(typeid(TPageHeaderRecord))},    {{0x0015}, C(typeid(TPageFooterRecord))},
+      {{0x0017}, C(typeid(TExternSheetRecord))},   {{0x0018}, C(typeid(TNameRecord))},
+      {{0x001A}, C(typeid(TVPageBreakRecord))},    {{0x001B}, C(typeid(THPageBreakRecord))},
+      {{0x001C}, C(typeid(TNoteRecord))},          {{0x0022}, C(typeid(T1904Record))},
+      {{0x0023, 0x0223}, C(typeid(TExternNameRecord))},
+      {{0x0026, 0x0027, 0x0028, 0x0029}, C(typeid(TMarginRecord))},
+      {{0x002B}, C(typeid(TPrintGridLinesRecord))}, {{0x0031}, C(typeid(TFontRecord))},
+      {{0x003C}, C(typeid(TContinueRecord))},      {{0x003D}, C(typeid(TWindow1Record))},
+      {{0x0041}, C(typeid(TPaneRecord))},          {{0x004D}, C(typeid(TPlsRecord))},
+      {{0x0055}, C(typeid(TDefColWidthRecord))},   {{0x005D}, C(typeid(TObjRecord))},
+      {{0x0060}, C(typeid(TTemplateRecord))},      {{0x007D}, C(typeid(TColInfoRecord))},
+      {{0x0080}, C(typeid(TGutsRecord))},          {{0x0081}, C(typeid(TWsBoolRecord))},
+      {{0x0083, 0x0084}, C(typeid(TPrintCenteredRecord))},
+      {{0x0085}, C(typeid(TBoundSheetRecord))},    {{0x0092}, C(typeid(TPaletteRecord))},
+      {{0x0099}, C(typeid(TStandardWidthRecord))}, {{0x009D}, C(typeid(TAutoFilterInfoRecord))},
+      {{0x00A0}, C(typeid(TSCLRecord))},           {{0x00A1}, C(typeid(TSetupRecord))},
+      {{0x00BD}, C(typeid(TMulRKRecord))},         {{0x00BE}, C(typeid(TMulBlankRecord))},
+      {{0x00D3}, C(typeid(TObProjRecord))},        {{0x00D6}, C(typeid(TRStringRecord))},
+      {{0x0059, 0x005A, 0x00D7, 0x00ED, 0x00FF, 0x013D, 0x01C1, 0x020B, 0x1060}, C(typeid(TIgnoreRecord))},
+      {{0x00DA}, C(typeid(TBookBoolRecord))},      {{0x00E0}, C(typeid(TXFRecord))},
+      {{0x00E5}, C(typeid(TCellMergingRecord))},   {{0x00EB}, C(typeid(TDrawingGroupRecord))},
+      {{0x00EC}, C(typeid(TDrawingRecord))},       {{0x00FC}, C(typeid(TSSTRecord))},
+      {{0x00FD}, C(typeid(TLabelSSTRecord))},      {{0x01AE}, C(typeid(TSupBookRecord))},
+      {{0x01B0}, C(typeid(TCondFmtRecord))},       {{0x01B1}, C(typeid(TCFRecord))},
+      {{0x01B2}, C(typeid(TDValRecord))},          {{0x01B6}, C(typeid(TTXORecord))},
+      {{0x01B8}, C(typeid(THLinkRecord))},         {{0x01BA}, C(typeid(TCodeNameRecord))},
+      {{0x0200}, C(typeid(TDimensionsRecord))},    {{0x0201}, C(typeid(TBlankRecord))},
+      {{0x0203}, C(typeid(TNumberRecord))},        {{0x0204}, C(typeid(TLabelRecord))},
+      {{0x0205}, C(typeid(TBoolErrRecord))},       {{0x0207}, C(typeid(TStringRecord))},
+      {{0x0208}, C(typeid(TRowRecord))},           {{0x0221}, C(typeid(TArrayRecord))},
+      {{0x0225}, C(typeid(TDefRowHeightRecord))},  {{0x0236}, C(typeid(TTableRecord))},
+      {{0x023E}, C(typeid(TWindow2Record))},       {{0x027E}, C(typeid(TRKRecord))},
+      {{0x0293}, C(typeid(TStyleRecord))},         {{0x041E}, C(typeid(TFormatRecord))},
+      {{0x04BC}, C(typeid(TShrFmlaRecord))},       {{0x0800}, C(typeid(TScreenTipRecord))},
+      {{0x0809}, C(typeid(TBOFRecord))},           {{0x1033}, C(typeid(TBeginRecord))},
+      {{0x1034}, C(typeid(TEndRecord))},           {{0x1051}, C(typeid(TChartAIRecord))},
+      {{0x0042, 0x0161, 0x0862}, C(typeid(TBaseRecord))},
+  };
+  for (const auto& [ids, expected] : table)
+    for (Word id : ids) {
+      SCOPED_TRACE(id);
+      // Data each class accepts: 64 bytes, a BIFF8 BOF's version, a MULBLANK and MULRK of one
+      // cell.
+      ArrayOfByte data(64, 0);
+      if (id == 0x0809) data[1] = 0x06;
+      if (id == 0x00BE) data = Join({Bytes16(0), Bytes16(0), Bytes16(15), Bytes16(0)});
+      if (id == 0x00BD) data = Join({Bytes16(0), Bytes16(0), Bytes16(15), Bytes32(0), Bytes16(0)});
+      std::unique_ptr<TBaseRecord> r = CreateRecord(id, data);
+      EXPECT_STREQ(typeid(*r).name(), expected.name());
+      EXPECT_EQ(r->Id, id);
+    }
+  EXPECT_EQ(MessageOf([] { CreateRecord(0x002F, ArrayOfByte(6)); }), "File is password protected");
 }
 
 TEST(BiffRecords, ContinueChainsAreReadCountedCopiedAndWrittenInOrder) {

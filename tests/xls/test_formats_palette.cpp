@@ -136,6 +136,21 @@ TEST_F(FormatsPalette, XFFromAFormatAndBack) {
   EXPECT_EQ(back.FillPattern.FgColorIndex, 10);
   EXPECT_EQ(back.FillPattern.BgColorIndex, 11);
   EXPECT_TRUE(back.Locked);
+  // The protection and layout fields alone.
+  f.Locked = false;
+  f.Hidden = true;
+  f.ShrinkToFit = true;
+  bool locked = true, hidden = false, wrap = false, shrink = false;
+  Integer parent = -1;
+  Byte rotation = 0, indent = 0;
+  TXFRecord::CreateFromFormat(f, fonts, formats)->FillMisc(locked, hidden, parent, wrap, shrink, rotation, indent);
+  EXPECT_FALSE(locked);
+  EXPECT_TRUE(hidden);
+  EXPECT_EQ(parent, 0);
+  EXPECT_TRUE(wrap);
+  EXPECT_TRUE(shrink);
+  EXPECT_EQ(rotation, 45);
+  EXPECT_EQ(indent, 3);
 
   // A pattern of 0 is stored as 63 in bits 26-31.
   TWbkFormat none;

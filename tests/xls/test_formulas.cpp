@@ -135,6 +135,10 @@ TEST(FormulaEncoding, RefusedTextsLeaveTheCellAsItWas) {
       {u"=NOTAFUNCTION53()", "Function not found: \"NOTAFUNCTION53\" on formula \"=NOTAFUNCTION53()\""},
       {u"={1,2}", "Writing array formulas is not yet supported"},
       {u"=()", "Formula can't be evaluated: \"=()\""},
+      // A union needs parentheses in a cell (as in "=(A1,B1)"); no formula is empty.
+      {u"=1,2", "Unexpected char \",\" at pos 3 on formula: \"=1,2\""},
+      {u"=A1,B1", "Unexpected char \",\" at pos 4 on formula: \"=A1,B1\""},
+      {u"", "Formula must start with \"=\": \"\""},
       {u"=1" + std::u16string(1023, u'0'), "Formula too long: \"=1" + std::string(1023, '0') + "\""},
   };
   for (const Case& c : cases) {
@@ -502,12 +506,38 @@ TEST(FormulaRecords, ACopiedFormulaHasNoResultUntilCalculated) {
   std::unique_ptr<TBaseRecord> copy = FormulaCell(*book, 1, 1)->DoCopyTo();
   auto* f = static_cast<TFormulaRecord*>(copy.get());
   EXPECT_TRUE(f->GetValue().IsEmpty());
-  EXPECT_EQ(Bytes(f->Data.begin() + 6, f->Data.begin() + 14), (Bytes{2, 0, 0, 0, 0, 0, 0xFF, 0xFF}));
+  EXPECT_EQ(Bytes(f->Data.begin() + 6, f->Data.begin() + 14), (Bytes{3, 0, 0, 0, 0, 0, 0xFF, 0xFF}));
   // Saving a changed workbook drops every cached result, so a spreadsheet recalculates.
   book->SetCellValue(5, 5, Variant(1.0));
   TempDir dir;
   book->Save(false, dir.File("recalc.xls"), nullptr, nullptr, nullptr);
   EXPECT_TRUE(FormulaCell(*book, 1, 1)->GetValue().IsEmpty());
+}
+
+// A formula stored without a result carries an empty one, marked to be calculated always, so
+// readers show nothing rather than an error and a blank text result read from a file stays a
+// result.
+TEST(FormulaRecords, AFormulaWithoutAResultIsSavedWithAnEmptyOne) {
+  auto book = NewFormulaBook();
+  book->SetCellFormula(1, 1, u"=1+2");
+  const TFormulaRecord* f = FormulaCell(*book, 1, 1);
+  EXPECT_EQ(Bytes(f->Data.begin() + 6, f->Data.begin() + 16), (Bytes{3, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0x03, 0}));
+  EXPECT_TRUE(book->GetCellValue(1, 1).IsEmpty());
+  TMemoryStream saved;
+  book->Save(false, "", nullptr, nullptr, &saved);
+  saved.SetPosition(0);
+  TXLSFile back(nullptr);
+  back.Connect();
+  back.LoadFromStream(&saved);
+  EXPECT_TRUE(back.GetCellValue(1, 1).IsEmpty());
+  EXPECT_EQ(back.GetCellFormula(1, 1), u"=1+2");
+
+  // A blank text result of a spreadsheet (not marked) reads as an empty text.
+  Bytes data = Join({Bytes16(0), Bytes16(0), Bytes16(15), {3, 0, 0, 0, 0, 0, 0xFF, 0xFF}, Bytes16(0), Bytes32(0),
+                     Bytes16(3), {0x1E, 1, 0}});
+  const TFormulaRecord blank(0x0006, data);
+  ASSERT_TRUE(blank.GetValue().IsString());
+  EXPECT_EQ(blank.GetValue().AsWideString(), u"");
 }
 
 TEST(FormulaRecords, TablesMoveWithInsertedRows) {

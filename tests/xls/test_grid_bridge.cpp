@@ -161,9 +161,9 @@ TEST_F(GridBridge, TextsBecomeNumbersDatesAndFormulasOnlyWhenTheyAreThem) {
   b->SetAdapter(adapter.get());
   b->XLSExport(path);
   EXPECT_EQ(TStrictFormulaFile::Formulas, 1);
-  // "=1+2" is a formula without a result (an error until a spreadsheet calculates it).
+  // "=1+2" is a formula without a result (empty until a spreadsheet calculates it).
   EXPECT_EQ(RunXlrd(python, XlrdCells, path),
-            "Sheet1\n0 0 1 '1-2'\n0 1 1 '3/4'\n0 2 3 45366.0\n0 3 4 1\n0 4 1 '=1+'\n0 5 5 0\n0 6 2 0.12\n0 7 2 1500.0\n");
+            "Sheet1\n0 0 1 '1-2'\n0 1 1 '3/4'\n0 2 3 45366.0\n0 3 4 1\n0 4 1 '=1+'\n0 5 1 ''\n0 6 2 0.12\n0 7 2 1500.0\n");
   auto file = std::make_unique<TXLSFile>(nullptr);
   file->Connect();
   file->OpenFile(path);

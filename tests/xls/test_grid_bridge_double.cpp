@@ -214,6 +214,60 @@ TEST(GridBridgeDouble, CellLooksAndFormulasComeOnlyWithCellProperties) {
   EXPECT_EQ(b.Grid->GetCellProperties(1, 0)->BrushColor(), 0xFFFFFF);
 }
 
+// Without cell formats values go to the grid by their type: integers and plain numbers in the
+// grid's formats, numbers formatted as dates or times as the grid shows those, a date with a
+// time and everything else as the number format renders them.
+TEST(GridBridgeDouble, WithoutCellFormatsValuesGoToTheGridByTheirType) {
+  Bridge b;
+  b.IO->SetGridStartRow(0);
+  b.IO->SetGridStartCol(0);
+  b.IO->Options()->ImportCellFormats = false;
+  b.Grid->FloatFormat = "%.3f";
+  b.Adapter->Setup = [](TSheetDouble& f) {
+    TWbkFormat date, time, both;
+    date.Format = u"dd/mm/yyyy";
+    time.Format = u"hh:mm";
+    both.Format = u"yyyy-mm-dd hh:mm";
+    f.Formats[20] = date;
+    f.Formats[21] = time;
+    f.Formats[22] = both;
+    f.Cells[{1, 1}] = {Variant(Integer{7}), -1, {}};
+    f.Cells[{1, 2}] = {Variant(1.5), -1, {}};
+    f.Cells[{1, 3}] = {Variant(45366.0), 20, {}};
+    f.Cells[{1, 4}] = {Variant(0.75), 21, {}};
+    f.Cells[{1, 5}] = {Variant(45366.5), 22, {}};
+    f.Cells[{1, 6}] = {Variant(String("abc")), -1, {}};
+  };
+  b.IO->XLSImport("typed.xls");
+  EXPECT_EQ(b.Grid->Cells(0, 0), "7");
+  EXPECT_EQ(b.Grid->Cells(1, 0), "1.500");
+  EXPECT_EQ(b.Grid->Cells(2, 0), DateToStr(45366.0));
+  EXPECT_EQ(b.Grid->Cells(3, 0), TimeToStr(0.75));
+  EXPECT_EQ(b.Grid->Cells(4, 0), "2024-03-15 12:00");
+  EXPECT_EQ(b.Grid->Cells(5, 0), "abc");
+  EXPECT_EQ(b.Grid->UpdateCount(), 0);
+}
+
+// A formula stored without a result shows as it was typed (it is what a grid saved), and it
+// counts for the grid's size.
+TEST(GridBridgeDouble, AFormulaWithoutAResultShowsAsTyped) {
+  Bridge b;
+  b.IO->SetGridStartRow(0);
+  b.IO->SetGridStartCol(0);
+  b.Adapter->Setup = [](TSheetDouble& f) {
+    f.Cells[{1, 1}] = {Variant(2.0), -1, {}};
+    f.Cells[{2, 2}] = {Variant(), -1, u"=A1*2"};
+  };
+  b.IO->XLSImport("formula.xls");
+  EXPECT_EQ(b.Grid->RowCount(), 2);
+  EXPECT_EQ(b.Grid->ColCount(), 2);
+  EXPECT_EQ(b.Grid->Cells(1, 1), "=A1*2");
+  b.IO->Options()->ImportFormulas = false;
+  b.IO->XLSImport("formula.xls");
+  EXPECT_EQ(b.Grid->Cells(0, 0), "2");
+  EXPECT_EQ(b.Grid->Cells(1, 1), "");
+}
+
 TEST(GridBridgeDouble, TheFileObjectIsClosedWhateverHappens) {
   for (bool failOnClose : {false, true}) {
     Bridge b;

@@ -6,6 +6,7 @@
 #include "XlsTestHelpers.h"
 #include "classlib/SysUtils.h"
 #include "xls/vavUBiffSST.h"
+#include "xls/vavBiffAdapter.h"
 #include "xls/vavUBiffStrings.h"
 
 using namespace xlstest;
@@ -228,6 +229,32 @@ TEST(SharedStrings, UnreferencedEntriesAreDroppedAndASaveWithoutFixRefsIsRefused
   EXPECT_EQ(sst.RefCount(sst.Entry(0)), 0);
 }
 
+// More cells than a 16-bit count holds use one string; overwriting 65,535 of them must leave
+// the string in the table for the rest.
+TEST(SharedStrings, AStringUsedByMoreThan65535CellsSurvivesOverwritingMostOfThem) {
+  constexpr Integer Cells = 70000, Overwritten = 65535, Rows = 35000;
+  auto cell = [](Integer i) { return std::pair<Integer, Integer>{i % Rows + 1, i / Rows + 1}; };
+  TXLSFile book(nullptr);
+  book.Connect();
+  book.NewFile(1);
+  for (Integer i = 0; i < Cells; ++i) book.SetCellValue(cell(i).first, cell(i).second, Variant(WideString(u"x")));
+  for (Integer i = 0; i < Overwritten; ++i)
+    book.SetCellValue(cell(i).first, cell(i).second, Variant(WideString(u"other")));
+  TMemoryStream stream;
+  book.Save(false, "", nullptr, nullptr, &stream);
+  stream.SetPosition(0);
+  TXLSFile again(nullptr);
+  again.Connect();
+  again.LoadFromStream(&stream);
+  Integer x = 0, other = 0;
+  for (Integer i = 0; i < Cells; ++i) {
+    const WideString v = again.GetCellValue(cell(i).first, cell(i).second).AsWideString();
+    (i < Overwritten ? other : x) += v == (i < Overwritten ? u"other" : u"x");
+  }
+  EXPECT_EQ(other, Overwritten);
+  EXPECT_EQ(x, Cells - Overwritten);
+}
+
 TEST(SharedStrings, LabelSSTIndexOutsideTheTableIsRefused) {
   TSST sst;
   sst.AddString(u"only");
@@ -240,6 +267,14 @@ TEST(SharedStrings, LabelSSTIndexOutsideTheTableIsRefused) {
   good->AttachToSST(&sst);
   EXPECT_EQ(good->AsString(), u"only");
   EXPECT_EQ(good->GetValue().AsWideString(), u"only");
+  // The entry's packed bytes: the string's count and option byte after the bookkeeping.
+  const Byte* entry = sst.GetEntry(sst.Entry(0));
+  EXPECT_EQ(entry[TSST::EntryHeader], 4);
+  EXPECT_EQ(entry[TSST::EntryHeader + 2], 0);
+  // No RTF in a shared string: it reads empty, and writing it leaves the text.
+  good->SetAsRTF("{\\rtf1 other}");
+  EXPECT_EQ(good->AsRTF(), "");
+  EXPECT_EQ(good->AsString(), u"only");
   EXPECT_EQ(MessageOf([] { TLabelSSTRecord(0x00FD, ArrayOfByte(8)); }), "Record with ID 0xFD is invalid");
 }
 

@@ -437,9 +437,13 @@ TEST(WorkSheet, DefaultColumnWidthFollowsTheWidthRecords) {
 }
 
 TEST(SheetView, DefaultsAndTheRecordsWritesCreate) {
-  TWorkbookGlobals globals;
-  // The empty sheet has no SETUP, margins, SCL, PANE or PLS.
-  auto sheet = TWorkSheet::CreateFromData(&globals, &globals.SST());
+  // A sheet without SETUP, margins, SCL, PANE or PLS.
+  const std::vector<Byte> selection = {3, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+  auto bare = LoadWorkbook(CompoundWithStream(OneSheetWorkbook(
+      Join({Filler(), MinimalFormats()}),
+      Join({Rec(0x0225, Join({Bytes16(0), Bytes16(255)})), Rec(0x0081, Bytes16(0x04C1)), Rec(0x0055, Bytes16(8)),
+            Rec(0x023E, Join({Bytes16(0x00B6), std::vector<Byte>(16, 0)})), Rec(0x001D, selection)}))));
+  TWorkSheet* sheet = &bare->WorkSheetAt(0);
   EXPECT_EQ(sheet->PrintScale(), 100);
   EXPECT_EQ(sheet->PrintCopies(), 1);
   EXPECT_EQ(sheet->PrintPaperSize(), 1);

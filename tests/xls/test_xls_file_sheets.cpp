@@ -104,6 +104,60 @@ TEST(XlsFileSheets, ClearSheetEmptiesTheActiveSheet) {
   EXPECT_EQ(book->GetColumnWidth(2), book->GetDefaultColWidth());
 }
 
+// Sheets added by NewFile and InsertAndCopySheets and sheets emptied by ClearSheet are the
+// template's empty sheet, print records included: their page setup is kept like the first's.
+TEST(XlsFileSheets, NewAndClearedSheetsKeepTheirPageSetup) {
+  auto book = NewSheetsBook(2);
+  book->InsertAndCopySheets(0, 3, 1);  // an empty third sheet
+  book->SetActiveSheet(1);
+  book->SetCellValue(1, 1, Variant(1.0));
+  book->ClearSheet();
+  ASSERT_EQ(book->SheetCount(), 3);
+  for (Integer s = 1; s <= 3; ++s) {
+    book->SetActiveSheet(s);
+    book->SetPrintOptions(static_cast<Byte>(book->GetPrintOptions() & ~(4 | 2)));  // printer settings, landscape
+    book->SetPrintScale(40 + 10 * s);
+    book->SetPageHeader(u"head" + Utf8ToWide(std::to_string(s)));
+    book->SetPageFooter(u"foot");
+    book->SetPrintHCentered(true);
+    book->SetPrintVCentered(true);
+  }
+  TempDir dir;
+  const std::string path = dir.File("setup.xls");
+  book->Save(false, path, nullptr, nullptr, nullptr);
+  TXLSFile back(nullptr);
+  back.Connect();
+  back.OpenFile(path);
+  for (Integer s = 1; s <= 3; ++s) {
+    SCOPED_TRACE(s);
+    back.SetActiveSheet(s);
+    EXPECT_EQ(back.GetPrintScale(), 40 + 10 * s);
+    EXPECT_EQ(back.GetPrintOptions() & (4 | 2), 0);
+    EXPECT_EQ(back.GetPageHeader(), u"head" + Utf8ToWide(std::to_string(s)));
+    EXPECT_EQ(back.GetPageFooter(), u"foot");
+    EXPECT_TRUE(back.GetPrintHCentered());
+    EXPECT_TRUE(back.GetPrintVCentered());
+  }
+
+  const std::string python = PythonWithXlrd();
+  if (!python.empty()) {
+    // Only the shown tab is selected: new sheets do not join it as a group.
+    EXPECT_EQ(RunXlrd(python,
+                      "import sys,xlrd\n"
+                      "b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
+                      "print([(s.name, s.sheet_selected) for s in b.sheets()])\n",
+                      path),
+              "[('Sheet1', 1), ('Sheet', 0), ('Sheet2', 0)]\n");
+  }
+  // LibreOffice reads every sheet's scale and header.
+  if (!testsupport::LibreOfficeConvert(dir.Path, {"setup.xls"}, "fods")) GTEST_SKIP() << "soffice is not installed";
+  const std::string fods = xlstest::ReadFileBytes(dir.File("setup.fods"));
+  for (Integer s = 1; s <= 3; ++s) {
+    EXPECT_NE(fods.find("style:scale-to=\"" + std::to_string(40 + 10 * s) + "%\""), std::string::npos) << s;
+    EXPECT_NE(fods.find(">head" + std::to_string(s) + "<"), std::string::npos) << s;
+  }
+}
+
 TEST(XlsFileSheets, SizesHiddenRowsAndColumnsAndOutline) {
   auto book = NewSheetsBook(1);
   EXPECT_EQ(book->GetDefaultRowHeight(), 255);
@@ -437,6 +491,54 @@ TEST(XlsFileComments, MadeCommentsAreReadBackByTheEngineXlrdAndLibreOffice) {
   viaLibreOffice->SetActiveSheet(2);
   EXPECT_EQ(viaLibreOffice->GetCellComment(2, 2), u"A note on beta");
   EXPECT_EQ(viaLibreOffice->GetCellComment(5, 1), u"Ωmega only");
+}
+
+// Texts up to 32,767 characters, as much as spreadsheets read of a comment, are spread over as
+// many CONTINUE records as they need and read back whole; a longer one is refused, never cut.
+TEST(XlsFileComments, LongCommentsReadBackWholeAndTooLongOnesAreRefused) {
+  const WideString longest = WideString(32766, u'c') + u"\u03A9";
+  const WideString narrow(20000, u'n');
+  const WideString tooLong(70000, u't');
+  auto book = NewSheetsBook(1);
+  book->SetCellComment(1, 1, longest, TImageProperties{});
+  book->SetCellComment(2, 1, narrow, TImageProperties{});
+  const std::string refused = "Too many entries for this kind of record (70000 out of a maximum of 32767)";
+  EXPECT_EQ(MessageOf([&] { book->SetCellComment(3, 1, tooLong, TImageProperties{}); }), refused);
+  EXPECT_EQ(MessageOf([&] { book->SetCellComment(3, 1, longest + u"c", TImageProperties{}); }),
+            "Too many entries for this kind of record (32768 out of a maximum of 32767)");
+  EXPECT_EQ(MessageOf([&] { book->SetCellComment(2, 1, tooLong, TImageProperties{}); }), refused);
+  EXPECT_EQ(MessageOf([&] { book->AssignComment(2, 0, tooLong); }), refused);
+  EXPECT_EQ(book->GetCellComment(3, 1), u"");
+  EXPECT_TRUE(book->GetCellComment(2, 1) == narrow);
+
+  TempDir dir;
+  const std::string path = dir.File("long.xls");
+  book->Save(false, path, nullptr, nullptr, nullptr);
+  TXLSFile back(nullptr);
+  back.Connect();
+  back.OpenFile(path);
+  EXPECT_TRUE(back.GetCellComment(1, 1) == longest);
+  EXPECT_TRUE(back.GetCellComment(2, 1) == narrow);
+  EXPECT_EQ(back.GetCommentsCount(3), 0);
+  const std::string python = PythonWithXlrd();
+  if (!python.empty()) {
+    EXPECT_EQ(RunXlrd(python,
+                      "import sys,xlrd\n"
+                      "s=xlrd.open_workbook(sys.argv[1],formatting_info=True).sheet_by_index(0)\n"
+                      "for k in sorted(s.cell_note_map): t=s.cell_note_map[k].text; print(k, len(t), t[-1] == chr(937))\n",
+                      path),
+              "(0, 0) 32767 True\n(1, 0) 20000 False\n");
+  }
+  // LibreOffice reads a text spread over several CONTINUE records: written back as a workbook
+  // of its own, the comment is there (LibreOffice breaks a paragraph every 16,367 characters).
+  if (!testsupport::LibreOfficeConvert(dir.Path, {"long.xls"}, "xls:MS Excel 97", dir.Path / "lo"))
+    GTEST_SKIP() << "soffice is not installed";
+  TXLSFile viaLibreOffice(nullptr);
+  viaLibreOffice.Connect();
+  viaLibreOffice.OpenFile((dir.Path / "lo" / "long.xls").string());
+  WideString read = viaLibreOffice.GetCellComment(2, 1);
+  std::erase(read, u'\n');
+  EXPECT_TRUE(read == narrow);
 }
 
 TEST(XlsFileComments, MadeCommentsFollowTheirRowsAndLeaveWithTheirSheets) {

@@ -16,6 +16,7 @@
 #include "classlib/Persistent.h"
 #include "classlib/StringList.h"
 #include "grid/dropdowns/RivDropDown.h"
+#include "grid/dropdowns/RivDropDownColumns.h"
 #include "grid/model/RivErodovOzar.h"
 
 class TFont;
@@ -24,76 +25,17 @@ namespace RivCustomGridDropDown {
 
 class TCustomRivGridDropDown;
 
-enum TColumnType { ctText, ctImage };
+using RivDropDownColumns::TColumnType;
+using RivDropDownColumns::ctText;
+using RivDropDownColumns::ctImage;
 enum TLookupMethod { lmLookup, lmNarrowDown };
 enum TDropDownStyle { dsDropDown, dsDropDownList };
 enum TGridSorting { gsNone, gsSingleColumn, gsMultiColumn };
 
-class TDropDownColumn : public TCollectionItem {
- public:
-  explicit TDropDownColumn(TCollection* Collection);
-  ~TDropDownColumn() override;
-  void Assign(TPersistent* Source) override;
-
-  bool Wordwrap = false;
-  int Width = 80;
-  bool AutoSize = false;
-  String Header;
-  TAlignment Alignment = taLeftJustify;
-  TColor Color = 0xFFFFFF;
-  TColumnType ColumnType = ctText;
-  TFont* Font() const { return FFont.get(); }
-  void SetFont(TFont* Value);
-  bool Ellipsis = false;
-
- private:
-  std::unique_ptr<TFont> FFont;
-};
-
-class TDropDownColumns : public TCollection {
- public:
-  explicit TDropDownColumns(TPersistent* AOwner) : TCollection(FactoryOf<TDropDownColumn>()), FOwner(AOwner) {}
-  TDropDownColumn* Add() { return static_cast<TDropDownColumn*>(TCollection::Add()); }
-  TDropDownColumn* Insert(int Index) { return static_cast<TDropDownColumn*>(TCollection::Insert(Index)); }
-  TDropDownColumn* Items(int Index) const { return static_cast<TDropDownColumn*>(TCollection::Items(Index)); }
-  TPersistent* GetOwner() const override { return FOwner; }
-
- private:
-  TPersistent* FOwner;
-};
-
-// One row: an image index and a string per column.
-class TDropDownItem : public TCollectionItem {
- public:
-  explicit TDropDownItem(TCollection* Collection);
-  ~TDropDownItem() override;
-  // A copied item is the whole item: its strings come along with the image index.
-  void Assign(TPersistent* Source) override;
-
-  int ImageIndex = -1;
-  TStringList* Text() const { return FText.get(); }
-  void SetText(TStrings* Value) { FText->Assign(Value); }
-  // The string of a column, "" when the item has none there.
-  String ColumnText(int Column) const;
-
- private:
-  std::unique_ptr<TStringList> FText;
-};
-
-class TDropDownItems : public TCollection {
- public:
-  explicit TDropDownItems(TPersistent* AOwner, ItemFactory Factory = GetItemClass())
-      : TCollection(std::move(Factory)), FOwner(AOwner) {}
-  TDropDownItem* Add() { return static_cast<TDropDownItem*>(TCollection::Add()); }
-  TDropDownItem* Insert(int Index) { return static_cast<TDropDownItem*>(TCollection::Insert(Index)); }
-  TDropDownItem* Items(int Index) const { return static_cast<TDropDownItem*>(TCollection::Items(Index)); }
-  TPersistent* GetOwner() const override { return FOwner; }
-  // The item class of the collection; a descendant collection gives its own.
-  static ItemFactory GetItemClass() { return FactoryOf<TDropDownItem>(); }
-
- private:
-  TPersistent* FOwner;
-};
+using RivDropDownColumns::TDropDownColumn;
+using RivDropDownColumns::TDropDownColumns;
+using RivDropDownColumns::TDropDownItem;
+using RivDropDownColumns::TDropDownItems;
 
 // The grid in the pop-up.
 class TRivColGrid : public TRivErodovOzar {

@@ -13,6 +13,7 @@
 #include "classlib/Persistent.h"
 #include "grid/dropdowns/RivDropDown.h"
 #include "grid/dropdowns/RivItemSelector.h"
+#include "grid/dropdowns/RivPickerItems.h"
 
 class TBitmap;
 class TImage;
@@ -45,20 +46,9 @@ class TColorBoxItem : public TCollectionItem {
   TColor FColor = clNone;
 };
 
-class TColorBoxItems : public TCollection {
+class TColorBoxItems : public TPickerItems<TColorBoxItem> {
  public:
-  explicit TColorBoxItems(TPersistent* AOwner) : TCollection(FactoryOf<TColorBoxItem>()), FOwner(AOwner) {}
-  TColorBoxItem* Add() { return static_cast<TColorBoxItem*>(TCollection::Add()); }
-  TColorBoxItem* Insert(int Index) { return static_cast<TColorBoxItem*>(TCollection::Insert(Index)); }
-  TColorBoxItem* Items(int Index) const { return static_cast<TColorBoxItem*>(TCollection::Items(Index)); }
-  TPersistent* GetOwner() const override { return FOwner; }
-  TNotifyEvent OnChange;
-  void Update(TCollectionItem*) override {
-    if (OnChange) OnChange(this);
-  }
-
- private:
-  TPersistent* FOwner;
+  using TPickerItems::TPickerItems;
 };
 
 class TColorBoxAppearance : public TPersistent {
@@ -227,20 +217,9 @@ class TColorItem : public TCollectionItem {
   TColor FColor = clNone;
 };
 
-class TColorItems : public TCollection {
+class TColorItems : public TPickerItems<TColorItem> {
  public:
-  explicit TColorItems(TPersistent* AOwner) : TCollection(FactoryOf<TColorItem>()), FOwner(AOwner) {}
-  TColorItem* Add() { return static_cast<TColorItem*>(TCollection::Add()); }
-  TColorItem* Insert(int Index) { return static_cast<TColorItem*>(TCollection::Insert(Index)); }
-  TColorItem* Items(int Index) const { return static_cast<TColorItem*>(TCollection::Items(Index)); }
-  TPersistent* GetOwner() const override { return FOwner; }
-  TNotifyEvent OnChange;
-  void Update(TCollectionItem*) override {
-    if (OnChange) OnChange(this);
-  }
-
- private:
-  TPersistent* FOwner;
+  using TPickerItems::TPickerItems;
 };
 
 class TRivColorPickerDropDown : public TRivCustomDropDown {

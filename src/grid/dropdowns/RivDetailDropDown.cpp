@@ -15,6 +15,7 @@
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDropDownDraw.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivTypeAhead.h"
 
 // ---- Items ---------------------------------------------------------------------------------------
 
@@ -281,12 +282,7 @@ void TRivDetailDropDown::Change() {
     FItemChange = true;
     return;
   }
-  if (text != typed) {
-    FWorkMode = false;
-    AssignText(Prefix() + typed + Suffix());
-    FWorkMode = true;
-  }
-  SetSelStart(PrefixLength() + static_cast<int>(typed.size()));
+  // Nothing completes it: the text stays as typed, the part after the caret kept.
 }
 
 void TRivDetailDropDown::KeyUp(Word& Key, TShiftState Shift) {
@@ -357,8 +353,8 @@ bool TRivDetailDropDown::NavigationKey(Word Key) {
       if (Key == VK_UP) SelectPrevious(); else SelectNext();
       return false;
     default:
-      if (GetKeyState(VK_CONTROL) < 0 || FItemSelector == nullptr || Key < 0x30) return false;
-      FCurSearch += static_cast<char>(Key);
+      // The search runs in the open list only: closed, the keys type into the edit.
+      if (!open || GetKeyState(VK_CONTROL) < 0 || !AppendTypeAhead(FCurSearch, Key)) return false;
       FInternalCall = true;
       FItemSelector->LookupItem(FCurSearch);
       FInternalCall = false;

@@ -10,6 +10,7 @@
 #include "classlib/Persistent.h"
 #include "grid/dropdowns/RivDropDown.h"
 #include "grid/dropdowns/RivItemSelector.h"
+#include "grid/dropdowns/RivPickerItems.h"
 
 class TFont;
 class TPicture;
@@ -37,22 +38,11 @@ class TDetailItem : public TCollectionItem {
   std::unique_ptr<TPicture> FImage;
 };
 
-class TDetailItems : public TCollection {
+class TDetailItems : public TPickerItems<TDetailItem> {
  public:
-  explicit TDetailItems(TPersistent* AOwner) : TCollection(FactoryOf<TDetailItem>()), FOwner(AOwner) {}
-  TDetailItem* Add() { return static_cast<TDetailItem*>(TCollection::Add()); }
-  TDetailItem* Insert(int Index) { return static_cast<TDetailItem*>(TCollection::Insert(Index)); }
-  TDetailItem* Items(int Index) const { return static_cast<TDetailItem*>(TCollection::Items(Index)); }
-  TPersistent* GetOwner() const override { return FOwner; }
+  using TPickerItems::TPickerItems;
   // The first item whose caption equals AValue exactly, -1 when none.
   int IndexOf(const String& AValue) const;
-  TNotifyEvent OnChange;
-  void Update(TCollectionItem*) override {
-    if (OnChange) OnChange(this);
-  }
-
- private:
-  TPersistent* FOwner;
 };
 
 class TRivDetailDropDown : public TRivCustomDropDown {

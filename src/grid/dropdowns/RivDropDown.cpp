@@ -332,6 +332,8 @@ void TRivCustomDropDown::CloseDropDown(bool Cancel) {
   FUserDropDownWidth = FDropDownForm->Width();
   FUserDropDownHeight = FDropDownForm->Height();
   FDropDownForm->Hide();
+  // A hint shown over the pop-up would otherwise stay on screen without it.
+  Application->CancelHint();
   if (Cancel) ApplyText(FOldText);
   if (OnDropUp) OnDropUp(this, Cancel);
 }

@@ -17,6 +17,7 @@
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivTypeAhead.h"
 
 // ---- Items ---------------------------------------------------------------------------------------
 
@@ -304,8 +305,7 @@ void TRivImagePickerDropDown::HandleKeyDown(TMessage& Message) {
       }
       break;
     default:
-      if (GetKeyState(VK_CONTROL) < 0 || FItemSelector == nullptr || key == 0) return;
-      FCurSearch += static_cast<char>(key);
+      if (GetKeyState(VK_CONTROL) < 0 || FItemSelector == nullptr || !AppendTypeAhead(FCurSearch, key)) return;
       FInternalCall = true;
       FItemSelector->LookupItem(FCurSearch);
       FInternalCall = false;

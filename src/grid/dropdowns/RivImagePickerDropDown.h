@@ -10,6 +10,7 @@
 #include "classlib/Persistent.h"
 #include "grid/dropdowns/RivDropDown.h"
 #include "grid/dropdowns/RivItemSelector.h"
+#include "grid/dropdowns/RivPickerItems.h"
 
 class TPicture;
 class TTimer;
@@ -39,20 +40,9 @@ class TImageItem : public TCollectionItem {
   std::unique_ptr<TPicture> FImage;
 };
 
-class TImageItems : public TCollection {
+class TImageItems : public TPickerItems<TImageItem> {
  public:
-  explicit TImageItems(TPersistent* AOwner) : TCollection(FactoryOf<TImageItem>()), FOwner(AOwner) {}
-  TImageItem* Add() { return static_cast<TImageItem*>(TCollection::Add()); }
-  TImageItem* Insert(int Index) { return static_cast<TImageItem*>(TCollection::Insert(Index)); }
-  TImageItem* Items(int Index) const { return static_cast<TImageItem*>(TCollection::Items(Index)); }
-  TPersistent* GetOwner() const override { return FOwner; }
-  TNotifyEvent OnChange;
-  void Update(TCollectionItem*) override {
-    if (OnChange) OnChange(this);
-  }
-
- private:
-  TPersistent* FOwner;
+  using TPickerItems::TPickerItems;
 };
 
 class TRivImagePickerDropDown : public TRivCustomDropDown {

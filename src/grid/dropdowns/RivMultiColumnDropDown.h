@@ -17,6 +17,7 @@
 #include "classlib/StdCtrls.h"
 #include "classlib/StringList.h"
 #include "grid/dropdowns/RivDropDown.h"
+#include "grid/dropdowns/RivDropDownColumns.h"
 
 class TCustomImageList;
 class TFont;
@@ -25,75 +26,19 @@ namespace RivMultiColumnDropDown {
 
 class TRivMultiColumnDropDown;
 
-enum TColumnType { ctText, ctImage };
+using RivDropDownColumns::TColumnType;
+using RivDropDownColumns::ctText;
+using RivDropDownColumns::ctImage;
 
 using TDrawCellEvent = std::function<void(TObject* Sender, int Column, int Row, TCanvas* ACanvas, TRect ARect)>;
 using TGetCellTextEvent = std::function<void(TObject* Sender, int Column, int Row, String& Text)>;
 using TGetCellPropEvent =
     std::function<void(TObject* Sender, int Column, int Row, TFont* Font, TColor& AColor, TColor& AColorTo)>;
 
-class TDropDownColumn : public TCollectionItem {
- public:
-  explicit TDropDownColumn(TCollection* Collection);
-  ~TDropDownColumn() override;
-  void Assign(TPersistent* Source) override;
-
-  bool Wordwrap = false;
-  int Width = 80;
-  bool AutoSize = false;
-  String Header;
-  TAlignment Alignment = taLeftJustify;
-  TColor Color = 0xFFFFFF;
-  TColumnType ColumnType = ctText;
-  TFont* Font() const { return FFont.get(); }
-  void SetFont(TFont* Value);
-  bool Ellipsis = false;
-
- private:
-  std::unique_ptr<TFont> FFont;
-};
-
-class TDropDownColumns : public TCollection {
- public:
-  explicit TDropDownColumns(TPersistent* AOwner) : TCollection(FactoryOf<TDropDownColumn>()), FOwner(AOwner) {}
-  TDropDownColumn* Add() { return static_cast<TDropDownColumn*>(TCollection::Add()); }
-  TDropDownColumn* Insert(int Index) { return static_cast<TDropDownColumn*>(TCollection::Insert(Index)); }
-  TDropDownColumn* Items(int Index) const { return static_cast<TDropDownColumn*>(TCollection::Items(Index)); }
-  TPersistent* GetOwner() const override { return FOwner; }
-
- private:
-  TPersistent* FOwner;
-};
-
-// One row: an image index and a string per column.
-class TDropDownItem : public TCollectionItem {
- public:
-  explicit TDropDownItem(TCollection* Collection);
-  ~TDropDownItem() override;
-  // The image index and the strings: a copied list keeps its rows.
-  void Assign(TPersistent* Source) override;
-
-  int ImageIndex = -1;
-  TStringList* Text() const { return FText.get(); }
-  void SetText(TStrings* Value) { FText->Assign(Value); }
-  // The string of a column, "" when the item has none there.
-  String ColumnText(int Column) const;
-
- private:
-  std::unique_ptr<TStringList> FText;
-};
-
-class TDropDownItems : public TCollection {
- public:
-  explicit TDropDownItems(TPersistent* AOwner) : TCollection(FactoryOf<TDropDownItem>()), FOwner(AOwner) {}
-  TDropDownItem* Add() { return static_cast<TDropDownItem*>(TCollection::Add()); }
-  TDropDownItem* Insert(int Index) { return static_cast<TDropDownItem*>(TCollection::Insert(Index)); }
-  TDropDownItem* Items(int Index) const { return static_cast<TDropDownItem*>(TCollection::Items(Index)); }
-  TPersistent* GetOwner() const override { return FOwner; }
-
- private:
-  TPersistent* FOwner;
-};
+using RivDropDownColumns::TDropDownColumn;
+using RivDropDownColumns::TDropDownColumns;
+using RivDropDownColumns::TDropDownItem;
+using RivDropDownColumns::TDropDownItems;
 
 // The list in the pop-up: grid row r shows item r - 1 under the header row 0.
 class TRivColGrid : public TStringGrid {

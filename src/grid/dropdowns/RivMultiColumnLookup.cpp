@@ -2,13 +2,13 @@
 // lookup list, the keys that reach it from the list in the pop-up, the lookup of characters
 // typed into the list and the completion of the text typed into the edit.
 #include <algorithm>
-#include <cctype>
 
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivLookupText.h"
 #include "grid/dropdowns/RivMultiColumnDropDown.h"
+#include "grid/dropdowns/RivTypeAhead.h"
 
 namespace RivMultiColumnDropDown {
 
@@ -43,8 +43,7 @@ int TRivMultiColumnDropDown::DoLookup(char Key) {
     return -1;
   }
   // Only letters, digits and punctuation make up the lookup text.
-  const auto u = static_cast<unsigned char>(Key);
-  const bool text = std::isalnum(u) || std::ispunct(u) || u >= 0x80;
+  const bool text = IsTypeAheadChar(Key);
   if (text) FLookupEntry += Key;
   int index = -1;
   String found;

@@ -306,9 +306,8 @@ void TRivTimePickerDropDown::ControlKeyUp(Word& Key, TShiftState Shift) {
 
 void TRivTimePickerDropDown::SetComponentStyle(TVAVStyle AStyle) {
   TRivCustomDropDown::SetComponentStyle(AStyle);
-  // The watch's looks go onto the appearance the pop-up's watch copies at each opening.
-  if (FRivWatch != nullptr) {
-    FRivWatch->SetComponentStyle(AStyle);
-    FWatchAppearance->Assign(FRivWatch->Appearance());
-  }
+  // Only the colours a look owns change: a user's sizes and shape stay. The pop-up's watch copies
+  // the appearance at each opening, and at once when it exists.
+  SetWatchAppearanceStyle(FWatchAppearance.get(), AStyle);
+  if (FRivWatch != nullptr) FRivWatch->SetAppearance(FWatchAppearance.get());
 }

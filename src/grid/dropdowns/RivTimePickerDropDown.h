@@ -183,6 +183,9 @@ class TWatchSettings : public TPersistent {
   bool FSecond = true;
 };
 
+// Sets the colours look AStyle owns on A; sizes, shape and the rest stay as they are.
+void SetWatchAppearanceStyle(TWatchAppearance* A, TVAVStyle AStyle);
+
 class TRivWatch : public TCustomControl {
  public:
   explicit TRivWatch(TComponent* AOwner);

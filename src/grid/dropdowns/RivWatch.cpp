@@ -684,7 +684,12 @@ void TRivWatch::PaintHands(TCanvas* C) {
 // ---- Looks ---------------------------------------------------------------------------------------
 
 void TRivWatch::SetComponentStyle(TVAVStyle AStyle) {
-  TWatchAppearance* a = FAppearance.get();
+  SetWatchAppearanceStyle(FAppearance.get(), AStyle);
+  Invalidate();
+}
+
+void SetWatchAppearanceStyle(TWatchAppearance* a, TVAVStyle AStyle) {
+  if (a == nullptr) return;
   a->SetCenterPointOuterBorderColor(0);
   a->HourFont()->SetColor(0);
   a->AMPMFont()->SetColor(0);
@@ -729,5 +734,4 @@ void TRivWatch::SetComponentStyle(TVAVStyle AStyle) {
       a->HourFont()->SetColor(0xF2F1F0);
     }
   }
-  Invalidate();
 }

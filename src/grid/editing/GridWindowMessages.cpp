@@ -9,6 +9,7 @@
 #include "grid/editing/RivInplaceEdit.h"
 #include "grid/editing/GridEditorControls.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/SearchPanel.h"
 
 UINT TRivErodovOzar::GridEditDoneMessage() {
   static const UINT id = RegisterWindowMessage("GridEditDone");
@@ -259,12 +260,16 @@ void TRivErodovOzar::HandlePaintMessage(TMessage& Message) {
   ++FPaintCount;
 }
 
-bool TRivErodovOzar::HasCellBorders() { return static_cast<bool>(OnGetCellBorder); }
-
 // ---- Size, colour, font ----
 
 void TRivErodovOzar::HandleSizeMessage(TMessage& Message) {
+  if (FSearchPanel != nullptr && FSearchPanel->Visible()) FSearchPanel->SetAlign(alBottom);
+  const bool stretched = SizeColumnsToGrid();
   TBaseGrid::WndProc(Message);
+  if (stretched) {
+    if (ScrollBarAlways == saNone && OnGridResize) OnGridResize(this);
+    return;
+  }
   if (FDisableSize) return;
   FDisableSize = true;
   struct Clear {
@@ -301,6 +306,7 @@ void TRivErodovOzar::OwnerFormResize(TObject* Sender) {
     } catch (const std::exception&) {
     }
   }
+  if (ColumnSize()->Stretch()) DoStretchColumn(ColumnSize()->StretchColumn);
 }
 
 void TRivErodovOzar::ChainOwnerFormResize() {

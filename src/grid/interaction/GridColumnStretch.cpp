@@ -6,6 +6,7 @@
 #include "classlib/Forms.h"
 #include "classlib/WinApi.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/FloatingFooter.h"
 
 void TRivErodovOzar::InteractionCreated() {
   RowColMoveCreated();
@@ -69,6 +70,30 @@ void TRivErodovOzar::InitOrigColSizes() {
   FOldSize = Width();
 }
 
+// The columns after the grid's size changed: with SynchWithGrid each keeps its share of the
+// width it had when the reference widths were recorded; with Stretch the stretch column fills
+// what the others leave. True when the stretch was applied.
+bool TRivErodovOzar::SizeColumnsToGrid() {
+  const TColumnSize& cs = *ColumnSize();
+  if (cs.SynchWithGrid && FOldSize > 0) {
+    HideInplaceEdit();
+    // Outer widths compare: the factor the border-adjusted client width gives.
+    const double factor = static_cast<double>(Width()) / FOldSize;
+    const int first = cs.SynchNormalCellsOnly ? FixedCols() : 0;
+    const int last = cs.SynchNormalCellsOnly ? ColCount() - FixedRightCols() - 1 : ColCount() - 1;
+    for (int c = first; c <= last && c < FOrigColSizes->Count(); ++c)
+      SetColWidths(c, static_cast<int>(std::lround(FOrigColSizes->Items(c) * factor)));
+  }
+  if (!cs.Stretch() || (ScrollBarAlways != saNone && ScrollBarAlways != saVert) || ColCount() == 0) return false;
+  const int column = cs.StretchColumn == -1 ? ColCount() - 1 : cs.StretchColumn;
+  int others = 0;
+  for (int c = 0; c < ColCount(); ++c)
+    if (c != column) others += ColWidths(c);
+  if (others >= ClientWidth()) return false;
+  DoStretchColumn(cs.StretchColumn);
+  return true;
+}
+
 void TRivErodovOzar::SizeChanged(int OldColCount, int OldRowCount) {
   if (Parent() != nullptr && !IsStreaming() && !Application->Terminated() && ColumnSize()->Stretch())
     DoStretchColumn(ColumnSize()->StretchColumn);
@@ -120,8 +145,9 @@ void TRivErodovOzar::RowHeightsChanged() {
   }
 }
 
-// Within 3 pixels of a cell's left or right edge on the fixed rows (column sizing), or of its
-// top or bottom edge on the fixed columns (row sizing).
+// Within 3 pixels of a cell's left or right edge on the fixed rows and the first row below them
+// (column sizing), or of its top or bottom edge on the fixed columns and the first column right
+// of them (row sizing).
 bool TRivErodovOzar::IsOnSizingBorder(int X, int Y) {
   int c = -1;
   int r = -1;
@@ -129,9 +155,9 @@ bool TRivErodovOzar::IsOnSizingBorder(int X, int Y) {
   if (c < 0 || r < 0) return false;
   const TRect rc = CellRect(c, r);
   bool result = false;
-  if (r < FixedRows() && Options().Contains(goColSizing))
+  if (r <= FixedRows() && Options().Contains(goColSizing))
     result = std::abs(X - rc.Left) <= 3 || std::abs(X - rc.Right) <= 3;
-  if (c < FixedCols() && Options().Contains(goRowSizing))
+  if (c <= FixedCols() && Options().Contains(goRowSizing))
     result = std::abs(Y - rc.Top) <= 3 || std::abs(Y - rc.Bottom) <= 3;
   return result;
 }
@@ -140,3 +166,5 @@ void TRivErodovOzar::ScreenToCell(TPoint pt, int& ACol, int& ARow) {
   const TPoint p = ScreenToClient(pt);
   MouseToCell(MirroredClientX(p.X), p.Y, ACol, ARow);
 }
+
+TCanvas* TRivErodovOzar::FooterCanvas() const { return FFooterPanel != nullptr ? FFooterPanel->Canvas() : nullptr; }

@@ -113,6 +113,21 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   const int realCol = RealColIndex(ACol);
   const bool fixedInData = !inFixedArea && IsFixed(ACol, ARow);
   if (inFixedArea || fixedInData) HideInplaceEdit();
+  bool editable = Options().Contains(goEditing) || MouseActions()->RangeSelectAndEdit;
+  CheckCellEditable(realCol, ARow, editable);
+  // A radio group: the item under the press is chosen.
+  if (IsRadio(realCol, ARow) && (editable || ControlLook()->RadioAlwaysActive())) {
+    HideInplaceEdit();
+    const TRect cell = CellRect(ACol, ARow);
+    ClickRadioGroup(ACol, ARow, X - cell.Left, Y - cell.Top);
+    if (CanFocus()) SetFocus();
+    return;
+  }
+  // A rating: the stars up to the press.
+  if (HasRating(realCol, ARow) && editable) {
+    RatingPress(ACol, ARow, X);
+    return;
+  }
   // A cell button: pressed until the release.
   if (HasButton(realCol, ARow)) {
     HideInplaceEdit();
@@ -137,6 +152,8 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     Clickposdx = X - cr.Right;
     Clickposdy = Y - cr.Bottom;
   }
+  // Rows (columns) picked one by one.
+  if (DisjunctPress(Message, ACol, ARow, oldSel)) return;
   // HTML controls: clicked, toggled or edited in place where the cell may be edited.
   if (CellControlPress(ACol, ARow, X, Y)) return;
   // Links: followed, never edited.
@@ -185,8 +202,6 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     }
   }
   // Check boxes and radio buttons toggle where they are pressed.
-  bool editable = Options().Contains(goEditing) || MouseActions()->RangeSelectAndEdit;
-  CheckCellEditable(realCol, ARow, editable);
   if ((editable || ControlLook()->CheckAlwaysActive()) && ARow >= FixedRows() &&
       (HasCheckBox(realCol, ARow) || HasRadioButton(realCol, ARow)) && IsInCheckBox(realCol, ARow, X, Y)) {
     HideInplaceEdit();
@@ -264,6 +279,7 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
     }
   }
   if (OleDragRelease(ACol, ARow)) return;
+  DisjunctRelease(ACol, ARow);
   FSizingHint.clear();
   HideScrollHint();
   const bool onFixed = ACol >= 0 && ARow >= 0 && (ACol < FixedCols() || ARow < FixedRows());

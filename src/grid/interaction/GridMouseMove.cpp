@@ -112,7 +112,7 @@ bool TRivErodovOzar::StartBorderSizing(int X, int Y) {
   int r = -1;
   MouseToCell(X, Y, c, r);
   const TRect rc = CellRect(c, r);
-  if (r < FixedRows() && Options().Contains(goColSizing) && !(c < FixedCols() && Options().Contains(goRowSizing))) {
+  if (r <= FixedRows() && Options().Contains(goColSizing) && !(c <= FixedCols() && Options().Contains(goRowSizing))) {
     // The border near the press belongs to the column left of it.
     const int col = std::abs(X - rc.Left) <= 3 && std::abs(X - rc.Right) > 3 ? c - 1 : c;
     if (col < 0) return false;
@@ -313,7 +313,7 @@ void TRivErodovOzar::HandleSetCursor() {
     int c = -1;
     int r = -1;
     MouseToCell(FMousePos.X, FMousePos.Y, c, r);
-    cursor = r < FixedRows() && Options().Contains(goColSizing) && !(c < FixedCols() && Options().Contains(goRowSizing))
+    cursor = r <= FixedRows() && Options().Contains(goColSizing) && !(c <= FixedCols() && Options().Contains(goRowSizing))
                  ? crHSplit : crVSplit;
   }
   if (FSizeFixed || FSizingFixed) cursor = crHSplit;

@@ -62,6 +62,30 @@ class TRivErodovOzar::TSortFrame {
   int FRowCount = 0;
 };
 
+// The automatic styles of the columns, decided once per sort over the rows it sorts; a sort
+// run inside another keeps the outer one's decisions.
+class TRivErodovOzar::TSortStyleScope {
+ public:
+  TSortStyleScope(TRivErodovOzar* AGrid, int First, int Last) : G(AGrid), FOuter(AGrid->FSortStylesKept) {
+    if (FOuter) return;
+    G->FSortStyles.clear();
+    G->FSortStyleFirst = First;
+    G->FSortStyleLast = Last;
+    G->FSortStylesKept = true;
+  }
+  ~TSortStyleScope() {
+    if (FOuter) return;
+    G->FSortStylesKept = false;
+    G->FSortStyles.clear();
+  }
+  TSortStyleScope(const TSortStyleScope&) = delete;
+  TSortStyleScope& operator=(const TSortStyleScope&) = delete;
+
+ private:
+  TRivErodovOzar* G;
+  bool FOuter;
+};
+
 void TRivErodovOzar::InitSortXRef() {
   FSortRowXRef->Clear();
   for (int r = 0; r < RowCount(); ++r) FSortRowXRef->Add(r);
@@ -157,10 +181,12 @@ void TRivErodovOzar::QSort() {
   const int oldRow = Row();
   {
     TSortFrame frame(this, true);
+    const int last = RowCount() - FFixedFooters - kScratchRows - 1;
+    TSortStyleScope styles(this, FixedRows(), last);
     SortRow = oldRow;
     FBlockCellsChanged = true;
     try {
-      SortWorker(FSortSettings->Column, FixedRows(), RowCount() - FFixedFooters - kScratchRows - 1, frame.PivotRow());
+      SortWorker(FSortSettings->Column, FixedRows(), last, frame.PivotRow());
     } catch (...) {
       FBlockCellsChanged = false;
       throw;
@@ -179,8 +205,10 @@ void TRivErodovOzar::QSortIndexed() {
   const int oldRow = Row();
   {
     TSortFrame frame(this, false);
+    const int last = RowCount() - FFixedFooters - kScratchRows - 1;
+    TSortStyleScope styles(this, FixedRows(), last);
     SortRow = oldRow;
-    SortWorkerIndexed(FixedRows(), RowCount() - FFixedFooters - kScratchRows - 1, frame.PivotRow());
+    SortWorkerIndexed(FixedRows(), last, frame.PivotRow());
   }
   RestoreRowAfterSort(oldRow);
 }
@@ -203,6 +231,8 @@ void TRivErodovOzar::SortGroups(bool Indexed) {
       const int span = GetNodeSpan(r);
       if (span - 1 <= 1) continue;
       const int to = std::min(r + span - 1, last);
+      // Each group is a sort of its own: its styles come from its child rows.
+      TSortStyleScope styles(this, r + 1, to);
       if (Indexed)
         SortWorkerIndexed(r + 1, to, frame.PivotRow());
       else
@@ -227,6 +257,7 @@ void TRivErodovOzar::QuickSort(int Col, int Left, int Right) {
       G->TBaseGrid::SetRowCount(Rows);
     }
   } scratch{this, rows};
+  TSortStyleScope styles(this, Left, Right);
   SortWorker(Col, Left, Right, rows + 1);
 }
 
@@ -241,6 +272,7 @@ void TRivErodovOzar::QuickSortIndexed(int Left, int Right) {
       G->TBaseGrid::SetRowCount(Rows);
     }
   } scratch{this, rows};
+  TSortStyleScope styles(this, Left, Right);
   SortWorkerIndexed(Left, Right, rows + 1);
 }
 

@@ -137,24 +137,59 @@ bool IsNumber(const String& S) { return NumericKind(S) != 2; }
 
 }  // namespace
 
-TSortStyle TRivErodovOzar::DetectSortStyle(int ACol, int ARow1, const String& T1, const String& T2) {
-  if (IsCheckBoxType(GetCellType(ACol, ARow1))) return ssCheckBox;
-  if (IsNumber(T1)) return ssNumeric;
-  const TSortStyle alpha = FSortSettings->IgnoreCase ? ssAlphaNoCase : ssAlphabetic;
-  auto separatedByDigits = [&](char Sep) {
-    const size_t p = T1.find(Sep) + 1;  // 1-based, 0 when absent
-    if (p < 2 || p > 3 || p >= T1.size()) return false;
-    return IsNumberChar(T1[p - 2]) && IsNumberChar(T1[p]) && T2.find(Sep) != String::npos;
+namespace {
+
+enum class TTextShape { Empty, Number, Date, DateTime, Time, Text };
+
+// The shape a text gives a column: a number by NumericKind; a date when the date separator
+// stands second or third between two digits (with a time separator: date and time); a time
+// when the time separator does so and the date separator does not stand there.
+TTextShape ShapeOf(const String& T) {
+  if (T.empty()) return TTextShape::Empty;
+  if (IsNumber(T)) return TTextShape::Number;
+  auto separatedByDigits = [&](char Sep, bool& InRange) {
+    const size_t p = T.find(Sep) + 1;  // 1-based, 0 when absent
+    InRange = p >= 2 && p <= 3 && p < T.size();
+    return InRange && IsNumberChar(T[p - 2]) && IsNumberChar(T[p]);
   };
-  const char dateSep = FormatSettings.DateSeparator;
-  const size_t datePos = T1.find(dateSep) + 1;
-  if (datePos >= 2 && datePos <= 3 && datePos < T1.size()) {
-    if (separatedByDigits(dateSep))
-      return T1.find(FormatSettings.TimeSeparator) == String::npos ? ssDate : ssDateTime;
-    return alpha;
+  bool inRange = false;
+  if (separatedByDigits(FormatSettings.DateSeparator, inRange))
+    return T.find(FormatSettings.TimeSeparator) == String::npos ? TTextShape::Date : TTextShape::DateTime;
+  if (inRange) return TTextShape::Text;
+  return separatedByDigits(FormatSettings.TimeSeparator, inRange) ? TTextShape::Time : TTextShape::Text;
+}
+
+}  // namespace
+
+// Check boxes when a cell of the column holds one; numbers when any cell is a number (the
+// other texts then count by their numeric prefix, texts without one after all numbers);
+// dates, date-times or times when every filled cell has that shape; text otherwise.
+TSortStyle TRivErodovOzar::DecideSortStyle(int ACol, int FirstRow, int LastRow) {
+  const TSortStyle alpha = FSortSettings->IgnoreCase ? ssAlphaNoCase : ssAlphabetic;
+  bool anyNumber = false, allDates = true, anyDateTime = false, allTimes = true, anyFilled = false;
+  for (int r = FirstRow; r <= LastRow; ++r) {
+    if (IsCheckBoxType(GetCellType(ACol, r))) return ssCheckBox;
+    const TTextShape shape = ShapeOf(FSortSettings->SortOnVirtualCells ? Cells(ACol, r) : GetRawCellText(ACol, r));
+    if (shape == TTextShape::Empty) continue;
+    anyFilled = true;
+    anyNumber = anyNumber || shape == TTextShape::Number;
+    anyDateTime = anyDateTime || shape == TTextShape::DateTime;
+    allDates = allDates && (shape == TTextShape::Date || shape == TTextShape::DateTime);
+    allTimes = allTimes && shape == TTextShape::Time;
   }
-  if (separatedByDigits(FormatSettings.TimeSeparator)) return ssTime;
+  if (anyNumber) return ssNumeric;
+  if (!anyFilled) return alpha;
+  if (allDates) return anyDateTime ? ssDateTime : ssDate;
+  if (allTimes) return ssTime;
   return alpha;
+}
+
+TSortStyle TRivErodovOzar::AutomaticSortStyle(int ACol) {
+  if (!FSortStylesKept) return DecideSortStyle(ACol, FixedRows(), RowCount() - FFixedFooters - 1);
+  if (ACol >= static_cast<int>(FSortStyles.size())) FSortStyles.resize(static_cast<size_t>(ACol) + 1, -1);
+  int& kept = FSortStyles[static_cast<size_t>(ACol)];
+  if (kept < 0) kept = DecideSortStyle(ACol, FSortStyleFirst, FSortStyleLast);
+  return static_cast<TSortStyle>(kept);
 }
 
 int TRivErodovOzar::CompareCells(int ACol, int ARow1, TSortDirection Direction, int ARow2) {
@@ -166,7 +201,7 @@ int TRivErodovOzar::CompareCells(int ACol, int ARow1, TSortDirection Direction, 
   auto text = [&](int R) { return s.SortOnVirtualCells ? Cells(ACol, R) : GetRawCellText(ACol, R); };
   String t1 = text(ARow1);
   String t2 = text(ARow2);
-  if (style == ssAutomatic) style = DetectSortStyle(ACol, ARow1, t1, t2);
+  if (style == ssAutomatic) style = AutomaticSortStyle(ACol);
   if (style == ssAlphaNumeric || style == ssAlphaNumericNoCase) {
     if (IsNumber(t1) && IsNumber(t2))
       style = ssNumeric;

@@ -154,6 +154,42 @@ TEST_F(ColorPickerFixture, AListChoiceShowsItsCaptionAndOtherColoursTheirText) {
   }
 }
 
+TEST_F(ColorPickerFixture, AListColourGoneFromTheListShowsAsNoColour) {
+  picker->AddDefaultColors();
+  picker->SetItemIndex(10);
+  auto limePixels = [this] {
+    TBitmap shot(160, 24);
+    shot.Canvas()->Brush()->SetColor(clWhite);
+    shot.Canvas()->FillRect(Rect(0, 0, 160, 24));
+    picker->Perform(WM_PAINT, reinterpret_cast<WPARAM>(shot.Canvas()), 0);
+    int lime = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 160; ++x)
+        if (shot.Canvas()->Pixel(x, y) == 0x00FF00) ++lime;
+    return lime;
+  };
+  EXPECT_GT(limePixels(), 0) << "the chosen colour's box";
+  picker->Colors()->Clear();
+  EXPECT_EQ(picker->SelectedColorText(), "");
+  int lime = -1;
+  EXPECT_NO_THROW(lime = limePixels());
+  EXPECT_EQ(lime, 0) << "no box for a colour the list no longer has";
+}
+
+TEST_F(ColorPickerFixture, WebNamesCoverTheWebColours) {
+  picker->ColorValueText = cvtWebName;
+  struct Case {
+    TColor colour;
+    const char* text;
+  };
+  for (const Case& c : {Case{0x0000FF, "red"}, Case{0xFFF8F0, "aliceblue"}, Case{0x8B0000, "darkblue"},
+                        Case{0x2F6B55, "darkolivegreen"}, Case{0x32CD9A, "yellowgreen"}, Case{0x00A5FF, "orange"},
+                        Case{0xFFFF00, "aqua"}, Case{0x808080, "gray"}, Case{0x123456, "#563412"}}) {
+    picker->SetSelectedColor(c.colour);
+    EXPECT_EQ(picker->SelectedColorText(), c.text);
+  }
+}
+
 TEST_F(ColorPickerFixture, TheCubeChoosesAColourAndLeavesTheList) {
   picker->AddDefaultColors();
   picker->SetItemIndex(15);

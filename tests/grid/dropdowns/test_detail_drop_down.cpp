@@ -11,6 +11,7 @@
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDetailDropDown.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "RealKeyPress.h"
 
 namespace {
 
@@ -48,6 +49,35 @@ TEST_F(DetailFixture, TypingCompletesTheCaptionKeepingTheTypedCase) {
   dd->MatchCase = true;
   Type("ap");
   EXPECT_EQ(dd->Text(), "ap");
+}
+
+TEST_F(DetailFixture, RealKeyPressesTypeAliveBeforeAndAfterAnOpening) {
+  struct Case {
+    const char* name;
+    bool opened;  // the pop-up opened and closed before typing
+    const char* start;
+    int caret;
+    const char* typed;
+    const char* text;
+  };
+  // The cases without an opening come first: the pop-up, once made, stays.
+  for (const Case& c : {Case{"completes", false, "", 0, "apr", "apricot"},
+                        Case{"no caption matches", false, "Hello", 2, "x", "Hexllo"},
+                        Case{"completes after an opening", true, "", 0, "apr", "apricot"},
+                        Case{"no match after an opening", true, "Hello", 2, "x", "Hexllo"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.opened) {
+      dd->ShowDropDown();
+      ASSERT_TRUE(dd->DropDownForm()->Visible());
+      dd->HideDropDown(true);
+    }
+    dd->SetItemIndex(-1);
+    dd->SetText(c.start);
+    dd->SetSelStart(c.caret);
+    dd->SetSelLength(0);
+    for (char k : String(c.typed)) RealKeyPress(dd, static_cast<Word>(AnsiUpperCase(String(1, k))[0]), k);
+    EXPECT_EQ(dd->Text(), c.text);
+  }
 }
 
 TEST_F(DetailFixture, EnterLooksTheCaptionUpExactly) {

@@ -178,6 +178,22 @@ TEST_F(DropDownFixture, EscapeRestoresTheLastAppliedValueAndEnterKeepsTheNewOne)
   EXPECT_EQ(events, (std::vector<String>{"up cancelled", "up"}));
 }
 
+TEST_F(DropDownFixture, ClosingThePopupCancelsTheHintOnScreen) {
+  const int before = Application->Hooks.HintsCancelled;
+  int closed = 0;
+  for (Word key : {Word(VK_ESCAPE), Word(VK_RETURN)}) {
+    Key(VK_F4);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Application->Hooks.HintsCancelled, before + closed) << "opening leaves hints alone";
+    Key(key);
+    EXPECT_FALSE(Open());
+    ++closed;
+  }
+  EXPECT_EQ(Application->Hooks.HintsCancelled, before + 2);
+  dd->HideDropDown(true);
+  EXPECT_EQ(Application->Hooks.HintsCancelled, before + 2) << "nothing to close, nothing cancelled";
+}
+
 TEST_F(DropDownFixture, AltDownAndAltUpToggleThePopupOnce) {
   SetKeyDown(VK_MENU, true);
   Key(VK_DOWN);

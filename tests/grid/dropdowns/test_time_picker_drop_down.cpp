@@ -278,4 +278,31 @@ TEST_F(TimePickerFixture, TheEditFollowsTheWatchAndCancelPutsTheOpeningTimeBack)
   EXPECT_EQ(Hm(tp->Time()), "8:30");
 }
 
+TEST_F(TimePickerFixture, ALookKeepsTheUsersWatchSettings) {
+  tp->ShowDropDown();
+  tp->HideDropDown(true);
+  for (TVAVStyle look : {tsOffice2003Blue, tsOffice2003Silver, tsOffice2003Olive, tsOffice2003Classic,
+                         tsOffice2007Luna, tsOffice2007Obsidian, tsWindowsXP, tsWhidbey, tsCustom, tsOffice2007Silver,
+                         tsWindowsVista, tsWindows7, tsTerminal, tsOffice2010Blue, tsOffice2010Silver,
+                         tsOffice2010Black}) {
+    SCOPED_TRACE(static_cast<int>(look));
+    TWatchAppearance* a = tp->WatchAppearance();
+    a->SetBorderWidth(9);
+    a->SetShape(wsRect);
+    a->SetSize(77);
+    a->SetHourPointerSize(7);
+    a->SetTickMarks(tmNone);
+    tp->SetComponentStyle(look);
+    EXPECT_EQ(a->BorderWidth(), 9);
+    EXPECT_EQ(a->Shape(), wsRect);
+    EXPECT_EQ(a->Size(), 77);
+    EXPECT_EQ(a->HourPointerSize(), 7);
+    EXPECT_EQ(a->TickMarks(), tmNone);
+  }
+  // The look's colours do reach the appearance.
+  tp->SetComponentStyle(tsWindows7);
+  EXPECT_EQ(tp->WatchAppearance()->BorderColor(), 0xFBD6B8);
+  EXPECT_EQ(tp->WatchAppearance()->BackgroundColorTo(), 0xFDF3EB);
+}
+
 }  // namespace

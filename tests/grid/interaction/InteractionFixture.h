@@ -18,6 +18,10 @@ class TInteractionGrid : public TRivErodovOzar {
   using TRivErodovOzar::TRivErodovOzar;
   using TRivErodovOzar::FMousePos;
   using TRivErodovOzar::FPanMark;
+  using TRivErodovOzar::InitOrigColSizes;
+  using TRivErodovOzar::PrevSizeX;
+  using TRivErodovOzar::PrevSizeY;
+  using TRivErodovOzar::SelectCell;
 };
 
 class InteractionGridTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "InteractionFixture.h"
 
 #include "classlib/HintWindow.h"
+#include "grid/dropdowns/RivDropDownDraw.h"
 
 namespace {
 class GridMousePresses : public InteractionGridTest {};
@@ -211,4 +212,73 @@ TEST_F(GridMousePresses, ARightClickReportsTheCellAndSelectsOnlyWhenAsked) {
   ASSERT_EQ(clicked.size(), 2u);
   EXPECT_EQ(clicked[0].X, 5);
   EXPECT_EQ(clicked[0].Y, 5);
+}
+
+// A press on any item of a radio group chooses that item, in either layout; the release
+// reports the choice.
+TEST_F(GridMousePresses, APressOnARadioGroupItemChoosesThatItem) {
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->SetColWidths(4, 200);
+  grid->SetRowHeights(5, 60);
+  TCanvas* measure = MeasuringCanvas();
+  measure->Font()->Assign(grid->Font());
+  const int size = grid->ControlLook()->RadioSize();
+  const std::vector<String> items = {"one", "two", "three"};
+  for (bool horizontal : {false, true}) {
+    SCOPED_TRACE(horizontal ? "left to right" : "top to bottom");
+    TStrings* list = grid->CreateRadio(4, 5, horizontal ? 1 : 0, 0);
+    for (const String& s : items) list->Add(s);
+    std::vector<int> released;
+    grid->OnRadioMouseUp = [&](TObject*, int, int, int Idx) { released.push_back(Idx); };
+    const TRect cell = grid->CellRect(4, 5);
+    int left = 0;
+    for (int i : {1, 2, 0}) {
+      int x = cell.Left + 4;
+      int y = cell.Top + 2;
+      if (horizontal) {
+        left = 0;
+        for (int k = 0; k < i; ++k) left += measure->TextWidth(items[static_cast<size_t>(k)]) + size;
+        x = cell.Left + left + (measure->TextWidth(items[static_cast<size_t>(i)]) + size) / 2;
+      } else {
+        const int h = std::max(size, measure->TextHeight("gh"));
+        y = cell.Top + i * h + h / 2;
+      }
+      ClickAt(x, y);
+      int idx = -1;
+      EXPECT_TRUE(grid->GetRadioIdx(4, 5, idx));
+      EXPECT_EQ(idx, i);
+      EXPECT_EQ(grid->Cells(4, 5), items[static_cast<size_t>(i)]);
+      EXPECT_EQ(grid->Col(), 4);
+      EXPECT_EQ(grid->Row(), 5);
+      EXPECT_FALSE(grid->EditorMode());
+    }
+    EXPECT_EQ(released, (std::vector<int>{1, 2, 0}));
+    grid->RemoveRadio(4, 5);
+  }
+}
+
+// With DisjunctRowSelect a click makes its row the only selected one and a Ctrl+click adds a
+// row or takes a selected one out.
+TEST_F(GridMousePresses, ClicksAndCtrlClicksPickDisjunctRows) {
+  grid->SetOptions(grid->Options() + goRowSelect + goRangeSelect);
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  auto selected = [&] {
+    std::vector<int> rows;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+      if (grid->IsRowSelected(r)) rows.push_back(r);
+    return rows;
+  };
+  struct Step {
+    int Row;
+    bool Ctrl;
+    std::vector<int> Selected;
+  };
+  const Step steps[] = {
+      {4, false, {4}}, {6, true, {4, 6}}, {8, true, {4, 6, 8}}, {6, true, {4, 8}}, {3, false, {3}}, {3, true, {}},
+  };
+  for (const Step& s : steps) {
+    ClickCell(3, s.Row, s.Ctrl ? TShiftState{ssCtrl} : TShiftState());
+    EXPECT_EQ(selected(), s.Selected) << "after a " << (s.Ctrl ? "Ctrl+" : "") << "click on row " << s.Row;
+    EXPECT_EQ(grid->Row(), s.Row);
+  }
 }

@@ -181,6 +181,68 @@ TEST_F(GridRowColMove, WithoutTheGridsOwnLookAColumnStillMovesAndNothingShows) {
   EXPECT_EQ(grid->Cells(4, 1), "5:1");
 }
 
+// The sort column, the sort-index entries and the current column stay on the data they were
+// on when a column is dragged before, onto or after them.
+TEST_F(GridRowColMove, TheSortColumnTheSortIndexesAndTheCurrentColumnFollowADraggedColumn) {
+  struct Case {
+    int From, To, Index, Expected;
+  };
+  const Case cases[] = {
+      {2, 5, 1, 1}, {2, 5, 2, 5}, {2, 5, 3, 2}, {2, 5, 5, 4}, {2, 5, 6, 6},
+      {5, 2, 1, 1}, {5, 2, 2, 3}, {5, 2, 4, 5}, {5, 2, 5, 2}, {5, 2, 6, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(IntToStr(c.From) + " to " + IntToStr(c.To) + ", column " + IntToStr(c.Index));
+    TearDown();
+    SetUp();
+    grid->SortSettings()->Column = c.Index;
+    grid->SortIndexes()->AddIndex(c.Index, false);
+    grid->SortIndexes()->AddIndex(7, true);
+    grid->FocusCell(c.Index, 3);
+    const TPoint to = Mid(c.To, 3);
+    DragHeader(Mid(c.From, 0), to);
+    Up(to.X, to.Y);
+    ASSERT_EQ(grid->Cells(c.To, 1), IntToStr(c.From) + ":1");
+    EXPECT_EQ(grid->SortSettings()->Column, c.Expected);
+    EXPECT_EQ(grid->SortIndexes()->ColumnAt(0), c.Expected);
+    EXPECT_FALSE(grid->SortIndexes()->AscendingAt(0));
+    EXPECT_EQ(grid->SortIndexes()->ColumnAt(1), 7);
+    EXPECT_EQ(grid->Col(), c.Expected);
+    EXPECT_EQ(grid->Row(), 3);
+  }
+}
+
+// A moved row reports itself once its cells moved; a grid coupled by SyncGrid moves the same
+// column and row, without echoing the move back.
+TEST_F(GridRowColMove, MovedRowsAreReportedAndACoupledGridMovesAlike) {
+  auto* other = New<TInteractionGrid>(grid->Owner());
+  other->SetParent(grid->Parent());
+  other->SetColCount(8);
+  other->SetRowCount(40);
+  for (int r = 0; r < 40; ++r)
+    for (int c = 0; c < 8; ++c) other->SetCells(c, r, "o" + IntToStr(c) + ":" + IntToStr(r));
+  grid->SyncGrid()->SetGrid(other);
+  grid->SyncGrid()->MoveColumn = true;
+  grid->SyncGrid()->MoveRow = true;
+  other->SyncGrid()->SetGrid(grid);
+  other->SyncGrid()->MoveColumn = true;
+  other->SyncGrid()->MoveRow = true;
+  std::vector<String> seen;
+  grid->OnRowMoved = [&](TObject*, int From, int To) {
+    seen.push_back(IntToStr(From) + ">" + IntToStr(To) + " " + grid->Cells(1, To));
+  };
+  grid->MoveColumn(2, 5);
+  EXPECT_EQ(grid->Cells(5, 1), "2:1");
+  EXPECT_EQ(other->Cells(5, 1), "o2:1");
+  EXPECT_EQ(other->Cells(2, 1), "o3:1");
+  const TPoint to = Mid(0, 7);
+  DragHeader(Mid(0, 4), to);
+  Up(to.X, to.Y);
+  EXPECT_EQ(seen, std::vector<String>{"4>7 1:4"});
+  EXPECT_EQ(other->Cells(1, 7), "o1:4");
+  EXPECT_EQ(other->Cells(1, 4), "o1:5");
+}
+
 TEST_F(GridRowColMove, AnAutosizedColumnTakesTheWidthOnUpdateColumnSizeGives) {
   std::vector<int> asked;
   grid->OnUpdateColumnSize = [&](TObject*, int ACol, int& W) {

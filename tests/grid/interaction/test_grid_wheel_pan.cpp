@@ -105,6 +105,39 @@ TEST_F(GridWheelPanZoom, TheMiddleButtonPansWithDirectionCursorsUntilAnyButton) 
   EXPECT_FALSE(grid->WheelPanning());
 }
 
+// The stretched column fills the client width again after the grid, or the form it sizes with,
+// is resized; with SynchWithGrid every column keeps its share of the grid's width.
+TEST_F(GridWheelPanZoom, ResizingTheGridOrItsFormStretchesAgainAndSynchronisesWidths) {
+  grid->SetColCount(3);
+  grid->ColumnSize()->SetStretch(true);
+  int resizes = 0;
+  grid->OnGridResize = [&](TObject*) { ++resizes; };
+  auto total = [&] { return grid->ColWidths(0) + grid->ColWidths(1) + grid->ColWidths(2); };
+  for (int width : {400, 500, 300}) {
+    grid->SetBounds(0, 0, width, 360);
+    EXPECT_EQ(total(), grid->ClientWidth() - 1) << "grid " << width;
+  }
+  EXPECT_EQ(resizes, 3);
+  grid->SizeWithForm = true;
+  grid->PrevSizeX = grid->Owner() != nullptr ? static_cast<TControl*>(grid->Owner())->Width() : 0;
+  grid->PrevSizeY = static_cast<TControl*>(grid->Owner())->Height();
+  static_cast<TControl*>(grid->Owner())->SetBounds(0, 0, 540, 420);
+  EXPECT_EQ(grid->Width(), 300 - 100);
+  EXPECT_EQ(total(), grid->ClientWidth() - 1) << "after the form";
+
+  grid->ColumnSize()->SetStretch(false);
+  grid->SetBounds(0, 0, 300, 360);
+  grid->SetColWidths(0, 50);
+  grid->SetColWidths(1, 100);
+  grid->SetColWidths(2, 60);
+  grid->InitOrigColSizes();
+  grid->ColumnSize()->SynchWithGrid = true;
+  grid->SetBounds(0, 0, 600, 360);
+  EXPECT_EQ(grid->ColWidths(0), 100);
+  EXPECT_EQ(grid->ColWidths(1), 200);
+  EXPECT_EQ(grid->ColWidths(2), 120);
+}
+
 TEST_F(GridWheelPanZoom, StretchingFillsTheClientWidthAndRefusesIndexesOutsideTheColumns) {
   grid->SetColCount(3);
   grid->ColumnSize()->SetStretch(true);

@@ -8,6 +8,7 @@
 #include "classlib/HintWindow.h"
 #include "classlib/Menus.h"
 #include "classlib/ScrollBar.h"
+#include "grid/dropdowns/RivDropDownDraw.h"
 #include "grid/interaction/GridInteractionTypes.h"
 #include "grid/model/RivErodovOzar.h"
 #include "support/RealMouse.h"
@@ -173,6 +174,46 @@ TEST_F(RealGridMouse, ACheckBoxClickTogglesItAndLinksOpenOnlyWebAddresses) {
   ClickAt(grid, web.X, web.Y);
   ASSERT_EQ(Application->Hooks.ShellRequests.size(), 1u);
   EXPECT_EQ(Application->Hooks.ShellRequests[0].File, "https://example.org/");
+  ExpectMainWindowUsable();
+}
+
+// A click on the second item of a radio group chooses it; with disjunct row selection a
+// click picks one row and Ctrl+clicks add rows or take one out.
+TEST_F(RealGridMouse, ARadioItemClickChoosesItAndCtrlClicksPickDisjunctRows) {
+  grid->SetRowHeights(4, 60);
+  TStrings* items = grid->CreateRadio(3, 4, 0, 0);
+  items->Add("first");
+  items->Add("second");
+  items->Add("third");
+  Settle();
+  TCanvas* measure = MeasuringCanvas();
+  measure->Font()->Assign(grid->Font());
+  const int h = std::max(grid->ControlLook()->RadioSize(), measure->TextHeight("gh"));
+  const TRect r = grid->CellRect(3, 4);
+  ClickAt(grid, r.Left + 6, r.Top + h + h / 2);
+  int idx = -1;
+  EXPECT_TRUE(grid->GetRadioIdx(3, 4, idx));
+  EXPECT_EQ(idx, 1);
+  EXPECT_EQ(grid->Cells(3, 4), "second");
+  grid->RemoveRadio(3, 4);
+
+  grid->SetOptions(grid->Options() - goEditing + goRowSelect);
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  Settle();
+  const TPoint a = Mid(2, 6);
+  const TPoint b = Mid(2, 8);
+  const TPoint c = Mid(2, 9);
+  ClickAt(grid, a.X, a.Y);
+  ClickAt(grid, b.X, b.Y, TShiftState{ssCtrl});
+  ClickAt(grid, c.X, c.Y, TShiftState{ssCtrl});
+  ClickAt(grid, b.X, b.Y, TShiftState{ssCtrl});
+  std::vector<int> selected;
+  for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+    if (grid->IsRowSelected(row)) selected.push_back(row);
+  EXPECT_EQ(selected, (std::vector<int>{6, 9}));
+  grid->ClearRowSelect();
+  grid->MouseActions()->SetDisjunctRowSelect(false);
+  grid->SetOptions(grid->Options() + goEditing - goRowSelect);
   ExpectMainWindowUsable();
 }
 

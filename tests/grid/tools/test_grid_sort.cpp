@@ -73,6 +73,44 @@ TEST(GridSortCompare, AMixedNumericColumnSortsTheSameFromAnyStartingOrder) {
   EXPECT_EQ(expected, (std::vector<String>{"-3x", "", "0.5", "1.5x", "3", "7", "12 kg", "13", "abc", "b", "x"}));
 }
 
+// The automatic style is the column's, not the first cell's of each comparison: every input
+// order of the same values sorts to the same result.
+TEST(GridSortCompare, TheAutomaticStyleIsDecidedOncePerColumnSoEveryInputOrderSortsAlike) {
+  struct Case {
+    const char* Name;
+    std::vector<String> Values;
+    TSortDirection Direction;
+    bool IgnoreBlanks;
+    std::vector<String> Out;
+  };
+  const Case cases[] = {
+      {"a blank counts as 0", {"-2", "", "-1"}, sdAscending, false, {"-2", "-1", ""}},
+      {"a blank counts as 0, descending", {"-2", "", "-1"}, sdDescending, false, {"", "-1", "-2"}},
+      {"a blank placed last", {"-2", "", "-1"}, sdAscending, true, {"-2", "-1", ""}},
+      {"a number with a unit", {"10", "5 kg", "9"}, sdAscending, false, {"5 kg", "9", "10"}},
+      {"texts after every number", {"b", "10", "a", "9 m"}, sdAscending, false, {"9 m", "10", "a", "b"}},
+      {"texts only", {"b", "10 kg", "a", "9 kg"}, sdAscending, false, {"10 kg", "9 kg", "a", "b"}},
+      {"dates with a blank", {"05/03/2024", "", "28/02/2024"}, sdAscending, false, {"", "28/02/2024", "05/03/2024"}},
+  };
+  FormatSettings.DateSeparator = '/';
+  FormatSettings.ShortDateFormat = "dd/mm/yyyy";
+  for (const Case& c : cases) {
+    std::vector<String> in = c.Values;
+    std::sort(in.begin(), in.end());
+    int orders = 0;
+    do {
+      auto grid = OneColumn(in);
+      grid->SortSettings()->Full = false;
+      grid->SortSettings()->IgnoreBlanks = c.IgnoreBlanks;
+      grid->SortSettings()->BlankPos = blLast;
+      grid->Sort(0, c.Direction);
+      EXPECT_EQ(Column(*grid, 0), c.Out) << c.Name << ", input order " << orders;
+      ++orders;
+    } while (std::next_permutation(in.begin(), in.end()));
+  }
+  ResetFormatSettings();
+}
+
 TEST(GridSortCompare, BlanksGoFirstOrLastInEitherDirection) {
   for (TSortBlankPosition pos : {blFirst, blLast}) {
     for (TSortDirection dir : {sdAscending, sdDescending}) {

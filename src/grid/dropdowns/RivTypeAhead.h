@@ -1,0 +1,16 @@
+// Type-ahead in the drop-downs' lists: which keys and characters make up the text looked up.
+// Every list that looks typed text up goes through here, so modifier and function keys never
+// land in a search.
+#pragma once
+
+#include "classlib/SysUtils.h"
+
+// Letters, digits and punctuation (and characters beyond ASCII) make up a lookup text.
+bool IsTypeAheadChar(char C);
+
+// The character a key code types into a lookup: 'A'..'Z' for the letter keys, the digit for the
+// digit keys of either block, the US-layout character for a punctuation key; 0 for any other key.
+char TypeAheadChar(Word Key);
+
+// Appends Key's character to Search; false, with Search untouched, when Key types none.
+bool AppendTypeAhead(String& Search, Word Key);

@@ -1,0 +1,103 @@
+// Presses on cells that choose something themselves: an item of a radio group, a rating's
+// stars; and the rows (columns) a press and its release add to, or take from, the disjunct
+// row (column) selection.
+#include <cmath>
+
+#include "classlib/WinApi.h"
+#include "grid/dropdowns/RivDropDownDraw.h"
+#include "grid/model/RivErodovOzar.h"
+
+void TRivErodovOzar::ClickRadioGroup(int ACol, int ARow, int X, int Y) {
+  const TPoint base = BaseCell(ACol, ARow);
+  const int realCol = RealColIndex(base.X);
+  TCellGraphic* graphic = CellGraphicOfType(realCol, base.Y, ctRadio);
+  if (graphic == nullptr) return;
+  auto* items = dynamic_cast<TStrings*>(graphic->CellBitmap);
+  if (items == nullptr || items->Count() == 0) return;
+  // The items are measured in the font the cell is painted in.
+  TCanvas* canvas = MeasuringCanvas();
+  TGridDrawState state;
+  GetFontProperties(base.X, realCol, base.Y, state, canvas->Font(), canvas->Brush(), false);
+  if (!IsFixed(base.X, base.Y)) FocusCell(base.X, base.Y);
+  const int size = ControlLook()->ControlStyle() > RivGrid::csFlat ? 16 : ControlLook()->RadioSize();
+  int chosen = -1;
+  if (graphic->CellBoolean) {
+    int left = 0;
+    for (int i = 0; i < items->Count() && chosen < 0; ++i) {
+      const int right = left + canvas->TextWidth(items->Strings(i)) + size;
+      if (X >= left && X < right) chosen = i;
+      left = right;
+    }
+  } else {
+    const int height = std::max(size, canvas->TextHeight("gh"));
+    if (Y >= 0 && height > 0 && Y / height < items->Count()) chosen = Y / height;
+  }
+  if (chosen < 0) return;
+  // As Space chooses: the index (unless the group keeps its choice in the text only) and the
+  // chosen item's text.
+  if (graphic->CellIndex >= -1) graphic->CellIndex = chosen;
+  graphic->CellVar = chosen;
+  SetCells(realCol, base.Y, items->Strings(chosen));
+  RepaintCell(base.X, base.Y);
+}
+
+// Half stars of 9 pixels from the cell's left edge.
+void TRivErodovOzar::RatingPress(int ACol, int ARow, int X) {
+  HideInplaceEdit();
+  const TRect r = CellRect(ACol, ARow);
+  double rate = std::round((X - r.Left) / 9.0) / 2;
+  if (DoRatingChange(RealColIndex(ACol), ARow, rate)) SetCellFloat(RealColIndex(ACol), ARow, rate);
+}
+
+// The press on a data row (column) with disjunct selection. True when it ends the press
+// handling (a Shift press, after the platform's own press).
+bool TRivErodovOzar::DisjunctPress(TMessage& Message, int ACol, int ARow, const TGridRect& OldSel) {
+  const TMouseActions& ma = *MouseActions();
+  const TShiftState keys = KeysToShiftState(Message.WParam);
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  const bool shift = !alt && keys.Contains(ssShift);
+  const bool ctrl = !alt && !shift && keys.Contains(ssCtrl);
+  if (ma.DisjunctRowSelect() && ARow >= FixedRows() && !(ACol == 0 && ma.HotmailRowSelect())) {
+    if (shift) {
+      TBaseGrid::WndProc(Message);
+      // The pressed cell is the anchor; the current cell stays where the selection began.
+      TCustomGrid::FocusCell(ACol, ARow, true);
+      FForceSel = true;
+      MoveColRow(OldSel.Left, OldSel.Top, false, false);
+      FForceSel = false;
+      return true;
+    }
+    if (ctrl || ma.DisjunctRowSelectNoCtrl) {
+      if (IsRowSelected(ma.RowSelectPersistent ? RealRowIndex(ARow) : ARow)) FDeselectState = true;
+    } else {
+      FMouseDown = true;
+      if (!alt) ClearRowSelect();
+    }
+  }
+  if (ma.DisjunctColSelect() && ACol >= FixedCols()) {
+    if (ctrl) {
+      if (IsColSelected(ACol)) FDeselectState = true;
+    } else {
+      FMouseDown = true;
+      ClearColSelect();
+    }
+  }
+  return false;
+}
+
+// The release: the rows (columns) of the selection join the disjunct selection, and a
+// Ctrl+press on a selected one takes it out.
+void TRivErodovOzar::DisjunctRelease(int ACol, int ARow) {
+  const TMouseActions& ma = *MouseActions();
+  if (ma.DisjunctRowSelect() && !(ACol == 0 && ARow >= 0 && ARow < RowCount() && IsNode(ARow))) {
+    if (!(ACol == 0 && ma.HotmailRowSelect())) SelectionToRowSelect(false);
+    if (FDeselectState && ARow >= FixedRows() && ARow < RowCount() - FixedFooters())
+      SetRowSelected(ma.RowSelectPersistent ? RealRowIndex(ARow) : ARow, false);
+    FDeselectState = false;
+  }
+  if (ma.DisjunctColSelect()) {
+    SelectionToColSelect(false);
+    if (FDeselectState && ACol >= FixedCols() && ACol < ColCount()) SetColSelected(ACol, false);
+    FDeselectState = false;
+  }
+}
