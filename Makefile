@@ -40,11 +40,13 @@ test: build
 
 # The readers of untrusted files (workbooks, pictures, matrix, batch, weights and delimited text
 # files) and the cell store they fill run a second time under AddressSanitizer and UBSan; the
-# sanitized build holds only their tests (tests/CMakeLists.txt lists them).
+# sanitized build holds only their tests (tests/CMakeLists.txt lists them). An undefined-behaviour
+# report fails the test as an AddressSanitizer report does.
 test-sanitized: deps
 	$(call configure_tree,$(BUILD_DIR)-asan,-DCMAKE_BUILD_TYPE=Debug -DZORVAN_ASAN=ON)
 	@cmake --build $(BUILD_DIR)-asan -j $(JOBS)
-	@cd $(BUILD_DIR)-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR)-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks

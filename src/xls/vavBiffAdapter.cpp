@@ -17,6 +17,20 @@ std::string ReadRest(TStream& Stream) {
   return bytes;
 }
 
+// The bytes of a compound file, refused by its first eight bytes when they are not the
+// compound-file signature: a large file of another kind is not read whole to find that out.
+std::string ReadCompoundBytes(TStream& Stream, const String& FileName) {
+  char head[8];
+  const Integer got = Stream.Read(head, static_cast<Integer>(sizeof head));
+  if (got < static_cast<Integer>(sizeof head) ||
+      !std::equal(TOle2Header::FileSignature.begin(), TOle2Header::FileSignature.end(), head,
+                  [](Byte a, char b) { return a == static_cast<Byte>(b); })) {
+    if (FileName.empty()) RaiseXls(XlsMsg::ExcelInvalid);
+    RaiseXls(XlsMsg::FileInvalid, {FileName});
+  }
+  return std::string(head, sizeof head) + ReadRest(Stream);
+}
+
 }  // namespace
 
 TXLSFile::TXLSFile(TBiffAdapter* aAdapter, bool aAllowOverwritingFiles)
@@ -50,12 +64,12 @@ void TXLSFile::OpenFileAndOrSearch(const String& FileName, bool Search) {
   std::string bytes;
   {
     TFileStream file(name, fmOpenRead | fmShareDenyNone);
-    bytes = ReadRest(file);
+    bytes = ReadCompoundBytes(file, name);
   }
   LoadFromCompoundBytes(bytes, name);
 }
 
-void TXLSFile::LoadFromStream(TStream* Stream) { LoadFromCompoundBytes(ReadRest(*Stream), String()); }
+void TXLSFile::LoadFromStream(TStream* Stream) { LoadFromCompoundBytes(ReadCompoundBytes(*Stream, String()), String()); }
 
 void TXLSFile::LoadFromCompoundBytes(const std::string& Bytes, const String& FileName) {
   TWorkbook& workbook = Workbook();

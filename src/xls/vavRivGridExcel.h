@@ -178,6 +178,7 @@ class TRivGridExcelIO : public TComponent {
   void ImportSheet(TExcelFile* File, TSheetImage& Image);
   void ImportOutline(TExcelFile* File, TSheetImage& Image, Integer LastRow);
   void ImportPictures(TExcelFile* File, TSheetImage& Image, double Zoom, Integer& RowCount, Integer& ColCount);
+  void DecodePictures(TSheetImage& Image);
   void ApplySheet(const TSheetImage& Image);
   void FillGrid(TRivErodovOzar* grid, const TSheetImage& Image);
   void ExportSheet(TExcelFile* File);
@@ -208,6 +209,8 @@ class TRivGridExcelIO : public TComponent {
   std::vector<String> FSheetNames;
   Integer FWorkSheet = 0;
   Integer FWorkSheetNum = 0;
+  // Pixels of the cell pictures the current import makes, all sheets together.
+  Int64 FPicturePixels = 0;
   BooleanArray FUsedColors;
   // Borders a cell hands on during an export: its bottom border to the cell below, its right
   // border to the cell on its right; one entry per real grid column.

@@ -46,6 +46,10 @@ struct TRivGridExcelIO::TSheetImage {
   struct TPictureCell {
     Integer Col, Row, SpanX, SpanY;
     std::unique_ptr<TBitmap> Bitmap;
+    // Until the pictures are decoded: the stored bytes and the bitmap's size (0 when none is made).
+    String Bytes;
+    TXlsImgTypes Type = TXlsImgTypes::xli_Unknown;
+    Integer Width = 0, Height = 0;
   };
   std::vector<TPictureCell> Pictures;
   std::vector<Integer> HiddenRows, HiddenCols;  // grid indexes
@@ -228,6 +232,7 @@ void TRivGridExcelIO::ImportWorkbook(const String& FileName, Integer SheetNumber
   std::unique_ptr<TExcelFile> file = CreateWorkbookFile();
   std::vector<TSheetImage> images;
   Integer activeSheet = 1;
+  FPicturePixels = 0;
   file->Connect();
   try {
     OpenForImport(file.get(), FileName);
@@ -304,8 +309,11 @@ void TRivGridExcelIO::ImportSheet(TExcelFile* File, TSheetImage& Image) {
     Image.SetOrientation = true;
     Image.Orientation = (File->GetPrintOptions() & 2) != 0 ? poPortrait : poLandscape;
   }
+  // Where the pictures go and how large they are is known first; they are decoded only once the
+  // size of the grid they need has been accepted.
   if (o.ImportImages) ImportPictures(File, Image, z, rowCount, colCount);
   if (OnImportSize) OnImportSize(rowCount, colCount);
+  DecodePictures(Image);
   if (o.ImportCellSizes) {
     Image.DefaultRowHeight = RoundHalfEven(File->GetDefaultRowHeight() / 15.0 * z);
     Image.DefaultColWidth = RoundHalfEven(File->GetDefaultColWidth() / (256.0 / 7.0) * z);

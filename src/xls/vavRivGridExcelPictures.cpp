@@ -9,6 +9,7 @@
 #include "classlib/Streams.h"
 #include "grid/model/CellGraphic.h"
 #include "xls/vavRivGridExcel.h"
+#include "xls/vavUBiffPictures.h"
 #include "xls/vavXlsMessages.h"
 
 namespace {
@@ -16,6 +17,12 @@ namespace {
 // A cell picture is a bitmap of the anchor's size; an anchor claiming more than this is not
 // made into one.
 constexpr Integer kMostPictureSide = 8192;
+// Nor is one of more pixels than this, or whose stored image declares more (decoding it would
+// take that much memory before it is scaled); and the cell pictures of one import together
+// have at most kMostWorkbookPixels, past which the import is refused: a small damaged file
+// could otherwise claim gigabytes.
+constexpr Int64 kMostCellPicturePixels = 16'000'000;
+constexpr Int64 kMostWorkbookPixels = 64'000'000;
 
 double ColumnPixels(TExcelFile* File, Integer Col) { return File->GetColumnWidthHiddenIsZero(Col) / (256.0 / 7.0); }
 
@@ -132,21 +139,49 @@ void TRivGridExcelIO::ImportPictures(TExcelFile* File, TSheetImage& Image, doubl
         RowCount < a.Row2 + FGridStartRow - FXlsStartRow)
       continue;
     TSheetImage::TPictureCell cell{FGridStartCol + col - FXlsStartCol, FGridStartRow + row - FXlsStartRow, spanX,
-                                   spanY, nullptr};
+                                   spanY, nullptr, String(), TXlsImgTypes::xli_Unknown, 0, 0};
+    // Sized here, decoded by DecodePictures; a picture that cannot be shown keeps its cell's
+    // merge but no picture.
+    const TPoint size = AnchorPixelSize(File, anchor);
+    const Integer w = RoundHalfEven(Zoom * size.X), h = RoundHalfEven(Zoom * size.Y);
+    String bytes(stream.Bytes().begin(), stream.Bytes().end());
+    Int64 declaredW = 0, declaredH = 0;
+    const bool declared = DeclaredImageSize(bytes, declaredW, declaredH);
+    if (Showable(type) && w >= 1 && h >= 1 && w <= kMostPictureSide && h <= kMostPictureSide &&
+        Int64{w} * h <= kMostCellPicturePixels && (!declared || declaredW * declaredH <= kMostCellPicturePixels)) {
+      FPicturePixels += Int64{w} * h;
+      if (FPicturePixels > kMostWorkbookPixels)
+        RaiseXls(XlsMsg::TooManyPicturePixels,
+                 {Int64((FPicturePixels + 999'999) / 1'000'000), Int64(kMostWorkbookPixels / 1'000'000)});
+      cell.Bytes = std::move(bytes);
+      cell.Type = type;
+      cell.Width = w;
+      cell.Height = h;
+    }
+    Image.Pictures.push_back(std::move(cell));
+  }
+}
+
+void TRivGridExcelIO::DecodePictures(TSheetImage& Image) {
+  for (TSheetImage::TPictureCell& cell : Image.Pictures) {
+    if (cell.Width < 1) continue;
     try {
-      if (!Showable(type)) RaiseXls(XlsMsg::NotHandled);
-      const TPoint size = AnchorPixelSize(File, anchor);
-      const Integer w = RoundHalfEven(Zoom * size.X), h = RoundHalfEven(Zoom * size.Y);
-      if (w < 1 || h < 1 || w > kMostPictureSide || h > kMostPictureSide) RaiseXls(XlsMsg::NotHandled);
+      TMemoryStream stream;
+      stream.WriteString(cell.Bytes);
+      stream.SetPosition(0);
       TPicture picture;
-      picture.LoadFromBytes(String(stream.Bytes().begin(), stream.Bytes().end()));
-      auto bitmap = std::make_unique<TBitmap>(w, h);
-      bitmap->Canvas()->StretchDraw(TRect{0, 0, w, h}, picture.Graphic());
+      bool handled = false;
+      PictureFromXlsImage(&stream, cell.Type, &picture, handled);
+      // PNG bytes, which a workbook may hold as well, go to the picture loader.
+      if (!handled && cell.Type == TXlsImgTypes::xli_Png) picture.LoadFromBytes(cell.Bytes), handled = true;
+      if (!handled) RaiseXls(XlsMsg::NotHandled);
+      auto bitmap = std::make_unique<TBitmap>(cell.Width, cell.Height);
+      bitmap->Canvas()->StretchDraw(TRect{0, 0, cell.Width, cell.Height}, picture.Graphic());
       cell.Bitmap = std::move(bitmap);
     } catch (const std::exception&) {
       // The cell keeps its merge but shows no picture.
     }
-    Image.Pictures.push_back(std::move(cell));
+    cell.Bytes = String();
   }
 }
 

@@ -20,6 +20,17 @@ Word ClampedShift(Integer v, Integer Delta, Integer Min, Integer Max) {
 
 Integer RoundHalfEvenInt(double v) { return static_cast<Integer>(std::nearbyint(v)); }
 
+// Absolute positions stay within this bound, so that a sum or difference of two of them fits:
+// a damaged sheet (huge column widths, an anchor far past the last column) cannot overflow them.
+constexpr Int64 MaxAbsolute = (Int64{1} << 30) - 1;
+
+Integer ClampAbsolute(Int64 v) { return static_cast<Integer>(std::clamp<Int64>(v, 0, MaxAbsolute)); }
+
+// The part of a cell's size an anchor offset covers (offset Scale is the whole cell).
+Int64 OffsetPart(Integer Size, Integer Offset, double Scale) {
+  return RoundHalfEvenInt(std::clamp(Size * static_cast<double>(Offset) / Scale, 0.0, static_cast<double>(MaxAbsolute)));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -71,16 +82,19 @@ void TEscherClientAnchorRecord::SetAnchor(const TClientAnchor& aAnchor, TWorkShe
   SaveObjectCoords(sSheet);
 }
 
+// An anchor past the sheet's last column or row counts as at the last one.
 Integer ColToAbsolute(TWorkSheet& Sheet, Integer Col, Integer Dx) {
-  Integer x = 0;
+  Col = std::clamp(Col, 0, TBaseRowColRecord::MaxCol);
+  Int64 x = 0;
   for (Integer c = 0; c < Col; ++c) x += Sheet.GetColWidth(c, true);
-  return x + RoundHalfEvenInt(Sheet.GetColWidth(Col, true) * static_cast<double>(Dx) / 1024.0);
+  return ClampAbsolute(x + OffsetPart(Sheet.GetColWidth(Col, true), Dx, 1024.0));
 }
 
 Integer RowToAbsolute(TWorkSheet& Sheet, Integer Row, Integer Dy) {
-  Integer y = 0;
+  Row = std::clamp(Row, 0, TBaseRowColRecord::MaxRow);
+  Int64 y = 0;
   for (Integer r = 0; r < Row; ++r) y += Sheet.GetRowHeight(r, true);
-  return y + RoundHalfEvenInt(Sheet.GetRowHeight(Row, true) * static_cast<double>(Dy) / 255.0);
+  return ClampAbsolute(y + OffsetPart(Sheet.GetRowHeight(Row, true), Dy, 255.0));
 }
 
 namespace {
@@ -93,16 +107,17 @@ void AbsoluteToCell(Integer v, Integer Last, Integer Scale, TSize Size, Word& Ce
     Offset = 0;
     return;
   }
-  Integer start = 0, cell = 0, cellStart = 0;
+  Int64 start = 0, cellStart = 0;
+  Integer cell = 0;
   for (Integer c = 0; c <= Last && start <= v; ++c) {
     cell = c;
     cellStart = start;
     start += Size(c);
   }
   const Integer size = Size(cell);
-  Integer offset = size <= 0 ? 0 : RoundHalfEvenInt(static_cast<double>(v - cellStart) / size * Scale);
+  const double part = size <= 0 ? 0.0 : static_cast<double>(v - cellStart) / size * Scale;
   Cell = static_cast<Word>(cell);
-  Offset = static_cast<Word>(std::clamp(offset, 0, Scale));
+  Offset = static_cast<Word>(RoundHalfEvenInt(std::clamp(part, 0.0, static_cast<double>(Scale))));
 }
 
 }  // namespace

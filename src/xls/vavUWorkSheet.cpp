@@ -18,7 +18,11 @@ constexpr Word IdWINDOW2 = 0x023E, IdCOLINFO = 0x007D, IdROW = 0x0208, IdMERGEDC
 
 struct TWorkSheet::TLoadState {
   TBaseRecordList* Current = nullptr;
-  TFormulaRecord* LastFormula = nullptr;
+  // Where the last FORMULA record was placed. The cell store owns the record and may have
+  // dropped it (a column past the last) or replaced it by a later cell, so its companions look
+  // it up there rather than keep a pointer to it.
+  bool FormulaSeen = false;
+  Integer FormulaRow = 0, FormulaColumn = 0;
   // The shared formulas, expanded into their cells once the sheet is read.
   TShrFmlaRecordList ShrFmlas;
   Integer LastDefColWidth = 8;
@@ -119,7 +123,11 @@ void TWorkSheet::PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& S
   }
   if (id == IdWINDOW2) State.Current = &FMiscRecords2;
   LinkRecord(aRecord.get());
-  if (auto* f = dynamic_cast<TFormulaRecord*>(aRecord.get())) State.LastFormula = f;
+  if (auto* f = dynamic_cast<TFormulaRecord*>(aRecord.get())) {
+    State.FormulaSeen = true;
+    State.FormulaRow = f->Row();
+    State.FormulaColumn = f->Column();
+  }
   if (auto* d = dynamic_cast<TDefColWidthRecord*>(aRecord.get())) {
     if (!State.StandardWidthSeen || d->Width() != 8) {
       State.LastDefColWidth = d->Width();
@@ -217,15 +225,20 @@ bool TWorkSheet::LoadNumbers(TOle2File& DataStream, TRecordHeader& RecordHeader,
 }
 
 void TWorkSheet::PlaceFormulaCompanion(std::unique_ptr<TBaseRecord> aRecord, TLoadState& State) {
-  TFormulaRecord* formula = State.LastFormula;
-  if (!formula) RaiseXls(XlsMsg::ExcelInvalid);
+  if (!State.FormulaSeen) RaiseXls(XlsMsg::ExcelInvalid);
+  if (aRecord->Id == BiffId::SHRFMLA) {
+    std::unique_ptr<TShrFmlaRecord> shared(static_cast<TShrFmlaRecord*>(aRecord.release()));
+    shared->Key = static_cast<Cardinal>(State.FormulaRow) + (static_cast<Cardinal>(State.FormulaColumn) << 16);
+    State.ShrFmlas.Add(std::move(shared));
+    return;
+  }
+  TFormulaRecord* formula = nullptr;
+  Integer index = 0;
+  if (TCellRecordList* row = FCells.CellList().RowList(State.FormulaRow))
+    if (row->Find(State.FormulaColumn, index)) formula = dynamic_cast<TFormulaRecord*>((*row)[index]);
+  // The formula was dropped with its cell: what belongs to it goes too.
+  if (!formula) return;
   switch (aRecord->Id) {
-    case BiffId::SHRFMLA: {
-      std::unique_ptr<TShrFmlaRecord> shared(static_cast<TShrFmlaRecord*>(aRecord.release()));
-      shared->Key = formula->Row() + (static_cast<Cardinal>(formula->Column()) << 16);
-      State.ShrFmlas.Add(std::move(shared));
-      return;
-    }
     case BiffId::ARRAY:
       formula->SetArrayRecord(std::unique_ptr<TArrayRecord>(static_cast<TArrayRecord*>(aRecord.release())));
       return;

@@ -100,6 +100,8 @@ inline constexpr const char* ErrNA = "#N/A";
 inline constexpr const char* BridgeVersion = "3.2.1";
 inline constexpr const char* NoOpenFile = "There is no open file";
 inline constexpr const char* NotHandled = "Not handled";
+inline constexpr const char* TooManyPicturePixels =
+    "Too many picture pixels in this workbook (%d million out of a maximum of %d million)";
 inline constexpr const char* CantFindFile = "Can't find the file \"%s\"";
 inline constexpr const char* TrueText = "TRUE";
 inline constexpr const char* FalseText = "FALSE";

@@ -324,3 +324,38 @@ TEST(CellStore, DamagedNumberRecordsAreRefused) {
   for (const auto& c : cases)
     EXPECT_EQ(MessageOf([&] { LoadWorkbook(CompoundWithStream(OneSheetWorkbook(MinimalFormats(), c.Sheet))); }), c.Message);
 }
+
+namespace {
+// A FORMULA record of =1 at a cell; Value gives its cached result bytes.
+std::vector<Byte> FormulaAt(Word row, Word col, std::vector<Byte> value = std::vector<Byte>(8, 0)) {
+  return Rec(0x0006, Join({Bytes16(row), Bytes16(col), Bytes16(15), value, Bytes16(0), Bytes32(0), Bytes16(3), {0x1E, 1, 0}}));
+}
+}  // namespace
+
+// The records that belong to a formula (its shared formula, array, table and text result) find
+// it in the cell store; when the store dropped the formula's cell (a column past the last),
+// they are dropped with it. Under the sanitizers, no report.
+TEST(CellStore, CompanionsOfADroppedFormulaAreDropped) {
+  const std::vector<Byte> textResult = {0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+  const std::vector<Byte> shared = Rec(0x04BC, Join({Bytes16(0), Bytes16(0), {0x2C, 0x2C, 0, 1}, Bytes16(3), {0x1E, 2, 0}}));
+  const std::vector<Byte> text = Rec(0x0207, Join({Bytes16(3), {0}, {'a', 'b', 'c'}}));
+  const std::vector<Byte> companions[] = {
+      shared,
+      Rec(0x0221, Join({Bytes16(0), Bytes16(0), {0x2C, 0x2C}, Bytes16(0), Bytes32(0), Bytes16(3), {0x1E, 2, 0}})),  // ARRAY
+      Rec(0x0236, Join({Bytes16(0), Bytes16(0), {0x2C, 0x2C}, Bytes16(0), Bytes16(1), Bytes16(1), Bytes16(2), Bytes16(2)})),  // TABLE
+      text,
+      Join({shared, text}),
+  };
+  for (const std::vector<Byte>& companion : companions) {
+    SCOPED_TRACE(static_cast<int>(companion[0]));
+    auto book = LoadWorkbook(CompoundWithStream(OneSheetWorkbook(
+        Join({Filler(), MinimalFormats()}), Join({FormulaAt(0, 300, textResult), companion, FormulaAt(1, 0)}))));
+    TCellList& cells = book->WorkSheetAt(0).Cells().CellList();
+    EXPECT_EQ(cells.RowList(0)->Count(), 0);
+    EXPECT_EQ(cells.RowList(1)->Count(), 1);
+  }
+  // A live formula still takes its text result.
+  auto book = LoadWorkbook(CompoundWithStream(
+      OneSheetWorkbook(Join({Filler(), MinimalFormats()}), Join({FormulaAt(0, 3, textResult), text}))));
+  EXPECT_EQ(book->WorkSheetAt(0).Cells().CellList().GetValue(0, 3).Value.AsString(), "abc");
+}

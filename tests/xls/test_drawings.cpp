@@ -815,3 +815,35 @@ TEST(Drawings, RulesFollowTheShapesTheyConnect) {
 }
 
 }  // namespace
+
+// A damaged sheet: a picture anchored at column 40201 of a sheet whose default column is 65535
+// characters wide. Anchor positions are summed in 64 bits and kept within the sheet's columns
+// and rows, so the load (which notes every anchor's position) and the row and column edits
+// (which move the anchors) work without an overflow, and the picture is saved and read again.
+TEST(Drawings, AnAnchorFarPastTheLastColumnOfAWideSheetIsPlacedWithoutOverflow) {
+  auto book = NewBook(1);
+  book->AddImage(std::vector<Byte>(300, 0x5A), TXlsImgTypes::xli_Jpeg, Box(3, 4, 5, 9), TWbkAnchorType::at_MoveAndDontResize);
+  const std::string saved = SavedBytes(*book);
+  std::vector<Byte> stream = StreamOf(saved, u"Workbook");
+  const std::vector<Byte> anchorHeader = {0x00, 0x00, 0x10, 0xF0, 0x12, 0x00, 0x00, 0x00};
+  const auto anchor = std::search(stream.begin(), stream.end(), anchorHeader.begin(), anchorHeader.end());
+  ASSERT_NE(anchor, stream.end());
+  for (size_t field : {10u, 18u}) anchor[static_cast<long>(field)] = 0x09, anchor[static_cast<long>(field) + 1] = 0x9D;  // 40201
+  const std::vector<Byte> defColWidth = {0x55, 0x00, 0x02, 0x00};
+  const auto width = std::search(stream.begin(), stream.end(), defColWidth.begin(), defColWidth.end());
+  ASSERT_NE(width, stream.end());
+  width[4] = width[5] = 0xFF;
+  TMemoryStream damaged;
+  const std::string compound = RewriteStream(saved, u"Workbook", stream);
+  damaged.WriteBuffer(compound.data(), static_cast<Integer>(compound.size()));
+  damaged.SetPosition(0);
+  auto wide = std::make_unique<TXLSFile>(nullptr);
+  wide->Connect();
+  wide->LoadFromStream(&damaged);
+  wide->InsertAndCopyRows(1, 2, 1, 1, false);
+  wide->InsertAndCopyCols(1, 2, 1, 1, false);
+  wide->DeleteRows(1, 1);
+  wide->SetColumnWidth(3, 20000);
+  auto back = Reloaded(*wide);
+  EXPECT_EQ(back->GetPicturesCount(-1), 1);
+}

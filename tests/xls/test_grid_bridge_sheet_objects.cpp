@@ -722,3 +722,41 @@ TEST_F(GridBridgeSheetObjects, ALibreOfficeSheetComesInWithItsObjectsAndGoesBack
 }
 
 }  // namespace
+
+// Pictures are bounded before they are decoded: a picture of more than 16 million pixels (by its
+// anchor or by the size its stored image declares) is not made, and a workbook whose pictures
+// need more than 64 million pixels in all is refused with the engine's message rather than
+// taking minutes and gigabytes. A small one beside them still shows.
+TEST_F(GridBridgeSheetObjects, PicturesAreBoundedBeforeTheyAreDecoded) {
+  const ByteArray jpeg = JpegOf(8, 8, clGreen);
+  // A JPEG whose frame header claims 20000 x 20000 pixels.
+  ByteArray huge = jpeg;
+  for (size_t p = 2; p + 9 < huge.size(); p += 2 + (huge[p + 2] << 8 | huge[p + 3]))
+    if (huge[p + 1] == 0xC0) {
+      huge[p + 5] = huge[p + 7] = 0x4E;
+      huge[p + 6] = huge[p + 8] = 0x20;
+      break;
+    }
+  const auto import = [&](const std::vector<std::pair<ByteArray, TImageProperties>>& Pictures, TRivErodovOzar* Grid) {
+    TXLSFile book(nullptr);
+    book.Connect();
+    book.NewFile(1);
+    for (const auto& [bytes, box] : Pictures) book.AddImage(bytes, TXlsImgTypes::xli_Jpeg, box, TWbkAnchorType::at_MoveAndResize);
+    const std::string path = Dir.File("pictures.xls");
+    DeleteFile(path);
+    book.Save(true, path, nullptr, nullptr, nullptr);
+    return MessageOf([&] { MakeBridge(Grid)->XLSImport(path); });
+  };
+  // 150 columns by 1000 rows: far more than 16 million pixels; a declared 400 million; a small one.
+  auto g = MakeGrid(2, 2);
+  EXPECT_EQ(import({{jpeg, Box(2, 0, 2, 0, 152, 1002)}, {huge, Box(2, 0, 1010, 0, 4, 1012)},
+                    {jpeg, Box(6, 0, 1010, 0, 8, 1012)}}, g.get()), "(no error)");
+  EXPECT_EQ(g->GetPicture(1, 1), nullptr);
+  EXPECT_EQ(g->GetPicture(1, 1009), nullptr);
+  EXPECT_NE(g->GetPicture(5, 1009), nullptr);
+  // Ten pictures of 40 columns by 300 rows, each within the bound, too many together.
+  std::vector<std::pair<ByteArray, TImageProperties>> ten;
+  for (int i = 0; i < 10; ++i) ten.push_back({jpeg, Box(2 + 4 * i, 0, 2, 0, 42 + 4 * i, 302)});
+  auto g2 = MakeGrid(2, 2);
+  EXPECT_EQ(import(ten, g2.get()), "Too many picture pixels in this workbook (67 million out of a maximum of 64 million)");
+}

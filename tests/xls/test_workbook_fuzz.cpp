@@ -95,7 +95,8 @@ void ExpectCountedAsWritten(TWorkbook& wb, const std::string& saved) {
     const Word id = GetWord(stream, p);
     const size_t size = GetWord(stream, p + 2);
     if (id == BiffId::BOF) bofs.insert(p);
-    if (id == 0x0085) offsets.push_back(GetCardinal(stream, p + 4));
+    // The sheets the globals list (a BOUNDSHEET moved into a sheet is carried there unread).
+    if (id == 0x0085 && bofs.size() == 1) offsets.push_back(GetCardinal(stream, p + 4));
     p += 4 + size;
   }
   EXPECT_EQ(static_cast<Int64>(p), total);
@@ -222,3 +223,65 @@ void FuzzDrawingRecords(unsigned Seed) {
 TEST(WorkbookFuzz, DrawingRecordsSeed1848) { FuzzDrawingRecords(1848); }
 TEST(WorkbookFuzz, DrawingRecordsSeed1849) { FuzzDrawingRecords(1849); }
 TEST(WorkbookFuzz, DrawingRecordsSeed1850) { FuzzDrawingRecords(1850); }
+
+namespace {
+
+// Damage at the level of records rather than bytes, which reaches the loaders' rare paths: a
+// record dropped, repeated or moved, two records swapped, and the row or column of a cell, a
+// formula or a formula's companion set to another value (past the sheet's last column too).
+void DamageRecords(std::vector<TPlainRecord>& records, std::mt19937& rng) {
+  const int changes = 1 + static_cast<int>(rng() % 4);
+  for (int k = 0; k < changes && records.size() > 2; ++k) {
+    const size_t i = 1 + rng() % (records.size() - 1);
+    const size_t j = 1 + rng() % (records.size() - 1);
+    switch (rng() % 5) {
+      case 0: records.erase(records.begin() + static_cast<long>(i)); break;
+      case 1: records.insert(records.begin() + static_cast<long>(j), records[i]); break;
+      case 2: std::swap(records[i], records[j]); break;
+      case 3: {
+        const TPlainRecord moved = records[i];
+        records.erase(records.begin() + static_cast<long>(i));
+        records.insert(records.begin() + static_cast<long>(std::min(j, records.size())), moved);
+        break;
+      }
+      default: {
+        // The first cell-like record from i on: its row (bytes 0-1) or column (bytes 2-3).
+        static const std::set<Word> cells = {0x0006, 0x0201, 0x0203, 0x0204, 0x0205, 0x027E, 0x00FD, 0x00BD,
+                                             0x00BE, 0x04BC, 0x0221, 0x0236, 0x001C, 0x0208};
+        for (size_t n = i; n < records.size(); ++n) {
+          TPlainRecord& r = records[n];
+          if (!cells.count(r.Id) || r.Data.size() < 4) continue;
+          const Word values[] = {0, 1, 255, 256, 300, 0x3FFF, 0xFFFF, static_cast<Word>(rng())};
+          const Word v = values[rng() % std::size(values)];
+          const size_t at = rng() % 2 ? 2 : 0;
+          r.Data[at] = static_cast<Byte>(v);
+          r.Data[at + 1] = static_cast<Byte>(v >> 8);
+          break;
+        }
+      }
+    }
+  }
+}
+
+// 200 damaged copies of a fixture; each loads or is refused with the engine's own error.
+void FuzzWorkbookRecords(const char* Name, unsigned Seed) {
+  std::mt19937 rng(Seed);
+  int refused = 0, worked = 0;
+  const std::string original = Fixture(Name);
+  const std::vector<TPlainRecord> records = PlainRecords(StreamOf(original, u"Workbook"));
+  for (int i = 0; i < 200; ++i) {
+    std::vector<TPlainRecord> copy = records;
+    DamageRecords(copy, rng);
+    std::vector<Byte> stream = JoinRecords(copy);
+    if (stream.size() < 4096) stream.resize(4096, 0);
+    (Exercise(RewriteStream(original, u"Workbook", stream)) == Outcome::Worked ? worked : refused)++;
+  }
+  EXPECT_GT(worked, 0) << Name;
+}
+
+}  // namespace
+
+TEST(WorkbookFuzz, RecordDamageFormulas) { FuzzWorkbookRecords("formulas.xls", 5101); }
+TEST(WorkbookFuzz, RecordDamageWorkbookFeatures) { FuzzWorkbookRecords("workbook_features.xls", 5102); }
+TEST(WorkbookFuzz, RecordDamageSheetObjects) { FuzzWorkbookRecords("sheet_objects.xls", 5103); }
+TEST(WorkbookFuzz, RecordDamageCells) { FuzzWorkbookRecords("cells.xls", 5104); }

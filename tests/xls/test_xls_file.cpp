@@ -2,7 +2,13 @@
 // them so that independent readers (LibreOffice, python3-xlrd, python3-olefile) read the same.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "XlsTestHelpers.h"
 #include "classlib/SysUtils.h"
@@ -322,6 +328,29 @@ TEST(XlsFile, FilesThatAreNoWorkbooksFailWithTheEngineMessage) {
   TXLSFile fromStream(nullptr);
   fromStream.Connect();
   EXPECT_EQ(MessageOf([&] { fromStream.LoadFromStream(&stream); }), "Error reading Excel records. File invalid");
+}
+
+// A file that is not a workbook is refused by its first bytes; the rest is not read. A pipe
+// whose writer stays open after those bytes shows it: reading on would wait for the writer.
+TEST(XlsFile, AFileThatIsNoWorkbookIsRefusedByItsFirstBytes) {
+  TempDir dir;
+  const std::string path = dir.File("pipe.xls");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::atomic<bool> refused{false}, closedFirst{false};
+  std::thread writer([&] {
+    const int fd = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(write(fd, "Species,Site 1\n", 15), 15);
+    for (int i = 0; i < 500 && !refused; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    closedFirst = !refused;
+    close(fd);
+  });
+  TXLSFile file(nullptr);
+  file.Connect();
+  EXPECT_EQ(MessageOf([&] { file.OpenFile(path); }), "The file \"" + path + "\" is invalid");
+  refused = true;
+  writer.join();
+  EXPECT_FALSE(closedFirst) << "the whole file was read before it was refused";
 }
 
 // Damaged copies of a real workbook either load or fail with an engine message, and what
