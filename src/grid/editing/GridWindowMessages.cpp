@@ -267,7 +267,7 @@ void TRivErodovOzar::HandleSizeMessage(TMessage& Message) {
   const bool stretched = SizeColumnsToGrid();
   TBaseGrid::WndProc(Message);
   if (stretched) {
-    if (ScrollBarAlways == saNone && OnGridResize) OnGridResize(this);
+    if (ScrollBarAlways() == saNone && OnGridResize) OnGridResize(this);
     return;
   }
   if (FDisableSize) return;

@@ -84,7 +84,7 @@ bool TRivErodovOzar::SizeColumnsToGrid() {
     for (int c = first; c <= last && c < FOrigColSizes->Count(); ++c)
       SetColWidths(c, static_cast<int>(std::lround(FOrigColSizes->Items(c) * factor)));
   }
-  if (!cs.Stretch() || (ScrollBarAlways != saNone && ScrollBarAlways != saVert) || ColCount() == 0) return false;
+  if (!cs.Stretch() || (ScrollBarAlways() != saNone && ScrollBarAlways() != saVert) || ColCount() == 0) return false;
   const int column = cs.StretchColumn == -1 ? ColCount() - 1 : cs.StretchColumn;
   int others = 0;
   for (int c = 0; c < ColCount(); ++c)
