@@ -228,6 +228,11 @@ void ParseStream(TStream& Stream, TReadStream& Parsed) {
   Parsed.FullGrid = head.FullGrid;
   Parsed.Widths = NumberList(head.ColWidths);
   Parsed.Heights = NumberList(head.RowHeights);
+  // The writer lists the size of every column and row it counts: counts beyond the lists are
+  // refused before anything is made for them.
+  if (static_cast<int64_t>(Parsed.Widths.size()) < head.ColCount ||
+      static_cast<int64_t>(Parsed.Heights.size()) < head.RowCount)
+    throw ERivGridError("Cell stream counts more columns or rows than it has sizes for");
   const int64_t cells = static_cast<int64_t>(head.ColCount) * head.RowCount;
   while (reader.Remaining() >= 2) {
     if (static_cast<int64_t>(Parsed.Cells.size()) >= cells) throw EReadError("Invalid stream format");

@@ -9,6 +9,7 @@
 #include "classlib/Canvas.h"
 #include "classlib/Streams.h"
 #include "classlib/StringList.h"
+#include "grid/exchange/GridStreamCarriers.h"
 #include "grid/model/RivErodovOzar.h"
 #include "ExchangeFixture.h"
 
@@ -151,6 +152,35 @@ TEST(BinaryStream, DamagedStreamsFailCleanlyAndLeaveTheGrid) {
       damaged[i] = static_cast<char>(damaged[i] ^ mask);
       tryLoad(damaged);
     }
+}
+
+// Counts the stream has no sizes or cells for: refused before the grid grows, whether the
+// stream is a full grid, a rectangle or a paste.
+TEST(BinaryStream, CountsBeyondTheStreamsOwnSizesAreRefused) {
+  struct TCase {
+    int Cols, Rows;
+    String Widths, Heights;
+  };
+  const std::vector<TCase> cases = {{0, 65536, "", ""}, {17, 65536, "", ""}, {65536, 0, "", ""}, {1, 3, "64", "24,24"}};
+  for (const TCase& k : cases) {
+    for (const bool full : {true, false}) {
+      TGridPropIO head(nullptr);
+      head.ColCount = k.Cols;
+      head.RowCount = k.Rows;
+      head.ColWidths = k.Widths;
+      head.RowHeights = k.Heights;
+      head.FullGrid = full;
+      TMemoryStream stream;
+      GridStream::WriteRecord(stream, head.ToRecord());
+      auto grid = MakeGrid(3, 4);
+      grid->SetCells(1, 1, "kept");
+      stream.SetPosition(0);
+      EXPECT_THROW(grid->LoadFromBinStream(&stream), ERivGridError) << k.Cols << "x" << k.Rows << full;
+      EXPECT_EQ(grid->ColCount(), 3);
+      EXPECT_EQ(grid->RowCount(), 4);
+      EXPECT_EQ(grid->Cells(1, 1), "kept");
+    }
+  }
 }
 
 }  // namespace
