@@ -18,7 +18,7 @@
 #include "app/ZorvanProgram.h"
 #include "classlib/Dialogs.h"
 #include "classlib/Forms.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 namespace {
 

@@ -27,12 +27,37 @@ void ApplyStandardCellSizes(TRivErodovOzar* Grid) {
   for (int r = 0; r < Grid->RowCount(); ++r) Grid->SetRowHeights(r, 22);
 }
 
+// Writes the grid as the workbook Name; true when the file now holds it, false when the user
+// keeps the file that is there. Failures are raised. The bridge asks before it replaces a file
+// but returns from a No as quietly as from a save, so its question is asked here instead and
+// the bridge replaces the file only after a Yes.
+bool ExportWorkbook(TRivGridExcelIO* Bridge, const String& Name) {
+  TROZIOOptions* options = Bridge->Options();
+  const TOverwriteMode mode = options->ExportOverwrite;
+  if (mode != omWarn || !FileExists(Name)) {
+    Bridge->XLSExport(Name);
+    return true;
+  }
+  if (MessageDlg(Format(options->ExportOverwriteMessage, {Name}), mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
+    return false;
+  options->ExportOverwrite = omAlways;
+  try {
+    Bridge->XLSExport(Name);
+  } catch (...) {
+    options->ExportOverwrite = mode;
+    throw;
+  }
+  options->ExportOverwrite = mode;
+  return true;
+}
+
 }  // namespace
 
 void TZorvan::WireExcelCommands() {
-  // The main window's saves open the workbook until the switch is first used; the switch's
-  // check mark starts clear all the same.
+  // The main window's saves open the workbook in the spreadsheet program from the start, and
+  // the switch's check mark says so. Result exports open it only once the switch is used.
   RivGridExcelIO1 = NewFormBridge(this, MainGrid, true);
+  E1->SetChecked(RivGridExcelIO1->Options()->ExportShowInExcel);
 
   Excelxls1->OnClick = [this](TObject* s) { eXcelxls1Click(s); };
   Excelxls2->OnClick = [this](TObject* s) { Excelxls2Click(s); };
@@ -80,20 +105,26 @@ void TZorvan::Excelxls2Click(TObject*) {
     Excelstatus->Close();
     return;
   }
-  FileName = SaveDialog1->FileName;
+  const String chosen = SaveDialog1->FileName;
+  bool written = false;
   try {
-    Excelstatus->ShowStatus("Exporting to Excel file: " + ExtractFileName(FileName));
-    RivGridExcelIO1->XLSExport(FileName);
+    Excelstatus->ShowStatus("Exporting to Excel file: " + ExtractFileName(chosen));
+    written = ExportWorkbook(RivGridExcelIO1, chosen);
   } catch (const std::exception&) {
     ShowMessage("Error saving file.");
   }
   Excelstatus->Close();
-  // The matrix's file is now the workbook: the caption says so, as after a text save.
+  // The workbook becomes the matrix's file, and the caption says so, only once it holds the
+  // matrix: after a failure or a kept file both stay as they were.
+  if (!written) return;
+  FileName = chosen;
   SetCaption(kCaptionPrefix + FileName);
 }
 
 void TZorvan::E1Click(TObject*) {
-  E1->SetChecked(!E1->Checked());
-  RivGridExcelIO1->Options()->ExportShowInExcel = E1->Checked();
-  ExportExcel->RivGridExcelIO1->Options()->ExportShowInExcel = E1->Checked();
+  // One state for both bridges, taken from the main window's, which the check mark shows.
+  const bool on = !RivGridExcelIO1->Options()->ExportShowInExcel;
+  RivGridExcelIO1->Options()->ExportShowInExcel = on;
+  ExportExcel->RivGridExcelIO1->Options()->ExportShowInExcel = on;
+  E1->SetChecked(on);
 }

@@ -133,19 +133,29 @@ bool IsWorkbookFile(const String& Name) {
 
 }  // namespace
 
+// The matrix's file is the one it was last written to: a save that fails (its message is the
+// writer's) leaves FileName and the caption as they were, so neither names a file that does
+// not hold the matrix. A cancelled name changes nothing but the caption's form.
 void TZorvan::Spacedelimitedtxt1Click(TObject*) {
   // A matrix without a file of its own, or whose file is a workbook, asks for a name; any
   // other is written back to its file.
-  if (ExtractFileName(FileName) == kUntitled || IsWorkbookFile(FileName)) {
-    if (AskSaveName(SaveDialog1, FileName)) SaveGridToFile(MainGrid, FileName);
-  } else {
-    SaveGridToFile(MainGrid, FileName);
+  String name = FileName;
+  const bool asks = ExtractFileName(FileName) == kUntitled || IsWorkbookFile(FileName);
+  if (asks && !AskSaveName(SaveDialog1, name)) {
+    SetCaption(kCaptionPrefix + FileName);
+    return;
   }
+  if (!SaveGridToFile(MainGrid, name)) return;
+  FileName = name;
   SetCaption(kCaptionPrefix + FileName);
 }
 
 void TZorvan::Commadelimitedtxt2Click(TObject*) {
-  if (AskSaveName(SaveDialog1, FileName)) SaveGridToFileComma(MainGrid, FileName);
+  String name;
+  if (AskSaveName(SaveDialog1, name)) {
+    if (!SaveGridToFileComma(MainGrid, name)) return;
+    FileName = name;
+  }
   SetCaption(kCaptionPrefix + FileName);
 }
 

@@ -107,9 +107,10 @@ class TZorvan : public TForm {
 
   // --- Result writers and simulation files (ZorvanWriters.cpp) ---
   // Every row and column of the grid, titles included; cells joined by one space (comma),
-  // CR LF after every row. Failures show "Error writing file." and go no further.
-  void SaveGridToFile(TStringGrid* Grid, const String& F_Name);
-  void SaveGridToFileComma(TStringGrid* Grid, const String& F_Name);
+  // CR LF after every row. Failures show "Error writing file." and go no further; the result
+  // tells whether the file was written, for a caller that names the grid after its file.
+  bool SaveGridToFile(TStringGrid* Grid, const String& F_Name);
+  bool SaveGridToFileComma(TStringGrid* Grid, const String& F_Name);
   void SaveSimulation(Integer Sim, Integer Subset, TStringGrid* Grid);
   void SaveSimulation_2(Integer Sim, Integer Subset, const Matrix& F_Mat);
   void SaveSimulation_4(Integer Sim, Integer Subset, const Matrix& F_Mat);

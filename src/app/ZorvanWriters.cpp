@@ -30,15 +30,17 @@ String SimFileName(Integer Sim, Integer Subset) {
 
 // Builds the text and writes it as F_Name; any failure shows "Error writing file." and the
 // old file stays as it was. A value that is not a number is no failure of the file: it ends
-// the run that wanted it written (FiniteStatistic).
-void WriteOrReport(const String& F_Name, const std::function<String()>& Build,
+// the run that wanted it written (FiniteStatistic). True when the file was written.
+bool WriteOrReport(const String& F_Name, const std::function<String()>& Build,
                    TWriteDurability Durability = TWriteDurability::Durable) {
   try {
     WriteFileAtomically(F_Name, Build(), Durability);
+    return true;
   } catch (const EMathError&) {
     throw;
   } catch (const std::exception&) {
     ShowMessage("Error writing file.");
+    return false;
   }
 }
 
@@ -83,8 +85,8 @@ String GridText(TStringGrid* Grid, char Separator) {
   return text;
 }
 
-void WriteGrid(TStringGrid* Grid, const String& F_Name, char Separator) {
-  WriteOrReport(F_Name, [&] { return GridText(Grid, Separator); });
+bool WriteGrid(TStringGrid* Grid, const String& F_Name, char Separator) {
+  return WriteOrReport(F_Name, [&] { return GridText(Grid, Separator); });
 }
 
 // Element i of a caller's array; an array shorter than the count it came with is a range error.
@@ -152,9 +154,9 @@ void WriteMatrixFile(TStringGrid* Grid, Integer Sim, Integer Subset, const std::
 
 }  // namespace
 
-void TZorvan::SaveGridToFile(TStringGrid* Grid, const String& F_Name) { WriteGrid(Grid, F_Name, ' '); }
+bool TZorvan::SaveGridToFile(TStringGrid* Grid, const String& F_Name) { return WriteGrid(Grid, F_Name, ' '); }
 
-void TZorvan::SaveGridToFileComma(TStringGrid* Grid, const String& F_Name) { WriteGrid(Grid, F_Name, ','); }
+bool TZorvan::SaveGridToFileComma(TStringGrid* Grid, const String& F_Name) { return WriteGrid(Grid, F_Name, ','); }
 
 void TZorvan::SaveSimulation(Integer Sim, Integer Subset, TStringGrid* Grid) {
   SaveGridToFile(Grid, SimFileName(Sim, Subset));

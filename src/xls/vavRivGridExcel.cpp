@@ -6,7 +6,7 @@
 
 #include "classlib/Colors.h"
 #include "classlib/SysUtils.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 #include "xls/vavXlsMessages.h"
 
 void TROZIOOptions::Assign(TPersistent* Source) {

@@ -16,7 +16,7 @@
 #include "app/ExcelExport.h"
 #include "app/progressexcel.h"
 #include "classlib/SysUtils.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 namespace {
 
@@ -407,12 +407,18 @@ TEST_F(ExcelCommands, EveryResultsWindowWritesItsTableAsAWorkbook) {
   for (const auto& n : names) EXPECT_EQ(csv.at(n), AsCsv(tables[n])) << n;
 }
 
-TEST_F(ExcelCommands, AfterTheSwitchResultExportsOpenInTheSpreadsheetProgram) {
-  Zorvan->E1->Click();
+// The switch starts on and its first use turns it off; switched on again, result exports open
+// in the spreadsheet program as the matrix's workbooks do.
+TEST_F(ExcelCommands, WithTheSwitchOnAgainResultExportsOpenInTheSpreadsheetProgram) {
   TStringGrid* grid = CoOccurrence->ResponseGrid;
   grid->SetColCount(2);
   grid->SetRowCount(2);
   grid->SetCells(1, 1, "1");
+  Zorvan->E1->Click();
+  ChooseFile(Dir / "kept.xls");
+  CoOccurrence->PairwiseExcel1->Click();
+  EXPECT_TRUE(Application->Hooks.ShellRequests.empty());
+  Zorvan->E1->Click();
   ChooseFile(Dir / "opened.xls");
   CoOccurrence->PairwiseExcel1->Click();
   ASSERT_EQ(Application->Hooks.ShellRequests.size(), 1u);

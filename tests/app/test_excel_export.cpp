@@ -70,14 +70,16 @@ TEST_F(ExcelExport, CancellingTheNameEndsQuietly) {
 
 // ---- The main window's workbook commands ----
 
+// The check mark shows the main window's bridge from the start (on); result exports open the
+// workbook only once the switch is used, and from then on both follow the mark.
 TEST_F(ExcelExport, TheOpenOnSaveSwitchTurnsBothBridgesTogether) {
-  EXPECT_FALSE(Zorvan->E1->Checked());
+  EXPECT_TRUE(Zorvan->E1->Checked());
   EXPECT_TRUE(Zorvan->RivGridExcelIO1->Options()->ExportShowInExcel);
   EXPECT_FALSE(ExportExcel->RivGridExcelIO1->Options()->ExportShowInExcel);
   EXPECT_EQ(Zorvan->RivGridExcelIO1->RivErodovOzar(), Zorvan->MainGrid);
   EXPECT_EQ(Zorvan->RivGridExcelIO1->Options()->ExportOverwrite, omWarn);
   EXPECT_FALSE(Zorvan->RivGridExcelIO1->UseUnicode);
-  for (bool expected : {true, false, true}) {
+  for (bool expected : {false, true, false}) {
     Zorvan->E1->Click();
     EXPECT_EQ(Zorvan->E1->Checked(), expected);
     EXPECT_EQ(Zorvan->RivGridExcelIO1->Options()->ExportShowInExcel, expected);
@@ -134,6 +136,7 @@ TEST_F(ExcelExport, AFailedWorkbookOpenChangesNothing) {
 }
 
 TEST_F(ExcelExport, AFailedWorkbookSaveIsReportedUnderTheStatusWindow) {
+  const String caption = Zorvan->Caption(), name = Zorvan->FileName;
   const String path =
       (std::filesystem::temp_directory_path() / "zorvan-excel-save" / "matrix.xls").string();
   TSaveDialog* seen = nullptr;
@@ -157,12 +160,11 @@ TEST_F(ExcelExport, AFailedWorkbookSaveIsReportedUnderTheStatusWindow) {
   EXPECT_EQ(status, "Exporting to Excel file: matrix.xls");
   EXPECT_FALSE(Excelstatus->Visible());
   EXPECT_FALSE(FileExists(path));
-  // The name is taken all the same, as by the text saves, and the caption shows it.
-  EXPECT_EQ(Zorvan->FileName, path);
-  EXPECT_EQ(Zorvan->Caption(), "Zorvan Professional " + path);
+  // The matrix keeps the file it has; the caption names no file that was not written.
+  EXPECT_EQ(Zorvan->FileName, name);
+  EXPECT_EQ(Zorvan->Caption(), caption);
 
   // Cancelling the name ends quietly.
-  const String caption = Zorvan->Caption();
   Application->Hooks.Messages.clear();
   Application->Hooks.FileDialog = [](TCommonDialog*) { return false; };
   Zorvan->Excelxls2->Click();

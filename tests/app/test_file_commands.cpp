@@ -481,11 +481,12 @@ TEST_F(FileCommands, SaveWithCommaAlwaysAsks) {
   EXPECT_EQ(Zorvan->FileName, Path("c.txt"));
   EXPECT_EQ(Zorvan->Caption(), "Zorvan Professional " + Path("c.txt"));
 
-  // A file that cannot be written: the writers' message, the name still taken.
+  // A file that cannot be written: the writers' message; the matrix keeps the file it has.
   AnswerFileDialogs({Path("no/such/folder.txt")});
   Choose(Zorvan->Commadelimitedtxt2);
   EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{"Error writing file."}));
-  EXPECT_EQ(Zorvan->Caption(), "Zorvan Professional " + Path("no/such/folder.txt"));
+  EXPECT_EQ(Zorvan->FileName, Path("c.txt"));
+  EXPECT_EQ(Zorvan->Caption(), "Zorvan Professional " + Path("c.txt"));
 }
 
 // ---------------------------------------------------------------------------------------------

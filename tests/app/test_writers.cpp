@@ -84,9 +84,9 @@ TEST_F(Writers, GridWritersWriteEveryCellAsItIs) {
   };
   for (const Case& c : cases) {
     TStringGrid* g = PlainGrid(c.rows);
-    Zorvan->SaveGridToFile(g, "grid.txt");
+    EXPECT_TRUE(Zorvan->SaveGridToFile(g, "grid.txt"));
     EXPECT_EQ(ReadFileBytes("grid.txt"), c.spaced);
-    Zorvan->SaveGridToFileComma(g, "grid.txt");
+    EXPECT_TRUE(Zorvan->SaveGridToFileComma(g, "grid.txt"));
     EXPECT_EQ(ReadFileBytes("grid.txt"), c.comma);
   }
   EXPECT_TRUE(Messages().empty());
@@ -227,8 +227,8 @@ TEST_F(Writers, WritingIntoAMissingFolderReportsOrRaisesAsEachWriterDoes) {
   SetExampleTitles();
   TStringGrid* g = PlainGrid({{"x"}});
   WriteFileAtomically("kept.txt", "old");
-  Zorvan->SaveGridToFile(g, "missing/kept.txt");
-  Zorvan->SaveGridToFileComma(g, "missing/kept.txt");
+  EXPECT_FALSE(Zorvan->SaveGridToFile(g, "missing/kept.txt"));
+  EXPECT_FALSE(Zorvan->SaveGridToFileComma(g, "missing/kept.txt"));
   EXPECT_EQ(Messages(), (std::vector<String>{"Error writing file.", "Error writing file."}));
   EXPECT_EQ(ReadFileBytes("kept.txt"), "old");
 

@@ -484,6 +484,33 @@ void ChooseMenu(TMenuItem* Item) {
   Settle();
 }
 
+bool MenuItemShownChecked(TMenuItem* Item) {
+  std::vector<TMenuItem*> path;
+  for (TMenuItem* i = Item; i != nullptr && i->Parent() != nullptr; i = i->Parent()) path.insert(path.begin(), i);
+  TMenu* menu = Item->GetParentMenu();
+  auto* form = menu != nullptr ? dynamic_cast<TCustomForm*>(menu->Owner()) : nullptr;
+  QWidget* view = form != nullptr ? VisibleView(form) : nullptr;
+  auto* bar = view != nullptr ? view->findChild<QMenuBar*>() : nullptr;
+  if (bar == nullptr || path.empty()) {
+    ADD_FAILURE() << "the item's form shows no menu bar";
+    return false;
+  }
+  QList<QAction*> actions = bar->actions();
+  QAction* action = nullptr;
+  for (size_t level = 0; level < path.size(); ++level) {
+    QString caption = Plain(QString::fromStdString(path[level]->Caption()));
+    action = nullptr;
+    for (QAction* a : actions)
+      if (Plain(a->text()) == caption) action = a;
+    if (action == nullptr || (level + 1 < path.size() && action->menu() == nullptr)) {
+      ADD_FAILURE() << "no menu item \"" << path[level]->Caption() << "\" in the menu bar";
+      return false;
+    }
+    if (level + 1 < path.size()) actions = action->menu()->actions();
+  }
+  return action->isCheckable() && action->isChecked();
+}
+
 void WhenModal(TCustomForm* Form, std::function<void()> Action) {
   String name = Form->Name();
   Poll(

@@ -80,6 +80,9 @@ TRect ShownClientArea(TCustomForm* Form);
 
 // Clicks the item's menu in the form's menu bar, then the item (through sub-menus).
 void ChooseMenu(TMenuItem* Item);
+// Whether the form's menu bar shows the item with its check mark (fails the test when the item
+// is not there).
+bool MenuItemShownChecked(TMenuItem* Item);
 
 // Runs Action from inside Form's modal loop once the form is up, modal and active. The test
 // fails when the form does not come up within a few seconds.

@@ -14,7 +14,7 @@
 #include "xls/vavUBiffMD5.h"
 #include "xls/vavUEscherOtherRecords.h"
 #include "xls/vavUWbkRowComments.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 using namespace xlstest;
 

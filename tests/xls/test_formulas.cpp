@@ -10,7 +10,7 @@
 #include "classlib/SysUtils.h"
 #include "xls/vavUBiffEncodeFormula.h"
 #include "xls/vavUBiffFormulaParser.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 using namespace xlstest;
 

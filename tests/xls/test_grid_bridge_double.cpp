@@ -10,7 +10,7 @@
 
 #include "classlib/SysUtils.h"
 #include "xls/vavRivGridExcel.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 namespace {
 

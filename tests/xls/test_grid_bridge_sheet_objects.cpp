@@ -14,7 +14,7 @@
 #include "grid/print/PrintSettings.h"
 #include "xls/vavRivGridExcel.h"
 #include "xls/vavUEscherRecords.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "WorkbookTestHelpers.h"
 #include "classlib/SysUtils.h"
 #include "xls/vavUBiffHyperLink.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 using namespace xlstest;
 

@@ -4,7 +4,7 @@
 
 #include "WorkbookTestHelpers.h"
 #include "xls/vavUBiffPageBreaks.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 using namespace xlstest;
 

@@ -9,7 +9,7 @@
 #include "classlib/SysUtils.h"
 #include "support/LibreOffice.h"
 #include "xls/vavUBiffCondFmt.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 using namespace xlstest;
 

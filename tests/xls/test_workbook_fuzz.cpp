@@ -12,7 +12,7 @@
 #include <typeinfo>
 
 #include "WorkbookTestHelpers.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 using namespace xlstest;
 

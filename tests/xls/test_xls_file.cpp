@@ -8,7 +8,7 @@
 #include "classlib/SysUtils.h"
 #include "xls/resources/XlsTemplate.h"
 #include "xls/vavUWbkNumberFormat.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 using namespace xlstest;
 

@@ -4,7 +4,7 @@
 
 #include "XlsTestHelpers.h"
 #include "classlib/SysUtils.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 using namespace xlstest;
 

@@ -6,7 +6,7 @@
 #include "classlib/Clipbrd.h"
 #include "classlib/SysUtils.h"
 #include "xls/resources/XlsTemplate.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 using namespace xlstest;
 

@@ -5,7 +5,7 @@
 #include "classlib/Resources.h"
 #include "classlib/SysUtils.h"
 #include "xls/resources/XlsTemplate.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 namespace {
 

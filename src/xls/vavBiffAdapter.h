@@ -4,12 +4,12 @@
 // rows, columns) count from 1 and address the active sheet; the model counts from 0.
 //
 // The operations are split by concern:
-//   vavUXlsFileOpenSave.cpp  life cycle, opening, new files from the template, saving
-//   vavUXlsFileCells.cpp     cell values, formulas, formats, fonts and palette
-//   vavUXlsFileTypedText.cpp the typed text conversion of SetCellString
-//   vavUXlsFileSheets.cpp    sheets, row and column sizes, outline, merged cells
-//   vavUXlsFileComments.cpp  cell comments
-//   vavUXlsFileOther.cpp     pictures, names, hyperlinks, page setup, view, options
+//   vavBiffAdapter.cpp          life cycle, opening, new files from the template, saving
+//   vavBiffAdapterCells.cpp     cell values, formulas, formats, fonts and palette
+//   vavBiffAdapterTypedText.cpp the typed text conversion of SetCellString
+//   vavBiffAdapterSheets.cpp    sheets, row and column sizes, outline, merged cells
+//   vavBiffAdapterComments.cpp  cell comments
+//   vavBiffAdapterOther.cpp     pictures, names, hyperlinks, page setup, view, options
 #pragma once
 
 #include <map>
@@ -19,17 +19,9 @@
 #include "xls/vavUExcelAdapter.h"
 #include "xls/vavUExcelRecords.h"
 #include "xls/vavUWbkRowComments.h"
+#include "xls/vavXlsBaseTemplateStore.h"
 
 class TBiffAdapter;
-
-// Supplies file bytes by name instead of the disk (no concrete store is part of the engine).
-class TXlsBaseTemplateStore : public TComponent {
- public:
-  explicit TXlsBaseTemplateStore(TComponent* AOwner) : TComponent(AOwner) {}
-  virtual void StoredFileBytes(const String& FileName, ByteArray& Bytes) = 0;
-  virtual bool IsUpToDate() = 0;
-  virtual void Refresh() = 0;
-};
 
 // The file formats a save may write; only snXLS writes anything, the text formats are hooks.
 enum class TExcelSaveFormatNative { snXLS, snCSVComma, snCSVSemiColon, snTabDelimited };
@@ -51,7 +43,7 @@ class TXLSFile : public TExcelFile {
   bool AllowOverwritingFiles = false;
   bool IsFileModified = false;
 
-  // ---- Life cycle (vavUXlsFileOpenSave.cpp) ----
+  // ---- Life cycle (vavBiffAdapter.cpp) ----
   void Connect() override;
   void Disconnect() override;
   void OpenFile(const String& FileName) override;
@@ -64,7 +56,7 @@ class TXLSFile : public TExcelFile {
   bool GetInvalidateFormulas() override { return IsFileModified; }
   void SetInvalidateFormulas(bool Value) override { IsFileModified = Value; }
 
-  // ---- Cells (vavUXlsFileCells.cpp) ----
+  // ---- Cells (vavBiffAdapterCells.cpp) ----
   Variant GetCellValue(Integer Row, Integer Col) override;
   void SetCellValue(Integer Row, Integer Col, const Variant& Value) override;
   TXlsCellValue GetCellValueX(Integer Row, Integer Col) override;
@@ -99,7 +91,7 @@ class TXLSFile : public TExcelFile {
   void PasteBlockData() override {}
   bool CanOptimizeRead() override { return true; }
 
-  // ---- Formats, fonts and palette (vavUXlsFileCells.cpp) ----
+  // ---- Formats, fonts and palette (vavBiffAdapterCells.cpp) ----
   Integer GetCellFormat(Integer Row, Integer Col) override;
   void SetCellFormat(Integer Row, Integer Col, Integer Value) override;
   Integer GetColumnFormat(Integer Col) override;
@@ -118,7 +110,7 @@ class TXLSFile : public TExcelFile {
   Integer AddFormat(const TWbkFormat& Fmt) override;
   Integer AddFont(const TWbkFont& Fmt) override;
 
-  // ---- Sheets (vavUXlsFileSheets.cpp) ----
+  // ---- Sheets (vavBiffAdapterSheets.cpp) ----
   Integer GetActiveSheet() override { return FActiveSheet; }
   void SetActiveSheet(Integer Value) override { FActiveSheet = Value; }
   WideString GetActiveSheetName() override;
@@ -134,7 +126,7 @@ class TXLSFile : public TExcelFile {
   void DeleteSheet(Integer aSheetCount) override;
   void ClearSheet() override;
 
-  // ---- Rows and columns (vavUXlsFileSheets.cpp) ----
+  // ---- Rows and columns (vavBiffAdapterSheets.cpp) ----
   Integer GetColumnWidth(Integer Col) override;
   Integer GetColumnWidthHiddenIsZero(Integer Col) override;
   Integer GetRowHeight(Integer Row) override;
@@ -169,7 +161,7 @@ class TXLSFile : public TExcelFile {
   void AutofitCol(Integer Col1, Integer Col2, bool IgnoreStrings, Extended Adjustment) override;
   void AutofitRowsOnWorkbook(bool AutofitNotAutofittingRows, bool KeepSizesAutomatic, Extended Adjustment) override;
 
-  // ---- Pictures and comments (vavUXlsFileOther.cpp) ----
+  // ---- Pictures and comments (vavBiffAdapterOther.cpp) ----
   void BeginSheet() override;
   void EndSheet(Integer) override {}
   Integer GetPicturesCount(Integer Row) override;
@@ -192,7 +184,7 @@ class TXLSFile : public TExcelFile {
   void SetCellComment(Integer Row, Integer Col, const WideString& Value, const TImageProperties& Properties) override;
   void ParseComments() override {}
 
-  // ---- Defined names and hyperlinks (vavUXlsFileOther.cpp) ----
+  // ---- Defined names and hyperlinks (vavBiffAdapterOther.cpp) ----
   Integer GetRangeCount() override;
   WideString GetRangeName(Integer Index) override;
   Integer GetRangeR1(Integer Index) override;
@@ -213,7 +205,7 @@ class TXLSFile : public TExcelFile {
   void AddHyperLink(const TXlsCellRange& CellRange, const THyperLink& value) override;
   void DeleteHyperLink(Integer HyperLinkIndex) override;
 
-  // ---- Page breaks and the automatic filter (vavUXlsFileOther.cpp) ----
+  // ---- Page breaks and the automatic filter (vavBiffAdapterOther.cpp) ----
   void InsertHPageBreak(Integer Row) override;
   void InsertVPageBreak(Integer Col) override;
   void DeleteHPageBreak(Integer Row) override;
@@ -226,7 +218,7 @@ class TXLSFile : public TExcelFile {
   bool HasAutoFilter(Integer row, Integer col) override;
   TXlsCellRange GetAutoFilterRange() override;
 
-  // ---- Page setup and view (vavUXlsFileOther.cpp) ----
+  // ---- Page setup and view (vavBiffAdapterOther.cpp) ----
   WideString GetPageFooter() override;
   WideString GetPageHeader() override;
   void SetPageFooter(const WideString& Value) override;
@@ -276,7 +268,7 @@ class TXLSFile : public TExcelFile {
   void SetOutlineSummaryRowsBelowDetail(bool Value) override;
   void SetOutlineAutomaticStyles(bool Value) override;
 
-  // ---- Workbook options and the clipboard (vavUXlsFileOther.cpp) ----
+  // ---- Workbook options and the clipboard (vavBiffAdapterOther.cpp) ----
   bool GetIsXltTemplate() override;
   void SetIsXltTemplate(bool Value) override;
   bool GetOptions1904Dates() override;

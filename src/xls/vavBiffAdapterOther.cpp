@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "classlib/Clipbrd.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 // ---------------------------------------------------------------------------------------------
 // Pictures of the active worksheet

@@ -7,7 +7,7 @@
 
 #include "classlib/SysUtils.h"
 #include "xls/vavUBiffFormatRecords.h"
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // levels and merged cells.
 #include <algorithm>
 
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 // ---------------------------------------------------------------------------------------------
 // Sheets

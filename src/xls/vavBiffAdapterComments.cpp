@@ -3,7 +3,7 @@
 // whatever drawings it already has.
 #include <algorithm>
 
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 namespace {
 

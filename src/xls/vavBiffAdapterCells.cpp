@@ -1,5 +1,5 @@
 // TXLSFile: cell values and formulas, cell, row and column formats, fonts and the palette.
-#include "xls/vavUXlsFile.h"
+#include "xls/vavBiffAdapter.h"
 
 // ---------------------------------------------------------------------------------------------
 // The active sheet
