@@ -183,4 +183,41 @@ TEST(BinaryStream, CountsBeyondTheStreamsOwnSizesAreRefused) {
   }
 }
 
+// A merge read from a stream stays inside the grid: spans beyond it (a damaged stream, or a
+// block cut by the copied rectangle landing near the grid's edge) leave the cell unmerged.
+TEST(BinaryStream, MergesReachingOutsideTheGridAreNotTaken) {
+  auto source = MakeGrid(4, 4);
+  source->MergeCells(1, 1, 2, 2);
+  TMemoryStream base;
+  source->SaveRectToBinStream(Rect(1, 1, 1, 1), &base);
+  for (const TPoint at : {TPoint{1, 1}, TPoint{3, 3}}) {
+    auto grid = MakeGrid(4, 4);
+    base.SetPosition(0);
+    grid->LoadAtPointFromBinStream(at, &base);
+    EXPECT_EQ(grid->CellSpan(at.X, at.Y), at.X == 1 ? Point(1, 1) : Point(0, 0)) << at.X;
+  }
+
+  TGridPropIO head(nullptr);
+  head.ColCount = head.RowCount = 1;
+  head.ColWidths = "64";
+  head.RowHeights = "22";
+  TGridCellIO cell(nullptr);
+  cell.HasProp = true;
+  GridStream::TRecord props{"TGridCellPropIO", {}};
+  props.Add("CellProperties.IsBaseCell", true);
+  props.Add("CellProperties.CellSpanX", int32_t{0});
+  props.Add("CellProperties.CellSpanY", int32_t{67108864});
+  props.Add("CellProperties.VAlignment", int32_t{1});
+  props.Add("HasGraphic", false);
+  TMemoryStream stream;
+  GridStream::WriteRecord(stream, head.ToRecord());
+  GridStream::WriteRecord(stream, cell.ToRecord());
+  GridStream::WriteRecord(stream, props);
+  stream.SetPosition(0);
+  auto grid = MakeGrid(4, 4);
+  grid->LoadAtPointFromBinStream(TPoint{1, 1}, &stream);
+  EXPECT_EQ(grid->CellSpan(1, 1), Point(0, 0));
+  EXPECT_FALSE(grid->IsMergedCell(1, 1));
+}
+
 }  // namespace
