@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -51,6 +52,15 @@ inline void Reset(TRivErodovOzar& Grid, uint8_t Flags) {
 inline std::shared_ptr<TRivErodovOzar> MakeGrid(uint8_t Flags, int Which = 0) {
 #ifdef ZORVAN_FUZZING
   static TRivErodovOzar* grids[2] = {New<TRivErodovOzar>(nullptr), New<TRivErodovOzar>(nullptr)};
+  // Emptied before the leak check at exit: a grid packs its texts' pointers at offsets the
+  // check does not look at, so texts still held would be taken for leaks.
+  static const bool emptiedAtExit = [] {
+    std::atexit([] {
+      for (TRivErodovOzar* g : grids) g->Clear();
+    });
+    return true;
+  }();
+  (void)emptiedAtExit;
   std::shared_ptr<TRivErodovOzar> grid(grids[Which & 1], [](TRivErodovOzar*) {});
 #else
   (void)Which;

@@ -15,7 +15,7 @@ namespace {
 
 int Clamp(int Value, int Low, int High) { return std::max(Low, std::min(Value, High)); }
 
-int Extent(int Value) { return Clamp(Value, 0, MaxGridExtent); }
+int ClampExtent(int Value) { return Clamp(Value, 0, MaxGridExtent); }
 
 }  // namespace
 
@@ -89,7 +89,7 @@ void TCustomGrid::SetFixedRows(int Value) {
 }
 
 void TCustomGrid::SetDefaultColWidth(int Value) {
-  FDefaultColWidth = Value = Extent(Value);
+  FDefaultColWidth = Value = ClampExtent(Value);
   std::fill(FColWidths.begin(), FColWidths.end(), Value);
   UpdateScrollRange();
   ColWidthsChanged();
@@ -97,7 +97,7 @@ void TCustomGrid::SetDefaultColWidth(int Value) {
 }
 
 void TCustomGrid::SetDefaultRowHeight(int Value) {
-  FDefaultRowHeight = Value = Extent(Value);
+  FDefaultRowHeight = Value = ClampExtent(Value);
   std::fill(FRowHeights.begin(), FRowHeights.end(), Value);
   UpdateScrollRange();
   RowHeightsChanged();
@@ -111,7 +111,7 @@ int TCustomGrid::ColWidths(int Index) const {
 
 void TCustomGrid::SetColWidths(int Index, int Value) {
   if (Index < 0 || Index >= FColCount) return;
-  Value = Extent(Value);
+  Value = ClampExtent(Value);
   if (FColWidths[static_cast<size_t>(Index)] == Value) return;
   FColWidths[static_cast<size_t>(Index)] = Value;
   UpdateScrollRange();
@@ -122,10 +122,10 @@ void TCustomGrid::SetColWidths(int Index, int Value) {
 void TCustomGrid::ChangeScale(int M, int D) {
   if (M == D || D == 0) return;
   TCustomControl::ChangeScale(M, D);
-  FDefaultColWidth = Extent(MulDiv(FDefaultColWidth, M, D));
-  FDefaultRowHeight = Extent(MulDiv(FDefaultRowHeight, M, D));
-  for (int& w : FColWidths) w = Extent(MulDiv(w, M, D));
-  for (int& h : FRowHeights) h = Extent(MulDiv(h, M, D));
+  FDefaultColWidth = ClampExtent(MulDiv(FDefaultColWidth, M, D));
+  FDefaultRowHeight = ClampExtent(MulDiv(FDefaultRowHeight, M, D));
+  for (int& w : FColWidths) w = ClampExtent(MulDiv(w, M, D));
+  for (int& h : FRowHeights) h = ClampExtent(MulDiv(h, M, D));
   UpdateScrollRange();
   ColWidthsChanged();
   RowHeightsChanged();
@@ -139,7 +139,7 @@ int TCustomGrid::RowHeights(int Index) const {
 
 void TCustomGrid::SetRowHeights(int Index, int Value) {
   if (Index < 0 || Index >= FRowCount) return;
-  Value = Extent(Value);
+  Value = ClampExtent(Value);
   if (FRowHeights[static_cast<size_t>(Index)] == Value) return;
   FRowHeights[static_cast<size_t>(Index)] = Value;
   UpdateScrollRange();
@@ -148,7 +148,7 @@ void TCustomGrid::SetRowHeights(int Index, int Value) {
 }
 
 void TCustomGrid::SetGridLineWidth(int Value) {
-  FGridLineWidth = Extent(Value);
+  FGridLineWidth = ClampExtent(Value);
   UpdateScrollRange();
   Invalidate();
 }
@@ -604,7 +604,7 @@ void TCustomGrid::InsertGridRows(int ARow, int Count, const std::vector<int>* He
   if (FEditorMode) HideEdit(true);
   std::vector<int> sizes(static_cast<size_t>(Count), FDefaultRowHeight);
   if (Heights != nullptr)
-    for (size_t i = 0; i < sizes.size() && i < Heights->size(); ++i) sizes[i] = Extent((*Heights)[i]);
+    for (size_t i = 0; i < sizes.size() && i < Heights->size(); ++i) sizes[i] = ClampExtent((*Heights)[i]);
   FRowHeights.insert(FRowHeights.begin() + ARow, sizes.begin(), sizes.end());
   FRowCount += Count;
   GridRowsInserted(ARow, Count);
@@ -631,7 +631,7 @@ void TCustomGrid::DeleteGridRows(int ARow, int Count) {
 }
 
 void TCustomGrid::SetAllRowHeights(const std::vector<int>& Heights) {
-  for (size_t i = 0; i < Heights.size() && i < FRowHeights.size(); ++i) FRowHeights[i] = Extent(Heights[i]);
+  for (size_t i = 0; i < Heights.size() && i < FRowHeights.size(); ++i) FRowHeights[i] = ClampExtent(Heights[i]);
   UpdateScrollRange();
   RowHeightsChanged();
   Invalidate();
