@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test test-sanitized bench clean
+.PHONY: deps configure build run test test-sanitized bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -50,5 +50,17 @@ bench: build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b; done
 
+# `make fuzz` builds the fuzz targets of fuzz/ (one file each; fuzz/FuzzTarget.h says how to add
+# one) with clang, libFuzzer, AddressSanitizer and UBSan in $(BUILD_DIR)-fuzz, and runs each for
+# FUZZ_SECONDS; FUZZ_TARGETS picks some by name (say FUZZ_TARGETS="xls_formula xls_drawing").
+# An input that makes a target fail is copied to tests/data, where `make test` runs it again.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	$(call configure_tree,$(BUILD_DIR)-fuzz,-DCMAKE_BUILD_TYPE=Debug -DZORVAN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14)
+	@cmake --build $(BUILD_DIR)-fuzz -j $(JOBS) --target fuzz_targets
+	@bash scripts/run-fuzz.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan
+	@rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-fuzz

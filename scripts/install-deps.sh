@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, exactly what the project needs and the machine lacks.
 # Does nothing when everything is already there.
+# With the argument "fuzz" it installs what `make fuzz` needs instead (clang and libFuzzer),
+# which the build, the tests and the program do not.
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +17,9 @@ PACKAGES=(
   libreoffice-calc-nogui libreoffice-writer-nogui xdotool
   unixodbc-dev odbc-mdbtools libsqliteodbc
 )
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES=(clang-14 libclang-rt-14-dev)
+fi
 
 # One query for all of them: a second `make test` should not wait on the package database.
 installed=" $(dpkg-query -W -f='${db:Status-Abbrev}|${Package}\n' "${PACKAGES[@]}" 2>/dev/null |

@@ -1,5 +1,6 @@
 #include "classlib/Controls.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
@@ -727,6 +728,28 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::PaintTo(TCanvas* ACanvas) { PaintOn(FCanvas, ACanvas, [this] { Paint(); }); }
+
+TControl* FindDragTarget(TPoint Pos, bool AllowDisabled) {
+  TControl* found = nullptr;
+  for (QWidget* w = QApplication::widgetAt(QPoint(Pos.X, Pos.Y)); w != nullptr && found == nullptr;
+       w = w->parentWidget())
+    found = Views::ControlOf(w);
+  if (auto* window = dynamic_cast<TWinControl*>(found)) {
+    // A windowless child without a view of its own is found in its parent's client area; the
+    // last placed lies on top.
+    const TPoint p = window->ScreenToClient(Pos);
+    for (int i = window->ControlCount() - 1; i >= 0; --i) {
+      TControl* c = window->Controls(i);
+      if (c->View() != nullptr || dynamic_cast<TWinControl*>(c) != nullptr || !c->Visible()) continue;
+      if (p.X >= c->Left() && p.X < c->Left() + c->Width() && p.Y >= c->Top() && p.Y < c->Top() + c->Height()) {
+        found = c;
+        break;
+      }
+    }
+  }
+  while (found != nullptr && !AllowDisabled && !found->Enabled()) found = found->Parent();
+  return found;
+}
 
 bool IsAccel(Word VK, const String& Str) {
   for (size_t i = 0; i + 1 < Str.size(); ++i) {

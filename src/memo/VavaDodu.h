@@ -168,6 +168,10 @@ class TVavaDodu : public TComponent {
   void Paint(const TRect& Area);
   // The display changed its size (or was attached): ranges, widths and lines follow.
   void DisplayResized();
+  // Lays the text out for a printed page: lines are measured on Canvas and wrapped to Width
+  // (the page's printable width) until EndPrinting lays it out for the screen again.
+  void BeginPrinting(TMemoDisplay* Canvas, int Width);
+  void EndPrinting();
 
   // ---- Members the support units read and write ----
   TParagraphStore Store;
@@ -179,6 +183,10 @@ class TVavaDodu : public TComponent {
   std::bitset<256> Delimiters;
 
   TMemoDisplay* Display = nullptr;
+  // While printing, formatting measures on the printer's canvas and wraps to its width.
+  bool Printing = false;
+  TMemoDisplay* PrinterCanvas = nullptr;
+  int PrinterWidth = 0;
   bool WordWrap = false;
   TAlignment Alignment = taLeftJustify;
   bool Justify = false;

@@ -4,20 +4,13 @@
 
 #include "classlib/Canvas.h"
 #include "classlib/Caret.h"
+#include "classlib/Printers.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "memo/DoduSupportNavigator.h"
+#include "memo/MemoCanvasDisplay.h"
 
 namespace {
-
-TFontStyles FontStylesOf(Byte Style) {
-  TFontStyles styles;
-  if (Style & 0x01) styles += fsBold;
-  if (Style & 0x02) styles += fsItalic;
-  if (Style & 0x04) styles += fsUnderline;
-  if (Style & 0x08) styles += fsStrikeOut;
-  return styles;
-}
 
 String Utf8Of(const char16_t* Text, int Count) { return WideToUtf8(WideString(Text, static_cast<size_t>(Count))); }
 
@@ -38,7 +31,7 @@ class TVavaDoduControl::TDisplay : public TMemoDisplay {
   explicit TDisplay(TVavaDoduControl* Control) : c(Control) {}
 
   void SelectFont(Byte Style) override {
-    TFontStyles styles = FontStylesOf(Style);
+    TFontStyles styles = MemoFontStyles(Style);
     c->FMeasure->Font()->SetStyle(styles);
     if (c->Canvas() != nullptr) c->Canvas()->Font()->SetStyle(styles);
   }
@@ -118,6 +111,18 @@ TVavaDoduControl::~TVavaDoduControl() {
   if (Focused()) ::DestroyCaret();
   FMemo->Display = nullptr;
   FMemo.reset();
+}
+
+void TVavaDoduControl::BeginPrinting(TPrinter* APrinter) {
+  FPrintDisplay = std::make_unique<TCanvasMemoDisplay>(APrinter->Canvas(), Font(), APrinter->PageWidth(),
+                                                       APrinter->PageHeight());
+  FMemo->BeginPrinting(FPrintDisplay.get(), APrinter->PageWidth());
+}
+
+void TVavaDoduControl::EndPrinting() {
+  FMemo->EndPrinting();
+  FPrintDisplay.reset();
+  Invalidate();
 }
 
 TRect TVavaDoduControl::ClientRect() const { return FBars.ClientArea(Width(), Height()); }

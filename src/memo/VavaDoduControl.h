@@ -15,6 +15,8 @@
 #include "memo/VavaDodu.h"
 
 class TCanvas;
+class TPrinter;
+class TCanvasMemoDisplay;
 
 class TVavaDoduControl : public TCustomControl {
  public:
@@ -29,6 +31,12 @@ class TVavaDoduControl : public TCustomControl {
   void UpdateView() override;
 
   const TWindowScrollBars& ScrollBars() const { return FBars; }
+
+  // Lays the text out for the printer's page while it prints (between its BeginDoc and
+  // EndDoc): measured on its canvas in the memo's font, wrapped to its page width.
+  // EndPrinting lays it out for the screen again.
+  void BeginPrinting(TPrinter* APrinter);
+  void EndPrinting();
 
  protected:
   void Paint() override;
@@ -50,6 +58,7 @@ class TVavaDoduControl : public TCustomControl {
 
   std::unique_ptr<TCanvas> FMeasure;  // measures text outside painting
   std::unique_ptr<TDisplay> FDisplay;
+  std::unique_ptr<TCanvasMemoDisplay> FPrintDisplay;
   std::unique_ptr<TVavaDodu> FMemo;
   TWindowScrollBars FBars;
   String FPartialChar;  // the first bytes of a character typed as UTF-8

@@ -305,7 +305,7 @@ int TVavaDodu::WrapWidth(const ParInfo& Par) const {
   else if (RightEdge < 0)
     w = -RightEdge;
   else
-    w = TextWidth - LeftMargin - RightMargin;
+    w = (Printing ? PrinterWidth : TextWidth) - LeftMargin - RightMargin;
   return std::max(w, 1);
 }
 
@@ -399,7 +399,10 @@ void TVavaDodu::FormatPars(int From, int To, bool Timed, bool Force) {
   if (!Force) From = std::max(From, Store.FormatFrom);
   From = std::max(From, 0);
   if (To < From) return;
-  TMemoDisplay* canvas = Display;
+  // Printed lines are measured on the printer's canvas and wrapped to its width.
+  TMemoDisplay* canvas = Printing ? PrinterCanvas : Display;
+  const int width = Printing ? PrinterWidth : TextWidth;
+  TMemoDisplay* clock = canvas != nullptr ? canvas : Display;
   const bool wasFormatting = Formatting;
   Formatting = true;
 
@@ -420,7 +423,7 @@ void TVavaDodu::FormatPars(int From, int To, bool Timed, bool Force) {
     par.StartLine = running;
     if (Force || !par.ParState.Contains(ddpFormatted)) {
       int first = 0, last = 0, delta = 0, lineCount = 0;
-      FormatParagraph(canvas, p == From, TextWidth, par, p, first, last, true, delta, lineCount);
+      FormatParagraph(canvas, p == From, width, par, p, first, last, true, delta, lineCount);
       totalDelta += delta;
       if (!par.ParState.Contains(ddpHidden)) visibleDelta += delta;
       formatted = true;
@@ -428,8 +431,8 @@ void TVavaDodu::FormatPars(int From, int To, bool Timed, bool Force) {
     }
     running += VisibleLinesOf(par);
     if (Store.FormatFrom == p) Store.FormatFrom = p + 1;
-    if (Timed && Display != nullptr && Display->TickCount() - LastProgress >= ProgressInterval) {
-      LastProgress = Display->TickCount();
+    if (Timed && clock != nullptr && clock->TickCount() - LastProgress >= ProgressInterval) {
+      LastProgress = clock->TickCount();
       if (OnProgress) OnProgress(this);
     }
   }
@@ -443,7 +446,7 @@ void TVavaDodu::FormatPars(int From, int To, bool Timed, bool Force) {
     Store.TotalLines += totalDelta;
     Store.VisibleLines += visibleDelta;
     Store.ShiftStartLines(To + 1, visibleDelta);
-    if (Display != nullptr && UpdateCount == 0) {
+    if (Display != nullptr && UpdateCount == 0 && !Printing) {
       // The top line stays in place, the offset inside it too.
       if (LineHeight > 0) {
         int inside = (VOffset - TopMargin) % LineHeight;
@@ -556,7 +559,13 @@ void TVavaDodu::ReformatAll() {
   WidestLinePlace = -1;
   if (ComponentState().Contains(csLoading)) return;
   if (Display != nullptr) UpdateHScrollRange();
-  if (UpdateCount == 0 && Display != nullptr) {
+  if (UpdateCount == 0 && Printing) {
+    // A page is laid out whole before it is printed.
+    Store.ClearFormatted();
+    FormatPars(0, Store.Count() - 1, true, true);
+    Store.FormatFrom = Store.Count();
+    Store.FormatTo = -1;
+  } else if (UpdateCount == 0 && Display != nullptr) {
     Store.ClearFormatted();
     if (ComponentState().Contains(csDesigning) || BackgroundFormatting == 0) {
       FormatPars(0, Store.Count() - 1, ComponentState().Contains(csDesigning), true);
@@ -567,5 +576,24 @@ void TVavaDodu::ReformatAll() {
     }
   } else {
     Store.ClearFormatted();
+  }
+}
+
+void TVavaDodu::BeginPrinting(TMemoDisplay* Canvas, int Width) {
+  PrinterCanvas = Canvas;
+  PrinterWidth = Width;
+  Printing = true;
+  ReformatAll();
+}
+
+void TVavaDodu::EndPrinting() {
+  if (!Printing) return;
+  Printing = false;
+  PrinterCanvas = nullptr;
+  ReformatAll();
+  if (Display != nullptr && UpdateCount == 0) {
+    UpdateVScrollRange();
+    UpdateCaret(false);
+    Display->Invalidate();
   }
 }

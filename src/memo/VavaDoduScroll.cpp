@@ -154,6 +154,10 @@ bool TVavaDodu::UpdateVScrollRange() {
     if (UpdateCount == 0) {
       if (!WordWrap && Alignment == taLeftJustify) {
         UpdateHScrollRange();
+      } else if (Printing) {
+        // The page keeps the printer's width: a window resized meanwhile must not rewrap the
+        // printout. The screen's lines are made again when printing ends.
+        Store.ClearFormatted();
       } else {
         ReformatAll();
         Display->Invalidate();

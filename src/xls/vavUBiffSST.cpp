@@ -45,7 +45,9 @@ size_t WholeStringSize(const TBaseRecord& Record, Integer Ofs) {
 // ---------------------------------------------------------------------------------------------
 // TSST
 
-TSST::TSST() { MemSST.Buffer.reserve(BufferStep); }
+// The buffer takes its first step of room with the first entry: a workbook without strings
+// (and each copy of the globals a load makes) costs nothing.
+TSST::TSST() = default;
 
 void TSST::Reserve(Cardinal Size) {
   // Grown before placing, so an entry never runs past the buffer: the room grows in whole

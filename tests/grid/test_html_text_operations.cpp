@@ -15,6 +15,24 @@ TEST(HTMLTextOperations, EntitiesRoundTrip) {
   EXPECT_EQ(HTMLEncodeSpaces("a b"), "a&nbsp;b");
 }
 
+// Decoding undoes encoding whatever entity-like text the value holds, also through the value
+// of an in-cell control: one entity decoded never forms another.
+TEST(HTMLTextOperations, EncodeThenDecodeGivesTheTextBack) {
+  const char* texts[] = {
+      "say &quot;hi&quot;", "&amp;quot;", "&lt;b&gt;", "&amp;amp;lt;", "a &eacute; \xC3\xA9", "&&quot;;",
+      "&Eacute;&amp;", "<b>\"&\"</b>", "&euro\xE2\x82\xAC;", "&", "&quot", "",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(HTMLDecodeEntities(HTMLEncodeText(text)), text);
+    String cell = "<CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"\">";
+    ASSERT_TRUE(SetHTMLControlValue(cell, "e", text));
+    EXPECT_EQ(ParseHTMLControlTag(cell).Value, text);
+  }
+  EXPECT_EQ(HTMLDecodeEntities("&amp;quot;"), "&quot;");
+  EXPECT_EQ(HTMLDecodeEntities("&amp;eacute;&lt;"), "&eacute;<");
+}
+
 TEST(HTMLTextOperations, PlainAndVisibleText) {
   EXPECT_EQ(HTMLToPlainText("a<br>b<B>c</B>"), "a\r\nbc");
   EXPECT_EQ(HTMLToPlainText("x<y"), "x<y");

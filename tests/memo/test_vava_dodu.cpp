@@ -3,7 +3,14 @@
 // the caret and its notifications, and the memo's own editing and caret moves.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "MemoFixture.h"
+#include "classlib/Canvas.h"
+#include "classlib/Printers.h"
+#include "memo/VavaDoduControl.h"
 
 namespace {
 
@@ -122,6 +129,92 @@ TEST(VavaDoduFormat, WithoutACanvasEveryParagraphIsOneLine) {
   headless.M().DisplayResized();
   EXPECT_TRUE(headless.Par(1).ParState.Contains(ddpFormatted));
   EXPECT_EQ(headless.M().WidestLine, 24);
+}
+
+// Printing lays the text out on the printer's canvas at its page width, whether the memo is
+// shown or not; a window resized meanwhile leaves the page as it is, and the screen's layout
+// comes back when printing ends. Twenty 4-letter words: a line of k words is 40k - 8 pixels.
+TEST(VavaDoduFormat, APrinterPageWrapsAtItsWidth) {
+  std::u16string text;
+  for (int i = 0; i < 20; ++i) text += (i > 0 ? u" w" : u"w") + U(std::to_string(100 + i));
+  const struct {
+    bool shown;
+    int pageWidth;
+    int wordsPerLine;
+  } cases[] = {{true, 200, 5}, {true, 124, 3}, {false, 200, 5}, {false, 1000, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.pageWidth << (c.shown ? " shown" : " not shown"));
+    TMemoOnFake f(text, c.shown, [](TVavaDodu& M) { M.WordWrap = true; });
+    TFakeDisplay printer;
+    f.M().BeginPrinting(&printer, c.pageWidth);
+    const int W = c.pageWidth - f.M().LeftMargin - f.M().RightMargin;
+    ASSERT_EQ(f.Lines(0), (20 + c.wordsPerLine - 1) / c.wordsPerLine);
+    EXPECT_EQ(f.M().Store.TotalLines, f.Lines(0));
+    for (int i = 0; i < f.Lines(0); ++i) {
+      const LineInfo line = f.Line(0, i);
+      EXPECT_EQ(line.Start, i * c.wordsPerLine * 5);
+      EXPECT_LE(line.LineWidth, W);
+      if (i + 1 < f.Lines(0)) {
+        EXPECT_EQ(line.LineWidth, 40 * c.wordsPerLine - 8);
+        EXPECT_GT(line.LineWidth + 40, W) << "the next word would not fit";
+      }
+    }
+    if (c.shown) {
+      f.Display.Width = 300;
+      f.M().DisplayResized();
+      EXPECT_EQ(f.Lines(0), (20 + c.wordsPerLine - 1) / c.wordsPerLine);
+      EXPECT_EQ(f.Line(0, 0).LineWidth, 40 * c.wordsPerLine - 8);
+    }
+    f.M().EndPrinting();
+    EXPECT_FALSE(f.M().Printing);
+    if (c.shown)
+      EXPECT_EQ(f.Lines(0), 3) << "ten words fit the screen's 396 pixels, seven its 296";
+    else
+      EXPECT_FALSE(f.Par(0).ParState.Contains(ddpFormatted)) << "laid out again once shown";
+  }
+}
+
+// A memo control laid out for the class library's printer wraps at the printer's page width in
+// its own font, measured on the printer's canvas.
+TEST(VavaDoduFormat, AMemoControlWrapsAtThePrinterPage) {
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("memo_print_" + std::to_string(getpid()) + ".pdf")).string();
+  TPrinter* printer = Printer();
+  printer->FileName = file;
+  printer->PrinterName.clear();
+  std::unique_ptr<TVavaDoduControl> control(New<TVavaDoduControl>(nullptr));
+  control->SetBounds(0, 0, 160, 120);
+  TVavaDodu& memo = *control->Memo();
+  memo.WordWrap = true;
+  String text;
+  for (int i = 0; i < 80; ++i) text += (i > 0 ? " word" : "word") + std::to_string(i);
+  control->SetText(text);
+  const int screenLines = GetLineCount(memo.Store.ParInfoAt(0));
+  printer->BeginDoc();
+  control->BeginPrinting(printer);
+  const int W = printer->PageWidth() - memo.LeftMargin - memo.RightMargin;
+  TCanvas* canvas = printer->Canvas();
+  canvas->Font()->Assign(control->Font());
+  TLinesList lines(&memo.Store.ParInfoAt(0));
+  const WideString par = memo.ParText(0);
+  EXPECT_GT(lines.Count(), 1);
+  EXPECT_LT(lines.Count(), screenLines);
+  for (int i = 0; i < lines.Count(); ++i) {
+    const LineInfo line = lines.Get(i);
+    const String shown = WideToUtf8(par.substr(static_cast<size_t>(line.Start), static_cast<size_t>(line.Stop - line.Start)));
+    EXPECT_LE(canvas->TextWidth(TrimRight(shown)), W) << shown;
+    if (i + 1 < lines.Count()) {
+      const LineInfo next = lines.Get(i + 1);
+      const size_t wordEnd = par.find(u' ', static_cast<size_t>(next.Start));
+      const String withNext = shown + WideToUtf8(par.substr(static_cast<size_t>(next.Start), wordEnd - static_cast<size_t>(next.Start)));
+      EXPECT_GT(canvas->TextWidth(withNext), W) << "the next word would not fit: " << withNext;
+    }
+  }
+  control->EndPrinting();
+  printer->Abort();
+  printer->FileName.clear();
+  EXPECT_EQ(GetLineCount(memo.Store.ParInfoAt(0)), screenLines);
+  std::filesystem::remove(file);
 }
 
 // ---- Scrolling ----

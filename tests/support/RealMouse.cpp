@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -60,6 +61,15 @@ void MiddleClickAt(TControl* Control, int X, int Y) { ClickWith(Control, X, Y, Q
 void MoveMouse(TControl* Control, int X, int Y) {
   QPoint p;
   if (QWindow* win = TopPoint(Control, X, Y, p)) QTest::mouseMove(win, p);
+  Settle();
+}
+
+void PointAt(TControl* Control, int X, int Y) {
+  QPoint p;
+  if (QWindow* win = TopPoint(Control, X, Y, p)) {
+    QTest::mouseMove(win, p);
+    QCursor::setPos(win->mapToGlobal(p));
+  }
   Settle();
 }
 

@@ -11,6 +11,8 @@ void ClickAt(TControl* Control, int X, int Y, TShiftState Shift);
 void RightClickAt(TControl* Control, int X, int Y);
 void MiddleClickAt(TControl* Control, int X, int Y);
 void MoveMouse(TControl* Control, int X, int Y);
+// MoveMouse that also puts the pointer itself there: the position GetCursorPos answers.
+void PointAt(TControl* Control, int X, int Y);
 // Presses the left button at (FromX, FromY), moves in a few steps to (ToX, ToY), lets go.
 void Drag(TControl* Control, int FromX, int FromY, int ToX, int ToY);
 // Whether the control's view shows a cursor picture of the program's own (not a standard one).

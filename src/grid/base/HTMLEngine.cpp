@@ -73,45 +73,18 @@ namespace htmlengine {
 
 namespace {
 
-struct TEntity {
-  const char* Entity;
-  const char* Char;  // UTF-8
-};
 // The named entities of tag values and runs; runs also take &nbsp;, &lt; and &gt;.
-constexpr TEntity kEntities[] = {{"&amp;", "&"},           {"&quot;", "\""},         {"&sect;", "\xC2\xA7"},
-                                 {"&permil;", "\xE2\x80\xB0"}, {"&reg;", "\xC2\xAE"},  {"&copy;", "\xC2\xA9"},
-                                 {"&para;", "\xC2\xB6"},     {"&trade;", "\xE2\x84\xA2"}, {"&euro;", "\xE2\x82\xAC"},
-                                 {"&nbsp;", " "},            {"&lt;", "<"},            {"&gt;", ">"}};
+constexpr THTMLEntity kEntities[] = {{"&amp;", "&"},           {"&quot;", "\""},         {"&sect;", "\xC2\xA7"},
+                                     {"&permil;", "\xE2\x80\xB0"}, {"&reg;", "\xC2\xAE"},  {"&copy;", "\xC2\xA9"},
+                                     {"&para;", "\xC2\xB6"},     {"&trade;", "\xE2\x84\xA2"}, {"&euro;", "\xE2\x82\xAC"},
+                                     {"&nbsp;", " "},            {"&lt;", "<"},            {"&gt;", ">"}};
 constexpr size_t kValueEntities = 9;
-
-bool StartsWithNoCase(const String& S, size_t At, const char* Word) {
-  for (size_t i = 0; Word[i]; ++i) {
-    if (At + i >= S.size()) return false;
-    if (std::tolower(static_cast<unsigned char>(S[At + i])) != Word[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
 // One left-to-right pass that replaces each occurrence once: "&amp;lt;" shows "&lt;".
 String DecodeEntities(const String& S, bool Run) {
-  if (S.find('&') == String::npos) return S;
-  const size_t count = Run ? std::size(kEntities) : kValueEntities;
-  String result;
-  result.reserve(S.size());
-  for (size_t i = 0; i < S.size();) {
-    size_t k = 0;
-    if (S[i] == '&')
-      while (k < count && !StartsWithNoCase(S, i, kEntities[k].Entity)) ++k;
-    if (S[i] == '&' && k < count) {
-      result += kEntities[k].Char;
-      i += std::char_traits<char>::length(kEntities[k].Entity);
-    } else {
-      result += S[i++];
-    }
-  }
-  return result;
+  return DecodeEntityTable(S, kEntities, Run ? std::size(kEntities) : kValueEntities, true);
 }
 
 }  // namespace htmlengine

@@ -16,6 +16,7 @@
 #include "classlib/Types.h"
 
 class TBitmap;
+class TCustomImageList;
 
 // Text measuring of the engine: the width and height one run takes. The default measures
 // with the canvas's current font; tests put a fixed-pitch measurer in its place.
@@ -35,6 +36,20 @@ class THTMLImageList {
   virtual void Draw(TCanvas* Canvas, int X, int Y, int Index) = 0;
   // The image as a bitmap, for stretching onto a printer.
   virtual void GetBitmap(int Index, TBitmap* Bitmap) = 0;
+};
+
+// An image list of the class library as the engine asks for one; no images without a list.
+class TImageListHTMLImages : public THTMLImageList {
+ public:
+  explicit TImageListHTMLImages(TCustomImageList* Images) : FImages(Images) {}
+  int Count() override;
+  int Width() override;
+  int Height() override;
+  void Draw(TCanvas* Canvas, int X, int Y, int Index) override;
+  void GetBitmap(int Index, TBitmap* Bitmap) override;
+
+ private:
+  TCustomImageList* FImages;
 };
 
 // What the engine uses of one picture of the picture container or the picture cache.

@@ -1,6 +1,8 @@
 #include "grid/base/HTMLTextOperations.h"
 
 #include <cctype>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -64,11 +66,54 @@ String HTMLEncodeText(const String& S) {
 
 String HTMLEncodeSpaces(const String& S) { return ReplaceAll(S, " ", "&nbsp;"); }
 
-String HTMLDecodeEntities(const String& S) {
-  String result = ReplaceAll(ReplaceAll(S, "&lt;", "<"), "&gt;", ">");
-  result = ReplaceAll(ReplaceAll(result, "&amp;", "&"), "&quot;", "\"");
-  for (const TCharEntity& e : kCharEntities) result = ReplaceAll(result, e.Entity, e.Char);
+namespace {
+
+bool EntityAt(const String& S, size_t At, const char* Entity, bool IgnoreCase) {
+  for (size_t i = 0; Entity[i] != 0; ++i) {
+    if (At + i >= S.size()) return false;
+    const char c = S[At + i];
+    if (IgnoreCase ? std::tolower(static_cast<unsigned char>(c)) != std::tolower(static_cast<unsigned char>(Entity[i]))
+                   : c != Entity[i])
+      return false;
+  }
+  return true;
+}
+
+// The entities HTMLDecodeEntities knows: the four of the markup, then the character table.
+const std::vector<THTMLEntity>& DecodedEntities() {
+  static const std::vector<THTMLEntity> table = [] {
+    std::vector<THTMLEntity> t{{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}, {"&quot;", "\""}};
+    for (const TCharEntity& e : kCharEntities) t.push_back({e.Entity, e.Char});
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+String DecodeEntityTable(const String& S, const THTMLEntity* Table, size_t Count, bool IgnoreCase) {
+  if (S.find('&') == String::npos) return S;
+  String result;
+  result.reserve(S.size());
+  for (size_t i = 0; i < S.size();) {
+    size_t k = Count;
+    if (S[i] == '&') {
+      k = 0;
+      while (k < Count && !EntityAt(S, i, Table[k].Entity, IgnoreCase)) ++k;
+    }
+    if (k < Count) {
+      result += Table[k].Char;
+      i += std::char_traits<char>::length(Table[k].Entity);
+    } else {
+      result += S[i++];
+    }
+  }
   return result;
+}
+
+String HTMLDecodeEntities(const String& S) {
+  const std::vector<THTMLEntity>& table = DecodedEntities();
+  return DecodeEntityTable(S, table.data(), table.size(), false);
 }
 
 String HTMLToPlainText(const String& S) {

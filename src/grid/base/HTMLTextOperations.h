@@ -9,7 +9,18 @@
 
 String HTMLEncodeText(const String& S);
 String HTMLEncodeSpaces(const String& S);
+// Entities decoded in one pass: "&amp;quot;" gives "&quot;", so decoding undoes encoding.
 String HTMLDecodeEntities(const String& S);
+
+// One named entity and the character (UTF-8) it stands for.
+struct THTMLEntity {
+  const char* Entity;
+  const char* Char;
+};
+// One left-to-right pass over S: at each "&" the first entity of the table that starts there
+// becomes its character and the scan goes on after it, so a character put in never starts
+// another entity. IgnoreCase compares ASCII letters without regard to case.
+String DecodeEntityTable(const String& S, const THTMLEntity* Table, size_t Count, bool IgnoreCase);
 // <BR> and <HR> (any case) become CR LF; every other tag is dropped; entities stay.
 String HTMLToPlainText(const String& S);
 // The visible text: every tag removed.

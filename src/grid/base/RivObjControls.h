@@ -8,9 +8,11 @@
 
 #include <array>
 
+#include "classlib/ActnList.h"
 #include "classlib/Buttons.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Graphics.h"
+#include "classlib/ImgList.h"
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 #include "grid/base/RivStyleIF.h"
@@ -49,8 +51,9 @@ class TPopupButton : public TCustomControl {
   explicit TPopupButton(TComponent* AOwner);
   String Caption() const { return FCaption; }
   void SetCaption(const String& Value);
-  TObject* Images() const { return FImages; }
-  void SetImages(TObject* Value) { FImages = Value; }
+  // The images <IMG SRC="IDX:n"> of an HTML caption names; not owned.
+  TCustomImageList* Images() const { return FImages; }
+  void SetImages(TCustomImageList* Value);
   bool Flat() const { return FFlat; }
   void SetFlat(bool Value);
   TColor GradFrom() const { return FGradFrom; }
@@ -65,11 +68,12 @@ class TPopupButton : public TCustomControl {
  protected:
   void Paint() override;
   QWidget* MakeView(QWidget* ParentView) override;
-  // Formatted (HTML) captions; drawn as plain text until the grid's HTML engine draws them.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // A formatted caption: HTML cell text with the button's images.
   virtual void DrawHTMLCaption(TCanvas* ACanvas, const TRect& R);
 
   String FCaption;
-  TObject* FImages = nullptr;
+  TCustomImageList* FImages = nullptr;
   bool FFlat = false;
   TColor FGradTo = clNone;
   TColor FGradFrom = clNone;
@@ -78,6 +82,22 @@ class TPopupButton : public TCustomControl {
 };
 
 enum TRivGridButtonStyle { tasButton, tasCheck };
+
+class TRivGridButton;
+
+// Links a button to an action: its caption while it shows the action's, its Down state while
+// grouped with AllowAllUp and down as the action is checked, its group while the same.
+class TRivGridButtonActionLink : public TControlActionLink {
+ public:
+  explicit TRivGridButtonActionLink(TRivGridButton* AClient);
+  bool IsCheckedLinked() const override;
+  bool IsGroupIndexLinked() const override;
+  void SetChecked(bool Value) override;
+  void SetGroupIndex(int Value) override;
+
+ protected:
+  TRivGridButton* FClient;
+};
 
 // The office-look painted button of the grid's search footer.
 class TRivGridButton : public TGraphicControl {
@@ -110,10 +130,12 @@ class TRivGridButton : public TGraphicControl {
   TRivGridButtonStyle Style() const { return FStyle; }
   void SetStyle(TRivGridButtonStyle Value);
   bool Shaded() const { return FShaded; }
-  void SetShaded(bool Value) { FShaded = Value; }
+  void SetShaded(bool Value);
   bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
   void SetAutoThemeAdapt(bool Value);
   bool AutoXPStyle = false;
+  // Not opaque: what lies under the button shows where it paints nothing.
+  bool Transparent() const { return FTransparent; }
 
   TColor ColorTo() const { return FColorTo; }
   void SetColorTo(TColor Value);
@@ -139,8 +161,18 @@ class TRivGridButton : public TGraphicControl {
   // The glyph is copied; an empty disabled glyph gets a grey copy of it.
   TBitmap* Glyph() const { return FGlyph.get(); }
   void SetGlyph(TBitmap* Value);
+  // Hot, down and disabled glyphs are copied as they are; empty ones draw Glyph.
+  TBitmap* GlyphHot() const { return FGlyphHot.get(); }
+  void SetGlyphHot(TBitmap* Value);
+  TBitmap* GlyphDown() const { return FGlyphDown.get(); }
+  void SetGlyphDown(TBitmap* Value);
   TBitmap* GlyphDisabled() const { return FGlyphDisabled.get(); }
+  void SetGlyphDisabled(TBitmap* Value);
   TBitmap* GlyphShade() const { return FGlyphShade.get(); }
+
+  // The action whose caption, checked state and group the button shows; not owned.
+  TBasicAction* Action() const { return FActionLink != nullptr ? FActionLink->Action() : nullptr; }
+  void SetAction(TBasicAction* Value);
 
   // A colour set 0..6; other values change nothing.
   int Look() const { return FLook; }
@@ -155,12 +187,14 @@ class TRivGridButton : public TGraphicControl {
 
   void Loaded() override;
   void WndProc(TMessage& Message) override;
-  // The group's notification: Sender of group Group went down.
-  void ButtonPressed(int Group, TRivGridButton* Sender);
   void Click() override;
+  void DblClick() override;
 
  protected:
   void Paint() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The action's values taken over; CheckDefaults keeps what the button has of its own.
+  virtual void ActionChange(TBasicAction* Sender, bool CheckDefaults);
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -168,9 +202,16 @@ class TRivGridButton : public TGraphicControl {
 
  private:
   void UpdateExclusive();
+  // The group's notification: Sender of group Group went down.
+  void ButtonPressed(int Group, TRivGridButton* Sender);
+  // Hot again when the control under the cursor is this button (flat and enabled only).
+  void UpdateTracking();
   void ThemeAdapt();
   void BuildShade();
   void Repaint() { Invalidate(); }
+  // Where the glyph's top-left corner and the caption's box go inside R.
+  void LayoutGlyphAndCaption(TCanvas* Canvas, const TRect& R, TBitmap* Glyph, const String& Caption, TPoint& GlyphPos,
+                             TRect& TextBounds) const;
 
   int FGroupIndex = 0;
   std::unique_ptr<TBitmap> FGlyph;
@@ -205,7 +246,9 @@ class TRivGridButton : public TGraphicControl {
   TPopupMenu* FDropDownMenu = nullptr;
   bool FShowCaption = true;
   TButtonState FState = bsUp;
+  bool FTransparent = true;
   bool FDropDownPress = false;
+  std::unique_ptr<TRivGridButtonActionLink> FActionLink;
 };
 
 using TLeftRight = TAlignment;  // taLeftJustify or taRightJustify
@@ -233,7 +276,11 @@ class TRivCheckBox : public TCustomControl {
   void SetEllipsis(bool Value);
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
+  // A transparent box keeps a copy of what lies behind it while it stays in place.
+  bool TransparentChaching() const { return FTransparentCaching; }
+  void SetTransparentChaching(bool Value);
   bool Down() const { return FDown; }
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   // Flips Checked unless read-only.
   virtual void Toggle();
@@ -252,6 +299,8 @@ class TRivCheckBox : public TCustomControl {
  private:
   // The box's part of the control: the 20 pixels at the aligned side.
   TRect BoxArea() const;
+  // The parent's background and painting behind the box, from the cache when it holds them.
+  void DrawParentBackground(TCanvas* Canvas);
   bool FDown = false;
   TCheckBoxState FState = cbUnchecked;
   bool FFocused = false;
@@ -264,5 +313,8 @@ class TRivCheckBox : public TCustomControl {
   bool FHot = false;
   bool FReadOnly = false;
   bool FMouseDown = false;
+  std::unique_ptr<TBitmap> FBkgBmp;
+  bool FBkgCache = false;
+  bool FTransparentCaching = false;
   bool FTransparent = false;
 };

@@ -128,18 +128,6 @@ void DrawHTMLText(TCanvas* Canvas, const String& Text, TRect R, TCustomImageList
   Size = TSize{result.Width, result.Height};
 }
 
-int TImageListHTMLImages::Count() { return FImages != nullptr ? FImages->Count() : 0; }
-int TImageListHTMLImages::Width() { return FImages != nullptr ? FImages->Width() : 0; }
-int TImageListHTMLImages::Height() { return FImages != nullptr ? FImages->Height() : 0; }
-
-void TImageListHTMLImages::Draw(TCanvas* Canvas, int X, int Y, int Index) {
-  if (FImages != nullptr) FImages->Draw(Canvas, X, Y, Index);
-}
-
-void TImageListHTMLImages::GetBitmap(int Index, TBitmap* Bitmap) {
-  if (FImages != nullptr) FImages->GetBitmap(Index, Bitmap);
-}
-
 TCanvas* MeasuringCanvas() {
   static TBitmap bitmap(1, 1);
   return bitmap.Canvas();

@@ -40,17 +40,3 @@ void FitText(TCanvas* Canvas, const String& Text, int MaxWidth, bool Ellipsis, S
 // Measures (Draw false) or draws formatted text in R; Size gets its width and height.
 void DrawHTMLText(TCanvas* Canvas, const String& Text, TRect R, TCustomImageList* Images, bool Draw, HWND Window,
                   TSize& Size);
-
-// An image list as the formatted-text engine asks for one (<IMG SRC="IDX:n">).
-class TImageListHTMLImages : public THTMLImageList {
- public:
-  explicit TImageListHTMLImages(TCustomImageList* Images) : FImages(Images) {}
-  int Count() override;
-  int Width() override;
-  int Height() override;
-  void Draw(TCanvas* Canvas, int X, int Y, int Index) override;
-  void GetBitmap(int Index, TBitmap* Bitmap) override;
-
- private:
-  TCustomImageList* FImages;
-};

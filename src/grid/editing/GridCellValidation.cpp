@@ -60,7 +60,7 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
               if (valid) CellValidated(c, r);
               if (CellChecker != nullptr && CellChecker->AutoMarkError) value = CellChecker->MarkError(c, r, value);
               if (valid && FUndoRedo != nullptr) FUndoRedo->RegisterChange(c, r, FOldCellText, value);
-              if (valid && changed) DoCellsChanged(TRect(c, r, c, r));
+              if (valid && changed) DoCellsChanged(TRect{c, r, c, r});
             },
             [&] { Navigation()->AdvanceOnEnter = advanceOnEnter; });
         FNewCellText = value;
@@ -137,7 +137,7 @@ bool TRivErodovOzar::ValidateCellWide(const WideString& NewValue) {
             SetRowModified(r, true);
             RepaintCell(0, r);
           }
-          DoCellsChanged(TRect(c, r, c, r));
+          DoCellsChanged(TRect{c, r, c, r});
         }
         FOldCellTextWide = GetWideCell(c, r);
       },

@@ -99,7 +99,7 @@ void TRivInplaceEdit::BoundsChanged() {
   const TRect r = FGrid->MirroredEditorRect(FGrid->CellRect(FGrid->Col(), FGrid->Row()));
   if (r.Width() <= 0 || r.Height() <= 0) return;
   SetBounds(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
-  SetFormattingRect(TRect(3, 3, Width() - 2, Height()));
+  SetFormattingRect(TRect{3, 3, Width() - 2, Height()});
 }
 
 // ---- Messages ----

@@ -19,5 +19,5 @@ void TRivErodovOzar::MirrorMouseMessage(TMessage& Message) const {
 TRect TRivErodovOzar::MirroredEditorRect(const TRect& R) const {
   if (!UseRightToLeftAlignment()) return R;
   const int w = ClientWidth();
-  return TRect(w - R.Right + 1, R.Top, w - R.Left + 1, R.Bottom);
+  return TRect{w - R.Right + 1, R.Top, w - R.Left + 1, R.Bottom};
 }

@@ -61,7 +61,7 @@ void TRivErodovOzar::EndSelectionResize() {
           SetCells(RealColIndex(c), r, row[static_cast<size_t>((c - sel.Left) % cols)]);
         }
     }
-    DoCellsChanged(TRect(RealColIndex(sel.Left), sel.Top, RealColIndex(sel.Right), sel.Bottom));
+    DoCellsChanged(TRect{RealColIndex(sel.Left), sel.Top, RealColIndex(sel.Right), sel.Bottom});
   }
   if (OnSelectionResized) OnSelectionResized(this, orig, sel);
 }

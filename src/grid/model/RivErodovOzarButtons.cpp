@@ -69,7 +69,7 @@ void TRivErodovOzar::RemoveAllButtons() {
 // 16 bits); the size is in CellIndex the same way.
 TRect TRivErodovOzar::GetCellButtonRect(int ACol, int ARow) {
   TCellGraphic* graphic = GetCellGraphic(RealColIndex(ACol), ARow);
-  if (graphic == nullptr) return TRect(0, 0, 0, 0);
+  if (graphic == nullptr) return TRect{0, 0, 0, 0};
   const TRect cell = CellRect(ACol, ARow);
   const auto offset = static_cast<uint32_t>(static_cast<int64_t>(std::lround(graphic->CellValue)));
   const auto size = static_cast<uint32_t>(graphic->CellIndex);

@@ -105,6 +105,23 @@ TEST_F(GridSearchFooterReal, TypingFindsAsTheUserTypesAndTheButtonsStepThroughTh
   ExpectMainWindowUsable();
 }
 
+// A flat button enabled again under the mouse turns hot at once: the entering it missed while
+// disabled is made up for by asking which control is under the pointer.
+TEST_F(GridSearchFooterReal, AButtonEnabledUnderTheMouseTurnsHot) {
+  Click(panel->Edit());
+  Type(panel->Edit(), "a");
+  TRivGridButton* forward = panel->ForwardButton();
+  forward->SetFlat(true);
+  forward->SetEnabled(false);
+  PointAt(forward, 5, 5);
+  EXPECT_FALSE(forward->MouseInControl());
+  forward->SetEnabled(true);
+  EXPECT_TRUE(forward->MouseInControl());
+  PointAt(panel->Edit(), 5, 5);
+  EXPECT_FALSE(forward->MouseInControl());
+  ExpectMainWindowUsable();
+}
+
 TEST_F(GridSearchFooterReal, AClickOnAHeaderGlyphOpensTheEntriesAndAClickOnOneFilters) {
   grid->SearchFooter()->SetVisible(false);
   grid->FilterDropDownAuto = true;

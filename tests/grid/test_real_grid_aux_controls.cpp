@@ -1,0 +1,40 @@
+// The grid's floating move button under the real window system: a column whose header is
+// formatted text shows it formatted in the button while it is dragged, not its tags.
+#include <gtest/gtest.h>
+
+#include "app/ZorvanMain.h"
+#include "grid/base/RivObjControls.h"
+#include "grid/model/RivErodovOzar.h"
+#include "support/RealMouse.h"
+#include "support/RealWindowFixture.h"
+#include "support/RealWindows.h"
+
+namespace {
+
+using namespace RealWindows;
+
+class GridAuxControlsReal : public RealWindowTest {};
+
+TEST_F(GridAuxControlsReal, TheMoveButtonShowsAFormattedHeaderFormatted) {
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  grid->SetRowCount(6);
+  grid->SetColCount(5);
+  for (int r = 0; r < grid->RowCount(); ++r)
+    for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, r, IntToStr(c) + ":" + IntToStr(r));
+  grid->SetCells(2, 0, "<font color=\"clRed\">ab</font>");
+  grid->SetOptions(grid->Options() + goColMoving);
+  grid->DragDropSettings()->ShowCells = false;
+  Settle();
+  const TRect from = grid->CellRect(2, 0), to = grid->CellRect(4, 3);
+  PressAt(grid, (from.Left + from.Right) / 2, (from.Top + from.Bottom) / 2);
+  MoveMouse(grid, (to.Left + to.Right) / 2, (to.Top + to.Bottom) / 2);
+  ASSERT_TRUE(ControlOnScreen(grid->MoveButton));
+  EXPECT_EQ(grid->MoveButton->Caption(), "<font color=\"clRed\">ab</font>");
+  EXPECT_GT(PixelsOfColor(grid->MoveButton, clRed), 5) << "the header's text in its colour";
+  ReleaseAt(grid, (to.Left + to.Right) / 2, (to.Top + to.Bottom) / 2);
+  EXPECT_FALSE(ControlOnScreen(grid->MoveButton));
+  grid->SetOptions(grid->Options() - goColMoving);
+  ExpectMainWindowUsable();
+}
+
+}  // namespace
