@@ -1,6 +1,8 @@
 // Chi-square and the runs test by randomisation: the kernels alone (10,000 random tables of a
 // 50 x 50 table under each randomisation; 10,000 occupancy vectors of 10,000 rows under each
-// null model) and whole runs as a person starts them, headless.
+// null model, and of 40,000 rows for the equiprobable permutations, beside the permutations
+// made one after another) and whole runs as a person starts them, headless, with the windows
+// shown and not. Runs-test figures are given per random draw beside a bare draw (DrawCost.h).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include "analysis/runs_test/RunsTestMain.h"
 #include "analysis/runs_test/RunsTestOptions.h"
 #include "analysis/runs_test/RunsTestSims.h"
+#include "DrawCost.h"
 #include "app/ZorvanMain.h"
 #include "app/ZorvanProgram.h"
 #include "classlib/Forms.h"
@@ -58,11 +61,11 @@ void ChiSquareBench(benchmark::State& state, TChiSquareRandomization choice) {
   }
 }
 
-void RunsBench(benchmark::State& state, bool proportional, bool replacement) {
+void RunsBench(benchmark::State& state, bool proportional, bool replacement, int rows = kRows) {
   uint64_t s = 99;
-  std::vector<double> x(kRows);
-  std::vector<Integer> y(kRows);
-  for (int i = 0; i < kRows; ++i) x[i] = 1 + Next(s) % 1000, y[i] = Next(s) % 3 == 0 ? 1 : 0;
+  std::vector<double> x(rows);
+  std::vector<Integer> y(rows);
+  for (int i = 0; i < rows; ++i) x[i] = 1 + Next(s) % 1000, y[i] = Next(s) % 3 == 0 ? 1 : 0;
   const TRunsData d = SortByX(x, y);
   TRunsModel m;
   m.Proportional = proportional;
@@ -72,16 +75,47 @@ void RunsBench(benchmark::State& state, bool proportional, bool replacement) {
   std::vector<Integer> longest(kIterations);
   std::vector<double> means(kIterations), variances(kIterations);
   RandSeed = 11;
-  for (auto _ : state) {
+  const int workers = RunsPermutations::Workers(kIterations);
+  state.counters["workers"] = workers;
+  // Draws per vector: a permutation takes one per position, the others one per individual
+  // (proportional without replacement at least that).
+  const double draws = static_cast<double>(kIterations) * (!proportional && !replacement ? rows : m.OnesCount);
+  TimePerDraw(state, draws, [&] {
     std::vector<Integer> v = d.yVarsSims;
-    SimulateRuns(m, d.xVarsSorted, v, kIterations, longest, means, variances);
+    SimulateRuns(m, d.xVarsSorted, v, kIterations, longest, means, variances, workers);
     benchmark::DoNotOptimize(means.data());
-  }
+  });
+}
+
+// The permutations one after another on the calling thread, measured with a branch per
+// position, as the program made them before the replay.
+void RunsSerialBench(benchmark::State& state, int rows) {
+  uint64_t s = 99;
+  std::vector<double> x(rows);
+  std::vector<Integer> y(rows);
+  for (int i = 0; i < rows; ++i) x[i] = 1 + Next(s) % 1000, y[i] = Next(s) % 3 == 0 ? 1 : 0;
+  const TRunsData d = SortByX(x, y);
+  TRunsModel m;
+  m.OnesCount = CountOnes(y, false);
+  m.Prepare(d.xVarsSorted);
+  std::vector<double> ones(static_cast<size_t>(m.OnesCount));
+  std::vector<double> means(kIterations);
+  RandSeed = 11;
+  TimePerDraw(state, static_cast<double>(kIterations) * rows, [&] {
+    std::vector<Integer> v = d.yVarsSims;
+    for (int i = 0; i < kIterations; ++i) {
+      Equiprobable_WithoutReplacement(v);
+      means[static_cast<size_t>(i)] = CalculateRuns_WithoutReplacement(m.OnesCount, ones, v, d.xVarsSorted, false).Mean;
+    }
+    benchmark::DoNotOptimize(means.data());
+  });
 }
 
 // The whole program's run, started from the menu with the options answered.
 void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TCustomForm* (*Options)(),
-              const std::function<void()>& Answer, TCustomForm* (*Results)(), const std::function<void()>& Fill) {
+              const std::function<void()>& Answer, TCustomForm* (*Results)(), const std::function<void()>& Fill,
+              bool Views = false, double Draws = 0) {
+  Application->SetViewsEnabled(Views);
   CreateAllForms();
   Fill();
   int results = 0;
@@ -93,10 +127,11 @@ void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TCustomForm* (*Opti
       form->Close();
     }
   };
-  for (auto _ : state) Item()->Click();
+  TimePerDraw(state, Draws, [&] { Item()->Click(); });
   if (results != static_cast<int>(state.iterations())) state.SkipWithError("the run did not complete");
   Application->ResetHooks();
   while (!Application->Forms().empty()) delete Application->Forms().back();
+  Application->SetViewsEnabled(false);
 }
 
 }  // namespace
@@ -118,10 +153,17 @@ static void BM_RunsKernel_10000x10000_Equiprobable(benchmark::State& s) { RunsBe
 static void BM_RunsKernel_10000x10000_EquiprobableWithReplacement(benchmark::State& s) { RunsBench(s, false, true); }
 static void BM_RunsKernel_10000x10000_Proportional(benchmark::State& s) { RunsBench(s, true, false); }
 static void BM_RunsKernel_10000x10000_ProportionalWithReplacement(benchmark::State& s) { RunsBench(s, true, true); }
-BENCHMARK(BM_RunsKernel_10000x10000_Equiprobable)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RunsKernel_10000x10000_EquiprobableWithReplacement)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RunsKernel_10000x10000_Proportional)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RunsKernel_10000x10000_ProportionalWithReplacement)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RunsKernel_10000x10000_Equiprobable)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+static void BM_RunsKernel_10000x40000_Equiprobable(benchmark::State& s) { RunsBench(s, false, false, 40000); }
+BENCHMARK(BM_RunsKernel_10000x40000_Equiprobable)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+static void BM_RunsKernelSerial_10000x10000_Equiprobable(benchmark::State& s) { RunsSerialBench(s, 10000); }
+static void BM_RunsKernelSerial_10000x40000_Equiprobable(benchmark::State& s) { RunsSerialBench(s, 40000); }
+BENCHMARK(BM_RunsKernelSerial_10000x10000_Equiprobable)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_RunsKernelSerial_10000x40000_Equiprobable)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_BareDraw);
+BENCHMARK(BM_RunsKernel_10000x10000_EquiprobableWithReplacement)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_RunsKernel_10000x10000_Proportional)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_RunsKernel_10000x10000_ProportionalWithReplacement)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 static void BM_ChiSquareWholeRun_10000_50x50_RandomizeMatrix(benchmark::State& state) {
   WholeRun(
@@ -144,9 +186,11 @@ static void BM_ChiSquareWholeRun_10000_50x50_RandomizeMatrix(benchmark::State& s
         }
       });
 }
-BENCHMARK(BM_ChiSquareWholeRun_10000_50x50_RandomizeMatrix)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ChiSquareWholeRun_10000_50x50_RandomizeMatrix)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
-static void BM_RunsTestWholeRun_10000x10000(benchmark::State& state) {
+// The whole run, 10,000 iterations over Rows positions, with the progress and results windows
+// shown (Views) or not.
+void RunsTestWholeRun(benchmark::State& state, int Rows, bool Views) {
   WholeRun(
       state, [] { return Zorvan->RunsTest1; }, []() -> TCustomForm* { return RunsTestOpts; },
       [] {
@@ -155,21 +199,29 @@ static void BM_RunsTestWholeRun_10000x10000(benchmark::State& state) {
         RunsTestOpts->Run1->Click();
       },
       []() -> TCustomForm* { return RunsTestShell; },
-      [] {
+      [Rows] {
         uint64_t s = 99;
         TRivErodovOzar* g = Zorvan->MainGrid;
-        g->SetRowCount(kRows + 1);
+        g->SetRowCount(Rows + 1);
         g->SetColCount(3);
         g->SetCells(1, 0, "x");
         g->SetCells(2, 0, "y");
-        for (int r = 1; r <= kRows; ++r) {
+        for (int r = 1; r <= Rows; ++r) {
           g->SetCells(0, r, "sp" + IntToStr(r));
           g->SetCells(1, r, IntToStr(static_cast<Integer>(1 + Next(s) % 1000)));
           g->SetCells(2, r, Next(s) % 3 == 0 ? "1" : "0");
         }
-      });
+      },
+      Views, 10000.0 * Rows);
 }
-BENCHMARK(BM_RunsTestWholeRun_10000x10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+static void BM_RunsTestWholeRun_10000x10000(benchmark::State& state) { RunsTestWholeRun(state, 10000, false); }
+static void BM_RunsTestWholeRun_10000x40000(benchmark::State& state) { RunsTestWholeRun(state, 40000, false); }
+static void BM_RunsTestWholeRunWithWindows_10000x10000(benchmark::State& state) { RunsTestWholeRun(state, 10000, true); }
+static void BM_RunsTestWholeRunWithWindows_10000x40000(benchmark::State& state) { RunsTestWholeRun(state, 40000, true); }
+BENCHMARK(BM_RunsTestWholeRun_10000x10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_RunsTestWholeRun_10000x40000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_RunsTestWholeRunWithWindows_10000x10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_RunsTestWholeRunWithWindows_10000x40000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

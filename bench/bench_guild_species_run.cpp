@@ -1,12 +1,16 @@
 // Guild structure and species overlap: the group body alone (one iteration's shuffle and group
 // indices) and whole runs as a person starts them, headless (menu command, options answered,
-// 5000 iterations, results window closed). The data: 200 species x 50 sites, a third of the
-// cells occupied, the species in 5 groups of 40.
+// 5000 iterations, results window closed). The data: 200 species x 50 sites (and 400 x 100 for
+// guild structure), a third of the cells occupied, the species in 5 groups. Guild-structure
+// figures are given per random draw beside a bare draw (DrawCost.h): the kernel as a run makes
+// its iterations (label shuffles replayed on the usable processors) and whole runs with the
+// windows shown and not.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <cstdlib>
 
+#include "analysis/presence_absence/GroupLabelChain.h"
 #include "analysis/presence_absence/GroupSims.h"
 #include "analysis/presence_absence/GuildStructureMain.h"
 #include "analysis/presence_absence/GuildStructureOptions.h"
@@ -17,6 +21,7 @@
 #include "classlib/Forms.h"
 #include "classlib/Random.h"
 #include "classlib/SysUtils.h"
+#include "DrawCost.h"
 
 namespace {
 
@@ -31,27 +36,27 @@ bool Occupied(uint64_t& s) {
 
 std::string GroupOf(int species) { return "g" + std::to_string((species - 1) % kGroups + 1); }
 
-void FillGrid() {
+void FillGrid(int Species = kSpecies, int Sites = kSites) {
   TRivErodovOzar* g = Zorvan->MainGrid;
-  g->SetRowCount(kSpecies + 1);
-  g->SetColCount(kSites + 2);
+  g->SetRowCount(Species + 1);
+  g->SetColCount(Sites + 2);
   g->SetCells(1, 0, "guild");
-  for (int c = 2; c <= kSites + 1; ++c) g->SetCells(c, 0, String("s").append(IntToStr(c - 1)));
+  for (int c = 2; c <= Sites + 1; ++c) g->SetCells(c, 0, String("s").append(IntToStr(c - 1)));
   uint64_t s = 12345;
-  for (int r = 1; r <= kSpecies; ++r) {
+  for (int r = 1; r <= Species; ++r) {
     g->SetCells(0, r, String("sp").append(IntToStr(r)));
     g->SetCells(1, r, GroupOf(r));
-    for (int c = 2; c <= kSites + 1; ++c) g->SetCells(c, r, Occupied(s) ? "1" : "0");
+    for (int c = 2; c <= Sites + 1; ++c) g->SetCells(c, r, Occupied(s) ? "1" : "0");
   }
 }
 
-void BeginKernel(GroupSims& sims) {
-  Matrix m(kSites + 1, kSpecies + 1);
+void BeginKernel(GroupSims& sims, int Species = kSpecies, int Sites = kSites) {
+  Matrix m(Sites + 1, Species + 1);
   std::vector<std::string> labels;
   uint64_t s = 12345;
-  for (int r = 1; r <= kSpecies; ++r) {
+  for (int r = 1; r <= Species; ++r) {
     labels.push_back(GroupOf(r));
-    for (int c = 1; c <= kSites; ++c) m[c][r] = Occupied(s) ? 1 : 0;
+    for (int c = 1; c <= Sites; ++c) m[c][r] = Occupied(s) ? 1 : 0;
   }
   sims.Begin(GroupAxis::Species, m, labels);
 }
@@ -73,6 +78,46 @@ static void BM_GroupSims_GuildIteration_CScore(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupSims_GuildIteration_CScore);
 
+// 5000 guild-structure iterations (C-score and favored states) as a run makes them, the label
+// shuffles replayed on the usable processors. Arguments: species, sites.
+static void BM_GuildLabels_5000(benchmark::State& state) {
+  const int species = static_cast<int>(state.range(0)), sites = static_cast<int>(state.range(1));
+  constexpr Integer kIterations = 5000;
+  GroupSims sims;
+  BeginKernel(sims, species, sites);
+  std::vector<double> favored(kIterations), series(static_cast<size_t>(kGroups) * kIterations), means(kIterations),
+      variances(kIterations);
+  const int workers = GroupLabelChain::Workers(kIterations);
+  state.counters["workers"] = workers;
+  TimePerDraw(state, static_cast<double>(kIterations) * species, [&] {
+    RandSeed = 11;
+    SimulateGuildLabels(sims, GroupIndexKind::CScore, true, kIterations, workers, favored, series, means, variances);
+    benchmark::DoNotOptimize(means.data());
+  });
+}
+BENCHMARK(BM_GuildLabels_5000)->Args({200, 50})->Args({400, 100})->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The same iterations one after another on the calling thread (shuffle, favored states, group
+// indices), as the program made them before the replay.
+static void BM_GuildLabelsInTurn_5000(benchmark::State& state) {
+  const int species = static_cast<int>(state.range(0)), sites = static_cast<int>(state.range(1));
+  constexpr Integer kIterations = 5000;
+  GroupSims sims;
+  BeginKernel(sims, species, sites);
+  std::vector<double> out(kGroups);
+  TimePerDraw(state, static_cast<double>(kIterations) * species, [&] {
+    RandSeed = 11;
+    for (Integer i = 0; i < kIterations; ++i) {
+      sims.ShuffleLabels();
+      benchmark::DoNotOptimize(sims.FavoredStates());
+      sims.GroupIndices(GroupIndexKind::CScore, out);
+    }
+    benchmark::DoNotOptimize(out.data());
+  });
+}
+BENCHMARK(BM_GuildLabelsInTurn_5000)->Args({200, 50})->Args({400, 100})->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BareDraw);
+
 // One species-overlap iteration: equiprobable cell shuffle, relative overlap of every group.
 static void BM_GroupSims_OverlapIteration_Equiprobable(benchmark::State& state) {
   GroupSims sims;
@@ -89,9 +134,11 @@ BENCHMARK(BM_GroupSims_OverlapIteration_Equiprobable);
 
 // The whole run through the program: 5000 iterations.
 template <typename Answer>
-void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TForm* (*Results)(), Answer answer) {
+void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TForm* (*Results)(), Answer answer, int Species = kSpecies,
+              int Sites = kSites, bool Views = false) {
+  Application->SetViewsEnabled(Views);
   CreateAllForms();
-  FillGrid();
+  FillGrid(Species, Sites);
   int results = 0;
   Application->Hooks.ModalForm = [&](TCustomForm* form) {
     if (form == Results()) {
@@ -102,10 +149,11 @@ void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TForm* (*Results)()
     }
   };
   Application->Hooks.MessageBox = [](const String&, const String&, UINT) { return IDOK; };
-  for (auto _ : state) Item()->Click();
+  TimePerDraw(state, 5000.0 * Species, [&] { Item()->Click(); });
   if (results != static_cast<int>(state.iterations())) state.SkipWithError("the run did not complete");
   Application->ResetHooks();
   while (!Application->Forms().empty()) delete Application->Forms().back();
+  Application->SetViewsEnabled(false);
 }
 
 void AnswerGeneral(TGroupOptions* o) {
@@ -115,16 +163,24 @@ void AnswerGeneral(TGroupOptions* o) {
   o->Run1->Click();
 }
 
-static void BM_GuildStructureRun_CScore_FavoredStates_200x50(benchmark::State& state) {
+// Arguments: species, sites, windows shown (1) or not (0).
+static void BM_GuildStructureRun_CScore_FavoredStates(benchmark::State& state) {
   WholeRun(
       state, [] { return Zorvan->GuildStructure1; }, []() -> TForm* { return GuildStructure; },
       [](TCustomForm*) {
         GuildStructureOpts->Grouping->SetItemIndex(0);
         GuildStructureOpts->FavoredStatesCheckBox->SetChecked(true);
         AnswerGeneral(GuildStructureOpts);
-      });
+      },
+      static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
 }
-BENCHMARK(BM_GuildStructureRun_CScore_FavoredStates_200x50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GuildStructureRun_CScore_FavoredStates)
+    ->Args({200, 50, 0})
+    ->Args({400, 100, 0})
+    ->Args({200, 50, 1})
+    ->Args({400, 100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 static void BM_SpeciesOverlapRun_RelativeOverlap_Equiprobable_200x50(benchmark::State& state) {
   WholeRun(
@@ -134,7 +190,7 @@ static void BM_SpeciesOverlapRun_RelativeOverlap_Equiprobable_200x50(benchmark::
         AnswerGeneral(SpeciesOverlapOpts);
       });
 }
-BENCHMARK(BM_SpeciesOverlapRun_RelativeOverlap_Equiprobable_200x50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeciesOverlapRun_RelativeOverlap_Equiprobable_200x50)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

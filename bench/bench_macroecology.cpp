@@ -1,7 +1,8 @@
 // Macroecology: the core alone, 10,000 random point sets of 1000 points measured with every
 // shape and boundary in both data distributions (data-defined constraint), each constraint's
-// generator, and a whole run as a person starts it, headless (menu command, options answered,
-// results window closed).
+// generator, the data-defined iterations of 1000 and 4000 points per draw beside a bare draw
+// (DrawCost.h), and whole runs as a person starts them, headless (menu command, options
+// answered, results window closed), with the windows shown and not.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,7 +10,9 @@
 
 #include "analysis/macroecology/MacroecologyMain.h"
 #include "analysis/macroecology/MacroecologyOptions.h"
+#include "analysis/macroecology/MacroecologyPermutations.h"
 #include "analysis/macroecology/MacroecologySims.h"
+#include "DrawCost.h"
 #include "app/ZorvanMain.h"
 #include "app/ZorvanProgram.h"
 #include "classlib/Forms.h"
@@ -26,10 +29,10 @@ double Noise(uint64_t& s) {
   return static_cast<double>(s >> 11) / 9007199254740992.0;
 }
 
-TPointSet NoisePoints() {
-  std::vector<double> x(kPoints), y(kPoints);
+TPointSet NoisePoints(int Points = kPoints) {
+  std::vector<double> x(Points), y(Points);
   uint64_t s = 12345;
-  for (int i = 0; i < kPoints; ++i) {
+  for (int i = 0; i < Points; ++i) {
     x[static_cast<size_t>(i)] = 1 + Noise(s) * 100;
     y[static_cast<size_t>(i)] = 1 + Noise(s) * 50;
   }
@@ -72,15 +75,49 @@ static void BM_MacroecologyConstraint_10000x1000(benchmark::State& state) {
 }
 BENCHMARK(BM_MacroecologyConstraint_10000x1000)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-static void BM_MacroecologyRun_10000x1000(benchmark::State& state) {
+// The data-defined iterations as a run makes them (replayed on the usable processors, one
+// pass per point set) and as they were made before (one after another, every value taken
+// afresh), per draw beside a bare draw. Argument: the number of points; left triangle, upper
+// right, symmetric.
+static void BM_MacroecologyDataDefined_10000(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  std::vector<TPatternValues> values(kIterations);
+  const int workers = MacroPermutations::Workers(kIterations);
+  state.counters["workers"] = workers;
+  TimePerDraw(state, static_cast<double>(kIterations) * points, [&] {
+    TPointSet p = NoisePoints(points);
+    RandSeed = 11;
+    SimulateDataDefined(p, {}, kIterations, workers, values);
+    benchmark::DoNotOptimize(values.data());
+  });
+}
+BENCHMARK(BM_MacroecologyDataDefined_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+static void BM_MacroecologyDataDefinedSerial_10000(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  std::vector<TPatternValues> values(kIterations);
+  TimePerDraw(state, static_cast<double>(kIterations) * points, [&] {
+    TPointSet p = NoisePoints(points);
+    RandSeed = 11;
+    SimulateMacroecology(p, {}, {}, kIterations, values);
+    benchmark::DoNotOptimize(values.data());
+  });
+}
+BENCHMARK(BM_MacroecologyDataDefinedSerial_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BareDraw);
+
+// The whole run as a person starts it, 10,000 iterations over Points points, with the progress
+// and results windows shown (Views) or not.
+void MacroecologyRun(benchmark::State& state, int Points, bool Views) {
+  Application->SetViewsEnabled(Views);
   CreateAllForms();
   TRivErodovOzar* g = Zorvan->MainGrid;
-  g->SetRowCount(kPoints + 1);
+  g->SetRowCount(Points + 1);
   g->SetColCount(3);
   g->SetCells(1, 0, "size");
   g->SetCells(2, 0, "range");
   uint64_t s = 12345;
-  for (int r = 1; r <= kPoints; ++r) {
+  for (int r = 1; r <= Points; ++r) {
     g->SetCells(0, r, String("sp").append(IntToStr(r)));
     g->SetCells(1, r, FloatToStr(1 + Noise(s) * 100));
     g->SetCells(2, r, FloatToStr(1 + Noise(s) * 50));
@@ -97,12 +134,18 @@ static void BM_MacroecologyRun_10000x1000(benchmark::State& state) {
     MacroecologyOpts->Run1->Click();
   };
   Application->Hooks.MessageBox = [](const String&, const String&, UINT) { return IDOK; };
-  for (auto _ : state) Zorvan->Macroecology1->Click();
+  TimePerDraw(state, static_cast<double>(kIterations) * Points, [] { Zorvan->Macroecology1->Click(); });
   if (results != static_cast<int>(state.iterations())) state.SkipWithError("the run did not complete");
   Application->ResetHooks();
   while (!Application->Forms().empty()) delete Application->Forms().back();
+  Application->SetViewsEnabled(false);
 }
-BENCHMARK(BM_MacroecologyRun_10000x1000)->Unit(benchmark::kMillisecond);
+static void BM_MacroecologyRun_10000(benchmark::State& state) { MacroecologyRun(state, static_cast<int>(state.range(0)), false); }
+static void BM_MacroecologyRunWithWindows_10000(benchmark::State& state) {
+  MacroecologyRun(state, static_cast<int>(state.range(0)), true);
+}
+BENCHMARK(BM_MacroecologyRun_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_MacroecologyRunWithWindows_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

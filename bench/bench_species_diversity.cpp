@@ -1,8 +1,9 @@
 // Species diversity: the rarefaction curve by individuals alone (1000 iterations over 50
 // levels of a column of 10,000 individuals) for 200 and 3,200 species, where a draw that walked
-// the rows would cost 16 times more on the larger column, and the whole run as a person starts
-// it, headless (menu command, options answered, results window closed). The allocations made
-// inside the timed loops are counted.
+// the rows would cost 16 times more on the larger column, drawn in turn and as a run draws it
+// (replayed on the usable processors, per draw beside a bare draw: DrawCost.h), and the whole
+// run as a person starts it, headless (menu command, options answered, results window closed),
+// with the windows shown and not. The allocations made inside the timed loops are counted.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,11 +16,13 @@
 #include "analysis/species_diversity/SpeciesDiversityLevels.h"
 #include "analysis/species_diversity/SpeciesDiversityMain.h"
 #include "analysis/species_diversity/SpeciesDiversityOptions.h"
+#include "analysis/species_diversity/SpeciesDiversityReplay.h"
 #include "app/ZorvanMain.h"
 #include "app/ZorvanProgram.h"
 #include "classlib/Forms.h"
 #include "classlib/Random.h"
 #include "classlib/SysUtils.h"
+#include "DrawCost.h"
 
 namespace {
 
@@ -88,6 +91,33 @@ static void BM_RarefactionCurve_Individuals(benchmark::State& state) {
 }
 BENCHMARK(BM_RarefactionCurve_Individuals)->Arg(200)->Arg(3200)->Unit(benchmark::kMillisecond);
 
+// The same curve as a run draws it: each level's subsamples replayed on the usable processors
+// from their noted seeds, per draw beside a bare draw.
+static void BM_RarefactionCurve_Individuals_Replayed(benchmark::State& state) {
+  const int S = static_cast<int>(state.range(0));
+  const std::vector<int32_t> counts = Column(S);
+  const std::vector<int32_t> levels = DefaultAbundanceLevels(kIndividuals, kLevels);
+  IndividualPool pool;
+  pool.Assign(counts);
+  std::vector<double> values(static_cast<size_t>(kLevels) * kIterations);
+  double draws = 0;
+  for (int32_t level : levels) draws += level;
+  draws *= kIterations;
+  const int workers = SubsampleReplay::Workers(kIterations);
+  state.counters["workers"] = workers;
+  TimePerDraw(state, draws, [&] {
+    RandSeed = 11;
+    for (size_t i = 0; i < levels.size(); ++i) {
+      SubsampleReplay replay(pool, DiversityIndexKind::Richness, {levels[i]}, workers, values, kIterations, i);
+      for (int t = 0; t < kIterations; ++t) replay.Add(static_cast<size_t>(t));
+      replay.Finish();
+    }
+    benchmark::DoNotOptimize(values.data());
+  });
+}
+BENCHMARK(BM_RarefactionCurve_Individuals_Replayed)->Arg(200)->Arg(3200)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BareDraw);
+
 // The same curve with each draw walking the rows (the baseline the tree replaces).
 static void BM_RarefactionCurve_Individuals_RowWalk(benchmark::State& state) {
   const int S = static_cast<int>(state.range(0));
@@ -120,15 +150,18 @@ static void BM_RarefactionCurve_Individuals_RowWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_RarefactionCurve_Individuals_RowWalk)->Arg(200)->Arg(3200)->Unit(benchmark::kMillisecond);
 
-// The whole run: 1000 iterations, default levels (50), species richness, 200 species.
-static void BM_SpeciesDiversityRun_Rarefaction_200Species(benchmark::State& state) {
+// The whole run: 1000 iterations, default levels (50), species richness, S species (the
+// first argument), with the progress and results windows shown (second argument 1) or not.
+static void BM_SpeciesDiversityRun_Rarefaction(benchmark::State& state) {
+  const int S = static_cast<int>(state.range(0));
+  Application->SetViewsEnabled(state.range(1) != 0);
   CreateAllForms();
-  const std::vector<int32_t> counts = Column(200);
+  const std::vector<int32_t> counts = Column(S);
   TRivErodovOzar* g = Zorvan->MainGrid;
-  g->SetRowCount(201);
+  g->SetRowCount(S + 1);
   g->SetColCount(2);
   g->SetCells(1, 0, "plot");
-  for (int r = 1; r <= 200; ++r) {
+  for (int r = 1; r <= S; ++r) {
     g->SetCells(0, r, String("sp").append(IntToStr(r)));
     g->SetCells(1, r, IntToStr(counts[static_cast<size_t>(r - 1)]));
   }
@@ -144,12 +177,22 @@ static void BM_SpeciesDiversityRun_Rarefaction_200Species(benchmark::State& stat
     SpeciesDiversityOpts->Run1->Click();
   };
   Application->Hooks.MessageBox = [](const String&, const String&, UINT) { return IDOK; };
-  for (auto _ : state) Zorvan->SpeciesDiversity1->Click();
+  // The run's levels: the default ones for the column (its species and total).
+  double draws = 0;
+  for (int32_t level : DefaultAbundanceLevels(kIndividuals, std::min(S + 1, kLevels))) draws += level;
+  TimePerDraw(state, draws * kIterations, [] { Zorvan->SpeciesDiversity1->Click(); });
   if (results != static_cast<int>(state.iterations())) state.SkipWithError("the run did not complete");
   Application->ResetHooks();
   while (!Application->Forms().empty()) delete Application->Forms().back();
+  Application->SetViewsEnabled(false);
 }
-BENCHMARK(BM_SpeciesDiversityRun_Rarefaction_200Species)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeciesDiversityRun_Rarefaction)
+    ->Args({200, 0})
+    ->Args({3200, 0})
+    ->Args({200, 1})
+    ->Args({3200, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

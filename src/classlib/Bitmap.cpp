@@ -96,6 +96,11 @@ void TBitmap::Assign(TPersistent* source) {
 
 TCanvas* TBitmap::Canvas() { return d->canvas.get(); }
 
+TCanvas* MeasuringCanvas() {
+  static TBitmap bitmap(1, 1);
+  return bitmap.Canvas();
+}
+
 bool TBitmap::Empty() const { return d->image.isNull() || d->image.width() == 0 || d->image.height() == 0; }
 int TBitmap::Width() const { return d->image.isNull() ? 0 : d->image.width(); }
 int TBitmap::Height() const { return d->image.isNull() ? 0 : d->image.height(); }

@@ -79,3 +79,7 @@ class TBitmap : public TGraphic {
   TTransparentMode FTransparentMode = tmAuto;
   TColor FTransparentColor = clDefault;
 };
+
+// The canvas for measuring text outside painting (a shared 1 x 1 bitmap's): a control's own
+// canvas draws and measures only while the control paints.
+TCanvas* MeasuringCanvas();

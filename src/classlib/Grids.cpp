@@ -321,6 +321,13 @@ void TCustomGrid::SetScrollBars(TScrollStyle Value) {
   UpdateScrollRange();
 }
 
+void TCustomGrid::SetKeptScrollBars(bool Horz, bool Vert) {
+  if (Horz == FKeepHorzBar && Vert == FKeepVertBar) return;
+  FKeepHorzBar = Horz;
+  FKeepVertBar = Vert;
+  UpdateScrollRange();
+}
+
 TRect TCustomGrid::ClientRect() const {
   return Rect(0, 0, std::max(0, Width() - (FVertBar ? ScrollBarSize : 0)),
               std::max(0, Height() - (FHorzBar ? ScrollBarSize : 0)));
@@ -345,8 +352,8 @@ void TCustomGrid::UpdateScrollRange() {
   // Each bar narrows the room the other direction has, so the answer may take another round.
   bool horz = false, vert = false;
   for (int round = 0; round < 3; ++round) {
-    bool h = allowHorz && !AllFit(false, Width() - (vert ? ScrollBarSize : 0));
-    bool v = allowVert && !AllFit(true, Height() - (horz ? ScrollBarSize : 0));
+    bool h = FKeepHorzBar || (allowHorz && !AllFit(false, Width() - (vert ? ScrollBarSize : 0)));
+    bool v = FKeepVertBar || (allowVert && !AllFit(true, Height() - (horz ? ScrollBarSize : 0)));
     if (h == horz && v == vert) break;
     horz = h;
     vert = v;

@@ -207,6 +207,8 @@ class TCustomGrid : public TCustomControl {
   virtual int ThumbTarget(int Bar, int Pos) const;
   // Shows the bars' state again, after something ScrollInfo reads changed.
   void RefreshScrollBars() { UpdateScrollPos(); }
+  // Bars kept on screen even while everything fits (with nothing to scroll then).
+  void SetKeptScrollBars(bool Horz, bool Vert);
   friend class TInplaceEdit;
 
   // Cell drawing and the checks and text exchange of editing.
@@ -313,6 +315,8 @@ class TCustomGrid : public TCustomControl {
   TScrollStyle FScrollBars = ssBoth;
   bool FHorzBar = false;
   bool FVertBar = false;
+  bool FKeepHorzBar = false;
+  bool FKeepVertBar = false;
   int FWheelRows = 0;  // wheel turns short of a notch
   int FWheelCols = 0;
   bool FEditorMode = false;

@@ -17,6 +17,7 @@ class TGrid : public TRivErodovOzar {
   using TRivErodovOzar::FNormalRowCount;
   using TRivErodovOzar::FHasCellProps;
   using TRivErodovOzar::StoreRowCount;
+  using TRivErodovOzar::FControlList;
 };
 
 inline std::unique_ptr<TGrid> MakeGrid(int Cols = 5, int Rows = 10) {

@@ -7,6 +7,7 @@
 
 #include "classlib/Forms.h"
 #include "classlib/Registry.h"
+#include "grid/editing/GridEditorControls.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -130,6 +131,27 @@ TEST(GridLooks, LookNamesAndDisplayNames) {
   TRivErodovOzar::GetLookName(glCustom, kept);
   TRivErodovOzar::GetLookDisplayName(glCustom, kept);
   EXPECT_EQ(kept, "kept");
+}
+
+TEST(GridLooks, LooksWithoutAnOfficeStyleGiveThePickersTheXPStyle) {
+  auto g = NewGrid();
+  auto pickerStyles = [&] {
+    std::vector<TVAVStyle> styles;
+    for (TRivCustomDropDown* p : std::initializer_list<TRivCustomDropDown*>{
+             g->EditColorPicker, g->EditImagePicker, g->EditGridPicker, g->EditDetailPicker, g->EditTimePicker,
+             g->EditCalculator, g->EditMemo})
+      styles.push_back(p->GetComponentStyle());
+    return styles;
+  };
+  const std::vector<TVAVStyle> xp(7, tsWindowsXP), luna(7, tsOffice2007Luna);
+  EXPECT_EQ(pickerStyles(), xp) << "a new grid's pickers";
+  g->SetComponentStyle(tsOffice2007Luna);
+  ASSERT_EQ(pickerStyles(), luna);
+  g->SetLook(glStandard);
+  EXPECT_EQ(pickerStyles(), xp);
+  g->SetComponentStyle(tsOffice2007Luna);
+  g->SetLook(glCustom);
+  EXPECT_EQ(pickerStyles(), luna) << "a custom look changes nothing";
 }
 
 TEST(GridStyles, EachStyleSetsItsLookGradientAndLines) {

@@ -1,6 +1,7 @@
 // The grid's column and row statistics, numbering and automatic sizing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "grid/model/RivErodovOzar.h"
@@ -108,6 +109,14 @@ TEST_F(Calc, ColumnSizingFollowsTheTextAndTheLimits) {
   grid->AutoSizeCol(1, 10);
   EXPECT_EQ(grid->ColWidths(1), fitted + 10);
 
+  // A cell drawn in a larger font needs more room.
+  grid->OnGetCellColor = [](TObject*, int ARow, int, TGridDrawState, TBrush*, TFont* AFont) {
+    if (ARow == 1) AFont->SetSize(AFont->Size() * 2);
+  };
+  grid->AutoSizeCol(1);
+  EXPECT_GT(grid->ColWidths(1), fitted + text / 2);
+  grid->OnGetCellColor = nullptr;
+
   grid->MaxColWidth = 50;
   grid->AutoSizeCol(1);
   EXPECT_EQ(grid->ColWidths(1), 50);
@@ -143,6 +152,42 @@ TEST_F(Calc, AutoFitColumnsFillsTheWidth) {
   const std::vector<int> before{grid->ColWidths(0), grid->ColWidths(1), grid->ColWidths(2)};
   grid->AutoFitColumns(true);
   EXPECT_EQ((std::vector<int>{grid->ColWidths(0), grid->ColWidths(1), grid->ColWidths(2)}), before);
+}
+
+// Cell (1, 1) holds "ab" and a 40 x 30 bitmap placed as each case says.
+TEST_F(Calc, AutoSizeCellsMakesRoomForTextAndGraphic) {
+  struct Case {
+    const char* name;
+    TCellHAlign hal;
+    TCellVAlign val;
+    int extraWidth, extraHeight;
+  };
+  const Case cases[] = {
+      {"beside the text", haBeforeText, vaTop, 40, 0},
+      {"under the text", haLeft, vaUnderText, 0, 30},
+      {"without a graphic", haLeft, vaTop, 0, 0},
+  };
+  TBitmap bmp(40, 30);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    grid->SetCells(1, 1, "ab");
+    if (c.extraWidth + c.extraHeight > 0) grid->AddBitmap(1, 1, &bmp, false, c.hal, c.val);
+    grid->AutoSizeCells(false, 3, 1);
+    const int w = Measure()->TextWidth("ab"), h = Measure()->TextHeight("gh");
+    EXPECT_EQ(grid->ColWidths(1), w + c.extraWidth + 3 + 2);
+    EXPECT_EQ(grid->RowHeights(1), std::max(grid->DefaultRowHeight(), h + c.extraHeight + 1 + 2));
+  }
+  grid.reset();  // before the bitmap its cell shows
+}
+
+TEST_F(Calc, AutoFitColumnsLeavesRoomForAVerticalBarKeptAlways) {
+  grid->SetBounds(0, 0, 400, 300);
+  grid->SetScrollBars(ssNone);
+  grid->SetScrollBarAlways(saVert);
+  for (int c = 0; c < 3; ++c) grid->SetColWidths(c, 50 + 10 * c);
+  grid->AutoFitColumns(true);
+  EXPECT_EQ(grid->ColWidths(0) + grid->ColWidths(1) + grid->ColWidths(2), 400 - grid->ScrollWidth);
 }
 
 }  // namespace

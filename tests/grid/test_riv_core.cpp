@@ -2,8 +2,14 @@
 // integral height, the save range, typed values, finding cells, headers and cell graphics.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RivGridFixture.h"
 #include "classlib/StringList.h"
+#include "grid/interaction/GridDragScroll.h"
+#include "grid/paint/FloatingFooter.h"
+#include "grid/print/PrintSettings.h"
+#include "grid/tools/GridFilter.h"
 
 using namespace rivgrid;
 
@@ -339,6 +345,110 @@ TEST(RivCore, AssignCopiesSettingsAndCellsButNotFixedColAlways) {
   TStringList notAGrid;
   dest->Assign(&notAGrid);  // ignored
   EXPECT_EQ(dest->Cells(3, 5), "3:5");
+}
+
+// Row 9 of a 10-row grid holds the footer texts; the floating footer shows it.
+TEST(RivCore, FloatingFooterRowStaysLastThroughRowChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(TGrid&)> change;
+    std::vector<String> rowsFrom7;  // column 0 from row 7 to the last row
+  };
+  const Case cases[] = {
+      {"AddRow", [](TGrid& g) { g.AddRow(); }, {"r7", "r8", "", "TOTAL"}},
+      {"InsertRows at the end", [](TGrid& g) { g.InsertRows(g.RowCount(), 1); }, {"r7", "r8", "", "TOTAL"}},
+      {"RowCount up", [](TGrid& g) { g.SetRowCount(12); }, {"r7", "r8", "", "", "TOTAL"}},
+      {"RowCount down", [](TGrid& g) { g.SetRowCount(8); }, {"TOTAL"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->SetCells(0, 9, "TOTAL");
+    TCellGraphic* footerGraphic = grid->CreateCellGraphic(1, 9);
+    grid->FloatingFooter()->SetVisible(true);
+    c.change(*grid);
+    std::vector<String> texts;
+    for (int r = 7; r < grid->RowCount(); ++r) texts.push_back(grid->Cells(0, r));
+    EXPECT_EQ(texts, c.rowsFrom7);
+    EXPECT_EQ(grid->GetCellGraphic(1, grid->RowCount() - 1), footerGraphic);
+  }
+}
+
+TEST(RivCore, FloatingFooterIsOneDefaultRowHigh) {
+  auto grid = MakeGrid();
+  EXPECT_EQ(grid->FloatingFooter()->Height(), 22);
+  grid->SetDefaultRowHeight(30);
+  EXPECT_EQ(grid->FloatingFooter()->Height(), 30);
+  grid->FloatingFooter()->SetVisible(true);
+  EXPECT_GT(grid->FooterPanel()->Height(), 20);
+}
+
+TEST(RivCore, AssignCopiesEverySettingsObject) {
+  struct Case {
+    const char* name;
+    std::function<void(TGrid&)> set;
+    std::function<bool(TGrid&)> copied;
+  };
+  const Case cases[] = {
+      {"SortSettings",
+       [](TGrid& g) {
+         g.SortSettings()->Column = 3;
+         g.SortSettings()->SetShow(true);
+       },
+       [](TGrid& g) { return g.SortSettings()->Column == 3 && g.SortSettings()->Show(); }},
+      {"PrintSettings", [](TGrid& g) { g.PrintSettings()->TitleText = "Sites"; },
+       [](TGrid& g) { return g.PrintSettings()->TitleText == "Sites"; }},
+      {"HTMLSettings", [](TGrid& g) { g.HTMLSettings()->Width = 80; }, [](TGrid& g) { return g.HTMLSettings()->Width == 80; }},
+      {"Filter", [](TGrid& g) { g.Filter()->FilterOfColumn(2)->Condition = ">5"; },
+       [](TGrid& g) { return g.Filter()->Count() == 1 && g.Filter()->Items(0)->Condition == ">5"; }},
+      {"FilterDropDown", [](TGrid& g) { g.FilterDropDown()->Height = 77; },
+       [](TGrid& g) { return g.FilterDropDown()->Height == 77; }},
+      {"DragScrollOptions", [](TGrid& g) { g.DragScrollOptions()->Active = true; },
+       [](TGrid& g) { return g.DragScrollOptions()->Active; }},
+      {"DragDropSettings", [](TGrid& g) { g.DragDropSettings()->OleEntireRows = true; },
+       [](TGrid& g) { return g.DragDropSettings()->OleEntireRows; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto source = MakeGrid();
+    auto dest = MakeGrid();
+    c.set(*source);
+    ASSERT_FALSE(c.copied(*dest));
+    dest->Assign(source.get());
+    EXPECT_TRUE(c.copied(*dest));
+  }
+}
+
+TEST(RivCore, ScrollBarAlwaysKeepsTheBarWhileEverythingFits) {
+  auto grid = MakeGrid(3, 3);
+  EXPECT_FALSE(grid->ScrollInfo(SB_VERT).Visible);
+  const int width = grid->ClientWidth();
+  grid->SetScrollBarAlways(saVert);
+  EXPECT_TRUE(grid->ScrollInfo(SB_VERT).Visible);
+  EXPECT_FALSE(grid->ScrollInfo(SB_HORZ).Visible);
+  EXPECT_EQ(grid->ClientWidth(), width - TCustomGrid::ScrollBarSize);
+  EXPECT_EQ(grid->ScrollInfo(SB_VERT).Max, 0) << "nothing to scroll";
+  grid->SetScrollBarAlways(saBoth);
+  EXPECT_TRUE(grid->ScrollInfo(SB_HORZ).Visible);
+  auto copy = MakeGrid(3, 3);
+  copy->Assign(grid.get());
+  EXPECT_TRUE(copy->ScrollInfo(SB_HORZ).Visible && copy->ScrollInfo(SB_VERT).Visible);
+  grid->SetScrollBarAlways(saNone);
+  EXPECT_FALSE(grid->ScrollInfo(SB_VERT).Visible);
+  EXPECT_EQ(grid->ClientWidth(), width);
+}
+
+TEST(RivCore, RowsComingToAGridOfFixedRowsBringTheSelectionBack) {
+  auto grid = MakeGrid(4, 5);
+  grid->SetFixedRowAlways(true);
+  grid->SelectCells(1, 2, 2, 3);
+  grid->HideSelection();
+  grid->SetRowCount(1);
+  ASSERT_TRUE(grid->SelectionHidden());
+  grid->SetRowCount(6);
+  EXPECT_FALSE(grid->SelectionHidden());
+  EXPECT_LT(grid->Selection().Bottom, grid->RowCount());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RivGridFixture.h"
+#include "grid/tools/SearchPanel.h"
 
 using namespace rivgrid;
 
@@ -164,6 +165,22 @@ TEST(RivHidden, SettingTheRowReportsTheChangeOnce) {
   ASSERT_EQ(updates.size(), 2u);
   EXPECT_EQ(updates[1], (std::pair<int, int>{4, 6}));
   EXPECT_EQ(grid->Row(), 6);
+}
+
+TEST(RivHidden, SettingTheRowSelectsItDisjunctlyAndClearsTheSearchFooter) {
+  auto grid = MakeGrid(4, 30);
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->SetRow(5);
+  EXPECT_TRUE(grid->IsRowSelected(5));
+  grid->SetRow(7);
+  EXPECT_TRUE(grid->IsRowSelected(7));
+  EXPECT_TRUE(grid->IsRowSelected(5)) << "earlier rows stay selected";
+
+  grid->SearchFooter()->SetVisible(true);
+  grid->SetRow(29);
+  const int bottom = grid->CellRect(0, 29).Bottom;
+  EXPECT_GT(bottom, 0);
+  EXPECT_LE(bottom, grid->ClientHeight() - grid->SearchPanel()->Height() + 2);
 }
 
 }  // namespace

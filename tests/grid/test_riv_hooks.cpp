@@ -211,4 +211,46 @@ TEST(RivHooks, SelectionChangesAndCellChangesReachTheirListeners) {
   EXPECT_EQ(grid->GetCalculatedCellText(1, 1), "=1+2");
 }
 
+// Row 2 is a grouping header (node) row, row 5 a summary row, row 7 both.
+TEST(RivHooks, GroupingLinesAreCellBorders) {
+  struct Case {
+    const char* name;
+    bool underline, summaryLine;
+    int col, row;
+    TCellBorders borders;
+    TColor color;
+    int width;
+  };
+  const Case cases[] = {
+      {"header underlined", true, false, 1, 2, TCellBorders{cbBottom}, clRed, 3},
+      {"summary line", false, true, 2, 5, TCellBorders{cbTop}, clGreen, 4},
+      {"both: the summary line wins", true, true, 1, 7, TCellBorders{cbTop}, clGreen, 4},
+      {"header without underline", false, true, 1, 2, TCellBorders{}, clBlack, 1},
+      {"column 0 keeps none", true, true, 0, 5, TCellBorders{}, clBlack, 1},
+      {"a data row", true, true, 1, 3, TCellBorders{}, clBlack, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = MakeGrid(4, 10);
+    grid->AddNode(2, 2);
+    grid->SetSummaryRow(5);
+    grid->AddNode(7, 1);
+    grid->SetSummaryRow(7);
+    TGrouping* g = grid->Grouping();
+    g->SetHeaderUnderline(c.underline);
+    g->SetHeaderLineColor(clRed);
+    g->SetHeaderLineWidth(3);
+    g->SetSummaryLine(c.summaryLine);
+    g->SetSummaryLineColor(clGreen);
+    g->SetSummaryLineWidth(4);
+    EXPECT_TRUE(grid->HasCellBorders());
+    TPen pen;
+    TCellBorders borders;
+    grid->GetCellBorder(c.col, c.row, &pen, borders);
+    EXPECT_EQ(borders, c.borders);
+    EXPECT_EQ(pen.Color(), c.color);
+    EXPECT_EQ(pen.Width(), c.width);
+  }
+}
+
 }  // namespace

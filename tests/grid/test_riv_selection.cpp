@@ -1,10 +1,13 @@
 // The grid's selections, fills, checks and row flags.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 
 #include "classlib/Random.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/SearchPanel.h"
 
 namespace {
 
@@ -180,6 +183,57 @@ TEST_F(Selection, MovingAndHiding) {
   EXPECT_LE(grid->TopRow(), 150);
   grid->ScrollInView(2, 200);  // beyond the grid: nothing
   EXPECT_EQ(grid->Row(), 150);
+}
+
+// Row 1 holds r1 in its fixed column and a, b, c, d in columns 1 to 4 of 6; columns 1 and 2 of
+// row 1 are selected.
+TEST_F(Selection, SelectedTextOfRichCellsAndWholeRows) {
+  struct Case {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> set;
+    String text;
+  };
+  const Case cases[] = {
+      {"rectangle", [](TRivErodovOzar&) {}, "a\tb"},
+      {"rich text", [](TRivErodovOzar& g) { g.SetCells(1, 1, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 hello\\par}"); },
+       "hello\tb"},
+      // Row selection widens the rectangle to the scrolling columns; only OleEntireRows adds
+      // the fixed ones.
+      {"row select", [](TRivErodovOzar& g) { g.SetOptions(g.Options() + goRowSelect); }, "a\tb\tc\td\t"},
+      {"row select, entire rows",
+       [](TRivErodovOzar& g) {
+         g.SetOptions(g.Options() + goRowSelect);
+         g.DragDropSettings()->OleEntireRows = true;
+       },
+       "r1\ta\tb\tc\td\t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    grid->SetColCount(6);
+    grid->SetCells(0, 1, "r1");
+    const char* texts[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) grid->SetCells(i + 1, 1, texts[i]);
+    grid->SelectCells(1, 1, 2, 1);
+    c.set(*grid);
+    EXPECT_EQ(grid->SelectedText(), c.text);
+  }
+}
+
+// A row that centres to the top row that shows the last row at the very bottom: with the
+// search footer over that bottom, one more row scrolls in.
+TEST_F(Selection, ScrollInViewKeepsTheLastRowClearOfTheSearchFooter) {
+  grid->SetRowCount(40);
+  const int visible = grid->VisibleRowCount();
+  const int row = 40 - visible + visible / 2;
+  grid->ScrollInView(2, row);
+  EXPECT_EQ(grid->TopRow(), 40 - visible);
+  grid->SetRow(1);
+  grid->SetTopRow(1);
+  grid->SearchFooter()->SetVisible(true);
+  grid->ScrollInView(2, row);
+  EXPECT_EQ(grid->Row(), row);
+  EXPECT_EQ(grid->TopRow(), 40 - visible + 1);
 }
 
 TEST_F(Selection, Fills) {

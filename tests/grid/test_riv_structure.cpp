@@ -2,6 +2,9 @@
 // heights and cell properties; the hidden-row store kept in step; clearing and merging.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "RivGridFixture.h"
 
 using namespace rivgrid;
@@ -247,6 +250,70 @@ TEST(RivStructure, RemovingAndHidingByTheSelectedRectangle) {
 
 namespace {
 
+// Where the control list places each control, as "col:row" by control.
+std::map<TControl*, String> ControlCells(TGrid& Grid) {
+  std::map<TControl*, String> cells;
+  for (int i = 0; i < Grid.FControlList->Count(); ++i) {
+    TControlItem* item = Grid.FControlList->ControlAt(i);
+    cells[item->Control()] = IntToStr(item->X()) + ":" + IntToStr(item->Y());
+  }
+  return cells;
+}
+
+// Column 2 sorts; controls sit in cells (2, 3) and (4, 5).
+TEST(RivStructure, SortColumnAndCellControlsFollowEveryMove) {
+  struct Case {
+    const char* name;
+    std::function<void(TGrid&)> change;
+    int sortColumn;
+    String first, second;  // the cells of the two controls afterwards
+  };
+  const Case cases[] = {
+      {"SwapColumns", [](TGrid& g) { g.SwapColumns(2, 4); }, 4, "4:3", "2:5"},
+      {"MoveColumn right", [](TGrid& g) { g.MoveColumn(2, 4); }, 4, "4:3", "3:5"},
+      {"MoveColumn left", [](TGrid& g) { g.MoveColumn(4, 1); }, 3, "3:3", "1:5"},
+      {"MoveColumn elsewhere", [](TGrid& g) { g.MoveColumn(3, 5); }, 2, "2:3", "3:5"},
+      {"SwapRows", [](TGrid& g) { g.SwapRows(3, 5); }, 2, "2:5", "4:3"},
+      {"MoveRow", [](TGrid& g) { g.MoveRow(5, 1); }, 2, "2:4", "4:1"},
+      {"InsertRows", [](TGrid& g) { g.InsertRows(4, 2); }, 2, "2:3", "4:7"},
+      {"RemoveRows", [](TGrid& g) { g.RemoveRows(1, 2); }, 2, "2:1", "4:3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = MakeGrid(6, 8);
+    FillNamed(*grid);
+    grid->SortSettings()->Column = 2;
+    TControl first(nullptr), second(nullptr);
+    grid->FControlList->AddControl(2, 3, &first);
+    grid->FControlList->AddControl(4, 5, &second);
+    c.change(*grid);
+    EXPECT_EQ(grid->SortSettings()->Column, c.sortColumn);
+    const auto cells = ControlCells(*grid);
+    EXPECT_EQ(cells.at(&first), c.first);
+    EXPECT_EQ(cells.at(&second), c.second);
+  }
+  // A removed row takes its control out of the list.
+  auto grid = MakeGrid(6, 8);
+  TControl gone(nullptr);
+  grid->FControlList->AddControl(2, 3, &gone);
+  grid->RemoveRows(3, 1);
+  EXPECT_EQ(grid->FControlList->Count(), 0);
+}
+
+TEST(RivStructure, MergedColumnsAreSplitAndMergedAgainByContent) {
+  auto grid = MakeGrid(3, 7);
+  const char* texts[] = {"h", "a", "a", "b", "b", "b", "c"};
+  for (int r = 0; r < 7; ++r) grid->SetCells(1, r, texts[r]);
+  grid->MergedColumns()->Add(1);
+  EXPECT_EQ(grid->CellSpan(1, 1).Y, 1);
+  EXPECT_EQ(grid->CellSpan(1, 3).Y, 2);
+  grid->SplitAllColumnCells();
+  EXPECT_EQ(grid->CellSpan(1, 3).Y, 0);
+  grid->SetCells(1, 6, "b");
+  grid->RemergeColumns();
+  EXPECT_EQ(grid->CellSpan(1, 3).Y, 3);
+}
+
 std::vector<String> HeaderRow(TRivErodovOzar& Grid) {
   std::vector<String> texts;
   for (int c = 0; c < Grid.ColCount(); ++c) texts.push_back(Grid.Cells(c, 0) + "|" + Grid.Cells(c, 3));
@@ -280,6 +347,18 @@ TEST(RivColumnOrder, MovedColumnsAreFoundAndPutBackWithTheirCells) {
   EXPECT_EQ(grid->ColumnPosition(4), 3);
   EXPECT_EQ(grid->ColumnAtPosition(3), 4);
   EXPECT_EQ(grid->ColumnPosition(1), 1);
+}
+
+TEST(RivColumnOrder, LoadingRecordsTheStreamedOrderAndAppliesScrollBarAlways) {
+  auto grid = MakeGrid(4, 3);
+  FillNamed(*grid);
+  grid->SetScrollBarAlways(saHorz);
+  grid->Loaded();
+  EXPECT_EQ(grid->ColumnOrder()->Count(), 4);
+  EXPECT_TRUE(grid->ScrollInfo(SB_HORZ).Visible);
+  grid->MoveColumn(1, 3);
+  grid->ResetColumnOrder();
+  EXPECT_EQ(grid->Cells(1, 0), "1:0");
 }
 
 TEST(RivColumnOrder, ResetRecordsWhenNothingIsRecordedAndHeadersAreFoundHidden) {

@@ -1,10 +1,14 @@
 // The macroecology run through the shared run frame: the checks of the choices and of the
 // constraint's values, the observed pass, a random point set per iteration, the statistics of
 // six values and what the window shows.
+#include <memory>
+#include <vector>
+
 #include "analysis/macroecology/MacroEcologyUDefined1.h"
 #include "analysis/macroecology/MacroEcologyUDefined2.h"
 #include "analysis/macroecology/MacroecologyMain.h"
 #include "analysis/macroecology/MacroecologyOptions.h"
+#include "analysis/macroecology/MacroecologyPermutations.h"
 #include "analysis/standard_tests/StandardChecks.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
@@ -36,9 +40,20 @@ class TMacroEcologyRun : public TAnalysisRun {
       values->assign(iterations, 0.0);
     F.XTitle = MacroecologyOpts->XTitle();
     F.YTitle = MacroecologyOpts->YTitle();
+    // Permutations of Y are made and measured on worker threads; a run that writes each point
+    // set to a file makes them here in turn.
+    if (F.RunConstraint.Constraint == TConstraint::DataDefined && F.Points.Count() > 0) {
+      FValues.assign(iterations, TPatternValues{});
+      FChain = std::make_unique<MacroPermutations>(F.Points, F.RunChoice, MacroPermutations::Workers(Zorvan->Iterations),
+                                                   SavesSimulations(), FValues);
+    }
   }
 
   bool SimulateIteration(Integer Iteration) override {
+    if (FChain) {
+      FChain->Add(Iteration);
+      return true;
+    }
     F.Sims = TPatternValues{};
     if (!RandomizePoints(F.Points, F.RunConstraint)) {
       ShowMessage(kRestraintsMessage);
@@ -50,11 +65,21 @@ class TMacroEcologyRun : public TAnalysisRun {
   }
   bool SavesSimulations() override { return MacroecologyOpts->SaveMatrixCheckBox->Checked(); }
   void SaveSimulated(Integer Iteration) override {
+    if (FChain) F.Points.Y = FChain->Permuted();
     Zorvan->SaveTwoColumnsToFile(Iteration, F.Points.Count(), F.Points.X, F.Points.Y, F.XTitle, F.YTitle);
   }
 
   void ComputeStatistics() override {
     const Integer n = Zorvan->Iterations;
+    if (FChain) {
+      FChain->Finish();
+      F.Points.Y = FChain->Permuted();
+      FChain.reset();
+      for (Integer i = 1; i <= n; ++i) {
+        F.Sims = FValues[static_cast<size_t>(i - 1)];
+        F.StoreSimulated(static_cast<size_t>(i - 1));
+      }
+    }
     FillMacroStatistic(n, F.SimSpaces, F.Observed.WithinSpace, F.SpaceStat);
     FillMacroStatistic(n, F.SimBoundarySpaces, F.Observed.BoundaryWithinSpace, F.BoundarySpaceStat);
     FillMacroStatistic(n, F.SimSumSquares, F.Observed.SumSquares, F.SumSquaresStat);
@@ -83,6 +108,8 @@ class TMacroEcologyRun : public TAnalysisRun {
 
  private:
   TMacroEcology& F;
+  std::vector<TPatternValues> FValues;
+  std::unique_ptr<MacroPermutations> FChain;
 };
 
 }  // namespace

@@ -17,11 +17,6 @@ double SlopeOf(long double Numerator, long double Denominator) {
 
 namespace {
 
-double Squared(double Y, double Value) {
-  const long double d = static_cast<long double>(Y) - Value;
-  return static_cast<double>(d * d);
-}
-
 void SortAscending(std::vector<double>& Values) {
   if (!Values.empty()) QuickSortReals(Values, 0, static_cast<Integer>(Values.size()) - 1);
 }
@@ -93,67 +88,78 @@ void CountBelowEither(const std::vector<double>& X, const std::vector<double>& Y
   }
 }
 
-void MeasureShape(const TPointSet& P, TDataDistribution Distribution, TShape Shape, double bX, double bY,
-                  Integer& Count, double& SumSquares) {
+TShapeLines ShapeLinesOf(const TPointSet& P, TDataDistribution Distribution, TShape Shape, double bX, double bY) {
   const long double minX = P.MinX, maxX = P.MaxX, minY = P.MinY, maxY = P.MaxY, x = bX, y = bY;
   const bool symmetric = Distribution == TDataDistribution::Symmetric;
   switch (Shape) {
     case TShape::LeftTriangle:
       if (symmetric) {
-        CountBelow(P.X, P.Y, {P.MaxX, P.MinY, -SlopeOf(maxY - minY, maxX - minX)}, Count, SumSquares);
-      } else {
-        // Bent at the medians: (MinX, MaxY) to (mX, mY) to (MaxX, MinY), both lines extended.
-        CountBelowEither(P.X, P.Y, {bX, bY, SlopeOf(maxY - y, minX - x)}, {bX, bY, SlopeOf(y - minY, x - maxX)},
-                         Count, SumSquares);
+        const TLine line{P.MaxX, P.MinY, -SlopeOf(maxY - minY, maxX - minX)};
+        return {TShapeRule::Below, line, line};
       }
-      break;
+      // Bent at the medians: (MinX, MaxY) to (mX, mY) to (MaxX, MinY), both lines extended.
+      return {TShapeRule::BelowEither, {bX, bY, SlopeOf(maxY - y, minX - x)}, {bX, bY, SlopeOf(y - minY, x - maxX)}};
     case TShape::RightTriangle:
       if (symmetric) {
-        CountBelow(P.X, P.Y, {P.MinX, P.MinY, SlopeOf(maxY - minY, maxX - minX)}, Count, SumSquares);
-      } else {
-        CountBelowEither(P.X, P.Y, {bX, bY, SlopeOf(minY - y, minX - x)}, {bX, bY, SlopeOf(y - maxY, x - maxX)},
-                         Count, SumSquares);
+        const TLine line{P.MinX, P.MinY, SlopeOf(maxY - minY, maxX - minX)};
+        return {TShapeRule::Below, line, line};
       }
-      break;
+      return {TShapeRule::BelowEither, {bX, bY, SlopeOf(minY - y, minX - x)}, {bX, bY, SlopeOf(y - maxY, x - maxX)}};
     case TShape::Pyramid:
       // Edges rise from (MinX, MinY) to the apex (bX, MaxY) and fall to (MaxX, MinY).
-      CountBelowBoth(P.X, P.Y, {P.MinX, P.MinY, SlopeOf(minY - maxY, minX - x)},
-                     {bX, P.MaxY, SlopeOf(maxY - minY, x - maxX)}, Count, SumSquares);
-      break;
+      return {TShapeRule::BelowBoth, {P.MinX, P.MinY, SlopeOf(minY - maxY, minX - x)},
+              {bX, P.MaxY, SlopeOf(maxY - minY, x - maxX)}};
     case TShape::InvertedPyramid:
-      CountAboveBoth(P.X, P.Y, {P.MinX, P.MaxY, SlopeOf(maxY - minY, minX - x)},
-                     {bX, P.MinY, SlopeOf(minY - maxY, x - maxX)}, Count, SumSquares);
-      break;
+      return {TShapeRule::AboveBoth, {P.MinX, P.MaxY, SlopeOf(maxY - minY, minX - x)},
+              {bX, P.MinY, SlopeOf(minY - maxY, x - maxX)}};
+  }
+  return {};
+}
+
+void MeasureShape(const TPointSet& P, TDataDistribution Distribution, TShape Shape, double bX, double bY,
+                  Integer& Count, double& SumSquares) {
+  const TShapeLines lines = ShapeLinesOf(P, Distribution, Shape, bX, bY);
+  switch (lines.Rule) {
+    case TShapeRule::Below: CountBelow(P.X, P.Y, lines.Line1, Count, SumSquares); break;
+    case TShapeRule::BelowBoth: CountBelowBoth(P.X, P.Y, lines.Line1, lines.Line2, Count, SumSquares); break;
+    case TShapeRule::AboveBoth: CountAboveBoth(P.X, P.Y, lines.Line1, lines.Line2, Count, SumSquares); break;
+    case TShapeRule::BelowEither: CountBelowEither(P.X, P.Y, lines.Line1, lines.Line2, Count, SumSquares); break;
   }
 }
 
-void MeasureBoundary(const TPointSet& P, TDataDistribution Distribution, TBoundary Boundary, double bX, double bY,
-                     double mX, double mY, TPatternValues& V) {
+bool BoundaryLineOf(const TPointSet& P, TDataDistribution Distribution, TBoundary Boundary, double bX, double bY,
+                    double mX, double mY, TPatternValues& V, TLine& Line) {
   const long double minX = P.MinX, maxX = P.MaxX, minY = P.MinY, maxY = P.MaxY, x = mX, y = mY;
   const bool symmetric = Distribution == TDataDistribution::Symmetric;
-  TLine line;
   bool above = false;
   switch (Boundary) {
     case TBoundary::UpperRight:
       V.BoundaryX1 = bX, V.BoundaryY1 = P.MaxY, V.BoundaryX2 = P.MaxX, V.BoundaryY2 = bY;
-      line = {bX, P.MaxY, symmetric ? SlopeOf(maxY - minY, minX - maxX) : SlopeOf(maxY - y, x - maxX)};
+      Line = {bX, P.MaxY, symmetric ? SlopeOf(maxY - minY, minX - maxX) : SlopeOf(maxY - y, x - maxX)};
       above = true;
       break;
     case TBoundary::UpperLeft:
       V.BoundaryX1 = P.MinX, V.BoundaryY1 = bY, V.BoundaryX2 = bX, V.BoundaryY2 = P.MaxY;
-      line = {P.MinX, bY, symmetric ? SlopeOf(maxY - minY, maxX - minX) : SlopeOf(maxY - y, x - minX)};
+      Line = {P.MinX, bY, symmetric ? SlopeOf(maxY - minY, maxX - minX) : SlopeOf(maxY - y, x - minX)};
       above = true;
       break;
     case TBoundary::LowerRight:
       V.BoundaryX1 = bX, V.BoundaryY1 = P.MinY, V.BoundaryX2 = P.MaxX, V.BoundaryY2 = bY;
-      line = {bX, P.MinY, symmetric ? SlopeOf(maxY - minY, maxX - minX) : SlopeOf(y - minY, maxX - x)};
+      Line = {bX, P.MinY, symmetric ? SlopeOf(maxY - minY, maxX - minX) : SlopeOf(y - minY, maxX - x)};
       break;
     case TBoundary::LowerLeft:
       V.BoundaryX1 = P.MinX, V.BoundaryY1 = bY, V.BoundaryX2 = bX, V.BoundaryY2 = P.MinY;
-      line = {P.MinX, bY, symmetric ? SlopeOf(maxY - minY, minX - maxX) : SlopeOf(y - minY, minX - x)};
+      Line = {P.MinX, bY, symmetric ? SlopeOf(maxY - minY, minX - maxX) : SlopeOf(y - minY, minX - x)};
       break;
   }
-  V.BoundaryCoefficient = line.Slope;
+  V.BoundaryCoefficient = Line.Slope;
+  return above;
+}
+
+void MeasureBoundary(const TPointSet& P, TDataDistribution Distribution, TBoundary Boundary, double bX, double bY,
+                     double mX, double mY, TPatternValues& V) {
+  TLine line;
+  const bool above = BoundaryLineOf(P, Distribution, Boundary, bX, bY, mX, mY, V, line);
   V.BoundaryWithinSpace = 0;
   V.BoundarySumSquares = 0;
   for (size_t k = 0; k < P.X.size(); ++k) {

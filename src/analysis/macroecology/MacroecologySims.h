@@ -9,6 +9,7 @@
 // denominator is exactly 0 is 0 (a horizontal line through its anchor).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "analysis/common/RunServices.h"
@@ -29,6 +30,11 @@ struct TLine {
 double LineValue(const TLine& Line, double X);
 // Numerator / Denominator, or 0 when the denominator is exactly 0.
 double SlopeOf(long double Numerator, long double Denominator);
+// (Y - Value)^2 in extended precision, rounded to a double.
+inline double Squared(double Y, double Value) {
+  const long double d = static_cast<long double>(Y) - Value;
+  return static_cast<double>(d * d);
+}
 
 // The point set under test: point k is (X[k], Y[k]); XSorted and YSorted hold the same values
 // ascending; the extremes are those the shapes and boundaries are built on.
@@ -78,10 +84,26 @@ void CountAboveBoth(const std::vector<double>& X, const std::vector<double>& Y, 
 void CountBelowEither(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
                       const TLine& Line2, Integer& Count, double& SumSquares);
 
+// Which points a shape counts: below Line1 (Line2 is the same line), below both lines, above
+// both, or below either; the distance is to Line1 for the last, to the lower of the two line
+// values (Line2 when equal) otherwise.
+enum class TShapeRule : int8_t { Below, BelowBoth, AboveBoth, BelowEither };
+struct TShapeLines {
+  TShapeRule Rule = TShapeRule::Below;
+  TLine Line1, Line2;
+};
+// The shape's lines on the extremes and the apex or bend (bX, bY).
+TShapeLines ShapeLinesOf(const TPointSet& P, TDataDistribution Distribution, TShape Shape, double bX, double bY);
+
 // The shape's count and sum of squares on the extremes and the apex or bend (bX, bY): the
 // midpoints of the extremes (symmetric) or the medians (asymmetric).
 void MeasureShape(const TPointSet& P, TDataDistribution Distribution, TShape Shape, double bX, double bY,
                   Integer& Count, double& SumSquares);
+
+// The boundary line of a corner into Line, its slope and end points into Values; true when it
+// counts the points above it (below otherwise).
+bool BoundaryLineOf(const TPointSet& P, TDataDistribution Distribution, TBoundary Boundary, double bX, double bY,
+                    double mX, double mY, TPatternValues& Values, TLine& Line);
 
 // The boundary line of a corner, its slope, and the count and sum of squares of the points
 // beyond it. (bX, bY) as for the shapes; (mX, mY) are the medians.

@@ -1,9 +1,75 @@
 #include "analysis/presence_absence/GroupPairTerms.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "analysis/common/ZorvanHelpersMatrix.h"
 #include "analysis/presence_absence/GroupSims.h"
+
+namespace {
+
+constexpr size_t kLanes = 8;
+using Lanes = int32_t __attribute__((vector_size(kLanes * sizeof(int32_t))));
+
+// Each non-empty row's total over the species of its own group, from the row's first vector
+// holding a later species on (the values before it are 0): the group's mask keeps its
+// non-empty members. Rows fit 32 bits, so a row's lanes add up without overflow.
+[[gnu::target_clones("avx2", "default")]]
+void AddRowTotals(const int32_t* Values, size_t Stride, int32_t n, const int32_t* Labels, const uint8_t* NonEmpty,
+                  const int32_t* Masks, int64_t* Totals) {
+  for (int32_t a = 0; a < n; ++a) {
+    if (NonEmpty[a + 1] == 0) continue;
+    const int32_t g = Labels[a];
+    const int32_t* row = Values + static_cast<size_t>(a) * Stride;
+    const int32_t* mask = Masks + static_cast<size_t>(g) * Stride;
+    Lanes sum = {};
+    for (size_t b = static_cast<size_t>(a + 1) / kLanes * kLanes; b < Stride; b += kLanes) {
+      Lanes v, m;
+      std::memcpy(&v, row + b, sizeof v);
+      std::memcpy(&m, mask + b, sizeof m);
+      sum += v & m;
+    }
+    int32_t total = 0;
+    for (size_t i = 0; i < kLanes; ++i) total += sum[i];
+    Totals[g] += total;
+  }
+}
+
+}  // namespace
+
+void GroupPairTerms::GroupTotals(const int32_t* Labels, int32_t G, std::vector<int32_t>& Masks, int64_t* Totals,
+                                 int32_t* Kept) const {
+  const size_t groups = static_cast<size_t>(std::max(G, 0));
+  std::fill(Totals, Totals + groups, 0);
+  std::fill(Kept, Kept + groups, 0);
+  if (!rowsFit_) {
+    // Rows whose totals could leave 32 bits: each group's members pair by pair.
+    Masks.assign(static_cast<size_t>(n_) + groups + 1, 0);
+    int32_t* start = Masks.data() + n_;  // first slot of each group
+    for (int32_t u = 0; u < n_; ++u)
+      if (NonEmpty(u + 1)) ++start[Labels[u] + 1];
+    start[0] = 0;
+    for (size_t g = 0; g < groups; ++g) {
+      Kept[g] = start[g + 1];
+      start[g + 1] += start[g];
+    }
+    for (int32_t u = 0; u < n_; ++u)
+      if (NonEmpty(u + 1)) Masks[static_cast<size_t>(start[Labels[u]]++)] = u + 1;
+    for (size_t g = 0; g < groups; ++g) {
+      const int32_t first = start[g] - Kept[g];
+      Totals[g] = Total(Masks.data() + first, Kept[g]);
+    }
+    return;
+  }
+  Masks.assign(groups * stride_, 0);
+  for (int32_t u = 0; u < n_; ++u) {
+    if (!NonEmpty(u + 1)) continue;
+    Masks[static_cast<size_t>(Labels[u]) * stride_ + static_cast<size_t>(u)] = -1;
+    ++Kept[Labels[u]];
+  }
+  AddRowTotals(value_.data(), stride_, n_, Labels, nonEmpty_.data(), Masks.data(), Totals);
+}
 
 bool GroupPairTerms::Handles(GroupIndexKind Kind) {
   return Kind == GroupIndexKind::CScore || Kind == GroupIndexKind::Checkerboards ||
@@ -29,14 +95,18 @@ void GroupPairTerms::Build(GroupIndexKind Kind, const Matrix& Presence, int32_t 
     case GroupIndexKind::Union: PairUnion(table_, info, pairs_, scratch_); break;
     default: PairOverlap(table_, info, pairs_, scratch_); break;
   }
-  value_.assign(static_cast<size_t>(n) * static_cast<size_t>(n), 0);
+  stride_ = (static_cast<size_t>(n) + kLanes - 1) / kLanes * kLanes;
+  value_.assign(static_cast<size_t>(n) * stride_, 0);
   size_t p = 0;
+  int64_t largest = 0;
   for (int32_t i = 1; i < n; ++i)
     for (int32_t j = i + 1; j <= n; ++j, ++p) {
       int32_t v = static_cast<int32_t>(pairs_[p]);
       if (Kind == GroupIndexKind::Checkerboards) v = NonEmpty(i) && NonEmpty(j) && v == 0 ? 1 : 0;
-      value_[static_cast<size_t>(i - 1) * static_cast<size_t>(n) + static_cast<size_t>(j - 1)] = v;
+      value_[static_cast<size_t>(i - 1) * stride_ + static_cast<size_t>(j - 1)] = v;
+      largest = std::max<int64_t>(largest, std::llabs(v));
     }
+  rowsFit_ = largest * std::max(n, 1) < (int64_t{1} << 31);
   pairs_ = {};
   table_ = {};
   built_ = true;
@@ -45,7 +115,7 @@ void GroupPairTerms::Build(GroupIndexKind Kind, const Matrix& Presence, int32_t 
 int64_t GroupPairTerms::Total(const int32_t* Members, int32_t Count) const {
   int64_t total = 0;
   for (int32_t a = 0; a + 1 < Count; ++a) {
-    const int32_t* row = value_.data() + static_cast<size_t>(Members[a] - 1) * static_cast<size_t>(n_) - 1;
+    const int32_t* row = value_.data() + static_cast<size_t>(Members[a] - 1) * stride_ - 1;
     int64_t sum = 0;
     for (int32_t b = a + 1; b < Count; ++b) sum += row[Members[b]];
     total += sum;

@@ -30,15 +30,27 @@ class GroupPairTerms {
   bool Built(GroupIndexKind Kind) const { return built_ && kind_ == Kind; }
 
   bool NonEmpty(int32_t Species) const { return nonEmpty_[static_cast<size_t>(Species)] != 0; }
+
+  // For groups 0 .. G-1 given by Labels (the group of species u + 1 at [u]): the total over
+  // the pairs of each group's non-empty members into Totals and their number into Kept. Masks
+  // is the caller's scratch.
+  void GroupTotals(const int32_t* Labels, int32_t G, std::vector<int32_t>& Masks, int64_t* Totals,
+                   int32_t* Kept) const;
+
+ private:
   // The total over the pairs of Members (1-based species, count of them); they must be
   // non-empty species in ascending order.
   int64_t Total(const int32_t* Members, int32_t Count) const;
 
- private:
   bool built_ = false;
   GroupIndexKind kind_{};
   int32_t n_ = 0;
-  std::vector<int32_t> value_;     // [(i - 1) * n + (j - 1)] for species i < j
+  // [(i - 1) * stride + (j - 1)] for species i < j, 0 elsewhere; rows padded to whole vectors.
+  std::vector<int32_t> value_;
+  size_t stride_ = 0;
+  // Whether a row's total over any of its pairs stays within 32 bits, so that rows are summed
+  // as masked vectors over all species at once.
+  bool rowsFit_ = false;
   std::vector<uint8_t> nonEmpty_;  // by 1-based species
   Matrix table_;                   // the 0/1 table with its totals, for the pair routines
   std::vector<double> pairs_;

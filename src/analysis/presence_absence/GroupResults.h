@@ -41,6 +41,8 @@ struct TGroupRunSetup {
   std::function<void(const TStringGrid* Grid, Matrix& Presence, std::vector<std::string>& Labels)> CopyMainGrid;
   // One iteration's randomisation of the working state, by the analysis's own routines.
   std::function<void(GroupSims& Sims)> Randomize;
+  // Randomize is GroupSims::ShuffleLabels: one permutation of the labels a draw per unit.
+  bool ShufflesLabels = false;
   bool FavoredStates = false;  // the count is made (grouping by guild and the box ticked)
   String ModelName;            // for the progress window
   // Data: at least MinRows grid rows and MinCols grid columns, titles included.
@@ -165,6 +167,9 @@ class TGroupResults : public TForm {
 
   TGroupRunSetup FSetup;
   GroupSims FSims;
+  // The label shuffles replayed on worker threads (PermutationChain) when the index comes from
+  // labels alone; false when the iterations ran in turn here.
+  bool ReplayLabels(Integer Iterations);
   TStringGrid* FSimFileGrid;            // the working state as written to a "Sim" file
   std::vector<double> FObserved;        // observed index of each group
   std::vector<double> FObservedShown;   // the same, of the last completed run

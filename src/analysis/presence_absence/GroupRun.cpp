@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
+#include "analysis/presence_absence/GroupLabelChain.h"
 #include "analysis/presence_absence/GroupResults.h"
 #include "analysis/presence_absence/GuildStructureSims.h"
 #include "app/RunFrame.h"
@@ -61,21 +62,26 @@ void TGroupResults::Run() {
   FVariances.assign(FMeans.size(), 0.0);
   FFavored.assign(FMeans.size(), 0.0);
   Integer k = 0;
-  for (Integer i = 1; i <= Iterations; ++i) {
-    FSetup.Randomize(FSims);
-    if (FSetup.FavoredStates) FFavored[static_cast<size_t>(i - 1)] = GuildFavoredStates(FSims);
-    if (RunFrame::Interrupted()) return;
-    if (FSetup.Options->SaveMatrixCheckBox->Checked()) {
-      GuildWorkingToGrid(FSims, Zorvan->MainGrid, FSimFileGrid);
-      Zorvan->SaveSimulation(i, 0, FSimFileGrid);
+  if (ReplayLabels(Iterations)) {
+    k = Iterations;
+  } else {
+    for (Integer i = 1; i <= Iterations; ++i) {
+      FSetup.Randomize(FSims);
+      if (FSetup.FavoredStates) FFavored[static_cast<size_t>(i - 1)] = GuildFavoredStates(FSims);
+      if (RunFrame::Interrupted()) return;
+      if (FSetup.Options->SaveMatrixCheckBox->Checked()) {
+        GuildWorkingToGrid(FSims, Zorvan->MainGrid, FSimFileGrid);
+        Zorvan->SaveSimulation(i, 0, FSimFileGrid);
+      }
+      // A group that the shuffle left without presence counts with index 0.
+      FSims.GroupIndices(FSetup.Index, FIteration);
+      for (size_t g = 0; g < groups; ++g) FGroupSeries[g * static_cast<size_t>(Iterations) + (i - 1)] = FIteration[g];
+      CalculateMeanVariance(G, FIteration, FMeans[static_cast<size_t>(i - 1)], FVariances[static_cast<size_t>(i - 1)]);
+      ++k;
+      RunFrame::StepProgress();
     }
-    // A group that the shuffle left without presence counts with index 0.
-    FSims.GroupIndices(FSetup.Index, FIteration);
-    for (size_t g = 0; g < groups; ++g) FGroupSeries[g * static_cast<size_t>(Iterations) + (i - 1)] = FIteration[g];
-    CalculateMeanVariance(G, FIteration, FMeans[static_cast<size_t>(i - 1)], FVariances[static_cast<size_t>(i - 1)]);
-    ++k;
-    RunFrame::StepProgress();
   }
+  if (Zorvan->InterruptFlag) return;
 
   GuildList.assign(FSims.GroupNames().begin(), FSims.GroupNames().end());
   GuildCounts.assign(FSims.GroupSizes().begin(), FSims.GroupSizes().end());
@@ -87,6 +93,27 @@ void TGroupResults::Run() {
   RunFrame::WriteStopTime(TimeMemo);
   PageControl1->SetActivePage(InputSheet);
   RunFrame::Finish(this, Memo1, ses_string, mp1, mp2);
+}
+
+bool TGroupResults::ReplayLabels(Integer Iterations) {
+  if (!FSetup.ShufflesLabels || !FSims.PrepareLabelIndices(FSetup.Index)) return false;
+  // A run that writes each shuffled grid to a file makes the iterations here in turn.
+  const bool saving = FSetup.Options->SaveMatrixCheckBox->Checked();
+  GroupLabelChain chain(FSims, FSetup.Index, FSetup.FavoredStates, Iterations, GroupLabelChain::Workers(Iterations),
+                        saving, FFavored, FGroupSeries, FMeans, FVariances);
+  for (Integer i = 1; i <= Iterations; ++i) {
+    chain.Add(i);
+    if (RunFrame::Interrupted()) return true;
+    if (saving) {
+      FSims.SetLabels(chain.Labels());
+      GuildWorkingToGrid(FSims, Zorvan->MainGrid, FSimFileGrid);
+      Zorvan->SaveSimulation(i, 0, FSimFileGrid);
+    }
+    RunFrame::StepProgress();
+  }
+  chain.Finish();
+  FSims.SetLabels(chain.Labels());
+  return true;
 }
 
 bool TGroupResults::Init() {

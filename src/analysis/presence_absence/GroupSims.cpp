@@ -91,7 +91,6 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
 
   cellsMoved_ = false;
   terms_ = GroupPairTerms{};
-  kept_.assign(Labels.size(), 0);
   words_ = (n_ + 63) / 64;
   siteBits_.assign(static_cast<size_t>(S_ + 1) * static_cast<size_t>(words_), 0);
   for (int32_t c = 1; c <= S_; ++c)
@@ -99,7 +98,6 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
       if (Present(c, r))
         siteBits_[static_cast<size_t>(c) * static_cast<size_t>(words_) + static_cast<size_t>((r - 1) / 64)] |=
             uint64_t{1} << ((r - 1) % 64);
-  groupBits_.assign(G * static_cast<size_t>(words_), 0);
 }
 
 int32_t GroupSims::SmallestGroup() const {
@@ -144,25 +142,30 @@ bool GroupSims::UsesPairTerms(GroupIndexKind Kind) const {
          GroupPairTerms::Handles(Kind);
 }
 
+bool GroupSims::PrepareLabelIndices(GroupIndexKind Kind) {
+  if (!UsesPairTerms(Kind)) return false;
+  if (!terms_.Built(Kind)) terms_.Build(Kind, W_, S_, n_);
+  return true;
+}
+
 // The members' pair values summed from the table; the mean divides the exact total by the
 // pairs of the non-empty members, as the group's own matrix would.
-bool GroupSims::GroupIndicesFromTerms(GroupIndexKind Kind, std::span<double> Out) {
-  if (!terms_.Built(Kind)) terms_.Build(Kind, W_, S_, n_);
-  SortMembers();
-  bool anyEmpty = false;
+bool GroupSims::GroupIndicesOf(GroupIndexKind Kind, const int32_t* Labels, LabelScratch& Scratch,
+                               std::span<double> Out) const {
   const int32_t G = GroupCount();
+  Scratch.Totals.resize(static_cast<size_t>(G));
+  Scratch.Kept.resize(static_cast<size_t>(G));
+  terms_.GroupTotals(Labels, G, Scratch.Masks, Scratch.Totals.data(), Scratch.Kept.data());
+  bool anyEmpty = false;
   for (int32_t g = 0; g < G && g < static_cast<int32_t>(Out.size()); ++g) {
-    const int32_t* member = members_.data() + start_[g];
-    int32_t kept = 0;
-    for (int32_t i = 0; i < sizes_[static_cast<size_t>(g)]; ++i)
-      if (terms_.NonEmpty(member[i])) kept_[static_cast<size_t>(kept++)] = member[i];
+    const int32_t kept = Scratch.Kept[static_cast<size_t>(g)];
     double& out = Out[static_cast<size_t>(g)];
     if (kept == 0) {
       anyEmpty = true;
       out = 0.0;
       continue;
     }
-    const double total = static_cast<double>(terms_.Total(kept_.data(), kept));
+    const double total = static_cast<double>(Scratch.Totals[static_cast<size_t>(g)]);
     const int64_t pairs = PairCount(kept);
     if (Kind == GroupIndexKind::Checkerboards)
       out = total;
@@ -170,6 +173,11 @@ bool GroupSims::GroupIndicesFromTerms(GroupIndexKind Kind, std::span<double> Out
       out = pairs > 0 ? total / static_cast<double>(pairs) : 0.0;
   }
   return anyEmpty;
+}
+
+bool GroupSims::GroupIndicesFromTerms(GroupIndexKind Kind, std::span<double> Out) {
+  PrepareLabelIndices(Kind);
+  return GroupIndicesOf(Kind, label_.data(), labelScratch_, Out);
 }
 
 bool GroupSims::GroupIndices(GroupIndexKind Kind, std::span<double> Out) {
@@ -283,30 +291,36 @@ void GroupSims::FavoredTable(const std::vector<int32_t>& Sizes, std::vector<int3
   }
 }
 
+int32_t GroupSims::FavoredStatesOf(const int32_t* Labels, LabelScratch& Scratch) const {
+  if (axis_ != GroupAxis::Species) return 0;
+  // The sites' species never moved: each group's count is a masked popcount.
+  const int32_t G = GroupCount();
+  const size_t words = static_cast<size_t>(words_);
+  Scratch.GroupBits.assign(static_cast<size_t>(G) * words, 0);
+  Scratch.Counts.resize(static_cast<size_t>(G));
+  for (int32_t r = 1; r <= n_; ++r)
+    Scratch.GroupBits[static_cast<size_t>(Labels[r - 1]) * words + static_cast<size_t>((r - 1) / 64)] |=
+        uint64_t{1} << ((r - 1) % 64);
+  int32_t count = 0;
+  for (int32_t c = 1; c <= S_; ++c) {
+    const int32_t m = siteTotals_[static_cast<size_t>(c)];
+    if (m <= 1 || m >= n_ - 1) continue;
+    CountGroups(siteBits_.data() + static_cast<size_t>(c) * words, Scratch.GroupBits.data(), G, words_,
+                Scratch.Counts.data());
+    int32_t lo = n_, hi = 0;
+    for (int32_t v : Scratch.Counts) {
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    if (hi - lo == favored_[static_cast<size_t>(m - 1)]) ++count;
+  }
+  return count;
+}
+
 int32_t GroupSims::FavoredStates() const {
   if (axis_ != GroupAxis::Species) return 0;
   int32_t count = 0;
-  if (!cellsMoved_) {
-    // The sites' species never moved: each group's count is a masked popcount.
-    std::fill(groupBits_.begin(), groupBits_.end(), 0);
-    const size_t words = static_cast<size_t>(words_);
-    for (int32_t r = 1; r <= n_; ++r)
-      groupBits_[static_cast<size_t>(label_[static_cast<size_t>(r - 1)]) * words + static_cast<size_t>((r - 1) / 64)] |=
-          uint64_t{1} << ((r - 1) % 64);
-    const int32_t G = GroupCount();
-    for (int32_t c = 1; c <= S_; ++c) {
-      const int32_t m = siteTotals_[static_cast<size_t>(c)];
-      if (m <= 1 || m >= n_ - 1) continue;
-      CountGroups(siteBits_.data() + static_cast<size_t>(c) * words, groupBits_.data(), G, words_, counts_.data());
-      int32_t lo = n_, hi = 0;
-      for (int32_t v : counts_) {
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-      }
-      if (hi - lo == favored_[static_cast<size_t>(m - 1)]) ++count;
-    }
-    return count;
-  }
+  if (!cellsMoved_) return FavoredStatesOf(label_.data(), labelScratch_);
   for (int32_t c = 1; c <= S_; ++c) {
     const int32_t m = siteTotals_[static_cast<size_t>(c)];
     // At least 2 species present and at least 2 absent.

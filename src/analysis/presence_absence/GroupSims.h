@@ -81,6 +81,25 @@ class GroupSims {
   // indices as they come, pair indices as their mean over the pairs (0 without a pair).
   double MatrixIndex(GroupIndexKind Kind, const Matrix& M, const InfoMat& Info);
 
+  // ---- iterations replayed from labels alone (guild structure by guild): the index and the
+  // favored states of given labels (the group of unit u at Labels[u]), with the caller's
+  // scratch, reading nothing that an iteration changes, so that threads may call them at once.
+  struct LabelScratch {
+    std::vector<int32_t> Masks, Kept, Counts;
+    std::vector<int64_t> Totals;
+    std::vector<uint64_t> GroupBits;
+  };
+  // Whether the index of Kind comes from labels alone: grouping by species and no cell moved.
+  // Builds the table of pair values when it is not built yet.
+  bool PrepareLabelIndices(GroupIndexKind Kind);
+  // After PrepareLabelIndices(Kind): GroupIndices as it would be under Labels.
+  bool GroupIndicesOf(GroupIndexKind Kind, const int32_t* Labels, LabelScratch& Scratch, std::span<double> Out) const;
+  // FavoredStates as it would be under Labels (no cell moved).
+  int32_t FavoredStatesOf(const int32_t* Labels, LabelScratch& Scratch) const;
+  // The labels the run's iterations left (0-based groups).
+  const std::vector<int32_t>& Labels() const { return label_; }
+  void SetLabels(const std::vector<int32_t>& Labels) { label_ = Labels; }
+
   // ---- favored states (labels on the species)
   // Entry k: the smallest spread (fullest minus emptiest group) that k + 1 species dealt to
   // groups of the given sizes in turn can have. The sizes must add up to Table's length.
@@ -121,6 +140,7 @@ class GroupSims {
   std::vector<int32_t> siteTotals_;  // present species per site (labels never move a cell)
   std::vector<int32_t> favored_;
   mutable std::vector<int32_t> counts_;  // present species per group at one site
+  mutable LabelScratch labelScratch_;    // the calling thread's
 
   CoOccurrenceSims cells_;  // the engine's within-row and within-column shuffles
 
@@ -128,8 +148,6 @@ class GroupSims {
   // packed species hold.
   bool cellsMoved_ = false;
   GroupPairTerms terms_;
-  std::vector<int32_t> kept_;            // one group's non-empty members
   int32_t words_ = 0;                    // 64-bit words of a packed site or group
   std::vector<uint64_t> siteBits_;       // the species present at each site, one bit each
-  mutable std::vector<uint64_t> groupBits_;  // the species of each group under the labels
 };

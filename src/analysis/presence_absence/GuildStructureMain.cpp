@@ -48,6 +48,7 @@ TGroupRunSetup TGuildStructure::Setup() {
   };
   // The grouping as the axis reads it, so that a grouping without a selection still shuffles.
   s.Randomize = [grouping = guilds ? 0 : 1](GroupSims& Sims) { GuildShuffleLabels(Sims, grouping); };
+  s.ShufflesLabels = true;
   s.FavoredStates = guilds && o->FavoredStatesCheckBox->Checked();
   s.ModelName = "Guild Structure";
   s.MinRows = guilds ? kMinGridLines : 0;

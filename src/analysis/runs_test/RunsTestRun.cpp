@@ -1,5 +1,7 @@
 // The runs test run through the shared run frame: checks, the observed statistics, one
 // randomised occupancy vector per iteration, the three statistics and what the window shows.
+#include <memory>
+
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/runs_test/RunsTestMain.h"
 #include "analysis/runs_test/RunsTestOptions.h"
@@ -29,9 +31,19 @@ class TRunsTestRun : public TAnalysisRun {
     F.SimLongestRuns.assign(iterations, 0);
     F.SimMeans.assign(iterations, 0.0);
     F.SimVariances.assign(iterations, 0.0);
+    // Permutations are made and measured on worker threads; a run that writes each vector to
+    // a file makes them here in turn.
+    if (!F.Model.Proportional && !F.Model.WithReplacement)
+      FChain = std::make_unique<RunsPermutations>(F.Model, F.xVarsSorted, F.yVarsSims,
+                                                  RunsPermutations::Workers(Zorvan->Iterations), SavesSimulations(),
+                                                  F.SimLongestRuns, F.SimMeans, F.SimVariances);
   }
 
   bool SimulateIteration(Integer Iteration) override {
+    if (FChain) {
+      FChain->Add(Iteration);
+      return true;
+    }
     if (!F.RandomizeMatrix()) return false;
     const TRunStatistics s = F.Model.Statistics(F.Ones, F.yVarsSims, F.xVarsSorted);
     const size_t i = static_cast<size_t>(Iteration - 1);
@@ -42,12 +54,18 @@ class TRunsTestRun : public TAnalysisRun {
   }
   bool SavesSimulations() override { return RunsTestOpts->SaveMatrixCheckBox->Checked(); }
   void SaveSimulated(Integer Iteration) override {
+    if (FChain) F.yVarsSims = FChain->Permuted();
     Zorvan->SaveTwoColumnsToFile_Real_Integer(Iteration, static_cast<Integer>(F.yVarsSims.size()), F.xVarsSorted,
                                               F.yVarsSims, RunsTestOpts->FirstTitle(), RunsTestOpts->SecondTitle());
   }
 
   void ComputeStatistics() override {
     const Integer n = Zorvan->Iterations;
+    if (FChain) {
+      FChain->Finish();
+      F.yVarsSims = FChain->Permuted();
+      FChain.reset();
+    }
     FillStatistic_Integer(n, F.SimLongestRuns, F.Observed.LongestRun, F.LRStat);
     FillStatistic(n, F.SimMeans, F.Observed.Mean, F.MStat);
     FillStatistic(n, F.SimVariances, F.Observed.Variance, F.VStat);
@@ -71,6 +89,7 @@ class TRunsTestRun : public TAnalysisRun {
 
  private:
   TRunsTestShell& F;
+  std::unique_ptr<RunsPermutations> FChain;
 };
 
 }  // namespace

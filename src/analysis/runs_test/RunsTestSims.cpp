@@ -168,8 +168,72 @@ TRunStatistics TRunsModel::Statistics(std::vector<double>& Ones, const std::vect
                          : CalculateRuns_WithoutReplacement(OnesCount, Ones, V, X, Angular);
 }
 
+TRunStatistics PresenceRuns(Integer k, std::vector<double>& Ones, const Integer* V, const double* X, size_t n,
+                            bool Angular) {
+  TRunStatistics s;
+  double* ones = Ones.data();
+  size_t used = 0;
+  Integer run = 0, longest = 0;
+  // Every X is written at the next free place and kept only when its position is occupied;
+  // occupancy of a permuted vector has no pattern a branch could learn.
+  for (size_t p = 0; p < n; ++p) {
+    const Integer occupied = V[p] >= 1 ? 1 : 0;
+    ones[used] = X[p];
+    used += static_cast<size_t>(occupied);
+    run = (run + 1) * occupied;
+    longest = longest > run ? longest : run;
+  }
+  s.LongestRun = longest;
+  MeanAndVariance(std::min<Integer>(k, static_cast<Integer>(used)), Ones, Angular, s);
+  return s;
+}
+
+RunsPermutations::RunsPermutations(const TRunsModel& Model, const std::vector<double>& X, const std::vector<Integer>& V,
+                                   int Workers, bool EachInTurn, std::vector<Integer>& LongestRuns,
+                                   std::vector<double>& Means, std::vector<double>& Variances)
+    : FModel(Model), FX(X), FV(V), FLongestRuns(LongestRuns), FMeans(Means), FVariances(Variances) {
+  FChain = std::make_unique<PermutationChain>(V.size(), Workers, EachInTurn,
+                                              [this](const PermutationBatch& Batch, int Worker) {
+                                                Evaluate(Batch, FScratch[static_cast<size_t>(Worker)]);
+                                              },
+                                              static_cast<Integer>(LongestRuns.size()));
+  FScratch.resize(static_cast<size_t>(FChain->ScratchSets()));
+}
+
+const std::vector<Integer>& RunsPermutations::Permuted() {
+  const std::vector<int32_t>& order = FChain->Order();
+  FPermuted.resize(order.size());
+  for (size_t k = 0; k < order.size(); ++k) FPermuted[k] = FV[static_cast<size_t>(order[k])];
+  return FPermuted;
+}
+
+void RunsPermutations::Evaluate(const PermutationBatch& Batch, Scratch& S) {
+  const size_t n = Batch.Size();
+  if (S.V.size() != n) {
+    S.V.assign(n, 0);
+    S.Ones.assign(n + 1, 0.0);
+  }
+  Batch.StartValues(FV.data(), S.V.data());
+  for (int j = 0; j < Batch.Count(); ++j) {
+    Batch.Permute(j, S.V.data());
+    const TRunStatistics s = PresenceRuns(FModel.OnesCount, S.Ones, S.V.data(), FX.data(), n, FModel.Angular);
+    const size_t at = static_cast<size_t>(Batch.Iteration(j) - 1);
+    FLongestRuns[at] = s.LongestRun;
+    FMeans[at] = s.Mean;
+    FVariances[at] = s.Variance;
+  }
+}
+
 void SimulateRuns(const TRunsModel& Model, const std::vector<double>& X, std::vector<Integer>& V, Integer Iterations,
-                  std::vector<Integer>& LongestRuns, std::vector<double>& Means, std::vector<double>& Variances) {
+                  std::vector<Integer>& LongestRuns, std::vector<double>& Means, std::vector<double>& Variances,
+                  int Workers) {
+  if (!Model.Proportional && !Model.WithReplacement) {
+    RunsPermutations chain(Model, X, V, Workers, false, LongestRuns, Means, Variances);
+    for (Integer i = 1; i <= Iterations; ++i) chain.Add(i);
+    chain.Finish();
+    V = chain.Permuted();
+    return;
+  }
   std::vector<double> ones(static_cast<size_t>(Model.OnesCount));
   const PollFn poll = NeverInterrupted;
   for (Integer i = 0; i < Iterations; ++i) {

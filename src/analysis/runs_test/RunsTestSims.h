@@ -6,9 +6,11 @@
 // source in the order given; the proportional randomisers poll before every draw.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "analysis/common/MatrixTypes.h"
+#include "analysis/common/PermutationChain.h"
 #include "analysis/common/RunServices.h"
 #include "analysis/standard_tests/ProportionalPick.h"
 #include "classlib/Types.h"
@@ -79,7 +81,49 @@ struct TRunsModel {
                             const std::vector<double>& X) const;
 };
 
+// The run statistics of a presence vector (CalculateRuns_WithoutReplacement) from one pass
+// without a branch on the values: Ones needs room for n + 1 values.
+TRunStatistics PresenceRuns(Integer k, std::vector<double>& Ones, const Integer* V, const double* X, size_t n,
+                            bool Angular);
+
+// The statistics of a run's "Equiprobable" "Without replacement" vectors, each the permutation
+// of the one before, computed on worker threads (PermutationChain): iteration i's go to
+// [i - 1] of the arrays (sized by the caller), the very values the permutations in turn give.
+// EachInTurn makes every vector on the calling thread as Add is called, so that Permuted()
+// holds it then (a run that writes each one to a file).
+class RunsPermutations {
+ public:
+  RunsPermutations(const TRunsModel& Model, const std::vector<double>& X, const std::vector<Integer>& V, int Workers,
+                   bool EachInTurn, std::vector<Integer>& LongestRuns, std::vector<double>& Means,
+                   std::vector<double>& Variances);
+  void Add(Integer Iteration) { FChain->Add(Iteration); }
+  void Finish() { FChain->Finish(); }
+  // The vector the last permutation evaluated left: after Finish, the last of the run.
+  const std::vector<Integer>& Permuted();
+  static int Workers(Integer Iterations) { return PermutationChain::Workers(Iterations); }
+
+ private:
+  struct Scratch {
+    std::vector<Integer> V;
+    std::vector<double> Ones;
+  };
+  void Evaluate(const PermutationBatch& Batch, Scratch& S);
+
+  const TRunsModel& FModel;
+  const std::vector<double>& FX;
+  const std::vector<Integer> FV;  // the vector as the run began
+  std::vector<Integer>& FLongestRuns;
+  std::vector<double>& FMeans;
+  std::vector<double>& FVariances;
+  std::vector<Scratch> FScratch;  // per worker
+  std::vector<Integer> FPermuted;
+  // Last, so that it ends its workers before the buffers they use go.
+  std::unique_ptr<PermutationChain> FChain;
+};
+
 // The whole randomisation without a user interface (benchmarks): Iterations vectors from V,
-// the statistics of each stored at [i] (arrays sized by the caller).
+// the statistics of each stored at [i] (arrays sized by the caller); permutations on Workers
+// threads.
 void SimulateRuns(const TRunsModel& Model, const std::vector<double>& X, std::vector<Integer>& V, Integer Iterations,
-                  std::vector<Integer>& LongestRuns, std::vector<double>& Means, std::vector<double>& Variances);
+                  std::vector<Integer>& LongestRuns, std::vector<double>& Means, std::vector<double>& Variances,
+                  int Workers = 0);

@@ -1,7 +1,10 @@
 #include "analysis/species_diversity/SpeciesDiversityDraws.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 
+#include "analysis/common/RandomSteps.h"
 #include "classlib/Exceptions.h"
 #include "classlib/Random.h"
 
@@ -52,17 +55,112 @@ void IndividualPool::CopyFrom(const IndividualPool& Other) {
   total_ = Other.total_;
 }
 
-int32_t IndividualPool::DrawOne() {
-  int32_t u = 1 + Random(total_);
-  int32_t* sums = sums_.data();
-  const int32_t levels = static_cast<int32_t>(levelStart_.size());
+// The draw itself, written once for the plain instruction set and once for AVX2 (two 8-lane
+// compares give a node's count of sums below u, two adds take the individual away), chosen
+// when the program starts: both give the same species.
+struct PoolDraws {
+  // A pool's fields held apart from it while it draws, so that they stay in registers across
+  // the stores to the running sums and the tallies (which could otherwise alias them).
+  struct Tree {
+    int32_t* Sums;
+    int32_t Levels;
+    int32_t Total;
+    int32_t LevelStart[8];  // 16^8 species is beyond any count
+    explicit Tree(IndividualPool& P)
+        : Sums(P.sums_.data()), Levels(static_cast<int32_t>(P.levelStart_.size())), Total(P.total_), LevelStart{} {
+      for (int32_t l = 0; l < Levels && l < 8; ++l) LevelStart[l] = P.levelStart_[static_cast<size_t>(l)];
+    }
+  };
+  template <bool Wide>
+  [[gnu::always_inline]] static inline int32_t One(Tree& P, uint32_t& Seed);
+  // One more of Species in Tally, noted in Firsts when its entry leaves 0 (no branch).
+  [[gnu::always_inline]] static inline void Count(int32_t Species, int32_t* Tally, int32_t* Firsts,
+                                                  int32_t& FirstCount) {
+    Firsts[FirstCount] = Species;
+    FirstCount += Tally[Species]++ == 0 ? 1 : 0;
+  }
+  template <bool Wide>
+  static void Many(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts,
+                   int32_t* FirstCount) {
+    Tree t(P);
+    if (Firsts == nullptr) {
+      for (int32_t d = 0; d < Count; ++d) ++Tally[One<Wide>(t, Seed)];
+    } else {
+      int32_t firsts = *FirstCount;
+      for (int32_t d = 0; d < Count; ++d) PoolDraws::Count(One<Wide>(t, Seed), Tally, Firsts, firsts);
+      *FirstCount = firsts;
+    }
+    P.total_ = t.Total;
+  }
+  template <bool Wide>
+  static void Four(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t* const* Firsts,
+                   int32_t* FirstCounts, int32_t Count) {
+    Tree a(*Pools[0]), b(*Pools[1]), c(*Pools[2]), d(*Pools[3]);
+    int32_t fa = FirstCounts[0], fb = FirstCounts[1], fc = FirstCounts[2], fd = FirstCounts[3];
+    for (int32_t k = 0; k < Count; ++k) {
+      PoolDraws::Count(One<Wide>(a, Seeds[0]), Tallies[0], Firsts[0], fa);
+      PoolDraws::Count(One<Wide>(b, Seeds[1]), Tallies[1], Firsts[1], fb);
+      PoolDraws::Count(One<Wide>(c, Seeds[2]), Tallies[2], Firsts[2], fc);
+      PoolDraws::Count(One<Wide>(d, Seeds[3]), Tallies[3], Firsts[3], fd);
+    }
+    FirstCounts[0] = fa, FirstCounts[1] = fb, FirstCounts[2] = fc, FirstCounts[3] = fd;
+    Pools[0]->total_ = a.Total, Pools[1]->total_ = b.Total, Pools[2]->total_ = c.Total, Pools[3]->total_ = d.Total;
+  }
+};
+
+namespace {
+
+constexpr StepMap kStep = RandomSteps(1);
+
+// Row s: lanes j >= s hold 1, the amounts a draw of child s takes from a node's running sums.
+struct FromSlotTable {
+  alignas(64) int32_t Rows[kFan + 1][kFan];
+  constexpr FromSlotTable() : Rows{} {
+    for (int32_t s = 0; s <= kFan; ++s)
+      for (int32_t j = 0; j < kFan; ++j) Rows[s][j] = j >= s ? 1 : 0;
+  }
+};
+constexpr FromSlotTable kFromSlot;
+
+[[gnu::target("avx2")]] inline int32_t BelowAvx2(const int32_t* p, int32_t u) {
+  const __m256i splat = _mm256_set1_epi32(u);
+  const __m256i lo = _mm256_cmpgt_epi32(splat, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+  const __m256i hi = _mm256_cmpgt_epi32(splat, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8)));
+  const uint32_t bits = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(lo))) |
+                        (static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(hi))) << 8);
+  return __builtin_popcount(bits);
+}
+
+[[gnu::target("avx2")]] inline void TakeAvx2(int32_t* p, int32_t slot) {
+  const int32_t* take = kFromSlot.Rows[slot];
+  __m256i* lo = reinterpret_cast<__m256i*>(p);
+  __m256i* hi = reinterpret_cast<__m256i*>(p + 8);
+  _mm256_storeu_si256(lo, _mm256_sub_epi32(_mm256_loadu_si256(lo),
+                                           _mm256_load_si256(reinterpret_cast<const __m256i*>(take))));
+  _mm256_storeu_si256(hi, _mm256_sub_epi32(_mm256_loadu_si256(hi),
+                                           _mm256_load_si256(reinterpret_cast<const __m256i*>(take + 8))));
+}
+
+}  // namespace
+
+template <bool Wide>
+inline int32_t PoolDraws::One(Tree& P, uint32_t& Seed) {
+  Seed = kStep.After(Seed);
+  int32_t u = 1 + static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(P.Total)) * Seed) >> 32);
+  int32_t* sums = P.Sums;
+  const int32_t* levelStart = P.LevelStart;
+  const int32_t levels = P.Levels;
   // Down the tree: the child is the number of running sums below u (they ascend), and u
   // becomes the rank inside that child.
   int32_t node = 0;
   for (int32_t l = levels - 1; l >= 0; --l) {
-    const int32_t* p = sums + levelStart_[static_cast<size_t>(l)] + node * kFan;
+    const int32_t* p = sums + levelStart[l] + node * kFan;
     int32_t below = 0;
-    for (int32_t j = 0; j < kFan; ++j) below += p[j] < u ? 1 : 0;
+    if constexpr (Wide) {
+      below = BelowAvx2(p, u);
+    } else {
+      for (int32_t j = 0; j < kFan; ++j) below += p[j] < u ? 1 : 0;
+    }
     u -= below > 0 ? p[below - 1] : 0;
     node = node * kFan + below;
   }
@@ -71,11 +169,79 @@ int32_t IndividualPool::DrawOne() {
   for (int32_t l = 0; l < levels; ++l) {
     const int32_t shift = kShift * l;
     const int32_t slot = (species >> shift) & (kFan - 1);
-    int32_t* p = sums + levelStart_[static_cast<size_t>(l)] + (species >> (shift + kShift)) * kFan;
-    for (int32_t j = 0; j < kFan; ++j) p[j] -= j >= slot ? 1 : 0;
+    int32_t* p = sums + levelStart[l] + (species >> (shift + kShift)) * kFan;
+    if constexpr (Wide) {
+      TakeAvx2(p, slot);
+    } else {
+      for (int32_t j = 0; j < kFan; ++j) p[j] -= j >= slot ? 1 : 0;
+    }
   }
-  --total_;
+  --P.Total;
   return species;
+}
+
+namespace {
+
+// Flattened: the draw and its vector steps are inlined into the AVX2 function.
+[[gnu::target("avx2"), gnu::flatten]] void ManyAvx2(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally,
+                                     int32_t* Firsts, int32_t* FirstCount) {
+  PoolDraws::Many<true>(P, Count, Seed, Tally, Firsts, FirstCount);
+}
+void ManyPlain(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts,
+               int32_t* FirstCount) {
+  PoolDraws::Many<false>(P, Count, Seed, Tally, Firsts, FirstCount);
+}
+[[gnu::target("avx2"), gnu::flatten]] void FourAvx2(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
+                                     int32_t* const* Firsts, int32_t* FirstCounts, int32_t Count) {
+  PoolDraws::Four<true>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
+}
+void FourPlain(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t* const* Firsts,
+               int32_t* FirstCounts, int32_t Count) {
+  PoolDraws::Four<false>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
+}
+
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+
+}  // namespace
+
+int32_t IndividualPool::DrawOne() {
+  uint32_t seed = RandSeed;
+  const int32_t species = DrawOne(seed);
+  RandSeed = seed;
+  return species;
+}
+
+int32_t IndividualPool::DrawOne(uint32_t& Seed) {
+  PoolDraws::Tree t(*this);
+  const int32_t species = PoolDraws::One<false>(t, Seed);
+  total_ = t.Total;
+  return species;
+}
+
+void IndividualPool::Draw(int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts, int32_t* FirstCount) {
+  if (kAvx2)
+    ManyAvx2(*this, Count, Seed, Tally, Firsts, FirstCount);
+  else
+    ManyPlain(*this, Count, Seed, Tally, Firsts, FirstCount);
+}
+
+void IndividualPool::DrawFour(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
+                              int32_t* const* Firsts, int32_t* FirstCounts, int32_t Count) {
+  if (kAvx2)
+    FourAvx2(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
+  else
+    FourPlain(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
+}
+
+void IndividualPool::Return(int32_t s, int32_t Count) {
+  const int32_t levels = static_cast<int32_t>(levelStart_.size());
+  for (int32_t l = 0; l < levels; ++l) {
+    const int32_t shift = kShift * l;
+    const int32_t slot = (s >> shift) & (kFan - 1);
+    int32_t* p = sums_.data() + levelStart_[static_cast<size_t>(l)] + (s >> (shift + kShift)) * kFan;
+    for (int32_t j = slot; j < kFan; ++j) p[j] += Count;
+  }
+  total_ += Count;
 }
 
 int32_t IndividualPool::Count(int32_t s) const {
@@ -91,7 +257,10 @@ bool DrawIndividuals(IndividualPool& Pool, int32_t k, std::span<int32_t> Tally, 
   for (int32_t done = 0; done < k;) {
     if (Poll && Poll()) return false;
     const int32_t end = k - done > kDrawsPerPoll ? done + kDrawsPerPoll : k;
-    for (; done < end; ++done) ++Tally[static_cast<size_t>(Pool.DrawOne())];
+    uint32_t seed = RandSeed;
+    Pool.Draw(end - done, seed, Tally.data());
+    RandSeed = seed;
+    done = end;
   }
   return true;
 }

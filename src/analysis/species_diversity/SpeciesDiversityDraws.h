@@ -39,12 +39,24 @@ class IndividualPool {
   int32_t Total() const { return total_; }
   // Draws one individual; returns its species (0-based). The pool must not be empty.
   int32_t DrawOne();
+  // The same draw from the random source's state Seed, which it moves on as Random does.
+  int32_t DrawOne(uint32_t& Seed);
+  // Count draws from Seed on, each adding one to its species' entry of Tally. With Firsts, a
+  // species whose entry leaves 0 is appended to Firsts[0 .. FirstCount) (FirstCount grows).
+  void Draw(int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts = nullptr, int32_t* FirstCount = nullptr);
+  // Count draws from each of Pools[0 .. 3] in step, pool q from Seeds[q] into Tallies[q] and
+  // Firsts[q] as above: the chains of the four pools' draws overlap.
+  static void DrawFour(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
+                       int32_t* const* Firsts, int32_t* FirstCounts, int32_t Count);
+  // Puts Count individuals of species s (0-based) back.
+  void Return(int32_t s, int32_t Count);
   // Count of species s (0-based) left in the pool.
   int32_t Count(int32_t s) const;
 
   static constexpr int32_t kFanOut = 16;
 
  private:
+  friend struct PoolDraws;
   // Level l (0 = bottom) starts at levelStart_[l]; node n of it holds the running sums of its
   // children at [levelStart_[l] + n * kFanOut, + kFanOut). Sums past the last child repeat the
   // node's total, so they never count as below u.

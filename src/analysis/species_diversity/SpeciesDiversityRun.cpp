@@ -7,6 +7,7 @@
 #include "analysis/species_diversity/SpeciesDiversityLevels.h"
 #include "analysis/species_diversity/SpeciesDiversityMain.h"
 #include "analysis/species_diversity/SpeciesDiversityOptions.h"
+#include "analysis/species_diversity/SpeciesDiversityReplay.h"
 #include "app/ProgressSims.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
@@ -148,6 +149,21 @@ bool TSpeciesDiversity::RunIndividual() {
     for (Integer i = 0; i < NumLevels; ++i) {
       const Integer level = Levels[static_cast<size_t>(i)];
       Progress->SetCaption("Zorvan simulating, Abundance Level: " + IntToStr(level));
+      // The level's subsamples are drawn on worker threads (a level below 1 ends the run at
+      // its first subsample, and a huge one is drawn here, polling as it goes).
+      if (level >= 1 && level <= SubsampleReplay::kMostDraws) {
+        SubsampleReplay replay(FPool, SelectedIndex(), {level}, SubsampleReplay::Workers(FIterations), FValues, I,
+                               static_cast<size_t>(i));
+        for (size_t t = 0; t < I; ++t) {
+          if (RunFrame::Interrupted()) return false;
+          replay.Add(t);
+        }
+        replay.Finish();
+        replay.LastTally(FTally);
+        SaveLevelSimulation(i + 1);
+        LevelDone();
+        continue;
+      }
       for (size_t t = 0; t < I; ++t) {
         if (RunFrame::Interrupted()) return false;
         std::fill(FTally.begin(), FTally.end(), 0);
@@ -161,6 +177,18 @@ bool TSpeciesDiversity::RunIndividual() {
       SaveLevelSimulation(i + 1);
       LevelDone();
     }
+  } else if (!saving && Levels.front() >= 1 && Levels.back() <= SubsampleReplay::kMostDraws) {
+    // Every iteration's subsample is drawn on worker threads.
+    SubsampleReplay replay(FPool, SelectedIndex(), Levels, SubsampleReplay::Workers(FIterations), FValues, I, 0);
+    for (size_t t = 0; t < I; ++t) {
+      individualsCount = N;
+      if (RunFrame::Interrupted()) return false;
+      replay.Add(t);
+      RunFrame::StepProgress();
+    }
+    replay.Finish();
+    replay.LastTally(FTally);
+    individualsCount = N - Levels.back();
   } else {
     for (size_t t = 0; t < I; ++t) {
       individualsCount = N;

@@ -12,13 +12,6 @@
 
 namespace RivCustomGridDropDown {
 
-namespace {
-TCanvas* MeasuringCanvas() {
-  static TBitmap bitmap(1, 1);
-  return bitmap.Canvas();
-}
-}  // namespace
-
 TRivColGrid::TRivColGrid(TComponent* AOwner)
     : TRivErodovOzar(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>()) {
   SetFixedRowAlways(true);

@@ -78,10 +78,7 @@ void TRivColGrid::DoSelect() {
   if (OnSelect) OnSelect(this);
 }
 
-TCanvas* TRivColGrid::MeasuringCanvas() {
-  static TBitmap bitmap(1, 1);
-  return bitmap.Canvas();
-}
+TCanvas* TRivColGrid::MeasuringCanvas() { return ::MeasuringCanvas(); }
 
 void TRivColGrid::ConfigureFromDropDown(TRivMultiColumnDropDown* DropDown) {
   if (DropDown == nullptr) return;

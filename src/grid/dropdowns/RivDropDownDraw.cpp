@@ -127,8 +127,3 @@ void DrawHTMLText(TCanvas* Canvas, const String& Text, TRect R, TCustomImageList
   RenderHTMLText(Canvas, Text, R, params, result);
   Size = TSize{result.Width, result.Height};
 }
-
-TCanvas* MeasuringCanvas() {
-  static TBitmap bitmap(1, 1);
-  return bitmap.Canvas();
-}

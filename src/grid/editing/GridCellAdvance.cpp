@@ -6,20 +6,44 @@
 #include <cctype>
 
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/FloatingFooter.h"
 
 int TRivErodovOzar::FirstDataCol() { return FixedCols() == 0 && HasNodes() ? 1 : FixedCols(); }
 
+// Only the fixed-last-row footer takes a row of the grid; the preview styles show the current
+// row's values in their panel and leave every row to the data.
+bool TRivErodovOzar::FooterRowShown() const {
+  return FloatingFooterVisible && FFloatingFooter->FooterStyle() == fsFixedLastRow;
+}
+
 bool TRivErodovOzar::IsLastDataRow() {
-  return Row() == RowCount() - FFixedFooters - 1 || (FloatingFooterVisible && Row() == RowCount() - 2);
+  return Row() == RowCount() - FFixedFooters - 1 || (FooterRowShown() && Row() == RowCount() - 2);
 }
 
 void TRivErodovOzar::AppendRow() { SetRowCount(RowCount() + 1); }
 
 void TRivErodovOzar::AutoAppendRow() {
   if (!DoCanAddRow()) return;
-  AppendRow();
-  for (int c = 0; c < AllColCount(); ++c) ClearCellAndObject(c, RowCount() - 1);
-  if (FloatingFooterVisible || FFixedFooters > 0) SetRow(Row() + 1);
+  const int all = AllColCount();
+  if (FooterRowShown()) {
+    // The footer row stays last: its contents move down into the new last row.
+    const int footer = RowCount() - 1;
+    std::vector<std::pair<String, TObject*>> saved;
+    saved.reserve(static_cast<size_t>(all));
+    for (int c = 0; c < all; ++c) saved.emplace_back(Cells(c, footer), Objects(c, footer));
+    AppendRow();
+    for (int c = 0; c < all; ++c) {
+      SetObjects(c, RowCount() - 2, nullptr);
+      SetCells(c, RowCount() - 2, String());
+      SetCells(c, RowCount() - 1, saved[static_cast<size_t>(c)].first);
+      SetObjects(c, RowCount() - 1, saved[static_cast<size_t>(c)].second);
+    }
+  } else {
+    AppendRow();
+    for (int c = 0; c < all; ++c) ClearCellAndObject(c, RowCount() - 1);
+  }
+  if (FooterRowShown() || FFixedFooters > 0) SetRow(Row() + 1);
+  if (FooterRowShown()) RecalcFooters();
   if (OnAutoAddRow) OnAutoAddRow(this, Row());
 }
 

@@ -4,7 +4,10 @@
 // read-only cells and on again), and the small services the editing code around them uses.
 #include <algorithm>
 
+#include "grid/editing/GridEditorControls.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/FloatingFooter.h"
+#include "grid/tools/SearchPanel.h"
 
 namespace {
 
@@ -70,19 +73,55 @@ bool TRivErodovOzar::CanEditShow() {
 
 // ---- SelectCell ----
 
+// The row indicator in column 0 follows the current row.
+void TRivErodovOzar::RepaintRowIndicator(int OldRow, int NewRow) {
+  if (FRowIndicator->Empty() || FixedCols() == 0) return;
+  RepaintCell(0, OldRow);
+  RepaintCell(0, NewRow);
+}
+
+// The footers never cover the row that is about to become current: the view scrolls on until
+// the row's bottom is clear of the footer's strip.
+void TRivErodovOzar::KeepRowClearOfFooters(int ACol, int ARow) {
+  auto bottom = [&] { return CellRect(ACol, ARow).Bottom; };
+  auto scrollOne = [&] {
+    const int top = TopRow();
+    SetTopRow(top + 1);
+    return TopRow() != top;
+  };
+  if (FloatingFooterVisible) {
+    const int footerHeight = FloatingFooter()->Height();
+    if (FooterRowShown()) {
+      if (ARow >= TopRow() + VisibleRowCount()) SetTopRow(ARow + FixedRows() - VisibleRowCount());
+      if (bottom() > ClientHeight() - footerHeight + 2 && ARow < RowCount() - 1) scrollOne();
+    } else {
+      FloatingFooter()->Invalidate();
+      if (bottom() > ClientHeight() - footerHeight + 2 && ARow < RowCount()) scrollOne();
+    }
+  }
+  if (FSearchPanel != nullptr && FSearchFooter->Visible()) {
+    while (bottom() > ClientHeight() - FSearchPanel->Height() + 2 && ARow <= RowCount() - 1 && TopRow() < RowCount())
+      if (!scrollOne()) break;
+  }
+}
+
 bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
   const TGridRect s = Selection();
   const int c0 = Col();
   const int r0 = Row();
-  if (FForceSel) return true;
+  if (FForceSel) {
+    RepaintRowIndicator(r0, ARow);
+    return true;
+  }
   if (Parent() == nullptr) return true;
   bool allow = true;
   bool answer = false;
   const int realCol = RealColIndex(ACol);
   FEditText = Cells(realCol, ARow);
 
-  // The floating footer row at the bottom never becomes current.
-  if (FloatingFooterVisible && ARow == RowCount() - 1) return false;
+  KeepRowClearOfFooters(ACol, ARow);
+  // The fixed-last-row footer's row never becomes current.
+  if (FooterRowShown() && ARow == RowCount() - 1) return false;
   if (ACol < 0 || ARow < 0) return false;
 
   if (IsMergedNonBaseCell(realCol, ARow) && !Options().Contains(goRangeSelect)) {
@@ -160,6 +199,7 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
     answer = !IsFixed(ACol, ARow) && allow && TBaseGrid::SelectCell(ACol, ARow);
   }
 
+  RepaintRowIndicator(r0, ARow);
   if (ActiveCellShow) {
     RepaintActiveHeaders(c0, r0, ACol, ARow);
     if (s.Left != c0 && s.Top != r0) RepaintActiveHeaders(s.Left, s.Top, ACol, ARow);
@@ -168,6 +208,7 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
     RepaintRow(ARow);
     RepaintRow(s.Top);
   }
+  if (SelectionRectangle) RepaintRect(TRect(s.Left, s.Top, s.Right, s.Bottom));
   if (!IsStreaming() && ARow != FOldRowSel && OnRowChanged) {
     OnRowChanged(this, FOldRowSel, ARow);
     FOldRowSel = ARow;
@@ -257,6 +298,39 @@ void TRivErodovOzar::RegisterNotifier(TGridChangeNotifier* Item) {
 }
 
 void TRivErodovOzar::UnRegisterNotifier(TGridChangeNotifier* ANotifier) { RemoveChangeNotifier(ANotifier); }
+
+// ---- The combo editor's item list ----
+
+void TRivErodovOzar::ClearComboString() {
+  if (EditCombo != nullptr) EditCombo->Items()->Clear();
+}
+
+void TRivErodovOzar::AddComboString(const String& S) {
+  if (EditCombo != nullptr) EditCombo->Items()->Add(S);
+}
+
+void TRivErodovOzar::AddComboStringObject(const String& S, TObject* AObject) {
+  if (EditCombo != nullptr) EditCombo->Items()->AddObject(S, AObject);
+}
+
+bool TRivErodovOzar::RemoveComboString(const String& S) {
+  if (EditCombo == nullptr) return false;
+  const int i = EditCombo->Items()->IndexOf(S);
+  if (i < 0) return false;
+  EditCombo->Items()->Delete(i);
+  return true;
+}
+
+bool TRivErodovOzar::SetComboSelectionString(const String& S) {
+  const int i = EditCombo != nullptr ? EditCombo->Items()->IndexOf(S) : -1;
+  if (i < 0) return false;
+  FComboIdx = i;
+  return true;
+}
+
+void TRivErodovOzar::SetComboSelection(int Idx) { FComboIdx = Idx; }
+
+int TRivErodovOzar::GetComboCount() { return EditCombo != nullptr ? EditCombo->Items()->Count() : 0; }
 
 void TRivErodovOzar::RepaintActiveHeaders(int OldCol, int OldRow, int NewCol, int NewRow) {
   if (FixedRows() > 0) {

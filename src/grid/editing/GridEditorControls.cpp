@@ -311,7 +311,9 @@ void TGridCombo::DoChange() {
 void TGridCombo::SizeDropDownWidth() {
   if (FGrid == nullptr) return;
   int w = Width();
-  TCanvas* canvas = FGrid->Canvas();
+  // The grid's own canvas measures only while the grid paints; the list shows the combo's font.
+  TCanvas* canvas = MeasuringCanvas();
+  canvas->Font()->Assign(Font());
   const bool scrolls = Items()->Count() > DropDownCount;
   for (int i = 0; i < Items()->Count(); ++i) {
     const int tw = canvas->TextWidth(Items()->Strings(i));

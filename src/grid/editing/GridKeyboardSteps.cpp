@@ -2,6 +2,8 @@
 // the Tab navigation, Enter and F2 on a cell that may not be edited are swallowed, and the cell
 // an Enter or F2 opens for editing is remembered for validation; a character typed on the
 // grid is remembered as the one that opens the editor.
+#include "classlib/SysUtils.h"
+#include "classlib/WinApi.h"
 #include "grid/model/RivErodovOzar.h"
 
 void TRivErodovOzar::KeyDown(Word& Key, TShiftState Shift) {
@@ -21,15 +23,43 @@ void TRivErodovOzar::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
-  const auto ch = static_cast<unsigned char>(Message.WParam);
+  auto ch = static_cast<unsigned char>(Message.WParam);
+  const int realCol = RealColIndex(Col());
+  // A cell with HTML controls is edited through them: typing on it is dropped.
+  if (Pos("<CONTROL", UpperCase(Cells(realCol, Row()))) > 0) {
+    Message.Result = 1;
+    return;
+  }
+  if (MouseActions()->EditOnDblClickOnly()) {
+    bool editable = true;
+    CheckCellEditable(realCol, Row(), editable);
+    if (editable) SetOptions(Options() + goEditing);
+  }
   // Ctrl+C, Ctrl+V and Ctrl+X also arrive as characters once their keys have done the clipboard
   // work; they are no typing.
   if (IsClipboardShortcutChar(ch)) {
     Message.Result = 0;
     return;
   }
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool graphic = HasControlGraphic(realCol, Row());
+  if (MouseActions()->RangeSelectAndEdit && !graphic && IsEditable(realCol, Row()) && ch != '\t' && ch != 27 && !ctrl) {
+    // Typing starts an edit also in a grid that edits only on request.
+    FStartEditChar = static_cast<char>(ch);
+    SetOptions(Options() + goEditing);
+    const bool outside = Row() < TopRow() || Row() >= TopRow() + VisibleRowCount() || Col() < LeftCol() ||
+                         Col() >= LeftCol() + VisibleColCount();
+    if (outside) ScrollInView(Col(), Row());
+    TBaseGrid::WndProc(Message);
+    return;
+  }
+  // The keypad's decimal key types the regional decimal separator.
+  if (ch == '.' && (Message.LParam & (LPARAM{1} << 22)) != 0 && ExcelStyleDecimalSeparator) {
+    ch = static_cast<unsigned char>(FormatSettings.DecimalSeparator);
+    Message.WParam = ch;
+  }
   // A character on a check box, radio or button cell opens no editor: Space has toggled it.
-  if (Options().Contains(goEditing) && (ch == '\b' || ch >= 32) && HasControlGraphic(RealColIndex(Col()), Row())) {
+  if (Options().Contains(goEditing) && (ch == '\b' || ch >= 32) && graphic) {
     char key = static_cast<char>(ch);
     if (OnKeyPress) OnKeyPress(this, key);
     FStartEditChar = key;

@@ -265,10 +265,10 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
           EditCombo->SetItemIndex(FComboIdx);
         }
       }
-      if (Navigation()->AutoComboDropSize)
-        EditCombo->SizeDropDownWidth();
       place(EditCombo, true, type == edComboEdit);
       EditCombo->SetBounds(r.Left, r.Top, w, EditCombo->Height());
+      // The list is measured against the combo's width in the cell.
+      if (Navigation()->AutoComboDropSize) EditCombo->SizeDropDownWidth();
       if (firstChosen) {
         const String first = EditCombo->Items()->Strings(0);
         if (OnComboChange) OnComboChange(this, c, ARow, 0, first);

@@ -168,7 +168,7 @@ bool TRivErodovOzar::TabStep(bool Backward) {
     if (Navigation()->TabToNextAtEnd || !Navigation()->AdvanceInsert()) {
       GotoFirstRow();
     } else if (DoCanAddRow()) {
-      if (FloatingFooterVisible) {
+      if (FooterRowShown()) {
         InsertRows(RowCount() - 1, 1);
         SetRow(RowCount() - 2);
       } else {

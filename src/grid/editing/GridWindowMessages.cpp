@@ -259,8 +259,6 @@ void TRivErodovOzar::HandlePaintMessage(TMessage& Message) {
   ++FPaintCount;
 }
 
-bool TRivErodovOzar::HasCellBorders() { return static_cast<bool>(OnGetCellBorder); }
-
 // ---- Size, colour, font ----
 
 void TRivErodovOzar::HandleSizeMessage(TMessage& Message) {

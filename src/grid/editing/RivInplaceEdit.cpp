@@ -370,3 +370,13 @@ void TRivInplaceEdit::ShowBalloon(const String& Title, const String& Text, TInva
   tip.ttiIcon = Icon == ieInfo ? TTI_INFO : Icon == ieWarning ? TTI_WARNING : Icon == ieError ? TTI_ERROR : TTI_NONE;
   Perform(EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
 }
+
+// ---- Size-while-typing ----
+
+String TRivErodovOzar::SizedCellText(int ACol, int ARow) {
+  TRivInplaceEdit* edit = NormalEdit();
+  if (EditMode && edit != nullptr && edit->Visible() && ARow == edit->EditRow() &&
+      ACol == RealColIndex(edit->EditCol()))
+    return edit->Text();
+  return Cells(ACol, ARow);
+}

@@ -103,6 +103,8 @@ class TRivInplaceEdit : public TInplaceEdit {
   bool AtLengthLimit() const;
   // Moves the caret one text line up or down (a text with line breaks).
   void MoveCaretLine(int Delta);
+  // Size-while-typing: the row sized for the text and the line break Shift+Enter adds.
+  void SizeRowForNewLine();
 
   int FSelKeyDown = 0;
   int FOldSelStart = 0;

@@ -175,7 +175,10 @@ void TRivInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
   } else if (Key == VK_RETURN) {
     if (!nav->AllowCtrlEnter && (FGrid->WordWrap() || FGrid->Multilinecells)) FGrid->FEditing = false;
     const bool shiftOrCtrl = Shift.Contains(ssShift) || Shift.Contains(ssCtrl);
-    if (shiftOrCtrl && FGrid->Multilinecells && FGrid->OnEndRowSize) FGrid->OnEndRowSize(FGrid, FGrid->Row());
+    if (shiftOrCtrl && FGrid->SizeWhileTyping()->Height && FGrid->Multilinecells) {
+      SizeRowForNewLine();
+      if (FGrid->OnEndRowSize) FGrid->OnEndRowSize(FGrid, FGrid->Row());
+    }
   } else {
     Workmode = true;
   }
@@ -244,7 +247,23 @@ void TRivInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
   }
   TInplaceEdit::KeyUp(Key, Shift);
   DoChange();
-  if (FGrid->WordWrap() && FGrid->Multilinecells && FGrid->OnEndRowSize) FGrid->OnEndRowSize(FGrid, FGrid->Row());
+  // Size-while-typing: the cell grows with the text (the sizing measures the editor's text).
+  if (FGrid->SizeWhileTyping()->Width) FGrid->AutoSizeCol(FGrid->Col(), 0);
+  if (FGrid->SizeWhileTyping()->Height && FGrid->WordWrap()) {
+    FGrid->AutoSizeRow(FGrid->Row(), 0);
+    if (FGrid->OnEndRowSize) FGrid->OnEndRowSize(FGrid, FGrid->Row());
+  }
+}
+
+// A line break about to be typed: the row takes one line more than the text has, or is sized
+// to its cells when another cell already has more lines.
+void TRivInplaceEdit::SizeRowForNewLine() {
+  const int row = FGrid->Row();
+  const int lines = LineCount() + 1;
+  if (lines < FGrid->RowLineCount(row))
+    FGrid->AutoSizeRow(row, 0);
+  else
+    FGrid->SizeRowToLines(row, lines, FGrid->GetVertTextOffset());
 }
 
 void WalkOutOfCell(TRivErodovOzar* Grid, bool Forward, const std::function<bool()>& Validate,
@@ -310,8 +329,10 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
   }
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   const bool multiLine = FGrid->WordWrap() || FGrid->Multilinecells;
-  if (ch == '.' && (Message.LParam & (LPARAM{1} << 22)) != 0 && FGrid->ExcelStyleDecimalSeparator)
-    ch = FormatSettings.DecimalSeparator;
+  // The keypad's decimal key types the regional separator (the view would insert the point).
+  const bool keypadDecimal =
+      ch == '.' && (Message.LParam & (LPARAM{1} << 22)) != 0 && FGrid->ExcelStyleDecimalSeparator;
+  if (keypadDecimal) ch = FormatSettings.DecimalSeparator;
   if (ch == '\n' && ctrl && !(nav->AllowCtrlEnter && multiLine)) {
     Consume(Message);
     return;
@@ -330,7 +351,7 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
   }
 
   const String text = Text();
-  bool transformed = false;
+  bool transformed = keypadDecimal && ch != '.';
   auto refuse = [&](bool Beep) {
     if (Beep) MessageBeep(0);
     Consume(Message);

@@ -24,6 +24,7 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
   const bool shifted = shift.Contains(ssShift);
   FMoveSelection = Selection();
   const int leftAtEntry = LeftCol();
+  const int rowAtEntry = Row();
   const int realCol = RealColIndex(Col());
   auto keyDownEvent = [&] {
     if (OnKeyDown) OnKeyDown(this, key, shift);
@@ -69,6 +70,7 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     SetOptions(Options() + goEditing);
     ShowInplaceEdit();
   }
+  if (ctrl && key == 'F' && SearchFooterShown() && FSearchPanel->Edit()->CanFocus()) FSearchPanel->Edit()->SetFocus();
   if (enterOrF2 && Options().Contains(goEditing) && !IsEditable(realCol, Row())) {
     keyDownEvent();
     Message.Result = 1;
@@ -98,7 +100,16 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     selectionChanged();
     return;
   }
-  if (ctrl && (key == VK_LEFT || key == VK_RIGHT) && Navigation()->LeftRightRowSelect && Options().Contains(goRowSelect)) {
+  // Right and Left on a merged node row open and close the node.
+  if ((key == VK_RIGHT || key == VK_LEFT) && IsNode(Row()) && IsMergedCell(realCol, Row())) {
+    if (key == VK_RIGHT)
+      ExpandNode(RealRowIndex(Row()));
+    else
+      ContractNode(RealRowIndex(Row()));
+  }
+  const bool nodeRow = IsNode(Row());
+  if (ctrl && (key == VK_LEFT || key == VK_RIGHT) && Navigation()->LeftRightRowSelect && Options().Contains(goRowSelect) &&
+      !nodeRow) {
     if (key == VK_LEFT && LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);
     if (key == VK_RIGHT && LeftCol() + VisibleColCount() < ColCount()) SetLeftCol(LeftCol() + 1);
   } else if (!ctrl && (key == VK_LEFT || key == VK_RIGHT) && !Navigation()->LeftRightRowSelect &&
@@ -121,6 +132,37 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     return;
   }
   if (Navigation()->AppendOnArrowDown && key == VK_DOWN && IsLastDataRow()) AutoAppendRow();
+  if (SelectionRectangle && !(Selection() == FMoveSelection)) {
+    const TGridRect now = Selection();
+    RepaintRect(TRect(now.Left, now.Top, now.Right, now.Bottom));
+    FMoveSelection = now;
+  }
+  // With the search footer shown and the view at its end, the last row stays clear of the
+  // footer: keys that would scroll it back under the footer run without repainting, and the
+  // view keeps its top row after a key that is no move.
+  const bool searchShown = SearchFooterShown();
+  const int lastRow = RowCount() - 1;
+  const bool onLastRow = Row() == lastRow;
+  const bool lastRowMove = key == VK_NEXT || key == VK_END || key == VK_LEFT || key == VK_RIGHT || key == VK_DOWN;
+  bool footerLock = false;
+  bool keepTop = false;
+  if (searchShown && TopRow() >= RowCount() - VisibleRowCount()) {
+    if (key == VK_DOWN && onLastRow) {
+      ScrollClearOfSearchFooter();
+      keyDownEvent();
+      Message.Result = 1;
+      return;
+    }
+    if (onLastRow && ((key == VK_RIGHT && Col() == ColCount() - 1) || (key == VK_LEFT && Col() == FixedCols()))) {
+      keyDownEvent();
+      Message.Result = 1;
+      return;
+    }
+    keepTop = key != VK_SHIFT && key != VK_MENU && !(key >= VK_PRIOR && key <= VK_DOWN);
+    footerLock = keepTop || (onLastRow && lastRowMove);
+  }
+  const int topAtEntry = TopRow();
+  if (footerLock) BeginUpdate();
   if (keepLeft) {
     BeginUpdate();
     TBaseGrid::WndProc(Message);
@@ -129,6 +171,13 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
   } else {
     TBaseGrid::WndProc(Message);
   }
+  if (keepTop) SetTopRow(topAtEntry);
+  if (footerLock) EndUpdate();
+  if (searchShown && lastRowMove && Row() == RowCount() - 1) {
+    const TRect cell = CellRect(Col(), Row());
+    if (cell.Bottom > ClientHeight() - FSearchPanel->Height() + 2) ScrollClearOfSearchFooter();
+  }
+  const Word keyAtEntry = key;
   key = static_cast<Word>(Message.WParam);
   const bool noModifiers = !ctrl && !shifted && !alt;
   // Clipboard shortcuts: each fires its event first and acts only when it stays allowed; a key
@@ -153,15 +202,43 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     SelectAllStep();
   } else if (key == VK_DELETE && !alt && Navigation()->AllowDeleteRow) {
     if (!DeleteRowStep()) return;
-  } else if (key == VK_SPACE && MouseActions()->DisjunctRowSelect()) {
-    const int r = MouseActions()->RowSelectPersistent ? RealRowIndex(Row()) : Row();
-    SetRowSelected(r, !IsRowSelected(r));
-  } else if (IsVerticalKey(key) && MouseActions()->DisjunctRowSelect()) {
-    if (!shifted && !ctrl) ClearRowSelect();
-    if (shifted) SelectionToRowSelect(true);
+  } else {
+    // The disjunct selections follow the moves: a plain move starts them afresh, Shift takes the
+    // selected range, and Space toggles the current row or column.
+    const int r = MouseActions()->DisjunctRowSelect() && MouseActions()->RowSelectPersistent ? RealRowIndex(Row()) : Row();
+    const bool move = key >= VK_PRIOR && key <= VK_DOWN;
+    if (move && MouseActions()->DisjunctRowSelect()) {
+      if (!shifted && !ctrl) ClearRowSelect();
+      if (shifted)
+        SelectionToRowSelect(true);
+      else
+        SetRowSelected(r, true);
+    }
+    if (move && MouseActions()->DisjunctColSelect()) {
+      if (!shifted && !ctrl) ClearColSelect();
+      if (shifted)
+        SelectionToColSelect(true);
+      else
+        SetColSelected(Col(), true);
+    }
+    if (key == VK_SPACE && MouseActions()->DisjunctRowSelect()) SetRowSelected(r, !IsRowSelected(r));
+    if (key == VK_SPACE && MouseActions()->DisjunctColSelect()) SetColSelected(Col(), !IsColSelected(Col()));
+  }
+  // A key OnKeyDown turned into Tab leaves the last column before the right fixed columns for
+  // the first Tab column of the next row (of the first data row after the last).
+  if (key == VK_TAB && keyAtEntry != VK_TAB && Options().Contains(goTabs) && FixedRightCols() > 0 &&
+      realCol == AllColCount() - FixedRightCols() - 1) {
+    int row = Row();
+    if (rowAtEntry == RowCount() - FixedFooters() - 1)
+      row = FixedRows();
+    else if (rowAtEntry + 1 < RowCount())
+      row = rowAtEntry + 1;
+    FocusCell(FirstTabColumn(), row);
   }
   selectionChanged();
 }
+
+bool TRivErodovOzar::SearchFooterShown() const { return FSearchPanel != nullptr && FSearchFooter->Visible(); }
 
 // Space toggles a check box, moves a radio group on, switches a radio button on; Enter or
 // Space presses a cell button.
@@ -174,6 +251,10 @@ void TRivErodovOzar::ClickableGraphicStep(Word Key) {
   const TCellType type = GetCellType(base.X, base.Y);
   if (Key == VK_SPACE && (editable || ControlLook()->CheckAlwaysActive()) && HasCheckBox(c, r)) {
     DoToggleCheckBox(c, r, false);
+    if (ShowModified()->Enabled) {
+      SetRowModified(r, true);
+      RepaintCell(0, r);
+    }
     bool state = false;
     GetCheckBoxState(c, RealRowIndex(r), state);
     if (OnCheckBoxClick) OnCheckBoxClick(this, c, r, state);
@@ -213,8 +294,8 @@ bool TRivErodovOzar::HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int
       if (single) return false;
       int target = FixedRows();
       if (!home) {
-        target = FloatingFooterVisible && RowCount() > 2 ? RowCount() - 2 : RowCount() - FixedFooters() - 1;
-        if (FixedFooters() > 0 || FloatingFooterVisible) SetTopRow(RowCount() - VisibleRowCount());
+        target = FooterRowShown() && RowCount() > 2 ? RowCount() - 2 : RowCount() - FixedFooters() - 1;
+        if (FixedFooters() > 0 || FooterRowShown()) SetTopRow(RowCount() - VisibleRowCount());
       }
       SetRow(target);
       MoveToBaseCell();
@@ -316,7 +397,7 @@ bool TRivErodovOzar::DeleteRowStep() {
   if (OnCanDeleteRow) OnCanDeleteRow(this, Row(), allow);
   if (!allow) return false;
   RemoveOneRow(Row());
-  if (FloatingFooterVisible && Row() == RowCount() - 1 && Row() > FixedRows()) SetRow(Row() - 1);
+  if (FooterRowShown() && Row() == RowCount() - 1 && Row() > FixedRows()) SetRow(Row() - 1);
   StoreOldCell(Col(), Row());
   FGridModified = true;
   RecalcFooters();
@@ -329,6 +410,9 @@ void TRivErodovOzar::SelectAllStep() {
   if (MouseActions()->DisjunctRowSelect())
     for (int r = FixedRows(); r <= rect.Bottom; ++r) SetRowSelected(r, true);
   BeforeKeySelection(rect);
+  SetSelection(rect);
+  // The last data cell becomes current with the whole range still selected.
+  FocusCell(rect.Right, rect.Bottom);
   SetSelection(rect);
 }
 

@@ -55,10 +55,7 @@ TRivErodovOzar::TRivErodovOzar(TComponent* AOwner)
     ShowColumnHeaders();
   };
   FRowHeaders->OnChange = [this](TObject*) { ShowRowHeaders(); };
-  FMergedColumns->OnChange = [this](TObject*, int, int) {
-    for (int c = 0; c < ColCount(); ++c) SplitColumnCells(c);
-    for (int i = 0; i < FMergedColumns->Count(); ++i) MergeColumnCells(FMergedColumns->Items(i), i == 0);
-  };
+  FMergedColumns->OnChange = [this](TObject*, int, int) { MergedColumnsChanged(); };
   FFixedFont->SetName("Tahoma");
   FFixedFont->SetStyle(TFontStyles{fsBold});
   FFixedFont->OnChange = [this](TObject*) { Invalidate(); };
@@ -81,9 +78,11 @@ TRivErodovOzar::TRivErodovOzar(TComponent* AOwner)
   FFixedColsMin = TCustomGrid::FixedCols();
   FMaxColCount = ColCount();
   EditingCreated();
+  if (!IsDesigning()) SetPickerStyles(tsWindowsXP);
   InteractionCreated();
   ToolsCreated();
   PaintCreated();
+  FFloatingFooter->SetHeight(DefaultRowHeight());
 }
 
 TRivErodovOzar::~TRivErodovOzar() {
@@ -108,12 +107,35 @@ TRivErodovOzar::~TRivErodovOzar() {
 // ---- Counts ----
 
 void TRivErodovOzar::SetRowCount(int Value) {
+  const int oldRows = RowCount();
+  // A grid of fixed rows only had its selection put aside; rows to come bring it back.
+  if (oldRows == FixedRows() && FFixedRowAlways && FSelHidden) UnHideSelection();
+  SetRowCountKeepRows(Value);
+  // Only in the last-row style, which makes it a fixed footer row, is the last row the
+  // footer's; the previews show data rows, which stay where they are.
+  if (FloatingFooterVisible && FFloatingFooter->FooterStyle() == fsFixedLastRow && FFixedFooters > 0 &&
+      RowCount() != oldRows)
+    MoveFooterRow(oldRows - 1);
+}
+
+void TRivErodovOzar::SetRowCountKeepRows(int Value) {
   TBaseGrid::SetRowCount(Value);
   if (FFixedRowAlways && FFixedRowsMin < RowCount() && TCustomGrid::FixedRows() != FFixedRowsMin)
     SetFixedRows(FFixedRowsMin);
   FMaxRowCount = std::max(FMaxRowCount, Value);
   FNormalRowCount = RowCount();
+  InvalidateFooter();
   ApplyScrollBarAlways(false);
+}
+
+// The footer row stays the last row: its texts and cell objects go to the new last row, and
+// the data row it lands on when rows go gives way.
+void TRivErodovOzar::MoveFooterRow(int OldLastRow) {
+  const int last = RowCount() - 1;
+  if (OldLastRow < 0 || last < 0 || OldLastRow == last) return;
+  FreeRowProperties(last, last);
+  StorePutRow(last, StoreTakeRow(OldLastRow));
+  CalcFooter(-1);
 }
 
 void TRivErodovOzar::SetColCount(int Value) {
@@ -121,6 +143,7 @@ void TRivErodovOzar::SetColCount(int Value) {
   if (FFixedColAlways && FFixedColsMin < ColCount() && TCustomGrid::FixedCols() != FFixedColsMin)
     SetFixedCols(FFixedColsMin);
   FMaxColCount = std::max(FMaxColCount, Value);
+  InvalidateFooter();
   // A horizontal scroll bar that comes or goes changes what IntegralHeight keeps.
   SetBounds(Left(), Top(), Width(), Height());
   ApplyScrollBarAlways(false);
@@ -167,6 +190,9 @@ void TRivErodovOzar::SetFixedRightCols(int Value) {
 void TRivErodovOzar::SetDefaultRowHeight(int Value) {
   TCustomGrid::SetDefaultRowHeight(Value);
   if (IsDesigning()) FFixedRowHeight = Value;
+  // The floating footer is one row high.
+  if (FFloatingFooter != nullptr) FFloatingFooter->SetHeight(Value);
+  if (FloatingFooterVisible && FFooterPanel != nullptr) FFooterPanel->SetHeight(Value);
 }
 
 void TRivErodovOzar::SetFixedRowHeight(int Value) {
@@ -279,6 +305,7 @@ void TRivErodovOzar::Invalidate() {
   }
   if (FUpdateCount > 0) return;
   TBaseGrid::Invalidate();
+  if (!IsStreaming() && FloatingFooterVisible) InvalidateFooter();
 }
 
 void TRivErodovOzar::Resize() {
@@ -288,15 +315,18 @@ void TRivErodovOzar::Resize() {
     if (BackgroundColorTo != clNone) Invalidate();
   }
   ApplyScrollBarAlways(false);
+  CellControlsUpdate(false);
   if (IsDesigning()) Invalidate();
 }
 
-// The platform grid shows a bar whenever its rows (columns) do not fit and hides it when they
-// do; what this setting adds is a bar kept on screen while everything fits.
-void TRivErodovOzar::ApplyScrollBarAlways(bool HideUnneeded) {
-  (void)HideUnneeded;
-  if (ScrollBarAlways == saNone) return;
-  Invalidate();
+void TRivErodovOzar::ApplyScrollBarAlways(bool) {
+  SetKeptScrollBars(FScrollBarAlways == saHorz || FScrollBarAlways == saBoth,
+                    FScrollBarAlways == saVert || FScrollBarAlways == saBoth);
+}
+
+void TRivErodovOzar::SetScrollBarAlways(TScrollBarAlways Value) {
+  FScrollBarAlways = Value;
+  ApplyScrollBarAlways(false);
 }
 
 void TRivErodovOzar::Notification(TComponent* AComponent, TOperation Operation) {
@@ -333,6 +363,8 @@ void TRivErodovOzar::Loaded() {
   ApplyScrollBarAlways(false);
   if (AutoThemeAdapt && !IsDesigning()) FollowOfficeTheme();
   InitOrigColSizes();
+  // The streamed order of the columns is the one ResetColumnOrder brings back.
+  SetColumnOrder();
   if (FBalloon->Enable()) BalloonInit();
 }
 
@@ -352,6 +384,7 @@ void TRivErodovOzar::Assign(TPersistent* Source) {
   ActiveCellShow = src->ActiveCellShow;
   SetActiveRowShow(src->ActiveRowShow());
   SetAlign(src->Align());
+  FFilterDropDown->Assign(src->FFilterDropDown.get());
   AnchorHint = src->AnchorHint;
   AutoNumAlign = src->AutoNumAlign;
   FAutoSize = src->FAutoSize;
@@ -359,10 +392,16 @@ void TRivErodovOzar::Assign(TPersistent* Source) {
   AutoFilterUpdate = src->AutoFilterUpdate;
   FMouseActions->Assign(src->FMouseActions.get());
   FNavigation->Assign(src->FNavigation.get());
+  FGrouping->Assign(src->FGrouping.get());
   FSearchFooter->Assign(src->FSearchFooter.get());
+  FPrintSettings->Assign(src->FPrintSettings.get());
+  FFilter->Assign(src->FFilter.get());
+  FHTMLSettings->Assign(src->FHTMLSettings.get());
   FBands->Assign(src->FBands.get());
   FCellNode->Assign(src->FCellNode.get());
-  FGrouping->Assign(src->FGrouping.get());
+  FSortSettings->Assign(src->FSortSettings.get());
+  if (FDragScrollOptions != nullptr) FDragScrollOptions->Assign(src->FDragScrollOptions);
+  FDragDropSettings->Assign(src->FDragDropSettings.get());
   FProgressAppearance->Assign(src->FProgressAppearance.get());
   FColumnSize->Assign(src->FColumnSize.get());
   FSyncGrid->Assign(src->FSyncGrid.get());
@@ -386,7 +425,7 @@ void TRivErodovOzar::Assign(TPersistent* Source) {
   ScrollProportional = src->ScrollProportional;
   ScrollSynch = src->ScrollSynch;
   ScrollHints = src->ScrollHints;
-  ScrollBarAlways = src->ScrollBarAlways;
+  SetScrollBarAlways(src->FScrollBarAlways);
   SetScrollBars(src->ScrollBars());
   ScrollColor = src->ScrollColor;
   ScrollType = src->ScrollType;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -283,6 +284,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void RemoveCols(int ColIndex, int CCount);
   void MergeCols(int ColIndex1, int ColIndex2, const String& Separator);
   void MoveColumn(int FromIndex, int ToIndex);
+  // What follows a column moved from FromIndex to ToIndex besides its cells and width: the
+  // recorded column order, the hidden-column flags and stored widths, the sort column of
+  // SortSettings and the controls embedded in cells. ColumnMoved runs it, so MoveColumn and
+  // the platform's move both do; a move made another way calls it once its cells are moved.
+  void FollowColumnMove(int FromIndex, int ToIndex);
   void MoveRow(int FromIndex, int ToIndex);
   void SwapColumns(int ACol1, int ACol2);
   void SwapRows(int ARow1, int ARow2);
@@ -303,6 +309,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SplitColumnCells(int ColIndex);
   void SplitRowCells(int RowIndex);
   void SplitAllCells();
+  // The vertical merges of MergedColumns: every column split, then the listed columns merged
+  // again by content (the first as the main merge); its change event runs both.
+  void SplitAllColumnCells();
+  void RemergeColumns();
+  void MergedColumnsChanged();
   bool ClearTextOnly = false;
   TIntList* MergedColumns() const { return FMergedColumns.get(); }
   TIntList* IgnoreColumns() const { return FIgnoreColumns.get(); }
@@ -317,6 +328,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void GetCellColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
   virtual void GetCellPrintColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
   virtual void GetCellBorder(int ACol, int ARow, TPen* APen, TCellBorders& Borders);
+  // Whether GetCellBorder may give a cell borders: grouping lines or OnGetCellBorder.
+  bool HasCellBorders() override;
   virtual void GetCellPrintBorder(int ACol, int ARow, TPen* APen, TCellBorders& Borders);
   virtual void GetCellAlignment(int ACol, int ARow, TAlignment& HAlign, TVAlignment& VAlign);
   virtual void GetCellFormat(int ACol, TSortStyle& AStyle, String& aPrefix, String& aSuffix);
@@ -411,7 +424,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TColor SelectionTextColor = 0x000000;
   TColor ScrollColor = clNone;
   TScrollType ScrollType = ssNormal;
-  TScrollBarAlways ScrollBarAlways = saNone;
+  // A scroll bar kept on screen even while its rows (columns) fit.
+  TScrollBarAlways ScrollBarAlways() const { return FScrollBarAlways; }
+  void SetScrollBarAlways(TScrollBarAlways Value);
   bool ScrollProportional = false;
   bool ScrollSynch = false;
   TScrollHintType ScrollHints = shNone;
@@ -524,6 +539,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void CellToRich(int Col, int Row, TRichEdit* Richeditor);
   String RichToString(TRichEdit* Richeditor);
   void RichToCell(int Col, int Row, TRichEdit* Richeditor);
+  // Rich text is recognised by its "{\" prefix.
+  static bool IsRichText(const String& Text) { return Text.size() >= 2 && Text[0] == '{' && Text[1] == '\\'; }
+  // The plain text of a rich-text cell, as the hidden rich edit reads it.
+  String RichPlainText(int Col, int Row);
   void DrawRichCell(int Col, int Row, TRect Rect, TCanvas* Canvas);
   // The hidden rich edit that renders, measures and converts rich-text cells.
   TRichEdit* RichEdit();
@@ -1363,6 +1382,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int ClampRowHeight(int Value) const;
   // The width of the widest line and the height of all lines of a cell's text as drawn.
   TSize MeasureText(int ACol, int ARow);
+  // The text a cell shows for sizing: the inplace editor's while it edits the cell (real column).
+  String SizedCellText(int ACol, int ARow);
+  // The height of a cell's text wrapped at its (display) column's width.
+  int WrappedTextHeight(int ACol, int ARow);
   // The text margins of a cell that sizing allows for.
   int MarginX() const;
   int MarginY() const;
@@ -1401,6 +1424,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> Items);
   // Bookkeeping after the row count changed by an insertion or a removal.
   void RowCountChanged();
+  // The row count without the floating footer's row following it: for the routines that put
+  // the rows in place themselves.
+  void SetRowCountKeepRows(int Value);
+  void MoveFooterRow(int OldLastRow);
+  void RebuildSelectedRows();
   // The current row and the change notice after a run of rows was removed.
   void AfterRowsRemoved(int RowIndex, int RCount, int OldRow, int OldTopRow);
   // Frees the properties (and their graphics) of the cells of rows Row1..Row2 over every
@@ -1470,6 +1498,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   friend class TControlLook;
   // Looks: the look, the last style, the fixed-cell, hover and pressed gradients.
   void ApplyLookPreset(TGridLook Value);
+  // The component style of the colour, image, grid, detail, time, calculator and memo pickers.
+  void SetPickerStyles(TVAVStyle AStyle);
   void SetGridGradient(TColor From, TColor To, TColor MirrorFrom, TColor MirrorTo);
   void SetControlLookGradient(TColor From, TColor To, TColor MirrorFrom, TColor MirrorTo);
   void SetHoverColors(TColor From, TColor To, TColor MirrorFrom, TColor MirrorTo);
@@ -1516,7 +1546,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TSyncGrid> FSyncGrid;
   std::unique_ptr<TCellGraphic> FRowCheckGraphic;
   std::vector<TGridChangeNotifier*> FNotifierList;
-  int FSortColumn = -1;
   int FSwapCount = 0;
 
 
@@ -1548,7 +1577,19 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RegisterNotifier(TGridChangeNotifier* Item);
   void UnRegisterNotifier(TGridChangeNotifier* ANotifier);
   bool IsPasswordCell(int ACol, int ARow);
+  // The item list of the combo editor, which the next combo cell editor shows, and the item
+  // it opens on when the cell's text selects none.
+  void ClearComboString();
+  void AddComboString(const String& S);
+  void AddComboStringObject(const String& S, TObject* AObject);
+  bool RemoveComboString(const String& S);
+  bool SetComboSelectionString(const String& S);
+  void SetComboSelection(int Idx);
+  int GetComboCount();
   void RepaintActiveHeaders(int OldCol, int OldRow, int NewCol, int NewRow);
+  void RepaintRowIndicator(int OldRow, int NewRow);
+  // Scrolls until the row about to become current lies clear of the footers.
+  void KeepRowClearOfFooters(int ACol, int ARow);
   // The current cell's stored text (real column), and its write.
   String CurrentCell();
   void SetCurrentCell(const String& Value);
@@ -1579,6 +1620,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Appends one data row as Down on the last row does (OnCanAddRow may refuse).
   void AutoAppendRow();
   bool IsLastDataRow();
+  // The floating footer shows the grid's last row (fsFixedLastRow): that row holds no data.
+  bool FooterRowShown() const;
 
   // ---- Validation and change notification (GridCellValidation.cpp) ----
   virtual bool ValidateCell(const String& NewValue);
@@ -1618,7 +1661,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
   // ---- Focus, timer, painting and sizing (GridWindowMessages.cpp) ----
   void WndProc(TMessage& Message) override;
-  bool HasCellBorders() override;
   void OwnerFormResize(TObject* Sender);
   int TimerTicks() const { return FTimerTicks; }
   void SetTimerTicks(int Value) { FTimerTicks = Value; }
@@ -1752,6 +1794,17 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int FOldTopRow = -1;
   int FNumCellControls = 0;
   std::unique_ptr<TControlList> FControlList = std::make_unique<TControlList>();
+  // Keeping the control list in step with structure edits (RivErodovOzarCellControls.cpp).
+  // The index Index takes after the line From moved to To, the lines between shifting by one
+  // towards From's side.
+  static int MovedIndex(int Index, int From, int To);
+  // Gives every entry the cell Place answers for it and repositions the controls.
+  void RelocateCellControls(const std::function<TGridCoord(TGridCoord)>& Place);
+  void ShiftCellControlRows(int FromRealRow, int Delta);
+  // Hides the controls of real rows FromRealRow..FromRealRow + Count - 1 and drops them.
+  void DropCellControlRows(int FromRealRow, int Count);
+  void MoveCellControls(bool Columns, int FromIndex, int ToIndex);
+  void SwapCellControls(bool Columns, int Index1, int Index2);
   bool FDisableSize = false;
   int PrevSizeX = 0;
   int PrevSizeY = 0;
@@ -2041,6 +2094,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool DeleteRowStep();
   void SelectAllStep();
   void ClickableGraphicStep(Word Key);
+  bool SearchFooterShown() const;
   TGridRect FMoveSelection;
 
   // ---- Mouse buttons (GridMouseButtons.cpp) ----
@@ -2605,5 +2659,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ==== end of notifications of the editor controls, cursor changes and the drag picture ====
 
  private:
+  // Keeps the bars ScrollBarAlways asks for; the platform grid hides the others whenever their
+  // rows (columns) fit, which is what HideUnneeded asks for, so the flag changes nothing here.
   void ApplyScrollBarAlways(bool HideUnneeded);
+  TScrollBarAlways FScrollBarAlways = saNone;
 };

@@ -126,6 +126,19 @@ void TRivErodovOzar::SplitColumnCells(int ColIndex) {
   }
 }
 
+void TRivErodovOzar::SplitAllColumnCells() {
+  for (int c = 0; c < ColCount(); ++c) SplitColumnCells(c);
+}
+
+void TRivErodovOzar::RemergeColumns() {
+  for (int i = 0; i < FMergedColumns->Count(); ++i) MergeColumnCells(FMergedColumns->Items(i), i == 0);
+}
+
+void TRivErodovOzar::MergedColumnsChanged() {
+  SplitAllColumnCells();
+  RemergeColumns();
+}
+
 void TRivErodovOzar::SplitRowCells(int RowIndex) {
   int c = 0;
   while (c < ColCount() - FFixedRightCols - 1) {

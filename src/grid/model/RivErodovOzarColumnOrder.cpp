@@ -72,9 +72,14 @@ void TRivErodovOzar::MoveColumn(int FromIndex, int ToIndex) {
   TCustomGrid::MoveColumn(FromIndex, ToIndex);
 }
 
-// The platform has moved the width; the recorded order entry, the hidden-column flags and
-// stored widths and the sort column move with the column, and the cells move in the store.
+// The platform has moved the width; the cells move in the store, and the rest follows.
 void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
+  TBaseGrid::ColumnMoved(FromIndex, ToIndex);
+  FollowColumnMove(FromIndex, ToIndex);
+}
+
+void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex) {
+  if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0) return;
   if (FromIndex < FColumnOrder->Count() && ToIndex < FColumnOrder->Count()) {
     std::vector<int> order(static_cast<size_t>(FColumnOrder->Count()));
     for (int i = 0; i < FColumnOrder->Count(); ++i) order[static_cast<size_t>(i)] = FColumnOrder->Items(i);
@@ -85,11 +90,6 @@ void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
     RotateOne(FVisibleCol.data(), FromIndex, ToIndex);
     RotateOne(FAllColWidths.data(), FromIndex, ToIndex);
   }
-  TBaseGrid::ColumnMoved(FromIndex, ToIndex);
-  if (FSortColumn == FromIndex)
-    FSortColumn = ToIndex;
-  else if (FromIndex < ToIndex && FSortColumn > FromIndex && FSortColumn <= ToIndex)
-    --FSortColumn;
-  else if (ToIndex < FromIndex && FSortColumn >= ToIndex && FSortColumn < FromIndex)
-    ++FSortColumn;
+  if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, FromIndex, ToIndex);
+  MoveCellControls(true, FromIndex, ToIndex);
 }

@@ -130,6 +130,7 @@ void TRivErodovOzar::HideRows(int FromRow, int ToRow) {
     }
   }
   RemoveRowsCore(dispFrom, static_cast<int>(newRows.size()), false);
+  CellControlsUpdate(false);  // the controls of hidden rows hide with them
 }
 
 void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
@@ -140,6 +141,7 @@ void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
   for (int k = 0; k < count; ++k) FGridItems.Add(FromRow + k, 0, StoreTakeRow(dispFrom + k));
   // The run goes by copying, as RemoveRowsEx does; hiding changes no other hidden row's index.
   RemoveRowsExCore(dispFrom, count, false);
+  CellControlsUpdate(false);
 }
 
 void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
@@ -165,9 +167,10 @@ void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
     }
     ++w;
   }
-  SetRowCount(std::max(1, rows - count));
+  SetRowCountKeepRows(std::max(1, rows - count));
   heights.resize(static_cast<size_t>(RowCount()));
   SetAllRowHeights(heights);
+  CellControlsUpdate(false);
 }
 
 // ---- Showing rows ----
@@ -227,11 +230,12 @@ void TRivErodovOzar::RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> 
   const bool wasModified = FShowModified->Enabled;
   FShowModified->Enabled = false;  // rows shown again are not modified rows
   const int current = Row();
-  SetRowCount(newRows);
+  SetRowCountKeepRows(newRows);
   SetAllRowHeights(heights);
   FShowModified->Enabled = wasModified;
   if (current >= first && current < RowCount()) SetRow(current);
   DoCellsChanged(Rect(0, first, ColCount() - 1, newRows - 1));
+  CellControlsUpdate(false);  // the controls of rows shown again come back
 }
 
 void TRivErodovOzar::UnHideRow(int RowIndex) {
@@ -303,10 +307,11 @@ void TRivErodovOzar::UnHideRowList() {
       --r;
     }
   }
-  SetRowCount(newRows);
+  SetRowCountKeepRows(newRows);
   SetAllRowHeights(heights);
   // Only this level's rows leave the store: rows hidden otherwise stay hidden.
   for (int i = n - 1; i >= 0; --i) FGridItems.Delete(ofLevel[static_cast<size_t>(i)]);
+  CellControlsUpdate(false);
 }
 
 // ---- The current row ----
@@ -319,6 +324,8 @@ void TRivErodovOzar::SetRow(int Value) {
     OnRowUpdate(this, oldRow, Row());
     FLastReportedRow = Row();
   }
+  if (FMouseActions->DisjunctRowSelect()) SelectionToRowSelect(false);
   auto* sync = dynamic_cast<TRivErodovOzar*>(FSyncGrid->Grid());
   if (sync != nullptr && FSyncGrid->SelectionRow) sync->SetRow(Value);
+  if (Row() == RowCount() - 1 && FSearchFooter->Visible()) ScrollClearOfSearchFooter();
 }

@@ -68,7 +68,25 @@ void TRivErodovOzar::GetCellPrintColor(int ACol, int ARow, TGridDrawState AState
 
 // Node and summary rows come with grouping; without tree nodes no row is either.
 void TRivErodovOzar::GetCellBorder(int ACol, int ARow, TPen* APen, TCellBorders& Borders) {
+  if (ACol > 0) {
+    // Grouping underlines its header (node) rows and draws a line above its summary rows; a
+    // row that is both takes the summary line.
+    if (FGrouping->HeaderUnderline() && IsNode(ARow)) {
+      Borders = TCellBorders{cbBottom};
+      APen->SetColor(FGrouping->HeaderLineColor());
+      APen->SetWidth(FGrouping->HeaderLineWidth());
+    }
+    if (FGrouping->SummaryLine() && IsSummary(ARow)) {
+      Borders = TCellBorders{cbTop};
+      APen->SetColor(FGrouping->SummaryLineColor());
+      APen->SetWidth(FGrouping->SummaryLineWidth());
+    }
+  }
   if (OnGetCellBorder) OnGetCellBorder(this, ARow, ACol, APen, Borders);
+}
+
+bool TRivErodovOzar::HasCellBorders() {
+  return static_cast<bool>(OnGetCellBorder) || FGrouping->HeaderUnderline() || FGrouping->SummaryLine();
 }
 
 void TRivErodovOzar::GetCellPrintBorder(int ACol, int ARow, TPen* APen, TCellBorders& Borders) {

@@ -50,7 +50,10 @@ void TRivErodovOzar::ScrollInView(int ColIndex, int RowIndex) {
   if (FixedCols() + visibleCols < ColCount()) SetLeftCol(std::max(a, FixedCols()));
   b = std::min(b, RowCount() - visibleRows + 1);
   if (FixedRows() + visibleRows >= RowCount()) return;
-  SetTopRow(std::max(b, FixedRows()));
+  b = std::max(b, FixedRows());
+  SetTopRow(b);
+  // The last row is not left behind the search panel.
+  if (FSearchFooter->Visible() && TopRow() == RowCount() - visibleRows) SetTopRow(b + 1);
 }
 
 void TRivErodovOzar::HideSelection() {
@@ -285,7 +288,7 @@ int TRivErodovOzar::SelectedCellsCount() {
 
 String TRivErodovOzar::SelectedText() {
   TGridRect s = Selection();
-  if (Options().Contains(goRowSelect)) {
+  if (Options().Contains(goRowSelect) && DragDropSettings()->OleEntireRows) {
     s.Left = 0;
     s.Right = ColCount() - 1;
   }
@@ -301,6 +304,7 @@ String TRivErodovOzar::SelectedText() {
   for (size_t i = 0; i < rows.size(); ++i) {
     for (int c = s.Left; c <= s.Right; ++c) {
       String cell = Cells(c, rows[i]);
+      if (IsRichText(cell)) cell = RichPlainText(c, rows[i]);
       if (ExcelClipboardFormat && cell.find_first_of("\r\n") != String::npos) {
         // One quoted line holding the cell's line breaks, as spreadsheets paste it.
         String quoted = "\"";

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "classlib/Canvas.h"
+#include "classlib/Gdi.h"
+#include "classlib/GraphicsObjects.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -42,13 +44,29 @@ TCanvas* TRivErodovOzar::MeasureCanvas() {
 
 TSize TRivErodovOzar::MeasureText(int ACol, int ARow) {
   TCanvas* canvas = MeasureCanvas();
-  // Fixed cells are drawn in the fixed font.
-  if (ARow < FixedRows() || DisplColFromReal(ACol) < FixedCols()) canvas->Font()->Assign(FixedFont());
+  // Fixed cells are drawn in the fixed font, every cell then in its own (its properties',
+  // and what OnGetCellColor makes of it).
+  const bool fixed = ARow < FixedRows() || DisplColFromReal(ACol) < FixedCols();
+  if (fixed) canvas->Font()->Assign(FixedFont());
+  TBrush brush;
+  GetCellColor(ACol, ARow, fixed ? TGridDrawState{gdFixed} : TGridDrawState{}, &brush, canvas->Font());
   TSize size{0, 0};
-  const std::vector<String> lines = TextLines(Cells(ACol, ARow));
+  const std::vector<String> lines = TextLines(SizedCellText(ACol, ARow));
   for (const String& line : lines) size.cx = std::max(size.cx, canvas->TextWidth(line));
   size.cy = static_cast<int>(lines.size()) * canvas->TextHeight("gh");
   return size;
+}
+
+// The height of a cell's text wrapped at its column's width, as a wrapping grid draws it.
+int TRivErodovOzar::WrappedTextHeight(int ACol, int ARow) {
+  const int real = RealColIndex(ACol);
+  const int lines = MeasureText(real, ARow).cy;  // sets the canvas font, at least one line high
+  TCanvas* canvas = MeasureCanvas();
+  if (ARow < FixedRows() || ACol < FixedCols()) canvas->Font()->Assign(FixedFont());
+  const int width = std::max(1, ColWidths(ACol) - MarginX() - 2 * GridLineWidth() - 2);
+  TRect calc = Rect(0, 0, width, 0);
+  DrawTextEx(canvas, SizedCellText(real, ARow), -1, &calc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+  return std::max(lines, calc.Bottom - calc.Top);
 }
 
 int TRivErodovOzar::MarginX() const { return XYOffsetTopLeftOnly ? XYOffset.X : 2 * XYOffset.X; }
@@ -87,7 +105,7 @@ void TRivErodovOzar::DoAutoSizeRow(int ARow, bool GrowOnly) {
   for (int c = 0; c < ColCount(); ++c) {
     if ((IsYMergedCell(c, ARow) && !IsBaseCell(c, ARow)) || IsIgnoredColumn(c)) continue;
     const int real = RealColIndex(c);
-    const int textHeight = MeasureText(real, ARow).cy;
+    const int textHeight = WordWrap() ? WrappedTextHeight(c, ARow) : MeasureText(real, ARow).cy;
     const TCellGraphic* graphic = GetCellGraphic(real, ARow);
     if (graphic == nullptr) {
       largest = std::max(largest, textHeight);
@@ -146,17 +164,22 @@ void TRivErodovOzar::AutoSizeRows(bool DoFixedRows, int Padding) {
     }
   }
   ExportNotification(esExportDone, -1);
+  ApplyScrollBarAlways(true);
 }
 
 void TRivErodovOzar::AutoSizeCells(bool DoFixedCells, int PaddingX, int PaddingY) {
+  TUpdateBlock block(this);
   const int firstCol = DoFixedCells ? 0 : FixedCols();
   const int firstRow = DoFixedCells ? 0 : FixedRows();
   for (int c = firstCol; c < ColCount(); ++c) {
+    const int real = RealColIndex(c);
     int running = SizeGrowOnly ? ColWidths(c) : 0;
     for (int r = firstRow; r < RowCount(); ++r) {
-      const TSize text = MeasureText(RealColIndex(c), r);
-      const int width = text.cx + PaddingX + XYOffset.X;
-      const int height = text.cy + PaddingY + XYOffset.Y;
+      const TSize text = MeasureText(real, r);
+      // A graphic stands beside or above the text and needs its own room.
+      const TPoint graphic = GetCellGraphic(real, r) != nullptr ? GetCellGraphicSize(real, r) : TPoint{0, 0};
+      const int width = text.cx + graphic.X + PaddingX + XYOffset.X;
+      const int height = text.cy + graphic.Y + PaddingY + XYOffset.Y;
       if (!IsXMergedCell(c, r) && width > running) {
         const int clamped = ClampColWidth(width);
         if (clamped > running) {
@@ -175,7 +198,9 @@ void TRivErodovOzar::AutoFitColumns(bool DoFixedCells) {
     for (int r = 0; r < RowCount(); ++r) sum += RowHeights(r) + GridLineWidth();
     return sum <= ClientHeight();
   }();
-  const int s = (ScrollBars() == ssVertical || ScrollBars() == ssBoth) && !rowsFit ? ScrollWidth : 0;
+  // A vertical bar kept always takes its width as one that the rows need does.
+  const bool keptBar = FScrollBarAlways == saVert || FScrollBarAlways == saBoth;
+  const int s = keptBar || ((ScrollBars() == ssVertical || ScrollBars() == ssBoth) && !rowsFit) ? ScrollWidth : 0;
   const int b = 0;  // the grid draws no border of its own
   int first = 0, last = ColCount() - 1;
   int64_t available = Width();

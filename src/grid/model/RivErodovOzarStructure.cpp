@@ -6,6 +6,7 @@
 
 #include "classlib/StringList.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/SearchPanel.h"
 
 namespace {
 // Inserts (Delta > 0) or deletes (Delta < 0) entries of a per-row side list at RowIndex, only
@@ -73,16 +74,26 @@ void TRivErodovOzar::InsertRows(int RowIndex, int RCount, bool UpdateCellControl
   InsertRowsCore(RowIndex, RCount, UpdateCellControls);
 }
 
-void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool) {
+void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls) {
   if (RCount <= 0) return;
-  RowIndex = std::clamp(RowIndex, 0, RowCount());
+  // The floating footer's row stays the last row.
+  RowIndex = std::clamp(RowIndex, 0, FloatingFooterVisible ? RowCount() - 1 : RowCount());
+  if (FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();
+  const int realRow = RealRowIndex(RowIndex);
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
   ShiftSideListsInserted(RowIndex, RCount);
+  if (UpdateCellControls) ShiftCellControlRows(realRow, RCount);
   if (!IsDestroying()) DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
 
 void TRivErodovOzar::AddRow() {
+  if (FloatingFooterVisible) {
+    // The new row goes above the footer row.
+    InsertRows(RowCount() - 1, 1, true);
+    if (FFloatingFooter->FooterStyle() == fsFixedLastRow) ClearRows(RowCount() - 2, 1);
+    return;
+  }
   InsertRows(RowCount(), 1, true);
   ClearRows(RowCount() - 1, 1);
 }
@@ -93,6 +104,10 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
   TUpdateBlock block(this);
+  // Controls of the removed rows go with them; those below move up.
+  const int realRow = RealRowIndex(RowIndex);
+  DropCellControlRows(realRow, RCount);
+  ShiftCellControlRows(realRow + RCount, -RCount);
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   const int topRow = TopRow();
   const int row = Row();
@@ -106,7 +121,16 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   }
   FNormalRowCount = RowCount();
   FMaxRowCount = std::max(RowCount(), FMaxRowCount - RCount);
+  if (FMouseActions->DisjunctRowSelect()) RebuildSelectedRows();
   AfterRowsRemoved(RowIndex, RCount, row, topRow);
+  if (FSearchFooter->Visible() && FSearchPanel != nullptr) FSearchPanel->Invalidate();
+}
+
+// The list of selected rows after rows went: the rows whose disjunct state is set.
+void TRivErodovOzar::RebuildSelectedRows() {
+  FSelectedRows->Clear();
+  for (int r = 0; r < FRowSelect->Count(); ++r)
+    if (FRowSelect->GetItem(r) != 0) FSelectedRows->Add(r);
 }
 
 // Keeps the current row where it was, or on the last row above the footers when it went with
@@ -126,6 +150,12 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
   TUpdateBlock block(this);
+  if (ShiftHidden) {
+    // Real rows change only when rows go for good: then the controls below move up.
+    const int realRow = RealRowIndex(RowIndex);
+    DropCellControlRows(realRow, RCount);
+    ShiftCellControlRows(realRow + RCount, -RCount);
+  }
   const int topRow = TopRow();
   const int row = Row();
   if (ShiftHidden && FGridItems.Count() > 0) ShiftHiddenRowIndexes(RealRowIndex(RowIndex), -RCount);
@@ -223,6 +253,12 @@ void TRivErodovOzar::InsertCols(int ColIndex, int CCount) {
   widths.insert(widths.begin() + std::min(disp, static_cast<int>(widths.size())), static_cast<size_t>(CCount),
                 DefaultColWidth());
   for (int c = 0; c < ColCount() && c < static_cast<int>(widths.size()); ++c) SetColWidths(c, widths[static_cast<size_t>(c)]);
+  // The sort column and the controls of the columns that moved right go with them.
+  if (FSortSettings->Column >= ColIndex) FSortSettings->Column += CCount;
+  RelocateCellControls([&](TGridCoord At) {
+    if (At.X >= ColIndex) At.X += CCount;
+    return At;
+  });
   DoCellsChanged(Rect(ColIndex, 0, ColIndex + CCount, RowCount() - 1));
 }
 
@@ -263,6 +299,23 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
     FAllColWidths[static_cast<size_t>(c)] = from < 513 ? FAllColWidths[static_cast<size_t>(from)] : 0;
   }
   FNumHidden -= hiddenRemoved;
+  // A removed sort column sorts nothing any more; the columns right of the run move left.
+  int& sortColumn = FSortSettings->Column;
+  if (sortColumn >= ColIndex + CCount)
+    sortColumn -= CCount;
+  else if (sortColumn >= ColIndex)
+    sortColumn = -1;
+  for (int i = FControlList->Count() - 1; i >= 0; --i) {
+    TControlItem* item = FControlList->ControlAt(i);
+    if (item->X() < ColIndex || item->X() >= ColIndex + CCount) continue;
+    if (item->Control() != nullptr) item->Control()->Hide();
+    FControlList->RemoveControl(i);
+  }
+  FNumCellControls = FControlList->Count();
+  RelocateCellControls([&](TGridCoord At) {
+    if (At.X >= ColIndex + CCount) At.X -= CCount;
+    return At;
+  });
   TBaseGrid::SetColCount(std::max(1, ColCount() - visibleRemoved));
   for (int c = 0; c < ColCount() && c < static_cast<int>(widths.size()); ++c) SetColWidths(c, widths[static_cast<size_t>(c)]);
   DoCellsChanged(Rect(ColIndex, 0, ColIndex + CCount, RowCount() - 1));
@@ -276,7 +329,10 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
 
 // ---- Moving and swapping ----
 
-void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) { TCustomGrid::MoveRow(FromIndex, ToIndex); }
+void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
+  TCustomGrid::MoveRow(FromIndex, ToIndex);
+  MoveCellControls(false, FromIndex, ToIndex);
+}
 
 void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0) return;
@@ -295,10 +351,12 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   const int w1 = ColWidths(ACol1);
   SetColWidths(ACol1, ColWidths(ACol2));
   SetColWidths(ACol2, w1);
-  if (FSortColumn == ACol1)
-    FSortColumn = ACol2;
-  else if (FSortColumn == ACol2)
-    FSortColumn = ACol1;
+  int& sortColumn = FSortSettings->Column;
+  if (sortColumn == ACol1)
+    sortColumn = ACol2;
+  else if (sortColumn == ACol2)
+    sortColumn = ACol1;
+  SwapCellControls(true, ACol1, ACol2);
   Invalidate();
 }
 
@@ -308,6 +366,7 @@ void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
   const int h1 = RowHeights(ARow1);
   SetRowHeights(ARow1, RowHeights(ARow2));
   SetRowHeights(ARow2, h1);
+  SwapCellControls(false, ARow1, ARow2);
   Invalidate();
 }
 

@@ -109,11 +109,20 @@ void TRivErodovOzar::SetLook(TGridLook Value) {
     default: ApplyLookPreset(Value); break;
   }
   Invalidate();
+  if (!ComponentState().Contains(csLoading)) InvalidateFooter();
 }
 
-// The colour presets of the looks that bring no office style. The grid's drop-down editor
-// controls would take tsWindowsXP here; the grid has none yet.
+void TRivErodovOzar::SetPickerStyles(TVAVStyle AStyle) {
+  TRivCustomDropDown* pickers[] = {EditColorPicker, EditImagePicker, EditGridPicker, EditDetailPicker,
+                                   EditTimePicker,  EditCalculator,  EditMemo};
+  for (TRivCustomDropDown* picker : pickers)
+    if (picker != nullptr) picker->SetComponentStyle(AStyle);
+}
+
+// The colour presets of the looks that bring no office style; the drop-down editors take the
+// XP style with them.
 void TRivErodovOzar::ApplyLookPreset(TGridLook Value) {
+  if (!IsDesigning()) SetPickerStyles(tsWindowsXP);
   SetSelectionStyle(ssDefault);
   if (ComponentState().Contains(csLoading)) return;
   const bool classic = Value == glStandard || Value == glSoft || Value == glClassic;

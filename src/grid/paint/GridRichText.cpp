@@ -32,6 +32,15 @@ String TRivErodovOzar::RichToString(TRichEdit* Richeditor) {
   return String(bytes.begin(), bytes.end());
 }
 
+String TRivErodovOzar::RichPlainText(int Col, int Row) {
+  TRichEdit* rich = RichEdit();
+  CellToRich(Col, Row, rich);
+  String text = rich->Lines()->Text();
+  // The last paragraph's end is no part of the cell's text.
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
 void TRivErodovOzar::RichToCell(int Col, int Row, TRichEdit* Richeditor) { SetCells(Col, Row, RichToString(Richeditor)); }
 
 void TRivErodovOzar::DrawRichCell(int Col, int Row, TRect Rect, TCanvas* Canvas) {

@@ -15,6 +15,7 @@
 #include "classlib/ImgList.h"
 #include "classlib/RichText.h"
 #include "classlib/SysUtils.h"
+#include "classlib/TextCarets.h"
 #include "grid/base/HTMLEngine.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
@@ -56,10 +57,20 @@ int TRivErodovOzar::GetVertTextOffset() const { return XYOffsetTopLeftOnly ? XYO
 
 int TRivErodovOzar::GetHorzTextOffset() const { return XYOffsetTopLeftOnly ? XYOffset.X : 2 * XYOffset.X; }
 
+// Characters as shown: a UTF-8 text counts its characters, any other text (a file from a
+// Windows machine, shown as Windows-1252) its bytes.
 int TRivErodovOzar::MaxColumnTextLength(int ACol) {
   size_t longest = 0;
-  for (int r = 0; r < RowCount(); ++r)
-    for (const String& line : SplitLines(GetSavedCellText(ACol, r))) longest = std::max(longest, line.size());
+  for (int r = 0; r < RowCount(); ++r) {
+    const String text = GetSavedCellText(ACol, r);
+    const bool utf8 = IsValidUtf8(text);
+    for (const String& line : SplitLines(text)) {
+      const size_t length =
+          utf8 ? static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char C) { return !IsUtf8Continuation(C); }))
+               : line.size();
+      longest = std::max(longest, length);
+    }
+  }
   return static_cast<int>(longest);
 }
 

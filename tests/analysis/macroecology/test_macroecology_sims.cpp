@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
+#include "analysis/macroecology/MacroecologyPermutations.h"
 #include "analysis/macroecology/MacroecologySims.h"
 #include "classlib/Random.h"
 
@@ -300,3 +303,79 @@ TEST(MacroecologySims, NormalRedrawsAreBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Values equal bit for bit (a NaN equal to itself).
+bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void ExpectSameValues(const TPatternValues& a, const TPatternValues& b, const std::string& where) {
+  EXPECT_EQ(a.WithinSpace, b.WithinSpace) << where;
+  EXPECT_EQ(a.BoundaryWithinSpace, b.BoundaryWithinSpace) << where;
+  for (auto [x, y] : {std::pair{a.SumSquares, b.SumSquares}, {a.BoundarySumSquares, b.BoundarySumSquares},
+                      {a.BoundaryCoefficient, b.BoundaryCoefficient}, {a.Variance, b.Variance},
+                      {a.Coefficient, b.Coefficient}, {a.BoundaryX1, b.BoundaryX1}, {a.BoundaryY1, b.BoundaryY1},
+                      {a.BoundaryX2, b.BoundaryX2}, {a.BoundaryY2, b.BoundaryY2}})
+    EXPECT_TRUE(Same(x, y)) << where << ": " << x << " vs " << y;
+}
+
+}  // namespace
+
+// The data-defined iterations replayed on worker threads and measured in one pass give every
+// value the serial passes give, in every choice: decimal data, whole numbers with many points
+// on the medians (the dispersion's shares), and decimals whose Y total depends on the order.
+TEST(MacroecologySims, DataDefinedReplayGivesTheSerialValues) {
+  struct Data {
+    const char* name;
+    std::vector<double> x, y;
+  };
+  std::vector<Data> sets;
+  uint64_t s = 7;
+  auto next = [&s] {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(s >> 11) / 9007199254740992.0;
+  };
+  for (const char* name : {"decimals", "whole numbers with ties", "order-dependent total"}) {
+    Data d{name, {}, {}};
+    for (int k = 0; k < 41; ++k) {
+      const double u = next(), v = next();
+      if (d.name[0] == 'w') {
+        d.x.push_back(std::floor(u * 5));
+        d.y.push_back(std::floor(v * 4));
+      } else if (d.name[0] == 'o') {
+        d.x.push_back(u * 1e3);
+        d.y.push_back(k % 2 == 0 ? v * 1e17 : v * 1e-3);
+      } else {
+        d.x.push_back(1 + u * 100);
+        d.y.push_back(1 + v * 50);
+      }
+    }
+    sets.push_back(d);
+  }
+  constexpr Integer kIterations = 70;
+  for (const Data& d : sets)
+    for (int distribution = 0; distribution < 2; ++distribution)
+      for (int shape = 0; shape < 4; ++shape)
+        for (int boundary = 0; boundary < 4; ++boundary) {
+          const TPatternChoice choice{static_cast<TDataDistribution>(distribution), static_cast<TShape>(shape),
+                                      static_cast<TBoundary>(boundary)};
+          TPointSet serial = Points(d.x, d.y);
+          std::vector<TPatternValues> expected(kIterations), got(kIterations);
+          RandSeed = 99;
+          ASSERT_TRUE(SimulateMacroecology(serial, choice, {}, kIterations, expected));
+          const Cardinal after = RandSeed;
+          for (int workers : {0, 3}) {
+            TPointSet replayed = Points(d.x, d.y);
+            RandSeed = 99;
+            SimulateDataDefined(replayed, choice, kIterations, workers, got);
+            const std::string where = std::string(d.name) + " choice " + std::to_string(distribution) +
+                                      std::to_string(shape) + std::to_string(boundary) + " workers " +
+                                      std::to_string(workers);
+            EXPECT_EQ(RandSeed, after) << where;
+            EXPECT_EQ(replayed.Y, serial.Y) << where;
+            for (Integer i = 0; i < kIterations; ++i)
+              ExpectSameValues(got[static_cast<size_t>(i)], expected[static_cast<size_t>(i)],
+                               where + " iteration " + std::to_string(i + 1));
+          }
+        }
+}

@@ -374,3 +374,27 @@ TEST(GroupSims, IndicesAfterEveryShuffleEqualTheirDefinitions) {
     }
   }
 }
+
+// Pair values so large that a species' total over its row could leave 32 bits (C-score units of
+// two species over thousands of sites that share none) are summed pair by pair instead of in
+// vector lanes, and still give the definitions' values.
+TEST(GroupSims, RowsBeyondThirtyTwoBitsAreSummedPairByPair) {
+  constexpr int32_t kSites = 10000, kSpecies = 90;
+  Matrix data(kSites + 1, kSpecies + 1);
+  for (int32_t r = 1; r <= kSpecies; ++r)
+    for (int32_t c = 1; c <= kSites; ++c) data[c][r] = (r % 2 == 0) == (c <= kSites / 2) ? 1 : 0;
+  for (int32_t c = 1; c <= kSites; ++c) data[c][7] = 0;  // an empty species
+  std::vector<std::string> labels;
+  for (int32_t r = 0; r < kSpecies; ++r) labels.push_back(r % 3 == 0 ? "a" : r % 3 == 1 ? "b" : "c");
+  GroupSims sims;
+  sims.Begin(GroupAxis::Species, data, labels);
+  RandSeed = 5;
+  for (int i = 0; i < 3; ++i) {
+    sims.ShuffleLabels();
+    std::vector<double> out(3, -1.0);
+    sims.GroupIndices(GroupIndexKind::CScore, out);
+    for (int32_t g = 0; g < 3; ++g)
+      EXPECT_EQ(out[static_cast<size_t>(g)], IndexByDefinition(sims, GroupIndexKind::CScore, g))
+          << "shuffle " << i << ", group " << g;
+  }
+}

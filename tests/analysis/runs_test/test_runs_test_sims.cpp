@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include "analysis/runs_test/RunsTestSims.h"
 #include "classlib/Random.h"
@@ -132,3 +134,66 @@ TEST(RunsTestSims, ProportionalRefusalsAndInterrupt) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+// The equiprobable permutations replayed on worker threads, measured without a branch, give
+// the statistics of the permutations made in turn: presence and count data, linear and
+// angular, and a run whose batches are many.
+TEST(RunsTestSims, PermutationsReplayedGiveTheSerialStatistics) {
+  uint64_t s = 5;
+  auto next = [&s] {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<uint32_t>(s >> 33);
+  };
+  for (size_t n : {size_t{1}, size_t{37}, size_t{3000}})
+    for (bool counts : {false, true})
+      for (bool angular : {false, true}) {
+        std::vector<double> x(n);
+        std::vector<Integer> y(n);
+        for (size_t k = 0; k < n; ++k) {
+          x[k] = angular ? next() % 360 : 1 + (next() % 100000) / 7.0;
+          y[k] = next() % 3 == 0 ? (counts ? 1 + static_cast<Integer>(next() % 3) : 1) : 0;
+        }
+        y[0] = 1;
+        const TRunsData d = SortByX(x, y);
+        TRunsModel m;
+        m.Angular = angular;
+        m.OnesCount = CountOnes(y, false);
+        m.Prepare(d.xVarsSorted);
+        const Integer iterations = n > 100 ? 150 : 60;
+        // The permutations one after another, as the run used to make them.
+        std::vector<Integer> v = d.yVarsSims;
+        std::vector<double> ones(static_cast<size_t>(m.OnesCount));
+        std::vector<Integer> longest(static_cast<size_t>(iterations));
+        std::vector<double> means(longest.size()), variances(longest.size());
+        RandSeed = 17;
+        for (Integer i = 0; i < iterations; ++i) {
+          Equiprobable_WithoutReplacement(v);
+          const TRunStatistics r = CalculateRuns_WithoutReplacement(m.OnesCount, ones, v, d.xVarsSorted, angular);
+          longest[static_cast<size_t>(i)] = r.LongestRun;
+          means[static_cast<size_t>(i)] = r.Mean;
+          variances[static_cast<size_t>(i)] = r.Variance;
+        }
+        const Cardinal after = RandSeed;
+        for (int workers : {0, 3}) {
+          std::vector<Integer> w = d.yVarsSims, gotLongest(longest.size());
+          std::vector<double> gotMeans(longest.size()), gotVariances(longest.size());
+          RandSeed = 17;
+          SimulateRuns(m, d.xVarsSorted, w, iterations, gotLongest, gotMeans, gotVariances, workers);
+          const std::string where = "n " + std::to_string(n) + (counts ? " counts" : " presence") +
+                                    (angular ? " angular" : " linear") + " workers " + std::to_string(workers);
+          EXPECT_EQ(RandSeed, after) << where;
+          EXPECT_EQ(w, v) << where;
+          EXPECT_EQ(gotLongest, longest) << where;
+          for (size_t i = 0; i < longest.size(); ++i) {
+            EXPECT_TRUE(Same(gotMeans[i], means[i])) << where << " iteration " << i + 1;
+            EXPECT_TRUE(Same(gotVariances[i], variances[i])) << where << " iteration " << i + 1;
+          }
+        }
+      }
+}

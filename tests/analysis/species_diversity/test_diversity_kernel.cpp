@@ -7,11 +7,13 @@
 #include <cmath>
 #include <numeric>
 #include <set>
+#include <string>
 
 #include "analysis/species_diversity/SpeciesDiversityCurve.h"
 #include "analysis/species_diversity/SpeciesDiversityDraws.h"
 #include "analysis/species_diversity/SpeciesDiversityIndices.h"
 #include "analysis/species_diversity/SpeciesDiversityLevels.h"
+#include "analysis/species_diversity/SpeciesDiversityReplay.h"
 #include "classlib/Exceptions.h"
 #include "classlib/Random.h"
 
@@ -300,3 +302,52 @@ TEST(DiversityCurve, FileText) {
 }
 
 }  // namespace
+
+// Subsamples replayed on worker threads from their noted seeds, four in step, give the values
+// the subsamples drawn in turn give, and leave the random source where they leave it: a
+// rarefaction level and an accumulation over several levels, every index, over batches enough
+// to keep several workers busy, with an odd count left over.
+TEST(DiversityDraws, ReplayedSubsamplesAreTheSubsamplesInTurn) {
+  Counts counts;
+  for (int s = 0; s < 300; ++s) counts.push_back(s % 7 == 0 ? 0 : 1 + (s * 37) % 23);
+  IndividualPool pool, work;
+  pool.Assign(counts);
+  work.Assign(counts);
+  constexpr size_t kIterations = 403;
+  for (int kind = 0; kind < 4; ++kind)
+    for (const std::vector<int32_t>& levels : {std::vector<int32_t>{517}, std::vector<int32_t>{3, 40, 41, 600}}) {
+      const bool accumulation = levels.size() > 1;
+      std::vector<double> expected(levels.size() * kIterations), got(expected.size());
+      Counts tally(counts.size());
+      RandSeed = 31;
+      for (size_t t = 0; t < kIterations; ++t) {
+        std::fill(tally.begin(), tally.end(), 0);
+        work.CopyFrom(pool);
+        int32_t drawn = 0;
+        for (size_t l = 0; l < levels.size(); ++l) {
+          if (accumulation)
+            AccumulationDraw(work, levels[l] - drawn, tally);
+          else
+            RarefactionDraw(pool, levels[l], work, tally);
+          drawn = levels[l];
+          expected[l * kIterations + t] = DiversityIndex(static_cast<DiversityIndexKind>(kind), tally, levels[l]);
+        }
+      }
+      const Cardinal after = RandSeed;
+      const Counts lastTally = tally;
+      for (int workers : {0, 3}) {
+        std::fill(got.begin(), got.end(), -1.0);
+        RandSeed = 31;
+        SubsampleReplay replay(pool, static_cast<DiversityIndexKind>(kind), levels, workers, got, kIterations, 0);
+        for (size_t t = 0; t < kIterations; ++t) replay.Add(t);
+        replay.Finish();
+        const std::string where = "kind " + std::to_string(kind) + (accumulation ? " accumulation" : " rarefaction") +
+                                  " workers " + std::to_string(workers);
+        EXPECT_EQ(RandSeed, after) << where;
+        EXPECT_EQ(got, expected) << where;
+        Counts last(counts.size());
+        replay.LastTally(last);
+        EXPECT_EQ(last, lastTally) << where;
+      }
+    }
+}

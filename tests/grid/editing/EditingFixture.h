@@ -22,7 +22,6 @@ class TEditGrid : public TRivErodovOzar {
   using TRivErodovOzar::FCellCache;
   using TRivErodovOzar::FEditing;
   using TRivErodovOzar::FOldCellText;
-  using TRivErodovOzar::FSortColumn;
   using TRivErodovOzar::SelectCell;
 };
 

@@ -214,4 +214,61 @@ TEST_F(InplaceEdit, RightAlignedCellsGetARightAlignedEditorAndPasswordCellsHideT
   EXPECT_EQ(Editor()->PasswordChar, grid->PasswordChar);
 }
 
+// Size-while-typing: the column widens with the typed text, a wrapping row grows as the text
+// wraps, and Shift+Enter in a multi-line cell gives the row a line more; OnEndRowSize tells
+// only of a row that was sized.
+TEST_F(InplaceEdit, SizeWhileTypingGrowsTheColumnAndTheRowAsTheTextGrows) {
+  std::vector<int> rowsSized;
+  grid->OnEndRowSize = [&](TObject*, int ARow) { rowsSized.push_back(ARow); };
+  grid->Multilinecells = true;
+  const String typed(49, 'w');
+  TBitmap measure(1, 1);
+  measure.Canvas()->Font()->Assign(grid->Font());
+  const int line = measure.Canvas()->TextHeight("gh");
+  struct Case {
+    bool width, height, wordWrap;
+  };
+  const Case cases[] = {{false, false, true}, {false, false, false}, {true, true, false}, {false, true, true}};
+  for (const Case c : cases) {
+    SCOPED_TRACE(testing::Message() << "width " << c.width << " height " << c.height << " wrap " << c.wordWrap);
+    grid->SizeWhileTyping()->Width = c.width;
+    grid->SizeWhileTyping()->Height = c.height;
+    grid->SetWordWrap(c.wordWrap);
+    grid->SetColWidths(2, 64);
+    grid->SetRowHeights(3, 22);
+    rowsSized.clear();
+    GoTo(2, 3);
+    Type(typed);
+    ASSERT_TRUE(EditorShown());
+    if (c.width) {
+      EXPECT_GT(grid->ColWidths(2), measure.Canvas()->TextWidth(typed));
+      EXPECT_EQ(Editor()->Width(), grid->ColWidths(2) - 1) << "the editor covers the wider cell";
+    } else {
+      EXPECT_EQ(grid->ColWidths(2), 64);
+    }
+    if (c.height && c.wordWrap) {
+      // The text wraps in the narrow column: the row grows line by line as it is typed.
+      EXPECT_GE(grid->RowHeights(3), 4 * line);
+      EXPECT_EQ(rowsSized.size(), typed.size() - 1) << "each key released in the editor (the first on the grid)";
+      Press(VK_ESCAPE);
+      continue;
+    }
+    EXPECT_TRUE(rowsSized.empty()) << "no row sized while typing";
+    // Shift+Enter; its key-up reaches whatever has the focus then.
+    SetKeyDown(VK_SHIFT, true);
+    KeyInput(Editor(), WM_KEYDOWN, VK_RETURN);
+    KeyInput(Focus(), WM_CHAR, '\r');
+    KeyInput(Focus(), WM_KEYUP, VK_RETURN);
+    SetKeyDown(VK_SHIFT, false);
+    if (c.height) {
+      EXPECT_GE(grid->RowHeights(3), 2 * line) << "room for a second line";
+      EXPECT_EQ(rowsSized, std::vector<int>{3});
+    } else {
+      EXPECT_EQ(grid->RowHeights(3), 22);
+      EXPECT_TRUE(rowsSized.empty());
+    }
+    if (EditorShown()) Press(VK_ESCAPE);
+  }
+}
+
 }  // namespace

@@ -146,6 +146,68 @@ TEST_F(SpecialEditors, ComboListOfferingTheFirstItemForAnUnknownTextReportsIt) {
   EXPECT_EQ(grid->Cells(1, 1), "red");
 }
 
+// The grid's combo-list operations fill the list the next combo editor shows; a preset
+// selection picks the item a list editor opens on when the cell's text is not listed.
+TEST_F(SpecialEditors, ComboListOperationsFillTheListAndPresetTheSelection) {
+  TObject tag;
+  grid->AddComboString("old");
+  grid->ClearComboString();
+  grid->AddComboString("red");
+  grid->AddComboStringObject("green", &tag);
+  grid->AddComboString("blue");
+  EXPECT_EQ(grid->GetComboCount(), 3);
+  EXPECT_EQ(grid->EditCombo->Items()->Objects(1), &tag);
+  EXPECT_TRUE(grid->RemoveComboString("blue"));
+  EXPECT_FALSE(grid->RemoveComboString("blue")) << "no longer listed";
+  EXPECT_EQ(grid->GetComboCount(), 2);
+
+  EXPECT_TRUE(grid->SetComboSelectionString("green"));
+  EXPECT_FALSE(grid->SetComboSelectionString("purple")) << "the preset stays";
+  Open(edComboList, "unlisted");
+  ASSERT_EQ(Focus(), grid->EditCombo);
+  EXPECT_EQ(grid->EditCombo->ItemIndex(), 1);
+  EXPECT_EQ(grid->EditCombo->Text(), "green");
+  Press(VK_ESCAPE);
+  Flush();
+
+  grid->SetComboSelection(0);
+  Open(edComboList, "unlisted", 2, 2);
+  EXPECT_EQ(grid->EditCombo->ItemIndex(), 0);
+  Press(VK_ESCAPE);
+  Flush();
+  // A listed text still opens on its own item.
+  Open(edComboList, "green", 3, 3);
+  EXPECT_EQ(grid->EditCombo->ItemIndex(), 1);
+}
+
+// With AutoComboDropSize the list is as wide as its longest item (with room for a scroll bar
+// when it has more items than it shows), measured while nothing paints.
+TEST_F(SpecialEditors, AutoComboDropSizeMakesTheListAsWideAsItsLongestItem) {
+  grid->Navigation()->AutoComboDropSize = true;
+  TGridCombo* combo = grid->EditCombo;
+  const String longest = "an item much wider than the cell it drops from";
+  struct Case {
+    int items;  // short items besides the longest
+    bool withLongest;
+    int room;   // added to the longest item's width; -1: the control's own width
+  };
+  const Case cases[] = {{2, true, 8}, {12, true, 25}, {2, false, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items);
+    combo->Items()->Clear();
+    for (int i = 0; i < c.items; ++i) combo->Items()->Add("i" + IntToStr(i));
+    if (c.withLongest) combo->Items()->Add(longest);
+    Open(edComboList, "i0");
+    ASSERT_TRUE(combo->Visible());
+    TBitmap measure(1, 1);
+    measure.Canvas()->Font()->Assign(combo->Font());
+    const int expected = c.room < 0 ? combo->Width() : measure.Canvas()->TextWidth(longest) + c.room;
+    EXPECT_EQ(combo->DropWidth(), expected);
+    Press(VK_ESCAPE);
+    Flush();
+  }
+}
+
 TEST_F(SpecialEditors, ComboEditPutsTheCaretAtTheEndOrTheClickAndCompletesAtTheCaret) {
   TGridCombo* combo = grid->EditCombo;
   combo->Items()->Add("alder");

@@ -18,6 +18,7 @@ class TInteractionGrid : public TRivErodovOzar {
   using TRivErodovOzar::TRivErodovOzar;
   using TRivErodovOzar::FMousePos;
   using TRivErodovOzar::FPanMark;
+  using TRivErodovOzar::SelectCell;
 };
 
 class InteractionGridTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 // and without Shift and Ctrl, under the navigation settings that change it; the keys that act
 // on check boxes and rows.
 #include "InteractionFixture.h"
+#include "grid/tools/SearchPanel.h"
 
 namespace {
 class GridKeyboardKeys : public InteractionGridTest {};
@@ -174,4 +175,187 @@ TEST_F(GridKeyboardKeys, EnterOnAReadOnlyCellIsSwallowedAfterOnKeyDownSawIt) {
   EXPECT_EQ(grid->Perform(WM_KEYDOWN, VK_RETURN, 0), 1);
   EXPECT_EQ(seen, VK_RETURN);
   EXPECT_FALSE(grid->EditorMode());
+}
+
+// The last data row is reached from the row above and by SelectCell under every footer style;
+// only the fixed-last-row footer keeps its own row (the grid's last) from becoming current.
+TEST_F(GridKeyboardKeys, TheLastDataRowCanBeMadeCurrentUnderEveryFooterStyle) {
+  struct Case {
+    const char* name;
+    bool visible;
+    TFooterStyle style;
+    int lastData;  // the last row that may become current
+  };
+  const Case cases[] = {
+      {"no footer", false, fsFixedLastRow, 39},
+      {"fixed last row", true, fsFixedLastRow, 38},
+      {"column preview", true, fsColumnPreview, 39},
+      {"custom preview", true, fsCustomPreview, 39},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid->FloatingFooter()->SetFooterStyle(c.style);
+    grid->FloatingFooter()->SetVisible(c.visible);
+    grid->FocusCell(2, c.lastData - 1);
+    Press(VK_DOWN);
+    EXPECT_EQ(grid->Row(), c.lastData);
+    EXPECT_TRUE(grid->IsLastDataRow());
+    if (c.visible) {
+      EXPECT_LE(grid->CellRect(2, c.lastData).Bottom, grid->ClientHeight() - grid->FloatingFooter()->Height() + 2)
+          << "clear of the footer's strip";
+    }
+    Press(VK_DOWN);
+    EXPECT_EQ(grid->Row(), c.lastData) << "nothing below";
+    grid->FocusCell(2, 2);
+    EXPECT_TRUE(grid->SelectCell(1, c.lastData));
+    EXPECT_EQ(grid->SelectCell(1, 39), c.lastData == 39);
+    grid->FocusCell(2, 2);
+    grid->Navigation()->HomeEndKey = heFirstLastRow;
+    Press(VK_END);
+    EXPECT_EQ(grid->Row(), c.lastData);
+  }
+}
+
+// Ctrl+F brings the search footer's edit box the focus; without the footer it does nothing.
+TEST_F(GridKeyboardKeys, CtrlFFocusesTheSearchFootersEditWhenTheFooterShows) {
+  Press('F', TShiftState{ssCtrl});
+  EXPECT_EQ(FindControl(GetFocus()), grid);
+  grid->SearchFooter()->SetVisible(true);
+  grid->SetFocus();
+  Press('F', TShiftState{ssCtrl});
+  EXPECT_EQ(FindControl(GetFocus()), grid->SearchPanel()->Edit());
+}
+
+// A character typed on the grid: what opens, with what first character, by the settings.
+TEST_F(GridKeyboardKeys, TypedCharactersOpenTheEditorByTheSettings) {
+  struct Case {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> setup;
+    WPARAM ch;
+    LPARAM data;
+    bool opens;
+    String text;
+  };
+  const LPARAM keypad = LPARAM{1} << 22;
+  const auto editing = [](TRivErodovOzar& g) { g.SetOptions(g.Options() + goEditing); };
+  const auto excel = [](TRivErodovOzar& g) {
+    g.SetOptions(g.Options() + goEditing);
+    g.ExcelStyleDecimalSeparator = true;
+    FormatSettings.DecimalSeparator = ',';
+  };
+  const std::vector<Case> cases = {
+      {"a letter", editing, 'x', 0, true, "x"},
+      {"no editing, no editor", [](TRivErodovOzar&) {}, 'x', 0, false, ""},
+      {"range select and edit opens without goEditing",
+       [](TRivErodovOzar& g) { g.MouseActions()->RangeSelectAndEdit = true; }, 'x', 0, true, "x"},
+      {"the keypad's decimal key types the regional separator", excel, '.', keypad, true, ","},
+      {"the main keyboard's point stays", excel, '.', 0, true, "."},
+      {"a cell with HTML controls takes no typing",
+       [](TRivErodovOzar& g) {
+         g.SetOptions(g.Options() + goEditing);
+         g.SetCells(2, 2, "<CONTROL TYPE=\"EDIT\" WIDTH=\"40\" VALUE=\"a\" ID=\"e\">");
+       },
+       'x', 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.setup(*grid);
+    grid->Perform(WM_CHAR, c.ch, c.data);
+    const bool shown = grid->InplaceEditor() != nullptr && grid->InplaceEditor()->Visible();
+    EXPECT_EQ(shown, c.opens);
+    if (shown) {
+      EXPECT_EQ(grid->InplaceEditor()->Text(), c.text);
+    }
+    FormatSettings.DecimalSeparator = '.';
+  }
+}
+
+// A key OnKeyDown turns into Tab, on the last column before the right fixed columns, goes on to
+// the first Tab column of the next row, and from the last data row to the first one.
+TEST_F(GridKeyboardKeys, AKeyTurnedIntoTabWrapsBeforeTheRightFixedColumns) {
+  grid->SetOptions(grid->Options() + goTabs);
+  grid->SetFixedRightCols(1);
+  grid->OnKeyDown = [](TObject*, Word& Key, TShiftState) {
+    if (Key == VK_F3) Key = VK_TAB;
+  };
+  grid->FocusCell(6, 5);
+  grid->Perform(WM_KEYDOWN, VK_F3, 0);
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 6);
+  grid->FocusCell(6, 39);
+  grid->Perform(WM_KEYDOWN, VK_F3, 0);
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 1);
+}
+
+// With the search footer shown, Down on the last row keeps the row and the view clear of the
+// footer, and OnKeyDown still hears the key.
+TEST_F(GridKeyboardKeys, DownOnTheLastRowWithTheSearchFooterScrollsClearOfIt) {
+  grid->SearchFooter()->SetVisible(true);
+  int keyDowns = 0;
+  grid->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++keyDowns; };
+  grid->FocusCell(2, 38);
+  Press(VK_DOWN);
+  EXPECT_EQ(grid->Row(), 39);
+  const int panelTop = grid->ClientHeight() - grid->SearchPanel()->Height();
+  EXPECT_LE(grid->CellRect(2, 39).Bottom, panelTop + 2);
+  Press(VK_DOWN);
+  EXPECT_EQ(grid->Row(), 39);
+  EXPECT_LE(grid->CellRect(2, 39).Bottom, panelTop + 2);
+  EXPECT_EQ(keyDowns, 2);
+}
+
+// The disjunct selections follow the keys: a plain move selects the new row (column) alone,
+// Shift takes the selected range, Space toggles the current one.
+TEST_F(GridKeyboardKeys, DisjunctSelectionsFollowTheMovesAndSpace) {
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  Press(VK_DOWN);
+  EXPECT_EQ(grid->RowSelectCount(), 1);
+  EXPECT_TRUE(grid->IsRowSelected(3));
+  Press(VK_DOWN, TShiftState{ssShift});
+  EXPECT_TRUE(grid->IsRowSelected(3));
+  EXPECT_TRUE(grid->IsRowSelected(4));
+  Press(VK_SPACE);
+  EXPECT_FALSE(grid->IsRowSelected(4));
+  Press(VK_UP);
+  EXPECT_EQ(grid->RowSelectCount(), 1);
+  EXPECT_TRUE(grid->IsRowSelected(3));
+
+  grid->MouseActions()->SetDisjunctRowSelect(false);
+  grid->MouseActions()->SetDisjunctColSelect(true);
+  Press(VK_RIGHT);
+  EXPECT_EQ(grid->ColSelectCount(), 1);
+  EXPECT_TRUE(grid->IsColSelected(3));
+  Press(VK_SPACE);
+  EXPECT_FALSE(grid->IsColSelected(3));
+}
+
+// Down on the last data row with AppendOnArrowDown: the new row comes in above the fixed-last-row
+// footer, whose contents stay in the grid's last row; under a preview footer it is appended
+// last. The current row moves into the new row either way.
+TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFooterRow) {
+  for (const TFooterStyle style : {fsFixedLastRow, fsColumnPreview}) {
+    SCOPED_TRACE(style);
+    TearDown();
+    SetUp();
+    grid->Navigation()->AppendOnArrowDown = true;
+    grid->FloatingFooter()->SetFooterStyle(style);
+    grid->FloatingFooter()->SetVisible(true);
+    const bool fixed = style == fsFixedLastRow;
+    const int lastData = fixed ? 38 : 39;
+    grid->FocusCell(2, lastData);
+    Press(VK_DOWN);
+    ASSERT_EQ(grid->RowCount(), 41);
+    EXPECT_EQ(grid->Row(), lastData + 1);
+    EXPECT_EQ(grid->Cells(2, lastData + 1), "");
+    EXPECT_EQ(grid->Cells(2, lastData), "2:" + IntToStr(lastData));
+    if (fixed) {
+      EXPECT_EQ(grid->Cells(3, 40), "3:39") << "the footer row stays last";
+    }
+  }
 }

@@ -194,3 +194,30 @@ TEST(PrintedCells, InterfacedObjectDrawsItselfInItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The longest line of a column counts characters as shown: two bytes of an accented letter
+// are one character, a text from a Windows machine counts byte by byte.
+TEST(PrintedCells, MaxColumnTextLengthCountsCharactersNotBytes) {
+  TRivErodovOzar grid(nullptr);
+  grid.SetColCount(4);
+  grid.SetRowCount(3);
+  struct Case {
+    String cells[2];
+    int expected;
+  };
+  const Case cases[] = {
+      {{"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "abc"}, 4},         // "éééé"
+      {{"ab\r\n\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC", "x"}, 3},  // euro signs on the second line
+      {{"caf\xE9", ""}, 4},                                        // Windows-1252 bytes
+      {{"", ""}, 0},
+  };
+  for (const Case& c : cases) {
+    grid.SetCells(1, 1, c.cells[0]);
+    grid.SetCells(1, 2, c.cells[1]);
+    EXPECT_EQ(grid.MaxColumnTextLength(1), c.expected) << c.cells[0];
+  }
+}
+
+}  // namespace

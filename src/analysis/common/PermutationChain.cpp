@@ -1,0 +1,98 @@
+#include "analysis/common/PermutationChain.h"
+
+#include <algorithm>
+
+#include "classlib/Random.h"
+
+namespace {
+
+// Permutations evaluated per batch: enough that a batch's hand-over (waking a thread costs
+// tens of microseconds on a virtual machine) and its turn at the order before it (a pass over
+// n) cost little beside its evaluations, about 2^16 draws at least; but no more than leaves
+// every processor a few batches of a run.
+int BatchFor(size_t n, Integer Iterations) {
+  const int64_t byDraws = static_cast<int64_t>((size_t{1} << 16) / std::max<size_t>(n, 1));
+  const int64_t bySpread = Iterations / (4 * static_cast<int64_t>(UsableProcessors()));
+  return static_cast<int>(std::clamp<int64_t>(std::min(byDraws, bySpread), 16, 1024));
+}
+
+}  // namespace
+
+int PermutationChain::Workers(Integer Iterations) {
+  return IterationPipeline::WorkersFor(Iterations, 16, UsableProcessors());
+}
+
+PermutationChain::PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate, Integer Iterations)
+    : FEvaluate(std::move(Evaluate)), FCount(n), FStep(RandomSteps(n)) {
+  FBatch = EachInTurn ? 1 : BatchFor(n, Iterations);
+  FChain.resize(n);
+  for (size_t k = 0; k < n; ++k) FChain[k] = static_cast<int32_t>(k);
+  FPipeline = std::make_unique<IterationPipeline>(EachInTurn ? 0 : Workers, FBatch,
+                                                  [this](int First, int Count, int Worker) {
+                                                    this->Evaluate(First, Count, Worker);
+                                                  });
+  FSeed.assign(static_cast<size_t>(FPipeline->Slots()), 0);
+  FIteration.assign(FSeed.size(), 0);
+  // Each set is sized by its thread at its first batch: fresh memory is slow to touch the
+  // first time, and so it is touched on the workers at once rather than here.
+  FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
+}
+
+PermutationChain::~PermutationChain() { FPipeline.reset(); }
+
+void PermutationChain::Add(Integer Iteration) {
+  const size_t slot = static_cast<size_t>(FPipeline->Acquire());
+  FSeed[slot] = RandSeed;
+  FIteration[slot] = Iteration;
+  RandSeed = FStep.After(RandSeed);
+  FPipeline->Submit();
+}
+
+void PermutationChain::Finish() { FPipeline->Finish(); }
+
+void PermutationChain::Evaluate(int First, int Count, int Worker) {
+  Scratch& s = FScratch[static_cast<size_t>(Worker)];
+  const size_t n = FCount;
+  if (s.Positions.size() != n) {
+    s.Positions.assign(n, 0);
+    s.Start.assign(n, 0);
+  }
+  // Where each value of the order the batch starts from stands after all its permutations:
+  // the same swaps made on positions, one permutation after another.
+  int32_t* p = s.Positions.data();
+  for (size_t k = 0; k < n; ++k) p[k] = static_cast<int32_t>(k);
+  for (int j = 0; j < Count; ++j) {
+    uint32_t seed = FSeed[static_cast<size_t>(First + j)];
+    PermuteFrom(seed, p, static_cast<Integer>(n));
+  }
+  TakeTurn(FIteration[static_cast<size_t>(First)], Count, p, s.Start);
+  PermutationBatch batch;
+  batch.FCount = Count;
+  batch.FSize = n;
+  batch.FIterations = FIteration.data() + First;
+  batch.FSeeds = FSeed.data() + First;
+  batch.FStart = s.Start.data();
+  FEvaluate(batch, Worker);
+}
+
+void PermutationChain::TakeTurn(Integer Iteration, int Count, const int32_t* Final, std::vector<int32_t>& Start) {
+  // The batches are taken up in iteration order, so the one before is under way or done, and
+  // its turn comes soon: look for it a while before sleeping on it.
+  auto mine = [&] { return FNext.load(std::memory_order_acquire) == Iteration; };
+  if (!SpinFor(mine)) {
+    std::unique_lock<std::mutex> lock(FTurnLock);
+    ++FAsleep;
+    FTurn.wait(lock, mine);
+    --FAsleep;
+  }
+  // The chain's order becomes this batch's start; the chain takes the order after the batch.
+  Start.swap(FChain);
+  for (size_t k = 0; k < FCount; ++k) FChain[k] = Start[static_cast<size_t>(Final[k])];
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(FTurnLock);
+    FNext.store(Iteration + Count, std::memory_order_release);
+    wake = FAsleep > 0;
+  }
+  if (wake) FTurn.notify_all();
+}

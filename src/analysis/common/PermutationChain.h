@@ -1,0 +1,127 @@
+// A run's chain of permutations, replayed on worker threads.
+//
+// Several runs permute one list again at every iteration, from the order the iteration before
+// left: for k = 0 .. n-1 in turn, elements k and Random(n) change places. Every permutation
+// takes n draws, so iteration i's first seed is known without its draws: Add only notes it and
+// moves the random source on past the permutation, as the swaps would. Workers replay the swaps
+// on positions, a batch of iterations from the batch's own seeds, which gives where the batch
+// leaves each value of the order it starts from; that order is taken from the batch before
+// (the batches take it in turn, one pass over n per batch), and the evaluation then makes the
+// batch's swaps again, on the values themselves. So a worker draws twice, holds one order and
+// never gathers values through positions; the one pass the batches make in turn is short
+// beside a batch's work. What an
+// iteration computes goes to its own place, so the results are those of the one thread, in
+// the same order, on any number of processors.
+//
+// Orders are positions into the list as the run began: Order()[k] is where the value now at k
+// stood then.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "analysis/common/IterationPipeline.h"
+#include "analysis/common/RandomSteps.h"
+#include "classlib/Types.h"
+
+// The swaps of one permutation of y[0 .. n) from the random source's state Seed, which it
+// leaves as the n draws of Random(n) do; T is a value or a position.
+template <typename T>
+inline void PermuteFrom(uint32_t& Seed, T* y, Integer n) {
+  const uint64_t range = static_cast<uint32_t>(n);
+  EachDrawSeed(Seed, static_cast<size_t>(n > 0 ? n : 0), [&](size_t k, uint32_t seed) {
+    const size_t j = static_cast<size_t>((range * seed) >> 32);
+    const T t = y[k];
+    y[k] = y[j];
+    y[j] = t;
+  });
+}
+
+// Consecutive iterations of the chain as a worker evaluates them.
+class PermutationBatch {
+ public:
+  int Count() const { return FCount; }
+  size_t Size() const { return FSize; }
+  Integer Iteration(int j) const { return FIterations[j]; }
+
+  // The values of the order the batch starts from: Out[k] := Values[start k] (Values as the
+  // run began).
+  template <typename T>
+  void StartValues(const T* Values, T* Out) const {
+    for (size_t k = 0; k < FSize; ++k) Out[k] = Values[FStart[k]];
+  }
+  // Makes permutation j on Values in place, which must hold what permutation j - 1 left (the
+  // start's values for j = 0).
+  template <typename T>
+  void Permute(int j, T* Values) const {
+    uint32_t seed = FSeeds[j];
+    PermuteFrom(seed, Values, static_cast<Integer>(FSize));
+  }
+
+ private:
+  friend class PermutationChain;
+  int FCount = 0;
+  size_t FSize = 0;
+  const Integer* FIterations = nullptr;
+  const uint32_t* FSeeds = nullptr;
+  const int32_t* FStart = nullptr;
+};
+
+class PermutationChain {
+ public:
+  // Computes the results of the batch's permutations with the scratch of Worker
+  // (0 .. ScratchSets() - 1).
+  using EvaluateFn = std::function<void(const PermutationBatch& Batch, int Worker)>;
+
+  // A chain over n values for a run of Iterations permutations (batches are sized by both).
+  // EachInTurn makes every permutation on the calling thread as Add is called, so that Order()
+  // holds it then (a run that writes each one to a file).
+  PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate, Integer Iterations);
+  ~PermutationChain();
+  PermutationChain(const PermutationChain&) = delete;
+  PermutationChain& operator=(const PermutationChain&) = delete;
+
+  // Workers worth starting for a run: every usable processor, since they draw too.
+  static int Workers(Integer Iterations);
+
+  int ScratchSets() const { return FPipeline->ScratchSets(); }
+
+  // Iteration n permutes the order iteration n - 1 left, with the draws from RandSeed on.
+  // An error an evaluation raised is raised here or by Finish, that of the first such
+  // iteration.
+  void Add(Integer Iteration);
+  // Waits for every evaluation.
+  void Finish();
+  // The order the last permutation evaluated left: after Finish, the last of the run.
+  const std::vector<int32_t>& Order() const { return FChain; }
+
+ private:
+  struct Scratch {
+    std::vector<int32_t> Positions;  // where the batch leaves each value of its start
+    std::vector<int32_t> Start;
+  };
+  void Evaluate(int First, int Count, int Worker);
+  // Waits for the batch before the one that begins with Iteration, takes the order it left
+  // into Start and leaves the order after Final (Count iterations) for the next.
+  void TakeTurn(Integer Iteration, int Count, const int32_t* Final, std::vector<int32_t>& Start);
+
+  EvaluateFn FEvaluate;
+  size_t FCount;
+  StepMap FStep;                     // one permutation's draws
+  int FBatch = 1;
+  std::vector<uint32_t> FSeed;       // per slot: the first seed
+  std::vector<Integer> FIteration;   // per slot
+  std::vector<Scratch> FScratch;     // per worker
+  std::mutex FTurnLock;
+  std::condition_variable FTurn;
+  std::atomic<Integer> FNext{1};
+  int FAsleep = 0;                   // batches waiting on FTurn
+  std::vector<int32_t> FChain;
+  // Last, so that it ends its workers before the buffers they use go.
+  std::unique_ptr<IterationPipeline> FPipeline;
+};

@@ -1,0 +1,60 @@
+// The list of controls embedded in cells follows the structure edits: each entry names the
+// real column and real row of its cell, so a row or column that moves takes its control along.
+#include "grid/model/RivErodovOzar.h"
+
+int TRivErodovOzar::MovedIndex(int Index, int From, int To) {
+  if (Index == From) return To;
+  if (From < To && Index > From && Index <= To) return Index - 1;
+  if (To < From && Index >= To && Index < From) return Index + 1;
+  return Index;
+}
+
+void TRivErodovOzar::RelocateCellControls(const std::function<TGridCoord(TGridCoord)>& Place) {
+  bool changed = false;
+  for (int i = 0; i < FControlList->Count(); ++i) {
+    TControlItem* item = FControlList->ControlAt(i);
+    const TGridCoord at = Place(TGridCoord{item->X(), item->Y()});
+    if (at.X == item->X() && at.Y == item->Y()) continue;
+    FControlList->Put(i, new TControlItem(at.X, at.Y, item->Control()));
+    delete item;
+    changed = true;
+  }
+  if (changed) CellControlsUpdate(false);
+}
+
+void TRivErodovOzar::ShiftCellControlRows(int FromRealRow, int Delta) {
+  RelocateCellControls([&](TGridCoord At) {
+    if (At.Y >= FromRealRow) At.Y += Delta;
+    return At;
+  });
+}
+
+void TRivErodovOzar::DropCellControlRows(int FromRealRow, int Count) {
+  for (int i = FControlList->Count() - 1; i >= 0; --i) {
+    TControlItem* item = FControlList->ControlAt(i);
+    if (item->Y() < FromRealRow || item->Y() >= FromRealRow + Count) continue;
+    if (item->Control() != nullptr) item->Control()->Hide();
+    FControlList->RemoveControl(i);
+  }
+  FNumCellControls = FControlList->Count();
+}
+
+void TRivErodovOzar::MoveCellControls(bool Columns, int FromIndex, int ToIndex) {
+  RelocateCellControls([&](TGridCoord At) {
+    int& index = Columns ? At.X : At.Y;
+    index = MovedIndex(index, FromIndex, ToIndex);
+    return At;
+  });
+}
+
+void TRivErodovOzar::SwapCellControls(bool Columns, int Index1, int Index2) {
+  RelocateCellControls([&](TGridCoord At) {
+    int& index = Columns ? At.X : At.Y;
+    if (index == Index1)
+      index = Index2;
+    else if (index == Index2)
+      index = Index1;
+    return At;
+  });
+}
+

@@ -1,0 +1,82 @@
+// Typing into the data grid under the real window system: the column grows with the text
+// while size-while-typing is on, the keypad's decimal key types the regional separator, and a
+// combo editor that sizes its list to its items opens.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "classlib/Forms.h"
+#include "classlib/SysUtils.h"
+#include "grid/editing/GridEditorControls.h"
+#include "grid/model/RivErodovOzar.h"
+#include "support/RealWindows.h"
+
+namespace {
+
+using namespace RealWindows;
+
+class RealInplaceTyping : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scope_ = std::make_unique<Scope>();
+    form_.reset(New<TForm>(nullptr));
+    form_->SetBounds(100, 100, 620, 300);
+    grid_ = New<TRivErodovOzar>(form_.get());
+    grid_->SetParent(form_.get());
+    grid_->SetBounds(0, 0, 600, 260);
+    grid_->SetColCount(4);
+    grid_->SetRowCount(5);
+    grid_->SetOptions(grid_->Options() + goEditing);
+    form_->Show();
+    Settle();
+    const TRect r = grid_->CellRect(1, 2);
+    ClickAt(grid_, r.Left + 5, r.Top + 5);
+  }
+  void TearDown() override {
+    form_.reset();
+    scope_.reset();
+    ResetFormatSettings();
+  }
+
+  std::unique_ptr<Scope> scope_;
+  std::unique_ptr<TForm> form_;
+  TRivErodovOzar* grid_ = nullptr;
+};
+
+TEST_F(RealInplaceTyping, TheColumnGrowsWithTheTypedTextAndTheEditorWithIt) {
+  grid_->SizeWhileTyping()->Width = true;
+  const int before = grid_->ColWidths(1);
+  Type(grid_, "a text far wider than the column was");
+  TInplaceEdit* editor = grid_->InplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(HasFocus(editor));
+  EXPECT_GT(grid_->ColWidths(1), before + 100);
+  EXPECT_EQ(ViewBounds(editor).Width(), grid_->ColWidths(1) - 1) << "the editor on screen covers the cell";
+  Key(editor, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(1, 2), "a text far wider than the column was");
+}
+
+TEST_F(RealInplaceTyping, TheKeypadsDecimalKeyTypesTheRegionalSeparator) {
+  grid_->ExcelStyleDecimalSeparator = true;
+  FormatSettings.DecimalSeparator = ',';
+  TypeOnKeypad(grid_, "1.5");
+  ASSERT_NE(grid_->InplaceEditor(), nullptr);
+  EXPECT_EQ(grid_->InplaceEditor()->Text(), "1,5");
+  Type(grid_, ".");
+  EXPECT_EQ(grid_->InplaceEditor()->Text(), "1,5.") << "the main keyboard's point stays";
+}
+
+TEST_F(RealInplaceTyping, AComboEditorSizingItsListToItsItemsOpens) {
+  grid_->Navigation()->AutoComboDropSize = true;
+  grid_->AddComboString("alder");
+  grid_->AddComboString("a tree name much longer than the cell is wide");
+  grid_->OnGetEditorType = [](TObject*, int, int, TEditorType& AEditor) { AEditor = edComboList; };
+  Key(grid_, VK_F2);
+  ASSERT_TRUE(HasFocus(grid_->EditCombo));
+  EXPECT_GT(grid_->EditCombo->DropWidth(), grid_->EditCombo->Width());
+  Key(grid_->EditCombo, VK_DOWN, TShiftState{ssAlt});
+  EXPECT_TRUE(ComboListShown(grid_->EditCombo));
+  Key(grid_->EditCombo, VK_ESCAPE);
+}
+
+}  // namespace
