@@ -15,6 +15,8 @@ namespace {
 
 int Clamp(int Value, int Low, int High) { return std::max(Low, std::min(Value, High)); }
 
+int ClampExtent(int Value) { return Clamp(Value, 0, MaxGridExtent); }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -87,7 +89,7 @@ void TCustomGrid::SetFixedRows(int Value) {
 }
 
 void TCustomGrid::SetDefaultColWidth(int Value) {
-  FDefaultColWidth = Value;
+  FDefaultColWidth = Value = ClampExtent(Value);
   std::fill(FColWidths.begin(), FColWidths.end(), Value);
   UpdateScrollRange();
   ColWidthsChanged();
@@ -95,7 +97,7 @@ void TCustomGrid::SetDefaultColWidth(int Value) {
 }
 
 void TCustomGrid::SetDefaultRowHeight(int Value) {
-  FDefaultRowHeight = Value;
+  FDefaultRowHeight = Value = ClampExtent(Value);
   std::fill(FRowHeights.begin(), FRowHeights.end(), Value);
   UpdateScrollRange();
   RowHeightsChanged();
@@ -109,6 +111,7 @@ int TCustomGrid::ColWidths(int Index) const {
 
 void TCustomGrid::SetColWidths(int Index, int Value) {
   if (Index < 0 || Index >= FColCount) return;
+  Value = ClampExtent(Value);
   if (FColWidths[static_cast<size_t>(Index)] == Value) return;
   FColWidths[static_cast<size_t>(Index)] = Value;
   UpdateScrollRange();
@@ -119,10 +122,10 @@ void TCustomGrid::SetColWidths(int Index, int Value) {
 void TCustomGrid::ChangeScale(int M, int D) {
   if (M == D || D == 0) return;
   TCustomControl::ChangeScale(M, D);
-  FDefaultColWidth = MulDiv(FDefaultColWidth, M, D);
-  FDefaultRowHeight = MulDiv(FDefaultRowHeight, M, D);
-  for (int& w : FColWidths) w = MulDiv(w, M, D);
-  for (int& h : FRowHeights) h = MulDiv(h, M, D);
+  FDefaultColWidth = ClampExtent(MulDiv(FDefaultColWidth, M, D));
+  FDefaultRowHeight = ClampExtent(MulDiv(FDefaultRowHeight, M, D));
+  for (int& w : FColWidths) w = ClampExtent(MulDiv(w, M, D));
+  for (int& h : FRowHeights) h = ClampExtent(MulDiv(h, M, D));
   UpdateScrollRange();
   ColWidthsChanged();
   RowHeightsChanged();
@@ -136,6 +139,7 @@ int TCustomGrid::RowHeights(int Index) const {
 
 void TCustomGrid::SetRowHeights(int Index, int Value) {
   if (Index < 0 || Index >= FRowCount) return;
+  Value = ClampExtent(Value);
   if (FRowHeights[static_cast<size_t>(Index)] == Value) return;
   FRowHeights[static_cast<size_t>(Index)] = Value;
   UpdateScrollRange();
@@ -144,7 +148,7 @@ void TCustomGrid::SetRowHeights(int Index, int Value) {
 }
 
 void TCustomGrid::SetGridLineWidth(int Value) {
-  FGridLineWidth = std::max(Value, 0);
+  FGridLineWidth = ClampExtent(Value);
   UpdateScrollRange();
   Invalidate();
 }
@@ -236,8 +240,9 @@ void TCustomGrid::ClampToCounts() {
   }
 }
 
+// Sums of sizes are kept in 64 bits: a grid of many rows or columns may reach beyond an int.
 int TCustomGrid::VisibleRowsFrom(int ATop) const {
-  int y = 0;
+  Int64 y = 0;
   for (int r = 0; r < FFixedRows; ++r) y += RowHeights(r) + FGridLineWidth;
   int count = 0;
   for (int r = ATop; r < FRowCount; ++r) {
@@ -249,7 +254,7 @@ int TCustomGrid::VisibleRowsFrom(int ATop) const {
 }
 
 int TCustomGrid::VisibleColsFrom(int ALeft) const {
-  int x = 0;
+  Int64 x = 0;
   for (int c = 0; c < FFixedCols; ++c) x += ColWidths(c) + FGridLineWidth;
   int count = 0;
   for (int c = ALeft; c < FColCount; ++c) {
@@ -332,7 +337,7 @@ TRect TCustomGrid::ClientRect() const {
 // cell fits when it does without the line after it.
 bool TCustomGrid::AllFit(bool Rows, int Extent) const {
   int count = Rows ? FRowCount : FColCount;
-  int pos = 0;
+  Int64 pos = 0;
   for (int i = 0; i < count; ++i) {
     int size = Rows ? RowHeights(i) : ColWidths(i);
     if (pos + size > Extent) return false;
@@ -442,24 +447,24 @@ void TCustomGrid::ScrollRequest(int Bar, Word Code, int Pos) {
 
 int TCustomGrid::ColumnStart(int ACol) const {
   if (ACol < 0 || ACol >= FColCount || (ACol >= FFixedCols && ACol < FTopLeft.X)) return -1;
-  int x = 0;
+  Int64 x = 0;
   for (int c = 0; c < std::min(ACol, FFixedCols); ++c) x += ColWidths(c) + FGridLineWidth;
   for (int c = FTopLeft.X; c < ACol; ++c) {
     x += ColWidths(c) + FGridLineWidth;
     if (x >= ClientWidth()) return -1;
   }
-  return x < ClientWidth() ? x : -1;
+  return x < ClientWidth() ? static_cast<int>(x) : -1;
 }
 
 int TCustomGrid::RowStart(int ARow) const {
   if (ARow < 0 || ARow >= FRowCount || (ARow >= FFixedRows && ARow < FTopLeft.Y)) return -1;
-  int y = 0;
+  Int64 y = 0;
   for (int r = 0; r < std::min(ARow, FFixedRows); ++r) y += RowHeights(r) + FGridLineWidth;
   for (int r = FTopLeft.Y; r < ARow; ++r) {
     y += RowHeights(r) + FGridLineWidth;
     if (y >= ClientHeight()) return -1;
   }
-  return y < ClientHeight() ? y : -1;
+  return y < ClientHeight() ? static_cast<int>(y) : -1;
 }
 
 TRect TCustomGrid::CellRect(int ACol, int ARow) const {
@@ -479,7 +484,7 @@ void TCustomGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {
 TGridCoord TCustomGrid::MouseCoord(int X, int Y) const {
   auto find = [this](int P, int Fixed, int First, int Count, int Extent, auto Size) {
     if (P < 0 || P >= Extent) return -1;
-    int pos = 0;
+    Int64 pos = 0;
     for (int i = 0; i < Fixed; ++i) {
       pos += Size(i) + FGridLineWidth;
       if (P < pos) return i;
@@ -606,7 +611,7 @@ void TCustomGrid::InsertGridRows(int ARow, int Count, const std::vector<int>* He
   if (FEditorMode) HideEdit(true);
   std::vector<int> sizes(static_cast<size_t>(Count), FDefaultRowHeight);
   if (Heights != nullptr)
-    for (size_t i = 0; i < sizes.size() && i < Heights->size(); ++i) sizes[i] = (*Heights)[i];
+    for (size_t i = 0; i < sizes.size() && i < Heights->size(); ++i) sizes[i] = ClampExtent((*Heights)[i]);
   FRowHeights.insert(FRowHeights.begin() + ARow, sizes.begin(), sizes.end());
   FRowCount += Count;
   GridRowsInserted(ARow, Count);
@@ -633,7 +638,7 @@ void TCustomGrid::DeleteGridRows(int ARow, int Count) {
 }
 
 void TCustomGrid::SetAllRowHeights(const std::vector<int>& Heights) {
-  for (size_t i = 0; i < Heights.size() && i < FRowHeights.size(); ++i) FRowHeights[i] = Heights[i];
+  for (size_t i = 0; i < Heights.size() && i < FRowHeights.size(); ++i) FRowHeights[i] = ClampExtent(Heights[i]);
   UpdateScrollRange();
   RowHeightsChanged();
   Invalidate();

@@ -23,6 +23,8 @@
 // moving to another cell, hiding it), not on every keystroke; Escape discards the typing.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -71,6 +73,14 @@ struct TGridRect {
   bool Contains(int ACol, int ARow) const { return ACol >= Left && ACol <= Right && ARow >= Top && ARow <= Bottom; }
   friend bool operator==(const TGridRect&, const TGridRect&) = default;
 };
+
+// The widest column and the highest row a grid keeps, in pixels: a larger size (or a negative
+// one), as a damaged file may hold, is clamped to the range.
+constexpr int MaxGridExtent = 32767;
+
+// A sum of column widths or row heights, added up in 64 bits (a grid of many columns or rows
+// reaches beyond an int), as an int that stays at the range's end beyond it.
+inline int ExtentSum(int64_t Sum) { return static_cast<int>(std::clamp<int64_t>(Sum, INT_MIN, INT_MAX)); }
 
 class TCustomGrid;
 class TCanvas;

@@ -1,5 +1,7 @@
 #include "classlib/XmlDocument.h"
 
+#include <algorithm>
+
 #include <QXmlStreamReader>
 
 namespace {
@@ -9,6 +11,19 @@ String ToUtf8(QStringView S) { return S.toString().toStdString(); }
 void AppendText(const TXmlNode& Node, String& Out) {
   if (Node.IsText) Out += Node.Text;
   for (const TXmlNode& child : Node.Children) AppendText(child, Out);
+}
+
+bool IsBlank(const String& S) {
+  return S.find_first_not_of(" \t\r\n") == String::npos;
+}
+
+// White space between child elements only lays the document out; white space that is all an
+// element holds is its text.
+void DropLayoutText(TXmlNode& Node) {
+  const bool hasElements =
+      std::any_of(Node.Children.begin(), Node.Children.end(), [](const TXmlNode& C) { return !C.IsText; });
+  if (!hasElements) return;
+  std::erase_if(Node.Children, [](const TXmlNode& C) { return C.IsText && IsBlank(C.Text); });
 }
 
 }  // namespace
@@ -41,6 +56,7 @@ TXmlNode ParseXmlDocument(const String& Bytes, int MaxDepth) {
       case QXmlStreamReader::EndElement: {
         TXmlNode done = std::move(open.back());
         open.pop_back();
+        DropLayoutText(done);
         if (open.empty()) {
           root = std::move(done);
           haveRoot = true;
@@ -50,7 +66,7 @@ TXmlNode ParseXmlDocument(const String& Bytes, int MaxDepth) {
         break;
       }
       case QXmlStreamReader::Characters:
-        if (!open.empty() && !reader.isWhitespace()) {
+        if (!open.empty()) {
           TXmlNode text;
           text.IsText = true;
           text.Text = ToUtf8(reader.text());

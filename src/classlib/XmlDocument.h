@@ -1,5 +1,6 @@
-// An XML document read whole into a tree of elements, over Qt's stream reader. Text that is
-// only white space between elements, comments and processing instructions are left out.
+// An XML document read whole into a tree of elements, over Qt's stream reader. White space
+// between child elements (the document's layout), comments and processing instructions are
+// left out; an element whose text is only white space keeps it.
 #pragma once
 
 #include <vector>

@@ -155,6 +155,31 @@ TEST(StringGrid, CountsAndFixedCounts) {
   EXPECT_EQ(grid->FixedRows(), 2);
 }
 
+// A size beyond any screen (or below nothing) is clamped, and the sums over many such columns
+// or rows reach beyond an int without overflowing.
+TEST(StringGrid, SizesAreClampedAndSummedWithoutOverflow) {
+  auto grid = MakeGrid();
+  grid->SetColCount(70000);
+  grid->SetRowCount(70000);
+  grid->SetDefaultColWidth(40000);
+  grid->SetDefaultRowHeight(-5);
+  EXPECT_EQ(grid->ColWidths(69999), MaxGridExtent);
+  EXPECT_EQ(grid->RowHeights(69999), 0);
+  grid->SetColWidths(3, 2147483647);
+  grid->SetRowHeights(3, 2147483647);
+  EXPECT_EQ(grid->ColWidths(3), MaxGridExtent);
+  EXPECT_EQ(grid->RowHeights(3), MaxGridExtent);
+  grid->SetRowHeights(3, -1);
+  EXPECT_EQ(grid->RowHeights(3), 0);
+  grid->SetDefaultRowHeight(MaxGridExtent);
+  grid->SetFixedCols(69000);
+  grid->SetFixedRows(69000);
+  EXPECT_EQ(grid->VisibleColCount(), 0);
+  EXPECT_EQ(grid->VisibleRowCount(), 0);
+  EXPECT_EQ(grid->CellRect(69500, 69500), Rect(0, 0, 0, 0));
+  EXPECT_EQ(ExtentSum(int64_t{70000} * MaxGridExtent), INT_MAX);
+}
+
 TEST(StringGrid, DefaultSizesDiscardIndividualOnes) {
   auto grid = MakeGrid();
   grid->SetColWidths(2, 100);

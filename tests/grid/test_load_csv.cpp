@@ -166,6 +166,9 @@ TEST(DelimitedLoad, DetectionAndSplittingRules) {
            {"\"a,\"\"x,\"y\",z", {"a,\"x,y", "z"}}}) {
     EXPECT_EQ(GridCSV::SplitFields(c.line, ','), c.fields) << c.line;
   }
+  // The quote itself as the delimiter: a quote that opens a field may be the line's last one.
+  for (const Case& c : std::vector<Case>{{"\"abc", {"abc"}}, {"a\"b", {"a", "b"}}, {"\"\"", {""}}, {"x\"\"y", {"x", "y"}}})
+    EXPECT_EQ(GridCSV::SplitFields(c.line, '"'), c.fields) << c.line;
 }
 
 TEST(DelimitedLoad, ReadCellsAllocatesEachRowOnceAndStopsAtTheLimit) {

@@ -176,6 +176,19 @@ TEST(RivHooks, ScalingResizesTheExtraFonts) {
   EXPECT_EQ(grid->ActiveCellFont()->Size(), 11);  // 11.25 rounded
   grid->ChangeScale(96, 96);
   EXPECT_EQ(grid->FixedFont()->Size(), 10);
+
+  // The base grid's rescaling comes first: bounds and font, the cell sizes kept.
+  grid->SetBounds(8, 16, 96, 80);
+  grid->ParentFont = false;  // a font of its own, which the base grid scales
+  grid->Font()->SetSize(8);
+  grid->SetColWidths(1, 50);
+  const int rowHeight = grid->DefaultRowHeight();
+  grid->ChangeScale(5, 4);
+  EXPECT_EQ(grid->BoundsRect(), Rect(10, 20, 130, 120));
+  EXPECT_EQ(grid->Font()->Size(), 10);
+  EXPECT_EQ(grid->FixedFont()->Size(), 13);  // 12.5 rounded away from zero
+  EXPECT_EQ(grid->ColWidths(1), 50);
+  EXPECT_EQ(grid->DefaultRowHeight(), rowHeight);
 }
 
 TEST(RivHooks, SelectionChangesAndCellChangesReachTheirListeners) {

@@ -118,15 +118,15 @@ void TBaseGrid::SetActiveRowColor(TColor Value) {
 }
 
 int TBaseGrid::FixedColsWidth() const {
-  int sum = 0;
+  int64_t sum = 0;
   for (int c = 0; c < FixedCols(); ++c) sum += ColWidths(c);
-  return sum;
+  return ExtentSum(sum);
 }
 
 int TBaseGrid::FixedRowsHeight() const {
-  int sum = 0;
+  int64_t sum = 0;
   for (int r = 0; r < FixedRows(); ++r) sum += RowHeights(r);
-  return sum;
+  return ExtentSum(sum);
 }
 
 bool TBaseGrid::IsFixed(int, int) { return false; }

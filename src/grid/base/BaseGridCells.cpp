@@ -267,13 +267,12 @@ void TBaseGrid::SplitCells(int c, int r) {
 // ---- Geometry ----
 
 TRect TBaseGrid::CalcCellRect(int ACol, int ARow) const {
-  int x = 0, y = 0;
+  int64_t x = 0, y = 0;
   for (int c = 0; c < ACol; ++c) x += ColWidths(c);
   for (int r = 0; r < ARow; ++r) y += RowHeights(r);
-  TRect rect = Rect(x, y, x + ColWidths(ACol), y + RowHeights(ARow));
   // Scrolling cells start where the fixed ones end, LeftCol (TopRow) first. The string grid
   // draws no lines of its own, so that is the sum of the fixed sizes.
-  int dx = 0, dy = 0;
+  int64_t dx = 0, dy = 0;
   if (ACol >= FixedCols()) {
     for (int c = 0; c < LeftCol(); ++c) dx -= ColWidths(c);
     dx += FixedColsWidth();
@@ -282,7 +281,8 @@ TRect TBaseGrid::CalcCellRect(int ACol, int ARow) const {
     for (int r = 0; r < TopRow(); ++r) dy -= RowHeights(r);
     dy += FixedRowsHeight();
   }
-  return Rect(rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy);
+  return Rect(ExtentSum(x + dx), ExtentSum(y + dy), ExtentSum(x + dx + ColWidths(ACol)),
+              ExtentSum(y + dy + RowHeights(ARow)));
 }
 
 namespace {

@@ -170,10 +170,10 @@ void TRivColGrid::WordWrapRows() {
 }
 
 int TRivColGrid::GetPreferredWidth() {
-  int width = 0;
+  int64_t width = 0;
   for (int i = 0; i < ColCount(); ++i) width += ColWidths(i);
   if (VisibleRowCount() + FixedRows() != RowCount()) width += GetSystemMetrics(SM_CXVSCROLL);
-  return width;
+  return ExtentSum(width);
 }
 
 void TRivColGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {

@@ -50,12 +50,24 @@ TRecord PropertiesRecord(const TCellProperties& P, bool HasGraphic) {
   return r;
 }
 
-// Properties absent from the record keep the target's values.
-void ApplyProperties(const TRecord& R, TCellProperties& P) {
+// Properties absent from the record keep the target's values. The target cell (Col, Row) lies
+// in a grid of Cols x Rows cells: a merge that would reach outside it leaves the cell unmerged.
+void ApplyProperties(const TRecord& R, TCellProperties& P, int Col, int Row, int Cols, int Rows) {
   auto name = [](const char* N) { return String("CellProperties.") + N; };
-  P.SetIsBaseCell(R.Bool(name("IsBaseCell"), P.IsBaseCell()));
-  P.SetCellSpanX(R.Int(name("CellSpanX"), P.CellSpanX()));
-  P.SetCellSpanY(R.Int(name("CellSpanY"), P.CellSpanY()));
+  bool base = R.Bool(name("IsBaseCell"), P.IsBaseCell());
+  int spanX = R.Int(name("CellSpanX"), P.CellSpanX());
+  int spanY = R.Int(name("CellSpanY"), P.CellSpanY());
+  // A base cell's spans count the cells after it, a covered cell's the cells back to its base.
+  auto fits = [base](int Span, int At, int Count) {
+    return Span == -1 || (Span >= 0 && (base ? Span < Count - At : Span <= At));
+  };
+  if ((spanX == -1) != (spanY == -1) || !fits(spanX, Col, Cols) || !fits(spanY, Row, Rows)) {
+    base = true;
+    spanX = spanY = -1;
+  }
+  P.SetIsBaseCell(base);
+  P.SetCellSpanX(spanX);
+  P.SetCellSpanY(spanY);
   P.SetAlignment(static_cast<TAlignment>(std::clamp(R.Int(name("Alignment"), P.Alignment()), 0, 2)));
   P.SetBorderColor(R.Int(name("BorderColor"), P.BorderColor()));
   P.SetBorderWidth(R.Int(name("BorderWidth"), P.BorderWidth()));
@@ -228,6 +240,11 @@ void ParseStream(TStream& Stream, TReadStream& Parsed) {
   Parsed.FullGrid = head.FullGrid;
   Parsed.Widths = NumberList(head.ColWidths);
   Parsed.Heights = NumberList(head.RowHeights);
+  // The writer lists the size of every column and row it counts: counts beyond the lists are
+  // refused before anything is made for them.
+  if (static_cast<int64_t>(Parsed.Widths.size()) < head.ColCount ||
+      static_cast<int64_t>(Parsed.Heights.size()) < head.RowCount)
+    throw ERivGridError("Cell stream counts more columns or rows than it has sizes for");
   const int64_t cells = static_cast<int64_t>(head.ColCount) * head.RowCount;
   while (reader.Remaining() >= 2) {
     if (static_cast<int64_t>(Parsed.Cells.size()) >= cells) throw EReadError("Invalid stream format");
@@ -344,7 +361,7 @@ void TRivErodovOzar::LoadAtPointFromBinStream(const TPoint& Point, TStream* Stre
     }
     if (!cell.Props) continue;
     TCellProperties* props = GetCellProperties(tc, tr);
-    ApplyProperties(*cell.Props, *props);
+    ApplyProperties(*cell.Props, *props, tc, tr, AllColCount(), RowCount());
     props->SetOwnerCol(tc);
     props->SetOwnerRow(tr);
     if (!cell.Graphic) continue;

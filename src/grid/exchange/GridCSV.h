@@ -104,15 +104,16 @@ bool SplitLine(std::string_view Line, char Delimiter, const TFieldRules& Rules, 
         AppendUnquoted(field, text, close + 1, tailEnd, Rules.JavaCSV);
         i = p == npos ? end : p + 1;
       } else {
-        // An opening quote that is never closed: the text up to the next delimiter.
+        // An opening quote that is never closed: the text up to the next delimiter. With the
+        // quote itself as the delimiter, that quote may have been the line's last one.
         const size_t p = FindFrom(text, open, end, Delimiter);
-        AppendUnquoted(field, text, open, p, Rules.JavaCSV);
-        i = p + 1;
+        AppendUnquoted(field, text, open, p == npos ? end : p, Rules.JavaCSV);
+        i = p == npos ? end : p + 1;
       }
     } else {
       const size_t p = FindFrom(text, i, end, Delimiter);
-      AppendUnquoted(field, text, i, p, Rules.JavaCSV);
-      i = p + 1;
+      AppendUnquoted(field, text, i, p == npos ? end : p, Rules.JavaCSV);
+      i = p == npos ? end : p + 1;
     }
     if (!store(std::move(field))) return false;
   }

@@ -1,10 +1,11 @@
 // The per-cell text hooks every loader and saver of the grid goes through.
 #include "grid/model/RivErodovOzar.h"
+#include "classlib/RichEdit.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
 
 String TRivErodovOzar::GetSavedCellText(int ACol, int ARow) {
-  String text = SaveVirtCells ? Cells(ACol, ARow) : GetRawCellText(ACol, ARow);
+  String text = SaveVirtCells ? GetFormattedCellText(ACol, ARow) : GetRawCellText(ACol, ARow);
   // An empty checkbox cell saves its state as the checked or unchecked text.
   if (text.empty()) {
     const TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
@@ -18,8 +19,13 @@ String TRivErodovOzar::GetSavedCellText(int ACol, int ARow) {
       if (!SaveWithHTML) text = HTMLToPlainText(text);
       break;
     case 2:
-      // Rich text keeps its source on one line.
-      std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+      if (SaveWithRTF) {
+        // The source on one line.
+        std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+      } else {
+        CellToRich(ACol, ARow, RichEdit());
+        text = RichEdit()->Text();
+      }
       break;
     default:
       break;

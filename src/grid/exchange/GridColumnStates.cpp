@@ -5,6 +5,7 @@
 
 #include "classlib/IniFiles.h"
 #include "classlib/Registry.h"
+#include "grid/exchange/GridReadLimits.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -129,7 +130,8 @@ void TRivErodovOzar::StringToColumnStates(const String& Value) {
   const std::vector<String> parts = SplitAt(Value, '#');
   // Everything is read before the grid changes: a damaged string changes nothing.
   const int n = StrToInt(parts[0]);
-  if (n < 0 || n > 65536) throw EConvertError("'" + parts[0] + "' is not a valid column count");
+  if (!GridRead::CountFitsInput(n, static_cast<Int64>(Value.size())))
+    throw EConvertError("'" + parts[0] + "' is not a valid column count");
   auto numbers = [](const String& Part) {
     std::vector<int> values;
     if (!Part.empty())

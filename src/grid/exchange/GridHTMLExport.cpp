@@ -1,5 +1,6 @@
 // The HTML export: the cells as a table whose looks become style classes, merged cells
 // spans, cell pictures JPEG files beside the page and web and mail addresses links.
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -12,6 +13,7 @@
 #include "classlib/ShellApi.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
+#include "grid/model/GridCellDrawer.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -33,6 +35,16 @@ String QuotedAttribute(const String& S) {
   return out + "\"";
 }
 
+// At most Count characters of a UTF-8 text, never cut inside a character.
+String FirstCharacters(const String& S, size_t Count) {
+  size_t chars = 0;
+  for (size_t i = 0; i < S.size(); ++i) {
+    if ((static_cast<unsigned char>(S[i]) & 0xC0) == 0x80) continue;
+    if (chars++ == Count) return S.substr(0, i);
+  }
+  return S;
+}
+
 bool IsLinkText(const String& S) {
   return (S.find("://") != String::npos && S.find("</") == String::npos) || S.find("mailto:") != String::npos;
 }
@@ -45,7 +57,7 @@ String LinkText(const String& S, bool Full, const std::function<String(const Str
     const size_t web = S.find("://");
     label = S.substr(web != String::npos ? web + 3 : S.find("mailto:") + 7);
   }
-  if (label.size() > 255) label.resize(255);
+  label = FirstCharacters(label, 255);
   return "<a href=" + QuotedAttribute(S) + ">" + Code(label) + "</a>";
 }
 
@@ -79,8 +91,9 @@ class THTMLPictureWriter {
   int FNumber = 0;
 };
 
-// The cell's pictures beside its text: a bitmap or picture after it, an image-list image before
-// it, the images of a multi-image cell before it, a data image instead of it.
+// The cell's pictures beside its text: a bitmap, picture or self-drawing object after it, an
+// image-list image before it, the images of a multi-image cell before it, a data image instead
+// of it.
 String TRivErodovOzar::CellContentWithPictures(int ACol, int ARow, const String& Text, const String& Raw,
                                                THTMLPictureWriter& Pictures) {
   const TCellGraphic* g = GetCellGraphic(ACol, ARow);
@@ -98,6 +111,16 @@ String TRivErodovOzar::CellContentWithPictures(int ACol, int ARow, const String&
     case ctPicture: {
       auto* pic = dynamic_cast<TPicture*>(g->CellBitmap);
       return Text + Pictures.ImgTag(pic != nullptr ? pic->Graphic() : nullptr);
+    }
+    case ctInterface: {
+      // The object's picture is what it draws at its own size.
+      auto* drawer = dynamic_cast<IGridCellDrawer*>(g->CellBitmap);
+      if (drawer == nullptr || drawer->GetWidth() <= 0 || drawer->GetHeight() <= 0) return Text;
+      TBitmap image(std::min(drawer->GetWidth(), MaxGridExtent), std::min(drawer->GetHeight(), MaxGridExtent));
+      image.Canvas()->Brush()->SetColor(clWhite);
+      image.Canvas()->FillRect(Rect(0, 0, image.Width(), image.Height()));
+      drawer->Draw(image.Canvas(), Rect(0, 0, image.Width(), image.Height()), this, false, ARow, ACol);
+      return Text + Pictures.ImgTag(&image);
     }
     case ctImageList:
       return imageTag(g->CellIndex) + Text;
@@ -163,10 +186,23 @@ String TRivErodovOzar::SaveToHTMLString(const String& dir) {
     String row = "<TR>";
     for (int c = c0; c < ColCount(); ++c) {
       const int real = RealColIndex(c);
-      if (IsMergedNonBaseCell(real, r)) continue;
+      // A merged block is written once, at its first shown column: a block whose own first
+      // column is hidden starts at the first of its columns that is not.
+      int base = real;
+      if (IsMergedNonBaseCell(real, r)) {
+        int baseRow = r;
+        ResolveBaseCell(real, r, base, baseRow);
+        bool firstShown = baseRow == r && base < real;
+        for (int k = base; firstShown && k < real; ++k) firstShown = IsHiddenColumn(k);
+        if (!firstShown) continue;
+      }
       String spans;
-      const TPoint span = CellSpan(real, r);
-      if (span.X > 0) spans += " COLSPAN=\"" + IntToStr(span.X + 1) + "\"";
+      const TPoint span = CellSpan(base, r);
+      // Hidden columns have no cell in the page, so the span counts the shown ones.
+      int shown = 0;
+      for (int k = real + 1; k <= base + span.X; ++k)
+        if (!IsHiddenColumn(k)) ++shown;
+      if (shown > 0) spans += " COLSPAN=\"" + IntToStr(shown + 1) + "\"";
       if (span.Y > 0) spans += " ROWSPAN=\"" + IntToStr(span.Y + 1) + "\"";
       auto code = [&](const String& Text) {
         String t = Text;
@@ -174,7 +210,7 @@ String TRivErodovOzar::SaveToHTMLString(const String& dir) {
         if (s.NonBreakingText) t = HTMLEncodeSpaces(t);
         return CRToHTMLBreak(t);
       };
-      const String raw = GetSavedCellText(real, r);
+      const String raw = GetSavedCellText(base, r);
       // The address goes into the link as it is, quoted and escaped, never coded twice.
       String text = URLShow() && IsLinkText(raw) ? LinkText(raw, URLFull(), code) : code(raw);
       if (header ? text.empty() : Trim(text).empty()) text = "&nbsp;";
@@ -210,7 +246,7 @@ String TRivErodovOzar::SaveToHTMLString(const String& dir) {
       if (header) width = widthOf(c, "WIDTH");
       else if (!headerRow) width = widthOf(c - c0, "width");
       String content = text;
-      if (s.ExportImages && !header) content = CellContentWithPictures(real, r, text, raw, pictures);
+      if (s.ExportImages && !header) content = CellContentWithPictures(base, r, text, raw, pictures);
       row += "<TD class=\"c" + IntToStr(classOf(joined)) + "\"" + spans + (ww ? "" : " nowrap") + width + ">" + content +
              "</td>";
     }

@@ -99,7 +99,7 @@ class TGridCellIO : public TComponent {
 };
 
 // Reads a whole binary cell stream without applying it: EReadError (or the picture loader's
-// error) for one that a grid would refuse.
+// error, or ERivGridError for counts beyond the stream's sizes) for one that a grid would refuse.
 void ValidateCellStream(const String& Bytes);
 
 // The other records are built straight from the cell they carry (exchange/GridBinaryStream.cpp):

@@ -7,13 +7,10 @@
 #include "classlib/Forms.h"
 #include "classlib/Streams.h"
 #include "grid/base/ZudAzud.h"
+#include "grid/exchange/GridReadLimits.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
-
-// Sizes beyond these are taken for a damaged header rather than allocated.
-constexpr int kMostColumns = 65536;
-constexpr int kMostRows = 16777216;
 
 // A text with a line break on one line. Texts with a lone LF are coded too, so that no line
 // break of a cell ends a line of the file.
@@ -97,22 +94,28 @@ void TRivErodovOzar::SaveToFile(const String& FileName, bool Unicode) {
 }
 
 void TRivErodovOzar::LoadFromFile(const String& FileName) {
-  const std::vector<String> lines = GridCSV::SplitTextLines(ReadFileBytes(FileName));
+  const String bytes = ReadFileBytes(FileName);
+  const std::vector<String> lines = GridCSV::SplitTextLines(bytes);
   const int sc = SaveFixedCells ? 0 : FixedCols();
   const int sr = SaveFixedCells ? 0 : FixedRows();
-  int cols = ColCount();
-  int rows = RowCount();
+  Int64 cols = ColCount();
+  Int64 rows = RowCount();
+  bool fits = true;
   if (!lines.empty() && !lines[0].empty()) {
     const String& head = lines[0];
     const size_t comma = head.find(',');
-    cols = sc + LeadingNumber(head);
-    rows = sr + (comma == String::npos ? 0 : LeadingNumber(head, comma + 1));
+    const int statedCols = LeadingNumber(head);
+    const int statedRows = comma == String::npos ? 0 : LeadingNumber(head, comma + 1);
+    const Int64 rest = static_cast<Int64>(bytes.size() - std::min(bytes.size(), head.size()));
+    fits = GridRead::CountFitsInput(statedCols, rest) && GridRead::CountFitsInput(statedRows, rest);
+    cols = sc + Int64{statedCols};
+    rows = sr + Int64{statedRows};
   }
   // Checked before the grid changes: the grid keeps its size for a file it refuses.
-  if (cols == 0 || rows == 0 || cols > kMostColumns || rows > kMostRows)
+  if (cols == 0 || rows == 0 || !fits)
     throw ERivGridError("File contains no data or corrupt file " + FileName);
-  SetColCount(cols);
-  SetRowCount(rows);
+  SetColCount(static_cast<int>(cols));
+  SetRowCount(static_cast<int>(rows));
   int lastProgress = -1;
   for (size_t i = 1; i < lines.size(); ++i) {
     const String& line = lines[i];
@@ -164,8 +167,10 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
     String rest = line;
     const int cols = StrToInt(CutBefore(rest, ","));
     const int rows = StrToInt(rest);
-    if (cols < 0 || rows < 0 || cols > kMostColumns || rows > kMostRows)
-      throw EConvertError("Invalid grid size " + line);
+    // Each 16-bit character after the first line counts as one byte of data here.
+    const Int64 data = (Stream->Size() - Stream->Position()) / 2;
+    if (!GridRead::CountFitsInput(cols, data) || !GridRead::CountFitsInput(rows, data))
+      throw ERivGridError("Stream contains no data for a grid of " + line);
     SetColCount(cols + SaveStartCol());
     SetRowCount(rows + SaveStartRow());
   }

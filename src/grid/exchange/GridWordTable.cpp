@@ -153,7 +153,7 @@ String TRivErodovOzar::WordTable() {
   const int rows = RowCount();
   const int cols = ColCount();
   String rowHead = "\\trowd\\trgaph70\\trleft0";
-  int right = 0;
+  int64_t right = 0;
   for (int c = 0; c < cols; ++c) {
     // Pixels at 96 per inch are 15 twips.
     right += std::max(ColWidths(c), 8) * 15;

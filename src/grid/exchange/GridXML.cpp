@@ -6,6 +6,7 @@
 #include <map>
 
 #include "classlib/XmlDocument.h"
+#include "grid/exchange/GridReadLimits.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -108,7 +109,11 @@ void CollectFields(const TXmlNode& Node, bool IsRecord, bool LevelToRow, int& Ro
                    std::vector<TXmlField>& Out) {
   if (LevelToRow && (!Node.Attributes.empty() || Node.Children.size() > 1)) ++Row;
   for (const auto& [name, value] : Node.Attributes) Out.push_back({Columns.ColumnOf(name), Row, name, value});
-  const size_t elements = Node.Children.size();
+  size_t elements = Node.Children.size();
+  // White space alone in a record lays the file out: an empty row is written so.
+  if (IsRecord && elements == 1 && Node.Children[0].IsText &&
+      Node.Children[0].Text.find_first_not_of(" \t\r\n") == String::npos)
+    elements = 0;
   // A record of one field is a record all the same, not a field of its own.
   if (IsRecord && elements == 1 && !Node.Children[0].IsText) {
     CollectFields(Node.Children[0], false, LevelToRow, Row, Columns, Out);
@@ -172,8 +177,9 @@ void TRivErodovOzar::SaveToXML(const String& FileName, const String& ListDescr, 
 void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr) {
   if (!FileExists(FileName)) throw Exception("XML file not found");
   TXmlNode document;
+  const String bytes = ReadFileBytes(FileName);
   try {
-    document = ParseXmlDocument(ReadFileBytes(FileName));
+    document = ParseXmlDocument(bytes);
   } catch (const EXmlParseError& e) {
     throw Exception("XMLDOM Parsing error " + IntToStr(e.Code) + " on line " + IntToStr(e.Line));
   }
@@ -185,6 +191,10 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     CollectFields(record, true, LevelToRow, row, columns, fields);
     if (!LevelToRow) ++row;
   }
+  // A numbered field may name any column; columns the file cannot describe are refused.
+  for (const TXmlField& f : fields)
+    if (!GridRead::CountFitsInput(Int64{f.Col} + 1, static_cast<Int64>(bytes.size())))
+      throw ERivGridError("XML field " + f.Name + " lies beyond the columns the file describes");
   const int c0 = SaveFixedCells ? 0 : FixedCols();
   const int r0 = SaveFixedCells && !LoadFieldDescr ? 0 : FixedRows();
   int maxCol = c0;

@@ -47,11 +47,11 @@ void TRivErodovOzar::DoStretchColumn(int ACol) {
     SetColWidths(ACol, client);
     return;
   }
-  int others = 0;
+  int64_t others = 0;
   for (int c = 0; c < ColCount(); ++c)
     if (c != ACol) others += ColWidths(c);
   if (others < client)
-    SetColWidths(ACol, client - others - 1);
+    SetColWidths(ACol, ExtentSum(client - others - 1));
   else if (LeftCol() == FixedCols())
     SetColWidths(ACol, DefaultColWidth());
 }

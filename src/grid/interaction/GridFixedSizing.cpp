@@ -6,7 +6,7 @@
 #include "grid/model/RivErodovOzar.h"
 
 int TRivErodovOzar::FixedColBorderAt(int X) const {
-  int border = 0;
+  int64_t border = 0;
   for (int c = 0; c < FixedCols(); ++c) {
     border += ColWidths(c) + 1;
     if (std::abs(X - border) <= 2) return c;
@@ -15,7 +15,7 @@ int TRivErodovOzar::FixedColBorderAt(int X) const {
 }
 
 int TRivErodovOzar::FixedRowBorderAt(int Y) const {
-  int border = 0;
+  int64_t border = 0;
   for (int r = 0; r < FixedRows(); ++r) {
     border += RowHeights(r) + 1;
     if (std::abs(Y - border) <= 2) return r;
@@ -70,9 +70,9 @@ void TRivErodovOzar::EndFixedSizing(int X, int Y) {
   if (FSizingFixed) {
     FSizingFixed = false;
     const int col = FSizingFixedCol;
-    int before = 0;
+    int64_t before = 0;
     for (int c = 0; c < col; ++c) before += ColWidths(c);
-    int w = std::max(0, X - before);
+    int w = ExtentSum(std::max<int64_t>(0, X - before));
     SetColWidths(col, w);
     if (OnEndColumnSize) OnEndColumnSize(this, col);
     DoUpdateColumnSize(col, w);
@@ -80,9 +80,9 @@ void TRivErodovOzar::EndFixedSizing(int X, int Y) {
   } else if (FSizingFixedR) {
     FSizingFixedR = false;
     const int row = FSizingFixedRow;
-    int before = 0;
+    int64_t before = 0;
     for (int r = 0; r < row; ++r) before += RowHeights(r);
-    SetRowHeights(row, std::max(0, Y - before));
+    SetRowHeights(row, ExtentSum(std::max<int64_t>(0, Y - before)));
     if (OnEndRowSize) OnEndRowSize(this, row);
   }
   FSizingFixedCol = -1;

@@ -168,9 +168,9 @@ void TRivErodovOzar::CellScrollBarOver(int ACol, int ARow) {
 // long as the share of the rows' height (the columns' width) in view, however tall each row is.
 
 int TRivErodovOzar::ScrollPixels(bool Columns, int From, int To) const {
-  int total = 0;
+  int64_t total = 0;
   for (int i = From; i < To; ++i) total += (Columns ? ColWidths(i) : RowHeights(i)) + GridLineWidth();
-  return total;
+  return ExtentSum(total);
 }
 
 TGridScrollInfo TRivErodovOzar::ScrollInfo(int Bar) const {
@@ -191,7 +191,7 @@ int TRivErodovOzar::ThumbTarget(int Bar, int Pos) const {
   const bool columns = Bar == SB_HORZ;
   const int count = columns ? ColCount() : RowCount();
   int i = columns ? FixedCols() : FixedRows();
-  for (int at = 0; i < count - 1; ++i) {
+  for (int64_t at = 0; i < count - 1; ++i) {
     const int size = (columns ? ColWidths(i) : RowHeights(i)) + GridLineWidth();
     if (at + size / 2 > Pos) break;
     at += size;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "classlib/GraphicsObjects.h"
+#include "classlib/Math.h"
 #include "classlib/StringList.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/model/NumberText.h"
@@ -310,12 +311,8 @@ long double TRivErodovOzar::CellToReal(int ACol, int ARow) {
 }
 
 void TRivErodovOzar::ChangeScale(int M, int D) {
+  TBaseGrid::ChangeScale(M, D);
   if (IsDesigning() || M == D || D == 0) return;
-  auto scale = [M, D](int Size) {
-    const long long p = static_cast<long long>(Size) * M;
-    const long long half = (p >= 0 ? D : -D) / 2;
-    return static_cast<int>((p + half) / D);
-  };
-  FFixedFont->SetSize(scale(FFixedFont->Size()));
-  FActiveCellFont->SetSize(scale(FActiveCellFont->Size()));
+  FFixedFont->SetSize(MulDiv(FFixedFont->Size(), M, D));
+  FActiveCellFont->SetSize(MulDiv(FActiveCellFont->Size(), M, D));
 }

@@ -194,7 +194,7 @@ void TRivErodovOzar::AutoSizeCells(bool DoFixedCells, int PaddingX, int PaddingY
 
 void TRivErodovOzar::AutoFitColumns(bool DoFixedCells) {
   const bool rowsFit = [this] {
-    int sum = 0;
+    int64_t sum = 0;
     for (int r = 0; r < RowCount(); ++r) sum += RowHeights(r) + GridLineWidth();
     return sum <= ClientHeight();
   }();
@@ -203,15 +203,15 @@ void TRivErodovOzar::AutoFitColumns(bool DoFixedCells) {
   const int s = keptBar || ((ScrollBars() == ssVertical || ScrollBars() == ssBoth) && !rowsFit) ? ScrollWidth : 0;
   const int b = 0;  // the grid draws no border of its own
   int first = 0, last = ColCount() - 1;
-  int available = Width();
+  int64_t available = Width();
   if (!DoFixedCells) {
     first = FixedCols();
     last = ColCount() - FixedRightCols() - 1;
     for (int c = 0; c < first; ++c) available -= ColWidths(c);
     for (int c = last + 1; c < ColCount(); ++c) available -= ColWidths(c);
   }
-  int allowance = 0;
-  if (Options().Contains(goVertLine)) allowance = GridLineWidth() * (ColCount() - FixedCols() - FixedRightCols());
+  int64_t allowance = 0;
+  if (Options().Contains(goVertLine)) allowance = int64_t{GridLineWidth()} * (ColCount() - FixedCols() - FixedRightCols());
   if (Options().Contains(goFixedVertLine) && DoFixedCells) allowance += FixedCols() + FixedRightCols();
 
   if (ColCount() < 2) {
@@ -220,42 +220,42 @@ void TRivErodovOzar::AutoFitColumns(bool DoFixedCells) {
   }
   const int n = last - first + 1;
   if (n <= 0) return;
-  int sum = 0;
+  int64_t sum = 0;
   for (int c = first; c <= last; ++c) sum += ColWidths(c);
-  const int target = available - s - b;
+  const int64_t target = available - s - b;
   if (sum == target || sum <= 0) return;
   const double f = static_cast<double>(target - allowance) / sum;
   double t = 0;
   for (int c = first; c <= last; ++c) t += std::nearbyint(f * ColWidths(c));
-  int newSum = 0;
+  int64_t newSum = 0;
   for (int c = first; c <= last; ++c) {
     const int w = static_cast<int>(std::nearbyint(ColWidths(c) * t / sum));
     SetColWidths(c, w);
     newSum += w;
   }
-  int rest = target - newSum;
+  int64_t rest = target - newSum;
   if (rest > n && n > 1) {
-    const int each = rest / n;
-    for (int c = first; c <= last; ++c) SetColWidths(c, ColWidths(c) + each);
+    const int64_t each = rest / n;
+    for (int c = first; c <= last; ++c) SetColWidths(c, ExtentSum(ColWidths(c) + each));
     rest -= n * each;
   }
   // The last pixels go to the widest column of the range (the earliest on a tie).
   int widest = first;
   for (int c = first + 1; c <= last; ++c)
     if (ColWidths(c) > ColWidths(widest)) widest = c;
-  SetColWidths(widest, ColWidths(widest) + rest);
+  SetColWidths(widest, ExtentSum(ColWidths(widest) + rest));
 }
 
 void TRivErodovOzar::SizeToCols() {
-  int sum = 0;
+  int64_t sum = 0;
   for (int c = 0; c < ColCount(); ++c) sum += ColWidths(c) + GridLineWidth();
-  SetWidth(Width() - ClientWidth() + sum);
+  SetWidth(ExtentSum(Width() - ClientWidth() + sum));
 }
 
 void TRivErodovOzar::SizeToRows() {
-  int sum = 0;
+  int64_t sum = 0;
   for (int r = 0; r < RowCount(); ++r) sum += RowHeights(r) + GridLineWidth();
-  SetHeight(Height() - ClientHeight() + sum);
+  SetHeight(ExtentSum(Height() - ClientHeight() + sum));
 }
 
 void TRivErodovOzar::SizeToCells() {

@@ -97,10 +97,10 @@ void TFooterPanel::CreateWnd() {
 }
 
 int TFooterPanel::VisibleWidth() const {
-  int w = 0;
+  int64_t w = 0;
   for (int c = 0; c < FGrid->FixedCols(); ++c) w += FGrid->ColWidths(c);
   for (int c = FGrid->LeftCol(); c < FGrid->ColCount(); ++c) w += FGrid->ColWidths(c);
-  return w;
+  return ExtentSum(w);
 }
 
 void TFooterPanel::Paint() {
@@ -157,8 +157,10 @@ void TFooterPanel::PaintLastRow(TCanvas* C, const TRect& Strip) {
   for (int c = g.LeftCol(); c < g.ColCount(); ++c) columns.push_back(c);
 
   // Separators along the grid's lines.
+  // Columns beyond the strip are out of sight: the walks stop there.
   int x = 0;
   for (int c : columns) {
+    if (x >= Strip.Right) break;
     const int right = x + g.ColWidths(c);
     const bool scrolled = c >= g.FixedCols();
     if (vert) {
@@ -181,15 +183,16 @@ void TFooterPanel::PaintLastRow(TCanvas* C, const TRect& Strip) {
   const bool shiftLeft = horz && !g.Flat() &&
                          (g.Look() == glSoft || g.Look() == glVAV || g.Look() == glXP || g.Look() == glVista);
   for (int c : columns) {
+    if (x >= Strip.Right) break;
     const int left = x;
     x += g.ColWidths(c);
     if (lastRow < 0 || !g.IsBaseCell(c, lastRow)) continue;
     TRect R = Rect(left, 0, left + g.ColWidths(c) - 1, Strip.Bottom);
     if (g.IsMergedCell(c, lastRow)) {
       const TRect block = g.FullCell(c, lastRow);
-      int blockRight = left;
+      int64_t blockRight = left;
       for (int k = c; k <= block.Right && k < g.ColCount(); ++k) blockRight += g.ColWidths(k);
-      R.Right = blockRight - 1;
+      R.Right = ExtentSum(blockRight - 1);
     }
     if (horz) ++R.Top;
     if (shiftLeft) ++R.Left;

@@ -28,11 +28,11 @@ void TRivErodovOzar::DrawCellBackgroundTiled(TCanvas* ACanvas, int ACol, int ARo
   const int w = bmp->Width(), h = bmp->Height();
   if (w <= 0 || h <= 0) return;
   const bool fromZero = FBackGround->Cells() != bcNormal;
-  int dx = 0, dy = 0;
-  for (int c = fromZero ? 0 : FixedCols(); c < ACol; ++c) dx += ColWidths(c);
-  for (int r = fromZero ? 0 : FixedRows(); r < ARow; ++r) dy += RowHeights(r);
-  dx %= w;
-  dy %= h;
+  int64_t sumX = 0, sumY = 0;
+  for (int c = fromZero ? 0 : FixedCols(); c < ACol; ++c) sumX += ColWidths(c);
+  for (int r = fromZero ? 0 : FixedRows(); r < ARow; ++r) sumY += RowHeights(r);
+  const int dx = static_cast<int>(sumX % w);
+  const int dy = static_cast<int>(sumY % h);
   const int saved = ACanvas->SaveDC();
   ACanvas->IntersectClipRect(R);
   ACanvas->SetBkMode(TRANSPARENT);

@@ -9,6 +9,7 @@
 #include "classlib/Canvas.h"
 #include "classlib/Streams.h"
 #include "classlib/StringList.h"
+#include "grid/exchange/GridStreamCarriers.h"
 #include "grid/model/RivErodovOzar.h"
 #include "ExchangeFixture.h"
 
@@ -151,6 +152,72 @@ TEST(BinaryStream, DamagedStreamsFailCleanlyAndLeaveTheGrid) {
       damaged[i] = static_cast<char>(damaged[i] ^ mask);
       tryLoad(damaged);
     }
+}
+
+// Counts the stream has no sizes or cells for: refused before the grid grows, whether the
+// stream is a full grid, a rectangle or a paste.
+TEST(BinaryStream, CountsBeyondTheStreamsOwnSizesAreRefused) {
+  struct TCase {
+    int Cols, Rows;
+    String Widths, Heights;
+  };
+  const std::vector<TCase> cases = {{0, 65536, "", ""}, {17, 65536, "", ""}, {65536, 0, "", ""}, {1, 3, "64", "24,24"}};
+  for (const TCase& k : cases) {
+    for (const bool full : {true, false}) {
+      TGridPropIO head(nullptr);
+      head.ColCount = k.Cols;
+      head.RowCount = k.Rows;
+      head.ColWidths = k.Widths;
+      head.RowHeights = k.Heights;
+      head.FullGrid = full;
+      TMemoryStream stream;
+      GridStream::WriteRecord(stream, head.ToRecord());
+      auto grid = MakeGrid(3, 4);
+      grid->SetCells(1, 1, "kept");
+      stream.SetPosition(0);
+      EXPECT_THROW(grid->LoadFromBinStream(&stream), ERivGridError) << k.Cols << "x" << k.Rows << full;
+      EXPECT_EQ(grid->ColCount(), 3);
+      EXPECT_EQ(grid->RowCount(), 4);
+      EXPECT_EQ(grid->Cells(1, 1), "kept");
+    }
+  }
+}
+
+// A merge read from a stream stays inside the grid: spans beyond it (a damaged stream, or a
+// block cut by the copied rectangle landing near the grid's edge) leave the cell unmerged.
+TEST(BinaryStream, MergesReachingOutsideTheGridAreNotTaken) {
+  auto source = MakeGrid(4, 4);
+  source->MergeCells(1, 1, 2, 2);
+  TMemoryStream base;
+  source->SaveRectToBinStream(Rect(1, 1, 1, 1), &base);
+  for (const TPoint at : {TPoint{1, 1}, TPoint{3, 3}}) {
+    auto grid = MakeGrid(4, 4);
+    base.SetPosition(0);
+    grid->LoadAtPointFromBinStream(at, &base);
+    EXPECT_EQ(grid->CellSpan(at.X, at.Y), at.X == 1 ? Point(1, 1) : Point(0, 0)) << at.X;
+  }
+
+  TGridPropIO head(nullptr);
+  head.ColCount = head.RowCount = 1;
+  head.ColWidths = "64";
+  head.RowHeights = "22";
+  TGridCellIO cell(nullptr);
+  cell.HasProp = true;
+  GridStream::TRecord props{"TGridCellPropIO", {}};
+  props.Add("CellProperties.IsBaseCell", true);
+  props.Add("CellProperties.CellSpanX", int32_t{0});
+  props.Add("CellProperties.CellSpanY", int32_t{67108864});
+  props.Add("CellProperties.VAlignment", int32_t{1});
+  props.Add("HasGraphic", false);
+  TMemoryStream stream;
+  GridStream::WriteRecord(stream, head.ToRecord());
+  GridStream::WriteRecord(stream, cell.ToRecord());
+  GridStream::WriteRecord(stream, props);
+  stream.SetPosition(0);
+  auto grid = MakeGrid(4, 4);
+  grid->LoadAtPointFromBinStream(TPoint{1, 1}, &stream);
+  EXPECT_EQ(grid->CellSpan(1, 1), Point(0, 0));
+  EXPECT_FALSE(grid->IsMergedCell(1, 1));
 }
 
 }  // namespace

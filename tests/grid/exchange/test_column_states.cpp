@@ -29,8 +29,10 @@ TEST(ColumnStates, StringListsCountWidthsOrderAndVisibility) {
   auto untouched = MakeGrid(3, 2);
   untouched->StringToColumnStates("no separator");
   EXPECT_EQ(untouched->ColCount(), 3);
-  EXPECT_THROW(untouched->StringToColumnStates("x#1#0#1"), EConvertError);
-  EXPECT_EQ(untouched->ColCount(), 3) << "a damaged string changes nothing";
+  for (const char* damaged : {"x#1#0#1", "65536#", "-1#"}) {
+    EXPECT_THROW(untouched->StringToColumnStates(damaged), EConvertError) << damaged;
+    EXPECT_EQ(untouched->ColCount(), 3) << "a damaged string changes nothing";
+  }
 }
 
 TEST(ColumnStates, WidthsInAnIniFileAndTheRegistry) {

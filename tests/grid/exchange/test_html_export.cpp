@@ -5,6 +5,9 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/ImgList.h"
+#include "classlib/InterfacedPersistent.h"
+#include "classlib/Picture.h"
+#include "grid/model/GridCellDrawer.h"
 #include "classlib/StringList.h"
 #include "grid/model/RivErodovOzar.h"
 #include "ExchangeFixture.h"
@@ -81,6 +84,90 @@ TEST(HTMLExport, PicturesAreWrittenBesideThePageFromOneOnEachExport) {
     EXPECT_TRUE(FileExists(dir + "images/img3.jpg"));
   }
   grid->SetGridImages(nullptr);
+}
+
+TEST(HTMLExport, MergedBlocksOverHiddenColumnsKeepEveryRowAsWideAsTheTable) {
+  if (!HaveTool("/usr/bin/python3")) GTEST_SKIP() << "no python3";
+  auto grid = MakeGrid(7, 4);
+  // Hidden inside a block, hidden under its first column, hidden at its end.
+  grid->SetCells(1, 1, "inside");
+  grid->MergeCells(1, 1, 3, 1);
+  grid->SetCells(4, 2, "under");
+  grid->MergeCells(4, 2, 3, 1);
+  grid->SetCells(3, 3, "end");
+  grid->MergeCells(3, 3, 2, 1);
+  grid->HideColumn(4);
+  grid->HideColumn(2);
+  const String path = TempPath(".html");
+  grid->SaveToHTML(path);
+  // Both readers: each row's cells with their spans, and the row's width.
+  const String report = Python(R"(
+import sys, html5lib, lxml.html
+data = open(sys.argv[1], 'rb').read()
+for doc in (html5lib.parse(data, namespaceHTMLElements=False), lxml.html.fromstring(data)):
+    for tr in doc.iter('tr'):
+        tds = tr.findall('td')
+        width = sum(int(td.get('colspan') or 1) for td in tds)
+        print(width, '|'.join(''.join(td.itertext()).replace('\xa0', '_') + ('*' + td.get('colspan') if td.get('colspan') else '') for td in tds))
+)",
+                               path);
+  const String rows =
+      "5 _|_|_|_|_\n"
+      "5 _|inside*2|_|_\n"
+      "5 _|_|_|under*2\n"
+      "5 _|_|end|_|_\n";
+  EXPECT_EQ(report, rows + rows);
+  std::remove(path.c_str());
+}
+
+TEST(HTMLExport, LinkLabelsAreCutOnACharacterBoundary) {
+  if (!HaveTool("/usr/bin/python3")) GTEST_SKIP() << "no python3";
+  auto grid = MakeGrid(2, 1);
+  grid->SetURLShow(true);
+  String label;
+  for (int i = 0; i < 140; ++i) label += "é";
+  grid->SetCells(0, 0, "http://" + label);
+  grid->SetCells(1, 0, "mailto:" + String(300, 'm'));
+  const String path = TempPath(".html");
+  grid->SaveToHTML(path);
+  // The page decodes as UTF-8 and the labels keep at most 255 characters.
+  EXPECT_EQ(Python(R"(
+import sys
+page = open(sys.argv[1], 'rb').read().decode('utf-8')
+import re
+print([len(m) for m in re.findall(r'<a href=[^>]*>([^<]*)</a>', page)])
+)",
+                   path),
+            "[140, 255]\n");
+  std::remove(path.c_str());
+}
+
+// An object that draws itself: its picture is what it draws at its size.
+class TSwatch : public TInterfacedPersistent, public IGridCellDrawer {
+ public:
+  void Draw(TCanvas* Canvas, const TRect& R, TRivErodovOzar*, bool, int, int) override {
+    Canvas->Brush()->SetColor(clRed);
+    Canvas->FillRect(R);
+  }
+  int GetWidth() override { return 30; }
+  int GetHeight() override { return 12; }
+  bool IsBackground() override { return false; }
+};
+
+TEST(HTMLExport, SelfDrawingCellsWriteWhatTheyDraw) {
+  auto grid = MakeGrid(2, 2);
+  TSwatch swatch;
+  grid->AddInterfacedCell(1, 1, &swatch);
+  grid->SetCells(1, 1, "swatch");
+  const String dir = ::testing::TempDir() + "exchange_swatch/";
+  ForceDirectories(dir);
+  grid->SaveToHTML(dir + "page.html");
+  EXPECT_NE(ReadBytes(dir + "page.html").find("swatch<img src= \"file://" + dir + "images/img1.jpg\">"), String::npos);
+  TPicture picture;
+  picture.LoadFromFile(dir + "images/img1.jpg");
+  EXPECT_EQ(picture.Width(), 30);
+  EXPECT_EQ(picture.Height(), 12);
+  grid->RemoveInterfacedCell(1, 1);
 }
 
 }  // namespace

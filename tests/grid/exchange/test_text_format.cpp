@@ -120,6 +120,59 @@ TEST(OwnTextFormat, MalformedStreamNumbersRaise) {
   EXPECT_THROW(grid->LoadFromStream(&stream), EConvertError);
 }
 
+TEST(OwnTextFormat, SizesTheDataCannotFillAreRefusedAndWidthsClamped) {
+  const String path = TempPath(".txt");
+  // A header that asks for more rows or columns than the rest of the file could describe.
+  for (const String& bytes : {String("65536,16777216\r\ncw 0,1\r\n"), String("5000,2\r\n0,0,a\r\n"),
+                              String("2,2147483647\r\n")}) {
+    auto grid = MakeGrid(3, 4);
+    grid->SetCells(1, 1, "kept");
+    WriteBytes(path, bytes);
+    EXPECT_THROW(grid->LoadFromFile(path), ERivGridError) << bytes;
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->Cells(1, 1), "kept");
+  }
+  // A small grid may always be stated, and a big one whose data is there.
+  String big = "3,6000\r\n";
+  for (int r = 0; r < 6000; ++r) big += "0," + IntToStr(r) + ",x\r\n";
+  for (const String& bytes : {String("40,900\r\n1,899,last\r\n"), big}) {
+    auto grid = MakeGrid(1, 1);
+    WriteBytes(path, bytes);
+    grid->LoadFromFile(path);
+    EXPECT_EQ(grid->RowCount(), bytes == big ? 6000 : 900);
+  }
+
+  // Widths beyond any screen, or below nothing, are clamped; the sums over them do not overflow.
+  WriteBytes(path, "3,2\r\ncw 0,4294967295\r\ncw 1,2147483647\r\ncw 2,99999999999999\r\n");
+  auto grid = MakeGrid(1, 1);
+  grid->LoadFromFile(path);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->ColWidths(c), 32767) << c;
+  EXPECT_EQ(grid->VisibleColCount(), 0);
+  grid->SetFixedCols(2);
+  EXPECT_EQ(grid->VisibleColCount(), 0);
+
+  TStringStream stream(String("1\0,\0" "1\0\r\0\n\0" "c\0w\0 \0" "0\0,\0" "-\0" "5\0\r\0\n\0", 30));
+  grid->LoadFromStream(&stream);
+  EXPECT_EQ(grid->ColWidths(0), 0);
+  std::remove(path.c_str());
+}
+
+TEST(OwnTextFormat, StreamSizesTheDataCannotFillAreRefused) {
+  auto wide = [](const String& S) {
+    String out;
+    for (char ch : S) out += String(1, ch) + String(1, '\0');
+    return out;
+  };
+  auto grid = MakeGrid(3, 4);
+  grid->SetCells(1, 1, "kept");
+  TStringStream stream(wide("65536,16777216\r\ncw 0,1\r\n"));
+  EXPECT_THROW(grid->LoadFromStream(&stream), ERivGridError);
+  EXPECT_EQ(grid->ColCount(), 3);
+  EXPECT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(grid->Cells(1, 1), "kept");
+}
+
 TEST(AssignCellsTest, CopiesTextsPropertiesGraphicsAndSizes) {
   auto source = MakeGrid(3, 3);
   source->SetCells(1, 1, "a\tb\r\nc");

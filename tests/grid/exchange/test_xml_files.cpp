@@ -135,4 +135,51 @@ TEST(XMLFiles, DamagedFilesFailWithTheParserErrorAndLeaveTheGrid) {
   EXPECT_THROW(grid->LoadFromXML(path), Exception);
 }
 
+TEST(XMLFiles, WhiteSpaceCellsComeBackAsTheyWere) {
+  const std::vector<String> texts = {" ", "\t", "\n", "a b ", "  two  spaces", "& <", "\t&amp;\t"};
+  const String path = TempPath(".xml");
+  for (const bool empties : {false, true}) {
+    // Row 2 has no text at all and stays a row of its own.
+    auto rowOf = [](size_t i) { return static_cast<int>(i < 2 ? i : i + 1); };
+    auto grid = MakeGrid(3, static_cast<int>(texts.size()) + 1);
+    for (size_t i = 0; i < texts.size(); ++i) grid->SetCells(1, rowOf(i), texts[i]);
+    grid->SetCells(2, 0, "x");
+    grid->SaveToXML(path, "list", "rec", nullptr, empties);
+    auto loaded = MakeGrid(1, 1);
+    loaded->LoadFromXML(path);
+    EXPECT_EQ(loaded->ColCount(), 3) << empties;
+    EXPECT_EQ(loaded->RowCount(), static_cast<int>(texts.size()) + 1) << empties;
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(loaded->Cells(1, rowOf(i)), texts[i]) << i << empties;
+    EXPECT_EQ(loaded->Cells(1, 2), "") << empties;
+    EXPECT_EQ(loaded->Cells(2, 0), "x");
+  }
+  // The layout between elements is no cell.
+  WriteBytes(path, "<l>\n  <r>\n    <a> </a>\n    <b>\n</b>\n  </r>\n  <r>\n  </r>\n  <r>\n    <b>z</b>\n  </r>\n</l>\n");
+  auto grid = MakeGrid(1, 1);
+  grid->LoadFromXML(path);
+  EXPECT_EQ(grid->ColCount(), 2);
+  EXPECT_EQ(grid->RowCount(), 3);
+  EXPECT_EQ(grid->Cells(0, 0), " ");
+  EXPECT_EQ(grid->Cells(1, 0), "\n");
+  EXPECT_EQ(grid->Cells(1, 2), "z");
+  std::remove(path.c_str());
+}
+
+TEST(XMLFiles, NumberedFieldsBeyondTheFilesDataAreRefused) {
+  const String path = TempPath(".xml");
+  auto grid = MakeGrid(3, 4);
+  grid->SetCells(1, 1, "kept");
+  WriteBytes(path, "<a><b><FIELD65535>x</FIELD65535></b></a>");
+  EXPECT_THROW(grid->LoadFromXML(path), ERivGridError);
+  EXPECT_EQ(grid->ColCount(), 3);
+  EXPECT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(grid->Cells(1, 1), "kept");
+  // A column a small grid may have is kept.
+  WriteBytes(path, "<a><b><FIELD300>x</FIELD300></b></a>");
+  grid->LoadFromXML(path);
+  EXPECT_EQ(grid->ColCount(), 301);
+  EXPECT_EQ(grid->Cells(300, 0), "x");
+  std::remove(path.c_str());
+}
+
 }  // namespace

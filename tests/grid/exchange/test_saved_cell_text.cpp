@@ -1,0 +1,65 @@
+// What every saver writes for a cell: the text as shown (float formats applied) and rich text
+// as its plain text unless the RTF source is asked for.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+
+#include "grid/base/RivObjLists.h"
+#include "grid/model/RivErodovOzar.h"
+#include "ExchangeFixture.h"
+
+namespace {
+
+using namespace exchange;
+
+const String kRich = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\r\n\\f0 hello \\b world\\b0\\par\r\n}";
+
+// Each saver, writing the grid and giving back the bytes it wrote.
+struct TSaver {
+  const char* Name;
+  std::function<String(TRivErodovOzar&, const String&)> Save;
+};
+
+const std::vector<TSaver> kSavers = {
+    {"csv", [](TRivErodovOzar& G, const String& P) { G.SaveToCSV(P); return ReadBytes(P); }},
+    {"own text", [](TRivErodovOzar& G, const String& P) { G.SaveToFile(P); return ReadBytes(P); }},
+    {"xml", [](TRivErodovOzar& G, const String& P) { G.SaveToXML(P, "l", "r", nullptr, false); return ReadBytes(P); }},
+    {"html", [](TRivErodovOzar& G, const String& P) { G.SaveToHTML(P); return ReadBytes(P); }},
+    {"fixed", [](TRivErodovOzar& G, const String& P) { TIntList w(0, 0); G.SaveToFixed(P, &w); return ReadBytes(P); }},
+    {"ascii", [](TRivErodovOzar& G, const String& P) { G.SaveToASCII(P); return ReadBytes(P); }},
+};
+
+TEST(SavedCellText, SaversWriteTheFormattedTextAndRichTextAsAskedFor) {
+  struct TCase {
+    bool VirtCells, WithRTF;
+    std::vector<String> Present, Absent;
+  };
+  const std::vector<TCase> cases = {
+      {true, false, {"3.14", "hello world"}, {"3.14159", "rtf1"}},
+      {true, true, {"3.14", "{\\rtf1\\ansi"}, {"3.14159", "\\par\r\n"}},
+      {false, false, {"3.14159", "hello world"}, {"rtf1"}},
+  };
+  const String path = TempPath(".out");
+  for (const TCase& k : cases) {
+    for (const TSaver& saver : kSavers) {
+      auto grid = MakeGrid(2, 2);
+      grid->SetCells(0, 0, "3.14159");
+      grid->SetCells(1, 1, kRich);
+      grid->OnGetFloatFormat = [](TObject*, int, int, bool& IsFloat, String& Format) {
+        IsFloat = true;
+        Format = "%.2f";
+      };
+      grid->SaveVirtCells = k.VirtCells;
+      grid->SaveWithRTF = k.WithRTF;
+      const String out = saver.Save(*grid, path);
+      for (const String& s : k.Present)
+        EXPECT_NE(out.find(s), String::npos) << saver.Name << " virt " << k.VirtCells << " rtf " << k.WithRTF << ": " << s;
+      for (const String& s : k.Absent)
+        EXPECT_EQ(out.find(s), String::npos) << saver.Name << " virt " << k.VirtCells << " rtf " << k.WithRTF << ": " << s;
+    }
+  }
+  std::remove(path.c_str());
+}
+
+}  // namespace
