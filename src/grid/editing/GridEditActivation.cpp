@@ -90,14 +90,15 @@ void TRivErodovOzar::KeepRowClearOfFooters(int ACol, int ARow) {
     return TopRow() != top;
   };
   if (FloatingFooterVisible) {
-    const int footerHeight = FloatingFooter()->Height();
-    if (FooterRowShown()) {
-      if (ARow >= TopRow() + VisibleRowCount()) SetTopRow(ARow + FixedRows() - VisibleRowCount());
-      if (bottom() > ClientHeight() - footerHeight + 2 && ARow < RowCount() - 1) scrollOne();
-    } else {
-      FloatingFooter()->Invalidate();
-      if (bottom() > ClientHeight() - footerHeight + 2 && ARow < RowCount()) scrollOne();
-    }
+    const int limit = ClientHeight() - FloatingFooter()->Height() + 2;
+    if (!FooterRowShown()) FloatingFooter()->Invalidate();
+    // A row below the view is brought in first: the grid would otherwise scroll it in after
+    // this, to the very bottom, under the footer.
+    if (ARow >= TopRow() + VisibleRowCount()) SetTopRow(ARow + FixedRows() - VisibleRowCount());
+    const int lastRow = FooterRowShown() ? RowCount() - 1 : RowCount();
+    if (ARow < lastRow)
+      while (bottom() > limit)
+        if (!scrollOne()) break;
   }
   if (FSearchPanel != nullptr && FSearchFooter->Visible()) {
     while (bottom() > ClientHeight() - FSearchPanel->Height() + 2 && ARow <= RowCount() - 1 && TopRow() < RowCount())
