@@ -152,7 +152,7 @@ TEST(OwnTextFormat, SizesTheDataCannotFillAreRefusedAndWidthsClamped) {
   grid->SetFixedCols(2);
   EXPECT_EQ(grid->VisibleColCount(), 0);
 
-  TStringStream stream(String("1\0,\0" "1\0\r\0\n\0" "c\0w\0 \0" "0\0,\0" "-\0" "5\0\r\0\n\0", 30));
+  TStringStream stream(String("1\0,\0" "1\0\r\0\n\0" "c\0w\0 \0" "0\0,\0" "-\0" "5\0\r\0\n\0", 28));
   grid->LoadFromStream(&stream);
   EXPECT_EQ(grid->ColWidths(0), 0);
   std::remove(path.c_str());
