@@ -139,6 +139,15 @@ TEST_F(Calc, RowSizingCountsLines) {
   EXPECT_EQ(grid->RowHeights(1), 2 * 2 + 3 * h + 2);
   grid->SizeRowToLines(2, 2, 4);
   EXPECT_EQ(grid->RowHeights(2), 4 + 2 * (h + h / 8));
+
+  // A zoomed grid draws its cells' fonts larger, and sizes its rows for them.
+  grid->SetZoomFactor(6);
+  grid->AutoSizeRow(1);
+  TCanvas* measure = Measure();
+  measure->Font()->SetSize(measure->Font()->Size() + 6);
+  const int zh = measure->TextHeight("gh");
+  EXPECT_GT(zh, h);
+  EXPECT_EQ(grid->RowHeights(1), 2 * 2 + 3 * zh + 2);
 }
 
 TEST_F(Calc, AutoFitColumnsFillsTheWidth) {

@@ -1389,12 +1389,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   double RowStat(int ARow, int fromCol, int toCol, int Stat);
   int ClampColWidth(int Value) const;
   int ClampRowHeight(int Value) const;
-  // The width of the widest line and the height of all lines of a cell's text as drawn.
-  TSize MeasureText(int ACol, int ARow);
+  // The width of the widest line and the height of all lines of a cell's text as drawn,
+  // its font ZoomPoints points larger.
+  TSize MeasureText(int ACol, int ARow, int ZoomPoints = 0);
   // The text a cell shows for sizing: the inplace editor's while it edits the cell (real column).
   String SizedCellText(int ACol, int ARow);
   // The height of a cell's text wrapped at its (display) column's width.
-  int WrappedTextHeight(int ACol, int ARow);
+  int WrappedTextHeight(int ACol, int ARow, int ZoomPoints = 0);
   // The text margins of a cell that sizing allows for.
   int MarginX() const;
   int MarginY() const;

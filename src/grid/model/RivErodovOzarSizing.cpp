@@ -42,7 +42,7 @@ TCanvas* TRivErodovOzar::MeasureCanvas() {
   return canvas;
 }
 
-TSize TRivErodovOzar::MeasureText(int ACol, int ARow) {
+TSize TRivErodovOzar::MeasureText(int ACol, int ARow, int ZoomPoints) {
   TCanvas* canvas = MeasureCanvas();
   // Fixed cells are drawn in the fixed font, every cell then in its own (its properties',
   // and what OnGetCellColor makes of it).
@@ -50,6 +50,7 @@ TSize TRivErodovOzar::MeasureText(int ACol, int ARow) {
   if (fixed) canvas->Font()->Assign(FixedFont());
   TBrush brush;
   GetCellColor(ACol, ARow, fixed ? TGridDrawState{gdFixed} : TGridDrawState{}, &brush, canvas->Font());
+  if (ZoomPoints != 0) canvas->Font()->SetSize(canvas->Font()->Size() + ZoomPoints);
   TSize size{0, 0};
   const std::vector<String> lines = TextLines(SizedCellText(ACol, ARow));
   for (const String& line : lines) size.cx = std::max(size.cx, canvas->TextWidth(line));
@@ -58,11 +59,14 @@ TSize TRivErodovOzar::MeasureText(int ACol, int ARow) {
 }
 
 // The height of a cell's text wrapped at its column's width, as a wrapping grid draws it.
-int TRivErodovOzar::WrappedTextHeight(int ACol, int ARow) {
+int TRivErodovOzar::WrappedTextHeight(int ACol, int ARow, int ZoomPoints) {
   const int real = RealColIndex(ACol);
-  const int lines = MeasureText(real, ARow).cy;  // sets the canvas font, at least one line high
+  const int lines = MeasureText(real, ARow, ZoomPoints).cy;  // sets the canvas font, at least one line high
   TCanvas* canvas = MeasureCanvas();
-  if (ARow < FixedRows() || ACol < FixedCols()) canvas->Font()->Assign(FixedFont());
+  if (ARow < FixedRows() || ACol < FixedCols()) {
+    canvas->Font()->Assign(FixedFont());
+    if (ZoomPoints != 0) canvas->Font()->SetSize(canvas->Font()->Size() + ZoomPoints);
+  }
   const int width = std::max(1, ColWidths(ACol) - MarginX() - 2 * GridLineWidth() - 2);
   TRect calc = Rect(0, 0, width, 0);
   DrawTextEx(canvas, SizedCellText(real, ARow), -1, &calc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
@@ -105,7 +109,8 @@ void TRivErodovOzar::DoAutoSizeRow(int ARow, bool GrowOnly) {
   for (int c = 0; c < ColCount(); ++c) {
     if ((IsYMergedCell(c, ARow) && !IsBaseCell(c, ARow)) || IsIgnoredColumn(c)) continue;
     const int real = RealColIndex(c);
-    const int textHeight = WordWrap() ? WrappedTextHeight(c, ARow) : MeasureText(real, ARow).cy;
+    // Rows are sized for the font as drawn, zoom included.
+    const int textHeight = WordWrap() ? WrappedTextHeight(c, ARow, FZoomFactor) : MeasureText(real, ARow, FZoomFactor).cy;
     const TCellGraphic* graphic = GetCellGraphic(real, ARow);
     if (graphic == nullptr) {
       largest = std::max(largest, textHeight);
