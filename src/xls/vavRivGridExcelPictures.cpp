@@ -151,8 +151,9 @@ void TRivGridExcelIO::ImportPictures(TExcelFile* File, TSheetImage& Image, doubl
         Int64{w} * h <= kMostCellPicturePixels && (!declared || declaredW * declaredH <= kMostCellPicturePixels)) {
       FPicturePixels += Int64{w} * h;
       if (FPicturePixels > kMostWorkbookPixels)
-        RaiseXls(XlsMsg::TooManyPicturePixels,
-                 {Int64((FPicturePixels + 999'999) / 1'000'000), Int64(kMostWorkbookPixels / 1'000'000)});
+        throw EWorkbookTooLarge(FormatXlsMessage(
+            XlsMsg::TooManyPicturePixels,
+            {Int64((FPicturePixels + 999'999) / 1'000'000), Int64(kMostWorkbookPixels / 1'000'000)}));
       cell.Bytes = std::move(bytes);
       cell.Type = type;
       cell.Width = w;
