@@ -1805,9 +1805,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int FNumCellControls = 0;
   std::unique_ptr<TControlList> FControlList = std::make_unique<TControlList>();
   // Keeping the control list in step with structure edits (RivErodovOzarCellControls.cpp).
-  // The index Index takes after the line From moved to To, the lines between shifting by one
-  // towards From's side.
-  static int MovedIndex(int Index, int From, int To);
   // Gives every entry the cell Place answers for it and repositions the controls.
   void RelocateCellControls(const std::function<TGridCoord(TGridCoord)>& Place);
   void ShiftCellControlRows(int FromRealRow, int Delta);

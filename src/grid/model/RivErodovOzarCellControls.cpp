@@ -1,13 +1,7 @@
 // The list of controls embedded in cells follows the structure edits: each entry names the
 // real column and real row of its cell, so a row or column that moves takes its control along.
+#include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
-
-int TRivErodovOzar::MovedIndex(int Index, int From, int To) {
-  if (Index == From) return To;
-  if (From < To && Index > From && Index <= To) return Index - 1;
-  if (To < From && Index >= To && Index < From) return Index + 1;
-  return Index;
-}
 
 void TRivErodovOzar::RelocateCellControls(const std::function<TGridCoord(TGridCoord)>& Place) {
   bool changed = false;
@@ -42,7 +36,7 @@ void TRivErodovOzar::DropCellControlRows(int FromRealRow, int Count) {
 void TRivErodovOzar::MoveCellControls(bool Columns, int FromIndex, int ToIndex) {
   RelocateCellControls([&](TGridCoord At) {
     int& index = Columns ? At.X : At.Y;
-    index = MovedIndex(index, FromIndex, ToIndex);
+    index = LineMoves::MovedIndex(index, FromIndex, ToIndex);
     return At;
   });
 }

@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 
-namespace {
-// Moves item From of Items to position To, the items between shifting by one.
-template <class T>
-void RotateOne(T* Items, int From, int To) {
-  if (From < To)
-    std::rotate(Items + From, Items + From + 1, Items + To + 1);
-  else
-    std::rotate(Items + To, Items + From, Items + From + 1);
-}
-}  // namespace
+using LineMoves::MovedIndex;
+using LineMoves::RotateOne;
 
 void TRivErodovOzar::SetColumnOrder() {
   FColumnOrder->Clear();
@@ -84,13 +77,11 @@ void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex) {
   if (FromIndex < FColumnOrder->Count() && ToIndex < FColumnOrder->Count()) {
     std::vector<int> order(static_cast<size_t>(FColumnOrder->Count()));
     for (int i = 0; i < FColumnOrder->Count(); ++i) order[static_cast<size_t>(i)] = FColumnOrder->Items(i);
-    RotateOne(order.data(), FromIndex, ToIndex);
+    RotateOne(order.data(), order.size(), FromIndex, ToIndex);
     for (int i = 0; i < FColumnOrder->Count(); ++i) FColumnOrder->PutItem(i, order[static_cast<size_t>(i)]);
   }
-  if (FromIndex < static_cast<int>(FVisibleCol.size()) && ToIndex < static_cast<int>(FVisibleCol.size())) {
-    RotateOne(FVisibleCol.data(), FromIndex, ToIndex);
-    RotateOne(FAllColWidths.data(), FromIndex, ToIndex);
-  }
+  RotateOne(FVisibleCol.data(), FVisibleCol.size(), FromIndex, ToIndex);
+  RotateOne(FAllColWidths.data(), FAllColWidths.size(), FromIndex, ToIndex);
   if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, FromIndex, ToIndex);
   MoveCellControls(true, FromIndex, ToIndex);
 }
