@@ -451,4 +451,19 @@ TEST(RivCore, RowsComingToAGridOfFixedRowsBringTheSelectionBack) {
   EXPECT_LT(grid->Selection().Bottom, grid->RowCount());
 }
 
+// The drop target installed before loading takes the settings' accept flags once loaded.
+TEST(RivCore, LoadingGivesTheDropTargetTheAcceptFlags) {
+  auto grid = MakeGrid();
+  TDragDropSettings* settings = grid->DragDropSettings();
+  settings->SetOleDropTarget(true);
+  settings->OleAcceptText = false;
+  settings->OleAcceptURLs = false;
+  grid->Loaded();
+  TGridDropTarget* target = grid->OleDropTargetObject();
+  ASSERT_NE(target, nullptr);
+  EXPECT_FALSE(target->AcceptText);
+  EXPECT_TRUE(target->AcceptFiles);
+  EXPECT_FALSE(target->AcceptURLs);
+}
+
 }  // namespace

@@ -300,6 +300,42 @@ TEST(RivStructure, SortColumnAndCellControlsFollowEveryMove) {
   EXPECT_EQ(grid->FControlList->Count(), 0);
 }
 
+// Rebuilt from the cells, the list names each control's real cell: right of a hidden column,
+// below a hidden row, and in the hidden column and row themselves.
+TEST(RivStructure, RebuiltControlListNamesRealCells) {
+  TControl right(nullptr), inHiddenRow(nullptr), inHiddenCol(nullptr);
+  auto grid = MakeGrid(6, 8);
+  grid->Handle();
+  grid->GetCellProperties(4, 5)->SetControl(&right);
+  grid->GetCellProperties(2, 3)->SetControl(&inHiddenRow);
+  grid->GetCellProperties(5, 1)->SetControl(&inHiddenCol);
+  grid->HideColumn(1);
+  grid->HideColumn(5);
+  grid->HideRow(3);
+  grid->CellControlsUpdate(true);
+  EXPECT_EQ(grid->FControlList->Count(), 3);
+  const auto cells = ControlCells(*grid);
+  EXPECT_EQ(cells.at(&right), "4:5");
+  EXPECT_EQ(cells.at(&inHiddenRow), "2:3");
+  EXPECT_EQ(cells.at(&inHiddenCol), "5:1");
+}
+
+// Scrolled to the end, removing rows keeps a row of room below the last row; a grid whose
+// rows all fit is not scrolled.
+TEST(RivStructure, RemovingRowsAtTheEndKeepsARowOfRoomBelowTheLast) {
+  auto grid = MakeGrid(3, 40);
+  const int visible = grid->VisibleRowCount();
+  ASSERT_LT(visible, 30);
+  grid->SetRow(39);
+  grid->SetTopRow(40 - visible);
+  grid->RemoveRows(10, 2);
+  EXPECT_EQ(grid->RowCount(), 38);
+  EXPECT_EQ(grid->TopRow(), 38 + 1 - visible - 2);
+  auto small = MakeGrid(3, 6);
+  small->RemoveRows(2, 1);
+  EXPECT_EQ(small->TopRow(), 1);
+}
+
 TEST(RivStructure, MergedColumnsAreSplitAndMergedAgainByContent) {
   auto grid = MakeGrid(3, 7);
   const char* texts[] = {"h", "a", "a", "b", "b", "b", "c"};

@@ -342,6 +342,11 @@ void TRivErodovOzar::Loaded() {
   FOldCursor = Cursor();
   ShowColumnHeaders();
   ShowRowHeaders();
+  if (FGridDropTarget != nullptr) {
+    FGridDropTarget->AcceptText = FDragDropSettings->OleAcceptText;
+    FGridDropTarget->AcceptFiles = FDragDropSettings->OleAcceptFiles;
+    FGridDropTarget->AcceptURLs = FDragDropSettings->OleAcceptURLs;
+  }
   // The VAV look's colours were skipped while loading.
   if (FLook == glVAV) ApplyLookPreset(glVAV);
   // Streamed in, AutoSize sized nothing yet.

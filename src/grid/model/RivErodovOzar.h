@@ -1805,6 +1805,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int FNumCellControls = 0;
   std::unique_ptr<TControlList> FControlList = std::make_unique<TControlList>();
   // Keeping the control list in step with structure edits (RivErodovOzarCellControls.cpp).
+  // Lists again every control the cells hold, by real column and real row (hidden rows and
+  // columns included), columns outer.
+  void RebuildCellControlList();
   // Gives every entry the cell Place answers for it and repositions the controls.
   void RelocateCellControls(const std::function<TGridCoord(TGridCoord)>& Place);
   void ShiftCellControlRows(int FromRealRow, int Delta);

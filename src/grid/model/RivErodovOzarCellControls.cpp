@@ -1,5 +1,9 @@
 // The list of controls embedded in cells follows the structure edits: each entry names the
 // real column and real row of its cell, so a row or column that moves takes its control along.
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -52,3 +56,26 @@ void TRivErodovOzar::SwapCellControls(bool Columns, int Index1, int Index2) {
   });
 }
 
+
+void TRivErodovOzar::RebuildCellControlList() {
+  std::vector<std::tuple<int, int, TControl*>> found;
+  for (int c = 0; c < AllColCount(); ++c)
+    for (int r = 0; r < RowCount(); ++r)
+      if (HasCellProperties(c, r) && GetCellProperties(c, r)->Control() != nullptr)
+        found.emplace_back(c, RealRowIndex(r), GetCellProperties(c, r)->Control());
+  // A hidden row keeps its cells in the store; its controls stay listed to come back with it.
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    TGridItem* item = FGridItems.Items(i);
+    const TObjectSlots& slots = item->Cells().Objects;
+    for (size_t c = 0; c < slots.size(); ++c) {
+      const auto* props = static_cast<const TCellProperties*>(slots[c]);
+      if (props != nullptr && props->Control() != nullptr) found.emplace_back(static_cast<int>(c), item->Idx(), props->Control());
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& A, const auto& B) {
+    return std::tie(std::get<0>(A), std::get<1>(A)) < std::tie(std::get<0>(B), std::get<1>(B));
+  });
+  while (FControlList->Count() > 0) FControlList->RemoveControl(FControlList->Count() - 1);
+  for (const auto& [col, row, control] : found) FControlList->AddControl(col, row, control);
+  FNumCellControls = FControlList->Count();
+}

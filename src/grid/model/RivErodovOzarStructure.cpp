@@ -123,6 +123,9 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   FMaxRowCount = std::max(RowCount(), FMaxRowCount - RCount);
   if (FMouseActions->DisjunctRowSelect()) RebuildSelectedRows();
   AfterRowsRemoved(RowIndex, RCount, row, topRow);
+  // Scrolled to the end, the view keeps a row of room below the last row.
+  const int lastTop = RowCount() + FixedRows() - VisibleRowCount() - 2;
+  if (TopRow() >= lastTop && RowCount() - FixedRows() > VisibleRowCount()) SetTopRow(lastTop);
   if (FSearchFooter->Visible() && FSearchPanel != nullptr) FSearchPanel->Invalidate();
 }
 
