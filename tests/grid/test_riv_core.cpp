@@ -375,6 +375,25 @@ TEST(RivCore, FloatingFooterRowStaysLastThroughRowChanges) {
   }
 }
 
+// A preview footer shows the current row; the last row holds data, and rows are added after it.
+TEST(RivCore, RowsAreAddedAfterTheLastRowUnderAPreviewFooter) {
+  const std::pair<const char*, std::function<void(TGrid&)>> cases[] = {
+      {"AddRow", [](TGrid& g) { g.AddRow(); }},
+      {"InsertRows at the end", [](TGrid& g) { g.InsertRows(g.RowCount(), 1); }},
+  };
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->FloatingFooter()->SetFooterStyle(fsColumnPreview);
+    grid->FloatingFooter()->SetVisible(true);
+    change(*grid);
+    EXPECT_EQ(grid->RowCount(), 11);
+    EXPECT_EQ(grid->Cells(0, 9), "r9");
+    EXPECT_EQ(grid->Cells(0, 10), "");
+  }
+}
+
 TEST(RivCore, FloatingFooterIsOneDefaultRowHigh) {
   auto grid = MakeGrid();
   EXPECT_EQ(grid->FloatingFooter()->Height(), 22);

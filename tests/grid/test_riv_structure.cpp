@@ -300,6 +300,33 @@ TEST(RivStructure, SortColumnAndCellControlsFollowEveryMove) {
   EXPECT_EQ(grid->FControlList->Count(), 0);
 }
 
+// With a column hidden left of the move, the shown columns move with their cells; the hidden
+// column keeps its cells and stays hidden after the column it followed.
+TEST(RivStructure, ColumnsMoveAmongHiddenOnes) {
+  struct Case {
+    int from, to;
+    std::vector<String> shown;
+  };
+  const Case cases[] = {
+      {1, 3, {"r1", "3:1", "4:1", "2:1"}},
+      {3, 1, {"r1", "4:1", "2:1", "3:1"}},
+      {2, 1, {"r1", "3:1", "2:1", "4:1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(IntToStr(c.from) + " to " + IntToStr(c.to));
+    auto grid = MakeGrid(5, 3);
+    FillNamed(*grid);
+    grid->HideColumn(1);
+    grid->MoveColumn(c.from, c.to);
+    std::vector<String> shown;
+    for (int d = 0; d < grid->ColCount(); ++d) shown.push_back(grid->Cells(grid->RealColIndex(d), 1));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(grid->NumHiddenColumns(), 1);
+    grid->UnHideColumnsAll();
+    EXPECT_EQ(grid->Cells(1, 1), "1:1");
+  }
+}
+
 // Rebuilt from the cells, the list names each control's real cell: right of a hidden column,
 // below a hidden row, and in the hidden column and row themselves.
 TEST(RivStructure, RebuiltControlListNamesRealCells) {

@@ -13,10 +13,12 @@ void TRivErodovOzar::HandleColumnMoved(int FromIndex, int ToIndex) {
   ColMoveFlg = true;
   // A hidden row's cells are kept apart from the grid's rows; they move as the others did,
   // each cell's properties with its text.
+  // They are kept by real column.
+  const int realFrom = RealColIndex(FromIndex), realTo = RealColIndex(ToIndex);
   for (int i = 0; i < FGridItems.Count(); ++i) {
     TStringGridRow& cells = FGridItems.Items(i)->Cells();
-    RotateOne(cells.Texts.data(), cells.Texts.size(), FromIndex, ToIndex);
-    RotateOne(cells.Objects.begin(), cells.Objects.size(), FromIndex, ToIndex);
+    RotateOne(cells.Texts.data(), cells.Texts.size(), realFrom, realTo);
+    RotateOne(cells.Objects.begin(), cells.Objects.size(), realFrom, realTo);
   }
   for (int i = 0; i < FSortIndexes->Count(); ++i) {
     const int entry = FSortIndexes->Items(i);

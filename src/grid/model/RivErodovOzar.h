@@ -289,6 +289,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // SortSettings and the controls embedded in cells. ColumnMoved runs it, so MoveColumn and
   // the platform's move both do; a move made another way calls it once its cells are moved.
   void FollowColumnMove(int FromIndex, int ToIndex);
+  // The same with the real columns the two shown ones stood for before the move.
+  void FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, int RealTo);
   void MoveRow(int FromIndex, int ToIndex);
   void SwapColumns(int ACol1, int ACol2);
   void SwapRows(int ARow1, int ARow2);
@@ -1335,6 +1337,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void ClearSelection();
 
  protected:
+  // Clears the cells of shown columns ACol1..ACol2 (display indexes) in rows ARow1..ARow2.
+  void ClearShownColumns(int ACol1, int ARow1, int ACol2, int ARow2);
   // ---- Cell graphics and controls: internals ----
   void ColumnMoved(int FromIndex, int ToIndex) override;
   // A fresh graphic for an Add operation; when the cell's graphic owned AObject, the new

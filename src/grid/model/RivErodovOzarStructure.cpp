@@ -76,8 +76,8 @@ void TRivErodovOzar::InsertRows(int RowIndex, int RCount, bool UpdateCellControl
 
 void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls) {
   if (RCount <= 0) return;
-  // The floating footer's row stays the last row.
-  RowIndex = std::clamp(RowIndex, 0, FloatingFooterVisible ? RowCount() - 1 : RowCount());
+  // The footer row stays the last row (a preview footer has none: its last row holds data).
+  RowIndex = std::clamp(RowIndex, 0, FooterRowShown() ? RowCount() - 1 : RowCount());
   if (FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();
   const int realRow = RealRowIndex(RowIndex);
   InsertGridRows(RowIndex, RCount);
@@ -88,10 +88,10 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
 }
 
 void TRivErodovOzar::AddRow() {
-  if (FloatingFooterVisible) {
+  if (FooterRowShown()) {
     // The new row goes above the footer row.
     InsertRows(RowCount() - 1, 1, true);
-    if (FFloatingFooter->FooterStyle() == fsFixedLastRow) ClearRows(RowCount() - 2, 1);
+    ClearRows(RowCount() - 2, 1);
     return;
   }
   InsertRows(RowCount(), 1, true);
