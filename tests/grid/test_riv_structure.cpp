@@ -306,21 +306,25 @@ TEST(RivStructure, ColumnsMoveAmongHiddenOnes) {
   struct Case {
     int from, to;
     std::vector<String> shown;
+    String control;  // the cell of the control that sat in cell 2:1
   };
   const Case cases[] = {
-      {1, 3, {"r1", "3:1", "4:1", "2:1"}},
-      {3, 1, {"r1", "4:1", "2:1", "3:1"}},
-      {2, 1, {"r1", "3:1", "2:1", "4:1"}},
+      {1, 3, {"r1", "3:1", "4:1", "2:1"}, "4:1"},
+      {3, 1, {"r1", "4:1", "2:1", "3:1"}, "3:1"},
+      {2, 1, {"r1", "3:1", "2:1", "4:1"}, "3:1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(IntToStr(c.from) + " to " + IntToStr(c.to));
+    TControl control(nullptr);
     auto grid = MakeGrid(5, 3);
     FillNamed(*grid);
+    grid->FControlList->AddControl(2, 1, &control);
     grid->HideColumn(1);
     grid->MoveColumn(c.from, c.to);
     std::vector<String> shown;
     for (int d = 0; d < grid->ColCount(); ++d) shown.push_back(grid->Cells(grid->RealColIndex(d), 1));
     EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(ControlCells(*grid).at(&control), c.control);
     EXPECT_EQ(grid->NumHiddenColumns(), 1);
     grid->UnHideColumnsAll();
     EXPECT_EQ(grid->Cells(1, 1), "1:1");

@@ -125,6 +125,8 @@ void TRivErodovOzar::SetRowCountKeepRows(int Value) {
   FMaxRowCount = std::max(FMaxRowCount, Value);
   FNormalRowCount = RowCount();
   InvalidateFooter();
+  UpdateVertScrollProportional();
+  UpdateHorzScrollProportional();
   ApplyScrollBarAlways(false);
 }
 
@@ -146,6 +148,8 @@ void TRivErodovOzar::SetColCount(int Value) {
   InvalidateFooter();
   // A horizontal scroll bar that comes or goes changes what IntegralHeight keeps.
   SetBounds(Left(), Top(), Width(), Height());
+  UpdateHorzScrollProportional();
+  UpdateVertScrollProportional();
   ApplyScrollBarAlways(false);
 }
 
