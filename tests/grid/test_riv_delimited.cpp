@@ -307,6 +307,17 @@ TEST_F(Delimited, InsertAndAppend) {
   EXPECT_EQ(grid->RowCount(), 3);
   EXPECT_EQ(Row(1), (Texts{"2", "y"}));
   EXPECT_EQ(Row(2), (Texts{"", ""}));
+  // A preview footer shows the current row: the last row holds data and the rows read follow it.
+  grid->FloatingFooter()->SetFooterStyle(fsColumnPreview);
+  Fill(2, 3, {{"h1", "h2"}, {"a", "b"}, {"c", "d"}});
+  Write("p,q\n");
+  grid->InsertFromCSV(path, 0);
+  EXPECT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(Row(2), (Texts{"c", "d"}));
+  EXPECT_EQ(Row(3), (Texts{"p", "q"}));
+  Load("1,x\n", ',');
+  EXPECT_EQ(grid->RowCount(), 1);
+  grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
   grid->FloatingFooterVisible = false;
 
   Fill(2, 1, {{"x", "y"}});
