@@ -6,6 +6,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "grid/model/RivErodovOzar.h"
 
@@ -26,7 +29,8 @@ class Delimited : public ::testing::Test {
   void SetUp() override {
     grid.reset(New<TNotifiedGrid>(nullptr));
     grid->SetColCount(1);
-    path = ::testing::TempDir() + "riv_delimited_" +
+    // Other test runs on the machine use the same folder.
+    path = ::testing::TempDir() + "riv_delimited_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv";
   }
   void TearDown() override { std::remove(path.c_str()); }
