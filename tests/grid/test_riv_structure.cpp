@@ -300,6 +300,26 @@ TEST(RivStructure, SortColumnAndCellControlsFollowEveryMove) {
   EXPECT_EQ(grid->FControlList->Count(), 0);
 }
 
+// Rows move by display index; a control's entry names its real row, past a hidden row too.
+TEST(RivStructure, CellControlsFollowRowsMovedPastAHiddenRow) {
+  const std::pair<const char*, std::function<void(TGrid&)>> cases[] = {
+      {"MoveRow", [](TGrid& g) { g.MoveRow(4, 1); }},
+      {"SwapRows", [](TGrid& g) { g.SwapRows(4, 1); }},
+  };
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    TControl moved(nullptr), hidden(nullptr);
+    auto grid = MakeGrid(4, 8);
+    grid->FControlList->AddControl(2, 5, &moved);  // display row 4 once row 2 is hidden
+    grid->FControlList->AddControl(1, 2, &hidden);
+    grid->HideRow(2);
+    change(*grid);
+    const auto cells = ControlCells(*grid);
+    EXPECT_EQ(cells.at(&moved), "2:1");
+    EXPECT_EQ(cells.at(&hidden), "1:2");
+  }
+}
+
 // With a column hidden left of the move, the shown columns move with their cells; the hidden
 // column keeps its cells and stays hidden after the column it followed.
 TEST(RivStructure, ColumnsMoveAmongHiddenOnes) {

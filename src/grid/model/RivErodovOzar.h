@@ -1819,6 +1819,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void DropCellControlRows(int FromRealRow, int Count);
   void MoveCellControls(bool Columns, int FromIndex, int ToIndex);
   void SwapCellControls(bool Columns, int Index1, int Index2);
+  void RelocateCellControlLines(bool Columns, const std::function<int(int)>& Place);
   bool FDisableSize = false;
   int PrevSizeX = 0;
   int PrevSizeY = 0;

@@ -37,22 +37,28 @@ void TRivErodovOzar::DropCellControlRows(int FromRealRow, int Count) {
   FNumCellControls = FControlList->Count();
 }
 
-void TRivErodovOzar::MoveCellControls(bool Columns, int FromIndex, int ToIndex) {
+// Columns are given by real index. Rows are moved and swapped by display index while the list
+// names real rows: a hidden row, kept apart under its real index, does not move, and the shown
+// rows take the real indexes the hidden ones leave free, in display order.
+void TRivErodovOzar::RelocateCellControlLines(bool Columns, const std::function<int(int)>& Place) {
   RelocateCellControls([&](TGridCoord At) {
-    int& index = Columns ? At.X : At.Y;
-    index = LineMoves::MovedIndex(index, FromIndex, ToIndex);
+    if (Columns)
+      At.X = Place(At.X);
+    else if (FGridItems.Count() == 0)
+      At.Y = Place(At.Y);
+    else if (!IsHiddenRow(At.Y))
+      At.Y = RealRowIndex(Place(DisplRowIndex(At.Y)));
     return At;
   });
 }
 
+void TRivErodovOzar::MoveCellControls(bool Columns, int FromIndex, int ToIndex) {
+  RelocateCellControlLines(Columns, [&](int Index) { return LineMoves::MovedIndex(Index, FromIndex, ToIndex); });
+}
+
 void TRivErodovOzar::SwapCellControls(bool Columns, int Index1, int Index2) {
-  RelocateCellControls([&](TGridCoord At) {
-    int& index = Columns ? At.X : At.Y;
-    if (index == Index1)
-      index = Index2;
-    else if (index == Index2)
-      index = Index1;
-    return At;
+  RelocateCellControlLines(Columns, [&](int Index) {
+    return Index == Index1 ? Index2 : Index == Index2 ? Index1 : Index;
   });
 }
 
