@@ -1,5 +1,7 @@
 #include "analysis/presence_absence/GroupPairTerms.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -36,13 +38,85 @@ void AddRowTotals(const int32_t* Values, size_t Stride, int32_t n, const int32_t
   }
 }
 
+constexpr size_t kNarrowLanes = 16;
+
+// The narrow table's rows: row a (non-empty, of group g) times g's 0/1 mask, from a's own
+// block of 16 on, in 32-bit lanes. With GroupsFit the lanes of a group's rows are added in
+// Lanes (8 per group) and summed across later; otherwise each row is summed at once.
+[[gnu::target("avx2")]]
+void AddNarrowRowsAvx2(const int16_t* Values, size_t Stride, const int32_t* Rows, size_t RowCount,
+                       const int32_t* Labels, const int16_t* Masks, bool GroupsFit, int32_t* Lanes, int64_t* Totals) {
+  for (size_t k = 0; k < RowCount; ++k) {
+    const size_t a = static_cast<size_t>(Rows[k]);
+    const size_t g = static_cast<size_t>(Labels[a]);
+    const int16_t* row = Values + a * Stride;
+    const int16_t* mask = Masks + g * Stride;
+    __m256i s0 = _mm256_setzero_si256(), s1 = _mm256_setzero_si256();
+    size_t b = (a + 1) / kNarrowLanes * kNarrowLanes;
+    for (; b + 2 * kNarrowLanes <= Stride; b += 2 * kNarrowLanes) {
+      s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + b)),
+                                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + b))));
+      s1 = _mm256_add_epi32(
+          s1, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + b + kNarrowLanes)),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + b + kNarrowLanes))));
+    }
+    if (b < Stride)
+      s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + b)),
+                                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + b))));
+    s0 = _mm256_add_epi32(s0, s1);
+    if (GroupsFit) {
+      __m256i* lanes = reinterpret_cast<__m256i*>(Lanes + g * 8);
+      _mm256_storeu_si256(lanes, _mm256_add_epi32(_mm256_loadu_si256(lanes), s0));
+    } else {
+      __m128i h = _mm_add_epi32(_mm256_castsi256_si128(s0), _mm256_extracti128_si256(s0, 1));
+      h = _mm_add_epi32(h, _mm_shuffle_epi32(h, 0x4e));
+      h = _mm_add_epi32(h, _mm_shuffle_epi32(h, 0xb1));
+      Totals[g] += _mm_cvtsi128_si32(h);
+    }
+  }
+}
+
+void AddNarrowRowsPlain(const int16_t* Values, size_t Stride, const int32_t* Rows, size_t RowCount,
+                        const int32_t* Labels, const int16_t* Masks, int64_t* Totals) {
+  for (size_t k = 0; k < RowCount; ++k) {
+    const size_t a = static_cast<size_t>(Rows[k]);
+    const size_t g = static_cast<size_t>(Labels[a]);
+    const int16_t* row = Values + a * Stride;
+    const int16_t* mask = Masks + g * Stride;
+    int32_t sum = 0;
+    for (size_t b = a + 1; b < Stride; ++b) sum += row[b] * mask[b];
+    Totals[g] += sum;
+  }
+}
+
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+
 }  // namespace
 
-void GroupPairTerms::GroupTotals(const int32_t* Labels, int32_t G, std::vector<int32_t>& Masks, int64_t* Totals,
-                                 int32_t* Kept) const {
+void GroupPairTerms::GroupTotals(const int32_t* Labels, int32_t G, Scratch& S, int64_t* Totals, int32_t* Kept) const {
   const size_t groups = static_cast<size_t>(std::max(G, 0));
   std::fill(Totals, Totals + groups, 0);
   std::fill(Kept, Kept + groups, 0);
+  if (!narrow_.empty()) {
+    S.Narrow.assign(groups * narrowStride_, 0);
+    for (const int32_t u : rows_) {
+      const int32_t g = Labels[u];
+      S.Narrow[static_cast<size_t>(g) * narrowStride_ + static_cast<size_t>(u)] = 1;
+      ++Kept[g];
+    }
+    if (kAvx2) {
+      S.Lanes.assign(groups * 8, 0);
+      AddNarrowRowsAvx2(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(),
+                        groupsFit_, S.Lanes.data(), Totals);
+      if (groupsFit_)
+        for (size_t g = 0; g < groups; ++g)
+          for (size_t i = 0; i < 8; ++i) Totals[g] += S.Lanes[g * 8 + i];
+    } else {
+      AddNarrowRowsPlain(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(), Totals);
+    }
+    return;
+  }
+  std::vector<int32_t>& Masks = S.Masks;
   if (!rowsFit_) {
     // Rows whose totals could leave 32 bits: each group's members pair by pair.
     Masks.assign(static_cast<size_t>(n_) + groups + 1, 0);
@@ -107,6 +181,21 @@ void GroupPairTerms::Build(GroupIndexKind Kind, const Matrix& Presence, int32_t 
       largest = std::max<int64_t>(largest, std::llabs(v));
     }
   rowsFit_ = largest * std::max(n, 1) < (int64_t{1} << 31);
+  rows_.clear();
+  for (int32_t r = 1; r <= n; ++r)
+    if (NonEmpty(r)) rows_.push_back(r - 1);
+  narrow_.clear();
+  narrowStride_ = 0;
+  if (rowsFit_ && largest <= INT16_MAX) {
+    narrowStride_ = (static_cast<size_t>(n) + kNarrowLanes - 1) / kNarrowLanes * kNarrowLanes;
+    narrow_.assign(static_cast<size_t>(n) * narrowStride_, 0);
+    for (int32_t i = 1; i < n; ++i)
+      for (int32_t j = i + 1; j <= n; ++j)
+        narrow_[static_cast<size_t>(i - 1) * narrowStride_ + static_cast<size_t>(j - 1)] =
+            static_cast<int16_t>(value_[static_cast<size_t>(i - 1) * stride_ + static_cast<size_t>(j - 1)]);
+    groupsFit_ = largest * n * n < (int64_t{1} << 31);
+    value_.clear();
+  }
   pairs_ = {};
   table_ = {};
   built_ = true;

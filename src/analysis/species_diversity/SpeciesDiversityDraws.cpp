@@ -3,6 +3,8 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "analysis/common/RandomSteps.h"
 #include "classlib/Exceptions.h"
@@ -71,7 +73,9 @@ struct PoolDraws {
       for (int32_t l = 0; l < Levels && l < 8; ++l) LevelStart[l] = P.levelStart_[static_cast<size_t>(l)];
     }
   };
-  template <bool Wide>
+  // Depth: the tree's number of levels when fixed at compile time (the loops over the levels
+  // then unroll and each level's start stays in a register), 0 for any number.
+  template <bool Wide, int Depth>
   [[gnu::always_inline]] static inline int32_t One(Tree& P, uint32_t& Seed);
   // One more of Species in Tally, noted in Firsts when its entry leaves 0 (no branch).
   [[gnu::always_inline]] static inline void Count(int32_t Species, int32_t* Tally, int32_t* Firsts,
@@ -79,32 +83,52 @@ struct PoolDraws {
     Firsts[FirstCount] = Species;
     FirstCount += Tally[Species]++ == 0 ? 1 : 0;
   }
+  // The depths drawn with their own loop; deeper trees (over 65,536 species) use the general one.
+  template <typename Fn>
+  static void AtDepth(int32_t Levels, Fn&& Body) {
+    switch (Levels) {
+      case 1: Body(std::integral_constant<int, 1>{}); break;
+      case 2: Body(std::integral_constant<int, 2>{}); break;
+      case 3: Body(std::integral_constant<int, 3>{}); break;
+      case 4: Body(std::integral_constant<int, 4>{}); break;
+      default: Body(std::integral_constant<int, 0>{}); break;
+    }
+  }
   template <bool Wide>
   static void Many(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts,
                    int32_t* FirstCount) {
-    Tree t(P);
-    if (Firsts == nullptr) {
-      for (int32_t d = 0; d < Count; ++d) ++Tally[One<Wide>(t, Seed)];
-    } else {
-      int32_t firsts = *FirstCount;
-      for (int32_t d = 0; d < Count; ++d) PoolDraws::Count(One<Wide>(t, Seed), Tally, Firsts, firsts);
-      *FirstCount = firsts;
-    }
-    P.total_ = t.Total;
+    AtDepth(static_cast<int32_t>(P.levelStart_.size()), [&](auto depth) {
+      constexpr int Depth = decltype(depth)::value;
+      Tree t(P);
+      if (Firsts == nullptr) {
+        for (int32_t d = 0; d < Count; ++d) ++Tally[One<Wide, Depth>(t, Seed)];
+      } else {
+        int32_t firsts = *FirstCount;
+        for (int32_t d = 0; d < Count; ++d) PoolDraws::Count(One<Wide, Depth>(t, Seed), Tally, Firsts, firsts);
+        *FirstCount = firsts;
+      }
+      P.total_ = t.Total;
+    });
   }
   template <bool Wide>
   static void Four(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t* const* Firsts,
                    int32_t* FirstCounts, int32_t Count) {
-    Tree a(*Pools[0]), b(*Pools[1]), c(*Pools[2]), d(*Pools[3]);
-    int32_t fa = FirstCounts[0], fb = FirstCounts[1], fc = FirstCounts[2], fd = FirstCounts[3];
-    for (int32_t k = 0; k < Count; ++k) {
-      PoolDraws::Count(One<Wide>(a, Seeds[0]), Tallies[0], Firsts[0], fa);
-      PoolDraws::Count(One<Wide>(b, Seeds[1]), Tallies[1], Firsts[1], fb);
-      PoolDraws::Count(One<Wide>(c, Seeds[2]), Tallies[2], Firsts[2], fc);
-      PoolDraws::Count(One<Wide>(d, Seeds[3]), Tallies[3], Firsts[3], fd);
-    }
-    FirstCounts[0] = fa, FirstCounts[1] = fb, FirstCounts[2] = fc, FirstCounts[3] = fd;
-    Pools[0]->total_ = a.Total, Pools[1]->total_ = b.Total, Pools[2]->total_ = c.Total, Pools[3]->total_ = d.Total;
+    const size_t levels = Pools[0]->levelStart_.size();
+    const bool same = Pools[1]->levelStart_.size() == levels && Pools[2]->levelStart_.size() == levels &&
+                      Pools[3]->levelStart_.size() == levels;
+    AtDepth(same ? static_cast<int32_t>(levels) : 0, [&](auto depth) {
+      constexpr int Depth = decltype(depth)::value;
+      Tree a(*Pools[0]), b(*Pools[1]), c(*Pools[2]), d(*Pools[3]);
+      int32_t fa = FirstCounts[0], fb = FirstCounts[1], fc = FirstCounts[2], fd = FirstCounts[3];
+      for (int32_t k = 0; k < Count; ++k) {
+        PoolDraws::Count(One<Wide, Depth>(a, Seeds[0]), Tallies[0], Firsts[0], fa);
+        PoolDraws::Count(One<Wide, Depth>(b, Seeds[1]), Tallies[1], Firsts[1], fb);
+        PoolDraws::Count(One<Wide, Depth>(c, Seeds[2]), Tallies[2], Firsts[2], fc);
+        PoolDraws::Count(One<Wide, Depth>(d, Seeds[3]), Tallies[3], Firsts[3], fd);
+      }
+      FirstCounts[0] = fa, FirstCounts[1] = fb, FirstCounts[2] = fc, FirstCounts[3] = fd;
+      Pools[0]->total_ = a.Total, Pools[1]->total_ = b.Total, Pools[2]->total_ = c.Total, Pools[3]->total_ = d.Total;
+    });
   }
 };
 
@@ -143,17 +167,16 @@ constexpr FromSlotTable kFromSlot;
 
 }  // namespace
 
-template <bool Wide>
+template <bool Wide, int Depth>
 inline int32_t PoolDraws::One(Tree& P, uint32_t& Seed) {
   Seed = kStep.After(Seed);
   int32_t u = 1 + static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(P.Total)) * Seed) >> 32);
   int32_t* sums = P.Sums;
   const int32_t* levelStart = P.LevelStart;
-  const int32_t levels = P.Levels;
   // Down the tree: the child is the number of running sums below u (they ascend), and u
   // becomes the rank inside that child.
   int32_t node = 0;
-  for (int32_t l = levels - 1; l >= 0; --l) {
+  auto down = [&](int32_t l) {
     const int32_t* p = sums + levelStart[l] + node * kFan;
     int32_t below = 0;
     if constexpr (Wide) {
@@ -163,10 +186,9 @@ inline int32_t PoolDraws::One(Tree& P, uint32_t& Seed) {
     }
     u -= below > 0 ? p[below - 1] : 0;
     node = node * kFan + below;
-  }
+  };
   // Up again: the running sums from the species' own entry on lose one, at every level.
-  const int32_t species = node;
-  for (int32_t l = 0; l < levels; ++l) {
+  auto up = [&](int32_t l, int32_t species) {
     const int32_t shift = kShift * l;
     const int32_t slot = (species >> shift) & (kFan - 1);
     int32_t* p = sums + levelStart[l] + (species >> (shift + kShift)) * kFan;
@@ -175,9 +197,19 @@ inline int32_t PoolDraws::One(Tree& P, uint32_t& Seed) {
     } else {
       for (int32_t j = 0; j < kFan; ++j) p[j] -= j >= slot ? 1 : 0;
     }
+  };
+  if constexpr (Depth > 0) {
+    [&]<int... L>(std::integer_sequence<int, L...>) {
+      (down(Depth - 1 - L), ...);
+      (up(L, node), ...);
+    }(std::make_integer_sequence<int, Depth>{});
+  } else {
+    const int32_t levels = P.Levels;
+    for (int32_t l = levels - 1; l >= 0; --l) down(l);
+    for (int32_t l = 0; l < levels; ++l) up(l, node);
   }
   --P.Total;
-  return species;
+  return node;
 }
 
 namespace {
@@ -213,7 +245,7 @@ int32_t IndividualPool::DrawOne() {
 
 int32_t IndividualPool::DrawOne(uint32_t& Seed) {
   PoolDraws::Tree t(*this);
-  const int32_t species = PoolDraws::One<false>(t, Seed);
+  const int32_t species = PoolDraws::One<false, 0>(t, Seed);
   total_ = t.Total;
   return species;
 }
