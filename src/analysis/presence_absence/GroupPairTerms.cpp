@@ -41,34 +41,50 @@ void AddRowTotals(const int32_t* Values, size_t Stride, int32_t n, const int32_t
 constexpr size_t kNarrowLanes = 16;
 
 // The narrow table's rows: row a (non-empty, of group g) times g's 0/1 mask, from a's own
-// block of 16 on, in 32-bit lanes. With GroupsFit the lanes of a group's rows are added in
-// Lanes (8 per group) and summed across later; otherwise each row is summed at once.
+// block of 16 on, in 32-bit lanes, four blocks at a time into four sums. With GroupsFit the
+// lanes of a group's rows are added in Lanes (8 per group) and summed across later; otherwise
+// each row is summed at once.
+using Sums = int32_t __attribute__((vector_size(32)));
+
+[[gnu::target("avx2")]] inline Sums MaddBlock(const int16_t* Row, const int16_t* Mask, size_t i) {
+  return reinterpret_cast<Sums>(_mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Row) + i),
+                                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Mask) + i)));
+}
+
 [[gnu::target("avx2")]]
 void AddNarrowRowsAvx2(const int16_t* Values, size_t Stride, const int32_t* Rows, size_t RowCount,
                        const int32_t* Labels, const int16_t* Masks, bool GroupsFit, int32_t* Lanes, int64_t* Totals) {
   for (size_t k = 0; k < RowCount; ++k) {
     const size_t a = static_cast<size_t>(Rows[k]);
     const size_t g = static_cast<size_t>(Labels[a]);
-    const int16_t* row = Values + a * Stride;
-    const int16_t* mask = Masks + g * Stride;
-    __m256i s0 = _mm256_setzero_si256(), s1 = _mm256_setzero_si256();
-    size_t b = (a + 1) / kNarrowLanes * kNarrowLanes;
-    for (; b + 2 * kNarrowLanes <= Stride; b += 2 * kNarrowLanes) {
-      s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + b)),
-                                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + b))));
-      s1 = _mm256_add_epi32(
-          s1, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + b + kNarrowLanes)),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + b + kNarrowLanes))));
+    const size_t first = (a + 1) / kNarrowLanes * kNarrowLanes;
+    const int16_t* row = Values + a * Stride + first;
+    const int16_t* mask = Masks + g * Stride + first;
+    const size_t blocks = (Stride - first) / kNarrowLanes;
+    // The odd blocks first, then four at a time.
+    Sums s0 = {}, s1 = {}, s2 = {}, s3 = {};
+    size_t i = blocks % 4;
+    switch (i) {
+      case 3: s2 += MaddBlock(row, mask, 2); [[fallthrough]];
+      case 2: s1 += MaddBlock(row, mask, 1); [[fallthrough]];
+      case 1: s0 += MaddBlock(row, mask, 0); break;
+      default: break;
     }
-    if (b < Stride)
-      s0 = _mm256_add_epi32(s0, _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + b)),
-                                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + b))));
-    s0 = _mm256_add_epi32(s0, s1);
+    for (; i < blocks; i += 4) {
+      s0 += MaddBlock(row, mask, i);
+      s1 += MaddBlock(row, mask, i + 1);
+      s2 += MaddBlock(row, mask, i + 2);
+      s3 += MaddBlock(row, mask, i + 3);
+    }
+    s0 = (s0 + s1) + (s2 + s3);
     if (GroupsFit) {
-      __m256i* lanes = reinterpret_cast<__m256i*>(Lanes + g * 8);
-      _mm256_storeu_si256(lanes, _mm256_add_epi32(_mm256_loadu_si256(lanes), s0));
+      Sums lanes;
+      std::memcpy(&lanes, Lanes + g * 8, sizeof lanes);
+      lanes += s0;
+      std::memcpy(Lanes + g * 8, &lanes, sizeof lanes);
     } else {
-      __m128i h = _mm_add_epi32(_mm256_castsi256_si128(s0), _mm256_extracti128_si256(s0, 1));
+      const __m256i v = reinterpret_cast<__m256i>(s0);
+      __m128i h = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
       h = _mm_add_epi32(h, _mm_shuffle_epi32(h, 0x4e));
       h = _mm_add_epi32(h, _mm_shuffle_epi32(h, 0xb1));
       Totals[g] += _mm_cvtsi128_si32(h);
@@ -98,10 +114,12 @@ void GroupPairTerms::GroupTotals(const int32_t* Labels, int32_t G, Scratch& S, i
   std::fill(Totals, Totals + groups, 0);
   std::fill(Kept, Kept + groups, 0);
   if (!narrow_.empty()) {
-    S.Narrow.assign(groups * narrowStride_, 0);
+    // The masks are cleared once and then only where the last call set them.
+    if (S.Narrow.size() != groups * narrowStride_) S.Narrow.assign(groups * narrowStride_, 0);
+    int16_t* masks = S.Narrow.data();
     for (const int32_t u : rows_) {
       const int32_t g = Labels[u];
-      S.Narrow[static_cast<size_t>(g) * narrowStride_ + static_cast<size_t>(u)] = 1;
+      masks[static_cast<size_t>(g) * narrowStride_ + static_cast<size_t>(u)] = 1;
       ++Kept[g];
     }
     if (kAvx2) {
@@ -114,6 +132,7 @@ void GroupPairTerms::GroupTotals(const int32_t* Labels, int32_t G, Scratch& S, i
     } else {
       AddNarrowRowsPlain(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(), Totals);
     }
+    for (const int32_t u : rows_) masks[static_cast<size_t>(Labels[u]) * narrowStride_ + static_cast<size_t>(u)] = 0;
     return;
   }
   std::vector<int32_t>& Masks = S.Masks;

@@ -26,19 +26,33 @@ void CountGroups(const uint64_t* site, const uint64_t* groups, int32_t G, int32_
 constexpr size_t kBytes = 32;
 using Bytes = uint8_t __attribute__((vector_size(kBytes)));
 
-// Each species' presence row added to its group's row of counts.
-[[gnu::target_clones("avx2", "default")]]
-void AddPresenceRows(const uint8_t* Rows, size_t Padded, int32_t n, const int32_t* Labels, uint8_t* Counts) {
+// Each species' presence row added to its group's row of counts; Vectors (when above 0) is
+// the rows' length in vectors, fixed so that the loop over a row unrolls.
+template <size_t Vectors>
+[[gnu::always_inline]] inline void AddPresenceRowsOf(const uint8_t* Rows, size_t Padded, int32_t n,
+                                                     const int32_t* Labels, uint8_t* Counts) {
+  const size_t width = Vectors > 0 ? Vectors * kBytes : Padded;
   for (int32_t r = 0; r < n; ++r) {
-    const uint8_t* from = Rows + static_cast<size_t>(r) * Padded;
-    uint8_t* to = Counts + static_cast<size_t>(Labels[r]) * Padded;
-    for (size_t b = 0; b < Padded; b += kBytes) {
+    const uint8_t* from = Rows + static_cast<size_t>(r) * width;
+    uint8_t* to = Counts + static_cast<size_t>(Labels[r]) * width;
+    for (size_t b = 0; b < width; b += kBytes) {
       Bytes x, y;
       std::memcpy(&x, from + b, kBytes);
       std::memcpy(&y, to + b, kBytes);
       y += x;
       std::memcpy(to + b, &y, kBytes);
     }
+  }
+}
+
+[[gnu::target_clones("avx2", "default")]]
+void AddPresenceRows(const uint8_t* Rows, size_t Padded, int32_t n, const int32_t* Labels, uint8_t* Counts) {
+  switch (Padded / kBytes) {
+    case 1: AddPresenceRowsOf<1>(Rows, Padded, n, Labels, Counts); break;
+    case 2: AddPresenceRowsOf<2>(Rows, Padded, n, Labels, Counts); break;
+    case 3: AddPresenceRowsOf<3>(Rows, Padded, n, Labels, Counts); break;
+    case 4: AddPresenceRowsOf<4>(Rows, Padded, n, Labels, Counts); break;
+    default: AddPresenceRowsOf<0>(Rows, Padded, n, Labels, Counts); break;
   }
 }
 
