@@ -150,7 +150,8 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
         presence_[static_cast<size_t>(r - 1) * sitesPadded_ + static_cast<size_t>(c - 1)] = Present(c, r) ? 1 : 0;
       const int32_t m = siteTotals_[static_cast<size_t>(c)];
       // At least 2 species present and at least 2 absent; a spread never reaches 255 here.
-      if (m > 1 && m < n_ - 1) target_[static_cast<size_t>(c - 1)] = static_cast<uint8_t>(favored_[static_cast<size_t>(m - 1)]);
+      if (m > 1 && m < n_ - 1)
+        target_[static_cast<size_t>(c - 1)] = static_cast<uint8_t>(favored_[static_cast<size_t>(m - 1)]);
     }
   }
 }

@@ -61,22 +61,21 @@ void IndividualPool::CopyFrom(const IndividualPool& Other) {
 // compares give a node's count of sums below u, two adds take the individual away), chosen
 // when the program starts: both give the same species.
 struct PoolDraws {
-  // A pool's fields held apart from it while it draws, so that they stay in registers across
-  // the stores to the running sums and the tallies (which could otherwise alias them).
-  struct Tree {
-    int32_t* Sums;
+  // A pool's shape and total held apart from it while it draws, so that they stay in
+  // registers across the stores to the running sums and the tallies (which could otherwise
+  // alias them). Pools of one size share a shape.
+  struct Shape {
     int32_t Levels;
-    int32_t Total;
     int32_t LevelStart[8];  // 16^8 species is beyond any count
-    explicit Tree(IndividualPool& P)
-        : Sums(P.sums_.data()), Levels(static_cast<int32_t>(P.levelStart_.size())), Total(P.total_), LevelStart{} {
+    explicit Shape(const IndividualPool& P) : Levels(static_cast<int32_t>(P.levelStart_.size())), LevelStart{} {
       for (int32_t l = 0; l < Levels && l < 8; ++l) LevelStart[l] = P.levelStart_[static_cast<size_t>(l)];
     }
   };
   // Depth: the tree's number of levels when fixed at compile time (the loops over the levels
-  // then unroll and each level's start stays in a register), 0 for any number.
+  // then unroll and each level's start stays in a register), 0 for any number. Draws from the
+  // Total individuals of the tree at Sums; the caller counts the one taken.
   template <bool Wide, int Depth>
-  [[gnu::always_inline]] static inline int32_t One(Tree& P, uint32_t& Seed);
+  [[gnu::always_inline]] static inline int32_t One(int32_t* Sums, const Shape& L, int32_t Total, uint32_t& Seed);
   // One more of Species in Tally, noted in Firsts when its entry leaves 0 (no branch).
   [[gnu::always_inline]] static inline void Count(int32_t Species, int32_t* Tally, int32_t* Firsts,
                                                   int32_t& FirstCount) {
@@ -99,35 +98,60 @@ struct PoolDraws {
                    int32_t* FirstCount) {
     AtDepth(static_cast<int32_t>(P.levelStart_.size()), [&](auto depth) {
       constexpr int Depth = decltype(depth)::value;
-      Tree t(P);
+      const Shape shape(P);
+      int32_t* sums = P.sums_.data();
+      int32_t total = P.total_;
+      uint32_t seed = Seed;
       if (Firsts == nullptr) {
-        for (int32_t d = 0; d < Count; ++d) ++Tally[One<Wide, Depth>(t, Seed)];
+        for (int32_t d = 0; d < Count; ++d, --total) ++Tally[One<Wide, Depth>(sums, shape, total, seed)];
       } else {
         int32_t firsts = *FirstCount;
-        for (int32_t d = 0; d < Count; ++d) PoolDraws::Count(One<Wide, Depth>(t, Seed), Tally, Firsts, firsts);
+        for (int32_t d = 0; d < Count; ++d, --total)
+          PoolDraws::Count(One<Wide, Depth>(sums, shape, total, seed), Tally, Firsts, firsts);
         *FirstCount = firsts;
       }
-      P.total_ = t.Total;
+      Seed = seed;
+      P.total_ = total;
     });
   }
   template <bool Wide>
   static void Four(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t* const* Firsts,
                    int32_t* FirstCounts, int32_t Count) {
-    const size_t levels = Pools[0]->levelStart_.size();
-    const bool same = Pools[1]->levelStart_.size() == levels && Pools[2]->levelStart_.size() == levels &&
-                      Pools[3]->levelStart_.size() == levels;
-    AtDepth(same ? static_cast<int32_t>(levels) : 0, [&](auto depth) {
-      constexpr int Depth = decltype(depth)::value;
-      Tree a(*Pools[0]), b(*Pools[1]), c(*Pools[2]), d(*Pools[3]);
-      int32_t fa = FirstCounts[0], fb = FirstCounts[1], fc = FirstCounts[2], fd = FirstCounts[3];
-      for (int32_t k = 0; k < Count; ++k) {
-        PoolDraws::Count(One<Wide, Depth>(a, Seeds[0]), Tallies[0], Firsts[0], fa);
-        PoolDraws::Count(One<Wide, Depth>(b, Seeds[1]), Tallies[1], Firsts[1], fb);
-        PoolDraws::Count(One<Wide, Depth>(c, Seeds[2]), Tallies[2], Firsts[2], fc);
-        PoolDraws::Count(One<Wide, Depth>(d, Seeds[3]), Tallies[3], Firsts[3], fd);
+    // Four pools of one shape and total draw in step; others one after another (each pool's
+    // draws are its own, so the order among pools changes nothing).
+    const IndividualPool& first = *Pools[0];
+    for (int q = 1; q < 4; ++q)
+      if (Pools[q]->levelStart_ != first.levelStart_ || Pools[q]->total_ != first.total_) {
+        for (int p = 0; p < 4; ++p) Many<Wide>(*Pools[p], Count, Seeds[p], Tallies[p], Firsts[p], &FirstCounts[p]);
+        return;
       }
+    AtDepth(static_cast<int32_t>(first.levelStart_.size()), [&](auto depth) {
+      constexpr int Depth = decltype(depth)::value;
+      const Shape shape(first);
+      int32_t* const sa = Pools[0]->sums_.data();
+      int32_t* const sb = Pools[1]->sums_.data();
+      int32_t* const sc = Pools[2]->sums_.data();
+      int32_t* const sd = Pools[3]->sums_.data();
+      int32_t* const ta = Tallies[0];
+      int32_t* const tb = Tallies[1];
+      int32_t* const tc = Tallies[2];
+      int32_t* const td = Tallies[3];
+      int32_t* const la = Firsts[0];
+      int32_t* const lb = Firsts[1];
+      int32_t* const lc = Firsts[2];
+      int32_t* const ld = Firsts[3];
+      uint32_t ka = Seeds[0], kb = Seeds[1], kc = Seeds[2], kd = Seeds[3];
+      int32_t fa = FirstCounts[0], fb = FirstCounts[1], fc = FirstCounts[2], fd = FirstCounts[3];
+      int32_t total = first.total_;
+      for (int32_t k = 0; k < Count; ++k, --total) {
+        PoolDraws::Count(One<Wide, Depth>(sa, shape, total, ka), ta, la, fa);
+        PoolDraws::Count(One<Wide, Depth>(sb, shape, total, kb), tb, lb, fb);
+        PoolDraws::Count(One<Wide, Depth>(sc, shape, total, kc), tc, lc, fc);
+        PoolDraws::Count(One<Wide, Depth>(sd, shape, total, kd), td, ld, fd);
+      }
+      Seeds[0] = ka, Seeds[1] = kb, Seeds[2] = kc, Seeds[3] = kd;
       FirstCounts[0] = fa, FirstCounts[1] = fb, FirstCounts[2] = fc, FirstCounts[3] = fd;
-      Pools[0]->total_ = a.Total, Pools[1]->total_ = b.Total, Pools[2]->total_ = c.Total, Pools[3]->total_ = d.Total;
+      for (int q = 0; q < 4; ++q) Pools[q]->total_ = total;
     });
   }
 };
@@ -168,11 +192,11 @@ constexpr FromSlotTable kFromSlot;
 }  // namespace
 
 template <bool Wide, int Depth>
-inline int32_t PoolDraws::One(Tree& P, uint32_t& Seed) {
+inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint32_t& Seed) {
   Seed = kStep.After(Seed);
-  int32_t u = 1 + static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(P.Total)) * Seed) >> 32);
-  int32_t* sums = P.Sums;
-  const int32_t* levelStart = P.LevelStart;
+  int32_t u = 1 + static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(Total)) * Seed) >> 32);
+  int32_t* sums = Sums;
+  const int32_t* levelStart = L.LevelStart;
   // Down the tree: the child is the number of running sums below u (they ascend), and u
   // becomes the rank inside that child.
   int32_t node = 0;
@@ -204,11 +228,10 @@ inline int32_t PoolDraws::One(Tree& P, uint32_t& Seed) {
       (up(L, node), ...);
     }(std::make_integer_sequence<int, Depth>{});
   } else {
-    const int32_t levels = P.Levels;
+    const int32_t levels = L.Levels;
     for (int32_t l = levels - 1; l >= 0; --l) down(l);
     for (int32_t l = 0; l < levels; ++l) up(l, node);
   }
-  --P.Total;
   return node;
 }
 
@@ -244,9 +267,8 @@ int32_t IndividualPool::DrawOne() {
 }
 
 int32_t IndividualPool::DrawOne(uint32_t& Seed) {
-  PoolDraws::Tree t(*this);
-  const int32_t species = PoolDraws::One<false, 0>(t, Seed);
-  total_ = t.Total;
+  const int32_t species = PoolDraws::One<false, 0>(sums_.data(), PoolDraws::Shape(*this), total_, Seed);
+  --total_;
   return species;
 }
 
