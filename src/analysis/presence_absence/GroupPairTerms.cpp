@@ -92,6 +92,43 @@ void AddNarrowRowsAvx2(const int16_t* Values, size_t Stride, const int32_t* Rows
   }
 }
 
+// The same with AVX-512: 32 values a block, each multiplied and added into 16 lanes in one
+// step; Lanes holds 16 per group.
+[[gnu::target("avx512f,avx512bw,avx512vnni")]]
+void AddNarrowRowsAvx512(const int16_t* Values, size_t Stride, const int32_t* Rows, size_t RowCount,
+                         const int32_t* Labels, const int16_t* Masks, bool GroupsFit, int32_t* Lanes,
+                         int64_t* Totals) {
+  constexpr size_t kBlock = 32;
+  for (size_t k = 0; k < RowCount; ++k) {
+    const size_t a = static_cast<size_t>(Rows[k]);
+    const size_t g = static_cast<size_t>(Labels[a]);
+    const size_t first = (a + 1) / kBlock * kBlock;
+    const int16_t* row = Values + a * Stride + first;
+    const int16_t* mask = Masks + g * Stride + first;
+    const size_t blocks = (Stride - first) / kBlock;
+    __m512i s0 = _mm512_setzero_si512(), s1 = _mm512_setzero_si512();
+    size_t i = 0;
+    for (; i + 2 <= blocks; i += 2) {
+      s0 = _mm512_dpwssd_epi32(s0, _mm512_loadu_si512(row + i * kBlock), _mm512_loadu_si512(mask + i * kBlock));
+      s1 = _mm512_dpwssd_epi32(s1, _mm512_loadu_si512(row + (i + 1) * kBlock),
+                               _mm512_loadu_si512(mask + (i + 1) * kBlock));
+    }
+    if (i < blocks)
+      s0 = _mm512_dpwssd_epi32(s0, _mm512_loadu_si512(row + i * kBlock), _mm512_loadu_si512(mask + i * kBlock));
+    s0 = _mm512_add_epi32(s0, s1);
+    if (GroupsFit) {
+      int32_t* lanes = Lanes + g * 16;
+      _mm512_storeu_si512(lanes, _mm512_add_epi32(_mm512_loadu_si512(lanes), s0));
+    } else {
+      alignas(64) int32_t sums[16];
+      _mm512_store_si512(sums, s0);
+      int32_t total = 0;
+      for (const int32_t v : sums) total += v;
+      Totals[g] += total;
+    }
+  }
+}
+
 void AddNarrowRowsPlain(const int16_t* Values, size_t Stride, const int32_t* Rows, size_t RowCount,
                         const int32_t* Labels, const int16_t* Masks, int64_t* Totals) {
   for (size_t k = 0; k < RowCount; ++k) {
@@ -106,6 +143,8 @@ void AddNarrowRowsPlain(const int16_t* Values, size_t Stride, const int32_t* Row
 }
 
 const bool kAvx2 = __builtin_cpu_supports("avx2");
+const bool kAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                     __builtin_cpu_supports("avx512vnni");
 
 }  // namespace
 
@@ -122,13 +161,18 @@ void GroupPairTerms::GroupTotals(const int32_t* Labels, int32_t G, Scratch& S, i
       masks[static_cast<size_t>(g) * narrowStride_ + static_cast<size_t>(u)] = 1;
       ++Kept[g];
     }
-    if (kAvx2) {
-      S.Lanes.assign(groups * 8, 0);
-      AddNarrowRowsAvx2(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(),
-                        groupsFit_, S.Lanes.data(), Totals);
+    if (kAvx2 || kAvx512) {
+      const size_t lanes = kAvx512 ? 16 : 8;
+      S.Lanes.assign(groups * lanes, 0);
+      if (kAvx512)
+        AddNarrowRowsAvx512(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(),
+                            groupsFit_, S.Lanes.data(), Totals);
+      else
+        AddNarrowRowsAvx2(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(),
+                          groupsFit_, S.Lanes.data(), Totals);
       if (groupsFit_)
         for (size_t g = 0; g < groups; ++g)
-          for (size_t i = 0; i < 8; ++i) Totals[g] += S.Lanes[g * 8 + i];
+          for (size_t i = 0; i < lanes; ++i) Totals[g] += S.Lanes[g * lanes + i];
     } else {
       AddNarrowRowsPlain(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(), Totals);
     }
@@ -206,7 +250,9 @@ void GroupPairTerms::Build(GroupIndexKind Kind, const Matrix& Presence, int32_t 
   narrow_.clear();
   narrowStride_ = 0;
   if (rowsFit_ && largest <= INT16_MAX) {
-    narrowStride_ = (static_cast<size_t>(n) + kNarrowLanes - 1) / kNarrowLanes * kNarrowLanes;
+    // Rows padded to whole blocks of the kernel that sums them (32 values with AVX-512, else 16).
+    const size_t block = kAvx512 ? 2 * kNarrowLanes : kNarrowLanes;
+    narrowStride_ = (static_cast<size_t>(n) + block - 1) / block * block;
     narrow_.assign(static_cast<size_t>(n) * narrowStride_, 0);
     for (int32_t i = 1; i < n; ++i)
       for (int32_t j = i + 1; j <= n; ++j)

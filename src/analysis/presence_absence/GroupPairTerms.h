@@ -56,7 +56,7 @@ class GroupPairTerms {
   // as masked vectors over all species at once.
   bool rowsFit_ = false;
   // When every value fits 16 bits (C-score units of up to 181 sites, every checkerboard pair):
-  // the same table at half the width, its rows padded to 16 values, each row multiplied by its
+  // the same table at half the width, its rows padded to whole vectors, each row multiplied by its
   // group's 0/1 mask and added in pairs to 32-bit lanes in one step.
   std::vector<int16_t> narrow_;
   size_t narrowStride_ = 0;
