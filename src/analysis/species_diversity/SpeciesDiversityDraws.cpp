@@ -13,6 +13,8 @@
 namespace {
 constexpr int32_t kFan = IndividualPool::kFanOut;
 constexpr int32_t kShift = 4;  // log2 of the fan-out
+// The instruction sets a draw is written for.
+constexpr int kIsaPlain = 0, kIsaAvx2 = 1, kIsaAvx512 = 2;
 static_assert(1 << kShift == kFan);
 }  // namespace
 
@@ -57,9 +59,9 @@ void IndividualPool::CopyFrom(const IndividualPool& Other) {
   total_ = Other.total_;
 }
 
-// The draw itself, written once for the plain instruction set and once for AVX2 (two 8-lane
-// compares give a node's count of sums below u, two adds take the individual away), chosen
-// when the program starts: both give the same species.
+// The draw itself, written once for the plain instruction set, once for AVX2 (two 8-lane
+// compares give a node's count of sums below u, two adds take the individual away) and once
+// for AVX-512 (one of each), chosen when the program starts: all give the same species.
 struct PoolDraws {
   // A pool's shape and total held apart from it while it draws, so that they stay in
   // registers across the stores to the running sums and the tallies (which could otherwise
@@ -74,7 +76,7 @@ struct PoolDraws {
   // Depth: the tree's number of levels when fixed at compile time (the loops over the levels
   // then unroll and each level's start stays in a register), 0 for any number. Draws from the
   // Total individuals of the tree at Sums; the caller counts the one taken.
-  template <bool Wide, int Depth>
+  template <int Isa, int Depth>
   [[gnu::always_inline]] static inline int32_t One(int32_t* Sums, const Shape& L, int32_t Total, uint32_t& Seed);
   // One more of Species in Tally, noted in Firsts when its entry leaves 0 (no branch).
   [[gnu::always_inline]] static inline void Count(int32_t Species, int32_t* Tally, int32_t* Firsts,
@@ -93,7 +95,7 @@ struct PoolDraws {
       default: Body(std::integral_constant<int, 0>{}); break;
     }
   }
-  template <bool Wide>
+  template <int Isa>
   static void Many(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts,
                    int32_t* FirstCount) {
     AtDepth(static_cast<int32_t>(P.levelStart_.size()), [&](auto depth) {
@@ -103,18 +105,18 @@ struct PoolDraws {
       int32_t total = P.total_;
       uint32_t seed = Seed;
       if (Firsts == nullptr) {
-        for (int32_t d = 0; d < Count; ++d, --total) ++Tally[One<Wide, Depth>(sums, shape, total, seed)];
+        for (int32_t d = 0; d < Count; ++d, --total) ++Tally[One<Isa, Depth>(sums, shape, total, seed)];
       } else {
         int32_t firsts = *FirstCount;
         for (int32_t d = 0; d < Count; ++d, --total)
-          PoolDraws::Count(One<Wide, Depth>(sums, shape, total, seed), Tally, Firsts, firsts);
+          PoolDraws::Count(One<Isa, Depth>(sums, shape, total, seed), Tally, Firsts, firsts);
         *FirstCount = firsts;
       }
       Seed = seed;
       P.total_ = total;
     });
   }
-  template <bool Wide>
+  template <int Isa>
   static void Four(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t* const* Firsts,
                    int32_t* FirstCounts, int32_t Count) {
     // Four pools of one shape and total draw in step; others one after another (each pool's
@@ -122,7 +124,7 @@ struct PoolDraws {
     const IndividualPool& first = *Pools[0];
     for (int q = 1; q < 4; ++q)
       if (Pools[q]->levelStart_ != first.levelStart_ || Pools[q]->total_ != first.total_) {
-        for (int p = 0; p < 4; ++p) Many<Wide>(*Pools[p], Count, Seeds[p], Tallies[p], Firsts[p], &FirstCounts[p]);
+        for (int p = 0; p < 4; ++p) Many<Isa>(*Pools[p], Count, Seeds[p], Tallies[p], Firsts[p], &FirstCounts[p]);
         return;
       }
     AtDepth(static_cast<int32_t>(first.levelStart_.size()), [&](auto depth) {
@@ -144,10 +146,10 @@ struct PoolDraws {
       int32_t fa = FirstCounts[0], fb = FirstCounts[1], fc = FirstCounts[2], fd = FirstCounts[3];
       int32_t total = first.total_;
       for (int32_t k = 0; k < Count; ++k, --total) {
-        PoolDraws::Count(One<Wide, Depth>(sa, shape, total, ka), ta, la, fa);
-        PoolDraws::Count(One<Wide, Depth>(sb, shape, total, kb), tb, lb, fb);
-        PoolDraws::Count(One<Wide, Depth>(sc, shape, total, kc), tc, lc, fc);
-        PoolDraws::Count(One<Wide, Depth>(sd, shape, total, kd), td, ld, fd);
+        PoolDraws::Count(One<Isa, Depth>(sa, shape, total, ka), ta, la, fa);
+        PoolDraws::Count(One<Isa, Depth>(sb, shape, total, kb), tb, lb, fb);
+        PoolDraws::Count(One<Isa, Depth>(sc, shape, total, kc), tc, lc, fc);
+        PoolDraws::Count(One<Isa, Depth>(sd, shape, total, kd), td, ld, fd);
       }
       Seeds[0] = ka, Seeds[1] = kb, Seeds[2] = kc, Seeds[3] = kd;
       FirstCounts[0] = fa, FirstCounts[1] = fb, FirstCounts[2] = fc, FirstCounts[3] = fd;
@@ -189,9 +191,19 @@ constexpr FromSlotTable kFromSlot;
                                            _mm256_load_si256(reinterpret_cast<const __m256i*>(take + 8))));
 }
 
+// With AVX-512 a node is one vector: one compare gives the mask of sums below u, one
+// subtract takes the individual away.
+[[gnu::target("avx512f")]] inline int32_t BelowAvx512(const int32_t* p, int32_t u) {
+  return __builtin_popcount(_mm512_cmpgt_epi32_mask(_mm512_set1_epi32(u), _mm512_loadu_si512(p)));
+}
+
+[[gnu::target("avx512f")]] inline void TakeAvx512(int32_t* p, int32_t slot) {
+  _mm512_storeu_si512(p, _mm512_sub_epi32(_mm512_loadu_si512(p), _mm512_load_si512(kFromSlot.Rows[slot])));
+}
+
 }  // namespace
 
-template <bool Wide, int Depth>
+template <int Isa, int Depth>
 inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint32_t& Seed) {
   Seed = kStep.After(Seed);
   int32_t u = 1 + static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(Total)) * Seed) >> 32);
@@ -203,7 +215,9 @@ inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint
   auto down = [&](int32_t l) {
     const int32_t* p = sums + levelStart[l] + node * kFan;
     int32_t below = 0;
-    if constexpr (Wide) {
+    if constexpr (Isa == kIsaAvx512) {
+      below = BelowAvx512(p, u);
+    } else if constexpr (Isa == kIsaAvx2) {
       below = BelowAvx2(p, u);
     } else {
       for (int32_t j = 0; j < kFan; ++j) below += p[j] < u ? 1 : 0;
@@ -216,7 +230,9 @@ inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint
     const int32_t shift = kShift * l;
     const int32_t slot = (species >> shift) & (kFan - 1);
     int32_t* p = sums + levelStart[l] + (species >> (shift + kShift)) * kFan;
-    if constexpr (Wide) {
+    if constexpr (Isa == kIsaAvx512) {
+      TakeAvx512(p, slot);
+    } else if constexpr (Isa == kIsaAvx2) {
       TakeAvx2(p, slot);
     } else {
       for (int32_t j = 0; j < kFan; ++j) p[j] -= j >= slot ? 1 : 0;
@@ -238,24 +254,34 @@ inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint
 namespace {
 
 // Flattened: the draw and its vector steps are inlined into the AVX2 function.
+[[gnu::target("avx512f"), gnu::flatten]] void ManyAvx512(IndividualPool& P, int32_t Count, uint32_t& Seed,
+                                                        int32_t* Tally, int32_t* Firsts, int32_t* FirstCount) {
+  PoolDraws::Many<kIsaAvx512>(P, Count, Seed, Tally, Firsts, FirstCount);
+}
 [[gnu::target("avx2"), gnu::flatten]] void ManyAvx2(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally,
                                      int32_t* Firsts, int32_t* FirstCount) {
-  PoolDraws::Many<true>(P, Count, Seed, Tally, Firsts, FirstCount);
+  PoolDraws::Many<kIsaAvx2>(P, Count, Seed, Tally, Firsts, FirstCount);
 }
 void ManyPlain(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts,
                int32_t* FirstCount) {
-  PoolDraws::Many<false>(P, Count, Seed, Tally, Firsts, FirstCount);
+  PoolDraws::Many<kIsaPlain>(P, Count, Seed, Tally, Firsts, FirstCount);
+}
+[[gnu::target("avx512f"), gnu::flatten]] void FourAvx512(IndividualPool* const* Pools, uint32_t* Seeds,
+                                                        int32_t* const* Tallies, int32_t* const* Firsts,
+                                                        int32_t* FirstCounts, int32_t Count) {
+  PoolDraws::Four<kIsaAvx512>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
 }
 [[gnu::target("avx2"), gnu::flatten]] void FourAvx2(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
                                      int32_t* const* Firsts, int32_t* FirstCounts, int32_t Count) {
-  PoolDraws::Four<true>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
+  PoolDraws::Four<kIsaAvx2>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
 }
 void FourPlain(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t* const* Firsts,
                int32_t* FirstCounts, int32_t Count) {
-  PoolDraws::Four<false>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
+  PoolDraws::Four<kIsaPlain>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
 }
 
 const bool kAvx2 = __builtin_cpu_supports("avx2");
+const bool kAvx512 = __builtin_cpu_supports("avx512f");
 
 }  // namespace
 
@@ -273,7 +299,9 @@ int32_t IndividualPool::DrawOne(uint32_t& Seed) {
 }
 
 void IndividualPool::Draw(int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts, int32_t* FirstCount) {
-  if (kAvx2)
+  if (kAvx512)
+    ManyAvx512(*this, Count, Seed, Tally, Firsts, FirstCount);
+  else if (kAvx2)
     ManyAvx2(*this, Count, Seed, Tally, Firsts, FirstCount);
   else
     ManyPlain(*this, Count, Seed, Tally, Firsts, FirstCount);
@@ -281,7 +309,9 @@ void IndividualPool::Draw(int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t
 
 void IndividualPool::DrawFour(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
                               int32_t* const* Firsts, int32_t* FirstCounts, int32_t Count) {
-  if (kAvx2)
+  if (kAvx512)
+    FourAvx512(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
+  else if (kAvx2)
     FourAvx2(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
   else
     FourPlain(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
