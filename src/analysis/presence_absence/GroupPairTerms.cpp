@@ -142,6 +142,32 @@ void AddNarrowRowsPlain(const int16_t* Values, size_t Stride, const int32_t* Row
   }
 }
 
+// Each group's 0/1 mask over the narrow rows: the species' labels as 16-bit lanes (-1 for an
+// empty species and the padding) compared with the group, 16 at a time; the masks' sums are
+// the groups' numbers of non-empty members.
+using Shorts = int16_t __attribute__((vector_size(kNarrowLanes * sizeof(int16_t))));
+
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+void BuildNarrowMasks(const int32_t* Labels, int32_t n, const int16_t* Empty, size_t Stride, size_t G, int16_t* Own,
+                      int16_t* Masks, int32_t* Kept) {
+  for (int32_t u = 0; u < n; ++u) Own[u] = static_cast<int16_t>(static_cast<int16_t>(Labels[u]) | Empty[u]);
+  for (size_t u = static_cast<size_t>(n); u < Stride; ++u) Own[u] = -1;
+  for (size_t g = 0; g < G; ++g) {
+    const Shorts group = Shorts{} + static_cast<int16_t>(g);
+    Shorts count = {};
+    for (size_t b = 0; b < Stride; b += kNarrowLanes) {
+      Shorts own;
+      std::memcpy(&own, Own + b, sizeof own);
+      const Shorts mask = (own == group) & 1;
+      std::memcpy(Masks + g * Stride + b, &mask, sizeof mask);
+      count += mask;
+    }
+    int32_t kept = 0;
+    for (size_t i = 0; i < kNarrowLanes; ++i) kept += count[i];
+    Kept[g] = kept;
+  }
+}
+
 const bool kAvx2 = __builtin_cpu_supports("avx2");
 const bool kAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                      __builtin_cpu_supports("avx512vnni");
@@ -153,14 +179,9 @@ void GroupPairTerms::GroupTotals(const int32_t* Labels, int32_t G, Scratch& S, i
   std::fill(Totals, Totals + groups, 0);
   std::fill(Kept, Kept + groups, 0);
   if (!narrow_.empty()) {
-    // The masks are cleared once and then only where the last call set them.
-    if (S.Narrow.size() != groups * narrowStride_) S.Narrow.assign(groups * narrowStride_, 0);
-    int16_t* masks = S.Narrow.data();
-    for (const int32_t u : rows_) {
-      const int32_t g = Labels[u];
-      masks[static_cast<size_t>(g) * narrowStride_ + static_cast<size_t>(u)] = 1;
-      ++Kept[g];
-    }
+    S.Narrow.resize(groups * narrowStride_);
+    S.Own.resize(narrowStride_);
+    BuildNarrowMasks(Labels, n_, empty_.data(), narrowStride_, groups, S.Own.data(), S.Narrow.data(), Kept);
     if (kAvx2 || kAvx512) {
       const size_t lanes = kAvx512 ? 16 : 8;
       S.Lanes.assign(groups * lanes, 0);
@@ -176,7 +197,6 @@ void GroupPairTerms::GroupTotals(const int32_t* Labels, int32_t G, Scratch& S, i
     } else {
       AddNarrowRowsPlain(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(), Totals);
     }
-    for (const int32_t u : rows_) masks[static_cast<size_t>(Labels[u]) * narrowStride_ + static_cast<size_t>(u)] = 0;
     return;
   }
   std::vector<int32_t>& Masks = S.Masks;
@@ -259,6 +279,9 @@ void GroupPairTerms::Build(GroupIndexKind Kind, const Matrix& Presence, int32_t 
         narrow_[static_cast<size_t>(i - 1) * narrowStride_ + static_cast<size_t>(j - 1)] =
             static_cast<int16_t>(value_[static_cast<size_t>(i - 1) * stride_ + static_cast<size_t>(j - 1)]);
     groupsFit_ = largest * n * n < (int64_t{1} << 31);
+    empty_.assign(static_cast<size_t>(n), 0);
+    for (int32_t r = 1; r <= n; ++r)
+      if (!NonEmpty(r)) empty_[static_cast<size_t>(r - 1)] = -1;
     value_.clear();
   }
   pairs_ = {};

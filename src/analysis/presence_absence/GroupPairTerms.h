@@ -34,8 +34,9 @@ class GroupPairTerms {
   // A thread's buffers for GroupTotals.
   struct Scratch {
     std::vector<int32_t> Masks;    // per group, -1 on its members (or the members pair by pair)
-    std::vector<int16_t> Narrow;   // per group, 1 on its members
-    std::vector<int32_t> Lanes;    // per group, the 8 partial sums of its rows
+    std::vector<int16_t> Narrow;   // per group, 1 on its non-empty members
+    std::vector<int16_t> Own;      // per species, its group (-1 when empty)
+    std::vector<int32_t> Lanes;    // per group, the partial sums of its rows (one per lane)
   };
   // For groups 0 .. G-1 given by Labels (the group of species u + 1 at [u]): the total over
   // the pairs of each group's non-empty members into Totals and their number into Kept.
@@ -64,6 +65,7 @@ class GroupPairTerms {
   // as they come and only once per group across the lanes.
   bool groupsFit_ = false;
   std::vector<int32_t> rows_;      // the non-empty species, 0-based, ascending
+  std::vector<int16_t> empty_;     // per species, 0-based: -1 when empty, else 0
   std::vector<uint8_t> nonEmpty_;  // by 1-based species
   Matrix table_;                   // the 0/1 table with its totals, for the pair routines
   std::vector<double> pairs_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "analysis/common/ZorvanHelpersMatrix.h"
 #include "classlib/Random.h"
@@ -23,11 +24,19 @@ void CountGroups(const uint64_t* site, const uint64_t* groups, int32_t G, int32_
   }
 }
 
-constexpr size_t kBytes = 32;
+constexpr size_t kBytes = 64;
 using Bytes = uint8_t __attribute__((vector_size(kBytes)));
 
+[[gnu::always_inline]] inline void AddBytes(const uint8_t* From, uint8_t* To) {
+  Bytes x, y;
+  std::memcpy(&x, From, kBytes);
+  std::memcpy(&y, To, kBytes);
+  y += x;
+  std::memcpy(To, &y, kBytes);
+}
+
 // Each species' presence row added to its group's row of counts; Vectors (when above 0) is
-// the rows' length in vectors, fixed so that the loop over a row unrolls.
+// the rows' length in vectors, fixed so that the additions of a row are written out.
 template <size_t Vectors>
 [[gnu::always_inline]] inline void AddPresenceRowsOf(const uint8_t* Rows, size_t Padded, int32_t n,
                                                      const int32_t* Labels, uint8_t* Counts) {
@@ -35,29 +44,28 @@ template <size_t Vectors>
   for (int32_t r = 0; r < n; ++r) {
     const uint8_t* from = Rows + static_cast<size_t>(r) * width;
     uint8_t* to = Counts + static_cast<size_t>(Labels[r]) * width;
-    for (size_t b = 0; b < width; b += kBytes) {
-      Bytes x, y;
-      std::memcpy(&x, from + b, kBytes);
-      std::memcpy(&y, to + b, kBytes);
-      y += x;
-      std::memcpy(to + b, &y, kBytes);
+    if constexpr (Vectors > 0) {
+      [&]<size_t... V>(std::index_sequence<V...>) {
+        (AddBytes(from + V * kBytes, to + V * kBytes), ...);
+      }(std::make_index_sequence<Vectors>{});
+    } else {
+      for (size_t b = 0; b < width; b += kBytes) AddBytes(from + b, to + b);
     }
   }
 }
 
-[[gnu::target_clones("avx2", "default")]]
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 void AddPresenceRows(const uint8_t* Rows, size_t Padded, int32_t n, const int32_t* Labels, uint8_t* Counts) {
   switch (Padded / kBytes) {
     case 1: AddPresenceRowsOf<1>(Rows, Padded, n, Labels, Counts); break;
     case 2: AddPresenceRowsOf<2>(Rows, Padded, n, Labels, Counts); break;
     case 3: AddPresenceRowsOf<3>(Rows, Padded, n, Labels, Counts); break;
-    case 4: AddPresenceRowsOf<4>(Rows, Padded, n, Labels, Counts); break;
     default: AddPresenceRowsOf<0>(Rows, Padded, n, Labels, Counts); break;
   }
 }
 
 // The sites whose spread over the G groups' counts (fullest minus emptiest) is their target.
-[[gnu::target_clones("avx2", "default")]]
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 int32_t CountFavoredSites(const uint8_t* Counts, size_t Padded, int32_t G, int32_t Sites, const uint8_t* Target,
                           uint8_t* Spread) {
   for (size_t b = 0; b < Padded; b += kBytes) {

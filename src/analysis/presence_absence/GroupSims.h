@@ -162,7 +162,7 @@ class GroupSims {
   // While every group holds fewer than 255 species, favored states from labels add each
   // species' row of presence bytes to its group's row of counts, all sites at once.
   bool byteCounts_ = false;
-  size_t sitesPadded_ = 0;               // sites rounded up to whole 32-byte vectors
+  size_t sitesPadded_ = 0;               // sites rounded up to whole 64-byte vectors
   std::vector<uint8_t> presence_;        // [species - 1][site - 1]: 0 or 1
   std::vector<uint8_t> target_;          // [site - 1]: the table's spread, 255 where never favored
 };
