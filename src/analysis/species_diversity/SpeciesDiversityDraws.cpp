@@ -124,7 +124,9 @@ struct PoolDraws {
     const IndividualPool& first = *Pools[0];
     for (int q = 1; q < 4; ++q)
       if (Pools[q]->levelStart_ != first.levelStart_ || Pools[q]->total_ != first.total_) {
-        for (int p = 0; p < 4; ++p) Many<Isa>(*Pools[p], Count, Seeds[p], Tallies[p], Firsts[p], &FirstCounts[p]);
+        for (int p = 0; p < 4; ++p)
+          Many<Isa>(*Pools[p], Count, Seeds[p], Tallies[p], Firsts ? Firsts[p] : nullptr,
+                    Firsts ? &FirstCounts[p] : nullptr);
         return;
       }
     AtDepth(static_cast<int32_t>(first.levelStart_.size()), [&](auto depth) {
@@ -138,21 +140,30 @@ struct PoolDraws {
       int32_t* const tb = Tallies[1];
       int32_t* const tc = Tallies[2];
       int32_t* const td = Tallies[3];
-      int32_t* const la = Firsts[0];
-      int32_t* const lb = Firsts[1];
-      int32_t* const lc = Firsts[2];
-      int32_t* const ld = Firsts[3];
       uint32_t ka = Seeds[0], kb = Seeds[1], kc = Seeds[2], kd = Seeds[3];
-      int32_t fa = FirstCounts[0], fb = FirstCounts[1], fc = FirstCounts[2], fd = FirstCounts[3];
       int32_t total = first.total_;
-      for (int32_t k = 0; k < Count; ++k, --total) {
-        PoolDraws::Count(One<Isa, Depth>(sa, shape, total, ka), ta, la, fa);
-        PoolDraws::Count(One<Isa, Depth>(sb, shape, total, kb), tb, lb, fb);
-        PoolDraws::Count(One<Isa, Depth>(sc, shape, total, kc), tc, lc, fc);
-        PoolDraws::Count(One<Isa, Depth>(sd, shape, total, kd), td, ld, fd);
+      if (Firsts == nullptr) {
+        for (int32_t k = 0; k < Count; ++k, --total) {
+          ++ta[One<Isa, Depth>(sa, shape, total, ka)];
+          ++tb[One<Isa, Depth>(sb, shape, total, kb)];
+          ++tc[One<Isa, Depth>(sc, shape, total, kc)];
+          ++td[One<Isa, Depth>(sd, shape, total, kd)];
+        }
+      } else {
+        int32_t* const la = Firsts[0];
+        int32_t* const lb = Firsts[1];
+        int32_t* const lc = Firsts[2];
+        int32_t* const ld = Firsts[3];
+        int32_t fa = FirstCounts[0], fb = FirstCounts[1], fc = FirstCounts[2], fd = FirstCounts[3];
+        for (int32_t k = 0; k < Count; ++k, --total) {
+          PoolDraws::Count(One<Isa, Depth>(sa, shape, total, ka), ta, la, fa);
+          PoolDraws::Count(One<Isa, Depth>(sb, shape, total, kb), tb, lb, fb);
+          PoolDraws::Count(One<Isa, Depth>(sc, shape, total, kc), tc, lc, fc);
+          PoolDraws::Count(One<Isa, Depth>(sd, shape, total, kd), td, ld, fd);
+        }
+        FirstCounts[0] = fa, FirstCounts[1] = fb, FirstCounts[2] = fc, FirstCounts[3] = fd;
       }
       Seeds[0] = ka, Seeds[1] = kb, Seeds[2] = kc, Seeds[3] = kd;
-      FirstCounts[0] = fa, FirstCounts[1] = fb, FirstCounts[2] = fc, FirstCounts[3] = fd;
       for (int q = 0; q < 4; ++q) Pools[q]->total_ = total;
     });
   }

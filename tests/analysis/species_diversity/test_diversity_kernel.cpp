@@ -362,9 +362,10 @@ TEST(DiversityCurve, FileText) {
 }  // namespace
 
 // Subsamples replayed on worker threads from their noted seeds, four in step, give the values
-// the subsamples drawn in turn give, and leave the random source where they leave it: a
-// rarefaction level and an accumulation over several levels, every index, over batches enough
-// to keep several workers busy, with an odd count left over.
+// the subsamples drawn in turn give, and leave the random source where they leave it: two
+// rarefaction levels (one small enough to be put back) and an accumulation over several
+// levels, every index, over batches enough to keep several workers busy, with an odd count
+// left over.
 TEST(DiversityDraws, ReplayedSubsamplesAreTheSubsamplesInTurn) {
   Counts counts;
   for (int s = 0; s < 300; ++s) counts.push_back(s % 7 == 0 ? 0 : 1 + (s * 37) % 23);
@@ -373,7 +374,9 @@ TEST(DiversityDraws, ReplayedSubsamplesAreTheSubsamplesInTurn) {
   work.Assign(counts);
   constexpr size_t kIterations = 403;
   for (int kind = 0; kind < 4; ++kind)
-    for (const std::vector<int32_t>& levels : {std::vector<int32_t>{517}, std::vector<int32_t>{3, 40, 41, 600}}) {
+    // A level small beside the species is put back into the pools after each subsample.
+    for (const std::vector<int32_t>& levels :
+         {std::vector<int32_t>{517}, std::vector<int32_t>{3, 40, 41, 600}, std::vector<int32_t>{60}}) {
       const bool accumulation = levels.size() > 1;
       std::vector<double> expected(levels.size() * kIterations), got(expected.size());
       Counts tally(counts.size());
