@@ -92,9 +92,10 @@ class GroupSims {
   // indices as they come, pair indices as their mean over the pairs (0 without a pair).
   static double MatrixIndex(GroupIndexKind Kind, const Matrix& M, const InfoMat& Info, MatrixScratch& Scratch);
 
-  // ---- iterations replayed from labels alone (guild structure by guild): the index and the
-  // favored states of given labels (the group of unit u at Labels[u]), with the caller's
-  // scratch, reading nothing that an iteration changes, so that threads may call them at once.
+  // ---- iterations replayed from labels alone (guild structure, by guild or by region): the
+  // index and the favored states of given labels (the group of unit u at Labels[u]), with the
+  // caller's scratch, reading nothing that an iteration changes, so that threads may call them
+  // at once.
   struct LabelScratch {
     GroupPairTerms::Scratch Terms;
     std::vector<int32_t> Kept, Counts;
