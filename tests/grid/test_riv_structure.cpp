@@ -320,6 +320,23 @@ TEST(RivStructure, CellControlsFollowRowsMovedPastAHiddenRow) {
   }
 }
 
+// Sorting's row swap takes the disjunct selection with the rows: by real row when it persists
+// through hiding, and also to a row the selection list does not reach yet.
+TEST(RivStructure, SortSwapCarriesTheDisjunctSelection) {
+  for (bool persistent : {false, true}) {
+    SCOPED_TRACE(persistent ? "persistent, a row hidden" : "by display row");
+    auto grid = MakeGrid(3, 9);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->MouseActions()->RowSelectPersistent = persistent;
+    grid->Navigation()->MoveRowOnSort = true;
+    if (persistent) grid->HideRow(1);
+    grid->SetRowSelected(persistent ? grid->RealRowIndex(3) : 3, true);
+    grid->SortSwapRows(3, 6);
+    EXPECT_FALSE(grid->IsSelected(1, 3));
+    EXPECT_TRUE(grid->IsSelected(1, 6));
+  }
+}
+
 // With a column hidden left of the move, the shown columns move with their cells; the hidden
 // column keeps its cells and stays hidden after the column it followed.
 TEST(RivStructure, ColumnsMoveAmongHiddenOnes) {

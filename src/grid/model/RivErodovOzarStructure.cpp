@@ -391,11 +391,19 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     return;
   }
   StoreSwapRows(ARow1, ARow2);
-  if (MouseActions()->DisjunctRowSelect() && Navigation()->MoveRowOnSort && ARow1 < FRowSelect->Count() &&
-      ARow2 < FRowSelect->Count()) {
-    const int sel = FRowSelect->Items(ARow1);
-    FRowSelect->PutItem(ARow1, FRowSelect->Items(ARow2));
-    FRowSelect->PutItem(ARow2, sel);
+  if (MouseActions()->DisjunctRowSelect() && Navigation()->MoveRowOnSort) {
+    // The disjunct selection goes with its rows; a selection that persists through hiding is
+    // kept by real row. A row beyond the list is not selected.
+    const bool persistent = MouseActions()->RowSelectPersistent;
+    const int i1 = persistent ? RealRowIndex(ARow1) : ARow1;
+    const int i2 = persistent ? RealRowIndex(ARow2) : ARow2;
+    const int s1 = i1 < FRowSelect->Count() ? FRowSelect->Items(i1) : 0;
+    const int s2 = i2 < FRowSelect->Count() ? FRowSelect->Items(i2) : 0;
+    if (s1 != s2 && i1 >= 0 && i2 >= 0) {
+      while (FRowSelect->Count() <= std::max(i1, i2)) FRowSelect->Add(0);
+      FRowSelect->PutItem(i1, s2);
+      FRowSelect->PutItem(i2, s1);
+    }
   }
   if (RowHeights(ARow1) != RowHeights(ARow2)) {
     const int h1 = RowHeights(ARow1);
