@@ -12,6 +12,7 @@
 #include "classlib/ScreenMetrics.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
+#include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 #include "grid/dropdowns/RivDropDownStrips.h"
@@ -130,13 +131,7 @@ void TRivColorPickerDropDown::AfterConstruction() {
   TRivCustomDropDown::AfterConstruction();
   SetEditorEnabled(false);
   SetDropDownEnabled(true);
-  FKeyTimer = New<TTimer>(this);
-  FKeyTimer->SetEnabled(false);
-  FKeyTimer->SetInterval(500);
-  FKeyTimer->SetOnTimer([this](TObject*) {
-    FKeyTimer->SetEnabled(false);
-    FCurSearch.clear();
-  });
+  FKeyTimer = CreateTypeAheadTimer(this, FCurSearch);
   SetDropDownHeight(200);
   DropDownHeader()->SetVisible(false);
   DropDownFooter()->SetVisible(false);
@@ -178,18 +173,10 @@ void TRivColorPickerDropDown::SetSelectedColor(TColor Value) {
   Invalidate();
 }
 
-void TRivColorPickerDropDown::SelectFirst() {
-  if (FColors->Count() > 0) SetItemIndex(0);
-}
-void TRivColorPickerDropDown::SelectLast() {
-  if (FColors->Count() > 0) SetItemIndex(FColors->Count() - 1);
-}
-void TRivColorPickerDropDown::SelectNext() {
-  if (FItemIndex < 0) SelectFirst(); else if (FItemIndex + 1 < FColors->Count()) SetItemIndex(FItemIndex + 1);
-}
-void TRivColorPickerDropDown::SelectPrevious() {
-  if (FItemIndex < 0) SelectFirst(); else if (FItemIndex >= 1) SetItemIndex(FItemIndex - 1);
-}
+void TRivColorPickerDropDown::SelectFirst() { MoveChoice(*this, TChoiceMove::First, FColors->Count()); }
+void TRivColorPickerDropDown::SelectLast() { MoveChoice(*this, TChoiceMove::Last, FColors->Count()); }
+void TRivColorPickerDropDown::SelectNext() { MoveChoice(*this, TChoiceMove::Next, FColors->Count()); }
+void TRivColorPickerDropDown::SelectPrevious() { MoveChoice(*this, TChoiceMove::Previous, FColors->Count()); }
 
 String TRivColorPickerDropDown::SelectedColorDisplayText() {
   if (FColorSelectionStyle == csList && FItemIndex >= 0)

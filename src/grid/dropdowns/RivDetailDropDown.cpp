@@ -14,6 +14,7 @@
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDropDownDraw.h"
+#include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 
@@ -75,13 +76,7 @@ void TRivDetailDropDown::AfterConstruction() {
   FNotesFont->Assign(Font());
   SetEditorEnabled(true);
   SetDropDownEnabled(true);
-  FKeyTimer = New<TTimer>(this);
-  FKeyTimer->SetEnabled(false);
-  FKeyTimer->SetInterval(500);
-  FKeyTimer->SetOnTimer([this](TObject*) {
-    FKeyTimer->SetEnabled(false);
-    FCurSearch.clear();
-  });
+  FKeyTimer = CreateTypeAheadTimer(this, FCurSearch);
 }
 
 void TRivDetailDropDown::SetItemIndex(int Value) {
@@ -100,18 +95,10 @@ void TRivDetailDropDown::SetItemIndex(int Value) {
   if (OnSelect) OnSelect(this);
 }
 
-void TRivDetailDropDown::SelectFirst() {
-  if (FItems->Count() > 0) SetItemIndex(0);
-}
-void TRivDetailDropDown::SelectLast() {
-  if (FItems->Count() > 0) SetItemIndex(FItems->Count() - 1);
-}
-void TRivDetailDropDown::SelectNext() {
-  if (FItemIndex < 0) SelectFirst(); else if (FItemIndex + 1 < FItems->Count()) SetItemIndex(FItemIndex + 1);
-}
-void TRivDetailDropDown::SelectPrevious() {
-  if (FItemIndex < 0) SelectFirst(); else if (FItemIndex >= 1) SetItemIndex(FItemIndex - 1);
-}
+void TRivDetailDropDown::SelectFirst() { MoveChoice(*this, TChoiceMove::First, FItems->Count()); }
+void TRivDetailDropDown::SelectLast() { MoveChoice(*this, TChoiceMove::Last, FItems->Count()); }
+void TRivDetailDropDown::SelectNext() { MoveChoice(*this, TChoiceMove::Next, FItems->Count()); }
+void TRivDetailDropDown::SelectPrevious() { MoveChoice(*this, TChoiceMove::Previous, FItems->Count()); }
 
 // ---- The pop-up ----------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "classlib/ScreenMetrics.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
+#include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 
@@ -67,13 +68,7 @@ void TRivImagePickerDropDown::AfterConstruction() {
   TRivCustomDropDown::AfterConstruction();
   SetEditorEnabled(false);
   SetDropDownEnabled(true);
-  FKeyTimer = New<TTimer>(this);
-  FKeyTimer->SetEnabled(false);
-  FKeyTimer->SetInterval(500);
-  FKeyTimer->SetOnTimer([this](TObject*) {
-    FKeyTimer->SetEnabled(false);
-    FCurSearch.clear();
-  });
+  FKeyTimer = CreateTypeAheadTimer(this, FCurSearch);
   Cursor = crArrow;
 }
 
@@ -96,18 +91,10 @@ void TRivImagePickerDropDown::SetImageIndex(int Value) {
   SetItemIndex(found);
 }
 
-void TRivImagePickerDropDown::SelectFirst() {
-  if (FItems->Count() > 0) SetItemIndex(0);
-}
-void TRivImagePickerDropDown::SelectLast() {
-  if (FItems->Count() > 0) SetItemIndex(FItems->Count() - 1);
-}
-void TRivImagePickerDropDown::SelectNext() {
-  if (FItemIndex < 0) SelectFirst(); else if (FItemIndex + 1 < FItems->Count()) SetItemIndex(FItemIndex + 1);
-}
-void TRivImagePickerDropDown::SelectPrevious() {
-  if (FItemIndex < 0) SelectFirst(); else if (FItemIndex >= 1) SetItemIndex(FItemIndex - 1);
-}
+void TRivImagePickerDropDown::SelectFirst() { MoveChoice(*this, TChoiceMove::First, FItems->Count()); }
+void TRivImagePickerDropDown::SelectLast() { MoveChoice(*this, TChoiceMove::Last, FItems->Count()); }
+void TRivImagePickerDropDown::SelectNext() { MoveChoice(*this, TChoiceMove::Next, FItems->Count()); }
+void TRivImagePickerDropDown::SelectPrevious() { MoveChoice(*this, TChoiceMove::Previous, FItems->Count()); }
 
 void TRivImagePickerDropDown::AddImagesFromImageList() {
   if (Images() == nullptr) return;
