@@ -14,6 +14,7 @@
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivPickerPopup.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 #include "grid/dropdowns/RivDropDownStrips.h"
 
@@ -200,13 +201,7 @@ TControl* TRivColorPickerDropDown::PrepareContent() {
   TControl* content = nullptr;
   switch (FColorSelectionStyle) {
     case csList:
-      if (FItemSelector == nullptr) {
-        FItemSelector = New<TRivCustomItemSelector>(this);
-        FItemSelector->SetParent(DropDownForm());
-        FItemSelector->SetSelectorType(stColor);
-        FItemSelector->SetBounds(0, 0, FItemSelector->Width(), 150);
-        FItemSelector->UpdateSelectorPanel();
-      }
+      if (MakePickerSelector(this, FItemSelector, stColor)) FItemSelector->UpdateSelectorPanel();
       content = FItemSelector;
       break;
     case csDiscrete:
@@ -312,34 +307,15 @@ void TRivColorPickerDropDown::DoBeforeDropDown() {
       break;
   }
   FOldSelectedColor = FSelectedColor;
-  // A click in the pop-up gives its control the keyboard; that control's keys are the pop-up's.
-  auto hookKeys = [this](TWinControl* C) {
-    if (C == nullptr) return;
-    C->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyDown(Key, Shift); };
-    C->OnKeyUp = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyUp(Key, Shift); };
-    C->OnKeyPress = [this](TObject*, char& Key) { ControlKeyPress(Key); };
-  };
-  if (FItemSelector != nullptr) hookKeys(FItemSelector->Panel());
-  hookKeys(FColorSelector);
-  hookKeys(FColorCubePanel);
-  hookKeys(FSpectrumPanel);
+  if (FItemSelector != nullptr) RouteControlKeys(FItemSelector->Panel());
+  RouteControlKeys(FColorSelector);
+  RouteControlKeys(FColorCubePanel);
+  RouteControlKeys(FSpectrumPanel);
 }
 
 void TRivColorPickerDropDown::SizeDropDownForm() {
   if (FColorSelectionStyle == csList) {
-    if (FItemSelector == nullptr) {
-      TRivCustomDropDown::SizeDropDownForm();
-      return;
-    }
-    FItemSelector->SetAlign(alNone);
-    const TSize size = FItemSelector->GetPanelSize();
-    if (DropDownWidth() < 1) FItemSelector->SetBounds(FItemSelector->Left(), FItemSelector->Top(), size.cx, FItemSelector->Height());
-    if (DropDownHeight() < 1) FItemSelector->SetBounds(FItemSelector->Left(), FItemSelector->Top(), FItemSelector->Width(), size.cy);
-    TRivCustomDropDown::SizeDropDownForm();
-    if (FItemSelector->VertScrollBar()->Visible() && DropDownForm() != nullptr) {
-      TDropDownForm* f = DropDownForm();
-      f->SetBounds(f->Left(), f->Top(), f->Width() + GetSystemMetrics(SM_CXVSCROLL), f->Height());
-    }
+    SizePopupToSelector(this, FItemSelector);
     return;
   }
   PanelSizes();

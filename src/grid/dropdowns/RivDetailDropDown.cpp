@@ -16,6 +16,7 @@
 #include "grid/dropdowns/RivDropDownDraw.h"
 #include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivPickerPopup.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 
 // ---- Items ---------------------------------------------------------------------------------------
@@ -105,11 +106,7 @@ void TRivDetailDropDown::SelectPrevious() { MoveChoice(*this, TChoiceMove::Previ
 void TRivDetailDropDown::CreateDropDownForm() {
   TRivCustomDropDown::CreateDropDownForm();
   if (DropDownForm() == nullptr) return;
-  if (FItemSelector == nullptr) {
-    FItemSelector = New<TRivCustomItemSelector>(this);
-    FItemSelector->SetParent(DropDownForm());
-    FItemSelector->SetSelectorType(stImage);
-    FItemSelector->SetBounds(0, 0, FItemSelector->Width(), 150);
+  if (MakePickerSelector(this, FItemSelector, stImage)) {
     FItemSelector->OnDrawItem = [this](TObject*, TCanvas* C, TRect R, int Index) { DrawItemRow(C, R, Index); };
     FItemSelector->OnItemSize = [this](TObject*, TSize& Size) {
       int w = DropDownWidth() > 0 ? DropDownWidth() : (DropDownForm() != nullptr ? DropDownForm()->Width() : Width());
@@ -149,14 +146,7 @@ void TRivDetailDropDown::DoBeforeDropDown() {
   TRivCustomDropDown::DoBeforeDropDown();
   LoadSelector();
   FOldItemIndex = FItemIndex;
-  // A click in the pop-up gives its control the keyboard; that control's keys are the pop-up's.
-  auto hookKeys = [this](TWinControl* C) {
-    if (C == nullptr) return;
-    C->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyDown(Key, Shift); };
-    C->OnKeyUp = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyUp(Key, Shift); };
-    C->OnKeyPress = [this](TObject*, char& Key) { ControlKeyPress(Key); };
-  };
-  if (FItemSelector != nullptr) hookKeys(FItemSelector->Panel());
+  if (FItemSelector != nullptr) RouteControlKeys(FItemSelector->Panel());
 }
 
 void TRivDetailDropDown::OpenDropDown() {

@@ -18,6 +18,7 @@
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivPickerPopup.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 
 // ---- Items ---------------------------------------------------------------------------------------
@@ -131,12 +132,7 @@ void TRivImagePickerDropDown::AddImagesFromFolder(const String& AFolder, bool Se
 void TRivImagePickerDropDown::CreateDropDownForm() {
   TRivCustomDropDown::CreateDropDownForm();
   if (DropDownForm() == nullptr) return;
-  if (FItemSelector == nullptr) {
-    FItemSelector = New<TRivCustomItemSelector>(this);
-    FItemSelector->SetParent(DropDownForm());
-    FItemSelector->SetSelectorType(stImage);
-    FItemSelector->SetBounds(0, 0, FItemSelector->Width(), 150);
-  }
+  MakePickerSelector(this, FItemSelector, stImage);
   FItemSelector->SetColor(DropDownColor());
   FItemSelector->UpdateSelectorPanel();
   SetDropDownControl(FItemSelector);
@@ -174,31 +170,10 @@ void TRivImagePickerDropDown::DoBeforeDropDown() {
     })
                                            : TDrawItemEvent();
   FOldItemIndex = FItemIndex;
-  // A click in the pop-up gives its control the keyboard; that control's keys are the pop-up's.
-  auto hookKeys = [this](TWinControl* C) {
-    if (C == nullptr) return;
-    C->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyDown(Key, Shift); };
-    C->OnKeyUp = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyUp(Key, Shift); };
-    C->OnKeyPress = [this](TObject*, char& Key) { ControlKeyPress(Key); };
-  };
-  if (FItemSelector != nullptr) hookKeys(FItemSelector->Panel());
+  if (FItemSelector != nullptr) RouteControlKeys(FItemSelector->Panel());
 }
 
-void TRivImagePickerDropDown::SizeDropDownForm() {
-  if (FItemSelector == nullptr) {
-    TRivCustomDropDown::SizeDropDownForm();
-    return;
-  }
-  FItemSelector->SetAlign(alNone);
-  const TSize size = FItemSelector->GetPanelSize();
-  if (DropDownWidth() < 1) FItemSelector->SetBounds(FItemSelector->Left(), FItemSelector->Top(), size.cx, FItemSelector->Height());
-  if (DropDownHeight() < 1) FItemSelector->SetBounds(FItemSelector->Left(), FItemSelector->Top(), FItemSelector->Width(), size.cy);
-  TRivCustomDropDown::SizeDropDownForm();
-  if (FItemSelector->VertScrollBar()->Visible() && DropDownForm() != nullptr) {
-    TDropDownForm* f = DropDownForm();
-    f->SetBounds(f->Left(), f->Top(), f->Width() + GetSystemMetrics(SM_CXVSCROLL), f->Height());
-  }
-}
+void TRivImagePickerDropDown::SizeDropDownForm() { SizePopupToSelector(this, FItemSelector); }
 
 void TRivImagePickerDropDown::CloseDropDown(bool Cancel) {
   const bool wasOpen = DropDownForm() != nullptr && DropDownForm()->Visible();
