@@ -21,30 +21,10 @@
 
 // ---- Items ---------------------------------------------------------------------------------------
 
-TDetailItem::TDetailItem(TCollection* Collection) : TCollectionItem(Collection), FImage(std::make_unique<TPicture>()) {}
-TDetailItem::~TDetailItem() = default;
-
-void TDetailItem::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Changed(false);
-}
-
-void TDetailItem::SetImageIndex(int Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
-  Changed(false);
-}
-
-void TDetailItem::SetImage(TPicture* Value) { FImage->Assign(Value); }
-
 void TDetailItem::Assign(TPersistent* Source) {
   if (auto* o = dynamic_cast<TDetailItem*>(Source)) {
-    FCaption = o->FCaption;
-    FImageIndex = o->FImageIndex;
-    FImage->Assign(o->FImage.get());
+    AssignCaptionImage(o);
     Notes = o->Notes;
-    Enabled = o->Enabled;
     return;
   }
   TCollectionItem::Assign(Source);

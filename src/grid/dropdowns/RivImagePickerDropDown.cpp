@@ -23,29 +23,9 @@
 
 // ---- Items ---------------------------------------------------------------------------------------
 
-TImageItem::TImageItem(TCollection* Collection) : TCollectionItem(Collection), FImage(std::make_unique<TPicture>()) {}
-TImageItem::~TImageItem() = default;
-
-void TImageItem::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Changed(false);
-}
-
-void TImageItem::SetImageIndex(int Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
-  Changed(false);
-}
-
-void TImageItem::SetImage(TPicture* Value) { FImage->Assign(Value); }
-
 void TImageItem::Assign(TPersistent* Source) {
   if (auto* o = dynamic_cast<TImageItem*>(Source)) {
-    FCaption = o->FCaption;
-    FImageIndex = o->FImageIndex;
-    FImage->Assign(o->FImage.get());
-    Enabled = o->Enabled;
+    AssignCaptionImage(o);
     Hint = o->Hint;
     return;
   }
