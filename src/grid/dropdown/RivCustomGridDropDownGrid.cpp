@@ -16,13 +16,7 @@ namespace RivCustomGridDropDown {
 TRivColGrid::TRivColGrid(TComponent* AOwner)
     : TRivErodovOzar(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>()) {
   SetFixedRowAlways(true);
-  SetFixedRows(1);
-  SetFixedCols(0);
-  TGridOptions options = Options();
-  options.Include(goHorzLine);
-  options.Include(goRowSelect);
-  options.Exclude(goRangeSelect);
-  SetOptions(options);
+  TListShared::InitGrid(this);
   BorderStyle = bsNone;
   FOldRow = Row();
 }
@@ -41,7 +35,7 @@ void TRivColGrid::SetImages(TCustomImageList* Value) { TListShared::SetImages(th
 
 void TRivColGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TRivErodovOzar::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FImages && !ComponentState().Contains(csDestroying)) FImages = nullptr;
+  TListShared::ImagesRemoved(this, AComponent, Operation);
 }
 
 void TRivColGrid::DoSelect() {

@@ -38,12 +38,8 @@ void DrawListGradient(TCanvas* Canvas, TColor From, TColor To, int Steps, TRect 
 
 TRivColGrid::TRivColGrid(TComponent* AOwner)
     : TStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>()) {
-  SetFixedRows(1);
-  SetFixedCols(0);
+  TListShared::InitGrid(this);
   TGridOptions options = Options();
-  options.Include(goHorzLine);
-  options.Include(goRowSelect);
-  options.Exclude(goRangeSelect);
   options.Exclude(goDrawFocusSelected);
   SetOptions(options);
   SetDefaultDrawing(false);
@@ -67,7 +63,7 @@ void TRivColGrid::SetImages(TCustomImageList* Value) { TListShared::SetImages(th
 
 void TRivColGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TStringGrid::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FImages && !ComponentState().Contains(csDestroying)) FImages = nullptr;
+  TListShared::ImagesRemoved(this, AComponent, Operation);
 }
 
 void TRivColGrid::DoSelect() {

@@ -114,6 +114,23 @@ struct TListPopup {
     return ExtentSum(width);
   }
 
+  // One header row, no fixed column, whole rows chosen, no ranges.
+  static void InitGrid(TGrid* Grid) {
+    Grid->SetFixedRows(1);
+    Grid->SetFixedCols(0);
+    TGridOptions options = Grid->Options();
+    options.Include(goHorzLine);
+    options.Include(goRowSelect);
+    options.Exclude(goRangeSelect);
+    Grid->SetOptions(options);
+  }
+
+  // The image list going away is forgotten (not while the grid itself goes).
+  static void ImagesRemoved(TGrid* Grid, TComponent* AComponent, TOperation Operation) {
+    if (Operation == opRemove && AComponent == Grid->FImages && !Grid->ComponentState().Contains(csDestroying))
+      Grid->FImages = nullptr;
+  }
+
   static void SetImages(TGrid* Grid, TCustomImageList* Value) {
     if (Grid->FImages == Value) return;
     if (Grid->FImages != nullptr) Grid->FImages->RemoveFreeNotification(Grid);

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "../dropdowns/FruitDropDown.h"
 #include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
 #include "grid/dropdown/RivCustomGridDropDown.h"
@@ -24,17 +25,7 @@ class RealGridDropDown : public ::testing::Test {
     scope_ = std::make_unique<Scope>();
     form_.reset(New<TForm>(nullptr));
     form_->SetBounds(100, 100, 420, 120);
-    dd_ = New<TCustomRivGridDropDown>(form_.get());
-    dd_->SetParent(form_.get());
-    dd_->SetBounds(10, 10, 200, 24);
-    dd_->Columns()->Add()->Header = "Fruit";
-    dd_->Columns()->Add()->Header = "Code";
-    for (const char* name : {"apple", "apricot", "banana", "cherry"}) {
-      TDropDownItem* item = dd_->Items()->Add();
-      item->Text()->Add(name);
-      item->Text()->Add(String(1, name[0]));
-    }
-    dd_->EndUpdate();
+    dd_ = FruitDropDown<TCustomRivGridDropDown>(form_.get(), {"apple", "apricot", "banana", "cherry"});
     beside_ = New<TEdit>(form_.get());
     beside_->SetParent(form_.get());
     beside_->SetBounds(250, 10, 140, 24);
