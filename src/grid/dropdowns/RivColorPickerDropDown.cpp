@@ -252,25 +252,22 @@ void TRivColorPickerDropDown::PlaceDropDownControl() {
 
 void TRivColorPickerDropDown::ConfigureItemSelector() {
   if (FItemSelector == nullptr) return;
-  FItemSelector->OnItemSelect = nullptr;
-  FItemSelector->SetColumns(Columns);
-  FItemSelector->SetImages(Images());
-  FItemSelector->SetItemLayout(Layout);
-  FItemSelector->SetColor(DropDownColor());
-  FItemSelector->Items()->Clear();
-  for (int i = 0; i < FColors->Count(); ++i) {
+  FItemSelector->SetColorBoxHeight(ColorBoxHeight);
+  FItemSelector->SetColorBoxWidth(ColorBoxWidth);
+  TPickerSelectorLoad load;
+  load.Columns = Columns;
+  load.Layout = Layout;
+  load.Appearance = FItemAppearance.get();
+  load.Count = FColors->Count();
+  load.Fill = [this](int i, TSelectorItem* item) {
     TColorItem* c = FColors->Items(i);
-    TSelectorItem* item = FItemSelector->Items()->Add();
     item->SetCaption(c->Caption());
     item->SetColor(c->Color());
     item->Hint = c->Hint;
-  }
-  FItemSelector->SetColorBoxHeight(ColorBoxHeight);
-  FItemSelector->SetColorBoxWidth(ColorBoxWidth);
-  FItemSelector->SetItemAppearance(FItemAppearance.get());
-  FItemSelector->UpdateSelectorPanel();
-  FItemSelector->SetItemIndex(FItemIndex);
-  FItemSelector->OnItemSelect = [this](TObject*) { ListSelect(); };
+  };
+  load.ItemIndex = FItemIndex;
+  load.OnItemSelect = [this](TObject*) { ListSelect(); };
+  LoadPickerSelector(this, FItemSelector, load);
   FItemSelector->ShowHint = ShowHint;
 }
 

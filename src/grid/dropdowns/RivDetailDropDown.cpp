@@ -103,23 +103,19 @@ void TRivDetailDropDown::CreateDropDownForm() {
 
 void TRivDetailDropDown::LoadSelector() {
   if (FItemSelector == nullptr) return;
-  FItemSelector->OnItemSelect = nullptr;
-  FItemSelector->SetColumns(1);
-  FItemSelector->SetImages(Images());
-  FItemSelector->SetItemLayout(Layout);
-  FItemSelector->SetColor(DropDownColor());
-  FItemSelector->SetItemAppearance(FItemAppearance.get());
-  FItemSelector->Items()->Clear();
-  for (int i = 0; i < FItems->Count(); ++i) {
+  TPickerSelectorLoad load;
+  load.Layout = Layout;
+  load.Appearance = FItemAppearance.get();
+  load.Count = FItems->Count();
+  load.Fill = [this](int i, TSelectorItem* item) {
     TDetailItem* source = FItems->Items(i);
-    TSelectorItem* item = FItemSelector->Items()->Add();
     item->SetCaption(source->Caption());
     item->SetImage(source->Image());
     item->SetImageIndex(source->ImageIndex());
-  }
-  FItemSelector->UpdateSelectorPanel();
-  FItemSelector->SetItemIndex(FItemIndex);
-  FItemSelector->OnItemSelect = [this](TObject*) { ItemChosen(); };
+  };
+  load.ItemIndex = FItemIndex;
+  load.OnItemSelect = [this](TObject*) { ItemChosen(); };
+  LoadPickerSelector(this, FItemSelector, load);
 }
 
 void TRivDetailDropDown::DoBeforeDropDown() {

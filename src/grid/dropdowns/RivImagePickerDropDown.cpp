@@ -120,24 +120,21 @@ void TRivImagePickerDropDown::CreateDropDownForm() {
 
 void TRivImagePickerDropDown::ConfigureItemSelector() {
   if (FItemSelector == nullptr) return;
-  FItemSelector->OnItemSelect = nullptr;
-  FItemSelector->SetColumns(Columns);
-  FItemSelector->SetImages(Images());
-  FItemSelector->SetItemLayout(Layout);
-  FItemSelector->SetColor(DropDownColor());
-  FItemSelector->SetItemAppearance(FItemAppearance.get());
-  FItemSelector->Items()->Clear();
-  for (int i = 0; i < FItems->Count(); ++i) {
+  TPickerSelectorLoad load;
+  load.Columns = Columns;
+  load.Layout = Layout;
+  load.Appearance = FItemAppearance.get();
+  load.Count = FItems->Count();
+  load.Fill = [this](int i, TSelectorItem* item) {
     TImageItem* source = FItems->Items(i);
-    TSelectorItem* item = FItemSelector->Items()->Add();
     item->SetCaption(source->Caption());
     item->SetImage(source->Image());
     item->SetImageIndex(source->ImageIndex());
     item->Hint = source->Hint;
-  }
-  FItemSelector->UpdateSelectorPanel();
-  FItemSelector->SetItemIndex(FItemIndex);
-  FItemSelector->OnItemSelect = [this](TObject*) { ListSelect(); };
+  };
+  load.ItemIndex = FItemIndex;
+  load.OnItemSelect = [this](TObject*) { ListSelect(); };
+  LoadPickerSelector(this, FItemSelector, load);
   FItemSelector->ShowHint = ShowHint;
 }
 

@@ -27,3 +27,17 @@ void SizePopupToSelector(TRivCustomDropDown* Picker, TRivCustomItemSelector* Sel
     f->SetBounds(f->Left(), f->Top(), f->Width() + GetSystemMetrics(SM_CXVSCROLL), f->Height());
   }
 }
+
+void LoadPickerSelector(TRivCustomDropDown* Picker, TRivCustomItemSelector* Selector, const TPickerSelectorLoad& Load) {
+  Selector->OnItemSelect = nullptr;
+  Selector->SetColumns(Load.Columns);
+  Selector->SetImages(Picker->Images());
+  Selector->SetItemLayout(Load.Layout);
+  Selector->SetColor(Picker->DropDownColor());
+  Selector->SetItemAppearance(Load.Appearance);
+  Selector->Items()->Clear();
+  for (int i = 0; i < Load.Count; ++i) Load.Fill(i, Selector->Items()->Add());
+  Selector->UpdateSelectorPanel();
+  Selector->SetItemIndex(Load.ItemIndex);
+  Selector->OnItemSelect = Load.OnItemSelect;
+}
