@@ -217,6 +217,8 @@ class CoOccurrenceSims {
   void PlaceOccurrences(int32_t count, NextGroup& nextGroup, Attempt& attempt, const Poll& poll);
   template <typename Cell>
   bool SwapKernel(Cell* cells, int32_t stride, SwapCells& made);
+  template <typename Poll>
+  bool SwapMany(uint8_t* cells, int32_t stride, int32_t swaps, const Poll& poll);
   bool SwapChain();
   bool ShowsChainBeforeSwap(const Matrix& simulated) const;
   bool KeepsTotals() const;
@@ -248,7 +250,7 @@ class CoOccurrenceSims {
   bool done_ = false;                // the sequential swap's burn-in is complete
   int64_t chainChanges_ = 0;
   SwapCells lastChainSwap_;
-  SwapCells lastSwap_;               // the last swap on a matrix other than the chain
+  SwapCells lastSwap_;               // the last SwapCheckerboard's swap
   // The matrix the sequential swap last filled with the chain, and the chain change it shows:
   // the next swap is made on it in place instead of copying the chain again. FixDegenerate
   // changes it, so it drops it.
@@ -262,4 +264,6 @@ class CoOccurrenceSims {
   bool interrupt_ = false;
   // The fills' poll when services_.Poll is a plain function or empty (NeverInterrupted).
   bool (*fillPlainPoll_)() = nullptr;
+  // The same for the swaps, settled once a run.
+  bool (*swapPlainPoll_)() = nullptr;
 };

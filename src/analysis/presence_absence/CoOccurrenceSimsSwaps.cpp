@@ -10,7 +10,9 @@
 #include <numeric>
 #include <utility>
 
+#include "analysis/common/RandomSteps.h"
 #include "analysis/presence_absence/CoOccurrenceSims.h"
+#include "analysis/presence_absence/Opaque.h"
 #include "classlib/Random.h"
 
 // Sorting the species rows by total, M has no checkerboard exactly when each row's sites are
@@ -67,6 +69,63 @@ bool CoOccurrenceSims::SwapKernel(Cell* cells, int32_t stride, SwapCells& made) 
       return true;
     }
   }
+}
+
+// Swaps swaps in a row on byte cells, each found as SwapKernel finds it: the same draws in the
+// same order and a poll before every attempt, with RandSeed current at each poll and on
+// return. The four draws of an attempt are taken from the state the attempt starts from
+// (one to four steps on), so they do not wait on one another, and the attempt's outcome steers
+// no branch: the four cells are turned by XOR with it (0 leaves them as they are) and the count
+// of swaps left goes down by it. An attempt that fails has r1 = r2, c1 = c2 or no checkerboard,
+// and a successful one four distinct cells, so the turns never meet.
+template <typename Poll>
+bool CoOccurrenceSims::SwapMany(uint8_t* cells, int32_t stride, int32_t swaps, const Poll& poll) {
+  constexpr StepMap t1 = RandomSteps(1), t2 = RandomSteps(2), t3 = RandomSteps(3), t4 = RandomSteps(4);
+  const uint64_t rows = static_cast<uint32_t>(R_);
+  const uint64_t columns = static_cast<uint32_t>(C_);
+  const size_t step = static_cast<size_t>(stride);
+  if (interrupt_) {  // set before: the first poll still runs
+    PollInterrupt();
+    CloseProgress();
+    return false;
+  }
+  uint32_t seed = RandSeed;
+  for (int32_t left = swaps; left > 0;) {
+    RandSeed = seed;
+    if (poll()) [[unlikely]] {
+      interrupt_ = true;
+      CloseProgress();
+      return false;
+    }
+    // A poll that changed the source's state is followed; the common case keeps the state in
+    // its register (see PlaceOccurrences).
+    const uint32_t now = RandSeed;
+    bool changed = now != seed;
+    Opaque(changed);
+    if (changed) [[unlikely]] {
+      seed = now;
+      Opaque(seed);
+    }
+    const uint32_t s1 = t1.After(seed), s2 = t2.After(seed), s3 = t3.After(seed), s4 = t4.After(seed);
+    seed = s4;
+    const size_t r1 = static_cast<size_t>((rows * s1) >> 32) + 1;
+    const size_t c1 = (static_cast<size_t>((columns * s2) >> 32) + 1) * step;
+    const size_t r2 = static_cast<size_t>((rows * s3) >> 32) + 1;
+    const size_t c2 = (static_cast<size_t>((columns * s4) >> 32) + 1) * step;
+    uint8_t& a = cells[c1 + r1];
+    uint8_t& b = cells[c2 + r2];
+    uint8_t& c = cells[c2 + r1];
+    uint8_t& d = cells[c1 + r2];
+    // Cells hold 0 or 1: one diagonal filled is a = b, c = d and a != c.
+    const uint8_t turn = static_cast<uint8_t>((a ^ c) & ~(a ^ b) & ~(c ^ d) & 1);
+    a ^= turn;
+    b ^= turn;
+    c ^= turn;
+    d ^= turn;
+    left -= turn;
+  }
+  RandSeed = seed;
+  return true;
 }
 
 bool CoOccurrenceSims::SwapCheckerboard(Matrix& M) { return SwapKernel(M.Data(), M.Rows(), lastSwap_); }
@@ -148,8 +207,9 @@ void CoOccurrenceSims::SequentialSwap(const Matrix& observed, Matrix& simulated)
 void CoOccurrenceSims::IndependentSwap(const Matrix& observed, Matrix& simulated) {
   if (swapsPossible_) {
     LoadChain(workChain_, observed);
-    for (int32_t k = 0; k < swapCount_; ++k)
-      if (!SwapKernel(workChain_.data(), R_ + 1, lastSwap_)) return;
+    const bool made = swapPlainPoll_ ? SwapMany(workChain_.data(), R_ + 1, swapCount_, swapPlainPoll_)
+                                     : SwapMany(workChain_.data(), R_ + 1, swapCount_, services_.Poll);
+    if (!made) return;
     CopyChainTo(workChain_, observed, simulated);
   } else {
     simulated = observed;

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "analysis/common/MatrixTypes.h"
+#include "analysis/common/IterationPipeline.h"
 #include "analysis/common/PermutationChain.h"
+#include "analysis/common/RandomSteps.h"
 #include "analysis/common/RunServices.h"
 #include "analysis/standard_tests/ProportionalPick.h"
 #include "classlib/Types.h"
@@ -85,6 +87,66 @@ struct TRunsModel {
 // without a branch on the values: Ones needs room for n + 1 values.
 TRunStatistics PresenceRuns(Integer k, std::vector<double>& Ones, const Integer* V, const double* X, size_t n,
                             bool Angular);
+
+// The run statistics of a count vector (CalculateRuns_WithReplacement) from one pass that
+// branches only on counts above one: counts are 0 or more, Ones needs room for their sum plus
+// one, and k must be that sum (as every with-replacement vector has it).
+TRunStatistics CountRuns(Integer k, std::vector<double>& Ones, const Integer* V, const double* X, size_t n,
+                         bool Angular);
+
+// The statistics of a simulated vector, as TRunsModel::Statistics gives them: presence or
+// count vectors in one pass (PresenceRuns, CountRuns), Ones resized to what they need.
+TRunStatistics SimulatedStatistics(const TRunsModel& Model, std::vector<double>& Ones, const std::vector<Integer>& V,
+                                   const std::vector<double>& X);
+
+// The statistics of a run's "With replacement" vectors (either distribution), computed on
+// worker threads: every vector takes OnesCount draws from a fresh vector, so its first seed is
+// known without its draws; the run notes it and moves the random source on, and a worker draws
+// the vector from it. Iteration i's statistics go to [i - 1] of the arrays (sized by the
+// caller), the very values the vectors in turn give.
+class RunsReplay {
+ public:
+  // Draws a worker makes for one vector at most: a batch of such vectors keeps the abort
+  // answered (larger vectors are drawn in turn, polling).
+  static constexpr Integer kMostDraws = Integer{1} << 20;
+  // Whether the model's vectors are drawn this way: with replacement, a drawable line when
+  // proportional (otherwise the first vector reports the failure), at most kMostDraws draws.
+  static bool Replays(const TRunsModel& Model);
+  static int Workers(Integer Iterations);
+
+  RunsReplay(const TRunsModel& Model, const std::vector<double>& X, int Workers, std::vector<Integer>& LongestRuns,
+             std::vector<double>& Means, std::vector<double>& Variances);
+  ~RunsReplay();
+  RunsReplay(const RunsReplay&) = delete;
+  RunsReplay& operator=(const RunsReplay&) = delete;
+
+  // Iteration (1-based) from RandSeed on; the random source moves on past its draws.
+  void Add(Integer Iteration);
+  // Waits for every vector.
+  void Finish();
+  // The vector of the last iteration added, drawn again from its seed.
+  void Last(std::vector<Integer>& V) const;
+
+ private:
+  struct Scratch {
+    std::vector<Integer> V;
+    std::vector<double> Ones;
+  };
+  void Evaluate(int First, int Count, int Worker);
+  void Draw(uint32_t Seed, Integer* V) const;
+
+  const TRunsModel& FModel;
+  const std::vector<double>& FX;
+  std::vector<Integer>& FLongestRuns;
+  std::vector<double>& FMeans;
+  std::vector<double>& FVariances;
+  StepMap FStep;  // one vector's draws
+  uint32_t FLastSeed = 0;
+  std::vector<uint32_t> FSeed;         // per slot
+  std::vector<Integer> FIteration;     // per slot
+  std::vector<Scratch> FScratch;       // per worker
+  std::unique_ptr<IterationPipeline> FPipeline;
+};
 
 // The statistics of a run's "Equiprobable" "Without replacement" vectors, each the permutation
 // of the one before, computed on worker threads (PermutationChain): iteration i's go to
