@@ -1,9 +1,9 @@
 // Co-occurrence with the independent swap (fixed row and column sums; every matrix K =
 // max(R x C, 30,000) successful swaps from the observed one).
 //
-// Kernel: the engine's IndependentSwap alone, matrix after matrix, per random draw beside a
-// bare draw (DrawCost.h); the draws are counted from the random source's state, four per
-// attempt. Whole run: the menu command with the options answered (C-score, Retain, seed 11),
+// Kernel: the engine's IndependentSwap alone, matrix after matrix, polled as a run polls it,
+// per random draw beside a bare draw (DrawCost.h); the draws are counted from the random
+// source's state, four per attempt. Whole run: the menu command with the options answered (C-score, Retain, seed 11),
 // the data opened from a file, with the progress and results windows shown or not; per
 // simulated matrix and per draw.
 //
@@ -114,6 +114,7 @@ void BM_IndependentSwapKernel(benchmark::State& State) {
   CoOccurrenceSims sims;
   NullModelServices services;
   services.Poll = &NeverInterrupted;
+  services.PollStride = 16;  // as the run asks
   sims.BeginRun(O, info, options, {}, {}, services);
   Matrix S = O;
   // The draws of the benchmark's matrices, counted once beforehand.

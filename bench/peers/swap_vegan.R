@@ -14,6 +14,7 @@ if (length(args) >= 2) {
              paste(paste0("sp", seq_len(nrow(t))), apply(t, 1, paste, collapse = " ")))
   writeLines(lines, args[2])
 }
+if (matrices < 2) quit(save = "no")  # oecosimu needs two simulated values
 set.seed(11)
 elapsed <- system.time(
   oecosimu(x, nestedchecker, method = "swap", thin = 30000, nsimul = matrices, statistic = "C.score")

@@ -10,7 +10,8 @@
 // - The engine knows nothing of forms. The run hands it the options (mapped once from the
 //   option positions), the weights, and its services: a poll that lets window messages run
 //   and reports an abort, a message sink and the progress window's hooks.
-// - The poll runs before every weighted-fill attempt, every swap attempt, every draw and pass
+// - The poll runs before every weighted-fill attempt, every swap attempt (the independent
+//   swap's every PollStride-th, see NullModelServices), every draw and pass
 //   of the fixing policy and every discarded matrix, and after every cell the knight's tour
 //   places. An abort seen there, or a failure (which shows its message first), sets the
 //   engine's interrupt flag and the generator returns at once, leaving the simulated matrix
@@ -64,6 +65,10 @@ struct NullModelServices {
   std::function<void()> StepProgress;        // one burn-in swap done
   std::function<void()> EndBurnIn;           // maximum := Iterations, position := 0
   std::function<void()> CloseProgress;       // a swap or the knight's tour saw an abort
+  // The independent swap polls before the first attempt and then before every PollStride-th
+  // (1: every attempt). A poll that lets messages run on a time budget and reads the clock only
+  // every few calls loses nothing by being asked every few attempts instead.
+  int32_t PollStride = 1;
 };
 
 // Messages shown by the engine.

@@ -72,7 +72,8 @@ bool CoOccurrenceSims::SwapKernel(Cell* cells, int32_t stride, SwapCells& made) 
 }
 
 // Swaps swaps in a row on byte cells, each found as SwapKernel finds it: the same draws in the
-// same order and a poll before every attempt, with RandSeed current at each poll and on
+// same order, and a poll before every attempt (every services_.PollStride-th attempt, counted
+// from the first, when the run asks for fewer), with RandSeed current at each poll and on
 // return. The four draws of an attempt are taken from the state the attempt starts from
 // (one to four steps on), so they do not wait on one another, and the attempt's outcome steers
 // no branch: the four cells are turned by XOR with it (0 leaves them as they are) and the count
@@ -84,13 +85,16 @@ bool CoOccurrenceSims::SwapMany(uint8_t* cells, int32_t stride, int32_t swaps, c
   const uint64_t rows = static_cast<uint32_t>(R_);
   const uint64_t columns = static_cast<uint32_t>(C_);
   const size_t step = static_cast<size_t>(stride);
+  uint8_t* const first = cells + step + 1;  // cell [1][1]
+  const int32_t attemptsPerPoll = std::max(services_.PollStride, 1);
   if (interrupt_) {  // set before: the first poll still runs
     PollInterrupt();
     CloseProgress();
     return false;
   }
   uint32_t seed = RandSeed;
-  for (int32_t left = swaps; left > 0;) {
+  int32_t left = swaps;
+  while (left > 0) {
     RandSeed = seed;
     if (poll()) [[unlikely]] {
       interrupt_ = true;
@@ -106,23 +110,25 @@ bool CoOccurrenceSims::SwapMany(uint8_t* cells, int32_t stride, int32_t swaps, c
       seed = now;
       Opaque(seed);
     }
-    const uint32_t s1 = t1.After(seed), s2 = t2.After(seed), s3 = t3.After(seed), s4 = t4.After(seed);
-    seed = s4;
-    const size_t r1 = static_cast<size_t>((rows * s1) >> 32) + 1;
-    const size_t c1 = (static_cast<size_t>((columns * s2) >> 32) + 1) * step;
-    const size_t r2 = static_cast<size_t>((rows * s3) >> 32) + 1;
-    const size_t c2 = (static_cast<size_t>((columns * s4) >> 32) + 1) * step;
-    uint8_t& a = cells[c1 + r1];
-    uint8_t& b = cells[c2 + r2];
-    uint8_t& c = cells[c2 + r1];
-    uint8_t& d = cells[c1 + r2];
-    // Cells hold 0 or 1: one diagonal filled is a = b, c = d and a != c.
-    const uint8_t turn = static_cast<uint8_t>((a ^ c) & ~(a ^ b) & ~(c ^ d) & 1);
-    a ^= turn;
-    b ^= turn;
-    c ^= turn;
-    d ^= turn;
-    left -= turn;
+    for (int32_t n = attemptsPerPoll; n > 0 && left > 0; --n) {
+      const uint32_t s1 = t1.After(seed), s2 = t2.After(seed), s3 = t3.After(seed), s4 = t4.After(seed);
+      seed = s4;
+      const size_t r1 = static_cast<size_t>((rows * s1) >> 32);
+      const size_t c1 = static_cast<size_t>((columns * s2) >> 32) * step;
+      const size_t r2 = static_cast<size_t>((rows * s3) >> 32);
+      const size_t c2 = static_cast<size_t>((columns * s4) >> 32) * step;
+      uint8_t& a = first[c1 + r1];
+      uint8_t& b = first[c2 + r2];
+      uint8_t& c = first[c2 + r1];
+      uint8_t& d = first[c1 + r2];
+      // Cells hold 0 or 1: one diagonal filled is a != c, b != d and a = b (so c = d).
+      const uint8_t turn = static_cast<uint8_t>((a ^ c) & (b ^ d) & ~(a ^ b));
+      a ^= turn;
+      b ^= turn;
+      c ^= turn;
+      d ^= turn;
+      left -= turn;
+    }
   }
   RandSeed = seed;
   return true;
