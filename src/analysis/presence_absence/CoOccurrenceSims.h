@@ -223,7 +223,7 @@ class CoOccurrenceSims {
   template <typename Cell>
   bool SwapKernel(Cell* cells, int32_t stride, SwapCells& made);
   template <typename Poll>
-  bool SwapMany(uint8_t* cells, int32_t stride, int32_t swaps, const Poll& poll);
+  bool SwapMany(uint8_t* cells, int shift, int32_t swaps, const Poll& poll);
   bool SwapChain();
   bool ShowsChainBeforeSwap(const Matrix& simulated) const;
   bool KeepsTotals() const;
@@ -251,7 +251,8 @@ class CoOccurrenceSims {
   // Swap chains work on one byte per cell ([c * (R + 1) + r]): a quarter of the memory
   // traffic of the int32 matrix on the random accesses that dominate them.
   std::vector<uint8_t> fixedChain_;  // Fixed_Mat: the sequential swap's chain state
-  std::vector<uint8_t> workChain_;   // the independent swap's matrix; the weighted fills' cells
+  std::vector<uint8_t> workChain_;   // the weighted fills' cells
+  std::vector<uint8_t> swapCells_;   // the independent swap's matrix (see IndependentSwap)
   bool done_ = false;                // the sequential swap's burn-in is complete
   int64_t chainChanges_ = 0;
   SwapCells lastChainSwap_;

@@ -7,6 +7,7 @@
 // K swaps, then one swap per matrix); the independent swap makes K swaps from the observed
 // matrix for every matrix. K = R x C, at least kMinimumSwaps.
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <utility>
 
@@ -79,13 +80,14 @@ bool CoOccurrenceSims::SwapKernel(Cell* cells, int32_t stride, SwapCells& made) 
 // no branch: the four cells are turned by XOR with it (0 leaves them as they are) and the count
 // of swaps left goes down by it. An attempt that fails has r1 = r2, c1 = c2 or no checkerboard,
 // and a successful one four distinct cells, so the turns never meet.
+// Cell [c][r] is cells[(c << shift) + r]: a column's place is a shift, where a multiplication
+// would take the multiplier that the draws keep busy.
 template <typename Poll>
-bool CoOccurrenceSims::SwapMany(uint8_t* cells, int32_t stride, int32_t swaps, const Poll& poll) {
+bool CoOccurrenceSims::SwapMany(uint8_t* cells, int shift, int32_t swaps, const Poll& poll) {
   constexpr StepMap t1 = RandomSteps(1), t2 = RandomSteps(2), t3 = RandomSteps(3), t4 = RandomSteps(4);
   const uint64_t rows = static_cast<uint32_t>(R_);
   const uint64_t columns = static_cast<uint32_t>(C_);
-  const size_t step = static_cast<size_t>(stride);
-  uint8_t* const first = cells + step + 1;  // cell [1][1]
+  uint8_t* const first = cells + (size_t{1} << shift) + 1;  // cell [1][1]
   const int32_t attemptsPerPoll = std::max(services_.PollStride, 1);
   if (interrupt_) {  // set before: the first poll still runs
     PollInterrupt();
@@ -114,13 +116,13 @@ bool CoOccurrenceSims::SwapMany(uint8_t* cells, int32_t stride, int32_t swaps, c
       const uint32_t s1 = t1.After(seed), s2 = t2.After(seed), s3 = t3.After(seed), s4 = t4.After(seed);
       seed = s4;
       const size_t r1 = static_cast<size_t>((rows * s1) >> 32);
-      const size_t c1 = static_cast<size_t>((columns * s2) >> 32) * step;
+      uint8_t* const column1 = first + (static_cast<size_t>((columns * s2) >> 32) << shift);
       const size_t r2 = static_cast<size_t>((rows * s3) >> 32);
-      const size_t c2 = static_cast<size_t>((columns * s4) >> 32) * step;
-      uint8_t& a = first[c1 + r1];
-      uint8_t& b = first[c2 + r2];
-      uint8_t& c = first[c2 + r1];
-      uint8_t& d = first[c1 + r2];
+      uint8_t* const column2 = first + (static_cast<size_t>((columns * s4) >> 32) << shift);
+      uint8_t& a = column1[r1];
+      uint8_t& b = column2[r2];
+      uint8_t& c = column2[r1];
+      uint8_t& d = column1[r2];
       // Cells hold 0 or 1: one diagonal filled is a != c, b != d and a = b (so c = d).
       const uint8_t turn = static_cast<uint8_t>((a ^ c) & (b ^ d) & ~(a ^ b));
       a ^= turn;
@@ -212,11 +214,24 @@ void CoOccurrenceSims::SequentialSwap(const Matrix& observed, Matrix& simulated)
 // K swaps from the observed matrix (the progress bar is not stepped).
 void CoOccurrenceSims::IndependentSwap(const Matrix& observed, Matrix& simulated) {
   if (swapsPossible_) {
-    LoadChain(workChain_, observed);
-    const bool made = swapPlainPoll_ ? SwapMany(workChain_.data(), R_ + 1, swapCount_, swapPlainPoll_)
-                                     : SwapMany(workChain_.data(), R_ + 1, swapCount_, services_.Poll);
+    // The cells in the swap's layout: column c at c << shift.
+    const int shift = std::bit_width(static_cast<uint32_t>(R_));  // 2^shift >= R + 1
+    const size_t height = size_t{1} << shift;
+    swapCells_.assign((static_cast<size_t>(C_) + 1) * height, 0);
+    for (int32_t c = 1; c <= C_; ++c) {
+      const int32_t* from = observed[c];
+      uint8_t* to = &swapCells_[c * height];
+      for (int32_t r = 1; r <= R_; ++r) to[r] = static_cast<uint8_t>(from[r]);
+    }
+    const bool made = swapPlainPoll_ ? SwapMany(swapCells_.data(), shift, swapCount_, swapPlainPoll_)
+                                     : SwapMany(swapCells_.data(), shift, swapCount_, services_.Poll);
     if (!made) return;
-    CopyChainTo(workChain_, observed, simulated);
+    simulated = observed;
+    for (int32_t c = 1; c <= C_; ++c) {
+      int32_t* to = simulated[c];
+      const uint8_t* from = &swapCells_[c * height];
+      for (int32_t r = 1; r <= R_; ++r) to[r] = from[r];
+    }
   } else {
     simulated = observed;
   }
