@@ -231,12 +231,15 @@ void DataDefinedPoints(TPointSet& P) {
   P.ExtremesFromSorted();
 }
 
+constexpr size_t kPointsSortedByBits = 256;
+
 void SortPointValues(TPointSet& P) {
   P.XSorted = P.X;
   P.YSorted = P.Y;
-  // By bits where that gives the same order (no NaN, no -0), else by comparisons.
+  // By bits where that gives the same order (no NaN, no -0), else by comparisons: a run sorts
+  // two lists every iteration, where a sort by bits gains from a few hundred values on.
   for (std::vector<double>* v : {&P.XSorted, &P.YSorted})
-    if (!RadixSortReals(v->data(), v->data() + v->size())) SortAscending(*v);
+    if (!RadixSortReals(v->data(), v->data() + v->size(), kPointsSortedByBits)) SortAscending(*v);
 }
 
 void UniformPointsFrom(uint32_t& Seed, TPointSet& P, const TUniformBox& Box) {

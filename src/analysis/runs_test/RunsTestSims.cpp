@@ -1,6 +1,7 @@
 #include "analysis/runs_test/RunsTestSims.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -292,17 +293,51 @@ void RunsReplay::Add(Integer Iteration) {
 void RunsReplay::Finish() { FPipeline->Finish(); }
 
 // The draws of Equiprobable_WithReplacement or Proportional_WithReplacement from Seed.
-void RunsReplay::Draw(uint32_t Seed, Integer* V) const {
-  const size_t n = FX.size();
-  std::fill(V, V + n, 0);
+// The draws of Equiprobable_WithReplacement or Proportional_WithReplacement from Seed onto V
+// (all 0 before), each drawn position also marked in Occupied (bit p % 64 of word p / 64).
+void RunsReplay::Draw(uint32_t Seed, Integer* V, uint64_t* Occupied) const {
   const size_t k = static_cast<size_t>(FModel.OnesCount);
+  auto add = [V, Occupied](size_t p) {
+    ++V[p];
+    Occupied[p >> 6] |= uint64_t{1} << (p & 63);
+  };
   if (FModel.Proportional) {
     const TProportionalPick& pick = FModel.Pick;
-    EachDrawSeed(Seed, k, [&](size_t, uint32_t seed) { ++V[static_cast<size_t>(pick.Strict(seed))]; });
+    EachDrawSeed(Seed, k, [&](size_t, uint32_t seed) { add(static_cast<size_t>(pick.Strict(seed))); });
   } else {
-    const uint64_t range = static_cast<uint32_t>(n);
-    EachDrawSeed(Seed, k, [&](size_t, uint32_t seed) { ++V[static_cast<size_t>((range * seed) >> 32)]; });
+    const uint64_t range = static_cast<uint32_t>(FX.size());
+    EachDrawSeed(Seed, k, [&](size_t, uint32_t seed) { add(static_cast<size_t>((range * seed) >> 32)); });
   }
+}
+
+// CountRuns of the vector Draw made, visiting only the occupied positions (in position order,
+// from the marks), and leaving V and Occupied all 0 for the next vector: a vector of k draws
+// costs about k steps whatever its length.
+TRunStatistics RunsReplay::Measure(Integer* V, uint64_t* Occupied, std::vector<double>& Ones) const {
+  TRunStatistics s;
+  double* ones = Ones.data();
+  const double* X = FX.data();
+  const size_t words = (FX.size() + 63) / 64;
+  size_t used = 0, after = 0;  // after: the position after the last occupied one
+  Integer run = 0, longest = 0;
+  for (size_t w = 0; w < words; ++w) {
+    for (uint64_t bits = Occupied[w]; bits != 0; bits &= bits - 1) {
+      const size_t p = (w << 6) + static_cast<size_t>(std::countr_zero(bits));
+      const Integer count = V[p];
+      V[p] = 0;
+      ones[used] = X[p];
+      if (count > 1) [[unlikely]]
+        for (Integer j = 1; j < count; ++j) ones[used + static_cast<size_t>(j)] = X[p];
+      used += static_cast<size_t>(count);
+      run = (p == after ? run : 0) + count;
+      longest = longest > run ? longest : run;
+      after = p + 1;
+    }
+    Occupied[w] = 0;
+  }
+  s.LongestRun = longest;
+  MeanAndVariance(std::min<Integer>(FModel.OnesCount, static_cast<Integer>(used)), Ones, FModel.Angular, s);
+  return s;
 }
 
 void RunsReplay::Evaluate(int First, int Count, int Worker) {
@@ -310,12 +345,13 @@ void RunsReplay::Evaluate(int First, int Count, int Worker) {
   const size_t n = FX.size();
   if (s.V.size() != n) {
     s.V.assign(n, 0);
+    s.Occupied.assign((n + 63) / 64, 0);
     s.Ones.assign(static_cast<size_t>(FModel.OnesCount) + 1, 0.0);
   }
   for (int j = 0; j < Count; ++j) {
     const size_t slot = static_cast<size_t>(First + j);
-    Draw(FSeed[slot], s.V.data());
-    const TRunStatistics r = CountRuns(FModel.OnesCount, s.Ones, s.V.data(), FX.data(), n, FModel.Angular);
+    Draw(FSeed[slot], s.V.data(), s.Occupied.data());
+    const TRunStatistics r = Measure(s.V.data(), s.Occupied.data(), s.Ones);
     const size_t at = static_cast<size_t>(FIteration[slot] - 1);
     FLongestRuns[at] = r.LongestRun;
     FMeans[at] = r.Mean;
@@ -325,7 +361,8 @@ void RunsReplay::Evaluate(int First, int Count, int Worker) {
 
 void RunsReplay::Last(std::vector<Integer>& V) const {
   V.assign(FX.size(), 0);
-  Draw(FLastSeed, V.data());
+  std::vector<uint64_t> occupied((FX.size() + 63) / 64, 0);
+  Draw(FLastSeed, V.data(), occupied.data());
 }
 
 RunsPermutations::RunsPermutations(const TRunsModel& Model, const std::vector<double>& X, const std::vector<Integer>& V,

@@ -129,11 +129,13 @@ class RunsReplay {
 
  private:
   struct Scratch {
-    std::vector<Integer> V;
+    std::vector<Integer> V;           // all 0 between vectors
+    std::vector<uint64_t> Occupied;   // all 0 between vectors
     std::vector<double> Ones;
   };
   void Evaluate(int First, int Count, int Worker);
-  void Draw(uint32_t Seed, Integer* V) const;
+  void Draw(uint32_t Seed, Integer* V, uint64_t* Occupied) const;
+  TRunStatistics Measure(Integer* V, uint64_t* Occupied, std::vector<double>& Ones) const;
 
   const TRunsModel& FModel;
   const std::vector<double>& FX;
