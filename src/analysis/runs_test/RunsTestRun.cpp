@@ -42,6 +42,10 @@ class TRunsTestRun : public TAnalysisRun {
     else if (RunsReplay::Replays(F.Model) && !SavesSimulations())
       FReplay = std::make_unique<RunsReplay>(F.Model, F.xVarsSorted, RunsReplay::Workers(Zorvan->Iterations),
                                              F.SimLongestRuns, F.SimMeans, F.SimVariances);
+    // Proportional vectors without replacement are placed here and measured on worker threads.
+    else if (F.Model.Proportional && !F.Model.WithReplacement && !SavesSimulations())
+      FPlaced = std::make_unique<RunsPlaced>(F.Model, F.xVarsSorted, RunsPlaced::Workers(Zorvan->Iterations),
+                                             F.SimLongestRuns, F.SimMeans, F.SimVariances);
   }
 
   bool SimulateIteration(Integer Iteration) override {
@@ -52,6 +56,12 @@ class TRunsTestRun : public TAnalysisRun {
     if (FReplay) {
       FReplay->Add(Iteration);
       return true;
+    }
+    if (FPlaced) {
+      // As RandomizeMatrix: messages run at the start of every vector, and within it on a
+      // time budget.
+      RunFrame::PollSoon();
+      return FPlaced->Add(Iteration, RunFrame::PollOnBudget, [](const std::string& text) { ShowMessage(text); });
     }
     if (!F.RandomizeMatrix()) return false;
     const TRunStatistics s = SimulatedStatistics(F.Model, F.Ones, F.yVarsSims, F.xVarsSorted);
@@ -80,6 +90,11 @@ class TRunsTestRun : public TAnalysisRun {
       FReplay->Last(F.yVarsSims);
       FReplay.reset();
     }
+    if (FPlaced) {
+      FPlaced->Finish();
+      FPlaced->Last(F.yVarsSims);
+      FPlaced.reset();
+    }
     FillStatistic_Integer(n, F.SimLongestRuns, F.Observed.LongestRun, F.LRStat);
     FillStatistic(n, F.SimMeans, F.Observed.Mean, F.MStat);
     FillStatistic(n, F.SimVariances, F.Observed.Variance, F.VStat);
@@ -105,6 +120,7 @@ class TRunsTestRun : public TAnalysisRun {
   TRunsTestShell& F;
   std::unique_ptr<RunsPermutations> FChain;
   std::unique_ptr<RunsReplay> FReplay;
+  std::unique_ptr<RunsPlaced> FPlaced;
 };
 
 }  // namespace

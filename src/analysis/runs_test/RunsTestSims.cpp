@@ -365,6 +365,49 @@ void RunsReplay::Last(std::vector<Integer>& V) const {
   Draw(FLastSeed, V.data(), occupied.data());
 }
 
+RunsPlaced::RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, int Workers,
+                       std::vector<Integer>& LongestRuns, std::vector<double>& Means, std::vector<double>& Variances)
+    : FModel(Model), FX(X), FLongestRuns(LongestRuns), FMeans(Means), FVariances(Variances) {
+  // Vectors per batch: about 2^17 positions, enough that a batch's hand-over costs little.
+  const int batch = static_cast<int>(std::clamp<size_t>((size_t{1} << 17) / std::max<size_t>(X.size(), 1), 1, 16));
+  FPipeline = std::make_unique<IterationPipeline>(Workers, batch,
+                                                  [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
+  FV.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<Integer>(X.size(), 0));
+  FIteration.assign(FV.size(), 0);
+  FOnes.assign(static_cast<size_t>(FPipeline->ScratchSets()), std::vector<double>(X.size() + 1, 0.0));
+}
+
+RunsPlaced::~RunsPlaced() { FPipeline.reset(); }
+
+bool RunsPlaced::Add(Integer Iteration, const PollFn& Poll, const MessageSink& Message) {
+  const int slot = FPipeline->Acquire();
+  if (!Proportional_WithoutReplacement(FModel.OnesCount, FModel.Pick, FV[static_cast<size_t>(slot)],
+                                       FModel.NumberLineSum, Poll, Message))
+    return false;
+  FIteration[static_cast<size_t>(slot)] = Iteration;
+  FLastSlot = slot;
+  FPipeline->Submit();
+  return true;
+}
+
+void RunsPlaced::Finish() { FPipeline->Finish(); }
+
+void RunsPlaced::Evaluate(int First, int Count, int Worker) {
+  std::vector<double>& ones = FOnes[static_cast<size_t>(Worker)];
+  for (int j = 0; j < Count; ++j) {
+    const size_t slot = static_cast<size_t>(First + j);
+    const TRunStatistics r = PresenceRuns(FModel.OnesCount, ones, FV[slot].data(), FX.data(), FX.size(), FModel.Angular);
+    const size_t at = static_cast<size_t>(FIteration[slot] - 1);
+    FLongestRuns[at] = r.LongestRun;
+    FMeans[at] = r.Mean;
+    FVariances[at] = r.Variance;
+  }
+}
+
+void RunsPlaced::Last(std::vector<Integer>& V) const {
+  if (FLastSlot >= 0) V = FV[static_cast<size_t>(FLastSlot)];
+}
+
 RunsPermutations::RunsPermutations(const TRunsModel& Model, const std::vector<double>& X, const std::vector<Integer>& V,
                                    int Workers, bool EachInTurn, std::vector<Integer>& LongestRuns,
                                    std::vector<double>& Means, std::vector<double>& Variances)
@@ -418,8 +461,16 @@ void SimulateRuns(const TRunsModel& Model, const std::vector<double>& X, std::ve
     if (Iterations > 0) replay.Last(V);
     return;
   }
-  std::vector<double> ones;
   const PollFn poll = NeverInterrupted;
+  if (Model.Proportional && !Model.WithReplacement) {
+    RunsPlaced placed(Model, X, Workers, LongestRuns, Means, Variances);
+    for (Integer i = 1; i <= Iterations; ++i)
+      if (!placed.Add(i, poll, nullptr)) return;
+    placed.Finish();
+    placed.Last(V);
+    return;
+  }
+  std::vector<double> ones;
   for (Integer i = 0; i < Iterations; ++i) {
     Model.Randomize(V, poll, nullptr);
     const TRunStatistics s = SimulatedStatistics(Model, ones, V, X);

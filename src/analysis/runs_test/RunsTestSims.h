@@ -150,6 +150,41 @@ class RunsReplay {
   std::unique_ptr<IterationPipeline> FPipeline;
 };
 
+// The statistics of a run's "Proportional" "Without replacement" vectors: the draws of a
+// vector are down to chance (a taken position is drawn again), so the calling thread places
+// each vector, as Proportional_WithoutReplacement does, into the iteration's slot, and a worker
+// measures it (PresenceRuns). Iteration i's statistics go to [i - 1] of the arrays.
+class RunsPlaced {
+ public:
+  static int Workers(Integer Iterations) { return RunsReplay::Workers(Iterations); }
+  RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, int Workers, std::vector<Integer>& LongestRuns,
+             std::vector<double>& Means, std::vector<double>& Variances);
+  ~RunsPlaced();
+  RunsPlaced(const RunsPlaced&) = delete;
+  RunsPlaced& operator=(const RunsPlaced&) = delete;
+
+  // Places iteration's vector (Poll and Message as Proportional_WithoutReplacement takes them);
+  // false when it was refused or stopped (the iteration is not added).
+  bool Add(Integer Iteration, const PollFn& Poll, const MessageSink& Message);
+  void Finish();
+  // The vector of the last iteration added (after Finish).
+  void Last(std::vector<Integer>& V) const;
+
+ private:
+  void Evaluate(int First, int Count, int Worker);
+
+  const TRunsModel& FModel;
+  const std::vector<double>& FX;
+  std::vector<Integer>& FLongestRuns;
+  std::vector<double>& FMeans;
+  std::vector<double>& FVariances;
+  int FLastSlot = -1;
+  std::vector<std::vector<Integer>> FV;     // per slot
+  std::vector<Integer> FIteration;          // per slot
+  std::vector<std::vector<double>> FOnes;   // per worker
+  std::unique_ptr<IterationPipeline> FPipeline;
+};
+
 // The statistics of a run's "Equiprobable" "Without replacement" vectors, each the permutation
 // of the one before, computed on worker threads (PermutationChain): iteration i's go to
 // [i - 1] of the arrays (sized by the caller), the very values the permutations in turn give.
