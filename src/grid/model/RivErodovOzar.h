@@ -289,6 +289,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // SortSettings and the controls embedded in cells. ColumnMoved runs it, so MoveColumn and
   // the platform's move both do; a move made another way calls it once its cells are moved.
   void FollowColumnMove(int FromIndex, int ToIndex);
+  // The same with the real columns the two shown ones stood for before the move.
+  void FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, int RealTo);
   void MoveRow(int FromIndex, int ToIndex);
   void SwapColumns(int ACol1, int ACol2);
   void SwapRows(int ARow1, int ARow2);
@@ -1335,6 +1337,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void ClearSelection();
 
  protected:
+  // Clears the cells of shown columns ACol1..ACol2 (display indexes) in rows ARow1..ARow2.
+  void ClearShownColumns(int ACol1, int ARow1, int ACol2, int ARow2);
   // ---- Cell graphics and controls: internals ----
   void ColumnMoved(int FromIndex, int ToIndex) override;
   // A fresh graphic for an Add operation; when the cell's graphic owned AObject, the new
@@ -1805,9 +1809,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int FNumCellControls = 0;
   std::unique_ptr<TControlList> FControlList = std::make_unique<TControlList>();
   // Keeping the control list in step with structure edits (RivErodovOzarCellControls.cpp).
-  // The index Index takes after the line From moved to To, the lines between shifting by one
-  // towards From's side.
-  static int MovedIndex(int Index, int From, int To);
+  // Lists again every control the cells hold, by real column and real row (hidden rows and
+  // columns included), columns outer.
+  void RebuildCellControlList();
   // Gives every entry the cell Place answers for it and repositions the controls.
   void RelocateCellControls(const std::function<TGridCoord(TGridCoord)>& Place);
   void ShiftCellControlRows(int FromRealRow, int Delta);
@@ -1815,6 +1819,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void DropCellControlRows(int FromRealRow, int Count);
   void MoveCellControls(bool Columns, int FromIndex, int ToIndex);
   void SwapCellControls(bool Columns, int Index1, int Index2);
+  void RelocateCellControlLines(bool Columns, const std::function<int(int)>& Place);
   bool FDisableSize = false;
   int PrevSizeX = 0;
   int PrevSizeY = 0;
