@@ -261,26 +261,7 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     }
   }
   // Check boxes and radio buttons toggle where they are pressed.
-  if ((editable || ControlLook()->CheckAlwaysActive()) && ARow >= FixedRows() &&
-      (HasCheckBox(realCol, ARow) || HasRadioButton(realCol, ARow)) && IsInCheckBox(realCol, ARow, X, Y)) {
-    HideInplaceEdit();
-    if (CanFocus()) SetFocus();
-    bool state = false;
-    if (HasRadioButton(realCol, ARow)) {
-      DoToggleRadioButton(realCol, ARow, false);
-      state = true;
-      if (OnRadioButtonClick) OnRadioButtonClick(this, realCol, ARow);
-    } else {
-      DoToggleCheckBox(realCol, ARow, false);
-      GetCheckBoxState(realCol, ARow, state);
-    }
-    if (!Navigation()->AlwaysEdit) FocusCell(ACol, ARow);
-    if (!HasRadioButton(realCol, ARow) && OnCheckBoxClick) OnCheckBoxClick(this, realCol, ARow, state);
-    RepaintCell(ACol, ARow);
-    if (OnMouseDown) OnMouseDown(this, mbLeft, KeyboardStateToShiftState(), X, Y);
-    HandleClick();
-    return;
-  }
+  if (CheckBoxPress(ACol, ARow, X, Y, editable)) return;
   // A press on the selection may start a drag out of the grid.
   if (OleDragPress(ACol, ARow, X, Y)) return;
   // An editor that the press opens at once starts from a closed one.

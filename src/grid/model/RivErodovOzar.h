@@ -2353,6 +2353,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool SizeColumnsToGrid();
   void RatingPress(int ACol, int ARow, int X);
   bool DisjunctPress(TMessage& Message, int ACol, int ARow, const TGridRect& OldSel);
+  bool CheckBoxPress(int ACol, int ARow, int X, int Y, bool Editable);
   void DisjunctRelease(int ACol, int ARow);
   // A fixed cell drawn pressed (FixedAsButtons) until the release.
   TRect FPushedFixedCell{};

@@ -302,3 +302,27 @@ TEST_F(GridPressOptions, ACellFixedInTheDataAreaIsClickedButNotMadeCurrent) {
   EXPECT_EQ(grid->Row(), last - 2);
   EXPECT_EQ(clicks, (std::vector<TPoint>{TPoint{3, last}}));
 }
+
+// With CheckAllCheck the check box of a column's header sets every row's; a row's check box
+// marks its row modified when modified rows are shown.
+TEST_F(GridPressOptions, AHeaderCheckBoxSetsTheColumnAndARowCheckBoxMarksItsRowModified) {
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->MouseActions()->CheckAllCheck = true;
+  grid->ShowModified()->Enabled = true;
+  grid->AddCheckBoxColumn(4, false, false);
+  auto checkedRows = [&] {
+    int n = 0;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) n += grid->IsChecked(4, r) ? 1 : 0;
+    return n;
+  };
+  ClickCell(4, 0);
+  EXPECT_TRUE(grid->IsChecked(4, 0));
+  EXPECT_EQ(checkedRows(), grid->RowCount() - grid->FixedRows());
+  EXPECT_FALSE(grid->IsRowModified(5));
+  ClickCell(4, 5);
+  EXPECT_FALSE(grid->IsChecked(4, 5));
+  EXPECT_TRUE(grid->IsRowModified(5));
+  ClickCell(4, 0);
+  EXPECT_FALSE(grid->IsChecked(4, 0));
+  EXPECT_EQ(checkedRows(), 0);
+}
