@@ -253,6 +253,12 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
   // Links under the mouse.
   String anchor;
   if (onCell) anchor = AnchorAt(ACol, ARow, X, Y);
+  // Another anchor under the mouse takes away the hint of the one before; its own may show.
+  if (!anchor.empty() && !FLastAnchorHint.empty() && anchor != FAnchor) {
+    FLastAnchorHint.clear();
+    FLastHintPos = TPoint{-1, -1};
+    HideCellHint();
+  }
   if (!anchor.empty() && anchor != FAnchor) {
     if (OnAnchorEnter) OnAnchorEnter(this, ARow, ACol, anchor);
     FAnchor = anchor;

@@ -1,7 +1,9 @@
 // Presses whose effect depends on the grid's look and mouse options: fixed cells used as
 // buttons, the always-visible spin buttons, DirectEdit and the always-visible combo button,
 // presses on partly visible rows, caret positioning, the disjunct cell selection, the hot
-// header of the list-view look and cells fixed inside the data area.
+// header of the list-view look, cells fixed inside the data area; link hints while moving.
+#include <map>
+
 #include "InteractionFixture.h"
 
 #include "classlib/Bitmap.h"
@@ -325,4 +327,34 @@ TEST_F(GridPressOptions, AHeaderCheckBoxSetsTheColumnAndARowCheckBoxMarksItsRowM
   ClickCell(4, 0);
   EXPECT_FALSE(grid->IsChecked(4, 0));
   EXPECT_EQ(checkedRows(), 0);
+}
+
+// Moving from one link of a cell to another takes the first link's hint away at once; resting
+// then shows the second one's.
+TEST_F(GridPressOptions, AnotherLinkInTheCellTakesAwayTheHintOfTheFirst) {
+  grid->ShowHint = true;
+  grid->AnchorHint = true;
+  grid->SetColWidths(3, 240);
+  grid->SetCells(3, 4, "<a href=\"one\">first</a> and then <a href=\"two\">second</a>");
+  std::map<String, int> at;
+  grid->OnAnchorEnter = [&](TObject*, int, int, const String& Anchor) { at.emplace(Anchor, 0); };
+  const TRect r = grid->CellRect(3, 4);
+  const int y = (r.Top + r.Bottom) / 2;
+  for (int x = r.Left; x < r.Right; ++x) {
+    MoveTo(x, y, false);
+    for (auto& [anchor, pos] : at)
+      if (pos == 0) pos = x + 2;
+  }
+  ASSERT_EQ(at.size(), 2u);
+  auto rest = [&] { grid->Perform(WM_TIMER, TRivErodovOzar::GridTimerID, 0); };
+  auto shown = [&] { return grid->CellHintWindow() != nullptr && grid->CellHintWindow()->Visible(); };
+  MoveTo(at["one"], y, false);
+  rest();
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(grid->CellHintWindow()->Caption(), "one");
+  MoveTo(at["two"], y, false);
+  EXPECT_FALSE(shown());
+  rest();
+  ASSERT_TRUE(shown());
+  EXPECT_EQ(grid->CellHintWindow()->Caption(), "two");
 }
