@@ -70,7 +70,11 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   // for this press only: an editor opened later by a key must not take it.
   struct TPressMarks {
     TRivErodovOzar* Grid;
-    ~TPressMarks() { Grid->LButFlg = false, Grid->FSpinUpClick = false, Grid->FSpinDnClick = false; }
+    ~TPressMarks() {
+      Grid->LButFlg = false;
+      Grid->FSpinUpClick = false;
+      Grid->FSpinDnClick = false;
+    }
   } marks{this};
   const int X = SmallIntLo(Message.LParam);
   const int Y = SmallIntHi(Message.LParam);
@@ -91,9 +95,12 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     CellSelectorClick(ACol, ARow);
     return;
   }
-  // A plain (or Shift) press on a cell starts the disjunct cell selection afresh.
-  if (MouseActions()->DisjunctCellSelect() && !KeysToShiftState(Message.WParam).Contains(ssCtrl) &&
-      ACol >= FixedCols() && ARow >= FixedRows() && !IsFixed(ACol, ARow)) {
+  // A press without Ctrl on a cell starts the disjunct cell selection afresh; of the keys held
+  // Alt counts first, then Shift, then Ctrl.
+  const TShiftState keys = KeysToShiftState(Message.WParam);
+  const bool ctrlOnly = keys.Contains(ssCtrl) && !keys.Contains(ssShift) && GetKeyState(VK_MENU) >= 0;
+  if (MouseActions()->DisjunctCellSelect() && !ctrlOnly && ACol >= FixedCols() && ARow >= FixedRows() &&
+      !IsFixed(ACol, ARow)) {
     FSelectedCells->Clear();
     Invalidate();
   }
@@ -351,7 +358,9 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
       const TRect br = GetCellButtonRect(base.X, base.Y);
       const bool onButton = base.X == pushed.X && base.Y == pushed.Y && HasButton(RealColIndex(base.X), base.Y) &&
                             X >= br.Left && X < br.Right && Y >= br.Top && Y < br.Bottom;
-      const bool fixedButton = (FixedAsButtons && pushed.X < FixedCols()) || pushed.Y < FixedRows();
+      // A press that sized a column (row) by its border clicked nothing.
+      const bool sizing = FGridState == gsColSizing || FGridState == gsRowSizing;
+      const bool fixedButton = !sizing && ((FixedAsButtons && pushed.X < FixedCols()) || pushed.Y < FixedRows());
       if ((onButton || fixedButton) && OnButtonClick) OnButtonClick(this, RealColIndex(pushed.X), pushed.Y);
       if (onButton) return;
     }

@@ -87,6 +87,18 @@ TEST_F(GridPressOptions, AFixedCellUsedAsAButtonIsSunkenWhileHeldAndClickedByThe
     EXPECT_EQ(fixedClicks, 1);
     EXPECT_EQ(grid->Cells(5, 0), "moved");
   }
+  // Sizing a column by its header's border is no click on the header.
+  grid->FixedAsButtons = true;
+  grid->SetOptions(grid->Options() + goColSizing + goFixedVertLine + goFixedHorzLine);
+  int clicks = 0;
+  grid->OnButtonClick = [&](TObject*, int, int) { ++clicks; };
+  const TRect h = grid->CellRect(3, 0);
+  const int width = grid->ColWidths(3);
+  Down(h.Right - 1, h.Top + 5);
+  MoveTo(h.Right + 20, h.Top + 5, true);
+  Up(h.Right + 20, h.Top + 5);
+  EXPECT_EQ(grid->ColWidths(3), width + 21);
+  EXPECT_EQ(clicks, 0);
 }
 
 // A press in the spin buttons of a spin cell that opens the editor steps the value once, up
