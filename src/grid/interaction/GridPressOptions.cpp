@@ -107,7 +107,8 @@ void TRivErodovOzar::PlatformCellPress(TMessage& Message, int ACol, int ARow) {
   if (FGridState == gsSelecting && partial && MouseActions()->NoAutoRangeScroll) FGridState = gsNormal;
   if (TopRow() != top && MouseActions()->NoScrollOnPartialRow) {
     SetTopRow(top);
-    Perform(WM_LBUTTONUP, 0, Message.LParam);
+    // Sent as the window system would: a right-to-left grid mirrors it again.
+    Perform(WM_LBUTTONUP, 0, MakeLParam(MirroredClientX(SmallIntLo(Message.LParam)), SmallIntHi(Message.LParam)));
   }
 }
 
