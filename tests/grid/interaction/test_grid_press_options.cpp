@@ -370,3 +370,31 @@ TEST_F(GridPressOptions, AnotherLinkInTheCellTakesAwayTheHintOfTheFirst) {
   ASSERT_TRUE(shown());
   EXPECT_EQ(grid->CellHintWindow()->Caption(), "two");
 }
+
+// A press on a node's expand mark reports the press and the click before it closes (opens) the
+// node, and with MoveRowOnNodeClick makes the row current; elsewhere in column 0 a press is only
+// reported.
+TEST_F(GridPressOptions, APressOnANodeMarkReportsItselfThenTogglesTheNode) {
+  grid->MouseActions()->PreciseNodeClick = false;
+  grid->MouseActions()->MoveRowOnNodeClick = true;
+  grid->AddNode(3, 4);
+  std::vector<String> events;
+  grid->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { events.push_back("down"); };
+  grid->OnClickCell = [&](TObject*, int ARow, int ACol) { events.push_back("click " + IntToStr(ACol) + "," + IntToStr(ARow)); };
+  grid->OnContractNode = [&](TObject*, int ARow, int) { events.push_back("contract " + IntToStr(ARow)); };
+  grid->OnExpandNode = [&](TObject*, int ARow, int) { events.push_back("expand " + IntToStr(ARow)); };
+  const int rows = grid->RowCount();
+  ClickCell(0, 3);
+  EXPECT_EQ(events, (std::vector<String>{"down", "click 0,3", "contract 3"}));
+  EXPECT_LT(grid->RowCount(), rows);
+  EXPECT_EQ(grid->Row(), 3);
+  events.clear();
+  ClickCell(0, 3);
+  EXPECT_EQ(events, (std::vector<String>{"down", "click 0,3", "expand 3"}));
+  EXPECT_EQ(grid->RowCount(), rows);
+  events.clear();
+  grid->FocusCell(2, 2);
+  ClickCell(0, 10);
+  EXPECT_EQ(events, (std::vector<String>{"down", "click 0,10"}));
+  EXPECT_EQ(grid->Row(), 2);
+}
