@@ -2358,12 +2358,47 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool SizeColumnsToGrid();
   void RatingPress(int ACol, int ARow, int X);
   bool DisjunctPress(TMessage& Message, int ACol, int ARow, const TGridRect& OldSel);
+  bool CheckBoxPress(int ACol, int ARow, int X, int Y, bool Editable);
   void DisjunctRelease(int ACol, int ARow);
   // A fixed cell drawn pressed (FixedAsButtons) until the release.
   TRect FPushedFixedCell{};
   bool FFixedCellPushed = false;
   // The hot fixed cell of the list-view look, (-1, -1) when none.
   TPoint FHotFixedCell{-1, -1};
+
+  // ---- Press steps that depend on the look and the mouse options (GridPressOptions.cpp) ----
+ public:
+  // Fixed cells drawn with three-dimensional edges (with FixedAsButtons: raised, sunken while
+  // pressed).
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
+
+ protected:
+  bool FCtl3D = true;
+  // FixedAsButtons in effect: both fixed line options and Ctl3D on.
+  bool FixedCellsAreButtons() const;
+  void PushFixedCell(int ACol, int ARow);
+  void RaisePushedFixedCell();
+  void DrawFixedButtonEdge(TCanvas* ACanvas, const TRect& ARect);
+  // A press in the always-visible spin buttons of (ACol, ARow), merged base cell, marks the
+  // upper or the lower button for the editor the press opens.
+  void MarkSpinPress(int ACol, int ARow, int X, int Y);
+  // The row below the last fully visible one, the column right of the last visible one, or
+  // the left column of a grid scrolled to the right.
+  bool IsPartialCell(int ACol, int ARow) const;
+  // The platform's press with the partial-row and range-scroll options.
+  void PlatformCellPress(TMessage& Message, int ACol, int ARow);
+  // DirectEdit (DropDownAlwaysVisible on a combo cell): the press opens the editor at once.
+  bool DirectEditApplies(int ACol, int ARow, bool Editable);
+  void DirectEditPress(int ACol, int ARow, int X, bool Editable);
+  void TrackHotFixedCell(int ACol, int ARow);
+  void ForgetHotFixedCell();
+  void RepaintPressedHeader(int ACol, int ARow);
+  // The selection rectangle of the cells of Area (cell coordinates) drawn again.
+  void RepaintSelectionArea(const TGridRect& Area);
+  void RepaintChangedHeaderSelection();
+  // The selection when the rectangle around it was last drawn again during a mouse drag.
+  TGridRect FSizeSelection{-1, -1, -1, -1};
 
   void InteractionCreated();
   void InteractionDestroyed();
