@@ -226,9 +226,10 @@ TEST_F(SpecialEditors, ComboEditPutsTheCaretAtTheEndOrTheClickAndCompletesAtTheC
   Flush();
 
   // Opened by a click at the cell's left edge: the caret is where the click was.
-  // (A click on the current cell opens its editor; the mouse handling marks such an opening.)
+  // (A click on the current cell opens its editor; with CaretPositioning the press marks such
+  // an opening.)
   const TRect cell = grid->CellRect(1, 1);
-  grid->LButFlg = true;
+  grid->MouseActions()->CaretPositioning = true;
   grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 1, cell.Top + 3));
   grid->Perform(WM_LBUTTONUP, 0, MakeLParam(cell.Left + 1, cell.Top + 3));
   Flush();
@@ -431,6 +432,20 @@ TEST_F(SpecialEditors, RichTextEditorOpensWithTheCellsTextAndWritesItBackWhenCha
   EXPECT_TRUE(IsRTFText(grid->Cells(1, 1)));
   EXPECT_NE(grid->Cells(1, 1).find("changed"), String::npos);
   EXPECT_FALSE(grid->EditMode);
+}
+
+// The calculator cell: digits typed past what a number holds show "Error" in the editor at the
+// digit that overflows; Escape gives the cell its value back.
+TEST_F(SpecialEditors, CalculatorDigitsPastTheRangeShowError) {
+  Open(edCalculatorDropDown, "5");
+  ASSERT_EQ(Focus(), grid->EditCalculator);
+  Type(String(308, '9'));
+  EXPECT_EQ(grid->EditCalculator->Text().size(), 311u);
+  Type("9");
+  EXPECT_EQ(grid->EditCalculator->Text(), "Error");
+  Press(VK_ESCAPE);
+  Flush();
+  EXPECT_EQ(grid->Cells(1, 1), "5");
 }
 
 TEST_F(SpecialEditors, TheCharacterThatStartsAnEditArrivesInTheEditor) {
