@@ -257,6 +257,8 @@ void TRivErodovOzar::HandlePaintMessage(TMessage& Message) {
     return;
   }
   TBaseGrid::WndProc(Message);
+  // A grid that is never focused gets no other early chance to size its proportional thumb.
+  if (FPaintCount == 0 && !TabStop) UpdateVertScrollProportional();
   ++FPaintCount;
 }
 

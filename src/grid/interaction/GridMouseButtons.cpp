@@ -2,6 +2,7 @@
 // buttons, cell buttons, links, header selections) and release (cell buttons, fixed-cell
 // clicks, the end of border sizing), the double click (autosizing a column from its border)
 // and the right button; the click hook.
+#include <algorithm>
 #include <cctype>
 
 #include "classlib/ShellApi.h"
@@ -10,6 +11,8 @@
 #include "grid/base/HTMLEngine.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/ControlLook.h"
+#include "grid/tools/Grouping.h"
 
 namespace {
 
@@ -249,6 +252,11 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
   FDropDownDown = false;
   FMouseDownMove = false;
   FMouseSelectStart = -1;
+  // The list-view look shows the pressed header: it goes back to normal.
+  if (FLook == glListView) {
+    RepaintRow(0);
+    RepaintCol(0);
+  }
   int ACol = -1;
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
@@ -263,23 +271,49 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
     TBaseGrid::WndProc(Message);
     return;
   }
-  // A pushed cell button: clicked only when released on it.
+  // A fixed cell used as a button comes up again.
+  if (FFixedCellPushed) {
+    FFixedCellPushed = false;
+    InvalidateRect(FPushedFixedCell, false);
+  }
+  // A pushed cell button: clicked only when released on it, and only where the cell may be
+  // edited (buttons in fixed cells, and buttons that never look disabled, always click).
   if (FPushedCellButton.X >= 0) {
     const TPoint pushed = FPushedCellButton;
     FPushedCellButton = TPoint{-1, -1};
-    PushButton(pushed.X, pushed.Y, false);
-    ReleaseCapture();
-    if (ACol >= 0 && ARow >= 0) {
-      const TPoint base = BaseCell(ACol, ARow);
-      const TRect br = GetCellButtonRect(base.X, base.Y);
-      if (base.X == pushed.X && base.Y == pushed.Y && X >= br.Left && X < br.Right && Y >= br.Top && Y < br.Bottom) {
-        if (OnButtonClick) OnButtonClick(this, RealColIndex(pushed.X), pushed.Y);
-        return;
+    const bool onCell = ACol >= 0 && ARow >= 0;
+    const bool noDisabledLook = ControlLook()->NoDisabledButtonLook();
+    const bool fixedButton = pushed.X < FixedCols() || pushed.Y < FixedRows();
+    bool allowed = Options().Contains(goEditing);
+    if (onCell && !noDisabledLook) allowed = IsEditable(RealColIndex(ACol), ARow);
+    if (allowed || noDisabledLook || fixedButton) {
+      if (!IsNode(pushed.Y)) PushButton(pushed.X, pushed.Y, false);
+      if (onCell) {
+        const TPoint base = BaseCell(ACol, ARow);
+        const TRect br = GetCellButtonRect(base.X, base.Y);
+        const bool inside = base.X == pushed.X && base.Y == pushed.Y && X >= br.Left && X < br.Right && Y >= br.Top &&
+                            Y < br.Bottom;
+        if ((inside || (pushed.X < FixedCols() && FixedAsButtons) || pushed.Y < FixedRows()) && OnButtonClick)
+          OnButtonClick(this, RealColIndex(pushed.X), pushed.Y);
       }
+    } else {
+      PushButton(pushed.X, pushed.Y, false);
+    }
+    ReleaseCapture();
+  }
+  // A release on a cell's button belongs to the button alone.
+  if (ACol >= 0 && ARow >= 0 && HasButton(RealColIndex(ACol), ARow)) {
+    const TPoint base = BaseCell(ACol, ARow);
+    const TRect br = GetCellButtonRect(base.X, base.Y);
+    if (X >= br.Left && X < br.Right && Y >= br.Top && Y < br.Bottom) {
+      FSizingHint.clear();
+      HideScrollHint();
+      return;
     }
   }
-  if (OleDragRelease(ACol, ARow)) return;
+  if (OleDragRelease(ACol, ARow, X, Y, KeysToShiftState(Message.WParam).Contains(ssCtrl))) return;
   DisjunctRelease(ACol, ARow);
+  AutoSelectGroupRelease(ACol, ARow);
   FSizingHint.clear();
   HideScrollHint();
   const bool onFixed = ACol >= 0 && ARow >= 0 && (ACol < FixedCols() || ARow < FixedRows());
@@ -303,8 +337,38 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
     int idx = 0;
     if (IsRadio(realCol, ARow) && GetRadioIdx(realCol, ARow, idx) && OnRadioMouseUp) OnRadioMouseUp(this, realCol, ARow, idx);
   }
+  // The release of a double click that autosized a column is no click on the header.
+  if (FDblClk) {
+    FDblClk = false;
+    return;
+  }
+  if (ARow == 0 && Options().Contains(goColSizing)) {
+    const TRect r = CellRect(ACol, ARow);
+    if (std::abs(X - r.Left) <= 3 || std::abs(X - r.Right) <= 3) return;
+  }
+  // The drop-down buttons of a header take their own releases.
+  if (ARow < FixedRows()) {
+    const TRect r = CellRect(ACol, ARow);
+    const bool dropZone = X >= r.Right - 16 && X < r.Right;
+    const int realCol = RealColIndex(ACol);
+    if (dropZone && ((ControlLook()->FixedDropDownButton() && CanShowFixedDropDown(realCol)) || BuildColumnFilterList(realCol)))
+      return;
+  }
   ClickSortRelease(ACol, ARow);
-  if (FDblClk) FDblClk = false;
+}
+
+// A release on an expanded node, right of the node column, selects the node's group: its child
+// rows as picked rows, else the rows of its span.
+void TRivErodovOzar::AutoSelectGroupRelease(int ACol, int ARow) {
+  if (!Grouping()->AutoSelectGroup() || ACol <= 0 || ARow < FixedRows() || ARow >= RowCount()) return;
+  if (!IsNode(ARow) || GetNodeState(ARow)) return;
+  const int last = std::min(ARow + GetNodeSpan(ARow) - 1, RowCount() - 1);
+  if (MouseActions()->DisjunctRowSelect()) {
+    const bool persistent = MouseActions()->RowSelectPersistent;
+    for (int r = ARow + 1; r <= last; ++r) SetRowSelected(persistent ? RealRowIndex(r) : r, true);
+  } else {
+    SetSelection(TGridRect{FixedCols(), ARow, ColCount() - 1, last});
+  }
 }
 
 void TRivErodovOzar::HandleDoubleClickMessage(TMessage& Message) {

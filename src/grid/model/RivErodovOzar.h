@@ -661,6 +661,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TRawCompareEvent OnRawCompare;
   // A release on the sort row of a header sorts by that column (see ClickSortRelease).
   void ClickSortRelease(int ACol, int ARow);
+  void AutoSelectGroupRelease(int ACol, int ARow);
   int SortTime = 0;  // milliseconds the last click-started sort took
   TCanSortEvent OnCanSort;
   TClickSortEvent OnClickSort;
@@ -1401,7 +1402,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int MarginY() const;
   // Measures texts when the grid is not painting.
   TCanvas* MeasureCanvas();
-  std::unique_ptr<TBitmap> FMeasureBitmap;
   // The normal cells (DoFixed false) or all cells, for fills and checks.
   TRect FillRange(bool DoFixed) const;
   void FillCells(bool DoFixed, const std::function<String(int, int)>& Text);
@@ -2076,6 +2076,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void HandleHScroll(TMessage& Message);
   void HandleVScroll(TMessage& Message);
   int ThumbTarget(int Bar, int Pos) const override;
+  bool ColumnsOverflow(int Extent) const override;
+  // The cells the fixed background picture covers, and their repaint after a scroll.
+  TRect FixedBackgroundCells();
+  void RepaintFixedBackground(const TRect& Before, Word Code);
   // The pixels rows (columns) From..To - 1 take, grid lines included.
   int ScrollPixels(bool Columns, int From, int To) const;
   void ScrollHintStep(bool Columns, Word Code, int Pos);
@@ -2623,7 +2627,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The press, move and release of a drag out of the grid; true when they took the event.
   bool OleDragPress(int ACol, int ARow, int X, int Y);
   bool OleDragMove(int X, int Y);
-  bool OleDragRelease(int ACol, int ARow);
+  bool OleDragRelease(int ACol, int ARow, int X, int Y, bool Ctrl);
   // False when OnOleDrag refused the drag.
   bool StartOleDrag(int ACol, int ARow);
   // The drop arrows (All: also the up arrow and the move button).

@@ -5,6 +5,7 @@
 
 #include "classlib/HintWindow.h"
 #include "grid/dropdowns/RivDropDownDraw.h"
+#include "grid/tools/Grouping.h"
 
 namespace {
 class GridMousePresses : public InteractionGridTest {};
@@ -281,4 +282,28 @@ TEST_F(GridMousePresses, ClicksAndCtrlClicksPickDisjunctRows) {
     EXPECT_EQ(selected(), s.Selected) << "after a " << (s.Ctrl ? "Ctrl+" : "") << "click on row " << s.Row;
     EXPECT_EQ(grid->Row(), s.Row);
   }
+}
+
+// With AutoSelectGroup a click on an expanded node, right of its node column, selects its
+// group: the rows of its span, or its child rows picked beside the clicked one.
+TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsItsGroup) {
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->AddNode(3, 4);
+  grid->Grouping()->SetAutoSelectGroup(true);
+  ClickCell(2, 3);
+  const TGridRect group{grid->FixedCols(), 3, grid->ColCount() - 1, 6};
+  EXPECT_EQ(Sel(), group);
+
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  auto picked = [&] {
+    std::vector<int> rows;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+      if (grid->IsRowSelected(r)) rows.push_back(r);
+    return rows;
+  };
+  ClickCell(2, 3);
+  EXPECT_EQ(picked(), (std::vector<int>{3, 4, 5, 6}));
+  grid->ContractNode(3);
+  ClickCell(2, 3);
+  EXPECT_EQ(picked(), (std::vector<int>{3})) << "a contracted node selects its own row only";
 }
