@@ -352,7 +352,7 @@ void TCustomGrid::UpdateScrollRange() {
   // Each bar narrows the room the other direction has, so the answer may take another round.
   bool horz = false, vert = false;
   for (int round = 0; round < 3; ++round) {
-    bool h = FKeepHorzBar || (allowHorz && ColumnsOverflow(Width() - (vert ? ScrollBarSize : 0)));
+    bool h = FKeepHorzBar || (allowHorz && !AllFit(false, Width() - (vert ? ScrollBarSize : 0)));
     bool v = FKeepVertBar || (allowVert && !AllFit(true, Height() - (horz ? ScrollBarSize : 0)));
     if (h == horz && v == vert) break;
     horz = h;

@@ -209,9 +209,6 @@ class TCustomGrid : public TCustomControl {
   void RefreshScrollBars() { UpdateScrollPos(); }
   // Bars kept on screen even while everything fits (with nothing to scroll then).
   void SetKeptScrollBars(bool Horz, bool Vert);
-  // Whether the columns need the horizontal bar within Extent pixels: by default when they do
-  // not all fit.
-  virtual bool ColumnsOverflow(int Extent) const { return !AllFit(false, Extent); }
   friend class TInplaceEdit;
 
   // Cell drawing and the checks and text exchange of editing.

@@ -94,15 +94,6 @@ bool TRivErodovOzar::SizeColumnsToGrid() {
   return true;
 }
 
-// A stretched column leaves one pixel of the client free, grid lines not counted: the
-// horizontal bar shows only when the widths alone are more than the client takes.
-bool TRivErodovOzar::ColumnsOverflow(int Extent) const {
-  if (!ColumnSize()->Stretch() || ScrollBarAlways() != saNone) return TBaseGrid::ColumnsOverflow(Extent);
-  int64_t total = 0;
-  for (int c = 0; c < ColCount(); ++c) total += ColWidths(c);
-  return Extent < total;
-}
-
 void TRivErodovOzar::SizeChanged(int OldColCount, int OldRowCount) {
   if (Parent() != nullptr && !IsStreaming() && !Application->Terminated() && ColumnSize()->Stretch())
     DoStretchColumn(ColumnSize()->StretchColumn);

@@ -2076,7 +2076,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void HandleHScroll(TMessage& Message);
   void HandleVScroll(TMessage& Message);
   int ThumbTarget(int Bar, int Pos) const override;
-  bool ColumnsOverflow(int Extent) const override;
   // The cells the fixed background picture covers, and their repaint after a scroll.
   TRect FixedBackgroundCells();
   void RepaintFixedBackground(const TRect& Before, Word Code);

@@ -138,8 +138,8 @@ TEST_F(GridWheelPanZoom, ResizingTheGridOrItsFormStretchesAgainAndSynchronisesWi
   EXPECT_EQ(grid->ColWidths(2), 120);
 }
 
-// A stretched column fills the client to the pixel, grid lines aside: the horizontal bar shows
-// only once the columns' widths alone are more than the client takes.
+// A stretched column fills the client to the pixel: the horizontal bar shows only once the
+// other columns alone are more than the client takes.
 TEST_F(GridWheelPanZoom, AStretchedGridShowsNoHorizontalBarUntilItsColumnsOverflow) {
   grid->SetColCount(4);
   grid->ColumnSize()->SetStretch(true);
