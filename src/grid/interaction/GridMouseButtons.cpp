@@ -452,7 +452,10 @@ void TRivErodovOzar::HandleRightButtonDown(TMessage& Message) {
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   if (ACol < 0 || ARow < 0) return;
-  if (MouseActions()->SelectOnRightClick && ACol >= FixedCols() && ARow >= FixedRows()) {
+  // A right click on a picked cell keeps the picked cells for the menu.
+  const bool pickedCell = MouseActions()->DisjunctCellSelect() && IsSelected(ACol, ARow);
+  if (MouseActions()->SelectOnRightClick && ACol >= FixedCols() && ARow >= FixedRows() && !pickedCell) {
+    const TMouseActions& ma = *MouseActions();
     const TPoint base = BaseCell(ACol, ARow);
     if (Selection().Contains(base.X, base.Y)) {
       bool canSelect = true;
@@ -461,6 +464,17 @@ void TRivErodovOzar::HandleRightButtonDown(TMessage& Message) {
       const int left = LeftCol();
       FocusCell(base.X, base.Y);
       if (Navigation()->KeepHorizScroll) SetLeftCol(left);
+    }
+    // Picked rows: Ctrl flips the row; a popup menu over one of several picked rows works on
+    // them all; otherwise the row is picked alone.
+    if (ma.DisjunctRowSelect()) {
+      const int r = ma.RowSelectPersistent ? RealRowIndex(ARow) : ARow;
+      if (KeysToShiftState(Message.WParam).Contains(ssCtrl) || ma.DisjunctRowSelectNoCtrl) {
+        SetRowSelected(r, !IsRowSelected(r));
+      } else if (!(RowSelectCount() > 1 && PopupMenu != nullptr && IsRowSelected(r))) {
+        ClearRowSelect();
+        SetRowSelected(r, true);
+      }
     }
   }
   if (OnRightClickCell) OnRightClickCell(this, ARow, ACol);

@@ -4,6 +4,7 @@
 #include "InteractionFixture.h"
 
 #include "classlib/HintWindow.h"
+#include "classlib/Menus.h"
 #include "grid/dropdowns/RivDropDownDraw.h"
 #include "grid/tools/Grouping.h"
 
@@ -213,6 +214,32 @@ TEST_F(GridMousePresses, ARightClickReportsTheCellAndSelectsOnlyWhenAsked) {
   ASSERT_EQ(clicked.size(), 2u);
   EXPECT_EQ(clicked[0].X, 5);
   EXPECT_EQ(clicked[0].Y, 5);
+
+  // Picked rows: a right click picks its row alone, with Ctrl it flips it, and over one of
+  // several picked rows with a popup menu it keeps them for the menu.
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  auto rightClick = [&](int ARow, WPARAM Keys) {
+    const TPoint p = Mid(*grid, 3, ARow);
+    grid->Perform(WM_RBUTTONDOWN, MK_RBUTTON | Keys, MakeLParam(p.X, p.Y));
+    grid->Perform(WM_RBUTTONUP, Keys, MakeLParam(p.X, p.Y));
+  };
+  auto picked = [&] {
+    std::vector<int> rows;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+      if (grid->IsRowSelected(r)) rows.push_back(r);
+    return rows;
+  };
+  rightClick(4, 0);
+  EXPECT_EQ(picked(), (std::vector<int>{4}));
+  rightClick(7, MK_CONTROL);
+  EXPECT_EQ(picked(), (std::vector<int>{4, 7}));
+  TPopupMenu menu(nullptr);
+  grid->PopupMenu = &menu;
+  rightClick(4, 0);
+  EXPECT_EQ(picked(), (std::vector<int>{4, 7}));
+  grid->PopupMenu = nullptr;
+  rightClick(4, 0);
+  EXPECT_EQ(picked(), (std::vector<int>{4}));
 }
 
 // A press on any item of a radio group chooses that item, in either layout; the release
