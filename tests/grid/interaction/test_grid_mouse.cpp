@@ -334,3 +334,17 @@ TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsItsGroup) {
   ClickCell(2, 3);
   EXPECT_EQ(picked(), (std::vector<int>{3})) << "a contracted node selects its own row only";
 }
+
+// A grid that edits on request: a double click on a cell that may be edited opens its editor.
+TEST_F(GridMousePresses, ADoubleClickEditsInARangeSelectAndEditGrid) {
+  grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+  grid->MouseActions()->RangeSelectAndEdit = true;
+  const TPoint m = Mid(*grid, 4, 6);
+  ClickAt(m.X, m.Y);
+  EXPECT_FALSE(grid->EditorMode());
+  grid->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MakeLParam(m.X, m.Y));
+  grid->Perform(WM_LBUTTONUP, 0, MakeLParam(m.X, m.Y));
+  EXPECT_TRUE(grid->EditorMode());
+  EXPECT_EQ(grid->Col(), 4);
+  EXPECT_EQ(grid->Row(), 6);
+}
