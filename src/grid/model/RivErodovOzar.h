@@ -2077,6 +2077,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void HandleVScroll(TMessage& Message);
   int ThumbTarget(int Bar, int Pos) const override;
   // The cells the fixed background picture covers, and their repaint after a scroll.
+  void AfterCellSizeChange();
   TRect FixedBackgroundCells();
   void RepaintFixedBackground(const TRect& Before, Word Code);
   // The pixels rows (columns) From..To - 1 take, grid lines included.
