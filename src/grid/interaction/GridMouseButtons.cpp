@@ -331,7 +331,7 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
     return;
   }
   const int realCol = RealColIndex(ACol);
-  if (ACol >= FixedCols()) {
+  if (ACol >= FixedCols() || FSortSettings->FixedCols) {
     bool state = false;
     if (GetCheckBoxState(realCol, ARow, state) && OnCheckBoxMouseUp) OnCheckBoxMouseUp(this, realCol, ARow, state);
     int idx = 0;
