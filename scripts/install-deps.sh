@@ -20,6 +20,8 @@ PACKAGES=(
 if [ "${1:-}" = fuzz ]; then
   PACKAGES=(clang-14 libclang-rt-14-dev)
 fi
+# "peers": the programs the benchmarks under bench/peers/ compare with (not needed otherwise).
+if [ "${1:-}" = peers ]; then PACKAGES=(r-cran-vegan); fi
 
 # One query for all of them: a second `make test` should not wait on the package database.
 installed=" $(dpkg-query -W -f='${db:Status-Abbrev}|${Package}\n' "${PACKAGES[@]}" 2>/dev/null |
