@@ -15,9 +15,11 @@
 #include "analysis/regression/RegressionMain.h"
 #include "analysis/regression/RegressionOptions.h"
 #include "analysis/regression/RegressionSims.h"
+#include "analysis/standard_tests/StandardCharts.h"
 #include "app/ZorvanMain.h"
 #include "DrawCost.h"
 #include "app/ZorvanProgram.h"
+#include "classlib/Charts.h"
 #include "classlib/Forms.h"
 #include "classlib/Random.h"
 #include "classlib/SysUtils.h"
@@ -170,6 +172,35 @@ static void BM_AnovaRunWithWindows_10000_8Groups(benchmark::State& state) {
 BENCHMARK(BM_AnovaRunWithWindows_10000_8Groups)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 BENCHMARK(BM_BareDraw);
+
+// A results chart as a person looks at it: a scatter of n points and its line set anew, then
+// the chart shown and drawn. Its cost should stay with the pixels, not grow with the points.
+static void BM_ScatterChartShown(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Application->SetViewsEnabled(true);
+  auto* form = New<TForm>(nullptr);
+  form->SetBounds(0, 0, 500, 350);
+  auto* chart = New<TChart>(form);
+  chart->SetParent(form);
+  chart->SetBounds(0, 0, 480, 320);
+  auto* points = New<TPointSeries>(form);
+  auto* line = New<TLineSeries>(form);
+  chart->AddSeries(points);
+  chart->AddSeries(line);
+  form->Show();
+  std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+  uint64_t s = 12345;
+  for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = i + 1, y[static_cast<size_t>(i)] = Noise(s);
+  for (auto _ : state) {
+    DrawPoints(points, x, y);
+    DrawLine(line, {0, n / 2.0, static_cast<double>(n)}, {0.5, 0.5, 0.5});
+    Application->ProcessMessages();
+    chart->Update();
+  }
+  delete form;
+  Application->SetViewsEnabled(false);
+}
+BENCHMARK(BM_ScatterChartShown)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
