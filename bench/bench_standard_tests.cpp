@@ -121,8 +121,14 @@ void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TForm* (*Results)()
   Application->Hooks.ModalForm = [&](TCustomForm* form) {
     if (form == Results()) {
       ++results;
-      // Shown, the window draws itself once as it comes up, before it is closed.
-      if (Views) Application->ProcessMessages();
+      // Shown, the window takes what its run left for the next handling of messages (its
+      // charts' points) and draws itself once as it comes up, before it is closed.
+      if (Views) {
+        Application->ProcessMessages();
+        for (int i = 0; i < form->ComponentCount(); ++i)
+          if (auto* chart = dynamic_cast<TChart*>(form->Components(i))) chart->UpdateView();
+        form->Update();
+      }
       form->Close();
       return;
     }
@@ -194,7 +200,8 @@ static void BM_ScatterChartShown(benchmark::State& state) {
   for (auto _ : state) {
     DrawPoints(points, x, y);
     DrawLine(line, {0, n / 2.0, static_cast<double>(n)}, {0.5, 0.5, 0.5});
-    Application->ProcessMessages();
+    // What the chart does when messages are next handled, and its drawing, made at once.
+    chart->UpdateView();
     chart->Update();
   }
   delete form;
