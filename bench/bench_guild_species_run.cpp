@@ -79,7 +79,9 @@ static void BM_GroupSims_GuildIteration_CScore(benchmark::State& state) {
 BENCHMARK(BM_GroupSims_GuildIteration_CScore);
 
 // 5000 guild-structure iterations (C-score and favored states) as a run makes them, the label
-// shuffles replayed on the usable processors. Arguments: species, sites.
+// shuffles replayed on the usable processors (third argument 1) or all on the calling thread
+// through the same replay (0: the work per draw, whatever the machine's load). Arguments:
+// species, sites, workers.
 static void BM_GuildLabels_5000(benchmark::State& state) {
   const int species = static_cast<int>(state.range(0)), sites = static_cast<int>(state.range(1));
   constexpr Integer kIterations = 5000;
@@ -87,7 +89,7 @@ static void BM_GuildLabels_5000(benchmark::State& state) {
   BeginKernel(sims, species, sites);
   std::vector<double> favored(kIterations), series(static_cast<size_t>(kGroups) * kIterations), means(kIterations),
       variances(kIterations);
-  const int workers = GroupLabelChain::Workers(kIterations);
+  const int workers = state.range(2) != 0 ? GroupLabelChain::Workers(kIterations) : 0;
   state.counters["workers"] = workers;
   TimePerDraw(state, static_cast<double>(kIterations) * species, [&] {
     RandSeed = 11;
@@ -95,7 +97,12 @@ static void BM_GuildLabels_5000(benchmark::State& state) {
     benchmark::DoNotOptimize(means.data());
   });
 }
-BENCHMARK(BM_GuildLabels_5000)->Args({200, 50})->Args({400, 100})->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_GuildLabels_5000)
+    ->Args({200, 50, 1})
+    ->Args({400, 100, 1})
+    ->Args({200, 50, 0})
+    ->Args({400, 100, 0})
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The same iterations one after another on the calling thread (shuffle, favored states, group
 // indices), as the program made them before the replay.

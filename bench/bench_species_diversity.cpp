@@ -92,7 +92,8 @@ static void BM_RarefactionCurve_Individuals(benchmark::State& state) {
 BENCHMARK(BM_RarefactionCurve_Individuals)->Arg(200)->Arg(3200)->Unit(benchmark::kMillisecond);
 
 // The same curve as a run draws it: each level's subsamples replayed on the usable processors
-// from their noted seeds, per draw beside a bare draw.
+// from their noted seeds (second argument 1), or all on the calling thread through the same
+// replay (0: the work per draw, whatever the machine's load), per draw beside a bare draw.
 static void BM_RarefactionCurve_Individuals_Replayed(benchmark::State& state) {
   const int S = static_cast<int>(state.range(0));
   const std::vector<int32_t> counts = Column(S);
@@ -103,7 +104,7 @@ static void BM_RarefactionCurve_Individuals_Replayed(benchmark::State& state) {
   double draws = 0;
   for (int32_t level : levels) draws += level;
   draws *= kIterations;
-  const int workers = SubsampleReplay::Workers(kIterations);
+  const int workers = state.range(1) != 0 ? SubsampleReplay::Workers(kIterations) : 0;
   state.counters["workers"] = workers;
   TimePerDraw(state, draws, [&] {
     RandSeed = 11;
@@ -115,7 +116,12 @@ static void BM_RarefactionCurve_Individuals_Replayed(benchmark::State& state) {
     benchmark::DoNotOptimize(values.data());
   });
 }
-BENCHMARK(BM_RarefactionCurve_Individuals_Replayed)->Arg(200)->Arg(3200)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RarefactionCurve_Individuals_Replayed)
+    ->Args({200, 1})
+    ->Args({3200, 1})
+    ->Args({200, 0})
+    ->Args({3200, 0})
+    ->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_BareDraw);
 
 // The same curve with each draw walking the rows (the baseline the tree replaces).

@@ -1,5 +1,7 @@
 #include "analysis/presence_absence/GroupPairTerms.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -36,13 +38,168 @@ void AddRowTotals(const int32_t* Values, size_t Stride, int32_t n, const int32_t
   }
 }
 
+constexpr size_t kNarrowLanes = 16;
+
+// The narrow table's rows: row a (non-empty, of group g) times g's 0/1 mask, from a's own
+// block of 16 on, in 32-bit lanes, four blocks at a time into four sums. With GroupsFit the
+// lanes of a group's rows are added in Lanes (8 per group) and summed across later; otherwise
+// each row is summed at once.
+using Sums = int32_t __attribute__((vector_size(32)));
+
+[[gnu::target("avx2")]] inline Sums MaddBlock(const int16_t* Row, const int16_t* Mask, size_t i) {
+  return reinterpret_cast<Sums>(_mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Row) + i),
+                                                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Mask) + i)));
+}
+
+[[gnu::target("avx2")]]
+void AddNarrowRowsAvx2(const int16_t* Values, size_t Stride, const int32_t* Rows, size_t RowCount,
+                       const int32_t* Labels, const int16_t* Masks, bool GroupsFit, int32_t* Lanes, int64_t* Totals) {
+  for (size_t k = 0; k < RowCount; ++k) {
+    const size_t a = static_cast<size_t>(Rows[k]);
+    const size_t g = static_cast<size_t>(Labels[a]);
+    const size_t first = (a + 1) / kNarrowLanes * kNarrowLanes;
+    const int16_t* row = Values + a * Stride + first;
+    const int16_t* mask = Masks + g * Stride + first;
+    const size_t blocks = (Stride - first) / kNarrowLanes;
+    // The odd blocks first, then four at a time.
+    Sums s0 = {}, s1 = {}, s2 = {}, s3 = {};
+    size_t i = blocks % 4;
+    switch (i) {
+      case 3: s2 += MaddBlock(row, mask, 2); [[fallthrough]];
+      case 2: s1 += MaddBlock(row, mask, 1); [[fallthrough]];
+      case 1: s0 += MaddBlock(row, mask, 0); break;
+      default: break;
+    }
+    for (; i < blocks; i += 4) {
+      s0 += MaddBlock(row, mask, i);
+      s1 += MaddBlock(row, mask, i + 1);
+      s2 += MaddBlock(row, mask, i + 2);
+      s3 += MaddBlock(row, mask, i + 3);
+    }
+    s0 = (s0 + s1) + (s2 + s3);
+    if (GroupsFit) {
+      Sums lanes;
+      std::memcpy(&lanes, Lanes + g * 8, sizeof lanes);
+      lanes += s0;
+      std::memcpy(Lanes + g * 8, &lanes, sizeof lanes);
+    } else {
+      const __m256i v = reinterpret_cast<__m256i>(s0);
+      __m128i h = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+      h = _mm_add_epi32(h, _mm_shuffle_epi32(h, 0x4e));
+      h = _mm_add_epi32(h, _mm_shuffle_epi32(h, 0xb1));
+      Totals[g] += _mm_cvtsi128_si32(h);
+    }
+  }
+}
+
+// The same with AVX-512: 32 values a block, each multiplied and added into 16 lanes in one
+// step; Lanes holds 16 per group.
+[[gnu::target("avx512f,avx512bw,avx512vnni")]]
+void AddNarrowRowsAvx512(const int16_t* Values, size_t Stride, const int32_t* Rows, size_t RowCount,
+                         const int32_t* Labels, const int16_t* Masks, bool GroupsFit, int32_t* Lanes,
+                         int64_t* Totals) {
+  constexpr size_t kBlock = 32;
+  for (size_t k = 0; k < RowCount; ++k) {
+    const size_t a = static_cast<size_t>(Rows[k]);
+    const size_t g = static_cast<size_t>(Labels[a]);
+    const size_t first = (a + 1) / kBlock * kBlock;
+    const int16_t* row = Values + a * Stride + first;
+    const int16_t* mask = Masks + g * Stride + first;
+    const size_t blocks = (Stride - first) / kBlock;
+    __m512i s0 = _mm512_setzero_si512(), s1 = _mm512_setzero_si512();
+    size_t i = 0;
+    for (; i + 2 <= blocks; i += 2) {
+      s0 = _mm512_dpwssd_epi32(s0, _mm512_loadu_si512(row + i * kBlock), _mm512_loadu_si512(mask + i * kBlock));
+      s1 = _mm512_dpwssd_epi32(s1, _mm512_loadu_si512(row + (i + 1) * kBlock),
+                               _mm512_loadu_si512(mask + (i + 1) * kBlock));
+    }
+    if (i < blocks)
+      s0 = _mm512_dpwssd_epi32(s0, _mm512_loadu_si512(row + i * kBlock), _mm512_loadu_si512(mask + i * kBlock));
+    s0 = _mm512_add_epi32(s0, s1);
+    if (GroupsFit) {
+      int32_t* lanes = Lanes + g * 16;
+      _mm512_storeu_si512(lanes, _mm512_add_epi32(_mm512_loadu_si512(lanes), s0));
+    } else {
+      alignas(64) int32_t sums[16];
+      _mm512_store_si512(sums, s0);
+      int32_t total = 0;
+      for (const int32_t v : sums) total += v;
+      Totals[g] += total;
+    }
+  }
+}
+
+void AddNarrowRowsPlain(const int16_t* Values, size_t Stride, const int32_t* Rows, size_t RowCount,
+                        const int32_t* Labels, const int16_t* Masks, int64_t* Totals) {
+  for (size_t k = 0; k < RowCount; ++k) {
+    const size_t a = static_cast<size_t>(Rows[k]);
+    const size_t g = static_cast<size_t>(Labels[a]);
+    const int16_t* row = Values + a * Stride;
+    const int16_t* mask = Masks + g * Stride;
+    int32_t sum = 0;
+    for (size_t b = a + 1; b < Stride; ++b) sum += row[b] * mask[b];
+    Totals[g] += sum;
+  }
+}
+
+// Each group's 0/1 mask over the narrow rows: the species' labels as 16-bit lanes (-1 for an
+// empty species and the padding) compared with the group, 16 at a time; the masks' sums are
+// the groups' numbers of non-empty members.
+using Shorts = int16_t __attribute__((vector_size(kNarrowLanes * sizeof(int16_t))));
+
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+void BuildNarrowMasks(const int32_t* Labels, int32_t n, const int16_t* Empty, size_t Stride, size_t G, int16_t* Own,
+                      int16_t* Masks, int32_t* Kept) {
+  for (int32_t u = 0; u < n; ++u) Own[u] = static_cast<int16_t>(static_cast<int16_t>(Labels[u]) | Empty[u]);
+  for (size_t u = static_cast<size_t>(n); u < Stride; ++u) Own[u] = -1;
+  for (size_t g = 0; g < G; ++g) {
+    const Shorts group = Shorts{} + static_cast<int16_t>(g);
+    Shorts count = {};
+    for (size_t b = 0; b < Stride; b += kNarrowLanes) {
+      Shorts own;
+      std::memcpy(&own, Own + b, sizeof own);
+      const Shorts mask = (own == group) & 1;
+      std::memcpy(Masks + g * Stride + b, &mask, sizeof mask);
+      count += mask;
+    }
+    int32_t kept = 0;
+    for (size_t i = 0; i < kNarrowLanes; ++i) kept += count[i];
+    Kept[g] = kept;
+  }
+}
+
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+const bool kAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                     __builtin_cpu_supports("avx512vnni");
+
 }  // namespace
 
-void GroupPairTerms::GroupTotals(const int32_t* Labels, int32_t G, std::vector<int32_t>& Masks, int64_t* Totals,
-                                 int32_t* Kept) const {
+void GroupPairTerms::GroupTotals(const int32_t* Labels, int32_t G, Scratch& S, int64_t* Totals, int32_t* Kept) const {
   const size_t groups = static_cast<size_t>(std::max(G, 0));
   std::fill(Totals, Totals + groups, 0);
   std::fill(Kept, Kept + groups, 0);
+  if (!narrow_.empty()) {
+    S.Narrow.resize(groups * narrowStride_);
+    S.Own.resize(narrowStride_);
+    BuildNarrowMasks(Labels, n_, empty_.data(), narrowStride_, groups, S.Own.data(), S.Narrow.data(), Kept);
+    if (kAvx2 || kAvx512) {
+      const size_t lanes = kAvx512 ? 16 : 8;
+      S.Lanes.assign(groups * lanes, 0);
+      if (kAvx512)
+        AddNarrowRowsAvx512(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(),
+                            groupsFit_, S.Lanes.data(), Totals);
+      else
+        AddNarrowRowsAvx2(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(),
+                          groupsFit_, S.Lanes.data(), Totals);
+      if (groupsFit_)
+        for (size_t g = 0; g < groups; ++g)
+          for (size_t i = 0; i < lanes; ++i) Totals[g] += S.Lanes[g * lanes + i];
+    } else {
+      AddNarrowRowsPlain(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(), Totals);
+    }
+    return;
+  }
+  std::vector<int32_t>& Masks = S.Masks;
   if (!rowsFit_) {
     // Rows whose totals could leave 32 bits: each group's members pair by pair.
     Masks.assign(static_cast<size_t>(n_) + groups + 1, 0);
@@ -107,6 +264,26 @@ void GroupPairTerms::Build(GroupIndexKind Kind, const Matrix& Presence, int32_t 
       largest = std::max<int64_t>(largest, std::llabs(v));
     }
   rowsFit_ = largest * std::max(n, 1) < (int64_t{1} << 31);
+  rows_.clear();
+  for (int32_t r = 1; r <= n; ++r)
+    if (NonEmpty(r)) rows_.push_back(r - 1);
+  narrow_.clear();
+  narrowStride_ = 0;
+  if (rowsFit_ && largest <= INT16_MAX) {
+    // Rows padded to whole blocks of the kernel that sums them (32 values with AVX-512, else 16).
+    const size_t block = kAvx512 ? 2 * kNarrowLanes : kNarrowLanes;
+    narrowStride_ = (static_cast<size_t>(n) + block - 1) / block * block;
+    narrow_.assign(static_cast<size_t>(n) * narrowStride_, 0);
+    for (int32_t i = 1; i < n; ++i)
+      for (int32_t j = i + 1; j <= n; ++j)
+        narrow_[static_cast<size_t>(i - 1) * narrowStride_ + static_cast<size_t>(j - 1)] =
+            static_cast<int16_t>(value_[static_cast<size_t>(i - 1) * stride_ + static_cast<size_t>(j - 1)]);
+    groupsFit_ = largest * n * n < (int64_t{1} << 31);
+    empty_.assign(static_cast<size_t>(n), 0);
+    for (int32_t r = 1; r <= n; ++r)
+      if (!NonEmpty(r)) empty_[static_cast<size_t>(r - 1)] = -1;
+    value_.clear();
+  }
   pairs_ = {};
   table_ = {};
   built_ = true;

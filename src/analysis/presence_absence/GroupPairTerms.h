@@ -31,11 +31,16 @@ class GroupPairTerms {
 
   bool NonEmpty(int32_t Species) const { return nonEmpty_[static_cast<size_t>(Species)] != 0; }
 
+  // A thread's buffers for GroupTotals.
+  struct Scratch {
+    std::vector<int32_t> Masks;    // per group, -1 on its members (or the members pair by pair)
+    std::vector<int16_t> Narrow;   // per group, 1 on its non-empty members
+    std::vector<int16_t> Own;      // per species, its group (-1 when empty)
+    std::vector<int32_t> Lanes;    // per group, the partial sums of its rows (one per lane)
+  };
   // For groups 0 .. G-1 given by Labels (the group of species u + 1 at [u]): the total over
-  // the pairs of each group's non-empty members into Totals and their number into Kept. Masks
-  // is the caller's scratch.
-  void GroupTotals(const int32_t* Labels, int32_t G, std::vector<int32_t>& Masks, int64_t* Totals,
-                   int32_t* Kept) const;
+  // the pairs of each group's non-empty members into Totals and their number into Kept.
+  void GroupTotals(const int32_t* Labels, int32_t G, Scratch& S, int64_t* Totals, int32_t* Kept) const;
 
  private:
   // The total over the pairs of Members (1-based species, count of them); they must be
@@ -51,6 +56,16 @@ class GroupPairTerms {
   // Whether a row's total over any of its pairs stays within 32 bits, so that rows are summed
   // as masked vectors over all species at once.
   bool rowsFit_ = false;
+  // When every value fits 16 bits (C-score units of up to 181 sites, every checkerboard pair):
+  // the same table at half the width, its rows padded to whole vectors, each row multiplied by its
+  // group's 0/1 mask and added in pairs to 32-bit lanes in one step.
+  std::vector<int16_t> narrow_;
+  size_t narrowStride_ = 0;
+  // Whether a whole group's total stays within 32 bits, so that its rows' lanes are added up
+  // as they come and only once per group across the lanes.
+  bool groupsFit_ = false;
+  std::vector<int32_t> rows_;      // the non-empty species, 0-based, ascending
+  std::vector<int16_t> empty_;     // per species, 0-based: -1 when empty, else 0
   std::vector<uint8_t> nonEmpty_;  // by 1-based species
   Matrix table_;                   // the 0/1 table with its totals, for the pair routines
   std::vector<double> pairs_;

@@ -1,7 +1,9 @@
 #include "analysis/presence_absence/GroupSims.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "analysis/common/ZorvanHelpersMatrix.h"
 #include "classlib/Random.h"
@@ -20,6 +22,68 @@ void CountGroups(const uint64_t* site, const uint64_t* groups, int32_t G, int32_
     for (int32_t w = 0; w < words; ++w) count += __builtin_popcountll(site[w] & mask[w]);
     counts[g] = count;
   }
+}
+
+constexpr size_t kBytes = 64;
+using Bytes = uint8_t __attribute__((vector_size(kBytes)));
+
+[[gnu::always_inline]] inline void AddBytes(const uint8_t* From, uint8_t* To) {
+  Bytes x, y;
+  std::memcpy(&x, From, kBytes);
+  std::memcpy(&y, To, kBytes);
+  y += x;
+  std::memcpy(To, &y, kBytes);
+}
+
+// Each species' presence row added to its group's row of counts; Vectors (when above 0) is
+// the rows' length in vectors, fixed so that the additions of a row are written out.
+template <size_t Vectors>
+[[gnu::always_inline]] inline void AddPresenceRowsOf(const uint8_t* Rows, size_t Padded, int32_t n,
+                                                     const int32_t* Labels, uint8_t* Counts) {
+  const size_t width = Vectors > 0 ? Vectors * kBytes : Padded;
+  for (int32_t r = 0; r < n; ++r) {
+    const uint8_t* from = Rows + static_cast<size_t>(r) * width;
+    uint8_t* to = Counts + static_cast<size_t>(Labels[r]) * width;
+    if constexpr (Vectors > 0) {
+      [&]<size_t... V>(std::index_sequence<V...>) {
+        (AddBytes(from + V * kBytes, to + V * kBytes), ...);
+      }(std::make_index_sequence<Vectors>{});
+    } else {
+      for (size_t b = 0; b < width; b += kBytes) AddBytes(from + b, to + b);
+    }
+  }
+}
+
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+void AddPresenceRows(const uint8_t* Rows, size_t Padded, int32_t n, const int32_t* Labels, uint8_t* Counts) {
+  switch (Padded / kBytes) {
+    case 1: AddPresenceRowsOf<1>(Rows, Padded, n, Labels, Counts); break;
+    case 2: AddPresenceRowsOf<2>(Rows, Padded, n, Labels, Counts); break;
+    case 3: AddPresenceRowsOf<3>(Rows, Padded, n, Labels, Counts); break;
+    default: AddPresenceRowsOf<0>(Rows, Padded, n, Labels, Counts); break;
+  }
+}
+
+// The sites whose spread over the G groups' counts (fullest minus emptiest) is their target.
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+int32_t CountFavoredSites(const uint8_t* Counts, size_t Padded, int32_t G, int32_t Sites, const uint8_t* Target,
+                          uint8_t* Spread) {
+  for (size_t b = 0; b < Padded; b += kBytes) {
+    Bytes lo, hi;
+    std::memcpy(&lo, Counts + b, kBytes);
+    hi = lo;
+    for (int32_t g = 1; g < G; ++g) {
+      Bytes v;
+      std::memcpy(&v, Counts + static_cast<size_t>(g) * Padded + b, kBytes);
+      lo = v < lo ? v : lo;
+      hi = v > hi ? v : hi;
+    }
+    const Bytes d = hi - lo;
+    std::memcpy(Spread + b, &d, kBytes);
+  }
+  int32_t count = 0;
+  for (int32_t c = 0; c < Sites; ++c) count += Spread[c] == Target[c] ? 1 : 0;
+  return count;
 }
 
 double Mean(std::span<const double> values) {
@@ -57,24 +121,9 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
   const size_t G = names_.size();
   start_.assign(G + 1, 0);
   for (size_t g = 0; g < G; ++g) start_[g + 1] = start_[g] + sizes_[g];
-  members_.assign(Labels.size(), 0);
-  fill_.assign(G, 0);
-
-  // Each group's matrices at the group's size; pair buffers at the largest group's pairs.
-  O_.resize(G);
-  F_.resize(G);
-  int64_t largestPairs = 1;
-  for (size_t g = 0; g < G; ++g) {
-    const int32_t k = sizes_[g];
-    const int32_t sites = Axis == GroupAxis::Species ? S_ : k;
-    const int32_t species = Axis == GroupAxis::Species ? k : n_;
-    O_[g].SetLength(sites + 1, species + 1);
-    F_[g].SetLength(sites + 1, species + 1);
-    largestPairs = std::max(largestPairs, PairCount(species));
-  }
-  pairs_.assign(static_cast<size_t>(largestPairs), 0.0);
-  overlap_.assign(pairs_.size(), 0.0);
-  union_.assign(pairs_.size(), 0.0);
+  matrices_ = MatrixScratch{};
+  labelScratch_ = LabelScratch{};
+  PrepareMatrices(matrices_);
 
   siteTotals_.assign(static_cast<size_t>(S_) + 1, 0);
   for (int32_t c = 1; c <= S_; ++c)
@@ -98,6 +147,21 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
       if (Present(c, r))
         siteBits_[static_cast<size_t>(c) * static_cast<size_t>(words_) + static_cast<size_t>((r - 1) / 64)] |=
             uint64_t{1} << ((r - 1) % 64);
+
+  byteCounts_ = Axis == GroupAxis::Species && G > 0 && *std::max_element(sizes_.begin(), sizes_.end()) < 255;
+  sitesPadded_ = (static_cast<size_t>(S_) + kBytes - 1) / kBytes * kBytes;
+  presence_.assign(byteCounts_ ? static_cast<size_t>(n_) * sitesPadded_ : 0, 0);
+  target_.assign(byteCounts_ ? sitesPadded_ : 0, 255);
+  if (byteCounts_) {
+    for (int32_t c = 1; c <= S_; ++c) {
+      for (int32_t r = 1; r <= n_; ++r)
+        presence_[static_cast<size_t>(r - 1) * sitesPadded_ + static_cast<size_t>(c - 1)] = Present(c, r) ? 1 : 0;
+      const int32_t m = siteTotals_[static_cast<size_t>(c)];
+      // At least 2 species present and at least 2 absent; a spread never reaches 255 here.
+      if (m > 1 && m < n_ - 1)
+        target_[static_cast<size_t>(c - 1)] = static_cast<uint8_t>(favored_[static_cast<size_t>(m - 1)]);
+    }
+  }
 }
 
 int32_t GroupSims::SmallestGroup() const {
@@ -128,12 +192,33 @@ void GroupSims::Shuffle(GroupShuffle Kind) {
   cellsMoved_ = true;
 }
 
-void GroupSims::SortMembers() {
-  std::fill(fill_.begin(), fill_.end(), 0);
+// Each group's matrices at the group's size; pair buffers at the largest group's pairs.
+void GroupSims::PrepareMatrices(MatrixScratch& M) const {
+  const size_t G = static_cast<size_t>(GroupCount());
+  M.Members.assign(label_.size(), 0);
+  M.Fill.assign(G, 0);
+  M.O.resize(G);
+  M.F.resize(G);
+  int64_t largestPairs = 1;
+  for (size_t g = 0; g < G; ++g) {
+    const int32_t k = sizes_[g];
+    const int32_t sites = axis_ == GroupAxis::Species ? S_ : k;
+    const int32_t species = axis_ == GroupAxis::Species ? k : n_;
+    M.O[g].SetLength(sites + 1, species + 1);
+    M.F[g].SetLength(sites + 1, species + 1);
+    largestPairs = std::max(largestPairs, PairCount(species));
+  }
+  M.Pairs.assign(static_cast<size_t>(largestPairs), 0.0);
+  M.Overlap.assign(M.Pairs.size(), 0.0);
+  M.Union.assign(M.Pairs.size(), 0.0);
+}
+
+void GroupSims::SortMembers(const int32_t* Labels, MatrixScratch& M) const {
+  std::fill(M.Fill.begin(), M.Fill.end(), 0);
   const int32_t U = Units();
   for (int32_t u = 0; u < U; ++u) {
-    const int32_t g = label_[static_cast<size_t>(u)];
-    members_[static_cast<size_t>(start_[g] + fill_[g]++)] = u + 1;
+    const int32_t g = Labels[u];
+    M.Members[static_cast<size_t>(start_[g] + M.Fill[static_cast<size_t>(g)]++)] = u + 1;
   }
 }
 
@@ -143,8 +228,8 @@ bool GroupSims::UsesPairTerms(GroupIndexKind Kind) const {
 }
 
 bool GroupSims::PrepareLabelIndices(GroupIndexKind Kind) {
-  if (!UsesPairTerms(Kind)) return false;
-  if (!terms_.Built(Kind)) terms_.Build(Kind, W_, S_, n_);
+  if (cellsMoved_) return false;
+  if (UsesPairTerms(Kind) && !terms_.Built(Kind)) terms_.Build(Kind, W_, S_, n_);
   return true;
 }
 
@@ -152,10 +237,15 @@ bool GroupSims::PrepareLabelIndices(GroupIndexKind Kind) {
 // pairs of the non-empty members, as the group's own matrix would.
 bool GroupSims::GroupIndicesOf(GroupIndexKind Kind, const int32_t* Labels, LabelScratch& Scratch,
                                std::span<double> Out) const {
+  if (!UsesPairTerms(Kind) || !terms_.Built(Kind)) {
+    // Indices without pair values: each group's own matrix, in the thread's scratch.
+    if (Scratch.Matrices.O.size() != static_cast<size_t>(GroupCount())) PrepareMatrices(Scratch.Matrices);
+    return MatrixIndices(Kind, Labels, Scratch.Matrices, Out);
+  }
   const int32_t G = GroupCount();
   Scratch.Totals.resize(static_cast<size_t>(G));
   Scratch.Kept.resize(static_cast<size_t>(G));
-  terms_.GroupTotals(Labels, G, Scratch.Masks, Scratch.Totals.data(), Scratch.Kept.data());
+  terms_.GroupTotals(Labels, G, Scratch.Terms, Scratch.Totals.data(), Scratch.Kept.data());
   bool anyEmpty = false;
   for (int32_t g = 0; g < G && g < static_cast<int32_t>(Out.size()); ++g) {
     const int32_t kept = Scratch.Kept[static_cast<size_t>(g)];
@@ -182,12 +272,17 @@ bool GroupSims::GroupIndicesFromTerms(GroupIndexKind Kind, std::span<double> Out
 
 bool GroupSims::GroupIndices(GroupIndexKind Kind, std::span<double> Out) {
   if (UsesPairTerms(Kind)) return GroupIndicesFromTerms(Kind, Out);
-  SortMembers();
+  return MatrixIndices(Kind, label_.data(), matrices_, Out);
+}
+
+bool GroupSims::MatrixIndices(GroupIndexKind Kind, const int32_t* Labels, MatrixScratch& M,
+                              std::span<double> Out) const {
+  SortMembers(Labels, M);
   bool anyEmpty = false;
   const int32_t G = GroupCount();
   for (int32_t g = 0; g < G && g < static_cast<int32_t>(Out.size()); ++g) {
     bool empty = false;
-    Out[static_cast<size_t>(g)] = GroupIndex(g, Kind, empty);
+    Out[static_cast<size_t>(g)] = GroupIndex(g, Kind, M, empty);
     anyEmpty = anyEmpty || empty;
   }
   return anyEmpty;
@@ -195,10 +290,10 @@ bool GroupSims::GroupIndices(GroupIndexKind Kind, std::span<double> Out) {
 
 // The group's matrix from its members, its empty species and then its empty sites dropped,
 // and the index of what is left.
-double GroupSims::GroupIndex(int32_t g, GroupIndexKind Kind, bool& Empty) {
-  Matrix& O = O_[static_cast<size_t>(g)];
-  Matrix& F = F_[static_cast<size_t>(g)];
-  const int32_t* member = members_.data() + start_[g];
+double GroupSims::GroupIndex(int32_t g, GroupIndexKind Kind, MatrixScratch& M, bool& Empty) const {
+  Matrix& O = M.O[static_cast<size_t>(g)];
+  Matrix& F = M.F[static_cast<size_t>(g)];
+  const int32_t* member = M.Members.data() + start_[g];
   const int32_t k = sizes_[static_cast<size_t>(g)];
   InfoMat info{O.Cols(), O.Rows(), O.Cols() - 1, O.Rows() - 1};
   if (axis_ == GroupAxis::Species) {
@@ -221,10 +316,14 @@ double GroupSims::GroupIndex(int32_t g, GroupIndexKind Kind, bool& Empty) {
   CalculateMargins(F, info);
   RemoveEmptyColumns(F, info);
   CalculateMargins(F, info);
-  return MatrixIndex(Kind, F, info);
+  return MatrixIndex(Kind, F, info, M);
 }
 
-double GroupSims::MatrixIndex(GroupIndexKind Kind, const Matrix& M, const InfoMat& Info) {
+double GroupSims::MatrixIndex(GroupIndexKind Kind, const Matrix& M, const InfoMat& Info, MatrixScratch& Scratch) {
+  std::vector<double>& pairs_ = Scratch.Pairs;
+  std::vector<double>& overlap_ = Scratch.Overlap;
+  std::vector<double>& union_ = Scratch.Union;
+  PairIndexScratch& scratch_ = Scratch.Index;
   const int64_t P = PairCount(Info[3]);
   if (static_cast<size_t>(std::max<int64_t>(P, 1)) > pairs_.size()) pairs_.assign(static_cast<size_t>(P), 0.0);
   const std::span<double> all(pairs_);
@@ -295,6 +394,12 @@ int32_t GroupSims::FavoredStatesOf(const int32_t* Labels, LabelScratch& Scratch)
   if (axis_ != GroupAxis::Species) return 0;
   // The sites' species never moved: each group's count is a masked popcount.
   const int32_t G = GroupCount();
+  if (byteCounts_) {
+    Scratch.SiteCounts.assign(static_cast<size_t>(G) * sitesPadded_, 0);
+    Scratch.Spread.resize(sitesPadded_);
+    AddPresenceRows(presence_.data(), sitesPadded_, n_, Labels, Scratch.SiteCounts.data());
+    return CountFavoredSites(Scratch.SiteCounts.data(), sitesPadded_, G, S_, target_.data(), Scratch.Spread.data());
+  }
   const size_t words = static_cast<size_t>(words_);
   Scratch.GroupBits.assign(static_cast<size_t>(G) * words, 0);
   Scratch.Counts.resize(static_cast<size_t>(G));

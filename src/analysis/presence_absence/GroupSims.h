@@ -77,20 +77,36 @@ class GroupSims {
   // Fills Out[g] with the index of every group as the table and labels stand now. A group
   // whose matrix holds no presence gets 0; the result tells whether there was such a group.
   bool GroupIndices(GroupIndexKind Kind, std::span<double> Out);
+  // A thread's group matrices, for the indices that need a group's own matrix.
+  struct MatrixScratch {
+    std::vector<int32_t> Members;  // units (1-based) grouped by label, unit order within a group
+    std::vector<int32_t> Fill;
+    // One pair of matrices per group, sized to the group once: the group's matrix and the same
+    // without its empty species (and later its empty sites).
+    std::vector<Matrix> O, F;
+    std::vector<double> Pairs;  // one value per species pair of the largest group, at least 1
+    std::vector<double> Overlap, Union;
+    PairIndexScratch Index;
+  };
   // The index of the 0/1 matrix M (sites and species in Info; totals current): whole-matrix
   // indices as they come, pair indices as their mean over the pairs (0 without a pair).
-  double MatrixIndex(GroupIndexKind Kind, const Matrix& M, const InfoMat& Info);
+  static double MatrixIndex(GroupIndexKind Kind, const Matrix& M, const InfoMat& Info, MatrixScratch& Scratch);
 
-  // ---- iterations replayed from labels alone (guild structure by guild): the index and the
-  // favored states of given labels (the group of unit u at Labels[u]), with the caller's
-  // scratch, reading nothing that an iteration changes, so that threads may call them at once.
+  // ---- iterations replayed from labels alone (guild structure, by guild or by region): the
+  // index and the favored states of given labels (the group of unit u at Labels[u]), with the
+  // caller's scratch, reading nothing that an iteration changes, so that threads may call them
+  // at once.
   struct LabelScratch {
-    std::vector<int32_t> Masks, Kept, Counts;
+    GroupPairTerms::Scratch Terms;
+    std::vector<int32_t> Kept, Counts;
+    std::vector<uint8_t> SiteCounts, Spread;
+    MatrixScratch Matrices;
     std::vector<int64_t> Totals;
     std::vector<uint64_t> GroupBits;
   };
-  // Whether the index of Kind comes from labels alone: grouping by species and no cell moved.
-  // Builds the table of pair values when it is not built yet.
+  // Whether the index of Kind comes from labels alone: no cell moved. Builds the table of pair
+  // values of a pair index (grouping by species) when it is not built yet; the other indices
+  // take each group's own matrix.
   bool PrepareLabelIndices(GroupIndexKind Kind);
   // After PrepareLabelIndices(Kind): GroupIndices as it would be under Labels.
   bool GroupIndicesOf(GroupIndexKind Kind, const int32_t* Labels, LabelScratch& Scratch, std::span<double> Out) const;
@@ -110,9 +126,13 @@ class GroupSims {
   const std::vector<int32_t>& Favored() const { return favored_; }
 
  private:
-  // Members of every group in unit order, from the current labels.
-  void SortMembers();
-  double GroupIndex(int32_t g, GroupIndexKind Kind, bool& Empty);
+  // Sizes M for this run's groups.
+  void PrepareMatrices(MatrixScratch& M) const;
+  // Members of every group in unit order, from Labels.
+  void SortMembers(const int32_t* Labels, MatrixScratch& M) const;
+  double GroupIndex(int32_t g, GroupIndexKind Kind, MatrixScratch& M, bool& Empty) const;
+  // Every group's index from its own matrix under Labels.
+  bool MatrixIndices(GroupIndexKind Kind, const int32_t* Labels, MatrixScratch& M, std::span<double> Out) const;
   // While no cell has moved, a pair index comes from the run's table of pair values.
   bool UsesPairTerms(GroupIndexKind Kind) const;
   bool GroupIndicesFromTerms(GroupIndexKind Kind, std::span<double> Out);
@@ -124,18 +144,8 @@ class GroupSims {
   std::vector<int32_t> label_;   // group of each unit (0-based units)
   std::vector<std::string> names_;
   std::vector<int32_t> sizes_;
-  std::vector<int32_t> start_;   // first slot of each group in members_
-  std::vector<int32_t> members_; // units (1-based) grouped by label, unit order within a group
-  std::vector<int32_t> fill_;
-
-  // One pair of matrices per group, sized to the group once: the group's matrix and the same
-  // without its empty species (and later its empty sites).
-  std::vector<Matrix> O_;
-  std::vector<Matrix> F_;
-  std::vector<double> pairs_;    // one value per species pair of the largest group, at least 1
-  std::vector<double> overlap_;
-  std::vector<double> union_;
-  PairIndexScratch scratch_;
+  std::vector<int32_t> start_;   // first slot of each group among the members
+  MatrixScratch matrices_;       // the calling thread's
 
   std::vector<int32_t> siteTotals_;  // present species per site (labels never move a cell)
   std::vector<int32_t> favored_;
@@ -150,4 +160,10 @@ class GroupSims {
   GroupPairTerms terms_;
   int32_t words_ = 0;                    // 64-bit words of a packed site or group
   std::vector<uint64_t> siteBits_;       // the species present at each site, one bit each
+  // While every group holds fewer than 255 species, favored states from labels add each
+  // species' row of presence bytes to its group's row of counts, all sites at once.
+  bool byteCounts_ = false;
+  size_t sitesPadded_ = 0;               // sites rounded up to whole 64-byte vectors
+  std::vector<uint8_t> presence_;        // [species - 1][site - 1]: 0 or 1
+  std::vector<uint8_t> target_;          // [site - 1]: the table's spread, 255 where never favored
 };

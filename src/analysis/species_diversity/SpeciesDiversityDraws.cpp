@@ -3,6 +3,8 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <type_traits>
+#include <utility>
 
 #include "analysis/common/RandomSteps.h"
 #include "classlib/Exceptions.h"
@@ -11,6 +13,8 @@
 namespace {
 constexpr int32_t kFan = IndividualPool::kFanOut;
 constexpr int32_t kShift = 4;  // log2 of the fan-out
+// The instruction sets a draw is written for.
+constexpr int kIsaPlain = 0, kIsaAvx2 = 1, kIsaAvx512 = 2;
 static_assert(1 << kShift == kFan);
 }  // namespace
 
@@ -55,56 +59,113 @@ void IndividualPool::CopyFrom(const IndividualPool& Other) {
   total_ = Other.total_;
 }
 
-// The draw itself, written once for the plain instruction set and once for AVX2 (two 8-lane
-// compares give a node's count of sums below u, two adds take the individual away), chosen
-// when the program starts: both give the same species.
+// The draw itself, written once for the plain instruction set, once for AVX2 (two 8-lane
+// compares give a node's count of sums below u, two adds take the individual away) and once
+// for AVX-512 (one of each), chosen when the program starts: all give the same species.
 struct PoolDraws {
-  // A pool's fields held apart from it while it draws, so that they stay in registers across
-  // the stores to the running sums and the tallies (which could otherwise alias them).
-  struct Tree {
-    int32_t* Sums;
+  // A pool's shape and total held apart from it while it draws, so that they stay in
+  // registers across the stores to the running sums and the tallies (which could otherwise
+  // alias them). Pools of one size share a shape.
+  struct Shape {
     int32_t Levels;
-    int32_t Total;
     int32_t LevelStart[8];  // 16^8 species is beyond any count
-    explicit Tree(IndividualPool& P)
-        : Sums(P.sums_.data()), Levels(static_cast<int32_t>(P.levelStart_.size())), Total(P.total_), LevelStart{} {
+    explicit Shape(const IndividualPool& P) : Levels(static_cast<int32_t>(P.levelStart_.size())), LevelStart{} {
       for (int32_t l = 0; l < Levels && l < 8; ++l) LevelStart[l] = P.levelStart_[static_cast<size_t>(l)];
     }
   };
-  template <bool Wide>
-  [[gnu::always_inline]] static inline int32_t One(Tree& P, uint32_t& Seed);
+  // Depth: the tree's number of levels when fixed at compile time (the loops over the levels
+  // then unroll and each level's start stays in a register), 0 for any number. Draws from the
+  // Total individuals of the tree at Sums; the caller counts the one taken.
+  template <int Isa, int Depth>
+  [[gnu::always_inline]] static inline int32_t One(int32_t* Sums, const Shape& L, int32_t Total, uint32_t& Seed);
   // One more of Species in Tally, noted in Firsts when its entry leaves 0 (no branch).
   [[gnu::always_inline]] static inline void Count(int32_t Species, int32_t* Tally, int32_t* Firsts,
                                                   int32_t& FirstCount) {
     Firsts[FirstCount] = Species;
     FirstCount += Tally[Species]++ == 0 ? 1 : 0;
   }
-  template <bool Wide>
+  // The depths drawn with their own loop; deeper trees (over 65,536 species) use the general one.
+  template <typename Fn>
+  static void AtDepth(int32_t Levels, Fn&& Body) {
+    switch (Levels) {
+      case 1: Body(std::integral_constant<int, 1>{}); break;
+      case 2: Body(std::integral_constant<int, 2>{}); break;
+      case 3: Body(std::integral_constant<int, 3>{}); break;
+      case 4: Body(std::integral_constant<int, 4>{}); break;
+      default: Body(std::integral_constant<int, 0>{}); break;
+    }
+  }
+  template <int Isa>
   static void Many(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts,
                    int32_t* FirstCount) {
-    Tree t(P);
-    if (Firsts == nullptr) {
-      for (int32_t d = 0; d < Count; ++d) ++Tally[One<Wide>(t, Seed)];
-    } else {
-      int32_t firsts = *FirstCount;
-      for (int32_t d = 0; d < Count; ++d) PoolDraws::Count(One<Wide>(t, Seed), Tally, Firsts, firsts);
-      *FirstCount = firsts;
-    }
-    P.total_ = t.Total;
+    AtDepth(static_cast<int32_t>(P.levelStart_.size()), [&](auto depth) {
+      constexpr int Depth = decltype(depth)::value;
+      const Shape shape(P);
+      int32_t* sums = P.sums_.data();
+      int32_t total = P.total_;
+      uint32_t seed = Seed;
+      if (Firsts == nullptr) {
+        for (int32_t d = 0; d < Count; ++d, --total) ++Tally[One<Isa, Depth>(sums, shape, total, seed)];
+      } else {
+        int32_t firsts = *FirstCount;
+        for (int32_t d = 0; d < Count; ++d, --total)
+          PoolDraws::Count(One<Isa, Depth>(sums, shape, total, seed), Tally, Firsts, firsts);
+        *FirstCount = firsts;
+      }
+      Seed = seed;
+      P.total_ = total;
+    });
   }
-  template <bool Wide>
+  template <int Isa>
   static void Four(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t* const* Firsts,
                    int32_t* FirstCounts, int32_t Count) {
-    Tree a(*Pools[0]), b(*Pools[1]), c(*Pools[2]), d(*Pools[3]);
-    int32_t fa = FirstCounts[0], fb = FirstCounts[1], fc = FirstCounts[2], fd = FirstCounts[3];
-    for (int32_t k = 0; k < Count; ++k) {
-      PoolDraws::Count(One<Wide>(a, Seeds[0]), Tallies[0], Firsts[0], fa);
-      PoolDraws::Count(One<Wide>(b, Seeds[1]), Tallies[1], Firsts[1], fb);
-      PoolDraws::Count(One<Wide>(c, Seeds[2]), Tallies[2], Firsts[2], fc);
-      PoolDraws::Count(One<Wide>(d, Seeds[3]), Tallies[3], Firsts[3], fd);
-    }
-    FirstCounts[0] = fa, FirstCounts[1] = fb, FirstCounts[2] = fc, FirstCounts[3] = fd;
-    Pools[0]->total_ = a.Total, Pools[1]->total_ = b.Total, Pools[2]->total_ = c.Total, Pools[3]->total_ = d.Total;
+    // Four pools of one shape and total draw in step; others one after another (each pool's
+    // draws are its own, so the order among pools changes nothing).
+    const IndividualPool& first = *Pools[0];
+    for (int q = 1; q < 4; ++q)
+      if (Pools[q]->levelStart_ != first.levelStart_ || Pools[q]->total_ != first.total_) {
+        for (int p = 0; p < 4; ++p)
+          Many<Isa>(*Pools[p], Count, Seeds[p], Tallies[p], Firsts ? Firsts[p] : nullptr,
+                    Firsts ? &FirstCounts[p] : nullptr);
+        return;
+      }
+    AtDepth(static_cast<int32_t>(first.levelStart_.size()), [&](auto depth) {
+      constexpr int Depth = decltype(depth)::value;
+      const Shape shape(first);
+      int32_t* const sa = Pools[0]->sums_.data();
+      int32_t* const sb = Pools[1]->sums_.data();
+      int32_t* const sc = Pools[2]->sums_.data();
+      int32_t* const sd = Pools[3]->sums_.data();
+      int32_t* const ta = Tallies[0];
+      int32_t* const tb = Tallies[1];
+      int32_t* const tc = Tallies[2];
+      int32_t* const td = Tallies[3];
+      uint32_t ka = Seeds[0], kb = Seeds[1], kc = Seeds[2], kd = Seeds[3];
+      int32_t total = first.total_;
+      if (Firsts == nullptr) {
+        for (int32_t k = 0; k < Count; ++k, --total) {
+          ++ta[One<Isa, Depth>(sa, shape, total, ka)];
+          ++tb[One<Isa, Depth>(sb, shape, total, kb)];
+          ++tc[One<Isa, Depth>(sc, shape, total, kc)];
+          ++td[One<Isa, Depth>(sd, shape, total, kd)];
+        }
+      } else {
+        int32_t* const la = Firsts[0];
+        int32_t* const lb = Firsts[1];
+        int32_t* const lc = Firsts[2];
+        int32_t* const ld = Firsts[3];
+        int32_t fa = FirstCounts[0], fb = FirstCounts[1], fc = FirstCounts[2], fd = FirstCounts[3];
+        for (int32_t k = 0; k < Count; ++k, --total) {
+          PoolDraws::Count(One<Isa, Depth>(sa, shape, total, ka), ta, la, fa);
+          PoolDraws::Count(One<Isa, Depth>(sb, shape, total, kb), tb, lb, fb);
+          PoolDraws::Count(One<Isa, Depth>(sc, shape, total, kc), tc, lc, fc);
+          PoolDraws::Count(One<Isa, Depth>(sd, shape, total, kd), td, ld, fd);
+        }
+        FirstCounts[0] = fa, FirstCounts[1] = fb, FirstCounts[2] = fc, FirstCounts[3] = fd;
+      }
+      Seeds[0] = ka, Seeds[1] = kb, Seeds[2] = kc, Seeds[3] = kd;
+      for (int q = 0; q < 4; ++q) Pools[q]->total_ = total;
+    });
   }
 };
 
@@ -141,66 +202,97 @@ constexpr FromSlotTable kFromSlot;
                                            _mm256_load_si256(reinterpret_cast<const __m256i*>(take + 8))));
 }
 
+// With AVX-512 a node is one vector: one compare gives the mask of sums below u, one
+// subtract takes the individual away.
+[[gnu::target("avx512f")]] inline int32_t BelowAvx512(const int32_t* p, int32_t u) {
+  return __builtin_popcount(_mm512_cmpgt_epi32_mask(_mm512_set1_epi32(u), _mm512_loadu_si512(p)));
+}
+
+[[gnu::target("avx512f")]] inline void TakeAvx512(int32_t* p, int32_t slot) {
+  _mm512_storeu_si512(p, _mm512_sub_epi32(_mm512_loadu_si512(p), _mm512_load_si512(kFromSlot.Rows[slot])));
+}
+
 }  // namespace
 
-template <bool Wide>
-inline int32_t PoolDraws::One(Tree& P, uint32_t& Seed) {
+template <int Isa, int Depth>
+inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint32_t& Seed) {
   Seed = kStep.After(Seed);
-  int32_t u = 1 + static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(P.Total)) * Seed) >> 32);
-  int32_t* sums = P.Sums;
-  const int32_t* levelStart = P.LevelStart;
-  const int32_t levels = P.Levels;
+  int32_t u = 1 + static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(Total)) * Seed) >> 32);
+  int32_t* sums = Sums;
+  const int32_t* levelStart = L.LevelStart;
   // Down the tree: the child is the number of running sums below u (they ascend), and u
   // becomes the rank inside that child.
   int32_t node = 0;
-  for (int32_t l = levels - 1; l >= 0; --l) {
+  auto down = [&](int32_t l) {
     const int32_t* p = sums + levelStart[l] + node * kFan;
     int32_t below = 0;
-    if constexpr (Wide) {
+    if constexpr (Isa == kIsaAvx512) {
+      below = BelowAvx512(p, u);
+    } else if constexpr (Isa == kIsaAvx2) {
       below = BelowAvx2(p, u);
     } else {
       for (int32_t j = 0; j < kFan; ++j) below += p[j] < u ? 1 : 0;
     }
     u -= below > 0 ? p[below - 1] : 0;
     node = node * kFan + below;
-  }
+  };
   // Up again: the running sums from the species' own entry on lose one, at every level.
-  const int32_t species = node;
-  for (int32_t l = 0; l < levels; ++l) {
+  auto up = [&](int32_t l, int32_t species) {
     const int32_t shift = kShift * l;
     const int32_t slot = (species >> shift) & (kFan - 1);
     int32_t* p = sums + levelStart[l] + (species >> (shift + kShift)) * kFan;
-    if constexpr (Wide) {
+    if constexpr (Isa == kIsaAvx512) {
+      TakeAvx512(p, slot);
+    } else if constexpr (Isa == kIsaAvx2) {
       TakeAvx2(p, slot);
     } else {
       for (int32_t j = 0; j < kFan; ++j) p[j] -= j >= slot ? 1 : 0;
     }
+  };
+  if constexpr (Depth > 0) {
+    [&]<int... L>(std::integer_sequence<int, L...>) {
+      (down(Depth - 1 - L), ...);
+      (up(L, node), ...);
+    }(std::make_integer_sequence<int, Depth>{});
+  } else {
+    const int32_t levels = L.Levels;
+    for (int32_t l = levels - 1; l >= 0; --l) down(l);
+    for (int32_t l = 0; l < levels; ++l) up(l, node);
   }
-  --P.Total;
-  return species;
+  return node;
 }
 
 namespace {
 
 // Flattened: the draw and its vector steps are inlined into the AVX2 function.
+[[gnu::target("avx512f"), gnu::flatten]] void ManyAvx512(IndividualPool& P, int32_t Count, uint32_t& Seed,
+                                                        int32_t* Tally, int32_t* Firsts, int32_t* FirstCount) {
+  PoolDraws::Many<kIsaAvx512>(P, Count, Seed, Tally, Firsts, FirstCount);
+}
 [[gnu::target("avx2"), gnu::flatten]] void ManyAvx2(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally,
                                      int32_t* Firsts, int32_t* FirstCount) {
-  PoolDraws::Many<true>(P, Count, Seed, Tally, Firsts, FirstCount);
+  PoolDraws::Many<kIsaAvx2>(P, Count, Seed, Tally, Firsts, FirstCount);
 }
 void ManyPlain(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts,
                int32_t* FirstCount) {
-  PoolDraws::Many<false>(P, Count, Seed, Tally, Firsts, FirstCount);
+  PoolDraws::Many<kIsaPlain>(P, Count, Seed, Tally, Firsts, FirstCount);
+}
+[[gnu::target("avx512f"), gnu::flatten]] void FourAvx512(IndividualPool* const* Pools, uint32_t* Seeds,
+                                                        int32_t* const* Tallies, int32_t* const* Firsts,
+                                                        int32_t* FirstCounts, int32_t Count) {
+  PoolDraws::Four<kIsaAvx512>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
 }
 [[gnu::target("avx2"), gnu::flatten]] void FourAvx2(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
                                      int32_t* const* Firsts, int32_t* FirstCounts, int32_t Count) {
-  PoolDraws::Four<true>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
+  PoolDraws::Four<kIsaAvx2>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
 }
 void FourPlain(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies, int32_t* const* Firsts,
                int32_t* FirstCounts, int32_t Count) {
-  PoolDraws::Four<false>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
+  PoolDraws::Four<kIsaPlain>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
 }
 
 const bool kAvx2 = __builtin_cpu_supports("avx2");
+const bool kAvx512 = __builtin_cpu_supports("avx512f");
 
 }  // namespace
 
@@ -212,14 +304,15 @@ int32_t IndividualPool::DrawOne() {
 }
 
 int32_t IndividualPool::DrawOne(uint32_t& Seed) {
-  PoolDraws::Tree t(*this);
-  const int32_t species = PoolDraws::One<false>(t, Seed);
-  total_ = t.Total;
+  const int32_t species = PoolDraws::One<false, 0>(sums_.data(), PoolDraws::Shape(*this), total_, Seed);
+  --total_;
   return species;
 }
 
 void IndividualPool::Draw(int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts, int32_t* FirstCount) {
-  if (kAvx2)
+  if (kAvx512)
+    ManyAvx512(*this, Count, Seed, Tally, Firsts, FirstCount);
+  else if (kAvx2)
     ManyAvx2(*this, Count, Seed, Tally, Firsts, FirstCount);
   else
     ManyPlain(*this, Count, Seed, Tally, Firsts, FirstCount);
@@ -227,7 +320,9 @@ void IndividualPool::Draw(int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t
 
 void IndividualPool::DrawFour(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
                               int32_t* const* Firsts, int32_t* FirstCounts, int32_t Count) {
-  if (kAvx2)
+  if (kAvx512)
+    FourAvx512(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
+  else if (kAvx2)
     FourAvx2(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
   else
     FourPlain(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);

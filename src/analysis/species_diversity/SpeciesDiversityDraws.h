@@ -45,7 +45,7 @@ class IndividualPool {
   // species whose entry leaves 0 is appended to Firsts[0 .. FirstCount) (FirstCount grows).
   void Draw(int32_t Count, uint32_t& Seed, int32_t* Tally, int32_t* Firsts = nullptr, int32_t* FirstCount = nullptr);
   // Count draws from each of Pools[0 .. 3] in step, pool q from Seeds[q] into Tallies[q] and
-  // Firsts[q] as above: the chains of the four pools' draws overlap.
+  // (when Firsts is given) Firsts[q] as above: the chains of the four pools' draws overlap.
   static void DrawFour(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Tallies,
                        int32_t* const* Firsts, int32_t* FirstCounts, int32_t Count);
   // Puts Count individuals of species s (0-based) back.

@@ -50,8 +50,8 @@ void SubsampleReplay::Evaluate(int First, int Count, int Worker) {
       s.Tally[q].assign(S, 0);
       s.Firsts[q].assign(S + 1, 0);
     }
-  // A small subsample is taken back out of the tallies into the pools; a large one has the
-  // pools copied afresh and the tallies cleared.
+  // A small subsample is taken back out of the tallies into the pools (its species listed as
+  // they are first drawn); a large one has the pools copied afresh and the tallies cleared.
   const int32_t most = FLevels.empty() ? 0 : FLevels.back();
   const bool putBack = static_cast<size_t>(most) * 4 <= S;
   // Up to four subsamples in step: each level's draws are made one from each in turn.
@@ -75,19 +75,22 @@ void SubsampleReplay::Evaluate(int First, int Count, int Worker) {
           IndividualPool* pools[4] = {&s.Work[0], &s.Work[1], &s.Work[2], &s.Work[3]};
           int32_t* tallies[4] = {s.Tally[0].data(), s.Tally[1].data(), s.Tally[2].data(), s.Tally[3].data()};
           int32_t* lists[4] = {s.Firsts[0].data(), s.Firsts[1].data(), s.Firsts[2].data(), s.Firsts[3].data()};
-          IndividualPool::DrawFour(pools, seed, tallies, lists, firsts, level - drawn);
+          IndividualPool::DrawFour(pools, seed, tallies, putBack ? lists : nullptr, firsts, level - drawn);
         } else {
           for (int q = 0; q < m; ++q)
-            s.Work[q].Draw(level - drawn, seed[q], s.Tally[q].data(), s.Firsts[q].data(), &firsts[q]);
+            s.Work[q].Draw(level - drawn, seed[q], s.Tally[q].data(), putBack ? s.Firsts[q].data() : nullptr,
+                           putBack ? &firsts[q] : nullptr);
         }
       }
       drawn = std::max(drawn, level);
       for (int q = 0; q < m; ++q) {
         const size_t t = FIteration[static_cast<size_t>(First + j + q)];
-        // Richness is the number of species drawn at least once.
-        FValues[(FFirstRow + l) * FStride + t] = FKind == DiversityIndexKind::Richness
-                                                     ? static_cast<double>(firsts[q])
-                                                     : DiversityIndex(FKind, s.Tally[q], level);
+        // Richness is the number of species drawn at least once: listed as they come while a
+        // subsample is small beside the species, counted over the tally otherwise.
+        FValues[(FFirstRow + l) * FStride + t] =
+            FKind != DiversityIndexKind::Richness ? DiversityIndex(FKind, s.Tally[q], level)
+            : putBack                             ? static_cast<double>(firsts[q])
+                                                  : static_cast<double>(SpeciesRichness(s.Tally[q]));
       }
     }
     if (putBack) {

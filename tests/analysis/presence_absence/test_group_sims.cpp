@@ -8,6 +8,7 @@
 #include <set>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
+#include "analysis/presence_absence/GroupLabelChain.h"
 #include "analysis/presence_absence/GroupSims.h"
 #include "analysis/presence_absence/PaTestSupport.h"
 #include "classlib/Random.h"
@@ -396,5 +397,105 @@ TEST(GroupSims, RowsBeyondThirtyTwoBitsAreSummedPairByPair) {
     for (int32_t g = 0; g < 3; ++g)
       EXPECT_EQ(out[static_cast<size_t>(g)], IndexByDefinition(sims, GroupIndexKind::CScore, g))
           << "shuffle " << i << ", group " << g;
+  }
+}
+
+// The table of pair values is held at the narrowest width its values allow (16-bit values
+// summed per row or per group, 32-bit values), and favored states are counted in bytes while
+// every guild holds fewer than 255 species. Each width must give the definitions' values:
+// species in two halves, each half present at its own half of the sites (C-score units of
+// (S/2)^2 across the halves), some cells cleared, guilds of unequal size.
+TEST(GroupSims, PairValuesOfEveryWidthGiveTheDefinitions) {
+  struct Case {
+    int32_t sites, species, guilds;
+  };
+  const Case cases[] = {
+      {220, 430, 3},  // 16-bit values, group totals beyond 32 bits
+      {400, 40, 3},   // values beyond 16 bits
+      {12, 600, 2},   // guilds of 300 species: favored states by packed sites
+  };
+  for (const Case& k : cases) {
+    Matrix data(k.sites + 1, k.species + 1);
+    uint64_t s = 99;
+    for (int32_t r = 1; r <= k.species; ++r)
+      for (int32_t c = 1; c <= k.sites; ++c) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        data[c][r] = (r % 2 == 0) == (c <= k.sites / 2) && (s >> 60) != 0 ? 1 : 0;
+      }
+    std::vector<std::string> labels;
+    for (int32_t r = 0; r < k.species; ++r) labels.push_back(std::to_string(r % (k.guilds + 1) % k.guilds));
+    for (GroupIndexKind kind : {GroupIndexKind::CScore, GroupIndexKind::Checkerboards}) {
+      GroupSims sims;
+      sims.Begin(GroupAxis::Species, data, labels);
+      RandSeed = 41;
+      for (int i = 0; i < 3; ++i) {
+        sims.ShuffleLabels();
+        std::vector<double> out(static_cast<size_t>(k.guilds), -1.0);
+        sims.GroupIndices(kind, out);
+        for (int32_t g = 0; g < k.guilds; ++g)
+          EXPECT_EQ(out[static_cast<size_t>(g)], IndexByDefinition(sims, kind, g))
+              << k.sites << " x " << k.species << ", kind " << static_cast<int>(kind) << ", group " << g;
+        EXPECT_EQ(sims.FavoredStates(), FavoredByDefinition(sims)) << k.sites << " x " << k.species;
+      }
+    }
+  }
+}
+
+// Label shuffles replayed on workers give the series of the shuffles in turn, bit for bit, for
+// the indices with pair values and for those that need each group's own matrix (species
+// combinations, variance ratio, and every index of grouping by region), on no worker and on
+// three, and leave the random source and the labels where the shuffles in turn leave them.
+TEST(GroupSims, LabelReplayGivesTheSeriesOfTheShufflesInTurn) {
+  struct Case {
+    GroupAxis axis;
+    GroupIndexKind kind;
+    bool favored;
+  };
+  const Case cases[] = {
+      {GroupAxis::Species, GroupIndexKind::CScore, true},
+      {GroupAxis::Species, GroupIndexKind::Combinations, false},
+      {GroupAxis::Species, GroupIndexKind::VRatio, true},
+      {GroupAxis::Sites, GroupIndexKind::CScore, false},
+      {GroupAxis::Sites, GroupIndexKind::Combinations, false},
+      {GroupAxis::Sites, GroupIndexKind::VRatio, false},
+  };
+  constexpr Integer kIterations = 100;
+  const Matrix data = pa_test::RandomMatrix(40, 14, 0.4, 3);
+  for (const Case& k : cases) {
+    const int32_t units = k.axis == GroupAxis::Species ? 40 : 14;
+    std::vector<std::string> labels;
+    for (int32_t u = 0; u < units; ++u) labels.push_back(u % 5 == 0 ? "x" : u % 2 ? "y" : "z");
+    const size_t G = 3;
+    std::vector<double> favored(kIterations), series(G * kIterations), means(kIterations), variances(kIterations);
+    GroupSims serial;
+    serial.Begin(k.axis, data, labels);
+    RandSeed = 77;
+    std::vector<double> out(G);
+    for (Integer i = 0; i < kIterations; ++i) {
+      serial.ShuffleLabels();
+      favored[static_cast<size_t>(i)] = serial.FavoredStates();
+      serial.GroupIndices(k.kind, out);
+      for (size_t g = 0; g < G; ++g) series[g * kIterations + static_cast<size_t>(i)] = out[g];
+      CalculateMeanVariance(static_cast<Integer>(G), out, means[static_cast<size_t>(i)],
+                            variances[static_cast<size_t>(i)]);
+    }
+    const uint32_t seedAfter = RandSeed;
+    for (int workers : {0, 3}) {
+      SCOPED_TRACE(testing::Message() << "axis " << static_cast<int>(k.axis) << ", kind " << static_cast<int>(k.kind)
+                                      << ", workers " << workers);
+      GroupSims sims;
+      sims.Begin(k.axis, data, labels);
+      RandSeed = 77;
+      std::vector<double> f(kIterations, -1), s(G * kIterations, -1), m(kIterations, -1), v(kIterations, -1);
+      ASSERT_TRUE(SimulateGuildLabels(sims, k.kind, k.favored, kIterations, workers, f, s, m, v));
+      EXPECT_EQ(s, series);
+      EXPECT_EQ(m, means);
+      EXPECT_EQ(v, variances);
+      if (k.favored) {
+        EXPECT_EQ(f, favored);
+      }
+      EXPECT_EQ(RandSeed, seedAfter);
+      EXPECT_EQ(sims.Labels(), serial.Labels());
+    }
   }
 }

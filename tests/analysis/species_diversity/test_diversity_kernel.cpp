@@ -99,6 +99,64 @@ TEST(DiversityDraws, EveryDrawIsTheWalksDraw) {
   }
 }
 
+// Draws many at a time (a loop for each depth of the tree: 1 to 4 levels, and the general
+// one beyond) and four pools in step (and one after another when the pools differ) take the
+// species the walk takes, each pool from its own seed.
+TEST(DiversityDraws, EveryDepthAndFourInStepDrawTheWalksSpecies) {
+  for (size_t S : {5u, 200u, 333u, 5000u, 70000u}) {
+    SCOPED_TRACE(S);
+    Counts counts = Pseudo(S, static_cast<uint32_t>(S) * 7u, 6, true);
+    counts[S / 2] += 400;
+    IndividualPool pool;
+    pool.Assign(counts);
+    const int32_t k = std::min<int32_t>(300, pool.Total() - 1);
+    // The walk's tallies of k draws from seed 1000 + q, and from a pool one individual short.
+    auto walked = [&](uint32_t seed, bool short1) {
+      Counts walk = counts, tally(S, 0);
+      RandSeed = 999;
+      if (short1) WalkDraw(walk);
+      RandSeed = seed;
+      for (int32_t d = 0; d < k; ++d) ++tally[static_cast<size_t>(WalkDraw(walk))];
+      return tally;
+    };
+    IndividualPool work;
+    work.Assign(counts);
+    Counts tally(S, 0);
+    uint32_t seed = 1000;
+    work.Draw(k, seed, tally.data());
+    EXPECT_EQ(tally, walked(1000, false));
+    for (bool differ : {false, true}) {
+      SCOPED_TRACE(differ ? "pools differ" : "pools alike");
+      IndividualPool four[4];
+      IndividualPool* pools[4];
+      std::vector<Counts> tallies(4, Counts(S, 0)), firsts(4, Counts(S + 1, 0));
+      int32_t* tallyOf[4];
+      int32_t* firstsOf[4];
+      int32_t firstCounts[4] = {0, 0, 0, 0};
+      uint32_t seeds[4];
+      for (int q = 0; q < 4; ++q) {
+        four[q].Assign(counts);
+        pools[q] = &four[q];
+        tallyOf[q] = tallies[static_cast<size_t>(q)].data();
+        firstsOf[q] = firsts[static_cast<size_t>(q)].data();
+        seeds[q] = 1000u + static_cast<uint32_t>(q);
+      }
+      if (differ) {
+        RandSeed = 999;
+        four[2].DrawOne();
+      }
+      IndividualPool::DrawFour(pools, seeds, tallyOf, firstsOf, firstCounts, k);
+      for (int q = 0; q < 4; ++q) {
+        const Counts expected = walked(1000u + static_cast<uint32_t>(q), differ && q == 2);
+        EXPECT_EQ(tallies[static_cast<size_t>(q)], expected) << "pool " << q;
+        const int32_t richness = static_cast<int32_t>(
+            std::count_if(expected.begin(), expected.end(), [](int32_t c) { return c > 0; }));
+        EXPECT_EQ(firstCounts[q], richness) << "pool " << q;
+      }
+    }
+  }
+}
+
 TEST(DiversityDraws, RarefactionLeavesThePoolAndTakesTheWholeSampleAtN) {
   const Counts counts{5, 0, 3, 2};
   IndividualPool pool, work;
@@ -304,9 +362,10 @@ TEST(DiversityCurve, FileText) {
 }  // namespace
 
 // Subsamples replayed on worker threads from their noted seeds, four in step, give the values
-// the subsamples drawn in turn give, and leave the random source where they leave it: a
-// rarefaction level and an accumulation over several levels, every index, over batches enough
-// to keep several workers busy, with an odd count left over.
+// the subsamples drawn in turn give, and leave the random source where they leave it: two
+// rarefaction levels (one small enough to be put back) and an accumulation over several
+// levels, every index, over batches enough to keep several workers busy, with an odd count
+// left over.
 TEST(DiversityDraws, ReplayedSubsamplesAreTheSubsamplesInTurn) {
   Counts counts;
   for (int s = 0; s < 300; ++s) counts.push_back(s % 7 == 0 ? 0 : 1 + (s * 37) % 23);
@@ -315,7 +374,9 @@ TEST(DiversityDraws, ReplayedSubsamplesAreTheSubsamplesInTurn) {
   work.Assign(counts);
   constexpr size_t kIterations = 403;
   for (int kind = 0; kind < 4; ++kind)
-    for (const std::vector<int32_t>& levels : {std::vector<int32_t>{517}, std::vector<int32_t>{3, 40, 41, 600}}) {
+    // A level small beside the species is put back into the pools after each subsample.
+    for (const std::vector<int32_t>& levels :
+         {std::vector<int32_t>{517}, std::vector<int32_t>{3, 40, 41, 600}, std::vector<int32_t>{60}}) {
       const bool accumulation = levels.size() > 1;
       std::vector<double> expected(levels.size() * kIterations), got(expected.size());
       Counts tally(counts.size());
