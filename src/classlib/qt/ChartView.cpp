@@ -32,8 +32,10 @@ constexpr int kMarkSize = 7;
 class PointsItem : public QGraphicsItem {
  public:
   PointsItem(QChart* Chart, QValueAxis* X, QValueAxis* Y) : FChart(Chart), FX(X), FY(Y) {
-    // Over the plot area and the lines, as scatter marks are drawn.
-    setZValue(10);
+    // Over the plot area, its grid and the axes, under the series the chart draws itself (the
+    // lines), as the point series came before the lines: a fitted line stays in sight over
+    // thousands of points.
+    setZValue(3.5);
   }
   void Clear() {
     FPoints.clear();
