@@ -398,10 +398,24 @@ void TControl::UpdateView() {
 // ---- Right-to-left ----
 
 void TControl::SetBiDiMode(TBiDiMode Value) {
+  FParentBiDiMode = false;
+  ChangeBiDiMode(Value);
+}
+
+void TControl::ChangeBiDiMode(TBiDiMode Value) {
   if (Value == FBiDiMode) return;
   FBiDiMode = Value;
   if (FView != nullptr) UpdateView();
   Invalidate();
+  if (auto* win = dynamic_cast<TWinControl*>(this))
+    for (int i = 0; i < win->ControlCount(); ++i)
+      if (TControl* child = win->Controls(i); child->FParentBiDiMode) child->ChangeBiDiMode(Value);
+}
+
+void TControl::SetParentBiDiMode(bool Value) {
+  if (Value == FParentBiDiMode) return;
+  FParentBiDiMode = Value;
+  if (Value && FParent != nullptr) ChangeBiDiMode(FParent->BiDiMode());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -436,6 +450,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   if (AControl->FParent == this) return;
   AControl->FParent = this;
   FControls.push_back(AControl);
+  if (AControl->FParentBiDiMode) AControl->ChangeBiDiMode(FBiDiMode);
   AControl->UpdateAnchorRules();
   if (FView != nullptr) AControl->CreateView(Views::ClientView(this));
   if (AControl->FAlign != alNone) Realign();

@@ -148,7 +148,13 @@ class TControl : public TComponent {
   // bdRightToLeft lays the control out from its right edge: its view takes Qt's right-to-left
   // layout direction and a custom-painted control mirrors its drawing. A change repaints.
   TBiDiMode BiDiMode() const { return FBiDiMode; }
+  // Setting it explicitly stops the control following its parent.
   void SetBiDiMode(TBiDiMode Value);
+  // The control takes its parent's BiDiMode when parented and whenever the parent's changes.
+  // Off unless a control asks for it, so that a parent turned right-to-left leaves the
+  // controls that do not follow it as they were.
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
   bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
 
   virtual void Click();
@@ -194,6 +200,8 @@ class TControl : public TComponent {
 
  private:
   void HandleMouseMessage(TMessage& Message);
+  // Takes Value as its own and passes it to the children that follow it.
+  void ChangeBiDiMode(TBiDiMode Value);
 
   std::unique_ptr<TFont> FFont;
   TWinControl* FParent = nullptr;
@@ -209,6 +217,7 @@ class TControl : public TComponent {
   bool FVisible = true;
   bool FEnabled = true;
   TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = false;
   QWidget* FView = nullptr;
   friend class TWinControl;
 };

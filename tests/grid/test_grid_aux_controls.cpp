@@ -10,6 +10,7 @@
 #include "classlib/Forms.h"
 #include "classlib/Graphics.h"
 #include "classlib/Menus.h"
+#include "classlib/StdCtrls.h"
 #include "grid/base/RivObjControls.h"
 
 namespace {
@@ -334,6 +335,42 @@ TEST_F(OnPanel, GlyphPlacedByLayoutMarginAndSpacing) {
     EXPECT_EQ(ink.Box.Top, c.at.Y);
     EXPECT_EQ(ink.Box.Width(), 10);
   }
+}
+
+// A button follows its parent's reading order (ParentBiDiMode) until given one of its own; a
+// right-to-left panel puts a left glyph on the right.
+TEST_F(OnPanel, ButtonFollowsItsParentsReadingOrder) {
+  panel->SetBiDiMode(bdRightToLeft);
+  TRivGridButton* b = Button();
+  EXPECT_TRUE(b->ParentBiDiMode());
+  EXPECT_EQ(b->BiDiMode(), bdRightToLeft) << "taken when parented";
+  b->SetBounds(0, 0, 80, 30);
+  b->SetCaption("ab");
+  const auto glyph = SolidGlyph(10, 8, clRed);
+  b->SetGlyph(glyph.get());
+  b->SetMargin(3);
+  b->SetSpacing(4);
+  auto glyphLeft = [b] {
+    TBitmap bmp(80, 30);
+    b->PaintTo(bmp.Canvas());
+    return InkOf(bmp, [](TColor p) { return p == clRed; }).Box.Left;
+  };
+  EXPECT_EQ(glyphLeft(), 2 + 76 - 3 - 10);
+  panel->SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(b->BiDiMode(), bdLeftToRight) << "a change of the parent's";
+  EXPECT_EQ(glyphLeft(), 5);
+  b->SetBiDiMode(bdRightToLeft);
+  EXPECT_FALSE(b->ParentBiDiMode()) << "its own order ends the following";
+  panel->SetBiDiMode(bdRightToLeft);
+  panel->SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(b->BiDiMode(), bdRightToLeft);
+  b->SetParentBiDiMode(true);
+  EXPECT_EQ(b->BiDiMode(), bdLeftToRight) << "following again takes the parent's at once";
+  // A control that does not ask to follow keeps its own.
+  auto* edit = New<TEdit>(panel.get());
+  edit->SetParent(panel.get());
+  panel->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(edit->BiDiMode(), bdLeftToRight);
 }
 
 // Each state draws its own glyph, falling back to Glyph where none is set.

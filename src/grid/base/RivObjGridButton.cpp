@@ -83,6 +83,8 @@ TRivGridButton::TRivGridButton(TComponent* AOwner)
   ControlStyle.Include(csCaptureMouse);
   ControlStyle.Include(csDoubleClicks);
   ParentFont = true;
+  // A button on a right-to-left parent lays out right to left.
+  SetParentBiDiMode(true);
   FColor = clBtnFace;
   for (TBitmap* b : {FGlyph.get(), FGlyphDisabled.get(), FGlyphHot.get(), FGlyphDown.get(), FGlyphShade.get()})
     b->SetTransparent(true);

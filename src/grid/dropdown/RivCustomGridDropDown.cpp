@@ -8,8 +8,9 @@
 #include "classlib/GraphicsObjects.h"
 #include "classlib/ImgList.h"
 #include "classlib/ScreenMetrics.h"
+#include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
-#include "grid/dropdowns/RivListLooks.h"
+#include "grid/dropdowns/RivListPopup.h"
 #include "grid/model/SortSettings.h"
 
 namespace RivCustomGridDropDown {
@@ -130,66 +131,22 @@ void TCustomRivGridDropDown::SetItemIndex(int Value) {
   SetText(Value < 0 ? String() : FRivColGrid->GetRawCellText(LookupColumn, Value + 1));
 }
 
-void TCustomRivGridDropDown::SelectFirst() {
-  if (ItemCount() > 0) SetItemIndex(0);
-}
-
-void TCustomRivGridDropDown::SelectLast() {
-  if (ItemCount() > 0) SetItemIndex(ItemCount() - 1);
-}
-
-void TCustomRivGridDropDown::SelectNext() {
-  if (ItemCount() == 0) return;
-  if (FItemIndex < 0)
-    SetItemIndex(0);
-  else if (FItemIndex + 1 < ItemCount())
-    SetItemIndex(FItemIndex + 1);
-}
-
-void TCustomRivGridDropDown::SelectPrevious() {
-  if (ItemCount() == 0) return;
-  if (FItemIndex < 0)
-    SetItemIndex(0);
-  else if (FItemIndex - 1 >= 0)
-    SetItemIndex(FItemIndex - 1);
-}
-
-void TCustomRivGridDropDown::SelectNextPage() {
-  if (ItemCount() == 0) return;
-  if (FItemIndex < 0)
-    SetItemIndex(0);
-  else
-    SetItemIndex(std::min(FItemIndex + 10, ItemCount() - 1));
-}
-
-void TCustomRivGridDropDown::SelectPreviousPage() {
-  if (ItemCount() == 0) return;
-  SetItemIndex(FItemIndex >= 0 && FItemIndex - 10 >= 0 ? FItemIndex - 10 : 0);
-}
+void TCustomRivGridDropDown::SelectFirst() { MoveChoice(*this, TChoiceMove::First, ItemCount()); }
+void TCustomRivGridDropDown::SelectLast() { MoveChoice(*this, TChoiceMove::Last, ItemCount()); }
+void TCustomRivGridDropDown::SelectNext() { MoveChoice(*this, TChoiceMove::Next, ItemCount()); }
+void TCustomRivGridDropDown::SelectPrevious() { MoveChoice(*this, TChoiceMove::Previous, ItemCount()); }
+void TCustomRivGridDropDown::SelectNextPage() { MoveChoice(*this, TChoiceMove::NextPage, ItemCount()); }
+void TCustomRivGridDropDown::SelectPreviousPage() { MoveChoice(*this, TChoiceMove::PreviousPage, ItemCount()); }
 
 // ---- Opening and closing ------------------------------------------------------------------------
 
 void TCustomRivGridDropDown::CreateDropDownForm() {
   TRivCustomDropDown::CreateDropDownForm();
-  if (FRivColGrid == nullptr) {
-    FRivColGrid = New<TRivColGrid>(this);
-    FRivColGrid->SetParent(DropDownForm());
-  }
-  FRivColGrid->FRivDropDown = this;
-  FRivColGrid->SetBounds(0, 0, FRivColGrid->Width(), 180);
-  FRivColGrid->SetColor(DropDownColor());
-  FRivColGrid->Navigation()->HomeEndKey = heFirstLastRow;
-  // The grid takes the keys while the pop-up is up.
-  SetFocusControl(FRivColGrid);
+  TListShared::CreateGrid(this, FRivColGrid)->Navigation()->HomeEndKey = heFirstLastRow;
 }
 
 void TCustomRivGridDropDown::PlaceDropDownControl() {
-  if (FRivColGrid != nullptr && DropDownControl() != FRivColGrid) {
-    // The setter places it.
-    SetDropDownControl(FRivColGrid);
-    return;
-  }
-  TRivCustomDropDown::PlaceDropDownControl();
+  if (!TListShared::PlaceGrid(this, FRivColGrid)) TRivCustomDropDown::PlaceDropDownControl();
 }
 
 void TCustomRivGridDropDown::DoBeforeDropDown() {
@@ -268,39 +225,10 @@ void TCustomRivGridDropDown::OpenDropDown() {
 
 void TCustomRivGridDropDown::SizeDropDownForm() {
   TRivCustomDropDown::SizeDropDownForm();
-  TDropDownForm* popup = DropDownForm();
-  if (!DropDownAutoWidth || popup == nullptr || FRivColGrid == nullptr) return;
-  const int width = FRivColGrid->GetPreferredWidth();
-  FRivColGrid->SetAlign(alNone);
-  FRivColGrid->SetWidth(width);
-  popup->SetWidth(FRivColGrid->Width() + 2 * DropDownBorderWidth());
-  FRivColGrid->SetAlign(alClient);
+  TListShared::SizePopupToGrid(this, FRivColGrid);
 }
 
-void TCustomRivGridDropDown::SizeColumnsToDropDown() {
-  if (!ColumnSizeWithDropDown || FRivColGrid == nullptr || DropDownForm() == nullptr) return;
-  TRivColGrid* grid = FRivColGrid;
-  grid->SetScrollBars(ssVertical);
-  if (FColumns->Count() == 0) return;
-  double total = 1;
-  for (int i = 0; i < FColumns->Count(); ++i) total += FColumns->Items(i)->Width;
-  double avail = DropDownForm()->Width();
-  if (grid->VisibleRowCount() < grid->RowCount() - grid->FixedRows()) avail -= GetSystemMetrics(SM_CXVSCROLL);
-  const double ratio = avail / total;
-  double carry = 0;
-  const int count = std::min(grid->ColCount(), FColumns->Count());
-  for (int i = 0; i < count; ++i) {
-    const double exact = FColumns->Items(i)->Width * ratio;
-    const int w = static_cast<int>(std::nearbyint(exact));
-    carry += exact - w;
-    if (carry > 1.0) {
-      grid->SetColWidths(i, w + 1);
-      carry -= 1.0;
-    } else {
-      grid->SetColWidths(i, w);
-    }
-  }
-}
+void TCustomRivGridDropDown::SizeColumnsToDropDown() { TListShared::SizeColumnsToPopup(this, FRivColGrid, FColumns.get()); }
 
 void TCustomRivGridDropDown::CloseDropDown(bool Cancel) {
   if (DropDownForm() != nullptr && DropDownForm()->Visible()) {
@@ -377,37 +305,13 @@ void TCustomRivGridDropDown::RestoreSortedSelection(TObject* Sender, int ACol) {
 // ---- Looks --------------------------------------------------------------------------------------
 
 void TCustomRivGridDropDown::SetSelectionColorStyle(TSelectionColorStyle Value) {
-  switch (Value) {
-    case scOffice2007:
-      LineColor = 0xF1EDEB;
-      FixedLineColor = 0xD1BBA4;
-      break;
-    case scWindowsVista:
-    case scWindows7:
-      LineColor = 0xECECF0;
-      FixedLineColor = 0xD4D2D1;
-      break;
-    case scCustom:
-      break;
-  }
+  TListShared::TakeSelectionLines(this, Value);
   TRivCustomDropDown::SetSelectionColorStyle(Value);
 }
 
 void TCustomRivGridDropDown::SetComponentStyle(TVAVStyle AStyle) {
   TRivCustomDropDown::SetComponentStyle(AStyle);
-  const TListLook* look = FindListLook(AStyle);
-  if (look == nullptr) return;
-  HeaderColor = look->Header;
-  HeaderColorTo = look->HeaderTo;
-  if (look->Font != clNone) FHeaderFont->SetColor(look->Font);
-  SetSelectionColorStyle(look->Selection);
-  if (look->Selection == scCustom) {
-    SetSelectionColor(clHighlight);
-    SetSelectionColorTo(clHighlight);
-  }
-  LineColor = look->Line;
-  FixedLineColor = look->FixedLine;
-  SelectionTextColor = look->SelectionText;
+  TListShared::TakeListLook(this, AStyle);
 }
 
 }  // namespace RivCustomGridDropDown

@@ -20,6 +20,8 @@
 #include "grid/model/RivErodovOzar.h"
 
 class TFont;
+template <class TDropDown, class TGrid>
+struct TListPopup;
 
 namespace RivCustomGridDropDown {
 
@@ -84,6 +86,8 @@ class TRivColGrid : public TRivErodovOzar {
 
  private:
   friend class TCustomRivGridDropDown;
+  template <class, class>
+  friend struct ::TListPopup;
   bool Wheel(bool Down, TShiftState Shift, TPoint MousePos);
   // The text and image index grid row r measures with (its item's, for column ACol).
   void MeasuredItem(int ARow, int ACol, String& Text, int& ImageIndex) const;
@@ -331,6 +335,8 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
 
  private:
   friend class TRivColGrid;
+  template <class, class>
+  friend struct ::TListPopup;
   void GridSelectCell(int ACol, int ARow, bool& CanSelect);
   // Hands the grid's events to the forwarding operations.
   void ConnectGridEvents(TRivColGrid* Grid);
@@ -369,6 +375,9 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   bool FDesignTime = false;
   String FOldValue;
 };
+
+// The steps this drop-down shares with the other list drop-down.
+using TListShared = TListPopup<TCustomRivGridDropDown, TRivColGrid>;
 
 }  // namespace RivCustomGridDropDown
 

@@ -9,19 +9,14 @@
 #include "classlib/WinApi.h"
 #include "grid/dropdown/RivCustomGridDropDown.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivListPopup.h"
 
 namespace RivCustomGridDropDown {
 
 TRivColGrid::TRivColGrid(TComponent* AOwner)
     : TRivErodovOzar(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>()) {
   SetFixedRowAlways(true);
-  SetFixedRows(1);
-  SetFixedCols(0);
-  TGridOptions options = Options();
-  options.Include(goHorzLine);
-  options.Include(goRowSelect);
-  options.Exclude(goRangeSelect);
-  SetOptions(options);
+  TListShared::InitGrid(this);
   BorderStyle = bsNone;
   FOldRow = Row();
 }
@@ -36,16 +31,11 @@ void TRivColGrid::SetGridLineWidth(int Value) {
   Invalidate();
 }
 
-void TRivColGrid::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  if (FImages != nullptr) FImages->RemoveFreeNotification(this);
-  FImages = Value;
-  if (FImages != nullptr) FImages->FreeNotification(this);
-}
+void TRivColGrid::SetImages(TCustomImageList* Value) { TListShared::SetImages(this, Value); }
 
 void TRivColGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TRivErodovOzar::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FImages && !ComponentState().Contains(csDestroying)) FImages = nullptr;
+  TListShared::ImagesRemoved(this, AComponent, Operation);
 }
 
 void TRivColGrid::DoSelect() {
@@ -59,17 +49,10 @@ void TRivColGrid::ConfigureFromDropDown(TCustomRivGridDropDown* DropDown) {
   if (ColCount() < FColumns->Count()) SetColCount(FColumns->Count());
   if (DropDown->UseItems) SetRowCount(DropDown->Items()->Count() + 1);
   for (int i = 0; i < DropDown->Columns()->Count(); ++i) SetColWidths(i, DropDown->Columns()->Items(i)->Width);
-  LineColor = DropDown->LineColor;
-  FixedLineColor = DropDown->FixedLineColor;
-  HeaderColor = DropDown->HeaderColor;
-  HeaderColorTo = DropDown->HeaderColorTo;
-  HeaderHeight = DropDown->HeaderHeight;
-  FHeaderFont->Assign(DropDown->HeaderFont());
+  TListShared::TakeLook(this, DropDown);
   SetHoverRow(DropDown->HoverRow);
   SetHoverRowColor(DropDown->HoverRowColor);
   SetHoverRowColorTo(DropDown->HoverRowColorTo);
-  SetImages(DropDown->Images());
-  SetDefaultRowHeight(DropDown->DropDownRowHeight);
   SetRowHeights(0, HeaderHeight);
   TGridOptions options = Options();
   auto set = [&](TGridOption Option, bool On) {
@@ -119,71 +102,32 @@ void TRivColGrid::MeasuredItem(int ARow, int ACol, String& Text, int& ImageIndex
   if (image) ImageIndex = item->ImageIndex;
 }
 
-void TRivColGrid::AutoSizeColumns() {
-  for (int i = 0; i < FColumns->Count(); ++i)
-    if (FColumns->Items(i)->AutoSize) AutoSizeColumn(i);
-}
+void TRivColGrid::AutoSizeColumns() { TListShared::AutoSizeColumns(this); }
 
 void TRivColGrid::AutoSizeColumn(int ACol) {
-  if (FRivDropDown == nullptr || Parent() != FRivDropDown->DropDownForm() || ACol >= FColumns->Count()) return;
+  if (!TListShared::InPopup(this) || ACol >= FColumns->Count()) return;
   TDropDownColumn* column = FColumns->Items(ACol);
-  TCanvas* canvas = MeasuringCanvas();
-  canvas->Font()->Assign(column->Font());
-  int widest = 0;
-  for (int r = 1; r < RowCount(); ++r) {
-    String text;
-    int image = -1;
-    MeasuredItem(r, ACol, text, image);
-    int width = 0;
-    if (image >= 0 && FImages != nullptr) width += FImages->Width() + 4;
-    if (!text.empty()) {
-      TRect box = Rect(0, 0, 1000, 500);
-      canvas->DrawText(text, box, DT_CALCRECT | DT_SINGLELINE);
-      width += box.Width() + 6;
-    }
-    widest = std::max(widest, width);
-  }
+  const int widest = WidestListCell(MeasuringCanvas(), column, FImages, 1, RowCount(),
+                                    [&](int r, String& Text, int& ImageIndex) { MeasuredItem(r, ACol, Text, ImageIndex); });
   column->Width = widest;
-  if (FRivDropDown != nullptr && ACol < FRivDropDown->Columns()->Count())
-    FRivDropDown->Columns()->Items(ACol)->Width = widest;
+  if (ACol < FRivDropDown->Columns()->Count()) FRivDropDown->Columns()->Items(ACol)->Width = widest;
   SetColWidths(ACol, widest);
 }
 
 void TRivColGrid::WordWrapRows() {
-  if (FRivDropDown == nullptr || Parent() != FRivDropDown->DropDownForm()) return;
+  if (!TListShared::InPopup(this)) return;
   bool any = false;
   for (int c = 0; c < FColumns->Count(); ++c) any = any || FColumns->Items(c)->Wordwrap;
   if (!any) return;
-  TCanvas* canvas = MeasuringCanvas();
   const int columns = std::min(ColCount(), FColumns->Count());
-  for (int r = FixedRows(); r < RowCount(); ++r) {
-    int height = 24;
-    for (int c = 0; c < columns; ++c) {
-      TDropDownColumn* column = FColumns->Items(c);
-      if (!column->Wordwrap) continue;
-      String text;
-      int image = -1;
-      MeasuredItem(r, c, text, image);
-      int cell = 0;
-      if (image >= 0 && FImages != nullptr) cell = FImages->Height() + 6;
-      if (!text.empty()) {
-        canvas->Font()->Assign(column->Font());
-        TRect box = Rect(0, 0, ColWidths(c), 500);
-        canvas->DrawText(text, box, DT_CALCRECT | DT_WORDBREAK);
-        cell = std::max(cell, box.Height() + 6);
-      }
-      height = std::max(height, cell);
-    }
-    SetRowHeights(r, height);
-  }
+  for (int r = FixedRows(); r < RowCount(); ++r)
+    SetRowHeights(r, WrappedListRowHeight(
+                         MeasuringCanvas(), FColumns.get(), columns, FImages, [this](int c) { return ColWidths(c); },
+                         [&](int c, String& Text, int& ImageIndex) { MeasuredItem(r, c, Text, ImageIndex); },
+                         DT_WORDBREAK));
 }
 
-int TRivColGrid::GetPreferredWidth() {
-  int64_t width = 0;
-  for (int i = 0; i < ColCount(); ++i) width += ColWidths(i);
-  if (VisibleRowCount() + FixedRows() != RowCount()) width += GetSystemMetrics(SM_CXVSCROLL);
-  return ExtentSum(width);
-}
+int TRivColGrid::GetPreferredWidth() { return TListShared::PreferredWidth(this); }
 
 void TRivColGrid::KeyDown(Word& Key, TShiftState Shift) {
   FConfirmSelection = true;

@@ -5,6 +5,7 @@
 
 #include "classlib/WinApi.h"
 #include "grid/dropdown/RivCustomGridDropDown.h"
+#include "grid/dropdowns/RivListPopup.h"
 #include "grid/dropdowns/RivLookupText.h"
 
 namespace RivCustomGridDropDown {
@@ -48,24 +49,11 @@ void TCustomRivGridDropDown::NarrowDownTo(const String& s) {
 
 int TCustomRivGridDropDown::DoLookup(char Key) {
   if (Key == '\b') {
-    if (SelLength() == 0) {
-      if (!FLookupEntry.empty()) FLookupEntry.pop_back();
-      AssignText(FLookupEntry);
-      SetSelStart(static_cast<int>(EditText().size()));
-      // The narrowed grid widens with the shorter text, back to all rows when it is empty.
-      if (LookupMethod == lmNarrowDown && FRivColGrid != nullptr) {
-        NarrowDownTo(Trim(FLookupEntry));
-        return FRivColGrid->FixedRows();
-      }
-      return -1;
-    } else {
-      // Exactly the selection goes.
-      String text = EditText();
-      const auto start = static_cast<size_t>(std::clamp(SelStart(), 0, static_cast<int>(text.size())));
-      text.erase(start, static_cast<size_t>(SelLength()));
-      AssignText(text);
+    // The narrowed grid widens with the shorter text, back to all rows when it is empty.
+    if (TListShared::LookupBackspace(this) && LookupMethod == lmNarrowDown && FRivColGrid != nullptr) {
+      NarrowDownTo(Trim(FLookupEntry));
+      return FRivColGrid->FixedRows();
     }
-    SetSelStart(static_cast<int>(EditText().size()));
     return -1;
   }
   if (Key != '\t') FLookupEntry += Key;
@@ -108,13 +96,7 @@ int TCustomRivGridDropDown::DoLookup(char Key) {
   return -1;
 }
 
-void TCustomRivGridDropDown::UpdateLookupItems() {
-  if (LookupColumn < 0 || FItems->Count() == 0) return;
-  FLookupItems->BeginUpdate();
-  FLookupItems->Clear();
-  for (int i = 0; i < FItems->Count(); ++i) FLookupItems->Add(FItems->Items(i)->ColumnText(LookupColumn));
-  FLookupItems->EndUpdate();
-}
+void TCustomRivGridDropDown::UpdateLookupItems() { TListShared::UpdateLookupItems(this, LookupColumn); }
 
 // ---- Keys from the grid ---------------------------------------------------------------------------
 
@@ -208,33 +190,14 @@ void TCustomRivGridDropDown::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   const Word key = Key;
-  if (Key == VK_BACK || Key == VK_ESCAPE || Key == VK_DELETE) {
-    workmode = false;
-  } else if (Key == VK_RETURN) {
-    const int i = FLookupItems->IndexOf(Text());
-    if (i >= 0) {
-      AssignText(FLookupItems->Strings(i));
-      SetItemIndex(i);
-      Change();
-    }
-    if (ReturnIsTab) {
-      PostMessage(Handle(), WM_KEYDOWN, VK_TAB, 0);
-      Key = 0;
-    }
-  } else {
-    workmode = true;
-  }
+  TListShared::LookupKeyDown(this, Key, true);
   if (key == VK_ESCAPE || (key >= VK_PRIOR && key <= VK_DOWN)) FLookupEntry.clear();
   TRivCustomDropDown::KeyDown(Key, Shift);
-  if (key == VK_ESCAPE) SetItemIndex(FLookupItems->IndexOf(Text()));
+  TListShared::LookupKeyDownDone(this, key);
 }
 
 void TCustomRivGridDropDown::KeyPress(char& Key) {
-  if (Key == '\r' && ReturnIsTab) {
-    Key = 0;
-    return;
-  }
-  TRivCustomDropDown::KeyPress(Key);
+  if (!TListShared::ReturnMovesOn(this, Key)) TRivCustomDropDown::KeyPress(Key);
 }
 
 void TCustomRivGridDropDown::KeyUp(Word& Key, TShiftState Shift) {
@@ -245,12 +208,7 @@ void TCustomRivGridDropDown::KeyUp(Word& Key, TShiftState Shift) {
     else
       FRivColGrid->HideInplaceEdit();
   }
-  if (!FItemChange) return;
-  SetItemIndex(FItemIdx);
-  const int length = static_cast<int>(EditText().size());
-  SetSelStart(std::min(FItemSel, length));
-  SetSelLength(length - std::min(FItemSel, length));
-  FItemChange = false;
+  TListShared::ChooseCompleted(this);
 }
 
 void TCustomRivGridDropDown::Change() {
@@ -263,19 +221,8 @@ void TCustomRivGridDropDown::Change() {
   if (ComponentState().Contains(csDesigning) || !workmode) return;
   SetModifiedFlag(Text() != FOldValue);
   const String text = EditText();
-  const String typed = text.substr(0, static_cast<size_t>(std::clamp(SelStart(), 0, static_cast<int>(text.size()))));
-  for (int i = 0; i < FLookupItems->Count(); ++i) {
-    const String entry = FLookupItems->Strings(i);
-    if (!LookupStartsWith(entry, typed, MatchCase)) continue;
-    AssignText(typed + entry.substr(typed.size(), 255));
-    FItemIndex = i;
-    FItemIdx = i;
-    FItemSel = static_cast<int>(typed.size());
-    FItemChange = true;
-    SetSelStart(FItemSel);
-    SetSelLength(static_cast<int>(EditText().size()) - FItemSel);
-    return;
-  }
+  const String typed = TListShared::TypedPart(this);
+  if (TListShared::CompleteTyped(this, typed)) return;
   if (!typed.empty() && typed != text) {
     AssignText(typed);
     SetSelStart(static_cast<int>(typed.size()));

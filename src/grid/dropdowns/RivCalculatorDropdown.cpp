@@ -13,7 +13,20 @@
 
 namespace {
 const char* const kError = "Error";
+
+// A number past the range of the display's double, or the formatter's word for one ("INF",
+// "NAN"): a digit too many, an overflowing product, a pasted or set value.
+bool PastRange(const String& S) {
+  String plain;
+  for (char c : S)
+    if (c != FormatSettings.ThousandSeparator) plain += c;
+  String word = AnsiUpperCase(Trim(plain));
+  if (!word.empty() && (word[0] == '-' || word[0] == '+')) word.erase(0, 1);
+  if (word == "INF" || word == "NAN") return true;
+  Extended v = 0;
+  return TryStrToFloat(plain, v) && !std::isfinite(static_cast<double>(v));
 }
+}  // namespace
 
 TRivCalculatorDropdown::TRivCalculatorDropdown(TComponent* AOwner)
     : TRivCustomDropDown(AOwner), FCalcButtonAppearance(std::make_unique<TButtonAppearance>()) {}
@@ -66,6 +79,17 @@ void TRivCalculatorDropdown::DoBeforeDropDown() {
 
 bool TRivCalculatorDropdown::PopupClosed() const {
   return FCalcClosed || (DropDownForm() != nullptr && !DropDownForm()->Visible());
+}
+
+void TRivCalculatorDropdown::ApplyText(const String& AValue) {
+  TRivCustomDropDown::ApplyText(PastRange(AValue) ? String(kError) : AValue);
+}
+
+void TRivCalculatorDropdown::ShowNumber(long double V) {
+  if (std::isfinite(static_cast<double>(V)))
+    SetFloatValue(static_cast<double>(V));
+  else
+    ApplyText(kError);
 }
 
 bool TRivCalculatorDropdown::DisplayFull() const {
@@ -175,7 +199,7 @@ void TRivCalculatorDropdown::Operation(int Tag) {
         next = magnitude + Tag / static_cast<double>(FDecim);
         FDecim *= 10;
       }
-      SetFloatValue(sign * next);
+      ShowNumber(sign * next);
     }
   } else {
     switch (Tag) {
@@ -211,17 +235,17 @@ void TRivCalculatorDropdown::Operation(int Tag) {
         }
         break;
       case 33: FMVal = 0; break;
-      case 34: SetFloatValue(static_cast<double>(FMVal)); break;
+      case 34: ShowNumber(FMVal); break;
       case 35: FMVal = Value(); break;
       case 36: FMVal += Value(); break;
       case 37: {
         const double v = FloatValue();
-        if (v >= 0) SetFloatValue(std::sqrt(v)); else ApplyText(kError);
+        if (v >= 0) ShowNumber(std::sqrt(v)); else ApplyText(kError);
         break;
       }
       case 38: {
         const double v = FloatValue();
-        if (v != 0) SetFloatValue(1 / v); else ApplyText(kError);
+        if (v != 0) ShowNumber(1 / v); else ApplyText(kError);
         break;
       }
       default: break;
@@ -252,7 +276,8 @@ bool TRivCalculatorDropdown::HandleKeyPress(char Key) {
   }
   if (!IsDigit(Key) && Key != dec && Key != '\b' && Key != '-') return false;
   const String display = Text();
-  if ((display == "0" || FNewval) && IsDigit(Key)) {
+  // "Error" reads as 0 for a digit, which starts a new number.
+  if ((display == "0" || display == kError || FNewval) && IsDigit(Key)) {
     ApplyText(String(1, Key));
     SetSelStart(PrefixLength() + 1);
     FNewval = false;
@@ -288,6 +313,8 @@ void TRivCalculatorDropdown::WndProc(TMessage& Message) {
       return;
     }
     TRivCustomDropDown::WndProc(Message);
+    // A typed digit can carry the number past the display's range.
+    if (PastRange(Text())) ApplyText(kError);
     return;
   }
   TRivCustomDropDown::WndProc(Message);

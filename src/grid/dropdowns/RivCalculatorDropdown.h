@@ -188,6 +188,8 @@ class TRivCalculatorDropdown : public TRivCustomDropDown {
   TCustomButtonPanel* ButtonPanel() const { return FRivButtonPanel; }
   void SetComponentStyle(TVAVStyle AStyle) override;
 
+  // A number past the display's range is written as "Error", whichever way it came.
+  void ApplyText(const String& AValue) override;
   void CreateDropDownForm() override;
   void DoBeforeDropDown() override;
   void PopupKeyPress(char& Key) override;
@@ -210,6 +212,8 @@ class TRivCalculatorDropdown : public TRivCustomDropDown {
   long double ParseDisplay() const;
   bool PopupClosed() const;
   bool DisplayFull() const;
+  // Writes a number, or "Error" for one past the display's range.
+  void ShowNumber(long double V);
   bool IsDigit(char C) const { return C >= '0' && C <= '9'; }
 
   TCustomButtonPanel* FRivButtonPanel = nullptr;

@@ -9,6 +9,7 @@
 #include "classlib/ScreenMetrics.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivListPopup.h"
 #include "grid/dropdowns/RivMultiColumnDropDown.h"
 
 namespace RivMultiColumnDropDown {
@@ -37,12 +38,8 @@ void DrawListGradient(TCanvas* Canvas, TColor From, TColor To, int Steps, TRect 
 
 TRivColGrid::TRivColGrid(TComponent* AOwner)
     : TStringGrid(AOwner), FColumns(std::make_unique<TDropDownColumns>(this)), FHeaderFont(std::make_unique<TFont>()) {
-  SetFixedRows(1);
-  SetFixedCols(0);
+  TListShared::InitGrid(this);
   TGridOptions options = Options();
-  options.Include(goHorzLine);
-  options.Include(goRowSelect);
-  options.Exclude(goRangeSelect);
   options.Exclude(goDrawFocusSelected);
   SetOptions(options);
   SetDefaultDrawing(false);
@@ -62,16 +59,11 @@ void TRivColGrid::SetGridLineWidth(int Value) {
   Invalidate();
 }
 
-void TRivColGrid::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  if (FImages != nullptr) FImages->RemoveFreeNotification(this);
-  FImages = Value;
-  if (FImages != nullptr) FImages->FreeNotification(this);
-}
+void TRivColGrid::SetImages(TCustomImageList* Value) { TListShared::SetImages(this, Value); }
 
 void TRivColGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TStringGrid::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FImages && !ComponentState().Contains(csDestroying)) FImages = nullptr;
+  TListShared::ImagesRemoved(this, AComponent, Operation);
 }
 
 void TRivColGrid::DoSelect() {
@@ -93,14 +85,7 @@ void TRivColGrid::ConfigureFromDropDown(TRivMultiColumnDropDown* DropDown) {
     SetRowCount(items + 1);
   }
   for (int i = 0; i < FColumns->Count(); ++i) SetColWidths(i, FColumns->Items(i)->Width);
-  LineColor = DropDown->LineColor();
-  FixedLineColor = DropDown->FixedLineColor;
-  HeaderColor = DropDown->HeaderColor;
-  HeaderColorTo = DropDown->HeaderColorTo;
-  HeaderHeight = DropDown->HeaderHeight();
-  FHeaderFont->Assign(DropDown->HeaderFont());
-  SetImages(DropDown->Images());
-  SetDefaultRowHeight(DropDown->DropDownRowHeight);
+  TListShared::TakeLook(this, DropDown);
   SetRowHeights(0, HeaderHeight);
   TGridOptions options = Options();
   if (DropDown->ColumnSizing)
@@ -112,69 +97,42 @@ void TRivColGrid::ConfigureFromDropDown(TRivMultiColumnDropDown* DropDown) {
   WordWrapRows();
 }
 
-void TRivColGrid::AutoSizeColumns() {
-  for (int i = 0; i < FColumns->Count(); ++i)
-    if (FColumns->Items(i)->AutoSize) AutoSizeColumn(i);
-}
+void TRivColGrid::AutoSizeColumns() { TListShared::AutoSizeColumns(this); }
 
 void TRivColGrid::AutoSizeColumn(int ACol) {
-  if (FRivDropDown == nullptr || Parent() != FRivDropDown->DropDownForm() || ACol >= FColumns->Count()) return;
+  if (!TListShared::InPopup(this) || ACol >= FColumns->Count()) return;
   TDropDownColumn* column = FColumns->Items(ACol);
-  TCanvas* canvas = MeasuringCanvas();
-  canvas->Font()->Assign(column->Font());
-  int widest = 0;
-  for (int r = 1; r < RowCount(); ++r) {
-    if (r - 1 >= FRivDropDown->Items()->Count()) break;
-    TDropDownItem* item = FRivDropDown->Items()->Items(r - 1);
-    const bool has = ACol < item->Text()->Count();
-    const String text = has ? item->Text()->Strings(ACol) : String();
-    const int image = has && column->ColumnType == ctImage ? item->ImageIndex : -1;
-    int width = 0;
-    if (image >= 0 && FImages != nullptr) width += FImages->Width() + 4;
-    if (!text.empty()) {
-      TRect r0 = Rect(0, 0, 1000, 500);
-      canvas->DrawText(text, r0, DT_CALCRECT | DT_SINGLELINE);
-      width += r0.Width() + 6;
-    }
-    widest = std::max(widest, width);
-  }
+  TDropDownItems* items = FRivDropDown->Items();
+  const int widest = WidestListCell(MeasuringCanvas(), column, FImages, 1, std::min(RowCount(), items->Count() + 1),
+                                    [&](int r, String& Text, int& ImageIndex) {
+                                      TDropDownItem* item = items->Items(r - 1);
+                                      if (ACol >= item->Text()->Count()) return;
+                                      Text = item->Text()->Strings(ACol);
+                                      if (column->ColumnType == ctImage) ImageIndex = item->ImageIndex;
+                                    });
   column->Width = widest;
   SetColWidths(ACol, widest);
 }
 
 void TRivColGrid::WordWrapRows() {
-  if (FRivDropDown == nullptr || Parent() != FRivDropDown->DropDownForm()) return;
+  if (!TListShared::InPopup(this)) return;
   bool any = false;
   for (int c = 0; c < FColumns->Count(); ++c) any = any || FColumns->Items(c)->Wordwrap;
   if (!any) return;
-  TCanvas* canvas = MeasuringCanvas();
   for (int r = 1; r < RowCount() && r - 1 < FRivDropDown->Items()->Count(); ++r) {
     TDropDownItem* item = FRivDropDown->Items()->Items(r - 1);
-    int height = 24;
-    for (int c = 0; c < FColumns->Count(); ++c) {
-      TDropDownColumn* column = FColumns->Items(c);
-      if (!column->Wordwrap) continue;
-      int cell = 0;
-      if (column->ColumnType == ctImage && item->ImageIndex >= 0 && FImages != nullptr) cell = FImages->Height() + 6;
-      const String text = item->ColumnText(c);
-      if (!text.empty()) {
-        canvas->Font()->Assign(column->Font());
-        TRect r0 = Rect(0, 0, ColWidths(c), 500);
-        canvas->DrawText(text, r0, DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL);
-        cell = std::max(cell, r0.Height() + 6);
-      }
-      height = std::max(height, cell);
-    }
-    SetRowHeights(r, height);
+    SetRowHeights(r, WrappedListRowHeight(
+                         MeasuringCanvas(), FColumns.get(), FColumns->Count(), FImages,
+                         [this](int c) { return ColWidths(c); },
+                         [&](int c, String& Text, int& ImageIndex) {
+                           if (FColumns->Items(c)->ColumnType == ctImage) ImageIndex = item->ImageIndex;
+                           Text = item->ColumnText(c);
+                         },
+                         DT_WORDBREAK | DT_EDITCONTROL));
   }
 }
 
-int TRivColGrid::GetPreferredWidth() {
-  int64_t width = 0;
-  for (int i = 0; i < ColCount(); ++i) width += ColWidths(i);
-  if (VisibleRowCount() + FixedRows() != RowCount()) width += GetSystemMetrics(SM_CXVSCROLL);
-  return ExtentSum(width);
-}
+int TRivColGrid::GetPreferredWidth() { return TListShared::PreferredWidth(this); }
 
 void TRivColGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
   TCanvas* canvas = Canvas();

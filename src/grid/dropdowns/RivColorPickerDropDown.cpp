@@ -12,7 +12,9 @@
 #include "classlib/ScreenMetrics.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
+#include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivPickerPopup.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 #include "grid/dropdowns/RivDropDownStrips.h"
 
@@ -130,13 +132,7 @@ void TRivColorPickerDropDown::AfterConstruction() {
   TRivCustomDropDown::AfterConstruction();
   SetEditorEnabled(false);
   SetDropDownEnabled(true);
-  FKeyTimer = New<TTimer>(this);
-  FKeyTimer->SetEnabled(false);
-  FKeyTimer->SetInterval(500);
-  FKeyTimer->SetOnTimer([this](TObject*) {
-    FKeyTimer->SetEnabled(false);
-    FCurSearch.clear();
-  });
+  FKeyTimer = CreateTypeAheadTimer(this, FCurSearch);
   SetDropDownHeight(200);
   DropDownHeader()->SetVisible(false);
   DropDownFooter()->SetVisible(false);
@@ -178,18 +174,10 @@ void TRivColorPickerDropDown::SetSelectedColor(TColor Value) {
   Invalidate();
 }
 
-void TRivColorPickerDropDown::SelectFirst() {
-  if (FColors->Count() > 0) SetItemIndex(0);
-}
-void TRivColorPickerDropDown::SelectLast() {
-  if (FColors->Count() > 0) SetItemIndex(FColors->Count() - 1);
-}
-void TRivColorPickerDropDown::SelectNext() {
-  if (FItemIndex < 0) SelectFirst(); else if (FItemIndex + 1 < FColors->Count()) SetItemIndex(FItemIndex + 1);
-}
-void TRivColorPickerDropDown::SelectPrevious() {
-  if (FItemIndex < 0) SelectFirst(); else if (FItemIndex >= 1) SetItemIndex(FItemIndex - 1);
-}
+void TRivColorPickerDropDown::SelectFirst() { MoveChoice(*this, TChoiceMove::First, FColors->Count()); }
+void TRivColorPickerDropDown::SelectLast() { MoveChoice(*this, TChoiceMove::Last, FColors->Count()); }
+void TRivColorPickerDropDown::SelectNext() { MoveChoice(*this, TChoiceMove::Next, FColors->Count()); }
+void TRivColorPickerDropDown::SelectPrevious() { MoveChoice(*this, TChoiceMove::Previous, FColors->Count()); }
 
 String TRivColorPickerDropDown::SelectedColorDisplayText() {
   if (FColorSelectionStyle == csList && FItemIndex >= 0)
@@ -213,13 +201,7 @@ TControl* TRivColorPickerDropDown::PrepareContent() {
   TControl* content = nullptr;
   switch (FColorSelectionStyle) {
     case csList:
-      if (FItemSelector == nullptr) {
-        FItemSelector = New<TRivCustomItemSelector>(this);
-        FItemSelector->SetParent(DropDownForm());
-        FItemSelector->SetSelectorType(stColor);
-        FItemSelector->SetBounds(0, 0, FItemSelector->Width(), 150);
-        FItemSelector->UpdateSelectorPanel();
-      }
+      if (MakePickerSelector(this, FItemSelector, stColor)) FItemSelector->UpdateSelectorPanel();
       content = FItemSelector;
       break;
     case csDiscrete:
@@ -270,25 +252,22 @@ void TRivColorPickerDropDown::PlaceDropDownControl() {
 
 void TRivColorPickerDropDown::ConfigureItemSelector() {
   if (FItemSelector == nullptr) return;
-  FItemSelector->OnItemSelect = nullptr;
-  FItemSelector->SetColumns(Columns);
-  FItemSelector->SetImages(Images());
-  FItemSelector->SetItemLayout(Layout);
-  FItemSelector->SetColor(DropDownColor());
-  FItemSelector->Items()->Clear();
-  for (int i = 0; i < FColors->Count(); ++i) {
+  FItemSelector->SetColorBoxHeight(ColorBoxHeight);
+  FItemSelector->SetColorBoxWidth(ColorBoxWidth);
+  TPickerSelectorLoad load;
+  load.Columns = Columns;
+  load.Layout = Layout;
+  load.Appearance = FItemAppearance.get();
+  load.Count = FColors->Count();
+  load.Fill = [this](int i, TSelectorItem* item) {
     TColorItem* c = FColors->Items(i);
-    TSelectorItem* item = FItemSelector->Items()->Add();
     item->SetCaption(c->Caption());
     item->SetColor(c->Color());
     item->Hint = c->Hint;
-  }
-  FItemSelector->SetColorBoxHeight(ColorBoxHeight);
-  FItemSelector->SetColorBoxWidth(ColorBoxWidth);
-  FItemSelector->SetItemAppearance(FItemAppearance.get());
-  FItemSelector->UpdateSelectorPanel();
-  FItemSelector->SetItemIndex(FItemIndex);
-  FItemSelector->OnItemSelect = [this](TObject*) { ListSelect(); };
+  };
+  load.ItemIndex = FItemIndex;
+  load.OnItemSelect = [this](TObject*) { ListSelect(); };
+  LoadPickerSelector(this, FItemSelector, load);
   FItemSelector->ShowHint = ShowHint;
 }
 
@@ -325,34 +304,15 @@ void TRivColorPickerDropDown::DoBeforeDropDown() {
       break;
   }
   FOldSelectedColor = FSelectedColor;
-  // A click in the pop-up gives its control the keyboard; that control's keys are the pop-up's.
-  auto hookKeys = [this](TWinControl* C) {
-    if (C == nullptr) return;
-    C->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyDown(Key, Shift); };
-    C->OnKeyUp = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyUp(Key, Shift); };
-    C->OnKeyPress = [this](TObject*, char& Key) { ControlKeyPress(Key); };
-  };
-  if (FItemSelector != nullptr) hookKeys(FItemSelector->Panel());
-  hookKeys(FColorSelector);
-  hookKeys(FColorCubePanel);
-  hookKeys(FSpectrumPanel);
+  if (FItemSelector != nullptr) RouteControlKeys(FItemSelector->Panel());
+  RouteControlKeys(FColorSelector);
+  RouteControlKeys(FColorCubePanel);
+  RouteControlKeys(FSpectrumPanel);
 }
 
 void TRivColorPickerDropDown::SizeDropDownForm() {
   if (FColorSelectionStyle == csList) {
-    if (FItemSelector == nullptr) {
-      TRivCustomDropDown::SizeDropDownForm();
-      return;
-    }
-    FItemSelector->SetAlign(alNone);
-    const TSize size = FItemSelector->GetPanelSize();
-    if (DropDownWidth() < 1) FItemSelector->SetBounds(FItemSelector->Left(), FItemSelector->Top(), size.cx, FItemSelector->Height());
-    if (DropDownHeight() < 1) FItemSelector->SetBounds(FItemSelector->Left(), FItemSelector->Top(), FItemSelector->Width(), size.cy);
-    TRivCustomDropDown::SizeDropDownForm();
-    if (FItemSelector->VertScrollBar()->Visible() && DropDownForm() != nullptr) {
-      TDropDownForm* f = DropDownForm();
-      f->SetBounds(f->Left(), f->Top(), f->Width() + GetSystemMetrics(SM_CXVSCROLL), f->Height());
-    }
+    SizePopupToSelector(this, FItemSelector);
     return;
   }
   PanelSizes();

@@ -14,35 +14,17 @@
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDropDownDraw.h"
+#include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivPickerPopup.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 
 // ---- Items ---------------------------------------------------------------------------------------
 
-TDetailItem::TDetailItem(TCollection* Collection) : TCollectionItem(Collection), FImage(std::make_unique<TPicture>()) {}
-TDetailItem::~TDetailItem() = default;
-
-void TDetailItem::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Changed(false);
-}
-
-void TDetailItem::SetImageIndex(int Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
-  Changed(false);
-}
-
-void TDetailItem::SetImage(TPicture* Value) { FImage->Assign(Value); }
-
 void TDetailItem::Assign(TPersistent* Source) {
   if (auto* o = dynamic_cast<TDetailItem*>(Source)) {
-    FCaption = o->FCaption;
-    FImageIndex = o->FImageIndex;
-    FImage->Assign(o->FImage.get());
+    AssignCaptionImage(o);
     Notes = o->Notes;
-    Enabled = o->Enabled;
     return;
   }
   TCollectionItem::Assign(Source);
@@ -75,13 +57,7 @@ void TRivDetailDropDown::AfterConstruction() {
   FNotesFont->Assign(Font());
   SetEditorEnabled(true);
   SetDropDownEnabled(true);
-  FKeyTimer = New<TTimer>(this);
-  FKeyTimer->SetEnabled(false);
-  FKeyTimer->SetInterval(500);
-  FKeyTimer->SetOnTimer([this](TObject*) {
-    FKeyTimer->SetEnabled(false);
-    FCurSearch.clear();
-  });
+  FKeyTimer = CreateTypeAheadTimer(this, FCurSearch);
 }
 
 void TRivDetailDropDown::SetItemIndex(int Value) {
@@ -100,29 +76,17 @@ void TRivDetailDropDown::SetItemIndex(int Value) {
   if (OnSelect) OnSelect(this);
 }
 
-void TRivDetailDropDown::SelectFirst() {
-  if (FItems->Count() > 0) SetItemIndex(0);
-}
-void TRivDetailDropDown::SelectLast() {
-  if (FItems->Count() > 0) SetItemIndex(FItems->Count() - 1);
-}
-void TRivDetailDropDown::SelectNext() {
-  if (FItemIndex < 0) SelectFirst(); else if (FItemIndex + 1 < FItems->Count()) SetItemIndex(FItemIndex + 1);
-}
-void TRivDetailDropDown::SelectPrevious() {
-  if (FItemIndex < 0) SelectFirst(); else if (FItemIndex >= 1) SetItemIndex(FItemIndex - 1);
-}
+void TRivDetailDropDown::SelectFirst() { MoveChoice(*this, TChoiceMove::First, FItems->Count()); }
+void TRivDetailDropDown::SelectLast() { MoveChoice(*this, TChoiceMove::Last, FItems->Count()); }
+void TRivDetailDropDown::SelectNext() { MoveChoice(*this, TChoiceMove::Next, FItems->Count()); }
+void TRivDetailDropDown::SelectPrevious() { MoveChoice(*this, TChoiceMove::Previous, FItems->Count()); }
 
 // ---- The pop-up ----------------------------------------------------------------------------------
 
 void TRivDetailDropDown::CreateDropDownForm() {
   TRivCustomDropDown::CreateDropDownForm();
   if (DropDownForm() == nullptr) return;
-  if (FItemSelector == nullptr) {
-    FItemSelector = New<TRivCustomItemSelector>(this);
-    FItemSelector->SetParent(DropDownForm());
-    FItemSelector->SetSelectorType(stImage);
-    FItemSelector->SetBounds(0, 0, FItemSelector->Width(), 150);
+  if (MakePickerSelector(this, FItemSelector, stImage)) {
     FItemSelector->OnDrawItem = [this](TObject*, TCanvas* C, TRect R, int Index) { DrawItemRow(C, R, Index); };
     FItemSelector->OnItemSize = [this](TObject*, TSize& Size) {
       int w = DropDownWidth() > 0 ? DropDownWidth() : (DropDownForm() != nullptr ? DropDownForm()->Width() : Width());
@@ -139,37 +103,26 @@ void TRivDetailDropDown::CreateDropDownForm() {
 
 void TRivDetailDropDown::LoadSelector() {
   if (FItemSelector == nullptr) return;
-  FItemSelector->OnItemSelect = nullptr;
-  FItemSelector->SetColumns(1);
-  FItemSelector->SetImages(Images());
-  FItemSelector->SetItemLayout(Layout);
-  FItemSelector->SetColor(DropDownColor());
-  FItemSelector->SetItemAppearance(FItemAppearance.get());
-  FItemSelector->Items()->Clear();
-  for (int i = 0; i < FItems->Count(); ++i) {
+  TPickerSelectorLoad load;
+  load.Layout = Layout;
+  load.Appearance = FItemAppearance.get();
+  load.Count = FItems->Count();
+  load.Fill = [this](int i, TSelectorItem* item) {
     TDetailItem* source = FItems->Items(i);
-    TSelectorItem* item = FItemSelector->Items()->Add();
     item->SetCaption(source->Caption());
     item->SetImage(source->Image());
     item->SetImageIndex(source->ImageIndex());
-  }
-  FItemSelector->UpdateSelectorPanel();
-  FItemSelector->SetItemIndex(FItemIndex);
-  FItemSelector->OnItemSelect = [this](TObject*) { ItemChosen(); };
+  };
+  load.ItemIndex = FItemIndex;
+  load.OnItemSelect = [this](TObject*) { ItemChosen(); };
+  LoadPickerSelector(this, FItemSelector, load);
 }
 
 void TRivDetailDropDown::DoBeforeDropDown() {
   TRivCustomDropDown::DoBeforeDropDown();
   LoadSelector();
   FOldItemIndex = FItemIndex;
-  // A click in the pop-up gives its control the keyboard; that control's keys are the pop-up's.
-  auto hookKeys = [this](TWinControl* C) {
-    if (C == nullptr) return;
-    C->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyDown(Key, Shift); };
-    C->OnKeyUp = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyUp(Key, Shift); };
-    C->OnKeyPress = [this](TObject*, char& Key) { ControlKeyPress(Key); };
-  };
-  if (FItemSelector != nullptr) hookKeys(FItemSelector->Panel());
+  if (FItemSelector != nullptr) RouteControlKeys(FItemSelector->Panel());
 }
 
 void TRivDetailDropDown::OpenDropDown() {

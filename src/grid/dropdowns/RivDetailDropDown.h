@@ -18,24 +18,11 @@ class TTimer;
 
 using TOnDrawSelectedItem = std::function<void(TObject* Sender, TCanvas* Canvas, TRect R)>;
 
-class TDetailItem : public TCollectionItem {
+class TDetailItem : public TCaptionImageItem {
  public:
-  explicit TDetailItem(TCollection* Collection);
-  ~TDetailItem() override;
+  using TCaptionImageItem::TCaptionImageItem;
   void Assign(TPersistent* Source) override;
-  const String& Caption() const { return FCaption; }
-  void SetCaption(const String& Value);
-  int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int Value);
-  TPicture* Image() const { return FImage.get(); }
-  void SetImage(TPicture* Value);
   String Notes;
-  bool Enabled = true;
-
- private:
-  String FCaption;
-  int FImageIndex = -1;
-  std::unique_ptr<TPicture> FImage;
 };
 
 class TDetailItems : public TPickerItems<TDetailItem> {

@@ -281,11 +281,7 @@ void TRivCustomDropDown::OpenDropDown() {
   PlaceDropDownControl();
   FDropDownForm->Constraints.MinWidth = 80;
   FDropDownForm->Constraints.MinHeight = 50;
-  if (auto* content = dynamic_cast<TWinControl*>(FControl)) {
-    content->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyDown(Key, Shift); };
-    content->OnKeyUp = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyUp(Key, Shift); };
-    content->OnKeyPress = [this](TObject*, char& Key) { ControlKeyPress(Key); };
-  }
+  RouteControlKeys(dynamic_cast<TWinControl*>(FControl));
   const TPoint anchor = Parent() != nullptr ? Parent()->ClientToScreen(TPoint{Left(), Top()}) : ClientToScreen(TPoint{0, 0});
   // The work area of the monitor the edit is on: the pop-up opens below the edit when it fits
   // there, else above it, and never leaves the work area sideways.
@@ -349,6 +345,14 @@ void TRivCustomDropDown::HandlePopupWheelUp(TShiftState, TPoint, bool&) { PopupW
 void TRivCustomDropDown::PopupKeyPress(char& Key) { Perform(WM_CHAR, static_cast<unsigned char>(Key), 0); }
 void TRivCustomDropDown::PopupKeyDown(Word& Key, TShiftState) { Perform(WM_KEYDOWN, Key, 0); }
 void TRivCustomDropDown::PopupKeyUp(Word& Key, TShiftState) { Perform(WM_KEYUP, Key, 0); }
+
+void TRivCustomDropDown::RouteControlKeys(TWinControl* C) {
+  if (C == nullptr) return;
+  C->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyDown(Key, Shift); };
+  C->OnKeyUp = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyUp(Key, Shift); };
+  C->OnKeyPress = [this](TObject*, char& Key) { ControlKeyPress(Key); };
+}
+
 void TRivCustomDropDown::ControlKeyDown(Word& Key, TShiftState) { Perform(WM_KEYDOWN, Key, 0); }
 void TRivCustomDropDown::ControlKeyUp(Word& Key, TShiftState) { Perform(WM_KEYUP, Key, 0); }
 void TRivCustomDropDown::ControlKeyPress(char& Key) { Perform(WM_CHAR, static_cast<unsigned char>(Key), 0); }

@@ -82,6 +82,9 @@ class TRivCustomDropDown : public TCustomMaskEdit, public IComponentStyle {
   virtual void ControlKeyDown(Word& Key, TShiftState Shift);
   virtual void ControlKeyUp(Word& Key, TShiftState Shift);
   virtual void ControlKeyPress(char& Key);
+  // A control inside the pop-up hands its keys to the three operations above (a click in the
+  // pop-up gives it the keyboard; its keys are the pop-up's). Nothing for nil.
+  void RouteControlKeys(TWinControl* C);
   virtual void PopupSizing() {}
   virtual void PopupWheelDown() {}
   virtual void PopupWheelUp() {}

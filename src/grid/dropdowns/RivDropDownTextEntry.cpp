@@ -774,7 +774,8 @@ void TRivCustomDropDown::HandlePaste(TMessage&) {
       if ((kind == 0 || kind == 1) && !(FPrecision == 0 && Contains(clip, FormatSettings.DecimalSeparator)) &&
           (FSigned || !hasMinus)) {
         ApplyText(pasted);
-        SetFloatValue(FloatValue());
+        // "Error" (a number past the range, in the calculator) stays a word.
+        if (Text() != "Error") SetFloatValue(FloatValue());
         SetModifiedFlag(true);
         applied = true;
       }
@@ -860,7 +861,8 @@ void TRivCustomDropDown::HandleSetFocus(TMessage& Message) {
 void TRivCustomDropDown::HandleKillFocus(TMessage& Message) {
   if (ComponentState().Contains(csLoading)) return;
   const String value = Text();
-  if ((FEditType == etFloat || FEditType == etMoney) && FPrecision > 0 && (!value.empty() || !FAllowNumericNullValue)) {
+  if ((FEditType == etFloat || FEditType == etMoney) && FPrecision > 0 && (!value.empty() || !FAllowNumericNullValue) &&
+      value != "Error") {
     const bool modified = Modified;
     const bool isModified = FIsModified;
     SetFloatValue(FloatValue());

@@ -16,34 +16,16 @@
 #include "classlib/ScreenMetrics.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
+#include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivPickerPopup.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 
 // ---- Items ---------------------------------------------------------------------------------------
 
-TImageItem::TImageItem(TCollection* Collection) : TCollectionItem(Collection), FImage(std::make_unique<TPicture>()) {}
-TImageItem::~TImageItem() = default;
-
-void TImageItem::SetCaption(const String& Value) {
-  if (FCaption == Value) return;
-  FCaption = Value;
-  Changed(false);
-}
-
-void TImageItem::SetImageIndex(int Value) {
-  if (FImageIndex == Value) return;
-  FImageIndex = Value;
-  Changed(false);
-}
-
-void TImageItem::SetImage(TPicture* Value) { FImage->Assign(Value); }
-
 void TImageItem::Assign(TPersistent* Source) {
   if (auto* o = dynamic_cast<TImageItem*>(Source)) {
-    FCaption = o->FCaption;
-    FImageIndex = o->FImageIndex;
-    FImage->Assign(o->FImage.get());
-    Enabled = o->Enabled;
+    AssignCaptionImage(o);
     Hint = o->Hint;
     return;
   }
@@ -67,13 +49,7 @@ void TRivImagePickerDropDown::AfterConstruction() {
   TRivCustomDropDown::AfterConstruction();
   SetEditorEnabled(false);
   SetDropDownEnabled(true);
-  FKeyTimer = New<TTimer>(this);
-  FKeyTimer->SetEnabled(false);
-  FKeyTimer->SetInterval(500);
-  FKeyTimer->SetOnTimer([this](TObject*) {
-    FKeyTimer->SetEnabled(false);
-    FCurSearch.clear();
-  });
+  FKeyTimer = CreateTypeAheadTimer(this, FCurSearch);
   Cursor = crArrow;
 }
 
@@ -96,18 +72,10 @@ void TRivImagePickerDropDown::SetImageIndex(int Value) {
   SetItemIndex(found);
 }
 
-void TRivImagePickerDropDown::SelectFirst() {
-  if (FItems->Count() > 0) SetItemIndex(0);
-}
-void TRivImagePickerDropDown::SelectLast() {
-  if (FItems->Count() > 0) SetItemIndex(FItems->Count() - 1);
-}
-void TRivImagePickerDropDown::SelectNext() {
-  if (FItemIndex < 0) SelectFirst(); else if (FItemIndex + 1 < FItems->Count()) SetItemIndex(FItemIndex + 1);
-}
-void TRivImagePickerDropDown::SelectPrevious() {
-  if (FItemIndex < 0) SelectFirst(); else if (FItemIndex >= 1) SetItemIndex(FItemIndex - 1);
-}
+void TRivImagePickerDropDown::SelectFirst() { MoveChoice(*this, TChoiceMove::First, FItems->Count()); }
+void TRivImagePickerDropDown::SelectLast() { MoveChoice(*this, TChoiceMove::Last, FItems->Count()); }
+void TRivImagePickerDropDown::SelectNext() { MoveChoice(*this, TChoiceMove::Next, FItems->Count()); }
+void TRivImagePickerDropDown::SelectPrevious() { MoveChoice(*this, TChoiceMove::Previous, FItems->Count()); }
 
 void TRivImagePickerDropDown::AddImagesFromImageList() {
   if (Images() == nullptr) return;
@@ -144,12 +112,7 @@ void TRivImagePickerDropDown::AddImagesFromFolder(const String& AFolder, bool Se
 void TRivImagePickerDropDown::CreateDropDownForm() {
   TRivCustomDropDown::CreateDropDownForm();
   if (DropDownForm() == nullptr) return;
-  if (FItemSelector == nullptr) {
-    FItemSelector = New<TRivCustomItemSelector>(this);
-    FItemSelector->SetParent(DropDownForm());
-    FItemSelector->SetSelectorType(stImage);
-    FItemSelector->SetBounds(0, 0, FItemSelector->Width(), 150);
-  }
+  MakePickerSelector(this, FItemSelector, stImage);
   FItemSelector->SetColor(DropDownColor());
   FItemSelector->UpdateSelectorPanel();
   SetDropDownControl(FItemSelector);
@@ -157,24 +120,21 @@ void TRivImagePickerDropDown::CreateDropDownForm() {
 
 void TRivImagePickerDropDown::ConfigureItemSelector() {
   if (FItemSelector == nullptr) return;
-  FItemSelector->OnItemSelect = nullptr;
-  FItemSelector->SetColumns(Columns);
-  FItemSelector->SetImages(Images());
-  FItemSelector->SetItemLayout(Layout);
-  FItemSelector->SetColor(DropDownColor());
-  FItemSelector->SetItemAppearance(FItemAppearance.get());
-  FItemSelector->Items()->Clear();
-  for (int i = 0; i < FItems->Count(); ++i) {
+  TPickerSelectorLoad load;
+  load.Columns = Columns;
+  load.Layout = Layout;
+  load.Appearance = FItemAppearance.get();
+  load.Count = FItems->Count();
+  load.Fill = [this](int i, TSelectorItem* item) {
     TImageItem* source = FItems->Items(i);
-    TSelectorItem* item = FItemSelector->Items()->Add();
     item->SetCaption(source->Caption());
     item->SetImage(source->Image());
     item->SetImageIndex(source->ImageIndex());
     item->Hint = source->Hint;
-  }
-  FItemSelector->UpdateSelectorPanel();
-  FItemSelector->SetItemIndex(FItemIndex);
-  FItemSelector->OnItemSelect = [this](TObject*) { ListSelect(); };
+  };
+  load.ItemIndex = FItemIndex;
+  load.OnItemSelect = [this](TObject*) { ListSelect(); };
+  LoadPickerSelector(this, FItemSelector, load);
   FItemSelector->ShowHint = ShowHint;
 }
 
@@ -187,31 +147,10 @@ void TRivImagePickerDropDown::DoBeforeDropDown() {
     })
                                            : TDrawItemEvent();
   FOldItemIndex = FItemIndex;
-  // A click in the pop-up gives its control the keyboard; that control's keys are the pop-up's.
-  auto hookKeys = [this](TWinControl* C) {
-    if (C == nullptr) return;
-    C->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyDown(Key, Shift); };
-    C->OnKeyUp = [this](TObject*, Word& Key, TShiftState Shift) { ControlKeyUp(Key, Shift); };
-    C->OnKeyPress = [this](TObject*, char& Key) { ControlKeyPress(Key); };
-  };
-  if (FItemSelector != nullptr) hookKeys(FItemSelector->Panel());
+  if (FItemSelector != nullptr) RouteControlKeys(FItemSelector->Panel());
 }
 
-void TRivImagePickerDropDown::SizeDropDownForm() {
-  if (FItemSelector == nullptr) {
-    TRivCustomDropDown::SizeDropDownForm();
-    return;
-  }
-  FItemSelector->SetAlign(alNone);
-  const TSize size = FItemSelector->GetPanelSize();
-  if (DropDownWidth() < 1) FItemSelector->SetBounds(FItemSelector->Left(), FItemSelector->Top(), size.cx, FItemSelector->Height());
-  if (DropDownHeight() < 1) FItemSelector->SetBounds(FItemSelector->Left(), FItemSelector->Top(), FItemSelector->Width(), size.cy);
-  TRivCustomDropDown::SizeDropDownForm();
-  if (FItemSelector->VertScrollBar()->Visible() && DropDownForm() != nullptr) {
-    TDropDownForm* f = DropDownForm();
-    f->SetBounds(f->Left(), f->Top(), f->Width() + GetSystemMetrics(SM_CXVSCROLL), f->Height());
-  }
-}
+void TRivImagePickerDropDown::SizeDropDownForm() { SizePopupToSelector(this, FItemSelector); }
 
 void TRivImagePickerDropDown::CloseDropDown(bool Cancel) {
   const bool wasOpen = DropDownForm() != nullptr && DropDownForm()->Visible();

@@ -17,27 +17,14 @@ class TTimer;
 
 using TOnDrawSelectedItem = std::function<void(TObject* Sender, TCanvas* Canvas, TRect R)>;
 
-class TImageItem : public TCollectionItem {
+class TImageItem : public TCaptionImageItem {
  public:
-  explicit TImageItem(TCollection* Collection);
-  ~TImageItem() override;
+  using TCaptionImageItem::TCaptionImageItem;
   void Assign(TPersistent* Source) override;
-  const String& Caption() const { return FCaption; }
-  void SetCaption(const String& Value);
   // Sets the caption without a change notification.
   void StoreCaption(const String& Value) { FCaption = Value; }
-  int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int Value);
-  bool Enabled = true;
-  TPicture* Image() const { return FImage.get(); }
-  void SetImage(TPicture* Value);
   TRect ItemRect;
   String Hint;
-
- private:
-  String FCaption;
-  int FImageIndex = -1;
-  std::unique_ptr<TPicture> FImage;
 };
 
 class TImageItems : public TPickerItems<TImageItem> {

@@ -5,9 +5,10 @@
 
 #include "classlib/GraphicsObjects.h"
 #include "classlib/ScreenMetrics.h"
+#include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivDropDownStrips.h"
-#include "grid/dropdowns/RivListLooks.h"
+#include "grid/dropdowns/RivListPopup.h"
 
 namespace RivMultiColumnDropDown {
 
@@ -87,65 +88,23 @@ void TRivMultiColumnDropDown::ApplyText(const String& Value) {
 
 // ---- Selection operations -------------------------------------------------------------------------
 
-void TRivMultiColumnDropDown::SelectFirst() {
-  if (FItems->Count() > 0) SetItemIndex(0);
-}
-
-void TRivMultiColumnDropDown::SelectLast() {
-  if (FItems->Count() > 0) SetItemIndex(FItems->Count() - 1);
-}
-
-void TRivMultiColumnDropDown::SelectNext() {
-  if (FItems->Count() == 0) return;
-  if (FItemIndex < 0)
-    SetItemIndex(0);
-  else if (FItemIndex + 1 < FItems->Count())
-    SetItemIndex(FItemIndex + 1);
-}
-
-void TRivMultiColumnDropDown::SelectPrevious() {
-  if (FItems->Count() == 0) return;
-  if (FItemIndex < 0)
-    SetItemIndex(0);
-  else if (FItemIndex - 1 >= 0)
-    SetItemIndex(FItemIndex - 1);
-}
-
-void TRivMultiColumnDropDown::SelectNextPage() {
-  if (FItems->Count() == 0) return;
-  if (FItemIndex < 0)
-    SetItemIndex(0);
-  else
-    SetItemIndex(std::min(FItemIndex + 10, FItems->Count() - 1));
-}
-
-void TRivMultiColumnDropDown::SelectPreviousPage() {
-  if (FItems->Count() == 0) return;
-  SetItemIndex(FItemIndex >= 0 && FItemIndex - 10 >= 0 ? FItemIndex - 10 : 0);
-}
+void TRivMultiColumnDropDown::SelectFirst() { MoveChoice(*this, TChoiceMove::First, FItems->Count()); }
+void TRivMultiColumnDropDown::SelectLast() { MoveChoice(*this, TChoiceMove::Last, FItems->Count()); }
+void TRivMultiColumnDropDown::SelectNext() { MoveChoice(*this, TChoiceMove::Next, FItems->Count()); }
+void TRivMultiColumnDropDown::SelectPrevious() { MoveChoice(*this, TChoiceMove::Previous, FItems->Count()); }
+void TRivMultiColumnDropDown::SelectNextPage() { MoveChoice(*this, TChoiceMove::NextPage, FItems->Count()); }
+void TRivMultiColumnDropDown::SelectPreviousPage() { MoveChoice(*this, TChoiceMove::PreviousPage, FItems->Count()); }
 
 // ---- Opening and closing ------------------------------------------------------------------------
 
 void TRivMultiColumnDropDown::CreateDropDownForm() {
   TRivCustomDropDown::CreateDropDownForm();
-  if (FRivColGrid == nullptr) {
-    FRivColGrid = New<TRivColGrid>(this);
-    FRivColGrid->SetParent(DropDownForm());
-  }
-  FRivColGrid->FRivDropDown = this;
-  FRivColGrid->SetBounds(0, 0, FRivColGrid->Width(), 180);
-  FRivColGrid->SetColor(DropDownColor());
-  // The list takes the keys while the pop-up is up.
-  SetFocusControl(FRivColGrid);
+  TListShared::CreateGrid(this, FRivColGrid);
 }
 
 void TRivMultiColumnDropDown::PlaceDropDownControl() {
-  if (FRivColGrid != nullptr && DropDownControl() != FRivColGrid) {
-    // The setter places it.
-    SetDropDownControl(FRivColGrid);
-    return;
-  }
-  TRivCustomDropDown::PlaceDropDownControl();
+  if (!TListShared::PlaceGrid(this, FRivColGrid))
+    TRivCustomDropDown::PlaceDropDownControl();
 }
 
 void TRivMultiColumnDropDown::DoBeforeDropDown() {
@@ -180,38 +139,12 @@ void TRivMultiColumnDropDown::OpenDropDown() {
 
 void TRivMultiColumnDropDown::SizeDropDownForm() {
   TRivCustomDropDown::SizeDropDownForm();
-  TDropDownForm* popup = DropDownForm();
-  if (!DropDownAutoWidth || popup == nullptr || FRivColGrid == nullptr) return;
-  const int width = FRivColGrid->GetPreferredWidth();
-  FRivColGrid->SetAlign(alNone);
-  FRivColGrid->SetWidth(width);
-  popup->SetWidth(FRivColGrid->Width() + 2 * DropDownBorderWidth());
-  FRivColGrid->SetAlign(alClient);
+  TListShared::SizePopupToGrid(this, FRivColGrid);
 }
 
 void TRivMultiColumnDropDown::SizeColumnsToDropDown() {
-  if (!ColumnSizeWithDropDown || FRivColGrid == nullptr || DropDownForm() == nullptr) return;
-  FRivColGrid->SetScrollBars(ssVertical);
-  const int count = std::min(FRivColGrid->Columns()->Count(), FRivColGrid->ColCount());
-  if (count == 0) return;
-  double total = 1;
-  for (int i = 0; i < count; ++i) total += FRivColGrid->Columns()->Items(i)->Width;
-  double avail = DropDownForm()->Width();
-  if (FRivColGrid->VisibleRowCount() < FRivColGrid->RowCount() - FRivColGrid->FixedRows())
-    avail -= GetSystemMetrics(SM_CXVSCROLL);
-  const double ratio = avail / total;
-  double carry = 0;
-  for (int i = 0; i < count; ++i) {
-    const double exact = FRivColGrid->Columns()->Items(i)->Width * ratio;
-    const int w = static_cast<int>(std::nearbyint(exact));
-    carry += exact - w;
-    if (carry > 1.0) {
-      FRivColGrid->SetColWidths(i, w + 1);
-      carry -= 1.0;
-    } else {
-      FRivColGrid->SetColWidths(i, w);
-    }
-  }
+  if (FRivColGrid != nullptr)
+    TListShared::SizeColumnsToPopup(this, FRivColGrid, FRivColGrid->Columns());
 }
 
 void TRivMultiColumnDropDown::CloseDropDown(bool Cancel) {
@@ -260,37 +193,13 @@ void TRivMultiColumnDropDown::GridSelect(TObject*) {
 // ---- Looks --------------------------------------------------------------------------------------
 
 void TRivMultiColumnDropDown::SetSelectionColorStyle(TSelectionColorStyle Value) {
-  switch (Value) {
-    case scOffice2007:
-      FLineColor = 0xF1EDEB;
-      FixedLineColor = 0xD1BBA4;
-      break;
-    case scWindowsVista:
-    case scWindows7:
-      FLineColor = 0xECECF0;
-      FixedLineColor = 0xD4D2D1;
-      break;
-    case scCustom:
-      break;
-  }
+  TListShared::TakeSelectionLines(this, Value);
   TRivCustomDropDown::SetSelectionColorStyle(Value);
 }
 
 void TRivMultiColumnDropDown::SetComponentStyle(TVAVStyle AStyle) {
   TRivCustomDropDown::SetComponentStyle(AStyle);
-  if (const TListLook* look = FindListLook(AStyle)) {
-    HeaderColor = look->Header;
-    HeaderColorTo = look->HeaderTo;
-    if (look->Font != clNone) FHeaderFont->SetColor(look->Font);
-    SetSelectionColorStyle(look->Selection);
-    if (look->Selection == scCustom) {
-      SetSelectionColor(clHighlight);
-      SetSelectionColorTo(clHighlight);
-    }
-    FLineColor = look->Line;
-    FixedLineColor = look->FixedLine;
-    SelectionTextColor = look->SelectionText;
-  }
+  TListShared::TakeListLook(this, AStyle);
 }
 
 }  // namespace RivMultiColumnDropDown

@@ -21,6 +21,8 @@
 
 class TCustomImageList;
 class TFont;
+template <class TDropDown, class TGrid>
+struct TListPopup;
 
 namespace RivMultiColumnDropDown {
 
@@ -89,6 +91,8 @@ class TRivColGrid : public TStringGrid {
 
  private:
   friend class TRivMultiColumnDropDown;
+  template <class, class>
+  friend struct ::TListPopup;
   bool Wheel(int Step);
   // The canvas text is measured on outside painting.
   TCanvas* MeasuringCanvas();
@@ -200,6 +204,8 @@ class TRivMultiColumnDropDown : public TRivCustomDropDown {
 
  private:
   friend class TRivColGrid;
+  template <class, class>
+  friend struct ::TListPopup;
   void GridSelectCell(int ACol, int ARow, bool& CanSelect);
   void GridSelect(TObject* Sender);
   void HandleKeyDown(TMessage& Message);
@@ -223,6 +229,9 @@ class TRivMultiColumnDropDown : public TRivCustomDropDown {
   int FItemSel = 0;
   String FOldValue;
 };
+
+// The steps this drop-down shares with the other list drop-down.
+using TListShared = TListPopup<TRivMultiColumnDropDown, TRivColGrid>;
 
 }  // namespace RivMultiColumnDropDown
 

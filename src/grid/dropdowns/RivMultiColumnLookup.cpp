@@ -6,6 +6,7 @@
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivListPopup.h"
 #include "grid/dropdowns/RivLookupText.h"
 #include "grid/dropdowns/RivMultiColumnDropDown.h"
 #include "grid/dropdowns/RivTypeAhead.h"
@@ -30,16 +31,7 @@ bool TRivMultiColumnDropDown::FindLookup(const String& s, int& Index, String& Fo
 
 int TRivMultiColumnDropDown::DoLookup(char Key) {
   if (Key == '\b') {
-    if (SelLength() == 0) {
-      if (!FLookupEntry.empty()) FLookupEntry.pop_back();
-      AssignText(FLookupEntry);
-    } else {
-      // Exactly the selection goes.
-      String text = EditText();
-      text.erase(static_cast<size_t>(SelStart()), static_cast<size_t>(SelLength()));
-      AssignText(text);
-    }
-    SetSelStart(static_cast<int>(EditText().size()));
+    TListShared::LookupBackspace(this);
     return -1;
   }
   // Only letters, digits and punctuation make up the lookup text.
@@ -68,11 +60,7 @@ int TRivMultiColumnDropDown::DoLookup(char Key) {
 }
 
 void TRivMultiColumnDropDown::UpdateLookupItems() {
-  if (FLookupColumn < 0 || FItems->Count() == 0) return;
-  FLookupItems->BeginUpdate();
-  FLookupItems->Clear();
-  for (int i = 0; i < FItems->Count(); ++i) FLookupItems->Add(FItems->Items(i)->ColumnText(FLookupColumn));
-  FLookupItems->EndUpdate();
+  TListShared::UpdateLookupItems(this, FLookupColumn);
 }
 
 // ---- Keys from the list --------------------------------------------------------------------------
@@ -133,41 +121,18 @@ void TRivMultiColumnDropDown::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   const Word key = Key;
-  if (Key == VK_BACK || Key == VK_ESCAPE || Key == VK_DELETE) {
-    workmode = false;
-  } else if (Key == VK_RETURN) {
-    const int i = FLookupItems->IndexOf(Text());
-    if (i >= 0) {
-      SetItemIndex(i);
-      Change();
-    }
-    if (FReturnIsTab) {
-      PostMessage(Handle(), WM_KEYDOWN, VK_TAB, 0);
-      Key = 0;
-    }
-  } else {
-    workmode = true;
-  }
+  TListShared::LookupKeyDown(this, Key, false);
   TRivCustomDropDown::KeyDown(Key, Shift);
-  if (key == VK_ESCAPE) SetItemIndex(FLookupItems->IndexOf(Text()));
+  TListShared::LookupKeyDownDone(this, key);
 }
 
 void TRivMultiColumnDropDown::KeyPress(char& Key) {
-  if (Key == '\r' && FReturnIsTab) {
-    Key = 0;
-    return;
-  }
-  TRivCustomDropDown::KeyPress(Key);
+  if (!TListShared::ReturnMovesOn(this, Key)) TRivCustomDropDown::KeyPress(Key);
 }
 
 void TRivMultiColumnDropDown::KeyUp(Word& Key, TShiftState Shift) {
   if (!(Key == VK_RETURN && FReturnIsTab)) TRivCustomDropDown::KeyUp(Key, Shift);
-  if (!FItemChange) return;
-  SetItemIndex(FItemIdx);
-  const int length = static_cast<int>(EditText().size());
-  SetSelStart(std::min(FItemSel, length));
-  SetSelLength(length - std::min(FItemSel, length));
-  FItemChange = false;
+  TListShared::ChooseCompleted(this);
 }
 
 void TRivMultiColumnDropDown::Change() {
@@ -179,22 +144,9 @@ void TRivMultiColumnDropDown::Change() {
   TRivCustomDropDown::Change();
   if (ComponentState().Contains(csDesigning) || !workmode) return;
   SetModifiedFlag(Text() != FOldValue);
-  const String text = EditText();
-  const String typed = text.substr(0, static_cast<size_t>(std::clamp(SelStart(), 0, static_cast<int>(text.size()))));
-  if (typed.empty()) return;
-  for (int i = 0; i < FLookupItems->Count(); ++i) {
-    const String entry = FLookupItems->Strings(i);
-    if (!LookupStartsWith(entry, typed, MatchCase)) continue;
-    AssignText(typed + entry.substr(typed.size(), 255));
-    FItemIndex = i;
-    FItemIdx = i;
-    FItemSel = static_cast<int>(typed.size());
-    FItemChange = true;
-    SetSelStart(FItemSel);
-    SetSelLength(static_cast<int>(EditText().size()) - FItemSel);
-    return;
-  }
+  const String typed = TListShared::TypedPart(this);
   // Nothing completes it: the text stays as typed.
+  if (!typed.empty()) TListShared::CompleteTyped(this, typed);
 }
 
 void TRivMultiColumnDropDown::WndProc(TMessage& Message) {

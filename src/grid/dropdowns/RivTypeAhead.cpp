@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "classlib/ExtCtrls.h"
 #include "classlib/WinApi.h"
 
 bool IsTypeAheadChar(char C) {
@@ -38,4 +39,15 @@ bool AppendTypeAhead(String& Search, Word Key) {
   if (c == 0) return false;
   Search += c;
   return true;
+}
+
+TTimer* CreateTypeAheadTimer(TComponent* Owner, String& Search) {
+  TTimer* timer = New<TTimer>(Owner);
+  timer->SetEnabled(false);
+  timer->SetInterval(500);
+  timer->SetOnTimer([timer, &Search](TObject*) {
+    timer->SetEnabled(false);
+    Search.clear();
+  });
+  return timer;
 }

@@ -5,6 +5,9 @@
 
 #include "classlib/SysUtils.h"
 
+class TComponent;
+class TTimer;
+
 // Letters, digits and punctuation (and characters beyond ASCII) make up a lookup text.
 bool IsTypeAheadChar(char C);
 
@@ -14,3 +17,7 @@ char TypeAheadChar(Word Key);
 
 // Appends Key's character to Search; false, with Search untouched, when Key types none.
 bool AppendTypeAhead(String& Search, Word Key);
+
+// The type-ahead window of a picker: a disabled 500 ms timer owned by Owner that, once started,
+// ends the search (empties Search) when it fires.
+TTimer* CreateTypeAheadTimer(TComponent* Owner, String& Search);

@@ -1,12 +1,17 @@
 // The calculator drop-down: what the display shows after each keypad key of a sequence (left to
 // right evaluation, percent, sign, memory, errors), typed keys with the pop-up closed and open,
-// and the keypad's layout.
+// numbers past the display's range, and the keypad's layout.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "classlib/Clipbrd.h"
 #include "classlib/Forms.h"
+#include "RealKeyPress.h"
+#include "classlib/StdCtrls.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivCalculatorDropdown.h"
@@ -171,6 +176,80 @@ TEST_F(CalculatorFixture, TypedKeysWithThePopupOpenAndEscape) {
   calc->PopupKeyDown(enter, TShiftState());
   EXPECT_FALSE(calc->DropDownForm()->Visible());
   EXPECT_EQ(calc->Text(), "24.00");
+}
+
+// A number reaches 1e309 at the 309th digit, past what the display holds: "Error" shows there,
+// whichever way the digits come, and the next digit starts a new number ("Error" reads as 0).
+TEST_F(CalculatorFixture, ThreeHundredTwentyDigitPressesShowErrorPastTheRange) {
+  struct Path {
+    const char* name;
+    bool open;
+    std::function<void(CalculatorFixture&)> press;
+  };
+  const std::vector<Path> paths = {
+      {"keypad", true, [](CalculatorFixture& f) { f.ClickKey("9"); }},
+      {"typed, pop-up closed", false, [](CalculatorFixture& f) { RealKeyPress(f.calc, '9', '9'); }},
+      {"typed, pop-up open", true, [](CalculatorFixture& f) { RealKeyPress(f.calc, '9', '9'); }},
+  };
+  for (const Path& p : paths) {
+    SCOPED_TRACE(p.name);
+    calc->SetValue(0);
+    // As entering the control leaves it: the value selected, so the first digit replaces it.
+    calc->SelectAll();
+    if (p.open) calc->ShowDropDown();
+    ASSERT_EQ(calc->DropDownForm() != nullptr && calc->DropDownForm()->Visible(), p.open);
+    for (int i = 1; i <= 320; ++i) {
+      p.press(*this);
+      const String shown = calc->Text();
+      if (i == 309) {
+        EXPECT_EQ(shown, "Error") << "digit " << i;
+        continue;
+      }
+      // Up to 308 digits the number is 10^i - 1 (as near as a double holds it); after the error it
+      // starts again.
+      const int digits = i < 309 ? i : i - 309;
+      ASSERT_NE(shown, "Error") << "digit " << i;
+      const double v = static_cast<double>(StrToFloat(shown));
+      EXPECT_NEAR((v + 1) / std::pow(10.0, digits), 1.0, 1e-9) << "digit " << i << ": " << shown.substr(0, 20);
+    }
+    calc->HideDropDown(false);
+  }
+}
+
+// The other ways to a number past the range: pasted digits, the value set from code, a product,
+// the memory and a percentage; leaving the control keeps the "Error" it shows.
+TEST_F(CalculatorFixture, EveryOtherWayPastTheRangeShowsError) {
+  struct Way {
+    const char* name;
+    std::function<void(CalculatorFixture&)> steps;
+  };
+  const std::vector<Way> ways = {
+      {"pasted digits",
+       [](CalculatorFixture& f) {
+         f.calc->SelectAll();
+         Clipboard()->SetAsText(String(320, '9'));
+         f.calc->Perform(WM_PASTE, 0, 0);
+       }},
+      {"value set", [](CalculatorFixture& f) { f.calc->SetValue(1e308L * 10); }},
+      {"product", [](CalculatorFixture& f) { for (const char* k : {"value:1e308", "*", "value:10", "="}) f.Step(k); }},
+      {"memory", [](CalculatorFixture& f) { for (const char* k : {"value:1e308", "M+", "M+", "MR"}) f.Step(k); }},
+      {"percentage", [](CalculatorFixture& f) { for (const char* k : {"value:1e308", "+", "value:1e308", "%"}) f.Step(k); }},
+  };
+  TEdit* other = New<TEdit>(form.get());
+  other->SetParent(form.get());
+  other->SetBounds(10, 50, 100, 24);
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    calc->SetFocus();
+    calc->ShowDropDown();
+    ClickKey("C");
+    ClickKey("MC");
+    w.steps(*this);
+    EXPECT_EQ(calc->Text(), "Error");
+    calc->HideDropDown(false);
+    other->SetFocus();
+    EXPECT_EQ(calc->Text(), "Error") << "after leaving the control";
+  }
 }
 
 TEST_F(CalculatorFixture, TheKeypadLaysOutSixColumnsAndFiveRows) {

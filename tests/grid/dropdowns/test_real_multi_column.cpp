@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "FruitDropDown.h"
 #include "classlib/Forms.h"
 #include "grid/dropdowns/RivDropDownButtons.h"
 #include "grid/dropdowns/RivDropDownForm.h"
@@ -25,17 +26,8 @@ class RealMultiColumn : public ::testing::Test {
     scope_ = std::make_unique<Scope>();
     form_.reset(New<TForm>(nullptr));
     form_->SetBounds(100, 100, 400, 120);
-    dd_ = New<TRivMultiColumnDropDown>(form_.get());
-    dd_->SetParent(form_.get());
-    dd_->SetBounds(10, 10, 200, 24);
-    dd_->Columns()->Add()->Header = "Fruit";
-    dd_->Columns()->Add()->Header = "Code";
-    for (const char* name : {"apple", "apricot", "banana", "cherry", "xenon", "xylophone"}) {
-      TDropDownItem* item = dd_->Items()->Add();
-      item->Text()->Add(name);
-      item->Text()->Add(String(1, static_cast<char>(std::toupper(name[0]))));
-    }
-    dd_->EndUpdate();
+    dd_ = FruitDropDown<TRivMultiColumnDropDown>(form_.get(),
+                                                 {"apple", "apricot", "banana", "cherry", "xenon", "xylophone"});
     dd_->SetItemIndex(0);
     form_->Show();
     Settle();

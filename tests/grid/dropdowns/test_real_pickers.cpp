@@ -119,6 +119,23 @@ TEST_F(RealCalculator, EscapeDropsWhatWasTypedOntoTheNumber) {
   BelowTakesInput();
 }
 
+// Digits typed past the display's range show "Error"; a keypad digit then starts a new number.
+TEST_F(RealCalculator, DigitsPastTheRangeShowErrorAndTheKeypadGoesOn) {
+  Type(calc_, String(308, '9'));
+  EXPECT_EQ(calc_->Text().size(), 311u);
+  Type(calc_, "9");
+  EXPECT_EQ(calc_->Text(), "Error");
+  EXPECT_EQ(ShownText(calc_), "Error");
+  Key(calc_, VK_F4);
+  WaitOpen(true);
+  ClickKey("7");
+  EXPECT_EQ(calc_->Text(), "7.00");
+  Key(calc_, VK_ESCAPE);
+  WaitOpen(false);
+  EXPECT_EQ(ShownText(calc_), "7.00");
+  BelowTakesInput();
+}
+
 }  // namespace
 
 namespace {

@@ -433,6 +433,20 @@ TEST_F(SpecialEditors, RichTextEditorOpensWithTheCellsTextAndWritesItBackWhenCha
   EXPECT_FALSE(grid->EditMode);
 }
 
+// The calculator cell: digits typed past what a number holds show "Error" in the editor at the
+// digit that overflows; Escape gives the cell its value back.
+TEST_F(SpecialEditors, CalculatorDigitsPastTheRangeShowError) {
+  Open(edCalculatorDropDown, "5");
+  ASSERT_EQ(Focus(), grid->EditCalculator);
+  Type(String(308, '9'));
+  EXPECT_EQ(grid->EditCalculator->Text().size(), 311u);
+  Type("9");
+  EXPECT_EQ(grid->EditCalculator->Text(), "Error");
+  Press(VK_ESCAPE);
+  Flush();
+  EXPECT_EQ(grid->Cells(1, 1), "5");
+}
+
 TEST_F(SpecialEditors, TheCharacterThatStartsAnEditArrivesInTheEditor) {
   types_[{2, 2}] = edEditBtn;
   GoTo(2, 2);
