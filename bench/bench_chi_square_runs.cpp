@@ -22,6 +22,8 @@
 #include "classlib/Random.h"
 #include "classlib/SysUtils.h"
 
+double RunsDraws(int Rows, bool Proportional, bool Replacement);
+
 namespace {
 
 constexpr int kSize = 50;
@@ -77,9 +79,7 @@ void RunsBench(benchmark::State& state, bool proportional, bool replacement, int
   RandSeed = 11;
   const int workers = RunsPermutations::Workers(kIterations);
   state.counters["workers"] = workers;
-  // Draws per vector: a permutation takes one per position, the others one per individual
-  // (proportional without replacement at least that).
-  const double draws = static_cast<double>(kIterations) * (!proportional && !replacement ? rows : m.OnesCount);
+  const double draws = RunsDraws(rows, proportional, replacement);
   TimePerDraw(state, draws, [&] {
     std::vector<Integer> v = d.yVarsSims;
     SimulateRuns(m, d.xVarsSorted, v, kIterations, longest, means, variances, workers);
@@ -164,6 +164,12 @@ BENCHMARK(BM_BareDraw);
 BENCHMARK(BM_RunsKernel_10000x10000_EquiprobableWithReplacement)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_RunsKernel_10000x10000_Proportional)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_RunsKernel_10000x10000_ProportionalWithReplacement)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+static void BM_RunsKernel_10000x40000_EquiprobableWithReplacement(benchmark::State& s) { RunsBench(s, false, true, 40000); }
+static void BM_RunsKernel_10000x40000_Proportional(benchmark::State& s) { RunsBench(s, true, false, 40000); }
+static void BM_RunsKernel_10000x40000_ProportionalWithReplacement(benchmark::State& s) { RunsBench(s, true, true, 40000); }
+BENCHMARK(BM_RunsKernel_10000x40000_EquiprobableWithReplacement)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_RunsKernel_10000x40000_Proportional)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_RunsKernel_10000x40000_ProportionalWithReplacement)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 static void BM_ChiSquareWholeRun_10000_50x50_RandomizeMatrix(benchmark::State& state) {
   WholeRun(
@@ -188,12 +194,39 @@ static void BM_ChiSquareWholeRun_10000_50x50_RandomizeMatrix(benchmark::State& s
 }
 BENCHMARK(BM_ChiSquareWholeRun_10000_50x50_RandomizeMatrix)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
+// The draws of 10,000 vectors over Rows positions of the bench's data under a model: one a
+// position for the permutations, one an individual with replacement, counted for the
+// proportional draws without replacement (a drawn position may be taken).
+double RunsDraws(int Rows, bool Proportional, bool Replacement) {
+  if (!Proportional && !Replacement) return 10000.0 * Rows;
+  uint64_t s = 99;
+  std::vector<double> x(Rows);
+  std::vector<Integer> y(Rows);
+  for (int i = 0; i < Rows; ++i) x[i] = 1 + Next(s) % 1000, y[i] = Next(s) % 3 == 0 ? 1 : 0;
+  const Integer k = CountOnes(y, Replacement);
+  if (Replacement) return 10000.0 * k;
+  const TRunsData d = SortByX(x, y);
+  TRunsModel m;
+  m.Proportional = true;
+  m.OnesCount = k;
+  m.Prepare(d.xVarsSorted);
+  std::vector<Integer> v = d.yVarsSims;
+  RandSeed = 5;
+  for (int i = 0; i < 10000; ++i) m.Randomize(v, nullptr, nullptr);
+  double n = 0;
+  for (Cardinal seed = 5; seed != RandSeed; ++n) seed = seed * 134775813u + 1u;
+  return n;
+}
+
 // The whole run, 10,000 iterations over Rows positions, with the progress and results windows
-// shown (Views) or not.
-void RunsTestWholeRun(benchmark::State& state, int Rows, bool Views) {
+// shown (Views) or not, under the model chosen.
+void RunsTestWholeRun(benchmark::State& state, int Rows, bool Views, bool Proportional = false,
+                      bool Replacement = false) {
   WholeRun(
       state, [] { return Zorvan->RunsTest1; }, []() -> TCustomForm* { return RunsTestOpts; },
-      [] {
+      [Proportional, Replacement] {
+        RunsTestOpts->SimulationGroup->SetItemIndex(Proportional ? 1 : 0);
+        RunsTestOpts->SamplingAlgorithmGroup->SetItemIndex(Replacement ? 1 : 0);
         RunsTestOpts->IterationsEdit->SetText("10000");
         RunsTestOpts->RandomSeedEdit->SetText("5");
         RunsTestOpts->Run1->Click();
@@ -212,7 +245,7 @@ void RunsTestWholeRun(benchmark::State& state, int Rows, bool Views) {
           g->SetCells(2, r, Next(s) % 3 == 0 ? "1" : "0");
         }
       },
-      Views, 10000.0 * Rows);
+      Views, RunsDraws(Rows, Proportional, Replacement));
 }
 static void BM_RunsTestWholeRun_10000x10000(benchmark::State& state) { RunsTestWholeRun(state, 10000, false); }
 static void BM_RunsTestWholeRun_10000x40000(benchmark::State& state) { RunsTestWholeRun(state, 40000, false); }
@@ -222,6 +255,14 @@ BENCHMARK(BM_RunsTestWholeRun_10000x10000)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK(BM_RunsTestWholeRun_10000x40000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_RunsTestWholeRunWithWindows_10000x10000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_RunsTestWholeRunWithWindows_10000x40000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+// Arguments: the model (1 equiprobable with replacement, 2 proportional without, 3 proportional
+// with), the positions, windows shown.
+static void BM_RunsTestModelRun_10000(benchmark::State& state) {
+  const int model = static_cast<int>(state.range(0));
+  RunsTestWholeRun(state, static_cast<int>(state.range(1)), state.range(2) != 0, model >= 2, model != 2);
+}
+BENCHMARK(BM_RunsTestModelRun_10000)->ArgsProduct({{1, 2, 3}, {10000, 40000}, {0, 1}})
+    ->ArgNames({"model", "positions", "windows"})->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

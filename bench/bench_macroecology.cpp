@@ -7,7 +7,11 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <utility>
 
+#include "analysis/macroecology/MacroEcologyUDefined1.h"
+#include "analysis/macroecology/MacroEcologyUDefined2.h"
+#include "analysis/macroecology/MacroecologyDraws.h"
 #include "analysis/macroecology/MacroecologyMain.h"
 #include "analysis/macroecology/MacroecologyOptions.h"
 #include "analysis/macroecology/MacroecologyPermutations.h"
@@ -106,9 +110,72 @@ static void BM_MacroecologyDataDefinedSerial_10000(benchmark::State& state) {
 BENCHMARK(BM_MacroecologyDataDefinedSerial_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_BareDraw);
 
+namespace {
+
+TConstraintParameters DrawnParameters(int Constraint) {
+  TConstraintParameters parameters;
+  parameters.Constraint = static_cast<TConstraint>(Constraint);
+  parameters.Box = {1, 101, 1, 51};
+  parameters.Normal = {50, 20, 25, 10};
+  return parameters;
+}
+
+// Draws from state From to state To.
+double DrawsBetween(Cardinal From, Cardinal To) {
+  double n = 0;
+  for (Cardinal s = From; s != To; ++n) s = s * 134775813u + 1u;
+  return n;
+}
+
+// The draws of kIterations point sets of the constraint from seed 11 (uniform: two a point;
+// normal: down to chance, counted).
+double DrawnDraws(const TConstraintParameters& Parameters, int Points) {
+  if (Parameters.Constraint == TConstraint::UserUniform) return 2.0 * kIterations * Points;
+  TPointSet p = NoisePoints(Points);
+  RandSeed = 11;
+  for (int i = 0; i < kIterations; ++i) RandomizePoints(p, Parameters);
+  return DrawsBetween(11, RandSeed);
+}
+
+}  // namespace
+
+// The uniform and normal constraints as a run makes them (sorted and measured on the usable
+// processors) and one point set after another, per draw beside a bare draw. Arguments: the
+// constraint (1 uniform, 2 normal), the number of points; left triangle, upper right,
+// symmetric.
+static void BM_MacroecologyDrawn_10000(benchmark::State& state) {
+  const TConstraintParameters parameters = DrawnParameters(static_cast<int>(state.range(0)));
+  const int points = static_cast<int>(state.range(1));
+  std::vector<TPatternValues> values(kIterations);
+  const int workers = MacroDraws::Workers(kIterations);
+  state.counters["workers"] = workers;
+  TimePerDraw(state, DrawnDraws(parameters, points), [&] {
+    TPointSet p = NoisePoints(points);
+    RandSeed = 11;
+    SimulateDrawnPoints(p, {}, parameters, kIterations, workers, values);
+    benchmark::DoNotOptimize(values.data());
+  });
+}
+static void BM_MacroecologyDrawnSerial_10000(benchmark::State& state) {
+  const TConstraintParameters parameters = DrawnParameters(static_cast<int>(state.range(0)));
+  const int points = static_cast<int>(state.range(1));
+  std::vector<TPatternValues> values(kIterations);
+  TimePerDraw(state, DrawnDraws(parameters, points), [&] {
+    TPointSet p = NoisePoints(points);
+    RandSeed = 11;
+    SimulateMacroecology(p, {}, parameters, kIterations, values);
+    benchmark::DoNotOptimize(values.data());
+  });
+}
+BENCHMARK(BM_MacroecologyDrawn_10000)->ArgsProduct({{1, 2}, {1000, 4000}})->ArgNames({"constraint", "points"})
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_MacroecologyDrawnSerial_10000)->ArgsProduct({{1, 2}, {1000, 4000}})->ArgNames({"constraint", "points"})
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
 // The whole run as a person starts it, 10,000 iterations over Points points, with the progress
-// and results windows shown (Views) or not.
-void MacroecologyRun(benchmark::State& state, int Points, bool Views) {
+// and results windows shown (Views) or not; Constraint is the item of "Co&nstraints" (the
+// user-defined dialogs answered with the kernel's parameters).
+void MacroecologyRun(benchmark::State& state, int Points, bool Views, int Constraint = 0) {
   Application->SetViewsEnabled(Views);
   CreateAllForms();
   TRivErodovOzar* g = Zorvan->MainGrid;
@@ -129,12 +196,29 @@ void MacroecologyRun(benchmark::State& state, int Points, bool Views) {
       form->Close();
       return;
     }
+    if (form == MacroEcologyUD1) {
+      for (auto [edit, text] : {std::pair{MacroEcologyUD1->MinimumXEdit, "1"}, {MacroEcologyUD1->MaximumXEdit, "101"},
+                                {MacroEcologyUD1->MinimumYEdit, "1"}, {MacroEcologyUD1->MaximumYEdit, "51"}})
+        edit->SetText(text);
+      MacroEcologyUD1->OkButton->Click();
+      return;
+    }
+    if (form == MacroEcologyUD2) {
+      for (auto [edit, text] : {std::pair{MacroEcologyUD2->MeanXEdit, "50"}, {MacroEcologyUD2->SDXEdit, "20"},
+                                {MacroEcologyUD2->MeanYEdit, "25"}, {MacroEcologyUD2->SDYEdit, "10"}})
+        edit->SetText(text);
+      MacroEcologyUD2->OKButton->Click();
+      return;
+    }
+    if (MacroecologyOpts->ConstraintsGroup->ItemIndex() != Constraint) MacroecologyOpts->ConstraintsGroup->SetItemIndex(Constraint);
     MacroecologyOpts->IterationsEdit->SetText("10000");
     MacroecologyOpts->RandomSeedEdit->SetText("11");
     MacroecologyOpts->Run1->Click();
   };
   Application->Hooks.MessageBox = [](const String&, const String&, UINT) { return IDOK; };
-  TimePerDraw(state, static_cast<double>(kIterations) * Points, [] { Zorvan->Macroecology1->Click(); });
+  const double draws = Constraint == 0 ? static_cast<double>(kIterations) * Points
+                                        : DrawnDraws(DrawnParameters(Constraint), Points);
+  TimePerDraw(state, draws, [] { Zorvan->Macroecology1->Click(); });
   if (results != static_cast<int>(state.iterations())) state.SkipWithError("the run did not complete");
   Application->ResetHooks();
   while (!Application->Forms().empty()) delete Application->Forms().back();
@@ -146,6 +230,12 @@ static void BM_MacroecologyRunWithWindows_10000(benchmark::State& state) {
 }
 BENCHMARK(BM_MacroecologyRun_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_MacroecologyRunWithWindows_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
+// Arguments: the constraint (1 uniform, 2 normal), the number of points, windows shown.
+static void BM_MacroecologyDrawnRun_10000(benchmark::State& state) {
+  MacroecologyRun(state, static_cast<int>(state.range(1)), state.range(2) != 0, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_MacroecologyDrawnRun_10000)->ArgsProduct({{1, 2}, {1000, 4000}, {0, 1}})
+    ->ArgNames({"constraint", "points", "windows"})->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

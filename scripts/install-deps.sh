@@ -23,6 +23,8 @@ if [ "${1:-}" = fuzz ]; then
 elif [ "${1:-}" = bench-peers ]; then
   PACKAGES=(r-base-core r-cran-coin python3-numpy)
 fi
+# "peers": the programs the benchmarks under bench/peers/ compare with (not needed otherwise).
+if [ "${1:-}" = peers ]; then PACKAGES=(r-cran-vegan); fi
 
 # One query for all of them: a second `make test` should not wait on the package database.
 installed=" $(dpkg-query -W -f='${db:Status-Abbrev}|${Package}\n' "${PACKAGES[@]}" 2>/dev/null |

@@ -375,6 +375,25 @@ TEST(RivCore, FloatingFooterRowStaysLastThroughRowChanges) {
   }
 }
 
+// A preview footer shows the current row; the last row holds data, and rows are added after it.
+TEST(RivCore, RowsAreAddedAfterTheLastRowUnderAPreviewFooter) {
+  const std::pair<const char*, std::function<void(TGrid&)>> cases[] = {
+      {"AddRow", [](TGrid& g) { g.AddRow(); }},
+      {"InsertRows at the end", [](TGrid& g) { g.InsertRows(g.RowCount(), 1); }},
+  };
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->FloatingFooter()->SetFooterStyle(fsColumnPreview);
+    grid->FloatingFooter()->SetVisible(true);
+    change(*grid);
+    EXPECT_EQ(grid->RowCount(), 11);
+    EXPECT_EQ(grid->Cells(0, 9), "r9");
+    EXPECT_EQ(grid->Cells(0, 10), "");
+  }
+}
+
 TEST(RivCore, FloatingFooterIsOneDefaultRowHigh) {
   auto grid = MakeGrid();
   EXPECT_EQ(grid->FloatingFooter()->Height(), 22);
@@ -449,6 +468,21 @@ TEST(RivCore, RowsComingToAGridOfFixedRowsBringTheSelectionBack) {
   grid->SetRowCount(6);
   EXPECT_FALSE(grid->SelectionHidden());
   EXPECT_LT(grid->Selection().Bottom, grid->RowCount());
+}
+
+// The drop target installed before loading takes the settings' accept flags once loaded.
+TEST(RivCore, LoadingGivesTheDropTargetTheAcceptFlags) {
+  auto grid = MakeGrid();
+  TDragDropSettings* settings = grid->DragDropSettings();
+  settings->SetOleDropTarget(true);
+  settings->OleAcceptText = false;
+  settings->OleAcceptURLs = false;
+  grid->Loaded();
+  TGridDropTarget* target = grid->OleDropTargetObject();
+  ASSERT_NE(target, nullptr);
+  EXPECT_FALSE(target->AcceptText);
+  EXPECT_TRUE(target->AcceptFiles);
+  EXPECT_FALSE(target->AcceptURLs);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "grid/model/RivErodovOzar.h"
 
@@ -26,7 +29,8 @@ class Delimited : public ::testing::Test {
   void SetUp() override {
     grid.reset(New<TNotifiedGrid>(nullptr));
     grid->SetColCount(1);
-    path = ::testing::TempDir() + "riv_delimited_" +
+    // Other test runs on the machine use the same folder.
+    path = ::testing::TempDir() + "riv_delimited_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv";
   }
   void TearDown() override { std::remove(path.c_str()); }
@@ -307,6 +311,17 @@ TEST_F(Delimited, InsertAndAppend) {
   EXPECT_EQ(grid->RowCount(), 3);
   EXPECT_EQ(Row(1), (Texts{"2", "y"}));
   EXPECT_EQ(Row(2), (Texts{"", ""}));
+  // A preview footer shows the current row: the last row holds data and the rows read follow it.
+  grid->FloatingFooter()->SetFooterStyle(fsColumnPreview);
+  Fill(2, 3, {{"h1", "h2"}, {"a", "b"}, {"c", "d"}});
+  Write("p,q\n");
+  grid->InsertFromCSV(path, 0);
+  EXPECT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(Row(2), (Texts{"c", "d"}));
+  EXPECT_EQ(Row(3), (Texts{"p", "q"}));
+  Load("1,x\n", ',');
+  EXPECT_EQ(grid->RowCount(), 1);
+  grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
   grid->FloatingFooterVisible = false;
 
   Fill(2, 1, {{"x", "y"}});

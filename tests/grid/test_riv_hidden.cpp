@@ -183,4 +183,26 @@ TEST(RivHidden, SettingTheRowSelectsItDisjunctlyAndClearsTheSearchFooter) {
   EXPECT_LE(bottom, grid->ClientHeight() - grid->SearchPanel()->Height() + 2);
 }
 
+// The selection names the columns shown: clearing it clears those, never the hidden column
+// whose real index a shown column has.
+TEST(RivHidden, ClearingTheSelectionClearsTheShownColumns) {
+  for (bool disjunct : {false, true}) {
+    SCOPED_TRACE(disjunct ? "disjunct columns" : "rectangle");
+    auto grid = MakeGrid(5, 4);
+    FillNamed(*grid);
+    grid->HideColumn(1);  // display column 1 shows real column 2
+    if (disjunct) {
+      grid->MouseActions()->SetDisjunctColSelect(true);
+      grid->SetColSelected(1, true);
+    } else {
+      grid->SetSelection(TGridRect{1, 1, 1, 2});
+    }
+    grid->ClearSelection();
+    EXPECT_EQ(grid->Cells(1, 1), "1:1") << "the hidden column keeps its cells";
+    EXPECT_EQ(grid->Cells(2, 1), "");
+    EXPECT_EQ(grid->Cells(2, 2), "");
+    EXPECT_EQ(grid->Cells(3, 2), "3:2");
+  }
+}
+
 }  // namespace

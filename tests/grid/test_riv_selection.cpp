@@ -206,6 +206,8 @@ TEST_F(Selection, SelectedTextOfRichCellsAndWholeRows) {
          g.DragDropSettings()->OleEntireRows = true;
        },
        "r1\ta\tb\tc\td\t"},
+      // The rectangle holds the columns shown: a hidden one is left out.
+      {"hidden column", [](TRivErodovOzar& g) { g.HideColumn(2); }, "a\tc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

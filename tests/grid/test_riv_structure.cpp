@@ -300,6 +300,110 @@ TEST(RivStructure, SortColumnAndCellControlsFollowEveryMove) {
   EXPECT_EQ(grid->FControlList->Count(), 0);
 }
 
+// Rows move by display index; a control's entry names its real row, past a hidden row too.
+TEST(RivStructure, CellControlsFollowRowsMovedPastAHiddenRow) {
+  const std::pair<const char*, std::function<void(TGrid&)>> cases[] = {
+      {"MoveRow", [](TGrid& g) { g.MoveRow(4, 1); }},
+      {"SwapRows", [](TGrid& g) { g.SwapRows(4, 1); }},
+  };
+  for (const auto& [name, change] : cases) {
+    SCOPED_TRACE(name);
+    TControl moved(nullptr), hidden(nullptr);
+    auto grid = MakeGrid(4, 8);
+    grid->FControlList->AddControl(2, 5, &moved);  // display row 4 once row 2 is hidden
+    grid->FControlList->AddControl(1, 2, &hidden);
+    grid->HideRow(2);
+    change(*grid);
+    const auto cells = ControlCells(*grid);
+    EXPECT_EQ(cells.at(&moved), "2:1");
+    EXPECT_EQ(cells.at(&hidden), "1:2");
+  }
+}
+
+// Sorting's row swap takes the disjunct selection with the rows: by real row when it persists
+// through hiding, and also to a row the selection list does not reach yet.
+TEST(RivStructure, SortSwapCarriesTheDisjunctSelection) {
+  for (bool persistent : {false, true}) {
+    SCOPED_TRACE(persistent ? "persistent, a row hidden" : "by display row");
+    auto grid = MakeGrid(3, 9);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->MouseActions()->RowSelectPersistent = persistent;
+    grid->Navigation()->MoveRowOnSort = true;
+    if (persistent) grid->HideRow(1);
+    grid->SetRowSelected(persistent ? grid->RealRowIndex(3) : 3, true);
+    grid->SortSwapRows(3, 6);
+    EXPECT_FALSE(grid->IsSelected(1, 3));
+    EXPECT_TRUE(grid->IsSelected(1, 6));
+  }
+}
+
+// With a column hidden left of the move, the shown columns move with their cells; the hidden
+// column keeps its cells and stays hidden after the column it followed.
+TEST(RivStructure, ColumnsMoveAmongHiddenOnes) {
+  struct Case {
+    int from, to;
+    std::vector<String> shown;
+    String control;  // the cell of the control that sat in cell 2:1
+  };
+  const Case cases[] = {
+      {1, 3, {"r1", "3:1", "4:1", "2:1"}, "4:1"},
+      {3, 1, {"r1", "4:1", "2:1", "3:1"}, "3:1"},
+      {2, 1, {"r1", "3:1", "2:1", "4:1"}, "3:1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(IntToStr(c.from) + " to " + IntToStr(c.to));
+    TControl control(nullptr);
+    auto grid = MakeGrid(5, 3);
+    FillNamed(*grid);
+    grid->FControlList->AddControl(2, 1, &control);
+    grid->HideColumn(1);
+    grid->MoveColumn(c.from, c.to);
+    std::vector<String> shown;
+    for (int d = 0; d < grid->ColCount(); ++d) shown.push_back(grid->Cells(grid->RealColIndex(d), 1));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(ControlCells(*grid).at(&control), c.control);
+    EXPECT_EQ(grid->NumHiddenColumns(), 1);
+    grid->UnHideColumnsAll();
+    EXPECT_EQ(grid->Cells(1, 1), "1:1");
+  }
+}
+
+// Rebuilt from the cells, the list names each control's real cell: right of a hidden column,
+// below a hidden row, and in the hidden column and row themselves.
+TEST(RivStructure, RebuiltControlListNamesRealCells) {
+  TControl right(nullptr), inHiddenRow(nullptr), inHiddenCol(nullptr);
+  auto grid = MakeGrid(6, 8);
+  grid->Handle();
+  grid->GetCellProperties(4, 5)->SetControl(&right);
+  grid->GetCellProperties(2, 3)->SetControl(&inHiddenRow);
+  grid->GetCellProperties(5, 1)->SetControl(&inHiddenCol);
+  grid->HideColumn(1);
+  grid->HideColumn(5);
+  grid->HideRow(3);
+  grid->CellControlsUpdate(true);
+  EXPECT_EQ(grid->FControlList->Count(), 3);
+  const auto cells = ControlCells(*grid);
+  EXPECT_EQ(cells.at(&right), "4:5");
+  EXPECT_EQ(cells.at(&inHiddenRow), "2:3");
+  EXPECT_EQ(cells.at(&inHiddenCol), "5:1");
+}
+
+// Scrolled to the end, removing rows keeps a row of room below the last row; a grid whose
+// rows all fit is not scrolled.
+TEST(RivStructure, RemovingRowsAtTheEndKeepsARowOfRoomBelowTheLast) {
+  auto grid = MakeGrid(3, 40);
+  const int visible = grid->VisibleRowCount();
+  ASSERT_LT(visible, 30);
+  grid->SetRow(39);
+  grid->SetTopRow(40 - visible);
+  grid->RemoveRows(10, 2);
+  EXPECT_EQ(grid->RowCount(), 38);
+  EXPECT_EQ(grid->TopRow(), 38 + 1 - visible - 2);
+  auto small = MakeGrid(3, 6);
+  small->RemoveRows(2, 1);
+  EXPECT_EQ(small->TopRow(), 1);
+}
+
 TEST(RivStructure, MergedColumnsAreSplitAndMergedAgainByContent) {
   auto grid = MakeGrid(3, 7);
   const char* texts[] = {"h", "a", "a", "b", "b", "b", "c"};

@@ -30,9 +30,11 @@ double ValueOf(uint64_t Key) {
 
 }  // namespace
 
-bool RadixSortReals(double* First, double* Last) {
+bool RadixSortReals(double* First, double* Last) { return RadixSortReals(First, Last, kShortest); }
+
+bool RadixSortReals(double* First, double* Last, size_t Shortest) {
   const size_t n = static_cast<size_t>(Last - First);
-  if (n < kShortest) return false;
+  if (n < Shortest || n < 2) return false;
   for (size_t i = 0; i < n; ++i)
     if (std::isnan(First[i]) || (First[i] == 0 && std::signbit(First[i]))) return false;
 

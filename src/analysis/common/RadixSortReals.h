@@ -10,3 +10,5 @@
 // an order of its own), and long enough to be worth it. False, with the values untouched,
 // otherwise.
 bool RadixSortReals(double* First, double* Last);
+// The same with the caller's own threshold: lists of Shortest values and more (at least two).
+bool RadixSortReals(double* First, double* Last, size_t Shortest);

@@ -8,6 +8,7 @@
 #include "analysis/macroecology/MacroEcologyUDefined2.h"
 #include "analysis/macroecology/MacroecologyMain.h"
 #include "analysis/macroecology/MacroecologyOptions.h"
+#include "analysis/macroecology/MacroecologyDraws.h"
 #include "analysis/macroecology/MacroecologyPermutations.h"
 #include "analysis/standard_tests/StandardChecks.h"
 #include "app/RunFrame.h"
@@ -46,6 +47,12 @@ class TMacroEcologyRun : public TAnalysisRun {
       FValues.assign(iterations, TPatternValues{});
       FChain = std::make_unique<MacroPermutations>(F.Points, F.RunChoice, MacroPermutations::Workers(Zorvan->Iterations),
                                                    SavesSimulations(), FValues);
+    } else if (MacroDraws::Draws(F.RunConstraint) && F.Points.Count() > 0 && !SavesSimulations()) {
+      // Uniform and normal point sets are sorted and measured on worker threads, unless each
+      // is written to a file.
+      FValues.assign(iterations, TPatternValues{});
+      FDraws = std::make_unique<MacroDraws>(F.Points, F.RunChoice, F.RunConstraint,
+                                            MacroDraws::Workers(Zorvan->Iterations), FValues);
     }
   }
 
@@ -53,6 +60,11 @@ class TMacroEcologyRun : public TAnalysisRun {
     if (FChain) {
       FChain->Add(Iteration);
       return true;
+    }
+    if (FDraws) {
+      if (FDraws->Add(Iteration)) return true;
+      ShowMessage(kRestraintsMessage);
+      return false;
     }
     F.Sims = TPatternValues{};
     if (!RandomizePoints(F.Points, F.RunConstraint)) {
@@ -71,10 +83,17 @@ class TMacroEcologyRun : public TAnalysisRun {
 
   void ComputeStatistics() override {
     const Integer n = Zorvan->Iterations;
+    if (FDraws) {
+      FDraws->Finish();
+      FDraws->Last(F.Points);
+      FDraws.reset();
+    }
     if (FChain) {
       FChain->Finish();
       F.Points.Y = FChain->Permuted();
       FChain.reset();
+    }
+    if (!FValues.empty()) {
       for (Integer i = 1; i <= n; ++i) {
         F.Sims = FValues[static_cast<size_t>(i - 1)];
         F.StoreSimulated(static_cast<size_t>(i - 1));
@@ -110,6 +129,7 @@ class TMacroEcologyRun : public TAnalysisRun {
   TMacroEcology& F;
   std::vector<TPatternValues> FValues;
   std::unique_ptr<MacroPermutations> FChain;
+  std::unique_ptr<MacroDraws> FDraws;
 };
 
 }  // namespace

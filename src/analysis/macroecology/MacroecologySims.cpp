@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "analysis/common/RadixSortReals.h"
+#include "analysis/common/RandomSteps.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Random.h"
 
@@ -229,19 +231,40 @@ void DataDefinedPoints(TPointSet& P) {
   P.ExtremesFromSorted();
 }
 
-void UserDefinedUniformPoints(TPointSet& P, const TUniformBox& Box) {
+constexpr size_t kPointsSortedByBits = 256;
+
+void SortPointValues(TPointSet& P) {
+  P.XSorted = P.X;
+  P.YSorted = P.Y;
+  // By bits where that gives the same order (no NaN, no -0), else by comparisons: a run sorts
+  // two lists every iteration, where a sort by bits gains from a few hundred values on.
+  for (std::vector<double>* v : {&P.XSorted, &P.YSorted})
+    if (!RadixSortReals(v->data(), v->data() + v->size(), kPointsSortedByBits)) SortAscending(*v);
+}
+
+void UniformPointsFrom(uint32_t& Seed, TPointSet& P, const TUniformBox& Box) {
   P.MaxX = Box.MaxX;
   P.MaxY = Box.MaxY;
   P.MinX = Box.MinX;
   P.MinY = Box.MinY;
-  for (size_t k = 0; k < P.X.size(); ++k) {
-    P.Y[k] = Box.MinY + RandomReal() * (Box.MaxY - Box.MinY);
-    P.X[k] = Box.MinX + RandomReal() * (Box.MaxX - Box.MinX);
-    P.YSorted[k] = P.Y[k];
-    P.XSorted[k] = P.X[k];
-  }
-  SortAscending(P.XSorted);
-  SortAscending(P.YSorted);
+  const double spanY = Box.MaxY - Box.MinY, spanX = Box.MaxX - Box.MinX;
+  double* y = P.Y.data();
+  double* x = P.X.data();
+  // Draw 2k is point k's y, draw 2k + 1 its x.
+  EachDrawSeed(Seed, 2 * P.X.size(), [&](size_t d, uint32_t seed) {
+    const size_t k = d >> 1;
+    if (d & 1)
+      x[k] = Box.MinX + SeedReal(seed) * spanX;
+    else
+      y[k] = Box.MinY + SeedReal(seed) * spanY;
+  });
+  SortPointValues(P);
+}
+
+void UserDefinedUniformPoints(TPointSet& P, const TUniformBox& Box) {
+  uint32_t seed = RandSeed;
+  UniformPointsFrom(seed, P, Box);
+  RandSeed = seed;
 }
 
 namespace {
@@ -257,15 +280,17 @@ bool PositiveDeviate(double Mean, double SD, double& Value) {
 
 }  // namespace
 
-bool UserDefinedNormalPoints(TPointSet& P, const TNormalParameters& Normal) {
-  for (size_t k = 0; k < P.X.size(); ++k) {
-    if (!PositiveDeviate(Normal.MeanY, Normal.SDY, P.Y[k])) return false;
-    if (!PositiveDeviate(Normal.MeanX, Normal.SDX, P.X[k])) return false;
-    P.YSorted[k] = P.Y[k];
-    P.XSorted[k] = P.X[k];
+bool NormalValues(std::vector<double>& X, std::vector<double>& Y, const TNormalParameters& Normal) {
+  for (size_t k = 0; k < X.size(); ++k) {
+    if (!PositiveDeviate(Normal.MeanY, Normal.SDY, Y[k])) return false;
+    if (!PositiveDeviate(Normal.MeanX, Normal.SDX, X[k])) return false;
   }
-  SortAscending(P.XSorted);
-  SortAscending(P.YSorted);
+  return true;
+}
+
+bool UserDefinedNormalPoints(TPointSet& P, const TNormalParameters& Normal) {
+  if (!NormalValues(P.X, P.Y, Normal)) return false;
+  SortPointValues(P);
   P.ExtremesFromSorted();
   return true;
 }

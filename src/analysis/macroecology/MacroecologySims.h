@@ -149,6 +149,13 @@ void UserDefinedUniformPoints(TPointSet& P, const TUniformBox& Box);
 // Normal: per point y, then x, each a deviate redrawn until it is > 0; the extremes are the
 // drawn ones. False when a value stays <= 0 for kMaxNormalRedraws draws.
 bool UserDefinedNormalPoints(TPointSet& P, const TNormalParameters& Normal);
+// The draws of UserDefinedUniformPoints from the state Seed, which they leave as the 2n draws
+// do, with the sorted values and the box's extremes.
+void UniformPointsFrom(uint32_t& Seed, TPointSet& P, const TUniformBox& Box);
+// The draws of UserDefinedNormalPoints into X and Y alone (n values each); false as there.
+bool NormalValues(std::vector<double>& X, std::vector<double>& Y, const TNormalParameters& Normal);
+// XSorted and YSorted := X and Y ascending.
+void SortPointValues(TPointSet& P);
 // The constraint's generator; false only when the normal generator gives up.
 bool RandomizePoints(TPointSet& P, const TConstraintParameters& Parameters);
 

@@ -10,7 +10,8 @@
 // - The engine knows nothing of forms. The run hands it the options (mapped once from the
 //   option positions), the weights, and its services: a poll that lets window messages run
 //   and reports an abort, a message sink and the progress window's hooks.
-// - The poll runs before every weighted-fill attempt, every swap attempt, every draw and pass
+// - The poll runs before every weighted-fill attempt, every swap attempt (the independent
+//   swap's every PollStride-th, see NullModelServices), every draw and pass
 //   of the fixing policy and every discarded matrix, and after every cell the knight's tour
 //   places. An abort seen there, or a failure (which shows its message first), sets the
 //   engine's interrupt flag and the generator returns at once, leaving the simulated matrix
@@ -64,6 +65,10 @@ struct NullModelServices {
   std::function<void()> StepProgress;        // one burn-in swap done
   std::function<void()> EndBurnIn;           // maximum := Iterations, position := 0
   std::function<void()> CloseProgress;       // a swap or the knight's tour saw an abort
+  // The independent swap polls before the first attempt and then before every PollStride-th
+  // (1: every attempt). A poll that lets messages run on a time budget and reads the clock only
+  // every few calls loses nothing by being asked every few attempts instead.
+  int32_t PollStride = 1;
 };
 
 // Messages shown by the engine.
@@ -217,6 +222,8 @@ class CoOccurrenceSims {
   void PlaceOccurrences(int32_t count, NextGroup& nextGroup, Attempt& attempt, const Poll& poll);
   template <typename Cell>
   bool SwapKernel(Cell* cells, int32_t stride, SwapCells& made);
+  template <typename Poll>
+  bool SwapMany(uint8_t* cells, int shift, int32_t swaps, const Poll& poll);
   bool SwapChain();
   bool ShowsChainBeforeSwap(const Matrix& simulated) const;
   bool KeepsTotals() const;
@@ -244,11 +251,12 @@ class CoOccurrenceSims {
   // Swap chains work on one byte per cell ([c * (R + 1) + r]): a quarter of the memory
   // traffic of the int32 matrix on the random accesses that dominate them.
   std::vector<uint8_t> fixedChain_;  // Fixed_Mat: the sequential swap's chain state
-  std::vector<uint8_t> workChain_;   // the independent swap's matrix; the weighted fills' cells
+  std::vector<uint8_t> workChain_;   // the weighted fills' cells
+  std::vector<uint8_t> swapCells_;   // the independent swap's matrix (see IndependentSwap)
   bool done_ = false;                // the sequential swap's burn-in is complete
   int64_t chainChanges_ = 0;
   SwapCells lastChainSwap_;
-  SwapCells lastSwap_;               // the last swap on a matrix other than the chain
+  SwapCells lastSwap_;               // the last SwapCheckerboard's swap
   // The matrix the sequential swap last filled with the chain, and the chain change it shows:
   // the next swap is made on it in place instead of copying the chain again. FixDegenerate
   // changes it, so it drops it.
@@ -262,4 +270,6 @@ class CoOccurrenceSims {
   bool interrupt_ = false;
   // The fills' poll when services_.Poll is a plain function or empty (NeverInterrupted).
   bool (*fillPlainPoll_)() = nullptr;
+  // The same for the swaps, settled once a run.
+  bool (*swapPlainPoll_)() = nullptr;
 };

@@ -73,6 +73,8 @@ void CoOccurrenceSims::BeginRun(const Matrix& observed, const InfoMat& info_Mat,
                                 NullModelServices services) {
   options_ = options;
   services_ = std::move(services);
+  bool (*const* plain)() = services_.Poll ? services_.Poll.target<bool (*)()>() : nullptr;
+  swapPlainPoll_ = !services_.Poll ? &NeverInterrupted : plain ? *plain : nullptr;
   C_ = info_Mat[0] - 1;
   R_ = info_Mat[1] - 1;
   interrupt_ = false;

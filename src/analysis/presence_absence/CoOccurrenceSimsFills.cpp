@@ -6,6 +6,7 @@
 // drawn cell that is occupied is drawn again. Draws per cell or per attempt are listed at
 // each routine, in order; Random(n) is an integer in 0..n-1, RandomReal a real in [0, 1).
 #include "analysis/presence_absence/CoOccurrenceSims.h"
+#include "analysis/presence_absence/Opaque.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -257,16 +258,6 @@ inline int32_t Mark(Cell& cell) {
   return hit;
 }
 
-// Hides a value from the optimiser (an empty asm statement that may change it), so that code
-// written as a branch stays one; elsewhere than GCC and Clang a no-op.
-template <typename T>
-inline void Opaque(T& value) {
-#if defined(__GNUC__)
-  asm volatile("" : "+r"(value));
-#else
-  (void)value;
-#endif
-}
 
 }  // namespace
 

@@ -7,10 +7,13 @@
 // K swaps, then one swap per matrix); the independent swap makes K swaps from the observed
 // matrix for every matrix. K = R x C, at least kMinimumSwaps.
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <utility>
 
+#include "analysis/common/RandomSteps.h"
 #include "analysis/presence_absence/CoOccurrenceSims.h"
+#include "analysis/presence_absence/Opaque.h"
 #include "classlib/Random.h"
 
 // Sorting the species rows by total, M has no checkerboard exactly when each row's sites are
@@ -67,6 +70,124 @@ bool CoOccurrenceSims::SwapKernel(Cell* cells, int32_t stride, SwapCells& made) 
       return true;
     }
   }
+}
+
+namespace {
+
+// Attempts taken together: their draws are computed side by side before their cells are read.
+constexpr int kAttemptBlock = 16;
+
+// The state maps of draws 1 .. 4 of every attempt of a block: attempt j's draw d (1 .. 4) is
+// draw 4j + d from the state the block starts from.
+struct BlockSteps {
+  uint32_t A[4][kAttemptBlock], C[4][kAttemptBlock];
+};
+constexpr BlockSteps MakeBlockSteps() {
+  BlockSteps t{};
+  for (int j = 0; j < kAttemptBlock; ++j)
+    for (int d = 0; d < 4; ++d) {
+      const StepMap m = RandomSteps(static_cast<uint64_t>(4 * j + d + 1));
+      t.A[d][j] = m.A;
+      t.C[d][j] = m.C;
+    }
+  return t;
+}
+constexpr BlockSteps kBlockSteps = MakeBlockSteps();
+
+// Where a block's attempts look: cells a, b, c, d of attempt j at first[A[j]] .. first[D[j]]
+// (first = cell [1][1]), and the state its last draw leaves.
+struct AttemptBlock {
+  uint32_t A[kAttemptBlock], B[kAttemptBlock], C[kAttemptBlock], D[kAttemptBlock];
+  uint32_t After[kAttemptBlock];
+};
+
+// The draws of a block from Seed, r1 = Random(R), c1 = Random(C), r2 = Random(R),
+// c2 = Random(C) each (0-based), turned into cell places; columns lie 1 << Shift apart. No
+// attempt waits on another, so the compiler takes them several at a time where the processor
+// has the vector instructions.
+[[gnu::target_clones("avx2", "default")]]
+void DrawBlock(uint32_t Seed, uint32_t Rows, uint32_t Columns, int Shift, AttemptBlock& Out) {
+  for (int j = 0; j < kAttemptBlock; ++j) {
+    const uint32_t s1 = kBlockSteps.A[0][j] * Seed + kBlockSteps.C[0][j];
+    const uint32_t s2 = kBlockSteps.A[1][j] * Seed + kBlockSteps.C[1][j];
+    const uint32_t s3 = kBlockSteps.A[2][j] * Seed + kBlockSteps.C[2][j];
+    const uint32_t s4 = kBlockSteps.A[3][j] * Seed + kBlockSteps.C[3][j];
+    const uint32_t r1 = static_cast<uint32_t>((uint64_t{Rows} * s1) >> 32);
+    const uint32_t c1 = static_cast<uint32_t>((uint64_t{Columns} * s2) >> 32) << Shift;
+    const uint32_t r2 = static_cast<uint32_t>((uint64_t{Rows} * s3) >> 32);
+    const uint32_t c2 = static_cast<uint32_t>((uint64_t{Columns} * s4) >> 32) << Shift;
+    Out.A[j] = c1 + r1;
+    Out.B[j] = c2 + r2;
+    Out.C[j] = c2 + r1;
+    Out.D[j] = c1 + r2;
+    Out.After[j] = s4;
+  }
+}
+
+}  // namespace
+
+// Swaps swaps in a row on byte cells, each found as SwapKernel finds it: the same draws in the
+// same order, and a poll before every attempt (every services_.PollStride-th, counted from the
+// first, when the run asks for fewer), with RandSeed current at each poll and on return. The
+// draws of a block of attempts are made first (DrawBlock), then the attempts in turn, and an
+// attempt's outcome steers no branch: the four cells are turned by XOR with it (0 leaves them
+// as they are) and the count of swaps left goes down by it. An attempt that fails has r1 = r2,
+// c1 = c2 or no checkerboard, and a successful one four distinct cells, so the turns never
+// meet. Cell [c][r] is cells[(c << shift) + r]: a column's place is a shift.
+template <typename Poll>
+bool CoOccurrenceSims::SwapMany(uint8_t* cells, int shift, int32_t swaps, const Poll& poll) {
+  const uint32_t rows = static_cast<uint32_t>(R_);
+  const uint32_t columns = static_cast<uint32_t>(C_);
+  uint8_t* const first = cells + (size_t{1} << shift) + 1;  // cell [1][1]
+  const int32_t attemptsPerPoll = std::max(services_.PollStride, 1);
+  if (interrupt_) {  // set before: the first poll still runs
+    PollInterrupt();
+    CloseProgress();
+    return false;
+  }
+  AttemptBlock block;
+  uint32_t seed = RandSeed;
+  int32_t left = swaps;
+  while (left > 0) {
+    RandSeed = seed;
+    if (poll()) [[unlikely]] {
+      interrupt_ = true;
+      CloseProgress();
+      return false;
+    }
+    // A poll that changed the source's state is followed; the common case keeps the state in
+    // its register (see PlaceOccurrences).
+    const uint32_t now = RandSeed;
+    bool changed = now != seed;
+    Opaque(changed);
+    if (changed) [[unlikely]] {
+      seed = now;
+      Opaque(seed);
+    }
+    for (int32_t due = attemptsPerPoll; due > 0 && left > 0;) {
+      const int count = static_cast<int>(std::min<int32_t>(due, kAttemptBlock));
+      DrawBlock(seed, rows, columns, shift, block);
+      int j = 0;
+      for (; j < count; ++j) {
+        uint8_t& a = first[block.A[j]];
+        uint8_t& b = first[block.B[j]];
+        uint8_t& c = first[block.C[j]];
+        uint8_t& d = first[block.D[j]];
+        // Cells hold 0 or 1: one diagonal filled is a != c, b != d and a = b (so c = d).
+        const uint8_t turn = static_cast<uint8_t>((a ^ c) & (b ^ d) & ~(a ^ b));
+        a ^= turn;
+        b ^= turn;
+        c ^= turn;
+        d ^= turn;
+        left -= turn;
+        if (left == 0) break;
+      }
+      seed = block.After[j < count ? j : count - 1];
+      due -= count;
+    }
+  }
+  RandSeed = seed;
+  return true;
 }
 
 bool CoOccurrenceSims::SwapCheckerboard(Matrix& M) { return SwapKernel(M.Data(), M.Rows(), lastSwap_); }
@@ -147,10 +268,24 @@ void CoOccurrenceSims::SequentialSwap(const Matrix& observed, Matrix& simulated)
 // K swaps from the observed matrix (the progress bar is not stepped).
 void CoOccurrenceSims::IndependentSwap(const Matrix& observed, Matrix& simulated) {
   if (swapsPossible_) {
-    LoadChain(workChain_, observed);
-    for (int32_t k = 0; k < swapCount_; ++k)
-      if (!SwapKernel(workChain_.data(), R_ + 1, lastSwap_)) return;
-    CopyChainTo(workChain_, observed, simulated);
+    // The cells in the swap's layout: column c at c << shift.
+    const int shift = std::bit_width(static_cast<uint32_t>(R_));  // 2^shift >= R + 1
+    const size_t height = size_t{1} << shift;
+    swapCells_.assign((static_cast<size_t>(C_) + 1) * height, 0);
+    for (int32_t c = 1; c <= C_; ++c) {
+      const int32_t* from = observed[c];
+      uint8_t* to = &swapCells_[c * height];
+      for (int32_t r = 1; r <= R_; ++r) to[r] = static_cast<uint8_t>(from[r]);
+    }
+    const bool made = swapPlainPoll_ ? SwapMany(swapCells_.data(), shift, swapCount_, swapPlainPoll_)
+                                     : SwapMany(swapCells_.data(), shift, swapCount_, services_.Poll);
+    if (!made) return;
+    simulated = observed;
+    for (int32_t c = 1; c <= C_; ++c) {
+      int32_t* to = simulated[c];
+      const uint8_t* from = &swapCells_[c * height];
+      for (int32_t r = 1; r <= R_; ++r) to[r] = from[r];
+    }
   } else {
     simulated = observed;
   }

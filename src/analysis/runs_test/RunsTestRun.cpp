@@ -37,6 +37,15 @@ class TRunsTestRun : public TAnalysisRun {
       FChain = std::make_unique<RunsPermutations>(F.Model, F.xVarsSorted, F.yVarsSims,
                                                   RunsPermutations::Workers(Zorvan->Iterations), SavesSimulations(),
                                                   F.SimLongestRuns, F.SimMeans, F.SimVariances);
+    // Vectors with replacement are drawn from noted seeds on worker threads too, unless each
+    // is written to a file.
+    else if (RunsReplay::Replays(F.Model) && !SavesSimulations())
+      FReplay = std::make_unique<RunsReplay>(F.Model, F.xVarsSorted, RunsReplay::Workers(Zorvan->Iterations),
+                                             F.SimLongestRuns, F.SimMeans, F.SimVariances);
+    // Proportional vectors without replacement are placed here and measured on worker threads.
+    else if (F.Model.Proportional && !F.Model.WithReplacement && !SavesSimulations())
+      FPlaced = std::make_unique<RunsPlaced>(F.Model, F.xVarsSorted, RunsPlaced::Workers(Zorvan->Iterations),
+                                             F.SimLongestRuns, F.SimMeans, F.SimVariances);
   }
 
   bool SimulateIteration(Integer Iteration) override {
@@ -44,8 +53,18 @@ class TRunsTestRun : public TAnalysisRun {
       FChain->Add(Iteration);
       return true;
     }
+    if (FReplay) {
+      FReplay->Add(Iteration);
+      return true;
+    }
+    if (FPlaced) {
+      // As RandomizeMatrix: messages run at the start of every vector, and within it on a
+      // time budget.
+      RunFrame::PollSoon();
+      return FPlaced->Add(Iteration, RunFrame::PollOnBudget, [](const std::string& text) { ShowMessage(text); });
+    }
     if (!F.RandomizeMatrix()) return false;
-    const TRunStatistics s = F.Model.Statistics(F.Ones, F.yVarsSims, F.xVarsSorted);
+    const TRunStatistics s = SimulatedStatistics(F.Model, F.Ones, F.yVarsSims, F.xVarsSorted);
     const size_t i = static_cast<size_t>(Iteration - 1);
     F.SimLongestRuns[i] = s.LongestRun;
     F.SimMeans[i] = s.Mean;
@@ -65,6 +84,16 @@ class TRunsTestRun : public TAnalysisRun {
       FChain->Finish();
       F.yVarsSims = FChain->Permuted();
       FChain.reset();
+    }
+    if (FReplay) {
+      FReplay->Finish();
+      FReplay->Last(F.yVarsSims);
+      FReplay.reset();
+    }
+    if (FPlaced) {
+      FPlaced->Finish();
+      FPlaced->Last(F.yVarsSims);
+      FPlaced.reset();
     }
     FillStatistic_Integer(n, F.SimLongestRuns, F.Observed.LongestRun, F.LRStat);
     FillStatistic(n, F.SimMeans, F.Observed.Mean, F.MStat);
@@ -90,6 +119,8 @@ class TRunsTestRun : public TAnalysisRun {
  private:
   TRunsTestShell& F;
   std::unique_ptr<RunsPermutations> FChain;
+  std::unique_ptr<RunsReplay> FReplay;
+  std::unique_ptr<RunsPlaced> FPlaced;
 };
 
 }  // namespace

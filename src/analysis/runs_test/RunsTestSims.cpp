@@ -1,9 +1,11 @@
 #include "analysis/runs_test/RunsTestSims.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
+#include "analysis/presence_absence/Opaque.h"
 #include "analysis/standard_tests/ProportionalPick.h"
 #include "classlib/Math.h"
 #include "classlib/Random.h"
@@ -78,24 +80,57 @@ void Equiprobable_WithReplacement(Integer k, std::vector<Integer>& V) {
   for (Integer i = 0; i < k; ++i) ++V[static_cast<size_t>(Random(n))];
 }
 
+namespace {
+
+// k individuals without replacement, a poll before every draw. A drawn position is marked
+// whether it was free or not, and the count of individuals placed advances by whether it was:
+// the outcome of a draw steers no branch, so the draws run ahead of the look-ups. The state is
+// kept in a register and written to RandSeed before each poll (and followed when a poll
+// changed it), so it is current at every poll and on return.
+template <typename PollT>
+bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, Integer* V, const PollT& Poll,
+                             const MessageSink& Message) {
+  uint32_t seed = RandSeed;
+  Integer draws = 0;  // of the current individual, before this one
+  for (Integer placed = 0; placed < k;) {
+    RandSeed = seed;
+    if (Poll()) [[unlikely]]
+      return false;
+    const uint32_t now = RandSeed;
+    bool changed = now != seed;
+    Opaque(changed);
+    if (changed) [[unlikely]] {
+      seed = now;
+      Opaque(seed);
+    }
+    seed = seed * 134775813u + 1u;
+    Integer& cell = V[static_cast<size_t>(Pick.Strict(seed))];
+    const Integer free = cell == 0 ? 1 : 0;
+    cell = 1;
+    placed += free;
+    if (++draws >= kMaxDrawsPerIndividual) [[unlikely]] {
+      RandSeed = seed;
+      if (Message) Message(kRunsRestraintsFailed);
+      return false;
+    }
+    draws &= free - 1;
+  }
+  RandSeed = seed;
+  return true;
+}
+
+}  // namespace
+
 bool Proportional_WithoutReplacement(Integer k, const TProportionalPick& Pick, std::vector<Integer>& V,
                                      double NumberLineSum, const PollFn& Poll, const MessageSink& Message) {
   if (!Drawable(Pick, NumberLineSum, Message)) return false;
   std::fill(V.begin(), V.end(), 0);
-  for (Integer i = 0; i < k; ++i) {
-    for (Integer draws = 1;; ++draws) {
-      if (Poll && Poll()) return false;
-      const size_t p = static_cast<size_t>(DrawPosition(Pick));
-      const bool free = V[p] == 0;
-      if (free) V[p] = 1;
-      if (draws >= kMaxDrawsPerIndividual) {
-        if (Message) Message(kRunsRestraintsFailed);
-        return false;
-      }
-      if (free) break;
-    }
-  }
-  return true;
+  // A poll that is a plain function is called directly (through std::function it costs a
+  // second indirect call on every draw).
+  bool (*const* plain)() = Poll ? Poll.target<bool (*)()>() : nullptr;
+  if (!Poll) return PlaceWithoutReplacement(k, Pick, V.data(), NeverInterrupted, Message);
+  if (plain) return PlaceWithoutReplacement(k, Pick, V.data(), *plain, Message);
+  return PlaceWithoutReplacement(k, Pick, V.data(), Poll, Message);
 }
 
 bool Proportional_WithReplacement(Integer k, const TProportionalPick& Pick, std::vector<Integer>& V,
@@ -188,6 +223,191 @@ TRunStatistics PresenceRuns(Integer k, std::vector<double>& Ones, const Integer*
   return s;
 }
 
+TRunStatistics CountRuns(Integer k, std::vector<double>& Ones, const Integer* V, const double* X, size_t n,
+                         bool Angular) {
+  TRunStatistics s;
+  double* ones = Ones.data();
+  size_t used = 0;
+  Integer run = 0, longest = 0;
+  // X is written once at the next free place whatever the count (kept when the count is
+  // positive); counts above one, few in a vector of random counts, write the rest.
+  for (size_t p = 0; p < n; ++p) {
+    const Integer count = V[p];
+    ones[used] = X[p];
+    if (count > 1) [[unlikely]]
+      for (Integer j = 1; j < count; ++j) ones[used + static_cast<size_t>(j)] = X[p];
+    used += static_cast<size_t>(count);
+    run = count > 0 ? run + count : 0;
+    longest = longest > run ? longest : run;
+  }
+  s.LongestRun = longest;
+  MeanAndVariance(std::min<Integer>(k, static_cast<Integer>(used)), Ones, Angular, s);
+  return s;
+}
+
+TRunStatistics SimulatedStatistics(const TRunsModel& Model, std::vector<double>& Ones, const std::vector<Integer>& V,
+                                   const std::vector<double>& X) {
+  const size_t n = V.size();
+  if (Model.WithReplacement) {
+    if (Ones.size() < static_cast<size_t>(Model.OnesCount) + 1) Ones.resize(static_cast<size_t>(Model.OnesCount) + 1);
+    return CountRuns(Model.OnesCount, Ones, V.data(), X.data(), n, Model.Angular);
+  }
+  if (Ones.size() < n + 1) Ones.resize(n + 1);
+  return PresenceRuns(Model.OnesCount, Ones, V.data(), X.data(), n, Model.Angular);
+}
+
+bool RunsReplay::Replays(const TRunsModel& Model) {
+  if (!Model.WithReplacement || Model.OnesCount <= 0 || Model.OnesCount > kMostDraws) return false;
+  return !Model.Proportional || (Model.NumberLineSum > 0 && !Model.Pick.Negative());
+}
+
+namespace {
+// Vectors per batch: about 2^16 draws, enough that a batch's hand-over costs little.
+int ReplayBatch(Integer Draws) { return static_cast<int>(std::clamp<Integer>((Integer{1} << 16) / std::max<Integer>(Draws, 1), 1, 256)); }
+}  // namespace
+
+int RunsReplay::Workers(Integer Iterations) { return IterationPipeline::WorkersFor(Iterations, 4, UsableProcessors()); }
+
+RunsReplay::RunsReplay(const TRunsModel& Model, const std::vector<double>& X, int Workers,
+                       std::vector<Integer>& LongestRuns, std::vector<double>& Means, std::vector<double>& Variances)
+    : FModel(Model), FX(X), FLongestRuns(LongestRuns), FMeans(Means), FVariances(Variances),
+      FStep(RandomSteps(static_cast<uint64_t>(Model.OnesCount))) {
+  FPipeline = std::make_unique<IterationPipeline>(Workers, ReplayBatch(Model.OnesCount),
+                                                  [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
+  FSeed.assign(static_cast<size_t>(FPipeline->Slots()), 0);
+  FIteration.assign(FSeed.size(), 0);
+  FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
+}
+
+RunsReplay::~RunsReplay() { FPipeline.reset(); }
+
+void RunsReplay::Add(Integer Iteration) {
+  const size_t slot = static_cast<size_t>(FPipeline->Acquire());
+  FSeed[slot] = RandSeed;
+  FIteration[slot] = Iteration;
+  FLastSeed = RandSeed;
+  RandSeed = FStep.After(RandSeed);
+  FPipeline->Submit();
+}
+
+void RunsReplay::Finish() { FPipeline->Finish(); }
+
+// The draws of Equiprobable_WithReplacement or Proportional_WithReplacement from Seed.
+// The draws of Equiprobable_WithReplacement or Proportional_WithReplacement from Seed onto V
+// (all 0 before), each drawn position also marked in Occupied (bit p % 64 of word p / 64).
+void RunsReplay::Draw(uint32_t Seed, Integer* V, uint64_t* Occupied) const {
+  const size_t k = static_cast<size_t>(FModel.OnesCount);
+  auto add = [V, Occupied](size_t p) {
+    ++V[p];
+    Occupied[p >> 6] |= uint64_t{1} << (p & 63);
+  };
+  if (FModel.Proportional) {
+    const TProportionalPick& pick = FModel.Pick;
+    EachDrawSeed(Seed, k, [&](size_t, uint32_t seed) { add(static_cast<size_t>(pick.Strict(seed))); });
+  } else {
+    const uint64_t range = static_cast<uint32_t>(FX.size());
+    EachDrawSeed(Seed, k, [&](size_t, uint32_t seed) { add(static_cast<size_t>((range * seed) >> 32)); });
+  }
+}
+
+// CountRuns of the vector Draw made, visiting only the occupied positions (in position order,
+// from the marks), and leaving V and Occupied all 0 for the next vector: a vector of k draws
+// costs about k steps whatever its length.
+TRunStatistics RunsReplay::Measure(Integer* V, uint64_t* Occupied, std::vector<double>& Ones) const {
+  TRunStatistics s;
+  double* ones = Ones.data();
+  const double* X = FX.data();
+  const size_t words = (FX.size() + 63) / 64;
+  size_t used = 0, after = 0;  // after: the position after the last occupied one
+  Integer run = 0, longest = 0;
+  for (size_t w = 0; w < words; ++w) {
+    for (uint64_t bits = Occupied[w]; bits != 0; bits &= bits - 1) {
+      const size_t p = (w << 6) + static_cast<size_t>(std::countr_zero(bits));
+      const Integer count = V[p];
+      V[p] = 0;
+      ones[used] = X[p];
+      if (count > 1) [[unlikely]]
+        for (Integer j = 1; j < count; ++j) ones[used + static_cast<size_t>(j)] = X[p];
+      used += static_cast<size_t>(count);
+      run = (p == after ? run : 0) + count;
+      longest = longest > run ? longest : run;
+      after = p + 1;
+    }
+    Occupied[w] = 0;
+  }
+  s.LongestRun = longest;
+  MeanAndVariance(std::min<Integer>(FModel.OnesCount, static_cast<Integer>(used)), Ones, FModel.Angular, s);
+  return s;
+}
+
+void RunsReplay::Evaluate(int First, int Count, int Worker) {
+  Scratch& s = FScratch[static_cast<size_t>(Worker)];
+  const size_t n = FX.size();
+  if (s.V.size() != n) {
+    s.V.assign(n, 0);
+    s.Occupied.assign((n + 63) / 64, 0);
+    s.Ones.assign(static_cast<size_t>(FModel.OnesCount) + 1, 0.0);
+  }
+  for (int j = 0; j < Count; ++j) {
+    const size_t slot = static_cast<size_t>(First + j);
+    Draw(FSeed[slot], s.V.data(), s.Occupied.data());
+    const TRunStatistics r = Measure(s.V.data(), s.Occupied.data(), s.Ones);
+    const size_t at = static_cast<size_t>(FIteration[slot] - 1);
+    FLongestRuns[at] = r.LongestRun;
+    FMeans[at] = r.Mean;
+    FVariances[at] = r.Variance;
+  }
+}
+
+void RunsReplay::Last(std::vector<Integer>& V) const {
+  V.assign(FX.size(), 0);
+  std::vector<uint64_t> occupied((FX.size() + 63) / 64, 0);
+  Draw(FLastSeed, V.data(), occupied.data());
+}
+
+RunsPlaced::RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, int Workers,
+                       std::vector<Integer>& LongestRuns, std::vector<double>& Means, std::vector<double>& Variances)
+    : FModel(Model), FX(X), FLongestRuns(LongestRuns), FMeans(Means), FVariances(Variances) {
+  // Vectors per batch: about 2^17 positions, enough that a batch's hand-over costs little.
+  const int batch = static_cast<int>(std::clamp<size_t>((size_t{1} << 17) / std::max<size_t>(X.size(), 1), 1, 16));
+  FPipeline = std::make_unique<IterationPipeline>(Workers, batch,
+                                                  [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
+  FV.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<Integer>(X.size(), 0));
+  FIteration.assign(FV.size(), 0);
+  FOnes.assign(static_cast<size_t>(FPipeline->ScratchSets()), std::vector<double>(X.size() + 1, 0.0));
+}
+
+RunsPlaced::~RunsPlaced() { FPipeline.reset(); }
+
+bool RunsPlaced::Add(Integer Iteration, const PollFn& Poll, const MessageSink& Message) {
+  const int slot = FPipeline->Acquire();
+  if (!Proportional_WithoutReplacement(FModel.OnesCount, FModel.Pick, FV[static_cast<size_t>(slot)],
+                                       FModel.NumberLineSum, Poll, Message))
+    return false;
+  FIteration[static_cast<size_t>(slot)] = Iteration;
+  FLastSlot = slot;
+  FPipeline->Submit();
+  return true;
+}
+
+void RunsPlaced::Finish() { FPipeline->Finish(); }
+
+void RunsPlaced::Evaluate(int First, int Count, int Worker) {
+  std::vector<double>& ones = FOnes[static_cast<size_t>(Worker)];
+  for (int j = 0; j < Count; ++j) {
+    const size_t slot = static_cast<size_t>(First + j);
+    const TRunStatistics r = PresenceRuns(FModel.OnesCount, ones, FV[slot].data(), FX.data(), FX.size(), FModel.Angular);
+    const size_t at = static_cast<size_t>(FIteration[slot] - 1);
+    FLongestRuns[at] = r.LongestRun;
+    FMeans[at] = r.Mean;
+    FVariances[at] = r.Variance;
+  }
+}
+
+void RunsPlaced::Last(std::vector<Integer>& V) const {
+  if (FLastSlot >= 0) V = FV[static_cast<size_t>(FLastSlot)];
+}
+
 RunsPermutations::RunsPermutations(const TRunsModel& Model, const std::vector<double>& X, const std::vector<Integer>& V,
                                    int Workers, bool EachInTurn, std::vector<Integer>& LongestRuns,
                                    std::vector<double>& Means, std::vector<double>& Variances)
@@ -234,11 +454,26 @@ void SimulateRuns(const TRunsModel& Model, const std::vector<double>& X, std::ve
     V = chain.Permuted();
     return;
   }
-  std::vector<double> ones(static_cast<size_t>(Model.OnesCount));
+  if (RunsReplay::Replays(Model)) {
+    RunsReplay replay(Model, X, Workers, LongestRuns, Means, Variances);
+    for (Integer i = 1; i <= Iterations; ++i) replay.Add(i);
+    replay.Finish();
+    if (Iterations > 0) replay.Last(V);
+    return;
+  }
   const PollFn poll = NeverInterrupted;
+  if (Model.Proportional && !Model.WithReplacement) {
+    RunsPlaced placed(Model, X, Workers, LongestRuns, Means, Variances);
+    for (Integer i = 1; i <= Iterations; ++i)
+      if (!placed.Add(i, poll, nullptr)) return;
+    placed.Finish();
+    placed.Last(V);
+    return;
+  }
+  std::vector<double> ones;
   for (Integer i = 0; i < Iterations; ++i) {
     Model.Randomize(V, poll, nullptr);
-    const TRunStatistics s = Model.Statistics(ones, V, X);
+    const TRunStatistics s = SimulatedStatistics(Model, ones, V, X);
     const size_t at = static_cast<size_t>(i);
     LongestRuns[at] = s.LongestRun;
     Means[at] = s.Mean;

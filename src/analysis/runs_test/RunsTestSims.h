@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "analysis/common/MatrixTypes.h"
+#include "analysis/common/IterationPipeline.h"
 #include "analysis/common/PermutationChain.h"
+#include "analysis/common/RandomSteps.h"
 #include "analysis/common/RunServices.h"
 #include "analysis/standard_tests/ProportionalPick.h"
 #include "classlib/Types.h"
@@ -85,6 +87,103 @@ struct TRunsModel {
 // without a branch on the values: Ones needs room for n + 1 values.
 TRunStatistics PresenceRuns(Integer k, std::vector<double>& Ones, const Integer* V, const double* X, size_t n,
                             bool Angular);
+
+// The run statistics of a count vector (CalculateRuns_WithReplacement) from one pass that
+// branches only on counts above one: counts are 0 or more, Ones needs room for their sum plus
+// one, and k must be that sum (as every with-replacement vector has it).
+TRunStatistics CountRuns(Integer k, std::vector<double>& Ones, const Integer* V, const double* X, size_t n,
+                         bool Angular);
+
+// The statistics of a simulated vector, as TRunsModel::Statistics gives them: presence or
+// count vectors in one pass (PresenceRuns, CountRuns), Ones resized to what they need.
+TRunStatistics SimulatedStatistics(const TRunsModel& Model, std::vector<double>& Ones, const std::vector<Integer>& V,
+                                   const std::vector<double>& X);
+
+// The statistics of a run's "With replacement" vectors (either distribution), computed on
+// worker threads: every vector takes OnesCount draws from a fresh vector, so its first seed is
+// known without its draws; the run notes it and moves the random source on, and a worker draws
+// the vector from it. Iteration i's statistics go to [i - 1] of the arrays (sized by the
+// caller), the very values the vectors in turn give.
+class RunsReplay {
+ public:
+  // Draws a worker makes for one vector at most: a batch of such vectors keeps the abort
+  // answered (larger vectors are drawn in turn, polling).
+  static constexpr Integer kMostDraws = Integer{1} << 20;
+  // Whether the model's vectors are drawn this way: with replacement, a drawable line when
+  // proportional (otherwise the first vector reports the failure), at most kMostDraws draws.
+  static bool Replays(const TRunsModel& Model);
+  static int Workers(Integer Iterations);
+
+  RunsReplay(const TRunsModel& Model, const std::vector<double>& X, int Workers, std::vector<Integer>& LongestRuns,
+             std::vector<double>& Means, std::vector<double>& Variances);
+  ~RunsReplay();
+  RunsReplay(const RunsReplay&) = delete;
+  RunsReplay& operator=(const RunsReplay&) = delete;
+
+  // Iteration (1-based) from RandSeed on; the random source moves on past its draws.
+  void Add(Integer Iteration);
+  // Waits for every vector.
+  void Finish();
+  // The vector of the last iteration added, drawn again from its seed.
+  void Last(std::vector<Integer>& V) const;
+
+ private:
+  struct Scratch {
+    std::vector<Integer> V;           // all 0 between vectors
+    std::vector<uint64_t> Occupied;   // all 0 between vectors
+    std::vector<double> Ones;
+  };
+  void Evaluate(int First, int Count, int Worker);
+  void Draw(uint32_t Seed, Integer* V, uint64_t* Occupied) const;
+  TRunStatistics Measure(Integer* V, uint64_t* Occupied, std::vector<double>& Ones) const;
+
+  const TRunsModel& FModel;
+  const std::vector<double>& FX;
+  std::vector<Integer>& FLongestRuns;
+  std::vector<double>& FMeans;
+  std::vector<double>& FVariances;
+  StepMap FStep;  // one vector's draws
+  uint32_t FLastSeed = 0;
+  std::vector<uint32_t> FSeed;         // per slot
+  std::vector<Integer> FIteration;     // per slot
+  std::vector<Scratch> FScratch;       // per worker
+  std::unique_ptr<IterationPipeline> FPipeline;
+};
+
+// The statistics of a run's "Proportional" "Without replacement" vectors: the draws of a
+// vector are down to chance (a taken position is drawn again), so the calling thread places
+// each vector, as Proportional_WithoutReplacement does, into the iteration's slot, and a worker
+// measures it (PresenceRuns). Iteration i's statistics go to [i - 1] of the arrays.
+class RunsPlaced {
+ public:
+  static int Workers(Integer Iterations) { return RunsReplay::Workers(Iterations); }
+  RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, int Workers, std::vector<Integer>& LongestRuns,
+             std::vector<double>& Means, std::vector<double>& Variances);
+  ~RunsPlaced();
+  RunsPlaced(const RunsPlaced&) = delete;
+  RunsPlaced& operator=(const RunsPlaced&) = delete;
+
+  // Places iteration's vector (Poll and Message as Proportional_WithoutReplacement takes them);
+  // false when it was refused or stopped (the iteration is not added).
+  bool Add(Integer Iteration, const PollFn& Poll, const MessageSink& Message);
+  void Finish();
+  // The vector of the last iteration added (after Finish).
+  void Last(std::vector<Integer>& V) const;
+
+ private:
+  void Evaluate(int First, int Count, int Worker);
+
+  const TRunsModel& FModel;
+  const std::vector<double>& FX;
+  std::vector<Integer>& FLongestRuns;
+  std::vector<double>& FMeans;
+  std::vector<double>& FVariances;
+  int FLastSlot = -1;
+  std::vector<std::vector<Integer>> FV;     // per slot
+  std::vector<Integer> FIteration;          // per slot
+  std::vector<std::vector<double>> FOnes;   // per worker
+  std::unique_ptr<IterationPipeline> FPipeline;
+};
 
 // The statistics of a run's "Equiprobable" "Without replacement" vectors, each the permutation
 // of the one before, computed on worker threads (PermutationChain): iteration i's go to

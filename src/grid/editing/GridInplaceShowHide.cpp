@@ -118,14 +118,7 @@ void TRivErodovOzar::DoEllipsClick(const String& S, String& Result) {
 
 void TRivErodovOzar::CellControlsUpdate(bool RebuildList) {
   if (!HandleAllocated()) return;
-  if (RebuildList) {
-    while (FControlList->Count() > 0) FControlList->RemoveControl(FControlList->Count() - 1);
-    for (int c = 0; c < ColCount(); ++c)
-      for (int r = 0; r < RowCount(); ++r)
-        if (HasCellProperties(c, r) && GetCellProperties(c, r)->Control() != nullptr)
-          FControlList->AddControl(c, r, GetCellProperties(c, r)->Control());
-    FNumCellControls = FControlList->Count();
-  }
+  if (RebuildList) RebuildCellControlList();
   if (FNumCellControls == 0) return;
   const int lastCol = LeftCol() + VisibleColCount();
   const int lastRow = TopRow() + VisibleRowCount();

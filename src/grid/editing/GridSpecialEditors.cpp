@@ -7,6 +7,7 @@
 // opens as 12) keeps its text unless the user changed the value.
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 #include "classlib/ImgList.h"
 #include "classlib/SysUtils.h"
@@ -200,6 +201,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
   const String text = GetEditText(ACol, ARow);
   const char startChar = FStartEditChar;
   EditMode = true;
+  std::optional<String> stepFrom;
 
   // Placed over the cell, coloured, shown, focused, and the typed character that started the
   // edit delivered to it.
@@ -236,6 +238,8 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
         TDateTime d = 0;
         EditSpin->SetDateValue(!Trim(text).empty() && ParseDateTimeLocale(text, d) ? d : Now());
       }
+      // A step taken by the press on the cell's spin buttons is a change to write back.
+      stepFrom = EditSpin->Text();
       if (FSpinUpClick) EditSpin->UpClick(false);
       if (FSpinDnClick) EditSpin->DownClick(false);
       place(EditSpin, true, true);
@@ -429,7 +433,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
       }
       break;
   }
-  FSpecialLoadedValue = SpecialEditorValue();
+  FSpecialLoadedValue = stepFrom ? *stepFrom : SpecialEditorValue();
   FStartEditChar = '\0';
 }
 

@@ -321,7 +321,7 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
       break;
     }
     ++row;
-    const int limit = RowCount() - (FloatingFooterVisible ? 1 : 0);
+    const int limit = RowCount() - (FooterRowShown() ? 1 : 0);
     if (row == limit && Navigation()->AllowClipboardRowGrow) SetRowCount(RowCount() + 1);
   }
   MarkPastedRowsModified(FClipTopLeft, pasted, FLastClipOp);

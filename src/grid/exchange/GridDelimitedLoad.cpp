@@ -34,12 +34,12 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   const int c0 = SaveFixedCells ? 0 : FixedCols();
   const int r0 = SaveFixedCells ? 0 : FixedRows();
   int r = r0;
-  // A floating footer row stays the last row: its texts are put aside and come back below the
-  // appended rows.
+  // A footer row stays the last row: its texts are put aside and come back below the appended
+  // rows. (A preview footer shows the current row; its grid's last row holds data.)
   std::vector<String> footerTexts;
   if (Append) {
     r = RowCount();
-    if (FloatingFooterVisible) {
+    if (FooterRowShown()) {
       const int last = RowCount() - 1;
       for (int c = 0; c < AllColCount(); ++c) footerTexts.push_back(GetRawCellText(c, last));
       ClearRowCells(last);
@@ -65,13 +65,13 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   int lastProgress = -1;
   String oemLine;
   // The counts and the footer are put right also when a cell handler fails half way.
-  // The floating footer shows the grid's last row; it gets a row of its own even without fixed
-  // footer rows, so that it never takes the place of the last row read.
-  const int footerRows = FloatingFooterVisible ? std::max(FixedFooters(), 1) : FixedFooters();
+  // The footer row gets a row of its own even without fixed footer rows, so that it never
+  // takes the place of the last row read.
+  const int footerRows = FooterRowShown() ? std::max(FixedFooters(), 1) : FixedFooters();
   auto finish = [&] {
     SetRowCount(r + footerRows);
     FMaxRowCount = RowCount();
-    if (FloatingFooterVisible) {
+    if (FooterRowShown()) {
       const int last = RowCount() - 1;
       ClearRowCells(last);
       for (size_t c = 0; c < footerTexts.size(); ++c) SetRawCellText(static_cast<int>(c), last, footerTexts[c]);

@@ -39,7 +39,7 @@ void TRivErodovOzar::BuildCellHint(String& HintStr, THintInfo& HintInfo) {
       at = TPoint{HintInfo.CursorPos.X + 8, HintInfo.CursorPos.Y - 16};
     }
   }
-  const bool footerRow = FloatingFooterVisible && ARow == RowCount() - 1;
+  const bool footerRow = FooterRowShown() && ARow == RowCount() - 1;
   const bool dataCell = ARow >= FixedRows() && !footerRow && ACol < ColCount() - FixedRightCols();
   if (HintShowCells && dataCell && !text.empty()) {
     HintStr = IsWideText(text) || (html && HTMLHint) ? text : StripHTMLTags(text);

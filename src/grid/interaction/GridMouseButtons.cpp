@@ -64,6 +64,18 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   FDoOnClick = true;
   FDoOnClickPress = true;
   FMouseDownMove = true;
+  FSpinUpClick = false;
+  FSpinDnClick = false;
+  // What the press marks for the editor it opens (caret under the mouse, a spin step) holds
+  // for this press only: an editor opened later by a key must not take it.
+  struct TPressMarks {
+    TRivErodovOzar* Grid;
+    ~TPressMarks() {
+      Grid->LButFlg = false;
+      Grid->FSpinUpClick = false;
+      Grid->FSpinDnClick = false;
+    }
+  } marks{this};
   const int X = SmallIntLo(Message.LParam);
   const int Y = SmallIntHi(Message.LParam);
   int ACol = -1;
@@ -83,7 +95,18 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     CellSelectorClick(ACol, ARow);
     return;
   }
+  // A press without Ctrl on a cell starts the disjunct cell selection afresh; of the keys held
+  // Alt counts first, then Shift, then Ctrl.
+  const TShiftState keys = KeysToShiftState(Message.WParam);
+  const bool ctrlOnly = keys.Contains(ssCtrl) && !keys.Contains(ssShift) && GetKeyState(VK_MENU) >= 0;
+  if (MouseActions()->DisjunctCellSelect() && !ctrlOnly && ACol >= FixedCols() && ARow >= FixedRows() &&
+      !IsFixed(ACol, ARow)) {
+    FSelectedCells->Clear();
+    Invalidate();
+  }
   SearchInc.clear();
+  FMoveColInd = -1;
+  FMoveRowInd = -1;
   FSelectionClick = false;
   FPushedCellButton = TPoint{-1, -1};
   FOldTopRow = TopRow();
@@ -94,6 +117,8 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   if (ARow >= 0 && ARow < FixedRows()) cy = Y;
   if (ACol >= 0 && ACol < FixedCols()) cx = X;
   MouseToCell(cx, cy, Colclicked, Rowclicked);
+  // The list-view look's hot header turns pressed.
+  if (FLook == glListView && FHotFixedCell.X >= 0) RepaintCell(FHotFixedCell.X, FHotFixedCell.Y);
   if (Colclicked >= 0 && Rowclicked >= 0) {
     Colclickedsize = ColWidths(Colclicked);
     Rowclickedsize = RowHeights(Rowclicked);
@@ -111,8 +136,34 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   ACol = base.X;
   ARow = base.Y;
   const int realCol = RealColIndex(ACol);
+  LButFlg = MouseActions()->CaretPositioning;
   const bool fixedInData = !inFixedArea && IsFixed(ACol, ARow);
   if (inFixedArea || fixedInData) HideInplaceEdit();
+  if ((inFixedArea || fixedInData) && FixedCellsAreButtons() && !(ACol == 0 && IsNode(ARow) && IsInNodeGlyph(ARow, X)))
+    PushFixedCell(ACol, ARow);
+  MarkSpinPress(ACol, ARow, X, Y);
+  // Nodes: the header's expand mark opens or closes them all; a row's opens or closes its
+  // node; elsewhere in column 0 a press is only reported.
+  const bool onNodeGlyph = ACol == 0 && IsNode(ARow) && IsInNodeGlyph(ARow, X);
+  if (onNodeGlyph && ARow < FixedRows() && MouseActions()->NodeAllExpandContract) {
+    TCellGraphic* header = NodeGraphic(ARow);
+    if (header->CellBoolean)
+      ExpandAll();
+    else
+      ContractAll();
+    header->CellBoolean = !header->CellBoolean;
+    RepaintCell(0, ARow);
+  }
+  if (ACol == 0 && ARow >= FixedRows() && HasNodes() &&
+      (onNodeGlyph || (!MouseActions()->RowSelect && !Options().Contains(goRowSizing)))) {
+    if (OnMouseDown) OnMouseDown(this, mbLeft, KeysToShiftState(Message.WParam), X, Y);
+    if (OnClickCell) OnClickCell(this, ARow, ACol);
+    if (onNodeGlyph) {
+      ToggleNode(ARow);
+      if (MouseActions()->MoveRowOnNodeClick) FocusCell(std::max(Col(), FixedCols()), ARow);
+    }
+    return;
+  }
   bool editable = Options().Contains(goEditing) || MouseActions()->RangeSelectAndEdit;
   CheckCellEditable(realCol, ARow, editable);
   // A radio group: the item under the press is chosen.
@@ -193,8 +244,23 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     if (header) {
       if (CanFocus()) SetFocus();
       HideInplaceEdit();
+      const bool all = ACol < FixedCols() && ARow < FixedRows();
+      if (all) {
+        ExportNotification(esExportStart, -1);
+        ExportNotification(esExportNewRow, RowCount() - 1);
+        ExportNotification(esExportFail, -1);
+      } else if (MouseActions()->DisjunctCellSelect()) {
+        FSelectedCells->Clear();
+        Invalidate();
+      }
       BeforeMouseSelection(sel);
       SetSelection(sel);
+      // The headers that mark the current cell, and the row indicator, follow it.
+      if (ActiveCellShow) {
+        if (FixedRows() > 0) InvalidateRow(FixedRows() - 1);
+        if (FixedCols() > 0) InvalidateCol(FixedCols() - 1);
+      }
+      if (ACol < FixedCols() && !all && !FRowIndicator->Empty()) InvalidateCol(0);
       const TGridRect after = Selection();
       if (!(after == oldSel)) DoSelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
       if (OnClickCell) OnClickCell(this, ARow, ACol);
@@ -202,32 +268,38 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     }
   }
   // Check boxes and radio buttons toggle where they are pressed.
-  if ((editable || ControlLook()->CheckAlwaysActive()) && ARow >= FixedRows() &&
-      (HasCheckBox(realCol, ARow) || HasRadioButton(realCol, ARow)) && IsInCheckBox(realCol, ARow, X, Y)) {
-    HideInplaceEdit();
-    if (CanFocus()) SetFocus();
-    bool state = false;
-    if (HasRadioButton(realCol, ARow)) {
-      DoToggleRadioButton(realCol, ARow, false);
-      state = true;
-      if (OnRadioButtonClick) OnRadioButtonClick(this, realCol, ARow);
-    } else {
-      DoToggleCheckBox(realCol, ARow, false);
-      GetCheckBoxState(realCol, ARow, state);
-    }
-    if (!Navigation()->AlwaysEdit) FocusCell(ACol, ARow);
-    if (!HasRadioButton(realCol, ARow) && OnCheckBoxClick) OnCheckBoxClick(this, realCol, ARow, state);
-    RepaintCell(ACol, ARow);
-    if (OnMouseDown) OnMouseDown(this, mbLeft, KeyboardStateToShiftState(), X, Y);
-    HandleClick();
-    return;
-  }
+  if (CheckBoxPress(ACol, ARow, X, Y, editable)) return;
   // A press on the selection may start a drag out of the grid.
   if (OleDragPress(ACol, ARow, X, Y)) return;
+  // An editor that the press opens at once starts from a closed one.
+  const bool dataCell = !inFixedArea && !fixedInData;
+  const bool comboShown = dataCell && ControlLook()->DropDownAlwaysVisible() && HasComboBox(realCol, ARow);
+  const bool direct = dataCell && DirectEditApplies(ACol, ARow, editable);
+  if (direct) {
+    if (MouseActions()->EditOnDblClickOnly() && comboShown) FEditActive = false;
+    HideInplaceEdit();
+    if (CanFocus()) SetFocus();
+  }
+  // A press away from a single selected cell, on a cell that may not be edited, selects a
+  // range with RangeSelectAndEdit.
+  const TRect R = CellRect(ACol, ARow);
+  const TGridRect sel = Selection();
+  const bool onSelectedCell = sel.Left == ACol && sel.Top == ARow && BaseCell(sel.Right, sel.Bottom) == TPoint{ACol, ARow};
+  const bool selectRange = !onSelectedCell && MouseActions()->RangeSelectAndEdit && dataCell && !editable;
+  if (selectRange) SetOptions(Options() - goEditing);
+  // A cell fixed inside the data area is clicked, never made current.
+  if (fixedInData) {
+    if (!(ARow == RowCount() - 1 && FooterRowShown()) && OnClickCell) OnClickCell(this, ARow, ACol);
+    return;
+  }
   // The platform's press: focus, current cell, range selection, the editor on the current
   // cell, and moving a column (row) by its header.
   Movecell = -1;
-  TBaseGrid::WndProc(Message);
+  // The platform takes a press anywhere on a merged cell as one on its base cell.
+  const TRect baseShown = PlatformCellRect(ACol, ARow);
+  if (dataCell && IsMergedCell(ACol, ARow) && baseShown.Width() > 0)
+    Message.LParam = MakeLParam(baseShown.Left + 2, baseShown.Top + 2);
+  PlatformCellPress(Message, ACol, ARow);
   StartRowColMove(ACol, ARow, X, Y);
   const bool onBorder = ARow < FixedRows() && Options().Contains(goColSizing) && IsOnSizingBorder(X, Y);
   if (!onBorder && OnClickCell) OnClickCell(this, ARow, ACol);
@@ -235,6 +307,10 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     FEntered = false;
     StoreOldCell(Col(), Row());
   }
+  if (dataCell && IsMergedCell(ACol, ARow) && editable && (onSelectedCell || MouseActions()->DirectEdit))
+    ShowInplaceEdit();
+  DirectEditPress(ACol, ARow, X, editable);
+  if (selectRange && X > R.Left + 3 && X < R.Right - 3) FGridState = gsSelecting;
 }
 
 void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
@@ -253,6 +329,11 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   if (!IsDesigning()) HideMoveArrows();
+  // The list-view look's headers lose their pressed look.
+  if (FLook == glListView) {
+    InvalidateRow(0);
+    InvalidateCol(0);
+  }
   if (FSizingFixed || FSizingFixedR) {
     EndFixedSizing(X, Y);
     return;
@@ -263,19 +344,25 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
     TBaseGrid::WndProc(Message);
     return;
   }
-  // A pushed cell button: clicked only when released on it.
+  // A fixed cell used as a button rises again.
+  RaisePushedFixedCell();
+  // A pushed cell button: clicked only when released on it; a fixed cell used as a button
+  // (or a button in a fixed row) by a release on any cell.
   if (FPushedCellButton.X >= 0) {
     const TPoint pushed = FPushedCellButton;
     FPushedCellButton = TPoint{-1, -1};
-    PushButton(pushed.X, pushed.Y, false);
+    if (HasButton(RealColIndex(pushed.X), pushed.Y)) PushButton(pushed.X, pushed.Y, false);
     ReleaseCapture();
     if (ACol >= 0 && ARow >= 0) {
       const TPoint base = BaseCell(ACol, ARow);
       const TRect br = GetCellButtonRect(base.X, base.Y);
-      if (base.X == pushed.X && base.Y == pushed.Y && X >= br.Left && X < br.Right && Y >= br.Top && Y < br.Bottom) {
-        if (OnButtonClick) OnButtonClick(this, RealColIndex(pushed.X), pushed.Y);
-        return;
-      }
+      const bool onButton = base.X == pushed.X && base.Y == pushed.Y && HasButton(RealColIndex(base.X), base.Y) &&
+                            X >= br.Left && X < br.Right && Y >= br.Top && Y < br.Bottom;
+      // A press that sized a column (row) by its border clicked nothing.
+      const bool sizing = FGridState == gsColSizing || FGridState == gsRowSizing;
+      const bool fixedButton = !sizing && ((FixedAsButtons && pushed.X < FixedCols()) || pushed.Y < FixedRows());
+      if ((onButton || fixedButton) && OnButtonClick) OnButtonClick(this, RealColIndex(pushed.X), pushed.Y);
+      if (onButton) return;
     }
   }
   if (OleDragRelease(ACol, ARow)) return;

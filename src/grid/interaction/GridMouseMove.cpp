@@ -43,9 +43,7 @@ void TRivErodovOzar::HandleMouseDown(TMouseButton Button, TShiftState Shift, int
     if (!Options().Contains(goEditing) && ACol == Col() && ARow == Row() && IsEditable(RealColIndex(ACol), ARow)) {
       SetOptions(Options() + goEditing);
       TBaseGrid::MouseDown(Button, Shift, X, Y);
-      LButFlg = true;
       ShowInplaceEdit();
-      LButFlg = false;
       return;
     }
     if (Options().Contains(goEditing) && Shift.Contains(ssShift) && !(ACol == Col() && ARow == Row())) {
@@ -55,6 +53,7 @@ void TRivErodovOzar::HandleMouseDown(TMouseButton Button, TShiftState Shift, int
     }
   }
   if (Button == mbLeft && FixedDropDownPress(ACol, ARow, X, Y)) return;
+  RepaintPressedHeader(ACol, ARow);
   // The press of a double click on a border autosizes (the double-click handler); it starts
   // no drag.
   if (Button == mbLeft && !Shift.Contains(ssDouble) && StartBorderSizing(X, Y)) {
@@ -67,12 +66,11 @@ void TRivErodovOzar::HandleMouseDown(TMouseButton Button, TShiftState Shift, int
     return;
   }
   FEditStart = true;
-  // An editor this press opens reads the flag as it takes the focus, to put its caret under
-  // the mouse; a press that opens none leaves it down.
-  LButFlg = Button == mbLeft;
+  // An editor this press opens reads LButFlg (set by the left press with CaretPositioning) as
+  // it takes the focus, to put its caret under the mouse.
   TBaseGrid::MouseDown(Button, Shift, X, Y);
-  LButFlg = false;
   FEditStart = false;
+  if (Shift.Contains(ssShift) && SelectionRectangle) RepaintSelectionArea(Selection());
   if ((Button == mbLeft && FixedCellEditPress(fceLeftClick, X, Y)) ||
       (Button == mbRight && FixedCellEditPress(fceRightClick, X, Y)))
     return;
@@ -101,6 +99,10 @@ void TRivErodovOzar::HandleMouseUp(TMouseButton Button, TShiftState Shift, int X
   if (Button == mbLeft && MouseActions()->DisjunctCellSelect() && !DisjunctCellRelease(Shift, X, Y)) return;
   const TGridRect before = Selection();
   TBaseGrid::MouseUp(Button, Shift, X, Y);
+  int ACol = -1;
+  int ARow = -1;
+  MouseToCell(X, Y, ACol, ARow);
+  RepaintPressedHeader(ACol, ARow);
   const TGridRect after = Selection();
   if (!(after == before)) DoSelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
   if (Button == mbLeft) FilterDropDownRelease(X, Y);
@@ -195,6 +197,7 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
   if (FMouseDownMove && MouseActions()->RangeSelectAndEdit && Options().Contains(goEditing) && !EditorMode())
     SetOptions(Options() - goEditing);
   const TGridRect before = Selection();
+  if (SelectionRectangle && FGridState == gsSelecting && !(before == FSizeSelection)) FSizeSelection = before;
   int ACol = -1;
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
@@ -207,6 +210,7 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
     if (old >= 0 && old < RowCount()) InvalidateRow(old);
     InvalidateRow(ARow);
   }
+  TrackHotFixedCell(ACol, ARow);
   if (HoverFixedCells != hfNone && !FNoMouseLeave) {
     const bool hover = IsHoverFixedCell(ACol, ARow);
     const int hx = hover ? ACol : -1;
@@ -222,11 +226,13 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
   if (FMouseSelectStart >= 0 && FMouseDownMove && FMouseSelectMode == msRow && ARow >= FixedRows() &&
       ARow <= RowCount() - FixedFooters()) {
     SetSelection(TGridRect{FixedCols(), std::min(FMouseSelectStart, ARow), ColCount() - 1, std::max(FMouseSelectStart, ARow)});
+    RepaintChangedHeaderSelection();
     if (Y > Height() - 4 && TopRow() + VisibleRowCount() < RowCount()) SetTopRow(TopRow() + 1);
     if (FixedRows() > 0 && Y < RowHeights(0) && TopRow() > FixedRows()) SetTopRow(TopRow() - 1);
   }
   if (FMouseSelectStart >= 0 && FMouseDownMove && FMouseSelectMode == msColumn && ACol >= FixedCols()) {
     SetSelection(TGridRect{std::min(FMouseSelectStart, ACol), FixedRows(), std::max(FMouseSelectStart, ACol), RowCount() - 1});
+    RepaintChangedHeaderSelection();
   }
   // The header selection mode under the mouse, kept while a button is held; likewise whether
   // the mouse is over a fixed column's (row's) border.
@@ -239,19 +245,32 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
       FMouseSelectMode = msAll;
     else if (onCell && ARow < FixedRows() && ACol >= FixedCols() && MouseActions()->ColSelect && !border)
       FMouseSelectMode = msColumn;
-    else if (onCell && ACol < FixedCols() && ARow >= FixedRows() && MouseActions()->RowSelect && !border)
+    else if (onCell && ACol < FixedCols() && ARow >= FixedRows() && ARow <= RowCount() - (FooterRowShown() ? 2 : 1) &&
+             MouseActions()->RowSelect && !border && !(ACol == 0 && IsNode(ARow) && IsInNodeGlyph(ARow, X)))
       FMouseSelectMode = msRow;
     if (OverSelectionResizer(X, Y)) FMouseSelectMode = msResize;
   }
   // Links under the mouse.
   String anchor;
   if (onCell) anchor = AnchorAt(ACol, ARow, X, Y);
+  // Another anchor under the mouse takes away the hint of the one before; its own may show.
+  if (!anchor.empty() && !FLastAnchorHint.empty() && anchor != FAnchor) {
+    FLastAnchorHint.clear();
+    FLastHintPos = TPoint{-1, -1};
+    HideCellHint();
+  }
   if (!anchor.empty() && anchor != FAnchor) {
     if (OnAnchorEnter) OnAnchorEnter(this, ARow, ACol, anchor);
     FAnchor = anchor;
   } else if (anchor.empty() && !FAnchor.empty()) {
     if (OnAnchorExit) OnAnchorExit(this, ARow, ACol, "");
     FAnchor.clear();
+  }
+  // The rectangle around a range being dragged follows it.
+  if (SelectionRectangle && FGridState == gsSelecting && !(before == FMoveSelection)) {
+    RepaintSelectionArea(FMoveSelection);
+    RepaintSelectionArea(before);
+    FMoveSelection = before;
   }
   TBaseGrid::MouseMove(Shift, X, Y);
   if (Navigation()->KeepHorizScroll && FMouseDownMove && FOldKeepLeftCol >= 0 && LeftCol() != FOldKeepLeftCol) {
@@ -274,6 +293,7 @@ void TRivErodovOzar::ShowSizingHint(const String& Text, int ACol, int ARow) {
 
 void TRivErodovOzar::HandleMouseLeave(TMessage&) {
   CancelHoverHint(-1, -1);
+  ForgetHotFixedCell();
   if (!FMouseDownMove) FMouseSelectMode = msNormal;
   FSizeFixed = false;
   FSizeFixedR = false;
@@ -319,6 +339,36 @@ void TRivErodovOzar::HandleSetCursor() {
   if (FSizeFixed || FSizingFixed) cursor = crHSplit;
   else if (FSizeFixedR || FSizingFixedR) cursor = crVSplit;
   ShowGridCursor(cursor);
+}
+
+// A hovered header of the last fixed row shows its pressed look (and loses it) with the button.
+void TRivErodovOzar::RepaintPressedHeader(int ACol, int ARow) {
+  if (ARow == FixedRows() - 1 && IsHoverFixedCell(ACol, ARow) && ControlLook()->FixedGradientDownTo() != clNone)
+    RepaintCell(ACol, ARow);
+}
+
+void TRivErodovOzar::RepaintSelectionArea(const TGridRect& Area) {
+  if (Area.Left < 0 || Area.Top < 0) return;
+  RepaintRect(TRect(Area.Left, Area.Top, Area.Right, Area.Bottom));
+}
+
+// Whole rows (columns) dragged over the headers: the rectangle around them is drawn again in
+// the visible part of the old and the new selection.
+void TRivErodovOzar::RepaintChangedHeaderSelection() {
+  if (!SelectionRectangle) return;
+  const TGridRect now = Selection();
+  if (now == FSizeSelection) return;
+  const TGridRect old = FSizeSelection;
+  FSizeSelection = now;
+  const int top = std::max(TopRow(), std::min(old.Top, now.Top));
+  const int bottom = std::min(TopRow() + VisibleRowCount(), std::max(old.Bottom, now.Bottom));
+  const int left = std::max(LeftCol(), std::min(old.Left, now.Left));
+  const int right = std::min(LeftCol() + VisibleColCount(), std::max(old.Right, now.Right));
+  if (old.Left < 0 || top > bottom || left > right) {
+    RepaintSelectionArea(now);
+    return;
+  }
+  RepaintSelectionArea(TGridRect{left, top, right, bottom});
 }
 
 void TRivErodovOzar::ShowGridCursor(int CursorId) {

@@ -101,3 +101,49 @@ void TRivErodovOzar::DisjunctRelease(int ACol, int ARow) {
     FDeselectState = false;
   }
 }
+
+// A press in the check box (radio button) of a cell: toggled (switched on), reported, and the
+// cell made current. Column 0 of a Hotmail-style grid picks its row; the check box of a fixed
+// row with CheckAllCheck sets the whole column.
+bool TRivErodovOzar::CheckBoxPress(int ACol, int ARow, int X, int Y, bool Editable) {
+  const TMouseActions& ma = *MouseActions();
+  const int realCol = RealColIndex(ACol);
+  const bool hotmail = ACol == 0 && ma.HotmailRowSelect();
+  const bool dataRow = ARow >= FixedRows();
+  const bool allRow = !dataRow && ma.CheckAllCheck && !ma.HotmailRowSelect();
+  if (!(Editable || ControlLook()->CheckAlwaysActive() || hotmail) || !(dataRow || allRow)) return false;
+  const bool radio = HasRadioButton(realCol, ARow);
+  if (!(HasCheckBox(realCol, ARow) || radio) || !IsInCheckBox(realCol, ARow, X, Y)) return false;
+  HideInplaceEdit();
+  if (CanFocus()) SetFocus();
+  bool state = false;
+  if (radio) {
+    DoToggleRadioButton(realCol, ARow, false);
+    state = true;
+    if (OnRadioButtonClick) OnRadioButtonClick(this, realCol, ARow);
+  } else {
+    DoToggleCheckBox(realCol, ARow, false);
+  }
+  if (ShowModified()->Enabled && dataRow) {
+    SetRowModified(ARow, true);
+    RepaintCell(0, ARow);
+  }
+  if (hotmail && dataRow) {
+    SetSelection(TGridRect{FixedCols(), ARow, ColCount() - 1, ARow});
+    const int row = ma.RowSelectPersistent ? RealRowIndex(ARow) : ARow;
+    if (GetCellType(0, ARow) != ctRowCheckBox) SetRowSelected(row, !IsRowSelected(row));
+    if (!IsRowSelected(row)) HideSelection();
+  }
+  if (!radio) GetCheckBoxState(realCol, RealRowIndex(ARow), state);
+  if (!Navigation()->AlwaysEdit && dataRow && ACol >= FixedCols()) FocusCell(ACol, ARow);
+  if (!radio && OnCheckBoxClick) OnCheckBoxClick(this, realCol, ARow, state);
+  RepaintCell(ACol, ARow);
+  if (allRow && !radio) {
+    for (int r = FixedRows(); r < RowCount(); ++r)
+      if (HasCheckBox(realCol, r)) SetCheckBoxState(realCol, RealRowIndex(r), state);
+    Invalidate();
+  }
+  if (OnMouseDown) OnMouseDown(this, mbLeft, KeyboardStateToShiftState(), X, Y);
+  HandleClick();
+  return true;
+}

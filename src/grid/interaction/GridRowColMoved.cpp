@@ -2,48 +2,30 @@
 // header): the sort-index entries, the current column and the hidden rows' cells follow a
 // column; OnRowMoved reports a row once it has moved with its height; a grid coupled through
 // SyncGrid moves the same column (row).
-#include <algorithm>
-
+#include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 
-namespace {
-
-// Where an index stands after the item at From moved to To, the items between shifting by one.
-int IndexAfterMove(int Index, int From, int To) {
-  if (Index == From) return To;
-  if (From < To && Index > From && Index <= To) return Index - 1;
-  if (To < From && Index >= To && Index < From) return Index + 1;
-  return Index;
-}
-
-// Moves item From of the N items at First to position To, the items between shifting by one.
-template <class T>
-void RotateOne(T* First, size_t N, int From, int To) {
-  if (First == nullptr || From >= static_cast<int>(N) || To >= static_cast<int>(N)) return;
-  if (From < To)
-    std::rotate(First + From, First + From + 1, First + To + 1);
-  else
-    std::rotate(First + To, First + From, First + From + 1);
-}
-
-}  // namespace
+using LineMoves::MovedIndex;
+using LineMoves::RotateOne;
 
 void TRivErodovOzar::HandleColumnMoved(int FromIndex, int ToIndex) {
   if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0) return;
   ColMoveFlg = true;
   // A hidden row's cells are kept apart from the grid's rows; they move as the others did,
   // each cell's properties with its text.
+  // They are kept by real column.
+  const int realFrom = RealColIndex(FromIndex), realTo = RealColIndex(ToIndex);
   for (int i = 0; i < FGridItems.Count(); ++i) {
     TStringGridRow& cells = FGridItems.Items(i)->Cells();
-    RotateOne(cells.Texts.data(), cells.Texts.size(), FromIndex, ToIndex);
-    RotateOne(cells.Objects.begin(), cells.Objects.size(), FromIndex, ToIndex);
+    RotateOne(cells.Texts.data(), cells.Texts.size(), realFrom, realTo);
+    RotateOne(cells.Objects.begin(), cells.Objects.size(), realFrom, realTo);
   }
   for (int i = 0; i < FSortIndexes->Count(); ++i) {
     const int entry = FSortIndexes->Items(i);
-    const int column = IndexAfterMove(entry & 0xFFFF, FromIndex, ToIndex);
+    const int column = MovedIndex(entry & 0xFFFF, FromIndex, ToIndex);
     FSortIndexes->PutItem(i, (entry & ~0xFFFF) | column);
   }
-  const int current = IndexAfterMove(Col(), FromIndex, ToIndex);
+  const int current = MovedIndex(Col(), FromIndex, ToIndex);
   if (current != Col()) {
     // The current cell stays on the data it was on; no cell is left or entered.
     FForceSel = true;

@@ -125,6 +125,8 @@ void TRivErodovOzar::SetRowCountKeepRows(int Value) {
   FMaxRowCount = std::max(FMaxRowCount, Value);
   FNormalRowCount = RowCount();
   InvalidateFooter();
+  UpdateVertScrollProportional();
+  UpdateHorzScrollProportional();
   ApplyScrollBarAlways(false);
 }
 
@@ -146,6 +148,8 @@ void TRivErodovOzar::SetColCount(int Value) {
   InvalidateFooter();
   // A horizontal scroll bar that comes or goes changes what IntegralHeight keeps.
   SetBounds(Left(), Top(), Width(), Height());
+  UpdateHorzScrollProportional();
+  UpdateVertScrollProportional();
   ApplyScrollBarAlways(false);
 }
 
@@ -342,6 +346,11 @@ void TRivErodovOzar::Loaded() {
   FOldCursor = Cursor();
   ShowColumnHeaders();
   ShowRowHeaders();
+  if (FGridDropTarget != nullptr) {
+    FGridDropTarget->AcceptText = FDragDropSettings->OleAcceptText;
+    FGridDropTarget->AcceptFiles = FDragDropSettings->OleAcceptFiles;
+    FGridDropTarget->AcceptURLs = FDragDropSettings->OleAcceptURLs;
+  }
   // The VAV look's colours were skipped while loading.
   if (FLook == glVAV) ApplyLookPreset(glVAV);
   // Streamed in, AutoSize sized nothing yet.

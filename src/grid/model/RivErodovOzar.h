@@ -289,6 +289,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // SortSettings and the controls embedded in cells. ColumnMoved runs it, so MoveColumn and
   // the platform's move both do; a move made another way calls it once its cells are moved.
   void FollowColumnMove(int FromIndex, int ToIndex);
+  // The same with the real columns the two shown ones stood for before the move.
+  void FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, int RealTo);
   void MoveRow(int FromIndex, int ToIndex);
   void SwapColumns(int ACol1, int ACol2);
   void SwapRows(int ARow1, int ARow2);
@@ -1335,6 +1337,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void ClearSelection();
 
  protected:
+  // Clears the cells of shown columns ACol1..ACol2 (display indexes) in rows ARow1..ARow2.
+  void ClearShownColumns(int ACol1, int ARow1, int ACol2, int ARow2);
   // ---- Cell graphics and controls: internals ----
   void ColumnMoved(int FromIndex, int ToIndex) override;
   // A fresh graphic for an Add operation; when the cell's graphic owned AObject, the new
@@ -1805,9 +1809,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int FNumCellControls = 0;
   std::unique_ptr<TControlList> FControlList = std::make_unique<TControlList>();
   // Keeping the control list in step with structure edits (RivErodovOzarCellControls.cpp).
-  // The index Index takes after the line From moved to To, the lines between shifting by one
-  // towards From's side.
-  static int MovedIndex(int Index, int From, int To);
+  // Lists again every control the cells hold, by real column and real row (hidden rows and
+  // columns included), columns outer.
+  void RebuildCellControlList();
   // Gives every entry the cell Place answers for it and repositions the controls.
   void RelocateCellControls(const std::function<TGridCoord(TGridCoord)>& Place);
   void ShiftCellControlRows(int FromRealRow, int Delta);
@@ -1815,6 +1819,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void DropCellControlRows(int FromRealRow, int Count);
   void MoveCellControls(bool Columns, int FromIndex, int ToIndex);
   void SwapCellControls(bool Columns, int Index1, int Index2);
+  void RelocateCellControlLines(bool Columns, const std::function<int(int)>& Place);
   bool FDisableSize = false;
   int PrevSizeX = 0;
   int PrevSizeY = 0;
@@ -2353,12 +2358,47 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool SizeColumnsToGrid();
   void RatingPress(int ACol, int ARow, int X);
   bool DisjunctPress(TMessage& Message, int ACol, int ARow, const TGridRect& OldSel);
+  bool CheckBoxPress(int ACol, int ARow, int X, int Y, bool Editable);
   void DisjunctRelease(int ACol, int ARow);
   // A fixed cell drawn pressed (FixedAsButtons) until the release.
   TRect FPushedFixedCell{};
   bool FFixedCellPushed = false;
   // The hot fixed cell of the list-view look, (-1, -1) when none.
   TPoint FHotFixedCell{-1, -1};
+
+  // ---- Press steps that depend on the look and the mouse options (GridPressOptions.cpp) ----
+ public:
+  // Fixed cells drawn with three-dimensional edges (with FixedAsButtons: raised, sunken while
+  // pressed).
+  bool Ctl3D() const { return FCtl3D; }
+  void SetCtl3D(bool Value);
+
+ protected:
+  bool FCtl3D = true;
+  // FixedAsButtons in effect: both fixed line options and Ctl3D on.
+  bool FixedCellsAreButtons() const;
+  void PushFixedCell(int ACol, int ARow);
+  void RaisePushedFixedCell();
+  void DrawFixedButtonEdge(TCanvas* ACanvas, const TRect& ARect);
+  // A press in the always-visible spin buttons of (ACol, ARow), merged base cell, marks the
+  // upper or the lower button for the editor the press opens.
+  void MarkSpinPress(int ACol, int ARow, int X, int Y);
+  // The row below the last fully visible one, the column right of the last visible one, or
+  // the left column of a grid scrolled to the right.
+  bool IsPartialCell(int ACol, int ARow) const;
+  // The platform's press with the partial-row and range-scroll options.
+  void PlatformCellPress(TMessage& Message, int ACol, int ARow);
+  // DirectEdit (DropDownAlwaysVisible on a combo cell): the press opens the editor at once.
+  bool DirectEditApplies(int ACol, int ARow, bool Editable);
+  void DirectEditPress(int ACol, int ARow, int X, bool Editable);
+  void TrackHotFixedCell(int ACol, int ARow);
+  void ForgetHotFixedCell();
+  void RepaintPressedHeader(int ACol, int ARow);
+  // The selection rectangle of the cells of Area (cell coordinates) drawn again.
+  void RepaintSelectionArea(const TGridRect& Area);
+  void RepaintChangedHeaderSelection();
+  // The selection when the rectangle around it was last drawn again during a mouse drag.
+  TGridRect FSizeSelection{-1, -1, -1, -1};
 
   void InteractionCreated();
   void InteractionDestroyed();

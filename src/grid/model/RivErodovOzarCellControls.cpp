@@ -1,13 +1,11 @@
 // The list of controls embedded in cells follows the structure edits: each entry names the
 // real column and real row of its cell, so a row or column that moves takes its control along.
-#include "grid/model/RivErodovOzar.h"
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
-int TRivErodovOzar::MovedIndex(int Index, int From, int To) {
-  if (Index == From) return To;
-  if (From < To && Index > From && Index <= To) return Index - 1;
-  if (To < From && Index >= To && Index < From) return Index + 1;
-  return Index;
-}
+#include "grid/model/LineMoves.h"
+#include "grid/model/RivErodovOzar.h"
 
 void TRivErodovOzar::RelocateCellControls(const std::function<TGridCoord(TGridCoord)>& Place) {
   bool changed = false;
@@ -39,22 +37,51 @@ void TRivErodovOzar::DropCellControlRows(int FromRealRow, int Count) {
   FNumCellControls = FControlList->Count();
 }
 
-void TRivErodovOzar::MoveCellControls(bool Columns, int FromIndex, int ToIndex) {
+// Columns are given by real index. Rows are moved and swapped by display index while the list
+// names real rows: a hidden row, kept apart under its real index, does not move, and the shown
+// rows take the real indexes the hidden ones leave free, in display order.
+void TRivErodovOzar::RelocateCellControlLines(bool Columns, const std::function<int(int)>& Place) {
   RelocateCellControls([&](TGridCoord At) {
-    int& index = Columns ? At.X : At.Y;
-    index = MovedIndex(index, FromIndex, ToIndex);
+    if (Columns)
+      At.X = Place(At.X);
+    else if (FGridItems.Count() == 0)
+      At.Y = Place(At.Y);
+    else if (!IsHiddenRow(At.Y))
+      At.Y = RealRowIndex(Place(DisplRowIndex(At.Y)));
     return At;
   });
+}
+
+void TRivErodovOzar::MoveCellControls(bool Columns, int FromIndex, int ToIndex) {
+  RelocateCellControlLines(Columns, [&](int Index) { return LineMoves::MovedIndex(Index, FromIndex, ToIndex); });
 }
 
 void TRivErodovOzar::SwapCellControls(bool Columns, int Index1, int Index2) {
-  RelocateCellControls([&](TGridCoord At) {
-    int& index = Columns ? At.X : At.Y;
-    if (index == Index1)
-      index = Index2;
-    else if (index == Index2)
-      index = Index1;
-    return At;
+  RelocateCellControlLines(Columns, [&](int Index) {
+    return Index == Index1 ? Index2 : Index == Index2 ? Index1 : Index;
   });
 }
 
+
+void TRivErodovOzar::RebuildCellControlList() {
+  std::vector<std::tuple<int, int, TControl*>> found;
+  for (int c = 0; c < AllColCount(); ++c)
+    for (int r = 0; r < RowCount(); ++r)
+      if (HasCellProperties(c, r) && GetCellProperties(c, r)->Control() != nullptr)
+        found.emplace_back(c, RealRowIndex(r), GetCellProperties(c, r)->Control());
+  // A hidden row keeps its cells in the store; its controls stay listed to come back with it.
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    TGridItem* item = FGridItems.Items(i);
+    const TObjectSlots& slots = item->Cells().Objects;
+    for (size_t c = 0; c < slots.size(); ++c) {
+      const auto* props = static_cast<const TCellProperties*>(slots[c]);
+      if (props != nullptr && props->Control() != nullptr) found.emplace_back(static_cast<int>(c), item->Idx(), props->Control());
+    }
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& A, const auto& B) {
+    return std::tie(std::get<0>(A), std::get<1>(A)) < std::tie(std::get<0>(B), std::get<1>(B));
+  });
+  while (FControlList->Count() > 0) FControlList->RemoveControl(FControlList->Count() - 1);
+  for (const auto& [col, row, control] : found) FControlList->AddControl(col, row, control);
+  FNumCellControls = FControlList->Count();
+}

@@ -169,10 +169,24 @@ void TRivErodovOzar::ClearSelection() {
     }
   } else if (FMouseActions->DisjunctColSelect()) {
     for (int c = 0; c < ColCount(); ++c)
-      if (IsColSelected(c)) ClearCols(c, 1);
+      if (IsColSelected(c) && RowCount() > 0) ClearShownColumns(c, 0, c, RowCount() - 1);
   } else {
     const TGridRect s = Selection();
-    ClearRect(std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), std::max(s.Left, s.Right),
-              std::max(s.Top, s.Bottom));
+    ClearShownColumns(std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), std::max(s.Left, s.Right),
+                      std::max(s.Top, s.Bottom));
+  }
+}
+
+// Selected columns are shown columns. ClearRect maps them to their cells only with
+// SaveHiddenCells; otherwise each is cleared at its real column here, so that a hidden column
+// whose real index a shown column has keeps its cells.
+void TRivErodovOzar::ClearShownColumns(int ACol1, int ARow1, int ACol2, int ARow2) {
+  if (SaveHiddenCells || FNumHidden == 0) {
+    ClearRect(ACol1, ARow1, ACol2, ARow2);
+    return;
+  }
+  for (int c = ACol1; c <= ACol2; ++c) {
+    const int real = RealColIndex(c);
+    ClearRect(real, ARow1, real, ARow2);
   }
 }

@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 
-namespace {
-// Moves item From of Items to position To, the items between shifting by one.
-template <class T>
-void RotateOne(T* Items, int From, int To) {
-  if (From < To)
-    std::rotate(Items + From, Items + From + 1, Items + To + 1);
-  else
-    std::rotate(Items + To, Items + From, Items + From + 1);
-}
-}  // namespace
+using LineMoves::MovedIndex;
+using LineMoves::RotateOne;
 
 void TRivErodovOzar::SetColumnOrder() {
   FColumnOrder->Clear();
@@ -72,25 +65,46 @@ void TRivErodovOzar::MoveColumn(int FromIndex, int ToIndex) {
   TCustomGrid::MoveColumn(FromIndex, ToIndex);
 }
 
-// The platform has moved the width; the cells move in the store, and the rest follows.
+// The platform has moved the width; the cells move in the store, and the rest follows. The
+// store is kept by real column: with columns hidden the cells move between the real columns
+// the two shown ones stand for, and the event still reports the shown ones.
 void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
-  TBaseGrid::ColumnMoved(FromIndex, ToIndex);
-  FollowColumnMove(FromIndex, ToIndex);
+  const int realFrom = RealColIndex(FromIndex);
+  const int realTo = RealColIndex(ToIndex);
+  if (realFrom == FromIndex && realTo == ToIndex) {
+    TBaseGrid::ColumnMoved(FromIndex, ToIndex);
+  } else {
+    TMovedEvent moved = std::move(OnColumnMoved);
+    OnColumnMoved = nullptr;
+    try {
+      TBaseGrid::ColumnMoved(realFrom, realTo);
+    } catch (...) {
+      OnColumnMoved = std::move(moved);
+      throw;
+    }
+    OnColumnMoved = std::move(moved);
+    if (OnColumnMoved) OnColumnMoved(this, FromIndex, ToIndex);
+  }
+  // Before the hidden flags move: it maps shown columns to real ones as they stood.
   HandleColumnMoved(FromIndex, ToIndex);
+  FollowColumnMove(FromIndex, ToIndex, realFrom, realTo);
 }
 
 void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex) {
+  FollowColumnMove(FromIndex, ToIndex, RealColIndex(FromIndex), RealColIndex(ToIndex));
+}
+
+void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, int RealTo) {
   if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0) return;
   if (FromIndex < FColumnOrder->Count() && ToIndex < FColumnOrder->Count()) {
     std::vector<int> order(static_cast<size_t>(FColumnOrder->Count()));
     for (int i = 0; i < FColumnOrder->Count(); ++i) order[static_cast<size_t>(i)] = FColumnOrder->Items(i);
-    RotateOne(order.data(), FromIndex, ToIndex);
+    RotateOne(order.data(), order.size(), FromIndex, ToIndex);
     for (int i = 0; i < FColumnOrder->Count(); ++i) FColumnOrder->PutItem(i, order[static_cast<size_t>(i)]);
   }
-  if (FromIndex < static_cast<int>(FVisibleCol.size()) && ToIndex < static_cast<int>(FVisibleCol.size())) {
-    RotateOne(FVisibleCol.data(), FromIndex, ToIndex);
-    RotateOne(FAllColWidths.data(), FromIndex, ToIndex);
-  }
+  // Kept by real column, as the control list is.
+  RotateOne(FVisibleCol.data(), FVisibleCol.size(), RealFrom, RealTo);
+  RotateOne(FAllColWidths.data(), FAllColWidths.size(), RealFrom, RealTo);
   if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, FromIndex, ToIndex);
-  MoveCellControls(true, FromIndex, ToIndex);
+  MoveCellControls(true, RealFrom, RealTo);
 }

@@ -303,8 +303,9 @@ String TRivErodovOzar::SelectedText() {
   String text;
   for (size_t i = 0; i < rows.size(); ++i) {
     for (int c = s.Left; c <= s.Right; ++c) {
-      String cell = Cells(c, rows[i]);
-      if (IsRichText(cell)) cell = RichPlainText(c, rows[i]);
+      const int real = RealColIndex(c);
+      String cell = Cells(real, rows[i]);
+      if (IsRichText(cell)) cell = RichPlainText(real, rows[i]);
       if (ExcelClipboardFormat && cell.find_first_of("\r\n") != String::npos) {
         // One quoted line holding the cell's line breaks, as spreadsheets paste it.
         String quoted = "\"";

@@ -76,8 +76,8 @@ void TRivErodovOzar::InsertRows(int RowIndex, int RCount, bool UpdateCellControl
 
 void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls) {
   if (RCount <= 0) return;
-  // The floating footer's row stays the last row.
-  RowIndex = std::clamp(RowIndex, 0, FloatingFooterVisible ? RowCount() - 1 : RowCount());
+  // The footer row stays the last row (a preview footer has none: its last row holds data).
+  RowIndex = std::clamp(RowIndex, 0, FooterRowShown() ? RowCount() - 1 : RowCount());
   if (FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();
   const int realRow = RealRowIndex(RowIndex);
   InsertGridRows(RowIndex, RCount);
@@ -88,10 +88,10 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
 }
 
 void TRivErodovOzar::AddRow() {
-  if (FloatingFooterVisible) {
+  if (FooterRowShown()) {
     // The new row goes above the footer row.
     InsertRows(RowCount() - 1, 1, true);
-    if (FFloatingFooter->FooterStyle() == fsFixedLastRow) ClearRows(RowCount() - 2, 1);
+    ClearRows(RowCount() - 2, 1);
     return;
   }
   InsertRows(RowCount(), 1, true);
@@ -123,6 +123,9 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   FMaxRowCount = std::max(RowCount(), FMaxRowCount - RCount);
   if (FMouseActions->DisjunctRowSelect()) RebuildSelectedRows();
   AfterRowsRemoved(RowIndex, RCount, row, topRow);
+  // Scrolled to the end, the view keeps a row of room below the last row.
+  const int lastTop = RowCount() + FixedRows() - VisibleRowCount() - 2;
+  if (TopRow() >= lastTop && RowCount() - FixedRows() > VisibleRowCount()) SetTopRow(lastTop);
   if (FSearchFooter->Visible() && FSearchPanel != nullptr) FSearchPanel->Invalidate();
 }
 
@@ -388,11 +391,19 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     return;
   }
   StoreSwapRows(ARow1, ARow2);
-  if (MouseActions()->DisjunctRowSelect() && Navigation()->MoveRowOnSort && ARow1 < FRowSelect->Count() &&
-      ARow2 < FRowSelect->Count()) {
-    const int sel = FRowSelect->Items(ARow1);
-    FRowSelect->PutItem(ARow1, FRowSelect->Items(ARow2));
-    FRowSelect->PutItem(ARow2, sel);
+  if (MouseActions()->DisjunctRowSelect() && Navigation()->MoveRowOnSort) {
+    // The disjunct selection goes with its rows; a selection that persists through hiding is
+    // kept by real row. A row beyond the list is not selected.
+    const bool persistent = MouseActions()->RowSelectPersistent;
+    const int i1 = persistent ? RealRowIndex(ARow1) : ARow1;
+    const int i2 = persistent ? RealRowIndex(ARow2) : ARow2;
+    const int s1 = i1 < FRowSelect->Count() ? FRowSelect->Items(i1) : 0;
+    const int s2 = i2 < FRowSelect->Count() ? FRowSelect->Items(i2) : 0;
+    if (s1 != s2 && i1 >= 0 && i2 >= 0) {
+      while (FRowSelect->Count() <= std::max(i1, i2)) FRowSelect->Add(0);
+      FRowSelect->PutItem(i1, s2);
+      FRowSelect->PutItem(i2, s1);
+    }
   }
   if (RowHeights(ARow1) != RowHeights(ARow2)) {
     const int h1 = RowHeights(ARow1);

@@ -147,6 +147,7 @@ void TRivErodovOzar::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect
   R.Left -= indicatorWidth;
 
   if (fixedCell) DrawFixedCellEdges(ACanvas, RCol, R);
+  if (fixedCell) DrawFixedButtonEdge(ACanvas, ARect);
   if (RCol == 0 && HasNodes() && ARow >= FixedRows() && CellNode()->ShowTree()) DrawTreeLines(ACanvas, ARow, R);
 
   if (graphic != nullptr) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
+#include "analysis/macroecology/MacroecologyDraws.h"
 #include "analysis/macroecology/MacroecologyPermutations.h"
 #include "analysis/macroecology/MacroecologySims.h"
 #include "classlib/Random.h"
@@ -378,4 +379,68 @@ TEST(MacroecologySims, DataDefinedReplayGivesTheSerialValues) {
                                where + " iteration " + std::to_string(i + 1));
           }
         }
+}
+
+// The uniform and normal point sets sorted and measured on worker threads (uniform ones drawn
+// there from noted seeds) give the values, the last point set and the random source's state of
+// the point sets drawn in turn by their definitions, in every choice.
+TEST(MacroecologySims, DrawnPointSetsOnWorkersGiveTheSerialValues) {
+  constexpr Integer kIterations = 40;
+  for (TConstraint constraint : {TConstraint::UserUniform, TConstraint::UserNormal})
+    for (size_t n : {size_t{1}, size_t{2}, size_t{57}}) {
+      TConstraintParameters parameters;
+      parameters.Constraint = constraint;
+      parameters.Box = {-3.5, 12.25, 0.5, 7};
+      parameters.Normal = {5, 2, 4, 3};
+      for (int distribution = 0; distribution < 2; ++distribution)
+        for (int shape = 0; shape < 4; ++shape)
+          for (int boundary = 0; boundary < 4; ++boundary) {
+            const TPatternChoice choice{static_cast<TDataDistribution>(distribution), static_cast<TShape>(shape),
+                                        static_cast<TBoundary>(boundary)};
+            // Per point y, then x: a uniform real on the box's side, or a deviate redrawn
+            // until it is positive.
+            auto value = [&](double mean, double sd, double low, double high) {
+              if (constraint == TConstraint::UserUniform) return low + RandomReal() * (high - low);
+              for (;;)
+                if (const double v = RandG(mean, sd); v > 0) return v;
+            };
+            std::vector<TPatternValues> expected(kIterations), got(kIterations);
+            TPointSet last;
+            RandSeed = 41;
+            for (Integer i = 0; i < kIterations; ++i) {
+              std::vector<double> x(n), y(n);
+              for (size_t k = 0; k < n; ++k) {
+                y[k] = value(parameters.Normal.MeanY, parameters.Normal.SDY, parameters.Box.MinY, parameters.Box.MaxY);
+                x[k] = value(parameters.Normal.MeanX, parameters.Normal.SDX, parameters.Box.MinX, parameters.Box.MaxX);
+              }
+              last = Points(x, y);
+              if (constraint == TConstraint::UserUniform) {
+                last.MinX = parameters.Box.MinX, last.MaxX = parameters.Box.MaxX;
+                last.MinY = parameters.Box.MinY, last.MaxY = parameters.Box.MaxY;
+              }
+              MeasurePoints(last, choice, expected[static_cast<size_t>(i)]);
+            }
+            const Cardinal after = RandSeed;
+            for (int workers : {0, 3}) {
+              TPointSet p = Points(std::vector<double>(n, 1.0), std::vector<double>(n, 1.0));
+              RandSeed = 41;
+              ASSERT_TRUE(SimulateDrawnPoints(p, choice, parameters, kIterations, workers, got));
+              const std::string where = std::string(constraint == TConstraint::UserUniform ? "uniform" : "normal") +
+                                        " n " + std::to_string(n) + " choice " + std::to_string(distribution) +
+                                        std::to_string(shape) + std::to_string(boundary) + " workers " +
+                                        std::to_string(workers);
+              EXPECT_EQ(RandSeed, after) << where;
+              EXPECT_EQ(p.X, last.X) << where;
+              EXPECT_EQ(p.Y, last.Y) << where;
+              EXPECT_EQ(p.XSorted, last.XSorted) << where;
+              EXPECT_EQ(p.YSorted, last.YSorted) << where;
+              EXPECT_TRUE(Same(p.MinX, last.MinX) && Same(p.MaxX, last.MaxX) && Same(p.MinY, last.MinY) &&
+                          Same(p.MaxY, last.MaxY))
+                  << where;
+              for (Integer i = 0; i < kIterations; ++i)
+                ExpectSameValues(got[static_cast<size_t>(i)], expected[static_cast<size_t>(i)],
+                                 where + " iteration " + std::to_string(i + 1));
+            }
+          }
+    }
 }

@@ -187,6 +187,59 @@ TEST(NullModelGenerators, SequentialChainVersusIndependentRestart) {
   EXPECT_EQ(CellsDiffering(seq.Next(O), first), 0);
 }
 
+// The independent swap's own attempt loop makes each matrix exactly as K calls of the one-swap
+// routine from the observed matrix do (the same matrix and the same draws), polled before
+// every attempt through a std::function, or through a plain function before every 16th, on
+// shapes where the swap count is the minimum or the cells, and cells far apart.
+namespace {
+int64_t gIndependentSwapPolls = 0;
+bool CountedIndependentSwapPoll() {
+  ++gIndependentSwapPolls;
+  return false;
+}
+}  // namespace
+
+TEST(NullModelGenerators, IndependentSwapIsKOneSwapsFromTheObservedMatrix) {
+  struct Shape {
+    int species, sites;
+    double fill;
+  };
+  for (const Shape& k : {Shape{2, 3, 0.5}, Shape{37, 9, 0.4}, Shape{300, 130, 0.35}}) {
+    const Matrix O = RandomMatrix(k.species, k.sites, k.fill, 13);
+    for (bool plain : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.species << " x " << k.sites << (plain ? " plain poll" : " std::function"));
+      Engine e;
+      e.Begin(O, Options(kFixed, kFixed, FixedFixedAlgorithm::IndependentSwap));
+      if (plain) {
+        NullModelServices services;
+        services.Poll = &CountedIndependentSwapPoll;
+        services.PollStride = 16;
+        e.sims.BeginRun(O, e.info, Options(kFixed, kFixed, FixedFixedAlgorithm::IndependentSwap), {}, {}, services);
+      }
+      ASSERT_TRUE(e.sims.SwapsPossible());
+      Matrix byHand = O;
+      RandSeed = 8;
+      int64_t stridedPolls = 0;
+      for (int i = 0; i < 2; ++i) {  // the second matrix starts from O again
+        byHand = O;
+        gIndependentSwapPolls = 0;
+        for (int32_t s = 0; s < e.sims.SwapCount(); ++s) ASSERT_TRUE(e.sims.SwapCheckerboard(byHand));
+        stridedPolls += (gIndependentSwapPolls + 15) / 16;  // the attempts of this matrix, a poll per 16
+      }
+      const Cardinal after = RandSeed;
+      const int64_t polls = e.rec.polls;
+      e.rec.polls = 0;
+      gIndependentSwapPolls = 0;
+      RandSeed = 8;
+      e.sims.ConstrainedRandomMatrix(O, e.S);
+      e.sims.ConstrainedRandomMatrix(O, e.S);
+      EXPECT_EQ(RandSeed, after);
+      EXPECT_EQ(CellsDiffering(e.S, byHand), 0);
+      EXPECT_EQ(plain ? gIndependentSwapPolls : e.rec.polls, plain ? stridedPolls : polls);
+    }
+  }
+}
+
 TEST(NullModelGenerators, SwapCountIsCellsButAtLeastThirtyThousand) {
   Engine e;
   e.Begin(RandomMatrix(2, 2, 0.5, 1), Options(kFixed, kFixed));

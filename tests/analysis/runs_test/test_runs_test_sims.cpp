@@ -197,3 +197,87 @@ TEST(RunsTestSims, PermutationsReplayedGiveTheSerialStatistics) {
         }
       }
 }
+
+// The other three null models as SimulateRuns makes them (with replacement: from noted seeds on
+// worker threads, counted in one pass; proportional without replacement: placed without a
+// branch on the outcome, measured in one pass) give the statistics, the last vector and the
+// random source's state of the vectors drawn in turn by their definitions.
+TEST(RunsTestSims, DrawnModelsGiveTheSerialStatistics) {
+  uint64_t s = 9;
+  auto next = [&s] {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<uint32_t>(s >> 33);
+  };
+  struct Model {
+    bool proportional, replacement;
+  };
+  for (Model model : {Model{false, true}, Model{true, true}, Model{true, false}})
+    for (size_t n : {size_t{1}, size_t{37}, size_t{3000}})
+      for (bool counts : {false, true})
+        for (bool angular : {false, true}) {
+          std::vector<double> x(n);
+          std::vector<Integer> y(n);
+          for (size_t k = 0; k < n; ++k) {
+            x[k] = angular ? next() % 360 : 1 + (next() % 100000) / 7.0;
+            y[k] = next() % 3 == 0 ? (counts ? 1 + static_cast<Integer>(next() % 3) : 1) : 0;
+          }
+          y[0] = 1;
+          x[0] = 5;  // a drawable line even for one position at angle 0
+          const TRunsData d = SortByX(x, y);
+          TRunsModel m;
+          m.Proportional = model.proportional;
+          m.WithReplacement = model.replacement;
+          m.Angular = angular;
+          m.OnesCount = CountOnes(y, model.replacement);
+          m.Prepare(d.xVarsSorted);
+          const Integer iterations = n > 100 ? 150 : 60;
+          std::vector<Integer> v(n);
+          std::vector<double> ones(static_cast<size_t>(m.OnesCount));
+          std::vector<Integer> longest(static_cast<size_t>(iterations));
+          std::vector<double> means(longest.size()), variances(longest.size());
+          RandSeed = 23;
+          for (Integer i = 0; i < iterations; ++i) {
+            if (!model.proportional) {
+              Equiprobable_WithReplacement(m.OnesCount, v);
+            } else if (model.replacement) {
+              ASSERT_TRUE(Proportional_WithReplacement(m.OnesCount, m.Pick, v, m.NumberLineSum, nullptr, nullptr));
+            } else {
+              // Each individual redraws until its position is free.
+              std::fill(v.begin(), v.end(), 0);
+              for (Integer k = 0; k < m.OnesCount; ++k)
+                for (;;) {
+                  RandomReal();
+                  Integer& cell = v[static_cast<size_t>(m.Pick.Strict(RandSeed))];
+                  if (cell == 0) {
+                    cell = 1;
+                    break;
+                  }
+                }
+            }
+            const TRunStatistics r = model.replacement
+                                         ? CalculateRuns_WithReplacement(m.OnesCount, ones, v, d.xVarsSorted, angular)
+                                         : CalculateRuns_WithoutReplacement(m.OnesCount, ones, v, d.xVarsSorted, angular);
+            longest[static_cast<size_t>(i)] = r.LongestRun;
+            means[static_cast<size_t>(i)] = r.Mean;
+            variances[static_cast<size_t>(i)] = r.Variance;
+          }
+          const Cardinal after = RandSeed;
+          for (int workers : {0, 3}) {
+            std::vector<Integer> w = d.yVarsSims, gotLongest(longest.size());
+            std::vector<double> gotMeans(longest.size()), gotVariances(longest.size());
+            RandSeed = 23;
+            SimulateRuns(m, d.xVarsSorted, w, iterations, gotLongest, gotMeans, gotVariances, workers);
+            const std::string where = std::string(model.proportional ? "proportional" : "equiprobable") +
+                                      (model.replacement ? " with" : " without") + " n " + std::to_string(n) +
+                                      (counts ? " counts" : " presence") + (angular ? " angular" : " linear") +
+                                      " workers " + std::to_string(workers);
+            EXPECT_EQ(RandSeed, after) << where;
+            EXPECT_EQ(w, v) << where;
+            EXPECT_EQ(gotLongest, longest) << where;
+            for (size_t i = 0; i < longest.size(); ++i) {
+              EXPECT_TRUE(Same(gotMeans[i], means[i])) << where << " iteration " << i + 1;
+              EXPECT_TRUE(Same(gotVariances[i], variances[i])) << where << " iteration " << i + 1;
+            }
+          }
+        }
+}

@@ -247,8 +247,9 @@ TEST_F(RealSpecialEditors, ComboEditShowsTheCaretAtTheEndOrWhereTheClickWas) {
   Key(combo, VK_ESCAPE);
   EXPECT_EQ(grid_->Cells(1, 1), "cedar");
 
-  // A click that opens the editor leaves the caret under the mouse, here about before the "d",
-  // and the next key lands there.
+  // With CaretPositioning a click that opens the editor leaves the caret under the mouse, here
+  // about before the "d", and the next key lands there.
+  grid_->MouseActions()->CaretPositioning = true;
   const TRect r = grid_->CellRect(1, 1);
   TBitmap measure(1, 1);
   ClickAt(grid_, r.Left + 3 + measure.Canvas()->TextWidth("ce"), r.Top + r.Height() / 2);

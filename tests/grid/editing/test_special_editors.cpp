@@ -226,9 +226,10 @@ TEST_F(SpecialEditors, ComboEditPutsTheCaretAtTheEndOrTheClickAndCompletesAtTheC
   Flush();
 
   // Opened by a click at the cell's left edge: the caret is where the click was.
-  // (A click on the current cell opens its editor; the mouse handling marks such an opening.)
+  // (A click on the current cell opens its editor; with CaretPositioning the press marks such
+  // an opening.)
   const TRect cell = grid->CellRect(1, 1);
-  grid->LButFlg = true;
+  grid->MouseActions()->CaretPositioning = true;
   grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 1, cell.Top + 3));
   grid->Perform(WM_LBUTTONUP, 0, MakeLParam(cell.Left + 1, cell.Top + 3));
   Flush();

@@ -97,6 +97,20 @@ TEST(ClipboardPaste, GrowthRulesAndInsert) {
   EXPECT_EQ(fixedSize->RowCount(), 3);
   EXPECT_EQ(Block(*fixedSize, 1, 1, 2, 2), "a,b/d,e") << "what lies outside the grid is dropped";
 
+  // Under the last-row footer its row stays last; under a preview footer the last row is data.
+  for (TFooterStyle style : {fsFixedLastRow, fsColumnPreview}) {
+    SCOPED_TRACE(style == fsFixedLastRow ? "last-row footer" : "preview footer");
+    auto footed = EditGrid(3, 3);
+    footed->FloatingFooter()->SetFooterStyle(style);
+    footed->FloatingFooter()->SetVisible(true);
+    footed->SetCells(0, 2, "TOTAL");
+    footed->SelectCells(1, 1, 1, 1);
+    footed->PasteSelectionFromClipboard();
+    EXPECT_EQ(Block(*footed, 1, 1, 3, 3), "a,b,c/d,e,f/g,h,i");
+    EXPECT_EQ(footed->RowCount(), style == fsFixedLastRow ? 5 : 4);
+    EXPECT_EQ(footed->Cells(0, style == fsFixedLastRow ? 4 : 2), "TOTAL");
+  }
+
   auto inserting = EditGrid(2, 4);
   inserting->Navigation()->ClipboardPasteAction = paInsert;
   inserting->SetCells(1, 1, "below");

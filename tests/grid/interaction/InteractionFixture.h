@@ -16,6 +16,7 @@ namespace {
 class TInteractionGrid : public TRivErodovOzar {
  public:
   using TRivErodovOzar::TRivErodovOzar;
+  using TRivErodovOzar::FHotFixedCell;
   using TRivErodovOzar::FMousePos;
   using TRivErodovOzar::FPanMark;
   using TRivErodovOzar::InitOrigColSizes;

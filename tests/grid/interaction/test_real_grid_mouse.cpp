@@ -9,6 +9,7 @@
 #include "classlib/Menus.h"
 #include "classlib/ScrollBar.h"
 #include "grid/dropdowns/RivDropDownDraw.h"
+#include "grid/editing/GridEditorControls.h"
 #include "grid/interaction/GridInteractionTypes.h"
 #include "grid/model/RivErodovOzar.h"
 #include "support/RealMouse.h"
@@ -214,6 +215,57 @@ TEST_F(RealGridMouse, ARadioItemClickChoosesItAndCtrlClicksPickDisjunctRows) {
   grid->ClearRowSelect();
   grid->MouseActions()->SetDisjunctRowSelect(false);
   grid->SetOptions(grid->Options() + goEditing - goRowSelect);
+  ExpectMainWindowUsable();
+}
+
+// A header used as a button is drawn sunken while the button is held on it and clicks when
+// it comes up; a press on the upper spin button of the current spin cell opens its editor a
+// step up, the lower one of a merged spin cell a step down.
+TEST_F(RealGridMouse, AHeaderUsedAsAButtonAndTheSpinButtonsOfACellTakeThePress) {
+  grid->FixedAsButtons = true;
+  std::vector<TPoint> buttons;
+  grid->OnButtonClick = [&](TObject*, int ACol, int ARow) { buttons.push_back(TPoint{ACol, ARow}); };
+  Settle();
+  const TRect h = grid->CellRect(3, 0);
+  const TRect topEdge{h.Left + 2, h.Top, h.Right - 2, h.Top + 1};
+  const int width = topEdge.Right - topEdge.Left;
+  EXPECT_EQ(PixelsOfColorInWindow(grid, clWhite, topEdge), width) << "raised";
+  PressAt(grid, h.Left + 10, h.Top + 5);
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColorInWindow(grid, 0x808080, topEdge) == width; })) << "sunken";
+  ReleaseAt(grid, h.Left + 10, h.Top + 5);
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColorInWindow(grid, clWhite, topEdge) == width; })) << "raised again";
+  EXPECT_EQ(buttons, (std::vector<TPoint>{TPoint{3, 0}}));
+  grid->FixedAsButtons = false;
+  grid->OnButtonClick = nullptr;
+
+  grid->ControlLook()->SetSpinButtonsAlwaysVisible(true);
+  grid->OnGetEditorType = [](TObject*, int ACol, int, TEditorType& AEditor) {
+    if (ACol == 2) AEditor = edSpinEdit;
+  };
+  grid->MergeCells(2, 7, 1, 2);
+  grid->SetCells(2, 3, "7");
+  grid->SetCells(2, 7, "7");
+  Settle();
+  struct Case {
+    int row;
+    bool upper;
+    int value;
+  };
+  for (const Case& c : {Case{3, true, 8}, Case{7, false, 6}}) {
+    SCOPED_TRACE(c.row);
+    grid->FocusCell(2, c.row);
+    Settle();
+    const TRect r = grid->CellRect(2, c.row);
+    ClickAt(grid, r.Right - 5, c.upper ? r.Top + 3 : r.Bottom - 4);
+    ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(grid->EditSpin); }));
+    EXPECT_EQ(grid->EditSpin->Value(), c.value);
+    Key(grid->EditSpin, VK_RETURN);
+    Settle();
+    EXPECT_EQ(grid->Cells(2, c.row), IntToStr(c.value));
+  }
+  grid->SplitCells(2, 7);
+  grid->OnGetEditorType = nullptr;
+  grid->ControlLook()->SetSpinButtonsAlwaysVisible(false);
   ExpectMainWindowUsable();
 }
 

@@ -2,6 +2,8 @@
 // the focus rectangle of the current cell, and a hint window over a cell whose hint is set.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PaintFixture.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Graphics.h"
@@ -87,6 +89,34 @@ TEST_F(RealGridPaint, AFloatingFooterShownOverTheMainGridIsPaintedBelowTheCells)
   footer->SetVisible(false);
   EXPECT_TRUE(WaitFor([&] { return !ControlOnScreen(panel); }));
   EXPECT_EQ(PixelsOfColorInWindow(grid, line, grid->ClientRect()), 0);
+  ExpectMainWindowUsable();
+}
+
+// The footer's strip is a window of its own over the grid: it is drawn again whenever the grid
+// is asked to be, and when the look changes.
+TEST_F(RealGridPaint, TheFloatingFooterIsDrawnAgainWithTheGridAndOnALookChange) {
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  TFloatingFooter* footer = grid->FloatingFooter();
+  footer->SetVisible(true);
+  TFooterPanel* panel = grid->FooterPanel();
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(panel); }));
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"Invalidate", [&] { grid->Invalidate(); }},
+      {"a look of its own colours", [&] { grid->SetLook(glCustom); }},
+      {"a preset look", [&] { grid->SetLook(glXP); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaintCount(panel);
+    Settle();
+    const int before = PaintCount(panel);
+    c.change();
+    EXPECT_TRUE(WaitFor([&] { return PaintCount(panel) > before; }));
+  }
+  footer->SetVisible(false);
   ExpectMainWindowUsable();
 }
 

@@ -1,0 +1,64 @@
+// The uniform and normal constraints' iterations, sorted and measured on worker threads. Each
+// point set is new (nothing carries from one iteration to the next), and sorting and measuring
+// it is most of an iteration's work:
+// - uniform: a point set takes 2n draws, so its first seed is noted and the random source moved
+//   on past them; a worker draws the set from there;
+// - normal: the draws of a set are down to chance (redrawn deviates), so the calling thread
+//   draws it, as RandomizePoints does, into the iteration's slot, and a worker sorts and
+//   measures it.
+// Iteration i's values go to [i - 1] of Values (sized by the caller): the values the point sets
+// in turn give, on any number of processors.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "analysis/common/IterationPipeline.h"
+#include "analysis/common/RandomSteps.h"
+#include "analysis/macroecology/MacroecologySims.h"
+
+class MacroDraws {
+ public:
+  // Whether a constraint's point sets are made this way (the data-defined ones are
+  // permutations: MacroPermutations).
+  static bool Draws(const TConstraintParameters& Parameters) { return Parameters.Constraint != TConstraint::DataDefined; }
+  static int Workers(Integer Iterations);
+
+  // Point sets of P's size (at least one point).
+  MacroDraws(const TPointSet& P, const TPatternChoice& Choice, const TConstraintParameters& Parameters, int Workers,
+             std::vector<TPatternValues>& Values);
+  ~MacroDraws();
+  MacroDraws(const MacroDraws&) = delete;
+  MacroDraws& operator=(const MacroDraws&) = delete;
+
+  // Iteration (1-based) from RandSeed on, which moves on past its draws; false when the normal
+  // generator gave up (the iteration is not added).
+  bool Add(Integer Iteration);
+  // Waits for every point set.
+  void Finish();
+  // The point set of the last iteration added, as RandomizePoints leaves it (after Finish).
+  void Last(TPointSet& P) const;
+
+ private:
+  void Evaluate(int First, int Count, int Worker);
+
+  const TPatternChoice FChoice;
+  const TConstraintParameters FParameters;
+  const size_t FCount;
+  std::vector<TPatternValues>& FValues;
+  StepMap FStep;                          // a uniform point set's draws
+  uint32_t FLastSeed = 0;
+  int FLastSlot = -1;
+  std::vector<uint32_t> FSeed;            // per slot (uniform)
+  std::vector<std::vector<double>> FX, FY;  // per slot (normal)
+  std::vector<Integer> FIteration;        // per slot
+  std::vector<TPointSet> FScratch;        // per worker
+  std::unique_ptr<IterationPipeline> FPipeline;
+};
+
+// The uniform or normal randomisation without a user interface (benchmarks, tests): Iterations
+// point sets of P's size on Workers threads, the values of each at [i]; P ends as the last.
+// False when the normal generator gave up.
+bool SimulateDrawnPoints(TPointSet& P, const TPatternChoice& Choice, const TConstraintParameters& Parameters,
+                         Integer Iterations, int Workers, std::vector<TPatternValues>& Values);
