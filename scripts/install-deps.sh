@@ -2,7 +2,8 @@
 # Installs, from Debian's packages, exactly what the project needs and the machine lacks.
 # Does nothing when everything is already there.
 # With the argument "fuzz" it installs what `make fuzz` needs instead (clang and libFuzzer),
-# which the build, the tests and the program do not.
+# which the build, the tests and the program do not. With "bench-peers" it installs what
+# `make bench-peers` needs (R with the coin package, numpy), which nothing else needs either.
 set -euo pipefail
 
 PACKAGES=(
@@ -19,6 +20,8 @@ PACKAGES=(
 )
 if [ "${1:-}" = fuzz ]; then
   PACKAGES=(clang-14 libclang-rt-14-dev)
+elif [ "${1:-}" = bench-peers ]; then
+  PACKAGES=(r-base-core r-cran-coin python3-numpy)
 fi
 # "peers": the programs the benchmarks under bench/peers/ compare with (not needed otherwise).
 if [ "${1:-}" = peers ]; then PACKAGES=(r-cran-vegan); fi
