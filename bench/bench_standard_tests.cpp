@@ -1,6 +1,8 @@
-// Regression and ANOVA by randomisation: the kernels alone (10,000 permutations of 1000 rows)
-// and whole runs as a person starts them, headless (menu command, options answered, 10,000
-// iterations on 1000 data rows, results window closed).
+// Regression and ANOVA by randomisation at 1,000 and 4,000 rows: the kernels alone (10,000
+// permutations) and whole runs as a person starts them (menu command, options answered, 10,000
+// iterations, results window closed), headless and with the windows shown. Each reports its
+// wall time per random draw beside a bare draw (bench/DrawCost.h); a permutation of n rows is n
+// draws. bench/peers/run_peers.sh times the same runs in R's coin and in numpy.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,19 +10,22 @@
 
 #include "analysis/anova/AnovaMain.h"
 #include "analysis/anova/AnovaOptions.h"
+#include "analysis/anova/AnovaPermutations.h"
 #include "analysis/anova/AnovaSims.h"
 #include "analysis/regression/RegressionMain.h"
 #include "analysis/regression/RegressionOptions.h"
 #include "analysis/regression/RegressionSims.h"
+#include "analysis/standard_tests/StandardCharts.h"
 #include "app/ZorvanMain.h"
+#include "DrawCost.h"
 #include "app/ZorvanProgram.h"
+#include "classlib/Charts.h"
 #include "classlib/Forms.h"
 #include "classlib/Random.h"
 #include "classlib/SysUtils.h"
 
 namespace {
 
-constexpr int kRows = 1000;
 constexpr int kIterations = 10000;
 constexpr int kGroups = 8;
 
@@ -30,15 +35,15 @@ double Noise(uint64_t& s) {
 }
 
 // Columns: a group label, X (the row number) and Y (noise).
-void FillGrid() {
+void FillGrid(int rows) {
   TRivErodovOzar* g = Zorvan->MainGrid;
-  g->SetRowCount(kRows + 1);
+  g->SetRowCount(rows + 1);
   g->SetColCount(4);
   g->SetCells(1, 0, "group");
   g->SetCells(2, 0, "x");
   g->SetCells(3, 0, "y");
   uint64_t s = 12345;
-  for (int r = 1; r <= kRows; ++r) {
+  for (int r = 1; r <= rows; ++r) {
     g->SetCells(0, r, String("sp").append(IntToStr(r)));
     g->SetCells(1, r, String("g").append(IntToStr(r % kGroups)));
     g->SetCells(2, r, IntToStr(r));
@@ -48,22 +53,24 @@ void FillGrid() {
 
 }  // namespace
 
-static void BM_RegressionKernel_10000x1000(benchmark::State& state) {
-  std::vector<double> x(kRows), y(kRows), slopes(kIterations), intercepts(kIterations), rs(kIterations);
+static void BM_RegressionKernel_10000(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  std::vector<double> x(rows), y(rows), slopes(kIterations), intercepts(kIterations), rs(kIterations);
   uint64_t s = 12345;
-  for (int i = 0; i < kRows; ++i) x[static_cast<size_t>(i)] = i + 1, y[static_cast<size_t>(i)] = Noise(s);
+  for (int i = 0; i < rows; ++i) x[static_cast<size_t>(i)] = i + 1, y[static_cast<size_t>(i)] = Noise(s);
   RandSeed = 11;
-  for (auto _ : state) {
+  TimePerDraw(state, double{kIterations} * rows, [&] {
     SimulateRegression(x, y, kIterations, RegressionPermutations::Workers(kIterations), slopes, intercepts, rs);
     benchmark::DoNotOptimize(slopes.data());
-  }
+  });
 }
-BENCHMARK(BM_RegressionKernel_10000x1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegressionKernel_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-static void BM_AnovaKernel_10000x1000_8Groups(benchmark::State& state) {
+static void BM_AnovaKernel_10000_8Groups(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
   std::vector<String> labels, values;
   uint64_t s = 12345;
-  for (int i = 0; i < kRows; ++i) {
+  for (int i = 0; i < rows; ++i) {
     labels.push_back("g" + std::to_string(i % kGroups));
     values.push_back(FloatToStr(Noise(s) * 100));
   }
@@ -71,24 +78,57 @@ static void BM_AnovaKernel_10000x1000_8Groups(benchmark::State& state) {
   sims.Begin(labels, values);
   std::vector<double> simulated(kIterations);
   RandSeed = 11;
-  for (auto _ : state) {
-    SimulateAnova(sims, kIterations, simulated);
+  TimePerDraw(state, double{kIterations} * rows, [&] {
+    SimulateAnova(sims, kIterations, AnovaPermutations::Workers(kIterations), simulated);
     benchmark::DoNotOptimize(simulated.data());
-  }
+  });
 }
-BENCHMARK(BM_AnovaKernel_10000x1000_8Groups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnovaKernel_10000_8Groups)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The reshuffles and statistics one after another on one thread, as the run made them before
+// they were replayed on workers: beside the kernel above, what the replay gains.
+static void BM_AnovaInTurn_10000_8Groups(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  std::vector<String> labels, values;
+  uint64_t s = 12345;
+  for (int i = 0; i < rows; ++i) {
+    labels.push_back("g" + std::to_string(i % kGroups));
+    values.push_back(FloatToStr(Noise(s) * 100));
+  }
+  TAnovaSims sims;
+  sims.Begin(labels, values);
+  std::vector<double> simulated(kIterations);
+  RandSeed = 11;
+  TimePerDraw(state, double{kIterations} * rows, [&] {
+    for (int i = 0; i < kIterations; ++i) {
+      sims.ReShuffle();
+      simulated[static_cast<size_t>(i)] = sims.Statistic();
+    }
+    benchmark::DoNotOptimize(simulated.data());
+  });
+}
+BENCHMARK(BM_AnovaInTurn_10000_8Groups)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The whole run through the program.
 // With Views, the windows are real ones on the platform in use (offscreen by default).
 void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TForm* (*Results)(), TColumnPairOpts* (*Options)(),
               int First, int Second, bool Views = false) {
+  const int rows = static_cast<int>(state.range(0));
   Application->SetViewsEnabled(Views);
   CreateAllForms();
-  FillGrid();
+  FillGrid(rows);
   int results = 0;
   Application->Hooks.ModalForm = [&](TCustomForm* form) {
     if (form == Results()) {
       ++results;
+      // Shown, the window takes what its run left for the next handling of messages (its
+      // charts' points) and draws itself once as it comes up, before it is closed.
+      if (Views) {
+        Application->ProcessMessages();
+        for (int i = 0; i < form->ComponentCount(); ++i)
+          if (auto* chart = dynamic_cast<TChart*>(form->Components(i))) chart->UpdateView();
+        form->Update();
+      }
       form->Close();
       return;
     }
@@ -100,35 +140,74 @@ void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TForm* (*Results)()
     o->Run1->Click();
   };
   Application->Hooks.MessageBox = [](const String&, const String&, UINT) { return IDOK; };
-  for (auto _ : state) Item()->Click();
+  TimePerDraw(state, double{kIterations} * rows, [&] { Item()->Click(); });
   if (results != static_cast<int>(state.iterations())) state.SkipWithError("the run did not complete");
   Application->ResetHooks();
   while (!Application->Forms().empty()) delete Application->Forms().back();
   Application->SetViewsEnabled(false);
 }
 
-static void BM_RegressionRun_10000x1000(benchmark::State& state) {
+static void BM_RegressionRun_10000(benchmark::State& state) {
   WholeRun(
       state, [] { return Zorvan->Regression1; }, []() -> TForm* { return RegressionShell; },
       []() -> TColumnPairOpts* { return RegressionOpts; }, 1, 2);
 }
-BENCHMARK(BM_RegressionRun_10000x1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegressionRun_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The same with the progress and results windows shown: beside the kernel above, the time the
+// The same with the progress and results windows shown: beside the run above, the time the
 // windows take.
-static void BM_RegressionRunWithWindows_10000x1000(benchmark::State& state) {
+static void BM_RegressionRunWithWindows_10000(benchmark::State& state) {
   WholeRun(
       state, [] { return Zorvan->Regression1; }, []() -> TForm* { return RegressionShell; },
       []() -> TColumnPairOpts* { return RegressionOpts; }, 1, 2, true);
 }
-BENCHMARK(BM_RegressionRunWithWindows_10000x1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegressionRunWithWindows_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-static void BM_AnovaRun_10000x1000_8Groups(benchmark::State& state) {
+static void BM_AnovaRun_10000_8Groups(benchmark::State& state) {
   WholeRun(
       state, [] { return Zorvan->Anova1; }, []() -> TForm* { return AnovaShell; },
       []() -> TColumnPairOpts* { return AnovaOpts; }, 0, 2);
 }
-BENCHMARK(BM_AnovaRun_10000x1000_8Groups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnovaRun_10000_8Groups)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+static void BM_AnovaRunWithWindows_10000_8Groups(benchmark::State& state) {
+  WholeRun(
+      state, [] { return Zorvan->Anova1; }, []() -> TForm* { return AnovaShell; },
+      []() -> TColumnPairOpts* { return AnovaOpts; }, 0, 2, true);
+}
+BENCHMARK(BM_AnovaRunWithWindows_10000_8Groups)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+BENCHMARK(BM_BareDraw);
+
+// A results chart as a person looks at it: a scatter of n points and its line set anew, then
+// the chart shown and drawn. Its cost should stay with the pixels, not grow with the points.
+static void BM_ScatterChartShown(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Application->SetViewsEnabled(true);
+  auto* form = New<TForm>(nullptr);
+  form->SetBounds(0, 0, 500, 350);
+  auto* chart = New<TChart>(form);
+  chart->SetParent(form);
+  chart->SetBounds(0, 0, 480, 320);
+  auto* points = New<TPointSeries>(form);
+  auto* line = New<TLineSeries>(form);
+  chart->AddSeries(points);
+  chart->AddSeries(line);
+  form->Show();
+  std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+  uint64_t s = 12345;
+  for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = i + 1, y[static_cast<size_t>(i)] = Noise(s);
+  for (auto _ : state) {
+    DrawPoints(points, x, y);
+    DrawLine(line, {0, n / 2.0, static_cast<double>(n)}, {0.5, 0.5, 0.5});
+    // What the chart does when messages are next handled, and its drawing, made at once.
+    chart->UpdateView();
+    chart->Update();
+  }
+  delete form;
+  Application->SetViewsEnabled(false);
+}
+BENCHMARK(BM_ScatterChartShown)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -2,7 +2,9 @@
 # Installs, from Debian's packages, exactly what the project needs and the machine lacks.
 # Does nothing when everything is already there.
 # With the argument "fuzz" it installs what `make fuzz` needs instead (clang and libFuzzer),
-# which the build, the tests and the program do not.
+# which the build, the tests and the program do not. With "bench-peers" it installs what
+# `make bench-peers` and bench/peers/ compare with (R with coin and vegan, numpy), which nothing
+# else needs either.
 set -euo pipefail
 
 PACKAGES=(
@@ -19,9 +21,9 @@ PACKAGES=(
 )
 if [ "${1:-}" = fuzz ]; then
   PACKAGES=(clang-14 libclang-rt-14-dev)
+elif [ "${1:-}" = bench-peers ]; then
+  PACKAGES=(r-base-core r-cran-coin r-cran-vegan python3-numpy)
 fi
-# "peers": the programs the benchmarks under bench/peers/ compare with (not needed otherwise).
-if [ "${1:-}" = peers ]; then PACKAGES=(r-cran-vegan); fi
 
 # One query for all of them: a second `make test` should not wait on the package database.
 installed=" $(dpkg-query -W -f='${db:Status-Abbrev}|${Package}\n' "${PACKAGES[@]}" 2>/dev/null |

@@ -2,7 +2,7 @@
 # The independent swap on BCI beside vegan (swap_vegan.R): the same number of simulated
 # matrices, three runs of each, medians; the program's whole run with its windows shown (from
 # the bench program bench_independent_swap, built by `make bench` or its own target).
-# Needs r-cran-vegan (scripts/install-deps.sh peers). Usage: bench/peers/swap_vegan.sh [BUILD_DIR]
+# Needs r-cran-vegan (scripts/install-deps.sh bench-peers). Usage: bench/peers/swap_vegan.sh [BUILD_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../../build}"

@@ -1,4 +1,5 @@
 // The memo and its lines.
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <algorithm>
@@ -63,7 +64,22 @@ class MemoViewLink {
     };
     QObject::connect(view, &QPlainTextEdit::cursorPositionChanged, view, readSelection);
     QObject::connect(view, &QPlainTextEdit::selectionChanged, view, readSelection);
+    view->installEventFilter(new ShowFilter(memo, view));
   }
+
+ private:
+  // A hidden view takes the memo's text when it is shown (see TCustomMemo::UpdateView).
+  class ShowFilter : public QObject {
+   public:
+    ShowFilter(TCustomMemo* Memo, QObject* Parent) : QObject(Parent), FMemo(Memo) {}
+    bool eventFilter(QObject*, QEvent* Event) override {
+      if (Event->type() == QEvent::Show) FMemo->UpdateView();
+      return false;
+    }
+
+   private:
+    TCustomMemo* FMemo;
+  };
 };
 
 // ---------------------------------------------------------------------------------------
@@ -183,13 +199,17 @@ void TCustomMemo::UpdateView() {
   auto* view = dynamic_cast<QPlainTextEdit*>(View());
   if (view == nullptr || UpdatingFromView()) return;
   QSignalBlocker block(view);
-  QString text = QString::fromStdString(FText);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  if (view->toPlainText() != text) view->setPlainText(text);
   view->setReadOnly(ReadOnly());
   view->setLineWrapMode(FWordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   bool h = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
   bool v = FScrollBars == ssVertical || FScrollBars == ssBoth;
   view->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   view->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  // A view nobody sees (a page not shown, a window closed) takes the text when it is shown:
+  // laying out the thousands of lines a results summary may hold costs more than all else
+  // its window does. The memo's own text is the one every reader uses meanwhile.
+  if (!view->isVisible()) return;
+  QString text = QString::fromStdString(FText);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (view->toPlainText() != text) view->setPlainText(text);
 }

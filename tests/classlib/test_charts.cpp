@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "classlib/Charts.h"
@@ -138,6 +139,29 @@ TEST_F(RealChart, PointsAddedBeforeTheWindowShowsAreDrawn) {
   form_->Close();
   RealWindows::Settle();
   EXPECT_FALSE(RealWindows::ControlOnScreen(chart_));
+}
+
+// Thousands of points cover the plot, and the fitted line stays in sight over them; points
+// drawn anew show the new ones only.
+TEST_F(RealChart, ALineStaysInSightOverThousandsOfPoints) {
+  uint64_t s = 12345;
+  for (int i = 1; i <= 4000; ++i) {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    points_->AddXY(i, static_cast<double>(s >> 11) / 9007199254740992.0 * 100 + i * 0.01, "", clBlue);
+  }
+  line_->AddXY(0, 30, "", clRed);
+  line_->AddXY(4000, 70, "", clRed);
+  form_->Show();
+  RealWindows::Settle();
+  EXPECT_GT(RealWindows::PixelsOfColor(chart_, clBlue), 20000);
+  EXPECT_GT(RealWindows::PixelsOfColor(chart_, clRed), 200);
+
+  points_->Clear();
+  points_->AddXY(2000, 50, "", clBlue);
+  RealWindows::Settle();
+  const int blue = RealWindows::PixelsOfColor(chart_, clBlue);
+  EXPECT_GT(blue, 10);
+  EXPECT_LT(blue, 100);
 }
 
 }  // namespace

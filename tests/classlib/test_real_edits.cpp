@@ -219,4 +219,35 @@ TEST_F(RealEdits, MemoSelectionIsKnownToTheProgramAndTypingReplacesIt) {
   EXPECT_EQ(memo->SelStart(), 1);
 }
 
+// A memo nobody sees takes its text when it is shown: what the person then selects and types
+// over is the memo's present text, whether it was set before the memo was ever shown or
+// changed while it was hidden.
+TEST_F(RealEdits, AMemoShownAfterItsTextChangedShowsThatText) {
+  auto* memo = New<TMemo>(form_.get());
+  memo->SetBounds(140, 40, 160, 60);
+  memo->SetVisible(false);
+  memo->SetParent(form_.get());
+  memo->SetText("hello\r\nworld");
+  Settle();
+  struct Step {
+    const char* text;
+    int length;
+  } const steps[] = {{nullptr, 12}, {"abc", 3}};
+  for (const Step& step : steps) {
+    if (step.text != nullptr) {
+      memo->SetVisible(false);
+      Settle();
+      memo->SetText(step.text);
+    }
+    memo->SetVisible(true);
+    Settle();
+    Click(memo);
+    Key(memo, 'A', kCtrl);
+    EXPECT_EQ(memo->SelStart(), 0);
+    EXPECT_EQ(memo->SelLength(), step.length);
+  }
+  Type(memo, "x");
+  EXPECT_EQ(memo->Text(), "x");
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/FloatingFooter.h"
 
 namespace {
 
@@ -287,6 +288,23 @@ TEST_F(Delimited, SaveRangeNotificationsAndCellHooks) {
   grid->OnLoadCell = [](TObject*, int, int, String& Value) { Value += "!"; };
   Load("a,b\n", ',');
   EXPECT_EQ(Row(0), (Texts{"a!", "b!"}));
+}
+
+// A preview footer shows no row of the grid: the last row is data, read and appended to like any
+// other, and no row is kept for the footer.
+TEST_F(Delimited, UnderAPreviewFooterTheLastRowIsData) {
+  grid->FloatingFooter()->SetFooterStyle(fsColumnPreview);
+  grid->FloatingFooterVisible = true;
+  Fill(2, 3, {{"h1", "h2"}, {"a", "b"}, {"c", "d"}});
+  Write("p,q\n");
+  grid->FDelimiter = ',';
+  grid->InsertFromCSV(path, 0);
+  EXPECT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(Row(2), (Texts{"c", "d"}));
+  EXPECT_EQ(Row(3), (Texts{"p", "q"}));
+  Load("1,x\n2,y\n", ',');
+  EXPECT_EQ(grid->RowCount(), 2);
+  EXPECT_EQ(Row(1), (Texts{"2", "y"}));
 }
 
 TEST_F(Delimited, InsertAndAppend) {

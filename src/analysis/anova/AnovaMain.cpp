@@ -94,10 +94,15 @@ void TAnovaShell::DisplayObserved() { GroupTable(MeansStringGrid); }
 void TAnovaShell::DisplaySimulated() { GroupTable(SimulatedMeansStringGrid); }
 
 void TAnovaShell::SimulationDisplay() {
+  std::vector<String> labels, values;
+  labels.reserve(static_cast<size_t>(Sims.Rows()));
+  values.reserve(static_cast<size_t>(Sims.Rows()));
   for (Integer r = 0; r < Sims.Rows(); ++r) {
-    SimulationGrid->SetCells(1, r + 1, LabelsList.Strings(r));
-    SimulationGrid->SetCells(2, r + 1, ValuesList.Strings(r));
+    labels.push_back(LabelsList.Strings(r));
+    values.push_back(ValuesList.Strings(r));
   }
+  SetColumnFrom(SimulationGrid, 1, 1, labels);
+  SetColumnFrom(SimulationGrid, 2, 1, values);
 }
 
 void TAnovaShell::DisplayRowTitles() { CopyRowTitles(SimulationGrid); }

@@ -1,6 +1,9 @@
 // The ANOVA run through the shared run frame: checks, the observed statistic, the reshuffles
 // of the labels, the statistics and what the window shows.
+#include <memory>
+
 #include "analysis/anova/AnovaMain.h"
+#include "analysis/anova/AnovaPermutations.h"
 #include "analysis/anova/AnovaOptions.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -28,22 +31,30 @@ class TAnovaRun : public TAnalysisRun {
     S.Observed_F_s = StatText(S.Observed_F);
     S.DisplayObserved();
     S.FRatios.assign(static_cast<size_t>(Zorvan->Iterations), 0.0);
+    // The reshuffles and their statistics are made on worker threads; a run that writes each
+    // reshuffle to a file makes them here in turn.
+    FStatistics = std::make_unique<AnovaPermutations>(S.Sims, AnovaPermutations::Workers(Zorvan->Iterations),
+                                                      SavesSimulations(), S.FRatios);
   }
 
   bool SimulateIteration(Integer Iteration) override {
-    S.Sims.ReShuffle();
-    S.F = S.Sims.Statistic();
-    S.FRatios[static_cast<size_t>(Iteration - 1)] = S.F;
+    FStatistics->Add(Iteration);
     return true;
   }
   bool SavesSimulations() override { return AnovaOpts->SaveMatrixCheckBox->Checked(); }
   void SaveSimulated(Integer Iteration) override {
+    S.Sims.SetLabels(FStatistics->Labels());
     S.LabelsToList();
     Zorvan->SaveTwoColumnsToFile_Labels(Iteration, S.Sims.Rows(), &S.LabelsList, S.Sims.Values(),
                                         AnovaOpts->FirstTitle(), AnovaOpts->SecondTitle());
   }
 
   void ComputeStatistics() override {
+    FStatistics->Finish();
+    FStatistics.reset();
+    // The group table of the last reshuffle, and its statistic, as the iterations in turn
+    // leave them.
+    S.F = S.Sims.Statistic();
     FillStatistic(Zorvan->Iterations, S.FRatios, S.Observed_F, S.FRatioStat);
     S.StatsToStrings();
     S.LabelsToList();
@@ -63,6 +74,7 @@ class TAnovaRun : public TAnalysisRun {
 
  private:
   TAnovaShell& S;
+  std::unique_ptr<AnovaPermutations> FStatistics;
 };
 
 }  // namespace

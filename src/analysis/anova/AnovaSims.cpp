@@ -78,10 +78,3 @@ void TAnovaSims::ReShuffle() {
   const Integer n = Rows();
   for (Integer a = 0; a < n; ++a) std::swap(FLabel[static_cast<size_t>(a)], FLabel[static_cast<size_t>(Random(n))]);
 }
-
-void SimulateAnova(TAnovaSims& Sims, Integer Iterations, std::vector<double>& Simulated) {
-  for (Integer i = 0; i < Iterations; ++i) {
-    Sims.ReShuffle();
-    Simulated[static_cast<size_t>(i)] = Sims.Statistic();
-  }
-}

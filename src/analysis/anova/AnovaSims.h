@@ -9,6 +9,7 @@
 // group (no variation between groups to compare).
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "classlib/Types.h"
@@ -24,6 +25,11 @@ class TAnovaSims {
   const std::vector<String>& GroupNames() const { return FNames; }
   // The values as the run reads them ('.' decimals; a text that is no number reads 0).
   const std::vector<double>& Values() const { return FValue; }
+  // The same texts as the group means and variances read them (number lists).
+  const std::vector<double>& ListValues() const { return FListValue; }
+  // The group of each row, in row order, and its replacement (a permutation of it).
+  const std::vector<Integer>& Labels() const { return FLabel; }
+  void SetLabels(std::vector<Integer> Labels) { FLabel = std::move(Labels); }
 
   // The statistic of the labels as they stand; also sets each group's count, mean, variance.
   // Sums of squares beyond the range of a double raise EOverflow.
@@ -51,7 +57,3 @@ class TAnovaSims {
   std::vector<Integer> FCursor;
   double FGrandMean = 0;
 };
-
-// The whole randomisation without a user interface (benchmarks): Iterations reshuffles, the
-// statistic of each stored at [i] of Simulated (sized by the caller).
-void SimulateAnova(TAnovaSims& Sims, Integer Iterations, std::vector<double>& Simulated);

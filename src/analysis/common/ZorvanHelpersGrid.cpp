@@ -111,9 +111,16 @@ void CopyGridColumns(TStringGrid* G1, TStringGrid* G2, Integer a, Integer b) {
   }
 }
 
-void CopyRowTitles(TStringGrid* G) {
-  TStringGrid* main = Zorvan->MainGrid;
-  for (int r = 0; r < main->RowCount(); ++r) G->SetCells(0, r, main->Cells(0, r));
+void CopyRowTitles(TStringGrid* G) { SetColumnFrom(G, 0, 0, Zorvan->MainGrid->ColTexts(0)); }
+
+void SetColumnFrom(TStringGrid* Grid, int Col, int FirstRow, const std::vector<String>& Texts) {
+  std::vector<String> column = Grid->ColTexts(Col);
+  const size_t first = static_cast<size_t>(std::max(FirstRow, 0));
+  for (size_t i = 0; i < Texts.size() && first + i < column.size(); ++i) column[first + i] = Texts[i];
+  // Cells beyond the row count are stored by SetCells but not by SetColTexts.
+  for (size_t i = column.size() > first ? column.size() - first : 0; i < Texts.size(); ++i)
+    Grid->SetCells(Col, static_cast<int>(first + i), Texts[i]);
+  Grid->SetColTexts(Col, column);
 }
 
 void CopyIntegers(const std::vector<Integer>& Source, std::vector<Integer>& Target) {

@@ -57,6 +57,10 @@ void CopyGridColumns(TStringGrid* G1, TStringGrid* G2, Integer a, Integer b);
 // Column 0 of G := the main grid's column 0, every row of the main grid; G's size is kept.
 void CopyRowTitles(TStringGrid* G);
 
+// Cells (Col, FirstRow + i) of Grid := Texts[i], set in one go (the grid redrawn once rather
+// than once a cell); the other rows and the grid's size are kept.
+void SetColumnFrom(TStringGrid* Grid, int Col, int FirstRow, const std::vector<String>& Texts);
+
 // Target[i] := Source[i] for every element of Source; Target's further elements keep their
 // values. Raises ERangeError when Target is shorter than Source.
 void CopyIntegers(const std::vector<Integer>& Source, std::vector<Integer>& Target);

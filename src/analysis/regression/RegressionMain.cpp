@@ -118,11 +118,15 @@ void TRegressionShell::InterceptDisplay() { ShowStatistic(InterceptPage, kInterc
 void TRegressionShell::rDisplay() { ShowStatistic(RPage, kRLabels, RStat); }
 
 void TRegressionShell::SimulationDisplay() {
+  std::vector<String> x, y;
+  x.reserve(yVariableList.size());
+  y.reserve(yVariableList.size());
   for (size_t i = 0; i < yVariableList.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
-    SimulationGrid->SetCells(1, row, StatText(xVariableList[i]));
-    SimulationGrid->SetCells(2, row, StatText(yVariableList[i]));
+    x.push_back(StatText(xVariableList[i]));
+    y.push_back(StatText(yVariableList[i]));
   }
+  SetColumnFrom(SimulationGrid, 1, 1, x);
+  SetColumnFrom(SimulationGrid, 2, 1, y);
 }
 
 void TRegressionShell::DrawRegression(TPointSeries* Points, TLineSeries* Line, double Slope) {

@@ -1,6 +1,7 @@
 // The view of a TChart over Qt Charts: the title, one value axis on each side fitted to every
 // series' points, point series as filled marks and line series as joined lines, each point in
-// its own colour. The only place that includes Qt Charts.
+// its own colour (the points of all point series drawn together, a mark per pixel that holds
+// any). The only place that includes Qt Charts.
 #pragma once
 
 class QWidget;

@@ -12,7 +12,7 @@ struct TCharEntity {
 };
 
 // The characters written as named entities, in the order they are replaced.
-constexpr TCharEntity kCharEntities[] = {
+constexpr TCharEntity HTMLEntityTable[] = {
     {"\xC3\xA9", "&eacute;"}, {"\xC3\xA8", "&egrave;"}, {"\xC3\xAB", "&euml;"},   {"\xC3\xAA", "&ecirc;"},
     {"\xC3\xB3", "&oacute;"}, {"\xC3\xB2", "&ograve;"}, {"\xC3\xB6", "&ouml;"},   {"\xC3\xB4", "&ocirc;"},
     {"\xC3\xAD", "&iacute;"}, {"\xC3\xAC", "&igrave;"}, {"\xC3\xAF", "&iuml;"},   {"\xC3\xAE", "&icirc;"},
@@ -60,7 +60,7 @@ std::vector<TControlTag> ControlTags(const String& S) {
 String HTMLEncodeText(const String& S) {
   String result = ReplaceAll(S, "&", "&amp;");
   result = ReplaceAll(ReplaceAll(ReplaceAll(result, "\"", "&quot;"), "<", "&lt;"), ">", "&gt;");
-  for (const TCharEntity& e : kCharEntities) result = ReplaceAll(result, e.Char, e.Entity);
+  for (const TCharEntity& e : HTMLEntityTable) result = ReplaceAll(result, e.Char, e.Entity);
   return result;
 }
 
@@ -83,7 +83,7 @@ bool EntityAt(const String& S, size_t At, const char* Entity, bool IgnoreCase) {
 const std::vector<THTMLEntity>& DecodedEntities() {
   static const std::vector<THTMLEntity> table = [] {
     std::vector<THTMLEntity> t{{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}, {"&quot;", "\""}};
-    for (const TCharEntity& e : kCharEntities) t.push_back({e.Entity, e.Char});
+    for (const TCharEntity& e : HTMLEntityTable) t.push_back({e.Entity, e.Char});
     return t;
   }();
   return table;

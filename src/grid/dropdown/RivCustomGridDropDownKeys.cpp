@@ -220,13 +220,7 @@ void TCustomRivGridDropDown::Change() {
   TRivCustomDropDown::Change();
   if (ComponentState().Contains(csDesigning) || !workmode) return;
   SetModifiedFlag(Text() != FOldValue);
-  const String text = EditText();
-  const String typed = TListShared::TypedPart(this);
-  if (TListShared::CompleteTyped(this, typed)) return;
-  if (!typed.empty() && typed != text) {
-    AssignText(typed);
-    SetSelStart(static_cast<int>(typed.size()));
-  }
+  TListShared::CompleteOrKeep(this);
 }
 
 void TCustomRivGridDropDown::ApplyText(const String& Value) {

@@ -167,6 +167,12 @@ void TRivCalculatorDropdown::CalcResult() {
   if (Text() != kError) FPrevval = ParseDisplay();
 }
 
+// Enter takes the result, except over "Error": "=" would read it as 0 and leave a number the
+// user never typed, so the display stays "Error" (a grid cell then keeps its value).
+void TRivCalculatorDropdown::EnterResult() {
+  if (Text() != kError) CalcResult();
+}
+
 void TRivCalculatorDropdown::PercentOperation() {
   if (Text().empty() || Text() == kError) ApplyText("0");
   const long double x = ParseDisplay();
@@ -260,7 +266,8 @@ bool TRivCalculatorDropdown::HandleKeyPress(char Key) {
   const char dec = FormatSettings.DecimalSeparator;
   if (PopupClosed()) {
     switch (Key) {
-      case '\r': case '=': CalcResult(); break;
+      case '\r': EnterResult(); break;
+      case '=': CalcResult(); break;
       case '%': PercentOperation(); break;
       case '*': ApplyPendingOperation(); FPrevop = 1; break;
       case '+': ApplyPendingOperation(); FPrevop = 0; break;
@@ -333,7 +340,7 @@ void TRivCalculatorDropdown::PopupKeyPress(char& Key) {
   if (IsDigit(Key) && DisplayFull()) return;
   switch (Key) {
     case '\r':
-      CalcResult();
+      EnterResult();
       CloseDropDown(false);
       break;
     case 27: CloseDropDown(true); break;
@@ -357,7 +364,7 @@ void TRivCalculatorDropdown::PopupKeyPress(char& Key) {
 
 void TRivCalculatorDropdown::PopupKeyDown(Word& Key, TShiftState Shift) {
   // Enter ends with the result: "=" runs before the base closes the pop-up.
-  if (Key == VK_RETURN && !PopupClosed()) CalcResult();
+  if (Key == VK_RETURN && !PopupClosed()) EnterResult();
   TRivCustomDropDown::PopupKeyDown(Key, Shift);
   if (Key == VK_TAB || Key == VK_F4) {
     CloseDropDown(false);

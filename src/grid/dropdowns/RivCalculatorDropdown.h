@@ -181,6 +181,8 @@ class TRivCalculatorDropdown : public TRivCustomDropDown {
   void SetValue(long double Value);
   // The "=" operation.
   void CalcResult();
+  // What Enter does: "=", but a display reading "Error" stays.
+  void EnterResult();
   bool ShowThousandSeparator() const { return FShowThousandSeparator; }
   void SetShowThousandSeparator(bool Value);
   TButtonAppearance* CalcButtonAppearance() const { return FCalcButtonAppearance.get(); }

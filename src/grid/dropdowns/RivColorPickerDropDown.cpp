@@ -259,17 +259,28 @@ void TRivColorPickerDropDown::ConfigureItemSelector() {
   load.Layout = Layout;
   load.Appearance = FItemAppearance.get();
   load.Count = FColors->Count();
-  load.Fill = [this](int i, TSelectorItem* item) {
-    TColorItem* c = FColors->Items(i);
-    item->SetCaption(c->Caption());
-    item->SetColor(c->Color());
-    item->Hint = c->Hint;
-  };
+  load.Fill = [this](int i, TSelectorItem* item) { FillItemSelector(i, item); };
   load.ItemIndex = FItemIndex;
   load.OnItemSelect = [this](TObject*) { ListSelect(); };
   LoadPickerSelector(this, FItemSelector, load);
   FItemSelector->ShowHint = ShowHint;
 }
+
+// One selector item per list colour.
+void TRivColorPickerDropDown::FillItemSelector(int Index, TSelectorItem* Item) {
+  TColorItem* c = FColors->Items(Index);
+  Item->SetCaption(c->Caption());
+  Item->SetColor(c->Color());
+  Item->Hint = c->Hint;
+}
+
+void TRivColorPickerDropDown::DrawColorItem(TObject*, TCanvas* Canvas, TRect R, int Index) {
+  OnDrawColor(this, Canvas, R, Index);
+}
+
+void TRivColorPickerDropDown::CubeSelect(TObject*) { PanelSelect(FColorCubePanel->SelectedColor()); }
+
+void TRivColorPickerDropDown::SpectrumSelect(TObject*) { PanelSelect(FSpectrumPanel->SelectedColor); }
 
 void TRivColorPickerDropDown::DoBeforeDropDown() {
   TRivCustomDropDown::DoBeforeDropDown();
@@ -278,10 +289,9 @@ void TRivColorPickerDropDown::DoBeforeDropDown() {
   switch (FColorSelectionStyle) {
     case csList:
       ConfigureItemSelector();
-      FItemSelector->OnDrawItem = OnDrawColor ? TDrawItemEvent([this](TObject*, TCanvas* C, TRect R, int Index) {
-        OnDrawColor(this, C, R, Index);
-      })
-                                              : TDrawItemEvent();
+      FItemSelector->OnDrawItem =
+          OnDrawColor ? TDrawItemEvent([this](TObject* S, TCanvas* C, TRect R, int I) { DrawColorItem(S, C, R, I); })
+                      : TDrawItemEvent();
       FOldItemIndex = FItemIndex;
       break;
     case csDiscrete:
@@ -295,12 +305,12 @@ void TRivColorPickerDropDown::DoBeforeDropDown() {
       FColorCubePanel->SetSelectedColor(FSelectedColor);
       FColorCubePanel->InitCubeCells();
       FColorCubePanel->Reset();
-      FColorCubePanel->OnSelect = [this](TObject*) { PanelSelect(FColorCubePanel->SelectedColor()); };
+      FColorCubePanel->OnSelect = [this](TObject* Sender) { CubeSelect(Sender); };
       break;
     case csSpectrum:
       FSpectrumPanel->SelectedColor = FSelectedColor;
       FSpectrumPanel->LayoutSpectrum();
-      FSpectrumPanel->OnSelect = [this](TObject*) { PanelSelect(FSpectrumPanel->SelectedColor); };
+      FSpectrumPanel->OnSelect = [this](TObject* Sender) { SpectrumSelect(Sender); };
       break;
   }
   FOldSelectedColor = FSelectedColor;

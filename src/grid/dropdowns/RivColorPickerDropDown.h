@@ -286,6 +286,10 @@ class TRivColorPickerDropDown : public TRivCustomDropDown {
   void ListSelect();
   void DiscreteSelect();
   void PanelSelect(TColor Color);
+  void CubeSelect(TObject* Sender);
+  void SpectrumSelect(TObject* Sender);
+  void DrawColorItem(TObject* Sender, TCanvas* Canvas, TRect R, int Index);
+  void FillItemSelector(int Index, TSelectorItem* Item);
   void DrawSelectedColor(TCanvas* ACanvas);
   void HandleKeyDown(TMessage& Message);
   void PanelSizes();

@@ -231,6 +231,13 @@ struct TListPopup {
     return false;
   }
 
+  // The edit's change notification: the text before the caret completed from the lookup list;
+  // when nothing completes it the text stays as typed, the part after the caret kept.
+  static void CompleteOrKeep(TDropDown* D) {
+    const String typed = TypedPart(D);
+    if (!typed.empty()) CompleteTyped(D, typed);
+  }
+
   // The text before the caret.
   static String TypedPart(TDropDown* D) {
     const String text = D->EditText();

@@ -144,9 +144,7 @@ void TRivMultiColumnDropDown::Change() {
   TRivCustomDropDown::Change();
   if (ComponentState().Contains(csDesigning) || !workmode) return;
   SetModifiedFlag(Text() != FOldValue);
-  const String typed = TListShared::TypedPart(this);
-  // Nothing completes it: the text stays as typed.
-  if (!typed.empty()) TListShared::CompleteTyped(this, typed);
+  TListShared::CompleteOrKeep(this);
 }
 
 void TRivMultiColumnDropDown::WndProc(TMessage& Message) {

@@ -271,7 +271,7 @@ class TGridCalculatorDropDown : public TGridPicker<TRivCalculatorDropdown> {
   using TGridPicker::TGridPicker;
 
  protected:
-  void BeforeEnter() override { CalcResult(); }
+  void BeforeEnter() override { EnterResult(); }
   bool CaretAtClick() const override { return true; }
 };
 

@@ -42,6 +42,12 @@ double LeadingFloat(const String& S) {
 
 bool IsPickerType(TEditorType T) { return T >= edTrackbarDropDown && T <= edRivGridDropDown; }
 
+// A calculator reading "Error" holds no value: Enter or leaving the cell stores nothing, so the
+// cell keeps the value it had.
+bool HoldsNoValue(TEditorType T, const TRivCalculatorDropdown* Calculator) {
+  return T == edCalculatorDropDown && Calculator != nullptr && Calculator->Text() == "Error";
+}
+
 // The drop-down picker that edits cells of a picker type.
 TRivCustomDropDown* PickerOf(TRivErodovOzar* Grid, TEditorType T) {
   switch (T) {
@@ -478,7 +484,8 @@ void TRivErodovOzar::HideSpecialEditor(int ACol, int ARow) {
   FBlockKill = true;
   const int c = RealColIndex(ACol);
   FStartEditChar = '\0';
-  const bool write = EditMode && !FSpecialCancelled && SpecialEditorValue() != FSpecialLoadedValue;
+  const bool write = EditMode && !FSpecialCancelled && !HoldsNoValue(EditControl, EditCalculator) &&
+                     SpecialEditorValue() != FSpecialLoadedValue;
   auto hide = [](TWinControl* Control) {
     if (Control == nullptr) return;
     Control->SetVisible(false);
@@ -583,7 +590,7 @@ void TRivErodovOzar::HideSpecialEditor(int ACol, int ARow) {
 }
 
 bool TRivErodovOzar::ValidateSpecialEdit(const String& Value) {
-  if (FSpecialEditor && SpecialEditorValue() == FSpecialLoadedValue) {
+  if (FSpecialEditor && (SpecialEditorValue() == FSpecialLoadedValue || HoldsNoValue(EditControl, EditCalculator))) {
     FSpecialCancelled = true;
     FNewCellText = Value;
     return true;

@@ -9,6 +9,7 @@
 #include "grid/editing/RivInplaceEdit.h"
 #include "grid/editing/GridEditorControls.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/ROzuRiriRavi.h"
 #include "grid/tools/SearchPanel.h"
 
 UINT TRivErodovOzar::GridEditDoneMessage() {
@@ -131,6 +132,8 @@ void TRivErodovOzar::HandleSetFocus(TMessage& Message) {
   if (InvokedFocusChange) return;
   TBaseGrid::WndProc(Message);
   if (GetCellType(RealColIndex(Col()), Row()) == ctCheckBox) return;
+  // Back from a rich-text editor: the edit ends.
+  if (FInplaceRichEdit != nullptr && FInplaceRichEdit->Visible()) HideInplaceEdit();
   TRivInplaceEdit* edit = NormalEdit();
   if (Navigation()->AlwaysEdit && FGridState == gsNormal && !FSpecialEditor) {
     bool editable = true;
@@ -162,6 +165,8 @@ void TRivErodovOzar::HandleKillFocus(TMessage& Message) {
   }
   TBaseGrid::WndProc(Message);
   if (IsMergedCell(Col(), Row())) RepaintCell(Col(), Row());
+  // A button control of a cell pressed when the focus went comes up again.
+  ReleaseCellControlButton();
 }
 
 // The cell the grid holds when it takes the focus is the one the next edit validates against,
@@ -257,6 +262,8 @@ void TRivErodovOzar::HandlePaintMessage(TMessage& Message) {
     return;
   }
   TBaseGrid::WndProc(Message);
+  // A grid that is never focused gets no other early chance to size its proportional thumb.
+  if (FPaintCount == 0 && !TabStop) UpdateVertScrollProportional();
   ++FPaintCount;
 }
 

@@ -333,16 +333,31 @@ bool TRivErodovOzar::OleDragMove(int X, int Y) {
   return true;
 }
 
-bool TRivErodovOzar::OleDragRelease(int ACol, int ARow) {
+bool TRivErodovOzar::OleDragRelease(int ACol, int ARow, int X, int Y, bool Ctrl) {
   if (!FSelectionClick) return false;
-  // A press on the selection without a drag selects the cell pressed.
+  // A press on the selection without a drag is a click: a picked row flips with Ctrl, else the
+  // selection shrinks to the pressed cell (its row in row-select mode) and the release goes on.
   FSelectionClick = false;
   ReleaseCapture();
-  if (ACol >= FixedCols() && ARow >= FixedRows()) {
-    FocusCell(ACol, ARow);
-    GotoCell(ACol, ARow);
+  if (ACol < FixedCols() || ARow < FixedRows()) return true;
+  const TMouseActions& ma = *MouseActions();
+  if (ma.DisjunctRowSelect()) {
+    if (!Ctrl) ClearRowSelect();
+    if (Ctrl || ma.DisjunctRowSelectNoCtrl) {
+      const int r = ma.RowSelectPersistent ? RealRowIndex(ARow) : ARow;
+      SetRowSelected(r, !IsRowSelected(r));
+      FDeselectState = false;  // the flip is done; the next release must not take a row out
+      if (OnMouseUp) OnMouseUp(this, mbLeft, TShiftState{ssCtrl}, X, Y);
+      return true;
+    }
   }
-  return true;
+  const int oldRow = Row();
+  RepaintRowIndicator(oldRow, ARow);
+  FocusCell(ACol, ARow);
+  GotoCell(ACol, ARow);
+  if (Options().Contains(goRowSelect)) SetSelection(TGridRect{FixedCols(), ARow, ColCount() - 1, ARow});
+  RepaintRowIndicator(oldRow, Row());
+  return false;
 }
 
 bool TRivErodovOzar::StartOleDrag(int ACol, int ARow) {

@@ -103,6 +103,7 @@ void TRivErodovOzar::SizeChanged(int OldColCount, int OldRowCount) {
 void TRivErodovOzar::ColWidthsChanged() {
   if (ColchgFlg && ColumnSize()->Stretch() && !FIsColChanging && ColumnSize()->StretchColumn < ColCount())
     DoStretchColumn(ColumnSize()->StretchColumn);
+  if (IsDesigning()) HideScrollHint();
   TBaseGrid::ColWidthsChanged();
   ColSizeFlg = true;
   if (ColSized && MouseActions()->AllColumnSize && Colclickedsize > 0 && Colclicked >= 0 &&
@@ -125,9 +126,20 @@ void TRivErodovOzar::ColWidthsChanged() {
     Colclicked = -1;
     Rowclicked = -1;
   }
+  AfterCellSizeChange();
+  InvalidateFooter();
+  if (ColumnSize()->Stretch() && ScrollProportional) UpdateVertScrollProportional();
+}
+
+// After a width or a height changed: a check box cell has no editor, and the controls standing in
+// cells move with their cells.
+void TRivErodovOzar::AfterCellSizeChange() {
+  if (GetCellType(RealColIndex(Col()), Row()) == ctCheckBox) HideInplaceEdit();
+  if (FNumCellControls > 0) CellControlsUpdate(false);
 }
 
 void TRivErodovOzar::RowHeightsChanged() {
+  if (IsDesigning()) HideScrollHint();
   TBaseGrid::RowHeightsChanged();
   if (Rowsized && MouseActions()->AllRowSize && Rowclickedsize > 0 && Rowclicked >= 0 &&
       Rowclicked < RowCount()) {
@@ -143,6 +155,7 @@ void TRivErodovOzar::RowHeightsChanged() {
     Colclicked = -1;
     Rowclicked = -1;
   }
+  AfterCellSizeChange();
 }
 
 // Within 3 pixels of a cell's left or right edge on the fixed rows and the first row below them

@@ -2,6 +2,7 @@
 // buttons, cell buttons, links, header selections) and release (cell buttons, fixed-cell
 // clicks, the end of border sizing), the double click (autosizing a column from its border)
 // and the right button; the click hook.
+#include <algorithm>
 #include <cctype>
 
 #include "classlib/ShellApi.h"
@@ -10,6 +11,8 @@
 #include "grid/base/HTMLEngine.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/ControlLook.h"
+#include "grid/tools/Grouping.h"
 
 namespace {
 
@@ -325,6 +328,11 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
   FDropDownDown = false;
   FMouseDownMove = false;
   FMouseSelectStart = -1;
+  // The list-view look shows the pressed header: it goes back to normal.
+  if (FLook == glListView) {
+    RepaintRow(0);
+    RepaintCol(0);
+  }
   int ACol = -1;
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
@@ -346,14 +354,23 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
   }
   // A fixed cell used as a button rises again.
   RaisePushedFixedCell();
-  // A pushed cell button: clicked only when released on it; a fixed cell used as a button
-  // (or a button in a fixed row) by a release on any cell.
+  // A pushed cell button: clicked only when released on it, and only where the cell may be
+  // edited (buttons in fixed cells, and buttons that never look disabled, always click); a fixed
+  // cell used as a button (or a button in a fixed row) by a release on any cell.
   if (FPushedCellButton.X >= 0) {
     const TPoint pushed = FPushedCellButton;
     FPushedCellButton = TPoint{-1, -1};
-    if (HasButton(RealColIndex(pushed.X), pushed.Y)) PushButton(pushed.X, pushed.Y, false);
+    const bool onCell = ACol >= 0 && ARow >= 0;
+    const bool noDisabledLook = ControlLook()->NoDisabledButtonLook();
+    const bool inFixed = pushed.X < FixedCols() || pushed.Y < FixedRows();
+    bool allowed = Options().Contains(goEditing);
+    if (onCell && !noDisabledLook) allowed = IsEditable(RealColIndex(ACol), ARow);
+    const bool clicks = allowed || noDisabledLook || inFixed;
+    // Only a cell that really has a button is let up (a header check box is no button).
+    if (HasButton(RealColIndex(pushed.X), pushed.Y) && !(clicks && IsNode(pushed.Y)))
+      PushButton(pushed.X, pushed.Y, false);
     ReleaseCapture();
-    if (ACol >= 0 && ARow >= 0) {
+    if (clicks && onCell) {
       const TPoint base = BaseCell(ACol, ARow);
       const TRect br = GetCellButtonRect(base.X, base.Y);
       const bool onButton = base.X == pushed.X && base.Y == pushed.Y && HasButton(RealColIndex(base.X), base.Y) &&
@@ -362,11 +379,21 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
       const bool sizing = FGridState == gsColSizing || FGridState == gsRowSizing;
       const bool fixedButton = !sizing && ((FixedAsButtons && pushed.X < FixedCols()) || pushed.Y < FixedRows());
       if ((onButton || fixedButton) && OnButtonClick) OnButtonClick(this, RealColIndex(pushed.X), pushed.Y);
-      if (onButton) return;
     }
   }
-  if (OleDragRelease(ACol, ARow)) return;
+  // A release on a cell's button belongs to the button alone.
+  if (ACol >= 0 && ARow >= 0 && HasButton(RealColIndex(ACol), ARow)) {
+    const TPoint base = BaseCell(ACol, ARow);
+    const TRect br = GetCellButtonRect(base.X, base.Y);
+    if (X >= br.Left && X < br.Right && Y >= br.Top && Y < br.Bottom) {
+      FSizingHint.clear();
+      HideScrollHint();
+      return;
+    }
+  }
+  if (OleDragRelease(ACol, ARow, X, Y, KeysToShiftState(Message.WParam).Contains(ssCtrl))) return;
   DisjunctRelease(ACol, ARow);
+  AutoSelectGroupRelease(ACol, ARow);
   FSizingHint.clear();
   HideScrollHint();
   const bool onFixed = ACol >= 0 && ARow >= 0 && (ACol < FixedCols() || ARow < FixedRows());
@@ -384,14 +411,44 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
     return;
   }
   const int realCol = RealColIndex(ACol);
-  if (ACol >= FixedCols()) {
+  if (ACol >= FixedCols() || FSortSettings->FixedCols) {
     bool state = false;
     if (GetCheckBoxState(realCol, ARow, state) && OnCheckBoxMouseUp) OnCheckBoxMouseUp(this, realCol, ARow, state);
     int idx = 0;
     if (IsRadio(realCol, ARow) && GetRadioIdx(realCol, ARow, idx) && OnRadioMouseUp) OnRadioMouseUp(this, realCol, ARow, idx);
   }
+  // The release of a double click that autosized a column is no click on the header.
+  if (FDblClk) {
+    FDblClk = false;
+    return;
+  }
+  if (ARow == 0 && Options().Contains(goColSizing)) {
+    const TRect r = CellRect(ACol, ARow);
+    if (std::abs(X - r.Left) <= 3 || std::abs(X - r.Right) <= 3) return;
+  }
+  // The drop-down buttons of a header take their own releases.
+  if (ARow < FixedRows()) {
+    const TRect r = CellRect(ACol, ARow);
+    const bool dropZone = X >= r.Right - 16 && X < r.Right;
+    const int realCol = RealColIndex(ACol);
+    if (dropZone && ((ControlLook()->FixedDropDownButton() && CanShowFixedDropDown(realCol)) || BuildColumnFilterList(realCol)))
+      return;
+  }
   ClickSortRelease(ACol, ARow);
-  if (FDblClk) FDblClk = false;
+}
+
+// A release on an expanded node, right of the node column, selects the node's group: its child
+// rows as picked rows, else the rows of its span.
+void TRivErodovOzar::AutoSelectGroupRelease(int ACol, int ARow) {
+  if (!Grouping()->AutoSelectGroup() || ACol <= 0 || ARow < FixedRows() || ARow >= RowCount()) return;
+  if (!IsNode(ARow) || GetNodeState(ARow)) return;
+  const int last = std::min(ARow + GetNodeSpan(ARow) - 1, RowCount() - 1);
+  if (MouseActions()->DisjunctRowSelect()) {
+    const bool persistent = MouseActions()->RowSelectPersistent;
+    for (int r = ARow + 1; r <= last; ++r) SetRowSelected(persistent ? RealRowIndex(r) : r, true);
+  } else {
+    SetSelection(TGridRect{FixedCols(), ARow, ColCount() - 1, last});
+  }
 }
 
 void TRivErodovOzar::HandleDoubleClickMessage(TMessage& Message) {
@@ -475,7 +532,10 @@ void TRivErodovOzar::HandleRightButtonDown(TMessage& Message) {
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   if (ACol < 0 || ARow < 0) return;
-  if (MouseActions()->SelectOnRightClick && ACol >= FixedCols() && ARow >= FixedRows()) {
+  // A right click on a picked cell keeps the picked cells for the menu.
+  const bool pickedCell = MouseActions()->DisjunctCellSelect() && IsSelected(ACol, ARow);
+  if (MouseActions()->SelectOnRightClick && ACol >= FixedCols() && ARow >= FixedRows() && !pickedCell) {
+    const TMouseActions& ma = *MouseActions();
     const TPoint base = BaseCell(ACol, ARow);
     if (Selection().Contains(base.X, base.Y)) {
       bool canSelect = true;
@@ -484,6 +544,17 @@ void TRivErodovOzar::HandleRightButtonDown(TMessage& Message) {
       const int left = LeftCol();
       FocusCell(base.X, base.Y);
       if (Navigation()->KeepHorizScroll) SetLeftCol(left);
+    }
+    // Picked rows: Ctrl flips the row; a popup menu over one of several picked rows works on
+    // them all; otherwise the row is picked alone.
+    if (ma.DisjunctRowSelect()) {
+      const int r = ma.RowSelectPersistent ? RealRowIndex(ARow) : ARow;
+      if (KeysToShiftState(Message.WParam).Contains(ssCtrl) || ma.DisjunctRowSelectNoCtrl) {
+        SetRowSelected(r, !IsRowSelected(r));
+      } else if (!(RowSelectCount() > 1 && PopupMenu != nullptr && IsRowSelected(r))) {
+        ClearRowSelect();
+        SetRowSelected(r, true);
+      }
     }
   }
   if (OnRightClickCell) OnRightClickCell(this, ARow, ACol);

@@ -8,6 +8,7 @@
 #include "classlib/WinApi.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/FloatingFooter.h"
+#include "grid/paint/GridBackground.h"
 #include "grid/paint/HTMLHintWindow.h"
 #include "grid/tools/SearchPanel.h"
 
@@ -56,6 +57,30 @@ void TRivErodovOzar::InvalidateFooter() {
   if (FFooterPanel != nullptr) FFooterPanel->Invalidate();
 }
 
+// The cells under the fixed background picture's corners (none without such a picture): a
+// scroll moves the cells, not the picture, so those cells are drawn again afterwards.
+TRect TRivErodovOzar::FixedBackgroundCells() {
+  const TBitmap* bmp = FBackGround->Bitmap();
+  if (FBackGround->Display() != bdFixed || bmp->Empty()) return Rect(-1, -1, -1, -1);
+  const TRect client = ClientRect();
+  auto cellAt = [&](int X, int Y) {
+    int c = -1, r = -1;
+    MouseToCell(std::clamp(X, 0, std::max(0, client.Right - 1)), std::clamp(Y, 0, std::max(0, client.Bottom - 1)), c, r);
+    return TPoint{c, r};
+  };
+  const TPoint a = cellAt(FBackGround->Left(), FBackGround->Top());
+  const TPoint b = cellAt(FBackGround->Left() + bmp->Width() - 1, FBackGround->Top() + bmp->Height() - 1);
+  return Rect(a.X, a.Y, b.X, b.Y);
+}
+
+void TRivErodovOzar::RepaintFixedBackground(const TRect& Before, Word Code) {
+  if (Code == SB_THUMBTRACK || Before.Left < 0) return;
+  const TRect after = FixedBackgroundCells();
+  if (after == Before) return;
+  RepaintRect(Before);
+  RepaintRect(after);
+}
+
 void TRivErodovOzar::HandleHScroll(TMessage& Message) {
   if (IsDesigning() || Message.LParam != 0) {
     TBaseGrid::WndProc(Message);
@@ -65,8 +90,12 @@ void TRivErodovOzar::HandleHScroll(TMessage& Message) {
   const int pos = static_cast<int>(Message.WParam >> 16);
   ScrollHintStep(true, code, pos);
   if (code == SB_THUMBTRACK && ScrollSynch) SetLeftCol(std::min(ThumbTarget(SB_HORZ, pos), ColCount() - 1));
+  const TRect background = FixedBackgroundCells();
   if (FixedCols() == 0 && Col() <= ThumbTarget(SB_HORZ, pos)) HideInplaceEdit();
   TBaseGrid::WndProc(Message);
+  RepaintFixedBackground(background, code);
+  // Merged cells mirrored right to left are drawn from their base cell, which may have left the view.
+  if (code == SB_ENDSCROLL && UseRightToLeftAlignment() && FMergeCount > 0) Invalidate();
   if (code == SB_ENDSCROLL && ColCount() == 1) Repaint();
   if (GetCellType(RealColIndex(Col()), Row()) == ctCheckBox) HideInplaceEdit();
   InvalidateFooter();
@@ -93,6 +122,7 @@ void TRivErodovOzar::HandleVScroll(TMessage& Message) {
     const int target = ThumbTarget(SB_VERT, pos);
     if (target >= FixedRows() && target < RowCount()) SetTopRow(target);
   }
+  const TRect background = FixedBackgroundCells();
   const bool footer = FSearchPanel != nullptr && FSearchPanel->Visible();
   if ((code == SB_ENDSCROLL || code == SB_LINEDOWN) && footer && TopRow() + VisibleRowCount() >= RowCount() - 1 &&
       LastRowClearOfSearchFooter()) {
@@ -104,6 +134,7 @@ void TRivErodovOzar::HandleVScroll(TMessage& Message) {
     SetTopRow(TopRow() - 1);
   if (footer && (code == SB_ENDSCROLL || code == SB_LINEDOWN) && TopRow() == RowCount() - VisibleRowCount())
     ScrollClearOfSearchFooter();
+  RepaintFixedBackground(background, code);
   if (GetCellType(RealColIndex(Col()), Row()) == ctCheckBox) HideInplaceEdit();
 }
 

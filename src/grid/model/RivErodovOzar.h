@@ -663,6 +663,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TRawCompareEvent OnRawCompare;
   // A release on the sort row of a header sorts by that column (see ClickSortRelease).
   void ClickSortRelease(int ACol, int ARow);
+  void AutoSelectGroupRelease(int ACol, int ARow);
   int SortTime = 0;  // milliseconds the last click-started sort took
   TCanSortEvent OnCanSort;
   TClickSortEvent OnClickSort;
@@ -1405,7 +1406,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int MarginY() const;
   // Measures texts when the grid is not painting.
   TCanvas* MeasureCanvas();
-  std::unique_ptr<TBitmap> FMeasureBitmap;
   // The normal cells (DoFixed false) or all cells, for fills and checks.
   TRect FillRange(bool DoFixed) const;
   void FillCells(bool DoFixed, const std::function<String(int, int)>& Text);
@@ -2081,6 +2081,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void HandleHScroll(TMessage& Message);
   void HandleVScroll(TMessage& Message);
   int ThumbTarget(int Bar, int Pos) const override;
+  // The cells the fixed background picture covers, and their repaint after a scroll.
+  void AfterCellSizeChange();
+  TRect FixedBackgroundCells();
+  void RepaintFixedBackground(const TRect& Before, Word Code);
   // The pixels rows (columns) From..To - 1 take, grid lines included.
   int ScrollPixels(bool Columns, int From, int To) const;
   void ScrollHintStep(bool Columns, Word Code, int Pos);
@@ -2663,7 +2667,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The press, move and release of a drag out of the grid; true when they took the event.
   bool OleDragPress(int ACol, int ARow, int X, int Y);
   bool OleDragMove(int X, int Y);
-  bool OleDragRelease(int ACol, int ARow);
+  bool OleDragRelease(int ACol, int ARow, int X, int Y, bool Ctrl);
   // False when OnOleDrag refused the drag.
   bool StartOleDrag(int ACol, int ARow);
   // The drop arrows (All: also the up arrow and the move button).

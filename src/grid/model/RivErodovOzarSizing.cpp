@@ -35,9 +35,9 @@ int TRivErodovOzar::ClampColWidth(int Value) const { return Clamp(Value, MinColW
 
 int TRivErodovOzar::ClampRowHeight(int Value) const { return Clamp(Value, MinRowHeight, MaxRowHeight); }
 
+// The class library's measuring canvas, in the grid's font.
 TCanvas* TRivErodovOzar::MeasureCanvas() {
-  if (!FMeasureBitmap) FMeasureBitmap = std::make_unique<TBitmap>(1, 1);
-  TCanvas* canvas = FMeasureBitmap->Canvas();
+  TCanvas* canvas = MeasuringCanvas();
   canvas->Font()->Assign(Font());
   return canvas;
 }
@@ -62,11 +62,7 @@ TSize TRivErodovOzar::MeasureText(int ACol, int ARow, int ZoomPoints) {
 int TRivErodovOzar::WrappedTextHeight(int ACol, int ARow, int ZoomPoints) {
   const int real = RealColIndex(ACol);
   const int lines = MeasureText(real, ARow, ZoomPoints).cy;  // sets the canvas font, at least one line high
-  TCanvas* canvas = MeasureCanvas();
-  if (ARow < FixedRows() || ACol < FixedCols()) {
-    canvas->Font()->Assign(FixedFont());
-    if (ZoomPoints != 0) canvas->Font()->SetSize(canvas->Font()->Size() + ZoomPoints);
-  }
+  TCanvas* canvas = MeasuringCanvas();
   const int width = std::max(1, ColWidths(ACol) - MarginX() - 2 * GridLineWidth() - 2);
   TRect calc = Rect(0, 0, width, 0);
   DrawTextEx(canvas, SizedCellText(real, ARow), -1, &calc, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);

@@ -350,39 +350,65 @@ void TRivErodovOzar::ClickSortRelease(int ACol, int ARow) {
   }
   HideInplaceEdit();
   if (RowCount() != FSortRowXRef->Count()) InitSortXRef();
+  // Merged column blocks would not move with their rows: split now, merged again afterwards.
+  if (s.AutoColumnMerge) SplitAllColumnCells();
+  const bool nodes = HasNodes();
+  // In row-select mode the view may keep its horizontal place over the sort.
+  const bool keepLeft = Options().Contains(goRowSelect) && Navigation()->KeepHorizScroll;
+  const int left = LeftCol();
+  if (keepLeft) BeginUpdate();
   const Cardinal started = GetTickCount();
-  if (s.IndexShow) {
-    const bool adding = GetKeyState(s.IndexSortKey == ikCtrl ? VK_CONTROL : VK_SHIFT) < 0;
-    const bool initAscending = s.InitSortDirection == sdAscending;
-    const int at = FSortIndexes->FindIndex(col);
-    if (adding) {
-      if (at >= 0)
+  try {
+    if (s.IndexShow) {
+      const bool adding = GetKeyState(s.IndexSortKey == ikCtrl ? VK_CONTROL : VK_SHIFT) < 0;
+      const bool initAscending = s.InitSortDirection == sdAscending;
+      const int at = FSortIndexes->FindIndex(col);
+      if (adding) {
+        if (at >= 0)
+          FSortIndexes->ToggleIndex(col);
+        else
+          FSortIndexes->AddIndex(col, initAscending);
+      } else if (at == 0 && FSortIndexes->Count() == 1) {
         FSortIndexes->ToggleIndex(col);
-      else
+      } else {
+        FSortIndexes->Clear();
         FSortIndexes->AddIndex(col, initAscending);
-    } else if (at == 0 && FSortIndexes->Count() == 1) {
-      FSortIndexes->ToggleIndex(col);
+      }
+      if (nodes)
+        QSortGroupIndexed();
+      else
+        QSortIndexed();
+      s.Column = FSortIndexes->Count() > 0 ? FSortIndexes->ColumnAt(0) : -1;
     } else {
-      FSortIndexes->Clear();
-      FSortIndexes->AddIndex(col, initAscending);
+      if (col != s.Column) {
+        s.Column = col;
+        s.Direction = s.InitSortDirection;
+      } else if (!nodes && s.UndoSort && s.Direction != s.InitSortDirection) {
+        // The third click puts the rows back as they were.
+        QUnSort();
+        s.Column = -1;
+        s.Direction = s.InitSortDirection;
+      } else {
+        s.Direction = s.Direction == sdAscending ? sdDescending : sdAscending;
+      }
+      if (s.Column >= 0) {
+        if (nodes)
+          QSortGroup();
+        else
+          QSort();
+      }
     }
-    QSortIndexed();
-    s.Column = FSortIndexes->Count() > 0 ? FSortIndexes->ColumnAt(0) : -1;
-  } else if (col == s.Column) {
-    if (s.UndoSort && s.Direction != s.InitSortDirection) {
-      QUnSort();
-      s.Column = -1;
-      s.Direction = s.InitSortDirection;
-    } else {
-      s.Direction = s.Direction == sdAscending ? sdDescending : sdAscending;
-      QSort();
-    }
-  } else {
-    s.Column = col;
-    s.Direction = s.InitSortDirection;
-    QSort();
+  } catch (...) {
+    if (keepLeft) EndUpdate();
+    throw;
   }
   SortTime = static_cast<int>(GetTickCount() - started);
+  if (keepLeft) {
+    SetLeftCol(left);
+    EndUpdate();
+  }
+  if (s.AutoColumnMerge) RemergeColumns();
+  if (FNumCellControls > 0) CellControlsUpdate(false);
   Invalidate();
   if (OnClickSort) OnClickSort(this, s.Column);
 }

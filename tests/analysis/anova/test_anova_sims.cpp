@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <map>
 
+#include "analysis/anova/AnovaPermutations.h"
 #include "analysis/anova/AnovaReference.h"
 #include "analysis/anova/AnovaSims.h"
+#include "classlib/Exceptions.h"
 #include "classlib/Random.h"
 
 namespace {
@@ -78,6 +80,79 @@ TEST(AnovaSims, ReshuffleMovesLabelsOnly) {
     EXPECT_EQ(sims.Values(), values);
   }
   EXPECT_TRUE(changed);
+}
+
+// The reshuffles replayed on workers give, bit for bit, the statistics of the reshuffles made
+// one after another, the labels of the last one and the random source's state after them, on
+// any number of workers; a run that writes each reshuffle to a file sees each in turn.
+TEST(AnovaSims, ReplayedReshufflesGiveTheStatisticsInTurn) {
+  struct Case {
+    const char* name;
+    Texts labels, values;
+  };
+  std::vector<Case> cases = {
+      {"one group with spread", {"A", "A", "A"}, {"1", "2", "9"}},
+      {"every label different", {"A", "B", "C", "D"}, {"1", "5", "9", "2"}},
+      {"one row", {"A"}, {"3"}},
+      // Texts the two readings of a value may take apart.
+      {"texts", {"A", "B", "A", "B", "C"}, {"1.0", "2abc", "x", "6e0", " 4"}},
+  };
+  Case large{"3000 rows, 7 groups", {}, {}};
+  uint64_t seed = 99;
+  for (int r = 0; r < 3000; ++r) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    large.labels.push_back("g" + std::to_string((seed >> 40) % 7));
+    large.values.push_back(std::to_string(static_cast<double>(seed >> 20) / 1e9));
+  }
+  cases.push_back(large);
+  constexpr Integer kIterations = 123;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TAnovaSims serial;
+    serial.Begin(k.labels, k.values);
+    RandSeed = 8;
+    std::vector<double> f;
+    std::vector<std::vector<Integer>> labels;
+    for (Integer i = 0; i < kIterations; ++i) {
+      serial.ReShuffle();
+      f.push_back(serial.Statistic());
+      labels.push_back(serial.Labels());
+    }
+    const Cardinal seedAfter = RandSeed;
+    for (int workers : {0, 3}) {
+      SCOPED_TRACE(workers);
+      TAnovaSims sims;
+      sims.Begin(k.labels, k.values);
+      std::vector<double> simulated(kIterations);
+      RandSeed = 8;
+      SimulateAnova(sims, kIterations, workers, simulated);
+      EXPECT_EQ(simulated, f);
+      EXPECT_EQ(sims.Labels(), labels.back());
+      EXPECT_EQ(RandSeed, seedAfter);
+    }
+    TAnovaSims sims;
+    sims.Begin(k.labels, k.values);
+    std::vector<double> simulated(kIterations);
+    AnovaPermutations inTurn(sims, 3, true, simulated);
+    RandSeed = 8;
+    for (Integer i = 1; i <= kIterations; ++i) {
+      inTurn.Add(i);
+      ASSERT_EQ(inTurn.Labels(), labels[static_cast<size_t>(i - 1)]) << "iteration " << i;
+    }
+    inTurn.Finish();
+    EXPECT_EQ(simulated, f);
+  }
+}
+
+// Sums of squares beyond the range of a double end the replay with the floating-point error.
+TEST(AnovaSims, AnOverflowingStatisticIsRaised) {
+  for (int workers : {0, 3}) {
+    TAnovaSims sims;
+    sims.Begin({"A", "B", "A", "B"}, {"1e300", "-1e300", "1e200", "0"});
+    std::vector<double> simulated(400);
+    RandSeed = 2;
+    EXPECT_THROW(SimulateAnova(sims, 400, workers, simulated), EOverflow) << workers << " workers";
+  }
 }
 
 }  // namespace

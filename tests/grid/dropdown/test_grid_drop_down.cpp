@@ -205,6 +205,28 @@ TEST_F(GridDropDownTest, TypingInTheEditLooksUpAndCompletesTheText) {
   EXPECT_EQ(dd->ItemIndex(), 1);
 }
 
+TEST_F(GridDropDownTest, TypingInsideTheTextCompletesOrKeepsWhatFollowsTheCaret) {
+  struct Case {
+    const char* start;
+    int caret;
+    const char* typed;
+    const char* text;
+    int item;  // the choice afterwards (it starts at 0)
+  };
+  Fill({"apple", "Banana", "berry"});
+  for (const Case& c : {Case{"Hello", 2, "x", "Hexllo", 0}, Case{"Hello", 5, "x", "Hellox", 0},
+                        Case{"qz", 1, "b", "qbz", 0}}) {
+    SCOPED_TRACE(c.start + std::string(" + ") + c.typed);
+    dd->SetItemIndex(0);
+    dd->SetText(c.start);
+    dd->SetSelStart(c.caret);
+    dd->SetSelLength(0);
+    TypeKeys(dd, c.typed);
+    EXPECT_EQ(dd->EditText(), c.text);
+    EXPECT_EQ(dd->ItemIndex(), c.item);
+  }
+}
+
 TEST_F(GridDropDownTest, NarrowingDownKeepsTheMatchingRowsAndWidensAgainWithBackspace) {
   Fill({"apple", "Banana", "berry", "cherry"});
   dd->LookupMethod = lmNarrowDown;

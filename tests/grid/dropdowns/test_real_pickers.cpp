@@ -11,6 +11,7 @@
 #include "classlib/SysUtils.h"
 #include "grid/dropdowns/RivCalculatorDropdown.h"
 #include "grid/dropdowns/RivColorPickerDropDown.h"
+#include "grid/dropdowns/RivDetailDropDown.h"
 #include "grid/dropdowns/RivDropDownButtons.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivTimePickerDropDown.h"
@@ -238,6 +239,42 @@ TEST_F(RealColorPicker, TheBoxGridTakesAClick) {
   WaitOpen(false);
   EXPECT_EQ(picker_->SelectedColor(), 0xDBDCF2);
   EXPECT_EQ(picker_->ItemIndex(), -1);
+  BelowTakesInput();
+}
+
+}  // namespace
+
+namespace {
+
+class RealDetailPicker : public RealPicker {
+ protected:
+  void SetUp() override {
+    RealPicker::SetUp();
+    picker_ = New<TRivDetailDropDown>(form_.get());
+    picker_->SetParent(form_.get());
+    picker_->SetBounds(10, 10, 160, 24);
+    for (const char* c : {"Apple", "Apricot", "Banana"}) picker_->Items()->Add()->SetCaption(c);
+    ShowForm(picker_);
+  }
+  TRivDetailDropDown* picker_ = nullptr;
+};
+
+// The selector is higher than its three rows: the part below them shows the selector's colour.
+TEST_F(RealDetailPicker, ThePopupBelowItsRowsShowsTheSelectorsColour) {
+  Key(picker_, VK_F4);
+  WaitOpen(true);
+  TRivCustomItemSelector* selector = picker_->ItemSelector();
+  ASSERT_TRUE(ControlOnScreen(selector->Panel()));
+  const int rowsBottom = selector->Panel()->Top() + selector->Panel()->Height();
+  ASSERT_LT(rowsBottom + 10, selector->ClientHeight());
+  const TRect below = Rect(0, rowsBottom, selector->ClientWidth(), selector->ClientHeight());
+  const int area = below.Width() * below.Height();
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColorInWindow(selector, selector->Color(), below) == area; }))
+      << PixelsOfColorInWindow(selector, selector->Color(), below) << " of " << area;
+  Key(picker_, VK_DOWN);
+  Key(picker_, VK_RETURN);
+  WaitOpen(false);
+  EXPECT_EQ(picker_->Text(), "Apple");
   BelowTakesInput();
 }
 

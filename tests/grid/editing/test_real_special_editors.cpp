@@ -120,6 +120,26 @@ TEST_F(RealSpecialEditors, EscapeLeavesTheCellsAsTheyWere) {
   EXPECT_TRUE(HasFocus(grid_));
 }
 
+// "Error" on the calculator and Enter: the cell keeps its value; a number is written.
+TEST_F(RealSpecialEditors, CalculatorCellKeepsItsValueOverAnError) {
+  Open(1, 1, edCalculatorDropDown, "5");
+  ASSERT_TRUE(HasFocus(grid_->EditCalculator));
+  Type(grid_->EditCalculator, "/0");
+  Key(grid_->EditCalculator, VK_F4);
+  ASSERT_TRUE(WaitFor([&] { return grid_->EditCalculator->DroppedDown(); }));
+  Key(grid_->EditCalculator, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(1, 1), "5");
+  EXPECT_FALSE(ControlOnScreen(grid_->EditCalculator));
+  EXPECT_TRUE(HasFocus(grid_));
+
+  Open(1, 1, edCalculatorDropDown, "5");
+  ASSERT_TRUE(HasFocus(grid_->EditCalculator));
+  Type(grid_->EditCalculator, "*3");
+  Key(grid_->EditCalculator, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(1, 1), "15.00");
+  EXPECT_TRUE(HasFocus(grid_));
+}
+
 TEST_F(RealSpecialEditors, DateEditorWritesTheTypedDateInTheShortFormat) {
   Open(1, 2, edDateEdit, DateToStr(EncodeDate(2024, 3, 5)));
   ASSERT_TRUE(HasFocus(grid_->EditDate));

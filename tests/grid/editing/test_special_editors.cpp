@@ -448,6 +448,36 @@ TEST_F(SpecialEditors, CalculatorDigitsPastTheRangeShowError) {
   EXPECT_EQ(grid->Cells(1, 1), "5");
 }
 
+// Enter on a display reading "Error" stores nothing the user did not type: the cell keeps its
+// value. A result that is a number is written as usual.
+TEST_F(SpecialEditors, EnterOnACalculatorErrorKeepsTheCell) {
+  struct Case {
+    const char* name;
+    String typed;
+    bool open;  // the keypad opened before Enter
+    const char* cell;
+  };
+  for (const Case& c : {Case{"digits past the range", String(309, '9'), false, "5"},
+                        Case{"digits past the range, keypad open", String(309, '9'), true, "5"},
+                        Case{"division by zero", "/0", false, "5"},
+                        Case{"division by zero, keypad open", "/0", true, "5"},
+                        Case{"a product", "*2", false, "10.00"}}) {
+    SCOPED_TRACE(c.name);
+    Open(edCalculatorDropDown, "5");
+    ASSERT_EQ(Focus(), grid->EditCalculator);
+    Type(c.typed);
+    if (c.open) {
+      Press(VK_F4);
+      Flush();
+      ASSERT_TRUE(grid->EditCalculator->DroppedDown());
+    }
+    Press(VK_RETURN);
+    Flush();
+    EXPECT_EQ(grid->Cells(1, 1), c.cell);
+    EXPECT_NE(Focus(), grid->EditCalculator);
+  }
+}
+
 TEST_F(SpecialEditors, TheCharacterThatStartsAnEditArrivesInTheEditor) {
   types_[{2, 2}] = edEditBtn;
   GoTo(2, 2);

@@ -7,6 +7,7 @@
 #include "classlib/WinApi.h"
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/FloatingFooter.h"
 #include "ExchangeFixture.h"
 
 namespace {
@@ -127,6 +128,34 @@ TEST(ClipboardPaste, GrowthRulesAndInsert) {
   readOnly->Navigation()->AllowClipboardAlways = true;
   readOnly->PasteSelectionFromClipboard();
   EXPECT_EQ(readOnly->Cells(1, 1), "1");
+}
+
+// A paste grows the grid one row early only where the fixed-last-row footer holds the grid's
+// last row; under a preview footer the last row is data.
+TEST(ClipboardPaste, RowsGrowBeforeTheFooterRowOnly) {
+  struct Case {
+    const char* name;
+    bool visible;
+    TFooterStyle style;
+    int rows;
+  };
+  const Case cases[] = {
+      {"no footer", false, fsFixedLastRow, 4},
+      {"fixed last row", true, fsFixedLastRow, 5},
+      {"column preview", true, fsColumnPreview, 4},
+      {"custom preview", true, fsCustomPreview, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = EditGrid(3, 4);
+    grid->FloatingFooter()->SetFooterStyle(c.style);
+    grid->FloatingFooterVisible = c.visible;
+    Clipboard()->SetAsText("a\r\nb\r\n");
+    grid->SelectCells(1, 2, 1, 2);
+    grid->PasteSelectionFromClipboard();
+    EXPECT_EQ(grid->RowCount(), c.rows);
+    EXPECT_EQ(Block(*grid, 1, 2, 1, 3), "a/b");
+  }
 }
 
 TEST(ClipboardPaste, OwnFormatCarriesPropertiesAndGraphicsThroughCut) {

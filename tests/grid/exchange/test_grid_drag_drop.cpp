@@ -232,6 +232,41 @@ TEST(GridDropSource, APressOnTheSelectionWithoutADragSelectsTheCell) {
   EXPECT_EQ(grid->Selection(), one);
 }
 
+// With picked rows a click on the selection without a drag flips its row under Ctrl, and
+// otherwise picks its row alone, as a click anywhere else does.
+TEST(GridDropSource, AClickOnTheSelectionPicksRowsAsAnyClickDoes) {
+  auto grid = DropGrid();
+  grid->SetOptions(grid->Options() - goEditing + goRangeSelect + goRowSelect);
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->DragDropSettings()->OleDropSource = true;
+  grid->SetSelection(TGridRect{1, 1, grid->ColCount() - 1, 3});
+  grid->SetRowSelected(1, true);
+  grid->SetRowSelected(3, true);
+  std::vector<TShiftState> ups;
+  grid->OnMouseUp = [&](TObject*, TMouseButton, TShiftState Shift, int, int) { ups.push_back(Shift); };
+  auto click = [&](int ARow, bool Ctrl) {
+    const TRect cell = grid->CellRect(2, ARow);
+    const LPARAM at = MakeLParam(cell.Left + 4, cell.Top + 4);
+    const WPARAM keys = Ctrl ? MK_CONTROL : 0;
+    grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    grid->Perform(WM_LBUTTONUP, keys, at);
+  };
+  auto picked = [&] {
+    std::vector<int> rows;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+      if (grid->IsRowSelected(r)) rows.push_back(r);
+    return rows;
+  };
+  click(3, true);
+  EXPECT_EQ(picked(), (std::vector<int>{1}));
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_TRUE(ups[0].Contains(ssCtrl));
+  click(2, false);
+  EXPECT_EQ(picked(), (std::vector<int>{2}));
+  const TGridRect row2{1, 2, grid->ColCount() - 1, 2};
+  EXPECT_EQ(grid->Selection(), row2);
+}
+
 // What a drag out of the grid shows: the picture of the dragged cells keeps beside the mouse
 // (the drop source moves it while the drag runs) and goes with the drag; a column dragged by
 // its header shows the move button with the header's text.

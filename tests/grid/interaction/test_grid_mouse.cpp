@@ -4,7 +4,9 @@
 #include "InteractionFixture.h"
 
 #include "classlib/HintWindow.h"
+#include "classlib/Menus.h"
 #include "grid/dropdowns/RivDropDownDraw.h"
+#include "grid/tools/Grouping.h"
 
 namespace {
 class GridMousePresses : public InteractionGridTest {};
@@ -212,6 +214,32 @@ TEST_F(GridMousePresses, ARightClickReportsTheCellAndSelectsOnlyWhenAsked) {
   ASSERT_EQ(clicked.size(), 2u);
   EXPECT_EQ(clicked[0].X, 5);
   EXPECT_EQ(clicked[0].Y, 5);
+
+  // Picked rows: a right click picks its row alone, with Ctrl it flips it, and over one of
+  // several picked rows with a popup menu it keeps them for the menu.
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  auto rightClick = [&](int ARow, WPARAM Keys) {
+    const TPoint p = Mid(*grid, 3, ARow);
+    grid->Perform(WM_RBUTTONDOWN, MK_RBUTTON | Keys, MakeLParam(p.X, p.Y));
+    grid->Perform(WM_RBUTTONUP, Keys, MakeLParam(p.X, p.Y));
+  };
+  auto picked = [&] {
+    std::vector<int> rows;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+      if (grid->IsRowSelected(r)) rows.push_back(r);
+    return rows;
+  };
+  rightClick(4, 0);
+  EXPECT_EQ(picked(), (std::vector<int>{4}));
+  rightClick(7, MK_CONTROL);
+  EXPECT_EQ(picked(), (std::vector<int>{4, 7}));
+  TPopupMenu menu(nullptr);
+  grid->PopupMenu = &menu;
+  rightClick(4, 0);
+  EXPECT_EQ(picked(), (std::vector<int>{4, 7}));
+  grid->PopupMenu = nullptr;
+  rightClick(4, 0);
+  EXPECT_EQ(picked(), (std::vector<int>{4}));
 }
 
 // A press on any item of a radio group chooses that item, in either layout; the release
@@ -281,4 +309,42 @@ TEST_F(GridMousePresses, ClicksAndCtrlClicksPickDisjunctRows) {
     EXPECT_EQ(selected(), s.Selected) << "after a " << (s.Ctrl ? "Ctrl+" : "") << "click on row " << s.Row;
     EXPECT_EQ(grid->Row(), s.Row);
   }
+}
+
+// With AutoSelectGroup a click on an expanded node, right of its node column, selects its
+// group: the rows of its span, or its child rows picked beside the clicked one.
+TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsItsGroup) {
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->AddNode(3, 4);
+  grid->Grouping()->SetAutoSelectGroup(true);
+  ClickCell(2, 3);
+  const TGridRect group{grid->FixedCols(), 3, grid->ColCount() - 1, 6};
+  EXPECT_EQ(Sel(), group);
+
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  auto picked = [&] {
+    std::vector<int> rows;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+      if (grid->IsRowSelected(r)) rows.push_back(r);
+    return rows;
+  };
+  ClickCell(2, 3);
+  EXPECT_EQ(picked(), (std::vector<int>{3, 4, 5, 6}));
+  grid->ContractNode(3);
+  ClickCell(2, 3);
+  EXPECT_EQ(picked(), (std::vector<int>{3})) << "a contracted node selects its own row only";
+}
+
+// A grid that edits on request: a double click on a cell that may be edited opens its editor.
+TEST_F(GridMousePresses, ADoubleClickEditsInARangeSelectAndEditGrid) {
+  grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+  grid->MouseActions()->RangeSelectAndEdit = true;
+  const TPoint m = Mid(*grid, 4, 6);
+  ClickAt(m.X, m.Y);
+  EXPECT_FALSE(grid->EditorMode());
+  grid->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MakeLParam(m.X, m.Y));
+  grid->Perform(WM_LBUTTONUP, 0, MakeLParam(m.X, m.Y));
+  EXPECT_TRUE(grid->EditorMode());
+  EXPECT_EQ(grid->Col(), 4);
+  EXPECT_EQ(grid->Row(), 6);
 }

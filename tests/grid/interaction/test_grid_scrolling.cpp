@@ -6,6 +6,7 @@
 #include "classlib/ScrollBar.h"
 #include "classlib/StdCtrls.h"
 #include "grid/editing/GridEditLink.h"
+#include "grid/paint/FloatingFooter.h"
 #include "grid/paint/HTMLHintWindow.h"
 
 namespace {
@@ -205,6 +206,17 @@ TEST_F(GridScrollingTest, TheHintOfACellFollowsTheHintSettings) {
     grid->HTMLHint = c.HTML;
     EXPECT_EQ(hintOf(c.Col, c.Row), c.Expected) << c.Cells << c.Large << c.HTML << " " << c.Col << "," << c.Row;
   }
+  // The fixed-last-row footer's row holds no data; a preview footer's last row does.
+  grid->HintShowCells = true;
+  grid->HintShowLargeText = false;
+  grid->SetTopRow(grid->RowCount() - grid->VisibleRowCount());
+  for (const TFooterStyle style : {fsFixedLastRow, fsColumnPreview, fsCustomPreview}) {
+    grid->FloatingFooter()->SetFooterStyle(style);
+    grid->FloatingFooterVisible = true;
+    EXPECT_EQ(hintOf(3, 39), style == fsFixedLastRow ? "" : "3:39") << style;
+  }
+  grid->FloatingFooterVisible = false;
+  grid->SetTopRow(grid->FixedRows());
   grid->HintShowCells = true;
   grid->OnGridHint = [](TObject*, int, int, String& Hint) { Hint = "[" + Hint + "]"; };
   EXPECT_EQ(hintOf(3, 5), "[bold text]") << "the event has the last word";

@@ -138,6 +138,19 @@ TEST_F(GridWheelPanZoom, ResizingTheGridOrItsFormStretchesAgainAndSynchronisesWi
   EXPECT_EQ(grid->ColWidths(2), 120);
 }
 
+// A stretched column fills the client to the pixel: the horizontal bar shows only once the
+// other columns alone are more than the client takes.
+TEST_F(GridWheelPanZoom, AStretchedGridShowsNoHorizontalBarUntilItsColumnsOverflow) {
+  grid->SetColCount(4);
+  grid->ColumnSize()->SetStretch(true);
+  for (int width : {400, 500, 300}) {
+    grid->SetBounds(0, 0, width, 360);
+    EXPECT_FALSE(grid->ScrollInfo(SB_HORZ).Visible) << width;
+  }
+  grid->SetColWidths(0, 500);
+  EXPECT_TRUE(grid->ScrollInfo(SB_HORZ).Visible);
+}
+
 TEST_F(GridWheelPanZoom, StretchingFillsTheClientWidthAndRefusesIndexesOutsideTheColumns) {
   grid->SetColCount(3);
   grid->ColumnSize()->SetStretch(true);

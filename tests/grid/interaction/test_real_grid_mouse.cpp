@@ -12,6 +12,7 @@
 #include "grid/editing/GridEditorControls.h"
 #include "grid/interaction/GridInteractionTypes.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/Grouping.h"
 #include "support/RealMouse.h"
 #include "support/RealWindowFixture.h"
 #include "support/RealWindows.h"
@@ -84,6 +85,33 @@ TEST_F(RealGridMouse, ARightToLeftGridEditsTheMirroredCellUnderThePointer) {
   EXPECT_EQ(grid->Cells(2, 3), "after");
   EXPECT_EQ(grid->Cells(grid->ColCount() - 3, 3), other);
   grid->SetBiDiMode(bdLeftToRight);
+  ExpectMainWindowUsable();
+}
+
+// Grouped rows under the window system: a click on a column's header sorts inside each group
+// and leaves the groups in place; a click on an expanded group's row selects the group.
+TEST_F(RealGridMouse, AHeaderClickSortsInsideTheGroupsAndANodeClickSelectsTheGroup) {
+  grid->SetOptions(grid->Options() - goEditing);
+  const char* values[] = {"g1", "3", "1", "2", "g2", "9", "8"};
+  for (int i = 0; i < 7; ++i) grid->SetCells(2, 1 + i, values[i]);
+  grid->AddNode(1, 4);
+  grid->AddNode(5, 3);
+  grid->SortSettings()->SetShow(true);
+  grid->SortSettings()->Full = false;
+  grid->Grouping()->SetAutoSelectGroup(true);
+  Settle();
+  const TPoint header = Mid(2, 0);
+  ClickAt(grid, header.X, header.Y);
+  const char* sorted[] = {"g1", "1", "2", "3", "g2", "8", "9"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(grid->Cells(2, 1 + i), sorted[i]) << "row " << 1 + i;
+  EXPECT_TRUE(grid->IsNode(1) && grid->IsNode(5));
+  const TPoint node = Mid(3, 5);
+  ClickAt(grid, node.X, node.Y);
+  EXPECT_EQ(grid->Selection(), (TGridRect{grid->FixedCols(), 5, grid->ColCount() - 1, 7}));
+  grid->Grouping()->SetAutoSelectGroup(false);
+  grid->SortSettings()->SetShow(false);
+  grid->RemoveAllNodes();
+  grid->SetOptions(grid->Options() + goEditing);
   ExpectMainWindowUsable();
 }
 

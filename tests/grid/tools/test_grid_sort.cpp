@@ -359,6 +359,50 @@ TEST(GridSortClick, HeaderClicksSortFlipAndUndoTheSort) {
   EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"2", "1", "3"})) << "refused";
 }
 
+// With nodes a header click sorts inside every group and leaves the groups where they are; a
+// further click flips the direction, never undoes the sort.
+TEST(GridSortClick, WithNodesAHeaderClickSortsInsideTheGroups) {
+  auto grid = GridOf({{"g1", ""}, {"", "3"}, {"", "1"}, {"", "2"}, {"g2", ""}, {"", "9"}, {"", "8"}});
+  grid->SetBounds(0, 0, 400, 250);
+  grid->AddNode(1, 4);
+  grid->AddNode(5, 3);
+  grid->SortSettings()->SetShow(true);
+  grid->SortSettings()->UndoSort = true;
+  grid->SortSettings()->Full = false;
+  const std::vector<String> up = {"", "1", "2", "3", "", "8", "9"};
+  const std::vector<String> down = {"", "3", "2", "1", "", "9", "8"};
+  ClickHeader(*grid, 1);
+  EXPECT_EQ(Column(*grid, 1), up);
+  ClickHeader(*grid, 1);
+  EXPECT_EQ(Column(*grid, 1), down);
+  ClickHeader(*grid, 1);
+  EXPECT_EQ(Column(*grid, 1), up) << "no way back to the unsorted order with nodes";
+  EXPECT_EQ(grid->SortSettings()->Column, 1);
+  EXPECT_TRUE(grid->IsNode(1) && grid->IsNode(5));
+
+  grid->SortSettings()->IndexShow = true;
+  ClickHeader(*grid, 1);
+  EXPECT_EQ(grid->SortIndexes()->SaveToString(), "u1");
+  EXPECT_EQ(Column(*grid, 1), up) << "the indexed sort keeps to the groups too";
+}
+
+// Merged column blocks do not travel with single rows: a header click splits them, sorts and
+// merges the listed columns again by their new contents.
+TEST(GridSortClick, AutoColumnMergeMergesTheColumnsAgainAfterTheSort) {
+  auto grid = GridOf({{"y", "3"}, {"x", "2"}, {"x", "1"}});
+  grid->SetBounds(0, 0, 400, 250);
+  grid->MergedColumns()->Add(0);
+  ASSERT_EQ(grid->CellSpan(0, 2).Y, 1);
+  grid->SortSettings()->SetShow(true);
+  grid->SortSettings()->AutoColumnMerge = true;
+  ClickHeader(*grid, 1);
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"x", "x", "y"}));
+  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"1", "2", "3"}));
+  EXPECT_EQ(grid->CellSpan(0, 1).Y, 1);
+  EXPECT_TRUE(grid->IsBaseCell(0, 3));
+  EXPECT_EQ(grid->CellSpan(0, 3).Y, 0);
+}
+
 TEST(GridSortClick, WithIndexesShiftAddsAColumnAndAPlainClickStartsOver) {
   auto grid = GridOf({{"x", "2"}, {"y", "1"}, {"x", "1"}});
   grid->SetBounds(0, 0, 400, 250);
