@@ -7,6 +7,7 @@
 #include "app/progressexcel.h"
 #include "classlib/Dialogs.h"
 #include "classlib/SysUtils.h"
+#include "xls/vavXlsMessages.h"
 
 namespace {
 
@@ -87,6 +88,10 @@ void TZorvan::eXcelxls1Click(TObject*) {
     ShowHiddenRowsAndColumns(MainGrid);
     ApplyStandardCellSizes(MainGrid);
   } catch (const EMatrixTooLarge& e) {
+    opened = false;
+    ShowMessage(e.what());
+  } catch (const EWorkbookTooLarge& e) {
+    // A readable workbook refused for its size: the engine's reason says what to change.
     opened = false;
     ShowMessage(e.what());
   } catch (const std::exception&) {

@@ -179,8 +179,10 @@ class TRivGridExcelIO : public TComponent {
   void ImportOutline(TExcelFile* File, TSheetImage& Image, Integer LastRow);
   void ImportPictures(TExcelFile* File, TSheetImage& Image, double Zoom, Integer& RowCount, Integer& ColCount);
   void DecodePictures(TSheetImage& Image);
-  void ApplySheet(const TSheetImage& Image);
-  void FillGrid(TRivErodovOzar* grid, const TSheetImage& Image);
+  // Each picture's bitmap is handed to the grid and released, so that a sheet's pictures are
+  // held once, not twice.
+  void ApplySheet(TSheetImage& Image);
+  void FillGrid(TRivErodovOzar* grid, TSheetImage& Image);
   void ExportSheet(TExcelFile* File);
   void ExportCell(TExcelFile* File, Integer GridCol, Integer GridRow, Integer XlsRow, Integer XlsCol);
   void WriteTypedText(TExcelFile* File, Integer XlsRow, Integer XlsCol, const String& Text, const TWbkFormat& Fm,

@@ -431,7 +431,7 @@ void TRivGridExcelIO::ImportOutline(TExcelFile* File, TSheetImage& Image, Intege
     }
 }
 
-void TRivGridExcelIO::ApplySheet(const TSheetImage& Image) {
+void TRivGridExcelIO::ApplySheet(TSheetImage& Image) {
   TRivErodovOzar* grid = CurrentGrid();
   // One repaint for the whole sheet, also when filling fails.
   grid->BeginUpdate();
@@ -444,7 +444,7 @@ void TRivGridExcelIO::ApplySheet(const TSheetImage& Image) {
   grid->EndUpdate();
 }
 
-void TRivGridExcelIO::FillGrid(TRivErodovOzar* grid, const TSheetImage& Image) {
+void TRivGridExcelIO::FillGrid(TRivErodovOzar* grid, TSheetImage& Image) {
   // The old sheet's hidden rows and columns come back first, so that clearing reaches them.
   grid->UnHideRowsAll();
   grid->UnHideColumnsAll();
@@ -460,7 +460,7 @@ void TRivGridExcelIO::FillGrid(TRivErodovOzar* grid, const TSheetImage& Image) {
     if (row >= 0 && row < grid->RowCount()) grid->SetRowHeights(row, height);
   for (const auto& [col, width] : Image.ColWidths)
     if (col >= 0 && col < grid->ColCount()) grid->SetColWidths(col, width);
-  for (const TSheetImage::TPictureCell& pc : Image.Pictures) {
+  for (TSheetImage::TPictureCell& pc : Image.Pictures) {
     if (pc.Col < 0 || pc.Row < 0 || pc.Col >= grid->ColCount() || pc.Row >= grid->RowCount()) continue;
     TPicture* picture = grid->CreatePicture(pc.Col, pc.Row, false, noStretch, 0, haLeft, vaTop);
     const Integer spanX = std::min(pc.SpanX, grid->ColCount() - pc.Col);
@@ -468,6 +468,7 @@ void TRivGridExcelIO::FillGrid(TRivErodovOzar* grid, const TSheetImage& Image) {
     if (spanX > 1 || spanY > 1) grid->MergeCells(pc.Col, pc.Row, spanX, spanY);
     if (pc.Bitmap) picture->SetBitmap(pc.Bitmap.get());
     else grid->RemovePicture(pc.Col, pc.Row);
+    pc.Bitmap.reset();  // the grid holds its own copy
   }
   for (const TSheetImage::TMerge& m : Image.Merges) {
     // Blocks that reach past the grid are cut to it.

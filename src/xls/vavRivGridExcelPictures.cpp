@@ -20,9 +20,10 @@ constexpr Integer kMostPictureSide = 8192;
 // Nor is one of more pixels than this, or whose stored image declares more (decoding it would
 // take that much memory before it is scaled); and the cell pictures of one import together
 // have at most kMostWorkbookPixels, past which the import is refused: a small damaged file
-// could otherwise claim gigabytes.
-constexpr Int64 kMostCellPicturePixels = 16'000'000;
-constexpr Int64 kMostWorkbookPixels = 64'000'000;
+// could otherwise claim gigabytes. A pixel costs 4 bytes and its share of drawing and copying
+// into the grid: 16 million keep an import within about 100 MB and a second or two.
+constexpr Int64 kMostCellPicturePixels = 8'000'000;
+constexpr Int64 kMostWorkbookPixels = 16'000'000;
 
 double ColumnPixels(TExcelFile* File, Integer Col) { return File->GetColumnWidthHiddenIsZero(Col) / (256.0 / 7.0); }
 
@@ -124,6 +125,16 @@ void TRivGridExcelIO::ImportPictures(TExcelFile* File, TSheetImage& Image, doubl
     // An anchor past the sheet's end comes from a damaged file.
     if (a.Col1 < 1 || a.Row1 < 1 || a.Col2 > kSheetCols || a.Row2 > kSheetRows || a.Col2 < a.Col1 || a.Row2 < a.Row1)
       continue;
+    const TPoint size = AnchorPixelSize(File, anchor);
+    const Integer w = RoundHalfEven(Zoom * size.X), h = RoundHalfEven(Zoom * size.Y);
+    String bytes(stream.Bytes().begin(), stream.Bytes().end());
+    Int64 declaredW = 0, declaredH = 0;
+    const bool declared = DeclaredImageSize(bytes, declaredW, declaredH);
+    // A picture too large to be made is left out whole: neither the grid's size nor a merged
+    // block of its cells (which would hide their values behind nothing) comes from it.
+    if (w > kMostPictureSide || h > kMostPictureSide || Int64{w} * h > kMostCellPicturePixels ||
+        (declared && declaredW * declaredH > kMostCellPicturePixels))
+      continue;
     // A picture starting past the middle of the sheet's last column or row stays in it.
     const Integer col = anchor.Dx1 > 512 ? std::min(a.Col1 + 1, kSheetCols) : a.Col1;
     const Integer row = anchor.Dy1 > 127 ? std::min(a.Row1 + 1, kSheetRows) : a.Row1;
@@ -142,17 +153,12 @@ void TRivGridExcelIO::ImportPictures(TExcelFile* File, TSheetImage& Image, doubl
                                    spanY, nullptr, String(), TXlsImgTypes::xli_Unknown, 0, 0};
     // Sized here, decoded by DecodePictures; a picture that cannot be shown keeps its cell's
     // merge but no picture.
-    const TPoint size = AnchorPixelSize(File, anchor);
-    const Integer w = RoundHalfEven(Zoom * size.X), h = RoundHalfEven(Zoom * size.Y);
-    String bytes(stream.Bytes().begin(), stream.Bytes().end());
-    Int64 declaredW = 0, declaredH = 0;
-    const bool declared = DeclaredImageSize(bytes, declaredW, declaredH);
-    if (Showable(type) && w >= 1 && h >= 1 && w <= kMostPictureSide && h <= kMostPictureSide &&
-        Int64{w} * h <= kMostCellPicturePixels && (!declared || declaredW * declaredH <= kMostCellPicturePixels)) {
+    if (Showable(type) && w >= 1 && h >= 1) {
       FPicturePixels += Int64{w} * h;
       if (FPicturePixels > kMostWorkbookPixels)
-        RaiseXls(XlsMsg::TooManyPicturePixels,
-                 {Int64((FPicturePixels + 999'999) / 1'000'000), Int64(kMostWorkbookPixels / 1'000'000)});
+        throw EWorkbookTooLarge(FormatXlsMessage(
+            XlsMsg::TooManyPicturePixels,
+            {Int64((FPicturePixels + 999'999) / 1'000'000), Int64(kMostWorkbookPixels / 1'000'000)}));
       cell.Bytes = std::move(bytes);
       cell.Type = type;
       cell.Width = w;

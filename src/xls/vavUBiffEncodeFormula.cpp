@@ -220,6 +220,15 @@ bool TParseString::UnionAllowed() const {
   return DirectlyInFormula.back() != u'1';
 }
 
+// ":" and "," join references. A number or text beside one ("=5.:5", "=(1,2)") has no meaning
+// to a spreadsheet, and its text would not read back as the same formula ("=5:5" is row 5), so
+// it is refused at the operator. "#REF!" stays: it is how a deleted reference reads.
+bool TParseString::LastOperandIsConstant() const {
+  if (LastRefOp < 0) return false;
+  const Byte t = FParsedData[static_cast<size_t>(LastRefOp)];
+  return t == Token::MissArg || t == Token::Str || t == Token::Bool || t == Token::Int || t == Token::Num;
+}
+
 void TParseString::ReferenceOperators() {
   const Integer before = TokenCount;
   if (!Factor()) return;
@@ -229,7 +238,17 @@ void TParseString::ReferenceOperators() {
     else if (UnionAllowed() && NextIs(u",")) token = Token::Union;
     else break;
     if (TokenCount == before) UnexpectedChar();
+    if (LastOperandIsConstant()) {
+      --ParsePos;  // back on the operator
+      UnexpectedChar();
+    }
+    const Integer right = ParsePos;
     if (!Factor()) UnexpectedChar();
+    if (LastOperandIsConstant()) {
+      ParsePos = right;
+      while (Current() == u' ') ++ParsePos;
+      UnexpectedChar();
+    }
     Emit({token});
   }
 }

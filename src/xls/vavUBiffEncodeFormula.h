@@ -80,6 +80,7 @@ class TParseString {
   void Sign();
   void ReferenceOperators();
   bool UnionAllowed() const;
+  bool LastOperandIsConstant() const;
   // False when the factor gave no token.
   bool Factor();
   void StringConstant();

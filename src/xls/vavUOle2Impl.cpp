@@ -28,6 +28,9 @@ TOle2File::TOle2File(std::istream& aStream, bool AvoidExceptions, const String& 
   FDirChain = FollowChain(FHeader.sectDirStart(), 0, true);
   if (FDirChain.empty()) Invalid();
   ROOT = TOle2Directory(LoadSector(FDirChain[0]));
+  // The first entry holds the mini stream every small stream lives in; in any other role the
+  // file cannot be read, nor copied.
+  if (ROOT->Type() != STGTY::Root) Invalid();
 }
 
 TOle2File::~TOle2File() {
@@ -304,12 +307,14 @@ class TDirectoryPruner {
  private:
   bool Valid(Integer id) const { return id >= 0 && static_cast<size_t>(id) < E.size(); }
 
+  // The root is never part of a subtree: a damaged tree may link back to it, and without it the
+  // copy would lose the mini stream of every small stream.
   void MarkSubtree(Integer top) {
     std::vector<Integer> stack{top};
     while (!stack.empty()) {
       Integer id = stack.back();
       stack.pop_back();
-      if (!Valid(id) || Deleted[id]) continue;
+      if (!Valid(id) || id == 0 || Deleted[id]) continue;
       Deleted[id] = true;
       stack.insert(stack.end(), {E[id].LeftSid(), E[id].RightSid(), E[id].ChildSid()});
     }
@@ -334,12 +339,13 @@ class TDirectoryPruner {
     return cur;
   }
 
+  // Nothing links to the root; a link to it comes from a damaged tree and is dropped.
   Integer Live(Integer link) {
     for (size_t steps = 0; Valid(link) && Deleted[link]; ++steps) {
       if (steps > E.size()) return -1;  // a damaged tree: give up on this link
       link = Replacement(link);
     }
-    return Valid(link) ? link : -1;
+    return Valid(link) && link != 0 ? link : -1;
   }
 
   void Repair() {
@@ -425,15 +431,23 @@ void TOle2File::PrepareForWrite(std::ostream& OutStream, const WideString& OStre
 
   const size_t perSector = FHeader.SectorSize / DirEntrySize;
   Integer previousDir = -1;
+  bool rootEntry = true;  // the first entry, the only one whose chain holds the mini stream
   for (std::vector<Byte>& dirSector : DirectoryWithoutDeleted(DeleteStorages)) {
     std::optional<size_t> writtenOffset;
-    for (size_t i = 0; i < perSector; ++i) {
+    for (size_t i = 0; i < perSector; ++i, rootEntry = false) {
       std::span<Byte> raw = std::span<Byte>(dirSector).subspan(i * DirEntrySize, DirEntrySize);
       TOle2Directory entry(raw);
       STGTY type = entry.Type();
       bool small = entry.ulSize() < FHeader.ulMiniSectorCutoff;
       if (type == STGTY::Invalid || type == STGTY::Storage) continue;
-      if (type == STGTY::Stream && !written && SameNameIgnoringCase(entry.Name(), OStreamName)) {
+      if (!rootEntry && type != STGTY::Stream) {
+        // No reader takes data from an entry of any other kind, nor knows whether its sectors
+        // are regular or mini ones, and strict readers refuse the kind: it keeps its place in
+        // the tree as an empty storage.
+        entry.SetType(STGTY::Storage);
+        entry.SetFirstSector(0);
+        entry.SetSize(0);
+      } else if (type == STGTY::Stream && !written && SameNameIgnoringCase(entry.Name(), OStreamName)) {
         entry.SetFirstSector(ENDOFCHAIN);
         entry.SetSize(0);
         written = entry;

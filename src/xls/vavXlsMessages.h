@@ -122,6 +122,9 @@ String FormatXlsMessage(std::string_view text, std::initializer_list<TXlsMsgArg>
 
 // The engine's own exception class; it is raised only as ETokenException.
 class EExcelException : public Exception { public: using Exception::Exception; };
+// A workbook refused for what reading it would cost, not for damage (its pictures' pixels): the
+// message gives the limit and is meant for the user, where a damaged file is only unreadable.
+class EWorkbookTooLarge : public Exception { public: using Exception::Exception; };
 // A formula token the engine cannot handle.
 class ETokenException : public EExcelException {
  public:

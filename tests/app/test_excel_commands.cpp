@@ -15,6 +15,8 @@
 #include "analysis/species_diversity/SpeciesDiversityMain.h"
 #include "app/ExcelExport.h"
 #include "app/progressexcel.h"
+#include "classlib/Bitmap.h"
+#include "classlib/Jpeg.h"
 #include "classlib/SysUtils.h"
 #include "xls/vavBiffAdapter.h"
 
@@ -241,6 +243,39 @@ TEST_F(ExcelCommands, ATextFileIsNotOpenedAsAWorkbook) {
   ChooseFile(text);
   Zorvan->Excelxls1->Click();
   EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{"Error opening file."}));
+  EXPECT_EQ(Texts(g), before);
+  EXPECT_EQ(Zorvan->Caption(), caption);
+  EXPECT_EQ(Zorvan->FileName, name);
+  EXPECT_FALSE(Excelstatus->Visible());
+}
+
+// A workbook whose pictures would take too much memory is refused with the engine's reason (a
+// damaged file is only "Error opening file."); the matrix stays as it was.
+TEST_F(ExcelCommands, AWorkbookWithTooManyPicturePixelsIsRefusedWithTheReason) {
+  TBitmap bitmap;
+  bitmap.SetSize(8, 8);
+  TJPEGImage jpeg;
+  jpeg.Assign(&bitmap);
+  const std::string bytes = jpeg.SaveToBytes();
+  TXLSFile book(nullptr);
+  book.Connect();
+  book.NewFile(1);
+  book.SetCellValue(1, 1, Variant(String("species")));
+  for (int i = 0; i < 10; ++i) {
+    TImageProperties box;  // 20 columns by 100 rows each
+    box.Col1 = 2, box.Row1 = 2 + 110 * i, box.Col2 = 22, box.Row2 = 102 + 110 * i;
+    book.AddImage(ByteArray(bytes.begin(), bytes.end()), TXlsImgTypes::xli_Jpeg, box, TWbkAnchorType::at_MoveAndResize);
+  }
+  const fs::path path = Dir / "pictures.xls";
+  book.Save(false, path.string(), nullptr, nullptr, nullptr);
+
+  TRivErodovOzar* g = Zorvan->MainGrid;
+  const auto before = Texts(g);
+  const String caption = Zorvan->Caption(), name = Zorvan->FileName;
+  ChooseFile(path);
+  Zorvan->Excelxls1->Click();
+  EXPECT_EQ(Application->Hooks.Messages,
+            (std::vector<String>{"Too many picture pixels in this workbook (18 million out of a maximum of 16 million)"}));
   EXPECT_EQ(Texts(g), before);
   EXPECT_EQ(Zorvan->Caption(), caption);
   EXPECT_EQ(Zorvan->FileName, name);

@@ -139,6 +139,11 @@ TEST(FormulaEncoding, RefusedTextsLeaveTheCellAsItWas) {
       {u"=1,2", "Unexpected char \",\" at pos 3 on formula: \"=1,2\""},
       {u"=A1,B1", "Unexpected char \",\" at pos 4 on formula: \"=A1,B1\""},
       {u"", "Formula must start with \"=\": \"\""},
+      // ":" and "," join references, not numbers or texts ("=5:5" is row 5, so "=5.:5" would not
+      // read back as itself).
+      {u"=-5.:5", "Unexpected char \":\" at pos 5 on formula: \"=-5.:5\""},
+      {u"=A1: 3", "Unexpected char \"3\" at pos 6 on formula: \"=A1: 3\""},
+      {u"=(1,\"a\")", "Unexpected char \",\" at pos 4 on formula: \"=(1,\"a\")\""},
       {u"=1" + std::u16string(1023, u'0'), "Formula too long: \"=1" + std::string(1023, '0') + "\""},
   };
   for (const Case& c : cases) {

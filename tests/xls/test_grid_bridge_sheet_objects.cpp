@@ -132,6 +132,7 @@ TEST_F(GridBridgeSheetObjects, SheetPicturesLandInTheCellTheyMostlyStartIn) {
     TImageProperties box;
     int col, row;  // grid cell of the picture
     bool shown;
+    bool placed = true;  // its cells merged, the grid grown to hold them
   };
   const ByteArray jpeg = JpegOf(8, 8, clGreen);
   ByteArray damaged(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2));
@@ -142,8 +143,8 @@ TEST_F(GridBridgeSheetObjects, SheetPicturesLandInTheCellTheyMostlyStartIn) {
       {"past half its first row", jpeg, TXlsImgTypes::xli_Jpeg, Box(2, 0, 2, 128, 3, 3), 1, 2, true},
       {"damaged JPEG", damaged, TXlsImgTypes::xli_Jpeg, Box(2, 0, 2, 0, 3, 3), 1, 1, false},
       {"not a PNG at all", ByteArray(64, 0x11), TXlsImgTypes::xli_Png, Box(2, 0, 2, 0, 3, 3), 1, 1, false},
-      // 200 columns of 64 pixels: far more than a cell bitmap may have.
-      {"wider than a bitmap may be", jpeg, TXlsImgTypes::xli_Jpeg, Box(2, 0, 2, 0, 201, 3), 1, 1, false},
+      // 200 columns of 64 pixels: far more than a cell bitmap may have; left out whole.
+      {"wider than a bitmap may be", jpeg, TXlsImgTypes::xli_Jpeg, Box(2, 0, 2, 0, 201, 3), 1, 1, false, false},
   };
   for (const Case& c : cases) {
     TXLSFile book(nullptr);
@@ -157,6 +158,11 @@ TEST_F(GridBridgeSheetObjects, SheetPicturesLandInTheCellTheyMostlyStartIn) {
     auto g = MakeGrid(2, 2);
     MakeBridge(g.get())->XLSImport(path);
     EXPECT_EQ(g->GetPicture(c.col, c.row) != nullptr, c.shown) << c.name;
+    if (!c.placed) {
+      EXPECT_EQ(g->ColCount(), 2) << c.name;
+      EXPECT_FALSE(g->IsMergedCell(c.col, c.row)) << c.name;
+      continue;
+    }
     // The grid grew to hold the picture's cells, which the picture's cell covers.
     EXPECT_GE(g->ColCount(), c.box.Col2 + 1) << c.name;
     EXPECT_EQ(g->CellSpan(c.col, c.row), (TPoint{c.box.Col2 - 1 - c.col, c.box.Row2 - 1 - c.row})) << c.name;
@@ -723,10 +729,10 @@ TEST_F(GridBridgeSheetObjects, ALibreOfficeSheetComesInWithItsObjectsAndGoesBack
 
 }  // namespace
 
-// Pictures are bounded before they are decoded: a picture of more than 16 million pixels (by its
-// anchor or by the size its stored image declares) is not made, and a workbook whose pictures
-// need more than 64 million pixels in all is refused with the engine's message rather than
-// taking minutes and gigabytes. A small one beside them still shows.
+// Pictures are bounded before they are decoded: a picture of more than 8 million pixels (by its
+// anchor or by the size its stored image declares) is left out, neither sized for nor merged,
+// and a workbook whose pictures need more than 16 million pixels in all is refused with the
+// engine's message rather than taking minutes and gigabytes. A small one beside them still shows.
 TEST_F(GridBridgeSheetObjects, PicturesAreBoundedBeforeTheyAreDecoded) {
   const ByteArray jpeg = JpegOf(8, 8, clGreen);
   // A JPEG whose frame header claims 20000 x 20000 pixels.
@@ -747,16 +753,18 @@ TEST_F(GridBridgeSheetObjects, PicturesAreBoundedBeforeTheyAreDecoded) {
     book.Save(true, path, nullptr, nullptr, nullptr);
     return MessageOf([&] { MakeBridge(Grid)->XLSImport(path); });
   };
-  // 150 columns by 1000 rows: far more than 16 million pixels; a declared 400 million; a small one.
+  // 150 columns by 1000 rows: far more than 8 million pixels; a declared 400 million; a small one.
   auto g = MakeGrid(2, 2);
   EXPECT_EQ(import({{jpeg, Box(2, 0, 2, 0, 152, 1002)}, {huge, Box(2, 0, 1010, 0, 4, 1012)},
                     {jpeg, Box(6, 0, 1010, 0, 8, 1012)}}, g.get()), "(no error)");
   EXPECT_EQ(g->GetPicture(1, 1), nullptr);
   EXPECT_EQ(g->GetPicture(1, 1009), nullptr);
   EXPECT_NE(g->GetPicture(5, 1009), nullptr);
-  // Ten pictures of 40 columns by 300 rows, each within the bound, too many together.
+  EXPECT_LT(g->ColCount(), 20);
+  EXPECT_FALSE(g->IsMergedCell(1, 1));
+  // Ten pictures of 20 columns by 100 rows, each within the bound, too many together.
   std::vector<std::pair<ByteArray, TImageProperties>> ten;
-  for (int i = 0; i < 10; ++i) ten.push_back({jpeg, Box(2 + 4 * i, 0, 2, 0, 42 + 4 * i, 302)});
+  for (int i = 0; i < 10; ++i) ten.push_back({jpeg, Box(2 + 4 * i, 0, 2, 0, 22 + 4 * i, 102)});
   auto g2 = MakeGrid(2, 2);
-  EXPECT_EQ(import(ten, g2.get()), "Too many picture pixels in this workbook (67 million out of a maximum of 64 million)");
+  EXPECT_EQ(import(ten, g2.get()), "Too many picture pixels in this workbook (18 million out of a maximum of 16 million)");
 }

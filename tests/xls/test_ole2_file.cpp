@@ -189,6 +189,30 @@ TEST(Ole2Write, DeletedEntriesLeaveAValidTree) {
   ExpectOlefileAgrees(written, dir, "deleted.xls");
 }
 
+// A damaged directory still gives a copy that reads back: a deleted entry whose tree leads back
+// to the root, and an entry of no known kind pointing past the file's end. A first entry that is
+// not the root is refused as the file is opened.
+TEST(Ole2Write, ADamagedDirectoryGivesACopyThatReadsBack) {
+  const std::string original = Fixture("small_grid.xls");
+  const size_t dir = 512 + Get32(original, 48) * 512;
+  std::string damaged = original;
+  Put32(damaged, dir + 4 * 128 + 76, 0);  // SummaryInformation's child: the root
+  damaged[dir + 3 * 128 + 66] = 17;       // Ole: an unknown kind of entry...
+  Put32(damaged, dir + 3 * 128 + 116, 0x7FFFFFF0);  // ...with data nowhere
+  const std::string written = RewriteStream(damaged, kWorkbook, Pattern(5000, 10), {u"\x05SummaryInformation"});
+  auto listing = EngineListing(written);
+  EXPECT_EQ(listing.size(), 3u);
+  EXPECT_EQ(StreamOf(written, u"\x01" u"CompObj"), StreamOf(original, u"\x01" u"CompObj"));
+  EXPECT_EQ(StreamOf(written, u"\x05" u"DocumentSummaryInformation"), StreamOf(original, u"\x05" u"DocumentSummaryInformation"));
+  TempDir tmp;
+  ExpectOlefileAgrees(written, tmp, "damaged_copy.xls");
+
+  std::string noRoot = original;
+  noRoot[dir + 66] = 2;
+  std::istringstream in(noRoot);
+  EXPECT_EQ(MessageOf([&] { TOle2File f(in); }), "Error reading Excel records. File invalid");
+}
+
 TEST(Ole2Write, OperationsInTheWrongStateAreRefused) {
   std::istringstream in(Fixture("small_grid.xls"));
   std::stringstream out;

@@ -209,7 +209,7 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
     RepaintRow(ARow);
     RepaintRow(s.Top);
   }
-  if (SelectionRectangle) RepaintRect(TRect(s.Left, s.Top, s.Right, s.Bottom));
+  if (SelectionRectangle) RepaintRect(TRect{s.Left, s.Top, s.Right, s.Bottom});
   if (!IsStreaming() && ARow != FOldRowSel && OnRowChanged) {
     OnRowChanged(this, FOldRowSel, ARow);
     FOldRowSel = ARow;

@@ -134,7 +134,7 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
   if (Navigation()->AppendOnArrowDown && key == VK_DOWN && IsLastDataRow()) AutoAppendRow();
   if (SelectionRectangle && !(Selection() == FMoveSelection)) {
     const TGridRect now = Selection();
-    RepaintRect(TRect(now.Left, now.Top, now.Right, now.Bottom));
+    RepaintRect(TRect{now.Left, now.Top, now.Right, now.Bottom});
     FMoveSelection = now;
   }
   // With the search footer shown and the view at its end, the last row stays clear of the
