@@ -6,7 +6,7 @@
 // drawn cell that is occupied is drawn again. Draws per cell or per attempt are listed at
 // each routine, in order; Random(n) is an integer in 0..n-1, RandomReal a real in [0, 1).
 #include "analysis/presence_absence/CoOccurrenceSims.h"
-#include "analysis/presence_absence/Opaque.h"
+#include "analysis/common/PolledSeed.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -297,18 +297,7 @@ void CoOccurrenceSims::PlaceOccurrences(int32_t count, NextGroup& nextGroup, Att
       interrupt_ = true;
       return;
     }
-    // A poll that changed the source's state is followed. The common case keeps the state
-    // in its register: a compare and a branch the CPU predicts, where a reload (or a
-    // conditional move) would put a store-to-load round trip on the chain of draws. Opaque
-    // keeps the compiler from turning the branch into either: once on the outcome of the
-    // compare, once on the state taken over.
-    const Cardinal now = RandSeed;
-    bool changed = now != seed;
-    Opaque(changed);
-    if (changed) [[unlikely]] {
-      seed = now;
-      Opaque(seed);
-    }
+    FollowPolledSeed(seed);
     const int32_t hit = attempt(seed);
     count -= 1 - hit;
     misses = (misses + 1) & -hit;

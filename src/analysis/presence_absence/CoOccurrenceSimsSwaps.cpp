@@ -13,7 +13,7 @@
 
 #include "analysis/common/RandomSteps.h"
 #include "analysis/presence_absence/CoOccurrenceSims.h"
-#include "analysis/presence_absence/Opaque.h"
+#include "analysis/common/PolledSeed.h"
 #include "classlib/Random.h"
 
 // Sorting the species rows by total, M has no checkerboard exactly when each row's sites are
@@ -155,15 +155,7 @@ bool CoOccurrenceSims::SwapMany(uint8_t* cells, int shift, int32_t swaps, const 
       CloseProgress();
       return false;
     }
-    // A poll that changed the source's state is followed; the common case keeps the state in
-    // its register (see PlaceOccurrences).
-    const uint32_t now = RandSeed;
-    bool changed = now != seed;
-    Opaque(changed);
-    if (changed) [[unlikely]] {
-      seed = now;
-      Opaque(seed);
-    }
+    FollowPolledSeed(seed);
     for (int32_t due = attemptsPerPoll; due > 0 && left > 0;) {
       const int count = static_cast<int>(std::min<int32_t>(due, kAttemptBlock));
       DrawBlock(seed, rows, columns, shift, block);

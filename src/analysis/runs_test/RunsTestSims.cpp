@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
-#include "analysis/presence_absence/Opaque.h"
+#include "analysis/common/PolledSeed.h"
 #include "analysis/standard_tests/ProportionalPick.h"
 #include "classlib/Math.h"
 #include "classlib/Random.h"
@@ -96,13 +96,7 @@ bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, Integer* 
     RandSeed = seed;
     if (Poll()) [[unlikely]]
       return false;
-    const uint32_t now = RandSeed;
-    bool changed = now != seed;
-    Opaque(changed);
-    if (changed) [[unlikely]] {
-      seed = now;
-      Opaque(seed);
-    }
+    FollowPolledSeed(seed);
     seed = seed * 134775813u + 1u;
     Integer& cell = V[static_cast<size_t>(Pick.Strict(seed))];
     const Integer free = cell == 0 ? 1 : 0;
