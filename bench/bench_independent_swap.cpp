@@ -99,16 +99,22 @@ int64_t DrawsBetween(Cardinal From, Cardinal To, int64_t Limit) {
   return n;
 }
 
-void BM_IndependentSwapKernel(benchmark::State& State) {
-  const Cells cells = Data(static_cast<int>(State.range(0)));
-  const int matrices = static_cast<int>(State.range(1));
+// The observed matrix of Cells (1-based, columns first) and its margins.
+void Observed(const Cells& cells, Matrix& O, InfoMat& info) {
   const int32_t R = static_cast<int32_t>(cells.size()), C = static_cast<int32_t>(cells[0].size());
-  Matrix O;
   O.SetLength(C + 1, R + 1);
   for (int32_t c = 1; c <= C; ++c)
     for (int32_t r = 1; r <= R; ++r) O[c][r] = cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
-  InfoMat info{C + 1, R + 1, C, R};
+  info = InfoMat{C + 1, R + 1, C, R};
   CalculateMargins(O, info);
+}
+
+void BM_IndependentSwapKernel(benchmark::State& State) {
+  const Cells cells = Data(static_cast<int>(State.range(0)));
+  const int matrices = static_cast<int>(State.range(1));
+  Matrix O;
+  InfoMat info;
+  Observed(cells, O, info);
   NullModelOptions options;
   options.FixedFixed = FixedFixedAlgorithm::IndependentSwap;
   CoOccurrenceSims sims;
@@ -135,13 +141,9 @@ void BM_IndependentSwapKernel(benchmark::State& State) {
 void BM_IndependentSwapOneByOne(benchmark::State& State) {
   const Cells cells = Data(static_cast<int>(State.range(0)));
   const int matrices = static_cast<int>(State.range(1));
-  const int32_t R = static_cast<int32_t>(cells.size()), C = static_cast<int32_t>(cells[0].size());
   Matrix O;
-  O.SetLength(C + 1, R + 1);
-  for (int32_t c = 1; c <= C; ++c)
-    for (int32_t r = 1; r <= R; ++r) O[c][r] = cells[static_cast<size_t>(r - 1)][static_cast<size_t>(c - 1)];
-  InfoMat info{C + 1, R + 1, C, R};
-  CalculateMargins(O, info);
+  InfoMat info;
+  Observed(cells, O, info);
   NullModelOptions options;
   options.FixedFixed = FixedFixedAlgorithm::IndependentSwap;
   CoOccurrenceSims sims;

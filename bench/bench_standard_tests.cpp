@@ -66,16 +66,21 @@ static void BM_RegressionKernel_10000(benchmark::State& state) {
 }
 BENCHMARK(BM_RegressionKernel_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-static void BM_AnovaKernel_10000_8Groups(benchmark::State& state) {
-  const int rows = static_cast<int>(state.range(0));
+// kGroups groups of noise values, in turn, begun as the run begins them.
+static void BeginAnova(TAnovaSims& Sims, int Rows) {
   std::vector<String> labels, values;
   uint64_t s = 12345;
-  for (int i = 0; i < rows; ++i) {
+  for (int i = 0; i < Rows; ++i) {
     labels.push_back("g" + std::to_string(i % kGroups));
     values.push_back(FloatToStr(Noise(s) * 100));
   }
+  Sims.Begin(labels, values);
+}
+
+static void BM_AnovaKernel_10000_8Groups(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
   TAnovaSims sims;
-  sims.Begin(labels, values);
+  BeginAnova(sims, rows);
   std::vector<double> simulated(kIterations);
   RandSeed = 11;
   TimePerDraw(state, double{kIterations} * rows, [&] {
@@ -89,14 +94,8 @@ BENCHMARK(BM_AnovaKernel_10000_8Groups)->Arg(1000)->Arg(4000)->Unit(benchmark::k
 // they were replayed on workers: beside the kernel above, what the replay gains.
 static void BM_AnovaInTurn_10000_8Groups(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  std::vector<String> labels, values;
-  uint64_t s = 12345;
-  for (int i = 0; i < rows; ++i) {
-    labels.push_back("g" + std::to_string(i % kGroups));
-    values.push_back(FloatToStr(Noise(s) * 100));
-  }
   TAnovaSims sims;
-  sims.Begin(labels, values);
+  BeginAnova(sims, rows);
   std::vector<double> simulated(kIterations);
   RandSeed = 11;
   TimePerDraw(state, double{kIterations} * rows, [&] {
