@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
 #include "classlib/Forms.h"
 #include "classlib/GraphicsQt.h"
@@ -201,6 +202,37 @@ void TCustomEdit::SetSelText(const String& Value) {
 void TCustomEdit::SetFormattingRect(const TRect& Value) {
   FFormattingRect = Value;
   UpdateView();
+}
+
+int TCustomEdit::CharFromPos(TPoint P) const {
+  if (auto* view = dynamic_cast<QLineEdit*>(View())) {
+    const int at = view->cursorPositionAt(QPoint(P.X, P.Y));
+    return static_cast<int>(view->text().left(at).toUtf8().size());
+  }
+  // Without a view: the text as shown, in the edit's font, from the formatting rectangle's
+  // left (right-aligned text from its right).
+  TCanvas* canvas = MeasuringCanvas();
+  canvas->Font()->Assign(Font());
+  auto shown = [this](int Bytes) {
+    const String part = FText.substr(0, static_cast<size_t>(Bytes));
+    if (PasswordChar == '\0') return part;
+    int chars = 0;
+    for (char c : part) chars += IsUtf8Continuation(c) ? 0 : 1;
+    return String(static_cast<size_t>(chars), PasswordChar);
+  };
+  const int length = static_cast<int>(FText.size());
+  const bool margins = FFormattingRect.Width() > 0;
+  int x0 = margins ? FFormattingRect.Left : 1;
+  if (Alignment == taRightJustify) x0 = (margins ? FFormattingRect.Right : Width() - 1) - canvas->TextWidth(shown(length));
+  int best = 0;
+  int bestX = x0;
+  for (int i = NextCharBoundary(FText, 0); best < length; i = NextCharBoundary(FText, i)) {
+    const int x = x0 + canvas->TextWidth(shown(i));
+    if (x > P.X) return P.X - bestX < x - P.X ? best : i;
+    best = i;
+    bestX = x;
+  }
+  return best;
 }
 
 void TCustomEdit::SelectAll() {

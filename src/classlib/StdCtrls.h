@@ -36,6 +36,8 @@ class TCustomEdit : public TWinControl {
   void SelectAll();
   void ClearSelection() { SetSelText(""); }
   void Clear() { SetText(""); }
+  // The caret position (bytes of Text) nearest to the client point P (EM_CHARFROMPOS).
+  int CharFromPos(TPoint P) const;
 
   TNotifyEvent OnChange;
 

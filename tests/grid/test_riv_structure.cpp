@@ -453,6 +453,36 @@ TEST(RivColumnOrder, MovedColumnsAreFoundAndPutBackWithTheirCells) {
   EXPECT_EQ(grid->ColumnPosition(1), 1);
 }
 
+// The sort column, the sort indexes and the recorded order are kept by real column: a column
+// moved beside a hidden one takes them along by its real place, and the order still puts every
+// column back.
+TEST(RivColumnOrder, AColumnMovedBesideAHiddenColumnCarriesTheSortByRealColumn) {
+  struct Case {
+    int sortColumn, expected;
+  };
+  // Shown column 1 is real column 2 (real 1 is hidden); moving shown 1 to 3 takes it to real 4.
+  const Case cases[] = {{2, 4}, {3, 2}, {4, 3}, {1, 1}, {5, 5}};
+  for (const Case c : cases) {
+    SCOPED_TRACE(c.sortColumn);
+    auto grid = MakeGrid(7, 4);
+    FillNamed(*grid);
+    const std::vector<String> original = HeaderRow(*grid);
+    grid->SetColumnOrder();
+    grid->HideColumn(1);
+    grid->SortSettings()->Column = c.sortColumn;
+    grid->SortIndexes()->AddIndex(c.sortColumn, false);
+    const String sorted = grid->Cells(c.sortColumn, 0);
+    grid->MoveColumn(1, 3);
+    EXPECT_EQ(grid->Cells(4, 0), "2:0");
+    EXPECT_TRUE(grid->IsHiddenColumn(1));
+    EXPECT_EQ(grid->SortSettings()->Column, c.expected);
+    EXPECT_EQ(grid->SortIndexes()->ColumnAt(0), c.expected);
+    EXPECT_EQ(grid->Cells(grid->SortSettings()->Column, 0), sorted) << "the sort stays on its data";
+    grid->ResetColumnOrder();
+    EXPECT_EQ(HeaderRow(*grid), original);
+  }
+}
+
 TEST(RivColumnOrder, LoadingRecordsTheStreamedOrderAndAppliesScrollBarAlways) {
   auto grid = MakeGrid(4, 3);
   FillNamed(*grid);

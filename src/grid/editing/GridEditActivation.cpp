@@ -89,19 +89,25 @@ void TRivErodovOzar::KeepRowClearOfFooters(int ACol, int ARow) {
     SetTopRow(top + 1);
     return TopRow() != top;
   };
+  // Both footers shown stand one above the other at the bottom: each row is kept clear of both.
+  const bool search = FSearchPanel != nullptr && FSearchFooter->Visible();
+  const int searchHeight = search ? FSearchPanel->Height() : 0;
+  const int floatingHeight = FloatingFooterVisible ? FloatingFooter()->Height() : 0;
+  // A row below the view is brought in first: the grid would otherwise scroll it in after
+  // this, to the very bottom, under the footers.
+  if ((FloatingFooterVisible || search) && ARow >= TopRow() + VisibleRowCount())
+    SetTopRow(ARow + FixedRows() - VisibleRowCount());
   if (FloatingFooterVisible) {
-    const int limit = ClientHeight() - FloatingFooter()->Height() + 2;
+    const int limit = ClientHeight() - floatingHeight - searchHeight + 2;
     if (!FooterRowShown()) FloatingFooter()->Invalidate();
-    // A row below the view is brought in first: the grid would otherwise scroll it in after
-    // this, to the very bottom, under the footer.
-    if (ARow >= TopRow() + VisibleRowCount()) SetTopRow(ARow + FixedRows() - VisibleRowCount());
     const int lastRow = FooterRowShown() ? RowCount() - 1 : RowCount();
     if (ARow < lastRow)
       while (bottom() > limit)
         if (!scrollOne()) break;
   }
-  if (FSearchPanel != nullptr && FSearchFooter->Visible()) {
-    while (bottom() > ClientHeight() - FSearchPanel->Height() + 2 && ARow <= RowCount() - 1 && TopRow() < RowCount())
+  if (search) {
+    while (bottom() > ClientHeight() - searchHeight - floatingHeight + 2 && ARow <= RowCount() - 1 &&
+           TopRow() < RowCount())
       if (!scrollOne()) break;
   }
 }

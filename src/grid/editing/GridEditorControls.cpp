@@ -222,6 +222,10 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
   if (validates) {
     if (!FGrid->ValidateSpecialEdit(Text())) {
       SetText(FGrid->FNewCellText);
+      if (Style() != csDropDownList) {
+        SetSelStart(0);
+        SetSelLength(static_cast<int>(Text().size()));
+      }
       Invalidate();
       Key = 0;
       FGrid->FNoAutoAdvance = true;

@@ -15,6 +15,11 @@ UINT ShiftFocusMessage() {
   static const UINT id = RegisterWindowMessage("DTPShiftFocus");
   return id;
 }
+
+// A cell text read as the picker's value (a time for a time picker); false when it is none.
+bool ReadPickerText(const TDateTimePicker& Picker, const String& Text, TDateTime& Value) {
+  return Picker.Kind() == dtkTime ? TryReadTime(Text, Value) : ParseDateTimeLocale(Text, Value);
+}
 }  // namespace
 
 // ---- TGridDatePicker --------------------------------------------------------------------------
@@ -50,16 +55,17 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
     TDateTimePicker::KeyDown(Key, Shift);
     return;
   }
+  TDateTime v = 0;
   if (Key == VK_ESCAPE) {
     FGrid->CancelSpecialEdit();
-    TDateTime v = 0;
-    const String stored = FGrid->CurrentCell();
-    const bool read = Kind() == dtkTime ? TryReadTime(stored, v) : ParseDateTimeLocale(stored, v);
-    SetDateTime(read ? v : Now());
+    SetDateTime(ReadPickerText(*this, FGrid->CurrentCell(), v) ? v : Now());
   }
   const bool validates = Key == VK_RETURN || (Key == VK_TAB && FGrid->EditorWantsTab());
   if (validates) {
-    if (!FGrid->ValidateSpecialEdit(Text())) {
+    // The picker shows what validation left: its corrected value, or the value written.
+    const bool valid = FGrid->ValidateSpecialEdit(Text());
+    if (ReadPickerText(*this, valid ? FGrid->CurrentCell() : FGrid->FNewCellText, v)) SetDateTime(v);
+    if (!valid) {
       Invalidate();
       Key = 0;
       FGrid->FNoAutoAdvance = true;

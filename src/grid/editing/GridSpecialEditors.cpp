@@ -144,6 +144,9 @@ void TRivErodovOzar::CreateEditorControls() {
     hidden(EditDateTime, true);
     EditDateTime->SetAutoTab(true);
     EditDateTime->OnCloseUp = closeUp;
+    EditDateTime->OnTimeChange = [this](TObject*) {
+      if (OnDateTimeChange) OnDateTimeChange(this, Col(), Row(), EditDateTime->DateTime());
+    };
   }
   EditCheck = New<TGridCheckBox>(this);
   hidden(EditCheck, true);

@@ -86,6 +86,8 @@ void TRivInplaceEdit::UpdateContents() {
   FGrid->GetVisualProperties(FGrid->RealColIndex(col), row, state, false, false, false, &brush, colorTo, mirrorColor,
                              mirrorColorTo, &font, ha, va, ww, gd);
   SetColor(brush.Color() != clNone ? brush.Color() : FGrid->Color());
+  // As the cell is drawn: in the zoomed font.
+  font.SetSize(font.Size() + FGrid->ZoomFactor());
   Font()->Assign(font);
   FColE = col;
   FRowE = row;
@@ -187,7 +189,12 @@ void TRivInplaceEdit::HandleSetFocus(TMessage& Message) {
     return;
   }
   if (!nav->EditSelectAll) SetSelStart(static_cast<int>(Text().size()));
-  // Where a click opened the editor the caret stays where the view put it under the mouse.
+  if (FGrid->LButFlg) {
+    // The click that opened the editor went to the grid, where the editor now lies: the caret
+    // goes to the character under it.
+    const TPoint click{FGrid->Clickposx - Left(), FGrid->Clickposy - Top()};
+    if (click.X >= 0 && click.X <= Width() && click.Y >= 0 && click.Y <= Height()) SetSelStart(CharFromPos(click));
+  }
   FGrid->LButFlg = false;
 }
 

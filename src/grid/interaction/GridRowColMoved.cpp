@@ -22,7 +22,7 @@ void TRivErodovOzar::HandleColumnMoved(int FromIndex, int ToIndex) {
   }
   for (int i = 0; i < FSortIndexes->Count(); ++i) {
     const int entry = FSortIndexes->Items(i);
-    const int column = MovedIndex(entry & 0xFFFF, FromIndex, ToIndex);
+    const int column = MovedIndex(entry & 0xFFFF, realFrom, realTo);
     FSortIndexes->PutItem(i, (entry & ~0xFFFF) | column);
   }
   const int current = MovedIndex(Col(), FromIndex, ToIndex);

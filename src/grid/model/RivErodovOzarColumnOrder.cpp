@@ -96,15 +96,16 @@ void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex) {
 
 void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, int RealTo) {
   if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0) return;
-  if (FromIndex < FColumnOrder->Count() && ToIndex < FColumnOrder->Count()) {
+  // The order, the hidden flags, the widths and the sort column are all kept by real column (as
+  // the control list is): with columns hidden the ones between move too.
+  if (RealFrom < FColumnOrder->Count() && RealTo < FColumnOrder->Count()) {
     std::vector<int> order(static_cast<size_t>(FColumnOrder->Count()));
     for (int i = 0; i < FColumnOrder->Count(); ++i) order[static_cast<size_t>(i)] = FColumnOrder->Items(i);
-    RotateOne(order.data(), order.size(), FromIndex, ToIndex);
+    RotateOne(order.data(), order.size(), RealFrom, RealTo);
     for (int i = 0; i < FColumnOrder->Count(); ++i) FColumnOrder->PutItem(i, order[static_cast<size_t>(i)]);
   }
-  // Kept by real column, as the control list is.
   RotateOne(FVisibleCol.data(), FVisibleCol.size(), RealFrom, RealTo);
   RotateOne(FAllColWidths.data(), FAllColWidths.size(), RealFrom, RealTo);
-  if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, FromIndex, ToIndex);
+  if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, RealFrom, RealTo);
   MoveCellControls(true, RealFrom, RealTo);
 }

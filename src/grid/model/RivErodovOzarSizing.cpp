@@ -91,7 +91,7 @@ void TRivErodovOzar::DoAutoSizeCol(int ACol, bool GrowOnly) {
     if (graphic != nullptr && graphic->CellHAlign == haFull)
       largest = std::max(largest, graphicWidth - 2 * GridLineWidth() - XYOffset.X - 2);
     else
-      largest = std::max(largest, graphicWidth + MeasureText(real, r).cx);
+      largest = std::max(largest, graphicWidth + MeasureText(real, r, FZoomFactor).cx);
   }
   const int needed = MarginX() + largest + 2 * GridLineWidth() + 2;
   if (GrowOnly && ColWidths(ACol) >= needed) return;

@@ -192,6 +192,8 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     params.Selected = AState.Contains(gdSelected);
     params.BiDiMode = static_cast<int>(BiDiMode());
     THTMLRenderResult result;
+    // The engine's highlight colours are shared by every grid: this grid's go in for its cells.
+    SetHTMLHighlightColors(HighlightColor, HighlightTextColor);
     {
       TLeftToRightScope ltr(ACanvas);
       RenderHTMLText(ACanvas, text, ltr.Mirror(T), params, result);

@@ -2,6 +2,7 @@
 // the SearchFooter settings, and the handlers behind its find box and buttons.
 #include "grid/base/RivObjControls.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/FloatingFooter.h"
 #include "grid/tools/GridFilter.h"
 #include "grid/tools/SearchPanel.h"
 
@@ -98,15 +99,18 @@ int TRivErodovOzar::LastRowBottom() const {
   return last.Bottom;
 }
 
+// The floating footer, when it shows too, stands above the search footer.
 bool TRivErodovOzar::LastRowClearOfSearchFooter() {
   if (FSearchPanel == nullptr || !FSearchPanel->Visible() || !LastRowInView()) return false;
-  return LastRowBottom() < ClientHeight() - FSearchPanel->Height() + 2;
+  const int floating = FloatingFooterVisible ? FloatingFooter()->Height() : 0;
+  return LastRowBottom() < ClientHeight() - FSearchPanel->Height() - floating + 2;
 }
 
 void TRivErodovOzar::ScrollClearOfSearchFooter() {
   if (FSearchPanel == nullptr || !FSearchPanel->Visible()) return;
-  while (LastRowInView() && LastRowBottom() > ClientHeight() - FSearchPanel->Height() + 2 && Row() < RowCount() &&
-         TopRow() < RowCount() - 1) {
+  const int floating = FloatingFooterVisible ? FloatingFooter()->Height() : 0;
+  while (LastRowInView() && LastRowBottom() > ClientHeight() - FSearchPanel->Height() - floating + 2 &&
+         Row() < RowCount() && TopRow() < RowCount() - 1) {
     const int top = TopRow();
     SetTopRow(top + 1);
     if (TopRow() == top) break;

@@ -271,4 +271,64 @@ TEST_F(InplaceEdit, SizeWhileTypingGrowsTheColumnAndTheRowAsTheTextGrows) {
   }
 }
 
+// The editor shows the cell as it is drawn, zoom included, and size-while-typing makes room
+// for the text in that font; a hidden column before the edited one changes neither.
+TEST_F(InplaceEdit, SizeWhileTypingUnderZoomAndBesideAHiddenColumnFitsTheTextAsDrawn) {
+  grid->SizeWhileTyping()->Width = true;
+  const String typed(30, 'w');
+  struct Case {
+    int zoom;
+    bool hideColumn;
+  };
+  const Case cases[] = {{0, true}, {4, false}, {4, true}};
+  for (const Case c : cases) {
+    SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " hidden " << c.hideColumn);
+    grid->UnHideColumnsAll();
+    for (int col = 0; col < grid->ColCount(); ++col) grid->SetColWidths(col, 64);
+    if (c.hideColumn) grid->HideColumn(1);
+    grid->SetZoomFactor(c.zoom);
+    const int shown = c.hideColumn ? 1 : 2;  // real column 2 on screen
+    GoTo(shown, 3);
+    Type(typed);
+    ASSERT_TRUE(EditorShown());
+    EXPECT_EQ(Editor()->Font()->Size(), grid->Font()->Size() + c.zoom);
+    TBitmap measure(1, 1);
+    measure.Canvas()->Font()->Assign(Editor()->Font());
+    EXPECT_GT(grid->ColWidths(shown), measure.Canvas()->TextWidth(typed)) << "the typed text fits as drawn";
+    EXPECT_EQ(Editor()->Width(), grid->ColWidths(shown) - 1);
+    Press(VK_RETURN);
+    EXPECT_EQ(grid->Cells(2, 3), typed);
+    if (c.hideColumn) {
+      grid->UnHideColumn(1);
+      EXPECT_EQ(grid->ColWidths(1), 64) << "the hidden column keeps its width";
+    }
+  }
+}
+
+// With CaretPositioning the click that opens the editor puts the caret at the character under
+// the mouse; without it the text stays selected (EditSelectAll).
+TEST_F(InplaceEdit, CaretPositioningPutsTheCaretUnderTheClick) {
+  grid->MouseActions()->DirectEdit = true;
+  grid->SetCells(2, 3, "abcdefgh");
+  grid->SetColWidths(2, 160);
+  TBitmap measure(1, 1);
+  measure.Canvas()->Font()->Assign(grid->Font());
+  const TRect cell = grid->CellRect(2, 3);
+  // The middle of the fourth character, 3 pixels in from the cell's left as the editor shows.
+  const int x = cell.Left + 3 + measure.Canvas()->TextWidth("abc") + measure.Canvas()->TextWidth("d") / 2 - 1;
+  for (const bool positioning : {true, false}) {
+    SCOPED_TRACE(positioning);
+    grid->MouseActions()->CaretPositioning = positioning;
+    GoTo(1, 1);
+    grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, cell.Top + 5));
+    grid->Perform(WM_LBUTTONUP, 0, MakeLParam(x, cell.Top + 5));
+    ASSERT_TRUE(EditorShown());
+    EXPECT_EQ(Focus(), Editor());
+    EXPECT_EQ(Editor()->SelStart(), positioning ? 3 : 0);
+    EXPECT_EQ(Editor()->SelLength(), positioning ? 0 : 8) << "EditSelectAll: all selected unless placed";
+    EXPECT_FALSE(grid->LButFlg);
+    Press(VK_ESCAPE);
+  }
+}
+
 }  // namespace
