@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "classlib/Bitmap.h"
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
 #include "grid/editing/GridEditorControls.h"
@@ -54,6 +55,27 @@ TEST_F(RealInplaceTyping, TheColumnGrowsWithTheTypedTextAndTheEditorWithIt) {
   EXPECT_EQ(ViewBounds(editor).Width(), grid_->ColWidths(1) - 1) << "the editor on screen covers the cell";
   Key(editor, VK_RETURN);
   EXPECT_EQ(grid_->Cells(1, 2), "a text far wider than the column was");
+}
+
+TEST_F(RealInplaceTyping, AClickThatOpensTheEditorPutsTheCaretUnderTheMouse) {
+  grid_->MouseActions()->DirectEdit = true;
+  grid_->MouseActions()->CaretPositioning = true;
+  grid_->SetColWidths(2, 200);
+  grid_->SetCells(2, 3, "WWWWWWWW");
+  TBitmap measure(1, 1);
+  measure.Canvas()->Font()->Assign(grid_->Font());
+  const int w = measure.Canvas()->TextWidth("W");
+  const TRect r = grid_->CellRect(2, 3);
+  // A quarter into the fourth letter.
+  ClickAt(grid_, r.Left + 3 + 3 * w + w / 4, r.Top + r.Height() / 2);
+  TInplaceEdit* editor = grid_->InplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(HasFocus(editor));
+  EXPECT_EQ(editor->SelLength(), 0) << "the text is not selected";
+  EXPECT_NEAR(editor->SelStart(), 3, 1) << "the caret where the click was";
+  Type(grid_, "x");
+  EXPECT_EQ(editor->Text().find('x'), static_cast<size_t>(editor->SelStart() - 1));
+  Key(editor, VK_ESCAPE);
 }
 
 TEST_F(RealInplaceTyping, TheKeypadsDecimalKeyTypesTheRegionalSeparator) {

@@ -7,6 +7,7 @@
 #include "classlib/StdCtrls.h"
 #include "grid/editing/GridEditLink.h"
 #include "grid/paint/FloatingFooter.h"
+#include "grid/interaction/GridInteractionTypes.h"
 #include "grid/paint/HTMLHintWindow.h"
 
 namespace {
@@ -267,6 +268,47 @@ TEST_F(GridScrollingTest, AnInplaceLinksControlAsksForTabAndArrowsInATabbingGrid
   EXPECT_FALSE(link->Edit->Visible());
   EXPECT_EQ(link->Edit->Perform(WM_GETDLGCODE, 0, 0), own.Result);
   grid->SetEditLink(nullptr);
+}
+
+// An edit in progress rides along when the columns scroll under fixed columns, mirrored in a
+// right-to-left grid: the editor covers its cell as long as it shows, hides while the cell is
+// out of view and comes back with the typed text.
+TEST_F(GridScrollingTest, AnOpenEditorFollowsItsCellAcrossHorizontalScrollsInBothDirections) {
+  for (const bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    TearDown();
+    SetUp();
+    grid->SetFixedCols(1);
+    for (int c = 0; c < grid->ColCount(); ++c) grid->SetColWidths(c, 120);
+    grid->SetOptions(grid->Options() + goEditing);
+    if (rtl) grid->SetBiDiMode(bdRightToLeft);
+    grid->FocusCell(3, 3);
+    grid->Perform(WM_KEYDOWN, VK_F2, 0);
+    TInplaceEdit* edit = grid->InplaceEditor();
+    ASSERT_NE(edit, nullptr);
+    edit->SetText("typed");
+    auto expectOverCell = [&] {
+      ASSERT_TRUE(edit->Visible());
+      const TRect cell = grid->CellRect(3, 3);
+      const int left = rtl ? grid->ClientWidth() - cell.Right + 1 : cell.Left;
+      EXPECT_EQ(edit->Left(), left);
+      EXPECT_EQ(edit->Width(), cell.Width() - 1);
+    };
+    expectOverCell();
+    grid->Perform(WM_HSCROLL, Code(SB_LINEDOWN), 0);
+    ASSERT_EQ(grid->LeftCol(), 2);
+    expectOverCell();
+    grid->Perform(WM_HSCROLL, Code(SB_LINEDOWN), 0);
+    grid->Perform(WM_HSCROLL, Code(SB_LINEDOWN), 0);
+    ASSERT_EQ(grid->LeftCol(), 4);
+    EXPECT_FALSE(edit->Visible()) << "its cell is under the fixed column or gone";
+    grid->Perform(WM_HSCROLL, Code(SB_LINEUP), 0);
+    grid->Perform(WM_HSCROLL, Code(SB_LINEUP), 0);
+    grid->Perform(WM_HSCROLL, Code(SB_ENDSCROLL), 0);
+    expectOverCell();
+    EXPECT_EQ(edit->Text(), "typed");
+    EXPECT_EQ(grid->Col(), 3);
+  }
 }
 
 }  // namespace

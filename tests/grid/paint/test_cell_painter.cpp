@@ -216,6 +216,22 @@ TEST_F(CellPainter, SelectedUnfocusedCellWithoutSelectionColourIsHighlighted) {
   EXPECT_GT(CountIn(c, clHighlight), c.Width() * c.Height() / 2);
 }
 
+// Highlighted text (<HI>, the search footer's marks) shows in the grid's own highlight colours,
+// also after they changed.
+TEST_F(CellPainter, HighlightedTextTakesTheGridsHighlightColours) {
+  grid_->SetColWidths(2, 80);
+  grid_->SetCells(2, 2, "<HI>WWWW</HI>");
+  for (const TColor fill : {clYellow, clAqua}) {
+    grid_->HighlightColor = fill;
+    grid_->HighlightTextColor = clRed;
+    Paint();
+    const TRect c = Content(2, 2);
+    EXPECT_GT(CountIn(c, fill), 20) << "the highlight's background";
+    EXPECT_GT(CountIn(c, clRed), 5) << "the highlighted text";
+    EXPECT_EQ(CountIn(c, fill == clYellow ? clAqua : clYellow), 0);
+  }
+}
+
 TEST_F(CellPainter, ModifiedMarkAndRowIndicator) {
   grid_->ShowModified()->Enabled = true;
   grid_->ShowModified()->SetColor(0x00C0FF);
