@@ -1,5 +1,6 @@
 // The grid's special editors: made once per grid (none of the grid drop-down inside a grid
 // drop-down), laid over the cell with its value, and what they write back when the edit ends.
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -294,6 +295,43 @@ TEST_F(SpecialEditors, DateEditorKeepsInsideItsLimitsAndEscapeKeepsTheCell) {
   Press(VK_RETURN);
   Flush();
   EXPECT_EQ(grid->Cells(1, 1), DateToStr(EncodeDate(2021, 1, 2)));
+}
+
+// Enter in a date editor shows what validation left: a refused date's replacement stays in the
+// open editor. The date-and-time editor reports a changed time through OnDateTimeChange.
+TEST_F(SpecialEditors, DateEditorsShowTheValidatedDateAndReportTheirTime) {
+  const String corrected = DateToStr(EncodeDate(2022, 2, 2));
+  grid->OnCellValidate = [&](TObject*, int, int, String& Value, bool& Valid) {
+    Value = corrected;
+    Valid = false;
+  };
+  Open(edDateEdit, DateToStr(EncodeDate(2020, 5, 10)));
+  ASSERT_EQ(Focus(), grid->EditDate);
+  Press(VK_UP);
+  Press(VK_RETURN);
+  Flush();
+  EXPECT_EQ(Focus(), grid->EditDate) << "a refused date keeps the editor open";
+  EXPECT_DOUBLE_EQ(grid->EditDate->Date(), EncodeDate(2022, 2, 2));
+  grid->OnCellValidate = nullptr;
+  Press(VK_ESCAPE);
+  Flush();
+
+  std::vector<TDateTime> reported;
+  grid->OnDateTimeChange = [&](TObject*, int ACol, int ARow, TDateTime Value) {
+    EXPECT_EQ(ACol, 2);
+    EXPECT_EQ(ARow, 2);
+    reported.push_back(Value);
+  };
+  Open(edDateTimeEdit, DateToStr(EncodeDate(2020, 5, 10)), 2, 2);
+  ASSERT_NE(grid->EditDateTime->TimePicker(), nullptr);
+  TCustomDateTimePicker* time = grid->EditDateTime->TimePicker();
+  time->SetFocus();
+  const TDateTime before = time->Time();
+  KeyInput(time, WM_KEYDOWN, VK_UP);
+  KeyInput(time, WM_KEYUP, VK_UP);
+  ASSERT_FALSE(reported.empty()) << "the time stepped up is reported";
+  EXPECT_NE(time->Time(), before);
+  EXPECT_NEAR(reported.back() - std::floor(reported.back()), time->Time() - std::floor(time->Time()), 1e-6);
 }
 
 TEST_F(SpecialEditors, DateEditorsCalendarTakesKeysUntilItClosesAndEndsWithTheEdit) {
