@@ -10,6 +10,7 @@
 
 #include "EditingFixture.h"
 #include "grid/editing/GridEditorControls.h"
+#include "grid/paint/FloatingFooter.h"
 #include "grid/tools/ROzuRiriRavi.h"
 
 namespace {
@@ -179,6 +180,35 @@ TEST_F(SpecialEditors, ComboListOperationsFillTheListAndPresetTheSelection) {
   // A listed text still opens on its own item.
   Open(edComboList, "green", 3, 3);
   EXPECT_EQ(grid->EditCombo->ItemIndex(), 1);
+}
+
+// A list editor on the last data row above the fixed-last-row footer: the item chosen is
+// written and the footer's sum follows; Down from there never enters the footer row.
+TEST_F(SpecialEditors, AComboChoiceAboveTheFooterRowUpdatesItsSum) {
+  grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+  grid->FloatingFooter()->SetVisible(true);
+  const int footerRow = grid->RowCount() - 1;
+  grid->GetCellProperties(2, footerRow)->SetCalcType(acSUM);
+  for (int r = 1; r < footerRow; ++r) grid->SetCells(2, r, "1");
+  grid->CalcFooter(-1);
+  ASSERT_EQ(grid->Cells(2, footerRow), "4.00");
+  for (const char* item : {"1", "5", "10"}) grid->AddComboString(item);
+  ASSERT_TRUE(grid->SetComboSelectionString("5"));
+  Open(edComboList, "unlisted", 2, footerRow - 1);
+  ASSERT_EQ(Focus(), grid->EditCombo);
+  EXPECT_EQ(grid->EditCombo->Text(), "5");
+  grid->EditCombo->SetDroppedDown(true);
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  Flush();
+  EXPECT_EQ(grid->Cells(2, footerRow - 1), "10");
+  EXPECT_EQ(grid->Cells(2, footerRow), "13.00") << "the footer sums the chosen item";
+  Open(edComboList, "5", 2, footerRow - 1);
+  ASSERT_EQ(Focus(), grid->EditCombo);
+  Press(VK_ESCAPE);
+  Flush();
+  Press(VK_DOWN);
+  EXPECT_EQ(grid->Row(), footerRow - 1) << "the footer row never becomes current";
 }
 
 // With AutoComboDropSize the list is as wide as its longest item (with room for a scroll bar
