@@ -57,7 +57,8 @@ TOptionsMenu BuildOptionsMenu(TCustomForm* Form, TNotifyEvent Run, TNotifyEvent 
   Form->SetMenu(m.MainMenu1);
   TMenuItem* root = m.MainMenu1->Items();
   m.Run1 = root->AddItem("&Run", scNone, std::move(Run));
-  m.Cancel1 = root->AddItem("&Cancel", scNone, std::move(Cancel));
+  // Escape answers "&Cancel", as it would a dialog's Cancel button.
+  m.Cancel1 = root->AddItem("&Cancel", ShortCut(VK_ESCAPE, TShiftState()), std::move(Cancel));
   m.Help1 = root->AddItem("&Help", scNone, std::move(Help));
   m.ResetDefaults1 = root->AddItem(ResetCaption, scNone, std::move(ResetDefaults));
   return m;
