@@ -304,7 +304,15 @@ TEST_F(ProgramWindows, CoOccurrenceOptionsCloseEachWayAndARunShowsItsResults) {
        [] { ChooseMenu(CoOccurrenceOpts->Run1); }, [] { ChooseMenu(CoOccurrence->Close1); }, kSplitTabs},
       {"Cancel", nullptr, [] { ChooseMenu(CoOccurrenceOpts->Cancel1); }, nullptr, {}},
       {"close box", nullptr, [] { CloseBox(CoOccurrenceOpts); }, nullptr, {}},
-      {"Escape", nullptr, [] { Key(CoOccurrenceOpts->IterationsEdit, VK_ESCAPE); }, nullptr, {}},
+      // Escape on the tab last clicked, then Escape in the iterations field.
+      {"Escape", nullptr, [] { Key(CoOccurrenceOpts->PageControl1, VK_ESCAPE); }, nullptr, {}},
+      {"Escape in a field", nullptr,
+       [] {
+         Click(CoOccurrenceOpts->IterationsEdit);
+         EXPECT_TRUE(HasFocus(CoOccurrenceOpts->IterationsEdit));
+         Key(CoOccurrenceOpts->IterationsEdit, VK_ESCAPE);
+       },
+       nullptr, {}},
       // An open list takes the first Escape for itself; the second one cancels the form.
       {"Escape in the index list",
        [] {
