@@ -1,5 +1,7 @@
 #include "app/OptionsFormParts.h"
 
+#include "classlib/Grids.h"
+
 TLabel* NewFieldLabel(TComponent* Owner, TWinControl* Parent, const String& Name, const String& Caption,
                       TWinControl* Focus, int Top) {
   auto* label = New<TLabel>(Owner);
@@ -60,5 +62,15 @@ TOptionsMenu BuildOptionsMenu(TCustomForm* Form, TNotifyEvent Run, TNotifyEvent 
   m.Cancel1 = root->AddItem("&Cancel", scNone, std::move(Cancel));
   m.Help1 = root->AddItem("&Help", scNone, std::move(Help));
   m.ResetDefaults1 = root->AddItem(ResetCaption, scNone, std::move(ResetDefaults));
+  // Escape chooses "&Cancel", as it would press a dialog's Cancel button; an open cell editor
+  // keeps it, to put its cell back.
+  Form->KeyPreview = true;
+  Form->OnKeyDown = [Form, cancel = m.Cancel1](TObject*, Word& Key, TShiftState Shift) {
+    if (Key != VK_ESCAPE || !Shift.Empty()) return;
+    if (auto* editor = dynamic_cast<TInplaceEdit*>(Form->ActiveControl()); editor != nullptr && editor->Visible())
+      return;
+    Key = 0;
+    cancel->Click();
+  };
   return m;
 }

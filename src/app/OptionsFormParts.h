@@ -42,6 +42,6 @@ struct TOptionsMenu {
   TMenuItem* ResetDefaults1;
 };
 
-// Gives Form the options forms' menu bar with the four commands.
+// Gives Form the options forms' menu bar with the four commands; Escape chooses "&Cancel".
 TOptionsMenu BuildOptionsMenu(TCustomForm* Form, TNotifyEvent Run, TNotifyEvent Cancel, TNotifyEvent Help,
                               TNotifyEvent ResetDefaults, const String& ResetCaption = "Reset &Defaults");

@@ -2,6 +2,7 @@
 
 #include <QProgressBar>
 #include <QSlider>
+#include <QKeyEvent>
 #include <QTabBar>
 #include <algorithm>
 
@@ -35,6 +36,10 @@ class PageControlView : public QWidget {
       control_->UpdateView();  // a refused change puts the tab back
     });
   }
+  // Keys the tab bar leaves (all but its arrows) are the page control's, as a form sees them:
+  // Escape on a focused tab reaches the form's dialog keys.
+  void keyPressEvent(QKeyEvent* e) override { Views::DeliverKeyEvent(control_, e, true); }
+  void keyReleaseEvent(QKeyEvent* e) override { Views::DeliverKeyEvent(control_, e, false); }
   void Sync() {
     QSignalBlocker block(bar_);
     while (bar_->count() > 0) bar_->removeTab(0);

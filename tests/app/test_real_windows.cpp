@@ -304,6 +304,31 @@ TEST_F(ProgramWindows, CoOccurrenceOptionsCloseEachWayAndARunShowsItsResults) {
        [] { ChooseMenu(CoOccurrenceOpts->Run1); }, [] { ChooseMenu(CoOccurrence->Close1); }, kSplitTabs},
       {"Cancel", nullptr, [] { ChooseMenu(CoOccurrenceOpts->Cancel1); }, nullptr, {}},
       {"close box", nullptr, [] { CloseBox(CoOccurrenceOpts); }, nullptr, {}},
+      // Escape on the tab last clicked, then Escape in the iterations field.
+      {"Escape", nullptr, [] { Key(CoOccurrenceOpts->PageControl1, VK_ESCAPE); }, nullptr, {}},
+      {"Escape in a field", nullptr,
+       [] {
+         Click(CoOccurrenceOpts->IterationsEdit);
+         EXPECT_TRUE(HasFocus(CoOccurrenceOpts->IterationsEdit));
+         Key(CoOccurrenceOpts->IterationsEdit, VK_ESCAPE);
+       },
+       nullptr, {}},
+      // An open list takes the first Escape for itself; the second one cancels the form.
+      {"Escape in the index list",
+       [] {
+         ClickTab(CoOccurrenceOpts->PageControl1, "Preferences");
+         TComboBox* list = CoOccurrenceOpts->IndexList;
+         ClickAt(list, list->Width() - 8, list->Height() / 2);  // its arrow
+         ASSERT_TRUE(ComboListShown(CoOccurrenceOpts->IndexList));
+         ComboListKey(CoOccurrenceOpts->IndexList, VK_ESCAPE);
+         EXPECT_FALSE(ComboListShown(CoOccurrenceOpts->IndexList));
+         EXPECT_TRUE(IsOnScreen(CoOccurrenceOpts)) << "the list closed, not the form";
+       },
+       [] {
+         ClickTab(CoOccurrenceOpts->PageControl1, "Preferences");
+         Key(CoOccurrenceOpts->IndexList, VK_ESCAPE);
+       },
+       nullptr, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,11 +1,12 @@
 // Enter and Escape in a modal dialog under the real window system, whichever control has the
 // focus: the focused button answers Enter, else the default button; the cancel button answers
-// Escape. Buttons, check boxes, list and combo boxes are native views that take the focus
-// themselves, so the keys must still pass the form's dialog-key stage.
+// Escape. Buttons, check boxes, list and combo boxes and a page control's tabs are native views
+// that take the focus themselves, so the keys must still pass the form's dialog-key stage.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "classlib/ComCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
 #include "support/RealWindows.h"
@@ -48,6 +49,16 @@ class RealDialogKeys : public ::testing::Test {
     other_ = AddButton("&Ignore", mrIgnore, 110);
     cancel_ = AddButton("&Cancel", mrCancel, 210);
     cancel_->Cancel = true;
+    // Last in the tab order.
+    pages_ = New<TPageControl>(form_.get());
+    pages_->SetName("pages");
+    pages_->SetBounds(290, 10, 120, 100);
+    pages_->SetParent(form_.get());
+    for (const char* caption : {"One", "Two"}) {
+      auto* sheet = New<TTabSheet>(form_.get());
+      sheet->SetCaption(caption);
+      sheet->SetPageControl(pages_);
+    }
   }
   void TearDown() override {
     form_.reset();
@@ -71,6 +82,7 @@ class RealDialogKeys : public ::testing::Test {
   TListBox* list_ = nullptr;
   TComboBox* pick_ = nullptr;
   TComboBox* typed_ = nullptr;
+  TPageControl* pages_ = nullptr;
   TButton* ok_ = nullptr;
   TButton* other_ = nullptr;
   TButton* cancel_ = nullptr;
@@ -92,6 +104,8 @@ TEST_F(RealDialogKeys, EnterAndEscapeReachTheButtonsFromEveryControl) {
       {"drop-down list, Escape", pick_, VK_ESCAPE, mrCancel},
       {"editable combo box, Enter", typed_, VK_RETURN, mrOk},
       {"editable combo box, Escape", typed_, VK_ESCAPE, mrCancel},
+      {"clicked tab, Enter", pages_, VK_RETURN, mrOk},
+      {"clicked tab, Escape", pages_, VK_ESCAPE, mrCancel},
       {"other button, Enter", other_, VK_RETURN, mrIgnore},
       {"other button, Escape", other_, VK_ESCAPE, mrCancel},
       {"cancel button, Enter", cancel_, VK_RETURN, mrCancel},
@@ -100,7 +114,10 @@ TEST_F(RealDialogKeys, EnterAndEscapeReachTheButtonsFromEveryControl) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WhenModal(form_.get(), [&] {
-      c.focus->SetFocus();
+      if (c.focus == pages_)
+        ClickTab(pages_, "Two");  // the tab bar takes the focus
+      else
+        c.focus->SetFocus();
       Settle();
       Key(form_.get(), c.key);
       // A key that reached no button leaves the form open; end it so the next case runs.

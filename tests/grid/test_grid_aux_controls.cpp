@@ -266,13 +266,13 @@ TEST(GridAuxControls, PopupButtonDrawsAFormattedCaptionWithoutItsTags) {
     return InkOf(bmp, Dark);
   };
   // The same two letters drawn by themselves, plain and bold.
-  auto letters = [&](bool bold) {
+  auto letters = [&](bool bold, const String& text = "ab") {
     TBitmap bmp(120, 24);
     bmp.Canvas()->Font()->Assign(button->Font());
     if (bold) bmp.Canvas()->Font()->SetStyle(TFontStyles{fsBold});
     bmp.Canvas()->Brush()->SetColor(clWhite);
     bmp.Canvas()->FillRect(Rect(0, 0, 120, 24));
-    bmp.Canvas()->TextOut(2, 2, "ab");
+    bmp.Canvas()->TextOut(2, 2, text);
     return InkOf(bmp, Dark);
   };
   const TInk html = painted("<b>ab</b>");
@@ -281,6 +281,11 @@ TEST(GridAuxControls, PopupButtonDrawsAFormattedCaptionWithoutItsTags) {
   EXPECT_EQ(html.Count, bold.Count) << "bold a and b, nothing else";
   EXPECT_EQ(html.Box.Width(), bold.Box.Width());
   EXPECT_GT(bold.Count, plain.Count);
+  // Entities are decoded once: "&amp;lt;" shows the four characters "&lt;", not "<".
+  const TInk entity = painted("<b>&amp;lt;</b>");
+  EXPECT_EQ(entity.Count, letters(true, "&lt;").Count);
+  EXPECT_EQ(entity.Box.Width(), letters(true, "&lt;").Box.Width());
+  EXPECT_NE(entity.Count, letters(true, "<").Count);
   // A caption without a closing tag stays plain text, centred.
   const TInk raw = painted("a<b");
   EXPECT_GT(raw.Count, plain.Count);

@@ -7,6 +7,7 @@
 
 #include "classlib/Forms.h"
 #include "classlib/Registry.h"
+#include "grid/dropdowns/RivTimePickerDropDown.h"
 #include "grid/editing/GridEditorControls.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -152,6 +153,33 @@ TEST(GridLooks, LooksWithoutAnOfficeStyleGiveThePickersTheXPStyle) {
   g->SetComponentStyle(tsOffice2007Luna);
   g->SetLook(glCustom);
   EXPECT_EQ(pickerStyles(), luna) << "a custom look changes nothing";
+}
+
+// A grid hands its look to its editors: the time editor's watch takes the look's colours and
+// keeps the shape and sizes its user gave it, in the settings and in the pop-up's watch.
+TEST(GridLooks, TheGridsLookKeepsTheTimeEditorsWatchSettings) {
+  auto g = NewGrid();
+  TWatchAppearance* watch = g->EditTimePicker->WatchAppearance();
+  watch->SetBorderWidth(9);
+  watch->SetShape(wsRect);
+  watch->SetSize(77);
+  for (TVAVStyle look : {tsWindows7, tsOffice2003Blue, tsOffice2010Black}) {
+    SCOPED_TRACE(static_cast<int>(look));
+    g->SetComponentStyle(look);
+    EXPECT_EQ(g->EditTimePicker->GetComponentStyle(), look);
+    EXPECT_EQ(watch->BorderWidth(), 9);
+    EXPECT_EQ(watch->Shape(), wsRect);
+    EXPECT_EQ(watch->Size(), 77);
+    g->EditTimePicker->ShowDropDown();
+    ASSERT_NE(g->EditTimePicker->Watch(), nullptr);
+    TWatchAppearance* shown = g->EditTimePicker->Watch()->Appearance();
+    EXPECT_EQ(shown->Shape(), wsRect);
+    EXPECT_EQ(shown->BorderWidth(), 9);
+    EXPECT_EQ(shown->BorderColor(), watch->BorderColor());
+    g->EditTimePicker->HideDropDown(true);
+  }
+  g->SetComponentStyle(tsWindows7);
+  EXPECT_EQ(watch->BorderColor(), 0xFBD6B8) << "the look's colour";
 }
 
 TEST(GridStyles, EachStyleSetsItsLookGradientAndLines) {

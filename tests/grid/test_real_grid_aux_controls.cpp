@@ -33,6 +33,20 @@ TEST_F(GridAuxControlsReal, TheMoveButtonShowsAFormattedHeaderFormatted) {
   EXPECT_GT(PixelsOfColor(grid->MoveButton, clRed), 5) << "the header's text in its colour";
   ReleaseAt(grid, (to.Left + to.Right) / 2, (to.Top + to.Bottom) / 2);
   EXPECT_FALSE(ControlOnScreen(grid->MoveButton));
+  // Moved, the header is formatted at its new place, and moving it again shows it so again.
+  ASSERT_EQ(grid->Cells(4, 0), "<font color=\"clRed\">ab</font>");
+  EXPECT_EQ(grid->Cells(2, 0), "3:0");
+  Settle();
+  EXPECT_GT(PixelsOfColorInWindow(grid, clRed, grid->CellRect(4, 0)), 5);
+  EXPECT_EQ(PixelsOfColorInWindow(grid, clRed, grid->CellRect(2, 0)), 0);
+  const TRect moved = grid->CellRect(4, 0), back = grid->CellRect(1, 3);
+  PressAt(grid, (moved.Left + moved.Right) / 2, (moved.Top + moved.Bottom) / 2);
+  MoveMouse(grid, (back.Left + back.Right) / 2, (back.Top + back.Bottom) / 2);
+  ASSERT_TRUE(ControlOnScreen(grid->MoveButton));
+  EXPECT_EQ(grid->MoveButton->Caption(), "<font color=\"clRed\">ab</font>");
+  EXPECT_GT(PixelsOfColor(grid->MoveButton, clRed), 5);
+  ReleaseAt(grid, (back.Left + back.Right) / 2, (back.Top + back.Bottom) / 2);
+  EXPECT_EQ(grid->Cells(1, 0), "<font color=\"clRed\">ab</font>");
   grid->SetOptions(grid->Options() - goColMoving);
   ExpectMainWindowUsable();
 }

@@ -4,10 +4,14 @@
 // its window leaves the window below usable.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 
 #include "classlib/Caret.h"
 #include "classlib/Forms.h"
+#include "classlib/Printers.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/SysUtils.h"
 #include "memo/DoduSupportNavigator.h"
@@ -127,6 +131,46 @@ TEST_F(RealVavaDodu, TypingMovingAndHighlightingShowOnScreen) {
   String expected = kText;
   expected.replace(expected.find("int x;"), 6, "int x; while");
   EXPECT_EQ(memo_->Text(), expected + "\r\n/* open\r\nstill */ don");
+}
+
+// Laid out for a printer page, the memo keeps the page's lines while its window is resized; once
+// printing ends the screen shows the text wrapped at the new width.
+TEST_F(RealVavaDodu, APrintedMemoResizedMeanwhileShowsTheNewWidthAfterwards) {
+  String text;
+  for (int i = 0; i < 30; ++i) text += i > 0 ? " while" : "while";
+  M().WordWrap = true;
+  memo_->SetText(text);
+  Settle();
+  auto lines = [&] { return GetLineCount(M().Store.ParInfoAt(0)); };
+  const int wide = lines();
+  ASSERT_GT(wide, 1);
+
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("memo_real_print_" + std::to_string(getpid()) + ".pdf")).string();
+  TPrinter* printer = Printer();
+  printer->FileName = file;
+  printer->PrinterName.clear();
+  printer->BeginDoc();
+  memo_->BeginPrinting(printer);
+  const int page = lines();
+  EXPECT_LT(page, wide) << "a page is wider than the window";
+  memo_->SetBounds(10, 10, 200, 200);
+  Settle();
+  EXPECT_EQ(lines(), page) << "the page keeps its lines";
+  memo_->EndPrinting();
+  printer->Abort();
+  printer->FileName.clear();
+  std::filesystem::remove(file);
+  Settle();
+
+  const int narrow = lines();
+  EXPECT_GT(narrow, wide);
+  const int h = M().LineHeight;
+  const int width = memo_->ClientWidth();
+  EXPECT_GT(PixelsOfColorInWindow(memo_, kKeywordColor, Rect(0, (narrow - 1) * h - M().VOffset, width, narrow * h - M().VOffset)), 0)
+      << "the last line on screen";
+  EXPECT_EQ(PixelsOfColorInWindow(memo_, kKeywordColor, Rect(0, narrow * h - M().VOffset, width, (narrow + 1) * h - M().VOffset)), 0)
+      << "nothing below it";
 }
 
 TEST_F(RealVavaDodu, CollapsingHidesTheSectionOnScreen) {

@@ -167,10 +167,15 @@ TEST(VavaDoduFormat, APrinterPageWrapsAtItsWidth) {
     }
     f.M().EndPrinting();
     EXPECT_FALSE(f.M().Printing);
-    if (c.shown)
+    if (c.shown) {
       EXPECT_EQ(f.Lines(0), 3) << "ten words fit the screen's 396 pixels, seven its 296";
-    else
+      // Printed, then resized: the screen's width rules again.
+      f.Display.Width = 500;
+      f.M().DisplayResized();
+      EXPECT_EQ(f.Lines(0), 2) << "twelve words fit 496 pixels";
+    } else {
       EXPECT_FALSE(f.Par(0).ParState.Contains(ddpFormatted)) << "laid out again once shown";
+    }
   }
 }
 

@@ -193,21 +193,7 @@ class PaintedView : public QWidget {
 
  private:
   void DeliverKeyEvent(QKeyEvent* e, bool down) {
-    auto* win = dynamic_cast<TWinControl*>(control_);
-    if (win == nullptr) return;
-    Views::SyncModifierKeys(e->modifiers().toInt());
-    Word vk = KeyMap::ToVirtualKey(e->key());
-    if (vk != 0) {
-      SetKeyDown(vk, down);
-      KeyInput(win, down ? WM_KEYDOWN : WM_KEYUP, vk, Views::KeyDataOf(e->modifiers().toInt()));
-    }
-    if (down && Views::DialogCharInput(win, e->modifiers().toInt(), vk)) return;
-    if (down && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-      QByteArray text = e->text().toUtf8();
-      for (char c : text)
-        if (static_cast<unsigned char>(c) >= 32 || c == '\r' || c == '\b' || c == 27 || c == '\t')
-          KeyInput(win, WM_CHAR, static_cast<unsigned char>(c), Views::KeyDataOf(e->modifiers().toInt()));
-    }
+    if (auto* win = dynamic_cast<TWinControl*>(control_)) Views::DeliverKeyEvent(win, e, down);
   }
 
   static bool SendWheel(TWinControl* win, UINT msg, int delta, WPARAM keys, LPARAM where) {
@@ -721,6 +707,22 @@ namespace {
 // The Qt key whose press a control already took as an accelerator in the shortcut stage.
 int gTakenAcceleratorKey = 0;
 }  // namespace
+
+void DeliverKeyEvent(TWinControl* Target, QKeyEvent* Event, bool Down) {
+  Views::SyncModifierKeys(Event->modifiers().toInt());
+  Word vk = KeyMap::ToVirtualKey(Event->key());
+  if (vk != 0) {
+    SetKeyDown(vk, Down);
+    KeyInput(Target, Down ? WM_KEYDOWN : WM_KEYUP, vk, Views::KeyDataOf(Event->modifiers().toInt()));
+  }
+  if (Down && Views::DialogCharInput(Target, Event->modifiers().toInt(), vk)) return;
+  if (Down && !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    QByteArray text = Event->text().toUtf8();
+    for (char c : text)
+      if (static_cast<unsigned char>(c) >= 32 || c == '\r' || c == '\b' || c == 27 || c == '\t')
+        KeyInput(Target, WM_CHAR, static_cast<unsigned char>(c), Views::KeyDataOf(Event->modifiers().toInt()));
+  }
+}
 
 bool DialogCharOverride(TWinControl* Target, QKeyEvent* Event) {
   const Word vk = KeyMap::ToVirtualKey(Event->key());

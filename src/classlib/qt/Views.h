@@ -84,6 +84,9 @@ bool DialogCharInput(TWinControl* Target, int QtModifiers, Word VirtualKey);
 // took it; the key press that follows is then swallowed (SwallowedKeyPress).
 bool DialogCharOverride(TWinControl* Target, QKeyEvent* Event);
 bool SwallowedKeyPress(QKeyEvent* Event);
+// A real key press (Down) or release turned into the control's key messages: key down or up,
+// then for a press the accelerator stage and the characters it types.
+void DeliverKeyEvent(TWinControl* Target, QKeyEvent* Event, bool Down);
 // The key data (LParam) of a key message made from a real key event: bit 22 marks a key of
 // the numeric keypad, so that its decimal key can be told from the main keyboard's.
 LPARAM KeyDataOf(int QtModifiers);

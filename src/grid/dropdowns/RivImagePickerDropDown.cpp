@@ -86,21 +86,26 @@ void TRivImagePickerDropDown::AddImagesFromFolder(const String& AFolder, bool Se
   namespace fs = std::filesystem;
   const String folder = ExtractFilePath(AFolder);
   const String mask = AFolder.substr(folder.size());
-  std::vector<String> names;
+  struct TEntry {
+    String Name;
+    bool Folder;
+  };
+  std::vector<TEntry> entries;
   std::error_code ec;
   for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end; !ec && it != end;
        it.increment(ec)) {
-    // Folders match a mask too, but hold no picture.
-    if (it->is_directory(ec)) continue;
     const String name = it->path().filename().string();
-    if (fnmatch(mask.c_str(), name.c_str(), 0) == 0) names.push_back(name);
+    if (fnmatch(mask.c_str(), name.c_str(), 0) == 0) entries.push_back({name, it->is_directory(ec)});
   }
-  std::sort(names.begin(), names.end());
-  for (const String& name : names) {
+  std::sort(entries.begin(), entries.end(), [](const TEntry& A, const TEntry& B) { return A.Name < B.Name; });
+  for (const TEntry& entry : entries) {
     TImageItem* item = FItems->Add();
+    // A folder that matches the mask is an entry too: it holds no picture, so its item stays
+    // empty, as a file that does not load.
+    if (entry.Folder) continue;
     try {
-      item->Image()->LoadFromFile(folder + name);
-      if (SetImageCaption) item->StoreCaption(name);
+      item->Image()->LoadFromFile(folder + entry.Name);
+      if (SetImageCaption) item->StoreCaption(entry.Name);
     } catch (const std::exception&) {
       item->Image()->Assign(nullptr);
     }

@@ -57,8 +57,8 @@ class TRivImagePickerDropDown : public TRivCustomDropDown {
   void SelectLast();
   void SelectNext();
   void SelectPrevious();
-  // One item per file matching the folder's mask ("/path/*.png"); folders are skipped. A file
-  // that does not load leaves an item without picture and caption.
+  // One item per entry matching the folder's mask ("/path/*.png"), in name order. A folder that
+  // matches, or a file that does not load, leaves an item without picture and caption.
   void AddImagesFromFolder(const String& AFolder, bool SetImageCaption);
   void AddImagesFromImageList();
 

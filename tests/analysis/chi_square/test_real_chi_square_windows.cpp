@@ -86,6 +86,33 @@ TEST_F(ChiSquareWindows, OptionsWithATypedExpectedCountAndResultsCloseEachWay) {
   }
 }
 
+// Escape while a cell of the expected grid is being edited puts the cell back and leaves the
+// form open; Escape once more cancels the form, as "&Cancel" does.
+TEST_F(ChiSquareWindows, EscapeEndsACellEditFirstAndThenCancelsTheOptions) {
+  SetTable("10", "20", "30", "40");
+  bool shown = false;
+  WhenModal(ChiSquareOpts, [&] {
+    shown = true;
+    ClickTab(ChiSquareOpts->PageControl1, "Preferences");
+    TStringGrid* grid = ChiSquareOpts->ExpectedGrid;
+    const TRect cell = grid->CellRect(1, 1);
+    ClickAt(grid, cell.Left + 5, cell.Top + 5);
+    Type(grid, "99");
+    ASSERT_TRUE(grid->EditorMode());
+    Key(grid, VK_ESCAPE);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(grid->Cells(1, 1), "12.0000000");
+    EXPECT_TRUE(IsOnScreen(ChiSquareOpts)) << "the edit ended, not the form";
+    Key(grid, VK_ESCAPE);
+  });
+  ChooseMenu(Zorvan->ChiSquare1);
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(Zorvan->RunSim);
+  EXPECT_FALSE(IsOnScreen(ChiSquareOpts));
+  EXPECT_FALSE(IsOnScreen(ChiSquareShell));
+  ExpectMainWindowUsable();
+}
+
 // Every row of the expected matrix can be seen: a table that fits shows all its rows as the
 // window draws them; a taller one gets a vertical scroll bar, and the wheel brings its last
 // row into view.

@@ -75,20 +75,32 @@ TEST_F(ImagePickerFixture, KeysMoveTheChoiceClosedAndOpen) {
   EXPECT_EQ(picker->ItemIndex(), 1) << "cancel puts the choice from the opening back";
 }
 
-TEST_F(ImagePickerFixture, AFolderGivesOneItemPerFileAndSkipsFolders) {
+// Every entry the mask matches gives an item, a sub-folder too: it has no picture, and no
+// caption even when captions are asked for, as a file that does not load.
+TEST_F(ImagePickerFixture, AFolderGivesOneItemPerMatchingEntry) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("imagepicker_" + std::to_string(::getpid()));
   fs::create_directories(dir / "sub.bmp");
+  fs::create_directories(dir / "other");
   TBitmap good(4, 3);
   good.SaveToFile((dir / "a.bmp").string());
   std::ofstream((dir / "b.bmp").string()) << "not a picture";
+  std::ofstream((dir / "c.txt").string()) << "no match";
+  for (const bool captions : {true, false}) {
+    SCOPED_TRACE(captions ? "captions" : "no captions");
+    picker->Items()->Clear();
+    picker->AddImagesFromFolder((dir / "*.bmp").string(), captions);
+    ASSERT_EQ(picker->Items()->Count(), 3);
+    EXPECT_EQ(picker->Items()->Items(0)->Caption(), captions ? "a.bmp" : "");
+    EXPECT_EQ(picker->Items()->Items(0)->Image()->Width(), 4);
+    for (int i : {1, 2}) {
+      EXPECT_EQ(picker->Items()->Items(i)->Caption(), "") << "item " << i << " loads nothing";
+      EXPECT_EQ(picker->Items()->Items(i)->Image()->Graphic(), nullptr) << "item " << i;
+    }
+  }
   picker->Items()->Clear();
-  picker->AddImagesFromFolder((dir / "*.bmp").string(), true);
-  ASSERT_EQ(picker->Items()->Count(), 2);
-  EXPECT_EQ(picker->Items()->Items(0)->Caption(), "a.bmp");
-  EXPECT_EQ(picker->Items()->Items(0)->Image()->Width(), 4);
-  EXPECT_EQ(picker->Items()->Items(1)->Caption(), "") << "a file that does not load has no caption";
-  EXPECT_EQ(picker->Items()->Items(1)->Image()->Graphic(), nullptr);
+  picker->AddImagesFromFolder((dir / "none*").string(), true);
+  EXPECT_EQ(picker->Items()->Count(), 0);
   fs::remove_all(dir);
 }
 

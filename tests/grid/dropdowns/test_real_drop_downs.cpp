@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QToolTip>
 #include <QWidget>
 #include <memory>
 
@@ -117,6 +118,20 @@ TEST_F(RealDropDown, F4AndAltDownOpenAndEnterKeepsTheValue) {
   Key(dd_, VK_UP, TShiftState{ssAlt});
   WaitOpen(false);
   EXPECT_EQ(dd_->Text(), "started");
+}
+
+// A hint shown over the pop-up (a person resting the mouse on it) goes with the pop-up when a
+// choice closes it; it would otherwise float where the pop-up was.
+TEST_F(RealDropDown, ClosingThePopupTakesAHintOverItAway) {
+  Key(dd_, VK_F4);
+  WaitOpen(true);
+  const TRect shown = ViewBounds(Popup());
+  QToolTip::showText(QPoint(shown.Left + 20, shown.Top + 20), "a hint over the pop-up", Popup()->View());
+  ASSERT_TRUE(WaitFor([] { return QToolTip::isVisible(); }));
+  dd_->HideDropDown(false);
+  WaitOpen(false);
+  EXPECT_FALSE(QToolTip::isVisible());
+  EXPECT_EQ(dd_->Text(), "start");
 }
 
 TEST_F(RealDropDown, NearTheBottomOfTheScreenItOpensAbove) {
