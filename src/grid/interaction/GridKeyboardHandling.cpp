@@ -3,6 +3,8 @@
 // and buttons, stepping over fixed cells, appending, inserting and deleting rows, Ctrl+A, the
 // disjunct row selection keys, the clipboard shortcuts, and the skipping of disabled rows after
 // a move.
+#include <algorithm>
+
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
@@ -153,7 +155,8 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
       Message.Result = 1;
       return;
     }
-    if (onLastRow && ((key == VK_RIGHT && Col() == ColCount() - 1) || (key == VK_LEFT && Col() == FixedCols()))) {
+    if (onLastRow && ((key == VK_RIGHT && Col() == ColCount() - FixedRightCols() - 1) ||
+                      (key == VK_LEFT && Col() == FixedCols()))) {
       keyDownEvent();
       Message.Result = 1;
       return;
@@ -277,10 +280,14 @@ bool TRivErodovOzar::HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int
   const bool home = Key == VK_HOME;
   const bool single = FFixedRowAlways && RowCount() == 1;
   const int rowAtEntry = Row();
+  // End goes to the last cell a user can make current: never into the right fixed columns or
+  // the footer rows.
+  const int lastCol = std::max(FixedCols(), ColCount() - FixedRightCols() - 1);
+  const int lastRow = std::max(FixedRows(), RowCount() - FixedFooters() - 1);
   switch (Navigation()->HomeEndKey) {
     case heFirstLastCell:
       if (home) FocusCell(FixedCols(), FixedRows());
-      else FocusCell(ColCount() - 1, RowCount() - 1);
+      else FocusCell(lastCol, lastRow);
       MoveToBaseCell();
       if (home) {
         SetTopRow(FixedRows());
@@ -319,7 +326,7 @@ bool TRivErodovOzar::HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int
         MoveToBaseCell();
         SetLeftCol(first);
       } else {
-        SetCol(ColCount() - 1);
+        SetCol(lastCol);
         MoveToBaseCell();
         SetLeftCol(ColCount() - VisibleColCount());
       }

@@ -20,9 +20,10 @@ void TRivErodovOzar::HandleColumnMoved(int FromIndex, int ToIndex) {
     RotateOne(cells.Texts.data(), cells.Texts.size(), realFrom, realTo);
     RotateOne(cells.Objects.begin(), cells.Objects.size(), realFrom, realTo);
   }
+  // Sort indexes name real columns, as a header click enters them.
   for (int i = 0; i < FSortIndexes->Count(); ++i) {
     const int entry = FSortIndexes->Items(i);
-    const int column = MovedIndex(entry & 0xFFFF, FromIndex, ToIndex);
+    const int column = MovedIndex(entry & 0xFFFF, realFrom, realTo);
     FSortIndexes->PutItem(i, (entry & ~0xFFFF) | column);
   }
   const int current = MovedIndex(Col(), FromIndex, ToIndex);

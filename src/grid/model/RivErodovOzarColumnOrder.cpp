@@ -105,6 +105,6 @@ void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, 
   // Kept by real column, as the control list is.
   RotateOne(FVisibleCol.data(), FVisibleCol.size(), RealFrom, RealTo);
   RotateOne(FAllColWidths.data(), FAllColWidths.size(), RealFrom, RealTo);
-  if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, FromIndex, ToIndex);
+  if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, RealFrom, RealTo);
   MoveCellControls(true, RealFrom, RealTo);
 }
