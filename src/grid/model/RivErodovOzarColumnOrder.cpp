@@ -96,10 +96,11 @@ void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex) {
 
 void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, int RealTo) {
   if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0) return;
-  if (FromIndex < FColumnOrder->Count() && ToIndex < FColumnOrder->Count()) {
+  // The order is put back with every column shown: its positions are real ones.
+  if (RealFrom < FColumnOrder->Count() && RealTo < FColumnOrder->Count()) {
     std::vector<int> order(static_cast<size_t>(FColumnOrder->Count()));
     for (int i = 0; i < FColumnOrder->Count(); ++i) order[static_cast<size_t>(i)] = FColumnOrder->Items(i);
-    RotateOne(order.data(), order.size(), FromIndex, ToIndex);
+    RotateOne(order.data(), order.size(), RealFrom, RealTo);
     for (int i = 0; i < FColumnOrder->Count(); ++i) FColumnOrder->PutItem(i, order[static_cast<size_t>(i)]);
   }
   // Kept by real column, as the control list is.

@@ -238,6 +238,18 @@ TEST_F(GridRowColMove, WithAColumnHiddenTheSortColumnFollowsItsDataThroughAMove)
   }
 }
 
+// The recorded column order counts real columns: a column moved while another is hidden is put
+// back where it was recorded.
+TEST_F(GridRowColMove, AColumnMovedWhileAnotherIsHiddenGoesBackToItsRecordedPlace) {
+  grid->SetColumnOrder();
+  grid->HideColumn(1);
+  grid->MoveColumn(2, 5);
+  grid->MoveColumn(6, 1);
+  grid->ResetColumnOrder();
+  ASSERT_EQ(grid->ColCount(), 8);
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(grid->Cells(c, 1), IntToStr(c) + ":1") << "column " << c;
+}
+
 // A moved row reports itself once its cells moved; a grid coupled by SyncGrid moves the same
 // column and row, without echoing the move back.
 TEST_F(GridRowColMove, MovedRowsAreReportedAndACoupledGridMovesAlike) {
