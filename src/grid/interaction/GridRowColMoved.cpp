@@ -2,6 +2,8 @@
 // header): the sort-index entries, the current column and the hidden rows' cells follow a
 // column; OnRowMoved reports a row once it has moved with its height; a grid coupled through
 // SyncGrid moves the same column (row).
+#include <vector>
+
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -70,6 +72,14 @@ void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
     throw;
   }
   OnRowMoved = std::move(moved);
+  // The sort cross-reference follows the row, as it follows the sort's swaps, so that unsorting
+  // still finds every row's place before the sort.
+  if (FromIndex < FSortRowXRef->Count() && ToIndex < FSortRowXRef->Count()) {
+    std::vector<int> xref(static_cast<size_t>(FSortRowXRef->Count()));
+    for (int i = 0; i < FSortRowXRef->Count(); ++i) xref[static_cast<size_t>(i)] = FSortRowXRef->Items(i);
+    RotateOne(xref.data(), xref.size(), FromIndex, ToIndex);
+    for (int i = 0; i < FSortRowXRef->Count(); ++i) FSortRowXRef->PutItem(i, xref[static_cast<size_t>(i)]);
+  }
   if (EnhRowColMove) ColMoveFlg = true;
   if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
   if (SyncGrid()->MoveRow) {

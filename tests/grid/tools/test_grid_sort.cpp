@@ -260,6 +260,18 @@ TEST(GridSort, LargeTablesSortByNumberTextAndDateAndUnsortBack) {
   ResetFormatSettings();
 }
 
+// Rows moved (by the grid or by a header drag) between a sort and its undo: unsorting still puts
+// every row back where it stood before the sort, the moved ones too.
+TEST(GridSort, UnsortingAfterRowMovesGivesBackTheOrderBeforeTheSort) {
+  auto grid = GridOf({{"d", "0"}, {"b", "1"}, {"e", "2"}, {"a", "3"}, {"c", "4"}, {"f", "5"}});
+  grid->Sort(0, sdAscending);
+  ASSERT_EQ(Column(*grid, 0), (std::vector<String>{"a", "b", "c", "d", "e", "f"}));
+  grid->MoveRow(1, 5);
+  grid->MoveRow(4, 2);
+  grid->QUnSort();
+  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"0", "1", "2", "3", "4", "5"}));
+}
+
 TEST(GridSort, CellPropertiesTravelWithTheirRowsAndAreNotFreed) {
   auto grid = GridOf({{"3"}, {"1"}, {"2"}});
   grid->SetCellBackColor(0, 1, 0x0000FF);
