@@ -2,6 +2,7 @@
 // header): the sort-index entries, the current column and the hidden rows' cells follow a
 // column; OnRowMoved reports a row once it has moved with its height; a grid coupled through
 // SyncGrid moves the same column (row).
+#include <algorithm>
 #include <vector>
 
 #include "grid/model/LineMoves.h"
@@ -9,6 +10,18 @@
 
 using LineMoves::MovedIndex;
 using LineMoves::RotateOne;
+
+namespace {
+
+// Entry From goes to To, the entries between shift by one towards From's side.
+void RotateList(TIntList& List, int From, int To) {
+  std::vector<int> items(static_cast<size_t>(List.Count()));
+  for (int i = 0; i < List.Count(); ++i) items[static_cast<size_t>(i)] = List.Items(i);
+  RotateOne(items.data(), items.size(), From, To);
+  for (int i = 0; i < List.Count(); ++i) List.PutItem(i, items[static_cast<size_t>(i)]);
+}
+
+}  // namespace
 
 void TRivErodovOzar::HandleColumnMoved(int FromIndex, int ToIndex) {
   if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0) return;
@@ -74,11 +87,16 @@ void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
   OnRowMoved = std::move(moved);
   // The sort cross-reference follows the row, as it follows the sort's swaps, so that unsorting
   // still finds every row's place before the sort.
-  if (FromIndex < FSortRowXRef->Count() && ToIndex < FSortRowXRef->Count()) {
-    std::vector<int> xref(static_cast<size_t>(FSortRowXRef->Count()));
-    for (int i = 0; i < FSortRowXRef->Count(); ++i) xref[static_cast<size_t>(i)] = FSortRowXRef->Items(i);
-    RotateOne(xref.data(), xref.size(), FromIndex, ToIndex);
-    for (int i = 0; i < FSortRowXRef->Count(); ++i) FSortRowXRef->PutItem(i, xref[static_cast<size_t>(i)]);
+  if (FromIndex < FSortRowXRef->Count() && ToIndex < FSortRowXRef->Count()) RotateList(*FSortRowXRef, FromIndex, ToIndex);
+  // A picked row stays picked (kept by real row when the picks persist through hiding).
+  if (MouseActions()->DisjunctRowSelect()) {
+    const bool persistent = MouseActions()->RowSelectPersistent;
+    const int from = persistent ? RealRowIndex(FromIndex) : FromIndex;
+    const int to = persistent ? RealRowIndex(ToIndex) : ToIndex;
+    if (std::min(from, to) < FRowSelect->Count()) {
+      while (FRowSelect->Count() <= std::max(from, to)) FRowSelect->Add(0);
+      RotateList(*FRowSelect, from, to);
+    }
   }
   if (EnhRowColMove) ColMoveFlg = true;
   if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);

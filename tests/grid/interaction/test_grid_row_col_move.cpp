@@ -250,6 +250,20 @@ TEST_F(GridRowColMove, AColumnMovedWhileAnotherIsHiddenGoesBackToItsRecordedPlac
   for (int c = 0; c < 8; ++c) EXPECT_EQ(grid->Cells(c, 1), IntToStr(c) + ":1") << "column " << c;
 }
 
+// Picked rows are picked for their data: a moved row takes its pick along, and the rows between
+// keep theirs.
+TEST_F(GridRowColMove, APickedRowMovedStaysPicked) {
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->SetRowSelected(3, true);
+  grid->SetRowSelected(5, true);
+  grid->MoveRow(3, 7);
+  ASSERT_EQ(grid->Cells(1, 7), "1:3");
+  std::vector<String> picked;
+  for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+    if (grid->IsRowSelected(r)) picked.push_back(grid->Cells(1, r));
+  EXPECT_EQ(picked, (std::vector<String>{"1:5", "1:3"}));
+}
+
 // A moved row reports itself once its cells moved; a grid coupled by SyncGrid moves the same
 // column and row, without echoing the move back.
 TEST_F(GridRowColMove, MovedRowsAreReportedAndACoupledGridMovesAlike) {
