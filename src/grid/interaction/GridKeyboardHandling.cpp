@@ -27,6 +27,7 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
   FMoveSelection = Selection();
   const int leftAtEntry = LeftCol();
   const int rowAtEntry = Row();
+  const int colAtEntry = Col();
   const int realCol = RealColIndex(Col());
   auto keyDownEvent = [&] {
     if (OnKeyDown) OnKeyDown(this, key, shift);
@@ -228,9 +229,10 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     if (key == VK_SPACE && MouseActions()->DisjunctColSelect()) SetColSelected(Col(), !IsColSelected(Col()));
   }
   // A key OnKeyDown turned into Tab leaves the last column before the right fixed columns for
-  // the first Tab column of the next row (of the first data row after the last).
+  // the first Tab column of the next row (of the first data row after the last). The last one
+  // shown: when the last data column is hidden, the one before it is the last a Tab reaches.
   if (key == VK_TAB && keyAtEntry != VK_TAB && Options().Contains(goTabs) && FixedRightCols() > 0 &&
-      realCol == AllColCount() - FixedRightCols() - 1) {
+      colAtEntry == ColCount() - FixedRightCols() - 1) {
     int row = Row();
     if (rowAtEntry == RowCount() - FixedFooters() - 1)
       row = FixedRows();

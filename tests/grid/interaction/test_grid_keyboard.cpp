@@ -329,6 +329,12 @@ TEST_F(GridKeyboardKeys, AKeyTurnedIntoTabWrapsBeforeTheRightFixedColumns) {
   grid->Perform(WM_KEYDOWN, VK_F3, 0);
   EXPECT_EQ(grid->Col(), 1);
   EXPECT_EQ(grid->Row(), 1);
+  // The last data column hidden: the last one shown wraps.
+  grid->HideColumn(6);
+  grid->FocusCell(5, 5);
+  grid->Perform(WM_KEYDOWN, VK_F3, 0);
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 6);
 }
 
 // With the search footer shown, Down on the last row keeps the row and the view clear of the
