@@ -85,6 +85,9 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   const TGridRect oldSel = Selection();
+  // Every press leaves its position for the release, also one that ends early here.
+  Clickposx = X;
+  Clickposy = Y;
   if (StartSelectionResize(X, Y)) {
     Message.Result = 1;
     return;
