@@ -50,6 +50,14 @@ void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
     const bool outside = Row() < TopRow() || Row() >= TopRow() + VisibleRowCount() || Col() < LeftCol() ||
                          Col() >= LeftCol() + VisibleColCount();
     if (outside) ScrollInView(Col(), Row());
+    // As a click on the cell would: it alone is selected and a coupled grid follows. No mouse
+    // event is fired for a key.
+    const TPoint cell = BaseCell(Col(), Row());
+    if (!(Selection() == TGridRect{cell.X, cell.Y, cell.X, cell.Y})) FocusCell(cell.X, cell.Y);
+    if (SyncGrid()->Grid() != nullptr) {
+      if (SyncGrid()->SelectionColumn) SyncGrid()->Grid()->SetCol(Col());
+      if (SyncGrid()->SelectionRow) SyncGrid()->Grid()->SetRow(Row());
+    }
     TBaseGrid::WndProc(Message);
     return;
   }

@@ -148,7 +148,7 @@ void TRivErodovOzar::HandleSetFocus(TMessage& Message) {
       return;
     }
     if (edit == nullptr && editable && inView && !MouseActions()->DirectEdit && !ControlLook()->DropDownAlwaysVisible() &&
-        HasComboBox(Col(), Row())) {
+        HasComboBox(RealColIndex(Col()), Row())) {
       ShowInplaceEdit();
       Message.Result = 0;
       return;

@@ -3,6 +3,8 @@
 // and buttons, stepping over fixed cells, appending, inserting and deleting rows, Ctrl+A, the
 // disjunct row selection keys, the clipboard shortcuts, and the skipping of disabled rows after
 // a move.
+#include <algorithm>
+
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
@@ -25,6 +27,7 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
   FMoveSelection = Selection();
   const int leftAtEntry = LeftCol();
   const int rowAtEntry = Row();
+  const int colAtEntry = Col();
   const int realCol = RealColIndex(Col());
   auto keyDownEvent = [&] {
     if (OnKeyDown) OnKeyDown(this, key, shift);
@@ -153,7 +156,8 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
       Message.Result = 1;
       return;
     }
-    if (onLastRow && ((key == VK_RIGHT && Col() == ColCount() - 1) || (key == VK_LEFT && Col() == FixedCols()))) {
+    if (onLastRow && ((key == VK_RIGHT && Col() == ColCount() - FixedRightCols() - 1) ||
+                      (key == VK_LEFT && Col() == FixedCols()))) {
       keyDownEvent();
       Message.Result = 1;
       return;
@@ -225,9 +229,10 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     if (key == VK_SPACE && MouseActions()->DisjunctColSelect()) SetColSelected(Col(), !IsColSelected(Col()));
   }
   // A key OnKeyDown turned into Tab leaves the last column before the right fixed columns for
-  // the first Tab column of the next row (of the first data row after the last).
+  // the first Tab column of the next row (of the first data row after the last). The last one
+  // shown: when the last data column is hidden, the one before it is the last a Tab reaches.
   if (key == VK_TAB && keyAtEntry != VK_TAB && Options().Contains(goTabs) && FixedRightCols() > 0 &&
-      realCol == AllColCount() - FixedRightCols() - 1) {
+      colAtEntry == ColCount() - FixedRightCols() - 1) {
     int row = Row();
     if (rowAtEntry == RowCount() - FixedFooters() - 1)
       row = FixedRows();
@@ -277,10 +282,14 @@ bool TRivErodovOzar::HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int
   const bool home = Key == VK_HOME;
   const bool single = FFixedRowAlways && RowCount() == 1;
   const int rowAtEntry = Row();
+  // End goes to the last cell a user can make current: never into the right fixed columns or
+  // the footer rows.
+  const int lastCol = std::max(FixedCols(), ColCount() - FixedRightCols() - 1);
+  const int lastRow = std::max(FixedRows(), RowCount() - FixedFooters() - 1);
   switch (Navigation()->HomeEndKey) {
     case heFirstLastCell:
       if (home) FocusCell(FixedCols(), FixedRows());
-      else FocusCell(ColCount() - 1, RowCount() - 1);
+      else FocusCell(lastCol, lastRow);
       MoveToBaseCell();
       if (home) {
         SetTopRow(FixedRows());
@@ -319,7 +328,7 @@ bool TRivErodovOzar::HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int
         MoveToBaseCell();
         SetLeftCol(first);
       } else {
-        SetCol(ColCount() - 1);
+        SetCol(lastCol);
         MoveToBaseCell();
         SetLeftCol(ColCount() - VisibleColCount());
       }

@@ -85,6 +85,9 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   const TGridRect oldSel = Selection();
+  // Every press leaves its position for the release, also one that ends early here.
+  Clickposx = X;
+  Clickposy = Y;
   if (StartSelectionResize(X, Y)) {
     Message.Result = 1;
     return;
@@ -176,6 +179,20 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     ClickRadioGroup(ACol, ARow, X - cell.Left, Y - cell.Top);
     if (CanFocus()) SetFocus();
     return;
+  }
+  // A press on the selection of a drag source may start a drag (on the move): it is reported
+  // and goes no further, before any action of the cell under it. Near a column border with
+  // column sizing, and on a title cell that selects its column, it is none.
+  {
+    const TRect cell = CellRect(ACol, ARow);
+    const bool inside = !Options().Contains(goColSizing) || (X > cell.Left + 3 && X < cell.Right - 3);
+    const bool headerSelects = ARow < FixedRows() && (MouseActions()->ColSelect || MouseActions()->AllSelect);
+    if (inside && !headerSelects && OleDragPress(ACol, ARow, X, Y)) {
+      if (CanFocus()) SetFocus();
+      if (OnMouseDown) OnMouseDown(this, mbLeft, KeysToShiftState(Message.WParam), X, Y);
+      if (OnClickCell) OnClickCell(this, ARow, ACol);
+      return;
+    }
   }
   // A rating: the stars up to the press.
   if (HasRating(realCol, ARow) && editable) {
@@ -272,8 +289,6 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   }
   // Check boxes and radio buttons toggle where they are pressed.
   if (CheckBoxPress(ACol, ARow, X, Y, editable)) return;
-  // A press on the selection may start a drag out of the grid.
-  if (OleDragPress(ACol, ARow, X, Y)) return;
   // An editor that the press opens at once starts from a closed one.
   const bool dataCell = !inFixedArea && !fixedInData;
   const bool comboShown = dataCell && ControlLook()->DropDownAlwaysVisible() && HasComboBox(realCol, ARow);

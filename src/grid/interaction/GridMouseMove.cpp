@@ -191,6 +191,10 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
   }
   if (RowColMoving()) {
     RowColMoveStep(X, Y);
+    // The view may have scrolled under the arrows and the move button: shown at once, before
+    // they move on. Other moves leave their repaints to the event loop, which paints before it
+    // delivers the next mouse move.
+    if (EnhRowColMove) Update();
     return;
   }
   if (OleDragMove(X, Y)) return;

@@ -89,8 +89,13 @@ bool TRivErodovOzar::DisjunctPress(TMessage& Message, int ACol, int ARow, const 
 // Ctrl+press on a selected one takes it out.
 void TRivErodovOzar::DisjunctRelease(int ACol, int ARow) {
   const TMouseActions& ma = *MouseActions();
+  // A click on a column's title (to sort, size or move it) picks no row: the current row the
+  // user took out of the picks stays out. The corner still selects all.
+  int pressCol = -1, pressRow = -1;
+  MouseToCell(Clickposx, Clickposy, pressCol, pressRow);
+  const bool titlePress = pressRow >= 0 && pressRow < FixedRows() && pressCol >= FixedCols();
   if (ma.DisjunctRowSelect() && !(ACol == 0 && ARow >= 0 && ARow < RowCount() && IsNode(ARow))) {
-    if (!(ACol == 0 && ma.HotmailRowSelect())) SelectionToRowSelect(false);
+    if (!titlePress && !(ACol == 0 && ma.HotmailRowSelect())) SelectionToRowSelect(false);
     if (FDeselectState && ARow >= FixedRows() && ARow < RowCount() - FixedFooters())
       SetRowSelected(ma.RowSelectPersistent ? RealRowIndex(ARow) : ARow, false);
     FDeselectState = false;

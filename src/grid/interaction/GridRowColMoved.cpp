@@ -2,11 +2,26 @@
 // header): the sort-index entries, the current column and the hidden rows' cells follow a
 // column; OnRowMoved reports a row once it has moved with its height; a grid coupled through
 // SyncGrid moves the same column (row).
+#include <algorithm>
+#include <vector>
+
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 
 using LineMoves::MovedIndex;
 using LineMoves::RotateOne;
+
+namespace {
+
+// Entry From goes to To, the entries between shift by one towards From's side.
+void RotateList(TIntList& List, int From, int To) {
+  std::vector<int> items(static_cast<size_t>(List.Count()));
+  for (int i = 0; i < List.Count(); ++i) items[static_cast<size_t>(i)] = List.Items(i);
+  RotateOne(items.data(), items.size(), From, To);
+  for (int i = 0; i < List.Count(); ++i) List.PutItem(i, items[static_cast<size_t>(i)]);
+}
+
+}  // namespace
 
 void TRivErodovOzar::HandleColumnMoved(int FromIndex, int ToIndex) {
   if (FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0) return;
@@ -20,6 +35,7 @@ void TRivErodovOzar::HandleColumnMoved(int FromIndex, int ToIndex) {
     RotateOne(cells.Texts.data(), cells.Texts.size(), realFrom, realTo);
     RotateOne(cells.Objects.begin(), cells.Objects.size(), realFrom, realTo);
   }
+  // Sort indexes name real columns, as a header click enters them.
   for (int i = 0; i < FSortIndexes->Count(); ++i) {
     const int entry = FSortIndexes->Items(i);
     const int column = MovedIndex(entry & 0xFFFF, realFrom, realTo);
@@ -69,6 +85,19 @@ void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
     throw;
   }
   OnRowMoved = std::move(moved);
+  // The sort cross-reference follows the row, as it follows the sort's swaps, so that unsorting
+  // still finds every row's place before the sort.
+  if (FromIndex < FSortRowXRef->Count() && ToIndex < FSortRowXRef->Count()) RotateList(*FSortRowXRef, FromIndex, ToIndex);
+  // A picked row stays picked (kept by real row when the picks persist through hiding).
+  if (MouseActions()->DisjunctRowSelect()) {
+    const bool persistent = MouseActions()->RowSelectPersistent;
+    const int from = persistent ? RealRowIndex(FromIndex) : FromIndex;
+    const int to = persistent ? RealRowIndex(ToIndex) : ToIndex;
+    if (std::min(from, to) < FRowSelect->Count()) {
+      while (FRowSelect->Count() <= std::max(from, to)) FRowSelect->Add(0);
+      RotateList(*FRowSelect, from, to);
+    }
+  }
   if (EnhRowColMove) ColMoveFlg = true;
   if (OnRowMoved) OnRowMoved(this, FromIndex, ToIndex);
   if (SyncGrid()->MoveRow) {

@@ -19,6 +19,7 @@ class TInteractionGrid : public TRivErodovOzar {
   using TRivErodovOzar::FHotFixedCell;
   using TRivErodovOzar::FMousePos;
   using TRivErodovOzar::FPanMark;
+  using TRivErodovOzar::FSelectionClick;
   using TRivErodovOzar::InitOrigColSizes;
   using TRivErodovOzar::PrevSizeX;
   using TRivErodovOzar::PrevSizeY;

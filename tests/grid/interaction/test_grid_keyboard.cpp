@@ -75,6 +75,21 @@ TEST_F(GridKeyboardKeys, KeysMoveTheCurrentCellAndTheSelection) {
          g.OnIsFixedCell = [](TObject*, int ARow, int ACol, bool& IsFixed) { IsFixed = ACol == 3 && ARow > 0; };
        },
        VK_RIGHT, {}, 2, 2, {2, 2, 2, 2}},
+      {"End stops before a right fixed column", [](TRivErodovOzar& g) { g.SetFixedRightCols(1); }, VK_END, {}, 6, 2,
+       {6, 2, 6, 2}},
+      {"Right stops before a right fixed column",
+       [](TRivErodovOzar& g) {
+         g.SetFixedRightCols(1);
+         g.FocusCell(6, 2);
+       },
+       VK_RIGHT, {}, 6, 2, {6, 2, 6, 2}},
+      {"End by cell: the last cell left of the right fixed columns and above the footers",
+       [](TRivErodovOzar& g) {
+         g.SetFixedRightCols(1);
+         g.SetFixedFooters(1);
+         g.Navigation()->HomeEndKey = heFirstLastCell;
+       },
+       VK_END, {}, 6, 38, {6, 38, 6, 38}},
       {"Ctrl+A without row select selects nothing", none, 'A', {ssCtrl}, 2, 2, {2, 2, 2, 2}},
       {"Ctrl+A with row select selects every data row",
        [](TRivErodovOzar& g) { g.SetOptions(g.Options() + goRowSelect); }, 'A', {ssCtrl}, 7, 39, {1, 1, 7, 39}},
@@ -274,6 +289,30 @@ TEST_F(GridKeyboardKeys, TypedCharactersOpenTheEditorByTheSettings) {
   }
 }
 
+// With RangeSelectAndEdit a character typed on a range edits the current cell alone, as a click
+// on it would, and a coupled grid follows.
+TEST_F(GridKeyboardKeys, TypingOnARangeWithRangeSelectAndEditEditsTheCurrentCellAlone) {
+  grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+  grid->MouseActions()->RangeSelectAndEdit = true;
+  auto* other = New<TInteractionGrid>(form_.get());
+  other->SetParent(form_.get());
+  other->SetColCount(8);
+  other->SetRowCount(40);
+  grid->SyncGrid()->SetGrid(other);
+  grid->SyncGrid()->SelectionColumn = true;
+  grid->SyncGrid()->SelectionRow = true;
+  Press(VK_DOWN, {ssShift});
+  Press(VK_RIGHT, {ssShift});
+  ASSERT_EQ(Sel(), (TGridRect{2, 2, 3, 3}));
+  other->FocusCell(5, 9);
+  grid->Perform(WM_CHAR, 'x', 0);
+  ASSERT_TRUE(grid->InplaceEditor() != nullptr && grid->InplaceEditor()->Visible());
+  EXPECT_EQ(grid->InplaceEditor()->Text(), "x");
+  EXPECT_EQ(Sel(), (TGridRect{3, 3, 3, 3}));
+  EXPECT_EQ(other->Col(), 3);
+  EXPECT_EQ(other->Row(), 3);
+}
+
 // A key OnKeyDown turns into Tab, on the last column before the right fixed columns, goes on to
 // the first Tab column of the next row, and from the last data row to the first one.
 TEST_F(GridKeyboardKeys, AKeyTurnedIntoTabWrapsBeforeTheRightFixedColumns) {
@@ -290,6 +329,12 @@ TEST_F(GridKeyboardKeys, AKeyTurnedIntoTabWrapsBeforeTheRightFixedColumns) {
   grid->Perform(WM_KEYDOWN, VK_F3, 0);
   EXPECT_EQ(grid->Col(), 1);
   EXPECT_EQ(grid->Row(), 1);
+  // The last data column hidden: the last one shown wraps.
+  grid->HideColumn(6);
+  grid->FocusCell(5, 5);
+  grid->Perform(WM_KEYDOWN, VK_F3, 0);
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 6);
 }
 
 // With the search footer shown, Down on the last row keeps the row and the view clear of the

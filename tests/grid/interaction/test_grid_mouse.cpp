@@ -311,6 +311,39 @@ TEST_F(GridMousePresses, ClicksAndCtrlClicksPickDisjunctRows) {
   }
 }
 
+// Rows picked by Ctrl+clicks and a header click that sorts: with MoveRowOnSort the picks travel
+// with their rows' data (by real row when some are hidden), and the header click picks no row
+// (not the current one the user took out).
+TEST_F(GridMousePresses, PickedRowsTravelWithTheirDataThroughAHeaderClickSort) {
+  grid->SetOptions(grid->Options() - goEditing + goRowSelect + goRangeSelect);
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->SortSettings()->SetShow(true);
+  grid->Navigation()->MoveRowOnSort = true;
+  for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(3, r, IntToStr(100 - r));
+  for (const bool persistent : {false, true}) {
+    SCOPED_TRACE(persistent ? "RowSelectPersistent" : "plain");
+    grid->MouseActions()->RowSelectPersistent = persistent;
+    grid->ClearRowSelect();
+    grid->SortSettings()->Column = -1;
+    if (persistent) grid->HideRow(2);  // shown rows 2.. hold real rows 3..
+    ClickCell(2, 4);
+    ClickCell(2, 6, TShiftState{ssCtrl});
+    ClickCell(2, 8, TShiftState{ssCtrl});
+    ClickCell(2, 8, TShiftState{ssCtrl});  // taken out again, but still the current row
+    const String a = grid->Cells(1, 4), b = grid->Cells(1, 6);
+    ClickCell(3, 0);
+    ASSERT_EQ(grid->SortSettings()->Column, 3);
+    std::vector<String> picked;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+      if (grid->IsRowSelected(persistent ? grid->RealRowIndex(r) : r)) picked.push_back(grid->Cells(1, r));
+    std::vector<String> expected{a, b};
+    std::sort(picked.begin(), picked.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(picked, expected);
+    if (persistent) grid->UnHideRow(2);
+  }
+}
+
 // With AutoSelectGroup a click on an expanded node, right of its node column, selects its
 // group: the rows of its span, or its child rows picked beside the clicked one.
 TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsItsGroup) {

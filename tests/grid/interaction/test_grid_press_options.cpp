@@ -50,12 +50,14 @@ TEST_F(GridPressOptions, AFixedCellUsedAsAButtonIsSunkenWhileHeldAndClickedByThe
     bool fixedLines;
     int col, row;
     bool pushed;
+    bool hideCol1 = false;  // then shown column c is real column c + 1
   };
   const Case cases[] = {
       {"header of a moved column", true, true, 5, 0, true},
       {"fixed column", true, true, 0, 4, true},
       {"option off", false, true, 3, 0, false},
       {"without fixed lines", true, false, 3, 0, false},
+      {"header right of a hidden column", true, true, 4, 0, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -63,6 +65,8 @@ TEST_F(GridPressOptions, AFixedCellUsedAsAButtonIsSunkenWhileHeldAndClickedByThe
     SetUp();
     grid->SetCells(2, 0, "moved");
     grid->MoveColumn(2, 5);
+    if (c.hideCol1) grid->HideColumn(1);
+    const int real = c.hideCol1 ? c.col + 1 : c.col;
     grid->FixedAsButtons = c.asButtons;
     if (!c.fixedLines) grid->SetOptions(grid->Options() - goFixedVertLine - goFixedHorzLine);
     std::vector<TPoint> buttons;
@@ -79,7 +83,7 @@ TEST_F(GridPressOptions, AFixedCellUsedAsAButtonIsSunkenWhileHeldAndClickedByThe
       EXPECT_EQ(before, clWhite) << "raised";
       EXPECT_EQ(held, 0x808080) << "sunken";
       EXPECT_EQ(after, clWhite) << "raised again";
-      EXPECT_EQ(buttons, (std::vector<TPoint>{TPoint{c.col, c.row}}));
+      EXPECT_EQ(buttons, (std::vector<TPoint>{TPoint{real, c.row}})) << "the real column";
     } else {
       EXPECT_EQ(held, before);
       EXPECT_TRUE(buttons.empty());
@@ -255,6 +259,34 @@ TEST_F(GridPressOptions, CaretPositioningPutsTheCaretOfTheOpenedEditorUnderTheMo
 }
 
 // A plain or Shift press starts the disjunct cell selection afresh; a Ctrl press adds to it.
+// A grid that edits by RangeSelectAndEdit and is a drag source: a press on the selection may
+// start a drag, so it sets no rating and follows no link; it is reported as a press and a
+// click. Off the selection the same cells take the press as usual.
+TEST_F(GridPressOptions, APressOnTheSelectionOfADragSourceIsADragStartBeforeAnyCellAction) {
+  grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+  grid->MouseActions()->RangeSelectAndEdit = true;
+  grid->DragDropSettings()->OleDropSource = true;
+  grid->AddRating(3, 3, 5, clYellow, clGray);
+  grid->AddRating(3, 6, 5, clYellow, clGray);
+  grid->SetCellFloat(3, 3, 1);
+  grid->SetCellFloat(3, 6, 1);
+  int presses = 0;
+  int clicks = 0;
+  grid->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++presses; };
+  grid->OnClickCell = [&](TObject*, int, int) { ++clicks; };
+  grid->SetSelection(TGridRect{2, 2, 4, 4});
+  const TRect r = grid->CellRect(3, 3);
+  Down(r.Left + 40, r.Top + 4);
+  EXPECT_TRUE(grid->FSelectionClick);
+  EXPECT_EQ(grid->GetCellFloat(3, 3), 1) << "a drag may start: no rating";
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(clicks, 1);
+  Up(r.Left + 40, r.Top + 4);
+  const TRect off = grid->CellRect(3, 6);
+  ClickAt(off.Left + 40, off.Top + 4);
+  EXPECT_NE(grid->GetCellFloat(3, 6), 1) << "off the selection the press rates";
+}
+
 TEST_F(GridPressOptions, APressWithoutCtrlStartsTheDisjunctCellSelectionAfresh) {
   grid->SetOptions(grid->Options() + goRangeSelect - goEditing);
   grid->MouseActions()->SetDisjunctCellSelect(true);

@@ -212,6 +212,58 @@ TEST_F(GridRowColMove, TheSortColumnTheSortIndexesAndTheCurrentColumnFollowADrag
   }
 }
 
+// The sort column and the sort indexes name real columns (a header click sorts by the real
+// column it shows): with a column hidden left of a move they still follow their data.
+TEST_F(GridRowColMove, WithAColumnHiddenTheSortColumnFollowsItsDataThroughAMove) {
+  struct Case {
+    int From, To;     // shown columns
+    int Sorted;       // real column sorted on before the move
+  };
+  // Real column 1 is hidden: shown 2 is real 3, shown 5 is real 6.
+  const Case cases[] = {{2, 5, 3}, {2, 5, 5}, {2, 5, 7}, {5, 2, 6}, {5, 2, 4}, {5, 2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(IntToStr(c.From) + " to " + IntToStr(c.To) + ", real column " + IntToStr(c.Sorted));
+    TearDown();
+    SetUp();
+    grid->HideColumn(1);
+    grid->SortSettings()->Column = c.Sorted;
+    grid->SortIndexes()->AddIndex(c.Sorted, false);
+    const String header = grid->Cells(c.Sorted, 0);
+    grid->MoveColumn(c.From, c.To);
+    const int now = grid->SortSettings()->Column;
+    EXPECT_EQ(grid->Cells(now, 0), header);
+    EXPECT_EQ(grid->SortIndexes()->ColumnAt(0), now);
+    grid->UnHideColumn(1);
+    EXPECT_EQ(grid->Cells(now, 0), header) << "the real index holds once the column shows again";
+  }
+}
+
+// The recorded column order counts real columns: a column moved while another is hidden is put
+// back where it was recorded.
+TEST_F(GridRowColMove, AColumnMovedWhileAnotherIsHiddenGoesBackToItsRecordedPlace) {
+  grid->SetColumnOrder();
+  grid->HideColumn(1);
+  grid->MoveColumn(2, 5);
+  grid->MoveColumn(6, 1);
+  grid->ResetColumnOrder();
+  ASSERT_EQ(grid->ColCount(), 8);
+  for (int c = 0; c < 8; ++c) EXPECT_EQ(grid->Cells(c, 1), IntToStr(c) + ":1") << "column " << c;
+}
+
+// Picked rows are picked for their data: a moved row takes its pick along, and the rows between
+// keep theirs.
+TEST_F(GridRowColMove, APickedRowMovedStaysPicked) {
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->SetRowSelected(3, true);
+  grid->SetRowSelected(5, true);
+  grid->MoveRow(3, 7);
+  ASSERT_EQ(grid->Cells(1, 7), "1:3");
+  std::vector<String> picked;
+  for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+    if (grid->IsRowSelected(r)) picked.push_back(grid->Cells(1, r));
+  EXPECT_EQ(picked, (std::vector<String>{"1:5", "1:3"}));
+}
+
 // A moved row reports itself once its cells moved; a grid coupled by SyncGrid moves the same
 // column and row, without echoing the move back.
 TEST_F(GridRowColMove, MovedRowsAreReportedAndACoupledGridMovesAlike) {

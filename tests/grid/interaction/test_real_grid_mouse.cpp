@@ -240,6 +240,25 @@ TEST_F(RealGridMouse, ARadioItemClickChoosesItAndCtrlClicksPickDisjunctRows) {
   for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
     if (grid->IsRowSelected(row)) selected.push_back(row);
   EXPECT_EQ(selected, (std::vector<int>{6, 9}));
+
+  // A header click that sorts (rows reversed) takes the picked rows along with their data.
+  for (int row = 1; row < grid->RowCount(); ++row) {
+    grid->SetCells(1, row, "r" + IntToStr(row));
+    grid->SetCells(3, row, IntToStr(1000 - row));
+  }
+  grid->SortSettings()->SetShow(true);
+  grid->Navigation()->MoveRowOnSort = true;
+  Settle();
+  const TPoint header = Mid(3, 0);
+  ClickAt(grid, header.X, header.Y);
+  std::vector<String> picked;
+  for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+    if (grid->IsRowSelected(row)) picked.push_back(grid->Cells(1, row));
+  EXPECT_EQ(grid->Cells(1, 1), "r59") << "sorted";
+  EXPECT_EQ(picked, (std::vector<String>{"r9", "r6"}));
+  grid->SortSettings()->SetShow(false);
+  grid->SortSettings()->Column = -1;
+  grid->Navigation()->MoveRowOnSort = false;
   grid->ClearRowSelect();
   grid->MouseActions()->SetDisjunctRowSelect(false);
   grid->SetOptions(grid->Options() + goEditing - goRowSelect);

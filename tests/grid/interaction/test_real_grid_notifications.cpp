@@ -1,6 +1,7 @@
 // The grid hears its editor controls under the real window system, used as a person does: an
 // item picked in the combo editor's list with the mouse, typing seen in the cell while it
-// happens, and a letter the grid does not ask for taken by the form's accelerator.
+// happens, a letter the grid does not ask for taken by the form's accelerator, and End and
+// typing on a range.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -118,6 +119,29 @@ TEST_F(RealGridNotifications, ALetterTheGridDoesNotAskForIsTheFormsAccelerator) 
   grid_->Navigation()->AutoGotoWhenSorted = true;
   Type(grid_, "r");
   EXPECT_EQ(run_->Runs, 1);
+}
+
+// Keys from the keyboard: End stops left of a right fixed column; in a grid that edits by
+// RangeSelectAndEdit a letter typed on a range edits the current cell alone.
+TEST_F(RealGridNotifications, EndStopsBeforeTheRightFixedColumnAndTypingOnARangeEditsOneCell) {
+  grid_->SetFixedRightCols(1);
+  grid_->SetOptions(grid_->Options() - goEditing + goRangeSelect);
+  grid_->MouseActions()->RangeSelectAndEdit = true;
+  grid_->FocusCell(1, 1);
+  grid_->SetFocus();
+  Settle();
+  Key(grid_, VK_END);
+  EXPECT_EQ(grid_->Col(), 2);
+  Key(grid_, VK_LEFT);
+  Key(grid_, VK_DOWN, TShiftState{ssShift});
+  Key(grid_, VK_RIGHT, TShiftState{ssShift});
+  ASSERT_EQ(grid_->Selection(), (TGridRect{1, 1, 2, 2}));
+  Type(grid_, "q");
+  Settle();
+  EXPECT_EQ(grid_->Selection(), (TGridRect{2, 2, 2, 2}));
+  ASSERT_NE(grid_->InplaceEditor(), nullptr);
+  EXPECT_TRUE(grid_->InplaceEditor()->Visible());
+  EXPECT_EQ(grid_->InplaceEditor()->Text(), "q");
 }
 
 TEST_F(RealGridNotifications, TheDragPictureStaysOnTopWithoutTakingTheActivation) {

@@ -260,6 +260,18 @@ TEST(GridSort, LargeTablesSortByNumberTextAndDateAndUnsortBack) {
   ResetFormatSettings();
 }
 
+// Rows moved (by the grid or by a header drag) between a sort and its undo: unsorting still puts
+// every row back where it stood before the sort, the moved ones too.
+TEST(GridSort, UnsortingAfterRowMovesGivesBackTheOrderBeforeTheSort) {
+  auto grid = GridOf({{"d", "0"}, {"b", "1"}, {"e", "2"}, {"a", "3"}, {"c", "4"}, {"f", "5"}});
+  grid->Sort(0, sdAscending);
+  ASSERT_EQ(Column(*grid, 0), (std::vector<String>{"a", "b", "c", "d", "e", "f"}));
+  grid->MoveRow(1, 5);
+  grid->MoveRow(4, 2);
+  grid->QUnSort();
+  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"0", "1", "2", "3", "4", "5"}));
+}
+
 TEST(GridSort, CellPropertiesTravelWithTheirRowsAndAreNotFreed) {
   auto grid = GridOf({{"3"}, {"1"}, {"2"}});
   grid->SetCellBackColor(0, 1, 0x0000FF);
@@ -357,6 +369,25 @@ TEST(GridSortClick, HeaderClicksSortFlipAndUndoTheSort) {
   grid->OnCanSort = [](TObject*, int ACol, bool& DoSort) { DoSort = ACol != 1; };
   ClickHeader(*grid, 1);
   EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"2", "1", "3"})) << "refused";
+}
+
+// With a column hidden, a header click sorts by the real column shown there, hidden cells travel
+// with their rows, and the sorted column stays the sorted one when it is moved: the next click on
+// its header flips the direction.
+TEST(GridSortClick, WithAHiddenColumnTheSortedColumnKeepsItsSortThroughAMove) {
+  auto grid = GridOf({{"a3", "3", "b3", "c3"}, {"a1", "1", "b1", "c1"}, {"a4", "4", "b4", "c4"}, {"a2", "2", "b2", "c2"}});
+  grid->SetBounds(0, 0, 400, 250);
+  grid->SortSettings()->SetShow(true);
+  grid->HideColumn(0);
+  ClickHeader(*grid, 0);
+  EXPECT_EQ(grid->SortSettings()->Column, 1);
+  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"1", "2", "3", "4"}));
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"a1", "a2", "a3", "a4"})) << "hidden cells travel along";
+  grid->MoveColumn(0, 2);
+  ASSERT_EQ(grid->Cells(3, 0), "c1");
+  ClickHeader(*grid, 2);
+  EXPECT_EQ(Column(*grid, 3), (std::vector<String>{"4", "3", "2", "1"}));
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"a4", "a3", "a2", "a1"}));
 }
 
 // With nodes a header click sorts inside every group and leaves the groups where they are; a
