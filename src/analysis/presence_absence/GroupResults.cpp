@@ -106,7 +106,7 @@ void TGroupResults::BuildMenu() {
 
 void TGroupResults::DisplayResults() {
   // The last working grid with the data grid's titles.
-  GuildWorkingToGrid(FSims, Zorvan->MainGrid, SimulationGrid);
+  GuildWorkingToGrid(FSims, FData, SimulationGrid);
   InputGridDisplay();
   MeanDisplay();
   VarianceDisplay();
@@ -116,12 +116,7 @@ void TGroupResults::DisplayResults() {
   SummaryDisplay();
 }
 
-void TGroupResults::InputGridDisplay() {
-  const TRivErodovOzar* data = Zorvan->MainGrid;
-  ResetGrid(InputGrid, data->ColCount(), data->RowCount());
-  for (int r = 0; r < data->RowCount(); ++r)
-    for (int c = 0; c < data->ColCount(); ++c) InputGrid->SetCells(c, r, data->Cells(c, r));
-}
+void TGroupResults::InputGridDisplay() { FData.CopyTo(InputGrid); }
 
 void TGroupResults::DisplayColumnTitles(TStringGrid* Grid) {
   for (int c = 0; c < Grid->ColCount(); ++c) Grid->SetCells(c, 0, Zorvan->MainGrid->Cells(c, 0));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/common/GridTexts.h"
 #include "analysis/presence_absence/GroupOptions.h"
 #include "analysis/presence_absence/GroupSims.h"
 #include "classlib/ComCtrls.h"
@@ -37,8 +38,8 @@ struct TGroupRunSetup {
   TGroupOptions* Options = nullptr;
   GroupAxis Axis = GroupAxis::Species;
   GroupIndexKind Index = GroupIndexKind::CScore;
-  // The data grid's presence table and labels in the analysis's layout.
-  std::function<void(const TStringGrid* Grid, Matrix& Presence, std::vector<std::string>& Labels)> CopyMainGrid;
+  // The data grid's presence table and labels in the analysis's layout, from its texts.
+  std::function<void(const GridTexts& Grid, Matrix& Presence, std::vector<std::string>& Labels)> CopyMainGrid;
   // One iteration's randomisation of the working state, by the analysis's own routines.
   std::function<void(GroupSims& Sims)> Randomize;
   // Randomize is GroupSims::ShuffleLabels: one permutation of the labels a draw per unit.
@@ -171,6 +172,7 @@ class TGroupResults : public TForm {
   // labels alone; false when the iterations ran in turn here.
   bool ReplayLabels(Integer Iterations);
   TStringGrid* FSimFileGrid;            // the working state as written to a "Sim" file
+  GridTexts FData;                      // the data grid's texts, read once a run
   std::vector<double> FObserved;        // observed index of each group
   std::vector<double> FObservedShown;   // the same, of the last completed run
   std::vector<double> FIteration;       // one iteration's group indices

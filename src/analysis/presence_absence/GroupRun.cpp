@@ -35,7 +35,8 @@ void TGroupResults::Run() {
 
   Matrix presence;
   std::vector<std::string> labels;
-  FSetup.CopyMainGrid(Zorvan->MainGrid, presence, labels);
+  FData.Read(Zorvan->MainGrid);
+  FSetup.CopyMainGrid(FData, presence, labels);
   FSims.Begin(FSetup.Axis, presence, labels);
   RunFrame::StartProgress(FSetup.ModelName);
 
@@ -70,7 +71,7 @@ void TGroupResults::Run() {
       if (FSetup.FavoredStates) FFavored[static_cast<size_t>(i - 1)] = GuildFavoredStates(FSims);
       if (RunFrame::Interrupted()) return;
       if (FSetup.Options->SaveMatrixCheckBox->Checked()) {
-        GuildWorkingToGrid(FSims, Zorvan->MainGrid, FSimFileGrid);
+        GuildWorkingToGrid(FSims, FData, FSimFileGrid);
         Zorvan->SaveSimulation(i, 0, FSimFileGrid);
       }
       // A group that the shuffle left without presence counts with index 0.
@@ -106,7 +107,7 @@ bool TGroupResults::ReplayLabels(Integer Iterations) {
     if (RunFrame::Interrupted()) return true;
     if (saving) {
       FSims.SetLabels(chain.Labels());
-      GuildWorkingToGrid(FSims, Zorvan->MainGrid, FSimFileGrid);
+      GuildWorkingToGrid(FSims, FData, FSimFileGrid);
       Zorvan->SaveSimulation(i, 0, FSimFileGrid);
     }
     RunFrame::StepProgress();
@@ -267,7 +268,7 @@ void TGroupResults::SummaryDisplay() {
   lines->Add("");
   lines->Add("INPUT MATRIX:");
   lines->Add("");
-  AddGridLines(lines, data);
+  FData.AddLines(lines);
   lines->Add("");
   Memo1->Lines()->SetText(summary.Text());
 }

@@ -1,0 +1,32 @@
+#include "analysis/common/GridTexts.h"
+
+void GridTexts::Read(const TStringGrid* Grid) {
+  FRows = Grid->RowCount();
+  FCols = Grid->ColCount();
+  FData.assign(static_cast<size_t>(FRows), TStringGridRow{});
+  for (int r = 0; r < FRows; ++r) {
+    std::vector<TCellText>& texts = FData[static_cast<size_t>(r)].Texts;
+    texts.reserve(static_cast<size_t>(FCols));
+    for (int c = 0; c < FCols; ++c) texts.emplace_back(Grid->Cells(c, r));
+  }
+}
+
+void GridTexts::CopyTo(TStringGrid* Grid) const { PutGridRows(Grid, FCols, Copy()); }
+
+void GridTexts::AddLines(TStrings* Lines) const {
+  String line;
+  for (int r = 0; r < FRows; ++r) {
+    line.clear();
+    for (int c = 0; c < FCols; ++c) {
+      line += Cell(c, r);
+      line += ' ';
+    }
+    Lines->Add(line);
+  }
+}
+
+void PutGridRows(TStringGrid* Grid, int Cols, TStringGridRows&& Rows) {
+  Grid->SetColCount(Cols);
+  Grid->SetRowCount(static_cast<int>(Rows.size()));
+  Grid->TakeRows(std::move(Rows));
+}
