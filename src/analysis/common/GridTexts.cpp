@@ -1,5 +1,7 @@
 #include "analysis/common/GridTexts.h"
 
+#include <cstring>
+
 void GridTexts::Read(const TStringGrid* Grid) {
   FRows = Grid->RowCount();
   FCols = Grid->ColCount();
@@ -15,11 +17,16 @@ void GridTexts::CopyTo(TStringGrid* Grid) const { PutGridRows(Grid, FCols, Copy(
 
 void GridTexts::AddLines(TStrings* Lines) const {
   String line;
-  for (int r = 0; r < FRows; ++r) {
-    line.clear();
-    for (int c = 0; c < FCols; ++c) {
-      line += Cell(c, r);
-      line += ' ';
+  for (const TStringGridRow& row : FData) {
+    size_t length = 0;
+    for (const TCellText& text : row.Texts) length += text.size() + 1;
+    line.resize(length);
+    char* to = line.data();
+    for (const TCellText& text : row.Texts) {
+      const size_t size = text.size();
+      std::memcpy(to, text.data(), size);
+      to[size] = ' ';
+      to += size + 1;
     }
     Lines->Add(line);
   }

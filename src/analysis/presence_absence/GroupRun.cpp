@@ -1,6 +1,7 @@
 // The run of a group analysis: checks, the observed group indices and favored states, the
 // iterations of the null model, the statistics of the three series and the summary text.
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/presence_absence/GroupLabelChain.h"
@@ -20,6 +21,25 @@ constexpr const char* kCellLimit = "4 < Cell limit < 241101, e.g. 301x801.";
 constexpr const char* kTooFewIterations = "Iterations must be > 0.";
 constexpr const char* kEmptyData = "Row and Column Totals = 0.";
 
+// A histogram reads a sorted series only at its ends (the bins count every value whatever the
+// order): puts the smallest of the first k values first and the largest last, where a sort
+// puts them. False, nothing moved, when a NaN or a -0 is among them: the sort then orders
+// values that compare equal by its own rule.
+bool PlaceEnds(std::vector<double>& Values, Integer k) {
+  if (k <= 0) return true;
+  double* v = Values.data();
+  size_t lo = 0, hi = 0;
+  for (size_t i = 0; i < static_cast<size_t>(k); ++i) {
+    const double x = v[i];
+    if (std::isnan(x) || (x == 0 && std::signbit(x))) return false;
+    if (x < v[lo]) lo = i;
+    if (x > v[hi]) hi = i;
+  }
+  std::swap(v[0], v[lo]);
+  if (hi == 0) hi = lo;
+  std::swap(v[static_cast<size_t>(k) - 1], v[hi]);
+  return true;
+}
 
 }  // namespace
 
@@ -156,7 +176,7 @@ void TGroupResults::SeriesStatistics(Integer k, std::vector<double>& Values, boo
   CalculateTailCounts(k, Values, Series.Observed, Series.P1, Series.P2, Series.Greater, Series.Equal, Series.Less);
   Series.Ses = StandardizedEffectSize(Series.Observed, Series.MeanValue, Series.Variance);
   if (k <= 0 || !Histogram) return;
-  QuickSortReals(Values, 0, k - 1);
+  if (!PlaceEnds(Values, k)) QuickSortReals(Values, 0, k - 1);
   BuildHistogram_LastIndex(k - 1, Values, Series.Observed, Series.Marker);
   HistogramToText(Series.Edges, Series.Counts);
   String counts;

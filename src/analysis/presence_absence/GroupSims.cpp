@@ -98,12 +98,6 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
   axis_ = Axis;
   S_ = std::max(Presence.Cols() - 1, 0);
   n_ = std::max(Presence.Rows() - 1, 0);
-  W_.SetLength(S_ + 1, n_ + 1);
-  // A source fits the cell beside its presence bit: at most (S + 1)(n + 1) cells.
-  for (int32_t c = 1; c <= S_; ++c)
-    for (int32_t r = 1; r <= n_; ++r)
-      W_[c][r] = ((c * (n_ + 1) + r) << 1) | (Presence[c][r] > 0 ? 1 : 0);
-
   // Groups in the order of their first label; exact comparison.
   names_.clear();
   sizes_.clear();
@@ -125,12 +119,39 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
   labelScratch_ = LabelScratch{};
   PrepareMatrices(matrices_);
 
-  siteTotals_.assign(static_cast<size_t>(S_) + 1, 0);
-  for (int32_t c = 1; c <= S_; ++c)
-    for (int32_t r = 1; r <= n_; ++r) siteTotals_[static_cast<size_t>(c)] += Present(c, r) ? 1 : 0;
   counts_.assign(G, 0);
   favored_.assign(static_cast<size_t>(n_), 0);
   if (Axis == GroupAxis::Species && G > 0) FavoredTable(sizes_, favored_);
+
+  // One pass over the cells: the working table, the sites' totals, their packed species and
+  // (for favored states from labels) the species' rows of presence bytes.
+  byteCounts_ = Axis == GroupAxis::Species && G > 0 && *std::max_element(sizes_.begin(), sizes_.end()) < 255;
+  sitesPadded_ = (static_cast<size_t>(S_) + kBytes - 1) / kBytes * kBytes;
+  presence_.assign(byteCounts_ ? static_cast<size_t>(n_) * sitesPadded_ : 0, 0);
+  target_.assign(byteCounts_ ? sitesPadded_ : 0, 255);
+  words_ = (n_ + 63) / 64;
+  siteBits_.assign(static_cast<size_t>(S_ + 1) * static_cast<size_t>(words_), 0);
+  siteTotals_.assign(static_cast<size_t>(S_) + 1, 0);
+  W_.SetLength(S_ + 1, n_ + 1);
+  for (int32_t c = 1; c <= S_; ++c) {
+    const int32_t* from = Presence[c];
+    int32_t* to = W_[c];
+    uint64_t* bits = siteBits_.data() + static_cast<size_t>(c) * static_cast<size_t>(words_);
+    uint8_t* bytes = byteCounts_ ? presence_.data() + static_cast<size_t>(c - 1) : nullptr;
+    int32_t total = 0;
+    for (int32_t r = 1; r <= n_; ++r) {
+      const int32_t present = from[r] > 0 ? 1 : 0;
+      // A source fits the cell beside its presence bit: at most (S + 1)(n + 1) cells.
+      to[r] = ((c * (n_ + 1) + r) << 1) | present;
+      total += present;
+      bits[(r - 1) / 64] |= static_cast<uint64_t>(present) << ((r - 1) % 64);
+      if (bytes != nullptr) bytes[static_cast<size_t>(r - 1) * sitesPadded_] = static_cast<uint8_t>(present);
+    }
+    siteTotals_[static_cast<size_t>(c)] = total;
+    // At least 2 species present and at least 2 absent; a spread never reaches 255 here.
+    if (byteCounts_ && total > 1 && total < n_ - 1)
+      target_[static_cast<size_t>(c - 1)] = static_cast<uint8_t>(favored_[static_cast<size_t>(total - 1)]);
+  }
 
   // The engine's shuffles walk W as a species-by-site matrix of its own size.
   NullModelOptions plain;
@@ -140,28 +161,6 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
 
   cellsMoved_ = false;
   terms_ = GroupPairTerms{};
-  words_ = (n_ + 63) / 64;
-  siteBits_.assign(static_cast<size_t>(S_ + 1) * static_cast<size_t>(words_), 0);
-  for (int32_t c = 1; c <= S_; ++c)
-    for (int32_t r = 1; r <= n_; ++r)
-      if (Present(c, r))
-        siteBits_[static_cast<size_t>(c) * static_cast<size_t>(words_) + static_cast<size_t>((r - 1) / 64)] |=
-            uint64_t{1} << ((r - 1) % 64);
-
-  byteCounts_ = Axis == GroupAxis::Species && G > 0 && *std::max_element(sizes_.begin(), sizes_.end()) < 255;
-  sitesPadded_ = (static_cast<size_t>(S_) + kBytes - 1) / kBytes * kBytes;
-  presence_.assign(byteCounts_ ? static_cast<size_t>(n_) * sitesPadded_ : 0, 0);
-  target_.assign(byteCounts_ ? sitesPadded_ : 0, 255);
-  if (byteCounts_) {
-    for (int32_t c = 1; c <= S_; ++c) {
-      for (int32_t r = 1; r <= n_; ++r)
-        presence_[static_cast<size_t>(r - 1) * sitesPadded_ + static_cast<size_t>(c - 1)] = Present(c, r) ? 1 : 0;
-      const int32_t m = siteTotals_[static_cast<size_t>(c)];
-      // At least 2 species present and at least 2 absent; a spread never reaches 255 here.
-      if (m > 1 && m < n_ - 1)
-        target_[static_cast<size_t>(c - 1)] = static_cast<uint8_t>(favored_[static_cast<size_t>(m - 1)]);
-    }
-  }
 }
 
 int32_t GroupSims::SmallestGroup() const {

@@ -64,7 +64,8 @@ void GuildWorkingToGrid(const GroupSims& Sims, const GridTexts& Data, TStringGri
     else
       put(u + 1, 1, label);
   }
-  for (int32_t c = 1; c <= Sims.Sites(); ++c)
+  const int32_t sites = Sims.CellsMoved() ? Sims.Sites() : 0;
+  for (int32_t c = 1; c <= sites; ++c)
     for (int32_t r = 1; r <= Sims.Species(); ++r) {
       int32_t fc = 0, fr = 0;
       Sims.Source(c, r, fc, fr);
