@@ -15,9 +15,11 @@ void GridTexts::Read(const TStringGrid* Grid) {
 
 void GridTexts::CopyTo(TStringGrid* Grid) const { PutGridRows(Grid, FCols, Copy()); }
 
-void GridTexts::AddLines(TStrings* Lines) const {
-  String line;
+std::vector<String> GridTexts::Lines() const {
+  std::vector<String> lines;
+  lines.reserve(FData.size());
   for (const TStringGridRow& row : FData) {
+    String& line = lines.emplace_back();
     size_t length = 0;
     for (const TCellText& text : row.Texts) length += text.size() + 1;
     line.resize(length);
@@ -28,8 +30,8 @@ void GridTexts::AddLines(TStrings* Lines) const {
       to[size] = ' ';
       to += size + 1;
     }
-    Lines->Add(line);
   }
+  return lines;
 }
 
 void PutGridRows(TStringGrid* Grid, int Cols, TStringGridRows&& Rows) {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "classlib/Grids.h"
-#include "classlib/StringList.h"
 
 class GridTexts {
  public:
@@ -29,7 +29,7 @@ class GridTexts {
   // Grid := these texts, at this size, in one pass.
   void CopyTo(TStringGrid* Grid) const;
   // One line a row: every cell followed by a blank.
-  void AddLines(TStrings* Lines) const;
+  std::vector<String> Lines() const;
 
  private:
   int FRows = 0, FCols = 0;

@@ -106,7 +106,7 @@ void TGroupResults::BuildMenu() {
 
 void TGroupResults::DisplayResults() {
   // The last working grid with the data grid's titles.
-  GuildWorkingToGrid(FSims, FData, SimulationGrid);
+  GuildWorkingToGrid(FSims, FData, std::move(FDataDisplays.Simulation), SimulationGrid);
   InputGridDisplay();
   MeanDisplay();
   VarianceDisplay();
@@ -116,7 +116,13 @@ void TGroupResults::DisplayResults() {
   SummaryDisplay();
 }
 
-void TGroupResults::InputGridDisplay() { FData.CopyTo(InputGrid); }
+void TGroupResults::InputGridDisplay() {
+  // The rows made for the run's results are taken whole; shown again, the grid gets a copy.
+  if (FDataDisplays.Made && FDataDisplays.Input.size() == static_cast<size_t>(FData.Rows()))
+    PutGridRows(InputGrid, FData.Cols(), std::move(FDataDisplays.Input));
+  else
+    FData.CopyTo(InputGrid);
+}
 
 void TGroupResults::DisplayColumnTitles(TStringGrid* Grid) {
   for (int c = 0; c < Grid->ColCount(); ++c) Grid->SetCells(c, 0, Zorvan->MainGrid->Cells(c, 0));

@@ -174,6 +174,16 @@ class TGroupResults : public TForm {
   bool ReplayLabels(Integer Iterations);
   TStringGrid* FSimFileGrid;            // the working state as written to a "Sim" file
   GridTexts FData;                      // the data grid's texts, read once a run
+  // What the results show of the data alone, made while workers evaluate a run's last
+  // iterations: the input grid's rows, the simulated grid's rows before the labels and moved
+  // cells are written in, and the summary's lines of the input matrix.
+  struct DataDisplays {
+    bool Made = false;
+    TStringGridRows Input, Simulation;
+    std::vector<String> Lines;
+  };
+  DataDisplays FDataDisplays;
+  void PrepareDataDisplays();
   std::vector<double> FObserved;        // observed index of each group
   std::vector<double> FObservedShown;   // the same, of the last completed run
   std::vector<double> FIteration;       // one iteration's group indices

@@ -56,6 +56,7 @@ void TGroupResults::Run() {
   Matrix presence;
   std::vector<std::string> labels;
   FData.Read(Zorvan->MainGrid);
+  FDataDisplays = DataDisplays{};
   FSetup.CopyMainGrid(FData, presence, labels);
   FSims.Begin(FSetup.Axis, presence, labels);
   RunFrame::StartProgress(FSetup.ModelName);
@@ -110,6 +111,7 @@ void TGroupResults::Run() {
   Statistics(k);
   StatsToStrings();
   FObservedShown = FObserved;
+  if (!FDataDisplays.Made) PrepareDataDisplays();
   DisplayResults();
   RunFrame::WriteStopTime(TimeMemo);
   PageControl1->SetActivePage(InputSheet);
@@ -132,9 +134,19 @@ bool TGroupResults::ReplayLabels(Integer Iterations) {
     }
     RunFrame::StepProgress();
   }
+  // The workers have the last batches still: meanwhile this thread makes what the results
+  // show of the data alone.
+  PrepareDataDisplays();
   chain.Finish();
   FSims.SetLabels(chain.Labels());
   return true;
+}
+
+void TGroupResults::PrepareDataDisplays() {
+  FDataDisplays.Input = FData.Copy();
+  FDataDisplays.Simulation = FData.Copy();
+  FDataDisplays.Lines = FData.Lines();
+  FDataDisplays.Made = true;
 }
 
 bool TGroupResults::Init() {
@@ -288,7 +300,7 @@ void TGroupResults::SummaryDisplay() {
   lines->Add("");
   lines->Add("INPUT MATRIX:");
   lines->Add("");
-  FData.AddLines(lines);
+  for (const String& line : FDataDisplays.Lines) lines->Add(line);
   lines->Add("");
   Memo1->Lines()->SetText(summary.Text());
 }

@@ -49,7 +49,11 @@ void GuildCopyMainGrid(const GridTexts& Grid, GroupAxis Axis, Matrix& Presence, 
 // The data grid's texts with the labels and cells where the working state has them; a cell
 // that has not moved keeps its text.
 void GuildWorkingToGrid(const GroupSims& Sims, const GridTexts& Data, TStringGrid* Target) {
-  TStringGridRows rows = Data.Copy();
+  GuildWorkingToGrid(Sims, Data, Data.Copy(), Target);
+}
+
+void GuildWorkingToGrid(const GroupSims& Sims, const GridTexts& Data, TStringGridRows&& Rows, TStringGrid* Target) {
+  TStringGridRows rows = Rows.size() == static_cast<size_t>(Data.Rows()) ? std::move(Rows) : Data.Copy();
   // Only cells inside the grid are shown and kept.
   auto put = [&](int col, int row, std::string_view text) {
     if (col < Data.Cols() && row < Data.Rows())

@@ -28,6 +28,8 @@ void GuildCopyMainGrid(const GridTexts& Grid, GroupAxis Axis, Matrix& Presence, 
 // labels where they now stand and every cell's own text where the cell now stands; Data holds
 // the data grid's texts.
 void GuildWorkingToGrid(const GroupSims& Sims, const GridTexts& Data, TStringGrid* Target);
+// The same from Rows, a copy of Data's texts made beforehand (Data.Copy()).
+void GuildWorkingToGrid(const GroupSims& Sims, const GridTexts& Data, TStringGridRows&& Rows, TStringGrid* Target);
 
 // The label shuffle of grouping 0 (guilds) or 1 (regions); any other value does nothing.
 void GuildShuffleLabels(GroupSims& Sims, int Grouping);
