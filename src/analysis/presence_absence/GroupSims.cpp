@@ -115,9 +115,9 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
   const size_t G = names_.size();
   start_.assign(G + 1, 0);
   for (size_t g = 0; g < G; ++g) start_[g + 1] = start_[g] + sizes_[g];
+  // Sized at the first index that needs a group's own matrix.
   matrices_ = MatrixScratch{};
   labelScratch_ = LabelScratch{};
-  PrepareMatrices(matrices_);
 
   counts_.assign(G, 0);
   favored_.assign(static_cast<size_t>(n_), 0);
@@ -153,12 +153,7 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
       target_[static_cast<size_t>(c - 1)] = static_cast<uint8_t>(favored_[static_cast<size_t>(total - 1)]);
   }
 
-  // The engine's shuffles walk W as a species-by-site matrix of its own size.
-  NullModelOptions plain;
-  plain.Rows = Constraint::Equiprobable;
-  plain.Columns = Constraint::Equiprobable;
-  cells_.BeginRun(W_, InfoMat{S_ + 1, n_ + 1, S_, n_}, plain, {}, {}, NullModelServices{});
-
+  cellsBegun_ = false;
   cellsMoved_ = false;
   terms_ = GroupPairTerms{};
 }
@@ -178,9 +173,24 @@ void GroupSims::ShuffleLabels() {
   for (int32_t u = 0; u < U; ++u) std::swap(label_[static_cast<size_t>(u)], label_[static_cast<size_t>(Random(U))]);
 }
 
+// The engine's shuffles walk W as a species-by-site matrix of its own size; a run that only
+// shuffles labels never starts them.
+void GroupSims::BeginCells() {
+  NullModelOptions plain;
+  plain.Rows = Constraint::Equiprobable;
+  plain.Columns = Constraint::Equiprobable;
+  cells_.BeginRun(W_, InfoMat{S_ + 1, n_ + 1, S_, n_}, plain, {}, {}, NullModelServices{});
+  cellsBegun_ = true;
+}
+
 void GroupSims::Shuffle(GroupShuffle Kind) {
+  if (Kind == GroupShuffle::Labels) {
+    ShuffleLabels();
+    return;
+  }
+  if (!cellsBegun_) BeginCells();
   switch (Kind) {
-    case GroupShuffle::Labels: ShuffleLabels(); return;
+    case GroupShuffle::Labels: break;
     case GroupShuffle::WithinSites: cells_.ShuffleWithinColumns(W_, W_); break;
     case GroupShuffle::WithinSpecies: cells_.ShuffleWithinRows(W_, W_); break;
     case GroupShuffle::Both:
@@ -271,6 +281,7 @@ bool GroupSims::GroupIndicesFromTerms(GroupIndexKind Kind, std::span<double> Out
 
 bool GroupSims::GroupIndices(GroupIndexKind Kind, std::span<double> Out) {
   if (UsesPairTerms(Kind)) return GroupIndicesFromTerms(Kind, Out);
+  if (matrices_.O.size() != static_cast<size_t>(GroupCount())) PrepareMatrices(matrices_);
   return MatrixIndices(Kind, label_.data(), matrices_, Out);
 }
 

@@ -155,6 +155,8 @@ class GroupSims {
   mutable LabelScratch labelScratch_;    // the calling thread's
 
   CoOccurrenceSims cells_;  // the engine's within-row and within-column shuffles
+  bool cellsBegun_ = false;  // cells_ started on W (at the first cell shuffle)
+  void BeginCells();
 
   // Whether a shuffle has moved cells since Begin; until then the pair values and the sites'
   // packed species hold.

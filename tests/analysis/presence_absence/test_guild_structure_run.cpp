@@ -302,9 +302,12 @@ TEST_F(GuildRun, ResultGridsHoldOnlyTheLastRunsData) {
     SCOPED_TRACE(grid->Name());
     ASSERT_EQ(grid->RowCount(), 7);
     ASSERT_EQ(grid->ColCount(), 6);
+    // The simulated grid's labels are shuffled; every other cell is the data's.
     for (int r = 0; r < 7; ++r)
-      for (int c = 0; c < 6; ++c)
-        if (grid == GuildStructure->InputGrid || c != 1 || r == 0) EXPECT_EQ(grid->Cells(c, r), GuildFixture()[r][c]);
+      for (int c = 0; c < 6; ++c) {
+        if (grid == GuildStructure->SimulationGrid && c == 1 && r > 0) continue;
+        EXPECT_EQ(grid->Cells(c, r), GuildFixture()[r][c]);
+      }
     grid->SetRowCount(9);
     grid->SetColCount(7);
     for (int r = 0; r < 9; ++r) EXPECT_EQ(grid->Cells(6, r), "") << r;
