@@ -15,23 +15,25 @@ void GridTexts::Read(const TStringGrid* Grid) {
 
 void GridTexts::CopyTo(TStringGrid* Grid) const { PutGridRows(Grid, FCols, Copy()); }
 
-std::vector<String> GridTexts::Lines() const {
-  std::vector<String> lines;
-  lines.reserve(FData.size());
+String GridTexts::Text() const {
+  size_t length = 0;
   for (const TStringGridRow& row : FData) {
-    String& line = lines.emplace_back();
-    size_t length = 0;
     for (const TCellText& text : row.Texts) length += text.size() + 1;
-    line.resize(length);
-    char* to = line.data();
+    length += 2;
+  }
+  String all(length, '\0');
+  char* to = all.data();
+  for (const TStringGridRow& row : FData) {
     for (const TCellText& text : row.Texts) {
       const size_t size = text.size();
       std::memcpy(to, text.data(), size);
       to[size] = ' ';
       to += size + 1;
     }
+    *to++ = '\r';
+    *to++ = '\n';
   }
-  return lines;
+  return all;
 }
 
 void PutGridRows(TStringGrid* Grid, int Cols, TStringGridRows&& Rows) {

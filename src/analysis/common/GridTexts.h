@@ -28,8 +28,9 @@ class GridTexts {
   TStringGridRows Copy() const { return FData; }
   // Grid := these texts, at this size, in one pass.
   void CopyTo(TStringGrid* Grid) const;
-  // One line a row: every cell followed by a blank.
-  std::vector<String> Lines() const;
+  // One line a row, every cell followed by a blank and every line by CR LF, as a string
+  // list's text holds them.
+  String Text() const;
 
  private:
   int FRows = 0, FCols = 0;

@@ -176,11 +176,11 @@ class TGroupResults : public TForm {
   GridTexts FData;                      // the data grid's texts, read once a run
   // What the results show of the data alone, made while workers evaluate a run's last
   // iterations: the input grid's rows, the simulated grid's rows before the labels and moved
-  // cells are written in, and the summary's lines of the input matrix.
+  // cells are written in, and the summary's text of the input matrix.
   struct DataDisplays {
     bool Made = false;
     TStringGridRows Input, Simulation;
-    std::vector<String> Lines;
+    String InputText;
   };
   DataDisplays FDataDisplays;
   void PrepareDataDisplays();

@@ -145,7 +145,7 @@ bool TGroupResults::ReplayLabels(Integer Iterations) {
 void TGroupResults::PrepareDataDisplays() {
   FDataDisplays.Input = FData.Copy();
   FDataDisplays.Simulation = FData.Copy();
-  FDataDisplays.Lines = FData.Lines();
+  FDataDisplays.InputText = FData.Text();
   FDataDisplays.Made = true;
 }
 
@@ -300,7 +300,7 @@ void TGroupResults::SummaryDisplay() {
   lines->Add("");
   lines->Add("INPUT MATRIX:");
   lines->Add("");
-  for (const String& line : FDataDisplays.Lines) lines->Add(line);
-  lines->Add("");
-  Memo1->Lines()->SetText(summary.Text());
+  // The input matrix's lines, joined while the last iterations were evaluated, and an empty
+  // line after them.
+  Memo1->Lines()->SetText(summary.Text() + FDataDisplays.InputText + "\r\n");
 }
