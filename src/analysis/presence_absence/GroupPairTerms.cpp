@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "analysis/common/ZorvanHelpersMatrix.h"
 #include "analysis/presence_absence/GroupSims.h"
@@ -252,37 +253,48 @@ void GroupPairTerms::Build(GroupIndexKind Kind, const Matrix& Presence, int32_t 
     case GroupIndexKind::Union: PairUnion(table_, info, pairs_, scratch_); break;
     default: PairOverlap(table_, info, pairs_, scratch_); break;
   }
-  stride_ = (static_cast<size_t>(n) + kLanes - 1) / kLanes * kLanes;
-  value_.assign(static_cast<size_t>(n) * stride_, 0);
-  size_t p = 0;
+  // The values in pair order (the pair routines give whole numbers), then the table at the
+  // narrowest width that holds them.
+  if (Kind == GroupIndexKind::Checkerboards) {
+    size_t p = 0;
+    for (int32_t i = 1; i < n; ++i)
+      for (int32_t j = i + 1; j <= n; ++j, ++p)
+        pairs_[p] = NonEmpty(i) && NonEmpty(j) && static_cast<int32_t>(pairs_[p]) == 0 ? 1.0 : 0.0;
+  }
+  const size_t pairCount = static_cast<size_t>(std::max<int64_t>(static_cast<int64_t>(n) * (n - 1) / 2, 0));
   int64_t largest = 0;
-  for (int32_t i = 1; i < n; ++i)
-    for (int32_t j = i + 1; j <= n; ++j, ++p) {
-      int32_t v = static_cast<int32_t>(pairs_[p]);
-      if (Kind == GroupIndexKind::Checkerboards) v = NonEmpty(i) && NonEmpty(j) && v == 0 ? 1 : 0;
-      value_[static_cast<size_t>(i - 1) * stride_ + static_cast<size_t>(j - 1)] = v;
-      largest = std::max<int64_t>(largest, std::llabs(v));
-    }
+  for (size_t p = 0; p < pairCount; ++p)
+    largest = std::max<int64_t>(largest, std::llabs(static_cast<int32_t>(pairs_[p])));
   rowsFit_ = largest * std::max(n, 1) < (int64_t{1} << 31);
   rows_.clear();
   for (int32_t r = 1; r <= n; ++r)
     if (NonEmpty(r)) rows_.push_back(r - 1);
   narrow_.clear();
   narrowStride_ = 0;
+  value_.clear();
+  stride_ = (static_cast<size_t>(n) + kLanes - 1) / kLanes * kLanes;
+  // Row i's values (species i < j) into Table's row, from pair (i, i + 1) on.
+  auto fill = [&](auto* Table, size_t Stride) {
+    const double* from = pairs_.data();
+    for (int32_t i = 1; i < n; ++i) {
+      auto* row = Table + static_cast<size_t>(i - 1) * Stride;
+      for (int32_t j = i + 1; j <= n; ++j, ++from)
+        row[j - 1] = static_cast<std::remove_reference_t<decltype(*row)>>(static_cast<int32_t>(*from));
+    }
+  };
   if (rowsFit_ && largest <= INT16_MAX) {
     // Rows padded to whole blocks of the kernel that sums them (32 values with AVX-512, else 16).
     const size_t block = kAvx512 ? 2 * kNarrowLanes : kNarrowLanes;
     narrowStride_ = (static_cast<size_t>(n) + block - 1) / block * block;
     narrow_.assign(static_cast<size_t>(n) * narrowStride_, 0);
-    for (int32_t i = 1; i < n; ++i)
-      for (int32_t j = i + 1; j <= n; ++j)
-        narrow_[static_cast<size_t>(i - 1) * narrowStride_ + static_cast<size_t>(j - 1)] =
-            static_cast<int16_t>(value_[static_cast<size_t>(i - 1) * stride_ + static_cast<size_t>(j - 1)]);
+    fill(narrow_.data(), narrowStride_);
     groupsFit_ = largest * n * n < (int64_t{1} << 31);
     empty_.assign(static_cast<size_t>(n), 0);
     for (int32_t r = 1; r <= n; ++r)
       if (!NonEmpty(r)) empty_[static_cast<size_t>(r - 1)] = -1;
-    value_.clear();
+  } else {
+    value_.assign(static_cast<size_t>(n) * stride_, 0);
+    fill(value_.data(), stride_);
   }
   pairs_ = {};
   table_ = {};

@@ -106,7 +106,7 @@ void TGroupResults::BuildMenu() {
 
 void TGroupResults::DisplayResults() {
   // The last working grid with the data grid's titles.
-  GuildWorkingToGrid(FSims, Zorvan->MainGrid, SimulationGrid);
+  GuildWorkingToGrid(FSims, FData, std::move(FDataDisplays.Simulation), SimulationGrid);
   InputGridDisplay();
   MeanDisplay();
   VarianceDisplay();
@@ -117,10 +117,11 @@ void TGroupResults::DisplayResults() {
 }
 
 void TGroupResults::InputGridDisplay() {
-  const TRivErodovOzar* data = Zorvan->MainGrid;
-  ResetGrid(InputGrid, data->ColCount(), data->RowCount());
-  for (int r = 0; r < data->RowCount(); ++r)
-    for (int c = 0; c < data->ColCount(); ++c) InputGrid->SetCells(c, r, data->Cells(c, r));
+  // The rows made for the run's results are taken whole; shown again, the grid gets a copy.
+  if (FDataDisplays.Made && FDataDisplays.Input.size() == static_cast<size_t>(FData.Rows()))
+    PutGridRows(InputGrid, FData.Cols(), std::move(FDataDisplays.Input));
+  else
+    FData.CopyTo(InputGrid);
 }
 
 void TGroupResults::DisplayColumnTitles(TStringGrid* Grid) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/common/GridTexts.h"
 #include "analysis/presence_absence/GroupOptions.h"
 #include "analysis/presence_absence/GroupSims.h"
 #include "classlib/ComCtrls.h"
@@ -37,8 +38,8 @@ struct TGroupRunSetup {
   TGroupOptions* Options = nullptr;
   GroupAxis Axis = GroupAxis::Species;
   GroupIndexKind Index = GroupIndexKind::CScore;
-  // The data grid's presence table and labels in the analysis's layout.
-  std::function<void(const TStringGrid* Grid, Matrix& Presence, std::vector<std::string>& Labels)> CopyMainGrid;
+  // The data grid's presence table and labels in the analysis's layout, from its texts.
+  std::function<void(const GridTexts& Grid, Matrix& Presence, std::vector<std::string>& Labels)> CopyMainGrid;
   // One iteration's randomisation of the working state, by the analysis's own routines.
   std::function<void(GroupSims& Sims)> Randomize;
   // Randomize is GroupSims::ShuffleLabels: one permutation of the labels a draw per unit.
@@ -157,7 +158,8 @@ class TGroupResults : public TForm {
                        TMemo*& Counts, TMemo*& Statistics, const String& ObservedName, const String& LowName,
                        const String& HighName, const String& CountsName, const String& StatisticsName);
   void BuildMenu();
-  // Mean, variance, tail counts and (when asked) histogram of the first k values of a series.
+  // Mean, variance, tail counts and (when asked) histogram of the first k values of a series,
+  // which may be left in another order.
   static void SeriesStatistics(Integer k, std::vector<double>& Values, bool Histogram, TGroupSeries& Series);
   void Statistics(Integer k);
   void DisplayResults();
@@ -171,6 +173,17 @@ class TGroupResults : public TForm {
   // labels alone; false when the iterations ran in turn here.
   bool ReplayLabels(Integer Iterations);
   TStringGrid* FSimFileGrid;            // the working state as written to a "Sim" file
+  GridTexts FData;                      // the data grid's texts, read once a run
+  // What the results show of the data alone, made while workers evaluate a run's last
+  // iterations: the input grid's rows, the simulated grid's rows before the labels and moved
+  // cells are written in, and the summary's text of the input matrix.
+  struct DataDisplays {
+    bool Made = false;
+    TStringGridRows Input, Simulation;
+    String InputText;
+  };
+  DataDisplays FDataDisplays;
+  void PrepareDataDisplays();
   std::vector<double> FObserved;        // observed index of each group
   std::vector<double> FObservedShown;   // the same, of the last completed run
   std::vector<double> FIteration;       // one iteration's group indices

@@ -1,6 +1,7 @@
 // The run of a group analysis: checks, the observed group indices and favored states, the
 // iterations of the null model, the statistics of the three series and the summary text.
 #include <algorithm>
+#include <cmath>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/presence_absence/GroupLabelChain.h"
@@ -20,6 +21,25 @@ constexpr const char* kCellLimit = "4 < Cell limit < 241101, e.g. 301x801.";
 constexpr const char* kTooFewIterations = "Iterations must be > 0.";
 constexpr const char* kEmptyData = "Row and Column Totals = 0.";
 
+// A histogram reads a sorted series only at its ends (the bins count every value whatever the
+// order): puts the smallest of the first k values first and the largest last, where a sort
+// puts them. False, nothing moved, when a NaN or a -0 is among them: the sort then orders
+// values that compare equal by its own rule.
+bool PlaceEnds(std::vector<double>& Values, Integer k) {
+  if (k <= 0) return true;
+  double* v = Values.data();
+  size_t lo = 0, hi = 0;
+  for (size_t i = 0; i < static_cast<size_t>(k); ++i) {
+    const double x = v[i];
+    if (std::isnan(x) || (x == 0 && std::signbit(x))) return false;
+    if (x < v[lo]) lo = i;
+    if (x > v[hi]) hi = i;
+  }
+  std::swap(v[0], v[lo]);
+  if (hi == 0) hi = lo;
+  std::swap(v[static_cast<size_t>(k) - 1], v[hi]);
+  return true;
+}
 
 }  // namespace
 
@@ -35,7 +55,9 @@ void TGroupResults::Run() {
 
   Matrix presence;
   std::vector<std::string> labels;
-  FSetup.CopyMainGrid(Zorvan->MainGrid, presence, labels);
+  FData.Read(Zorvan->MainGrid);
+  FDataDisplays = DataDisplays{};
+  FSetup.CopyMainGrid(FData, presence, labels);
   FSims.Begin(FSetup.Axis, presence, labels);
   RunFrame::StartProgress(FSetup.ModelName);
 
@@ -70,7 +92,7 @@ void TGroupResults::Run() {
       if (FSetup.FavoredStates) FFavored[static_cast<size_t>(i - 1)] = GuildFavoredStates(FSims);
       if (RunFrame::Interrupted()) return;
       if (FSetup.Options->SaveMatrixCheckBox->Checked()) {
-        GuildWorkingToGrid(FSims, Zorvan->MainGrid, FSimFileGrid);
+        GuildWorkingToGrid(FSims, FData, FSimFileGrid);
         Zorvan->SaveSimulation(i, 0, FSimFileGrid);
       }
       // A group that the shuffle left without presence counts with index 0.
@@ -89,6 +111,7 @@ void TGroupResults::Run() {
   Statistics(k);
   StatsToStrings();
   FObservedShown = FObserved;
+  if (!FDataDisplays.Made) PrepareDataDisplays();
   DisplayResults();
   RunFrame::WriteStopTime(TimeMemo);
   PageControl1->SetActivePage(InputSheet);
@@ -106,14 +129,24 @@ bool TGroupResults::ReplayLabels(Integer Iterations) {
     if (RunFrame::Interrupted()) return true;
     if (saving) {
       FSims.SetLabels(chain.Labels());
-      GuildWorkingToGrid(FSims, Zorvan->MainGrid, FSimFileGrid);
+      GuildWorkingToGrid(FSims, FData, FSimFileGrid);
       Zorvan->SaveSimulation(i, 0, FSimFileGrid);
     }
     RunFrame::StepProgress();
   }
+  // The workers have the last batches still: meanwhile this thread makes what the results
+  // show of the data alone.
+  PrepareDataDisplays();
   chain.Finish();
   FSims.SetLabels(chain.Labels());
   return true;
+}
+
+void TGroupResults::PrepareDataDisplays() {
+  FDataDisplays.Input = FData.Copy();
+  FDataDisplays.Simulation = FData.Copy();
+  FDataDisplays.InputText = FData.Text();
+  FDataDisplays.Made = true;
 }
 
 bool TGroupResults::Init() {
@@ -155,7 +188,7 @@ void TGroupResults::SeriesStatistics(Integer k, std::vector<double>& Values, boo
   CalculateTailCounts(k, Values, Series.Observed, Series.P1, Series.P2, Series.Greater, Series.Equal, Series.Less);
   Series.Ses = StandardizedEffectSize(Series.Observed, Series.MeanValue, Series.Variance);
   if (k <= 0 || !Histogram) return;
-  QuickSortReals(Values, 0, k - 1);
+  if (!PlaceEnds(Values, k)) QuickSortReals(Values, 0, k - 1);
   BuildHistogram_LastIndex(k - 1, Values, Series.Observed, Series.Marker);
   HistogramToText(Series.Edges, Series.Counts);
   String counts;
@@ -267,7 +300,7 @@ void TGroupResults::SummaryDisplay() {
   lines->Add("");
   lines->Add("INPUT MATRIX:");
   lines->Add("");
-  AddGridLines(lines, data);
-  lines->Add("");
-  Memo1->Lines()->SetText(summary.Text());
+  // The input matrix's lines, joined while the last iterations were evaluated, and an empty
+  // line after them.
+  Memo1->Lines()->SetText(summary.Text() + FDataDisplays.InputText + "\r\n");
 }

@@ -98,12 +98,6 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
   axis_ = Axis;
   S_ = std::max(Presence.Cols() - 1, 0);
   n_ = std::max(Presence.Rows() - 1, 0);
-  W_.SetLength(S_ + 1, n_ + 1);
-  // A source fits the cell beside its presence bit: at most (S + 1)(n + 1) cells.
-  for (int32_t c = 1; c <= S_; ++c)
-    for (int32_t r = 1; r <= n_; ++r)
-      W_[c][r] = ((c * (n_ + 1) + r) << 1) | (Presence[c][r] > 0 ? 1 : 0);
-
   // Groups in the order of their first label; exact comparison.
   names_.clear();
   sizes_.clear();
@@ -121,47 +115,47 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
   const size_t G = names_.size();
   start_.assign(G + 1, 0);
   for (size_t g = 0; g < G; ++g) start_[g + 1] = start_[g] + sizes_[g];
+  // Sized at the first index that needs a group's own matrix.
   matrices_ = MatrixScratch{};
   labelScratch_ = LabelScratch{};
-  PrepareMatrices(matrices_);
 
-  siteTotals_.assign(static_cast<size_t>(S_) + 1, 0);
-  for (int32_t c = 1; c <= S_; ++c)
-    for (int32_t r = 1; r <= n_; ++r) siteTotals_[static_cast<size_t>(c)] += Present(c, r) ? 1 : 0;
   counts_.assign(G, 0);
   favored_.assign(static_cast<size_t>(n_), 0);
   if (Axis == GroupAxis::Species && G > 0) FavoredTable(sizes_, favored_);
 
-  // The engine's shuffles walk W as a species-by-site matrix of its own size.
-  NullModelOptions plain;
-  plain.Rows = Constraint::Equiprobable;
-  plain.Columns = Constraint::Equiprobable;
-  cells_.BeginRun(W_, InfoMat{S_ + 1, n_ + 1, S_, n_}, plain, {}, {}, NullModelServices{});
-
-  cellsMoved_ = false;
-  terms_ = GroupPairTerms{};
-  words_ = (n_ + 63) / 64;
-  siteBits_.assign(static_cast<size_t>(S_ + 1) * static_cast<size_t>(words_), 0);
-  for (int32_t c = 1; c <= S_; ++c)
-    for (int32_t r = 1; r <= n_; ++r)
-      if (Present(c, r))
-        siteBits_[static_cast<size_t>(c) * static_cast<size_t>(words_) + static_cast<size_t>((r - 1) / 64)] |=
-            uint64_t{1} << ((r - 1) % 64);
-
+  // One pass over the cells: the working table, the sites' totals, their packed species and
+  // (for favored states from labels) the species' rows of presence bytes.
   byteCounts_ = Axis == GroupAxis::Species && G > 0 && *std::max_element(sizes_.begin(), sizes_.end()) < 255;
   sitesPadded_ = (static_cast<size_t>(S_) + kBytes - 1) / kBytes * kBytes;
   presence_.assign(byteCounts_ ? static_cast<size_t>(n_) * sitesPadded_ : 0, 0);
   target_.assign(byteCounts_ ? sitesPadded_ : 0, 255);
-  if (byteCounts_) {
-    for (int32_t c = 1; c <= S_; ++c) {
-      for (int32_t r = 1; r <= n_; ++r)
-        presence_[static_cast<size_t>(r - 1) * sitesPadded_ + static_cast<size_t>(c - 1)] = Present(c, r) ? 1 : 0;
-      const int32_t m = siteTotals_[static_cast<size_t>(c)];
-      // At least 2 species present and at least 2 absent; a spread never reaches 255 here.
-      if (m > 1 && m < n_ - 1)
-        target_[static_cast<size_t>(c - 1)] = static_cast<uint8_t>(favored_[static_cast<size_t>(m - 1)]);
+  words_ = (n_ + 63) / 64;
+  siteBits_.assign(static_cast<size_t>(S_ + 1) * static_cast<size_t>(words_), 0);
+  siteTotals_.assign(static_cast<size_t>(S_) + 1, 0);
+  W_.SetLength(S_ + 1, n_ + 1);
+  for (int32_t c = 1; c <= S_; ++c) {
+    const int32_t* from = Presence[c];
+    int32_t* to = W_[c];
+    uint64_t* bits = siteBits_.data() + static_cast<size_t>(c) * static_cast<size_t>(words_);
+    uint8_t* bytes = byteCounts_ ? presence_.data() + static_cast<size_t>(c - 1) : nullptr;
+    int32_t total = 0;
+    for (int32_t r = 1; r <= n_; ++r) {
+      const int32_t present = from[r] > 0 ? 1 : 0;
+      // A source fits the cell beside its presence bit: at most (S + 1)(n + 1) cells.
+      to[r] = ((c * (n_ + 1) + r) << 1) | present;
+      total += present;
+      bits[(r - 1) / 64] |= static_cast<uint64_t>(present) << ((r - 1) % 64);
+      if (bytes != nullptr) bytes[static_cast<size_t>(r - 1) * sitesPadded_] = static_cast<uint8_t>(present);
     }
+    siteTotals_[static_cast<size_t>(c)] = total;
+    // At least 2 species present and at least 2 absent; a spread never reaches 255 here.
+    if (byteCounts_ && total > 1 && total < n_ - 1)
+      target_[static_cast<size_t>(c - 1)] = static_cast<uint8_t>(favored_[static_cast<size_t>(total - 1)]);
   }
+
+  cellsBegun_ = false;
+  cellsMoved_ = false;
+  terms_ = GroupPairTerms{};
 }
 
 int32_t GroupSims::SmallestGroup() const {
@@ -179,9 +173,24 @@ void GroupSims::ShuffleLabels() {
   for (int32_t u = 0; u < U; ++u) std::swap(label_[static_cast<size_t>(u)], label_[static_cast<size_t>(Random(U))]);
 }
 
+// The engine's shuffles walk W as a species-by-site matrix of its own size; a run that only
+// shuffles labels never starts them.
+void GroupSims::BeginCells() {
+  NullModelOptions plain;
+  plain.Rows = Constraint::Equiprobable;
+  plain.Columns = Constraint::Equiprobable;
+  cells_.BeginRun(W_, InfoMat{S_ + 1, n_ + 1, S_, n_}, plain, {}, {}, NullModelServices{});
+  cellsBegun_ = true;
+}
+
 void GroupSims::Shuffle(GroupShuffle Kind) {
+  if (Kind == GroupShuffle::Labels) {
+    ShuffleLabels();
+    return;
+  }
+  if (!cellsBegun_) BeginCells();
   switch (Kind) {
-    case GroupShuffle::Labels: ShuffleLabels(); return;
+    case GroupShuffle::Labels: break;
     case GroupShuffle::WithinSites: cells_.ShuffleWithinColumns(W_, W_); break;
     case GroupShuffle::WithinSpecies: cells_.ShuffleWithinRows(W_, W_); break;
     case GroupShuffle::Both:
@@ -272,6 +281,7 @@ bool GroupSims::GroupIndicesFromTerms(GroupIndexKind Kind, std::span<double> Out
 
 bool GroupSims::GroupIndices(GroupIndexKind Kind, std::span<double> Out) {
   if (UsesPairTerms(Kind)) return GroupIndicesFromTerms(Kind, Out);
+  if (matrices_.O.size() != static_cast<size_t>(GroupCount())) PrepareMatrices(matrices_);
   return MatrixIndices(Kind, label_.data(), matrices_, Out);
 }
 

@@ -65,6 +65,8 @@ class GroupSims {
   bool Present(int32_t site, int32_t species) const { return (W_[site][species] & 1) != 0; }
   // Where the cell now at [site][species] stood when the run began.
   void Source(int32_t site, int32_t species, int32_t& fromSite, int32_t& fromSpecies) const;
+  // Whether a shuffle has moved cells since Begin (else every cell stands at its source).
+  bool CellsMoved() const { return cellsMoved_; }
 
   // ---- randomisations. Draws:
   // Labels: for unit u = 1..U in turn, p = Random(U) + 1; exchange the labels of u and p.
@@ -153,6 +155,8 @@ class GroupSims {
   mutable LabelScratch labelScratch_;    // the calling thread's
 
   CoOccurrenceSims cells_;  // the engine's within-row and within-column shuffles
+  bool cellsBegun_ = false;  // cells_ started on W (at the first cell shuffle)
+  void BeginCells();
 
   // Whether a shuffle has moved cells since Begin; until then the pair values and the sites'
   // packed species hold.

@@ -43,7 +43,7 @@ TGroupRunSetup TGuildStructure::Setup() {
   s.Axis = GroupingAxis(o->Grouping->ItemIndex());
   const bool guilds = s.Axis == GroupAxis::Species;
   s.Index = SelectedGuildIndex(o->IndexList->ItemIndex());
-  s.CopyMainGrid = [axis = s.Axis](const TStringGrid* Grid, Matrix& Presence, std::vector<std::string>& Labels) {
+  s.CopyMainGrid = [axis = s.Axis](const GridTexts& Grid, Matrix& Presence, std::vector<std::string>& Labels) {
     GuildCopyMainGrid(Grid, axis, Presence, Labels);
   };
   // The grouping as the axis reads it, so that a grouping without a selection still shuffles.

@@ -15,13 +15,20 @@ void GridCell(GroupAxis Axis, int32_t c, int32_t r, int& col, int& row) {
   }
 }
 
+// A cell's text read as an integer above 0; a text of one character (most cells of a
+// presence table) without the general scan, to the same result.
+bool PresentText(std::string_view Text) {
+  if (Text.size() == 1) return Text[0] > '0' && Text[0] <= '9';
+  return LeadingInt(String(Text)) > 0;
+}
+
 }  // namespace
 
 GroupAxis GroupingAxis(int Grouping) { return Grouping == 1 ? GroupAxis::Sites : GroupAxis::Species; }
 
-void GuildCopyMainGrid(const TStringGrid* Grid, GroupAxis Axis, Matrix& Presence, std::vector<std::string>& Labels) {
-  const int R = Grid->RowCount();
-  const int C = Grid->ColCount();
+void GuildCopyMainGrid(const GridTexts& Grid, GroupAxis Axis, Matrix& Presence, std::vector<std::string>& Labels) {
+  const int R = Grid.Rows();
+  const int C = Grid.Cols();
   const bool species = Axis == GroupAxis::Species;
   const int32_t S = std::max(species ? C - 2 : C - 1, 0);
   const int32_t n = std::max(species ? R - 1 : R - 2, 0);
@@ -30,40 +37,49 @@ void GuildCopyMainGrid(const TStringGrid* Grid, GroupAxis Axis, Matrix& Presence
     for (int32_t r = 1; r <= n; ++r) {
       int col = 0, row = 0;
       GridCell(Axis, c, r, col, row);
-      Presence[c][r] = LeadingInt(Grid->Cells(col, row)) > 0 ? 1 : 0;
+      Presence[c][r] = PresentText(Grid.Cell(col, row)) ? 1 : 0;
     }
   Labels.clear();
   if (species)
-    for (int r = 1; r < R; ++r) Labels.push_back(Grid->Cells(1, r));
+    for (int r = 1; r < R; ++r) Labels.push_back(Grid.Text(1, r));
   else
-    for (int c = 1; c < C; ++c) Labels.push_back(Grid->Cells(c, 1));
+    for (int c = 1; c < C; ++c) Labels.push_back(Grid.Text(c, 1));
 }
 
-void GuildWorkingToGrid(const GroupSims& Sims, const TStringGrid* Data, TStringGrid* Target) {
-  const int R = Data->RowCount();
-  const int C = Data->ColCount();
-  Target->SetColCount(C);
-  Target->SetRowCount(R);
-  for (int c = 0; c < C; ++c) Target->SetCells(c, 0, Data->Cells(c, 0));
-  for (int r = 1; r < R; ++r) Target->SetCells(0, r, Data->Cells(0, r));
+// The data grid's texts with the labels and cells where the working state has them; a cell
+// that has not moved keeps its text.
+void GuildWorkingToGrid(const GroupSims& Sims, const GridTexts& Data, TStringGrid* Target) {
+  GuildWorkingToGrid(Sims, Data, Data.Copy(), Target);
+}
+
+void GuildWorkingToGrid(const GroupSims& Sims, const GridTexts& Data, TStringGridRows&& Rows, TStringGrid* Target) {
+  TStringGridRows rows = Rows.size() == static_cast<size_t>(Data.Rows()) ? std::move(Rows) : Data.Copy();
+  // Only cells inside the grid are shown and kept.
+  auto put = [&](int col, int row, std::string_view text) {
+    if (col < Data.Cols() && row < Data.Rows())
+      rows[static_cast<size_t>(row)].Texts[static_cast<size_t>(col)] = TCellText(text.data(), text.size());
+  };
   const GroupAxis axis = Sims.Axis();
   const std::vector<std::string>& names = Sims.GroupNames();
   for (int32_t u = 0; u < Sims.Units(); ++u) {
     const String& label = names[static_cast<size_t>(Sims.LabelOf(u))];
     if (axis == GroupAxis::Species)
-      Target->SetCells(1, u + 1, label);
+      put(1, u + 1, label);
     else
-      Target->SetCells(u + 1, 1, label);
+      put(u + 1, 1, label);
   }
-  for (int32_t c = 1; c <= Sims.Sites(); ++c)
+  const int32_t sites = Sims.CellsMoved() ? Sims.Sites() : 0;
+  for (int32_t c = 1; c <= sites; ++c)
     for (int32_t r = 1; r <= Sims.Species(); ++r) {
       int32_t fc = 0, fr = 0;
       Sims.Source(c, r, fc, fr);
+      if (fc == c && fr == r) continue;
       int col = 0, row = 0, fromCol = 0, fromRow = 0;
       GridCell(axis, c, r, col, row);
       GridCell(axis, fc, fr, fromCol, fromRow);
-      Target->SetCells(col, row, Data->Cells(fromCol, fromRow));
+      put(col, row, Data.Cell(fromCol, fromRow));
     }
+  PutGridRows(Target, Data.Cols(), std::move(rows));
 }
 
 void GuildShuffleLabels(GroupSims& Sims, int Grouping) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/common/GridTexts.h"
 #include "analysis/presence_absence/GroupSims.h"
 #include "classlib/Grids.h"
 
@@ -19,12 +20,16 @@
 // species rows by guild.
 GroupAxis GroupingAxis(int Grouping);
 
-// The presence table [site][species] and the labels of the grid in the axis's layout.
-void GuildCopyMainGrid(const TStringGrid* Grid, GroupAxis Axis, Matrix& Presence, std::vector<std::string>& Labels);
+// The presence table [site][species] and the labels of the grid (its texts as read once) in
+// the axis's layout.
+void GuildCopyMainGrid(const GridTexts& Grid, GroupAxis Axis, Matrix& Presence, std::vector<std::string>& Labels);
 
 // Target := the working state as a grid of the data grid's size: the data grid's titles, the
-// labels where they now stand and every cell's own text where the cell now stands.
-void GuildWorkingToGrid(const GroupSims& Sims, const TStringGrid* Data, TStringGrid* Target);
+// labels where they now stand and every cell's own text where the cell now stands; Data holds
+// the data grid's texts.
+void GuildWorkingToGrid(const GroupSims& Sims, const GridTexts& Data, TStringGrid* Target);
+// The same from Rows, a copy of Data's texts made beforehand (Data.Copy()).
+void GuildWorkingToGrid(const GroupSims& Sims, const GridTexts& Data, TStringGridRows&& Rows, TStringGrid* Target);
 
 // The label shuffle of grouping 0 (guilds) or 1 (regions); any other value does nothing.
 void GuildShuffleLabels(GroupSims& Sims, int Grouping);

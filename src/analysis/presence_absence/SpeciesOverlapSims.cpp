@@ -2,7 +2,7 @@
 
 #include "analysis/presence_absence/GuildStructureSims.h"
 
-void OverlapCopyMainGrid(const TStringGrid* Grid, Matrix& Presence, std::vector<std::string>& Labels) {
+void OverlapCopyMainGrid(const GridTexts& Grid, Matrix& Presence, std::vector<std::string>& Labels) {
   GuildCopyMainGrid(Grid, GroupAxis::Species, Presence, Labels);
 }
 

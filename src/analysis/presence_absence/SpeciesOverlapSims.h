@@ -10,7 +10,7 @@
 #include "classlib/Grids.h"
 
 // The grid's species rows, labels from column 1, sites from column 2 on.
-void OverlapCopyMainGrid(const TStringGrid* Grid, Matrix& Presence, std::vector<std::string>& Labels);
+void OverlapCopyMainGrid(const GridTexts& Grid, Matrix& Presence, std::vector<std::string>& Labels);
 
 // Each site's cells among the species rows (every site keeps its species count).
 void OverlapShuffleWithinColumns(GroupSims& Sims);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "analysis/presence_absence/GroupRunSupport.h"
+#include "analysis/presence_absence/GuildStructureSims.h"
 #include "app/ProgressSims.h"
 
 using namespace group_test;
@@ -263,6 +264,55 @@ TEST_F(GuildRun, AbortLeavesThePreviousResults) {
     EXPECT_EQ(GuildStructure->SimulationGrid->RowTexts(1), simulated);
   }
   Application->Hooks.ProcessMessages = nullptr;
+}
+
+// A cell is present when its text read as a leading integer is above 0, however short or
+// long the text.
+TEST_F(GuildRun, CellsArePresentByTheirLeadingInteger) {
+  const std::vector<String> texts{"1", "0", "2", "9", "a", " ", "-", "x", "10", "-3", " 7", "$1", "01", "x1", "0.9", ""};
+  GridRows data(2);
+  data[0] = {"species", "guild"};
+  data[1] = {"sp1", "A"};
+  for (size_t i = 0; i < texts.size(); ++i) {
+    data[0].push_back("s" + std::to_string(i + 1));
+    data[1].push_back(texts[i]);
+  }
+  SetData(data);
+  GridTexts grid;
+  grid.Read(Zorvan->MainGrid);
+  Matrix presence;
+  std::vector<std::string> labels;
+  GuildCopyMainGrid(grid, GroupAxis::Species, presence, labels);
+  EXPECT_EQ(labels, std::vector<std::string>{"A"});
+  for (size_t i = 0; i < texts.size(); ++i)
+    EXPECT_EQ(presence[static_cast<int>(i) + 1][1], LeadingInt(texts[i]) > 0 ? 1 : 0) << "'" << texts[i] << "'";
+}
+
+// The input and simulated grids hold the last run's data alone: a run over a smaller grid
+// leaves nothing of a larger one, not even in cells that come back when a grid grows.
+TEST_F(GuildRun, ResultGridsHoldOnlyTheLastRunsData) {
+  SetData(Labelled({{"A", "11001"}, {"A", "00110"}, {"A", "10101"}, {"B", "11100"}, {"B", "01101"}, {"B", "01001"},
+                    {"C", "10011"}, {"C", "01110"}}));
+  Zorvan->GuildStructure1->Click();
+  ASSERT_EQ(resultsShown, 1);
+  SetData(GuildFixture());
+  Zorvan->GuildStructure1->Click();
+  ASSERT_EQ(resultsShown, 2);
+  for (TStringGrid* grid : {GuildStructure->InputGrid, GuildStructure->SimulationGrid}) {
+    SCOPED_TRACE(grid->Name());
+    ASSERT_EQ(grid->RowCount(), 7);
+    ASSERT_EQ(grid->ColCount(), 6);
+    // The simulated grid's labels are shuffled; every other cell is the data's.
+    for (int r = 0; r < 7; ++r)
+      for (int c = 0; c < 6; ++c) {
+        if (grid == GuildStructure->SimulationGrid && c == 1 && r > 0) continue;
+        EXPECT_EQ(grid->Cells(c, r), GuildFixture()[r][c]);
+      }
+    grid->SetRowCount(9);
+    grid->SetColCount(7);
+    for (int r = 0; r < 9; ++r) EXPECT_EQ(grid->Cells(6, r), "") << r;
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(grid->Cells(c, 8), "") << c;
+  }
 }
 
 TEST_F(GuildRun, OptionsFormRulesAndDefaults) {

@@ -77,6 +77,13 @@ class GroupWindows : public RealWindowTest {
             ++read;
           }
           EXPECT_GE(read, 7);
+          // The input grid, filled in one pass, shows the data on its page.
+          ClickTab(pages, "Input Matrix");
+          TStringGrid* input = Results->InputGrid;
+          EXPECT_TRUE(ControlOnScreen(input));
+          EXPECT_EQ(input->RowCount(), Zorvan->MainGrid->RowCount());
+          EXPECT_EQ(input->ColCount(), Zorvan->MainGrid->ColCount());
+          for (int r = 0; r < input->RowCount(); ++r) EXPECT_EQ(input->RowTexts(r), Zorvan->MainGrid->RowTexts(r));
           EXPECT_NE(Results->TimeMemo->Lines()->Text().find("Stop time"), String::npos);
           c.closeResults(Results);
         });
