@@ -167,8 +167,22 @@ static void BM_MacroecologyDrawnSerial_10000(benchmark::State& state) {
     benchmark::DoNotOptimize(values.data());
   });
 }
+// The same on the calling thread alone: the work per draw whatever the processors.
+static void BM_MacroecologyDrawnOneThread_10000(benchmark::State& state) {
+  const TConstraintParameters parameters = DrawnParameters(static_cast<int>(state.range(0)));
+  const int points = static_cast<int>(state.range(1));
+  std::vector<TPatternValues> values(kIterations);
+  TimePerDraw(state, DrawnDraws(parameters, points), [&] {
+    TPointSet p = NoisePoints(points);
+    RandSeed = 11;
+    SimulateDrawnPoints(p, {}, parameters, kIterations, 0, values);
+    benchmark::DoNotOptimize(values.data());
+  });
+}
 BENCHMARK(BM_MacroecologyDrawn_10000)->ArgsProduct({{1, 2}, {1000, 4000}})->ArgNames({"constraint", "points"})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_MacroecologyDrawnOneThread_10000)->ArgsProduct({{1, 2}, {1000, 4000}})
+    ->ArgNames({"constraint", "points"})->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_MacroecologyDrawnSerial_10000)->ArgsProduct({{1, 2}, {1000, 4000}})->ArgNames({"constraint", "points"})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
