@@ -67,7 +67,7 @@ void MacroDraws::Evaluate(int First, int Count, int Worker) {
       p.MinX = FParameters.Box.MinX, p.MaxX = FParameters.Box.MaxX;
       p.MinY = FParameters.Box.MinY, p.MaxY = FParameters.Box.MaxY;
     }
-    MeasureUnsorted(p, FChoice, normal, scratch.Medians, FValues[static_cast<size_t>(FIteration[s] - 1)]);
+    MeasureUnsorted(p, FChoice, normal, scratch.Measure, FValues[static_cast<size_t>(FIteration[s] - 1)]);
   }
 }
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "analysis/common/IterationPipeline.h"
-#include "analysis/common/MedianBySelection.h"
 #include "analysis/common/RandomSteps.h"
 #include "analysis/macroecology/MacroecologySims.h"
 
@@ -57,7 +56,7 @@ class MacroDraws {
   std::vector<Integer> FIteration;        // per slot
   struct Scratch {
     TPointSet Points;
-    TMedianScratch Medians;
+    TUnsortedScratch Measure;
   };
   std::vector<Scratch> FScratch;          // per worker
   std::unique_ptr<IterationPipeline> FPipeline;

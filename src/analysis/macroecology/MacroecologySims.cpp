@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "analysis/common/MedianBySelection.h"
@@ -10,11 +9,6 @@
 #include "analysis/common/RandomSteps.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Random.h"
-
-double LineValue(const TLine& Line, double X) {
-  const long double s = Line.Slope;
-  return static_cast<double>(s * X - s * Line.X0 + Line.Y0);
-}
 
 double SlopeOf(long double Numerator, long double Denominator) {
   return Denominator == 0 ? 0.0 : static_cast<double>(Numerator / Denominator);
@@ -254,69 +248,92 @@ double CellDispersion(const int64_t (&Cells)[12]) {
 
 namespace {
 
-// Value, or 0 when not Keep, without a branch (a NaN or infinity left out is not added).
-inline double Kept(double Value, bool Keep) {
-  uint64_t bits;
-  std::memcpy(&bits, &Value, sizeof bits);
-  bits &= uint64_t{0} - static_cast<uint64_t>(Keep);
-  std::memcpy(&Value, &bits, sizeof bits);
-  return Value;
-}
-
-// MeasurePoints' counts and sums for the shape rule R in one pass: the dispersion's cells, the
-// shape's and the boundary's points with their squares (an outside point adds 0, which leaves
-// a sum of squares as it is), and the regression's extended sums, each in point order.
+// MeasurePoints' counts and sums for the shape rule R, in passes short enough that each keeps
+// its values in registers: the regression's extended sums (in point order) beside each line's
+// value at every point (extended precision), then the tests without a branch on a point's
+// place, the dispersion's cells counted in four tables in turn so that no count waits on the
+// one before and the points inside the shape and beyond the boundary listed in point order,
+// and last their sums of squares, each in point order.
 template <TShapeRule R>
 void MeasurePass(const TPointSet& P, double mX, double mY, const TShapeLines& Shape, const TLine& Boundary,
-                 bool Above, TPatternValues& V) {
+                 bool Above, TUnsortedScratch& Scratch, TPatternValues& V) {
   const size_t n = P.X.size();
   const double* x = P.X.data();
   const double* y = P.Y.data();
-  int32_t cells[4][12] = {};
-  int64_t inShape = 0, beyond = 0;
-  double shapeSum = 0, boundarySum = 0;
+  if (Scratch.Line1.size() < n) {
+    for (std::vector<double>* v : {&Scratch.Line1, &Scratch.Line2, &Scratch.Boundary}) v->resize(n);
+    for (std::vector<int32_t>* v : {&Scratch.InShape, &Scratch.Beyond}) v->resize(n + 1);
+  }
+  double* line1 = Scratch.Line1.data();
+  double* line2 = Scratch.Line2.data();
+  double* boundary = Scratch.Boundary.data();
+  // Each extended sum waits on itself alone; the line values beside them fill the waits.
   long double sumX = 0, sumY = 0, sxy = 0;
   for (size_t k = 0; k < n; ++k) {
-    const double xk = x[k], yk = y[k];
-    // Four tables in turn, so that no count waits on the one before.
-    ++cells[k & 3][XSideOf(xk, mX) * 3 + YPlaceOf(yk, mY)];
-    const double v1 = LineValue(Shape.Line1, xk);
-    bool in;
-    double distance = v1;
-    if constexpr (R == TShapeRule::Below) {
-      in = yk < v1;
-    } else {
-      const double v2 = LineValue(Shape.Line2, xk);
-      if constexpr (R == TShapeRule::BelowBoth) in = (yk < v1) & (yk < v2);
-      if constexpr (R == TShapeRule::AboveBoth) in = (yk > v1) & (yk > v2);
-      if constexpr (R == TShapeRule::BelowEither) in = (yk < v1) | (yk < v2);
-      if constexpr (R != TShapeRule::BelowEither) distance = v1 < v2 ? v1 : v2;
-    }
-    inShape += in;
-    shapeSum += Kept(Squared(yk, distance), in);
-    const double vb = LineValue(Boundary, xk);
-    const bool out = Above ? yk > vb : yk < vb;
-    beyond += out;
-    boundarySum += Kept(Squared(yk, vb), out);
-    sumX += xk;
-    sumY += yk;
-    sxy += static_cast<long double>(xk) * yk;
+    sumX += x[k];
+    sumY += y[k];
+    sxy += static_cast<long double>(x[k]) * y[k];
+    boundary[k] = LineValue(Boundary, x[k]);
   }
+  const long double meanX = sumX / n;
+  long double sxx = 0;
+  for (size_t k = 0; k < n; ++k) {
+    sxx += (x[k] - meanX) * (x[k] - meanX);
+    line1[k] = LineValue(Shape.Line1, x[k]);
+    if constexpr (R != TShapeRule::Below) line2[k] = LineValue(Shape.Line2, x[k]);
+  }
+  int32_t cells[4][12] = {};
+  int32_t* inShape = Scratch.InShape.data();
+  int32_t* beyond = Scratch.Beyond.data();
+  size_t shapeCount = 0, boundaryCount = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const double xk = x[k], yk = y[k];
+    ++cells[k & 3][XSideOf(xk, mX) * 3 + YPlaceOf(yk, mY)];
+    const double v1 = line1[k];
+    bool in;
+    if constexpr (R == TShapeRule::Below) in = yk < v1;
+    if constexpr (R == TShapeRule::BelowBoth) in = (yk < v1) & (yk < line2[k]);
+    if constexpr (R == TShapeRule::AboveBoth) in = (yk > v1) & (yk > line2[k]);
+    if constexpr (R == TShapeRule::BelowEither) in = (yk < v1) | (yk < line2[k]);
+    inShape[shapeCount] = static_cast<int32_t>(k);
+    shapeCount += in ? 1 : 0;
+    const double vb = boundary[k];
+    beyond[boundaryCount] = static_cast<int32_t>(k);
+    boundaryCount += (Above ? yk > vb : yk < vb) ? 1 : 0;
+  }
+  // The two sums side by side while both have points, so that their waits overlap.
+  auto shapeSquare = [&](size_t i) {
+    const size_t k = static_cast<size_t>(inShape[i]);
+    double distance = line1[k];
+    if constexpr (R == TShapeRule::BelowBoth || R == TShapeRule::AboveBoth)
+      distance = line1[k] < line2[k] ? line1[k] : line2[k];
+    return Squared(y[k], distance);
+  };
+  auto boundarySquare = [&](size_t i) {
+    const size_t k = static_cast<size_t>(beyond[i]);
+    return Squared(y[k], boundary[k]);
+  };
+  double shapeSum = 0, boundarySum = 0;
+  const size_t both = std::min(shapeCount, boundaryCount);
+  for (size_t i = 0; i < both; ++i) {
+    shapeSum += shapeSquare(i);
+    boundarySum += boundarySquare(i);
+  }
+  for (size_t i = both; i < shapeCount; ++i) shapeSum += shapeSquare(i);
+  for (size_t i = both; i < boundaryCount; ++i) boundarySum += boundarySquare(i);
   int64_t cell[12] = {};
   for (const auto& table : cells)
     for (int c = 0; c < 12; ++c) cell[c] += table[c];
   V.Variance = CellDispersion(cell);
-  V.WithinSpace = static_cast<Integer>(inShape);
+  V.WithinSpace = static_cast<Integer>(shapeCount);
   V.SumSquares = shapeSum;
-  V.BoundaryWithinSpace = static_cast<Integer>(beyond);
+  V.BoundaryWithinSpace = static_cast<Integer>(boundaryCount);
   V.BoundarySumSquares = boundarySum;
   // The slope as CalculateSlope takes it (its other sums do not enter the slope).
   RegressionSums sums;
   sums.Count = n;
   sums.SumX = sumX;
-  sums.MeanX = sumX / n;
-  long double sxx = 0;
-  for (size_t k = 0; k < n; ++k) sxx += (x[k] - sums.MeanX) * (x[k] - sums.MeanX);
+  sums.MeanX = meanX;
   sums.Sxx = sxx;
   sums.SumY = sumY;
   sums.MeanY = sumY / n;
@@ -326,12 +343,12 @@ void MeasurePass(const TPointSet& P, double mX, double mY, const TShapeLines& Sh
 
 }  // namespace
 
-void MeasureUnsorted(TPointSet& P, const TPatternChoice& Choice, bool ExtremesOfValues, TMedianScratch& Scratch,
+void MeasureUnsorted(TPointSet& P, const TPatternChoice& Choice, bool ExtremesOfValues, TUnsortedScratch& Scratch,
                      TPatternValues& V) {
   const size_t n = P.X.size();
   double mX = 0, mY = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
-  if (n == 0 || !MedianBySelection(P.X.data(), n, Scratch, mX, minX, maxX) ||
-      !MedianBySelection(P.Y.data(), n, Scratch, mY, minY, maxY)) {
+  if (n == 0 || !MedianBySelection(P.X.data(), n, Scratch.Medians, mX, minX, maxX) ||
+      !MedianBySelection(P.Y.data(), n, Scratch.Medians, mY, minY, maxY)) {
     SortPointValues(P);
     if (ExtremesOfValues) P.ExtremesFromSorted();
     V = TPatternValues{};
@@ -347,10 +364,10 @@ void MeasureUnsorted(TPointSet& P, const TPatternChoice& Choice, bool ExtremesOf
   TLine boundary;
   const bool above = BoundaryLineOf(P, Choice.Distribution, Choice.Boundary, bX, bY, mX, mY, V, boundary);
   switch (shape.Rule) {
-    case TShapeRule::Below: MeasurePass<TShapeRule::Below>(P, mX, mY, shape, boundary, above, V); break;
-    case TShapeRule::BelowBoth: MeasurePass<TShapeRule::BelowBoth>(P, mX, mY, shape, boundary, above, V); break;
-    case TShapeRule::AboveBoth: MeasurePass<TShapeRule::AboveBoth>(P, mX, mY, shape, boundary, above, V); break;
-    case TShapeRule::BelowEither: MeasurePass<TShapeRule::BelowEither>(P, mX, mY, shape, boundary, above, V); break;
+    case TShapeRule::Below: MeasurePass<TShapeRule::Below>(P, mX, mY, shape, boundary, above, Scratch, V); break;
+    case TShapeRule::BelowBoth: MeasurePass<TShapeRule::BelowBoth>(P, mX, mY, shape, boundary, above, Scratch, V); break;
+    case TShapeRule::AboveBoth: MeasurePass<TShapeRule::AboveBoth>(P, mX, mY, shape, boundary, above, Scratch, V); break;
+    case TShapeRule::BelowEither: MeasurePass<TShapeRule::BelowEither>(P, mX, mY, shape, boundary, above, Scratch, V); break;
   }
 }
 

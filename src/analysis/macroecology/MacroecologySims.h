@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/common/MedianBySelection.h"
 #include "analysis/common/RunServices.h"
 #include "classlib/Types.h"
 
@@ -26,8 +27,12 @@ struct TLine {
   double Slope = 0;
 };
 
-// The line's value at X, as described above.
-double LineValue(const TLine& Line, double X);
+// The line's value at X, as described above (inline: a call would empty the extended
+// registers of the loops around it).
+inline double LineValue(const TLine& Line, double X) {
+  const long double s = Line.Slope;
+  return static_cast<double>(s * X - s * Line.X0 + Line.Y0);
+}
 // Numerator / Denominator, or 0 when the denominator is exactly 0.
 double SlopeOf(long double Numerator, long double Denominator);
 // (Y - Value)^2 in extended precision, rounded to a double.
@@ -173,13 +178,18 @@ bool RandomizePoints(TPointSet& P, const TConstraintParameters& Parameters);
 
 // ---- point sets measured without sorted copies (the uniform and normal iterations)
 
-struct TMedianScratch;
+// What measuring without sorted copies uses, sized by the largest point set it has seen.
+struct TUnsortedScratch {
+  TMedianScratch Medians;
+  std::vector<double> Line1, Line2, Boundary;  // the lines' values at each point
+  std::vector<int32_t> InShape, Beyond;        // points inside the shape, beyond the boundary
+};
 
 // MeasurePoints of P from its X and Y alone: the medians found by selection, the extremes
 // those P holds or, when ExtremesOfValues, those of the values (as ExtremesFromSorted takes
 // them), in one pass for the counts and sums; the same values bit for bit. Values a selection
 // refuses (a NaN or a zero) are sorted into P's sorted copies and measured by MeasurePoints.
-void MeasureUnsorted(TPointSet& P, const TPatternChoice& Choice, bool ExtremesOfValues, TMedianScratch& Scratch,
+void MeasureUnsorted(TPointSet& P, const TPatternChoice& Choice, bool ExtremesOfValues, TUnsortedScratch& Scratch,
                      TPatternValues& Values);
 
 // UserDefinedUniformPoints' values from the state Seed into X and Y, which must hold P's

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "analysis/common/MedianBySelection.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/macroecology/MacroecologyDraws.h"
 #include "analysis/macroecology/MacroecologyPermutations.h"
@@ -503,7 +502,7 @@ TEST(MacroecologySims, MeasuredWithoutSortingAsWithSorting) {
     if (d.name[7] == 'N') d.x[20] = std::nan("");
     sets.push_back(d);
   }
-  TMedianScratch scratch;
+  TUnsortedScratch scratch;
   for (const Data& d : sets)
     for (int distribution = 0; distribution < 2; ++distribution)
       for (int shape = 0; shape < 4; ++shape)
