@@ -92,6 +92,9 @@ namespace {
 template <typename PollT>
 bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, uint64_t* Taken, int32_t* Picks,
                              Integer& Placed, const PollT& Poll, const MessageSink& Message) {
+  // The table entry of the draw kAhead draws on is asked for now: the states to come are known.
+  constexpr int kAhead = 8;
+  constexpr StepMap ahead = RandomSteps(kAhead + 1);
   uint32_t seed = RandSeed;
   Integer draws = 0;  // of the current individual, before this one
   Integer placed = 0;
@@ -102,6 +105,7 @@ bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, uint64_t*
       return false;
     }
     FollowPolledSeed(seed);
+    Pick.PrefetchStrict(ahead.After(seed));
     seed = seed * 134775813u + 1u;
     const uint32_t p = static_cast<uint32_t>(Pick.Strict(seed));
     uint64_t& word = Taken[p >> 6];
