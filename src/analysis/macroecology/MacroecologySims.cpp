@@ -482,14 +482,18 @@ bool NormalSeedsFrom(uint32_t& Seed, uint32_t* Seeds, size_t Count, const TNorma
   Integer redraws = 0;  // non-positive deviates of the current value
   // An attempt's seed is written where the next value goes and kept by moving on: neither the
   // rejection of an attempt nor the sign of its deviate steers a branch, but for the deviates
-  // whose sign the test above leaves open.
+  // whose sign the test above leaves open. The test is made for both coordinates and the one
+  // of the value due picked after, so that no attempt's work waits on the outcome of the one
+  // before.
   for (size_t i = 0; i < Count;) {
     const uint32_t state = seed;
     seed = t2.After(seed);
     const TPolarAttempt a = PolarAttemptFrom(state);
-    const size_t which = i & 1;
     const bool accepted = a.Accepted();
-    bool positive = accepted & sure[which](a);
+    const bool sureY = sure[0](a), sureX = sure[1](a);
+    const size_t which = i & 1;
+    const bool isX = which != 0;
+    bool positive = accepted & ((sureY & !isX) | (sureX & isX));
     Seeds[i] = state;
     if (accepted & !positive) [[unlikely]] {
       positive = PolarDeviate(means[which], deviations[which], a.U1, a.S) > 0;
