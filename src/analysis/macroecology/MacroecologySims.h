@@ -187,13 +187,14 @@ struct TUnsortedScratch {
 
 // MeasurePoints of P from its X and Y alone: the medians found by selection, the extremes
 // those P holds or, when ExtremesOfValues, those of the values (as ExtremesFromSorted takes
-// them), in one pass for the counts and sums; the same values bit for bit. Values a selection
-// refuses (a NaN or a zero) are sorted into P's sorted copies and measured by MeasurePoints.
+// them), the counts and sums in a few short passes; the same values bit for bit. Values a
+// selection refuses (a NaN or a zero) are sorted into P's sorted copies and measured by
+// MeasurePoints.
 void MeasureUnsorted(TPointSet& P, const TPatternChoice& Choice, bool ExtremesOfValues, TUnsortedScratch& Scratch,
                      TPatternValues& Values);
 
-// UserDefinedUniformPoints' values from the state Seed into X and Y, which must hold P's
-// size: no sorted copies, no extremes.
+// UserDefinedUniformPoints' values from the state Seed into X and Y (of one size), which it
+// leaves as their draws do: no sorted copies, no extremes.
 void UniformValuesFrom(uint32_t& Seed, std::vector<double>& X, std::vector<double>& Y, const TUniformBox& Box);
 
 // The normal draws of a point set from the state Seed, which they leave as NormalValues
