@@ -63,7 +63,8 @@ void ChiSquareBench(benchmark::State& state, TChiSquareRandomization choice) {
   }
 }
 
-void RunsBench(benchmark::State& state, bool proportional, bool replacement, int rows = kRows) {
+// Workers: -1 for every usable processor.
+void RunsBench(benchmark::State& state, bool proportional, bool replacement, int rows = kRows, int Workers = -1) {
   uint64_t s = 99;
   std::vector<double> x(rows);
   std::vector<Integer> y(rows);
@@ -77,7 +78,7 @@ void RunsBench(benchmark::State& state, bool proportional, bool replacement, int
   std::vector<Integer> longest(kIterations);
   std::vector<double> means(kIterations), variances(kIterations);
   RandSeed = 11;
-  const int workers = RunsPermutations::Workers(kIterations);
+  const int workers = Workers < 0 ? RunsPermutations::Workers(kIterations) : Workers;
   state.counters["workers"] = workers;
   const double draws = RunsDraws(rows, proportional, replacement);
   TimePerDraw(state, draws, [&] {
@@ -170,6 +171,12 @@ static void BM_RunsKernel_10000x40000_ProportionalWithReplacement(benchmark::Sta
 BENCHMARK(BM_RunsKernel_10000x40000_EquiprobableWithReplacement)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_RunsKernel_10000x40000_Proportional)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_RunsKernel_10000x40000_ProportionalWithReplacement)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+// The proportional model without replacement on the calling thread alone.
+static void BM_RunsKernelOneThread_Proportional(benchmark::State& s) {
+  RunsBench(s, true, false, static_cast<int>(s.range(0)), 0);
+}
+BENCHMARK(BM_RunsKernelOneThread_Proportional)->ArgName("positions")->Arg(10000)->Arg(40000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 static void BM_ChiSquareWholeRun_10000_50x50_RandomizeMatrix(benchmark::State& state) {
   WholeRun(

@@ -167,8 +167,37 @@ static void BM_MacroecologyDrawnSerial_10000(benchmark::State& state) {
     benchmark::DoNotOptimize(values.data());
   });
 }
+// The same on the calling thread alone: the work per draw whatever the processors.
+static void BM_MacroecologyDrawnOneThread_10000(benchmark::State& state) {
+  const TConstraintParameters parameters = DrawnParameters(static_cast<int>(state.range(0)));
+  const int points = static_cast<int>(state.range(1));
+  std::vector<TPatternValues> values(kIterations);
+  TimePerDraw(state, DrawnDraws(parameters, points), [&] {
+    TPointSet p = NoisePoints(points);
+    RandSeed = 11;
+    SimulateDrawnPoints(p, {}, parameters, kIterations, 0, values);
+    benchmark::DoNotOptimize(values.data());
+  });
+}
+// The normal constraint's draws alone, as the calling thread makes them (the states of the
+// accepted pairs noted, no deviate taken): the least a run can spend per draw on any number
+// of processors. Argument: the number of points.
+static void BM_MacroecologyNormalDrawsAlone_10000(benchmark::State& state) {
+  const TConstraintParameters parameters = DrawnParameters(2);
+  const int points = static_cast<int>(state.range(0));
+  std::vector<uint32_t> seeds(2 * static_cast<size_t>(points));
+  TimePerDraw(state, DrawnDraws(parameters, points), [&] {
+    uint32_t seed = 11;
+    for (int i = 0; i < kIterations; ++i) NormalSeedsFrom(seed, seeds.data(), seeds.size(), parameters.Normal);
+    benchmark::DoNotOptimize(seeds.data());
+  });
+}
+BENCHMARK(BM_MacroecologyNormalDrawsAlone_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->UseManualTime();
 BENCHMARK(BM_MacroecologyDrawn_10000)->ArgsProduct({{1, 2}, {1000, 4000}})->ArgNames({"constraint", "points"})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_MacroecologyDrawnOneThread_10000)->ArgsProduct({{1, 2}, {1000, 4000}})
+    ->ArgNames({"constraint", "points"})->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_MacroecologyDrawnSerial_10000)->ArgsProduct({{1, 2}, {1000, 4000}})->ArgNames({"constraint", "points"})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 

@@ -20,7 +20,11 @@ double RandG(double Mean, double StdDev) {
     u2 = 2.0 * RandomReal() - 1.0;
     s = u1 * u1 + u2 * u2;
   } while (s >= 1.0 || s == 0.0);  // s == 0 would divide by zero; it has probability 2^-64
-  return Mean + StdDev * u1 * std::sqrt(-2.0 * std::log(s) / s);
+  return PolarDeviate(Mean, StdDev, u1, s);
+}
+
+double PolarDeviate(double Mean, double StdDev, double U1, double S) {
+  return Mean + StdDev * U1 * std::sqrt(-2.0 * std::log(S) / S);
 }
 
 Integer RandomRange(Integer AFrom, Integer ATo) {

@@ -25,6 +25,9 @@ inline double RandomReal() {
 // Normal deviate with mean Mean and standard deviation StdDev by the polar method,
 // one deviate per call (the second of each pair is not kept).
 double RandG(double Mean, double StdDev);
+// The deviate RandG returns for the accepted attempt whose first real gave U1 = 2 r - 1 and
+// whose sum of squares is S: runs that draw the attempts apart from the deviates use it.
+double PolarDeviate(double Mean, double StdDev, double U1, double S);
 
 // min(a, b) + Random(|b - a|): the larger bound is never returned.
 Integer RandomRange(Integer AFrom, Integer ATo);

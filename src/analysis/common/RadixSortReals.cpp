@@ -13,14 +13,6 @@ constexpr int kDigitBits = 11;
 constexpr size_t kDigits = size_t{1} << kDigitBits;
 constexpr int kPasses = (64 + kDigitBits - 1) / kDigitBits;
 
-// Keys whose unsigned order is the doubles' order: positives with the sign bit set, negatives
-// with every bit flipped.
-uint64_t KeyOf(double Value) {
-  uint64_t bits;
-  std::memcpy(&bits, &Value, sizeof bits);
-  return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
-}
-
 double ValueOf(uint64_t Key) {
   const uint64_t bits = (Key >> 63) != 0 ? Key & ~(uint64_t{1} << 63) : ~Key;
   double value;
@@ -42,7 +34,7 @@ bool RadixSortReals(double* First, double* Last, size_t Shortest) {
   // Every digit's counts in one pass over the keys.
   std::vector<uint32_t> counts(kPasses * kDigits, 0);
   for (size_t i = 0; i < n; ++i) {
-    const uint64_t key = KeyOf(First[i]);
+    const uint64_t key = OrderedKeyOf(First[i]);
     keys[i] = key;
     for (int p = 0; p < kPasses; ++p) ++counts[p * kDigits + ((key >> (p * kDigitBits)) & (kDigits - 1))];
   }

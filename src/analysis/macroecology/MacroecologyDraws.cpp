@@ -24,10 +24,7 @@ MacroDraws::MacroDraws(const TPointSet& P, const TPatternChoice& Choice, const T
   const size_t slots = static_cast<size_t>(FPipeline->Slots());
   FSeed.assign(slots, 0);
   FIteration.assign(slots, 0);
-  if (FParameters.Constraint == TConstraint::UserNormal) {
-    FX.assign(slots, std::vector<double>(FCount));
-    FY.assign(slots, std::vector<double>(FCount));
-  }
+  if (FParameters.Constraint == TConstraint::UserNormal) FSeeds.assign(slots, std::vector<uint32_t>(2 * FCount));
   FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
 }
 
@@ -37,7 +34,10 @@ bool MacroDraws::Add(Integer Iteration) {
   const int slot = FPipeline->Acquire();
   const size_t s = static_cast<size_t>(slot);
   if (FParameters.Constraint == TConstraint::UserNormal) {
-    if (!NormalValues(FX[s], FY[s], FParameters.Normal)) return false;
+    uint32_t seed = RandSeed;
+    const bool drawn = NormalSeedsFrom(seed, FSeeds[s].data(), 2 * FCount, FParameters.Normal);
+    RandSeed = seed;
+    if (!drawn) return false;
   } else {
     FSeed[s] = RandSeed;
     FLastSeed = RandSeed;
@@ -52,23 +52,22 @@ bool MacroDraws::Add(Integer Iteration) {
 void MacroDraws::Finish() { FPipeline->Finish(); }
 
 void MacroDraws::Evaluate(int First, int Count, int Worker) {
-  TPointSet& p = FScratch[static_cast<size_t>(Worker)];
+  Scratch& scratch = FScratch[static_cast<size_t>(Worker)];
+  TPointSet& p = scratch.Points;
   if (p.X.size() != FCount)
-    for (std::vector<double>* v : {&p.X, &p.Y, &p.XSorted, &p.YSorted}) v->assign(FCount, 0.0);
+    for (std::vector<double>* v : {&p.X, &p.Y}) v->assign(FCount, 0.0);
+  const bool normal = FParameters.Constraint == TConstraint::UserNormal;
   for (int j = 0; j < Count; ++j) {
     const size_t s = static_cast<size_t>(First + j);
-    if (FParameters.Constraint == TConstraint::UserNormal) {
-      std::copy(FX[s].begin(), FX[s].end(), p.X.begin());
-      std::copy(FY[s].begin(), FY[s].end(), p.Y.begin());
-      SortPointValues(p);
-      p.ExtremesFromSorted();
+    if (normal) {
+      NormalValuesOfSeeds(FSeeds[s].data(), 2 * FCount, FParameters.Normal, p.X, p.Y);
     } else {
       uint32_t seed = FSeed[s];
-      UniformPointsFrom(seed, p, FParameters.Box);
+      UniformValuesFrom(seed, p.X, p.Y, FParameters.Box);
+      p.MinX = FParameters.Box.MinX, p.MaxX = FParameters.Box.MaxX;
+      p.MinY = FParameters.Box.MinY, p.MaxY = FParameters.Box.MaxY;
     }
-    TPatternValues v{};
-    MeasurePoints(p, FChoice, v);
-    FValues[static_cast<size_t>(FIteration[s] - 1)] = v;
+    MeasureUnsorted(p, FChoice, normal, scratch.Measure, FValues[static_cast<size_t>(FIteration[s] - 1)]);
   }
 }
 
@@ -76,8 +75,7 @@ void MacroDraws::Last(TPointSet& P) const {
   if (FLastSlot < 0) return;
   for (std::vector<double>* v : {&P.X, &P.Y, &P.XSorted, &P.YSorted}) v->resize(FCount);
   if (FParameters.Constraint == TConstraint::UserNormal) {
-    P.X = FX[static_cast<size_t>(FLastSlot)];
-    P.Y = FY[static_cast<size_t>(FLastSlot)];
+    NormalValuesOfSeeds(FSeeds[static_cast<size_t>(FLastSlot)].data(), 2 * FCount, FParameters.Normal, P.X, P.Y);
     SortPointValues(P);
     P.ExtremesFromSorted();
   } else {

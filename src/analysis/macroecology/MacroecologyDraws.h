@@ -1,13 +1,14 @@
-// The uniform and normal constraints' iterations, sorted and measured on worker threads. Each
-// point set is new (nothing carries from one iteration to the next), and sorting and measuring
-// it is most of an iteration's work:
+// The uniform and normal constraints' iterations, drawn apart from their measuring, which
+// worker threads do. Each point set is new (nothing carries from one iteration to the next),
+// and measuring it is most of an iteration's work:
 // - uniform: a point set takes 2n draws, so its first seed is noted and the random source moved
 //   on past them; a worker draws the set from there;
-// - normal: the draws of a set are down to chance (redrawn deviates), so the calling thread
-//   draws it, as RandomizePoints does, into the iteration's slot, and a worker sorts and
-//   measures it.
-// Iteration i's values go to [i - 1] of Values (sized by the caller): the values the point sets
-// in turn give, on any number of processors.
+// - normal: the draws of a set are down to chance (rejected pairs, redrawn deviates), so the
+//   calling thread makes them, keeping of each value only the state its pair of reals was
+//   drawn from, and a worker takes the deviates from those states.
+// A worker measures a set without sorting it (MeasureUnsorted). Iteration i's values go to
+// [i - 1] of Values (sized by the caller): the values the point sets in turn give, on any
+// number of processors.
 #pragma once
 
 #include <cstdint>
@@ -51,9 +52,13 @@ class MacroDraws {
   uint32_t FLastSeed = 0;
   int FLastSlot = -1;
   std::vector<uint32_t> FSeed;            // per slot (uniform)
-  std::vector<std::vector<double>> FX, FY;  // per slot (normal)
+  std::vector<std::vector<uint32_t>> FSeeds;  // per slot: the states of its values (normal)
   std::vector<Integer> FIteration;        // per slot
-  std::vector<TPointSet> FScratch;        // per worker
+  struct Scratch {
+    TPointSet Points;
+    TUnsortedScratch Measure;
+  };
+  std::vector<Scratch> FScratch;          // per worker
   std::unique_ptr<IterationPipeline> FPipeline;
 };
 

@@ -28,9 +28,7 @@ void TFixedXMeasure::Prepare(const TPointSet& P, const TPatternChoice& Choice) {
     FLine2[k] = v2;
     FDistance[k] = FRule == TShapeRule::BelowEither ? v1 : (v1 < v2 ? v1 : v2);
     FBoundary[k] = LineValue(boundary, x);
-    // The dispersion's tests in its order: on the median, right of it, and otherwise left.
-    const int32_t side = x == mX ? kOnX : x < mX ? kLeftOfX : x > mX ? kRightOfX : kNeither;
-    FSide[k] = side * 3;
+    FSide[k] = XSideOf(x, mX) * 3;
   }
   FSums = CalculateRegressionSums(P.X, P.Y, static_cast<Integer>(FCount));
 }
@@ -57,8 +55,7 @@ void TFixedXMeasure::Pass(const double* Y, TPatternScratch& Scratch, TPatternVal
   size_t shapeCount = 0, boundaryCount = 0;
   for (size_t k = 0; k < n; ++k) {
     const double y = Y[k];
-    const int32_t place = (y > mY ? 1 : 0) + (y == mY ? 2 : 0);
-    ++cells[k & 3][side[k] + place];
+    ++cells[k & 3][side[k] + YPlaceOf(y, mY)];
     const double v1 = line1[k], v2 = line2[k];
     bool in;
     if constexpr (R == TShapeRule::Below) in = y < v1;
@@ -93,27 +90,7 @@ void TFixedXMeasure::Pass(const double* Y, TPatternScratch& Scratch, TPatternVal
   V.BoundaryWithinSpace = static_cast<Integer>(boundaryCount);
   V.BoundarySumSquares = boundarySum;
 
-  // Quadrant totals in quarters (0 upper right, 1 upper left, 2 lower left, 3 lower right):
-  // every share is a multiple of a quarter, so the totals are exact in any order.
-  auto at = [&cell](int32_t Side, int32_t Place) { return cell[Side * 3 + Place]; };
-  constexpr int32_t kBelow = 0, kAbove = 1, kOnY = 2;
-  int64_t q[4] = {0, 0, 0, 0};
-  // On the X median: a quarter each on the Y median, a half to each side's two otherwise.
-  for (int64_t& t : q) t += at(kOnX, kOnY);
-  q[0] += 2 * at(kOnX, kAbove), q[1] += 2 * at(kOnX, kAbove);
-  q[3] += 2 * at(kOnX, kBelow), q[2] += 2 * at(kOnX, kBelow);
-  // On the Y median: a half to each of the two quadrants of the point's X side (not left: right).
-  q[2] += 2 * at(kLeftOfX, kOnY), q[1] += 2 * at(kLeftOfX, kOnY);
-  const int64_t onYRight = at(kRightOfX, kOnY) + at(kNeither, kOnY);
-  q[0] += 2 * onYRight, q[3] += 2 * onYRight;
-  // Elsewhere a whole point: right of the X median, or otherwise left.
-  q[0] += 4 * at(kRightOfX, kAbove), q[3] += 4 * at(kRightOfX, kBelow);
-  q[1] += 4 * (at(kLeftOfX, kAbove) + at(kNeither, kAbove));
-  q[2] += 4 * (at(kLeftOfX, kBelow) + at(kNeither, kBelow));
-  std::vector<double>& quadrants = Scratch.Quadrants;
-  for (int i = 0; i < 4; ++i) quadrants[static_cast<size_t>(i)] = static_cast<double>(q[i]) * 0.25;
-  double mean = 0;
-  CalculateMeanVariance(4, quadrants, mean, V.Variance);
+  V.Variance = CellDispersion(cell);
 
   RegressionSums sums = FSums;
   if (sumY) {
@@ -128,7 +105,6 @@ void TPatternScratch::Size(size_t n) {
   if (InShape.size() == n + 1) return;
   InShape.assign(n + 1, 0);
   Beyond.assign(n + 1, 0);
-  Quadrants.assign(4, 0.0);
 }
 
 void TFixedXMeasure::Measure(const double* Y, TPatternScratch& Scratch, TPatternValues& V) const {

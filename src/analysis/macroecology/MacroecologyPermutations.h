@@ -17,7 +17,6 @@
 // What measuring a point set uses besides its own fields, sized once.
 struct TPatternScratch {
   std::vector<int32_t> InShape, Beyond;  // points inside the shape, beyond the boundary
-  std::vector<double> Quadrants;
   void Size(size_t n);
 };
 
@@ -41,9 +40,7 @@ class TFixedXMeasure {
   std::vector<double> FLine1, FLine2;  // the shape's line values at each point
   std::vector<double> FDistance;       // the value a shape's point is measured from
   std::vector<double> FBoundary;       // the boundary line's value at each point
-  // Each point's side of the X median (neither: not comparable with it), times 3.
-  static constexpr int32_t kOnX = 0, kLeftOfX = 1, kRightOfX = 2, kNeither = 3;
-  std::vector<int32_t> FSide;
+  std::vector<int32_t> FSide;   // each point's side of the X median (XSideOf), times 3
   RegressionSums FSums;          // the sums over X (and over Y when no order changes them)
   TPatternValues FFixed;         // boundary slope and end points
 };

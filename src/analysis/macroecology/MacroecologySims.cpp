@@ -1,17 +1,14 @@
 #include "analysis/macroecology/MacroecologySims.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "analysis/common/MedianBySelection.h"
 #include "analysis/common/RadixSortReals.h"
 #include "analysis/common/RandomSteps.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Random.h"
-
-double LineValue(const TLine& Line, double X) {
-  const long double s = Line.Slope;
-  return static_cast<double>(s * X - s * Line.X0 + Line.Y0);
-}
 
 double SlopeOf(long double Numerator, long double Denominator) {
   return Denominator == 0 ? 0.0 : static_cast<double>(Numerator / Denominator);
@@ -225,6 +222,155 @@ void MeasurePoints(const TPointSet& P, const TPatternChoice& Choice, TPatternVal
   MeasureBoundary(P, Choice.Distribution, Choice.Boundary, bX, bY, mX, mY, V);
 }
 
+double CellDispersion(const int64_t (&Cells)[12]) {
+  auto at = [&Cells](int32_t Side, int32_t Place) { return Cells[Side * 3 + Place]; };
+  constexpr int32_t kBelow = 0, kAbove = 1, kOnY = 2;
+  // Quadrant totals in quarters (0 upper right, 1 upper left, 2 lower left, 3 lower right).
+  int64_t q[4] = {0, 0, 0, 0};
+  // On the X median: a quarter each on the Y median, a half to each side's two otherwise.
+  for (int64_t& t : q) t += at(kOnX, kOnY);
+  q[0] += 2 * at(kOnX, kAbove), q[1] += 2 * at(kOnX, kAbove);
+  q[3] += 2 * at(kOnX, kBelow), q[2] += 2 * at(kOnX, kBelow);
+  // On the Y median: a half to each of the two quadrants of the point's X side (not left: right).
+  q[2] += 2 * at(kLeftOfX, kOnY), q[1] += 2 * at(kLeftOfX, kOnY);
+  const int64_t onYRight = at(kRightOfX, kOnY) + at(kNeither, kOnY);
+  q[0] += 2 * onYRight, q[3] += 2 * onYRight;
+  // Elsewhere a whole point: right of the X median, or otherwise left.
+  q[0] += 4 * at(kRightOfX, kAbove), q[3] += 4 * at(kRightOfX, kBelow);
+  q[1] += 4 * (at(kLeftOfX, kAbove) + at(kNeither, kAbove));
+  q[2] += 4 * (at(kLeftOfX, kBelow) + at(kNeither, kBelow));
+  std::vector<double> quadrants(4);
+  for (int i = 0; i < 4; ++i) quadrants[static_cast<size_t>(i)] = static_cast<double>(q[i]) * 0.25;
+  double mean = 0, variance = 0;
+  CalculateMeanVariance(4, quadrants, mean, variance);
+  return variance;
+}
+
+namespace {
+
+// MeasurePoints' counts and sums for the shape rule R, in passes short enough that each keeps
+// its values in registers: the regression's extended sums (in point order) beside each line's
+// value at every point (extended precision), then the tests without a branch on a point's
+// place, the dispersion's cells counted in four tables in turn so that no count waits on the
+// one before and the points inside the shape and beyond the boundary listed in point order,
+// and last their sums of squares, each in point order.
+template <TShapeRule R>
+void MeasurePass(const TPointSet& P, double mX, double mY, const TShapeLines& Shape, const TLine& Boundary,
+                 bool Above, TUnsortedScratch& Scratch, TPatternValues& V) {
+  const size_t n = P.X.size();
+  const double* x = P.X.data();
+  const double* y = P.Y.data();
+  if (Scratch.Line1.size() < n) {
+    for (std::vector<double>* v : {&Scratch.Line1, &Scratch.Line2, &Scratch.Boundary}) v->resize(n);
+    for (std::vector<int32_t>* v : {&Scratch.InShape, &Scratch.Beyond}) v->resize(n + 1);
+  }
+  double* line1 = Scratch.Line1.data();
+  double* line2 = Scratch.Line2.data();
+  double* boundary = Scratch.Boundary.data();
+  // Each extended sum waits on itself alone; the line values beside them fill the waits.
+  long double sumX = 0, sumY = 0, sxy = 0;
+  for (size_t k = 0; k < n; ++k) {
+    sumX += x[k];
+    sumY += y[k];
+    sxy += static_cast<long double>(x[k]) * y[k];
+    boundary[k] = LineValue(Boundary, x[k]);
+  }
+  const long double meanX = sumX / n;
+  long double sxx = 0;
+  for (size_t k = 0; k < n; ++k) {
+    sxx += (x[k] - meanX) * (x[k] - meanX);
+    line1[k] = LineValue(Shape.Line1, x[k]);
+    if constexpr (R != TShapeRule::Below) line2[k] = LineValue(Shape.Line2, x[k]);
+  }
+  int32_t cells[4][12] = {};
+  int32_t* inShape = Scratch.InShape.data();
+  int32_t* beyond = Scratch.Beyond.data();
+  size_t shapeCount = 0, boundaryCount = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const double xk = x[k], yk = y[k];
+    ++cells[k & 3][XSideOf(xk, mX) * 3 + YPlaceOf(yk, mY)];
+    const double v1 = line1[k];
+    bool in;
+    if constexpr (R == TShapeRule::Below) in = yk < v1;
+    if constexpr (R == TShapeRule::BelowBoth) in = (yk < v1) & (yk < line2[k]);
+    if constexpr (R == TShapeRule::AboveBoth) in = (yk > v1) & (yk > line2[k]);
+    if constexpr (R == TShapeRule::BelowEither) in = (yk < v1) | (yk < line2[k]);
+    inShape[shapeCount] = static_cast<int32_t>(k);
+    shapeCount += in ? 1 : 0;
+    const double vb = boundary[k];
+    beyond[boundaryCount] = static_cast<int32_t>(k);
+    boundaryCount += (Above ? yk > vb : yk < vb) ? 1 : 0;
+  }
+  // The two sums side by side while both have points, so that their waits overlap.
+  auto shapeSquare = [&](size_t i) {
+    const size_t k = static_cast<size_t>(inShape[i]);
+    double distance = line1[k];
+    if constexpr (R == TShapeRule::BelowBoth || R == TShapeRule::AboveBoth)
+      distance = line1[k] < line2[k] ? line1[k] : line2[k];
+    return Squared(y[k], distance);
+  };
+  auto boundarySquare = [&](size_t i) {
+    const size_t k = static_cast<size_t>(beyond[i]);
+    return Squared(y[k], boundary[k]);
+  };
+  double shapeSum = 0, boundarySum = 0;
+  const size_t both = std::min(shapeCount, boundaryCount);
+  for (size_t i = 0; i < both; ++i) {
+    shapeSum += shapeSquare(i);
+    boundarySum += boundarySquare(i);
+  }
+  for (size_t i = both; i < shapeCount; ++i) shapeSum += shapeSquare(i);
+  for (size_t i = both; i < boundaryCount; ++i) boundarySum += boundarySquare(i);
+  int64_t cell[12] = {};
+  for (const auto& table : cells)
+    for (int c = 0; c < 12; ++c) cell[c] += table[c];
+  V.Variance = CellDispersion(cell);
+  V.WithinSpace = static_cast<Integer>(shapeCount);
+  V.SumSquares = shapeSum;
+  V.BoundaryWithinSpace = static_cast<Integer>(boundaryCount);
+  V.BoundarySumSquares = boundarySum;
+  // The slope as CalculateSlope takes it (its other sums do not enter the slope).
+  RegressionSums sums;
+  sums.Count = n;
+  sums.SumX = sumX;
+  sums.MeanX = meanX;
+  sums.Sxx = sxx;
+  sums.SumY = sumY;
+  sums.MeanY = sumY / n;
+  double intercept = 0, r = 0;
+  RegressionFromSums(sums, sxy, V.Coefficient, intercept, r);
+}
+
+}  // namespace
+
+void MeasureUnsorted(TPointSet& P, const TPatternChoice& Choice, bool ExtremesOfValues, TUnsortedScratch& Scratch,
+                     TPatternValues& V) {
+  const size_t n = P.X.size();
+  double mX = 0, mY = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+  if (n == 0 || !MedianBySelection(P.X.data(), n, Scratch.Medians, mX, minX, maxX) ||
+      !MedianBySelection(P.Y.data(), n, Scratch.Medians, mY, minY, maxY)) {
+    SortPointValues(P);
+    if (ExtremesOfValues) P.ExtremesFromSorted();
+    V = TPatternValues{};
+    MeasurePoints(P, Choice, V);
+    return;
+  }
+  if (ExtremesOfValues) P.MinX = minX, P.MaxX = maxX, P.MinY = minY, P.MaxY = maxY;
+  V = TPatternValues{};
+  const bool symmetric = Choice.Distribution == TDataDistribution::Symmetric;
+  const double bX = symmetric ? (P.MinX + P.MaxX) / 2 : mX;
+  const double bY = symmetric ? (P.MinY + P.MaxY) / 2 : mY;
+  const TShapeLines shape = ShapeLinesOf(P, Choice.Distribution, Choice.Shape, bX, bY);
+  TLine boundary;
+  const bool above = BoundaryLineOf(P, Choice.Distribution, Choice.Boundary, bX, bY, mX, mY, V, boundary);
+  switch (shape.Rule) {
+    case TShapeRule::Below: MeasurePass<TShapeRule::Below>(P, mX, mY, shape, boundary, above, Scratch, V); break;
+    case TShapeRule::BelowBoth: MeasurePass<TShapeRule::BelowBoth>(P, mX, mY, shape, boundary, above, Scratch, V); break;
+    case TShapeRule::AboveBoth: MeasurePass<TShapeRule::AboveBoth>(P, mX, mY, shape, boundary, above, Scratch, V); break;
+    case TShapeRule::BelowEither: MeasurePass<TShapeRule::BelowEither>(P, mX, mY, shape, boundary, above, Scratch, V); break;
+  }
+}
+
 void DataDefinedPoints(TPointSet& P) {
   const Integer n = P.Count();
   for (Integer k = 0; k < n; ++k) std::swap(P.Y[static_cast<size_t>(k)], P.Y[static_cast<size_t>(Random(n))]);
@@ -247,18 +393,22 @@ void UniformPointsFrom(uint32_t& Seed, TPointSet& P, const TUniformBox& Box) {
   P.MaxY = Box.MaxY;
   P.MinX = Box.MinX;
   P.MinY = Box.MinY;
+  UniformValuesFrom(Seed, P.X, P.Y, Box);
+  SortPointValues(P);
+}
+
+void UniformValuesFrom(uint32_t& Seed, std::vector<double>& X, std::vector<double>& Y, const TUniformBox& Box) {
   const double spanY = Box.MaxY - Box.MinY, spanX = Box.MaxX - Box.MinX;
-  double* y = P.Y.data();
-  double* x = P.X.data();
+  double* y = Y.data();
+  double* x = X.data();
   // Draw 2k is point k's y, draw 2k + 1 its x.
-  EachDrawSeed(Seed, 2 * P.X.size(), [&](size_t d, uint32_t seed) {
+  EachDrawSeed(Seed, 2 * X.size(), [&](size_t d, uint32_t seed) {
     const size_t k = d >> 1;
     if (d & 1)
       x[k] = Box.MinX + SeedReal(seed) * spanX;
     else
       y[k] = Box.MinY + SeedReal(seed) * spanY;
   });
-  SortPointValues(P);
 }
 
 void UserDefinedUniformPoints(TPointSet& P, const TUniformBox& Box) {
@@ -286,6 +436,88 @@ bool NormalValues(std::vector<double>& X, std::vector<double>& Y, const TNormalP
     if (!PositiveDeviate(Normal.MeanX, Normal.SDX, X[k])) return false;
   }
   return true;
+}
+
+namespace {
+
+// The first real and the sum of squares of the polar method's attempt that draws from State.
+struct TPolarAttempt {
+  double U1, S;
+  bool Accepted() const { return !(S >= 1.0 || S == 0.0); }
+};
+inline TPolarAttempt PolarAttemptFrom(uint32_t State) {
+  constexpr StepMap t1 = RandomSteps(1), t2 = RandomSteps(2);
+  const double u1 = 2.0 * SeedReal(t1.After(State)) - 1.0;
+  const double u2 = 2.0 * SeedReal(t2.After(State)) - 1.0;
+  return {u1, u1 * u1 + u2 * u2};
+}
+
+// Whether an accepted attempt surely gives a positive deviate Mean + SD u1 sqrt(-2 ln s / s),
+// without the logarithm: so when SD u1 >= 0, and when |SD u1| sqrt(-2 ln s / s) stays well
+// below the mean, which follows from -ln s <= (1 - s) / sqrt(s): (2 SD^2 u1^2 (1 - s))^2 below
+// a tenth less than Mean^4 s^3 (the margin covers every rounding). Means and deviations too
+// large for those powers are left to the deviate itself.
+class TSurelyPositive {
+ public:
+  explicit TSurelyPositive(double Mean, double SD)
+      : FUsable(Mean > 0 && Mean < 1e60 && std::fabs(SD) < 1e60), FSD(SD), FSD2x2(2 * SD * SD),
+        FMean4(0.9 * Mean * Mean * Mean * Mean) {}
+  bool operator()(const TPolarAttempt& A) const {
+    const double a = FSD2x2 * A.U1 * A.U1 * (1.0 - A.S);
+    return FUsable & ((FSD * A.U1 >= 0) | (a * a < FMean4 * A.S * A.S * A.S));
+  }
+
+ private:
+  bool FUsable;
+  double FSD, FSD2x2, FMean4;
+};
+
+}  // namespace
+
+bool NormalSeedsFrom(uint32_t& Seed, uint32_t* Seeds, size_t Count, const TNormalParameters& Normal) {
+  constexpr StepMap t2 = RandomSteps(2);
+  const double means[2] = {Normal.MeanY, Normal.MeanX}, deviations[2] = {Normal.SDY, Normal.SDX};
+  const TSurelyPositive sure[2] = {TSurelyPositive(Normal.MeanY, Normal.SDY), TSurelyPositive(Normal.MeanX, Normal.SDX)};
+  uint32_t seed = Seed;
+  Integer redraws = 0;  // non-positive deviates of the current value
+  // An attempt's seed is written where the next value goes and kept by moving on: neither the
+  // rejection of an attempt nor the sign of its deviate steers a branch, but for the deviates
+  // whose sign the test above leaves open. The test is made for both coordinates and the one
+  // of the value due picked after, so that no attempt's work waits on the outcome of the one
+  // before.
+  for (size_t i = 0; i < Count;) {
+    const uint32_t state = seed;
+    seed = t2.After(seed);
+    const TPolarAttempt a = PolarAttemptFrom(state);
+    const bool accepted = a.Accepted();
+    const bool sureY = sure[0](a), sureX = sure[1](a);
+    const size_t which = i & 1;
+    const bool isX = which != 0;
+    bool positive = accepted & ((sureY & !isX) | (sureX & isX));
+    Seeds[i] = state;
+    if (accepted & !positive) [[unlikely]] {
+      positive = PolarDeviate(means[which], deviations[which], a.U1, a.S) > 0;
+      if (!positive && ++redraws >= kMaxNormalRedraws) {
+        Seed = seed;
+        return false;
+      }
+    }
+    redraws = positive ? 0 : redraws;
+    i += positive;
+  }
+  Seed = seed;
+  return true;
+}
+
+void NormalValuesOfSeeds(const uint32_t* Seeds, size_t Count, const TNormalParameters& Normal, std::vector<double>& X,
+                         std::vector<double>& Y) {
+  for (size_t i = 0; i < Count; ++i) {
+    const TPolarAttempt a = PolarAttemptFrom(Seeds[i]);
+    if (i & 1)
+      X[i >> 1] = PolarDeviate(Normal.MeanX, Normal.SDX, a.U1, a.S);
+    else
+      Y[i >> 1] = PolarDeviate(Normal.MeanY, Normal.SDY, a.U1, a.S);
+  }
 }
 
 bool UserDefinedNormalPoints(TPointSet& P, const TNormalParameters& Normal) {

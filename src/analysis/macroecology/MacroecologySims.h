@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/common/MedianBySelection.h"
 #include "analysis/common/RunServices.h"
 #include "classlib/Types.h"
 
@@ -26,8 +27,12 @@ struct TLine {
   double Slope = 0;
 };
 
-// The line's value at X, as described above.
-double LineValue(const TLine& Line, double X);
+// The line's value at X, as described above (inline: a call would empty the extended
+// registers of the loops around it).
+inline double LineValue(const TLine& Line, double X) {
+  const long double s = Line.Slope;
+  return static_cast<double>(s * X - s * Line.X0 + Line.Y0);
+}
 // Numerator / Denominator, or 0 when the denominator is exactly 0.
 double SlopeOf(long double Numerator, long double Denominator);
 // (Y - Value)^2 in extended precision, rounded to a double.
@@ -114,6 +119,18 @@ void MeasureBoundary(const TPointSet& P, TDataDistribution Distribution, TBounda
 // shares its 1 between the two quadrants on its side, a point on both medians a quarter each.
 double CalculateDispersion(const std::vector<double>& X, const std::vector<double>& Y, double mX, double mY);
 
+// ---- the dispersion from cell counts
+
+// A point's cell: its side of the X median (kNeither: not comparable with it) times 3, plus
+// its place beside the Y median (below 0, above 1, on it 2), tested in CalculateDispersion's
+// order.
+inline constexpr int32_t kOnX = 0, kLeftOfX = 1, kRightOfX = 2, kNeither = 3;
+inline int32_t XSideOf(double X, double mX) { return X == mX ? kOnX : X < mX ? kLeftOfX : X > mX ? kRightOfX : kNeither; }
+inline int32_t YPlaceOf(double Y, double mY) { return (Y > mY ? 1 : 0) + (Y == mY ? 2 : 0); }
+// CalculateDispersion's value from the number of points in each cell: every share is a
+// multiple of a quarter, so the quadrant totals are exact in any order.
+double CellDispersion(const int64_t (&Cells)[12]);
+
 // Median of ascending values: the middle one, or the mean of the two middle ones.
 double SortedMedian(const std::vector<double>& Sorted);
 
@@ -158,6 +175,35 @@ bool NormalValues(std::vector<double>& X, std::vector<double>& Y, const TNormalP
 void SortPointValues(TPointSet& P);
 // The constraint's generator; false only when the normal generator gives up.
 bool RandomizePoints(TPointSet& P, const TConstraintParameters& Parameters);
+
+// ---- point sets measured without sorted copies (the uniform and normal iterations)
+
+// What measuring without sorted copies uses, sized by the largest point set it has seen.
+struct TUnsortedScratch {
+  TMedianScratch Medians;
+  std::vector<double> Line1, Line2, Boundary;  // the lines' values at each point
+  std::vector<int32_t> InShape, Beyond;        // points inside the shape, beyond the boundary
+};
+
+// MeasurePoints of P from its X and Y alone: the medians found by selection, the extremes
+// those P holds or, when ExtremesOfValues, those of the values (as ExtremesFromSorted takes
+// them), the counts and sums in a few short passes; the same values bit for bit. Values a
+// selection refuses (a NaN or a zero) are sorted into P's sorted copies and measured by
+// MeasurePoints.
+void MeasureUnsorted(TPointSet& P, const TPatternChoice& Choice, bool ExtremesOfValues, TUnsortedScratch& Scratch,
+                     TPatternValues& Values);
+
+// UserDefinedUniformPoints' values from the state Seed into X and Y (of one size), which it
+// leaves as their draws do: no sorted copies, no extremes.
+void UniformValuesFrom(uint32_t& Seed, std::vector<double>& X, std::vector<double>& Y, const TUniformBox& Box);
+
+// The normal draws of a point set from the state Seed, which they leave as NormalValues
+// leaves the random source: Seeds[i] := the state before the pair of reals that gave value i
+// (y of point i / 2 for even i, x for odd), Count values. False as NormalValues.
+bool NormalSeedsFrom(uint32_t& Seed, uint32_t* Seeds, size_t Count, const TNormalParameters& Normal);
+// The values of those seeds into X and Y (Count / 2 points), as NormalValues gives them.
+void NormalValuesOfSeeds(const uint32_t* Seeds, size_t Count, const TNormalParameters& Normal, std::vector<double>& X,
+                         std::vector<double>& Y);
 
 // The whole randomisation without a user interface (benchmarks): per iteration a random point
 // set and its values, stored at [i].

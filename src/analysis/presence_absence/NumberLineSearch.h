@@ -46,6 +46,9 @@ class NumberLineSearch {
   // state / 2^32. (Unsigned, so that using it as an offset costs no sign extension.)
   uint32_t FindStrictForState(uint32_t state) const { return FindForState<true>(state); }
   uint32_t FindAtLeastForState(uint32_t state) const { return FindForState<false>(state); }
+  // Asks the memory for the table entry FindStrictForState(state) reads, ahead of the draw
+  // (a long line's table lies beyond the nearest caches).
+  void PrefetchStrict(uint32_t state) const { __builtin_prefetch(strictSlices_.data() + (state >> shift_)); }
 
  private:
   // The answer for the states of one slice: base up to and including `last`, base + 1

@@ -82,35 +82,91 @@ void Equiprobable_WithReplacement(Integer k, std::vector<Integer>& V) {
 
 namespace {
 
-// k individuals without replacement, a poll before every draw. A drawn position is marked
-// whether it was free or not, and the count of individuals placed advances by whether it was:
-// the outcome of a draw steers no branch, so the draws run ahead of the look-ups. The state is
-// kept in a register and written to RandSeed before each poll (and followed when a poll
-// changed it), so it is current at every poll and on return.
+// k individuals without replacement, a poll before every draw. Taken holds a bit a position,
+// all 0 on entry. A drawn position is marked whether it was free or not and written where the
+// next individual's goes in Picks, and the count of individuals placed advances by whether it
+// was free: the outcome of a draw steers no branch, so the draws run ahead of the look-ups.
+// Placed := the individuals placed, Picks[0 .. Placed) their positions in turn, also when
+// refused or stopped. The state is kept in a register and written to RandSeed before each poll
+// (and followed when a poll changed it), so it is current at every poll and on return.
 template <typename PollT>
-bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, Integer* V, const PollT& Poll,
-                             const MessageSink& Message) {
+bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, uint64_t* Taken, int32_t* Picks,
+                             Integer& Placed, const PollT& Poll, const MessageSink& Message) {
+  // The table entry of the draw kAhead draws on is asked for now: the states to come are known.
+  constexpr int kAhead = 8;
+  constexpr StepMap ahead = RandomSteps(kAhead + 1);
   uint32_t seed = RandSeed;
   Integer draws = 0;  // of the current individual, before this one
-  for (Integer placed = 0; placed < k;) {
+  Integer placed = 0;
+  while (placed < k) {
     RandSeed = seed;
-    if (Poll()) [[unlikely]]
+    if (Poll()) [[unlikely]] {
+      Placed = placed;
       return false;
+    }
     FollowPolledSeed(seed);
+    Pick.PrefetchStrict(ahead.After(seed));
     seed = seed * 134775813u + 1u;
-    Integer& cell = V[static_cast<size_t>(Pick.Strict(seed))];
-    const Integer free = cell == 0 ? 1 : 0;
-    cell = 1;
+    const uint32_t p = static_cast<uint32_t>(Pick.Strict(seed));
+    uint64_t& word = Taken[p >> 6];
+    const uint64_t bit = uint64_t{1} << (p & 63);
+    const Integer free = (word & bit) == 0 ? 1 : 0;
+    word |= bit;
+    Picks[placed] = static_cast<int32_t>(p);
     placed += free;
     if (++draws >= kMaxDrawsPerIndividual) [[unlikely]] {
       RandSeed = seed;
+      Placed = placed;
       if (Message) Message(kRunsRestraintsFailed);
       return false;
     }
     draws &= free - 1;
   }
   RandSeed = seed;
+  Placed = placed;
   return true;
+}
+
+// The same with the poll called directly when it is a plain function (through std::function
+// it costs a second indirect call on every draw); the line must be drawable.
+bool PlaceProportional(Integer k, const TProportionalPick& Pick, uint64_t* Taken, int32_t* Picks, Integer& Placed,
+                       const PollFn& Poll, const MessageSink& Message) {
+  Placed = 0;
+  bool (*const* plain)() = Poll ? Poll.target<bool (*)()>() : nullptr;
+  if (!Poll) return PlaceWithoutReplacement(k, Pick, Taken, Picks, Placed, NeverInterrupted, Message);
+  if (plain) return PlaceWithoutReplacement(k, Pick, Taken, Picks, Placed, *plain, Message);
+  return PlaceWithoutReplacement(k, Pick, Taken, Picks, Placed, Poll, Message);
+}
+
+// CountRuns of the counts V holds at the positions marked in Occupied (bit p % 64 of word
+// p / 64), visiting only those (in position order, from the marks), and leaving V and Occupied
+// all 0: a vector of k individuals costs about k steps whatever its length.
+TRunStatistics OccupiedRuns(Integer k, bool Angular, const std::vector<double>& X, Integer* V, uint64_t* Occupied,
+                            std::vector<double>& Ones) {
+  TRunStatistics s;
+  double* ones = Ones.data();
+  const double* x = X.data();
+  const size_t words = (X.size() + 63) / 64;
+  size_t used = 0, after = 0;  // after: the position after the last occupied one
+  Integer run = 0, longest = 0;
+  for (size_t w = 0; w < words; ++w) {
+    for (uint64_t bits = Occupied[w]; bits != 0; bits &= bits - 1) {
+      const size_t p = (w << 6) + static_cast<size_t>(std::countr_zero(bits));
+      const Integer count = V[p];
+      V[p] = 0;
+      ones[used] = x[p];
+      if (count > 1) [[unlikely]]
+        for (Integer j = 1; j < count; ++j) ones[used + static_cast<size_t>(j)] = x[p];
+      used += static_cast<size_t>(count);
+      run = (p == after ? run : 0) + count;
+      longest = longest > run ? longest : run;
+      after = p + 1;
+    }
+    Occupied[w] = 0;
+  }
+  s.LongestRun = longest;
+  MeanAndVariance(std::min<Integer>(k, static_cast<Integer>(used)), Ones, Angular, s);
+  return s;
 }
 
 }  // namespace
@@ -118,13 +174,13 @@ bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, Integer* 
 bool Proportional_WithoutReplacement(Integer k, const TProportionalPick& Pick, std::vector<Integer>& V,
                                      double NumberLineSum, const PollFn& Poll, const MessageSink& Message) {
   if (!Drawable(Pick, NumberLineSum, Message)) return false;
+  std::vector<uint64_t> taken((V.size() + 63) / 64, 0);
+  std::vector<int32_t> picks(static_cast<size_t>(std::max<Integer>(k, 0)));
+  Integer placed = 0;
+  const bool done = PlaceProportional(k, Pick, taken.data(), picks.data(), placed, Poll, Message);
   std::fill(V.begin(), V.end(), 0);
-  // A poll that is a plain function is called directly (through std::function it costs a
-  // second indirect call on every draw).
-  bool (*const* plain)() = Poll ? Poll.target<bool (*)()>() : nullptr;
-  if (!Poll) return PlaceWithoutReplacement(k, Pick, V.data(), NeverInterrupted, Message);
-  if (plain) return PlaceWithoutReplacement(k, Pick, V.data(), *plain, Message);
-  return PlaceWithoutReplacement(k, Pick, V.data(), Poll, Message);
+  for (Integer i = 0; i < placed; ++i) V[static_cast<size_t>(picks[static_cast<size_t>(i)])] = 1;
+  return done;
 }
 
 bool Proportional_WithReplacement(Integer k, const TProportionalPick& Pick, std::vector<Integer>& V,
@@ -304,36 +360,6 @@ void RunsReplay::Draw(uint32_t Seed, Integer* V, uint64_t* Occupied) const {
   }
 }
 
-// CountRuns of the vector Draw made, visiting only the occupied positions (in position order,
-// from the marks), and leaving V and Occupied all 0 for the next vector: a vector of k draws
-// costs about k steps whatever its length.
-TRunStatistics RunsReplay::Measure(Integer* V, uint64_t* Occupied, std::vector<double>& Ones) const {
-  TRunStatistics s;
-  double* ones = Ones.data();
-  const double* X = FX.data();
-  const size_t words = (FX.size() + 63) / 64;
-  size_t used = 0, after = 0;  // after: the position after the last occupied one
-  Integer run = 0, longest = 0;
-  for (size_t w = 0; w < words; ++w) {
-    for (uint64_t bits = Occupied[w]; bits != 0; bits &= bits - 1) {
-      const size_t p = (w << 6) + static_cast<size_t>(std::countr_zero(bits));
-      const Integer count = V[p];
-      V[p] = 0;
-      ones[used] = X[p];
-      if (count > 1) [[unlikely]]
-        for (Integer j = 1; j < count; ++j) ones[used + static_cast<size_t>(j)] = X[p];
-      used += static_cast<size_t>(count);
-      run = (p == after ? run : 0) + count;
-      longest = longest > run ? longest : run;
-      after = p + 1;
-    }
-    Occupied[w] = 0;
-  }
-  s.LongestRun = longest;
-  MeanAndVariance(std::min<Integer>(FModel.OnesCount, static_cast<Integer>(used)), Ones, FModel.Angular, s);
-  return s;
-}
-
 void RunsReplay::Evaluate(int First, int Count, int Worker) {
   Scratch& s = FScratch[static_cast<size_t>(Worker)];
   const size_t n = FX.size();
@@ -345,7 +371,7 @@ void RunsReplay::Evaluate(int First, int Count, int Worker) {
   for (int j = 0; j < Count; ++j) {
     const size_t slot = static_cast<size_t>(First + j);
     Draw(FSeed[slot], s.V.data(), s.Occupied.data());
-    const TRunStatistics r = Measure(s.V.data(), s.Occupied.data(), s.Ones);
+    const TRunStatistics r = OccupiedRuns(FModel.OnesCount, FModel.Angular, FX, s.V.data(), s.Occupied.data(), s.Ones);
     const size_t at = static_cast<size_t>(FIteration[slot] - 1);
     FLongestRuns[at] = r.LongestRun;
     FMeans[at] = r.Mean;
@@ -362,22 +388,32 @@ void RunsReplay::Last(std::vector<Integer>& V) const {
 RunsPlaced::RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, int Workers,
                        std::vector<Integer>& LongestRuns, std::vector<double>& Means, std::vector<double>& Variances)
     : FModel(Model), FX(X), FLongestRuns(LongestRuns), FMeans(Means), FVariances(Variances) {
-  // Vectors per batch: about 2^17 positions, enough that a batch's hand-over costs little.
-  const int batch = static_cast<int>(std::clamp<size_t>((size_t{1} << 17) / std::max<size_t>(X.size(), 1), 1, 16));
+  const size_t k = static_cast<size_t>(std::max<Integer>(Model.OnesCount, 0));
+  // Vectors per batch: about 2^16 individuals, enough that a batch's hand-over costs little.
+  const int batch = static_cast<int>(std::clamp<size_t>((size_t{1} << 16) / std::max<size_t>(k, 1), 1, 64));
   FPipeline = std::make_unique<IterationPipeline>(Workers, batch,
                                                   [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
-  FV.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<Integer>(X.size(), 0));
-  FIteration.assign(FV.size(), 0);
-  FOnes.assign(static_cast<size_t>(FPipeline->ScratchSets()), std::vector<double>(X.size() + 1, 0.0));
+  FTaken.assign((X.size() + 63) / 64, 0);
+  FPicks.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<int32_t>(k, 0));
+  FIteration.assign(FPicks.size(), 0);
+  // Each set is sized by its thread at its first batch.
+  FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
 }
 
 RunsPlaced::~RunsPlaced() { FPipeline.reset(); }
 
 bool RunsPlaced::Add(Integer Iteration, const PollFn& Poll, const MessageSink& Message) {
   const int slot = FPipeline->Acquire();
-  if (!Proportional_WithoutReplacement(FModel.OnesCount, FModel.Pick, FV[static_cast<size_t>(slot)],
-                                       FModel.NumberLineSum, Poll, Message))
+  int32_t* picks = FPicks[static_cast<size_t>(slot)].data();
+  if (!Drawable(FModel.Pick, FModel.NumberLineSum, Message)) return false;
+  Integer placed = 0;
+  const bool done = PlaceProportional(FModel.OnesCount, FModel.Pick, FTaken.data(), picks, placed, Poll, Message);
+  // The marks go with the positions taken (all of them, once the vector is placed).
+  for (Integer i = 0; i < placed; ++i) FTaken[static_cast<size_t>(picks[i]) >> 6] = 0;
+  if (!done) {
+    std::fill(FTaken.begin(), FTaken.end(), 0);
     return false;
+  }
   FIteration[static_cast<size_t>(slot)] = Iteration;
   FLastSlot = slot;
   FPipeline->Submit();
@@ -387,10 +423,21 @@ bool RunsPlaced::Add(Integer Iteration, const PollFn& Poll, const MessageSink& M
 void RunsPlaced::Finish() { FPipeline->Finish(); }
 
 void RunsPlaced::Evaluate(int First, int Count, int Worker) {
-  std::vector<double>& ones = FOnes[static_cast<size_t>(Worker)];
+  Scratch& s = FScratch[static_cast<size_t>(Worker)];
+  const size_t n = FX.size();
+  const size_t k = static_cast<size_t>(std::max<Integer>(FModel.OnesCount, 0));
+  if (s.V.size() != n) {
+    s.V.assign(n, 0);
+    s.Occupied.assign((n + 63) / 64, 0);
+    s.Ones.assign(k + 1, 0.0);
+  }
   for (int j = 0; j < Count; ++j) {
     const size_t slot = static_cast<size_t>(First + j);
-    const TRunStatistics r = PresenceRuns(FModel.OnesCount, ones, FV[slot].data(), FX.data(), FX.size(), FModel.Angular);
+    for (const int32_t p : FPicks[slot]) {
+      s.V[static_cast<size_t>(p)] = 1;
+      s.Occupied[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
+    }
+    const TRunStatistics r = OccupiedRuns(FModel.OnesCount, FModel.Angular, FX, s.V.data(), s.Occupied.data(), s.Ones);
     const size_t at = static_cast<size_t>(FIteration[slot] - 1);
     FLongestRuns[at] = r.LongestRun;
     FMeans[at] = r.Mean;
@@ -399,7 +446,9 @@ void RunsPlaced::Evaluate(int First, int Count, int Worker) {
 }
 
 void RunsPlaced::Last(std::vector<Integer>& V) const {
-  if (FLastSlot >= 0) V = FV[static_cast<size_t>(FLastSlot)];
+  if (FLastSlot < 0) return;
+  V.assign(FX.size(), 0);
+  for (const int32_t p : FPicks[static_cast<size_t>(FLastSlot)]) V[static_cast<size_t>(p)] = 1;
 }
 
 RunsPermutations::RunsPermutations(const TRunsModel& Model, const std::vector<double>& X, const std::vector<Integer>& V,

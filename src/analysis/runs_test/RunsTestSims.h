@@ -135,7 +135,6 @@ class RunsReplay {
   };
   void Evaluate(int First, int Count, int Worker);
   void Draw(uint32_t Seed, Integer* V, uint64_t* Occupied) const;
-  TRunStatistics Measure(Integer* V, uint64_t* Occupied, std::vector<double>& Ones) const;
 
   const TRunsModel& FModel;
   const std::vector<double>& FX;
@@ -151,9 +150,10 @@ class RunsReplay {
 };
 
 // The statistics of a run's "Proportional" "Without replacement" vectors: the draws of a
-// vector are down to chance (a taken position is drawn again), so the calling thread places
-// each vector, as Proportional_WithoutReplacement does, into the iteration's slot, and a worker
-// measures it (PresenceRuns). Iteration i's statistics go to [i - 1] of the arrays.
+// vector are down to chance (a taken position is drawn again), so the calling thread makes
+// them, as Proportional_WithoutReplacement does, keeping only a bit a position and the
+// positions taken, in turn, in the iteration's slot; a worker measures the vector from those
+// positions. Iteration i's statistics go to [i - 1] of the arrays.
 class RunsPlaced {
  public:
   static int Workers(Integer Iterations) { return RunsReplay::Workers(Iterations); }
@@ -178,10 +178,16 @@ class RunsPlaced {
   std::vector<Integer>& FLongestRuns;
   std::vector<double>& FMeans;
   std::vector<double>& FVariances;
+  struct Scratch {
+    std::vector<Integer> V;           // all 0 between vectors
+    std::vector<uint64_t> Occupied;   // all 0 between vectors
+    std::vector<double> Ones;
+  };
   int FLastSlot = -1;
-  std::vector<std::vector<Integer>> FV;     // per slot
+  std::vector<uint64_t> FTaken;             // a bit a position, all 0 between vectors
+  std::vector<std::vector<int32_t>> FPicks; // per slot: the positions in the order taken
   std::vector<Integer> FIteration;          // per slot
-  std::vector<std::vector<double>> FOnes;   // per worker
+  std::vector<Scratch> FScratch;            // per worker
   std::unique_ptr<IterationPipeline> FPipeline;
 };
 

@@ -19,8 +19,11 @@ class TProportionalPick {
   // Whether any proportion is negative (such a line gives no proportional draw).
   bool Negative() const { return FNegative; }
   // The position for the real RandomReal returned when it left the random source in State.
-  Integer AtLeast(uint32_t State) const { return Settle(FSearch.FindAtLeastForState(State)); }
-  Integer Strict(uint32_t State) const { return Settle(FSearch.FindStrictForState(State)); }
+  // Inline in the draw loops: a call there costs about as much as the draw.
+  [[gnu::always_inline]] Integer AtLeast(uint32_t State) const { return Settle(FSearch.FindAtLeastForState(State)); }
+  [[gnu::always_inline]] Integer Strict(uint32_t State) const { return Settle(FSearch.FindStrictForState(State)); }
+  // Asks the memory for what Strict(State) reads first, some draws ahead.
+  void PrefetchStrict(uint32_t State) const { FSearch.PrefetchStrict(State); }
 
  private:
   Integer Settle(uint32_t Found) const {

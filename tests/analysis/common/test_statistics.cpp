@@ -9,6 +9,7 @@
 #include <functional>
 #include <numeric>
 
+#include "analysis/common/MedianBySelection.h"
 #include "analysis/common/RadixSortReals.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Exceptions.h"
@@ -243,6 +244,54 @@ TEST_F(Statistics, LongListsSortAsTheComparisonSortDoes) {
   QuickSortReals(withNaN, 0, 4999);
   EXPECT_TRUE(std::isnan(withNaN.back()));
   EXPECT_EQ(withNaN.front(), 2.0);
+}
+
+// The median and extremes found by selection are those of the sorted list bit for bit, for
+// either parity, lists searched whole or by buckets, ties, one repeated value and values over
+// the whole range of a double; a list holding a zero or a NaN is declined.
+TEST_F(Statistics, MedianBySelectionIsTheSortedListsMedian) {
+  const double inf = std::numeric_limits<double>::infinity();
+  uint64_t s = 5;
+  auto next = [&] {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return s >> 11;
+  };
+  const std::vector<std::function<double()>> kinds = {
+      [&] { return (static_cast<double>(next() % 2000) + 0.5) / 7.0 - 140; },  // decimals, both signs
+      [&] { return static_cast<double>(1 + next() % 5); },                     // many ties
+      [&] { return 3.25; },                                                    // one value
+      [&] {  // crowded in the middle, a few far out
+        const double u = static_cast<double>(next() % 1000 + next() % 1000 + next() % 1000) + 1;
+        return next() % 50 == 0 ? u * 1e12 : u;
+      },
+      [&] {
+        const double pick[] = {inf, -inf, 4.9e-324, -4.9e-324, 1.7e308, -1.7e308, 1e-310, 1.0};
+        return pick[next() % 8];
+      },
+  };
+  TMedianScratch scratch;
+  for (size_t k = 0; k < kinds.size(); ++k)
+    for (size_t n : {size_t{1}, size_t{2}, size_t{63}, size_t{64}, size_t{65}, size_t{1000}, size_t{1001}, size_t{4000}}) {
+      SCOPED_TRACE(testing::Message() << "kind " << k << ", " << n << " values");
+      std::vector<double> values(n);
+      for (double& v : values) v = kinds[k]();
+      std::vector<double> sorted = values;
+      std::sort(sorted.begin(), sorted.end());
+      const size_t m = n / 2;
+      const double expected = n % 2 == 1 ? sorted[m] : (sorted[m - 1] + sorted[m]) * 0.5;
+      double median = 0, low = 0, high = 0;
+      ASSERT_TRUE(MedianBySelection(values.data(), n, scratch, median, low, high));
+      EXPECT_EQ(0, std::memcmp(&median, &expected, sizeof median)) << median << " vs " << expected;
+      EXPECT_EQ(0, std::memcmp(&low, &sorted.front(), sizeof low));
+      EXPECT_EQ(0, std::memcmp(&high, &sorted.back(), sizeof high));
+    }
+  for (double odd : {0.0, -0.0, std::nan("")}) {
+    std::vector<double> values(500, 2.0);
+    values[77] = odd;
+    double median = 7, low = 7, high = 7;
+    EXPECT_FALSE(MedianBySelection(values.data(), values.size(), scratch, median, low, high)) << odd;
+    EXPECT_EQ(median, 7);
+  }
 }
 
 TEST_F(Statistics, CircularMeanIsTheDirectionOfTheResultant) {

@@ -381,17 +381,25 @@ TEST(MacroecologySims, DataDefinedReplayGivesTheSerialValues) {
         }
 }
 
-// The uniform and normal point sets sorted and measured on worker threads (uniform ones drawn
-// there from noted seeds) give the values, the last point set and the random source's state of
-// the point sets drawn in turn by their definitions, in every choice.
+// The uniform and normal point sets measured on worker threads without sorting (uniform ones
+// drawn there from noted seeds, normal ones from the states the calling thread noted) give the
+// values, the last point set and the random source's state of the point sets drawn in turn by
+// their definitions, in every choice: means far above 0, means near or below 0 (many deviates
+// redrawn, many whose sign the draws must settle), and negative deviations.
 TEST(MacroecologySims, DrawnPointSetsOnWorkersGiveTheSerialValues) {
   constexpr Integer kIterations = 40;
-  for (TConstraint constraint : {TConstraint::UserUniform, TConstraint::UserNormal})
-    for (size_t n : {size_t{1}, size_t{2}, size_t{57}}) {
+  struct Case {
+    TConstraint constraint;
+    TNormalParameters normal;
+  };
+  for (const Case& c : {Case{TConstraint::UserUniform, {}}, Case{TConstraint::UserNormal, {5, 2, 4, 3}},
+                        Case{TConstraint::UserNormal, {0.5, 1, -0.5, 1}}, Case{TConstraint::UserNormal, {3, -2, 1, -0.75}}})
+    for (size_t n : {size_t{1}, size_t{2}, size_t{57}, size_t{300}}) {
+      const TConstraint constraint = c.constraint;
       TConstraintParameters parameters;
       parameters.Constraint = constraint;
       parameters.Box = {-3.5, 12.25, 0.5, 7};
-      parameters.Normal = {5, 2, 4, 3};
+      parameters.Normal = c.normal;
       for (int distribution = 0; distribution < 2; ++distribution)
         for (int shape = 0; shape < 4; ++shape)
           for (int boundary = 0; boundary < 4; ++boundary) {
@@ -426,7 +434,7 @@ TEST(MacroecologySims, DrawnPointSetsOnWorkersGiveTheSerialValues) {
               RandSeed = 41;
               ASSERT_TRUE(SimulateDrawnPoints(p, choice, parameters, kIterations, workers, got));
               const std::string where = std::string(constraint == TConstraint::UserUniform ? "uniform" : "normal") +
-                                        " n " + std::to_string(n) + " choice " + std::to_string(distribution) +
+                                        " mean x " + std::to_string(c.normal.MeanX) + " n " + std::to_string(n) + " choice " + std::to_string(distribution) +
                                         std::to_string(shape) + std::to_string(boundary) + " workers " +
                                         std::to_string(workers);
               EXPECT_EQ(RandSeed, after) << where;
@@ -443,4 +451,84 @@ TEST(MacroecologySims, DrawnPointSetsOnWorkersGiveTheSerialValues) {
             }
           }
     }
+}
+
+// A mean far below 0 gives up on worker threads as in turn, with the random source where the
+// last redrawn deviate left it.
+TEST(MacroecologySims, DrawnNormalRedrawsAreBounded) {
+  for (const TNormalParameters normal : {TNormalParameters{5, 1, -1000, 1}, TNormalParameters{-1000, 1, 5, 1}}) {
+    const TConstraintParameters parameters{TConstraint::UserNormal, {}, normal};
+    TPointSet p = Points({1, 2}, {1, 2});
+    RandSeed = 3;
+    EXPECT_FALSE(RandomizePoints(p, parameters));
+    const Cardinal after = RandSeed;
+    for (int workers : {0, 3}) {
+      std::vector<TPatternValues> values(5);
+      RandSeed = 3;
+      EXPECT_FALSE(SimulateDrawnPoints(p, {}, parameters, 5, workers, values));
+      EXPECT_EQ(RandSeed, after) << workers;
+    }
+  }
+}
+
+// Measured without sorted copies (medians by selection, one pass), a point set gives what
+// MeasurePoints gives, bit for bit, in every choice: many points on both medians (the
+// dispersion's shares), lines whose values tie with points, a single point, and values a
+// selection declines (a zero, a NaN), which are sorted and measured as before.
+TEST(MacroecologySims, MeasuredWithoutSortingAsWithSorting) {
+  uint64_t s = 17;
+  auto next = [&s] {
+    s = s * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(s >> 11) / 9007199254740992.0;
+  };
+  struct Data {
+    const char* name;
+    std::vector<double> x, y;
+  };
+  std::vector<Data> sets = {{"one point", {2.5}, {4}}, {"two points", {1, 3}, {3, 1}}};
+  for (const char* name : {"decimals", "whole numbers with ties", "with a zero", "with a NaN"}) {
+    Data d{name, {}, {}};
+    for (int k = 0; k < 201; ++k) {
+      const double u = next(), v = next();
+      if (d.name[0] == 'd') {
+        d.x.push_back(1 + u * 100);
+        d.y.push_back(1 + v * 50);
+      } else {
+        d.x.push_back(1 + std::floor(u * 5));
+        d.y.push_back(1 + std::floor(v * 4));
+      }
+    }
+    if (d.name[7] == 'z') d.y[10] = 0;
+    if (d.name[7] == 'N') d.x[20] = std::nan("");
+    sets.push_back(d);
+  }
+  TUnsortedScratch scratch;
+  for (const Data& d : sets)
+    for (int distribution = 0; distribution < 2; ++distribution)
+      for (int shape = 0; shape < 4; ++shape)
+        for (int boundary = 0; boundary < 4; ++boundary) {
+          const TPatternChoice choice{static_cast<TDataDistribution>(distribution), static_cast<TShape>(shape),
+                                      static_cast<TBoundary>(boundary)};
+          const std::string where = std::string(d.name) + " choice " + std::to_string(distribution) +
+                                    std::to_string(shape) + std::to_string(boundary);
+          TPointSet sorted = Points(d.x, d.y);
+          TPatternValues expected{}, got{};
+          MeasurePoints(sorted, choice, expected);
+          TPointSet unsorted;
+          unsorted.X = d.x;
+          unsorted.Y = d.y;
+          MeasureUnsorted(unsorted, choice, true, scratch, got);
+          ExpectSameValues(got, expected, where);
+          EXPECT_TRUE(Same(unsorted.MinX, sorted.MinX) && Same(unsorted.MaxY, sorted.MaxY)) << where;
+          // Extremes given (a box wider than the values) are kept.
+          TPointSet boxed;
+          boxed.X = d.x;
+          boxed.Y = d.y;
+          boxed.MinX = sorted.MinX - 1, boxed.MaxX = sorted.MaxX + 2, boxed.MinY = sorted.MinY - 3,
+          boxed.MaxY = sorted.MaxY + 4;
+          sorted.MinX = boxed.MinX, sorted.MaxX = boxed.MaxX, sorted.MinY = boxed.MinY, sorted.MaxY = boxed.MaxY;
+          MeasurePoints(sorted, choice, expected);
+          MeasureUnsorted(boxed, choice, false, scratch, got);
+          ExpectSameValues(got, expected, where + " boxed");
+        }
 }
