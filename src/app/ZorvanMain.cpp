@@ -64,7 +64,7 @@ void TZorvan::BuildLayout() {
   MainGrid->SetDefaultRowHeight(22);
   MainGrid->SetAlign(alClient);
   MainGrid->SetParent(this);
-  MainGrid->ActiveCellColor = 15387318;
+  MainGrid->SetActiveCellColor(15387318);
   // The header gradients the form stores for its grid.
   TControlLook* look = MainGrid->ControlLook();
   look->SetFixedGradientFrom(clWhite);

@@ -90,7 +90,8 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TInplaceEdit::KeyPress(char& Key) {
-  if (FGrid != nullptr) {
+  // A character the grid hands on has been through its key press already.
+  if (FGrid != nullptr && !FGrid->FKeyToEditor) {
     FGrid->FKeyFromEditor = true;
     try {
       FGrid->KeyPress(Key);
@@ -139,7 +140,18 @@ void TCustomGrid::HideEditor() {
 void TCustomGrid::ShowEditorChar(char Ch) {
   ShowEditor();
   if (FInplaceEdit == nullptr || !FInplaceEdit->Visible()) return;
-  FInplaceEdit->Perform(WM_CHAR, static_cast<unsigned char>(Ch), 0);
+  PassCharToEditor(Ch);
+}
+
+void TCustomGrid::PassCharToEditor(char Ch) {
+  FKeyToEditor = true;
+  try {
+    FInplaceEdit->Perform(WM_CHAR, static_cast<unsigned char>(Ch), 0);
+  } catch (...) {
+    FKeyToEditor = false;
+    throw;
+  }
+  FKeyToEditor = false;
 }
 
 // Asks twice whether the editor may show, as descendants expect: once before it is filled for
@@ -345,7 +357,7 @@ void TCustomGrid::KeyPress(char& Key) {
     ShowEditorChar(Key);
   } else {
     // A character sent to the grid while its editor is open belongs to the editor.
-    FInplaceEdit->Perform(WM_CHAR, static_cast<unsigned char>(Key), 0);
+    PassCharToEditor(Key);
   }
   Key = 0;
 }

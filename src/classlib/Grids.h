@@ -193,6 +193,8 @@ class TCustomGrid : public TCustomControl {
   virtual void ShowEditor();
   virtual void HideEditor();
   void ShowEditorChar(char Ch);
+  // Types Ch into the open editor without reporting it a second time.
+  void PassCharToEditor(char Ch);
 
   void InvalidateCell(int ACol, int ARow);
   void InvalidateRow(int ARow);
@@ -323,6 +325,7 @@ class TCustomGrid : public TCustomControl {
   int FEditCol = -1;
   int FEditRow = -1;
   bool FKeyFromEditor = false;
+  bool FKeyToEditor = false;  // a character the grid has reported, handed on to its editor
   bool FEditorScrolledOut = false;
 };
 

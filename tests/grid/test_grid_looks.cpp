@@ -63,7 +63,7 @@ TEST(GridLooks, EveryLookSwitchesItsColoursAndBack) {
     EXPECT_EQ(g->VAVGradientMirrorFrom(), c.mirrorFrom);
     EXPECT_EQ(g->SelectionColor, c.selection);
     EXPECT_EQ(g->SelectionTextColor, c.selectionText);
-    EXPECT_EQ(g->ActiveCellColor, c.active);
+    EXPECT_EQ(g->ActiveCellColor(), c.active);
     EXPECT_EQ(g->GridFixedLineColor(), c.fixedLine);
     EXPECT_EQ(g->GridLineColor(), c.gridLine);
     EXPECT_EQ(g->SearchFooter()->Color(), c.footer);
@@ -212,7 +212,7 @@ TEST(GridStyles, EachStyleSetsItsLookGradientAndLines) {
     EXPECT_EQ(g->Look(), c.look);
     EXPECT_EQ(g->VAVGradientFrom(), c.from);
     EXPECT_EQ(g->VAVGradientTo(), c.to);
-    EXPECT_EQ(g->ActiveCellColor, c.active);
+    EXPECT_EQ(g->ActiveCellColor(), c.active);
     EXPECT_EQ(g->GridLineColor(), c.gridLine);
     EXPECT_EQ(g->GridFixedLineColor(), c.fixedLine);
   }
@@ -279,7 +279,7 @@ TEST(GridStyles, OlderSchemesSetGradientActiveAndFooterOnly) {
     EXPECT_EQ(g->VAVGradientTo(), c.to);
     EXPECT_EQ(g->VAVGradientMirrorFrom(), c.mirrorFrom);
     EXPECT_EQ(g->ControlLook()->FixedGradientFrom(), c.clFrom);
-    EXPECT_EQ(g->ActiveCellColor, c.active);
+    EXPECT_EQ(g->ActiveCellColor(), c.active);
     EXPECT_EQ(g->SearchFooter()->ColorTo(), c.footerTo);
     EXPECT_EQ(g->Look(), glXP);
     EXPECT_EQ(g->SelectionColor, 0x00FF00);

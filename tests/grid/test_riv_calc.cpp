@@ -190,6 +190,30 @@ TEST_F(Calc, AutoSizeCellsMakesRoomForTextAndGraphic) {
   grid.reset();  // before the bitmap its cell shows
 }
 
+// Cells are sized for the font they are drawn in, zoom included.
+TEST_F(Calc, AutomaticSizingMeasuresInTheZoomedFont) {
+  const String text = "wwwwwwwwww";
+  for (int zoom : {0, 6}) {
+    SCOPED_TRACE(testing::Message() << "zoom " << zoom);
+    SetUp();
+    grid->Multilinecells = true;
+    grid->SetCells(1, 1, text);
+    grid->SetCells(1, 2, "a\nb\nc");
+    grid->SetZoomFactor(zoom);
+    TCanvas* canvas = Measure();
+    canvas->Font()->SetSize(canvas->Font()->Size() + zoom);
+    const int w = canvas->TextWidth(text), h = canvas->TextHeight("gh");
+    grid->AutoSizeCells(false, 3, 1);
+    EXPECT_EQ(grid->ColWidths(1), w + 3 + 2);
+    EXPECT_EQ(grid->RowHeights(1), std::max(grid->DefaultRowHeight(), h + 1 + 2));
+    EXPECT_EQ(grid->RowHeights(2), 3 * h + 1 + 2);
+    // Without word wrap rows are sized by their lines.
+    grid->SetWordWrap(false);
+    grid->AutoSizeRows(false, 0);
+    EXPECT_EQ(grid->RowHeights(2), 3 * (h + h / 8)) << "three lines";
+  }
+}
+
 TEST_F(Calc, AutoFitColumnsLeavesRoomForAVerticalBarKeptAlways) {
   grid->SetBounds(0, 0, 400, 300);
   grid->SetScrollBars(ssNone);

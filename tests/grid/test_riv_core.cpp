@@ -15,6 +15,51 @@ using namespace rivgrid;
 
 namespace {
 
+class TRepaintCountingGrid : public TRivErodovOzar {
+ public:
+  using TRivErodovOzar::TRivErodovOzar;
+  void Invalidate() override {
+    ++Repaints;
+    TRivErodovOzar::Invalidate();
+  }
+  int Repaints = 0;
+};
+
+// The view settings repaint the grid when set; UpdateXYOffset stores without repainting, and
+// the colours of highlighted text and the design helper only when they change.
+TEST(RivCore, ViewSettingsRepaintTheGridWhenSet) {
+  std::unique_ptr<TRepaintCountingGrid> grid(New<TRepaintCountingGrid>(nullptr));
+  struct Case {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> set;
+    bool repaints;
+  };
+  const Case cases[] = {
+      {"ActiveCellShow", [](TRivErodovOzar& g) { g.SetActiveCellShow(true); }, true},
+      {"ActiveCellColor", [](TRivErodovOzar& g) { g.SetActiveCellColor(0x3050F0); }, true},
+      {"ActiveCellColorTo", [](TRivErodovOzar& g) { g.SetActiveCellColorTo(0x3050F0); }, true},
+      {"XYOffset", [](TRivErodovOzar& g) { g.SetXYOffset(TPoint{4, 3}); }, true},
+      {"UpdateXYOffset", [](TRivErodovOzar& g) { g.UpdateXYOffset(5, 6); }, false},
+      {"HighlightColor", [](TRivErodovOzar& g) { g.SetHighlightColor(0x00FFFF); }, true},
+      {"HighlightColor again", [](TRivErodovOzar& g) { g.SetHighlightColor(0x00FFFF); }, false},
+      {"HighlightTextColor", [](TRivErodovOzar& g) { g.SetHighlightTextColor(0x0000FF); }, true},
+      {"ShowDesignHelper", [](TRivErodovOzar& g) { g.SetShowDesignHelper(false); }, true},
+      {"ShowDesignHelper again", [](TRivErodovOzar& g) { g.SetShowDesignHelper(false); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->Repaints = 0;
+    c.set(*grid);
+    EXPECT_EQ(grid->Repaints > 0, c.repaints);
+  }
+  EXPECT_TRUE(grid->ActiveCellShow());
+  EXPECT_EQ(grid->ActiveCellColor(), 0x3050F0);
+  EXPECT_EQ(grid->XYOffset(), (TPoint{5, 6}));
+  EXPECT_EQ(grid->HighlightColor(), 0x00FFFF);
+  EXPECT_EQ(grid->HighlightTextColor(), 0x0000FF);
+  EXPECT_FALSE(grid->ShowDesignHelper());
+}
+
 TEST(RivCore, NewGridStartsWithTheDocumentedValues) {
   auto grid = MakeGrid();
   std::unique_ptr<TGrid> fresh(New<TGrid>(nullptr));
@@ -45,7 +90,7 @@ TEST(RivCore, NewGridStartsWithTheDocumentedValues) {
   EXPECT_TRUE(fresh->ShowNullDates);
   EXPECT_TRUE(fresh->WordWrap());
   EXPECT_EQ(fresh->DefaultAlignment(), taLeftJustify);
-  EXPECT_EQ(fresh->ActiveCellColor, 0x808080);
+  EXPECT_EQ(fresh->ActiveCellColor(), 0x808080);
   EXPECT_EQ(fresh->SelectionColor, 0xEACAB6);
   EXPECT_EQ(fresh->Look(), glXP);
   EXPECT_EQ(fresh->GroupColumn(), -1);

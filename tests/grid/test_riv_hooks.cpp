@@ -32,6 +32,20 @@ TEST(RivHooks, FixedCellsByCountByAlwaysRuleAndByEvent) {
   EXPECT_EQ(asked, 0);
 }
 
+// A block reaching from the data area into the right fixed columns is data there too; a
+// block lying in them stays fixed.
+TEST(RivHooks, RightFixedColumnsAreTestedAtTheBlocksBaseCell) {
+  auto grid = MakeGrid(6, 5);
+  grid->SetFixedRightCols(2);  // columns 4 and 5
+  grid->MergeCells(3, 1, 2, 1);
+  grid->MergeCells(4, 2, 2, 1);
+  EXPECT_FALSE(grid->IsFixed(3, 1));
+  EXPECT_FALSE(grid->IsFixed(4, 1)) << "in a block based in the data area";
+  EXPECT_TRUE(grid->IsFixed(5, 1));
+  EXPECT_TRUE(grid->IsFixed(4, 2));
+  EXPECT_TRUE(grid->IsFixed(5, 2));
+}
+
 TEST(RivHooks, EditorButtonsAndEditorTypes) {
   auto grid = MakeGrid(4, 4);
   int spinAsked = 0;
@@ -107,19 +121,19 @@ TEST(RivHooks, ColumnFilterListQuotesTextsWithBlanks) {
 
 TEST(RivHooks, ActiveCellHeadersAndPropertiesColour) {
   auto grid = MakeGrid(4, 4);
-  grid->ActiveCellShow = true;
+  grid->SetActiveCellShow(true);
   grid->SetRow(2);
   grid->SetCol(3);
   TBrush brush;
   TFont font;
   brush.SetColor(clWhite);
   grid->GetCellColor(0, 2, {}, &brush, &font);
-  EXPECT_EQ(brush.Color(), grid->ActiveCellColor);
+  EXPECT_EQ(brush.Color(), grid->ActiveCellColor());
   brush.SetColor(clWhite);
   grid->GetCellColor(0, 1, {}, &brush, &font);
   EXPECT_EQ(brush.Color(), clWhite);
   grid->GetCellColor(3, 0, {}, &brush, &font);
-  EXPECT_EQ(brush.Color(), grid->ActiveCellColor);
+  EXPECT_EQ(brush.Color(), grid->ActiveCellColor());
 
   brush.SetColor(clWhite);
   grid->GetCellProperties(1, 1)->SetBrushColor(clRed);

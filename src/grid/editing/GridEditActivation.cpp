@@ -132,7 +132,7 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
   if (ACol < 0 || ARow < 0) return false;
 
   if (IsMergedNonBaseCell(realCol, ARow) && !Options().Contains(goRangeSelect)) {
-    const TPoint base = BaseCell(ACol, ARow);
+    const TPoint base = ShownBaseCell(ACol, ARow);
     MoveColRow(base.X, base.Y, true, true);
     RepaintCell(base.X, base.Y);
     if (MouseActions()->DirectEdit || (ControlLook()->DropDownAlwaysVisible() && HasComboBox(ACol, ARow))) ShowEditor();
@@ -207,7 +207,7 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
   }
 
   RepaintRowIndicator(r0, ARow);
-  if (ActiveCellShow) {
+  if (ActiveCellShow()) {
     RepaintActiveHeaders(c0, r0, ACol, ARow);
     if (s.Left != c0 && s.Top != r0) RepaintActiveHeaders(s.Left, s.Top, ACol, ARow);
   }

@@ -4,6 +4,8 @@
 // grid is remembered as the one that opens the editor.
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
+#include "grid/base/HTMLTextOperations.h"
+#include "grid/base/ZudAzud.h"
 #include "grid/model/RivErodovOzar.h"
 
 void TRivErodovOzar::KeyDown(Word& Key, TShiftState Shift) {
@@ -26,7 +28,8 @@ void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
   auto ch = static_cast<unsigned char>(Message.WParam);
   const int realCol = RealColIndex(Col());
   // A cell with HTML controls is edited through them: typing on it is dropped.
-  if (Pos("<CONTROL", UpperCase(Cells(realCol, Row()))) > 0) {
+  const String text = Cells(realCol, Row());
+  if (CellTextKind(text, true) == 1 && HasHTMLControls(text)) {
     Message.Result = 1;
     return;
   }

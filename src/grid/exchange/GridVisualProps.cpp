@@ -113,10 +113,10 @@ std::vector<VisualKey> VisualKeys(TRivErodovOzar& G) {
   k.push_back(FieldColorKey("ScrollColor", G.ScrollColor));
   k.push_back(ColorKey("ActiveRowColor", [&G] { return G.ActiveRowColor(); }, [&G](TColor c) { G.SetActiveRowColor(c); }));
   k.push_back(BoolKey("ActiveRowShow", [&G] { return G.ActiveRowShow(); }, [&G](bool b) { G.SetActiveRowShow(b); }));
-  k.push_back(BoolKey("ActiveCellShow", [&G] { return G.ActiveCellShow; }, [&G](bool b) { G.ActiveCellShow = b; }));
+  k.push_back(BoolKey("ActiveCellShow", [&G] { return G.ActiveCellShow(); }, [&G](bool b) { G.SetActiveCellShow(b); }));
   AddFontKeys(k, "Font", G.Font());
-  k.push_back(FieldColorKey("ActiveCellColor", G.ActiveCellColor));
-  k.push_back(FieldColorKey("ActiveCellColorTo", G.ActiveCellColorTo));
+  k.push_back(ColorKey("ActiveCellColor", [&G] { return G.ActiveCellColor(); }, [&G](TColor c) { G.SetActiveCellColor(c); }));
+  k.push_back(ColorKey("ActiveCellColorTo", [&G] { return G.ActiveCellColorTo(); }, [&G](TColor c) { G.SetActiveCellColorTo(c); }));
   AddFontKeys(k, "ActiveCellFont", G.ActiveCellFont());
   AddFontKeys(k, "FixedFont", G.FixedFont());
   TBalloonSettings* balloon = G.Balloon();

@@ -81,8 +81,8 @@ bool TRivErodovOzar::HitHTMLCell(int ACol, int ARow, int X, int Y, const String&
   const String text = Cells(RealColIndex(ACol), ARow);
   if (!EnableHTML || text.find('<') == String::npos) return false;
   TRect r = CellRect(ACol, ARow);
-  r.Left += XYOffset.X + 1;
-  r.Top += XYOffset.Y + 1;
+  r.Left += XYOffset().X + 1;
+  r.Top += XYOffset().Y + 1;
   TBitmap measure;
   measure.SetSize(1, 1);
   measure.Canvas()->SetFont(ACol < FixedCols() || ARow < FixedRows() ? FixedFont() : Font());

@@ -9,6 +9,8 @@
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/base/RivObjControls.h"
+#include "grid/base/HTMLTextOperations.h"
+#include "grid/base/ZudAzud.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/SearchPanel.h"
 
@@ -79,7 +81,7 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     Message.Result = 1;
     return;
   }
-  if (enterOrF2 && Pos("<CONTROL", UpperCase(Cells(realCol, Row()))) > 0) {
+  if (enterOrF2 && CellTextKind(Cells(realCol, Row()), true) == 1 && HasHTMLControls(Cells(realCol, Row()))) {
     // Such a cell is edited through its controls: the first one opens.
     ActivateHTMLControl(Col(), Row(), String());
     Message.Result = 1;
@@ -128,18 +130,22 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     selectionChanged();
     return;
   }
+  // The selection rectangle is drawn around the selection a key left.
+  auto repaintSelectionRectangle = [this] {
+    if (!SelectionRectangle || Selection() == FMoveSelection) return;
+    const TGridRect now = Selection();
+    RepaintRect(TRect{now.Left, now.Top, now.Right, now.Bottom});
+    FMoveSelection = now;
+  };
   if (Navigation()->SkipFixedCells && SkipFixedCellsStep(key)) {
     keyDownEvent();
     Message.Result = 0;
     selectionChanged();
+    repaintSelectionRectangle();
     return;
   }
   if (Navigation()->AppendOnArrowDown && key == VK_DOWN && IsLastDataRow()) AutoAppendRow();
-  if (SelectionRectangle && !(Selection() == FMoveSelection)) {
-    const TGridRect now = Selection();
-    RepaintRect(TRect{now.Left, now.Top, now.Right, now.Bottom});
-    FMoveSelection = now;
-  }
+  repaintSelectionRectangle();
   // With the search footer shown and the view at its end, the last row stays clear of the
   // footer: keys that would scroll it back under the footer run without repainting, and the
   // view keeps its top row after a key that is no move.

@@ -138,7 +138,7 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   }
   if (StartFixedSizing(X, Y)) return;
   const bool inFixedArea = ACol < FixedCols() || ARow < FixedRows();
-  const TPoint base = BaseCell(ACol, ARow);
+  const TPoint base = ShownBaseCell(ACol, ARow);
   ACol = base.X;
   ARow = base.Y;
   const int realCol = RealColIndex(ACol);
@@ -203,6 +203,10 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   if (HasButton(realCol, ARow)) {
     HideInplaceEdit();
     if (!inFixedArea && !fixedInData) {
+      // The move is asked for as any click's; a refused one leaves the button unpressed.
+      bool allow = true;
+      if (ACol != Col() || ARow != Row()) DoCellChanging(ACol, ARow, allow);
+      if (!allow) return;
       FForceSel = true;
       FocusCell(ACol, ARow);
       FForceSel = false;
@@ -276,7 +280,7 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
       BeforeMouseSelection(sel);
       SetSelection(sel);
       // The headers that mark the current cell, and the row indicator, follow it.
-      if (ActiveCellShow) {
+      if (ActiveCellShow()) {
         if (FixedRows() > 0) InvalidateRow(FixedRows() - 1);
         if (FixedCols() > 0) InvalidateCol(FixedCols() - 1);
       }
@@ -302,7 +306,8 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   // range with RangeSelectAndEdit.
   const TRect R = CellRect(ACol, ARow);
   const TGridRect sel = Selection();
-  const bool onSelectedCell = sel.Left == ACol && sel.Top == ARow && BaseCell(sel.Right, sel.Bottom) == TPoint{ACol, ARow};
+  const bool onSelectedCell =
+      sel.Left == ACol && sel.Top == ARow && ShownBaseCell(sel.Right, sel.Bottom) == TPoint{ACol, ARow};
   const bool selectRange = !onSelectedCell && MouseActions()->RangeSelectAndEdit && dataCell && !editable;
   if (selectRange) SetOptions(Options() - goEditing);
   // A cell fixed inside the data area is clicked, never made current.
@@ -315,7 +320,7 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   Movecell = -1;
   // The platform takes a press anywhere on a merged cell as one on its base cell.
   const TRect baseShown = PlatformCellRect(ACol, ARow);
-  if (dataCell && IsMergedCell(ACol, ARow) && baseShown.Width() > 0)
+  if (dataCell && IsMergedCell(realCol, ARow) && baseShown.Width() > 0)
     Message.LParam = MakeLParam(baseShown.Left + 2, baseShown.Top + 2);
   PlatformCellPress(Message, ACol, ARow);
   StartRowColMove(ACol, ARow, X, Y);
@@ -325,7 +330,7 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     FEntered = false;
     StoreOldCell(Col(), Row());
   }
-  if (dataCell && IsMergedCell(ACol, ARow) && editable && (onSelectedCell || MouseActions()->DirectEdit))
+  if (dataCell && IsMergedCell(realCol, ARow) && editable && (onSelectedCell || MouseActions()->DirectEdit))
     ShowInplaceEdit();
   DirectEditPress(ACol, ARow, X, editable);
   if (selectRange && X > R.Left + 3 && X < R.Right - 3) FGridState = gsSelecting;
@@ -386,7 +391,7 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
       PushButton(pushed.X, pushed.Y, false);
     ReleaseCapture();
     if (clicks && onCell) {
-      const TPoint base = BaseCell(ACol, ARow);
+      const TPoint base = ShownBaseCell(ACol, ARow);
       const TRect br = GetCellButtonRect(base.X, base.Y);
       const bool onButton = base.X == pushed.X && base.Y == pushed.Y && HasButton(RealColIndex(base.X), base.Y) &&
                             X >= br.Left && X < br.Right && Y >= br.Top && Y < br.Bottom;
@@ -398,7 +403,7 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
   }
   // A release on a cell's button belongs to the button alone.
   if (ACol >= 0 && ARow >= 0 && HasButton(RealColIndex(ACol), ARow)) {
-    const TPoint base = BaseCell(ACol, ARow);
+    const TPoint base = ShownBaseCell(ACol, ARow);
     const TRect br = GetCellButtonRect(base.X, base.Y);
     if (X >= br.Left && X < br.Right && Y >= br.Top && Y < br.Bottom) {
       FSizingHint.clear();
@@ -551,7 +556,7 @@ void TRivErodovOzar::HandleRightButtonDown(TMessage& Message) {
   const bool pickedCell = MouseActions()->DisjunctCellSelect() && IsSelected(ACol, ARow);
   if (MouseActions()->SelectOnRightClick && ACol >= FixedCols() && ARow >= FixedRows() && !pickedCell) {
     const TMouseActions& ma = *MouseActions();
-    const TPoint base = BaseCell(ACol, ARow);
+    const TPoint base = ShownBaseCell(ACol, ARow);
     if (Selection().Contains(base.X, base.Y)) {
       bool canSelect = true;
       if (OnSelectCell) OnSelectCell(this, base.X, base.Y, canSelect);

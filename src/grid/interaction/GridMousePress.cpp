@@ -8,7 +8,7 @@
 #include "grid/model/RivErodovOzar.h"
 
 void TRivErodovOzar::ClickRadioGroup(int ACol, int ARow, int X, int Y) {
-  const TPoint base = BaseCell(ACol, ARow);
+  const TPoint base = ShownBaseCell(ACol, ARow);
   const int realCol = RealColIndex(base.X);
   TCellGraphic* graphic = CellGraphicOfType(realCol, base.Y, ctRadio);
   if (graphic == nullptr) return;

@@ -131,7 +131,7 @@ void TRivErodovOzar::DirectEditPress(int ACol, int ARow, int X, bool Editable) {
   bool allow = true;
   DoCellChanging(ACol, ARow, allow);
   if (!allow) return;
-  const TPoint base = BaseCell(ACol, ARow);
+  const TPoint base = ShownBaseCell(ACol, ARow);
   if (base.X != Col() || base.Y != Row()) FocusCell(base.X, base.Y);
   StoreOldCell(base.X, base.Y);
   ShowEditor();

@@ -12,6 +12,7 @@
 #include "classlib/ImgList.h"
 #include "classlib/GraphicsObjects.h"
 #include "classlib/StringList.h"
+#include "grid/base/HTMLEngine.h"
 #include "grid/editing/GridEditLink.h"
 
 namespace {
@@ -21,8 +22,8 @@ std::unique_ptr<TIntList> NewIntList() { return std::make_unique<TIntList>(0, 0)
 TRivErodovOzar::TRivErodovOzar(TComponent* AOwner)
     : TBaseGrid(AOwner),
       HintColor(clInfoBk),
-      HighlightColor(clHighlight),
-      HighlightTextColor(clHighlightText),
+      FHighlightColor(clHighlight),
+      FHighlightTextColor(clHighlightText),
       FModifiedRows(NewIntList()),
       FEnabledRows(NewIntList()),
       FRowSelect(NewIntList()),
@@ -333,6 +334,47 @@ void TRivErodovOzar::SetScrollBarAlways(TScrollBarAlways Value) {
   ApplyScrollBarAlways(false);
 }
 
+void TRivErodovOzar::SetActiveCellShow(bool Value) {
+  FActiveCellShow = Value;
+  Invalidate();
+}
+
+void TRivErodovOzar::SetActiveCellColor(TColor Value) {
+  FActiveCellColor = Value;
+  Invalidate();
+}
+
+void TRivErodovOzar::SetActiveCellColorTo(TColor Value) {
+  FActiveCellColorTo = Value;
+  Invalidate();
+}
+
+void TRivErodovOzar::SetXYOffset(TPoint Value) {
+  FXYOffset = Value;
+  Invalidate();
+}
+
+// The HTML engine draws highlighted text in these colours.
+void TRivErodovOzar::SetHighlightColor(TColor Value) {
+  if (FHighlightColor == Value) return;
+  FHighlightColor = Value;
+  SetHTMLHighlightColors(FHighlightColor, FHighlightTextColor);
+  Invalidate();
+}
+
+void TRivErodovOzar::SetHighlightTextColor(TColor Value) {
+  if (FHighlightTextColor == Value) return;
+  FHighlightTextColor = Value;
+  SetHTMLHighlightColors(FHighlightColor, FHighlightTextColor);
+  Invalidate();
+}
+
+void TRivErodovOzar::SetShowDesignHelper(bool Value) {
+  if (FShowDesignHelper == Value) return;
+  FShowDesignHelper = Value;
+  Invalidate();
+}
+
 void TRivErodovOzar::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FGridImages) FGridImages = nullptr;
   if (Operation == opRemove && AComponent == FEditLink) FEditLink = nullptr;
@@ -387,10 +429,10 @@ void TRivErodovOzar::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TRivErodovOzar*>(Source);
   if (src == nullptr) return;
   Font()->Assign(*src->Font());
-  ActiveCellColor = src->ActiveCellColor;
-  ActiveCellColorTo = src->ActiveCellColorTo;
+  SetActiveCellColor(src->ActiveCellColor());
+  SetActiveCellColorTo(src->ActiveCellColorTo());
   FActiveCellFont->Assign(*src->FActiveCellFont);
-  ActiveCellShow = src->ActiveCellShow;
+  SetActiveCellShow(src->ActiveCellShow());
   SetActiveRowShow(src->ActiveRowShow());
   SetAlign(src->Align());
   FFilterDropDown->Assign(src->FFilterDropDown.get());

@@ -247,6 +247,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int RealColIndex(int ACol) const;
   int DisplColIndex(int ACol) override;
   int DisplColFromReal(int ACol) const;
+  // The base cell of the merged block under a shown cell, in shown columns (blocks are kept
+  // by real column).
+  TPoint ShownBaseCell(int ACol, int ARow) const;
   bool IsIgnoredColumn(int ACol) const;
   void HideRow(int RowIndex) { HideRows(RowIndex, RowIndex); }
   void HideRows(int FromRow, int ToRow);
@@ -399,14 +402,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool EnableWheel = true;
   bool ShowNullDates = true;
   bool ShowSelection = true;
-  bool ShowDesignHelper = true;
   bool EnhRowColMove = true;
   bool UseInternalHintClass = true;
   bool AutoFilterUpdate = true;
   bool FitCellsInGrid = true;
   bool IntelliZoom = true;
   TFormBorderStyle BorderStyle = bsSingle;
-  bool ActiveCellShow = false;
   bool AutoNumAlign = false;
   bool AnchorHint = false;
   bool AutoThemeAdapt = false;
@@ -414,11 +415,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TEditorType DefaultEditor = edNormal;
   TVAlignment VAlignment = vtaTop;
   TColor DisabledFontColor = 0xC0C0C0;
-  TColor ActiveCellColor = 0x808080;
-  TColor ActiveCellColorTo = clNone;
   TColor HintColor;
-  TColor HighlightColor;
-  TColor HighlightTextColor;
   TColor SelectionColor = 0xEACAB6;
   TColor SelectionColorTo = clNone;
   TColor SelectionMirrorColor = clNone;
@@ -437,7 +434,21 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   String InvalidEntryTitle;
   String InvalidEntryText;
   THoverFixedCells HoverFixedCells = hfNone;
-  TPoint XYOffset{2, 2};
+  // View settings that repaint the grid when set.
+  bool ActiveCellShow() const { return FActiveCellShow; }
+  void SetActiveCellShow(bool Value);
+  TColor ActiveCellColor() const { return FActiveCellColor; }
+  void SetActiveCellColor(TColor Value);
+  TColor ActiveCellColorTo() const { return FActiveCellColorTo; }
+  void SetActiveCellColorTo(TColor Value);
+  TPoint XYOffset() const { return FXYOffset; }
+  void SetXYOffset(TPoint Value);
+  TColor HighlightColor() const { return FHighlightColor; }
+  void SetHighlightColor(TColor Value);
+  TColor HighlightTextColor() const { return FHighlightTextColor; }
+  void SetHighlightTextColor(TColor Value);
+  bool ShowDesignHelper() const { return FShowDesignHelper; }
+  void SetShowDesignHelper(bool Value);
   int MinRowHeight = 0;
   int MaxRowHeight = 0;
   int MinColWidth = 0;
@@ -648,6 +659,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Every row back where it was when the cross-reference was last initialised.
   virtual void QUnSort();
   void InitSortXRef();
+  void SortXRefRowsInserted(int RowIndex, int RCount);
+  void SortXRefRowsRemoved(int RowIndex, int RCount);
   bool SortLine(int Col, int ARow1, int ARow2);
   // -1, 0 or 1 for row 1 before, level with or after row 2 (Direction places blanks).
   int CompareCells(int ACol, int ARow1, TSortDirection Direction, int ARow2);
@@ -1500,6 +1513,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TIntList> FColSelect;
   std::unique_ptr<TIntList> FSelectedRows;
   std::unique_ptr<TIntList> FSortRowXRef;
+  void SetSortXRefRanks(const std::vector<std::pair<int, int>>& Order);
   std::unique_ptr<TIntList> FUnSortRowXRef;
   std::unique_ptr<TIntList> FMergedColumns;
   std::unique_ptr<TIntList> FSelectedCells;
@@ -2196,6 +2210,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TPoint wheelpanpos;
   int prevcurs = crDefault;
   int FZoomFactor = 0;
+  bool FActiveCellShow = false;
+  TColor FActiveCellColor = 0x808080;
+  TColor FActiveCellColorTo = clNone;
+  TPoint FXYOffset{2, 2};
+  TColor FHighlightColor;
+  TColor FHighlightTextColor;
+  bool FShowDesignHelper = true;
   bool FScrollLock = false;
   int FWheelDelta = 0;
   bool FPanHintsWere = false;
@@ -2277,7 +2298,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The column widths and the grid's width to scale the columns from when the grid is sized.
   void InitOrigColSizes();
   // The text offset inside cells, stored without repainting (the XYOffset property repaints).
-  void UpdateXYOffset(int X, int Y) { XYOffset = TPoint{X, Y}; }
+  void UpdateXYOffset(int X, int Y) { FXYOffset = TPoint{X, Y}; }
   // The windows shown while a column or row moves (the picture of its cells only while one
   // moves with ShowCells).
   TPopupButton* MoveButton = nullptr;

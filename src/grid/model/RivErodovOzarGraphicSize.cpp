@@ -164,7 +164,7 @@ TPoint TRivErodovOzar::GetCellGraphicSizeScaled(int ACol, int ARow, double Scale
       return Point(size.X != 0 ? size.X : CellWidth, size.Y != 0 ? size.Y : CellHeight);
     }
     case ctShape: {
-      const int side = (ARow < RowCount() ? RowHeights(ARow) : DefaultRowHeight()) - 2 * XYOffset.Y;
+      const int side = (ARow < RowCount() ? RowHeights(ARow) : DefaultRowHeight()) - 2 * XYOffset().Y;
       return Point(side, side);
     }
     case ctCheckBox:

@@ -37,13 +37,13 @@ void TRivErodovOzar::GetCellHint(int ACol, int ARow, String& AHint) {
 }
 
 void TRivErodovOzar::GetCellColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont) {
-  if (ActiveCellShow) {
+  if (ActiveCellShow()) {
     const bool rowHeader = TCustomGrid::FixedCols() > 0 && ACol == TCustomGrid::FixedCols() - 1 && ARow == Row();
     const bool colHeader = TCustomGrid::FixedRows() > 0 && ARow == TCustomGrid::FixedRows() - 1 &&
                            DisplColFromReal(ACol) == Col();
     if (rowHeader || colHeader) {
       if (AFont != nullptr) AFont->Assign(*FActiveCellFont);
-      if (ABrush != nullptr) ABrush->SetColor(ActiveCellColor);
+      if (ABrush != nullptr) ABrush->SetColor(ActiveCellColor());
     }
   }
   if (HasCellProperties(ACol, ARow)) {
@@ -127,7 +127,12 @@ void TRivErodovOzar::GetCellFixed(int ACol, int ARow, bool& IsFixedCell) {
 
 bool TRivErodovOzar::IsFixed(int ACol, int ARow) {
   if (FFixedFooters > 0 && ARow >= RowCount() - FFixedFooters) return true;
-  if (FFixedRightCols > 0 && ACol >= ColCount() - FFixedRightCols) return true;
+  if (FFixedRightCols > 0) {
+    // A block reaching into the right fixed columns from the data area stays data.
+    const bool inGrid = ACol >= 0 && ACol < ColCount() && ARow >= 0 && ARow < RowCount();
+    const int baseCol = inGrid ? ShownBaseCell(ACol, ARow).X : ACol;
+    if (baseCol >= ColCount() - FFixedRightCols && baseCol < ColCount()) return true;
+  }
   bool fixed = false;
   GetCellFixed(ACol, ARow, fixed);
   return fixed;

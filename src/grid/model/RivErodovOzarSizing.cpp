@@ -69,9 +69,9 @@ int TRivErodovOzar::WrappedTextHeight(int ACol, int ARow, int ZoomPoints) {
   return std::max(lines, calc.Bottom - calc.Top);
 }
 
-int TRivErodovOzar::MarginX() const { return XYOffsetTopLeftOnly ? XYOffset.X : 2 * XYOffset.X; }
+int TRivErodovOzar::MarginX() const { return XYOffsetTopLeftOnly ? XYOffset().X : 2 * XYOffset().X; }
 
-int TRivErodovOzar::MarginY() const { return XYOffsetTopLeftOnly ? XYOffset.Y : 2 * XYOffset.Y; }
+int TRivErodovOzar::MarginY() const { return XYOffsetTopLeftOnly ? XYOffset().Y : 2 * XYOffset().Y; }
 
 void TRivErodovOzar::DoAutoSizeCol(int ACol, bool GrowOnly) {
   int from = 0, to = RowCount() - 1;
@@ -89,7 +89,7 @@ void TRivErodovOzar::DoAutoSizeCol(int ACol, bool GrowOnly) {
     const TCellGraphic* graphic = GetCellGraphic(real, r);
     const int graphicWidth = graphic != nullptr ? GetCellGraphicSize(real, r).X : 0;
     if (graphic != nullptr && graphic->CellHAlign == haFull)
-      largest = std::max(largest, graphicWidth - 2 * GridLineWidth() - XYOffset.X - 2);
+      largest = std::max(largest, graphicWidth - 2 * GridLineWidth() - XYOffset().X - 2);
     else
       largest = std::max(largest, graphicWidth + MeasureText(real, r, FZoomFactor).cx);
   }
@@ -146,6 +146,7 @@ void TRivErodovOzar::AutoSizeRow(int ARow, int Padding) {
 
 void TRivErodovOzar::SizeRowToLines(int ARow, int Lines, int Padding) {
   TCanvas* canvas = MeasureCanvas();
+  if (FZoomFactor != 0) canvas->Font()->SetSize(canvas->Font()->Size() + FZoomFactor);
   const int h = canvas->TextHeight("gh");
   SetRowHeights(ARow, ClampRowHeight(Padding + Lines * (h + h / 8)));
 }
@@ -176,11 +177,12 @@ void TRivErodovOzar::AutoSizeCells(bool DoFixedCells, int PaddingX, int PaddingY
     const int real = RealColIndex(c);
     int running = SizeGrowOnly ? ColWidths(c) : 0;
     for (int r = firstRow; r < RowCount(); ++r) {
-      const TSize text = MeasureText(real, r);
+      // Measured in the font as drawn, zoom included.
+      const TSize text = MeasureText(real, r, FZoomFactor);
       // A graphic stands beside or above the text and needs its own room.
       const TPoint graphic = GetCellGraphic(real, r) != nullptr ? GetCellGraphicSize(real, r) : TPoint{0, 0};
-      const int width = text.cx + graphic.X + PaddingX + XYOffset.X;
-      const int height = text.cy + graphic.Y + PaddingY + XYOffset.Y;
+      const int width = text.cx + graphic.X + PaddingX + XYOffset().X;
+      const int height = text.cy + graphic.Y + PaddingY + XYOffset().Y;
       if (!IsXMergedCell(c, r) && width > running) {
         const int clamped = ClampColWidth(width);
         if (clamped > running) {

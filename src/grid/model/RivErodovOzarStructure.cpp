@@ -83,6 +83,7 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
   ShiftSideListsInserted(RowIndex, RCount);
+  SortXRefRowsInserted(RowIndex, RCount);
   if (UpdateCellControls) ShiftCellControlRows(realRow, RCount);
   if (!IsDestroying()) DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
@@ -113,6 +114,7 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   const int row = Row();
   if (FGridItems.Count() > 0) ShiftHiddenRowIndexes(RealRowIndex(RowIndex), -RCount);
   ShiftSideListsRemoved(RowIndex, RCount);
+  SortXRefRowsRemoved(RowIndex, RCount);
   DeleteGridRows(RowIndex, RCount);
   // Texts left beyond the grid are stale: the rows that moved up took them along.
   for (int r = RowCount(); r <= RowCount() + RCount && r < StoreRowCount(); ++r) {
@@ -180,6 +182,7 @@ void TRivErodovOzar::RemoveRowsEx(int RowIndex, int RCount) {
   if (RCount <= 0) return;
   // The rows removed own their properties; copying over them must not lose those objects.
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
+  SortXRefRowsRemoved(RowIndex, RCount);
   RemoveRowsExCore(RowIndex, RCount, true);
 }
 

@@ -122,8 +122,8 @@ void TRivErodovOzar::PaintBackgroundOutsideCells() {
       TRect area = client;
       if (bg.Cells() == bcNormal) {
         const TRect first = CellRect(FixedCols(), FixedRows());
-        area.Left = first.Left + XYOffset.X;
-        area.Top = first.Top + XYOffset.Y;
+        area.Left = first.Left + XYOffset().X;
+        area.Top = first.Top + XYOffset().Y;
       }
       DrawBackgroundTiled(c, area);
     }
@@ -211,7 +211,7 @@ int TRivErodovOzar::DesignHelperHitTest(int X, int Y) {
 
 void TRivErodovOzar::HandleDesignHitTest(TMessage& Message) {
   TBaseGrid::WndProc(Message);
-  if (!IsDesigning() || !ShowDesignHelper) return;
+  if (!IsDesigning() || !ShowDesignHelper()) return;
   const int entry = DesignHelperHitTest(SmallIntLo(Message.LParam), SmallIntHi(Message.LParam));
   if (entry != FLastDesignChoice) {
     const TRect R = ClientRect();
@@ -223,7 +223,7 @@ void TRivErodovOzar::HandleDesignHitTest(TMessage& Message) {
 }
 
 void TRivErodovOzar::DesignHelperClick(int X, int Y) {
-  if (!IsDesigning() || !ShowDesignHelper) return;
+  if (!IsDesigning() || !ShowDesignHelper()) return;
   const int entry = DesignHelperHitTest(X, Y);
   if (entry == 1) {
     TGridOptions options = Options();
@@ -250,7 +250,7 @@ void TRivErodovOzar::DesignHelperClick(int X, int Y) {
     const TPoint at = ClientToScreen(Point(X, Y));
     FDesignMenu->Popup(at.X, at.Y);
   } else if (entry == 3) {
-    ShowDesignHelper = false;
+    SetShowDesignHelper(false);
   }
   if (entry < 1) return;
   // The designer notices a change of the form's size.
@@ -262,7 +262,7 @@ void TRivErodovOzar::DesignHelperClick(int X, int Y) {
 }
 
 void TRivErodovOzar::PaintDesignHelper() {
-  if (!IsDesigning() || !ShowDesignHelper) return;
+  if (!IsDesigning() || !ShowDesignHelper()) return;
   TCanvas* c = Canvas();
   UseDesignHelperFont(c);
   const int h = c->TextHeight("gh");

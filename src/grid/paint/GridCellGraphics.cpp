@@ -64,7 +64,7 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
   const TCellType type = g.CellType;
   const TRect cell = R;
   if (type != ctNode && type != ctProgress && type != ctRangeIndicator && type != ctXPProgress)
-    R = Rect(R.Left + XYOffset.X - 1, R.Top + XYOffset.Y - 1, R.Right - XYOffset.X + 1, R.Bottom - XYOffset.Y + 1);
+    R = Rect(R.Left + XYOffset().X - 1, R.Top + XYOffset().Y - 1, R.Right - XYOffset().X + 1, R.Bottom - XYOffset().Y + 1);
   TCellVAlign cva = vaTop;
   TCellHAlign cha = haLeft;
   bool textDrawn = true;
@@ -159,7 +159,7 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       D.Right = D.Left + w;
       CheckCellEditable(RCol, ARow, editable);
       if (type == ctRadioButton) {
-        D.Left += XYOffset.X;
+        D.Left += XYOffset().X;
         D.Right = D.Left + look.RadioSize();
         D.Bottom = D.Top + look.RadioSize();
         DrawRadioGroup(ACanvas, D, false, 1, look.ControlStyle(), ARow, RCol, false, nullptr, !editable, false,

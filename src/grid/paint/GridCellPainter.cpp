@@ -208,8 +208,8 @@ void TRivErodovOzar::DrawFixedCellFill(TCanvas* ACanvas, int ACol, int ARow, TRe
   }
   const bool rowHeader = FixedCols() > 0 && ACol == FixedCols() - 1 && ARow == Row();
   const bool colHeader = FixedRows() > 0 && ARow == FixedRows() - 1 && ACol == Col();
-  if (ActiveCellShow && (rowHeader || colHeader)) {
-    DrawGradient(ACanvas, ActiveCellColor, ActiveCellColorTo, false, R, 128);
+  if (ActiveCellShow() && (rowHeader || colHeader)) {
+    DrawGradient(ACanvas, ActiveCellColor(), ActiveCellColorTo(), false, R, 128);
     return;
   }
   const TSortSettings& sort = *FSortSettings;

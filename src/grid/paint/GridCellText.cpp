@@ -150,9 +150,9 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   TCellGraphic* graphic = GetCellGraphicLayout(RCol, ARow, cva, cha, textDrawn, gh, gw);
   FLastTextWidth = 0;
   if (!textDrawn) return;
-  T.Left += XYOffset.X;
-  T.Top += XYOffset.Y;
-  if (!XYOffsetTopLeftOnly) T.Right -= XYOffset.X;
+  T.Left += XYOffset().X;
+  T.Top += XYOffset().Y;
+  if (!XYOffsetTopLeftOnly) T.Right -= XYOffset().X;
   if (cha == haBeforeText) T.Left += gw;
   if (cha == haAfterText) T.Right -= gw;
   if (cva == vaAboveText) T.Top += gh;
@@ -193,7 +193,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     params.BiDiMode = static_cast<int>(BiDiMode());
     THTMLRenderResult result;
     // The engine's highlight colours are shared by every grid: this grid's go in for its cells.
-    SetHTMLHighlightColors(HighlightColor, HighlightTextColor);
+    SetHTMLHighlightColors(HighlightColor(), HighlightTextColor());
     {
       TLeftToRightScope ltr(ACanvas);
       RenderHTMLText(ACanvas, text, ltr.Mirror(T), params, result);
@@ -331,11 +331,11 @@ TSize TRivErodovOzar::MeasureCellText(TCanvas* ACanvas, int ACol, int ARow, bool
   GetFontProperties(dcol, ACol, ARow, state, ACanvas->Font(), &brush, false);
   ACanvas->Font()->SetSize(ACanvas->Font()->Size() + FZoomFactor);
   TRect r = dcol >= 0 && dcol < ColCount() && ARow >= 0 && ARow < RowCount() ? CellRect(dcol, ARow) : TRect{};
-  r.Left += XYOffset.X;
-  r.Top += XYOffset.Y;
+  r.Left += XYOffset().X;
+  r.Top += XYOffset().Y;
   if (!XYOffsetTopLeftOnly) {
-    r.Right -= XYOffset.X;
-    r.Bottom -= XYOffset.Y;
+    r.Right -= XYOffset().X;
+    r.Bottom -= XYOffset().Y;
   }
   if (SB) r.Right -= 17;
 

@@ -245,7 +245,7 @@ TCellGraphic* TRivErodovOzar::GetCellGraphicLayout(int ACol, int ARow, TCellVAli
       case ctInterface: size = DrawerSize(g); break;
       case ctRadioButton: size = Point(ControlLook()->RadioSize() + 4, ControlLook()->RadioSize() + 4); break;
       case ctShape: {
-        const int side = (ARow < RowCount() ? RowHeights(ARow) : DefaultRowHeight()) - 2 * XYOffset.Y;
+        const int side = (ARow < RowCount() ? RowHeights(ARow) : DefaultRowHeight()) - 2 * XYOffset().Y;
         size = Point(side, side);
         break;
       }

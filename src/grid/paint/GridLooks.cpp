@@ -141,16 +141,16 @@ void TRivErodovOzar::ApplyLookPreset(TGridLook Value) {
   SetVAVGradientMirrorTo(clNone);
   SetGridLineColor(0xC0C0C0);
   if (classic || Value == glListView) {
-    ActiveCellColor = 0x808080;
-    ActiveCellColorTo = clNone;
+    SetActiveCellColor(0x808080);
+    SetActiveCellColorTo(clNone);
     SelectionColor = clHighlight;
     SelectionTextColor = clHighlightText;
     SearchFooter()->SetColor(clBtnFace);
     SearchFooter()->SetColorTo(clBtnFace);
     return;
   }
-  ActiveCellColor = 0xEACAB6;
-  ActiveCellColorTo = clNone;
+  SetActiveCellColor(0xEACAB6);
+  SetActiveCellColorTo(clNone);
   SelectionColor = 0xEACAB6;
   SelectionColorTo = clNone;
   SelectionTextColor = 0x000000;
@@ -195,8 +195,8 @@ void TRivErodovOzar::SetStyle(TRivGridStyle AStyle) {
                     TColor FixedLine) {
     SetVAVGradientFrom(From);
     SetVAVGradientTo(To);
-    ActiveCellColor = ActiveFrom;
-    ActiveCellColorTo = ActiveTo;
+    SetActiveCellColor(ActiveFrom);
+    SetActiveCellColorTo(ActiveTo);
     SearchFooter()->SetColor(From);
     SearchFooter()->SetColorTo(FooterTo);
     SetGridLineColor(Line);
@@ -341,13 +341,13 @@ void TRivErodovOzar::SetTheme(TXPColorScheme Scheme) {
   if (Scheme == xpNone) {
     FControlLook->FFixedGradientFrom = clNone;
     FControlLook->FFixedGradientTo = clNone;
-    ActiveCellColor = 0xFFFFFF;
-    ActiveCellColorTo = 0xFFD9B3;
+    SetActiveCellColor(0xFFFFFF);
+    SetActiveCellColorTo(0xFFD9B3);
   } else {
     FControlLook->FFixedGradientFrom = s.From;
     FControlLook->FFixedGradientTo = s.To;
-    ActiveCellColor = 0x94E6FB;
-    ActiveCellColorTo = 0x1595EE;
+    SetActiveCellColor(0x94E6FB);
+    SetActiveCellColorTo(0x1595EE);
   }
   SearchFooter()->SetColor(s.FooterFrom);
   SearchFooter()->SetColorTo(s.FooterTo);

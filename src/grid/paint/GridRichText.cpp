@@ -63,6 +63,6 @@ void TRivErodovOzar::DrawRichCell(int Col, int Row, TRect Rect, TCanvas* Canvas)
     rich->SetSelLength(65535);
     if (SelectionTextColor != clNone) rich->SelAttributes()->SetColor(SelectionTextColor);
   }
-  const int m = XYOffset.X;
+  const int m = XYOffset().X;
   rich->Render(Canvas, ::Rect(Rect.Left + m, Rect.Top + m, Rect.Right - m, Rect.Bottom - m));
 }

@@ -53,9 +53,9 @@ int TRivErodovOzar::MapFontHeight(int PointSize) const {
 
 int TRivErodovOzar::MapFontSize(int Height) { return static_cast<int>(Height * 72 / 254); }
 
-int TRivErodovOzar::GetVertTextOffset() const { return XYOffsetTopLeftOnly ? XYOffset.Y : 2 * XYOffset.Y; }
+int TRivErodovOzar::GetVertTextOffset() const { return XYOffsetTopLeftOnly ? XYOffset().Y : 2 * XYOffset().Y; }
 
-int TRivErodovOzar::GetHorzTextOffset() const { return XYOffsetTopLeftOnly ? XYOffset.X : 2 * XYOffset.X; }
+int TRivErodovOzar::GetHorzTextOffset() const { return XYOffsetTopLeftOnly ? XYOffset().X : 2 * XYOffset().X; }
 
 // Characters as shown: a UTF-8 text counts its characters, any other text (a file from a
 // Windows machine, shown as Windows-1252) its bytes.

@@ -91,6 +91,41 @@ void TRivErodovOzar::InitSortXRef() {
   for (int r = 0; r < RowCount(); ++r) FSortRowXRef->Add(r);
 }
 
+// The cross-reference follows rows inserted and removed, so that unsorting puts the rows left
+// back in their order before the sort. Its entries are kept as ranks 0..n-1; a new row comes
+// right after the row above it. A record out of step with the rows is left for the next sort.
+void TRivErodovOzar::SortXRefRowsInserted(int RowIndex, int RCount) {
+  const int n = FSortRowXRef->Count();
+  if (n == 0 || n + RCount != RowCount() || RowIndex < 0 || RowIndex > n) return;
+  std::vector<std::pair<int, int>> order;  // (rank before, tie break) per row position
+  order.reserve(static_cast<size_t>(n + RCount));
+  for (int i = 0; i < RowIndex; ++i) order.emplace_back(FSortRowXRef->Items(i), 0);
+  const int above = RowIndex > 0 ? FSortRowXRef->Items(RowIndex - 1) : -1;
+  for (int k = 0; k < RCount; ++k) order.emplace_back(above, k + 1);
+  for (int i = RowIndex; i < n; ++i) order.emplace_back(FSortRowXRef->Items(i), 0);
+  SetSortXRefRanks(order);
+}
+
+void TRivErodovOzar::SortXRefRowsRemoved(int RowIndex, int RCount) {
+  const int n = FSortRowXRef->Count();
+  if (n == 0 || n != RowCount() || RowIndex < 0 || RowIndex >= n) return;
+  std::vector<std::pair<int, int>> order;
+  for (int i = 0; i < n; ++i)
+    if (i < RowIndex || i >= RowIndex + RCount) order.emplace_back(FSortRowXRef->Items(i), 0);
+  SetSortXRefRanks(order);
+}
+
+void TRivErodovOzar::SetSortXRefRanks(const std::vector<std::pair<int, int>>& Order) {
+  std::vector<int> byRank(Order.size());
+  for (size_t i = 0; i < byRank.size(); ++i) byRank[i] = static_cast<int>(i);
+  std::stable_sort(byRank.begin(), byRank.end(), [&Order](int A, int B) {
+    return Order[static_cast<size_t>(A)] < Order[static_cast<size_t>(B)];
+  });
+  FSortRowXRef->Clear();
+  for (size_t i = 0; i < Order.size(); ++i) FSortRowXRef->Add(0);
+  for (size_t rank = 0; rank < byRank.size(); ++rank) FSortRowXRef->PutItem(byRank[rank], static_cast<int>(rank));
+}
+
 void TRivErodovOzar::SortByColumn(int Col) {
   if (RowCount() <= 1) return;
   FSortSettings->Column = Col;

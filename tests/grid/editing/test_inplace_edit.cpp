@@ -42,6 +42,24 @@ TEST_F(InplaceEdit, TypingOpensTheGridsOwnEditorOverTheCellAndEnterWritesTheValu
   EXPECT_EQ(Editor()->Text(), "75");
 }
 
+// The character that opens the editor is reported once, as every later one; what the handler
+// makes of it is what is typed.
+TEST_F(InplaceEdit, EachTypedCharacterReachesOnKeyPressOnce) {
+  std::vector<char> pressed;
+  grid->OnKeyPress = [&](TObject*, char& Key) {
+    pressed.push_back(Key);
+    Key = static_cast<char>(std::toupper(static_cast<unsigned char>(Key)));
+  };
+  GoTo(2, 2);
+  Type("abc");
+  ASSERT_TRUE(EditorShown());
+  EXPECT_EQ(pressed, (std::vector<char>{'a', 'b', 'c'}));
+  EXPECT_EQ(Editor()->Text(), "ABC");
+  Press(VK_RETURN);
+  EXPECT_EQ(grid->Cells(2, 2), "ABC");
+  grid->OnKeyPress = nullptr;
+}
+
 TEST_F(InplaceEdit, EscapePutsBackTheTextTheCellHadWhenEditingBegan) {
   GoTo(1, 1);
   Type("abc");

@@ -57,6 +57,18 @@ TEST_F(RealInplaceTyping, TheColumnGrowsWithTheTypedTextAndTheEditorWithIt) {
   EXPECT_EQ(grid_->Cells(1, 2), "a text far wider than the column was");
 }
 
+// Each character typed reaches OnKeyPress once, the one that opens the editor too.
+TEST_F(RealInplaceTyping, EachTypedCharacterIsReportedOnce) {
+  String pressed;
+  grid_->OnKeyPress = [&](TObject*, char& Key) { pressed += Key; };
+  Type(grid_, "abc");
+  TInplaceEdit* editor = grid_->InplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(pressed, "abc");
+  EXPECT_EQ(ShownText(editor), "abc");
+  grid_->OnKeyPress = nullptr;
+}
+
 TEST_F(RealInplaceTyping, AClickThatOpensTheEditorPutsTheCaretUnderTheMouse) {
   grid_->MouseActions()->DirectEdit = true;
   grid_->MouseActions()->CaretPositioning = true;

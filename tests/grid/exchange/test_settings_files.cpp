@@ -24,7 +24,7 @@ void RestyleForTheFile(TRivErodovOzar& G) {
   G.SetColor(0x203040);
   G.SelectionColor = clRed;
   G.SetURLShow(true);
-  G.ActiveCellShow = true;
+  G.SetActiveCellShow(true);
   G.Font()->SetStyle(TFontStyles() + fsBold + fsItalic);
   G.Font()->SetSize(13);
   G.Font()->SetName("DejaVu Serif");

@@ -18,6 +18,7 @@ class TInteractionGrid : public TRivErodovOzar {
   using TRivErodovOzar::TRivErodovOzar;
   using TRivErodovOzar::FHotFixedCell;
   using TRivErodovOzar::FMousePos;
+  using TRivErodovOzar::FMoveSelection;
   using TRivErodovOzar::FPanMark;
   using TRivErodovOzar::FSelectionClick;
   using TRivErodovOzar::InitOrigColSizes;

@@ -107,6 +107,20 @@ TEST_F(GridKeyboardKeys, KeysMoveTheCurrentCellAndTheSelection) {
   }
 }
 
+// An arrow that steps over a fixed cell moves the selection rectangle with it, and reports
+// the new selection once.
+TEST_F(GridKeyboardKeys, SteppingOverAFixedCellMovesTheSelectionRectangle) {
+  grid->SelectionRectangle = true;
+  grid->OnIsFixedCell = [](TObject*, int ARow, int ACol, bool& IsFixed) { IsFixed = ACol == 3 && ARow > 0; };
+  std::vector<TGridRect> changes;
+  grid->OnSelectionChanged = [&](TObject*, int L, int T, int R, int B) { changes.push_back(TGridRect{L, T, R, B}); };
+  Press(VK_RIGHT);
+  EXPECT_EQ(grid->Col(), 4);
+  EXPECT_EQ(changes, (std::vector<TGridRect>{TGridRect{4, 2, 4, 2}}));
+  EXPECT_EQ(grid->FMoveSelection, (TGridRect{4, 2, 4, 2})) << "the rectangle was drawn at the new selection";
+  grid->OnIsFixedCell = nullptr;
+}
+
 TEST_F(GridKeyboardKeys, ScrollOnlyKeysMoveTheTopRowAndNeverTheCellNorTheKeyEvent) {
   grid->Navigation()->MoveScrollOnly = true;
   int keyDowns = 0;
@@ -273,6 +287,12 @@ TEST_F(GridKeyboardKeys, TypedCharactersOpenTheEditorByTheSettings) {
          g.SetCells(2, 2, "<CONTROL TYPE=\"EDIT\" WIDTH=\"40\" VALUE=\"a\" ID=\"e\">");
        },
        'x', 0, false, ""},
+      {"a text that is no HTML may mention a control",
+       [](TRivErodovOzar& g) {
+         g.SetOptions(g.Options() + goEditing);
+         g.SetCells(2, 2, "see <control> 3");
+       },
+       'x', 0, true, "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

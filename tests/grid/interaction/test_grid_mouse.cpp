@@ -38,6 +38,49 @@ TEST_F(GridMousePresses, AVetoedPressChangesNothing) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A press on a cell's button moves the current cell there as any click does: asked first, and
+// a refused move leaves the button unpressed.
+TEST_F(GridMousePresses, APressOnACellButtonAsksBeforeMovingThere) {
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->AddButton(4, 6, 40, 16, "Go", haLeft, vaTop);
+  int buttonClicks = 0;
+  grid->OnButtonClick = [&](TObject*, int, int) { ++buttonClicks; };
+  for (const bool allow : {false, true}) {
+    SCOPED_TRACE(testing::Message() << "allowed " << allow);
+    grid->OnCellChanging = nullptr;
+    grid->FocusCell(2, 2);
+    std::vector<TPoint> asked;
+    grid->OnCellChanging = [&](TObject*, int, int, int NewRow, int NewCol, bool& Allow) {
+      asked.push_back(TPoint{NewCol, NewRow});
+      Allow = allow;
+    };
+    const TRect b = grid->GetCellButtonRect(4, 6);
+    ClickAt((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+    EXPECT_EQ(asked, (std::vector<TPoint>{TPoint{4, 6}}));
+    EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), (allow ? TPoint{4, 6} : TPoint{2, 2}));
+    EXPECT_EQ(buttonClicks, allow ? 1 : 0);
+  }
+  grid->OnCellChanging = nullptr;
+}
+
+// Merged blocks are kept by real column: with a hidden column left of a block, a press on
+// the block makes its base cell current, and a press beside it the cell pressed.
+TEST_F(GridMousePresses, APressBesideAHiddenColumnFindsTheBlockUnderTheMouse) {
+  grid->MergeCells(4, 5, 2, 1);  // real columns 4 and 5
+  grid->HideColumn(2);           // the block shows in columns 3 and 4
+  const int y = Mid(*grid, 1, 5).Y;
+  struct Case {
+    int shown, current;
+  };
+  const Case cases[] = {{3, 3}, {4, 3}, {5, 5}, {2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shown column " << c.shown);
+    grid->FocusCell(1, 1);
+    ClickAt(Mid(*grid, c.shown, 10).X, y);
+    EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), (TPoint{c.current, 5}));
+  }
+}
+
 TEST_F(GridMousePresses, DragSelectsARangeAndShiftClickExtendsIt) {
   grid->SetOptions(grid->Options() + goRangeSelect);
   const TPoint a = Mid(*grid, 2, 3);
@@ -92,7 +135,7 @@ TEST_F(GridMousePresses, LinksGoToCellsOrOpenWebAndMailAddressesOnly) {
   Application->Hooks.ShellRequests.clear();
   grid->SetCells(6, 7, "<a href=\"CELL://R3C5\">go</a>");
   const TRect r = grid->CellRect(6, 7);
-  ClickAt(r.Left + grid->XYOffset.X + 4, r.Top + grid->XYOffset.Y + 6);
+  ClickAt(r.Left + grid->XYOffset().X + 4, r.Top + grid->XYOffset().Y + 6);
   EXPECT_EQ(grid->Col(), 5);
   EXPECT_EQ(grid->Row(), 3);
   EXPECT_TRUE(Application->Hooks.ShellRequests.empty());
@@ -103,7 +146,7 @@ TEST_F(GridMousePresses, LinksGoToCellsOrOpenWebAndMailAddressesOnly) {
   };
   grid->FocusCell(1, 1);
   autoHandle = false;
-  ClickAt(r.Left + grid->XYOffset.X + 4, r.Top + grid->XYOffset.Y + 6);
+  ClickAt(r.Left + grid->XYOffset().X + 4, r.Top + grid->XYOffset().Y + 6);
   EXPECT_EQ(grid->Col(), 1) << "the handler kept the link from being followed";
 }
 

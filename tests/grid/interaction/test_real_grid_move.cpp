@@ -1,7 +1,9 @@
 // The main window's grid under the real window system, moving a column and a row by their
 // headers as a person does, and sizing the fixed column by its border: the arrows and the
 // move button are windows of their own on the screen while the mouse drags, they never take
-// the activation, and nothing of them is left once the drag is over.
+// the activation, and nothing of them is left once the drag is over. The pointer itself goes
+// along (PointAt): the move's timer reads it to scroll when the mouse is held outside the grid,
+// and a pointer left elsewhere would scroll the grid under the drag whenever the timer fires.
 #include <gtest/gtest.h>
 
 #include "app/ZorvanMain.h"
@@ -49,9 +51,10 @@ TEST_F(RealGridMove, AColumnDraggedByItsHeaderLandsWhereDroppedWithTheArrowsOnTh
   grid->DragDropSettings()->ShowCells = false;
   const TPoint from = Mid(2, 0);
   const TPoint to = Mid(5, 4);
+  PointAt(grid, from.X, from.Y);
   PressAt(grid, from.X, from.Y);
-  MoveMouse(grid, (from.X + to.X) / 2, to.Y);
-  MoveMouse(grid, to.X, to.Y);
+  PointAt(grid, (from.X + to.X) / 2, to.Y);
+  PointAt(grid, to.X, to.Y);
   EXPECT_TRUE(ControlOnScreen(grid->ArwU));
   EXPECT_TRUE(ControlOnScreen(grid->ArwD));
   EXPECT_GT(PixelsOfColor(grid->ArwD, 0x00FF00), 10) << "the arrow is painted in its colour";
@@ -69,9 +72,10 @@ TEST_F(RealGridMove, ARowDraggedWithThePictureOfItsCellsLandsAndEscapeCancelsThe
   grid->DragDropSettings()->ShowCells = true;
   const TPoint from = Mid(0, 7);
   const TPoint to = Mid(3, 3);
+  PointAt(grid, from.X, from.Y);
   PressAt(grid, from.X, from.Y);
-  MoveMouse(grid, to.X, (from.Y + to.Y) / 2);
-  MoveMouse(grid, to.X, to.Y);
+  PointAt(grid, to.X, (from.Y + to.Y) / 2);
+  PointAt(grid, to.X, to.Y);
   ASSERT_NE(grid->MoveForm, nullptr);
   EXPECT_TRUE(ControlOnScreen(grid->MoveForm));
   EXPECT_GT(PixelsOfColor(grid->MoveForm, clWhite), 100) << "the picture shows the row's cells";
@@ -82,9 +86,10 @@ TEST_F(RealGridMove, ARowDraggedWithThePictureOfItsCellsLandsAndEscapeCancelsThe
   EXPECT_EQ(grid->Cells(1, 3), "1:7");
   ExpectMoveWindowsGone();
 
+  PointAt(grid, Mid(0, 9).X, Mid(0, 9).Y);
   PressAt(grid, Mid(0, 9).X, Mid(0, 9).Y);
-  MoveMouse(grid, to.X, to.Y + 10);
-  MoveMouse(grid, to.X, to.Y);
+  PointAt(grid, to.X, to.Y + 10);
+  PointAt(grid, to.X, to.Y);
   ASSERT_TRUE(ControlOnScreen(grid->ArwL));
   Key(grid, VK_ESCAPE);
   ExpectMoveWindowsGone();

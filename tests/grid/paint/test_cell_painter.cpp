@@ -34,9 +34,9 @@ TEST_F(CellPainter, XPHeaderHasTheLookGradientAndItsEdges) {
 }
 
 TEST_F(CellPainter, ActiveCellHeadersAndTheSortedHeaderTakeTheirColours) {
-  grid_->ActiveCellShow = true;
-  grid_->ActiveCellColor = 0x3050F0;
-  grid_->ActiveCellColorTo = clNone;
+  grid_->SetActiveCellShow(true);
+  grid_->SetActiveCellColor(0x3050F0);
+  grid_->SetActiveCellColorTo(clNone);
   grid_->FocusCell(2, 3);
   grid_->SortSettings()->SetHeaderColor(0x10A010);
   grid_->SortSettings()->Column = 3;
@@ -222,8 +222,8 @@ TEST_F(CellPainter, HighlightedTextTakesTheGridsHighlightColours) {
   grid_->SetColWidths(2, 80);
   grid_->SetCells(2, 2, "<HI>WWWW</HI>");
   for (const TColor fill : {clYellow, clAqua}) {
-    grid_->HighlightColor = fill;
-    grid_->HighlightTextColor = clRed;
+    grid_->SetHighlightColor(fill);
+    grid_->SetHighlightTextColor(clRed);
     Paint();
     const TRect c = Content(2, 2);
     EXPECT_GT(CountIn(c, fill), 20) << "the highlight's background";

@@ -56,7 +56,7 @@ TEST_F(GridBackground, PictureIsTiledFromTheFirstScrollingCell) {
   EXPECT_GT(CountIn(Rect(0, bottom, 300, 200), 0x00A000), 1000);
   // Tiles start one pixel above and left of the first scrolling cell (moved by the margin).
   const TRect first = grid_->CellRect(1, 1);
-  const int x0 = first.Left + grid_->XYOffset.X - 1, y0 = first.Top + grid_->XYOffset.Y - 1;
+  const int x0 = first.Left + grid_->XYOffset().X - 1, y0 = first.Top + grid_->XYOffset().Y - 1;
   int y = y0;
   while (y + 3 < bottom) y += 8;
   EXPECT_EQ(At(x0 + 3, y + 3), 0xA00000);
@@ -134,7 +134,7 @@ TEST_F(GridBackground, TheDesignPanelFindsItsEntriesAndActsOnTheirClicks) {
   EXPECT_EQ(grid_->Look(), glVista);
 
   grid_->DesignHelperClick(close.X, close.Y);
-  EXPECT_FALSE(grid_->ShowDesignHelper);
+  EXPECT_FALSE(grid_->ShowDesignHelper());
   EXPECT_EQ(grid_->DesignHelperHitTest(allowEdit.X, allowEdit.Y), 1) << "the hit test itself does not look";
   grid_->DesignHelperClick(allowEdit.X, allowEdit.Y);
   EXPECT_NE(grid_->Options().Contains(goEditing), editing) << "a closed panel takes no clicks";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "ToolsFixture.h"
@@ -270,6 +271,49 @@ TEST(GridSort, UnsortingAfterRowMovesGivesBackTheOrderBeforeTheSort) {
   grid->MoveRow(4, 2);
   grid->QUnSort();
   EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"0", "1", "2", "3", "4", "5"}));
+}
+
+// Rows inserted and removed between a sort and its undo: unsorting gives the rows left their
+// order before the sort, and a new row stays under the row it was inserted below.
+TEST(GridSort, UnsortingAfterRowsInsertedAndRemovedGivesBackTheOrderBeforeTheSort) {
+  struct Case {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> change;
+    std::vector<String> unsorted;
+  };
+  auto insert = [](int Row) {
+    return [Row](TRivErodovOzar& g) {
+      g.InsertRows(Row, 1);
+      g.SetCells(1, Row, "new");
+    };
+  };
+  // Sorted, rows 1 to 6 hold a, b, c, d, e, f.
+  const Case cases[] = {
+      {"two removed", [](TRivErodovOzar& g) { g.RemoveRows(2, 2); }, {"0", "2", "3", "5"}},
+      {"the last removed by RemoveRowsEx", [](TRivErodovOzar& g) { g.RemoveRowsEx(6, 1); }, {"0", "1", "2", "3", "4"}},
+      {"inserted under b", insert(3), {"0", "1", "new", "2", "3", "4", "5"}},
+      {"inserted first", insert(1), {"new", "0", "1", "2", "3", "4", "5"}},
+      {"inserted last", insert(7), {"0", "1", "2", "3", "4", "5", "new"}},
+      {"removed, then inserted",
+       [&insert](TRivErodovOzar& g) {
+         g.RemoveRows(1, 1);
+         insert(2)(g);
+       },
+       {"0", "1", "new", "2", "4", "5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = GridOf({{"d", "0"}, {"b", "1"}, {"e", "2"}, {"a", "3"}, {"c", "4"}, {"f", "5"}});
+    grid->Sort(0, sdAscending);
+    ASSERT_EQ(Column(*grid, 0), (std::vector<String>{"a", "b", "c", "d", "e", "f"}));
+    c.change(*grid);
+    grid->QUnSort();
+    EXPECT_EQ(Column(*grid, 1), c.unsorted);
+    // A sort after the change starts from the order the rows have now and is undone as well.
+    grid->Sort(1, sdDescending);
+    grid->QUnSort();
+    EXPECT_EQ(Column(*grid, 1), c.unsorted);
+  }
 }
 
 TEST(GridSort, CellPropertiesTravelWithTheirRowsAndAreNotFreed) {
