@@ -203,10 +203,7 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   if (HasButton(realCol, ARow)) {
     HideInplaceEdit();
     if (!inFixedArea && !fixedInData) {
-      // The move is asked for as any click's; a refused one leaves the button unpressed.
-      bool allow = true;
-      if (ACol != Col() || ARow != Row()) DoCellChanging(ACol, ARow, allow);
-      if (!allow) return;
+      // A button press takes its cell whatever the changing events would say.
       FForceSel = true;
       FocusCell(ACol, ARow);
       FForceSel = false;

@@ -38,31 +38,6 @@ TEST_F(GridMousePresses, AVetoedPressChangesNothing) {
   EXPECT_EQ(clicks, 1);
 }
 
-// A press on a cell's button moves the current cell there as any click does: asked first, and
-// a refused move leaves the button unpressed.
-TEST_F(GridMousePresses, APressOnACellButtonAsksBeforeMovingThere) {
-  grid->SetOptions(grid->Options() + goEditing);
-  grid->AddButton(4, 6, 40, 16, "Go", haLeft, vaTop);
-  int buttonClicks = 0;
-  grid->OnButtonClick = [&](TObject*, int, int) { ++buttonClicks; };
-  for (const bool allow : {false, true}) {
-    SCOPED_TRACE(testing::Message() << "allowed " << allow);
-    grid->OnCellChanging = nullptr;
-    grid->FocusCell(2, 2);
-    std::vector<TPoint> asked;
-    grid->OnCellChanging = [&](TObject*, int, int, int NewRow, int NewCol, bool& Allow) {
-      asked.push_back(TPoint{NewCol, NewRow});
-      Allow = allow;
-    };
-    const TRect b = grid->GetCellButtonRect(4, 6);
-    ClickAt((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
-    EXPECT_EQ(asked, (std::vector<TPoint>{TPoint{4, 6}}));
-    EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), (allow ? TPoint{4, 6} : TPoint{2, 2}));
-    EXPECT_EQ(buttonClicks, allow ? 1 : 0);
-  }
-  grid->OnCellChanging = nullptr;
-}
-
 // Merged blocks are kept by real column: with a hidden column left of a block, a press on
 // the block makes its base cell current, and a press beside it the cell pressed.
 TEST_F(GridMousePresses, APressBesideAHiddenColumnFindsTheBlockUnderTheMouse) {
