@@ -152,9 +152,12 @@ void TRivGridExcelIO::ImportPictures(TExcelFile* File, TSheetImage& Image, doubl
     TSheetImage::TPictureCell cell{FGridStartCol + col - FXlsStartCol, FGridStartRow + row - FXlsStartRow, spanX,
                                    spanY, nullptr, String(), TXlsImgTypes::xli_Unknown, 0, 0};
     // Sized here, decoded by DecodePictures; a picture that cannot be shown keeps its cell's
-    // merge but no picture.
-    if (Showable(type) && w >= 1 && h >= 1) {
-      FPicturePixels += Int64{w} * h;
+    // merge but no picture. Neither does one whose stored size cannot be read beforehand: the
+    // decoder would take whatever size it finds. Decoding costs the stored pixels, drawing and
+    // keeping the cell's: both count against the workbook's budget, so that many small cells
+    // showing one huge stored image cannot take minutes.
+    if (Showable(type) && declared && w >= 1 && h >= 1) {
+      FPicturePixels += Int64{w} * h + declaredW * declaredH;
       if (FPicturePixels > kMostWorkbookPixels)
         throw EWorkbookTooLarge(FormatXlsMessage(
             XlsMsg::TooManyPicturePixels,
