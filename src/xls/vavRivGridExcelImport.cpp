@@ -50,6 +50,7 @@ struct TRivGridExcelIO::TSheetImage {
     String Bytes;
     TXlsImgTypes Type = TXlsImgTypes::xli_Unknown;
     Integer Width = 0, Height = 0;
+    Int64 StoredWidth = 0, StoredHeight = 0;  // as the stored image declares
   };
   std::vector<TPictureCell> Pictures;
   std::vector<Integer> HiddenRows, HiddenCols;  // grid indexes

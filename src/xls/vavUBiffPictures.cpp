@@ -3,11 +3,13 @@
 #include "classlib/Bitmap.h"
 #include "classlib/Jpeg.h"
 
-void PictureFromXlsImage(TStream* Stream, TXlsImgTypes ImageType, TPicture* Picture, bool& Handled) {
+void PictureFromXlsImage(TStream* Stream, TXlsImgTypes ImageType, TPicture* Picture, bool& Handled,
+                         TJPEGScale Scale) {
   Handled = false;
   if (ImageType == TXlsImgTypes::xli_Jpeg) {
     TJPEGImage jpeg;
     jpeg.SetPerformance(jpBestQuality);
+    jpeg.SetScale(Scale);
     jpeg.LoadFromBytes(Stream->ReadAll());
     Picture->SetGraphic(&jpeg);
     Handled = true;
@@ -17,6 +19,15 @@ void PictureFromXlsImage(TStream* Stream, TXlsImgTypes ImageType, TPicture* Pict
     Picture->SetGraphic(&bitmap);
     Handled = true;
   }
+}
+
+TJPEGScale JpegScaleFor(Int64 Width, Int64 Height, Int64 ShownWidth, Int64 ShownHeight) {
+  // The decoder rounds a scaled side up.
+  for (TJPEGScale scale : {jsEighth, jsQuarter, jsHalf}) {
+    const Int64 by = Int64{1} << static_cast<int>(scale);
+    if ((Width + by - 1) / by >= ShownWidth && (Height + by - 1) / by >= ShownHeight) return scale;
+  }
+  return jsFullSize;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "grid/model/CellGraphic.h"
 #include "grid/print/PrintSettings.h"
 #include "xls/vavRivGridExcel.h"
+#include "xls/vavUBiffPictures.h"
 #include "xls/vavUEscherRecords.h"
 #include "xls/vavBiffAdapter.h"
 
@@ -829,4 +830,41 @@ TEST_F(GridBridgeSheetObjects, AShapeReferringToAMissingPictureLeavesTheRestOfTh
   back->GetPicture(-1, 0, &bytes, type, anchor);
   EXPECT_EQ(anchor.Col1, 6);
   EXPECT_EQ(VariantToString(back->GetCellValue(1, 1)), "kept");
+}
+
+// A JPEG stored far larger than its box is decoded at the smallest scale that still fills the
+// box, and shows the same picture.
+TEST_F(GridBridgeSheetObjects, LargeStoredJpegsAreDecodedNoLargerThanTheyAreShown) {
+  struct TCase {
+    Int64 W, H, ShownW, ShownH;
+    TJPEGScale Scale;
+  };
+  for (const TCase& c : {TCase{2800, 2800, 200, 200, jsEighth}, TCase{2800, 2800, 351, 100, jsQuarter},
+                         TCase{101, 101, 51, 51, jsHalf}, TCase{101, 101, 52, 10, jsFullSize},
+                         TCase{100, 100, 100, 100, jsFullSize}, TCase{0, 0, 1, 1, jsFullSize}})
+    EXPECT_EQ(JpegScaleFor(c.W, c.H, c.ShownW, c.ShownH), c.Scale) << c.W << " to " << c.ShownW << "x" << c.ShownH;
+
+  // Left half red, right half blue, stored at 1600 x 800, shown in about 100 x 40 pixels.
+  TBitmap halves;
+  FillBitmap(&halves, 1600, 800, clRed);
+  halves.Canvas()->Brush()->SetColor(clBlue);
+  halves.Canvas()->FillRect(TRect{800, 0, 1600, 800});
+  TJPEGImage jpeg;
+  jpeg.Assign(&halves);
+  const std::string bytes = jpeg.SaveToBytes();
+  TXLSFile book(nullptr);
+  book.Connect();
+  book.NewFile(1);
+  book.AddImage(ByteArray(bytes.begin(), bytes.end()), TXlsImgTypes::xli_Jpeg, Box(2, 0, 2, 0, 3, 3),
+                TWbkAnchorType::at_MoveAndResize);
+  const std::string path = Dir.File("halves.xls");
+  book.Save(true, path, nullptr, nullptr, nullptr);
+  auto g = MakeGrid(2, 2);
+  MakeBridge(g.get())->XLSImport(path);
+  TPicture* picture = g->GetPicture(1, 1);
+  ASSERT_NE(picture, nullptr);
+  const int w = picture->Width(), h = picture->Height();
+  EXPECT_LT(w, 200);
+  EXPECT_TRUE(Near(picture->Bitmap()->Canvas()->Pixel(w / 4, h / 2), clRed));
+  EXPECT_TRUE(Near(picture->Bitmap()->Canvas()->Pixel(3 * w / 4, h / 2), clBlue));
 }
