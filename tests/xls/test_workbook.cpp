@@ -102,8 +102,16 @@ TEST(Workbook, AChartOnASheetFollowsRowsInsertedAboveItsCells) {
   ASSERT_EQ(seriesOf(*wb), std::vector<std::string>{"='Data'!$A$1:$A$4"});
   wb->InsertAndCopyRowsAndCols(0, 9, 9, 0, 2, 0, 0, 0, 0, false);
   EXPECT_EQ(seriesOf(*wb), std::vector<std::string>{"='Data'!$A$3:$A$6"});
-  auto back = LoadWorkbook(SaveWorkbook(*wb, original));
+  const std::string saved = SaveWorkbook(*wb, original);
+  auto back = LoadWorkbook(saved);
   EXPECT_EQ(seriesOf(*back), std::vector<std::string>{"='Data'!$A$3:$A$6"});
+  // LibreOffice draws the chart from the moved cells.
+  if (!testsupport::HaveLibreOffice()) return;
+  TempDir dir;
+  WriteFileBytes(dir.File("moved.xls"), saved);
+  ASSERT_TRUE(testsupport::LibreOfficeConvert(dir.Path, {"moved.xls"}, "fods"));
+  EXPECT_NE(xlstest::ReadFileBytes(dir.File("moved.fods")).find("chart:values-cell-range-address=\"Data.A3:Data.A6\""),
+            std::string::npos);
 }
 
 TEST(Workbook, FormulaKeepsItsTextResultAndCompanions) {
