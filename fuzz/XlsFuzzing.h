@@ -1,7 +1,7 @@
 // What the workbook engine's fuzz targets share: a workbook opened from bytes (a compound file,
 // or a record stream put into the empty workbook's compound file), and the work done on what
 // loaded: every cell and formula read, the pictures and comments of each sheet, a save and a
-// second load of what was saved.
+// second load of what was saved, and rows, columns and a sheet copied before another save.
 #pragma once
 
 #include <memory>
@@ -100,6 +100,23 @@ inline void Exercise(const std::string& Compound) {
     for (Integer s = 1; s <= again->SheetCount(); ++s) {
       again->SetActiveSheet(s);
       ReadSheet(*again);
+    }
+  } catch (const Exception&) {
+  }
+  // Rows copied, inserted and deleted and a sheet copied on what loaded: every formula, name,
+  // anchor and chart series is arranged, then the workbook is saved and loaded once more.
+  try {
+    auto book = Open(Compound);
+    if (book->SheetCount() < 1) return;
+    book->SetActiveSheet(1);
+    book->InsertAndCopyRows(1, 2, 4, 2, false);
+    book->DeleteRows(2, 3);
+    book->InsertAndCopyCols(1, 1, 3, 1, false);
+    book->InsertAndCopySheets(1, 1, 1);
+    auto edited = Open(Save(*book));
+    for (Integer s = 1; s <= edited->SheetCount(); ++s) {
+      edited->SetActiveSheet(s);
+      ReadSheet(*edited);
     }
   } catch (const Exception&) {
   }

@@ -18,9 +18,13 @@ TClientAnchor StoredAnchor(const TImageProperties& Props, TWbkAnchorType Anchor)
   const Word flag = Anchor == TWbkAnchorType::at_MoveAndResize           ? 0
                     : Anchor == TWbkAnchorType::at_DontMoveAndDontResize ? 3
                                                                          : 2;
-  auto w = [](Integer v) { return static_cast<Word>(v); };
-  return TClientAnchor{flag,           w(Props.Col1 - 1), w(Props.dx1), w(Props.Row1 - 1), w(Props.dy1),
-                       w(Props.Col2 - 1), w(Props.dx2),  w(Props.Row2 - 1), w(Props.dy2)};
+  // Cells outside the sheet are taken as its edge, offsets as the whole cell at most.
+  auto col = [](Integer v) { return static_cast<Word>(std::clamp(v - 1, 0, TBaseRowColRecord::MaxCol)); };
+  auto row = [](Integer v) { return static_cast<Word>(std::clamp(v - 1, 0, TBaseRowColRecord::MaxRow)); };
+  auto dx = [](Integer v) { return static_cast<Word>(std::clamp(v, 0, 1024)); };
+  auto dy = [](Integer v) { return static_cast<Word>(std::clamp(v, 0, 255)); };
+  return TClientAnchor{flag,           col(Props.Col1), dx(Props.dx1), row(Props.Row1), dy(Props.dy1),
+                       col(Props.Col2), dx(Props.dx2),  row(Props.Row2), dy(Props.dy2)};
 }
 
 TImageProperties ModelProperties(const TImageProperties& Props) {

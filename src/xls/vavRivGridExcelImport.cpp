@@ -50,6 +50,7 @@ struct TRivGridExcelIO::TSheetImage {
     String Bytes;
     TXlsImgTypes Type = TXlsImgTypes::xli_Unknown;
     Integer Width = 0, Height = 0;
+    Int64 StoredWidth = 0, StoredHeight = 0;  // as the stored image declares
   };
   std::vector<TPictureCell> Pictures;
   std::vector<Integer> HiddenRows, HiddenCols;  // grid indexes
@@ -95,13 +96,25 @@ TColor FillColorOf(TExcelFile* File, const TWbkFormat& Fm) {
 
 bool HoldsValue(const Variant& V) { return !V.IsEmpty() && !V.IsNull() && !(V.IsString() && V.AsString().empty()); }
 
+// A cell's formula text, or nothing when its tokens cannot be read (a damaged file, or a token
+// this engine does not know): the cell then shows its stored value, and the rest of the sheet
+// opens.
+WideString FormulaText(TExcelFile* File, Integer Row, Integer Col) {
+  try {
+    const WideString formula = File->GetCellFormula(Row, Col);
+    if (!formula.empty() && formula[0] == u'=') return formula;
+  } catch (const Exception&) {
+  }
+  return WideString();
+}
+
 // A cell's value; with Formulas, a formula saved without a result (as grids save typed
 // formulas) gives its text instead, so that it shows as it was typed rather than as nothing.
 Variant ShownValue(TExcelFile* File, Integer Row, Integer Col, bool Formulas) {
   Variant value = File->GetCellValue(Row, Col);
   if (Formulas && value.IsEmpty()) {
-    const WideString formula = File->GetCellFormula(Row, Col);
-    if (!formula.empty() && formula[0] == u'=') value = Variant(formula);
+    const WideString formula = FormulaText(File, Row, Col);
+    if (!formula.empty()) value = Variant(formula);
   }
   return value;
 }
@@ -392,8 +405,8 @@ void TRivGridExcelIO::ImportSheet(TExcelFile* File, TSheetImage& Image) {
                                                          : taRightJustify;
         }
         if (o.ImportFormulas) {
-          const WideString formula = File->GetCellFormula(r, c);
-          if (!formula.empty() && formula[0] == u'=') value = Variant(formula);
+          const WideString formula = FormulaText(File, r, c);
+          if (!formula.empty()) value = Variant(formula);
         }
       }
       const String format = WideToUtf8(fm.Format);

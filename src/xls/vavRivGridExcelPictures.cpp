@@ -150,11 +150,14 @@ void TRivGridExcelIO::ImportPictures(TExcelFile* File, TSheetImage& Image, doubl
         RowCount < a.Row2 + FGridStartRow - FXlsStartRow)
       continue;
     TSheetImage::TPictureCell cell{FGridStartCol + col - FXlsStartCol, FGridStartRow + row - FXlsStartRow, spanX,
-                                   spanY, nullptr, String(), TXlsImgTypes::xli_Unknown, 0, 0};
+                                   spanY, nullptr, String(), TXlsImgTypes::xli_Unknown, 0, 0, 0, 0};
     // Sized here, decoded by DecodePictures; a picture that cannot be shown keeps its cell's
-    // merge but no picture.
-    if (Showable(type) && w >= 1 && h >= 1) {
-      FPicturePixels += Int64{w} * h;
+    // merge but no picture. Neither does one whose stored size cannot be read beforehand: the
+    // decoder would take whatever size it finds. Decoding costs the stored pixels, drawing and
+    // keeping the cell's: both count against the workbook's budget, so that many small cells
+    // showing one huge stored image cannot take minutes.
+    if (Showable(type) && declared && w >= 1 && h >= 1) {
+      FPicturePixels += Int64{w} * h + declaredW * declaredH;
       if (FPicturePixels > kMostWorkbookPixels)
         throw EWorkbookTooLarge(FormatXlsMessage(
             XlsMsg::TooManyPicturePixels,
@@ -163,6 +166,8 @@ void TRivGridExcelIO::ImportPictures(TExcelFile* File, TSheetImage& Image, doubl
       cell.Type = type;
       cell.Width = w;
       cell.Height = h;
+      cell.StoredWidth = declaredW;
+      cell.StoredHeight = declaredH;
     }
     Image.Pictures.push_back(std::move(cell));
   }
@@ -177,7 +182,9 @@ void TRivGridExcelIO::DecodePictures(TSheetImage& Image) {
       stream.SetPosition(0);
       TPicture picture;
       bool handled = false;
-      PictureFromXlsImage(&stream, cell.Type, &picture, handled);
+      // A JPEG drawn smaller than it is stored is decoded no larger than it is drawn.
+      PictureFromXlsImage(&stream, cell.Type, &picture, handled,
+                          JpegScaleFor(cell.StoredWidth, cell.StoredHeight, cell.Width, cell.Height));
       // PNG bytes, which a workbook may hold as well, go to the picture loader.
       if (!handled && cell.Type == TXlsImgTypes::xli_Png) picture.LoadFromBytes(cell.Bytes), handled = true;
       if (!handled) RaiseXls(XlsMsg::NotHandled);

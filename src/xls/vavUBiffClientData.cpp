@@ -94,11 +94,24 @@ std::unique_ptr<TBaseClientData> VAvObj::CopyTo() const {
   auto copy = std::make_unique<VAvObj>();
   copy->FObjRecord = CopyOf(FObjRecord.get());
   if (FChart) {
-    copy->FChart = std::make_unique<TBaseRecordList>();
+    copy->FChart = std::make_unique<TChartRecordList>();
     copy->FChart->CopyFrom(FChart.get());
   }
   copy->FImData = CopyOf(FImData.get());
   return copy;
+}
+
+void VAvObj::ArrangeCopyRowsAndCols(Integer RowOfs, Integer ColOfs) {
+  if (FChart) FChart->ArrangeCopyRowsAndCols(RowOfs, ColOfs);
+}
+
+void VAvObj::ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
+                                      const TSheetInfo& SheetInfo) {
+  if (FChart) FChart->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo);
+}
+
+void VAvObj::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
+  if (FChart) FChart->ArrangeCopySheet(SheetInfo);
 }
 
 void VAvObj::ScanSubRecords(TBaseRecord& First) {
@@ -133,7 +146,7 @@ void VAvObj::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, 
   if (type == ObjChart) {
     std::unique_ptr<TBaseRecord> bof = ReadSectionRecord(DataStream, RecordHeader);
     if (bof->Id != BiffId::BOF) RaiseXls(XlsMsg::ExcelInvalid);
-    auto chart = std::make_unique<TBaseRecordList>();
+    auto chart = std::make_unique<TChartRecordList>();
     chart->Add(std::move(bof));
     // Charts may nest their own sub-streams; the chart ends at the EOF of its own BOF.
     Integer depth = 1;

@@ -5,6 +5,7 @@
 
 #include "xls/vavUBiffBaseClientData.h"
 #include "xls/vavUBiffBaseRecordLists.h"
+#include "xls/vavUBiffChart.h"
 #include "xls/vavUWbkMessages.h"
 
 class VAvObj : public TBaseClientData {
@@ -26,13 +27,17 @@ class VAvObj : public TBaseClientData {
                       std::unique_ptr<TBaseRecord> First) override;
   void SaveToStream(TOle2File& DataStream) const override;
   Int64 TotalSize() const override;
-  void ArrangeInsertRowsAndCols(Integer, Integer, Integer, Integer, const TSheetInfo&) override {}
-  void ArrangeCopySheet(const TSheetInfo&) override {}
+  // An embedded chart's series follow the cells and sheets they refer to; other objects have
+  // nothing to arrange.
+  void ArrangeCopyRowsAndCols(Integer RowOfs, Integer ColOfs) override;
+  void ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
+                                const TSheetInfo& SheetInfo) override;
+  void ArrangeCopySheet(const TSheetInfo& SheetInfo) override;
 
   bool IsFilterArrow() const;
   Word ObjectType() const;
   const TObjRecord* ObjRecord() const { return FObjRecord.get(); }
-  const TBaseRecordList* Chart() const { return FChart.get(); }
+  const TChartRecordList* Chart() const { return FChart.get(); }
 
   bool HasPictFmla = false;
 
@@ -43,7 +48,7 @@ class VAvObj : public TBaseClientData {
 
   std::unique_ptr<TObjRecord> FObjRecord;
   // The embedded chart's records from its BOF to its EOF, kept as read.
-  std::unique_ptr<TBaseRecordList> FChart;
+  std::unique_ptr<TChartRecordList> FChart;
   std::unique_ptr<TBaseRecord> FImData;
 };
 

@@ -215,10 +215,12 @@ std::unique_ptr<TEscherRecord> TEscherClientAnchorRecord::DoCopyTo(TEscherDwgCac
   anchor.SaveRect = SaveRect;
   if (anchor.Data.size() >= 18) {
     TClientAnchor a = anchor.GetAnchor();
-    a.Row1 = static_cast<Word>(a.Row1 + RowOfs);
-    a.Row2 = static_cast<Word>(a.Row2 + RowOfs);
-    a.Col1 = static_cast<Word>(a.Col1 + ColOfs);
-    a.Col2 = static_cast<Word>(a.Col2 + ColOfs);
+    // A copy that would reach past the sheet stops at its edge rather than wrap to its top.
+    const auto moved = [](Word v, Integer by, Integer max) { return static_cast<Word>(std::clamp(v + by, 0, max)); };
+    a.Row1 = moved(a.Row1, RowOfs, TBaseRowColRecord::MaxRow);
+    a.Row2 = moved(a.Row2, RowOfs, TBaseRowColRecord::MaxRow);
+    a.Col1 = moved(a.Col1, ColOfs, TBaseRowColRecord::MaxCol);
+    a.Col2 = moved(a.Col2, ColOfs, TBaseRowColRecord::MaxCol);
     anchor.PutAnchor(a);
     anchor.RestoreObjectCoords(dSheet);
   }

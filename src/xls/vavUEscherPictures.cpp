@@ -96,8 +96,19 @@ void TEscherOPTRecord::AfterCreate() {
     if (e + 6 > Data.size()) RaiseXls(XlsMsg::EscherLoading);
     const Word property = GetWord(Data, e);
     const Cardinal value = GetCardinal(Data, e + 2);
-    if ((property & 0xC000) == 0x4000 && value > 0 && DwgGroupCache && DwgGroupCache->BStore) {
-      TEscherBSERecord* bse = DwgGroupCache->BStore->BSE(static_cast<Integer>(value) - 1);
+    if ((property & 0xC000) == 0x4000 && value > 0 && DwgGroupCache) {
+      TEscherBSERecord* bse = nullptr;
+      if (DwgGroupCache->BStore && value <= 0x7FFFFFFF) try {
+          bse = DwgGroupCache->BStore->BSE(static_cast<Integer>(value) - 1);
+        } catch (const Exception&) {
+        }
+      // A reference to a picture the file does not hold (a damaged file) shows nothing and is
+      // written as no picture: the rest of the workbook opens, and the stale number cannot come
+      // to mean another picture once the store is renumbered on saving.
+      if (!bse) {
+        SetCardinal(Data, e + 2, 0);
+        continue;
+      }
       ++bse->Users;
       BlipPtr.push_back(bse);
       BlipPos.push_back(static_cast<Integer>(e + 2));

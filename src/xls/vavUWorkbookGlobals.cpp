@@ -88,14 +88,23 @@ void TWorkbookGlobals::AddMisc(std::unique_ptr<TBaseRecord> aRecord) {
 void TWorkbookGlobals::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, std::unique_ptr<TBOFRecord> First,
                                       TSST*) {
   Clear();
+  // Where the marker of the font, format and XF list stands among the other records (-1: none
+  // yet). Each list gets exactly one: a list written twice, or not at all, would not match the
+  // size counted for it, and every sheet offset after it would be wrong.
+  Integer markers[3] = {-1, -1, -1};
+  const auto mark = [&](Integer List) {
+    if (markers[List] >= 0) return;
+    markers[List] = FMiscRecords.Count();
+    if (List == 0) FMiscRecords.Add(TSubListRecord::CreateAndAssign(&FFonts));
+    else if (List == 1) FMiscRecords.Add(TSubListRecord::CreateAndAssign(&FFormats));
+    else FMiscRecords.Add(TSubListRecord::CreateAndAssign(&FXF));
+  };
   while (true) {
     std::unique_ptr<TBaseRecord> r = ReadSectionRecord(DataStream, RecordHeader);
     const Word id = r->Id;
-    if (id == IdXF && FXF.Count() == 0) FMiscRecords.Add(TSubListRecord::CreateAndAssign(&FXF));
-    if (id == IdFONT && FFonts.Count() == 0)
-      FMiscRecords.Add(TSubListRecord::CreateAndAssign(&FFonts));
-    if (id == IdFORMAT && FFormats.Count() == 0)
-      FMiscRecords.Add(TSubListRecord::CreateAndAssign(&FFormats));
+    if (id == IdXF) mark(2);
+    if (id == IdFONT) mark(0);
+    if (id == IdFORMAT) mark(1);
     if (id == IdPALETTE) FPaletteCache = static_cast<TPaletteRecord*>(r.get());
     if (id == IdXF || id == IdSTYLE) FPaletteIndex = FMiscRecords.Count();
     if (id == IdOBPROJ) FHasMacro = true;
@@ -119,6 +128,31 @@ void TWorkbookGlobals::LoadFromStream(TOle2File& DataStream, TRecordHeader& Reco
       default: AddMisc(std::move(r)); break;
     }
     if (id == BiffId::EOF_) break;
+  }
+  // A damaged or sparse file may lack one of the lists; records added to it later (a new
+  // format, a font) must still be written, in the order FONT, FORMAT, XF.
+  for (Integer list = 0; list < 3; ++list) {
+    if (markers[list] >= 0) continue;
+    Integer at = FMiscRecords.Count();
+    for (Integer next = list + 1; next < 3; ++next)
+      if (markers[next] >= 0) {
+        at = markers[next];
+        break;
+      }
+    if (at == FMiscRecords.Count())
+      for (Integer before = list - 1; before >= 0; --before)
+        if (markers[before] >= 0) {
+          at = markers[before] + 1;
+          break;
+        }
+    std::unique_ptr<TSubListRecord> marker = list == 0   ? TSubListRecord::CreateAndAssign(&FFonts)
+                                            : list == 1 ? TSubListRecord::CreateAndAssign(&FFormats)
+                                                        : TSubListRecord::CreateAndAssign(&FXF);
+    FMiscRecords.Insert(at, std::move(marker));
+    for (Integer& m : markers)
+      if (m >= at) ++m;
+    markers[list] = at;
+    if (FPaletteIndex >= at) ++FPaletteIndex;
   }
   FBOF = std::move(First);
 }

@@ -280,6 +280,13 @@ TEST(Drawings, PicturesReadBackWithTheirTypeAnchorAndName) {
   back->GetPicture(0, 0, nullptr, type, anchor);
   EXPECT_EQ(std::make_tuple(anchor.Flag, anchor.Col1, anchor.Row1, anchor.Col2, anchor.Row2),
             std::make_tuple(3, 4, 4, 6, 9));
+  // Cells and offsets outside the sheet are stored at its edges, not wrapped round.
+  TImageProperties outside = Box(0, -3, 300, 70000);
+  outside.dx1 = -5, outside.dx2 = 5000, outside.dy2 = 300;
+  back->AssignPictureProperties(0, 0, outside, TWbkAnchorType::at_MoveAndResize);
+  const TClientAnchor stored = back->GetTWorkbook()->WorkSheetAt(0).GetAnchor(0);
+  EXPECT_EQ(std::make_tuple(stored.Col1, stored.Dx1, stored.Row1, stored.Col2, stored.Dx2, stored.Row2, stored.Dy2),
+            std::make_tuple(0, 0, 0, 255, 1024, 65535, 255));
   EXPECT_EQ(MessageOf([&] { back->DeleteImage(3); }),
             FormatXlsMessage(XlsMsg::IndexOutOfRange, {Int64{3}, String("ImageIndex"), Int64{0}, Int64{2}}));
 }

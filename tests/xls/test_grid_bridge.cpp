@@ -3,6 +3,7 @@
 // failures that must leave the grid and an existing file as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "XlsTestHelpers.h"
@@ -307,6 +308,49 @@ TEST_F(GridBridge, LimitsAndDamagedStreamsGiveTheEngineMessages) {
   EXPECT_EQ(MessageOf([&] { MakeBridge(g.get())->XLSImport(Dir.File("damaged.xls")); }),
             "The file \"" + Dir.File("damaged.xls") + "\" is invalid");
   EXPECT_EQ(Texts(g.get()), (std::vector<std::vector<String>>{{"a", "b"}, {"c", "d"}}));
+}
+
+// A formula whose tokens cannot be read (a token this engine does not know, or a damaged one)
+// shows its stored value, or nothing, whatever the options; the rest of the sheet opens, and the
+// workbook saved after that load keeps the formulas' tokens as they were.
+TEST_F(GridBridge, FormulasWithUnreadableTokensShowTheirStoredValues) {
+  const auto formula = [](Word Col, std::vector<Byte> Result, Word Options, std::vector<Byte> Tokens) {
+    return Rec(0x0006, Join({Bytes16(0), Bytes16(Col), Bytes16(15), Result, Bytes16(Options), Bytes32(0),
+                             Bytes16(static_cast<unsigned>(Tokens.size())), Tokens}));
+  };
+  const std::vector<Byte> seven = {0, 0, 0, 0, 0, 0, 0x1C, 0x40};     // the number 7
+  const std::vector<Byte> none = {3, 0, 0, 0, 0, 0, 0xFF, 0xFF};      // no result yet
+  const std::vector<Byte> sheet = Join({
+      Rec(0x0203, Join({Bytes16(0), Bytes16(0), Bytes16(15), Bytes32(0), Bytes32(0x3FF80000)})),  // A1 = 1.5
+      formula(1, seven, 0, {0xFF, 1, 2}),             // B1: an unknown token
+      formula(2, none, 1, {0x1E, 1, 0, 0x03}),        // C1: "1 +" without its second operand
+      formula(3, seven, 0, {0x24, 0, 0}),             // D1: a reference cut short
+  });
+  const std::string path = Dir.File("tokens.xls");
+  WriteFileBytes(path, CompoundWithStream(OneSheetWorkbook(Join({Filler(), MinimalFormats()}), sheet)));
+  for (bool properties : {false, true}) {
+    SCOPED_TRACE(properties ? "with cell properties" : "as the main window opens");
+    auto g = MakeGrid(1, 1);
+    auto b = MakeBridge(g.get());
+    b->Options()->ImportCellProperties = properties;
+    EXPECT_EQ(MessageOf([&] { b->XLSImport(path); }), "(no error)");
+    EXPECT_EQ(Texts(g.get()), (std::vector<std::vector<String>>{{"1.5", "7", "", "7"}}));
+  }
+  TXLSFile book(nullptr);
+  book.Connect();
+  book.OpenFile(path);
+  book.SetCellValue(2, 1, Variant(2.5));
+  const std::string saved = Dir.File("saved.xls");
+  book.Save(true, saved, nullptr, nullptr, nullptr);
+  const std::vector<Byte> after = StreamOf(xlstest::ReadFileBytes(saved), u"Workbook");
+  for (const std::vector<Byte>& tokens : {std::vector<Byte>{0x1E, 1, 0, 0x03}, std::vector<Byte>{0x24, 0, 0}})
+    EXPECT_NE(std::search(after.begin(), after.end(), tokens.begin(), tokens.end()), after.end());
+  TXLSFile back(nullptr);
+  back.Connect();
+  back.OpenFile(saved);
+  EXPECT_DOUBLE_EQ(back.GetCellValue(2, 1).AsDouble(), 2.5);
+  EXPECT_DOUBLE_EQ(back.GetCellValue(1, 1).AsDouble(), 1.5);
+  EXPECT_TRUE(back.GetCellValueX(1, 2).IsFormula);
 }
 
 TEST_F(GridBridge, OverwritingAsksAndKeepsTheOldFileUnlessTheNewOneIsWhole) {

@@ -2,6 +2,7 @@
 // rotated cells, cell borders and comment boxes, both ways.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "XlsTestHelpers.h"
@@ -13,6 +14,7 @@
 #include "grid/model/CellGraphic.h"
 #include "grid/print/PrintSettings.h"
 #include "xls/vavRivGridExcel.h"
+#include "xls/vavUBiffPictures.h"
 #include "xls/vavUEscherRecords.h"
 #include "xls/vavBiffAdapter.h"
 
@@ -767,4 +769,102 @@ TEST_F(GridBridgeSheetObjects, PicturesAreBoundedBeforeTheyAreDecoded) {
   for (int i = 0; i < 10; ++i) ten.push_back({jpeg, Box(2 + 4 * i, 0, 2, 0, 22 + 4 * i, 102)});
   auto g2 = MakeGrid(2, 2);
   EXPECT_EQ(import(ten, g2.get()), "Too many picture pixels in this workbook (18 million out of a maximum of 16 million)");
+
+  // Decoding costs the stored pixels whatever the box: five small boxes showing a stored image
+  // of 4 million pixels each are refused too, rather than decoding 20 million pixels.
+  const ByteArray large = JpegOf(2000, 2000, clGreen);
+  std::vector<std::pair<ByteArray, TImageProperties>> five;
+  for (int i = 0; i < 5; ++i) five.push_back({large, Box(2 + 4 * i, 0, 2, 0, 3 + 4 * i, 3)});
+  auto g3 = MakeGrid(2, 2);
+  EXPECT_EQ(import(five, g3.get()), "Too many picture pixels in this workbook (17 million out of a maximum of 16 million)");
+
+  // A stray byte before the frame header does not hide the stored size: the decoder skips such
+  // bytes and would decode all 9 million pixels.
+  ByteArray stray = JpegOf(3000, 3000, clGreen);
+  stray.insert(stray.begin() + 2, 0x00);
+  auto g4 = MakeGrid(2, 2);
+  EXPECT_EQ(import({{stray, Box(2, 0, 2, 0, 4, 4)}, {jpeg, Box(6, 0, 2, 0, 8, 4)}}, g4.get()), "(no error)");
+  EXPECT_EQ(g4->GetPicture(1, 1), nullptr);
+  EXPECT_FALSE(g4->IsMergedCell(1, 1));
+  EXPECT_NE(g4->GetPicture(5, 1), nullptr);
+}
+
+// A picture whose shape refers to a stored image the file does not hold (a damaged file): the
+// workbook opens with its values and the other picture, and saving it again writes a workbook
+// in which the broken reference names no picture rather than another one.
+TEST_F(GridBridgeSheetObjects, AShapeReferringToAMissingPictureLeavesTheRestOfTheWorkbook) {
+  TXLSFile book(nullptr);
+  book.Connect();
+  book.NewFile(1);
+  book.SetCellValue(1, 1, Variant(WideString(u"kept")));
+  book.AddImage(JpegOf(8, 8, clRed), TXlsImgTypes::xli_Jpeg, Box(2, 0, 2, 0, 3, 3), TWbkAnchorType::at_MoveAndResize);
+  book.AddImage(JpegOf(8, 8, clBlue), TXlsImgTypes::xli_Jpeg, Box(6, 0, 2, 0, 7, 3), TWbkAnchorType::at_MoveAndResize);
+  const std::string good = Dir.File("good.xls");
+  book.Save(true, good, nullptr, nullptr, nullptr);
+  // The first shape's picture property (0x4104) points at store entry 9 of 2.
+  std::vector<Byte> stream = StreamOf(xlstest::ReadFileBytes(good), u"Workbook");
+  const Byte pib[] = {0x04, 0x41, 0x01, 0x00, 0x00, 0x00};
+  auto at = std::search(stream.begin(), stream.end(), std::begin(pib), std::end(pib));
+  ASSERT_NE(at, stream.end());
+  at[2] = 9;
+  const std::string damaged = Dir.File("damaged.xls");
+  WriteFileBytes(damaged, RewriteStream(xlstest::ReadFileBytes(good), u"Workbook", stream));
+
+  auto g = MakeGrid(2, 2);
+  EXPECT_EQ(MessageOf([&] { MakeBridge(g.get())->XLSImport(damaged); }), "(no error)");
+  EXPECT_EQ(g->Cells(0, 0), "kept");
+  EXPECT_EQ(g->GetPicture(1, 1), nullptr);
+  ASSERT_NE(g->GetPicture(5, 1), nullptr);
+  EXPECT_TRUE(Near(g->GetPicture(5, 1)->Bitmap()->Canvas()->Pixel(2, 2), clBlue));
+
+  // Saved after that load and opened again: one picture, the blue one; the shape is kept.
+  auto loaded = OpenBook(damaged);
+  EXPECT_EQ(loaded->GetPicturesCount(-1), 1);
+  const std::string again = Dir.File("again.xls");
+  loaded->Save(true, again, nullptr, nullptr, nullptr);
+  auto back = OpenBook(again);
+  ASSERT_EQ(back->GetPicturesCount(-1), 1);
+  TMemoryStream bytes;
+  TXlsImgTypes type = TXlsImgTypes::xli_Unknown;
+  TClientAnchor anchor;
+  back->GetPicture(-1, 0, &bytes, type, anchor);
+  EXPECT_EQ(anchor.Col1, 6);
+  EXPECT_EQ(VariantToString(back->GetCellValue(1, 1)), "kept");
+}
+
+// A JPEG stored far larger than its box is decoded at the smallest scale that still fills the
+// box, and shows the same picture.
+TEST_F(GridBridgeSheetObjects, LargeStoredJpegsAreDecodedNoLargerThanTheyAreShown) {
+  struct TCase {
+    Int64 W, H, ShownW, ShownH;
+    TJPEGScale Scale;
+  };
+  for (const TCase& c : {TCase{2800, 2800, 200, 200, jsEighth}, TCase{2800, 2800, 351, 100, jsQuarter},
+                         TCase{101, 101, 51, 51, jsHalf}, TCase{101, 101, 52, 10, jsFullSize},
+                         TCase{100, 100, 100, 100, jsFullSize}, TCase{0, 0, 1, 1, jsFullSize}})
+    EXPECT_EQ(JpegScaleFor(c.W, c.H, c.ShownW, c.ShownH), c.Scale) << c.W << " to " << c.ShownW << "x" << c.ShownH;
+
+  // Left half red, right half blue, stored at 1600 x 800, shown in about 100 x 40 pixels.
+  TBitmap halves;
+  FillBitmap(&halves, 1600, 800, clRed);
+  halves.Canvas()->Brush()->SetColor(clBlue);
+  halves.Canvas()->FillRect(TRect{800, 0, 1600, 800});
+  TJPEGImage jpeg;
+  jpeg.Assign(&halves);
+  const std::string bytes = jpeg.SaveToBytes();
+  TXLSFile book(nullptr);
+  book.Connect();
+  book.NewFile(1);
+  book.AddImage(ByteArray(bytes.begin(), bytes.end()), TXlsImgTypes::xli_Jpeg, Box(2, 0, 2, 0, 3, 3),
+                TWbkAnchorType::at_MoveAndResize);
+  const std::string path = Dir.File("halves.xls");
+  book.Save(true, path, nullptr, nullptr, nullptr);
+  auto g = MakeGrid(2, 2);
+  MakeBridge(g.get())->XLSImport(path);
+  TPicture* picture = g->GetPicture(1, 1);
+  ASSERT_NE(picture, nullptr);
+  const int w = picture->Width(), h = picture->Height();
+  EXPECT_LT(w, 200);
+  EXPECT_TRUE(Near(picture->Bitmap()->Canvas()->Pixel(w / 4, h / 2), clRed));
+  EXPECT_TRUE(Near(picture->Bitmap()->Canvas()->Pixel(3 * w / 4, h / 2), clBlue));
 }

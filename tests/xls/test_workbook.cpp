@@ -7,6 +7,7 @@
 #include "xls/vavUBiffClientData.h"
 #include "classlib/SysUtils.h"
 #include "xls/vavUBiffFormula.h"
+#include "xls/vavUBiffFormulaParser.h"
 
 using namespace xlstest;
 
@@ -77,6 +78,40 @@ TEST(Workbook, FeatureFixtureLoadsEveryPart) {
     chartInDrawing |= obj && obj->Chart() && (*obj->Chart())[0]->Id == BiffId::BOF;
   }
   EXPECT_TRUE(chartInDrawing);
+}
+
+// The series of a chart drawn on a sheet refer to its cells: rows inserted above them move
+// the series with the cells, through a save and a load.
+TEST(Workbook, AChartOnASheetFollowsRowsInsertedAboveItsCells) {
+  const auto seriesOf = [](TWorkbook& wb) {
+    std::vector<std::string> texts;
+    TWorkSheet& sheet = wb.WorkSheetAt(0);
+    const TEscherObjCache* objects = sheet.Drawing().RecordCache().Obj.get();
+    for (Integer i = 0; objects && i < objects->Count(); ++i) {
+      auto* obj = dynamic_cast<VAvObj*>(static_cast<TEscherClientDataRecord*>((*objects)[i])->ClientData.get());
+      if (!obj || !obj->Chart()) continue;
+      for (Integer k = 0; k < obj->Chart()->AICache.Count(); ++k) {
+        const TChartAIRecord* ai = obj->Chart()->AICache[k];
+        if (ai->FLen > 0) texts.push_back(WideToUtf8(FormulaTokensToText(ai->Data, 8, &sheet.Cells().CellList())));
+      }
+    }
+    return texts;
+  };
+  const std::string original = Fixture("workbook_features.xls");
+  auto wb = LoadWorkbook(original);
+  ASSERT_EQ(seriesOf(*wb), std::vector<std::string>{"='Data'!$A$1:$A$4"});
+  wb->InsertAndCopyRowsAndCols(0, 9, 9, 0, 2, 0, 0, 0, 0, false);
+  EXPECT_EQ(seriesOf(*wb), std::vector<std::string>{"='Data'!$A$3:$A$6"});
+  const std::string saved = SaveWorkbook(*wb, original);
+  auto back = LoadWorkbook(saved);
+  EXPECT_EQ(seriesOf(*back), std::vector<std::string>{"='Data'!$A$3:$A$6"});
+  // LibreOffice draws the chart from the moved cells.
+  if (!testsupport::HaveLibreOffice()) return;
+  TempDir dir;
+  WriteFileBytes(dir.File("moved.xls"), saved);
+  ASSERT_TRUE(testsupport::LibreOfficeConvert(dir.Path, {"moved.xls"}, "fods"));
+  EXPECT_NE(xlstest::ReadFileBytes(dir.File("moved.fods")).find("chart:values-cell-range-address=\"Data.A3:Data.A6\""),
+            std::string::npos);
 }
 
 TEST(Workbook, FormulaKeepsItsTextResultAndCompanions) {

@@ -247,6 +247,56 @@ TEST_F(XlsFileCells, AddressesOutsideTheSheetFailWithTheStoreMessage) {
   EXPECT_EQ(MessageOf([&] { book.GetCellValue(1, 1); }), "The index \"1\" of the property \"Sheets\" is not in the range 0-0");
 }
 
+// A workbook whose globals hold no FORMAT records (or no FONT records either) still saves the
+// formats and fonts added to it, in their place before the sheets: counted but not written, they
+// would move every sheet away from where its BOUNDSHEET record says it starts.
+TEST(XlsFileFormats, FormatsAddedToAWorkbookWithoutSuchRecordsAreWritten) {
+  const std::vector<Byte> formats = MinimalFormats();
+  const size_t fontRecord = 4 + static_cast<size_t>(formats[2] | formats[3] << 8);
+  struct TCase {
+    const char* What;
+    std::vector<Byte> Globals;
+  };
+  const TCase cases[] = {{"no FORMAT records", formats},
+                         {"no FONT and no FORMAT records", std::vector<Byte>(formats.begin() + static_cast<long>(fontRecord), formats.end())}};
+  const std::vector<Byte> number = Rec(0x0203, Join({Bytes16(0), Bytes16(0), Bytes16(15), Bytes32(0), Bytes32(0x3FF80000)}));
+  TempDir dir;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TMemoryStream source;
+    // The filler is a CODEPAGE record; it names UTF-16 so that xlrd takes it.
+    std::vector<Byte> filler = Filler();
+    filler[4] = 0xB0, filler[5] = 0x04;
+    const std::string compound = CompoundWithStream(OneSheetWorkbook(Join({filler, c.Globals}), number));
+    source.WriteString(compound);
+    source.SetPosition(0);
+    TXLSFile book(nullptr);
+    book.Connect();
+    book.LoadFromStream(&source);
+    TWbkFormat fm = book.GetFormatList(15);
+    fm.Format = u"0.000";
+    fm.Font.Style = {flsBold};
+    book.SetCellFormat(1, 1, book.AddFormat(fm));
+    book.SetCellValue(2, 1, Variant(2.25));
+    const std::string path = dir.File("added.xls");
+    DeleteFile(path);
+    book.Save(false, path, nullptr, nullptr, nullptr);
+
+    TXLSFile back(nullptr);
+    back.Connect();
+    back.OpenFile(path);
+    EXPECT_DOUBLE_EQ(back.GetCellValue(1, 1).AsDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(back.GetCellValue(2, 1).AsDouble(), 2.25);
+    const TWbkFormat read = back.GetFormatList(back.GetCellFormat(1, 1));
+    EXPECT_EQ(WideToUtf8(read.Format), "0.000");
+    EXPECT_TRUE(read.Font.Style.Contains(flsBold));
+    const std::string python = PythonWithXlrd();
+    if (python.empty()) continue;
+    EXPECT_EQ(RunXlrd(python, "import sys,xlrd\ns=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\nprint(s.cell_value(0,0),s.cell_value(1,0))\n", path),
+              "1.5 2.25\n");
+  }
+}
+
 // A workbook LibreOffice made from cell_formats.fods: what each cell's style says reads back
 // through the interface, and the independent reader sees the same numbers in the file.
 TEST(XlsFileFormats, AlignmentsBordersDiagonalsAndFillsOfALibreOfficeWorkbook) {
