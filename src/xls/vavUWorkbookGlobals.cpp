@@ -88,19 +88,32 @@ void TWorkbookGlobals::AddMisc(std::unique_ptr<TBaseRecord> aRecord) {
 void TWorkbookGlobals::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, std::unique_ptr<TBOFRecord> First,
                                       TSST*) {
   Clear();
+  // Where each list stands among the other records (-1: not yet seen).
+  Integer fontsAt = -1, formatsAt = -1, xfAt = -1;
   while (true) {
     std::unique_ptr<TBaseRecord> r = ReadSectionRecord(DataStream, RecordHeader);
     const Word id = r->Id;
-    if (id == IdXF && FXF.Count() == 0) FMiscRecords.Add(TSubListRecord::CreateAndAssign(&FXF));
-    if (id == IdFONT && FFonts.Count() == 0)
+    if (id == IdXF && xfAt < 0) {
+      xfAt = FMiscRecords.Count();
+      FMiscRecords.Add(TSubListRecord::CreateAndAssign(&FXF));
+    }
+    if (id == IdFONT && fontsAt < 0) {
+      fontsAt = FMiscRecords.Count();
       FMiscRecords.Add(TSubListRecord::CreateAndAssign(&FFonts));
-    if (id == IdFORMAT && FFormats.Count() == 0)
+    }
+    if (id == IdFORMAT && formatsAt < 0) {
+      formatsAt = FMiscRecords.Count();
       FMiscRecords.Add(TSubListRecord::CreateAndAssign(&FFormats));
+    }
     if (id == IdPALETTE) FPaletteCache = static_cast<TPaletteRecord*>(r.get());
     if (id == IdXF || id == IdSTYLE) FPaletteIndex = FMiscRecords.Count();
     if (id == IdOBPROJ) FHasMacro = true;
     if (id == IdCODENAME) FCodeName = static_cast<TCodeNameRecord*>(r.get())->SheetName();
     if (id == BiffId::BOF) RaiseXls(XlsMsg::ExcelInvalid);
+    // A font name or number format that runs past its records is refused here, not at every
+    // later lookup of a format (nor at every format added before a save).
+    if (id == IdFORMAT) static_cast<TFormatRecord*>(r.get())->Value();
+    if (id == IdFONT) static_cast<TFontRecord*>(r.get())->Name();
 
     if (dynamic_cast<TIgnoreRecord*>(r.get())) continue;
     switch (id) {
@@ -120,6 +133,19 @@ void TWorkbookGlobals::LoadFromStream(TOle2File& DataStream, TRecordHeader& Reco
     }
     if (id == BiffId::EOF_) break;
   }
+  // A list the file has no records of still gets its place, in the order fonts, formats, XFs:
+  // what is added to it later is saved.
+  const auto place = [&](Integer& at, Integer before, Integer after, std::unique_ptr<TSubListRecord> list) {
+    if (at >= 0) return;
+    at = before >= 0 ? before : after >= 0 ? after + 1 : FMiscRecords.Count();
+    FMiscRecords.Insert(at, std::move(list));
+    for (Integer* other : {&fontsAt, &formatsAt, &xfAt})
+      if (other != &at && *other >= at) ++*other;
+    if (FPaletteIndex >= at && FPaletteIndex > 0) ++FPaletteIndex;
+  };
+  place(fontsAt, formatsAt >= 0 ? formatsAt : xfAt, -1, TSubListRecord::CreateAndAssign(&FFonts));
+  place(formatsAt, xfAt, fontsAt, TSubListRecord::CreateAndAssign(&FFormats));
+  place(xfAt, -1, formatsAt, TSubListRecord::CreateAndAssign(&FXF));
   FBOF = std::move(First);
 }
 
