@@ -238,7 +238,11 @@ void TWorkSheet::PlaceFormulaCompanion(std::unique_ptr<TBaseRecord> aRecord, TLo
   TFormulaRecord* formula = nullptr;
   Integer index = 0;
   if (TCellRecordList* row = FCells.CellList().RowList(State.FormulaRow))
-    if (row->Find(State.FormulaColumn, index)) formula = dynamic_cast<TFormulaRecord*>((*row)[index]);
+    if (row->Find(State.FormulaColumn, index)) {
+      // A damaged file may hold earlier cells at the same place; the formula is the last.
+      while (index + 1 < row->Count() && row->ColumnAt(index + 1) == State.FormulaColumn) ++index;
+      formula = dynamic_cast<TFormulaRecord*>((*row)[index]);
+    }
   // The formula was dropped with its cell: what belongs to it goes too.
   if (!formula) return;
   switch (aRecord->Id) {

@@ -401,6 +401,11 @@ std::vector<Byte> NumberCell(unsigned Row, unsigned Col, unsigned XF, double Val
   return Rec(0x0203, Join({Bytes16(Row), Bytes16(Col), Bytes16(XF), v}));
 }
 
+// A FORMULA record "=5" with the given 8 cached-result bytes.
+std::vector<Byte> FormulaCell(unsigned Row, unsigned Col, const std::vector<Byte>& Result) {
+  return Rec(0x0006, Join({Bytes16(Row), Bytes16(Col), Bytes16(15), Result, Bytes16(0), Bytes32(0), Bytes16(3), {0x1E, 5, 0}}));
+}
+
 std::vector<Byte> CellXF(unsigned Font, unsigned Format) {
   return Rec(0x00E0, Join({Bytes16(Font), Bytes16(Format), Bytes16(0x0001), Bytes16(0x20), Bytes16(0), Bytes32(0),
                            Bytes32(0), Bytes16(0x20C0)}));
@@ -484,6 +489,11 @@ TEST(XlsFile, HandBuiltRecordStreamsLoadOrAreRefusedAndSaveWhatTheyShow) {
        "", {{1, 1, "x"}, {3, 2, "4"}}},
       {"two cells at one place: the later one stays", Join({formats, oneString}),
        Join({dims, NumberCell(0, 0, 15, 1), LabelSst(0, 0, 15, 0), Window2()}), "", {{1, 1, "x"}}},
+      {"two formulas at one place, the later one with its cached text",
+       Join({formats, oneString}),
+       Join({dims, FormulaCell(0, 0, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}), FormulaCell(0, 0, {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}),
+             Rec(0x0207, {4, 0, 0, 'l', 'a', 't', 'e'}), Window2()}),
+       "", {{1, 1, "late"}}},
       {"a STRING record without a formula", Join({formats, oneString}),
        Join({dims, NumberCell(0, 0, 15, 1), Rec(0x0207, {1, 0, 0, 'y'}), Window2()}),
        "Error reading Excel records. File invalid", {}},
@@ -568,14 +578,15 @@ TEST(XlsFile, FormatsAddedToAWorkbookWithoutFormatRecordsAreSaved) {
     again.Connect();
     again.LoadFromStream(&out);
     EXPECT_EQ(Shown(again, 1, 1), "1.500");
-    const std::string python = PythonWithXlrd();
-    if (python.empty()) continue;
     TempDir dir;
     const std::string path = dir.File("formats.xls");
     std::string bytes(static_cast<size_t>(out.Size()), '\0');
     out.SetPosition(0);
     out.ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
     WriteFileBytes(path, bytes);
+    if (LibreOfficeToCsv(dir, {"formats.xls"})) EXPECT_EQ(xlstest::ReadFileBytes(dir.File("formats.csv")), "1.500\n");
+    const std::string python = PythonWithXlrd();
+    if (python.empty()) continue;
     EXPECT_EQ(RunXlrd(python,
                       "import sys,xlrd\n"
                       "b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
