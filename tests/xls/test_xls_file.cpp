@@ -494,6 +494,13 @@ TEST(XlsFile, HandBuiltRecordStreamsLoadOrAreRefusedAndSaveWhatTheyShow) {
        Join({dims, FormulaCell(0, 0, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}), FormulaCell(0, 0, {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}),
              Rec(0x0207, {4, 0, 0, 'l', 'a', 't', 'e'}), Window2()}),
        "", {{1, 1, "late"}}},
+      {"own-text cells: a LABEL running on into a CONTINUE record, an RSTRING with runs", Join({formats, oneString}),
+       Join({dims, Rec(0x0204, Join({Bytes16(0), Bytes16(1), Bytes16(15), Bytes16(6), {0, 'a', 'b', 'c'}})),
+             ContinueRecord({0x01, 'd', 0, 'e', 0, 0xA9, 0x03}),
+             Rec(0x00D6, Join({Bytes16(1), Bytes16(1), Bytes16(15), Bytes16(2), {0, 'h', 'i'}, Bytes16(1), Bytes16(1),
+                               Bytes16(0)})),
+             Window2()}),
+       "", {{1, 2, "abcde\xCE\xA9"}, {2, 2, "hi"}}},
       {"a STRING record without a formula", Join({formats, oneString}),
        Join({dims, NumberCell(0, 0, 15, 1), Rec(0x0207, {1, 0, 0, 'y'}), Window2()}),
        "Error reading Excel records. File invalid", {}},
@@ -584,7 +591,9 @@ TEST(XlsFile, FormatsAddedToAWorkbookWithoutFormatRecordsAreSaved) {
     out.SetPosition(0);
     out.ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
     WriteFileBytes(path, bytes);
-    if (LibreOfficeToCsv(dir, {"formats.xls"})) EXPECT_EQ(xlstest::ReadFileBytes(dir.File("formats.csv")), "1.500\n");
+    if (LibreOfficeToCsv(dir, {"formats.xls"})) {
+      EXPECT_EQ(xlstest::ReadFileBytes(dir.File("formats.csv")), "1.500\n");
+    }
     const std::string python = PythonWithXlrd();
     if (python.empty()) continue;
     EXPECT_EQ(RunXlrd(python,
