@@ -349,7 +349,7 @@ void TRivErodovOzar::RepaintPressedHeader(int ACol, int ARow) {
 
 void TRivErodovOzar::RepaintSelectionArea(const TGridRect& Area) {
   if (Area.Left < 0 || Area.Top < 0) return;
-  RepaintRect(TRect(Area.Left, Area.Top, Area.Right, Area.Bottom));
+  RepaintRect(TRect{Area.Left, Area.Top, Area.Right, Area.Bottom});
 }
 
 // Whole rows (columns) dragged over the headers: the rectangle around them is drawn again in
