@@ -75,7 +75,10 @@ void TXLSFile::LoadFromCompoundBytes(const std::string& Bytes, const String& Fil
   TWorkbook& workbook = Workbook();
   std::istringstream in(Bytes);
   std::ostringstream others;
-  {
+  // A load that fails leaves an empty workbook and no other streams rather than part of the
+  // file beside the streams of an earlier one: a save then fails instead of writing a mix.
+  FOtherStreams.clear();
+  try {
     TOle2File reader(in, true, FileName);
     if (reader.NotXls97) reader.RaiseFileInvalid();
     reader.SelectStream(String(XlsMsg::WorkbookStreamName));
@@ -83,6 +86,11 @@ void TXLSFile::LoadFromCompoundBytes(const std::string& Bytes, const String& Fil
     // A copy of the file with an empty "Workbook": the other streams a save writes back.
     reader.PrepareForWrite(others, Utf8ToWide(XlsMsg::WorkbookStreamName));
     reader.Close();
+  } catch (...) {
+    FWorkbook = std::make_unique<TWorkbook>();
+    FActiveSheet = 0;
+    RowPictures.reset();
+    throw;
   }
   FOtherStreams = others.str();
   FActiveSheet = workbook.ActiveSheet() + 1;
@@ -96,6 +104,8 @@ void TXLSFile::NewFile(Integer SheetCount) {
 }
 
 void TXLSFile::WriteXls(std::ostream& Out) {
+  // Nothing loaded, or a load that failed.
+  if (FOtherStreams.empty()) RaiseXls(XlsMsg::SectionNotLoaded);
   std::istringstream in(FOtherStreams);
   TOle2File writer(in);
   writer.PrepareForWrite(Out, Utf8ToWide(XlsMsg::WorkbookStreamName));
@@ -111,9 +121,10 @@ void TXLSFile::Save(bool, const String& FileName, TOnGetFileNameEvent OnGetFileN
     const Integer formatNumber = static_cast<Integer>(format);
     String name = FileName;
     TStream* target = DataStream;
-    if (!target && OnGetOutStream) {
-      OnGetOutStream(this, formatNumber, target);
-    } else if (!target) {
+    if (!target && OnGetOutStream) OnGetOutStream(this, formatNumber, target);
+    // A handler that gives no stream leaves the file name, which an existing file must not
+    // silently lose to.
+    if (!target) {
       if (OnGetFileName) OnGetFileName(this, formatNumber, name);
       if (!AllowOverwritingFiles && FileExists(name)) RaiseXls(XlsMsg::CantWriteFile, {name});
     }

@@ -209,11 +209,17 @@ Integer TXLSFile::FormatListCount() { return Workbook().Globals().XF().Count(); 
 TWbkFormat TXLSFile::GetFormatList(Integer Index) {
   TWorkbookGlobals& globals = Workbook().Globals();
   if (Index < 0 || Index >= globals.XF().Count()) Index = 0;
+  // A damaged file may hold no XF at all: its cells look like the default format.
+  if (globals.XF().Count() == 0 || !globals.XF()[Index]) return TWbkFormat();
   return globals.XF()[Index]->WbkFormat(globals.Fonts(), globals.Formats());
 }
 
 void TXLSFile::SetFormatList(Integer Index, const TWbkFormat& Value) {
   TWorkbookGlobals& globals = Workbook().Globals();
+  if (globals.XF().Count() == 0) {
+    globals.XF().Add(TXFRecord::CreateFromFormat(Value, globals.Fonts(), globals.Formats()));
+    return;
+  }
   if (Index < 0 || Index >= globals.XF().Count()) Index = 0;
   globals.XF().SetItem(Index, TXFRecord::CreateFromFormat(Value, globals.Fonts(), globals.Formats()));
 }

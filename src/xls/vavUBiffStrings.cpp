@@ -49,6 +49,8 @@ void ReadContinuedStr(const TBaseRecord*& aRecord, Integer& Ofs, Word CharCount,
       }
     }
     Integer left = aRecord->DataSize() - Ofs;
+    // A CONTINUE record that holds only its option byte: the characters go on in the next one.
+    if (left == 0) continue;
     size_t n = std::min<size_t>(CharCount - read, static_cast<size_t>(left / incoming));
     if (n == 0) RaiseXls(XlsMsg::ReadingRecord);  // a 16-bit character split between records
     const Byte* p = aRecord->Data.data() + Ofs;

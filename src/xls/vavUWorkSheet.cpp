@@ -92,8 +92,11 @@ void TWorkSheet::Clear() {
 
 void TWorkSheet::ClearValues() {
   const bool selected = Selected();
+  // The code name ties the sheet to its module in a macro project: an emptied sheet keeps it.
+  std::unique_ptr<TCodeNameRecord> codeName = std::move(FCodeName);
   Clear();
   LoadTemplateSheet(&FWorkbookGlobals->SST());
+  if (codeName) FCodeName = std::move(codeName);
   SetSelected(selected);
 }
 
@@ -235,7 +238,11 @@ void TWorkSheet::PlaceFormulaCompanion(std::unique_ptr<TBaseRecord> aRecord, TLo
   TFormulaRecord* formula = nullptr;
   Integer index = 0;
   if (TCellRecordList* row = FCells.CellList().RowList(State.FormulaRow))
-    if (row->Find(State.FormulaColumn, index)) formula = dynamic_cast<TFormulaRecord*>((*row)[index]);
+    if (row->Find(State.FormulaColumn, index)) {
+      // A damaged file may hold earlier cells at the same place; the formula is the last.
+      while (index + 1 < row->Count() && row->ColumnAt(index + 1) == State.FormulaColumn) ++index;
+      formula = dynamic_cast<TFormulaRecord*>((*row)[index]);
+    }
   // The formula was dropped with its cell: what belongs to it goes too.
   if (!formula) return;
   switch (aRecord->Id) {
@@ -250,11 +257,34 @@ void TWorkSheet::PlaceFormulaCompanion(std::unique_ptr<TBaseRecord> aRecord, TLo
 }
 
 void TWorkSheet::FinishLoad(TLoadState& State) {
+  CheckLoadedCells();
   FNotes.FixDwgIds(&FDrawing);
   FCells.CellList().FixFormulas(State.ShrFmlas);
   FDrawing.SaveObjectCoords(this);
   State.ShrFmlas.Clear();
   FCells.FixRows();
+}
+
+void TWorkSheet::CheckLoadedCells() {
+  // Two cells of a damaged file at one place: the later one stays, as other readers take it;
+  // kept both, an edit would change one and a save would carry the other along.
+  // A format index past the workbook's formats reads as the default format: saved as it
+  // stood, it makes the file unreadable for other readers.
+  const Integer formats = FWorkbookGlobals ? FWorkbookGlobals->XF().Count() : 0;
+  const Word defaultXF = formats > 15 ? 15 : 0;
+  TCellList& cells = FCells.CellList();
+  for (Integer r = 0; r < cells.Count(); ++r) {
+    TCellRecordList* row = cells.RowList(r);
+    if (!row || row->Count() == 0) continue;
+    row->Sort();
+    for (Integer i = row->Count() - 1; i >= 0; --i) {
+      if (i + 1 < row->Count() && row->ColumnAt(i) == row->ColumnAt(i + 1)) {
+        row->Delete(i);
+        continue;
+      }
+      if (row->XFAt(i) >= formats) row->SetXFAt(i, defaultXF);
+    }
+  }
 }
 
 void TWorkSheet::ArrangeCopySheet(const TSheetInfo& SheetInfo) {

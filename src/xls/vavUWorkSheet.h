@@ -177,6 +177,8 @@ class TWorkSheet : public TSheet {
   // SHRFMLA, ARRAY, TABLE and STRING belong to the FORMULA read last.
   void PlaceFormulaCompanion(std::unique_ptr<TBaseRecord> aRecord, TLoadState& State);
   void FinishLoad(TLoadState& State);
+  // Cells at one place and format indexes past the format list, left by a damaged file.
+  void CheckLoadedCells();
   TColInfo* EnsureColumn(Integer aCol, Word aWidth, Word aXF, Word aOptions);
   void EnsureGuts();
   TMergedCells* LastMergedCells();

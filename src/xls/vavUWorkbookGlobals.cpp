@@ -110,6 +110,10 @@ void TWorkbookGlobals::LoadFromStream(TOle2File& DataStream, TRecordHeader& Reco
     if (id == IdOBPROJ) FHasMacro = true;
     if (id == IdCODENAME) FCodeName = static_cast<TCodeNameRecord*>(r.get())->SheetName();
     if (id == BiffId::BOF) RaiseXls(XlsMsg::ExcelInvalid);
+    // A font name or number format that runs past its records is refused here, not at every
+    // later lookup of a format (nor at every format added before a save).
+    if (id == IdFORMAT) static_cast<TFormatRecord*>(r.get())->Value();
+    if (id == IdFONT) static_cast<TFontRecord*>(r.get())->Name();
 
     if (dynamic_cast<TIgnoreRecord*>(r.get())) continue;
     switch (id) {

@@ -299,6 +299,7 @@ class ArrayOfByte {
   uint32_t FCapacity = InlineSize;
   Byte FInline[InlineSize] = {};
 };
+using PArrayOfByte = ArrayOfByte*;
 
 // The 4-byte header in front of every BIFF record.
 struct TRecordHeader {

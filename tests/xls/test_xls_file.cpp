@@ -266,6 +266,17 @@ TEST(XlsFile, SaveRefusesToReplaceAFileUnlessAllowedAndWritesToAGivenStream) {
   EXPECT_EQ(MessageOf([&] { book->Save(false, path, nullptr, nullptr, nullptr); }),
             "Can't write to file \"" + path + "\". Check it is not in use by another user");
   EXPECT_EQ(xlstest::ReadFileBytes(path), "old contents");
+  // A stream callback that gives no stream leaves the file name, with the same check.
+  bool asked = false;
+  EXPECT_EQ(MessageOf([&] {
+              book->Save(false, path, nullptr, [&](TObject*, Integer, TStream*& out) {
+                asked = true;
+                out = nullptr;
+              }, nullptr);
+            }),
+            "Can't write to file \"" + path + "\". Check it is not in use by another user");
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(xlstest::ReadFileBytes(path), "old contents");
 
   // The file-name callback may send the file elsewhere.
   const std::string other = dir.File("other.xls");
@@ -377,3 +388,220 @@ TEST(XlsFile, DamagedWorkbooksLoadOrFailCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<Byte> LabelSst(unsigned Row, unsigned Col, unsigned XF, uint32_t Index) {
+  return Rec(0x00FD, Join({Bytes16(Row), Bytes16(Col), Bytes16(XF), Bytes32(Index)}));
+}
+
+std::vector<Byte> NumberCell(unsigned Row, unsigned Col, unsigned XF, double Value) {
+  std::vector<Byte> v(8);
+  std::memcpy(v.data(), &Value, 8);
+  return Rec(0x0203, Join({Bytes16(Row), Bytes16(Col), Bytes16(XF), v}));
+}
+
+// A FORMULA record "=5" with the given 8 cached-result bytes.
+std::vector<Byte> FormulaCell(unsigned Row, unsigned Col, const std::vector<Byte>& Result) {
+  return Rec(0x0006, Join({Bytes16(Row), Bytes16(Col), Bytes16(15), Result, Bytes16(0), Bytes32(0), Bytes16(3), {0x1E, 5, 0}}));
+}
+
+std::vector<Byte> CellXF(unsigned Font, unsigned Format) {
+  return Rec(0x00E0, Join({Bytes16(Font), Bytes16(Format), Bytes16(0x0001), Bytes16(0x20), Bytes16(0), Bytes32(0),
+                           Bytes32(0), Bytes16(0x20C0)}));
+}
+
+// An SST record of the given counts and string bytes.
+std::vector<Byte> SstRecord(uint32_t Refs, uint32_t Unique, const std::vector<Byte>& Strings) {
+  return Rec(0x00FC, Join({Bytes32(Refs), Bytes32(Unique), Strings}));
+}
+
+std::vector<Byte> ContinueRecord(const std::vector<Byte>& Data) { return Rec(0x003C, Data); }
+
+std::vector<Byte> Window2() { return Rec(0x023E, Join({Bytes16(0x06B6), std::vector<Byte>(16, 0)})); }
+
+struct TCellShown {
+  Integer Row, Col;
+  std::string Text;
+};
+
+// Cell texts of the first sheet, as the bridge would show them, for the given cells.
+std::vector<TCellShown> ShownCells(TXLSFile& file, const std::vector<TCellShown>& cells) {
+  std::vector<TCellShown> shown;
+  for (const TCellShown& c : cells) shown.push_back({c.Row, c.Col, Shown(file, c.Row, c.Col)});
+  return shown;
+}
+
+bool operator==(const TCellShown& a, const TCellShown& b) { return a.Row == b.Row && a.Col == b.Col && a.Text == b.Text; }
+
+void PrintTo(const TCellShown& c, std::ostream* os) { *os << "(" << c.Row << "," << c.Col << ") \"" << c.Text << "\""; }
+
+}  // namespace
+
+// Hand-built record streams that lead the loaders down rare paths: shared strings split over
+// CONTINUE records in unusual places, references to strings, fonts, formats and sheets that are
+// not there, records out of their usual order, and lengths that lie. Each either loads, shows
+// its cells, and saves a workbook that reads back the same here and in xlrd, or is refused with
+// the engine's message.
+TEST(XlsFile, HandBuiltRecordStreamsLoadOrAreRefusedAndSaveWhatTheyShow) {
+  const std::vector<Byte> formats = MinimalFormats();
+  const std::vector<Byte> dims = Rec(0x0200, Join({Bytes32(0), Bytes32(3), Bytes16(0), Bytes16(2), Bytes16(0)}));
+  // "abc" 8-bit, then "dΩf" 16-bit after an option byte, then the two runs, the second in a
+  // record of its own and naming a font the workbook lacks.
+  const std::vector<Byte> richSplit =
+      Join({SstRecord(1, 1, {6, 0, 0x08, 2, 0, 'a', 'b', 'c'}),
+            ContinueRecord({0x01, 'd', 0, 0xA9, 0x03, 'f', 0, 0, 0, 0, 0}), ContinueRecord(Join({Bytes16(3), Bytes16(7)}))});
+  // A CONTINUE record that holds nothing but the option byte of the characters that follow.
+  const std::vector<Byte> optionOnly =
+      Join({SstRecord(1, 1, {4, 0, 0x00, 'a', 'b'}), ContinueRecord({0x00}), ContinueRecord({0x00, 'c', 'd'})});
+  const std::vector<Byte> oneString = SstRecord(1, 1, {1, 0, 0x00, 'x'});
+  // A second BOUNDSHEET whose section is not in the stream.
+  const std::vector<Byte> missingSheet = Rec(0x0085, Join({Bytes32(0), Bytes16(0), {6, 0, 'S', 'h', 'e', 'e', 't', '2'}}));
+  // A FORMAT whose string claims 40 characters and holds 3.
+  const std::vector<Byte> lyingFormat = Rec(0x041E, Join({Bytes16(164), Bytes16(40), {0}, {'0', '.', '0'}}));
+
+  struct Case {
+    const char* What;
+    std::vector<Byte> Globals, Sheet;
+    std::string Refusal;  // empty: the workbook loads
+    std::vector<TCellShown> Cells;
+    TRTFRunList Runs = {};  // of the first cell, counted from 1
+  };
+  const Case cases[] = {
+      {"rich string split over three records", Join({formats, richSplit}), Join({dims, LabelSst(0, 0, 15, 0), Window2()}),
+       "", {{1, 1, "abcd\xCE\xA9" "f"}}, {{1, 0}, {4, 7}}},
+      {"CONTINUE with the option byte alone", Join({formats, optionOnly}), Join({dims, LabelSst(0, 0, 15, 0), Window2()}),
+       "", {{1, 1, "abcd"}}},
+      {"more unique strings counted than stored", Join({formats, SstRecord(2, 2, {1, 0, 0x00, 'x'})}),
+       Join({dims, LabelSst(0, 0, 15, 0), Window2()}), "Error reading record", {}},
+      {"string index past the table", Join({formats, oneString}), Join({dims, LabelSst(0, 0, 15, 1), Window2()}),
+       "Error reading Excel records. File invalid", {}},
+      {"formats, fonts and XFs that are not there", Join({formats, CellXF(9, 300), oneString}),
+       Join({dims, NumberCell(0, 0, 300, 1.5), NumberCell(1, 0, 21, 2.5), LabelSst(2, 1, 21, 0), Window2()}), "",
+       {{1, 1, "1.5"}, {2, 1, "2.5"}, {3, 2, "x"}}},
+      {"a format string longer than its record", Join({formats, lyingFormat, CellXF(0, 164), oneString}),
+       Join({dims, NumberCell(0, 0, 21, 1.5), Window2()}), "Error reading record", {}},
+      {"cells before their ROW record, DIMENSIONS and WINDOW2 out of place",
+       Join({formats, oneString}),
+       Join({NumberCell(2, 1, 15, 4), Window2(), LabelSst(0, 0, 15, 0), dims,
+             Rec(0x0208, Join({Bytes16(2), Bytes16(0), Bytes16(2), Bytes16(255), Bytes16(0), Bytes16(0), Bytes16(0x0100),
+                               Bytes16(15)}))}),
+       "", {{1, 1, "x"}, {3, 2, "4"}}},
+      {"two cells at one place: the later one stays", Join({formats, oneString}),
+       Join({dims, NumberCell(0, 0, 15, 1), LabelSst(0, 0, 15, 0), Window2()}), "", {{1, 1, "x"}}},
+      {"two formulas at one place, the later one with its cached text",
+       Join({formats, oneString}),
+       Join({dims, FormulaCell(0, 0, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}), FormulaCell(0, 0, {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}),
+             Rec(0x0207, {4, 0, 0, 'l', 'a', 't', 'e'}), Window2()}),
+       "", {{1, 1, "late"}}},
+      {"own-text cells: a LABEL running on into a CONTINUE record, an RSTRING with runs", Join({formats, oneString}),
+       Join({dims, Rec(0x0204, Join({Bytes16(0), Bytes16(1), Bytes16(15), Bytes16(6), {0, 'a', 'b', 'c'}})),
+             ContinueRecord({0x01, 'd', 0, 'e', 0, 0xA9, 0x03}),
+             Rec(0x00D6, Join({Bytes16(1), Bytes16(1), Bytes16(15), Bytes16(2), {0, 'h', 'i'}, Bytes16(1), Bytes16(1),
+                               Bytes16(0)})),
+             Window2()}),
+       "", {{1, 2, "abcde\xCE\xA9"}, {2, 2, "hi"}}},
+      {"a STRING record without a formula", Join({formats, oneString}),
+       Join({dims, NumberCell(0, 0, 15, 1), Rec(0x0207, {1, 0, 0, 'y'}), Window2()}),
+       "Error reading Excel records. File invalid", {}},
+      {"a sheet the globals list but the stream lacks", Join({formats, oneString, missingSheet}),
+       Join({dims, LabelSst(0, 0, 15, 0), Window2()}), "Error reading Excel records. File invalid", {}},
+  };
+  const std::string python = PythonWithXlrd();
+  TempDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<Byte> stream = OneSheetWorkbook(c.Globals, c.Sheet);
+    if (stream.size() < 4096) stream.resize(4096, 0);
+    TStringStream in(CompoundWithStream(stream));
+    TXLSFile file(nullptr);
+    file.Connect();
+    file.NewFile(1);  // an earlier workbook, which a failed load must not leave half in place
+    const std::string message = MessageOf([&] { file.LoadFromStream(&in); });
+    if (!c.Refusal.empty()) {
+      EXPECT_EQ(message, c.Refusal);
+      // What a refused load left behind is not saved as if it were the workbook.
+      TMemoryStream out;
+      EXPECT_EQ(MessageOf([&] { file.Save(false, "", nullptr, nullptr, &out); }), "A section of the workbook is not loaded");
+      EXPECT_EQ(out.Size(), 0);
+      continue;
+    }
+    ASSERT_EQ(message, "(no error)");
+    ASSERT_EQ(file.SheetCount(), 1);
+    EXPECT_EQ(ShownCells(file, c.Cells), c.Cells);
+    TMemoryStream out;
+    ASSERT_EQ(MessageOf([&] { file.Save(false, "", nullptr, nullptr, &out); }), "(no error)");
+    out.SetPosition(0);
+    TXLSFile again(nullptr);
+    again.Connect();
+    ASSERT_EQ(MessageOf([&] { again.LoadFromStream(&out); }), "(no error)");
+    EXPECT_EQ(ShownCells(again, c.Cells), c.Cells);
+    if (!c.Runs.empty()) {
+      TXlsCellValue v;
+      TRTFRunList runs;
+      again.GetCellValueX2(c.Cells[0].Row, c.Cells[0].Col, v, runs);
+      EXPECT_EQ(runs, c.Runs);
+    }
+    if (python.empty()) continue;
+    const std::string path = dir.File("hand" + std::to_string(n++) + ".xls");
+    std::string bytes(static_cast<size_t>(out.Size()), '\0');
+    out.SetPosition(0);
+    out.ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    WriteFileBytes(path, bytes);
+    std::vector<TCellShown> sorted = c.Cells;
+    std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return std::pair(a.Row, a.Col) < std::pair(b.Row, b.Col); });
+    std::string got = RunXlrd(python, XlrdCells, path);
+    for (const TCellShown& cell : sorted)
+      EXPECT_NE(got.find(std::to_string(cell.Row - 1) + " " + std::to_string(cell.Col - 1) + " "), std::string::npos)
+          << got;
+  }
+}
+
+// Number formats added to a workbook whose globals hold no FORMAT records (or no FONT, FORMAT
+// and XF records at all) are saved: the lists get their place among the other records.
+TEST(XlsFile, FormatsAddedToAWorkbookWithoutFormatRecordsAreSaved) {
+  const struct {
+    const char* What;
+    std::vector<Byte> Globals;
+  } cases[] = {{"no FORMAT records", MinimalFormats()}, {"no FONT, FORMAT or XF records", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<Byte> stream = OneSheetWorkbook(c.Globals, Join({NumberCell(0, 0, 15, 1.5), Window2()}));
+    stream.resize(std::max<size_t>(stream.size(), 4096), 0);
+    TStringStream in(CompoundWithStream(stream));
+    TXLSFile file(nullptr);
+    file.Connect();
+    file.LoadFromStream(&in);
+    EXPECT_EQ(Shown(file, 1, 1), "1.5");
+    TWbkFormat format = file.GetFormatList(file.GetCellFormat(1, 1));
+    format.Format = u"0.000";
+    file.SetCellFormat(1, 1, file.AddFormat(format));
+    EXPECT_EQ(Shown(file, 1, 1), "1.500");
+    TMemoryStream out;
+    file.Save(false, "", nullptr, nullptr, &out);
+    out.SetPosition(0);
+    TXLSFile again(nullptr);
+    again.Connect();
+    again.LoadFromStream(&out);
+    EXPECT_EQ(Shown(again, 1, 1), "1.500");
+    TempDir dir;
+    const std::string path = dir.File("formats.xls");
+    std::string bytes(static_cast<size_t>(out.Size()), '\0');
+    out.SetPosition(0);
+    out.ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+    WriteFileBytes(path, bytes);
+    if (LibreOfficeToCsv(dir, {"formats.xls"})) {
+      EXPECT_EQ(xlstest::ReadFileBytes(dir.File("formats.csv")), "1.500\n");
+    }
+    const std::string python = PythonWithXlrd();
+    if (python.empty()) continue;
+    EXPECT_EQ(RunXlrd(python,
+                      "import sys,xlrd\n"
+                      "b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
+                      "s=b.sheet_by_index(0)\n"
+                      "print(s.cell_value(0,0),b.format_map[b.xf_list[s.cell_xf_index(0,0)].format_key].format_str)\n",
+                      path),
+              "1.5 0.000\n");
+  }
+}

@@ -99,9 +99,12 @@ TEST(XlsFileSheets, ClearSheetEmptiesTheActiveSheet) {
   auto book = NewSheetsBook(1);
   book->SetCellValue(3, 3, Variant(1.0));
   book->SetColumnWidth(2, 5000);
+  // The code name ties a sheet to its module in a macro project: emptying keeps it.
+  book->SetActiveSheetCodeName(u"Matrix");
   book->ClearSheet();
   EXPECT_EQ(book->MaxRow(), 0);
   EXPECT_EQ(book->GetColumnWidth(2), book->GetDefaultColWidth());
+  EXPECT_EQ(book->GetActiveSheetCodeName(), u"Matrix");
 }
 
 // Sheets added by NewFile and InsertAndCopySheets and sheets emptied by ClearSheet are the
