@@ -202,11 +202,13 @@ void TRivGridExcelIO::ExportSheet(TExcelFile* File) {
   for (Integer q = FGridStartRow; q < grid->AllRowCount(); ++q)
     if (!grid->IsHiddenRow(q) || o.ExportHiddenRows) rows.push_back(q);
 
+  // The sheet's sizes leave out the grid's text offset, which its own cells add back.
+  const TPoint margins = o.ExportCellMargins ? TPoint{0, 0} : grid->XYOffset();
   for (size_t k = 0; k < columns.size(); ++k) {
     const Integer c = FXlsStartCol + static_cast<Integer>(k), s = columns[k];
     if (grid->IsHiddenColumn(s)) File->SetColumnHidden(c, true);
     if (!o.ExportCellSizes) continue;
-    const Integer w = RoundHalfEven(grid->GetAllColWidth(s) * 256.0 / 7.0);
+    const Integer w = RoundHalfEven((grid->GetAllColWidth(s) - margins.X) * 256.0 / 7.0);
     File->SetColumnWidth(c, w < 1 ? 0 : w);
   }
   for (size_t k = 0; k < rows.size(); ++k) {
@@ -216,7 +218,7 @@ void TRivGridExcelIO::ExportSheet(TExcelFile* File) {
       continue;
     }
     if (!o.ExportCellSizes) continue;
-    const Integer h = RoundHalfEven(grid->RowHeights(grid->DisplRowIndex(q)) * 15.0);
+    const Integer h = RoundHalfEven((grid->RowHeights(grid->DisplRowIndex(q)) - margins.Y) * 15.0);
     File->SetRowHeight(r, h < 1 ? 0 : h);
   }
 

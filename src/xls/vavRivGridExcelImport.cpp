@@ -327,9 +327,11 @@ void TRivGridExcelIO::ImportSheet(TExcelFile* File, TSheetImage& Image) {
   if (o.ImportImages) ImportPictures(File, Image, z, rowCount, colCount);
   if (OnImportSize) OnImportSize(rowCount, colCount);
   DecodePictures(Image);
+  // A sheet's sizes hold the text alone; the grid's cells add its text offset around it.
+  const TPoint offset = grid->XYOffset();
   if (o.ImportCellSizes) {
-    Image.DefaultRowHeight = RoundHalfEven(File->GetDefaultRowHeight() / 15.0 * z);
-    Image.DefaultColWidth = RoundHalfEven(File->GetDefaultColWidth() / (256.0 / 7.0) * z);
+    Image.DefaultRowHeight = RoundHalfEven(File->GetDefaultRowHeight() / 15.0 * z) + offset.Y;
+    Image.DefaultColWidth = RoundHalfEven(File->GetDefaultColWidth() / (256.0 / 7.0) * z) + offset.X;
   }
   const Integer lastRow = std::min(maxRow, rowCount + FXlsStartRow - FGridStartRow - 1);
   const Integer lastCol = std::min(maxCol, colCount + FXlsStartCol - FGridStartCol - 1);
@@ -342,9 +344,9 @@ void TRivGridExcelIO::ImportSheet(TExcelFile* File, TSheetImage& Image) {
     const Integer sizedRow = std::min(kSheetRows, rowCount + FXlsStartRow - FGridStartRow - 1);
     const Integer sizedCol = std::min(kSheetCols, colCount + FXlsStartCol - FGridStartCol - 1);
     for (Integer r = FXlsStartRow; r <= sizedRow; ++r)
-      Image.RowHeights.emplace_back(gridRow(r), RoundHalfEven(File->GetRowHeight(r) / 15.0 * z));
+      Image.RowHeights.emplace_back(gridRow(r), RoundHalfEven(File->GetRowHeight(r) / 15.0 * z) + offset.Y);
     for (Integer c = FXlsStartCol; c <= sizedCol; ++c)
-      Image.ColWidths.emplace_back(gridCol(c), RoundHalfEven(File->GetColumnWidth(c) / (256.0 / 7.0) * z));
+      Image.ColWidths.emplace_back(gridCol(c), RoundHalfEven(File->GetColumnWidth(c) / (256.0 / 7.0) * z) + offset.X);
   }
   if (o.ImportCellProperties)
     for (Integer r = FXlsStartRow; r <= lastRow; ++r) {

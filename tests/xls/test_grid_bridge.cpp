@@ -102,6 +102,39 @@ TEST_F(GridBridge, AMatrixGoesOutAndComesBackWithEveryTitleAndValue) {
   }
 }
 
+// A sheet's sizes hold the text alone: the grid's text offset comes off the sizes written (unless
+// the margins go out too) and goes back on the sizes read, so a round trip keeps them.
+TEST_F(GridBridge, SizesLeaveOutTheCellTextOffsetAndTakeItBack) {
+  struct Case {
+    bool margins;
+    int sheetWidth, sheetHeight;  // column 2 in 1/256 character, row 2 in twips
+    int backWidth, backHeight;    // the grid's column 1 and row 1 read back
+  };
+  for (const Case& c : {Case{false, 3547, 420, 99, 30}, Case{true, 3621, 450, 101, 32}}) {
+    SCOPED_TRACE(c.margins ? "margins written" : "offset taken off");
+    auto g = MakeGrid(3, 3);
+    Fill(g.get(), {{"a", "b", "c"}, {"1", "2", "3"}});
+    ASSERT_EQ(g->XYOffset(), (TPoint{2, 2}));
+    g->SetColWidths(1, 99);
+    g->SetRowHeights(1, 30);
+    const std::string path = Dir.File(c.margins ? "margins.xls" : "sizes.xls");
+    auto out = MakeBridge(g.get());
+    out->Options()->ExportCellMargins = c.margins;
+    out->XLSExport(path);
+
+    TXLSFile file(nullptr);
+    file.Connect();
+    file.OpenFile(path);
+    EXPECT_EQ(file.GetColumnWidth(2), c.sheetWidth);
+    EXPECT_EQ(file.GetRowHeight(2), c.sheetHeight);
+
+    auto back = MakeGrid(3, 3);
+    MakeBridge(back.get())->XLSImport(path);
+    EXPECT_EQ(back->ColWidths(1), c.backWidth);
+    EXPECT_EQ(back->RowHeights(1), c.backHeight);
+  }
+}
+
 TEST_F(GridBridge, CellCommentsGoOutAndComeBackWithCellProperties) {
   auto g = MakeGrid(3, 3);
   Fill(g.get(), {{"a", "b", "c"}, {"1", "2", "3"}});

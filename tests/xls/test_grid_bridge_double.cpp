@@ -165,13 +165,14 @@ TEST(GridBridgeDouble, SizesFollowTheSheetAndItsZoom) {
     f.Zoom = 50;
   };
   b.IO->XLSImport("sizes.xls");
-  EXPECT_EQ(b.Grid->DefaultRowHeight(), 10);
-  EXPECT_EQ(b.Grid->DefaultColWidth(), 35);
-  EXPECT_EQ(b.Grid->RowHeights(1), 15);
-  EXPECT_EQ(b.Grid->ColWidths(0), 14);
+  // The sheet's sizes at half size, and the grid's text offset (2, 2) around the text.
+  EXPECT_EQ(b.Grid->DefaultRowHeight(), 10 + 2);
+  EXPECT_EQ(b.Grid->DefaultColWidth(), 35 + 2);
+  EXPECT_EQ(b.Grid->RowHeights(1), 15 + 2);
+  EXPECT_EQ(b.Grid->ColWidths(0), 14 + 2);
   b.IO->ZoomSaved = false;
   b.IO->XLSImport("sizes.xls");
-  EXPECT_EQ(b.Grid->RowHeights(1), 30);
+  EXPECT_EQ(b.Grid->RowHeights(1), 30 + 2);
 }
 
 TEST(GridBridgeDouble, CellLooksAndFormulasComeOnlyWithCellProperties) {

@@ -703,9 +703,10 @@ TEST_F(GridBridgeSheetObjects, ALibreOfficeSheetComesInWithItsObjectsAndGoesBack
   EXPECT_EQ(comment, "a note");
   TPicture* picture = g->GetPicture(3, 1);
   ASSERT_NE(picture, nullptr);
-  // 1 cm of a 2.5 cm column, 0.4 cm of a 0.6 cm row.
-  EXPECT_NEAR(double(picture->Width()) / g->ColWidths(g->DisplColFromReal(3)), 0.4, 0.03);
-  EXPECT_NEAR(double(picture->Height()) / g->RowHeights(1), 0.4 / 0.6, 0.05);
+  // 1 cm of a 2.5 cm column, 0.4 cm of a 0.6 cm row (the sheet's sizes, without the grid's text
+  // offset around them).
+  EXPECT_NEAR(double(picture->Width()) / (g->ColWidths(g->DisplColFromReal(3)) - g->XYOffset().X), 0.4, 0.03);
+  EXPECT_NEAR(double(picture->Height()) / (g->RowHeights(1) - g->XYOffset().Y), 0.4 / 0.6, 0.05);
   EXPECT_TRUE(Near(picture->Bitmap()->Canvas()->Pixel(19, 7), clGreen));
 
   // The grid keeps no borders of its own; a border the grid draws goes out as the sheet's.
