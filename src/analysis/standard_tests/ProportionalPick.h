@@ -25,6 +25,28 @@ class TProportionalPick {
   // Asks the memory for what Strict(State) reads first, some draws ahead.
   void PrefetchStrict(uint32_t State) const { FSearch.PrefetchStrict(State); }
 
+  // Strict and PrefetchStrict for a draw loop, with all they read but the table held by value
+  // (so kept in registers). The strict search never stops on a position of proportion 0 but at
+  // the line's end (its running sum equals the one before, which did not exceed the real), so
+  // the position is the one found, or at the end the last positive one. Valid until the next
+  // Build.
+  class StrictDraw {
+   public:
+    explicit StrictDraw(const TProportionalPick& Pick)
+        : FByState(Pick.FSearch), FEnd(static_cast<uint32_t>(Pick.FLine.size() - 1)),
+          FAtEnd(Pick.Settle(static_cast<uint32_t>(Pick.FLine.size() - 1))) {}
+    [[gnu::always_inline]] Integer operator()(uint32_t State) const {
+      const uint32_t found = FByState.Find(State);
+      return found == FEnd ? FAtEnd : static_cast<Integer>(found) - 1;
+    }
+    void Prefetch(uint32_t State) const { FByState.Prefetch(State); }
+
+   private:
+    NumberLineSearch::StrictByState FByState;
+    uint32_t FEnd;   // the search's answer when nothing before the end exceeds the real
+    Integer FAtEnd;  // the position for it
+  };
+
  private:
   Integer Settle(uint32_t Found) const {
     size_t i = Found - 1;
