@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <numeric>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -84,50 +85,50 @@ void Equiprobable_WithReplacement(Integer k, std::vector<Integer>& V) {
 namespace {
 
 // k individuals without replacement, a poll before the first draw and then before every
-// PollStride-th (PollEveryStride). Taken holds a bit a position, all 0 on entry. A drawn
-// position is marked whether it was free or not and written where the next individual's goes in
-// Picks, and the count of individuals placed advances by whether it was free: the outcome of a
-// draw steers no branch, so the draws run ahead of the look-ups. Placed := the individuals
+// PollStride-th (PollEveryStride). Taken holds a byte a position, 0 free and -1 taken, all 0 on
+// entry: a load gives the outcome of a draw as a mask (where a bit would cost a word's place, a
+// shift and a test). A drawn position is marked whether it was free or not and written where the
+// next individual's goes in Picks, and the count of individuals placed advances by whether it
+// was free: the outcome of a draw steers no branch, so the draws run ahead of the look-ups. Placed := the individuals
 // placed, Picks[0 .. Placed) their positions in turn, also when refused or stopped. RandSeed is
 // current at every poll and on return.
 template <typename PollT>
-bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, uint64_t* Taken, int32_t* Picks,
+bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, int8_t* Taken, int32_t* Picks,
                              Integer& Placed, const PollT& Poll, int32_t PollStride, const MessageSink& Message) {
   // The table entry of the draw kAhead draws on is asked for now: the states to come are known.
   constexpr int kAhead = 8;
   constexpr StepMap ahead = RandomSteps(kAhead + 1);
-  Integer draws = 0;  // of the current individual, before this one
-  Integer placed = 0;
+  // Counters of the width of an address: no widening on each draw.
+  ptrdiff_t draws = 0;  // of the current individual, before this one
+  ptrdiff_t placed = 0;
   bool refused = false;
   const TProportionalPick::StrictDraw strict(Pick);
   // One draw; the count of the individual's draws is left to the caller. Inline in both loops.
   auto draw = [&](uint32_t& seed) __attribute__((always_inline)) {
     strict.Prefetch(ahead.After(seed));
     seed = seed * 134775813u + 1u;
-    const uint32_t p = static_cast<uint32_t>(strict(seed));
-    uint64_t& word = Taken[p >> 6];
-    const uint64_t bit = uint64_t{1} << (p & 63);
-    const Integer free = (word & bit) == 0 ? 1 : 0;
-    word |= bit;
+    const ptrdiff_t p = strict(seed);
+    const ptrdiff_t taken = Taken[p];  // 0 or -1
+    Taken[p] = -1;
     Picks[placed] = static_cast<int32_t>(p);
-    placed += free;
-    return free;
+    placed += 1 + taken;
+    return taken;
   };
   const bool polled = k <= 0 || PollEveryStride(PollStride, Poll, [&](uint32_t& seed, int32_t due) {
     while (due > 0) {
       // A draw places one individual at most, so the next n draws are all due; only a block
       // in which an individual could reach its last draw counts them against the bound.
-      const Integer n = std::min<Integer>(due, k - placed);
+      const ptrdiff_t n = std::min<ptrdiff_t>(due, k - placed);
       if (draws + n < kMaxDrawsPerIndividual) {
-        for (Integer i = 0; i < n; ++i) draws = (draws + 1) & (draw(seed) - 1);
+        for (ptrdiff_t i = n; i > 0; --i) draws = (draws + 1) & draw(seed);
       } else {
-        for (Integer i = 0; i < n; ++i) {
-          const Integer free = draw(seed);
+        for (ptrdiff_t i = n; i > 0; --i) {
+          const ptrdiff_t taken = draw(seed);
           if (++draws >= kMaxDrawsPerIndividual) [[unlikely]] {
             refused = true;
             return false;
           }
-          draws &= free - 1;
+          draws &= taken;
         }
       }
       if (placed == k) return false;
@@ -135,7 +136,7 @@ bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, uint64_t*
     }
     return true;
   });
-  Placed = placed;
+  Placed = static_cast<Integer>(placed);
   if (!polled) return false;
   if (refused) {
     if (Message) Message(kRunsRestraintsFailed);
@@ -146,7 +147,7 @@ bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, uint64_t*
 
 // The same with the poll called directly when it is a plain function (through std::function
 // it costs a second indirect call on every poll); the line must be drawable.
-bool PlaceProportional(Integer k, const TProportionalPick& Pick, uint64_t* Taken, int32_t* Picks, Integer& Placed,
+bool PlaceProportional(Integer k, const TProportionalPick& Pick, int8_t* Taken, int32_t* Picks, Integer& Placed,
                        const PollFn& Poll, int32_t PollStride, const MessageSink& Message) {
   Placed = 0;
   bool (*const* plain)() = Poll ? Poll.target<bool (*)()>() : nullptr;
@@ -192,7 +193,7 @@ bool Proportional_WithoutReplacement(Integer k, const TProportionalPick& Pick, s
                                      double NumberLineSum, const PollFn& Poll, const MessageSink& Message,
                                      int32_t PollStride) {
   if (!Drawable(Pick, NumberLineSum, Message)) return false;
-  std::vector<uint64_t> taken((V.size() + 63) / 64, 0);
+  std::vector<int8_t> taken(V.size(), 0);
   std::vector<int32_t> picks(static_cast<size_t>(std::max<Integer>(k, 0)));
   Integer placed = 0;
   const bool done = PlaceProportional(k, Pick, taken.data(), picks.data(), placed, Poll, PollStride, Message);
@@ -412,7 +413,7 @@ RunsPlaced::RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, in
   const int batch = static_cast<int>(std::clamp<size_t>((size_t{1} << 16) / std::max<size_t>(k, 1), 1, 64));
   FPipeline = std::make_unique<IterationPipeline>(Workers, batch,
                                                   [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
-  FTaken.assign((X.size() + 63) / 64, 0);
+  FTaken.assign(X.size(), 0);
   FPicks.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<int32_t>(k, 0));
   FIteration.assign(FPicks.size(), 0);
   // Each set is sized by its thread at its first batch.
@@ -429,7 +430,7 @@ bool RunsPlaced::Add(Integer Iteration, const PollFn& Poll, const MessageSink& M
   const bool done =
       PlaceProportional(FModel.OnesCount, FModel.Pick, FTaken.data(), picks, placed, Poll, PollStride, Message);
   // The marks go with the positions taken (all of them, once the vector is placed).
-  for (Integer i = 0; i < placed; ++i) FTaken[static_cast<size_t>(picks[i]) >> 6] = 0;
+  for (Integer i = 0; i < placed; ++i) FTaken[static_cast<size_t>(picks[i])] = 0;
   if (!done) {
     std::fill(FTaken.begin(), FTaken.end(), 0);
     return false;

@@ -156,7 +156,7 @@ class RunsReplay {
 
 // The statistics of a run's "Proportional" "Without replacement" vectors: the draws of a
 // vector are down to chance (a taken position is drawn again), so the calling thread makes
-// them, as Proportional_WithoutReplacement does, keeping only a bit a position and the
+// them, as Proportional_WithoutReplacement does, keeping only a byte a position and the
 // positions taken, in turn, in the iteration's slot; a worker measures the vector from those
 // positions. Iteration i's statistics go to [i - 1] of the arrays.
 class RunsPlaced {
@@ -189,7 +189,7 @@ class RunsPlaced {
     std::vector<double> Ones;
   };
   int FLastSlot = -1;
-  std::vector<uint64_t> FTaken;             // a bit a position, all 0 between vectors
+  std::vector<int8_t> FTaken;               // a byte a position, all 0 between vectors
   std::vector<std::vector<int32_t>> FPicks; // per slot: the positions in the order taken
   std::vector<Integer> FIteration;          // per slot
   std::vector<Scratch> FScratch;            // per worker
