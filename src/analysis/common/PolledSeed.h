@@ -30,7 +30,7 @@ inline void FollowPolledSeed(uint32_t& Seed) {
 // when a poll stopped the loop (RandSeed then as the poll left it); otherwise RandSeed holds the
 // state after the last step.
 template <typename PollT, typename StepsT>
-bool PollEveryStride(int32_t Stride, const PollT& Poll, StepsT&& Steps) {
+[[gnu::always_inline]] inline bool PollEveryStride(int32_t Stride, const PollT& Poll, StepsT&& Steps) {
   const int32_t stride = Stride > 1 ? Stride : 1;
   uint32_t seed = RandSeed;
   do {
