@@ -67,9 +67,8 @@ NullModelServices EngineServices() {
   // Polled before every attempt: messages run on a time budget, and after each burn-in step,
   // which a person sees.
   s.Poll = &RunFrame::PollOnBudget;
-  // The budget reads the clock every 16 polls: the independent swap's attempts (a few ns each)
-  // ask it every 16th attempt.
-  s.PollStride = 16;
+  // The independent swap's attempts take a few ns each: they ask the budget every few attempts.
+  s.PollStride = kBudgetPollStride;
   s.Message = [](const std::string& text) { ShowMessage(text); };
   s.SetProgressCaption = [](const std::string& caption) { Progress->SetCaption(caption); };
   s.BeginBurnIn = [](int32_t swaps) { Progress->ProgressBar1->SetMax(swaps); };

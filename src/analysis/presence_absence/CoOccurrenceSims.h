@@ -66,8 +66,7 @@ struct NullModelServices {
   std::function<void()> EndBurnIn;           // maximum := Iterations, position := 0
   std::function<void()> CloseProgress;       // a swap or the knight's tour saw an abort
   // The independent swap polls before the first attempt and then before every PollStride-th
-  // (1: every attempt). A poll that lets messages run on a time budget and reads the clock only
-  // every few calls loses nothing by being asked every few attempts instead.
+  // (1: every attempt; see PollEveryStride and kBudgetPollStride).
   int32_t PollStride = 1;
 };
 

@@ -127,8 +127,8 @@ void DrawBlock(uint32_t Seed, uint32_t Rows, uint32_t Columns, int Shift, Attemp
 }  // namespace
 
 // Swaps swaps in a row on byte cells, each found as SwapKernel finds it: the same draws in the
-// same order, and a poll before every attempt (every services_.PollStride-th, counted from the
-// first, when the run asks for fewer), with RandSeed current at each poll and on return. The
+// same order, and a poll before the first attempt and every services_.PollStride-th after
+// (PollEveryStride), with RandSeed current at each poll and on return. The
 // draws of a block of attempts are made first (DrawBlock), then the attempts in turn, and an
 // attempt's outcome steers no branch: the four cells are turned by XOR with it (0 leaves them
 // as they are) and the count of swaps left goes down by it. An attempt that fails has r1 = r2,
@@ -139,24 +139,16 @@ bool CoOccurrenceSims::SwapMany(uint8_t* cells, int shift, int32_t swaps, const 
   const uint32_t rows = static_cast<uint32_t>(R_);
   const uint32_t columns = static_cast<uint32_t>(C_);
   uint8_t* const first = cells + (size_t{1} << shift) + 1;  // cell [1][1]
-  const int32_t attemptsPerPoll = std::max(services_.PollStride, 1);
   if (interrupt_) {  // set before: the first poll still runs
     PollInterrupt();
     CloseProgress();
     return false;
   }
+  if (swaps <= 0) return true;
   AttemptBlock block;
-  uint32_t seed = RandSeed;
   int32_t left = swaps;
-  while (left > 0) {
-    RandSeed = seed;
-    if (poll()) [[unlikely]] {
-      interrupt_ = true;
-      CloseProgress();
-      return false;
-    }
-    FollowPolledSeed(seed);
-    for (int32_t due = attemptsPerPoll; due > 0 && left > 0;) {
+  const bool polled = PollEveryStride(services_.PollStride, poll, [&](uint32_t& seed, int32_t due) {
+    while (due > 0) {
       const int count = static_cast<int>(std::min<int32_t>(due, kAttemptBlock));
       DrawBlock(seed, rows, columns, shift, block);
       int j = 0;
@@ -175,10 +167,16 @@ bool CoOccurrenceSims::SwapMany(uint8_t* cells, int shift, int32_t swaps, const 
         if (left == 0) break;
       }
       seed = block.After[j < count ? j : count - 1];
+      if (left == 0) return false;
       due -= count;
     }
+    return true;
+  });
+  if (!polled) {
+    interrupt_ = true;
+    CloseProgress();
+    return false;
   }
-  RandSeed = seed;
   return true;
 }
 

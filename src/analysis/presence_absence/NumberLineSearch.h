@@ -59,6 +59,29 @@ class NumberLineSearch {
     uint32_t last;
   };
 
+ public:
+  // FindStrictForState and PrefetchStrict with the table's place and shift held by value: a
+  // draw loop that stores integers would otherwise reload them from the search on every draw,
+  // as such a store might have changed them. Valid until the next Build.
+  class StrictByState {
+   public:
+    explicit StrictByState(const NumberLineSearch& search)
+        : slices_(search.strictSlices_.data()), shift_(static_cast<uint32_t>(search.shift_)), search_(&search) {}
+    [[gnu::always_inline]] uint32_t Find(uint32_t state) const {
+      const SliceAnswer a = slices_[state >> shift_];
+      if (a.base == 0) [[unlikely]] return search_->FindStrictForState(state);
+      return a.base + (state > a.last);
+    }
+    void Prefetch(uint32_t state) const { __builtin_prefetch(slices_ + (state >> shift_)); }
+
+   private:
+    const SliceAnswer* slices_;
+    uint32_t shift_;
+    const NumberLineSearch* search_;
+  };
+
+ private:
+
   template <bool Strict>
   static bool Passes(double cum, double x) {
     if constexpr (Strict) return cum > x;

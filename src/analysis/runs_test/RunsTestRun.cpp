@@ -61,7 +61,8 @@ class TRunsTestRun : public TAnalysisRun {
       // As RandomizeMatrix: messages run at the start of every vector, and within it on a
       // time budget.
       RunFrame::PollSoon();
-      return FPlaced->Add(Iteration, RunFrame::PollOnBudget, [](const std::string& text) { ShowMessage(text); });
+      return FPlaced->Add(Iteration, RunFrame::PollOnBudget, [](const std::string& text) { ShowMessage(text); },
+                          kBudgetPollStride);
     }
     if (!F.RandomizeMatrix()) return false;
     const TRunStatistics s = SimulatedStatistics(F.Model, F.Ones, F.yVarsSims, F.xVarsSorted);
@@ -139,5 +140,6 @@ bool TRunsTestShell::Init() {
 bool TRunsTestShell::RandomizeMatrix() {
   // Messages run at the start of every draw, and within a long one on a time budget.
   RunFrame::PollSoon();
-  return Model.Randomize(yVarsSims, RunFrame::PollOnBudget, [](const std::string& text) { ShowMessage(text); });
+  return Model.Randomize(yVarsSims, RunFrame::PollOnBudget, [](const std::string& text) { ShowMessage(text); },
+                         kBudgetPollStride);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <numeric>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -14,8 +15,9 @@ namespace {
 
 // Checks shared by both proportional randomisers; on failure the message has been sent.
 bool Drawable(const TProportionalPick& Pick, double NumberLineSum, const MessageSink& Message) {
-  // A negative X would give a position a negative chance: refused like an empty line.
-  if (NumberLineSum > 0 && !Pick.Negative()) return true;
+  // A negative X would give a position a negative chance: refused like an empty line, as is a
+  // line whose sum overflowed (every proportion 0).
+  if (NumberLineSum > 0 && !Pick.Negative() && Pick.Any()) return true;
   if (Message) Message(kRunsRestraintsFailed);
   return false;
 }
@@ -82,60 +84,76 @@ void Equiprobable_WithReplacement(Integer k, std::vector<Integer>& V) {
 
 namespace {
 
-// k individuals without replacement, a poll before every draw. Taken holds a bit a position,
-// all 0 on entry. A drawn position is marked whether it was free or not and written where the
+// k individuals without replacement, a poll before the first draw and then before every
+// PollStride-th (PollEveryStride). Taken holds a byte a position, 0 free and -1 taken, all 0 on
+// entry: a load gives the outcome of a draw as a mask (where a bit would cost a word's place, a
+// shift and a test). A drawn position is marked whether it was free or not and written where the
 // next individual's goes in Picks, and the count of individuals placed advances by whether it
-// was free: the outcome of a draw steers no branch, so the draws run ahead of the look-ups.
-// Placed := the individuals placed, Picks[0 .. Placed) their positions in turn, also when
-// refused or stopped. The state is kept in a register and written to RandSeed before each poll
-// (and followed when a poll changed it), so it is current at every poll and on return.
+// was free: the outcome of a draw steers no branch, so the draws run ahead of the look-ups. Placed := the individuals
+// placed, Picks[0 .. Placed) their positions in turn, also when refused or stopped. RandSeed is
+// current at every poll and on return.
 template <typename PollT>
-bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, uint64_t* Taken, int32_t* Picks,
-                             Integer& Placed, const PollT& Poll, const MessageSink& Message) {
+bool PlaceWithoutReplacement(Integer k, const TProportionalPick& Pick, int8_t* Taken, int32_t* Picks,
+                             Integer& Placed, const PollT& Poll, int32_t PollStride, const MessageSink& Message) {
   // The table entry of the draw kAhead draws on is asked for now: the states to come are known.
   constexpr int kAhead = 8;
   constexpr StepMap ahead = RandomSteps(kAhead + 1);
-  uint32_t seed = RandSeed;
-  Integer draws = 0;  // of the current individual, before this one
-  Integer placed = 0;
-  while (placed < k) {
-    RandSeed = seed;
-    if (Poll()) [[unlikely]] {
-      Placed = placed;
-      return false;
-    }
-    FollowPolledSeed(seed);
-    Pick.PrefetchStrict(ahead.After(seed));
+  // Counters of the width of an address: no widening on each draw.
+  ptrdiff_t draws = 0;  // of the current individual, before this one
+  ptrdiff_t placed = 0;
+  bool refused = false;
+  const TProportionalPick::StrictDraw strict(Pick);
+  // One draw; the count of the individual's draws is left to the caller. Inline in both loops.
+  auto draw = [&](uint32_t& seed) __attribute__((always_inline)) {
+    strict.Prefetch(ahead.After(seed));
     seed = seed * 134775813u + 1u;
-    const uint32_t p = static_cast<uint32_t>(Pick.Strict(seed));
-    uint64_t& word = Taken[p >> 6];
-    const uint64_t bit = uint64_t{1} << (p & 63);
-    const Integer free = (word & bit) == 0 ? 1 : 0;
-    word |= bit;
+    const ptrdiff_t p = strict(seed);
+    const ptrdiff_t taken = Taken[p];  // 0 or -1
+    Taken[p] = -1;
     Picks[placed] = static_cast<int32_t>(p);
-    placed += free;
-    if (++draws >= kMaxDrawsPerIndividual) [[unlikely]] {
-      RandSeed = seed;
-      Placed = placed;
-      if (Message) Message(kRunsRestraintsFailed);
-      return false;
+    placed += 1 + taken;
+    return taken;
+  };
+  const bool polled = k <= 0 || PollEveryStride(PollStride, Poll, [&](uint32_t& seed, int32_t due) {
+    while (due > 0) {
+      // A draw places one individual at most, so the next n draws are all due; only a block
+      // in which an individual could reach its last draw counts them against the bound.
+      const ptrdiff_t n = std::min<ptrdiff_t>(due, k - placed);
+      if (draws + n < kMaxDrawsPerIndividual) {
+        for (ptrdiff_t i = n; i > 0; --i) draws = (draws + 1) & draw(seed);
+      } else {
+        for (ptrdiff_t i = n; i > 0; --i) {
+          const ptrdiff_t taken = draw(seed);
+          if (++draws >= kMaxDrawsPerIndividual) [[unlikely]] {
+            refused = true;
+            return false;
+          }
+          draws &= taken;
+        }
+      }
+      if (placed == k) return false;
+      due -= static_cast<int32_t>(n);
     }
-    draws &= free - 1;
+    return true;
+  });
+  Placed = static_cast<Integer>(placed);
+  if (!polled) return false;
+  if (refused) {
+    if (Message) Message(kRunsRestraintsFailed);
+    return false;
   }
-  RandSeed = seed;
-  Placed = placed;
   return true;
 }
 
 // The same with the poll called directly when it is a plain function (through std::function
-// it costs a second indirect call on every draw); the line must be drawable.
-bool PlaceProportional(Integer k, const TProportionalPick& Pick, uint64_t* Taken, int32_t* Picks, Integer& Placed,
-                       const PollFn& Poll, const MessageSink& Message) {
+// it costs a second indirect call on every poll); the line must be drawable.
+bool PlaceProportional(Integer k, const TProportionalPick& Pick, int8_t* Taken, int32_t* Picks, Integer& Placed,
+                       const PollFn& Poll, int32_t PollStride, const MessageSink& Message) {
   Placed = 0;
   bool (*const* plain)() = Poll ? Poll.target<bool (*)()>() : nullptr;
-  if (!Poll) return PlaceWithoutReplacement(k, Pick, Taken, Picks, Placed, NeverInterrupted, Message);
-  if (plain) return PlaceWithoutReplacement(k, Pick, Taken, Picks, Placed, *plain, Message);
-  return PlaceWithoutReplacement(k, Pick, Taken, Picks, Placed, Poll, Message);
+  if (!Poll) return PlaceWithoutReplacement(k, Pick, Taken, Picks, Placed, NeverInterrupted, PollStride, Message);
+  if (plain) return PlaceWithoutReplacement(k, Pick, Taken, Picks, Placed, *plain, PollStride, Message);
+  return PlaceWithoutReplacement(k, Pick, Taken, Picks, Placed, Poll, PollStride, Message);
 }
 
 // CountRuns of the counts V holds at the positions marked in Occupied (bit p % 64 of word
@@ -172,12 +190,13 @@ TRunStatistics OccupiedRuns(Integer k, bool Angular, const std::vector<double>& 
 }  // namespace
 
 bool Proportional_WithoutReplacement(Integer k, const TProportionalPick& Pick, std::vector<Integer>& V,
-                                     double NumberLineSum, const PollFn& Poll, const MessageSink& Message) {
+                                     double NumberLineSum, const PollFn& Poll, const MessageSink& Message,
+                                     int32_t PollStride) {
   if (!Drawable(Pick, NumberLineSum, Message)) return false;
-  std::vector<uint64_t> taken((V.size() + 63) / 64, 0);
+  std::vector<int8_t> taken(V.size(), 0);
   std::vector<int32_t> picks(static_cast<size_t>(std::max<Integer>(k, 0)));
   Integer placed = 0;
-  const bool done = PlaceProportional(k, Pick, taken.data(), picks.data(), placed, Poll, Message);
+  const bool done = PlaceProportional(k, Pick, taken.data(), picks.data(), placed, Poll, PollStride, Message);
   std::fill(V.begin(), V.end(), 0);
   for (Integer i = 0; i < placed; ++i) V[static_cast<size_t>(picks[static_cast<size_t>(i)])] = 1;
   return done;
@@ -229,7 +248,8 @@ TRunStatistics CalculateRuns_WithReplacement(Integer k, std::vector<double>& One
   return s;
 }
 
-bool TRunsModel::Randomize(std::vector<Integer>& V, const PollFn& Poll, const MessageSink& Message) const {
+bool TRunsModel::Randomize(std::vector<Integer>& V, const PollFn& Poll, const MessageSink& Message,
+                           int32_t PollStride) const {
   if (!Proportional) {
     if (WithReplacement)
       Equiprobable_WithReplacement(OnesCount, V);
@@ -238,7 +258,7 @@ bool TRunsModel::Randomize(std::vector<Integer>& V, const PollFn& Poll, const Me
     return true;
   }
   if (WithReplacement) return Proportional_WithReplacement(OnesCount, Pick, V, NumberLineSum, Poll, Message);
-  return Proportional_WithoutReplacement(OnesCount, Pick, V, NumberLineSum, Poll, Message);
+  return Proportional_WithoutReplacement(OnesCount, Pick, V, NumberLineSum, Poll, Message, PollStride);
 }
 
 void TRunsModel::Prepare(const std::vector<double>& SortedX) {
@@ -308,7 +328,7 @@ TRunStatistics SimulatedStatistics(const TRunsModel& Model, std::vector<double>&
 
 bool RunsReplay::Replays(const TRunsModel& Model) {
   if (!Model.WithReplacement || Model.OnesCount <= 0 || Model.OnesCount > kMostDraws) return false;
-  return !Model.Proportional || (Model.NumberLineSum > 0 && !Model.Pick.Negative());
+  return !Model.Proportional || (Model.NumberLineSum > 0 && !Model.Pick.Negative() && Model.Pick.Any());
 }
 
 namespace {
@@ -393,7 +413,7 @@ RunsPlaced::RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, in
   const int batch = static_cast<int>(std::clamp<size_t>((size_t{1} << 16) / std::max<size_t>(k, 1), 1, 64));
   FPipeline = std::make_unique<IterationPipeline>(Workers, batch,
                                                   [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
-  FTaken.assign((X.size() + 63) / 64, 0);
+  FTaken.assign(X.size(), 0);
   FPicks.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<int32_t>(k, 0));
   FIteration.assign(FPicks.size(), 0);
   // Each set is sized by its thread at its first batch.
@@ -402,14 +422,15 @@ RunsPlaced::RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, in
 
 RunsPlaced::~RunsPlaced() { FPipeline.reset(); }
 
-bool RunsPlaced::Add(Integer Iteration, const PollFn& Poll, const MessageSink& Message) {
+bool RunsPlaced::Add(Integer Iteration, const PollFn& Poll, const MessageSink& Message, int32_t PollStride) {
   const int slot = FPipeline->Acquire();
   int32_t* picks = FPicks[static_cast<size_t>(slot)].data();
   if (!Drawable(FModel.Pick, FModel.NumberLineSum, Message)) return false;
   Integer placed = 0;
-  const bool done = PlaceProportional(FModel.OnesCount, FModel.Pick, FTaken.data(), picks, placed, Poll, Message);
+  const bool done =
+      PlaceProportional(FModel.OnesCount, FModel.Pick, FTaken.data(), picks, placed, Poll, PollStride, Message);
   // The marks go with the positions taken (all of them, once the vector is placed).
-  for (Integer i = 0; i < placed; ++i) FTaken[static_cast<size_t>(picks[i]) >> 6] = 0;
+  for (Integer i = 0; i < placed; ++i) FTaken[static_cast<size_t>(picks[i])] = 0;
   if (!done) {
     std::fill(FTaken.begin(), FTaken.end(), 0);
     return false;
@@ -508,7 +529,7 @@ void SimulateRuns(const TRunsModel& Model, const std::vector<double>& X, std::ve
   if (Model.Proportional && !Model.WithReplacement) {
     RunsPlaced placed(Model, X, Workers, LongestRuns, Means, Variances);
     for (Integer i = 1; i <= Iterations; ++i)
-      if (!placed.Add(i, poll, nullptr)) return;
+      if (!placed.Add(i, poll, nullptr, kBudgetPollStride)) return;
     placed.Finish();
     placed.Last(V);
     return;

@@ -3,7 +3,8 @@
 // under one of four null models; the run statistics are the longest run of occupied positions
 // and the mean and variance (linear data) or mean direction and 1 - R/n (angular data, X in
 // degrees) of the X values of the occupied positions. Draws come from the program's one random
-// source in the order given; the proportional randomisers poll before every draw.
+// source in the order given; the proportional randomisers poll before every draw (without
+// replacement: before the first and every PollStride-th, see PollEveryStride).
 #pragma once
 
 #include <memory>
@@ -46,10 +47,13 @@ void Equiprobable_WithReplacement(Integer k, std::vector<Integer>& V);
 // or below u). Without
 // replacement an occupied position means a new draw, each vector ends with k ones. Refused
 // through Message with kRunsRestraintsFailed when the X sum is not positive, any X is negative,
-// or one individual has taken kMaxDrawsPerIndividual draws. False when refused or when Poll
-// (run before every draw) asks to stop.
+// no proportion is positive (a sum beyond the range of a double) or one individual has taken
+// kMaxDrawsPerIndividual draws. False when refused or when Poll
+// (run before every draw; without replacement before the first and every PollStride-th) asks to
+// stop.
 bool Proportional_WithoutReplacement(Integer k, const TProportionalPick& Pick, std::vector<Integer>& V,
-                                     double NumberLineSum, const PollFn& Poll, const MessageSink& Message);
+                                     double NumberLineSum, const PollFn& Poll, const MessageSink& Message,
+                                     int32_t PollStride = 1);
 bool Proportional_WithReplacement(Integer k, const TProportionalPick& Pick, std::vector<Integer>& V,
                                   double NumberLineSum, const PollFn& Poll, const MessageSink& Message);
 
@@ -78,7 +82,8 @@ struct TRunsModel {
   // Sets up Line and NumberLineSum from the sorted X values and builds the pick.
   void Prepare(const std::vector<double>& SortedX);
 
-  bool Randomize(std::vector<Integer>& V, const PollFn& Poll, const MessageSink& Message) const;
+  // PollStride as Proportional_WithoutReplacement takes it (the other models ignore it).
+  bool Randomize(std::vector<Integer>& V, const PollFn& Poll, const MessageSink& Message, int32_t PollStride = 1) const;
   TRunStatistics Statistics(std::vector<double>& Ones, const std::vector<Integer>& V,
                             const std::vector<double>& X) const;
 };
@@ -151,7 +156,7 @@ class RunsReplay {
 
 // The statistics of a run's "Proportional" "Without replacement" vectors: the draws of a
 // vector are down to chance (a taken position is drawn again), so the calling thread makes
-// them, as Proportional_WithoutReplacement does, keeping only a bit a position and the
+// them, as Proportional_WithoutReplacement does, keeping only a byte a position and the
 // positions taken, in turn, in the iteration's slot; a worker measures the vector from those
 // positions. Iteration i's statistics go to [i - 1] of the arrays.
 class RunsPlaced {
@@ -163,9 +168,9 @@ class RunsPlaced {
   RunsPlaced(const RunsPlaced&) = delete;
   RunsPlaced& operator=(const RunsPlaced&) = delete;
 
-  // Places iteration's vector (Poll and Message as Proportional_WithoutReplacement takes them);
-  // false when it was refused or stopped (the iteration is not added).
-  bool Add(Integer Iteration, const PollFn& Poll, const MessageSink& Message);
+  // Places iteration's vector (Poll, Message and PollStride as Proportional_WithoutReplacement
+  // takes them); false when it was refused or stopped (the iteration is not added).
+  bool Add(Integer Iteration, const PollFn& Poll, const MessageSink& Message, int32_t PollStride = 1);
   void Finish();
   // The vector of the last iteration added (after Finish).
   void Last(std::vector<Integer>& V) const;
@@ -184,7 +189,7 @@ class RunsPlaced {
     std::vector<double> Ones;
   };
   int FLastSlot = -1;
-  std::vector<uint64_t> FTaken;             // a bit a position, all 0 between vectors
+  std::vector<int8_t> FTaken;               // a byte a position, all 0 between vectors
   std::vector<std::vector<int32_t>> FPicks; // per slot: the positions in the order taken
   std::vector<Integer> FIteration;          // per slot
   std::vector<Scratch> FScratch;            // per worker
@@ -228,7 +233,8 @@ class RunsPermutations {
 
 // The whole randomisation without a user interface (benchmarks): Iterations vectors from V,
 // the statistics of each stored at [i] (arrays sized by the caller); permutations on Workers
-// threads.
+// threads. Proportional vectors without replacement poll every kBudgetPollStride-th draw, as a
+// run's do.
 void SimulateRuns(const TRunsModel& Model, const std::vector<double>& X, std::vector<Integer>& V, Integer Iterations,
                   std::vector<Integer>& LongestRuns, std::vector<double>& Means, std::vector<double>& Variances,
                   int Workers = 0);

@@ -5,6 +5,7 @@
 // search, so a draw costs about one table look-up however long the line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "analysis/common/MatrixTypes.h"
@@ -24,6 +25,28 @@ class TProportionalPick {
   [[gnu::always_inline]] Integer Strict(uint32_t State) const { return Settle(FSearch.FindStrictForState(State)); }
   // Asks the memory for what Strict(State) reads first, some draws ahead.
   void PrefetchStrict(uint32_t State) const { FSearch.PrefetchStrict(State); }
+
+  // Strict and PrefetchStrict for a draw loop, with all they read but the table held by value
+  // (so kept in registers). The strict search never stops on a position of proportion 0 but at
+  // the line's end (its running sum equals the one before, which did not exceed the real), so
+  // the position is the one found, or at the end the last positive one. A position of the width
+  // of an address, ready to index with. Valid until the next Build.
+  class StrictDraw {
+   public:
+    explicit StrictDraw(const TProportionalPick& Pick)
+        : FByState(Pick.FSearch), FEnd(static_cast<ptrdiff_t>(Pick.FLine.size() - 1)),
+          FAtEnd(Pick.Settle(static_cast<uint32_t>(Pick.FLine.size() - 1))) {}
+    [[gnu::always_inline]] ptrdiff_t operator()(uint32_t State) const {
+      const ptrdiff_t found = FByState.Find(State);
+      return found == FEnd ? FAtEnd : found - 1;
+    }
+    void Prefetch(uint32_t State) const { FByState.Prefetch(State); }
+
+   private:
+    NumberLineSearch::StrictByState FByState;
+    ptrdiff_t FEnd;    // the search's answer when nothing before the end exceeds the real
+    ptrdiff_t FAtEnd;  // the position for it
+  };
 
  private:
   Integer Settle(uint32_t Found) const {

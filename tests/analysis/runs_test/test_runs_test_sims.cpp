@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "analysis/runs_test/RunsTestSims.h"
@@ -131,6 +132,16 @@ TEST(RunsTestSims, ProportionalRefusalsAndInterrupt) {
   EXPECT_FALSE(Proportional_WithReplacement(10, P(line), v, sum, [&] { return ++polls == 4; }, sink));
   EXPECT_EQ(polls, 4);
   EXPECT_EQ(messages.size(), 3u);
+  // X values whose sum overflows leave every proportion 0: refused, not drawn off the line.
+  SetUpNumberLine({1e308, 1e308, 1}, line, sum);
+  EXPECT_FALSE(Proportional_WithReplacement(1, P(line), v, sum, NeverInterrupted, sink));
+  EXPECT_FALSE(Proportional_WithoutReplacement(1, P(line), v, sum, NeverInterrupted, sink));
+  EXPECT_EQ(messages.size(), 5u);
+  TRunsModel m;
+  m.Proportional = m.WithReplacement = true;
+  m.OnesCount = 1;
+  m.Prepare({1e308, 1e308, 1});
+  EXPECT_FALSE(RunsReplay::Replays(m));
 }
 
 }  // namespace
@@ -280,4 +291,109 @@ TEST(RunsTestSims, DrawnModelsGiveTheSerialStatistics) {
             }
           }
         }
+}
+
+// Proportional placement without replacement asks its poll before the first draw and then
+// before every PollStride-th: the vectors and the random source's state do not depend on the
+// stride, a stop at a poll leaves the source exactly past the draws made before it, and a
+// stopped vector leaves no mark behind for the next one.
+TEST(RunsTestSims, StridedPollsPlaceTheSameVectorsAndStopWhereAsked) {
+  std::vector<double> x(60);
+  for (size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(i % 7 == 3 ? 0 : 1 + (i * 37) % 11);
+  NumberLine line(x.size(), 0);
+  double sum = 0;
+  SetUpNumberLine(x, line, sum);
+  const TProportionalPick pick = P(line);
+  const Integer k = 40;  // most positions: many draws find theirs taken
+  std::vector<Integer> expected(x.size());
+  int draws = 0;
+  RandSeed = 77;
+  ASSERT_TRUE(Proportional_WithoutReplacement(k, pick, expected, sum, [&] { return ++draws < 0; }, nullptr));
+  const Cardinal after = RandSeed;
+  ASSERT_GT(draws, 2 * k);
+  auto stepped = [](Cardinal seed, int n) {
+    for (int i = 0; i < n; ++i) seed = seed * 134775813u + 1u;
+    return seed;
+  };
+  EXPECT_EQ(stepped(77, draws), after);
+  for (int stride : {2, 16, 1000}) {
+    SCOPED_TRACE(stride);
+    std::vector<Integer> v(x.size(), 9);
+    int polls = 0;
+    RandSeed = 77;
+    ASSERT_TRUE(Proportional_WithoutReplacement(k, pick, v, sum, [&] { return ++polls < 0; }, nullptr, stride));
+    EXPECT_EQ(v, expected);
+    EXPECT_EQ(RandSeed, after);
+    EXPECT_EQ(polls, (draws + stride - 1) / stride);
+    for (int stopAt : {1, 2, (draws + stride - 1) / stride}) {
+      if (stopAt > (draws + stride - 1) / stride) continue;
+      SCOPED_TRACE(stopAt);
+      polls = 0;
+      RandSeed = 77;
+      EXPECT_FALSE(Proportional_WithoutReplacement(k, pick, v, sum, [&] { return ++polls == stopAt; }, nullptr, stride));
+      EXPECT_EQ(polls, stopAt);
+      EXPECT_EQ(RandSeed, stepped(77, (stopAt - 1) * stride));
+    }
+  }
+  // A run's placement: one vector stopped halfway, then the next placed from the same state as
+  // a fresh run places it.
+  TRunsModel m;
+  m.Proportional = true;
+  m.OnesCount = k;
+  m.Prepare(x);
+  std::vector<Integer> longest(2), fresh(2);
+  std::vector<double> means(2), variances(2), freshMeans(2), freshVariances(2);
+  {
+    RunsPlaced placed(m, x, 0, longest, means, variances);
+    int polls = 0;
+    RandSeed = 5;
+    EXPECT_FALSE(placed.Add(1, [&] { return ++polls == 3; }, nullptr, kBudgetPollStride));
+    RandSeed = 77;
+    ASSERT_TRUE(placed.Add(1, NeverInterrupted, nullptr, kBudgetPollStride));
+    EXPECT_EQ(RandSeed, after);
+    placed.Finish();
+    std::vector<Integer> last;
+    placed.Last(last);
+    EXPECT_EQ(last, expected);
+  }
+  RunsPlaced placed(m, x, 0, fresh, freshMeans, freshVariances);
+  RandSeed = 77;
+  ASSERT_TRUE(placed.Add(1, NeverInterrupted, nullptr));
+  placed.Finish();
+  EXPECT_EQ(longest[0], fresh[0]);
+  EXPECT_TRUE(Same(means[0], freshMeans[0]));
+  EXPECT_TRUE(Same(variances[0], freshVariances[0]));
+}
+
+// The pick's form for draw loops answers as Strict for every state: lines with positions of
+// proportion 0 first, between and last, weights far below a slice (searched slices), one
+// position, and a line that an infinite X left without a number.
+TEST(RunsTestSims, PickDrawLoopAgreesWithStrict) {
+  const double inf = HUGE_VAL;
+  const std::vector<std::vector<double>> lines = {
+      {0, 0, 3, 0, 1, 0, 0, 2, 0, 0},
+      {5},
+      {0, 0, 0, 7},
+      {1, 1e-13, 1e-13, 1e-13, 1e-13, 2, 1e-13, 0, 1e-13, 3, 0},
+      {1, inf, 2},
+  };
+  std::mt19937 gen(3);
+  for (size_t l = 0; l < lines.size(); ++l) {
+    SCOPED_TRACE(l);
+    NumberLine line(lines[l].size(), 0);
+    double sum = 0;
+    SetUpNumberLine(lines[l], line, sum);
+    const TProportionalPick pick = P(line);
+    const TProportionalPick::StrictDraw draw(pick);
+    std::vector<uint32_t> states = {0, 1, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    double cum = 0;
+    for (double p : line) {
+      cum += p;
+      const double scaled = std::floor(cum * 4294967296.0);
+      if (scaled >= 0 && scaled < 4294967296.0)
+        for (uint32_t d : {0u, 1u, 0xFFFFFFFFu}) states.push_back(static_cast<uint32_t>(scaled) + d);
+    }
+    for (int i = 0; i < 20000; ++i) states.push_back(static_cast<uint32_t>(gen()));
+    for (uint32_t state : states) ASSERT_EQ(draw(state), pick.Strict(state)) << "state " << state;
+  }
 }
