@@ -136,8 +136,9 @@ TEST(PrintedCells, MergedCellRightOfAHiddenColumnPrintsAsWithoutIt) {
     EXPECT_EQ(Texts(got), Texts(want));
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) {
-      EXPECT_EQ(got[i].Op, want[i].Op) << i;
-      EXPECT_EQ(got[i].Points, want[i].Points) << i << " " << got[i].Op;
+      if (got[i].Op == want[i].Op && got[i].Points == want[i].Points) continue;
+      ADD_FAILURE() << "drawing call " << i << " " << got[i].Op << " differs from " << want[i].Op;
+      break;
     }
   }
 }
