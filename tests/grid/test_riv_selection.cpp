@@ -157,6 +157,33 @@ TEST_F(Selection, DisjunctColumnsAndCells) {
   EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 1, 1}));
 }
 
+// Blocks are kept by real column: with a hidden column left of a block, the counts and the
+// widening before a copy are those of a grid where the block sits in the same shown columns
+// and nothing is hidden.
+TEST_F(Selection, BlockRightOfAHiddenColumnCountsByShownColumns) {
+  grid->SetColCount(7);
+  grid->MergeCells(4, 2, 2, 2);  // real columns 4-5, shown 3-4 once column 2 is hidden
+  grid->HideColumn(2);
+  std::unique_ptr<TRivErodovOzar> plain(New<TRivErodovOzar>(nullptr));
+  plain->SetColCount(6);
+  plain->SetRowCount(10);
+  plain->SetFixedCols(1);
+  plain->SetFixedRows(1);
+  plain->MergeCells(3, 2, 2, 2);
+  const TGridRect cases[] = {{3, 2, 3, 2}, {4, 3, 4, 3}, {1, 1, 3, 2}, {1, 1, 4, 2}, {4, 2, 5, 5}, {1, 5, 2, 6}};
+  for (const TGridRect& sel : cases) {
+    SCOPED_TRACE(testing::Message() << sel.Left << "," << sel.Top << "-" << sel.Right << "," << sel.Bottom);
+    grid->SetSelection(sel);
+    plain->SetSelection(sel);
+    EXPECT_EQ(grid->SelectedColCount(), plain->SelectedColCount());
+    EXPECT_EQ(grid->SelectedRowCount(), plain->SelectedRowCount());
+    grid->CopySelectionToClipboard();
+    plain->CopySelectionToClipboard();
+    const TGridRect got = grid->Selection(), want = plain->Selection();
+    EXPECT_EQ(Rect(got.Left, got.Top, got.Right, got.Bottom), Rect(want.Left, want.Top, want.Right, want.Bottom));
+  }
+}
+
 TEST_F(Selection, MovingAndHiding) {
   grid->SelectRange(1, 3, 2, 4);
   EXPECT_EQ(grid->Row(), 4);

@@ -64,7 +64,7 @@ void TBaseGrid::SetCells(int ACol, int ARow, const String& Value) {
     TPoint base = BaseCell(ACol, ARow);
     TStringGrid::SetCells(base.X, base.Y, Value);
     CellTextChanged(base.X, base.Y);
-    if (Parent() != nullptr) RepaintCell(ACol, ARow);
+    if (Parent() != nullptr) RepaintCell(DisplColFromReal(ACol), ARow);
   } else {
     TStringGrid::SetCells(ACol, ARow, Value);
   }

@@ -85,6 +85,13 @@ class TBaseGrid : public TObjStringGrid {
   TPoint CellExt(int ACol, int ARow) const;
   // The block in cell coordinates: base cell and far corner.
   TRect FullCell(int ACol, int ARow) const;
+  // Blocks are kept by real column; a grid that hides columns maps its shown columns here.
+  virtual int RealColIndex(int ACol) const { return ACol; }
+  virtual int DisplColFromReal(int ACol) const { return ACol; }
+  // The block under a shown cell in shown columns (a hidden column inside it narrows it), and
+  // its first shown cell.
+  TRect ShownFullCell(int ACol, int ARow) const;
+  TPoint ShownBaseCell(int ACol, int ARow) const;
   int MinRowSpan(int ARow) const;
   int MaxRowSpan(int ARow) const;
   bool RowSpanIdentical(int ARow1, int ARow2) const;
@@ -216,6 +223,10 @@ class TBaseGrid : public TObjStringGrid {
   // The cell's properties object, nullptr when it has none (nothing is created).
   TCellProperties* Props(int ACol, int ARow) const {
     return static_cast<TCellProperties*>(GetRawCellObject(ACol, ARow));
+  }
+  // The properties of a shown cell; nullptr outside the shown columns.
+  TCellProperties* ShownProps(int ACol, int ARow) const {
+    return ACol >= 0 && ACol < ColCount() ? Props(RealColIndex(ACol), ARow) : nullptr;
   }
 
  private:

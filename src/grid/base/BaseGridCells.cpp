@@ -179,6 +179,17 @@ TRect TBaseGrid::FullCell(int ACol, int ARow) const {
   return Rect(base.X, base.Y, base.X + span.X, base.Y + span.Y);
 }
 
+TRect TBaseGrid::ShownFullCell(int ACol, int ARow) const {
+  if (ACol < 0 || ARow < 0 || ACol >= ColCount()) return Rect(ACol, ARow, ACol, ARow);
+  const TRect block = FullCell(RealColIndex(ACol), ARow);
+  return Rect(DisplColFromReal(block.Left), block.Top, DisplColFromReal(block.Right + 1) - 1, block.Bottom);
+}
+
+TPoint TBaseGrid::ShownBaseCell(int ACol, int ARow) const {
+  const TRect block = ShownFullCell(ACol, ARow);
+  return Point(block.Left, block.Top);
+}
+
 int TBaseGrid::MinRowSpan(int ARow) const {
   int result = RowCount();
   for (int c = 0; c < ColCount(); ++c) {
@@ -223,8 +234,8 @@ bool TBaseGrid::ColSpanIdentical(int ACol1, int ACol2) const {
 }
 
 void TBaseGrid::MoveToBaseCell() {
-  if (!HasCellProperties(Col(), Row())) return;
-  TPoint base = BaseCell(Col(), Row());
+  if (ShownProps(Col(), Row()) == nullptr) return;
+  TPoint base = ShownBaseCell(Col(), Row());
   SetCol(base.X);
   SetRow(base.Y);
 }
@@ -241,7 +252,7 @@ void TBaseGrid::MergeCells(int c, int r, int SpanX, int SpanY) {
     }
   }
   for (int i = c; i < c + SpanX; ++i)
-    for (int j = r; j < r + SpanY; ++j) RepaintCell(i, j);
+    for (int j = r; j < r + SpanY; ++j) RepaintCell(DisplColFromReal(i), j);
 }
 
 void TBaseGrid::SplitCells(int c, int r) {
@@ -260,7 +271,7 @@ void TBaseGrid::SplitCells(int c, int r) {
     }
   }
   for (int i = base.X; i <= base.X + sx; ++i)
-    for (int j = base.Y; j <= base.Y + sy; ++j) RepaintCell(i, j);
+    for (int j = base.Y; j <= base.Y + sy; ++j) RepaintCell(DisplColFromReal(i), j);
   --FMergeCount;
 }
 
@@ -292,13 +303,10 @@ TRect Union(const TRect& A, const TRect& B) {
 }  // namespace
 
 TRect TBaseGrid::CellRect(int ACol, int ARow) const {
-  const TCellProperties* props = Props(ACol, ARow);
+  const TCellProperties* props = ShownProps(ACol, ARow);
   if (props != nullptr && (props->CellSpanX() != -1 || props->CellSpanY() != -1)) {
-    TPoint base = BaseCell(ACol, ARow);
-    const TCellProperties* baseProps = Props(base.X, base.Y);
-    int sx = baseProps != nullptr ? std::max(baseProps->CellSpanX(), 0) : 0;
-    int sy = baseProps != nullptr ? std::max(baseProps->CellSpanY(), 0) : 0;
-    return Union(CalcCellRect(base.X, base.Y), CalcCellRect(base.X + sx, base.Y + sy));
+    const TRect block = ShownFullCell(ACol, ARow);
+    return Union(CalcCellRect(block.Left, block.Top), CalcCellRect(block.Right, block.Bottom));
   }
   if (props != nullptr && props->Control() != nullptr) return CalcCellRect(ACol, ARow);
   TRect platform = PlatformCellRect(ACol, ARow);
@@ -308,7 +316,7 @@ TRect TBaseGrid::CellRect(int ACol, int ARow) const {
 }
 
 TPoint TBaseGrid::CellSize(int ACol, int ARow) const {
-  const TCellProperties* props = Props(ACol, ARow);
+  const TCellProperties* props = ShownProps(ACol, ARow);
   TRect r = props == nullptr || (props->CellSpanX() == -1 && props->CellSpanY() == -1) ? CalcCellRect(ACol, ARow)
                                                                                        : CellRect(ACol, ARow);
   return Point(r.Right - r.Left, r.Bottom - r.Top);

@@ -43,15 +43,17 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     FillRectColor(canvas, ARect, Color());
     return;
   }
-  // A cell inside a block draws the block from its base cell, once per pass.
-  int baseCol = ACol, baseRow = ARow;
-  if (!ResolveBaseCell(ACol, ARow, baseCol, baseRow)) {
-    if (TCellProperties* base = Props(baseCol, baseRow); base != nullptr && base->PaintID() != FPaintID) {
+  // A cell inside a block draws the block from its first shown cell, once per pass.
+  const TPoint shownBase = ShownBaseCell(ACol, ARow);
+  if (shownBase.X != ACol || shownBase.Y != ARow) {
+    const TPoint realBase = BaseCell(RealColIndex(ACol), ARow);
+    if (TCellProperties* base = Props(realBase.X, realBase.Y); base != nullptr && base->PaintID() != FPaintID) {
       base->SetPaintID(FPaintID);
-      DrawCell(baseCol, baseRow, ARect, AState);
+      DrawCell(shownBase.X, shownBase.Y, ARect, AState);
     }
     return;
   }
+  const int baseCol = ACol;
   if (IsFixed(ACol, ARow)) {
     AState += gdFixed;
     AState -= gdSelected;
@@ -192,7 +194,7 @@ void TBaseGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, 
   // A merged block is drawn with the state of whichever of its cells the string grid visits:
   // the block is selected when the selection reaches any of its cells.
   if (Select && !AState.Contains(gdFixed)) {
-    const TRect block = FullCell(ACol, ARow);
+    const TRect block = ShownFullCell(ACol, ARow);
     const TGridRect sel = Selection();
     if (block.Left <= sel.Right && block.Right >= sel.Left && block.Top <= sel.Bottom && block.Bottom >= sel.Top)
       AState += gdSelected;
@@ -224,36 +226,33 @@ bool TBaseGrid::SelectCell(int ACol, int ARow) {
 }
 
 void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
-  const TCellProperties* props = Props(Col(), Row());
-  const TPoint base = props != nullptr ? BaseCell(Col(), Row()) : Point(Col(), Row());
-  const TCellProperties* baseProps = props != nullptr ? Props(base.X, base.Y) : nullptr;
+  const TCellProperties* props = ShownProps(Col(), Row());
+  const bool inBlock = props != nullptr && props->CellSpanX() != -1 && props->CellSpanY() != -1;
+  // The block in shown columns: a hidden column inside it is not stepped over.
+  const TRect block = inBlock ? ShownFullCell(Col(), Row()) : Rect(Col(), Row(), Col(), Row());
   switch (Key) {
     case VK_NEXT:
       if (VisibleRowCount() + TopRow() - FixedRows() == RowCount() - 1 && FHideLastRow && RowCount() > 1)
         SetRow(RowCount() - 2);
       break;
     case VK_RIGHT:
-      if (baseProps != nullptr) {
-        const int s = baseProps->CellSpanX();
-        if (base.X + s >= Col() && Col() < ColCount() - 1 && base.X < ColCount() - 1 && base.X + s < ColCount())
-          SetCol(base.X + s);
-      }
+      if (inBlock && block.Right >= Col() && Col() < ColCount() - 1 && block.Left < ColCount() - 1 &&
+          block.Right < ColCount())
+        SetCol(block.Right);
       break;
     case VK_DOWN:
-      if (baseProps != nullptr) {
-        const int s = baseProps->CellSpanY();
-        if (base.Y + s >= Row() && Row() < RowCount() - 1 && base.Y < RowCount() - 1) SetRow(base.Y + s);
-      }
+      if (inBlock && block.Bottom >= Row() && Row() < RowCount() - 1 && block.Top < RowCount() - 1)
+        SetRow(block.Bottom);
       break;
     // From inside a block, Left and Up land just before the block: the string grid's own
     // step goes one further from the block's first column or row.
     case VK_LEFT:
-      if (baseProps != nullptr && base.X < Col() && Col() > FixedCols() && base.X > 0 && base.X >= FixedCols())
-        SetCol(base.X);
+      if (inBlock && block.Left < Col() && Col() > FixedCols() && block.Left > 0 && block.Left >= FixedCols())
+        SetCol(block.Left);
       break;
     case VK_UP:
-      if (baseProps != nullptr && base.Y < Row() && Row() > FixedRows() && base.Y > 0 && base.Y >= FixedRows())
-        SetRow(base.Y);
+      if (inBlock && block.Top < Row() && Row() > FixedRows() && block.Top > 0 && block.Top >= FixedRows())
+        SetRow(block.Top);
       break;
     default: break;
   }
@@ -292,7 +291,7 @@ void TBaseGrid::RepaintMergedFixedCols() {
   const int last = std::min(RowCount() - 1, TopRow() + VisibleRowCount());
   for (int c = 0; c < FixedCols(); ++c)
     for (int r = TopRow(); r <= last; ++r)
-      if (IsMergedCell(c, r)) RepaintCell(c, r);
+      if (IsMergedCell(RealColIndex(c), r)) RepaintCell(c, r);
 }
 
 void TBaseGrid::RepaintMergedFixedRows() {
@@ -300,5 +299,5 @@ void TBaseGrid::RepaintMergedFixedRows() {
   const int last = std::min(ColCount() - 1, LeftCol() + VisibleColCount());
   for (int r = 0; r < FixedRows(); ++r)
     for (int c = LeftCol(); c <= last; ++c)
-      if (IsMergedCell(c, r)) RepaintCell(c, r);
+      if (IsMergedCell(RealColIndex(c), r)) RepaintCell(c, r);
 }

@@ -185,7 +185,7 @@ void TRivErodovOzar::KeyUp(Word& Key, TShiftState Shift) {
     if ((arrow || tab) && !HasControlGraphic(RealColIndex(Col()), Row())) ShowInplaceEdit();
   }
   if (!MouseActions()->DisjunctCellSelect() || key != VK_SPACE || Options().Contains(goEditing)) return;
-  const TPoint base = BaseCell(Col(), Row());
+  const TPoint base = ShownBaseCell(Col(), Row());
   if (!IsFixed(base.X, base.Y) && !PickDisjunctCell(base, Shift.Contains(ssCtrl))) return;
   AddSelectionToDisjunctCells(base);
   RepaintCell(Col(), Row());

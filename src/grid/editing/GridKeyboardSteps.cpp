@@ -55,7 +55,7 @@ void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
     if (outside) ScrollInView(Col(), Row());
     // As a click on the cell would: it alone is selected and a coupled grid follows. No mouse
     // event is fired for a key.
-    const TPoint cell = BaseCell(Col(), Row());
+    const TPoint cell = ShownBaseCell(Col(), Row());
     if (!(Selection() == TGridRect{cell.X, cell.Y, cell.X, cell.Y})) FocusCell(cell.X, cell.Y);
     if (SyncGrid()->Grid() != nullptr) {
       if (SyncGrid()->SelectionColumn) SyncGrid()->Grid()->SetCol(Col());

@@ -185,7 +185,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
   FSpecialCol = ACol;
   FSpecialRow = ARow;
   TRect r = CellRect(ACol, ARow);
-  const TPoint base = BaseCell(ACol, ARow);
+  const TPoint base = ShownBaseCell(ACol, ARow);
   if (base.X != ACol || base.Y != ARow) r = CellRect(base.X, base.Y);
   r = MirroredEditorRect(r);
   const int c = RealColIndex(ACol);

@@ -204,7 +204,7 @@ bool TRivErodovOzar::TabStep(bool Backward) {
     const int target = LastTabStop(row);
     if (target >= 0) {
       TabFocus(target, row);
-      const TPoint base = BaseCell(Col(), Row());
+      const TPoint base = ShownBaseCell(Col(), Row());
       if (base.X != Col() || base.Y != Row()) TabFocus(base.X, base.Y);
     }
     return false;

@@ -155,7 +155,7 @@ void TRivErodovOzar::HandleSetFocus(TMessage& Message) {
     }
   }
   if ((FFixedRowAlways && RowCount() == 1) || (FFixedColAlways && ColCount() == 1)) HideSelection();
-  if (IsMergedCell(Col(), Row())) RepaintCell(Col(), Row());
+  if (IsMergedCell(RealColIndex(Col()), Row())) RepaintCell(Col(), Row());
 }
 
 void TRivErodovOzar::HandleKillFocus(TMessage& Message) {
@@ -164,7 +164,7 @@ void TRivErodovOzar::HandleKillFocus(TMessage& Message) {
     return;
   }
   TBaseGrid::WndProc(Message);
-  if (IsMergedCell(Col(), Row())) RepaintCell(Col(), Row());
+  if (IsMergedCell(RealColIndex(Col()), Row())) RepaintCell(Col(), Row());
   // A button control of a cell pressed when the focus went comes up again.
   ReleaseCellControlButton();
 }

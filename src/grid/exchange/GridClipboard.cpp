@@ -170,13 +170,12 @@ void TRivErodovOzar::CopyRectToClipboard(int ALeft, int ATop, int ARight, int AB
 void TRivErodovOzar::WidenSelectionToMerges() {
   TGridRect s = Selection();
   const TGridRect before = s;
-  const TPoint base = BaseCell(s.Left, s.Top);
+  const TPoint base = ShownBaseCell(s.Left, s.Top);
   s.Left = std::min(s.Left, base.X);
   s.Top = std::min(s.Top, base.Y);
-  const TPoint far = BaseCell(s.Right, s.Bottom);
-  const TPoint span = CellSpan(far.X, far.Y);
-  if (span.X > 0) s.Right = std::max(s.Right, far.X + span.X);
-  if (span.Y > 0) s.Bottom = std::max(s.Bottom, far.Y + span.Y);
+  const TRect far = ShownFullCell(s.Right, s.Bottom);
+  s.Right = std::max(s.Right, far.Right);
+  s.Bottom = std::max(s.Bottom, far.Bottom);
   if (!(s == before)) SetSelection(s);
 }
 

@@ -46,7 +46,7 @@ bool TRivErodovOzar::DisjunctCellRelease(TShiftState Shift, int X, int Y) {
   int ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   if (ACol < 0 || ARow < 0) return true;
-  const TPoint base = BaseCell(ACol, ARow);
+  const TPoint base = ShownBaseCell(ACol, ARow);
   const bool ctrl = Shift.Contains(ssCtrl);
   if (IsFixed(base.X, base.Y)) {
     if (!ctrl) {

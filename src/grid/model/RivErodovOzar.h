@@ -244,12 +244,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void UnHideColumnsAll();
   bool IsHiddenColumn(int ColIndex) const;
   int NumHiddenColumns() const { return FNumHidden; }
-  int RealColIndex(int ACol) const;
+  int RealColIndex(int ACol) const override;
   int DisplColIndex(int ACol) override;
-  int DisplColFromReal(int ACol) const;
-  // The base cell of the merged block under a shown cell, in shown columns (blocks are kept
-  // by real column).
-  TPoint ShownBaseCell(int ACol, int ARow) const;
+  int DisplColFromReal(int ACol) const override;
   bool IsIgnoredColumn(int ACol) const;
   void HideRow(int RowIndex) { HideRows(RowIndex, RowIndex); }
   void HideRows(int FromRow, int ToRow);

@@ -40,12 +40,6 @@ int TRivErodovOzar::DisplColFromReal(int ACol) const {
 
 int TRivErodovOzar::DisplColIndex(int ACol) { return DisplColFromReal(ACol); }
 
-TPoint TRivErodovOzar::ShownBaseCell(int ACol, int ARow) const {
-  if (ACol < 0 || ARow < 0) return TPoint{ACol, ARow};
-  const TPoint base = BaseCell(RealColIndex(ACol), ARow);
-  return TPoint{DisplColFromReal(base.X), base.Y};
-}
-
 bool TRivErodovOzar::IsIgnoredColumn(int ACol) const { return FIgnoreColumns->HasValue(ACol); }
 
 void TRivErodovOzar::HideColumns(int FromCol, int ToCol) {

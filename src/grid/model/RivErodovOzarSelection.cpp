@@ -258,16 +258,21 @@ int TRivErodovOzar::ColSelectCount() {
 int TRivErodovOzar::SelectedRowCount() {
   if (MouseActions()->DisjunctRowSelect()) return FSelectedRows->Count();
   const TGridRect s = Selection();
-  if (IsMergedCell(s.Left, s.Top) && s.Bottom < s.Top + CellSpan(s.Left, s.Top).Y) return CellSpan(s.Left, s.Top).Y + 1;
-  if (IsMergedCell(s.Left, s.Bottom)) return std::abs(s.Top - s.Bottom) + CellSpan(s.Left, s.Bottom).Y + 1;
+  const TRect first = ShownFullCell(s.Left, s.Top), last = ShownFullCell(s.Left, s.Bottom);
+  const int firstSpan = first.Bottom - first.Top, lastSpan = last.Bottom - last.Top;
+  if (IsMergedCell(RealColIndex(s.Left), s.Top) && s.Bottom < s.Top + firstSpan) return firstSpan + 1;
+  if (IsMergedCell(RealColIndex(s.Left), s.Bottom)) return std::abs(s.Top - s.Bottom) + lastSpan + 1;
   return std::abs(s.Top - s.Bottom) + 1;
 }
 
 int TRivErodovOzar::SelectedColCount() {
   if (MouseActions()->DisjunctColSelect()) return ColSelectCount();
   const TGridRect s = Selection();
-  if (IsMergedCell(s.Left, s.Top) && s.Right < s.Left + CellSpan(s.Left, s.Top).X) return CellSpan(s.Left, s.Top).X + 1;
-  if (IsMergedCell(s.Right, s.Top)) return std::abs(s.Left - s.Right) + CellSpan(s.Right, s.Top).X + 1;
+  // Spans in shown columns: a hidden column inside a block is not counted.
+  const TRect first = ShownFullCell(s.Left, s.Top), last = ShownFullCell(s.Right, s.Top);
+  const int firstSpan = first.Right - first.Left, lastSpan = last.Right - last.Left;
+  if (IsMergedCell(RealColIndex(s.Left), s.Top) && s.Right < s.Left + firstSpan) return firstSpan + 1;
+  if (IsMergedCell(RealColIndex(s.Right), s.Top)) return std::abs(s.Left - s.Right) + lastSpan + 1;
   return std::abs(s.Left - s.Right) + 1;
 }
 

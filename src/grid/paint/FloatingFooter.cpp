@@ -186,10 +186,12 @@ void TFooterPanel::PaintLastRow(TCanvas* C, const TRect& Strip) {
     if (x >= Strip.Right) break;
     const int left = x;
     x += g.ColWidths(c);
-    if (lastRow < 0 || !g.IsBaseCell(c, lastRow)) continue;
+    if (lastRow < 0) continue;
+    // Columns here are shown ones; blocks are kept by real column.
+    const TRect block = g.ShownFullCell(c, lastRow);
+    if (block.Left != c || block.Top != lastRow) continue;
     TRect R = Rect(left, 0, left + g.ColWidths(c) - 1, Strip.Bottom);
-    if (g.IsMergedCell(c, lastRow)) {
-      const TRect block = g.FullCell(c, lastRow);
+    if (g.IsMergedCell(g.RealColIndex(c), lastRow)) {
       int64_t blockRight = left;
       for (int k = c; k <= block.Right && k < g.ColCount(); ++k) blockRight += g.ColWidths(k);
       R.Right = ExtentSum(blockRight - 1);

@@ -370,7 +370,7 @@ void TRivErodovOzar::DrawTreeLines(TCanvas* ACanvas, int ARow, TRect R) {
 
 void TRivErodovOzar::DrawFocusRectangle(TCanvas* ACanvas, int ACol, int ARow, TRect R) {
   if (Options().Contains(goRowSelect) || Row() < FixedRows() || Col() < FixedCols() || !Focused()) return;
-  const TPoint base = BaseCell(ACol, ARow);
+  const TPoint base = ShownBaseCell(ACol, ARow);
   if (base.X != Col() || base.Y != Row()) return;
   const int grow = GridLineWidth() - 1;
   R = Rect(R.Left - grow, R.Top - grow, R.Right + grow - 1, R.Bottom + grow - 1);

@@ -121,7 +121,7 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
   }
   if (Select && !Print && !fixed && !disjunctRow && !disjunctCol) {
     // A merged block counts as selected when the selection reaches any of its cells.
-    const TRect block = FullCell(ACol, ARow);
+    const TRect block = Remap ? ShownFullCell(ACol, ARow) : FullCell(ACol, ARow);
     const TGridRect sel = Selection();
     const bool inside = block.Left <= std::max(sel.Left, sel.Right) && block.Right >= std::min(sel.Left, sel.Right) &&
                         block.Top <= std::max(sel.Top, sel.Bottom) && block.Bottom >= std::min(sel.Top, sel.Bottom);

@@ -99,7 +99,8 @@ void TGridPrintEngine::MeasureColumns() {
       continue;
     }
     auto measure = [&](int r) {
-      if (FGrid.CellSpan(c, r).X > 0 || FGrid.IsMergedNonBaseCell(c, r)) return;
+      const int real = FGrid.RealColIndex(c);
+      if (FGrid.CellSpan(real, r).X > 0 || FGrid.IsMergedNonBaseCell(real, r)) return;
       width = std::max(width, FSettings.UseFixedWidth ? FSettings.FixedWidth : MeasureCell(c, r).X);
     };
     for (int r = FRange.Top; r <= FRange.Bottom; ++r) measure(r);
@@ -353,9 +354,10 @@ int TGridPrintEngine::RowHeight(int ARow) {
     int lastSpanning = 0;
     bool any = false;
     for (int c = FRange.Left; c <= FRange.Right; ++c) {
-      if (FGrid.IsMergedNonBaseCell(c, ARow)) continue;
+      const int real = FGrid.RealColIndex(c);
+      if (FGrid.IsMergedNonBaseCell(real, ARow)) continue;
       const int h = MeasureCell(c, ARow).Y;
-      if (FGrid.CellSpan(c, ARow).Y > 0) {
+      if (FGrid.CellSpan(real, ARow).Y > 0) {
         lastSpanning = h;
         continue;
       }

@@ -200,12 +200,13 @@ int TGridPrintEngine::PrintRow(int Y, int FirstCol, int LastCol, int ARow, const
 void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int LastCol,
                                  const std::vector<int>& Positions) {
   // A merged block prints once, as its base cell, where the block starts.
-  if (FGrid.IsMergedNonBaseCell(ACol, ARow)) {
-    const TPoint base = FGrid.BaseCell(ACol, ARow);
-    if (base.Y != ARow || base.X >= FirstCol) return;
+  // Columns here are shown ones; a hidden column inside a block narrows it.
+  const TRect block = FGrid.ShownFullCell(ACol, ARow);
+  if (block.Left != ACol || block.Top != ARow) {
+    if (block.Top != ARow || block.Left >= FirstCol) return;
   }
-  const TPoint span = FGrid.CellSpan(ACol, ARow);
-  const int lastCol = std::min(ACol + span.X, LastCol);
+  const TPoint span{block.Right - block.Left, block.Bottom - block.Top};
+  const int lastCol = std::min(block.Right, LastCol);
   TRect r{Positions[static_cast<size_t>(ACol)], Y, Positions[static_cast<size_t>(lastCol + 1)], Y};
   for (int row = ARow; row <= std::min(ARow + span.Y, FRange.Bottom); ++row) r.Bottom -= PrintedRowHeight(row);
   // A cell that would run into the footer is cut at the row and loses its bottom line.

@@ -349,4 +349,24 @@ TEST_F(InplaceEdit, CaretPositioningPutsTheCaretUnderTheClick) {
   }
 }
 
+// Blocks are kept by real column: with a hidden column left of a block, the editor covers the
+// block's shown columns and the arrows step over the block as a whole.
+TEST_F(InplaceEdit, EditorOnABlockRightOfAHiddenColumnCoversTheBlock) {
+  grid->MergeCells(2, 2, 2, 1);  // real columns 2 and 3
+  grid->HideColumn(1);           // shown as columns 1 and 2
+  GoTo(1, 2);
+  Type("7");
+  ASSERT_TRUE(EditorShown());
+  const TRect first = grid->CalcCellRect(1, 2), second = grid->CalcCellRect(2, 2);
+  EXPECT_EQ(grid->CellRect(2, 2), Rect(first.Left, first.Top, second.Right, second.Bottom));
+  EXPECT_EQ(Editor()->BoundsRect(), Rect(first.Left, first.Top, second.Right - 1, second.Bottom - 1));
+  Press(VK_RETURN);
+  EXPECT_EQ(grid->Cells(2, 2), "7");
+  EXPECT_EQ(grid->Cells(3, 2), "7");
+  Press(VK_RIGHT);
+  EXPECT_EQ(grid->Col(), 3);
+  Press(VK_LEFT);
+  EXPECT_EQ(grid->Col(), 1);
+}
+
 }  // namespace

@@ -282,4 +282,80 @@ TEST_F(CellPainter, FilterGlyphMarksHeaderCellsWithFilterEntries) {
   EXPECT_NE(At(c.Right - 16, c.Top + 7), ColorToRGB(clWhite)) << "the glyph's transparent corner";
 }
 
+// Blocks are kept by real column. With a hidden column left of a block, the block must look
+// as the same block does in a grid where nothing was hidden: one rectangle over both of its
+// shown columns, its text once, no line between its columns, selected as one.
+TEST_F(CellPainter, BlockRightOfAHiddenColumnPaintsAsWithoutIt) {
+  grid_->SetColCount(7);
+  grid_->MergeCells(4, 2, 2, 1);  // real columns 4 and 5
+  grid_->SetCells(4, 2, "block");
+  grid_->HideColumn(2);
+  ASSERT_EQ(grid_->ColCount(), 6);
+
+  auto* plain = New<TPaintedGrid>(parent_.get());
+  plain->SetParent(parent_.get());
+  plain->SetBounds(0, 0, 300, 200);
+  plain->SetColCount(6);
+  plain->SetRowCount(6);
+  plain->SetDefaultColWidth(40);
+  plain->SetDefaultRowHeight(20);
+  plain->Font()->Assign(grid_->Font());
+  plain->HandleNeeded();
+  plain->MergeCells(3, 2, 2, 1);
+  plain->SetCells(3, 2, "block");
+
+  for (int c = 0; c < 6; ++c)
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(grid_->CellRect(c, r), plain->CellRect(c, r)) << c << "," << r;
+  const TRect block = grid_->CellRect(3, 2);
+  EXPECT_EQ(block.Right, grid_->CellRect(5, 2).Left);
+  EXPECT_EQ(grid_->ShownFullCell(4, 2), Rect(3, 2, 4, 2));
+
+  struct Case {
+    const char* what;
+    TGridRect sel;
+  };
+  const Case cases[] = {
+      {"away from the block", TGridRect{1, 4, 1, 4}},
+      {"on the block's base", TGridRect{3, 2, 3, 2}},
+      {"reaching only its second shown column", TGridRect{4, 3, 5, 1}},
+      {"ending just before it", TGridRect{1, 2, 2, 3}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    grid_->SetSelection(k.sel);
+    plain->SetSelection(k.sel);
+    TBitmap want(300, 200), got(300, 200);
+    plain->PaintTo(want.Canvas());
+    std::vector<TCanvasCall> calls;
+    {
+      Recorder rec(got.Canvas());
+      grid_->PaintTo(got.Canvas());
+      calls = rec.calls;
+    }
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) differing += want.Canvas()->Pixel(x, y) != got.Canvas()->Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+
+    int texts = 0;
+    const int between = grid_->PlatformCellRect(3, 2).Left + grid_->ColWidths(3) - 1;
+    for (const TCanvasCall& c : calls) {
+      if (c.Op == "DrawText" && c.Text == "block") {
+        ++texts;
+        // Within the block, across the edge between its shown columns.
+        EXPECT_GE(c.Points[0].X, block.Left);
+        EXPECT_LT(c.Points[0].X, between);
+        EXPECT_GT(c.Points[1].X, between + 1);
+        EXPECT_LE(c.Points[1].X, block.Right);
+      }
+      if (c.Op == "LineTo" && c.Points[0].X == between && c.Points[1].X == between) {
+        EXPECT_FALSE(std::min(c.Points[0].Y, c.Points[1].Y) < block.Bottom - 1 &&
+                     std::max(c.Points[0].Y, c.Points[1].Y) > block.Top)
+            << "a line between the block's columns";
+      }
+    }
+    EXPECT_GE(texts, 1);
+  }
+}
+
 }  // namespace

@@ -145,6 +145,29 @@ TEST_F(FloatingFooterTest, TheLastRowIsBlankInTheGridAndShownInThePanel) {
   EXPECT_GT(text, withText / 2) << "the last row's text in its column";
 }
 
+// Blocks are kept by real column: a merged footer cell right of a hidden column is painted
+// once, from its first shown column across both of its shown columns.
+TEST_F(FloatingFooterTest, MergedFooterCellRightOfAHiddenColumnSpansItsShownColumns) {
+  grid_->SetColCount(6);
+  grid_->SetCells(3, 5, "sum");
+  grid_->MergeCells(3, 5, 2, 1);  // real columns 3 and 4
+  grid_->HideColumn(1);           // shown as columns 2 and 3
+  ShowFooter();
+  std::vector<std::pair<int, TRect>> painted;
+  grid_->OnFooterPaint = [&](TObject*, int ACol, TCanvas*, TRect R) { painted.emplace_back(ACol, R); };
+  TFooterPanel* panel = grid_->FooterPanel();
+  panel->SetBounds(0, 0, 300, 23);
+  TBitmap strip(300, 23);
+  panel->PaintTo(strip.Canvas());
+  std::vector<int> cols;
+  for (const auto& p : painted) cols.push_back(p.first);
+  EXPECT_EQ(cols, (std::vector<int>{1, 2, 4}));
+  for (const auto& p : painted) {
+    if (p.first != 2) continue;
+    EXPECT_EQ(p.second.Right, 4 * 40 - 1) << "across shown columns 2 and 3";
+  }
+}
+
 TEST_F(FloatingFooterTest, RightToLeftPanelLaysItsColumnsFromItsRightEdge) {
   grid_->SetCells(1, 5, "total");
   grid_->SetBiDiMode(bdRightToLeft);

@@ -44,6 +44,30 @@ TEST_F(RealGridPaint, HeadersHaveTheLookGradientAndTheCurrentCellItsFocusRectang
   ExpectMainWindowUsable();
 }
 
+// Blocks are kept by real column: with a hidden column left of a block, the window shows the
+// block's colour over the block's two shown columns and nowhere right of them.
+TEST_F(RealGridPaint, AMergedBlockRightOfAHiddenColumnFillsItsShownColumns) {
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  ASSERT_GE(grid->ColCount(), 6);
+  const TColor blockColor = 0x3080F0;
+  grid->MergeCells(3, 2, 2, 1);  // real columns 3 and 4
+  grid->GetCellProperties(3, 2)->SetBrushColor(blockColor);
+  grid->HideColumn(1);  // the block shows in columns 2 and 3
+  grid->Invalidate();
+  Settle();
+  const TRect block = grid->CellRect(2, 2);
+  EXPECT_EQ(block, grid->CellRect(3, 2));
+  ASSERT_TRUE(WaitFor([&] { return PixelsOfColorInWindow(grid, blockColor, block) > 0; }));
+  for (const int col : {2, 3}) {
+    const TRect part = grid->CalcCellRect(col, 2);
+    EXPECT_GT(PixelsOfColorInWindow(grid, blockColor, part), part.Width() * part.Height() / 2) << col;
+  }
+  EXPECT_EQ(PixelsOfColorInWindow(grid, blockColor, grid->CalcCellRect(4, 2)), 0) << "right of the block";
+  grid->UnHideColumn(1);
+  grid->SplitCells(3, 2);
+  ExpectMainWindowUsable();
+}
+
 TEST_F(RealGridPaint, AHintWindowAppearsOverACellWhoseHintIsSet) {
   TRivErodovOzar* grid = Zorvan->MainGrid;
   grid->OnGridHint = [](TObject*, int ARow, int ACol, String& Hint) {

@@ -118,6 +118,31 @@ TEST(PrintedCells, MergedCellPrintsOneRectangleWithoutInnerBorder) {
       ADD_FAILURE() << "inner border at x " << c.Points[0].X << " (cell from " << x1 << ")";
 }
 
+// Blocks are kept by real column: with a hidden column left of a block, the page is the one
+// of a grid where the block sits in the same shown columns and nothing is hidden.
+TEST(PrintedCells, MergedCellRightOfAHiddenColumnPrintsAsWithoutIt) {
+  for (const int spanY : {1, 2}) {
+    SCOPED_TRACE(spanY);
+    auto hidden = rivgrid::MakeGrid(6, 4);
+    hidden->SetCells(3, 1, "Merged");
+    hidden->SetCells(5, 1, "after");
+    hidden->MergeCells(3, 1, 2, spanY);
+    hidden->HideColumn(1);
+    auto plain = rivgrid::MakeGrid(5, 4);
+    plain->SetCells(2, 1, "Merged");
+    plain->SetCells(4, 1, "after");
+    plain->MergeCells(2, 1, 2, spanY);
+    const auto got = Record(*hidden), want = Record(*plain);
+    EXPECT_EQ(Texts(got), Texts(want));
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (got[i].Op == want[i].Op && got[i].Points == want[i].Points) continue;
+      ADD_FAILURE() << "drawing call " << i << " " << got[i].Op << " differs from " << want[i].Op;
+      break;
+    }
+  }
+}
+
 // HTML and rich text print through their own renderers: their words, never their markup.
 TEST(PrintedCells, HtmlRichAndWideTextsPrintTheirWordsWithoutMarkup) {
   struct Case {
