@@ -372,7 +372,7 @@ void TBoundSheetRecordList::SetSheetVisible(Integer Index, TXlsSheetVisible Valu
 std::unique_ptr<TBaseRecord> TSubListRecord::DoCopyTo() const { throw EAssertionFailed("Sublist record can't be copied"); }
 
 void TSubListRecord::SaveToStream(TOle2File& Workbook) const {
-  FSave(Workbook);
+  if (FSubList) FSubList->SaveToStream(Workbook);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,12 +13,19 @@
 #include "xls/vavUBiffOtherRecords.h"
 #include "xls/vavUWbkMessages.h"
 
+// What every record list can do whatever its records' type: save them, in order.
+class TSavedRecordList {
+ public:
+  virtual ~TSavedRecordList() = default;
+  virtual void SaveToStream(TOle2File& DataStream) const = 0;
+};
+
 // A record list whose total byte size follows every add, delete and replace.
 template <class T>
-class TRecordListOf : public TBaseList<T> {
+class TRecordListOf : public TBaseList<T>, public TSavedRecordList {
  public:
   virtual Int64 TotalSize() const { return FTotalSize; }
-  virtual void SaveToStream(TOle2File& DataStream) const {
+  void SaveToStream(TOle2File& DataStream) const override {
     for (const auto& r : this->FItems)
       if (r) r->SaveToStream(DataStream);
   }
@@ -227,10 +234,8 @@ class TBoundSheetRecordList : public TRecordListOf<TBoundSheetRecord> {
 // saves that list. It counts no bytes itself (the list counts its own) and cannot be copied.
 class TSubListRecord : public TBaseRecord {
  public:
-  template <class T>
-  static std::unique_ptr<TSubListRecord> CreateAndAssign(const TRecordListOf<T>* aSubList) {
-    return std::unique_ptr<TSubListRecord>(
-        new TSubListRecord([aSubList](TOle2File& Workbook) { if (aSubList) aSubList->SaveToStream(Workbook); }));
+  static std::unique_ptr<TSubListRecord> CreateAndAssign(const TSavedRecordList* aSubList) {
+    return std::unique_ptr<TSubListRecord>(new TSubListRecord(aSubList));
   }
   std::unique_ptr<TBaseRecord> DoCopyTo() const override;
   void SaveToStream(TOle2File& Workbook) const override;
@@ -238,8 +243,8 @@ class TSubListRecord : public TBaseRecord {
   Integer TotalSizeNoHeaders() const override { return 0; }
 
  private:
-  explicit TSubListRecord(std::function<void(TOle2File&)> aSave) : TBaseRecord(0, {}), FSave(std::move(aSave)) {}
-  std::function<void(TOle2File&)> FSave;
+  explicit TSubListRecord(const TSavedRecordList* aSubList) : TBaseRecord(0, {}), FSubList(aSubList) {}
+  const TSavedRecordList* FSubList;  // kept elsewhere, not owned
 };
 
 // The NAME records of the workbook. Names change size when their reference grows from a cell

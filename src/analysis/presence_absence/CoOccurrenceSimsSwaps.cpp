@@ -72,7 +72,9 @@ bool CoOccurrenceSims::SwapKernel(Cell* cells, int32_t stride, SwapCells& made) 
   }
 }
 
-namespace {
+// A named namespace, not an anonymous one: the swap loop's closure, an instance of a template
+// with external linkage, holds an AttemptBlock.
+namespace swap_attempts {
 
 // Attempts taken together: their draws are computed side by side before their cells are read.
 constexpr int kAttemptBlock = 16;
@@ -124,7 +126,9 @@ void DrawBlock(uint32_t Seed, uint32_t Rows, uint32_t Columns, int Shift, Attemp
   }
 }
 
-}  // namespace
+}  // namespace swap_attempts
+
+using namespace swap_attempts;
 
 // Swaps swaps in a row on byte cells, each found as SwapKernel finds it: the same draws in the
 // same order, and a poll before the first attempt and every services_.PollStride-th after
