@@ -1,7 +1,9 @@
 #include "analysis/macroecology/MacroecologySims.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "analysis/common/MedianBySelection.h"
@@ -453,57 +455,142 @@ inline TPolarAttempt PolarAttemptFrom(uint32_t State) {
 }
 
 // Whether an accepted attempt surely gives a positive deviate Mean + SD u1 sqrt(-2 ln s / s),
-// without the logarithm: so when SD u1 >= 0, and when |SD u1| sqrt(-2 ln s / s) stays well
-// below the mean, which follows from -ln s <= (1 - s) / sqrt(s): (2 SD^2 u1^2 (1 - s))^2 below
-// a tenth less than Mean^4 s^3 (the margin covers every rounding). Means and deviations too
-// large for those powers are left to the deviate itself.
+// without the logarithm: so when SD u1 >= 0, and when s is above exp(-(Mean / SD)^2 / 2), for
+// then, as u1^2 <= s, |SD u1| sqrt(-2 ln s / s) <= |SD| sqrt(-2 ln s) < Mean (the threshold is
+// raised by a part in 10^9, far more than every rounding takes). Every s an attempt gives is
+// at least 2^-62, -2 ln s at most 86: past that ratio every deviate is positive. A mean that
+// is not positive, or values that are not finite, leave every sign to the deviate itself.
 class TSurelyPositive {
  public:
-  explicit TSurelyPositive(double Mean, double SD)
-      : FUsable(Mean > 0 && Mean < 1e60 && std::fabs(SD) < 1e60), FSD(SD), FSD2x2(2 * SD * SD),
-        FMean4(0.9 * Mean * Mean * Mean * Mean) {}
-  bool operator()(const TPolarAttempt& A) const {
-    const double a = FSD2x2 * A.U1 * A.U1 * (1.0 - A.S);
-    return FUsable & ((FSD * A.U1 >= 0) | (a * a < FMean4 * A.S * A.S * A.S));
+  explicit TSurelyPositive(double Mean, double SD) {
+    if (!(Mean > 0) || !std::isfinite(Mean) || !std::isfinite(SD)) return;
+    FSD = SD;
+    const double ratio = Mean / SD, squared = ratio * ratio;
+    FLeast = squared > 90 ? 0.0 : std::exp(-squared / 2) * (1 + 1e-9);
   }
+  // The test is SD() u1 >= 0 or s > Least().
+  double SD() const { return FSD; }
+  double Least() const { return FLeast; }
 
  private:
-  bool FUsable;
-  double FSD, FSD2x2, FMean4;
+  double FSD = std::numeric_limits<double>::quiet_NaN();    // NaN: no product is >= 0
+  double FLeast = std::numeric_limits<double>::infinity();  // no s is above it
 };
+
+// Attempts looked at in one pass: their states and outcomes fit in the first-level cache.
+constexpr size_t kAttemptBlock = 256;
+
+// What an attempt does for either coordinate c due (0 y, 1 x), one byte an attempt: bit c + 1
+// is the coordinate due after it (the other one when it gives c a surely positive deviate, c
+// again when it is rejected), bit c + 4 marks an accepted attempt whose deviate for c has its
+// sign left open.
+constexpr uint32_t kOpenForY = 16;
+
+// The outcome byte of an attempt from its three tests (bit 0 accepted, 1 surely positive for
+// y, 2 for x), and those of a pair of attempts (the first's tests in bits 0, 2, 4, the second's
+// in 1, 3, 5) in the low and the high byte.
+constexpr uint8_t OutcomeOf(uint32_t Tests) {
+  const bool accepted = Tests & 1, sureY = Tests & 2, sureX = Tests & 4;
+  // After a y value the x is due (1) when y is done; after an x, y (0) unless x is not done.
+  return static_cast<uint8_t>(((accepted && sureY) ? 2 : 0) | ((accepted && sureX) ? 0 : 4) |
+                              ((accepted && !sureY) ? kOpenForY : 0) | ((accepted && !sureX) ? 2 * kOpenForY : 0));
+}
+constexpr std::array<uint16_t, 64> PairOutcomes() {
+  std::array<uint16_t, 64> table{};
+  for (uint32_t i = 0; i < 64; ++i) {
+    const uint32_t first = (i & 1) | ((i >> 1) & 2) | ((i >> 2) & 4), second = ((i >> 1) & 1) | ((i >> 2) & 2) | ((i >> 3) & 4);
+    table[i] = static_cast<uint16_t>(OutcomeOf(first) | (OutcomeOf(second) << 8));
+  }
+  return table;
+}
+constexpr std::array<uint16_t, 64> kPairOutcomes = PairOutcomes();
+
+// The outcomes of Count attempts from State into Outcome and the state before each into States
+// (States[Count] the state after the last), two attempts at a time in the lanes of a vector:
+// no branch on an outcome, and the two conversions, the sums of squares and the tests of a
+// pair made by one instruction each. u = 2 r - 1 of a real r = s / 2^32 is exactly the signed
+// s - 2^31 over 2^31, which converts as a signed integer in one step. Outcome has room for an
+// even count.
+void AttemptOutcomes(uint32_t State, size_t Count, const TSurelyPositive (&Sure)[2], uint32_t* States,
+                     uint8_t* Outcome) {
+  typedef double Pair __attribute__((vector_size(16)));
+  typedef int64_t PairMask __attribute__((vector_size(16)));
+  typedef int32_t PairInt __attribute__((vector_size(8)));
+  constexpr StepMap t1 = RandomSteps(1), t2 = RandomSteps(2), t4 = RandomSteps(4);
+  constexpr double kScale = 1.0 / 2147483648.0;
+  const Pair sdY = {Sure[0].SD(), Sure[0].SD()}, leastY = {Sure[0].Least(), Sure[0].Least()};
+  const Pair sdX = {Sure[1].SD(), Sure[1].SD()}, leastX = {Sure[1].Least(), Sure[1].Least()};
+  const Pair one = {1.0, 1.0}, zero = {0.0, 0.0};
+  const PairMask bit0 = {1, 1}, bit2 = {4, 4}, bit4 = {16, 16};
+  auto centred = [](uint32_t Seed) { return static_cast<int32_t>(Seed ^ 0x80000000u); };
+  for (size_t j = 0; j < Count; j += 2) {
+    const uint32_t s0 = State, s1 = t2.After(State);
+    States[j] = s0;
+    States[j + 1] = s1;
+    State = t4.After(State);
+    const PairInt r1 = {centred(t1.After(s0)), centred(t1.After(s1))};
+    const PairInt r2 = {centred(t2.After(s0)), centred(t2.After(s1))};
+    const Pair u1 = __builtin_convertvector(r1, Pair) * kScale;
+    const Pair u2 = __builtin_convertvector(r2, Pair) * kScale;
+    const Pair s = u1 * u1 + u2 * u2;
+    const PairMask accepted = (s < one) & (s != zero);
+    const PairMask sureY = (sdY * u1 >= zero) | (s > leastY);
+    const PairMask sureX = (sdX * u1 >= zero) | (s > leastX);
+    const PairMask tests = (accepted & bit0) | (sureY & bit2) | (sureX & bit4);
+    const uint16_t pair = kPairOutcomes[static_cast<size_t>(tests[0] | (tests[1] << 1))];
+    Outcome[j] = static_cast<uint8_t>(pair);
+    Outcome[j + 1] = static_cast<uint8_t>(pair >> 8);
+  }
+  // With an odd count the last pair's second state is already the state after the last.
+  if (Count % 2 == 0) States[Count] = State;
+}
 
 }  // namespace
 
 bool NormalSeedsFrom(uint32_t& Seed, uint32_t* Seeds, size_t Count, const TNormalParameters& Normal) {
-  constexpr StepMap t2 = RandomSteps(2);
   const double means[2] = {Normal.MeanY, Normal.MeanX}, deviations[2] = {Normal.SDY, Normal.SDX};
   const TSurelyPositive sure[2] = {TSurelyPositive(Normal.MeanY, Normal.SDY), TSurelyPositive(Normal.MeanX, Normal.SDX)};
+  uint32_t states[kAttemptBlock + 2];
+  uint8_t outcome[kAttemptBlock + 1];
   uint32_t seed = Seed;
   Integer redraws = 0;  // non-positive deviates of the current value
-  // An attempt's seed is written where the next value goes and kept by moving on: neither the
-  // rejection of an attempt nor the sign of its deviate steers a branch, but for the deviates
-  // whose sign the test above leaves open. The test is made for both coordinates and the one
-  // of the value due picked after, so that no attempt's work waits on the outcome of the one
-  // before.
-  for (size_t i = 0; i < Count;) {
-    const uint32_t state = seed;
-    seed = t2.After(seed);
-    const TPolarAttempt a = PolarAttemptFrom(state);
-    const bool accepted = a.Accepted();
-    const bool sureY = sure[0](a), sureX = sure[1](a);
-    const size_t which = i & 1;
-    const bool isX = which != 0;
-    bool positive = accepted & ((sureY & !isX) | (sureX & isX));
-    Seeds[i] = state;
-    if (accepted & !positive) [[unlikely]] {
-      positive = PolarDeviate(means[which], deviations[which], a.U1, a.S) > 0;
-      if (!positive && ++redraws >= kMaxNormalRedraws) {
-        Seed = seed;
-        return false;
+  // The attempts of a block are made first, for both coordinates; then the values take them in
+  // turn. The coordinate due is the one chain through the attempts: one shift and one mask each
+  // (the outcome byte holds the coordinate due next for both), and an attempt's seed is written
+  // where the next value goes and kept by moving on. Only a deviate whose sign the test leaves
+  // open steers a branch.
+  size_t i = 0;
+  uint32_t due = 0;        // the coordinate of value i (0 y, 1 x): i & 1
+  size_t redrawn = Count;  // the value redraws counts for
+  while (i < Count) {
+    // An attempt gives one value at most: no more attempts than values to come are made ahead,
+    // and value i stays below Count within the block.
+    const size_t block = std::min(kAttemptBlock, Count - i);
+    AttemptOutcomes(seed, block, sure, states, outcome);
+    size_t j = 0;
+    for (; j < block; ++j) {
+      const uint32_t o = outcome[j];
+      Seeds[i] = states[j];
+      if (o & (kOpenForY << due)) [[unlikely]] {
+        const TPolarAttempt a = PolarAttemptFrom(states[j]);
+        if (PolarDeviate(means[due], deviations[due], a.U1, a.S) > 0) {
+          ++i;
+          due ^= 1;
+          continue;
+        }
+        redraws = redrawn == i ? redraws + 1 : 1;
+        redrawn = i;
+        if (redraws >= kMaxNormalRedraws) {
+          Seed = states[j + 1];
+          return false;
+        }
+        continue;
       }
+      const uint32_t next = (o >> (due + 1)) & 1;
+      i += next ^ due;
+      due = next;
     }
-    redraws = positive ? 0 : redraws;
-    i += positive;
+    seed = states[j];
   }
   Seed = seed;
   return true;

@@ -385,7 +385,8 @@ TEST(MacroecologySims, DataDefinedReplayGivesTheSerialValues) {
 // drawn there from noted seeds, normal ones from the states the calling thread noted) give the
 // values, the last point set and the random source's state of the point sets drawn in turn by
 // their definitions, in every choice: means far above 0, means near or below 0 (many deviates
-// redrawn, many whose sign the draws must settle), and negative deviations.
+// redrawn, many whose sign the draws must settle), negative deviations, means many deviations
+// above 0 (every sign settled without the deviate) and a deviation of 0.
 TEST(MacroecologySims, DrawnPointSetsOnWorkersGiveTheSerialValues) {
   constexpr Integer kIterations = 40;
   struct Case {
@@ -393,7 +394,8 @@ TEST(MacroecologySims, DrawnPointSetsOnWorkersGiveTheSerialValues) {
     TNormalParameters normal;
   };
   for (const Case& c : {Case{TConstraint::UserUniform, {}}, Case{TConstraint::UserNormal, {5, 2, 4, 3}},
-                        Case{TConstraint::UserNormal, {0.5, 1, -0.5, 1}}, Case{TConstraint::UserNormal, {3, -2, 1, -0.75}}})
+                        Case{TConstraint::UserNormal, {0.5, 1, -0.5, 1}}, Case{TConstraint::UserNormal, {3, -2, 1, -0.75}},
+                        Case{TConstraint::UserNormal, {9.4, 1, 1e6, 1}}, Case{TConstraint::UserNormal, {2.5, 0, 9.6, 1}}})
     for (size_t n : {size_t{1}, size_t{2}, size_t{57}, size_t{300}}) {
       const TConstraint constraint = c.constraint;
       TConstraintParameters parameters;
