@@ -7,6 +7,7 @@
 // replacement: before the first and every PollStride-th, see PollEveryStride).
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -161,7 +162,10 @@ class RunsReplay {
 // positions. Iteration i's statistics go to [i - 1] of the arrays.
 class RunsPlaced {
  public:
-  static int Workers(Integer Iterations) { return RunsReplay::Workers(Iterations); }
+  // Measuring a vector takes less time than placing it: workers beyond these (more are not
+  // taken) would only wait, and take processors from the thread that places.
+  static constexpr int kMostWorkers = 2;
+  static int Workers(Integer Iterations) { return std::min(RunsReplay::Workers(Iterations), kMostWorkers); }
   RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, int Workers, std::vector<Integer>& LongestRuns,
              std::vector<double>& Means, std::vector<double>& Variances);
   ~RunsPlaced();
@@ -187,10 +191,12 @@ class RunsPlaced {
     std::vector<Integer> V;           // all 0 between vectors
     std::vector<uint64_t> Occupied;   // all 0 between vectors
     std::vector<double> Ones;
+    std::vector<double> Before;       // the X values of the vector measured before (linear data)
   };
   int FLastSlot = -1;
   std::vector<int8_t> FTaken;               // a byte a position, all 0 between vectors
   std::vector<std::vector<int32_t>> FPicks; // per slot: the positions in the order taken
+  std::vector<int32_t> FHotPicks;           // the vector being placed
   std::vector<Integer> FIteration;          // per slot
   std::vector<Scratch> FScratch;            // per worker
   std::unique_ptr<IterationPipeline> FPipeline;
