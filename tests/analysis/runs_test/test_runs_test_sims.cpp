@@ -366,8 +366,9 @@ TEST(RunsTestSims, StridedPollsPlaceTheSameVectorsAndStopWhereAsked) {
 }
 
 // The pick's form for draw loops answers as Strict for every state: lines with positions of
-// proportion 0 first, between and last, weights far below a slice (searched slices), one
-// position, and a line that an infinite X left without a number.
+// proportion 0 first, between and last, weights below a slice (settled by the slice's finer
+// parts) and far below (searched), one position, and a line that an infinite X left without a
+// number.
 TEST(RunsTestSims, PickDrawLoopAgreesWithStrict) {
   const double inf = HUGE_VAL;
   const std::vector<std::vector<double>> lines = {
@@ -375,6 +376,7 @@ TEST(RunsTestSims, PickDrawLoopAgreesWithStrict) {
       {5},
       {0, 0, 0, 7},
       {1, 1e-13, 1e-13, 1e-13, 1e-13, 2, 1e-13, 0, 1e-13, 3, 0},
+      {50, 1, 2, 1, 3, 0, 1, 1, 2, 60, 1, 1, 4, 70, 2},  // slices settled by their finer parts
       {1, inf, 2},
   };
   std::mt19937 gen(3);
