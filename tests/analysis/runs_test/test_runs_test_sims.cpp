@@ -223,14 +223,15 @@ TEST(RunsTestSims, DrawnModelsGiveTheSerialStatistics) {
     bool proportional, replacement;
   };
   for (Model model : {Model{false, true}, Model{true, true}, Model{true, false}})
-    for (size_t n : {size_t{1}, size_t{37}, size_t{3000}})
+    for (size_t n : {size_t{1}, size_t{37}, size_t{3000}, size_t{6000}})
       for (bool counts : {false, true})
         for (bool angular : {false, true}) {
           std::vector<double> x(n);
           std::vector<Integer> y(n);
+          const uint32_t every = n > 5000 ? 40 : 3;  // the longest line holds few individuals
           for (size_t k = 0; k < n; ++k) {
             x[k] = angular ? next() % 360 : 1 + (next() % 100000) / 7.0;
-            y[k] = next() % 3 == 0 ? (counts ? 1 + static_cast<Integer>(next() % 3) : 1) : 0;
+            y[k] = next() % every == 0 ? (counts ? 1 + static_cast<Integer>(next() % 3) : 1) : 0;
           }
           y[0] = 1;
           x[0] = 5;  // a drawable line even for one position at angle 0
