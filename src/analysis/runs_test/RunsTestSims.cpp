@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <numeric>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -456,6 +457,22 @@ Sums MeasureBeside(const double* X, uint64_t* Occupied, size_t Words, double* On
   return r;
 }
 
+// Occupied[w] := the marks of positions 64w .. 64w + 63 as bits (bit p % 64 of word p / 64),
+// from Words * 64 bytes of 0 (free) or -1 (taken): eight bytes at a time, their low bits
+// gathered into the top byte of a product.
+void MarksToBits(const int8_t* Marks, size_t Words, uint64_t* Occupied) {
+  static_assert(std::endian::native == std::endian::little, "byte i of a word is its bits 8i .. 8i + 7");
+  for (size_t w = 0; w < Words; ++w) {
+    uint64_t bits = 0;
+    for (int b = 0; b < 8; ++b) {
+      uint64_t eight;
+      std::memcpy(&eight, Marks + w * 64 + static_cast<size_t>(b) * 8, sizeof eight);
+      bits |= (((eight & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56) << (8 * b);
+    }
+    Occupied[w] = bits;
+  }
+}
+
 }  // namespace runs_placed
 
 RunsPlaced::RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, int Workers,
@@ -467,9 +484,17 @@ RunsPlaced::RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, in
   FPipeline = std::make_unique<IterationPipeline>(std::min(Workers, kMostWorkers), batch,
                                                   [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
   FTaken.assign(X.size(), 0);
-  FPicks.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<int32_t>(k, 0));
+  // A line of at most 16 positions an individual hands a vector over as its marks (read 64 at
+  // a time by the worker, cleared at once by the run's thread, both cheaper than a step an
+  // individual); a longer line as its individuals' positions.
+  FByMarks = X.size() <= 16 * k;
+  const size_t slots = static_cast<size_t>(FPipeline->Slots());
+  if (FByMarks)
+    FMarks.assign(slots, std::vector<int8_t>((X.size() + 63) / 64 * 64, 0));
+  else
+    FPicks.assign(slots, std::vector<int32_t>(k, 0));
   FHotPicks.assign(k, 0);
-  FIteration.assign(FPicks.size(), 0);
+  FIteration.assign(slots, 0);
   // Each set is sized by its thread at its first batch.
   FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
 }
@@ -485,17 +510,18 @@ bool RunsPlaced::Add(Integer Iteration, const PollFn& Poll, const MessageSink& M
   Integer placed = 0;
   const bool done =
       PlaceProportional(FModel.OnesCount, FModel.Pick, FTaken.data(), picks, placed, Poll, PollStride, Message);
-  // The marks go with the positions taken (all of them, once the vector is placed); a mark a
-  // byte is cleared faster all at once than by the individuals when they hold most positions.
-  if (static_cast<size_t>(placed) * 8 >= FTaken.size())
+  if (done) {
+    if (FByMarks)
+      std::copy(FTaken.begin(), FTaken.end(), FMarks[static_cast<size_t>(slot)].begin());
+    else
+      std::copy(FHotPicks.begin(), FHotPicks.end(), FPicks[static_cast<size_t>(slot)].begin());
+  }
+  // The marks go with the positions taken (all of them, once the vector is placed).
+  if (FByMarks || !done)
     std::fill(FTaken.begin(), FTaken.end(), 0);
   else
     for (Integer i = 0; i < placed; ++i) FTaken[static_cast<size_t>(picks[i])] = 0;
-  if (!done) {
-    std::fill(FTaken.begin(), FTaken.end(), 0);
-    return false;
-  }
-  std::copy(FHotPicks.begin(), FHotPicks.end(), FPicks[static_cast<size_t>(slot)].begin());
+  if (!done) return false;
   FIteration[static_cast<size_t>(slot)] = Iteration;
   FLastSlot = slot;
   FPipeline->Submit();
@@ -514,13 +540,21 @@ void RunsPlaced::Evaluate(int First, int Count, int Worker) {
     s.Ones.assign(k + 1, 0.0);
     s.Before.assign(k + 1, 0.0);
   }
+  // Occupied := the slot's vector as bits.
+  auto occupy = [&](size_t slot) {
+    if (FByMarks) {
+      runs_placed::MarksToBits(FMarks[slot].data(), s.Occupied.size(), s.Occupied.data());
+    } else {
+      for (const int32_t p : FPicks[slot]) s.Occupied[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
+    }
+  };
   if (FModel.Angular || k == 0) {
     for (int j = 0; j < Count; ++j) {
       const size_t slot = static_cast<size_t>(First + j);
-      for (const int32_t p : FPicks[slot]) {
-        s.V[static_cast<size_t>(p)] = 1;
-        s.Occupied[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
-      }
+      occupy(slot);
+      for (size_t w = 0; w < s.Occupied.size(); ++w)
+        for (uint64_t bits = s.Occupied[w]; bits != 0; bits &= bits - 1)
+          s.V[(w << 6) + static_cast<size_t>(std::countr_zero(bits))] = 1;
       const TRunStatistics r = OccupiedRuns(FModel.OnesCount, FModel.Angular, FX, s.V.data(), s.Occupied.data(), s.Ones);
       const size_t at = static_cast<size_t>(FIteration[slot] - 1);
       FLongestRuns[at] = r.LongestRun;
@@ -539,7 +573,7 @@ void RunsPlaced::Evaluate(int First, int Count, int Worker) {
   bool before = false;
   for (int j = 0; j < Count; ++j) {
     const size_t slot = static_cast<size_t>(First + j);
-    for (const int32_t p : FPicks[slot]) s.Occupied[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
+    occupy(slot);
     double* current = ones[j & 1];
     const runs_placed::Sums r = runs_placed::MeasureBeside(FX.data(), s.Occupied.data(), words, current, ones[(j + 1) & 1],
                                                            beforeMean, before ? beforeCount : 0);
@@ -562,6 +596,11 @@ void RunsPlaced::Evaluate(int First, int Count, int Worker) {
 void RunsPlaced::Last(std::vector<Integer>& V) const {
   if (FLastSlot < 0) return;
   V.assign(FX.size(), 0);
+  if (FByMarks) {
+    const std::vector<int8_t>& marks = FMarks[static_cast<size_t>(FLastSlot)];
+    for (size_t p = 0; p < V.size(); ++p) V[p] = marks[p] != 0 ? 1 : 0;
+    return;
+  }
   for (const int32_t p : FPicks[static_cast<size_t>(FLastSlot)]) V[static_cast<size_t>(p)] = 1;
 }
 

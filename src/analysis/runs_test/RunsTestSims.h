@@ -158,8 +158,8 @@ class RunsReplay {
 // The statistics of a run's "Proportional" "Without replacement" vectors: the draws of a
 // vector are down to chance (a taken position is drawn again), so the calling thread makes
 // them, as Proportional_WithoutReplacement does, keeping only a byte a position and the
-// positions taken, in turn, in the iteration's slot; a worker measures the vector from those
-// positions. Iteration i's statistics go to [i - 1] of the arrays.
+// positions taken, in turn; the iteration's slot takes the bytes or the positions, and a worker
+// measures the vector from them. Iteration i's statistics go to [i - 1] of the arrays.
 class RunsPlaced {
  public:
   // Measuring a vector takes less time than placing it: workers beyond these (more are not
@@ -195,6 +195,8 @@ class RunsPlaced {
   };
   int FLastSlot = -1;
   std::vector<int8_t> FTaken;               // a byte a position, all 0 between vectors
+  bool FByMarks = false;                    // slots hold marks, not positions
+  std::vector<std::vector<int8_t>> FMarks;  // per slot: the vector's FTaken, 64 marks a word
   std::vector<std::vector<int32_t>> FPicks; // per slot: the positions in the order taken
   std::vector<int32_t> FHotPicks;           // the vector being placed
   std::vector<Integer> FIteration;          // per slot
