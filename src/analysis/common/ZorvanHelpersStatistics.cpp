@@ -110,12 +110,13 @@ void CalculateMeanVariance(Integer n, const std::vector<double>& Values, double&
   Mean = m > 0 ? sum / static_cast<double>(m) : 0.0;
   double s = 0;
   for (size_t i = 0; i < m; ++i) s += (Values[i] - Mean) * (Values[i] - Mean);
-  if (s == 0 || m < 2) {
-    Variance = 0;
-    return;
-  }
-  const double d = s / static_cast<double>(m - 1);
-  Variance = std::fabs(d) <= kVarianceTolerance ? 0.0 : d;
+  Variance = VarianceOfSquares(s, m);
+}
+
+double VarianceOfSquares(double Squares, size_t M) {
+  if (Squares == 0 || M < 2) return 0;
+  const double d = Squares / static_cast<double>(M - 1);
+  return std::fabs(d) <= kVarianceTolerance ? 0.0 : d;
 }
 
 void CalculateMeanVariance_Integer(Integer n, const std::vector<Integer>& Values, double& Mean, double& Variance) {

@@ -27,6 +27,9 @@ extern frequencyArray Frequencies;
 // First n values. The variance is 0 when the sum of squared deviations is exactly 0 or the
 // quotient lies within 1e-17 of 0.
 void CalculateMeanVariance(Integer n, const std::vector<double>& Values, double& Mean, double& Variance);
+// CalculateMeanVariance's variance of M values whose squared deviations from their mean sum to
+// Squares (for callers that sum as they go, in the same order).
+double VarianceOfSquares(double Squares, size_t M);
 // First n integer values; the variance is S / (n - 1) for n >= 2, with no tolerance.
 void CalculateMeanVariance_Integer(Integer n, const std::vector<Integer>& Values, double& Mean, double& Variance);
 // The list's numbers (read with '.' or the regional separator); the variance is 0 only when the

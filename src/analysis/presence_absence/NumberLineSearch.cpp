@@ -37,6 +37,7 @@ void NumberLineSearch::Build(const NumberLine& line) {
   }
   BuildSlices<true>(strictSlices_);
   BuildSlices<false>(atLeastSlices_);
+  BuildFineSlices();
 }
 
 // Slice k holds the states first = k << shift_ .. end = first + 2^shift_ - 1. With ja and
@@ -44,6 +45,24 @@ void NumberLineSearch::Build(const NumberLine& line) {
 // steps up after the last state at which cum[ja] still passes, the largest integer s with
 // cum[ja] * 2^32 >= s (>= rule) or > s (> rule), both exact in doubles. Otherwise the slice
 // is searched.
+template <bool Strict>
+NumberLineSearch::SliceAnswer NumberLineSearch::RangeAnswer(uint64_t first, uint64_t end, int32_t& ja,
+                                                            int32_t& jb) const {
+  const double xa = RealOf(static_cast<uint32_t>(first));
+  const double xb = RealOf(static_cast<uint32_t>(end));
+  while (ja < last_ && !Passes<Strict>(cum_[ja], xa)) ++ja;
+  if (jb < ja) jb = ja;
+  while (jb < last_ && !Passes<Strict>(cum_[jb], xb)) ++jb;
+  if (jb == ja) return {static_cast<uint32_t>(ja), static_cast<uint32_t>(end)};
+  if (jb == ja + 1) {
+    const double scaled = cum_[ja] * 4294967296.0;
+    const double lastPassing = Strict ? std::ceil(scaled) - 1.0 : std::floor(scaled);
+    if (lastPassing >= static_cast<double>(first) && lastPassing < static_cast<double>(end))
+      return {static_cast<uint32_t>(ja), static_cast<uint32_t>(lastPassing)};
+  }
+  return {0, 0};
+}
+
 template <bool Strict>
 void NumberLineSearch::BuildSlices(std::vector<SliceAnswer>& slices) const {
   slices.resize(static_cast<size_t>(slices_));
@@ -56,21 +75,29 @@ void NumberLineSearch::BuildSlices(std::vector<SliceAnswer>& slices) const {
   int32_t jb = 1;
   for (int32_t k = 0; k < slices_; ++k) {
     const uint64_t first = static_cast<uint64_t>(k) * width;
-    const uint64_t end = first + width - 1;
-    const double xa = RealOf(static_cast<uint32_t>(first));
-    const double xb = RealOf(static_cast<uint32_t>(end));
-    while (ja < last_ && !Passes<Strict>(cum_[ja], xa)) ++ja;
-    if (jb < ja) jb = ja;
-    while (jb < last_ && !Passes<Strict>(cum_[jb], xb)) ++jb;
-    SliceAnswer& a = slices[static_cast<size_t>(k)];
-    a = {0, 0};
-    if (jb == ja) {
-      a = {static_cast<uint32_t>(ja), static_cast<uint32_t>(end)};
-    } else if (jb == ja + 1) {
-      const double scaled = cum_[ja] * 4294967296.0;
-      const double lastPassing = Strict ? std::ceil(scaled) - 1.0 : std::floor(scaled);
-      if (lastPassing >= static_cast<double>(first) && lastPassing < static_cast<double>(end))
-        a = {static_cast<uint32_t>(ja), static_cast<uint32_t>(lastPassing)};
+    slices[static_cast<size_t>(k)] = RangeAnswer<Strict>(first, first + width - 1, ja, jb);
+  }
+}
+
+// The parts of the searched strict slices, after the strict table's slices; a walked line's
+// slices share one set of parts, all searched.
+void NumberLineSearch::BuildFineSlices() {
+  const size_t slices = static_cast<size_t>(slices_);
+  if (!monotone_) {
+    strictSlices_.resize(slices + kFineSlices, SliceAnswer{0, 0});
+    for (size_t k = 0; k < slices; ++k) strictSlices_[k].last = static_cast<uint32_t>(slices);
+    return;
+  }
+  const uint64_t width = uint64_t{1} << (shift_ - kFineBits);
+  for (size_t k = 0; k < slices; ++k) {
+    if (strictSlices_[k].base != 0) continue;
+    strictSlices_[k].last = static_cast<uint32_t>(strictSlices_.size());
+    // The answer at the slice's first state is at least the bracket's (the >= rule's).
+    int32_t ja = bracket_[k];
+    int32_t jb = ja;
+    for (uint64_t f = 0; f < kFineSlices; ++f) {
+      const uint64_t first = ((static_cast<uint64_t>(k) << kFineBits) + f) * width;
+      strictSlices_.push_back(RangeAnswer<true>(first, first + width - 1, ja, jb));
     }
   }
 }

@@ -21,7 +21,10 @@
 // per rule a slice table answers from one entry: the answer at the slice's first state and
 // the last state that still has it. With at least two slices per element, an element
 // boundary falls inside most slices at most once, so the answer is that entry's base, plus
-// one above its last state; the rare slice with more boundaries is searched as above.
+// one above its last state; the rare slice with more boundaries is searched as above. Draw
+// loops (StrictByState) first look such a slice up in a finer table of the strict rule, its
+// kFineSlices parts appended to the table: a search's branches and chain of loads stall the
+// draws around it, and a line sorted by weight holds its many narrow elements together.
 #pragma once
 
 #include <algorithm>
@@ -53,7 +56,7 @@ class NumberLineSearch {
  private:
   // The answer for the states of one slice: base up to and including `last`, base + 1
   // above it. base 0 (no answer is): the slice is searched (more than one boundary, or a
-  // walked line).
+  // walked line); in the strict table `last` is then where its finer parts begin.
   struct SliceAnswer {
     uint32_t base;
     uint32_t last;
@@ -66,10 +69,14 @@ class NumberLineSearch {
   class StrictByState {
    public:
     explicit StrictByState(const NumberLineSearch& search)
-        : slices_(search.strictSlices_.data()), shift_(static_cast<uint32_t>(search.shift_)), search_(&search) {}
+        : slices_(search.strictSlices_.data()), shift_(static_cast<uint32_t>(search.shift_)),
+          fineShift_(static_cast<uint32_t>(search.shift_ - kFineBits)), search_(&search) {}
     [[gnu::always_inline]] uint32_t Find(uint32_t state) const {
-      const SliceAnswer a = slices_[state >> shift_];
-      if (a.base == 0) [[unlikely]] return search_->FindStrictForState(state);
+      SliceAnswer a = slices_[state >> shift_];
+      if (a.base == 0) [[unlikely]] {
+        a = slices_[a.last + ((state >> fineShift_) & (kFineSlices - 1))];
+        if (a.base == 0) [[unlikely]] return search_->FindStrictForState(state);
+      }
       return a.base + (state > a.last);
     }
     void Prefetch(uint32_t state) const { __builtin_prefetch(slices_ + (state >> shift_)); }
@@ -77,6 +84,7 @@ class NumberLineSearch {
    private:
     const SliceAnswer* slices_;
     uint32_t shift_;
+    uint32_t fineShift_;
     const NumberLineSearch* search_;
   };
 
@@ -126,8 +134,14 @@ class NumberLineSearch {
 
   template <bool Strict>
   void BuildSlices(std::vector<SliceAnswer>& slices) const;
+  // The answer for the states first .. end; ja, jb at most the answers at first and at end.
+  template <bool Strict>
+  SliceAnswer RangeAnswer(uint64_t first, uint64_t end, int32_t& ja, int32_t& jb) const;
+  void BuildFineSlices();
 
   static constexpr int32_t kSpan = 2;  // candidates settled without a branch
+  static constexpr int32_t kFineBits = 5;
+  static constexpr uint32_t kFineSlices = 1u << kFineBits;  // parts of a searched strict slice
 
   NumberLine built_;  // the line of the last build
   // cum_[j] = line[1] + ... + line[j], summed left to right, then kSpan entries that pass
@@ -138,7 +152,7 @@ class NumberLineSearch {
   std::vector<SliceAnswer> atLeastSlices_;
   int32_t last_ = 1;    // index of the line's last element
   int32_t slices_ = 1;  // 2^b: at least twice the line's length, at most kMaxSlices
-  int32_t shift_ = 31;  // 32 - b
+  int32_t shift_ = 31;  // 32 - b, at least 12 (more than kFineBits)
   static constexpr int32_t kMaxSlices = 1 << 20;  // tables of at most 20 MB
   bool monotone_ = true;  // weights >= 0 and finite partial sums
 };

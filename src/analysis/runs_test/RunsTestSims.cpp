@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <numeric>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -405,17 +406,95 @@ void RunsReplay::Last(std::vector<Integer>& V) const {
   Draw(FLastSeed, V.data(), occupied.data());
 }
 
+namespace runs_placed {
+
+// What MeasureBeside finds: the vector's longest run, the sum of its X values and their count,
+// and the squared deviations of the vector before summed.
+struct Sums {
+  Integer LongestRun = 0;
+  double Sum = 0;
+  size_t Used = 0;
+  double BeforeSquares = 0;
+};
+
+// A presence vector of linear data, from its positions marked in Occupied (bit p % 64 of word
+// p / 64, left all 0), its X values written to Ones in position order and summed as they are;
+// beside that, the squared deviations of the vector measured before (its BeforeCount values in
+// Before, their mean BeforeMean) are summed, one a position, as many as the vector has. Each sum
+// is a chain of additions that waits on its last one: two side by side take the time of one.
+// Both are summed in the order CalculateMeanVariance sums them.
+Sums MeasureBeside(const double* X, uint64_t* Occupied, size_t Words, double* Ones, const double* Before,
+                   double BeforeMean, size_t BeforeCount) {
+  Sums r;
+  double sum = 0, squares = 0;
+  size_t used = 0, after = 0;  // after: the position after the last occupied one
+  Integer run = 0, longest = 0;
+  for (size_t w = 0; w < Words; ++w) {
+    for (uint64_t bits = Occupied[w]; bits != 0; bits &= bits - 1) {
+      const size_t p = (w << 6) + static_cast<size_t>(std::countr_zero(bits));
+      const double x = X[p];
+      Ones[used] = x;
+      sum += x;
+      const double d = Before[used] - BeforeMean;
+      squares += d * d;
+      ++used;
+      run = (p == after ? run : 0) + 1;
+      longest = longest > run ? longest : run;
+      after = p + 1;
+    }
+    Occupied[w] = 0;
+  }
+  // Vectors of a run hold as many individuals each; this only keeps the sum whole otherwise.
+  if (used > BeforeCount) {
+    squares = 0;
+    for (size_t i = 0; i < BeforeCount; ++i) squares += (Before[i] - BeforeMean) * (Before[i] - BeforeMean);
+  }
+  for (size_t i = used; i < BeforeCount; ++i) squares += (Before[i] - BeforeMean) * (Before[i] - BeforeMean);
+  r.LongestRun = longest;
+  r.Sum = sum;
+  r.Used = used;
+  r.BeforeSquares = squares;
+  return r;
+}
+
+// Occupied[w] := the marks of positions 64w .. 64w + 63 as bits (bit p % 64 of word p / 64),
+// from Words * 64 bytes of 0 (free) or -1 (taken): eight bytes at a time, their low bits
+// gathered into the top byte of a product.
+void MarksToBits(const int8_t* Marks, size_t Words, uint64_t* Occupied) {
+  static_assert(std::endian::native == std::endian::little, "byte i of a word is its bits 8i .. 8i + 7");
+  for (size_t w = 0; w < Words; ++w) {
+    uint64_t bits = 0;
+    for (int b = 0; b < 8; ++b) {
+      uint64_t eight;
+      std::memcpy(&eight, Marks + w * 64 + static_cast<size_t>(b) * 8, sizeof eight);
+      bits |= (((eight & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56) << (8 * b);
+    }
+    Occupied[w] = bits;
+  }
+}
+
+}  // namespace runs_placed
+
 RunsPlaced::RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, int Workers,
                        std::vector<Integer>& LongestRuns, std::vector<double>& Means, std::vector<double>& Variances)
     : FModel(Model), FX(X), FLongestRuns(LongestRuns), FMeans(Means), FVariances(Variances) {
   const size_t k = static_cast<size_t>(std::max<Integer>(Model.OnesCount, 0));
   // Vectors per batch: about 2^16 individuals, enough that a batch's hand-over costs little.
   const int batch = static_cast<int>(std::clamp<size_t>((size_t{1} << 16) / std::max<size_t>(k, 1), 1, 64));
-  FPipeline = std::make_unique<IterationPipeline>(Workers, batch,
+  FPipeline = std::make_unique<IterationPipeline>(std::min(Workers, kMostWorkers), batch,
                                                   [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
   FTaken.assign(X.size(), 0);
-  FPicks.assign(static_cast<size_t>(FPipeline->Slots()), std::vector<int32_t>(k, 0));
-  FIteration.assign(FPicks.size(), 0);
+  // A line of at most 16 positions an individual hands a vector over as its marks (read 64 at
+  // a time by the worker, cleared at once by the run's thread, both cheaper than a step an
+  // individual); a longer line as its individuals' positions.
+  FByMarks = X.size() <= 16 * k;
+  const size_t slots = static_cast<size_t>(FPipeline->Slots());
+  if (FByMarks)
+    FMarks.assign(slots, std::vector<int8_t>((X.size() + 63) / 64 * 64, 0));
+  else
+    FPicks.assign(slots, std::vector<int32_t>(k, 0));
+  FHotPicks.assign(k, 0);
+  FIteration.assign(slots, 0);
   // Each set is sized by its thread at its first batch.
   FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
 }
@@ -424,17 +503,25 @@ RunsPlaced::~RunsPlaced() { FPipeline.reset(); }
 
 bool RunsPlaced::Add(Integer Iteration, const PollFn& Poll, const MessageSink& Message, int32_t PollStride) {
   const int slot = FPipeline->Acquire();
-  int32_t* picks = FPicks[static_cast<size_t>(slot)].data();
   if (!Drawable(FModel.Pick, FModel.NumberLineSum, Message)) return false;
+  // Placed in a list of the run's thread, then copied to the slot: a slot was last read by a
+  // worker, and the draws' stores to it one by one would each wait for its line to come back.
+  int32_t* picks = FHotPicks.data();
   Integer placed = 0;
   const bool done =
       PlaceProportional(FModel.OnesCount, FModel.Pick, FTaken.data(), picks, placed, Poll, PollStride, Message);
-  // The marks go with the positions taken (all of them, once the vector is placed).
-  for (Integer i = 0; i < placed; ++i) FTaken[static_cast<size_t>(picks[i])] = 0;
-  if (!done) {
-    std::fill(FTaken.begin(), FTaken.end(), 0);
-    return false;
+  if (done) {
+    if (FByMarks)
+      std::copy(FTaken.begin(), FTaken.end(), FMarks[static_cast<size_t>(slot)].begin());
+    else
+      std::copy(FHotPicks.begin(), FHotPicks.end(), FPicks[static_cast<size_t>(slot)].begin());
   }
+  // The marks go with the positions taken (all of them, once the vector is placed).
+  if (FByMarks || !done)
+    std::fill(FTaken.begin(), FTaken.end(), 0);
+  else
+    for (Integer i = 0; i < placed; ++i) FTaken[static_cast<size_t>(picks[i])] = 0;
+  if (!done) return false;
   FIteration[static_cast<size_t>(slot)] = Iteration;
   FLastSlot = slot;
   FPipeline->Submit();
@@ -451,24 +538,69 @@ void RunsPlaced::Evaluate(int First, int Count, int Worker) {
     s.V.assign(n, 0);
     s.Occupied.assign((n + 63) / 64, 0);
     s.Ones.assign(k + 1, 0.0);
+    s.Before.assign(k + 1, 0.0);
   }
+  // Occupied := the slot's vector as bits.
+  auto occupy = [&](size_t slot) {
+    if (FByMarks) {
+      runs_placed::MarksToBits(FMarks[slot].data(), s.Occupied.size(), s.Occupied.data());
+    } else {
+      for (const int32_t p : FPicks[slot]) s.Occupied[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
+    }
+  };
+  if (FModel.Angular || k == 0) {
+    for (int j = 0; j < Count; ++j) {
+      const size_t slot = static_cast<size_t>(First + j);
+      occupy(slot);
+      for (size_t w = 0; w < s.Occupied.size(); ++w)
+        for (uint64_t bits = s.Occupied[w]; bits != 0; bits &= bits - 1)
+          s.V[(w << 6) + static_cast<size_t>(std::countr_zero(bits))] = 1;
+      const TRunStatistics r = OccupiedRuns(FModel.OnesCount, FModel.Angular, FX, s.V.data(), s.Occupied.data(), s.Ones);
+      const size_t at = static_cast<size_t>(FIteration[slot] - 1);
+      FLongestRuns[at] = r.LongestRun;
+      FMeans[at] = r.Mean;
+      FVariances[at] = r.Variance;
+    }
+    return;
+  }
+  // Linear data: each vector's squared deviations, which wait for its mean, are summed while
+  // the next vector is measured (the last one's after the batch), as CalculateMeanVariance
+  // would sum them: a vector costs about one chain of additions instead of two.
+  double* ones[2] = {s.Ones.data(), s.Before.data()};
+  const size_t words = s.Occupied.size();
+  size_t beforeAt = 0, beforeCount = 0;
+  double beforeMean = 0;
+  bool before = false;
   for (int j = 0; j < Count; ++j) {
     const size_t slot = static_cast<size_t>(First + j);
-    for (const int32_t p : FPicks[slot]) {
-      s.V[static_cast<size_t>(p)] = 1;
-      s.Occupied[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
-    }
-    const TRunStatistics r = OccupiedRuns(FModel.OnesCount, FModel.Angular, FX, s.V.data(), s.Occupied.data(), s.Ones);
+    occupy(slot);
+    double* current = ones[j & 1];
+    const runs_placed::Sums r = runs_placed::MeasureBeside(FX.data(), s.Occupied.data(), words, current, ones[(j + 1) & 1],
+                                                           beforeMean, before ? beforeCount : 0);
+    if (before) FVariances[beforeAt] = FiniteStatistic(VarianceOfSquares(r.BeforeSquares, beforeCount));
+    const size_t m = std::min(k, r.Used);
     const size_t at = static_cast<size_t>(FIteration[slot] - 1);
+    beforeMean = FiniteStatistic(m > 0 ? r.Sum / static_cast<double>(m) : 0.0);
     FLongestRuns[at] = r.LongestRun;
-    FMeans[at] = r.Mean;
-    FVariances[at] = r.Variance;
+    FMeans[at] = beforeMean;
+    beforeAt = at;
+    beforeCount = m;
+    before = true;
   }
+  double squares = 0;
+  const double* last = ones[(Count - 1) & 1];
+  for (size_t i = 0; i < beforeCount; ++i) squares += (last[i] - beforeMean) * (last[i] - beforeMean);
+  if (before) FVariances[beforeAt] = FiniteStatistic(VarianceOfSquares(squares, beforeCount));
 }
 
 void RunsPlaced::Last(std::vector<Integer>& V) const {
   if (FLastSlot < 0) return;
   V.assign(FX.size(), 0);
+  if (FByMarks) {
+    const std::vector<int8_t>& marks = FMarks[static_cast<size_t>(FLastSlot)];
+    for (size_t p = 0; p < V.size(); ++p) V[p] = marks[p] != 0 ? 1 : 0;
+    return;
+  }
   for (const int32_t p : FPicks[static_cast<size_t>(FLastSlot)]) V[static_cast<size_t>(p)] = 1;
 }
 

@@ -7,6 +7,7 @@
 // replacement: before the first and every PollStride-th, see PollEveryStride).
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -157,11 +158,14 @@ class RunsReplay {
 // The statistics of a run's "Proportional" "Without replacement" vectors: the draws of a
 // vector are down to chance (a taken position is drawn again), so the calling thread makes
 // them, as Proportional_WithoutReplacement does, keeping only a byte a position and the
-// positions taken, in turn, in the iteration's slot; a worker measures the vector from those
-// positions. Iteration i's statistics go to [i - 1] of the arrays.
+// positions taken, in turn; the iteration's slot takes the bytes or the positions, and a worker
+// measures the vector from them. Iteration i's statistics go to [i - 1] of the arrays.
 class RunsPlaced {
  public:
-  static int Workers(Integer Iterations) { return RunsReplay::Workers(Iterations); }
+  // Measuring a vector takes less time than placing it: workers beyond these (more are not
+  // taken) would only wait, and take processors from the thread that places.
+  static constexpr int kMostWorkers = 2;
+  static int Workers(Integer Iterations) { return std::min(RunsReplay::Workers(Iterations), kMostWorkers); }
   RunsPlaced(const TRunsModel& Model, const std::vector<double>& X, int Workers, std::vector<Integer>& LongestRuns,
              std::vector<double>& Means, std::vector<double>& Variances);
   ~RunsPlaced();
@@ -187,10 +191,14 @@ class RunsPlaced {
     std::vector<Integer> V;           // all 0 between vectors
     std::vector<uint64_t> Occupied;   // all 0 between vectors
     std::vector<double> Ones;
+    std::vector<double> Before;       // the X values of the vector measured before (linear data)
   };
   int FLastSlot = -1;
   std::vector<int8_t> FTaken;               // a byte a position, all 0 between vectors
+  bool FByMarks = false;                    // slots hold marks, not positions
+  std::vector<std::vector<int8_t>> FMarks;  // per slot: the vector's FTaken, 64 marks a word
   std::vector<std::vector<int32_t>> FPicks; // per slot: the positions in the order taken
+  std::vector<int32_t> FHotPicks;           // the vector being placed
   std::vector<Integer> FIteration;          // per slot
   std::vector<Scratch> FScratch;            // per worker
   std::unique_ptr<IterationPipeline> FPipeline;

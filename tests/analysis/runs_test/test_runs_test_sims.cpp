@@ -223,14 +223,15 @@ TEST(RunsTestSims, DrawnModelsGiveTheSerialStatistics) {
     bool proportional, replacement;
   };
   for (Model model : {Model{false, true}, Model{true, true}, Model{true, false}})
-    for (size_t n : {size_t{1}, size_t{37}, size_t{3000}})
+    for (size_t n : {size_t{1}, size_t{37}, size_t{3000}, size_t{6000}})
       for (bool counts : {false, true})
         for (bool angular : {false, true}) {
           std::vector<double> x(n);
           std::vector<Integer> y(n);
+          const uint32_t every = n > 5000 ? 40 : 3;  // the longest line holds few individuals
           for (size_t k = 0; k < n; ++k) {
             x[k] = angular ? next() % 360 : 1 + (next() % 100000) / 7.0;
-            y[k] = next() % 3 == 0 ? (counts ? 1 + static_cast<Integer>(next() % 3) : 1) : 0;
+            y[k] = next() % every == 0 ? (counts ? 1 + static_cast<Integer>(next() % 3) : 1) : 0;
           }
           y[0] = 1;
           x[0] = 5;  // a drawable line even for one position at angle 0
@@ -366,8 +367,9 @@ TEST(RunsTestSims, StridedPollsPlaceTheSameVectorsAndStopWhereAsked) {
 }
 
 // The pick's form for draw loops answers as Strict for every state: lines with positions of
-// proportion 0 first, between and last, weights far below a slice (searched slices), one
-// position, and a line that an infinite X left without a number.
+// proportion 0 first, between and last, weights below a slice (settled by the slice's finer
+// parts) and far below (searched), one position, and a line that an infinite X left without a
+// number.
 TEST(RunsTestSims, PickDrawLoopAgreesWithStrict) {
   const double inf = HUGE_VAL;
   const std::vector<std::vector<double>> lines = {
@@ -375,6 +377,7 @@ TEST(RunsTestSims, PickDrawLoopAgreesWithStrict) {
       {5},
       {0, 0, 0, 7},
       {1, 1e-13, 1e-13, 1e-13, 1e-13, 2, 1e-13, 0, 1e-13, 3, 0},
+      {50, 1, 2, 1, 3, 0, 1, 1, 2, 60, 1, 1, 4, 70, 2},  // slices settled by their finer parts
       {1, inf, 2},
   };
   std::mt19937 gen(3);
