@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "analysis/common/MatrixTypes.h"
-#include "analysis/presence_absence/CoOccurrenceIndices.h"
 
 enum class GroupIndexKind : int8_t;
 
@@ -26,8 +25,12 @@ class GroupPairTerms {
 
   // Values of every species pair of the 0/1 table Presence [site][species] (S sites, n
   // species; bit 0 of each cell is the presence) for the kind.
+  // Values that a 32-bit table cannot hold (C-score units of a few species over tens of
+  // thousands of sites) leave it not built: the groups then take their own matrices.
   void Build(GroupIndexKind Kind, const Matrix& Presence, int32_t S, int32_t n);
   bool Built(GroupIndexKind Kind) const { return built_ && kind_ == Kind; }
+  // Whether Build ran for the kind, built or not.
+  bool Tried(GroupIndexKind Kind) const { return tried_ && kind_ == Kind; }
 
   bool NonEmpty(int32_t Species) const { return nonEmpty_[static_cast<size_t>(Species)] != 0; }
 
@@ -47,6 +50,7 @@ class GroupPairTerms {
   // non-empty species in ascending order.
   int64_t Total(const int32_t* Members, int32_t Count) const;
 
+  bool tried_ = false;
   bool built_ = false;
   GroupIndexKind kind_{};
   int32_t n_ = 0;
@@ -67,7 +71,4 @@ class GroupPairTerms {
   std::vector<int32_t> rows_;      // the non-empty species, 0-based, ascending
   std::vector<int16_t> empty_;     // per species, 0-based: -1 when empty, else 0
   std::vector<uint8_t> nonEmpty_;  // by 1-based species
-  Matrix table_;                   // the 0/1 table with its totals, for the pair routines
-  std::vector<double> pairs_;
-  PairIndexScratch scratch_;
 };

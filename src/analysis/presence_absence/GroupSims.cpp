@@ -238,7 +238,7 @@ bool GroupSims::UsesPairTerms(GroupIndexKind Kind) const {
 
 bool GroupSims::PrepareLabelIndices(GroupIndexKind Kind) {
   if (cellsMoved_) return false;
-  if (UsesPairTerms(Kind) && !terms_.Built(Kind)) terms_.Build(Kind, W_, S_, n_);
+  if (UsesPairTerms(Kind) && !terms_.Tried(Kind)) terms_.Build(Kind, W_, S_, n_);
   return true;
 }
 
