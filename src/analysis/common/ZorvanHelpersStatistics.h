@@ -27,6 +27,10 @@ extern frequencyArray Frequencies;
 // First n values. The variance is 0 when the sum of squared deviations is exactly 0 or the
 // quotient lies within 1e-17 of 0.
 void CalculateMeanVariance(Integer n, const std::vector<double>& Values, double& Mean, double& Variance);
+// The same for several series at once, series j's first n values from Series[j] (n >= 0):
+// each is summed in its own order, so the results are those of CalculateMeanVariance, but the
+// series' sums run side by side instead of one long chain after another.
+void CalculateMeanVariances(Integer n, const std::vector<const double*>& Series, double* Means, double* Variances);
 // First n integer values; the variance is S / (n - 1) for n >= 2, with no tolerance.
 void CalculateMeanVariance_Integer(Integer n, const std::vector<Integer>& Values, double& Mean, double& Variance);
 // The list's numbers (read with '.' or the regional separator); the variance is 0 only when the
