@@ -24,6 +24,8 @@ class GridTexts {
     return {t.data(), t.size()};
   }
   String Text(int ACol, int ARow) const { return String(Cell(ACol, ARow)); }
+  // Row ARow's Cols() texts (0 <= ARow < Rows()), for readers of whole rows.
+  const TCellText* Row(int ARow) const { return FData[static_cast<size_t>(ARow)].Texts.data(); }
 
   // The texts as a grid's cell store, to be changed and handed to a grid (TakeRows).
   TStringGridRows Copy() const { return FData; }
