@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "analysis/presence_absence/GroupPairValues.h"
 #include "analysis/presence_absence/GroupSims.h"
 
 namespace {
@@ -167,75 +168,6 @@ void BuildNarrowMasks(const int32_t* Labels, int32_t n, const int16_t* Empty, si
   }
 }
 
-// Every pair's value, i < j, into row i of Values from the species' packed rows (Words words
-// each) and their numbers of sites; the largest value comes back. Words is fixed where it is
-// known, so that the shared sites of a pair are a few instructions.
-template <int32_t Words, typename T, typename F>
-[[gnu::always_inline]] inline int64_t FillPairs(const uint64_t* Bits, const int32_t* Ones, int32_t AnyWords, int32_t n,
-                                                T* Values, size_t Stride, F Value) {
-  const size_t words = static_cast<size_t>(Words > 0 ? Words : AnyWords);
-  int64_t largest = 0;
-  for (int32_t i = 0; i + 1 < n; ++i) {
-    const uint64_t* a = Bits + static_cast<size_t>(i) * words;
-    const int32_t ri = Ones[i];
-    T* row = Values + static_cast<size_t>(i) * Stride;
-    for (int32_t j = i + 1; j < n; ++j) {
-      const uint64_t* b = Bits + static_cast<size_t>(j) * words;
-      int32_t shared = 0;
-      for (size_t w = 0; w < words; ++w) shared += __builtin_popcountll(a[w] & b[w]);
-      const int64_t v = Value(ri, Ones[j], shared);
-      largest = std::max(largest, v);
-      row[j] = static_cast<T>(v);
-    }
-  }
-  return largest;
-}
-
-template <typename T, typename F>
-[[gnu::always_inline]] inline int64_t FillPairsOf(const uint64_t* Bits, const int32_t* Ones, int32_t Words, int32_t n,
-                                                  T* Values, size_t Stride, F Value) {
-  switch (Words) {
-    case 1: return FillPairs<1>(Bits, Ones, Words, n, Values, Stride, Value);
-    case 2: return FillPairs<2>(Bits, Ones, Words, n, Values, Stride, Value);
-    default: return FillPairs<0>(Bits, Ones, Words, n, Values, Stride, Value);
-  }
-}
-
-// The kind's value of a pair from the sites of each species and the sites they share: C-score
-// units, shared sites, joint sites, and whether two species with sites share none.
-template <typename T>
-[[gnu::always_inline]] inline int64_t PairValuesOf(GroupIndexKind Kind, const uint64_t* Bits, const int32_t* Ones,
-                                                   int32_t Words, int32_t n, T* Values, size_t Stride) {
-  switch (Kind) {
-    case GroupIndexKind::CScore:
-      return FillPairsOf(Bits, Ones, Words, n, Values, Stride, [](int32_t ri, int32_t rj, int32_t s) {
-        return static_cast<int64_t>(ri - s) * (rj - s);
-      });
-    case GroupIndexKind::Union:
-      return FillPairsOf(Bits, Ones, Words, n, Values, Stride,
-                         [](int32_t ri, int32_t rj, int32_t s) { return static_cast<int64_t>(ri) + rj - s; });
-    case GroupIndexKind::Checkerboards:
-      return FillPairsOf(Bits, Ones, Words, n, Values, Stride, [](int32_t ri, int32_t rj, int32_t s) {
-        return static_cast<int64_t>(ri > 0 && rj > 0 && s == 0);
-      });
-    default:
-      return FillPairsOf(Bits, Ones, Words, n, Values, Stride,
-                         [](int32_t, int32_t, int32_t s) { return static_cast<int64_t>(s); });
-  }
-}
-
-[[gnu::target_clones("popcnt", "default")]]
-int64_t PairValues(GroupIndexKind Kind, const uint64_t* Bits, const int32_t* Ones, int32_t Words, int32_t n,
-                   int32_t* Values, size_t Stride) {
-  return PairValuesOf(Kind, Bits, Ones, Words, n, Values, Stride);
-}
-
-[[gnu::target_clones("popcnt", "default")]]
-int64_t PairValues(GroupIndexKind Kind, const uint64_t* Bits, const int32_t* Ones, int32_t Words, int32_t n,
-                   int16_t* Values, size_t Stride) {
-  return PairValuesOf(Kind, Bits, Ones, Words, n, Values, Stride);
-}
-
 // A bound on the kind's pair values from the species' largest number of sites.
 int64_t PairValueBound(GroupIndexKind Kind, int64_t MostSites) {
   switch (Kind) {
@@ -320,20 +252,9 @@ void GroupPairTerms::Build(GroupIndexKind Kind, const Matrix& Presence, int32_t 
   narrowStride_ = 0;
   value_.clear();
   rows_.clear();
-  // The species' rows, one bit a site, and their numbers of sites.
-  const int32_t words = (std::max(S, 0) + 63) / 64;
-  std::vector<uint64_t> bits(static_cast<size_t>(std::max(n, 0)) * static_cast<size_t>(words), 0);
-  std::vector<int32_t> ones(static_cast<size_t>(std::max(n, 0)), 0);
-  for (int32_t c = 1; c <= S; ++c) {
-    const int32_t* column = Presence[c];
-    uint64_t* word = bits.data() + static_cast<size_t>(c - 1) / 64;
-    const int shift = (c - 1) % 64;
-    for (int32_t r = 1; r <= n; ++r) {
-      const uint64_t present = static_cast<uint64_t>(column[r] & 1);
-      word[static_cast<size_t>(r - 1) * static_cast<size_t>(words)] |= present << shift;
-      ones[static_cast<size_t>(r - 1)] += static_cast<int32_t>(present);
-    }
-  }
+  PackedSpecies packed;
+  PackSpecies(Presence, S, n, packed);
+  const std::vector<int32_t>& ones = packed.Ones;
   nonEmpty_.assign(static_cast<size_t>(std::max(n, 0)) + 1, 0);
   for (int32_t r = 1; r <= n; ++r) nonEmpty_[static_cast<size_t>(r)] = ones[static_cast<size_t>(r - 1)] > 0 ? 1 : 0;
 
@@ -349,10 +270,10 @@ void GroupPairTerms::Build(GroupIndexKind Kind, const Matrix& Presence, int32_t 
     // Values known to fit 16 bits go to the narrow table at once.
     narrowStride_ = narrowStride;
     narrow_.assign(static_cast<size_t>(n) * narrowStride_, 0);
-    largest = PairValues(Kind, bits.data(), ones.data(), words, n, narrow_.data(), narrowStride_);
+    largest = PairValues(Kind, packed, narrow_.data(), narrowStride_);
   } else {
     value_.assign(static_cast<size_t>(std::max(n, 0)) * stride_, 0);
-    largest = PairValues(Kind, bits.data(), ones.data(), words, n, value_.data(), stride_);
+    largest = PairValues(Kind, packed, value_.data(), stride_);
     if (largest > INT32_MAX) {
       // Values beyond the table's width: the groups take their own matrices instead.
       value_ = {};

@@ -73,12 +73,17 @@ void TGroupResults::Run() {
   }
   CalculateMeanVariance(G, FObserved, Mean, ObservedVariance);
 
-  // Every series is sized once; an iteration allocates nothing.
+  // Every series is sized once; an iteration allocates nothing. Each iteration writes its
+  // places (the favored states' only when counted), and only a whole run is read, so the
+  // series are not cleared first.
   FIteration.assign(groups, 0.0);
-  FGroupSeries.assign(groups * static_cast<size_t>(Iterations), 0.0);
-  FMeans.assign(static_cast<size_t>(Iterations), 0.0);
-  FVariances.assign(FMeans.size(), 0.0);
-  FFavored.assign(FMeans.size(), 0.0);
+  FGroupSeries.resize(groups * static_cast<size_t>(Iterations));
+  FMeans.resize(static_cast<size_t>(Iterations));
+  FVariances.resize(FMeans.size());
+  if (FSetup.FavoredStates)
+    FFavored.resize(FMeans.size());
+  else
+    FFavored.assign(FMeans.size(), 0.0);
   Integer k = 0;
   if (ReplayLabels(Iterations)) {
     k = Iterations;
