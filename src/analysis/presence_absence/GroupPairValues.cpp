@@ -10,34 +10,34 @@ namespace {
 
 // The kind's value of a pair from the sites of each species and the sites they share: C-score
 // units, joint sites, whether two species with sites share none, shared sites.
-template <typename F>
-[[gnu::always_inline]] inline decltype(auto) WithValue(GroupIndexKind Kind, F Use) {
-  switch (Kind) {
-    case GroupIndexKind::CScore:
-      return Use([](int64_t ri, int64_t rj, int64_t s) { return (ri - s) * (rj - s); });
-    case GroupIndexKind::Union: return Use([](int64_t ri, int64_t rj, int64_t s) { return ri + rj - s; });
-    case GroupIndexKind::Checkerboards:
-      return Use([](int64_t ri, int64_t rj, int64_t s) { return static_cast<int64_t>(ri > 0 && rj > 0 && s == 0); });
-    default: return Use([](int64_t, int64_t, int64_t s) { return s; });
-  }
+template <GroupIndexKind Kind>
+[[gnu::always_inline]] inline int64_t ValueOf(int64_t ri, int64_t rj, int64_t s) {
+  if constexpr (Kind == GroupIndexKind::CScore) return (ri - s) * (rj - s);
+  if constexpr (Kind == GroupIndexKind::Union) return ri + rj - s;
+  if constexpr (Kind == GroupIndexKind::Checkerboards) return static_cast<int64_t>(ri > 0 && rj > 0 && s == 0);
+  return s;
 }
 
 // Pair by pair; Words is fixed where it is known, so that a pair's shared sites are a few
-// instructions.
-template <int32_t Words, typename T, typename F>
-[[gnu::always_inline]] inline int64_t FillPairs(const PackedSpecies& P, T* Values, size_t Stride, F Value) {
-  const size_t words = static_cast<size_t>(Words > 0 ? Words : P.Words);
-  const uint64_t* columns = P.Columns.data();
+// instructions. (No lambdas here: they would not take the instruction set of the clone.)
+template <GroupIndexKind Kind, int32_t Words, typename T>
+[[gnu::always_inline]] inline int64_t FillPairs(const PackedSpecies& P, T* Values, size_t Stride) {
+  const size_t words = static_cast<size_t>(Words > 0 ? Words : P.Words), span = P.Span;
+  const uint64_t* const columns = P.Columns.data();
+  const int32_t* const ones = P.Ones.data();
+  const size_t n = static_cast<size_t>(P.n);
   int64_t largest = 0;
-  for (int32_t i = 0; i + 1 < P.n; ++i) {
-    const int32_t ri = P.Ones[static_cast<size_t>(i)];
-    T* row = Values + static_cast<size_t>(i) * Stride;
-    for (int32_t j = i + 1; j < P.n; ++j) {
+  for (size_t i = 0; i + 1 < n; ++i) {
+    uint64_t a[Words > 0 ? Words : 1];
+    if constexpr (Words > 0)
+      for (size_t w = 0; w < words; ++w) a[w] = columns[w * span + i];
+    const int32_t ri = ones[i];
+    T* row = Values + i * Stride;
+    for (size_t j = i + 1; j < n; ++j) {
       int32_t shared = 0;
       for (size_t w = 0; w < words; ++w)
-        shared += __builtin_popcountll(columns[w * P.Span + static_cast<size_t>(i)] &
-                                       columns[w * P.Span + static_cast<size_t>(j)]);
-      const int64_t v = Value(ri, P.Ones[static_cast<size_t>(j)], shared);
+        shared += __builtin_popcountll((Words > 0 ? a[w] : columns[w * span + i]) & columns[w * span + j]);
+      const int64_t v = ValueOf<Kind>(ri, ones[j], shared);
       largest = std::max(largest, v);
       row[j] = static_cast<T>(v);
     }
@@ -45,16 +45,24 @@ template <int32_t Words, typename T, typename F>
   return largest;
 }
 
+template <GroupIndexKind Kind, typename T>
+[[gnu::always_inline]] inline int64_t FillPairsOf(const PackedSpecies& P, T* Values, size_t Stride) {
+  switch (P.Words) {
+    case 1: return FillPairs<Kind, 1>(P, Values, Stride);
+    case 2: return FillPairs<Kind, 2>(P, Values, Stride);
+    default: return FillPairs<Kind, 0>(P, Values, Stride);
+  }
+}
+
 template <typename T>
 [[gnu::target_clones("popcnt", "default")]]
 int64_t PairValuesPlain(GroupIndexKind Kind, const PackedSpecies& P, T* Values, size_t Stride) {
-  return WithValue(Kind, [&](auto Value) {
-    switch (P.Words) {
-      case 1: return FillPairs<1>(P, Values, Stride, Value);
-      case 2: return FillPairs<2>(P, Values, Stride, Value);
-      default: return FillPairs<0>(P, Values, Stride, Value);
-    }
-  });
+  switch (Kind) {
+    case GroupIndexKind::CScore: return FillPairsOf<GroupIndexKind::CScore>(P, Values, Stride);
+    case GroupIndexKind::Union: return FillPairsOf<GroupIndexKind::Union>(P, Values, Stride);
+    case GroupIndexKind::Checkerboards: return FillPairsOf<GroupIndexKind::Checkerboards>(P, Values, Stride);
+    default: return FillPairsOf<GroupIndexKind::Overlap>(P, Values, Stride);
+  }
 }
 
 // Eight pairs (i, j .. j + 7) a step: the shared sites of each by vector popcounts over the
