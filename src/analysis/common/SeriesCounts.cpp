@@ -39,7 +39,7 @@ template <typename V, typename M>
 
 using namespace series_counts;
 
-[[gnu::target_clones("avx2", "default")]]
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 void CountAroundObserved(const double* Values, size_t Count, double Observed, bool Tolerant, double Tolerance,
                          int64_t& Greater, int64_t& Equal, int64_t& Less) {
   Doubles observed, tolerance;
@@ -69,7 +69,7 @@ void CountAroundObserved(const double* Values, size_t Count, double Observed, bo
   }
 }
 
-[[gnu::target_clones("avx2", "default")]]
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 void CountEdgesReached(const double* Values, size_t Count, const double* Edges, bool StrictLow, int64_t* Reached,
                        int64_t& Low) {
   constexpr size_t kEdges = 11;
@@ -95,7 +95,7 @@ void CountEdgesReached(const double* Values, size_t Count, const double* Edges, 
   }
 }
 
-[[gnu::target_clones("avx2", "default")]]
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 bool FindEnds(const double* Values, size_t Count, size_t& Lowest, size_t& Highest) {
   Lowest = Highest = 0;
   if (Count == 0) return true;

@@ -294,26 +294,32 @@ std::array<String, 13> EdgeTexts() {
 }
 }  // namespace
 
-void HistogramToText(String& EdgesText, String& CountsText) {
-  const std::array<String, 13> edges = EdgeTexts();
-  EdgesText = kCrLf;
+namespace {
+void EdgeLines(const std::array<String, 13>& Edges, String* EdgesText, String& CountsText, String* LowerEdgesText,
+               String* UpperEdgesText) {
   CountsText = kCrLf;
+  if (EdgesText != nullptr) *EdgesText = kCrLf;
+  if (LowerEdgesText != nullptr) *LowerEdgesText = kCrLf;
+  if (UpperEdgesText != nullptr) *UpperEdgesText = kCrLf;
   for (size_t k = 0; k < 12; ++k) {
-    EdgesText += edges[k] + " " + edges[k + 1] + kCrLf;
+    if (EdgesText != nullptr) *EdgesText += Edges[k] + " " + Edges[k + 1] + kCrLf;
+    if (LowerEdgesText != nullptr) *LowerEdgesText += Edges[k] + kCrLf;
+    if (UpperEdgesText != nullptr) *UpperEdgesText += Edges[k + 1] + kCrLf;
     CountsText += IntToStr(Frequencies[k]) + kCrLf;
   }
 }
+}  // namespace
+
+void HistogramToText(String& EdgesText, String& CountsText) {
+  EdgeLines(EdgeTexts(), &EdgesText, CountsText, nullptr, nullptr);
+}
 
 void HistogramToColumns(String& LowerEdgesText, String& UpperEdgesText, String& CountsText) {
-  const std::array<String, 13> edges = EdgeTexts();
-  LowerEdgesText = kCrLf;
-  UpperEdgesText = kCrLf;
-  CountsText = kCrLf;
-  for (size_t k = 0; k < 12; ++k) {
-    LowerEdgesText += edges[k] + kCrLf;
-    UpperEdgesText += edges[k + 1] + kCrLf;
-    CountsText += IntToStr(Frequencies[k]) + kCrLf;
-  }
+  EdgeLines(EdgeTexts(), nullptr, CountsText, &LowerEdgesText, &UpperEdgesText);
+}
+
+void HistogramToTextAndColumns(String& EdgesText, String& CountsText, String& LowerEdgesText, String& UpperEdgesText) {
+  EdgeLines(EdgeTexts(), &EdgesText, CountsText, &LowerEdgesText, &UpperEdgesText);
 }
 
 namespace {

@@ -190,9 +190,7 @@ void TGroupResults::SeriesStatistics(Integer k, std::vector<double>& Values, boo
   if (k <= 0 || !Histogram) return;
   if (!PlaceEnds(Values, k)) QuickSortReals(Values, 0, k - 1);
   BuildHistogram_LastIndex(k - 1, Values, Series.Observed, Series.Marker);
-  HistogramToText(Series.Edges, Series.Counts);
-  String counts;
-  HistogramToColumns(Series.Lower, Series.Upper, counts);
+  HistogramToTextAndColumns(Series.Edges, Series.Counts, Series.Lower, Series.Upper);
 }
 
 void TGroupResults::Statistics(Integer k) {

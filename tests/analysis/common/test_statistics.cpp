@@ -147,6 +147,10 @@ TEST_F(Statistics, HistogramBinsAndMarkerPositions) {
   EXPECT_EQ(counts2, counts);
   EXPECT_EQ(lower.substr(0, 11), "\r\n0.00000\r\n");
   EXPECT_EQ(upper.substr(upper.size() - 10), "12.00000\r\n");
+  String edgesBoth, countsBoth, lowerBoth, upperBoth;
+  HistogramToTextAndColumns(edgesBoth, countsBoth, lowerBoth, upperBoth);
+  EXPECT_EQ(std::vector<String>({edgesBoth, countsBoth, lowerBoth, upperBoth}),
+            std::vector<String>({edges, counts, lower, upper}));
   EXPECT_EQ(ObservedMarkerText("\r\n", "5.50000"), "\r\n5.50000.................>");
 
   // Input that is not ascending: a value below e(0) goes to bin 0 here and to bin 11 in the
