@@ -11,6 +11,7 @@
 
 #include "analysis/common/MedianBySelection.h"
 #include "analysis/common/RadixSortReals.h"
+#include "analysis/common/SeriesCounts.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Exceptions.h"
 #include "classlib/SysUtils.h"
@@ -168,7 +169,7 @@ TEST_F(Statistics, HistogramBinsAndMarkerPositions) {
   EXPECT_EQ(marker.size(), 26u);  // position 13
 }
 
-// Long series are counted several values a step: every bin, tail count and mean/variance
+// Long series are counted several values a step: every bin, tail count, end and mean/variance
 // must still be what the value-by-value definitions give, for series with repeated edges,
 // infinities, NaN and lengths that leave a remainder, ends first or not (the iterations form
 // and the last-index form), and mean/variance of any number of series taken together.
@@ -226,6 +227,14 @@ TEST_F(Statistics, LongSeriesCountAsTheirDefinitions) {
         else if (observed < x) ++less;
       }
       EXPECT_EQ(std::vector<Integer>({g, e, l}), std::vector<Integer>({greater, equal, less}));
+      // The ends: the first smallest and the first largest, or none with a NaN among them.
+      size_t lowest = 0, highest = 0;
+      const bool found = FindEnds(v.data(), n, lowest, highest);
+      EXPECT_EQ(found, std::none_of(v.begin(), v.end(), [](double x) { return std::isnan(x); }));
+      if (found) {
+        EXPECT_EQ(lowest, static_cast<size_t>(std::min_element(v.begin(), v.end()) - v.begin()));
+        EXPECT_EQ(highest, static_cast<size_t>(std::max_element(v.begin(), v.end()) - v.begin()));
+      }
     }
   // Mean and variance of 1 .. 9 series at once, bit for bit those of each alone.
   std::vector<std::vector<double>> series(9, std::vector<double>(1003));
