@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/common/LineAligned.h"
 #include "analysis/common/MatrixTypes.h"
 
 enum class GroupIndexKind : int8_t;
+
 
 class GroupPairTerms {
  public:
@@ -37,7 +39,7 @@ class GroupPairTerms {
   // A thread's buffers for GroupTotals.
   struct Scratch {
     std::vector<int32_t> Masks;    // per group, -1 on its members (or the members pair by pair)
-    std::vector<int16_t> Narrow;   // per group, 1 on its non-empty members
+    LineAlignedVector<int16_t> Narrow;  // per group, 1 on its non-empty members
     std::vector<int16_t> Own;      // per species, its group (-1 when empty)
     std::vector<int32_t> Lanes;    // per group, the partial sums of its rows (one per lane)
   };
@@ -63,7 +65,7 @@ class GroupPairTerms {
   // When every value fits 16 bits (C-score units of up to 181 sites, every checkerboard pair):
   // the same table at half the width, its rows padded to whole vectors, each row multiplied by its
   // group's 0/1 mask and added in pairs to 32-bit lanes in one step.
-  std::vector<int16_t> narrow_;
+  LineAlignedVector<int16_t> narrow_;
   size_t narrowStride_ = 0;
   // Whether a whole group's total stays within 32 bits, so that its rows' lanes are added up
   // as they come and only once per group across the lanes.
