@@ -40,8 +40,8 @@ class GroupPairTerms {
   struct Scratch {
     std::vector<int32_t> Masks;    // per group, -1 on its members (or the members pair by pair)
     LineAlignedVector<int16_t> Narrow;  // per group, 1 on its non-empty members
-    std::vector<int16_t> Own;      // per species, its group (-1 when empty)
-    std::vector<int32_t> Lanes;    // per group, the partial sums of its rows (one per lane)
+    LineAlignedVector<int16_t> Own;    // per species, its group (-1 when empty)
+    LineAlignedVector<int32_t> Lanes;  // per group, the partial sums of its rows (one per lane)
   };
   // For groups 0 .. G-1 given by Labels (the group of species u + 1 at [u]): the total over
   // the pairs of each group's non-empty members into Totals and their number into Kept.
