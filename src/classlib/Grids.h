@@ -362,7 +362,13 @@ class TCellText {
   TCellText() { FBuf[kTag] = 0; }
   TCellText(const String& S) { Set(S.data(), S.size()); }
   TCellText(const char* Data, size_t Size) { Set(Data, Size); }
-  TCellText(const TCellText& Other) { Set(Other.data(), Other.size()); }
+  TCellText(const TCellText& Other) {
+    // A text kept in place is copied as the record it is.
+    if (Other.OnHeap())
+      Set(Other.data(), Other.size());
+    else
+      std::memcpy(FBuf, Other.FBuf, sizeof FBuf);
+  }
   TCellText(TCellText&& Other) noexcept {
     std::memcpy(FBuf, Other.FBuf, sizeof FBuf);
     Other.FBuf[kTag] = 0;
@@ -561,6 +567,15 @@ class TStringGrid : public TDrawGrid {
   // a detached store and hand it over once the read succeeded. The counts stay; cells beyond
   // them are dropped unless the grid keeps such cells. Objects of the old rows are not freed.
   void TakeRows(TStringGridRows&& Rows);
+  // True when every cell of row ARow inside the counts reads through Cells as the text stored
+  // for it, with Row the stored row (nullptr: nothing stored, every cell ""), so that a reader
+  // of many cells may copy the row whole. A descendant that shows some cell of the row
+  // otherwise (merged blocks, display hooks) answers false; one that overrides Cells must
+  // override this too.
+  virtual bool RowReadsAsStored(int ARow, const TStringGridRow*& Row) const {
+    Row = FindRow(ARow);
+    return true;
+  }
 
  protected:
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <algorithm>
+#include <cstring>
 
 #include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
@@ -11,22 +12,41 @@
 namespace {
 
 // Splits at CR LF, LF or lone CR; the text after the last break is a line even when empty.
-std::vector<String> SplitEditLines(const String& text) {
+// AllCrLf tells whether every break was CR LF (the lines joined again give the text itself).
+// A memo's text may be long (a summary with its input matrix), so breaks are found with memchr.
+std::vector<String> SplitEditLines(const String& text, bool* AllCrLf = nullptr) {
   std::vector<String> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+  const char* const data = text.data();
+  const size_t size = text.size();
+  auto next = [&](char c, size_t from) {
+    const void* at = from < size ? std::memchr(data + from, c, size - from) : nullptr;
+    return at != nullptr ? static_cast<size_t>(static_cast<const char*>(at) - data) : size;
+  };
+  size_t start = 0, cr = next('\r', 0), lf = next('\n', 0);
+  bool crlf = true;
+  while (true) {
+    const size_t i = std::min(cr, lf);
+    if (i >= size) break;
+    lines.emplace_back(data + start, i - start);
+    size_t after = i + 1;
+    if (i == cr && after < size && data[after] == '\n')
+      ++after;
+    else
+      crlf = false;
+    start = after;
+    if (cr < start) cr = next('\r', start);
+    if (lf < start) lf = next('\n', start);
   }
-  lines.push_back(text.substr(start));
+  lines.emplace_back(data + start, size - start);
+  if (AllCrLf != nullptr) *AllCrLf = crlf;
   return lines;
 }
 
 String JoinEditLines(const std::vector<String>& lines) {
+  size_t size = 0;
+  for (const String& line : lines) size += line.size() + 2;
   String out;
+  out.reserve(size);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) out += "\r\n";
     out += lines[i];
@@ -153,8 +173,9 @@ void TCustomMemo::SetEditLines(std::vector<String> Lines) {
 
 void TCustomMemo::TextChanged() {
   // Line breaks are stored as CR LF whatever the text set used.
-  FEditLines = SplitEditLines(FText);
-  FText = JoinEditLines(FEditLines);
+  bool allCrLf = true;
+  FEditLines = SplitEditLines(FText, &allCrLf);
+  if (!allCrLf) FText = JoinEditLines(FEditLines);
   TCustomEdit::TextChanged();
 }
 

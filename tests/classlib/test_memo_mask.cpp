@@ -29,6 +29,7 @@ TEST(Memo, TextSplitsAtAnyLineBreakAndATrailingBreakAddsNoCountedLine) {
       {"A\r\nB\r\n", {"A", "B"}, "A\r\nB\r\n"},
       {"\r\nA\r\nB\r\n", {"", "A", "B"}, "\r\nA\r\nB\r\n"},
       {"A\nB\rC", {"A", "B", "C"}, "A\r\nB\r\nC"},
+      {"A\r\n\rB\r", {"A", "", "B"}, "A\r\n\r\nB\r\n"},
       {"\r\n", {""}, "\r\n"},
   };
   for (const Case& c : cases) {

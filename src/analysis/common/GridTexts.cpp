@@ -1,14 +1,25 @@
 #include "analysis/common/GridTexts.h"
 
+#include <algorithm>
 #include <cstring>
 
 void GridTexts::Read(const TStringGrid* Grid) {
   FRows = Grid->RowCount();
   FCols = Grid->ColCount();
   FData.assign(static_cast<size_t>(FRows), TStringGridRow{});
+  const size_t cols = static_cast<size_t>(FCols);
   for (int r = 0; r < FRows; ++r) {
     std::vector<TCellText>& texts = FData[static_cast<size_t>(r)].Texts;
-    texts.reserve(static_cast<size_t>(FCols));
+    texts.reserve(cols);
+    const TStringGridRow* stored = nullptr;
+    if (Grid->RowReadsAsStored(r, stored)) {
+      // Most rows: the stored texts are what the grid shows, copied whole.
+      if (stored != nullptr)
+        texts.assign(stored->Texts.begin(), stored->Texts.begin() + static_cast<std::ptrdiff_t>(
+                                                                         std::min(stored->Texts.size(), cols)));
+      texts.resize(cols);
+      continue;
+    }
     for (int c = 0; c < FCols; ++c) texts.emplace_back(Grid->Cells(c, r));
   }
 }

@@ -1,7 +1,8 @@
-// A grid's texts read once, through the grid's own cell access (so merged blocks and display
-// hooks read as the grid shows them), for a run that reads its data grid more than once: the
-// data at the start, the input and working grids and the summary at the end. Reading a data
-// grid's cell costs far more than reading a copy of it.
+// A grid's texts read once, as the grid's own cell access gives them (so merged blocks and
+// display hooks read as the grid shows them; a row the grid shows as stored is copied whole),
+// for a run that reads its data grid more than once: the data at the start, the input and
+// working grids and the summary at the end. Reading a data grid's cell costs far more than
+// reading a copy of it.
 #pragma once
 
 #include <string_view>
@@ -23,6 +24,8 @@ class GridTexts {
     return {t.data(), t.size()};
   }
   String Text(int ACol, int ARow) const { return String(Cell(ACol, ARow)); }
+  // Row ARow's Cols() texts (0 <= ARow < Rows()), for readers of whole rows.
+  const TCellText* Row(int ARow) const { return FData[static_cast<size_t>(ARow)].Texts.data(); }
 
   // The texts as a grid's cell store, to be changed and handed to a grid (TakeRows).
   TStringGridRows Copy() const { return FData; }

@@ -3,12 +3,15 @@
 #include "analysis/common/RegressionYSums.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 #include "analysis/common/RadixSortReals.h"
+#include "analysis/common/SeriesCounts.h"
 #include "classlib/Exceptions.h"
 #include "classlib/Math.h"
 #include "classlib/SysUtils.h"
@@ -52,11 +55,21 @@ template <class T>
 void TailCounts(const T* values, size_t count, double observed, bool tolerant, Integer& greater, Integer& equal,
                 Integer& less) {
   greater = equal = less = 0;
+  if constexpr (std::is_same_v<T, double>) {
+    int64_t g = 0, e = 0, l = 0;
+    CountAroundObserved(values, count, observed, tolerant, kEqualTolerance, g, e, l);
+    greater = static_cast<Integer>(g);
+    equal = static_cast<Integer>(e);
+    less = static_cast<Integer>(l);
+    return;
+  }
   for (size_t i = 0; i < count; ++i) {
     const double s = static_cast<double>(values[i]);
-    if (tolerant ? std::fabs(observed - s) <= kEqualTolerance : observed == s) ++equal;
-    else if (observed > s) ++greater;
-    else if (observed < s) ++less;
+    const bool same = tolerant ? std::fabs(observed - s) <= kEqualTolerance : observed == s;
+    const bool above = !same && observed > s;
+    equal += same;
+    greater += above;
+    less += !same && !above && observed < s;
   }
 }
 
@@ -76,6 +89,17 @@ void BuildCore(const T* values, size_t count, bool strictLowBin) {
   const double w = (hi - lo) / 12.0;
   Intervals[0] = lo;
   for (size_t k = 1; k <= 12; ++k) Intervals[k] = Intervals[k - 1] + w;
+  if constexpr (std::is_same_v<T, double>) {
+    // The edges never decrease (w is not negative, or NaN and then every edge after e(0) is),
+    // so a value reaching e(k) reaches every edge before it, and bin k of 1..10 holds the
+    // values that reach e(k) and not e(k + 1); counted so, without a branch per value.
+    int64_t reached[11], low = 0;
+    CountEdgesReached(values, count, Intervals.data(), strictLowBin, reached, low);
+    Frequencies[0] = static_cast<Integer>(low);
+    for (size_t k = 1; k <= 10; ++k) Frequencies[k] = static_cast<Integer>(reached[k - 1] - reached[k]);
+    Frequencies[11] = static_cast<Integer>(static_cast<int64_t>(count) - low - (reached[0] - reached[10]));
+    return;
+  }
   for (size_t i = 0; i < count; ++i) {
     const double v = static_cast<double>(values[i]);
     size_t bin = 11;
@@ -117,6 +141,28 @@ double VarianceOfSquares(double Squares, size_t M) {
   if (Squares == 0 || M < 2) return 0;
   const double d = Squares / static_cast<double>(M - 1);
   return std::fabs(d) <= kVarianceTolerance ? 0.0 : d;
+}
+
+void CalculateMeanVariances(Integer n, const std::vector<const double*>& Series, double* Means, double* Variances) {
+  constexpr size_t kSide = 4;
+  const size_t m = n > 0 ? static_cast<size_t>(n) : 0;
+  for (size_t first = 0; first < Series.size(); first += kSide) {
+    const size_t count = std::min(kSide, Series.size() - first);
+    // A short last group repeats its last series; the repeats are not kept.
+    const double* v[kSide];
+    for (size_t j = 0; j < kSide; ++j) v[j] = Series[first + std::min(j, count - 1)];
+    double sum[kSide] = {};
+    for (size_t i = 0; i < m; ++i)
+      for (size_t j = 0; j < kSide; ++j) sum[j] += v[j][i];
+    double mean[kSide], s[kSide] = {};
+    for (size_t j = 0; j < kSide; ++j) mean[j] = m > 0 ? sum[j] / static_cast<double>(m) : 0.0;
+    for (size_t i = 0; i < m; ++i)
+      for (size_t j = 0; j < kSide; ++j) s[j] += (v[j][i] - mean[j]) * (v[j][i] - mean[j]);
+    for (size_t j = 0; j < count; ++j) {
+      Means[first + j] = mean[j];
+      Variances[first + j] = VarianceOfSquares(s[j], m);
+    }
+  }
 }
 
 void CalculateMeanVariance_Integer(Integer n, const std::vector<Integer>& Values, double& Mean, double& Variance) {
@@ -239,24 +285,41 @@ void BuildHistogram_Integer(Integer LastIndex, const std::vector<Integer>& Sorte
   Marker = MarkerFor(Observed);
 }
 
-void HistogramToText(String& EdgesText, String& CountsText) {
-  EdgesText = kCrLf;
+namespace {
+// Each edge's text once: inner edges end one bin and begin the next.
+std::array<String, 13> EdgeTexts() {
+  std::array<String, 13> texts;
+  for (size_t k = 0; k < texts.size(); ++k) texts[k] = StatText(Intervals[k]);
+  return texts;
+}
+}  // namespace
+
+namespace {
+void EdgeLines(const std::array<String, 13>& Edges, String* EdgesText, String& CountsText, String* LowerEdgesText,
+               String* UpperEdgesText) {
   CountsText = kCrLf;
+  if (EdgesText != nullptr) *EdgesText = kCrLf;
+  if (LowerEdgesText != nullptr) *LowerEdgesText = kCrLf;
+  if (UpperEdgesText != nullptr) *UpperEdgesText = kCrLf;
   for (size_t k = 0; k < 12; ++k) {
-    EdgesText += StatText(Intervals[k]) + " " + StatText(Intervals[k + 1]) + kCrLf;
+    if (EdgesText != nullptr) *EdgesText += Edges[k] + " " + Edges[k + 1] + kCrLf;
+    if (LowerEdgesText != nullptr) *LowerEdgesText += Edges[k] + kCrLf;
+    if (UpperEdgesText != nullptr) *UpperEdgesText += Edges[k + 1] + kCrLf;
     CountsText += IntToStr(Frequencies[k]) + kCrLf;
   }
 }
+}  // namespace
+
+void HistogramToText(String& EdgesText, String& CountsText) {
+  EdgeLines(EdgeTexts(), &EdgesText, CountsText, nullptr, nullptr);
+}
 
 void HistogramToColumns(String& LowerEdgesText, String& UpperEdgesText, String& CountsText) {
-  LowerEdgesText = kCrLf;
-  UpperEdgesText = kCrLf;
-  CountsText = kCrLf;
-  for (size_t k = 0; k < 12; ++k) {
-    LowerEdgesText += StatText(Intervals[k]) + kCrLf;
-    UpperEdgesText += StatText(Intervals[k + 1]) + kCrLf;
-    CountsText += IntToStr(Frequencies[k]) + kCrLf;
-  }
+  EdgeLines(EdgeTexts(), nullptr, CountsText, &LowerEdgesText, &UpperEdgesText);
+}
+
+void HistogramToTextAndColumns(String& EdgesText, String& CountsText, String& LowerEdgesText, String& UpperEdgesText) {
+  EdgeLines(EdgeTexts(), &EdgesText, CountsText, &LowerEdgesText, &UpperEdgesText);
 }
 
 namespace {

@@ -30,6 +30,10 @@ void CalculateMeanVariance(Integer n, const std::vector<double>& Values, double&
 // CalculateMeanVariance's variance of M values whose squared deviations from their mean sum to
 // Squares (for callers that sum as they go, in the same order).
 double VarianceOfSquares(double Squares, size_t M);
+// The same for several series at once, series j's first n values from Series[j] (n >= 0):
+// each is summed in its own order, so the results are those of CalculateMeanVariance, but the
+// series' sums run side by side instead of one long chain after another.
+void CalculateMeanVariances(Integer n, const std::vector<const double*>& Series, double* Means, double* Variances);
 // First n integer values; the variance is S / (n - 1) for n >= 2, with no tolerance.
 void CalculateMeanVariance_Integer(Integer n, const std::vector<Integer>& Values, double& Mean, double& Variance);
 // The list's numbers (read with '.' or the regional separator); the variance is 0 only when the
@@ -83,6 +87,8 @@ Integer HistogramPosition(double Observed);
 // counts: one count per line.
 void HistogramToText(String& EdgesText, String& CountsText);
 void HistogramToColumns(String& LowerEdgesText, String& UpperEdgesText, String& CountsText);
+// The texts of both, each edge rendered once (the counts are the same text in both).
+void HistogramToTextAndColumns(String& EdgesText, String& CountsText, String& LowerEdgesText, String& UpperEdgesText);
 // The histogram as summary lines: line k joins line k of the edges text and line k of the
 // counts text with two blanks ("" beyond a text's end), for k = 0 .. Count-1.
 std::vector<String> HistogramSummaryLines(const String& EdgesText, const String& CountsText, size_t Count);

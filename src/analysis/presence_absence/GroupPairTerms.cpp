@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <type_traits>
 
-#include "analysis/common/ZorvanHelpersMatrix.h"
+#include "analysis/presence_absence/GroupPairValues.h"
 #include "analysis/presence_absence/GroupSims.h"
 
 namespace {
@@ -169,6 +168,16 @@ void BuildNarrowMasks(const int32_t* Labels, int32_t n, const int16_t* Empty, si
   }
 }
 
+// A bound on the kind's pair values from the species' largest number of sites.
+int64_t PairValueBound(GroupIndexKind Kind, int64_t MostSites) {
+  switch (Kind) {
+    case GroupIndexKind::CScore: return MostSites * MostSites;
+    case GroupIndexKind::Union: return 2 * MostSites;
+    case GroupIndexKind::Checkerboards: return 1;
+    default: return MostSites;
+  }
+}
+
 const bool kAvx2 = __builtin_cpu_supports("avx2");
 const bool kAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                      __builtin_cpu_supports("avx512vnni");
@@ -237,67 +246,59 @@ bool GroupPairTerms::Handles(GroupIndexKind Kind) {
 void GroupPairTerms::Build(GroupIndexKind Kind, const Matrix& Presence, int32_t S, int32_t n) {
   kind_ = Kind;
   n_ = n;
-  table_.SetLength(S + 1, n + 1);
-  for (int32_t c = 1; c <= S; ++c)
-    for (int32_t r = 1; r <= n; ++r) table_[c][r] = Presence[c][r] & 1;
-  const InfoMat info{S + 1, n + 1, S, n};
-  CalculateMargins(table_, info);
-  nonEmpty_.assign(static_cast<size_t>(n) + 1, 0);
-  for (int32_t r = 1; r <= n; ++r) nonEmpty_[static_cast<size_t>(r)] = table_[0][r] > 0 ? 1 : 0;
-
-  // The shared routines give the values in pair order; checkerboard pairs are the pairs of
-  // non-empty species that share no site.
-  pairs_.assign(static_cast<size_t>(std::max<int64_t>(static_cast<int64_t>(n) * (n - 1) / 2, 1)), 0.0);
-  switch (Kind) {
-    case GroupIndexKind::CScore: PairCheckerboardUnits(table_, info, pairs_, scratch_); break;
-    case GroupIndexKind::Union: PairUnion(table_, info, pairs_, scratch_); break;
-    default: PairOverlap(table_, info, pairs_, scratch_); break;
-  }
-  // The values in pair order (the pair routines give whole numbers), then the table at the
-  // narrowest width that holds them.
-  if (Kind == GroupIndexKind::Checkerboards) {
-    size_t p = 0;
-    for (int32_t i = 1; i < n; ++i)
-      for (int32_t j = i + 1; j <= n; ++j, ++p)
-        pairs_[p] = NonEmpty(i) && NonEmpty(j) && static_cast<int32_t>(pairs_[p]) == 0 ? 1.0 : 0.0;
-  }
-  const size_t pairCount = static_cast<size_t>(std::max<int64_t>(static_cast<int64_t>(n) * (n - 1) / 2, 0));
-  int64_t largest = 0;
-  for (size_t p = 0; p < pairCount; ++p)
-    largest = std::max<int64_t>(largest, std::llabs(static_cast<int32_t>(pairs_[p])));
-  rowsFit_ = largest * std::max(n, 1) < (int64_t{1} << 31);
-  rows_.clear();
-  for (int32_t r = 1; r <= n; ++r)
-    if (NonEmpty(r)) rows_.push_back(r - 1);
+  tried_ = true;
+  built_ = false;
   narrow_.clear();
   narrowStride_ = 0;
   value_.clear();
-  stride_ = (static_cast<size_t>(n) + kLanes - 1) / kLanes * kLanes;
-  // Row i's values (species i < j) into Table's row, from pair (i, i + 1) on.
-  auto fill = [&](auto* Table, size_t Stride) {
-    const double* from = pairs_.data();
-    for (int32_t i = 1; i < n; ++i) {
-      auto* row = Table + static_cast<size_t>(i - 1) * Stride;
-      for (int32_t j = i + 1; j <= n; ++j, ++from)
-        row[j - 1] = static_cast<std::remove_reference_t<decltype(*row)>>(static_cast<int32_t>(*from));
-    }
-  };
-  if (rowsFit_ && largest <= INT16_MAX) {
-    // Rows padded to whole blocks of the kernel that sums them (32 values with AVX-512, else 16).
-    const size_t block = kAvx512 ? 2 * kNarrowLanes : kNarrowLanes;
-    narrowStride_ = (static_cast<size_t>(n) + block - 1) / block * block;
+  rows_.clear();
+  PackedSpecies packed;
+  PackSpecies(Presence, S, n, packed);
+  const std::vector<int32_t>& ones = packed.Ones;
+  nonEmpty_.assign(static_cast<size_t>(std::max(n, 0)) + 1, 0);
+  for (int32_t r = 1; r <= n; ++r) nonEmpty_[static_cast<size_t>(r)] = ones[static_cast<size_t>(r - 1)] > 0 ? 1 : 0;
+
+  stride_ = (static_cast<size_t>(std::max(n, 0)) + kLanes - 1) / kLanes * kLanes;
+  // Rows padded to whole blocks of the kernel that sums the narrow table (32 values with
+  // AVX-512, else 16).
+  const size_t block = kAvx512 ? 2 * kNarrowLanes : kNarrowLanes;
+  const size_t narrowStride = (static_cast<size_t>(std::max(n, 0)) + block - 1) / block * block;
+  const int64_t mostSites = n > 0 ? *std::max_element(ones.begin(), ones.end()) : 0;
+  int64_t largest = 0;
+  if (PairValueBound(Kind, mostSites) * std::max(n, 1) < (int64_t{1} << 31) &&
+      PairValueBound(Kind, mostSites) <= INT16_MAX) {
+    // Values known to fit 16 bits go to the narrow table at once.
+    narrowStride_ = narrowStride;
     narrow_.assign(static_cast<size_t>(n) * narrowStride_, 0);
-    fill(narrow_.data(), narrowStride_);
+    largest = PairValues(Kind, packed, narrow_.data(), narrowStride_);
+  } else {
+    value_.assign(static_cast<size_t>(std::max(n, 0)) * stride_, 0);
+    largest = PairValues(Kind, packed, value_.data(), stride_);
+    if (largest > INT32_MAX) {
+      // Values beyond the table's width: the groups take their own matrices instead.
+      value_ = {};
+      return;
+    }
+  }
+  rowsFit_ = largest * std::max(n, 1) < (int64_t{1} << 31);
+  for (int32_t r = 1; r <= n; ++r)
+    if (NonEmpty(r)) rows_.push_back(r - 1);
+  if (narrow_.empty() && rowsFit_ && largest <= INT16_MAX) {
+    narrowStride_ = narrowStride;
+    narrow_.assign(static_cast<size_t>(n) * narrowStride_, 0);
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+      const int32_t* from = value_.data() + i * stride_;
+      int16_t* to = narrow_.data() + i * narrowStride_;
+      for (size_t j = 0; j < static_cast<size_t>(n); ++j) to[j] = static_cast<int16_t>(from[j]);
+    }
+    value_ = {};
+  }
+  if (!narrow_.empty()) {
     groupsFit_ = largest * n * n < (int64_t{1} << 31);
     empty_.assign(static_cast<size_t>(n), 0);
     for (int32_t r = 1; r <= n; ++r)
       if (!NonEmpty(r)) empty_[static_cast<size_t>(r - 1)] = -1;
-  } else {
-    value_.assign(static_cast<size_t>(n) * stride_, 0);
-    fill(value_.data(), stride_);
   }
-  pairs_ = {};
-  table_ = {};
   built_ = true;
 }
 

@@ -11,10 +11,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/common/LineAligned.h"
 #include "analysis/common/MatrixTypes.h"
-#include "analysis/presence_absence/CoOccurrenceIndices.h"
 
 enum class GroupIndexKind : int8_t;
+
 
 class GroupPairTerms {
  public:
@@ -26,17 +27,21 @@ class GroupPairTerms {
 
   // Values of every species pair of the 0/1 table Presence [site][species] (S sites, n
   // species; bit 0 of each cell is the presence) for the kind.
+  // Values that a 32-bit table cannot hold (C-score units of a few species over tens of
+  // thousands of sites) leave it not built: the groups then take their own matrices.
   void Build(GroupIndexKind Kind, const Matrix& Presence, int32_t S, int32_t n);
   bool Built(GroupIndexKind Kind) const { return built_ && kind_ == Kind; }
+  // Whether Build ran for the kind, built or not.
+  bool Tried(GroupIndexKind Kind) const { return tried_ && kind_ == Kind; }
 
   bool NonEmpty(int32_t Species) const { return nonEmpty_[static_cast<size_t>(Species)] != 0; }
 
   // A thread's buffers for GroupTotals.
   struct Scratch {
     std::vector<int32_t> Masks;    // per group, -1 on its members (or the members pair by pair)
-    std::vector<int16_t> Narrow;   // per group, 1 on its non-empty members
-    std::vector<int16_t> Own;      // per species, its group (-1 when empty)
-    std::vector<int32_t> Lanes;    // per group, the partial sums of its rows (one per lane)
+    LineAlignedVector<int16_t> Narrow;  // per group, 1 on its non-empty members
+    LineAlignedVector<int16_t> Own;    // per species, its group (-1 when empty)
+    LineAlignedVector<int32_t> Lanes;  // per group, the partial sums of its rows (one per lane)
   };
   // For groups 0 .. G-1 given by Labels (the group of species u + 1 at [u]): the total over
   // the pairs of each group's non-empty members into Totals and their number into Kept.
@@ -47,6 +52,7 @@ class GroupPairTerms {
   // non-empty species in ascending order.
   int64_t Total(const int32_t* Members, int32_t Count) const;
 
+  bool tried_ = false;
   bool built_ = false;
   GroupIndexKind kind_{};
   int32_t n_ = 0;
@@ -59,7 +65,7 @@ class GroupPairTerms {
   // When every value fits 16 bits (C-score units of up to 181 sites, every checkerboard pair):
   // the same table at half the width, its rows padded to whole vectors, each row multiplied by its
   // group's 0/1 mask and added in pairs to 32-bit lanes in one step.
-  std::vector<int16_t> narrow_;
+  LineAlignedVector<int16_t> narrow_;
   size_t narrowStride_ = 0;
   // Whether a whole group's total stays within 32 bits, so that its rows' lanes are added up
   // as they come and only once per group across the lanes.
@@ -67,7 +73,4 @@ class GroupPairTerms {
   std::vector<int32_t> rows_;      // the non-empty species, 0-based, ascending
   std::vector<int16_t> empty_;     // per species, 0-based: -1 when empty, else 0
   std::vector<uint8_t> nonEmpty_;  // by 1-based species
-  Matrix table_;                   // the 0/1 table with its totals, for the pair routines
-  std::vector<double> pairs_;
-  PairIndexScratch scratch_;
 };

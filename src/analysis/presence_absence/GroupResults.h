@@ -158,8 +158,8 @@ class TGroupResults : public TForm {
                        TMemo*& Counts, TMemo*& Statistics, const String& ObservedName, const String& LowName,
                        const String& HighName, const String& CountsName, const String& StatisticsName);
   void BuildMenu();
-  // Mean, variance, tail counts and (when asked) histogram of the first k values of a series,
-  // which may be left in another order.
+  // Tail counts and (when asked) histogram of the first k values of a series, which may be
+  // left in another order; Series' mean and variance are set already.
   static void SeriesStatistics(Integer k, std::vector<double>& Values, bool Histogram, TGroupSeries& Series);
   void Statistics(Integer k);
   void DisplayResults();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/common/SeriesCounts.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/presence_absence/GroupLabelChain.h"
 #include "analysis/presence_absence/GroupResults.h"
@@ -29,12 +30,7 @@ bool PlaceEnds(std::vector<double>& Values, Integer k) {
   if (k <= 0) return true;
   double* v = Values.data();
   size_t lo = 0, hi = 0;
-  for (size_t i = 0; i < static_cast<size_t>(k); ++i) {
-    const double x = v[i];
-    if (std::isnan(x) || (x == 0 && std::signbit(x))) return false;
-    if (x < v[lo]) lo = i;
-    if (x > v[hi]) hi = i;
-  }
+  if (!FindEnds(v, static_cast<size_t>(k), lo, hi)) return false;
   std::swap(v[0], v[lo]);
   if (hi == 0) hi = lo;
   std::swap(v[static_cast<size_t>(k) - 1], v[hi]);
@@ -77,12 +73,17 @@ void TGroupResults::Run() {
   }
   CalculateMeanVariance(G, FObserved, Mean, ObservedVariance);
 
-  // Every series is sized once; an iteration allocates nothing.
+  // Every series is sized once; an iteration allocates nothing. Each iteration writes its
+  // places (the favored states' only when counted), and only a whole run is read, so the
+  // series are not cleared first.
   FIteration.assign(groups, 0.0);
-  FGroupSeries.assign(groups * static_cast<size_t>(Iterations), 0.0);
-  FMeans.assign(static_cast<size_t>(Iterations), 0.0);
-  FVariances.assign(FMeans.size(), 0.0);
-  FFavored.assign(FMeans.size(), 0.0);
+  FGroupSeries.resize(groups * static_cast<size_t>(Iterations));
+  FMeans.resize(static_cast<size_t>(Iterations));
+  FVariances.resize(FMeans.size());
+  if (FSetup.FavoredStates)
+    FFavored.resize(FMeans.size());
+  else
+    FFavored.assign(FMeans.size(), 0.0);
   Integer k = 0;
   if (ReplayLabels(Iterations)) {
     k = Iterations;
@@ -177,32 +178,36 @@ bool TGroupResults::Init() {
 }
 
 void TGroupResults::SeriesStatistics(Integer k, std::vector<double>& Values, bool Histogram, TGroupSeries& Series) {
-  Series.MeanValue = Series.Variance = Series.P1 = Series.P2 = 0;
+  Series.P1 = Series.P2 = 0;
   Series.Less = Series.Equal = Series.Greater = 0;
   Series.Marker.clear();
   Series.Edges.clear();
   Series.Counts.clear();
   Series.Lower.clear();
   Series.Upper.clear();
-  CalculateMeanVariance(k, Values, Series.MeanValue, Series.Variance);
   CalculateTailCounts(k, Values, Series.Observed, Series.P1, Series.P2, Series.Greater, Series.Equal, Series.Less);
   Series.Ses = StandardizedEffectSize(Series.Observed, Series.MeanValue, Series.Variance);
   if (k <= 0 || !Histogram) return;
   if (!PlaceEnds(Values, k)) QuickSortReals(Values, 0, k - 1);
   BuildHistogram_LastIndex(k - 1, Values, Series.Observed, Series.Marker);
-  HistogramToText(Series.Edges, Series.Counts);
-  String counts;
-  HistogramToColumns(Series.Lower, Series.Upper, counts);
+  HistogramToTextAndColumns(Series.Edges, Series.Counts, Series.Lower, Series.Upper);
 }
 
 void TGroupResults::Statistics(Integer k) {
-  m_guildregion.assign(static_cast<size_t>(GuildCount), 0.0);
-  v_guildregion.assign(static_cast<size_t>(GuildCount), 0.0);
-  std::vector<double> group(static_cast<size_t>(k));
-  for (size_t g = 0; g < static_cast<size_t>(GuildCount); ++g) {
-    const auto from = FGroupSeries.begin() + static_cast<std::ptrdiff_t>(g * static_cast<size_t>(Iterations));
-    std::copy(from, from + k, group.begin());
-    CalculateMeanVariance(k, group, m_guildregion[g], v_guildregion[g]);
+  // Every series' mean and variance at once: each group's, then the favored states', the
+  // means' and the variances'.
+  const size_t groups = static_cast<size_t>(GuildCount);
+  std::vector<const double*> series;
+  for (size_t g = 0; g < groups; ++g) series.push_back(FGroupSeries.data() + g * static_cast<size_t>(Iterations));
+  series.insert(series.end(), {FFavored.data(), FMeans.data(), FVariances.data()});
+  std::vector<double> means(series.size()), variances(series.size());
+  CalculateMeanVariances(k, series, means.data(), variances.data());
+  m_guildregion.assign(means.begin(), means.begin() + static_cast<std::ptrdiff_t>(groups));
+  v_guildregion.assign(variances.begin(), variances.begin() + static_cast<std::ptrdiff_t>(groups));
+  TGroupSeries* const all[] = {&FFavoredSeries, &FMeanSeries, &FVarianceSeries};
+  for (size_t i = 0; i < 3; ++i) {
+    all[i]->MeanValue = means[groups + i];
+    all[i]->Variance = variances[groups + i];
   }
   FFavoredSeries.Observed = ObservedFavoredStates;
   FMeanSeries.Observed = Mean;

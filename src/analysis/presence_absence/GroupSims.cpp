@@ -137,15 +137,25 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
     const int32_t* from = Presence[c];
     int32_t* to = W_[c];
     uint64_t* bits = siteBits_.data() + static_cast<size_t>(c) * static_cast<size_t>(words_);
-    uint8_t* bytes = byteCounts_ ? presence_.data() + static_cast<size_t>(c - 1) : nullptr;
+    // A source fits the cell beside its presence bit: at most (S + 1)(n + 1) cells.
+    const int32_t source = c * (n_ + 1) << 1;
     int32_t total = 0;
     for (int32_t r = 1; r <= n_; ++r) {
       const int32_t present = from[r] > 0 ? 1 : 0;
-      // A source fits the cell beside its presence bit: at most (S + 1)(n + 1) cells.
-      to[r] = ((c * (n_ + 1) + r) << 1) | present;
+      to[r] = (source + (r << 1)) | present;
       total += present;
-      bits[(r - 1) / 64] |= static_cast<uint64_t>(present) << ((r - 1) % 64);
-      if (bytes != nullptr) bytes[static_cast<size_t>(r - 1) * sitesPadded_] = static_cast<uint8_t>(present);
+    }
+    // The site's species a word at a time, then (strided) its byte in each species' row.
+    for (int32_t w = 0; w < words_; ++w) {
+      const int32_t first = w * 64 + 1, last = std::min(n_, first + 63);
+      uint64_t word = 0;
+      for (int32_t r = first; r <= last; ++r) word |= static_cast<uint64_t>(to[r] & 1) << (r - first);
+      bits[w] = word;
+    }
+    if (byteCounts_) {
+      uint8_t* bytes = presence_.data() + static_cast<size_t>(c - 1);
+      for (int32_t r = 1; r <= n_; ++r)
+        bytes[static_cast<size_t>(r - 1) * sitesPadded_] = static_cast<uint8_t>(to[r] & 1);
     }
     siteTotals_[static_cast<size_t>(c)] = total;
     // At least 2 species present and at least 2 absent; a spread never reaches 255 here.
@@ -238,7 +248,7 @@ bool GroupSims::UsesPairTerms(GroupIndexKind Kind) const {
 
 bool GroupSims::PrepareLabelIndices(GroupIndexKind Kind) {
   if (cellsMoved_) return false;
-  if (UsesPairTerms(Kind) && !terms_.Built(Kind)) terms_.Build(Kind, W_, S_, n_);
+  if (UsesPairTerms(Kind) && !terms_.Tried(Kind)) terms_.Build(Kind, W_, S_, n_);
   return true;
 }
 

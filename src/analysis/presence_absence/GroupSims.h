@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/common/LineAligned.h"
 #include "analysis/common/MatrixTypes.h"
 #include "analysis/presence_absence/CoOccurrenceIndices.h"
 #include "analysis/presence_absence/CoOccurrenceSims.h"
@@ -101,7 +102,7 @@ class GroupSims {
   struct LabelScratch {
     GroupPairTerms::Scratch Terms;
     std::vector<int32_t> Kept, Counts;
-    std::vector<uint8_t> SiteCounts, Spread;
+    LineAlignedVector<uint8_t> SiteCounts, Spread;
     MatrixScratch Matrices;
     std::vector<int64_t> Totals;
     std::vector<uint64_t> GroupBits;
@@ -168,6 +169,6 @@ class GroupSims {
   // species' row of presence bytes to its group's row of counts, all sites at once.
   bool byteCounts_ = false;
   size_t sitesPadded_ = 0;               // sites rounded up to whole 64-byte vectors
-  std::vector<uint8_t> presence_;        // [species - 1][site - 1]: 0 or 1
-  std::vector<uint8_t> target_;          // [site - 1]: the table's spread, 255 where never favored
+  LineAlignedVector<uint8_t> presence_;  // [species - 1][site - 1]: 0 or 1
+  LineAlignedVector<uint8_t> target_;    // [site - 1]: the table's spread, 255 where never favored
 };

@@ -22,6 +22,11 @@ bool PresentText(std::string_view Text) {
   return LeadingInt(String(Text)) > 0;
 }
 
+bool PresentText(const TCellText& Text) {
+  if (Text.size() == 1) return Text.data()[0] > '0' && Text.data()[0] <= '9';
+  return PresentText(std::string_view(Text.data(), Text.size()));
+}
+
 }  // namespace
 
 GroupAxis GroupingAxis(int Grouping) { return Grouping == 1 ? GroupAxis::Sites : GroupAxis::Species; }
@@ -33,12 +38,20 @@ void GuildCopyMainGrid(const GridTexts& Grid, GroupAxis Axis, Matrix& Presence, 
   const int32_t S = std::max(species ? C - 2 : C - 1, 0);
   const int32_t n = std::max(species ? R - 1 : R - 2, 0);
   Presence.SetLength(S + 1, n + 1);
-  for (int32_t c = 1; c <= S; ++c)
+  if (species) {
+    // Species by rows: each grid row read along, its sites from the third column on.
     for (int32_t r = 1; r <= n; ++r) {
-      int col = 0, row = 0;
-      GridCell(Axis, c, r, col, row);
-      Presence[c][r] = PresentText(Grid.Cell(col, row)) ? 1 : 0;
+      const TCellText* row = Grid.Row(r);
+      for (int32_t c = 1; c <= S; ++c) Presence[c][r] = PresentText(row[c + 1]) ? 1 : 0;
     }
+  } else {
+    for (int32_t c = 1; c <= S; ++c)
+      for (int32_t r = 1; r <= n; ++r) {
+        int col = 0, row = 0;
+        GridCell(Axis, c, r, col, row);
+        Presence[c][r] = PresentText(Grid.Cell(col, row)) ? 1 : 0;
+      }
+  }
   Labels.clear();
   if (species)
     for (int r = 1; r < R; ++r) Labels.push_back(Grid.Text(1, r));

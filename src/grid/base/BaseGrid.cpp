@@ -58,6 +58,15 @@ String TBaseGrid::Cells(int ACol, int ARow) const {
   return value;
 }
 
+bool TBaseGrid::RowReadsAsStored(int ARow, const TStringGridRow*& Row) const {
+  if (!TObjStringGrid::RowReadsAsStored(ARow, Row)) return false;
+  if (ARow < FNormalRowCount && (OnGetDisplText || OnGetDisplWideText)) return false;
+  if (Row != nullptr)
+    for (TObject* props : Row->Objects)
+      if (props != nullptr) return false;
+  return true;
+}
+
 void TBaseGrid::SetCells(int ACol, int ARow, const String& Value) {
   if (HasCellProperties(ACol, ARow)) {
     // A cell of a merged block writes the block's base cell.

@@ -35,6 +35,9 @@ class TBaseGrid : public TObjStringGrid {
   // Cell by cell: merged blocks and the hidden last row see each text.
   void SetColTexts(int ACol, const std::vector<String>& Texts) override;
   // The string grid's own text and object slot of exactly that cell: no hooks, no repaint.
+  // False for a row with a display hook on it or a cell with properties (it may be part of a
+  // merged block). A descendant whose DoGetDisplText changes texts narrows this too.
+  bool RowReadsAsStored(int ARow, const TStringGridRow*& Row) const override;
   String GetRawCellText(int ACol, int ARow) const { return TStringGrid::Cells(ACol, ARow); }
   void SetRawCellText(int ACol, int ARow, const String& Value);
   TObject* GetRawCellObject(int ACol, int ARow) const { return Objects(ACol, ARow); }

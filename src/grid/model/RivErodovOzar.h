@@ -235,6 +235,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase);
   void UnTagTextInRange(const String& Tag, const TGridRect& R);
   void DoGetDisplText(int ACol, int ARow, String& Value) override;
+  // False also where DoGetDisplText changes texts: links shown in text, group counts.
+  bool RowReadsAsStored(int ARow, const TStringGridRow*& Row) const override;
 
   // ---- Hidden columns and rows, index mapping (RivErodovOzarHidden.cpp) ----
   void HideColumn(int ColIndex) { HideColumns(ColIndex, ColIndex); }

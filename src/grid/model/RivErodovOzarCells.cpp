@@ -192,6 +192,11 @@ void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
 
 // ---- Display text ----
 
+bool TRivErodovOzar::RowReadsAsStored(int ARow, const TStringGridRow*& Row) const {
+  if (ARow < FNormalRowCount && (FURLShowInText || FGrouping->ShowGroupCount())) return false;
+  return TBaseGrid::RowReadsAsStored(ARow, Row);
+}
+
 void TRivErodovOzar::DoGetDisplText(int ACol, int ARow, String& Value) {
   TBaseGrid::DoGetDisplText(ACol, ARow, Value);
   if (FURLShowInText) {

@@ -11,6 +11,7 @@
 
 #include "analysis/common/MedianBySelection.h"
 #include "analysis/common/RadixSortReals.h"
+#include "analysis/common/SeriesCounts.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Exceptions.h"
 #include "classlib/SysUtils.h"
@@ -147,6 +148,10 @@ TEST_F(Statistics, HistogramBinsAndMarkerPositions) {
   EXPECT_EQ(counts2, counts);
   EXPECT_EQ(lower.substr(0, 11), "\r\n0.00000\r\n");
   EXPECT_EQ(upper.substr(upper.size() - 10), "12.00000\r\n");
+  String edgesBoth, countsBoth, lowerBoth, upperBoth;
+  HistogramToTextAndColumns(edgesBoth, countsBoth, lowerBoth, upperBoth);
+  EXPECT_EQ(std::vector<String>({edgesBoth, countsBoth, lowerBoth, upperBoth}),
+            std::vector<String>({edges, counts, lower, upper}));
   EXPECT_EQ(ObservedMarkerText("\r\n", "5.50000"), "\r\n5.50000.................>");
 
   // Input that is not ascending: a value below e(0) goes to bin 0 here and to bin 11 in the
@@ -162,6 +167,91 @@ TEST_F(Statistics, HistogramBinsAndMarkerPositions) {
   EXPECT_EQ(Intervals[0], 2.0);
   EXPECT_EQ(Intervals[12], 14.0);
   EXPECT_EQ(marker.size(), 26u);  // position 13
+}
+
+// Long series are counted several values a step: every bin, tail count, end and mean/variance
+// must still be what the value-by-value definitions give, for series with repeated edges,
+// infinities, NaN and lengths that leave a remainder, ends first or not (the iterations form
+// and the last-index form), and mean/variance of any number of series taken together.
+TEST_F(Statistics, LongSeriesCountAsTheirDefinitions) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  uint64_t seed = 7;
+  auto next = [&] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  struct Series {
+    const char* name;
+    std::function<double(size_t)> value;
+  };
+  const Series cases[] = {
+      {"spread", [&](size_t) { return std::floor(next() * 24) / 2; }},  // values on the edges
+      {"with infinities", [&](size_t i) { return i % 97 == 5 ? -inf : i % 89 == 3 ? inf : next(); }},
+      {"with NaN", [&](size_t i) { return i % 31 == 7 ? nan : next() - 0.5; }},
+      {"all equal", [&](size_t) { return 2.5; }},
+  };
+  for (const Series& c : cases)
+    for (size_t n : {size_t{7}, size_t{13}, size_t{1001}}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(n) + " values");
+      std::vector<double> v(n);
+      for (size_t i = 0; i < n; ++i) v[i] = c.value(i);
+      const double observed = v[n / 2];
+      for (bool iterationsForm : {true, false}) {
+        String marker;
+        if (iterationsForm)
+          BuildHistogram(static_cast<Integer>(n), v, observed, marker);
+        else
+          BuildHistogram_LastIndex(static_cast<Integer>(n) - 1, v, observed, marker);
+        frequencyArray expected{};
+        for (double x : v) {
+          size_t bin = 11;
+          if (x < Intervals[1] && (!iterationsForm || x >= Intervals[0]))
+            bin = 0;
+          else
+            for (size_t k = 1; k <= 10; ++k)
+              if (x >= Intervals[k] && x < Intervals[k + 1]) {
+                bin = k;
+                break;
+              }
+          ++expected[bin];
+        }
+        EXPECT_EQ(Frequencies, expected) << (iterationsForm ? "iterations form" : "last-index form");
+      }
+      double p1 = 0, p2 = 0;
+      Integer g = 0, e = 0, l = 0;
+      CalculateTailCounts(static_cast<Integer>(n), v, observed, p1, p2, g, e, l);
+      Integer greater = 0, equal = 0, less = 0;
+      for (double x : v) {
+        if (std::fabs(observed - x) <= 1e-15) ++equal;
+        else if (observed > x) ++greater;
+        else if (observed < x) ++less;
+      }
+      EXPECT_EQ(std::vector<Integer>({g, e, l}), std::vector<Integer>({greater, equal, less}));
+      // The ends: the first smallest and the first largest, or none with a NaN among them.
+      size_t lowest = 0, highest = 0;
+      const bool found = FindEnds(v.data(), n, lowest, highest);
+      EXPECT_EQ(found, std::none_of(v.begin(), v.end(), [](double x) { return std::isnan(x); }));
+      if (found) {
+        EXPECT_EQ(lowest, static_cast<size_t>(std::min_element(v.begin(), v.end()) - v.begin()));
+        EXPECT_EQ(highest, static_cast<size_t>(std::max_element(v.begin(), v.end()) - v.begin()));
+      }
+    }
+  // Mean and variance of 1 .. 9 series at once, bit for bit those of each alone.
+  std::vector<std::vector<double>> series(9, std::vector<double>(1003));
+  for (auto& one : series)
+    for (double& x : one) x = next() * 1e6;
+  for (size_t count = 1; count <= series.size(); ++count) {
+    std::vector<const double*> from;
+    for (size_t j = 0; j < count; ++j) from.push_back(series[j].data());
+    std::vector<double> means(count), variances(count);
+    CalculateMeanVariances(1001, from, means.data(), variances.data());
+    for (size_t j = 0; j < count; ++j) {
+      double mean = 0, variance = 0;
+      CalculateMeanVariance(1001, series[j], mean, variance);
+      EXPECT_EQ(means[j], mean) << count << " series, series " << j;
+      EXPECT_EQ(variances[j], variance) << count << " series, series " << j;
+    }
+  }
 }
 
 TEST_F(Statistics, MedianExtremesAndSorts) {

@@ -413,6 +413,7 @@ TEST(GroupSims, PairValuesOfEveryWidthGiveTheDefinitions) {
       {220, 430, 3},  // 16-bit values, group totals beyond 32 bits
       {400, 40, 3},   // values beyond 16 bits
       {12, 600, 2},   // guilds of 300 species: favored states by packed sites
+      {120000, 4, 2},  // values beyond 32 bits: each group's own matrix
   };
   for (const Case& k : cases) {
     Matrix data(k.sites + 1, k.species + 1);
