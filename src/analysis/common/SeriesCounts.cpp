@@ -3,6 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+// A copy of each routine for the widest vectors the processor has, where there is a choice.
+#if defined(__x86_64__)
+#define SERIES_COUNTS_CLONES [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+#else
+#define SERIES_COUNTS_CLONES
+#endif
+
 // Inlined into each instruction set's copy of the routines (they pass whole vectors).
 // Named, so that nothing here meets a like name of another file built in the same unit.
 namespace series_counts {
@@ -39,7 +46,7 @@ template <typename V, typename M>
 
 using namespace series_counts;
 
-[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+SERIES_COUNTS_CLONES
 void CountAroundObserved(const double* Values, size_t Count, double Observed, bool Tolerant, double Tolerance,
                          int64_t& Greater, int64_t& Equal, int64_t& Less) {
   Doubles observed, tolerance;
@@ -69,7 +76,7 @@ void CountAroundObserved(const double* Values, size_t Count, double Observed, bo
   }
 }
 
-[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+SERIES_COUNTS_CLONES
 void CountEdgesReached(const double* Values, size_t Count, const double* Edges, bool StrictLow, int64_t* Reached,
                        int64_t& Low) {
   constexpr size_t kEdges = 11;
@@ -95,7 +102,7 @@ void CountEdgesReached(const double* Values, size_t Count, const double* Edges, 
   }
 }
 
-[[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
+SERIES_COUNTS_CLONES
 bool FindEnds(const double* Values, size_t Count, size_t& Lowest, size_t& Highest) {
   Lowest = Highest = 0;
   if (Count == 0) return true;

@@ -1,8 +1,17 @@
 #include "analysis/presence_absence/GroupPairValues.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
+
+#if defined(__x86_64__)
+// GCC 12's AVX-512 header leaves vectors it fills undefined on purpose; its warning about them
+// is not about this code.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#define GROUP_PAIR_VALUES_X86 1
+#else
+#define GROUP_PAIR_VALUES_X86 0
+#endif
 
 #include "analysis/presence_absence/GroupSims.h"
 
@@ -55,7 +64,9 @@ template <GroupIndexKind Kind, typename T>
 }
 
 template <typename T>
+#if GROUP_PAIR_VALUES_X86
 [[gnu::target_clones("popcnt", "default")]]
+#endif
 int64_t PairValuesPlain(GroupIndexKind Kind, const PackedSpecies& P, T* Values, size_t Stride) {
   switch (Kind) {
     case GroupIndexKind::CScore: return FillPairsOf<GroupIndexKind::CScore>(P, Values, Stride);
@@ -64,6 +75,8 @@ int64_t PairValuesPlain(GroupIndexKind Kind, const PackedSpecies& P, T* Values, 
     default: return FillPairsOf<GroupIndexKind::Overlap>(P, Values, Stride);
   }
 }
+
+#if GROUP_PAIR_VALUES_X86
 
 // Eight pairs (i, j .. j + 7) a step: the shared sites of each by vector popcounts over the
 // packed words, the values in 64-bit lanes, stored narrowed to T for the lanes j > i inside
@@ -129,6 +142,17 @@ template <typename T>
 int64_t PairValuesOf(GroupIndexKind Kind, const PackedSpecies& P, T* Values, size_t Stride) {
   return kVectorPopcount ? PairValuesAvx512(Kind, P, Values, Stride) : PairValuesPlain(Kind, P, Values, Stride);
 }
+
+#pragma GCC diagnostic pop
+
+#else
+
+template <typename T>
+int64_t PairValuesOf(GroupIndexKind Kind, const PackedSpecies& P, T* Values, size_t Stride) {
+  return PairValuesPlain(Kind, P, Values, Stride);
+}
+
+#endif
 
 }  // namespace
 

@@ -22,8 +22,6 @@ std::unique_ptr<TIntList> NewIntList() { return std::make_unique<TIntList>(0, 0)
 TRivErodovOzar::TRivErodovOzar(TComponent* AOwner)
     : TBaseGrid(AOwner),
       HintColor(clInfoBk),
-      FHighlightColor(clHighlight),
-      FHighlightTextColor(clHighlightText),
       FModifiedRows(NewIntList()),
       FEnabledRows(NewIntList()),
       FRowSelect(NewIntList()),

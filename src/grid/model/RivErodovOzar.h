@@ -2213,8 +2213,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TColor FActiveCellColor = 0x808080;
   TColor FActiveCellColorTo = clNone;
   TPoint FXYOffset{2, 2};
-  TColor FHighlightColor;
-  TColor FHighlightTextColor;
+  TColor FHighlightColor = clHighlight;
+  TColor FHighlightTextColor = clHighlightText;
   bool FShowDesignHelper = true;
   bool FScrollLock = false;
   int FWheelDelta = 0;

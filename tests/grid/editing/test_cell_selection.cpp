@@ -60,7 +60,9 @@ TEST_F(CellSelection, TheChangingEventsAskBeforeEveryMoveAndARefusalKeepsTheCell
       ASSERT_FALSE(log.empty());
       const String cell = "cell 1,1>" + IntToStr(c.col) + "," + IntToStr(c.row);
       EXPECT_EQ(log.back(), c.col != 1 ? cell + " refused" : cell) << "asked last, after the row and column";
-      if (c.row != 1 && refused) EXPECT_EQ(rowsChanged, std::vector<int>{c.row}) << "reported though refused";
+      if (c.row != 1 && refused) {
+        EXPECT_EQ(rowsChanged, std::vector<int>{c.row}) << "reported though refused";
+      }
       EXPECT_FALSE(EditorShown());
     }
   }
