@@ -147,7 +147,7 @@ static void BM_MacroecologyDrawn_10000(benchmark::State& state) {
   const TConstraintParameters parameters = DrawnParameters(static_cast<int>(state.range(0)));
   const int points = static_cast<int>(state.range(1));
   std::vector<TPatternValues> values(kIterations);
-  const int workers = MacroDraws::Workers(kIterations);
+  const int workers = MacroDraws::Workers(kIterations, parameters.Constraint);
   state.counters["workers"] = workers;
   TimePerDraw(state, DrawnDraws(parameters, points), [&] {
     TPointSet p = NoisePoints(points);

@@ -43,7 +43,11 @@ bool MedianBySelection(const double* Values, size_t n, TMedianScratch& Scratch, 
     return static_cast<uint32_t>(b);
   };
   std::vector<uint32_t>& counts = Scratch.Counts;
-  if (byBuckets) counts.assign(buckets, 0);
+  if (byBuckets) {
+    counts.assign(buckets, 0);
+    if (Scratch.Buckets.size() < n) Scratch.Buckets.resize(n);
+  }
+  uint16_t* noted = Scratch.Buckets.data();
   double lo = Values[0], hi = Values[0];
   bool plain = true;  // no NaN, no zero
   for (size_t k = 0; k < n; ++k) {
@@ -51,7 +55,11 @@ bool MedianBySelection(const double* Values, size_t n, TMedianScratch& Scratch, 
     lo = v < lo ? v : lo;
     hi = v > hi ? v : hi;
     plain &= v != 0 && v == v;
-    if (byBuckets) ++counts[bucketOf(v)];
+    if (byBuckets) {
+      const uint32_t b = bucketOf(v);
+      noted[k] = static_cast<uint16_t>(b);
+      ++counts[b];
+    }
   }
   if (!plain) return false;
   std::vector<double>& middle = Scratch.Middle;
@@ -67,11 +75,11 @@ bool MedianBySelection(const double* Values, size_t n, TMedianScratch& Scratch, 
     while (through <= upper) through += counts[++last];
     double* out = middle.data();
     const uint32_t from = static_cast<uint32_t>(first), to = static_cast<uint32_t>(last);
+    // The buckets as the counting pass noted them: from .. to as one unsigned compare.
+    const uint32_t span = to - from;
     for (size_t k = 0; k < n; ++k) {
-      const double v = Values[k];
-      const uint32_t b = bucketOf(v);
-      out[count] = v;
-      count += (b >= from) & (b <= to);
+      out[count] = Values[k];
+      count += static_cast<uint32_t>(noted[k] - from) <= span;
     }
   }
   double* begin = middle.data();

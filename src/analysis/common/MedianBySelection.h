@@ -10,6 +10,7 @@
 // What the search uses, sized by the longest list it has seen.
 struct TMedianScratch {
   std::vector<uint32_t> Counts;
+  std::vector<uint16_t> Buckets;  // each value's bucket, noted by the counting pass
   std::vector<double> Middle;
 };
 

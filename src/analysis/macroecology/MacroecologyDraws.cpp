@@ -11,8 +11,13 @@ int BatchFor(size_t Points) {
 }
 }  // namespace
 
-int MacroDraws::Workers(Integer Iterations) {
-  return IterationPipeline::WorkersFor(Iterations, 4, UsableProcessors());
+// Under the normal constraint the run's thread draws every state in turn, about a third as fast
+// as a worker measures the point sets: four workers keep up with it with room to spare, and more
+// only wait beside it and slow it (measured on eight processors).
+int MacroDraws::Workers(Integer Iterations, TConstraint Constraint) {
+  constexpr int kBesideSerialDraws = 4;
+  const int useful = Constraint == TConstraint::UserNormal ? kBesideSerialDraws : UsableProcessors();
+  return IterationPipeline::WorkersFor(Iterations, 4, useful);
 }
 
 MacroDraws::MacroDraws(const TPointSet& P, const TPatternChoice& Choice, const TConstraintParameters& Parameters,
@@ -24,7 +29,10 @@ MacroDraws::MacroDraws(const TPointSet& P, const TPatternChoice& Choice, const T
   const size_t slots = static_cast<size_t>(FPipeline->Slots());
   FSeed.assign(slots, 0);
   FIteration.assign(slots, 0);
-  if (FParameters.Constraint == TConstraint::UserNormal) FSeeds.assign(slots, std::vector<uint32_t>(2 * FCount));
+  if (FParameters.Constraint == TConstraint::UserNormal) {
+    FSeeds.assign(slots, std::vector<uint32_t>(2 * FCount));
+    FDrawn.assign(2 * FCount, 0);
+  }
   FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
 }
 
@@ -34,10 +42,13 @@ bool MacroDraws::Add(Integer Iteration) {
   const int slot = FPipeline->Acquire();
   const size_t s = static_cast<size_t>(slot);
   if (FParameters.Constraint == TConstraint::UserNormal) {
+    // Drawn into a list no worker reads, then copied in one stream: each store straight into the
+    // slot, whose lines a worker read last, would wait for its line to come back.
     uint32_t seed = RandSeed;
-    const bool drawn = NormalSeedsFrom(seed, FSeeds[s].data(), 2 * FCount, FParameters.Normal);
+    const bool drawn = NormalSeedsFrom(seed, FDrawn.data(), FDrawn.size(), FParameters.Normal);
     RandSeed = seed;
     if (!drawn) return false;
+    std::copy(FDrawn.begin(), FDrawn.end(), FSeeds[s].begin());
   } else {
     FSeed[s] = RandSeed;
     FLastSeed = RandSeed;

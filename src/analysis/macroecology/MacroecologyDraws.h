@@ -24,7 +24,8 @@ class MacroDraws {
   // Whether a constraint's point sets are made this way (the data-defined ones are
   // permutations: MacroPermutations).
   static bool Draws(const TConstraintParameters& Parameters) { return Parameters.Constraint != TConstraint::DataDefined; }
-  static int Workers(Integer Iterations);
+  // Workers for a run of Iterations point sets under Constraint.
+  static int Workers(Integer Iterations, TConstraint Constraint);
 
   // Point sets of P's size (at least one point).
   MacroDraws(const TPointSet& P, const TPatternChoice& Choice, const TConstraintParameters& Parameters, int Workers,
@@ -53,6 +54,7 @@ class MacroDraws {
   int FLastSlot = -1;
   std::vector<uint32_t> FSeed;            // per slot (uniform)
   std::vector<std::vector<uint32_t>> FSeeds;  // per slot: the states of its values (normal)
+  std::vector<uint32_t> FDrawn;           // the run's thread's own: the states as they are drawn
   std::vector<Integer> FIteration;        // per slot
   struct Scratch {
     TPointSet Points;

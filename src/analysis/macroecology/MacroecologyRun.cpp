@@ -52,7 +52,7 @@ class TMacroEcologyRun : public TAnalysisRun {
       // is written to a file.
       FValues.assign(iterations, TPatternValues{});
       FDraws = std::make_unique<MacroDraws>(F.Points, F.RunChoice, F.RunConstraint,
-                                            MacroDraws::Workers(Zorvan->Iterations), FValues);
+                                            MacroDraws::Workers(Zorvan->Iterations, F.RunConstraint.Constraint), FValues);
     }
   }
 
