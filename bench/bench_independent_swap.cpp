@@ -8,8 +8,8 @@
 // simulated matrix and per draw.
 //
 // Data: the BCI matrix (225 species x 50 plots) when ZORVAN_BCI_FILE names a file as
-// bench/peers/swap_vegan.R exports it, otherwise a matrix of that size and fill made here; and
-// 1400 x 300, a third filled.
+// bench/peers/swap_vegan.R exports it, otherwise a matrix of that size and fill made here; a
+// matrix of the sipoo birds' size (50 x 18); and 1400 x 300, a third filled.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -71,6 +71,8 @@ Cells ReadFile(const std::string& Path) {
 }
 
 Cells Data(int Species) {
+  // The size of the sipoo birds (50 species on 18 islands).
+  if (Species == 50) return Generated(50, 18, 0.4);
   if (Species == 225) {
     if (const char* bci = std::getenv("ZORVAN_BCI_FILE"); bci && *bci) return ReadFile(bci);
     return Generated(225, 50, kBciFill);
@@ -221,12 +223,12 @@ void BM_IndependentSwapRun(benchmark::State& State) {
 
 BENCHMARK(BM_BareDraw);
 // species (225: BCI), simulated matrices
-BENCHMARK(BM_IndependentSwapKernel)->Args({225, 50})->Args({1400, 4})->ArgNames({"species", "matrices"})
+BENCHMARK(BM_IndependentSwapKernel)->Args({50, 50})->Args({225, 50})->Args({1400, 4})->ArgNames({"species", "matrices"})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_IndependentSwapOneByOne)->Args({225, 50})->Args({1400, 4})->ArgNames({"species", "matrices"})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 // species, iterations, windows shown
-BENCHMARK(BM_IndependentSwapRun)->Args({225, 500, 0})->Args({225, 500, 1})->Args({1400, 10, 0})->Args({1400, 10, 1})
+BENCHMARK(BM_IndependentSwapRun)->Args({50, 500, 0})->Args({50, 500, 1})->Args({225, 500, 0})->Args({225, 500, 1})->Args({1400, 10, 0})->Args({1400, 10, 1})
     ->ArgNames({"species", "iterations", "windows"})->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 int main(int argc, char** argv) {
