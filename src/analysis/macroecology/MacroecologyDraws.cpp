@@ -29,10 +29,7 @@ MacroDraws::MacroDraws(const TPointSet& P, const TPatternChoice& Choice, const T
   const size_t slots = static_cast<size_t>(FPipeline->Slots());
   FSeed.assign(slots, 0);
   FIteration.assign(slots, 0);
-  if (FParameters.Constraint == TConstraint::UserNormal) {
-    FSeeds.assign(slots, std::vector<uint32_t>(2 * FCount));
-    FDrawn.assign(2 * FCount, 0);
-  }
+  if (FParameters.Constraint == TConstraint::UserNormal) FSeeds.assign(slots, std::vector<uint32_t>(2 * FCount));
   FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
 }
 
@@ -42,13 +39,10 @@ bool MacroDraws::Add(Integer Iteration) {
   const int slot = FPipeline->Acquire();
   const size_t s = static_cast<size_t>(slot);
   if (FParameters.Constraint == TConstraint::UserNormal) {
-    // Drawn into a list no worker reads, then copied in one stream: each store straight into the
-    // slot, whose lines a worker read last, would wait for its line to come back.
     uint32_t seed = RandSeed;
-    const bool drawn = NormalSeedsFrom(seed, FDrawn.data(), FDrawn.size(), FParameters.Normal);
+    const bool drawn = NormalSeedsFrom(seed, FSeeds[s].data(), 2 * FCount, FParameters.Normal);
     RandSeed = seed;
     if (!drawn) return false;
-    std::copy(FDrawn.begin(), FDrawn.end(), FSeeds[s].begin());
   } else {
     FSeed[s] = RandSeed;
     FLastSeed = RandSeed;

@@ -54,7 +54,6 @@ class MacroDraws {
   int FLastSlot = -1;
   std::vector<uint32_t> FSeed;            // per slot (uniform)
   std::vector<std::vector<uint32_t>> FSeeds;  // per slot: the states of its values (normal)
-  std::vector<uint32_t> FDrawn;           // the run's thread's own: the states as they are drawn
   std::vector<Integer> FIteration;        // per slot
   struct Scratch {
     TPointSet Points;

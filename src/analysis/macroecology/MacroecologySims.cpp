@@ -445,7 +445,6 @@ namespace {
 // The first real and the sum of squares of the polar method's attempt that draws from State.
 struct TPolarAttempt {
   double U1, S;
-  bool Accepted() const { return !(S >= 1.0 || S == 0.0); }
 };
 inline TPolarAttempt PolarAttemptFrom(uint32_t State) {
   constexpr StepMap t1 = RandomSteps(1), t2 = RandomSteps(2);
