@@ -19,6 +19,7 @@
 #include "classlib/Forms.h"
 #include "grid/base/BaseGrid.h"
 #include "grid/model/GridTypes.h"
+#include "grid/model/GridIndexes.h"
 #include "grid/model/GridItems.h"
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
@@ -246,7 +247,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void UnHideColumnsAll();
   bool IsHiddenColumn(int ColIndex) const;
   int NumHiddenColumns() const { return FNumHidden; }
+  // Display column -> real column; past the 512 hideable columns the hidden ones below count.
   int RealColIndex(int ACol) const override;
+  // Real column -> display column (a hidden column gives the next shown one's place).
   int DisplColIndex(int ACol) override;
   int DisplColFromReal(int ACol) const override;
   bool IsIgnoredColumn(int ACol) const;
@@ -260,8 +263,19 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void UnHideRowList();
   bool IsHiddenRow(int RowIndex) const;
   int NumHiddenRows() const { return FGridItems.Count(); }
+  // Display row -> real row.
   int RealRowIndex(int ARow) const;
+  // Real row -> display row (a hidden row gives the next shown one's place).
   int DisplRowIndex(int ARow) const;
+  // The same mappings between typed indexes, for the grid's own code.
+  GridIndex::RealCol ToReal(GridIndex::DisplayCol ACol) const { return GridIndex::RealCol(RealColIndex(ACol.Value)); }
+  GridIndex::DisplayCol ToDisplay(GridIndex::RealCol ACol) const {
+    return GridIndex::DisplayCol(DisplColFromReal(ACol.Value));
+  }
+  GridIndex::RealRow ToReal(GridIndex::DisplayRow ARow) const { return GridIndex::RealRow(RealRowIndex(ARow.Value)); }
+  GridIndex::DisplayRow ToDisplay(GridIndex::RealRow ARow) const {
+    return GridIndex::DisplayRow(DisplRowIndex(ARow.Value));
+  }
   String GetAllCell(int ACol, int ARow);
   const TGridItems& HiddenRowStore() const { return FGridItems; }
   int FilterLevel() const { return FFilterLevel; }
