@@ -188,6 +188,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int SaveEndRow() const;
   int SaveColCount() const;
   int SaveRowCount() const;
+  // The stored column behind column c of the save range: with SaveHiddenCells the range runs
+  // over every real column, otherwise over the display columns.
+  GridIndex::RealCol SaveSourceCol(int c) const {
+    return SaveHiddenCells ? GridIndex::RealCol(c) : ToReal(GridIndex::DisplayCol(c));
+  }
   // The smallest block holding every non-empty visible cell; (0, 0, 0, 0) when none.
   virtual TGridRect UsedCells();
 
@@ -933,6 +938,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void LoadFromStream(TStream* Stream);
   // The binary cell stream: texts, cell properties and cell graphics of a rectangle. A damaged
   // stream raises EReadError and leaves the grid as it was.
+  // Rect and Point are display columns and rows; hidden columns neither travel nor receive.
   void SaveRectToBinStream(const TRect& Rect, TStream* Stream);
   void SaveToBinStream(TStream* Stream);
   void LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream);
@@ -1444,9 +1450,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
  protected:
 
  protected:
-  // Stores a text read by a loader into exactly that cell.
+  // Stores a text read by a loader into exactly that cell (real column, display row).
   virtual void SetLoadedCellText(int ACol, int ARow, const String& Value);
+  // The text a saver writes for a cell (real column, display row).
   virtual String GetSavedCellText(int ACol, int ARow);
+  String SavedCellText(GridIndex::RealCol ACol, int ARow) { return GetSavedCellText(ACol.Value, ARow); }
+  void StoreLoadedCellText(GridIndex::RealCol ACol, int ARow, const String& Value) {
+    SetLoadedCellText(ACol.Value, ARow, Value);
+  }
 
   String GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const String& Value) override;
