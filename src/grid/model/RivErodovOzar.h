@@ -953,7 +953,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void CopyToClipBoardAsHTML();
   void PasteFromClipboard();
   void PasteSelectionFromClipboard();
+  // Display column and row.
   virtual void PasteCellText(int ACol, int ARow, const String& Value);
+  // Rect in display columns and rows.
   virtual void MarkPastedRowsModified(TPoint Origin, TRect Rect, TClipOperation LastOp);
   virtual bool UseFormattedClipboard();
   TPoint ClipTopLeft() const { return FClipTopLeft; }
@@ -999,6 +1001,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
     int Lines = 0;
     int Fields = 0;
   };
+  // All in display columns and rows.
   TPasteResult PasteAt(int ACol, int ARow, TGridImportState RowState);
   TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState);
   void CopyRectToClipboard(int ALeft, int ATop, int ARight, int ABottom, bool Filter);

@@ -126,4 +126,34 @@ TEST(HiddenColumnExchange, SavingHiddenCellsWritesEveryStoredColumn) {
   EXPECT_EQ(ShownRow(*target, 0), "[0:0][1:0][2:0][3:0]");
 }
 
+TEST(HiddenColumnExchange, ClipboardCopiesPastesAndCutsOnlyTheShownCells) {
+  auto grid = NamedGrid(5, 3);
+  grid->SetOptions(grid->Options() + goEditing + goRangeSelect);
+  grid->Navigation()->AllowFmtClipboard = true;
+  grid->Navigation()->AllowRTFClipboard = true;
+  grid->SetCells(1, 0, "{\\rtf1 hidden}");
+  grid->SetCells(2, 0, "{\\rtf1 shown}");
+  grid->SetCellBackColor(1, 0, clLime);
+  grid->SetCellBackColor(1, 1, clLime);
+  grid->HideColumn(1);
+
+  // Display columns 1-2 are real columns 2-3: the grid's own cells and the rich text are theirs.
+  grid->SelectCells(1, 0, 2, 0);
+  grid->CopySelectionToClipboard();
+  EXPECT_EQ(Clipboard()->AsText(), "shown\t3:0\t");
+  String rich = Clipboard()->AsFormat("Rich Text Format");
+  EXPECT_EQ(rich.substr(0, rich.find('\0')), "{\\rtf1 shown}");
+  grid->SelectCells(0, 2, 0, 2);
+  grid->PasteSelectionFromClipboard();
+  EXPECT_EQ(ShownRow(*grid, 2), "[{\\rtf1 shown}][3:0][3:2][4:2]");
+  EXPECT_EQ(grid->Cells(1, 2), "1:2") << "the hidden column is not pasted into";
+
+  // A cut over the hidden column leaves that column's colour alone.
+  grid->SelectCells(0, 1, 1, 1);
+  grid->CutSelectionToClipboard();
+  EXPECT_EQ(grid->GetCellBackColor(1, 1), clLime);
+  EXPECT_EQ(grid->Cells(1, 1), "1:1");
+  EXPECT_EQ(ShownRow(*grid, 1), "[][][3:1][4:1]");
+}
+
 }  // namespace
