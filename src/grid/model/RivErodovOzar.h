@@ -887,6 +887,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool ExcelClipboardFormat = false;
 
   // ---- Row flags (RivErodovOzarSelection.cpp) ----
+  // Display rows.
   void SetRowModified(int ARow, bool Modified);
   bool IsRowModified(int ARow);
   int ModifiedRowCount();
@@ -1505,6 +1506,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool IsDestroying() const { return ComponentState().Contains(csDestroying) || FDestroyingGrid; }
   void ShiftSideListsInserted(int RowIndex, int RCount);
   void ShiftSideListsRemoved(int RowIndex, int RCount);
+  // The modified and enabled flags (kept by display row) of rows leaving or entering the display.
+  void ShiftRowFlagsRemoved(int RowIndex, int RCount);
+  void ShiftRowFlagsInserted(int RowIndex, int RCount);
 
   int FFixedRowsMin = 1;
   int FFixedColsMin = 1;

@@ -34,15 +34,23 @@ void TRivErodovOzar::ShiftHiddenRowIndexes(int AboveReal, int Delta) {
   }
 }
 
-void TRivErodovOzar::ShiftSideListsInserted(int RowIndex, int RCount) {
-  if (FShowModified->Enabled) ShiftList(FModifiedRows.get(), RowIndex, RCount, true);
+void TRivErodovOzar::ShiftSideListsInserted(int RowIndex, int RCount) { ShiftRowFlagsInserted(RowIndex, RCount); }
+
+void TRivErodovOzar::ShiftRowFlagsInserted(int RowIndex, int RCount) {
+  ShiftList(FModifiedRows.get(), RowIndex, RCount, true);
   if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, true);
 }
 
 void TRivErodovOzar::ShiftSideListsRemoved(int RowIndex, int RCount) {
-  if (FShowModified->Enabled) ShiftList(FModifiedRows.get(), RowIndex, RCount, false);
-  if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, false);
+  ShiftRowFlagsRemoved(RowIndex, RCount);
   if (FMouseActions->DisjunctRowSelect()) ShiftList(FRowSelect.get(), RowIndex, RCount, false);
+}
+
+// The modified and enabled flags are kept by display row: rows that leave the display take
+// theirs along, as showing rows again makes room for them, so every other row keeps its flag.
+void TRivErodovOzar::ShiftRowFlagsRemoved(int RowIndex, int RCount) {
+  ShiftList(FModifiedRows.get(), RowIndex, RCount, false);
+  if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, false);
 }
 
 void TRivErodovOzar::FreeRowProperties(int Row1, int Row2) {
@@ -164,6 +172,7 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   const int topRow = TopRow();
   const int row = Row();
   if (ShiftHidden && FGridItems.Count() > 0) ShiftHiddenRowIndexes(RealRowIndex(RowIndex), -RCount);
+  ShiftRowFlagsRemoved(RowIndex, RCount);
   if (FMouseActions->DisjunctRowSelect() && !FMouseActions->RowSelectPersistent)
     ShiftList(FRowSelect.get(), RowIndex, RCount, false);
   DeleteGridRows(RowIndex, RCount);
@@ -197,6 +206,7 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
     // Heights stay with the display positions.
     std::vector<int> heights = AllRowHeights();
     StoreDeleteRows(RowIndex, RCount);
+    ShiftRowFlagsRemoved(RowIndex, RCount);
     if (FMouseActions->DisjunctRowSelect()) ShiftList(FRowSelect.get(), RowIndex, RCount, false);
     TBaseGrid::SetRowCount(RowCount() - RCount);
     FNormalRowCount = RowCount();
