@@ -219,6 +219,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   WideString GetWideCell(int ACol, int ARow);
   void SetWideCell(int ACol, int ARow, const WideString& Value);
   bool IsWideCell(int ACol, int ARow);
+  // Answers the display column and row of the first shown cell holding exactly SubStr.
   bool IsCell(const String& SubStr, int& ACol, int& ARow);
   TStringList* ColumnHeaders() const { return FColumnHeaders.get(); }
   void SetColumnHeaders(TStrings* Value);
@@ -313,6 +314,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The same with the real columns the two shown ones stood for before the move.
   void FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, int RealTo);
   void MoveRow(int FromIndex, int ToIndex);
+  // Display columns.
   void SwapColumns(int ACol1, int ACol2);
   void SwapRows(int ARow1, int ARow2);
   virtual void SortSwapRows(int ARow1, int ARow2);
@@ -881,6 +883,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int SelectedColCount();
   int SelectedCellsCount();
   // The selected cells as tab-separated text, rows joined by CR LF.
+  // The selected shown cells, a row end between every two rows.
   String SelectedText();
   TRowDisjunctSelectEvent OnRowDisjunctSelect;
   TRowDisjunctSelectedEvent OnRowDisjunctSelected;
@@ -1181,6 +1184,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
   // ---- Column order (RivErodovOzarColumnOrder.cpp) ----
   // Records the current order: entry i (display position i) becomes i.
+  // Records the order of every real column, hidden ones included.
   void SetColumnOrder();
   // Unhides every column and moves the columns back to their recorded positions.
   void ResetColumnOrder();
@@ -1266,6 +1270,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void CellTextChanged(int ACol, int ARow) override;
 
   // ---- Comments, balloons, error markers and rotated text (RivErodovOzarAnnotations.cpp) ----
+  // Cells by real column and display row, as the cell store keeps them; the RemoveAll
+  // routines cover hidden columns too.
   void AddComment(int ACol, int ARow, const String& Comment);
   void AddColorComment(int ACol, int ARow, const String& Comment, TColor Color);
   bool IsComment(int ACol, int ARow, String& comment);
@@ -1326,6 +1332,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
   // ---- Check boxes (RivErodovOzarCheckBoxes.cpp) ----
   // ERivGridError "Invalid cell" outside the columns and rows (hidden ones counted).
+  // Real column, display row; a row past the shown ones is refused ("Invalid cell").
   void AddCheckBox(int ACol, int ARow, bool State, bool Data);
   void RemoveCheckBox(int ACol, int ARow);
   void AddCheckBoxColumn(int ACol, bool DefaultState, bool DataCheckBox);
@@ -1356,6 +1363,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCheckBoxClickEvent OnCheckBoxChange;
 
   // ---- Radio buttons (RivErodovOzarRadioButtons.cpp) ----
+  // Real column, display row; a row past the shown ones is refused ("Invalid cell").
   void AddRadioButton(int ACol, int ARow, bool State);
   void RemoveRadioButton(int ACol, int ARow);
   bool HasRadioButton(int ACol, int ARow);
@@ -1403,6 +1411,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCellVAlign ControlVAlign() const;
   // ERivGridError "Invalid cell" for a cell outside the columns and rows.
   void CheckCellRange(int ACol, int ARow) const;
+  // "Invalid cell" unless real column ACol and display row ARow lie in the grid.
+  void CheckShownCellRange(int ACol, int ARow) const;
   void UpdateAutoRangeScrollBar(int ACol, int ARow, TCellGraphic* Graphic);
   std::unique_ptr<TCellNode> FCellNode = std::make_unique<TCellNode>(this);
   std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping = std::make_unique<TSizeWhileTyping>();

@@ -352,17 +352,21 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
 
 void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0) return;
+  // Two shown columns: their cells change places in the store under their real columns, their
+  // widths at their display positions; a hidden column between them stays where it is.
+  const int real1 = ToReal(GridIndex::DisplayCol(ACol1)).Value;
+  const int real2 = ToReal(GridIndex::DisplayCol(ACol2)).Value;
   int cols = 0, rows = 0;
   StoredExtent(cols, rows);
   for (int r = 0; r < rows; ++r) {
-    String t1 = GetRawCellText(ACol1, r);
-    String t2 = GetRawCellText(ACol2, r);
-    TObject* o1 = GetRawCellObject(ACol1, r);
-    TObject* o2 = GetRawCellObject(ACol2, r);
-    SetRawCellText(ACol1, r, t2);
-    SetRawCellText(ACol2, r, t1);
-    SetRawCellObject(ACol1, r, o2);
-    SetRawCellObject(ACol2, r, o1);
+    String t1 = GetRawCellText(real1, r);
+    String t2 = GetRawCellText(real2, r);
+    TObject* o1 = GetRawCellObject(real1, r);
+    TObject* o2 = GetRawCellObject(real2, r);
+    SetRawCellText(real1, r, t2);
+    SetRawCellText(real2, r, t1);
+    SetRawCellObject(real1, r, o2);
+    SetRawCellObject(real2, r, o1);
   }
   const int w1 = ColWidths(ACol1);
   SetColWidths(ACol1, ColWidths(ACol2));
@@ -372,7 +376,7 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
     sortColumn = ACol2;
   else if (sortColumn == ACol2)
     sortColumn = ACol1;
-  SwapCellControls(true, ACol1, ACol2);
+  SwapCellControls(true, real1, real2);
   Invalidate();
 }
 
