@@ -293,7 +293,6 @@ void TRivColorPickerDropDown::DoBeforeDropDown() {
       FItemSelector->OnDrawItem =
           OnDrawColor ? TDrawItemEvent([this](TObject* S, TCanvas* C, TRect R, int I) { DrawColorItem(S, C, R, I); })
                       : TDrawItemEvent();
-      FOldItemIndex = FItemIndex;
       break;
     case csDiscrete:
       FColorSelector->OnItemSelect = nullptr;
@@ -314,6 +313,8 @@ void TRivColorPickerDropDown::DoBeforeDropDown() {
       FSpectrumPanel->OnSelect = [this](TObject* Sender) { SpectrumSelect(Sender); };
       break;
   }
+  // Taken for every style: a panel choice clears the list choice, which a cancel brings back.
+  FOldItemIndex = FItemIndex;
   FOldSelectedColor = FSelectedColor;
   if (FItemSelector != nullptr) RouteControlKeys(FItemSelector->Panel());
   RouteControlKeys(FColorSelector);
@@ -351,9 +352,12 @@ void TRivColorPickerDropDown::CloseDropDown(bool Cancel) {
     FColorSelector->OnItemSelect = nullptr;
     FColorSelector->SetSelectedColor(FOldSelectedColor);
   }
-  // A cancelled pop-up leaves the colour from its opening, whatever the panel can show.
-  if (FSelectedColor != FOldSelectedColor) {
+  // A cancelled pop-up leaves the colour and the list choice from its opening, whatever the
+  // panel can show.
+  const int oldIndex = FOldItemIndex < FColors->Count() ? FOldItemIndex : -1;
+  if (FSelectedColor != FOldSelectedColor || FItemIndex != oldIndex) {
     FSelectedColor = FOldSelectedColor;
+    FItemIndex = oldIndex;
     Invalidate();
   }
 }
