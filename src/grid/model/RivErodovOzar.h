@@ -908,7 +908,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool CheckCol(bool DoFixed, int ACol);
   bool CheckRow(bool DoFixed, int ARow);
   bool CheckGrid(bool DoFixed);
-  TRivErodovOzarCheck* CellChecker = nullptr;
+  TRivErodovOzarCheck* CellChecker() const { return FCellChecker; }
+  // The grid hears when the checker is freed and drops it then.
+  void SetCellChecker(TRivErodovOzarCheck* Value);
 
   // ---- Delimited text files (exchange/GridDelimited*.cpp) ----
   // Appends the file's rows below the current last row (a floating footer row stays last).
@@ -1599,6 +1601,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TBands> FBands;
   std::unique_ptr<TSearchFooter> FSearchFooter;
   std::unique_ptr<TSyncGrid> FSyncGrid;
+  TRivErodovOzarCheck* FCellChecker = nullptr;
+  TPopupMenu* FFixedDropDownMenu = nullptr;
   std::unique_ptr<TCellGraphic> FRowCheckGraphic;
   std::vector<TGridChangeNotifier*> FNotifierList;
   int FSwapCount = 0;
@@ -2105,7 +2109,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TGridScrollInfo ScrollInfo(int Bar) const override;
 
   // ---- Fixed-cell menus (GridFixedCellMenus.cpp) ----
-  TPopupMenu* FixedDropDownMenu = nullptr;
+  TPopupMenu* FixedDropDownMenu() const { return FFixedDropDownMenu; }
+  // The grid hears when the menu is freed and drops it then.
+  void SetFixedDropDownMenu(TPopupMenu* Value);
   TFixedDropDownClickEvent OnFixedDropDownClick;
   bool FixedDropDownDown() const { return FDropDownDown; }
 
