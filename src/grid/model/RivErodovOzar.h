@@ -922,6 +922,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SaveRectToBinStream(const TRect& Rect, TStream* Stream);
   void SaveToBinStream(TStream* Stream);
   void LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream);
+  // Reads the stream as a block with its first cell at Point (display indexes) even when it
+  // holds a whole grid: what a paste or a drop uses, as they never clear the grid.
+  void LoadBlockAtPointFromBinStream(const TPoint& Point, TStream* Stream);
   void LoadFromBinStream(TStream* Stream);
   void SaveToBinFile(const String& FileName);
   void LoadFromBinFile(const String& FileName);
@@ -980,6 +983,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
     int Fields = 0;
   };
   TPasteResult PasteAt(int ACol, int ARow, TGridImportState RowState);
+  // Point in display indexes; WholeGrid lets a stream of the whole grid clear and size it.
+  void ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool WholeGrid);
   TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState);
   void CopyRectToClipboard(int ALeft, int ATop, int ARight, int ABottom, bool Filter);
   String ClipboardCellText(int ACol, int ARow);
