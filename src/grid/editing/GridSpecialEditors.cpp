@@ -166,6 +166,20 @@ void TRivErodovOzar::CreateEditorControls() {
 
 // ---- Showing ----------------------------------------------------------------------------------
 
+TColor TRivErodovOzar::SpecialEditorLook(int ARealCol, int ARow, TFont& AFont) {
+  TBrush brush;
+  TGridDrawState state{gdSelected};
+  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+  TAlignment ha = taLeftJustify;
+  TVAlignment va = vtaTop;
+  bool ww = false;
+  TCellGradientDirection gd = GradientVertical;
+  brush.SetColor(Color());
+  AFont.Assign(Font());
+  GetVisualProperties(ARealCol, ARow, state, false, false, true, &brush, colorTo, mirror, mirrorTo, &AFont, ha, va, ww, gd);
+  return brush.Color();
+}
+
 void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
   const TEditorType type = EditControl;
   if ((type == edDateEdit || type == edDateEditUpDown || type == edTimeEdit || type == edDateTimeEdit) &&
@@ -191,20 +205,10 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
   const int c = RealColIndex(ACol);
   const int w = r.Right - r.Left - 1;
   const int h = r.Bottom - r.Top - 1;
-  TBrush brush;
   TFont font;
-  {
-    TGridDrawState state{gdSelected};
-    TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
-    TAlignment ha = taLeftJustify;
-    TVAlignment va = vtaTop;
-    bool ww = false;
-    TCellGradientDirection gd = GradientVertical;
-    brush.SetColor(Color());
-    font.Assign(Font());
-    GetVisualProperties(c, ARow, state, false, false, true, &brush, colorTo, mirror, mirrorTo, &font, ha, va, ww, gd);
-  }
-  const TColor b = brush.Color();
+  const TColor b = SpecialEditorLook(c, ARow, font);
+  // A press that opened the editor leaves no selecting or sizing behind it.
+  FGridState = gsNormal;
   EditCtrl = nullptr;
   FLastValidation = true;
   const String text = GetEditText(ACol, ARow);
@@ -533,6 +537,12 @@ void TRivErodovOzar::HideSpecialEditor(int ACol, int ARow) {
     case edRichEdit:
       if (write) SetEditCellText(ACol, ARow, SpecialEditorValue());
       hide(FInplaceRichEdit);
+      break;
+    case edCustom:
+      if (FEditLink != nullptr) {
+        if (ControlLook()->DropDownAlwaysVisible()) GetCellEditorType(c, ARow, EditControl);
+        HideEditLinkEditor(ACol, ARow);
+      }
       break;
     case edCheckBox: hide(EditCheck); break;
     case edButton: hide(GridButton); break;

@@ -1865,6 +1865,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Writes the special editor's value into the cell (unless the edit was cancelled or left
   // the value as loaded) and hides the editor.
   void HideSpecialEditor(int ACol, int ARow);
+  // The brush colour a special editor of the cell at real column ARealCol takes, and in AFont
+  // its font: the cell's painted look.
+  TColor SpecialEditorLook(int ARealCol, int ARow, TFont& AFont);
   void HideCellEdit();
   void ShowCellEdit();
   // The edit of the special editor ends with Escape: its value is not written back.
@@ -2029,7 +2032,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetEditLink(TEditLink* Value);
   // The edCustom editor over the cell (or on the link's pop-up form), and its end.
   void ShowEditLinkEditor(int ACol, int ARow);
-  void HideEditLinkEditor();
+  // ACol is a display column.
+  void HideEditLinkEditor(int ACol, int ARow);
   // The text hooks of the inplace editor: HTML as plain text unless EditWithTags.
   String HandleGetEditText(int ACol, int ARow);
   void HandleSetEditText(int ACol, int ARow, const String& Value);
