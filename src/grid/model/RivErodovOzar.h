@@ -944,6 +944,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SaveRectToBinStream(const TRect& Rect, TStream* Stream);
   void SaveToBinStream(TStream* Stream);
   void LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream);
+  // Reads the stream as a block with its first cell at Point (display indexes) even when it
+  // holds a whole grid: what a paste or a drop uses, as they never clear the grid.
+  void LoadBlockAtPointFromBinStream(const TPoint& Point, TStream* Stream);
   void LoadFromBinStream(TStream* Stream);
   void SaveToBinFile(const String& FileName);
   void LoadFromBinFile(const String& FileName);
@@ -1005,6 +1008,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   };
   // All in display columns and rows.
   TPasteResult PasteAt(int ACol, int ARow, TGridImportState RowState);
+  // Point in display indexes; WholeGrid lets a stream of the whole grid clear and size it.
+  void ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool WholeGrid);
   TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState);
   void CopyRectToClipboard(int ALeft, int ATop, int ARight, int ABottom, bool Filter);
   String ClipboardCellText(int ACol, int ARow);
@@ -1892,6 +1897,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Writes the special editor's value into the cell (unless the edit was cancelled or left
   // the value as loaded) and hides the editor.
   void HideSpecialEditor(int ACol, int ARow);
+  // The brush colour a special editor of the cell at real column ARealCol takes, and in AFont
+  // its font: the cell's painted look.
+  TColor SpecialEditorLook(int ARealCol, int ARow, TFont& AFont);
   void HideCellEdit();
   void ShowCellEdit();
   // The edit of the special editor ends with Escape: its value is not written back.
@@ -2056,7 +2064,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetEditLink(TEditLink* Value);
   // The edCustom editor over the cell (or on the link's pop-up form), and its end.
   void ShowEditLinkEditor(int ACol, int ARow);
-  void HideEditLinkEditor();
+  // ACol is a display column.
+  void HideEditLinkEditor(int ACol, int ARow);
   // The text hooks of the inplace editor: HTML as plain text unless EditWithTags.
   String HandleGetEditText(int ACol, int ARow);
   void HandleSetEditText(int ACol, int ARow, const String& Value);
