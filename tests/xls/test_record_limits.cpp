@@ -100,4 +100,32 @@ TEST(RecordLimits, LoadedPageBreaksAreBoundedAsAddedOnes) {
   }
 }
 
+TEST(RecordLimits, WidthsAndHeightsAreClampedToWhatAFileHolds) {
+  auto book = NewBook();
+  const struct {
+    Integer Set, Width, Height;
+  } cases[] = {{70000, 65280, 8192}, {-1, 0, 0}, {65280, 65280, 8192}, {3000, 3000, 3000}};
+  Integer n = 0;
+  for (const auto& c : cases) {
+    ++n;
+    book->SetColumnWidth(n, c.Set);
+    book->SetRowHeight(n, c.Set);
+    EXPECT_EQ(book->GetColumnWidth(n), c.Width) << c.Set;
+    EXPECT_EQ(book->GetRowHeight(n), c.Height) << c.Set;
+  }
+  TempDir dir;
+  book->Save(false, dir.File("sizes.xls"), nullptr, nullptr, nullptr);
+  const char* script =
+      "import sys,xlrd\n"
+      "s=xlrd.open_workbook(sys.argv[1],formatting_info=True).sheet_by_index(0)\n"
+      "print([s.colinfo_map[c].width for c in range(4)], [s.rowinfo_map[r].height for r in range(4)])\n";
+  const TOtherReaders read = ReadByOthers(dir, "sizes.xls", script);
+  EXPECT_EQ(read.Xlrd, "[65280, 0, 65280, 3000] [8192, 0, 8192, 3000]\n");
+  // LibreOffice rounds widths a little; none wraps.
+  if (!read.LibreOffice.empty()) {
+    EXPECT_EQ(read.LibreOffice.substr(0, 4), "[652") << read.LibreOffice;
+    EXPECT_NE(read.LibreOffice.find("] [8192, "), std::string::npos) << read.LibreOffice;
+  }
+}
+
 }  // namespace
