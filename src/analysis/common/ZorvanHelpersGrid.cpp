@@ -96,6 +96,13 @@ bool CheckDiversityLimits() {
   return true;
 }
 
+bool ColumnItemsFit(std::initializer_list<Integer> Items) {
+  const Integer dataColumns = Zorvan->MainGrid->ColCount() - 1;
+  for (Integer item : Items)
+    if (item < 0 || item >= dataColumns) return false;
+  return true;
+}
+
 void IntegersToGridColumn(const std::vector<Integer>& Values, TStringGrid* Grid) {
   for (size_t i = 0; i < Values.size(); ++i) Grid->SetCells(1, static_cast<int>(i) + 1, IntToStr(Values[i]));
 }

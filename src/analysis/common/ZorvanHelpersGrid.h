@@ -8,6 +8,7 @@
 // and never change a grid.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "analysis/common/MatrixTypes.h"
@@ -46,6 +47,11 @@ bool CheckPositiveReals(TStringGrid* Grid);
 // kDiversityMaxColumns data columns "Species Diversity Column Count Maximum = 100"; false
 // after either message.
 bool CheckDiversityLimits();
+
+// Whether every list position in Items names a data column of the main grid (position k
+// stands for grid column k + 1). An options form's lists are filled from the matrix shown when
+// it opened; a later batch file may lack the columns they point at.
+bool ColumnItemsFit(std::initializer_list<Integer> Items);
 
 // Cell (1, i + 1) of Grid := Values[i] in decimal, for every element; the grid's size is kept.
 void IntegersToGridColumn(const std::vector<Integer>& Values, TStringGrid* Grid);
