@@ -441,7 +441,7 @@ int TRivWatch::HourAt(int X, int Y) const {
 void TRivWatch::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   const TRect box = AMPMRect();
-  Cursor = FShowAMPM && X >= box.Left && X < box.Right && Y >= box.Top && Y < box.Bottom ? crHandPoint : crDefault;
+  SetCursor(FShowAMPM && X >= box.Left && X < box.Right && Y >= box.Top && Y < box.Bottom ? crHandPoint : crDefault);
 }
 
 void TRivWatch::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -20,6 +20,8 @@
 #include "grid/dropdowns/RivDropDownButtons.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivItemSelector.h"
+#include "grid/dropdowns/RivDropDownDraw.h"
+#include "support/RealMouse.h"
 #include "support/RealWindows.h"
 
 namespace {
@@ -100,6 +102,18 @@ TEST_F(RealDropDown, TheButtonOpensThePopupBelowTheEditAndEscapeRestoresTheValue
   Key(dd_, VK_END);
   Type(dd_, "!");
   EXPECT_EQ(dd_->Text(), "start!");
+}
+
+// The drop-down button is washed in the hot colour while the pointer is over it.
+TEST_F(RealDropDown, TheButtonShowsWhenThePointerIsOverIt) {
+  TRivDropDownSpeedButton* button = dd_->Button()->Button();
+  const TColor hot = BlendColor(clHighlight, clWindow, 20);
+  MoveMouse(below_, 5, 5);
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) == 0; }));
+  MoveMouse(button, 4, 4);
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) > 20; })) << "hot";
+  MoveMouse(below_, 5, 5);
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) == 0; })) << "cold again";
 }
 
 TEST_F(RealDropDown, F4AndAltDownOpenAndEnterKeepsTheValue) {
