@@ -46,6 +46,9 @@ TRecord PropertiesRecord(const TCellProperties& P, bool HasGraphic) {
   add("VAlignment", static_cast<int32_t>(P.VAlignment()));
   add("WordWrap", P.WordWrap());
   add("NodeLevel", P.NodeLevel());
+  // Control is not carried: it points at a live control owned by the writing grid's form, which
+  // a reader in another grid, another program or a file cannot resolve; sharing it between two
+  // cells would also let both place and free the same control.
   r.Add("HasGraphic", HasGraphic);
   return r;
 }
@@ -317,7 +320,8 @@ void TRivErodovOzar::SaveRectToBinStream(const TRect& R, TStream* Stream) {
       if (CarriesObject(graphic->CellType)) GridStream::WriteRecord(*Stream, ObjectRecord(*graphic));
     }
     if (OnFileProgress) {
-      const int p = GridCSV::ProgressPercent(r, std::max(1, R.Bottom - R.Top));
+      // Counted from the rectangle's first row, so a block far down still ends at 100.
+      const int p = GridCSV::ProgressPercent(r - R.Top, std::max(1, R.Bottom - R.Top));
       if (p != lastProgress) {
         lastProgress = p;
         OnFileProgress(this, static_cast<int16_t>(p));
@@ -333,8 +337,19 @@ void TRivErodovOzar::SaveToBinStream(TStream* Stream) {
 }
 
 void TRivErodovOzar::LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream) {
+  // A whole grid replaces the grid only when read at the origin; anywhere else it is a block
+  // like any other, which must not clear the cells it does not cover.
+  ReadBinStreamAt(Point, Stream, Point.X == 0 && Point.Y == 0);
+}
+
+void TRivErodovOzar::LoadBlockAtPointFromBinStream(const TPoint& Point, TStream* Stream) {
+  ReadBinStreamAt(Point, Stream, false);
+}
+
+void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool WholeGrid) {
   TReadStream parsed;
   ParseStream(*Stream, parsed);
+  parsed.FullGrid = parsed.FullGrid && WholeGrid;
   if (parsed.FullGrid) {
     Clear();
     SetRowCount(parsed.RowCount);

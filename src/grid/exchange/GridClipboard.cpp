@@ -115,14 +115,15 @@ String TRivErodovOzar::ClipboardCellText(int ACol, int ARow) {
   const int real = RealColIndex(ACol);
   String text = GetSavedCellText(real, ARow);
   if (text.compare(0, 2, "|\\") == 0) text = WideToUtf8(DecodeWideText(text));
-  // Quoted whole with its quotes doubled, as spreadsheets read a multi-line cell.
-  if (text.find('\r') != String::npos) text = "\"" + DoubleQuoteChars(LineBreaksToLF(text)) + "\"";
   if (!Navigation()->CopyHTMLTagsToClipboard && text.find("</") != String::npos) {
     text = GetCellPlainText(real, ARow);
   } else if (text.find("{\\") != String::npos) {
     CellToRich(real, ARow, RichEdit());
     text = RichEdit()->Text();
   }
+  // Quoted whole with its quotes doubled, as spreadsheets read a multi-line cell; after the
+  // plain text replaced tags, so line-break tags stay inside their field too.
+  if (text.find('\r') != String::npos) text = "\"" + DoubleQuoteChars(LineBreaksToLF(text)) + "\"";
   if (ExcelClipboardFormat && CountLines(text, Multilinecells) > 1) QuoteMultilineText(text);
   return text;
 }
@@ -353,7 +354,7 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteAt(int ACol, int ARow, TGridIm
       if (insert && head.RowCount > 0) InsertRows(ARow, head.RowCount);
     }
     TStringStream stream(bytes);
-    LoadAtPointFromBinStream(TPoint{ACol, ARow}, &stream);
+    LoadBlockAtPointFromBinStream(TPoint{ACol, ARow}, &stream);
     const TRect rect{ACol, ARow, ACol + head.ColCount - 1, ARow + head.RowCount - 1};
     const bool mine = HandleAllocated() && head.ID == static_cast<int32_t>(reinterpret_cast<intptr_t>(Handle()));
     MarkPastedRowsModified(mine ? FClipTopLeft : TPoint{-1, -1}, rect, FLastClipOp);

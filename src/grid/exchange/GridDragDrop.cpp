@@ -196,7 +196,7 @@ void TGridDropTarget::DropStream(TPoint pt, TMemoryStream* Stream) {
   g->HideDropArrows();
   if (Stream == nullptr || col < 0 || row < 0) return;
   Stream->SetPosition(0);
-  g->LoadAtPointFromBinStream(TPoint{col, row}, Stream);
+  g->LoadBlockAtPointFromBinStream(TPoint{col, row}, Stream);
   TGridRect sel = g->Selection();
   if (g->OnOleDropped) g->OnOleDropped(g, sel);
 }

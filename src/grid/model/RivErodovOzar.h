@@ -912,7 +912,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool CheckCol(bool DoFixed, int ACol);
   bool CheckRow(bool DoFixed, int ARow);
   bool CheckGrid(bool DoFixed);
-  TRivErodovOzarCheck* CellChecker = nullptr;
+  TRivErodovOzarCheck* CellChecker() const { return FCellChecker; }
+  // The grid hears when the checker is freed and drops it then.
+  void SetCellChecker(TRivErodovOzarCheck* Value);
 
   // ---- Delimited text files (exchange/GridDelimited*.cpp) ----
   // Appends the file's rows below the current last row (a floating footer row stays last).
@@ -946,6 +948,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SaveRectToBinStream(const TRect& Rect, TStream* Stream);
   void SaveToBinStream(TStream* Stream);
   void LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream);
+  // Reads the stream as a block with its first cell at Point (display indexes) even when it
+  // holds a whole grid: what a paste or a drop uses, as they never clear the grid.
+  void LoadBlockAtPointFromBinStream(const TPoint& Point, TStream* Stream);
   void LoadFromBinStream(TStream* Stream);
   void SaveToBinFile(const String& FileName);
   void LoadFromBinFile(const String& FileName);
@@ -1007,6 +1012,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   };
   // All in display columns and rows.
   TPasteResult PasteAt(int ACol, int ARow, TGridImportState RowState);
+  // Point in display indexes; WholeGrid lets a stream of the whole grid clear and size it.
+  void ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool WholeGrid);
   TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState);
   void CopyRectToClipboard(int ALeft, int ATop, int ARight, int ABottom, bool Filter);
   String ClipboardCellText(int ACol, int ARow);
@@ -1613,6 +1620,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TBands> FBands;
   std::unique_ptr<TSearchFooter> FSearchFooter;
   std::unique_ptr<TSyncGrid> FSyncGrid;
+  TRivErodovOzarCheck* FCellChecker = nullptr;
+  TPopupMenu* FFixedDropDownMenu = nullptr;
   std::unique_ptr<TCellGraphic> FRowCheckGraphic;
   std::vector<TGridChangeNotifier*> FNotifierList;
   int FSwapCount = 0;
@@ -1902,6 +1911,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Writes the special editor's value into the cell (unless the edit was cancelled or left
   // the value as loaded) and hides the editor.
   void HideSpecialEditor(int ACol, int ARow);
+  // The brush colour a special editor of the cell at real column ARealCol takes, and in AFont
+  // its font: the cell's painted look.
+  TColor SpecialEditorLook(int ARealCol, int ARow, TFont& AFont);
   void HideCellEdit();
   void ShowCellEdit();
   // The edit of the special editor ends with Escape: its value is not written back.
@@ -2066,7 +2078,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetEditLink(TEditLink* Value);
   // The edCustom editor over the cell (or on the link's pop-up form), and its end.
   void ShowEditLinkEditor(int ACol, int ARow);
-  void HideEditLinkEditor();
+  // ACol is a display column.
+  void HideEditLinkEditor(int ACol, int ARow);
   // The text hooks of the inplace editor: HTML as plain text unless EditWithTags.
   String HandleGetEditText(int ACol, int ARow);
   void HandleSetEditText(int ACol, int ARow, const String& Value);
@@ -2119,7 +2132,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TGridScrollInfo ScrollInfo(int Bar) const override;
 
   // ---- Fixed-cell menus (GridFixedCellMenus.cpp) ----
-  TPopupMenu* FixedDropDownMenu = nullptr;
+  TPopupMenu* FixedDropDownMenu() const { return FFixedDropDownMenu; }
+  // The grid hears when the menu is freed and drops it then.
+  void SetFixedDropDownMenu(TPopupMenu* Value);
   TFixedDropDownClickEvent OnFixedDropDownClick;
   bool FixedDropDownDown() const { return FDropDownDown; }
 

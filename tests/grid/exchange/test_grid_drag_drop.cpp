@@ -233,6 +233,42 @@ TEST(GridDropSource, CellsDraggedOutLandInAnotherGridAndMoveClearsThem) {
   }
 }
 
+// Every data cell of a small grid dragged with its properties into a larger one lands as a
+// block: the target keeps its size and the cells the block does not cover.
+TEST(GridDropSource, AWholeGridOfCellsDropsAsABlock) {
+  auto source = DropGrid(3, 3);
+  source->SetOptions(source->Options() - goEditing + goRangeSelect);
+  source->SaveFixedCells = false;
+  source->DragDropSettings()->OleDropSource = true;
+  source->Navigation()->AllowFmtClipboard = true;
+  source->SetCells(1, 1, "p");
+  source->SetCells(2, 2, "s");
+  source->SetSelection(TGridRect{1, 1, 2, 2});
+  auto target = DropGrid(6, 6);
+  target->SetCells(5, 5, "keep");
+  SetDoDragDropHook([&](IDataObject* Data, IDropSource*, DWORD OkEffects, DWORD& Effect) {
+    auto mime = MimeFromDataObject(Data);
+    auto dropped = DataObjectFromMime(*mime);
+    IDropTarget* t = DropTargetOf(target->Handle()).get();
+    const TPoint pt = At(target.get(), 3, 3);
+    DWORD effect = OkEffects & DROPEFFECT_COPY;
+    t->DragEnter(dropped.get(), MK_LBUTTON_DRAG, pt, effect);
+    t->DragOver(MK_LBUTTON_DRAG, pt, effect);
+    t->Drop(dropped.get(), 0, pt, effect);
+    Effect = effect;
+    return DRAGDROP_S_DROP;
+  });
+  const TRect cell = source->CellRect(1, 1);
+  source->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 5, cell.Top + 5));
+  source->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(cell.Left + 25, cell.Top + 11));
+  SetDoDragDropHook(nullptr);
+  EXPECT_EQ(target->ColCount(), 6);
+  EXPECT_EQ(target->RowCount(), 6);
+  EXPECT_EQ(target->Cells(3, 3), "p");
+  EXPECT_EQ(target->Cells(4, 4), "s");
+  EXPECT_EQ(target->Cells(5, 5), "keep");
+}
+
 TEST(GridDropSource, APressOnTheSelectionWithoutADragSelectsTheCell) {
   auto grid = DropGrid();
   grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
