@@ -189,4 +189,47 @@ TEST(RoutinesOverHidden, StructureEditsChangeTheShownCellsAsATableOfThem) {
   }
 }
 
+// Comments, markers and check boxes put on the shown cells are found again on the same cells
+// once every row and column is shown.
+TEST(RoutinesOverHidden, PerCellStoresStayWithTheirCellsWhenRowsAndColumnsAreShown) {
+  struct THiding {
+    const char* Name;
+    int Row, Col;
+  };
+  for (const THiding& h : {THiding{"row", 2, -1}, THiding{"column", -1, 2}, THiding{"both", 3, 1}}) {
+    auto grid = NamedGrid(5, 6);
+    if (h.Row >= 0) grid->HideRow(h.Row);
+    if (h.Col >= 0) grid->HideColumn(h.Col);
+    for (int r = 1; r < grid->RowCount(); ++r)
+      for (int c = 1; c < grid->ColCount(); ++c) {
+        const int real = grid->RealColIndex(c);
+        if ((r + c) % 3 == 0) grid->AddComment(real, r, grid->Cells(real, r));
+        if ((r + c) % 3 == 1) grid->AddCheckBox(real, r, true, false);
+        if ((r + c) % 3 == 2) grid->AddMarker(real, r, 0, 1 + c);
+      }
+    const int shownRows = grid->RowCount();
+    grid->UnHideRowsAll();
+    grid->UnHideColumnsAll();
+    int comments = 0, boxes = 0, markers = 0;
+    for (int r = 1; r < grid->RowCount(); ++r)
+      for (int c = 1; c < grid->ColCount(); ++c) {
+        String text;
+        if (grid->IsComment(c, r, text)) {
+          ++comments;
+          EXPECT_EQ(text, grid->Cells(c, r)) << h.Name;
+        }
+        boxes += grid->HasCheckBox(c, r);
+        int pos = 0, len = 0;
+        grid->GetMarker(c, r, pos, len);
+        markers += len > 0;
+        const bool hiddenCell = r == h.Row || c == h.Col;
+        EXPECT_FALSE(hiddenCell && (grid->HasCheckBox(c, r) || len > 0 || grid->IsComment(c, r, text)))
+            << h.Name << ": a hidden cell got a store at " << c << "," << r;
+      }
+    // Every store placed is found again.
+    const int placed = (shownRows - 1) * (grid->ColCount() - (h.Col >= 0 ? 1 : 0) - 1);
+    EXPECT_EQ(comments + boxes + markers, placed) << h.Name;
+  }
+}
+
 }  // namespace
