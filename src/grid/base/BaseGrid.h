@@ -91,6 +91,10 @@ class TBaseGrid : public TObjStringGrid {
   // Blocks are kept by real column; a grid that hides columns maps its shown columns here.
   virtual int RealColIndex(int ACol) const { return ACol; }
   virtual int DisplColFromReal(int ACol) const { return ACol; }
+  // Rows a descendant takes out of the cell store map here: ARow of RealRowIndex is a display
+  // row, of DisplRowIndex a real row.
+  virtual int RealRowIndex(int ARow) const { return ARow; }
+  virtual int DisplRowIndex(int ARow) const { return ARow; }
   // The block under a shown cell in shown columns (a hidden column inside it narrows it), and
   // its first shown cell.
   TRect ShownFullCell(int ACol, int ARow) const;

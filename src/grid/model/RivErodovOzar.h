@@ -260,8 +260,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void UnHideRowList();
   bool IsHiddenRow(int RowIndex) const;
   int NumHiddenRows() const { return FGridItems.Count(); }
-  int RealRowIndex(int ARow) const;
-  int DisplRowIndex(int ARow) const;
+  int RealRowIndex(int ARow) const override;
+  int DisplRowIndex(int ARow) const override;
   String GetAllCell(int ACol, int ARow);
   const TGridItems& HiddenRowStore() const { return FGridItems; }
   int FilterLevel() const { return FFilterLevel; }
@@ -1676,6 +1676,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ---- Inplace editor show, hide and done (GridInplaceShowHide.cpp) ----
   void ShowInplaceEdit();
   void HideInplaceEdit();
+  // Rows from display row FirstRow down are about to move: an editor open on one of them
+  // writes back first, into the record it was opened on.
+  void EndEditBeforeRowsMove(int FirstRow);
   void DoneInplaceEdit(Word Key, TShiftState Shift);
   // The end of an edit: OnEditingDone, then "GridEditDone" posted to the grid.
   void NotifyEditDone(int ACol, int ARow);
@@ -1931,6 +1934,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FSpecialCancelled = false;
   int FSpecialCol = -1;
   int FSpecialRow = -1;
+  bool FEndingEditForRows = false;
   // ======================== end of editing ========================
 
   // ======================================================================================

@@ -78,6 +78,7 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   if (RCount <= 0) return;
   // The footer row stays the last row (a preview footer has none: its last row holds data).
   RowIndex = std::clamp(RowIndex, 0, FooterRowShown() ? RowCount() - 1 : RowCount());
+  EndEditBeforeRowsMove(RowIndex);
   if (FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();
   const int realRow = RealRowIndex(RowIndex);
   InsertGridRows(RowIndex, RCount);
@@ -104,6 +105,7 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   // The grid keeps at least one row, as the row count does.
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
+  EndEditBeforeRowsMove(RowIndex);
   TUpdateBlock block(this);
   // Controls of the removed rows go with them; those below move up.
   const int realRow = RealRowIndex(RowIndex);
@@ -154,6 +156,7 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
+  EndEditBeforeRowsMove(RowIndex);
   TUpdateBlock block(this);
   if (ShiftHidden) {
     // Real rows change only when rows go for good: then the controls below move up.
@@ -180,6 +183,7 @@ void TRivErodovOzar::RemoveRowsEx(int RowIndex, int RCount) {
   if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
+  EndEditBeforeRowsMove(RowIndex);
   // The rows removed own their properties; copying over them must not lose those objects.
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   SortXRefRowsRemoved(RowIndex, RCount);
@@ -189,6 +193,7 @@ void TRivErodovOzar::RemoveRowsEx(int RowIndex, int RCount) {
 void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden) {
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
+  EndEditBeforeRowsMove(RowIndex);
   const int realAfter = RealRowIndex(RowIndex + RCount - 1);
   const int row = Row();
   const int topRow = TopRow();
@@ -368,6 +373,7 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
 
 void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
   if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0) return;
+  EndEditBeforeRowsMove(std::min(ARow1, ARow2));
   StoreSwapRows(ARow1, ARow2);
   const int h1 = RowHeights(ARow1);
   SetRowHeights(ARow1, RowHeights(ARow2));
