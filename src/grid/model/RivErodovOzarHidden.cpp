@@ -19,19 +19,22 @@ bool TRivErodovOzar::IsHiddenColumn(int ColIndex) const {
   return !FVisibleCol[static_cast<size_t>(ColIndex)];
 }
 
+// Columns from 512 on are never hidden, but the hidden ones below still push them along: a
+// display column past the flags lies FNumHidden real columns further on.
 int TRivErodovOzar::RealColIndex(int ACol) const {
-  if (FNumHidden == 0 || ACol >= kHideableCols) return ACol;
+  if (FNumHidden == 0 || ACol < 0) return ACol;
   int visible = 0;
   for (int c = 0; c < kHideableCols; ++c) {
     if (!FVisibleCol[static_cast<size_t>(c)]) continue;
     if (visible == ACol) return c;
     ++visible;
   }
-  return 0;
+  return ACol + FNumHidden;
 }
 
 int TRivErodovOzar::DisplColFromReal(int ACol) const {
-  if (FNumHidden == 0 || ACol >= kHideableCols) return ACol;
+  if (FNumHidden == 0 || ACol < 0) return ACol;
+  if (ACol >= kHideableCols) return ACol - FNumHidden;
   int hidden = 0;
   for (int c = 0; c < ACol; ++c)
     if (!FVisibleCol[static_cast<size_t>(c)]) ++hidden;
