@@ -1359,6 +1359,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void DoCheckBoxChange(int ACol, int ARow, bool State);
   // Undo and redo of a toggled check box set its state back.
   void SetUndoneCellText(int ACol, int ARow, const String& Value, bool CheckBox) override;
+  String HiddenRowText(int ACol, int ARealRow) const override;
+  void SetHiddenRowText(int ACol, int ARealRow, const String& Value) override;
+  void EndEditForUndo() override { HideInplaceEdit(); }
   TCheckBoxClickEvent OnCheckBoxChange;
 
   // ---- Radio buttons (RivErodovOzarRadioButtons.cpp) ----

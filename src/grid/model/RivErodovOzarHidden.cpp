@@ -100,6 +100,17 @@ String TRivErodovOzar::GetAllCell(int ACol, int ARow) {
   return Cells(ACol, DisplRowIndex(ARow));
 }
 
+String TRivErodovOzar::HiddenRowText(int ACol, int ARealRow) const {
+  for (int i = 0; i < FGridItems.Count(); ++i)
+    if (FGridItems.Items(i)->Idx() == ARealRow) return FGridItems.Items(i)->Items()->Strings(ACol);
+  return String();
+}
+
+void TRivErodovOzar::SetHiddenRowText(int ACol, int ARealRow, const String& Value) {
+  for (int i = 0; i < FGridItems.Count(); ++i)
+    if (FGridItems.Items(i)->Idx() == ARealRow) FGridItems.Items(i)->Items()->Put(ACol, Value);
+}
+
 // ---- Hiding rows ----
 
 void TRivErodovOzar::HideRows(int FromRow, int ToRow) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "classlib/StringList.h"
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/SearchPanel.h"
 
@@ -81,6 +82,7 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   EndEditBeforeRowsMove(RowIndex);
   if (FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();
   const int realRow = RealRowIndex(RowIndex);
+  if (FUndoRedo != nullptr) FUndoRedo->RowsInserted(realRow, RCount);
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
   ShiftSideListsInserted(RowIndex, RCount);
@@ -109,6 +111,7 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   TUpdateBlock block(this);
   // Controls of the removed rows go with them; those below move up.
   const int realRow = RealRowIndex(RowIndex);
+  if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(realRow, RCount);
   DropCellControlRows(realRow, RCount);
   ShiftCellControlRows(realRow + RCount, -RCount);
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
@@ -161,6 +164,7 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   if (ShiftHidden) {
     // Real rows change only when rows go for good: then the controls below move up.
     const int realRow = RealRowIndex(RowIndex);
+    if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(realRow, RCount);
     DropCellControlRows(realRow, RCount);
     ShiftCellControlRows(realRow + RCount, -RCount);
   }
@@ -195,6 +199,7 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
   if (RCount <= 0) return;
   EndEditBeforeRowsMove(RowIndex);
   const int realAfter = RealRowIndex(RowIndex + RCount - 1);
+  if (ShiftHidden && FUndoRedo != nullptr) FUndoRedo->RowsRemoved(RealRowIndex(RowIndex), RCount);
   const int row = Row();
   const int topRow = TopRow();
   {
@@ -341,6 +346,7 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
 // ---- Moving and swapping ----
 
 void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
+  if (FUndoRedo != nullptr && FromIndex != ToIndex) FUndoRedo->RowMoved(RealRowIndex(FromIndex), RealRowIndex(ToIndex));
   TCustomGrid::MoveRow(FromIndex, ToIndex);
   MoveCellControls(false, FromIndex, ToIndex);
 }
@@ -374,6 +380,7 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
 void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
   if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0) return;
   EndEditBeforeRowsMove(std::min(ARow1, ARow2));
+  if (FUndoRedo != nullptr) FUndoRedo->RowsSwapped(RealRowIndex(ARow1), RealRowIndex(ARow2));
   StoreSwapRows(ARow1, ARow2);
   const int h1 = RowHeights(ARow1);
   SetRowHeights(ARow1, RowHeights(ARow2));
@@ -399,6 +406,7 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     SwapCells(TGridCoord{FSortSettings->Column, ARow1}, TGridCoord{FSortSettings->Column, ARow2});
     return;
   }
+  if (FUndoRedo != nullptr) FUndoRedo->RowsSwapped(RealRowIndex(ARow1), RealRowIndex(ARow2));
   StoreSwapRows(ARow1, ARow2);
   if (MouseActions()->DisjunctRowSelect() && Navigation()->MoveRowOnSort) {
     // The disjunct selection goes with its rows; a selection that persists through hiding is

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "EditingFixture.h"
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/editing/GridEditorControls.h"
 #include "grid/tools/GridFilter.h"
 
@@ -71,6 +72,39 @@ TEST_F(EditorUnderRowChanges, ASpinEditorEndedWithEnterAfterARowWentInAboveWrite
   EXPECT_EQ(grid->Cells(1, 3), "1:2") << "the record that moved into row 3 is left alone";
   EXPECT_EQ(grid->Cells(0, 4), "0:3");
   EXPECT_EQ(grid->Cells(1, 4), "13");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorUnderRowChanges, UndoWithTheEditorOpenEndsTheEditAsAStepOfItsOwnFirst) {
+  std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));
+  grid->SetUndoRedo(undo.get());
+  GoTo(1, 1);
+  Press(VK_F2);
+  Editor()->SetText("first");
+  Press(VK_RETURN);
+  Flush();
+  ASSERT_EQ(grid->Cells(1, 1), "first");
+  ASSERT_EQ(undo->Level(), 1);
+
+  GoTo(2, 2);
+  Press(VK_F2);
+  ASSERT_TRUE(EditorShown());
+  Editor()->SetText("typed");
+  undo->Undo();  // the open edit becomes a step, and that step is undone
+  Flush();
+  EXPECT_EQ(grid->Cells(2, 2), "2:2");
+  EXPECT_EQ(grid->Cells(1, 1), "first");
+  EXPECT_EQ(undo->Level(), 1);
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(1, 1), "1:1");
+  undo->Redo();
+  undo->Redo();
+  EXPECT_EQ(grid->Cells(1, 1), "first");
+  EXPECT_EQ(grid->Cells(2, 2), "typed");
+  grid->SetUndoRedo(nullptr);
 }
 
 }  // namespace
