@@ -73,3 +73,19 @@ TEST(MergedBlocksUnderRowChanges, ACutBlockNeverReachesOutsideCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MergedBlocksUnderRowChanges, SearchAndReplaceTakeABlockAsOneCell) {
+  auto grid = GridOf({{"a", "b", "c"}, {"x", "y", "z"}});
+  grid->MergeCells(0, 1, 3, 1);
+  EXPECT_EQ(grid->Replace("a", "ab", TFindParams()), 1);
+  EXPECT_EQ(grid->Cells(0, 1), "ab");
+  std::vector<TPoint> found;
+  for (TPoint p = grid->FindFirst("ab", TFindParams()); p.X >= 0 && found.size() < 5; p = grid->FindNext())
+    found.push_back(p);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0], Point(0, 1));
+}
+
+}  // namespace
