@@ -16,6 +16,21 @@ void TRivErodovOzar::ShowInplaceEdit() {
   TBaseGrid::ShowEditor();
 }
 
+void TRivErodovOzar::EndEditBeforeRowsMove(int FirstRow) {
+  if (FEndingEditForRows) return;
+  const bool plainShown = InplaceEditor() != nullptr && InplaceEditor()->Visible();
+  if (!FSpecialEditor && !EditMode && !plainShown) return;
+  const int editRow = FSpecialEditor ? FSpecialRow : Row();
+  if (editRow < FirstRow) return;
+  // The editor leaves; the keyboard stays with the grid when it was with the editor.
+  TWinControl* focus = FindControl(GetFocus());
+  const bool editorHadFocus = focus != nullptr && focus != this && ContainsControl(focus);
+  FEndingEditForRows = true;
+  HideInplaceEdit();
+  FEndingEditForRows = false;
+  if (editorHadFocus && FindControl(GetFocus()) != this && CanFocus()) SetFocus();
+}
+
 // A plain editor still on screen counts as open, also after the focus came back to the grid
 // (which ends the edit mode): its text must reach the cell before the cell is left.
 void TRivErodovOzar::HideInplaceEdit() {

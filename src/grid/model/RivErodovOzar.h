@@ -270,9 +270,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool IsHiddenRow(int RowIndex) const;
   int NumHiddenRows() const { return FGridItems.Count(); }
   // Display row -> real row.
-  int RealRowIndex(int ARow) const;
+  int RealRowIndex(int ARow) const override;
   // Real row -> display row (a hidden row gives the next shown one's place).
-  int DisplRowIndex(int ARow) const;
+  int DisplRowIndex(int ARow) const override;
   // The same mappings between typed indexes, for the grid's own code.
   GridIndex::RealCol ToReal(GridIndex::DisplayCol ACol) const { return GridIndex::RealCol(RealColIndex(ACol.Value)); }
   GridIndex::DisplayCol ToDisplay(GridIndex::RealCol ACol) const {
@@ -1367,6 +1367,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void DoCheckBoxChange(int ACol, int ARow, bool State);
   // Undo and redo of a toggled check box set its state back.
   void SetUndoneCellText(int ACol, int ARow, const String& Value, bool CheckBox) override;
+  String HiddenRowText(int ACol, int ARealRow) const override;
+  void SetHiddenRowText(int ACol, int ARealRow, const String& Value) override;
+  void EndEditForUndo() override { HideInplaceEdit(); }
   TCheckBoxClickEvent OnCheckBoxChange;
 
   // ---- Radio buttons (RivErodovOzarRadioButtons.cpp) ----
@@ -1723,6 +1726,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ---- Inplace editor show, hide and done (GridInplaceShowHide.cpp) ----
   void ShowInplaceEdit();
   void HideInplaceEdit();
+  // Rows from display row FirstRow down are about to move: an editor open on one of them
+  // writes back first, into the record it was opened on.
+  void EndEditBeforeRowsMove(int FirstRow);
   void DoneInplaceEdit(Word Key, TShiftState Shift);
   // The end of an edit: OnEditingDone, then "GridEditDone" posted to the grid.
   void NotifyEditDone(int ACol, int ARow);
@@ -1981,6 +1987,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FSpecialCancelled = false;
   int FSpecialCol = -1;
   int FSpecialRow = -1;
+  bool FEndingEditForRows = false;
   // ======================== end of editing ========================
 
   // ======================================================================================
