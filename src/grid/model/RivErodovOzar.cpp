@@ -13,6 +13,7 @@
 #include "classlib/GraphicsObjects.h"
 #include "classlib/StringList.h"
 #include "grid/base/HTMLEngine.h"
+#include "grid/base/PictureContainer.h"
 #include "grid/editing/GridEditLink.h"
 
 namespace {
@@ -375,6 +376,7 @@ void TRivErodovOzar::SetShowDesignHelper(bool Value) {
 
 void TRivErodovOzar::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FGridImages) FGridImages = nullptr;
+  if (Operation == opRemove && AComponent == FContainer) FContainer = nullptr;
   if (Operation == opRemove && AComponent == FEditLink) FEditLink = nullptr;
   TBaseGrid::Notification(AComponent, Operation);
 }

@@ -12,6 +12,7 @@
 #include "grid/base/ZudAzud.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/GridHTMLSources.h"
 
 namespace {
 
@@ -191,6 +192,8 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     params.BlinkVisible = !FGridBlink;
     params.Selected = AState.Contains(gdSelected);
     params.BiDiMode = static_cast<int>(BiDiMode());
+    TGridHTMLSources sources(*this);
+    sources.Apply(params);
     THTMLRenderResult result;
     // The engine's highlight colours are shared by every grid: this grid's go in for its cells.
     SetHTMLHighlightColors(HighlightColor(), HighlightTextColor());
@@ -198,6 +201,8 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
       TLeftToRightScope ltr(ACanvas);
       RenderHTMLText(ACanvas, text, ltr.Mirror(T), params, result);
     }
+    // A graphic beside the text is placed by the width rendered.
+    FLastTextWidth = text.empty() ? 0 : result.Width;
     if (glyphAllowed && glyphByIndex) {
       const int y = VA == vtaTop ? T.Top + 8 : VA == vtaCenter ? T.Top + (T.Bottom - T.Top) / 2 : T.Bottom - 8;
       DrawSortGlyph(ACanvas, RCol, y, T.Right + 2);
@@ -345,6 +350,8 @@ TSize TRivErodovOzar::MeasureCellText(TCanvas* ACanvas, int ACol, int ARow, bool
     THTMLRenderParams params;
     params.MeasureOnly = true;
     params.WordWrap = VS;
+    TGridHTMLSources sources(*this);
+    sources.Apply(params);
     THTMLRenderResult result;
     RenderHTMLText(ACanvas, text, r, params, result);
     return TSize{result.Width + 2, result.Height + 2};
