@@ -12,8 +12,10 @@
 #include "classlib/ImgList.h"
 #include "classlib/GraphicsObjects.h"
 #include "classlib/StringList.h"
+#include "classlib/Menus.h"
 #include "grid/base/HTMLEngine.h"
 #include "grid/base/PictureContainer.h"
+#include "grid/base/rozcheck.h"
 #include "grid/editing/GridEditLink.h"
 
 namespace {
@@ -375,10 +377,26 @@ void TRivErodovOzar::SetShowDesignHelper(bool Value) {
 }
 
 void TRivErodovOzar::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent == FGridImages) FGridImages = nullptr;
-  if (Operation == opRemove && AComponent == FContainer) FContainer = nullptr;
-  if (Operation == opRemove && AComponent == FEditLink) FEditLink = nullptr;
+  if (Operation == opRemove) {
+    if (AComponent == FGridImages) FGridImages = nullptr;
+    if (AComponent == FContainer) FContainer = nullptr;
+    if (AComponent == FEditLink) FEditLink = nullptr;
+    if (AComponent == FCellChecker) FCellChecker = nullptr;
+    if (AComponent == FFixedDropDownMenu) FFixedDropDownMenu = nullptr;
+    if (FSyncGrid != nullptr && AComponent == FSyncGrid->Grid() && !FComponentState.Contains(csDestroying))
+      FSyncGrid->SetGrid(nullptr);
+  }
   TBaseGrid::Notification(AComponent, Operation);
+}
+
+void TRivErodovOzar::SetCellChecker(TRivErodovOzarCheck* Value) {
+  FCellChecker = Value;
+  if (Value != nullptr) FreeNotification(Value);
+}
+
+void TRivErodovOzar::SetFixedDropDownMenu(TPopupMenu* Value) {
+  FFixedDropDownMenu = Value;
+  if (Value != nullptr) FreeNotification(Value);
 }
 
 // ---- Life cycle ----

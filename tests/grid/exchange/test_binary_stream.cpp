@@ -2,6 +2,7 @@
 // with the grid left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -221,6 +222,39 @@ TEST(BinaryStream, MergesReachingOutsideTheGridAreNotTaken) {
   grid->LoadAtPointFromBinStream(TPoint{1, 1}, &stream);
   EXPECT_EQ(grid->CellSpan(1, 1), Point(0, 0));
   EXPECT_FALSE(grid->IsMergedCell(1, 1));
+}
+
+// A stream of all data cells of a grid with a fixed row and column: read at any point but the
+// origin it is a block like any other and leaves the cells it does not cover alone.
+TEST(BinaryStream, AWholeGridStreamReadElsewhereFillsOnlyItsBlock) {
+  auto source = MakeGrid(3, 3);
+  source->SaveFixedCells = false;
+  source->SetCells(1, 1, "a");
+  source->SetCells(2, 2, "d");
+  TMemoryStream stream;
+  source->SaveToBinStream(&stream);
+  auto target = MakeGrid(6, 6);
+  target->SetCells(5, 5, "keep");
+  stream.SetPosition(0);
+  target->LoadAtPointFromBinStream(TPoint{3, 3}, &stream);
+  EXPECT_EQ(target->ColCount(), 6);
+  EXPECT_EQ(target->RowCount(), 6);
+  EXPECT_EQ(target->Cells(3, 3), "a");
+  EXPECT_EQ(target->Cells(4, 4), "d");
+  EXPECT_EQ(target->Cells(5, 5), "keep");
+}
+
+// The writer's progress runs from 0 to 100 over the rows written, wherever they lie.
+TEST(BinaryStream, WriterProgressCountsTheRowsOfTheRectangle) {
+  auto grid = MakeGrid(2, 60);
+  std::vector<int> progress;
+  grid->OnFileProgress = [&](TObject*, int16_t p) { progress.push_back(p); };
+  TMemoryStream stream;
+  grid->SaveRectToBinStream(Rect(0, 50, 1, 59), &stream);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), 0);
+  EXPECT_EQ(progress.back(), 100);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
 }
 
 }  // namespace
