@@ -159,7 +159,8 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   if (cva == vaAboveText) T.Top += gh;
   if (cva == vaUnderText) T.Bottom -= gh;
   const int haLeftOffset = graphic != nullptr && cha == haLeft ? gw : 0;
-  if (RCol == 0 && HasNodes()) T.Left += NodeIndentOfRow(ARow);
+  // A node row's box already makes room for its level.
+  if (RCol == 0 && HasNodes() && !IsNode(ARow)) T.Left += NodeIndentOfRow(ARow);
 
   const TSortSettings& sort = *FSortSettings;
   const bool sortColumn = RCol == sort.Column || FSortIndexes->FindIndex(RCol) >= 0;
