@@ -140,7 +140,8 @@ class TControl : public TComponent {
   void Update();
   void Refresh() { Repaint(); }
   // Repaints only a rectangle of the client area (the next paint's canvas is clipped to it).
-  void InvalidateArea(const TRect& R);
+  // R is where the window shows it: a right-to-left control's caller mirrors its layout first.
+  virtual void InvalidateArea(const TRect& R);
 
   void BringToFront();
   void SendToBack();

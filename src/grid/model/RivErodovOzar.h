@@ -85,7 +85,10 @@ class TEditLink;
 class TControlEdit;
 class TControlCombo;
 struct THTMLRenderResult;
+struct THTMLRenderParams;
 class THTMLPictureWriter;
+class THTMLPictureCache;
+class TPictureContainer;
 class ROzuRiriRavi;
 class TSearchPanel;
 class TScrollBar;
@@ -483,6 +486,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The image list image-index cells draw from (not owned; dropped when it is freed).
   TCustomImageList* GridImages() const { return FGridImages; }
   void SetGridImages(TCustomImageList* Value);
+  // The named pictures HTML cell text shows (not owned; dropped when it is freed).
+  TPictureContainer* Container() const { return FContainer; }
+  void SetContainer(TPictureContainer* Value);
+  // Pictures HTML cell text loads by URL, kept for the grid's life.
+  THTMLPictureCache* ImageCache() const { return FImageCache.get(); }
   String EditMask;
   TFont* FixedFont() const { return FFixedFont.get(); }
   void SetFixedFont(TFont* Value);
@@ -1431,6 +1439,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TShowModified> FShowModified = std::make_unique<TShowModified>();
   std::unique_ptr<TIntList> FColumnOrder = std::make_unique<TIntList>(0, 0);
   TCustomImageList* FGridImages = nullptr;
+  TPictureContainer* FContainer = nullptr;
+  std::unique_ptr<THTMLPictureCache> FImageCache;
   bool FURLShow = false;
   bool FURLShowInText = false;
   TColor FURLColor = 0xFF0000;
