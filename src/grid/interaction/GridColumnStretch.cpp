@@ -135,7 +135,7 @@ void TRivErodovOzar::ColWidthsChanged() {
 // cells move with their cells.
 void TRivErodovOzar::AfterCellSizeChange() {
   if (GetCellType(RealColIndex(Col()), Row()) == ctCheckBox) HideInplaceEdit();
-  if (FNumCellControls > 0) CellControlsUpdate(false);
+  CellControlsUpdate(false);
 }
 
 void TRivErodovOzar::RowHeightsChanged() {
