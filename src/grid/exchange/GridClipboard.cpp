@@ -156,12 +156,12 @@ void TRivErodovOzar::CopyRectToClipboard(int ALeft, int ATop, int ARight, int AB
   clipboard->Open();
   clipboard->SetAsText(text);
   if (Navigation()->AllowRTFClipboard) {
-    const String top = Cells(ALeft, ATop);
+    const String top = Cells(ToReal(GridIndex::DisplayCol(ALeft)).Value, ATop);
     if (top.find("{\\") != String::npos) clipboard->SetAsFormat(kRichFormat, top + String(1, '\0'));
   }
   if (Navigation()->AllowFmtClipboard) {
     TMemoryStream cells;
-    SaveRectToBinStream(Rect(RealColIndex(ALeft), ATop, RealColIndex(ARight), ABottom), &cells);
+    SaveRectToBinStream(Rect(ALeft, ATop, ARight, ABottom), &cells);
     clipboard->SetAsFormat(kCellsFormat, String(cells.Bytes().begin(), cells.Bytes().end()));
   }
   clipboard->Close();
@@ -234,7 +234,12 @@ void TRivErodovOzar::CutSelectionToClipboard() {
     if (UndoRedo() != nullptr) UndoRedo()->StopSequence();
     if (ShowModified()->Enabled)
       for (int r = s.Top; r <= s.Bottom; ++r) SetRowModified(r, true);
-    if (Navigation()->AllowFmtClipboard) FreeCellPropertiesRect(RealColIndex(s.Left), s.Top, RealColIndex(s.Right), s.Bottom);
+    // Column by column: a hidden column inside the block keeps its looks.
+    if (Navigation()->AllowFmtClipboard)
+      for (int c = s.Left; c <= s.Right; ++c) {
+        const int real = ToReal(GridIndex::DisplayCol(c)).Value;
+        FreeCellPropertiesRect(real, s.Top, real, s.Bottom);
+      }
     DoCellsChanged(Rect(s.Left, s.Top, s.Right, s.Bottom));
   }
   FLastClipOp = coCut;

@@ -218,7 +218,7 @@ void TGridDropTarget::DropRTF(TPoint pt, const String& s) {
   g->ScreenToCell(pt, col, row);
   bool allow = true;
   if (g->OnOleDrop) g->OnOleDrop(g, row, col, s, allow);
-  if (allow && col >= 0 && row >= 0) g->TBaseGrid::SetCells(col, row, s);
+  if (allow && col >= 0 && row >= 0) g->TBaseGrid::SetCells(g->ToReal(GridIndex::DisplayCol(col)).Value, row, s);
   g->HideDropArrows(false);
 }
 
@@ -229,7 +229,7 @@ void TGridDropTarget::DropURL(TPoint pt, const String& s) {
   g->ScreenToCell(pt, col, row);
   bool allow = true;
   if (g->OnOleDropURL) g->OnOleDropURL(g, row, col, s, allow);
-  if (allow && col >= 0 && row >= 0) g->TBaseGrid::SetCells(col, row, s);
+  if (allow && col >= 0 && row >= 0) g->TBaseGrid::SetCells(g->ToReal(GridIndex::DisplayCol(col)).Value, row, s);
   g->HideDropArrows(false);
 }
 

@@ -206,7 +206,8 @@ void TRivErodovOzar::EndCellControlEdit(TObject*) {
     FComboControl->SetDroppedDown(false);
     FComboControl->Hide();
   }
-  if (FCtrlXY.X >= 0 && FCtrlXY.X < ColCount() && FCtrlXY.Y >= 0 && FCtrlXY.Y < RowCount()) {
+  // FCtrlXY holds the real column: hidden columns count.
+  if (FCtrlXY.X >= 0 && FCtrlXY.X < AllColCount() && FCtrlXY.Y >= 0 && FCtrlXY.Y < RowCount()) {
     String text = Cells(FCtrlXY.X, FCtrlXY.Y);
     if (SetHTMLControlValue(text, FCtrlID, value)) SetCells(FCtrlXY.X, FCtrlXY.Y, text);
   }

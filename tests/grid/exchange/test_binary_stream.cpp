@@ -8,11 +8,14 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
+#include "classlib/Jpeg.h"
+#include "classlib/Picture.h"
 #include "classlib/Streams.h"
 #include "classlib/StringList.h"
 #include "grid/exchange/GridStreamCarriers.h"
 #include "grid/model/RivErodovOzar.h"
 #include "ExchangeFixture.h"
+#include "support/MemoryHeadroom.h"
 
 namespace {
 
@@ -255,3 +258,37 @@ TEST(BinaryStream, WriterProgressCountsTheRowsOfTheRectangle) {
 }
 
 }  // namespace
+
+// A pasted stream's picture whose JPEG header declares 65,500 x 65,500 pixels: the check
+// refuses it without allocating for it, and the grid is left as it was.
+TEST(BinaryStream, APictureDeclaringAHugeSizeIsRefusedByTheCheck) {
+  if (memoryheadroom::Unavailable()) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+  auto source = MakeGrid(3, 3);
+  TJpegPixels pixels;
+  pixels.width = pixels.height = 8;
+  pixels.pixels.assign(8 * 8 * 3, '\x40');
+  source->CreatePicture(1, 1, false, noStretch, 0, haLeft, vaTop)
+      ->LoadFromBytes(EncodeJpeg(pixels, 50));
+  TMemoryStream good;
+  source->SaveRectToBinStream(Rect(1, 1, 1, 1), &good);
+  String bytes(good.Bytes().begin(), good.Bytes().end());
+  const size_t jpeg = bytes.find("\xFF\xD8\xFF");
+  const size_t frame = bytes.find("\xFF\xC0", jpeg);
+  ASSERT_NE(frame, String::npos);
+  bytes.replace(frame + 5, 4, "\xFF\xDC\xFF\xDC");
+  EXPECT_WITHIN_MEMORY(10u << 20, [&bytes] {
+    try {
+      ValidateCellStream(bytes);
+    } catch (const EInvalidGraphic&) {
+      auto target = MakeGrid(3, 3);
+      TStringStream stream(bytes);
+      try {
+        target->LoadAtPointFromBinStream(TPoint{1, 1}, &stream);
+      } catch (const EInvalidGraphic&) {
+        return target->GetPicture(1, 1) == nullptr ? 0 : 3;
+      }
+      return 2;
+    }
+    return 1;
+  });
+}

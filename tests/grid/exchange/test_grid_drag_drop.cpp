@@ -8,6 +8,7 @@
 #include "classlib/ExtCtrls.h"
 #include "classlib/Picture.h"
 #include "classlib/StringList.h"
+#include "classlib/Streams.h"
 #include "classlib/WinApi.h"
 
 namespace {
@@ -64,6 +65,26 @@ TEST(GridDropTarget, HandlersMayRefuseDrops) {
   grid->OnOleDropURL = nullptr;
   grid->OleDropTargetObject()->DropURL(At(grid.get(), 1, 2), "https://example.org/");
   EXPECT_EQ(grid->Cells(1, 2), "https://example.org/");
+}
+
+TEST(GridDropTarget, DropsRightOfAHiddenColumnLandInTheCellUnderThePoint) {
+  auto source = MakeGrid(3, 3);
+  source->SetCells(1, 1, "cell");
+  TMemoryStream cells;
+  source->SaveRectToBinStream(Rect(1, 1, 1, 1), &cells);
+  auto grid = DropGrid();
+  grid->SetCells(1, 1, "hidden");
+  grid->SetCells(1, 2, "hidden");
+  grid->SetCells(1, 3, "hidden");
+  grid->HideColumn(1);
+  // Display column 2 is real column 3.
+  grid->OleDropTargetObject()->DropURL(At(grid.get(), 2, 1), "https://example.org/");
+  grid->OleDropTargetObject()->DropRTF(At(grid.get(), 2, 2), "{\\rtf1 x}");
+  grid->OleDropTargetObject()->DropStream(At(grid.get(), 2, 3), &cells);
+  EXPECT_EQ(grid->Cells(3, 1), "https://example.org/");
+  EXPECT_EQ(grid->Cells(3, 2), "{\\rtf1 x}");
+  EXPECT_EQ(grid->Cells(3, 3), "cell");
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid->Cells(1, r), "hidden") << r;
 }
 
 TEST(GridDropTarget, OneDroppedFileReplacesTheTable) {

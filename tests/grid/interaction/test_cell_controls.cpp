@@ -121,6 +121,30 @@ TEST_F(CellControlTest, EditControlsWriteTheirValueBackAndTabMovesToTheNextOne) 
   EXPECT_EQ(Focus(), grid);
 }
 
+TEST_F(CellControlTest, ControlsRightOfAHiddenColumnWriteTheirValueBack) {
+  // Real column 4 shows as display column 3, the last one.
+  grid->SetColCount(5);
+  grid->SetColWidths(4, 260);
+  grid->SetCells(4, 2, "<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"70\" VALUE=\"old\"> "
+                       "<CONTROL TYPE=\"COMBO\" ID=\"k\" WIDTH=\"70\" VALUE=\"pear\">");
+  grid->HideColumn(1);
+  std::vector<String> done;
+  grid->OnControlEditDone = [&](TObject*, int ARow, int ACol, const String& ID, const String&, const String& Value) {
+    done.push_back(IntToStr(ACol) + "," + IntToStr(ARow) + " " + ID + " " + Value);
+  };
+  PressControl("e");
+  ASSERT_TRUE(grid->ControlEditing());
+  grid->ControlEdit()->SetText("new");
+  Key(grid->ControlEdit(), VK_RETURN, '\r');
+  EXPECT_EQ(ValueOf("e"), "new") << grid->Cells(4, 2);
+  PressControl("k");
+  ASSERT_TRUE(grid->ControlEditing());
+  grid->ControlCombo()->SetText("plum");
+  grid->SetFocus();
+  EXPECT_EQ(ValueOf("k"), "plum") << grid->Cells(4, 2);
+  EXPECT_EQ(done, (std::vector<String>{"4,2 e new", "4,2 k plum"}));
+}
+
 TEST_F(CellControlTest, ComboControlTakesItsListFromTheEventAndReportsTheChoice) {
   grid->SetCells(3, 2, "<CONTROL TYPE=\"COMBO\" ID=\"k\" WIDTH=\"70\" VALUE=\"pear\">");
   bool editable = false;
