@@ -27,6 +27,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 #include <memory>
@@ -722,5 +723,7 @@ String ShownText(TControl* Control) {
   auto* edit = qobject_cast<QLineEdit*>(Control->View());
   return edit != nullptr ? edit->text().toStdString() : String();
 }
+
+String ShownToolTip() { return QToolTip::isVisible() ? QToolTip::text().toStdString() : String(); }
 
 }  // namespace RealWindows

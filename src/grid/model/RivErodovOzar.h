@@ -2443,7 +2443,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void HandleRowMoved(int FromIndex, int ToIndex);
   // Fired when a resize stretched a column.
   TNotifyEvent OnGridResize;
-  // The canvas of the floating footer's panel; nil before the panel exists.
+  // The canvas of the floating footer's panel while it paints; at any other time a measuring
+  // canvas in the footer's font (text can be measured on it, nothing drawn on it shows).
   TCanvas* FooterCanvas() const;
   // Chooses the item of the radio group at (X, Y), relative to the cell's top-left corner.
   void ClickRadioGroup(int ACol, int ARow, int X, int Y);
