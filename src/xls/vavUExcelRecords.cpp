@@ -265,8 +265,11 @@ void TWorkbook::InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Inte
 
 void TWorkbook::DeleteRowsAndCols(Integer SheetNo, Word aRow, Word aRowCount, Word aCol, Word aColCount) {
   CheckSheetNumber(SheetNo);
+  TWorkSheet* filtered = IsWorksheet(SheetNo) && WorkSheetAt(SheetNo).HasAutoFilter() ? &WorkSheetAt(SheetNo) : nullptr;
+  const TXlsCellRange filter = filtered ? filtered->GetAutoFilterRange(SheetNo) : TXlsCellRange{-1, -1, -1, -1};
   FSheets.DeleteRowsAndCols(SheetNo, aRow, aRowCount, aCol, aColCount, [&](Integer i) { return SheetInfo(SheetNo, i); });
   FGlobals.DeleteRowsAndCols(aRow, aRowCount, aCol, aColCount, SheetInfo(SheetNo, SheetNo));
+  if (filtered) filtered->AutoFilterAfterDelete(SheetNo, filter, aRow, aRowCount, aCol, aColCount);
 }
 
 bool TWorkbook::IsWorksheet(Integer Index) const {
