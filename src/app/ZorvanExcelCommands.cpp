@@ -140,6 +140,12 @@ void TZorvan::Excelxls2Click(TObject*) {
     return;
   }
   const String chosen = SaveDialog1->FileName;
+  // Resize and the text open take more rows or columns than a sheet holds: say so, write nothing.
+  if (const String tooLarge = SheetSizeError(MainGrid); !tooLarge.empty()) {
+    Excelstatus->Close();
+    ShowMessage(tooLarge);
+    return;
+  }
   bool written = false;
   try {
     Excelstatus->ShowStatus("Exporting to Excel file: " + ExtractFileName(chosen));

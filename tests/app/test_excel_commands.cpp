@@ -296,6 +296,47 @@ TEST_F(ExcelCommands, ASmallSheetOpensAsTheSameTextFileDoes) {
   }
 }
 
+// A grid with more rows or columns than a sheet holds (the data grid takes up to 440,000 data
+// cells in any shape) is not written; the message says why.
+TEST_F(ExcelCommands, AGridLargerThanASheetIsNotSavedAndTheMessageSaysWhy) {
+  struct Case {
+    int rows, cols;
+    const char* why;
+  };
+  const Case cases[] = {
+      {3, 300, "this grid has 3 rows and 300 columns."},
+      {65537, 2, "this grid has 65,537 rows and 2 columns."},
+  };
+  TRivErodovOzar* g = Zorvan->MainGrid;
+  TStringGrid* result = New<TStringGrid>(Zorvan);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.why);
+    const String message =
+        String("Error saving file. A sheet holds at most 65,536 rows and 256 columns; ") + k.why;
+    const fs::path path = Dir / "large.xls";
+    Application->Hooks.FileDialog = [path](TCommonDialog* d) {
+      if (auto* save = dynamic_cast<TSaveDialog*>(d)) save->FileName = path.string();
+      return true;
+    };
+    g->SetRowCount(k.rows);
+    g->SetColCount(k.cols);
+    const String name = Zorvan->FileName;
+    Application->Hooks.Messages.clear();
+    Zorvan->Excelxls2->Click();
+    EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{message}));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Zorvan->FileName, name);
+    EXPECT_FALSE(Excelstatus->Visible());
+    // A results window's table the same.
+    result->SetRowCount(k.rows);
+    result->SetColCount(k.cols);
+    Application->Hooks.Messages.clear();
+    ExportGridToExcel(result, 1, 1);
+    EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{message}));
+    EXPECT_FALSE(fs::exists(path));
+  }
+}
+
 // A text file picked through "All files" is no workbook: nothing changes.
 TEST_F(ExcelCommands, ATextFileIsNotOpenedAsAWorkbook) {
   const fs::path text = Dir / "matrix.txt";
