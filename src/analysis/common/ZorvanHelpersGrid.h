@@ -41,6 +41,8 @@ bool CheckPositiveIntegers(TStringGrid* Grid);
 // number @ Row " + r + " Col " + c, a value <= 0 "Non-positive real @ Row " + r + " Col " + c;
 // either gives false.
 bool CheckPositiveReals(TStringGrid* Grid);
+// The same check without a message: the message it would show, empty when every cell passes.
+String PositiveRealsFault(const TStringGrid* Grid);
 
 // Every data cell of Grid that begins with a number must hold one within the range of a
 // double: read as 0 it would count as absent or empty. Otherwise shows "Not a real number @ Row "
