@@ -3,9 +3,11 @@
 // below takes input again afterwards.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QWidget>
 #include <memory>
 
+#include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/SysUtils.h"
@@ -240,6 +242,21 @@ TEST_F(RealColorPicker, TheBoxGridTakesAClick) {
   EXPECT_EQ(picker_->SelectedColor(), 0xDBDCF2);
   EXPECT_EQ(picker_->ItemIndex(), -1);
   BelowTakesInput();
+}
+
+// Over the spectrum picture the pointer is the eyedropper, aiming with its tip.
+TEST_F(RealColorPicker, TheSpectrumShowsTheEyedropper) {
+  picker_->SetColorSelectionStyle(csSpectrum);
+  Key(picker_, VK_F4);
+  WaitOpen(true);
+  TImage* image = picker_->SpectrumPanel()->SpectrumImage();
+  ASSERT_TRUE(ControlOnScreen(image));
+  ASSERT_NE(image->View(), nullptr);
+  const QCursor shown = image->View()->cursor();
+  EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(shown.hotSpot(), QPoint(1, 30));
+  Key(picker_, VK_ESCAPE);
+  WaitOpen(false);
 }
 
 }  // namespace
