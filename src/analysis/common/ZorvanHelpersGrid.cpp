@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/common/ZorvanHelpersMatrix.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
 #include "classlib/Math.h"
@@ -86,6 +87,8 @@ bool CheckPositiveReals(TStringGrid* Grid) {
   ShowMessage(fault);
   return false;
 }
+
+void CountOccupiedRows(const Matrix& M) { Zorvan->NonZeroRows = OccupiedRowCount(M, Zorvan->MainGrid->RowCount()); }
 
 bool CheckRealsInRange(const TStringGrid* Grid) {
   for (int r = 1; r < Grid->RowCount(); ++r)
