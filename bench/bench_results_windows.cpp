@@ -5,8 +5,8 @@
 // Counters, medians over the iterations, in the main thread's processor time (the windows' work
 // is all there, and a shared machine's load moves it far less than wall time): "run_ms" the
 // headless run, "shown_ms" the run with its windows, "windows_ms" the difference, "again_ms" a
-// second run with the windows on the same forms (views made); "wall_windows_ms" the difference
-// in wall time. With ONLY_SHOWN
+// second run with the windows on the same forms (views made); "wall_run_ms" the headless run
+// and "wall_windows_ms" the difference in wall time. With ONLY_SHOWN
 // set in the environment only the first run with windows is made, for a profiler:
 //   ONLY_SHOWN=1 valgrind --tool=callgrind --collect-atstart=no \
 //     --toggle-collect='TZorvan::LaunchAnalysis*' build/bench/bench_results_windows --benchmark_filter=Guild
@@ -126,7 +126,7 @@ double Median(std::vector<double> v) {
 }
 
 void Measure(benchmark::State& state, const Analysis& A) {
-  std::vector<double> run, shown, again, windows, wallWindows;
+  std::vector<double> run, shown, again, windows, wallRun, wallWindows;
   bool failed = false;
   for (auto _ : state) {
     Timing headless, first, second;
@@ -144,6 +144,7 @@ void Measure(benchmark::State& state, const Analysis& A) {
     shown.push_back(first.Cpu);
     again.push_back(second.Cpu);
     windows.push_back(first.Cpu - headless.Cpu);
+    wallRun.push_back(headless.Wall);
     wallWindows.push_back(first.Wall - headless.Wall);
   }
   Application->SetViewsEnabled(false);
@@ -152,6 +153,7 @@ void Measure(benchmark::State& state, const Analysis& A) {
   state.counters["shown_ms"] = Median(shown);
   state.counters["windows_ms"] = Median(windows);
   state.counters["again_ms"] = Median(again);
+  state.counters["wall_run_ms"] = Median(wallRun);
   state.counters["wall_windows_ms"] = Median(wallWindows);
 }
 
