@@ -24,7 +24,10 @@ void RunBatchLoop(TZorvan& Z, const TZorvan::TAnalysisLauncher& Launcher) {
     }
     Z.OpenBatchFile();
     ++Z.BatchFileCount;
-    if (Z.Flag && Launcher.ChecksDiversityLimits && !CheckDiversityLimits()) {
+    // A file the analysis cannot take as chosen is refused, never analysed in part: beyond
+    // species diversity's limits, or without a column or weight count the options point at.
+    if (Z.Flag && ((Launcher.ChecksDiversityLimits && !CheckDiversityLimits()) ||
+                   (Launcher.ChoicesFit && !Launcher.ChoicesFit()))) {
       ShowMessage("File error: " + Z.FileName);
       Z.Flag = false;
     }

@@ -11,6 +11,7 @@
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/presence_absence/CoOccurrenceMain.h"
 #include "analysis/presence_absence/CoOccurrenceOptions.h"
+#include "analysis/presence_absence/CoOccurrenceUserWeights.h"
 #include "analysis/presence_absence/GuildStructureMain.h"
 #include "analysis/presence_absence/GuildStructureOptions.h"
 #include "analysis/presence_absence/SpeciesOverlapMain.h"
@@ -41,6 +42,7 @@ TZorvan::TAnalysisLauncher PresenceAbsenceLauncher(Integer RangeCoOccurrence, co
     CoOccurrenceOpts->SetCaption(OptionsCaption);
   };
   launcher.Run = [] { CoOccurrence->Run(); };
+  launcher.ChoicesFit = [] { return UserWeightsFit(); };
   launcher.BringsMainWindowToFront = false;
   return launcher;
 }
@@ -91,6 +93,7 @@ void TZorvan::regression1Click(TObject*) {
   launcher.OptionsForm = RegressionOpts;
   launcher.IterationsEdit = RegressionOpts->IterationsEdit;
   launcher.Run = [] { RegressionShell->Run(); };
+  launcher.ChoicesFit = [] { return RegressionOpts->ColumnsFit(); };
   LaunchAnalysis(launcher);
 }
 
@@ -99,6 +102,7 @@ void TZorvan::Anova1Click(TObject*) {
   launcher.OptionsForm = AnovaOpts;
   launcher.IterationsEdit = AnovaOpts->IterationsEdit;
   launcher.Run = [] { AnovaShell->Run(); };
+  launcher.ChoicesFit = [] { return AnovaOpts->ColumnsFit(); };
   LaunchAnalysis(launcher);
 }
 
@@ -107,6 +111,7 @@ void TZorvan::NicheOverlap1Click(TObject*) {
   launcher.OptionsForm = NicheOverlapOpts;
   launcher.IterationsEdit = NicheOverlapOpts->IterationsEdit;
   launcher.Run = [] { NicheOverlap->Run(); };
+  launcher.ChoicesFit = [] { return NicheOverlapOpts->WeightsFit(); };
   LaunchAnalysis(launcher);
 }
 
@@ -117,6 +122,7 @@ void TZorvan::SizeOverlap1Click(TObject*) {
   // The histogram editor's pool starts at the data's species count.
   launcher.Particulars = [] { Zorvan->SpeciesPool = IntToStr(Zorvan->MainGrid->RowCount() - 1); };
   launcher.Run = [] { SizeOverlap->Run(); };
+  launcher.ChoicesFit = [] { return SizeOverlapOpts->ColumnFits(); };
   LaunchAnalysis(launcher);
 }
 
@@ -126,6 +132,7 @@ void TZorvan::SpeciesDiversity1Click(TObject*) {
   launcher.OptionsForm = SpeciesDiversityOpts;
   launcher.IterationsEdit = SpeciesDiversityOpts->IterationsEdit;
   launcher.Run = [] { SpeciesDiversity->Run(); };
+  launcher.ChoicesFit = [] { return SpeciesDiversityOpts->ColumnFits(); };
   launcher.ClearsBatchGrid = false;
   launcher.ChecksDiversityLimits = true;
   LaunchAnalysis(launcher);
@@ -136,6 +143,7 @@ void TZorvan::Macroecology1Click(TObject*) {
   launcher.OptionsForm = MacroecologyOpts;
   launcher.IterationsEdit = MacroecologyOpts->IterationsEdit;
   launcher.Run = [] { MacroEcology->Run(); };
+  launcher.ChoicesFit = [] { return MacroecologyOpts->ColumnsFit(); };
   LaunchAnalysis(launcher);
 }
 
@@ -176,6 +184,7 @@ void TZorvan::RunsTest1Click(TObject*) {
   launcher.OptionsForm = RunsTestOpts;
   launcher.IterationsEdit = RunsTestOpts->IterationsEdit;
   launcher.Run = [] { RunsTestShell->Run(); };
+  launcher.ChoicesFit = [] { return RunsTestOpts->ColumnsFit(); };
   LaunchAnalysis(launcher);
 }
 

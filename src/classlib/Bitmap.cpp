@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "classlib/GraphicsQt.h"
+#include "classlib/PictureHeader.h"
 
 class TBitmap::TBitmapCanvas : public TCanvas {
  public:
@@ -185,6 +186,7 @@ void TBitmap::LoadFromBytes(const std::string& data) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "bmp");
+  if (const QSize declared = reader.size(); declared.isValid()) CheckPictureHeader(declared.width(), declared.height(), "Bitmap image");
   QImage image = reader.read();
   if (image.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
   d->canvas->ReleaseHandle();

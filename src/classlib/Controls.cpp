@@ -377,6 +377,8 @@ void TControl::CreateView(QWidget* ParentView) {
   if (FView == nullptr) return;
   Views::Bind(this, FView);
   UpdateView();
+  // A cursor chosen before the view existed shows from the start.
+  if (Cursor != crDefault) ShowControlCursor(this, Cursor);
   Views::ApplyGeometry(this);
   Views::ApplyVisibility(this);
 }

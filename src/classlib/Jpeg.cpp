@@ -22,6 +22,7 @@ extern "C" {
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
 #include "classlib/GraphicsQt.h"
+#include "classlib/PictureHeader.h"
 
 namespace {
 
@@ -168,6 +169,16 @@ TJpegPixels DecodeJpeg(const std::string& data, bool grayscale, TJPEGScale scale
   job->source.bytes_in_buffer = data.size();
   cinfo->src = &job->source;
   jpeg_read_header(cinfo, TRUE);
+  // Multi-scan data makes the decoder buffer every coefficient of the declared size at start.
+  if (!PictureHeaderFits(cinfo->image_width, cinfo->image_height)) {
+    const int64_t width = cinfo->image_width, height = cinfo->image_height;
+    jpeg_destroy_decompress(cinfo);
+    try {
+      CheckPictureHeader(width, height, "JPEG image");
+    } catch (const EInvalidGraphic& e) {
+      throw EJPEG(e.Message);
+    }
+  }
 
   const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
   if (cmyk)

@@ -95,6 +95,8 @@ void TImageGraphic::LoadFromBytes(const std::string& data) {
   // megabytes of 4-byte pixels at most.
   const uint64_t mostBytes = MostPixels(data.size()) * 4;
   reader.setAllocationLimit(static_cast<int>(std::max<uint64_t>(1, (mostBytes + (1u << 20) - 1) >> 20)));
+  if (const QSize declared = reader.size(); declared.isValid())
+    CheckPictureHeader(declared.width(), declared.height(), d->description, MostPixels(data.size()));
   QImage image = reader.read();
   if (image.isNull()) throw EInvalidGraphic(String(d->description) + " is not valid");
   d->image = image.convertToFormat(QImage::Format_ARGB32);

@@ -8,13 +8,10 @@
 #include <memory>
 
 #include "classlib/Graphic.h"
+#include "classlib/PictureHeader.h"
 
 class QImage;
 class TBitmap;
-
-// The most pixels a picture read from a file may have (8192 x 8192): a decoder is not let
-// allocate more.
-inline constexpr uint64_t kMostPicturePixels = 8192ull * 8192ull;
 
 // A picture decoded by Qt's image readers, kept with its alpha channel.
 class TImageGraphic : public TGraphic {

@@ -302,6 +302,13 @@ double LeadingDouble(const String& s, char alt) {
 
 double LeadingReal(const String& S) { return LeadingDouble(S, '.'); }
 
+bool LeadingRealFits(const String& S) {
+  long double v = 0;
+  const size_t used = ScanReal(S, '.', v);
+  if (used == 0) return true;
+  return used != String::npos && std::fabs(v) <= std::numeric_limits<double>::max();
+}
+
 double ReadListNumber(const String& S) { return LeadingDouble(S, FormatSettings.DecimalSeparator); }
 
 bool TryStrToFloat(const String& S, Extended& Value, const TFormatSettings& Settings) {

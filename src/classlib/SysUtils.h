@@ -100,6 +100,9 @@ Integer LeadingInt(const String& S);
 // range of an Integer (Value is then what LeadingInt gives, the digits before the overflow).
 bool TryLeadingInt(const String& S, Integer& Value);
 double LeadingReal(const String& S);
+// False when S begins with a real number beyond the range of a double (LeadingReal gives 0
+// for it); true otherwise, also for text that begins with no number.
+bool LeadingRealFits(const String& S);
 
 // Reads back a number the program wrote itself in the fixed or general format: like
 // LeadingReal, but both '.' and the regional decimal separator count as the decimal point.

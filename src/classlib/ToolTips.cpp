@@ -10,6 +10,7 @@
 #include "classlib/Gdi.h"
 #include "classlib/Graphics.h"
 #include "classlib/ScreenMetrics.h"
+#include "classlib/SysUtils.h"
 #include "classlib/WideText.h"
 #include "classlib/WinApi.h"
 

@@ -100,12 +100,17 @@ void SetHighlighter(TVavaDodu* Memo, TDoduHighlighter* Highlighter) {
 void ReparseAll(TVavaDodu* Memo) {
   if (Memo->ComponentState().Contains(csLoading)) return;
   TParagraphStore& store = Memo->Store;
+  // Every code goes, the marks of collapsed sections too: their paragraphs come back into view.
+  int running = 0;
   for (int i = 0; i < store.Count(); ++i) {
     ParInfo& par = store.ParInfoAt(i);
-    par.ParState -= TParStates{ddpFormatted, ddpSSDone, ddpKeywDone};
+    par.ParState -= TParStates{ddpFormatted, ddpSSDone, ddpKeywDone, ddpHidden};
+    par.StartLine = running;
+    running += GetLineCount(par);
     SetDynCount(par, 0);
     SetStartAttrib(par, nullptr, false);
   }
+  store.VisibleLines = running;
   for (TDoduNavigator* nav : Memo->Navigators) nav->ForgetCodeAndLine();
   store.LastParsedPar = -1;
   Memo->ReformatAll();

@@ -76,17 +76,25 @@ Integer TXLSFile::GetRowHeightHiddenIsZero(Integer Row) {
   return sheet ? sheet->GetRowHeight(Row - 1, true) : 0;
 }
 
+namespace {
+// The widest column (1/256 of a character) and the highest row (twips) a file holds.
+constexpr Integer kMostColumnWidth = 255 * 256;
+constexpr Integer kMostRowHeight = 8192;
+}  // namespace
+
 void TXLSFile::SetColumnWidth(Integer Col, Integer Value) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (!sheet) return;
-  sheet->SetColWidth(Col - 1, static_cast<Word>(Value));
+  // Kept inside what a file can hold (255 characters) rather than wrapped at 16 bits.
+  sheet->SetColWidth(Col - 1, static_cast<Word>(std::clamp<Integer>(Value, 0, kMostColumnWidth)));
   Workbook().RestoreObjectCoords(FActiveSheet - 1);
 }
 
 void TXLSFile::SetRowHeight(Integer Row, Integer Value) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (!sheet) return;
-  sheet->SetRowHeight(Row - 1, static_cast<Word>(Value));
+  // Kept inside what a file can hold (409.6 points) rather than wrapped at 16 bits.
+  sheet->SetRowHeight(Row - 1, static_cast<Word>(std::clamp<Integer>(Value, 0, kMostRowHeight)));
   Workbook().RestoreObjectCoords(FActiveSheet - 1);
 }
 

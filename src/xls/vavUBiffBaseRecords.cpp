@@ -29,7 +29,16 @@ TBaseRecord::~TBaseRecord() {
 
 std::unique_ptr<TBaseRecord> TBaseRecord::DoCopyTo() const { return std::make_unique<TBaseRecord>(*this); }
 
+void TBaseRecord::SetData(ArrayOfByte aData) {
+  if (aData.size() > MaxDataSize)
+    RaiseXls(XlsMsg::TooManyEntries, {static_cast<Int64>(aData.size()), static_cast<Int64>(MaxDataSize)});
+  Data = std::move(aData);
+}
+
 void TBaseRecord::SaveDataToStream(TOle2File& Workbook, std::span<const Byte> aData) const {
+  // A longer record would make the file unreadable; every setter keeps below this already.
+  if (aData.size() > MaxDataSize)
+    RaiseXls(XlsMsg::TooManyEntries, {static_cast<Int64>(aData.size()), static_cast<Int64>(MaxDataSize)});
   Workbook.WriteHeader(Id, static_cast<Word>(aData.size()));
   if (!aData.empty()) Workbook.WriteMem(aData.data(), static_cast<Int64>(aData.size()));
 }

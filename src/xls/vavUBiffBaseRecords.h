@@ -28,6 +28,14 @@ class TBaseRecord : public TObject {
 
   Word DataSize() const { return static_cast<Word>(Data.size()); }
 
+  // The most data one record carries in a file; more goes on in CONTINUE records where the
+  // record allows them.
+  static constexpr size_t MaxDataSize = 8224;
+  // Replaces the data of a record that is written as one record: data past MaxDataSize is
+  // refused with "Too many entries for this kind of record" (the size and the maximum), and
+  // the record keeps what it had.
+  void SetData(ArrayOfByte aData);
+
   // A copy made with the record's own class, CONTINUE chain included.
   virtual std::unique_ptr<TBaseRecord> DoCopyTo() const;
   // Writes the record and then its CONTINUE chain.

@@ -239,8 +239,8 @@ void TCellList::InsertAndCopyRows(Integer FirstRow, Integer LastRow, Integer Des
 void TCellList::InsertAndCopyCols(Integer FirstCol, Integer LastCol, Integer DestCol, Integer aCount,
                                   const TSheetInfo& SheetInfo, bool OnlyFormulas) {
   const Integer n = LastCol - FirstCol + 1;
-  for (auto& row : FItems)
-    if (row) row->ArrangeInsertRowsAndCols(0, 0, DestCol, n * aCount, SheetInfo);
+  // The column settings move with their cells.
+  ArrangeInsertRowsAndCols(0, 0, DestCol, n * aCount, SheetInfo);
   const Integer offset = FirstCol < DestCol ? 0 : n * aCount;
   Integer dest = DestCol;
   for (Integer k = 0; k < aCount; ++k)
@@ -275,6 +275,9 @@ void TCellList::DeleteCols(Integer aCol, Word aCount, const TSheetInfo& SheetInf
       if (row->ColumnAt(i) >= aCol && row->ColumnAt(i) < aCol + aCount) row->Delete(i);
     row->ArrangeInsertRowsAndCols(0, 0, aCol, -aCount, SheetInfo);
   }
+  // Widths, formats and hidden flags of the deleted columns go with them; the others follow
+  // their cells.
+  if (FColInfoList) FColInfoList->DeleteCols(aCol, aCount);
 }
 
 Int64 TCellList::FixTotalSize(bool NeedsRecalc) const {
@@ -402,6 +405,12 @@ void TCells::DeleteRows(Integer aRow, Word aCount, const TSheetInfo& SheetInfo) 
 void TCells::DeleteCols(Integer aCol, Word aCount, const TSheetInfo& SheetInfo) {
   FCellList.DeleteCols(aCol, aCount, SheetInfo);
   FixMinMaxCols();
+}
+
+void TCells::ArrangeInsertRowsAndCols(Integer InsRowPos, Integer InsRowCount, Integer InsColPos, Integer InsColCount,
+                                      const TSheetInfo& SheetInfo) {
+  FRowList.ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, SheetInfo);
+  FCellList.ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, SheetInfo);
 }
 
 TXlsCellRange TCells::UsedRange() const {

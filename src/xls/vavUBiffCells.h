@@ -136,6 +136,11 @@ class TCells {
                          bool OnlyFormulas);
   void DeleteRows(Integer aRow, Word aCount, const TSheetInfo& SheetInfo);
   void DeleteCols(Integer aCol, Word aCount, const TSheetInfo& SheetInfo);
+  // A change in another sheet: the row records, then the cells (and the column settings).
+  void ArrangeInsertRowsAndCols(Integer InsRowPos, Integer InsRowCount, Integer InsColPos, Integer InsColCount,
+                                const TSheetInfo& SheetInfo);
+  // The 3-D references of every formula follow a sheet insertion or copy.
+  void ArrangeInsertSheet(const TSheetInfo& SheetInfo) { FCellList.ArrangeInsertSheet(SheetInfo); }
 
   void SaveToStream(TOle2File& DataStream);
   void SaveRangeToStream(TOle2File& DataStream, const TXlsCellRange& CellRange);

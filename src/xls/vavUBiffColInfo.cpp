@@ -136,6 +136,19 @@ void TColInfoList::CopyCols(Integer FirstCol, Integer LastCol, Integer DestCol, 
   }
 }
 
+void TColInfoList::DeleteCols(Integer aCol, Integer aColCount) {
+  if (aColCount <= 0) return;
+  Sort();
+  for (Integer i = Count() - 1; i >= 0; --i) {
+    TColInfo& c = *FItems[static_cast<size_t>(i)];
+    if (c.Column < aCol) break;
+    if (c.Column < aCol + aColCount)
+      Delete(i);
+    else
+      c.Column = static_cast<Word>(c.Column - aColCount);
+  }
+}
+
 void TColInfoList::CalcGuts(TGutsRecord& Guts) const {
   Integer level = 0;
   for (const auto& c : FItems) level = std::max(level, c->GetColOutlineLevel());

@@ -60,6 +60,8 @@ class TColInfoList : public TBaseList<TColInfo> {
 
   void ArrangeInsertCols(Integer DestCol, Integer aColCount, const TSheetInfo& SheetInfo);
   void CopyCols(Integer FirstCol, Integer LastCol, Integer DestCol, Integer aColCount, const TSheetInfo& SheetInfo);
+  // The entries of the deleted columns go; those right of them move left, as their cells do.
+  void DeleteCols(Integer aCol, Integer aColCount);
   void CalcGuts(TGutsRecord& Guts) const;
 
  private:

@@ -62,7 +62,8 @@ WideString TPageHeaderFooterRecord::Text() const {
 void TPageHeaderFooterRecord::SetText(const WideString& Value) {
   ArrayOfByte data;
   TExcelString(2, Value).SaveToStream(data);
-  Data = std::move(data);
+  // Headers and footers have no CONTINUE records.
+  SetData(std::move(data));
 }
 
 void TMarginRecord::SetValue(Double aValue) {

@@ -33,7 +33,7 @@ void TBoundSheetRecord::SetSheetName(const WideString& Value) {
   ArrayOfByte data(Data.begin(), Data.begin() + std::min<size_t>(6, Data.size()));
   data.resize(6, 0);
   data.insert(data.end(), name.begin(), name.end());
-  Data = std::move(data);
+  SetData(std::move(data));
 }
 
 std::unique_ptr<TCodeNameRecord> TCodeNameRecord::CreateNew(const WideString& aName) {
@@ -44,7 +44,7 @@ std::unique_ptr<TCodeNameRecord> TCodeNameRecord::CreateNew(const WideString& aN
 
 WideString TCodeNameRecord::SheetName() const { return StringAt(*this, 2, 0); }
 
-void TCodeNameRecord::SetSheetName(const WideString& Value) { Data = StringBytes(2, Value); }
+void TCodeNameRecord::SetSheetName(const WideString& Value) { SetData(StringBytes(2, Value)); }
 
 void TGutsRecord::SetLevel(size_t WidthPos, size_t LevelPos, Integer Level) {
   Word width, levels;

@@ -66,6 +66,7 @@ class TVPageBreakRecord : public TRecordOf<TVPageBreakRecord, TBaseRecord> {
 template <class TBreak, class TRecord>
 class TPageBreakListOf : public TBaseList<TBreak> {
  public:
+  static constexpr Integer MaxBreaks = 1026;
   bool Sorted = true;
 
   Integer Add(std::unique_ptr<TBreak> Item) override {
@@ -99,7 +100,7 @@ class TPageBreakListOf : public TBaseList<TBreak> {
   // A list already holding 1026 breaks refuses another with "Too many manual Page breaks for
   // this sheet"; a break that exists stays as it is.
   void AddBreak(Integer aKey) {
-    if (this->Count() > 1025) RaiseXls(XlsMsg::TooManyPageBreaks);
+    if (this->Count() >= MaxBreaks) RaiseXls(XlsMsg::TooManyPageBreaks);
     CheckKey(aKey);
     Integer index = 0;
     if (Find(aKey, index)) return;
@@ -113,10 +114,12 @@ class TPageBreakListOf : public TBaseList<TBreak> {
     Integer index = 0;
     return Find(aKey, index);
   }
-  // Adds the record's breaks (the first of equal keys wins), then frees the record.
+  // Adds the record's breaks (the first of equal keys wins), then frees the record. A file
+  // holds no more breaks than AddBreak allows (one record of at most 1026 breaks fits the
+  // record size); the ones past that are left out.
   void AddRecord(std::unique_ptr<TRecord> aRecord) {
     const Integer n = aRecord->Count();
-    for (Integer i = 0; i < n; ++i) {
+    for (Integer i = 0; i < n && this->Count() < MaxBreaks; ++i) {
       auto entry = std::make_unique<TBreak>(aRecord->BreakData(i));
       Integer index = 0;
       if (!Find(entry->Key(), index)) this->Insert(index, std::move(entry));

@@ -288,7 +288,7 @@ void TWorkSheet::CheckLoadedCells() {
 }
 
 void TWorkSheet::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
-  FCells.CellList().ArrangeInsertSheet(SheetInfo);
+  FCells.ArrangeInsertSheet(SheetInfo);
   FDrawing.ArrangeCopySheet(SheetInfo);
 }
 

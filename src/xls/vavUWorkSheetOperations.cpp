@@ -55,7 +55,7 @@ void TWorkSheet::DeleteRowsAndCols(Word aRow, Word aRowCount, Word aCol, Word aC
 
 void TWorkSheet::ArrangeInsertRowsAndCols(Integer InsRowPos, Integer InsRowCount, Integer InsColPos, Integer InsColCount,
                                           const TSheetInfo& SheetInfo) {
-  FCells.CellList().ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, SheetInfo);
+  FCells.ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, SheetInfo);
   FDrawing.ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, this, SheetInfo);
 }
 

@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <random>
+#include <string>
 
 #include "classlib/Graphics.h"
+#include "support/MemoryHeadroom.h"
 
 namespace {
 
@@ -197,4 +199,68 @@ TEST(Jpeg, DrawsOntoACanvasStretched) {
   TColor navy = target.Canvas()->Pixel(52 * 2, 24 * 2);
   EXPECT_LT(GetRValue(navy), 40);
   EXPECT_GT(GetBValue(navy), 90);
+}
+
+namespace {
+
+// A whole small JPEG whose frame header is patched to declare Width x Height.
+std::string DeclaringSize(const std::string& Jpeg, int Width, int Height) {
+  std::string bytes = Jpeg;
+  for (size_t i = 2; i + 9 < bytes.size(); ++i) {
+    const auto marker = static_cast<unsigned char>(bytes[i + 1]);
+    if (static_cast<unsigned char>(bytes[i]) != 0xFF || (marker != 0xC0 && marker != 0xC2)) continue;
+    bytes[i + 5] = static_cast<char>(Height >> 8);
+    bytes[i + 6] = static_cast<char>(Height & 0xFF);
+    bytes[i + 7] = static_cast<char>(Width >> 8);
+    bytes[i + 8] = static_cast<char>(Width & 0xFF);
+    return bytes;
+  }
+  ADD_FAILURE() << "no frame header";
+  return bytes;
+}
+
+std::string SmallJpeg(bool Progressive) {
+  TJpegPixels pixels;
+  pixels.width = pixels.height = 8;
+  pixels.pixels.assign(8 * 8 * 3, '\x40');
+  return EncodeJpeg(pixels, 50, false, Progressive);
+}
+
+}  // namespace
+
+// The decoder allocates for the declared size at its start (every coefficient of multi-scan
+// data): a header larger than a picture may be is refused before that, baseline or progressive,
+// and a header within the budget still decodes.
+TEST(Jpeg, HeadersDeclaringHugeSizesAreRefusedBeforeDecoding) {
+  TJPEGImage jpeg;
+  jpeg.LoadFromBytes(Encoded());
+  for (bool progressive : {false, true})
+    for (auto [w, h] : {std::pair{65500, 65500}, std::pair{20000, 20000}, std::pair{8193, 8192}}) {
+      const std::string huge = DeclaringSize(SmallJpeg(progressive), w, h);
+      try {
+        jpeg.LoadFromBytes(huge);
+        ADD_FAILURE() << w << " x " << h << " loaded";
+      } catch (const EJPEG& e) {
+        EXPECT_NE(e.Message.find(std::to_string(w) + " x " + std::to_string(h)), String::npos) << e.Message;
+      }
+      EXPECT_EQ(jpeg.Width(), 64);
+    }
+  EXPECT_EQ(DecodeJpeg(SmallJpeg(true)).width, 8);
+}
+
+// The same header costs next to nothing: with the process held to 10 MB more address space than
+// it has, the header is what is refused, not an allocation.
+TEST(Jpeg, AHugeHeaderIsRefusedWithinTenMegabytes) {
+  if (memoryheadroom::Unavailable()) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+  const std::string huge = DeclaringSize(SmallJpeg(true), 65500, 65500);
+  EXPECT_WITHIN_MEMORY(10u << 20, [&huge] {
+    try {
+      TJPEGImage jpeg;
+      jpeg.LoadFromBytes(huge);
+    } catch (const EJPEG& e) {
+      // Refused for its header, not for memory running out.
+      return e.Message.find("65500 x 65500") != String::npos ? 0 : 2;
+    }
+    return 1;
+  });
 }

@@ -149,6 +149,9 @@ TEST_F(Numbers, LeadingNumbersReadWhatTheTextBeginsWith) {
   // An integer stops before the digit that would overflow.
   EXPECT_EQ(LeadingInt("99999999999"), 999999999);
   EXPECT_EQ(LeadingReal("1e999"), 0.0);
+  // LeadingRealFits tells that 0 apart from a text that reads 0.
+  for (const char* text : {"1e999", " -1e400", "1e309x"}) EXPECT_FALSE(LeadingRealFits(text)) << text;
+  for (const char* text : {"0", "abc", "", "1e308", "1e-999", "-1.5e300"}) EXPECT_TRUE(LeadingRealFits(text)) << text;
   // TryLeadingInt tells that apart from a text that fits; it reads what LeadingInt reads.
   struct {
     const char* text;

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <stdexcept>
 
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
@@ -14,6 +16,8 @@
 #include "classlib/Picture.h"
 #include "grid/base/GifBlocks.h"
 #include "grid/base/PictureContainer.h"
+#include "grid/base/RivObjLists.h"
+#include "support/MemoryHeadroom.h"
 
 namespace {
 
@@ -433,3 +437,40 @@ TEST(PictureContainer, FindsNamesIgnoringCaseAndCopiesItems) {
 }
 
 }  // namespace
+
+// A JPEG of a few hundred bytes whose header declares 65,500 x 65,500 pixels (a decoder would
+// ask for 12.9 GB): every picture reader of the grid refuses it without allocating for it.
+TEST(HTMLPicture, AJpegDeclaringAHugeSizeIsRefusedByEveryReader) {
+  if (memoryheadroom::Unavailable()) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+  const std::filesystem::path path =
+      std::filesystem::path(ZORVAN_TEST_DATA) / "grid/fuzz/grid_pictures/jpeg_declaring_65500_square.jpg";
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_LT(bytes.size(), 1000u);
+  struct TCase {
+    const char* reader;
+    std::function<void()> load;
+  } cases[] = {
+      {"cell text picture", [&] { THTMLPicture().LoadFromBytes(bytes); }},
+      {"cell text picture from a file",
+       [&] {
+         THTMLPicture picture;
+         picture.LoadFromFile(path.string());
+         if (!picture.Empty()) throw std::runtime_error("loaded");
+         throw EInvalidGraphic("refused");
+       }},
+      {"file picture", [&] { TFilePicture().SetFilename(path.string()); }},
+      {"picture", [&] { TPicture().LoadFromBytes(bytes); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.reader);
+    EXPECT_WITHIN_MEMORY(10u << 20, [&c] {
+      try {
+        c.load();
+      } catch (const EInvalidGraphic&) {
+        return 0;
+      }
+      return 1;
+    });
+  }
+}

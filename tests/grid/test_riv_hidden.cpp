@@ -2,6 +2,8 @@
 // every text, height and cell property where it belongs.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "RivGridFixture.h"
 #include "grid/tools/SearchPanel.h"
 
@@ -31,12 +33,30 @@ TEST(RivHidden, ColumnIndexesMapBothWays) {
   struct Case {
     int Index, Real, Displ;
   };
-  for (Case c : {Case{0, 0, 0}, Case{1, 2, 1}, Case{2, 4, 1}, Case{3, 5, 2}, Case{4, 6, 2}, Case{600, 600, 600}}) {
+  for (Case c : {Case{0, 0, 0}, Case{1, 2, 1}, Case{2, 4, 1}, Case{3, 5, 2}, Case{4, 6, 2}, Case{509, 511, 507}, Case{510, 512, 508}, Case{600, 602, 598}}) {
     EXPECT_EQ(grid->RealColIndex(c.Index), c.Real) << c.Index;
     EXPECT_EQ(grid->DisplColIndex(c.Index), c.Displ) << c.Index;
   }
   EXPECT_TRUE(grid->IsHiddenColumn(3));
   EXPECT_FALSE(grid->IsHiddenColumn(600));
+  // The typed mappings agree, and the kinds do not mix.
+  EXPECT_EQ(grid->ToReal(GridIndex::DisplayCol(2)), GridIndex::RealCol(4));
+  EXPECT_EQ(grid->ToDisplay(GridIndex::RealCol(3)), GridIndex::DisplayCol(2));
+  static_assert(!std::is_convertible_v<GridIndex::DisplayCol, GridIndex::RealCol>);
+  static_assert(!std::is_constructible_v<GridIndex::RealCol, GridIndex::DisplayCol>);
+  static_assert(!std::is_convertible_v<int, GridIndex::DisplayRow>);
+  static_assert(!std::is_constructible_v<GridIndex::RealRow, GridIndex::RealCol>);
+}
+
+TEST(RivHidden, ColumnsPastTheHideableOnesShiftByTheHiddenBelow) {
+  auto grid = MakeGrid(515, 2);
+  grid->SetCells(513, 1, "real 513");
+  grid->HideColumn(1);
+  EXPECT_EQ(grid->ColCount(), 514);
+  EXPECT_EQ(grid->RealColIndex(512), 513);
+  EXPECT_EQ(grid->DisplColIndex(513), 512);
+  EXPECT_EQ(grid->Cells(grid->RealColIndex(512), 1), "real 513");
+  EXPECT_EQ(grid->RealColIndex(513), 514);  // the last shown column maps to the last stored one
 }
 
 TEST(RivHidden, HiddenColumnsKeepTheirCellsAndWidths) {

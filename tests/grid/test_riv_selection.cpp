@@ -289,7 +289,7 @@ TEST_F(Selection, Checks) {
   EXPECT_TRUE(grid->CheckGrid(false));  // no checker
   TUpperChecker checker(nullptr);
   checker.UseCorrect = true;
-  grid->CellChecker = &checker;
+  grid->SetCellChecker(&checker);
   grid->SetCells(1, 1, "ok");
   grid->SetCells(2, 1, "OK");
   EXPECT_TRUE(grid->CheckCell(2, 1));

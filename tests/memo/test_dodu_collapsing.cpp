@@ -191,3 +191,37 @@ TEST(DoduCollapsing, CollapsedTextIsNeitherDrawnNorEnteredByTheCaret) {
   ASSERT_TRUE(m.ToggleSectionAtCaret());  // from the line's start too
   EXPECT_EQ(HiddenPars(m), std::vector<int>{});
 }
+
+// A new keyword or scope re-parses the whole text and removes every section mark: a collapsed
+// section must come back into view then, or its paragraphs could never be shown again.
+TEST(DoduCollapsing, AReparseOfTheWholeTextExpandsCollapsedSections) {
+  const std::vector<std::function<void(TVavaDodu&)>> reparses = {
+      [](TVavaDodu& M) {
+        TKeyword kw;
+        kw.Text = u"p6";
+        M.AddKeyword(kw);
+      },
+      [](TVavaDodu& M) {
+        TStartStopKey comment;
+        comment.StartKey = u"/*";
+        comment.StopKey = u"*/";
+        M.AddStartStopKey(comment);
+      },
+  };
+  for (size_t i = 0; i < reparses.size(); ++i) {
+    TMemoOnFake f(NumberedParagraphs(8));
+    TVavaDodu& m = f.M();
+    m.MarkSection(ParStart(m, 2), ParEnd(m, 4), 1, clNone);
+    m.SetCaretPos(ParStart(m, 2) + 1);
+    ASSERT_TRUE(m.ToggleSectionAtCaret());
+    ASSERT_EQ(HiddenPars(m), (std::vector<int>{3, 4}));
+    reparses[i](m);
+    EXPECT_EQ(HiddenPars(m), std::vector<int>{}) << i;
+    ExpectLinesInStep(m);
+    f.Display.Drawn.clear();
+    m.Paint(Rect(0, 0, 400, 160));
+    std::vector<std::u16string> texts;
+    for (const TDrawnText& d : f.Display.Drawn) texts.push_back(d.Text);
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"p0", u"p1", u"p2", u"p3", u"p4", u"p5", u"p6", u"p7"})) << i;
+  }
+}

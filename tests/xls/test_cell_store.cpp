@@ -140,18 +140,22 @@ TEST(CellStore, RowsCopiedAndDeleted) {
   EXPECT_EQ(s.list().GetValue(0, 0).Value.AsDouble(), 1);
   EXPECT_EQ(s.Cell(6, 0)->Row(), 6);
 
-  // Columns: deleting moves cells left and leaves the column records where they were.
+  // Columns: deleting moves cells and their column records left, inserting moves both right.
   s.Set(0, 3, 9.0);
   s.cols.Add(std::make_unique<TColInfo>(3, 2000, 15, 0));
   s.cells.DeleteCols(1, 2, info);
   EXPECT_EQ(s.list().GetValue(0, 1).Value.AsDouble(), 9);
   Integer index = 0;
-  EXPECT_TRUE(s.cols.Find(3, index));
+  EXPECT_FALSE(s.cols.Find(3, index));
+  ASSERT_TRUE(s.cols.Find(1, index));
+  EXPECT_EQ(s.cols[index]->Width, 2000);
   EXPECT_EQ(s.cells.RowList().Row(0)->MaxCol(), 2);
   s.cells.InsertAndCopyCols(0, 0, 1, 2, info, false);
   EXPECT_EQ(s.list().GetValue(0, 1).Value.AsDouble(), 1);
   EXPECT_EQ(s.list().GetValue(0, 2).Value.AsDouble(), 1);
   EXPECT_EQ(s.list().GetValue(0, 3).Value.AsDouble(), 9);  // moved right by the insertion
+  ASSERT_TRUE(s.cols.Find(3, index));
+  EXPECT_EQ(s.cols[index]->Width, 2000);
 }
 
 TEST(CellStore, SavedAreaIsReadByAnIndependentReader) {

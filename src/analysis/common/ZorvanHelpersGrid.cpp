@@ -1,6 +1,7 @@
 #include "analysis/common/ZorvanHelpersGrid.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
@@ -71,7 +72,8 @@ bool CheckPositiveReals(TStringGrid* Grid) {
   for (int r = 1; r < Grid->RowCount(); ++r) {
     for (int c = 1; c < Grid->ColCount(); ++c) {
       double value = 0;
-      if (!TryStrToFloat(Grid->Cells(c, r), value)) {
+      // A number beyond the range of a double reads as infinite: no count to compare with.
+      if (!TryStrToFloat(Grid->Cells(c, r), value) || !std::isfinite(value)) {
         ShowMessage("Not a real number " + CellName(r, c));
         return false;
       }
@@ -84,6 +86,16 @@ bool CheckPositiveReals(TStringGrid* Grid) {
   return true;
 }
 
+bool CheckRealsInRange(const TStringGrid* Grid) {
+  for (int r = 1; r < Grid->RowCount(); ++r)
+    for (int c = 1; c < Grid->ColCount(); ++c)
+      if (!LeadingRealFits(Grid->Cells(c, r))) {
+        ShowMessage("Not a real number " + CellName(r, c));
+        return false;
+      }
+  return true;
+}
+
 bool CheckDiversityLimits() {
   if (Zorvan->MainGrid->RowCount() - 1 > kDiversityMaxRows) {
     ShowMessage("Species Diversity Row Count Maximum = " + IntToStr(kDiversityMaxRows));
@@ -93,6 +105,13 @@ bool CheckDiversityLimits() {
     ShowMessage("Species Diversity Column Count Maximum = " + IntToStr(kDiversityMaxColumns));
     return false;
   }
+  return true;
+}
+
+bool ColumnItemsFit(std::initializer_list<Integer> Items) {
+  const Integer dataColumns = Zorvan->MainGrid->ColCount() - 1;
+  for (Integer item : Items)
+    if (item < 0 || item >= dataColumns) return false;
   return true;
 }
 

@@ -8,6 +8,7 @@
 // and never change a grid.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "analysis/common/MatrixTypes.h"
@@ -41,11 +42,21 @@ bool CheckPositiveIntegers(TStringGrid* Grid);
 // either gives false.
 bool CheckPositiveReals(TStringGrid* Grid);
 
+// Every data cell of Grid that begins with a number must hold one within the range of a
+// double: read as 0 it would count as absent or empty. Otherwise shows "Not a real number @ Row "
+// + r + " Col " + c and gives false. Cells that begin with no number are left to the caller.
+bool CheckRealsInRange(const TStringGrid* Grid);
+
 // The main grid's data size within species diversity's limits: more than kDiversityMaxRows
 // data rows shows "Species Diversity Row Count Maximum = 3400", else more than
 // kDiversityMaxColumns data columns "Species Diversity Column Count Maximum = 100"; false
 // after either message.
 bool CheckDiversityLimits();
+
+// Whether every list position in Items names a data column of the main grid (position k
+// stands for grid column k + 1). An options form's lists are filled from the matrix shown when
+// it opened; a later batch file may lack the columns they point at.
+bool ColumnItemsFit(std::initializer_list<Integer> Items);
 
 // Cell (1, i + 1) of Grid := Values[i] in decimal, for every element; the grid's size is kept.
 void IntegersToGridColumn(const std::vector<Integer>& Values, TStringGrid* Grid);

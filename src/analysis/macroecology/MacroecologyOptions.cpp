@@ -159,12 +159,6 @@ TPatternChoice TMacroecologyOpts::Choice() const {
 
 TConstraint TMacroecologyOpts::Constraint() const { return Item<TConstraint>(ConstraintsGroup); }
 
-bool TMacroecologyOpts::ColumnsFit() const {
-  const Integer columns = Zorvan->MainGrid->ColCount() - 1;
-  const Integer x = XvariableList->ItemIndex(), y = YvariableList->ItemIndex();
-  return x >= 0 && y >= 0 && x < columns && y < columns;
-}
-
 Integer TMacroecologyOpts::XColumn() const { return ColumnsFit() ? XvariableList->ItemIndex() + 1 : 1; }
 
 Integer TMacroecologyOpts::YColumn() const { return ColumnsFit() ? YvariableList->ItemIndex() + 1 : 2; }

@@ -45,9 +45,6 @@ class TMacroecologyOpts : public TColumnPairOpts {
   // The titles of the columns read.
   String XTitle() const;
   String YTitle() const;
-
- private:
-  bool ColumnsFit() const;
 };
 
 extern TMacroecologyOpts* MacroecologyOpts;

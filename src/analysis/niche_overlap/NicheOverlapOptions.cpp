@@ -1,6 +1,7 @@
 #include "analysis/niche_overlap/NicheOverlapOptions.h"
 
 #include "analysis/niche_overlap/NicheOverlapUDefined.h"
+#include "analysis/common/ZorvanHelpersGrid.h"
 #include "app/OptionsFormParts.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
@@ -117,3 +118,8 @@ void TNicheOverlapOpts::ResourceStatesGroupClick(TObject*) {
 }
 
 void TNicheOverlapOpts::DefineButtonColsClick(TObject*) { NicheOverlapUserDefined->ShowModal(); }
+
+bool TNicheOverlapOpts::WeightsFit() const {
+  return ResourceStatesGroup->ItemIndex() != kUserDefined ||
+         NicheOverlapUserDefined->SitesWeightsGrid->RowCount() == Zorvan->MainGrid->ColCount();
+}

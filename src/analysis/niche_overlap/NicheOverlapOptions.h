@@ -46,6 +46,9 @@ class TNicheOverlapOpts : public TForm {
   void resetDefaults();
   void ResourceStatesGroupClick(TObject* Sender);
   void DefineButtonColsClick(TObject* Sender);
+  // Whether the user-defined weights, when chosen, have one row per column of the main grid
+  // as it is now.
+  bool WeightsFit() const;
 
   // Item positions, named once.
   static constexpr int kBreadthRelaxed = 1;

@@ -8,6 +8,7 @@
 #include "analysis/presence_absence/CoOccurrenceMain.h"
 #include "analysis/presence_absence/CoOccurrenceOptions.h"
 #include "analysis/presence_absence/CoOccurrenceUDefined.h"
+#include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/presence_absence/CoOccurrenceUserWeights.h"
 #include "app/ProgressSims.h"
 #include "app/RunFrame.h"
@@ -265,6 +266,11 @@ bool TCoOccurrence::Init() {
   }
   if (failure != nullptr) {
     RunFrame::Fail(failure);
+    return false;
+  }
+  // A presence written beyond the range of a double would read as an absence.
+  if (!CheckRealsInRange(grid)) {
+    RunFrame::Fail("");
     return false;
   }
   Seed = LeadingInt(CoOccurrenceOpts->RandomSeedEdit->Text());

@@ -32,6 +32,14 @@ bool CheckUserWeights() {
   return ok;
 }
 
+bool UserWeightsFit() {
+  if (CoOccurrenceOpts->ColumnGroup->ItemIndex() == kUserDefinedItem &&
+      CoOccurrenceUserDefined->SitesWeightsGrid->RowCount() != Zorvan->MainGrid->ColCount())
+    return false;
+  return CoOccurrenceOpts->RowGroup->ItemIndex() != kUserDefinedItem ||
+         CoOccurrenceUserDefined->SpeciesWeightsGrid->RowCount() == Zorvan->MainGrid->RowCount();
+}
+
 std::vector<double> WeightsFromGrid(const TStringGrid* Grid) {
   std::vector<double> weights;
   for (int r = 1; r < Grid->RowCount(); ++r) weights.push_back(LeadingReal(Grid->Cells(1, r)));

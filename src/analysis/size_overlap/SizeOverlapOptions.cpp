@@ -3,6 +3,7 @@
 #include "analysis/size_overlap/SizeOverlapColumn.h"
 #include "analysis/size_overlap/SizeOverlapUDefined.h"
 #include "analysis/size_overlap/SizeOverlapUDefined3.h"
+#include "analysis/common/ZorvanHelpersGrid.h"
 #include "app/OptionsFormParts.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
@@ -100,6 +101,8 @@ TRadioGroup* TSizeOverlapOpts::NewGroup(const String& Name, const String& Captio
 }
 
 int TSizeOverlapOpts::AnalysedColumn() const { return (ColumnList->ItemIndex() < 0 ? 0 : ColumnList->ItemIndex()) + 1; }
+
+bool TSizeOverlapOpts::ColumnFits() const { return ColumnItemsFit({AnalysedColumn() - 1}); }
 
 namespace {
 // The items of the distribution group.

@@ -1,6 +1,7 @@
 #include "analysis/species_diversity/SpeciesDiversityOptions.h"
 
 #include "analysis/species_diversity/AbundancelevelsOptions.h"
+#include "analysis/common/ZorvanHelpersGrid.h"
 #include "app/OptionsFormParts.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
@@ -116,6 +117,10 @@ void TSpeciesDiversityOpts::ColumnTitlesToList() {
   TStrings* items = ColumnList->Items();
   items->Clear();
   for (int c = 1; c < grid->ColCount(); ++c) items->Add(grid->Cells(c, 0));
+}
+
+bool TSpeciesDiversityOpts::ColumnFits() const {
+  return SpeciesGroup->ItemIndex() != kUnitIndividuals || ColumnItemsFit({ColumnList->ItemIndex()});
 }
 
 void TSpeciesDiversityOpts::SelectColumn(Integer Index) {

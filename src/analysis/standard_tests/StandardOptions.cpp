@@ -1,5 +1,7 @@
 #include "analysis/standard_tests/StandardOptions.h"
 
+#include "analysis/common/ZorvanHelpersGrid.h"
+
 #include "app/OptionsFormParts.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
@@ -126,6 +128,8 @@ void TColumnPairOpts::ResetDefaults() {
   FirstList->SetItemIndex(0);
   SecondList->SetItemIndex(1);
 }
+
+bool TColumnPairOpts::ColumnsFit() const { return ColumnItemsFit({FirstList->ItemIndex(), SecondList->ItemIndex()}); }
 
 String TColumnPairOpts::FirstTitle() const { return ItemText(FirstList, CurrentFirst); }
 

@@ -54,6 +54,8 @@ class TColumnPairOpts : public TForm {
   // The titles of the remembered items ("" when a remembered item is not in the list).
   String FirstTitle() const;
   String SecondTitle() const;
+  // Whether both selected items name data columns of the main grid as it is now.
+  bool ColumnsFit() const;
 
  protected:
   struct TLayout {

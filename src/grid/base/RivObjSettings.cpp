@@ -184,6 +184,8 @@ void TMouseActions::Assign(TPersistent* Source) {
 void TSyncGrid::SetGrid(TStringGrid* Value) {
   if (Value != nullptr && static_cast<TComponent*>(Value) == FOwner) return;
   FGrid = Value;
+  // The owner hears when the grid goes and lets go of it.
+  if (Value != nullptr && FOwner != nullptr) FOwner->FreeNotification(Value);
 }
 
 void TSyncGrid::Assign(TPersistent* Source) {

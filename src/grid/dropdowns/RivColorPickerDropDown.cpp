@@ -15,6 +15,7 @@
 #include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivPickerPopup.h"
+#include "grid/dropdowns/RivListKeys.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 #include "grid/dropdowns/RivDropDownStrips.h"
 
@@ -292,7 +293,6 @@ void TRivColorPickerDropDown::DoBeforeDropDown() {
       FItemSelector->OnDrawItem =
           OnDrawColor ? TDrawItemEvent([this](TObject* S, TCanvas* C, TRect R, int I) { DrawColorItem(S, C, R, I); })
                       : TDrawItemEvent();
-      FOldItemIndex = FItemIndex;
       break;
     case csDiscrete:
       FColorSelector->OnItemSelect = nullptr;
@@ -313,6 +313,8 @@ void TRivColorPickerDropDown::DoBeforeDropDown() {
       FSpectrumPanel->OnSelect = [this](TObject* Sender) { SpectrumSelect(Sender); };
       break;
   }
+  // Taken for every style: a panel choice clears the list choice, which a cancel brings back.
+  FOldItemIndex = FItemIndex;
   FOldSelectedColor = FSelectedColor;
   if (FItemSelector != nullptr) RouteControlKeys(FItemSelector->Panel());
   RouteControlKeys(FColorSelector);
@@ -350,9 +352,12 @@ void TRivColorPickerDropDown::CloseDropDown(bool Cancel) {
     FColorSelector->OnItemSelect = nullptr;
     FColorSelector->SetSelectedColor(FOldSelectedColor);
   }
-  // A cancelled pop-up leaves the colour from its opening, whatever the panel can show.
-  if (FSelectedColor != FOldSelectedColor) {
+  // A cancelled pop-up leaves the colour and the list choice from its opening, whatever the
+  // panel can show.
+  const int oldIndex = FOldItemIndex < FColors->Count() ? FOldItemIndex : -1;
+  if (FSelectedColor != FOldSelectedColor || FItemIndex != oldIndex) {
     FSelectedColor = FOldSelectedColor;
+    FItemIndex = oldIndex;
     Invalidate();
   }
 }
@@ -451,61 +456,23 @@ void TRivColorPickerDropDown::HandleKeyDown(TMessage& Message) {
   }
   TRivCustomDropDown::WndProc(Message);
   if (!Enabled() || GetKeyState(VK_MENU) < 0) return;
-  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   if (FColorSelectionStyle == csList && FItemSelector != nullptr) {
-    auto choose = [this](int Index) {
-      if (Index < 0 || Index >= FItemSelector->Items()->Count()) return;
-      FInternalCall = true;
-      FItemSelector->SetItemIndex(Index);
-      FItemSelector->ScrollItemInView(Index);
-      FInternalCall = false;
-    };
-    const int current = FItemSelector->ItemIndex();
-    switch (key) {
-      case VK_RETURN:
-        if (!handled && OnSelect) OnSelect(this);
-        break;
-      case VK_PRIOR: case VK_NEXT: {
-        if (FItemSelector->Items()->Count() != FColors->Count()) ConfigureItemSelector();
-        const int n = FItemSelector->GetVisibleItemCount();
-        if (n > 0) choose(key == VK_PRIOR ? std::max(0, current - n) : std::min(current + n, FColors->Count() - 1));
-        break;
-      }
-      case VK_END: case VK_HOME:
-        if (DroppedDown()) {
-          FInternalCall = true;
-          if (key == VK_END) FItemSelector->SelectLast(); else FItemSelector->SelectFirst();
-          FInternalCall = false;
-        } else if (key == VK_END) {
-          SelectLast();
-        } else {
-          SelectFirst();
-        }
-        break;
-      case VK_LEFT: case VK_RIGHT:
-        if (DroppedDown() && !EditorEnabled()) {
-          FInternalCall = true;
-          if (key == VK_LEFT) FItemSelector->SelectPrevious(); else FItemSelector->SelectNext();
-          FInternalCall = false;
-        }
-        break;
-      case VK_UP: case VK_DOWN:
-        if (DroppedDown())
-          choose(current < 0 ? 0 : key == VK_UP ? current - Columns : current + Columns);
-        else if (key == VK_UP)
-          SelectPrevious();
-        else
-          SelectNext();
-        break;
-      default:
-        if (!ctrl && AppendTypeAhead(FCurSearch, key)) {
-          FInternalCall = true;
-          FItemSelector->LookupItem(FCurSearch);
-          FInternalCall = false;
-          if (!FKeyTimer->Enabled()) FKeyTimer->SetEnabled(true);
-        }
-        break;
+    if (key == VK_RETURN) {
+      if (!handled && OnSelect) OnSelect(this);
+      return;
     }
+    TListKeyTarget target;
+    target.Selector = FItemSelector;
+    target.Open = DroppedDown();
+    target.EditorEnabled = EditorEnabled();
+    target.Step = Columns;
+    target.ItemCount = FColors->Count();
+    target.InternalCall = &FInternalCall;
+    target.Search = &FCurSearch;
+    target.KeyTimer = FKeyTimer;
+    target.Reload = [this] { ConfigureItemSelector(); };
+    target.MoveClosed = ClosedMoves(*this);
+    HandleListKey(key, target);
   } else if (FColorSelectionStyle == csDiscrete && FColorSelector != nullptr) {
     FInternalCall = true;
     FColorSelector->HandleKey(key, EditorEnabled(), DroppedDown());

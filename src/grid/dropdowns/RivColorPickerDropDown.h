@@ -170,6 +170,9 @@ class TRivColorCubePanel : public TRivCustomColorSelectorPanel {
   bool FShowRGBHint = true;
 };
 
+// The cursor number of the eyedropper "VAV_POINTER", the pointer over the spectrum picture.
+constexpr int kEyedropperCursor = 54;
+
 class TRivColorSpectrumPanel : public TRivCustomColorSelectorPanel {
  public:
   explicit TRivColorSpectrumPanel(TComponent* AOwner);

@@ -7,7 +7,9 @@
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
 #include "classlib/Colors.h"
+#include "classlib/Cursors.h"
 #include "classlib/ExtCtrls.h"
+#include "classlib/Forms.h"
 #include "classlib/GraphicsObjects.h"
 #include "classlib/Picture.h"
 #include "classlib/SysUtils.h"
@@ -63,6 +65,19 @@ void PaintPointer(TBitmap* B) {
 
 const bool kSpectrumRegistered = (TBitmap::RegisterResource("VAV_SPECTRUM", PaintSpectrum),
                                   TBitmap::RegisterResource("VAV_POINTER", PaintPointer), true);
+
+// The eyedropper as the pointer over the spectrum: the image with its white see-through.
+const bool kEyedropperRegistered = (RegisterCursorResource(
+                                        kEyedropperCursor,
+                                        [](TBitmap* B) {
+                                          PaintPointer(B);
+                                          TCanvas* c = B->Canvas();
+                                          for (int y = 0; y < 32; ++y)
+                                            for (int x = 0; x < 32; ++x)
+                                              if (c->Pixel(x, y) == clWhite) c->SetPixel(x, y, clFuchsia);
+                                        },
+                                        1, 30),
+                                    true);
 
 const TColor kPalette[6][10] = {
     {0xFFFFFF, 0x000000, 0xE1ECEE, 0x7D491F, 0xBD814F, 0x4D50C0, 0x59BB9B, 0xA26480, 0xC6AC4B, 0x4696F7},
@@ -326,9 +341,11 @@ void TCustomColorSelector::SetSelectedColor(TColor Value) {
   if (FSelectedColor == Value) return;
   FSelectedColor = Value;
   int found = -1;
+  // A disabled box cannot be selected: the colour goes to the first enabled box that has it,
+  // or to none (the old box must not stay selected for a colour it does not have).
   if (Value != clNone)
     for (int i = 0; i < FItems->Count() && found < 0; ++i)
-      if (FItems->Items(i)->Color() == Value) found = i;
+      if (FItems->Items(i)->Color() == Value && FItems->Items(i)->Enabled) found = i;
   SetItemIndex(found);
 }
 
@@ -507,9 +524,12 @@ void TRivColorCubePanel::MouseMove(TShiftState Shift, int X, int Y) {
     if (FShowRGBHint) {
       const TColor rgb = FCubeCells[cell].Color;
       Hint = ::Format("Red: %d,  Green: %d,  Blue: %d", {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)});
+      // The hint on screen still names the last cell: it goes, so the new one shows.
+      Application->CancelHint();
     }
-  } else if (cell == 0 && FShowRGBHint) {
+  } else if (cell == 0 && FShowRGBHint && !Hint.empty()) {
     Hint = "";
+    Application->CancelHint();
   }
 }
 
@@ -532,6 +552,7 @@ void TRivColorCubePanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
 
 TRivColorSpectrumPanel::TRivColorSpectrumPanel(TComponent* AOwner) : TRivCustomColorSelectorPanel(AOwner) {
   (void)kSpectrumRegistered;
+  (void)kEyedropperRegistered;
   SetBounds(Left(), Top(), 150, 174);
   FSpectrumImage = New<TImage>(this);
   FSpectrumImage->SetParent(this);
@@ -539,9 +560,7 @@ TRivColorSpectrumPanel::TRivColorSpectrumPanel(TComponent* AOwner) : TRivCustomC
   TBitmap spectrum;
   spectrum.LoadFromResourceName("VAV_SPECTRUM");
   FSpectrumImage->Picture()->SetGraphic(&spectrum);
-  // Over the picture the pointer is a cross: the class library has no table of cursors drawn
-  // from images, so the eyedropper image "VAV_POINTER" cannot be the pointer yet.
-  FSpectrumImage->Cursor = crCross;
+  FSpectrumImage->Cursor = static_cast<TCursor>(kEyedropperCursor);
   FSpectrumImage->OnMouseMove = [this](TObject*, TShiftState, int X, int Y) { ImageMouseMove(X, Y); };
   FSpectrumImage->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ImageMouseDown(); };
   FSpectrumImage->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {

@@ -17,6 +17,7 @@
 #include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivPickerPopup.h"
+#include "grid/dropdowns/RivListKeys.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 
 // ---- Items ---------------------------------------------------------------------------------------
@@ -269,52 +270,21 @@ void TRivDetailDropDown::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 bool TRivDetailDropDown::NavigationKey(Word Key) {
-  const bool open = DroppedDown() && FItemSelector != nullptr;
-  switch (Key) {
-    case VK_PRIOR: case VK_NEXT: {
-      if (FItemSelector == nullptr) return false;
-      if (FItemSelector->Items()->Count() != FItems->Count()) LoadSelector();
-      const int n = FItemSelector->GetVisibleItemCount();
-      if (n >= 1) {
-        const int current = FItemSelector->ItemIndex();
-        MoveSelector(Key == VK_PRIOR ? std::max(current - n, 0) : std::min(current + n, FItems->Count() - 1));
-      }
-      return open;
-    }
-    case VK_HOME: case VK_END:
-      if (open) {
-        FInternalCall = true;
-        if (Key == VK_HOME) FItemSelector->SelectFirst(); else FItemSelector->SelectLast();
-        FInternalCall = false;
-      } else if (!EditorEnabled()) {
-        if (Key == VK_HOME) SelectFirst(); else SelectLast();
-      }
-      return false;
-    case VK_LEFT: case VK_RIGHT:
-      if (open && !EditorEnabled()) {
-        FInternalCall = true;
-        if (Key == VK_LEFT) FItemSelector->SelectPrevious(); else FItemSelector->SelectNext();
-        FInternalCall = false;
-      }
-      return open;
-    case VK_UP: case VK_DOWN:
-      if (open) {
-        const int current = FItemSelector->ItemIndex();
-        MoveSelector(current < 0 ? 0 : Key == VK_UP ? current - 1 : current + 1);
-        return true;
-      }
-      if (Key == VK_UP) SelectPrevious(); else SelectNext();
-      return false;
-    default:
-      // The search runs in the open list only: closed, the keys type into the edit.
-      if (!open || GetKeyState(VK_CONTROL) < 0 || !AppendTypeAhead(FCurSearch, Key)) return false;
-      FInternalCall = true;
-      FItemSelector->LookupItem(FCurSearch);
-      FInternalCall = false;
-      FKeyTimer->SetEnabled(false);
-      FKeyTimer->SetEnabled(true);
-      return false;
-  }
+  TListKeyTarget target;
+  target.Selector = FItemSelector;
+  target.Open = DroppedDown() && FItemSelector != nullptr;
+  target.EditorEnabled = EditorEnabled();
+  target.ItemCount = FItems->Count();
+  target.HomeEndClosedOnlyWithoutEditor = true;
+  // Closed, the keys type into the edit.
+  target.TypeAheadOnlyOpen = true;
+  target.RestartTimer = true;
+  target.InternalCall = &FInternalCall;
+  target.Search = &FCurSearch;
+  target.KeyTimer = FKeyTimer;
+  target.Reload = [this] { LoadSelector(); };
+  target.MoveClosed = ClosedMoves(*this);
+  return HandleListKey(Key, target);
 }
 
 void TRivDetailDropDown::WndProc(TMessage& Message) {

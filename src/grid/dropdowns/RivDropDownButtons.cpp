@@ -4,13 +4,14 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
+#include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/ImgList.h"
 #include "classlib/PlatformInfo.h"
 #include "classlib/SysUtils.h"
+#include "classlib/WinApi.h"
 #include "grid/base/RivStyleIF.h"
 #include "grid/dropdowns/RivDropDown.h"
-#include "grid/dropdowns/RivDropDownDraw.h"
 #include "grid/dropdowns/RivDropDownDraw.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -74,9 +75,35 @@ TRivButton::TRivButton(TComponent* AOwner) : TCustomControl(AOwner) {
   ParentFont = true;
   Font()->SetName("Tahoma");
   ShowHint = false;
+  // The leave message can be lost (the pointer leaves faster than a move reaches the button):
+  // while the mouse is over it the timer checks where the pointer is.
+  FUnHotTimer = New<TTimer>(this);
+  FUnHotTimer->SetEnabled(false);
+  FUnHotTimer->SetInterval(1);
+  FUnHotTimer->SetOnTimer([this](TObject*) { UnHotTimerTick(); });
 }
 
 TRivButton::~TRivButton() = default;
+
+bool TRivButton::PointerOver() const {
+  TPoint p;
+  if (!GetCursorPos(p)) return false;
+  p = ScreenToClient(p);
+  return p.X >= 0 && p.Y >= 0 && p.X < ClientWidth() && p.Y < ClientHeight();
+}
+
+void TRivButton::UnHotTimerTick() {
+  if (PointerOver()) return;
+  FUnHotTimer->SetEnabled(false);
+  FMouseInControl = false;
+  FHot = false;
+  if (Enabled()) Invalidate();
+}
+
+void TRivButton::CheckMouseOver(int X, int Y) {
+  if (FMouseInControl) return;
+  Perform(Inside(X, Y) ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
+}
 
 void TRivButton::SetAppearance(TRivButtonAppearance* Value) {
   FAppearance = Value;
@@ -156,12 +183,15 @@ void TRivButton::ClickFrom(bool Keyboard) {
 }
 
 void TRivButton::MouseEnter() {
+  if (ComponentState().Contains(csDesigning)) return;
   FMouseInControl = true;
   if (Enabled()) Invalidate();
+  FUnHotTimer->SetEnabled(true);
   if (OnMouseEnter) OnMouseEnter(this);
 }
 
 void TRivButton::MouseLeave() {
+  FUnHotTimer->SetEnabled(false);
   FMouseInControl = false;
   FHot = false;
   if (Enabled()) Invalidate();
@@ -193,8 +223,8 @@ void TRivButton::MouseMove(TShiftState Shift, int X, int Y) {
       FState = next;
       Invalidate();
     }
-  } else if (!FMouseInControl && Inside(X, Y)) {
-    Perform(CM_MOUSEENTER, 0, 0);
+  } else {
+    CheckMouseOver(X, Y);
   }
 }
 
@@ -223,6 +253,8 @@ void TRivButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     }
     if (inside && FState != absDown && FState != absExclusive) Invalidate();
   }
+  // Released over the button it is hot again; released elsewhere it is not.
+  CheckMouseOver(X, Y);
 }
 
 void TRivButton::WndProc(TMessage& Message) {
@@ -391,15 +423,57 @@ void TRivDropDownSpeedButton::Paint() {
     PaintPushButton();
 }
 
+namespace {
+
+// The face of a button under the pointer: a light wash of the selection colour.
+TColor HotFaceColor() { return BlendColor(clHighlight, clWindow, 20); }
+
+// The frame of a flat push button over R (R shrinks to its inside): raised, or etched (a
+// groove) with Etched; pressed, a flat frame in the shadow colour.
+void DrawFlatFrame(TCanvas* C, TRect& R, bool Etched, bool Pressed) {
+  auto frame = [C](const TRect& r, TColor topLeft, TColor bottomRight) {
+    C->Pen()->SetColor(topLeft);
+    C->MoveTo(r.Left, r.Bottom - 1);
+    C->LineTo(r.Left, r.Top);
+    C->LineTo(r.Right - 1, r.Top);
+    C->Pen()->SetColor(bottomRight);
+    C->LineTo(r.Right - 1, r.Bottom - 1);
+    C->LineTo(r.Left - 1, r.Bottom - 1);
+  };
+  const TRect inner = Rect(R.Left + 1, R.Top + 1, R.Right - 1, R.Bottom - 1);
+  if (Pressed) {
+    frame(R, clBtnShadow, clBtnShadow);
+    frame(inner, clBtnFace, clBtnFace);
+  } else if (Etched) {
+    frame(R, clBtnShadow, clBtnHighlight);
+    frame(inner, clBtnHighlight, clBtnShadow);
+  } else {
+    frame(R, clBtnFace, cl3DDkShadow);
+    frame(inner, clBtnHighlight, clBtnShadow);
+  }
+  R = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
+}
+
+}  // namespace
+
+bool TRivDropDownSpeedButton::Pressed() const { return (State() == bsDown || State() == bsExclusive) && !FUp; }
+
 void TRivDropDownSpeedButton::PaintDropDownArrow() {
   if (TRivCustomDropDown* dd = DropDown()) {
     const bool enabled = dd->Enabled() && !dd->ReadOnly();
     if (enabled != Enabled()) SetEnabled(enabled);
   }
-  // No visual styles on this platform: the classic button with its arrow glyph, and the light
-  // edges that join it to the edit.
-  TSpeedButton::Paint();
+  // The classic button with its arrow glyph in the four states (hot washed in the selection
+  // colour), and the light edges that join it to the edit.
   TCanvas* c = Canvas();
+  const bool pressed = Pressed();
+  TRect r = ClientRect();
+  TSpeedButton::DrawButtonFace(c, r, pressed, false);
+  if (FHot && !pressed && Enabled()) {
+    c->Brush()->SetColor(HotFaceColor());
+    c->FillRect(r);
+  }
+  DrawGlyphAndCaption(c, r, pressed);
   c->Pen()->SetColor(clBtnFace);
   c->MoveTo(Width() - 2, 0);
   c->LineTo(0, 0);
@@ -412,22 +486,30 @@ void TRivDropDownSpeedButton::PaintDropDownArrow() {
 
 void TRivDropDownSpeedButton::PaintPushButton() {
   if (TRivCustomDropDown* dd = DropDown()) Font()->Assign(dd->Font());
-  if (!Flat()) {
-    TSpeedButton::Paint();
-    return;
-  }
-  const bool pressed = State() == bsDown || State() == bsExclusive;
+  const bool pressed = Pressed();
   TCanvas* c = Canvas();
   TRect r = ClientRect();
   c->Brush()->SetColor(clBtnFace);
   c->FillRect(r);
   TRect inner = r;
-  TSpeedButton::DrawButtonFace(c, inner, pressed, true);
+  if (Flat())
+    DrawFlatFrame(c, inner, FEtched, pressed);
+  else
+    TSpeedButton::DrawButtonFace(c, inner, pressed, false);
+  const TColor face = FHot && !pressed && Enabled() ? HotFaceColor() : clBtnFace;
+  if (face != clBtnFace) {
+    c->Brush()->SetColor(face);
+    c->FillRect(inner);
+  }
+  if (!Flat()) {
+    DrawGlyphAndCaption(c, inner, pressed);
+    return;
+  }
   if (!Glyph()->Empty()) {
     TRect g = Rect(r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3);
     int x = g.Left + (g.Width() - Glyph()->Width()) / 2;
     int y = g.Top + (g.Height() - Glyph()->Height()) / 2;
-    DrawTransparentBitmap(c, Glyph(), clBtnFace, Bounds(x, y, Glyph()->Width(), Glyph()->Height()));
+    DrawTransparentBitmap(c, Glyph(), face, Bounds(x, y, Glyph()->Width(), Glyph()->Height()));
   }
   if (!ButtonCaption.empty()) {
     c->Font()->Assign(Font());

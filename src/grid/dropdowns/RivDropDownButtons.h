@@ -14,6 +14,7 @@
 #include "grid/dropdowns/RivDropDownTypes.h"
 
 class TCustomImageList;
+class TTimer;
 class TRivCustomDropDown;
 
 // The colours of the header and footer buttons per state. Every colour setter notifies
@@ -154,6 +155,11 @@ class TRivButton : public TCustomControl {
   void MouseEnter();
   void MouseLeave();
   bool Inside(int X, int Y) const;
+  // Whether the screen's pointer lies in the client rectangle.
+  bool PointerOver() const;
+  void UnHotTimerTick();
+  // Without the mouse over it: enter when (X, Y) lies on the button, leave otherwise.
+  void CheckMouseOver(int X, int Y);
 
   int FGroupIndex = 0;
   bool FDown = false;
@@ -171,6 +177,7 @@ class TRivButton : public TCustomControl {
   TCustomImageList* FImages = nullptr;
   int FImageIndex = -1;
   TModalResult FModalResult = mrNone;
+  TTimer* FUnHotTimer = nullptr;
   TRivButtonAppearance* FAppearance = nullptr;
   TRivCustomDropDown* FRivDropDown = nullptr;
 };
@@ -201,6 +208,8 @@ class TRivDropDownSpeedButton : public TSpeedButton {
  private:
   // The drop-down this button belongs to (the owner of its owner), or nullptr.
   TRivCustomDropDown* DropDown() const;
+  // Down and not held up by SetUp.
+  bool Pressed() const;
   void PaintDropDownArrow();
   void PaintPushButton();
 

@@ -19,6 +19,7 @@
 #include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivPickerPopup.h"
+#include "grid/dropdowns/RivListKeys.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 
 // ---- Items ---------------------------------------------------------------------------------------
@@ -203,64 +204,22 @@ void TRivImagePickerDropDown::HandleKeyDown(TMessage& Message) {
   }
   TRivCustomDropDown::WndProc(Message);
   if (!Enabled() || GetKeyState(VK_MENU) < 0) return;
-  const bool dropped = DroppedDown() && FItemSelector != nullptr;
-  int target = -2;
-  switch (key) {
-    case VK_RETURN:
-      if (!handled && OnSelect) OnSelect(this);
-      return;
-    case VK_PRIOR: case VK_NEXT: {
-      if (FItemSelector == nullptr) return;
-      if (FItemSelector->Items()->Count() != FItems->Count()) ConfigureItemSelector();
-      const int n = FItemSelector->GetVisibleItemCount();
-      if (n < 1) return;
-      const int current = FItemSelector->ItemIndex();
-      target = key == VK_PRIOR ? std::max(0, current - n) : std::min(current + n, FItems->Count() - 1);
-      break;
-    }
-    case VK_END: case VK_HOME:
-      if (dropped) {
-        FInternalCall = true;
-        if (key == VK_END) FItemSelector->SelectLast(); else FItemSelector->SelectFirst();
-        FInternalCall = false;
-      } else if (key == VK_END) {
-        SelectLast();
-      } else {
-        SelectFirst();
-      }
-      return;
-    case VK_LEFT: case VK_RIGHT:
-      if (dropped && !EditorEnabled()) {
-        FInternalCall = true;
-        if (key == VK_LEFT) FItemSelector->SelectPrevious(); else FItemSelector->SelectNext();
-        FInternalCall = false;
-      }
-      return;
-    case VK_UP: case VK_DOWN:
-      if (dropped) {
-        const int current = FItemSelector->ItemIndex();
-        target = current < 0 ? 0 : key == VK_UP ? current - Columns : current + Columns;
-      } else if (key == VK_UP) {
-        SelectPrevious();
-        return;
-      } else {
-        SelectNext();
-        return;
-      }
-      break;
-    default:
-      if (GetKeyState(VK_CONTROL) < 0 || FItemSelector == nullptr || !AppendTypeAhead(FCurSearch, key)) return;
-      FInternalCall = true;
-      FItemSelector->LookupItem(FCurSearch);
-      FInternalCall = false;
-      if (!FKeyTimer->Enabled()) FKeyTimer->SetEnabled(true);
-      return;
+  if (key == VK_RETURN) {
+    if (!handled && OnSelect) OnSelect(this);
+    return;
   }
-  if (target < 0 || target >= FItemSelector->Items()->Count()) return;
-  FInternalCall = true;
-  FItemSelector->SetItemIndex(target);
-  FItemSelector->ScrollItemInView(target);
-  FInternalCall = false;
+  TListKeyTarget target;
+  target.Selector = FItemSelector;
+  target.Open = DroppedDown() && FItemSelector != nullptr;
+  target.EditorEnabled = EditorEnabled();
+  target.Step = Columns;
+  target.ItemCount = FItems->Count();
+  target.InternalCall = &FInternalCall;
+  target.Search = &FCurSearch;
+  target.KeyTimer = FKeyTimer;
+  target.Reload = [this] { ConfigureItemSelector(); };
+  target.MoveClosed = ClosedMoves(*this);
+  HandleListKey(key, target);
 }
 
 // ---- Looks and painting --------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The memo drop-down: the summary in the edit, the memo in the pop-up and its keys.
 #include "grid/dropdowns/RivMemoDropDown.h"
 
+#include <algorithm>
+
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
 #include "classlib/GraphicsObjects.h"
@@ -22,25 +24,63 @@ void TRivMemoDropDown::SetMemoReadOnly(bool Value) {
   if (FMemo != nullptr && DroppedDown()) FMemo->SetReadOnly(Value);
 }
 
+namespace {
+
+// The memo's lines as one text, a '\n' between two lines.
+String JoinedLines(const TStrings& Lines) {
+  String text;
+  for (int i = 0; i < Lines.Count(); ++i) {
+    if (i > 0) text += '\n';
+    text += Lines.Strings(i);
+  }
+  return text;
+}
+
+void SetJoinedLines(TStrings& Lines, const String& Text) {
+  Lines.BeginUpdate();
+  Lines.Clear();
+  if (!Text.empty()) {
+    size_t from = 0;
+    for (;;) {
+      const size_t at = Text.find('\n', from);
+      Lines.Add(Text.substr(from, at == String::npos ? String::npos : at - from));
+      if (at == String::npos) break;
+      from = at + 1;
+    }
+  }
+  Lines.EndUpdate();
+}
+
+}  // namespace
+
 void TRivMemoDropDown::WriteSummary() {
   String s;
+  FShownPrefix = 0;
+  FShownMarker = false;
   if (FMemoText->Count() > 0) {
     s = FMemoText->Strings(0);
     TBitmap measure(1, 1);
     TCanvas* c = measure.Canvas();
     c->Font()->Assign(Font());
     const int w = EditRect().Width() > 0 ? EditRect().Width() : ClientWidth();
+    FShownPrefix = static_cast<int>(s.size());
     if (c->TextWidth(s) < w) {
-      if (FMemoText->Count() > 1) s += "...";
+      if (FMemoText->Count() > 1) {
+        s += "...";
+        FShownMarker = true;
+      }
     } else {
       String cut = s;
       while (!cut.empty()) {
         cut.pop_back();
         if (c->TextWidth(cut + "...") < w) break;
       }
+      FShownPrefix = static_cast<int>(cut.size());
+      FShownMarker = true;
       s = cut + "...";
     }
   }
+  FShownSummary = s;
   FInternalUpdate = true;
   AssignText(s);
   FInternalUpdate = false;
@@ -49,10 +89,36 @@ void TRivMemoDropDown::WriteSummary() {
 void TRivMemoDropDown::Change() {
   TRivCustomDropDown::Change();
   if (FInternalUpdate) return;
-  // The summary written back keeps the caret where the typing goes on.
-  const int caret = SelStart();
-  FMemoText->SetText(Text());
-  SetSelStart(caret);
+  // The "..." of the summary only stands for the text it hides: a typed change is carried
+  // over to the whole text instead of storing the shortened edit.
+  const String typed = Text();
+  const String& shown = FShownSummary;
+  // The changed stretch: what differs between the summary and the edit, ending at the caret
+  // (so that a "." typed before the "..." goes there and not after it).
+  const size_t caret = std::min(static_cast<size_t>(std::max(SelStart(), 0)), typed.size());
+  size_t tail = 0;
+  while (tail < shown.size() && tail < typed.size() - caret &&
+         shown[shown.size() - 1 - tail] == typed[typed.size() - 1 - tail])
+    ++tail;
+  size_t head = 0;
+  while (head < caret && head < shown.size() - tail && shown[head] == typed[head]) ++head;
+  const String full = JoinedLines(*FMemoText);
+  const size_t prefix = static_cast<size_t>(FShownPrefix);
+  // A change that touches the marker takes the hidden text with it; one after it goes to the end.
+  auto toFull = [&](size_t at, bool start) -> size_t {
+    if (at <= prefix) return at;
+    if (start && at < prefix + 3) return prefix;
+    return full.size();
+  };
+  const size_t from = toFull(head, true);
+  const size_t to = std::max(from, toFull(shown.size() - tail, false));
+  const String inserted = typed.substr(head, typed.size() - tail - head);
+  const String changed = full.substr(0, from) + inserted + full.substr(to);
+  const size_t fullCaret = from + inserted.size();
+  SetJoinedLines(*FMemoText, changed);
+  size_t shownCaret = std::min(fullCaret, static_cast<size_t>(FShownPrefix));
+  if (fullCaret > static_cast<size_t>(FShownPrefix) && FShownMarker) shownCaret = FShownSummary.size();
+  SetSelStart(static_cast<int>(shownCaret));
 }
 
 void TRivMemoDropDown::CreateDropDownForm() {

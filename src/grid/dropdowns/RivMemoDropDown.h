@@ -42,4 +42,9 @@ class TRivMemoDropDown : public TRivCustomDropDown {
   bool FMemoReadOnly = false;
   TMemo* FMemo = nullptr;
   bool FInternalUpdate = false;
+  // What the edit shows: the first FShownPrefix characters of the first line, then "..." when
+  // FShownMarker (standing for the rest of the text).
+  String FShownSummary;
+  int FShownPrefix = 0;
+  bool FShownMarker = false;
 };

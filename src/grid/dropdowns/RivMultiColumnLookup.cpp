@@ -34,7 +34,7 @@ int TRivMultiColumnDropDown::DoLookup(char Key) {
     TListShared::LookupBackspace(this);
     return -1;
   }
-  // Only letters, digits and punctuation make up the lookup text.
+  // Printable characters make up the lookup text, the space included.
   const bool text = IsTypeAheadChar(Key);
   if (text) FLookupEntry += Key;
   int index = -1;

@@ -1,17 +1,15 @@
 #include "grid/dropdowns/RivTypeAhead.h"
 
-#include <cctype>
-
 #include "classlib/ExtCtrls.h"
 #include "classlib/WinApi.h"
 
 bool IsTypeAheadChar(char C) {
   const auto u = static_cast<unsigned char>(C);
-  return std::isalnum(u) || std::ispunct(u) || u >= 0x80;
+  return u >= 0x20 && u != 0x7F;
 }
 
 char TypeAheadChar(Word Key) {
-  if ((Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')) return static_cast<char>(Key);
+  if (Key == VK_SPACE || (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')) return static_cast<char>(Key);
   if (Key >= VK_NUMPAD0 && Key <= VK_NUMPAD0 + 9) return static_cast<char>('0' + (Key - VK_NUMPAD0));
   switch (Key) {
     case 0x6A: return '*';

@@ -8,11 +8,13 @@
 class TComponent;
 class TTimer;
 
-// Letters, digits and punctuation (and characters beyond ASCII) make up a lookup text.
+// Every printable character makes up a lookup text, the space included; control characters
+// (Enter, Esc, Backspace, Tab, Delete) do not.
 bool IsTypeAheadChar(char C);
 
 // The character a key code types into a lookup: 'A'..'Z' for the letter keys, the digit for the
-// digit keys of either block, the US-layout character for a punctuation key; 0 for any other key.
+// digit keys of either block, the space for the space bar, the US-layout character for a
+// punctuation key; 0 for modifier, function, navigation and control keys.
 char TypeAheadChar(Word Key);
 
 // Appends Key's character to Search; false, with Search untouched, when Key types none.

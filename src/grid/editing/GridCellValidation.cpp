@@ -48,7 +48,7 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
         String value = NewValue;
         WithTail(
             [&] {
-              if (CellChecker != nullptr && CellChecker->AutoCorrect) value = CellChecker->Correct(c, r, value);
+              if (FCellChecker != nullptr && FCellChecker->AutoCorrect) value = FCellChecker->Correct(c, r, value);
               if (OnCellValidate) OnCellValidate(this, c, r, value, valid);
               if (value != FOldCellText) {
                 FGridModified = true;
@@ -58,7 +58,7 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
                 }
               }
               if (valid) CellValidated(c, r);
-              if (CellChecker != nullptr && CellChecker->AutoMarkError) value = CellChecker->MarkError(c, r, value);
+              if (FCellChecker != nullptr && FCellChecker->AutoMarkError) value = FCellChecker->MarkError(c, r, value);
               if (valid && FUndoRedo != nullptr) FUndoRedo->RegisterChange(c, r, FOldCellText, value);
               if (valid && changed) DoCellsChanged(TRect{c, r, c, r});
             },

@@ -207,7 +207,11 @@ void TRivErodovOzar::ShowEditLinkEditor(int ACol, int ARow) {
     link->SetRect(r);
   }
   link->SetVisible(true);
-  link->SetCellProps(Color(), Font());
+  // The cell's own look, as the other special editors get it.
+  TFont font;
+  const TColor color = SpecialEditorLook(realCol, ARow, font);
+  FGridState = gsNormal;
+  link->SetCellProps(color, &font);
   link->SetProperties();
   DoGetEditorProp(realCol, ARow, link);
   link->SetEditorValue(GetEditText(ACol, ARow));
@@ -220,11 +224,11 @@ void TRivErodovOzar::ShowEditLinkEditor(int ACol, int ARow) {
   FStartEditChar = '\0';
 }
 
-void TRivErodovOzar::HideEditLinkEditor() {
+void TRivErodovOzar::HideEditLinkEditor(int ACol, int ARow) {
   TEditLink* link = FEditLink;
   if (link == nullptr || !EditMode) return;
   EditMode = false;
-  SetEditCellText(Col(), Row(), link->GetEditorValue());
+  SetEditCellText(ACol, ARow, link->GetEditorValue());
   if (link->EditStyle != esPopup) link->SetVisible(false);
   link->RestoreWinProc();
   // An edit ended by a key or by the grid closes the pop-up too: it would stay on screen

@@ -20,8 +20,10 @@ void TRivErodovOzar::ShowInplaceEdit() {
 // (which ends the edit mode): its text must reach the cell before the cell is left.
 void TRivErodovOzar::HideInplaceEdit() {
   if (FSpecialEditor && EditControl == edCustom) {
-    // A linked editor writes back through its link.
-    HideEditLinkEditor();
+    // A linked editor writes back through its link; the end of its edit is announced as for
+    // every special editor.
+    HideEditLinkEditor(Col(), Row());
+    if (FEditActive) DoEditingDone(RealColIndex(Col()), Row());
     TBaseGrid::HideEditor();
     FSpecialEditor = false;
     FEditActive = false;

@@ -44,6 +44,12 @@ void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
     Message.Result = 0;
     return;
   }
+  // The keypad's decimal key types the regional decimal separator, also as the character that
+  // starts an edit.
+  if (ch == '.' && (Message.LParam & (LPARAM{1} << 22)) != 0 && ExcelStyleDecimalSeparator) {
+    ch = static_cast<unsigned char>(FormatSettings.DecimalSeparator);
+    Message.WParam = ch;
+  }
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   const bool graphic = HasControlGraphic(realCol, Row());
   if (MouseActions()->RangeSelectAndEdit && !graphic && IsEditable(realCol, Row()) && ch != '\t' && ch != 27 && !ctrl) {
@@ -63,11 +69,6 @@ void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
     }
     TBaseGrid::WndProc(Message);
     return;
-  }
-  // The keypad's decimal key types the regional decimal separator.
-  if (ch == '.' && (Message.LParam & (LPARAM{1} << 22)) != 0 && ExcelStyleDecimalSeparator) {
-    ch = static_cast<unsigned char>(FormatSettings.DecimalSeparator);
-    Message.WParam = ch;
   }
   // A character on a check box, radio or button cell opens no editor: Space has toggled it.
   if (Options().Contains(goEditing) && (ch == '\b' || ch >= 32) && graphic) {

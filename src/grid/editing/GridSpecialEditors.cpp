@@ -166,6 +166,51 @@ void TRivErodovOzar::CreateEditorControls() {
 
 // ---- Showing ----------------------------------------------------------------------------------
 
+namespace {
+
+// A picker's time format (H and h hours, m minutes, s seconds, t the day half, quoted
+// literals) in the terms of the regional formats (h, n, s, ampm).
+String RegionalTimeFormat(const String& Picker) {
+  String out;
+  for (size_t i = 0; i < Picker.size();) {
+    const char c = Picker[i];
+    if (c == '\'') {
+      size_t end = Picker.find('\'', i + 1);
+      if (end == String::npos) end = Picker.size();
+      out += "\"" + Picker.substr(i + 1, end - i - 1) + "\"";
+      i = end + 1;
+      continue;
+    }
+    size_t n = 1;
+    while (i + n < Picker.size() && Picker[i + n] == c) ++n;
+    switch (c) {
+      case 'H': case 'h': out += n > 1 ? "hh" : "h"; break;
+      case 'm': out += n > 1 ? "nn" : "n"; break;
+      case 's': out += n > 1 ? "ss" : "s"; break;
+      case 't': out += "ampm"; break;
+      default: out += "\"" + Picker.substr(i, n) + "\""; break;
+    }
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace
+
+TColor TRivErodovOzar::SpecialEditorLook(int ARealCol, int ARow, TFont& AFont) {
+  TBrush brush;
+  TGridDrawState state{gdSelected};
+  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+  TAlignment ha = taLeftJustify;
+  TVAlignment va = vtaTop;
+  bool ww = false;
+  TCellGradientDirection gd = GradientVertical;
+  brush.SetColor(Color());
+  AFont.Assign(Font());
+  GetVisualProperties(ARealCol, ARow, state, false, false, true, &brush, colorTo, mirror, mirrorTo, &AFont, ha, va, ww, gd);
+  return brush.Color();
+}
+
 void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
   const TEditorType type = EditControl;
   if ((type == edDateEdit || type == edDateEditUpDown || type == edTimeEdit || type == edDateTimeEdit) &&
@@ -191,20 +236,10 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
   const int c = RealColIndex(ACol);
   const int w = r.Right - r.Left - 1;
   const int h = r.Bottom - r.Top - 1;
-  TBrush brush;
   TFont font;
-  {
-    TGridDrawState state{gdSelected};
-    TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
-    TAlignment ha = taLeftJustify;
-    TVAlignment va = vtaTop;
-    bool ww = false;
-    TCellGradientDirection gd = GradientVertical;
-    brush.SetColor(Color());
-    font.Assign(Font());
-    GetVisualProperties(c, ARow, state, false, false, true, &brush, colorTo, mirror, mirrorTo, &font, ha, va, ww, gd);
-  }
-  const TColor b = brush.Color();
+  const TColor b = SpecialEditorLook(c, ARow, font);
+  // A press that opened the editor leaves no selecting or sizing behind it.
+  FGridState = gsNormal;
   EditCtrl = nullptr;
   FLastValidation = true;
   const String text = GetEditText(ACol, ARow);
@@ -534,12 +569,31 @@ void TRivErodovOzar::HideSpecialEditor(int ACol, int ARow) {
       if (write) SetEditCellText(ACol, ARow, SpecialEditorValue());
       hide(FInplaceRichEdit);
       break;
+    case edCustom:
+      if (FEditLink != nullptr) {
+        if (ControlLook()->DropDownAlwaysVisible()) GetCellEditorType(c, ARow, EditControl);
+        HideEditLinkEditor(ACol, ARow);
+      }
+      break;
     case edCheckBox: hide(EditCheck); break;
     case edButton: hide(GridButton); break;
     case edDateEdit:
     case edDateEditUpDown:
     case edTimeEdit:
-      if (write) SetEditCellText(ACol, ARow, SpecialEditorValue());
+      if (write) {
+        // While a time picker's text is written the long time format is the picker's own, so
+        // whatever reads the text back on the way (validation, hooks) reads it as written.
+        const String saved = FormatSettings.LongTimeFormat;
+        const bool swap = EditControl == edTimeEdit && !EditDate->Format().empty();
+        if (swap) FormatSettings.LongTimeFormat = RegionalTimeFormat(EditDate->Format());
+        try {
+          SetEditCellText(ACol, ARow, SpecialEditorValue());
+        } catch (...) {
+          FormatSettings.LongTimeFormat = saved;
+          throw;
+        }
+        FormatSettings.LongTimeFormat = saved;
+      }
       EditDate->CloseUp(false);
       hide(EditDate);
       break;

@@ -46,6 +46,9 @@ TRecord PropertiesRecord(const TCellProperties& P, bool HasGraphic) {
   add("VAlignment", static_cast<int32_t>(P.VAlignment()));
   add("WordWrap", P.WordWrap());
   add("NodeLevel", P.NodeLevel());
+  // Control is not carried: it points at a live control owned by the writing grid's form, which
+  // a reader in another grid, another program or a file cannot resolve; sharing it between two
+  // cells would also let both place and free the same control.
   r.Add("HasGraphic", HasGraphic);
   return r;
 }
@@ -291,7 +294,8 @@ void TRivErodovOzar::SaveRectToBinStream(const TRect& R, TStream* Stream) {
   head.FullGrid = SaveFixedCells ? head.RowCount == RowCount() && head.ColCount == ColCount()
                                  : head.RowCount == RowCount() - FixedRows() && head.ColCount == ColCount() - FixedCols();
   head.ID = WindowID(*this);
-  for (int c = R.Left; c <= R.Right; ++c) head.ColWidths += (c > R.Left ? "," : "") + IntToStr(GetAllColWidth(c));
+  for (int c = R.Left; c <= R.Right; ++c)
+    head.ColWidths += (c > R.Left ? "," : "") + IntToStr(GetAllColWidth(ToReal(GridIndex::DisplayCol(c)).Value));
   for (int r = R.Top; r <= R.Bottom; ++r) head.RowHeights += (r > R.Top ? "," : "") + IntToStr(RowHeights(r));
   GridStream::WriteRecord(*Stream, head.ToRecord());
   int lastProgress = -1;
@@ -299,22 +303,25 @@ void TRivErodovOzar::SaveRectToBinStream(const TRect& R, TStream* Stream) {
   for (int r = R.Top; r <= R.Bottom; ++r) {
     ExportNotification(esExportNextRow, r);
     for (int c = R.Left; c <= R.Right; ++c) {
+      // The stream names display positions; the cell comes from its stored column.
+      const int source = ToReal(GridIndex::DisplayCol(c)).Value;
       TGridCellIO cell(nullptr);
       cell.Col = static_cast<Word>(c);
       cell.Row = static_cast<Word>(r);
-      cell.Cell = TBaseGrid::Cells(c, r);
-      cell.HasProp = HasCellProperties(c, r);
+      cell.Cell = TBaseGrid::Cells(source, r);
+      cell.HasProp = HasCellProperties(source, r);
       GridStream::WriteRecord(*Stream, cell.ToRecord());
       if (!cell.HasProp) continue;
-      const TCellGraphic* graphic = dynamic_cast<const TCellGraphic*>(PropertiesGraphic(Props(c, r)));
+      const TCellGraphic* graphic = dynamic_cast<const TCellGraphic*>(PropertiesGraphic(Props(source, r)));
       const bool hasGraphic = HasGraphic(graphic);
-      GridStream::WriteRecord(*Stream, PropertiesRecord(*Props(c, r), hasGraphic));
+      GridStream::WriteRecord(*Stream, PropertiesRecord(*Props(source, r), hasGraphic));
       if (!hasGraphic) continue;
       GridStream::WriteRecord(*Stream, GraphicRecord(*graphic));
       if (CarriesObject(graphic->CellType)) GridStream::WriteRecord(*Stream, ObjectRecord(*graphic));
     }
     if (OnFileProgress) {
-      const int p = GridCSV::ProgressPercent(r, std::max(1, R.Bottom - R.Top));
+      // Counted from the rectangle's first row, so a block far down still ends at 100.
+      const int p = GridCSV::ProgressPercent(r - R.Top, std::max(1, R.Bottom - R.Top));
       if (p != lastProgress) {
         lastProgress = p;
         OnFileProgress(this, static_cast<int16_t>(p));
@@ -330,8 +337,19 @@ void TRivErodovOzar::SaveToBinStream(TStream* Stream) {
 }
 
 void TRivErodovOzar::LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream) {
+  // A whole grid replaces the grid only when read at the origin; anywhere else it is a block
+  // like any other, which must not clear the cells it does not cover.
+  ReadBinStreamAt(Point, Stream, Point.X == 0 && Point.Y == 0);
+}
+
+void TRivErodovOzar::LoadBlockAtPointFromBinStream(const TPoint& Point, TStream* Stream) {
+  ReadBinStreamAt(Point, Stream, false);
+}
+
+void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool WholeGrid) {
   TReadStream parsed;
   ParseStream(*Stream, parsed);
+  parsed.FullGrid = parsed.FullGrid && WholeGrid;
   if (parsed.FullGrid) {
     Clear();
     SetRowCount(parsed.RowCount);
@@ -346,10 +364,11 @@ void TRivErodovOzar::LoadAtPointFromBinStream(const TPoint& Point, TStream* Stre
   int lastRow = -1;
   int lastProgress = -1;
   for (TReadCell& cell : parsed.Cells) {
-    const int tc = cell.Col - origin.X + Point.X;
+    const int displayCol = cell.Col - origin.X + Point.X;
     const int tr = cell.Row - origin.Y + Point.Y;
-    // Cells that fall outside the grid are dropped.
-    if (tc < 0 || tr < 0 || tc >= AllColCount() || tr >= RowCount()) continue;
+    // Cells that fall outside the shown grid are dropped; hidden columns are stepped over.
+    if (displayCol < 0 || tr < 0 || displayCol >= ColCount() || tr >= RowCount()) continue;
+    const int tc = ToReal(GridIndex::DisplayCol(displayCol)).Value;
     TBaseGrid::SetCells(tc, tr, cell.Text);
     if (tr != lastRow && OnFileProgress) {
       lastRow = tr;

@@ -115,14 +115,15 @@ String TRivErodovOzar::ClipboardCellText(int ACol, int ARow) {
   const int real = RealColIndex(ACol);
   String text = GetSavedCellText(real, ARow);
   if (text.compare(0, 2, "|\\") == 0) text = WideToUtf8(DecodeWideText(text));
-  // Quoted whole with its quotes doubled, as spreadsheets read a multi-line cell.
-  if (text.find('\r') != String::npos) text = "\"" + DoubleQuoteChars(LineBreaksToLF(text)) + "\"";
   if (!Navigation()->CopyHTMLTagsToClipboard && text.find("</") != String::npos) {
     text = GetCellPlainText(real, ARow);
   } else if (text.find("{\\") != String::npos) {
     CellToRich(real, ARow, RichEdit());
     text = RichEdit()->Text();
   }
+  // Quoted whole with its quotes doubled, as spreadsheets read a multi-line cell; after the
+  // plain text replaced tags, so line-break tags stay inside their field too.
+  if (text.find('\r') != String::npos) text = "\"" + DoubleQuoteChars(LineBreaksToLF(text)) + "\"";
   if (ExcelClipboardFormat && CountLines(text, Multilinecells) > 1) QuoteMultilineText(text);
   return text;
 }
@@ -155,12 +156,12 @@ void TRivErodovOzar::CopyRectToClipboard(int ALeft, int ATop, int ARight, int AB
   clipboard->Open();
   clipboard->SetAsText(text);
   if (Navigation()->AllowRTFClipboard) {
-    const String top = Cells(ALeft, ATop);
+    const String top = Cells(ToReal(GridIndex::DisplayCol(ALeft)).Value, ATop);
     if (top.find("{\\") != String::npos) clipboard->SetAsFormat(kRichFormat, top + String(1, '\0'));
   }
   if (Navigation()->AllowFmtClipboard) {
     TMemoryStream cells;
-    SaveRectToBinStream(Rect(RealColIndex(ALeft), ATop, RealColIndex(ARight), ABottom), &cells);
+    SaveRectToBinStream(Rect(ALeft, ATop, ARight, ABottom), &cells);
     clipboard->SetAsFormat(kCellsFormat, String(cells.Bytes().begin(), cells.Bytes().end()));
   }
   clipboard->Close();
@@ -233,7 +234,12 @@ void TRivErodovOzar::CutSelectionToClipboard() {
     if (UndoRedo() != nullptr) UndoRedo()->StopSequence();
     if (ShowModified()->Enabled)
       for (int r = s.Top; r <= s.Bottom; ++r) SetRowModified(r, true);
-    if (Navigation()->AllowFmtClipboard) FreeCellPropertiesRect(RealColIndex(s.Left), s.Top, RealColIndex(s.Right), s.Bottom);
+    // Column by column: a hidden column inside the block keeps its looks.
+    if (Navigation()->AllowFmtClipboard)
+      for (int c = s.Left; c <= s.Right; ++c) {
+        const int real = ToReal(GridIndex::DisplayCol(c)).Value;
+        FreeCellPropertiesRect(real, s.Top, real, s.Bottom);
+      }
     DoCellsChanged(Rect(s.Left, s.Top, s.Right, s.Bottom));
   }
   FLastClipOp = coCut;
@@ -348,7 +354,7 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteAt(int ACol, int ARow, TGridIm
       if (insert && head.RowCount > 0) InsertRows(ARow, head.RowCount);
     }
     TStringStream stream(bytes);
-    LoadAtPointFromBinStream(TPoint{ACol, ARow}, &stream);
+    LoadBlockAtPointFromBinStream(TPoint{ACol, ARow}, &stream);
     const TRect rect{ACol, ARow, ACol + head.ColCount - 1, ARow + head.RowCount - 1};
     const bool mine = HandleAllocated() && head.ID == static_cast<int32_t>(reinterpret_cast<intptr_t>(Handle()));
     MarkPastedRowsModified(mine ? FClipTopLeft : TPoint{-1, -1}, rect, FLastClipOp);

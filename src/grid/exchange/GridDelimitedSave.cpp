@@ -19,8 +19,7 @@ String TRivErodovOzar::DelimitedText() {
     ExportNotification(esExportNextRow, r);
     for (int c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
       if (c > SaveStartCol()) out += delimiter;
-      const int source = SaveHiddenCells ? c : RealColIndex(c);
-      out += GridCSV::EncodeField(GetSavedCellText(source, r), delimiter, rules);
+      out += GridCSV::EncodeField(SavedCellText(SaveSourceCol(c), r), delimiter, rules);
     }
     out += "\r\n";
     if (OnFileProgress) {

@@ -196,7 +196,7 @@ void TGridDropTarget::DropStream(TPoint pt, TMemoryStream* Stream) {
   g->HideDropArrows();
   if (Stream == nullptr || col < 0 || row < 0) return;
   Stream->SetPosition(0);
-  g->LoadAtPointFromBinStream(TPoint{col, row}, Stream);
+  g->LoadBlockAtPointFromBinStream(TPoint{col, row}, Stream);
   TGridRect sel = g->Selection();
   if (g->OnOleDropped) g->OnOleDropped(g, sel);
 }
@@ -218,7 +218,7 @@ void TGridDropTarget::DropRTF(TPoint pt, const String& s) {
   g->ScreenToCell(pt, col, row);
   bool allow = true;
   if (g->OnOleDrop) g->OnOleDrop(g, row, col, s, allow);
-  if (allow && col >= 0 && row >= 0) g->TBaseGrid::SetCells(col, row, s);
+  if (allow && col >= 0 && row >= 0) g->TBaseGrid::SetCells(g->ToReal(GridIndex::DisplayCol(col)).Value, row, s);
   g->HideDropArrows(false);
 }
 
@@ -229,7 +229,7 @@ void TGridDropTarget::DropURL(TPoint pt, const String& s) {
   g->ScreenToCell(pt, col, row);
   bool allow = true;
   if (g->OnOleDropURL) g->OnOleDropURL(g, row, col, s, allow);
-  if (allow && col >= 0 && row >= 0) g->TBaseGrid::SetCells(col, row, s);
+  if (allow && col >= 0 && row >= 0) g->TBaseGrid::SetCells(g->ToReal(GridIndex::DisplayCol(col)).Value, row, s);
   g->HideDropArrows(false);
 }
 

@@ -72,13 +72,13 @@ void TRivErodovOzar::SaveToFile(const String& FileName, bool Unicode) {
   const int hidden = SaveHiddenCells ? NumHiddenColumns() : 0;
   String out = IntToStr(SaveColCount() + hidden) + "," + IntToStr(SaveRowCount()) + "\r\n";
   for (int i = SaveStartCol(); i <= SaveEndCol() + hidden; ++i)
-    out += "cw " + IntToStr(i) + "," + IntToStr(GetAllColWidth(i)) + "\r\n";
+    out += "cw " + IntToStr(i) + "," + IntToStr(GetAllColWidth(SaveSourceCol(i).Value)) + "\r\n";
   int lastProgress = -1;
   ExportNotification(esExportStart, SaveStartRow());
   for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
     for (int c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
-      const String text = GetSavedCellText(c, r);
+      const String text = SavedCellText(SaveSourceCol(c), r);
       if (!text.empty()) out += IntToStr(c) + "," + IntToStr(r) + "," + EncodeCellLine(text) + "\r\n";
     }
     if (OnFileProgress) {
@@ -130,8 +130,9 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
     if (second == String::npos) continue;
     const int c = LeadingNumber(line);
     const int r = LeadingNumber(line, comma + 1);
+    // Positions are display columns of the loading grid: its hidden columns are left alone.
     if (c < ColCount() && r < RowCount())
-      SetLoadedCellText(c, r, DecodeControlChars(line.substr(second + 1), Multilinecells));
+      StoreLoadedCellText(ToReal(GridIndex::DisplayCol(c)), r, DecodeControlChars(line.substr(second + 1), Multilinecells));
     if (OnFileProgress) {
       const int p = GridCSV::ProgressPercent(r, std::max(1, RowCount() - 1));
       if (p != lastProgress) {
@@ -152,7 +153,7 @@ void TRivErodovOzar::SaveToStream(TStream* Stream) {
   for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
     for (int c = SaveStartCol(); c <= SaveEndCol(); ++c) {
-      const String text = GetSavedCellText(c, r);
+      const String text = SavedCellText(ToReal(GridIndex::DisplayCol(c)), r);
       if (!text.empty())
         WriteWideLine(Stream, IntToStr(c - SaveStartCol()) + "," + IntToStr(r - SaveStartRow()) + "," +
                                   EncodeCellLine(text));
@@ -194,8 +195,8 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
     }
     const int c = StrToInt(cs) + SaveStartCol();
     const int r = StrToInt(rs) + SaveStartRow();
-    if (c >= 0 && c < AllColCount() && r >= 0 && r < RowCount())
-      SetLoadedCellText(c, r, DecodeControlChars(rest, Multilinecells));
+    if (c >= 0 && c < ColCount() && r >= 0 && r < RowCount())
+      StoreLoadedCellText(ToReal(GridIndex::DisplayCol(c)), r, DecodeControlChars(rest, Multilinecells));
   }
   DoCellsChanged(Rect(0, 0, ColCount(), RowCount()));
   RecalcFooters();

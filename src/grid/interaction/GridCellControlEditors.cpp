@@ -72,7 +72,7 @@ bool TRivErodovOzar::ControlEditorKeyPress(char& Key) {
     if (CanFocus()) SetFocus();
     AdvanceOnEnterStep(col, row, true);
   } else {
-    ActivateHTMLControl(col, row, id);
+    NextCellControl(col, row, id);
   }
   return true;
 }
@@ -83,6 +83,8 @@ bool TRivErodovOzar::HitHTMLCell(int ACol, int ARow, int X, int Y, const String&
   TRect r = CellRect(ACol, ARow);
   r.Left += XYOffset().X + 1;
   r.Top += XYOffset().Y + 1;
+  // The text, and the controls in it, are drawn beside the cell's check box.
+  if (HasCheckBox(RealColIndex(ACol), ARow)) r.Left += ControlLook()->CheckSize();
   TBitmap measure;
   measure.SetSize(1, 1);
   measure.Canvas()->SetFont(ACol < FixedCols() || ARow < FixedRows() ? FixedFont() : Font());
@@ -91,6 +93,7 @@ bool TRivErodovOzar::HitHTMLCell(int ACol, int ARow, int X, int Y, const String&
   params.HitY = Y;
   params.HitTestOnly = true;
   params.ControlID = ControlID;
+  params.LinkColor = URLColor();
   return RenderHTMLText(measure.Canvas(), text, r, params, Result);
 }
 
@@ -203,7 +206,8 @@ void TRivErodovOzar::EndCellControlEdit(TObject*) {
     FComboControl->SetDroppedDown(false);
     FComboControl->Hide();
   }
-  if (FCtrlXY.X >= 0 && FCtrlXY.X < ColCount() && FCtrlXY.Y >= 0 && FCtrlXY.Y < RowCount()) {
+  // FCtrlXY holds the real column: hidden columns count.
+  if (FCtrlXY.X >= 0 && FCtrlXY.X < AllColCount() && FCtrlXY.Y >= 0 && FCtrlXY.Y < RowCount()) {
     String text = Cells(FCtrlXY.X, FCtrlXY.Y);
     if (SetHTMLControlValue(text, FCtrlID, value)) SetCells(FCtrlXY.X, FCtrlXY.Y, text);
   }

@@ -10,9 +10,9 @@ bool TRivErodovOzar::FixedDropDownPress(int ACol, int ARow, int X, int Y) {
   const int right = Options().Contains(goColSizing) ? r.Right - 2 : r.Right;
   if (X < r.Right - 16 || X >= right || Y < r.Top || Y >= r.Bottom) return false;
   FDropDownDown = true;
-  if (FixedDropDownMenu == nullptr && !OnFixedDropDownClick) return true;
+  if (FFixedDropDownMenu == nullptr && !OnFixedDropDownClick) return true;
   FNoMouseLeave = true;
-  TPopupMenu* menu = FixedDropDownMenu;
+  TPopupMenu* menu = FFixedDropDownMenu;
   bool keepHighlighted = false;
   if (menu != nullptr) menu->Tag = ACol;
   if (OnFixedDropDownClick) OnFixedDropDownClick(this, ACol, ARow, menu, keepHighlighted);

@@ -83,7 +83,7 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
   }
   if (enterOrF2 && CellTextKind(Cells(realCol, Row()), true) == 1 && HasHTMLControls(Cells(realCol, Row()))) {
     // Such a cell is edited through its controls: the first one opens.
-    ActivateHTMLControl(Col(), Row(), String());
+    NextCellControl(Col(), Row(), String());
     Message.Result = 1;
     return;
   }

@@ -126,6 +126,43 @@ int TGridItems::RealFromDisplay(int ARow) const {
   return real;
 }
 
+std::vector<int> TGridItems::RealFromDisplayAscending(const std::vector<int>& Rows) const {
+  const auto& s = Sorted();
+  std::vector<int> result;
+  result.reserve(Rows.size());
+  size_t k = 0;
+  int shift = 0;
+  int last = -1;
+  for (int row : Rows) {
+    int real = row + shift;
+    while (k < s.size() && s[k] <= real) {
+      if (s[k] != last) {
+        ++shift;
+        ++real;
+      }
+      last = s[k++];
+    }
+    result.push_back(real);
+  }
+  return result;
+}
+
+void TGridItems::MergeRun(std::vector<std::unique_ptr<TGridItem>>&& Run) {
+  if (Run.empty()) return;
+  auto old = ExtractRun(0, Count());
+  std::vector<std::unique_ptr<TGridItem>> merged;
+  merged.reserve(old.size() + Run.size());
+  size_t a = 0, b = 0;
+  while (a < old.size() || b < Run.size()) {
+    if (b >= Run.size() || (a < old.size() && old[a]->FIdx <= Run[b]->FIdx))
+      merged.push_back(std::move(old[a++]));
+    else
+      merged.push_back(std::move(Run[b++]));
+  }
+  InsertRun(0, std::move(merged));
+  Changed();
+}
+
 int TGridItems::LowerBound(int AIdx) const {
   auto it = std::lower_bound(FItems.begin(), FItems.end(), AIdx,
                              [](const std::unique_ptr<TGridItem>& Item, int Value) { return Item->Idx() < Value; });

@@ -10,6 +10,9 @@
 
 class TGridItems;
 
+// The level of rows hidden by hand (HideRows, HideRowsEx, nodes); filter levels count from 0.
+constexpr int kHiddenByHandLevel = -1;
+
 // The texts of a stored row seen as a string list (one string per real column).
 class TGridItemStrings : public TStrings {
  public:
@@ -29,12 +32,11 @@ class TGridItemStrings : public TStrings {
 
 class TGridItem {
  public:
-  TGridItem(TGridItems* AOwner, int AIdx, int AHeight, TStringGridRow&& ACells, int ALevel = 0);
+  TGridItem(TGridItems* AOwner, int AIdx, int AHeight, TStringGridRow&& ACells, int ALevel = kHiddenByHandLevel);
   TGridItem(const TGridItem&) = delete;
   TGridItem& operator=(const TGridItem&) = delete;
 
-  // For rows hidden by HideRows and HideRowsEx the real row, for rows hidden by a row list
-  // the display row they had.
+  // The real row (its index with nothing hidden).
   int Idx() const { return FIdx; }
   void SetIdx(int Value);
   int Height() const { return FHeight; }
@@ -58,7 +60,7 @@ class TGridItems {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
   TGridItem* Items(int Index) const { return FItems[static_cast<size_t>(Index)].get(); }
-  TGridItem* Add(int AIdx, int AHeight, TStringGridRow&& ACells, int ALevel = 0);
+  TGridItem* Add(int AIdx, int AHeight, TStringGridRow&& ACells, int ALevel = kHiddenByHandLevel);
   // Inserts a run of items at Index in one step.
   void InsertRun(int Index, std::vector<std::unique_ptr<TGridItem>>&& Run);
   std::unique_ptr<TGridItem> Extract(int Index);
@@ -66,7 +68,7 @@ class TGridItems {
   std::vector<std::unique_ptr<TGridItem>> ExtractRun(int Index, int Count);
   void Delete(int Index) { Extract(Index); }
   void Clear();
-  std::unique_ptr<TGridItem> MakeItem(int AIdx, int AHeight, TStringGridRow&& ACells, int ALevel = 0);
+  std::unique_ptr<TGridItem> MakeItem(int AIdx, int AHeight, TStringGridRow&& ACells, int ALevel = kHiddenByHandLevel);
 
   // Answers on the stored Idx values, from a sorted copy kept until the store changes.
   bool HasIdx(int AIdx) const;
@@ -74,6 +76,10 @@ class TGridItems {
   int CountBelow(int AIdx) const;
   // The display row of real row ARow, and the real row of display row ARow.
   int RealFromDisplay(int ARow) const;
+  // RealFromDisplay for every row of an ascending list, in one pass.
+  std::vector<int> RealFromDisplayAscending(const std::vector<int>& Rows) const;
+  // Puts a run of items in ascending Idx order into a store in ascending Idx order.
+  void MergeRun(std::vector<std::unique_ptr<TGridItem>>&& Run);
   // The store position of the first item with Idx at or above AIdx, for a store in ascending
   // Idx order.
   int LowerBound(int AIdx) const;

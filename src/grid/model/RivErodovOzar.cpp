@@ -12,7 +12,9 @@
 #include "classlib/ImgList.h"
 #include "classlib/GraphicsObjects.h"
 #include "classlib/StringList.h"
+#include "classlib/Menus.h"
 #include "grid/base/HTMLEngine.h"
+#include "grid/base/rozcheck.h"
 #include "grid/editing/GridEditLink.h"
 
 namespace {
@@ -374,9 +376,25 @@ void TRivErodovOzar::SetShowDesignHelper(bool Value) {
 }
 
 void TRivErodovOzar::Notification(TComponent* AComponent, TOperation Operation) {
-  if (Operation == opRemove && AComponent == FGridImages) FGridImages = nullptr;
-  if (Operation == opRemove && AComponent == FEditLink) FEditLink = nullptr;
+  if (Operation == opRemove) {
+    if (AComponent == FGridImages) FGridImages = nullptr;
+    if (AComponent == FEditLink) FEditLink = nullptr;
+    if (AComponent == FCellChecker) FCellChecker = nullptr;
+    if (AComponent == FFixedDropDownMenu) FFixedDropDownMenu = nullptr;
+    if (FSyncGrid != nullptr && AComponent == FSyncGrid->Grid() && !FComponentState.Contains(csDestroying))
+      FSyncGrid->SetGrid(nullptr);
+  }
   TBaseGrid::Notification(AComponent, Operation);
+}
+
+void TRivErodovOzar::SetCellChecker(TRivErodovOzarCheck* Value) {
+  FCellChecker = Value;
+  if (Value != nullptr) FreeNotification(Value);
+}
+
+void TRivErodovOzar::SetFixedDropDownMenu(TPopupMenu* Value) {
+  FFixedDropDownMenu = Value;
+  if (Value != nullptr) FreeNotification(Value);
 }
 
 // ---- Life cycle ----

@@ -19,6 +19,7 @@
 #include "classlib/Forms.h"
 #include "grid/base/BaseGrid.h"
 #include "grid/model/GridTypes.h"
+#include "grid/model/GridIndexes.h"
 #include "grid/model/GridItems.h"
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
@@ -187,6 +188,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int SaveEndRow() const;
   int SaveColCount() const;
   int SaveRowCount() const;
+  // The stored column behind column c of the save range: with SaveHiddenCells the range runs
+  // over every real column, otherwise over the display columns.
+  GridIndex::RealCol SaveSourceCol(int c) const {
+    return SaveHiddenCells ? GridIndex::RealCol(c) : ToReal(GridIndex::DisplayCol(c));
+  }
   // The smallest block holding every non-empty visible cell; (0, 0, 0, 0) when none.
   virtual TGridRect UsedCells();
 
@@ -246,7 +252,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void UnHideColumnsAll();
   bool IsHiddenColumn(int ColIndex) const;
   int NumHiddenColumns() const { return FNumHidden; }
+  // Display column -> real column; past the 512 hideable columns the hidden ones below count.
   int RealColIndex(int ACol) const override;
+  // Real column -> display column (a hidden column gives the next shown one's place).
   int DisplColIndex(int ACol) override;
   int DisplColFromReal(int ACol) const override;
   bool IsIgnoredColumn(int ACol) const;
@@ -260,8 +268,19 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void UnHideRowList();
   bool IsHiddenRow(int RowIndex) const;
   int NumHiddenRows() const { return FGridItems.Count(); }
+  // Display row -> real row.
   int RealRowIndex(int ARow) const;
+  // Real row -> display row (a hidden row gives the next shown one's place).
   int DisplRowIndex(int ARow) const;
+  // The same mappings between typed indexes, for the grid's own code.
+  GridIndex::RealCol ToReal(GridIndex::DisplayCol ACol) const { return GridIndex::RealCol(RealColIndex(ACol.Value)); }
+  GridIndex::DisplayCol ToDisplay(GridIndex::RealCol ACol) const {
+    return GridIndex::DisplayCol(DisplColFromReal(ACol.Value));
+  }
+  GridIndex::RealRow ToReal(GridIndex::DisplayRow ARow) const { return GridIndex::RealRow(RealRowIndex(ARow.Value)); }
+  GridIndex::DisplayRow ToDisplay(GridIndex::RealRow ARow) const {
+    return GridIndex::DisplayRow(DisplRowIndex(ARow.Value));
+  }
   String GetAllCell(int ACol, int ARow);
   const TGridItems& HiddenRowStore() const { return FGridItems; }
   int FilterLevel() const { return FFilterLevel; }
@@ -889,7 +908,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool CheckCol(bool DoFixed, int ACol);
   bool CheckRow(bool DoFixed, int ARow);
   bool CheckGrid(bool DoFixed);
-  TRivErodovOzarCheck* CellChecker = nullptr;
+  TRivErodovOzarCheck* CellChecker() const { return FCellChecker; }
+  // The grid hears when the checker is freed and drops it then.
+  void SetCellChecker(TRivErodovOzarCheck* Value);
 
   // ---- Delimited text files (exchange/GridDelimited*.cpp) ----
   // Appends the file's rows below the current last row (a floating footer row stays last).
@@ -919,9 +940,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void LoadFromStream(TStream* Stream);
   // The binary cell stream: texts, cell properties and cell graphics of a rectangle. A damaged
   // stream raises EReadError and leaves the grid as it was.
+  // Rect and Point are display columns and rows; hidden columns neither travel nor receive.
   void SaveRectToBinStream(const TRect& Rect, TStream* Stream);
   void SaveToBinStream(TStream* Stream);
   void LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream);
+  // Reads the stream as a block with its first cell at Point (display indexes) even when it
+  // holds a whole grid: what a paste or a drop uses, as they never clear the grid.
+  void LoadBlockAtPointFromBinStream(const TPoint& Point, TStream* Stream);
   void LoadFromBinStream(TStream* Stream);
   void SaveToBinFile(const String& FileName);
   void LoadFromBinFile(const String& FileName);
@@ -933,7 +958,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void CopyToClipBoardAsHTML();
   void PasteFromClipboard();
   void PasteSelectionFromClipboard();
+  // Display column and row.
   virtual void PasteCellText(int ACol, int ARow, const String& Value);
+  // Rect in display columns and rows.
   virtual void MarkPastedRowsModified(TPoint Origin, TRect Rect, TClipOperation LastOp);
   virtual bool UseFormattedClipboard();
   TPoint ClipTopLeft() const { return FClipTopLeft; }
@@ -979,7 +1006,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
     int Lines = 0;
     int Fields = 0;
   };
+  // All in display columns and rows.
   TPasteResult PasteAt(int ACol, int ARow, TGridImportState RowState);
+  // Point in display indexes; WholeGrid lets a stream of the whole grid clear and size it.
+  void ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool WholeGrid);
   TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState);
   void CopyRectToClipboard(int ALeft, int ATop, int ARight, int ABottom, bool Filter);
   String ClipboardCellText(int ACol, int ARow);
@@ -1430,9 +1460,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
  protected:
 
  protected:
-  // Stores a text read by a loader into exactly that cell.
+  // Stores a text read by a loader into exactly that cell (real column, display row).
   virtual void SetLoadedCellText(int ACol, int ARow, const String& Value);
+  // The text a saver writes for a cell (real column, display row).
   virtual String GetSavedCellText(int ACol, int ARow);
+  String SavedCellText(GridIndex::RealCol ACol, int ARow) { return GetSavedCellText(ACol.Value, ARow); }
+  void StoreLoadedCellText(GridIndex::RealCol ACol, int ARow, const String& Value) {
+    SetLoadedCellText(ACol.Value, ARow, Value);
+  }
 
   String GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const String& Value) override;
@@ -1571,6 +1606,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TBands> FBands;
   std::unique_ptr<TSearchFooter> FSearchFooter;
   std::unique_ptr<TSyncGrid> FSyncGrid;
+  TRivErodovOzarCheck* FCellChecker = nullptr;
+  TPopupMenu* FFixedDropDownMenu = nullptr;
   std::unique_ptr<TCellGraphic> FRowCheckGraphic;
   std::vector<TGridChangeNotifier*> FNotifierList;
   int FSwapCount = 0;
@@ -1860,6 +1897,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Writes the special editor's value into the cell (unless the edit was cancelled or left
   // the value as loaded) and hides the editor.
   void HideSpecialEditor(int ACol, int ARow);
+  // The brush colour a special editor of the cell at real column ARealCol takes, and in AFont
+  // its font: the cell's painted look.
+  TColor SpecialEditorLook(int ARealCol, int ARow, TFont& AFont);
   void HideCellEdit();
   void ShowCellEdit();
   // The edit of the special editor ends with Escape: its value is not written back.
@@ -2024,7 +2064,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetEditLink(TEditLink* Value);
   // The edCustom editor over the cell (or on the link's pop-up form), and its end.
   void ShowEditLinkEditor(int ACol, int ARow);
-  void HideEditLinkEditor();
+  // ACol is a display column.
+  void HideEditLinkEditor(int ACol, int ARow);
   // The text hooks of the inplace editor: HTML as plain text unless EditWithTags.
   String HandleGetEditText(int ACol, int ARow);
   void HandleSetEditText(int ACol, int ARow, const String& Value);
@@ -2077,7 +2118,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TGridScrollInfo ScrollInfo(int Bar) const override;
 
   // ---- Fixed-cell menus (GridFixedCellMenus.cpp) ----
-  TPopupMenu* FixedDropDownMenu = nullptr;
+  TPopupMenu* FixedDropDownMenu() const { return FFixedDropDownMenu; }
+  // The grid hears when the menu is freed and drops it then.
+  void SetFixedDropDownMenu(TPopupMenu* Value);
   TFixedDropDownClickEvent OnFixedDropDownClick;
   bool FixedDropDownDown() const { return FDropDownDown; }
 

@@ -35,25 +35,25 @@ void TRivErodovOzar::LinearFill(bool DoFixed) {
 }
 
 bool TRivErodovOzar::CheckCell(int ACol, int ARow) {
-  if (CellChecker == nullptr) return true;
+  if (FCellChecker == nullptr) return true;
   const String before = Cells(ACol, ARow);
-  if (CellChecker->GotoCell) GotoCell(ACol, ARow);
+  if (FCellChecker->GotoCell) GotoCell(ACol, ARow);
   String text = before;
-  if (CellChecker->UseCorrect) text = CellChecker->Correct(ACol, ARow, text);
-  if (CellChecker->UseMarkError) text = CellChecker->MarkError(ACol, ARow, text);
+  if (FCellChecker->UseCorrect) text = FCellChecker->Correct(ACol, ARow, text);
+  if (FCellChecker->UseMarkError) text = FCellChecker->MarkError(ACol, ARow, text);
   SetCells(ACol, ARow, text);
   return text == before;
 }
 
 bool TRivErodovOzar::CheckCells(int FromCol, int FromRow, int ToCol, int ToRow) {
-  if (CellChecker == nullptr) return true;
+  if (FCellChecker == nullptr) return true;
   const int oldCol = Col(), oldRow = Row();
-  CellChecker->StartCheck();
+  FCellChecker->StartCheck();
   bool all = true;
   for (int r = FromRow; r <= ToRow; ++r)
     for (int c = FromCol; c <= ToCol; ++c) all = CheckCell(c, r) && all;
-  CellChecker->StopCheck();
-  if (CellChecker->GotoCell) {
+  FCellChecker->StopCheck();
+  if (FCellChecker->GotoCell) {
     SetRow(oldRow);
     SetCol(oldCol);
   }

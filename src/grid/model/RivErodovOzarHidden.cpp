@@ -19,19 +19,22 @@ bool TRivErodovOzar::IsHiddenColumn(int ColIndex) const {
   return !FVisibleCol[static_cast<size_t>(ColIndex)];
 }
 
+// Columns from 512 on are never hidden, but the hidden ones below still push them along: a
+// display column past the flags lies FNumHidden real columns further on.
 int TRivErodovOzar::RealColIndex(int ACol) const {
-  if (FNumHidden == 0 || ACol >= kHideableCols) return ACol;
+  if (FNumHidden == 0 || ACol < 0) return ACol;
   int visible = 0;
   for (int c = 0; c < kHideableCols; ++c) {
     if (!FVisibleCol[static_cast<size_t>(c)]) continue;
     if (visible == ACol) return c;
     ++visible;
   }
-  return 0;
+  return ACol + FNumHidden;
 }
 
 int TRivErodovOzar::DisplColFromReal(int ACol) const {
-  if (FNumHidden == 0 || ACol >= kHideableCols) return ACol;
+  if (FNumHidden == 0 || ACol < 0) return ACol;
+  if (ACol >= kHideableCols) return ACol - FNumHidden;
   int hidden = 0;
   for (int c = 0; c < ACol; ++c)
     if (!FVisibleCol[static_cast<size_t>(c)]) ++hidden;
@@ -149,13 +152,24 @@ void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
   std::vector<int> heights = AllRowHeights();
   const int rows = RowCount();
   std::vector<bool> listed(static_cast<size_t>(rows), false);
-  int count = 0;
+  std::vector<int> shown;  // the listed display rows, ascending, once each
   for (int r : RowList) {
     if (r < 0 || r >= rows || listed[static_cast<size_t>(r)]) continue;
     listed[static_cast<size_t>(r)] = true;
-    FGridItems.Add(r, heights[static_cast<size_t>(r)], StoreTakeRow(r), FFilterLevel);
-    ++count;
   }
+  for (int r = 0; r < rows; ++r)
+    if (listed[static_cast<size_t>(r)]) shown.push_back(r);
+  // Stored by real row, as every hidden row is, so that rows hidden before (by hand or by
+  // older levels) keep their places and the index mapping stays right.
+  const std::vector<int> real = FGridItems.RealFromDisplayAscending(shown);
+  std::vector<std::unique_ptr<TGridItem>> run;
+  run.reserve(shown.size());
+  for (size_t k = 0; k < shown.size(); ++k) {
+    const int r = shown[k];
+    run.push_back(FGridItems.MakeItem(real[k], heights[static_cast<size_t>(r)], StoreTakeRow(r), FFilterLevel));
+  }
+  const int count = static_cast<int>(run.size());
+  FGridItems.MergeRun(std::move(run));
   ++FFilterLevel;
   // Compact from the top: every row not listed moves up to the next free position.
   int w = 0;
@@ -273,45 +287,16 @@ void TRivErodovOzar::UnHideRowsAll() {
 }
 
 void TRivErodovOzar::UnHideRowList() {
+  // Only the last level's rows leave the store: rows hidden by hand or by older levels stay.
   const int level = FFilterLevel - 1;
-  std::vector<int> ofLevel;
-  for (int i = 0; i < FGridItems.Count(); ++i)
-    if (FGridItems.Items(i)->Level() == level) ofLevel.push_back(i);
-  const int n = static_cast<int>(ofLevel.size());
-  if (n == 0) return;
+  std::vector<std::unique_ptr<TGridItem>> items;
+  std::vector<std::unique_ptr<TGridItem>> keep;
+  for (auto& item : FGridItems.ExtractRun(0, FGridItems.Count()))
+    (item->Level() == level ? items : keep).push_back(std::move(item));
+  FGridItems.InsertRun(0, std::move(keep));
+  if (items.empty()) return;
   if (Row() >= RowCount()) TCustomGrid::SetRow(FixedRows());
-  const int oldRows = RowCount();
-  const int newRows = oldRows + n;
-  std::vector<int> heights = AllRowHeights();
-  heights.resize(static_cast<size_t>(newRows), DefaultRowHeight());
-  FreeRowProperties(oldRows, newRows - 1);
-  for (int r = oldRows; r < newRows; ++r) StoreClearRow(r);
-  // Merge from the bottom: a stored row goes back to the display row it had.
-  std::vector<int> target;
-  for (int i : ofLevel) target.push_back(FGridItems.Items(i)->Idx());
-  target = PlaceableTargets(std::move(target), newRows);
-  int r = oldRows - 1;
-  int k = n - 1;
-  for (int w = newRows - 1; w >= 0; --w) {
-    TGridItem* item = k >= 0 ? FGridItems.Items(ofLevel[static_cast<size_t>(k)]) : nullptr;
-    if (item != nullptr && target[static_cast<size_t>(k)] == w) {
-      heights[static_cast<size_t>(w)] = item->Height();
-      if (!item->Cells().Objects.empty()) FHasCellProps = true;
-      StorePutRow(w, std::move(item->Cells()));
-      --k;
-    } else if (r >= 0) {
-      if (r != w) {
-        StorePutRow(w, StoreTakeRow(r));
-        heights[static_cast<size_t>(w)] = heights[static_cast<size_t>(r)];
-      }
-      --r;
-    }
-  }
-  SetRowCountKeepRows(newRows);
-  SetAllRowHeights(heights);
-  // Only this level's rows leave the store: rows hidden otherwise stay hidden.
-  for (int i = n - 1; i >= 0; --i) FGridItems.Delete(ofLevel[static_cast<size_t>(i)]);
-  CellControlsUpdate(false);
+  RestoreHiddenItems(std::move(items));
 }
 
 // ---- The current row ----

@@ -54,6 +54,9 @@ void TRivErodovOzar::ScrollInView(int ColIndex, int RowIndex) {
   SetTopRow(b);
   // The last row is not left behind the search panel.
   if (FSearchFooter->Visible() && TopRow() == RowCount() - visibleRows) SetTopRow(b + 1);
+  // On screen the footer covers the bottom of the rows the grid counts as visible: the row
+  // scrolls on until it lies clear of it, as it does when it becomes the current row.
+  if (FSearchFooter->Visible()) KeepRowClearOfFooters(ColIndex, RowIndex);
 }
 
 void TRivErodovOzar::HideSelection() {

@@ -165,7 +165,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
         DrawRadioGroup(ACanvas, D, false, 1, look.ControlStyle(), ARow, RCol, false, nullptr, !editable, false,
                        g.CellBoolean ? 0 : -1, 1);
       } else if (type == ctCheckBox || type == ctRowCheckBox) {
-        DrawCheckBox(D, g.CellBoolean, look.ControlStyle(), g.CellAngle > 0, editable);
+        // Only the header's check-all box has a mixed state; a check box's CellAngle marks a balloon.
+        DrawCheckBox(D, g.CellBoolean, look.ControlStyle(), type == ctRowCheckBox && g.CellAngle > 0, editable);
       } else {
         String checkTrue = CheckTrue;
         GetCheckTrue(RCol, ARow, checkTrue);

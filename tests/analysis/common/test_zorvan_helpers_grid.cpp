@@ -128,7 +128,9 @@ TEST_F(GridHelpers, PositiveRealCheckReadsTheRegionalSeparatorAndNamesTheCell) {
   };
   for (const Case& k : {Case{{{"1", "abc"}}, "Not a real number @ Row 1 Col 2"},
                         Case{{{"1", "2"}, {"", "3"}}, "Not a real number @ Row 2 Col 1"},
-                        Case{{{"2x"}}, "Not a real number @ Row 1 Col 1"}}) {
+                        Case{{{"2x"}}, "Not a real number @ Row 1 Col 1"},
+                        // Beyond the range of a double: no count to compare with.
+                        Case{{{"1", "1e400"}}, "Not a real number @ Row 1 Col 2"}}) {
     Application->Hooks.Messages.clear();
     TStringGrid* text = DataGrid(k.cells);
     EXPECT_FALSE(CheckPositiveReals(text));

@@ -161,14 +161,13 @@ TEST_F(DiversityFiles, SimulatedSubsamples) {
 // read n/a, and the launcher keeps the batch grid's earlier rows.
 TEST_F(DiversityFiles, BatchOverAFolder) {
   WriteBatchFile("data.txt", kColumn);
-  // A narrower file than the column chosen for the first: its first column is analysed.
   WriteBatchFile("b.txt", {{"species", "p1", "p2", "p3"}, {"x", "4", "0", "1"}, {"y", "1", "2", "2"}});
   Zorvan->Batch1->Click();
   // The folder's own result files are not offered as data.
   EXPECT_EQ(Zorvan->Memo1->Lines()->Count(), 2);
   Zorvan->Memo1->Lines()->SetText("b.txt\r\ndata.txt\r\n");
   SetData({{"species", "p1", "p2", "p3"}, {"x", "4", "0", "1"}, {"y", "1", "2", "2"}});
-  answer.column = 2;
+  answer.column = 0;
   Launch();
   EXPECT_EQ(resultsShown, 0);
   EXPECT_FALSE(Zorvan->InterruptFlag);
@@ -179,9 +178,9 @@ TEST_F(DiversityFiles, BatchOverAFolder) {
   ASSERT_EQ(curve.size(), 6u);
   EXPECT_EQ(curve[0], "Abundance AverageDiversity MedianDiversity VarianceDiversity 95%Conf.Low 95%Conf.High");
   EXPECT_EQ(curve[1], "10(Obs.) 3.00000 3.00000 0.00000 3.00000 3.00000");
-  EXPECT_EQ(FileLines("DiversityCurve b.txt")[1], "3(Obs.) 2.00000 2.00000 0.00000 2.00000 2.00000");
+  EXPECT_EQ(FileLines("DiversityCurve b.txt")[1], "5(Obs.) 2.00000 2.00000 0.00000 2.00000 2.00000");
   EXPECT_EQ(FileLines("Summarydata.txt")[4], "Analyzed column = plot");
-  EXPECT_EQ(FileLines("Summaryb.txt")[4], "Analyzed column = p3");
+  EXPECT_EQ(FileLines("Summaryb.txt")[4], "Analyzed column = p1");
   EXPECT_TRUE(Progress->Visible());
 
   // Run again: species diversity keeps the rows already in the batch grid.

@@ -7,12 +7,14 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
+#include "classlib/Cursors.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivColorPickerDropDown.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "RealKeyPress.h"
 
 namespace {
 
@@ -74,6 +76,23 @@ TEST_F(ColorPanelFixture, BoxesAreChosenByColourClickAndKeys) {
   EXPECT_GE(selects, 7);
 }
 
+// A disabled box cannot be selected: a colour whose first box is disabled goes to its next
+// enabled box, or to none; the box selected before never stays for a colour it does not have.
+TEST_F(ColorPanelFixture, AColourWhoseFirstBoxIsDisabledGoesToItsNextEnabledBox) {
+  auto* s = Make<TCustomColorSelector>();
+  s->FillDefaultPalette();
+  s->SetItemsPosition();
+  s->SetSelectedColor(0xFFFFFF);
+  ASSERT_EQ(s->ItemIndex(), 0);
+  s->Items()->Items(11)->Enabled = false;
+  s->SetSelectedColor(0x7F7F7F);
+  EXPECT_EQ(s->ItemIndex(), 50) << "the second box of the grey";
+  s->SetSelectedColor(0xFFFFFF);
+  s->Items()->Items(50)->Enabled = false;
+  s->SetSelectedColor(0x7F7F7F);
+  EXPECT_EQ(s->ItemIndex(), -1) << "no enabled box has it";
+}
+
 TEST_F(ColorPanelFixture, TheCubeHitsCellsWithinSixPixelsAndHintsTheirColour) {
   auto* cube = Make<TRivColorCubePanel>();
   EXPECT_EQ(cube->Width(), 182);
@@ -83,8 +102,17 @@ TEST_F(ColorPanelFixture, TheCubeHitsCellsWithinSixPixelsAndHintsTheirColour) {
   EXPECT_EQ(first.Y, 20);
   EXPECT_EQ(cube->CellAt(first.X + 6, first.Y), 1);
   EXPECT_EQ(cube->CellAt(first.X, first.Y - 7), 0);
+  // Each new hint text takes the shown hint away, so that the new one shows.
+  const int cancelled = Application->Hooks.HintsCancelled;
   cube->Perform(WM_MOUSEMOVE, 0, MakeLParam(first.X, first.Y));
   EXPECT_EQ(cube->Hint, "Red: 0,  Green: 51,  Blue: 102");
+  EXPECT_EQ(Application->Hooks.HintsCancelled, cancelled + 1);
+  const TCubeCell& second = cube->Cell(2);
+  cube->Perform(WM_MOUSEMOVE, 0, MakeLParam(second.X, second.Y));
+  EXPECT_EQ(Application->Hooks.HintsCancelled, cancelled + 2);
+  cube->Perform(WM_MOUSEMOVE, 0, MakeLParam(1, 1));
+  EXPECT_EQ(cube->Hint, "");
+  EXPECT_EQ(Application->Hooks.HintsCancelled, cancelled + 3);
   cube->SetSelectedColor(0xFFFFFF);
   EXPECT_EQ(cube->SelectedIndex(), 64);
   const TCubeCell& last = cube->Cell(127);
@@ -111,6 +139,9 @@ TEST_F(ColorPanelFixture, TheSpectrumPicksThePixelUnderTheMouse) {
   EXPECT_EQ(chosen, 0x0000FF);
   image->Perform(WM_MOUSEMOVE, 0, MakeLParam(70, 0));
   EXPECT_EQ(spectrum->HotColor(), 0xFFFFFF) << "white along the top";
+  // Over the picture the pointer is the eyedropper, aiming with its tip.
+  EXPECT_EQ(image->Cursor, kEyedropperCursor);
+  EXPECT_TRUE(CursorResourceExists(kEyedropperCursor));
 }
 
 // ---- The drop-down -------------------------------------------------------------------------------
@@ -218,6 +249,24 @@ TEST_F(ColorPickerFixture, CancellingTheBoxGridRestoresTheColourFromTheOpening) 
     picker->HideDropDown(true);
     EXPECT_EQ(picker->SelectedColor(), start);
   }
+}
+
+// A list colour chosen, then the box grid moved with the keys and cancelled: the colour and
+// its list choice (and so its caption) come back.
+TEST_F(ColorPickerFixture, CancellingTheBoxGridAfterAListChoiceKeepsTheListChoice) {
+  picker->AddDefaultColors();
+  picker->SetItemIndex(9);
+  ASSERT_EQ(picker->SelectedColorText(), "Red");
+  picker->SetColorSelectionStyle(csDiscrete);
+  picker->ShowDropDown();
+  RealKeyPress(picker, VK_RIGHT);
+  RealKeyPress(picker, VK_DOWN);
+  ASSERT_NE(picker->SelectedColor(), 0x0000FF);
+  picker->HideDropDown(true);
+  EXPECT_EQ(picker->SelectedColor(), 0x0000FF);
+  EXPECT_EQ(picker->ItemIndex(), 9);
+  picker->SetColorSelectionStyle(csList);
+  EXPECT_EQ(picker->SelectedColorText(), "Red");
 }
 
 TEST_F(ColorPickerFixture, TypedLettersLookUpCaptionsForHalfASecond) {

@@ -13,6 +13,7 @@
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivMemoDropDown.h"
 #include "grid/dropdowns/RivTrackBarDropDown.h"
+#include "RealKeyPress.h"
 
 namespace {
 
@@ -40,6 +41,39 @@ TEST_F(MemoDropDownFixture, TheEditSumsUpTheText) {
   for (char c : String("abc")) KeyInput(dd, WM_CHAR, static_cast<unsigned char>(c));
   EXPECT_EQ(dd->MemoText()->Count(), 1);
   EXPECT_EQ(dd->MemoText()->Strings(0), "abc");
+}
+
+// The summary is only shown: typing past the edit's width or next to the "..." keeps every
+// character typed and every hidden line, and never stores the "...".
+TEST_F(MemoDropDownFixture, TypingIntoTheSummaryKeepsTheWholeText) {
+  for (int i = 0; i < 60; ++i) RealKeyPress(dd, 'W', 'w');
+  ASSERT_EQ(dd->MemoText()->Count(), 1);
+  EXPECT_EQ(dd->MemoText()->Strings(0), String(60, 'w'));
+  EXPECT_EQ(dd->EditText().substr(dd->EditText().size() - 3), "...");
+
+  struct Case {
+    int caret;  // -1: at the end of the summary
+    Word key;
+    char character;
+    const char* lines;
+  };
+  const Case cases[] = {
+      {-1, 'X', 'x', "first line\r\nsecond linex\r\n"},
+      {0, 'A', 'A', "Afirst line\r\nsecond line\r\n"},
+      {10, 0xBE, '.', "first line.\r\nsecond line\r\n"},
+      {5, VK_BACK, 8, "firs line\r\nsecond line\r\n"},
+  };
+  for (const Case& c : cases) {
+    dd->MemoText()->SetText("first line\r\nsecond line");
+    ASSERT_EQ(dd->EditText(), "first line...");
+    dd->SetSelStart(c.caret < 0 ? static_cast<int>(dd->EditText().size()) : c.caret);
+    dd->SetSelLength(0);
+    RealKeyPress(dd, c.key, c.character);
+    EXPECT_EQ(dd->MemoText()->Text(), c.lines) << c.caret;
+  }
+  // The caret stays where the typing goes on.
+  RealKeyPress(dd, 'Y', 'y');
+  EXPECT_EQ(dd->MemoText()->Text(), "firsy line\r\nsecond line\r\n");
 }
 
 TEST_F(MemoDropDownFixture, CancellingKeepsTheTextAndClosingTakesTheMemo) {

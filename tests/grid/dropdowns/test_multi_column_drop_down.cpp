@@ -75,10 +75,14 @@ struct MultiColumnFixture : ::testing::Test {
   }
   TRivColGrid* Grid() const { return dd->ColGrid(); }
   bool Open() const { return dd->DropDownForm()->Visible(); }
-  // A character typed into the list while the pop-up is up.
+  // A character typed into the list while the pop-up is up: key down, character, key up.
   void TypeInList(char c) {
-    char key = c;
-    Grid()->OnKeyPress(Grid(), key);
+    Word vk = static_cast<Word>(std::toupper(static_cast<unsigned char>(c)));
+    if (c == '\r') vk = VK_RETURN;
+    if (c == '\x7f') vk = VK_DELETE;
+    KeyInput(Grid(), WM_KEYDOWN, vk);
+    KeyInput(Grid(), WM_CHAR, static_cast<unsigned char>(c));
+    KeyInput(Grid(), WM_KEYUP, vk);
   }
 };
 
@@ -247,6 +251,10 @@ TEST_F(MultiColumnFixture, AClickChoosesARowAndTheWheelOnlyMovesIt) {
 }
 
 TEST_F(MultiColumnFixture, CharactersTypedIntoTheListLookUpTheFirstMatchingItem) {
+  dd->BeginUpdate();
+  Add({"new jersey", "NJ"});
+  Add({"new york", "NY"});
+  dd->EndUpdate();
   dd->ShowDropDown();
   TypeInList('x');
   EXPECT_EQ(dd->LookupEntry(), "x");
@@ -266,10 +274,14 @@ TEST_F(MultiColumnFixture, CharactersTypedIntoTheListLookUpTheFirstMatchingItem)
   TypeInList('l');
   EXPECT_EQ(dd->LookupEntry(), "Bl");
   EXPECT_EQ(Grid()->Row(), 4);
-  TypeInList(' ');
+  // The space is typed ahead like any other printable character; a control character is not.
+  for (char c : String("new y")) TypeInList(c);
+  EXPECT_EQ(dd->LookupEntry(), "new y");
+  EXPECT_EQ(Grid()->Row(), 9);
+  EXPECT_EQ(dd->Text(), "new york");
   TypeInList('\x7f');
-  EXPECT_EQ(dd->LookupEntry(), "Bl") << "only letters, digits and punctuation are typed ahead";
-  EXPECT_EQ(Grid()->Row(), 4);
+  EXPECT_EQ(dd->LookupEntry(), "new y");
+  EXPECT_EQ(Grid()->Row(), 9);
   TypeInList('\r');
   EXPECT_EQ(dd->LookupEntry(), "") << "Enter ends the lookup";
 }

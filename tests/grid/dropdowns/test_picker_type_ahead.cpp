@@ -1,7 +1,8 @@
-// Type-ahead in the open list of every picker, fed with real key presses: modifier and function
-// keys add nothing to the text looked up.
+// Type-ahead in the open list of every picker, fed with real key presses: every printable key
+// (the space bar too) adds to the text looked up, modifier and function keys add nothing.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,7 +19,7 @@
 
 namespace {
 
-const char* const kCaptions[] = {"Green", "Red", "Rose", "Tan"};
+const char* const kCaptions[] = {"Green", "Red", "Rose", "Tan", "Light Blue", "Light Green"};
 
 struct Picker {
   const char* name;
@@ -27,7 +28,7 @@ struct Picker {
   std::function<void(int)> choose;
 };
 
-TEST(PickerTypeAhead, ModifierAndFunctionKeysAddNothingToTheSearch) {
+TEST(PickerTypeAhead, PrintableKeysMakeTheSearchModifierAndFunctionKeysDoNot) {
   TManualClock clock;
   SetClockSource(&clock);
   std::unique_ptr<TForm> form{New<TForm>(nullptr)};
@@ -49,12 +50,18 @@ TEST(PickerTypeAhead, ModifierAndFunctionKeysAddNothingToTheSearch) {
   struct Case {
     const char* name;
     std::function<void(TWinControl*)> keys;
+    int found = 1;  // Red
   };
   const std::vector<Case> cases = {
       {"R alone", [](TWinControl* c) { RealKeyPress(c, 'R', 'r'); }},
       {"Shift then R", [](TWinControl* c) { RealShiftedPress(c, 'R'); }},
       {"F5 then R", [](TWinControl* c) { RealKeyPress(c, VK_F1 + 4); RealKeyPress(c, 'R', 'r'); }},
       {"F12 then R", [](TWinControl* c) { RealKeyPress(c, VK_F1 + 11); RealKeyPress(c, 'R', 'r'); }},
+      {"light, space, g",
+       [](TWinControl* c) {
+         for (char k : String("LIGHT G")) RealKeyPress(c, static_cast<Word>(k), static_cast<char>(std::tolower(k)));
+       },
+       5},
   };
   int top = 10;
   for (const Picker& p : pickers) {
@@ -73,7 +80,7 @@ TEST(PickerTypeAhead, ModifierAndFunctionKeysAddNothingToTheSearch) {
       ASSERT_NE(p.list(), nullptr);
       ASSERT_TRUE(p.control->DropDownForm()->Visible());
       c.keys(p.control);
-      EXPECT_EQ(p.list()->ItemIndex(), 1) << "Red";
+      EXPECT_EQ(p.list()->ItemIndex(), c.found);
       p.control->HideDropDown(true);
       // The search ends after half a second without a key.
       clock.Advance(600);

@@ -3,9 +3,11 @@
 // below takes input again afterwards.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QWidget>
 #include <memory>
 
+#include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/SysUtils.h"
@@ -15,6 +17,7 @@
 #include "grid/dropdowns/RivDropDownButtons.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivTimePickerDropDown.h"
+#include "support/RealMouse.h"
 #include "support/RealWindows.h"
 
 namespace {
@@ -169,6 +172,12 @@ TEST_F(RealTimePicker, ClicksOnTheFaceSetTheTimeEnterKeepsItEscapeCancels) {
   EXPECT_EQ(ShownText(tp_), "03:30:00");
   ClickAt(watch, c.X - r - 4, c.Y);  // the ring at nine o'clock
   EXPECT_EQ(ShownText(tp_), "03:45:00");
+  // Over the AM/PM box the pointer is a hand.
+  const TRect box = watch->AMPMRect();
+  MoveMouse(watch, (box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+  EXPECT_TRUE(WaitFor([&] { return watch->View()->cursor().shape() == Qt::PointingHandCursor; }));
+  MoveMouse(watch, c.X + r / 2, c.Y);
+  EXPECT_TRUE(WaitFor([&] { return watch->View()->cursor().shape() != Qt::PointingHandCursor; }));
   Key(tp_, VK_RETURN);
   WaitOpen(false);
   EXPECT_EQ(tp_->EditText(), "03:45:00");
@@ -240,6 +249,21 @@ TEST_F(RealColorPicker, TheBoxGridTakesAClick) {
   EXPECT_EQ(picker_->SelectedColor(), 0xDBDCF2);
   EXPECT_EQ(picker_->ItemIndex(), -1);
   BelowTakesInput();
+}
+
+// Over the spectrum picture the pointer is the eyedropper, aiming with its tip.
+TEST_F(RealColorPicker, TheSpectrumShowsTheEyedropper) {
+  picker_->SetColorSelectionStyle(csSpectrum);
+  Key(picker_, VK_F4);
+  WaitOpen(true);
+  TImage* image = picker_->SpectrumPanel()->SpectrumImage();
+  ASSERT_TRUE(ControlOnScreen(image));
+  ASSERT_NE(image->View(), nullptr);
+  const QCursor shown = image->View()->cursor();
+  EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+  EXPECT_EQ(shown.hotSpot(), QPoint(1, 30));
+  Key(picker_, VK_ESCAPE);
+  WaitOpen(false);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class TEditGrid : public TRivErodovOzar {
   using TRivErodovOzar::TRivErodovOzar;
   using TRivErodovOzar::FCellCache;
   using TRivErodovOzar::FEditing;
+  using TRivErodovOzar::FGridState;
   using TRivErodovOzar::FOldCellText;
   using TRivErodovOzar::SelectCell;
 };

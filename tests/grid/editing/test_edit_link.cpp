@@ -26,7 +26,13 @@ class TTextLink : public TEditLink {
   void SetEditorValue(const String& s) override {
     if (Edit != nullptr) Edit->SetText(s);
   }
+  void SetCellProps(TColor AColor, TFont* AFont) override {
+    CellColor = AColor;
+    FontColor = AFont != nullptr ? AFont->Color() : clNone;
+  }
   TEdit* Edit = nullptr;
+  TColor CellColor = clNone;
+  TColor FontColor = clNone;
   int Destroyed = 0;
 };
 
@@ -170,6 +176,39 @@ TEST_F(EditLinkTest, EditTextHooksTurnLineBreakTagsIntoLinesUnlessTagsAreEdited)
   EXPECT_EQ(grid->HandleGetEditText(1, 1), "one<BR>two");
   grid->HandleSetEditText(1, 1, "plain");
   EXPECT_EQ(grid->Cells(1, 1), "plain");
+}
+
+// Every way a linked edit ends writes its value, takes it off the screen and announces the end
+// once, as a special editor's end is announced.
+TEST_F(EditLinkTest, HideCellEditAndEnterEndTheEditOnceEach) {
+  int done = 0;
+  grid->OnEditingDone = [&](TObject*) { ++done; };
+  Open();
+  link->Edit->SetText("hidden");
+  grid->HideCellEdit();
+  EXPECT_EQ(grid->Cells(2, 2), "hidden");
+  EXPECT_FALSE(link->Edit->Visible());
+  EXPECT_FALSE(grid->EditMode);
+  EXPECT_EQ(done, 1);
+
+  grid->SetFocus();
+  GoTo(2, 3);
+  Open();
+  link->Edit->SetText("entered");
+  Press(VK_RETURN);
+  EXPECT_EQ(grid->Cells(2, 3), "entered");
+  EXPECT_FALSE(link->Edit->Visible());
+  EXPECT_EQ(done, 2);
+}
+
+// A custom editor is dressed in the cell's own colour and font, not the grid's.
+TEST_F(EditLinkTest, TheEditorTakesTheCellsColourAndFont) {
+  grid->SetColor(clWhite);
+  grid->SetCellBackColor(2, 2, clYellow);
+  grid->SetCellFontColor(2, 2, clMaroon);
+  Open();
+  EXPECT_EQ(link->CellColor, clYellow);
+  EXPECT_EQ(link->FontColor, clMaroon);
 }
 
 }  // namespace

@@ -100,6 +100,18 @@ TEST_F(RealInplaceTyping, TheKeypadsDecimalKeyTypesTheRegionalSeparator) {
   EXPECT_EQ(grid_->InplaceEditor()->Text(), "1,5.") << "the main keyboard's point stays";
 }
 
+// The keypad's decimal key that starts an edit in a grid editing on request types the regional
+// separator too.
+TEST_F(RealInplaceTyping, TheKeypadsDecimalKeyStartingAnEditOnRequestTypesTheRegionalSeparator) {
+  grid_->SetOptions(grid_->Options() - goEditing);
+  grid_->MouseActions()->RangeSelectAndEdit = true;
+  grid_->ExcelStyleDecimalSeparator = true;
+  FormatSettings.DecimalSeparator = ',';
+  TypeOnKeypad(grid_, ".5");
+  ASSERT_NE(grid_->InplaceEditor(), nullptr);
+  EXPECT_EQ(grid_->InplaceEditor()->Text(), ",5");
+}
+
 TEST_F(RealInplaceTyping, AComboEditorSizingItsListToItsItemsOpens) {
   grid_->Navigation()->AutoComboDropSize = true;
   grid_->AddComboString("alder");

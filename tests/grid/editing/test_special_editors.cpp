@@ -364,6 +364,37 @@ TEST_F(SpecialEditors, DateEditorsShowTheValidatedDateAndReportTheirTime) {
   EXPECT_NEAR(reported.back() - std::floor(reported.back()), time->Time() - std::floor(time->Time()), 1e-6);
 }
 
+// A time editor with a format of its own writes its text while that format is the long time
+// format, so a handler reading the text back gets the time it shows; the format is put back.
+TEST_F(SpecialEditors, TimeEditorsTextIsReadInItsOwnFormatWhileWritten) {
+  const String regional = FormatSettings.LongTimeFormat;
+  String written, readBack;
+  grid->OnSetEditText = [&](TObject*, int, int, const String& Value) {
+    written = Value;
+    readBack = TimeToStr(grid->EditDate->Time());
+  };
+  types_[{1, 1}] = edTimeEdit;
+  grid->SetCells(1, 1, "09:30:00");
+  GoTo(1, 1);
+  grid->EditDate->SetFormat("H' h 'mm");
+  Press(VK_F2);
+  Flush();
+  ASSERT_EQ(Focus(), grid->EditDate);
+  Press(VK_UP);
+  grid->HideCellEdit();
+  EXPECT_EQ(written, grid->EditDate->Text());
+  EXPECT_EQ(readBack, written);
+  EXPECT_EQ(FormatSettings.LongTimeFormat, regional);
+  grid->EditDate->SetFormat("");
+}
+
+// An editor opened under a press leaves no selecting behind it: the grid is back to normal.
+TEST_F(SpecialEditors, OpeningAnEditorEndsTheGridsSelectingState) {
+  grid->FGridState = gsSelecting;
+  Open(edSpinEdit, "4");
+  EXPECT_EQ(grid->FGridState, gsNormal);
+}
+
 TEST_F(SpecialEditors, DateEditorsCalendarTakesKeysUntilItClosesAndEndsWithTheEdit) {
   std::vector<String> calendar;
   grid->OnDatePickerDropDown = [&](TObject*, int, int) { calendar.push_back("down"); };

@@ -2,16 +2,20 @@
 // with the grid left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
+#include "classlib/Jpeg.h"
+#include "classlib/Picture.h"
 #include "classlib/Streams.h"
 #include "classlib/StringList.h"
 #include "grid/exchange/GridStreamCarriers.h"
 #include "grid/model/RivErodovOzar.h"
 #include "ExchangeFixture.h"
+#include "support/MemoryHeadroom.h"
 
 namespace {
 
@@ -220,4 +224,71 @@ TEST(BinaryStream, MergesReachingOutsideTheGridAreNotTaken) {
   EXPECT_FALSE(grid->IsMergedCell(1, 1));
 }
 
+// A stream of all data cells of a grid with a fixed row and column: read at any point but the
+// origin it is a block like any other and leaves the cells it does not cover alone.
+TEST(BinaryStream, AWholeGridStreamReadElsewhereFillsOnlyItsBlock) {
+  auto source = MakeGrid(3, 3);
+  source->SaveFixedCells = false;
+  source->SetCells(1, 1, "a");
+  source->SetCells(2, 2, "d");
+  TMemoryStream stream;
+  source->SaveToBinStream(&stream);
+  auto target = MakeGrid(6, 6);
+  target->SetCells(5, 5, "keep");
+  stream.SetPosition(0);
+  target->LoadAtPointFromBinStream(TPoint{3, 3}, &stream);
+  EXPECT_EQ(target->ColCount(), 6);
+  EXPECT_EQ(target->RowCount(), 6);
+  EXPECT_EQ(target->Cells(3, 3), "a");
+  EXPECT_EQ(target->Cells(4, 4), "d");
+  EXPECT_EQ(target->Cells(5, 5), "keep");
+}
+
+// The writer's progress runs from 0 to 100 over the rows written, wherever they lie.
+TEST(BinaryStream, WriterProgressCountsTheRowsOfTheRectangle) {
+  auto grid = MakeGrid(2, 60);
+  std::vector<int> progress;
+  grid->OnFileProgress = [&](TObject*, int16_t p) { progress.push_back(p); };
+  TMemoryStream stream;
+  grid->SaveRectToBinStream(Rect(0, 50, 1, 59), &stream);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), 0);
+  EXPECT_EQ(progress.back(), 100);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+}
+
 }  // namespace
+
+// A pasted stream's picture whose JPEG header declares 65,500 x 65,500 pixels: the check
+// refuses it without allocating for it, and the grid is left as it was.
+TEST(BinaryStream, APictureDeclaringAHugeSizeIsRefusedByTheCheck) {
+  if (memoryheadroom::Unavailable()) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+  auto source = MakeGrid(3, 3);
+  TJpegPixels pixels;
+  pixels.width = pixels.height = 8;
+  pixels.pixels.assign(8 * 8 * 3, '\x40');
+  source->CreatePicture(1, 1, false, noStretch, 0, haLeft, vaTop)
+      ->LoadFromBytes(EncodeJpeg(pixels, 50));
+  TMemoryStream good;
+  source->SaveRectToBinStream(Rect(1, 1, 1, 1), &good);
+  String bytes(good.Bytes().begin(), good.Bytes().end());
+  const size_t jpeg = bytes.find("\xFF\xD8\xFF");
+  const size_t frame = bytes.find("\xFF\xC0", jpeg);
+  ASSERT_NE(frame, String::npos);
+  bytes.replace(frame + 5, 4, "\xFF\xDC\xFF\xDC");
+  EXPECT_WITHIN_MEMORY(10u << 20, [&bytes] {
+    try {
+      ValidateCellStream(bytes);
+    } catch (const EInvalidGraphic&) {
+      auto target = MakeGrid(3, 3);
+      TStringStream stream(bytes);
+      try {
+        target->LoadAtPointFromBinStream(TPoint{1, 1}, &stream);
+      } catch (const EInvalidGraphic&) {
+        return target->GetPicture(1, 1) == nullptr ? 0 : 3;
+      }
+      return 2;
+    }
+    return 1;
+  });
+}

@@ -50,6 +50,23 @@ TEST(ClipboardCopy, TextLayoutOfBlocksRowsAndMultiLineCells) {
   EXPECT_EQ(Clipboard()->AsText(), "a\tb\t\t") << "a one-row copy keeps the TAB after every cell";
 }
 
+// An HTML cell copied as plain text keeps its line-break tag's break inside its own field, so
+// pasted anywhere its second line stays in the same cell.
+TEST(ClipboardCopy, HTMLCellsAsPlainTextStayOneField) {
+  auto grid = EditGrid(4, 4);
+  grid->Navigation()->CopyHTMLTagsToClipboard = false;
+  grid->SetCells(1, 1, "<b>a</b><br>b");
+  grid->SetCells(2, 1, "next");
+  grid->SelectCells(1, 1, 2, 1);
+  grid->CopySelectionToClipboard();
+  EXPECT_EQ(Clipboard()->AsText(), "\"a\nb\"\tnext\t");
+  auto target = EditGrid(4, 4);
+  target->SelectCells(1, 1, 1, 1);
+  target->PasteSelectionFromClipboard();
+  EXPECT_EQ(target->Cells(2, 1), "next");
+  EXPECT_EQ(target->Cells(1, 2), "");
+}
+
 TEST(ClipboardPaste, TextLandsCellForCellAndCounts) {
   auto source = EditGrid(4, 4);
   source->SetCells(1, 1, "x");
@@ -182,6 +199,29 @@ TEST(ClipboardPaste, OwnFormatCarriesPropertiesAndGraphicsThroughCut) {
   EXPECT_THROW(grid->PasteSelectionFromClipboard(), EReadError);
   EXPECT_EQ(grid->ColCount(), 5);
   EXPECT_EQ(grid->RowCount(), 5);
+}
+
+// All data cells of a grid copied in the grid's own format are a block like any other: the
+// paste fills it at the target and keeps every cell it does not cover.
+TEST(ClipboardPaste, AWholeGridOfCellsPastesAsABlock) {
+  auto source = EditGrid(3, 3);
+  source->SaveFixedCells = false;
+  source->Navigation()->AllowFmtClipboard = true;
+  source->SetCells(1, 1, "a");
+  source->SetCells(2, 1, "b");
+  source->SetCells(1, 2, "c");
+  source->SetCells(2, 2, "d");
+  source->SelectCells(1, 1, 2, 2);
+  source->CopySelectionToClipboard();
+  auto target = EditGrid(6, 6);
+  target->Navigation()->AllowFmtClipboard = true;
+  target->SetCells(5, 5, "keep");
+  target->SelectCells(3, 3, 3, 3);
+  target->PasteSelectionFromClipboard();
+  EXPECT_EQ(target->ColCount(), 6);
+  EXPECT_EQ(target->RowCount(), 6);
+  EXPECT_EQ(Block(*target, 3, 3, 4, 4), "a,b/c,d");
+  EXPECT_EQ(target->Cells(5, 5), "keep");
 }
 
 TEST(ClipboardPaste, PasteAndCutAreOneUndoStepEach) {

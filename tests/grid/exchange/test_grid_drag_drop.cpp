@@ -8,6 +8,7 @@
 #include "classlib/ExtCtrls.h"
 #include "classlib/Picture.h"
 #include "classlib/StringList.h"
+#include "classlib/Streams.h"
 #include "classlib/WinApi.h"
 
 namespace {
@@ -64,6 +65,26 @@ TEST(GridDropTarget, HandlersMayRefuseDrops) {
   grid->OnOleDropURL = nullptr;
   grid->OleDropTargetObject()->DropURL(At(grid.get(), 1, 2), "https://example.org/");
   EXPECT_EQ(grid->Cells(1, 2), "https://example.org/");
+}
+
+TEST(GridDropTarget, DropsRightOfAHiddenColumnLandInTheCellUnderThePoint) {
+  auto source = MakeGrid(3, 3);
+  source->SetCells(1, 1, "cell");
+  TMemoryStream cells;
+  source->SaveRectToBinStream(Rect(1, 1, 1, 1), &cells);
+  auto grid = DropGrid();
+  grid->SetCells(1, 1, "hidden");
+  grid->SetCells(1, 2, "hidden");
+  grid->SetCells(1, 3, "hidden");
+  grid->HideColumn(1);
+  // Display column 2 is real column 3.
+  grid->OleDropTargetObject()->DropURL(At(grid.get(), 2, 1), "https://example.org/");
+  grid->OleDropTargetObject()->DropRTF(At(grid.get(), 2, 2), "{\\rtf1 x}");
+  grid->OleDropTargetObject()->DropStream(At(grid.get(), 2, 3), &cells);
+  EXPECT_EQ(grid->Cells(3, 1), "https://example.org/");
+  EXPECT_EQ(grid->Cells(3, 2), "{\\rtf1 x}");
+  EXPECT_EQ(grid->Cells(3, 3), "cell");
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid->Cells(1, r), "hidden") << r;
 }
 
 TEST(GridDropTarget, OneDroppedFileReplacesTheTable) {
@@ -210,6 +231,42 @@ TEST(GridDropSource, CellsDraggedOutLandInAnotherGridAndMoveClearsThem) {
     EXPECT_EQ(source->Cells(1, 1), "") << "a move takes the cells along";
     EXPECT_EQ(source->Cells(2, 2), "");
   }
+}
+
+// Every data cell of a small grid dragged with its properties into a larger one lands as a
+// block: the target keeps its size and the cells the block does not cover.
+TEST(GridDropSource, AWholeGridOfCellsDropsAsABlock) {
+  auto source = DropGrid(3, 3);
+  source->SetOptions(source->Options() - goEditing + goRangeSelect);
+  source->SaveFixedCells = false;
+  source->DragDropSettings()->OleDropSource = true;
+  source->Navigation()->AllowFmtClipboard = true;
+  source->SetCells(1, 1, "p");
+  source->SetCells(2, 2, "s");
+  source->SetSelection(TGridRect{1, 1, 2, 2});
+  auto target = DropGrid(6, 6);
+  target->SetCells(5, 5, "keep");
+  SetDoDragDropHook([&](IDataObject* Data, IDropSource*, DWORD OkEffects, DWORD& Effect) {
+    auto mime = MimeFromDataObject(Data);
+    auto dropped = DataObjectFromMime(*mime);
+    IDropTarget* t = DropTargetOf(target->Handle()).get();
+    const TPoint pt = At(target.get(), 3, 3);
+    DWORD effect = OkEffects & DROPEFFECT_COPY;
+    t->DragEnter(dropped.get(), MK_LBUTTON_DRAG, pt, effect);
+    t->DragOver(MK_LBUTTON_DRAG, pt, effect);
+    t->Drop(dropped.get(), 0, pt, effect);
+    Effect = effect;
+    return DRAGDROP_S_DROP;
+  });
+  const TRect cell = source->CellRect(1, 1);
+  source->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 5, cell.Top + 5));
+  source->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(cell.Left + 25, cell.Top + 11));
+  SetDoDragDropHook(nullptr);
+  EXPECT_EQ(target->ColCount(), 6);
+  EXPECT_EQ(target->RowCount(), 6);
+  EXPECT_EQ(target->Cells(3, 3), "p");
+  EXPECT_EQ(target->Cells(4, 4), "s");
+  EXPECT_EQ(target->Cells(5, 5), "keep");
 }
 
 TEST(GridDropSource, APressOnTheSelectionWithoutADragSelectsTheCell) {

@@ -3,6 +3,7 @@
 // the cell's HTML; Tab and Enter in those editors.
 #include "InteractionFixture.h"
 
+#include "classlib/Bitmap.h"
 #include "grid/base/HTMLEngine.h"
 #include "grid/interaction/GridCellControlEditors.h"
 
@@ -120,6 +121,30 @@ TEST_F(CellControlTest, EditControlsWriteTheirValueBackAndTabMovesToTheNextOne) 
   EXPECT_EQ(Focus(), grid);
 }
 
+TEST_F(CellControlTest, ControlsRightOfAHiddenColumnWriteTheirValueBack) {
+  // Real column 4 shows as display column 3, the last one.
+  grid->SetColCount(5);
+  grid->SetColWidths(4, 260);
+  grid->SetCells(4, 2, "<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"70\" VALUE=\"old\"> "
+                       "<CONTROL TYPE=\"COMBO\" ID=\"k\" WIDTH=\"70\" VALUE=\"pear\">");
+  grid->HideColumn(1);
+  std::vector<String> done;
+  grid->OnControlEditDone = [&](TObject*, int ARow, int ACol, const String& ID, const String&, const String& Value) {
+    done.push_back(IntToStr(ACol) + "," + IntToStr(ARow) + " " + ID + " " + Value);
+  };
+  PressControl("e");
+  ASSERT_TRUE(grid->ControlEditing());
+  grid->ControlEdit()->SetText("new");
+  Key(grid->ControlEdit(), VK_RETURN, '\r');
+  EXPECT_EQ(ValueOf("e"), "new") << grid->Cells(4, 2);
+  PressControl("k");
+  ASSERT_TRUE(grid->ControlEditing());
+  grid->ControlCombo()->SetText("plum");
+  grid->SetFocus();
+  EXPECT_EQ(ValueOf("k"), "plum") << grid->Cells(4, 2);
+  EXPECT_EQ(done, (std::vector<String>{"4,2 e new", "4,2 k plum"}));
+}
+
 TEST_F(CellControlTest, ComboControlTakesItsListFromTheEventAndReportsTheChoice) {
   grid->SetCells(3, 2, "<CONTROL TYPE=\"COMBO\" ID=\"k\" WIDTH=\"70\" VALUE=\"pear\">");
   bool editable = false;
@@ -160,6 +185,40 @@ TEST_F(CellControlTest, ComboControlTakesItsListFromTheEventAndReportsTheChoice)
   PressControl("k");
   EXPECT_EQ(combo->Style(), csDropDown);
   EXPECT_EQ(combo->Text(), "plum");
+}
+
+// The next control of a cell opens its editor where the control is drawn, also beside a check
+// box in the cell.
+TEST_F(CellControlTest, TheNextControlsEditorLiesOverTheDrawnControl) {
+  const String control = "<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"70\" VALUE=\"abc\">";
+  for (const bool checkBox : {false, true}) {
+    SCOPED_TRACE(checkBox);
+    grid->SetCells(3, 2, "");
+    if (checkBox) grid->AddCheckBox(3, 2, false, false);
+    const TRect cell = grid->CellRect(3, 2);
+    TBitmap without;
+    without.SetSize(grid->Width(), grid->Height());
+    grid->PaintTo(without.Canvas());
+    grid->SetCells(3, 2, control);
+    TBitmap with;
+    with.SetSize(grid->Width(), grid->Height());
+    grid->PaintTo(with.Canvas());
+    int drawnLeft = -1;
+    for (int x = cell.Left; x < cell.Right && drawnLeft < 0; ++x)
+      for (int y = cell.Top; y < cell.Bottom; ++y)
+        if (with.Canvas()->Pixel(x, y) != without.Canvas()->Pixel(x, y)) {
+          drawnLeft = x;
+          break;
+        }
+    ASSERT_GE(drawnLeft, 0);
+    grid->NextCellControl(3, 2, "");
+    TControlEdit* edit = grid->ControlEdit();
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(grid->ControlEditing());
+    EXPECT_NEAR(edit->Left(), drawnLeft, 2);
+    Key(edit, VK_ESCAPE, 27);
+    grid->SetFocus();
+  }
 }
 
 }  // namespace

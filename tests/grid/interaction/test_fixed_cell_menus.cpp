@@ -14,7 +14,7 @@ class FixedCellMenuTest : public InteractionGridTest {
     grid->ControlLook()->SetFixedDropDownButton(true);
     menu = New<TPopupMenu>(form_.get());
     menu->OnPopup = [this](TObject* Sender) { popped.push_back(static_cast<TPopupMenu*>(Sender)); };
-    grid->FixedDropDownMenu = menu;
+    grid->SetFixedDropDownMenu(menu);
   }
   TPopupMenu* menu = nullptr;
   std::vector<TPopupMenu*> popped;
@@ -51,7 +51,7 @@ TEST_F(FixedCellMenuTest, OnlyTheButtonZoneOfAHoveredFixedCellPopsTheMenuUp) {
   popped.clear();
   ClickAt(head.Right - 8, head.Top + 5);
   EXPECT_EQ(popped, std::vector<TPopupMenu*>{other});
-  grid->FixedDropDownMenu = nullptr;
+  grid->SetFixedDropDownMenu(nullptr);
   ClickAt(head.Right - 8, head.Top + 5);
   EXPECT_EQ(popped.size(), 1u);
 }

@@ -340,7 +340,7 @@ TEST_F(RealGridMouse, AFixedCellDropDownButtonPopsUpItsMenu) {
   auto* menu = New<TPopupMenu>(Zorvan);
   int chosen = -1;
   menu->Items()->AddItem("Pick column", scNone, [&](TObject*) { chosen = static_cast<int>(menu->Tag); });
-  grid->FixedDropDownMenu = menu;
+  grid->SetFixedDropDownMenu(menu);
   Settle();
   const TRect head = grid->CellRect(4, 0);
   MoveMouse(grid, head.Right - 8, head.Top + 5);
@@ -348,7 +348,7 @@ TEST_F(RealGridMouse, AFixedCellDropDownButtonPopsUpItsMenu) {
   ClickAt(grid, head.Right - 8, head.Top + 5);
   ASSERT_TRUE(WaitFor([&] { return chosen >= 0; }));
   EXPECT_EQ(chosen, 4);
-  grid->FixedDropDownMenu = nullptr;
+  grid->SetFixedDropDownMenu(nullptr);
   grid->ControlLook()->SetFixedDropDownButton(false);
   grid->HoverFixedCells = hfNone;
   delete menu;

@@ -305,3 +305,30 @@ TEST_F(CellGraphicsPainter, SelfDrawingObjectsDrawUnderOrOverTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<TColor> PixelsIn(TCanvas* C, const TRect& R) {
+  std::vector<TColor> out;
+  for (int y = R.Top; y < R.Bottom; ++y)
+    for (int x = R.Left; x < R.Right; ++x) out.push_back(C->Pixel(x, y));
+  return out;
+}
+
+}  // namespace
+
+// A balloon is a tooltip: a check box or radio button that takes one looks as it did, in every
+// style, whether checked or not.
+TEST_F(CellGraphicsPainter, ABalloonNeverChangesTheLookOfACheckBox) {
+  grid_->AddCheckBox(1, 1, false, false);
+  grid_->AddCheckBox(1, 2, true, false);
+  grid_->AddRadioButton(1, 3, false);
+  for (RivGrid::TControlStyle style : {RivGrid::csClassic, RivGrid::csFlat, RivGrid::csWinXP, RivGrid::csBevel}) {
+    grid_->ControlLook()->SetControlStyle(style);
+    for (int row : {1, 2, 3}) grid_->RemoveBalloon(1, row);
+    std::vector<std::vector<TColor>> before;
+    for (int row : {1, 2, 3}) before.push_back(PixelsIn(Paint(), grid_->CellRect(1, row)));
+    for (int row : {1, 2, 3}) grid_->AddBalloon(1, row, "Title", "Text", biInfo);
+    for (int row : {1, 2, 3}) EXPECT_EQ(PixelsIn(Paint(), grid_->CellRect(1, row)), before[row - 1]) << "style " << style << " row " << row;
+  }
+}

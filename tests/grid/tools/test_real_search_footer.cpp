@@ -4,7 +4,10 @@
 // zone opens the column's entries and a click on one filters; the main window stays usable.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/ZorvanMain.h"
+#include "classlib/Forms.h"
 #include "grid/base/RivObjControls.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/SearchPanel.h"
@@ -146,6 +149,38 @@ TEST_F(GridSearchFooterReal, AClickOnAHeaderGlyphOpensTheEntriesAndAClickOnOneFi
   grid->Filter()->Clear();
   grid->FilterDropDownAuto = false;
   ExpectMainWindowUsable();
+}
+
+// A cell scrolled into view on a shown grid with the search footer lies wholly above the footer,
+// as it does when the current row is set to it.
+TEST(SearchFooterScrollReal, ACellScrolledIntoViewLiesAboveTheFooter) {
+  Scope scope;
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(100, 100, 420, 240);
+  auto* grid = New<TRivErodovOzar>(form.get());
+  grid->SetParent(form.get());
+  grid->SetBounds(0, 0, 400, 200);
+  grid->SetRowCount(40);
+  grid->SearchFooter()->SetVisible(true);
+  form->Show();
+  Settle();
+  TSearchPanel* panel = grid->SearchPanel();
+  ASSERT_TRUE(ControlOnScreen(panel));
+  auto clear = [&](int ARow) { return grid->CellRect(1, ARow).Bottom <= panel->Top() && grid->CellRect(1, ARow).Bottom > 0; };
+  for (const int row : {39, 30, 20}) {
+    grid->SetTopRow(1);
+    grid->SetRow(1);
+    Settle();
+    grid->ScrollInView(1, row);
+    Settle();
+    EXPECT_EQ(grid->Row(), row);
+    EXPECT_TRUE(clear(row)) << row << ": top row " << grid->TopRow() << ", footer at " << panel->Top();
+  }
+  grid->SetTopRow(1);
+  grid->SetRow(1);
+  grid->SetRow(39);
+  Settle();
+  EXPECT_TRUE(clear(39)) << "setting the row shows it above the footer";
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// Column widths and hidden flags follow their columns through inserts, copies and deletes
+// made through the workbook file, in the file written as well as in memory.
+#include <gtest/gtest.h>
+
+#include "OtherReaders.h"
+#include "xls/vavBiffAdapter.h"
+
+using namespace xlstest;
+
+namespace {
+
+std::unique_ptr<TXLSFile> BookWithWideD() {
+  auto book = std::make_unique<TXLSFile>(nullptr);
+  book->Connect();
+  book->NewFile(2);
+  book->SetActiveSheet(1);
+  book->SetCellValue(1, 4, Variant(u"D"));
+  book->SetColumnWidth(4, 5000);
+  book->SetColumnHidden(5, true);
+  return book;
+}
+
+// xlrd's view of sheet 1 (0-based columns): where the value is, which columns are wide (5000;
+// LibreOffice rounds widths), which are hidden.
+const char* kColumns =
+    "import sys,xlrd\n"
+    "b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
+    "s=b.sheet_by_index(0)\n"
+    "m=s.colinfo_map\n"
+    "print([c for c in range(s.ncols) if s.cell_value(0,c)=='D'],\n"
+    "      [c for c in sorted(m) if m[c].width>4000], [c for c in sorted(m) if m[c].hidden])\n";
+
+TEST(ColumnSettingsMoves, WithInsertedCopiedAndDeletedColumns) {
+  // Columns 1-based as the workbook file takes them.
+  struct Case {
+    const char* What;
+    std::function<void(TXLSFile&)> Change;
+    std::vector<Integer> Values, Wide;
+    Integer Hidden;
+  };
+  const std::vector<Case> cases = {
+      {"two empty columns before B", [](TXLSFile& b) { b.InsertAndCopyCols(256, 256, 2, 2, true); }, {6}, {6}, 7},
+      {"D copied before B", [](TXLSFile& b) { b.InsertAndCopyCols(4, 4, 2, 1, false); }, {2, 5}, {2, 5}, 6},
+      {"D copied after itself", [](TXLSFile& b) { b.InsertAndCopyCols(4, 4, 5, 1, false); }, {4, 5}, {4, 5}, 6},
+      {"B and C deleted", [](TXLSFile& b) { b.DeleteCols(2, 2); }, {2}, {2}, 3},
+      {"D deleted", [](TXLSFile& b) { b.DeleteCols(4, 1); }, {}, {}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto book = BookWithWideD();
+    c.Change(*book);
+    std::vector<Integer> values, wide, hidden;
+    for (Integer col = 1; col <= 10; ++col) {
+      if (book->GetCellValue(1, col).AsString() == "D") values.push_back(col);
+      if (book->GetColumnWidth(col) == 5000) wide.push_back(col);
+      if (book->GetColumnHidden(col)) hidden.push_back(col);
+    }
+    EXPECT_EQ(values, c.Values);
+    EXPECT_EQ(wide, c.Wide);
+    EXPECT_EQ(hidden, std::vector<Integer>{c.Hidden});
+
+    TempDir dir;
+    book->Save(false, dir.File("moved.xls"), nullptr, nullptr, nullptr);
+    const auto zeroBased = [](const std::vector<Integer>& cols) {
+      std::string out = "[";
+      for (size_t i = 0; i < cols.size(); ++i) out += (i ? ", " : "") + std::to_string(cols[i] - 1);
+      return out + "]";
+    };
+    const std::string expected = zeroBased(c.Values) + " " + zeroBased(c.Wide) + " " + zeroBased({c.Hidden}) + "\n";
+    const TOtherReaders read = ReadByOthers(dir, "moved.xls", kColumns);
+    EXPECT_EQ(read.Xlrd, expected);
+    if (!read.LibreOffice.empty()) {
+      EXPECT_EQ(read.LibreOffice, expected);
+    }
+  }
+}
+
+}  // namespace
