@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QListWidget>
@@ -720,6 +721,7 @@ bool HasFocus(TControl* Control) {
 
 String ShownText(TControl* Control) {
   if (auto* combo = qobject_cast<QComboBox*>(Control->View())) return combo->currentText().toStdString();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(Control->View())) return memo->toPlainText().toStdString();
   auto* edit = qobject_cast<QLineEdit*>(Control->View());
   return edit != nullptr ? edit->text().toStdString() : String();
 }

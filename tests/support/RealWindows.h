@@ -130,7 +130,7 @@ bool ControlOnScreen(TControl* Control);
 TCustomForm* ActiveForm();
 // Whether the control's view has the keyboard focus.
 bool HasFocus(TControl* Control);
-// The text a native edit shows (what a person sees), "" when it has no native edit view.
+// The text a native edit or memo shows (what a person sees), "" when it has no native edit view.
 String ShownText(TControl* Control);
 // The text of the tooltip on screen, "" when none shows.
 String ShownToolTip();
