@@ -145,6 +145,9 @@ TRivWatch::TRivWatch(TComponent* AOwner)
       FCache(std::make_unique<TBitmap>()) {
   SetBounds(Left(), Top(), 180, 180);
   FAppearance->OnChange = [this](TObject*) { InvalidateFace(); };
+  // A font changed in place (its colour, its size) is on the face too.
+  FAppearance->HourFont()->OnChange = [this](TObject*) { InvalidateFace(); };
+  FAppearance->AMPMFont()->OnChange = [this](TObject*) { InvalidateFace(); };
   FSettings->OnChange = [this](TObject*) { SettingsChanged(); };
   FClockTimer = New<TTimer>(this);
   FClockTimer->SetEnabled(false);
@@ -515,10 +518,13 @@ TRect TRivWatch::AMPMRect() const {
 
 void TRivWatch::Paint() {
   TCanvas* c = Canvas();
-  if (!FFaceValid || FCache->Width() != ClientWidth() || FCache->Height() != ClientHeight()) {
+  // The face lies on the parent's colour, which can change without telling the watch.
+  const TColor back = Parent() != nullptr ? Parent()->Color() : Color();
+  if (!FFaceValid || back != FFaceBack || FCache->Width() != ClientWidth() || FCache->Height() != ClientHeight()) {
+    FFaceBack = back;
     FCache->SetSize(ClientWidth(), ClientHeight());
     TCanvas* cache = FCache->Canvas();
-    cache->Brush()->SetColor(Parent() != nullptr ? Parent()->Color() : Color());
+    cache->Brush()->SetColor(back);
     cache->FillRect(ClientRect());
     PaintFace(cache);
     FFaceValid = true;

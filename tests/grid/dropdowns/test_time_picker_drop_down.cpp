@@ -260,6 +260,30 @@ TEST_F(WatchFixture, TheClockTickDrawsOnlyTheHandsOverTheKeptFace) {
   SetClockSource(nullptr);
 }
 
+// The kept face is drawn again when what it shows changes in place: a font of the
+// appearance, or the colour of the parent it lies on.
+TEST_F(WatchFixture, TheKeptFaceFollowsItsFontsAndItsParentsColour) {
+  auto paint = [&] {
+    auto bitmap = std::make_unique<TBitmap>(180, 180);
+    watch->PaintTo(bitmap->Canvas());
+    return bitmap;
+  };
+  auto count = [](TBitmap& B, TColor Colour) {
+    int n = 0;
+    for (int y = 0; y < B.Height(); ++y)
+      for (int x = 0; x < B.Width(); ++x)
+        if (B.Canvas()->Pixel(x, y) == Colour) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(*paint(), 0x0000FF), 0);
+  watch->Appearance()->HourFont()->SetColor(0x0000FF);
+  EXPECT_GT(count(*paint(), 0x0000FF), 0) << "the numbers in the new colour";
+  watch->Appearance()->AMPMFont()->SetColor(0x00FF00);
+  EXPECT_GT(count(*paint(), 0x00FF00), 0) << "AM in the new colour";
+  form->SetColor(0xFF00FF);
+  EXPECT_EQ(paint()->Canvas()->Pixel(1, 1), 0xFF00FF) << "a corner outside the dial";
+}
+
 // Switching the half of the day rolls the box from "AM" to "PM" a pixel a frame, 10 ms apart.
 TEST_F(WatchFixture, TheAMPMBoxRollsToTheNewHalf) {
   TManualClock clock;
