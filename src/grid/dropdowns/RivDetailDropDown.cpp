@@ -284,10 +284,19 @@ bool TRivDetailDropDown::NavigationKey(Word Key) {
   target.KeyTimer = FKeyTimer;
   target.Reload = [this] { LoadSelector(); };
   target.MoveClosed = ClosedMoves(*this);
-  return HandleListKey(Key, target);
+  const bool consumed = HandleListKey(Key, target);
+  FListSearched = target.TypedAhead;
+  return consumed;
 }
 
 void TRivDetailDropDown::WndProc(TMessage& Message) {
+  // The list found the item by the key: typing its character into the edit as well would
+  // replace the caption found and complete another one.
+  if (Message.Msg == WM_CHAR && FListSearched) {
+    FListSearched = false;
+    return;
+  }
+  if (Message.Msg == WM_KEYDOWN) FListSearched = false;
   if (Message.Msg == WM_KEYDOWN && Enabled() && GetKeyState(VK_MENU) >= 0 &&
       NavigationKey(static_cast<Word>(Message.WParam))) {
     Message.WParam = 0;
