@@ -406,6 +406,8 @@ void TRivWatch::WatchKeyDown(Word Key) {
         Word hh = 0, mm = 0, ss = 0, ms = 0;
         DecodeTime(FTime - std::floor(FTime), hh, mm, ss, ms);
         SetTime(OnSameDay(h == 0 ? 23 : h - 1, 59, ss, ms));
+        // Reported like every other key's change: the time picker's edit follows the watch
+        // through OnChange and would otherwise keep showing the time before the key.
         DoChange();
       } else {
         SetMinute(static_cast<uint8_t>(m - 1));
