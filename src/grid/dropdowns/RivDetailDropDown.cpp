@@ -62,6 +62,7 @@ void TRivDetailDropDown::AfterConstruction() {
 }
 
 void TRivDetailDropDown::SetItemIndex(int Value) {
+  // -1 clears the choice (the text stays); other negative values change nothing.
   if (Value == FItemIndex || Value >= FItems->Count() || Value < -1) return;
   FItemIndex = Value;
   if (Value >= 0) {
@@ -207,6 +208,7 @@ void TRivDetailDropDown::DrawItemRow(TCanvas* ACanvas, TRect R, int Index) {
 
 void TRivDetailDropDown::DoEnter() {
   TRivCustomDropDown::DoEnter();
+  // Typing marks the control modified against the text it had when entered.
   FOldValue = Text();
 }
 

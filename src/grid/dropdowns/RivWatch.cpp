@@ -338,6 +338,7 @@ void TRivWatch::SetMinuteDirect(int Minute) {
 
 void TRivWatch::AnimationStep() {
   if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning)) return;
+  // A factor below 1 would divide by zero or step backwards: it counts as 1.
   const int factor = std::max(1, AnimationFactor);
   int h = 0, m = 0, s = 0;
   ShownFields(h, m, s);
