@@ -534,7 +534,8 @@ void TRivWatch::Paint() {
     ++FFacesPainted;
   }
   c->Draw(0, 0, FCache.get());
-  if (FRollFrame > 0) PaintRollingBox(c);
+  // A box hidden or left without a fill while it rolls shows no strip either.
+  if (FRollFrame > 0 && FShowAMPM && IsSet(FAppearance->AMPMColor())) PaintRollingBox(c);
   PaintHands(c);
 }
 

@@ -321,6 +321,31 @@ TEST_F(WatchFixture, TheAMPMBoxRollsToTheNewHalf) {
   SetClockSource(nullptr);
 }
 
+// The box hidden (or left without a fill) while it rolls: the roll stops showing at once.
+TEST_F(WatchFixture, ARollStopsShowingWithTheBox) {
+  TManualClock clock;
+  SetClockSource(&clock);
+  watch->Animation = true;
+  watch->Appearance()->SetAMPMColor(0x00FFFF);
+  watch->SetTime(At(9, 0));
+  auto yellow = [&] {
+    TBitmap bitmap(180, 180);
+    watch->PaintTo(bitmap.Canvas());
+    int n = 0;
+    for (int y = 0; y < 180; ++y)
+      for (int x = 0; x < 180; ++x)
+        if (bitmap.Canvas()->Pixel(x, y) == 0x00FFFF) ++n;
+    return n;
+  };
+  const TRect box = watch->AMPMRect();
+  ClickAt(box.Left + 2, box.Top + 2);
+  ASSERT_TRUE(watch->Rolling());
+  ASSERT_GT(yellow(), 0);
+  watch->SetShowAMPM(false);
+  EXPECT_EQ(yellow(), 0);
+  SetClockSource(nullptr);
+}
+
 // ---- The time picker -----------------------------------------------------------------------------
 
 struct TimePickerFixture : ::testing::Test {
