@@ -358,4 +358,12 @@ void TBaseGrid::RepaintCell(int ACol, int ARow) {
   if (HandleAllocated()) InvalidateRect(CellRect(ACol, ARow), true);
 }
 
-void TBaseGrid::InvalidateRect(const TRect& ARect, bool) { InvalidateArea(ARect); }
+void TBaseGrid::InvalidateRect(const TRect& ARect, bool) {
+  // Cells are laid out from the left; a right-to-left grid shows them mirrored.
+  if (UseRightToLeftAlignment()) {
+    const int w = ClientWidth();
+    InvalidateArea(Rect(w - ARect.Right, ARect.Top, w - ARect.Left, ARect.Bottom));
+    return;
+  }
+  InvalidateArea(ARect);
+}

@@ -5,6 +5,7 @@
 // always-edit mode and toggles the disjunct cell selection.
 #include <algorithm>
 
+#include "classlib/ScrollBar.h"
 #include "classlib/WinApi.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -136,6 +137,20 @@ void TRivErodovOzar::DoEllipsClick(const String& S, String& Result) {
 void TRivErodovOzar::CellControlsUpdate(bool RebuildList) {
   if (!HandleAllocated()) return;
   if (RebuildList) RebuildCellControlList();
+  // The in-cell scroll bar follows its cell's size and place; it leaves with its cell.
+  if (FScrollBar != nullptr && FScrollBar->Visible() && FScrollCol >= 0 && FScrollRow >= 0) {
+    const int col = DisplColFromReal(FScrollCol);
+    const bool inView = col >= LeftCol() && col < LeftCol() + VisibleColCount() && FScrollRow >= TopRow() &&
+                        FScrollRow < TopRow() + VisibleRowCount();
+    if (inView) {
+      const TRect r = CellRect(col, FScrollRow);
+      const int line = GridLineWidth();
+      FScrollBar->SetBounds(r.Right - FScrollBar->Width() - line, r.Top + line, FScrollBar->Width(),
+                            std::max(0, r.Height() - 2 * line));
+    } else {
+      FScrollBar->SetHeight(0);
+    }
+  }
   if (FNumCellControls == 0) return;
   const int lastCol = LeftCol() + VisibleColCount();
   const int lastRow = TopRow() + VisibleRowCount();

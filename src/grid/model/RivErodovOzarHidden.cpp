@@ -255,6 +255,7 @@ void TRivErodovOzar::RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> 
       --r;
     }
   }
+  for (int t : target) ShiftRowFlagsInserted(t, 1);
   const int first = target.front();
   const bool wasModified = FShowModified->Enabled;
   FShowModified->Enabled = false;  // rows shown again are not modified rows

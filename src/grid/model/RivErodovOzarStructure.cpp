@@ -35,15 +35,23 @@ void TRivErodovOzar::ShiftHiddenRowIndexes(int AboveReal, int Delta) {
   }
 }
 
-void TRivErodovOzar::ShiftSideListsInserted(int RowIndex, int RCount) {
-  if (FShowModified->Enabled) ShiftList(FModifiedRows.get(), RowIndex, RCount, true);
+void TRivErodovOzar::ShiftSideListsInserted(int RowIndex, int RCount) { ShiftRowFlagsInserted(RowIndex, RCount); }
+
+void TRivErodovOzar::ShiftRowFlagsInserted(int RowIndex, int RCount) {
+  ShiftList(FModifiedRows.get(), RowIndex, RCount, true);
   if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, true);
 }
 
 void TRivErodovOzar::ShiftSideListsRemoved(int RowIndex, int RCount) {
-  if (FShowModified->Enabled) ShiftList(FModifiedRows.get(), RowIndex, RCount, false);
-  if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, false);
+  ShiftRowFlagsRemoved(RowIndex, RCount);
   if (FMouseActions->DisjunctRowSelect()) ShiftList(FRowSelect.get(), RowIndex, RCount, false);
+}
+
+// The modified and enabled flags are kept by display row: rows that leave the display take
+// theirs along, as showing rows again makes room for them, so every other row keeps its flag.
+void TRivErodovOzar::ShiftRowFlagsRemoved(int RowIndex, int RCount) {
+  ShiftList(FModifiedRows.get(), RowIndex, RCount, false);
+  if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, false);
 }
 
 void TRivErodovOzar::FreeRowProperties(int Row1, int Row2) {
@@ -171,6 +179,7 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   const int topRow = TopRow();
   const int row = Row();
   if (ShiftHidden && FGridItems.Count() > 0) ShiftHiddenRowIndexes(RealRowIndex(RowIndex), -RCount);
+  ShiftRowFlagsRemoved(RowIndex, RCount);
   if (FMouseActions->DisjunctRowSelect() && !FMouseActions->RowSelectPersistent)
     ShiftList(FRowSelect.get(), RowIndex, RCount, false);
   DeleteGridRows(RowIndex, RCount);
@@ -207,6 +216,7 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
     // Heights stay with the display positions.
     std::vector<int> heights = AllRowHeights();
     StoreDeleteRows(RowIndex, RCount);
+    ShiftRowFlagsRemoved(RowIndex, RCount);
     if (FMouseActions->DisjunctRowSelect()) ShiftList(FRowSelect.get(), RowIndex, RCount, false);
     TBaseGrid::SetRowCount(RowCount() - RCount);
     FNormalRowCount = RowCount();
@@ -353,17 +363,21 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
 
 void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0) return;
+  // Two shown columns: their cells change places in the store under their real columns, their
+  // widths at their display positions; a hidden column between them stays where it is.
+  const int real1 = ToReal(GridIndex::DisplayCol(ACol1)).Value;
+  const int real2 = ToReal(GridIndex::DisplayCol(ACol2)).Value;
   int cols = 0, rows = 0;
   StoredExtent(cols, rows);
   for (int r = 0; r < rows; ++r) {
-    String t1 = GetRawCellText(ACol1, r);
-    String t2 = GetRawCellText(ACol2, r);
-    TObject* o1 = GetRawCellObject(ACol1, r);
-    TObject* o2 = GetRawCellObject(ACol2, r);
-    SetRawCellText(ACol1, r, t2);
-    SetRawCellText(ACol2, r, t1);
-    SetRawCellObject(ACol1, r, o2);
-    SetRawCellObject(ACol2, r, o1);
+    String t1 = GetRawCellText(real1, r);
+    String t2 = GetRawCellText(real2, r);
+    TObject* o1 = GetRawCellObject(real1, r);
+    TObject* o2 = GetRawCellObject(real2, r);
+    SetRawCellText(real1, r, t2);
+    SetRawCellText(real2, r, t1);
+    SetRawCellObject(real1, r, o2);
+    SetRawCellObject(real2, r, o1);
   }
   const int w1 = ColWidths(ACol1);
   SetColWidths(ACol1, ColWidths(ACol2));
@@ -373,7 +387,7 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
     sortColumn = ACol2;
   else if (sortColumn == ACol2)
     sortColumn = ACol1;
-  SwapCellControls(true, ACol1, ACol2);
+  SwapCellControls(true, real1, real2);
   Invalidate();
 }
 

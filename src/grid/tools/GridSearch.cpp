@@ -151,9 +151,13 @@ TPoint TRivErodovOzar::DoFind(TPoint StartCell, const String& S, TFindParams P, 
       ClearRowSelect();
       SetRowSelected(target, true);
       SetRow(target);
-    } else {
+    } else if (!P.Contains(fnIncludeHiddenColumns)) {
       SetRow(target);
       SetCol(x);
+    } else if (!IsHiddenColumn(x)) {
+      // x is a real column here; a hidden one has no place on screen to go to.
+      SetRow(target);
+      SetCol(ToDisplay(GridIndex::RealCol(x)).Value);
     }
   }
   return SearchCell;
