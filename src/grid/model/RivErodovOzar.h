@@ -1511,6 +1511,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Removal by copying; ShiftHidden lowers the indexes of the hidden rows after the run.
   void RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden);
   void RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> Items);
+  // UnHideRows for the rows hidden by hand (nodes): rows a filter hides stay hidden.
+  void UnHideRowsByHand(int FromRow, int ToRow);
   // Bookkeeping after the row count changed by an insertion or a removal.
   void RowCountChanged();
   // The row count without the floating footer's row following it: for the routines that put
