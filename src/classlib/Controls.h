@@ -296,6 +296,10 @@ class TWinControl : public TControl {
   virtual void DestroyWnd() {}
   void Resize() override;
   void VisibleChanged() override;
+  // Whether the children's views wait until this control is shown (a page not yet opened);
+  // MakeChildViews makes them when it is.
+  virtual bool DefersChildViews() const { return false; }
+  void MakeChildViews();
 
  private:
   void HandleKeyMessage(TMessage& Message);
@@ -303,6 +307,7 @@ class TWinControl : public TControl {
   HWND FHandle = nullptr;
   std::vector<TControl*> FControls;
   bool FAligning = false;
+  bool FChildViewsPending = false;
   friend class TControl;
 };
 

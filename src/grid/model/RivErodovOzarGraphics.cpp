@@ -103,3 +103,9 @@ TCellVAlign TRivErodovOzar::ControlVAlign() const {
 void TRivErodovOzar::CheckCellRange(int ACol, int ARow) const {
   if (ACol < 0 || ARow < 0 || ACol >= AllColCount() || ARow >= AllRowCount()) throw ERivGridError("Invalid cell");
 }
+
+// The row is a display row: hidden rows are out of the display and do not widen its range (a
+// box stored past the shown rows would belong to no row once they are shown again).
+void TRivErodovOzar::CheckShownCellRange(int ACol, int ARow) const {
+  if (ACol < 0 || ARow < 0 || ACol >= AllColCount() || ARow >= RowCount()) throw ERivGridError("Invalid cell");
+}
