@@ -2,6 +2,7 @@
 // values with formats and rich-text runs, fonts and formats by index, cell positions in rows.
 #include <gtest/gtest.h>
 
+#include "OtherReaders.h"
 #include "XlsTestHelpers.h"
 #include "classlib/SysUtils.h"
 #include "xls/vavBiffAdapter.h"
@@ -374,6 +375,33 @@ TEST_F(XlsFileCells, LibreOfficeShowsTypedCellsAsTyped) {
   book.Save(false, dir.File("typed.xls"), nullptr, nullptr, nullptr);
   testsupport::LibreOfficeConvert(dir.Path, {"typed.xls"}, "csv:Text - txt - csv (StarCalc):44,34,76");
   EXPECT_EQ(xlstest::ReadFileBytes(dir.File("typed.csv")), "Species,12%,\"$1,234.50 \",3/4/2024,1.5e3,1-2,1,0.125\n");
+}
+
+// In a workbook counting from 1904 a typed date is the same day as in one counting from 1900,
+// and a typed time alone the same time; times are stored with a spreadsheet's minute letters.
+TEST_F(XlsFileCells, TypedDatesAndTimesIn1904Workbooks) {
+  book.SetOptions1904Dates(true);
+  book.SetCellString(1, 1, u"12/31/2024", "", "");
+  book.SetCellString(1, 2, u"12:30", "", "");
+  book.SetCellString(1, 3, u"12/31/2024 12:30", "", "");
+  EXPECT_EQ(book.GetCellValue(1, 1).AsDouble(), 45657 - 1462);
+  EXPECT_DOUBLE_EQ(book.GetCellValue(1, 2).AsDouble(), 0.5208333333333334);
+  EXPECT_DOUBLE_EQ(book.GetCellValue(1, 3).AsDouble(), 45657 - 1462 + 0.5208333333333334);
+  EXPECT_EQ(FormatOf(1, 2).find('n'), std::string::npos);
+  EXPECT_EQ(FormatOf(1, 3).find('n'), std::string::npos);
+
+  TempDir dir;
+  book.Save(false, dir.File("dates1904.xls"), nullptr, nullptr, nullptr);
+  const TOtherReaders read = ReadByOthers(dir, "dates1904.xls",
+                                          "import sys,xlrd\n"
+                                          "b=xlrd.open_workbook(sys.argv[1])\n"
+                                          "s=b.sheet_by_index(0)\n"
+                                          "print([xlrd.xldate_as_tuple(s.cell_value(0,c),b.datemode) for c in range(3)])\n");
+  const std::string expected = "[(2024, 12, 31, 0, 0, 0), (0, 0, 0, 12, 30, 0), (2024, 12, 31, 12, 30, 0)]\n";
+  EXPECT_EQ(read.Xlrd, expected);
+  if (!read.LibreOffice.empty()) {
+    EXPECT_EQ(read.LibreOffice, expected);
+  }
 }
 
 }  // namespace
