@@ -6,6 +6,7 @@
 #include "XlsTestHelpers.h"
 #include "classlib/SysUtils.h"
 #include "xls/vavBiffAdapter.h"
+#include "xls/vavUBiffPalette.h"
 
 using namespace xlstest;
 
@@ -220,6 +221,38 @@ TEST_F(XlsFileCells, PaletteEntriesCountFromOne) {
   back.LoadFromStream(&saved);
   EXPECT_EQ(back.GetColorPalette(2), 0x00336699u);
   EXPECT_EQ(back.GetFormatList(back.GetCellFormat(1, 1)).FillPattern.FgColorIndex, 2);
+}
+
+// A palette record of another writer with 16 entries: the entries past it read as the standard
+// colours, and writing one of them is taken by the same rule (the palette grows to 56).
+TEST_F(XlsFileCells, AShortPaletteReadsAndWritesByOneRule) {
+  std::vector<Byte> palette = Bytes16(16);
+  for (unsigned i = 0; i < 16; ++i) palette = Join({palette, Bytes32(0x00010203u * (i + 1))});
+  TempDir dir;
+  WriteFileBytes(dir.File("palette16.xls"),
+                 CompoundWithStream(OneSheetWorkbook(Join({MinimalFormats(), Rec(0x0092, palette)}), {})));
+  TXLSFile file(nullptr);
+  file.Connect();
+  file.OpenFile(dir.File("palette16.xls"));
+  EXPECT_EQ(file.GetColorPalette(5), 0x00010203u * 5);
+  EXPECT_EQ(file.GetColorPalette(41), StandardPaletteColor(40));
+  file.SetColorPalette(41, 0x00336699);
+  EXPECT_EQ(file.GetColorPalette(41), 0x00336699u);
+  EXPECT_EQ(file.GetColorPalette(5), 0x00010203u * 5);
+  EXPECT_EQ(file.GetColorPalette(30), StandardPaletteColor(29));
+  EXPECT_EQ(MessageOf([&] { file.SetColorPalette(57, 0); }).rfind("Too many entries", 0), 0u);
+
+  file.Save(false, dir.File("palette56.xls"), nullptr, nullptr, nullptr);
+  // xlrd's colour indexes 8.. are the palette's entries 1..
+  const TOtherReaders read = ReadByOthers(dir, "palette56.xls",
+                                          "import sys,xlrd\n"
+                                          "b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
+                                          "print(b.colour_map[12], b.colour_map[48])\n");
+  EXPECT_EQ(read.Xlrd, "(15, 10, 5) (153, 102, 51)\n");
+  // LibreOffice opens it (and writes back only the colours its cells use).
+  if (testsupport::HaveLibreOffice()) {
+    EXPECT_FALSE(read.LibreOffice.empty());
+  }
 }
 
 TEST_F(XlsFileCells, CellsOfARowByPosition) {
