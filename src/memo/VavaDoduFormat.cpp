@@ -487,6 +487,9 @@ void TVavaDodu::RepaintDirty() {
   int running = firstPar.StartLine;
   int totalDelta = 0, visibleDelta = 0;
   int firstChanged = running + lineInPar;
+  // While printing, an edited paragraph is measured on the printer and wrapped to its width.
+  TMemoDisplay* canvas = Printing ? PrinterCanvas : Display;
+  const int width = Printing ? PrinterWidth : TextWidth;
   int lastChanged = firstChanged;
   int p = first;
   for (; p < count; ++p) {
@@ -497,7 +500,7 @@ void TVavaDodu::RepaintDirty() {
       int fl = p == first ? lineInPar : 0;
       int ll = 0, delta = 0, lineCount = 0;
       bool full = !(p == first && p == last && Store.QuickReformat);
-      FormatParagraph(Display, p == first, TextWidth, par, p, fl, ll, full, delta, lineCount);
+      FormatParagraph(canvas, p == first, width, par, p, fl, ll, full, delta, lineCount);
       totalDelta += delta;
       if (!par.ParState.Contains(ddpHidden)) {
         visibleDelta += delta;

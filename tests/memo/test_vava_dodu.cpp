@@ -179,6 +179,32 @@ TEST(VavaDoduFormat, APrinterPageWrapsAtItsWidth) {
   }
 }
 
+// A printer that measures a character twice as wide as the screen does.
+class TWidePrinter : public TFakeDisplay {
+ public:
+  int TextWidth(const char16_t*, int Count) override { return Count * 2 * kCharWidth; }
+};
+
+// Text edited while laid out for the printer is measured with the printer, not the screen:
+// ten 4-letter words take 784 of the page's 800 pixels, and a word typed after them wraps.
+TEST(VavaDoduFormat, TextEditedWhilePrintingIsMeasuredWithThePrinter) {
+  std::u16string text;
+  for (int i = 0; i < 10; ++i) text += i > 0 ? u" wwww" : u"wwww";
+  TMemoOnFake f(text, true, [](TVavaDodu& M) { M.WordWrap = true; });
+  TWidePrinter printer;
+  f.M().BeginPrinting(&printer, 800 + f.M().LeftMargin + f.M().RightMargin);
+  ASSERT_EQ(f.Lines(0), 1);
+  EXPECT_EQ(f.Line(0, 0).LineWidth, 784);
+  f.M().SetCaretPos(static_cast<int>(text.size()));
+  f.M().InsertText(u" z");
+  ASSERT_EQ(f.Lines(0), 2) << "816 pixels do not fit 800";
+  EXPECT_EQ(f.Line(0, 0).LineWidth, 784);
+  EXPECT_EQ(f.Line(0, 1).Start, 50);
+  EXPECT_EQ(f.M().Store.TotalLines, 2);
+  f.M().EndPrinting();
+  EXPECT_EQ(f.Lines(0), 2) << "on the 400-pixel screen: 51 characters of 8 pixels";
+}
+
 // A memo control laid out for the class library's printer wraps at the printer's page width in
 // its own font, measured on the printer's canvas.
 TEST(VavaDoduFormat, AMemoControlWrapsAtThePrinterPage) {

@@ -463,8 +463,8 @@ void TRivDropDownSpeedButton::PaintDropDownArrow() {
     const bool enabled = dd->Enabled() && !dd->ReadOnly();
     if (enabled != Enabled()) SetEnabled(enabled);
   }
-  // No visual styles on this platform: the classic button with its arrow glyph in the four
-  // states (hot washed in the selection colour), and the light edges that join it to the edit.
+  // The classic button with its arrow glyph in the four states (hot washed in the selection
+  // colour), and the light edges that join it to the edit.
   TCanvas* c = Canvas();
   const bool pressed = Pressed();
   TRect r = ClientRect();

@@ -93,12 +93,15 @@ void TRivMemoDropDown::Change() {
   // over to the whole text instead of storing the shortened edit.
   const String typed = Text();
   const String& shown = FShownSummary;
-  size_t head = 0;
-  while (head < shown.size() && head < typed.size() && shown[head] == typed[head]) ++head;
+  // The changed stretch: what differs between the summary and the edit, ending at the caret
+  // (so that a "." typed before the "..." goes there and not after it).
+  const size_t caret = std::min(static_cast<size_t>(std::max(SelStart(), 0)), typed.size());
   size_t tail = 0;
-  while (tail < shown.size() - head && tail < typed.size() - head &&
+  while (tail < shown.size() && tail < typed.size() - caret &&
          shown[shown.size() - 1 - tail] == typed[typed.size() - 1 - tail])
     ++tail;
+  size_t head = 0;
+  while (head < caret && head < shown.size() - tail && shown[head] == typed[head]) ++head;
   const String full = JoinedLines(*FMemoText);
   const size_t prefix = static_cast<size_t>(FShownPrefix);
   // A change that touches the marker takes the hidden text with it; one after it goes to the end.
@@ -111,10 +114,10 @@ void TRivMemoDropDown::Change() {
   const size_t to = std::max(from, toFull(shown.size() - tail, false));
   const String inserted = typed.substr(head, typed.size() - tail - head);
   const String changed = full.substr(0, from) + inserted + full.substr(to);
-  const size_t caret = from + inserted.size();
+  const size_t fullCaret = from + inserted.size();
   SetJoinedLines(*FMemoText, changed);
-  size_t shownCaret = std::min(caret, static_cast<size_t>(FShownPrefix));
-  if (caret > static_cast<size_t>(FShownPrefix) && FShownMarker) shownCaret = FShownSummary.size();
+  size_t shownCaret = std::min(fullCaret, static_cast<size_t>(FShownPrefix));
+  if (fullCaret > static_cast<size_t>(FShownPrefix) && FShownMarker) shownCaret = FShownSummary.size();
   SetSelStart(static_cast<int>(shownCaret));
 }
 

@@ -218,6 +218,9 @@ class TRivWatch : public TCustomControl {
   int Radius() const;
   TRect AMPMRect() const;
   bool AM() const { return FAM; }
+  // How often the face has been drawn into its cache (each hand redraw reuses it).
+  int FacesPainted() const { return FFacesPainted; }
+  bool Rolling() const { return FRollFrame > 0; }
   // The minute (0 to 59) and the hour (0 to 23, by the AM flag) a point on the face points at.
   int MinuteAt(int X, int Y) const;
   int HourAt(int X, int Y) const;
@@ -235,7 +238,14 @@ class TRivWatch : public TCustomControl {
   TDateTime ShownTime() const;
   void ShownFields(int& Hour, int& Minute, int& Second) const;
   void SetTimeInternal(TDateTime Value);
+  // Time with its time of day replaced.
+  TDateTime OnSameDay(int Hour, int Minute, int Second, int MSec) const;
   void SetAM(bool Value);
+  // The face changed: the next paint draws it again into the cache.
+  void InvalidateFace();
+  int RollHeight() const;
+  void RollStep();
+  void PaintRollingBox(TCanvas* C);
   void SettingsChanged();
   void RedrawHands();
   void DoChange();
@@ -263,6 +273,10 @@ class TRivWatch : public TCustomControl {
   bool FInternalCall = false;
   bool FInternalSet = false;
   bool FInStep = false;
+  bool FFaceValid = false;
+  int FFacesPainted = 0;
+  TTimer* FRollTimer = nullptr;
+  int FRollFrame = 0;  // the AM/PM box's roll: 0 when not rolling
 };
 
 class TRivTimePickerDropDown : public TRivCustomDropDown {

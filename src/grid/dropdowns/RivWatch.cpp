@@ -144,7 +144,7 @@ TRivWatch::TRivWatch(TComponent* AOwner)
       FSettings(std::make_unique<TWatchSettings>()),
       FCache(std::make_unique<TBitmap>()) {
   SetBounds(Left(), Top(), 180, 180);
-  FAppearance->OnChange = [this](TObject*) { Invalidate(); };
+  FAppearance->OnChange = [this](TObject*) { InvalidateFace(); };
   FSettings->OnChange = [this](TObject*) { SettingsChanged(); };
   FClockTimer = New<TTimer>(this);
   FClockTimer->SetEnabled(false);
@@ -154,6 +154,15 @@ TRivWatch::TRivWatch(TComponent* AOwner)
   FAnimationTimer->SetEnabled(false);
   FAnimationTimer->SetInterval(1);
   FAnimationTimer->SetOnTimer([this](TObject*) { AnimationStep(); });
+  FRollTimer = New<TTimer>(this);
+  FRollTimer->SetEnabled(false);
+  FRollTimer->SetInterval(10);
+  FRollTimer->SetOnTimer([this](TObject*) { RollStep(); });
+}
+
+void TRivWatch::InvalidateFace() {
+  FFaceValid = false;
+  Invalidate();
 }
 
 TRivWatch::~TRivWatch() = default;
@@ -164,13 +173,13 @@ void TRivWatch::SetSettings(TWatchSettings* Value) { FSettings->Assign(Value); }
 void TRivWatch::SetShowAMPM(bool Value) {
   if (FShowAMPM == Value) return;
   FShowAMPM = Value;
-  Invalidate();
+  InvalidateFace();
 }
 
 void TRivWatch::SetShowNumbers(bool Value) {
   if (FShowNumbers == Value) return;
   FShowNumbers = Value;
-  Invalidate();
+  InvalidateFace();
 }
 
 TDateTime TRivWatch::ShownTime() const {
@@ -199,6 +208,11 @@ void TRivWatch::SetTime(TDateTime Value) {
   RedrawHands();
 }
 
+TDateTime TRivWatch::OnSameDay(int Hour, int Minute, int Second, int MSec) const {
+  // Only the time of day changes: the date part of Time stays.
+  return std::floor(FTime) + TimeOf(Hour, Minute, Second, MSec);
+}
+
 void TRivWatch::SetTimeInternal(TDateTime Value) {
   const bool saved = FInternalSet;
   FInternalSet = true;
@@ -209,8 +223,15 @@ void TRivWatch::SetTimeInternal(TDateTime Value) {
 void TRivWatch::SetAM(bool Value) {
   if (FAM == Value) return;
   FAM = Value;
-  // The box shows the new half at once; no rolling strip on this platform.
-  Invalidate();
+  // The box rolls from the old half to the new one, a pixel a frame, over the face that
+  // already shows the new half.
+  FRollFrame = 0;
+  FRollTimer->SetEnabled(false);
+  if (Animation && FShowAMPM && IsSet(FAppearance->AMPMColor()) && !FInternalSet && RollHeight() > 0) {
+    FRollFrame = 1;
+    FRollTimer->SetEnabled(true);
+  }
+  InvalidateFace();
 }
 
 void TRivWatch::SettingsChanged() {
@@ -223,10 +244,23 @@ void TRivWatch::SettingsChanged() {
     SetAM(h < 12);
     FInternalSet = false;
   }
-  Invalidate();
+  InvalidateFace();
 }
 
+// The face stays in the cache: the next paint draws only the hands over it.
 void TRivWatch::RedrawHands() { Invalidate(); }
+
+int TRivWatch::RollHeight() const { return AMPMRect().Height() - 2; }
+
+void TRivWatch::RollStep() {
+  if (FRollFrame >= RollHeight()) {
+    FRollFrame = 0;
+    FRollTimer->SetEnabled(false);
+  } else {
+    ++FRollFrame;
+  }
+  Invalidate();
+}
 
 void TRivWatch::DoChange() {
   if (OnChange) OnChange(this);
@@ -259,7 +293,7 @@ void TRivWatch::SetHour(uint8_t Hour) {
 void TRivWatch::SetHourDirect(int Hour) {
   Word h = 0, m = 0, s = 0, ms = 0;
   DecodeTime(FTime - std::floor(FTime), h, m, s, ms);
-  SetTimeInternal(TimeOf(Hour, m, s, ms));
+  SetTimeInternal(OnSameDay(Hour, m, s, ms));
   FInternalSet = true;
   SetAM(Hour < 12);
   FInternalSet = false;
@@ -290,7 +324,7 @@ void TRivWatch::SetMinuteDirect(int Minute) {
   // Moving the minute hand forward past twelve carries into the next hour.
   if (Minute == 0 && FMinuteFrom > 30) hour = hour == 23 ? 0 : hour + 1;
   FMinuteFrom = Minute;
-  SetTimeInternal(TimeOf(hour, Minute, s, ms));
+  SetTimeInternal(OnSameDay(hour, Minute, s, ms));
   FInternalSet = true;
   SetAM(hour < 12);
   FInternalSet = false;
@@ -368,7 +402,7 @@ void TRivWatch::WatchKeyDown(Word Key) {
       if (m == 0) {
         Word hh = 0, mm = 0, ss = 0, ms = 0;
         DecodeTime(FTime - std::floor(FTime), hh, mm, ss, ms);
-        SetTime(TimeOf(h == 0 ? 23 : h - 1, 59, ss, ms));
+        SetTime(OnSameDay(h == 0 ? 23 : h - 1, 59, ss, ms));
         DoChange();
       } else {
         SetMinute(static_cast<uint8_t>(m - 1));
@@ -407,7 +441,7 @@ int TRivWatch::HourAt(int X, int Y) const {
 void TRivWatch::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   const TRect box = AMPMRect();
-  Cursor = FShowAMPM && X >= box.Left && X < box.Right && Y >= box.Top && Y < box.Bottom ? crHandPoint : crDefault;
+  SetCursor(FShowAMPM && X >= box.Left && X < box.Right && Y >= box.Top && Y < box.Bottom ? crHandPoint : crDefault);
 }
 
 void TRivWatch::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -426,7 +460,7 @@ void TRivWatch::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     SetAM(!FAM);
     Word hh = 0, mm = 0, ss = 0, ms = 0;
     DecodeTime(FTime - std::floor(FTime), hh, mm, ss, ms);
-    SetTimeInternal(TimeOf(h < 12 ? h + 12 : h - 12, mm, ss, ms));
+    SetTimeInternal(OnSameDay(h < 12 ? h + 12 : h - 12, mm, ss, ms));
     DoChange();
   } else {
     SetHour(static_cast<uint8_t>(HourAt(X, Y)));
@@ -434,6 +468,8 @@ void TRivWatch::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TRivWatch::WndProc(TMessage& Message) {
+  // The cached face is filled in the parent's colour.
+  if (Message.Msg == CM_COLORCHANGED || Message.Msg == CM_PARENTCOLORCHANGED) FFaceValid = false;
   if (Message.Msg == WM_GETDLGCODE) {
     Message.Result = TabStop ? (DLGC_WANTARROWS | DLGC_WANTALLKEYS) : 0;
     return;
@@ -479,13 +515,38 @@ TRect TRivWatch::AMPMRect() const {
 
 void TRivWatch::Paint() {
   TCanvas* c = Canvas();
-  FCache->SetSize(ClientWidth(), ClientHeight());
-  TCanvas* cache = FCache->Canvas();
-  cache->Brush()->SetColor(Parent() != nullptr ? Parent()->Color() : Color());
-  cache->FillRect(ClientRect());
-  PaintFace(cache);
+  if (!FFaceValid || FCache->Width() != ClientWidth() || FCache->Height() != ClientHeight()) {
+    FCache->SetSize(ClientWidth(), ClientHeight());
+    TCanvas* cache = FCache->Canvas();
+    cache->Brush()->SetColor(Parent() != nullptr ? Parent()->Color() : Color());
+    cache->FillRect(ClientRect());
+    PaintFace(cache);
+    FFaceValid = true;
+    ++FFacesPainted;
+  }
   c->Draw(0, 0, FCache.get());
+  if (FRollFrame > 0) PaintRollingBox(c);
   PaintHands(c);
+}
+
+void TRivWatch::PaintRollingBox(TCanvas* C) {
+  // A strip twice the box's inner height holds "AM" above "PM"; the window onto it moves a
+  // pixel a frame toward the new half.
+  const TRect box = AMPMRect();
+  const TRect inner = Rect(box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1);
+  const int h = inner.Height();
+  TBitmap strip(inner.Width(), 2 * h);
+  TCanvas* s = strip.Canvas();
+  s->Brush()->SetColor(FAppearance->AMPMColor());
+  s->FillRect(Rect(0, 0, inner.Width(), 2 * h));
+  s->Font()->Assign(FAppearance->AMPMFont());
+  s->SetBkMode(TRANSPARENT);
+  s->Brush()->SetStyle(bsClear);
+  TRect am = Rect(0, 0, inner.Width(), h), pm = Rect(0, h, inner.Width(), 2 * h);
+  s->DrawText("AM", am, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  s->DrawText("PM", pm, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  const int offset = FAM ? h - FRollFrame : FRollFrame;
+  C->CopyRect(inner, s, Rect(0, offset, inner.Width(), offset + h));
 }
 
 void TRivWatch::PaintFace(TCanvas* C) {
@@ -504,7 +565,7 @@ void TRivWatch::PaintFace(TCanvas* C) {
     C->Brush()->SetColor(a->BackgroundColor());
     C->FillRect(shape);
   }
-  C->RestoreDC(saved);
+  // The border is drawn inside the clip: a wide pen stops at the dial's edge.
   if (IsSet(a->BorderColor()) && a->BorderWidth() > 0) {
     C->Pen()->SetColor(a->BorderColor());
     C->Pen()->SetWidth(a->BorderWidth());
@@ -518,6 +579,7 @@ void TRivWatch::PaintFace(TCanvas* C) {
     C->Brush()->SetStyle(bsSolid);
     C->Pen()->SetWidth(1);
   }
+  C->RestoreDC(saved);
   if (a->Picture()->Graphic() != nullptr && !a->Picture()->Graphic()->Empty()) C->Draw(0, 0, a->Picture()->Graphic());
   // 2. Marks.
   const double r0 = R - a->BorderWidth() / 2;
@@ -685,7 +747,7 @@ void TRivWatch::PaintHands(TCanvas* C) {
 
 void TRivWatch::SetComponentStyle(TVAVStyle AStyle) {
   SetWatchAppearanceStyle(FAppearance.get(), AStyle);
-  Invalidate();
+  InvalidateFace();
 }
 
 void SetWatchAppearanceStyle(TWatchAppearance* a, TVAVStyle AStyle) {

@@ -85,7 +85,10 @@ class TEditLink;
 class TControlEdit;
 class TControlCombo;
 struct THTMLRenderResult;
+struct THTMLRenderParams;
 class THTMLPictureWriter;
+class THTMLPictureCache;
+class TPictureContainer;
 class ROzuRiriRavi;
 class TSearchPanel;
 class TScrollBar;
@@ -219,6 +222,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   WideString GetWideCell(int ACol, int ARow);
   void SetWideCell(int ACol, int ARow, const WideString& Value);
   bool IsWideCell(int ACol, int ARow);
+  // Answers the display column and row of the first shown cell holding exactly SubStr.
   bool IsCell(const String& SubStr, int& ACol, int& ARow);
   TStringList* ColumnHeaders() const { return FColumnHeaders.get(); }
   void SetColumnHeaders(TStrings* Value);
@@ -269,9 +273,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool IsHiddenRow(int RowIndex) const;
   int NumHiddenRows() const { return FGridItems.Count(); }
   // Display row -> real row.
-  int RealRowIndex(int ARow) const;
+  int RealRowIndex(int ARow) const override;
   // Real row -> display row (a hidden row gives the next shown one's place).
-  int DisplRowIndex(int ARow) const;
+  int DisplRowIndex(int ARow) const override;
   // The same mappings between typed indexes, for the grid's own code.
   GridIndex::RealCol ToReal(GridIndex::DisplayCol ACol) const { return GridIndex::RealCol(RealColIndex(ACol.Value)); }
   GridIndex::DisplayCol ToDisplay(GridIndex::RealCol ACol) const {
@@ -313,6 +317,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The same with the real columns the two shown ones stood for before the move.
   void FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, int RealTo);
   void MoveRow(int FromIndex, int ToIndex);
+  // Display columns.
   void SwapColumns(int ACol1, int ACol2);
   void SwapRows(int ARow1, int ARow2);
   virtual void SortSwapRows(int ARow1, int ARow2);
@@ -481,6 +486,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The image list image-index cells draw from (not owned; dropped when it is freed).
   TCustomImageList* GridImages() const { return FGridImages; }
   void SetGridImages(TCustomImageList* Value);
+  // The named pictures HTML cell text shows (not owned; dropped when it is freed).
+  TPictureContainer* Container() const { return FContainer; }
+  void SetContainer(TPictureContainer* Value);
+  // Pictures HTML cell text loads by URL, kept for the grid's life.
+  THTMLPictureCache* ImageCache() const { return FImageCache.get(); }
   String EditMask;
   TFont* FixedFont() const { return FFixedFont.get(); }
   void SetFixedFont(TFont* Value);
@@ -881,12 +891,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int SelectedColCount();
   int SelectedCellsCount();
   // The selected cells as tab-separated text, rows joined by CR LF.
+  // The selected shown cells, a row end between every two rows.
   String SelectedText();
   TRowDisjunctSelectEvent OnRowDisjunctSelect;
   TRowDisjunctSelectedEvent OnRowDisjunctSelected;
   bool ExcelClipboardFormat = false;
 
   // ---- Row flags (RivErodovOzarSelection.cpp) ----
+  // Display rows.
   void SetRowModified(int ARow, bool Modified);
   bool IsRowModified(int ARow);
   int ModifiedRowCount();
@@ -1187,6 +1199,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
   // ---- Column order (RivErodovOzarColumnOrder.cpp) ----
   // Records the current order: entry i (display position i) becomes i.
+  // Records the order of every real column, hidden ones included.
   void SetColumnOrder();
   // Unhides every column and moves the columns back to their recorded positions.
   void ResetColumnOrder();
@@ -1272,6 +1285,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void CellTextChanged(int ACol, int ARow) override;
 
   // ---- Comments, balloons, error markers and rotated text (RivErodovOzarAnnotations.cpp) ----
+  // Cells by real column and display row, as the cell store keeps them; the RemoveAll
+  // routines cover hidden columns too.
   void AddComment(int ACol, int ARow, const String& Comment);
   void AddColorComment(int ACol, int ARow, const String& Comment, TColor Color);
   bool IsComment(int ACol, int ARow, String& comment);
@@ -1332,6 +1347,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
   // ---- Check boxes (RivErodovOzarCheckBoxes.cpp) ----
   // ERivGridError "Invalid cell" outside the columns and rows (hidden ones counted).
+  // Real column, display row; a row past the shown ones is refused ("Invalid cell").
   void AddCheckBox(int ACol, int ARow, bool State, bool Data);
   void RemoveCheckBox(int ACol, int ARow);
   void AddCheckBoxColumn(int ACol, bool DefaultState, bool DataCheckBox);
@@ -1359,9 +1375,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void DoCheckBoxChange(int ACol, int ARow, bool State);
   // Undo and redo of a toggled check box set its state back.
   void SetUndoneCellText(int ACol, int ARow, const String& Value, bool CheckBox) override;
+  String HiddenRowText(int ACol, int ARealRow) const override;
+  void SetHiddenRowText(int ACol, int ARealRow, const String& Value) override;
+  void EndEditForUndo() override { HideInplaceEdit(); }
   TCheckBoxClickEvent OnCheckBoxChange;
 
   // ---- Radio buttons (RivErodovOzarRadioButtons.cpp) ----
+  // Real column, display row; a row past the shown ones is refused ("Invalid cell").
   void AddRadioButton(int ACol, int ARow, bool State);
   void RemoveRadioButton(int ACol, int ARow);
   bool HasRadioButton(int ACol, int ARow);
@@ -1409,6 +1429,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCellVAlign ControlVAlign() const;
   // ERivGridError "Invalid cell" for a cell outside the columns and rows.
   void CheckCellRange(int ACol, int ARow) const;
+  // "Invalid cell" unless real column ACol and display row ARow lie in the grid.
+  void CheckShownCellRange(int ACol, int ARow) const;
   void UpdateAutoRangeScrollBar(int ACol, int ARow, TCellGraphic* Graphic);
   std::unique_ptr<TCellNode> FCellNode = std::make_unique<TCellNode>(this);
   std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping = std::make_unique<TSizeWhileTyping>();
@@ -1417,6 +1439,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TShowModified> FShowModified = std::make_unique<TShowModified>();
   std::unique_ptr<TIntList> FColumnOrder = std::make_unique<TIntList>(0, 0);
   TCustomImageList* FGridImages = nullptr;
+  TPictureContainer* FContainer = nullptr;
+  std::unique_ptr<THTMLPictureCache> FImageCache;
   bool FURLShow = false;
   bool FURLShowInText = false;
   TColor FURLColor = 0xFF0000;
@@ -1512,6 +1536,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool IsDestroying() const { return ComponentState().Contains(csDestroying) || FDestroyingGrid; }
   void ShiftSideListsInserted(int RowIndex, int RCount);
   void ShiftSideListsRemoved(int RowIndex, int RCount);
+  // The modified and enabled flags (kept by display row) of rows leaving or entering the display.
+  void ShiftRowFlagsRemoved(int RowIndex, int RCount);
+  void ShiftRowFlagsInserted(int RowIndex, int RCount);
 
   int FFixedRowsMin = 1;
   int FFixedColsMin = 1;
@@ -1709,6 +1736,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ---- Inplace editor show, hide and done (GridInplaceShowHide.cpp) ----
   void ShowInplaceEdit();
   void HideInplaceEdit();
+  // Rows from display row FirstRow down are about to move: an editor open on one of them
+  // writes back first, into the record it was opened on.
+  void EndEditBeforeRowsMove(int FirstRow);
   void DoneInplaceEdit(Word Key, TShiftState Shift);
   // The end of an edit: OnEditingDone, then "GridEditDone" posted to the grid.
   void NotifyEditDone(int ACol, int ARow);
@@ -1967,6 +1997,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FSpecialCancelled = false;
   int FSpecialCol = -1;
   int FSpecialRow = -1;
+  bool FEndingEditForRows = false;
   // ======================== end of editing ========================
 
   // ======================================================================================
@@ -2412,7 +2443,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void HandleRowMoved(int FromIndex, int ToIndex);
   // Fired when a resize stretched a column.
   TNotifyEvent OnGridResize;
-  // The canvas of the floating footer's panel; nil before the panel exists.
+  // The canvas of the floating footer's panel while it paints; at any other time a measuring
+  // canvas in the footer's font (text can be measured on it, nothing drawn on it shows).
   TCanvas* FooterCanvas() const;
   // Chooses the item of the radio group at (X, Y), relative to the cell's top-left corner.
   void ClickRadioGroup(int ACol, int ARow, int X, int Y);

@@ -34,7 +34,7 @@ bool TRivErodovOzar::IsComment(int ACol, int ARow, String& comment) {
 void TRivErodovOzar::RemoveComment(int ACol, int ARow) { RemoveCellGraphicOfType(ACol, ARow, ctComment); }
 
 void TRivErodovOzar::RemoveAllComments() {
-  for (int c = 0; c < ColCount(); ++c)
+  for (int c = 0; c < AllColCount(); ++c)
     for (int r = 0; r < RowCount(); ++r)
       if (GetCellType(c, r) == ctComment) RemoveComment(c, r);
 }
@@ -114,7 +114,7 @@ void TRivErodovOzar::RemoveMarker(int ACol, int ARow) {
 }
 
 void TRivErodovOzar::RemoveAllMarkers() {
-  for (int c = 0; c < ColCount(); ++c)
+  for (int c = 0; c < AllColCount(); ++c)
     for (int r = 0; r < RowCount(); ++r) RemoveMarker(c, r);
 }
 

@@ -60,7 +60,7 @@ void TRivErodovOzar::RemoveButton(int ACol, int ARow) {
 }
 
 void TRivErodovOzar::RemoveAllButtons() {
-  for (int c = 0; c < ColCount(); ++c)
+  for (int c = 0; c < AllColCount(); ++c)
     for (int r = 0; r < RowCount(); ++r)
       if (HasButton(c, r)) RemoveButton(c, r);
 }

@@ -67,7 +67,7 @@ bool TRivErodovOzar::IsWideCell(int ACol, int ARow) { return Cells(ACol, ARow).r
 bool TRivErodovOzar::IsCell(const String& SubStr, int& ACol, int& ARow) {
   for (int r = 0; r < RowCount(); ++r) {
     for (int c = 0; c < ColCount(); ++c) {
-      if (GetRawCellText(c, r) == SubStr) {
+      if (GetRawCellText(ToReal(GridIndex::DisplayCol(c)).Value, r) == SubStr) {
         ACol = c;
         ARow = r;
         return true;

@@ -70,7 +70,7 @@ bool TRivErodovOzar::IsCheckCellChecked(const TCheckCell& Cell) {
 // ---- Adding and removing ----
 
 void TRivErodovOzar::AddCheckBox(int ACol, int ARow, bool State, bool Data) {
-  CheckCellRange(ACol, ARow);
+  CheckShownCellRange(ACol, ARow);
   CreateCellGraphic(ACol, ARow)->SetCheckBox(State, Data, true, haBeforeText, ControlVAlign());
   if (!Data) return;
   String checkTrue, checkFalse;

@@ -11,7 +11,8 @@ using LineMoves::RotateOne;
 
 void TRivErodovOzar::SetColumnOrder() {
   FColumnOrder->Clear();
-  for (int i = 0; i < ColCount(); ++i) FColumnOrder->Add(i);
+  // Every real column, hidden ones too: the order is kept by real column.
+  for (int i = 0; i < AllColCount(); ++i) FColumnOrder->Add(i);
 }
 
 void TRivErodovOzar::ResetColumnOrder() {

@@ -1,6 +1,7 @@
 // Cell graphics: the settings objects' neighbours on the grid (link display), detaching and
 // freeing a cell's graphic, and the lookups the attribute operations share.
 #include "classlib/ImgList.h"
+#include "grid/base/PictureContainer.h"
 #include "grid/model/RivErodovOzar.h"
 
 // ---- Link display ----
@@ -33,6 +34,14 @@ void TRivErodovOzar::SetGridImages(TCustomImageList* Value) {
   if (FGridImages != nullptr) RemoveFreeNotification(FGridImages);
   FGridImages = Value;
   if (Value != nullptr) FreeNotification(Value);
+}
+
+void TRivErodovOzar::SetContainer(TPictureContainer* Value) {
+  if (Value == FContainer) return;
+  if (FContainer != nullptr) RemoveFreeNotification(FContainer);
+  FContainer = Value;
+  if (Value != nullptr) FreeNotification(Value);
+  Invalidate();
 }
 
 // ---- Detaching and freeing ----
@@ -93,4 +102,10 @@ TCellVAlign TRivErodovOzar::ControlVAlign() const {
 
 void TRivErodovOzar::CheckCellRange(int ACol, int ARow) const {
   if (ACol < 0 || ARow < 0 || ACol >= AllColCount() || ARow >= AllRowCount()) throw ERivGridError("Invalid cell");
+}
+
+// The row is a display row: hidden rows are out of the display and do not widen its range (a
+// box stored past the shown rows would belong to no row once they are shown again).
+void TRivErodovOzar::CheckShownCellRange(int ACol, int ARow) const {
+  if (ACol < 0 || ARow < 0 || ACol >= AllColCount() || ARow >= RowCount()) throw ERivGridError("Invalid cell");
 }

@@ -2,7 +2,7 @@
 #include "grid/model/RivErodovOzar.h"
 
 void TRivErodovOzar::AddRadioButton(int ACol, int ARow, bool State) {
-  CheckCellRange(ACol, ARow);
+  CheckShownCellRange(ACol, ARow);
   CreateCellGraphic(ACol, ARow)->SetRadioButton(State, true, haBeforeText, ControlVAlign());
 }
 

@@ -326,7 +326,7 @@ String TRivErodovOzar::SelectedText() {
       if (c > s.Left) text += '\t';
       text += cell;
     }
-    if (rows[i] != s.Bottom && i + 1 < rows.size()) text += "\r\n";
+    if (i + 1 < rows.size()) text += "\r\n";
   }
   return text;
 }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "classlib/StringList.h"
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/SearchPanel.h"
 
@@ -34,15 +35,23 @@ void TRivErodovOzar::ShiftHiddenRowIndexes(int AboveReal, int Delta) {
   }
 }
 
-void TRivErodovOzar::ShiftSideListsInserted(int RowIndex, int RCount) {
-  if (FShowModified->Enabled) ShiftList(FModifiedRows.get(), RowIndex, RCount, true);
+void TRivErodovOzar::ShiftSideListsInserted(int RowIndex, int RCount) { ShiftRowFlagsInserted(RowIndex, RCount); }
+
+void TRivErodovOzar::ShiftRowFlagsInserted(int RowIndex, int RCount) {
+  ShiftList(FModifiedRows.get(), RowIndex, RCount, true);
   if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, true);
 }
 
 void TRivErodovOzar::ShiftSideListsRemoved(int RowIndex, int RCount) {
-  if (FShowModified->Enabled) ShiftList(FModifiedRows.get(), RowIndex, RCount, false);
-  if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, false);
+  ShiftRowFlagsRemoved(RowIndex, RCount);
   if (FMouseActions->DisjunctRowSelect()) ShiftList(FRowSelect.get(), RowIndex, RCount, false);
+}
+
+// The modified and enabled flags are kept by display row: rows that leave the display take
+// theirs along, as showing rows again makes room for them, so every other row keeps its flag.
+void TRivErodovOzar::ShiftRowFlagsRemoved(int RowIndex, int RCount) {
+  ShiftList(FModifiedRows.get(), RowIndex, RCount, false);
+  if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, false);
 }
 
 void TRivErodovOzar::FreeRowProperties(int Row1, int Row2) {
@@ -78,8 +87,10 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   if (RCount <= 0) return;
   // The footer row stays the last row (a preview footer has none: its last row holds data).
   RowIndex = std::clamp(RowIndex, 0, FooterRowShown() ? RowCount() - 1 : RowCount());
+  EndEditBeforeRowsMove(RowIndex);
   if (FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();
   const int realRow = RealRowIndex(RowIndex);
+  if (FUndoRedo != nullptr) FUndoRedo->RowsInserted(realRow, RCount);
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
   ShiftSideListsInserted(RowIndex, RCount);
@@ -104,9 +115,11 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   // The grid keeps at least one row, as the row count does.
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
+  EndEditBeforeRowsMove(RowIndex);
   TUpdateBlock block(this);
   // Controls of the removed rows go with them; those below move up.
   const int realRow = RealRowIndex(RowIndex);
+  if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(realRow, RCount);
   DropCellControlRows(realRow, RCount);
   ShiftCellControlRows(realRow + RCount, -RCount);
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
@@ -154,16 +167,19 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
+  EndEditBeforeRowsMove(RowIndex);
   TUpdateBlock block(this);
   if (ShiftHidden) {
     // Real rows change only when rows go for good: then the controls below move up.
     const int realRow = RealRowIndex(RowIndex);
+    if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(realRow, RCount);
     DropCellControlRows(realRow, RCount);
     ShiftCellControlRows(realRow + RCount, -RCount);
   }
   const int topRow = TopRow();
   const int row = Row();
   if (ShiftHidden && FGridItems.Count() > 0) ShiftHiddenRowIndexes(RealRowIndex(RowIndex), -RCount);
+  ShiftRowFlagsRemoved(RowIndex, RCount);
   if (FMouseActions->DisjunctRowSelect() && !FMouseActions->RowSelectPersistent)
     ShiftList(FRowSelect.get(), RowIndex, RCount, false);
   DeleteGridRows(RowIndex, RCount);
@@ -180,6 +196,7 @@ void TRivErodovOzar::RemoveRowsEx(int RowIndex, int RCount) {
   if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
+  EndEditBeforeRowsMove(RowIndex);
   // The rows removed own their properties; copying over them must not lose those objects.
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   SortXRefRowsRemoved(RowIndex, RCount);
@@ -189,7 +206,9 @@ void TRivErodovOzar::RemoveRowsEx(int RowIndex, int RCount) {
 void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden) {
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
+  EndEditBeforeRowsMove(RowIndex);
   const int realAfter = RealRowIndex(RowIndex + RCount - 1);
+  if (ShiftHidden && FUndoRedo != nullptr) FUndoRedo->RowsRemoved(RealRowIndex(RowIndex), RCount);
   const int row = Row();
   const int topRow = TopRow();
   {
@@ -197,6 +216,7 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
     // Heights stay with the display positions.
     std::vector<int> heights = AllRowHeights();
     StoreDeleteRows(RowIndex, RCount);
+    ShiftRowFlagsRemoved(RowIndex, RCount);
     if (FMouseActions->DisjunctRowSelect()) ShiftList(FRowSelect.get(), RowIndex, RCount, false);
     TBaseGrid::SetRowCount(RowCount() - RCount);
     FNormalRowCount = RowCount();
@@ -336,23 +356,28 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
 // ---- Moving and swapping ----
 
 void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
+  if (FUndoRedo != nullptr && FromIndex != ToIndex) FUndoRedo->RowMoved(RealRowIndex(FromIndex), RealRowIndex(ToIndex));
   TCustomGrid::MoveRow(FromIndex, ToIndex);
   MoveCellControls(false, FromIndex, ToIndex);
 }
 
 void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0) return;
+  // Two shown columns: their cells change places in the store under their real columns, their
+  // widths at their display positions; a hidden column between them stays where it is.
+  const int real1 = ToReal(GridIndex::DisplayCol(ACol1)).Value;
+  const int real2 = ToReal(GridIndex::DisplayCol(ACol2)).Value;
   int cols = 0, rows = 0;
   StoredExtent(cols, rows);
   for (int r = 0; r < rows; ++r) {
-    String t1 = GetRawCellText(ACol1, r);
-    String t2 = GetRawCellText(ACol2, r);
-    TObject* o1 = GetRawCellObject(ACol1, r);
-    TObject* o2 = GetRawCellObject(ACol2, r);
-    SetRawCellText(ACol1, r, t2);
-    SetRawCellText(ACol2, r, t1);
-    SetRawCellObject(ACol1, r, o2);
-    SetRawCellObject(ACol2, r, o1);
+    String t1 = GetRawCellText(real1, r);
+    String t2 = GetRawCellText(real2, r);
+    TObject* o1 = GetRawCellObject(real1, r);
+    TObject* o2 = GetRawCellObject(real2, r);
+    SetRawCellText(real1, r, t2);
+    SetRawCellText(real2, r, t1);
+    SetRawCellObject(real1, r, o2);
+    SetRawCellObject(real2, r, o1);
   }
   const int w1 = ColWidths(ACol1);
   SetColWidths(ACol1, ColWidths(ACol2));
@@ -362,12 +387,14 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
     sortColumn = ACol2;
   else if (sortColumn == ACol2)
     sortColumn = ACol1;
-  SwapCellControls(true, ACol1, ACol2);
+  SwapCellControls(true, real1, real2);
   Invalidate();
 }
 
 void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
   if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0) return;
+  EndEditBeforeRowsMove(std::min(ARow1, ARow2));
+  if (FUndoRedo != nullptr) FUndoRedo->RowsSwapped(RealRowIndex(ARow1), RealRowIndex(ARow2));
   StoreSwapRows(ARow1, ARow2);
   const int h1 = RowHeights(ARow1);
   SetRowHeights(ARow1, RowHeights(ARow2));
@@ -393,6 +420,7 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     SwapCells(TGridCoord{FSortSettings->Column, ARow1}, TGridCoord{FSortSettings->Column, ARow2});
     return;
   }
+  if (FUndoRedo != nullptr) FUndoRedo->RowsSwapped(RealRowIndex(ARow1), RealRowIndex(ARow2));
   StoreSwapRows(ARow1, ARow2);
   if (MouseActions()->DisjunctRowSelect() && Navigation()->MoveRowOnSort) {
     // The disjunct selection goes with its rows; a selection that persists through hiding is

@@ -9,6 +9,7 @@
 #include "grid/base/HTMLEngine.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/GridHTMLSources.h"
 
 // ---- TFloatingFooter ----
 
@@ -245,6 +246,8 @@ void TFooterPanel::PaintPreview(TCanvas* C, const TRect& Strip) {
   params.LinkColor = g.URLColor();
   params.ShadowColor = 0x808080;
   params.BiDiMode = static_cast<int>(g.BiDiMode());
+  TGridHTMLSources sources(g);
+  sources.Apply(params);
   THTMLRenderResult result;
   C->Font()->Assign(g.Font());
   RenderHTMLText(C, FillFooterTemplate(&g, footer.CustomTemplate(), g.Row()), R, params, result);

@@ -107,7 +107,7 @@ void TRivErodovOzar::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect
     ACanvas->Brush()->SetColor(savedBrush);
   }
 
-  if (ACol == 0 && ShowModified()->Enabled && IsRowModified(RealRowIndex(ARow))) {
+  if (ACol == 0 && ShowModified()->Enabled && IsRowModified(ARow)) {
     ACanvas->Pen()->SetColor(ShowModified()->Color());
     ACanvas->Brush()->SetColor(ShowModified()->Color());
     ACanvas->Rectangle(R.Right - 4, R.Top, R.Right, R.Bottom);

@@ -151,9 +151,13 @@ TPoint TRivErodovOzar::DoFind(TPoint StartCell, const String& S, TFindParams P, 
       ClearRowSelect();
       SetRowSelected(target, true);
       SetRow(target);
-    } else {
+    } else if (!P.Contains(fnIncludeHiddenColumns)) {
       SetRow(target);
       SetCol(x);
+    } else if (!IsHiddenColumn(x)) {
+      // x is a real column here; a hidden one has no place on screen to go to.
+      SetRow(target);
+      SetCol(ToDisplay(GridIndex::RealCol(x)).Value);
     }
   }
   return SearchCell;
@@ -172,6 +176,12 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
   const TFindParams& p = FFindParams;
   const bool matchCase = p.Contains(fnMatchCase);
   const int col = p.Contains(fnIncludeHiddenColumns) ? ACol : RealColIndex(ACol);
+  // A merged block is one cell: it is searched (and replaced in) once, at its base.
+  const bool byReal = p.Contains(fnIncludeHiddenRows);
+  const int shownRow = byReal ? DisplRowIndex(ARow) : ARow;
+  if ((!byReal || !IsHiddenRow(ARow)) && shownRow >= 0 && shownRow < RowCount() &&
+      BaseCell(col, shownRow) != Point(col, shownRow))
+    return false;
   if (!Wide) {
     String t = p.Contains(fnIncludeHiddenRows) ? GetAllCell(col, ARow) : Cells(col, ARow);
     if (!matchCase) t = AnsiUpperCase(t);

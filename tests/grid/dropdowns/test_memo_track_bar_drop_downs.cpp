@@ -60,6 +60,7 @@ TEST_F(MemoDropDownFixture, TypingIntoTheSummaryKeepsTheWholeText) {
   const Case cases[] = {
       {-1, 'X', 'x', "first line\r\nsecond linex\r\n"},
       {0, 'A', 'A', "Afirst line\r\nsecond line\r\n"},
+      {10, 0xBE, '.', "first line.\r\nsecond line\r\n"},
       {5, VK_BACK, 8, "firs line\r\nsecond line\r\n"},
   };
   for (const Case& c : cases) {

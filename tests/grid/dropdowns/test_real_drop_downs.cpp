@@ -15,11 +15,15 @@
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/StringList.h"
 #include "classlib/SysUtils.h"
 #include "grid/dropdowns/RivDropDown.h"
 #include "grid/dropdowns/RivDropDownButtons.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivItemSelector.h"
+#include "grid/dropdowns/RivMemoDropDown.h"
+#include "grid/dropdowns/RivDropDownDraw.h"
+#include "support/RealMouse.h"
 #include "support/RealWindows.h"
 
 namespace {
@@ -100,6 +104,18 @@ TEST_F(RealDropDown, TheButtonOpensThePopupBelowTheEditAndEscapeRestoresTheValue
   Key(dd_, VK_END);
   Type(dd_, "!");
   EXPECT_EQ(dd_->Text(), "start!");
+}
+
+// The drop-down button is washed in the hot colour while the pointer is over it.
+TEST_F(RealDropDown, TheButtonShowsWhenThePointerIsOverIt) {
+  TRivDropDownSpeedButton* button = dd_->Button()->Button();
+  const TColor hot = BlendColor(clHighlight, clWindow, 20);
+  MoveMouse(below_, 5, 5);
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) == 0; }));
+  MoveMouse(button, 4, 4);
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) > 20; })) << "hot";
+  MoveMouse(below_, 5, 5);
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) == 0; })) << "cold again";
 }
 
 TEST_F(RealDropDown, F4AndAltDownOpenAndEnterKeepsTheValue) {
@@ -225,6 +241,31 @@ TEST_F(RealDropDown, ANonEditableDropDownDrawsItsFocusMark) {
   Click(below_);
   EXPECT_TRUE(WaitFor([&] { return HasFocus(below_); }));
   EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(dd_, highlight) == 0; })) << PixelsOfColor(dd_, highlight);
+}
+
+}  // namespace
+
+namespace {
+
+// Typed under the real window system into the memo drop-down's edit: every character stays in
+// the text, past the edit's width and after the summary's "...".
+TEST(RealMemoDropDown, TypingIntoTheSummaryKeepsEveryCharacter) {
+  RealWindows::Scope scope;
+  std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+  form->SetBounds(100, 100, 300, 100);
+  auto* dd = New<TRivMemoDropDown>(form.get());
+  dd->SetParent(form.get());
+  dd->SetBounds(10, 10, 200, 24);
+  form->Show();
+  RealWindows::Settle();
+  RealWindows::Click(dd);
+  RealWindows::Type(dd, String(60, 'w'));
+  ASSERT_EQ(dd->MemoText()->Count(), 1);
+  EXPECT_EQ(dd->MemoText()->Strings(0), String(60, 'w'));
+  dd->MemoText()->SetText("first line\r\nsecond line");
+  RealWindows::Key(dd, VK_END);
+  RealWindows::Type(dd, "x");
+  EXPECT_EQ(dd->MemoText()->Text(), "first line\r\nsecond linex\r\n");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class RealMultiColumn : public ::testing::Test {
     form_.reset(New<TForm>(nullptr));
     form_->SetBounds(100, 100, 400, 120);
     dd_ = FruitDropDown<TRivMultiColumnDropDown>(form_.get(),
-                                                 {"apple", "apricot", "banana", "cherry", "xenon", "xylophone"});
+                                                 {"apple", "apricot", "banana", "cherry", "xenon", "xylophone", "new jersey", "new york"});
     dd_->SetItemIndex(0);
     form_->Show();
     Settle();
@@ -78,6 +78,10 @@ TEST_F(RealMultiColumn, AClickOnARowChoosesItAndTypingInTheListJumps) {
   Type(dd_, "xy");
   EXPECT_EQ(dd_->ColGrid()->Row(), 6);
   EXPECT_EQ(dd_->Text(), "xylophone");
+  // The space bar types a space into the lookup like any other printable key.
+  Type(dd_, "new y");
+  EXPECT_EQ(dd_->ColGrid()->Row(), 8);
+  EXPECT_EQ(dd_->Text(), "new york");
   const TRect cell = dd_->ColGrid()->CellRect(0, 4);
   ClickAt(dd_->ColGrid(), cell.Left + 10, cell.Top + 5);
   WaitOpen(false);

@@ -17,6 +17,7 @@
 #include "grid/dropdowns/RivDropDownButtons.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivTimePickerDropDown.h"
+#include "support/RealMouse.h"
 #include "support/RealWindows.h"
 
 namespace {
@@ -171,6 +172,12 @@ TEST_F(RealTimePicker, ClicksOnTheFaceSetTheTimeEnterKeepsItEscapeCancels) {
   EXPECT_EQ(ShownText(tp_), "03:30:00");
   ClickAt(watch, c.X - r - 4, c.Y);  // the ring at nine o'clock
   EXPECT_EQ(ShownText(tp_), "03:45:00");
+  // Over the AM/PM box the pointer is a hand.
+  const TRect box = watch->AMPMRect();
+  MoveMouse(watch, (box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+  EXPECT_TRUE(WaitFor([&] { return watch->View()->cursor().shape() == Qt::PointingHandCursor; }));
+  MoveMouse(watch, c.X + r / 2, c.Y);
+  EXPECT_TRUE(WaitFor([&] { return watch->View()->cursor().shape() != Qt::PointingHandCursor; }));
   Key(tp_, VK_RETURN);
   WaitOpen(false);
   EXPECT_EQ(tp_->EditText(), "03:45:00");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -185,6 +186,114 @@ TEST_F(WatchFixture, TheLiveClockTicksEveryTenthOfASecondAndIgnoresInput) {
   EXPECT_EQ(changes, 0);
   watch->Settings()->SetAuto(false);
   EXPECT_FALSE(watch->ClockTimer()->Enabled());
+  SetClockSource(nullptr);
+}
+
+// The watch changes the time of day only: the date part of Time stays, whichever way the hour
+// or minute is set.
+TEST_F(WatchFixture, TheDateOfTheTimeStays) {
+  const TDateTime day = 45000;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* result;
+  };
+  const std::vector<Case> cases = {
+      {"SetHour", [&] { watch->SetHour(15); }, "15:00"},
+      {"SetMinute", [&] { watch->SetMinute(5); }, "10:05"},
+      {"Left at minute 0", [&] { watch->WatchKeyDown(VK_LEFT); }, "9:59"},
+      {"End", [&] { watch->WatchKeyDown(VK_END); }, "10:00"},
+      {"the AM/PM box", [&] {
+         const TRect box = watch->AMPMRect();
+         ClickAt(box.Left + 2, box.Top + 2);
+       }, "22:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    watch->SetTime(day + At(10, 0));
+    c.change();
+    EXPECT_EQ(Hm(watch->Time()), c.result);
+    EXPECT_EQ(std::floor(watch->Time()), day);
+  }
+}
+
+// A wide border is drawn inside the dial's clip: it stops at the dial's edge.
+TEST_F(WatchFixture, AWideBorderStopsAtTheDial) {
+  watch->Appearance()->SetBorderColor(0x00FF00);
+  watch->Appearance()->SetBorderWidth(8);
+  TBitmap bitmap(180, 180);
+  watch->PaintTo(bitmap.Canvas());
+  TCanvas* c = bitmap.Canvas();
+  const TPoint centre = watch->Center();
+  const int r = watch->Radius();
+  EXPECT_EQ(c->Pixel(centre.X - r + 1, centre.Y), 0x00FF00) << "the border inside the dial";
+  for (TPoint outside : {TPoint{centre.X - r - 2, centre.Y}, TPoint{centre.X - r - 3, centre.Y},
+                         TPoint{centre.X, centre.Y - r - 3}, TPoint{centre.X + r + 3, centre.Y},
+                         TPoint{centre.X, centre.Y + r + 3}})
+    EXPECT_NE(c->Pixel(outside.X, outside.Y), 0x00FF00) << outside.X << "," << outside.Y;
+}
+
+// Each tick of the live clock draws the hands over the face kept from the last full paint;
+// the face is drawn again only when it changes.
+TEST_F(WatchFixture, TheClockTickDrawsOnlyTheHandsOverTheKeptFace) {
+  TManualClock clock(45000 + 10.25 / 24);
+  SetClockSource(&clock);
+  watch->Settings()->SetAuto(true);
+  TBitmap first(180, 180), later(180, 180);
+  watch->PaintTo(first.Canvas());
+  EXPECT_EQ(watch->FacesPainted(), 1);
+  for (int tick = 0; tick < 20; ++tick) {
+    clock.Advance(100);
+    Application->ProcessMessages();
+  }
+  watch->PaintTo(later.Canvas());
+  EXPECT_EQ(watch->FacesPainted(), 1);
+  int differing = 0;
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 180; ++x)
+      if (first.Canvas()->Pixel(x, y) != later.Canvas()->Pixel(x, y)) ++differing;
+  EXPECT_GT(differing, 0) << "the second hand moved on";
+  watch->Appearance()->SetBackgroundColor(0xEEEEEE);
+  watch->PaintTo(later.Canvas());
+  EXPECT_EQ(watch->FacesPainted(), 2);
+  watch->Settings()->SetAuto(false);
+  SetClockSource(nullptr);
+}
+
+// Switching the half of the day rolls the box from "AM" to "PM" a pixel a frame, 10 ms apart.
+TEST_F(WatchFixture, TheAMPMBoxRollsToTheNewHalf) {
+  TManualClock clock;
+  SetClockSource(&clock);
+  watch->Animation = true;
+  watch->SetTime(At(9, 0));
+  const TRect box = watch->AMPMRect();
+  auto boxPixels = [&] {
+    TBitmap bitmap(180, 180);
+    watch->PaintTo(bitmap.Canvas());
+    std::vector<TColor> pixels;
+    for (int y = box.Top + 1; y < box.Bottom - 1; ++y)
+      for (int x = box.Left + 1; x < box.Right - 1; ++x) pixels.push_back(bitmap.Canvas()->Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<TColor> am = boxPixels();
+  ClickAt(box.Left + 2, box.Top + 2);
+  ASSERT_FALSE(watch->AM());
+  ASSERT_TRUE(watch->Rolling());
+  std::vector<std::vector<TColor>> frames;
+  for (int i = 0; i < 100 && watch->Rolling(); ++i) {
+    frames.push_back(boxPixels());
+    clock.Advance(10);
+    Application->ProcessMessages();
+  }
+  EXPECT_FALSE(watch->Rolling());
+  const std::vector<TColor> pm = boxPixels();
+  EXPECT_NE(am, pm);
+  EXPECT_EQ(static_cast<int>(frames.size()), box.Height() - 2) << "a frame per pixel of the box";
+  ASSERT_GT(frames.size(), 2u);
+  const std::vector<TColor>& middle = frames[frames.size() / 2];
+  EXPECT_NE(middle, am);
+  EXPECT_NE(middle, pm);
+  EXPECT_EQ(frames.back(), pm);
   SetClockSource(nullptr);
 }
 

@@ -3,6 +3,7 @@
 // in which one cell is drawn.
 #include <algorithm>
 
+#include "classlib/Clipbrd.h"
 #include "classlib/Forms.h"
 #include "classlib/Messages.h"
 #include "classlib/StdCtrls.h"
@@ -250,6 +251,30 @@ TEST_F(CellPainter, ModifiedMarkAndRowIndicator) {
   const TRect current = Content(0, 2);
   EXPECT_EQ(At(current.Left + 4, current.Top + 2), 0x800000) << "the indicator at the top (vtaTop)";
   EXPECT_NE(At(Content(0, 3).Left + 4, Content(0, 3).Top + 2), 0x800000);
+}
+
+TEST_F(CellPainter, ModifiedMarkStaysWithItsRowOverHiddenRows) {
+  grid_->ShowModified()->Enabled = true;
+  grid_->ShowModified()->SetColor(0x00C0FF);
+  grid_->SetOptions(grid_->Options() + goEditing);
+  grid_->SetRowCount(9);
+  auto marked = [&](int ARow) { return At(Content(0, ARow).Right - 2, Content(0, ARow).Top + 5) == 0x00C0FF; };
+  grid_->SetRowModified(6, true);
+  grid_->HideRow(2);
+  // A paste into display row 4 (real row 5) marks that row.
+  Clipboard()->SetAsText("x");
+  grid_->SelectCells(1, 4, 1, 4);
+  grid_->PasteSelectionFromClipboard();
+  Paint();
+  EXPECT_TRUE(marked(4));
+  EXPECT_FALSE(marked(3));
+  EXPECT_TRUE(marked(5)) << "the row marked before the hiding moved up with its row";
+  EXPECT_TRUE(grid_->IsRowModified(5));
+  grid_->UnHideRow(2);
+  Paint();
+  EXPECT_TRUE(marked(5));
+  EXPECT_TRUE(marked(6));
+  EXPECT_FALSE(marked(4));
 }
 
 TEST_F(CellPainter, FilterGlyphMarksHeaderCellsWithFilterEntries) {
