@@ -57,12 +57,24 @@ void ExportGridToExcel(const TStringGrid* Source, Integer FixedCols, Integer Fix
   ExportExcel->Run(FixedCols, FixedRows);
 }
 
+String SheetSizeError(const TStringGrid* Grid) {
+  const Integer rows = Grid->RowCount(), cols = Grid->ColCount();
+  if (rows <= kSheetRows && cols <= kSheetCols) return String();
+  return "Error saving file. A sheet holds at most " + FormatFloat("#,##0", kSheetRows) + " rows and " +
+         IntToStr(kSheetCols) + " columns; this grid has " + FormatFloat("#,##0", rows) + " rows and " +
+         FormatFloat("#,##0", cols) + " columns.";
+}
+
 void TExportExcel::Run(Integer c, Integer r) {
   ExcelExportGrid->SetFixedCols(c);
   ExcelExportGrid->SetFixedRows(r);
   PrepareWorkbookSaveDialog(SaveDialog1);
   if (!SaveDialog1->Execute()) return;
   const String name = SaveDialog1->FileName;
+  if (const String tooLarge = SheetSizeError(ExcelExportGrid); !tooLarge.empty()) {
+    ShowMessage(tooLarge);
+    return;
+  }
   try {
     Excelstatus->ShowStatus("Exporting to Excel file: " + ExtractFileName(name));
     RivGridExcelIO1->XLSExport(name);

@@ -30,5 +30,9 @@ void ExportGridToExcel(const TStringGrid* Source, Integer FixedCols, Integer Fix
 // overwriting only after the user says Yes.
 TRivGridExcelIO* NewFormBridge(TComponent* Owner, TRivErodovOzar* Grid, bool ShowInExcel);
 
+// "Error saving file." with the reason when Grid has more rows or columns than a sheet holds
+// (then nothing may be written); empty when it fits.
+String SheetSizeError(const TStringGrid* Grid);
+
 // The workbook save dialog of the main window and the export form.
 void PrepareWorkbookSaveDialog(TSaveDialog* Dialog);

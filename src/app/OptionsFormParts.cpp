@@ -1,6 +1,23 @@
 #include "app/OptionsFormParts.h"
 
+#include "classlib/Dialogs.h"
 #include "classlib/Grids.h"
+#include "classlib/SysUtils.h"
+
+namespace {
+
+// A seed whose digits run past the range of an Integer would be cut to the digits that fit and
+// run under another seed than the one typed: refused, the form stays open at the seed box.
+bool SeedAccepted(TCustomForm* Form) {
+  auto* seed = dynamic_cast<TCustomEdit*>(Form->FindComponent("RandomSeedEdit"));
+  Integer value = 0;
+  if (seed == nullptr || TryLeadingInt(seed->Text(), value)) return true;
+  ShowMessage(kSeedRangeError);
+  if (seed->CanFocus()) seed->SetFocus();
+  return false;
+}
+
+}  // namespace
 
 TLabel* NewFieldLabel(TComponent* Owner, TWinControl* Parent, const String& Name, const String& Caption,
                       TWinControl* Focus, int Top) {
@@ -58,7 +75,9 @@ TOptionsMenu BuildOptionsMenu(TCustomForm* Form, TNotifyEvent Run, TNotifyEvent 
   m.MainMenu1->SetName("MainMenu1");
   Form->SetMenu(m.MainMenu1);
   TMenuItem* root = m.MainMenu1->Items();
-  m.Run1 = root->AddItem("&Run", scNone, std::move(Run));
+  m.Run1 = root->AddItem("&Run", scNone, [Form, Run = std::move(Run)](TObject* Sender) {
+    if (SeedAccepted(Form)) Run(Sender);
+  });
   m.Cancel1 = root->AddItem("&Cancel", scNone, std::move(Cancel));
   m.Help1 = root->AddItem("&Help", scNone, std::move(Help));
   m.ResetDefaults1 = root->AddItem(ResetCaption, scNone, std::move(ResetDefaults));

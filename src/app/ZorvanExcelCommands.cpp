@@ -1,6 +1,8 @@
 // The main window's workbook commands: open a workbook into the data grid, save the grid as a
 // workbook, and the switch that opens saved workbooks in the spreadsheet program. The bridge
 // does the workbook work; these commands own the dialogs, the status window and the messages.
+#include <algorithm>
+
 #include "app/ExcelExport.h"
 #include "app/MatrixCellLimit.h"
 #include "app/ZorvanMain.h"
@@ -52,6 +54,13 @@ bool ExportWorkbook(TRivGridExcelIO* Bridge, const String& Name) {
   return true;
 }
 
+// A sheet of fewer than 2 rows or 2 columns holds no matrix: refused as the text open refuses
+// one, before its cells are read.
+class ENoMatrix : public Exception {
+ public:
+  ENoMatrix() : Exception("Row and Column counts incorrect.") {}
+};
+
 }  // namespace
 
 void TZorvan::WireExcelCommands() {
@@ -80,13 +89,30 @@ void TZorvan::eXcelxls1Click(TObject*) {
   // The bridge fills the grid only once the whole sheet has been read, so a failure leaves
   // the matrix as it was. A sheet larger than an analysis takes is refused as soon as its
   // size is known, before its cells are read.
-  RivGridExcelIO1->OnImportSize = [chosen](Integer Rows, Integer Cols) { CheckCellLimit(chosen, Rows, Cols); };
-  bool opened = true;
+  RivGridExcelIO1->OnImportSize = [chosen](Integer Rows, Integer Cols) {
+    if (Rows < 2 || Cols < 2) throw ENoMatrix();
+    CheckCellLimit(chosen, Rows, Cols);
+  };
+  // The bridge sizes the grid to the sheet only where the sheet reaches beyond the fixed title
+  // row and column; without them a one-row or one-column sheet gives its own count, not the
+  // previous matrix's padded with empty cells. They come back afterwards.
+  const int fixedRows = MainGrid->FixedRows(), fixedCols = MainGrid->FixedCols();
+  MainGrid->SetFixedRows(0);
+  MainGrid->SetFixedCols(0);
+  auto restoreFixed = [&] {
+    MainGrid->SetFixedRows(std::min(fixedRows, MainGrid->RowCount() - 1));
+    MainGrid->SetFixedCols(std::min(fixedCols, MainGrid->ColCount() - 1));
+  };
+  bool opened = true, noMatrix = false;
   try {
     Excelstatus->ShowStatus("Importing Excel file: " + ExtractFileName(chosen));
     RivGridExcelIO1->XLSImport(chosen);
     ShowHiddenRowsAndColumns(MainGrid);
     ApplyStandardCellSizes(MainGrid);
+  } catch (const ENoMatrix& e) {
+    opened = false;
+    noMatrix = true;
+    ShowMessage(e.what());
   } catch (const EMatrixTooLarge& e) {
     opened = false;
     ShowMessage(e.what());
@@ -99,6 +125,9 @@ void TZorvan::eXcelxls1Click(TObject*) {
     ShowMessage("Error opening file.");
   }
   Excelstatus->Close();
+  restoreFixed();
+  // As after a text file of one line or one column: a new matrix takes the grid's place.
+  if (noMatrix) New1Click(this);
   if (!opened) return;
   FileName = chosen;
   SetCaption("Zorvan Professional: " + ExtractFileName(FileName));
@@ -111,6 +140,12 @@ void TZorvan::Excelxls2Click(TObject*) {
     return;
   }
   const String chosen = SaveDialog1->FileName;
+  // Resize and the text open take more rows or columns than a sheet holds: say so, write nothing.
+  if (const String tooLarge = SheetSizeError(MainGrid); !tooLarge.empty()) {
+    Excelstatus->Close();
+    ShowMessage(tooLarge);
+    return;
+  }
   bool written = false;
   try {
     Excelstatus->ShowStatus("Exporting to Excel file: " + ExtractFileName(chosen));

@@ -47,19 +47,24 @@ TZorvan::TAnalysisLauncher PresenceAbsenceLauncher(Integer RangeCoOccurrence, co
   return launcher;
 }
 
-// The chi-square expected counts from the data grid, each greater than 0; otherwise
-// "Expected Grid 0 error: " and false.
-bool ExpectedMatrixReady() {
-  if (ChiSquareOpts->CalculateExpectedMatrix() && CheckPositiveReals(ChiSquareOpts->ExpectedGrid)) return true;
-  ShowMessage("Expected Grid 0 error: ");
+// The expected counts greater than 0 as they stand (typed or opened); otherwise one message,
+// "Expected Grid 0 error: " followed by the cell at fault and why, and false.
+bool ExpectedMatrixPositive() {
+  const String fault = PositiveRealsFault(ChiSquareOpts->ExpectedGrid);
+  if (fault.empty()) return true;
+  ShowMessage("Expected Grid 0 error: " + fault);
   return false;
 }
 
-// The expected counts greater than 0 as they stand (typed or opened), else the same refusal.
-bool ExpectedMatrixPositive() {
-  if (CheckPositiveReals(ChiSquareOpts->ExpectedGrid)) return true;
-  ShowMessage("Expected Grid 0 error: ");
-  return false;
+// The chi-square expected counts from the data grid, each greater than 0; otherwise
+// "Expected Grid 0 error: " (after the calculation's own message, or with the cell at fault)
+// and false.
+bool ExpectedMatrixReady() {
+  if (!ChiSquareOpts->CalculateExpectedMatrix()) {
+    ShowMessage("Expected Grid 0 error: ");
+    return false;
+  }
+  return ExpectedMatrixPositive();
 }
 
 }  // namespace

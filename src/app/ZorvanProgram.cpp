@@ -42,15 +42,43 @@
 #include "xls/GridSpreadsheetServer.h"
 #include "database/GridDatabaseServer.h"
 
+// The main window first (it becomes the main form, and its FormCreate touches no other form),
+// then every other form in the program's own order. No form reaches another while it is made.
 void CreateAllForms() {
   Application->CreateForm(Zorvan);
+  Application->CreateForm(NicheOverlapUserDefined);
   Application->CreateForm(ZorvanEditor);
   Application->CreateForm(Progress);
+  Application->CreateForm(SizeOverlap);
+  Application->CreateForm(SizeOverlapOpts);
   Application->CreateForm(ZorvanAbout);
+  Application->CreateForm(SizeOverLapUD1);
+  Application->CreateForm(SizeOverLapUD2);
+  Application->CreateForm(SizeOverLapUD3);
+  Application->CreateForm(SizeOverLapUD4);
+  Application->CreateForm(SizeOverLapUD5);
+  Application->CreateForm(SizeOverLapUD6);
+  Application->CreateForm(MacroecologyOpts);
+  Application->CreateForm(NicheOverlap);
+  Application->CreateForm(NicheOverlapOpts);
+  Application->CreateForm(MacroEcology);
   Application->CreateForm(CoOccurrenceUserDefined);
+  Application->CreateForm(MacroEcologyUD1);
+  Application->CreateForm(MacroEcologyUD2);
+  Application->CreateForm(RegressionOpts);
+  Application->CreateForm(RegressionShell);
+  Application->CreateForm(AnovaShell);
+  Application->CreateForm(ChiSquareShell);
+  Application->CreateForm(AnovaOpts);
+  Application->CreateForm(RunsTestShell);
   Application->CreateForm(ChangeDirectory);
   Application->CreateForm(SpeciesOverlapOpts);
+  Application->CreateForm(ChiSquareOpts);
   Application->CreateForm(ZorvanRedoMatrix);
+  Application->CreateForm(SpeciesDiversityOpts);
+  Application->CreateForm(SpeciesDiversity);
+  Application->CreateForm(RunsTestOpts);
+  Application->CreateForm(AbundanceLevelsOpts);
   Application->CreateForm(Excelstatus);
   Application->CreateForm(CoOccurrence);
   Application->CreateForm(CoOccurrenceOpts);
@@ -58,32 +86,6 @@ void CreateAllForms() {
   Application->CreateForm(GuildStructure);
   Application->CreateForm(GuildStructureOpts);
   Application->CreateForm(SpeciesOverlap);
-  Application->CreateForm(RegressionOpts);
-  Application->CreateForm(RegressionShell);
-  Application->CreateForm(AnovaOpts);
-  Application->CreateForm(AnovaShell);
-  Application->CreateForm(NicheOverlap);
-  Application->CreateForm(NicheOverlapOpts);
-  Application->CreateForm(NicheOverlapUserDefined);
-  Application->CreateForm(SizeOverlapOpts);
-  Application->CreateForm(SizeOverLapUD1);
-  Application->CreateForm(SizeOverLapUD2);
-  Application->CreateForm(SizeOverLapUD3);
-  Application->CreateForm(SizeOverLapUD4);
-  Application->CreateForm(SizeOverLapUD5);
-  Application->CreateForm(SizeOverLapUD6);
-  Application->CreateForm(SizeOverlap);
-  Application->CreateForm(SpeciesDiversity);
-  Application->CreateForm(SpeciesDiversityOpts);
-  Application->CreateForm(AbundanceLevelsOpts);
-  Application->CreateForm(MacroecologyOpts);
-  Application->CreateForm(MacroEcologyUD1);
-  Application->CreateForm(MacroEcologyUD2);
-  Application->CreateForm(MacroEcology);
-  Application->CreateForm(ChiSquareOpts);
-  Application->CreateForm(ChiSquareShell);
-  Application->CreateForm(RunsTestOpts);
-  Application->CreateForm(RunsTestShell);
 }
 
 int RunZorvan(int argc, char** argv) {

@@ -119,6 +119,11 @@ void TTabSheet::TextChanged() {
   if (FPageControl != nullptr) FPageControl->UpdateView();
 }
 
+void TTabSheet::VisibleChanged() {
+  if (Visible()) MakeChildViews();
+  TWinControl::VisibleChanged();
+}
+
 QWidget* TTabSheet::MakeView(QWidget* ParentView) {
   auto* view = new QWidget(ParentView);
   view->setAutoFillBackground(true);

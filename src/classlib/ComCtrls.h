@@ -33,6 +33,10 @@ class TTabSheet : public TWinControl {
  protected:
   void TextChanged() override;
   QWidget* MakeView(QWidget* ParentView) override;
+  // A page's controls get their views when the page is first shown: a results window with
+  // many pages comes up with only the one in front made.
+  bool DefersChildViews() const override { return !Visible(); }
+  void VisibleChanged() override;
 
  private:
   TPageControl* FPageControl = nullptr;

@@ -454,7 +454,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   FControls.push_back(AControl);
   if (AControl->FParentBiDiMode) AControl->ChangeBiDiMode(FBiDiMode);
   AControl->UpdateAnchorRules();
-  if (FView != nullptr) AControl->CreateView(Views::ClientView(this));
+  if (FView != nullptr && !FChildViewsPending) AControl->CreateView(Views::ClientView(this));
   if (AControl->FAlign != alNone) Realign();
 }
 
@@ -699,10 +699,21 @@ void TWinControl::CreateView(QWidget* ParentView) {
   if (View() != nullptr) return;
   TControl::CreateView(ParentView);
   if (View() == nullptr) return;
+  if (DefersChildViews()) {
+    FChildViewsPending = true;
+    return;
+  }
+  for (TControl* c : FControls) c->CreateView(Views::ClientView(this));
+}
+
+void TWinControl::MakeChildViews() {
+  if (!FChildViewsPending || View() == nullptr) return;
+  FChildViewsPending = false;
   for (TControl* c : FControls) c->CreateView(Views::ClientView(this));
 }
 
 void TWinControl::DestroyView() {
+  FChildViewsPending = false;
   for (TControl* c : FControls) c->DestroyView();
   TControl::DestroyView();
 }

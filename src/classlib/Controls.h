@@ -140,7 +140,8 @@ class TControl : public TComponent {
   void Update();
   void Refresh() { Repaint(); }
   // Repaints only a rectangle of the client area (the next paint's canvas is clipped to it).
-  void InvalidateArea(const TRect& R);
+  // R is where the window shows it: a right-to-left control's caller mirrors its layout first.
+  virtual void InvalidateArea(const TRect& R);
 
   void BringToFront();
   void SendToBack();
@@ -295,6 +296,10 @@ class TWinControl : public TControl {
   virtual void DestroyWnd() {}
   void Resize() override;
   void VisibleChanged() override;
+  // Whether the children's views wait until this control is shown (a page not yet opened);
+  // MakeChildViews makes them when it is.
+  virtual bool DefersChildViews() const { return false; }
+  void MakeChildViews();
 
  private:
   void HandleKeyMessage(TMessage& Message);
@@ -302,6 +307,7 @@ class TWinControl : public TControl {
   HWND FHandle = nullptr;
   std::vector<TControl*> FControls;
   bool FAligning = false;
+  bool FChildViewsPending = false;
   friend class TControl;
 };
 

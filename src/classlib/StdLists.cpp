@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <cctype>
 
@@ -358,6 +359,23 @@ void TCustomComboBox::WndProc(TMessage& Message) {
     case CB_GETEDITSEL:
       Message.Result = MakeLParam(FSelStart, FSelStart + FSelLength);
       return;
+    case EM_SHOWBALLOONTIP: {
+      // A combo one types into shows an edit's balloon tip at its edit part; a list-only combo
+      // has no edit part and shows none.
+      Message.Result = 0;
+      const auto* tip = reinterpret_cast<const EDITBALLOONTIP*>(Message.LParam);
+      auto* view = dynamic_cast<QComboBox*>(View());
+      if (tip == nullptr || view == nullptr || FStyle == csDropDownList || view->lineEdit() == nullptr ||
+          !view->isVisible())
+        return;
+      QString shown = QString::fromUtf8(tip->pszTitle != nullptr ? tip->pszTitle : "");
+      const QString text = QString::fromUtf8(tip->pszText != nullptr ? tip->pszText : "");
+      if (!text.isEmpty()) shown += (shown.isEmpty() ? "" : "\n") + text;
+      QLineEdit* edit = view->lineEdit();
+      QToolTip::showText(edit->mapToGlobal(QPoint(edit->width() / 2, edit->height())), shown, edit);
+      Message.Result = 1;
+      return;
+    }
     case CB_SETEDITSEL: {
       // -1 as the start takes the selection away; -1 as the end selects to the end.
       const int start = SmallIntLo(Message.LParam), end = SmallIntHi(Message.LParam);

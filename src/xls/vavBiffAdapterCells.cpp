@@ -242,14 +242,21 @@ Integer FontEntry(Integer Index, Integer Count) {
 
 Integer TXLSFile::FontListCount() { return Workbook().Globals().Fonts().Count() + 1; }
 
+// A workbook without fonts (none read from its file) answers the default font, and the first
+// font set becomes its first.
 TWbkFont TXLSFile::GetFontList(Integer Index) {
   TFontRecordList& fonts = Workbook().Globals().Fonts();
+  if (fonts.Count() == 0) return TWbkFont{};
   return fonts[FontEntry(Index, fonts.Count())]->WbkFont();
 }
 
 void TXLSFile::SetFontList(Integer Index, const TWbkFont& Value) {
   if (Index == 4) return;
   TFontRecordList& fonts = Workbook().Globals().Fonts();
+  if (fonts.Count() == 0) {
+    fonts.Add(TFontRecord::CreateFromWbkFont(Value));
+    return;
+  }
   fonts.SetItem(FontEntry(Index, fonts.Count()), TFontRecord::CreateFromWbkFont(Value));
 }
 

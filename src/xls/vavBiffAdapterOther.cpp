@@ -234,13 +234,9 @@ void TXLSFile::CheckLinkRange(const TXlsCellRange& Range) {
 // Page breaks (worksheet only). The number is passed on as it is: InsertHPageBreak(r) puts the
 // break between rows r and r + 1 of the interface, above model row r.
 
-void TXLSFile::InsertHPageBreak(Integer Row) {
-  if (TWorkSheet* sheet = ActiveWorkSheet()) sheet->InsertHPageBreak(Row);
-}
+void TXLSFile::InsertHPageBreak(Integer Row) { Workbook().InsertHPageBreak(FActiveSheet - 1, Row); }
 
-void TXLSFile::InsertVPageBreak(Integer Col) {
-  if (TWorkSheet* sheet = ActiveWorkSheet()) sheet->InsertVPageBreak(Col);
-}
+void TXLSFile::InsertVPageBreak(Integer Col) { Workbook().InsertVPageBreak(FActiveSheet - 1, Col); }
 
 void TXLSFile::DeleteHPageBreak(Integer Row) {
   if (TWorkSheet* sheet = ActiveWorkSheet()) sheet->DeleteHPageBreak(Row);

@@ -18,6 +18,10 @@ constexpr size_t FirstStringPiece = 8219;
 constexpr size_t NextStringPiece = 8218;
 // Option bits of a FORMULA record.
 constexpr Word AlwaysCalculate = 0x0001, CalculateOnLoad = 0x0002;
+// A formula this engine saved without a result: an empty result (kind 3) with these bytes in
+// the result's unused part (offsets 8 to 11), which other writers leave zero. Any other empty
+// result (a volatile formula's "" included) is an empty text.
+constexpr Cardinal NoResultMark = 0x4E52455A;  // "ZERN"
 
 bool IsStringKind(Word Kind) { return Kind == varOleStr || Kind == 0x48 || Kind == varString || Kind == varUString; }
 bool IsNumberKind(Word Kind) {
@@ -139,7 +143,7 @@ TFormulaRecord::TFormulaRecord(Word aId, ArrayOfByte aData)
       case 0: FormulaValue = Variant(WideString()); break;
       case 1: FormulaValue = Variant(Data[8] == 1); break;
       case 3:
-        if ((GetWord(Data, 14) & AlwaysCalculate) == 0) FormulaValue = Variant(WideString());
+        if (GetCardinal(Data, 8) != NoResultMark) FormulaValue = Variant(WideString());
         break;
       case 2: {
         Byte code = Data[8];
@@ -256,6 +260,7 @@ void TFormulaRecord::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
 void TFormulaRecord::ClearResult() {
   for (size_t i = 6; i < 14; ++i) Data[i] = 0;
   Data[6] = 3;
+  SetCardinal(Data, 8, NoResultMark);
   SetWord(Data, 12, 0xFFFF);
   SetWord(Data, 14, static_cast<Word>(GetWord(Data, 14) | AlwaysCalculate));
   SetCardinal(Data, 16, 0);

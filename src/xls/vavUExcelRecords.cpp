@@ -175,13 +175,11 @@ void TWorkbook::InsertSheets(Integer CopyFrom, Integer InsertBefore, Integer She
 void TWorkbook::DeleteSheets(Integer SheetPos, Integer SheetCount) {
   const Integer count = FSheets.Count();
   if (SheetPos > count || SheetPos < 0) RaiseXls(XlsMsg::InvalidSheetNumber, {Int64{SheetPos}, Int64{0}, Int64{count}});
+  // A negative count would move every 3-D reference the other way.
+  if (SheetCount <= 0) return;
   FGlobals.DeleteSheets(SheetPos, SheetCount);
   const Integer active = FGlobals.ActiveSheet();
-  Integer deleted = 0;
-  for (Integer i = 0; i < SheetCount && SheetPos < FSheets.Count(); ++i, ++deleted) {
-    FSheets[SheetPos]->Clear();
-    FSheets.Delete(SheetPos);
-  }
+  const Integer deleted = FSheets.DeleteSheets(SheetPos, SheetCount);
   // The active tab follows its sheet; when that sheet went, the first visible sheet from its
   // place on (else the last visible one before it) becomes active, and selected if no sheet
   // left is, so the workbook can still be saved.
@@ -202,6 +200,51 @@ void TWorkbook::DeleteSheets(Integer SheetPos, Integer SheetCount) {
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// TSheetList
+
+TSheet* TSheetList::operator[](Integer Index) const {
+  if (Index < 0 || Index >= Count())
+    RaiseXls(XlsMsg::InvalidSheetNumber, {Int64{Index}, Int64{0}, Int64{Count() - 1}});
+  return FItems[static_cast<size_t>(Index)].get();
+}
+
+Integer TSheetList::DeleteSheets(Integer SheetPos, Integer SheetCount) {
+  Integer deleted = 0;
+  for (; deleted < SheetCount && SheetPos >= 0 && SheetPos < Count(); ++deleted) {
+    (*this)[SheetPos]->Clear();
+    Delete(SheetPos);
+  }
+  return deleted;
+}
+
+void TSheetList::InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Integer LastRow, Integer DestRow,
+                                          Integer aRowCount, Integer FirstCol, Integer LastCol, Integer DestCol,
+                                          Integer aColCount, bool OnlyFormulas,
+                                          const std::function<TSheetInfo(Integer)>& SheetInfo) {
+  const Int64 rows = Int64{aRowCount} * (LastRow - FirstRow + 1);
+  const Int64 cols = Int64{aColCount} * (LastCol - FirstCol + 1);
+  for (Integer i = 0; i < Count(); ++i) {
+    const TSheetInfo info = SheetInfo(i);
+    if (i == SheetNo)
+      (*this)[i]->InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
+                                           info, OnlyFormulas);
+    else
+      (*this)[i]->ArrangeInsertRowsAndCols(DestRow, static_cast<Integer>(rows), DestCol, static_cast<Integer>(cols), info);
+  }
+}
+
+void TSheetList::DeleteRowsAndCols(Integer SheetNo, Word aRow, Word aRowCount, Word aCol, Word aColCount,
+                                   const std::function<TSheetInfo(Integer)>& SheetInfo) {
+  for (Integer i = 0; i < Count(); ++i) {
+    const TSheetInfo info = SheetInfo(i);
+    if (i == SheetNo) (*this)[i]->DeleteRowsAndCols(aRow, aRowCount, aCol, aColCount, info);
+    else (*this)[i]->ArrangeInsertRowsAndCols(aRow, -aRowCount, aCol, -aColCount, info);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
 void TWorkbook::InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Integer LastRow, Integer DestRow,
                                          Integer aRowCount, Integer FirstCol, Integer LastCol, Integer DestCol,
                                          Integer aColCount, bool OnlyFormulas) {
@@ -214,29 +257,34 @@ void TWorkbook::InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Inte
       DestCol + cols >= 256 || DestCol < 0)
     RaiseXls(XlsMsg::InsertAndCopyRowsArgs);
   CheckSheetNumber(SheetNo);
-  for (Integer i = 0; i < FSheets.Count(); ++i) {
-    TSheetInfo info = SheetInfo(SheetNo, i);
-    if (i == SheetNo)
-      FSheets[i]->InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
-                                           info, OnlyFormulas);
-    else
-      FSheets[i]->ArrangeInsertRowsAndCols(DestRow, static_cast<Integer>(rows), DestCol, static_cast<Integer>(cols), info);
-  }
+  FSheets.InsertAndCopyRowsAndCols(SheetNo, FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
+                                   OnlyFormulas, [&](Integer i) { return SheetInfo(SheetNo, i); });
   FGlobals.InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
                                     SheetInfo(SheetNo, SheetNo));
 }
 
 void TWorkbook::DeleteRowsAndCols(Integer SheetNo, Word aRow, Word aRowCount, Word aCol, Word aColCount) {
   CheckSheetNumber(SheetNo);
-  for (Integer i = 0; i < FSheets.Count(); ++i) {
-    TSheetInfo info = SheetInfo(SheetNo, i);
-    if (i == SheetNo) FSheets[i]->DeleteRowsAndCols(aRow, aRowCount, aCol, aColCount, info);
-    else FSheets[i]->ArrangeInsertRowsAndCols(aRow, -aRowCount, aCol, -aColCount, info);
-  }
+  TWorkSheet* filtered = IsWorksheet(SheetNo) && WorkSheetAt(SheetNo).HasAutoFilter() ? &WorkSheetAt(SheetNo) : nullptr;
+  const TXlsCellRange filter = filtered ? filtered->GetAutoFilterRange(SheetNo) : TXlsCellRange{-1, -1, -1, -1};
+  FSheets.DeleteRowsAndCols(SheetNo, aRow, aRowCount, aCol, aColCount, [&](Integer i) { return SheetInfo(SheetNo, i); });
   FGlobals.DeleteRowsAndCols(aRow, aRowCount, aCol, aColCount, SheetInfo(SheetNo, SheetNo));
+  if (filtered) filtered->AutoFilterAfterDelete(SheetNo, filter, aRow, aRowCount, aCol, aColCount);
 }
 
-bool TWorkbook::IsWorksheet(Integer Index) const { return dynamic_cast<TWorkSheet*>(FSheets[Index]) != nullptr; }
+bool TWorkbook::IsWorksheet(Integer Index) const {
+  return Index >= 0 && Index < FSheets.Count() && dynamic_cast<TWorkSheet*>(FSheets[Index]) != nullptr;
+}
+
+void TWorkbook::InsertHPageBreak(Integer SheetNo, Integer aRow) {
+  CheckSheetNumber(SheetNo);
+  if (IsWorksheet(SheetNo)) WorkSheetAt(SheetNo).InsertHPageBreak(aRow);
+}
+
+void TWorkbook::InsertVPageBreak(Integer SheetNo, Integer aCol) {
+  CheckSheetNumber(SheetNo);
+  if (IsWorksheet(SheetNo)) WorkSheetAt(SheetNo).InsertVPageBreak(aCol);
+}
 
 TWorkSheet& TWorkbook::WorkSheetAt(Integer Index) const {
   auto* sheet = dynamic_cast<TWorkSheet*>(FSheets[Index]);

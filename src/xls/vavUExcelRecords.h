@@ -8,7 +8,25 @@
 #include "xls/vavUWbkChart.h"
 #include "xls/vavUWorkSheet.h"
 
-class TSheetList : public TBaseList<TSheet> {};
+#include <functional>
+
+// The sheet sections of a workbook in stream order. An index outside the list raises
+// "Sheet number "%d" invalid. Must be between %d and %d".
+class TSheetList : public TBaseList<TSheet> {
+ public:
+  TSheet* operator[](Integer Index) const;
+  TSheet* Items(Integer Index) const { return (*this)[Index]; }
+  // Up to SheetCount sheets from SheetPos on are removed, a worksheet cleared before it is freed;
+  // gives how many went.
+  Integer DeleteSheets(Integer SheetPos, Integer SheetCount);
+  // Sheet SheetNo inserts (deletes) the rows and columns; every other sheet arranges its
+  // references to them. SheetInfo gives the context for the sheet whose formulas are fixed.
+  void InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Integer LastRow, Integer DestRow, Integer aRowCount,
+                                Integer FirstCol, Integer LastCol, Integer DestCol, Integer aColCount, bool OnlyFormulas,
+                                const std::function<TSheetInfo(Integer)>& SheetInfo);
+  void DeleteRowsAndCols(Integer SheetNo, Word aRow, Word aRowCount, Word aCol, Word aColCount,
+                         const std::function<TSheetInfo(Integer)>& SheetInfo);
+};
 
 class TWorkbook : public TObject {
  public:
@@ -37,7 +55,11 @@ class TWorkbook : public TObject {
   void InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Integer LastRow, Integer DestRow, Integer aRowCount,
                                 Integer FirstCol, Integer LastCol, Integer DestCol, Integer aColCount, bool OnlyFormulas);
   void DeleteRowsAndCols(Integer SheetNo, Word aRow, Word aRowCount, Word aCol, Word aColCount);
+  // Manual page breaks of sheet SheetNo (a sheet that is no worksheet has none).
+  void InsertHPageBreak(Integer SheetNo, Integer aRow);
+  void InsertVPageBreak(Integer SheetNo, Integer aCol);
 
+  // False for an index outside the sheet list too.
   bool IsWorksheet(Integer Index) const;
   // The sheet as a worksheet; another kind raises the invalid-cast error.
   TWorkSheet& WorkSheetAt(Integer Index) const;

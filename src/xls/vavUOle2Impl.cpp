@@ -79,8 +79,11 @@ void TOle2File::ReadHeader(bool AvoidExceptions) {
   FHeader.uSectorShift = shift;
   FHeader.SectorSize = 1u << shift;
   FHeader.ulMiniSectorCutoff = FHeader.MiniSectorCutoff();
-  // The header occupies the whole first sector; only whole sectors after it count.
-  FSectorCount = available < FHeader.SectorSize ? 0 : (available - FHeader.SectorSize) / FHeader.SectorSize;
+  // The header occupies the whole first sector. A last sector cut short counts: its missing
+  // bytes read as zeros, as other readers take them.
+  FSectorCount = available <= FHeader.SectorSize
+                     ? 0
+                     : static_cast<Integer>(CeilDiv(available - FHeader.SectorSize, FHeader.SectorSize));
 
   auto countOk = [&](Integer n) { return n >= 0 && n <= FSectorCount; };
   if (!countOk(FHeader.csectFat()) || !countOk(FHeader.csectDif()) || !countOk(FHeader.csectMiniFat())) Invalid();
@@ -162,7 +165,12 @@ void TOle2File::ReadSector(Integer Sector, std::vector<Byte>& Into) {
   FStream->clear();
   FStream->seekg(FHeader.StartOfs + FHeader.SectorBase() + static_cast<Int64>(Sector) * FHeader.SectorSize);
   FStream->read(reinterpret_cast<char*>(Into.data()), FHeader.SectorSize);
-  if (FStream->gcount() != static_cast<std::streamsize>(FHeader.SectorSize)) Invalid();
+  const std::streamsize got = std::max<std::streamsize>(FStream->gcount(), 0);
+  if (got != static_cast<std::streamsize>(FHeader.SectorSize)) {
+    // Only the last sector can be short (the sector count says so): the rest reads as zeros.
+    std::fill(Into.begin() + got, Into.end(), Byte{0});
+    FStream->clear();
+  }
 }
 
 const std::vector<Byte>& TOle2File::LoadSector(Integer Sector) {

@@ -204,6 +204,10 @@ void TWorkSheet::SetAutoFilter(Integer SheetIndex, Integer Row, Integer Col1, In
     RemoveAutoFilter();
     return;
   }
+  // Checked before anything is added: a filter outside the sheet would be saved half made.
+  if (Row < 0 || Row > TBaseRowColRecord::MaxRow) RaiseXls(XlsMsg::InvalidRow, {Int64{Row}});
+  for (Integer col : {Col1, Col2})
+    if (col < 0 || col > TBaseRowColRecord::MaxCol) RaiseXls(XlsMsg::InvalidColumn, {Int64{col}});
   if (!FAutoFilterInfo) {
     auto info = std::make_unique<TAutoFilterInfoRecord>(Word{0x009D}, ArrayOfByte(2, 0));
     Integer at = FMiscRecords1.Count();
@@ -226,6 +230,28 @@ void TWorkSheet::SetAutoFilter(Integer SheetIndex, Integer Row, Integer Col1, In
   name.RangeFormula = u"=$" + Utf8ToWide(EncodeColumn(Col1 + 1)) + u"$" + row + u":$" +
                       Utf8ToWide(EncodeColumn(Col2 + 1)) + u"$" + row;
   FWorkbookGlobals->AddName(name, &FCells.CellList());
+}
+
+void TWorkSheet::AutoFilterAfterDelete(Integer SheetIndex, const TXlsCellRange& Before, Integer aRow,
+                                       Integer aRowCount, Integer aCol, Integer aColCount) {
+  if (!FAutoFilterInfo || Before.Top < 0) return;
+  // A position after the deleted block moves back by its size; one inside it goes.
+  const auto after = [](Integer At, Integer First, Integer Count) {
+    return Count <= 0 || At < First ? At : At < First + Count ? -1 : At - Count;
+  };
+  const Integer row = after(Before.Top, aRow, aRowCount);
+  Integer left = -1, right = -1;
+  for (Integer c = Before.Left; c <= Before.Right; ++c) {
+    const Integer now = after(c, aCol, aColCount);
+    if (now < 0) continue;
+    if (left < 0) left = now;
+    right = now;
+  }
+  if (row < 0 || left < 0) {
+    RemoveAutoFilter();
+    return;
+  }
+  SetAutoFilter(SheetIndex, row, left, right);
 }
 
 void TWorkSheet::RemoveAutoFilter() {

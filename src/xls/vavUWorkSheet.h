@@ -125,6 +125,11 @@ class TWorkSheet : public TSheet {
   bool HasAutoFilter(Integer Sheet, Integer Row, Integer Col) const;
   // The filter's cells, or all -1 without a filter.
   TXlsCellRange GetAutoFilterRange(Integer Sheet) const;
+  // After rows or columns of this sheet (SheetIndex) were deleted and the names followed: a
+  // filter whose row or every column went is removed, any other is set again on the cells it
+  // now covers (its drop-downs with it). Before is the filter's range before the deletion.
+  void AutoFilterAfterDelete(Integer SheetIndex, const TXlsCellRange& Before, Integer aRow, Integer aRowCount,
+                             Integer aCol, Integer aColCount);
   // The 3-D references of the formulas of a sheet made as a copy.
   void ArrangeCopySheet(const TSheetInfo& SheetInfo) override;
 

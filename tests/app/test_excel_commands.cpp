@@ -233,6 +233,110 @@ TEST_F(ExcelCommands, AWorkbookOverTheCellLimitIsRefusedWithTheReason) {
   }
 }
 
+// A sheet and a text file of the same cells open alike: one row or one column is no matrix
+// ("Row and Column counts incorrect." and a new random matrix), two of each is a matrix of its
+// own size, never the previous matrix's size padded with empty cells.
+TEST_F(ExcelCommands, ASmallSheetOpensAsTheSameTextFileDoes) {
+  using Cells = std::vector<std::vector<String>>;
+  const Cells shapes[] = {
+      {{"species", "s1", "s2"}},
+      {{"species"}, {"a"}, {"b"}},
+      {{"species"}},
+      {{"species", "s1"}, {"a", "1"}},
+  };
+  TRivErodovOzar* g = Zorvan->MainGrid;
+  int shape = 0;
+  for (const Cells& cells : shapes) {
+    SCOPED_TRACE(AsCsv(cells));
+    const String name = "small" + std::to_string(shape++);
+    const fs::path book = Dir / (name + ".xls"), text = Dir / (name + ".txt");
+    {
+      TXLSFile file(nullptr);
+      file.Connect();
+      file.NewFile(1);
+      for (size_t r = 0; r < cells.size(); ++r)
+        for (size_t c = 0; c < cells[r].size(); ++c)
+          file.SetCellValue(static_cast<Integer>(r + 1), static_cast<Integer>(c + 1), Variant(cells[r][c]));
+      file.Save(false, book.string(), nullptr, nullptr, nullptr);
+    }
+    std::ofstream out(text, std::ios::binary);
+    for (const auto& row : cells) {
+      for (size_t c = 0; c < row.size(); ++c) out << (c ? " " : "") << row[c];
+      out << "\r\n";
+    }
+    out.close();
+
+    struct Outcome {
+      std::vector<String> messages;
+      int rows, cols, fixedRows, fixedCols;
+      Cells texts;
+    };
+    auto open = [&](const fs::path& path, TMenuItem* item) {
+      g->SetRowCount(6);
+      g->SetColCount(3);
+      Application->Hooks.Messages.clear();
+      RandSeed = 5;
+      ChooseFile(path);
+      item->Click();
+      return Outcome{Application->Hooks.Messages, g->RowCount(), g->ColCount(), g->FixedRows(), g->FixedCols(),
+                     Texts(g)};
+    };
+    const Outcome fromBook = open(book, Zorvan->Excelxls1);
+    const Outcome fromText = open(text, Zorvan->Spacedelimitedtext1);
+    const bool matrix = cells.size() >= 2 && cells[0].size() >= 2;
+    EXPECT_EQ(fromBook.messages, matrix ? std::vector<String>{} : std::vector<String>{"Row and Column counts incorrect."});
+    EXPECT_EQ(fromBook.messages, fromText.messages);
+    // Refused: the new random matrix is 5 x 5 plus its titles.
+    EXPECT_EQ(fromBook.rows, matrix ? static_cast<int>(cells.size()) : 6);
+    EXPECT_EQ(fromBook.rows, fromText.rows);
+    EXPECT_EQ(fromBook.cols, fromText.cols);
+    EXPECT_EQ(fromBook.fixedRows, 1);
+    EXPECT_EQ(fromBook.fixedCols, 1);
+    EXPECT_EQ(fromBook.texts, fromText.texts);
+  }
+}
+
+// A grid with more rows or columns than a sheet holds (the data grid takes up to 440,000 data
+// cells in any shape) is not written; the message says why.
+TEST_F(ExcelCommands, AGridLargerThanASheetIsNotSavedAndTheMessageSaysWhy) {
+  struct Case {
+    int rows, cols;
+    const char* why;
+  };
+  const Case cases[] = {
+      {3, 300, "this grid has 3 rows and 300 columns."},
+      {65537, 2, "this grid has 65,537 rows and 2 columns."},
+  };
+  TRivErodovOzar* g = Zorvan->MainGrid;
+  TStringGrid* result = New<TStringGrid>(Zorvan);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.why);
+    const String message =
+        String("Error saving file. A sheet holds at most 65,536 rows and 256 columns; ") + k.why;
+    const fs::path path = Dir / "large.xls";
+    Application->Hooks.FileDialog = [path](TCommonDialog* d) {
+      if (auto* save = dynamic_cast<TSaveDialog*>(d)) save->FileName = path.string();
+      return true;
+    };
+    g->SetRowCount(k.rows);
+    g->SetColCount(k.cols);
+    const String name = Zorvan->FileName;
+    Application->Hooks.Messages.clear();
+    Zorvan->Excelxls2->Click();
+    EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{message}));
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Zorvan->FileName, name);
+    EXPECT_FALSE(Excelstatus->Visible());
+    // A results window's table the same.
+    result->SetRowCount(k.rows);
+    result->SetColCount(k.cols);
+    Application->Hooks.Messages.clear();
+    ExportGridToExcel(result, 1, 1);
+    EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{message}));
+    EXPECT_FALSE(fs::exists(path));
+  }
+}
+
 // A text file picked through "All files" is no workbook: nothing changes.
 TEST_F(ExcelCommands, ATextFileIsNotOpenedAsAWorkbook) {
   const fs::path text = Dir / "matrix.txt";

@@ -2,6 +2,41 @@
 #include <filesystem>
 
 #include "support/ProgramFixture.h"
+#include "analysis/anova/AnovaMain.h"
+#include "analysis/anova/AnovaOptions.h"
+#include "analysis/chi_square/ChiSquareMain.h"
+#include "analysis/chi_square/ChiSquareOptions.h"
+#include "analysis/macroecology/MacroEcologyUDefined1.h"
+#include "analysis/macroecology/MacroEcologyUDefined2.h"
+#include "analysis/macroecology/MacroecologyMain.h"
+#include "analysis/macroecology/MacroecologyOptions.h"
+#include "analysis/niche_overlap/NicheOverlapMain.h"
+#include "analysis/niche_overlap/NicheOverlapOptions.h"
+#include "analysis/niche_overlap/NicheOverlapUDefined.h"
+#include "analysis/presence_absence/CoOccurrenceMain.h"
+#include "analysis/presence_absence/CoOccurrenceOptions.h"
+#include "analysis/presence_absence/CoOccurrenceUDefined.h"
+#include "analysis/presence_absence/GuildStructureMain.h"
+#include "analysis/presence_absence/GuildStructureOptions.h"
+#include "analysis/presence_absence/SpeciesOverlapMain.h"
+#include "analysis/presence_absence/SpeciesOverlapOptions.h"
+#include "analysis/regression/RegressionMain.h"
+#include "analysis/regression/RegressionOptions.h"
+#include "analysis/runs_test/RunsTestMain.h"
+#include "analysis/runs_test/RunsTestOptions.h"
+#include "analysis/size_overlap/SizeOverlapMain.h"
+#include "analysis/size_overlap/SizeOverlapOptions.h"
+#include "analysis/size_overlap/SizeOverlapUDefined.h"
+#include "analysis/size_overlap/SizeOverlapUDefined3.h"
+#include "analysis/size_overlap/SizeOverlapUDefined4.h"
+#include "analysis/species_diversity/AbundancelevelsOptions.h"
+#include "analysis/species_diversity/SpeciesDiversityMain.h"
+#include "analysis/species_diversity/SpeciesDiversityOptions.h"
+#include "app/ChangeDirectoryDialog.h"
+#include "app/ExcelExport.h"
+#include "app/ZorvanAdvancedEditor.h"
+#include "app/ZorvanRestructureMatrix.h"
+#include "app/progressexcel.h"
 #include "app/ProgressSims.h"
 #include "classlib/Picture.h"
 #include "classlib/SysUtils.h"
@@ -34,6 +69,26 @@ TEST_F(MainWindow, StartsWithARandomFiveByFiveMatrixAndFixedTitles) {
   EXPECT_FALSE(Zorvan->BatchSwitch);
   EXPECT_EQ(Zorvan->HomeDir, std::filesystem::current_path().string());
   EXPECT_EQ(Zorvan->BatchGrid->Cells(3, 0), "UpperTailP");
+  EXPECT_EQ(Application->MainForm(), Zorvan);
+}
+
+// Every form is made at start, the main window first, then the others in the program's order.
+TEST_F(MainWindow, FormsAreCreatedInTheProgramsOrder) {
+  const std::vector<TCustomForm*> order = {
+      Zorvan,           NicheOverlapUserDefined, ZorvanEditor,     Progress,        SizeOverlap,
+      SizeOverlapOpts,  ZorvanAbout,             SizeOverLapUD1,   SizeOverLapUD2,  SizeOverLapUD3,
+      SizeOverLapUD4,   SizeOverLapUD5,          SizeOverLapUD6,   MacroecologyOpts, NicheOverlap,
+      NicheOverlapOpts, MacroEcology,            CoOccurrenceUserDefined, MacroEcologyUD1, MacroEcologyUD2,
+      RegressionOpts,   RegressionShell,         AnovaShell,       ChiSquareShell,  AnovaOpts,
+      RunsTestShell,    ChangeDirectory,         SpeciesOverlapOpts, ChiSquareOpts, ZorvanRedoMatrix,
+      SpeciesDiversityOpts, SpeciesDiversity,    RunsTestOpts,     AbundanceLevelsOpts, Excelstatus,
+      CoOccurrence,     CoOccurrenceOpts,        ExportExcel,      GuildStructure,  GuildStructureOpts,
+      SpeciesOverlap};
+  // Forms the controls make for themselves (pop-ups) are not the program's.
+  std::vector<TCustomForm*> made;
+  for (TCustomForm* form : Application->Forms())
+    if (std::find(order.begin(), order.end(), form) != order.end()) made.push_back(form);
+  EXPECT_EQ(made, order);
   EXPECT_EQ(Application->MainForm(), Zorvan);
 }
 

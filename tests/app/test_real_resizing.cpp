@@ -13,10 +13,20 @@ namespace {
 using namespace RealWindows;
 using Resizing = RealWindowTest;
 
+// Whether the control sits on a page that has not come to the front yet: its view is made,
+// at the control's bounds as they are then, when the page first does.
+bool OnPageNotYetShown(TControl* Control) {
+  for (TControl* c = Control; c != nullptr; c = c->Parent())
+    if (dynamic_cast<TTabSheet*>(c) != nullptr && c->View() != nullptr && !c->Visible() && Control->View() == nullptr)
+      return true;
+  return false;
+}
+
 // The form holds its window's geometry, the window's client area fills it below the menu bar,
 // and every control's view sits where the control is, hidden ones included.
 void ExpectViewsMatch(TControl* Control) {
   SCOPED_TRACE(Control->Name());
+  if (OnPageNotYetShown(Control)) return;
   EXPECT_EQ(ViewBounds(Control), Control->BoundsRect());
   if (auto* w = dynamic_cast<TWinControl*>(Control))
     for (int i = 0; i < w->ControlCount(); ++i) ExpectViewsMatch(w->Controls(i));

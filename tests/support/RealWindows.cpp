@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QListWidget>
@@ -27,6 +28,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 #include <memory>
@@ -719,8 +721,11 @@ bool HasFocus(TControl* Control) {
 
 String ShownText(TControl* Control) {
   if (auto* combo = qobject_cast<QComboBox*>(Control->View())) return combo->currentText().toStdString();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(Control->View())) return memo->toPlainText().toStdString();
   auto* edit = qobject_cast<QLineEdit*>(Control->View());
   return edit != nullptr ? edit->text().toStdString() : String();
 }
+
+String ShownToolTip() { return QToolTip::isVisible() ? QToolTip::text().toStdString() : String(); }
 
 }  // namespace RealWindows

@@ -130,8 +130,10 @@ bool ControlOnScreen(TControl* Control);
 TCustomForm* ActiveForm();
 // Whether the control's view has the keyboard focus.
 bool HasFocus(TControl* Control);
-// The text a native edit shows (what a person sees), "" when it has no native edit view.
+// The text a native edit or memo shows (what a person sees), "" when it has no native edit view.
 String ShownText(TControl* Control);
+// The text of the tooltip on screen, "" when none shows.
+String ShownToolTip();
 // How many pixels of the control's view, as the window system draws it now, have exactly the
 // colour Color ($00BBGGRR); -1 when it has no visible view.
 int PixelsOfColor(TControl* Control, TColor Color);

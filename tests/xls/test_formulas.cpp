@@ -511,7 +511,7 @@ TEST(FormulaRecords, ACopiedFormulaHasNoResultUntilCalculated) {
   std::unique_ptr<TBaseRecord> copy = FormulaCell(*book, 1, 1)->DoCopyTo();
   auto* f = static_cast<TFormulaRecord*>(copy.get());
   EXPECT_TRUE(f->GetValue().IsEmpty());
-  EXPECT_EQ(Bytes(f->Data.begin() + 6, f->Data.begin() + 14), (Bytes{3, 0, 0, 0, 0, 0, 0xFF, 0xFF}));
+  EXPECT_EQ(Bytes(f->Data.begin() + 6, f->Data.begin() + 14), (Bytes{3, 0, 'Z', 'E', 'R', 'N', 0xFF, 0xFF}));
   // Saving a changed workbook drops every cached result, so a spreadsheet recalculates.
   book->SetCellValue(5, 5, Variant(1.0));
   TempDir dir;
@@ -519,14 +519,14 @@ TEST(FormulaRecords, ACopiedFormulaHasNoResultUntilCalculated) {
   EXPECT_TRUE(FormulaCell(*book, 1, 1)->GetValue().IsEmpty());
 }
 
-// A formula stored without a result carries an empty one, marked to be calculated always, so
-// readers show nothing rather than an error and a blank text result read from a file stays a
-// result.
+// A formula stored without a result carries an empty one, marked to be calculated always and
+// with the engine's own bytes in the result's unused part, so readers show nothing rather than
+// an error and a blank text result read from a file stays a result.
 TEST(FormulaRecords, AFormulaWithoutAResultIsSavedWithAnEmptyOne) {
   auto book = NewFormulaBook();
   book->SetCellFormula(1, 1, u"=1+2");
   const TFormulaRecord* f = FormulaCell(*book, 1, 1);
-  EXPECT_EQ(Bytes(f->Data.begin() + 6, f->Data.begin() + 16), (Bytes{3, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0x03, 0}));
+  EXPECT_EQ(Bytes(f->Data.begin() + 6, f->Data.begin() + 16), (Bytes{3, 0, 'Z', 'E', 'R', 'N', 0xFF, 0xFF, 0x03, 0}));
   EXPECT_TRUE(book->GetCellValue(1, 1).IsEmpty());
   TMemoryStream saved;
   book->Save(false, "", nullptr, nullptr, &saved);

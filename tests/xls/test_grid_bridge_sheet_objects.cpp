@@ -18,6 +18,8 @@
 #include "xls/vavUEscherRecords.h"
 #include "xls/vavBiffAdapter.h"
 
+// Named, so that its helpers do not meet the other bridge tests' in a unity batch.
+namespace bridgeobjects {
 namespace {
 
 using namespace xlstest;
@@ -869,3 +871,5 @@ TEST_F(GridBridgeSheetObjects, LargeStoredJpegsAreDecodedNoLargerThanTheyAreShow
   EXPECT_TRUE(Near(picture->Bitmap()->Canvas()->Pixel(w / 4, h / 2), clRed));
   EXPECT_TRUE(Near(picture->Bitmap()->Canvas()->Pixel(3 * w / 4, h / 2), clBlue));
 }
+
+}  // namespace bridgeobjects

@@ -4,7 +4,9 @@
 
 #include <random>
 
+#include "OtherReaders.h"
 #include "XlsTestHelpers.h"
+#include "xls/vavBiffAdapter.h"
 
 using namespace xlstest;
 
@@ -245,7 +247,8 @@ TEST(Ole2Damaged, RandomBytesFailCleanly) {
 
 TEST(Ole2Damaged, TruncatedFilesFailCleanly) {
   std::string whole = Fixture("long_strings.xls");
-  for (size_t length : {size_t{100}, size_t{511}, size_t{513}, whole.size() / 2, whole.size() - 512, whole.size() - 1}) {
+  // Whole sectors missing: the chains reach past the file.
+  for (size_t length : {size_t{100}, size_t{511}, size_t{513}, whole.size() / 2, whole.size() - 512}) {
     SCOPED_TRACE(length);
     std::istringstream in(whole.substr(0, length));
     std::string message = MessageOf([&] {
@@ -254,6 +257,48 @@ TEST(Ole2Damaged, TruncatedFilesFailCleanly) {
     });
     EXPECT_EQ(message, "Error reading Excel records. File invalid");
   }
+}
+
+// The first rows of the first sheet as the engine reads them.
+std::vector<std::string> FirstCells(const std::string& Path) {
+  auto book = std::make_unique<TXLSFile>(nullptr);
+  book->Connect();
+  book->OpenFile(Path);
+  std::vector<std::string> cells;
+  for (Integer r = 1; r <= 5; ++r)
+    for (Integer c = 1; c <= 3; ++c) cells.push_back(book->GetCellValue(r, c).AsString());
+  return cells;
+}
+
+TEST(Ole2Damaged, ALastSectorCutShortReadsAsZeros) {
+  const std::string whole = Fixture("long_strings.xls");
+  std::istringstream wholeIn(whole);
+  TOle2File wholeFile(wholeIn);
+  const std::vector<Byte> expected = ReadWholeStream(wholeFile, kWorkbook);
+  const std::vector<std::string> cells = FirstCells(FixturePath("long_strings.xls"));
+  ASSERT_FALSE(cells.front().empty());
+  TempDir dir;
+  for (size_t cut : {size_t{1}, size_t{100}, size_t{511}}) {
+    SCOPED_TRACE(cut);
+    const std::string truncated = whole.substr(0, whole.size() - cut);
+    std::istringstream in(truncated);
+    TOle2File f(in);
+    EXPECT_EQ(ReadWholeStream(f, kWorkbook), expected);
+    WriteFileBytes(dir.File("cut.xls"), truncated);
+    EXPECT_EQ(FirstCells(dir.File("cut.xls")), cells);
+  }
+  // Other readers open such a file too (xlrd up to a few bytes cut) and see what they see in the
+  // whole file.
+  WriteFileBytes(dir.File("whole.xls"), whole);
+  WriteFileBytes(dir.File("cut.xls"), whole.substr(0, whole.size() - 1));
+  const char* script =
+      "import os,sys,xlrd\n"
+      "s=xlrd.open_workbook(sys.argv[1],logfile=open(os.devnull,'w')).sheet_by_index(0)\n"
+      "print(s.nrows, s.ncols, sum(len(str(s.cell_value(r,c))) for r in range(s.nrows) for c in range(s.ncols)))\n";
+  const TOtherReaders fromWhole = ReadByOthers(dir, "whole.xls", script);
+  const TOtherReaders fromCut = ReadByOthers(dir, "cut.xls", script);
+  EXPECT_EQ(fromCut.Xlrd, fromWhole.Xlrd);
+  EXPECT_EQ(fromCut.LibreOffice, fromWhole.LibreOffice);
 }
 
 TEST(Ole2Damaged, CyclicChainsFailCleanly) {

@@ -1,6 +1,9 @@
 // The chi-square run through the shared run frame: checks of the expected counts, the observed
 // statistic, one random table per iteration, the statistics and what the window shows.
+#include <memory>
+
 #include "analysis/chi_square/ChiSquareMain.h"
+#include "analysis/chi_square/ChiSquareReplay.h"
 #include "analysis/chi_square/ChiSquareOptions.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -31,9 +34,18 @@ class TChiSquareRun : public TAnalysisRun {
     S.Model.SetUp(static_cast<TChiSquareRandomization>(ChiSquareOpts->RandomizationGroup->ItemIndex()),
                   ChiSquareOpts->IntegerRowTotal, ChiSquareOpts->IntegerColTotal, ChiSquareOpts->IntegerMatrixTotal);
     S.Simulated.assign(static_cast<size_t>(Zorvan->Iterations), 0.0);
+    // The tables and their statistics are made on worker threads; a run that writes each table
+    // to a file, or whose tables are long or may be refused, draws them here in turn.
+    if (!SavesSimulations() && ChiSquareReplay::Replays(S.Model))
+      FTables = std::make_unique<ChiSquareReplay>(S.Model, S.E_Mat, ChiSquareReplay::Workers(Zorvan->Iterations),
+                                                  S.Simulated);
   }
 
   bool SimulateIteration(Integer Iteration) override {
+    if (FTables) {
+      FTables->Add(Iteration);
+      return true;
+    }
     if (!S.SimulationOptions()) return false;
     S.CalculateChiSquare_Simulated();
     S.Simulated[static_cast<size_t>(Iteration - 1)] = S.RVar;
@@ -43,6 +55,11 @@ class TChiSquareRun : public TAnalysisRun {
   void SaveSimulated(Integer Iteration) override { Zorvan->SaveSimulation_4(Iteration, 0, S.S_Mat); }
 
   void ComputeStatistics() override {
+    if (FTables) {
+      FTables->Finish();
+      if (Zorvan->Iterations > 0) FTables->LastTable(S.S_Mat);
+      FTables.reset();
+    }
     FillStatistic(Zorvan->Iterations, S.Simulated, S.Observed_F, S.ChiSquareStat);
     S.StatsToStrings();
     S.MeanDisplay();
@@ -60,6 +77,7 @@ class TChiSquareRun : public TAnalysisRun {
 
  private:
   TChiSquareShell& S;
+  std::unique_ptr<ChiSquareReplay> FTables;
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "analysis/chi_square/ChiSquareSims.h"
 
+#include <algorithm>
+
+#include "analysis/common/RandomSteps.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Math.h"
 #include "classlib/Random.h"
@@ -58,20 +61,45 @@ bool RandomizeMatrix(Matrix& S, Integer Total, const TProportionalPick& Sites, c
   return true;
 }
 
-void RandomizeColumns(Matrix& S, const std::vector<Integer>& ColTotal) {
+void RandomizeColumns(Matrix& S, const std::vector<Integer>& ColTotal) { RandomizeColumnsFrom(S, ColTotal, RandSeed); }
+
+void RandomizeRows(Matrix& S, const std::vector<Integer>& RowTotal) { RandomizeRowsFrom(S, RowTotal, RandSeed); }
+
+namespace {
+// Random(n) of the seed a draw leaves.
+inline size_t Below(uint64_t n, uint32_t Seed) { return static_cast<size_t>((n * Seed) >> 32); }
+}  // namespace
+
+void RandomizeMatrixFrom(Matrix& S, Integer Total, const TProportionalPick& Sites, const TProportionalPick& Species,
+                         uint32_t& Seed) {
   S.Fill(0);
-  const Integer rows = S.Rows();
+  // Draws in pairs: u1 the column, u2 the row.
+  uint32_t u1 = 0;
+  EachDrawSeed(Seed, 2 * static_cast<size_t>(std::max(Total, 0)), [&](size_t k, uint32_t seed) {
+    if ((k & 1) == 0) {
+      u1 = seed;
+    } else {
+      ++S[Sites.AtLeast(u1)][Species.AtLeast(seed)];
+    }
+  });
+}
+
+void RandomizeColumnsFrom(Matrix& S, const std::vector<Integer>& ColTotal, uint32_t& Seed) {
+  S.Fill(0);
+  const uint64_t rows = static_cast<uint32_t>(S.Rows());
   for (size_t c = 0; c < ColTotal.size(); ++c) {
     int32_t* column = S[static_cast<int>(c)];
-    for (Integer k = 0; k < ColTotal[c]; ++k) ++column[Random(rows)];
+    EachDrawSeed(Seed, static_cast<size_t>(std::max(ColTotal[c], 0)),
+                 [&](size_t, uint32_t seed) { ++column[Below(rows, seed)]; });
   }
 }
 
-void RandomizeRows(Matrix& S, const std::vector<Integer>& RowTotal) {
+void RandomizeRowsFrom(Matrix& S, const std::vector<Integer>& RowTotal, uint32_t& Seed) {
   S.Fill(0);
-  const Integer columns = S.Cols();
+  const uint64_t columns = static_cast<uint32_t>(S.Cols());
   for (size_t r = 0; r < RowTotal.size(); ++r)
-    for (Integer k = 0; k < RowTotal[r]; ++k) ++S[Random(columns)][r];
+    EachDrawSeed(Seed, static_cast<size_t>(std::max(RowTotal[r], 0)),
+                 [&](size_t, uint32_t seed) { ++S[static_cast<int>(Below(columns, seed))][r]; });
 }
 
 void TChiSquareModel::SetUp(TChiSquareRandomization AChoice, const std::vector<Integer>& Rows,
@@ -98,6 +126,40 @@ bool TChiSquareModel::Draw(Matrix& S, const PollFn& Poll, const MessageSink& Mes
       break;
   }
   return RandomizeMatrix(S, Total, SitesPick, SpeciesPick, Poll, Message);
+}
+
+bool TChiSquareModel::DrawsEveryTable() const {
+  return Choice != TChiSquareRandomization::Matrix || (Total > 0 && SitesPick.Any() && SpeciesPick.Any());
+}
+
+uint64_t TChiSquareModel::DrawsPerTable() const {
+  uint64_t draws = 0;
+  switch (Choice) {
+    case TChiSquareRandomization::Columns:
+      for (Integer t : ColTotal) draws += static_cast<uint64_t>(std::max(t, 0));
+      break;
+    case TChiSquareRandomization::Rows:
+      for (Integer t : RowTotal) draws += static_cast<uint64_t>(std::max(t, 0));
+      break;
+    case TChiSquareRandomization::Matrix:
+      draws = 2 * static_cast<uint64_t>(std::max(Total, 0));
+      break;
+  }
+  return draws;
+}
+
+void TChiSquareModel::DrawFrom(Matrix& S, uint32_t& Seed) const {
+  switch (Choice) {
+    case TChiSquareRandomization::Columns:
+      RandomizeColumnsFrom(S, ColTotal, Seed);
+      return;
+    case TChiSquareRandomization::Rows:
+      RandomizeRowsFrom(S, RowTotal, Seed);
+      return;
+    case TChiSquareRandomization::Matrix:
+      RandomizeMatrixFrom(S, Total, SitesPick, SpeciesPick, Seed);
+      return;
+  }
 }
 
 void SimulateChiSquare(const TChiSquareModel& Model, const Real_Matrix& E, Integer Iterations,

@@ -5,6 +5,7 @@
 // from 0, without totals. Draws come from the program's one random source in the order given.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "analysis/common/MatrixTypes.h"
@@ -38,6 +39,14 @@ void RandomizeColumns(Matrix& S, const std::vector<Integer>& ColTotal);
 // For each row r in order, RowTotal[r] times: column Random(columns) gains one.
 void RandomizeRows(Matrix& S, const std::vector<Integer>& RowTotal);
 
+// The same three draws from the random source's state Seed, which they leave as the random
+// source would be left, without polls (RandomizeMatrixFrom needs Total > 0 and a positive
+// proportion on either line).
+void RandomizeMatrixFrom(Matrix& S, Integer Total, const TProportionalPick& Sites, const TProportionalPick& Species,
+                         uint32_t& Seed);
+void RandomizeColumnsFrom(Matrix& S, const std::vector<Integer>& ColTotal, uint32_t& Seed);
+void RandomizeRowsFrom(Matrix& S, const std::vector<Integer>& RowTotal, uint32_t& Seed);
+
 // The three choices of the options form's "Si&mulation options", in its item order.
 enum class TChiSquareRandomization { Matrix = 0, Columns = 1, Rows = 2 };
 
@@ -53,6 +62,13 @@ struct TChiSquareModel {
              Integer GrandTotal);
   // One random table into S (sized by the caller); false as RandomizeMatrix.
   bool Draw(Matrix& S, const PollFn& Poll, const MessageSink& Message) const;
+
+  // Whether every table can be drawn (none is refused), and the draws a table takes: each
+  // table's first seed is then known before the tables before it are drawn.
+  bool DrawsEveryTable() const;
+  uint64_t DrawsPerTable() const;
+  // One table from Seed, as Draw makes it from the random source (DrawsEveryTable must hold).
+  void DrawFrom(Matrix& S, uint32_t& Seed) const;
 };
 
 // The whole randomisation without a user interface (benchmarks): Iterations tables, the

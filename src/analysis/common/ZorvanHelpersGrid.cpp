@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/common/ZorvanHelpersMatrix.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
 #include "classlib/Math.h"
@@ -68,23 +69,26 @@ bool CheckPositiveIntegers(TStringGrid* Grid) {
   return true;
 }
 
-bool CheckPositiveReals(TStringGrid* Grid) {
+String PositiveRealsFault(const TStringGrid* Grid) {
   for (int r = 1; r < Grid->RowCount(); ++r) {
     for (int c = 1; c < Grid->ColCount(); ++c) {
       double value = 0;
       // A number beyond the range of a double reads as infinite: no count to compare with.
-      if (!TryStrToFloat(Grid->Cells(c, r), value) || !std::isfinite(value)) {
-        ShowMessage("Not a real number " + CellName(r, c));
-        return false;
-      }
-      if (value <= 0) {
-        ShowMessage("Non-positive real " + CellName(r, c));
-        return false;
-      }
+      if (!TryStrToFloat(Grid->Cells(c, r), value) || !std::isfinite(value)) return "Not a real number " + CellName(r, c);
+      if (value <= 0) return "Non-positive real " + CellName(r, c);
     }
   }
-  return true;
+  return String();
 }
+
+bool CheckPositiveReals(TStringGrid* Grid) {
+  const String fault = PositiveRealsFault(Grid);
+  if (fault.empty()) return true;
+  ShowMessage(fault);
+  return false;
+}
+
+void CountOccupiedRows(const Matrix& M) { Zorvan->NonZeroRows = OccupiedRowCount(M, Zorvan->MainGrid->RowCount()); }
 
 bool CheckRealsInRange(const TStringGrid* Grid) {
   for (int r = 1; r < Grid->RowCount(); ++r)

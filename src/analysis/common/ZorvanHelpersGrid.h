@@ -31,6 +31,10 @@ void CalculateMargins_Real(Real_Matrix& M);
 // gives false; the caller stops its run. Raises ERangeError when M has fewer rows than the grid.
 bool CheckRowTotals_Real(const Real_Matrix& M);
 
+// NonZeroRows := the number of species rows r = 1 .. RowCount-1 of the main grid whose total
+// M[0][r] (which must be current) is positive. Raises ERangeError when M has fewer rows.
+void CountOccupiedRows(const Matrix& M);
+
 // Every data cell of Grid, row by row, must be a 32-bit integer text (blanks before it allowed,
 // nothing after it) greater than 0. Text that is no such integer gives false silently; a value
 // <= 0 shows "Non-positive integer @ Row " + r + " Col " + c and gives false.
@@ -41,6 +45,8 @@ bool CheckPositiveIntegers(TStringGrid* Grid);
 // number @ Row " + r + " Col " + c, a value <= 0 "Non-positive real @ Row " + r + " Col " + c;
 // either gives false.
 bool CheckPositiveReals(TStringGrid* Grid);
+// The same check without a message: the message it would show, empty when every cell passes.
+String PositiveRealsFault(const TStringGrid* Grid);
 
 // Every data cell of Grid that begins with a number must hold one within the range of a
 // double: read as 0 it would count as absent or empty. Otherwise shows "Not a real number @ Row "

@@ -77,7 +77,7 @@ void RemoveEmptyColumns(Matrix& M, InfoMat& info_Mat) {
   info_Mat[2] = k;
 }
 
-int32_t CountOccupiedRows(const Matrix& M, int32_t rowCount) {
+int32_t OccupiedRowCount(const Matrix& M, int32_t rowCount) {
   if (rowCount > 1) M.RequireIndex(0, rowCount - 1);
   int32_t count = 0;
   for (int32_t r = 1; r <= rowCount - 1; ++r)

@@ -27,5 +27,5 @@ void CopyNonEmptyRows(const Matrix& P, Matrix& Q, InfoMat& info_Mat);
 void RemoveEmptyColumns(Matrix& M, InfoMat& info_Mat);
 
 // Number of species rows r = 1..rowCount-1 with a positive total M[0][r] (rowCount is the
-// data grid's row count, titles included). The run stores it in NonZeroRows.
-int32_t CountOccupiedRows(const Matrix& M, int32_t rowCount);
+// data grid's row count, titles included); CountOccupiedRows stores it in NonZeroRows.
+int32_t OccupiedRowCount(const Matrix& M, int32_t rowCount);

@@ -39,7 +39,7 @@ class TMacroecologyOpts : public TColumnPairOpts {
   TPatternChoice Choice() const;
   TConstraint Constraint() const;
   // The data grid columns read: the selected items + 1, or columns 1 and 2 when a selection
-  // lies beyond the data grid's columns (a narrower batch file).
+  // lies beyond the data grid's columns (batch mode refuses such a file before it runs).
   Integer XColumn() const;
   Integer YColumn() const;
   // The titles of the columns read.

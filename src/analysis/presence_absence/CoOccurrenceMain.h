@@ -123,6 +123,11 @@ class TCoOccurrence : public TForm {
   Matrix O_Mat;   // observed 0/1 matrix with totals
   Matrix S_Mat;   // the current simulated matrix
   Matrix F_Mat;   // the matrix whose index is computed (empty species removed)
+  // The sequential swap's chain state: the chain as a matrix (data cells 0/1, no totals) and
+  // whether its burn-in is done. The null-model engine holds both for the run; InitMatrices
+  // restarts them from the observed data.
+  Matrix Fixed_Mat() const;
+  bool Done() const { return FSims.Done(); }
   Integer Row_Pairs = 0;
   Integer Iterations = 0;
   Integer Seed = 0;

@@ -206,8 +206,8 @@ void TCoOccurrence::Run() {
   FDegenerate.assign(static_cast<size_t>(Iterations), 0.0);
   Integer k = 0;  // normal set
   Integer j = 0;  // degenerate set
-  FSims.BeginRun(O_Mat, info, FChoices.Model, WeightsFromGrid(CoOccurrenceUserDefined->SitesWeightsGrid),
-                 WeightsFromGrid(CoOccurrenceUserDefined->SpeciesWeightsGrid), EngineServices());
+  FSims.BeginRun(O_Mat, info, FChoices.Model, SitesNumberLineFromUser(), SpeciesNumberLineFromUser(),
+                 EngineServices());
   FFollowChain = FollowsChain(FChoices);
 
   for (Integer i = 1; i <= Iterations; ++i) {
@@ -292,6 +292,17 @@ void TCoOccurrence::InitMatrices() {
   for (int c = 1; c < cols; ++c)
     for (int r = 1; r < rows; ++r) O_Mat[c][r] = LeadingReal(grid->Cells(c, r)) > 0 ? 1 : 0;
   Calculate_Row_Pairs();
+}
+
+Matrix TCoOccurrence::Fixed_Mat() const {
+  Matrix chain;
+  const int32_t C = FSims.Sites(), R = FSims.Species();
+  if (C < 1 || R < 1) return chain;
+  chain.SetLength(C + 1, R + 1);
+  const uint8_t* cells = FSims.Chain();
+  for (int32_t c = 1; c <= C; ++c)
+    for (int32_t r = 1; r <= R; ++r) chain[c][r] = cells[static_cast<size_t>(c) * FSims.ChainStride() + r];
+  return chain;
 }
 
 void TCoOccurrence::Calculate_Row_Pairs() {

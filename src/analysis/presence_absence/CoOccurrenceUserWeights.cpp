@@ -40,6 +40,10 @@ bool UserWeightsFit() {
          CoOccurrenceUserDefined->SpeciesWeightsGrid->RowCount() == Zorvan->MainGrid->RowCount();
 }
 
+std::vector<double> SitesNumberLineFromUser() { return WeightsFromGrid(CoOccurrenceUserDefined->SitesWeightsGrid); }
+
+std::vector<double> SpeciesNumberLineFromUser() { return WeightsFromGrid(CoOccurrenceUserDefined->SpeciesWeightsGrid); }
+
 std::vector<double> WeightsFromGrid(const TStringGrid* Grid) {
   std::vector<double> weights;
   for (int r = 1; r < Grid->RowCount(); ++r) weights.push_back(LeadingReal(Grid->Cells(1, r)));

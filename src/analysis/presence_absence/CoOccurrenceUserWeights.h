@@ -27,3 +27,10 @@ bool UserWeightsFit();
 // The weights in column 1 of Grid, rows 1.., read as numbers ('.' as decimal point; a text
 // that is not a number gives 0).
 std::vector<double> WeightsFromGrid(const TStringGrid* Grid);
+
+// The user weights of the sites (species) from the weights editor's SitesWeightsGrid
+// (SpeciesWeightsGrid), as the run hands them to the null-model engine, which turns them into
+// its number line: element 0 the sum, element i weight i / sum (all 0 when the sum is not
+// positive).
+std::vector<double> SitesNumberLineFromUser();
+std::vector<double> SpeciesNumberLineFromUser();

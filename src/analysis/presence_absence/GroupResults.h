@@ -141,6 +141,31 @@ class TGroupResults : public TForm {
   void Close1Click(TObject* Sender);
   void Help1Click(TObject* Sender);
 
+  // --- The run's steps by their names, over the shared group body. The run itself takes the
+  // shared body's faster path (every group at once); these give the same values one group at
+  // a time (GroupNamedSteps.cpp).
+  Matrix O_Mat;  // group matrix of the last InitMatrices
+  Matrix F_Mat;  // the same without its empty species
+  Integer Row_Pairs = 0;
+  // The group list from the data grid's labels in the chosen grouping: GuildList, GuildCounts,
+  // GuildCount and GroupCount. A group of fewer than two units shows the grouping's message
+  // and gives false.
+  bool BuildGuildList(Integer& GroupCount);
+  bool BuildRegionList(Integer& GroupCount);
+  // Group g's matrices as the labels stand: O_Mat, its totals, F_Mat, info_Mat and Row_Pairs.
+  // False when the group holds no presence ("Row and Column Totals = 0." is the caller's).
+  bool InitMatrices(Integer Group);
+  // Row_Pairs := m(m-1)/2, m = info_Mat[3].
+  void Calculate_Row_Pairs();
+  // The chosen index of the group matrix M (a copy loses its empty sites first): into Mean,
+  // or into Value. The work array A is not needed by the shared indices.
+  void Do_Observed(Integer P, std::vector<double>& A, Matrix& M);
+  void Do_Sim(Integer P, std::vector<double>& A, Matrix& M, double& Value);
+  // The group table with the header of grouping by region.
+  void RegionsDisplay(const std::vector<double>& Observed);
+  // The presence table of the simulation grid with its totals over its sites and species.
+  Matrix Favored_Mat() const;
+
   // The index of group g (0-based) of the last completed run, as shown in the group table.
   const std::vector<double>& ObservedGroupIndices() const { return FObservedShown; }
 

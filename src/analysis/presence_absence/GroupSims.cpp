@@ -345,7 +345,9 @@ double GroupSims::MatrixIndex(GroupIndexKind Kind, const Matrix& M, const InfoMa
   std::vector<double>& union_ = Scratch.Union;
   PairIndexScratch& scratch_ = Scratch.Index;
   const int64_t P = PairCount(Info[3]);
-  if (static_cast<size_t>(std::max<int64_t>(P, 1)) > pairs_.size()) pairs_.assign(static_cast<size_t>(P), 0.0);
+  // Never fewer than one slot: the whole-matrix indices leave their value in the first.
+  if (static_cast<size_t>(std::max<int64_t>(P, 1)) > pairs_.size())
+    pairs_.assign(static_cast<size_t>(std::max<int64_t>(P, 1)), 0.0);
   const std::span<double> all(pairs_);
   const std::span<double> pairs = all.first(static_cast<size_t>(std::max<int64_t>(P, 0)));
   switch (Kind) {

@@ -99,4 +99,19 @@ void GuildShuffleLabels(GroupSims& Sims, int Grouping) {
   if (Grouping == 0 || Grouping == 1) Sims.ShuffleLabels();
 }
 
+void GuildGridToMatrix(const GroupSims& Sims, Matrix& Favored_Mat) {
+  if (Favored_Mat.Cols() != Sims.Sites() + 1 || Favored_Mat.Rows() != Sims.Species() + 1)
+    Favored_Mat.SetLength(Sims.Sites() + 1, Sims.Species() + 1);
+  for (int32_t c = 1; c <= Sims.Sites(); ++c)
+    for (int32_t r = 1; r <= Sims.Species(); ++r) Favored_Mat[c][r] = Sims.Present(c, r) ? 1 : 0;
+}
+
+void GuildFavoredTable(const std::vector<int32_t>& GroupSizes, const std::vector<std::string>&,
+                       std::vector<int32_t>& Favored) {
+  int32_t species = 0;
+  for (int32_t size : GroupSizes) species += size;
+  Favored.assign(static_cast<size_t>(species), 0);
+  GroupSims::FavoredTable(GroupSizes, Favored);
+}
+
 int32_t GuildFavoredStates(const GroupSims& Sims) { return Sims.FavoredStates(); }

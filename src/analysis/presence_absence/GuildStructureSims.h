@@ -34,6 +34,17 @@ void GuildWorkingToGrid(const GroupSims& Sims, const GridTexts& Data, TStringGri
 // The label shuffle of grouping 0 (guilds) or 1 (regions); any other value does nothing.
 void GuildShuffleLabels(GroupSims& Sims, int Grouping);
 
+// The presence values of the working table as the simulation grid shows them (grouping by
+// guild: grid column c, c = 2 .. C-1, is matrix column c-1) into Favored_Mat, sized to C-1
+// columns and R rows; its totals are left as they were.
+void GuildGridToMatrix(const GroupSims& Sims, Matrix& Favored_Mat);
+
+// The table of minimal spreads of groups of the given sizes (GroupSims::FavoredTable): entry k
+// the smallest spread that k + 1 species dealt to the groups in turn can have. GuildList, the
+// group names, gives the table's group order.
+void GuildFavoredTable(const std::vector<int32_t>& GroupSizes, const std::vector<std::string>& GuildList,
+                       std::vector<int32_t>& Favored);
+
 // Favored sites under the labels as they stand, against the table of minimal spreads that
 // GroupSims::Begin builds from the guild sizes.
 int32_t GuildFavoredStates(const GroupSims& Sims);

@@ -17,8 +17,9 @@ constexpr int64_t kLargest = std::numeric_limits<Integer>::max();
 }  // namespace
 
 Integer TSpeciesDiversity::AnalysedColumn() const {
-  // The list holds the titles of the matrix shown when the options closed; a batch file may be
-  // narrower, and then its first column is analysed.
+  // The list holds the titles of the matrix shown when the options closed; batch mode refuses a
+  // file without the chosen column before it runs, so the first column stands in only for a
+  // caller that did not check.
   const Integer column = SpeciesDiversityOpts->ColumnList->ItemIndex() + 1;
   return column >= 1 && column < Zorvan->MainGrid->ColCount() ? column : 1;
 }

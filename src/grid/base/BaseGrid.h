@@ -91,6 +91,10 @@ class TBaseGrid : public TObjStringGrid {
   // Blocks are kept by real column; a grid that hides columns maps its shown columns here.
   virtual int RealColIndex(int ACol) const { return ACol; }
   virtual int DisplColFromReal(int ACol) const { return ACol; }
+  // Rows a descendant takes out of the cell store map here: ARow of RealRowIndex is a display
+  // row, of DisplRowIndex a real row.
+  virtual int RealRowIndex(int ARow) const { return ARow; }
+  virtual int DisplRowIndex(int ARow) const { return ARow; }
   // The block under a shown cell in shown columns (a hidden column inside it narrows it), and
   // its first shown cell.
   TRect ShownFullCell(int ACol, int ARow) const;
@@ -171,6 +175,11 @@ class TBaseGrid : public TObjStringGrid {
   // Writes back a text that undo or redo restores; CheckBox marks the step of a toggled check
   // box, whose state the grid component sets instead.
   virtual void SetUndoneCellText(int ACol, int ARow, const String& Value, bool CheckBox);
+  // The text of a cell of a row taken out of the store (ARow a real row), for undo and redo.
+  virtual String HiddenRowText(int, int) const { return String(); }
+  virtual void SetHiddenRowText(int, int, const String&) {}
+  // Undo and redo end an edit still open first.
+  virtual void EndEditForUndo() {}
   // Makes a block of SpanX columns by SpanY rows with its base at (c, r), and undoes it.
   virtual void MergeCells(int c, int r, int SpanX, int SpanY);
   virtual void SplitCells(int c, int r);

@@ -1,5 +1,6 @@
 // The base grid's cell model: properties objects in the object slots, merged blocks and the
 // rectangles of cells and blocks.
+#include <algorithm>
 #include <unordered_set>
 
 #include "classlib/GraphicsObjects.h"
@@ -118,9 +119,27 @@ void TBaseGrid::SetCellGraphicObject(int ACol, int ARow, TObject* Graphic) {
 
 // ---- Merged cells ----
 
+// A covered cell keeps its offset to the base in real rows: rows hidden out of the store
+// between them do not count. A covered cell whose base is gone (its row hidden, removed or
+// moved away) stands alone, so that it never reads or writes a cell outside its block.
 TPoint TBaseGrid::BaseCell(int ACol, int ARow) const {
   const TCellProperties* props = Props(ACol, ARow);
-  return props != nullptr ? props->GetBaseCell(ACol, ARow) : Point(ACol, ARow);
+  if (props == nullptr) return Point(ACol, ARow);
+  const TPoint stored = props->GetBaseCell(ACol, ARow);
+  if (stored.X == ACol && stored.Y == ARow) return stored;
+  const int dx = ACol - stored.X, dy = ARow - stored.Y;
+  int baseRow = ARow;
+  if (dy != 0) {
+    const int real = RealRowIndex(ARow) - dy;
+    if (real < 0) return Point(ACol, ARow);
+    baseRow = DisplRowIndex(real);
+    if (baseRow < 0 || baseRow >= RowCount() || RealRowIndex(baseRow) != real) return Point(ACol, ARow);
+  }
+  if (stored.X < 0) return Point(ACol, ARow);
+  const TCellProperties* base = Props(stored.X, baseRow);
+  if (base == nullptr || !base->IsBaseCell() || base->CellSpanX() < dx || base->CellSpanY() < dy)
+    return Point(ACol, ARow);
+  return Point(stored.X, baseRow);
 }
 
 TCellProperties* TBaseGrid::BaseProps(int ACol, int ARow) const {
@@ -132,7 +151,7 @@ bool TBaseGrid::ResolveBaseCell(int ACol, int ARow, int& BaseCol, int& BaseRow) 
   TPoint base = BaseCell(ACol, ARow);
   BaseCol = base.X;
   BaseRow = base.Y;
-  return IsBaseCell(ACol, ARow);
+  return base.X == ACol && base.Y == ARow;
 }
 
 bool TBaseGrid::IsBaseCell(int ACol, int ARow) const {
@@ -142,7 +161,9 @@ bool TBaseGrid::IsBaseCell(int ACol, int ARow) const {
 
 bool TBaseGrid::IsMergedCell(int ACol, int ARow) const {
   const TCellProperties* props = Props(ACol, ARow);
-  return props != nullptr && (props->CellSpanX() > 0 || props->CellSpanY() > 0);
+  if (props == nullptr || (props->CellSpanX() <= 0 && props->CellSpanY() <= 0)) return false;
+  // A covered cell cut off from its base is merged no more.
+  return props->IsBaseCell() || BaseCell(ACol, ARow) != Point(ACol, ARow);
 }
 
 bool TBaseGrid::IsMergedNonBaseCell(int ACol, int ARow) const {
@@ -150,20 +171,30 @@ bool TBaseGrid::IsMergedNonBaseCell(int ACol, int ARow) const {
 }
 
 bool TBaseGrid::IsXMergedCell(int ACol, int ARow) const {
-  const TCellProperties* base = Props(ACol, ARow) != nullptr ? BaseProps(ACol, ARow) : nullptr;
-  return base != nullptr && base->CellSpanX() > 0;
+  return Props(ACol, ARow) != nullptr && CellSpan(ACol, ARow).X > 0;
 }
 
 bool TBaseGrid::IsYMergedCell(int ACol, int ARow) const {
-  const TCellProperties* base = Props(ACol, ARow) != nullptr ? BaseProps(ACol, ARow) : nullptr;
-  return base != nullptr && base->CellSpanY() > 0;
+  return Props(ACol, ARow) != nullptr && CellSpan(ACol, ARow).Y > 0;
 }
 
+// Hidden rows leave the block shorter, and it ends above the first row whose cell belongs to
+// another block or stands cut off from this one (a row moved in by a sort or a swap).
 TPoint TBaseGrid::CellSpan(int ACol, int ARow) const {
   const TCellProperties* props = Props(ACol, ARow);
   if (props == nullptr || props->CellSpanX() == -1 || props->CellSpanY() == -1) return Point(0, 0);
-  const TCellProperties* base = BaseProps(ACol, ARow);
-  return base != nullptr ? Point(base->CellSpanX(), base->CellSpanY()) : Point(0, 0);
+  const TPoint base = BaseCell(ACol, ARow);
+  if (!props->IsBaseCell() && base == Point(ACol, ARow)) return Point(0, 0);
+  const TCellProperties* baseProps = Props(base.X, base.Y);
+  if (baseProps == nullptr || baseProps->CellSpanX() < 0 || baseProps->CellSpanY() < 0) return Point(0, 0);
+  int last = base.Y;
+  const int end = std::min(DisplRowIndex(RealRowIndex(base.Y) + baseProps->CellSpanY() + 1) - 1, RowCount() - 1);
+  for (int r = base.Y + 1; r <= end; ++r) {
+    const TCellProperties* below = Props(base.X, r);
+    if (below != nullptr && (below->IsBaseCell() || BaseCell(base.X, r) != base)) break;
+    last = r;
+  }
+  return Point(baseProps->CellSpanX(), last - base.Y);
 }
 
 TPoint TBaseGrid::CellExt(int ACol, int ARow) const {
@@ -256,12 +287,13 @@ void TBaseGrid::MergeCells(int c, int r, int SpanX, int SpanY) {
 }
 
 void TBaseGrid::SplitCells(int c, int r) {
-  TCellProperties* props = GetCellProperties(c, r);
-  TPoint base = props->GetBaseCell(c, r);
+  GetCellProperties(c, r);
+  TPoint base = BaseCell(c, r);
   TCellProperties* baseProps = GetCellProperties(base.X, base.Y);
-  const int sx = baseProps->CellSpanX(), sy = baseProps->CellSpanY();
   // A cell that is not merged splits nothing, and the count of merges stays.
-  if (sx < 0 || sy < 0) return;
+  if (baseProps->CellSpanX() < 0 || baseProps->CellSpanY() < 0) return;
+  const TPoint span = CellSpan(base.X, base.Y);
+  const int sx = baseProps->CellSpanX(), sy = span.Y;
   for (int i = base.X; i <= base.X + sx; ++i) {
     for (int j = base.Y; j <= base.Y + sy; ++j) {
       TCellProperties* cell = GetCellProperties(i, j);
@@ -326,4 +358,12 @@ void TBaseGrid::RepaintCell(int ACol, int ARow) {
   if (HandleAllocated()) InvalidateRect(CellRect(ACol, ARow), true);
 }
 
-void TBaseGrid::InvalidateRect(const TRect& ARect, bool) { InvalidateArea(ARect); }
+void TBaseGrid::InvalidateRect(const TRect& ARect, bool) {
+  // Cells are laid out from the left; a right-to-left grid shows them mirrored.
+  if (UseRightToLeftAlignment()) {
+    const int w = ClientWidth();
+    InvalidateArea(Rect(w - ARect.Right, ARect.Top, w - ARect.Left, ARect.Bottom));
+    return;
+  }
+  InvalidateArea(ARect);
+}

@@ -28,7 +28,7 @@ void TRivGridUndoRedo::RegisterChange(int ACol, int ARow, const String& OldValue
   if (FMaxLevel > 0 && FItems->Count() >= FMaxLevel) FItems->Delete(0);
   TUndoRedoItem* item = FItems->Add();
   item->Col = ACol;
-  item->Row = ARow;
+  item->Row = FGrid != nullptr ? FGrid->RealRowIndex(ARow) : ARow;
   item->Value = NewValue;
   item->OrigValue = OldValue;
   FLevel = FItems->Count();
@@ -38,7 +38,7 @@ void TRivGridUndoRedo::RegisterCheckBoxChange(int ACol, int ARow, const String& 
   RegisterChange(ACol, ARow, OldValue, NewValue);
   if (FLevel == 0) return;
   TUndoRedoItem* item = FItems->Items(FLevel - 1);
-  if (item->Col == ACol && item->Row == ARow) item->CheckBox = true;
+  if (item->Col == ACol && !item->IsMarker()) item->CheckBox = true;
 }
 
 void TRivGridUndoRedo::StartSequence() {
@@ -55,17 +55,33 @@ void TRivGridUndoRedo::StopSequence() {
   FLevel = FItems->Count();
 }
 
-// Writes the item's old (undoing) or new text back and makes its cell the current one.
+// Writes the item's old (undoing) or new text back and makes its cell the current one. A
+// record hidden meanwhile gets its text in its hidden row; the current cell stays.
 void TRivGridUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing) {
+  if (Item->Gone || Item->IsMarker()) return;
   const String& text = Undoing ? Item->OrigValue : Item->Value;
   const TRivGridUndoRedoEvent& event = Undoing ? OnUndo : OnRedo;
-  if (event) event(this, FGrid, Item->Col, Item->Row, FGrid->Cells(Item->Col, Item->Row), text);
-  FGrid->SetUndoneCellText(Item->Col, Item->Row, text, Item->CheckBox);
+  const int row = FGrid->DisplRowIndex(Item->Row);
+  const bool shown = row >= 0 && row < FGrid->RowCount() && FGrid->RealRowIndex(row) == Item->Row;
+  if (!shown) {
+    if (event) event(this, FGrid, Item->Col, row, FGrid->HiddenRowText(Item->Col, Item->Row), text);
+    FGrid->SetHiddenRowText(Item->Col, Item->Row, text);
+    return;
+  }
+  if (event) event(this, FGrid, Item->Col, row, FGrid->Cells(Item->Col, row), text);
+  FGrid->SetUndoneCellText(Item->Col, row, text, Item->CheckBox);
   FGrid->SetCol(FGrid->DisplColIndex(Item->Col));
-  FGrid->SetRow(Item->Row);
+  FGrid->SetRow(row);
+}
+
+void TRivGridUndoRedo::EndGridEdit() {
+  // Ending the edit may register its change, which sets the level to the end of the list.
+  FGrid->EndEditForUndo();
 }
 
 void TRivGridUndoRedo::Undo() {
+  if (FGrid == nullptr) return;
+  EndGridEdit();
   if (FGrid == nullptr || FLevel == 0 || FItems->Count() < FLevel) return;
   TUndoRedoItem* item = FItems->Items(FLevel - 1);
   if (item->SequenceStop) {
@@ -78,12 +94,19 @@ void TRivGridUndoRedo::Undo() {
     FGrid->Invalidate();
     return;
   }
+  // A start marker of a sequence never closed is stepped over, not applied as a change.
+  while (FLevel > 0 && FItems->Items(FLevel - 1)->IsMarker()) --FLevel;
+  if (FLevel == 0) return;
+  item = FItems->Items(FLevel - 1);
   Apply(item, true);
-  FGrid->RepaintCell(FGrid->Col(), item->Row);
+  const int row = FGrid->DisplRowIndex(item->Row);
+  if (!item->Gone && row >= 0 && row < FGrid->RowCount()) FGrid->RepaintCell(FGrid->Col(), row);
   --FLevel;
 }
 
 void TRivGridUndoRedo::Redo() {
+  if (FGrid == nullptr) return;
+  EndGridEdit();
   if (FGrid == nullptr || FLevel >= FItems->Count()) return;
   ++FLevel;
   TUndoRedoItem* item = FItems->Items(FLevel - 1);
@@ -97,7 +120,52 @@ void TRivGridUndoRedo::Redo() {
     FGrid->Invalidate();
     return;
   }
+  // A stop marker left without its start is stepped over.
+  while (FLevel < FItems->Count() && item->IsMarker()) item = FItems->Items(FLevel++);
+  if (item->IsMarker()) return;
   Apply(item, false);
+}
+
+void TRivGridUndoRedo::RowsInserted(int ARealRow, int ACount) {
+  for (int i = 0; i < FItems->Count(); ++i) {
+    TUndoRedoItem* item = FItems->Items(i);
+    if (!item->IsMarker() && item->Row >= ARealRow) item->Row += ACount;
+  }
+}
+
+void TRivGridUndoRedo::RowsRemoved(int ARealRow, int ACount) {
+  for (int i = 0; i < FItems->Count(); ++i) {
+    TUndoRedoItem* item = FItems->Items(i);
+    if (item->IsMarker() || item->Row < ARealRow) continue;
+    if (item->Row < ARealRow + ACount)
+      item->Gone = true;
+    else
+      item->Row -= ACount;
+  }
+}
+
+void TRivGridUndoRedo::RowsSwapped(int ARealRow1, int ARealRow2) {
+  for (int i = 0; i < FItems->Count(); ++i) {
+    TUndoRedoItem* item = FItems->Items(i);
+    if (item->IsMarker()) continue;
+    if (item->Row == ARealRow1)
+      item->Row = ARealRow2;
+    else if (item->Row == ARealRow2)
+      item->Row = ARealRow1;
+  }
+}
+
+void TRivGridUndoRedo::RowMoved(int AFromReal, int AToReal) {
+  for (int i = 0; i < FItems->Count(); ++i) {
+    TUndoRedoItem* item = FItems->Items(i);
+    if (item->IsMarker()) continue;
+    if (item->Row == AFromReal)
+      item->Row = AToReal;
+    else if (AFromReal < AToReal && item->Row > AFromReal && item->Row <= AToReal)
+      --item->Row;
+    else if (AFromReal > AToReal && item->Row >= AToReal && item->Row < AFromReal)
+      ++item->Row;
+  }
 }
 
 void TRivGridUndoRedo::Reset() {

@@ -20,6 +20,8 @@ class TUndoRedoItem : public TCollectionItem {
   bool SequenceStart = false;
   bool SequenceStop = false;
   bool CheckBox = false;  // a toggled check box: undoing and redoing set its state
+  bool Gone = false;      // its row was removed: undoing and redoing step over it
+  bool IsMarker() const { return SequenceStart || SequenceStop; }
 };
 
 class TUndoRedoCollection : public TCollection {
@@ -46,6 +48,12 @@ class TRivGridUndoRedo : public TComponent {
   void Undo();
   void Redo();
   void Reset();
+  // Steps keep the real row of their record (rows hidden by filters or nodes do not count);
+  // the grid reports the rows it inserts, removes and moves so that a step follows its record.
+  void RowsInserted(int ARealRow, int ACount);
+  void RowsRemoved(int ARealRow, int ACount);
+  void RowsSwapped(int ARealRow1, int ARealRow2);
+  void RowMoved(int AFromReal, int AToReal);
   bool CanUndo() const { return FLevel > 0; }
   bool CanRedo() const { return FLevel < FItems->Count(); }
 
@@ -68,6 +76,8 @@ class TRivGridUndoRedo : public TComponent {
   void DropUndone();
   TUndoRedoItem* Append();
   void Apply(TUndoRedoItem* Item, bool Undoing);
+  // Ends an edit still open in the grid, so that it is a step of its own before undo or redo.
+  void EndGridEdit();
 
   std::unique_ptr<TUndoRedoCollection> FItems;
   TBaseGrid* FGrid = nullptr;

@@ -3,6 +3,7 @@
 // connected to them at every opening.
 #include "grid/dropdown/RivCustomGridDropDown.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/paint/BalloonSettings.h"
 
 namespace RivCustomGridDropDown {
 
@@ -139,7 +140,11 @@ void TCustomRivGridDropDown::DoGridHint(TObject* Sender, int ARow, int ACol, Str
   Fire(OnGridHint, Sender, ARow, ACol, HintStr);
 }
 void TCustomRivGridDropDown::DoGridMouseMove(TObject* Sender, TShiftState Shift, int X, int Y) {
-  // The first move after an opening: the grid has no balloon hints to re-arm yet.
+  // The first move after an opening starts the grid's balloon hints afresh.
+  if (!FBalloonInit && FRivColGrid != nullptr && FRivColGrid->Balloon()->Enable()) {
+    FRivColGrid->Balloon()->SetEnable(false);
+    FRivColGrid->Balloon()->SetEnable(true);
+  }
   FBalloonInit = true;
   Fire(OnGridMouseMove, Sender, Shift, X, Y);
 }

@@ -1,6 +1,7 @@
 // Cell validation and change notification: when an edit ends, the new text is checked (the cell
 // checker, OnCellValidate), written, recorded (modified flags, undo) and announced (the change
 // notifiers); a refused text never reaches the cell, and the editor opens on it again.
+#include "classlib/Messages.h"
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -162,5 +163,18 @@ void TRivErodovOzar::ShowInvalidEntryBalloon() {
   if (!text.empty() && !InvalidEntryText.empty()) text += ": ";
   text += InvalidEntryText;
   FShownBalloonText = text;
+  // A special editor shows it itself; a combo has no edit part of its own here, so its balloon
+  // goes to the combo.
+  if ((FSpecialEditor || !EditMode) && EditCtrl != nullptr) {
+    EDITBALLOONTIP tip;
+    tip.pszTitle = InvalidEntryTitle.c_str();
+    tip.pszText = InvalidEntryText.c_str();
+    tip.ttiIcon = InvalidEntryIcon == ieInfo      ? TTI_INFO
+                  : InvalidEntryIcon == ieWarning ? TTI_WARNING
+                  : InvalidEntryIcon == ieError   ? TTI_ERROR
+                                                  : TTI_NONE;
+    EditCtrl->Perform(EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip));
+    return;
+  }
   if (TRivInplaceEdit* edit = NormalEdit()) edit->ShowBalloon(InvalidEntryTitle, InvalidEntryText, InvalidEntryIcon);
 }

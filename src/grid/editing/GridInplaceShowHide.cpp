@@ -5,6 +5,7 @@
 // always-edit mode and toggles the disjunct cell selection.
 #include <algorithm>
 
+#include "classlib/ScrollBar.h"
 #include "classlib/WinApi.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -14,6 +15,21 @@ void TRivErodovOzar::ShowInplaceEdit() {
   if (Col() < LeftCol()) SetLeftCol(Col());
   FEditText = Cells(RealColIndex(Col()), Row());
   TBaseGrid::ShowEditor();
+}
+
+void TRivErodovOzar::EndEditBeforeRowsMove(int FirstRow) {
+  if (FEndingEditForRows) return;
+  const bool plainShown = InplaceEditor() != nullptr && InplaceEditor()->Visible();
+  if (!FSpecialEditor && !EditMode && !plainShown) return;
+  const int editRow = FSpecialEditor ? FSpecialRow : Row();
+  if (editRow < FirstRow) return;
+  // The editor leaves; the keyboard stays with the grid when it was with the editor.
+  TWinControl* focus = FindControl(GetFocus());
+  const bool editorHadFocus = focus != nullptr && focus != this && ContainsControl(focus);
+  FEndingEditForRows = true;
+  HideInplaceEdit();
+  FEndingEditForRows = false;
+  if (editorHadFocus && FindControl(GetFocus()) != this && CanFocus()) SetFocus();
 }
 
 // A plain editor still on screen counts as open, also after the focus came back to the grid
@@ -121,6 +137,20 @@ void TRivErodovOzar::DoEllipsClick(const String& S, String& Result) {
 void TRivErodovOzar::CellControlsUpdate(bool RebuildList) {
   if (!HandleAllocated()) return;
   if (RebuildList) RebuildCellControlList();
+  // The in-cell scroll bar follows its cell's size and place; it leaves with its cell.
+  if (FScrollBar != nullptr && FScrollBar->Visible() && FScrollCol >= 0 && FScrollRow >= 0) {
+    const int col = DisplColFromReal(FScrollCol);
+    const bool inView = col >= LeftCol() && col < LeftCol() + VisibleColCount() && FScrollRow >= TopRow() &&
+                        FScrollRow < TopRow() + VisibleRowCount();
+    if (inView) {
+      const TRect r = CellRect(col, FScrollRow);
+      const int line = GridLineWidth();
+      FScrollBar->SetBounds(r.Right - FScrollBar->Width() - line, r.Top + line, FScrollBar->Width(),
+                            std::max(0, r.Height() - 2 * line));
+    } else {
+      FScrollBar->SetHeight(0);
+    }
+  }
   if (FNumCellControls == 0) return;
   const int lastCol = LeftCol() + VisibleColCount();
   const int lastRow = TopRow() + VisibleRowCount();

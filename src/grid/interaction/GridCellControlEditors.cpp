@@ -8,6 +8,7 @@
 #include "grid/base/HTMLEngine.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/GridHTMLSources.h"
 
 namespace {
 
@@ -94,6 +95,8 @@ bool TRivErodovOzar::HitHTMLCell(int ACol, int ARow, int X, int Y, const String&
   params.HitTestOnly = true;
   params.ControlID = ControlID;
   params.LinkColor = URLColor();
+  TGridHTMLSources sources(*this);
+  sources.Apply(params);
   return RenderHTMLText(measure.Canvas(), text, r, params, Result);
 }
 

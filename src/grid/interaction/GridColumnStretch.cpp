@@ -3,6 +3,7 @@
 // events), the sizing-border test and the screen-to-cell conversion.
 #include <cmath>
 
+#include "classlib/Bitmap.h"
 #include "classlib/Forms.h"
 #include "classlib/WinApi.h"
 #include "grid/model/RivErodovOzar.h"
@@ -135,7 +136,7 @@ void TRivErodovOzar::ColWidthsChanged() {
 // cells move with their cells.
 void TRivErodovOzar::AfterCellSizeChange() {
   if (GetCellType(RealColIndex(Col()), Row()) == ctCheckBox) HideInplaceEdit();
-  if (FNumCellControls > 0) CellControlsUpdate(false);
+  CellControlsUpdate(false);
 }
 
 void TRivErodovOzar::RowHeightsChanged() {
@@ -180,4 +181,10 @@ void TRivErodovOzar::ScreenToCell(TPoint pt, int& ACol, int& ARow) {
   MouseToCell(MirroredClientX(p.X), p.Y, ACol, ARow);
 }
 
-TCanvas* TRivErodovOzar::FooterCanvas() const { return FFooterPanel != nullptr ? FFooterPanel->Canvas() : nullptr; }
+TCanvas* TRivErodovOzar::FooterCanvas() const {
+  if (FFooterPanel != nullptr && FFooterPanel->Canvas() != nullptr) return FFooterPanel->Canvas();
+  // Outside its painting the footer has no canvas of its own: text is measured in its font.
+  TCanvas* canvas = MeasuringCanvas();
+  canvas->Font()->Assign(FFooterPanel != nullptr ? FFooterPanel->Font() : Font());
+  return canvas;
+}

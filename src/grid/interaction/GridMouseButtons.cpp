@@ -415,8 +415,10 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
   HideScrollHint();
   const bool onFixed = ACol >= 0 && ARow >= 0 && (ACol < FixedCols() || ARow < FixedRows());
   const bool sizing = FGridState == gsColSizing || FGridState == gsRowSizing;
-  FDoOnClick = false;
+  // The release that ends sizing a column or row by its border is no click.
+  FDoOnClick = FDoOnClick && !sizing;
   TBaseGrid::WndProc(Message);
+  FDoOnClick = false;
   if (onFixed && !sizing && OnFixedCellClick) OnFixedCellClick(this, ACol, ARow);
   if (FMouseResize) {
     FGridState = gsNormal;
@@ -593,7 +595,7 @@ void TRivErodovOzar::HandleRightButtonUp(TMessage& Message) {
 void TRivErodovOzar::Click() { HandleClick(); }
 
 void TRivErodovOzar::HandleClick() {
-  TBaseGrid::Click();
+  if (FDoOnClick) TBaseGrid::Click();
   FEntered = false;
   StoreOldCell(Col(), Row());
 }

@@ -45,6 +45,18 @@ class TGridItem {
   void SetLevel(int Value) { FLevel = Value; }
   TStrings* Items() { return &FStrings; }
   TStringGridRow& Cells() { return FCells; }
+  // The text of the column taken out by grouping while this row was hidden, given back when
+  // the column returns.
+  bool HasGroupedText() const { return FHasGroupedText; }
+  const String& GroupedText() const { return FGroupedText; }
+  void SetGroupedText(const String& Value) {
+    FGroupedText = Value;
+    FHasGroupedText = true;
+  }
+  void ClearGroupedText() {
+    FGroupedText.clear();
+    FHasGroupedText = false;
+  }
 
  private:
   friend class TGridItems;
@@ -54,6 +66,8 @@ class TGridItem {
   int FLevel;
   TStringGridRow FCells;
   TGridItemStrings FStrings{&FCells};
+  String FGroupedText;
+  bool FHasGroupedText = false;
 };
 
 class TGridItems {

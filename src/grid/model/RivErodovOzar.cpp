@@ -14,6 +14,7 @@
 #include "classlib/StringList.h"
 #include "classlib/Menus.h"
 #include "grid/base/HTMLEngine.h"
+#include "grid/base/PictureContainer.h"
 #include "grid/base/rozcheck.h"
 #include "grid/editing/GridEditLink.h"
 
@@ -378,6 +379,7 @@ void TRivErodovOzar::SetShowDesignHelper(bool Value) {
 void TRivErodovOzar::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove) {
     if (AComponent == FGridImages) FGridImages = nullptr;
+    if (AComponent == FContainer) FContainer = nullptr;
     if (AComponent == FEditLink) FEditLink = nullptr;
     if (AComponent == FCellChecker) FCellChecker = nullptr;
     if (AComponent == FFixedDropDownMenu) FFixedDropDownMenu = nullptr;

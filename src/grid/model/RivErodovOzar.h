@@ -48,6 +48,7 @@
 #include "grid/paint/GridBackground.h"
 #include "grid/paint/GridPaintTypes.h"
 #include "grid/paint/HTMLHintWindow.h"
+#include "grid/model/RepaintingSetting.h"
 #include "grid/print/GridPrintTypes.h"
 #include "grid/tools/GridFilter.h"
 #include "grid/tools/GridToolTypes.h"
@@ -85,7 +86,10 @@ class TEditLink;
 class TControlEdit;
 class TControlCombo;
 struct THTMLRenderResult;
+struct THTMLRenderParams;
 class THTMLPictureWriter;
+class THTMLPictureCache;
+class TPictureContainer;
 class ROzuRiriRavi;
 class TSearchPanel;
 class TScrollBar;
@@ -270,9 +274,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool IsHiddenRow(int RowIndex) const;
   int NumHiddenRows() const { return FGridItems.Count(); }
   // Display row -> real row.
-  int RealRowIndex(int ARow) const;
+  int RealRowIndex(int ARow) const override;
   // Real row -> display row (a hidden row gives the next shown one's place).
-  int DisplRowIndex(int ARow) const;
+  int DisplRowIndex(int ARow) const override;
   // The same mappings between typed indexes, for the grid's own code.
   GridIndex::RealCol ToReal(GridIndex::DisplayCol ACol) const { return GridIndex::RealCol(RealColIndex(ACol.Value)); }
   GridIndex::DisplayCol ToDisplay(GridIndex::RealCol ACol) const {
@@ -421,7 +425,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool EnableHTML = true;
   bool EnableWheel = true;
   bool ShowNullDates = true;
-  bool ShowSelection = true;
+  // Selected cells painted in the selection colours; also the base grid's own flag.
+  TRepaintingSetting<bool> ShowSelection{true, [this] { ShowSelectionChanged(); }};
   bool EnhRowColMove = true;
   bool UseInternalHintClass = true;
   bool AutoFilterUpdate = true;
@@ -433,14 +438,19 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool AutoThemeAdapt = false;
   bool ExcelStyleDecimalSeparator = false;
   TEditorType DefaultEditor = edNormal;
-  TVAlignment VAlignment = vtaTop;
+  // Stored with its text flag (FVAlign); repaints unless an update block is open.
+  TRepaintingSetting<TVAlignment> VAlignment{vtaTop, [this] { VAlignmentChanged(); }};
   TColor DisabledFontColor = 0xC0C0C0;
   TColor HintColor;
-  TColor SelectionColor = 0xEACAB6;
-  TColor SelectionColorTo = clNone;
-  TColor SelectionMirrorColor = clNone;
-  TColor SelectionMirrorColorTo = clNone;
-  TColor SelectionTextColor = 0x000000;
+  TRepaintingSetting<TColor> SelectionColor{0xEACAB6, [this] { Invalidate(); }};
+  TRepaintingSetting<TColor> SelectionColorTo{clNone, [this] { Invalidate(); }};
+  TRepaintingSetting<TColor> SelectionMirrorColor{clNone, [this] { Invalidate(); }};
+  TRepaintingSetting<TColor> SelectionMirrorColorTo{clNone, [this] { Invalidate(); }};
+  TRepaintingSetting<TColor> SelectionTextColor{0x000000, [this] { Invalidate(); }};
+  // The text flag of VAlignment: 0, DT_VCENTER or DT_BOTTOM.
+  uint32_t FVAlign = 0;
+  void ShowSelectionChanged();
+  void VAlignmentChanged();
   TColor ScrollColor = clNone;
   TScrollType ScrollType = ssNormal;
   // A scroll bar kept on screen even while its rows (columns) fit.
@@ -483,6 +493,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The image list image-index cells draw from (not owned; dropped when it is freed).
   TCustomImageList* GridImages() const { return FGridImages; }
   void SetGridImages(TCustomImageList* Value);
+  // The named pictures HTML cell text shows (not owned; dropped when it is freed).
+  TPictureContainer* Container() const { return FContainer; }
+  void SetContainer(TPictureContainer* Value);
+  // Pictures HTML cell text loads by URL, kept for the grid's life.
+  THTMLPictureCache* ImageCache() const { return FImageCache.get(); }
   String EditMask;
   TFont* FixedFont() const { return FFixedFont.get(); }
   void SetFixedFont(TFont* Value);
@@ -1367,6 +1382,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void DoCheckBoxChange(int ACol, int ARow, bool State);
   // Undo and redo of a toggled check box set its state back.
   void SetUndoneCellText(int ACol, int ARow, const String& Value, bool CheckBox) override;
+  String HiddenRowText(int ACol, int ARealRow) const override;
+  void SetHiddenRowText(int ACol, int ARealRow, const String& Value) override;
+  void EndEditForUndo() override { HideInplaceEdit(); }
   TCheckBoxClickEvent OnCheckBoxChange;
 
   // ---- Radio buttons (RivErodovOzarRadioButtons.cpp) ----
@@ -1428,6 +1446,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TShowModified> FShowModified = std::make_unique<TShowModified>();
   std::unique_ptr<TIntList> FColumnOrder = std::make_unique<TIntList>(0, 0);
   TCustomImageList* FGridImages = nullptr;
+  TPictureContainer* FContainer = nullptr;
+  std::unique_ptr<THTMLPictureCache> FImageCache;
   bool FURLShow = false;
   bool FURLShowInText = false;
   TColor FURLColor = 0xFF0000;
@@ -1498,6 +1518,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Removal by copying; ShiftHidden lowers the indexes of the hidden rows after the run.
   void RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden);
   void RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> Items);
+  // UnHideRows for the rows hidden by hand (nodes): rows a filter hides stay hidden.
+  void UnHideRowsByHand(int FromRow, int ToRow);
   // Bookkeeping after the row count changed by an insertion or a removal.
   void RowCountChanged();
   // The row count without the floating footer's row following it: for the routines that put
@@ -1727,6 +1749,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ---- Inplace editor show, hide and done (GridInplaceShowHide.cpp) ----
   void ShowInplaceEdit();
   void HideInplaceEdit();
+  // Rows from display row FirstRow down are about to move: an editor open on one of them
+  // writes back first, into the record it was opened on.
+  void EndEditBeforeRowsMove(int FirstRow);
   void DoneInplaceEdit(Word Key, TShiftState Shift);
   // The end of an edit: OnEditingDone, then "GridEditDone" posted to the grid.
   void NotifyEditDone(int ACol, int ARow);
@@ -1985,6 +2010,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FSpecialCancelled = false;
   int FSpecialCol = -1;
   int FSpecialRow = -1;
+  bool FEndingEditForRows = false;
   // ======================== end of editing ========================
 
   // ======================================================================================
@@ -2029,7 +2055,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // cursors 8000..8008).
   int ShownCursor() const { return FShownCursor; }
   bool HintShowSizing = false;
-  bool SelectionRectangle = false;
+  TRepaintingSetting<bool> SelectionRectangle{false, [this] { Invalidate(); }};
   bool CellSelectorMode = false;
   bool FixedAsButtons = false;
   bool URLEdit = false;
@@ -2060,7 +2086,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ---- Selection resizer (GridSelectionResizer.cpp) ----
   // With SelectionRectangle, the 6 x 6 handle at the bottom-right corner of the selection
   // drags it larger; the cells it held are repeated over the new area.
-  bool SelectionResizer = false;
+  TRepaintingSetting<bool> SelectionResizer{false, [this] { Invalidate(); }};
   bool OverSelectionResizer(int X, int Y);
   TSelectionResizeEvent OnSelectionResize;
   TSelectionResizeEvent OnSelectionResized;
@@ -2430,7 +2456,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void HandleRowMoved(int FromIndex, int ToIndex);
   // Fired when a resize stretched a column.
   TNotifyEvent OnGridResize;
-  // The canvas of the floating footer's panel; nil before the panel exists.
+  // The canvas of the floating footer's panel while it paints; at any other time a measuring
+  // canvas in the footer's font (text can be measured on it, nothing drawn on it shows).
   TCanvas* FooterCanvas() const;
   // Chooses the item of the radio group at (X, Y), relative to the cell's top-left corner.
   void ClickRadioGroup(int ACol, int ARow, int X, int Y);

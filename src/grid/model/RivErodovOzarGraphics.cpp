@@ -1,6 +1,7 @@
 // Cell graphics: the settings objects' neighbours on the grid (link display), detaching and
 // freeing a cell's graphic, and the lookups the attribute operations share.
 #include "classlib/ImgList.h"
+#include "grid/base/PictureContainer.h"
 #include "grid/model/RivErodovOzar.h"
 
 // ---- Link display ----
@@ -33,6 +34,14 @@ void TRivErodovOzar::SetGridImages(TCustomImageList* Value) {
   if (FGridImages != nullptr) RemoveFreeNotification(FGridImages);
   FGridImages = Value;
   if (Value != nullptr) FreeNotification(Value);
+}
+
+void TRivErodovOzar::SetContainer(TPictureContainer* Value) {
+  if (Value == FContainer) return;
+  if (FContainer != nullptr) RemoveFreeNotification(FContainer);
+  FContainer = Value;
+  if (Value != nullptr) FreeNotification(Value);
+  Invalidate();
 }
 
 // ---- Detaching and freeing ----

@@ -100,12 +100,24 @@ String TRivErodovOzar::GetAllCell(int ACol, int ARow) {
   return Cells(ACol, DisplRowIndex(ARow));
 }
 
+String TRivErodovOzar::HiddenRowText(int ACol, int ARealRow) const {
+  for (int i = 0; i < FGridItems.Count(); ++i)
+    if (FGridItems.Items(i)->Idx() == ARealRow) return FGridItems.Items(i)->Items()->Strings(ACol);
+  return String();
+}
+
+void TRivErodovOzar::SetHiddenRowText(int ACol, int ARealRow, const String& Value) {
+  for (int i = 0; i < FGridItems.Count(); ++i)
+    if (FGridItems.Items(i)->Idx() == ARealRow) FGridItems.Items(i)->Items()->Put(ACol, Value);
+}
+
 // ---- Hiding rows ----
 
 void TRivErodovOzar::HideRows(int FromRow, int ToRow) {
   if (FromRow < 0 || ToRow < FromRow) return;
   // The rows of the run still shown, with their display positions before anything moves.
   const int dispFrom = FromRow - FGridItems.CountBelow(FromRow);
+  EndEditBeforeRowsMove(dispFrom);
   std::vector<int> newRows;
   for (int r = FromRow; r <= ToRow; ++r)
     if (!FGridItems.HasIdx(r)) newRows.push_back(r);
@@ -141,6 +153,7 @@ void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
   const int dispFrom = DisplRowIndex(FromRow);
   const int count = std::min(ToRow - FromRow + 1, std::max(0, std::min(RowCount() - dispFrom, RowCount() - 1)));
   if (count <= 0) return;
+  EndEditBeforeRowsMove(dispFrom);
   for (int k = 0; k < count; ++k) FGridItems.Add(FromRow + k, 0, StoreTakeRow(dispFrom + k));
   // The run goes by copying, as RemoveRowsEx does; hiding changes no other hidden row's index.
   RemoveRowsExCore(dispFrom, count, false);
@@ -159,6 +172,7 @@ void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
   }
   for (int r = 0; r < rows; ++r)
     if (listed[static_cast<size_t>(r)]) shown.push_back(r);
+  if (!shown.empty()) EndEditBeforeRowsMove(shown.front());
   // Stored by real row, as every hidden row is, so that rows hidden before (by hand or by
   // older levels) keep their places and the index mapping stays right.
   const std::vector<int> real = FGridItems.RealFromDisplayAscending(shown);
@@ -217,6 +231,7 @@ void TRivErodovOzar::RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> 
   const int oldRows = RowCount();
   const int newRows = oldRows + static_cast<int>(Items.size());
   target = PlaceableTargets(std::move(target), newRows);
+  EndEditBeforeRowsMove(target.front());
   std::vector<int> heights = AllRowHeights();
   heights.resize(static_cast<size_t>(newRows), DefaultRowHeight());
   // Rows beyond the count are stale: the rows coming down take their place, and the
@@ -274,6 +289,18 @@ void TRivErodovOzar::UnHideRows(int FromRow, int ToRow) {
       items.push_back(std::move(item));
     else
       keep.push_back(std::move(item));
+  }
+  FGridItems.InsertRun(0, std::move(keep));
+  std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
+  RestoreHiddenItems(std::move(items));
+}
+
+void TRivErodovOzar::UnHideRowsByHand(int FromRow, int ToRow) {
+  std::vector<std::unique_ptr<TGridItem>> items;
+  std::vector<std::unique_ptr<TGridItem>> keep;
+  for (auto& item : FGridItems.ExtractRun(0, FGridItems.Count())) {
+    const bool ours = item->Idx() >= FromRow && item->Idx() <= ToRow && item->Level() == kHiddenByHandLevel;
+    (ours ? items : keep).push_back(std::move(item));
   }
   FGridItems.InsertRun(0, std::move(keep));
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });

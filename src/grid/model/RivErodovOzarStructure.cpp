@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "classlib/StringList.h"
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/SearchPanel.h"
 
@@ -86,8 +87,10 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   if (RCount <= 0) return;
   // The footer row stays the last row (a preview footer has none: its last row holds data).
   RowIndex = std::clamp(RowIndex, 0, FooterRowShown() ? RowCount() - 1 : RowCount());
+  EndEditBeforeRowsMove(RowIndex);
   if (FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();
   const int realRow = RealRowIndex(RowIndex);
+  if (FUndoRedo != nullptr) FUndoRedo->RowsInserted(realRow, RCount);
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
   ShiftSideListsInserted(RowIndex, RCount);
@@ -112,9 +115,11 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   // The grid keeps at least one row, as the row count does.
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
+  EndEditBeforeRowsMove(RowIndex);
   TUpdateBlock block(this);
   // Controls of the removed rows go with them; those below move up.
   const int realRow = RealRowIndex(RowIndex);
+  if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(realRow, RCount);
   DropCellControlRows(realRow, RCount);
   ShiftCellControlRows(realRow + RCount, -RCount);
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
@@ -162,10 +167,12 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
+  EndEditBeforeRowsMove(RowIndex);
   TUpdateBlock block(this);
   if (ShiftHidden) {
     // Real rows change only when rows go for good: then the controls below move up.
     const int realRow = RealRowIndex(RowIndex);
+    if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(realRow, RCount);
     DropCellControlRows(realRow, RCount);
     ShiftCellControlRows(realRow + RCount, -RCount);
   }
@@ -189,6 +196,7 @@ void TRivErodovOzar::RemoveRowsEx(int RowIndex, int RCount) {
   if (RowIndex < 0 || RowIndex >= RowCount() || RCount <= 0) return;
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
+  EndEditBeforeRowsMove(RowIndex);
   // The rows removed own their properties; copying over them must not lose those objects.
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   SortXRefRowsRemoved(RowIndex, RCount);
@@ -198,7 +206,9 @@ void TRivErodovOzar::RemoveRowsEx(int RowIndex, int RCount) {
 void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden) {
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
+  EndEditBeforeRowsMove(RowIndex);
   const int realAfter = RealRowIndex(RowIndex + RCount - 1);
+  if (ShiftHidden && FUndoRedo != nullptr) FUndoRedo->RowsRemoved(RealRowIndex(RowIndex), RCount);
   const int row = Row();
   const int topRow = TopRow();
   {
@@ -346,6 +356,7 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
 // ---- Moving and swapping ----
 
 void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
+  if (FUndoRedo != nullptr && FromIndex != ToIndex) FUndoRedo->RowMoved(RealRowIndex(FromIndex), RealRowIndex(ToIndex));
   TCustomGrid::MoveRow(FromIndex, ToIndex);
   MoveCellControls(false, FromIndex, ToIndex);
 }
@@ -382,6 +393,8 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
 
 void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
   if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0) return;
+  EndEditBeforeRowsMove(std::min(ARow1, ARow2));
+  if (FUndoRedo != nullptr) FUndoRedo->RowsSwapped(RealRowIndex(ARow1), RealRowIndex(ARow2));
   StoreSwapRows(ARow1, ARow2);
   const int h1 = RowHeights(ARow1);
   SetRowHeights(ARow1, RowHeights(ARow2));
@@ -407,6 +420,7 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     SwapCells(TGridCoord{FSortSettings->Column, ARow1}, TGridCoord{FSortSettings->Column, ARow2});
     return;
   }
+  if (FUndoRedo != nullptr) FUndoRedo->RowsSwapped(RealRowIndex(ARow1), RealRowIndex(ARow2));
   StoreSwapRows(ARow1, ARow2);
   if (MouseActions()->DisjunctRowSelect() && Navigation()->MoveRowOnSort) {
     // The disjunct selection goes with its rows; a selection that persists through hiding is

@@ -12,6 +12,7 @@
 #include "grid/base/ZudAzud.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/GridHTMLSources.h"
 
 namespace {
 
@@ -158,7 +159,8 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   if (cva == vaAboveText) T.Top += gh;
   if (cva == vaUnderText) T.Bottom -= gh;
   const int haLeftOffset = graphic != nullptr && cha == haLeft ? gw : 0;
-  if (RCol == 0 && HasNodes()) T.Left += NodeIndentOfRow(ARow);
+  // A node row's box already makes room for its level.
+  if (RCol == 0 && HasNodes() && !IsNode(ARow)) T.Left += NodeIndentOfRow(ARow);
 
   const TSortSettings& sort = *FSortSettings;
   const bool sortColumn = RCol == sort.Column || FSortIndexes->FindIndex(RCol) >= 0;
@@ -191,6 +193,8 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     params.BlinkVisible = !FGridBlink;
     params.Selected = AState.Contains(gdSelected);
     params.BiDiMode = static_cast<int>(BiDiMode());
+    TGridHTMLSources sources(*this);
+    sources.Apply(params);
     THTMLRenderResult result;
     // The engine's highlight colours are shared by every grid: this grid's go in for its cells.
     SetHTMLHighlightColors(HighlightColor(), HighlightTextColor());
@@ -198,6 +202,8 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
       TLeftToRightScope ltr(ACanvas);
       RenderHTMLText(ACanvas, text, ltr.Mirror(T), params, result);
     }
+    // A graphic beside the text is placed by the width rendered.
+    FLastTextWidth = text.empty() ? 0 : result.Width;
     if (glyphAllowed && glyphByIndex) {
       const int y = VA == vtaTop ? T.Top + 8 : VA == vtaCenter ? T.Top + (T.Bottom - T.Top) / 2 : T.Bottom - 8;
       DrawSortGlyph(ACanvas, RCol, y, T.Right + 2);
@@ -225,6 +231,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   if (WW && !Multilinecells && EnhTextSize) base |= DT_END_ELLIPSIS;
   const uint32_t wrap = WW ? (DT_WORDBREAK | DT_EDITCONTROL) : (Multilinecells ? 0 : DT_SINGLELINE);
   // A right-to-left grid aligns from the right: left and right exchange, centred stays.
+  FVAlign = VA == vtaCenter ? DT_VCENTER : VA == vtaBottom ? DT_BOTTOM : 0;
   const uint32_t flags = BiDiDrawTextFlags(base | DT_NOPREFIX | DT_EXPANDTABS | wrap | HorizontalFlag(HA) | VerticalFlag(VA),
                                            static_cast<int>(BiDiMode()), true);
   ACanvas->SetBkMode(TRANSPARENT);
@@ -345,6 +352,8 @@ TSize TRivErodovOzar::MeasureCellText(TCanvas* ACanvas, int ACol, int ARow, bool
     THTMLRenderParams params;
     params.MeasureOnly = true;
     params.WordWrap = VS;
+    TGridHTMLSources sources(*this);
+    sources.Apply(params);
     THTMLRenderResult result;
     RenderHTMLText(ACanvas, text, r, params, result);
     return TSize{result.Width + 2, result.Height + 2};

@@ -2,6 +2,7 @@
 // average, minimum, maximum, count or custom value, as its footer cell asks; and the set-up of
 // the grid's painting parts.
 #include "classlib/Graphics.h"
+#include "grid/base/PictureContainer.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/FloatingFooter.h"
 
@@ -9,6 +10,7 @@ void TRivErodovOzar::PaintCreated() {
   RegisterGridPaintResources();
   FContentFiresDrawCell = true;
   FFloatingFooter = std::make_unique<TFloatingFooter>(this);
+  FImageCache = std::make_unique<THTMLPictureCache>();
   FBackGround = std::make_unique<TBackGround>(this);
   BackgroundColorTo = FBackGround->ColorTo();
   FFooterPanel = new TFooterPanel(this);

@@ -88,6 +88,15 @@ void TDropList::WndProc(TMessage& Message) {
       Hide();
     }
   }
+  // The focus going to a window other than the grid (a press on a control beside it) closes the
+  // list; a press on the grid closes or reopens it with its release.
+  if (Message.Msg == WM_KILLFOCUS && Visible()) {
+    const HWND next = reinterpret_cast<HWND>(Message.WParam);
+    if (FGrid == nullptr || next != FGrid->Handle()) {
+      if (FGrid != nullptr) FGrid->FFilterCol = -1;
+      Hide();
+    }
+  }
   TListBox::WndProc(Message);
 }
 

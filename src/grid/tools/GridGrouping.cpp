@@ -122,6 +122,11 @@ void TRivErodovOzar::Group(int Colindex) {
     const int h = headers[static_cast<size_t>(k)];
     if (textCol < AllColCount()) SetCells(textCol, h, runValue[static_cast<size_t>(k)]);
   }
+  // Hidden rows are not grouped, but lose the column too: each keeps its text for UnGroup.
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    TGridItem* item = FGridItems.Items(i);
+    item->SetGroupedText(item->Items()->Strings(Colindex));
+  }
   RemoveCols(Colindex, 1);
 
   for (int k = 0; k < groups; ++k) {
@@ -228,6 +233,12 @@ void TRivErodovOzar::UnGroup() {
   if (FixedRows() > 0) SetCells(col, 0, FGroupCaption);
   if (FFixedFooters > 0) SetCells(col, RowCount() - 1, FGroupFooter);
   for (int k = 0; k < kept; ++k) SetCells(col, first + k, value[static_cast<size_t>(k)]);
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    TGridItem* item = FGridItems.Items(i);
+    if (!item->HasGroupedText()) continue;
+    item->Items()->Put(col, item->GroupedText());
+    item->ClearGroupedText();
+  }
   FGroupColumn = -1;
   Invalidate();
   RecalcFooters();

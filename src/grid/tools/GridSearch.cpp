@@ -176,6 +176,12 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
   const TFindParams& p = FFindParams;
   const bool matchCase = p.Contains(fnMatchCase);
   const int col = p.Contains(fnIncludeHiddenColumns) ? ACol : RealColIndex(ACol);
+  // A merged block is one cell: it is searched (and replaced in) once, at its base.
+  const bool byReal = p.Contains(fnIncludeHiddenRows);
+  const int shownRow = byReal ? DisplRowIndex(ARow) : ARow;
+  if ((!byReal || !IsHiddenRow(ARow)) && shownRow >= 0 && shownRow < RowCount() &&
+      BaseCell(col, shownRow) != Point(col, shownRow))
+    return false;
   if (!Wide) {
     String t = p.Contains(fnIncludeHiddenRows) ? GetAllCell(col, ARow) : Cells(col, ARow);
     if (!matchCase) t = AnsiUpperCase(t);

@@ -106,7 +106,8 @@ TEST_F(ChiSquareFiles, AnOpenedExpectedCellThatIsNoNumberIsRefusedByName) {
     onChiOptions = [] { ChiSquareOpts->Open1->Click(); };
     Application->Hooks.Messages.clear();
     SendMessage(Zorvan->Handle(), WM_COMMAND, Zorvan->ChiSquare1->Command(), 0);
-    EXPECT_EQ(Application->Hooks.Messages, (Lines{"Not a real number @ Row 1 Col 1", "Expected Grid 0 error: "}));
+    // One message, naming the cell.
+    EXPECT_EQ(Application->Hooks.Messages, (Lines{"Expected Grid 0 error: Not a real number @ Row 1 Col 1"}));
     EXPECT_TRUE(Application->Hooks.Errors.empty());
     EXPECT_EQ(resultsShown, 0);
     EXPECT_EQ(Zorvan->BatchGrid->RowCount(), 1);

@@ -178,10 +178,10 @@ TEST_F(ChiSquareRun, EveryRefusalShowsItsMessagesAndLeavesNoResults) {
        {"Cell value is not a valid integer.", "Expected Grid 0 error: "}, 0},
       {"grand total 0", Table({{"0", "0"}, {"0", "0"}}), "3", nullptr, {"Expected Grid 0 error: "}, 0},
       {"an empty row", Table({{"0", "0"}, {"3", "4"}}), "3", nullptr,
-       {"Non-positive real @ Row 1 Col 1", "Expected Grid 0 error: "}, 0},
+       {"Expected Grid 0 error: Non-positive real @ Row 1 Col 1"}, 0},
       {"no data rows", {{"species", "s1", "s2"}}, "3", nullptr, {"Expected Grid 0 error: "}, 0},
       {"an expected count typed as 0", kData, "3", [] { ChiSquareOpts->ExpectedGrid->SetCells(2, 2, "0"); },
-       {"Non-positive real @ Row 2 Col 2", "Expected Grid 0 error: "}, 1},
+       {"Expected Grid 0 error: Non-positive real @ Row 2 Col 2"}, 1},
       {"no iterations", kData, "0", nullptr, {"Iterations must be > 0."}, 1},
   };
   for (const Case& k : cases) {

@@ -1,11 +1,12 @@
 // The chi-square kernel: the statistic and expected counts against values worked by hand, the
 // totals each randomisation keeps over several seeds, the mean simulated statistic against its
 // exact expectation under each randomisation, the proportional draw walked by hand, and the
-// draw's refusals and interrupt.
+// draw's refusals and interrupt; tables replayed on workers against the tables in turn.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "analysis/chi_square/ChiSquareReplay.h"
 #include "analysis/chi_square/ChiSquareSims.h"
 #include "classlib/Random.h"
 
@@ -192,6 +193,69 @@ TEST(ChiSquareSims, ProportionalDrawRefusesEmptyTotalsAndStopsWhenPolled) {
   EXPECT_FALSE(RandomizeMatrix(s, 50, P({0.5, 0.5}), P({0.5, 0.5}), [&] { return ++polls == 10; }, sink));
   EXPECT_EQ(polls, 10);
   EXPECT_EQ(messages.size(), 3u);
+}
+
+// Tables replayed on workers from jumped-ahead seeds: for every randomisation and any number of
+// workers, the statistics, the random source's state after the run and the last table are
+// those of the tables drawn in turn. The table has an empty row and column, and a row total of
+// 0 where columns are spread.
+TEST(ChiSquareSims, ReplayedTablesAreThoseDrawnInTurnOnAnyNumberOfWorkers) {
+  const Matrix observed = Table({{3, 0, 7, 1}, {0, 0, 0, 0}, {12, 0, 5, 9}, {2, 0, 4, 30}, {1, 0, 1, 1}});
+  const std::vector<Integer> rows = RowSums(observed), cols = ColSums(observed);
+  Integer total = 0;
+  for (Integer t : rows) total += t;
+  std::vector<double> rowTotals(rows.begin(), rows.end()), colTotals(cols.begin(), cols.end());
+  for (double& t : rowTotals) t += 0.5;  // no expected count of 0
+  for (double& t : colTotals) t += 0.5;
+  Real_Matrix E;
+  ASSERT_TRUE(ExpectedCounts(rowTotals, colTotals, E));
+  constexpr Integer kTables = 300;
+  for (TChiSquareRandomization choice :
+       {TChiSquareRandomization::Matrix, TChiSquareRandomization::Columns, TChiSquareRandomization::Rows}) {
+    SCOPED_TRACE(static_cast<int>(choice));
+    TChiSquareModel model;
+    model.SetUp(choice, rows, cols, total);
+    ASSERT_TRUE(ChiSquareReplay::Replays(model));
+    std::vector<double> inTurn(kTables);
+    Matrix last(E.Cols(), E.Rows());
+    RandSeed = 77;
+    for (Integer i = 0; i < kTables; ++i) {
+      ASSERT_TRUE(model.Draw(last, nullptr, nullptr));
+      inTurn[static_cast<size_t>(i)] = ChiSquareStatistic(last, E);
+    }
+    const Cardinal after = RandSeed;
+    for (int workers : {0, 1, 3, 7}) {
+      SCOPED_TRACE(workers);
+      std::vector<double> replayed(kTables, -1);
+      Matrix table(E.Cols(), E.Rows());
+      RandSeed = 77;
+      {
+        ChiSquareReplay replay(model, E, workers, replayed);
+        for (Integer i = 1; i <= kTables; ++i) replay.Add(i);
+        replay.Finish();
+        replay.LastTable(table);
+      }
+      EXPECT_EQ(RandSeed, after);
+      EXPECT_EQ(replayed, inTurn);
+      for (int c = 0; c < E.Cols(); ++c)
+        for (int r = 0; r < E.Rows(); ++r) EXPECT_EQ(table[c][r], last[c][r]) << c << "," << r;
+    }
+  }
+}
+
+// A table with no individuals may be refused, and one of very many would keep the abort
+// waiting on a worker: both are drawn in turn.
+TEST(ChiSquareSims, EmptyOrHugeTablesAreNotReplayed) {
+  TChiSquareModel model;
+  model.SetUp(TChiSquareRandomization::Matrix, {0, 0}, {0, 0}, 0);
+  EXPECT_FALSE(ChiSquareReplay::Replays(model));
+  model.SetUp(TChiSquareRandomization::Columns, {0, 0}, {0, 0}, 0);
+  EXPECT_TRUE(ChiSquareReplay::Replays(model));
+  model.SetUp(TChiSquareRandomization::Rows, {1 << 20, 1}, {1, 1 << 20}, (1 << 20) + 1);
+  EXPECT_FALSE(ChiSquareReplay::Replays(model));
+  EXPECT_EQ(model.DrawsPerTable(), uint64_t{(1 << 20) + 1});
+  model.SetUp(TChiSquareRandomization::Matrix, {3, 4}, {5, 2}, 7);
+  EXPECT_EQ(model.DrawsPerTable(), uint64_t{14});
 }
 
 }  // namespace

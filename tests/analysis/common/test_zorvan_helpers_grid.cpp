@@ -84,6 +84,23 @@ TEST_F(GridHelpers, RowTotalCheckStopsAtTheFirstRowNotAboveZero) {
   EXPECT_THROW(CheckRowTotals_Real(Real_Matrix(2, 3)), ERangeError);
 }
 
+// The count of occupied species rows goes to the main window's NonZeroRows, over the main
+// grid's rows whatever the matrix holds beyond them.
+TEST_F(GridHelpers, OccupiedRowsAreCountedIntoNonZeroRows) {
+  Matrix m(3, 6);
+  const int totals[] = {2, 0, 1, -1, 5};
+  for (int r = 1; r <= 5; ++r) m[0][r] = totals[r - 1];
+  SetMainGridSize(3, 6);
+  Zorvan->NonZeroRows = 77;
+  CountOccupiedRows(m);
+  EXPECT_EQ(Zorvan->NonZeroRows, 3);
+  SetMainGridSize(3, 3);
+  CountOccupiedRows(m);
+  EXPECT_EQ(Zorvan->NonZeroRows, 1);
+  SetMainGridSize(3, 8);
+  EXPECT_THROW(CountOccupiedRows(m), ERangeError);
+}
+
 TEST_F(GridHelpers, PositiveIntegerCheck) {
   struct Case {
     std::vector<std::vector<String>> cells;

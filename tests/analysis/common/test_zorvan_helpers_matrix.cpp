@@ -58,10 +58,10 @@ TEST(MatrixHelpers, RemoveEmptyColumnsCompactsSitesAndClearsTotals) {
   EXPECT_EQ(empty, before);
 }
 
-TEST(MatrixHelpers, CountOccupiedRowsReadsRowTotals) {
+TEST(MatrixHelpers, OccupiedRowCountReadsRowTotals) {
   const Matrix m = MakeMatrix({"10", "00", "11"});
-  EXPECT_EQ(CountOccupiedRows(m, 4), 2);
-  EXPECT_EQ(CountOccupiedRows(m, 2), 1);
+  EXPECT_EQ(OccupiedRowCount(m, 4), 2);
+  EXPECT_EQ(OccupiedRowCount(m, 2), 1);
 }
 
 TEST(MatrixHelpers, SizesBeyondTheMatrixRaiseInsteadOfReachingPastIt) {
@@ -74,7 +74,7 @@ TEST(MatrixHelpers, SizesBeyondTheMatrixRaiseInsteadOfReachingPastIt) {
       [&] { InfoMat info{3, 3, 2, 2}; CopyNonEmptyRows(small, target, info); },  // second row has no room
       [&] { Matrix m = small; InfoMat info{3, 3, 3, 2}; RemoveEmptyColumns(m, info); },
       [&] { Matrix m = small; InfoMat info{2, 3, 2, 2}; RemoveEmptyColumns(m, info); },  // result too narrow
-      [&] { CountOccupiedRows(small, 4); },
+      [&] { OccupiedRowCount(small, 4); },
   };
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_THROW(cases[i](), ERangeError) << "case " << i;
 }

@@ -127,4 +127,36 @@ TEST_F(StandardWindows, OneColumnIsRefused) {
   ExpectMainWindowUsable();
 }
 
+// A seed typed beyond the range of an Integer: "&Run" says so and the form stays open at the
+// seed; the seed typed again within range runs, and the summary names it.
+TEST_F(StandardWindows, ASeedBeyondTheIntegerRangeKeepsTheOptionsOpen) {
+  ThreeColumns();
+  bool resultsShown = false;
+  WhenModal(RegressionOpts, [&] {
+    ClickTab(RegressionOpts->PageControl1, "General");
+    Click(RegressionOpts->RandomSeedEdit);
+    RegressionOpts->RandomSeedEdit->SelectAll();
+    Type(RegressionOpts->RandomSeedEdit, "2147483648");
+    String seen;
+    AnswerMessageBox("OK", [&](const String& text) { seen = text; });
+    ChooseMenu(RegressionOpts->Run1);
+    EXPECT_EQ(seen, "Random number seed must be <= 2,147,483,647.");
+    EXPECT_TRUE(IsOnScreen(RegressionOpts));
+    EXPECT_EQ(RegressionOpts->RandomSeedEdit->Text(), "2147483648");
+    RegressionOpts->RandomSeedEdit->SelectAll();
+    Type(RegressionOpts->RandomSeedEdit, "2147483647");
+    RegressionOpts->IterationsEdit->SetText("50");
+    ChooseMenu(RegressionOpts->Run1);
+  });
+  WhenModal(RegressionShell, [&] {
+    resultsShown = true;
+    ChooseMenu(RegressionShell->Close1);
+  });
+  ChooseMenu(Zorvan->Regression1);
+  EXPECT_TRUE(resultsShown);
+  EXPECT_NE(RegressionShell->Memo1->Lines()->Text().find("Random seed = 2147483647"), String::npos);
+  EXPECT_FALSE(IsOnScreen(RegressionOpts));
+  ExpectMainWindowUsable();
+}
+
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "classlib/Forms.h"
 #include "classlib/ScreenMetrics.h"
 #include "classlib/SysUtils.h"
 #include "grid/dropdown/RivCustomGridDropDown.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/paint/BalloonSettings.h"
 
 namespace {
 
@@ -266,6 +268,45 @@ TEST(GridDropDownEvents, TheInnerGridsEventsArePassedOnWithTheirArgumentsAndAnsw
       calls[i] = 0;
       kCases[i].Raise(dd, dd->RivColGrid());
       EXPECT_EQ(calls[i], 1);
+    }
+  }
+  SetScreenMetrics(std::nullopt);
+}
+
+// The first mouse move over the inner grid after each opening switches its balloon hints off
+// and on again, so they start afresh; later moves and a grid without balloons leave them alone.
+TEST(GridDropDownEvents, TheFirstMoveAfterAnOpeningReArmsTheGridsBalloons) {
+  TScreenMetrics screen;
+  screen.Width = 1024;
+  screen.Height = 768;
+  screen.WorkArea = Rect(0, 0, 1024, 768);
+  SetScreenMetrics(screen);
+  {
+    std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+    form->SetBounds(50, 50, 400, 300);
+    auto* dd = New<TCustomRivGridDropDown>(form.get());
+    dd->SetParent(form.get());
+    dd->SetBounds(10, 10, 200, 24);
+    dd->Columns()->Add();
+    dd->Items()->Add()->Text()->Add("one");
+    form->Show();
+    for (const bool enabled : {true, false}) {
+      SCOPED_TRACE(enabled);
+      dd->ShowDropDown();
+      TRivColGrid* g = dd->RivColGrid();
+      g->Balloon()->SetEnable(enabled);
+      std::vector<bool> changes;
+      const TNotifyEvent before = g->Balloon()->OnEnableChange;
+      g->Balloon()->OnEnableChange = [&, before](TObject* Sender) {
+        changes.push_back(g->Balloon()->Enable());
+        if (before) before(Sender);
+      };
+      g->OnMouseMove(g, TShiftState{}, 5, 6);
+      g->OnMouseMove(g, TShiftState{}, 7, 6);
+      EXPECT_EQ(changes, enabled ? (std::vector<bool>{false, true}) : std::vector<bool>{});
+      EXPECT_EQ(g->Balloon()->Enable(), enabled);
+      g->Balloon()->OnEnableChange = before;
+      dd->HideDropDown(true);
     }
   }
   SetScreenMetrics(std::nullopt);

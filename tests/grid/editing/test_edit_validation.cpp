@@ -3,6 +3,8 @@
 // flags, the balloon, and the end-of-edit notification.
 #include "EditingFixture.h"
 
+#include "grid/editing/GridEditorControls.h"
+
 namespace {
 
 using EditValidation = EditingGridTest;
@@ -88,6 +90,28 @@ TEST_F(EditValidation, ARefusedValueKeepsTheEditorOpenWithTheTextAndTheCellsOldV
   EXPECT_EQ(grid->Cells(2, 2), "ok");
   EXPECT_FALSE(EditorShown());
   EXPECT_TRUE(grid->GridModified());
+}
+
+// A special editor's refused value shows the balloon on that editor.
+TEST_F(EditValidation, ARefusedValueInASpinEditorShowsTheBalloonOnIt) {
+  grid->OnGetEditorType = [](TObject*, int ACol, int, TEditorType& AEditor) {
+    if (ACol == 2) AEditor = edSpinEdit;
+  };
+  grid->OnCellValidate = [](TObject*, int, int, String& Value, bool& Valid) { Valid = Value != "7"; };
+  grid->InvalidEntryTitle = "Input";
+  grid->InvalidEntryText = "Not allowed";
+  grid->SetCells(2, 2, "6");
+  GoTo(2, 2);
+  Press(VK_F2);
+  ASSERT_EQ(Focus(), grid->EditSpin);
+  grid->EditSpin->SetValue(7);
+  Press(VK_RETURN);
+  Flush();
+  EXPECT_EQ(grid->Cells(2, 2), "6");
+  EXPECT_EQ(Focus(), grid->EditSpin);
+  EXPECT_EQ(grid->EditSpin->BalloonTitle(), "Input");
+  EXPECT_EQ(grid->EditSpin->BalloonText(), "Not allowed");
+  EXPECT_EQ(grid->EditSpin->BalloonIcon(), TTI_WARNING);
 }
 
 TEST_F(EditValidation, ARefusedValueReplacedByTheHandlerShowsTheReplacementInTheCell) {

@@ -112,6 +112,22 @@ TEST_F(RealInplaceTyping, TheKeypadsDecimalKeyStartingAnEditOnRequestTypesTheReg
   EXPECT_EQ(grid_->InplaceEditor()->Text(), ",5");
 }
 
+// A value refused in a combo editor one types into shows the invalid-entry balloon at its edit
+// part.
+TEST_F(RealInplaceTyping, ARefusedValueInAComboEditorShowsTheBalloon) {
+  grid_->OnGetEditorType = [](TObject*, int, int, TEditorType& AEditor) { AEditor = edComboEdit; };
+  grid_->OnCellValidate = [](TObject*, int, int, String& Value, bool& Valid) { Valid = Value != "bad"; };
+  grid_->InvalidEntryText = "Not allowed";
+  Key(grid_, VK_F2);
+  ASSERT_TRUE(HasFocus(grid_->EditCombo));
+  Type(grid_->EditCombo, "bad");
+  Key(grid_->EditCombo, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(1, 2), "");
+  EXPECT_NE(ShownToolTip().find("Not allowed"), String::npos) << ShownToolTip();
+  grid_->OnCellValidate = nullptr;
+  Key(grid_->EditCombo, VK_ESCAPE);
+}
+
 TEST_F(RealInplaceTyping, AComboEditorSizingItsListToItsItemsOpens) {
   grid_->Navigation()->AutoComboDropSize = true;
   grid_->AddComboString("alder");

@@ -399,3 +399,30 @@ TEST_F(GridMousePresses, ADoubleClickEditsInARangeSelectAndEditGrid) {
   EXPECT_EQ(grid->Col(), 4);
   EXPECT_EQ(grid->Row(), 6);
 }
+
+namespace {
+
+// A click on a header fires OnClick once, as a click on a data cell does; a press that sizes a
+// column by its border is no click.
+TEST_F(GridMousePresses, AClickOnAHeaderFiresOnClickOnce) {
+  int clicks = 0;
+  grid->OnClick = [&](TObject*) { ++clicks; };
+  ClickCell(3, 0);
+  EXPECT_EQ(clicks, 1) << "column header";
+  ClickCell(0, 5);
+  EXPECT_EQ(clicks, 2) << "row header";
+  clicks = 0;
+  ClickCell(4, 6);
+  EXPECT_EQ(clicks, 1) << "data cell";
+  clicks = 0;
+  grid->SetOptions(grid->Options() + goColSizing);
+  const TRect r = grid->CellRect(3, 0);
+  const int y = (r.Top + r.Bottom) / 2;
+  MoveTo(r.Right - 1, y, false);
+  Down(r.Right - 1, y);
+  MoveTo(r.Right + 20, y, true);
+  Up(r.Right + 20, y);
+  EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace

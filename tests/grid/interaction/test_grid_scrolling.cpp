@@ -56,6 +56,23 @@ TEST_F(GridScrollingTest, TheInCellBarStandsInAScrollBarCellUnderTheMouse) {
   EXPECT_FALSE(bar->Visible()) << "scrolled away from under the bar";
 }
 
+// The bar keeps to its cell when the cell is resized: at its right edge and as tall as it.
+TEST_F(GridScrollingTest, TheInCellBarFollowsItsCellsNewSize) {
+  grid->AddScrollBar(3, 4, false);
+  grid->SetScrollProp(3, 4, TScrollProp{10, 100});
+  Hover(3, 4);
+  TScrollBar* bar = grid->CellScrollBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->Visible());
+  grid->SetColWidths(3, grid->ColWidths(3) + 48);
+  grid->SetColWidths(2, grid->ColWidths(2) + 10);
+  grid->SetRowHeights(4, grid->RowHeights(4) + 20);
+  const TRect r = grid->CellRect(3, 4);
+  EXPECT_EQ(bar->Left() + bar->Width(), r.Right - grid->GridLineWidth());
+  EXPECT_EQ(bar->Top(), r.Top + grid->GridLineWidth());
+  EXPECT_EQ(bar->Height(), r.Height() - 2 * grid->GridLineWidth());
+}
+
 TEST_F(GridScrollingTest, TheInCellBarMovesItsCellsPositionAndNeverTheGrid) {
   grid->AddScrollBar(3, 4, false);
   grid->SetScrollProp(3, 4, TScrollProp{10, 100});

@@ -332,3 +332,25 @@ TEST_F(CellGraphicsPainter, ABalloonNeverChangesTheLookOfACheckBox) {
     for (int row : {1, 2, 3}) EXPECT_EQ(PixelsIn(Paint(), grid_->CellRect(1, row)), before[row - 1]) << "style " << style << " row " << row;
   }
 }
+
+// A node row's text stands right of its expand box (level x 12 + 4 pixels); only the rows inside
+// a node are indented by their level.
+TEST_F(CellGraphicsPainter, ANodeRowsTextIsIndentedOnceByItsBox) {
+  grid_->WithNodes = true;
+  grid_->CellNode()->SetNodeIndent(30);
+  grid_->SetCells(0, 1, "node");
+  grid_->SetCells(0, 2, "child");
+  grid_->AddNode(1, 2);
+  const std::vector<TCanvasCall> calls = Record();
+  auto textLeft = [&](int Row) {
+    for (const TCanvasCall& c : calls)
+      if (c.Op == "DrawText" && grid_->CellRect(0, Row).Contains(c.Points[0])) return c.Points[0].X;
+    return -1;
+  };
+  const TRect r = grid_->CellRect(0, 1);
+  const int level = grid_->GetCellProperties(0, 1)->NodeLevel();
+  ASSERT_GE(textLeft(1), 0);
+  EXPECT_EQ(textLeft(1) - r.Left, 1 + grid_->XYOffset().X + level * 12 + 4);
+  const int childLevel = grid_->GetCellProperties(0, 2)->NodeLevel();
+  EXPECT_EQ(textLeft(2) - r.Left, 1 + grid_->XYOffset().X + childLevel * 30);
+}

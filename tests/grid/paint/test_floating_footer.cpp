@@ -98,6 +98,18 @@ TEST_F(FloatingFooterTest, CountLeavesOutTheFooterAndHiddenRowsCountWhenAsked) {
   EXPECT_EQ(FooterText(1), "kept");
 }
 
+// Outside its painting the footer's canvas measures text in the footer's font.
+TEST_F(FloatingFooterTest, TheFootersCanvasMeasuresInItsFontAtAnyTime) {
+  ShowFooter();
+  grid_->FooterPanel()->Font()->SetSize(20);
+  TCanvas* canvas = grid_->FooterCanvas();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->Font()->Size(), 20);
+  const int wide = canvas->TextWidth("footer");
+  grid_->FooterPanel()->Font()->SetSize(8);
+  EXPECT_LT(grid_->FooterCanvas()->TextWidth("footer"), wide);
+}
+
 TEST_F(FloatingFooterTest, ShowingAndHidingTheLastRowFooter) {
   ShowFooter();
   EXPECT_EQ(grid_->FixedFooters(), 1);

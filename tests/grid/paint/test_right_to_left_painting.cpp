@@ -88,3 +88,40 @@ TEST_F(RightToLeftPaint, TextAlignsFromTheRightAndPicturesAreNotMirrored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records the areas the grid asks the window to repaint.
+class TRepaintRecordingGrid : public TPaintedGrid {
+ public:
+  using TPaintedGrid::TPaintedGrid;
+  std::vector<TRect> Areas;
+  void InvalidateArea(const TRect& R) override {
+    Areas.push_back(R);
+    TPaintedGrid::InvalidateArea(R);
+  }
+};
+
+// A repainted cell is repainted where it shows: mirrored in a right-to-left grid.
+TEST(RightToLeftRepaint, ACellIsRepaintedWhereItShows) {
+  std::unique_ptr<TPanel> parent(New<TPanel>(nullptr));
+  parent->SetBounds(0, 0, 400, 300);
+  auto* grid = New<TRepaintRecordingGrid>(parent.get());
+  grid->SetParent(parent.get());
+  grid->SetBounds(0, 0, 300, 200);
+  grid->SetDefaultColWidth(40);
+  grid->SetDefaultRowHeight(20);
+  grid->HandleNeeded();
+  const TRect cell = grid->CellRect(1, 1);
+  const int w = grid->ClientWidth();
+  for (bool rightToLeft : {false, true}) {
+    grid->SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
+    grid->Areas.clear();
+    grid->RepaintCell(1, 1);
+    ASSERT_EQ(grid->Areas.size(), 1u);
+    const TRect expected = rightToLeft ? Rect(w - cell.Right, cell.Top, w - cell.Left, cell.Bottom) : cell;
+    EXPECT_EQ(grid->Areas[0], expected) << (rightToLeft ? "right to left" : "left to right");
+  }
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/ZorvanMain.h"
 #include "classlib/Forms.h"
+#include "classlib/StdCtrls.h"
 #include "grid/base/RivObjControls.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/SearchPanel.h"
@@ -181,6 +182,39 @@ TEST(SearchFooterScrollReal, ACellScrolledIntoViewLiesAboveTheFooter) {
   grid->SetRow(39);
   Settle();
   EXPECT_TRUE(clear(39)) << "setting the row shows it above the footer";
+}
+
+// The open filter list closes when a press puts the focus into a control beside the grid; the
+// same glyph then opens it again.
+TEST(FilterListReal, APressOnAControlBesideTheGridClosesTheList) {
+  Scope scope;
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(100, 100, 560, 260);
+  auto* grid = New<TRivErodovOzar>(form.get());
+  grid->SetParent(form.get());
+  grid->SetBounds(0, 0, 400, 220);
+  grid->SetColCount(3);
+  grid->SetRowCount(6);
+  const char* names[] = {"species", "Anas", "Bubo", "Anser", "Corvus", "Pica"};
+  for (int r = 0; r < 6; ++r) grid->SetCells(1, r, names[r]);
+  grid->FilterDropDownAuto = true;
+  auto* edit = New<TEdit>(form.get());
+  edit->SetParent(form.get());
+  edit->SetBounds(420, 20, 120, 24);
+  form->Show();
+  Settle();
+  const TRect header = grid->CellRect(1, 0);
+  ClickAt(grid, header.Right - 8, header.Top + 6);
+  TDropList* list = grid->DropList();
+  ASSERT_TRUE(ControlOnScreen(list));
+  Click(edit);
+  EXPECT_TRUE(HasFocus(edit));
+  EXPECT_FALSE(ControlOnScreen(list));
+  ClickAt(grid, header.Right - 8, header.Top + 6);
+  EXPECT_TRUE(ControlOnScreen(list)) << "the column's list opens again";
+  Click(edit);
+  EXPECT_FALSE(ControlOnScreen(list));
+  EXPECT_EQ(grid->RowCount(), 6) << "nothing was filtered";
 }
 
 }  // namespace

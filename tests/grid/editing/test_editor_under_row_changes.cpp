@@ -1,0 +1,110 @@
+// An editor open while the rows move under it (a filter, rows inserted, removed, sorted or
+// hidden) writes into the record it was opened on, never into the one that took its place.
+#include <functional>
+
+#include "EditingFixture.h"
+#include "grid/base/BaseGridUndoRedo.h"
+#include "grid/editing/GridEditorControls.h"
+#include "grid/tools/GridFilter.h"
+
+namespace {
+
+class EditorUnderRowChanges : public EditingGridTest {};
+
+TEST_F(EditorUnderRowChanges, APlainEditorWritesIntoItsOwnRecord) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Change;
+  };
+  const Case cases[] = {
+      {"filter hiding the row",
+       [](TEditGrid& g) {
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 0;
+         f->Condition = "!0:2";
+         g.ApplyFilter();
+       }},
+      {"row inserted above", [](TEditGrid& g) { g.InsertRows(1, 1); }},
+      {"row removed above", [](TEditGrid& g) { g.RemoveRows(1, 1); }},
+      {"row hidden above", [](TEditGrid& g) { g.HideRow(1); }},
+      {"rows swapped", [](TEditGrid& g) { g.SwapRows(2, 3); }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    GoTo(2, 2);
+    Press(VK_F2);
+    ASSERT_TRUE(EditorShown()) << c.Name;
+    Editor()->SetText("EDITED");
+    c.Change(*grid);
+    grid->HideInplaceEdit();
+    Flush();
+    grid->RemoveAllFilters();
+    grid->UnHideRowsAll();
+    // Exactly one cell holds the text, in the record "0:2".
+    int found = 0;
+    for (int r = 0; r < grid->RowCount(); ++r) {
+      if (grid->Cells(2, r) != "EDITED") continue;
+      ++found;
+      EXPECT_EQ(grid->Cells(0, r), "0:2") << c.Name;
+    }
+    EXPECT_EQ(found, 1) << c.Name;
+    for (int r = 0; r < grid->RowCount(); ++r)
+      if (grid->Cells(0, r) != "0:2" && !grid->Cells(0, r).empty())
+        EXPECT_EQ(grid->Cells(2, r), "2:" + grid->Cells(0, r).substr(2)) << c.Name << ": record " << grid->Cells(0, r);
+    TearDown();
+  }
+}
+
+TEST_F(EditorUnderRowChanges, ASpinEditorEndedWithEnterAfterARowWentInAboveWritesItsOwnRecord) {
+  grid->OnGetEditorType = [](TObject*, int ACol, int, TEditorType& AEditor) {
+    if (ACol == 1) AEditor = edSpinEdit;
+  };
+  grid->SetCells(1, 3, "12");
+  GoTo(1, 3);
+  Press(VK_F2);
+  Flush();
+  ASSERT_EQ(Focus(), grid->EditSpin);
+  Press(VK_PRIOR);
+  grid->InsertRows(1, 1);
+  Press(VK_RETURN);
+  Flush();
+  EXPECT_EQ(grid->Cells(0, 3), "0:2");
+  EXPECT_EQ(grid->Cells(1, 3), "1:2") << "the record that moved into row 3 is left alone";
+  EXPECT_EQ(grid->Cells(0, 4), "0:3");
+  EXPECT_EQ(grid->Cells(1, 4), "13");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorUnderRowChanges, UndoWithTheEditorOpenEndsTheEditAsAStepOfItsOwnFirst) {
+  std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));
+  grid->SetUndoRedo(undo.get());
+  GoTo(1, 1);
+  Press(VK_F2);
+  Editor()->SetText("first");
+  Press(VK_RETURN);
+  Flush();
+  ASSERT_EQ(grid->Cells(1, 1), "first");
+  ASSERT_EQ(undo->Level(), 1);
+
+  GoTo(2, 2);
+  Press(VK_F2);
+  ASSERT_TRUE(EditorShown());
+  Editor()->SetText("typed");
+  undo->Undo();  // the open edit becomes a step, and that step is undone
+  Flush();
+  EXPECT_EQ(grid->Cells(2, 2), "2:2");
+  EXPECT_EQ(grid->Cells(1, 1), "first");
+  EXPECT_EQ(undo->Level(), 1);
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(1, 1), "1:1");
+  undo->Redo();
+  undo->Redo();
+  EXPECT_EQ(grid->Cells(1, 1), "first");
+  EXPECT_EQ(grid->Cells(2, 2), "typed");
+  grid->SetUndoRedo(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// A merged block whose rows are hidden, removed or moved: its covered cells never reach a cell
+// outside the block, reading or writing.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ToolsFixture.h"
+
+using namespace gridtools;
+
+namespace {
+
+// Data rows ka, drop, kc, kd, ke; column 1 holds a block over rows 1-3 with "block".
+std::unique_ptr<TGrid> GridWithBlock() {
+  auto grid = GridOf({{"ka", "x", "1"}, {"drop", "x", "2"}, {"kc", "x", "3"}, {"kd", "x", "4"}, {"ke", "x", "5"}});
+  grid->SetCells(1, 1, "block");
+  grid->MergeCells(1, 1, 1, 3);
+  return grid;
+}
+
+TEST(MergedBlocksUnderRowChanges, AFilterInsideTheBlockLeavesTheTitleAlone) {
+  auto grid = GridWithBlock();
+  TFilterData* f = grid->Filter()->Add();
+  f->Column = 0;
+  f->Condition = "k*";
+  grid->ApplyFilter();
+  ASSERT_EQ(Column(*grid, 0), (std::vector<String>{"ka", "kc", "kd", "ke"}));
+  // The shown rows of the block still read the block.
+  EXPECT_EQ(grid->Cells(1, 1), "block");
+  EXPECT_EQ(grid->Cells(1, 2), "block");
+  EXPECT_EQ(grid->BaseCell(1, 2), Point(1, 1));
+  EXPECT_EQ(grid->CellSpan(1, 1), Point(0, 1));
+  EXPECT_EQ(grid->Cells(1, 3), "x");  // below the block
+  grid->SetCells(1, 2, "typed");
+  EXPECT_EQ(grid->Cells(1, 0), "c1");
+  grid->RemoveAllFilters();
+  EXPECT_EQ(grid->Cells(1, 0), "c1");
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid->Cells(1, r), "typed") << r;
+  EXPECT_EQ(grid->Cells(1, 4), "x");
+}
+
+TEST(MergedBlocksUnderRowChanges, ACutBlockNeverReachesOutsideCells) {
+  struct Case {
+    const char* Name;
+    std::function<void(TGrid&)> Change;
+  };
+  const Case cases[] = {
+      {"contracted node ending inside the block",
+       [](TGrid& g) {
+         g.AddNode(1, 2);  // rows 1-2: the block's base row hides with row 2
+         g.ContractNode(1);
+       }},
+      {"hidden base row", [](TGrid& g) { g.HideRow(1); }},
+      {"removed middle row", [](TGrid& g) { g.RemoveRows(2, 1); }},
+      {"removed base row", [](TGrid& g) { g.RemoveRows(1, 1); }},
+      {"row inserted above", [](TGrid& g) { g.InsertRows(1, 1); }},
+      {"rows swapped", [](TGrid& g) { g.SwapRows(3, 4); }},
+  };
+  for (const Case& c : cases) {
+    auto grid = GridWithBlock();
+    c.Change(*grid);
+    for (int r = 0; r < grid->RowCount(); ++r) {
+      const TPoint base = grid->BaseCell(1, r);
+      const String own = grid->Cells(1, r);
+      EXPECT_TRUE(own == "block" || own == "x" || own.empty() || own == "c1") << c.Name << " row " << r << ": " << own;
+      if (r > 0) EXPECT_GT(base.Y, 0) << c.Name << ": row " << r << " resolves to the title";
+      EXPECT_LE(base.Y, r) << c.Name;
+      EXPECT_TRUE(base == Point(1, r) || grid->IsBaseCell(base.X, base.Y)) << c.Name << ": row " << r << " resolves to a covered cell";
+    }
+    for (int r = 0; r < grid->RowCount(); ++r) grid->SetCells(1, r, "w" + IntToStr(r));
+    EXPECT_EQ(grid->Cells(1, 0), "w0") << c.Name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MergedBlocksUnderRowChanges, SearchAndReplaceTakeABlockAsOneCell) {
+  auto grid = GridOf({{"a", "b", "c"}, {"x", "y", "z"}});
+  grid->MergeCells(0, 1, 3, 1);
+  EXPECT_EQ(grid->Replace("a", "ab", TFindParams()), 1);
+  EXPECT_EQ(grid->Cells(0, 1), "ab");
+  std::vector<TPoint> found;
+  for (TPoint p = grid->FindFirst("ab", TFindParams()); p.X >= 0 && found.size() < 5; p = grid->FindNext())
+    found.push_back(p);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0], Point(0, 1));
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// The automatic filter through row and column deletes, and set outside the sheet: it follows its
+// cells, goes with its row or all its columns, and is refused before anything is added. Written
+// files are read again by xlrd and LibreOffice.
+#include <gtest/gtest.h>
+
+#include "OtherReaders.h"
+#include "xls/vavBiffAdapter.h"
+
+using namespace xlstest;
+
+namespace {
+
+// A filter on row 2, columns B to D (1-based as the workbook file takes them).
+std::unique_ptr<TXLSFile> FilteredBook() {
+  auto book = std::make_unique<TXLSFile>(nullptr);
+  book->Connect();
+  book->NewFile(1);
+  for (Integer c = 1; c <= 5; ++c) book->SetCellValue(2, c, Variant(static_cast<double>(c)));
+  book->SetAutoFilter(2, 2, 4);
+  return book;
+}
+
+// Where LibreOffice shows the filter: the range of its database range with buttons, or "".
+std::string LibreOfficeFilter(const TempDir& Dir, const std::string& Name) {
+  if (!testsupport::LibreOfficeConvert(Dir.Path, {Name}, "fods", Dir.Path / "fods")) return "(no LibreOffice)";
+  const std::string fods = xlstest::ReadFileBytes((Dir.Path / "fods" / (Name.substr(0, Name.size() - 4) + ".fods")).string());
+  const size_t buttons = fods.find("table:display-filter-buttons=\"true\"");
+  if (buttons == std::string::npos) return "";
+  const size_t start = fods.rfind("<table:database-range ", buttons);
+  const size_t at = fods.find("table:target-range-address=\"", start);
+  if (start == std::string::npos || at == std::string::npos) return "?";
+  const size_t from = at + 28;
+  return fods.substr(from, fods.find('"', from) - from);
+}
+
+TEST(AutoFilterEdits, TheFilterFollowsDeletedRowsAndColumns) {
+  struct Case {
+    const char* What;
+    std::function<void(TXLSFile&)> Delete;
+    bool Kept;
+    Integer Row, Left, Right;
+    const char* Shown;
+  };
+  const std::vector<Case> cases = {
+      {"its row", [](TXLSFile& b) { b.DeleteRows(2, 1); }, false, 0, 0, 0, ""},
+      {"the row above", [](TXLSFile& b) { b.DeleteRows(1, 1); }, true, 1, 2, 4, "Sheet1.B1:Sheet1.D1"},
+      {"one of its columns", [](TXLSFile& b) { b.DeleteCols(3, 1); }, true, 2, 2, 3, "Sheet1.B2:Sheet1.C2"},
+      {"all its columns", [](TXLSFile& b) { b.DeleteCols(2, 3); }, false, 0, 0, 0, ""},
+      {"the column before", [](TXLSFile& b) { b.DeleteCols(1, 1); }, true, 2, 1, 3, "Sheet1.A2:Sheet1.C2"},
+      {"columns across its start", [](TXLSFile& b) { b.DeleteCols(1, 2); }, true, 2, 1, 2, "Sheet1.A2:Sheet1.B2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto book = FilteredBook();
+    c.Delete(*book);
+    ASSERT_EQ(book->HasAutoFilter(), c.Kept);
+    if (c.Kept) {
+      const TXlsCellRange r = book->GetAutoFilterRange();
+      EXPECT_EQ(std::make_tuple(r.Top, r.Left, r.Bottom, r.Right), std::make_tuple(c.Row, c.Left, c.Row, c.Right));
+      EXPECT_TRUE(book->HasAutoFilter(c.Row, c.Right));
+      EXPECT_FALSE(book->HasAutoFilter(c.Row, c.Right + 1));
+    }
+    TempDir dir;
+    book->Save(false, dir.File("filter.xls"), nullptr, nullptr, nullptr);
+    auto back = std::make_unique<TXLSFile>(nullptr);
+    back->Connect();
+    back->OpenFile(dir.File("filter.xls"));
+    EXPECT_EQ(back->HasAutoFilter(), c.Kept);
+    const TOtherReaders read = ReadByOthers(dir, "filter.xls",
+                                            "import sys,xlrd\n"
+                                            "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                            "print(s.nrows)\n");
+    EXPECT_FALSE(read.Xlrd.empty());
+    const std::string shown = LibreOfficeFilter(dir, "filter.xls");
+    if (shown != "(no LibreOffice)") {
+      EXPECT_EQ(shown, c.Shown);
+    }
+  }
+}
+
+TEST(AutoFilterEdits, AFilterOutsideTheSheetIsRefusedBeforeAnythingIsAdded) {
+  auto book = std::make_unique<TXLSFile>(nullptr);
+  book->Connect();
+  book->NewFile(1);
+  EXPECT_EQ(MessageOf([&] { book->SetAutoFilter(70000, 1, 3); }), "Invalid Row (69999)");
+  EXPECT_EQ(MessageOf([&] { book->SetAutoFilter(1, 200, 300); }), "Invalid Column (299)");
+  EXPECT_EQ(MessageOf([&] { book->SetAutoFilter(1, 0, 3); }), "Invalid Column (-1)");
+  EXPECT_FALSE(book->HasAutoFilter());
+  TempDir dir;
+  book->Save(false, dir.File("none.xls"), nullptr, nullptr, nullptr);
+  EXPECT_EQ(LibreOfficeFilter(dir, "none.xls").find("Sheet1"), std::string::npos);
+  const TOtherReaders read = ReadByOthers(dir, "none.xls",
+                                          "import sys,xlrd\n"
+                                          "print(xlrd.open_workbook(sys.argv[1]).nsheets)\n");
+  EXPECT_EQ(read.Xlrd, "1\n");
+}
+
+}  // namespace
