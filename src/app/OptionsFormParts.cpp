@@ -6,12 +6,14 @@
 
 namespace {
 
-// A seed whose digits run past the range of an Integer would be cut to the digits that fit and
-// run under another seed than the one typed: refused, the form stays open at the seed box.
+// A seed whose digits run past the top of an Integer's range would be cut to the digits that
+// fit and run under another seed than the one typed: refused, the form stays open at the seed
+// box. One past the bottom is a seed below 1 however it is cut, so it runs from the clock.
 bool SeedAccepted(TCustomForm* Form) {
   auto* seed = dynamic_cast<TCustomEdit*>(Form->FindComponent("RandomSeedEdit"));
   Integer value = 0;
   if (seed == nullptr || TryLeadingInt(seed->Text(), value)) return true;
+  if (TrimLeft(seed->Text()).compare(0, 1, "-") == 0) return true;
   ShowMessage(kSeedRangeError);
   if (seed->CanFocus()) seed->SetFocus();
   return false;

@@ -42,11 +42,11 @@ struct TOptionsMenu {
   TMenuItem* ResetDefaults1;
 };
 
-// Shown when "&Run" finds a seed beyond the range of an Integer.
+// Shown when "&Run" finds a seed above the range of an Integer.
 inline constexpr const char* kSeedRangeError = "Random number seed must be <= 2,147,483,647.";
 
 // Gives Form the options forms' menu bar with the four commands; Escape chooses "&Cancel".
-// "&Run" first checks the form's "RandomSeedEdit": a seed beyond an Integer's range is refused
+// "&Run" first checks the form's "RandomSeedEdit": a seed above an Integer's range is refused
 // with kSeedRangeError and the form stays open.
 TOptionsMenu BuildOptionsMenu(TCustomForm* Form, TNotifyEvent Run, TNotifyEvent Cancel, TNotifyEvent Help,
                               TNotifyEvent ResetDefaults, const String& ResetCaption = "Reset &Defaults");

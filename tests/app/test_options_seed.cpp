@@ -1,5 +1,6 @@
-// Every options form's "&Run" refuses a seed beyond the range of an Integer, which would run
-// under another seed (its leading digits) than the one typed; seeds within it pass as before.
+// Every options form's "&Run" refuses a seed above the range of an Integer, which would run
+// under another seed (its leading digits) than the one typed; seeds within it pass as before,
+// and so does a seed below the range: like every seed below 1 it runs from the clock.
 #include "analysis/anova/AnovaOptions.h"
 #include "analysis/chi_square/ChiSquareOptions.h"
 #include "analysis/macroecology/MacroecologyOptions.h"
@@ -39,7 +40,7 @@ TEST_F(OptionsSeed, RunRefusesASeedBeyondTheIntegerRange) {
   };
   const Case cases[] = {{"2147483647", true}, {"0", true},           {"-5", true},
                         {"12 apples", true},  {"2147483648", false}, {"99999999999", false},
-                        {"-2147483649", false}};
+                        {"-2147483649", true}};
   for (const Form& f : forms) {
     for (const Case& k : cases) {
       SCOPED_TRACE(f.form->Name() + " seed " + k.seed);
