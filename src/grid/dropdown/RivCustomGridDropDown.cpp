@@ -105,6 +105,10 @@ int TCustomRivGridDropDown::ItemOfRow(int ARow) const {
   return ARow;
 }
 
+int TCustomRivGridDropDown::GridItemOfRow(int ARow) const {
+  return FRivColGrid->RealRowIndex(ARow) - FRivColGrid->FixedRows();
+}
+
 int TCustomRivGridDropDown::RowOfItem(int AItem) const {
   if (FRivColGrid == nullptr || AItem < 0) return FItemIndex;
   for (int r = FRivColGrid->FixedRows(); r < FRivColGrid->RowCount(); ++r)
@@ -126,9 +130,10 @@ void TCustomRivGridDropDown::SetItemIndex(int Value) {
     FItemIndex = Value;
     return;
   }
-  if (Value == FItemIndex || Value + 1 >= FRivColGrid->RowCount()) return;
+  // Items count every data row, also those a narrowed grid leaves out.
+  if (Value == FItemIndex || Value + FRivColGrid->FixedRows() >= FRivColGrid->AllRowCount()) return;
   FItemIndex = Value;
-  SetText(Value < 0 ? String() : FRivColGrid->GetRawCellText(LookupColumn, Value + 1));
+  SetText(Value < 0 ? String() : FRivColGrid->GetAllCell(LookupColumn, Value + FRivColGrid->FixedRows()));
 }
 
 void TCustomRivGridDropDown::SelectFirst() { MoveChoice(*this, TChoiceMove::First, ItemCount()); }
@@ -236,7 +241,7 @@ void TCustomRivGridDropDown::CloseDropDown(bool Cancel) {
       SetItemIndex(FOldItemIndex);
     } else {
       if (FRivColGrid != nullptr && FRivColGrid->FConfirmSelection)
-        SetItemIndex(UseItems ? ItemOfRow(FSelRow) : FSelRow - FRivColGrid->FixedRows());
+        SetItemIndex(UseItems ? ItemOfRow(FSelRow) : GridItemOfRow(FSelRow));
       FOldItemIndex = FItemIndex;
     }
   }
@@ -266,14 +271,14 @@ void TCustomRivGridDropDown::GridSelectCell(int, int ARow, bool&) {
     SetItemIndex(ItemOfRow(ARow));
   } else {
     SetText(FRivColGrid->GetRawCellText(LookupColumn, ARow));
-    SetItemIndex(ARow - FRivColGrid->FixedRows());
+    SetItemIndex(GridItemOfRow(ARow));
   }
 }
 
 void TCustomRivGridDropDown::GridSelect(TObject*) {
   if (FRivColGrid == nullptr) return;
   if (FRivColGrid->FConfirmSelection)
-    SetItemIndex(UseItems ? ItemOfRow(FRivColGrid->Row()) : FRivColGrid->Row() - 1);
+    SetItemIndex(UseItems ? ItemOfRow(FRivColGrid->Row()) : GridItemOfRow(FRivColGrid->Row()));
   CloseDropDown(false);
   if (OnSelect) OnSelect(this);
 }

@@ -231,6 +231,8 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   // Items in UseItems mode, else the grid's data rows.
   int ItemCount() const;
   int ItemOfRow(int ARow) const;
+  // The item of a grid row without items: its real row among the data rows.
+  int GridItemOfRow(int ARow) const;
   int RowOfItem(int AItem) const;
 
   // ---- Overrides of the drop-down base ----

@@ -73,7 +73,7 @@ int TCustomRivGridDropDown::DoLookup(char Key) {
   String found;
   int number = -1;
   auto choose = [&]() {
-    FItemIndex = UseItems ? number : number - (FRivColGrid != nullptr ? FRivColGrid->FixedRows() : 1);
+    FItemIndex = UseItems ? number : (FRivColGrid != nullptr ? GridItemOfRow(number) : number - 1);
     AssignText(found);
   };
   if (FindLookup(s, found, number)) {
@@ -181,7 +181,7 @@ void TCustomRivGridDropDown::KeyDown(Word& Key, TShiftState Shift) {
   if (GridEditing() && Key == VK_RETURN && !Shift.Contains(ssShift)) {
     FRivColGrid->HideInplaceEdit();
     AssignText(FRivColGrid->GetRawCellText(LookupColumn, FRivColGrid->Row()));
-    SetItemIndex(FRivColGrid->Row() - FRivColGrid->FixedRows());
+    SetItemIndex(GridItemOfRow(FRivColGrid->Row()));
     Key = 0;
     return;
   }

@@ -60,11 +60,9 @@ void TRivErodovOzar::HandleMouseDown(TMouseButton Button, TShiftState Shift, int
     if (CanFocus() && !Focused()) SetFocus();
     return;
   }
-  // A press on a node's expand mark opens or closes the node and selects nothing.
-  if (Button == mbLeft && ACol == 0 && !Shift.Contains(ssDouble) && IsNode(ARow) && IsInNodeGlyph(ARow, X)) {
-    ToggleNode(ARow);
-    return;
-  }
+  // A press on a node's expand mark selects nothing; the press handler opened or closed the
+  // node (or, on the header's mark, all of them) already.
+  if (Button == mbLeft && ACol == 0 && !Shift.Contains(ssDouble) && IsNode(ARow) && IsInNodeGlyph(ARow, X)) return;
   FEditStart = true;
   // An editor this press opens reads LButFlg (set by the left press with CaretPositioning) as
   // it takes the focus, to put its caret under the mouse.

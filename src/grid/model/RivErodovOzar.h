@@ -1496,6 +1496,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The text a saver writes for a cell (real column, display row).
   virtual String GetSavedCellText(int ACol, int ARow);
   String SavedCellText(GridIndex::RealCol ACol, int ARow) { return GetSavedCellText(ACol.Value, ARow); }
+  // Whether an export writes the cell at (real column, display row): every cell outside merged
+  // blocks, and of a block its first shown column on its first row, which stands for the base
+  // cell even when the base's own column is hidden. Base is the block's base column.
+  bool ExportsCellOfBlock(GridIndex::RealCol ACol, int ARow, GridIndex::RealCol& Base);
   void StoreLoadedCellText(GridIndex::RealCol ACol, int ARow, const String& Value) {
     SetLoadedCellText(ACol.Value, ARow, Value);
   }
@@ -1514,6 +1518,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Removal by copying; ShiftHidden lowers the indexes of the hidden rows after the run.
   void RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden);
   void RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> Items);
+  // UnHideRows for the rows hidden by hand (nodes): rows a filter hides stay hidden.
+  void UnHideRowsByHand(int FromRow, int ToRow);
   // Bookkeeping after the row count changed by an insertion or a removal.
   void RowCountChanged();
   // The row count without the floating footer's row following it: for the routines that put

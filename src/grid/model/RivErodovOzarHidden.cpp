@@ -295,6 +295,18 @@ void TRivErodovOzar::UnHideRows(int FromRow, int ToRow) {
   RestoreHiddenItems(std::move(items));
 }
 
+void TRivErodovOzar::UnHideRowsByHand(int FromRow, int ToRow) {
+  std::vector<std::unique_ptr<TGridItem>> items;
+  std::vector<std::unique_ptr<TGridItem>> keep;
+  for (auto& item : FGridItems.ExtractRun(0, FGridItems.Count())) {
+    const bool ours = item->Idx() >= FromRow && item->Idx() <= ToRow && item->Level() == kHiddenByHandLevel;
+    (ours ? items : keep).push_back(std::move(item));
+  }
+  FGridItems.InsertRun(0, std::move(keep));
+  std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
+  RestoreHiddenItems(std::move(items));
+}
+
 void TRivErodovOzar::UnHideRowsAll() {
   if (FGridItems.Count() == 0) return;
   auto items = FGridItems.ExtractRun(0, FGridItems.Count());

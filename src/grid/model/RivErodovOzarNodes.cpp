@@ -183,7 +183,7 @@ void TRivErodovOzar::DoExpandNode(int ARow) {
   if (rowSelect) SetOptions(Options() - goRowSelect);
   if (update) BeginUpdate();
   try {
-    UnHideRows(ARow + 1, lastReal);
+    UnHideRowsByHand(ARow + 1, lastReal);
   } catch (...) {
     if (rowSelect) SetOptions(Options() + goRowSelect);
     if (disjunct) FMouseActions->SetDisjunctRowSelect(true);
@@ -281,8 +281,9 @@ void TRivErodovOzar::ExpandAll() {
     };
     std::vector<std::unique_ptr<TGridItem>> shown;
     std::vector<std::unique_ptr<TGridItem>> kept;
+    // Rows a filter hides stay hidden inside an expanded node.
     for (auto& item : FGridItems.ExtractRun(0, FGridItems.Count()))
-      (owned(item->Idx()) ? shown : kept).push_back(std::move(item));
+      (owned(item->Idx()) && item->Level() == kHiddenByHandLevel ? shown : kept).push_back(std::move(item));
     FGridItems.InsertRun(0, std::move(kept));
     if (shown.empty()) break;
     std::stable_sort(shown.begin(), shown.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
@@ -312,6 +313,8 @@ void TRivErodovOzar::ContractAll() {
     if (!rows.empty()) {
       HideRowList(rows);
       --FFilterLevel;
+      for (int i = 0; i < FGridItems.Count(); ++i)
+        if (FGridItems.Items(i)->Level() == FFilterLevel) FGridItems.Items(i)->SetLevel(kHiddenByHandLevel);
     }
   }
   RecalcFooters();

@@ -5,6 +5,7 @@
 #include "classlib/Canvas.h"
 #include "classlib/SysUtils.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/GridFilter.h"
 
 // ---- Tab look ----
 
@@ -177,6 +178,12 @@ void TRivGridWorkbook::SaveSheet(TGridSheet* Sheet) {
   // Hidden rows and columns are shown first: the stream holds shown cells only, and what the
   // sheet cannot hold as hidden it keeps as shown rather than lose.
   Sheet->FData.Clear();
+  // The filter goes with the sheet: its rows come back before the cells are saved, and the
+  // next sheet starts unfiltered.
+  Sheet->FFilterActive = FGrid->FilterActive() || FGrid->FilterLevel() > 0;
+  if (Sheet->FFilter == nullptr) Sheet->FFilter = std::make_unique<TFilter>(FGrid);
+  Sheet->FFilter->Assign(FGrid->Filter());
+  ClearFilter();
   FGrid->SaveFixedCells = true;
   FGrid->ExpandAll();
   FGrid->UnHideRowsAll();
@@ -199,7 +206,8 @@ void TRivGridWorkbook::LoadSheet(TGridSheet* Sheet) {
       FGrid->FocusCell(ACol, ARow);
   };
   // A sheet not saved first (one removed, or inserted before) may have left rows and columns
-  // hidden; the new sheet's cells go into shown ones.
+  // hidden or a filter on; the new sheet's cells go into shown ones.
+  ClearFilter();
   FGrid->UnHideRowsAll();
   FGrid->UnHideColumnsAll();
   if (Sheet->FData.Size() > 0) {
@@ -223,6 +231,16 @@ void TRivGridWorkbook::LoadSheet(TGridSheet* Sheet) {
     FGrid->SetDefaultRowHeight(FDefaultRowHeight);
     FGrid->SetDefaultColWidth(FDefaultColWidth);
   }
+  if (Sheet->FFilter != nullptr) FGrid->Filter()->Assign(Sheet->FFilter.get());
+  if (Sheet->FFilterActive && FGrid->Filter()->Count() > 0) FGrid->SetFilterActive(true);
+}
+
+void TRivGridWorkbook::ClearFilter() {
+  FGrid->RemoveAllFilters();
+  FGrid->UnHideRowsAll();
+  FGrid->SetFilterLevel(0);
+  if (FGrid->FilterActive()) FGrid->SetFilterActive(false);
+  FGrid->Filter()->Clear();
 }
 
 void TRivGridWorkbook::SetActiveSheet(int Value) {

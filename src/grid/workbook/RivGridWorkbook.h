@@ -44,6 +44,8 @@ class TTabLook : public TPersistent {
   std::unique_ptr<TFont> FFont;
 };
 
+class TFilter;
+
 class TGridSheet : public TCollectionItem {
  public:
   explicit TGridSheet(TCollection* Collection);
@@ -66,6 +68,9 @@ class TGridSheet : public TCollectionItem {
   TIntList FColWidths{0, 0};
   TIntList FRowHeights{0, 0};
   int FSortColumn = -1;
+  // The sheet's filter conditions and whether they were applied, while another sheet is active.
+  std::unique_ptr<TFilter> FFilter;
+  bool FFilterActive = false;
 
  private:
   void CollectionChanged();
@@ -127,6 +132,8 @@ class TRivGridWorkbook : public TCustomControl {
  private:
   void SaveSheet(TGridSheet* Sheet);
   void LoadSheet(TGridSheet* Sheet);
+  // Takes the grid's filter off: its rows shown, no level, no conditions.
+  void ClearFilter();
   void SynchroniseTabs(TObject* Sender);
   void TabClick(TObject* Sender, int NewTab, bool& AllowChange);
   void ApplyTabLook(TObject* Sender);

@@ -302,3 +302,28 @@ TEST_F(GridDropDownTest, ColumnsAreScaledToThePopupWidthCarryingTheRoundingOver)
 }
 
 }  // namespace
+
+namespace {
+
+// Without items the grid's own rows are the items: a choice made in the narrowed grid names
+// its row among all rows, not among those left shown.
+TEST_F(GridDropDownTest, InGridModeTheChoiceOfANarrowedGridCountsAllRows) {
+  dd->UseItems = false;
+  dd->LookupMethod = lmNarrowDown;
+  dd->SetFocus();
+  dd->ShowDropDown();
+  ASSERT_TRUE(Open());
+  TRivColGrid* grid = Grid();
+  grid->SetRowCount(5);
+  const char* names[] = {"apple", "Banana", "berry", "cherry"};
+  for (int i = 0; i < 4; ++i) grid->SetCells(0, i + 1, names[i]);
+  for (char c : String("ber")) KeyInput(grid, WM_CHAR, c);
+  ASSERT_EQ(grid->RowCount(), 2);
+  KeyInput(grid, WM_KEYDOWN, VK_RETURN);
+  EXPECT_EQ(dd->ItemIndex(), 2);
+  EXPECT_EQ(dd->Text(), "berry");
+  grid->RemoveAllFilters();
+  EXPECT_EQ(grid->Cells(0, dd->ItemIndex() + grid->FixedRows()), "berry");
+}
+
+}  // namespace

@@ -400,4 +400,26 @@ TEST_F(RealGridMouse, TheInCellScrollBarScrollsItsCellAndNotTheGrid) {
   ExpectMainWindowUsable();
 }
 
+// The header's node mark pressed again and again contracts and expands every node in turn.
+TEST_F(RealGridMouse, TheHeaderNodeMarkPressedTwiceContractsThenExpandsAllNodes) {
+  grid->SetRowCount(10);
+  grid->AddNode(1, 3);
+  grid->AddNode(4, 3);
+  grid->AddNode(7, 3);
+  grid->AddNode(0, 1);
+  grid->MouseActions()->NodeAllExpandContract = true;
+  Settle();
+  const TRect mark = grid->CellRect(0, 0);
+  const int y = (mark.Top + mark.Bottom) / 2;
+  ClickAt(grid, mark.Left + 10, y);
+  EXPECT_TRUE(WaitFor([&] { return grid->RowCount() == 4; }));
+  ClickAt(grid, mark.Left + 10, y);
+  EXPECT_TRUE(WaitFor([&] { return grid->RowCount() == 10; })) << grid->RowCount();
+  ClickAt(grid, mark.Left + 10, y);
+  EXPECT_TRUE(WaitFor([&] { return grid->RowCount() == 4; }));
+  grid->MouseActions()->NodeAllExpandContract = false;
+  grid->RemoveAllNodes();
+  ExpectMainWindowUsable();
+}
+
 }  // namespace

@@ -38,3 +38,24 @@ TEST_F(GridNodeClicks, ClickOnTheMarkTogglesTheNodeAndFiresItsEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridNodeClicks, TheHeaderMarkContractsAndExpandsAllNodesInTurn) {
+  grid->SetRowCount(10);
+  grid->AddNode(1, 3);
+  grid->AddNode(4, 3);
+  grid->AddNode(7, 3);
+  grid->AddNode(0, 1);
+  grid->MouseActions()->NodeAllExpandContract = true;
+  const TRect mark = grid->CellRect(0, 0);
+  const int y = (mark.Top + mark.Bottom) / 2;
+  std::vector<int> counts;
+  for (int i = 0; i < 4; ++i) {
+    ClickAt(mark.Left + 10, y);
+    counts.push_back(grid->RowCount());
+  }
+  EXPECT_EQ(counts, (std::vector<int>{4, 10, 4, 10}));
+}
+
+}  // namespace
