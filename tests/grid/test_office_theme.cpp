@@ -9,6 +9,7 @@
 #include "classlib/WinApi.h"
 #include "grid/base/RivStyleIF.h"
 #include "grid/base/RivXPVS.h"
+#include "grid/model/RivErodovOzar.h"
 
 namespace {
 
@@ -230,6 +231,26 @@ TEST_F(OfficeTheme, AKeyThatCannotBeOpenedEndsTheMonitor) {
   monitor.SetKey("Software\\Nowhere");
   monitor.Start();
   EXPECT_FALSE(monitor.Running());
+}
+
+}  // namespace
+
+namespace {
+
+// The change message and the desktop's theme message reach a grid that follows the office
+// theme; one that does not keeps its look.
+TEST_F(OfficeTheme, AGridFollowingTheThemeTakesItOnEitherChangeMessage) {
+  for (UINT message : {WM_OFFICETHEMECHANGE, WM_THEMECHANGED})
+    for (bool follow : {false, true}) {
+      SCOPED_TRACE(std::to_string(message) + (follow ? " following" : " not following"));
+      std::filesystem::remove(store_);
+      std::unique_ptr<TRivErodovOzar> grid(New<TRivErodovOzar>(nullptr));
+      grid->AutoThemeAdapt = follow;
+      const TColor before = grid->SearchFooter()->Color();
+      WriteTheme(k2010, 3);
+      grid->Perform(message, 0, 0);
+      EXPECT_EQ(grid->SearchFooter()->Color() != before, follow);
+    }
 }
 
 }  // namespace

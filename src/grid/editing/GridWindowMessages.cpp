@@ -6,6 +6,7 @@
 
 #include "classlib/Forms.h"
 #include "classlib/WinApi.h"
+#include "grid/base/RivStyleIF.h"
 #include "grid/editing/RivInplaceEdit.h"
 #include "grid/editing/GridEditorControls.h"
 #include "grid/model/RivErodovOzar.h"
@@ -114,6 +115,10 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
     case CM_HINTSHOW:
       HandleHintShow(Message);
       return;
+    case WM_THEMECHANGED:
+    case WM_OFFICETHEMECHANGE:
+      if (AutoThemeAdapt) FollowOfficeTheme();
+      break;
     default:
       break;
   }

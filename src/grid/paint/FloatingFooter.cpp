@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "classlib/Exceptions.h"
+#include "classlib/Forms.h"
 #include "classlib/Graphics.h"
+#include "classlib/HintWindow.h"
 #include "classlib/Messages.h"
 #include "grid/base/HTMLEngine.h"
 #include "grid/base/ZudAzudDraw.h"
@@ -304,7 +306,10 @@ void TFooterPanel::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
   if (!ShowHint || FLastHintX < 0) return;
   const int column = ColumnAt(X);
-  if (column != FLastHintX) FLastHintX = column;
+  if (column == FLastHintX) return;
+  // Another column: its own hint, not the one shown.
+  Application->CancelHint();
+  FLastHintX = column;
 }
 
 void TFooterPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -316,5 +321,11 @@ void TFooterPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 void TFooterPanel::WndProc(TMessage& Message) {
   if (Message.Msg == CM_MOUSELEAVE) FLastHintX = -1;
+  if (Message.Msg == CM_HINTSHOW) {
+    // The hint of the column under the mouse, as the hint machinery asks for it.
+    if (auto* info = reinterpret_cast<THintInfo*>(Message.LParam)) info->HintStr = HintAt(info->CursorPos.X);
+    Message.Result = 0;
+    return;
+  }
   TCustomControl::WndProc(Message);
 }

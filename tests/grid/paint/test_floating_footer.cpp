@@ -4,6 +4,7 @@
 
 #include "PaintFixture.h"
 #include "classlib/Forms.h"
+#include "classlib/HintWindow.h"
 #include "classlib/WinApi.h"
 
 namespace {
@@ -247,6 +248,26 @@ TEST_F(FloatingFooterTest, PanelColumnsClicksAndHints) {
 TEST_F(FloatingFooterTest, FooterPanelNeedsAGridForOwner) {
   std::unique_ptr<TPanel> owner(New<TPanel>(nullptr));
   EXPECT_THROW(TFooterPanel{owner.get()}, EInvalidCast);
+}
+
+// The panel answers the hint machinery's ask with the column's hint, and moving to another
+// column cancels the hint shown.
+TEST_F(FloatingFooterTest, HintsAreAskedOfThePanelAndCancelledByAMoveToAnotherColumn) {
+  grid_->SetColCount(4);
+  ShowFooter();
+  TFooterPanel* panel = grid_->FooterPanel();
+  const int w = grid_->ColWidths(0);
+  grid_->OnGridHint = [](TObject*, int ARow, int ACol, String& Hint) { Hint = IntToStr(ACol) + "/" + IntToStr(ARow); };
+  Footer()->SetShowHint(true);
+  THintInfo info;
+  info.CursorPos = TPoint{2 * w + 5, 5};
+  panel->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+  EXPECT_EQ(info.HintStr, "2/5");
+  const int cancelled = Application->Hooks.HintsCancelled;
+  panel->Perform(WM_MOUSEMOVE, 0, MakeLParam(2 * w + 9, 5));
+  EXPECT_EQ(Application->Hooks.HintsCancelled, cancelled) << "same column";
+  panel->Perform(WM_MOUSEMOVE, 0, MakeLParam(3 * w + 5, 5));
+  EXPECT_EQ(Application->Hooks.HintsCancelled, cancelled + 1);
 }
 
 }  // namespace
