@@ -372,7 +372,7 @@ void TCanvas::StartOwnedPainting(QPaintDevice* device) {
 void TCanvas::ReleaseHandle() { d->EndPainter(); }
 
 void TCanvas::Record(const char* op, std::vector<TPoint> points, const String& text, TColor color) {
-  FRecording->push_back(TCanvasCall{op, std::move(points), color, d->pen->Color(), d->brush->Color(), text});
+  FRecording->push_back(TCanvasCall{op, std::move(points), color, d->pen->Color(), d->brush->Color(), text, d->pen->Width()});
 }
 
 bool TCanvas::HandleAllocated() const { return d->painter != nullptr; }

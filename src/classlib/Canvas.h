@@ -127,6 +127,7 @@ struct TCanvasCall {
   TColor PenColor = clNone;
   TColor BrushColor = clNone;
   String Text;
+  int PenWidth = 1;
 };
 
 class TCanvas : public TObject {

@@ -309,6 +309,8 @@ int TVavaDodu::WrapWidth(const ParInfo& Par) const {
   return std::max(w, 1);
 }
 
+// The wrap width comes from WrapWidth (the paragraph's own rule, from the printer's width while
+// printing); the available width the callers pass goes unused.
 void TVavaDodu::FormatParagraph(TMemoDisplay* Canvas, bool SelectFont, int /*Width*/, ParInfo& Par, int Number,
                                 int& FirstLine, int& LastLine, bool Full, int& LineDelta, int& LineCount) {
   const int len = GetParLength(Par);

@@ -196,6 +196,25 @@ bool MatchesShortDate(const String& Text, const TFormatSettings& fs) {
   return p == Text.size();
 }
 
+// A date or time pattern of the class library as a spreadsheet's number format: minutes are
+// "n" there and "m" here (a spreadsheet takes "m" after hours or before seconds as minutes).
+// Quoted text stays as it is.
+String SpreadsheetDateFormat(const String& Pattern) {
+  String out;
+  char quote = 0;
+  for (char c : Pattern) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == 'n' || c == 'N') {
+      c = 'm';
+    }
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 void TXLSFile::SetCellString(Integer aRow, Integer aCol, const WideString& Text, const String& DateFormat,
@@ -268,7 +287,9 @@ void TXLSFile::StoreTypedText(Integer aRow, Integer aCol, const WideString& Text
   if (TryParseDateTime(t, when, dateFormat, TimeFormat, DateFormat, hasTime, hasDate) &&
       (!hasDate || MatchesShortDate(t.substr(0, t.find(' ')), fs))) {
     TWbkFormat format = baseFormat();
-    format.Format = Utf8ToWide(dateFormat);
+    format.Format = Utf8ToWide(SpreadsheetDateFormat(dateFormat));
+    // A 1904 workbook counts its days from 1904; a time alone has no day to move.
+    if (hasDate && Dates1904()) when -= 1462;
     SetCellValueX(aRow, aCol, TXlsCellValue{Variant(static_cast<double>(when)), AddFormat(format), false});
     return;
   }

@@ -444,12 +444,12 @@ void TRivGridExcelIO::ExportCellBorders(TExcelFile* File, TWbkFormat& Format, In
 void TRivGridExcelIO::WriteTypedText(TExcelFile* File, Integer XlsRow, Integer XlsCol, const String& Text,
                                      const TWbkFormat& Fm, const String& DateFmt, const String& TimeFmt) {
   const String t = Trim(Text);
-  // The data grid writes numbers with '.', whatever the regional decimal separator is.
+  // The data grid writes numbers with '.', whatever the regional decimal separator is. A number
+  // in exponent form goes on to the typed-text rule, which gives it a format that shows it as
+  // written.
   Extended number = 0;
-  if (FormatSettings.DecimalSeparator != '.' && TryParseFloatDot(t, number)) {
-    TWbkFormat fm = Fm;
-    if (LowerCase(t).find('e') != String::npos) fm.Format = u"0.00E+00";
-    File->SetCellValueX(XlsRow, XlsCol, TXlsCellValue{Variant(static_cast<double>(number)), File->AddFormat(fm), false});
+  if (FormatSettings.DecimalSeparator != '.' && TryParseFloatDot(t, number) && LowerCase(t).find('e') == String::npos) {
+    File->SetCellValueX(XlsRow, XlsCol, TXlsCellValue{Variant(static_cast<double>(number)), File->AddFormat(Fm), false});
     return;
   }
   // A date must be written the regional way in full; labels such as "1-2" stay text.

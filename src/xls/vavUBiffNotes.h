@@ -40,7 +40,9 @@ class TNoteRecord : public TRecordOf<TNoteRecord, TBaseRowColRecord> {
   bool FOwnsShape = false;
 };
 
-// The sheet's NOTE records, in row order; written in that order.
+// The sheet's NOTE records, in row order; written in that order. One list for the sheet rather
+// than one list per row (a row-indexed list of per-row lists): a sheet holds few comments, and
+// the row operations walk them all anyway; RowNotes gives one row's notes in column order.
 class TNoteList : public TBaseRecordList {
  public:
   void AddRecord(std::unique_ptr<TBaseRecord> aRecord);

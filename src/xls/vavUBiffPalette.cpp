@@ -43,6 +43,17 @@ Cardinal TPaletteRecord::GetColor(Integer Index) const {
   return GetCardinal(Data, 2 + 4 * static_cast<size_t>(Index));
 }
 
+void TPaletteRecord::GrowToStandard() {
+  const Integer count = Count();
+  if (count >= StandardCount) return;
+  ArrayOfByte data(2 + 4 * static_cast<size_t>(StandardCount), 0);
+  std::copy(Data.begin(), Data.begin() + 2 + 4 * count, data.begin());
+  SetWord(data, 0, StandardCount);
+  for (Integer i = count; i < StandardCount; ++i)
+    SetCardinal(data, 2 + 4 * static_cast<size_t>(i), StandardPaletteColor(i));
+  SetData(std::move(data));
+}
+
 void TPaletteRecord::SetColor(Integer Index, Cardinal Color) {
   if (Index < 0 || Index >= Count()) RaiseXls(XlsMsg::TooManyEntries, {Int64{Index}, Int64{Count() - 1}});
   SetCardinal(Data, 2 + 4 * static_cast<size_t>(Index), Color & 0x00FFFFFF);

@@ -20,4 +20,6 @@ class TPaletteRecord : public TRecordOf<TPaletteRecord, TBaseRecord> {
   Integer Count() const;
   Cardinal GetColor(Integer Index) const;
   void SetColor(Integer Index, Cardinal Color);
+  // A palette of fewer entries gets the standard colours of the rest.
+  void GrowToStandard();
 };

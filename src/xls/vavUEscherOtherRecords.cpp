@@ -80,6 +80,10 @@ bool TEscherCalloutRuleRecord::DeleteRef(TEscherSPRecord* aShape) {
 
 void TEscherAlignRuleRecord::Refuse() { RaiseXls(XlsMsg::NotImplementedRecord, {String("Align Rule")}); }
 
+TAlignRule TEscherAlignRuleRecord::FAlignRule(const ArrayOfByte& Data) {
+  return Data.size() < 12 ? TAlignRule{} : TAlignRule{GetCardinal(Data, 0), GetCardinal(Data, 4), GetCardinal(Data, 8)};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Client text box
 

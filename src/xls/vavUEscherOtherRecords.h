@@ -101,10 +101,20 @@ class TEscherCalloutRuleRecord : public TRuleRecordOf<TEscherCalloutRuleRecord> 
   Integer OwnerLink() const override { return 0; }
 };
 
-// Align rules are not supported: a drawing holding one is refused.
+// An align rule's data (rule id, alignment, number of proxies).
+struct TAlignRule {
+  Cardinal RuleId = 0, Align = 0, nProxies = 0;
+};
+
+// Align rules are not supported: a drawing holding one is refused with "This file has a not
+// implemented kind of record: Align Rule". Their proxies name connection sites that no other
+// record of a sheet drawing describes, so a kept rule could not follow its shapes through row
+// and column changes or copies; refusing the file loses nothing silently.
 class TEscherAlignRuleRecord {
  public:
   [[noreturn]] static void Refuse();
+  // The rule of an align rule atom's data (12 bytes), or an empty one for shorter data.
+  static TAlignRule FAlignRule(const ArrayOfByte& Data);
 };
 
 class TEscherClientTextBoxRecord : public TEscherRecordOf<TEscherClientTextBoxRecord, TEscherClientDataRecord> {

@@ -271,6 +271,9 @@ void TWorkbookGlobals::SetColorPalette(Integer Index, Cardinal Color) {
     FMiscRecords.Insert(std::min(FPaletteIndex, FMiscRecords.Count()), std::move(palette));
   }
   const Integer before = FPaletteCache->TotalSize();
+  // A shorter palette of another writer reads as the standard colours past its end; writing
+  // one of those follows the same rule: the palette grows to the standard size first.
+  if (Index >= FPaletteCache->Count() && Index < TPaletteRecord::StandardCount) FPaletteCache->GrowToStandard();
   FPaletteCache->SetColor(Index, Color);
   FMiscRecords.AdaptSize(FPaletteCache->TotalSize() - before);
 }

@@ -2,6 +2,8 @@
 // works on the cells the grid shows (or, where it takes real indexes, on the real ones).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RivGridFixture.h"
 
 using namespace rivgrid;
@@ -118,6 +120,73 @@ TEST(RoutinesOverHidden, CheckBoxesGoOnShownRowsAndStayWithThemWhenRowsAreShown)
   grid->AddCheckBoxColumn(2, false, false);
   grid->UnHideRows(4, 5);
   for (int r = 1; r < 10; ++r) EXPECT_EQ(grid->HasCheckBox(2, r), r != 4 && r != 5) << r;
+}
+
+// Structural routines over a hidden row, a hidden column and both: the shown cells change as
+// the same edit changes a plain table of them, and the hidden cells stay with their row or
+// column.
+TEST(RoutinesOverHidden, StructureEditsChangeTheShownCellsAsATableOfThem) {
+  using TTable = std::vector<std::vector<String>>;
+  auto shown = [](TRivErodovOzar& G) {
+    TTable t;
+    for (int r = 0; r < G.RowCount(); ++r) {
+      t.emplace_back();
+      for (int c = 0; c < G.ColCount(); ++c) t.back().push_back(G.Cells(G.RealColIndex(c), r));
+    }
+    return t;
+  };
+  struct TEdit {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> OnGrid;
+    std::function<void(TTable&)> OnTable;
+  };
+  auto moveIn = [](auto& V, int From, int To) {
+    auto x = V[static_cast<size_t>(From)];
+    V.erase(V.begin() + From);
+    V.insert(V.begin() + To, x);
+  };
+  const std::vector<TEdit> edits = {
+      {"swap columns", [](TRivErodovOzar& G) { G.SwapColumns(1, 3); },
+       [](TTable& T) {
+         for (auto& row : T) std::swap(row[1], row[3]);
+       }},
+      {"swap rows", [](TRivErodovOzar& G) { G.SwapRows(1, 3); }, [](TTable& T) { std::swap(T[1], T[3]); }},
+      {"move column", [](TRivErodovOzar& G) { G.MoveColumn(3, 1); },
+       [&](TTable& T) {
+         for (auto& row : T) moveIn(row, 3, 1);
+       }},
+      {"move row", [](TRivErodovOzar& G) { G.MoveRow(3, 1); }, [&](TTable& T) { moveIn(T, 3, 1); }},
+      {"insert rows", [](TRivErodovOzar& G) { G.InsertRows(2, 1); },
+       [](TTable& T) { T.insert(T.begin() + 2, std::vector<String>(T[0].size())); }},
+      {"remove rows", [](TRivErodovOzar& G) { G.RemoveRows(2, 1); }, [](TTable& T) { T.erase(T.begin() + 2); }},
+  };
+  struct THiding {
+    const char* Name;
+    int Row, Col;
+  };
+  for (const THiding& h : {THiding{"row", 2, -1}, THiding{"column", -1, 2}, THiding{"both", 4, 1}}) {
+    for (const TEdit& e : edits) {
+      auto grid = NamedGrid(6, 7);
+      if (h.Row >= 0) grid->HideRow(h.Row);
+      if (h.Col >= 0) grid->HideColumn(h.Col);
+      TTable want = shown(*grid);
+      e.OnTable(want);
+      e.OnGrid(*grid);
+      EXPECT_EQ(shown(*grid), want) << e.Name << " with a hidden " << h.Name;
+      if (h.Col >= 0) {
+        // The hidden column's cells are still together in one column (a move between shown
+        // columns carries the hidden one along with the columns it passes).
+        grid->UnHideColumnsAll();
+        int found = 0;
+        for (int c = 0; c < grid->ColCount(); ++c) {
+          int n = 0;
+          for (int r = 0; r < grid->RowCount(); ++r) n += grid->Cells(c, r).rfind(IntToStr(h.Col) + ":", 0) == 0;
+          found = std::max(found, n);
+        }
+        EXPECT_GE(found, grid->RowCount() - 1) << e.Name << " with a hidden " << h.Name;
+      }
+    }
+  }
 }
 
 }  // namespace

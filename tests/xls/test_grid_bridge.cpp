@@ -218,6 +218,36 @@ TEST_F(GridBridge, NumbersWrittenWithAPointStayNumbersUnderACommaLocale) {
   EXPECT_EQ(Texts(back.get()), (std::vector<std::vector<String>>{{"0.5", "1234.567", "0.25"}}));
 }
 
+// Under a comma locale too, an exponent number keeps its typed digits and a typed time shows as
+// a time, in the file as other readers show it.
+TEST_F(GridBridge, TypedExponentsAndTimesShowAsTypedUnderACommaLocale) {
+  FormatSettings.DecimalSeparator = ',';
+  FormatSettings.ThousandSeparator = '.';
+  auto g = MakeGrid(2, 1);
+  Fill(g.get(), {{"1.234567e-5", "12:30"}});
+  const std::string path = Dir.File("typed.xls");
+  MakeBridge(g.get())->XLSExport(path);
+  auto file = std::make_unique<TXLSFile>(nullptr);
+  file->Connect();
+  file->OpenFile(path);
+  EXPECT_EQ(file->GetFormatList(file->GetCellFormat(1, 1)).Format, u"0.000000e-0");
+  EXPECT_EQ(file->GetFormatList(file->GetCellFormat(1, 2)).Format, u"hh:mm");
+  const std::string python = PythonWithXlrd();
+  ASSERT_FALSE(python.empty()) << "python3 with xlrd is not installed";
+  EXPECT_EQ(RunXlrd(python,
+                    "import sys,xlrd\n"
+                    "b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
+                    "s=b.sheet_by_index(0)\n"
+                    "for c in range(2):\n"
+                    "  print(s.cell_type(0,c), repr(s.cell_value(0,c)), b.format_map[b.xf_list[s.cell_xf_index(0,c)].format_key].format_str)\n",
+                    path),
+            "2 1.234567e-05 0.000000e-0\n3 0.5208333333333334 h:mm\n");
+  const std::string csv = LibreOfficeCsv(Dir, "typed.xls");
+  if (!csv.empty()) {
+    EXPECT_EQ(csv, "1.234567e-5,12:30\n");
+  }
+}
+
 // ---- A workbook made by LibreOffice ----
 
 TEST_F(GridBridge, ALibreOfficeWorkbookReadsAsLibreOfficeShowsIt) {

@@ -2,9 +2,11 @@
 // values with formats and rich-text runs, fonts and formats by index, cell positions in rows.
 #include <gtest/gtest.h>
 
+#include "OtherReaders.h"
 #include "XlsTestHelpers.h"
 #include "classlib/SysUtils.h"
 #include "xls/vavBiffAdapter.h"
+#include "xls/vavUBiffPalette.h"
 
 using namespace xlstest;
 
@@ -221,6 +223,38 @@ TEST_F(XlsFileCells, PaletteEntriesCountFromOne) {
   EXPECT_EQ(back.GetFormatList(back.GetCellFormat(1, 1)).FillPattern.FgColorIndex, 2);
 }
 
+// A palette record of another writer with 16 entries: the entries past it read as the standard
+// colours, and writing one of them is taken by the same rule (the palette grows to 56).
+TEST_F(XlsFileCells, AShortPaletteReadsAndWritesByOneRule) {
+  std::vector<Byte> palette = Bytes16(16);
+  for (unsigned i = 0; i < 16; ++i) palette = Join({palette, Bytes32(0x00010203u * (i + 1))});
+  TempDir dir;
+  WriteFileBytes(dir.File("palette16.xls"),
+                 CompoundWithStream(OneSheetWorkbook(Join({MinimalFormats(), Rec(0x0092, palette)}), {})));
+  TXLSFile file(nullptr);
+  file.Connect();
+  file.OpenFile(dir.File("palette16.xls"));
+  EXPECT_EQ(file.GetColorPalette(5), 0x00010203u * 5);
+  EXPECT_EQ(file.GetColorPalette(41), StandardPaletteColor(40));
+  file.SetColorPalette(41, 0x00336699);
+  EXPECT_EQ(file.GetColorPalette(41), 0x00336699u);
+  EXPECT_EQ(file.GetColorPalette(5), 0x00010203u * 5);
+  EXPECT_EQ(file.GetColorPalette(30), StandardPaletteColor(29));
+  EXPECT_EQ(MessageOf([&] { file.SetColorPalette(57, 0); }).rfind("Too many entries", 0), 0u);
+
+  file.Save(false, dir.File("palette56.xls"), nullptr, nullptr, nullptr);
+  // xlrd's colour indexes 8.. are the palette's entries 1..
+  const TOtherReaders read = ReadByOthers(dir, "palette56.xls",
+                                          "import sys,xlrd\n"
+                                          "b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
+                                          "print(b.colour_map[12], b.colour_map[48])\n");
+  EXPECT_EQ(read.Xlrd, "(15, 10, 5) (153, 102, 51)\n");
+  // LibreOffice opens it (and writes back only the colours its cells use).
+  if (testsupport::HaveLibreOffice()) {
+    EXPECT_FALSE(read.LibreOffice.empty());
+  }
+}
+
 TEST_F(XlsFileCells, CellsOfARowByPosition) {
   book.SetCellValue(2, 3, Variant(1.0));
   book.SetCellValue(2, 7, Variant(2.0));
@@ -374,6 +408,33 @@ TEST_F(XlsFileCells, LibreOfficeShowsTypedCellsAsTyped) {
   book.Save(false, dir.File("typed.xls"), nullptr, nullptr, nullptr);
   testsupport::LibreOfficeConvert(dir.Path, {"typed.xls"}, "csv:Text - txt - csv (StarCalc):44,34,76");
   EXPECT_EQ(xlstest::ReadFileBytes(dir.File("typed.csv")), "Species,12%,\"$1,234.50 \",3/4/2024,1.5e3,1-2,1,0.125\n");
+}
+
+// In a workbook counting from 1904 a typed date is the same day as in one counting from 1900,
+// and a typed time alone the same time; times are stored with a spreadsheet's minute letters.
+TEST_F(XlsFileCells, TypedDatesAndTimesIn1904Workbooks) {
+  book.SetOptions1904Dates(true);
+  book.SetCellString(1, 1, u"12/31/2024", "", "");
+  book.SetCellString(1, 2, u"12:30", "", "");
+  book.SetCellString(1, 3, u"12/31/2024 12:30", "", "");
+  EXPECT_EQ(book.GetCellValue(1, 1).AsDouble(), 45657 - 1462);
+  EXPECT_DOUBLE_EQ(book.GetCellValue(1, 2).AsDouble(), 0.5208333333333334);
+  EXPECT_DOUBLE_EQ(book.GetCellValue(1, 3).AsDouble(), 45657 - 1462 + 0.5208333333333334);
+  EXPECT_EQ(FormatOf(1, 2).find('n'), std::string::npos);
+  EXPECT_EQ(FormatOf(1, 3).find('n'), std::string::npos);
+
+  TempDir dir;
+  book.Save(false, dir.File("dates1904.xls"), nullptr, nullptr, nullptr);
+  const TOtherReaders read = ReadByOthers(dir, "dates1904.xls",
+                                          "import sys,xlrd\n"
+                                          "b=xlrd.open_workbook(sys.argv[1])\n"
+                                          "s=b.sheet_by_index(0)\n"
+                                          "print([xlrd.xldate_as_tuple(s.cell_value(0,c),b.datemode) for c in range(3)])\n");
+  const std::string expected = "[(2024, 12, 31, 0, 0, 0), (0, 0, 0, 12, 30, 0), (2024, 12, 31, 12, 30, 0)]\n";
+  EXPECT_EQ(read.Xlrd, expected);
+  if (!read.LibreOffice.empty()) {
+    EXPECT_EQ(read.LibreOffice, expected);
+  }
 }
 
 }  // namespace

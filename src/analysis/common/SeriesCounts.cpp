@@ -4,7 +4,8 @@
 #include <cstring>
 
 // A copy of each routine for the widest vectors the processor has, where there is a choice.
-#if defined(__x86_64__)
+// Clang 14 (the fuzz tree's compiler) makes no callable symbol of these clones for other units.
+#if defined(__x86_64__) && !defined(__clang__)
 #define SERIES_COUNTS_CLONES [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 #else
 #define SERIES_COUNTS_CLONES

@@ -63,8 +63,10 @@ template <GroupIndexKind Kind, typename T>
   }
 }
 
+// Clang 14 takes no target_clones on a template; its build (the fuzz tree) goes without the
+// popcnt clone.
 template <typename T>
-#if GROUP_PAIR_VALUES_X86
+#if GROUP_PAIR_VALUES_X86 && !defined(__clang__)
 [[gnu::target_clones("popcnt", "default")]]
 #endif
 int64_t PairValuesPlain(GroupIndexKind Kind, const PackedSpecies& P, T* Values, size_t Stride) {

@@ -347,19 +347,19 @@ void TRivColorPickerDropDown::CloseDropDown(bool Cancel) {
   const bool wasOpen = DropDownForm() != nullptr && DropDownForm()->Visible();
   TRivCustomDropDown::CloseDropDown(Cancel);
   if (!Cancel || !wasOpen) return;
-  if (FColorSelectionStyle == csList && FItemSelector != nullptr) SetItemIndex(FOldItemIndex);
   if (FColorSelectionStyle == csDiscrete && FColorSelector != nullptr) {
     FColorSelector->OnItemSelect = nullptr;
     FColorSelector->SetSelectedColor(FOldSelectedColor);
   }
   // A cancelled pop-up leaves the colour and the list choice from its opening, whatever the
-  // panel can show.
+  // panel can show. The keys moved them with OnSelect; OnSelect tells the way back too, once
+  // both are back (the list's cancel writes its choice, which always tells).
   const int oldIndex = FOldItemIndex < FColors->Count() ? FOldItemIndex : -1;
-  if (FSelectedColor != FOldSelectedColor || FItemIndex != oldIndex) {
-    FSelectedColor = FOldSelectedColor;
-    FItemIndex = oldIndex;
-    Invalidate();
-  }
+  const bool changed = FSelectedColor != FOldSelectedColor || FItemIndex != oldIndex;
+  FSelectedColor = FOldSelectedColor;
+  FItemIndex = oldIndex;
+  if (changed) Invalidate();
+  if ((changed || (FColorSelectionStyle == csList && FItemSelector != nullptr)) && OnSelect) OnSelect(this);
 }
 
 void TRivColorPickerDropDown::PopupDestroyed() {

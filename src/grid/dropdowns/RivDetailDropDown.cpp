@@ -62,6 +62,7 @@ void TRivDetailDropDown::AfterConstruction() {
 }
 
 void TRivDetailDropDown::SetItemIndex(int Value) {
+  // -1 clears the choice (the text stays); other negative values change nothing.
   if (Value == FItemIndex || Value >= FItems->Count() || Value < -1) return;
   FItemIndex = Value;
   if (Value >= 0) {
@@ -207,6 +208,7 @@ void TRivDetailDropDown::DrawItemRow(TCanvas* ACanvas, TRect R, int Index) {
 
 void TRivDetailDropDown::DoEnter() {
   TRivCustomDropDown::DoEnter();
+  // Typing marks the control modified against the text it had when entered.
   FOldValue = Text();
 }
 
@@ -284,10 +286,19 @@ bool TRivDetailDropDown::NavigationKey(Word Key) {
   target.KeyTimer = FKeyTimer;
   target.Reload = [this] { LoadSelector(); };
   target.MoveClosed = ClosedMoves(*this);
-  return HandleListKey(Key, target);
+  const bool consumed = HandleListKey(Key, target);
+  FListSearched = target.TypedAhead;
+  return consumed;
 }
 
 void TRivDetailDropDown::WndProc(TMessage& Message) {
+  // The list found the item by the key: typing its character into the edit as well would
+  // replace the caption found and complete another one.
+  if (Message.Msg == WM_CHAR && FListSearched) {
+    FListSearched = false;
+    return;
+  }
+  if (Message.Msg == WM_KEYDOWN) FListSearched = false;
   if (Message.Msg == WM_KEYDOWN && Enabled() && GetKeyState(VK_MENU) >= 0 &&
       NavigationKey(static_cast<Word>(Message.WParam))) {
     Message.WParam = 0;

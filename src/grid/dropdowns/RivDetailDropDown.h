@@ -100,6 +100,8 @@ class TRivDetailDropDown : public TRivCustomDropDown {
   int FItemSel = 0;
   int FOldItemIndex = -1;
   bool FInternalCall = false;
+  // The last key went into the open list's search: its character is not typed into the edit.
+  bool FListSearched = false;
   // The text the modified flag compares with: the value at focus entry or applied last.
   String FOldValue;
 };

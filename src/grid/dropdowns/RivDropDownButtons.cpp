@@ -85,12 +85,19 @@ TRivButton::TRivButton(TComponent* AOwner) : TCustomControl(AOwner) {
 
 TRivButton::~TRivButton() = default;
 
-bool TRivButton::PointerOver() const {
+namespace {
+
+// Whether the screen's pointer lies in the control's client rectangle.
+bool PointerOverControl(const TControl& Control) {
   TPoint p;
   if (!GetCursorPos(p)) return false;
-  p = ScreenToClient(p);
-  return p.X >= 0 && p.Y >= 0 && p.X < ClientWidth() && p.Y < ClientHeight();
+  p = Control.ScreenToClient(p);
+  return p.X >= 0 && p.Y >= 0 && p.X < Control.ClientWidth() && p.Y < Control.ClientHeight();
 }
+
+}  // namespace
+
+bool TRivButton::PointerOver() const { return PointerOverControl(*this); }
 
 void TRivButton::UnHotTimerTick() {
   if (PointerOver()) return;
@@ -381,6 +388,14 @@ void TRivButton::AutoSizeToText() {
 
 TRivDropDownSpeedButton::TRivDropDownSpeedButton(TComponent* AOwner) : TSpeedButton(AOwner) {
   FIsWinXP = PlatformInfo().ComCtlMajorVersion > 5 && PlatformInfo().ComCtlMajorVersion != 0xFFFFFFFF;
+  // The leave message is lost when the pointer leaves while the pop-up this button opened
+  // holds the mouse: while hot, the timer looks where the pointer is.
+  FUnHotTimer = New<TTimer>(this);
+  FUnHotTimer->SetEnabled(false);
+  FUnHotTimer->SetInterval(1);
+  FUnHotTimer->SetOnTimer([this](TObject*) {
+    if (!PointerOverControl(*this)) Perform(CM_MOUSELEAVE, 0, 0);
+  });
 }
 
 void TRivDropDownSpeedButton::SetButtonStyle(TButtonStyle Value) {
@@ -403,10 +418,12 @@ void TRivDropDownSpeedButton::SetFocused(bool Value) {
 void TRivDropDownSpeedButton::MouseEnter() {
   TSpeedButton::MouseEnter();
   FHot = true;
+  FUnHotTimer->SetEnabled(true);
   Invalidate();
 }
 
 void TRivDropDownSpeedButton::MouseLeave() {
+  FUnHotTimer->SetEnabled(false);
   TSpeedButton::MouseLeave();
   FHot = false;
   Invalidate();

@@ -219,6 +219,7 @@ class TRivDropDownSpeedButton : public TSpeedButton {
   bool FUp = false;
   bool FIsWinXP = false;
   TButtonStyle FButtonStyle = bsButton;
+  TTimer* FUnHotTimer = nullptr;
 };
 
 // The drop-down button at the right edge of a drop-down edit: always FBWidth wide, its speed

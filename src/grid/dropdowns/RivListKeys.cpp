@@ -60,6 +60,7 @@ bool HandleListKey(Word Key, TListKeyTarget& T) {
       if (T.Selector == nullptr || (T.TypeAheadOnlyOpen && !T.Open) || GetKeyState(VK_CONTROL) < 0) return false;
       if (!AppendTypeAhead(*T.Search, Key)) return false;
       Internally(T, [&] { T.Selector->LookupItem(*T.Search); });
+      T.TypedAhead = true;
       if (T.RestartTimer) T.KeyTimer->SetEnabled(false);
       if (!T.KeyTimer->Enabled()) T.KeyTimer->SetEnabled(true);
       return false;

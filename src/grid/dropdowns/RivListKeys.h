@@ -24,6 +24,7 @@ struct TListKeyTarget {
   TTimer* KeyTimer = nullptr;
   std::function<void()> Reload;                // refills the selector from the items
   std::function<void(TChoiceMove)> MoveClosed; // the control's own move with the pop-up closed
+  bool TypedAhead = false;                     // out: the key went into the type-ahead search
 };
 
 // Acts on Key (a WM_KEYDOWN key code, Alt up); true when it moved the open selector's choice

@@ -93,15 +93,26 @@ void TRivMemoDropDown::Change() {
   // over to the whole text instead of storing the shortened edit.
   const String typed = Text();
   const String& shown = FShownSummary;
-  // The changed stretch: what differs between the summary and the edit, ending at the caret
-  // (so that a "." typed before the "..." goes there and not after it).
+  if (typed == shown) return;
+  // The changed stretch: what lies between the longest common start and the longest common
+  // end of the summary and the edit. Where a run of equal characters leaves it open (a "."
+  // typed just before the "..."), it ends at the caret, where a typed key leaves it; a text
+  // put in whole (a paste) leaves the caret at the start, and the stretch then lies where
+  // the two texts differ.
   const size_t caret = std::min(static_cast<size_t>(std::max(SelStart(), 0)), typed.size());
-  size_t tail = 0;
-  while (tail < shown.size() && tail < typed.size() - caret &&
-         shown[shown.size() - 1 - tail] == typed[typed.size() - 1 - tail])
-    ++tail;
-  size_t head = 0;
-  while (head < caret && head < shown.size() - tail && shown[head] == typed[head]) ++head;
+  size_t common = 0;
+  while (common < shown.size() && common < typed.size() && shown[common] == typed[common]) ++common;
+  size_t commonEnd = 0;
+  while (commonEnd < shown.size() && commonEnd < typed.size() &&
+         shown[shown.size() - 1 - commonEnd] == typed[typed.size() - 1 - commonEnd])
+    ++commonEnd;
+  const size_t kept = std::min(common + commonEnd, std::min(shown.size(), typed.size()));
+  const size_t lowest = kept > commonEnd ? kept - commonEnd : 0;
+  const size_t highest = std::min(common, kept);
+  const size_t afterCaret = typed.size() - caret;
+  const size_t wanted = kept > afterCaret ? kept - afterCaret : 0;
+  const size_t head = std::clamp(wanted, lowest, highest);
+  const size_t tail = kept - head;
   const String full = JoinedLines(*FMemoText);
   const size_t prefix = static_cast<size_t>(FShownPrefix);
   // A change that touches the marker takes the hidden text with it; one after it goes to the end.

@@ -274,6 +274,7 @@ class TRivWatch : public TCustomControl {
   bool FInternalSet = false;
   bool FInStep = false;
   bool FFaceValid = false;
+  TColor FFaceBack = clNone;  // the parent's colour the cached face lies on
   int FFacesPainted = 0;
   TTimer* FRollTimer = nullptr;
   int FRollFrame = 0;  // the AM/PM box's roll: 0 when not rolling

@@ -145,6 +145,9 @@ TRivWatch::TRivWatch(TComponent* AOwner)
       FCache(std::make_unique<TBitmap>()) {
   SetBounds(Left(), Top(), 180, 180);
   FAppearance->OnChange = [this](TObject*) { InvalidateFace(); };
+  // A font changed in place (its colour, its size) is on the face too.
+  FAppearance->HourFont()->OnChange = [this](TObject*) { InvalidateFace(); };
+  FAppearance->AMPMFont()->OnChange = [this](TObject*) { InvalidateFace(); };
   FSettings->OnChange = [this](TObject*) { SettingsChanged(); };
   FClockTimer = New<TTimer>(this);
   FClockTimer->SetEnabled(false);
@@ -335,6 +338,7 @@ void TRivWatch::SetMinuteDirect(int Minute) {
 
 void TRivWatch::AnimationStep() {
   if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning)) return;
+  // A factor below 1 would divide by zero or step backwards: it counts as 1.
   const int factor = std::max(1, AnimationFactor);
   int h = 0, m = 0, s = 0;
   ShownFields(h, m, s);
@@ -403,6 +407,8 @@ void TRivWatch::WatchKeyDown(Word Key) {
         Word hh = 0, mm = 0, ss = 0, ms = 0;
         DecodeTime(FTime - std::floor(FTime), hh, mm, ss, ms);
         SetTime(OnSameDay(h == 0 ? 23 : h - 1, 59, ss, ms));
+        // Reported like every other key's change: the time picker's edit follows the watch
+        // through OnChange and would otherwise keep showing the time before the key.
         DoChange();
       } else {
         SetMinute(static_cast<uint8_t>(m - 1));
@@ -515,17 +521,21 @@ TRect TRivWatch::AMPMRect() const {
 
 void TRivWatch::Paint() {
   TCanvas* c = Canvas();
-  if (!FFaceValid || FCache->Width() != ClientWidth() || FCache->Height() != ClientHeight()) {
+  // The face lies on the parent's colour, which can change without telling the watch.
+  const TColor back = Parent() != nullptr ? Parent()->Color() : Color();
+  if (!FFaceValid || back != FFaceBack || FCache->Width() != ClientWidth() || FCache->Height() != ClientHeight()) {
+    FFaceBack = back;
     FCache->SetSize(ClientWidth(), ClientHeight());
     TCanvas* cache = FCache->Canvas();
-    cache->Brush()->SetColor(Parent() != nullptr ? Parent()->Color() : Color());
+    cache->Brush()->SetColor(back);
     cache->FillRect(ClientRect());
     PaintFace(cache);
     FFaceValid = true;
     ++FFacesPainted;
   }
   c->Draw(0, 0, FCache.get());
-  if (FRollFrame > 0) PaintRollingBox(c);
+  // A box hidden or left without a fill while it rolls shows no strip either.
+  if (FRollFrame > 0 && FShowAMPM && IsSet(FAppearance->AMPMColor())) PaintRollingBox(c);
   PaintHands(c);
 }
 

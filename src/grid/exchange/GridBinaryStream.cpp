@@ -351,13 +351,17 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
   ParseStream(*Stream, parsed);
   parsed.FullGrid = parsed.FullGrid && WholeGrid;
   if (parsed.FullGrid) {
+    // A whole grid saved without its fixed cells starts at its first data cell: the counts
+    // take that place in, or the last rows and columns would be cut off.
+    const int left = parsed.Cells.empty() ? 0 : parsed.Cells[0].Col;
+    const int top = parsed.Cells.empty() ? 0 : parsed.Cells[0].Row;
     Clear();
-    SetRowCount(parsed.RowCount);
-    SetColCount(parsed.ColCount);
-    for (int i = 0; i < ColCount() && i < static_cast<int>(parsed.Widths.size()); ++i)
-      SetColWidths(i, std::max(0, parsed.Widths[static_cast<size_t>(i)]));
-    for (int i = 0; i < RowCount() && i < static_cast<int>(parsed.Heights.size()); ++i)
-      SetRowHeights(i, std::max(0, parsed.Heights[static_cast<size_t>(i)]));
+    SetRowCount(top + parsed.RowCount);
+    SetColCount(left + parsed.ColCount);
+    for (int i = 0; left + i < ColCount() && i < static_cast<int>(parsed.Widths.size()); ++i)
+      SetColWidths(left + i, std::max(0, parsed.Widths[static_cast<size_t>(i)]));
+    for (int i = 0; top + i < RowCount() && i < static_cast<int>(parsed.Heights.size()); ++i)
+      SetRowHeights(top + i, std::max(0, parsed.Heights[static_cast<size_t>(i)]));
   }
   TPoint origin{0, 0};
   if (!parsed.FullGrid && !parsed.Cells.empty()) origin = TPoint{parsed.Cells[0].Col, parsed.Cells[0].Row};

@@ -43,3 +43,16 @@ void TRivErodovOzar::SetLoadedCellText(int ACol, int ARow, const String& Value) 
   OnLoadCell(this, ACol, ARow, text);
   SetRawCellText(ACol, ARow, text);
 }
+
+bool TRivErodovOzar::ExportsCellOfBlock(GridIndex::RealCol ACol, int ARow, GridIndex::RealCol& Base) {
+  Base = ACol;
+  if (!IsMergedNonBaseCell(ACol.Value, ARow)) return true;
+  int base = ACol.Value;
+  int baseRow = ARow;
+  ResolveBaseCell(ACol.Value, ARow, base, baseRow);
+  if (baseRow != ARow || base >= ACol.Value) return false;
+  for (int k = base; k < ACol.Value; ++k)
+    if (!IsHiddenColumn(k)) return false;
+  Base = GridIndex::RealCol(base);
+  return true;
+}

@@ -188,14 +188,9 @@ String TRivErodovOzar::SaveToHTMLString(const String& dir) {
       const int real = RealColIndex(c);
       // A merged block is written once, at its first shown column: a block whose own first
       // column is hidden starts at the first of its columns that is not.
-      int base = real;
-      if (IsMergedNonBaseCell(real, r)) {
-        int baseRow = r;
-        ResolveBaseCell(real, r, base, baseRow);
-        bool firstShown = baseRow == r && base < real;
-        for (int k = base; firstShown && k < real; ++k) firstShown = IsHiddenColumn(k);
-        if (!firstShown) continue;
-      }
+      GridIndex::RealCol baseCol(real);
+      if (!ExportsCellOfBlock(GridIndex::RealCol(real), r, baseCol)) continue;
+      const int base = baseCol.Value;
       String spans;
       const TPoint span = CellSpan(base, r);
       // Hidden columns have no cell in the page, so the span counts the shown ones.
@@ -203,7 +198,11 @@ String TRivErodovOzar::SaveToHTMLString(const String& dir) {
       for (int k = real + 1; k <= base + span.X; ++k)
         if (!IsHiddenColumn(k)) ++shown;
       if (shown > 0) spans += " COLSPAN=\"" + IntToStr(shown + 1) + "\"";
-      if (span.Y > 0) spans += " ROWSPAN=\"" + IntToStr(span.Y + 1) + "\"";
+      // Likewise hidden rows: the span counts the block's rows still shown below its first.
+      int shownRows = 0;
+      while (shownRows < span.Y && r + shownRows + 1 < RowCount() && IsMergedNonBaseCell(base, r + shownRows + 1))
+        ++shownRows;
+      if (shownRows > 0) spans += " ROWSPAN=\"" + IntToStr(shownRows + 1) + "\"";
       auto code = [&](const String& Text) {
         String t = Text;
         if (s.ConvertSpecialChars) t = HTMLEncodeText(t);

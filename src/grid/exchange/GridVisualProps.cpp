@@ -91,9 +91,10 @@ void AddFontKeys(std::vector<VisualKey>& Keys, const String& Prefix, TFont* Font
                   }});
 }
 
-// A colour field of the grid.
-VisualKey FieldColorKey(const String& Name, TColor& Field) {
-  return ColorKey(Name, [&Field] { return Field; }, [&Field](TColor c) { Field = c; });
+// A colour field of the grid (a plain colour or one whose writing repaints).
+template <class TField>
+VisualKey FieldColorKey(const String& Name, TField& Field) {
+  return ColorKey(Name, [&Field] { return static_cast<TColor>(Field); }, [&Field](TColor c) { Field = c; });
 }
 
 // The keys in the order the file holds them. The look comes first among what is applied (see

@@ -148,9 +148,12 @@ void TRivErodovOzar::SaveToXML(const String& FileName, const String& ListDescr, 
     ExportNotification(esExportNextRow, r);
     out += "<" + RecordDescr + ">\r\n";
     for (int c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
-      const int real = SaveHiddenCells ? c : RealColIndex(c);
-      if (IsMergedNonBaseCell(real, r)) continue;
-      String text = GetSavedCellText(real, r);
+      const GridIndex::RealCol real = SaveSourceCol(c);
+      GridIndex::RealCol base = real;
+      // With hidden cells saved every column writes its own; otherwise a block's first shown
+      // column carries its text.
+      if (SaveHiddenCells ? IsMergedNonBaseCell(real.Value, r) : !ExportsCellOfBlock(real, r, base)) continue;
+      String text = SavedCellText(base, r);
       if (text.empty() && !ExportEmptyCells) continue;
       if (text.empty() && QuoteEmptyCells) text = "\"\"";
       const String name = nameOf(c - SaveStartCol());

@@ -48,6 +48,7 @@
 #include "grid/paint/GridBackground.h"
 #include "grid/paint/GridPaintTypes.h"
 #include "grid/paint/HTMLHintWindow.h"
+#include "grid/model/RepaintingSetting.h"
 #include "grid/print/GridPrintTypes.h"
 #include "grid/tools/GridFilter.h"
 #include "grid/tools/GridToolTypes.h"
@@ -424,7 +425,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool EnableHTML = true;
   bool EnableWheel = true;
   bool ShowNullDates = true;
-  bool ShowSelection = true;
+  // Selected cells painted in the selection colours; also the base grid's own flag.
+  TRepaintingSetting<bool> ShowSelection{true, [this] { ShowSelectionChanged(); }};
   bool EnhRowColMove = true;
   bool UseInternalHintClass = true;
   bool AutoFilterUpdate = true;
@@ -436,14 +438,19 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool AutoThemeAdapt = false;
   bool ExcelStyleDecimalSeparator = false;
   TEditorType DefaultEditor = edNormal;
-  TVAlignment VAlignment = vtaTop;
+  // Stored with its text flag (FVAlign); repaints unless an update block is open.
+  TRepaintingSetting<TVAlignment> VAlignment{vtaTop, [this] { VAlignmentChanged(); }};
   TColor DisabledFontColor = 0xC0C0C0;
   TColor HintColor;
-  TColor SelectionColor = 0xEACAB6;
-  TColor SelectionColorTo = clNone;
-  TColor SelectionMirrorColor = clNone;
-  TColor SelectionMirrorColorTo = clNone;
-  TColor SelectionTextColor = 0x000000;
+  TRepaintingSetting<TColor> SelectionColor{0xEACAB6, [this] { Invalidate(); }};
+  TRepaintingSetting<TColor> SelectionColorTo{clNone, [this] { Invalidate(); }};
+  TRepaintingSetting<TColor> SelectionMirrorColor{clNone, [this] { Invalidate(); }};
+  TRepaintingSetting<TColor> SelectionMirrorColorTo{clNone, [this] { Invalidate(); }};
+  TRepaintingSetting<TColor> SelectionTextColor{0x000000, [this] { Invalidate(); }};
+  // The text flag of VAlignment: 0, DT_VCENTER or DT_BOTTOM.
+  uint32_t FVAlign = 0;
+  void ShowSelectionChanged();
+  void VAlignmentChanged();
   TColor ScrollColor = clNone;
   TScrollType ScrollType = ssNormal;
   // A scroll bar kept on screen even while its rows (columns) fit.
@@ -1489,6 +1496,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The text a saver writes for a cell (real column, display row).
   virtual String GetSavedCellText(int ACol, int ARow);
   String SavedCellText(GridIndex::RealCol ACol, int ARow) { return GetSavedCellText(ACol.Value, ARow); }
+  // Whether an export writes the cell at (real column, display row): every cell outside merged
+  // blocks, and of a block its first shown column on its first row, which stands for the base
+  // cell even when the base's own column is hidden. Base is the block's base column.
+  bool ExportsCellOfBlock(GridIndex::RealCol ACol, int ARow, GridIndex::RealCol& Base);
   void StoreLoadedCellText(GridIndex::RealCol ACol, int ARow, const String& Value) {
     SetLoadedCellText(ACol.Value, ARow, Value);
   }
@@ -2044,7 +2055,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // cursors 8000..8008).
   int ShownCursor() const { return FShownCursor; }
   bool HintShowSizing = false;
-  bool SelectionRectangle = false;
+  TRepaintingSetting<bool> SelectionRectangle{false, [this] { Invalidate(); }};
   bool CellSelectorMode = false;
   bool FixedAsButtons = false;
   bool URLEdit = false;
@@ -2075,7 +2086,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ---- Selection resizer (GridSelectionResizer.cpp) ----
   // With SelectionRectangle, the 6 x 6 handle at the bottom-right corner of the selection
   // drags it larger; the cells it held are repeated over the new area.
-  bool SelectionResizer = false;
+  TRepaintingSetting<bool> SelectionResizer{false, [this] { Invalidate(); }};
   bool OverSelectionResizer(int X, int Y);
   TSelectionResizeEvent OnSelectionResize;
   TSelectionResizeEvent OnSelectionResized;

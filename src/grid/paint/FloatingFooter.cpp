@@ -230,10 +230,10 @@ void TFooterPanel::PaintPreview(TCanvas* C, const TRect& Strip) {
   Line(C, Strip.Left, Strip.Top, Strip.Right - 1, Strip.Top);
   if (footer.FooterStyle() == fsColumnPreview) {
     const TColor selectionText = g.SelectionTextColor;
-    g.SelectionTextColor = 0x000000;
+    g.SelectionTextColor.SetQuietly(0x000000);
     if (g.OnFooterPaint) g.OnFooterPaint(this, footer.Column(), C, MirrorRect(Strip));
     else g.DrawCellContent(C, footer.Column(), g.Row(), MirrorRect(Strip), TGridDrawState{});
-    g.SelectionTextColor = selectionText;
+    g.SelectionTextColor.SetQuietly(selectionText);
     return;
   }
   const TRect R = MirrorRect(Rect(Strip.Left, Strip.Top + 2, Strip.Right, Strip.Bottom + 2));

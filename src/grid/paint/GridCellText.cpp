@@ -231,6 +231,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   if (WW && !Multilinecells && EnhTextSize) base |= DT_END_ELLIPSIS;
   const uint32_t wrap = WW ? (DT_WORDBREAK | DT_EDITCONTROL) : (Multilinecells ? 0 : DT_SINGLELINE);
   // A right-to-left grid aligns from the right: left and right exchange, centred stays.
+  FVAlign = VA == vtaCenter ? DT_VCENTER : VA == vtaBottom ? DT_BOTTOM : 0;
   const uint32_t flags = BiDiDrawTextFlags(base | DT_NOPREFIX | DT_EXPANDTABS | wrap | HorizontalFlag(HA) | VerticalFlag(VA),
                                            static_cast<int>(BiDiMode()), true);
   ACanvas->SetBkMode(TRANSPARENT);

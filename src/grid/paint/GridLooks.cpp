@@ -396,3 +396,16 @@ void TRivErodovOzar::DrawLookBorder() {
     FLastLookBorder.Outlines.push_back(Rect(0, 0, w - 1, h - 1));
   }
 }
+
+// ---- Selection and alignment settings ----
+
+void TRivErodovOzar::ShowSelectionChanged() {
+  FShowSel = ShowSelection;
+  Invalidate();
+}
+
+void TRivErodovOzar::VAlignmentChanged() {
+  const TVAlignment va = VAlignment;
+  FVAlign = va == vtaCenter ? DT_VCENTER : va == vtaBottom ? DT_BOTTOM : 0;
+  if (!LockUpdate()) Invalidate();
+}

@@ -547,11 +547,19 @@ void TGridPrintEngine::PrintGraphic(const TCellGraphic& Graphic, const TRect& Pl
     const TRect box{Place.Left, Place.Top, Place.Left + side, Place.Bottom};
     FCanvas->Pen()->SetStyle(psSolid);
     FCanvas->Pen()->SetColor(clBlack);
-    FCanvas->Pen()->SetWidth(Graphic.CellTransparent ? 1 : 2);
+    // Flat boxes print a thin frame.
+    FCanvas->Pen()->SetWidth(look.ControlStyle() == RivGrid::csFlat ? 1 : 2);
     FCanvas->Brush()->SetStyle(bsClear);
     FCanvas->Rectangle(box);
     FCanvas->Brush()->SetStyle(bsSolid);
-    if (Graphic.CellBoolean) {
+    // Data and virtual boxes keep their state in the cell, not in the graphic.
+    bool checked = Graphic.CellBoolean;
+    if (Graphic.CellType == ctDataCheckBox || Graphic.CellType == ctVirtCheckBox) {
+      String checkTrue = FGrid.CheckTrue;
+      FGrid.GetCheckTrue(rcol, ARow, checkTrue);
+      checked = FGrid.Cells(rcol, ARow) == checkTrue;
+    }
+    if (checked) {
       FCanvas->MoveTo(box.Left + side / 5, box.Top - side / 2);
       FCanvas->LineTo(box.Left + side * 2 / 5, box.Bottom + side / 5);
       FCanvas->LineTo(box.Right - side / 5, box.Top - side / 5);

@@ -269,6 +269,38 @@ TEST_F(ColorPickerFixture, CancellingTheBoxGridAfterAListChoiceKeepsTheListChoic
   EXPECT_EQ(picker->SelectedColorText(), "Red");
 }
 
+// The keys in the pop-up report each colour they reach; a cancel reports the way back, so
+// that the last report names the colour the picker holds.
+TEST_F(ColorPickerFixture, ACancelReportsTheColourItBringsBack) {
+  picker->AddDefaultColors();
+  TColor reported = clNone;
+  int reportedIndex = -2;
+  picker->OnSelect = [&](TObject*) {
+    reported = picker->SelectedColor();
+    reportedIndex = picker->ItemIndex();
+  };
+  struct Case {
+    TColorSelectionStyle style;
+    TColor start;
+    int startIndex;
+  };
+  for (const Case& c : {Case{csList, 0x123456, -1}, Case{csList, 0x0000FF, 9}, Case{csDiscrete, 0xFFFFFF, 15},
+                        Case{csDiscrete, 0x123456, -1}}) {
+    SCOPED_TRACE(c.style);
+    picker->SetColorSelectionStyle(c.style);
+    picker->SetSelectedColor(c.start);
+    ASSERT_EQ(picker->ItemIndex(), c.startIndex);
+    picker->ShowDropDown();
+    RealKeyPress(picker, VK_RIGHT);
+    RealKeyPress(picker, VK_DOWN);
+    ASSERT_NE(reported, c.start);
+    picker->HideDropDown(true);
+    EXPECT_EQ(picker->SelectedColor(), c.start);
+    EXPECT_EQ(reported, c.start);
+    EXPECT_EQ(reportedIndex, c.startIndex);
+  }
+}
+
 TEST_F(ColorPickerFixture, TypedLettersLookUpCaptionsForHalfASecond) {
   TManualClock clock;
   SetClockSource(&clock);

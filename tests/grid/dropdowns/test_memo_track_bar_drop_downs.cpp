@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "classlib/Clipbrd.h"
 #include "classlib/ComCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/StringList.h"
@@ -74,6 +75,32 @@ TEST_F(MemoDropDownFixture, TypingIntoTheSummaryKeepsTheWholeText) {
   // The caret stays where the typing goes on.
   RealKeyPress(dd, 'Y', 'y');
   EXPECT_EQ(dd->MemoText()->Text(), "firsy line\r\nsecond line\r\n");
+}
+
+// A paste puts the edit's text in whole: it lands where it was pasted, and the "..." and the
+// text it stands for stay out of it.
+TEST_F(MemoDropDownFixture, APasteIntoTheSummaryKeepsTheHiddenText) {
+  struct Case {
+    String text;
+    int caret;  // -1: at the end of the summary
+    String lines;
+  };
+  const String wide(80, 'w');
+  const Case cases[] = {
+      {"first line\r\nsecond line", -1, "first line\r\nsecond lineZZ\r\n"},
+      {"first line\r\nsecond line", 5, "firstZZ line\r\nsecond line\r\n"},
+      {"first line\r\nsecond line", 10, "first lineZZ\r\nsecond line\r\n"},
+      {wide, -1, wide + "ZZ\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caret);
+    dd->MemoText()->SetText(c.text);
+    dd->SetSelStart(c.caret < 0 ? static_cast<int>(dd->EditText().size()) : c.caret);
+    dd->SetSelLength(0);
+    Clipboard()->SetAsText("ZZ");
+    dd->Perform(WM_PASTE, 0, 0);
+    EXPECT_EQ(dd->MemoText()->Text(), c.lines);
+  }
 }
 
 TEST_F(MemoDropDownFixture, CancellingKeepsTheTextAndClosingTakesTheMemo) {

@@ -118,6 +118,24 @@ TEST_F(RealDropDown, TheButtonShowsWhenThePointerIsOverIt) {
   EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) == 0; })) << "cold again";
 }
 
+// The pop-up opened from the button holds the mouse, so the button hears nothing of the
+// pointer leaving it meanwhile: it still goes cold.
+TEST_F(RealDropDown, TheButtonGoesColdWhenThePointerLeftItWhileThePopupWasUp) {
+  TRivDropDownSpeedButton* button = dd_->Button()->Button();
+  const TColor hot = BlendColor(clHighlight, clWindow, 20);
+  MoveMouse(below_, 5, 5);
+  MoveMouse(button, 4, 4);
+  ASSERT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) > 20; }));
+  Click(button);
+  WaitOpen(true);
+  MoveMouse(content_, 50, 50);
+  Key(dd_, VK_ESCAPE);
+  WaitOpen(false);
+  MoveMouse(below_, 5, 5);
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) == 0; }));
+  EXPECT_FALSE(button->Hot());
+}
+
 TEST_F(RealDropDown, F4AndAltDownOpenAndEnterKeepsTheValue) {
   Key(dd_, VK_F4);
   WaitOpen(true);

@@ -16,6 +16,7 @@
 #include "grid/dropdowns/RivDetailDropDown.h"
 #include "grid/dropdowns/RivDropDownButtons.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivItemSelector.h"
 #include "grid/dropdowns/RivTimePickerDropDown.h"
 #include "support/RealMouse.h"
 #include "support/RealWindows.h"
@@ -300,6 +301,21 @@ TEST_F(RealDetailPicker, ThePopupBelowItsRowsShowsTheSelectorsColour) {
   WaitOpen(false);
   EXPECT_EQ(picker_->Text(), "Apple");
   BelowTakesInput();
+}
+
+// Letters typed into the open list look the item up there: the edit takes the caption the
+// list found (it does not also type them and complete another caption), and Enter keeps it.
+TEST_F(RealDetailPicker, LettersTypedIntoTheOpenListChooseWhatTheListFinds) {
+  for (const char* c : {"Light Blue", "Light Green"}) picker_->Items()->Add()->SetCaption(c);
+  Key(picker_, VK_F4);
+  WaitOpen(true);
+  Type(picker_, "light g");
+  EXPECT_EQ(picker_->ItemSelector()->ItemIndex(), 4);
+  EXPECT_EQ(picker_->Text(), "Light Green");
+  Key(picker_, VK_RETURN);
+  WaitOpen(false);
+  EXPECT_EQ(picker_->Text(), "Light Green");
+  EXPECT_EQ(picker_->ItemIndex(), 4);
 }
 
 }  // namespace

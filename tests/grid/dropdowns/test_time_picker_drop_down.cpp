@@ -260,6 +260,30 @@ TEST_F(WatchFixture, TheClockTickDrawsOnlyTheHandsOverTheKeptFace) {
   SetClockSource(nullptr);
 }
 
+// The kept face is drawn again when what it shows changes in place: a font of the
+// appearance, or the colour of the parent it lies on.
+TEST_F(WatchFixture, TheKeptFaceFollowsItsFontsAndItsParentsColour) {
+  auto paint = [&] {
+    auto bitmap = std::make_unique<TBitmap>(180, 180);
+    watch->PaintTo(bitmap->Canvas());
+    return bitmap;
+  };
+  auto count = [](TBitmap& B, TColor Colour) {
+    int n = 0;
+    for (int y = 0; y < B.Height(); ++y)
+      for (int x = 0; x < B.Width(); ++x)
+        if (B.Canvas()->Pixel(x, y) == Colour) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(*paint(), 0x0000FF), 0);
+  watch->Appearance()->HourFont()->SetColor(0x0000FF);
+  EXPECT_GT(count(*paint(), 0x0000FF), 0) << "the numbers in the new colour";
+  watch->Appearance()->AMPMFont()->SetColor(0x00FF00);
+  EXPECT_GT(count(*paint(), 0x00FF00), 0) << "AM in the new colour";
+  form->SetColor(0xFF00FF);
+  EXPECT_EQ(paint()->Canvas()->Pixel(1, 1), 0xFF00FF) << "a corner outside the dial";
+}
+
 // Switching the half of the day rolls the box from "AM" to "PM" a pixel a frame, 10 ms apart.
 TEST_F(WatchFixture, TheAMPMBoxRollsToTheNewHalf) {
   TManualClock clock;
@@ -294,6 +318,31 @@ TEST_F(WatchFixture, TheAMPMBoxRollsToTheNewHalf) {
   EXPECT_NE(middle, am);
   EXPECT_NE(middle, pm);
   EXPECT_EQ(frames.back(), pm);
+  SetClockSource(nullptr);
+}
+
+// The box hidden (or left without a fill) while it rolls: the roll stops showing at once.
+TEST_F(WatchFixture, ARollStopsShowingWithTheBox) {
+  TManualClock clock;
+  SetClockSource(&clock);
+  watch->Animation = true;
+  watch->Appearance()->SetAMPMColor(0x00FFFF);
+  watch->SetTime(At(9, 0));
+  auto yellow = [&] {
+    TBitmap bitmap(180, 180);
+    watch->PaintTo(bitmap.Canvas());
+    int n = 0;
+    for (int y = 0; y < 180; ++y)
+      for (int x = 0; x < 180; ++x)
+        if (bitmap.Canvas()->Pixel(x, y) == 0x00FFFF) ++n;
+    return n;
+  };
+  const TRect box = watch->AMPMRect();
+  ClickAt(box.Left + 2, box.Top + 2);
+  ASSERT_TRUE(watch->Rolling());
+  ASSERT_GT(yellow(), 0);
+  watch->SetShowAMPM(false);
+  EXPECT_EQ(yellow(), 0);
   SetClockSource(nullptr);
 }
 

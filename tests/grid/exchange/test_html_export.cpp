@@ -120,6 +120,32 @@ for doc in (html5lib.parse(data, namespaceHTMLElements=False), lxml.html.fromstr
   std::remove(path.c_str());
 }
 
+TEST(HTMLExport, MergedBlocksOverHiddenRowsKeepEveryRowAsWideAsTheTable) {
+  if (!HaveTool("/usr/bin/python3")) GTEST_SKIP() << "no python3";
+  auto grid = MakeGrid(4, 6);
+  grid->SetCells(1, 1, "tall");
+  grid->MergeCells(1, 1, 1, 3);
+  grid->HideRow(2);
+  const String path = TempPath(".html");
+  grid->SaveToHTML(path);
+  // Each row's width with the cells that reach down into it from the rows above.
+  const String report = Python(R"(
+import sys, html5lib
+doc = html5lib.parse(open(sys.argv[1], 'rb').read(), namespaceHTMLElements=False)
+below = {}
+for i, tr in enumerate(doc.iter('tr')):
+    tds = tr.findall('td')
+    width = sum(int(td.get('colspan') or 1) for td in tds) + below.get(i, 0)
+    for td in tds:
+        for k in range(1, int(td.get('rowspan') or 1)):
+            below[i + k] = below.get(i + k, 0) + int(td.get('colspan') or 1)
+    print(width, end=' ')
+)",
+                               path);
+  EXPECT_EQ(report, "4 4 4 4 4 ");
+  std::remove(path.c_str());
+}
+
 TEST(HTMLExport, LinkLabelsAreCutOnACharacterBoundary) {
   if (!HaveTool("/usr/bin/python3")) GTEST_SKIP() << "no python3";
   auto grid = MakeGrid(2, 1);

@@ -59,6 +59,22 @@ for row in etree.parse(sys.argv[1]).getroot():
   std::remove(path.c_str());
 }
 
+TEST(XMLFiles, AMergedBlockWhoseFirstColumnIsHiddenKeepsItsText) {
+  auto grid = MakeGrid(5, 3);
+  grid->SaveFixedCells = false;
+  grid->SetCells(1, 1, "block");
+  grid->MergeCells(1, 1, 3, 1);
+  grid->SetCells(4, 1, "after");
+  grid->HideColumn(1);
+  const String path = TempPath(".xml");
+  grid->SaveToXML(path, "rows", "row", nullptr, false);
+  const String xml = ReadBytes(path);
+  std::remove(path.c_str());
+  EXPECT_NE(xml.find("<FIELD0>block</FIELD0>"), String::npos) << xml;
+  EXPECT_NE(xml.find("<FIELD2>after</FIELD2>"), String::npos) << xml;
+  EXPECT_EQ(xml.find("<FIELD1>"), String::npos) << "the block's other shown column has no field of its own\n" << xml;
+}
+
 TEST(XMLFiles, EmptyElementsAndFieldNamesInTheHeaderRow) {
   const String path = TempPath(".xml");
   WriteBytes(path, "<?xml version=\"1.0\"?><list><rec><a>1</a><b/><c>3</c></rec><rec><c>6</c></rec></list>");

@@ -2,6 +2,7 @@
 // sorted column's header, per-cell borders, the focus rectangle, the text switches and the order
 // in which one cell is drawn.
 #include <algorithm>
+#include <functional>
 
 #include "classlib/Clipbrd.h"
 #include "classlib/Forms.h"
@@ -381,6 +382,58 @@ TEST_F(CellPainter, BlockRightOfAHiddenColumnPaintsAsWithoutIt) {
     }
     EXPECT_GE(texts, 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class TInvalidateCountingGrid : public TPaintedGrid {
+ public:
+  using TPaintedGrid::TPaintedGrid;
+  int Repaints = 0;
+  void Invalidate() override {
+    ++Repaints;
+    TPaintedGrid::Invalidate();
+  }
+};
+
+// Writing a selection setting repaints the grid when the value changes, and only then.
+TEST(SelectionSettings, WritingANewValueRepaintsTheGrid) {
+  std::unique_ptr<TPanel> parent(New<TPanel>(nullptr));
+  auto* g = New<TInvalidateCountingGrid>(parent.get());
+  g->SetParent(parent.get());
+  const struct {
+    const char* what;
+    std::function<void()> write;
+  } cases[] = {
+      {"SelectionColor", [g] { g->SelectionColor = 0x00FF00; }},
+      {"SelectionColorTo", [g] { g->SelectionColorTo = 0x00FF00; }},
+      {"SelectionMirrorColor", [g] { g->SelectionMirrorColor = 0x00FF00; }},
+      {"SelectionMirrorColorTo", [g] { g->SelectionMirrorColorTo = 0x00FF00; }},
+      {"SelectionTextColor", [g] { g->SelectionTextColor = 0x0000FF; }},
+      {"SelectionRectangle", [g] { g->SelectionRectangle = true; }},
+      {"SelectionResizer", [g] { g->SelectionResizer = true; }},
+      {"ShowSelection", [g] { g->ShowSelection = false; }},
+      {"VAlignment", [g] { g->VAlignment = vtaBottom; }},
+  };
+  for (const auto& c : cases) {
+    g->Repaints = 0;
+    c.write();
+    EXPECT_EQ(g->Repaints, 1) << c.what;
+    c.write();
+    EXPECT_EQ(g->Repaints, 1) << c.what << " written again";
+  }
+  EXPECT_EQ(g->FVAlign, DT_BOTTOM);
+  g->VAlignment = vtaCenter;
+  EXPECT_EQ(g->FVAlign, DT_VCENTER);
+  // Inside an update block the alignment is stored without a repaint.
+  g->Repaints = 0;
+  g->StartUpdate();
+  g->VAlignment = vtaTop;
+  EXPECT_EQ(g->Repaints, 0);
+  EXPECT_EQ(g->FVAlign, 0u);
+  g->ResetUpdate();
 }
 
 }  // namespace

@@ -246,3 +246,37 @@ TEST(PrintedCells, MaxColumnTextLengthCountsCharactersNotBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The strokes of the tick inside the first printed check-box frame, and that frame's pen width.
+std::pair<int, int> PrintedTick(TRivErodovOzar& Grid) {
+  const auto calls = Record(Grid);
+  const TCanvasCall* box = FindFrame(calls);
+  if (box == nullptr) return {-1, -1};
+  int strokes = 0;
+  for (const TCanvasCall& c : calls)
+    if (c.Op == "LineTo" && c.Points[0].X > box->Points[0].X && c.Points[0].X < box->Points[1].X) ++strokes;
+  return {strokes, box->PenWidth};
+}
+
+// A box prints the state it has now, whatever kind keeps it: a data check box keeps it in the
+// cell text, not in the state it was added with.
+TEST(PrintedCells, CheckBoxesPrintTheirPresentStateAndTheFlatStyle) {
+  for (bool data : {false, true}) {
+    SCOPED_TRACE(data ? "data check box" : "check box");
+    auto grid = rivgrid::MakeGrid(3, 3);
+    grid->PrintSettings()->PrintGraphics = true;
+    grid->PrintSettings()->Borders = TPrintBorders::pbNoborder;
+    grid->AddCheckBox(1, 1, false, data);
+    EXPECT_EQ(PrintedTick(*grid).first, 0);
+    grid->SetCheckBoxState(1, 1, true);
+    EXPECT_EQ(PrintedTick(*grid).first, 2);
+    grid->ControlLook()->SetControlStyle(RivGrid::csFlat);
+    const int flat = PrintedTick(*grid).second;
+    grid->ControlLook()->SetControlStyle(RivGrid::csClassic);
+    EXPECT_LT(flat, PrintedTick(*grid).second);
+  }
+}
+
+}  // namespace
