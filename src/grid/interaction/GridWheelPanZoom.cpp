@@ -58,9 +58,12 @@ bool TRivErodovOzar::HandleWheelMessage(TMessage& Message) {
         if (TopRow() > FixedRows() && TopRow() - n >= FixedRows()) SetTopRow(TopRow() - n);
       }
     } else {
-      target = down ? Row() + n : Row() - n;
+      // A merged block is one stop: counted from its edge, and entered at its base.
+      const TRect block = ShownFullCell(Col(), Row());
+      target = down ? std::max(block.Bottom, Row()) + n : std::min(block.Top, Row()) - n;
     }
     target = std::max(FixedRows(), std::min(target, RowCount() - FixedFooters() - 1));
+    if (!scroll) target = std::max(FixedRows(), ShownBaseCell(Col(), target).Y);
     if (Col() > ColCount() - 1 && Row() > RowCount() - 1) FocusCell(ColCount() - 1, RowCount() - 1);
     if (Col() > ColCount() - 1) SetCol(ColCount() - 1);
     if (Col() < FixedCols()) SetCol(FixedCols());

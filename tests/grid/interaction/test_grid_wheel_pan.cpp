@@ -177,3 +177,21 @@ TEST_F(GridWheelPanZoom, StretchingFillsTheClientWidthAndRefusesIndexesOutsideTh
   grid->ColumnSize()->SetStretch(true);
   EXPECT_EQ(grid->ColWidths(2), grid->DefaultColWidth()) << "the others fill the grid already";
 }
+
+// A merged block is one stop of the wheel: it enters the block at its base and leaves it below
+// its last row, never resting on a covered cell.
+TEST_F(GridWheelPanZoom, TheWheelStepsOverAMergedBlockAsOneCell) {
+  grid->MergeCells(2, 3, 1, 3);  // column 2, rows 3-5
+  grid->MouseActions()->WheelIncrement = 1;
+  grid->FocusCell(2, 2);
+  std::vector<int> rows;
+  for (int i = 0; i < 3; ++i) {
+    WheelTurn(-1);
+    rows.push_back(grid->Row());
+  }
+  for (int i = 0; i < 3; ++i) {
+    WheelTurn(1);
+    rows.push_back(grid->Row());
+  }
+  EXPECT_EQ(rows, (std::vector<int>{3, 6, 7, 6, 3, 2}));
+}
