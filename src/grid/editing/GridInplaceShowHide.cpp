@@ -38,8 +38,9 @@ void TRivErodovOzar::HideInplaceEdit() {
   if (FSpecialEditor && EditControl == edCustom) {
     // A linked editor writes back through its link; the end of its edit is announced as for
     // every special editor.
-    HideEditLinkEditor(Col(), Row());
-    if (FEditActive) DoEditingDone(RealColIndex(Col()), Row());
+    const TPoint cell = EditLinkCell();
+    HideEditLinkEditor(cell.X, cell.Y);
+    if (FEditActive) DoEditingDone(RealColIndex(cell.X), cell.Y);
     TBaseGrid::HideEditor();
     FSpecialEditor = false;
     FEditActive = false;

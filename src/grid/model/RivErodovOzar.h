@@ -2110,6 +2110,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void ShowEditLinkEditor(int ACol, int ARow);
   // ACol is a display column.
   void HideEditLinkEditor(int ACol, int ARow);
+  // The display cell an open linked editor edits (its merge base cell); the current cell when
+  // none is open.
+  TPoint EditLinkCell() const {
+    return FSpecialEditor && FSpecialRow >= 0 ? TPoint{FSpecialCol, FSpecialRow} : TPoint{Col(), Row()};
+  }
   // The text hooks of the inplace editor: HTML as plain text unless EditWithTags.
   String HandleGetEditText(int ACol, int ARow);
   void HandleSetEditText(int ACol, int ARow, const String& Value);
