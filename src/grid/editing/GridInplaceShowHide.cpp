@@ -19,6 +19,7 @@ void TRivErodovOzar::ShowInplaceEdit() {
 
 void TRivErodovOzar::EndEditBeforeRowsMove(int FirstRow) {
   if (FEndingEditForRows) return;
+  ForgetCellScrollBar();
   const bool plainShown = InplaceEditor() != nullptr && InplaceEditor()->Visible();
   if (!FSpecialEditor && !EditMode && !plainShown) return;
   const int editRow = FSpecialEditor ? FSpecialRow : Row();

@@ -1907,6 +1907,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RebuildCellControlList();
   // Gives every entry the cell Place answers for it and repositions the controls.
   void RelocateCellControls(const std::function<TGridCoord(TGridCoord)>& Place);
+  void ForgetCellScrollBar();
   void ShiftCellControlRows(int FromRealRow, int Delta);
   // Hides the controls of real rows FromRealRow..FromRealRow + Count - 1 and drops them.
   void DropCellControlRows(int FromRealRow, int Count);
