@@ -172,12 +172,10 @@ TEST(HiddenCrossing, EveryExportGivesWhatTheGridShows) {
        }},
   };
   // Open faults of merged blocks, left out until they are mended: a block's cells in a row
-  // below a hidden one read another row's base cell, and a block whose base column is hidden
-  // travels in the binary stream without its base.
+  // below a hidden one read another row's base cell.
   const std::set<std::pair<String, String>> open = {
       {"block over a hidden row", "delimited"}, {"block over a hidden row", "clipboard text"},
-      {"block over a hidden row", "selected text"}, {"block over a hidden row", "own text stream"},
-      {"block whose base column is hidden", "binary stream"}};
+      {"block over a hidden row", "selected text"}, {"block over a hidden row", "own text stream"}};
   for (const TState& state : kStates) {
     for (const TExport& e : exports) {
       if (open.count({state.Name, e.Name}) > 0) continue;
