@@ -1752,6 +1752,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Rows from display row FirstRow down are about to move: an editor open on one of them
   // writes back first, into the record it was opened on.
   void EndEditBeforeRowsMove(int FirstRow);
+  void EndEditBeforeColsMove(int FirstCol);
+  void EndEditBeforeLinesMove(bool Columns, int First);
   void DoneInplaceEdit(Word Key, TShiftState Shift);
   // The end of an edit: OnEditingDone, then "GridEditDone" posted to the grid.
   void NotifyEditDone(int ACol, int ARow);
