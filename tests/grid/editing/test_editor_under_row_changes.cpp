@@ -1,5 +1,6 @@
 // An editor open while the rows move under it (a filter, rows inserted, removed, sorted or
-// hidden) writes into the record it was opened on, never into the one that took its place.
+// hidden), or the columns, writes into the cell it was opened on, never into the one that took
+// its place.
 #include <functional>
 
 #include "EditingFixture.h"
