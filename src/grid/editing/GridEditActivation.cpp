@@ -54,8 +54,9 @@ bool TRivErodovOzar::CanEditShow() {
   if (!FEditing) StoreOldCell(Col(), Row());
   if (EditControl == edCustom && FEditLink != nullptr) {
     // The linked editor shows instead of the platform's.
+    // Like every special editor it edits the base cell of a merged block.
     FEntered = true;
-    ShowEditLinkEditor(Col(), Row());
+    ShowEditLinkEditor(base.X == RealColIndex(Col()) ? Col() : DisplColFromReal(base.X), base.Y);
     return false;
   }
   if (!IsPlainTextEditor(EditControl)) {

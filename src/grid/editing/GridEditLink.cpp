@@ -136,11 +136,14 @@ TWinControl* TEditLink::GetParent() {
 
 String TEditLink::GetCellValue() {
   if (FOwner == nullptr) return String();
-  return FOwner->Cells(FOwner->RealColIndex(FOwner->Col()), FOwner->Row());
+  const TPoint cell = FOwner->EditLinkCell();
+  return FOwner->Cells(FOwner->RealColIndex(cell.X), cell.Y);
 }
 
 void TEditLink::SetCellValue(const String& s) {
-  if (FOwner != nullptr) FOwner->SetEditCellText(FOwner->Col(), FOwner->Row(), s);
+  if (FOwner == nullptr) return;
+  const TPoint cell = FOwner->EditLinkCell();
+  FOwner->SetEditCellText(cell.X, cell.Y, s);
 }
 
 void TEditLink::HideEditor() {
@@ -194,6 +197,10 @@ void TRivErodovOzar::ShowEditLinkEditor(int ACol, int ARow) {
   const TRect r = MirroredEditorRect(CellRect(ACol, ARow));
   EditMode = true;
   FSpecialEditor = true;
+  // The cell this edit writes to, also when rows move under it or the current cell lies
+  // elsewhere in a merged block.
+  FSpecialCol = ACol;
+  FSpecialRow = ARow;
   link->FOwner = this;
   link->FEditCell = TPoint{realCol, ARow};
   if (link->EditStyle == esPopup) {

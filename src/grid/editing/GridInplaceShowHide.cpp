@@ -19,10 +19,23 @@ void TRivErodovOzar::ShowInplaceEdit() {
 
 void TRivErodovOzar::EndEditBeforeRowsMove(int FirstRow) {
   if (FEndingEditForRows) return;
+  ForgetCellScrollBar();
+  EndEditBeforeLinesMove(false, FirstRow);
+}
+
+// Columns moving under an open editor (inserted, removed, hidden, shown, moved, swapped) take
+// its cell from under it as rows do: the edit ends in its own cell first.
+void TRivErodovOzar::EndEditBeforeColsMove(int FirstCol) {
+  if (FEndingEditForRows) return;
+  ForgetCellScrollBar();
+  EndEditBeforeLinesMove(true, FirstCol);
+}
+
+void TRivErodovOzar::EndEditBeforeLinesMove(bool Columns, int First) {
   const bool plainShown = InplaceEditor() != nullptr && InplaceEditor()->Visible();
   if (!FSpecialEditor && !EditMode && !plainShown) return;
-  const int editRow = FSpecialEditor ? FSpecialRow : Row();
-  if (editRow < FirstRow) return;
+  const int edited = Columns ? (FSpecialEditor ? FSpecialCol : Col()) : (FSpecialEditor ? FSpecialRow : Row());
+  if (edited < First) return;
   // The editor leaves; the keyboard stays with the grid when it was with the editor.
   TWinControl* focus = FindControl(GetFocus());
   const bool editorHadFocus = focus != nullptr && focus != this && ContainsControl(focus);
@@ -38,8 +51,9 @@ void TRivErodovOzar::HideInplaceEdit() {
   if (FSpecialEditor && EditControl == edCustom) {
     // A linked editor writes back through its link; the end of its edit is announced as for
     // every special editor.
-    HideEditLinkEditor(Col(), Row());
-    if (FEditActive) DoEditingDone(RealColIndex(Col()), Row());
+    const TPoint cell = EditLinkCell();
+    HideEditLinkEditor(cell.X, cell.Y);
+    if (FEditActive) DoEditingDone(RealColIndex(cell.X), cell.Y);
     TBaseGrid::HideEditor();
     FSpecialEditor = false;
     FEditActive = false;

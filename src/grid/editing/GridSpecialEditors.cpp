@@ -658,6 +658,10 @@ bool TRivErodovOzar::ValidateSpecialEdit(const String& Value) {
   return ValidateCell(Value);
 }
 
-void TRivErodovOzar::HideCellEdit() { HideSpecialEditor(Col(), Row()); }
+// The cell the open editor edits: the current cell, or the base cell of its merged block.
+void TRivErodovOzar::HideCellEdit() {
+  if (FSpecialEditor) HideSpecialEditor(FSpecialCol, FSpecialRow);
+  else HideSpecialEditor(Col(), Row());
+}
 
 void TRivErodovOzar::ShowCellEdit() { SendMessage(Handle(), WM_KEYDOWN, VK_F2, 0); }

@@ -21,12 +21,19 @@ int32_t WindowID(TRivErodovOzar& Grid) {
   return static_cast<int32_t>(reinterpret_cast<intptr_t>(Grid.Handle()));
 }
 
-TRecord PropertiesRecord(const TCellProperties& P, bool HasGraphic) {
+// A merge as the grid shows it: spans counted in shown rows and columns.
+struct TShownSpan {
+  bool IsBase = true;
+  int32_t X = -1;
+  int32_t Y = -1;
+};
+
+TRecord PropertiesRecord(const TCellProperties& P, bool HasGraphic, const TShownSpan& Span) {
   TRecord r{"TGridCellPropIO", {}};
   auto add = [&r](const char* Name, GridStream::TValue V) { r.Add(String("CellProperties.") + Name, std::move(V)); };
-  add("IsBaseCell", P.IsBaseCell());
-  add("CellSpanX", P.CellSpanX());
-  add("CellSpanY", P.CellSpanY());
+  add("IsBaseCell", Span.IsBase);
+  add("CellSpanX", Span.X);
+  add("CellSpanY", Span.Y);
   add("OwnerCol", P.OwnerCol());
   add("OwnerRow", P.OwnerRow());
   add("Alignment", static_cast<int32_t>(P.Alignment()));
@@ -314,7 +321,18 @@ void TRivErodovOzar::SaveRectToBinStream(const TRect& R, TStream* Stream) {
       if (!cell.HasProp) continue;
       const TCellGraphic* graphic = dynamic_cast<const TCellGraphic*>(PropertiesGraphic(Props(source, r)));
       const bool hasGraphic = HasGraphic(graphic);
-      GridStream::WriteRecord(*Stream, PropertiesRecord(*Props(source, r), hasGraphic));
+      // The stream holds shown cells only: a merge is carried as it is shown, so a block over a
+      // hidden row or column comes back whole in a reader without them.
+      TShownSpan span;
+      const TCellProperties& props = *Props(source, r);
+      if (props.CellSpanX() != -1 || props.CellSpanY() != -1) {
+        const TRect block = ShownFullCell(c, r);
+        span.IsBase = block.Left == c && block.Top == r;
+        span.X = span.IsBase ? block.Right - c : c - block.Left;
+        span.Y = span.IsBase ? block.Bottom - r : r - block.Top;
+        if (span.IsBase && span.X == 0 && span.Y == 0) span.X = span.Y = -1;
+      }
+      GridStream::WriteRecord(*Stream, PropertiesRecord(props, hasGraphic, span));
       if (!hasGraphic) continue;
       GridStream::WriteRecord(*Stream, GraphicRecord(*graphic));
       if (CarriesObject(graphic->CellType)) GridStream::WriteRecord(*Stream, ObjectRecord(*graphic));

@@ -122,8 +122,10 @@ String TRivErodovOzar::ClipboardCellText(int ACol, int ARow) {
     text = RichEdit()->Text();
   }
   // Quoted whole with its quotes doubled, as spreadsheets read a multi-line cell; after the
-  // plain text replaced tags, so line-break tags stay inside their field too.
-  if (text.find('\r') != String::npos) text = "\"" + DoubleQuoteChars(LineBreaksToLF(text)) + "\"";
+  // plain text replaced tags, so line-break tags stay inside their field too. A line feed alone
+  // (as workbook cells and delimited files hold a line break) is a line break as well: unquoted,
+  // a paste would split the cell over the rows below.
+  if (text.find_first_of("\r\n") != String::npos) text = "\"" + DoubleQuoteChars(LineBreaksToLF(text)) + "\"";
   if (ExcelClipboardFormat && CountLines(text, Multilinecells) > 1) QuoteMultilineText(text);
   return text;
 }

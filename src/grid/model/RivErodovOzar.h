@@ -1756,6 +1756,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Rows from display row FirstRow down are about to move: an editor open on one of them
   // writes back first, into the record it was opened on.
   void EndEditBeforeRowsMove(int FirstRow);
+  void EndEditBeforeColsMove(int FirstCol);
+  void EndEditBeforeLinesMove(bool Columns, int First);
   void DoneInplaceEdit(Word Key, TShiftState Shift);
   // The end of an edit: OnEditingDone, then "GridEditDone" posted to the grid.
   void NotifyEditDone(int ACol, int ARow);
@@ -1911,6 +1913,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RebuildCellControlList();
   // Gives every entry the cell Place answers for it and repositions the controls.
   void RelocateCellControls(const std::function<TGridCoord(TGridCoord)>& Place);
+  void ForgetCellScrollBar();
   void ShiftCellControlRows(int FromRealRow, int Delta);
   // Hides the controls of real rows FromRealRow..FromRealRow + Count - 1 and drops them.
   void DropCellControlRows(int FromRealRow, int Count);
@@ -2114,6 +2117,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void ShowEditLinkEditor(int ACol, int ARow);
   // ACol is a display column.
   void HideEditLinkEditor(int ACol, int ARow);
+  // The display cell an open linked editor edits (its merge base cell); the current cell when
+  // none is open.
+  TPoint EditLinkCell() const {
+    return FSpecialEditor && FSpecialRow >= 0 ? TPoint{FSpecialCol, FSpecialRow} : TPoint{Col(), Row()};
+  }
   // The text hooks of the inplace editor: HTML as plain text unless EditWithTags.
   String HandleGetEditText(int ACol, int ARow);
   void HandleSetEditText(int ACol, int ARow, const String& Value);

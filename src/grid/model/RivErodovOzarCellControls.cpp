@@ -4,10 +4,20 @@
 #include <tuple>
 #include <vector>
 
+#include "classlib/ScrollBar.h"
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 
+// The in-cell scroll bar names its cell by place: rows or columns that move take that cell from
+// under it. It leaves, and the next move over a scroll-bar cell shows it there.
+void TRivErodovOzar::ForgetCellScrollBar() {
+  if (FScrollBar != nullptr && FScrollBar->Visible()) FScrollBar->SetVisible(false);
+  FScrollCol = -1;
+  FScrollRow = -1;
+}
+
 void TRivErodovOzar::RelocateCellControls(const std::function<TGridCoord(TGridCoord)>& Place) {
+  ForgetCellScrollBar();
   bool changed = false;
   for (int i = 0; i < FControlList->Count(); ++i) {
     TControlItem* item = FControlList->ControlAt(i);

@@ -62,6 +62,7 @@ int TRivErodovOzar::ColumnByHeader(const String& AValue) {
 }
 
 void TRivErodovOzar::MoveColumn(int FromIndex, int ToIndex) {
+  EndEditBeforeColsMove(std::min(FromIndex, ToIndex));
   if (FColumnOrder->Count() == 0) SetColumnOrder();
   TCustomGrid::MoveColumn(FromIndex, ToIndex);
 }

@@ -46,6 +46,7 @@ int TRivErodovOzar::DisplColIndex(int ACol) { return DisplColFromReal(ACol); }
 bool TRivErodovOzar::IsIgnoredColumn(int ACol) const { return FIgnoreColumns->HasValue(ACol); }
 
 void TRivErodovOzar::HideColumns(int FromCol, int ToCol) {
+  EndEditBeforeColsMove(DisplColFromReal(std::max(FromCol, 0)));
   HideEditor();
   for (int c = std::max(FromCol, 0); c <= ToCol && c < kHideableCols; ++c) {
     if (IsHiddenColumn(c) || c >= AllColCount() || ColCount() <= 1) continue;
@@ -61,6 +62,7 @@ void TRivErodovOzar::HideColumns(int FromCol, int ToCol) {
 }
 
 void TRivErodovOzar::UnHideColumns(int FromCol, int ToCol) {
+  EndEditBeforeColsMove(DisplColFromReal(std::max(FromCol, 0)));
   HideEditor();
   for (int c = std::max(FromCol, 0); c <= ToCol && c < kHideableCols; ++c) {
     if (!IsHiddenColumn(c)) continue;

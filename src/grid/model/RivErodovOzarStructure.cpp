@@ -258,6 +258,7 @@ void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
 void TRivErodovOzar::InsertCols(int ColIndex, int CCount) {
   if (ColIndex < 0 || CCount <= 0) return;
   const int disp = DisplColFromReal(ColIndex);
+  EndEditBeforeColsMove(disp);
   std::vector<int> widths;
   for (int c = 0; c < ColCount(); ++c) widths.push_back(ColWidths(c));
   TBaseGrid::SetColCount(ColCount() + CCount);
@@ -292,6 +293,7 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   if (ColIndex < 0 || ColIndex >= AllColCount()) return;
   CCount = std::min(CCount, AllColCount() - ColIndex);
   if (CCount <= 0) return;
+  EndEditBeforeColsMove(DisplColFromReal(ColIndex));
   ClearCols(ColIndex, CCount);
   // The cells of these columns kept beyond the row count and in hidden rows go with them.
   if (FHasCellProps) {
@@ -363,6 +365,7 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
 
 void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0) return;
+  EndEditBeforeColsMove(std::min(ACol1, ACol2));
   // Two shown columns: their cells change places in the store under their real columns, their
   // widths at their display positions; a hidden column between them stays where it is.
   const int real1 = ToReal(GridIndex::DisplayCol(ACol1)).Value;

@@ -211,4 +211,50 @@ TEST_F(EditLinkTest, TheEditorTakesTheCellsColourAndFont) {
   EXPECT_EQ(link->FontColor, clMaroon);
 }
 
+// Rows inserted or removed above an open linked editor: the edit ends in the cell it was opened
+// on, and no other row's cell takes its value.
+TEST_F(EditLinkTest, RowsMovingUnderAnOpenEditEndItInItsOwnCell) {
+  struct Case {
+    bool Insert;
+    int EditedRowAfter;  // where the edited row lies once the rows moved
+    int OtherRow;        // the row that lies at the edited row's old place
+    const char* Other;
+  };
+  for (const Case& c : {Case{true, 5, 4, "2:3"}, Case{false, 3, 4, "2:5"}}) {
+    SCOPED_TRACE(c.Insert ? "insert" : "remove");
+    for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(2, r, "2:" + IntToStr(r));
+    grid->SetFocus();
+    GoTo(2, 4);
+    Open();
+    link->Edit->SetText("typed");
+    if (c.Insert) grid->InsertRows(1, 1);
+    else grid->RemoveRows(1, 1);
+    grid->HideCellEdit();
+    EXPECT_EQ(grid->Cells(2, c.EditedRowAfter), "typed");
+    EXPECT_EQ(grid->Cells(2, c.OtherRow), c.Other);
+    EXPECT_FALSE(link->Edit->Visible());
+    EXPECT_FALSE(grid->EditMode);
+  }
+}
+
+// A linked editor on a merged block edits the block's base cell, wherever in the block the
+// current cell lies.
+TEST_F(EditLinkTest, AMergedBlockIsEditedInItsBaseCell) {
+  grid->OnGetEditorType = [](TObject*, int ACol, int, TEditorType& AEditor) {
+    if (ACol == 1 || ACol == 2) AEditor = edCustom;
+  };
+  grid->MergeCells(1, 2, 2, 2);
+  GoTo(2, 3);
+  grid->ShowInplaceEdit();
+  ASSERT_NE(link->Edit, nullptr);
+  ASSERT_TRUE(link->Edit->Visible());
+  EXPECT_EQ(link->Edit->Text(), "1:2");
+  EXPECT_EQ(link->Edit->Left(), grid->CellRect(1, 2).Left);
+  link->Edit->SetText("merged");
+  grid->HideCellEdit();
+  EXPECT_EQ(grid->Cells(1, 2), "merged");
+  EXPECT_EQ(grid->GetRawCellText(2, 3), "2:3");
+  EXPECT_FALSE(link->Edit->Visible());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // An editor open while the rows move under it (a filter, rows inserted, removed, sorted or
-// hidden) writes into the record it was opened on, never into the one that took its place.
+// hidden), or the columns, writes into the cell it was opened on, never into the one that took
+// its place.
 #include <functional>
 
 #include "EditingFixture.h"
@@ -107,6 +108,55 @@ TEST_F(EditorUnderRowChanges, UndoWithTheEditorOpenEndsTheEditAsAStepOfItsOwnFir
   EXPECT_EQ(grid->Cells(1, 1), "first");
   EXPECT_EQ(grid->Cells(2, 2), "typed");
   grid->SetUndoRedo(nullptr);
+}
+
+// The same for columns: an editor open while columns are inserted, removed, hidden, moved or
+// swapped on its left writes into the cell it was opened on (found by its title), and no other
+// cell of the row takes the text.
+TEST_F(EditorUnderRowChanges, AnEditorOpenWhileColumnsMoveWritesIntoItsOwnCell) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Change;
+  };
+  const Case cases[] = {
+      {"column inserted left", [](TEditGrid& g) { g.InsertCols(1, 1); }},
+      {"column removed left", [](TEditGrid& g) { g.RemoveCols(1, 1); }},
+      {"column hidden left", [](TEditGrid& g) { g.HideColumn(1); }},
+      {"column moved past it", [](TEditGrid& g) { g.MoveColumn(1, 4); }},
+      {"columns swapped", [](TEditGrid& g) { g.SwapColumns(1, 3); }},
+  };
+  for (const TEditorType editor : {edNormal, edComboEdit}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(String(c.Name) + (editor == edNormal ? ", plain editor" : ", combo editor"));
+      SetUp();
+      grid->OnGetEditorType = [editor](TObject*, int, int, TEditorType& AEditor) { AEditor = editor; };
+      GoTo(3, 2);
+      grid->ShowInplaceEdit();
+      if (editor == edNormal) {
+        ASSERT_TRUE(EditorShown());
+        Editor()->SetText("EDITED");
+      } else {
+        ASSERT_NE(grid->EditCombo, nullptr);
+        grid->EditCombo->SetText("EDITED");
+      }
+      c.Change(*grid);
+      grid->HideInplaceEdit();
+      Flush();
+      grid->UnHideColumnsAll();
+      int found = 0;
+      for (int col = 0; col < grid->ColCount(); ++col) {
+        const String title = grid->Cells(col, 0);
+        if (grid->Cells(col, 2) == "EDITED") {
+          ++found;
+          EXPECT_EQ(title, "3:0");
+        } else if (!title.empty()) {
+          EXPECT_EQ(grid->Cells(col, 2), title.substr(0, title.find(':')) + ":2") << "column " << col;
+        }
+      }
+      EXPECT_EQ(found, 1);
+      TearDown();
+    }
+  }
 }
 
 }  // namespace

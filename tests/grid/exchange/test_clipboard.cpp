@@ -67,6 +67,23 @@ TEST(ClipboardCopy, HTMLCellsAsPlainTextStayOneField) {
   EXPECT_EQ(target->Cells(1, 2), "");
 }
 
+// A line break written as LF alone (as workbook cells and delimited files hold it) stays inside
+// its field as a CR LF or a lone CR does: pasted back, the cell below keeps its text.
+TEST(ClipboardCopy, ALineFeedAloneStaysInsideItsField) {
+  auto grid = EditGrid(4, 4);
+  grid->SetCells(1, 1, "two\nlines");
+  grid->SetCells(2, 1, "next");
+  grid->SelectCells(1, 1, 2, 1);
+  grid->CopySelectionToClipboard();
+  EXPECT_EQ(Clipboard()->AsText(), "\"two\nlines\"\tnext\t");
+  auto target = EditGrid(4, 4);
+  target->SetCells(1, 2, "keep");
+  target->SelectCells(1, 1, 1, 1);
+  target->PasteSelectionFromClipboard();
+  EXPECT_EQ(target->Cells(1, 2), "keep");
+  EXPECT_EQ(target->Cells(2, 1), "next");
+}
+
 TEST(ClipboardPaste, TextLandsCellForCellAndCounts) {
   auto source = EditGrid(4, 4);
   source->SetCells(1, 1, "x");

@@ -171,15 +171,8 @@ TEST(HiddenCrossing, EveryExportGivesWhatTheGridShows) {
          return FromXML(ReadBytes(path), static_cast<size_t>(G.ColCount() - G.FixedCols()));
        }},
   };
-  // Open faults of merged blocks in the binary stream, left out until they are mended: a block
-  // whose base column is hidden travels without its base, and a block over a hidden row or
-  // column comes back with its text in cells that are no longer part of it.
-  const std::set<std::pair<String, String>> open = {{"block over a hidden row", "binary stream"},
-                                                    {"block over a hidden column", "binary stream"},
-                                                    {"block whose base column is hidden", "binary stream"}};
   for (const TState& state : kStates) {
     for (const TExport& e : exports) {
-      if (open.count({state.Name, e.Name}) > 0) continue;
       auto grid = StateGrid(state);
       const TTable shown = Shown(*grid, e.BlockOnce);
       EXPECT_EQ(e.Run(*grid), shown) << state.Name << ", " << e.Name;

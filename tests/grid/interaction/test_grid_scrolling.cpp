@@ -2,6 +2,8 @@
 // puts in front of an inplace editor link's control, driven by window messages.
 #include "InteractionFixture.h"
 
+#include <functional>
+
 #include "classlib/HintWindow.h"
 #include "classlib/ScrollBar.h"
 #include "classlib/StdCtrls.h"
@@ -71,6 +73,41 @@ TEST_F(GridScrollingTest, TheInCellBarFollowsItsCellsNewSize) {
   EXPECT_EQ(bar->Left() + bar->Width(), r.Right - grid->GridLineWidth());
   EXPECT_EQ(bar->Top(), r.Top + grid->GridLineWidth());
   EXPECT_EQ(bar->Height(), r.Height() - 2 * grid->GridLineWidth());
+}
+
+// Rows or columns that move under the in-cell bar take its cell away: the bar does not stay
+// over the cell that now lies there, and comes back over its cell at its new place.
+TEST_F(GridScrollingTest, TheInCellBarLeavesWhenItsCellMoves) {
+  struct Case {
+    const char* Name;
+    std::function<void(TInteractionGrid&)> Change;
+    TPoint Moved;  // the bar's cell afterwards
+  };
+  const Case cases[] = {
+      {"row inserted above", [](TInteractionGrid& g) { g.InsertRows(2, 1); }, {3, 5}},
+      {"row removed above", [](TInteractionGrid& g) { g.RemoveRows(2, 1); }, {3, 3}},
+      {"column inserted left", [](TInteractionGrid& g) { g.InsertCols(1, 1); }, {4, 4}},
+      {"rows swapped", [](TInteractionGrid& g) { g.SwapRows(4, 6); }, {3, 6}},
+      {"row hidden above", [](TInteractionGrid& g) { g.HideRow(2); }, {3, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    grid->AddScrollBar(3, 4, false);
+    grid->SetScrollProp(3, 4, TScrollProp{10, 100});
+    Hover(3, 4);
+    TScrollBar* bar = grid->CellScrollBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->Visible());
+    c.Change(*grid);
+    ASSERT_EQ(grid->GetCellType(c.Moved.X, c.Moved.Y), ctScrollbar);
+    EXPECT_FALSE(bar->Visible() && grid->CellScrollBarCell() != c.Moved)
+        << "the bar stands over cell " << grid->CellScrollBarCell().X << "," << grid->CellScrollBarCell().Y;
+    Hover(c.Moved.X, c.Moved.Y);
+    EXPECT_TRUE(bar->Visible());
+    EXPECT_EQ(bar->Top(), grid->CellRect(c.Moved.X, c.Moved.Y).Top + grid->GridLineWidth());
+    TearDown();
+  }
 }
 
 TEST_F(GridScrollingTest, TheInCellBarMovesItsCellsPositionAndNeverTheGrid) {
