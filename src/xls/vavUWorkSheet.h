@@ -169,6 +169,8 @@ class TWorkSheet : public TSheet {
   void SetPaneRecord(bool Value) override;
 
  private:
+  // SetAutoFilter over the rows Row..LastRow (the filter's own row first).
+  void SetAutoFilterRows(Integer SheetIndex, Integer Row, Integer LastRow, Integer Col1, Integer Col2);
   void RemovePrinterDriverSettings();
   // Loads the template's first sheet (CreateFromData, ClearValues).
   void LoadTemplateSheet(TSST* SST);
