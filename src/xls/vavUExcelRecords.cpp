@@ -271,6 +271,7 @@ void TWorkbook::InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Inte
                                    OnlyFormulas, [&](Integer i) { return SheetInfo(SheetNo, i); });
   FGlobals.InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
                                     SheetInfo(SheetNo, SheetNo));
+  if (cols > 0 && IsWorksheet(SheetNo)) WorkSheetAt(SheetNo).AutoFilterAfterInsert(SheetNo);
 }
 
 void TWorkbook::DeleteRowsAndCols(Integer SheetNo, Word aRow, Word aRowCount, Word aCol, Word aColCount) {

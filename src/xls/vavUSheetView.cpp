@@ -263,6 +263,13 @@ void TWorkSheet::AutoFilterAfterDelete(Integer SheetIndex, const TXlsCellRange& 
   SetAutoFilterRows(SheetIndex, row, last, left, right);
 }
 
+void TWorkSheet::AutoFilterAfterInsert(Integer SheetIndex) {
+  if (!FAutoFilterInfo) return;
+  const TXlsCellRange r = GetAutoFilterRange(SheetIndex);
+  if (r.Top < 0 || r.Right - r.Left + 1 == FAutoFilterInfo->DropDownCount()) return;
+  SetAutoFilterRows(SheetIndex, r.Top, r.Bottom, r.Left, r.Right);
+}
+
 void TWorkSheet::RemoveAutoFilter() {
   for (Integer i = FMiscRecords1.Count() - 1; i >= 0; --i) {
     const TBaseRecord* r = FMiscRecords1[i];

@@ -132,4 +132,27 @@ TEST(AutoFilterEdits, RowsBelowItsOwnStayCoveredThroughADelete) {
   }
 }
 
+TEST(AutoFilterEdits, ColumnsInsertedInsideTheFilterGetDropDowns) {
+  auto book = FilteredBook();
+  book->InsertAndCopyCols(256, 256, 3, 2, true);
+  const TXlsCellRange r = book->GetAutoFilterRange();
+  EXPECT_EQ(std::make_tuple(r.Top, r.Left, r.Bottom, r.Right), std::make_tuple(2, 2, 2, 6));
+  TempDir dir;
+  book->Save(false, dir.File("filter.xls"), nullptr, nullptr, nullptr);
+  // The drop-down count of the AUTOFILTERINFO record written.
+  const std::vector<Byte> stream = StreamOf(xlstest::ReadFileBytes(dir.File("filter.xls")), u"Workbook");
+  Integer count = -1;
+  for (size_t at = 0; at + 4 <= stream.size();) {
+    const Word id = static_cast<Word>(stream[at] | stream[at + 1] << 8);
+    const size_t size = static_cast<size_t>(stream[at + 2] | stream[at + 3] << 8);
+    if (id == 0x009D && size >= 2) count = stream[at + 4] | stream[at + 5] << 8;
+    at += 4 + size;
+  }
+  EXPECT_EQ(count, 5);
+  const std::string shown = LibreOfficeFilter(dir, "filter.xls");
+  if (shown != "(no LibreOffice)") {
+    EXPECT_EQ(shown, "Sheet1.B2:Sheet1.F2");
+  }
+}
+
 }  // namespace
