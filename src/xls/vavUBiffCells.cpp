@@ -413,6 +413,23 @@ void TCells::ArrangeInsertRowsAndCols(Integer InsRowPos, Integer InsRowCount, In
   FCellList.ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, SheetInfo);
 }
 
+Integer TCells::LastUsedRow() const {
+  for (Integer i = std::max(FRowList.Count(), FCellList.Count()) - 1; i >= 0; --i) {
+    const TCellRecordList* row = FCellList.RowList(i);
+    if (FRowList.HasRow(i) || (row && row->Count() > 0)) return i;
+  }
+  return -1;
+}
+
+Integer TCells::LastUsedColumn() const {
+  Integer last = -1;
+  for (Integer i = 0; i < FCellList.Count(); ++i) {
+    const TCellRecordList* row = FCellList.RowList(i);
+    if (row && row->Count() > 0) last = std::max<Integer>(last, (*row)[row->Count() - 1]->Column());
+  }
+  return last;
+}
+
 TXlsCellRange TCells::UsedRange() const {
   TXlsCellRange r;
   r.Top = -1;

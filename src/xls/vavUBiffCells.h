@@ -148,6 +148,11 @@ class TCells {
   Int64 FixTotalSize(bool NeedsRecalc) const;
   Int64 TotalRangeSize(const TXlsCellRange& CellRange) const;
 
+  // The last row holding a row record or a cell, and the last column holding a cell (-1 for
+  // none): what an insertion moves towards the sheet's edge.
+  Integer LastUsedRow() const;
+  Integer LastUsedColumn() const;
+
  private:
   TXlsCellRange UsedRange() const;
   void WriteArea(TOle2File& DataStream, const TXlsCellRange& Range);

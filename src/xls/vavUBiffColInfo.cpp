@@ -110,8 +110,13 @@ Int64 TColInfoList::TotalRangeSize(const TXlsCellRange& CellRange) {
 void TColInfoList::ArrangeInsertCols(Integer DestCol, Integer aColCount, const TSheetInfo& SheetInfo) {
   if (SheetInfo.FormulaSheet != SheetInfo.InsSheet) return;
   Sort();
-  for (Integer i = Count() - 1; i >= 0 && FItems[static_cast<size_t>(i)]->Column >= DestCol; --i)
-    FItems[static_cast<size_t>(i)]->Column = static_cast<Word>(std::min(FItems[static_cast<size_t>(i)]->Column + aColCount, 0xFFFF));
+  // Entries moved past the last column leave the sheet, as their cells would; kept, a later
+  // delete would bring them back.
+  for (Integer i = Count() - 1; i >= 0 && FItems[static_cast<size_t>(i)]->Column >= DestCol; --i) {
+    const Integer moved = FItems[static_cast<size_t>(i)]->Column + aColCount;
+    if (moved > TBaseRowColRecord::MaxCol) Delete(i);
+    else FItems[static_cast<size_t>(i)]->Column = static_cast<Word>(moved);
+  }
 }
 
 void TColInfoList::CopyCols(Integer FirstCol, Integer LastCol, Integer DestCol, Integer aColCount, const TSheetInfo&) {

@@ -125,7 +125,9 @@ TPrinterDriverSettings TPlsRecord::GetPrinterData() const {
 }
 
 void TPlsRecord::SetPrinterData(const TPrinterDriverSettings& Value) {
-  if (Value.Data.size() + 2 > 0xFFFF) RaiseXls(XlsMsg::TooManyEntries, {Int64(Value.Data.size() + 2), Int64{0xFFFF}});
+  // Written as one record: more than a record holds would make the workbook unsavable.
+  if (Value.Data.size() + 2 > MaxDataSize)
+    RaiseXls(XlsMsg::TooManyEntries, {Int64(Value.Data.size() + 2), Int64(MaxDataSize)});
   if (Data.size() != Value.Data.size() + 2) Data.assign(Value.Data.size() + 2, 0);
   SetWord(Data, 0, Value.OperatingEnviroment);
   std::copy(Value.Data.begin(), Value.Data.end(), Data.begin() + 2);

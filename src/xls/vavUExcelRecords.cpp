@@ -257,10 +257,21 @@ void TWorkbook::InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Inte
       DestCol + cols >= 256 || DestCol < 0)
     RaiseXls(XlsMsg::InsertAndCopyRowsArgs);
   CheckSheetNumber(SheetNo);
+  // Records pushed past the sheet's edge are refused before anything moves; found while moving,
+  // the sheet would stay half moved.
+  if (IsWorksheet(SheetNo)) {
+    const TCells& cells = WorkSheetAt(SheetNo).Cells();
+    const Integer lastRow = cells.LastUsedRow(), lastCol = cells.LastUsedColumn();
+    if (rows > 0 && lastRow >= DestRow && lastRow + rows > TBaseRowColRecord::MaxRow)
+      RaiseXls(XlsMsg::TooManyEntries, {Int64{lastRow} + rows, Int64{TBaseRowColRecord::MaxRow}});
+    if (cols > 0 && lastCol >= DestCol && lastCol + cols > TBaseRowColRecord::MaxCol)
+      RaiseXls(XlsMsg::TooManyEntries, {Int64{lastCol} + cols, Int64{TBaseRowColRecord::MaxCol}});
+  }
   FSheets.InsertAndCopyRowsAndCols(SheetNo, FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
                                    OnlyFormulas, [&](Integer i) { return SheetInfo(SheetNo, i); });
   FGlobals.InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
                                     SheetInfo(SheetNo, SheetNo));
+  if (cols > 0 && IsWorksheet(SheetNo)) WorkSheetAt(SheetNo).AutoFilterAfterInsert(SheetNo);
 }
 
 void TWorkbook::DeleteRowsAndCols(Integer SheetNo, Word aRow, Word aRowCount, Word aCol, Word aColCount) {

@@ -200,6 +200,10 @@ const WideString FilterDatabaseName(1, char16_t{13});
 }  // namespace
 
 void TWorkSheet::SetAutoFilter(Integer SheetIndex, Integer Row, Integer Col1, Integer Col2) {
+  SetAutoFilterRows(SheetIndex, Row, Row, Col1, Col2);
+}
+
+void TWorkSheet::SetAutoFilterRows(Integer SheetIndex, Integer Row, Integer LastRow, Integer Col1, Integer Col2) {
   if (Col2 < Col1) {
     RemoveAutoFilter();
     return;
@@ -227,8 +231,9 @@ void TWorkSheet::SetAutoFilter(Integer SheetIndex, Integer Row, Integer Col1, In
   name.NameSheetIndex = SheetIndex;
   name.OptionFlags = 0x21;
   const WideString row = Utf8ToWide(std::to_string(Row + 1));
+  const WideString lastRow = Utf8ToWide(std::to_string(std::max(Row, LastRow) + 1));
   name.RangeFormula = u"=$" + Utf8ToWide(EncodeColumn(Col1 + 1)) + u"$" + row + u":$" +
-                      Utf8ToWide(EncodeColumn(Col2 + 1)) + u"$" + row;
+                      Utf8ToWide(EncodeColumn(Col2 + 1)) + u"$" + lastRow;
   FWorkbookGlobals->AddName(name, &FCells.CellList());
 }
 
@@ -251,7 +256,18 @@ void TWorkSheet::AutoFilterAfterDelete(Integer SheetIndex, const TXlsCellRange& 
     RemoveAutoFilter();
     return;
   }
-  SetAutoFilter(SheetIndex, row, left, right);
+  // The rows the filter covers below its own (other writers store them) stay covered.
+  Integer last = Before.Bottom;
+  if (aRowCount > 0 && Before.Bottom >= aRow)
+    last -= std::min(Before.Bottom, aRow + aRowCount - 1) - aRow + 1;
+  SetAutoFilterRows(SheetIndex, row, last, left, right);
+}
+
+void TWorkSheet::AutoFilterAfterInsert(Integer SheetIndex) {
+  if (!FAutoFilterInfo) return;
+  const TXlsCellRange r = GetAutoFilterRange(SheetIndex);
+  if (r.Top < 0 || r.Right - r.Left + 1 == FAutoFilterInfo->DropDownCount()) return;
+  SetAutoFilterRows(SheetIndex, r.Top, r.Bottom, r.Left, r.Right);
 }
 
 void TWorkSheet::RemoveAutoFilter() {

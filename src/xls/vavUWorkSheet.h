@@ -128,6 +128,9 @@ class TWorkSheet : public TSheet {
   // After rows or columns of this sheet (SheetIndex) were deleted and the names followed: a
   // filter whose row or every column went is removed, any other is set again on the cells it
   // now covers (its drop-downs with it). Before is the filter's range before the deletion.
+  // After columns were inserted inside the filter and the names followed: the filter gets a
+  // drop-down for every column it now covers.
+  void AutoFilterAfterInsert(Integer SheetIndex);
   void AutoFilterAfterDelete(Integer SheetIndex, const TXlsCellRange& Before, Integer aRow, Integer aRowCount,
                              Integer aCol, Integer aColCount);
   // The 3-D references of the formulas of a sheet made as a copy.
@@ -169,6 +172,8 @@ class TWorkSheet : public TSheet {
   void SetPaneRecord(bool Value) override;
 
  private:
+  // SetAutoFilter over the rows Row..LastRow (the filter's own row first).
+  void SetAutoFilterRows(Integer SheetIndex, Integer Row, Integer LastRow, Integer Col1, Integer Col2);
   void RemovePrinterDriverSettings();
   // Loads the template's first sheet (CreateFromData, ClearValues).
   void LoadTemplateSheet(TSST* SST);

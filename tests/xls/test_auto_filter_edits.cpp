@@ -95,4 +95,64 @@ TEST(AutoFilterEdits, AFilterOutsideTheSheetIsRefusedBeforeAnythingIsAdded) {
   EXPECT_EQ(read.Xlrd, "1\n");
 }
 
+TEST(AutoFilterEdits, RowsBelowItsOwnStayCoveredThroughADelete) {
+  // Other writers store the filter's database over the rows below it: here rows 2 to 5.
+  struct Case {
+    const char* What;
+    std::function<void(TXLSFile&)> Delete;
+    Integer Top, Left, Bottom, Right;
+    const char* Shown;
+  };
+  const std::vector<Case> cases = {
+      {"one of its columns", [](TXLSFile& b) { b.DeleteCols(3, 1); }, 2, 2, 5, 3, "Sheet1.B2:Sheet1.C5"},
+      {"a row it covers", [](TXLSFile& b) { b.DeleteRows(4, 1); }, 2, 2, 4, 4, "Sheet1.B2:Sheet1.D4"},
+      {"rows from above it into it", [](TXLSFile& b) { b.DeleteCols(1, 1); b.DeleteRows(1, 1); }, 1, 1, 4, 3,
+       "Sheet1.A1:Sheet1.C4"},
+      {"rows past its last", [](TXLSFile& b) { b.DeleteRows(5, 3); }, 2, 2, 4, 4, "Sheet1.B2:Sheet1.D4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto book = FilteredBook();
+    TXlsNamedRange database;
+    database.Name = WideString(1, char16_t{13});
+    database.RangeFormula = u"=$B$2:$D$5";
+    database.OptionFlags = 0x21;
+    database.NameSheetIndex = 1;
+    book->AddRange(database);
+    ASSERT_EQ(book->GetAutoFilterRange().Bottom, 5);
+    c.Delete(*book);
+    const TXlsCellRange r = book->GetAutoFilterRange();
+    EXPECT_EQ(std::make_tuple(r.Top, r.Left, r.Bottom, r.Right), std::make_tuple(c.Top, c.Left, c.Bottom, c.Right));
+    TempDir dir;
+    book->Save(false, dir.File("filter.xls"), nullptr, nullptr, nullptr);
+    const std::string shown = LibreOfficeFilter(dir, "filter.xls");
+    if (shown != "(no LibreOffice)") {
+      EXPECT_EQ(shown, c.Shown);
+    }
+  }
+}
+
+TEST(AutoFilterEdits, ColumnsInsertedInsideTheFilterGetDropDowns) {
+  auto book = FilteredBook();
+  book->InsertAndCopyCols(256, 256, 3, 2, true);
+  const TXlsCellRange r = book->GetAutoFilterRange();
+  EXPECT_EQ(std::make_tuple(r.Top, r.Left, r.Bottom, r.Right), std::make_tuple(2, 2, 2, 6));
+  TempDir dir;
+  book->Save(false, dir.File("filter.xls"), nullptr, nullptr, nullptr);
+  // The drop-down count of the AUTOFILTERINFO record written.
+  const std::vector<Byte> stream = StreamOf(xlstest::ReadFileBytes(dir.File("filter.xls")), u"Workbook");
+  Integer count = -1;
+  for (size_t at = 0; at + 4 <= stream.size();) {
+    const Word id = static_cast<Word>(stream[at] | stream[at + 1] << 8);
+    const size_t size = static_cast<size_t>(stream[at + 2] | stream[at + 3] << 8);
+    if (id == 0x009D && size >= 2) count = stream[at + 4] | stream[at + 5] << 8;
+    at += 4 + size;
+  }
+  EXPECT_EQ(count, 5);
+  const std::string shown = LibreOfficeFilter(dir, "filter.xls");
+  if (shown != "(no LibreOffice)") {
+    EXPECT_EQ(shown, "Sheet1.B2:Sheet1.F2");
+  }
+}
+
 }  // namespace

@@ -75,4 +75,49 @@ TEST(ColumnSettingsMoves, WithInsertedCopiedAndDeletedColumns) {
   }
 }
 
+TEST(ColumnSettingsMoves, AnInsertPushingCellsOffTheSheetChangesNothing) {
+  // Columns and rows 1-based as the workbook file takes them.
+  struct Case {
+    const char* What;
+    Integer EdgeRow, EdgeCol;
+    std::function<void(TXLSFile&)> Insert;
+    std::string Message;
+  };
+  const std::vector<Case> cases = {
+      {"three columns before A, a cell in column IU", 6, 255,
+       [](TXLSFile& b) { b.InsertAndCopyCols(256, 256, 1, 3, true); },
+       "Too many entries for this kind of record (257 out of a maximum of 255)"},
+      {"two rows before row 1, a cell in row 65535", 65535, 3,
+       [](TXLSFile& b) { b.InsertAndCopyRows(65536, 65536, 1, 2, true); },
+       "Too many entries for this kind of record (65536 out of a maximum of 65535)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    auto book = BookWithWideD();
+    book->SetCellValue(c.EdgeRow, c.EdgeCol, Variant(u"edge"));
+    book->SetActiveSheet(2);
+    book->SetCellFormula(1, 1, u"=Sheet1!D1");
+    book->SetActiveSheet(1);
+    EXPECT_EQ(MessageOf([&] { c.Insert(*book); }), c.Message);
+    EXPECT_EQ(book->GetCellValue(1, 4).AsString(), "D");
+    EXPECT_EQ(book->GetCellValue(c.EdgeRow, c.EdgeCol).AsString(), "edge");
+    EXPECT_EQ(book->GetColumnWidth(4), 5000);
+    EXPECT_TRUE(book->GetColumnHidden(5));
+    book->SetActiveSheet(2);
+    EXPECT_EQ(Text(book->GetCellFormula(1, 1)), "='Sheet1'!D1");
+  }
+}
+
+TEST(ColumnSettingsMoves, SettingsPushedOffTheSheetDoNotComeBack) {
+  auto book = BookWithWideD();
+  book->SetColumnWidth(256, 6000);
+  book->SetColumnHidden(255, true);
+  book->InsertAndCopyCols(256, 256, 1, 2, true);
+  book->DeleteCols(1, 2);
+  EXPECT_NE(book->GetColumnWidth(256), 6000);
+  EXPECT_FALSE(book->GetColumnHidden(255));
+  EXPECT_EQ(book->GetColumnWidth(4), 5000);
+  EXPECT_TRUE(book->GetColumnHidden(5));
+}
+
 }  // namespace

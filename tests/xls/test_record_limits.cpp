@@ -128,4 +128,22 @@ TEST(RecordLimits, WidthsAndHeightsAreClampedToWhatAFileHolds) {
   }
 }
 
+TEST(RecordLimits, PrinterDataTooLongForItsRecordIsRefusedAndTheBookStillSaves) {
+  auto book = NewBook();
+  TPrinterDriverSettings small;
+  small.OperatingEnviroment = 1;
+  small.Data.assign(100, 0x5A);
+  book->SetPrinterDriverSettings(small);
+  TPrinterDriverSettings large = small;
+  large.Data.assign(9000, 0x5A);
+  EXPECT_NE(MessageOf([&] { book->SetPrinterDriverSettings(large); }).find("Too many entries for this kind of record"),
+            std::string::npos);
+  EXPECT_EQ(book->GetPrinterDriverSettings().Data.size(), 100u);
+
+  TempDir dir;
+  book->Save(false, dir.File("limits.xls"), nullptr, nullptr, nullptr);
+  const TOtherReaders read = ReadByOthers(dir, "limits.xls", kSheetText);
+  EXPECT_EQ(read.Xlrd, "kept\n");
+}
+
 }  // namespace
