@@ -3,6 +3,8 @@
 // right of the rectangle's left edge.
 #include "HTMLEngineFixture.h"
 
+#include <QLocale>
+
 #include "grid/base/HTMLEngine.h"
 
 namespace {
@@ -345,6 +347,27 @@ TEST_F(HTMLEngineLayout, OutlandishSizesInTagsKeepTheLineInBounds) {
   THTMLRenderResult r;
   EXPECT_FALSE(HitTest("<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"-50\"><A HREF=\"x\">ab</A>", -30, 8, r));
   EXPECT_TRUE(HitTest("<CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"-50\"><A HREF=\"x\">ab</A>", 5, 8, r));
+}
+
+// The locale decides whether right-to-left text reads from the right: an anchor is found under
+// the point where it shows, and not where it would show the other way.
+TEST_F(HTMLEngineLayout, ARightToLeftLocaleReadsFromTheRight) {
+  const QLocale before;
+  const String text = "<A HREF=\"h\">ab</A>";
+  const struct {
+    QLocale::Language language;
+    int bidi, shownAt, emptyAt;
+  } cases[] = {{QLocale::English, 1, 8, 292}, {QLocale::Arabic, 0, 8, 292}, {QLocale::Arabic, 1, 292, 8},
+               {QLocale::Hebrew, 2, 292, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QLocale::languageToString(c.language).toStdString() + " " + std::to_string(c.bidi));
+    QLocale::setDefault(QLocale(c.language));
+    Params.BiDiMode = c.bidi;
+    THTMLRenderResult r;
+    EXPECT_TRUE(HitTest(text, c.shownAt, 8, r));
+    EXPECT_FALSE(HitTest(text, c.emptyAt, 8, r));
+  }
+  QLocale::setDefault(before);
 }
 
 }  // namespace

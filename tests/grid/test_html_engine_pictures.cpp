@@ -105,4 +105,27 @@ TEST_F(HTMLEnginePictures, AURLPictureIsLoadedIntoTheCacheOnce) {
   EXPECT_EQ(cache.Count(), 2);
 }
 
+// Desktop icons take the room of their size and show: small and large, by kind, by an existing
+// folder and by the type of a file that does not exist.
+TEST_F(HTMLEnginePictures, DesktopIconsTakeTheirRoomAndShow) {
+  const String folder = std::filesystem::temp_directory_path().string();
+  const struct {
+    String source;
+    int side;
+  } cases[] = {{"SSYS:", 16}, {"LSYS:", 32}, {"SSYS:5", 16}, {"LSYS:" + folder, 32},
+               {"SSYS:notes-not-here.txt", 16}};
+  THTMLRenderParams params;
+  const int plain = Draw("ab", params).Width;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    const THTMLRenderResult r = Draw("<IMG SRC=\"" + c.source + "\">ab", params);
+    EXPECT_EQ(r.Width, plain + c.side);
+    EXPECT_GE(r.Height, c.side);
+    int inked = 0;  // the text starts right of the icon
+    for (int y = 0; y < kPicH; ++y)
+      for (int x = 0; x <= c.side; ++x) inked += Bitmap.Canvas()->Pixel(x, y) != clWhite;
+    EXPECT_GT(inked, c.side);
+  }
+}
+
 }  // namespace

@@ -245,12 +245,47 @@ TEST_F(OfficeTheme, AGridFollowingTheThemeTakesItOnEitherChangeMessage) {
       SCOPED_TRACE(std::to_string(message) + (follow ? " following" : " not following"));
       std::filesystem::remove(store_);
       std::unique_ptr<TRivErodovOzar> grid(New<TRivErodovOzar>(nullptr));
-      grid->AutoThemeAdapt = follow;
+      grid->SetAutoThemeAdapt(follow);
       const TColor before = grid->SearchFooter()->Color();
       WriteTheme(k2010, 3);
       grid->Perform(message, 0, 0);
       EXPECT_EQ(grid->SearchFooter()->Color() != before, follow);
     }
+}
+
+// Switched on with a window, or loaded on, a grid hears of a theme change from the notifier
+// without anyone sending it the message; switched off or freed, it hears no more.
+TEST_F(OfficeTheme, TheNotifierTellsAGridFollowingTheTheme) {
+  CreateKey(k2010 + "\\General");
+  WriteTheme(k2010, 1);
+  std::unique_ptr<TWinControl> owner(New<TWinControl>(nullptr));
+  GetThemeNotifier(owner.get());
+  std::unique_ptr<TRivErodovOzar> switched(New<TRivErodovOzar>(nullptr));
+  switched->HandleNeeded();
+  switched->SetAutoThemeAdapt(true);
+  std::unique_ptr<TRivErodovOzar> loaded(New<TRivErodovOzar>(nullptr));
+  loaded->SetAutoThemeAdapt(true);  // no window yet: registered when loaded
+  loaded->Loaded();
+  EXPECT_TRUE(loaded->SearchFooter()->AutoThemeAdapt());
+
+  const TColor blue = switched->SearchFooter()->Color();
+  EXPECT_EQ(loaded->SearchFooter()->Color(), blue);
+  WriteTheme(k2010, 3);
+  const TColor black = switched->SearchFooter()->Color();
+  EXPECT_NE(black, blue);
+  EXPECT_EQ(loaded->SearchFooter()->Color(), black);
+
+  switched->SetAutoThemeAdapt(false);
+  WriteTheme(k2010, 1);
+  EXPECT_EQ(switched->SearchFooter()->Color(), black);
+  EXPECT_EQ(loaded->SearchFooter()->Color(), blue);
+
+  TThemeNotifier* notifier = ExistingThemeNotifier();
+  ASSERT_NE(notifier, nullptr);
+  const HWND gone = loaded->Handle();
+  loaded.reset();
+  EXPECT_FALSE(notifier->RegMonitorThread()->WinList()->HasValue(gone));
+  switched.reset();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "classlib/SystemIcons.h"
 #include "grid/base/HTMLEngineInternal.h"
 #include "grid/base/HTMLTextOperations.h"
 
@@ -124,8 +125,7 @@ namespace htmlengine {
 TRenderer::TRenderer(TCanvas* Canvas, const TRect& R, const THTMLRenderParams& Params, THTMLRenderResult& Result)
     : FCanvas(Canvas), FRect(R), P(Params), Out(Result) {
   FFormat = kRunFormat | (P.WordWrap ? 0 : DT_END_ELLIPSIS);
-  // This platform has no Middle-East system locale switch; the canvas reads left to right.
-  FFormat = BiDiDrawTextFlags(FFormat, P.BiDiMode, false);
+  FFormat = BiDiDrawTextFlags(FFormat, P.BiDiMode, LocaleIsRightToLeft());
   FRightToLeftReading = FFormat & DT_RTLREADING;
   FThemed = HTMLThemesPossible();
   if (P.Measurer) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "classlib/Bitmap.h"
 #include "classlib/Math.h"
 #include "classlib/SysUtils.h"
+#include "classlib/SystemIcons.h"
 #include "grid/base/HTMLEngineInternal.h"
 
 namespace htmlengine {
@@ -21,11 +23,21 @@ void StretchBitmapToRect(TCanvas* Canvas, const TRect& R, TBitmap* Bitmap) {
   Canvas->SetCopyMode(mode);
 }
 
-// Icons of the shell's system image list ("SSYS:" and "LSYS:" sources). This platform has no
-// such list, so a system icon takes no room and draws nothing.
-TSize DrawSystemIcon(TCanvas* /*Canvas*/, int /*X*/, int /*Y*/, double /*Factor*/, bool /*Printing*/, bool /*Draw*/,
-                     bool /*Large*/, const String& /*Source*/) {
-  return TSize{0, 0};
+// Icons of the desktop's file types ("SSYS:" small and "LSYS:" large sources): drawn (when Draw)
+// at (X, Y), stretched by Factor when printing; returns the icon's size.
+TSize DrawSystemIcon(TCanvas* Canvas, int X, int Y, double Factor, bool Printing, bool Draw, bool Large,
+                     const String& Source) {
+  const std::unique_ptr<TGraphic> icon = SystemIcon(Source, Large);
+  const TSize size{icon->Width(), icon->Height()};
+  if (!Draw) return size;
+  if (!Printing) {
+    Canvas->Draw(X, Y, icon.get());
+    return size;
+  }
+  const TRect r{X, Y, X + static_cast<int>(std::nearbyint(size.cx * Factor)),
+                Y + static_cast<int>(std::nearbyint(size.cy * Factor))};
+  Canvas->StretchDraw(r, icon.get());
+  return size;
 }
 
 int ScaleToCanvas(int Value, TCanvas* Canvas) { return MulDiv(Value, Canvas->PixelsPerInch(), 96); }

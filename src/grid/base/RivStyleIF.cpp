@@ -187,3 +187,5 @@ TThemeNotifier* GetThemeNotifier(TComponent* AOwner) {
   if (!ProcessNotifier()) ProcessNotifier() = New<TThemeNotifier>(AOwner);
   return ProcessNotifier();
 }
+
+TThemeNotifier* ExistingThemeNotifier() { return ProcessNotifier(); }

@@ -124,3 +124,5 @@ class TThemeNotifier : public TComponent {
 // The process-wide notifier, created with AOwner (the asking grid) as its owner on the first
 // call, and again after the one before was freed with its owner.
 TThemeNotifier* GetThemeNotifier(TComponent* AOwner);
+// The process-wide notifier when there is one; creates none.
+TThemeNotifier* ExistingThemeNotifier();

@@ -117,7 +117,7 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
       return;
     case WM_THEMECHANGED:
     case WM_OFFICETHEMECHANGE:
-      if (AutoThemeAdapt) FollowOfficeTheme();
+      if (FAutoThemeAdapt) FollowOfficeTheme();
       break;
     default:
       break;

@@ -89,6 +89,9 @@ TRivErodovOzar::TRivErodovOzar(TComponent* AOwner)
 
 TRivErodovOzar::~TRivErodovOzar() {
   FDestroyingGrid = true;
+  // A later window may get this handle; it must not get this grid's theme notices.
+  if (FAutoThemeAdapt && HandleAllocated())
+    if (TThemeNotifier* notifier = ExistingThemeNotifier()) notifier->UnRegisterWindow(Handle());
   BalloonDone();
   if (FColumnSize->Save) {
     // A store that cannot be written costs the widths, not the program.
@@ -422,6 +425,7 @@ void TRivErodovOzar::Loaded() {
   FMaxRowCount = RowCount();
   FLoaded = true;
   if (FColumnSize->Save) LoadColSizes();
+  FSearchFooter->SetAutoThemeAdapt(FAutoThemeAdapt);
   UpdateSearchFooter();
   TGridOptions options = Options();
   if (options.Contains(goAlwaysShowEditor)) {
@@ -430,7 +434,10 @@ void TRivErodovOzar::Loaded() {
     FNavigation->AlwaysEdit = true;
   }
   ApplyScrollBarAlways(false);
-  if (AutoThemeAdapt && !IsDesigning()) FollowOfficeTheme();
+  if (FAutoThemeAdapt && !IsDesigning()) {
+    FollowOfficeTheme();
+    GetThemeNotifier(this)->RegisterWindow(Handle());
+  }
   InitOrigColSizes();
   // The streamed order of the columns is the one ResetColumnOrder brings back.
   SetColumnOrder();
@@ -457,7 +464,7 @@ void TRivErodovOzar::Assign(TPersistent* Source) {
   AnchorHint = src->AnchorHint;
   AutoNumAlign = src->AutoNumAlign;
   FAutoSize = src->FAutoSize;
-  AutoThemeAdapt = src->AutoThemeAdapt;
+  FAutoThemeAdapt = src->FAutoThemeAdapt;
   AutoFilterUpdate = src->AutoFilterUpdate;
   FMouseActions->Assign(src->FMouseActions.get());
   FNavigation->Assign(src->FNavigation.get());

@@ -435,7 +435,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TFormBorderStyle BorderStyle = bsSingle;
   bool AutoNumAlign = false;
   bool AnchorHint = false;
-  bool AutoThemeAdapt = false;
+  bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
+  // Follows the office theme at once when switched on and, with a window, registers it with
+  // the theme notifier (or takes it off when switched off).
+  void SetAutoThemeAdapt(bool Value);
   bool ExcelStyleDecimalSeparator = false;
   TEditorType DefaultEditor = edNormal;
   // Stored with its text flag (FVAlign); repaints unless an update block is open.
@@ -1636,6 +1639,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RepaintAccessedCell(int ACol, int ARow);
   bool FSpreadSheet = false;
   bool FAutoSize = false;
+  bool FAutoThemeAdapt = false;
   bool FIntegralHeight = false;
   int FMaxEditLength = 0;
   void ClearCellLooks(int ACol, int ARow);

@@ -373,6 +373,22 @@ void TRivErodovOzar::FollowOfficeTheme() {
   FOldOfficeTheme = theme;
 }
 
+void TRivErodovOzar::SetAutoThemeAdapt(bool Value) {
+  if (Value == FAutoThemeAdapt) return;
+  FAutoThemeAdapt = Value;
+  SearchFooter()->SetAutoThemeAdapt(Value);
+  if (Value) {
+    FollowOfficeTheme();
+    Invalidate();
+  }
+  if (IsDesigning() || ComponentState().Contains(csLoading) || !HandleAllocated()) return;
+  TThemeNotifier* notifier = GetThemeNotifier(this);
+  if (Value)
+    notifier->RegisterWindow(Handle());
+  else
+    notifier->UnRegisterWindow(Handle());
+}
+
 // ---- Outer border ----
 
 // The window frame belongs to the window system here; the grid records the outlines it would

@@ -48,9 +48,11 @@ TEST_F(EditorUnderRowChanges, APlainEditorWritesIntoItsOwnRecord) {
       EXPECT_EQ(grid->Cells(0, r), "0:2") << c.Name;
     }
     EXPECT_EQ(found, 1) << c.Name;
-    for (int r = 0; r < grid->RowCount(); ++r)
-      if (grid->Cells(0, r) != "0:2" && !grid->Cells(0, r).empty())
+    for (int r = 0; r < grid->RowCount(); ++r) {
+      if (grid->Cells(0, r) != "0:2" && !grid->Cells(0, r).empty()) {
         EXPECT_EQ(grid->Cells(2, r), "2:" + grid->Cells(0, r).substr(2)) << c.Name << ": record " << grid->Cells(0, r);
+      }
+    }
     TearDown();
   }
 }

@@ -63,7 +63,9 @@ TEST(MergedBlocksUnderRowChanges, ACutBlockNeverReachesOutsideCells) {
       const TPoint base = grid->BaseCell(1, r);
       const String own = grid->Cells(1, r);
       EXPECT_TRUE(own == "block" || own == "x" || own.empty() || own == "c1") << c.Name << " row " << r << ": " << own;
-      if (r > 0) EXPECT_GT(base.Y, 0) << c.Name << ": row " << r << " resolves to the title";
+      if (r > 0) {
+        EXPECT_GT(base.Y, 0) << c.Name << ": row " << r << " resolves to the title";
+      }
       EXPECT_LE(base.Y, r) << c.Name;
       EXPECT_TRUE(base == Point(1, r) || grid->IsBaseCell(base.X, base.Y)) << c.Name << ": row " << r << " resolves to a covered cell";
     }
