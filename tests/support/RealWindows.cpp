@@ -216,6 +216,17 @@ bool ComboListShown(TControl* ComboBox) {
   return combo != nullptr && combo->view() != nullptr && combo->view()->isVisible();
 }
 
+int ComboListHeight(TControl* ComboBox) {
+  if (!ComboListShown(ComboBox)) return 0;
+  return qobject_cast<QComboBox*>(VisibleView(ComboBox))->view()->window()->height();
+}
+
+int ComboListItemHeight(TControl* ComboBox, int Index) {
+  if (!ComboListShown(ComboBox)) return 0;
+  QAbstractItemView* list = qobject_cast<QComboBox*>(VisibleView(ComboBox))->view();
+  return list->visualRect(list->model()->index(Index, 0, list->rootIndex())).height();
+}
+
 void ClickComboListItem(TControl* ComboBox, int Index) {
   auto* combo = qobject_cast<QComboBox*>(VisibleView(ComboBox));
   if (combo == nullptr || !ComboListShown(ComboBox)) {

@@ -5,6 +5,7 @@
 // An edit ended by Escape writes nothing, and neither does an editor closed with the value it
 // opened with: a cell whose text the editor could not read exactly ("12abc" in a spin editor
 // opens as 12) keeps its text unless the user changed the value.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <optional>
@@ -313,6 +314,11 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
           EditCombo->SetItemIndex(FComboIdx);
         }
       }
+      // The typed-in combo's items are as high as the cell's text, and its list shows one item
+      // more than DropDownCount; a row too low for that keeps the default list.
+      const int itemHeight = type == edComboEdit ? h - 6 : 0;
+      EditCombo->ItemHeight = std::max(0, itemHeight);
+      EditCombo->DropDownHeight = itemHeight > 0 ? itemHeight * (EditCombo->DropDownCount + 1) : 0;
       place(EditCombo, true, type == edComboEdit);
       EditCombo->SetBounds(r.Left, r.Top, w, EditCombo->Height());
       // The list is measured against the combo's width in the cell.

@@ -100,6 +100,22 @@ TEST_F(RealSpecialEditors, ComboEditorListIsOpenedAndPickedWithKeysAndMouse) {
   EXPECT_EQ(grid_->Cells(2, 2), "cedar");
 }
 
+TEST_F(RealSpecialEditors, ComboEditorsDroppedListHasTheItemAndListHeightsItWasGiven) {
+  grid_->SetRowHeights(1, 30);
+  grid_->EditCombo->DropDownCount = 4;
+  Open(1, 1, edComboEdit, "alder");
+  ASSERT_TRUE(HasFocus(grid_->EditCombo));
+  const TRect r = grid_->CellRect(1, 1);
+  const int itemHeight = r.Bottom - r.Top - 1 - 6;
+  Key(grid_->EditCombo, VK_DOWN, TShiftState{ssAlt});
+  ASSERT_TRUE(ComboListShown(grid_->EditCombo));
+  EXPECT_EQ(ComboListItemHeight(grid_->EditCombo, 0), itemHeight);
+  EXPECT_EQ(ComboListItemHeight(grid_->EditCombo, 2), itemHeight);
+  EXPECT_EQ(ComboListHeight(grid_->EditCombo), itemHeight * 5);
+  ComboListKey(grid_->EditCombo, VK_ESCAPE);
+  Key(grid_->EditCombo, VK_ESCAPE);
+}
+
 TEST_F(RealSpecialEditors, EscapeLeavesTheCellsAsTheyWere) {
   Open(1, 1, edComboList, "birch");
   ASSERT_TRUE(HasFocus(grid_->EditCombo));
