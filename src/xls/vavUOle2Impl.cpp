@@ -34,6 +34,8 @@ TOle2File::TOle2File(std::istream& aStream, bool AvoidExceptions, const String& 
 }
 
 TOle2File::~TOle2File() {
+  // A write that failed is not finished: the caller deletes the half-written file.
+  if (std::uncaught_exceptions() > FUncaughtAtStart) return;
   try {
     Close();
   } catch (...) {

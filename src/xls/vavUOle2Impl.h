@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <exception>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -149,6 +150,9 @@ class TOle2File {
 
   bool PreparedForWrite = false;
   bool FWriteDone = false;
+  // Exceptions already in flight when the file was made: a destructor reached by a later one is
+  // unwinding a failed write, whose output stream may be gone before the file.
+  int FUncaughtAtStart = std::uncaught_exceptions();
   Int64 DIRStartPos = 0;
   Int64 FNewFatCount = 0;  // sectors written before the new stream
   Int64 FWrittenSize = 0;
