@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "RivGridFixture.h"
+#include "classlib/StringList.h"
+#include "grid/model/SortSettings.h"
 
 using namespace rivgrid;
 
@@ -230,6 +232,139 @@ TEST(RoutinesOverHidden, PerCellStoresStayWithTheirCellsWhenRowsAndColumnsAreSho
     const int placed = (shownRows - 1) * (grid->ColCount() - (h.Col >= 0 ? 1 : 0) - 1);
     EXPECT_EQ(comments + boxes + markers, placed) << h.Name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The sort column is kept by real column: a swap of two shown columns takes it along to the
+// real column it went to.
+TEST(RoutinesOverHidden, SwapColumnsTakesTheSortColumnAlongByRealColumn) {
+  auto grid = NamedGrid(6, 3);
+  grid->HideColumn(1);
+  grid->SortSettings()->Column = 3;  // shown at 2
+  grid->SwapColumns(2, 4);
+  EXPECT_EQ(grid->SortSettings()->Column, 5);
+  grid->SwapColumns(4, 2);
+  EXPECT_EQ(grid->SortSettings()->Column, 3);
+}
+
+// Whole rows and removed columns are cleared by their real columns also while SaveHiddenCells
+// maps the ranges of ClearRect: no other column loses its texts, and the hidden one is cleared
+// with its row.
+TEST(RoutinesOverHidden, WholeRowClearsAndColumnRemovalUnderSaveHiddenCells) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Edit;
+    const char* Row1;
+  };
+  const std::vector<TCase> cases = {
+      {"Clear", [](TRivErodovOzar& G) { G.Clear(); }, "[][][][][][]"},
+      {"ClearRows", [](TRivErodovOzar& G) { G.ClearRows(1, 1); }, "[][][][][][]"},
+      {"ClearNormalCells", [](TRivErodovOzar& G) { G.ClearNormalCells(); }, "[0:1][][][][][]"},
+      {"RemoveCols", [](TRivErodovOzar& G) { G.RemoveCols(3, 1); }, "[0:1][1:1][2:1][4:1][5:1]"},
+  };
+  for (const TCase& c : cases) {
+    auto grid = NamedGrid(6, 3);
+    grid->SaveHiddenCells = true;
+    grid->HideColumn(1);
+    c.Edit(*grid);
+    grid->UnHideColumnsAll();
+    EXPECT_EQ(ShownRow(*grid, 1), c.Row1) << c.Name;
+  }
+}
+
+// Merging two columns merges the texts of hidden rows as well: the removed column takes
+// nothing with it.
+TEST(RoutinesOverHidden, MergeColsMergesTheHiddenRowsToo) {
+  auto grid = NamedGrid(4, 5);
+  grid->HideRow(2);
+  grid->MergeCols(1, 2, "-");
+  grid->UnHideRowsAll();
+  for (int r = 1; r < 5; ++r) {
+    const String row = IntToStr(r);
+    EXPECT_EQ(ShownRow(*grid, r), "[0:" + row + "][1:" + row + "-2:" + row + "][3:" + row + "]") << r;
+  }
+}
+
+// New column headers replace the old ones in every real column, a hidden one included.
+TEST(RoutinesOverHidden, ColumnHeadersAreReplacedWhileAColumnIsHidden) {
+  auto grid = NamedGrid(4, 3);
+  auto first = std::make_unique<TStringList>();
+  for (const char* s : {"a", "b", "c", "d"}) first->Add(s);
+  grid->SetColumnHeaders(first.get());
+  grid->HideColumn(1);
+  auto second = std::make_unique<TStringList>();
+  for (const char* s : {"x", "y"}) second->Add(s);
+  grid->SetColumnHeaders(second.get());
+  grid->UnHideColumnsAll();
+  EXPECT_EQ(ShownRow(*grid, 0), "[x][y][][]");
+}
+
+// Splitting every block reaches the real columns right of a hidden one.
+TEST(RoutinesOverHidden, SplittingAllBlocksReachesTheLastRealColumn) {
+  for (bool columnsOnly : {true, false}) {
+    auto grid = NamedGrid(5, 5);
+    grid->MergeCells(4, 1, 1, 3);
+    grid->HideColumn(1);
+    if (columnsOnly)
+      grid->SplitAllColumnCells();
+    else
+      grid->SplitAllCells();
+    EXPECT_FALSE(grid->IsMergedCell(4, 1)) << columnsOnly;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Positions of the recorded order are display positions also while a column is hidden.
+TEST(RoutinesOverHidden, ColumnPositionsAreShownPositions) {
+  auto grid = NamedGrid(6, 2);
+  grid->SetColumnOrder();
+  grid->HideColumn(1);
+  grid->MoveColumn(4, 1);
+  ASSERT_EQ(ShownRow(*grid, 1), "[0:1][5:1][2:1][3:1][4:1]");
+  EXPECT_EQ(grid->ColumnPosition(5), 1);
+  EXPECT_EQ(grid->ColumnAtPosition(1), 5);
+  for (int p = 0; p < grid->ColCount(); ++p) EXPECT_EQ(grid->ColumnPosition(grid->ColumnAtPosition(p)), p) << p;
+}
+
+// Merging a row by content compares the shown cells; a hidden column inside a run goes into
+// its block, and splitting the row reaches blocks right of a hidden column.
+TEST(RoutinesOverHidden, MergingARowByContentGoesOverTheShownCells) {
+  auto grid = NamedGrid(6, 3);
+  for (int c : {1, 3, 4}) grid->SetCells(c, 1, "a");
+  grid->SetCells(2, 1, "hidden");
+  grid->HideColumn(2);
+  grid->MergeRowCells(1, true);
+  EXPECT_EQ(grid->CellSpan(1, 1).X, 3);
+  EXPECT_EQ(grid->BaseCell(4, 1).X, 1);
+  grid->SplitRowCells(1);
+  EXPECT_FALSE(grid->IsMergedCell(1, 1));
+  grid->MergeCells(4, 2, 2, 1);
+  grid->SplitRowCells(2);
+  EXPECT_FALSE(grid->IsMergedCell(4, 2));
+}
+
+}  // namespace
+
+namespace {
+
+// Without a fixed column the nodes lie in a normal column: clearing the normal cells removes
+// them first, and the rows a contracted node hid come back.
+TEST(RoutinesOverHidden, ClearingNormalCellsWithoutAFixedColumnRemovesTheNodesFirst) {
+  auto grid = NamedGrid(3, 6);
+  grid->SetFixedCols(0);
+  grid->AddNode(1, 3);
+  grid->ContractNode(1);
+  ASSERT_EQ(grid->RowCount(), 4);
+  grid->ClearNormalCells();
+  EXPECT_FALSE(grid->HasNodes());
+  EXPECT_EQ(grid->RowCount(), 6);
+  EXPECT_EQ(grid->NumHiddenRows(), 0);
 }
 
 }  // namespace

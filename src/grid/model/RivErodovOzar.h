@@ -172,13 +172,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetCol(int Value);
   // Accepted only from FixedRows to RowCount - 1.
   void SetTopRow(int Value);
-  // The current row: see RivErodovOzarHidden.cpp.
+  // The current row, a display row: see RivErodovOzarHidden.cpp.
   void SetRow(int Value);
   // Makes ARow the current row; first moves to the first scrolling column when the current
   // column lies outside the grid.
   void SetRowEx(int ARow);
-  int RealRow() const { return RealRowIndex(Row()); }
-  int RealCol() const { return RealColIndex(Col()); }
+  // The real row and real column of the current cell.
+  int RealRow() const { return ToReal(GridIndex::DisplayRow(Row())).Value; }
+  int RealCol() const { return ToReal(GridIndex::DisplayCol(Col())).Value; }
 
   String Version() const;
   String VersionString() const;
@@ -213,18 +214,23 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   static TControl* FindParentForm(TControl* AControl);
 
   // ---- Cells: typed access, headers, lookup, graphics (RivErodovOzarCells.cpp) ----
+  // Typed access goes through Cells: real column, display row.
   void SetCellInteger(int ACol, int ARow, int Value);
   int GetCellInteger(int ACol, int ARow);
   void SetCellFloat(int ACol, int ARow, double Value);
   long double GetCellFloat(int ACol, int ARow);
+  // Real column, real row: a hidden row's text comes from its store.
   long double GetAllCellFloat(int ACol, int ARow);
   void SetCellDate(int ACol, int ARow, TDateTime Value);
   void SetCellTime(int ACol, int ARow, TDateTime Value);
+  // Real column, display row.
   WideString GetWideCell(int ACol, int ARow);
   void SetWideCell(int ACol, int ARow, const WideString& Value);
   bool IsWideCell(int ACol, int ARow);
   // Answers the display column and row of the first shown cell holding exactly SubStr.
   bool IsCell(const String& SubStr, int& ACol, int& ARow);
+  // Entry i of ColumnHeaders is the header of real column i; entry i of RowHeaders that of
+  // display row i.
   TStringList* ColumnHeaders() const { return FColumnHeaders.get(); }
   void SetColumnHeaders(TStrings* Value);
   void ShowColumnHeaders();
@@ -235,6 +241,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void ClearRowHeaders();
   TStringList* LookupItems() const { return FLookupItems.get(); }
   void SetLookupItems(TStrings* Value);
+  // Cell graphics and types: real column, display row.
   TCellGraphic* CreateCellGraphic(int ACol, int ARow);
   virtual TCellGraphic* GetCellGraphic(int ACol, int ARow);
   virtual TCellType GetCellType(int ACol, int ARow);
@@ -242,14 +249,18 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   intptr_t GetCellGraphicObjectValue(int ACol, int ARow);
   virtual TCustomImageList* GetGridImages() { return FGridImages; }
   bool HasNodes() override;
+  // Display row.
   int NodeIndentOfRow(int ARow) override;
+  // R in real columns and display rows, as the highlighting and marking routines give it.
   void TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase);
   void UnTagTextInRange(const String& Tag, const TGridRect& R);
+  // Real column, display row (a hidden row's text read through GetAllCell: real row).
   void DoGetDisplText(int ACol, int ARow, String& Value) override;
   // False also where DoGetDisplText changes texts: links shown in text, group counts.
   bool RowReadsAsStored(int ARow, const TStringGridRow*& Row) const override;
 
   // ---- Hidden columns and rows, index mapping (RivErodovOzarHidden.cpp) ----
+  // Hiding and showing take real columns and real rows, except HideRowList (display rows).
   void HideColumn(int ColIndex) { HideColumns(ColIndex, ColIndex); }
   void HideColumns(int FromCol, int ToCol);
   void UnHideColumn(int ColIndex) { UnHideColumns(ColIndex, ColIndex); }
@@ -262,15 +273,18 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Real column -> display column (a hidden column gives the next shown one's place).
   int DisplColIndex(int ACol) override;
   int DisplColFromReal(int ACol) const override;
+  // Real column.
   bool IsIgnoredColumn(int ACol) const;
   void HideRow(int RowIndex) { HideRows(RowIndex, RowIndex); }
   void HideRows(int FromRow, int ToRow);
   void HideRowsEx(int FromRow, int ToRow);
+  // Display rows, ascending; stored by real row.
   void HideRowList(const std::vector<int>& RowList);
   void UnHideRow(int RowIndex);
   void UnHideRows(int FromRow, int ToRow);
   void UnHideRowsAll();
   void UnHideRowList();
+  // Real row.
   bool IsHiddenRow(int RowIndex) const;
   int NumHiddenRows() const { return FGridItems.Count(); }
   // Display row -> real row.
@@ -286,16 +300,19 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   GridIndex::DisplayRow ToDisplay(GridIndex::RealRow ARow) const {
     return GridIndex::DisplayRow(DisplRowIndex(ARow.Value));
   }
+  // Real column, real row.
   String GetAllCell(int ACol, int ARow);
   const TGridItems& HiddenRowStore() const { return FGridItems; }
   int FilterLevel() const { return FFilterLevel; }
   void SetFilterLevel(int Value) { FFilterLevel = Value; }
 
   // ---- Structure edits (RivErodovOzarStructure.cpp, RivErodovOzarClear.cpp) ----
+  // Rows are display rows throughout.
   virtual void InsertRows(int RowIndex, int RCount, bool UpdateCellControls = true);
   void AddRow();
   virtual void RemoveRows(int RowIndex, int RCount);
   virtual void RemoveRowsEx(int RowIndex, int RCount);
+  // Display column.
   void RemoveDuplicates(int ACol, bool DoCase);
   // Removing and hiding by the selection: the disjunct row (column) selection when it is on,
   // else the selected rectangle (RivErodovOzarSelectedRows.cpp).
@@ -305,10 +322,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void HideUnSelectedRows();
   void RemoveSelectedCols();
   void RemoveUnSelectedCols();
+  // Real columns.
   virtual void InsertCols(int ColIndex, int CCount);
   void AddColumn() { InsertCols(ColCount(), 1); }
   virtual void RemoveCols(int ColIndex, int CCount);
   void MergeCols(int ColIndex1, int ColIndex2, const String& Separator);
+  // Display columns.
   void MoveColumn(int FromIndex, int ToIndex);
   // What follows a column moved from FromIndex to ToIndex besides its cells and width: the
   // recorded column order, the hidden-column flags and stored widths, the sort column of
@@ -322,7 +341,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SwapColumns(int ACol1, int ACol2);
   void SwapRows(int ARow1, int ARow2);
   virtual void SortSwapRows(int ARow1, int ARow2);
+  // Real columns, display rows: the store's own cells.
   void SwapCells(const TGridCoord& FromCell, const TGridCoord& ToCell);
+  // Columns real, or display ones mapped to real while SaveHiddenCells is set (so are those
+  // of ClearCols and ClearNormalCols); the routines that clear whole rows (ClearRows,
+  // ClearNormalRows, ClearNormalCells, Clear, ClearAll) go by real column always.
   virtual void ClearRect(int ACol1, int ARow1, int ACol2, int ARow2);
   void ClearRows(int RowIndex, int RCount);
   void ClearCols(int ColIndex, int CCount);
@@ -333,8 +356,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // rows keep their texts; the counts stay.
   void Clear();
   void ClearAll();
+  // Real column (MergedColumns names real columns, as blocks are kept): the walk goes over
+  // display rows.
   void MergeColumnCells(int ColIndex, bool MainMerge);
+  // Display row; the walk goes over the shown columns.
   void MergeRowCells(int RowIndex, bool MainMerge);
+  // Real column.
   void SplitColumnCells(int ColIndex);
   void SplitRowCells(int RowIndex);
   void SplitAllCells();
@@ -1202,18 +1229,19 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void ImageIndexesChanged(TObject* Sender, int ACol, int ARow);
 
   // ---- Graphic sizes (RivErodovOzarGraphicSize.cpp) ----
-  // The size a cell's graphic takes on screen; (0, 0) without one.
+  // The size a cell's graphic takes on screen; (0, 0) without one. Real column, display row.
   virtual TPoint GetCellGraphicSize(int ACol, int ARow);
   // The same for printing and scaled output in a cell of CellWidth x CellHeight pixels.
   virtual TPoint GetCellGraphicSizeScaled(int ACol, int ARow, double Scale, int CellWidth, int CellHeight);
 
   // ---- Column order (RivErodovOzarColumnOrder.cpp) ----
-  // Records the current order: entry i (display position i) becomes i.
-  // Records the order of every real column, hidden ones included.
+  // Records the order of every real column, hidden ones included: entry i (real position i)
+  // becomes i.
   void SetColumnOrder();
   // Unhides every column and moves the columns back to their recorded positions.
   void ResetColumnOrder();
-  // The display position of recorded column ACol, and the recorded column at position ACol.
+  // The display position of recorded column ACol, and the recorded column at display
+  // position ACol.
   int ColumnPosition(int ACol);
   int ColumnAtPosition(int ACol);
   // The first real column whose header (row 0) reads AValue exactly; -1 when none.
@@ -1404,7 +1432,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int GetRadioButtonColumnIndex(int ACol);
 
   // ---- Removing and clearing by check box and selection ----
-  // Removes, bottom up, every data row whose check box in CheckBoxColumn is RemoveChecked.
+  // Removes, bottom up, every data row whose check box in CheckBoxColumn (a real column) is
+  // RemoveChecked.
   void RemoveCheckedRows(int CheckBoxColumn, bool RemoveChecked);
   // Empties the selected rows, columns or rectangle.
   void ClearSelection();
@@ -1412,6 +1441,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
  protected:
   // Clears the cells of shown columns ACol1..ACol2 (display indexes) in rows ARow1..ARow2.
   void ClearShownColumns(int ACol1, int ARow1, int ACol2, int ARow2);
+  // ClearRect's work; Mapped: the columns are display columns (SaveHiddenCells), else real.
+  void ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped);
   // ---- Cell graphics and controls: internals ----
   void ColumnMoved(int FromIndex, int ToIndex) override;
   // A fresh graphic for an Add operation; when the cell's graphic owned AObject, the new
@@ -1514,7 +1545,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  // The row workers shared by hiding, removing and inserting.
+  // The row workers shared by hiding, removing and inserting: display rows.
   virtual void InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls);
   virtual void RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden);
   virtual void DeleteRowRun(int RowIndex, int RCount);

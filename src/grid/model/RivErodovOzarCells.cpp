@@ -28,7 +28,7 @@ String HeaderText(const String& Entry) {
 
 void TRivErodovOzar::SetCellInteger(int ACol, int ARow, int Value) {
   SetCells(ACol, ARow, IntToStr(Value));
-  if (FNumHidden > 0) RepaintCell(DisplColIndex(ACol), ARow);
+  if (FNumHidden > 0) RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
 }
 
 int TRivErodovOzar::GetCellInteger(int ACol, int ARow) {
@@ -94,8 +94,9 @@ void TRivErodovOzar::ShowColumnHeaders() {
   for (int i = 0; i < count; ++i) SetCells(i, 0, HeaderText(FColumnHeaders->Strings(i)));
 }
 
+// Every real column, as ShowColumnHeaders writes them: a hidden column keeps no old header.
 void TRivErodovOzar::ClearColumnHeaders() {
-  for (int c = 0; c < ColCount(); ++c) SetCells(c, 0, "");
+  for (int c = 0; c < AllColCount(); ++c) SetCells(c, 0, "");
 }
 
 void TRivErodovOzar::SetRowHeaders(TStrings* Value) {
@@ -128,7 +129,8 @@ TCellGraphic* TRivErodovOzar::CreateCellGraphic(int ACol, int ARow) {
   auto* graphic = new TCellGraphic();
   SetCellGraphicObject(ACol, ARow, graphic);  // keeps an empty cell empty
   FHasCellProps = true;
-  if (FNumHidden > 0 && DisplColIndex(ACol) != ACol) RepaintCell(DisplColIndex(ACol), ARow);
+  const int shown = ToDisplay(GridIndex::RealCol(ACol)).Value;
+  if (FNumHidden > 0 && shown != ACol) RepaintCell(shown, ARow);
   return graphic;
 }
 
@@ -140,7 +142,7 @@ TCellGraphic* TRivErodovOzar::GetCellGraphic(int ACol, int ARow) {
     const int selected = FSelectedRows->Count();
     g->CellAngle = ARow == 0 && selected > 0 && selected != RowCount() ? 1 : 0;
     g->CellTransparent = ControlLook()->ControlStyle() == RivGrid::csFlat;
-    const int real = RealRowIndex(ARow);
+    const int real = ToReal(GridIndex::DisplayRow(ARow)).Value;
     g->CellBoolean = real >= 0 && real < FRowSelect->Count() && FRowSelect->Items(real) != 0;
     return g;
   }

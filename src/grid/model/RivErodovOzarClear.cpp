@@ -6,12 +6,16 @@
 // ---- Clearing ----
 
 void TRivErodovOzar::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
+  ClearCellRect(ACol1, ARow1, ACol2, ARow2, SaveHiddenCells && FNumHidden > 0);
+}
+
+void TRivErodovOzar::ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped) {
   const bool destroying = IsDestroying();
-  const bool mapped = SaveHiddenCells && FNumHidden > 0;
+  const bool mapped = Mapped && FNumHidden > 0;
   if (!ClearTextOnly && FHasCellProps) {
     for (int r = ARow1; r <= ARow2; ++r) {
       for (int c = ACol1; c <= ACol2; ++c) {
-        const int col = mapped ? RealColIndex(c) : c;
+        const int col = mapped ? ToReal(GridIndex::DisplayCol(c)).Value : c;
         if (GetRawCellObject(col, r) == nullptr) continue;
         if (FNilObjects)
           SetRawCellObject(col, r, nullptr);
@@ -24,7 +28,7 @@ void TRivErodovOzar::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
     if (mapped) {
       for (int r = ARow1; r <= ARow2; ++r) {
         for (int c = ACol1; c <= ACol2; ++c) {
-          const int col = RealColIndex(c);
+          const int col = ToReal(GridIndex::DisplayCol(c)).Value;
           if (GetRawCellText(col, r).empty()) continue;
           SetRawCellText(col, r, "");
           if (col != c) RepaintCell(c, r);
@@ -49,7 +53,7 @@ void TRivErodovOzar::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
 
 void TRivErodovOzar::ClearRows(int RowIndex, int RCount) {
   if (RowCount() <= 0 || ColCount() <= 0 || RCount <= 0) return;
-  ClearRect(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
+  ClearCellRect(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1, false);
 }
 
 void TRivErodovOzar::ClearCols(int ColIndex, int CCount) {
@@ -59,7 +63,7 @@ void TRivErodovOzar::ClearCols(int ColIndex, int CCount) {
 
 void TRivErodovOzar::ClearNormalRows(int RowIndex, int RCount) {
   if (RowCount() <= 0 || ColCount() <= 0 || RCount <= 0) return;
-  ClearRect(FixedCols(), RowIndex, AllColCount() - FFixedRightCols - 1, RowIndex + RCount - 1);
+  ClearCellRect(FixedCols(), RowIndex, AllColCount() - FFixedRightCols - 1, RowIndex + RCount - 1, false);
 }
 
 void TRivErodovOzar::ClearNormalCols(int ColIndex, int CCount) {
@@ -68,12 +72,15 @@ void TRivErodovOzar::ClearNormalCols(int ColIndex, int CCount) {
 }
 
 void TRivErodovOzar::ClearNormalCells() {
-  ClearRect(FixedCols(), FixedRows(), AllColCount() - FFixedRightCols - 1, RowCount() - FFixedFooters - 1);
+  // Without a fixed column the nodes sit in a normal column: they go first, so that rows a
+  // contracted node hides come back instead of staying hidden under a node that is gone.
+  if (FNumNodes > 0 && FixedCols() == 0) RemoveAllNodes();
+  ClearCellRect(FixedCols(), FixedRows(), AllColCount() - FFixedRightCols - 1, RowCount() - FFixedFooters - 1, false);
 }
 
 void TRivErodovOzar::Clear() {
   if (FNumNodes > 0) RemoveAllNodes();
-  if (RowCount() > 0 && ColCount() > 0) ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
+  if (RowCount() > 0 && ColCount() > 0) ClearCellRect(0, 0, AllColCount() - 1, RowCount() - 1, false);
   // Texts kept beyond the counts must not come back when the grid grows again.
   ClearAllTexts();
   FSearchText.clear();
@@ -100,14 +107,22 @@ void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
   }
 }
 
+// The walk goes over the shown columns; a run of equal shown cells becomes one block over its
+// real columns, a hidden column inside it included (the block shows narrowed).
 void TRivErodovOzar::MergeRowCells(int RowIndex, bool MainMerge) {
+  using GridIndex::DisplayCol;
   const int last = ColCount() - FFixedRightCols - 1;
   int start = FixedCols();
   for (int c = FixedCols() + 1; c <= last + 1; ++c) {
-    const bool continues = c <= last && Cells(c, RowIndex) == Cells(c - 1, RowIndex) &&
-                           (MainMerge || ColSpanIdentical(c - 1, c));
+    const int real = ToReal(DisplayCol(c)).Value;
+    const int before = ToReal(DisplayCol(c - 1)).Value;
+    const bool continues = c <= last && Cells(real, RowIndex) == Cells(before, RowIndex) &&
+                           (MainMerge || ColSpanIdentical(before, real));
     if (continues) continue;
-    if (c - start >= 2) MergeCells(start, RowIndex, c - start, 1);
+    if (c - start >= 2) {
+      const int first = ToReal(DisplayCol(start)).Value;
+      MergeCells(first, RowIndex, before - first + 1, 1);
+    }
     start = c;
   }
 }
@@ -126,8 +141,9 @@ void TRivErodovOzar::SplitColumnCells(int ColIndex) {
   }
 }
 
+// Blocks are kept by real column: hidden columns counted, the last ones are reached too.
 void TRivErodovOzar::SplitAllColumnCells() {
-  for (int c = 0; c < ColCount(); ++c) SplitColumnCells(c);
+  for (int c = 0; c < AllColCount(); ++c) SplitColumnCells(c);
 }
 
 void TRivErodovOzar::RemergeColumns() {
@@ -139,9 +155,12 @@ void TRivErodovOzar::MergedColumnsChanged() {
   RemergeColumns();
 }
 
+// Blocks are kept by real column: the walk runs over the real columns up to the one behind
+// the last shown column it covers.
 void TRivErodovOzar::SplitRowCells(int RowIndex) {
+  const int end = ToReal(GridIndex::DisplayCol(ColCount() - FFixedRightCols - 1)).Value;
   int c = 0;
-  while (c < ColCount() - FFixedRightCols - 1) {
+  while (c < end) {
     const TPoint span = CellSpan(c, RowIndex);
     if (span.X > 0) {
       const TPoint base = BaseCell(c, RowIndex);
@@ -155,7 +174,7 @@ void TRivErodovOzar::SplitRowCells(int RowIndex) {
 
 void TRivErodovOzar::SplitAllCells() {
   for (int r = 0; r < RowCount(); ++r)
-    for (int c = 0; c < ColCount(); ++c)
+    for (int c = 0; c < AllColCount(); ++c)
       if (IsMergedCell(c, r) && IsBaseCell(c, r)) SplitCells(c, r);
 }
 
@@ -164,7 +183,7 @@ void TRivErodovOzar::SplitAllCells() {
 void TRivErodovOzar::ClearSelection() {
   if (FMouseActions->DisjunctRowSelect()) {
     for (int r = 0; r < RowCount(); ++r) {
-      const int row = FMouseActions->RowSelectPersistent ? RealRowIndex(r) : r;
+      const int row = FMouseActions->RowSelectPersistent ? ToReal(GridIndex::DisplayRow(r)).Value : r;
       if (row < FRowSelect->Count() && FRowSelect->Items(row) != 0) ClearRows(r, 1);
     }
   } else if (FMouseActions->DisjunctColSelect()) {
@@ -186,7 +205,7 @@ void TRivErodovOzar::ClearShownColumns(int ACol1, int ARow1, int ACol2, int ARow
     return;
   }
   for (int c = ACol1; c <= ACol2; ++c) {
-    const int real = RealColIndex(c);
+    const int real = ToReal(GridIndex::DisplayCol(c)).Value;
     ClearRect(real, ARow1, real, ARow2);
   }
 }

@@ -36,12 +36,14 @@ void TRivErodovOzar::ResetColumnOrder() {
   }
 }
 
+// The order is kept by real position (hidden columns keep their entries); the positions asked
+// and answered here are display positions, so a hidden column left of one moves it left.
 int TRivErodovOzar::ColumnPosition(int ACol) {
   int position = ACol;
   const int count = std::min(AllColCount(), FColumnOrder->Count());
   for (int i = 0; i < count; ++i) {
     if (FColumnOrder->Items(i) == ACol) {
-      position = i;
+      position = ToDisplay(GridIndex::RealCol(i)).Value;
       break;
     }
   }
@@ -50,7 +52,8 @@ int TRivErodovOzar::ColumnPosition(int ACol) {
 }
 
 int TRivErodovOzar::ColumnAtPosition(int ACol) {
-  int column = ACol >= 0 && ACol < FColumnOrder->Count() ? FColumnOrder->Items(ACol) : ACol;
+  const int at = FColumnOrder->Count() > 0 ? ToReal(GridIndex::DisplayCol(ACol)).Value : ACol;
+  int column = at >= 0 && at < FColumnOrder->Count() ? FColumnOrder->Items(at) : ACol;
   if (FGroupColumn >= 0 && column >= FGroupColumn) ++column;
   return column;
 }
@@ -71,8 +74,8 @@ void TRivErodovOzar::MoveColumn(int FromIndex, int ToIndex) {
 // store is kept by real column: with columns hidden the cells move between the real columns
 // the two shown ones stand for, and the event still reports the shown ones.
 void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
-  const int realFrom = RealColIndex(FromIndex);
-  const int realTo = RealColIndex(ToIndex);
+  const int realFrom = ToReal(GridIndex::DisplayCol(FromIndex)).Value;
+  const int realTo = ToReal(GridIndex::DisplayCol(ToIndex)).Value;
   if (realFrom == FromIndex && realTo == ToIndex) {
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);
   } else {
@@ -93,7 +96,8 @@ void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
 }
 
 void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex) {
-  FollowColumnMove(FromIndex, ToIndex, RealColIndex(FromIndex), RealColIndex(ToIndex));
+  FollowColumnMove(FromIndex, ToIndex, ToReal(GridIndex::DisplayCol(FromIndex)).Value,
+                   ToReal(GridIndex::DisplayCol(ToIndex)).Value);
 }
 
 void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, int RealTo) {

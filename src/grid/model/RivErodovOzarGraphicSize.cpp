@@ -58,7 +58,7 @@ TPoint TRivErodovOzar::GetCellGraphicSize(int ACol, int ARow) {
   // it takes both.
   const bool takesWidth = g.CellHAlign == haBeforeText || g.CellHAlign == haAfterText || !hasText;
   const bool takesHeight = g.CellVAlign == vaUnderText || g.CellVAlign == vaAboveText || !hasText;
-  const int cellWidth = ColWidths(DisplColFromReal(ACol));
+  const int cellWidth = ColWidths(ToDisplay(GridIndex::RealCol(ACol)).Value);
   const int cellHeight = ARow < RowCount() ? RowHeights(ARow) : DefaultRowHeight();
   TCustomImageList* images = GetGridImages();
   TPoint size = Point(0, 0);
@@ -155,7 +155,8 @@ TPoint TRivErodovOzar::GetCellGraphicSizeScaled(int ACol, int ARow, double Scale
     }
     case ctProgress:
     case ctXPProgress:
-      return Point(ColWidths(DisplColFromReal(ACol)), ARow < RowCount() ? RowHeights(ARow) : DefaultRowHeight());
+      return Point(ColWidths(ToDisplay(GridIndex::RealCol(ACol)).Value),
+                   ARow < RowCount() ? RowHeights(ARow) : DefaultRowHeight());
     case ctButton:
     case ctBitButton:
       return Point(ButtonWidth(g), ButtonHeight(g));

@@ -46,11 +46,11 @@ int TRivErodovOzar::DisplColIndex(int ACol) { return DisplColFromReal(ACol); }
 bool TRivErodovOzar::IsIgnoredColumn(int ACol) const { return FIgnoreColumns->HasValue(ACol); }
 
 void TRivErodovOzar::HideColumns(int FromCol, int ToCol) {
-  EndEditBeforeColsMove(DisplColFromReal(std::max(FromCol, 0)));
+  EndEditBeforeColsMove(ToDisplay(GridIndex::RealCol(std::max(FromCol, 0))).Value);
   HideEditor();
   for (int c = std::max(FromCol, 0); c <= ToCol && c < kHideableCols; ++c) {
     if (IsHiddenColumn(c) || c >= AllColCount() || ColCount() <= 1) continue;
-    const int d = DisplColFromReal(c);
+    const int d = ToDisplay(GridIndex::RealCol(c)).Value;
     FAllColWidths[static_cast<size_t>(c)] = static_cast<uint16_t>(ColWidths(d));
     for (int i = d; i < ColCount() - 1; ++i) SetColWidths(i, ColWidths(i + 1));
     ++FNumHidden;
@@ -62,14 +62,14 @@ void TRivErodovOzar::HideColumns(int FromCol, int ToCol) {
 }
 
 void TRivErodovOzar::UnHideColumns(int FromCol, int ToCol) {
-  EndEditBeforeColsMove(DisplColFromReal(std::max(FromCol, 0)));
+  EndEditBeforeColsMove(ToDisplay(GridIndex::RealCol(std::max(FromCol, 0))).Value);
   HideEditor();
   for (int c = std::max(FromCol, 0); c <= ToCol && c < kHideableCols; ++c) {
     if (!IsHiddenColumn(c)) continue;
     --FNumHidden;
     FVisibleCol[static_cast<size_t>(c)] = true;
     TBaseGrid::SetColCount(ColCount() + 1);
-    const int d = DisplColFromReal(c);
+    const int d = ToDisplay(GridIndex::RealCol(c)).Value;
     for (int i = ColCount() - 1; i > d; --i) SetColWidths(i, ColWidths(i - 1));
     SetColWidths(d, FAllColWidths[static_cast<size_t>(c)]);
   }
@@ -99,7 +99,7 @@ String TRivErodovOzar::GetAllCell(int ACol, int ARow) {
       return value;
     }
   }
-  return Cells(ACol, DisplRowIndex(ARow));
+  return Cells(ACol, ToDisplay(GridIndex::RealRow(ARow)).Value);
 }
 
 String TRivErodovOzar::HiddenRowText(int ACol, int ARealRow) const {
@@ -152,7 +152,7 @@ void TRivErodovOzar::HideRows(int FromRow, int ToRow) {
 
 void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
   if (FromRow < 0 || ToRow < FromRow || IsHiddenRow(FromRow)) return;
-  const int dispFrom = DisplRowIndex(FromRow);
+  const int dispFrom = ToDisplay(GridIndex::RealRow(FromRow)).Value;
   const int count = std::min(ToRow - FromRow + 1, std::max(0, std::min(RowCount() - dispFrom, RowCount() - 1)));
   if (count <= 0) return;
   EndEditBeforeRowsMove(dispFrom);

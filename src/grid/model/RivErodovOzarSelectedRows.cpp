@@ -44,13 +44,15 @@ void TRivErodovOzar::RemoveUnSelectedRows() {
 
 void TRivErodovOzar::HideSelectedRows() {
   std::vector<int> real;
-  for (int r : RowsBySelection(*this, FRowSelect.get(), true)) real.push_back(RealRowIndex(r));
+  for (int r : RowsBySelection(*this, FRowSelect.get(), true))
+    real.push_back(ToReal(GridIndex::DisplayRow(r)).Value);
   for (int r : real) HideRow(r);
 }
 
 void TRivErodovOzar::HideUnSelectedRows() {
   std::vector<int> real;
-  for (int r : RowsBySelection(*this, FRowSelect.get(), false)) real.push_back(RealRowIndex(r));
+  for (int r : RowsBySelection(*this, FRowSelect.get(), false))
+    real.push_back(ToReal(GridIndex::DisplayRow(r)).Value);
   for (int r : real) HideRow(r);
 }
 
@@ -58,26 +60,33 @@ void TRivErodovOzar::RemoveSelectedCols() {
   if (FMouseActions->DisjunctColSelect()) {
     for (int c = ColCount() - 1; c >= FixedCols(); --c) {
       if (!ListHas(FColSelect.get(), c)) continue;
-      RemoveCols(RealColIndex(c), 1);
+      RemoveCols(ToReal(GridIndex::DisplayCol(c)).Value, 1);
       FColSelect->Delete(c);
     }
     return;
   }
   const TGridRect sel = Selection();
-  RemoveCols(RealColIndex(sel.Left), RealColIndex(sel.Right) - RealColIndex(sel.Left) + 1);
+  const int left = ToReal(GridIndex::DisplayCol(sel.Left)).Value;
+  RemoveCols(left, ToReal(GridIndex::DisplayCol(sel.Right)).Value - left + 1);
 }
 
 void TRivErodovOzar::RemoveUnSelectedCols() {
   if (FMouseActions->DisjunctColSelect()) {
     for (int c = ColCount() - 1; c >= FixedCols(); --c) {
       if (ListHas(FColSelect.get(), c)) continue;
-      RemoveCols(RealColIndex(c), 1);
+      RemoveCols(ToReal(GridIndex::DisplayCol(c)).Value, 1);
       if (c < FColSelect->Count()) FColSelect->Delete(c);
     }
   } else {
     const TGridRect sel = Selection();
-    if (sel.Right + 1 < ColCount()) RemoveCols(RealColIndex(sel.Right + 1), AllColCount() - RealColIndex(sel.Right + 1));
-    if (sel.Left > FixedCols()) RemoveCols(RealColIndex(FixedCols()), RealColIndex(sel.Left) - RealColIndex(FixedCols()));
+    if (sel.Right + 1 < ColCount()) {
+      const int right = ToReal(GridIndex::DisplayCol(sel.Right + 1)).Value;
+      RemoveCols(right, AllColCount() - right);
+    }
+    if (sel.Left > FixedCols()) {
+      const int first = ToReal(GridIndex::DisplayCol(FixedCols())).Value;
+      RemoveCols(first, ToReal(GridIndex::DisplayCol(sel.Left)).Value - first);
+    }
   }
   FColSelect->Clear();
 }

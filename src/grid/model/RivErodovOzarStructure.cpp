@@ -89,7 +89,7 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   RowIndex = std::clamp(RowIndex, 0, FooterRowShown() ? RowCount() - 1 : RowCount());
   EndEditBeforeRowsMove(RowIndex);
   if (FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();
-  const int realRow = RealRowIndex(RowIndex);
+  const int realRow = ToReal(GridIndex::DisplayRow(RowIndex)).Value;
   if (FUndoRedo != nullptr) FUndoRedo->RowsInserted(realRow, RCount);
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
@@ -118,14 +118,14 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   EndEditBeforeRowsMove(RowIndex);
   TUpdateBlock block(this);
   // Controls of the removed rows go with them; those below move up.
-  const int realRow = RealRowIndex(RowIndex);
+  const int realRow = ToReal(GridIndex::DisplayRow(RowIndex)).Value;
   if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(realRow, RCount);
   DropCellControlRows(realRow, RCount);
   ShiftCellControlRows(realRow + RCount, -RCount);
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   const int topRow = TopRow();
   const int row = Row();
-  if (FGridItems.Count() > 0) ShiftHiddenRowIndexes(RealRowIndex(RowIndex), -RCount);
+  if (FGridItems.Count() > 0) ShiftHiddenRowIndexes(ToReal(GridIndex::DisplayRow(RowIndex)).Value, -RCount);
   ShiftSideListsRemoved(RowIndex, RCount);
   SortXRefRowsRemoved(RowIndex, RCount);
   DeleteGridRows(RowIndex, RCount);
@@ -171,14 +171,15 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   TUpdateBlock block(this);
   if (ShiftHidden) {
     // Real rows change only when rows go for good: then the controls below move up.
-    const int realRow = RealRowIndex(RowIndex);
+    const int realRow = ToReal(GridIndex::DisplayRow(RowIndex)).Value;
     if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(realRow, RCount);
     DropCellControlRows(realRow, RCount);
     ShiftCellControlRows(realRow + RCount, -RCount);
   }
   const int topRow = TopRow();
   const int row = Row();
-  if (ShiftHidden && FGridItems.Count() > 0) ShiftHiddenRowIndexes(RealRowIndex(RowIndex), -RCount);
+  if (ShiftHidden && FGridItems.Count() > 0)
+    ShiftHiddenRowIndexes(ToReal(GridIndex::DisplayRow(RowIndex)).Value, -RCount);
   ShiftRowFlagsRemoved(RowIndex, RCount);
   if (FMouseActions->DisjunctRowSelect() && !FMouseActions->RowSelectPersistent)
     ShiftList(FRowSelect.get(), RowIndex, RCount, false);
@@ -207,8 +208,9 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
   EndEditBeforeRowsMove(RowIndex);
-  const int realAfter = RealRowIndex(RowIndex + RCount - 1);
-  if (ShiftHidden && FUndoRedo != nullptr) FUndoRedo->RowsRemoved(RealRowIndex(RowIndex), RCount);
+  const int realAfter = ToReal(GridIndex::DisplayRow(RowIndex + RCount - 1)).Value;
+  if (ShiftHidden && FUndoRedo != nullptr)
+    FUndoRedo->RowsRemoved(ToReal(GridIndex::DisplayRow(RowIndex)).Value, RCount);
   const int row = Row();
   const int topRow = TopRow();
   {
@@ -238,7 +240,7 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
 
 void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
   TUpdateBlock block(this);
-  const int col = RealColIndex(ACol);
+  const int col = ToReal(GridIndex::DisplayCol(ACol)).Value;
   std::unordered_set<String> seen;
   int r = FixedRows();
   while (r < RowCount() - FFixedFooters) {
@@ -257,7 +259,7 @@ void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
 
 void TRivErodovOzar::InsertCols(int ColIndex, int CCount) {
   if (ColIndex < 0 || CCount <= 0) return;
-  const int disp = DisplColFromReal(ColIndex);
+  const int disp = ToDisplay(GridIndex::RealCol(ColIndex)).Value;
   EndEditBeforeColsMove(disp);
   std::vector<int> widths;
   for (int c = 0; c < ColCount(); ++c) widths.push_back(ColWidths(c));
@@ -293,8 +295,9 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   if (ColIndex < 0 || ColIndex >= AllColCount()) return;
   CCount = std::min(CCount, AllColCount() - ColIndex);
   if (CCount <= 0) return;
-  EndEditBeforeColsMove(DisplColFromReal(ColIndex));
-  ClearCols(ColIndex, CCount);
+  EndEditBeforeColsMove(ToDisplay(GridIndex::RealCol(ColIndex)).Value);
+  // The run is given by real column: cleared as such, whatever SaveHiddenCells maps.
+  if (RowCount() > 0) ClearCellRect(ColIndex, 0, ColIndex + CCount - 1, RowCount() - 1, false);
   // The cells of these columns kept beyond the row count and in hidden rows go with them.
   if (FHasCellProps) {
     int cols = 0, rows = 0;
@@ -304,7 +307,7 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   FreeHiddenRowProperties(ColIndex, ColIndex + CCount - 1);
   int hiddenRemoved = 0;
   for (int c = ColIndex; c < ColIndex + CCount; ++c) hiddenRemoved += IsHiddenColumn(c) ? 1 : 0;
-  const int disp = DisplColFromReal(ColIndex);
+  const int disp = ToDisplay(GridIndex::RealCol(ColIndex)).Value;
   std::vector<int> widths;
   for (int c = 0; c < ColCount(); ++c) widths.push_back(ColWidths(c));
   const int visibleRemoved = CCount - hiddenRemoved;
@@ -352,13 +355,21 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
 void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separator) {
   for (int r = FixedRows(); r < RowCount(); ++r)
     SetCells(ColIndex1, r, Trim(Cells(ColIndex1, r) + Separator + Cells(ColIndex2, r)));
+  // Hidden rows lose ColIndex2 with the removal as well: they are merged in their store.
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    const int real = FGridItems.Items(i)->Idx();
+    if (real < FixedRows()) continue;
+    SetHiddenRowText(ColIndex1, real,
+                     Trim(HiddenRowText(ColIndex1, real) + Separator + HiddenRowText(ColIndex2, real)));
+  }
   RemoveCols(ColIndex2, 1);
 }
 
 // ---- Moving and swapping ----
 
 void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
-  if (FUndoRedo != nullptr && FromIndex != ToIndex) FUndoRedo->RowMoved(RealRowIndex(FromIndex), RealRowIndex(ToIndex));
+  if (FUndoRedo != nullptr && FromIndex != ToIndex)
+    FUndoRedo->RowMoved(ToReal(GridIndex::DisplayRow(FromIndex)).Value, ToReal(GridIndex::DisplayRow(ToIndex)).Value);
   TCustomGrid::MoveRow(FromIndex, ToIndex);
   MoveCellControls(false, FromIndex, ToIndex);
 }
@@ -385,11 +396,12 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   const int w1 = ColWidths(ACol1);
   SetColWidths(ACol1, ColWidths(ACol2));
   SetColWidths(ACol2, w1);
+  // The sort column is kept by real column, as a move keeps it.
   int& sortColumn = FSortSettings->Column;
-  if (sortColumn == ACol1)
-    sortColumn = ACol2;
-  else if (sortColumn == ACol2)
-    sortColumn = ACol1;
+  if (sortColumn == real1)
+    sortColumn = real2;
+  else if (sortColumn == real2)
+    sortColumn = real1;
   SwapCellControls(true, real1, real2);
   Invalidate();
 }
@@ -397,7 +409,8 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
 void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
   if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0) return;
   EndEditBeforeRowsMove(std::min(ARow1, ARow2));
-  if (FUndoRedo != nullptr) FUndoRedo->RowsSwapped(RealRowIndex(ARow1), RealRowIndex(ARow2));
+  if (FUndoRedo != nullptr)
+    FUndoRedo->RowsSwapped(ToReal(GridIndex::DisplayRow(ARow1)).Value, ToReal(GridIndex::DisplayRow(ARow2)).Value);
   StoreSwapRows(ARow1, ARow2);
   const int h1 = RowHeights(ARow1);
   SetRowHeights(ARow1, RowHeights(ARow2));
@@ -423,14 +436,15 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     SwapCells(TGridCoord{FSortSettings->Column, ARow1}, TGridCoord{FSortSettings->Column, ARow2});
     return;
   }
-  if (FUndoRedo != nullptr) FUndoRedo->RowsSwapped(RealRowIndex(ARow1), RealRowIndex(ARow2));
+  if (FUndoRedo != nullptr)
+    FUndoRedo->RowsSwapped(ToReal(GridIndex::DisplayRow(ARow1)).Value, ToReal(GridIndex::DisplayRow(ARow2)).Value);
   StoreSwapRows(ARow1, ARow2);
   if (MouseActions()->DisjunctRowSelect() && Navigation()->MoveRowOnSort) {
     // The disjunct selection goes with its rows; a selection that persists through hiding is
     // kept by real row. A row beyond the list is not selected.
     const bool persistent = MouseActions()->RowSelectPersistent;
-    const int i1 = persistent ? RealRowIndex(ARow1) : ARow1;
-    const int i2 = persistent ? RealRowIndex(ARow2) : ARow2;
+    const int i1 = persistent ? ToReal(GridIndex::DisplayRow(ARow1)).Value : ARow1;
+    const int i2 = persistent ? ToReal(GridIndex::DisplayRow(ARow2)).Value : ARow2;
     const int s1 = i1 < FRowSelect->Count() ? FRowSelect->Items(i1) : 0;
     const int s2 = i2 < FRowSelect->Count() ? FRowSelect->Items(i2) : 0;
     if (s1 != s2 && i1 >= 0 && i2 >= 0) {
