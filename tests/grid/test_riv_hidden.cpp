@@ -95,6 +95,14 @@ TEST(RivHidden, HidingARunOfRowsAndShowingItAgain) {
   EXPECT_EQ(grid->DisplRowIndex(5), 2);
   EXPECT_EQ(grid->RowHeights(2), 50);
   EXPECT_TRUE(grid->IsHiddenRow(3));
+  {
+    // The list variant builds its list once and answers from it.
+    TIntList* hidden = nullptr;
+    for (int r = 0; r < 10; ++r) EXPECT_EQ(grid->IsHiddenRow(r, hidden), r >= 2 && r <= 4) << r;
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->Count(), 3);
+    delete hidden;
+  }
   EXPECT_EQ(grid->GetAllCell(2, 3), "2:3");
   EXPECT_EQ(grid->GetAllCell(2, 5), "2:5");
   grid->HideRows(2, 4);  // all hidden already

@@ -246,6 +246,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual TCellGraphic* GetCellGraphic(int ACol, int ARow);
   virtual TCellType GetCellType(int ACol, int ARow);
   TObject* GetCellImageIndexes(int ACol, int ARow);
+  // The value standing for the cell's picture (bitmap, icon or image index; -1 otherwise): the
+  // base grid's GetCellGraphicObject already names the cell's graphic object itself.
   intptr_t GetCellGraphicObjectValue(int ACol, int ARow);
   virtual TCustomImageList* GetGridImages() { return FGridImages; }
   bool HasNodes() override;
@@ -286,6 +288,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void UnHideRowList();
   // Real row.
   bool IsHiddenRow(int RowIndex) const;
+  // The same through a list of the stored rows' real indexes, made on the first call (when
+  // ListHidden is nullptr) and reused by later ones; the caller frees it.
+  bool IsHiddenRow(int RowIndex, TIntList*& ListHidden) const;
   int NumHiddenRows() const { return FGridItems.Count(); }
   // Display row -> real row.
   int RealRowIndex(int ARow) const override;

@@ -82,6 +82,14 @@ void TRivErodovOzar::UnHideColumnsAll() { UnHideColumns(0, ColCount() + FNumHidd
 
 bool TRivErodovOzar::IsHiddenRow(int RowIndex) const { return FGridItems.HasIdx(RowIndex); }
 
+bool TRivErodovOzar::IsHiddenRow(int RowIndex, TIntList*& ListHidden) const {
+  if (ListHidden == nullptr) {
+    ListHidden = new TIntList(0, 0);
+    for (int i = 0; i < FGridItems.Count(); ++i) ListHidden->Add(FGridItems.Items(i)->Idx());
+  }
+  return ListHidden->HasValue(RowIndex);
+}
+
 int TRivErodovOzar::RealRowIndex(int ARow) const {
   if (FGridItems.Count() == 0 || ARow < 0) return ARow;
   return FGridItems.RealFromDisplay(ARow);
