@@ -337,9 +337,8 @@ class TCustomComboBox : public TWinControl {
   bool Sorted() const { return FItems->Sorted(); }
   void SetSorted(bool Value);
   int DropDownCount = 8;
-  // Height in pixels of each item in the list; 0 keeps the view's own.
-  int ItemHeight = 0;
-  // Height in pixels of the dropped list; 0 sizes it to DropDownCount items.
+  // Height in pixels of the dropped list, never more than its items take; 0 sizes it to
+  // DropDownCount items.
   int DropDownHeight = 0;
   int MaxLength = 0;
   bool DroppedDown = false;

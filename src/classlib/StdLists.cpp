@@ -34,25 +34,6 @@ void Guarded(TComponent* sender, F&& f) {
 }
 }  // namespace
 
-// Gives the list's items the combo box's ItemHeight, drawing them as the view's own delegate does.
-class ItemHeightDelegate : public QAbstractItemDelegate {
- public:
-  ItemHeightDelegate(TCustomComboBox* Combo, QAbstractItemDelegate* Own, QObject* Parent)
-      : QAbstractItemDelegate(Parent), combo_(Combo), own_(Own) {}
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    own_->paint(painter, option, index);
-  }
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize size = own_->sizeHint(option, index);
-    if (combo_->ItemHeight > 0) size.setHeight(combo_->ItemHeight);
-    return size;
-  }
-
- private:
-  TCustomComboBox* combo_;
-  QAbstractItemDelegate* own_;
-};
-
 // The combo box's view: its list opening and closing on screen is DroppedDown, with the
 // combo box's events.
 class ComboView : public DialogKeyView<QComboBox> {
@@ -77,17 +58,20 @@ class ComboView : public DialogKeyView<QComboBox> {
   }
 
  private:
-  // A set DropDownHeight overrides the height the view chose; a list shown above the combo
-  // keeps its bottom edge against it.
+  // A set DropDownHeight overrides the height the view chose, but the list is never taller
+  // than its items; a list shown above the combo keeps its bottom edge against it.
   void FitListHeight() {
     QWidget* list = view() != nullptr ? view()->parentWidget() : nullptr;
     if (combo_->DropDownHeight <= 0 || list == nullptr || !list->isVisible()) return;
     QRect r = list->geometry();
+    int items = r.height() - view()->viewport()->height();
+    for (int i = 0; i < count(); ++i) items += view()->sizeHintForRow(i);
+    const int height = std::min(combo_->DropDownHeight, items);
     const bool above = r.top() < mapToGlobal(QPoint(0, 0)).y();
     if (above)
-      r.setTop(r.bottom() + 1 - combo_->DropDownHeight);
+      r.setTop(r.bottom() + 1 - height);
     else
-      r.setHeight(combo_->DropDownHeight);
+      r.setHeight(height);
     list->setGeometry(r);
   }
   TCustomComboBox* combo_;
@@ -443,7 +427,6 @@ QWidget* TCustomComboBox::MakeView(QWidget* ParentView) {
   auto* view = new ComboView(this, ParentView);
   view->setEditable(FStyle == csDropDown || FStyle == csSimple);
   view->setInsertPolicy(QComboBox::NoInsert);
-  view->setItemDelegate(new ItemHeightDelegate(this, view->itemDelegate(), view));
   ComboViewLink::Connect(this, view);
   return view;
 }
@@ -465,11 +448,6 @@ void TCustomComboBox::UpdateView() {
   }
   view->setCurrentIndex(FItemIndex);
   view->setMaxVisibleItems(std::max(1, DropDownCount));
-  // The list lays its items out again when their height changes.
-  if (view->property("itemHeight").toInt() != ItemHeight) {
-    view->setProperty("itemHeight", ItemHeight);
-    view->view()->doItemsLayout();
-  }
   if (view->isEditable()) {
     QString text = QString::fromStdString(FText);
     if (view->currentText() != text) view->setEditText(text);

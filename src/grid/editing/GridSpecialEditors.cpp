@@ -314,11 +314,12 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
           EditCombo->SetItemIndex(FComboIdx);
         }
       }
-      // The typed-in combo's items are as high as the cell's text, and its list shows one item
-      // more than DropDownCount; a row too low for that keeps the default list.
-      const int itemHeight = type == edComboEdit ? h - 6 : 0;
-      EditCombo->ItemHeight = std::max(0, itemHeight);
-      EditCombo->DropDownHeight = itemHeight > 0 ? itemHeight * (EditCombo->DropDownCount + 1) : 0;
+      // The typed-in combo's edit part fills the cell (its text line is the cell's height less
+      // 6); its list is DropDownCount + 1 of those lines high while its items keep their own
+      // height. A row too low for a line, and the list-only combo, which sets no line height,
+      // keep the combo box's own list.
+      const int lineHeight = type == edComboEdit ? h - 6 : 0;
+      EditCombo->DropDownHeight = lineHeight > 0 ? lineHeight * (EditCombo->DropDownCount + 1) : 0;
       place(EditCombo, true, type == edComboEdit);
       EditCombo->SetBounds(r.Left, r.Top, w, EditCombo->Height());
       // The list is measured against the combo's width in the cell.

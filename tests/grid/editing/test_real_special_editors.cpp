@@ -100,20 +100,43 @@ TEST_F(RealSpecialEditors, ComboEditorListIsOpenedAndPickedWithKeysAndMouse) {
   EXPECT_EQ(grid_->Cells(2, 2), "cedar");
 }
 
-TEST_F(RealSpecialEditors, ComboEditorsDroppedListHasTheItemAndListHeightsItWasGiven) {
-  grid_->SetRowHeights(1, 30);
-  grid_->EditCombo->DropDownCount = 4;
-  Open(1, 1, edComboEdit, "alder");
-  ASSERT_TRUE(HasFocus(grid_->EditCombo));
-  const TRect r = grid_->CellRect(1, 1);
-  const int itemHeight = r.Bottom - r.Top - 1 - 6;
-  Key(grid_->EditCombo, VK_DOWN, TShiftState{ssAlt});
-  ASSERT_TRUE(ComboListShown(grid_->EditCombo));
-  EXPECT_EQ(ComboListItemHeight(grid_->EditCombo, 0), itemHeight);
-  EXPECT_EQ(ComboListItemHeight(grid_->EditCombo, 2), itemHeight);
-  EXPECT_EQ(ComboListHeight(grid_->EditCombo), itemHeight * 5);
-  ComboListKey(grid_->EditCombo, VK_ESCAPE);
-  Key(grid_->EditCombo, VK_ESCAPE);
+// The typed-in combo's list is (cell height - 6) x (DropDownCount + 1) high, never taller than
+// its items; its items keep their own height in a low row and a high one.
+TEST_F(RealSpecialEditors, ComboEditorsListFollowsTheCellAndItsItemsKeepTheirHeight) {
+  TGridCombo* combo = grid_->EditCombo;
+  for (const char* s : {"dogwood", "elm", "fir", "gum", "hazel", "ironwood"}) combo->Items()->Add(s);
+  combo->DropDownCount = 4;
+  grid_->SetRowHeights(1, 14);
+  grid_->SetRowHeights(2, 60);
+  struct Case {
+    int row;
+    int items;
+  };
+  const Case cases[] = {{1, 9}, {2, 9}, {2, 3}};
+  int itemHeight = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row * 100 + c.items);
+    while (combo->Items()->Count() > c.items) combo->Items()->Delete(c.items);
+    Open(1, c.row, edComboEdit, "alder");
+    ASSERT_TRUE(HasFocus(combo));
+    const TRect r = grid_->CellRect(1, c.row);
+    const int listHeight = (r.Bottom - r.Top - 1 - 6) * (combo->DropDownCount + 1);
+    Key(combo, VK_DOWN, TShiftState{ssAlt});
+    ASSERT_TRUE(ComboListShown(combo));
+    const int item = ComboListItemHeight(combo, 0);
+    if (itemHeight == 0) itemHeight = item;
+    EXPECT_EQ(item, itemHeight);
+    EXPECT_EQ(ComboListItemHeight(combo, 2), item);
+    const int shown = ComboListHeight(combo);
+    if (c.items * item < listHeight) {
+      EXPECT_GE(shown, item * c.items);
+      EXPECT_LT(shown, item * (c.items + 1));
+    } else {
+      EXPECT_EQ(shown, listHeight);
+    }
+    ComboListKey(combo, VK_ESCAPE);
+    Key(combo, VK_ESCAPE);
+  }
 }
 
 TEST_F(RealSpecialEditors, EscapeLeavesTheCellsAsTheyWere) {

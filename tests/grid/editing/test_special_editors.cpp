@@ -284,7 +284,7 @@ TEST_F(SpecialEditors, ComboEditPutsTheCaretAtTheEndOrTheClickAndCompletesAtTheC
   EXPECT_EQ(grid->Cells(1, 1), "be");
 }
 
-TEST_F(SpecialEditors, ComboEditorsItemsFitTheRowAndItsListShowsOneMoreThanDropDownCount) {
+TEST_F(SpecialEditors, ComboEditorFillsTheRowAndItsListIsOneLineMoreThanDropDownCount) {
   TGridCombo* combo = grid->EditCombo;
   combo->DropDownCount = 5;
   grid->SetRowHeights(1, 30);
@@ -296,19 +296,18 @@ TEST_F(SpecialEditors, ComboEditorsItemsFitTheRowAndItsListShowsOneMoreThanDropD
   struct Case {
     TEditorType type;
     int row;
-    int itemHeight;
     int listHeight;
   };
   const int h = cellHeight(1);
-  // The list-only combo keeps the default list even after a typed-in combo set its sizes, and
-  // a row too low for an item keeps it too.
-  const Case cases[] = {{edComboEdit, 1, h - 6, (h - 6) * 6}, {edComboList, 1, 0, 0}, {edComboEdit, 2, 0, 0}};
+  // The list-only combo keeps the default list even after a typed-in combo set its height, and
+  // a row too low for a line keeps it too.
+  const Case cases[] = {{edComboEdit, 1, (h - 6) * 6}, {edComboList, 1, 0}, {edComboEdit, 2, 0}};
   ASSERT_LE(cellHeight(2), 6);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row * 100 + c.type);
     Open(c.type, "alder", 1, c.row);
     ASSERT_EQ(Focus(), combo);
-    EXPECT_EQ(combo->ItemHeight, c.itemHeight);
+    EXPECT_EQ(combo->Height(), cellHeight(c.row));
     EXPECT_EQ(combo->DropDownHeight, c.listHeight);
     Press(VK_ESCAPE);
     Flush();
