@@ -1156,6 +1156,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
  public:
   // ---- Automatic sizing (RivErodovOzarSizing.cpp) ----
   void AutoSizeCol(int ACol, int Padding = 0);
+  // Size-while-typing in a block merged across columns (display column ACol): the block only
+  // grows, its last shown column taking what its text needs more.
+  void GrowBlockToText(int ACol, int ARow);
   void AutoSizeColumns(bool DoFixedCols, int Padding = 0);
   void AutoSizeRow(int ARow, int Padding = 0);
   void AutoSizeRows(bool DoFixedRows, int Padding = 0);
@@ -1698,11 +1701,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RepaintRowIndicator(int OldRow, int NewRow);
   // Scrolls until the row about to become current lies clear of the footers.
   void KeepRowClearOfFooters(int ACol, int ARow);
-  // The current cell's stored text (real column), and its write.
+  // The current cell's stored text, and its write; on a cell a merged block covers, its base
+  // cell's (the covered cell's own slot keeps a text the block does not show).
   String CurrentCell();
   void SetCurrentCell(const String& Value);
-  String GetCurrentCellText() { return CurrentCell(); }
-  void SetCurrentCellText(const String& Value) { SetCurrentCell(Value); }
+  // The same cell's display text (through the display hooks), and its write as the editor
+  // writes (OnSetEditText fires).
+  String GetCurrentCellText();
+  void SetCurrentCellText(const String& Value);
   virtual void SetEditCellText(int ACol, int ARow, const String& Value);
   // Escape during an edit: the text the current cell had when editing began goes back.
   virtual void RestoreCellCache();
