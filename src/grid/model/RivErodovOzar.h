@@ -1524,8 +1524,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Removal by copying; ShiftHidden lowers the indexes of the hidden rows after the run.
   void RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden);
   void RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> Items);
-  // UnHideRows for the rows hidden by hand (nodes): rows a filter hides stay hidden.
-  void UnHideRowsByHand(int FromRow, int ToRow);
+  // UnHideRows (real rows) for the rows contracted nodes hid: rows a filter or the user hid
+  // stay hidden.
+  void UnHideRowsByNode(int FromRow, int ToRow);
+  // HideRows (real rows) storing the rows at the given level of the hidden-row store.
+  void HideRowsAtLevel(int FromRow, int ToRow, int Level);
   // Bookkeeping after the row count changed by an insertion or a removal.
   void RowCountChanged();
   // The row count without the floating footer's row following it: for the routines that put
