@@ -259,9 +259,22 @@ bool TRivErodovOzar::IsPasswordCell(int ACol, int ARow) {
 
 // ---- Cell text services of editing ----
 
-String TRivErodovOzar::CurrentCell() { return GetRawCellText(RealColIndex(Col()), Row()); }
+String TRivErodovOzar::CurrentCell() {
+  const TPoint base = BaseCell(RealColIndex(Col()), Row());
+  return GetRawCellText(base.X, base.Y);
+}
 
-void TRivErodovOzar::SetCurrentCell(const String& Value) { SetCells(RealColIndex(Col()), Row(), Value); }
+void TRivErodovOzar::SetCurrentCell(const String& Value) {
+  const TPoint base = BaseCell(RealColIndex(Col()), Row());
+  SetCells(base.X, base.Y, Value);
+}
+
+String TRivErodovOzar::GetCurrentCellText() { return Cells(RealColIndex(Col()), Row()); }
+
+void TRivErodovOzar::SetCurrentCellText(const String& Value) {
+  const TPoint base = BaseCell(RealColIndex(Col()), Row());
+  SetEditText(DisplColFromReal(base.X), base.Y, Value);
+}
 
 void TRivErodovOzar::SetEditCellText(int ACol, int ARow, const String& Value) {
   SetEditText(ACol, ARow, Value);

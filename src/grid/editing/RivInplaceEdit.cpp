@@ -382,8 +382,9 @@ void TRivInplaceEdit::ShowBalloon(const String& Title, const String& Text, TInva
 
 String TRivErodovOzar::SizedCellText(int ACol, int ARow) {
   TRivInplaceEdit* edit = NormalEdit();
-  if (EditMode && edit != nullptr && edit->Visible() && ARow == edit->EditRow() &&
-      ACol == RealColIndex(edit->EditCol()))
+  // The editor on any cell of a merged block edits its base cell.
+  if (EditMode && edit != nullptr && edit->Visible() &&
+      BaseCell(RealColIndex(edit->EditCol()), edit->EditRow()) == Point(ACol, ARow))
     return edit->Text();
   return Cells(ACol, ARow);
 }

@@ -248,7 +248,13 @@ void TRivInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
   TInplaceEdit::KeyUp(Key, Shift);
   DoChange();
   // Size-while-typing: the cell grows with the text (the sizing measures the editor's text).
-  if (FGrid->SizeWhileTyping()->Width) FGrid->AutoSizeCol(FGrid->Col(), 0);
+  // The column's own sizing leaves out a block merged across columns, and would narrow it.
+  if (FGrid->SizeWhileTyping()->Width) {
+    if (FGrid->IsXMergedCell(FGrid->RealColIndex(FGrid->Col()), FGrid->Row()))
+      FGrid->GrowBlockToText(FGrid->Col(), FGrid->Row());
+    else
+      FGrid->AutoSizeCol(FGrid->Col(), 0);
+  }
   if (FGrid->SizeWhileTyping()->Height && FGrid->WordWrap()) {
     FGrid->AutoSizeRow(FGrid->Row(), 0);
     if (FGrid->OnEndRowSize) FGrid->OnEndRowSize(FGrid, FGrid->Row());

@@ -261,14 +261,15 @@ void TRivErodovOzar::ClickableGraphicStep(Word Key) {
   const TPoint base = BaseCell(c, r);
   const TCellType type = GetCellType(base.X, base.Y);
   if (Key == VK_SPACE && (editable || ControlLook()->CheckAlwaysActive()) && HasCheckBox(c, r)) {
-    DoToggleCheckBox(c, r, false);
+    // A merged block's check box is its base cell's.
+    DoToggleCheckBox(base.X, base.Y, false);
     if (ShowModified()->Enabled) {
       SetRowModified(r, true);
       RepaintCell(0, r);
     }
     bool state = false;
-    GetCheckBoxState(c, RealRowIndex(r), state);
-    if (OnCheckBoxClick) OnCheckBoxClick(this, c, r, state);
+    GetCheckBoxState(base.X, RealRowIndex(base.Y), state);
+    if (OnCheckBoxClick) OnCheckBoxClick(this, base.X, base.Y, state);
   } else if (Key == VK_SPACE && (editable || ControlLook()->RadioAlwaysActive()) && type == ctRadio) {
     CycleRadioGroup(c, r, false);
     int idx = -1;

@@ -10,8 +10,10 @@
 
 class TGridItems;
 
-// The level of rows hidden by hand (HideRows, HideRowsEx, nodes); filter levels count from 0.
+// The level of rows hidden by hand (HideRows, HideRowsEx) and of rows a contracted node hides;
+// filter levels count from 0. Expanding a node shows only its own.
 constexpr int kHiddenByHandLevel = -1;
+constexpr int kHiddenByNodeLevel = -2;
 
 // The texts of a stored row seen as a string list (one string per real column).
 class TGridItemStrings : public TStrings {

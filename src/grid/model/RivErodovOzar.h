@@ -1188,6 +1188,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
  public:
   // ---- Automatic sizing (RivErodovOzarSizing.cpp) ----
   void AutoSizeCol(int ACol, int Padding = 0);
+  // Size-while-typing in a block merged across columns (display column ACol): the block only
+  // grows, its last shown column taking what its text needs more.
+  void GrowBlockToText(int ACol, int ARow);
   void AutoSizeColumns(bool DoFixedCols, int Padding = 0);
   void AutoSizeRow(int ARow, int Padding = 0);
   void AutoSizeRows(bool DoFixedRows, int Padding = 0);
@@ -1557,8 +1560,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Removal by copying; ShiftHidden lowers the indexes of the hidden rows after the run.
   void RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden);
   void RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> Items);
-  // UnHideRows for the rows hidden by hand (nodes): rows a filter hides stay hidden.
-  void UnHideRowsByHand(int FromRow, int ToRow);
+  // UnHideRows (real rows) for the rows contracted nodes hid: rows a filter or the user hid
+  // stay hidden.
+  void UnHideRowsByNode(int FromRow, int ToRow);
+  // HideRows (real rows) storing the rows at the given level of the hidden-row store.
+  void HideRowsAtLevel(int FromRow, int ToRow, int Level);
   // Bookkeeping after the row count changed by an insertion or a removal.
   void RowCountChanged();
   // The row count without the floating footer's row following it: for the routines that put
@@ -1734,11 +1740,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RepaintRowIndicator(int OldRow, int NewRow);
   // Scrolls until the row about to become current lies clear of the footers.
   void KeepRowClearOfFooters(int ACol, int ARow);
-  // The current cell's stored text (real column), and its write.
+  // The current cell's stored text, and its write; on a cell a merged block covers, its base
+  // cell's (the covered cell's own slot keeps a text the block does not show).
   String CurrentCell();
   void SetCurrentCell(const String& Value);
-  String GetCurrentCellText() { return CurrentCell(); }
-  void SetCurrentCellText(const String& Value) { SetCurrentCell(Value); }
+  // The same cell's display text (through the display hooks), and its write as the editor
+  // writes (OnSetEditText fires).
+  String GetCurrentCellText();
+  void SetCurrentCellText(const String& Value);
   virtual void SetEditCellText(int ACol, int ARow, const String& Value);
   // Escape during an edit: the text the current cell had when editing began goes back.
   virtual void RestoreCellCache();

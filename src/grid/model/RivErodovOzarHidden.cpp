@@ -123,7 +123,9 @@ void TRivErodovOzar::SetHiddenRowText(int ACol, int ARealRow, const String& Valu
 
 // ---- Hiding rows ----
 
-void TRivErodovOzar::HideRows(int FromRow, int ToRow) {
+void TRivErodovOzar::HideRows(int FromRow, int ToRow) { HideRowsAtLevel(FromRow, ToRow, kHiddenByHandLevel); }
+
+void TRivErodovOzar::HideRowsAtLevel(int FromRow, int ToRow, int Level) {
   if (FromRow < 0 || ToRow < FromRow) return;
   // The rows of the run still shown, with their display positions before anything moves.
   const int dispFrom = FromRow - FGridItems.CountBelow(FromRow);
@@ -141,7 +143,7 @@ void TRivErodovOzar::HideRows(int FromRow, int ToRow) {
   run.reserve(newRows.size());
   for (size_t k = 0; k < newRows.size(); ++k) {
     const int d = dispFrom + static_cast<int>(k);
-    run.push_back(FGridItems.MakeItem(newRows[k], RowHeights(d), StoreTakeRow(d)));
+    run.push_back(FGridItems.MakeItem(newRows[k], RowHeights(d), StoreTakeRow(d), Level));
   }
   if (wholeRun) {
     FGridItems.InsertRun(FGridItems.LowerBound(FromRow), std::move(run));
@@ -305,11 +307,11 @@ void TRivErodovOzar::UnHideRows(int FromRow, int ToRow) {
   RestoreHiddenItems(std::move(items));
 }
 
-void TRivErodovOzar::UnHideRowsByHand(int FromRow, int ToRow) {
+void TRivErodovOzar::UnHideRowsByNode(int FromRow, int ToRow) {
   std::vector<std::unique_ptr<TGridItem>> items;
   std::vector<std::unique_ptr<TGridItem>> keep;
   for (auto& item : FGridItems.ExtractRun(0, FGridItems.Count())) {
-    const bool ours = item->Idx() >= FromRow && item->Idx() <= ToRow && item->Level() == kHiddenByHandLevel;
+    const bool ours = item->Idx() >= FromRow && item->Idx() <= ToRow && item->Level() == kHiddenByNodeLevel;
     (ours ? items : keep).push_back(std::move(item));
   }
   FGridItems.InsertRun(0, std::move(keep));

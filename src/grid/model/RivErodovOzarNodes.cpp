@@ -183,7 +183,7 @@ void TRivErodovOzar::DoExpandNode(int ARow) {
   if (rowSelect) SetOptions(Options() - goRowSelect);
   if (update) BeginUpdate();
   try {
-    UnHideRowsByHand(ARow + 1, lastReal);
+    UnHideRowsByNode(ARow + 1, lastReal);
   } catch (...) {
     if (rowSelect) SetOptions(Options() + goRowSelect);
     if (disjunct) FMouseActions->SetDisjunctRowSelect(true);
@@ -233,11 +233,11 @@ void TRivErodovOzar::ContractNode(int ARow) {
     sub->CellBoolean = false;
     if (TControl* control = GetCellControl(1, s + 1)) control->Hide();
     const int subSpan = sub->CellIndex;
-    HideRows(RealRowIndex(first), RealRowIndex(s));
+    HideRowsAtLevel(RealRowIndex(first), RealRowIndex(s), kHiddenByNodeLevel);
     end -= subSpan + (s - first);
     s = first;
   }
-  if (s - 1 >= first) HideRows(RealRowIndex(first), RealRowIndex(s - 1));
+  if (s - 1 >= first) HideRowsAtLevel(RealRowIndex(first), RealRowIndex(s - 1), kHiddenByNodeLevel);
   FForceSel = false;
   RecalcFooters();
 }
@@ -283,7 +283,7 @@ void TRivErodovOzar::ExpandAll() {
     std::vector<std::unique_ptr<TGridItem>> kept;
     // Rows a filter hides stay hidden inside an expanded node.
     for (auto& item : FGridItems.ExtractRun(0, FGridItems.Count()))
-      (owned(item->Idx()) && item->Level() == kHiddenByHandLevel ? shown : kept).push_back(std::move(item));
+      (owned(item->Idx()) && item->Level() == kHiddenByNodeLevel ? shown : kept).push_back(std::move(item));
     FGridItems.InsertRun(0, std::move(kept));
     if (shown.empty()) break;
     std::stable_sort(shown.begin(), shown.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
@@ -314,7 +314,7 @@ void TRivErodovOzar::ContractAll() {
       HideRowList(rows);
       --FFilterLevel;
       for (int i = 0; i < FGridItems.Count(); ++i)
-        if (FGridItems.Items(i)->Level() == FFilterLevel) FGridItems.Items(i)->SetLevel(kHiddenByHandLevel);
+        if (FGridItems.Items(i)->Level() == FFilterLevel) FGridItems.Items(i)->SetLevel(kHiddenByNodeLevel);
     }
   }
   RecalcFooters();

@@ -133,6 +133,15 @@ void TRivErodovOzar::AutoSizeCol(int ACol, int Padding) {
   if (Padding != 0) SetColWidths(ACol, ClampColWidth(ColWidths(ACol) + Padding));
 }
 
+void TRivErodovOzar::GrowBlockToText(int ACol, int ARow) {
+  const TRect block = ShownFullCell(ACol, ARow);
+  const TPoint base = BaseCell(RealColIndex(ACol), ARow);
+  const int needed = MarginX() + MeasureText(base.X, base.Y, FZoomFactor).cx + 2 * GridLineWidth() + 2;
+  int width = 0;
+  for (int c = block.Left; c <= block.Right; ++c) width += ColWidths(c);
+  if (width < needed) SetColWidths(block.Right, ClampColWidth(ColWidths(block.Right) + needed - width));
+}
+
 void TRivErodovOzar::AutoSizeColumns(bool DoFixedCols, int Padding) {
   const int first = DoFixedCols ? 0 : FixedCols();
   const int last = DoFixedCols ? ColCount() - 1 : ColCount() - FixedRightCols() - 1;

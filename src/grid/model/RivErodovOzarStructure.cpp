@@ -368,6 +368,7 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
 // ---- Moving and swapping ----
 
 void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
+  if (FromIndex != ToIndex) EndEditBeforeRowsMove(std::min(FromIndex, ToIndex));
   if (FUndoRedo != nullptr && FromIndex != ToIndex)
     FUndoRedo->RowMoved(ToReal(GridIndex::DisplayRow(FromIndex)).Value, ToReal(GridIndex::DisplayRow(ToIndex)).Value);
   TCustomGrid::MoveRow(FromIndex, ToIndex);

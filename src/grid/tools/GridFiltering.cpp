@@ -96,7 +96,12 @@ void TRivErodovOzar::ApplyFilter() {
 
 void TRivErodovOzar::ShowLastFilterLevel() {
   UnHideRowList();
-  SetFixedRows(FFilterFixedRows);
+  // Setting the fixed rows sends the current cell to the first row, and an open editor with it:
+  // only a change of them is made, and the edit ends in its own cell first.
+  if (FixedRows() != FFilterFixedRows) {
+    EndEditBeforeRowsMove(0);
+    SetFixedRows(FFilterFixedRows);
+  }
   if (FSelHidden) UnHideSelection();
 }
 

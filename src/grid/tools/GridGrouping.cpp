@@ -8,12 +8,20 @@
 // gone, which keeps the node graphics of column 0 intact when column 0 itself is grouped.
 #include <algorithm>
 
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
 // Where a header's text stands once the grouped column is out: the first column after the
 // node column, or column 0 itself when column 0 was grouped.
 int HeaderTextColumn(int GroupedColumn) { return GroupedColumn == 0 ? 0 : 1; }
+
+// The CellVar of the nodes Group makes, so that UnGroup takes out these and no node of the
+// user's (a sub-header's CellVar is its column, a plain node's -1).
+constexpr int kGroupHeaderVar = -2;
+bool IsGroupHeader(TCellGraphic* Node) {
+  return Node != nullptr && Node->CellVar.IsNumeric() && Node->CellVar.AsInt64() == kGroupHeaderVar;
+}
 }  // namespace
 
 void TRivErodovOzar::SetGroupColumn(int Value) {
@@ -56,6 +64,8 @@ void TRivErodovOzar::Group(int Colindex) {
   const int first = FixedRows();
   const int last = RowCount() - FFixedFooters - 1;
   if (RowCount() - FixedRows() <= 0 || last < first) return;
+  // The rows move under an open editor: the edit ends in its own cell first.
+  EndEditBeforeRowsMove(first);
 
   TUpdateBlock block(this);
   FIsGrouping = true;
@@ -92,7 +102,11 @@ void TRivErodovOzar::Group(int Colindex) {
   std::vector<TStringGridRow> taken;
   taken.reserve(static_cast<size_t>(dataRows));
   for (int r = first; r <= last; ++r) taken.push_back(StoreTakeRow(r));
+  // The undo history hears of the headers and summaries where they end up, below.
+  TRivGridUndoRedo* undo = FUndoRedo;
+  FUndoRedo = nullptr;
   InsertRows(last + 1, groups * perGroup);
+  FUndoRedo = undo;
   std::vector<int> newHeights = AllRowHeights();
   std::vector<int> headers(static_cast<size_t>(groups));
   std::vector<int> summaries;
@@ -116,6 +130,12 @@ void TRivErodovOzar::Group(int Colindex) {
     }
   }
   SetAllRowHeights(newHeights);
+  if (undo != nullptr) {
+    std::vector<int> added(headers);
+    added.insert(added.end(), summaries.begin(), summaries.end());
+    std::sort(added.begin(), added.end());
+    for (int r : added) undo->RowsInserted(RealRowIndex(r), 1);
+  }
 
   const int textCol = Colindex == 1 ? 2 : 1;
   for (int k = 0; k < groups; ++k) {
@@ -133,6 +153,7 @@ void TRivErodovOzar::Group(int Colindex) {
     const int h = headers[static_cast<size_t>(k)];
     const int to = k + 1 < groups ? runStart[static_cast<size_t>(k + 1)] - 1 : last;
     AddNode(RealRowIndex(h), to - runStart[static_cast<size_t>(k)] + 2);
+    NodeGraphic(h)->CellVar = Variant(kGroupHeaderVar);
     if (!FGrouping->MergeHeader()) SetHeaderColors(h);
   }
   const bool mergeSummary = FGrouping->MergeSummary() && summary;
@@ -163,6 +184,7 @@ void TRivErodovOzar::Group(int Colindex) {
 
 void TRivErodovOzar::UnGroup() {
   if (FGroupColumn < 0) return;
+  EndEditBeforeRowsMove(FixedRows());
   ExpandAll();
   // Sub-groups go first: their headers are nodes inside the groups.
   std::vector<int> subColumns;
@@ -191,7 +213,7 @@ void TRivErodovOzar::UnGroup() {
   String header;
   for (int r = first; r <= last; ++r) {
     const size_t i = static_cast<size_t>(r - first);
-    if (IsNode(r)) {
+    if (IsGroupHeader(NodeGraphic(r))) {
       // Raw text: the display text may carry the group count.
       header = GetRawCellText(textCol, r);
       if (FGrouping->MergeHeader() && IsMergedCell(1, r)) SplitCells(1, r);
@@ -226,7 +248,15 @@ void TRivErodovOzar::UnGroup() {
   }
   const int kept = w - first;
   SetAllRowHeights(heights);
+  // The undo history hears of the headers and summaries that went, from the bottom up.
+  TRivGridUndoRedo* undo = FUndoRedo;
+  if (undo != nullptr) {
+    for (int r = last; r >= first; --r)
+      if (drop[static_cast<size_t>(r - first)]) undo->RowsRemoved(RealRowIndex(r), 1);
+  }
+  FUndoRedo = nullptr;
   if (last + 1 - w > 0) RemoveRows(w, last + 1 - w);
+  FUndoRedo = undo;
 
   InsertCols(col, 1);
   SetColWidths(DisplColFromReal(col), FGroupWidth);

@@ -53,7 +53,41 @@ void TRivErodovOzar::SubGroup(int Colindex) {
     SetCells(Colindex, r, "");
     ++r;
   }
-  if (isPlain(subHeader)) closeSubHeader(subHeader, r);
+  // The last sub-group closes here, unless the group's own summary row closed it already. A
+  // walk that made no sub-header at all found no data row, so none is made for it either.
+  if (isPlain(subHeader)) {
+    closeSubHeader(subHeader, r);
+    // Its header colours once more, as they are given.
+    const TGrouping& g = *FGrouping;
+    const bool merged = g.MergeHeader();
+    const auto back = [&](TColor c) {
+      if (merged) SetCellBackColor(Colindex + 1, subHeader, c);
+      else SetRowBackColor(subHeader, c);
+    };
+    const auto backTo = [&](TColor c) {
+      if (merged) SetCellBackColorTo(Colindex + 1, subHeader, c);
+      else SetRowBackColorTo(subHeader, c);
+    };
+    const auto text = [&](TColor c) {
+      if (merged) SetCellFontColor(Colindex + 1, subHeader, c);
+      else SetRowFontColor(subHeader, c);
+    };
+    if (g.HeaderColor() != clNone) back(g.HeaderColor());
+    if (g.HeaderColorTo() != clNone) backTo(g.HeaderColorTo());
+    if (g.HeaderTextColor() != clNone) text(g.HeaderTextColor());
+    if (g.Summary()) {
+      InsertRows(r, 1);
+      SetSummaryRow(RealRowIndex(r));
+      if (g.MergeSummary() && ColCount() > 1) {
+        MergeCells(1, r, ColCount() - 1, 1);
+        if (g.SummaryColor() != clNone) SetCellBackColor(1, r, g.SummaryColor());
+        if (g.SummaryColorTo() != clNone) SetCellBackColorTo(1, r, g.SummaryColorTo());
+        if (g.SummaryTextColor() != clNone) SetCellFontColor(1, r, g.SummaryTextColor());
+      } else {
+        SetSummaryColors(r);
+      }
+    }
+  }
   if (FixedRows() < RowCount()) SetRow(FixedRows());
 }
 

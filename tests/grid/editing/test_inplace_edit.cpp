@@ -289,6 +289,31 @@ TEST_F(InplaceEdit, SizeWhileTypingGrowsTheColumnAndTheRowAsTheTextGrows) {
   }
 }
 
+// Typing into a block merged over two columns: the block never narrows while its text grows,
+// and it ends wide enough for the text (the column's own sizing leaves such a block out).
+TEST_F(InplaceEdit, SizeWhileTypingNeverNarrowsAMergedBlock) {
+  grid->SizeWhileTyping()->Width = true;
+  grid->SetColWidths(1, 64);
+  grid->SetColWidths(2, 64);
+  grid->MergeCells(1, 3, 2, 1);
+  GoTo(1, 3);
+  const String typed = "abcdefghijklmnopqrstuvwxyz";
+  int previous = grid->ColWidths(1) + grid->ColWidths(2);
+  for (char c : typed) {
+    Type(String(1, c));
+    const int width = grid->ColWidths(1) + grid->ColWidths(2);
+    EXPECT_GE(width, previous) << "after " << c;
+    previous = width;
+  }
+  ASSERT_TRUE(EditorShown());
+  TBitmap measure(1, 1);
+  measure.Canvas()->Font()->Assign(grid->Font());
+  EXPECT_GT(previous, measure.Canvas()->TextWidth(typed));
+  EXPECT_EQ(Editor()->Width(), previous - 1) << "the editor covers the whole block";
+  Press(VK_RETURN);
+  EXPECT_EQ(grid->Cells(2, 3), typed);
+}
+
 // The editor shows the cell as it is drawn, zoom included, and size-while-typing makes room
 // for the text in that font; a hidden column before the edited one changes neither.
 TEST_F(InplaceEdit, SizeWhileTypingUnderZoomAndBesideAHiddenColumnFitsTheTextAsDrawn) {

@@ -57,6 +57,29 @@ TEST_F(RealInplaceTyping, TheColumnGrowsWithTheTypedTextAndTheEditorWithIt) {
   EXPECT_EQ(grid_->Cells(1, 2), "a text far wider than the column was");
 }
 
+// A block merged over two columns never narrows while a-z is typed into it.
+TEST_F(RealInplaceTyping, TypingIntoAMergedBlockNeverNarrowsIt) {
+  Key(grid_, VK_ESCAPE);
+  grid_->SizeWhileTyping()->Width = true;
+  grid_->SetCells(2, 1, "some text");
+  grid_->MergeCells(1, 3, 2, 1);
+  const TRect r = grid_->CellRect(1, 3);
+  ClickAt(grid_, r.Left + 5, r.Top + 5);
+  const auto blockWidth = [&] { return grid_->ColWidths(1) + grid_->ColWidths(2); };
+  int previous = blockWidth();
+  for (char c = 'a'; c <= 'z'; ++c) {
+    Type(grid_, String(1, c));
+    EXPECT_GE(blockWidth(), previous) << "after " << c;
+    previous = blockWidth();
+  }
+  TInplaceEdit* editor = grid_->InplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(HasFocus(editor));
+  EXPECT_EQ(ViewBounds(editor).Width(), blockWidth() - 1) << "the editor on screen covers the block";
+  Key(editor, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(1, 3), "abcdefghijklmnopqrstuvwxyz");
+}
+
 // Each character typed reaches OnKeyPress once, the one that opens the editor too.
 TEST_F(RealInplaceTyping, EachTypedCharacterIsReportedOnce) {
   String pressed;

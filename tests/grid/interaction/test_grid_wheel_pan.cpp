@@ -194,4 +194,19 @@ TEST_F(GridWheelPanZoom, TheWheelStepsOverAMergedBlockAsOneCell) {
     rows.push_back(grid->Row());
   }
   EXPECT_EQ(rows, (std::vector<int>{3, 6, 7, 6, 3, 2}));
+
+  // The arrow keys stop at the same rows; Up from below the block enters it at its base too.
+  rows.clear();
+  for (Word key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_UP, VK_UP, VK_UP}) {
+    Press(key);
+    rows.push_back(grid->Row());
+  }
+  EXPECT_EQ(rows, (std::vector<int>{3, 6, 7, 6, 3, 2}));
+  // Started on a covered cell (a backward advance steps onto one), both leave below the block.
+  grid->FocusCell(2, 4);
+  WheelTurn(-1);
+  EXPECT_EQ(grid->Row(), 6);
+  grid->FocusCell(2, 4);
+  Press(VK_DOWN);
+  EXPECT_EQ(grid->Row(), 6);
 }

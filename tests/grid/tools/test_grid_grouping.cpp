@@ -277,6 +277,45 @@ TEST(GridGrouping, SubGroupsNestInsideGroupsAndUndoEitherWay) {
   EXPECT_EQ(Snapshot(*grid), before);
 }
 
+// The last sub-group is closed after the walk: its header gets the header colours again as
+// they are given (a system colour stays one), and a grid that asks for summaries but has
+// none closing its last group gets one there; one that has one gets no second.
+TEST(GridGrouping, SubGroupClosesTheLastSubGroupWithColoursAndASummary) {
+  for (bool summaryWhenGrouped : {false, true}) {
+    SCOPED_TRACE(summaryWhenGrouped ? "grouped with summaries" : "summaries asked for later");
+    auto grid = KeyedGrid({"A", "A", "A", "B", "B"});
+    const String sub[] = {"x", "x", "y", "x", "x"};
+    for (int r = 1; r <= 5; ++r) grid->SetCells(2, r, sub[r - 1]);
+    grid->Grouping()->SetSummary(summaryWhenGrouped);
+    grid->Group(1);
+    grid->Grouping()->SetSummary(true);
+    grid->Grouping()->SetHeaderColor(clInfoBk);
+    grid->Grouping()->SetSummaryColor(clYellow);
+    grid->SubGroup(1);
+    std::vector<int> summaries, subHeaders;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+      if (grid->IsSummary(r)) summaries.push_back(r);
+      if (grid->IsNode(r) && grid->GetNodeLevel(r) == 2) subHeaders.push_back(r);
+    }
+    const int last = grid->RowCount() - 1;
+    if (summaryWhenGrouped) {
+      EXPECT_EQ(summaries, (std::vector<int>{7, last}));
+    } else {
+      EXPECT_EQ(summaries, std::vector<int>{last});
+      EXPECT_EQ(grid->GetCellBackColor(2, last), clYellow);
+    }
+    ASSERT_GE(subHeaders.size(), 2u);
+    EXPECT_EQ(grid->GetCellBackColor(2, subHeaders.front()), ColorToRGB(clInfoBk));
+    // Closed after the walk, the last one gets them again unconverted; closed by the group's
+    // summary row inside the walk, it keeps the converted ones.
+    EXPECT_EQ(grid->GetCellBackColor(2, subHeaders.back()), summaryWhenGrouped ? ColorToRGB(clInfoBk) : clInfoBk);
+    EXPECT_EQ(grid->GetNodeSpan(subHeaders.back()), 3) << "the last sub-header and its two rows";
+    grid->UnGroup();
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(grid->Cells(2, r), sub[r - 1]) << r;
+    EXPECT_EQ(grid->RowCount(), 6);
+  }
+}
+
 TEST(GridGrouping, AssignCopiesEverySetting) {
   TGrouping a(nullptr), b(nullptr);
   a.SetMergeHeader(true);
