@@ -128,7 +128,10 @@ TCellGraphic* TRivErodovOzar::CreateCellGraphic(int ACol, int ARow) {
   auto* graphic = new TCellGraphic();
   SetCellGraphicObject(ACol, ARow, graphic);  // keeps an empty cell empty
   FHasCellProps = true;
-  if (FNumHidden > 0 && DisplColIndex(ACol) != ACol) RepaintCell(DisplColIndex(ACol), ARow);
+  if (FNumHidden > 0) {
+    const int shown = ToDisplay(GridIndex::RealCol(ACol)).Value;
+    if (shown != ACol) RepaintCell(shown, ARow);
+  }
   return graphic;
 }
 
@@ -140,7 +143,7 @@ TCellGraphic* TRivErodovOzar::GetCellGraphic(int ACol, int ARow) {
     const int selected = FSelectedRows->Count();
     g->CellAngle = ARow == 0 && selected > 0 && selected != RowCount() ? 1 : 0;
     g->CellTransparent = ControlLook()->ControlStyle() == RivGrid::csFlat;
-    const int real = RealRowIndex(ARow);
+    const int real = ToReal(GridIndex::DisplayRow(ARow)).Value;
     g->CellBoolean = real >= 0 && real < FRowSelect->Count() && FRowSelect->Items(real) != 0;
     return g;
   }
