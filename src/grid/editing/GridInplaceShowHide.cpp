@@ -32,6 +32,14 @@ void TRivErodovOzar::EndEditBeforeColsMove(int FirstCol) {
 }
 
 void TRivErodovOzar::EndEditBeforeLinesMove(bool Columns, int First) {
+  // An in-cell control's edit ends in its own cell too (its value goes into that cell's HTML).
+  if (FCtrlEditing) {
+    const int edited = Columns ? ToDisplay(GridIndex::RealCol(FCtrlXY.X)).Value : FCtrlXY.Y;
+    if (edited >= First) {
+      EndCellControlEdit(nullptr);
+      if (CanFocus()) SetFocus();
+    }
+  }
   const bool plainShown = InplaceEditor() != nullptr && InplaceEditor()->Visible();
   if (!FSpecialEditor && !EditMode && !plainShown) return;
   const int edited = Columns ? (FSpecialEditor ? FSpecialCol : Col()) : (FSpecialEditor ? FSpecialRow : Row());
