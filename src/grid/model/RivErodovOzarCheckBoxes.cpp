@@ -1,5 +1,7 @@
 // Check boxes in cells: plain ones keep their state in the graphic, data and virtual ones in
 // the cell text (the check-true or check-false text), row check boxes in the row selection.
+#include <algorithm>
+
 #include "classlib/GraphicsObjects.h"
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
@@ -269,12 +271,14 @@ bool TRivErodovOzar::IsInCheckBox(int ACol, int ARow, int XPos, int YPos) {
   TAlignment ha = HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->Alignment() : FDefaultAlignment;
   TVAlignment va = VAlignment;
   GetCellAlignment(ACol, ARow, ha, va);
+  // The box stands before the text: right-aligned or centred text moves it by its width, as
+  // the painter places it.
+  const int text = Cells(ACol, ARow).empty() ? 0 : MeasureText(ACol, ARow).cx + 2;
   int left = r.Left + 2;
   if (ha == taRightJustify) {
-    left = r.Right - size - 2;
-    if (!Cells(ACol, ARow).empty()) left -= MeasureText(ACol, ARow).cx;
+    left = r.Right - size - std::max(text, 2);
   } else if (ha == taCenter) {
-    left = r.Left + (r.Width() - size) / 2;
+    left = r.Left + (r.Width() - size - text) / 2;
   }
   return XPos >= left && XPos < left + size && YPos >= top && YPos < top + size;
 }
