@@ -7,6 +7,7 @@
 
 #include "classlib/ScrollBar.h"
 #include "classlib/WinApi.h"
+#include "grid/editing/GridTransEdit.h"
 #include "grid/model/RivErodovOzar.h"
 
 void TRivErodovOzar::ShowInplaceEdit() {
@@ -39,6 +40,12 @@ void TRivErodovOzar::EndEditBeforeLinesMove(bool Columns, int First) {
       EndCellControlEdit(nullptr);
       if (CanFocus()) SetFocus();
     }
+  }
+  // So does the fixed-cell edit; a text refused now is dropped rather than written later into
+  // the cell that moves into its place.
+  if (EditTrans != nullptr && EditTrans->Visible()) {
+    const int edited = Columns ? ToDisplay(GridIndex::RealCol(EditTrans->EditCol())).Value : EditTrans->EditRow();
+    if (edited >= First && !EditTrans->StopEdit()) EditTrans->Hide();
   }
   const bool plainShown = InplaceEditor() != nullptr && InplaceEditor()->Visible();
   if (!FSpecialEditor && !EditMode && !plainShown) return;
