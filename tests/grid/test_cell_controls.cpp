@@ -188,6 +188,27 @@ TEST(CellCheckBoxes, HiddenRowsAreReadAndWrittenWhereTheyAreKept) {
   EXPECT_EQ(grid->Cells(1, 3), "Y");
 }
 
+// Check texts given per row by the hook: a shown row's box asks for its texts by the row the
+// grid shows it in, as its painting does, also when it is reached by its real row.
+TEST(CellCheckBoxes, PerRowCheckTextsAreAskedByTheShownRow) {
+  auto grid = MakeGrid(3, 8);
+  FillNamed(*grid);
+  TRivErodovOzar* g = grid.get();
+  g->OnGetCheckTrue = [g](TObject*, int, int ARow, String& Value) { Value = g->Cells(0, ARow) == "r4" ? "on" : "Y"; };
+  for (int r = 1; r < 8; ++r) g->AddCheckBox(1, r, r == 4, true);
+  ASSERT_EQ(g->Cells(1, 4), "on");
+  g->HideRow(2);  // real row 4 shows at row 3
+  bool state = false;
+  ASSERT_TRUE(g->GetCheckBoxState(1, 4, state));
+  EXPECT_TRUE(state);
+  EXPECT_TRUE(g->SetCheckBoxState(1, 4, false));
+  EXPECT_TRUE(g->SetCheckBoxState(1, 4, true));
+  EXPECT_EQ(g->Cells(1, 3), "on");
+  EXPECT_TRUE(g->SetCheckBoxStateNotify(1, 3, false));
+  EXPECT_TRUE(g->SetCheckBoxStateNotify(1, 3, true));
+  EXPECT_EQ(g->Cells(1, 3), "on");
+}
+
 TEST(CellCheckBoxes, RowCheckBoxesAreTheRowSelection) {
   auto grid = EditableGrid(3, 5);
   grid->MouseActions()->SetHotmailRowSelect(true);

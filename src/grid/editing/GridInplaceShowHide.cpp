@@ -7,6 +7,7 @@
 
 #include "classlib/ScrollBar.h"
 #include "classlib/WinApi.h"
+#include "grid/editing/GridTransEdit.h"
 #include "grid/model/RivErodovOzar.h"
 
 void TRivErodovOzar::ShowInplaceEdit() {
@@ -32,6 +33,20 @@ void TRivErodovOzar::EndEditBeforeColsMove(int FirstCol) {
 }
 
 void TRivErodovOzar::EndEditBeforeLinesMove(bool Columns, int First) {
+  // An in-cell control's edit ends in its own cell too (its value goes into that cell's HTML).
+  if (FCtrlEditing) {
+    const int edited = Columns ? ToDisplay(GridIndex::RealCol(FCtrlXY.X)).Value : FCtrlXY.Y;
+    if (edited >= First) {
+      EndCellControlEdit(nullptr);
+      if (CanFocus()) SetFocus();
+    }
+  }
+  // So does the fixed-cell edit; a text refused now is dropped rather than written later into
+  // the cell that moves into its place.
+  if (EditTrans != nullptr && EditTrans->Visible()) {
+    const int edited = Columns ? ToDisplay(GridIndex::RealCol(EditTrans->EditCol())).Value : EditTrans->EditRow();
+    if (edited >= First && !EditTrans->StopEdit()) EditTrans->Hide();
+  }
   const bool plainShown = InplaceEditor() != nullptr && InplaceEditor()->Visible();
   if (!FSpecialEditor && !EditMode && !plainShown) return;
   const int edited = Columns ? (FSpecialEditor ? FSpecialCol : Col()) : (FSpecialEditor ? FSpecialRow : Row());

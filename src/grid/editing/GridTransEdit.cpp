@@ -58,7 +58,7 @@ void TRivErodovOzar::EditFixedCell(int ACol, int ARow) {
   if (!canEdit) return;
   const TRect r = CellRect(ACol, ARow);
   EditTrans->SetBounds(r.Left + 1, r.Top + 1, r.Width() - 2, r.Height() - 2);
-  const int realCol = RealColIndex(ACol);
+  const int realCol = ToReal(GridIndex::DisplayCol(ACol)).Value;
   EditTrans->SetText(Cells(realCol, ARow));
   EditTrans->FCol = realCol;
   EditTrans->FRow = ARow;

@@ -16,7 +16,7 @@ class TGridTransEdit : public TCustomEdit {
   // Ends the edit: the value goes into its cell when OnCellValidate accepts it (OnEditingDone
   // fires first) and the edit hides; false when the value was refused (the edit stays).
   bool StopEdit();
-  // The fixed cell being edited (real column, row).
+  // The fixed cell being edited (real column, display row).
   int EditCol() const { return FCol; }
   int EditRow() const { return FRow; }
 

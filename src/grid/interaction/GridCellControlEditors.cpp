@@ -65,7 +65,7 @@ bool TRivErodovOzar::ControlEditorKeyPress(char& Key) {
   Key = 0;
   const String id = FCtrlID;
   const int row = FCtrlXY.Y;
-  const int col = DisplColIndex(FCtrlXY.X);
+  const int col = ToDisplay(GridIndex::RealCol(FCtrlXY.X)).Value;
   EndCellControlEdit(nullptr);
   if (!tab) {
     if (CanFocus()) SetFocus();
@@ -79,13 +79,21 @@ bool TRivErodovOzar::ControlEditorKeyPress(char& Key) {
 }
 
 bool TRivErodovOzar::HitHTMLCell(int ACol, int ARow, int X, int Y, const String& ControlID, THTMLRenderResult& Result) {
-  const String text = Cells(RealColIndex(ACol), ARow);
+  const String text = Cells(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
   if (!EnableHTML || text.find('<') == String::npos) return false;
   TRect r = CellRect(ACol, ARow);
   r.Left += XYOffset().X + 1;
   r.Top += XYOffset().Y + 1;
   // The text, and the controls in it, are drawn beside the cell's check box.
-  if (HasCheckBox(RealColIndex(ACol), ARow)) r.Left += ControlLook()->CheckSize();
+  if (HasCheckBox(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow)) r.Left += ControlLook()->CheckSize();
+  // A right-to-left grid draws the HTML left to right into the mirrored cell: it is laid out
+  // there, and the point (a painter's X) is taken where it shows, so the controls and links
+  // hit and their rectangles are where the user sees them.
+  if (UseRightToLeftAlignment()) {
+    const int w = ClientWidth();
+    r = TRect{w - r.Right, r.Top, w - r.Left, r.Bottom};
+    if (X >= 0) X = MirroredClientX(X);
+  }
   TBitmap measure;
   measure.SetSize(1, 1);
   measure.Canvas()->SetFont(ACol < FixedCols() || ARow < FixedRows() ? FixedFont() : Font());
@@ -101,7 +109,7 @@ bool TRivErodovOzar::HitHTMLCell(int ACol, int ARow, int X, int Y, const String&
 }
 
 void TRivErodovOzar::ActivateHTMLControl(int ACol, int ARow, const String& AfterID) {
-  const int realCol = RealColIndex(ACol);
+  const int realCol = ToReal(GridIndex::DisplayCol(ACol)).Value;
   const String text = Cells(realCol, ARow);
   const String id = NextHTMLEditControlID(text, AfterID);
   THTMLRenderResult hit;
@@ -116,7 +124,7 @@ bool TRivErodovOzar::CellControlPress(int ACol, int ARow, int X, int Y) {
   THTMLRenderResult hit;
   if (!HitHTMLCell(ACol, ARow, X, Y, String(), hit) || hit.HitHref != "ctrl") return false;
   bool allowed = Options().Contains(goEditing);
-  const int realCol = RealColIndex(ACol);
+  const int realCol = ToReal(GridIndex::DisplayCol(ACol)).Value;
   if (allowed) DoCanEditCell(realCol, ARow, allowed);
   if (!allowed) return false;
   if (FCtrlEditing) EndCellControlEdit(nullptr);
@@ -144,7 +152,7 @@ bool TRivErodovOzar::CellControlPress(int ACol, int ARow, int X, int Y) {
 void TRivErodovOzar::ReleaseCellControlButton() {
   if (!FCtrlDown) return;
   FCtrlDown = false;
-  RepaintCell(DisplColIndex(FCtrlXY.X), FCtrlXY.Y);
+  RepaintCell(ToDisplay(GridIndex::RealCol(FCtrlXY.X)).Value, FCtrlXY.Y);
 }
 
 void TRivErodovOzar::ShowCellControlEditor(const String& CellText, const String& CtrlType, int ARow, int RealCol, int ACol,

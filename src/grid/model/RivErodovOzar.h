@@ -241,7 +241,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void ClearRowHeaders();
   TStringList* LookupItems() const { return FLookupItems.get(); }
   void SetLookupItems(TStrings* Value);
-  // Cell graphics and types: real column, display row.
+  // The cell graphic readers and makers: real column and display row, as the cell store
+  // keeps them.
   TCellGraphic* CreateCellGraphic(int ACol, int ARow);
   virtual TCellGraphic* GetCellGraphic(int ACol, int ARow);
   virtual TCellType GetCellType(int ACol, int ARow);
@@ -803,8 +804,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void UnMarkInGrid(bool DoFixed);
 
   // ---- Search and replace (tools/GridSearch.cpp) ----
-  // The first row whose sort-column text, upper-cased, begins with s; -1 when none.
+  // The first display row whose sort-column text (the sort column is a real one), upper-cased,
+  // begins with s; -1 when none.
   int Search(const String& s);
+  // Cells by display column and row; with fnIncludeHiddenColumns the columns are real ones,
+  // with fnIncludeHiddenRows the rows (StartCell, the answer, SearchCell, FindCol and FindRow
+  // alike). The current cell and the selection are taken over in the same kind.
   TPoint Find(TPoint StartCell, const String& s, TFindParams FindParams);
   TPoint FindWide(TPoint StartCell, const WideString& s, TFindParams FindParams);
   TPoint FindFirst(const String& s, TFindParams FindParams);
@@ -853,6 +858,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   String FilterValue(const TFilterData& Item, int ARow);
   void ShowLastFilterLevel();
   TPoint DoFind(TPoint StartCell, const String& S, TFindParams P, bool Wide, const WideString& W);
+  // ACol and ARow in the kinds the last search's options give (see Find).
   bool CellMatchesSearch(int ACol, int ARow, bool Wide);
   TGridRect TagColRange(bool DoFixed, int Col);
   TGridRect TagRowRange(bool DoFixed, int Row, bool WithHidden);
@@ -1228,12 +1234,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetURLColor(TColor Value);
   bool URLFull() const { return FURLFull; }
   void SetURLFull(bool Value);
-  // Detaches and frees the cell's graphic; false when it has none. The shared graphics of
-  // virtual and row check boxes are only detached.
+  // Detaches and frees the cell's graphic (real column, display row); false when it has none.
+  // The shared graphics of virtual and row check boxes are only detached.
   bool RemoveCellGraphic(int ACol, int ARow);
   // RemoveCellGraphic when the cell's graphic is of that kind, else false.
   bool RemoveCellGraphicOfType(int ACol, int ARow, TCellType ACellType);
-  // The change event of image-index lists: repaints the cell the list is tagged with.
+  // The change event of image-index lists: repaints the cell the list is tagged with (real
+  // column, display row).
   void ImageIndexesChanged(TObject* Sender, int ACol, int ARow);
 
   // ---- Graphic sizes (RivErodovOzarGraphicSize.cpp) ----
@@ -1258,6 +1265,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TIntList* ColumnOrder() const { return FColumnOrder.get(); }
 
   // ---- Pictures, icons and images (RivErodovOzarPictures.cpp) ----
+  // Cells by real column and display row, as the cell store keeps them.
   void AddBitmap(int ACol, int ARow, TBitmap* ABmp, bool Transparent, TCellHAlign hal, TCellVAlign val);
   TBitmap* CreateBitmap(int ACol, int ARow, bool transparent, TCellHAlign hal, TCellVAlign val);
   TBitmap* GetBitmap(int ACol, int ARow);
@@ -1294,6 +1302,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RemoveInterfacedCell(int ACol, int ARow);
 
   // ---- Progress bars, indicators, shapes, ratings and scroll bars (RivErodovOzarIndicators.cpp) ----
+  // Cells by real column and display row, as the cell store keeps them.
   void AddProgressPie(int ACol, int ARow, TColor Color, int Value);
   void SetProgressPie(int ACol, int ARow, int Value);
   void RemoveProgressPie(int ACol, int ARow);
@@ -1355,6 +1364,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RemoveRotated(int ACol, int ARow);
 
   // ---- Buttons and radio groups (RivErodovOzarButtons.cpp) ----
+  // Cells by real column and display row, as the cell store keeps them, except where a
+  // declaration says display column.
   void AddButton(int ACol, int ARow, int bw, int bh, const String& Caption, TCellHAlign hal, TCellVAlign val);
   void AddBitButton(int ACol, int ARow, int bw, int bh, const String& Caption, TBitmap* Glyph, TCellHAlign hal,
                     TCellVAlign val);
@@ -1380,6 +1391,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RemoveRadio(int ACol, int ARow);
   // Chooses the next option of a radio group (the key handling's space bar); always false.
   bool CycleRadioGroup(int ACol, int ARow, bool CheckEdit);
+  // The event hooks pass the real column and the display row; DoCanInsertRow a display row.
   virtual bool DoRatingChange(int ACol, int ARow, double& NewRate);
   virtual void DoColorSelect(int ACol, int ARow, TColor Color, const String& Value);
   virtual void DoImageSelect(int ACol, int ARow, int Index);
@@ -1392,8 +1404,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCanInsertRowEvent OnCanInsertRow;
 
   // ---- Check boxes (RivErodovOzarCheckBoxes.cpp) ----
-  // ERivGridError "Invalid cell" outside the columns and rows (hidden ones counted).
-  // Real column, display row; a row past the shown ones is refused ("Invalid cell").
+  // Real column and display row unless a declaration says real row; the column routines take
+  // a real column.
+  // Real column, display row: ERivGridError "Invalid cell" outside the columns (hidden ones
+  // counted) or past the shown rows.
   void AddCheckBox(int ACol, int ARow, bool State, bool Data);
   void RemoveCheckBox(int ACol, int ARow);
   void AddCheckBoxColumn(int ACol, bool DefaultState, bool DataCheckBox);
@@ -1402,13 +1416,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool HasDataCheckBox(int ACol, int ARow);
   bool HasDataGraphic(int ACol, int ARow);
   bool HasControlGraphic(int ACol, int ARow);
-  // With hidden rows ARow counts real rows, and a hidden row's check box is read where the
-  // row is kept.
+  // Real row ARow: with hidden rows ARow counts them, and a hidden row's check box is read
+  // where the row is kept.
   bool GetCheckBoxState(int ACol, int ARow, bool& state);
+  // Real row, as GetCheckBoxState.
   bool IsChecked(int ACol, int ARow);
-  // Sets the state without a change event.
+  // Real row, as GetCheckBoxState; sets the state without a change event.
   bool SetCheckBoxState(int ACol, int ARow, bool state);
-  // Sets the state and fires the change event when it changed.
+  // Display row; sets the state and fires the change event when it changed.
   bool SetCheckBoxStateNotify(int ACol, int ARow, bool state);
   bool ToggleCheckBox(int ACol, int ARow);
   void CheckAll(int ACol);
@@ -1427,6 +1442,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCheckBoxClickEvent OnCheckBoxChange;
 
   // ---- Radio buttons (RivErodovOzarRadioButtons.cpp) ----
+  // Real column and display row; the column routines take a real column and answer display
+  // rows.
   // Real column, display row; a row past the shown ones is refused ("Invalid cell").
   void AddRadioButton(int ACol, int ARow, bool State);
   void RemoveRadioButton(int ACol, int ARow);
@@ -1471,6 +1488,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // the base cell of a merged block.
   TCellGraphic* CellGraphicOfType(int ACol, int ARow, TCellType AType);
   TCellType BaseCellType(int ACol, int ARow);
+  int CheckCellHookRow(const TCheckCell& Cell);
   String CheckCellText(const TCheckCell& Cell);
   void SetCheckCellText(const TCheckCell& Cell, const String& Value);
   bool IsCheckCellChecked(const TCheckCell& Cell);
@@ -2130,8 +2148,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   const String& SizingHint() const { return FSizingHint; }
 
   // ---- Fixed-cell editor (GridTransEdit.cpp) ----
-  // Lays the fixed-cell edit over (ACol, ARow) with the cell's text, once an open one ended and
-  // OnCanEditCell allows it.
+  // Lays the fixed-cell edit over display cell (ACol, ARow) with the cell's text, once an open
+  // one ended and OnCanEditCell allows it.
   void EditFixedCell(int ACol, int ARow);
   TGridTransEdit* EditTrans = nullptr;
 
@@ -2167,20 +2185,25 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TPoint EditLinkCell() const {
     return FSpecialEditor && FSpecialRow >= 0 ? TPoint{FSpecialCol, FSpecialRow} : TPoint{Col(), Row()};
   }
-  // The text hooks of the inplace editor: HTML as plain text unless EditWithTags.
+  // The text hooks of the inplace editor, by display column and row: HTML as plain text
+  // unless EditWithTags.
   String HandleGetEditText(int ACol, int ARow);
   void HandleSetEditText(int ACol, int ARow, const String& Value);
+  // ARow a display row, RealCol the real and ACol the display column of the cell; CtrlRect
+  // where the control shows, in client pixels.
   void ShowCellControlEditor(const String& CellText, const String& CtrlType, int ARow, int RealCol, int ACol, TRect CtrlRect,
                              const String& CtrlValue, const String& CtrlID);
   void EndCellControlEdit(TObject* Sender);
   void CellControlComboSelect(TObject* Combo);
   // Opens the editor of the first edit-type control after AfterID (from the start when empty)
-  // in the cell; the grid takes the focus when there is none.
+  // in the cell (display column and row); the grid takes the focus when there is none.
   void ActivateHTMLControl(int ACol, int ARow, const String& AfterID);
   bool ControlEditing() const { return FCtrlEditing; }
   bool ControlButtonDown() const { return FCtrlDown; }
   TControlEdit* ControlEdit() const { return FEditControl; }
   TControlCombo* ControlCombo() const { return FComboControl; }
+  // OnControlClick and OnControlComboList pass the display column, OnControlComboSelect and
+  // OnControlEditDone the real one (the edited cell's); all pass the display row.
   TControlClickEvent OnControlClick;
   TControlComboListEvent OnControlComboList;
   TControlComboSelectEvent OnControlComboSelect;
@@ -2408,7 +2431,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // FGridControlWndProc.
   void EditLinkControlWndProc(TMessage& Message);
   std::function<void(TMessage&)> FGridControlWndProc;
-  // Hit-tests the cell's HTML at client (X, Y), or finds the control ControlID when set.
+  // Hit-tests the HTML of display cell (ACol, ARow) at (X, Y) (X as the painter counts it), or
+  // finds the control ControlID when set; the rectangles found are where they show.
   bool HitHTMLCell(int ACol, int ARow, int X, int Y, const String& ControlID, THTMLRenderResult& Result);
   // A press on an HTML control of the cell; false when the press is not one or editing is
   // not allowed there.
@@ -2419,6 +2443,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TControlCombo* FComboControl = nullptr;
   bool FCtrlEditing = false;
   bool FCtrlDown = false;
+  // The real column and display row of the cell whose control is edited.
   TPoint FCtrlXY{-1, -1};
   String FCtrlID;
   String FCtrlType;

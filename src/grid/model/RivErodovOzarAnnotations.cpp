@@ -93,7 +93,7 @@ void TRivErodovOzar::AddMarker(int ACol, int ARow, int ErrPos, int ErrLen) {
   }
   graphic->CellErrFrom = ErrPos;
   graphic->CellErrLen = ErrLen;
-  RepaintCell(DisplColFromReal(ACol), ARow);
+  RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
 }
 
 void TRivErodovOzar::GetMarker(int ACol, int ARow, int& ErrPos, int& ErrLen) {

@@ -31,19 +31,19 @@ TBitmap* TRivErodovOzar::CreateBitButton(int ACol, int ARow, int bw, int bh, con
 }
 
 void TRivErodovOzar::SetButtonText(int ACol, int ARow, const String& Caption) {
-  TCellGraphic* graphic = GetCellGraphic(RealColIndex(ACol), ARow);
+  TCellGraphic* graphic = GetCellGraphic(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
   if (graphic == nullptr) return;
   graphic->CellText = Caption;
   RepaintCell(ACol, ARow);
 }
 
 String TRivErodovOzar::GetButtonText(int ACol, int ARow) {
-  TCellGraphic* graphic = GetCellGraphic(RealColIndex(ACol), ARow);
+  TCellGraphic* graphic = GetCellGraphic(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
   return graphic != nullptr ? graphic->CellText : String();
 }
 
 void TRivErodovOzar::PushButton(int ACol, int ARow, bool push) {
-  TCellGraphic* graphic = GetCellGraphic(RealColIndex(ACol), ARow);
+  TCellGraphic* graphic = GetCellGraphic(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
   if (graphic == nullptr || graphic->CellType == ctNode) return;
   graphic->CellBoolean = push;
   RepaintCell(ACol, ARow);
@@ -68,7 +68,7 @@ void TRivErodovOzar::RemoveAllButtons() {
 // The painter keeps the button's offset in the cell in CellValue (X in the low, Y in the high
 // 16 bits); the size is in CellIndex the same way.
 TRect TRivErodovOzar::GetCellButtonRect(int ACol, int ARow) {
-  TCellGraphic* graphic = GetCellGraphic(RealColIndex(ACol), ARow);
+  TCellGraphic* graphic = GetCellGraphic(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
   if (graphic == nullptr) return TRect{0, 0, 0, 0};
   const TRect cell = CellRect(ACol, ARow);
   const auto offset = static_cast<uint32_t>(static_cast<int64_t>(std::lround(graphic->CellValue)));
@@ -125,7 +125,7 @@ bool TRivErodovOzar::SetRadioIdx(int ACol, int ARow, int IdxRadio) {
   if (graphic == nullptr) return false;
   graphic->CellIndex = IdxRadio;
   if (IdxRadio == -1) SetCells(ACol, ARow, "");
-  RepaintCell(DisplColFromReal(ACol), ARow);
+  RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
   return true;
 }
 

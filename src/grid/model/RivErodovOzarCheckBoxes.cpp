@@ -1,5 +1,7 @@
 // Check boxes in cells: plain ones keep their state in the graphic, data and virtual ones in
 // the cell text (the check-true or check-false text), row check boxes in the row selection.
+#include <algorithm>
+
 #include "classlib/GraphicsObjects.h"
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
@@ -23,7 +25,7 @@ TRivErodovOzar::TCheckCell TRivErodovOzar::FindCheckCell(int ACol, int ARow) {
   if (NumHiddenRows() == 0) {
     cell.DisplayRow = ARow;
   } else if (!IsHiddenRow(ARow)) {
-    cell.DisplayRow = DisplRowIndex(ARow);
+    cell.DisplayRow = ToDisplay(GridIndex::RealRow(ARow)).Value;
   } else {
     for (int i = 0; i < FGridItems.Count() && cell.Hidden == nullptr; ++i)
       if (FGridItems.Items(i)->Idx() == ARow) cell.Hidden = FGridItems.Items(i);
@@ -38,6 +40,12 @@ TRivErodovOzar::TCheckCell TRivErodovOzar::FindCheckCell(int ACol, int ARow) {
   }
   cell.Graphic = GetCellGraphic(ACol, cell.DisplayRow);
   return cell;
+}
+
+// The row the check texts are asked for: the display row as the painter asks, the real row
+// only for a hidden row, which has no other.
+int TRivErodovOzar::CheckCellHookRow(const TCheckCell& Cell) {
+  return Cell.DisplayRow >= 0 ? Cell.DisplayRow : Cell.RealRow;
 }
 
 String TRivErodovOzar::CheckCellText(const TCheckCell& Cell) {
@@ -61,7 +69,7 @@ bool TRivErodovOzar::IsCheckCellChecked(const TCheckCell& Cell) {
       return Cell.RealRow < FRowSelect->Count() && FRowSelect->Items(Cell.RealRow) != 0;
     default: {
       String checkTrue;
-      GetCheckTrue(Cell.Col, Cell.Row, checkTrue);
+      GetCheckTrue(Cell.Col, CheckCellHookRow(Cell), checkTrue);
       return CheckCellText(Cell) == checkTrue;
     }
   }
@@ -141,13 +149,13 @@ bool TRivErodovOzar::SetCheckBoxState(int ACol, int ARow, bool state) {
   switch (cell.Graphic->CellType) {
     case ctCheckBox:
       cell.Graphic->CellBoolean = state;
-      if (cell.DisplayRow >= 0) RepaintCell(DisplColFromReal(ACol), cell.DisplayRow);
+      if (cell.DisplayRow >= 0) RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, cell.DisplayRow);
       return true;
     case ctDataCheckBox:
     case ctVirtCheckBox: {
       String text;
-      if (state) GetCheckTrue(ACol, ARow, text);
-      else GetCheckFalse(ACol, ARow, text);
+      if (state) GetCheckTrue(ACol, CheckCellHookRow(cell), text);
+      else GetCheckFalse(ACol, CheckCellHookRow(cell), text);
       SetCheckCellText(cell, text);
       return true;
     }
@@ -161,7 +169,7 @@ bool TRivErodovOzar::SetCheckBoxState(int ACol, int ARow, bool state) {
 }
 
 bool TRivErodovOzar::SetCheckBoxStateNotify(int ACol, int ARow, bool state) {
-  const TCheckCell cell = FindCheckCell(ACol, RealRowIndex(ARow));
+  const TCheckCell cell = FindCheckCell(ACol, ToReal(GridIndex::DisplayRow(ARow)).Value);
   if (cell.Graphic == nullptr) return false;
   const TCellType type = cell.Graphic->CellType;
   if (!IsCheckBoxType(type) || (type == ctRowCheckBox && ACol != 0)) return false;
@@ -170,15 +178,15 @@ bool TRivErodovOzar::SetCheckBoxStateNotify(int ACol, int ARow, bool state) {
     if (old == state) return true;
     cell.Graphic->CellBoolean = state;
     DoCheckBoxChange(ACol, ARow, state);
-    RepaintCell(DisplColFromReal(ACol), ARow);
+    RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
   } else if (type == ctRowCheckBox) {
     if (old == state) return true;
     SetRowSelected(cell.RealRow, state);
     DoCheckBoxChange(ACol, ARow, state);
   } else {
     String text;
-    if (state) GetCheckTrue(ACol, cell.Row, text);
-    else GetCheckFalse(ACol, cell.Row, text);
+    if (state) GetCheckTrue(ACol, CheckCellHookRow(cell), text);
+    else GetCheckFalse(ACol, CheckCellHookRow(cell), text);
     SetCheckCellText(cell, text);
     if (old != state) DoCheckBoxChange(ACol, ARow, state);
   }
@@ -189,7 +197,7 @@ bool TRivErodovOzar::ToggleCheckBox(int ACol, int ARow) { return DoToggleCheckBo
 
 void TRivErodovOzar::CheckAll(int ACol) {
   for (int r = FixedRows(); r < RowCount(); ++r) SetCheckBoxStateNotify(ACol, r, true);
-  if (FNumHidden > 0) RepaintCol(DisplColFromReal(ACol));
+  if (FNumHidden > 0) RepaintCol(ToDisplay(GridIndex::RealCol(ACol)).Value);
 }
 
 void TRivErodovOzar::UnCheckAll(int ACol) {
@@ -214,12 +222,12 @@ bool TRivErodovOzar::DoToggleCheckBox(int ACol, int ARow, bool CheckEdit) {
   } else if (graphic->CellType == ctRowCheckBox) {
     // The row check box's state is the row's selection, not a text in the row header.
     state = !graphic->CellBoolean;
-    SetRowSelected(RealRowIndex(ARow), state);
+    SetRowSelected(ToReal(GridIndex::DisplayRow(ARow)).Value, state);
   } else {
     state = Cells(ACol, ARow) != checkTrue;
     SetCells(ACol, ARow, state ? checkTrue : checkFalse);
   }
-  RepaintCell(DisplColFromReal(ACol), ARow);
+  RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
   DoCheckBoxChange(ACol, ARow, state);
   if (TRivGridUndoRedo* undo = UndoRedo()) {
     if (state)
@@ -242,8 +250,8 @@ void TRivErodovOzar::SetUndoneCellText(int ACol, int ARow, const String& Value, 
     if (graphic->CellType == ctCheckBox)
       graphic->CellBoolean = Value == checkTrue;
     else
-      SetRowSelected(RealRowIndex(ARow), Value == checkTrue);
-    RepaintCell(DisplColFromReal(ACol), ARow);
+      SetRowSelected(ToReal(GridIndex::DisplayRow(ARow)).Value, Value == checkTrue);
+    RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
     return;
   }
   TBaseGrid::SetUndoneCellText(ACol, ARow, Value, CheckBox);
@@ -255,7 +263,7 @@ bool TRivErodovOzar::IsInCheckBox(int ACol, int ARow, int XPos, int YPos) {
   TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
   if (graphic == nullptr || (!IsCheckBoxType(graphic->CellType) && graphic->CellType != ctRadioButton)) return false;
   if (!FMouseActions->PreciseCheckBoxCheck) return true;
-  const TRect r = CellRect(DisplColFromReal(ACol), ARow);
+  const TRect r = CellRect(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
   const int size = ControlLook()->CheckSize();
   int top = r.Top + 2;
   if (graphic->CellVAlign == vaBottom) top = r.Bottom - size - 2;
@@ -263,12 +271,14 @@ bool TRivErodovOzar::IsInCheckBox(int ACol, int ARow, int XPos, int YPos) {
   TAlignment ha = HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->Alignment() : FDefaultAlignment;
   TVAlignment va = VAlignment;
   GetCellAlignment(ACol, ARow, ha, va);
+  // The box stands before the text: right-aligned or centred text moves it by its width, as
+  // the painter places it.
+  const int text = Cells(ACol, ARow).empty() ? 0 : MeasureText(ACol, ARow).cx + 2;
   int left = r.Left + 2;
   if (ha == taRightJustify) {
-    left = r.Right - size - 2;
-    if (!Cells(ACol, ARow).empty()) left -= MeasureText(ACol, ARow).cx;
+    left = r.Right - size - std::max(text, 2);
   } else if (ha == taCenter) {
-    left = r.Left + (r.Width() - size) / 2;
+    left = r.Left + (r.Width() - size - text) / 2;
   }
   return XPos >= left && XPos < left + size && YPos >= top && YPos < top + size;
 }
@@ -280,6 +290,7 @@ void TRivErodovOzar::RemoveCheckedRows(int CheckBoxColumn, bool RemoveChecked) {
   for (int r = RowCount() - 1; r >= FixedRows(); --r) {
     // The state is asked by real row; a row without a check box stays.
     bool state = false;
-    if (GetCheckBoxState(CheckBoxColumn, RealRowIndex(r), state) && state == RemoveChecked) RemoveRows(r, 1);
+    const int real = ToReal(GridIndex::DisplayRow(r)).Value;
+    if (GetCheckBoxState(CheckBoxColumn, real, state) && state == RemoveChecked) RemoveRows(r, 1);
   }
 }

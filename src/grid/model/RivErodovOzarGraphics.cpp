@@ -59,7 +59,7 @@ bool TRivErodovOzar::RemoveCellGraphic(int ACol, int ARow) {
   const bool shared = graphic == nullptr || graphic == FRowCheckGraphic.get() ||
                       graphic->CellType == ctVirtCheckBox || graphic->CellType == ctRowCheckBox;
   if (!shared) delete graphic;
-  RepaintCell(DisplColFromReal(ACol), ARow);
+  RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
   return true;
 }
 
@@ -70,7 +70,9 @@ bool TRivErodovOzar::RemoveCellGraphicOfType(int ACol, int ARow, TCellType ACell
   return RemoveCellGraphic(ACol, ARow);
 }
 
-void TRivErodovOzar::ImageIndexesChanged(TObject*, int ACol, int ARow) { RepaintCell(DisplColFromReal(ACol), ARow); }
+void TRivErodovOzar::ImageIndexesChanged(TObject*, int ACol, int ARow) {
+  RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
+}
 
 // ---- Shared lookups ----
 

@@ -231,7 +231,7 @@ void TRivErodovOzar::SetEditText(int ACol, int ARow, const String& Value) { Hand
 
 String TRivErodovOzar::HandleGetEditText(int ACol, int ARow) {
   FNoEditChange = true;
-  const TPoint base = BaseCell(RealColIndex(ACol), ARow);
+  const TPoint base = BaseCell(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
   if (TRivInplaceEdit* edit = NormalEdit()) {
     TAlignment ha = FDefaultAlignment;
     TVAlignment va = VAlignment;
@@ -245,7 +245,7 @@ String TRivErodovOzar::HandleGetEditText(int ACol, int ARow) {
 }
 
 void TRivErodovOzar::HandleSetEditText(int ACol, int ARow, const String& Value) {
-  const TPoint base = BaseCell(RealColIndex(ACol), ARow);
+  const TPoint base = BaseCell(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
   SetCells(base.X, base.Y, Value);
   if (OnSetEditText) OnSetEditText(this, ACol, ARow, Value);
 }

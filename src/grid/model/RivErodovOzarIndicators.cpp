@@ -24,7 +24,7 @@ void TRivErodovOzar::SetProgressPie(int ACol, int ARow, int Value) {
   TCellGraphic* graphic = CellGraphicOfType(ACol, ARow, ctProgressPie);
   if (graphic == nullptr) return;
   graphic->CellAngle = Value;
-  RepaintCell(DisplColFromReal(ACol), ARow);
+  RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
 }
 
 void TRivErodovOzar::RemoveProgressPie(int ACol, int ARow) { RemoveCellGraphicOfType(ACol, ARow, ctProgressPie); }
@@ -143,7 +143,7 @@ void TRivErodovOzar::SetScrollPosition(int ACol, int ARow, int Pos) {
   TCellGraphic* graphic = CellGraphicOfType(ACol, ARow, ctScrollbar);
   if (graphic == nullptr) return;
   graphic->CellIndex = Pos;
-  RepaintCell(DisplColFromReal(ACol), ARow);
+  RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
 }
 
 int TRivErodovOzar::GetScrollPosition(int ACol, int ARow) {

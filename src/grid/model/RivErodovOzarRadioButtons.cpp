@@ -24,7 +24,7 @@ bool TRivErodovOzar::SetRadioButtonState(int ACol, int ARow, bool State) {
   if (graphic == nullptr) return false;
   if (graphic->CellBoolean != State) {
     graphic->CellBoolean = State;
-    RepaintCell(DisplColFromReal(ACol), ARow);
+    RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
   }
   return true;
 }
@@ -58,14 +58,14 @@ bool TRivErodovOzar::DoToggleRadioButton(int ACol, int ARow, bool CheckEdit) {
   }
   if (graphic->CellBoolean) return true;
   graphic->CellBoolean = true;
-  RepaintCell(DisplColFromReal(ACol), ARow);
+  RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
   // The group is the whole column, its fixed rows included.
   for (int r = 0; r < RowCount(); ++r) {
     if (r == ARow) continue;
     TCellGraphic* other = CellGraphicOfType(ACol, r, ctRadioButton);
     if (other == nullptr || !other->CellBoolean) continue;
     other->CellBoolean = false;
-    RepaintCell(DisplColFromReal(ACol), r);
+    RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, r);
   }
   return true;
 }

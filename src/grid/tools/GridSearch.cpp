@@ -65,6 +65,11 @@ TPoint TRivErodovOzar::DoFind(TPoint StartCell, const String& S, TFindParams P, 
   SearchCacheWide = matchCase ? W : WideUpper(W);
   if (ColCount() == FixedCols() || ColCount() == 0 || RowCount() == FixedRows() || RowCount() == 0) return none;
 
+  // With real indexes the current cell and the selection are taken over as real ones too.
+  const bool realCols = P.Contains(fnIncludeHiddenColumns);
+  const bool realRows = P.Contains(fnIncludeHiddenRows);
+  const int curCol = realCols ? ToReal(GridIndex::DisplayCol(Col())).Value : Col();
+  const int curRow = realRows ? ToReal(GridIndex::DisplayRow(Row())).Value : Row();
   int c1, c2, r1, r2;
   if (P.Contains(fnIncludeFixed)) {
     c1 = 0, c2 = ColCount() - 1, r1 = 0, r2 = RowCount() - 1;
@@ -73,12 +78,17 @@ TPoint TRivErodovOzar::DoFind(TPoint StartCell, const String& S, TFindParams P, 
     r1 = FixedRows(), r2 = RowCount() - FFixedFooters - 1;
   }
   if (P.Contains(fnSelectedCells)) {
+    // The hidden columns and rows inside the selection belong to it, none outside.
     const TGridRect sel = Selection();
-    c1 = sel.Left, c2 = sel.Right, r1 = sel.Top, r2 = sel.Bottom;
+    c1 = realCols ? ToReal(GridIndex::DisplayCol(sel.Left)).Value : sel.Left;
+    c2 = realCols ? ToReal(GridIndex::DisplayCol(sel.Right)).Value : sel.Right;
+    r1 = realRows ? ToReal(GridIndex::DisplayRow(sel.Top)).Value : sel.Top;
+    r2 = realRows ? ToReal(GridIndex::DisplayRow(sel.Bottom)).Value : sel.Bottom;
+  } else {
+    if (realCols) c2 += NumHiddenColumns();
+    // Real row indexes reach every hidden row, nodes or not.
+    if (realRows) r2 += NumHiddenRows();
   }
-  if (P.Contains(fnIncludeHiddenColumns)) c2 += NumHiddenColumns();
-  // Real row indexes reach every hidden row, nodes or not.
-  if (P.Contains(fnIncludeHiddenRows)) r2 += NumHiddenRows();
 
   const bool backward = P.Contains(fnBackward);
   const bool rowOrder = P.Contains(fnDirectionLeftRight);
@@ -99,9 +109,9 @@ TPoint TRivErodovOzar::DoFind(TPoint StartCell, const String& S, TFindParams P, 
       if (y0 >= r1) y = y0 - 1; else if (x0 >= c1) x = x0 - 1; else x = c2, y = r2;
     }
   }
-  if (P.Contains(fnFindInCurrentRow)) y = r1 = r2 = Row();
+  if (P.Contains(fnFindInCurrentRow)) y = r1 = r2 = curRow;
   if (P.Contains(fnFindInPresetRow)) y = r1 = r2 = FindRow;
-  if (P.Contains(fnFindInCurrentCol)) x = c1 = c2 = Col();
+  if (P.Contains(fnFindInCurrentCol)) x = c1 = c2 = curCol;
   if (P.Contains(fnFindInPresetCol)) x = c1 = c2 = FindCol;
 
   const int step = backward ? -1 : 1;
@@ -117,7 +127,7 @@ TPoint TRivErodovOzar::DoFind(TPoint StartCell, const String& S, TFindParams P, 
         x += step;
       }
       if (found) break;
-      x = P.Contains(fnFindInCurrentCol) ? Col() : (backward ? c2 : c1);
+      x = P.Contains(fnFindInCurrentCol) ? curCol : (backward ? c2 : c1);
       y += step;
     }
   } else {
@@ -131,7 +141,7 @@ TPoint TRivErodovOzar::DoFind(TPoint StartCell, const String& S, TFindParams P, 
         y += step;
       }
       if (found) break;
-      y = P.Contains(fnFindInCurrentRow) ? Row() : (backward ? r2 : r1);
+      y = P.Contains(fnFindInCurrentRow) ? curRow : (backward ? r2 : r1);
       x += step;
     }
   }
@@ -142,10 +152,10 @@ TPoint TRivErodovOzar::DoFind(TPoint StartCell, const String& S, TFindParams P, 
     int target = y;
     if (P.Contains(fnIncludeHiddenRows) && NumHiddenRows() > 0) {
       // A match inside a contracted node opens the node first.
-      if (IsHiddenRow(y) && FNumNodes > 0) ExpandNode(RealRowIndex(NodeRowOfRealRow(y)));
+      if (IsHiddenRow(y) && FNumNodes > 0) ExpandNode(ToReal(GridIndex::DisplayRow(NodeRowOfRealRow(y))).Value);
       // A row still hidden (by a filter) has no place on screen to go to.
       if (IsHiddenRow(y)) return SearchCell;
-      target = DisplRowIndex(y);
+      target = ToDisplay(GridIndex::RealRow(y)).Value;
     }
     if (MouseActions()->DisjunctRowSelect()) {
       ClearRowSelect();
@@ -175,13 +185,17 @@ int TRivErodovOzar::NodeRowOfRealRow(int ARow) {
 bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
   const TFindParams& p = FFindParams;
   const bool matchCase = p.Contains(fnMatchCase);
-  const int col = p.Contains(fnIncludeHiddenColumns) ? ACol : RealColIndex(ACol);
-  // A merged block is one cell: it is searched (and replaced in) once, at its base.
+  const bool realCols = p.Contains(fnIncludeHiddenColumns);
+  const int col = realCols ? ACol : ToReal(GridIndex::DisplayCol(ACol)).Value;
+  // A merged block is one cell: it is searched (and replaced in) once, at its base; among
+  // the shown columns at its first shown cell, so a block whose base column is hidden is
+  // still found where it shows.
   const bool byReal = p.Contains(fnIncludeHiddenRows);
-  const int shownRow = byReal ? DisplRowIndex(ARow) : ARow;
-  if ((!byReal || !IsHiddenRow(ARow)) && shownRow >= 0 && shownRow < RowCount() &&
-      BaseCell(col, shownRow) != Point(col, shownRow))
-    return false;
+  const int shownRow = byReal ? ToDisplay(GridIndex::RealRow(ARow)).Value : ARow;
+  if ((!byReal || !IsHiddenRow(ARow)) && shownRow >= 0 && shownRow < RowCount()) {
+    const TPoint base = realCols ? BaseCell(col, shownRow) : ShownBaseCell(ACol, shownRow);
+    if (base != Point(realCols ? col : ACol, shownRow)) return false;
+  }
   if (!Wide) {
     String t = p.Contains(fnIncludeHiddenRows) ? GetAllCell(col, ARow) : Cells(col, ARow);
     if (!matchCase) t = AnsiUpperCase(t);
@@ -214,13 +228,13 @@ int TRivErodovOzar::Replace(const String& OrigStr, const String& NewStr, TFindPa
   for (;;) {
     c = Find(c, OrigStr, FindParams);
     if (c.X == -1 || c.Y == -1) break;
-    const int col = FindParams.Contains(fnIncludeHiddenColumns) ? c.X : RealColIndex(c.X);
+    const int col = FindParams.Contains(fnIncludeHiddenColumns) ? c.X : ToReal(GridIndex::DisplayCol(c.X)).Value;
     // With hidden rows searched, the found row is a real index: read and write it as one.
     if (real && IsHiddenRow(c.Y)) {
       TStrings* hidden = HiddenRowItems(c.Y);
       hidden->Put(col, ReplaceAll(hidden->Strings(col), OrigStr, NewStr, matchCase));
     } else {
-      const int row = real ? DisplRowIndex(c.Y) : c.Y;
+      const int row = real ? ToDisplay(GridIndex::RealRow(c.Y)).Value : c.Y;
       SetCells(col, row, ReplaceAll(Cells(col, row), OrigStr, NewStr, matchCase));
       if (FShowModified->Enabled) SetRowModified(row, true);
     }

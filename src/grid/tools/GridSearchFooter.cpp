@@ -156,7 +156,11 @@ void TRivErodovOzar::SearchEditChange(TObject* Sender) {
       SetSearchEditColor(clRed);
     } else {
       SetSearchEditColor(clWindow);
-      ScrollInView(SearchCell.X, SearchCell.Y);
+      // With hidden rows searched the row found is a real one: scrolled to where it shows (a
+      // row still hidden has no place to scroll to).
+      const bool realRow = p.Contains(fnIncludeHiddenRows);
+      if (!realRow || !IsHiddenRow(SearchCell.Y))
+        ScrollInView(SearchCell.X, realRow ? ToDisplay(GridIndex::RealRow(SearchCell.Y)).Value : SearchCell.Y);
       if (FSearchPanel->HiliteButton()->Down() || FSearchFooter->AlwaysHighLight)
         HilightInGrid(false, FSearchPanel->MatchCase()->Checked(), text);
     }

@@ -2,6 +2,8 @@
 // edit over a title cell; leaving it writes the text once OnCellValidate accepts it, a refused
 // text keeps the edit open and focused, and Enter does not end it.
 #include "EditingFixture.h"
+
+#include <functional>
 #include "grid/editing/GridTransEdit.h"
 
 namespace {
@@ -81,6 +83,37 @@ TEST_F(FixedCellEdit, ARefusedTextKeepsTheEditAndEnterDoesNotEndIt) {
   EXPECT_EQ(done, 1);
   Mouse(WM_LBUTTONDOWN, WM_LBUTTONUP, 4, 0);  // OnCanEditCell refuses this one
   EXPECT_FALSE(EditOpen());
+}
+
+// Rows or columns moving while a title cell is edited end the edit in its own cell first: the
+// text never lands in the cell that moves into its place.
+TEST_F(FixedCellEdit, AnEditOpenWhileRowsOrColumnsMoveWritesIntoItsOwnCell) {
+  const struct {
+    const char* Name;
+    int Col, Row;
+    std::function<void(TRivErodovOzar&)> Change;
+    TPoint Own;  // where the edited cell is afterwards, every row shown
+  } cases[] = {
+      {"row hidden above a title column cell", 0, 4, [](TRivErodovOzar& g) { g.HideRow(2); }, TPoint{0, 4}},
+      {"row inserted above it", 0, 4, [](TRivErodovOzar& g) { g.InsertRows(2, 1); }, TPoint{0, 5}},
+      {"column inserted left of a title row cell", 3, 0, [](TRivErodovOzar& g) { g.InsertCols(1, 1); }, TPoint{4, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    grid->SetCells(c.Col, c.Row, "own");
+    grid->EditFixedCell(c.Col, c.Row);
+    ASSERT_TRUE(EditOpen());
+    grid->EditTrans->SetText("EDITED");
+    c.Change(*grid);
+    EXPECT_FALSE(EditOpen());
+    grid->UnHideRowsAll();
+    int found = 0;
+    for (int r = 0; r < grid->RowCount(); ++r)
+      for (int col = 0; col < grid->ColCount(); ++col) found += grid->Cells(col, r) == "EDITED";
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(grid->Cells(c.Own.X, c.Own.Y), "EDITED");
+    grid->SetCells(c.Own.X, c.Own.Y, "");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the cell's HTML; Tab and Enter in those editors.
 #include "InteractionFixture.h"
 
+#include <functional>
+
 #include "classlib/Bitmap.h"
 #include "grid/base/HTMLEngine.h"
 #include "grid/interaction/GridCellControlEditors.h"
@@ -218,6 +220,84 @@ TEST_F(CellControlTest, TheNextControlsEditorLiesOverTheDrawnControl) {
     EXPECT_NEAR(edit->Left(), drawnLeft, 2);
     Key(edit, VK_ESCAPE, 27);
     grid->SetFocus();
+  }
+}
+
+// On a right-to-left grid the control shows mirrored; its editor opens over it there.
+TEST_F(CellControlTest, ControlEditorsLieOverTheDrawnControlRightToLeft) {
+  grid->SetBiDiMode(bdRightToLeft);
+  const int w = grid->ClientWidth();
+  for (const char* type : {"EDIT", "COMBO"}) {
+    SCOPED_TRACE(type);
+    grid->SetCells(3, 2, "");
+    const TRect cell = grid->CellRect(3, 2);
+    TBitmap without;
+    without.SetSize(grid->Width(), grid->Height());
+    grid->PaintTo(without.Canvas());
+    grid->SetCells(3, 2, String("<CONTROL TYPE=\"") + type + "\" ID=\"c\" WIDTH=\"70\" VALUE=\"abc\">");
+    TBitmap with;
+    with.SetSize(grid->Width(), grid->Height());
+    grid->PaintTo(with.Canvas());
+    int drawnLeft = -1, drawnRight = -1;
+    for (int x = w - cell.Right; x < w - cell.Left; ++x)
+      for (int y = cell.Top; y < cell.Bottom; ++y)
+        if (with.Canvas()->Pixel(x, y) != without.Canvas()->Pixel(x, y)) {
+          if (drawnLeft < 0) drawnLeft = x;
+          drawnRight = x;
+        }
+    ASSERT_GE(drawnLeft, 0);
+    // The control's rectangle is where it shows; a press there opens its editor.
+    const TPoint centre = ControlCentre("c");
+    EXPECT_GE(centre.X, drawnLeft);
+    EXPECT_LE(centre.X, drawnRight);
+    Down(centre.X, centre.Y);
+    ASSERT_TRUE(grid->ControlEditing());
+    TWinControl* editor = String(type) == "EDIT" ? static_cast<TWinControl*>(grid->ControlEdit()) : grid->ControlCombo();
+    EXPECT_NEAR(editor->Left() + editor->Width() / 2, (drawnLeft + drawnRight) / 2, 3);
+    grid->SetFocus();
+    EXPECT_FALSE(grid->ControlEditing());
+  }
+}
+
+// Rows or columns that move while a control in a cell is edited take the cell away from under
+// the edit: it ends in its own cell first, and no other cell with a control of that name gets
+// the value.
+TEST_F(CellControlTest, AControlEditEndsInItsOwnCellWhenRowsOrColumnsMove) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Change;
+  };
+  const Case cases[] = {
+      {"row hidden above", [](TRivErodovOzar& g) { g.HideRow(1); }},
+      {"row inserted above", [](TRivErodovOzar& g) { g.InsertRows(1, 1); }},
+      {"row removed above", [](TRivErodovOzar& g) { g.RemoveRows(1, 1); }},
+      {"column inserted left", [](TRivErodovOzar& g) { g.InsertCols(1, 1); }},
+      {"column removed left", [](TRivErodovOzar& g) { g.RemoveCols(1, 1); }},
+  };
+  const String control = " <CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"70\" VALUE=\"old\">";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (int r = 0; r < grid->RowCount(); ++r)
+      for (int col = 0; col < grid->ColCount(); ++col) grid->SetCells(col, r, "");
+    grid->SetCells(3, 2, "A" + control);
+    grid->SetCells(3, 3, "B" + control);
+    PressControl("e");
+    ASSERT_TRUE(grid->ControlEditing());
+    grid->ControlEdit()->SetText("new");
+    c.Change(*grid);
+    grid->SetFocus();
+    EXPECT_FALSE(grid->ControlEditing());
+    grid->UnHideRowsAll();
+    int seen = 0;
+    for (int r = 0; r < grid->RowCount(); ++r)
+      for (int col = 0; col < grid->ColCount(); ++col) {
+        const String text = grid->Cells(col, r);
+        if (text.rfind("A ", 0) != 0 && text.rfind("B ", 0) != 0) continue;
+        ++seen;
+        const String want = text[0] == 'A' ? "VALUE=\"new\"" : "VALUE=\"old\"";
+        EXPECT_NE(text.find(want), String::npos) << text;
+      }
+    EXPECT_EQ(seen, 2);
   }
 }
 

@@ -3,6 +3,7 @@
 // it; the double click on a border; the cursors over the headers.
 #include "InteractionFixture.h"
 
+#include "classlib/Bitmap.h"
 #include "classlib/HintWindow.h"
 #include "classlib/Menus.h"
 #include "grid/dropdowns/RivDropDownDraw.h"
@@ -66,6 +67,43 @@ TEST_F(GridMousePresses, DragSelectsARangeAndShiftClickExtendsIt) {
   EXPECT_EQ(Sel(), (TGridRect{2, 3, 4, 6}));
   ClickCell(5, 8, TShiftState{ssShift});
   EXPECT_EQ(Sel(), (TGridRect{2, 3, 5, 8}));
+}
+
+// With precise checks a press must hit the box: the box drawn before a left, right or centred
+// text, left to right and right to left, toggles where it shows.
+TEST_F(GridMousePresses, APreciseCheckHitsTheBoxWhereItIsDrawn) {
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->MouseActions()->PreciseCheckBoxCheck = true;
+  grid->SetColWidths(2, 120);
+  grid->SetCells(2, 2, "1234");
+  grid->AddCheckBox(2, 2, false, false);
+  for (const bool rtl : {false, true}) {
+    for (const TAlignment align : {taLeftJustify, taRightJustify, taCenter}) {
+      SCOPED_TRACE(String(rtl ? "right to left, " : "") + IntToStr(static_cast<int>(align)));
+      grid->SetBiDiMode(rtl ? bdRightToLeft : bdLeftToRight);
+      grid->GetCellProperties(2, 2)->SetAlignment(align);
+      // The box's check mark: what changes when it is checked.
+      const bool was = grid->IsChecked(2, 2);
+      TBitmap before, after;
+      before.SetSize(grid->Width(), grid->Height());
+      grid->PaintTo(before.Canvas());
+      grid->SetCheckBoxState(2, 2, !was);
+      after.SetSize(grid->Width(), grid->Height());
+      grid->PaintTo(after.Canvas());
+      grid->SetCheckBoxState(2, 2, was);
+      const TRect cell = grid->CellRect(2, 2);
+      int left = grid->Width(), right = -1, top = cell.Bottom, bottom = -1;
+      for (int x = 0; x < grid->ClientWidth(); ++x)
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+          if (before.Canvas()->Pixel(x, y) != after.Canvas()->Pixel(x, y)) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+          }
+      ASSERT_GE(right, 0);
+      ClickAt((left + right) / 2, (top + bottom) / 2);
+      EXPECT_NE(grid->IsChecked(2, 2), was);
+    }
+  }
 }
 
 TEST_F(GridMousePresses, APressOnACheckBoxTogglesItOnceAndMakesItsCellCurrent) {

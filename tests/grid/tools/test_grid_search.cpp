@@ -190,3 +190,65 @@ TEST(GridSearchFind, AMatchInAContractedNodeOpensItAndBecomesCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A grid whose every cell names itself "<col>:<row>" by real column and row.
+std::unique_ptr<TGrid> NamedCells(int Cols, int Rows) {
+  auto grid = MakeGrid(Cols, Rows);
+  for (int r = 0; r < Rows; ++r)
+    for (int c = 0; c < Cols; ++c) grid->SetCells(c, r, IntToStr(c) + ":" + IntToStr(r));
+  return grid;
+}
+
+// With real indexes asked for, the current column and row and the selection are the cells the
+// user sees there, taken over by their real indexes: with column 1 and row 2 hidden, display
+// column 3 is real column 4 and display row 4 real row 5 (cells name their real place).
+TEST(GridSearchFind, RealIndexesTakeTheCurrentCellAndTheSelectionWhereTheyShow) {
+  struct Case {
+    const char* Name;
+    TFindParams Params;
+    String Text;
+    TPoint Found;
+  };
+  const Case cases[] = {
+      {"current column, its cell", {fnFindInCurrentCol, fnIncludeHiddenColumns, fnMatchFull}, "4:5", P(4, 4)},
+      {"current column, not the one left of it", {fnFindInCurrentCol, fnIncludeHiddenColumns}, "3:5", P(-1, -1)},
+      {"current row, its cell", {fnFindInCurrentRow, fnIncludeHiddenRows, fnMatchFull}, "2:5", P(1, 5)},
+      {"current row, not the one above it", {fnFindInCurrentRow, fnIncludeHiddenRows}, "2:4", P(-1, -1)},
+      {"selection, a cell inside", {fnSelectedCells, fnIncludeHiddenColumns, fnMatchFull}, "5:6", P(5, 5)},
+      {"selection, a column left of it", {fnSelectedCells, fnIncludeHiddenColumns}, "3:5", P(-1, -1)},
+      {"selection by real rows, a row inside", {fnSelectedCells, fnIncludeHiddenRows, fnMatchFull}, "4:5", P(3, 5)},
+      {"selection by real rows, a row above it", {fnSelectedCells, fnIncludeHiddenRows}, "4:4", P(-1, -1)},
+  };
+
+  for (const Case& c : cases) {
+    auto grid = NamedCells(6, 8);
+    grid->HideColumn(1);
+    grid->HideRow(2);
+    if (c.Params.Contains(fnSelectedCells)) {
+      grid->SetSelection(TGridRect{3, 4, 4, 5});  // real columns 4..5, real rows 5..6
+    } else {
+      grid->SetCol(3);
+      grid->SetRow(4);
+    }
+    EXPECT_EQ(grid->Find(P(-1, -1), c.Text, c.Params), c.Found) << c.Name;
+  }
+}
+
+// A merged block whose first column is hidden shows its text in its first shown column: it is
+// found there (once), gone to, and replaced.
+TEST(GridSearchFind, ABlockWhoseFirstColumnIsHiddenIsFoundWhereItShows) {
+  auto grid = NamedCells(6, 4);
+  grid->SetCells(1, 1, "block");
+  grid->MergeCells(1, 1, 3, 1);
+  grid->HideColumn(1);
+  EXPECT_EQ(grid->FindFirst("block", {fnMatchFull, fnAutoGoto, fnDirectionLeftRight}), P(1, 1));
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->FindNext(), P(-1, -1)) << "the block is one cell";
+  EXPECT_EQ(grid->FindFirst("block", {fnMatchFull, fnIncludeHiddenColumns}), P(1, 1)) << "by its real base";
+  EXPECT_EQ(grid->Replace("block", "new", {}), 1);
+  EXPECT_EQ(grid->Cells(grid->RealColIndex(1), 1), "new");
+}
+
+}  // namespace

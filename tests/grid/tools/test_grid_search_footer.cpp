@@ -147,4 +147,20 @@ TEST_F(GridSearchFooterPanel, ItPaintsItsColourWithAGridLineOnTop) {
   EXPECT_EQ(bmp.Canvas()->Pixel(100, 0), grid->GridLineColor());
 }
 
+// Typing with hidden rows searched, rows hidden above the match: the found row becomes current
+// and is scrolled to where it shows, not to the row its real index names.
+TEST(GridSearchFooterHiddenRows, TheRowFoundIsShownWhereItIs) {
+  std::vector<std::vector<String>> rows;
+  for (int i = 1; i <= 60; ++i) rows.push_back({"t" + IntToStr(i)});
+  auto grid = GridOf(rows);
+  grid->SetBounds(0, 0, 300, 200);
+  grid->SearchFooter()->SetVisible(true);
+  grid->SearchFooter()->SearchHiddenRows = true;
+  grid->HideRows(2, 10);
+  grid->SearchPanel()->Edit()->SetText("t30");
+  EXPECT_EQ(grid->Cells(0, grid->Row()), "t30");
+  EXPECT_GE(grid->Row(), grid->TopRow());
+  EXPECT_LT(grid->Row(), grid->TopRow() + grid->VisibleRowCount());
+}
+
 }  // namespace
