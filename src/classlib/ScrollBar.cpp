@@ -1,9 +1,14 @@
 #include "classlib/ScrollBar.h"
 
 #include <QPointer>
+#include <QApplication>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <algorithm>
 
+#include "classlib/Canvas.h"
 #include "classlib/Exceptions.h"
 #include "classlib/Forms.h"
 #include "classlib/WinApi.h"
@@ -127,4 +132,27 @@ void TScrollBar::UpdateView() {
   view->setPageStep(std::max(1, FPageSize));
   view->setSingleStep(std::max(1, SmallChange));
   if (!view->isSliderDown()) view->setValue(FPosition);
+}
+
+void TScrollBar::PaintTo(TCanvas* Canvas, int X, int Y) {
+  if (Width() <= 0 || Height() <= 0 || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+  QPainter* p = Canvas->Painter();
+  if (p == nullptr) return;
+  QStyleOptionSlider o;
+  const TPoint at = Canvas->LPtoDP(TPoint{X, Y});
+  o.rect = QRect(at.X, at.Y, Width(), Height());
+  o.orientation = FKind == sbVertical ? Qt::Vertical : Qt::Horizontal;
+  o.state = QStyle::State_Active;
+  if (Enabled()) o.state |= QStyle::State_Enabled;
+  if (FKind == sbHorizontal) o.state |= QStyle::State_Horizontal;
+  o.minimum = FMin;
+  o.maximum = std::max(FMin, FMax - std::max(FPageSize, 1) + 1);
+  o.pageStep = std::max(FPageSize, 1);
+  o.singleStep = SmallChange;
+  o.sliderPosition = o.sliderValue = std::clamp(FPosition, o.minimum, o.maximum);
+  o.subControls = QStyle::SC_All;
+  o.palette = QApplication::palette();
+  p->save();
+  QApplication::style()->drawComplexControl(QStyle::CC_ScrollBar, &o, p, nullptr);
+  p->restore();
 }

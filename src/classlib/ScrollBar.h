@@ -43,6 +43,8 @@ class TScrollBar : public TWinControl {
   void ScrollRequest(Word Code, int Pos);
   void WndProc(TMessage& Message) override;
   void UpdateView() override;
+  // Draws the bar as it looks, at its size, with its top-left corner at (X, Y) of the canvas.
+  void PaintTo(TCanvas* Canvas, int X, int Y);
 
  protected:
   virtual void Change();

@@ -363,6 +363,8 @@ class TCustomComboBox : public TWinControl {
 
   void WndProc(TMessage& Message) override;
   void UpdateView() override;
+  // Paints the box's face on screen in place of the style's; false leaves it to the style.
+  virtual bool PaintFace(TCanvas*) { return false; }
 
  protected:
   void TextChanged() override;

@@ -2,12 +2,14 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QListWidget>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <cctype>
 
+#include "classlib/Canvas.h"
 #include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/TextCarets.h"
@@ -55,6 +57,17 @@ class ComboView : public DialogKeyView<QComboBox> {
     combo_->DroppedDown = false;
     if (!wasOpen) return;
     QTimer::singleShot(0, this, [this] { Guarded(combo_, [&] { combo_->NotifyParent(CBN_CLOSEUP); }); });
+  }
+
+ protected:
+  // A combo box that paints its own face does so in place of the style's.
+  void paintEvent(QPaintEvent* Event) override {
+    QPainter painter(this);
+    TCanvas canvas(&painter);
+    const bool painted = combo_->PaintFace(&canvas);
+    canvas.EndPainting();
+    painter.end();
+    if (!painted) DialogKeyView<QComboBox>::paintEvent(Event);
   }
 
  private:

@@ -10,7 +10,7 @@ void BindThemeLibrary(TXPVSBinding& Binding) {
   }
   Binding.Loaded = true;
   Binding.Handle = 1;
-  Binding.IsThemeActive = [] { return PlatformInfo().ThemeActive; };
+  Binding.IsThemeActive = [] { return IsThemeActive(); };
   Binding.GetCurrentThemeName = [](String& FileName, String& ColorName, String& SizeName) {
     FileName.clear();
     ColorName = PlatformInfo().ThemeColorName;
@@ -38,4 +38,12 @@ TXPVSBinding& ATXPVS() {
     return b;
   }();
   return binding;
+}
+
+bool DrawThemePart(HWND Wnd, HDC DC, const String& ClassName, int PartId, int StateId, const TRect& R) {
+  HTHEME theme = OpenThemeData(Wnd, ClassName);
+  if (theme == nullptr) return false;
+  const bool drawn = DrawThemeBackground(theme, DC, PartId, StateId, R);
+  CloseThemeData(theme);
+  return drawn;
 }

@@ -1,5 +1,7 @@
 #include "grid/base/ZIREdit.h"
 
+#include "grid/base/RivXPVS.h"
+
 #include <algorithm>
 
 #include "classlib/Bitmap.h"
@@ -25,10 +27,11 @@ void TRivSpeedButton::MouseLeave() {
 }
 
 void TRivSpeedButton::Paint() {
-  // No themes on this platform: the classic look, or the flat one.
   TRect r = ClientRect();
   bool down = FState == bsDown || FState == bsExclusive;
-  DrawButtonFace(Canvas(), r, down, FFlatLook);
+  const int state = down ? PBS_PRESSED : FHot ? PBS_HOT : PBS_NORMAL;
+  if (!(IsWinXP && DrawThemePart(nullptr, Canvas(), "button", BP_PUSHBUTTON, state, r)))
+    DrawButtonFace(Canvas(), r, down, FFlatLook);
   DrawGlyphAndCaption(Canvas(), r, down);
 }
 

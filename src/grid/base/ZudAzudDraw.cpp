@@ -2,6 +2,8 @@
 // the grids look the same everywhere and pixels can be pinned in tests.
 #include "grid/base/ZudAzudDraw.h"
 
+#include "grid/base/RivXPVS.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -444,17 +446,24 @@ void DrawCellShape(TCanvas* Canvas, int X, int Y, TColor BorderColor, TColor Fil
   }
 }
 
-void DrawComboButton(TCanvas* Canvas, TRect R, bool Enabled, bool) {
+void DrawComboButton(TCanvas* Canvas, TRect R, bool Enabled, bool Themed) {
   if (R.Width() <= 0 || R.Height() <= 0) return;
-  // Themes are not drawn on this platform; the classic flat combo button stands for both.
   const TRect box = Rect(R.Right - 17 - 2, R.Top + 1, R.Right - 2, R.Bottom - 1);
+  if (Themed && DrawThemePart(nullptr, Canvas, "combobox", CP_DROPDOWNBUTTON, Enabled ? CBXS_NORMAL : CBXS_DISABLED, box))
+    return;
   DrawArrowButton(Canvas, box, false, !Enabled);
 }
 
-void DrawSpinButtons(TCanvas* Canvas, TRect R, int Enabled, bool) {
+void DrawSpinButtons(TCanvas* Canvas, TRect R, int Enabled, bool Themed) {
   if (R.Width() <= 0 || R.Height() <= 0) return;
   const TRect box = Rect(R.Right - 15 - 1, R.Top - 1, R.Right - 1, R.Bottom - 1);
   const int mid = (box.Top + box.Bottom) / 2;
+  if (Themed) {
+    const int state = Enabled ? 1 : 4;
+    if (DrawThemePart(nullptr, Canvas, "spin", SPNP_UP, state, Rect(box.Left, box.Top, box.Right, mid)) &&
+        DrawThemePart(nullptr, Canvas, "spin", SPNP_DOWN, state, Rect(box.Left, mid, box.Right, box.Bottom)))
+      return;
+  }
   // The classic enabled look only for exactly 1.
   const bool inactive = Enabled != 1;
   DrawArrowButton(Canvas, Rect(box.Left, box.Top, box.Right, mid), true, inactive);

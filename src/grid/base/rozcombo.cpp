@@ -4,6 +4,9 @@
 #include "classlib/Canvas.h"
 #include "classlib/Colors.h"
 #include "classlib/Forms.h"
+#include "classlib/WinApi.h"
+#include "grid/base/RivStyleIF.h"
+#include "grid/base/RivXPVS.h"
 
 TROZCustomCombo::TROZCustomCombo(TComponent* AOwner) : TCustomComboBox(AOwner), FButtonWidth(kVScrollBarWidth + 4) {
   FOldColor = Color();
@@ -105,22 +108,50 @@ void TROZCustomCombo::PaintFlat(TCanvas* Canvas) {
   if (Style() != csSimple) {
     Canvas->Brush()->SetColor(Color());
     Canvas->FillRect(ClientRect());
-    // The classic drop button: shrunk by 1 vertically, 2 to the left and 1 down.
-    TRect b = ButtonRect();
-    b = Rect(b.Left - 2, b.Top + 1 + 1, b.Right - 2, b.Bottom - 1 + 1);
-    TSpeedButton::DrawButtonFace(Canvas, b, false, true);
-    int cx = b.Left + b.Width() / 2, cy = b.Top + b.Height() / 2 - 1;
-    Canvas->Pen()->SetColor(Enabled() ? clBtnText : clGrayText);
-    for (int i = 0; i < 3; ++i) {
-      Canvas->MoveTo(cx - 2 + i, cy + i);
-      Canvas->LineTo(cx + 3 - i, cy + i);
-    }
+    // Right to left the button stands on the left, as the platform places it there, and gets
+    // no raised border of its own.
+    DrawDropButton(Canvas);
   }
   Canvas->Font()->Assign(Font());
   Canvas->SetBkMode(TRANSPARENT);
-  TRect t = Rect(3, 0, ClientWidth() - FButtonWidth - 2, ClientHeight());
-  Canvas->DrawText(Text(), t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if (RightToLeftReading()) {
+    TRect t = Rect(FButtonWidth + 2, 0, ClientWidth() - 3, ClientHeight());
+    Canvas->DrawText(Text(), t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RIGHT);
+  } else {
+    TRect t = Rect(3, 0, ClientWidth() - FButtonWidth - 2, ClientHeight());
+    Canvas->DrawText(Text(), t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
   DrawFlatBorder(Canvas);
+}
+
+bool TROZCustomCombo::PaintFace(TCanvas* Canvas) {
+  if (IsVista || !FFlat) return false;
+  PaintFlat(Canvas);
+  return true;
+}
+
+bool TROZCustomCombo::RightToLeftReading() const { return BiDiMode() != bdLeftToRight; }
+
+void TROZCustomCombo::DrawDropButton(TCanvas* Canvas) {
+  TRect b = ButtonRect();
+  const int w = ClientWidth();
+  auto placed = [&](const TRect& r) { return RightToLeftReading() ? Rect(w - r.Right, r.Top, w - r.Left, r.Bottom) : r; };
+  if (IsWinXP) {
+    const bool pressed = GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0;
+    const int state = !Enabled() ? CBXS_DISABLED : pressed ? CBXS_PRESSED : CBXS_NORMAL;
+    if (DrawThemePart(nullptr, Canvas, "combobox", CP_DROPDOWNBUTTON, state,
+                      placed(Rect(b.Left + 1, b.Top + 1, b.Right - 1, b.Bottom - 1))))
+      return;
+  }
+  // The classic drop button: shrunk by 1 vertically, 2 to the left and 1 down.
+  b = placed(Rect(b.Left - 2, b.Top + 1 + 1, b.Right - 2, b.Bottom - 1 + 1));
+  TSpeedButton::DrawButtonFace(Canvas, b, false, true);
+  const int cx = b.Left + b.Width() / 2, cy = b.Top + b.Height() / 2 - 1;
+  Canvas->Pen()->SetColor(Enabled() ? clBtnText : clGrayText);
+  for (int i = 0; i < 3; ++i) {
+    Canvas->MoveTo(cx - 2 + i, cy + i);
+    Canvas->LineTo(cx + 3 - i, cy + i);
+  }
 }
 
 void TROZCustomCombo::DrawFlatBorder(TCanvas* Canvas) {
@@ -148,10 +179,10 @@ void TROZCustomCombo::DrawFlatBorder(TCanvas* Canvas) {
     frame(inset(r), Color());
   } else {
     frame(r, outer);
-    // No version-6 common controls here: the second frame is always drawn.
-    frame(inset(r), outer);
+    // Themed version-6 controls draw their own inner frame.
+    if (!(IsWinXP && IsComCtl6())) frame(inset(r), outer);
   }
-  if (Style() == csSimple || IsWinXP) return;
+  if (Style() == csSimple || RightToLeftReading() || IsWinXP) return;
   TRect b = Rect(ClientWidth() - FButtonWidth - 4, 0, ClientWidth(), ClientHeight());
   b = Rect(b.Left + 2, b.Top + 2, b.Right - 2 + 1, b.Bottom - 2 + 2);
   TColor light = FEtched ? clBtnShadow : clBtnHighlight;

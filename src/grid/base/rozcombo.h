@@ -40,6 +40,8 @@ class TROZCustomCombo : public TCustomComboBox {
   TRect ButtonRect() const;
   // The flat look: the client area, the drop button and the border.
   void PaintFlat(TCanvas* Canvas);
+  // On screen a flat box shows the flat look (the platform's own below the Vista look).
+  bool PaintFace(TCanvas* Canvas) override;
   // The border alone, as it is redrawn on entering, leaving and hot changes.
   void DrawFlatBorder(TCanvas* Canvas);
   // How often the border was redrawn and the button area repainted (the view draws natively).
@@ -50,6 +52,8 @@ class TROZCustomCombo : public TCustomComboBox {
 
  private:
   bool Highlighted() const;
+  bool RightToLeftReading() const;
+  void DrawDropButton(TCanvas* Canvas);
   void RedrawBorder();
   TColor ParentBrushColor() const;
 

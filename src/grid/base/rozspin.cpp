@@ -1,5 +1,7 @@
 #include "grid/base/rozspin.h"
 
+#include "grid/base/RivXPVS.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -137,8 +139,12 @@ void TRivTimerSpeedButton::Paint() {
   TRect r = ClientRect();
   bool down = FState == bsDown;
   TCanvas* c = Canvas();
-  DrawButtonFace(c, r, down, Flat());
-  if (ButtonDirection == bdLeft || ButtonDirection == bdRight) {
+  static const int parts[] = {SPNP_DOWNHORZ, SPNP_UPHORZ, SPNP_UP, SPNP_DOWN};  // bdLeft, bdRight, bdUp, bdDown
+  const int state = down ? 3 : FHasMouse ? 2 : 1;
+  // The themed part draws its own arrow.
+  const bool themed = IsWinXP && DrawThemePart(nullptr, c, "spin", parts[ButtonDirection], state, r);
+  if (!themed) DrawButtonFace(c, r, down, Flat());
+  if (!themed && (ButtonDirection == bdLeft || ButtonDirection == bdRight)) {
     // The classic scroll arrows, pointing left or right.
     int cx = r.Left + r.Width() / 2 + (down ? 1 : 0);
     int cy = r.Top + r.Height() / 2 + (down ? 1 : 0);
@@ -148,7 +154,7 @@ void TRivTimerSpeedButton::Paint() {
       c->MoveTo(x, cy - i);
       c->LineTo(x, cy + i + 1);
     }
-  } else {
+  } else if (!themed) {
     DrawGlyphAndCaption(c, r, down);
   }
   if (TimeBtnState.Contains(tbFocusRect) && Parent() != nullptr && static_cast<TWinControl*>(Parent())->Focused()) {

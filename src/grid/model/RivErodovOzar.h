@@ -1337,6 +1337,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Page size and range -1 without a scroll bar.
   TScrollProp GetScrollProp(int ACol, int ARow);
   void RemoveScrollBar(int ACol, int ARow);
+  // A cell's scroll bar shows only while its page is below its range (ACol real).
+  bool CellScrollBarShown(int ACol, int ARow);
+  // How far the cell's text is scrolled up: the bar's position while the bar shows, else 0
+  // (ACol real).
+  int CellTextScroll(int ACol, int ARow);
   void CellTextChanged(int ACol, int ARow) override;
 
   // ---- Comments, balloons, error markers and rotated text (RivErodovOzarAnnotations.cpp) ----
@@ -2273,6 +2278,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void CellScrollBarStep(Word Code, int Pos);
   void CellScrollBarOver(int ACol, int ARow);
   TScrollBar* FScrollBar = nullptr;
+  // Hidden: paints the scroll bars of the cells (the current one has FScrollBar over it).
+  TScrollBar* FPaintScrollBar = nullptr;
+  void PaintCellScrollBar(TCanvas* ACanvas, int RCol, int ARow, TRect& R);
   int FScrollCol = -1;
   int FScrollRow = -1;
   THintWindow* FScrollHintWnd = nullptr;
@@ -2615,8 +2623,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Drawn in the first column of the current row; owned, writing copies.
   TBitmap* RowIndicator() const { return FRowIndicator.get(); }
   void SetRowIndicator(TBitmap* Value);
-  // Platform themes: this platform has none, so themed parts draw their classic form.
-  bool IsWinXP() const { return false; }
+  // Themed parts are drawn through the platform's style: on a system of version 5.1 or later
+  // while a visual style is active; otherwise their classic form.
+  bool IsWinXP() const;
+  // Version-6 common controls (the themed check box and the look border need them).
+  bool ComCtl6() const;
   TCustomCellDrawEvent OnCustomCellDraw;
   TCustomCellDrawEvent OnCustomCellBkgDraw;
   TGridBorderPropEvent OnGetCellBorderProp;

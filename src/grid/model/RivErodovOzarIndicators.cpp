@@ -166,6 +166,15 @@ TScrollProp TRivErodovOzar::GetScrollProp(int ACol, int ARow) {
 
 void TRivErodovOzar::RemoveScrollBar(int ACol, int ARow) { RemoveCellGraphicOfType(ACol, ARow, ctScrollbar); }
 
+bool TRivErodovOzar::CellScrollBarShown(int ACol, int ARow) {
+  const TCellGraphic* graphic = CellGraphicOfType(ACol, ARow, ctScrollbar);
+  return graphic != nullptr && graphic->CellAngle < graphic->CellErrFrom;
+}
+
+int TRivErodovOzar::CellTextScroll(int ACol, int ARow) {
+  return CellScrollBarShown(ACol, ARow) ? std::max(0, GetScrollPosition(ACol, ARow)) : 0;
+}
+
 // An auto-range scroll bar scrolls a text taller than its row: the page is the row, the range
 // the text's height.
 void TRivErodovOzar::UpdateAutoRangeScrollBar(int ACol, int ARow, TCellGraphic* Graphic) {

@@ -13,6 +13,7 @@
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/GridCellDrawer.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/base/RivXPVS.h"
 
 namespace {
 
@@ -193,6 +194,17 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       break;
     }
     case ctProgress: {
+      const RivGrid::TControlStyle style = look.ControlStyle();
+      if ((style == RivGrid::csWinXP || style == RivGrid::csTheme) && IsWinXP() && look.ProgressXP()) {
+        R = Rect(R.Left + look.ProgressMarginX(), R.Top + look.ProgressMarginY(), R.Right - look.ProgressMarginX(),
+                 R.Bottom - look.ProgressMarginY());
+        DrawThemePart(nullptr, ACanvas, "Progress", PP_BAR, 1, R);
+        R = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
+        const double p = std::clamp(static_cast<double>(GetCellFloatOrZero(RCol, ARow)), 0.0, 100.0);
+        const int filled = static_cast<int>(std::lround(p * R.Width() / 100));
+        if (filled > 0) DrawThemePart(nullptr, ACanvas, "Progress", PP_CHUNK, 1, Rect(R.Left, R.Top, R.Left + filled, R.Bottom));
+        break;
+      }
       R = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
       const TColor fgText = g.CellBoolean ? g.CellIndex : InvertedColor(g.CellBitmapColor);
       const TColor bkText = g.CellBoolean ? g.CellAngle : InvertedColor(g.CellIconColor);
@@ -249,8 +261,10 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       const TColor oldBk = ACanvas->BkColor();
       ACanvas->SetBkColor(clBtnFace);
       TRect face = D;
-      TSpeedButton::DrawButtonFace(ACanvas, face, g.CellBoolean, look.FlatButton());
-      const int inset = g.CellBoolean ? 3 : 2;
+      const int state = !editable ? PBS_DISABLED : g.CellBoolean ? PBS_PRESSED : PBS_NORMAL;
+      const bool themed = IsWinXP() && DrawThemePart(nullptr, ACanvas, "button", BP_PUSHBUTTON, state, face);
+      if (!themed) TSpeedButton::DrawButtonFace(ACanvas, face, g.CellBoolean, look.FlatButton());
+      const int inset = (themed ? state == PBS_PRESSED : g.CellBoolean) ? 3 : 2;
       D = Rect(D.Left + inset, D.Top + inset, D.Right - inset, D.Bottom - inset);
       if (type == ctBitButton) {
         auto* glyph = dynamic_cast<TBitmap*>(g.CellBitmap);

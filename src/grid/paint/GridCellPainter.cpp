@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "classlib/Graphics.h"
+#include "classlib/ScrollBar.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/GridCellDrawer.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/base/RivXPVS.h"
 
 namespace {
 
@@ -39,6 +41,27 @@ class TPaintCanvasScope {
 
 }  // namespace
 
+// A cell's scroll bar, while its page is below its range, stands at the cell's right edge
+// and takes that room from the text.
+void TRivErodovOzar::PaintCellScrollBar(TCanvas* ACanvas, int RCol, int ARow, TRect& R) {
+  if (!HasScrollBar(RCol, ARow) || !CellScrollBarShown(RCol, ARow)) return;
+  const TScrollProp prop = GetScrollProp(RCol, ARow);
+  if (FPaintScrollBar == nullptr) {
+    FPaintScrollBar = New<TScrollBar>(this);
+    FPaintScrollBar->SetKind(sbVertical);
+    FPaintScrollBar->SetVisible(false);
+    FPaintScrollBar->SetBounds(0, 0, 17, 0);
+  }
+  TScrollBar& bar = *FPaintScrollBar;
+  bar.SetPageSize(0);
+  bar.SetParams(GetScrollPosition(RCol, ARow), 0, prop.Range);
+  bar.SetPageSize(prop.PageSize);
+  bar.SetPosition(GetScrollPosition(RCol, ARow));
+  bar.SetHeight(R.Height());
+  R.Right -= bar.Width();
+  bar.PaintTo(ACanvas, R.Right, R.Top);
+}
+
 bool TRivErodovOzar::IsGradientLook() const {
   return FLook == glVAV || FLook == glXP || FLook == glVista || FLook == glWin7 || FLook == glOffice2007;
 }
@@ -61,6 +84,8 @@ void TRivErodovOzar::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect
   const int RCol = RealColIndex(ACol);
   const bool fixedByHook = IsFixed(ACol, ARow);
   const bool fixedCell = fixedByHook || ACol < FixedCols() || ARow < FixedRows();
+
+  PaintCellScrollBar(ACanvas, RCol, ARow, R);
 
   TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
   TAlignment ha = taLeftJustify;
@@ -100,7 +125,21 @@ void TRivErodovOzar::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect
     R.Left += indicatorWidth;
   }
 
-  if (FLook == glListView && fixedCell && !FFlat) {
+  bool themedHeader = false;
+  if (FLook == glListView && fixedCell && !FFlat && IsWinXP()) {
+    // The hot cell is the one the grid's mouse moves last entered.
+    const bool hot = FHotFixedCell.X == ACol && FHotFixedCell.Y == ARow;
+    const TRect item = Rect(R.Left, R.Top, R.Right, R.Bottom + 1);
+    themedHeader = hot ? DrawThemePart(nullptr, ACanvas, "header", HP_HEADERITEM,
+                                       FMouseDownMove ? HIS_PRESSED : HIS_HOT, item)
+                       : DrawThemePart(nullptr, ACanvas, "header", HP_HEADERITEMRIGHT, HIS_NORMAL, item);
+    if (themedHeader) {
+      ACanvas->Pen()->SetColor(0xFFFFFF);
+      ACanvas->MoveTo(R.Left, R.Top);
+      ACanvas->LineTo(R.Right, R.Top);
+    }
+  }
+  if (FLook == glListView && fixedCell && !FFlat && !themedHeader) {
     ACanvas->Brush()->SetColor(clBtnFace);
     ACanvas->Pen()->SetColor(0xFFFFFF);
     ACanvas->Rectangle(R);
@@ -120,7 +159,7 @@ void TRivErodovOzar::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect
     bool editable = true;
     if (ControlLook()->DropDownAlwaysVisible() && HasComboBox(RCol, ARow)) {
       CheckCellEditable(RCol, ARow, editable);
-      DrawComboButton(ACanvas, Rect(R.Left - 2, R.Top - 1, R.Right + 1, R.Bottom), editable, IsWinXP());
+      DrawComboButton(ACanvas, Rect(R.Left - 2, R.Top - 1, R.Right + 1, R.Bottom), editable, IsWinXP() && ComCtl6());
       R.Right -= 16;
     }
     if (ControlLook()->SpinButtonsAlwaysVisible() && HasSpinEdit(RCol, ARow)) {
@@ -178,7 +217,10 @@ void TRivErodovOzar::DrawFixedCellFill(TCanvas* ACanvas, int ACol, int ARow, TRe
     FillCellBackground(ACanvas, Box, From, true, false, Border, true, MirrorFrom, MirrorTo, To);
   };
   const int RCol = RealColIndex(ACol);
-  if (IsHoverFixedCell(ACol, ARow) && FHoverFixedX == ACol && FHoverFixedY == ARow && !IsDesigning()) {
+  // The header of a column being moved keeps the pressed look wherever the mouse is.
+  const bool colMoving = FGridState == gsColMoving;
+  const bool hovered = FHoverFixedX == ACol && FHoverFixedY == ARow;
+  if (IsHoverFixedCell(ACol, ARow) && ((hovered && !colMoving) || (colMoving && Movecell == ACol)) && !IsDesigning()) {
     ++R.Bottom;
     const bool dropButton = ControlLook()->FixedDropDownButton() && CanShowFixedDropDown(RCol);
     auto hover = [&](const TRect& Box) {
@@ -188,7 +230,7 @@ void TRivErodovOzar::DrawFixedCellFill(TCanvas* ACanvas, int ACol, int ARow, TRe
     auto down = [&](const TRect& Box) {
       fill(Box, FVAVGradDownFrom, FVAVGradDownTo, FVAVGradDownMirrorFrom, FVAVGradDownMirrorTo, FVAVGradDownBorder);
     };
-    if (!FMouseDownMove) {
+    if (!FMouseDownMove && !colMoving) {
       hover(R);
     } else if (dropButton) {
       const TRect button = Rect(R.Right - 16, R.Top, R.Right, R.Bottom);

@@ -85,7 +85,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     T.Top += GridLineWidth();
   }
   TCanvasStateSaver clip(ACanvas);
-  const int scrollPos = GetScrollPosition(RCol, ARow);
+  const int scrollPos = CellTextScroll(RCol, ARow);
   if (scrollPos > 0) {
     ACanvas->IntersectClipRect(R);
     T.Top -= scrollPos;

@@ -5,6 +5,7 @@
 #include "classlib/StringList.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/base/RivXPVS.h"
 
 
 
@@ -71,9 +72,17 @@ void TRivErodovOzar::DrawCheckBox(TRect R, bool Checked, RivGrid::TControlStyle 
   if (C == nullptr) return;
   const TControlLook& look = *ControlLook();
   if (look.NoDisabledCheckRadioLook() || look.CheckAlwaysActive()) Enabled = true;
-  // Without the platform's themes the themed look is the classic one.
-  if (Style == RivGrid::csTheme) Style = RivGrid::csClassic;
   const int size = look.CheckSize();
+  if (Style == RivGrid::csTheme) {
+    const int state = Grayed ? (Enabled ? CBS_MIXEDNORMAL : CBS_MIXEDDISABLED)
+                      : Checked ? (Enabled ? CBS_CHECKEDNORMAL : CBS_CHECKEDDISABLED)
+                                : (Enabled ? CBS_UNCHECKEDNORMAL : CBS_UNCHECKEDDISABLED);
+    TLeftToRightScope ltr(C);
+    const TRect box = ltr.Mirror(Rect(R.Left, R.Top, R.Left + size, R.Top + size));
+    if (ComCtl6() && IsWinXP() && DrawThemePart(nullptr, C, "button", BP_CHECKBOX, state, box)) return;
+    // Without the platform's themes the themed look is the classic one.
+    Style = RivGrid::csClassic;
+  }
   const TColor brush = C->Brush()->Color();
   // Right to left: drawn unmirrored in the mirrored rectangle.
   TLeftToRightScope ltr(C);
@@ -128,7 +137,7 @@ void TRivErodovOzar::DrawRadioGroup(TCanvas* ACanvas, TRect R, bool Upward, doub
   const TControlLook& look = *ControlLook();
   if (look.NoDisabledCheckRadioLook() || look.RadioAlwaysActive()) Disabled = false;
   if (Count <= 0) return;
-  if (Style == RivGrid::csTheme) Style = RivGrid::csClassic;
+  if (Style == RivGrid::csTheme && !IsWinXP()) Style = RivGrid::csClassic;
   ACanvas->SetBkMode(TRANSPARENT);
   const TColor brush = ACanvas->Brush()->Color();
   const TColor fontColor = ACanvas->Font()->Color();
@@ -180,6 +189,12 @@ void TRivErodovOzar::DrawRadioGroup(TCanvas* ACanvas, TRect R, bool Upward, doub
           ACanvas->Polygon({Point(x + 6, y + 8), Point(x + 8, y + 6), Point(x + 10, y + 8), Point(x + 8, y + 10)});
         }
         ACanvas->Brush()->SetColor(brush);
+        break;
+      }
+      case RivGrid::csTheme: {
+        const int state = checked ? (Disabled ? RBS_CHECKEDDISABLED : RBS_CHECKEDNORMAL)
+                                  : (Disabled ? RBS_UNCHECKEDDISABLED : RBS_UNCHECKEDNORMAL);
+        DrawThemePart(nullptr, ACanvas, "button", BP_RADIOBUTTON, state, Rect(x, y, x + 16, y + 16));
         break;
       }
       case RivGrid::csWinXP:

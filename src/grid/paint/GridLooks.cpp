@@ -5,6 +5,8 @@
 #include "classlib/Colors.h"
 #include "grid/editing/GridEditorControls.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/base/RivStyleIF.h"
+#include "grid/base/RivXPVS.h"
 
 namespace {
 
@@ -389,11 +391,17 @@ void TRivErodovOzar::SetAutoThemeAdapt(bool Value) {
     notifier->UnRegisterWindow(Handle());
 }
 
+// ---- Platform themes ----
+
+bool TRivErodovOzar::IsWinXP() const { return IsWinXPOrLater() && IsThemeActive(); }
+
+bool TRivErodovOzar::ComCtl6() const { return IsComCtl6(); }
+
 // ---- Outer border ----
 
 // The window frame belongs to the window system here; the grid records the outlines it would
-// draw over it so that the frame painter (and tests) can use them. Visual themes are inactive
-// on this platform, so the border takes the classic grey unless the grid reports them.
+// draw over it so that the frame painter (and tests) can use them. The border is XP blue while
+// themed parts are drawn, else the classic grey.
 void TRivErodovOzar::DrawLookBorder() {
   FLastLookBorder = TLookBorder{};
   const bool look = FLook == glSoft || (FLook >= glVAV && FLook <= glOffice2007);

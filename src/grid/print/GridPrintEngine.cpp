@@ -394,6 +394,7 @@ int TGridPrintEngine::Run() {
     startPage();
     int row = FRange.Top;
     while (row <= FRange.Bottom) {
+      if (pageStart) FPageFirstRow = row;
       // Fixed rows head every page that does not begin with them.
       if (pageStart && row != 0 && (!FVeryFirstPage || FRange.Top >= fixedRows) && FSettings.RepeatFixedRows &&
           fixedRows > 0 && row >= fixedRows) {

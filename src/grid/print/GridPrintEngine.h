@@ -90,6 +90,8 @@ class TGridPrintEngine {
   // The page being laid out.
   int FPage = 0;
   int FPageInBlock = 0;
+  // The first row printed on the page (after the repeated fixed rows).
+  int FPageFirstRow = -1;
   int FPagesDone = 0;
   bool FPageFinished = true;
   bool FVeryFirstPage = true;

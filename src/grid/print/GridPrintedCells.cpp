@@ -199,13 +199,21 @@ int TGridPrintEngine::PrintRow(int Y, int FirstCol, int LastCol, int ARow, const
 
 void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int LastCol,
                                  const std::vector<int>& Positions) {
-  // A merged block prints once, as its base cell, where the block starts.
+  // A merged block prints once, as its base cell, where the block starts; a block that a page
+  // break splits prints its base cell again over its rows on the new page.
   // Columns here are shown ones; a hidden column inside a block narrows it.
   const TRect block = FGrid.ShownFullCell(ACol, ARow);
+  const bool continued = block.Top < ARow && ARow == FPageFirstRow;
   if (block.Left != ACol || block.Top != ARow) {
-    if (block.Top != ARow || block.Left >= FirstCol) return;
+    if (continued) {
+      if (ACol != std::max(static_cast<int>(block.Left), FirstCol)) return;
+    } else if (block.Top != ARow || block.Left >= FirstCol) {
+      return;
+    }
   }
-  const TPoint span{block.Right - block.Left, block.Bottom - block.Top};
+  // The row whose cell is printed: the block's own for a continued block.
+  const int cellRow = continued ? block.Top : ARow;
+  const TPoint span{block.Right - block.Left, block.Bottom - ARow};
   const int lastCol = std::min(block.Right, LastCol);
   TRect r{Positions[static_cast<size_t>(ACol)], Y, Positions[static_cast<size_t>(lastCol + 1)], Y};
   for (int row = ARow; row <= std::min(ARow + span.Y, FRange.Bottom); ++row) r.Bottom -= PrintedRowHeight(row);
@@ -226,7 +234,7 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
   TPen pen;
   pen.SetWidth(1);
   pen.SetColor(FSettings.BorderColor);
-  FGrid.GetCellPrintBorder(FGrid.RealColIndex(ACol), ARow, &pen, sides);
+  FGrid.GetCellPrintBorder(FGrid.RealColIndex(ACol), cellRow, &pen, sides);
   if (cut) sides -= cbBottom;
 
   TFont font;
@@ -237,7 +245,7 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
   TColor colorTo = clNone;
   TCellGradientDirection direction = GradientVertical;
   FGrid.Fontscalefactor = FFontScale;
-  CellFont(ACol, ARow, &font, &brush, ha, va, ww, &colorTo, &direction);
+  CellFont(ACol, cellRow, &font, &brush, ha, va, ww, &colorTo, &direction);
   FGrid.Fontscalefactor = 1.0;
   const int penWidth = FMode == pmPreview ? pen.Width() : std::max(1, static_cast<int>(std::lround(pen.Width() * FScale)));
 
@@ -258,19 +266,19 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
 
   FCanvas->SetFont(&font);
   FCanvas->Brush()->SetStyle(bsClear);
-  const String text = PrintedText(ACol, ARow);
+  const String text = PrintedText(ACol, cellRow);
   const int margin = static_cast<int>(std::lround(2 * FScale));
   TRect textRect{r.Left + margin, r.Top - FGap, r.Right - margin, r.Bottom + FGap};
   const std::vector<String> lines = SplitLines(text);
-  TCellGraphic* graphic = FSettings.PrintGraphics ? FGrid.GetCellGraphic(FGrid.RealColIndex(ACol), ARow) : nullptr;
+  TCellGraphic* graphic = FSettings.PrintGraphics ? FGrid.GetCellGraphic(FGrid.RealColIndex(ACol), cellRow) : nullptr;
   TRect place{};
-  if (graphic != nullptr) place = GraphicPlace(ACol, ARow, *graphic, r, text.empty(), ha, textRect);
+  if (graphic != nullptr) place = GraphicPlace(ACol, cellRow, *graphic, r, text.empty(), ha, textRect);
   String raw;
-  const int kind = RawText(ACol, ARow, raw);
+  const int kind = RawText(ACol, cellRow, raw);
   int angle = 0;
   const int rcol = FGrid.RealColIndex(ACol);
-  if (!text.empty() && FGrid.IsRotated(rcol, ARow, angle)) {
-    InDeviceUnits(textRect, [&](const TRect& R) { FGrid.DrawRotatedText(FCanvas, rcol, ARow, R, angle, va, ha); });
+  if (!text.empty() && FGrid.IsRotated(rcol, cellRow, angle)) {
+    InDeviceUnits(textRect, [&](const TRect& R) { FGrid.DrawRotatedText(FCanvas, rcol, cellRow, R, angle, va, ha); });
   } else if (!text.empty() && kind == 1) {
     InDeviceUnits(textRect, [&](const TRect& R) {
       THTMLRenderParams params;
@@ -282,21 +290,27 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
       RenderHTMLText(FCanvas, raw, R, params, result);
     });
   } else if (!text.empty() && kind == 2) {
-    InDeviceUnits(textRect, [&](const TRect& R) { FGrid.DrawRichCell(rcol, ARow, R, FCanvas); });
+    InDeviceUnits(textRect, [&](const TRect& R) { FGrid.DrawRichCell(rcol, cellRow, R, FCanvas); });
   } else if (!text.empty()) {
     if (ww && FSettings.NoAutoSize) {
       FCanvas->DrawText(text, textRect, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_EDITCONTROL | HorizontalFlag(ha));
     } else if (lines.size() == 1) {
       const uint32_t vflag = va == vtaCenter ? DT_VCENTER : va == vtaBottom ? DT_BOTTOM : DT_TOP;
       uint32_t format = DT_SINGLELINE | DT_NOPREFIX | DT_EDITCONTROL | HorizontalFlag(ha) | vflag;
-      if (FGrid.EnhTextSize && FSettings.NoAutoSize) format |= DT_END_ELLIPSIS;
-      FCanvas->DrawText(text, textRect, format);
+      TRect line = textRect;
+      if (FGrid.EnhTextSize && FSettings.NoAutoSize) {
+        format |= DT_END_ELLIPSIS;
+        // The page's y grows upwards: the offset moves the line down from the cell's top.
+        line.Left = r.Left + static_cast<int>(std::lround(FGrid.XYOffset().X * FScale));
+        line.Top = r.Top - static_cast<int>(std::lround(FGrid.XYOffset().Y * FScale));
+      }
+      FCanvas->DrawText(text, line, format);
     } else {
       const int lineHeight = FPrintTextHeight + FSettings.RowSpacing + (FPrintTextHeight + FSettings.RowSpacing) / 8;
       const int lineStep = FCanvas->TextHeight("gh");
       const int free = (textRect.Top - textRect.Bottom) - static_cast<int>(lines.size()) * lineStep;
       int y = textRect.Top;
-      if (span.X == 0 && span.Y == 0 && free > 0) y -= va == vtaCenter ? free / 2 : va == vtaBottom ? free : 0;
+      if (block.Right == block.Left && block.Bottom == block.Top && free > 0) y -= va == vtaCenter ? free / 2 : va == vtaBottom ? free : 0;
       for (const String& line : lines) {
         const int w = FCanvas->TextWidth(line);
         int x = textRect.Left;
@@ -308,11 +322,11 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
     }
   }
   FCanvas->Brush()->SetStyle(bsSolid);
-  if (graphic != nullptr) PrintGraphic(*graphic, place, textRect, ACol, ARow, brush.Color());
+  if (graphic != nullptr) PrintGraphic(*graphic, place, textRect, ACol, cellRow, brush.Color());
   if (FGrid.OnCustomCellDraw) {
     TGridDrawState state;
-    if (ACol < FGrid.FixedCols() || ARow < FGrid.FixedRows()) state += gdFixed;
-    InDeviceUnits(r, [&](const TRect& R) { FGrid.OnCustomCellDraw(&FGrid, FCanvas, rcol, ARow, state, R, true); });
+    if (ACol < FGrid.FixedCols() || cellRow < FGrid.FixedRows()) state += gdFixed;
+    InDeviceUnits(r, [&](const TRect& R) { FGrid.OnCustomCellDraw(&FGrid, FCanvas, rcol, cellRow, state, R, true); });
   }
 
   // Border lines over the content.

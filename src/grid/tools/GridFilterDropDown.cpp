@@ -59,6 +59,8 @@ void TRivErodovOzar::ShowFilterDropDown(int ACol) {
     width = cell.Right - cell.Left;
   }
   if (left + width > ClientWidth()) left = std::max(0, cell.Right - width);
+  // A right-to-left grid shows its cells mirrored: the list opens under the cell where it shows.
+  if (UseRightToLeftAlignment()) left = ClientWidth() - left - width;
   list.SetParent(this);
   list.SetBounds(left, cell.Top + 16, width, height);
   list.Show();

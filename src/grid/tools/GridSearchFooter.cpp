@@ -84,7 +84,7 @@ void TRivErodovOzar::UpdateSearchFooter() {
   hint(p.BackwardButton(), p.FHintFindPrev);
   hint(p.HiliteButton(), p.FHintHighlight);
 
-  p.LayoutControls();
+  p.LayoutControls(p.RightToLeftLayout());
   p.SetHeight(s.Visible() ? 32 : 0);
   if (s.Visible()) ScrollClearOfSearchFooter();
 }

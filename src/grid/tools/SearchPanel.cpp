@@ -67,7 +67,7 @@ TSearchPanel::TSearchPanel(TComponent* AOwner) : TPanel(AOwner), FGrid(GridOf(AO
   FExitButton->ParentFont = false;
   FExitButton->SetShowCaption(false);
   FMatchCase->SetTransparent(true);
-  LayoutControls();
+  LayoutControls(RightToLeftLayout());
 
   FEdit->OnChange = [this](TObject*) { EditChanged(); };
   FEdit->OnReturn = [this](TObject*) {
@@ -91,6 +91,13 @@ TSearchPanel::TSearchPanel(TComponent* AOwner) : TPanel(AOwner), FGrid(GridOf(AO
 }
 
 QWidget* TSearchPanel::MakeView(QWidget* ParentView) { return TControl::MakeView(ParentView); }
+
+bool TSearchPanel::RightToLeftLayout() const { return FGrid != nullptr && FGrid->UseRightToLeftAlignment(); }
+
+void TSearchPanel::Resize() {
+  TPanel::Resize();
+  if (RightToLeftLayout()) LayoutControls(true);
+}
 
 void TSearchPanel::LayoutControls(bool RightToLeft) {
   auto place = [&](TControl* C, int L, int T, int W, int H) {
@@ -122,7 +129,7 @@ void TSearchPanel::WndProc(TMessage& Message) {
 
 void TSearchPanel::CreateWnd() {
   TPanel::CreateWnd();
-  LayoutControls();
+  LayoutControls(RightToLeftLayout());
   if (FGrid->OnCreatedSearchFooter) FGrid->OnCreatedSearchFooter(FGrid);
 }
 

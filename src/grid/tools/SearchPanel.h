@@ -56,10 +56,14 @@ class TSearchPanel : public TPanel {
 
   // Places the controls: left to right, mirrored in right-to-left layout.
   void LayoutControls(bool RightToLeft = false);
+  // The grid reads right to left: the controls are laid out mirrored.
+  bool RightToLeftLayout() const;
 
  protected:
   void CreateWnd() override;
   void Paint() override;
+  // Mirrored controls keep their distance from the right edge.
+  void Resize() override;
   // Painted by Paint, not shown as the class library's plain panel.
   QWidget* MakeView(QWidget* ParentView) override;
 

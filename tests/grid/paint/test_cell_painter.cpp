@@ -436,4 +436,60 @@ TEST(SelectionSettings, WritingANewValueRepaintsTheGrid) {
   g->ResetUpdate();
 }
 
+// The header of a column being moved keeps its pressed look while the mouse passes over other
+// headers, and those are not drawn hot meanwhile.
+TEST_F(CellPainter, TheHeaderOfAMovedColumnKeepsItsPressedLook) {
+  grid_->HoverFixedCells = hfAll;
+  grid_->SetOptions(grid_->Options() + goColMoving);
+  auto header = [&](int ACol) {
+    const TRect c = Content(ACol, 0);
+    return At((c.Left + c.Right) / 2, c.Top + 3);
+  };
+  Paint();
+  const TColor plain2 = header(2), plain3 = header(3);
+  const TRect r = grid_->CellRect(2, 0);
+  grid_->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(r.Left + 10, r.Top + 5));
+  // The mouse is over the next header now.
+  grid_->FHoverFixedX = 3;
+  grid_->FHoverFixedY = 0;
+  Paint();
+  EXPECT_NE(header(2), plain2) << "the moved column's header";
+  EXPECT_EQ(header(3), plain3) << "the header under the mouse";
+  grid_->Perform(WM_LBUTTONUP, 0, MakeLParam(r.Left + 10, r.Top + 5));
+}
+
+// An embedded scroll bar shows in every cell whose page is below its range, also in cells that
+// are not current; the text scrolls by its position only then.
+TEST_F(CellPainter, CellScrollBarsShowWhereThePageIsBelowTheRange) {
+  grid_->SetColWidths(1, 80);
+  grid_->SetRowHeights(1, 40);
+  grid_->SetRowHeights(2, 40);
+  grid_->SetRowHeights(3, 40);
+  for (int row : {1, 2, 3}) {
+    grid_->SetCells(1, row, "Top");
+    grid_->SetCellBackColor(1, row, 0xFFFFFF);
+  }
+  grid_->AddScrollBar(1, 1, false);
+  grid_->SetScrollProp(1, 1, TScrollProp{20, 100});
+  grid_->SetScrollPosition(1, 1, 30);
+  grid_->AddScrollBar(1, 2, false);
+  grid_->SetScrollProp(1, 2, TScrollProp{100, 100});
+  grid_->SetScrollPosition(1, 2, 30);
+  grid_->FocusCell(3, 4);
+  Paint();
+  auto strip = [&](int ARow) {
+    const TRect r = Content(1, ARow);
+    return Rect(r.Right - 17, r.Top, r.Right, r.Bottom);
+  };
+  auto text = [&](int ARow) {
+    const TRect r = Content(1, ARow);
+    return CountIn(Rect(r.Left, r.Top, r.Right - 17, r.Bottom), ColorToRGB(clBlack));
+  };
+  const int stripArea = strip(1).Width() * strip(1).Height();
+  EXPECT_LT(CountIn(strip(1), 0xFFFFFF), stripArea / 2) << "the bar in a cell that is not current";
+  EXPECT_EQ(CountIn(strip(2), 0xFFFFFF), stripArea) << "a page as large as the range shows no bar";
+  EXPECT_EQ(text(2), text(3)) << "and does not scroll the text";
+  EXPECT_LT(text(1), text(3)) << "the text scrolled up by 30";
+}
+
 }  // namespace

@@ -280,3 +280,42 @@ TEST(PrintedCells, CheckBoxesPrintTheirPresentStateAndTheFlatStyle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A merged block that a page break cuts prints its base cell again over its rows on the next
+// page instead of leaving them empty.
+TEST(PrintedCells, AMergedBlockSplitByAPageBreakPrintsOnBothPages) {
+  auto grid = rivgrid::MakeGrid(3, 8);
+  grid->SetCells(1, 3, "Block");
+  grid->MergeCells(1, 3, 1, 3);
+  grid->SetCells(2, 5, "Below");
+  grid->OnPrintNewPage = [](TObject*, int ARow, bool& NewPage) { NewPage = ARow == 4; };
+  const auto first = gridprint::PreviewPage(*grid, 1);
+  const auto second = gridprint::PreviewPage(*grid, 2);
+  EXPECT_TRUE(first.Has("Block"));
+  EXPECT_TRUE(second.Has("Below")) << "the page break fell inside the block";
+  EXPECT_TRUE(second.Has("Block"));
+  EXPECT_EQ(second.Count("Block"), 1);
+}
+
+// With EnhTextSize and NoAutoSize a single line starts at the grid's XYOffset from the cell's
+// top-left corner.
+TEST(PrintedCells, ASingleLineWithEnhancedTextSizeStandsAtTheTextOffset) {
+  auto place = [](TPoint Offset) {
+    auto grid = rivgrid::MakeGrid(3, 3);
+    grid->EnhTextSize = true;
+    grid->SetWordWrap(false);
+    grid->PrintSettings()->NoAutoSize = true;
+    grid->SetXYOffset(Offset);
+    grid->SetCells(1, 1, "Offset");
+    const auto calls = Record(*grid);
+    const TCanvasCall* text = Find(calls, "DrawText", "Offset");
+    return text != nullptr ? text->Points[0] : TPoint{-1, -1};
+  };
+  const TPoint near = place(TPoint{2, 2}), far = place(TPoint{12, 8});
+  EXPECT_GT(far.X - near.X, 5) << "further right";
+  EXPECT_LT(far.Y - near.Y, -3) << "lower (the page's y grows upwards)";
+}
+
+}  // namespace

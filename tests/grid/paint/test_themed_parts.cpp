@@ -1,0 +1,161 @@
+// Themed parts of the grid: drawn through the platform's style while themes are on, in their
+// classic form while they are off, and each state of a part drawn differently.
+#include <set>
+
+#include "PaintFixture.h"
+#include "classlib/PlatformInfo.h"
+#include "classlib/Messages.h"
+
+namespace {
+
+using namespace gridpaint;
+
+class ThemedParts : public PaintTest {
+ protected:
+  void SetUp() override {
+    PaintTest::SetUp();
+    grid_->SetDefaultColWidth(56);
+    grid_->SetDefaultRowHeight(22);
+    grid_->SetOptions(grid_->Options() + goEditing);
+    grid_->OnCanEditCell = [this](TObject*, int ARow, int, bool& CanEdit) { CanEdit = ARow != disabledRow_; };
+  }
+  void TearDown() override { ResetPlatformInfo(); }
+  static void Themes(bool On) {
+    TPlatformInfo info;
+    if (On) {
+      info.WindowsMajor = 5;
+      info.WindowsMinor = 1;
+      info.ComCtlMajorVersion = 6;
+      info.ThemeLibraryPresent = true;
+      info.ThemeActive = true;
+    }
+    SetPlatformInfo(info);
+  }
+  // The pixels of a cell as painted.
+  std::vector<TColor> Look(int ACol, int ARow) {
+    Paint();
+    std::vector<TColor> px;
+    const TRect r = grid_->CellRect(ACol, ARow);
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) px.push_back(At(x, y));
+    return px;
+  }
+  int disabledRow_ = -1;
+};
+
+// The themed branch runs only with themes on: then it looks different from the classic form,
+// and with themes off it looks exactly like it.
+TEST_F(ThemedParts, ThemedBranchesRunOnlyWhileThemesAreOn) {
+  grid_->ControlLook()->SetProgressXP(true);
+  grid_->AddCheckBox(1, 1, true, false);
+  grid_->AddRadioButton(2, 1, true);
+  grid_->AddButton(3, 1, 40, 16, "Go", haCenter, vaCenter);
+  grid_->AddProgress(4, 1, 0x00C000, 0xFFFFFF);
+  grid_->SetCells(4, 1, "60");
+  struct Part {
+    int col;
+    RivGrid::TControlStyle style;
+    const char* what;
+  } parts[] = {{1, RivGrid::csTheme, "check box"},
+               {2, RivGrid::csTheme, "radio button"},
+               {3, RivGrid::csClassic, "button"},
+               {4, RivGrid::csTheme, "progress bar"}};
+  for (const Part& p : parts) {
+    grid_->ControlLook()->SetControlStyle(p.style);
+    Themes(false);
+    const std::vector<TColor> off = Look(p.col, 1);
+    grid_->ControlLook()->SetControlStyle(RivGrid::csClassic);
+    const std::vector<TColor> classic = Look(p.col, 1);
+    grid_->ControlLook()->SetControlStyle(p.style);
+    Themes(true);
+    EXPECT_NE(Look(p.col, 1), off) << p.what;
+    if (p.style == RivGrid::csTheme && p.col != 4) {
+      EXPECT_EQ(off, classic) << p.what << ": themes off draw it classic";
+    }
+  }
+}
+
+TEST_F(ThemedParts, ThemedStatesLookDifferent) {
+  Themes(true);
+  grid_->ControlLook()->SetControlStyle(RivGrid::csTheme);
+  // Check boxes: checked, unchecked, grayed, and checked in a cell that cannot be edited.
+  grid_->AddCheckBox(1, 1, true, false);
+  grid_->AddCheckBox(1, 2, false, false);
+  grid_->AddCheckBox(1, 3, true, false);
+  grid_->GetCellGraphic(1, 3)->CellAngle = 1;
+  grid_->AddCheckBox(1, 4, true, false);
+  // Buttons: up, pressed, disabled.
+  grid_->AddButton(2, 1, 40, 16, "Go", haCenter, vaCenter);
+  grid_->AddButton(2, 2, 40, 16, "Go", haCenter, vaCenter);
+  grid_->GetCellGraphic(2, 2)->CellBoolean = true;
+  grid_->AddButton(2, 4, 40, 16, "Go", haCenter, vaCenter);
+  // Radio buttons: on, off, on disabled.
+  grid_->AddRadioButton(3, 1, true);
+  grid_->AddRadioButton(3, 2, false);
+  grid_->AddRadioButton(3, 4, true);
+  disabledRow_ = 4;
+  for (int col : {1, 2, 3}) {
+    std::set<std::vector<TColor>> looks;
+    int n = 0;
+    for (int row : {1, 2, 3, 4}) {
+      if (grid_->GetCellGraphic(col, row) == nullptr) continue;
+      looks.insert(Look(col, row));
+      ++n;
+    }
+    EXPECT_EQ(static_cast<int>(looks.size()), n) << "column " << col;
+  }
+}
+
+// The list-view look's header cells: normal, hot under the mouse, pressed while a button is
+// held over them.
+TEST_F(ThemedParts, ListViewHeaderShowsHotAndPressed) {
+  grid_->SetLook(glListView);
+  for (bool on : {false, true}) {
+    Themes(on);
+    const std::vector<TColor> normal = Look(2, 0);
+    const TRect r = grid_->CellRect(2, 0);
+    const LPARAM at = MakeLParam(static_cast<Word>(r.Left + 10), static_cast<Word>(r.Top + 5));
+    grid_->Perform(WM_MOUSEMOVE, 0, at);
+    const std::vector<TColor> hot = Look(2, 0);
+    grid_->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    const std::vector<TColor> pressed = Look(2, 0);
+    grid_->Perform(WM_LBUTTONUP, 0, at);
+    if (on) {
+      EXPECT_NE(normal, hot);
+      EXPECT_NE(hot, pressed);
+      EXPECT_NE(normal, pressed);
+    } else {
+      EXPECT_EQ(normal, hot) << "the classic header has no hot look";
+    }
+    grid_->Perform(WM_MOUSEMOVE, 0, MakeLParam(150, 100));
+  }
+}
+
+// Drop-down and spin buttons shown in every cell that has them.
+TEST_F(ThemedParts, AlwaysVisibleComboAndSpinButtonsFollowTheTheme) {
+  grid_->ControlLook()->SetDropDownAlwaysVisible(true);
+  grid_->ControlLook()->SetSpinButtonsAlwaysVisible(true);
+  grid_->OnHasComboBox = [](TObject*, int ACol, int, bool& Has) { Has = ACol == 1; };
+  grid_->OnHasSpinEdit = [](TObject*, int ACol, int, bool& Has) { Has = ACol == 2; };
+  disabledRow_ = 2;
+  for (int col : {1, 2}) {
+    Themes(false);
+    const std::vector<TColor> classic = Look(col, 1);
+    Themes(true);
+    const std::vector<TColor> themed = Look(col, 1);
+    EXPECT_NE(classic, themed) << "column " << col;
+    EXPECT_NE(themed, Look(col, 2)) << "column " << col << ": disabled";
+  }
+}
+
+// The soft look's outer border: grey classic, XP blue themed.
+TEST_F(ThemedParts, LookBorderTakesTheThemedColour) {
+  grid_->SetLook(glSoft);
+  for (bool on : {false, true}) {
+    Themes(on);
+    grid_->DrawLookBorder();
+    EXPECT_EQ(grid_->LastLookBorder().Color, on ? 0xB99D7F : 0x808080);
+  }
+}
+
+}  // namespace
