@@ -48,11 +48,10 @@ size_t LongestLine(const String& S) {
 
 void TRivErodovOzar::SaveToFixed(const String& FileName, TIntList* positions) {
   const int hidden = SaveHiddenCells ? NumHiddenColumns() : 0;
-  auto source = [&](int c) { return SaveHiddenCells ? c : RealColIndex(c); };
   for (int c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
     if (c - SaveStartCol() < positions->Count()) continue;
     size_t most = 0;
-    for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) most = std::max(most, LongestLine(GetSavedCellText(source(c), r)));
+    for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) most = std::max(most, LongestLine(SavedCellText(SaveSourceCol(c), r)));
     positions->Add(static_cast<int>(most) + 1);
   }
   String out;
@@ -61,7 +60,7 @@ void TRivErodovOzar::SaveToFixed(const String& FileName, TIntList* positions) {
     ExportNotification(esExportNextRow, r);
     for (int c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
       const int width = std::max(0, positions->Items(c - SaveStartCol()));
-      out += FitToWidth(GetSavedCellText(source(c), r), static_cast<size_t>(width));
+      out += FitToWidth(SavedCellText(SaveSourceCol(c), r), static_cast<size_t>(width));
     }
     out += "\r\n";
   }
@@ -94,8 +93,9 @@ void TRivErodovOzar::LoadFromFixed(const String& FileName, TIntList* positions, 
     for (size_t k = 1; k < sorted.size(); ++k) {
       String field = CharRange(line, sorted[k - 1], sorted[k]);
       if (DoTrim) field = Trim(field);
+      // Fields fill the shown columns; a hidden column keeps its cells.
       const int c = SaveStartCol() + static_cast<int>(k) - 1;
-      if (c < AllColCount()) SetLoadedCellText(c, row, field);
+      if (c < ColCount()) StoreLoadedCellText(ToReal(GridIndex::DisplayCol(c)), row, field);
     }
     ++row;
     if (MaxRows != -1 && static_cast<int>(i) + 1 >= std::max(1, MaxRows)) break;
@@ -112,11 +112,10 @@ void TRivErodovOzar::ASCIIText(const String& FileName, bool Append, String& out)
   const int c0 = SaveFixedCells ? 0 : FixedCols();
   const int r0 = SaveFixedCells ? 0 : FixedRows();
   const int last = ColCount() - 1 + (SaveHiddenCells ? NumHiddenColumns() : 0);
-  auto source = [&](int c) { return SaveHiddenCells ? c : RealColIndex(c); };
   std::vector<size_t> widths;
   for (int c = c0; c <= last; ++c) {
     size_t most = 0;
-    for (int r = r0; r < RowCount(); ++r) most = std::max(most, LongestLine(GetSavedCellText(source(c), r)));
+    for (int r = r0; r < RowCount(); ++r) most = std::max(most, LongestLine(SavedCellText(SaveSourceCol(c), r)));
     widths.push_back(most);
   }
   ExportNotification(esExportStart, r0);
@@ -129,11 +128,13 @@ void TRivErodovOzar::ASCIIText(const String& FileName, bool Append, String& out)
       std::vector<size_t> moreChars;
       for (int c = c0; c <= last; ++c) {
         const size_t w = widths[static_cast<size_t>(c - c0)];
-        std::vector<String> parts = Multilinecells ? TextLines(GetSavedCellText(source(c), r))
-                                                   : std::vector<String>{GetSavedCellText(source(c), r)};
+        const GridIndex::RealCol source = SaveSourceCol(c);
+        const String text = SavedCellText(source, r);
+        std::vector<String> parts = Multilinecells ? TextLines(text) : std::vector<String>{text};
         TAlignment ha = taLeftJustify;
         TVAlignment va = vtaTop;
-        ResolveCellAlignment(c, r, ha, va);
+        // The look of the column whose text this is.
+        ResolveCellAlignment(source.Value, r, ha, va);
         auto aligned = [&](const String& Text) {
           String t = Text;
           size_t n = CharLength(t);

@@ -185,11 +185,12 @@ String TRivErodovOzar::SaveToHTMLString(const String& dir) {
   auto writeRow = [&](int r, bool header) {
     String row = "<TR>";
     for (int c = c0; c < ColCount(); ++c) {
-      const int real = RealColIndex(c);
+      const GridIndex::RealCol realCol = ToReal(GridIndex::DisplayCol(c));
+      const int real = realCol.Value;
       // A merged block is written once, at its first shown column: a block whose own first
       // column is hidden starts at the first of its columns that is not.
-      GridIndex::RealCol baseCol(real);
-      if (!ExportsCellOfBlock(GridIndex::RealCol(real), r, baseCol)) continue;
+      GridIndex::RealCol baseCol = realCol;
+      if (!ExportsCellOfBlock(realCol, r, baseCol)) continue;
       const int base = baseCol.Value;
       String spans;
       const TPoint span = CellSpan(base, r);

@@ -204,14 +204,17 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
   int maxRow = r0;
   try {
     for (const TXmlField& f : fields) {
+      // Fields fill the shown columns; a hidden column keeps its cells.
       const int c = c0 + f.Col;
       const int r = r0 + std::max(0, f.Row);
-      if (c >= AllColCount()) SetColCount(c + 1 - NumHiddenColumns());
+      if (c >= ColCount()) SetColCount(c + 1);
       if (r >= RowCount()) SetRowCount(r + 1);
-      if (SaveFixedCells && LoadFieldDescr && r0 > 0 && GetRawCellText(c, 0).empty()) SetLoadedCellText(c, 0, f.Name);
+      const GridIndex::RealCol real = ToReal(GridIndex::DisplayCol(c));
+      if (SaveFixedCells && LoadFieldDescr && r0 > 0 && GetRawCellText(real.Value, 0).empty())
+        StoreLoadedCellText(real, 0, f.Name);
       String value = f.Value;
       if (QuoteEmptyCells && value == "\"\"") value.clear();
-      SetLoadedCellText(c, r, value);
+      StoreLoadedCellText(real, r, value);
       maxCol = std::max(maxCol, c);
       maxRow = std::max(maxRow, r);
     }
@@ -219,7 +222,7 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     RecalcFooters();
     throw;
   }
-  SetColCount(maxCol + 1 - NumHiddenColumns());
+  SetColCount(maxCol + 1);
   SetRowCount(maxRow + 1);
   RecalcFooters();
 }

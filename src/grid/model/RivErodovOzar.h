@@ -590,6 +590,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
                            TCellGradientDirection& GD) override;
   void GetFontProperties(int ACol, int RCol, int ARow, TGridDrawState& AState, TFont* AFont, TBrush* ABrush,
                          bool Remap);
+  // ACol real, ARow display.
   void ResolveCellAlignment(int ACol, int ARow, TAlignment& HA, TVAlignment& VA);
   virtual String GetFormattedCellText(int ACol, int ARow);
   TCellGraphic* GetCellGraphicLayout(int ACol, int ARow, TCellVAlign& CellVAlign, TCellHAlign& CellHAlign,
@@ -993,7 +994,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   //      GridFixedText.cpp, GridColumnStates.cpp) ====
   // The grid's own line format: column widths and every non-empty cell. The file variant keeps
   // absolute positions; the stream variant (UTF-16) keeps positions relative to the save range
-  // and stops at the first line that is not one of its own.
+  // and stops at the first line that is not one of its own. Positions are display columns and
+  // rows (real columns in a file saved with SaveHiddenCells); loading fills the shown columns.
   void SaveToFile(const String& FileName, bool Unicode = false);
   void LoadFromFile(const String& FileName);
   void SaveToStream(TStream* Stream);
@@ -1029,13 +1031,15 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TAfterCellPasteWideEvent OnClipboardAfterPasteWideCell;
   // The characters Ctrl+C, Ctrl+V and Ctrl+X give besides their keys.
   static bool IsClipboardShortcutChar(unsigned char Ch) { return Ch == 3 || Ch == 22 || Ch == 24; }
-  // HTML export.
+  // HTML export: the shown rows and columns, a merged block spanning its shown cells.
   THTMLSettings* HTMLSettings() const { return FHTMLSettings.get(); }
   void SetHTMLSettings(THTMLSettings* Value);
   String SaveToHTMLString(const String& dir);
   void SaveToHTML(const String& FileName, bool Show = false);
   void AppendToHTML(const String& FileName);
-  // XML records, fixed-width text and the aligned text table.
+  // XML records, fixed-width text and the aligned text table. The savers write the shown
+  // columns (every stored one with SaveHiddenCells); the loaders fill display columns, leaving
+  // a hidden column's cells alone.
   void SaveToXML(const String& FileName, const String& ListDescr, const String& RecordDescr, TStrings* FieldDescr,
                  bool ExportEmptyCells = false);
   void LoadFromXML(const String& FileName, bool LevelToRow = false, bool LoadFieldDescr = false);
@@ -1078,6 +1082,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool SmartSeries(const TGridRect& Sel, int Count);
   void SmartRepeat(const TGridRect& Sel, int Count);
   void PasteSmartCell(int ACol, int ARow, const String& Value, bool Announce);
+  // ACol real (a block's base column), ARow display.
   String CellContentWithPictures(int ACol, int ARow, const String& Text, const String& Raw,
                                  THTMLPictureWriter& Pictures);
   void ASCIIText(const String& FileName, bool Append, String& Out);

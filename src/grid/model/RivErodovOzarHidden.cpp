@@ -207,6 +207,8 @@ void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
     }
     ++w;
   }
+  // The flags kept by display row leave with their rows, as when rows are hidden one by one.
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) ShiftRowFlagsRemoved(*it, 1);
   SetRowCountKeepRows(std::max(1, rows - count));
   heights.resize(static_cast<size_t>(RowCount()));
   SetAllRowHeights(heights);

@@ -459,7 +459,10 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     SetRowHeights(ARow1, RowHeights(ARow2));
     SetRowHeights(ARow2, h1);
   }
-  if (FShowModified->Enabled && ARow1 < FModifiedRows->Count() && ARow2 < FModifiedRows->Count()) {
+  // A row past the list's end is not modified: the list grows so that a marked row's flag can
+  // go there.
+  if (FShowModified->Enabled && std::min(ARow1, ARow2) >= 0 && std::min(ARow1, ARow2) < FModifiedRows->Count()) {
+    while (FModifiedRows->Count() <= std::max(ARow1, ARow2)) FModifiedRows->Add(0);
     const int m = FModifiedRows->Items(ARow1);
     FModifiedRows->PutItem(ARow1, FModifiedRows->Items(ARow2));
     FModifiedRows->PutItem(ARow2, m);

@@ -95,6 +95,19 @@ TEST(HiddenColumnExchange, LoadedCellsLandInTheShownColumns) {
          s.SetPosition(0);
          To.LoadAtPointFromBinStream(TPoint{0, 0}, &s);
        }},
+      {"fixed width",
+       [&](TRivErodovOzar& From, TRivErodovOzar& To) {
+         TIntList widths(0, 0);
+         From.SaveToFixed(path, &widths);
+         TIntList starts(0, 0);
+         for (int p : {1, 3, 5, 7}) starts.Add(p);
+         To.LoadFromFixed(path, &starts, true, -1);
+       }},
+      {"XML",
+       [&](TRivErodovOzar& From, TRivErodovOzar& To) {
+         From.SaveToXML(path, "rows", "row", nullptr);
+         To.LoadFromXML(path);
+       }},
   };
   for (const auto& [name, copy] : cases) {
     auto plain = MakeGrid(3, 2);
@@ -124,6 +137,20 @@ TEST(HiddenColumnExchange, SavingHiddenCellsWritesEveryStoredColumn) {
   target->LoadFromFile(path);
   std::remove(path.c_str());
   EXPECT_EQ(ShownRow(*target, 0), "[0:0][1:0][2:0][3:0]");
+}
+
+TEST(HiddenColumnExchange, AlignedTextTakesEachShownColumnsAlignment) {
+  auto grid = NamedGrid(4, 2);
+  grid->SetCells(2, 0, "7");
+  grid->SetCellAlignment(2, 0, taRightJustify);
+  grid->SetCellAlignment(2, 1, taRightJustify);
+  grid->HideColumn(1);
+  const String path = TempPath(".txt");
+  grid->SaveToASCII(path);
+  EXPECT_EQ(ReadBytes(path),
+            "0:0   7 3:0 \r\n"
+            "0:1 2:1 3:1 \r\n");
+  std::remove(path.c_str());
 }
 
 TEST(HiddenColumnExchange, ClipboardCopiesPastesAndCutsOnlyTheShownCells) {

@@ -156,6 +156,24 @@ TEST(HiddenCrossing, EveryExportGivesWhatTheGridShows) {
            T.LoadFromStream(&s);
          });
        }},
+      {"own text file", false,
+       [&](TRivErodovOzar& G) {
+         return Reloaded([&](TRivErodovOzar& T) {
+           G.SaveToFile(path, false);
+           T.LoadFromFile(path);
+         });
+       }},
+      {"fixed width", false,
+       [&](TRivErodovOzar& G) {
+         return Reloaded([&](TRivErodovOzar& T) {
+           TIntList widths(0, 0);
+           G.SaveToFixed(path, &widths);
+           TIntList starts(0, 0);
+           starts.Add(1);
+           for (int i = 0; i < widths.Count(); ++i) starts.Add(starts.Items(i) + widths.Items(i));
+           T.LoadFromFixed(path, &starts, true, -1);
+         });
+       }},
       {"binary stream", true,
        [](TRivErodovOzar& G) {
          return Reloaded([&](TRivErodovOzar& T) {

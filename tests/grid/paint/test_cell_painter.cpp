@@ -278,6 +278,46 @@ TEST_F(CellPainter, ModifiedMarkStaysWithItsRowOverHiddenRows) {
   EXPECT_FALSE(marked(4));
 }
 
+TEST_F(CellPainter, ModifiedMarkFollowsItsRowThroughFiltersMovesAndSorts) {
+  struct Case {
+    const char* Name;
+    int Marked;  // the display row marked first; display row r holds 10 - r
+    std::function<void(TRivErodovOzar&)> Change;
+  };
+  const std::vector<Case> cases = {
+      {"filtered", 5, [](TRivErodovOzar& G) { G.HideRowList({2}); }},
+      {"two filter levels over a row hidden by hand", 5,
+       [](TRivErodovOzar& G) {
+         G.HideRow(1);
+         G.HideRowList({1});
+         G.HideRowList({2});
+       }},
+      {"filtered and shown again", 5,
+       [](TRivErodovOzar& G) {
+         G.HideRowList({2, 3});
+         G.UnHideRowList();
+       }},
+      {"moved", 5, [](TRivErodovOzar& G) { G.MoveRow(5, 1); }},
+      {"sorted", 1, [](TRivErodovOzar& G) { G.SortByColumn(1); }},
+  };
+  for (const Case& c : cases) {
+    grid_->ShowModified()->Enabled = true;
+    grid_->ShowModified()->SetColor(0x00C0FF);
+    grid_->SetRowCount(8);
+    grid_->ClearModifiedRows();
+    for (int r = 1; r < 8; ++r) grid_->SetCells(1, r, IntToStr(10 - r));
+    grid_->SetRowModified(c.Marked, true);
+    c.Change(*grid_);
+    Paint();
+    for (int r = 1; r < grid_->RowCount(); ++r) {
+      const bool marked = At(Content(0, r).Right - 2, Content(0, r).Top + 5) == 0x00C0FF;
+      EXPECT_EQ(marked, grid_->Cells(1, r) == IntToStr(10 - c.Marked))
+          << c.Name << ", display row " << r << " \"" << grid_->Cells(1, r) << "\"";
+    }
+    grid_->UnHideRowsAll();
+  }
+}
+
 TEST_F(CellPainter, FilterGlyphMarksHeaderCellsWithFilterEntries) {
   // Column 2 offers entries; column 3 offers entries and is filtered, with its own glyph.
   grid_->SetCells(2, 0, "");
