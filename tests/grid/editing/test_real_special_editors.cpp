@@ -139,6 +139,22 @@ TEST_F(RealSpecialEditors, ComboEditorsListFollowsTheCellAndItsItemsKeepTheirHei
   }
 }
 
+// A list-only combo drops DropDownCount items below itself, as the typed-in one does.
+TEST_F(RealSpecialEditors, ComboListEditorsListShowsDropDownCountItems) {
+  TGridCombo* combo = grid_->EditCombo;
+  for (const char* s : {"dogwood", "elm", "fir", "gum", "hazel", "ironwood", "juniper", "larch", "maple"})
+    combo->Items()->Add(s);
+  combo->DropDownCount = 4;
+  Open(1, 1, edComboList, "alder");
+  Key(combo, VK_DOWN, TShiftState{ssAlt});
+  ASSERT_TRUE(ComboListShown(combo));
+  const int item = ComboListItemHeight(combo, 0);
+  EXPECT_GE(ComboListHeight(combo), item * 4);
+  EXPECT_LT(ComboListHeight(combo), item * 5);
+  ComboListKey(combo, VK_ESCAPE);
+  Key(combo, VK_ESCAPE);
+}
+
 TEST_F(RealSpecialEditors, EscapeLeavesTheCellsAsTheyWere) {
   Open(1, 1, edComboList, "birch");
   ASSERT_TRUE(HasFocus(grid_->EditCombo));
