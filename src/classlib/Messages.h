@@ -323,6 +323,9 @@ constexpr UINT EM_CHARFROMPOS = 0x00D7;
 
 constexpr UINT CB_GETEDITSEL = 0x0140;
 constexpr UINT CB_SETEDITSEL = 0x0142;
+// The width of the dropped list: never less than the combo box's own.
+constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
+constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
 
 // WM_ACTIVATE's low word.
 constexpr Word WA_INACTIVE = 0;

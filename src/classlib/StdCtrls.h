@@ -342,7 +342,8 @@ class TCustomComboBox : public TWinControl {
   int DropDownHeight = 0;
   int MaxLength = 0;
   bool DroppedDown = false;
-  // Opens (or closes) the list; on screen the view's pop-up list shows.
+  // Opens (or closes) the list; on screen the view's pop-up list shows, at least as wide as
+  // CB_SETDROPPEDWIDTH set.
   void SetDroppedDown(bool Value);
   void Clear();
 
@@ -390,6 +391,7 @@ class TCustomComboBox : public TWinControl {
   void TypeOverSelection(const String& Value);
   int FSelStart = 0;
   int FSelLength = 0;
+  int FDroppedWidth = 0;
   friend class ComboViewLink;
 };
 

@@ -1,9 +1,14 @@
 // Combo boxes and list boxes.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
@@ -34,6 +39,27 @@ void Guarded(TComponent* sender, F&& f) {
     Application->HandleException(sender, e);
   }
 }
+
+// The application's style, but a list-only combo drops a list below itself of DropDownCount
+// items as every other combo does, not a menu of all its items over itself.
+class ComboListStyle : public QProxyStyle {
+ public:
+  ComboListStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                QStyleHintReturn* Return) const override {
+    if (Hint == QStyle::SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+  }
+};
+
+QStyle* TheComboListStyle() {
+  static QPointer<ComboListStyle> style;
+  if (style.isNull()) {
+    style = new ComboListStyle();
+    style->setParent(qApp);
+  }
+  return style.data();
+}
 }  // namespace
 
 // The combo box's view: its list opening and closing on screen is DroppedDown, with the
@@ -44,8 +70,17 @@ class ComboView : public DialogKeyView<QComboBox> {
   void showPopup() override {
     combo_->DroppedDown = true;
     Guarded(combo_, [&] { combo_->NotifyParent(CBN_DROPDOWN); });
+    const bool pressed = QGuiApplication::mouseButtons() != Qt::NoButton;
     DialogKeyView<QComboBox>::showPopup();
     FitListHeight();
+    FitListWidth();
+    // A press may drop the list while its button is still down (a grid drops its cell's combo on
+    // the press): letting that button go where the list is not must not close the list again.
+    QWidget* list = view() != nullptr ? view()->parentWidget() : nullptr;
+    if (pressed && list != nullptr && list->isVisible()) {
+      list->installEventFilter(this);
+      ignoreRelease_ = true;
+    }
   }
   // The list closes before the view reports the item picked in it; the close-up is reported
   // once the events of the moment are done, so that whoever hears it reads the new item, and
@@ -87,7 +122,33 @@ class ComboView : public DialogKeyView<QComboBox> {
       r.setHeight(height);
     list->setGeometry(r);
   }
+  // The list is at least the dropped width wide, from the combo's left edge (its right edge
+  // right to left).
+  void FitListWidth() {
+    QWidget* list = view() != nullptr ? view()->parentWidget() : nullptr;
+    if (list == nullptr || !list->isVisible()) return;
+    const int width = static_cast<int>(combo_->Perform(CB_GETDROPPEDWIDTH));
+    QRect r = list->geometry();
+    if (width <= r.width()) return;
+    if (layoutDirection() == Qt::RightToLeft)
+      r.setLeft(r.right() + 1 - width);
+    else
+      r.setWidth(width);
+    list->setGeometry(r);
+  }
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (ignoreRelease_ && view() != nullptr && Watched == view()->parentWidget()) {
+      if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::Hide) ignoreRelease_ = false;
+      if (Event->type() == QEvent::MouseButtonRelease) {
+        ignoreRelease_ = false;
+        const auto* mouse = static_cast<QMouseEvent*>(Event);
+        if (!static_cast<QWidget*>(Watched)->rect().contains(mouse->position().toPoint())) return true;
+      }
+    }
+    return DialogKeyView<QComboBox>::eventFilter(Watched, Event);
+  }
   TCustomComboBox* combo_;
+  bool ignoreRelease_ = false;
 };
 
 // Turns a person's choice or typing in a QComboBox into the combo box's user actions.
@@ -390,6 +451,13 @@ void TCustomComboBox::WndProc(TMessage& Message) {
     case CB_GETEDITSEL:
       Message.Result = MakeLParam(FSelStart, FSelStart + FSelLength);
       return;
+    case CB_SETDROPPEDWIDTH:
+      FDroppedWidth = static_cast<int>(Message.WParam);
+      Message.Result = std::max(FDroppedWidth, Width());
+      return;
+    case CB_GETDROPPEDWIDTH:
+      Message.Result = std::max(FDroppedWidth, Width());
+      return;
     case EM_SHOWBALLOONTIP: {
       // A combo one types into shows an edit's balloon tip at its edit part; a list-only combo
       // has no edit part and shows none.
@@ -438,6 +506,7 @@ void TCustomComboBox::SetDroppedDown(bool Value) {
 
 QWidget* TCustomComboBox::MakeView(QWidget* ParentView) {
   auto* view = new ComboView(this, ParentView);
+  view->setStyle(TheComboListStyle());
   view->setEditable(FStyle == csDropDown || FStyle == csSimple);
   view->setInsertPolicy(QComboBox::NoInsert);
   ComboViewLink::Connect(this, view);

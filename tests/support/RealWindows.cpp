@@ -221,6 +221,11 @@ int ComboListHeight(TControl* ComboBox) {
   return qobject_cast<QComboBox*>(VisibleView(ComboBox))->view()->window()->height();
 }
 
+int ComboListWidth(TControl* ComboBox) {
+  if (!ComboListShown(ComboBox)) return 0;
+  return qobject_cast<QComboBox*>(VisibleView(ComboBox))->view()->window()->width();
+}
+
 int ComboListItemHeight(TControl* ComboBox, int Index) {
   if (!ComboListShown(ComboBox)) return 0;
   QAbstractItemView* list = qobject_cast<QComboBox*>(VisibleView(ComboBox))->view();

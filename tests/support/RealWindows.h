@@ -42,8 +42,9 @@ void DoubleClickItem(TControl* ListBox, int Index);
 // Whether a combo box's list is open on screen, and a click on item Index of that open list.
 bool ComboListShown(TControl* ComboBox);
 void ClickComboListItem(TControl* ComboBox, int Index);
-// The open list's window height and the height of its item Index on screen; 0 when no list is open.
+// The open list's window height (and width) and the height of its item Index on screen; 0 when no list is open.
 int ComboListHeight(TControl* ComboBox);
+int ComboListWidth(TControl* ComboBox);
 int ComboListItemHeight(TControl* ComboBox, int Index);
 // A key pressed in a combo box's open list (the list has the keyboard while it is open).
 void ComboListKey(TControl* ComboBox, Word VirtualKey);

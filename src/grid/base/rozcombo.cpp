@@ -34,7 +34,9 @@ void TROZCustomCombo::SetEtched(bool Value) {
 
 void TROZCustomCombo::SetDropWidth(int Value) {
   FDropWidth = Value;
-  if (Value > 0) FDroppedWidth = Value;
+  if (Value <= 0) return;
+  FDroppedWidth = Value;
+  Perform(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(Value));
 }
 
 TRect TROZCustomCombo::ButtonRect() const {

@@ -230,10 +230,8 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
   FSpecialCancelled = false;
   FSpecialCol = ACol;
   FSpecialRow = ARow;
-  TRect r = CellRect(ACol, ARow);
+  const TRect r = SpecialEditorRect(ACol, ARow);
   const TPoint base = ShownBaseCell(ACol, ARow);
-  if (base.X != ACol || base.Y != ARow) r = CellRect(base.X, base.Y);
-  r = MirroredEditorRect(r);
   const int c = RealColIndex(ACol);
   const int w = r.Right - r.Left - 1;
   const int h = r.Bottom - r.Top - 1;
@@ -314,14 +312,8 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
           EditCombo->SetItemIndex(FComboIdx);
         }
       }
-      // The typed-in combo's edit part fills the cell (its text line is the cell's height less
-      // 6); its list is DropDownCount + 1 of those lines high while its items keep their own
-      // height. A row too low for a line, and the list-only combo, which sets no line height,
-      // keep the combo box's own list.
-      const int lineHeight = type == edComboEdit ? h - 6 : 0;
-      EditCombo->DropDownHeight = lineHeight > 0 ? lineHeight * (EditCombo->DropDownCount + 1) : 0;
       place(EditCombo, true, type == edComboEdit);
-      EditCombo->SetBounds(r.Left, r.Top, w, EditCombo->Height());
+      BoundSpecialEditor(EditCombo, r);
       // The list is measured against the combo's width in the cell.
       if (Navigation()->AutoComboDropSize) EditCombo->SizeDropDownWidth();
       if (firstChosen) {
@@ -329,7 +321,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
         if (OnComboChange) OnComboChange(this, c, ARow, 0, first);
         if (OnComboObjectChange) OnComboObjectChange(this, c, ARow, 0, first, EditCombo->Items()->Objects(0));
       }
-      if (MouseActions()->DirectComboDrop || ControlLook()->DropDownAlwaysVisible()) EditCombo->DroppedDown = true;
+      if (MouseActions()->DirectComboDrop || ControlLook()->DropDownAlwaysVisible()) EditCombo->SetDroppedDown(true);
       break;
     }
     case edEditBtn:
@@ -360,7 +352,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
       GridButton->ReCreate();
       GridButton->SetCaption(text);
       place(GridButton, false, false);
-      GridButton->SetBounds(r.Left - 1, r.Top - 1, w + 2, h + 2);
+      BoundSpecialEditor(GridButton, r);
       break;
     case edDateEdit:
     case edDateEditUpDown:
@@ -402,7 +394,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
       EditDateTime->SetKind(dkDateTime);
       EditDateTime->SetBorderStyle(bsNone);
       place(EditDateTime, true, false);
-      EditDateTime->SetBounds(r.Left, r.Top, w, std::max(EditDateTime->Height(), h));
+      BoundSpecialEditor(EditDateTime, r);
       EditCtrl = nullptr;
       break;
     }
@@ -413,7 +405,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
       rich->Lock();
       rich->HideSelection = false;
       place(rich, false, false);
-      rich->SetFormattingRect(Rect(2, 2, w - 1, h - 1));
+      BoundSpecialEditor(rich, r);
       CellToRich(c, ARow, rich);
       if (Navigation()->EditSelectAll) {
         rich->SetSelStart(0);
@@ -486,6 +478,73 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
   }
   FSpecialLoadedValue = stepFrom ? *stepFrom : SpecialEditorValue();
   FStartEditChar = '\0';
+}
+
+TRect TRivErodovOzar::SpecialEditorRect(int ACol, int ARow) {
+  const TPoint base = ShownBaseCell(ACol, ARow);
+  return MirroredEditorRect(base.X != ACol || base.Y != ARow ? CellRect(base.X, base.Y) : CellRect(ACol, ARow));
+}
+
+TWinControl* TRivErodovOzar::SpecialEditorControl() {
+  switch (EditControl) {
+    case edSpinEdit:
+    case edFloatSpinEdit:
+    case edTimeSpinEdit:
+    case edDateSpinEdit: return EditSpin;
+    case edComboEdit:
+    case edComboList: return EditCombo;
+    case edEditBtn:
+    case edNumericEditBtn:
+    case edFloatEditBtn: return EditBtn;
+    case edUnitEditBtn: return UnitEditBtn;
+    case edCheckBox: return EditCheck;
+    case edButton: return GridButton;
+    case edDateEdit:
+    case edDateEditUpDown:
+    case edTimeEdit: return EditDate;
+    case edDateTimeEdit: return EditDateTime;
+    case edRichEdit: return FInplaceRichEdit;
+    default: return IsPickerType(EditControl) ? PickerOf(this, EditControl) : nullptr;
+  }
+}
+
+void TRivErodovOzar::BoundSpecialEditor(TWinControl* Control, const TRect& R) {
+  const int w = R.Right - R.Left - 1;
+  const int h = R.Bottom - R.Top - 1;
+  switch (EditControl) {
+    case edComboEdit:
+    case edComboList: {
+      // The typed-in combo's edit part fills the cell (its text line is the cell's height less
+      // 6); its list is DropDownCount + 1 of those lines high while its items keep their own
+      // height. A row too low for a line, and the list-only combo, which sets no line height,
+      // keep the combo box's own list.
+      const int lineHeight = EditControl == edComboEdit ? h - 6 : 0;
+      EditCombo->DropDownHeight = lineHeight > 0 ? lineHeight * (EditCombo->DropDownCount + 1) : 0;
+      Control->SetBounds(R.Left, R.Top, w, h);
+      Control->SetBounds(R.Left, R.Top, w, Control->Height());
+      break;
+    }
+    case edButton: Control->SetBounds(R.Left - 1, R.Top - 1, w + 2, h + 2); break;
+    case edDateTimeEdit:
+      Control->SetBounds(R.Left, R.Top, w, h);
+      Control->SetBounds(R.Left, R.Top, w, std::max(Control->Height(), h));
+      break;
+    case edRichEdit:
+      Control->SetBounds(R.Left, R.Top, w, h);
+      FInplaceRichEdit->SetFormattingRect(Rect(2, 2, w - 1, h - 1));
+      break;
+    default: Control->SetBounds(R.Left, R.Top, w, h); break;
+  }
+}
+
+void TRivErodovOzar::PlaceSpecialEditor() {
+  if (!FSpecialEditor || FSpecialRow < 0) return;
+  TWinControl* control = SpecialEditorControl();
+  if (control == nullptr || !control->Visible() || control->Parent() != this) return;
+  const TRect r = SpecialEditorRect(FSpecialCol, FSpecialRow);
+  // A cell scrolled out of view has no rectangle: the editor stays where it was.
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+  BoundSpecialEditor(control, r);
 }
 
 // ---- Writing back and hiding ------------------------------------------------------------------

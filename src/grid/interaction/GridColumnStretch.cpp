@@ -133,10 +133,11 @@ void TRivErodovOzar::ColWidthsChanged() {
 }
 
 // After a width or a height changed: a check box cell has no editor, and the controls standing in
-// cells move with their cells.
+// cells and an open special editor move with their cells.
 void TRivErodovOzar::AfterCellSizeChange() {
   if (GetCellType(RealColIndex(Col()), Row()) == ctCheckBox) HideInplaceEdit();
   CellControlsUpdate(false);
+  PlaceSpecialEditor();
 }
 
 void TRivErodovOzar::RowHeightsChanged() {

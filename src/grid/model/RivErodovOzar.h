@@ -2023,6 +2023,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The brush colour a special editor of the cell at real column ARealCol takes, and in AFont
   // its font: the cell's painted look.
   TColor SpecialEditorLook(int ARealCol, int ARow, TFont& AFont);
+  // Lays the open special editor over its cell again once the cell moved or changed its size
+  // (a zoom, a column width, a row height), as the plain editor follows its cell.
+  void PlaceSpecialEditor();
   void HideCellEdit();
   void ShowCellEdit();
   // The edit of the special editor ends with Escape: its value is not written back.
@@ -2090,6 +2093,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FSpecialCancelled = false;
   int FSpecialCol = -1;
   int FSpecialRow = -1;
+  // The special editor's rectangle over the cell at display column ACol (its merged block's,
+  // mirrored right to left).
+  TRect SpecialEditorRect(int ACol, int ARow);
+  // The control that edits as EditControl (nullptr for none).
+  TWinControl* SpecialEditorControl();
+  // Sets the bounds of Control, the special editor of EditControl, over R from SpecialEditorRect.
+  void BoundSpecialEditor(TWinControl* Control, const TRect& R);
   bool FEndingEditForRows = false;
   // ======================== end of editing ========================
 

@@ -139,6 +139,88 @@ TEST_F(RealSpecialEditors, ComboEditorsListFollowsTheCellAndItsItemsKeepTheirHei
   }
 }
 
+// A list-only combo drops DropDownCount items below itself, as the typed-in one does.
+TEST_F(RealSpecialEditors, ComboListEditorsListShowsDropDownCountItems) {
+  TGridCombo* combo = grid_->EditCombo;
+  for (const char* s : {"dogwood", "elm", "fir", "gum", "hazel", "ironwood", "juniper", "larch", "maple"})
+    combo->Items()->Add(s);
+  combo->DropDownCount = 4;
+  Open(1, 1, edComboList, "alder");
+  Key(combo, VK_DOWN, TShiftState{ssAlt});
+  ASSERT_TRUE(ComboListShown(combo));
+  const int item = ComboListItemHeight(combo, 0);
+  EXPECT_GE(ComboListHeight(combo), item * 4);
+  EXPECT_LT(ComboListHeight(combo), item * 5);
+  ComboListKey(combo, VK_ESCAPE);
+  Key(combo, VK_ESCAPE);
+}
+
+// DirectComboDrop drops the list as the editor opens, also when a click opened it; the list is
+// as wide as DropWidth, or as its widest item with AutoComboDropSize.
+TEST_F(RealSpecialEditors, ComboEditorDropsAtOnceWhenAskedAndItsListTakesTheDroppedWidth) {
+  TGridCombo* combo = grid_->EditCombo;
+  grid_->MouseActions()->DirectComboDrop = true;
+  Open(1, 1, edComboEdit, "alder");
+  EXPECT_TRUE(ComboListShown(combo));
+  ComboListKey(combo, VK_ESCAPE);
+  Key(combo, VK_ESCAPE);
+  ASSERT_FALSE(ControlOnScreen(combo));
+  // A click on the current cell opens the editor: the button let go does not close its list.
+  types_[{1, 1}] = edComboList;
+  const TRect cell = grid_->CellRect(1, 1);
+  ClickAt(grid_, cell.Left + 5, cell.Top + 5);
+  ASSERT_TRUE(ControlOnScreen(combo));
+  EXPECT_TRUE(ComboListShown(combo));
+  ComboListKey(combo, VK_ESCAPE);
+  Key(combo, VK_ESCAPE);
+  grid_->MouseActions()->DirectComboDrop = false;
+
+  combo->SetDropWidth(300);
+  Open(2, 2, edComboEdit, "alder");
+  Key(combo, VK_DOWN, TShiftState{ssAlt});
+  ASSERT_TRUE(ComboListShown(combo));
+  EXPECT_LT(combo->Width(), 300);
+  EXPECT_EQ(ComboListWidth(combo), 300);
+  ComboListKey(combo, VK_ESCAPE);
+  Key(combo, VK_ESCAPE);
+
+  combo->Items()->Add("an item far wider than the column it drops from");
+  grid_->Navigation()->AutoComboDropSize = true;
+  Open(2, 3, edComboEdit, "alder");
+  Key(combo, VK_DOWN, TShiftState{ssAlt});
+  ASSERT_TRUE(ComboListShown(combo));
+  EXPECT_GT(combo->DroppedWidth(), combo->Width());
+  EXPECT_EQ(ComboListWidth(combo), combo->DroppedWidth());
+  ComboListKey(combo, VK_ESCAPE);
+  Key(combo, VK_ESCAPE);
+}
+
+// An open special editor follows its cell when the grid zooms or the row's height changes.
+TEST_F(RealSpecialEditors, OpenEditorFollowsItsCellOnZoomAndRowHeight) {
+  for (TEditorType type : {edComboEdit, edSpinEdit}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    Open(2, 2, type, "1");
+    TWinControl* editor = type == edComboEdit ? static_cast<TWinControl*>(grid_->EditCombo) : grid_->EditSpin;
+    ASSERT_TRUE(ControlOnScreen(editor));
+    auto expectOverCell = [&] {
+      Settle();
+      const TRect cell = grid_->CellRect(2, 2);
+      const TRect shown = ViewBounds(editor);
+      EXPECT_EQ(shown.Left, cell.Left);
+      EXPECT_EQ(shown.Top, cell.Top);
+      EXPECT_EQ(shown.Right - shown.Left, cell.Right - cell.Left - 1);
+      EXPECT_EQ(shown.Bottom - shown.Top, cell.Bottom - cell.Top - 1);
+    };
+    grid_->Zoom(5);
+    expectOverCell();
+    grid_->SetRowHeights(2, 40);
+    expectOverCell();
+    Key(editor, VK_ESCAPE);
+    grid_->Zoom(-5);
+    grid_->SetRowHeights(2, grid_->DefaultRowHeight());
+  }
+}
+
 TEST_F(RealSpecialEditors, EscapeLeavesTheCellsAsTheyWere) {
   Open(1, 1, edComboList, "birch");
   ASSERT_TRUE(HasFocus(grid_->EditCombo));
