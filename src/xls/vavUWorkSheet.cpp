@@ -372,7 +372,7 @@ std::unique_ptr<TSheet> TWorkSheet::DoCopyTo() const {
   copy->FRanges.CopyFrom(FRanges);
   copy->FColumns.CopyFrom(FColumns);
   copy->FHLinks.CopyFrom(FHLinks);
-  copy->FNotes.CopyFrom(&FNotes);
+  copy->FNotes.CopyFrom(FNotes);
   copy->FNotes.FixDwgIds(&copy->FDrawing);
   copy->FDefColWidth = FDefColWidth;
   copy->FDefRowHeight = FDefRowHeight;
