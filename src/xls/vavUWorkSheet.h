@@ -187,6 +187,8 @@ class TWorkSheet : public TSheet {
                    TRecordHeader* RecordHeader, TSST* SST);
   // Reads an RK, NUMBER or MULRK record whose header is in RecordHeader straight into the
   // cell store; false, with nothing read, for any other record.
+  // A LABEL or RSTRING cell as a LABELSST cell with the same text.
+  static std::unique_ptr<TBaseRecord> AsSharedString(const TBaseRecord& aRecord, TSST* SST);
   bool LoadNumbers(TOle2File& DataStream, TRecordHeader& RecordHeader, TLoadState& State, TSST* SST);
   // SHRFMLA, ARRAY, TABLE and STRING belong to the FORMULA read last.
   void PlaceFormulaCompanion(std::unique_ptr<TBaseRecord> aRecord, TLoadState& State);
