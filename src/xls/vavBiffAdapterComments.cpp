@@ -14,15 +14,6 @@ TNoteRecord& NoteAt(const std::vector<TNoteRecord*>& Notes, Integer Index) {
   return *Notes[static_cast<size_t>(Index)];
 }
 
-// Frees the NOTE record, and with it its text box.
-void RemoveNote(TNoteList& Notes, const TNoteRecord* Note) {
-  for (Integer i = 0; i < Notes.Count(); ++i)
-    if (Notes[i] == Note) {
-      Notes.Delete(i);
-      return;
-    }
-}
-
 // The box of a new comment (0-based cells). Properties without a box of their own put it
 // beside the cell, as the interface's callers expect from an empty placement.
 TImageProperties CommentBox(Integer Row, Integer Col, const TImageProperties& Properties) {
@@ -84,7 +75,7 @@ void TXLSFile::SetCellComment(Integer Row, Integer Col, const WideString& Value,
   TNoteRecord* note = sheet->Notes().NoteAt(Row - 1, Col - 1);
   if (Value.empty()) {
     if (!note) return;
-    RemoveNote(sheet->Notes(), note);
+    sheet->Notes().Remove(note);
   } else if (note) {
     note->WriteText(Value);  // the box stays where it is
   } else {
@@ -98,7 +89,7 @@ void TXLSFile::AssignComment(Integer Row, Integer aPos, const WideString& Commen
   TWorkSheet* sheet = ActiveWorkSheet();
   if (!sheet) return;
   TNoteRecord& note = NoteAt(sheet->Notes().RowNotes(Row - 1), aPos);
-  if (Comment.empty()) RemoveNote(sheet->Notes(), &note);
+  if (Comment.empty()) sheet->Notes().Remove(&note);
   else note.WriteText(Comment);
   IsFileModified = true;
 }

@@ -275,7 +275,7 @@ void TXLSFile::AutofitRow(Integer row1, Integer row2, bool AutofitNotAutofitting
                           Extended adjustment) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (!sheet) return;
-  sheet->RecalcRowHeights(row1 - 1, row2 - 1, AutofitNotAutofittingRows, keepHeightAutomatic, adjustment);
+  sheet->RecalcRowHeights(this, row1 - 1, row2 - 1, AutofitNotAutofittingRows, keepHeightAutomatic, adjustment);
   Workbook().RestoreObjectCoords(FActiveSheet - 1);
 }
 
@@ -291,7 +291,7 @@ void TXLSFile::AutofitRowsOnWorkbook(bool AutofitNotAutofittingRows, bool KeepSi
   for (Integer i = 0; i < workbook.Sheets().Count(); ++i) {
     if (!workbook.IsWorksheet(i)) continue;
     TWorkSheet& sheet = workbook.WorkSheetAt(i);
-    sheet.RecalcRowHeights(0, sheet.Cells().CellList().Count() - 1, AutofitNotAutofittingRows, KeepSizesAutomatic,
+    sheet.RecalcRowHeights(this, 0, sheet.Cells().CellList().Count() - 1, AutofitNotAutofittingRows, KeepSizesAutomatic,
                            Adjustment);
     workbook.RestoreObjectCoords(i);
   }

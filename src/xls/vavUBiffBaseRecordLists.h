@@ -218,6 +218,52 @@ class TRowRecordList : public TRowColRecordListOf<TRowRecord> {
   void CalcGuts(TGutsRecord& Guts) const;
 };
 
+// One list of records per row: entry r holds the records of row r, rows without records an
+// empty list. ListClass is the class of the row lists.
+template <class ListClass>
+class TBaseRowColList : public TBaseList<ListClass> {
+ public:
+  // Appends empty row lists up to aRow, then adds the record to that row.
+  template <class R>
+  void AddRecord(std::unique_ptr<R> aRecord, Integer aRow) {
+    RowAt(aRow).Add(std::move(aRecord));
+  }
+  // The list of a row, appending empty row lists up to it.
+  ListClass& RowAt(Integer aRow) {
+    while (this->Count() <= aRow) this->Add(std::make_unique<ListClass>());
+    return *(*this)[aRow];
+  }
+  ListClass* RowList(Integer aRow) const { return aRow >= 0 && aRow < this->Count() ? (*this)[aRow] : nullptr; }
+  // Appends a copy of every row of the other list.
+  void CopyFrom(const TBaseRowColList& aList) {
+    for (Integer r = 0; r < aList.Count(); ++r) {
+      auto row = std::make_unique<ListClass>();
+      if (aList[r]) row->CopyFrom(aList[r]);
+      this->Add(std::move(row));
+    }
+  }
+  Int64 TotalSize() const {
+    Int64 size = 0;
+    for (const auto& row : this->FItems)
+      if (row) size += row->TotalSize();
+    return size;
+  }
+  Int64 TotalRangeSize(const TXlsCellRange& CellRange) const {
+    Int64 size = 0;
+    for (Integer r = std::max(0, CellRange.Top); r <= CellRange.Bottom && r < this->Count(); ++r)
+      if ((*this)[r]) size += (*this)[r]->TotalRangeSize(CellRange, false);
+    return size;
+  }
+  void SaveToStream(TOle2File& DataStream) const {
+    for (const auto& row : this->FItems)
+      if (row) row->SaveToStream(DataStream);
+  }
+  void SaveRangeToStream(TOle2File& DataStream, const TXlsCellRange& CellRange) const {
+    for (Integer r = std::max(0, CellRange.Top); r <= CellRange.Bottom && r < this->Count(); ++r)
+      if ((*this)[r]) (*this)[r]->SaveRangeToStream(DataStream, CellRange);
+  }
+};
+
 enum class TXlsSheetVisible { sv_Visible, sv_Hidden, sv_VeryHidden };
 
 // The BOUNDSHEET records of the globals.

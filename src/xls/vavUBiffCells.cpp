@@ -14,43 +14,6 @@ bool IsNumber(Word kind) { return (kind >= 2 && kind <= 7) || (kind >= 16 && kin
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// TBaseRowColList
-
-void TBaseRowColList::AddRecord(std::unique_ptr<TCellRecord> aRecord, Integer aRow) { RowAt(aRow).Add(std::move(aRecord)); }
-
-TCellRecordList& TBaseRowColList::RowAt(Integer aRow) {
-  while (Count() <= aRow) Add(std::make_unique<TCellRecordList>());
-  return *(*this)[aRow];
-}
-
-void TBaseRowColList::CopyFrom(const TBaseRowColList& aList) {
-  for (Integer r = 0; r < aList.Count(); ++r) {
-    auto row = std::make_unique<TCellRecordList>();
-    if (aList[r]) row->CopyFrom(aList[r]);
-    Add(std::move(row));
-  }
-}
-
-Int64 TBaseRowColList::TotalSize() const {
-  Int64 size = 0;
-  for (const auto& row : FItems)
-    if (row) size += row->TotalSize();
-  return size;
-}
-
-Int64 TBaseRowColList::TotalRangeSize(const TXlsCellRange& CellRange) const {
-  Int64 size = 0;
-  for (Integer r = std::max(0, CellRange.Top); r <= CellRange.Bottom && r < Count(); ++r)
-    if ((*this)[r]) size += (*this)[r]->TotalRangeSize(CellRange, false);
-  return size;
-}
-
-void TBaseRowColList::SaveRangeToStream(TOle2File& DataStream, const TXlsCellRange& CellRange) const {
-  for (Integer r = std::max(0, CellRange.Top); r <= CellRange.Bottom && r < Count(); ++r)
-    if ((*this)[r]) (*this)[r]->SaveRangeToStream(DataStream, CellRange);
-}
-
-// ---------------------------------------------------------------------------------------------
 // TCellList: single cells
 
 void TCellList::CheckRowCol(Integer Row, Integer Col) {

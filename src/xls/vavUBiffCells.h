@@ -13,21 +13,7 @@
 
 class TWorkbookGlobals;
 
-// One list of records per row; rows without records hold an empty list.
-class TBaseRowColList : public TBaseList<TCellRecordList> {
- public:
-  // Appends empty row lists up to aRow, then adds the record to that row.
-  void AddRecord(std::unique_ptr<TCellRecord> aRecord, Integer aRow);
-  // The list of a row, appending empty row lists up to it.
-  TCellRecordList& RowAt(Integer aRow);
-  void CopyFrom(const TBaseRowColList& aList);
-  Int64 TotalSize() const;
-  Int64 TotalRangeSize(const TXlsCellRange& CellRange) const;
-  void SaveRangeToStream(TOle2File& DataStream, const TXlsCellRange& CellRange) const;
-  TCellRecordList* RowList(Integer aRow) const { return aRow < Count() ? (*this)[aRow] : nullptr; }
-};
-
-class TCellList : public TBaseRowColList {
+class TCellList : public TBaseRowColList<TCellRecordList> {
  public:
   // The string table takes new text cells; the row and column lists are the sheet's own; the
   // globals' names, sheets and references serve formulas.

@@ -451,6 +451,36 @@ void TDrawing::InsertAndCopyRowsAndCols(Integer FirstRow, Integer LastRow, Integ
   FDgContainer->ClearCopiedTo();
 }
 
+void TDrawing::CheckRulesCopied(Integer FirstRow, Integer LastRow, Integer RowCount, Integer FirstCol, Integer LastCol,
+                                Integer ColCount) const {
+  TEscherSolverContainerRecord* solver = FRecordCache.Solver;
+  if (!solver || !FRecordCache.Anchor) return;
+  // The rules whose own shape lies wholly in a block are copied with it.
+  auto copiedWith = [&](Integer r1, Integer r2, Integer c1, Integer c2) {
+    std::vector<TEscherRecord*> roots;
+    for (Integer i = 0; i < FRecordCache.Anchor->Count(); ++i) {
+      auto* anchor = static_cast<TEscherClientAnchorRecord*>((*FRecordCache.Anchor)[i]);
+      if (anchor->AllowCopy(r1, r2, c1, c2)) roots.push_back(anchor->FindRoot());
+    }
+    Int64 count = 0;
+    for (Integer i = 0; i < solver->FContainedRecords.Count(); ++i) {
+      auto* rule = dynamic_cast<TRuleRecord*>(solver->FContainedRecords[i]);
+      TEscherSPRecord* owner = rule ? rule->OwnerShape() : nullptr;
+      if (owner && std::find(roots.begin(), roots.end(), owner->FindRoot()) != roots.end()) ++count;
+    }
+    return count;
+  };
+  Int64 total = solver->FContainedRecords.Count();
+  if (RowCount > 0) total += copiedWith(FirstRow, LastRow, 0, 256) * RowCount;
+  // The column copies also take the row copies that lie in the column block.
+  if (ColCount > 0)
+    total += (copiedWith(0, 65536, FirstCol, LastCol) +
+              (RowCount > 0 ? copiedWith(FirstRow, LastRow, FirstCol, LastCol) * RowCount : 0)) *
+             ColCount;
+  if (total > TEscherSolverContainerRecord::MaxRules)
+    RaiseXls(XlsMsg::TooManyEntries, {total, Int64{TEscherSolverContainerRecord::MaxRules}});
+}
+
 void TDrawing::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
   if (FRecordCache.Obj) FRecordCache.Obj->ArrangeCopySheet(SheetInfo);
 }

@@ -96,6 +96,10 @@ class TDrawing {
                                 TWorkSheet* dSheet);
   void ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
                                 TWorkSheet* dSheet, const TSheetInfo& SheetInfo);
+  // Refuses a copy of rows or columns (as InsertAndCopyRowsAndCols takes them) that would bring
+  // the rule container past the number of rules it can hold, before anything moves.
+  void CheckRulesCopied(Integer FirstRow, Integer LastRow, Integer RowCount, Integer FirstCol, Integer LastCol,
+                        Integer ColCount) const;
   void ArrangeCopySheet(const TSheetInfo& SheetInfo);
   void SaveObjectCoords(TWorkSheet* sSheet);
   void RestoreObjectCoords(TWorkSheet* dSheet);

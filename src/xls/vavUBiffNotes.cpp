@@ -6,7 +6,6 @@
 #include "xls/vavUEscherOtherRecords.h"
 
 namespace {
-Integer RowOf(const TBaseRecord* r) { return r && r->DataSize() >= 2 ? GetWord(r->Data, 0) : 0; }
 bool IsTextBox(const TEscherRecord* r) { return dynamic_cast<const TEscherClientTextBoxRecord*>(r) != nullptr; }
 }  // namespace
 
@@ -88,44 +87,63 @@ void TNoteRecord::ArrangeCopyRowsAndCols(Integer RowOffset, Integer ColOffset) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// TNoteRecordList
+
+void TNoteRecordList::FixDwgIds(TDrawing* Drawing) {
+  for (const auto& note : FItems)
+    if (note) note->FixDwgIds(Drawing);
+}
+
+// ---------------------------------------------------------------------------------------------
 // TNoteList
 
 void TNoteList::AddRecord(std::unique_ptr<TBaseRecord> aRecord) {
-  const Integer row = RowOf(aRecord.get());
-  auto at = std::upper_bound(FItems.begin(), FItems.end(), row,
-                             [](Integer r, const std::unique_ptr<TBaseRecord>& n) { return r < RowOf(n.get()); });
-  Insert(static_cast<Integer>(at - FItems.begin()), std::move(aRecord));
+  auto* note = dynamic_cast<TNoteRecord*>(aRecord.get());
+  if (!note) return;
+  aRecord.release();
+  const Integer row = note->Row();
+  TBaseRowColList::AddRecord(std::unique_ptr<TNoteRecord>(note), row);
 }
 
 TNoteRecord* TNoteList::AddNewComment(Integer aRow, Integer Col, const WideString& Txt,
                                       const TImageProperties& Properties, TDrawing* Drawing, TWorkSheet* sSheet) {
   std::unique_ptr<TNoteRecord> note = TNoteRecord::CreateFromData(aRow, Col, sSheet, Properties, Drawing, Txt);
   TNoteRecord* result = note.get();
-  AddRecord(std::move(note));
+  TBaseRowColList::AddRecord(std::move(note), aRow);
   return result;
 }
 
 void TNoteList::FixDwgIds(TDrawing* Drawing) {
-  for (const auto& r : FItems)
-    if (auto* note = dynamic_cast<TNoteRecord*>(r.get())) note->FixDwgIds(Drawing);
+  for (const auto& row : FItems)
+    if (row) row->FixDwgIds(Drawing);
+}
+
+void TNoteList::Regroup() {
+  std::vector<std::unique_ptr<TNoteRecord>> moved;
+  for (Integer r = 0; r < Count(); ++r) {
+    TNoteRecordList& row = *(*this)[r];
+    for (Integer i = row.Count() - 1; i >= 0; --i)
+      if (row[i] && row[i]->Row() != r) moved.push_back(row.Extract(i));
+  }
+  for (auto& note : moved) {
+    const Integer row = note->Row();
+    TBaseRowColList::AddRecord(std::move(note), row);
+  }
 }
 
 void TNoteList::ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
                                          const TSheetInfo& SheetInfo) {
-  for (Integer i = Count() - 1; i >= 0; --i) {
-    auto* note = dynamic_cast<TBaseRowColRecord*>((*this)[i]);
-    if (!note) continue;
-    const bool rowGone = aRowCount < 0 && note->Row() >= aRowPos && note->Row() < aRowPos - aRowCount;
-    const bool colGone = aColCount < 0 && note->Column() >= aColPos && note->Column() < aColPos - aColCount;
-    if (rowGone || colGone) {
-      Delete(i);
-      continue;
-    }
-    note->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo);
+  if (aRowCount < 0)
+    for (Integer r = std::min(aRowPos - aRowCount, Count()) - 1; r >= std::max(aRowPos, 0); --r) Delete(r);
+  for (const auto& row : FItems) {
+    if (aColCount < 0)
+      for (Integer i = row->Count() - 1; i >= 0; --i) {
+        TNoteRecord* note = (*row)[i];
+        if (note && note->Column() >= aColPos && note->Column() < aColPos - aColCount) row->Delete(i);
+      }
+    row->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo);
   }
-  // Row order after the move.
-  std::stable_sort(FItems.begin(), FItems.end(),
-                   [](const auto& a, const auto& b) { return RowOf(a.get()) < RowOf(b.get()); });
+  Regroup();
 }
 
 void TNoteList::InsertAndCopyRowsAndCols(Integer FirstRow, Integer LastRow, Integer DestRow, Integer RowCount,
@@ -135,17 +153,19 @@ void TNoteList::InsertAndCopyRowsAndCols(Integer FirstRow, Integer LastRow, Inte
     // The source block after the insertion.
     const Integer s1 = first < dest ? first : first + ins, s2 = first < dest ? last : last + ins;
     std::vector<TNoteRecord*> sources;
-    for (const auto& r : FItems) {
-      auto* note = dynamic_cast<TNoteRecord*>(r.get());
-      const Integer at = note ? (rows ? note->Row() : note->Column()) : -1;
-      if (note && at >= s1 && at <= s2) sources.push_back(note);
-    }
+    for (const auto& row : FItems)
+      for (Integer i = 0; i < row->Count(); ++i) {
+        TNoteRecord* note = (*row)[i];
+        const Integer at = note ? (rows ? note->Row() : note->Column()) : -1;
+        if (note && at >= s1 && at <= s2) sources.push_back(note);
+      }
     for (Integer k = 0; k < count; ++k) {
       const Integer offset = dest + k * block - s1;
       for (TNoteRecord* source : sources) {
         auto copy = std::unique_ptr<TNoteRecord>(static_cast<TNoteRecord*>(source->DoCopyTo().release()));
         copy->ArrangeCopyRowsAndCols(rows ? offset : 0, rows ? 0 : offset);
-        AddRecord(std::move(copy));
+        const Integer row = copy->Row();
+        TBaseRowColList::AddRecord(std::move(copy), row);
       }
     }
   };
@@ -153,35 +173,35 @@ void TNoteList::InsertAndCopyRowsAndCols(Integer FirstRow, Integer LastRow, Inte
   if (ColCount > 0) copyBlock(ColCount, FirstCol, LastCol, DestCol, false);
 }
 
-void TNoteList::SaveRangeToStream(TOle2File& DataStream, const TXlsCellRange& CellRange) const {
-  for (const auto& r : FItems) {
-    auto* note = dynamic_cast<const TBaseRowColRecord*>(r.get());
-    if (note && note->Row() >= CellRange.Top && note->Row() <= CellRange.Bottom && note->Column() >= CellRange.Left &&
-        note->Column() <= CellRange.Right)
-      note->SaveToStream(DataStream);
-  }
-}
-
-Int64 TNoteList::TotalRangeSize(const TXlsCellRange& CellRange) const {
-  Int64 size = 0;
-  for (const auto& r : FItems) {
-    auto* note = dynamic_cast<const TBaseRowColRecord*>(r.get());
-    if (note && note->Row() >= CellRange.Top && note->Row() <= CellRange.Bottom && note->Column() >= CellRange.Left &&
-        note->Column() <= CellRange.Right)
-      size += note->TotalSize();
-  }
-  return size;
-}
-
-std::vector<TNoteRecord*> TNoteList::RowNotes(Integer aRow) const {
+std::vector<TNoteRecord*> TNoteList::RowNotes(Integer aRow) {
   std::vector<TNoteRecord*> notes;
-  for (const auto& r : FItems)
-    if (auto* note = dynamic_cast<TNoteRecord*>(r.get()); note && note->Row() == aRow) notes.push_back(note);
+  TNoteRecordList* row = RowList(aRow);
+  if (!row) return notes;
+  if (!row->Sorted) row->Sort();
+  for (Integer i = 0; i < row->Count(); ++i)
+    if ((*row)[i]) notes.push_back((*row)[i]);
   return notes;
 }
 
-TNoteRecord* TNoteList::NoteAt(Integer aRow, Integer aCol) const {
-  for (TNoteRecord* note : RowNotes(aRow))
-    if (note->Column() == aCol) return note;
-  return nullptr;
+TNoteRecord* TNoteList::NoteAt(Integer aRow, Integer aCol) {
+  TNoteRecordList* row = RowList(aRow);
+  Integer index = 0;
+  return row && row->Find(aCol, index) ? (*row)[index] : nullptr;
+}
+
+void TNoteList::Remove(const TNoteRecord* aNote) {
+  TNoteRecordList* row = aNote ? RowList(aNote->Row()) : nullptr;
+  if (!row) return;
+  for (Integer i = 0; i < row->Count(); ++i)
+    if ((*row)[i] == aNote) {
+      row->Delete(i);
+      return;
+    }
+}
+
+Integer TNoteList::NoteCount() const {
+  Integer count = 0;
+  for (const auto& row : FItems)
+    if (row) count += row->Count();
+  return count;
 }

@@ -40,16 +40,22 @@ class TNoteRecord : public TRecordOf<TNoteRecord, TBaseRowColRecord> {
   bool FOwnsShape = false;
 };
 
-// The sheet's NOTE records, in row order; written in that order. One list for the sheet rather
-// than one list per row (a row-indexed list of per-row lists): a sheet holds few comments, and
-// the row operations walk them all anyway; RowNotes gives one row's notes in column order.
-class TNoteList : public TBaseRecordList {
+// The NOTE records of one row, in column order.
+class TNoteRecordList : public TRowColRecordListOf<TNoteRecord> {
  public:
+  // Links every NOTE record of the row to the client data atom with its object id.
+  void FixDwgIds(TDrawing* Drawing);
+};
+
+// The sheet's comments: entry r holds the NOTE records of row r; written row by row.
+class TNoteList : public TBaseRowColList<TNoteRecordList> {
+ public:
+  // Adds a NOTE record under its own row.
   void AddRecord(std::unique_ptr<TBaseRecord> aRecord);
-  // Creates the comment and adds its NOTE record under aRow.
+  // Creates the comment and adds its NOTE record under aRow; when adding fails the new record
+  // (and its shape) is freed and the error passes on.
   TNoteRecord* AddNewComment(Integer aRow, Integer Col, const WideString& Txt, const TImageProperties& Properties,
                              TDrawing* Drawing, TWorkSheet* sSheet);
-  // Links every NOTE record to the client data atom with its object id.
   void FixDwgIds(TDrawing* Drawing);
   // Moves the notes (negative counts delete rows or columns, and the notes in them).
   void ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
@@ -58,9 +64,15 @@ class TNoteList : public TBaseRecordList {
   // (DestCol), after the rows or columns were inserted there.
   void InsertAndCopyRowsAndCols(Integer FirstRow, Integer LastRow, Integer DestRow, Integer RowCount, Integer FirstCol,
                                 Integer LastCol, Integer DestCol, Integer ColCount);
-  void SaveRangeToStream(TOle2File& DataStream, const TXlsCellRange& CellRange) const;
-  Int64 TotalRangeSize(const TXlsCellRange& CellRange) const;
   // The notes of a row in column order.
-  std::vector<TNoteRecord*> RowNotes(Integer aRow) const;
-  TNoteRecord* NoteAt(Integer aRow, Integer aCol) const;
+  std::vector<TNoteRecord*> RowNotes(Integer aRow);
+  TNoteRecord* NoteAt(Integer aRow, Integer aCol);
+  // Frees the note, and with it its text box.
+  void Remove(const TNoteRecord* aNote);
+  // The number of notes in all rows.
+  Integer NoteCount() const;
+
+ private:
+  // Puts every note into the list of the row it now names.
+  void Regroup();
 };

@@ -1,5 +1,8 @@
 #include "xls/vavUBiffRecordFactory.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 #include "xls/vavUBiffCellRecords.h"
 #include "xls/vavUBiffChart.h"
 #include "xls/vavUBiffColInfo.h"
@@ -41,6 +44,50 @@ bool IsIgnoredId(Word aId) {
     default:
       return false;
   }
+}
+
+// The longest text a record holding one string with a 2-byte count can keep: the count, the
+// option byte and the characters, 8-bit when every kept character fits in a byte.
+WideString TextThatFits(const WideString& Text) {
+  constexpr size_t room = TBaseRecord::MaxDataSize - 3;
+  WideString kept = Text.substr(0, room);
+  if (std::any_of(kept.begin(), kept.end(), [](char16_t c) { return c > 0xFF; })) kept.resize(std::min(kept.size(), room / 2));
+  return kept;
+}
+
+// Some writers make records longer than a file may hold in one record, which the engine could
+// not write back. Data the format carries on goes into CONTINUE records, texts are cut to what
+// fits, and printer data (which a PLS carries only for printing) is dropped.
+std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
+  if (aRecord->Data.size() <= TBaseRecord::MaxDataSize) return aRecord;
+  const Word id = aRecord->Id;
+  const TBaseRecord& made = *aRecord;
+  if (typeid(made) == typeid(TBaseRecord)) {
+    TBaseRecord* last = aRecord.get();
+    ArrayOfByte& data = aRecord->Data;
+    for (size_t at = TBaseRecord::MaxDataSize; at < data.size(); at += TBaseRecord::MaxDataSize) {
+      const size_t end = std::min(data.size(), at + TBaseRecord::MaxDataSize);
+      last->AddContinue(std::make_unique<TContinueRecord>(BiffId::CONTINUE, ArrayOfByte(data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(end))));
+      last = last->Continue.get();
+    }
+    data.resize(TBaseRecord::MaxDataSize);
+    return aRecord;
+  }
+  try {
+    if (auto* text = dynamic_cast<TPageHeaderFooterRecord*>(aRecord.get())) {
+      text->SetText(TextThatFits(text->Text()));
+      return aRecord;
+    }
+    if (auto* name = dynamic_cast<TCodeNameRecord*>(aRecord.get())) {
+      name->SetSheetName(TextThatFits(name->SheetName()));
+      return aRecord;
+    }
+  } catch (const Exception&) {
+    // A text that does not even read is dropped below.
+  }
+  if (id == 0x0014 || id == 0x0015 || id == 0x01BA || id == 0x004D)
+    return Make<TIgnoreRecord>(id, std::move(aRecord->Data));
+  return aRecord;
 }
 
 ArrayOfByte ReadData(TOle2File& DataStream, Word Size) {
@@ -153,7 +200,8 @@ void ReadRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader) {
 }
 
 std::unique_ptr<TBaseRecord> ReadRecord(TOle2File& DataStream, TRecordHeader& RecordHeader, TCellRecordPool* Pool) {
-  std::unique_ptr<TBaseRecord> record = CreateRecord(RecordHeader.Id, ReadData(DataStream, RecordHeader.Size), Pool);
+  std::unique_ptr<TBaseRecord> record =
+      BoundRecord(CreateRecord(RecordHeader.Id, ReadData(DataStream, RecordHeader.Size), Pool));
   PeekRecordHeader(DataStream, RecordHeader);
   return ReadRecordTail(std::move(record), DataStream, RecordHeader);
 }
@@ -162,6 +210,7 @@ std::unique_ptr<TBaseRecord> ReadRecordTail(std::unique_ptr<TBaseRecord> aRecord
                                             TRecordHeader& RecordHeader) {
   if (RecordHeader.Id == BiffId::CONTINUE) {
     TBaseRecord* last = aRecord.get();
+    while (last->Continue) last = last->Continue.get();
     while (RecordHeader.Id == BiffId::CONTINUE) {
       if (RecordHeader.Size > 0 && DataStream.NextEof(RecordHeader.Size - 1)) RaiseXls(XlsMsg::ExcelInvalid);
       auto next = std::make_unique<TContinueRecord>(BiffId::CONTINUE, ReadData(DataStream, RecordHeader.Size));

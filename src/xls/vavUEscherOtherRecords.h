@@ -15,6 +15,8 @@ class TRuleRecord : public TEscherDataRecord {
   virtual void FixPointers() = 0;
   // Copies the rule when the shape it belongs to was copied in the current copy operation.
   virtual void ArrangeCopyRowsAndCols(TWorkSheet* dSheet);
+  // The shape whose copy brings a copy of the rule.
+  TEscherSPRecord* OwnerShape() { return Link(OwnerLink()); }
 
  protected:
   // The rule's shape links and where their ids stand in the data.

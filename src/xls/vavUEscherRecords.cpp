@@ -444,6 +444,9 @@ void TEscherSolverContainerRecord::DeleteRef(TEscherSPRecord* aShape) {
 }
 
 void TEscherSolverContainerRecord::FixPointers() {
+  // Another writer's file may hold more rules than the count can say; a save could not write
+  // those past it.
+  while (FContainedRecords.Count() > MaxRules) FContainedRecords.Delete(FContainedRecords.Count() - 1);
   for (Integer i = 0; i < FContainedRecords.Count(); ++i)
     if (auto* rule = dynamic_cast<TRuleRecord*>(FContainedRecords[i])) rule->FixPointers();
 }
@@ -455,6 +458,8 @@ void TEscherSolverContainerRecord::ArrangeCopyRowsAndCols(TWorkSheet* dSheet) {
 }
 
 void TEscherSolverContainerRecord::SaveToStream(TOle2File& DataStream, TBreakList* BreakList) {
+  if (FContainedRecords.Count() > MaxRules)
+    RaiseXls(XlsMsg::TooManyEntries, {Int64{FContainedRecords.Count()}, Int64{MaxRules}});
   Pre = static_cast<Word>((FContainedRecords.Count() << 4) | 0xF);
   TEscherContainerRecord::SaveToStream(DataStream, BreakList);
 }

@@ -278,6 +278,8 @@ class TEscherSolverContainerRecord
                                TEscherDwgCache* aDwgCache, TEscherContainerRecord* aParent);
   ~TEscherSolverContainerRecord() override;
   Cardinal MaxRuleId = 0;
+  // The container's instance holds its number of rules, in 12 bits; a drawing has one container.
+  static constexpr Integer MaxRules = 0x0FFF;
 
   Cardinal IncMaxRuleId() { return MaxRuleId += 2; }
   void CheckMax(Cardinal aRuleId) { MaxRuleId = std::max(MaxRuleId, aRuleId); }

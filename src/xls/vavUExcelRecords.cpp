@@ -266,6 +266,7 @@ void TWorkbook::InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Inte
       RaiseXls(XlsMsg::TooManyEntries, {Int64{lastRow} + rows, Int64{TBaseRowColRecord::MaxRow}});
     if (cols > 0 && lastCol >= DestCol && lastCol + cols > TBaseRowColRecord::MaxCol)
       RaiseXls(XlsMsg::TooManyEntries, {Int64{lastCol} + cols, Int64{TBaseRowColRecord::MaxCol}});
+    WorkSheetAt(SheetNo).Drawing().CheckRulesCopied(FirstRow, LastRow, aRowCount, FirstCol, LastCol, aColCount);
   }
   FSheets.InsertAndCopyRowsAndCols(SheetNo, FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
                                    OnlyFormulas, [&](Integer i) { return SheetInfo(SheetNo, i); });

@@ -37,6 +37,8 @@ void TSheet::SetCodeName(const WideString& Name) {
 }
 
 void TSheet::LinkRecord(TBaseRecord* aRecord) {
+  // A record dropped at load (kept but never written) keeps its id, not its class.
+  if (dynamic_cast<TIgnoreRecord*>(aRecord)) return;
   switch (aRecord->Id) {
     case 0x023E: FWindow2 = static_cast<TWindow2Record*>(aRecord); break;
     case 0x0014: FPageHeader = static_cast<TPageHeaderRecord*>(aRecord); break;
@@ -83,7 +85,7 @@ bool TSheet::PlaceBaseRecord(std::unique_ptr<TBaseRecord>& aRecord, TSST* SST) {
     FEOF.reset(static_cast<TEOFRecord*>(aRecord.release()));
     return true;
   }
-  if (id == 0x01BA) {
+  if (id == 0x01BA && dynamic_cast<TCodeNameRecord*>(aRecord.get())) {
     FCodeName.reset(static_cast<TCodeNameRecord*>(aRecord.release()));
     return true;
   }

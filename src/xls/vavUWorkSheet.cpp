@@ -115,6 +115,9 @@ void TWorkSheet::PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& S
     case BiffCellId::RK:
     case IdLABEL:
     case IdRSTRING: {
+      // A text cell longer than one record may be (some writers make them) keeps its text as a
+      // shared string, which the string table carries on in CONTINUE records.
+      if (aRecord->Data.size() > TBaseRecord::MaxDataSize && SST) aRecord = AsSharedString(*aRecord, SST);
       auto* cell = static_cast<TCellRecord*>(aRecord.release());
       FCells.AddCell(std::unique_ptr<TCellRecord>(cell), cell->Row());
       return;
@@ -200,6 +203,14 @@ void TWorkSheet::PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& S
     return;
   }
   State.Current->Add(std::move(aRecord));
+}
+
+std::unique_ptr<TBaseRecord> TWorkSheet::AsSharedString(const TBaseRecord& aRecord, TSST* SST) {
+  const auto& cell = static_cast<const TCellRecord&>(aRecord);
+  std::unique_ptr<TLabelSSTRecord> label = TLabelSSTRecord::CreateFromData(cell.Row(), cell.Column(), cell.XF(), SST);
+  if (auto* rich = dynamic_cast<const TRStringRecord*>(&aRecord)) label->SetAsRichString(rich->AsRichString());
+  else label->SetAsString(static_cast<const TLabelRecord&>(aRecord).AsString());
+  return label;
 }
 
 bool TWorkSheet::LoadNumbers(TOle2File& DataStream, TRecordHeader& RecordHeader, TLoadState& State, TSST* SST) {
@@ -372,7 +383,7 @@ std::unique_ptr<TSheet> TWorkSheet::DoCopyTo() const {
   copy->FRanges.CopyFrom(FRanges);
   copy->FColumns.CopyFrom(FColumns);
   copy->FHLinks.CopyFrom(FHLinks);
-  copy->FNotes.CopyFrom(&FNotes);
+  copy->FNotes.CopyFrom(FNotes);
   copy->FNotes.FixDwgIds(&copy->FDrawing);
   copy->FDefColWidth = FDefColWidth;
   copy->FDefRowHeight = FDefRowHeight;

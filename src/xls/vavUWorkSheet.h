@@ -17,6 +17,8 @@ inline constexpr const char* EmptyWorkbookResourceName = "ROVADORIVIZAVORE";
 // Its bytes; the program registers it at start-up.
 String EmptyWorkbookTemplate();
 
+class TExcelFile;
+
 class TWorkSheet : public TSheet {
  public:
   explicit TWorkSheet(TWorkbookGlobals* aWorkbookGlobals);
@@ -160,9 +162,11 @@ class TWorkSheet : public TSheet {
   Integer GetRowOutlineLevel(Integer aRow) const;
   void SetRowOutlineLevel(Integer aRow, Integer Level);
 
-  // Autofit of rows: without a measure of the cell fonts no estimate is possible, so heights
-  // stay as they are.
-  void RecalcRowHeights(Integer Row1, Integer Row2, bool Forced, bool KeepAutoFit, long double Adjustment);
+  // Autofit of rows Row1..Row2 that have a ROW record and an automatic height (every one of them
+  // when Forced): each gets the estimate of its cells, rendered through Workbook's formats,
+  // scaled by Adjustment; unless KeepAutoFit its height becomes manual.
+  void RecalcRowHeights(TExcelFile* Workbook, Integer Row1, Integer Row2, bool Forced, bool KeepAutoFit,
+                        long double Adjustment);
   // Autofit of columns: the estimator gives no width, so no width changes.
   void RecalcColWidths(Integer Col1, Integer Col2, bool IgnoreStrings, long double Adjustment);
 
@@ -183,6 +187,8 @@ class TWorkSheet : public TSheet {
                    TRecordHeader* RecordHeader, TSST* SST);
   // Reads an RK, NUMBER or MULRK record whose header is in RecordHeader straight into the
   // cell store; false, with nothing read, for any other record.
+  // A LABEL or RSTRING cell as a LABELSST cell with the same text.
+  static std::unique_ptr<TBaseRecord> AsSharedString(const TBaseRecord& aRecord, TSST* SST);
   bool LoadNumbers(TOle2File& DataStream, TRecordHeader& RecordHeader, TLoadState& State, TSST* SST);
   // SHRFMLA, ARRAY, TABLE and STRING belong to the FORMULA read last.
   void PlaceFormulaCompanion(std::unique_ptr<TBaseRecord> aRecord, TLoadState& State);

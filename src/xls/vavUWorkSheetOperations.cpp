@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "xls/vavUBiffCarriedRecords.h"
+#include "xls/vavUExcelAdapter.h"
+#include "xls/vavUSizeCalc.h"
+#include "xls/vavUWbkNumberFormat.h"
 #include "xls/vavUWorkSheet.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -241,9 +244,32 @@ void TWorkSheet::SetRowOutlineLevel(Integer aRow, Integer Level) {
 // ---------------------------------------------------------------------------------------------
 // Autofit
 
-void TWorkSheet::RecalcRowHeights(Integer, Integer, bool, bool, long double) {
-  // No measure of the cell fonts exists, so there is no estimate to replace a height with:
-  // every row keeps the height it has rather than being flattened to the default.
+void TWorkSheet::RecalcRowHeights(TExcelFile* Workbook, Integer Row1, Integer Row2, bool Forced, bool KeepAutoFit,
+                                  long double Adjustment) {
+  const TRowHeightCalc calc(FWorkbookGlobals);
+  TRowRecordList& rows = FCells.RowList();
+  TCellList& cells = FCells.CellList();
+  const bool dates1904 = Workbook && Workbook->GetOptions1904Dates();
+  for (Integer r = std::max(Row1, 0); r <= Row2 && r < rows.Count(); ++r) {
+    if (!rows.HasRow(r)) continue;
+    TRowRecord* row = rows.Row(r);
+    if (!Forced && !row->IsAutoHeight()) continue;
+    long double estimate = calc.CalcRowHeight(r + 1);
+    if (TCellRecordList* rowCells = cells.RowList(r)) {
+      for (Integer i = 0; i < rowCells->Count(); ++i) {
+        const Integer col = rowCells->ColumnAt(i);
+        const TXlsCellValue value = cells.GetValue(r, col);
+        Integer color = 0;
+        const WideString format = Workbook ? Workbook->GetFormatList(value.XF).Format : WideString();
+        const WideString text =
+            Utf8ToWide(FormatCellValue(value.Value, WideToUtf8(format), dates1904, color));
+        estimate = std::max<long double>(estimate, calc.CalcCellHeight(r + 1, col + 1, text, value.XF, 15.0, 256.0 / 7));
+      }
+    }
+    if (Adjustment != 1 && Adjustment >= 0) estimate = std::nearbyint(estimate * Adjustment);
+    row->SetHeight(static_cast<Word>(std::min<long double>(estimate, 32767)));
+    if (!KeepAutoFit) row->ManualHeight();
+  }
 }
 
 void TWorkSheet::RecalcColWidths(Integer, Integer, bool, long double) {

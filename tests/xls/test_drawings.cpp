@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "OtherReaders.h"
 #include "WorkbookTestHelpers.h"
 #include "classlib/Bitmap.h"
 #include "classlib/SysUtils.h"
@@ -318,7 +319,7 @@ TEST(Drawings, CommentsGetFreshObjectIdsAndKeepTheirTexts) {
   TWorkSheet& sheet = book->GetTWorkbook()->WorkSheetAt(0);
   EXPECT_EQ(sheet.Notes().NoteAt(0, 0)->ObjId(), 1);
   EXPECT_EQ(sheet.Notes().NoteAt(2, 1)->ObjId(), 2);
-  EXPECT_EQ(sheet.Notes().Count(), 4);
+  EXPECT_EQ(sheet.Notes().NoteCount(), 4);
 
   auto back = Reloaded(*book);
   EXPECT_EQ(back->GetCellComment(1, 1), u"first");
@@ -338,6 +339,60 @@ TEST(Drawings, CommentsGetFreshObjectIdsAndKeepTheirTexts) {
             FormatXlsMessage(XlsMsg::IndexOutOfRange, {Int64{256}, String("Column"), Int64{0}, Int64{255}}));
   sheet.AddNewComment(65535, 255, row65536Text, TImageProperties{});
   EXPECT_EQ(book->GetCellComment(65536, 256), row65536Text);
+}
+
+// The sheet's notes are kept one list per row, each in column order, whatever order the file
+// or the calls bring them in, and the lists follow rows and columns that move.
+TEST(Drawings, NotesAreKeptInTheListOfTheirRow) {
+  auto book = NewBook(1);
+  book->SetCellComment(5, 4, u"e4", TImageProperties{});
+  book->SetCellComment(5, 2, u"e2", TImageProperties{});
+  book->SetCellComment(2, 3, u"b3", TImageProperties{});
+  book->SetCellComment(3, 2, u"c2", TImageProperties{});
+  TNoteList& notes = book->GetTWorkbook()->WorkSheetAt(0).Notes();
+  auto rows = [&] {
+    std::vector<std::vector<std::pair<Integer, Integer>>> out;
+    for (Integer r = 0; r < notes.Count(); ++r) {
+      out.emplace_back();
+      for (TNoteRecord* note : notes.RowNotes(r)) out.back().push_back({note->Row(), note->Column()});
+    }
+    return out;
+  };
+  using Rows = std::vector<std::vector<std::pair<Integer, Integer>>>;
+  EXPECT_EQ(rows(), (Rows{{}, {{1, 2}}, {{2, 1}}, {}, {{4, 1}, {4, 3}}}));
+  TNoteRecordList* row5 = notes.RowList(4);
+  ASSERT_NE(row5, nullptr);
+  EXPECT_EQ(row5->Count(), 2);
+
+  book->DeleteRows(3, 1);     // c2 goes, row 5 moves up
+  book->InsertAndCopyCols(1, 1, 1, 1, false);  // a column before everything
+  book->DeleteCols(3, 1);     // the old column 2: e2 goes, e4 moves back
+  EXPECT_EQ(rows(), (Rows{{}, {{1, 2}}, {}, {{3, 3}}}));
+  EXPECT_EQ(notes.NoteCount(), 2);
+
+  // A file whose NOTE records stand in no order reads each into its row.
+  const std::string saved = SavedBytes(*book);
+  std::vector<TPlainRecord> records = PlainRecords(StreamOf(saved, u"Workbook"));
+  std::vector<size_t> at;
+  for (size_t i = 0; i < records.size(); ++i)
+    if (records[i].Id == 0x001C) at.push_back(i);
+  ASSERT_EQ(at.size(), 2u);
+  std::swap(records[at[0]], records[at[1]]);
+  TempDir dir;
+  WriteFileBytes(dir.File("notes.xls"), RewriteStream(saved, u"Workbook", JoinRecords(records)));
+  auto back = OpenBook(dir.File("notes.xls"));
+  EXPECT_EQ(back->GetCellComment(2, 3), u"b3");
+  EXPECT_EQ(back->GetCellComment(4, 4), u"e4");
+  EXPECT_EQ(back->GetTWorkbook()->WorkSheetAt(0).Notes().RowNotes(3).size(), 1u);
+  back->Save(false, dir.File("notes_saved.xls"), nullptr, nullptr, nullptr);
+  const std::string python = PythonWithXlrd();
+  ASSERT_FALSE(python.empty());
+  EXPECT_EQ(RunXlrd(python,
+                    "import sys,xlrd\n"
+                    "s=xlrd.open_workbook(sys.argv[1],formatting_info=True).sheet_by_index(0)\n"
+                    "print(sorted((k, v.text) for k, v in s.cell_note_map.items()))\n",
+                    dir.File("notes_saved.xls")),
+            "[((1, 2), 'b3'), ((3, 3), 'e4')]\n");
 }
 
 TEST(Drawings, TextBoxTextsAreWrittenAndReadAcrossContinueRecords) {
@@ -377,13 +432,14 @@ TEST(Drawings, CommentsFollowRowEditsAndCopies) {
   EXPECT_EQ(book->GetCellComment(4, 1), u"two");
   EXPECT_EQ(book->GetCellComment(7, 3), u"five");
   std::set<Word> ids;
-  for (Integer i = 0; i < sheet.Notes().Count(); ++i) ids.insert(static_cast<TNoteRecord*>(sheet.Notes()[i])->ObjId());
+  for (Integer r = 0; r < sheet.Notes().Count(); ++r)
+    for (TNoteRecord* note : sheet.Notes().RowNotes(r)) ids.insert(note->ObjId());
   EXPECT_EQ(ids.size(), 4u);
   EXPECT_EQ(sheet.Drawing().RecordCache().Dg->ShapeCount(), shapesBefore + 2);
 
   // Deleting the rows of two of them frees their notes and boxes.
   book->DeleteRows(3, 2);
-  EXPECT_EQ(sheet.Notes().Count(), 2);
+  EXPECT_EQ(sheet.Notes().NoteCount(), 2);
   EXPECT_EQ(sheet.Drawing().RecordCache().Dg->ShapeCount(), shapesBefore);
   EXPECT_EQ(book->GetCellComment(5, 3), u"five");
   auto back = Reloaded(*book);
@@ -819,6 +875,78 @@ TEST(Drawings, RulesFollowTheShapesTheyConnect) {
   // The connector goes: so does its rule.
   shapes.Delete(2);
   EXPECT_EQ(cache.Solver->FContainedRecords.Count(), 0);
+}
+
+// A saved book with one picture (rows 2..4) whose drawing gets a rule container of Count
+// connector rules, each owned by the picture.
+std::string BookWithConnectorRules(int Count) {
+  auto book = NewBook(1);
+  book->SetCellValue(1, 1, Variant(u"kept"));
+  book->AddImage(FakeJpeg(1), TXlsImgTypes::xli_Jpeg, Box(1, 2, 2, 4), TWbkAnchorType::at_MoveAndResize);
+  const std::string saved = SavedBytes(*book);
+  std::vector<TPlainRecord> records = PlainRecords(StreamOf(saved, u"Workbook"));
+  size_t first = 0;
+  while (records[first].Id != 0x00EC) ++first;
+  // The picture's shape id: the last SP atom of the drawing.
+  const std::vector<Byte>& dg = records[first].Data;
+  uint32_t picture = 0;
+  for (size_t i = 0; i + 12 <= dg.size(); ++i)
+    if (dg[i + 2] == 0x0A && dg[i + 3] == 0xF0 && (dg[i] & 0x0F) == 0x02) picture = GetCardinal(dg, static_cast<Integer>(i + 8));
+  size_t last = first;
+  while (last + 1 < records.size() && (records[last + 1].Id == 0x00EC || records[last + 1].Id == 0x005D)) ++last;
+  // Each record holds whole rules; the first opens the container.
+  const uint32_t ruleSize = 8 + 24, body = ruleSize * static_cast<uint32_t>(Count);
+  std::vector<TPlainRecord> solver(1, TPlainRecord{0x00EC, Join({Bytes16(((Count & 0xFFF) << 4) | 0xF), Bytes16(0xF005), Bytes32(body)}), 0});
+  for (int i = 0; i < Count; ++i) {
+    if (solver.back().Data.size() + ruleSize > 8224) solver.push_back({0x00EC, {}, 0});
+    const std::vector<Byte> rule = Join({Bytes16(0x0000), Bytes16(0xF012), Bytes32(24), Bytes32(2 + 2 * i), Bytes32(0),
+                                         Bytes32(0), Bytes32(picture), Bytes32(0), Bytes32(0)});
+    solver.back().Data.insert(solver.back().Data.end(), rule.begin(), rule.end());
+  }
+  SetCardinal(records[first].Data, 4, GetCardinal(records[first].Data, 4) + 8 + body);
+  records.insert(records.begin() + static_cast<long>(last + 1), solver.begin(), solver.end());
+  return RewriteStream(saved, u"Workbook", JoinRecords(records));
+}
+
+// The number of rules as a saved rule container's header gives it, or -1 without one.
+int SavedRuleCount(const std::string& File) {
+  for (const TPlainRecord& r : PlainRecords(StreamOf(File, u"Workbook"))) {
+    if (r.Id != 0x00EC) continue;
+    for (size_t i = 0; i + 4 <= r.Data.size(); ++i)
+      if ((r.Data[i] & 0x0F) == 0x0F && r.Data[i + 2] == 0x05 && r.Data[i + 3] == 0xF0)
+        return (r.Data[i] | (r.Data[i + 1] << 8)) >> 4;
+  }
+  return -1;
+}
+
+TEST(Drawings, RuleContainersHoldNoMoreRulesThanTheirHeaderCounts) {
+  TempDir dir;
+  // Another writer's 4,100 rules: those past 4,095 are dropped at load, so the book saves.
+  WriteFileBytes(dir.File("rules_in.xls"), BookWithConnectorRules(4100));
+  auto book = OpenBook(dir.File("rules_in.xls"));
+  book->Save(false, dir.File("rules.xls"), nullptr, nullptr, nullptr);
+  EXPECT_EQ(SavedRuleCount(xlstest::ReadFileBytes(dir.File("rules.xls"))), 4095);
+  EXPECT_EQ(OpenBook(dir.File("rules.xls"))->GetPicturesCount(0), 1);
+  const TOtherReaders read = ReadByOthers(dir, "rules.xls",
+                                          "import sys,xlrd\n"
+                                          "print(xlrd.open_workbook(sys.argv[1]).sheet_by_index(0).cell_value(0,0))\n");
+  EXPECT_EQ(read.Xlrd, "kept\n");
+  if (!read.LibreOffice.empty()) {
+    EXPECT_EQ(read.LibreOffice, "kept\n");
+  }
+
+  // 2,000 rules of the picture: one copy of its rows brings 2,000 more; a second copy would
+  // pass the count and is refused before anything moves.
+  WriteFileBytes(dir.File("rules_in.xls"), BookWithConnectorRules(2000));
+  book = OpenBook(dir.File("rules_in.xls"));
+  book->InsertAndCopyRows(2, 4, 10, 1, false);
+  EXPECT_EQ(book->GetPicturesCount(0), 2);
+  EXPECT_NE(MessageOf([&] { book->InsertAndCopyRows(2, 4, 20, 1, false); }).find("Too many entries for this kind of record (6000"),
+            std::string::npos);
+  EXPECT_EQ(book->GetPicturesCount(0), 2);
+  book->Save(false, dir.File("copied.xls"), nullptr, nullptr, nullptr);
+  EXPECT_EQ(SavedRuleCount(xlstest::ReadFileBytes(dir.File("copied.xls"))), 4000);
+  EXPECT_EQ(OpenBook(dir.File("copied.xls"))->GetPicturesCount(0), 2);
 }
 
 }  // namespace

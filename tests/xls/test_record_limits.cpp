@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "OtherReaders.h"
+#include "WorkbookTestHelpers.h"
 #include "xls/vavBiffAdapter.h"
 
 using namespace xlstest;
@@ -144,6 +145,61 @@ TEST(RecordLimits, PrinterDataTooLongForItsRecordIsRefusedAndTheBookStillSaves) 
   book->Save(false, dir.File("limits.xls"), nullptr, nullptr, nullptr);
   const TOtherReaders read = ReadByOthers(dir, "limits.xls", kSheetText);
   EXPECT_EQ(read.Xlrd, "kept\n");
+}
+
+// Other writers make records longer than a file may hold in one (8,224 bytes). Loading keeps
+// what the format can carry and cuts or drops what it cannot, so such a file opens and saves.
+TEST(RecordLimits, OversizedRecordsOfOtherWritersAreBoundedAsTheyLoad) {
+  const auto text = [](size_t n, char c) {
+    return Join({Bytes16(static_cast<unsigned>(n)), {0}, std::vector<Byte>(n, static_cast<Byte>(c))});
+  };
+  std::vector<Byte> unknown(20000);
+  for (size_t i = 0; i < unknown.size(); ++i) unknown[i] = static_cast<Byte>(i * 13);
+  const std::vector<Byte> sheet = Join({
+      Rec(0x0014, text(9000, 'h')),                                       // HEADER
+      Rec(0x01BA, text(9000, 'c')),                                       // CODENAME
+      Rec(0x004D, std::vector<Byte>(9000, 0x5A)),                         // PLS
+      Rec(0x0877, unknown),                                               // no class of its own
+      Rec(0x0208, Join({Bytes16(0), Bytes16(0), Bytes16(2), Bytes16(255), Bytes16(0), Bytes16(0), Bytes16(0x0100), Bytes16(15)})),
+      Rec(0x0204, Join({Bytes16(0), Bytes16(0), Bytes16(15), text(9000, 'a')})),            // LABEL
+      Rec(0x00D6, Join({Bytes16(0), Bytes16(1), Bytes16(15), text(9000, 'r'), Bytes16(1),   // RSTRING
+                        Bytes16(10), Bytes16(0)})),
+  });
+  TempDir dir;
+  WriteFileBytes(dir.File("long_in.xls"), CompoundWithStream(OneSheetWorkbook(MinimalFormats(), sheet)));
+  auto book = std::make_unique<TXLSFile>(nullptr);
+  book->Connect();
+  book->OpenFile(dir.File("long_in.xls"));
+  EXPECT_EQ(book->GetPageHeader(), WideString(8221, u'h'));
+  EXPECT_EQ(book->GetActiveSheetCodeName(), WideString(8221, u'c'));
+  EXPECT_EQ(book->GetCellValue(1, 1).AsWideString(), WideString(9000, u'a'));
+  EXPECT_EQ(book->GetCellValue(1, 2).AsWideString(), WideString(9000, u'r'));
+
+  book->Save(false, dir.File("long.xls"), nullptr, nullptr, nullptr);
+  // Every record written fits; the unknown record's bytes follow it in CONTINUE records.
+  const std::vector<TPlainRecord> records = PlainRecords(StreamOf(xlstest::ReadFileBytes(dir.File("long.xls")), u"Workbook"));
+  std::vector<Byte> carried;
+  for (size_t i = 0; i < records.size(); ++i) {
+    EXPECT_LE(records[i].Data.size(), 8224u) << std::hex << records[i].Id;
+    EXPECT_NE(records[i].Id, 0x004D);
+    if (records[i].Id != 0x0877) continue;
+    for (size_t k = i; k < records.size() && (k == i || records[k].Id == 0x003C); ++k)
+      carried.insert(carried.end(), records[k].Data.begin(), records[k].Data.end());
+  }
+  EXPECT_EQ(carried, unknown);
+  auto back = std::make_unique<TXLSFile>(nullptr);
+  back->Connect();
+  back->OpenFile(dir.File("long.xls"));
+  EXPECT_EQ(back->GetPageHeader().size(), 8221u);
+  EXPECT_EQ(back->GetCellValue(1, 1).AsWideString().size(), 9000u);
+  const TOtherReaders read = ReadByOthers(dir, "long.xls",
+                                          "import sys,xlrd\n"
+                                          "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                          "print(len(s.cell_value(0,0)), len(s.cell_value(0,1)), s.cell_value(0,1)[:2])\n");
+  EXPECT_EQ(read.Xlrd, "9000 9000 rr\n");
+  if (!read.LibreOffice.empty()) {
+    EXPECT_EQ(read.LibreOffice, "9000 9000 rr\n");
+  }
 }
 
 }  // namespace

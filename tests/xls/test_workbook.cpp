@@ -68,7 +68,7 @@ TEST(Workbook, FeatureFixtureLoadsEveryPart) {
   EXPECT_EQ(data.CellMergedBounds(4, 2), (TXlsCellRange{1, 3, 2, 4}));
   EXPECT_EQ(data.GetColWidth(1), 5715);
   EXPECT_EQ(data.GetRowHeight(1), 680);
-  EXPECT_EQ(data.Notes().Count(), 1);
+  EXPECT_EQ(data.Notes().NoteCount(), 1);
   // The chart's stream belongs to its shape's OBJ in the drawing, not to a sheet of its own.
   bool chartInDrawing = false;
   const TEscherObjCache* objects = data.Drawing().RecordCache().Obj.get();

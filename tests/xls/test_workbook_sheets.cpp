@@ -381,10 +381,13 @@ TEST(WorkSheet, SizesMergesOutlinesAndDefaults) {
   sheet->SetRowHidden(4, true);
   EXPECT_EQ(sheet->GetRowHeight(3), 600);
   EXPECT_EQ(sheet->GetRowHeight(4, true), 0);
-  // Autofit has no estimate to give and leaves heights and widths alone.
-  sheet->RecalcRowHeights(0, 10, true, false, 1.5);
-  sheet->RecalcColWidths(0, 10, false, 1);
+  // Autofit leaves a manual row unless forced; forced, 255 * 1.5 rounds to even. No width changes.
+  sheet->RecalcRowHeights(nullptr, 0, 10, false, false, 1.5);
   EXPECT_EQ(sheet->GetRowHeight(3), 600);
+  sheet->RecalcRowHeights(nullptr, 0, 10, true, false, 1.5);
+  EXPECT_EQ(sheet->GetRowHeight(3), 382);
+  EXPECT_TRUE(sheet->GetRowHidden(4));
+  sheet->RecalcColWidths(0, 10, false, 1);
   EXPECT_EQ(sheet->GetColWidth(2), 2344);
 
   sheet->Cells().CellList().SetValueX2(1, 1, TXlsCellValue{Variant(1.0), 15, false}, {}, false);

@@ -191,6 +191,56 @@ TEST(XlsFileSheets, SizesHiddenRowsAndColumnsAndOutline) {
   EXPECT_EQ(book->GetColOutlineLevel(5), 0);
 }
 
+TEST(XlsFileSheets, AutofitGivesRowsWithRecordsTheEstimatedHeight) {
+  auto book = NewSheetsBook(2);
+  book->SetCellValue(1, 1, Variant(u"automatic"));  // a row record with an automatic height
+  book->SetCellValue(2, 1, Variant(45000.5));
+  book->SetRowHeight(2, 600);                       // manual
+  book->SetRowHeight(3, 900);                       // manual, no cells
+  book->SetCellValue(9, 1, Variant(u"outside"));
+  struct Case {
+    bool Forced, KeepAutomatic;
+    double Adjustment;
+    Integer Row1, Row2, Row3;
+    bool Row1Automatic;
+  };
+  const Case cases[] = {
+      {false, true, 1, 255, 600, 900, true},
+      {false, true, 2, 510, 600, 900, true},
+      {true, true, 0.5, 128, 128, 128, true},  // 127.5 rounds to even
+      {false, false, 1.5, 382, 128, 128, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Adjustment);
+    book->AutofitRow(1, 3, c.Forced, c.KeepAutomatic, c.Adjustment);
+    EXPECT_EQ(book->GetRowHeight(1), c.Row1);
+    EXPECT_EQ(book->GetRowHeight(2), c.Row2);
+    EXPECT_EQ(book->GetRowHeight(3), c.Row3);
+    EXPECT_EQ(book->GetAutoRowHeight(1), c.Row1Automatic);
+  }
+  EXPECT_EQ(book->GetRowHeight(4), 255);  // no row record: untouched
+  book->SetRowHeight(9, 700);
+  book->SetActiveSheet(2);
+  book->SetCellValue(1, 1, Variant(u"other"));
+  book->AutofitRowsOnWorkbook(true, false, 3);
+  EXPECT_EQ(book->GetRowHeight(1), 765);
+  book->SetActiveSheet(1);
+  EXPECT_EQ(book->GetRowHeight(9), 765);
+
+  TempDir dir;
+  book->Save(false, dir.File("autofit.xls"), nullptr, nullptr, nullptr);
+  const std::string python = PythonWithXlrd();
+  ASSERT_FALSE(python.empty());
+  EXPECT_EQ(RunXlrd(python,
+                    "import sys,xlrd\n"
+                    "b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
+                    "s=b.sheet_by_index(0)\n"
+                    "print([s.rowinfo_map[r].height for r in (0,1,2,8)], s.cell_value(8,0),"
+                    " b.sheet_by_index(1).rowinfo_map[0].height)\n",
+                    dir.File("autofit.xls")),
+            "[765, 765, 765, 765] outside 765\n");
+}
+
 TEST(XlsFileSheets, RowsAndColumnsMoveTheirCells) {
   auto book = NewSheetsBook(1);
   for (Integer r = 1; r <= 3; ++r) book->SetCellValue(r, 1, Variant(static_cast<double>(r)));
