@@ -61,4 +61,32 @@ TEST(ComponentRemoval, AGridFreedFirstLeavesTheComponentsItReferredToWhole) {
   SUCCEED();
 }
 
+// Two grids may follow each other: a move in either reaches the other once, and the one left
+// after the other is freed keeps moving.
+TEST(ComponentRemoval, TwoGridsFollowingEachOtherMoveTogetherUntilOneIsFreed) {
+  auto a = rivgrid::MakeGrid(4, 8);
+  auto* b = New<TRivErodovOzar>(nullptr);
+  b->SetColCount(4);
+  b->SetRowCount(8);
+  TSyncGrid toB(nullptr);
+  toB.SetGrid(b);
+  toB.SelectionRow = toB.SelectionColumn = true;
+  a->SetSyncGrid(&toB);
+  TSyncGrid toA(nullptr);
+  toA.SetGrid(a.get());
+  toA.SelectionRow = toA.SelectionColumn = true;
+  b->SetSyncGrid(&toA);
+
+  a->SetRow(3);
+  EXPECT_EQ(b->Row(), 3);
+  b->SetCol(2);
+  EXPECT_EQ(a->Col(), 2);
+  a->Perform(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(b->Row(), 4);
+
+  b->Free();
+  a->Perform(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(a->Row(), 5);
+}
+
 }  // namespace

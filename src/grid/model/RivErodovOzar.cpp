@@ -238,10 +238,26 @@ void TRivErodovOzar::SetFixedFont(TFont* Value) {
 
 // ---- Position ----
 
+namespace {
+// The grids handing a move on to their coupled grid right now: grids coupled in a ring hand it
+// on once round, not for ever.
+std::vector<const TRivErodovOzar*> g_ColHandingOn;
+struct TColHandingOn {
+  explicit TColHandingOn(const TRivErodovOzar* AGrid) { g_ColHandingOn.push_back(AGrid); }
+  ~TColHandingOn() { g_ColHandingOn.pop_back(); }
+  static bool Busy(const TRivErodovOzar* AGrid) {
+    return std::find(g_ColHandingOn.begin(), g_ColHandingOn.end(), AGrid) != g_ColHandingOn.end();
+  }
+};
+}  // namespace
+
 void TRivErodovOzar::SetCol(int Value) {
   TCustomGrid::SetCol(Value);
   auto* sync = dynamic_cast<TRivErodovOzar*>(FSyncGrid->Grid());
-  if (sync != nullptr && FSyncGrid->SelectionColumn) sync->SetCol(Value);
+  if (sync != nullptr && FSyncGrid->SelectionColumn && !TColHandingOn::Busy(this)) {
+    TColHandingOn handing(this);
+    sync->SetCol(Value);
+  }
 }
 
 void TRivErodovOzar::SetTopRow(int Value) {

@@ -343,6 +343,19 @@ void TRivErodovOzar::UnHideRowList() {
 
 // ---- The current row ----
 
+namespace {
+// The grids handing a move on to their coupled grid right now: grids coupled in a ring hand it
+// on once round, not for ever.
+std::vector<const TRivErodovOzar*> g_RowHandingOn;
+struct TRowHandingOn {
+  explicit TRowHandingOn(const TRivErodovOzar* AGrid) { g_RowHandingOn.push_back(AGrid); }
+  ~TRowHandingOn() { g_RowHandingOn.pop_back(); }
+  static bool Busy(const TRivErodovOzar* AGrid) {
+    return std::find(g_RowHandingOn.begin(), g_RowHandingOn.end(), AGrid) != g_RowHandingOn.end();
+  }
+};
+}  // namespace
+
 void TRivErodovOzar::SetRow(int Value) {
   if (Col() < 0 || Col() >= ColCount()) TCustomGrid::SetCol(FixedCols());
   const int oldRow = Row();
@@ -353,6 +366,9 @@ void TRivErodovOzar::SetRow(int Value) {
   }
   if (FMouseActions->DisjunctRowSelect()) SelectionToRowSelect(false);
   auto* sync = dynamic_cast<TRivErodovOzar*>(FSyncGrid->Grid());
-  if (sync != nullptr && FSyncGrid->SelectionRow) sync->SetRow(Value);
+  if (sync != nullptr && FSyncGrid->SelectionRow && !TRowHandingOn::Busy(this)) {
+    TRowHandingOn handing(this);
+    sync->SetRow(Value);
+  }
   if (Row() == RowCount() - 1 && FSearchFooter->Visible()) ScrollClearOfSearchFooter();
 }

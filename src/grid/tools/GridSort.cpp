@@ -20,6 +20,8 @@ constexpr int kScratchRows = 3;
 class TRivErodovOzar::TSortFrame {
  public:
   TSortFrame(TRivErodovOzar* AGrid, bool HideFooter) : G(AGrid), FHideFooter(HideFooter) {
+    // The rows move under an open editor: its text goes into its own record first.
+    G->EndEditBeforeRowsMove(G->FixedRows());
     const TSortSettings& s = *G->FSortSettings;
     if (s.NormalCellsOnly && G->FixedCols() > 0) {
       FKeepCol0 = true;
@@ -282,6 +284,7 @@ void TRivErodovOzar::QSortGroup() { SortGroups(false); }
 void TRivErodovOzar::QSortGroupIndexed() { SortGroups(true); }
 
 void TRivErodovOzar::QuickSort(int Col, int Left, int Right) {
+  EndEditBeforeRowsMove(Left);
   const int rows = RowCount();
   TBaseGrid::SetRowCount(rows + kScratchRows);
   struct TScratch {
@@ -297,6 +300,7 @@ void TRivErodovOzar::QuickSort(int Col, int Left, int Right) {
 }
 
 void TRivErodovOzar::QuickSortIndexed(int Left, int Right) {
+  EndEditBeforeRowsMove(Left);
   const int rows = RowCount();
   TBaseGrid::SetRowCount(rows + kScratchRows);
   struct TScratch {
@@ -354,6 +358,7 @@ void TRivErodovOzar::UnSortWorker(int L, int R) {
 }
 
 void TRivErodovOzar::QUnSort() {
+  EndEditBeforeRowsMove(0);
   FUnSortRowXRef->Clear();
   for (int i = 0; i < FSortRowXRef->Count(); ++i) FUnSortRowXRef->Add(FSortRowXRef->Items(i));
   std::vector<String> col0;

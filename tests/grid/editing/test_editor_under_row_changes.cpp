@@ -29,6 +29,7 @@ TEST_F(EditorUnderRowChanges, APlainEditorWritesIntoItsOwnRecord) {
       {"row removed above", [](TEditGrid& g) { g.RemoveRows(1, 1); }},
       {"row hidden above", [](TEditGrid& g) { g.HideRow(1); }},
       {"rows swapped", [](TEditGrid& g) { g.SwapRows(2, 3); }},
+      {"rows sorted", [](TEditGrid& g) { g.Sort(0, sdDescending); }},
   };
   for (const Case& c : cases) {
     SetUp();
