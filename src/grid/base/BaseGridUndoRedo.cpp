@@ -83,6 +83,10 @@ void TRivGridUndoRedo::Undo() {
   if (FGrid == nullptr) return;
   EndGridEdit();
   if (FGrid == nullptr || FLevel == 0 || FItems->Count() < FLevel) return;
+  // A start marker of a sequence never closed is stepped over, not applied as a change; a
+  // sequence closed before it still goes back as one step.
+  while (FLevel > 0 && FItems->Items(FLevel - 1)->SequenceStart) --FLevel;
+  if (FLevel == 0) return;
   TUndoRedoItem* item = FItems->Items(FLevel - 1);
   if (item->SequenceStop) {
     --FLevel;
@@ -94,10 +98,6 @@ void TRivGridUndoRedo::Undo() {
     FGrid->Invalidate();
     return;
   }
-  // A start marker of a sequence never closed is stepped over, not applied as a change.
-  while (FLevel > 0 && FItems->Items(FLevel - 1)->IsMarker()) --FLevel;
-  if (FLevel == 0) return;
-  item = FItems->Items(FLevel - 1);
   Apply(item, true);
   const int row = FGrid->DisplRowIndex(item->Row);
   if (!item->Gone && row >= 0 && row < FGrid->RowCount()) FGrid->RepaintCell(FGrid->Col(), row);
@@ -110,6 +110,9 @@ void TRivGridUndoRedo::Redo() {
   if (FGrid == nullptr || FLevel >= FItems->Count()) return;
   ++FLevel;
   TUndoRedoItem* item = FItems->Items(FLevel - 1);
+  // A stop marker left without its start is stepped over; a sequence after it still comes
+  // back as one step.
+  while (item->SequenceStop && FLevel < FItems->Count()) item = FItems->Items(FLevel++);
   if (item->SequenceStart) {
     ++FLevel;
     while (FLevel <= FItems->Count() && !FItems->Items(FLevel - 1)->SequenceStop) {
@@ -120,8 +123,6 @@ void TRivGridUndoRedo::Redo() {
     FGrid->Invalidate();
     return;
   }
-  // A stop marker left without its start is stepped over.
-  while (FLevel < FItems->Count() && item->IsMarker()) item = FItems->Items(FLevel++);
   if (item->IsMarker()) return;
   Apply(item, false);
 }
