@@ -312,6 +312,24 @@ TEST_F(Selection, Checks) {
   EXPECT_EQ(grid->Col(), 2);
 }
 
+// A merged block is one cell to the checker: its text is corrected and marked once, not once per
+// cell the block covers.
+TEST_F(Selection, AMergedBlockIsCheckedOnce) {
+  class TMarkingChecker : public TRivErodovOzarCheck {
+   public:
+    using TRivErodovOzarCheck::TRivErodovOzarCheck;
+    String MarkError(int, int, const String& s) override { return "[" + s + "]"; }
+  } checker(nullptr);
+  checker.UseMarkError = true;
+  grid->SetCellChecker(&checker);
+  grid->SetCells(1, 2, "x");
+  grid->MergeCells(1, 2, 3, 2);
+  EXPECT_FALSE(grid->CheckGrid(false));
+  EXPECT_EQ(grid->Cells(1, 2), "[x]");
+  EXPECT_EQ(grid->Cells(3, 3), "[x]");
+  EXPECT_EQ(grid->Cells(4, 2), "[]");  // beside the block
+}
+
 TEST_F(Selection, RowFlags) {
   grid->SetRowModified(4, true);
   grid->SetRowModified(2, true);

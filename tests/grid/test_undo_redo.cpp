@@ -160,6 +160,27 @@ TEST_F(UndoFixture, UnclosedSequenceRedoesItsLastChange) {
   EXPECT_EQ(undo->Level(), 3);
 }
 
+// A stray marker next to a sequence (a stop whose start is gone, a start never closed) is
+// stepped over, and the sequence still goes back and forth as one step.
+TEST_F(UndoFixture, StrayMarkersNeverSplitASequence) {
+  undo->StopSequence();  // its start was never registered
+  undo->StartSequence();
+  Edit(1, 1, "x");
+  Edit(2, 1, "y");
+  undo->StopSequence();
+  undo->StartSequence();  // never closed
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(1, 1), "");
+  EXPECT_EQ(grid->Cells(2, 1), "");
+  EXPECT_EQ(undo->Level(), 1);
+  undo->Undo();
+  EXPECT_EQ(undo->Level(), 0);
+  undo->Redo();
+  EXPECT_EQ(grid->Cells(1, 1), "x");
+  EXPECT_EQ(grid->Cells(2, 1), "y");
+  EXPECT_EQ(undo->Level(), 5);
+}
+
 TEST_F(UndoFixture, BothDirectionsMoveToTheDisplayColumn) {
   grid->Reversed = true;
   Edit(2, 3, "z");

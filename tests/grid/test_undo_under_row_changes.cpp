@@ -116,3 +116,49 @@ TEST(UndoUnderRowChanges, AStartMarkerReachedAloneIsSteppedOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// Columns inserted, removed or moved after a step: undoing restores the field that was edited.
+TEST(UndoUnderRowChanges, UndoFollowsTheEditedColumn) {
+  struct Case {
+    const char* Name;
+    std::function<void(rivgrid::TGrid&)> Change;
+  };
+  const Case cases[] = {
+      {"column removed on the left", [](rivgrid::TGrid& g) { g.RemoveCols(1, 1); }},
+      {"column inserted on the left", [](rivgrid::TGrid& g) { g.InsertCols(1, 1); }},
+      {"column moved", [](rivgrid::TGrid& g) { g.MoveColumn(3, 1); }},
+      {"columns swapped", [](rivgrid::TGrid& g) { g.SwapColumns(3, 4); }},
+  };
+  for (const Case& c : cases) {
+    // The same change on a grid never edited gives the texts the row must read after undo.
+    auto reference = rivgrid::MakeGrid(6, 5);
+    rivgrid::FillNamed(*reference);
+    c.Change(*reference);
+    auto grid = rivgrid::MakeGrid(6, 5);
+    rivgrid::FillNamed(*grid);
+    std::unique_ptr<TRivGridUndoRedo> undo{New<TRivGridUndoRedo>(nullptr)};
+    grid->SetUndoRedo(undo.get());
+    grid->SetCells(3, 2, "edited");
+    undo->RegisterChange(3, 2, "3:2", "edited");
+    c.Change(*grid);
+    undo->Undo();
+    for (int col = 0; col < grid->ColCount(); ++col)
+      EXPECT_EQ(grid->Cells(col, 2), reference->Cells(col, 2)) << c.Name << ", column " << col;
+    undo->Redo();
+    int edited = 0;
+    for (int col = 0; col < grid->ColCount(); ++col) {
+      if (grid->Cells(col, 2) == "edited") {
+        ++edited;
+        EXPECT_EQ(reference->Cells(col, 2), "3:2") << c.Name;
+      } else {
+        EXPECT_EQ(grid->Cells(col, 2), reference->Cells(col, 2)) << c.Name << ", column " << col;
+      }
+    }
+    EXPECT_EQ(edited, 1) << c.Name;
+    grid->SetUndoRedo(nullptr);
+  }
+}
+
+}  // namespace

@@ -83,6 +83,10 @@ void TRivGridUndoRedo::Undo() {
   if (FGrid == nullptr) return;
   EndGridEdit();
   if (FGrid == nullptr || FLevel == 0 || FItems->Count() < FLevel) return;
+  // A start marker of a sequence never closed is stepped over, not applied as a change; a
+  // sequence closed before it still goes back as one step.
+  while (FLevel > 0 && FItems->Items(FLevel - 1)->SequenceStart) --FLevel;
+  if (FLevel == 0) return;
   TUndoRedoItem* item = FItems->Items(FLevel - 1);
   if (item->SequenceStop) {
     --FLevel;
@@ -94,10 +98,6 @@ void TRivGridUndoRedo::Undo() {
     FGrid->Invalidate();
     return;
   }
-  // A start marker of a sequence never closed is stepped over, not applied as a change.
-  while (FLevel > 0 && FItems->Items(FLevel - 1)->IsMarker()) --FLevel;
-  if (FLevel == 0) return;
-  item = FItems->Items(FLevel - 1);
   Apply(item, true);
   const int row = FGrid->DisplRowIndex(item->Row);
   if (!item->Gone && row >= 0 && row < FGrid->RowCount()) FGrid->RepaintCell(FGrid->Col(), row);
@@ -110,6 +110,9 @@ void TRivGridUndoRedo::Redo() {
   if (FGrid == nullptr || FLevel >= FItems->Count()) return;
   ++FLevel;
   TUndoRedoItem* item = FItems->Items(FLevel - 1);
+  // A stop marker left without its start is stepped over; a sequence after it still comes
+  // back as one step.
+  while (item->SequenceStop && FLevel < FItems->Count()) item = FItems->Items(FLevel++);
   if (item->SequenceStart) {
     ++FLevel;
     while (FLevel <= FItems->Count() && !FItems->Items(FLevel - 1)->SequenceStop) {
@@ -120,53 +123,63 @@ void TRivGridUndoRedo::Redo() {
     FGrid->Invalidate();
     return;
   }
-  // A stop marker left without its start is stepped over.
-  while (FLevel < FItems->Count() && item->IsMarker()) item = FItems->Items(FLevel++);
   if (item->IsMarker()) return;
   Apply(item, false);
 }
 
-void TRivGridUndoRedo::RowsInserted(int ARealRow, int ACount) {
+// A step keeps the real row and the real column of its cell; these follow the lines the grid
+// inserts, removes and moves, so that a step always reaches the cell it was made in.
+void TRivGridUndoRedo::LinesInserted(int TUndoRedoItem::*Line, int AReal, int ACount) {
   for (int i = 0; i < FItems->Count(); ++i) {
     TUndoRedoItem* item = FItems->Items(i);
-    if (!item->IsMarker() && item->Row >= ARealRow) item->Row += ACount;
+    if (!item->IsMarker() && item->*Line >= AReal) item->*Line += ACount;
   }
 }
 
-void TRivGridUndoRedo::RowsRemoved(int ARealRow, int ACount) {
+void TRivGridUndoRedo::LinesRemoved(int TUndoRedoItem::*Line, int AReal, int ACount) {
   for (int i = 0; i < FItems->Count(); ++i) {
     TUndoRedoItem* item = FItems->Items(i);
-    if (item->IsMarker() || item->Row < ARealRow) continue;
-    if (item->Row < ARealRow + ACount)
+    if (item->IsMarker() || item->*Line < AReal) continue;
+    if (item->*Line < AReal + ACount)
       item->Gone = true;
     else
-      item->Row -= ACount;
+      item->*Line -= ACount;
   }
 }
 
-void TRivGridUndoRedo::RowsSwapped(int ARealRow1, int ARealRow2) {
+void TRivGridUndoRedo::LinesSwapped(int TUndoRedoItem::*Line, int AReal1, int AReal2) {
   for (int i = 0; i < FItems->Count(); ++i) {
     TUndoRedoItem* item = FItems->Items(i);
     if (item->IsMarker()) continue;
-    if (item->Row == ARealRow1)
-      item->Row = ARealRow2;
-    else if (item->Row == ARealRow2)
-      item->Row = ARealRow1;
+    if (item->*Line == AReal1)
+      item->*Line = AReal2;
+    else if (item->*Line == AReal2)
+      item->*Line = AReal1;
   }
 }
 
-void TRivGridUndoRedo::RowMoved(int AFromReal, int AToReal) {
+void TRivGridUndoRedo::LineMoved(int TUndoRedoItem::*Line, int AFromReal, int AToReal) {
   for (int i = 0; i < FItems->Count(); ++i) {
     TUndoRedoItem* item = FItems->Items(i);
     if (item->IsMarker()) continue;
-    if (item->Row == AFromReal)
-      item->Row = AToReal;
-    else if (AFromReal < AToReal && item->Row > AFromReal && item->Row <= AToReal)
-      --item->Row;
-    else if (AFromReal > AToReal && item->Row >= AToReal && item->Row < AFromReal)
-      ++item->Row;
+    int& at = item->*Line;
+    if (at == AFromReal)
+      at = AToReal;
+    else if (AFromReal < AToReal && at > AFromReal && at <= AToReal)
+      --at;
+    else if (AFromReal > AToReal && at >= AToReal && at < AFromReal)
+      ++at;
   }
 }
+
+void TRivGridUndoRedo::RowsInserted(int ARealRow, int ACount) { LinesInserted(&TUndoRedoItem::Row, ARealRow, ACount); }
+void TRivGridUndoRedo::RowsRemoved(int ARealRow, int ACount) { LinesRemoved(&TUndoRedoItem::Row, ARealRow, ACount); }
+void TRivGridUndoRedo::RowsSwapped(int ARealRow1, int ARealRow2) { LinesSwapped(&TUndoRedoItem::Row, ARealRow1, ARealRow2); }
+void TRivGridUndoRedo::RowMoved(int AFromReal, int AToReal) { LineMoved(&TUndoRedoItem::Row, AFromReal, AToReal); }
+void TRivGridUndoRedo::ColsInserted(int ARealCol, int ACount) { LinesInserted(&TUndoRedoItem::Col, ARealCol, ACount); }
+void TRivGridUndoRedo::ColsRemoved(int ARealCol, int ACount) { LinesRemoved(&TUndoRedoItem::Col, ARealCol, ACount); }
+void TRivGridUndoRedo::ColsSwapped(int ARealCol1, int ARealCol2) { LinesSwapped(&TUndoRedoItem::Col, ARealCol1, ARealCol2); }
+void TRivGridUndoRedo::ColMoved(int AFromReal, int AToReal) { LineMoved(&TUndoRedoItem::Col, AFromReal, AToReal); }
 
 void TRivGridUndoRedo::Reset() {
   while (FItems->Count() > 0) FItems->Delete(0);

@@ -20,7 +20,7 @@ class TUndoRedoItem : public TCollectionItem {
   bool SequenceStart = false;
   bool SequenceStop = false;
   bool CheckBox = false;  // a toggled check box: undoing and redoing set its state
-  bool Gone = false;      // its row was removed: undoing and redoing step over it
+  bool Gone = false;      // its row or column was removed: undoing and redoing step over it
   bool IsMarker() const { return SequenceStart || SequenceStop; }
 };
 
@@ -48,12 +48,17 @@ class TRivGridUndoRedo : public TComponent {
   void Undo();
   void Redo();
   void Reset();
-  // Steps keep the real row of their record (rows hidden by filters or nodes do not count);
-  // the grid reports the rows it inserts, removes and moves so that a step follows its record.
+  // Steps keep the real row of their record (rows hidden by filters or nodes do not count) and
+  // the real column of their field; the grid reports the rows and columns it inserts, removes
+  // and moves so that a step follows its cell.
   void RowsInserted(int ARealRow, int ACount);
   void RowsRemoved(int ARealRow, int ACount);
   void RowsSwapped(int ARealRow1, int ARealRow2);
   void RowMoved(int AFromReal, int AToReal);
+  void ColsInserted(int ARealCol, int ACount);
+  void ColsRemoved(int ARealCol, int ACount);
+  void ColsSwapped(int ARealCol1, int ARealCol2);
+  void ColMoved(int AFromReal, int AToReal);
   bool CanUndo() const { return FLevel > 0; }
   bool CanRedo() const { return FLevel < FItems->Count(); }
 
@@ -74,6 +79,10 @@ class TRivGridUndoRedo : public TComponent {
 
  private:
   void DropUndone();
+  void LinesInserted(int TUndoRedoItem::*Line, int AReal, int ACount);
+  void LinesRemoved(int TUndoRedoItem::*Line, int AReal, int ACount);
+  void LinesSwapped(int TUndoRedoItem::*Line, int AReal1, int AReal2);
+  void LineMoved(int TUndoRedoItem::*Line, int AFromReal, int AToReal);
   TUndoRedoItem* Append();
   void Apply(TUndoRedoItem* Item, bool Undoing);
   // Ends an edit still open in the grid, so that it is a step of its own before undo or redo.

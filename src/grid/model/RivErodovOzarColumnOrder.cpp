@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -90,6 +91,7 @@ void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
     OnColumnMoved = std::move(moved);
     if (OnColumnMoved) OnColumnMoved(this, FromIndex, ToIndex);
   }
+  if (FUndoRedo != nullptr) FUndoRedo->ColMoved(realFrom, realTo);
   // Before the hidden flags move: it maps shown columns to real ones as they stood.
   HandleColumnMoved(FromIndex, ToIndex);
   FollowColumnMove(FromIndex, ToIndex, realFrom, realTo);

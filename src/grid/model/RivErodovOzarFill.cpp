@@ -1,5 +1,7 @@
 // Filling a range of cells with generated text, and running the attached cell checker over a
 // range.
+#include <set>
+
 #include "classlib/Random.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -50,8 +52,14 @@ bool TRivErodovOzar::CheckCells(int FromCol, int FromRow, int ToCol, int ToRow) 
   const int oldCol = Col(), oldRow = Row();
   FCellChecker->StartCheck();
   bool all = true;
+  // A merged block is checked once, at the first of its cells met: they all hold one text.
+  std::set<std::pair<int, int>> blocksChecked;
   for (int r = FromRow; r <= ToRow; ++r)
-    for (int c = FromCol; c <= ToCol; ++c) all = CheckCell(c, r) && all;
+    for (int c = FromCol; c <= ToCol; ++c) {
+      const TPoint base = BaseCell(c, r);
+      if (IsMergedCell(base.X, base.Y) && !blocksChecked.insert({base.X, base.Y}).second) continue;
+      all = CheckCell(c, r) && all;
+    }
   FCellChecker->StopCheck();
   if (FCellChecker->GotoCell) {
     SetRow(oldRow);

@@ -266,6 +266,7 @@ void TRivErodovOzar::InsertCols(int ColIndex, int CCount) {
   TBaseGrid::SetColCount(ColCount() + CCount);
   FMaxColCount = std::max(FMaxColCount, ColCount());
   StoreInsertCols(ColIndex, CCount);
+  if (FUndoRedo != nullptr) FUndoRedo->ColsInserted(ColIndex, CCount);
   for (int i = 0; i < FGridItems.Count(); ++i) {
     auto& cells = FGridItems.Items(i)->Cells();
     if (static_cast<size_t>(ColIndex) < cells.Texts.size())
@@ -314,6 +315,7 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   widths.erase(widths.begin() + std::min(disp, static_cast<int>(widths.size())),
                widths.begin() + std::min(disp + visibleRemoved, static_cast<int>(widths.size())));
   StoreDeleteCols(ColIndex, CCount);
+  if (FUndoRedo != nullptr) FUndoRedo->ColsRemoved(ColIndex, CCount);
   for (int i = 0; i < FGridItems.Count(); ++i) {
     auto& cells = FGridItems.Items(i)->Cells();
     auto drop = [&](auto& Items) {
@@ -404,6 +406,7 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   else if (sortColumn == real2)
     sortColumn = real1;
   SwapCellControls(true, real1, real2);
+  if (FUndoRedo != nullptr) FUndoRedo->ColsSwapped(real1, real2);
   Invalidate();
 }
 
