@@ -1183,6 +1183,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void ShiftNodeLevels(int From, int To, int Delta);
   // The display row of the first node row after ARow, RowCount when there is none.
   int NextNodeRow(int ARow);
+  // Display row in, display row out: the first shown row after the node's span.
+  int NodeSpanEnd(int ARow);
   void SetHeaderColors(int ARow);
   // The header colours on one (merged) cell instead of the row.
   void SetHeaderCellColors(int ACol, int ARow);

@@ -34,6 +34,15 @@ int TRivErodovOzar::NextNodeRow(int ARow) {
   return RowCount();
 }
 
+// The span counts real rows: rows a filter or the user hid inside it shorten what the node
+// covers on screen, and the rows after it (the next node among them) stay outside it.
+int TRivErodovOzar::NodeSpanEnd(int ARow) {
+  TCellGraphic* g = NodeGraphic(ARow);
+  if (g == nullptr) return ARow + 1;
+  if (g->CellIndex <= 0) return NextNodeRow(ARow);
+  return std::min(DisplRowIndex(RealRowIndex(ARow) + g->CellIndex), RowCount());
+}
+
 void TRivErodovOzar::AddNode(int ARow, int Span) {
   const int d = DisplRowIndex(ARow);
   if (d < 0 || d >= RowCount()) return;
@@ -46,7 +55,7 @@ void TRivErodovOzar::AddNode(int ARow, int Span) {
   g->CellHAlign = haBeforeText;
   g->CellVAlign = vaCenter;
   g->CellVar = Variant(-1);
-  ShiftNodeLevels(d, d + Span - 1, 1);
+  ShiftNodeLevels(d, (Span > 0 ? NodeSpanEnd(d) : d + Span) - 1, 1);
   if (FNumNodes == 0) Invalidate();
   ++FNumNodes;
   if (Col() == 0 && ColCount() > 1) SetCol(1);
@@ -62,7 +71,7 @@ void TRivErodovOzar::RemoveNode(int ARow) {
   const int d = DisplRowIndex(ARow);
   if (!IsNode(d)) return;
   DoExpandNode(ARow);
-  ShiftNodeLevels(d, d + GetNodeSpan(d) - 1, -1);
+  ShiftNodeLevels(d, (GetNodeSpan(d) > 0 ? NodeSpanEnd(d) : d + GetNodeSpan(d)) - 1, -1);
   RemoveCellGraphic(0, d);
   FNumNodes = std::max(0, FNumNodes - 1);
 }
@@ -71,7 +80,7 @@ void TRivErodovOzar::RemoveAllNodes() {
   if (FNumNodes > 0) ExpandAll();
   for (int r = 0; r < RowCount(); ++r) {
     if (!IsNode(r)) continue;
-    ShiftNodeLevels(r, r + GetNodeSpan(r) - 1, -1);
+    ShiftNodeLevels(r, (GetNodeSpan(r) > 0 ? NodeSpanEnd(r) : r + GetNodeSpan(r)) - 1, -1);
     RemoveCellGraphic(0, r);
     FNumNodes = std::max(0, FNumNodes - 1);
   }
@@ -126,12 +135,10 @@ int TRivErodovOzar::GetParentRow(int ARow) {
     level = GetNodeLevel(ARow);
     result = ARow;
   }
-  int hidden = 0;
+  // The span's end counts the rows contracted nodes (or filters) hide, so nothing is added up.
   for (int p = std::min(ARow, RowCount() - 1); p >= FixedRows(); --p) {
     if (!IsNode(p) || GetNodeLevel(p) >= level) continue;
-    const int span = GetNodeSpan(p);
-    if (GetNodeState(p)) hidden += span - 1;
-    if (ARow < p + span - hidden) return p;
+    if (GetNodeSpan(p) > 0 && ARow < NodeSpanEnd(p)) return p;
   }
   return result;
 }
@@ -220,7 +227,7 @@ void TRivErodovOzar::ContractNode(int ARow) {
   }
   g->CellBoolean = true;
   const int first = n + 1;
-  int end = std::min(g->CellIndex > 0 ? n + g->CellIndex : NextNodeRow(n), RowCount());
+  int end = NodeSpanEnd(n);
   int s = first;
   while (s < end) {
     TCellGraphic* sub = NodeGraphic(s);
@@ -232,9 +239,8 @@ void TRivErodovOzar::ContractNode(int ARow) {
     // and is left marked expanded, since expanding this node shows the whole span at once.
     sub->CellBoolean = false;
     if (TControl* control = GetCellControl(1, s + 1)) control->Hide();
-    const int subSpan = sub->CellIndex;
     HideRowsAtLevel(RealRowIndex(first), RealRowIndex(s), kHiddenByNodeLevel);
-    end -= subSpan + (s - first);
+    end = NodeSpanEnd(n);  // the rows just hidden and the sub-node's hidden children are out
     s = first;
   }
   if (s - 1 >= first) HideRowsAtLevel(RealRowIndex(first), RealRowIndex(s - 1), kHiddenByNodeLevel);
@@ -305,9 +311,9 @@ void TRivErodovOzar::ContractAll() {
         continue;
       }
       g->CellBoolean = true;
-      const int span = g->CellIndex;
-      for (int c = r + 1; c < r + span && c < RowCount(); ++c) rows.push_back(c);
-      r += std::max(span, 1);
+      const int end = g->CellIndex > 0 ? NodeSpanEnd(r) : r + 1;
+      for (int c = r + 1; c < end; ++c) rows.push_back(c);
+      r = end;
     }
     // Hidden as one list, but not as a filter level: the filter's own levels stay as they were.
     if (!rows.empty()) {

@@ -16,19 +16,22 @@ void TRivErodovOzar::GroupCalc(int Colindex, int method) {
       ++r;
       continue;
     }
+    // Shown rows only: rows a filter hides inside the group are left out, not replaced by
+    // the rows after it.
+    const int end = NodeSpanEnd(r);
     const int from = r + 1;
-    const int to = r + span - 1;
+    const int to = end - 1;
     // Only a summary row takes the value: a group without one (summaries switched on after
     // grouping) keeps it in its header rather than overwriting the next group's header.
-    const int target = FGrouping->Summary() && IsSummary(r + span) ? r + span : r;
+    const int target = FGrouping->Summary() && IsSummary(end) ? end : r;
     switch (method) {
       case 1: SetCellFloat(Colindex, target, ColumnSum(Colindex, from, to)); break;
       case 2: SetCellFloat(Colindex, target, ColumnAvg(Colindex, from, to)); break;
       case 3: if (to >= from) SetCellFloat(Colindex, target, ColumnMin(Colindex, from, to)); break;
       case 4: if (to >= from) SetCellFloat(Colindex, target, ColumnMax(Colindex, from, to)); break;
-      case 5: SetCellInteger(Colindex, target, span - 1); break;
+      case 5: SetCellInteger(Colindex, target, end - from); break;
       case 6: SetCellFloat(Colindex, target, ColumnCustomCalc(Colindex, from, to)); break;
     }
-    r += span;
+    r = end;
   }
 }

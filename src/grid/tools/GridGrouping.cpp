@@ -152,7 +152,9 @@ void TRivErodovOzar::Group(int Colindex) {
   for (int k = 0; k < groups; ++k) {
     const int h = headers[static_cast<size_t>(k)];
     const int to = k + 1 < groups ? runStart[static_cast<size_t>(k + 1)] - 1 : last;
-    AddNode(RealRowIndex(h), to - runStart[static_cast<size_t>(k)] + 2);
+    // The span counts real rows: hidden rows between the group's shown rows belong to it.
+    const int lastRow = h + to - runStart[static_cast<size_t>(k)] + 1;
+    AddNode(RealRowIndex(h), RealRowIndex(lastRow) - RealRowIndex(h) + 1);
     NodeGraphic(h)->CellVar = Variant(kGroupHeaderVar);
     if (!FGrouping->MergeHeader()) SetHeaderColors(h);
   }

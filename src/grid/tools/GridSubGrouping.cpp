@@ -13,7 +13,7 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   if (FNumNodes == 0 || Colindex < FixedCols() || Colindex + 1 >= AllColCount()) return;
   TUpdateBlock block(this);
   const auto closeSubHeader = [&](int S, int End) {
-    AddNode(RealRowIndex(S), End - S);
+    AddNode(RealRowIndex(S), End > S ? RealRowIndex(End - 1) - RealRowIndex(S) + 1 : End - S);
     NodeGraphic(S)->CellVar = Variant(Colindex);
   };
   const auto headerLooks = [&](int R) {

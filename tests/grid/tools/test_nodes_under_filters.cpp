@@ -30,4 +30,28 @@ TEST(NodesUnderFilters, ExpandingShowsOnlyTheRowsTheFilterLetsThrough) {
   EXPECT_EQ(Column(*grid, 0), filtered);
 }
 
+// A node's span counts its own rows, hidden or not: while a filter hides some of them the node
+// neither takes in the rows after it nor lends them its level.
+TEST(NodesUnderFilters, ANodeCoversOnlyItsOwnRowsWhileAFilterHidesSomeOfThem) {
+  auto grid = NodeGrid();
+  grid->ContractNode(1);
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"n1", "n2", "d", "e"}));
+  grid->ExpandNode(1);
+  grid->ContractAll();
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"n1", "n2"}));
+  grid->ExpandAll();
+
+  auto tail = GridOf({{"n"}, {"a"}, {"drop"}, {"after"}});
+  tail->AddNode(1, 3);  // its last row is filtered out
+  TFilterData* f = tail->Filter()->Add();
+  f->Column = 0;
+  f->Condition = "!drop";
+  tail->ApplyFilter();
+  ASSERT_EQ(Column(*tail, 0), (std::vector<String>{"n", "a", "after"}));
+  EXPECT_EQ(tail->GetParentRow(2), 1);
+  EXPECT_EQ(tail->GetParentRow(3), -1) << "the row after the node is not its child";
+  tail->ContractNode(1);
+  EXPECT_EQ(Column(*tail, 0), (std::vector<String>{"n", "after"}));
+}
+
 }  // namespace
