@@ -349,6 +349,30 @@ TEST(RoutinesOverHidden, MergingARowByContentGoesOverTheShownCells) {
   EXPECT_FALSE(grid->IsMergedCell(4, 2));
 }
 
+TEST(RoutinesOverHidden, MergingAColumnByContentCoversTheShownRun) {
+  auto grid = NamedGrid(4, 7);
+  for (int r = 1; r <= 4; ++r) grid->SetCells(2, r, "a");
+  grid->HideRow(3);
+  grid->MergeColumnCells(2, true);
+  EXPECT_EQ(grid->CellSpan(2, 1).Y, 2);
+  EXPECT_EQ(grid->BaseCell(2, 3).Y, 1);
+  EXPECT_FALSE(grid->IsMergedCell(2, 4));
+  grid->UnHideRowsAll();
+  EXPECT_EQ(grid->CellSpan(2, 1).Y, 3) << "the row shown again lies inside the block";
+}
+
+TEST(RoutinesOverHidden, MovedRowsTakeTheirEnabledFlagAlong) {
+  auto grid = NamedGrid(3, 8);
+  grid->SetRowEnabled(2, false);
+  grid->MoveRow(2, 4);
+  EXPECT_TRUE(grid->IsRowEnabled(2));
+  EXPECT_FALSE(grid->IsRowEnabled(4));
+  grid->MoveRow(6, 1);  // from past the flags' end
+  EXPECT_FALSE(grid->IsRowEnabled(5));
+  EXPECT_TRUE(grid->IsRowEnabled(1));
+  EXPECT_TRUE(grid->IsRowEnabled(4));
+}
+
 }  // namespace
 
 namespace {

@@ -180,9 +180,12 @@ class TBaseGrid : public TObjStringGrid {
   virtual void SetHiddenRowText(int, int, const String&) {}
   // Undo and redo end an edit still open first.
   virtual void EndEditForUndo() {}
-  // Makes a block of SpanX columns by SpanY rows with its base at (c, r), and undoes it.
+  // Makes a block of SpanX columns by SpanY rows with its base at (c, r), and undoes it: c real
+  // column, r display row.
   virtual void MergeCells(int c, int r, int SpanX, int SpanY);
   virtual void SplitCells(int c, int r);
+  // Display rows in, a distance in real rows out.
+  int SpanYRealOffset(int From, int To) const;
 
   // Scales as a plain windowed control (bounds and font): column widths and row heights keep
   // their pixels.

@@ -271,6 +271,8 @@ void TBaseGrid::MoveToBaseCell() {
   SetRow(base.Y);
 }
 
+// The rows are display rows; the vertical spans and offsets are kept in real rows, as CellSpan
+// and BaseCell read them, so a block over a hidden row still covers every row it was given.
 void TBaseGrid::MergeCells(int c, int r, int SpanX, int SpanY) {
   ++FMergeCount;
   for (int i = c; i < c + SpanX; ++i) {
@@ -279,7 +281,7 @@ void TBaseGrid::MergeCells(int c, int r, int SpanX, int SpanY) {
       const bool base = i == c && j == r;
       props->SetIsBaseCell(base);
       props->SetCellSpanX(base ? SpanX - 1 : i - c);
-      props->SetCellSpanY(base ? SpanY - 1 : j - r);
+      props->SetCellSpanY(SpanYRealOffset(r, base ? r + SpanY - 1 : j));
     }
   }
   for (int i = c; i < c + SpanX; ++i)
@@ -305,6 +307,13 @@ void TBaseGrid::SplitCells(int c, int r) {
   for (int i = base.X; i <= base.X + sx; ++i)
     for (int j = base.Y; j <= base.Y + sy; ++j) RepaintCell(DisplColFromReal(i), j);
   --FMergeCount;
+}
+
+// Display rows From and To; their distance in real rows (the display distance where To lies
+// outside the rows).
+int TBaseGrid::SpanYRealOffset(int From, int To) const {
+  if (From < 0 || To < 0 || To >= RowCount() || From >= RowCount()) return To - From;
+  return RealRowIndex(To) - RealRowIndex(From);
 }
 
 // ---- Geometry ----

@@ -88,10 +88,12 @@ void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
   // The sort cross-reference follows the row, as it follows the sort's swaps, so that unsorting
   // still finds every row's place before the sort.
   if (FromIndex < FSortRowXRef->Count() && ToIndex < FSortRowXRef->Count()) RotateList(*FSortRowXRef, FromIndex, ToIndex);
-  // The modified mark (kept by display row) goes with its row; rows past the list are unmarked.
-  if (std::min(FromIndex, ToIndex) < FModifiedRows->Count()) {
-    while (FModifiedRows->Count() <= std::max(FromIndex, ToIndex)) FModifiedRows->Add(0);
-    RotateList(*FModifiedRows, FromIndex, ToIndex);
+  // The modified and disabled flags (kept by display row) go with their row; rows past a list
+  // are unmarked and enabled (0).
+  for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()}) {
+    if (std::min(FromIndex, ToIndex) >= flags->Count()) continue;
+    while (flags->Count() <= std::max(FromIndex, ToIndex)) flags->Add(0);
+    RotateList(*flags, FromIndex, ToIndex);
   }
   // A picked row stays picked (kept by real row when the picks persist through hiding).
   if (MouseActions()->DisjunctRowSelect()) {

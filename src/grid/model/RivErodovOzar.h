@@ -862,8 +862,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ACol and ARow in the kinds the last search's options give (see Find).
   bool CellMatchesSearch(int ACol, int ARow, bool Wide);
   TGridRect TagColRange(bool DoFixed, int Col);
+  // Without WithHidden the columns are display columns (for TagTextInShownColumns); with it, every
+  // real column.
   TGridRect TagRowRange(bool DoFixed, int Row, bool WithHidden);
   TGridRect TagGridRange(bool DoFixed, bool WithHidden);
+  // R in display columns and display rows.
+  void TagTextInShownColumns(const String& Text, const String& Tag, const TGridRect& R, bool DoCase);
   void ToolsCreated();
   TFindParams FooterFindParams(TFindParams Base);
   bool LastRowInView() const;
@@ -1353,7 +1357,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
   // ---- Comments, balloons, error markers and rotated text (RivErodovOzarAnnotations.cpp) ----
   // Cells by real column and display row, as the cell store keeps them; the RemoveAll
-  // routines cover hidden columns too.
+  // routines cover hidden columns too; rows hidden keep theirs.
   void AddComment(int ACol, int ARow, const String& Comment);
   void AddColorComment(int ACol, int ARow, const String& Comment, TColor Color);
   bool IsComment(int ACol, int ARow, String& comment);

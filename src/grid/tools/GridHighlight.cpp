@@ -40,6 +40,14 @@ TGridRect TRivErodovOzar::TagGridRange(bool DoFixed, bool WithHidden) {
                    RowCount() - FFixedFooters - 1};
 }
 
+// R in display columns: each shown column is tagged in its real column, a hidden one is left alone.
+void TRivErodovOzar::TagTextInShownColumns(const String& Text, const String& Tag, const TGridRect& R, bool DoCase) {
+  for (int c = R.Left; c <= R.Right; ++c) {
+    const int real = ToReal(GridIndex::DisplayCol(c)).Value;
+    TagTextInRange(Text, Tag, TGridRect{real, R.Top, real, R.Bottom}, DoCase);
+  }
+}
+
 // ---- Highlighting ----
 
 void TRivErodovOzar::HilightInCell(bool DoCase, int Col, int Row, const String& HiText) {
@@ -51,11 +59,14 @@ void TRivErodovOzar::HilightInCol(bool DoFixed, bool DoCase, int Col, const Stri
 }
 
 void TRivErodovOzar::HilightInRow(bool DoFixed, bool DoCase, int Row, const String& HiText) {
-  TagTextInRange(HiText, kHilightTag, TagRowRange(DoFixed, Row, false), DoCase);
+  TagTextInShownColumns(HiText, kHilightTag, TagRowRange(DoFixed, Row, false), DoCase);
 }
 
 void TRivErodovOzar::HilightInGrid(bool DoFixed, bool DoCase, const String& HiText) {
-  TagTextInRange(HiText, kHilightTag, TagGridRange(DoFixed, !DoFixed), DoCase);
+  if (DoFixed)
+    TagTextInShownColumns(HiText, kHilightTag, TagGridRange(DoFixed, false), DoCase);
+  else
+    TagTextInRange(HiText, kHilightTag, TagGridRange(DoFixed, true), DoCase);
 }
 
 void TRivErodovOzar::UnHilightInCell(int Col, int Row) {
@@ -81,11 +92,11 @@ void TRivErodovOzar::MarkInCol(bool DoFixed, bool DoCase, int Col, const String&
 }
 
 void TRivErodovOzar::MarkInRow(bool DoFixed, bool DoCase, int Row, const String& HiText) {
-  TagTextInRange(HiText, kMarkTag, TagRowRange(DoFixed, Row, false), DoCase);
+  TagTextInShownColumns(HiText, kMarkTag, TagRowRange(DoFixed, Row, false), DoCase);
 }
 
 void TRivErodovOzar::MarkInGrid(bool DoFixed, bool DoCase, const String& HiText) {
-  TagTextInRange(HiText, kMarkTag, TagGridRange(DoFixed, false), DoCase);
+  TagTextInShownColumns(HiText, kMarkTag, TagGridRange(DoFixed, false), DoCase);
 }
 
 void TRivErodovOzar::UnMarkInCell(int Col, int Row) { UnTagTextInRange(kMarkTag, TGridRect{Col, Row, Col, Row}); }

@@ -172,6 +172,30 @@ TEST(GridHighlight, CellRangesTagTheirCellsOnly) {
   EXPECT_EQ(grid->Cells(0, 3), "<hi>z</hi><hi>z</hi>");
 }
 
+// Column 2 hidden: marking a row or the grid tags every shown column and leaves the hidden one;
+// highlighting the grid's normal cells takes the hidden column in too.
+TEST(GridHighlight, RowAndGridRangesCoverTheShownColumns) {
+  auto grid = GridOf({{"xx", "xx", "xx", "xx", "xx"}, {"xx", "xx", "xx", "xx", "xx"}});
+  grid->HideColumn(2);
+  const auto row = [&](int R) {
+    String s;
+    for (int c = 0; c < 5; ++c) s += "[" + grid->GetAllCell(c, R) + "]";
+    return s;
+  };
+  const String marked = "[<e>xx</e>][<e>xx</e>][xx][<e>xx</e>][<e>xx</e>]";
+  grid->MarkInGrid(false, false, "xx");
+  EXPECT_EQ(row(1), marked);
+  EXPECT_EQ(row(2), marked);
+  grid->UnMarkInGrid(false);
+  EXPECT_EQ(row(2), "[xx][xx][xx][xx][xx]");
+  grid->MarkInRow(false, false, 2, "xx");
+  EXPECT_EQ(row(1), "[xx][xx][xx][xx][xx]");
+  EXPECT_EQ(row(2), marked);
+  grid->UnMarkInRow(false, 2);
+  grid->HilightInGrid(false, false, "xx");
+  EXPECT_EQ(row(1), "[<hi>xx</hi>][<hi>xx</hi>][<hi>xx</hi>][<hi>xx</hi>][<hi>xx</hi>]");
+}
+
 }  // namespace
 
 namespace {
