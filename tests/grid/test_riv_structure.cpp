@@ -199,6 +199,24 @@ TEST(RivStructure, ClearRectFreesPropertiesUnlessTextOnly) {
   EXPECT_EQ(changed[0], Rect(0, 0, 3, 3));
 }
 
+// With SaveHiddenCells the cleared columns are mapped past the hidden ones, and listeners hear
+// of the stored columns that changed.
+TEST(RivStructure, ClearRectUnderSaveHiddenCellsReportsTheRealColumns) {
+  auto grid = MakeGrid(5, 4);
+  FillNamed(*grid);
+  grid->SaveHiddenCells = true;
+  grid->HideColumn(1);
+  std::vector<TRect> changed;
+  grid->OnCellsChanged = [&](TObject*, const TRect& R) { changed.push_back(R); };
+  grid->ClearRect(1, 1, 2, 2);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0], Rect(2, 1, 3, 2));
+  grid->UnHideColumnsAll();
+  EXPECT_EQ(grid->Cells(1, 1), "1:1");
+  EXPECT_EQ(grid->Cells(3, 2), "");
+  EXPECT_EQ(grid->Cells(4, 2), "4:2");
+}
+
 TEST(RivStructure, MergingColumnsByContent) {
   auto grid = MakeGrid(3, 6);
   const char* texts[] = {"head", "a", "a", "b", "b", "b"};

@@ -160,7 +160,7 @@ String TRivErodovOzar::SaveToHTMLString(const String& dir) {
                  "\" CELLPADDING=\"" + IntToStr(s.CellPadding) + "\" ";
   if (!s.Summary.empty()) table += "SUMMARY=" + QuotedAttribute(s.Summary) + " ";
   if (!s.TableStyle.empty()) table += " " + s.TableStyle + " ";
-  table += "WIDTH=\"" + IntToStr(s.Width) + "%\">";
+  table += " WIDTH=\"" + IntToStr(s.Width) + "%\">";
   lines.push_back(table);
 
   std::map<String, int> classes;

@@ -48,7 +48,12 @@ void TRivErodovOzar::ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, b
     if (ACol2 >= cols - 1 && ARow2 >= rows - 1 && !hiddenProps) FHasCellProps = false;
   }
   Invalidate();
-  if (!destroying && !FBlockCellsChanged) DoCellsChanged(Rect(ACol1, ARow1, ACol2, ARow2));
+  if (!destroying && !FBlockCellsChanged) {
+    // Listeners are told which stored columns changed.
+    const int left = mapped ? ToReal(GridIndex::DisplayCol(ACol1)).Value : ACol1;
+    const int right = mapped ? ToReal(GridIndex::DisplayCol(ACol2)).Value : ACol2;
+    DoCellsChanged(Rect(left, ARow1, right, ARow2));
+  }
 }
 
 void TRivErodovOzar::ClearRows(int RowIndex, int RCount) {

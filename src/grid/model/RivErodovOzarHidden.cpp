@@ -337,7 +337,7 @@ void TRivErodovOzar::UnHideRowList() {
     (item->Level() == level ? items : keep).push_back(std::move(item));
   FGridItems.InsertRun(0, std::move(keep));
   if (items.empty()) return;
-  if (Row() >= RowCount()) TCustomGrid::SetRow(FixedRows());
+  if (Row() >= RowCount()) GotoCell(FixedCols(), FixedRows());
   RestoreHiddenItems(std::move(items));
 }
 
@@ -357,8 +357,9 @@ struct TRowHandingOn {
 }  // namespace
 
 void TRivErodovOzar::SetRow(int Value) {
-  if (Col() < 0 || Col() >= ColCount()) TCustomGrid::SetCol(FixedCols());
   const int oldRow = Row();
+  // The fixed column scrolls into view together with the new row.
+  if (Col() < 0 || Col() >= ColCount()) GotoCell(FixedCols(), Value);
   TCustomGrid::SetRow(Value);
   if (Row() != FLastReportedRow && OnRowUpdate) {
     OnRowUpdate(this, oldRow, Row());

@@ -146,6 +146,30 @@ for i, tr in enumerate(doc.iter('tr')):
   std::remove(path.c_str());
 }
 
+TEST(HTMLExport, TheTableTagCarriesSummaryAndStyleBetweenItsSpaces) {
+  struct TCase {
+    const char* Summary;
+    const char* Style;
+    const char* Tag;
+  };
+  const TCase cases[] = {
+      {"", "", "<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\"  WIDTH=\"100%\">"},
+      {"", "class=\"t\"", "<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\"  class=\"t\"  WIDTH=\"100%\">"},
+      {"sum", "", "<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" SUMMARY=\"sum\"  WIDTH=\"100%\">"},
+      {"sum", "s", "<TABLE BORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"0\" SUMMARY=\"sum\"  s  WIDTH=\"100%\">"},
+  };
+  for (const TCase& c : cases) {
+    auto grid = MakeGrid(2, 2);
+    grid->HTMLSettings()->Summary = c.Summary;
+    grid->HTMLSettings()->TableStyle = c.Style;
+    const String path = TempPath(".html");
+    grid->SaveToHTML(path);
+    const String page = ReadBytes(path);
+    EXPECT_NE(page.find(c.Tag), String::npos) << c.Summary << "/" << c.Style << "\n" << page.substr(0, 400);
+    std::remove(path.c_str());
+  }
+}
+
 TEST(HTMLExport, LinkLabelsAreCutOnACharacterBoundary) {
   if (!HaveTool("/usr/bin/python3")) GTEST_SKIP() << "no python3";
   auto grid = MakeGrid(2, 1);
