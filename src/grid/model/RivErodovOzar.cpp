@@ -1,6 +1,7 @@
 // The data grid's core: construction and its starting values, the counts and fixed counts
 // with their bookkeeping, sizes, the save range, bounds and assignment.
 #include "grid/model/RivErodovOzar.h"
+#include "grid/model/SyncHandingOn.h"
 #include "classlib/Streams.h"
 
 #include <algorithm>
@@ -239,16 +240,8 @@ void TRivErodovOzar::SetFixedFont(TFont* Value) {
 // ---- Position ----
 
 namespace {
-// The grids handing a move on to their coupled grid right now: grids coupled in a ring hand it
-// on once round, not for ever.
-std::vector<const TRivErodovOzar*> g_ColHandingOn;
-struct TColHandingOn {
-  explicit TColHandingOn(const TRivErodovOzar* AGrid) { g_ColHandingOn.push_back(AGrid); }
-  ~TColHandingOn() { g_ColHandingOn.pop_back(); }
-  static bool Busy(const TRivErodovOzar* AGrid) {
-    return std::find(g_ColHandingOn.begin(), g_ColHandingOn.end(), AGrid) != g_ColHandingOn.end();
-  }
-};
+struct TColMoveTag;
+using TColHandingOn = TSyncHandingOn<TColMoveTag>;
 }  // namespace
 
 void TRivErodovOzar::SetCol(int Value) {

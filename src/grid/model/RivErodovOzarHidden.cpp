@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "grid/model/RivErodovOzar.h"
+#include "grid/model/SyncHandingOn.h"
 
 namespace {
 constexpr int kHideableCols = 512;
@@ -344,16 +345,8 @@ void TRivErodovOzar::UnHideRowList() {
 // ---- The current row ----
 
 namespace {
-// The grids handing a move on to their coupled grid right now: grids coupled in a ring hand it
-// on once round, not for ever.
-std::vector<const TRivErodovOzar*> g_RowHandingOn;
-struct TRowHandingOn {
-  explicit TRowHandingOn(const TRivErodovOzar* AGrid) { g_RowHandingOn.push_back(AGrid); }
-  ~TRowHandingOn() { g_RowHandingOn.pop_back(); }
-  static bool Busy(const TRivErodovOzar* AGrid) {
-    return std::find(g_RowHandingOn.begin(), g_RowHandingOn.end(), AGrid) != g_RowHandingOn.end();
-  }
-};
+struct TRowMoveTag;
+using TRowHandingOn = TSyncHandingOn<TRowMoveTag>;
 }  // namespace
 
 void TRivErodovOzar::SetRow(int Value) {
