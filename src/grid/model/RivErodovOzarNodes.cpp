@@ -151,6 +151,8 @@ int TRivErodovOzar::GetNodeSpanType(int ARow) {
   return 1;
 }
 
+// X is in the painter's coordinates: mouse messages of a right-to-left grid arrive mirrored
+// (MirrorMouseMessage), so the left-to-right test serves both directions.
 bool TRivErodovOzar::IsInNodeGlyph(int ARow, int X) {
   if (!FMouseActions->PreciseNodeClick) return true;
   const int level = GetNodeLevel(ARow);

@@ -37,6 +37,23 @@ TEST_F(GridNodeClicks, ClickOnTheMarkTogglesTheNodeAndFiresItsEvents) {
   EXPECT_EQ(events.size(), 5u);
 }
 
+// Right to left the mark is drawn mirrored, near the grid's right edge, and is hit there.
+TEST_F(GridNodeClicks, RightToLeftTheMarkIsHitWhereItIsDrawn) {
+  grid->AddNode(2, 4);
+  grid->SetBiDiMode(bdRightToLeft);
+  const TRect mark = grid->CellRect(0, 2);
+  const int y = (mark.Top + mark.Bottom) / 2;
+  const int w = grid->ClientWidth();
+  ClickAt(w - 1 - 20, y);  // beside the mark
+  EXPECT_FALSE(grid->GetNodeState(2));
+  ClickAt(w - 1 - 10, y);
+  EXPECT_TRUE(grid->GetNodeState(2));
+  ClickAt(10, y);  // where a left-to-right grid has its mark: another column here
+  EXPECT_TRUE(grid->GetNodeState(2));
+  ClickAt(w - 1 - 10, y);
+  EXPECT_FALSE(grid->GetNodeState(2));
+}
+
 }  // namespace
 
 namespace {
