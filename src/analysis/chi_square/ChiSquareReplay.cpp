@@ -13,7 +13,7 @@ ChiSquareReplay::ChiSquareReplay(const TChiSquareModel& Model, const Real_Matrix
   FScratch.assign(static_cast<size_t>(FReplay->ScratchSets()), Matrix(E.Cols(), E.Rows()));
 }
 
-ChiSquareReplay::~ChiSquareReplay() { FReplay.reset(); }
+ChiSquareReplay::~ChiSquareReplay() { FReplay->Stop(); }
 
 void ChiSquareReplay::Add(Integer Iteration) { FReplay->Add(Iteration); }
 

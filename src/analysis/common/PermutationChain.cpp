@@ -35,7 +35,7 @@ PermutationChain::PermutationChain(size_t n, int Workers, bool EachInTurn, Evalu
   FScratch.resize(static_cast<size_t>(FReplay->ScratchSets()));
 }
 
-PermutationChain::~PermutationChain() { FReplay.reset(); }
+PermutationChain::~PermutationChain() { FReplay->Stop(); }
 
 void PermutationChain::Add(Integer Iteration) { FReplay->Add(Iteration); }
 

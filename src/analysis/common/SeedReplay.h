@@ -36,6 +36,9 @@ class SeedReplay {
   void Add(int64_t Iteration);
   // Waits for every evaluation.
   void Finish();
+  // Drops the iterations not yet begun and waits for those under way: afterwards no worker
+  // evaluates. An owner whose evaluation reads its own members calls it before they go.
+  void Stop() { FPipeline.reset(); }
 
   uint32_t Seed(int Slot) const { return FSeed[static_cast<size_t>(Slot)]; }
   int64_t Iteration(int Slot) const { return FIteration[static_cast<size_t>(Slot)]; }

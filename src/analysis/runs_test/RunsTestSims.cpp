@@ -343,7 +343,7 @@ RunsReplay::RunsReplay(const TRunsModel& Model, const std::vector<double>& X, in
   FScratch.resize(static_cast<size_t>(FReplay->ScratchSets()));
 }
 
-RunsReplay::~RunsReplay() { FReplay.reset(); }
+RunsReplay::~RunsReplay() { FReplay->Stop(); }
 
 void RunsReplay::Add(Integer Iteration) { FReplay->Add(Iteration); }
 

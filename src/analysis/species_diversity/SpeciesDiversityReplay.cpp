@@ -17,7 +17,7 @@ SubsampleReplay::SubsampleReplay(const IndividualPool& Pool, DiversityIndexKind 
   FScratch.resize(static_cast<size_t>(FReplay->ScratchSets()));
 }
 
-SubsampleReplay::~SubsampleReplay() { FReplay.reset(); }
+SubsampleReplay::~SubsampleReplay() { FReplay->Stop(); }
 
 void SubsampleReplay::Add(size_t t) { FReplay->Add(static_cast<int64_t>(t)); }
 
