@@ -6,10 +6,13 @@
 // is all there, and a shared machine's load moves it far less than wall time): "run_ms" the
 // headless run, "shown_ms" the run with its windows, "windows_ms" the difference, "again_ms" a
 // second run with the windows on the same forms (views made); "wall_run_ms" the headless run
-// and "wall_windows_ms" the difference in wall time. With ONLY_SHOWN
+// and "wall_windows_ms" the difference in wall time. For a run of more than about 0.1 s the
+// difference is within the run's own spread on a loaded machine; pinned to one processor
+// (taskset -c N) a run starts no workers and the figures are steadier. With ONLY_SHOWN
 // set in the environment only the first run with windows is made, for a profiler:
-//   ONLY_SHOWN=1 valgrind --tool=callgrind --collect-atstart=no \
+//   ONLY_SHOWN=1 valgrind --tool=callgrind --collect-atstart=no
 //     --toggle-collect='TZorvan::LaunchAnalysis*' build/bench/bench_results_windows --benchmark_filter=Guild
+// (one command line).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "analysis/chi_square/ChiSquareSims.h"
-#include "analysis/common/IterationPipeline.h"
-#include "analysis/common/RandomSteps.h"
+#include "analysis/common/SeedReplay.h"
 
 class ChiSquareReplay {
  public:
@@ -45,10 +44,7 @@ class ChiSquareReplay {
   const TChiSquareModel& FModel;
   const Real_Matrix& FExpected;
   std::vector<double>& FSimulated;
-  StepMap FStep;                   // one table's draws
-  uint32_t FLastSeed = 0;
-  std::vector<uint32_t> FSeed;     // per slot
-  std::vector<Integer> FIteration; // per slot
   std::vector<Matrix> FScratch;    // per worker
-  std::unique_ptr<IterationPipeline> FPipeline;
+  // Last, so that it ends its workers before the scratch they use goes.
+  std::unique_ptr<SeedReplay> FReplay;
 };

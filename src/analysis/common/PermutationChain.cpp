@@ -23,32 +23,23 @@ int PermutationChain::Workers(Integer Iterations) {
 }
 
 PermutationChain::PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate, Integer Iterations)
-    : FEvaluate(std::move(Evaluate)), FCount(n), FStep(RandomSteps(n)) {
+    : FEvaluate(std::move(Evaluate)), FCount(n) {
   FBatch = EachInTurn ? 1 : BatchFor(n, Iterations);
   FChain.resize(n);
   for (size_t k = 0; k < n; ++k) FChain[k] = static_cast<int32_t>(k);
-  FPipeline = std::make_unique<IterationPipeline>(EachInTurn ? 0 : Workers, FBatch,
-                                                  [this](int First, int Count, int Worker) {
-                                                    this->Evaluate(First, Count, Worker);
-                                                  });
-  FSeed.assign(static_cast<size_t>(FPipeline->Slots()), 0);
-  FIteration.assign(FSeed.size(), 0);
+  FReplay = std::make_unique<SeedReplay>(n, EachInTurn ? 0 : Workers, FBatch, [this](int First, int Count, int Worker) {
+    this->Evaluate(First, Count, Worker);
+  });
   // Each set is sized by its thread at its first batch: fresh memory is slow to touch the
   // first time, and so it is touched on the workers at once rather than here.
-  FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
+  FScratch.resize(static_cast<size_t>(FReplay->ScratchSets()));
 }
 
-PermutationChain::~PermutationChain() { FPipeline.reset(); }
+PermutationChain::~PermutationChain() { FReplay->Stop(); }
 
-void PermutationChain::Add(Integer Iteration) {
-  const size_t slot = static_cast<size_t>(FPipeline->Acquire());
-  FSeed[slot] = RandSeed;
-  FIteration[slot] = Iteration;
-  RandSeed = FStep.After(RandSeed);
-  FPipeline->Submit();
-}
+void PermutationChain::Add(Integer Iteration) { FReplay->Add(Iteration); }
 
-void PermutationChain::Finish() { FPipeline->Finish(); }
+void PermutationChain::Finish() { FReplay->Finish(); }
 
 void PermutationChain::Evaluate(int First, int Count, int Worker) {
   Scratch& s = FScratch[static_cast<size_t>(Worker)];
@@ -62,15 +53,15 @@ void PermutationChain::Evaluate(int First, int Count, int Worker) {
   int32_t* p = s.Positions.data();
   for (size_t k = 0; k < n; ++k) p[k] = static_cast<int32_t>(k);
   for (int j = 0; j < Count; ++j) {
-    uint32_t seed = FSeed[static_cast<size_t>(First + j)];
+    uint32_t seed = FReplay->Seed(First + j);
     PermuteFrom(seed, p, static_cast<Integer>(n));
   }
-  TakeTurn(FIteration[static_cast<size_t>(First)], Count, p, s.Start);
+  TakeTurn(static_cast<Integer>(FReplay->Iteration(First)), Count, p, s.Start);
   PermutationBatch batch;
   batch.FCount = Count;
   batch.FSize = n;
-  batch.FIterations = FIteration.data() + First;
-  batch.FSeeds = FSeed.data() + First;
+  batch.FIterations = FReplay->IterationsFrom(First);
+  batch.FSeeds = FReplay->SeedsFrom(First);
   batch.FStart = s.Start.data();
   FEvaluate(batch, Worker);
 }

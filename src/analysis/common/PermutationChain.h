@@ -25,8 +25,8 @@
 #include <mutex>
 #include <vector>
 
-#include "analysis/common/IterationPipeline.h"
 #include "analysis/common/RandomSteps.h"
+#include "analysis/common/SeedReplay.h"
 #include "classlib/Types.h"
 
 // The swaps of one permutation of y[0 .. n) from the random source's state Seed, which it
@@ -47,7 +47,7 @@ class PermutationBatch {
  public:
   int Count() const { return FCount; }
   size_t Size() const { return FSize; }
-  Integer Iteration(int j) const { return FIterations[j]; }
+  Integer Iteration(int j) const { return static_cast<Integer>(FIterations[j]); }
 
   // The values of the order the batch starts from: Out[k] := Values[start k] (Values as the
   // run began).
@@ -67,7 +67,7 @@ class PermutationBatch {
   friend class PermutationChain;
   int FCount = 0;
   size_t FSize = 0;
-  const Integer* FIterations = nullptr;
+  const int64_t* FIterations = nullptr;
   const uint32_t* FSeeds = nullptr;
   const int32_t* FStart = nullptr;
 };
@@ -89,7 +89,7 @@ class PermutationChain {
   // Workers worth starting for a run: every usable processor, since they draw too.
   static int Workers(Integer Iterations);
 
-  int ScratchSets() const { return FPipeline->ScratchSets(); }
+  int ScratchSets() const { return FReplay->ScratchSets(); }
 
   // Iteration n permutes the order iteration n - 1 left, with the draws from RandSeed on.
   // An error an evaluation raised is raised here or by Finish, that of the first such
@@ -112,10 +112,7 @@ class PermutationChain {
 
   EvaluateFn FEvaluate;
   size_t FCount;
-  StepMap FStep;                     // one permutation's draws
   int FBatch = 1;
-  std::vector<uint32_t> FSeed;       // per slot: the first seed
-  std::vector<Integer> FIteration;   // per slot
   std::vector<Scratch> FScratch;     // per worker
   std::mutex FTurnLock;
   std::condition_variable FTurn;
@@ -123,5 +120,5 @@ class PermutationChain {
   int FAsleep = 0;                   // batches waiting on FTurn
   std::vector<int32_t> FChain;
   // Last, so that it ends its workers before the buffers they use go.
-  std::unique_ptr<IterationPipeline> FPipeline;
+  std::unique_ptr<SeedReplay> FReplay;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/common/GridTexts.h"
 #include "analysis/presence_absence/GroupSims.h"
 #include "classlib/Grids.h"
 

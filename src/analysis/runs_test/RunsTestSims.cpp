@@ -332,36 +332,22 @@ bool RunsReplay::Replays(const TRunsModel& Model) {
   return !Model.Proportional || (Model.NumberLineSum > 0 && !Model.Pick.Negative() && Model.Pick.Any());
 }
 
-namespace {
-// Vectors per batch: about 2^16 draws, enough that a batch's hand-over costs little.
-int ReplayBatch(Integer Draws) { return static_cast<int>(std::clamp<Integer>((Integer{1} << 16) / std::max<Integer>(Draws, 1), 1, 256)); }
-}  // namespace
-
 int RunsReplay::Workers(Integer Iterations) { return IterationPipeline::WorkersFor(Iterations, 4, UsableProcessors()); }
 
 RunsReplay::RunsReplay(const TRunsModel& Model, const std::vector<double>& X, int Workers,
                        std::vector<Integer>& LongestRuns, std::vector<double>& Means, std::vector<double>& Variances)
-    : FModel(Model), FX(X), FLongestRuns(LongestRuns), FMeans(Means), FVariances(Variances),
-      FStep(RandomSteps(static_cast<uint64_t>(Model.OnesCount))) {
-  FPipeline = std::make_unique<IterationPipeline>(Workers, ReplayBatch(Model.OnesCount),
-                                                  [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
-  FSeed.assign(static_cast<size_t>(FPipeline->Slots()), 0);
-  FIteration.assign(FSeed.size(), 0);
-  FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
+    : FModel(Model), FX(X), FLongestRuns(LongestRuns), FMeans(Means), FVariances(Variances) {
+  const uint64_t draws = static_cast<uint64_t>(Model.OnesCount);
+  FReplay = std::make_unique<SeedReplay>(draws, Workers, SeedReplay::BatchFor(draws),
+                                         [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
+  FScratch.resize(static_cast<size_t>(FReplay->ScratchSets()));
 }
 
-RunsReplay::~RunsReplay() { FPipeline.reset(); }
+RunsReplay::~RunsReplay() { FReplay->Stop(); }
 
-void RunsReplay::Add(Integer Iteration) {
-  const size_t slot = static_cast<size_t>(FPipeline->Acquire());
-  FSeed[slot] = RandSeed;
-  FIteration[slot] = Iteration;
-  FLastSeed = RandSeed;
-  RandSeed = FStep.After(RandSeed);
-  FPipeline->Submit();
-}
+void RunsReplay::Add(Integer Iteration) { FReplay->Add(Iteration); }
 
-void RunsReplay::Finish() { FPipeline->Finish(); }
+void RunsReplay::Finish() { FReplay->Finish(); }
 
 // The draws of Equiprobable_WithReplacement or Proportional_WithReplacement from Seed.
 // The draws of Equiprobable_WithReplacement or Proportional_WithReplacement from Seed onto V
@@ -390,10 +376,9 @@ void RunsReplay::Evaluate(int First, int Count, int Worker) {
     s.Ones.assign(static_cast<size_t>(FModel.OnesCount) + 1, 0.0);
   }
   for (int j = 0; j < Count; ++j) {
-    const size_t slot = static_cast<size_t>(First + j);
-    Draw(FSeed[slot], s.V.data(), s.Occupied.data());
+    Draw(FReplay->Seed(First + j), s.V.data(), s.Occupied.data());
     const TRunStatistics r = OccupiedRuns(FModel.OnesCount, FModel.Angular, FX, s.V.data(), s.Occupied.data(), s.Ones);
-    const size_t at = static_cast<size_t>(FIteration[slot] - 1);
+    const size_t at = static_cast<size_t>(FReplay->Iteration(First + j) - 1);
     FLongestRuns[at] = r.LongestRun;
     FMeans[at] = r.Mean;
     FVariances[at] = r.Variance;
@@ -403,7 +388,7 @@ void RunsReplay::Evaluate(int First, int Count, int Worker) {
 void RunsReplay::Last(std::vector<Integer>& V) const {
   V.assign(FX.size(), 0);
   std::vector<uint64_t> occupied((FX.size() + 63) / 64, 0);
-  Draw(FLastSeed, V.data(), occupied.data());
+  Draw(FReplay->LastSeed(), V.data(), occupied.data());
 }
 
 namespace runs_placed {

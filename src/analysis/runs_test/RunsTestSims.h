@@ -16,6 +16,7 @@
 #include "analysis/common/PermutationChain.h"
 #include "analysis/common/RandomSteps.h"
 #include "analysis/common/RunServices.h"
+#include "analysis/common/SeedReplay.h"
 #include "analysis/standard_tests/ProportionalPick.h"
 #include "classlib/Types.h"
 
@@ -147,12 +148,9 @@ class RunsReplay {
   std::vector<Integer>& FLongestRuns;
   std::vector<double>& FMeans;
   std::vector<double>& FVariances;
-  StepMap FStep;  // one vector's draws
-  uint32_t FLastSeed = 0;
-  std::vector<uint32_t> FSeed;         // per slot
-  std::vector<Integer> FIteration;     // per slot
   std::vector<Scratch> FScratch;       // per worker
-  std::unique_ptr<IterationPipeline> FPipeline;
+  // Last, so that it ends its workers before the scratch they use goes.
+  std::unique_ptr<SeedReplay> FReplay;
 };
 
 // The statistics of a run's "Proportional" "Without replacement" vectors: the draws of a

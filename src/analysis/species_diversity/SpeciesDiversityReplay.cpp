@@ -4,13 +4,6 @@
 
 #include "classlib/Random.h"
 
-namespace {
-
-// Subsamples per batch: about 2^16 draws, enough that a batch's hand-over costs little.
-int BatchFor(int64_t Draws) { return static_cast<int>(std::clamp<int64_t>((int64_t{1} << 16) / std::max<int64_t>(Draws, 1), 1, 256)); }
-
-}  // namespace
-
 int SubsampleReplay::Workers(Integer Iterations) {
   return IterationPipeline::WorkersFor(Iterations, 4, UsableProcessors());
 }
@@ -19,27 +12,16 @@ SubsampleReplay::SubsampleReplay(const IndividualPool& Pool, DiversityIndexKind 
                                  int Workers, std::vector<double>& Values, size_t Stride, size_t FirstRow)
     : FPool(Pool), FKind(Kind), FLevels(std::move(Levels)), FValues(Values), FStride(Stride), FFirstRow(FirstRow) {
   const int64_t draws = FLevels.empty() ? 0 : std::max<int64_t>(FLevels.back(), 0);
-  FStep = RandomSteps(static_cast<uint64_t>(draws));
-  FPipeline = std::make_unique<IterationPipeline>(Workers, BatchFor(draws), [this](int First, int Count, int Worker) {
-    Evaluate(First, Count, Worker);
-  });
-  FSeed.assign(static_cast<size_t>(FPipeline->Slots()), 0);
-  FIteration.assign(FSeed.size(), 0);
-  FScratch.resize(static_cast<size_t>(FPipeline->ScratchSets()));
+  FReplay = std::make_unique<SeedReplay>(static_cast<uint64_t>(draws), Workers, SeedReplay::BatchFor(static_cast<uint64_t>(draws)),
+                                         [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
+  FScratch.resize(static_cast<size_t>(FReplay->ScratchSets()));
 }
 
-SubsampleReplay::~SubsampleReplay() { FPipeline.reset(); }
+SubsampleReplay::~SubsampleReplay() { FReplay->Stop(); }
 
-void SubsampleReplay::Add(size_t t) {
-  const size_t slot = static_cast<size_t>(FPipeline->Acquire());
-  FSeed[slot] = RandSeed;
-  FIteration[slot] = t;
-  FLastSeed = RandSeed;
-  RandSeed = FStep.After(RandSeed);
-  FPipeline->Submit();
-}
+void SubsampleReplay::Add(size_t t) { FReplay->Add(static_cast<int64_t>(t)); }
 
-void SubsampleReplay::Finish() { FPipeline->Finish(); }
+void SubsampleReplay::Finish() { FReplay->Finish(); }
 
 void SubsampleReplay::Evaluate(int First, int Count, int Worker) {
   Scratch& s = FScratch[static_cast<size_t>(Worker)];
@@ -60,7 +42,7 @@ void SubsampleReplay::Evaluate(int First, int Count, int Worker) {
     uint32_t seed[4] = {};
     int32_t firsts[4] = {0, 0, 0, 0};
     for (int q = 0; q < m; ++q) {
-      seed[q] = FSeed[static_cast<size_t>(First + j + q)];
+      seed[q] = FReplay->Seed(First + j + q);
       if (!putBack || !s.Pristine) {
         s.Work[q].CopyFrom(FPool);
         std::fill(s.Tally[q].begin(), s.Tally[q].end(), 0);
@@ -84,7 +66,7 @@ void SubsampleReplay::Evaluate(int First, int Count, int Worker) {
       }
       drawn = std::max(drawn, level);
       for (int q = 0; q < m; ++q) {
-        const size_t t = FIteration[static_cast<size_t>(First + j + q)];
+        const size_t t = static_cast<size_t>(FReplay->Iteration(First + j + q));
         // Richness is the number of species drawn at least once: listed as they come while a
         // subsample is small beside the species, counted over the tally otherwise.
         FValues[(FFirstRow + l) * FStride + t] =
@@ -111,7 +93,7 @@ void SubsampleReplay::LastTally(std::span<int32_t> Tally) const {
   work.Assign(std::vector<int32_t>(static_cast<size_t>(FPool.Species()), 0));
   work.CopyFrom(FPool);
   std::fill(Tally.begin(), Tally.end(), 0);
-  uint32_t seed = FLastSeed;
+  uint32_t seed = FReplay->LastSeed();
   int32_t drawn = 0;
   for (int32_t level : FLevels) {
     if (level > drawn) work.Draw(level - drawn, seed, Tally.data());

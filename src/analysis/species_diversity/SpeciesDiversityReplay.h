@@ -12,8 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "analysis/common/IterationPipeline.h"
-#include "analysis/common/RandomSteps.h"
+#include "analysis/common/SeedReplay.h"
 #include "analysis/species_diversity/SpeciesDiversityDraws.h"
 #include "analysis/species_diversity/SpeciesDiversityIndices.h"
 
@@ -55,10 +54,6 @@ class SubsampleReplay {
   std::vector<int32_t> FLevels;
   std::vector<double>& FValues;
   size_t FStride, FFirstRow;
-  StepMap FStep;                  // one subsample's draws
-  uint32_t FLastSeed = 0;
-  std::vector<uint32_t> FSeed;    // per slot
-  std::vector<size_t> FIteration; // per slot
   std::vector<Scratch> FScratch;  // per worker
-  std::unique_ptr<IterationPipeline> FPipeline;
+  std::unique_ptr<SeedReplay> FReplay;
 };
