@@ -328,7 +328,9 @@ TEST_F(HTMLEngineDrawing, EmbeddedControlsAreThemedWhileAStyleIsActive) {
     Params.MouseDown = true;
     Draw(tag);
     Params.MouseDown = false;
-    if (String(tag).find("BUTTON") != String::npos) EXPECT_NE(pixels(TRect{0, 0, kW, kH}), themed);
+    if (String(tag).find("BUTTON") != String::npos) {
+      EXPECT_NE(pixels(TRect{0, 0, kW, kH}), themed);
+    }
   }
   ResetPlatformInfo();
 }
