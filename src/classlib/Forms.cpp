@@ -1,4 +1,5 @@
 #include "classlib/Forms.h"
+#include "classlib/PlatformInfo.h"
 
 #include <QApplication>
 #include <QFont>
@@ -348,6 +349,8 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize(int& argc, char** argv) {
   if (QCoreApplication::instance() == nullptr) FToolkit = std::make_unique<QApplication>(argc, argv);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
+  // The style draws buttons, boxes and headers in their states: a themed desktop.
+  SetPlatformInfo(ThemedPlatformInfo());
   QApplication::setFont(QFont("DejaVu Sans", 9));
   ExeName = argc > 0 ? argv[0] : "";
   InstallPaintGlue();

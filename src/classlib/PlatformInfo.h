@@ -1,6 +1,7 @@
-// What the program may ask the operating system about its version and its visual styles. This
-// platform has neither a visual-styles library nor versioned common controls, so the answers
-// describe a classic, unthemed system; tests set other answers to reach the themed paths.
+// What the program may ask the operating system about its version and its visual styles. The
+// default answers describe a classic, unthemed system (the fixed look that repeatable tests
+// compare pixels against). A program started through TApplication::Initialize draws its
+// controls with a widget style, which counts as a themed desktop: it answers ThemedPlatformInfo.
 #pragma once
 
 #include "classlib/Types.h"
@@ -22,5 +23,8 @@ struct TPlatformInfo {
 
 const TPlatformInfo& PlatformInfo();
 void SetPlatformInfo(const TPlatformInfo& Info);
-// Back to the answers of this platform.
+// Back to the classic, unthemed answers.
 void ResetPlatformInfo();
+// A themed desktop: visual styles on and version-6 common controls on a system of the first
+// version that has them (5.1). The widget style names no colour scheme.
+TPlatformInfo ThemedPlatformInfo();

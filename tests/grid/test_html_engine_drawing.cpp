@@ -2,6 +2,8 @@
 // checked by where ink appears and in which colours, never by exact glyph pixels.
 #include "HTMLEngineFixture.h"
 
+#include "classlib/PlatformInfo.h"
+#include "classlib/UxTheme.h"
 #include "grid/base/HTMLEngine.h"
 
 namespace {
@@ -270,6 +272,67 @@ TEST_F(HTMLEngineDrawing, EmbeddedControlsDrawTheirState) {
   Draw("<CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"iii\" WIDTH=\"80\">");
   const TRect letters = Ink([](TColor c) { return c == clBlack; }, TRect{3, 0, 60, kH});
   EXPECT_NE(stars, letters);
+}
+
+// While a visual style is active the controls are the style's parts, in their states, over the
+// boxes of their classic forms.
+TEST_F(HTMLEngineDrawing, EmbeddedControlsAreThemedWhileAStyleIsActive) {
+  auto pixels = [this](TRect R) {
+    std::vector<TColor> px;
+    for (int y = R.Top; y < R.Bottom; ++y)
+      for (int x = R.Left; x < R.Right; ++x) px.push_back(Bitmap.Canvas()->Pixel(x, y));
+    return px;
+  };
+  auto styled = [&](const char* ClassName, int Part, int State, TRect R) {
+    TCanvas* c = Bitmap.Canvas();
+    c->Brush()->SetColor(clWhite);
+    c->FillRect(TRect{0, 0, kW, kH});
+    HTHEME theme = OpenThemeData(nullptr, ClassName);
+    EXPECT_TRUE(DrawThemeBackground(theme, c, Part, State, R));
+    CloseThemeData(theme);
+    return pixels(R);
+  };
+  // The classic check box's frame is its box; the radio button's is a pixel lower and 12 wide.
+  ResetPlatformInfo();
+  const TRect check = InkOf("<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"no\" WIDTH=\"20\">");
+  ASSERT_EQ(check.Right - check.Left, 13);
+  const TRect radio{check.Left, check.Top + 1, check.Left + 12, check.Bottom};
+  const struct {
+    const char* tag;
+    int part, state;
+    TRect box;
+  } toggles[] = {{"<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"TRUE\" WIDTH=\"20\">", BP_CHECKBOX, CBS_CHECKEDNORMAL, check},
+                 {"<CONTROL TYPE=\"CHECK\" ID=\"c\" VALUE=\"no\" WIDTH=\"20\">", BP_CHECKBOX, CBS_UNCHECKEDNORMAL, check},
+                 {"<CONTROL TYPE=\"RADIO\" ID=\"r\" VALUE=\"true\" WIDTH=\"20\">", BP_RADIOBUTTON, RBS_CHECKEDNORMAL, radio},
+                 {"<CONTROL TYPE=\"RADIO\" ID=\"r\" VALUE=\"\" WIDTH=\"20\">", BP_RADIOBUTTON, RBS_UNCHECKEDNORMAL, radio}};
+  SetPlatformInfo(ThemedPlatformInfo());
+  for (const auto& t : toggles) {
+    SCOPED_TRACE(t.tag);
+    const TRect box = t.box;
+    const std::vector<TColor> expected = styled("button", t.part, t.state, box);
+    Draw(t.tag);
+    EXPECT_EQ(pixels(box), expected);
+  }
+  // Combo and push button: themed unlike their classic forms; the button shows pressed while
+  // the mouse is down.
+  for (const char* tag : {"<CONTROL TYPE=\"COMBO\" ID=\"k\" VALUE=\"\" WIDTH=\"60\">",
+                          "<CONTROL TYPE=\"BUTTON\" ID=\"b\" VALUE=\"\" WIDTH=\"60\">"}) {
+    SCOPED_TRACE(tag);
+    ResetPlatformInfo();
+    Draw(tag);
+    const std::vector<TColor> classic = pixels(TRect{0, 0, kW, kH});
+    SetPlatformInfo(ThemedPlatformInfo());
+    Draw(tag);
+    const std::vector<TColor> themed = pixels(TRect{0, 0, kW, kH});
+    EXPECT_NE(themed, classic);
+    Params.MouseDown = true;
+    Draw(tag);
+    Params.MouseDown = false;
+    if (String(tag).find("BUTTON") != String::npos) {
+      EXPECT_NE(pixels(TRect{0, 0, kW, kH}), themed);
+    }
+  }
+  ResetPlatformInfo();
 }
 
 TEST_F(HTMLEngineDrawing, TheCanvasGetsItsToolsBack) {

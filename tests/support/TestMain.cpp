@@ -1,7 +1,8 @@
 // Shared main of every test program: headless Qt (offscreen platform) so that fonts and
 // offscreen painting work, then GoogleTest. Before every test the application's hooks and
-// records are reset, so nothing a test leaves behind reaches the next. Started as a child
-// (ChildProcess.h), the program runs its child entry instead, with nothing of this set up.
+// records are reset and the platform answers a classic, unthemed system, so nothing a test
+// leaves behind reaches the next. Started as a child (ChildProcess.h), the program runs its
+// child entry instead, with nothing of this set up.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "classlib/Forms.h"
+#include "classlib/PlatformInfo.h"
 #include "support/ChildProcess.h"
 
 namespace {
@@ -24,6 +26,8 @@ class ResetApplication : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
     Application->ResetHooks();
     Application->SetViewsEnabled(false);
+    // Pixel tests compare against the classic look; the themed tests turn themes on themselves.
+    ResetPlatformInfo();
   }
 };
 }  // namespace

@@ -110,6 +110,8 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
       --box.Right;
       --box.Bottom;
     }
+    // No extra pixel right to left: the mirrored canvas maps [L, R) onto [W - R, W - L)
+    // exactly, so the box and the lines below land on the cell's mirror without correction.
     const bool focused = Focused() || options.Contains(goDrawFocusSelected);
     const TSelectionColors& c = SelectionColors(FSelectionStyle, focused);
     DrawStyledSelection(canvas, c.From, c.To, c.MirrorFrom, c.MirrorTo, c.InnerTop, c.InnerBottom, c.Border, c.Edge,
@@ -219,6 +221,7 @@ void TBaseGrid::GetVisualProperties(int ACol, int ARow, TGridDrawState& AState, 
 // ---- Navigation ----
 
 bool TBaseGrid::SelectCell(int ACol, int ARow) {
+  // Right to left too only the two cells are repainted: RepaintCell mirrors their rectangles.
   RepaintCell(Col(), Row());
   const bool allowed = TObjStringGrid::SelectCell(ACol, ARow);
   RepaintCell(ACol, ARow);

@@ -8,6 +8,7 @@
 #include "classlib/SystemIcons.h"
 #include "grid/base/HTMLEngineInternal.h"
 #include "grid/base/HTMLTextOperations.h"
+#include "grid/base/RivStyleIF.h"
 
 namespace {
 
@@ -96,7 +97,9 @@ void SetHTMLHighlightColors(TColor BrushColor, TColor FontColor) {
 }
 TColor HTMLHighlightBrushColor() { return GHighlightBrush; }
 TColor HTMLHighlightFontColor() { return GHighlightFont; }
-bool HTMLThemesPossible() { return false; }
+// Asked at each render rather than once at start-up: the platform's answers are set when the
+// program starts (and by tests) after the libraries' start-up has run.
+bool HTMLThemesPossible() { return IsWinXPOrLater(); }
 
 TColor HTMLColorByName(const String& Name) {
   const String lower = LowerCase(Name);

@@ -134,7 +134,7 @@ bool RenderHTMLText(TCanvas* Canvas, const String& Text, const TRect& R, const T
 void SetHTMLHighlightColors(TColor BrushColor, TColor FontColor);
 TColor HTMLHighlightBrushColor();
 TColor HTMLHighlightFontColor();
-// Embedded controls may be drawn themed (never on this platform: no visual-styles library).
+// Embedded controls may be drawn themed: the system is version 5.1 or later.
 bool HTMLThemesPossible();
 
 // "clRed" style names (letter case ignored); 0 (black) for any other name.

@@ -1,8 +1,9 @@
 // Form controls embedded in formatted text (<CONTROL TYPE="EDIT" ...>): their room on the line,
-// hits on them, and their classic look (this platform has no visual-styles library).
+// hits on them, and their look: themed while a visual style is active, else classic.
 #include <algorithm>
 
 #include "grid/base/HTMLEngineInternal.h"
+#include "grid/base/RivXPVS.h"
 
 namespace htmlengine {
 
@@ -108,6 +109,10 @@ void TRenderer::DrawControl(const THTMLControl& Control, int Width, int ControlH
   const bool checked = UpperCase(Control.Value) == "TRUE";
   const bool over = L - 2 < P.HitX && P.HitX < L + FObjectWidth - 2 && B - FObjectHeight - 2 < P.HitY && P.HitY < B - 2;
   const String& type = Control.Type;
+  const bool themed = FThemed && IsThemeActive();
+  auto themedPart = [&](const char* ClassName, int Part, int State, const TRect& Box) {
+    return themed && DrawThemePart(nullptr, FCanvas, ClassName, Part, State, Box);
+  };
   auto valueText = [&](TRect area, uint32_t align) {
     FCanvas->Brush()->SetStyle(bsClear);
     FCanvas->DrawText(type == "PASSWORD" ? MaskPassword(Control.Value) : Control.Value, area,
@@ -119,17 +124,24 @@ void TRenderer::DrawControl(const THTMLControl& Control, int Width, int ControlH
     FCanvas->Rectangle(L, B - LH + 4, L + Width, B + 2);
     if (type == "COMBO") {
       valueText(TRect{L + 4, B - LH + 4, L + Width - 18, B}, DT_LEFT);
-      DrawComboArrow(FCanvas, TRect{L + Width - 18, B - LH + 5, L + Width - 1, B + 1});
+      const TRect button{L + Width - 18, B - LH + 5, L + Width - 1, B + 1};
+      if (!themedPart("combobox", CP_DROPDOWNBUTTON, over ? CBXS_HOT : CBXS_NORMAL, button))
+        DrawComboArrow(FCanvas, button);
     } else {
       valueText(TRect{L + 2, B - LH + 4, L + Width, B}, DT_LEFT);
     }
   } else if (type == "CHECK") {
-    DrawCheckBox(FCanvas, TRect{L + 2, B - 15, L + 15, B}, checked);
+    const TRect box{L + 2, B - 15, L + 15, B};
+    if (!themedPart("button", BP_CHECKBOX, checked ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL, box))
+      DrawCheckBox(FCanvas, box, checked);
   } else if (type == "RADIO") {
-    DrawRadioButton(FCanvas, TRect{L + 2, B - 14, L + 14, B}, checked);
+    const TRect box{L + 2, B - 14, L + 14, B};
+    if (!themedPart("button", BP_RADIOBUTTON, checked ? RBS_CHECKEDNORMAL : RBS_UNCHECKEDNORMAL, box))
+      DrawRadioButton(FCanvas, box, checked);
   } else if (type == "BUTTON") {
     TRect box{L + 2, B - ControlHeight, L + Width - 2, B};
-    DrawButtonFace(FCanvas, box, P.MouseDown && over);
+    const int state = P.MouseDown ? PBS_PRESSED : over ? PBS_HOT : PBS_NORMAL;
+    if (!themedPart("button", BP_PUSHBUTTON, state, box)) DrawButtonFace(FCanvas, box, P.MouseDown && over);
     FCanvas->Font()->SetColor(clBtnText);
     valueText(TRect{box.Left + 2, box.Top + 2, box.Right - 2, box.Bottom - 2}, DT_CENTER);
   }

@@ -9,6 +9,7 @@
 #include "classlib/ImgList.h"
 #include "classlib/PlatformInfo.h"
 #include "classlib/SysUtils.h"
+#include "classlib/UxTheme.h"
 #include "classlib/WinApi.h"
 #include "grid/base/RivStyleIF.h"
 #include "grid/dropdowns/RivDropDown.h"
@@ -475,11 +476,34 @@ void DrawFlatFrame(TCanvas* C, TRect& R, bool Etched, bool Pressed) {
 
 bool TRivDropDownSpeedButton::Pressed() const { return (State() == bsDown || State() == bsExclusive) && !FUp; }
 
+int TRivDropDownSpeedButton::ThemeState() const {
+  if (!Enabled()) return 4;
+  if (Pressed()) return 3;
+  return FHot ? 2 : 1;
+}
+
+bool TRivDropDownSpeedButton::DrawThemed(const String& ClassName, const TRect& R) {
+  if (!FIsWinXP || !IsThemeActive()) return false;
+  HTHEME theme = OpenThemeData(Parent() != nullptr && Parent()->HandleAllocated() ? Parent()->Handle() : nullptr, ClassName);
+  if (theme == nullptr) return false;
+  const bool drawn = DrawThemeBackground(theme, Canvas(), 1, ThemeState(), R);
+  CloseThemeData(theme);
+  return drawn;
+}
+
 void TRivDropDownSpeedButton::PaintDropDownArrow() {
   if (TRivCustomDropDown* dd = DropDown()) {
     const bool enabled = dd->Enabled() && !dd->ReadOnly();
     if (enabled != Enabled()) SetEnabled(enabled);
   }
+  TRect themed = ClientRect();
+  if (IsVistaOrLater()) {
+    themed.Left += 1;
+  } else {
+    themed = Rect(themed.Left - 1, themed.Top - 1, themed.Right + 1, themed.Bottom + 1);
+    themed.Left += 2;
+  }
+  if (DrawThemed("combobox", themed)) return;
   // The classic button with its arrow glyph in the four states (hot washed in the selection
   // colour), and the light edges that join it to the edit.
   TCanvas* c = Canvas();
@@ -506,6 +530,13 @@ void TRivDropDownSpeedButton::PaintPushButton() {
   const bool pressed = Pressed();
   TCanvas* c = Canvas();
   TRect r = ClientRect();
+  if (FIsWinXP && IsThemeActive()) {
+    c->FillRect(r);
+    if (DrawThemed("button", Rect(0, 0, Width() + 1, Height() + 1))) {
+      PaintThemedGlyphAndCaption(pressed);
+      return;
+    }
+  }
   c->Brush()->SetColor(clBtnFace);
   c->FillRect(r);
   TRect inner = r;
@@ -533,6 +564,29 @@ void TRivDropDownSpeedButton::PaintPushButton() {
     c->SetBkMode(TRANSPARENT);
     TRect t = r;
     c->DrawText(ButtonCaption, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+}
+
+void TRivDropDownSpeedButton::PaintThemedGlyphAndCaption(bool Pressed) {
+  TCanvas* c = Canvas();
+  const int d = Pressed ? 1 : 0;
+  const TRect inner = Rect(2, 2, Width() - 2, Height() - 2);
+  const bool hasGlyph = !Glyph()->Empty();
+  if (hasGlyph) {
+    const int gw = Glyph()->Width(), gh = Glyph()->Height();
+    const int x = ButtonCaption.empty() ? inner.Left + (inner.Width() - gw) / 2 : inner.Left + 2;
+    const int y = inner.Top + (inner.Height() - gh) / 2;
+    DrawTransparentBitmap(c, Glyph(), c->Brush()->Color(), Bounds(x + d, y + d, gw, gh));
+  }
+  if (ButtonCaption.empty()) return;
+  c->Font()->Assign(Font());
+  c->SetBkMode(TRANSPARENT);
+  if (!hasGlyph) {
+    TRect t = Rect(3 + d, 1 + d, Width() - 3 + d, Height() - 1 + d);
+    c->DrawText(ButtonCaption, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  } else {
+    TRect t = Rect(inner.Left + 2 + Glyph()->Width() + 2 + d, inner.Top - 1 + d, inner.Right + d, inner.Bottom - 1 + d);
+    c->DrawText(ButtonCaption, t, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   }
 }
 

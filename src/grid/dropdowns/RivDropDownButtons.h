@@ -212,6 +212,11 @@ class TRivDropDownSpeedButton : public TSpeedButton {
   bool Pressed() const;
   void PaintDropDownArrow();
   void PaintPushButton();
+  // The visual-style state: 4 disabled, 3 pressed, 2 hot, else 1.
+  int ThemeState() const;
+  // Part 1 of the theme class over R when this button draws themed; false = draw it classic.
+  bool DrawThemed(const String& ClassName, const TRect& R);
+  void PaintThemedGlyphAndCaption(bool Pressed);
 
   bool FEtched = false;
   bool FFocused = false;

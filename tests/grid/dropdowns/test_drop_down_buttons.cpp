@@ -5,13 +5,16 @@
 
 #include <QCursor>
 #include <memory>
+#include <vector>
 
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
 #include "classlib/Colors.h"
 #include "classlib/Forms.h"
 #include "classlib/Messages.h"
+#include "classlib/PlatformInfo.h"
 #include "classlib/SysUtils.h"
+#include "classlib/UxTheme.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDropDownButtons.h"
 #include "grid/dropdowns/RivDropDownDraw.h"
@@ -68,6 +71,58 @@ TEST_F(ButtonLooks, AFlatPushButtonIsRaisedOrEtched) {
     EXPECT_EQ(PixelOf(button, 0, bottom / 2), ColorToRGB(c.outerTopLeft));
     EXPECT_EQ(PixelOf(button, right, bottom / 2), ColorToRGB(c.outerBottomRight));
     EXPECT_EQ(PixelOf(button, 1, bottom / 2), ColorToRGB(c.innerTopLeft));
+  }
+}
+
+// With a visual style the button is the style's combo-box arrow (bsDropDown) or push button
+// (bsButton) over its rectangle, in the state the button is in; without one it keeps its
+// classic face.
+TEST_F(ButtonLooks, AThemedButtonIsDrawnByTheStyleInItsFourStates) {
+  SetPlatformInfo(ThemedPlatformInfo());
+  auto* edit = New<TDropDownEditButton>(form.get());
+  edit->SetParent(form.get());
+  edit->SetBounds(10, 10, 16, 25);
+  TRivDropDownSpeedButton* button = edit->Button();
+  const int w = button->Width(), h = button->Height();
+  auto pixels = [&](auto Draw) {
+    TBitmap bitmap(w, h);
+    Draw(bitmap.Canvas());
+    std::vector<TColor> px;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px.push_back(bitmap.Canvas()->Pixel(x, y));
+    return px;
+  };
+  auto painted = [&] { return pixels([&](TCanvas* c) { button->PaintTo(c); }); };
+  const struct {
+    TButtonStyle style;
+    const char* cls;
+    TRect r;
+  } styles[] = {{bsDropDown, "combobox", Rect(1, -1, w + 1, h + 1)}, {bsButton, "button", Rect(0, 0, w + 1, h + 1)}};
+  for (const auto& s : styles) {
+    SCOPED_TRACE(s.cls);
+    button->SetButtonStyle(s.style);
+    auto styled = [&](int State) {
+      return pixels([&](TCanvas* c) {
+        c->FillRect(Rect(0, 0, w, h));
+        HTHEME theme = OpenThemeData(nullptr, s.cls);
+        DrawThemeBackground(theme, c, 1, State, s.r);
+        CloseThemeData(theme);
+      });
+    };
+    EXPECT_EQ(painted(), styled(1)) << "normal";
+    button->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(painted(), styled(2)) << "hot";
+    button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(3, 3));
+    EXPECT_EQ(painted(), styled(3)) << "pressed";
+    button->Perform(WM_LBUTTONUP, 0, MakeLParam(3, 3));
+    button->Perform(CM_MOUSELEAVE, 0, 0);
+    button->SetEnabled(false);
+    EXPECT_EQ(painted(), styled(4)) << "disabled";
+    button->SetEnabled(true);
+    const std::vector<TColor> themed = painted();
+    ResetPlatformInfo();
+    EXPECT_NE(painted(), themed) << "themes off draw the classic face";
+    SetPlatformInfo(ThemedPlatformInfo());
   }
 }
 

@@ -1,6 +1,7 @@
 // What the grid does with its editor controls' notifications (typing shown in the cell as it
 // happens, the combo editor's choices and the close of its list), with a cursor set from
 // outside, with characters it does not ask for, and the picture of a dragged range.
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -247,6 +248,42 @@ TEST_F(GridControlNotifications, TheDragPictureIsTheRangeAsPaintedOnASeeThroughF
   TBitmap* shown = image->Picture()->Bitmap();
   for (const TPoint p : {TPoint{0, 0}, TPoint{5, 5}, TPoint{30, 20}})
     EXPECT_EQ(shown->Canvas()->Pixel(p.X, p.Y), whole.Canvas()->Pixel(a.Left + 1 + p.X, a.Top + 1 + p.Y));
+}
+
+// A right-to-left grid shows its cells mirrored: the picture of a range is the mirror of the
+// left-to-right one, taken where the range shows.
+TEST_F(GridControlNotifications, TheDragPictureOfARightToLeftGridIsTheRangeWhereItShows) {
+  // Text reads left to right in either grid: the cells hold none, only colours; the current
+  // cell and its focus mark stand outside the ranges.
+  grid->SetCol(6);
+  grid->SetRow(6);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) grid->SetCells(c, r, "");
+  grid->SetCellBackColor(1, 1, 0x0000FF);
+  grid->SetCellBackColor(2, 2, 0x00C000);
+  grid->SetCellBackColor(4, 1, 0xC00000);
+  auto pictureOf = [this](const TGridRect& Range) {
+    std::unique_ptr<TForm> form(grid->SelectionToForm(Range));
+    TBitmap* b = dynamic_cast<TImage*>(form->Controls(0))->Picture()->Bitmap();
+    std::vector<std::vector<TColor>> rows(b->Height(), std::vector<TColor>(b->Width()));
+    for (int y = 0; y < b->Height(); ++y)
+      for (int x = 0; x < b->Width(); ++x) rows[y][x] = b->Canvas()->Pixel(x, y);
+    return rows;
+  };
+  for (const TGridRect range : {TGridRect{1, 1, 2, 2}, TGridRect{0, 0, 1, 2}}) {
+    SCOPED_TRACE(range.Left);
+    grid->SetBiDiMode(bdLeftToRight);
+    const auto ltr = pictureOf(range);
+    grid->SetBiDiMode(bdRightToLeft);
+    auto rtl = pictureOf(range);
+    for (auto& row : rtl) std::reverse(row.begin(), row.end());
+    ASSERT_EQ(rtl.size(), ltr.size());
+    int differing = 0;
+    for (size_t y = 0; y < ltr.size(); ++y)
+      for (size_t x = 0; x < ltr[y].size(); ++x)
+        if (rtl[y][x] != ltr[y][x] && differing++ < 3) ADD_FAILURE() << "at (" << x << ", " << y << ")";
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // Themed parts of the grid: drawn through the platform's style while themes are on, in their
 // classic form while they are off, and each state of a part drawn differently.
+#include <cstdio>
 #include <set>
 
 #include "PaintFixture.h"
 #include "classlib/PlatformInfo.h"
 #include "classlib/Messages.h"
+#include "classlib/Forms.h"
+#include "classlib/UxTheme.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -156,6 +160,52 @@ TEST_F(ThemedParts, LookBorderTakesTheThemedColour) {
     grid_->DrawLookBorder();
     EXPECT_EQ(grid_->LastLookBorder().Color, on ? 0xB99D7F : 0x808080);
   }
+}
+
+// The running program counts as a themed desktop: started as the program starts, a grid draws
+// its csTheme check box through the style, and back on the classic answers it draws it classic.
+int ThemedStartSession(int argc, char** argv) {
+  Application->Initialize(argc, argv);
+  {
+    std::unique_ptr<TPanel> parent(New<TPanel>(nullptr));
+    parent->SetBounds(0, 0, 200, 100);
+    auto* grid = New<TRivErodovOzar>(parent.get());
+    grid->SetParent(parent.get());
+    grid->SetBounds(0, 0, 200, 100);
+    grid->SetColCount(3);
+    grid->SetRowCount(3);
+    grid->ControlLook()->SetControlStyle(RivGrid::csTheme);
+    grid->AddCheckBox(1, 1, true, false);
+    auto look = [&] {
+      TBitmap b(200, 100);
+      grid->PaintTo(b.Canvas());
+      std::vector<TColor> px;
+      const TRect r = grid->CellRect(1, 1);
+      for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) px.push_back(b.Canvas()->Pixel(x, y));
+      return px;
+    };
+    printf("themes active: %s\n", IsThemeActive() ? "yes" : "no");
+    const std::vector<TColor> started = look();
+    ResetPlatformInfo();
+    const std::vector<TColor> classic = look();
+    grid->ControlLook()->SetControlStyle(RivGrid::csClassic);
+    printf("started look: %s\n", started == classic ? "classic" : "themed");
+    printf("classic answers: %s\n", look() == classic ? "classic" : "themed");
+  }
+  Application->Finalize();
+  return 0;
+}
+
+const bool themedStartRegistered = ChildProcess::Register("themed-start", ThemedStartSession);
+
+TEST(ThemedProgram, StartsThemedAndDrawsClassicOnTheClassicAnswers) {
+  ASSERT_TRUE(themedStartRegistered);
+  const ChildProcess::Outcome result = ChildProcess::Run("themed-start", {"QT_QPA_PLATFORM=offscreen"}, 60000);
+  ASSERT_TRUE(result.Exited && result.ExitStatus == 0) << ChildProcess::Describe(result);
+  EXPECT_NE(result.Output.find("themes active: yes"), std::string::npos) << result.Output;
+  EXPECT_NE(result.Output.find("started look: themed"), std::string::npos) << result.Output;
+  EXPECT_NE(result.Output.find("classic answers: classic"), std::string::npos) << result.Output;
 }
 
 }  // namespace
