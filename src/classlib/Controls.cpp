@@ -409,6 +409,7 @@ void TControl::ChangeBiDiMode(TBiDiMode Value) {
   FBiDiMode = Value;
   if (FView != nullptr) UpdateView();
   Invalidate();
+  Perform(CM_BIDIMODECHANGED);
   if (auto* win = dynamic_cast<TWinControl*>(this))
     for (int i = 0; i < win->ControlCount(); ++i)
       if (TControl* child = win->Controls(i); child->FParentBiDiMode) child->ChangeBiDiMode(Value);

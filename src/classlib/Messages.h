@@ -126,6 +126,8 @@ constexpr UINT CM_CHILDKEY = CM_BASE + 46;
 constexpr UINT CM_HINTSHOW = CM_BASE + 48;
 // The class library's notice to its controls that the desktop theme changed.
 constexpr UINT CM_THEMECHANGED = CM_BASE + 53;
+// Sent to a control whose reading order changed.
+constexpr UINT CM_BIDIMODECHANGED = CM_BASE + 60;
 constexpr UINT CM_MOUSEWHEEL = CM_BASE + 67;
 // Sent to the focused control before a command (a menu item) runs: an edit still being typed
 // is finished, its value written where it belongs. Result 1: the value was refused, the edit

@@ -5,6 +5,8 @@
 #include "classlib/Messages.h"
 #include "classlib/WinApi.h"
 #include "grid/base/RivObjControls.h"
+#include "grid/base/RivStyleIF.h"
+#include "grid/base/RivXPVS.h"
 #include "grid/base/ZudAzudDraw.h"
 
 namespace {
@@ -590,6 +592,11 @@ void TRivGridButton::Paint() {
       }
     }
     r = Grown(r, -1);
+  } else if (AutoXPStyle && IsWinXPOrLater() && IsComCtl6() &&
+             DrawThemePart(Parent() != nullptr && Parent()->HandleAllocated() ? Parent()->Handle() : nullptr,
+                           canvas, "button", BP_PUSHBUTTON, pressed ? PBS_PRESSED : hot ? PBS_HOT : PBS_NORMAL, r)) {
+    // The automatic XP look: the platform's push button while themes are on.
+    r = Grown(r, -2);
   } else {
     // The classic push button, its frame taken off the rectangle.
     FillRectColor(canvas, r, Color());

@@ -54,6 +54,14 @@ TRect PlaceGraphic(const TRect& R, TCellHAlign HAl, TCellVAlign VAl, TAlignment 
   return D;
 }
 
+// An image of the list with its top-left corner at (X, Y); right to left it is drawn unmirrored
+// at the mirrored place, as pictures are.
+void DrawListImage(TCanvas* ACanvas, TCustomImageList* Images, int X, int Y, int Index) {
+  TLeftToRightScope ltr(ACanvas);
+  const TRect M = ltr.Mirror(Rect(X, Y, X + Images->Width(), Y + Images->Height()));
+  Images->Draw(ACanvas, M.Left, M.Top, Index, true);
+}
+
 }  // namespace
 
 void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect& R, TCellGraphic* Graphic,
@@ -103,12 +111,12 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       }
       break;
     case ctImageList:
-      if (TCustomImageList* images = GetGridImages()) images->Draw(ACanvas, D.Left, D.Top, g.CellIndex, true);
+      if (TCustomImageList* images = GetGridImages()) DrawListImage(ACanvas, images, D.Left, D.Top, g.CellIndex);
       break;
     case ctDataImage:
       if (TCustomImageList* images = GetGridImages()) {
         const int index = StrToIntDef(Cells(RCol, ARow), 0) + g.CellIndex;
-        if (index >= 0 && index < images->Count()) images->Draw(ACanvas, D.Left, D.Top, index, true);
+        if (index >= 0 && index < images->Count()) DrawListImage(ACanvas, images, D.Left, D.Top, index);
       }
       break;
     case ctImages: {
@@ -117,7 +125,7 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
       if (images == nullptr || list == nullptr) break;
       int x = D.Left, y = D.Top;
       for (int i = 0; i < list->Count(); ++i) {
-        images->Draw(ACanvas, x, y, list->GetItem(i), true);
+        DrawListImage(ACanvas, images, x, y, list->GetItem(i));
         if (g.CellBoolean) x += images->Width();
         else y += images->Height();
       }

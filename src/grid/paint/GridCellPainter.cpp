@@ -93,6 +93,8 @@ void TRivErodovOzar::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect
   bool ww = FGridWordWrap;
   TCellGradientDirection gd = GradientVertical;
   TGridDrawState state = AState;
+  // With the selections applied, as the base's fill had them: a cell of a disjunct selection
+  // keeps its selected state for the text and the graphic.
   GetVisualProperties(ACol, ARow, state, false, true, true, ACanvas->Brush(), colorTo, mirror, mirrorTo,
                       ACanvas->Font(), ha, va, ww, gd);
   if (AState.Contains(gdFixed)) state += gdFixed;

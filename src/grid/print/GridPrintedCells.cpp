@@ -18,6 +18,7 @@
 #include "classlib/TextCarets.h"
 #include "grid/base/HTMLEngine.h"
 #include "grid/base/HTMLTextOperations.h"
+#include "grid/paint/GridHTMLSources.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/print/GridPrintEngine.h"
 
@@ -161,6 +162,8 @@ TPoint TGridPrintEngine::MeasureCell(int ACol, int ARow) {
     THTMLRenderResult result;
     InDeviceUnits(FCanvas->DPtoLP(TRect{0, 0, width, 1 << 20}), [&](const TRect& R) {
       THTMLRenderParams params;
+      TGridHTMLSources sources(FGrid);
+      sources.Apply(params);
       params.Printing = true;
       params.MeasureOnly = true;
       params.WordWrap = FSettings.NoAutoSize;
@@ -282,6 +285,8 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
   } else if (!text.empty() && kind == 1) {
     InDeviceUnits(textRect, [&](const TRect& R) {
       THTMLRenderParams params;
+      TGridHTMLSources sources(FGrid);
+      sources.Apply(params);
       params.Printing = true;
       params.WordWrap = ww && FSettings.NoAutoSize;
       params.ResolutionFactor = FCanvas->PixelsPerInch() / 96.0;

@@ -49,6 +49,8 @@ TRivErodovOzar* GridOf(TComponent* AOwner) {
 
 TSearchPanel::TSearchPanel(TComponent* AOwner) : TPanel(AOwner), FGrid(GridOf(AOwner)) {
   SetBevelOuter(bvNone);
+  // Follows the grid's reading order, so that a change of it lays the controls out again.
+  SetParentBiDiMode(true);
   FEdit = new TRetEdit(this);
   FExitButton = new TRivGridButton(this);
   FForwardButton = new TRivGridButton(this);
@@ -124,6 +126,8 @@ void TSearchPanel::WndProc(TMessage& Message) {
     return;
   }
   TPanel::WndProc(Message);
+  // The grid turned to the other reading order while the strip shows.
+  if (Message.Msg == CM_BIDIMODECHANGED) LayoutControls(RightToLeftLayout());
   if (Message.Msg == WM_SETFOCUS) PostMessage(Handle(), kFocusFindBox, 0, 0);
 }
 

@@ -1,6 +1,8 @@
 // A right-to-left grid: laid out from its right edge, with texts and pictures that still read
 // left to right inside their mirrored cells.
 #include "PaintFixture.h"
+#include "classlib/ImgList.h"
+#include "grid/base/RivObjLists.h"
 
 namespace {
 
@@ -85,6 +87,40 @@ TEST_F(RightToLeftPaint, TextAlignsFromTheRightAndPicturesAreNotMirrored) {
 
   EXPECT_GE(glyph, 8) << "the sort glyph's grey sides";
   EXPECT_EQ(CountIn(inside(Mirrored(Content(2, 0))), 0x808080), glyph) << "the whole glyph inside its header";
+}
+
+// Images of the grid's image list read left to right too, in each kind of image cell, and
+// stand at the cell's start, its right end.
+TEST_F(RightToLeftPaint, ImageListImagesAreNotMirrored) {
+  TImageList images(nullptr);
+  images.SetWidth(10);
+  images.SetHeight(10);
+  TBitmap picture(10, 10);
+  picture.Canvas()->Brush()->SetColor(clRed);
+  picture.Canvas()->FillRect(Rect(0, 0, 5, 10));
+  picture.Canvas()->Brush()->SetColor(clBlue);
+  picture.Canvas()->FillRect(Rect(5, 0, 10, 10));
+  images.Add(&picture);
+  grid_->SetGridImages(&images);
+  grid_->SetBiDiMode(bdRightToLeft);
+  grid_->AddImageIdx(1, 1, 0, haLeft, vaTop);
+  grid_->AddDataImage(2, 1, 0, haLeft, vaTop);
+  grid_->SetCells(2, 1, "0");
+  grid_->AddMultiImage(3, 1, 0, haLeft, vaTop);
+  dynamic_cast<TIntList*>(grid_->GetCellImageIndexes(3, 1))->Add(0);
+  Paint();
+  for (int col = 1; col <= 3; ++col) {
+    const TRect p = Mirrored(Content(col, 1));
+    int lastRed = -1, firstBlue = 10000;
+    for (int y = p.Top; y < p.Bottom; ++y)
+      for (int x = p.Left; x < p.Right; ++x) {
+        if (At(x, y) == clRed) lastRed = std::max(lastRed, x);
+        if (At(x, y) == clBlue) firstBlue = std::min(firstBlue, x);
+      }
+    ASSERT_GE(lastRed, 0) << col;
+    EXPECT_EQ(firstBlue, lastRed + 1) << "red still left of blue in column " << col;
+    EXPECT_GT(lastRed, (p.Left + p.Right) / 2) << "at the cell's start in column " << col;
+  }
 }
 
 }  // namespace

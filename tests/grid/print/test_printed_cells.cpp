@@ -1,6 +1,7 @@
 // Printed cells through the preview's drawing calls: the measured size of an empty cell, the
 // place of a cell's check box and bitmap, and one rectangle for a merged cell.
 #include "classlib/Bitmap.h"
+#include "classlib/ImgList.h"
 #include "classlib/InterfacedPersistent.h"
 #include "grid/model/GridCellDrawer.h"
 #include "grid/print/PrintFixture.h"
@@ -157,6 +158,28 @@ TEST(PrintedCells, HtmlRichAndWideTextsPrintTheirWordsWithoutMarkup) {
     EXPECT_TRUE(printed) << c.Cell;
     for (const String& t : texts) EXPECT_EQ(t.find_first_of("<{\\"), String::npos) << t;
   }
+}
+
+// An image of the grid's image list in HTML text prints with the text, and its column is made
+// wide enough for it.
+TEST(PrintedCells, HtmlTextPrintsTheGridsImages) {
+  auto grid = rivgrid::MakeGrid(3, 3);
+  TImageList images(nullptr);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  TBitmap red(16, 16);
+  red.Canvas()->Brush()->SetColor(0x0000C0);
+  red.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  images.Add(&red);
+  grid->SetGridImages(&images);
+  grid->SetCells(1, 1, "a");
+  grid->SetCells(2, 1, "<IMG src=\"idx:0\"><IMG src=\"idx:0\"><IMG src=\"idx:0\">a");
+  const gridprint::TPreviewPage page = gridprint::PreviewPage(*grid, 1);
+  int red_pixels = 0;
+  for (int y = 0; y < gridprint::kPageHeight; ++y)
+    for (int x = 0; x < gridprint::kPageWidth; ++x) red_pixels += page.Bitmap->Canvas()->Pixel(x, y) == 0x0000C0;
+  EXPECT_GT(red_pixels, 3 * 100);
+  EXPECT_GT(grid->MaxWidths[2], grid->MaxWidths[1] + 3 * 16);
 }
 
 // The user's size and draw events take part in printing: a size set in the event sizes the

@@ -5,6 +5,7 @@
 #include "ToolsFixture.h"
 #include "classlib/Forms.h"
 #include "classlib/Messages.h"
+#include "classlib/PlatformInfo.h"
 #include "classlib/WinApi.h"
 #include "grid/base/RivObjControls.h"
 #include "grid/tools/SearchPanel.h"
@@ -145,6 +146,37 @@ TEST_F(GridSearchFooterPanel, ItPaintsItsColourWithAGridLineOnTop) {
   panel->PaintTo(bmp.Canvas());
   EXPECT_EQ(bmp.Canvas()->Pixel(100, 16), 0x00FFFF);
   EXPECT_EQ(bmp.Canvas()->Pixel(100, 0), grid->GridLineColor());
+}
+
+// Under a themed control style the find-next, find-previous and highlight buttons are drawn by
+// the platform's style while themes are on, and as classic push buttons while they are off.
+TEST_F(GridSearchFooterPanel, ActionButtonsTakeThePlatformLookUnderAThemedStyle) {
+  edit->SetText("An");
+  auto look = [this](RivGrid::TControlStyle Style, bool Themes) {
+    TPlatformInfo info;
+    if (Themes) {
+      info.WindowsMajor = 5;
+      info.WindowsMinor = 1;
+      info.ComCtlMajorVersion = 6;
+      info.ThemeLibraryPresent = true;
+      info.ThemeActive = true;
+    }
+    SetPlatformInfo(info);
+    grid->ControlLook()->SetControlStyle(Style);
+    grid->UpdateSearchFooter();
+    std::vector<TColor> px;
+    for (TRivGridButton* b : {panel->ForwardButton(), panel->HiliteButton()}) {
+      EXPECT_FALSE(b->Flat());
+      TBitmap bmp(b->Width(), b->Height());
+      b->PaintTo(bmp.Canvas());
+      for (int y = 0; y < bmp.Height(); ++y)
+        for (int x = 0; x < bmp.Width(); ++x) px.push_back(bmp.Canvas()->Pixel(x, y));
+    }
+    ResetPlatformInfo();
+    return px;
+  };
+  EXPECT_NE(look(RivGrid::csTheme, true), look(RivGrid::csClassic, true));
+  EXPECT_EQ(look(RivGrid::csTheme, false), look(RivGrid::csClassic, false));
 }
 
 // Typing with hidden rows searched, rows hidden above the match: the found row becomes current

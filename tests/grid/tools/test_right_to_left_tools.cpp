@@ -87,6 +87,25 @@ TEST(RightToLeftGrid, EachPartShowsMirrored) {
   EXPECT_EQ(rtl.at("find next").Left, 353);
 }
 
+// The reading order switched on a grid whose search footer shows: the controls move to the
+// other end at once, and back.
+TEST(RightToLeftGrid, TheSearchFooterFollowsTheReadingOrderWhileShown) {
+  std::unique_ptr<TGrid> grid(New<TGrid>(nullptr));
+  grid->SetBounds(0, 0, 583, 250);
+  grid->SearchFooter()->SetVisible(true);
+  TSearchPanel* panel = grid->SearchPanel();
+  const int w = panel->Width();
+  ASSERT_GT(w, 0);
+  auto lefts = [panel] {
+    return std::vector<int>{panel->ExitButton()->Left(), panel->Edit()->Left(), panel->ForwardButton()->Left()};
+  };
+  EXPECT_EQ(lefts(), (std::vector<int>{5, 25, 140}));
+  grid->SetBiDiMode(bdRightToLeft);
+  EXPECT_EQ(lefts(), (std::vector<int>{w - 19, w - 135, w - 230}));
+  grid->SetBiDiMode(bdLeftToRight);
+  EXPECT_EQ(lefts(), (std::vector<int>{5, 25, 140}));
+}
+
 // The flat combo: its drop button on the right, or on the left when the box reads right to
 // left, where the raised button border is left out.
 TEST(RightToLeftGrid, FlatComboDropButtonStandsOnTheReadingEnd) {
