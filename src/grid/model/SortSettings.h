@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "classlib/Bitmap.h"
+#include "classlib/Colors.h"
 #include "classlib/Persistent.h"
 #include "grid/model/RivErodovOzarCalcTypes.h"
 
@@ -32,7 +33,7 @@ class TSortSettings : public TPersistent {
   TSortDirection Direction = sdAscending;
   bool FixedCols = false;
   bool IndexShow = false;
-  TColor IndexColor = 0xFFFFFF;
+  TColor IndexColor = clYellow;
   bool Full = true;
   bool SingleColumn = false;
   bool IgnoreBlanks = false;

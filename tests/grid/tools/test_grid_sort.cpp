@@ -9,6 +9,7 @@
 #include <random>
 
 #include "ToolsFixture.h"
+#include "classlib/Colors.h"
 #include "classlib/Messages.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
@@ -354,6 +355,23 @@ TEST(GridSortSettings, TextFormRoundTripsAndBadValuesRaise) {
   grid->SortSettings()->SetRow(0);
   grid->SortSettings()->Remove();
   EXPECT_EQ(grid->SortSettings()->Column, -1);
+}
+
+TEST(GridSortSettings, StartsWithItsDefaults) {
+  auto grid = GridOf({{"1"}});
+  const TSortSettings& s = *grid->SortSettings();
+  EXPECT_FALSE(s.Show() || s.IndexShow || s.SingleColumn || s.IgnoreBlanks || s.NormalCellsOnly || s.FixedCols ||
+               s.AutoColumnMerge || s.UndoSort || s.IgnoreCase);
+  EXPECT_TRUE(s.Full && s.AutoFormat && s.AutoSortForGrouping && s.SortOnVirtualCells);
+  EXPECT_EQ(s.BlankPos, blFirst);
+  EXPECT_EQ(s.Direction, sdAscending);
+  EXPECT_EQ(s.InitSortDirection, sdAscending);
+  EXPECT_EQ(s.Column, -1);
+  EXPECT_EQ(s.Row(), 0);
+  EXPECT_EQ(s.IndexColor, clYellow) << "the index numbers' colour";
+  EXPECT_EQ(s.IndexSortKey, ikShift);
+  EXPECT_EQ(s.HeaderColor(), clNone);
+  EXPECT_TRUE(s.UpGlyph()->Empty() && s.IndexDownGlyph()->Empty());
 }
 
 TEST(GridSortSettings, AssignCopiesEverySetting) {
