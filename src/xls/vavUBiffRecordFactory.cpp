@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "xls/vavUBiffCarriedRecords.h"
 #include "xls/vavUBiffCellRecords.h"
 #include "xls/vavUBiffChart.h"
 #include "xls/vavUBiffColInfo.h"
@@ -55,12 +56,35 @@ WideString TextThatFits(const WideString& Text) {
   return kept;
 }
 
+// Where the sub-records of an OBJ end (after the ftEnd sub-record), or 0 when they do not end
+// inside its data. What follows the end is read by no one.
+size_t ObjSubRecordsEnd(const ArrayOfByte& Data) {
+  for (size_t at = 0; at + 4 <= Data.size();) {
+    const Word type = GetWord(Data, at);
+    const size_t size = GetWord(Data, at + 2);
+    if (type == 0) return at + 4;
+    at += 4 + size;
+  }
+  return 0;
+}
+
 // Some writers make records longer than a file may hold in one record, which the engine could
 // not write back. Data the format carries on goes into CONTINUE records, texts are cut to what
-// fits, and printer data (which a PLS carries only for printing) is dropped.
+// fits, and printer data (which a PLS carries only for printing) is dropped. Formulas, names
+// and drawing objects cannot be continued and lose their meaning when cut: an OBJ sheds the
+// bytes past its last sub-record, and any other such record refuses the file.
 std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
   if (aRecord->Data.size() <= TBaseRecord::MaxDataSize) return aRecord;
   const Word id = aRecord->Id;
+  const Int64 size = static_cast<Int64>(aRecord->Data.size());
+  if (id == BiffCarriedId::OBJ) {
+    const size_t end = ObjSubRecordsEnd(aRecord->Data);
+    if (end == 0 || end > TBaseRecord::MaxDataSize) RaiseXls(XlsMsg::TooManyEntries, {size, Int64{TBaseRecord::MaxDataSize}});
+    aRecord->Data.resize(end);
+    return aRecord;
+  }
+  if (id == BiffId::FORMULA || id == BiffCarriedId::NAME)
+    RaiseXls(XlsMsg::TooManyEntries, {size, Int64{TBaseRecord::MaxDataSize}});
   const TBaseRecord& made = *aRecord;
   if (typeid(made) == typeid(TBaseRecord)) {
     TBaseRecord* last = aRecord.get();
