@@ -204,10 +204,11 @@ TEST(RecordLimits, OversizedRecordsOfOtherWritersAreBoundedAsTheyLoad) {
   }
 }
 
-// Formulas, names and drawing objects cannot go on in CONTINUE records, and a cut formula or
-// name would mean something else. An OBJ keeps its sub-records and sheds what lies past their
-// end; a formula, a name or an OBJ whose sub-records themselves pass the limit refuses the file
-// with the engine's message instead of making one no save can write.
+// Formulas, names, links and drawing objects cannot go on in CONTINUE records, and a cut formula
+// or name would mean something else. An OBJ keeps its sub-records and sheds what lies past their
+// end, as records of a short layout shed what lies past the record size; a formula, a name, a
+// link or an OBJ whose sub-records themselves pass the limit refuses the file with the engine's
+// message instead of making one no save can write.
 TEST(RecordLimits, OversizedFormulasNamesAndObjectsOfOtherWriters) {
   auto book = std::make_unique<TXLSFile>(nullptr);
   book->Connect();
@@ -264,6 +265,9 @@ TEST(RecordLimits, OversizedFormulasNamesAndObjectsOfOtherWriters) {
        {},
        9000},
       {"OBJ", {}, Rec(0x005D, objPastLimit), objPastLimit.size()},
+      {"CF", {}, Rec(0x01B1, std::vector<Byte>(9000, 0)), 9000},
+      {"HLINK", {}, Rec(0x01B8, std::vector<Byte>(9000, 0)), 9000},
+      {"SUPBOOK", Rec(0x01AE, std::vector<Byte>(9000, 0)), {}, 9000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -273,6 +277,27 @@ TEST(RecordLimits, OversizedFormulasNamesAndObjectsOfOtherWriters) {
     refused->Connect();
     EXPECT_EQ(MessageOf([&] { refused->OpenFile(dir.File("refused.xls")); }),
               "Too many entries for this kind of record (" + std::to_string(c.Size) + " out of a maximum of 8224)");
+  }
+  // Records of a short layout keep their first 8,224 bytes; the book opens and saves.
+  const std::vector<Byte> filler(9000, 0);
+  const std::vector<Byte> number = Rec(0x0203, Join({Bytes16(0), Bytes16(0), Bytes16(15), {0, 0, 0, 0, 0, 0, 0x1E, 0x40}}));
+  WriteFileBytes(dir.File("short.xls"),
+                 CompoundWithStream(OneSheetWorkbook(Join({MinimalFormats(), Rec(0x0031, filler), Rec(0x00E0, filler)}),
+                                                     Join({Rec(0x00A1, filler), Rec(0x0081, filler),
+                                                           Rec(0x0208, Join({Bytes16(0), Bytes16(0), Bytes16(1), Bytes16(255), Bytes16(0),
+                                                                             Bytes16(0), Bytes16(0x0100), Bytes16(15)})),
+                                                           number}))));
+  auto shortBook = std::make_unique<TXLSFile>(nullptr);
+  shortBook->Connect();
+  shortBook->OpenFile(dir.File("short.xls"));
+  EXPECT_EQ(shortBook->GetCellValue(1, 1).AsDouble(), 7.5);
+  shortBook->Save(false, dir.File("short_saved.xls"), nullptr, nullptr, nullptr);
+  for (const TPlainRecord& r : PlainRecords(StreamOf(xlstest::ReadFileBytes(dir.File("short_saved.xls")), u"Workbook")))
+    EXPECT_LE(r.Data.size(), 8224u) << std::hex << r.Id;
+  const TOtherReaders shortRead = ReadByOthers(dir, "short_saved.xls", kSheetText);
+  EXPECT_EQ(shortRead.Xlrd, "7.5\n");
+  if (!shortRead.LibreOffice.empty()) {
+    EXPECT_EQ(shortRead.LibreOffice, "7.5\n");
   }
 }
 
