@@ -296,6 +296,8 @@ class TXLSFile : public TExcelFile {
   // The active worksheet's link; an index outside 1..count raises the index message.
   THLinkRecord& HyperLinkAt(Integer HyperLinkIndex);
   static void CheckLinkRange(const TXlsCellRange& Range);
+  // The 0-based index of the active sheet; one outside the sheet list raises the index message.
+  Integer ActiveSheetIndex() const;
   TSheet& ActiveSheetRef() const;
   TCellList* ActiveCells() const;
   bool Dates1904() const;

@@ -4,13 +4,14 @@
 // ---------------------------------------------------------------------------------------------
 // The active sheet
 
-TSheet& TXLSFile::ActiveSheetRef() const {
-  TWorkbook& workbook = Workbook();
-  const Integer count = workbook.Sheets().Count();
+Integer TXLSFile::ActiveSheetIndex() const {
+  const Integer count = Workbook().Sheets().Count();
   if (FActiveSheet < 1 || FActiveSheet > count)
     RaiseXls(XlsMsg::IndexOutOfRange, {Int64{FActiveSheet - 1}, String("Sheets"), Int64{0}, Int64{count - 1}});
-  return *workbook.Sheets()[FActiveSheet - 1];
+  return FActiveSheet - 1;
 }
+
+TSheet& TXLSFile::ActiveSheetRef() const { return *Workbook().Sheets()[ActiveSheetIndex()]; }
 
 TWorkSheet* TXLSFile::ActiveWorkSheet() const { return dynamic_cast<TWorkSheet*>(&ActiveSheetRef()); }
 

@@ -7,9 +7,9 @@
 // ---------------------------------------------------------------------------------------------
 // Sheets
 
-WideString TXLSFile::GetActiveSheetName() { return Workbook().Globals().GetSheetName(FActiveSheet - 1); }
+WideString TXLSFile::GetActiveSheetName() { return Workbook().Globals().GetSheetName(ActiveSheetIndex()); }
 
-void TXLSFile::SetActiveSheetName(const WideString& Value) { Workbook().Globals().SetSheetName(FActiveSheet - 1, Value); }
+void TXLSFile::SetActiveSheetName(const WideString& Value) { Workbook().Globals().SetSheetName(ActiveSheetIndex(), Value); }
 
 WideString TXLSFile::GetActiveSheetCodeName() { return ActiveSheetRef().CodeName(); }
 
@@ -21,10 +21,10 @@ void TXLSFile::SetActiveSheetCodeName(const WideString& Value) {
   active.SetCodeName(Value);
 }
 
-TXlsSheetVisible TXLSFile::GetActiveSheetVisible() { return Workbook().Globals().GetSheetVisible(FActiveSheet - 1); }
+TXlsSheetVisible TXLSFile::GetActiveSheetVisible() { return Workbook().Globals().GetSheetVisible(ActiveSheetIndex()); }
 
 void TXLSFile::SetActiveSheetVisible(TXlsSheetVisible Value) {
-  Workbook().Globals().SetSheetVisible(FActiveSheet - 1, Value);
+  Workbook().Globals().SetSheetVisible(ActiveSheetIndex(), Value);
 }
 
 Integer TXLSFile::SheetCount() { return Workbook().Globals().SheetCount(); }
@@ -40,7 +40,7 @@ void TXLSFile::InsertAndCopySheets(Integer CopyFrom, Integer InsertBefore, Integ
 
 void TXLSFile::DeleteSheet(Integer aSheetCount) {
   if (aSheetCount >= SheetCount()) RaiseXls(XlsMsg::NoVisibleSheets);
-  Workbook().DeleteSheets(FActiveSheet - 1, aSheetCount);
+  Workbook().DeleteSheets(ActiveSheetIndex(), aSheetCount);
   if (FActiveSheet > SheetCount()) FActiveSheet = SheetCount();
   IsFileModified = true;
 }

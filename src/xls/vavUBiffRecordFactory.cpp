@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "xls/vavUBiffCarriedRecords.h"
 #include "xls/vavUBiffCellRecords.h"
 #include "xls/vavUBiffChart.h"
 #include "xls/vavUBiffColInfo.h"
@@ -55,12 +56,63 @@ WideString TextThatFits(const WideString& Text) {
   return kept;
 }
 
+// Where the sub-records of an OBJ end (after the ftEnd sub-record), or 0 when they do not end
+// inside its data. What follows the end is read by no one.
+size_t ObjSubRecordsEnd(const ArrayOfByte& Data) {
+  for (size_t at = 0; at + 4 <= Data.size();) {
+    const Word type = GetWord(Data, at);
+    const size_t size = GetWord(Data, at + 2);
+    if (type == 0) return at + 4;
+    at += 4 + size;
+  }
+  return 0;
+}
+
+// Records of a fixed layout, or holding one short text, whose meaning lies in their first
+// bytes: what lies past a record's size is read by no one.
+bool IsShortLayout(Word aId) {
+  switch (aId) {
+    case 0x000E: case 0x000F: case 0x001C: case 0x0022: case 0x0026: case 0x0027: case 0x0028: case 0x0029:
+    case 0x002B: case 0x0031: case 0x003D: case 0x0041: case 0x0055: case 0x0080: case 0x0081: case 0x0083:
+    case 0x0084: case 0x0092: case 0x0099: case 0x009D: case 0x00A0: case 0x00A1: case 0x00D3: case 0x00DA:
+    case 0x00E0: case 0x01B2: case 0x01B6: case 0x0225: case 0x0236: case 0x023E: case 0x0293: case 0x041E:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Records holding formulas, names or link texts whose meaning may reach past a record's size.
+bool IsLongLayout(Word aId) {
+  switch (aId) {
+    case BiffId::FORMULA: case BiffCarriedId::NAME: case 0x0023: case 0x0223: case 0x01AE: case 0x01B1:
+    case BiffId::ARRAY: case BiffId::SHRFMLA: case BiffId::HLINK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Some writers make records longer than a file may hold in one record, which the engine could
 // not write back. Data the format carries on goes into CONTINUE records, texts are cut to what
-// fits, and printer data (which a PLS carries only for printing) is dropped.
+// fits, and printer data (which a PLS carries only for printing) is dropped. Records of a short
+// layout, and an OBJ past its last sub-record, shed what lies beyond. Formulas, names and links
+// cannot be continued and would mean something else when cut: such a record refuses the file.
 std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
   if (aRecord->Data.size() <= TBaseRecord::MaxDataSize) return aRecord;
   const Word id = aRecord->Id;
+  const Int64 size = static_cast<Int64>(aRecord->Data.size());
+  if (id == BiffCarriedId::OBJ) {
+    const size_t end = ObjSubRecordsEnd(aRecord->Data);
+    if (end == 0 || end > TBaseRecord::MaxDataSize) RaiseXls(XlsMsg::TooManyEntries, {size, Int64{TBaseRecord::MaxDataSize}});
+    aRecord->Data.resize(end);
+    return aRecord;
+  }
+  if (IsLongLayout(id)) RaiseXls(XlsMsg::TooManyEntries, {size, Int64{TBaseRecord::MaxDataSize}});
+  if (IsShortLayout(id)) {
+    aRecord->Data.resize(TBaseRecord::MaxDataSize);
+    return aRecord;
+  }
   const TBaseRecord& made = *aRecord;
   if (typeid(made) == typeid(TBaseRecord)) {
     TBaseRecord* last = aRecord.get();

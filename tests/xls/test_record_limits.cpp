@@ -3,6 +3,8 @@
 // no more than a save can write. Every file written here is read again by xlrd and LibreOffice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OtherReaders.h"
 #include "WorkbookTestHelpers.h"
 #include "xls/vavBiffAdapter.h"
@@ -199,6 +201,103 @@ TEST(RecordLimits, OversizedRecordsOfOtherWritersAreBoundedAsTheyLoad) {
   EXPECT_EQ(read.Xlrd, "9000 9000 rr\n");
   if (!read.LibreOffice.empty()) {
     EXPECT_EQ(read.LibreOffice, "9000 9000 rr\n");
+  }
+}
+
+// Formulas, names, links and drawing objects cannot go on in CONTINUE records, and a cut formula
+// or name would mean something else. An OBJ keeps its sub-records and sheds what lies past their
+// end, as records of a short layout shed what lies past the record size; a formula, a name, a
+// link or an OBJ whose sub-records themselves pass the limit refuses the file with the engine's
+// message instead of making one no save can write.
+TEST(RecordLimits, OversizedFormulasNamesAndObjectsOfOtherWriters) {
+  auto book = std::make_unique<TXLSFile>(nullptr);
+  book->Connect();
+  book->NewFile(1);
+  book->SetCellValue(1, 1, Variant(u"kept"));
+  book->SetCellComment(2, 2, u"note", TImageProperties{});
+  TempDir dir;
+  book->Save(false, dir.File("note.xls"), nullptr, nullptr, nullptr);
+  const std::string source = xlstest::ReadFileBytes(dir.File("note.xls"));
+  std::vector<TPlainRecord> records = PlainRecords(StreamOf(source, u"Workbook"));
+  const auto obj = std::find_if(records.begin(), records.end(), [](const TPlainRecord& r) { return r.Id == 0x005D; });
+  ASSERT_NE(obj, records.end());
+  const std::vector<Byte> objData = obj->Data;
+
+  // Padding past the OBJ's last sub-record goes; the comment and its object stay.
+  obj->Data.resize(9000, 0);
+  WriteFileBytes(dir.File("long_obj.xls"), RewriteStream(source, u"Workbook", JoinRecords(records)));
+  auto padded = std::make_unique<TXLSFile>(nullptr);
+  padded->Connect();
+  padded->OpenFile(dir.File("long_obj.xls"));
+  EXPECT_EQ(padded->GetCellComment(2, 2), u"note");
+  padded->Save(false, dir.File("obj_saved.xls"), nullptr, nullptr, nullptr);
+  bool objWritten = false;
+  for (const TPlainRecord& r : PlainRecords(StreamOf(xlstest::ReadFileBytes(dir.File("obj_saved.xls")), u"Workbook"))) {
+    EXPECT_LE(r.Data.size(), 8224u) << std::hex << r.Id;
+    if (r.Id != 0x005D) continue;
+    objWritten = true;
+    EXPECT_EQ(r.Data, objData);
+  }
+  EXPECT_TRUE(objWritten);
+  const TOtherReaders read = ReadByOthers(dir, "obj_saved.xls", kSheetText);
+  EXPECT_EQ(read.Xlrd, "kept\n");
+  if (!read.LibreOffice.empty()) {
+    EXPECT_EQ(read.LibreOffice, "kept\n");
+  }
+
+  // Records that cannot be kept: each file is refused, naming the record's size.
+  const auto tokens = [](size_t n) { return std::vector<Byte>(n, 0x1E); };
+  std::vector<Byte> objPastLimit(objData.begin(), objData.begin() + 22);  // ftCmo
+  objPastLimit = Join({objPastLimit, Bytes16(0x0006), Bytes16(8990), std::vector<Byte>(8990, 0), Bytes16(0), Bytes16(0)});
+  struct Case {
+    const char* What;
+    std::vector<Byte> Globals, Sheet;
+    size_t Size;
+  };
+  const std::vector<Case> cases = {
+      {"FORMULA",
+       {},
+       Rec(0x0006, Join({Bytes16(0), Bytes16(0), Bytes16(15), std::vector<Byte>(8, 0), Bytes16(0), Bytes32(0),
+                         Bytes16(8978), tokens(8978)})),
+       9000},
+      {"NAME",
+       Rec(0x0018, Join({Bytes16(0), {0, 1}, Bytes16(8984), Bytes16(0), Bytes16(0), {0, 0, 0, 0}, {0, 'x'}, tokens(8984)})),
+       {},
+       9000},
+      {"OBJ", {}, Rec(0x005D, objPastLimit), objPastLimit.size()},
+      {"CF", {}, Rec(0x01B1, std::vector<Byte>(9000, 0)), 9000},
+      {"HLINK", {}, Rec(0x01B8, std::vector<Byte>(9000, 0)), 9000},
+      {"SUPBOOK", Rec(0x01AE, std::vector<Byte>(9000, 0)), {}, 9000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteFileBytes(dir.File("refused.xls"),
+                   CompoundWithStream(OneSheetWorkbook(Join({MinimalFormats(), c.Globals}), c.Sheet)));
+    auto refused = std::make_unique<TXLSFile>(nullptr);
+    refused->Connect();
+    EXPECT_EQ(MessageOf([&] { refused->OpenFile(dir.File("refused.xls")); }),
+              "Too many entries for this kind of record (" + std::to_string(c.Size) + " out of a maximum of 8224)");
+  }
+  // Records of a short layout keep their first 8,224 bytes; the book opens and saves.
+  const std::vector<Byte> filler(9000, 0);
+  const std::vector<Byte> number = Rec(0x0203, Join({Bytes16(0), Bytes16(0), Bytes16(15), {0, 0, 0, 0, 0, 0, 0x1E, 0x40}}));
+  WriteFileBytes(dir.File("short.xls"),
+                 CompoundWithStream(OneSheetWorkbook(Join({MinimalFormats(), Rec(0x0031, filler), Rec(0x00E0, filler)}),
+                                                     Join({Rec(0x00A1, filler), Rec(0x0081, filler),
+                                                           Rec(0x0208, Join({Bytes16(0), Bytes16(0), Bytes16(1), Bytes16(255), Bytes16(0),
+                                                                             Bytes16(0), Bytes16(0x0100), Bytes16(15)})),
+                                                           number}))));
+  auto shortBook = std::make_unique<TXLSFile>(nullptr);
+  shortBook->Connect();
+  shortBook->OpenFile(dir.File("short.xls"));
+  EXPECT_EQ(shortBook->GetCellValue(1, 1).AsDouble(), 7.5);
+  shortBook->Save(false, dir.File("short_saved.xls"), nullptr, nullptr, nullptr);
+  for (const TPlainRecord& r : PlainRecords(StreamOf(xlstest::ReadFileBytes(dir.File("short_saved.xls")), u"Workbook")))
+    EXPECT_LE(r.Data.size(), 8224u) << std::hex << r.Id;
+  const TOtherReaders shortRead = ReadByOthers(dir, "short_saved.xls", kSheetText);
+  EXPECT_EQ(shortRead.Xlrd, "7.5\n");
+  if (!shortRead.LibreOffice.empty()) {
+    EXPECT_EQ(shortRead.LibreOffice, "7.5\n");
   }
 }
 

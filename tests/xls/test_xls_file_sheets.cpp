@@ -59,6 +59,38 @@ TEST(XlsFileSheets, DeletingSheetsKeepsAnActiveSheetInRange) {
   EXPECT_EQ(Mark(*three), 2);
 }
 
+// An active sheet number outside the sheet list fails with the engine's index message in the
+// operations that reach the sheet's name, visibility or place, and changes nothing.
+TEST(XlsFileSheets, AnActiveSheetOutsideTheListIsRefusedByName) {
+  const std::vector<std::pair<const char*, std::function<void(TXLSFile&)>>> operations = {
+      {"name get", [](TXLSFile& b) { b.GetActiveSheetName(); }},
+      {"name set", [](TXLSFile& b) { b.SetActiveSheetName(u"renamed"); }},
+      {"visible get", [](TXLSFile& b) { b.GetActiveSheetVisible(); }},
+      {"visible set", [](TXLSFile& b) { b.SetActiveSheetVisible(TXlsSheetVisible::sv_Hidden); }},
+      {"delete", [](TXLSFile& b) { b.DeleteSheet(1); }},
+  };
+  for (Integer active : {0, 4}) {
+    for (const auto& [what, operation] : operations) {
+      SCOPED_TRACE(std::string(what) + " with active sheet " + std::to_string(active));
+      auto book = NewSheetsBook(3);
+      book->SetActiveSheet(3);
+      const WideString name = book->GetActiveSheetName();
+      book->SetActiveSheet(active);
+      std::string message;
+      try {
+        operation(*book);
+      } catch (const Exception& e) {
+        message = e.Message;
+      }
+      EXPECT_EQ(message, "The index \"" + std::to_string(active - 1) + "\" of the property \"Sheets\" is not in the range 0-2");
+      EXPECT_EQ(book->SheetCount(), 3);
+      book->SetActiveSheet(3);
+      EXPECT_EQ(book->GetActiveSheetName(), name);
+      EXPECT_EQ(book->GetActiveSheetVisible(), TXlsSheetVisible::sv_Visible);
+    }
+  }
+}
+
 TEST(XlsFileSheets, InsertedSheetsAreCopiesOrEmpty) {
   auto book = NewSheetsBook(1);
   book->SetCellValue(1, 1, Variant(u"original"));
