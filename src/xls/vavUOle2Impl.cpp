@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "xls/vavUOle2DirTree.h"
 #include "xls/vavUWbkMessages.h"
 
 using namespace Ole2;
@@ -379,16 +380,27 @@ class TDirectoryPruner {
 };
 }  // namespace
 
-// The directory sectors as they will be written, with deleted storages cleared.
-std::vector<std::vector<Byte>> TOle2File::DirectoryWithoutDeleted(const std::vector<WideString>& DeleteStorages) {
+// The directory sectors as they will be written: entries of kinds no reader takes data from made
+// empty storages, deleted storages cleared, and the tree mended so that it reaches every entry.
+std::vector<std::vector<Byte>> TOle2File::DirectoryToWrite(const std::vector<WideString>& DeleteStorages) {
   std::vector<std::vector<Byte>> sectors;
   for (Integer sector : FDirChain) sectors.push_back(LoadSector(sector));
-  if (DeleteStorages.empty()) return sectors;
   const size_t perSector = FHeader.SectorSize / DirEntrySize;
   std::vector<TOle2Directory> entries;
   for (auto& data : sectors)
     for (size_t i = 0; i < perSector; ++i) entries.emplace_back(std::span<const Byte>(data).subspan(i * DirEntrySize, DirEntrySize));
-  TDirectoryPruner(entries).Run(DeleteStorages);
+  for (size_t k = 1; k < entries.size(); ++k) {
+    STGTY type = entries[k].Type();
+    if (type == STGTY::Invalid || type == STGTY::Storage || type == STGTY::Stream) continue;
+    // No reader takes data from an entry of any other kind, nor knows whether its sectors are
+    // regular or mini ones, and strict readers refuse the kind: it keeps its place in the tree
+    // as an empty storage.
+    entries[k].SetType(STGTY::Storage);
+    entries[k].SetFirstSector(0);
+    entries[k].SetSize(0);
+  }
+  if (!DeleteStorages.empty()) TDirectoryPruner(entries).Run(DeleteStorages);
+  MendDirectoryTree(entries);
   for (size_t k = 0; k < entries.size(); ++k)
     std::copy(entries[k].Data.begin(), entries[k].Data.end(), sectors[k / perSector].begin() + (k % perSector) * DirEntrySize);
   return sectors;
@@ -441,23 +453,16 @@ void TOle2File::PrepareForWrite(std::ostream& OutStream, const WideString& OStre
 
   const size_t perSector = FHeader.SectorSize / DirEntrySize;
   Integer previousDir = -1;
-  bool rootEntry = true;  // the first entry, the only one whose chain holds the mini stream
-  for (std::vector<Byte>& dirSector : DirectoryWithoutDeleted(DeleteStorages)) {
+  // Past the root (whose chain holds the mini stream) only streams and storages are left.
+  for (std::vector<Byte>& dirSector : DirectoryToWrite(DeleteStorages)) {
     std::optional<size_t> writtenOffset;
-    for (size_t i = 0; i < perSector; ++i, rootEntry = false) {
+    for (size_t i = 0; i < perSector; ++i) {
       std::span<Byte> raw = std::span<Byte>(dirSector).subspan(i * DirEntrySize, DirEntrySize);
       TOle2Directory entry(raw);
       STGTY type = entry.Type();
       bool small = entry.ulSize() < FHeader.ulMiniSectorCutoff;
       if (type == STGTY::Invalid || type == STGTY::Storage) continue;
-      if (!rootEntry && type != STGTY::Stream) {
-        // No reader takes data from an entry of any other kind, nor knows whether its sectors
-        // are regular or mini ones, and strict readers refuse the kind: it keeps its place in
-        // the tree as an empty storage.
-        entry.SetType(STGTY::Storage);
-        entry.SetFirstSector(0);
-        entry.SetSize(0);
-      } else if (type == STGTY::Stream && !written && SameNameIgnoringCase(entry.Name(), OStreamName)) {
+      if (type == STGTY::Stream && !written && SameNameIgnoringCase(entry.Name(), OStreamName)) {
         entry.SetFirstSector(ENDOFCHAIN);
         entry.SetSize(0);
         written = entry;

@@ -127,7 +127,7 @@ class TOle2File {
   void CheckWriting() const;
   void OutWrite(const void* Buffer, Int64 Count);
   Int64 CopySectors(const std::vector<Integer>& Chain, std::vector<Integer>& NewFat);
-  std::vector<std::vector<Byte>> DirectoryWithoutDeleted(const std::vector<WideString>& DeleteStorages);
+  std::vector<std::vector<Byte>> DirectoryToWrite(const std::vector<WideString>& DeleteStorages);
   void FinishWrite();
 
   std::istream* FStream = nullptr;

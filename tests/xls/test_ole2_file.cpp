@@ -215,6 +215,53 @@ TEST(Ole2Write, ADamagedDirectoryGivesACopyThatReadsBack) {
   EXPECT_EQ(MessageOf([&] { TOle2File f(in); }), "Error reading Excel records. File invalid");
 }
 
+// Other readers find streams through the directory tree, not by walking the entries: a source
+// whose tree misses streams, loops or links past the directory gives a copy whose tree reaches
+// every stream once, and the workbook reads in xlrd and LibreOffice.
+TEST(Ole2Write, ACopyOfABrokenTreeReachesEveryStream) {
+  const std::string original = Fixture("small_grid.xls");
+  const size_t dir = 512 + Get32(original, 48) * 512;
+  // Entries: 0 root (child 1), 1 Workbook (2, 4), 2 CompObj (3, -), 3 Ole, 4 SummaryInformation
+  // (-, 5), 5 DocumentSummaryInformation.
+  struct Damage {
+    const char* What;
+    std::vector<std::pair<size_t, uint32_t>> Links;  // (entry * 128 + field, value)
+  };
+  const std::vector<Damage> damages = {
+      {"root's child skips the workbook", {{0 * 128 + 76, 2}}},
+      {"a sibling link back to the first", {{5 * 128 + 72, 1}}},
+      {"a link past the directory", {{3 * 128 + 68, 99}, {4 * 128 + 72, 0xFFFFFF00u}}},
+      {"a stream reached as a child and as a sibling", {{2 * 128 + 76, 4}}},
+  };
+  const std::vector<Byte> workbook = StreamOf(original, kWorkbook);
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.What);
+    std::string damaged = original;
+    for (auto [at, value] : d.Links) Put32(damaged, dir + at, value);
+    const std::string written = RewriteStream(damaged, kWorkbook, workbook);
+    EXPECT_EQ(EngineListing(written).size(), 5u);
+    TempDir tmp;
+    ExpectOlefileAgrees(written, tmp, "copy.xls");
+    const char* script =
+        "import sys,xlrd\n"
+        "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+        "print(s.nrows, s.cell_value(0,0))\n";
+    if (&d == &damages.front()) {
+      const auto others = ReadByOthers(tmp, "copy.xls", script);
+      EXPECT_EQ(others.Xlrd, "11 Species\n");
+      if (!others.LibreOffice.empty()) {
+        EXPECT_EQ(others.LibreOffice, others.Xlrd);
+      }
+    } else {
+      EXPECT_EQ(RunXlrd(PythonWithXlrd(), script, tmp.File("copy.xls")), "11 Species\n");
+    }
+  }
+  // A sound tree is carried as it is.
+  const std::string copy = RewriteStream(original, kWorkbook, workbook);
+  for (size_t e = 0; e < 6; ++e)
+    EXPECT_EQ(copy.substr(512 + Get32(copy, 48) * 512 + e * 128 + 68, 12), original.substr(dir + e * 128 + 68, 12));
+}
+
 TEST(Ole2Write, OperationsInTheWrongStateAreRefused) {
   std::istringstream in(Fixture("small_grid.xls"));
   std::stringstream out;
