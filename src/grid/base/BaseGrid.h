@@ -186,6 +186,10 @@ class TBaseGrid : public TObjStringGrid {
   virtual void SplitCells(int c, int r);
   // Display rows in, a distance in real rows out.
   int SpanYRealOffset(int From, int To) const;
+  // A block just merged over display rows r..r + SpanY - 1 (columns c..c + SpanX - 1, real):
+  // rows hidden between them become its covered cells too, so that shown again they lie inside
+  // it (a plain row ends a block). Nothing is hidden in the base grid.
+  virtual void CoverHiddenRowsOfBlock(int /*c*/, int /*r*/, int /*SpanX*/, int /*SpanY*/) {}
 
   // Scales as a plain windowed control (bounds and font): column widths and row heights keep
   // their pixels.

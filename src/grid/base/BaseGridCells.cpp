@@ -179,7 +179,8 @@ bool TBaseGrid::IsYMergedCell(int ACol, int ARow) const {
 }
 
 // Hidden rows leave the block shorter, and it ends above the first row whose cell belongs to
-// another block or stands cut off from this one (a row moved in by a sort or a swap).
+// another block, stands cut off from this one or is plain (a row inserted into the block, or
+// moved in by a sort or a swap): such a row reads and writes its own text, so it must show it.
 TPoint TBaseGrid::CellSpan(int ACol, int ARow) const {
   const TCellProperties* props = Props(ACol, ARow);
   if (props == nullptr || props->CellSpanX() == -1 || props->CellSpanY() == -1) return Point(0, 0);
@@ -191,7 +192,7 @@ TPoint TBaseGrid::CellSpan(int ACol, int ARow) const {
   const int end = std::min(DisplRowIndex(RealRowIndex(base.Y) + baseProps->CellSpanY() + 1) - 1, RowCount() - 1);
   for (int r = base.Y + 1; r <= end; ++r) {
     const TCellProperties* below = Props(base.X, r);
-    if (below != nullptr && (below->IsBaseCell() || BaseCell(base.X, r) != base)) break;
+    if (below == nullptr || below->IsBaseCell() || BaseCell(base.X, r) != base) break;
     last = r;
   }
   return Point(baseProps->CellSpanX(), last - base.Y);
@@ -284,6 +285,7 @@ void TBaseGrid::MergeCells(int c, int r, int SpanX, int SpanY) {
       props->SetCellSpanY(SpanYRealOffset(r, base ? r + SpanY - 1 : j));
     }
   }
+  if (SpanX > 0 && SpanY > 1) CoverHiddenRowsOfBlock(c, r, SpanX, SpanY);
   for (int i = c; i < c + SpanX; ++i)
     for (int j = r; j < r + SpanY; ++j) RepaintCell(DisplColFromReal(i), j);
 }

@@ -364,6 +364,23 @@ void TRivErodovOzar::LoadBlockAtPointFromBinStream(const TPoint& Point, TStream*
   ReadBinStreamAt(Point, Stream, false);
 }
 
+// A block read from a stream is whole even when the stream holds its base cell only: its
+// covered cells get their offsets as MergeCells gives them, since a block ends at a plain row.
+// A covered cell read later from the stream keeps what the stream says of it.
+void TRivErodovOzar::CoverLoadedBlock(int ACol, int ARow) {
+  const TCellProperties* base = Props(ACol, ARow);
+  const int spanX = std::max(0, base->CellSpanX()), spanY = std::max(0, base->CellSpanY());
+  for (int i = 0; i <= spanX; ++i) {
+    for (int j = 0; j <= spanY; ++j) {
+      if (i == 0 && j == 0) continue;
+      TCellProperties* p = GetCellProperties(ACol + i, ARow + j);
+      p->SetIsBaseCell(false);
+      p->SetCellSpanX(i);
+      p->SetCellSpanY(j);
+    }
+  }
+}
+
 void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool WholeGrid) {
   TReadStream parsed;
   ParseStream(*Stream, parsed);
@@ -405,6 +422,7 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     ApplyProperties(*cell.Props, *props, tc, tr, AllColCount(), RowCount());
     props->SetOwnerCol(tc);
     props->SetOwnerRow(tr);
+    if (props->IsBaseCell() && (props->CellSpanX() > 0 || props->CellSpanY() > 0)) CoverLoadedBlock(tc, tr);
     if (!cell.Graphic) continue;
     const TRecord& gr = *cell.Graphic;
     const auto type = static_cast<TCellType>(gr.Int("CellGraphic.CellType"));

@@ -46,15 +46,17 @@ void TRivErodovOzar::DoStretchColumn(int ACol) {
   const int client = ClientWidth();
   if (ColCount() == 1) {
     SetColWidths(ACol, client);
-    return;
+  } else {
+    int64_t others = 0;
+    for (int c = 0; c < ColCount(); ++c)
+      if (c != ACol) others += ColWidths(c);
+    if (others < client)
+      SetColWidths(ACol, ExtentSum(client - others - 1));
+    else if (LeftCol() == FixedCols())
+      SetColWidths(ACol, DefaultColWidth());
   }
-  int64_t others = 0;
-  for (int c = 0; c < ColCount(); ++c)
-    if (c != ACol) others += ColWidths(c);
-  if (others < client)
-    SetColWidths(ACol, ExtentSum(client - others - 1));
-  else if (LeftCol() == FixedCols())
-    SetColWidths(ACol, DefaultColWidth());
+  // The footer strip lines up under the columns again.
+  if (FFloatingFooter->Visible()) FFooterPanel->SetAlign(alBottom);
 }
 
 void TRivErodovOzar::DoUpdateColumnSize(int ACol, int& AWidth) {

@@ -1078,6 +1078,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TPasteResult PasteAt(int ACol, int ARow, TGridImportState RowState);
   // Point in display indexes; WholeGrid lets a stream of the whole grid clear and size it.
   void ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool WholeGrid);
+  // The base cell of a block just read: ACol a real column, ARow a display row.
+  void CoverLoadedBlock(int ACol, int ARow);
+  // c, SpanX real columns; r, SpanY display rows.
+  void CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
   TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState);
   void CopyRectToClipboard(int ALeft, int ATop, int ARight, int ABottom, bool Filter);
   String ClipboardCellText(int ACol, int ARow);

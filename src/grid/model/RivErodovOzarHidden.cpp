@@ -122,6 +122,28 @@ void TRivErodovOzar::SetHiddenRowText(int ACol, int ARealRow, const String& Valu
     if (FGridItems.Items(i)->Idx() == ARealRow) FGridItems.Items(i)->Items()->Put(ACol, Value);
 }
 
+void TRivErodovOzar::CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) {
+  if (FGridItems.Count() == 0 || r < 0 || r + SpanY - 1 >= RowCount()) return;
+  const TCellProperties* base = Props(c, r);
+  if (base == nullptr) return;
+  const int from = RealRowIndex(r), to = RealRowIndex(r + SpanY - 1);
+  for (int k = 0; k < FGridItems.Count(); ++k) {
+    TGridItem* item = FGridItems.Items(k);
+    if (item->Idx() <= from || item->Idx() >= to) continue;
+    for (int i = c; i < c + SpanX; ++i) {
+      auto* props = dynamic_cast<TCellProperties*>(item->Cells().Object(static_cast<size_t>(i)));
+      if (props == nullptr) {
+        props = new TCellProperties(this, i, item->Idx());
+        props->Assign(const_cast<TCellProperties*>(base));
+        item->Cells().SetObject(static_cast<size_t>(i), props);
+      }
+      props->SetIsBaseCell(false);
+      props->SetCellSpanX(i - c);
+      props->SetCellSpanY(item->Idx() - from);
+    }
+  }
+}
+
 // ---- Hiding rows ----
 
 void TRivErodovOzar::HideRows(int FromRow, int ToRow) { HideRowsAtLevel(FromRow, ToRow, kHiddenByHandLevel); }

@@ -7,6 +7,7 @@
 // are. The grouped column is removed before the nodes are made and put back after they are
 // gone, which keeps the node graphics of column 0 intact when column 0 itself is grouped.
 #include <algorithm>
+#include <limits>
 
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
@@ -24,6 +25,8 @@ bool IsGroupHeader(TCellGraphic* Node) {
 }
 }  // namespace
 
+// Column 0 is grouped too: Group takes it when there is no fixed column (and refuses it when
+// there is one), and UnGroup undoes any grouped column, 0 included, so 0 is not "ungrouped".
 void TRivErodovOzar::SetGroupColumn(int Value) {
   if (Value == -1)
     UnGroup();
@@ -92,12 +95,57 @@ void TRivErodovOzar::Group(int Colindex) {
       runValue.push_back(std::move(v));
     }
   }
+  const int dataRows = last - first + 1;
+  std::vector<int> runSize(runStart.size());
+  std::vector<int> groupOf(static_cast<size_t>(dataRows));
+  for (size_t k = 0; k < runStart.size(); ++k) {
+    const int to = k + 1 < runStart.size() ? runStart[k + 1] : last + 1;
+    runSize[k] = to - runStart[k];
+    for (int r = runStart[k]; r < to; ++r) groupOf[static_cast<size_t>(r - first)] = static_cast<int>(k);
+  }
+
+  // Hidden rows are not grouped, but each goes into the group of its own value, so that it
+  // comes back under its own header when shown while grouped: beside the shown rows it lay
+  // between when their group has its value, else at the end of the first group with it, else
+  // in a group of its own whose rows are all hidden. Before: the shown rows of the group above it.
+  struct TPlaced {
+    int Group;
+    int Before;
+  };
+  const int realFirst = RealRowIndex(first);
+  std::vector<std::unique_ptr<TGridItem>> items = FGridItems.ExtractRun(0, FGridItems.Count());
+  std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
+  std::vector<TPlaced> placed(items.size(), TPlaced{-1, 0});
+  int hiddenAbove = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    TGridItem* item = items[i].get();
+    if (item->Idx() < realFirst) continue;
+    const int b = item->Idx() - realFirst - hiddenAbove++;  // the shown data rows above it
+    if (b > dataRows) continue;
+    const String v = item->Items()->Strings(Colindex);
+    const int prev = b > 0 ? groupOf[static_cast<size_t>(b - 1)] : -1;
+    const int next = b < dataRows ? groupOf[static_cast<size_t>(b)] : -1;
+    if (prev >= 0 && runValue[static_cast<size_t>(prev)] == v) {
+      placed[i] = TPlaced{prev, b - (runStart[static_cast<size_t>(prev)] - first)};
+    } else if (next >= 0 && runValue[static_cast<size_t>(next)] == v) {
+      placed[i] = TPlaced{next, 0};
+    } else {
+      const auto at = std::find(runValue.begin(), runValue.end(), v);
+      const int k = static_cast<int>(at - runValue.begin());
+      if (at == runValue.end()) {
+        runValue.push_back(v);
+        runStart.push_back(last + 1);
+        runSize.push_back(0);
+      }
+      placed[i] = TPlaced{k, runSize[static_cast<size_t>(k)]};
+    }
+  }
   const int groups = static_cast<int>(runStart.size());
   const bool summary = FGrouping->Summary();
   const int perGroup = summary ? 2 : 1;
-  const int dataRows = last - first + 1;
 
-  // Lay out header, data rows and summary of every group in one pass over the store.
+  // Lay out header, data rows and summary of every group in one pass over the store; the
+  // hidden rows take their real places among them.
   std::vector<int> heights = AllRowHeights();
   std::vector<TStringGridRow> taken;
   taken.reserve(static_cast<size_t>(dataRows));
@@ -109,26 +157,46 @@ void TRivErodovOzar::Group(int Colindex) {
   FUndoRedo = undo;
   std::vector<int> newHeights = AllRowHeights();
   std::vector<int> headers(static_cast<size_t>(groups));
+  std::vector<int> spans(static_cast<size_t>(groups));
   std::vector<int> summaries;
-  int w = first;
+  std::vector<std::vector<size_t>> hiddenOf(static_cast<size_t>(groups));
+  for (size_t i = 0; i < items.size(); ++i)
+    if (placed[i].Group >= 0) hiddenOf[static_cast<size_t>(placed[i].Group)].push_back(i);
+  int w = first, real = realFirst;
   for (int k = 0; k < groups; ++k) {
-    const int from = runStart[static_cast<size_t>(k)];
-    const int to = k + 1 < groups ? runStart[static_cast<size_t>(k + 1)] - 1 : last;
-    headers[static_cast<size_t>(k)] = w;
+    const size_t gk = static_cast<size_t>(k);
+    std::stable_sort(hiddenOf[gk].begin(), hiddenOf[gk].end(),
+                     [&](size_t A, size_t B) { return placed[A].Before < placed[B].Before; });
+    headers[gk] = w;
+    const int headerReal = real;
     StorePutRow(w, TStringGridRow());
     newHeights[static_cast<size_t>(w)] = DefaultRowHeight();
     ++w;
-    for (int r = from; r <= to; ++r, ++w) {
+    ++real;
+    size_t h = 0;
+    for (int j = 0; j <= runSize[gk]; ++j) {
+      for (; h < hiddenOf[gk].size() && placed[hiddenOf[gk][h]].Before <= j; ++h) items[hiddenOf[gk][h]]->SetIdx(real++);
+      if (j == runSize[gk]) break;
+      const int r = runStart[gk] + j;
       StorePutRow(w, std::move(taken[static_cast<size_t>(r - first)]));
       newHeights[static_cast<size_t>(w)] = heights[static_cast<size_t>(r)];
+      ++w;
+      ++real;
     }
+    spans[gk] = real - headerReal;
     if (summary) {
       summaries.push_back(w);
       StorePutRow(w, TStringGridRow());
       newHeights[static_cast<size_t>(w)] = DefaultRowHeight();
       ++w;
+      ++real;
     }
   }
+  // Rows hidden after the data block (none but rows past the footers) move down with it.
+  for (size_t i = 0; i < items.size(); ++i)
+    if (placed[i].Group < 0 && items[i]->Idx() >= realFirst) items[i]->SetIdx(items[i]->Idx() + groups * perGroup);
+  std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
+  FGridItems.InsertRun(0, std::move(items));
   SetAllRowHeights(newHeights);
   if (undo != nullptr) {
     std::vector<int> added(headers);
@@ -142,7 +210,7 @@ void TRivErodovOzar::Group(int Colindex) {
     const int h = headers[static_cast<size_t>(k)];
     if (textCol < AllColCount()) SetCells(textCol, h, runValue[static_cast<size_t>(k)]);
   }
-  // Hidden rows are not grouped, but lose the column too: each keeps its text for UnGroup.
+  // Hidden rows lose the column too: each keeps its text for UnGroup.
   for (int i = 0; i < FGridItems.Count(); ++i) {
     TGridItem* item = FGridItems.Items(i);
     item->SetGroupedText(item->Items()->Strings(Colindex));
@@ -151,10 +219,8 @@ void TRivErodovOzar::Group(int Colindex) {
 
   for (int k = 0; k < groups; ++k) {
     const int h = headers[static_cast<size_t>(k)];
-    const int to = k + 1 < groups ? runStart[static_cast<size_t>(k + 1)] - 1 : last;
-    // The span counts real rows: hidden rows between the group's shown rows belong to it.
-    const int lastRow = h + to - runStart[static_cast<size_t>(k)] + 1;
-    AddNode(RealRowIndex(h), RealRowIndex(lastRow) - RealRowIndex(h) + 1);
+    // The span counts real rows: the group's hidden rows belong to it.
+    AddNode(RealRowIndex(h), spans[static_cast<size_t>(k)]);
     NodeGraphic(h)->CellVar = Variant(kGroupHeaderVar);
     if (!FGrouping->MergeHeader()) SetHeaderColors(h);
   }
@@ -212,9 +278,13 @@ void TRivErodovOzar::UnGroup() {
   // Which rows stay and which group value each of them gets back.
   std::vector<bool> drop(static_cast<size_t>(std::max(0, last - first + 1)), false);
   std::vector<String> value(drop.size());
+  std::vector<int> droppedReal;  // ascending
+  // Rows past the data block (behind the footers) move with the rows RemoveRows takes out.
+  const int realEnd = last + 1 < RowCount() ? RealRowIndex(last + 1) : std::numeric_limits<int>::max();
   String header;
   for (int r = first; r <= last; ++r) {
     const size_t i = static_cast<size_t>(r - first);
+    if (IsGroupHeader(NodeGraphic(r)) || IsSummary(r)) droppedReal.push_back(RealRowIndex(r));
     if (IsGroupHeader(NodeGraphic(r))) {
       // Raw text: the display text may carry the group count.
       header = GetRawCellText(textCol, r);
@@ -253,8 +323,17 @@ void TRivErodovOzar::UnGroup() {
   // The undo history hears of the headers and summaries that went, from the bottom up.
   TRivGridUndoRedo* undo = FUndoRedo;
   if (undo != nullptr) {
-    for (int r = last; r >= first; --r)
-      if (drop[static_cast<size_t>(r - first)]) undo->RowsRemoved(RealRowIndex(r), 1);
+    for (auto it = droppedReal.rbegin(); it != droppedReal.rend(); ++it) undo->RowsRemoved(*it, 1);
+  }
+  // Hidden rows close up with the shown ones: each moves up by the headers and summaries
+  // above it, so it comes back between the rows it lay between.
+  if (!droppedReal.empty()) {
+    for (int i = 0; i < FGridItems.Count(); ++i) {
+      TGridItem* item = FGridItems.Items(i);
+      if (item->Idx() >= realEnd) continue;
+      const auto above = std::lower_bound(droppedReal.begin(), droppedReal.end(), item->Idx()) - droppedReal.begin();
+      item->SetIdx(item->Idx() - static_cast<int>(above));
+    }
   }
   FUndoRedo = nullptr;
   if (last + 1 - w > 0) RemoveRows(w, last + 1 - w);

@@ -173,13 +173,17 @@ TPoint TRivErodovOzar::DoFind(TPoint StartCell, const String& S, TFindParams P, 
   return SearchCell;
 }
 
+// The innermost shown node whose own rows (real rows, hidden or not, as its span counts them)
+// hold the real row ARow. Adding spans up would hold only while every row lies in a top-level
+// node; rows outside nodes and sub-nodes would throw the sum off.
 int TRivErodovOzar::NodeRowOfRealRow(int ARow) {
-  int sum = FixedRows();
+  int result = RowCount() - 1;
   for (int d = FixedRows(); d < RowCount() - 1; ++d) {
-    if (IsNode(d)) sum += GetNodeSpan(d);
-    if (sum >= ARow) return d;
+    const int from = RealRowIndex(d);
+    if (from > ARow) break;
+    if (IsNode(d) && GetNodeSpan(d) > 0 && ARow < from + GetNodeSpan(d)) result = d;
   }
-  return RowCount() - 1;
+  return result;
 }
 
 bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {

@@ -265,9 +265,10 @@ void TRivErodovOzar::SortGroups(bool Indexed) {
       if (IsNode(r)) deepest = std::max(deepest, GetNodeLevel(r));
     for (int r = first; r <= last; ++r) {
       if (!IsNode(r) || GetNodeState(r) || GetNodeLevel(r) != deepest) continue;
-      const int span = GetNodeSpan(r);
-      if (span - 1 <= 1) continue;
-      const int to = std::min(r + span - 1, last);
+      // The span counts the node's own rows, hidden or not: its shown children end where
+      // the first shown row after them starts, never in the next node.
+      const int to = std::min(NodeSpanEnd(r) - 1, last);
+      if (to - r <= 1) continue;
       // Each group is a sort of its own: its styles come from its child rows.
       TSortStyleScope styles(this, r + 1, to);
       if (Indexed)

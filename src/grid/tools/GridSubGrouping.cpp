@@ -106,7 +106,9 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
     } else if (node != nullptr || IsSummary(r)) {
       ++r;
     } else {
-      SetCells(Colindex, r, text);
+      // SubGroup emptied this cell in every row it walked: a text here is the row's own (a row
+      // hidden while SubGroup ran, or typed in since), which the sub-header must not overwrite.
+      if (GetRawCellText(Colindex, r).empty()) SetCells(Colindex, r, text);
       ++r;
     }
   }

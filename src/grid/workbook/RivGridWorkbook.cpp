@@ -178,6 +178,12 @@ void TRivGridWorkbook::SaveSheet(TGridSheet* Sheet) {
   // Hidden rows and columns are shown first: the stream holds shown cells only, and what the
   // sheet cannot hold as hidden it keeps as shown rather than lose.
   Sheet->FData.Clear();
+  // The current cell is kept by its record: once every row and column is shown again, the
+  // real indexes are the display ones.
+  const int realRow = FGrid->RealRowIndex(FGrid->Row());
+  const int realCol = FGrid->RealColIndex(FGrid->Col());
+  const int realTopRow = FGrid->RealRowIndex(FGrid->TopRow());
+  const int realLeftCol = FGrid->RealColIndex(FGrid->LeftCol());
   // The filter goes with the sheet: its rows come back before the cells are saved, and the
   // next sheet starts unfiltered.
   Sheet->FFilterActive = FGrid->FilterActive() || FGrid->FilterLevel() > 0;
@@ -189,10 +195,10 @@ void TRivGridWorkbook::SaveSheet(TGridSheet* Sheet) {
   FGrid->UnHideRowsAll();
   FGrid->UnHideColumnsAll();
   FGrid->SaveToBinStream(&Sheet->FData);
-  Sheet->FRow = FGrid->Row();
-  Sheet->FCol = FGrid->Col();
-  Sheet->FTopRow = FGrid->TopRow();
-  Sheet->FLeftCol = FGrid->LeftCol();
+  Sheet->FRow = realRow;
+  Sheet->FCol = realCol;
+  Sheet->FTopRow = realTopRow;
+  Sheet->FLeftCol = realLeftCol;
   Sheet->FSortColumn = FGrid->SortSettings()->Column;
   Sheet->FRowHeights.Clear();
   for (int r = 0; r < FGrid->RowCount(); ++r) Sheet->FRowHeights.Add(FGrid->RowHeights(r));
@@ -232,7 +238,11 @@ void TRivGridWorkbook::LoadSheet(TGridSheet* Sheet) {
     FGrid->SetDefaultColWidth(FDefaultColWidth);
   }
   if (Sheet->FFilter != nullptr) FGrid->Filter()->Assign(Sheet->FFilter.get());
-  if (Sheet->FFilterActive && FGrid->Filter()->Count() > 0) FGrid->SetFilterActive(true);
+  if (Sheet->FFilterActive && FGrid->Filter()->Count() > 0) {
+    FGrid->SetFilterActive(true);
+    // The filter moved the rows: the current cell goes back to its record when it is shown.
+    if (!FGrid->IsHiddenRow(Sheet->FRow)) selectCell(Sheet->FCol, FGrid->DisplRowIndex(Sheet->FRow));
+  }
 }
 
 void TRivGridWorkbook::ClearFilter() {

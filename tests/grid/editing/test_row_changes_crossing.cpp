@@ -316,20 +316,11 @@ std::vector<RowChangesCrossing::TFeature> RowChangesCrossing::Features() {
   };
 }
 
-// Crossings still open, left out of the table until they are fixed:
-// - rows hidden (by a filter or by hand) while a column is grouped come back where their real
-//   index falls once the headers are in, which may be under the other group's header; UnGroup
-//   then gives them that header's value. Two filter levels over nine records show it.
-bool IsOpen(const String& Feature, const String& Change) {
-  return Feature == "two filter levels, rows hidden by hand" && Change == "group";
-}
-
 TEST_F(RowChangesCrossing, EveryRecordKeepsItsTextsThroughEveryChangeOfRows) {
   const std::vector<TChange> changes = Changes();
   const size_t features = Features().size();
   for (size_t f = 0; f < features; ++f) {
     for (const TChange& change : changes) {
-      if (IsOpen(Features()[f].Name, change.Name)) continue;
       SetUp();
       FillRecords(*grid);
       TFeature feature = Features()[f];

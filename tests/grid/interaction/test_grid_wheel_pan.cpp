@@ -6,6 +6,7 @@ namespace {
 class GridWheelPanZoom : public InteractionGridTest {};
 }  // namespace
 #include "grid/interaction/GridInteractionTypes.h"
+#include "grid/paint/FloatingFooter.h"
 
 TEST_F(GridWheelPanZoom, AWheelNotchMovesTheCurrentRowByTheLinesOfANotch) {
   WheelTurn(-1);
@@ -176,6 +177,23 @@ TEST_F(GridWheelPanZoom, StretchingFillsTheClientWidthAndRefusesIndexesOutsideTh
   grid->SetColWidths(2, 30);
   grid->ColumnSize()->SetStretch(true);
   EXPECT_EQ(grid->ColWidths(2), grid->DefaultColWidth()) << "the others fill the grid already";
+}
+
+// A stretch lines the visible floating footer's strip up at the bottom again; a hidden one is
+// left alone, with one column as with several.
+TEST_F(GridWheelPanZoom, StretchingAlignsAVisibleFloatingFooterToTheBottom) {
+  for (int cols : {1, 3}) {
+    for (bool visible : {true, false}) {
+      SCOPED_TRACE(String(visible ? "visible, " : "hidden, ") + IntToStr(cols));
+      grid->SetColCount(cols);
+      grid->ColumnSize()->SetStretch(true);
+      grid->FloatingFooter()->SetVisible(visible);
+      grid->FooterPanel()->SetAlign(alNone);
+      grid->DoStretchColumn(-1);
+      EXPECT_EQ(grid->FooterPanel()->Align(), visible ? alBottom : alNone);
+      grid->ColumnSize()->SetStretch(false);
+    }
+  }
 }
 
 // A merged block is one stop of the wheel: it enters the block at its base and leaves it below

@@ -213,6 +213,24 @@ TEST(GridSearchFind, AMatchInAContractedNodeOpensItAndBecomesCurrent) {
   EXPECT_EQ(grid->Cells(1, grid->Row()), "needle");
 }
 
+// Plain rows before the node and a filtered-out child inside it: the match is still found in
+// the node that holds it, which opens, and the filtered row stays hidden.
+TEST(GridSearchFind, AMatchInAContractedNodeAfterPlainRowsUnderAFilterOpensItsNode) {
+  auto grid = GridOf({{"p1", "a"}, {"p2", "b"}, {"g", "c"}, {"drop", "d"}, {"", "e"}, {"", "needle"}, {"p3", "f"}});
+  grid->AddNode(3, 4);
+  TFilterData* f = grid->Filter()->Add();
+  f->Column = 0;
+  f->Condition = "!drop";
+  grid->ApplyFilter();
+  grid->ContractNode(3);
+  ASSERT_EQ(grid->RowCount(), 5);
+  EXPECT_EQ(grid->Find(TPoint{-1, -1}, "needle", {fnIncludeHiddenRows, fnAutoGoto}), (TPoint{1, 6}));
+  EXPECT_FALSE(grid->GetNodeState(3)) << "expanded";
+  EXPECT_EQ(grid->RowCount(), 7);
+  EXPECT_EQ(grid->Cells(1, grid->Row()), "needle");
+  EXPECT_TRUE(grid->IsHiddenRow(4));
+}
+
 }  // namespace
 
 namespace {

@@ -530,4 +530,23 @@ TEST(GridSortGroups, ChildRowsAreSortedInsideTheirNodesOnly) {
   EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"", "3", "2", "1", "", "9", "8"}));
 }
 
+// A node's span counts its own rows, hidden or not: a filtered-out child shortens what the node
+// sorts on screen, and the next node's row stays out of the sort.
+TEST(GridSortGroups, AFilteredChildLeavesTheNextNodeOutOfTheSort) {
+  auto grid = GridOf({{"g1", "m"}, {"", "3"}, {"drop", "1"}, {"", "2"}, {"g2", "0"}, {"", "9"}, {"", "8"}});
+  grid->AddNode(1, 4);
+  grid->AddNode(5, 3);
+  TFilterData* f = grid->Filter()->Add();
+  f->Column = 0;
+  f->Condition = "!drop";
+  grid->ApplyFilter();
+  grid->SortSettings()->Column = 1;
+  grid->SortSettings()->Full = false;
+  grid->QSortGroup();
+  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"m", "2", "3", "0", "8", "9"}));
+  EXPECT_TRUE(grid->IsNode(1) && grid->IsNode(4));
+  grid->RemoveAllFilters();
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"g1", "", "drop", "", "g2", "", ""}));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ToolsFixture.h"
+#include "grid/tools/Grouping.h"
 
 using namespace gridtools;
 
@@ -29,12 +30,13 @@ TEST(GroupingHiddenRows, HiddenRowsKeepTheirGroupedValues) {
   };
   for (const Case& c : cases) {
     auto grid = GridOf({{"r1", "k1", "1"}, {"r2", "k2", "2"}, {"r3", "k1", "3"}, {"r4", "k2", "4"}});
-    const auto keys = Column(*grid, 1);
     c.Hide(*grid);
     grid->Group(1);
     grid->UnGroup();
     c.Show(*grid);
-    EXPECT_EQ(Column(*grid, 1), keys) << c.Name;
+    // Grouping sorted the rows on their keys; the hidden row r2 went with the other k2 row.
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"r1", "r3", "r4", "r2"})) << c.Name;
+    EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"k1", "k1", "k2", "k2"})) << c.Name;
   }
 }
 
@@ -67,9 +69,89 @@ TEST(GroupingHiddenRows, GroupsCoverTheirOwnRowsWhateverAFilterHides) {
   FilterOut(*before, 1, "r3");
   before->Group(2);
   before->RemoveAllFilters();
-  ASSERT_EQ(Column(*before, 1), (std::vector<String>{"g1", "r1", "r3", "r5", "g2", "r4", "r2"}));
+  // The sort left r3 below r5 (hidden rows are not sorted); it stays there, inside its group.
+  ASSERT_EQ(Column(*before, 1), (std::vector<String>{"g1", "r1", "r5", "r3", "g2", "r4", "r2"}));
   before->ContractAll();
   EXPECT_EQ(Column(*before, 1), (std::vector<String>{"g1", "g2"}));
+}
+
+
+// Rows hidden by hand and by one or two filter levels, shown again while grouped or after: each
+// record keeps its own group value and its place, and while grouped it stands under the header
+// of its own value, also when a filter hid every row of that value.
+TEST(GroupingHiddenRows, HiddenRowsComeBackInTheirOwnGroupInTheirOwnOrder) {
+  struct Case {
+    const char* Name;
+    bool Summary;
+    std::function<void(TGrid&)> Hide;
+  };
+  const auto twoLevels = [](TGrid& g) {
+    g.HideRow(7);
+    FilterOut(g, 0, "k2");
+    FilterOut(g, 2, "d5");
+    g.HideRow(8);
+  };
+  const Case cases[] = {
+      {"two filter levels, rows hidden by hand", false, twoLevels},
+      {"the same with summaries", true, twoLevels},
+      {"one filter level",
+       false,
+       [](TGrid& g) {
+         g.HideRow(7);
+         FilterOut(g, 0, "k2");
+         g.HideRow(8);
+       }},
+      {"by hand only",
+       false,
+       [](TGrid& g) {
+         g.HideRow(2);
+         g.HideRow(5);
+         g.HideRow(9);
+       }},
+      {"a whole group filtered out", true, [](TGrid& g) { FilterOut(g, 1, "g2"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::vector<String>> records;
+    for (int n = 1; n <= 9; ++n) records.push_back({"k" + IntToStr(n), n <= 4 ? "g1" : "g2", "d" + IntToStr(n)});
+    auto grid = GridOf(records);
+    grid->Grouping()->SetSummary(c.Summary);
+    const auto keys = Column(*grid, 0), groups = Column(*grid, 1), texts = Column(*grid, 2);
+    c.Hide(*grid);
+    grid->Group(1);
+    grid->RemoveAllFilters();
+    grid->UnHideRowsAll();
+    // Grouped, with every row shown: each record under the header of its own value.
+    String header;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+      if (grid->IsNode(r)) header = grid->Cells(1, r);
+      const String key = grid->Cells(0, r);
+      if (key.size() > 1 && key[0] == 'k') {
+        EXPECT_EQ(header, StrToInt(key.substr(1)) <= 4 ? "g1" : "g2") << key;
+      }
+    }
+    grid->UnGroup();
+    EXPECT_EQ(Column(*grid, 0), keys);
+    EXPECT_EQ(Column(*grid, 1), groups);
+    EXPECT_EQ(Column(*grid, 2), texts);
+  }
+}
+
+
+// A row hidden while a group is sub-grouped, between two rows of another sub-value: shown again
+// under their sub-header, it keeps its own value through SubUnGroup and UnGroup.
+TEST(GroupingHiddenRows, ARowHiddenWhileSubGroupingKeepsItsOwnSubValue) {
+  auto grid = GridOf({{"k1", "g1", "s1", "t1"}, {"k2", "g1", "s2", "t2"}, {"k3", "g1", "s1", "t3"}, {"k4", "g2", "s1", "t4"}});
+  const auto subs = Column(*grid, 2);
+  FilterOut(*grid, 0, "k2");
+  grid->SortSettings()->AutoSortForGrouping = false;
+  grid->Group(1);
+  grid->SubGroup(1);  // the sub-value column, once the group column is out
+  grid->RemoveAllFilters();
+  grid->UnGroup();
+  EXPECT_EQ(Column(*grid, 2), subs);
+  EXPECT_EQ(Column(*grid, 3), (std::vector<String>{"t1", "t2", "t3", "t4"}));
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"k1", "k2", "k3", "k4"}));
 }
 
 }  // namespace

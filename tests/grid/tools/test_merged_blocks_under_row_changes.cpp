@@ -54,6 +54,7 @@ TEST(MergedBlocksUnderRowChanges, ACutBlockNeverReachesOutsideCells) {
       {"removed middle row", [](TGrid& g) { g.RemoveRows(2, 1); }},
       {"removed base row", [](TGrid& g) { g.RemoveRows(1, 1); }},
       {"row inserted above", [](TGrid& g) { g.InsertRows(1, 1); }},
+      {"row inserted inside the block", [](TGrid& g) { g.InsertRows(2, 1); }},
       {"rows swapped", [](TGrid& g) { g.SwapRows(3, 4); }},
   };
   for (const Case& c : cases) {
@@ -71,7 +72,26 @@ TEST(MergedBlocksUnderRowChanges, ACutBlockNeverReachesOutsideCells) {
     }
     for (int r = 0; r < grid->RowCount(); ++r) grid->SetCells(1, r, "w" + IntToStr(r));
     EXPECT_EQ(grid->Cells(1, 0), "w0") << c.Name;
+    // Every row a block covers on screen reads the block's text, so what is typed there shows.
+    for (int r = 0; r < grid->RowCount(); ++r) {
+      const TRect block = grid->FullCell(1, r);
+      for (int q = block.Top; q <= block.Bottom; ++q)
+        EXPECT_EQ(grid->Cells(1, q), grid->Cells(1, block.Top)) << c.Name << ": row " << q << " under the block at " << block.Top;
+    }
   }
+}
+
+// A plain row inserted into a block ends the block above it: the block no longer covers the
+// row on screen, whose own text shows there.
+TEST(MergedBlocksUnderRowChanges, ARowInsertedIntoABlockShowsItsOwnText) {
+  auto grid = GridWithBlock();
+  grid->InsertRows(2, 1);
+  grid->SetCells(1, 2, "x2");
+  EXPECT_EQ(grid->FullCell(1, 1), Rect(1, 1, 1, 1));
+  EXPECT_EQ(grid->CellSpan(1, 1), Point(0, 0));
+  EXPECT_EQ(grid->CellSize(1, 1), Point(grid->ColWidths(1), grid->RowHeights(1)));
+  EXPECT_EQ(grid->Cells(1, 1), "block");
+  EXPECT_EQ(grid->Cells(1, 2), "x2");
 }
 
 }  // namespace

@@ -37,4 +37,30 @@ TEST(WorkbookSheetFilters, EachSheetKeepsItsOwnFilter) {
   EXPECT_EQ(grid->FilterLevel(), 0);
 }
 
+// The current cell stays on its record over a round trip through another sheet, whatever the
+// filter and a row hidden by hand moved on screen.
+TEST(WorkbookSheetFilters, TheCurrentCellKeepsItsRecordOverARoundTrip) {
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  auto* book = New<TRivGridWorkbook>(form.get());
+  book->SetParent(form.get());
+  TRivErodovOzar* grid = book->Grid();
+  grid->SetRowCount(8);
+  for (int r = 1; r < 8; ++r) {
+    grid->SetCells(0, r, "k" + IntToStr(r));
+    grid->SetCells(1, r, r % 2 == 0 ? "even" : "odd");
+  }
+  grid->HideRow(2);
+  TFilterData* f = grid->Filter()->Add();
+  f->Column = 1;
+  f->Condition = "even";
+  grid->SetFilterActive(true);
+  grid->FocusCell(1, 2);
+  ASSERT_EQ(grid->Cells(0, grid->Row()), "k6");
+
+  book->SetActiveSheet(1);
+  book->SetActiveSheet(0);
+  EXPECT_EQ(grid->Cells(0, grid->Row()), "k6");
+  EXPECT_EQ(grid->Col(), 1);
+}
+
 }  // namespace
