@@ -6,10 +6,12 @@
 // is all there, and a shared machine's load moves it far less than wall time): "run_ms" the
 // headless run, "shown_ms" the run with its windows, "windows_ms" the difference, "again_ms" a
 // second run with the windows on the same forms (views made); "wall_run_ms" the headless run
-// and "wall_windows_ms" the difference in wall time. For a run of more than about 0.1 s the
-// difference is within the run's own spread on a loaded machine; pinned to one processor
-// (taskset -c N) a run starts no workers and the figures are steadier. With ONLY_SHOWN
-// set in the environment only the first run with windows is made, for a profiler:
+// and "wall_windows_ms" the difference in wall time; "results_ms" the part of the run with
+// windows from the progress window's close to the end of the results window's first paint (the
+// results window made and drawn), which the run's own spread does not reach. For a run of more
+// than about 0.1 s the difference is within the run's own spread on a loaded machine; pinned to
+// one processor (taskset -c N) a run starts no workers and the figures are steadier. With
+// ONLY_SHOWN set in the environment only the first run with windows is made, for a profiler:
 //   ONLY_SHOWN=1 valgrind --tool=callgrind --collect-atstart=no
 //     --toggle-collect='TZorvan::LaunchAnalysis*' build/bench/bench_results_windows --benchmark_filter=Guild
 // (one command line).
@@ -45,6 +47,8 @@
 #include "analysis/size_overlap/SizeOverlapOptions.h"
 #include "analysis/species_diversity/SpeciesDiversityMain.h"
 #include "analysis/species_diversity/SpeciesDiversityOptions.h"
+#include "app/ProgressSims.h"
+#include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "app/ZorvanProgram.h"
 #include "classlib/Charts.h"
@@ -94,12 +98,20 @@ double ThreadMs() {
 
 struct Timing {
   double Cpu = 0, Wall = 0;
+  // From the progress window's close to the end of the results window's first paint.
+  double Results = 0;
 };
 
 // One run from the menu; with views, the results window takes what its run left for the next
 // handling of messages and draws itself once as it comes up, before it is closed.
 Timing TimedRun(const Analysis& A, bool Views) {
   int results = 0;
+  double closedAt = -1, paintedAt = -1;
+  const TCloseEvent progressClose = Progress->OnClose;
+  Progress->OnClose = [&](TObject* Sender, TCloseAction& Action) {
+    if (closedAt < 0) closedAt = ThreadMs();
+    if (progressClose) progressClose(Sender, Action);
+  };
   Application->Hooks.ModalForm = [&](TCustomForm* form) {
     if (form != A.Results()) {
       A.Answer(form);
@@ -112,15 +124,18 @@ Timing TimedRun(const Analysis& A, bool Views) {
         if (auto* chart = dynamic_cast<TChart*>(form->Components(i))) chart->UpdateView();
       form->Update();
     }
+    paintedAt = ThreadMs();
     form->Close();
   };
   Application->Hooks.MessageBox = [](const String&, const String&, UINT) { return IDOK; };
   const auto start = std::chrono::steady_clock::now();
   const double cpu = ThreadMs();
   A.Item()->Click();
-  const Timing t{ThreadMs() - cpu, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()};
+  const Timing t{ThreadMs() - cpu, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                 paintedAt - closedAt};
   Application->ResetHooks();
-  return results == 1 ? t : Timing{-1, -1};
+  Progress->OnClose = progressClose;
+  return results == 1 && closedAt >= 0 ? t : Timing{-1, -1, -1};
 }
 
 double Median(std::vector<double> v) {
@@ -129,7 +144,7 @@ double Median(std::vector<double> v) {
 }
 
 void Measure(benchmark::State& state, const Analysis& A) {
-  std::vector<double> run, shown, again, windows, wallRun, wallWindows;
+  std::vector<double> run, shown, again, windows, wallRun, wallWindows, results;
   bool failed = false;
   for (auto _ : state) {
     Timing headless, first, second;
@@ -147,6 +162,7 @@ void Measure(benchmark::State& state, const Analysis& A) {
     shown.push_back(first.Cpu);
     again.push_back(second.Cpu);
     windows.push_back(first.Cpu - headless.Cpu);
+    results.push_back(first.Results);
     wallRun.push_back(headless.Wall);
     wallWindows.push_back(first.Wall - headless.Wall);
   }
@@ -158,6 +174,7 @@ void Measure(benchmark::State& state, const Analysis& A) {
   state.counters["again_ms"] = Median(again);
   state.counters["wall_run_ms"] = Median(wallRun);
   state.counters["wall_windows_ms"] = Median(wallWindows);
+  state.counters["results_ms"] = Median(results);
 }
 
 #define WINDOWS_BENCHMARK(Name, ...)                                                      \
@@ -295,6 +312,26 @@ WINDOWS_BENCHMARK(SpeciesDiversity_200,
                      FillGrid(200, 1, [&](int, int) { return IntToStr(static_cast<Integer>(1 + Next(s) % 50)); });
                    },
                    [](TCustomForm*) { Start(SpeciesDiversityOpts, "1000"); }});
+
+// The progress window every run shows, on forms made afresh: made, shown, its first messages
+// handled and closed ("progress_ms", main thread's processor time).
+void BM_Windows_Progress(benchmark::State& state) {
+  std::vector<double> progress;
+  for (auto _ : state) {
+    Application->SetViewsEnabled(true);
+    CreateAllForms();
+    FillGrid(10, 10, [](int, int) { return String("1"); });
+    Progress->SoundCheck->SetChecked(false);
+    const double cpu = ThreadMs();
+    RunFrame::StartProgress("Size Overlap");
+    Progress->Close();
+    progress.push_back(ThreadMs() - cpu);
+    while (!Application->Forms().empty()) delete Application->Forms().back();
+  }
+  Application->SetViewsEnabled(false);
+  state.counters["progress_ms"] = Median(progress);
+}
+BENCHMARK(BM_Windows_Progress)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 
