@@ -23,6 +23,10 @@ Cardinal StandardPaletteColor(Integer Index) {
 
 TPaletteRecord::TPaletteRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, std::move(aData)) {
   if (Data.size() < 2) RaiseXls(XlsMsg::InvalidRecordId, {Int64{aId}});
+  // A damaged file may count more colours than it holds; the record is written back as it is,
+  // so its count must say what it holds or other readers refuse the copy.
+  const Integer held = static_cast<Integer>((Data.size() - 2) / 4);
+  if (GetWord(Data, 0) > held) SetWord(Data, 0, static_cast<Word>(held));
 }
 
 std::unique_ptr<TPaletteRecord> TPaletteRecord::CreateStandard() {

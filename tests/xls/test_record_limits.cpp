@@ -301,4 +301,28 @@ TEST(RecordLimits, OversizedFormulasNamesAndObjectsOfOtherWriters) {
   }
 }
 
+// A palette whose stored count runs past its colours (a damaged file) is written back with the
+// count it holds, so other readers open the copy.
+TEST(RecordLimits, APaletteCountingMoreColoursThanItHoldsIsWrittenWhole) {
+  TempDir dir;
+  std::vector<Byte> palette = Bytes16(56);
+  for (int i = 0; i < 8; ++i) palette = Join({palette, Bytes32(0x00102030u + static_cast<unsigned>(i))});
+  const std::vector<Byte> number = Rec(0x0203, Join({Bytes16(0), Bytes16(0), Bytes16(15), {0, 0, 0, 0, 0, 0, 0x1E, 0x40}}));
+  WriteFileBytes(dir.File("palette.xls"),
+                 CompoundWithStream(OneSheetWorkbook(Join({MinimalFormats(), Rec(0x0092, palette)}), number)));
+  auto book = std::make_unique<TXLSFile>(nullptr);
+  book->Connect();
+  book->OpenFile(dir.File("palette.xls"));
+  book->Save(false, dir.File("palette_saved.xls"), nullptr, nullptr, nullptr);
+  bool written = false;
+  for (const TPlainRecord& r : PlainRecords(StreamOf(xlstest::ReadFileBytes(dir.File("palette_saved.xls")), u"Workbook"))) {
+    if (r.Id != 0x0092) continue;
+    written = true;
+    ASSERT_GE(r.Data.size(), 2u);
+    EXPECT_EQ(r.Data[0] | (r.Data[1] << 8), static_cast<int>((r.Data.size() - 2) / 4));
+  }
+  EXPECT_TRUE(written);
+  EXPECT_EQ(ReadByOthers(dir, "palette_saved.xls", kSheetText).Xlrd, "7.5\n");
+}
+
 }  // namespace
