@@ -87,7 +87,19 @@ void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
   OnRowMoved = std::move(moved);
   // The sort cross-reference follows the row, as it follows the sort's swaps, so that unsorting
   // still finds every row's place before the sort.
-  if (FromIndex < FSortRowXRef->Count() && ToIndex < FSortRowXRef->Count()) RotateList(*FSortRowXRef, FromIndex, ToIndex);
+  // It is kept by real row: the entries of the shown rows between the two places rotate.
+  std::vector<int> slots;
+  for (int d = std::min(FromIndex, ToIndex); d <= std::max(FromIndex, ToIndex); ++d)
+    slots.push_back(ToReal(GridIndex::DisplayRow(d)).Value);
+  if (std::min(FromIndex, ToIndex) >= 0 && slots.back() < FSortRowXRef->Count()) {
+    std::vector<int> entries;
+    for (int x : slots) entries.push_back(FSortRowXRef->Items(x));
+    if (FromIndex < ToIndex)
+      std::rotate(entries.begin(), entries.begin() + 1, entries.end());
+    else
+      std::rotate(entries.begin(), entries.end() - 1, entries.end());
+    for (size_t k = 0; k < slots.size(); ++k) FSortRowXRef->PutItem(slots[k], entries[k]);
+  }
   // The modified and disabled flags (kept by display row) go with their row; rows past a list
   // are unmarked and enabled (0).
   for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()}) {

@@ -653,7 +653,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TObject* GetAllObject(int ACol, int ARow);
   TStrings* HiddenRowItems(int ARow);
   int GetAllColWidth(int ACol);
-  // Display row to the real row it shows after sorting, and back.
+  // SortedRowIndex: display row in, its record's real row before the sort out; UnSorted: real to real.
   int SortedRowIndex(int ARow);
   int UnSortedRowIndex(int ARow);
   bool SelectionRTFKeep = false;
@@ -731,14 +731,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Every row back where it was when the cross-reference was last initialised.
   virtual void QUnSort();
   void InitSortXRef();
-  void SortXRefRowsInserted(int RowIndex, int RCount);
-  void SortXRefRowsRemoved(int RowIndex, int RCount);
+  void SortXRefRowsInserted(int RowIndex, int RCount);  // display rows
+  void SortXRefRowsRemoved(int RowIndex, int RCount);  // display rows
   bool SortLine(int Col, int ARow1, int ARow2);
   // -1, 0 or 1 for row 1 before, level with or after row 2 (Direction places blanks).
   int CompareCells(int ACol, int ARow1, TSortDirection Direction, int ARow2);
   int CompareRowsFrom(int ACol, int ARow1, int ARow2);
   int CompareRowsIndexed(int Depth, int ARow1, int ARow2);
-  // For each row position, the position the row had before sorting.
+  // For each real row, the real row its record had before sorting.
   TIntList* SortRowXRef() const { return FSortRowXRef.get(); }
   int Swaps() const { return FSwapCount; }
   int SortDir = 1;

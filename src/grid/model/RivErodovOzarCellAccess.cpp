@@ -145,9 +145,11 @@ int TRivErodovOzar::GetAllColWidth(int ACol) {
   return ColWidths(DisplColFromReal(ACol));
 }
 
+// The cross-reference is kept by real row and holds real rows: a display row is mapped to its
+// real row first.
 int TRivErodovOzar::SortedRowIndex(int ARow) {
-  const int r = ARow < FSortRowXRef->Count() ? FSortRowXRef->GetItem(ARow) : ARow;
-  return RealRowIndex(r);
+  const int real = ToReal(GridIndex::DisplayRow(ARow)).Value;
+  return real >= 0 && real < FSortRowXRef->Count() ? FSortRowXRef->GetItem(real) : real;
 }
 
 int TRivErodovOzar::UnSortedRowIndex(int ARow) {

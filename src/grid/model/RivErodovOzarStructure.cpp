@@ -125,9 +125,9 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   const int topRow = TopRow();
   const int row = Row();
+  SortXRefRowsRemoved(RowIndex, RCount);
   if (FGridItems.Count() > 0) ShiftHiddenRowIndexes(ToReal(GridIndex::DisplayRow(RowIndex)).Value, -RCount);
   ShiftSideListsRemoved(RowIndex, RCount);
-  SortXRefRowsRemoved(RowIndex, RCount);
   DeleteGridRows(RowIndex, RCount);
   // Texts left beyond the grid are stale: the rows that moved up took them along.
   for (int r = RowCount(); r <= RowCount() + RCount && r < StoreRowCount(); ++r) {
@@ -430,10 +430,13 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     SortRow = ARow2;
   else if (SortRow == ARow2)
     SortRow = ARow1;
-  if (ARow1 < FSortRowXRef->Count() && ARow2 < FSortRowXRef->Count() && ARow1 >= 0 && ARow2 >= 0) {
-    const int x = FSortRowXRef->Items(ARow1);
-    FSortRowXRef->PutItem(ARow1, FSortRowXRef->Items(ARow2));
-    FSortRowXRef->PutItem(ARow2, x);
+  // The cross-reference is kept by real row, so that hiding and showing rows leave it in step.
+  const int x1 = ToReal(GridIndex::DisplayRow(ARow1)).Value;
+  const int x2 = ToReal(GridIndex::DisplayRow(ARow2)).Value;
+  if (x1 < FSortRowXRef->Count() && x2 < FSortRowXRef->Count() && ARow1 >= 0 && ARow2 >= 0) {
+    const int x = FSortRowXRef->Items(x1);
+    FSortRowXRef->PutItem(x1, FSortRowXRef->Items(x2));
+    FSortRowXRef->PutItem(x2, x);
   }
   if (FSortSettings->SingleColumn && FSortSettings->Column >= 0) {
     // Only the sort column's cells move; the rest of each row stays.

@@ -88,32 +88,55 @@ class TRivErodovOzar::TSortStyleScope {
   bool FOuter;
 };
 
+// The cross-reference runs over real rows, hidden ones included: hiding and showing rows then
+// leave it in step, and unsorting puts filtered-out rows back as well.
 void TRivErodovOzar::InitSortXRef() {
   FSortRowXRef->Clear();
-  for (int r = 0; r < RowCount(); ++r) FSortRowXRef->Add(r);
+  for (int r = 0; r < AllRowCount(); ++r) FSortRowXRef->Add(r);
 }
 
 // The cross-reference follows rows inserted and removed, so that unsorting puts the rows left
 // back in their order before the sort. Its entries are kept as ranks 0..n-1; a new row comes
-// right after the row above it. A record out of step with the rows is left for the next sort.
+// right after the row shown above it. Hidden rows keep their entries where they are. A record
+// out of step with the rows is left for the next sort.
+// Called once the display rows RowIndex.. RowIndex + RCount - 1 are in the grid.
 void TRivErodovOzar::SortXRefRowsInserted(int RowIndex, int RCount) {
   const int n = FSortRowXRef->Count();
-  if (n == 0 || n + RCount != RowCount() || RowIndex < 0 || RowIndex > n) return;
-  std::vector<std::pair<int, int>> order;  // (rank before, tie break) per row position
-  order.reserve(static_cast<size_t>(n + RCount));
-  for (int i = 0; i < RowIndex; ++i) order.emplace_back(FSortRowXRef->Items(i), 0);
-  const int above = RowIndex > 0 ? FSortRowXRef->Items(RowIndex - 1) : -1;
-  for (int k = 0; k < RCount; ++k) order.emplace_back(above, k + 1);
-  for (int i = RowIndex; i < n; ++i) order.emplace_back(FSortRowXRef->Items(i), 0);
+  if (n == 0 || n + RCount != AllRowCount() || RowIndex < 0 || RowIndex + RCount > RowCount()) return;
+  // The rows' real places, hidden ones unchanged, before and after the insertion alike.
+  auto realOf = [this](int ADisplayRow) { return ToReal(GridIndex::DisplayRow(ADisplayRow)).Value; };
+  std::vector<std::pair<int, int>> order(static_cast<size_t>(n + RCount), {-1, 0});
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    const int idx = FGridItems.Items(i)->Idx();
+    if (idx >= 0 && idx < n) order[static_cast<size_t>(idx)] = {FSortRowXRef->Items(idx), 0};
+  }
+  const int above = RowIndex > 0 ? FSortRowXRef->Items(realOf(RowIndex - 1)) : -1;
+  for (int d = 0; d < RowCount(); ++d) {
+    const int real = realOf(d);
+    if (real < 0 || real >= n + RCount) continue;
+    if (d >= RowIndex && d < RowIndex + RCount) {
+      order[static_cast<size_t>(real)] = {above, d - RowIndex + 1};
+    } else {
+      const int oldReal = realOf(d < RowIndex ? d : d - RCount);
+      order[static_cast<size_t>(real)] = {oldReal < n ? FSortRowXRef->Items(oldReal) : -1, 0};
+    }
+  }
   SetSortXRefRanks(order);
 }
 
+// Called before the display rows RowIndex.. RowIndex + RCount - 1 go, while the hidden rows still
+// have their real places.
 void TRivErodovOzar::SortXRefRowsRemoved(int RowIndex, int RCount) {
   const int n = FSortRowXRef->Count();
-  if (n == 0 || n != RowCount() || RowIndex < 0 || RowIndex >= n) return;
+  if (n == 0 || n != AllRowCount() || RowIndex < 0 || RowIndex >= RowCount()) return;
+  std::vector<bool> gone(static_cast<size_t>(n), false);
+  for (int d = RowIndex; d < RowIndex + RCount && d < RowCount(); ++d) {
+    const int real = ToReal(GridIndex::DisplayRow(d)).Value;
+    if (real >= 0 && real < n) gone[static_cast<size_t>(real)] = true;
+  }
   std::vector<std::pair<int, int>> order;
   for (int i = 0; i < n; ++i)
-    if (i < RowIndex || i >= RowIndex + RCount) order.emplace_back(FSortRowXRef->Items(i), 0);
+    if (!gone[static_cast<size_t>(i)]) order.emplace_back(FSortRowXRef->Items(i), 0);
   SetSortXRefRanks(order);
 }
 
@@ -213,7 +236,7 @@ void TRivErodovOzar::RestoreRowAfterSort(int OldRow) {
 
 void TRivErodovOzar::QSort() {
   if (FSortSettings->Column < 0) return;
-  if (RowCount() != FSortRowXRef->Count()) InitSortXRef();
+  if (AllRowCount() != FSortRowXRef->Count()) InitSortXRef();
   FSortIndexes->Clear();
   const int oldRow = Row();
   {
@@ -238,7 +261,7 @@ void TRivErodovOzar::QSort() {
 void TRivErodovOzar::QSortIndexed() {
   // Tested before anything changes: an indexed sort without indexes leaves the grid alone.
   if (FSortIndexes->Count() == 0) throw ERivGridError("No indexes specified for indexed sort");
-  if (RowCount() != FSortRowXRef->Count()) InitSortXRef();
+  if (AllRowCount() != FSortRowXRef->Count()) InitSortXRef();
   const int oldRow = Row();
   {
     TSortFrame frame(this, false);
@@ -253,7 +276,7 @@ void TRivErodovOzar::QSortIndexed() {
 // The child rows of every expanded node of the deepest node level, sorted inside their node.
 void TRivErodovOzar::SortGroups(bool Indexed) {
   if (!Indexed && FSortSettings->Column < 0) return;
-  if (RowCount() != FSortRowXRef->Count()) InitSortXRef();
+  if (AllRowCount() != FSortRowXRef->Count()) InitSortXRef();
   const int oldRow = Row();
   {
     TSortFrame frame(this, false);
@@ -360,16 +383,39 @@ void TRivErodovOzar::UnSortWorker(int L, int R) {
 
 void TRivErodovOzar::QUnSort() {
   EndEditBeforeRowsMove(0);
+  // A hidden row whose record was moved by the sort cannot be moved while hidden: such rows are
+  // shown for the unsort and hidden again, each at its own level, where their records return.
+  const int n = FSortRowXRef->Count();
+  std::vector<std::pair<int, int>> rehide;  // (real row before the sort, level)
+  bool hiddenMoved = false;
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    const int idx = FGridItems.Items(i)->Idx();
+    const int before = idx >= 0 && idx < n ? FSortRowXRef->Items(idx) : idx;
+    hiddenMoved = hiddenMoved || before != idx;
+    rehide.emplace_back(before, FGridItems.Items(i)->Level());
+  }
+  if (hiddenMoved)
+    UnHideRowsAll();
+  else
+    rehide.clear();
+  // The shown rows go back in the order of their records' rows before the sort.
   FUnSortRowXRef->Clear();
-  for (int i = 0; i < FSortRowXRef->Count(); ++i) FUnSortRowXRef->Add(FSortRowXRef->Items(i));
+  for (int r = 0; r < RowCount(); ++r) {
+    const int real = ToReal(GridIndex::DisplayRow(r)).Value;
+    FUnSortRowXRef->Add(real < n ? FSortRowXRef->Items(real) : real);
+  }
   std::vector<String> col0;
   const bool keepCol0 = FSortSettings->NormalCellsOnly && FixedCols() > 0;
   if (keepCol0)
     for (int r = 0; r < RowCount(); ++r) col0.push_back(GetRawCellText(0, r));
-  TUpdateBlock block(this);
-  UnSortWorker(0, std::min(RowCount(), FUnSortRowXRef->Count()) - 1);
-  if (keepCol0)
-    for (int r = 0; r < static_cast<int>(col0.size()); ++r) SetRawCellText(0, r, col0[static_cast<size_t>(r)]);
+  {
+    TUpdateBlock block(this);
+    UnSortWorker(0, FUnSortRowXRef->Count() - 1);
+    if (keepCol0)
+      for (int r = 0; r < static_cast<int>(col0.size()); ++r) SetRawCellText(0, r, col0[static_cast<size_t>(r)]);
+  }
+  std::sort(rehide.begin(), rehide.end());
+  for (const auto& [row, level] : rehide) HideRowsAtLevel(row, row, level);
 }
 
 // ---- Click to sort ----
@@ -390,7 +436,7 @@ void TRivErodovOzar::ClickSortRelease(int ACol, int ARow) {
     return;
   }
   HideInplaceEdit();
-  if (RowCount() != FSortRowXRef->Count()) InitSortXRef();
+  if (AllRowCount() != FSortRowXRef->Count()) InitSortXRef();
   // Merged column blocks would not move with their rows: split now, merged again afterwards.
   if (s.AutoColumnMerge) SplitAllColumnCells();
   const bool nodes = HasNodes();

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "ToolsFixture.h"
+#include "grid/tools/GridFilter.h"
 #include "classlib/Colors.h"
 #include "classlib/Messages.h"
 #include "classlib/SysUtils.h"
@@ -314,6 +315,143 @@ TEST(GridSort, UnsortingAfterRowsInsertedAndRemovedGivesBackTheOrderBeforeTheSor
     grid->Sort(1, sdDescending);
     grid->QUnSort();
     EXPECT_EQ(Column(*grid, 1), c.unsorted);
+  }
+}
+
+// Rows hidden and shown between a sort and its undo (filters at one and two levels, rows hidden
+// by hand): unsorting puts every record back where it stood before the sort.
+namespace unsort_hidden {
+
+// Records (column 0, column 1, id); the ids read 0..5 in the order before any sort.
+std::unique_ptr<TGrid> Records() {
+  return GridOf({{"k", "4", "0"}, {"d", "9", "1"}, {"k", "2", "2"}, {"k", "3", "3"}, {"d", "1", "4"}, {"k", "1", "5"}});
+}
+
+void FilterRows(TRivErodovOzar& Grid, int Col, const String& Condition) {
+  Grid.Filter()->Clear();
+  TFilterData* f = Grid.Filter()->Add();
+  f->Column = static_cast<int16_t>(Col);
+  f->Condition = Condition;
+  Grid.ApplyFilter();
+}
+
+}  // namespace unsort_hidden
+
+TEST(GridSort, UnsortingAfterRowsHiddenOrShownGivesBackTheOrderBeforeTheSort) {
+  using namespace unsort_hidden;
+  struct Case {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> steps;  // ends with the undo of the sort
+    std::vector<String> ids;
+  };
+  const std::vector<String> all{"0", "1", "2", "3", "4", "5"};
+  const Case cases[] = {
+      {"filter removed, then undone",
+       [](TRivErodovOzar& g) {
+         FilterRows(g, 0, "k");
+         g.Sort(1, sdAscending);
+         g.RemoveAllFilters();
+         g.QUnSort();
+       },
+       all},
+      {"undone under the filter",
+       [](TRivErodovOzar& g) {
+         FilterRows(g, 0, "k");
+         g.Sort(1, sdAscending);
+         g.QUnSort();
+       },
+       all},
+      {"a row hidden by hand and shown again",
+       [](TRivErodovOzar& g) {
+         g.Sort(1, sdAscending);
+         g.HideRow(3);
+         g.UnHideRow(3);
+         g.QUnSort();
+       },
+       all},
+      {"hidden by hand under the filter, everything shown, then undone",
+       [](TRivErodovOzar& g) {
+         FilterRows(g, 0, "k");
+         g.Sort(1, sdAscending);
+         g.HideRow(g.RealRowIndex(2));
+         g.RemoveAllFilters();
+         g.UnHideRowsAll();
+         g.QUnSort();
+       },
+       all},
+      {"two filter levels removed one by one, then undone",
+       [](TRivErodovOzar& g) {
+         FilterRows(g, 0, "k");
+         FilterRows(g, 1, "!3");
+         ASSERT_EQ(Column(g, 2), (std::vector<String>{"0", "2", "5"}));
+         g.Sort(1, sdAscending);
+         g.RemoveLastFilter();
+         g.RemoveLastFilter();
+         g.QUnSort();
+       },
+       all},
+      {"two filter levels, undone between the removals",
+       [](TRivErodovOzar& g) {
+         FilterRows(g, 0, "k");
+         FilterRows(g, 1, "!3");
+         g.Sort(1, sdAscending);
+         g.RemoveLastFilter();
+         g.QUnSort();
+       },
+       all},
+      {"sorted, then filtered, undone under the filter",
+       [](TRivErodovOzar& g) {
+         g.Sort(1, sdAscending);
+         FilterRows(g, 0, "k");
+         g.QUnSort();
+       },
+       all},
+      {"a row removed under the filter",
+       [](TRivErodovOzar& g) {
+         FilterRows(g, 0, "k");
+         g.Sort(1, sdAscending);
+         ASSERT_EQ(g.Cells(2, 1), "5");
+         g.RemoveRows(1, 1);
+         g.RemoveAllFilters();
+         g.QUnSort();
+       },
+       {"0", "1", "2", "3", "4"}},
+      {"a row inserted under the filter",
+       [](TRivErodovOzar& g) {
+         FilterRows(g, 0, "k");
+         g.Sort(1, sdAscending);
+         ASSERT_EQ(g.Cells(2, 2), "2");
+         g.InsertRows(3, 1);  // under record 2
+         g.SetCells(2, 3, "new");
+         g.RemoveAllFilters();
+         g.QUnSort();
+       },
+       {"0", "1", "2", "new", "3", "4", "5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = Records();
+    c.steps(*grid);
+    grid->RemoveAllFilters();
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column(*grid, 2), c.ids);
+  }
+}
+
+// With the filter gone, each shown row's sorted index names the row its record held before the
+// sort, and the unsorted index leads back to where the record is now.
+TEST(GridSort, SortedAndUnsortedRowIndexesNameEachRecordsOwnRowsAfterAFilterGoes) {
+  using namespace unsort_hidden;
+  auto grid = Records();
+  FilterRows(*grid, 0, "k");
+  grid->Sort(1, sdAscending);
+  for (int r = 1; r < grid->RowCount(); ++r)
+    EXPECT_EQ(grid->SortedRowIndex(r), StrToInt(grid->Cells(2, r)) + 1) << "under the filter, row " << r;
+  grid->RemoveAllFilters();
+  for (int r = 1; r < grid->RowCount(); ++r) {
+    const int before = StrToInt(grid->Cells(2, r)) + 1;
+    EXPECT_EQ(grid->SortedRowIndex(r), before) << "row " << r;
+    EXPECT_EQ(grid->UnSortedRowIndex(before), r) << "row " << r;
   }
 }
 
