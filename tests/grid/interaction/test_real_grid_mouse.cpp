@@ -100,10 +100,12 @@ TEST_F(RealGridMouse, ARightToLeftGridEditsTheMirroredCellUnderThePointer) {
   ASSERT_NE(edit, nullptr);
   ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(edit); }));
   const TRect at = ViewBounds(edit);
-  // The grid line of a mirrored cell is its leftmost pixel; the editor covers the rest.
-  EXPECT_EQ(at.Left, shown.Left + 1);
-  EXPECT_EQ(at.Right, shown.Right);
-  EXPECT_EQ(at.Top, shown.Top);
+  // The grid line of a mirrored cell is its leftmost pixel; the editor covers the rest. Its view
+  // stands in the grid's window, whose client area begins inside the frame.
+  const int edge = grid->ClientEdgeWidth();
+  EXPECT_EQ(at.Left, edge + shown.Left + 1);
+  EXPECT_EQ(at.Right, edge + shown.Right);
+  EXPECT_EQ(at.Top, edge + shown.Top);
   Key(grid, VK_RETURN);
   EXPECT_EQ(grid->Cells(2, 3), "after");
   EXPECT_EQ(grid->Cells(grid->ColCount() - 3, 3), other);
