@@ -1,10 +1,13 @@
 #include "classlib/Controls.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
 
+#include "classlib/Canvas.h"
+#include "classlib/Colors.h"
 #include "classlib/Cursors.h"
 #include "classlib/Forms.h"
 #include "classlib/GraphicsObjects.h"
@@ -82,7 +85,8 @@ TPoint TControl::ClientOrigin() const {
   if (FParent == nullptr) return p;
   TPoint po = FParent->ClientOrigin();
   TRect pc = FParent->ClientRect();
-  return TPoint{po.X + pc.Left + FLeft, po.Y + pc.Top + FTop};
+  const int edge = ClientEdgeWidth();
+  return TPoint{po.X + pc.Left + FLeft + edge, po.Y + pc.Top + FTop + edge};
 }
 
 TPoint TControl::ClientToScreen(TPoint P) const {
@@ -743,10 +747,47 @@ TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::PaintTo(TCanvas* ACanvas) { Perform(WM_PAINT, reinterpret_cast<WPARAM>(ACanvas), 0); }
 
+void TCustomControl::PaintWindowTo(TCanvas* ACanvas) {
+  QPainter* painter = ACanvas->Painter();
+  if (painter == nullptr) return;
+  const int edge = ClientEdgeWidth();
+  painter->save();
+  painter->translate(edge, edge);
+  painter->setClipRect(QRect(0, 0, std::max(0, Width() - 2 * edge), std::max(0, Height() - 2 * edge)),
+                       Qt::IntersectClip);
+  {
+    TCanvas client(painter);
+    PaintTo(&client);
+  }
+  painter->restore();
+  TCanvas window(painter);
+  Perform(WM_NCPAINT, reinterpret_cast<WPARAM>(&window), 0);
+}
+
+void TCustomControl::PaintClientEdge(TCanvas* ACanvas) {
+  if (ClientEdgeWidth() <= 0) return;
+  const int r = Width() - 1, b = Height() - 1;
+  auto corner = [ACanvas](TColor TopLeft, TColor BottomRight, int L, int T, int R, int B) {
+    ACanvas->Pen()->SetStyle(psSolid);
+    ACanvas->Pen()->SetWidth(1);
+    ACanvas->Pen()->SetColor(TopLeft);
+    ACanvas->Polyline({TPoint{L, B}, TPoint{L, T}, TPoint{R, T}});
+    ACanvas->Pen()->SetColor(BottomRight);
+    ACanvas->Polyline({TPoint{R, T}, TPoint{R, B}, TPoint{L - 1, B}});
+  };
+  corner(clBtnShadow, clBtnHighlight, 0, 0, r, b);
+  corner(cl3DDkShadow, cl3DLight, 1, 1, r - 1, b - 1);
+}
+
 void TCustomControl::WndProc(TMessage& Message) {
   if (Message.Msg == WM_PAINT) {
     auto* canvas = reinterpret_cast<TCanvas*>(Message.WParam);
     if (canvas != nullptr) PaintOn(FCanvas, canvas, [this] { Paint(); });
+    Message.Result = 0;
+    return;
+  }
+  if (Message.Msg == WM_NCPAINT) {
+    if (auto* canvas = reinterpret_cast<TCanvas*>(Message.WParam)) PaintClientEdge(canvas);
     Message.Result = 0;
     return;
   }

@@ -71,6 +71,9 @@ class TControl : public TComponent {
   virtual void ChangeScale(int M, int D);
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   virtual TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+  // The width of the frame the window draws around its client area on each side (a single
+  // border: a 2-px sunken edge). Client coordinates start inside it.
+  virtual int ClientEdgeWidth() const { return 0; }
   int ClientWidth() const { return ClientRect().Width(); }
   int ClientHeight() const { return ClientRect().Height(); }
   virtual void SetClientSize(int AWidth, int AHeight);
@@ -321,10 +324,15 @@ class TCustomControl : public TWinControl {
   // control receives WM_PAINT with the canvas (its device context) in WParam, and the
   // message's default handling runs Paint on it.
   void PaintTo(TCanvas* ACanvas);
+  // Paints the whole window onto the canvas, whose origin is the window's top-left corner: the
+  // client area inside the frame as PaintTo does, then the frame through WM_NCPAINT.
+  void PaintWindowTo(TCanvas* ACanvas);
   void WndProc(TMessage& Message) override;
 
  protected:
   virtual void Paint() {}
+  // The platform's frame: the sunken client edge of ClientEdgeWidth pixels.
+  void PaintClientEdge(TCanvas* ACanvas);
   TCanvas* FCanvas = nullptr;
 };
 

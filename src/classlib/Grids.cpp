@@ -329,8 +329,9 @@ void TCustomGrid::SetKeptScrollBars(bool Horz, bool Vert) {
 }
 
 TRect TCustomGrid::ClientRect() const {
-  return Rect(0, 0, std::max(0, Width() - (FVertBar ? ScrollBarSize : 0)),
-              std::max(0, Height() - (FHorzBar ? ScrollBarSize : 0)));
+  const int edge = 2 * ClientEdgeWidth();
+  return Rect(0, 0, std::max(0, Width() - edge - (FVertBar ? ScrollBarSize : 0)),
+              std::max(0, Height() - edge - (FHorzBar ? ScrollBarSize : 0)));
 }
 
 // Whether every row (column) fits into Extent pixels, by the rule VisibleRowsFrom counts by: a
@@ -351,9 +352,10 @@ void TCustomGrid::UpdateScrollRange() {
   bool allowVert = FScrollBars == ssVertical || FScrollBars == ssBoth;
   // Each bar narrows the room the other direction has, so the answer may take another round.
   bool horz = false, vert = false;
+  const int edge = 2 * ClientEdgeWidth();
   for (int round = 0; round < 3; ++round) {
-    bool h = FKeepHorzBar || (allowHorz && !AllFit(false, Width() - (vert ? ScrollBarSize : 0)));
-    bool v = FKeepVertBar || (allowVert && !AllFit(true, Height() - (horz ? ScrollBarSize : 0)));
+    bool h = FKeepHorzBar || (allowHorz && !AllFit(false, Width() - edge - (vert ? ScrollBarSize : 0)));
+    bool v = FKeepVertBar || (allowVert && !AllFit(true, Height() - edge - (horz ? ScrollBarSize : 0)));
     if (h == horz && v == vert) break;
     horz = h;
     vert = v;

@@ -19,7 +19,7 @@ bool Dark(TColor C) {
 }
 
 // 4 columns of 60 and 6 rows of 20 pixels, one fixed row and column; cell (c, r) starts at
-// (60c, 20r).
+// (60c, 20r). The window is the 240 x 160 client area in its 2-px frame.
 class CellPaint : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -27,7 +27,7 @@ class CellPaint : public ::testing::Test {
     parent_->SetBounds(0, 0, 400, 300);
     grid_ = New<TRivErodovOzar>(parent_.get());
     grid_->SetParent(parent_.get());
-    grid_->SetBounds(0, 0, 240, 160);
+    grid_->SetBounds(0, 0, 244, 164);
     grid_->SetColCount(4);
     grid_->SetRowCount(6);
     grid_->SetDefaultColWidth(60);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/Registry.h"
 #include "grid/dropdowns/RivTimePickerDropDown.h"
@@ -375,6 +376,26 @@ TEST(LookBorder, OnlyBorderedLooksWithoutFlatDrawIt) {
   g->FitCellsInGrid = false;
   g->DrawLookBorder();
   EXPECT_TRUE(g->LastLookBorder().Outlines.empty()) << "the outline beyond the cells needs common controls 6";
+}
+
+// A single border is a 2-px frame: the client area, and so client-to-screen points, begin
+// inside it, and it takes its width and height off the client size.
+TEST(LookBorder, TheClientAreaBeginsInsideTheFrame) {
+  std::unique_ptr<TPanel> parent(New<TPanel>(nullptr));
+  parent->SetBounds(0, 0, 300, 200);
+  TRivErodovOzar* g = New<TRivErodovOzar>(parent.get());
+  g->SetParent(parent.get());
+  g->SetColCount(2);
+  g->SetRowCount(2);
+  g->SetDefaultColWidth(20);
+  g->SetDefaultRowHeight(10);
+  for (TFormBorderStyle border : {bsSingle, bsNone}) {
+    g->BorderStyle = border;
+    g->SetBounds(7, 9, 120, 60);
+    const int edge = border == bsSingle ? 2 : 0;
+    EXPECT_EQ(g->ClientToScreen(TPoint{0, 0}), (TPoint{7 + edge, 9 + edge})) << border;
+    EXPECT_EQ(g->ClientRect(), Rect(0, 0, 120 - 2 * edge, 60 - 2 * edge)) << border;
+  }
 }
 
 TEST(LookBorder, OnAShownFormSizingAndEndingAnUpdateDrawItWithTheParentsColourOutside) {

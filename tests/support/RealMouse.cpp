@@ -28,7 +28,9 @@ QWindow* TopPoint(TControl* Control, int X, int Y, QPoint& P) {
   QWidget* w = ClientOf(Control);
   if (w == nullptr) return nullptr;
   QWidget* top = w->window();
-  P = w->mapTo(top, QPoint(X, Y));
+  // Client coordinates start inside the window's frame.
+  const int edge = Control->ClientEdgeWidth();
+  P = w->mapTo(top, QPoint(X + edge, Y + edge));
   QWindow* win = top->windowHandle();
   if (win == nullptr) ADD_FAILURE() << "the window has no window-system handle";
   return win;

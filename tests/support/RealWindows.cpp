@@ -60,6 +60,13 @@ QWidget* ClientWidget(TControl* Control) {
   return v;
 }
 
+// A client point of the control as a point of its view: client coordinates start inside the
+// window's frame.
+QPoint ViewPoint(TControl* Control, int X, int Y) {
+  const int edge = Control->ClientEdgeWidth();
+  return QPoint(X + edge, Y + edge);
+}
+
 // Maps a point of widget W to its top-level window, with that window's QWindow.
 QWindow* WindowPoint(QWidget* W, QPoint& P) {
   QWidget* top = W->window();
@@ -151,7 +158,7 @@ void Click(TControl* Control) {
 void ClickAt(TControl* Control, int X, int Y) {
   QWidget* w = ClientWidget(Control);
   if (w == nullptr) return;
-  QPoint p(X, Y);
+  QPoint p = ViewPoint(Control, X, Y);
   if (QWindow* win = WindowPoint(w, p)) QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, p);
   Settle();
 }
@@ -159,7 +166,7 @@ void ClickAt(TControl* Control, int X, int Y) {
 void DoubleClickAt(TControl* Control, int X, int Y) {
   QWidget* w = ClientWidget(Control);
   if (w == nullptr) return;
-  QPoint p(X, Y);
+  QPoint p = ViewPoint(Control, X, Y);
   if (QWindow* win = WindowPoint(w, p)) {
     QTest::mouseClick(win, Qt::LeftButton, Qt::NoModifier, p);
     QTest::mouseDClick(win, Qt::LeftButton, Qt::NoModifier, p);
@@ -282,7 +289,7 @@ namespace {
 void SendWheel(TControl* Control, int X, int Y, QPoint Angle, Qt::KeyboardModifiers Mods) {
   QWidget* w = ClientWidget(Control);
   if (w == nullptr) return;
-  QPoint p(X, Y);
+  QPoint p = ViewPoint(Control, X, Y);
   QWindow* win = WindowPoint(w, p);
   if (win == nullptr) return;
   QWindowSystemInterface::handleWheelEvent(win, QPointF(p), QPointF(win->mapToGlobal(p)), QPoint(), Angle, Mods);
@@ -710,9 +717,9 @@ int PixelsOfColorInWindow(TControl* Control, TColor Color, const TRect& Area) {
   if (v == nullptr) return -1;
   QWidget* window = v->window();
   const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QPoint origin = v->mapTo(window, QPoint(0, 0));
+  const QPoint origin = v->mapTo(window, ViewPoint(Control, 0, 0));
   const QRect area = QRect(origin.x() + Area.Left, origin.y() + Area.Top, Area.Width(), Area.Height()) &
-                     QRect(origin, v->size()) & image.rect();
+                     QRect(v->mapTo(window, QPoint(0, 0)), v->size()) & image.rect();
   const QRgb wanted = qRgb(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
   int count = 0;
   for (int y = area.top(); y <= area.bottom(); ++y) {

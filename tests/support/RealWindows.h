@@ -143,6 +143,7 @@ String ShownToolTip();
 int PixelsOfColor(TControl* Control, TColor Color);
 // The same over Area (control coordinates) as the control's window draws it: the whole window
 // is painted and the control's part read, so a view is painted where it stands in the window.
+// Negative coordinates reach into the control's frame.
 int PixelsOfColorInWindow(TControl* Control, TColor Color, const TRect& Area);
 
 }  // namespace RealWindows

@@ -51,7 +51,8 @@ Qt::DropAction ActionOf(DWORD Effect) {
 }
 
 TPoint ScreenPoint(TControl* Control, const QPointF& Pos) {
-  const QPoint p = Pos.toPoint();
+  const int edge = Control->ClientEdgeWidth();
+  const QPoint p = Pos.toPoint() - QPoint(edge, edge);
   return Control->ClientToScreen(TPoint{p.x(), p.y()});
 }
 

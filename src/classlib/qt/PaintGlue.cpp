@@ -1,6 +1,7 @@
 #include "classlib/qt/PaintGlue.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "classlib/Canvas.h"
 #include "classlib/Caret.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-void PaintControl(TControl* Control, QPainter& Painter) {
+void PaintClient(TControl* Control, QPainter& Painter) {
   TCanvas canvas(&Painter);
   if (auto* custom = dynamic_cast<TCustomControl*>(Control))
     custom->PaintTo(&canvas);
@@ -23,6 +24,25 @@ void PaintControl(TControl* Control, QPainter& Painter) {
   }
   // The system caret goes over whatever its window drew.
   DrawCaret(Control, &canvas);
+}
+
+// A framed window paints its client area inside the frame, in client coordinates, and then
+// its frame over the whole window.
+void PaintControl(TControl* Control, QPainter& Painter) {
+  const int edge = Control->ClientEdgeWidth();
+  auto* custom = dynamic_cast<TCustomControl*>(Control);
+  if (edge <= 0 || custom == nullptr) {
+    PaintClient(Control, Painter);
+    return;
+  }
+  Painter.save();
+  Painter.translate(edge, edge);
+  Painter.setClipRect(QRect(0, 0, std::max(0, Control->Width() - 2 * edge), std::max(0, Control->Height() - 2 * edge)),
+                      Qt::IntersectClip);
+  PaintClient(Control, Painter);
+  Painter.restore();
+  TCanvas window(&Painter);
+  custom->Perform(WM_NCPAINT, reinterpret_cast<WPARAM>(&window), 0);
 }
 
 const bool installed = (InstallPaintGlue(), true);

@@ -105,12 +105,16 @@ void ApplyScrollBars(TWinControl* Control, const ScrollBarState& Horizontal, con
                      int Thickness) {
   QWidget* view = Control->View();
   if (view == nullptr) return;
-  int w = Control->Width();
-  int h = Control->Height();
+  // The bars lie inside the window's frame, along the client area's right and bottom edges.
+  const int edge = Control->ClientEdgeWidth();
+  int w = Control->Width() - edge;
+  int h = Control->Height() - edge;
   int right = Vertical.Visible ? Thickness : 0;
   int bottom = Horizontal.Visible ? Thickness : 0;
-  PlaceBar(Control, view, Qt::Vertical, Vertical, QRect(w - Thickness, 0, Thickness, std::max(0, h - bottom)));
-  PlaceBar(Control, view, Qt::Horizontal, Horizontal, QRect(0, h - Thickness, std::max(0, w - right), Thickness));
+  PlaceBar(Control, view, Qt::Vertical, Vertical,
+           QRect(w - Thickness, edge, Thickness, std::max(0, h - edge - bottom)));
+  PlaceBar(Control, view, Qt::Horizontal, Horizontal,
+           QRect(edge, h - Thickness, std::max(0, w - edge - right), Thickness));
   // The square where both bars meet.
   auto* corner = view->findChild<QWidget*>(kCornerName, Qt::FindDirectChildrenOnly);
   if (Horizontal.Visible && Vertical.Visible) {

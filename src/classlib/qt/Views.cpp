@@ -55,7 +55,9 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 
 void SendMouse(TControl* control, UINT msg, QMouseEvent* e) {
   Views::SyncModifierKeys(e->modifiers().toInt());
-  QPoint p = e->position().toPoint();
+  // Client coordinates start inside the window's frame.
+  const int edge = control->ClientEdgeWidth();
+  QPoint p = e->position().toPoint() - QPoint(edge, edge);
   TMessage m{msg, MouseKeys(e->buttons(), e->modifiers()), MakeLParam(p.x(), p.y()), 0};
   if (auto* win = dynamic_cast<TWinControl*>(control)) {
     win->MainWndProc(m);
@@ -137,7 +139,8 @@ class PaintedView : public QWidget {
     }
     Views::SyncModifierKeys(e->modifiers().toInt());
     WPARAM keys = MouseKeys(e->buttons(), e->modifiers());
-    QPoint p = e->position().toPoint();
+    const int edge = control_->ClientEdgeWidth();
+    QPoint p = e->position().toPoint() - QPoint(edge, edge);
     TPoint screen = control_->ClientToScreen(TPoint{p.x(), p.y()});
     LPARAM where = MakeLParam(screen.X, screen.Y);
     QPoint delta = e->angleDelta();
@@ -469,7 +472,9 @@ void ApplyGeometry(TControl* Control) {
     if (v->pos() != pos) v->move(pos);
     if (v->size() != size) v->resize(size);
   } else {
-    v->setGeometry(Control->Left(), Control->Top(), Control->Width(), Control->Height());
+    // A child sits in its parent's client area, inside the parent's frame.
+    const int edge = Control->Parent() != nullptr ? Control->Parent()->ClientEdgeWidth() : 0;
+    v->setGeometry(Control->Left() + edge, Control->Top() + edge, Control->Width(), Control->Height());
   }
 }
 
@@ -538,7 +543,8 @@ void Invalidate(TControl* Control) {
 
 void InvalidateArea(TControl* Control, const TRect& R) {
   if (R.Width() <= 0 || R.Height() <= 0) return;
-  if (QWidget* v = Control->View()) v->update(QRect(R.Left, R.Top, R.Width(), R.Height()));
+  const int edge = Control->ClientEdgeWidth();
+  if (QWidget* v = Control->View()) v->update(QRect(R.Left + edge, R.Top + edge, R.Width(), R.Height()));
 }
 
 void Flush(TControl* Control) {

@@ -115,6 +115,15 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
     case CM_HINTSHOW:
       HandleHintShow(Message);
       return;
+    case WM_NCPAINT:
+      TBaseGrid::WndProc(Message);
+      if (FUpdateCount == 0) {
+        FWindowCanvas = reinterpret_cast<TCanvas*>(Message.WParam);
+        DrawLookBorder();
+        FWindowCanvas = nullptr;
+      }
+      Message.Result = 0;
+      return;
     case WM_THEMECHANGED:
     case WM_OFFICETHEMECHANGE:
       if (FAutoThemeAdapt) FollowOfficeTheme();

@@ -466,6 +466,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FitCellsInGrid = true;
   bool IntelliZoom = true;
   TFormBorderStyle BorderStyle = bsSingle;
+  // A single border is the window's 2-px sunken frame around the client area.
+  int ClientEdgeWidth() const override { return BorderStyle == bsSingle ? 2 : 0; }
   bool AutoNumAlign = false;
   bool AnchorHint = false;
   bool AutoThemeAdapt() const { return FAutoThemeAdapt; }
@@ -572,7 +574,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetVAVGradientMirrorFrom(TColor Value);
   TColor VAVGradientMirrorTo() const { return FVAVGradMirrorTo; }
   void SetVAVGradientMirrorTo(TColor Value);
-  // The outer border some looks draw around the grid.
+  // The outer border some looks draw around the grid, over the window's frame. Drawn while the
+  // frame paints (WM_NCPAINT); called elsewhere it only notes the outlines, which the frame's
+  // next paint draws (a resized or unlocked grid repaints its whole window).
   void DrawLookBorder();
   // The border as last drawn by DrawLookBorder: its colour and outlines (empty when none); a
   // second outline, outside the first, takes the parent's colour (OuterColor).
@@ -1710,6 +1714,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TColor FVAVGradDownMirrorTo = 0;
   TColor FVAVGradDownBorder = 0;
   TLookBorder FLastLookBorder;
+  TCanvas* FWindowCanvas = nullptr;  // the whole window's canvas while the frame paints
   std::unique_ptr<TControlLook> FControlLook;
   std::unique_ptr<TSortSettings> FSortSettings = std::make_unique<TSortSettings>(this);
   std::unique_ptr<TSortIndexList> FSortIndexes = std::make_unique<TSortIndexList>();

@@ -399,9 +399,8 @@ bool TRivErodovOzar::ComCtl6() const { return IsComCtl6(); }
 
 // ---- Outer border ----
 
-// The window frame belongs to the window system here; the grid records the outlines it would
-// draw over it so that the frame painter (and tests) can use them. The border is XP blue while
-// themed parts are drawn, else the classic grey.
+// The border is XP blue while themed parts are drawn, else the classic grey. Each outline is
+// drawn as a polyline from its bottom-left start, as the frame's edges are.
 void TRivErodovOzar::DrawLookBorder() {
   FLastLookBorder = TLookBorder{};
   const bool look = FLook == glSoft || (FLook >= glVAV && FLook <= glOffice2007);
@@ -418,6 +417,18 @@ void TRivErodovOzar::DrawLookBorder() {
   } else if (IsComCtl6()) {
     FLastLookBorder.Color = color;
     FLastLookBorder.Outlines.push_back(Rect(0, 0, w - 1, h - 1));
+  }
+  TCanvas* canvas = FWindowCanvas;
+  if (canvas == nullptr) return;
+  canvas->Pen()->SetStyle(psSolid);
+  canvas->Pen()->SetWidth(1);
+  for (size_t i = 0; i < FLastLookBorder.Outlines.size(); ++i) {
+    const TRect& r = FLastLookBorder.Outlines[i];
+    // The first outline with FitCellsInGrid starts below the window, the others on its last row.
+    const int start = FitCellsInGrid ? h : h - 1;
+    canvas->Pen()->SetColor(i == 0 ? FLastLookBorder.Color : FLastLookBorder.OuterColor);
+    canvas->Polyline({TPoint{r.Left, start}, TPoint{r.Left, r.Top}, TPoint{r.Right, r.Top},
+                      TPoint{r.Right, r.Bottom}, TPoint{r.Left, r.Bottom}});
   }
 }
 

@@ -206,8 +206,10 @@ TEST_F(RealSpecialEditors, OpenEditorFollowsItsCellOnZoomAndRowHeight) {
       Settle();
       const TRect cell = grid_->CellRect(2, 2);
       const TRect shown = ViewBounds(editor);
-      EXPECT_EQ(shown.Left, cell.Left);
-      EXPECT_EQ(shown.Top, cell.Top);
+      // The editor's view stands in the grid's window, whose client area begins inside its frame.
+      const int edge = grid_->ClientEdgeWidth();
+      EXPECT_EQ(shown.Left, edge + cell.Left);
+      EXPECT_EQ(shown.Top, edge + cell.Top);
       EXPECT_EQ(shown.Right - shown.Left, cell.Right - cell.Left - 1);
       EXPECT_EQ(shown.Bottom - shown.Top, cell.Bottom - cell.Top - 1);
     };

@@ -56,6 +56,29 @@ TEST_F(RealGridMouse, DraggingSelectsARangeAndShiftClickExtendsIt) {
   ExpectMainWindowUsable();
 }
 
+// The main grid has a single border: its window is a 2-px frame around the client area. Clicks
+// count from inside the frame (a cell's first and last pixels hit that cell), and the look's
+// outline is drawn over the frame one pixel in.
+TEST_F(RealGridMouse, ClientPointsStartInsideTheFrameTheLookBorderIsDrawnOn) {
+  ASSERT_EQ(grid->ClientEdgeWidth(), 2);
+  grid->SetOptions(grid->Options() - goEditing);
+  const TRect r = grid->CellRect(3, 4);
+  for (const TPoint p : {TPoint{r.Left, r.Top}, TPoint{r.Right - 1, r.Bottom - 1}}) {
+    const TPoint away = Mid(1, 1);
+    ClickAt(grid, away.X, away.Y);
+    ClickAt(grid, p.X, p.Y);
+    EXPECT_EQ(grid->Col(), 3) << p.X << "," << p.Y;
+    EXPECT_EQ(grid->Row(), 4) << p.X << "," << p.Y;
+  }
+  grid->SetOptions(grid->Options() + goEditing);
+  const TColor look = grid->LastLookBorder().Color;
+  ASSERT_NE(look, clNone) << "the program's grid has a look with an outline";
+  const int w = grid->Width();
+  EXPECT_TRUE(WaitFor([&] { return PixelsOfColorInWindow(grid, look, Rect(-1, -1, w - 3, 0)) == w - 2; }))
+      << PixelsOfColorInWindow(grid, look, Rect(-1, -1, w - 3, 0)) << " of " << w - 2;
+  ExpectMainWindowUsable();
+}
+
 // The editing grid with the selection resizer: dragging the handle at the selection's
 // bottom-right corner repeats the selected cells over the new area, and the user's clipboard
 // keeps what it had.
@@ -77,10 +100,12 @@ TEST_F(RealGridMouse, ARightToLeftGridEditsTheMirroredCellUnderThePointer) {
   ASSERT_NE(edit, nullptr);
   ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(edit); }));
   const TRect at = ViewBounds(edit);
-  // The grid line of a mirrored cell is its leftmost pixel; the editor covers the rest.
-  EXPECT_EQ(at.Left, shown.Left + 1);
-  EXPECT_EQ(at.Right, shown.Right);
-  EXPECT_EQ(at.Top, shown.Top);
+  // The grid line of a mirrored cell is its leftmost pixel; the editor covers the rest. Its view
+  // stands in the grid's window, whose client area begins inside the frame.
+  const int edge = grid->ClientEdgeWidth();
+  EXPECT_EQ(at.Left, edge + shown.Left + 1);
+  EXPECT_EQ(at.Right, edge + shown.Right);
+  EXPECT_EQ(at.Top, edge + shown.Top);
   Key(grid, VK_RETURN);
   EXPECT_EQ(grid->Cells(2, 3), "after");
   EXPECT_EQ(grid->Cells(grid->ColCount() - 3, 3), other);

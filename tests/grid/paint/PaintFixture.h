@@ -37,7 +37,8 @@ class PaintTest : public ::testing::Test {
     parent_->SetBounds(0, 0, 400, 300);
     grid_ = New<TPaintedGrid>(parent_.get());
     grid_->SetParent(parent_.get());
-    grid_->SetBounds(0, 0, 300, 200);
+    // A 300 x 200 client area in the window's 2-px frame.
+    grid_->SetBounds(0, 0, 304, 204);
     grid_->SetColCount(5);
     grid_->SetRowCount(6);
     grid_->SetDefaultColWidth(40);

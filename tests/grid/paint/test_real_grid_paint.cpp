@@ -102,7 +102,8 @@ TEST_F(RealGridPaint, AFloatingFooterShownOverTheMainGridIsPaintedBelowTheCells)
   ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(panel); }));
   const TRect shown = ViewBounds(panel);
   EXPECT_EQ(shown.Height(), 25);
-  EXPECT_EQ(shown.Bottom, grid->ClientHeight());
+  // The view stands in the grid's window, whose client area begins inside its frame.
+  EXPECT_EQ(shown.Bottom, grid->ClientEdgeWidth() + grid->ClientHeight());
   int columns = 0;
   for (int c = 0; c < grid->ColCount(); ++c) columns += grid->ColWidths(c);
   const TRect area = Rect(0, 0, panel->Width(), panel->Height());
@@ -160,7 +161,7 @@ TEST_F(RealGridPaint, AFloatingFooterShownBeforeItsWindowIsPaintedWhenTheWindowC
   form->Show();
   TFooterPanel* panel = grid->FooterPanel();
   ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(panel); }));
-  EXPECT_EQ(ViewBounds(panel).Bottom, grid->ClientHeight());
+  EXPECT_EQ(ViewBounds(panel).Bottom, grid->ClientEdgeWidth() + grid->ClientHeight());
   EXPECT_EQ(PixelsOfColorInWindow(panel, line, Rect(0, 0, panel->Width(), panel->Height())), 4 * grid->ColWidths(0));
   // The grid above the strip still repaints.
   grid->SetCells(1, 1, "x");

@@ -162,6 +162,51 @@ TEST_F(ThemedParts, LookBorderTakesTheThemedColour) {
   }
 }
 
+// The outline is drawn over the window's frame, around a client area painted exactly as alone.
+TEST_F(ThemedParts, LookBorderIsDrawnOverTheWindowFrame) {
+  struct TCase {
+    bool themed;
+    TFormBorderStyle border;
+    bool flat;
+    TColor outline;  // clNone: no look border
+  } cases[] = {
+      {true, bsSingle, false, 0xB99D7F},
+      {false, bsSingle, false, 0x808080},
+      {true, bsNone, false, clNone},
+      {true, bsSingle, true, clNone},
+  };
+  for (const TCase& c : cases) {
+    Themes(c.themed);
+    grid_->BorderStyle = c.border;
+    grid_->SetFlat(c.flat);
+    grid_->SetBounds(0, 0, 304, 204);
+    const int w = grid_->Width(), h = grid_->Height();
+    const int edge = c.border == bsSingle ? 2 : 0;
+    Paint();
+    const TRect cell = grid_->CellRect(2, 2);
+    const TColor inClient = At(cell.Left + 5, cell.Top + 5);
+    TBitmap window(w, h);
+    grid_->PaintWindowTo(window.Canvas());
+    auto px = [&window](int x, int y) { return window.Canvas()->Pixel(x, y); };
+    const std::string what = std::to_string(c.themed) + "/" + std::to_string(c.border) + "/" + std::to_string(c.flat);
+    EXPECT_EQ(px(cell.Left + 5 + edge, cell.Top + 5 + edge), inClient) << what;
+    const TPoint outline[] = {{1, 1}, {w / 2, 1}, {w - 2, 1}, {w - 2, h / 2}, {w - 2, h - 2}, {w / 2, h - 2}, {1, h - 2}, {1, h / 2}};
+    for (const TPoint& p : outline) {
+      if (c.outline != clNone) {
+        EXPECT_EQ(px(p.X, p.Y), c.outline) << what << " at " << p.X << "," << p.Y;
+      } else {
+        EXPECT_NE(px(p.X, p.Y), 0xB99D7F) << what << " at " << p.X << "," << p.Y;
+      }
+    }
+    if (c.outline != clNone) {
+      EXPECT_EQ(px(0, h / 2), ColorToRGB(parent_->Color())) << what << ": outside, the parent's colour";
+    }
+    if (c.flat) {
+      EXPECT_EQ(px(0, h / 2), ColorToRGB(clBtnShadow)) << "the frame itself stays";
+    }
+  }
+}
+
 // The running program counts as a themed desktop: started as the program starts, a grid draws
 // its csTheme check box through the style, and back on the classic answers it draws it classic.
 int ThemedStartSession(int argc, char** argv) {

@@ -40,7 +40,8 @@ std::map<String, Span> Parts(bool RightToLeft, int& Width) {
   grid->SetRowCount(5);
   grid->SetFixedCols(0);
   for (int r = 1; r < 5; ++r) grid->SetCells(1, r, r % 2 ? "Anas" : "Bubo");
-  grid->SetBounds(0, 0, 583, 250);
+  // A 583 x 250 client area in the window's 2-px frame.
+  grid->SetBounds(0, 0, 587, 254);
   grid->SetBiDiMode(RightToLeft ? bdRightToLeft : bdLeftToRight);
   grid->SearchFooter()->SetVisible(true);
   Width = grid->ClientWidth();
