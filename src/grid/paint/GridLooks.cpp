@@ -424,7 +424,7 @@ void TRivErodovOzar::DrawLookBorder() {
   canvas->Pen()->SetWidth(1);
   for (size_t i = 0; i < FLastLookBorder.Outlines.size(); ++i) {
     const TRect& r = FLastLookBorder.Outlines[i];
-    // The first outline with FitCellsInGrid starts below the window, the others on its last row.
+    // With FitCellsInGrid the outlines start below the window, without it on its last row.
     const int start = FitCellsInGrid ? h : h - 1;
     canvas->Pen()->SetColor(i == 0 ? FLastLookBorder.Color : FLastLookBorder.OuterColor);
     canvas->Polyline({TPoint{r.Left, start}, TPoint{r.Left, r.Top}, TPoint{r.Right, r.Top},

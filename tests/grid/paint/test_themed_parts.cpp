@@ -207,6 +207,60 @@ TEST_F(ThemedParts, LookBorderIsDrawnOverTheWindowFrame) {
   }
 }
 
+// Which outlines the window gets: the two rings with FitCellsInGrid, one look-coloured outer
+// ring without it (only with common controls 6), none for looks without a border or while an
+// update block is open.
+TEST_F(ThemedParts, LookBorderRingsFollowTheLookTheFitAndTheLock) {
+  parent_->SetColor(0x00FF00);
+  const TColor xp = 0xB99D7F;
+  struct TCase {
+    TGridLook look;
+    bool fit;
+    Cardinal comctl;
+    bool locked;
+    TColor ring0, ring1;  // clNone: no look or parent colour on that ring
+  } cases[] = {
+      {glSoft, true, 6, false, 0x00FF00, xp},   {glOffice2007, true, 6, false, 0x00FF00, xp},
+      {glSoft, false, 6, false, xp, clNone},    {glSoft, false, 5, false, clNone, clNone},
+      {glStandard, true, 6, false, clNone, clNone}, {glClassic, true, 6, false, clNone, clNone},
+      {glCustom, true, 6, false, clNone, clNone},   {glSoft, true, 6, true, clNone, clNone},
+  };
+  for (const TCase& c : cases) {
+    Themes(true);
+    TPlatformInfo info = PlatformInfo();
+    info.ComCtlMajorVersion = c.comctl;
+    SetPlatformInfo(info);
+    grid_->SetLook(c.look);
+    grid_->FitCellsInGrid = c.fit;
+    grid_->SetBounds(0, 0, 304, 204);
+    if (c.locked) grid_->BeginUpdate();
+    TBitmap window(304, 204);
+    grid_->PaintWindowTo(window.Canvas());
+    if (c.locked) grid_->EndUpdate();
+    const int w = grid_->Width(), h = grid_->Height();
+    // Pixels of ring k in the colour, and the ring's length.
+    auto ring = [&](int k, TColor color) {
+      int n = 0, all = 0;
+      auto at = [&](int x, int y) { ++all; n += window.Canvas()->Pixel(x, y) == color; };
+      for (int x = k; x < w - k; ++x) at(x, k), at(x, h - 1 - k);
+      for (int y = k + 1; y < h - 1 - k; ++y) at(k, y), at(w - 1 - k, y);
+      return std::pair{n, all};
+    };
+    const std::string what = std::to_string(c.look) + "/" + std::to_string(c.fit) + "/" +
+                             std::to_string(c.comctl) + "/" + std::to_string(c.locked);
+    for (int k = 0; k < 2; ++k) {
+      const TColor want = k == 0 ? c.ring0 : c.ring1;
+      if (want != clNone) {
+        const auto [n, all] = ring(k, want);
+        EXPECT_EQ(n, all) << what << " ring " << k;
+      } else {
+        EXPECT_EQ(ring(k, xp).first, 0) << what << " ring " << k;
+        EXPECT_EQ(ring(k, 0x00FF00).first, 0) << what << " ring " << k;
+      }
+    }
+  }
+}
+
 // The running program counts as a themed desktop: started as the program starts, a grid draws
 // its csTheme check box through the style, and back on the classic answers it draws it classic.
 int ThemedStartSession(int argc, char** argv) {
