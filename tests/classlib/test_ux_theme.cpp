@@ -12,15 +12,7 @@
 namespace {
 
 struct ThemesOn {
-  ThemesOn() {
-    TPlatformInfo info;
-    info.WindowsMajor = 5;
-    info.WindowsMinor = 1;
-    info.ComCtlMajorVersion = 6;
-    info.ThemeLibraryPresent = true;
-    info.ThemeActive = true;
-    SetPlatformInfo(info);
-  }
+  ThemesOn() { SetPlatformInfo(ThemedPlatformInfo()); }
   ~ThemesOn() { ResetPlatformInfo(); }
 };
 

@@ -25,15 +25,7 @@ class ThemedParts : public PaintTest {
   }
   void TearDown() override { ResetPlatformInfo(); }
   static void Themes(bool On) {
-    TPlatformInfo info;
-    if (On) {
-      info.WindowsMajor = 5;
-      info.WindowsMinor = 1;
-      info.ComCtlMajorVersion = 6;
-      info.ThemeLibraryPresent = true;
-      info.ThemeActive = true;
-    }
-    SetPlatformInfo(info);
+    SetPlatformInfo(On ? ThemedPlatformInfo() : TPlatformInfo());
   }
   // The pixels of a cell as painted.
   std::vector<TColor> Look(int ACol, int ARow) {

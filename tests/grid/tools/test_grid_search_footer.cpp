@@ -153,15 +153,7 @@ TEST_F(GridSearchFooterPanel, ItPaintsItsColourWithAGridLineOnTop) {
 TEST_F(GridSearchFooterPanel, ActionButtonsTakeThePlatformLookUnderAThemedStyle) {
   edit->SetText("An");
   auto look = [this](RivGrid::TControlStyle Style, bool Themes) {
-    TPlatformInfo info;
-    if (Themes) {
-      info.WindowsMajor = 5;
-      info.WindowsMinor = 1;
-      info.ComCtlMajorVersion = 6;
-      info.ThemeLibraryPresent = true;
-      info.ThemeActive = true;
-    }
-    SetPlatformInfo(info);
+    SetPlatformInfo(Themes ? ThemedPlatformInfo() : TPlatformInfo());
     grid->ControlLook()->SetControlStyle(Style);
     grid->UpdateSearchFooter();
     std::vector<TColor> px;
