@@ -117,6 +117,29 @@ TEST(RivHidden, HidingARunOfRowsAndShowingItAgain) {
   EXPECT_EQ(grid->RowHeights(5), 50);
 }
 
+TEST(RivHidden, RowsInsertedBesideHiddenRowsLeaveThemInTheirPlace) {
+  // Rows 3 and 5 hidden; shown: r0 r1 r2 r4 r6 r7. Each insertion names where it goes.
+  struct Case {
+    int At;
+    std::vector<String> After;
+  };
+  const Case cases[] = {
+      {3, {"r0", "r1", "r2", "r3", "new", "r4", "r5", "r6", "r7"}},
+      {1, {"r0", "new", "r1", "r2", "r3", "r4", "r5", "r6", "r7"}},
+      {6, {"r0", "r1", "r2", "r3", "r4", "r5", "r6", "r7", "new"}},
+  };
+  for (const Case& c : cases) {
+    auto grid = MakeGrid(3, 8);
+    FillNamed(*grid);
+    grid->HideRow(3);
+    grid->HideRow(5);
+    grid->InsertRows(c.At, 1);
+    grid->SetCells(0, c.At, "new");
+    grid->UnHideRowsAll();
+    EXPECT_EQ(HiddenFirstColumn(*grid), c.After) << c.At;
+  }
+}
+
 TEST(RivHidden, ShowingARunStartsOnlyAtAHiddenRowAndPutsEachRowInItsPlace) {
   auto grid = MakeGrid(2, 10);
   FillNamed(*grid);

@@ -1631,6 +1631,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
     TRivErodovOzar* FGrid;
   };
   void ShiftHiddenRowIndexes(int AboveReal, int Delta);
+  // Hidden rows at real row AtReal and below move down by RCount rows just inserted there.
+  void ShiftHiddenRowsInserted(int AtReal, int RCount);  // real rows
   bool IsDesigning() const { return ComponentState().Contains(csDesigning); }
   bool IsStreaming() const { return ComponentState().Contains(csLoading) || ComponentState().Contains(csReading); }
   bool IsDestroying() const { return ComponentState().Contains(csDestroying) || FDestroyingGrid; }

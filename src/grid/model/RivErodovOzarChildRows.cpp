@@ -41,8 +41,6 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
     moveContents = true;
   }
   const int at = std::min(d + InsertAt, RowCount());
-  // Stored rows from the new row's real position on move down with the rows below it.
-  const int atReal = at < RowCount() ? RealRowIndex(at) : AllRowCount();
   InsertRows(at, 1);
   if (moveContents) {
     // The node row keeps its node graphic in column 0; everything else moves to the new row.
@@ -55,7 +53,6 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
     }
   }
   if (parent >= 0) GetCellProperties(0, at)->SetNodeLevel(level);
-  if (NumHiddenRows() > 0) ShiftHiddenRowIndexes(atReal - 1, 1);
   Invalidate();
 }
 
@@ -96,7 +93,6 @@ void TRivErodovOzar::RemoveChildRow(int ARow) {
 void TRivErodovOzar::InsertNormalRow(int ARow) {
   if (ARow < 0) return;
   InsertRows(DisplRowIndex(ARow), 1);
-  if (NumHiddenRows() > 0) ShiftHiddenRowIndexes(ARow, 1);
 }
 
 void TRivErodovOzar::RemoveNormalRow(int ARow) {

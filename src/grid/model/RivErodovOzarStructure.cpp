@@ -3,6 +3,7 @@
 // properties travel with its text and hidden columns' cells travel with their rows.
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 #include "classlib/StringList.h"
 #include "grid/base/BaseGridUndoRedo.h"
@@ -33,6 +34,31 @@ void TRivErodovOzar::ShiftHiddenRowIndexes(int AboveReal, int Delta) {
     TGridItem* item = FGridItems.Items(i);
     if (item->Idx() > AboveReal) item->SetIdx(item->Idx() + Delta);
   }
+}
+
+void TRivErodovOzar::ShiftHiddenRowsInserted(int AtReal, int RCount) {
+  // A hidden row below the new ones keeps its place among its neighbours, and its entry in the
+  // sort cross-reference (kept by real row) goes with it.
+  const auto realOf = [this](int ADisplayRow) { return ToReal(GridIndex::DisplayRow(ADisplayRow)).Value; };
+  const bool xref = FSortRowXRef->Count() > 0 && FSortRowXRef->Count() == AllRowCount();
+  std::vector<int> before;
+  if (xref)
+    for (int d = 0; d < RowCount(); ++d) before.push_back(realOf(d));
+  ShiftHiddenRowIndexes(AtReal - 1, RCount);
+  if (!xref) return;
+  const int n = FSortRowXRef->Count();
+  std::vector<int> old(static_cast<size_t>(n)), moved(static_cast<size_t>(n), 0);
+  for (int i = 0; i < n; ++i) old[static_cast<size_t>(i)] = FSortRowXRef->Items(i);
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    const int idx = FGridItems.Items(i)->Idx();
+    const int was = idx >= AtReal + RCount ? idx - RCount : idx;
+    if (idx >= 0 && idx < n && was >= 0) moved[static_cast<size_t>(idx)] = old[static_cast<size_t>(was)];
+  }
+  for (int d = 0; d < RowCount(); ++d) {
+    const int now = realOf(d), was = before[static_cast<size_t>(d)];
+    if (now >= 0 && now < n && was >= 0 && was < n) moved[static_cast<size_t>(now)] = old[static_cast<size_t>(was)];
+  }
+  for (int i = 0; i < n; ++i) FSortRowXRef->PutItem(i, moved[static_cast<size_t>(i)]);
 }
 
 void TRivErodovOzar::ShiftSideListsInserted(int RowIndex, int RCount) { ShiftRowFlagsInserted(RowIndex, RCount); }
@@ -90,11 +116,14 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   EndEditBeforeRowsMove(RowIndex);
   if (FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();
   const int realRow = ToReal(GridIndex::DisplayRow(RowIndex)).Value;
+  // Rows appended after every shown row go after the hidden ones too.
+  const int realAt = RowIndex < RowCount() ? realRow : AllRowCount();
   if (FUndoRedo != nullptr) FUndoRedo->RowsInserted(realRow, RCount);
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
   ShiftSideListsInserted(RowIndex, RCount);
   SortXRefRowsInserted(RowIndex, RCount);
+  if (FGridItems.Count() > 0) ShiftHiddenRowsInserted(realAt, RCount);
   if (UpdateCellControls) ShiftCellControlRows(realRow, RCount);
   if (!IsDestroying()) DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
