@@ -59,17 +59,18 @@ TEST(RivStructure, RemovedRowsFreeTheirPropertiesAndLeaveNothingBeyondTheGrid) {
   EXPECT_EQ(grid->RowCount(), 8);
 }
 
-TEST(RivStructure, HiddenRowIndexesFollowRemovalsButNotInsertions) {
+TEST(RivStructure, HiddenRowIndexesFollowRemovalsAndInsertions) {
   auto grid = MakeGrid(2, 10);
   FillNamed(*grid);
   grid->HideRow(6);
   grid->RemoveRows(2, 2);
   EXPECT_TRUE(grid->IsHiddenRow(4));
   EXPECT_FALSE(grid->IsHiddenRow(6));
-  grid->InsertRows(1, 1);  // above the hidden row
-  EXPECT_TRUE(grid->IsHiddenRow(4));
+  grid->InsertRows(1, 1);  // above the hidden row: it moves down with its neighbours
+  EXPECT_TRUE(grid->IsHiddenRow(5));
   grid->UnHideRowsAll();
-  EXPECT_EQ(grid->Cells(0, 4), "r6");
+  EXPECT_EQ(grid->Cells(0, 4), "r5");
+  EXPECT_EQ(grid->Cells(0, 5), "r6");
 }
 
 TEST(RivStructure, RemoveRowsExMovesTextsButNotHeights) {
