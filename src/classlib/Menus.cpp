@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
@@ -9,9 +10,33 @@
 #include "classlib/qt/Views.h"
 
 namespace {
+// A command travels in the low 16 bits of WM_COMMAND's WParam, so ids are taken from a pool of
+// 16-bit values and given back when their item goes: a program that opens and closes windows
+// with menus all day never runs out of ids that still reach their item.
+constexpr UINT kFirstCommand = 100;
+constexpr UINT kCommandLimit = 0x10000;
+
+std::vector<bool>& CommandsInUse() {
+  static std::vector<bool> used(kCommandLimit, false);
+  return used;
+}
+
 UINT NextCommand() {
-  static UINT next = 100;
-  return next++;
+  static UINT cursor = kFirstCommand;
+  std::vector<bool>& used = CommandsInUse();
+  for (UINT tried = 0; tried < kCommandLimit - kFirstCommand; ++tried) {
+    const UINT id = cursor;
+    cursor = cursor + 1 < kCommandLimit ? cursor + 1 : kFirstCommand;
+    if (!used[id]) {
+      used[id] = true;
+      return id;
+    }
+  }
+  throw EOutOfMemory("Out of system resources");
+}
+
+void ReleaseCommand(UINT Command) {
+  if (Command >= kFirstCommand && Command < kCommandLimit) CommandsInUse()[Command] = false;
 }
 
 struct KeyName {
@@ -113,8 +138,16 @@ char GetHotkey(const String& Caption) {
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FCommand(NextCommand()) {}
 
 TMenuItem::~TMenuItem() {
+  ReleaseCommand(FCommand);
   if (FParent != nullptr) FParent->Remove(this);
-  for (TMenuItem* item : FItems) item->FParent = nullptr;
+  // Sub-items without an owner belong to their parent item (as Clear treats them) and go with
+  // it; owned ones are left to their owner.
+  const std::vector<TMenuItem*> items = std::move(FItems);
+  FItems.clear();
+  for (TMenuItem* item : items) {
+    item->FParent = nullptr;
+    if (item->Owner() == nullptr) delete item;
+  }
 }
 
 void TMenuItem::Changed() {

@@ -160,6 +160,25 @@ TEST(Messages, AnErrorEscapingACommandIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(ran, 1);
 }
 
+// A command reaches its item through the 16 bits WM_COMMAND carries, however many menus came
+// and went before it (a results window brings its menu items with it on every run).
+TEST(Menus, CommandsOfFreedItemsAreUsedAgainAndStillReachTheirItem) {
+  for (int i = 0; i < 70000; ++i) delete New<TMenuItem>(nullptr);
+  // A menu built with AddItem (its items have no owner) gives its ids back when it goes.
+  for (int i = 0; i < 40000; ++i) {
+    auto gone = std::unique_ptr<TForm>(New<TForm>(nullptr));
+    New<TMainMenu>(gone.get())->Items()->AddItem("&File")->AddItem("&Open");
+  }
+  auto form = std::unique_ptr<TForm>(New<TForm>(nullptr));
+  auto* menu = New<TMainMenu>(form.get());
+  form->SetMenu(menu);
+  int ran = 0;
+  TMenuItem* item = menu->Items()->AddItem("&File")->AddItem("&Run", scNone, [&](TObject*) { ++ran; });
+  EXPECT_LT(item->Command(), 0x10000u);
+  SendMessage(form->Handle(), WM_COMMAND, item->Command(), 0);
+  EXPECT_EQ(ran, 1);
+}
+
 TEST(Menus, ShortcutsRunEnabledItemsThroughTheFormsKeyStage) {
   auto form = std::unique_ptr<TForm>(New<TForm>(nullptr));
   auto* edit = New<TEdit>(form.get());
