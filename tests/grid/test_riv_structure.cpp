@@ -356,6 +356,29 @@ TEST(RivStructure, SortSwapCarriesTheDisjunctSelection) {
   }
 }
 
+// Rows inserted above a disjunct selection push it down with its rows (by real row when it
+// persists through hiding), so removing the selected rows afterwards removes the rows selected.
+TEST(RivStructure, InsertedRowsPushTheDisjunctSelectionDown) {
+  for (bool persistent : {false, true}) {
+    SCOPED_TRACE(persistent ? "persistent, a row hidden" : "by display row");
+    auto grid = MakeGrid(3, 9);
+    FillNamed(*grid);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->MouseActions()->RowSelectPersistent = persistent;
+    if (persistent) grid->HideRow(1);
+    grid->ClearRowSelect();  // hiding the current row selects the next one
+    grid->SetRowSelected(persistent ? grid->RealRowIndex(3) : 3, true);
+    const String selected = grid->Cells(0, 3);
+    grid->InsertRows(2, 2);
+    EXPECT_FALSE(grid->IsSelected(1, 3));
+    EXPECT_TRUE(grid->IsSelected(1, 5));
+    EXPECT_EQ(grid->SelectedRowCount(), 1);
+    grid->RemoveSelectedRows();
+    for (int r = 0; r < grid->RowCount(); ++r) EXPECT_NE(grid->Cells(0, r), selected) << "row " << r;
+    EXPECT_EQ(grid->RowCount(), persistent ? 9 : 10);
+  }
+}
+
 // With a column hidden left of the move, the shown columns move with their cells; the hidden
 // column keeps its cells and stays hidden after the column it followed.
 TEST(RivStructure, ColumnsMoveAmongHiddenOnes) {

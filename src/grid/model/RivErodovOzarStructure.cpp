@@ -122,6 +122,12 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
   ShiftSideListsInserted(RowIndex, RCount);
+  // The disjunct row selection goes down with its rows, as it goes up when rows are removed;
+  // kept by real row when it persists through hiding.
+  if (FMouseActions->DisjunctRowSelect()) {
+    ShiftList(FRowSelect.get(), FMouseActions->RowSelectPersistent ? realAt : RowIndex, RCount, true);
+    RebuildSelectedRows();
+  }
   SortXRefRowsInserted(RowIndex, RCount);
   if (FGridItems.Count() > 0) ShiftHiddenRowsInserted(realAt, RCount);
   if (UpdateCellControls) ShiftCellControlRows(realRow, RCount);

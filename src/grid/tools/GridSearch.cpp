@@ -152,7 +152,10 @@ TPoint TRivErodovOzar::DoFind(TPoint StartCell, const String& S, TFindParams P, 
     int target = y;
     if (P.Contains(fnIncludeHiddenRows) && NumHiddenRows() > 0) {
       // A match inside a contracted node opens the node first.
-      if (IsHiddenRow(y) && FNumNodes > 0) ExpandNode(ToReal(GridIndex::DisplayRow(NodeRowOfRealRow(y))).Value);
+      if (IsHiddenRow(y) && FNumNodes > 0) {
+        const int node = NodeRowOfRealRow(y);
+        if (node >= 0) ExpandNode(ToReal(GridIndex::DisplayRow(node)).Value);
+      }
       // A row still hidden (by a filter) has no place on screen to go to.
       if (IsHiddenRow(y)) return SearchCell;
       target = ToDisplay(GridIndex::RealRow(y)).Value;
@@ -175,10 +178,11 @@ TPoint TRivErodovOzar::DoFind(TPoint StartCell, const String& S, TFindParams P, 
 
 // The innermost shown node whose own rows (real rows, hidden or not, as its span counts them)
 // hold the real row ARow. Adding spans up would hold only while every row lies in a top-level
-// node; rows outside nodes and sub-nodes would throw the sum off.
+// node; rows outside nodes and sub-nodes would throw the sum off. -1 when no node holds it (a
+// row a filter hid outside the nodes): the last row's node is not its node.
 int TRivErodovOzar::NodeRowOfRealRow(int ARow) {
-  int result = RowCount() - 1;
-  for (int d = FixedRows(); d < RowCount() - 1; ++d) {
+  int result = -1;
+  for (int d = FixedRows(); d < RowCount(); ++d) {
     const int from = RealRowIndex(d);
     if (from > ARow) break;
     if (IsNode(d) && GetNodeSpan(d) > 0 && ARow < from + GetNodeSpan(d)) result = d;
@@ -199,6 +203,11 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
   if ((!byReal || !IsHiddenRow(ARow)) && shownRow >= 0 && shownRow < RowCount()) {
     const TPoint base = realCols ? BaseCell(col, shownRow) : ShownBaseCell(ACol, shownRow);
     if (base != Point(realCols ? col : ACol, shownRow)) return false;
+  } else if (byReal) {
+    // A row hidden inside a block keeps a text of its own that never shows: the block is
+    // searched at its base only.
+    const auto* props = dynamic_cast<const TCellProperties*>(GetAllObject(col, ARow));
+    if (props != nullptr && !props->IsBaseCell()) return false;
   }
   if (!Wide) {
     String t = p.Contains(fnIncludeHiddenRows) ? GetAllCell(col, ARow) : Cells(col, ARow);

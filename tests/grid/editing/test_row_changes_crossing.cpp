@@ -111,6 +111,18 @@ class RowChangesCrossing : public EditingGridTest {
            g.RemoveLastFilter();
          }},
         {"sort", [](TEditGrid& g, TExpected&) { g.Sort(1, sdDescending); }},  // the column the undo step is in
+        {"unsort",
+         [](TEditGrid& g, TExpected&) {
+           g.Sort(1, sdDescending);
+           g.QUnSort();
+         }},
+        {"unsort under a filter",  // rows the sort moved are hidden while the order comes back
+         [](TEditGrid& g, TExpected&) {
+           g.Sort(1, sdDescending);
+           AddFilterLevel(g, 0, "!k6");
+           g.HideRow(g.RealRowIndex(2));
+           g.QUnSort();
+         }},
         {"insert", [](TEditGrid& g, TExpected&) { g.InsertRows(2, 1); }},
         {"remove",
          [](TEditGrid& g, TExpected& e) {

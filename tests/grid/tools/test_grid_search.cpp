@@ -293,4 +293,37 @@ TEST(GridSearchFind, ABlockWhoseFirstColumnIsHiddenIsFoundWhereItShows) {
   EXPECT_EQ(grid->Cells(grid->RealColIndex(1), 1), "new");
 }
 
+// With hidden rows searched by real index, a row hidden inside a merged block is a covered cell
+// like any other: its own stored text is never shown, so it is neither found nor replaced.
+TEST(GridSearchFind, ARowHiddenInsideAMergedBlockIsNotACellOfItsOwn) {
+  for (int hidden : {3, 4}) {
+    SCOPED_TRACE(hidden);
+    auto grid = GridOf({{"x"}, {"a"}, {"stale a"}, {"stale a"}, {"y"}});
+    grid->MergeCells(0, 2, 1, 3);
+    grid->HideRow(hidden);
+    EXPECT_EQ(grid->FindFirst("stale", {fnIncludeHiddenRows}), P(-1, -1));
+    EXPECT_EQ(grid->FindFirst("a", {fnIncludeHiddenRows}), P(0, 2));
+    EXPECT_EQ(grid->FindNext(), P(-1, -1)) << "the block is one cell";
+    EXPECT_EQ(grid->Replace("a", "ab", {fnIncludeHiddenRows}), 1);
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"x", "ab", "ab", "ab", "y"}));
+  }
+}
+
+// A match in a row a filter hid outside every node opens no node: the contracted node on the
+// last shown row stays as it is.
+TEST(GridSearchFind, AMatchInAFilteredRowOutsideTheNodesOpensNone) {
+  auto grid = GridOf({{"drop", "needle"}, {"p", "a"}, {"g", "b"}, {"", "c"}});
+  grid->AddNode(3, 2);
+  TFilterData* f = grid->Filter()->Add();
+  f->Column = 0;
+  f->Condition = "!drop";
+  grid->ApplyFilter();
+  grid->ContractNode(3);
+  ASSERT_EQ(grid->RowCount(), 3);
+  EXPECT_EQ(grid->Find(P(-1, -1), "needle", {fnIncludeHiddenRows, fnAutoGoto}), P(1, 1));
+  EXPECT_EQ(grid->RowCount(), 3);
+  EXPECT_TRUE(grid->GetNodeState(2)) << "still contracted";
+}
+
 }  // namespace
