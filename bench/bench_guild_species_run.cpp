@@ -1,15 +1,15 @@
 // Guild structure and species overlap: the group body alone (one iteration's shuffle and group
 // indices) and whole runs as a person starts them, headless (menu command, options answered,
-// 5000 iterations, results window closed). The data: 200 species x 50 sites (and 400 x 100 for
-// guild structure), a third of the cells occupied, the species in 5 groups. Guild-structure
-// figures are given per random draw beside a bare draw (DrawCost.h): the kernel as a run makes
-// its iterations (label shuffles replayed on the usable processors) and whole runs with the
-// windows shown and not.
+// 5000 iterations, results window closed). The data: 200 species x 50 sites and 400 x 100, a
+// third of the cells occupied, the species in 5 groups. Figures are given per random draw beside
+// a bare draw (DrawCost.h): the guild kernel as a run makes its iterations (label shuffles
+// replayed on the usable processors) and whole runs with the windows shown and not.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <cstdlib>
 
+#include "analysis/presence_absence/GroupCellChain.h"
 #include "analysis/presence_absence/GroupLabelChain.h"
 #include "analysis/presence_absence/GroupSims.h"
 #include "analysis/presence_absence/GuildStructureMain.h"
@@ -139,10 +139,48 @@ static void BM_GroupSims_OverlapIteration_Equiprobable(benchmark::State& state) 
 }
 BENCHMARK(BM_GroupSims_OverlapIteration_Equiprobable);
 
+// 5000 species-overlap iterations (equiprobable cell shuffles, relative overlap) as a run makes
+// them, the shuffles replayed on the usable processors (third argument 1) or all on the calling
+// thread through the same replay (0); and (2) one after another on the calling thread, as a
+// run on one processor makes them. Arguments: species, sites, how.
+static void BM_OverlapCells_5000(benchmark::State& state) {
+  const int species = static_cast<int>(state.range(0)), sites = static_cast<int>(state.range(1));
+  constexpr Integer kIterations = 5000;
+  GroupSims sims;
+  BeginKernel(sims, species, sites);
+  std::vector<double> series(static_cast<size_t>(kGroups) * kIterations), means(kIterations), variances(kIterations),
+      out(kGroups);
+  const int workers = state.range(2) == 1 ? GroupCellChain::Workers(kIterations) : 0;
+  state.counters["workers"] = workers;
+  TimePerDraw(state, static_cast<double>(kIterations) * 2 * species * sites, [&] {
+    RandSeed = 11;
+    if (state.range(2) == 2) {
+      for (Integer i = 0; i < kIterations; ++i) {
+        sims.Shuffle(GroupShuffle::Both);
+        sims.GroupIndices(GroupIndexKind::RelativeOverlap, out);
+      }
+    } else {
+      SimulateGroupCells(sims, GroupIndexKind::RelativeOverlap, GroupShuffle::Both, kIterations, workers, series,
+                         means, variances);
+    }
+    benchmark::DoNotOptimize(means.data());
+    benchmark::DoNotOptimize(out.data());
+  });
+}
+BENCHMARK(BM_OverlapCells_5000)
+    ->Args({200, 50, 1})
+    ->Args({400, 100, 1})
+    ->Args({200, 50, 0})
+    ->Args({400, 100, 0})
+    ->Args({200, 50, 2})
+    ->Args({400, 100, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
 // The whole run through the program: 5000 iterations.
 template <typename Answer>
 void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TForm* (*Results)(), Answer answer, int Species = kSpecies,
-              int Sites = kSites, bool Views = false) {
+              int Sites = kSites, bool Views = false, double DrawsPerIteration = 0) {
   Application->SetViewsEnabled(Views);
   CreateAllForms();
   FillGrid(Species, Sites);
@@ -156,7 +194,7 @@ void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TForm* (*Results)()
     }
   };
   Application->Hooks.MessageBox = [](const String&, const String&, UINT) { return IDOK; };
-  TimePerDraw(state, 5000.0 * Species, [&] { Item()->Click(); });
+  TimePerDraw(state, 5000.0 * (DrawsPerIteration > 0 ? DrawsPerIteration : Species), [&] { Item()->Click(); });
   if (results != static_cast<int>(state.iterations())) state.SkipWithError("the run did not complete");
   Application->ResetHooks();
   while (!Application->Forms().empty()) delete Application->Forms().back();
@@ -189,15 +227,30 @@ BENCHMARK(BM_GuildStructureRun_CScore_FavoredStates)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-static void BM_SpeciesOverlapRun_RelativeOverlap_Equiprobable_200x50(benchmark::State& state) {
+// Species overlap, relative overlap, under a cell randomisation (0 "Equiprobable": every cell
+// shuffled within its site, then within its species, 2 S n draws an iteration; 1 "Fixed
+// Species": within its site, S n draws). Arguments: species, sites, windows shown (1) or not
+// (0), randomisation.
+static void BM_SpeciesOverlapRun_RelativeOverlap(benchmark::State& state) {
+  const int species = static_cast<int>(state.range(0)), sites = static_cast<int>(state.range(1));
+  const int randomization = static_cast<int>(state.range(3));
   WholeRun(
       state, [] { return Zorvan->SpeciesOverlap1; }, []() -> TForm* { return SpeciesOverlap; },
-      [](TCustomForm*) {
-        SpeciesOverlapOpts->RandomizationGroup->SetItemIndex(0);
+      [randomization](TCustomForm*) {
+        SpeciesOverlapOpts->RandomizationGroup->SetItemIndex(randomization);
         AnswerGeneral(SpeciesOverlapOpts);
-      });
+      },
+      species, sites, state.range(2) != 0, (randomization == 0 ? 2.0 : 1.0) * species * sites);
 }
-BENCHMARK(BM_SpeciesOverlapRun_RelativeOverlap_Equiprobable_200x50)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SpeciesOverlapRun_RelativeOverlap)
+    ->Args({200, 50, 0, 0})
+    ->Args({400, 100, 0, 0})
+    ->Args({200, 50, 1, 0})
+    ->Args({400, 100, 1, 0})
+    ->Args({200, 50, 0, 1})
+    ->Args({400, 100, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -10,8 +10,8 @@ namespace {
 // tens of microseconds on a virtual machine) and its turn at the order before it (a pass over
 // n) cost little beside its evaluations, about 2^16 draws at least; but no more than leaves
 // every processor a few batches of a run.
-int BatchFor(size_t n, Integer Iterations) {
-  const int64_t byDraws = static_cast<int64_t>((size_t{1} << 16) / std::max<size_t>(n, 1));
+int BatchFor(uint64_t Draws, Integer Iterations) {
+  const int64_t byDraws = static_cast<int64_t>((uint64_t{1} << 16) / std::max<uint64_t>(Draws, 1));
   const int64_t bySpread = Iterations / (4 * static_cast<int64_t>(UsableProcessors()));
   return static_cast<int>(std::clamp<int64_t>(std::min(byDraws, bySpread), 16, 1024));
 }
@@ -22,12 +22,14 @@ int PermutationChain::Workers(Integer Iterations) {
   return IterationPipeline::WorkersFor(Iterations, 16, UsableProcessors());
 }
 
-PermutationChain::PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate, Integer Iterations)
-    : FEvaluate(std::move(Evaluate)), FCount(n) {
-  FBatch = EachInTurn ? 1 : BatchFor(n, Iterations);
+PermutationChain::PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate, Integer Iterations,
+                                   ChainShuffleFn Shuffle, uint64_t Draws)
+    : FEvaluate(std::move(Evaluate)), FShuffle(std::move(Shuffle)), FCount(n) {
+  if (!FShuffle) Draws = n;
+  FBatch = EachInTurn ? 1 : BatchFor(Draws, Iterations);
   FChain.resize(n);
   for (size_t k = 0; k < n; ++k) FChain[k] = static_cast<int32_t>(k);
-  FReplay = std::make_unique<SeedReplay>(n, EachInTurn ? 0 : Workers, FBatch, [this](int First, int Count, int Worker) {
+  FReplay = std::make_unique<SeedReplay>(Draws, EachInTurn ? 0 : Workers, FBatch, [this](int First, int Count, int Worker) {
     this->Evaluate(First, Count, Worker);
   });
   // Each set is sized by its thread at its first batch: fresh memory is slow to touch the
@@ -54,7 +56,10 @@ void PermutationChain::Evaluate(int First, int Count, int Worker) {
   for (size_t k = 0; k < n; ++k) p[k] = static_cast<int32_t>(k);
   for (int j = 0; j < Count; ++j) {
     uint32_t seed = FReplay->Seed(First + j);
-    PermuteFrom(seed, p, static_cast<Integer>(n));
+    if (FShuffle)
+      FShuffle(seed, p);
+    else
+      PermuteFrom(seed, p, static_cast<Integer>(n));
   }
   TakeTurn(static_cast<Integer>(FReplay->Iteration(First)), Count, p, s.Start);
   PermutationBatch batch;
@@ -63,6 +68,7 @@ void PermutationChain::Evaluate(int First, int Count, int Worker) {
   batch.FIterations = FReplay->IterationsFrom(First);
   batch.FSeeds = FReplay->SeedsFrom(First);
   batch.FStart = s.Start.data();
+  batch.FShuffle = &FShuffle;
   FEvaluate(batch, Worker);
 }
 

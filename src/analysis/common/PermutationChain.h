@@ -15,6 +15,10 @@
 //
 // Orders are positions into the list as the run began: Order()[k] is where the value now at k
 // stood then.
+//
+// Other shuffles whose swaps are chosen by the draws alone, never by the values they move (the
+// cells of a table within their columns or rows), make a chain the same way: the chain is then
+// given the iteration's swaps and its count of draws.
 #pragma once
 
 #include <atomic>
@@ -23,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/common/RandomSteps.h"
@@ -42,6 +47,11 @@ inline void PermuteFrom(uint32_t& Seed, T* y, Integer n) {
   });
 }
 
+// One iteration's swaps on Values (values or positions, as 32-bit integers) from the random
+// source's state Seed, which they leave as the iteration's draws do; the swaps may not depend
+// on the values.
+using ChainShuffleFn = std::function<void(uint32_t& Seed, int32_t* Values)>;
+
 // Consecutive iterations of the chain as a worker evaluates them.
 class PermutationBatch {
  public:
@@ -60,6 +70,12 @@ class PermutationBatch {
   template <typename T>
   void Permute(int j, T* Values) const {
     uint32_t seed = FSeeds[j];
+    if constexpr (std::is_same_v<T, int32_t>) {
+      if (FShuffle != nullptr && *FShuffle) {
+        (*FShuffle)(seed, Values);
+        return;
+      }
+    }
     PermuteFrom(seed, Values, static_cast<Integer>(FSize));
   }
 
@@ -70,6 +86,7 @@ class PermutationBatch {
   const int64_t* FIterations = nullptr;
   const uint32_t* FSeeds = nullptr;
   const int32_t* FStart = nullptr;
+  const ChainShuffleFn* FShuffle = nullptr;
 };
 
 class PermutationChain {
@@ -80,8 +97,10 @@ class PermutationChain {
 
   // A chain over n values for a run of Iterations permutations (batches are sized by both).
   // EachInTurn makes every permutation on the calling thread as Add is called, so that Order()
-  // holds it then (a run that writes each one to a file).
-  PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate, Integer Iterations);
+  // holds it then (a run that writes each one to a file). Without Shuffle an iteration is the
+  // permutation above (n draws); with it, Shuffle's swaps, Draws draws.
+  PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate, Integer Iterations,
+                   ChainShuffleFn Shuffle = {}, uint64_t Draws = 0);
   ~PermutationChain();
   PermutationChain(const PermutationChain&) = delete;
   PermutationChain& operator=(const PermutationChain&) = delete;
@@ -111,6 +130,7 @@ class PermutationChain {
   void TakeTurn(Integer Iteration, int Count, const int32_t* Final, std::vector<int32_t>& Start);
 
   EvaluateFn FEvaluate;
+  ChainShuffleFn FShuffle;
   size_t FCount;
   int FBatch = 1;
   std::vector<Scratch> FScratch;     // per worker

@@ -44,6 +44,9 @@ struct TGroupRunSetup {
   std::function<void(GroupSims& Sims)> Randomize;
   // Randomize is GroupSims::ShuffleLabels: one permutation of the labels a draw per unit.
   bool ShufflesLabels = false;
+  // Randomize is GroupSims::Shuffle(Cells), a cell shuffle.
+  bool ShufflesCells = false;
+  GroupShuffle Cells = GroupShuffle::WithinSites;
   bool FavoredStates = false;  // the count is made (grouping by guild and the box ticked)
   String ModelName;            // for the progress window
   // Data: at least MinRows grid rows and MinCols grid columns, titles included.
@@ -197,6 +200,9 @@ class TGroupResults : public TForm {
   // The label shuffles replayed on worker threads (PermutationChain) when the index comes from
   // labels alone; false when the iterations ran in turn here.
   bool ReplayLabels(Integer Iterations);
+  // The cell shuffles replayed on worker threads (GroupCellChain) where processors are to
+  // spare; false when the iterations are to run in turn here.
+  bool ReplayCells(Integer Iterations);
   TStringGrid* FSimFileGrid;            // the working state as written to a "Sim" file
   GridTexts FData;                      // the data grid's texts, read once a run
   // What the results show of the data alone, made while workers evaluate a run's last

@@ -5,6 +5,7 @@
 
 #include "analysis/common/SeriesCounts.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
+#include "analysis/presence_absence/GroupCellChain.h"
 #include "analysis/presence_absence/GroupLabelChain.h"
 #include "analysis/presence_absence/GroupResults.h"
 #include "analysis/presence_absence/GuildStructureSims.h"
@@ -85,7 +86,7 @@ void TGroupResults::Run() {
   else
     FFavored.assign(FMeans.size(), 0.0);
   Integer k = 0;
-  if (ReplayLabels(Iterations)) {
+  if (ReplayLabels(Iterations) || ReplayCells(Iterations)) {
     k = Iterations;
   } else {
     for (Integer i = 1; i <= Iterations; ++i) {
@@ -140,6 +141,25 @@ bool TGroupResults::ReplayLabels(Integer Iterations) {
   PrepareDataDisplays();
   chain.Finish();
   FSims.SetLabels(chain.Labels());
+  return true;
+}
+
+bool TGroupResults::ReplayCells(Integer Iterations) {
+  // A run that writes each shuffled grid to a file, or that has no processor to spare, makes
+  // the iterations in turn.
+  const int workers = GroupCellChain::Workers(Iterations);
+  if (!FSetup.ShufflesCells || FSetup.FavoredStates || FSetup.Options->SaveMatrixCheckBox->Checked() ||
+      workers == 0 || FSims.Sites() < 1)
+    return false;
+  GroupCellChain chain(FSims, FSetup.Index, FSetup.Cells, Iterations, workers, FGroupSeries, FMeans, FVariances);
+  for (Integer i = 1; i <= Iterations; ++i) {
+    chain.Add(i);
+    if (RunFrame::Interrupted()) return true;
+    RunFrame::StepProgress();
+  }
+  PrepareDataDisplays();
+  chain.Finish();
+  FSims.SetWorking(chain.Cells());
   return true;
 }
 

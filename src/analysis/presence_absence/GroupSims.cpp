@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "analysis/common/RandomSteps.h"
 #include "analysis/common/ZorvanHelpersMatrix.h"
 #include "classlib/Random.h"
 
@@ -211,6 +212,46 @@ void GroupSims::Shuffle(GroupShuffle Kind) {
   cellsMoved_ = true;
 }
 
+uint64_t GroupSims::CellDraws(GroupShuffle Kind, int32_t S, int32_t n) {
+  const uint64_t cells = static_cast<uint64_t>(std::max(S, 0)) * static_cast<uint64_t>(std::max(n, 0));
+  switch (Kind) {
+    case GroupShuffle::Labels: return 0;
+    case GroupShuffle::WithinSites:
+    case GroupShuffle::WithinSpecies: return cells;
+    case GroupShuffle::Both: return 2 * cells;
+  }
+  return 0;
+}
+
+// The draws and swaps of the engine's ShuffleWithinColumns and ShuffleWithinRows on the
+// [site][species] table, each site's n draws or each species' S draws four seeds at a time.
+void GroupSims::ShuffleCellsFrom(GroupShuffle Kind, uint32_t& Seed, int32_t* Cells, int32_t S, int32_t n) {
+  const size_t stride = static_cast<size_t>(n) + 1;
+  if (Kind == GroupShuffle::WithinSites || Kind == GroupShuffle::Both) {
+    const uint64_t range = static_cast<uint32_t>(n);
+    for (int32_t c = 1; c <= S; ++c) {
+      int32_t* site = Cells + static_cast<size_t>(c) * stride;
+      EachDrawSeed(Seed, static_cast<size_t>(n), [&](size_t k, uint32_t seed) {
+        std::swap(site[k + 1], site[((range * seed) >> 32) + 1]);
+      });
+    }
+  }
+  if (Kind == GroupShuffle::WithinSpecies || Kind == GroupShuffle::Both) {
+    const uint64_t range = static_cast<uint32_t>(S);
+    for (int32_t r = 1; r <= n; ++r) {
+      int32_t* species = Cells + r;
+      EachDrawSeed(Seed, static_cast<size_t>(S), [&](size_t k, uint32_t seed) {
+        std::swap(species[(k + 1) * stride], species[(((range * seed) >> 32) + 1) * stride]);
+      });
+    }
+  }
+}
+
+void GroupSims::SetWorking(const std::vector<int32_t>& Cells) {
+  std::copy(Cells.begin(), Cells.end(), W_.Data());
+  cellsMoved_ = true;
+}
+
 // Each group's matrices at the group's size; pair buffers at the largest group's pairs.
 void GroupSims::PrepareMatrices(MatrixScratch& M) const {
   const size_t G = static_cast<size_t>(GroupCount());
@@ -259,7 +300,7 @@ bool GroupSims::GroupIndicesOf(GroupIndexKind Kind, const int32_t* Labels, Label
   if (!UsesPairTerms(Kind) || !terms_.Built(Kind)) {
     // Indices without pair values: each group's own matrix, in the thread's scratch.
     if (Scratch.Matrices.O.size() != static_cast<size_t>(GroupCount())) PrepareMatrices(Scratch.Matrices);
-    return MatrixIndices(Kind, Labels, Scratch.Matrices, Out);
+    return MatrixIndices(Kind, Labels, W_, Scratch.Matrices, Out);
   }
   const int32_t G = GroupCount();
   Scratch.Totals.resize(static_cast<size_t>(G));
@@ -292,17 +333,23 @@ bool GroupSims::GroupIndicesFromTerms(GroupIndexKind Kind, std::span<double> Out
 bool GroupSims::GroupIndices(GroupIndexKind Kind, std::span<double> Out) {
   if (UsesPairTerms(Kind)) return GroupIndicesFromTerms(Kind, Out);
   if (matrices_.O.size() != static_cast<size_t>(GroupCount())) PrepareMatrices(matrices_);
-  return MatrixIndices(Kind, label_.data(), matrices_, Out);
+  return MatrixIndices(Kind, label_.data(), W_, matrices_, Out);
 }
 
-bool GroupSims::MatrixIndices(GroupIndexKind Kind, const int32_t* Labels, MatrixScratch& M,
+bool GroupSims::CellIndicesOf(GroupIndexKind Kind, const Matrix& Table, MatrixScratch& Scratch,
+                              std::span<double> Out) const {
+  if (Scratch.O.size() != static_cast<size_t>(GroupCount())) PrepareMatrices(Scratch);
+  return MatrixIndices(Kind, label_.data(), Table, Scratch, Out);
+}
+
+bool GroupSims::MatrixIndices(GroupIndexKind Kind, const int32_t* Labels, const Matrix& Table, MatrixScratch& M,
                               std::span<double> Out) const {
   SortMembers(Labels, M);
   bool anyEmpty = false;
   const int32_t G = GroupCount();
   for (int32_t g = 0; g < G && g < static_cast<int32_t>(Out.size()); ++g) {
     bool empty = false;
-    Out[static_cast<size_t>(g)] = GroupIndex(g, Kind, M, empty);
+    Out[static_cast<size_t>(g)] = GroupIndex(g, Kind, Table, M, empty);
     anyEmpty = anyEmpty || empty;
   }
   return anyEmpty;
@@ -310,7 +357,7 @@ bool GroupSims::MatrixIndices(GroupIndexKind Kind, const int32_t* Labels, Matrix
 
 // The group's matrix from its members, its empty species and then its empty sites dropped,
 // and the index of what is left.
-double GroupSims::GroupIndex(int32_t g, GroupIndexKind Kind, MatrixScratch& M, bool& Empty) const {
+double GroupSims::GroupIndex(int32_t g, GroupIndexKind Kind, const Matrix& Table, MatrixScratch& M, bool& Empty) const {
   Matrix& O = M.O[static_cast<size_t>(g)];
   Matrix& F = M.F[static_cast<size_t>(g)];
   const int32_t* member = M.Members.data() + start_[g];
@@ -319,13 +366,13 @@ double GroupSims::GroupIndex(int32_t g, GroupIndexKind Kind, MatrixScratch& M, b
   if (axis_ == GroupAxis::Species) {
     for (int32_t c = 1; c <= S_; ++c) {
       int32_t* to = O[c];
-      const int32_t* from = W_[c];
+      const int32_t* from = Table[c];
       for (int32_t i = 0; i < k; ++i) to[i + 1] = from[member[i]] & 1;
     }
   } else {
     for (int32_t i = 0; i < k; ++i) {
       int32_t* to = O[i + 1];
-      const int32_t* from = W_[member[i]];
+      const int32_t* from = Table[member[i]];
       for (int32_t r = 1; r <= n_; ++r) to[r] = from[r] & 1;
     }
   }

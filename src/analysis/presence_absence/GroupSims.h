@@ -75,6 +75,14 @@ class GroupSims {
   // WithinSpecies: for species r = 1..n, site c = 1..S: p = Random(S) + 1; exchange [c][r], [p][r].
   void ShuffleLabels();
   void Shuffle(GroupShuffle Kind);
+  // The draws of one cell shuffle of Kind (not Labels) on S sites and n species.
+  static uint64_t CellDraws(GroupShuffle Kind, int32_t S, int32_t n);
+  // Shuffle(Kind)'s swaps (not Labels) on Cells, laid out as Working().Data() on S sites and n
+  // species, from the random source's state Seed, which they leave as Shuffle leaves RandSeed.
+  // The swaps are chosen by the draws alone: on positions they tell where every cell goes.
+  static void ShuffleCellsFrom(GroupShuffle Kind, uint32_t& Seed, int32_t* Cells, int32_t S, int32_t n);
+  // Working().Data() := Cells (a table replayed elsewhere), as cells moved by shuffles.
+  void SetWorking(const std::vector<int32_t>& Cells);
 
   // ---- indices
   // Fills Out[g] with the index of every group as the table and labels stand now. A group
@@ -113,6 +121,9 @@ class GroupSims {
   bool PrepareLabelIndices(GroupIndexKind Kind);
   // After PrepareLabelIndices(Kind): GroupIndices as it would be under Labels.
   bool GroupIndicesOf(GroupIndexKind Kind, const int32_t* Labels, LabelScratch& Scratch, std::span<double> Out) const;
+  // GroupIndices as it would be with the working table Table (laid out as Working(), labels
+  // as they stand), with the caller's scratch; reads nothing that a cell shuffle changes.
+  bool CellIndicesOf(GroupIndexKind Kind, const Matrix& Table, MatrixScratch& Scratch, std::span<double> Out) const;
   // FavoredStates as it would be under Labels (no cell moved).
   int32_t FavoredStatesOf(const int32_t* Labels, LabelScratch& Scratch) const;
   // The labels the run's iterations left (0-based groups).
@@ -133,9 +144,10 @@ class GroupSims {
   void PrepareMatrices(MatrixScratch& M) const;
   // Members of every group in unit order, from Labels.
   void SortMembers(const int32_t* Labels, MatrixScratch& M) const;
-  double GroupIndex(int32_t g, GroupIndexKind Kind, MatrixScratch& M, bool& Empty) const;
-  // Every group's index from its own matrix under Labels.
-  bool MatrixIndices(GroupIndexKind Kind, const int32_t* Labels, MatrixScratch& M, std::span<double> Out) const;
+  double GroupIndex(int32_t g, GroupIndexKind Kind, const Matrix& Table, MatrixScratch& M, bool& Empty) const;
+  // Every group's index from its own matrix of Table under Labels.
+  bool MatrixIndices(GroupIndexKind Kind, const int32_t* Labels, const Matrix& Table, MatrixScratch& M,
+                     std::span<double> Out) const;
   // While no cell has moved, a pair index comes from the run's table of pair values.
   bool UsesPairTerms(GroupIndexKind Kind) const;
   bool GroupIndicesFromTerms(GroupIndexKind Kind, std::span<double> Out);

@@ -59,6 +59,9 @@ TGroupRunSetup TSpeciesOverlap::Setup() {
   const GroupShuffle shuffle = OverlapRandomization(o->RandomizationGroup->ItemIndex());
   s.CopyMainGrid = OverlapCopyMainGrid;
   s.Randomize = [shuffle](GroupSims& Sims) { OverlapRandomize(Sims, shuffle); };
+  s.ShufflesLabels = shuffle == GroupShuffle::Labels;
+  s.ShufflesCells = !s.ShufflesLabels;
+  s.Cells = shuffle;
   s.FavoredStates = false;
   s.ModelName = "Species Overlap";
   s.MinRows = kOverlapMinGridRows;

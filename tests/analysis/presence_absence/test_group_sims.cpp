@@ -8,6 +8,7 @@
 #include <set>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
+#include "analysis/presence_absence/GroupCellChain.h"
 #include "analysis/presence_absence/GroupLabelChain.h"
 #include "analysis/presence_absence/GroupSims.h"
 #include "analysis/presence_absence/PaTestSupport.h"
@@ -499,4 +500,46 @@ TEST(GroupSims, LabelReplayGivesTheSeriesOfTheShufflesInTurn) {
       EXPECT_EQ(sims.Labels(), serial.Labels());
     }
   }
+}
+
+// Cell shuffles replayed on workers give the series of the shuffles in turn, bit for bit, for
+// every cell randomisation and overlap index, on no worker and on one, three and seven, and
+// leave the random source and the table (each cell with its origin) where the shuffles in turn
+// leave them.
+TEST(GroupSims, CellReplayGivesTheSeriesOfTheShufflesInTurn) {
+  constexpr Integer kIterations = 150;
+  const Matrix data = pa_test::RandomMatrix(23, 9, 0.35, 5);
+  std::vector<std::string> labels;
+  for (int32_t u = 0; u < 23; ++u) labels.push_back(u % 7 == 0 ? "x" : u % 2 ? "y" : "z");
+  const size_t G = 3;
+  for (GroupShuffle shuffle : {GroupShuffle::WithinSites, GroupShuffle::WithinSpecies, GroupShuffle::Both})
+    for (GroupIndexKind kind : {GroupIndexKind::RelativeOverlap, GroupIndexKind::Union, GroupIndexKind::Overlap}) {
+      GroupSims serial;
+      serial.Begin(GroupAxis::Species, data, labels);
+      RandSeed = 31;
+      std::vector<double> series(G * kIterations), means(kIterations), variances(kIterations), out(G);
+      for (Integer i = 0; i < kIterations; ++i) {
+        serial.Shuffle(shuffle);
+        serial.GroupIndices(kind, out);
+        for (size_t g = 0; g < G; ++g) series[g * kIterations + static_cast<size_t>(i)] = out[g];
+        CalculateMeanVariance(static_cast<Integer>(G), out, means[static_cast<size_t>(i)],
+                              variances[static_cast<size_t>(i)]);
+      }
+      const uint32_t seedAfter = RandSeed;
+      for (int workers : {0, 1, 3, 7}) {
+        SCOPED_TRACE(testing::Message() << "shuffle " << static_cast<int>(shuffle) << ", kind "
+                                        << static_cast<int>(kind) << ", workers " << workers);
+        GroupSims sims;
+        sims.Begin(GroupAxis::Species, data, labels);
+        RandSeed = 31;
+        std::vector<double> s(G * kIterations, -1), m(kIterations, -1), v(kIterations, -1);
+        SimulateGroupCells(sims, kind, shuffle, kIterations, workers, s, m, v);
+        EXPECT_EQ(s, series);
+        EXPECT_EQ(m, means);
+        EXPECT_EQ(v, variances);
+        EXPECT_EQ(RandSeed, seedAfter);
+        EXPECT_TRUE(sims.Working() == serial.Working());
+        EXPECT_TRUE(sims.CellsMoved());
+      }
+    }
 }

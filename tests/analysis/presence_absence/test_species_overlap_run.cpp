@@ -1,6 +1,7 @@
 // The species-overlap analysis run through the program: the summary text against a reference
 // run for every index and randomisation, the group table and its saves, the refusals and the
 // options form.
+#include <sched.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -97,6 +98,47 @@ TEST_F(OverlapRun, SummaryTextForEveryIndexAndRandomization) {
           EXPECT_EQ(LeadingInt(SpeciesOverlap->SimulationGrid->Cells(c, r)) > 0, ref.last.cells[r - 1][c - 2] == 1);
       }
     }
+}
+
+// The shuffles are replayed on worker threads where there are processors to spare: on one
+// processor and on all, each randomisation prints the same summary and leaves the same last grid.
+TEST_F(OverlapRun, SameSummaryOnOneProcessorAndOnAll) {
+  GridRows data = Labelled({{"A", "1100101001"}, {"A", "0011010110"}, {"A", "1010000111"}, {"B", "1110010000"},
+                            {"B", "0110101101"}, {"C", "0100110011"}, {"C", "1001001100"}, {"C", "0000000000"},
+                            {"B", "1111011010"}, {"A", "0001100001"}});
+  data[4][3] = "3";  // present, and moves with its cell
+  SetData(data);
+  answer.iterations = "700";
+  answer.seed = "613";
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  auto lastGrid = [] {
+    std::vector<Lines> rows;
+    for (int r = 0; r < SpeciesOverlap->SimulationGrid->RowCount(); ++r)
+      rows.push_back(SpeciesOverlap->SimulationGrid->RowTexts(r));
+    return rows;
+  };
+  for (int randomization = 0; randomization < 4; ++randomization) {
+    SCOPED_TRACE(kRandomizationLines[randomization]);
+    answer.randomization = randomization;
+    answer.index = randomization % 3;
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    Zorvan->SpeciesOverlap1->Click();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    const Lines single = Summary(SpeciesOverlap);
+    const std::vector<Lines> singleGrid = lastGrid();
+    Zorvan->SpeciesOverlap1->Click();
+    EXPECT_EQ(Summary(SpeciesOverlap), single);
+    EXPECT_EQ(lastGrid(), singleGrid);
+  }
+  EXPECT_EQ(resultsShown, 8);
 }
 
 // "Fixed Species and Sites" never moves a cell; the others keep their totals.
