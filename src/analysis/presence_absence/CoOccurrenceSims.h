@@ -157,6 +157,15 @@ class CoOccurrenceSims {
   void IndependentSwap(const Matrix& observed, Matrix& simulated);
   void KnightsTour(const Matrix& observed, Matrix& simulated);
 
+  // The draws each matrix of this run's generator takes when it is one of the three shuffles
+  // (Equiprobable or Fixed Sum rows and columns, not both Fixed Sum); 0 for every other
+  // generator, whose draws depend on what it draws.
+  uint64_t ShuffleDraws() const;
+  // That shuffle on Cells ([c * (R + 1) + r], the observed cells on entry), drawing from Seed
+  // instead of the random source: the matrix the generator makes from that seed. Reads nothing
+  // the run changes, so threads may call it at once.
+  void ShuffleFrom(uint8_t* Cells, uint32_t& Seed) const;
+
   // One checkerboard swap in M (data cells 0/1; totals unchanged and not touched). Returns
   // false when an abort stopped it before a swap was found.
   bool SwapCheckerboard(Matrix& M);
