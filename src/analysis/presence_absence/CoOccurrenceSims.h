@@ -274,6 +274,11 @@ class CoOccurrenceSims {
   bool swapsPossible_ = true;
 
   int64_t knightsSteps_ = 0;
+  // The knight's tour's cells that a candidate would take, and the room left in each column
+  // and row (index 0 unused).
+  std::vector<uint8_t> knightsOpen_;
+  std::vector<int32_t> knightsColumnRoom_;
+  std::vector<int32_t> knightsRowRoom_;
   bool degenerateSample_ = false;
   bool interrupt_ = false;
   // The fills' poll when services_.Poll is a plain function or empty (NeverInterrupted).
