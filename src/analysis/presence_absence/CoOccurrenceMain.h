@@ -203,6 +203,7 @@ class TCoOccurrence : public TForm {
   // The index of M (empty species removed) by the chosen kind; pair values into A.
   double ComputeIndex(std::vector<double>& A, Matrix& M);
   static bool FollowsChain(const TCoOccurrenceChoices& Choices);
+  static bool Replays(const TCoOccurrenceChoices& Choices, uint64_t ShuffleDraws);
   double SimulatedIndex(std::vector<double>& A);
   // A grid to be saved: asks for a name ("pairwise.txt") and writes it with one blank or one
   // comma between cells.

@@ -2,11 +2,13 @@
 // from the null-model engine with their index values filed into the normal or the degenerate
 // set, the statistics of both sets and the end of the run through the run frame.
 #include <algorithm>
+#include <memory>
 
 #include "analysis/common/ZorvanHelpersMatrix.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/presence_absence/CoOccurrenceMain.h"
 #include "analysis/presence_absence/CoOccurrenceOptions.h"
+#include "analysis/presence_absence/CoOccurrenceReplay.h"
 #include "analysis/presence_absence/CoOccurrenceUDefined.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/presence_absence/CoOccurrenceUserWeights.h"
@@ -210,7 +212,29 @@ void TCoOccurrence::Run() {
                  EngineServices());
   FFollowChain = FollowsChain(FChoices);
 
+  // The shuffles' matrices and their C-scores are made on worker threads; a run that writes
+  // each matrix to a file, or whose policy draws again or moves occurrences, makes them here
+  // in turn.
+  info[2] = C;
+  info[3] = R;
+  std::unique_ptr<CoOccurrenceReplay> replay;
+  std::vector<uint8_t> degenerate;
+  const uint64_t shuffleDraws = FSims.ShuffleDraws();
+  if (Replays(FChoices, shuffleDraws)) {
+    degenerate.assign(static_cast<size_t>(Iterations), 0);
+    replay = std::make_unique<CoOccurrenceReplay>(FSims, O_Mat, info, Row_Pairs,
+                                                  FChoices.Model.Degenerate == DegeneratePolicy::Split,
+                                                  CoOccurrenceReplay::Workers(Iterations, shuffleDraws), FNormal,
+                                                  degenerate);
+  }
+
   for (Integer i = 1; i <= Iterations; ++i) {
+    if (replay) {
+      replay->Add(i);
+      if (RunFrame::Interrupted()) return;
+      RunFrame::StepProgress();
+      continue;
+    }
     info[2] = C;
     info[3] = R;
     FSims.SimulateMatrix(O_Mat, S_Mat, info);
@@ -228,6 +252,19 @@ void TCoOccurrence::Run() {
   }
   info[2] = C;
   info[3] = R;
+  if (replay) {
+    replay->Finish();
+    replay->LastMatrix(S_Mat);
+    replay.reset();
+    // Filed in iteration order, as the matrices in turn would be.
+    for (Integer i = 0; i < Iterations; ++i) {
+      const double value = FNormal[static_cast<size_t>(i)];
+      if (degenerate[static_cast<size_t>(i)])
+        FDegenerate[j++] = value;
+      else
+        FNormal[k++] = value;
+    }
+  }
 
   FNormalCount = k;
   FDegenerateCount = j;
@@ -343,6 +380,15 @@ bool TCoOccurrence::FollowsChain(const TCoOccurrenceChoices& Choices) {
   const NullModelOptions& m = Choices.Model;
   return Choices.Index == PairIndexKind::CScore && m.Rows == Constraint::FixedSum && m.Columns == Constraint::FixedSum &&
          m.FixedFixed == FixedFixedAlgorithm::SequentialSwap && m.Degenerate != DegeneratePolicy::Fix;
+}
+
+// Whether the run's matrices are made on worker threads: the shuffles (their draws known
+// before they are drawn), the C-score, a policy that keeps every matrix as drawn, and no
+// matrix written to a file.
+bool TCoOccurrence::Replays(const TCoOccurrenceChoices& Choices, uint64_t ShuffleDraws) {
+  const DegeneratePolicy policy = Choices.Model.Degenerate;
+  return ShuffleDraws > 0 && Choices.Index == PairIndexKind::CScore && !Choices.SaveMatrices &&
+         (policy == DegeneratePolicy::Retain || policy == DegeneratePolicy::Split);
 }
 
 // The index of the iteration's matrix S_Mat (its totals current, info_Mat holding the data's

@@ -157,6 +157,15 @@ class CoOccurrenceSims {
   void IndependentSwap(const Matrix& observed, Matrix& simulated);
   void KnightsTour(const Matrix& observed, Matrix& simulated);
 
+  // The draws each matrix of this run's generator takes when it is one of the three shuffles
+  // (Equiprobable or Fixed Sum rows and columns, not both Fixed Sum); 0 for every other
+  // generator, whose draws depend on what it draws.
+  uint64_t ShuffleDraws() const;
+  // That shuffle on Cells ([c * (R + 1) + r], the observed cells on entry), drawing from Seed
+  // instead of the random source: the matrix the generator makes from that seed. Reads nothing
+  // the run changes, so threads may call it at once.
+  void ShuffleFrom(uint8_t* Cells, uint32_t& Seed) const;
+
   // One checkerboard swap in M (data cells 0/1; totals unchanged and not touched). Returns
   // false when an abort stopped it before a swap was found.
   bool SwapCheckerboard(Matrix& M);
@@ -265,6 +274,11 @@ class CoOccurrenceSims {
   bool swapsPossible_ = true;
 
   int64_t knightsSteps_ = 0;
+  // The knight's tour's cells that a candidate would take, and the room left in each column
+  // and row (index 0 unused).
+  std::vector<uint8_t> knightsOpen_;
+  std::vector<int32_t> knightsColumnRoom_;
+  std::vector<int32_t> knightsRowRoom_;
   bool degenerateSample_ = false;
   bool interrupt_ = false;
   // The fills' poll when services_.Poll is a plain function or empty (NeverInterrupted).

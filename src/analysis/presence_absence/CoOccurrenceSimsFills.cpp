@@ -28,6 +28,45 @@ bool ZeroOneCells(const Matrix& M, int32_t C, int32_t R) {
   }
   return true;
 }
+
+// Random(n) on a seed of its own instead of the random source: the same step and the same
+// integer, for matrices replayed from their first seeds.
+struct SeedDraw {
+  uint32_t& seed;
+  int32_t operator()(int32_t n) const {
+    seed = seed * 134775813u + 1u;
+    return static_cast<int32_t>((static_cast<uint64_t>(static_cast<uint32_t>(n)) * seed) >> 32);
+  }
+};
+struct SourceDraw {
+  int32_t operator()(int32_t n) const { return Random(n); }
+};
+
+// The exchanges of the three shuffles on cells[c * stride + r], drawing with Draw.
+template <typename Cell, typename Draw>
+void ExchangeCells(Cell* cells, size_t stride, int32_t R, int32_t C, Draw draw) {
+  for (int32_t r = 1; r <= R; ++r)
+    for (int32_t c = 1; c <= C; ++c) {
+      const int32_t rr = draw(R) + 1;
+      const int32_t cc = draw(C) + 1;
+      std::swap(cells[static_cast<size_t>(c) * stride + r], cells[static_cast<size_t>(cc) * stride + rr]);
+    }
+}
+template <typename Cell, typename Draw>
+void ExchangeWithinRows(Cell* cells, size_t stride, int32_t R, int32_t C, Draw draw) {
+  for (int32_t r = 1; r <= R; ++r)
+    for (int32_t c = 1; c <= C; ++c) {
+      const int32_t k = draw(C) + 1;
+      std::swap(cells[static_cast<size_t>(c) * stride + r], cells[static_cast<size_t>(k) * stride + r]);
+    }
+}
+template <typename Cell, typename Draw>
+void ExchangeWithinColumns(Cell* cells, size_t stride, int32_t R, int32_t C, Draw draw) {
+  for (int32_t c = 1; c <= C; ++c) {
+    Cell* col = cells + static_cast<size_t>(c) * stride;
+    for (int32_t r = 1; r <= R; ++r) std::swap(col[r], col[draw(R) + 1]);
+  }
+}
 }  // namespace
 
 // The cell exchanges of a shuffle, on cells[c * stride + r]: S's own cells when S fits the
@@ -58,36 +97,40 @@ void CoOccurrenceSims::ShuffleCellsBy(const Matrix& observed, Matrix& simulated,
 // Draws per cell, rows r = 1..R outer, columns c = 1..C inner:
 //   rr = Random(R) + 1, cc = Random(C) + 1; exchange S[c][r] with S[cc][rr].
 void CoOccurrenceSims::ShuffleCells(const Matrix& observed, Matrix& simulated) {
-  ShuffleCellsBy(observed, simulated, [this](auto* cells, int32_t stride) {
-    for (int32_t r = 1; r <= R_; ++r)
-      for (int32_t c = 1; c <= C_; ++c) {
-        const int32_t rr = Random(R_) + 1;
-        const int32_t cc = Random(C_) + 1;
-        std::swap(cells[static_cast<size_t>(c) * stride + r], cells[static_cast<size_t>(cc) * stride + rr]);
-      }
-  });
+  ShuffleCellsBy(observed, simulated,
+                 [this](auto* cells, int32_t stride) { ExchangeCells(cells, stride, R_, C_, SourceDraw{}); });
 }
 
 // Draws per cell, rows r = 1..R outer, columns c = 1..C inner:
 //   k = Random(C) + 1; exchange S[c][r] with S[k][r].
 void CoOccurrenceSims::ShuffleWithinRows(const Matrix& observed, Matrix& simulated) {
-  ShuffleCellsBy(observed, simulated, [this](auto* cells, int32_t stride) {
-    for (int32_t r = 1; r <= R_; ++r)
-      for (int32_t c = 1; c <= C_; ++c) {
-        const int32_t k = Random(C_) + 1;
-        std::swap(cells[static_cast<size_t>(c) * stride + r], cells[static_cast<size_t>(k) * stride + r]);
-      }
-  });
+  ShuffleCellsBy(observed, simulated,
+                 [this](auto* cells, int32_t stride) { ExchangeWithinRows(cells, stride, R_, C_, SourceDraw{}); });
 }
 
 // Draws per cell, columns c = 1..C outer, rows r = 1..R inner:
 //   k = Random(R) + 1; exchange S[c][r] with S[c][k].
 void CoOccurrenceSims::ShuffleWithinColumns(const Matrix& observed, Matrix& simulated) {
   simulated = observed;
-  for (int32_t c = 1; c <= C_; ++c) {
-    int32_t* col = simulated[c];
-    for (int32_t r = 1; r <= R_; ++r) std::swap(col[r], col[Random(R_) + 1]);
-  }
+  ExchangeWithinColumns(simulated.Data(), static_cast<size_t>(R_) + 1, R_, C_, SourceDraw{});
+}
+
+uint64_t CoOccurrenceSims::ShuffleDraws() const {
+  const uint64_t cells = static_cast<uint64_t>(R_) * static_cast<uint64_t>(C_);
+  if (generator_ == &CoOccurrenceSims::ShuffleCells) return 2 * cells;
+  if (generator_ == &CoOccurrenceSims::ShuffleWithinRows || generator_ == &CoOccurrenceSims::ShuffleWithinColumns)
+    return cells;
+  return 0;
+}
+
+void CoOccurrenceSims::ShuffleFrom(uint8_t* Cells, uint32_t& Seed) const {
+  const size_t stride = static_cast<size_t>(R_) + 1;
+  if (generator_ == &CoOccurrenceSims::ShuffleCells)
+    ExchangeCells(Cells, stride, R_, C_, SeedDraw{Seed});
+  else if (generator_ == &CoOccurrenceSims::ShuffleWithinRows)
+    ExchangeWithinRows(Cells, stride, R_, C_, SeedDraw{Seed});
+  else if (generator_ == &CoOccurrenceSims::ShuffleWithinColumns)
+    ExchangeWithinColumns(Cells, stride, R_, C_, SeedDraw{Seed});
 }
 
 // A line whose element 0 (the weight sum) is not positive cannot be walked.

@@ -322,39 +322,91 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
   const int64_t maxSteps = options_.KnightsTourStepLimit > 0
                                ? options_.KnightsTourStepLimit
                                : std::max(kKnightsTourMinSteps, kKnightsTourStepsPerCell * cells);
+  // Most steps are misses, and a miss changes nothing: the tour keeps, per cell, whether a
+  // candidate there would be placed (cell empty, its column and row below their observed
+  // totals; bytes [c * (R + 1) + r]), and updates it on the few steps that place or clear, so
+  // that a step is its two draws and one look-up, with the random state in a register.
+  const size_t stride = static_cast<size_t>(R_) + 1;
+  std::vector<uint8_t>& open = knightsOpen_;
+  open.assign(stride * (static_cast<size_t>(C_) + 1), 0);
+  knightsColumnRoom_.assign(static_cast<size_t>(C_) + 1, 0);
+  knightsRowRoom_.assign(stride, 0);
+  int32_t* const colRoom = knightsColumnRoom_.data();
+  int32_t* const rowRoom = knightsRowRoom_.data();
+  for (int32_t c = 1; c <= C_; ++c) colRoom[c] = observed[c][0];
+  for (int32_t r = 1; r <= R_; ++r) rowRoom[r] = observed[0][r];
+  for (int32_t c = 1; c <= C_; ++c)
+    for (int32_t r = 1; r <= R_; ++r) open[c * stride + r] = colRoom[c] > 0 && rowRoom[r] > 0;
+  // A cell is open when empty with room in its column and its row.
+  auto reopenColumn = [&](int32_t c) {
+    const int32_t* cell = simulated[c];
+    for (int32_t r = 1; r <= R_; ++r) open[c * stride + r] = cell[r] == 0 && rowRoom[r] > 0;
+  };
+  auto reopenRow = [&](int32_t r) {
+    for (int32_t c = 1; c <= C_; ++c) open[c * stride + r] = simulated[c][r] == 0 && colRoom[c] > 0;
+  };
+  auto place = [&](int32_t c, int32_t r) {
+    SetCell(c, r, simulated);
+    open[c * stride + r] = 0;
+    if (--colRoom[c] == 0)
+      for (int32_t k = 1; k <= R_; ++k) open[c * stride + k] = 0;
+    if (--rowRoom[r] == 0)
+      for (int32_t k = 1; k <= C_; ++k) open[k * stride + r] = 0;
+  };
+  auto clear = [&](int32_t c, int32_t r) {
+    if (simulated[c][r] != 1) return;
+    ClearCell(c, r, simulated);
+    const bool columnWasFull = colRoom[c]++ == 0;
+    const bool rowWasFull = rowRoom[r]++ == 0;
+    if (columnWasFull) reopenColumn(c);
+    if (rowWasFull) reopenRow(r);
+    open[c * stride + r] = 1;
+  };
+
+  // The two draws of a candidate both follow from the state before them, so neither waits
+  // for the other.
+  constexpr StepMap one = RandomSteps(1), two = RandomSteps(2);
+  const uint64_t columnRange = static_cast<uint64_t>(C_) + 1, rowRange = static_cast<uint64_t>(R_) + 1;
+  const uint8_t* const isOpen = open.data();
+  uint32_t seed = RandSeed;
   int64_t misses = 0;
   int64_t steps = 0;
   int32_t candC = 0, candR = 0;  // the most recent candidate
   int32_t prevC = 0, prevR = 0;  // the one drawn before it
   while (simulated[0][0] < N) {
     if (++steps > maxSteps) {
+      RandSeed = seed;
       knightsSteps_ = steps - 1;
       Fail(kUnableToSatisfy);
       return;
     }
     if (misses > slack) {
-      if (prevC > 0) ClearCell(prevC, prevR, simulated);  // prevC = 0: nothing drawn yet
+      if (prevC > 0) clear(prevC, prevR);  // prevC = 0: nothing drawn yet
       misses = 0;
       continue;
     }
     prevC = candC;
     prevR = candR;
     do {
-      candC = Random(C_ + 1);
-      candR = Random(R_ + 1);
+      const uint32_t s1 = one.After(seed), s2 = two.After(seed);
+      candC = static_cast<int32_t>((columnRange * s1) >> 32);
+      candR = static_cast<int32_t>((rowRange * s2) >> 32);
+      seed = s2;
     } while (candC == 0 || candR == 0);
-    if (simulated[candC][0] < observed[candC][0] && simulated[0][candR] < observed[0][candR] &&
-        simulated[candC][candR] == 0) {
-      SetCell(candC, candR, simulated);
+    if (isOpen[static_cast<size_t>(candC) * stride + static_cast<size_t>(candR)]) {
+      place(candC, candR);
       misses = 0;
+      RandSeed = seed;
       if (PollInterrupt()) {
         CloseProgress();
         knightsSteps_ = steps;
         return;
       }
+      seed = RandSeed;
     } else {
       ++misses;
     }
   }
+  RandSeed = seed;
   knightsSteps_ = steps;
 }

@@ -69,6 +69,63 @@ TEST(NullModelGenerators, FirstMatrixForSeedOne) {
   }
 }
 
+// The knight's tour written out plainly, step by step from its definition, on the program's
+// random source.
+Matrix PlainKnightsTour(const Matrix& O, int64_t& steps) {
+  const int C = O.Cols() - 1, R = O.Rows() - 1;
+  Matrix S(O.Cols(), O.Rows());
+  const int64_t slack = static_cast<int64_t>(R) * C - O[0][0];
+  int64_t misses = 0;
+  int candC = 0, candR = 0, prevC = 0, prevR = 0;
+  steps = 0;
+  while (S[0][0] < O[0][0]) {
+    ++steps;
+    if (misses > slack) {
+      if (prevC > 0 && S[prevC][prevR] == 1) {
+        S[prevC][prevR] = 0;
+        --S[prevC][0], --S[0][prevR], --S[0][0];
+      }
+      misses = 0;
+      continue;
+    }
+    prevC = candC;
+    prevR = candR;
+    do {
+      candC = Random(C + 1);
+      candR = Random(R + 1);
+    } while (candC == 0 || candR == 0);
+    if (S[candC][0] < O[candC][0] && S[0][candR] < O[0][candR] && S[candC][candR] == 0) {
+      S[candC][candR] = 1;
+      ++S[candC][0], ++S[0][candR], ++S[0][0];
+      misses = 0;
+    } else {
+      ++misses;
+    }
+  }
+  return S;
+}
+
+// Matrices of many cells placed and cleared: the same cells, steps and draws as the plain tour,
+// matrix after matrix, sparse and dense.
+TEST(NullModelGenerators, KnightsTourMatchesItsPlainSteps) {
+  for (const double fill : {0.2, 0.45, 0.7}) {
+    SCOPED_TRACE(fill);
+    const Matrix O = RandomMatrix(17, 11, fill, 5);
+    Engine e;
+    e.Begin(O, Options(kFixed, kFixed, FixedFixedAlgorithm::KnightsTour));
+    for (uint32_t seed : {3u, 40u, 977u}) {
+      RandSeed = seed;
+      int64_t steps = 0;
+      const Matrix expected = PlainKnightsTour(O, steps);
+      const Cardinal after = RandSeed;
+      RandSeed = seed;
+      EXPECT_EQ(e.Next(O), expected);
+      EXPECT_EQ(e.sims.KnightsTourSteps(), steps);
+      EXPECT_EQ(RandSeed, after);
+    }
+  }
+}
+
 // Attempts (r1, c1, r2, c2): (1,2,1,1), (2,1,1,1), (1,1,1,1) fail; (2,1,1,2) finds the
 // filled diagonal and inverts it.
 TEST(NullModelGenerators, CheckerboardSwapForSeedOne) {

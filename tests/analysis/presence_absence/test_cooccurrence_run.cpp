@@ -3,6 +3,8 @@
 // the indices recomputed from their definitions on the engine's matrices at the same seed.
 #include "analysis/presence_absence/CoocRunSupport.h"
 
+#include <sched.h>
+
 using namespace cooc_test;
 
 namespace {
@@ -307,6 +309,62 @@ TEST_F(CoOccurrenceRun, AnIndexOutsideTheListRunsTheCScore) {
   EXPECT_EQ(Summary()[6], "Index = C-score");
   EXPECT_EQ(Summary()[kSetStart], "Observed index = 2.00000");
   EXPECT_TRUE(CoOccurrence->PairwiseSheet->TabVisible());
+}
+
+// The shuffles' matrices are made on worker threads where there are processors to spare: on
+// one processor and on all, each shuffle under Retain and Split prints the same summary, the
+// sets of the matrices drawn in turn, and shows the last of them.
+TEST_F(CoOccurrenceRun, SameSummaryOnOneProcessorAndOnAll) {
+  // 14 species x 9 sites, sparse enough that some matrices leave a species or a site empty.
+  std::vector<std::string> species;
+  uint32_t s = 5;
+  for (int r = 0; r < 14; ++r) {
+    std::string row;
+    for (int c = 0; c < 9; ++c) {
+      s = s * 1664525u + 1013904223u;
+      row += (s >> 24) < 64 ? '1' : '0';
+    }
+    species.push_back(row);
+  }
+  species[0][0] = '1';
+  SetData(Titled(species));
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  answer.iterations = "3000";
+  answer.seed = "91";
+  int runs = 0;
+  // Equiprobable x Equiprobable, Fixed Sum rows, Fixed Sum columns.
+  for (const auto& [rows, columns] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}})
+    for (int degenerate : {0, 2}) {
+      SCOPED_TRACE(testing::Message() << rows << " x " << columns << ", policy " << degenerate);
+      answer.rows = rows;
+      answer.columns = columns;
+      answer.degenerate = degenerate;
+      ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+      Zorvan->CoOccurrence1->Click();
+      ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+      const Lines single = Summary();
+      Zorvan->CoOccurrence1->Click();
+      runs += 2;
+      ASSERT_EQ(resultsShown, runs);
+      EXPECT_EQ(Summary(), single);
+      const bool split = degenerate == 2;
+      const Reference ref = ReferenceForForm(91, 3000);
+      EXPECT_EQ(Slice(single, kSetStart, kSetLines), SetLines(ref.observed, ref.normal, split));
+      EXPECT_EQ(Slice(single, kSplitSetStart, kSetLines), SetLines(ref.observed, ref.degenerate, split));
+      if (split) {
+        EXPECT_GT(ref.degenerate.size(), 0u);
+      }
+      for (int c = 1; c <= 9; ++c)
+        for (int r = 1; r <= 14; ++r) EXPECT_EQ(CoOccurrence->SimulationGrid->Cells(c, r), IntToStr(ref.last[c][r]));
+    }
 }
 
 TEST_F(CoOccurrenceRun, CancelRunsNothing) {
