@@ -319,6 +319,41 @@ TEST(RivStructure, SortColumnAndCellControlsFollowEveryMove) {
   EXPECT_EQ(grid->FControlList->Count(), 0);
 }
 
+// Shown rows 2 and 4 removed as one display run with row 3 hidden between them: the hidden row
+// keeps its place among its neighbours, the control of a removed row goes, the others follow.
+TEST(RivStructure, ARunOfShownRowsAroundAHiddenRowLeavesItInPlace) {
+  const std::pair<const char*, std::function<void(TGrid&)>> removals[] = {
+      {"RemoveRows", [](TGrid& g) { g.RemoveRows(2, 2); }},
+      {"RemoveRowsEx", [](TGrid& g) { g.RemoveRowsEx(2, 2); }},
+      {"RemoveRowsCore", [](TGrid& g) { g.RemoveRowsCore(2, 2, true); }},
+  };
+  for (const auto& [name, remove] : removals) {
+    for (bool sorted : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (sorted ? ", sorted" : ""));
+      auto grid = MakeGrid(3, 9);
+      FillNamed(*grid);
+      TControl removed(nullptr), below(nullptr);
+      grid->FControlList->AddControl(1, 4, &removed);
+      grid->FControlList->AddControl(1, 5, &below);
+      if (sorted) {
+        // Sorted on column 0 ("r0".."r8" keep their order), so unsorting must too.
+        grid->Sort(0, sdAscending);
+      }
+      grid->HideRow(3);
+      grid->HideRow(6);
+      remove(*grid);
+      EXPECT_TRUE(grid->IsHiddenRow(2));
+      EXPECT_TRUE(grid->IsHiddenRow(4));
+      const auto cells = ControlCells(*grid);
+      EXPECT_EQ(cells.count(&removed), 0u);
+      EXPECT_EQ(cells.at(&below), "1:3");
+      if (sorted) grid->QUnSort();
+      grid->UnHideRowsAll();
+      EXPECT_EQ(FirstColumn(*grid), Named({0, 1, 3, 5, 6, 7, 8}));
+    }
+  }
+}
+
 // Rows move by display index; a control's entry names its real row, past a hidden row too.
 TEST(RivStructure, CellControlsFollowRowsMovedPastAHiddenRow) {
   const std::pair<const char*, std::function<void(TGrid&)>> cases[] = {

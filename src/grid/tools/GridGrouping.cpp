@@ -113,6 +113,12 @@ void TRivErodovOzar::Group(int Colindex) {
     int Before;
   };
   const int realFirst = RealRowIndex(first);
+  // Where every real row goes, for the undo history: the rows are rearranged, not only
+  // pushed down by the new headers, once hidden rows move into the groups of their values.
+  const std::vector<int> shownReal = RealRowsOfRun(first, dataRows);
+  constexpr int kUnplaced = -2;
+  std::vector<int> newRealOf(static_cast<size_t>(AllRowCount()), kUnplaced);
+  for (int r = 0; r < std::min(realFirst, AllRowCount()); ++r) newRealOf[static_cast<size_t>(r)] = r;
   std::vector<std::unique_ptr<TGridItem>> items = FGridItems.ExtractRun(0, FGridItems.Count());
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
   std::vector<TPlaced> placed(items.size(), TPlaced{-1, 0});
@@ -175,9 +181,15 @@ void TRivErodovOzar::Group(int Colindex) {
     ++real;
     size_t h = 0;
     for (int j = 0; j <= runSize[gk]; ++j) {
-      for (; h < hiddenOf[gk].size() && placed[hiddenOf[gk][h]].Before <= j; ++h) items[hiddenOf[gk][h]]->SetIdx(real++);
+      for (; h < hiddenOf[gk].size() && placed[hiddenOf[gk][h]].Before <= j; ++h) {
+        TGridItem* item = items[hiddenOf[gk][h]].get();
+        if (item->Idx() >= 0 && item->Idx() < static_cast<int>(newRealOf.size()))
+          newRealOf[static_cast<size_t>(item->Idx())] = real;
+        item->SetIdx(real++);
+      }
       if (j == runSize[gk]) break;
       const int r = runStart[gk] + j;
+      newRealOf[static_cast<size_t>(shownReal[static_cast<size_t>(r - first)])] = real;
       StorePutRow(w, std::move(taken[static_cast<size_t>(r - first)]));
       newHeights[static_cast<size_t>(w)] = heights[static_cast<size_t>(r)];
       ++w;
@@ -199,10 +211,10 @@ void TRivErodovOzar::Group(int Colindex) {
   FGridItems.InsertRun(0, std::move(items));
   SetAllRowHeights(newHeights);
   if (undo != nullptr) {
-    std::vector<int> added(headers);
-    added.insert(added.end(), summaries.begin(), summaries.end());
-    std::sort(added.begin(), added.end());
-    for (int r : added) undo->RowsInserted(RealRowIndex(r), 1);
+    // Rows after the data block moved down by the headers and summaries.
+    for (size_t r = 0; r < newRealOf.size(); ++r)
+      if (newRealOf[r] == kUnplaced) newRealOf[r] = static_cast<int>(r) + groups * perGroup;
+    undo->RowsRenumbered(newRealOf);
   }
 
   const int textCol = Colindex == 1 ? 2 : 1;
@@ -320,11 +332,9 @@ void TRivErodovOzar::UnGroup() {
   }
   const int kept = w - first;
   SetAllRowHeights(heights);
-  // The undo history hears of the headers and summaries that went, from the bottom up.
+  // The undo history hears of the headers and summaries that went.
   TRivGridUndoRedo* undo = FUndoRedo;
-  if (undo != nullptr) {
-    for (auto it = droppedReal.rbegin(); it != droppedReal.rend(); ++it) undo->RowsRemoved(*it, 1);
-  }
+  if (undo != nullptr) undo->RowsRemoved(droppedReal);
   // Hidden rows close up with the shown ones: each moves up by the headers and summaries
   // above it, so it comes back between the rows it lay between.
   if (!droppedReal.empty()) {
