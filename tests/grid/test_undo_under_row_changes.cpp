@@ -150,13 +150,32 @@ TEST(UndoUnderRowChanges, UndoFollowsRecordsThatGroupingMoves) {
          u.Undo();
          u.Undo();
        }},
+      {"Group, SubGroup, undo", [](rivgrid::TGrid& g, TRivGridUndoRedo& u) {
+         g.Group(1);
+         g.SubGroup(2);
+         u.Undo();
+         u.Undo();
+       }},
+      {"Group, SubGroup, SubUnGroup, UnGroup, undo", [](rivgrid::TGrid& g, TRivGridUndoRedo& u) {
+         g.Group(1);
+         g.SubGroup(2);
+         g.SubUnGroup(2);
+         g.UnGroup();
+         u.Undo();
+         u.Undo();
+       }},
   };
   for (const Case& c : cases) {
     UndoRows t;
     auto& g = *t.grid;
     g.SetRowCount(5);
+    g.SetColCount(5);  // column 3 sub-groups, column 4 takes the sub-headers
     const char* values[] = {"", "A", "B", "A", "C"};
-    for (int r = 1; r < 5; ++r) g.SetCells(1, r, values[r]);
+    const char* subValues[] = {"", "x", "y", "y", "x"};
+    for (int r = 1; r < 5; ++r) {
+      g.SetCells(1, r, values[r]);
+      g.SetCells(3, r, subValues[r]);
+    }
     t.Edit(2, 2, "edited 2");
     t.Edit(2, 3, "edited 3");
     g.HideRow(2);
