@@ -354,6 +354,27 @@ TEST(RivStructure, ARunOfShownRowsAroundAHiddenRowLeavesItInPlace) {
   }
 }
 
+// Sorted descending, r6 and r3 hidden, the run r7 and r5 removed: unsorting gives the rows left
+// their order before the sort, the hidden ones included.
+TEST(RivStructure, UnsortingAfterARunAroundAHiddenRowWentKeepsTheOrder) {
+  const std::pair<const char*, std::function<void(TGrid&)>> removals[] = {
+      {"RemoveRows", [](TGrid& g) { g.RemoveRows(2, 2); }},
+      {"RemoveRowsEx", [](TGrid& g) { g.RemoveRowsEx(2, 2); }},
+  };
+  for (const auto& [name, remove] : removals) {
+    SCOPED_TRACE(name);
+    auto grid = MakeGrid(3, 9);
+    FillNamed(*grid);
+    grid->Sort(0, sdDescending);
+    grid->HideRow(3);  // r6
+    grid->HideRow(6);  // r3
+    remove(*grid);
+    grid->QUnSort();
+    grid->UnHideRowsAll();
+    EXPECT_EQ(FirstColumn(*grid), Named({0, 1, 2, 3, 4, 6, 8}));
+  }
+}
+
 // Rows move by display index; a control's entry names its real row, past a hidden row too.
 TEST(RivStructure, CellControlsFollowRowsMovedPastAHiddenRow) {
   const std::pair<const char*, std::function<void(TGrid&)>> cases[] = {
