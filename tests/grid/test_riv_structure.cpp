@@ -296,6 +296,7 @@ TEST(RivStructure, SortColumnAndCellControlsFollowEveryMove) {
       {"MoveRow", [](TGrid& g) { g.MoveRow(5, 1); }, 2, "2:4", "4:1"},
       {"InsertRows", [](TGrid& g) { g.InsertRows(4, 2); }, 2, "2:3", "4:7"},
       {"RemoveRows", [](TGrid& g) { g.RemoveRows(1, 2); }, 2, "2:1", "4:3"},
+      {"Sort", [](TGrid& g) { g.Sort(2, sdDescending); }, 2, "2:5", "4:3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -494,6 +494,8 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
   if (FUndoRedo != nullptr)
     FUndoRedo->RowsSwapped(ToReal(GridIndex::DisplayRow(ARow1)).Value, ToReal(GridIndex::DisplayRow(ARow2)).Value);
   StoreSwapRows(ARow1, ARow2);
+  // Embedded controls go with their records, as with SwapRows.
+  if (FControlList->Count() > 0) SwapCellControls(false, ARow1, ARow2);
   if (MouseActions()->DisjunctRowSelect() && Navigation()->MoveRowOnSort) {
     // The disjunct selection goes with its rows; a selection that persists through hiding is
     // kept by real row. A row beyond the list is not selected.

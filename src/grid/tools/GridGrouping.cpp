@@ -159,7 +159,7 @@ void TRivErodovOzar::Group(int Colindex) {
   // The undo history hears of the headers and summaries where they end up, below.
   TRivGridUndoRedo* undo = FUndoRedo;
   FUndoRedo = nullptr;
-  InsertRows(last + 1, groups * perGroup);
+  InsertRows(last + 1, groups * perGroup, false);
   FUndoRedo = undo;
   std::vector<int> newHeights = AllRowHeights();
   std::vector<int> headers(static_cast<size_t>(groups));
@@ -210,12 +210,14 @@ void TRivErodovOzar::Group(int Colindex) {
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
   FGridItems.InsertRun(0, std::move(items));
   SetAllRowHeights(newHeights);
-  if (undo != nullptr) {
-    // Rows after the data block moved down by the headers and summaries.
-    for (size_t r = 0; r < newRealOf.size(); ++r)
-      if (newRealOf[r] == kUnplaced) newRealOf[r] = static_cast<int>(r) + groups * perGroup;
-    undo->RowsRenumbered(newRealOf);
-  }
+  // Rows after the data block moved down by the headers and summaries.
+  for (size_t r = 0; r < newRealOf.size(); ++r)
+    if (newRealOf[r] == kUnplaced) newRealOf[r] = static_cast<int>(r) + groups * perGroup;
+  if (undo != nullptr) undo->RowsRenumbered(newRealOf);
+  RelocateCellControls([&](TGridCoord At) {
+    if (At.Y >= 0 && At.Y < static_cast<int>(newRealOf.size())) At.Y = newRealOf[static_cast<size_t>(At.Y)];
+    return At;
+  });
 
   const int textCol = Colindex == 1 ? 2 : 1;
   for (int k = 0; k < groups; ++k) {
@@ -345,6 +347,20 @@ void TRivErodovOzar::UnGroup() {
       item->SetIdx(item->Idx() - static_cast<int>(above));
     }
   }
+  // Controls likewise: those of the headers and summaries go, the others close up; the rows
+  // past the data block move up with the emptied rows RemoveRows takes out below.
+  for (int i = FControlList->Count() - 1; i >= 0; --i) {
+    TControlItem* item = FControlList->ControlAt(i);
+    if (!std::binary_search(droppedReal.begin(), droppedReal.end(), item->Y())) continue;
+    if (item->Control() != nullptr) item->Control()->Hide();
+    FControlList->RemoveControl(i);
+  }
+  FNumCellControls = FControlList->Count();
+  RelocateCellControls([&](TGridCoord At) {
+    if (At.Y < realEnd)
+      At.Y -= static_cast<int>(std::lower_bound(droppedReal.begin(), droppedReal.end(), At.Y) - droppedReal.begin());
+    return At;
+  });
   FUndoRedo = nullptr;
   if (last + 1 - w > 0) RemoveRows(w, last + 1 - w);
   FUndoRedo = undo;
