@@ -18,6 +18,7 @@ class TGrid : public TRivErodovOzar {
   using TRivErodovOzar::FHasCellProps;
   using TRivErodovOzar::StoreRowCount;
   using TRivErodovOzar::FControlList;
+  using TRivErodovOzar::RemoveRowsCore;
 };
 
 inline std::unique_ptr<TGrid> MakeGrid(int Cols = 5, int Rows = 10) {

@@ -296,6 +296,7 @@ TEST(RivStructure, SortColumnAndCellControlsFollowEveryMove) {
       {"MoveRow", [](TGrid& g) { g.MoveRow(5, 1); }, 2, "2:4", "4:1"},
       {"InsertRows", [](TGrid& g) { g.InsertRows(4, 2); }, 2, "2:3", "4:7"},
       {"RemoveRows", [](TGrid& g) { g.RemoveRows(1, 2); }, 2, "2:1", "4:3"},
+      {"Sort", [](TGrid& g) { g.Sort(2, sdDescending); }, 2, "2:5", "4:3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -317,6 +318,62 @@ TEST(RivStructure, SortColumnAndCellControlsFollowEveryMove) {
   grid->FControlList->AddControl(2, 3, &gone);
   grid->RemoveRows(3, 1);
   EXPECT_EQ(grid->FControlList->Count(), 0);
+}
+
+// Shown rows 2 and 4 removed as one display run with row 3 hidden between them: the hidden row
+// keeps its place among its neighbours, the control of a removed row goes, the others follow.
+TEST(RivStructure, ARunOfShownRowsAroundAHiddenRowLeavesItInPlace) {
+  const std::pair<const char*, std::function<void(TGrid&)>> removals[] = {
+      {"RemoveRows", [](TGrid& g) { g.RemoveRows(2, 2); }},
+      {"RemoveRowsEx", [](TGrid& g) { g.RemoveRowsEx(2, 2); }},
+      {"RemoveRowsCore", [](TGrid& g) { g.RemoveRowsCore(2, 2, true); }},
+  };
+  for (const auto& [name, remove] : removals) {
+    for (bool sorted : {false, true}) {
+      SCOPED_TRACE(std::string(name) + (sorted ? ", sorted" : ""));
+      auto grid = MakeGrid(3, 9);
+      FillNamed(*grid);
+      TControl removed(nullptr), below(nullptr);
+      grid->FControlList->AddControl(1, 4, &removed);
+      grid->FControlList->AddControl(1, 5, &below);
+      if (sorted) {
+        // Sorted on column 0 ("r0".."r8" keep their order), so unsorting must too.
+        grid->Sort(0, sdAscending);
+      }
+      grid->HideRow(3);
+      grid->HideRow(6);
+      remove(*grid);
+      EXPECT_TRUE(grid->IsHiddenRow(2));
+      EXPECT_TRUE(grid->IsHiddenRow(4));
+      const auto cells = ControlCells(*grid);
+      EXPECT_EQ(cells.count(&removed), 0u);
+      EXPECT_EQ(cells.at(&below), "1:3");
+      if (sorted) grid->QUnSort();
+      grid->UnHideRowsAll();
+      EXPECT_EQ(FirstColumn(*grid), Named({0, 1, 3, 5, 6, 7, 8}));
+    }
+  }
+}
+
+// Sorted descending, r6 and r3 hidden, the run r7 and r5 removed: unsorting gives the rows left
+// their order before the sort, the hidden ones included.
+TEST(RivStructure, UnsortingAfterARunAroundAHiddenRowWentKeepsTheOrder) {
+  const std::pair<const char*, std::function<void(TGrid&)>> removals[] = {
+      {"RemoveRows", [](TGrid& g) { g.RemoveRows(2, 2); }},
+      {"RemoveRowsEx", [](TGrid& g) { g.RemoveRowsEx(2, 2); }},
+  };
+  for (const auto& [name, remove] : removals) {
+    SCOPED_TRACE(name);
+    auto grid = MakeGrid(3, 9);
+    FillNamed(*grid);
+    grid->Sort(0, sdDescending);
+    grid->HideRow(3);  // r6
+    grid->HideRow(6);  // r3
+    remove(*grid);
+    grid->QUnSort();
+    grid->UnHideRowsAll();
+    EXPECT_EQ(FirstColumn(*grid), Named({0, 1, 2, 3, 4, 6, 8}));
+  }
 }
 
 // Rows move by display index; a control's entry names its real row, past a hidden row too.

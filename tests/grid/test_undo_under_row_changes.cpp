@@ -86,6 +86,116 @@ TEST(UndoUnderRowChanges, AStepOfARemovedRecordWritesNothing) {
   t.ExpectUntouchedBut("", "", "removed");
 }
 
+// Records r3 and r4 edited, r3 then hidden (by hand or by a filter) and the display run of r2
+// and r4 removed: the step of r4 goes, the step of r3 still reaches r3.
+TEST(UndoUnderRowChanges, ARemovedRunAroundAHiddenRowDropsOnlyItsOwnSteps) {
+  const std::pair<const char*, std::function<void(rivgrid::TGrid&)>> hides[] = {
+      {"hidden by hand", [](rivgrid::TGrid& g) { g.HideRow(3); }},
+      {"filtered out",
+       [](rivgrid::TGrid& g) {
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 0;
+         f->Condition = "!r3";
+         g.ApplyFilter();
+       }},
+  };
+  const std::pair<const char*, std::function<void(rivgrid::TGrid&)>> removals[] = {
+      {"RemoveRows", [](rivgrid::TGrid& g) { g.RemoveRows(2, 2); }},
+      {"RemoveRowsEx", [](rivgrid::TGrid& g) { g.RemoveRowsEx(2, 2); }},
+      {"RemoveRowsCore", [](rivgrid::TGrid& g) { g.RemoveRowsCore(2, 2, true); }},
+  };
+  for (const auto& [hideName, hide] : hides) {
+    for (const auto& [removeName, remove] : removals) {
+      const std::string name = std::string(hideName) + ", " + removeName;
+      UndoRows t;
+      t.Edit(2, 4, "edited 4");
+      t.Edit(2, 3, "edited 3");
+      hide(*t.grid);
+      remove(*t.grid);
+      t.undo->Undo();
+      t.undo->Undo();
+      t.grid->UnHideRowsAll();
+      t.grid->RemoveAllFilters();
+      t.ExpectUntouchedBut("", "", name.c_str());
+      EXPECT_EQ(t.grid->Cells(0, 2), "r3") << name;
+    }
+  }
+}
+
+// Records r2 and r3 edited in column 2, r2 hidden; column 1 groups A, B, A, C, so Group puts
+// hidden r2 into a group of its own after the others. Undoing both steps, at any point of
+// grouping and ungrouping, gives every record its own texts back.
+TEST(UndoUnderRowChanges, UndoFollowsRecordsThatGroupingMoves) {
+  struct Case {
+    const char* Name;
+    std::function<void(rivgrid::TGrid&, TRivGridUndoRedo&)> Run;
+  };
+  const Case cases[] = {
+      {"Group, undo", [](rivgrid::TGrid& g, TRivGridUndoRedo& u) {
+         g.Group(1);
+         u.Undo();
+         u.Undo();
+       }},
+      {"Group, UnGroup, undo", [](rivgrid::TGrid& g, TRivGridUndoRedo& u) {
+         g.Group(1);
+         g.UnGroup();
+         u.Undo();
+         u.Undo();
+       }},
+      {"Group, undo, UnGroup, redo and undo", [](rivgrid::TGrid& g, TRivGridUndoRedo& u) {
+         g.Group(1);
+         u.Undo();
+         g.UnGroup();
+         u.Redo();
+         u.Undo();
+         u.Undo();
+       }},
+      {"Group, SubGroup, undo", [](rivgrid::TGrid& g, TRivGridUndoRedo& u) {
+         g.Group(1);
+         g.SubGroup(2);
+         u.Undo();
+         u.Undo();
+       }},
+      {"Group, SubGroup, SubUnGroup, UnGroup, undo", [](rivgrid::TGrid& g, TRivGridUndoRedo& u) {
+         g.Group(1);
+         g.SubGroup(2);
+         g.SubUnGroup(2);
+         g.UnGroup();
+         u.Undo();
+         u.Undo();
+       }},
+  };
+  for (const Case& c : cases) {
+    UndoRows t;
+    auto& g = *t.grid;
+    g.SetRowCount(5);
+    g.SetColCount(5);  // column 3 sub-groups, column 4 takes the sub-headers
+    const char* values[] = {"", "A", "B", "A", "C"};
+    const char* subValues[] = {"", "x", "y", "y", "x"};
+    for (int r = 1; r < 5; ++r) {
+      g.SetCells(1, r, values[r]);
+      g.SetCells(3, r, subValues[r]);
+    }
+    t.Edit(2, 2, "edited 2");
+    t.Edit(2, 3, "edited 3");
+    g.HideRow(2);
+    c.Run(g, *t.undo);
+    g.UnHideRowsAll();
+    int dataCol = -1;
+    for (int col = 0; col < g.ColCount(); ++col)
+      if (g.Cells(col, 0) == "2:0") dataCol = col;
+    ASSERT_GE(dataCol, 0) << c.Name;
+    int records = 0;
+    for (int r = 1; r < g.RowCount(); ++r) {
+      const String rec = g.Cells(0, r);
+      if (rec.empty()) continue;
+      ++records;
+      EXPECT_EQ(g.Cells(dataCol, r), "2:" + rec.substr(1)) << c.Name << ": " << rec;
+    }
+    EXPECT_EQ(records, 4) << c.Name;
+  }
+}
+
 TEST(UndoUnderRowChanges, AStartMarkerReachedAloneIsSteppedOver) {
   UndoRows t;
   std::vector<std::pair<int, int>> cells;

@@ -1,5 +1,7 @@
 #include "grid/base/BaseGridUndoRedo.h"
 
+#include <algorithm>
+
 TRivGridUndoRedo::TRivGridUndoRedo(TComponent* AOwner)
     : TComponent(AOwner), FItems(std::make_unique<TUndoRedoCollection>()) {}
 
@@ -174,6 +176,28 @@ void TRivGridUndoRedo::LineMoved(int TUndoRedoItem::*Line, int AFromReal, int AT
 
 void TRivGridUndoRedo::RowsInserted(int ARealRow, int ACount) { LinesInserted(&TUndoRedoItem::Row, ARealRow, ACount); }
 void TRivGridUndoRedo::RowsRemoved(int ARealRow, int ACount) { LinesRemoved(&TUndoRedoItem::Row, ARealRow, ACount); }
+void TRivGridUndoRedo::RowsRemoved(const std::vector<int>& ARealRows) {
+  for (int i = 0; i < FItems->Count(); ++i) {
+    TUndoRedoItem* item = FItems->Items(i);
+    if (item->IsMarker()) continue;
+    const auto at = std::lower_bound(ARealRows.begin(), ARealRows.end(), item->Row);
+    if (at != ARealRows.end() && *at == item->Row)
+      item->Gone = true;
+    else
+      item->Row -= static_cast<int>(at - ARealRows.begin());
+  }
+}
+void TRivGridUndoRedo::RowsRenumbered(const std::vector<int>& ANewRealOf) {
+  for (int i = 0; i < FItems->Count(); ++i) {
+    TUndoRedoItem* item = FItems->Items(i);
+    if (item->IsMarker() || item->Row < 0 || item->Row >= static_cast<int>(ANewRealOf.size())) continue;
+    const int to = ANewRealOf[static_cast<size_t>(item->Row)];
+    if (to < 0)
+      item->Gone = true;
+    else
+      item->Row = to;
+  }
+}
 void TRivGridUndoRedo::RowsSwapped(int ARealRow1, int ARealRow2) { LinesSwapped(&TUndoRedoItem::Row, ARealRow1, ARealRow2); }
 void TRivGridUndoRedo::RowMoved(int AFromReal, int AToReal) { LineMoved(&TUndoRedoItem::Row, AFromReal, AToReal); }
 void TRivGridUndoRedo::ColsInserted(int ARealCol, int ACount) { LinesInserted(&TUndoRedoItem::Col, ARealCol, ACount); }

@@ -6,6 +6,8 @@
 // undone steps, as users expect of undo.
 #pragma once
 
+#include <vector>
+
 #include "classlib/Component.h"
 #include "grid/base/BaseGrid.h"
 
@@ -53,7 +55,11 @@ class TRivGridUndoRedo : public TComponent {
   // and moves so that a step follows its cell.
   void RowsInserted(int ARealRow, int ACount);
   void RowsRemoved(int ARealRow, int ACount);
+  // Real rows removed all at once, ascending; hidden rows may lie between them.
+  void RowsRemoved(const std::vector<int>& ARealRows);
   void RowsSwapped(int ARealRow1, int ARealRow2);
+  // Rows rearranged at once: ANewRealOf[r] is the new real row of real row r (-1: gone).
+  void RowsRenumbered(const std::vector<int>& ANewRealOf);
   void RowMoved(int AFromReal, int AToReal);
   void ColsInserted(int ARealCol, int ACount);
   void ColsRemoved(int ARealCol, int ACount);

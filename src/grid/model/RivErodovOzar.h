@@ -1633,6 +1633,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void ShiftHiddenRowIndexes(int AboveReal, int Delta);
   // Hidden rows at real row AtReal and below move down by RCount rows just inserted there.
   void ShiftHiddenRowsInserted(int AtReal, int RCount);  // real rows
+  // The real rows of the shown display rows RowIndex .. RowIndex + RCount - 1, ascending; rows
+  // hidden between them are not among them.
+  std::vector<int> RealRowsOfRun(int RowIndex, int RCount) const;  // display rows in, real rows out
+  // Shown real rows (ascending) about to leave for good: the undo history and the embedded
+  // controls drop theirs and close up over them.
+  void RealRowsRemoved(const std::vector<int>& Gone);
+  // The hidden rows close up over the removed real rows Gone (ascending).
+  void ShiftHiddenRowsRemoved(const std::vector<int>& Gone);
   bool IsDesigning() const { return ComponentState().Contains(csDesigning); }
   bool IsStreaming() const { return ComponentState().Contains(csLoading) || ComponentState().Contains(csReading); }
   bool IsDestroying() const { return ComponentState().Contains(csDestroying) || FDestroyingGrid; }
@@ -2005,6 +2013,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RelocateCellControls(const std::function<TGridCoord(TGridCoord)>& Place);
   void ForgetCellScrollBar();
   void ShiftCellControlRows(int FromRealRow, int Delta);
+  // The controls of the removed real rows Gone (ascending) go; the others move up by the
+  // removed rows above them.
+  void RemoveCellControlRows(const std::vector<int>& Gone);
   // Hides the controls of real rows FromRealRow..FromRealRow + Count - 1 and drops them.
   void DropCellControlRows(int FromRealRow, int Count);
   void MoveCellControls(bool Columns, int FromIndex, int ToIndex);

@@ -47,6 +47,21 @@ void TRivErodovOzar::DropCellControlRows(int FromRealRow, int Count) {
   FNumCellControls = FControlList->Count();
 }
 
+void TRivErodovOzar::RemoveCellControlRows(const std::vector<int>& Gone) {
+  if (Gone.empty()) return;
+  for (int i = FControlList->Count() - 1; i >= 0; --i) {
+    TControlItem* item = FControlList->ControlAt(i);
+    if (!std::binary_search(Gone.begin(), Gone.end(), item->Y())) continue;
+    if (item->Control() != nullptr) item->Control()->Hide();
+    FControlList->RemoveControl(i);
+  }
+  FNumCellControls = FControlList->Count();
+  RelocateCellControls([&](TGridCoord At) {
+    At.Y -= static_cast<int>(std::lower_bound(Gone.begin(), Gone.end(), At.Y) - Gone.begin());
+    return At;
+  });
+}
+
 // Columns are given by real index. Rows are moved and swapped by display index while the list
 // names real rows: a hidden row, kept apart under its real index, does not move, and the shown
 // rows take the real indexes the hidden ones leave free, in display order.

@@ -58,13 +58,7 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
 
 void TRivErodovOzar::RemoveChildRow(int ARow) {
   if (ARow < 0) return;
-  // Controls in the rows below move up with their rows.
-  for (int i = 0; i < FControlList->Count(); ++i) {
-    TControlItem* item = FControlList->ControlAt(i);
-    if (item->Y() < ARow) continue;
-    FControlList->Put(i, new TControlItem(item->X(), item->Y() - 1, item->Control()));
-    delete item;
-  }
+  // The row's control goes and those below move up in the row removal itself.
   int parent = GetParentRow(DisplRowIndex(ARow));
   if (parent >= 0) {
     const int level = GetNodeLevel(parent);

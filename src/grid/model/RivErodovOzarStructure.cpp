@@ -36,6 +36,32 @@ void TRivErodovOzar::ShiftHiddenRowIndexes(int AboveReal, int Delta) {
   }
 }
 
+std::vector<int> TRivErodovOzar::RealRowsOfRun(int RowIndex, int RCount) const {
+  std::vector<int> rows;
+  rows.reserve(static_cast<size_t>(std::max(RCount, 0)));
+  int real = ToReal(GridIndex::DisplayRow(RowIndex)).Value;
+  for (int d = 0; d < RCount; ++d, ++real) {
+    while (FGridItems.HasIdx(real)) ++real;
+    rows.push_back(real);
+  }
+  return rows;
+}
+
+void TRivErodovOzar::RealRowsRemoved(const std::vector<int>& Gone) {
+  if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(Gone);
+  RemoveCellControlRows(Gone);
+}
+
+void TRivErodovOzar::ShiftHiddenRowsRemoved(const std::vector<int>& Gone) {
+  // Each hidden row moves up by the removed rows above it: rows hidden between removed ones
+  // stay between their neighbours.
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    TGridItem* item = FGridItems.Items(i);
+    const auto above = std::lower_bound(Gone.begin(), Gone.end(), item->Idx()) - Gone.begin();
+    if (above > 0) item->SetIdx(item->Idx() - static_cast<int>(above));
+  }
+}
+
 void TRivErodovOzar::ShiftHiddenRowsInserted(int AtReal, int RCount) {
   // A hidden row below the new ones keeps its place among its neighbours, and its entry in the
   // sort cross-reference (kept by real row) goes with it.
@@ -152,16 +178,14 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   if (RCount <= 0) return;
   EndEditBeforeRowsMove(RowIndex);
   TUpdateBlock block(this);
-  // Controls of the removed rows go with them; those below move up.
-  const int realRow = ToReal(GridIndex::DisplayRow(RowIndex)).Value;
-  if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(realRow, RCount);
-  DropCellControlRows(realRow, RCount);
-  ShiftCellControlRows(realRow + RCount, -RCount);
+  // Controls and undo steps of the removed rows go with them; those below move up.
+  const std::vector<int> gone = RealRowsOfRun(RowIndex, RCount);
+  RealRowsRemoved(gone);
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   const int topRow = TopRow();
   const int row = Row();
   SortXRefRowsRemoved(RowIndex, RCount);
-  if (FGridItems.Count() > 0) ShiftHiddenRowIndexes(ToReal(GridIndex::DisplayRow(RowIndex)).Value, -RCount);
+  if (FGridItems.Count() > 0) ShiftHiddenRowsRemoved(gone);
   ShiftSideListsRemoved(RowIndex, RCount);
   DeleteGridRows(RowIndex, RCount);
   // Texts left beyond the grid are stale: the rows that moved up took them along.
@@ -204,17 +228,12 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   if (RCount <= 0) return;
   EndEditBeforeRowsMove(RowIndex);
   TUpdateBlock block(this);
-  if (ShiftHidden) {
-    // Real rows change only when rows go for good: then the controls below move up.
-    const int realRow = ToReal(GridIndex::DisplayRow(RowIndex)).Value;
-    if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(realRow, RCount);
-    DropCellControlRows(realRow, RCount);
-    ShiftCellControlRows(realRow + RCount, -RCount);
-  }
+  // Real rows change only when rows go for good: then the controls below move up.
+  const std::vector<int> gone = ShiftHidden ? RealRowsOfRun(RowIndex, RCount) : std::vector<int>();
+  if (ShiftHidden) RealRowsRemoved(gone);
   const int topRow = TopRow();
   const int row = Row();
-  if (ShiftHidden && FGridItems.Count() > 0)
-    ShiftHiddenRowIndexes(ToReal(GridIndex::DisplayRow(RowIndex)).Value, -RCount);
+  if (ShiftHidden && FGridItems.Count() > 0) ShiftHiddenRowsRemoved(gone);
   ShiftRowFlagsRemoved(RowIndex, RCount);
   if (FMouseActions->DisjunctRowSelect() && !FMouseActions->RowSelectPersistent)
     ShiftList(FRowSelect.get(), RowIndex, RCount, false);
@@ -243,9 +262,9 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
   EndEditBeforeRowsMove(RowIndex);
-  const int realAfter = ToReal(GridIndex::DisplayRow(RowIndex + RCount - 1)).Value;
-  if (ShiftHidden && FUndoRedo != nullptr)
-    FUndoRedo->RowsRemoved(ToReal(GridIndex::DisplayRow(RowIndex)).Value, RCount);
+  // Rows that go for good take their undo steps and controls along, as RemoveRows does.
+  const std::vector<int> gone = ShiftHidden ? RealRowsOfRun(RowIndex, RCount) : std::vector<int>();
+  if (ShiftHidden) RealRowsRemoved(gone);
   const int row = Row();
   const int topRow = TopRow();
   {
@@ -269,7 +288,7 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
       SetRow(FixedRows());
     }
   }
-  if (ShiftHidden && FGridItems.Count() > 0) ShiftHiddenRowIndexes(realAfter, -RCount);
+  if (ShiftHidden && FGridItems.Count() > 0) ShiftHiddenRowsRemoved(gone);
   DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
 
@@ -481,6 +500,8 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
   if (FUndoRedo != nullptr)
     FUndoRedo->RowsSwapped(ToReal(GridIndex::DisplayRow(ARow1)).Value, ToReal(GridIndex::DisplayRow(ARow2)).Value);
   StoreSwapRows(ARow1, ARow2);
+  // Embedded controls go with their records, as with SwapRows.
+  if (FControlList->Count() > 0) SwapCellControls(false, ARow1, ARow2);
   if (MouseActions()->DisjunctRowSelect() && Navigation()->MoveRowOnSort) {
     // The disjunct selection goes with its rows; a selection that persists through hiding is
     // kept by real row. A row beyond the list is not selected.

@@ -113,6 +113,12 @@ void TRivErodovOzar::Group(int Colindex) {
     int Before;
   };
   const int realFirst = RealRowIndex(first);
+  // Where every real row goes, for the undo history: the rows are rearranged, not only
+  // pushed down by the new headers, once hidden rows move into the groups of their values.
+  const std::vector<int> shownReal = RealRowsOfRun(first, dataRows);
+  constexpr int kUnplaced = -2;
+  std::vector<int> newRealOf(static_cast<size_t>(AllRowCount()), kUnplaced);
+  for (int r = 0; r < std::min(realFirst, AllRowCount()); ++r) newRealOf[static_cast<size_t>(r)] = r;
   std::vector<std::unique_ptr<TGridItem>> items = FGridItems.ExtractRun(0, FGridItems.Count());
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
   std::vector<TPlaced> placed(items.size(), TPlaced{-1, 0});
@@ -153,7 +159,7 @@ void TRivErodovOzar::Group(int Colindex) {
   // The undo history hears of the headers and summaries where they end up, below.
   TRivGridUndoRedo* undo = FUndoRedo;
   FUndoRedo = nullptr;
-  InsertRows(last + 1, groups * perGroup);
+  InsertRows(last + 1, groups * perGroup, false);
   FUndoRedo = undo;
   std::vector<int> newHeights = AllRowHeights();
   std::vector<int> headers(static_cast<size_t>(groups));
@@ -175,9 +181,15 @@ void TRivErodovOzar::Group(int Colindex) {
     ++real;
     size_t h = 0;
     for (int j = 0; j <= runSize[gk]; ++j) {
-      for (; h < hiddenOf[gk].size() && placed[hiddenOf[gk][h]].Before <= j; ++h) items[hiddenOf[gk][h]]->SetIdx(real++);
+      for (; h < hiddenOf[gk].size() && placed[hiddenOf[gk][h]].Before <= j; ++h) {
+        TGridItem* item = items[hiddenOf[gk][h]].get();
+        if (item->Idx() >= 0 && item->Idx() < static_cast<int>(newRealOf.size()))
+          newRealOf[static_cast<size_t>(item->Idx())] = real;
+        item->SetIdx(real++);
+      }
       if (j == runSize[gk]) break;
       const int r = runStart[gk] + j;
+      newRealOf[static_cast<size_t>(shownReal[static_cast<size_t>(r - first)])] = real;
       StorePutRow(w, std::move(taken[static_cast<size_t>(r - first)]));
       newHeights[static_cast<size_t>(w)] = heights[static_cast<size_t>(r)];
       ++w;
@@ -198,12 +210,14 @@ void TRivErodovOzar::Group(int Colindex) {
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
   FGridItems.InsertRun(0, std::move(items));
   SetAllRowHeights(newHeights);
-  if (undo != nullptr) {
-    std::vector<int> added(headers);
-    added.insert(added.end(), summaries.begin(), summaries.end());
-    std::sort(added.begin(), added.end());
-    for (int r : added) undo->RowsInserted(RealRowIndex(r), 1);
-  }
+  // Rows after the data block moved down by the headers and summaries.
+  for (size_t r = 0; r < newRealOf.size(); ++r)
+    if (newRealOf[r] == kUnplaced) newRealOf[r] = static_cast<int>(r) + groups * perGroup;
+  if (undo != nullptr) undo->RowsRenumbered(newRealOf);
+  RelocateCellControls([&](TGridCoord At) {
+    if (At.Y >= 0 && At.Y < static_cast<int>(newRealOf.size())) At.Y = newRealOf[static_cast<size_t>(At.Y)];
+    return At;
+  });
 
   const int textCol = Colindex == 1 ? 2 : 1;
   for (int k = 0; k < groups; ++k) {
@@ -320,11 +334,9 @@ void TRivErodovOzar::UnGroup() {
   }
   const int kept = w - first;
   SetAllRowHeights(heights);
-  // The undo history hears of the headers and summaries that went, from the bottom up.
+  // The undo history hears of the headers and summaries that went.
   TRivGridUndoRedo* undo = FUndoRedo;
-  if (undo != nullptr) {
-    for (auto it = droppedReal.rbegin(); it != droppedReal.rend(); ++it) undo->RowsRemoved(*it, 1);
-  }
+  if (undo != nullptr) undo->RowsRemoved(droppedReal);
   // Hidden rows close up with the shown ones: each moves up by the headers and summaries
   // above it, so it comes back between the rows it lay between.
   if (!droppedReal.empty()) {
@@ -335,6 +347,20 @@ void TRivErodovOzar::UnGroup() {
       item->SetIdx(item->Idx() - static_cast<int>(above));
     }
   }
+  // Controls likewise: those of the headers and summaries go, the others close up; the rows
+  // past the data block move up with the emptied rows RemoveRows takes out below.
+  for (int i = FControlList->Count() - 1; i >= 0; --i) {
+    TControlItem* item = FControlList->ControlAt(i);
+    if (!std::binary_search(droppedReal.begin(), droppedReal.end(), item->Y())) continue;
+    if (item->Control() != nullptr) item->Control()->Hide();
+    FControlList->RemoveControl(i);
+  }
+  FNumCellControls = FControlList->Count();
+  RelocateCellControls([&](TGridCoord At) {
+    if (At.Y < realEnd)
+      At.Y -= static_cast<int>(std::lower_bound(droppedReal.begin(), droppedReal.end(), At.Y) - droppedReal.begin());
+    return At;
+  });
   FUndoRedo = nullptr;
   if (last + 1 - w > 0) RemoveRows(w, last + 1 - w);
   FUndoRedo = undo;

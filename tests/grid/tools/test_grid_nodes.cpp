@@ -219,4 +219,27 @@ TEST(GridChildRows, OneRowInsertsAndRemovalsChooseByParentAndKeepHiddenRowsInPla
   EXPECT_EQ(grid->GetNodeSpan(5), 3);
 }
 
+// A contracted node's rows lie hidden between its node row and the next row: removing those two
+// as one run leaves them between their neighbours. A child row removed takes its control along.
+TEST(GridChildRows, RemovedRowsAroundAContractedNodeLeaveItsRowsInPlace) {
+  auto grid = MakeGrid(3, 10);
+  FillNamed(*grid);
+  grid->AddNode(2, 3);  // rows 2..4
+  grid->ContractNode(2);
+  grid->RemoveRows(2, 2);  // r2 and r5
+  grid->UnHideRowsAll();
+  EXPECT_EQ(Column0(*grid), Names({0, 1, 3, 4, 6, 7, 8, 9}));
+
+  auto nodes = MakeGrid(3, 10);
+  FillNamed(*nodes);
+  nodes->AddNode(1, 4);  // rows 1..4
+  TControl removed(nullptr), below(nullptr);
+  nodes->FControlList->AddControl(1, 3, &removed);
+  nodes->FControlList->AddControl(1, 5, &below);
+  nodes->RemoveChildRow(3);
+  ASSERT_EQ(nodes->FControlList->Count(), 1);
+  EXPECT_EQ(nodes->FControlList->ControlAt(0)->Control(), &below);
+  EXPECT_EQ(nodes->FControlList->ControlAt(0)->Y(), 4);
+}
+
 }  // namespace

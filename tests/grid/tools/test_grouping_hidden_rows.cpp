@@ -11,6 +11,32 @@ using namespace gridtools;
 
 namespace {
 
+// A control embedded in a record's cell stays with the record through Group and UnGroup, with a
+// row hidden between the groups' rows or not.
+TEST(GroupingHiddenRows, CellControlsFollowTheirRecords) {
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "row 2 hidden" : "all shown");
+    auto grid = GridOf({{"r1", "k1", "1"}, {"r2", "k2", "2"}, {"r3", "k1", "3"}, {"r4", "k3", "4"}});
+    TControl c3(nullptr), c4(nullptr);
+    grid->FControlList->AddControl(2, 3, &c3);
+    grid->FControlList->AddControl(2, 4, &c4);
+    if (hidden) grid->HideRow(2);
+    const auto expectOnRecords = [&](int TextCol, const char* Step) {
+      for (int i = 0; i < grid->FControlList->Count(); ++i) {
+        TControlItem* item = grid->FControlList->ControlAt(i);
+        const String want = item->Control() == &c3 ? "r3" : "r4";
+        EXPECT_EQ(grid->GetAllCell(0, item->Y()), want) << Step;
+        EXPECT_EQ(item->X(), TextCol) << Step;
+      }
+      EXPECT_EQ(grid->FControlList->Count(), 2) << Step;
+    };
+    grid->Group(1);
+    expectOnRecords(1, "grouped");
+    grid->UnGroup();
+    expectOnRecords(2, "ungrouped");
+  }
+}
+
 TEST(GroupingHiddenRows, HiddenRowsKeepTheirGroupedValues) {
   struct Case {
     const char* Name;
