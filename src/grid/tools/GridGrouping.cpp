@@ -113,8 +113,19 @@ void TRivErodovOzar::Group(int Colindex) {
     int Before;
   };
   const int realFirst = RealRowIndex(first);
+  // The sort cross-reference is kept by real row: each record's entry follows it to its new
+  // row, or unsorting after UnGroup would scramble the rows once a hidden row moved.
+  const int xrefCount = FSortRowXRef->Count();
+  const bool xref = xrefCount > 0 && xrefCount == AllRowCount();
+  std::vector<int> oldXRef, shownReal;
+  if (xref) {
+    for (int i = 0; i < xrefCount; ++i) oldXRef.push_back(FSortRowXRef->Items(i));
+    for (int r = 0; r < RowCount(); ++r) shownReal.push_back(RealRowIndex(r));
+  }
   std::vector<std::unique_ptr<TGridItem>> items = FGridItems.ExtractRun(0, FGridItems.Count());
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
+  std::vector<int> hiddenReal;  // each hidden row's real row before grouping
+  for (const auto& item : items) hiddenReal.push_back(item->Idx());
   std::vector<TPlaced> placed(items.size(), TPlaced{-1, 0});
   int hiddenAbove = 0;
   for (size_t i = 0; i < items.size(); ++i) {
@@ -162,6 +173,8 @@ void TRivErodovOzar::Group(int Colindex) {
   std::vector<std::vector<size_t>> hiddenOf(static_cast<size_t>(groups));
   for (size_t i = 0; i < items.size(); ++i)
     if (placed[i].Group >= 0) hiddenOf[static_cast<size_t>(placed[i].Group)].push_back(i);
+  // Old real row -> new real row of every record that moves (rows above the data block stay).
+  std::vector<int> newRealOf(xref ? static_cast<size_t>(xrefCount) : 0, -1);
   int w = first, real = realFirst;
   for (int k = 0; k < groups; ++k) {
     const size_t gk = static_cast<size_t>(k);
@@ -178,6 +191,7 @@ void TRivErodovOzar::Group(int Colindex) {
       for (; h < hiddenOf[gk].size() && placed[hiddenOf[gk][h]].Before <= j; ++h) items[hiddenOf[gk][h]]->SetIdx(real++);
       if (j == runSize[gk]) break;
       const int r = runStart[gk] + j;
+      if (xref) newRealOf[static_cast<size_t>(shownReal[static_cast<size_t>(r)])] = real;
       StorePutRow(w, std::move(taken[static_cast<size_t>(r - first)]));
       newHeights[static_cast<size_t>(w)] = heights[static_cast<size_t>(r)];
       ++w;
@@ -195,6 +209,24 @@ void TRivErodovOzar::Group(int Colindex) {
   // Rows hidden after the data block (none but rows past the footers) move down with it.
   for (size_t i = 0; i < items.size(); ++i)
     if (placed[i].Group < 0 && items[i]->Idx() >= realFirst) items[i]->SetIdx(items[i]->Idx() + groups * perGroup);
+  if (xref) {
+    const int added = groups * perGroup;
+    for (size_t i = 0; i < items.size(); ++i) newRealOf[static_cast<size_t>(hiddenReal[i])] = items[i]->Idx();
+    for (int r = last + 1; r < static_cast<int>(shownReal.size()); ++r)
+      newRealOf[static_cast<size_t>(shownReal[static_cast<size_t>(r)])] = shownReal[static_cast<size_t>(r)] + added;
+    // A header or summary row ranks right after the record above it.
+    std::vector<std::pair<int, int>> order(static_cast<size_t>(xrefCount + added), {-2, 0});
+    for (int i = 0; i < xrefCount; ++i) {
+      const int to = newRealOf[static_cast<size_t>(i)] >= 0 ? newRealOf[static_cast<size_t>(i)] : i;
+      order[static_cast<size_t>(to)] = {oldXRef[static_cast<size_t>(i)], 0};
+    }
+    std::pair<int, int> above{-1, 0};
+    for (auto& entry : order) {
+      if (entry.first == -2) entry = {above.first, ++above.second};
+      else above = entry;
+    }
+    SetSortXRefRanks(order);
+  }
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
   FGridItems.InsertRun(0, std::move(items));
   SetAllRowHeights(newHeights);
@@ -335,9 +367,18 @@ void TRivErodovOzar::UnGroup() {
       item->SetIdx(item->Idx() - static_cast<int>(above));
     }
   }
+  // The records keep their order and their sort cross-reference entries; the headers' and
+  // summaries' entries go.
+  const int xrefCount = FSortRowXRef->Count();
+  std::vector<std::pair<int, int>> xrefKept;
+  if (xrefCount > 0 && xrefCount == AllRowCount()) {
+    for (int i = 0; i < xrefCount; ++i)
+      if (!std::binary_search(droppedReal.begin(), droppedReal.end(), i)) xrefKept.emplace_back(FSortRowXRef->Items(i), 0);
+  }
   FUndoRedo = nullptr;
   if (last + 1 - w > 0) RemoveRows(w, last + 1 - w);
   FUndoRedo = undo;
+  if (!xrefKept.empty()) SetSortXRefRanks(xrefKept);
 
   InsertCols(col, 1);
   SetColWidths(DisplColFromReal(col), FGroupWidth);

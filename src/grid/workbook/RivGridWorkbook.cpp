@@ -195,6 +195,8 @@ void TRivGridWorkbook::SaveSheet(TGridSheet* Sheet) {
   FGrid->UnHideRowsAll();
   FGrid->UnHideColumnsAll();
   FGrid->SaveToBinStream(&Sheet->FData);
+  // Grouping and the sort cross-reference belong to these rows, not to the next sheet's.
+  Sheet->FRows = FGrid->TakeRowsRecord();
   Sheet->FRow = realRow;
   Sheet->FCol = realCol;
   Sheet->FTopRow = realTopRow;
@@ -237,6 +239,7 @@ void TRivGridWorkbook::LoadSheet(TGridSheet* Sheet) {
     FGrid->SetDefaultRowHeight(FDefaultRowHeight);
     FGrid->SetDefaultColWidth(FDefaultColWidth);
   }
+  FGrid->PutRowsRecord(Sheet->FRows);
   if (Sheet->FFilter != nullptr) FGrid->Filter()->Assign(Sheet->FFilter.get());
   if (Sheet->FFilterActive && FGrid->Filter()->Count() > 0) {
     FGrid->SetFilterActive(true);

@@ -13,6 +13,7 @@
 #include "classlib/Streams.h"
 #include "classlib/TabSet.h"
 #include "grid/base/RivObjLists.h"
+#include "grid/model/GridRowsRecord.h"
 
 class TRivErodovOzar;
 class TRivGridWorkbook;
@@ -71,6 +72,8 @@ class TGridSheet : public TCollectionItem {
   // The sheet's filter conditions and whether they were applied, while another sheet is active.
   std::unique_ptr<TFilter> FFilter;
   bool FFilterActive = false;
+  // Its grouping and sort state, which the cell stream does not hold.
+  TGridRowsRecord FRows;
 
  private:
   void CollectionChanged();
