@@ -16,6 +16,7 @@
 #include "grid/model/GridRowsRecord.h"
 
 class TRivErodovOzar;
+class TUndoRedoCollection;
 class TRivGridWorkbook;
 
 using TSheetChangeEvent = std::function<void(TObject* Sender, int NewSheet, bool& AllowChange)>;
@@ -74,6 +75,9 @@ class TGridSheet : public TCollectionItem {
   bool FFilterActive = false;
   // Its grouping and sort state, which the cell stream does not hold.
   TGridRowsRecord FRows;
+  // Its undo history: the steps name its cells, not the next sheet's.
+  std::unique_ptr<TUndoRedoCollection> FUndoItems;
+  int FUndoLevel = 0;
 
  private:
   void CollectionChanged();

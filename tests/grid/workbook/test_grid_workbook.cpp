@@ -6,6 +6,7 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/Forms.h"
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/workbook/RivGridWorkbook.h"
 
@@ -170,6 +171,31 @@ TEST_F(GridWorkbook, ASheetKeepsItsGroupingAndSortToItself) {
   ASSERT_EQ(grid->RowCount(), 5);
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->Cells(c, r + 1), records[static_cast<size_t>(r)][static_cast<size_t>(c)]) << c << "," << r + 1;
+}
+
+// Each sheet keeps its own undo history: undoing on another sheet never writes the first
+// sheet's old text into that sheet's cells, and back on the first sheet its steps undo again.
+TEST_F(GridWorkbook, ASheetKeepsItsUndoHistoryToItself) {
+  auto* undo = New<TRivGridUndoRedo>(form.get());
+  grid->SetUndoRedo(undo);
+  grid->SetCells(1, 1, "typed");
+  undo->RegisterChange(1, 1, "", "typed");
+
+  book->SetActiveSheet(1);
+  grid->SetCells(1, 1, "other");
+  EXPECT_FALSE(undo->CanUndo());
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(1, 1), "other");
+
+  book->SetActiveSheet(0);
+  EXPECT_EQ(grid->Cells(1, 1), "typed");
+  ASSERT_TRUE(undo->CanUndo());
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(1, 1), "");
+  undo->Redo();
+  EXPECT_EQ(grid->Cells(1, 1), "typed");
+  book->SetActiveSheet(1);
+  EXPECT_EQ(grid->Cells(1, 1), "other");
 }
 
 TEST_F(GridWorkbook, RefusedSheetChangeKeepsTheSheet) {
