@@ -1,6 +1,7 @@
 #include "grid/base/BaseGridUndoRedo.h"
 
 #include <algorithm>
+#include <utility>
 
 TRivGridUndoRedo::TRivGridUndoRedo(TComponent* AOwner)
     : TComponent(AOwner), FItems(std::make_unique<TUndoRedoCollection>()) {}
@@ -204,6 +205,17 @@ void TRivGridUndoRedo::ColsInserted(int ARealCol, int ACount) { LinesInserted(&T
 void TRivGridUndoRedo::ColsRemoved(int ARealCol, int ACount) { LinesRemoved(&TUndoRedoItem::Col, ARealCol, ACount); }
 void TRivGridUndoRedo::ColsSwapped(int ARealCol1, int ARealCol2) { LinesSwapped(&TUndoRedoItem::Col, ARealCol1, ARealCol2); }
 void TRivGridUndoRedo::ColMoved(int AFromReal, int AToReal) { LineMoved(&TUndoRedoItem::Col, AFromReal, AToReal); }
+
+std::unique_ptr<TUndoRedoCollection> TRivGridUndoRedo::TakeHistory(int& Level) {
+  Level = FLevel;
+  FLevel = 0;
+  return std::exchange(FItems, std::make_unique<TUndoRedoCollection>());
+}
+
+void TRivGridUndoRedo::PutHistory(std::unique_ptr<TUndoRedoCollection> Items, int Level) {
+  FItems = Items != nullptr ? std::move(Items) : std::make_unique<TUndoRedoCollection>();
+  FLevel = std::clamp(Level, 0, FItems->Count());
+}
 
 void TRivGridUndoRedo::Reset() {
   while (FItems->Count() > 0) FItems->Delete(0);

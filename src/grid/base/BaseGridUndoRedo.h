@@ -50,6 +50,10 @@ class TRivGridUndoRedo : public TComponent {
   void Undo();
   void Redo();
   void Reset();
+  // The history taken out (the component is left with none) and put back, for a grid whose
+  // cells are swapped for others': a workbook's sheets each keep their own.
+  std::unique_ptr<TUndoRedoCollection> TakeHistory(int& Level);
+  void PutHistory(std::unique_ptr<TUndoRedoCollection> Items, int Level);
   // Steps keep the real row of their record (rows hidden by filters or nodes do not count) and
   // the real column of their field; the grid reports the rows and columns it inserts, removes
   // and moves so that a step follows its cell.

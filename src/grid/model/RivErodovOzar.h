@@ -21,6 +21,7 @@
 #include "grid/model/GridTypes.h"
 #include "grid/model/GridIndexes.h"
 #include "grid/model/GridItems.h"
+#include "grid/model/GridRowsRecord.h"
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
 #include "grid/model/RivErodovOzarCalcTypes.h"
@@ -1175,6 +1176,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void UnGroup();
   virtual void SubGroup(int Colindex);
   virtual void SubUnGroup(int Colindex);
+  // The record of the rows as they are; the grid is then left ungrouped and without a sort
+  // cross-reference. Every row must be shown and every node expanded.
+  TGridRowsRecord TakeRowsRecord();
+  // Gives the rows their record back, once the cells it belongs to are in the grid again.
+  void PutRowsRecord(const TGridRowsRecord& Record);
   // Method 1 sum, 2 average, 3 minimum, 4 maximum, 5 count, 6 custom (OnGroupCalc).
   void GroupCalc(int Colindex, int method);
   void GroupSum(int Colindex) { GroupCalc(Colindex, 1); }

@@ -113,12 +113,18 @@ void TRivErodovOzar::Group(int Colindex) {
     int Before;
   };
   const int realFirst = RealRowIndex(first);
-  // Where every real row goes, for the undo history: the rows are rearranged, not only
-  // pushed down by the new headers, once hidden rows move into the groups of their values.
+  // Where every real row goes, for the undo history, the controls and the sort cross-reference
+  // (kept by real row): the rows are rearranged, not only pushed down by the new headers, once
+  // hidden rows move into the groups of their values.
   const std::vector<int> shownReal = RealRowsOfRun(first, dataRows);
   constexpr int kUnplaced = -2;
   std::vector<int> newRealOf(static_cast<size_t>(AllRowCount()), kUnplaced);
   for (int r = 0; r < std::min(realFirst, AllRowCount()); ++r) newRealOf[static_cast<size_t>(r)] = r;
+  const int xrefCount = FSortRowXRef->Count();
+  const bool xref = xrefCount > 0 && xrefCount == AllRowCount();
+  std::vector<int> oldXRef;
+  if (xref)
+    for (int i = 0; i < xrefCount; ++i) oldXRef.push_back(FSortRowXRef->Items(i));
   std::vector<std::unique_ptr<TGridItem>> items = FGridItems.ExtractRun(0, FGridItems.Count());
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
   std::vector<TPlaced> placed(items.size(), TPlaced{-1, 0});
@@ -168,6 +174,8 @@ void TRivErodovOzar::Group(int Colindex) {
   std::vector<std::vector<size_t>> hiddenOf(static_cast<size_t>(groups));
   for (size_t i = 0; i < items.size(); ++i)
     if (placed[i].Group >= 0) hiddenOf[static_cast<size_t>(placed[i].Group)].push_back(i);
+  // Old real row -> new real row of every record that moves (rows above the data block stay).
+  std::vector<int> newRealOf(xref ? static_cast<size_t>(xrefCount) : 0, -1);
   int w = first, real = realFirst;
   for (int k = 0; k < groups; ++k) {
     const size_t gk = static_cast<size_t>(k);
@@ -213,6 +221,20 @@ void TRivErodovOzar::Group(int Colindex) {
   // Rows after the data block moved down by the headers and summaries.
   for (size_t r = 0; r < newRealOf.size(); ++r)
     if (newRealOf[r] == kUnplaced) newRealOf[r] = static_cast<int>(r) + groups * perGroup;
+  if (xref) {
+    // Each record's entry follows it; a header or summary row ranks right after the record above it.
+    std::vector<std::pair<int, int>> order(static_cast<size_t>(xrefCount + groups * perGroup), {-2, 0});
+    for (int i = 0; i < xrefCount; ++i) {
+      const int to = newRealOf[static_cast<size_t>(i)];
+      if (to >= 0 && to < static_cast<int>(order.size())) order[static_cast<size_t>(to)] = {oldXRef[static_cast<size_t>(i)], 0};
+    }
+    std::pair<int, int> above{-1, 0};
+    for (auto& entry : order) {
+      if (entry.first == -2) entry = {above.first, ++above.second};
+      else above = entry;
+    }
+    SetSortXRefRanks(order);
+  }
   if (undo != nullptr) undo->RowsRenumbered(newRealOf);
   RelocateCellControls([&](TGridCoord At) {
     if (At.Y >= 0 && At.Y < static_cast<int>(newRealOf.size())) At.Y = newRealOf[static_cast<size_t>(At.Y)];
@@ -361,9 +383,18 @@ void TRivErodovOzar::UnGroup() {
       At.Y -= static_cast<int>(std::lower_bound(droppedReal.begin(), droppedReal.end(), At.Y) - droppedReal.begin());
     return At;
   });
+  // The records keep their order and their sort cross-reference entries; the headers' and
+  // summaries' entries go.
+  const int xrefCount = FSortRowXRef->Count();
+  std::vector<std::pair<int, int>> xrefKept;
+  if (xrefCount > 0 && xrefCount == AllRowCount()) {
+    for (int i = 0; i < xrefCount; ++i)
+      if (!std::binary_search(droppedReal.begin(), droppedReal.end(), i)) xrefKept.emplace_back(FSortRowXRef->Items(i), 0);
+  }
   FUndoRedo = nullptr;
   if (last + 1 - w > 0) RemoveRows(w, last + 1 - w);
   FUndoRedo = undo;
+  if (!xrefKept.empty()) SetSortXRefRanks(xrefKept);
 
   InsertCols(col, 1);
   SetColWidths(DisplColFromReal(col), FGroupWidth);

@@ -4,6 +4,7 @@
 
 #include "classlib/Canvas.h"
 #include "classlib/SysUtils.h"
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/GridFilter.h"
 
@@ -178,6 +179,7 @@ void TRivGridWorkbook::SaveSheet(TGridSheet* Sheet) {
   // Hidden rows and columns are shown first: the stream holds shown cells only, and what the
   // sheet cannot hold as hidden it keeps as shown rather than lose.
   Sheet->FData.Clear();
+  if (TRivGridUndoRedo* undo = FGrid->UndoRedo()) Sheet->FUndoItems = undo->TakeHistory(Sheet->FUndoLevel);
   // The current cell is kept by its record: once every row and column is shown again, the
   // real indexes are the display ones.
   const int realRow = FGrid->RealRowIndex(FGrid->Row());
@@ -195,6 +197,8 @@ void TRivGridWorkbook::SaveSheet(TGridSheet* Sheet) {
   FGrid->UnHideRowsAll();
   FGrid->UnHideColumnsAll();
   FGrid->SaveToBinStream(&Sheet->FData);
+  // Grouping and the sort cross-reference belong to these rows, not to the next sheet's.
+  Sheet->FRows = FGrid->TakeRowsRecord();
   Sheet->FRow = realRow;
   Sheet->FCol = realCol;
   Sheet->FTopRow = realTopRow;
@@ -237,6 +241,8 @@ void TRivGridWorkbook::LoadSheet(TGridSheet* Sheet) {
     FGrid->SetDefaultRowHeight(FDefaultRowHeight);
     FGrid->SetDefaultColWidth(FDefaultColWidth);
   }
+  FGrid->PutRowsRecord(Sheet->FRows);
+  if (TRivGridUndoRedo* undo = FGrid->UndoRedo()) undo->PutHistory(std::move(Sheet->FUndoItems), Sheet->FUndoLevel);
   if (Sheet->FFilter != nullptr) FGrid->Filter()->Assign(Sheet->FFilter.get());
   if (Sheet->FFilterActive && FGrid->Filter()->Count() > 0) {
     FGrid->SetFilterActive(true);

@@ -13,8 +13,10 @@
 #include "classlib/Streams.h"
 #include "classlib/TabSet.h"
 #include "grid/base/RivObjLists.h"
+#include "grid/model/GridRowsRecord.h"
 
 class TRivErodovOzar;
+class TUndoRedoCollection;
 class TRivGridWorkbook;
 
 using TSheetChangeEvent = std::function<void(TObject* Sender, int NewSheet, bool& AllowChange)>;
@@ -71,6 +73,11 @@ class TGridSheet : public TCollectionItem {
   // The sheet's filter conditions and whether they were applied, while another sheet is active.
   std::unique_ptr<TFilter> FFilter;
   bool FFilterActive = false;
+  // Its grouping and sort state, which the cell stream does not hold.
+  TGridRowsRecord FRows;
+  // Its undo history: the steps name its cells, not the next sheet's.
+  std::unique_ptr<TUndoRedoCollection> FUndoItems;
+  int FUndoLevel = 0;
 
  private:
   void CollectionChanged();

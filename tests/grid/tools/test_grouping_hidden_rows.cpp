@@ -180,4 +180,35 @@ TEST(GroupingHiddenRows, ARowHiddenWhileSubGroupingKeepsItsOwnSubValue) {
   EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"k1", "k2", "k3", "k4"}));
 }
 
+// Sorted, then grouped and ungrouped while rows are hidden: unsorting puts every record back
+// where it stood before the sort, the hidden ones too, whichever group Group placed them in.
+TEST(GroupingHiddenRows, UnsortingAfterUngroupingGivesTheTableBack) {
+  struct Case {
+    const char* Name;
+    std::function<void(TGrid&)> Change;
+  };
+  // Sorted on column 2: k3, k5, k2, k6, k1, k4; display row 2 is k5, alone in group "c".
+  const Case cases[] = {
+      {"a row alone in its group hidden by hand", [](TGrid& g) { g.HideRow(2); }},
+      {"two rows hidden by hand", [](TGrid& g) { g.HideRow(2); g.HideRow(4); }},
+      {"a filter and a row hidden by hand", [](TGrid& g) { FilterOut(g, 0, "k3"); g.HideRow(3); }},
+      {"with summaries", [](TGrid& g) { g.Grouping()->SetSummary(true); g.HideRow(2); }},
+      {"nothing hidden", [](TGrid&) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto grid = GridOf({{"k1", "b", "5"}, {"k2", "a", "3"}, {"k3", "b", "1"}, {"k4", "a", "6"}, {"k5", "c", "2"}, {"k6", "b", "4"}});
+    const auto keys = Column(*grid, 0), groups = Column(*grid, 1);
+    grid->SortByColumn(2);
+    c.Change(*grid);
+    grid->Group(1);
+    grid->UnGroup();
+    grid->RemoveAllFilters();
+    grid->UnHideRowsAll();
+    grid->QUnSort();
+    EXPECT_EQ(Column(*grid, 0), keys);
+    EXPECT_EQ(Column(*grid, 1), groups);
+  }
+}
+
 }  // namespace

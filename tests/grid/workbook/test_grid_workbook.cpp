@@ -6,6 +6,7 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/Forms.h"
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/workbook/RivGridWorkbook.h"
 
@@ -135,6 +136,66 @@ TEST_F(GridWorkbook, LeavingASheetOpensItsContractedNodes) {
   book->SetActiveSheet(0);
   EXPECT_EQ(grid->RowCount(), 8);
   EXPECT_EQ(grid->Cells(1, 4), "row4");
+}
+
+// Grouping and the sort belong to the sheet's rows: another sheet starts ungrouped and unsorted
+// (ungrouping or unsorting there leaves its cells alone), and the first sheet comes back still
+// grouped, with its header marks, so that UnGroup and QUnSort give its table back.
+TEST_F(GridWorkbook, ASheetKeepsItsGroupingAndSortToItself) {
+  const std::vector<std::vector<String>> records = {{"k1", "b", "5"}, {"k2", "a", "3"}, {"k3", "b", "1"}, {"k4", "a", "6"}};
+  grid->SetColCount(3);
+  grid->SetRowCount(5);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) grid->SetCells(c, r + 1, records[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+  grid->SortByColumn(2);
+  grid->Group(1);
+  ASSERT_EQ(grid->GroupColumn(), 1);
+
+  book->SetActiveSheet(1);
+  EXPECT_EQ(grid->GroupColumn(), -1);
+  grid->SetColCount(2);
+  grid->SetRowCount(4);
+  for (int r = 1; r < 4; ++r) {
+    grid->SetCells(0, r, "s" + IntToStr(r));
+    grid->SetCells(1, r, "v" + IntToStr(r));
+  }
+  grid->UnGroup();
+  grid->QUnSort();
+  EXPECT_EQ(grid->ColCount(), 2);
+  for (int r = 1; r < 4; ++r) EXPECT_EQ(grid->Cells(0, r) + grid->Cells(1, r), "s" + IntToStr(r) + "v" + IntToStr(r));
+
+  book->SetActiveSheet(0);
+  EXPECT_EQ(grid->GroupColumn(), 1);
+  grid->UnGroup();
+  grid->QUnSort();
+  ASSERT_EQ(grid->RowCount(), 5);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->Cells(c, r + 1), records[static_cast<size_t>(r)][static_cast<size_t>(c)]) << c << "," << r + 1;
+}
+
+// Each sheet keeps its own undo history: undoing on another sheet never writes the first
+// sheet's old text into that sheet's cells, and back on the first sheet its steps undo again.
+TEST_F(GridWorkbook, ASheetKeepsItsUndoHistoryToItself) {
+  auto* undo = New<TRivGridUndoRedo>(form.get());
+  grid->SetUndoRedo(undo);
+  grid->SetCells(1, 1, "typed");
+  undo->RegisterChange(1, 1, "", "typed");
+
+  book->SetActiveSheet(1);
+  grid->SetCells(1, 1, "other");
+  EXPECT_FALSE(undo->CanUndo());
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(1, 1), "other");
+
+  book->SetActiveSheet(0);
+  EXPECT_EQ(grid->Cells(1, 1), "typed");
+  ASSERT_TRUE(undo->CanUndo());
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(1, 1), "");
+  undo->Redo();
+  EXPECT_EQ(grid->Cells(1, 1), "typed");
+  book->SetActiveSheet(1);
+  EXPECT_EQ(grid->Cells(1, 1), "other");
 }
 
 TEST_F(GridWorkbook, RefusedSheetChangeKeepsTheSheet) {
