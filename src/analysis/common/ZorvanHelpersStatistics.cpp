@@ -151,13 +151,26 @@ void CalculateMeanVariances(Integer n, const std::vector<const double*>& Series,
     // A short last group repeats its last series; the repeats are not kept.
     const double* v[kSide];
     for (size_t j = 0; j < kSide; ++j) v[j] = Series[first + std::min(j, count - 1)];
-    double sum[kSide] = {};
-    for (size_t i = 0; i < m; ++i)
-      for (size_t j = 0; j < kSide; ++j) sum[j] += v[j][i];
-    double mean[kSide], s[kSide] = {};
+    // Named sums, so that they stay in registers rather than in an array the compiler keeps
+    // in memory, where every addition would wait on the store of the one before.
+    double sum0 = 0, sum1 = 0, sum2 = 0, sum3 = 0;
+    for (size_t i = 0; i < m; ++i) {
+      sum0 += v[0][i];
+      sum1 += v[1][i];
+      sum2 += v[2][i];
+      sum3 += v[3][i];
+    }
+    const double sum[kSide] = {sum0, sum1, sum2, sum3};
+    double mean[kSide];
     for (size_t j = 0; j < kSide; ++j) mean[j] = m > 0 ? sum[j] / static_cast<double>(m) : 0.0;
-    for (size_t i = 0; i < m; ++i)
-      for (size_t j = 0; j < kSide; ++j) s[j] += (v[j][i] - mean[j]) * (v[j][i] - mean[j]);
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    for (size_t i = 0; i < m; ++i) {
+      s0 += (v[0][i] - mean[0]) * (v[0][i] - mean[0]);
+      s1 += (v[1][i] - mean[1]) * (v[1][i] - mean[1]);
+      s2 += (v[2][i] - mean[2]) * (v[2][i] - mean[2]);
+      s3 += (v[3][i] - mean[3]) * (v[3][i] - mean[3]);
+    }
+    const double s[kSide] = {s0, s1, s2, s3};
     for (size_t j = 0; j < count; ++j) {
       Means[first + j] = mean[j];
       Variances[first + j] = VarianceOfSquares(s[j], m);

@@ -1,6 +1,7 @@
 #include "analysis/niche_overlap/NicheOverlapSims.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "analysis/common/IterationPipeline.h"
@@ -41,16 +42,37 @@ void DivideByWeights(NicheInput& Input, const std::vector<double>& Weights) {
 }
 
 void StandardizeRows(int Species, int States, const double* Values, double* Out) {
-  for (int s = 0; s < Species; ++s) {
+  auto divide = [&](int s, double total) {
     const double* row = Values + static_cast<size_t>(s) * States;
     double* out = Out + static_cast<size_t>(s) * States;
-    double total = 0;
-    for (int c = 0; c < States; ++c) total += row[c];
     if (total > 0) {
       for (int c = 0; c < States; ++c) out[c] = row[c] / total;
     } else {
       std::fill(out, out + States, 0.0);
     }
+  };
+  // Four rows' totals side by side, each still added in state order: one row's chain of
+  // additions need not wait on the one before.
+  int s = 0;
+  for (; s + 4 <= Species; s += 4) {
+    const double* row = Values + static_cast<size_t>(s) * States;
+    double t0 = 0, t1 = 0, t2 = 0, t3 = 0;
+    for (int c = 0; c < States; ++c) {
+      t0 += row[c];
+      t1 += row[States + c];
+      t2 += row[2 * static_cast<size_t>(States) + c];
+      t3 += row[3 * static_cast<size_t>(States) + c];
+    }
+    divide(s, t0);
+    divide(s + 1, t1);
+    divide(s + 2, t2);
+    divide(s + 3, t3);
+  }
+  for (; s < Species; ++s) {
+    const double* row = Values + static_cast<size_t>(s) * States;
+    double total = 0;
+    for (int c = 0; c < States; ++c) total += row[c];
+    divide(s, total);
   }
 }
 
@@ -265,7 +287,13 @@ void NicheOverlapSims::RankKeys(int m, NicheDrawScratch& Scratch) {
     bucket[i] = static_cast<int32_t>((static_cast<int64_t>(keys[i]) * buckets) >> 17);
     ++counts[bucket[i] + 1];
   }
-  for (int b = 1; b <= buckets; ++b) counts[b] += counts[b - 1];
+  // The running total in a register: added in place, each step would wait on the store of the
+  // one before.
+  int32_t running = 0;
+  for (int b = 1; b <= buckets; ++b) {
+    running += counts[b];
+    counts[b] = running;
+  }
   for (int i = 0; i < m; ++i) order[counts[bucket[i]]++] = i;
   for (int r = 1; r < m; ++r) {
     const int32_t t = order[r];
@@ -315,18 +343,32 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
   std::vector<NicheDrawScratch> draws;
   std::vector<std::vector<double>> matrices;
   std::vector<NichePairIndices> indices;
-  std::vector<std::vector<double>> overlaps;
+  std::vector<std::vector<double>> overlaps;       // per worker, the pair lists of a batch
+  std::vector<std::vector<const double*>> lists;   // per worker, where they begin
+  std::vector<std::array<double, 2 * kBatch>> sums;  // per worker, their means and variances
   std::vector<double> last;  // the last iteration's matrix, written by whoever draws it
   IterationPipeline pipeline(Workers, Drawn ? 1 : kBatch, [&](int First, int Count, int Worker) {
     const size_t w = static_cast<size_t>(Worker);
-    for (int slot = First; slot < First + Count; ++slot) {
-      const int32_t n = iteration[static_cast<size_t>(slot)];
-      uint32_t seed = seeds[static_cast<size_t>(slot)];
+    lists[w].clear();
+    for (int j = 0; j < Count; ++j) {
+      const size_t slot = static_cast<size_t>(First + j);
+      uint32_t seed = seeds[slot];
       Draw(seed, draws[w], matrices[w].data());
-      indices[w].Pairs(matrices[w].data(), overlaps[w].data());
-      const size_t i = static_cast<size_t>(n - 1);
-      CalculateMeanVariance(static_cast<Integer>(pairs), overlaps[w], Means[i], Variances[i]);
-      if (n == Iterations) last = matrices[w];
+      double* list = overlaps[w].data() + static_cast<size_t>(j) * pairs;
+      indices[w].Pairs(matrices[w].data(), list);
+      lists[w].push_back(list);
+      if (iteration[slot] == Iterations) last = matrices[w];
+    }
+    // The batch's lists side by side: each is still summed in pair order, so the means and
+    // variances are those of one list at a time, but one list's long chain of additions no
+    // longer waits on the other's.
+    double* means = sums[w].data();
+    double* variances = means + kBatch;
+    CalculateMeanVariances(static_cast<Integer>(pairs), lists[w], means, variances);
+    for (int j = 0; j < Count; ++j) {
+      const size_t i = static_cast<size_t>(iteration[static_cast<size_t>(First + j)] - 1);
+      Means[i] = means[j];
+      Variances[i] = variances[j];
     }
   });
   iteration.assign(static_cast<size_t>(pipeline.Slots()), 0);
@@ -337,7 +379,10 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
   matrices.assign(sets, std::vector<double>(cells, 0.0));
   indices.resize(sets);
   for (NichePairIndices& p : indices) p.Begin(FInput.Species, FInput.States, FIndex);
-  overlaps.assign(sets, std::vector<double>(pairs, 0.0));
+  overlaps.assign(sets, std::vector<double>(pairs * kBatch, 0.0));
+  lists.resize(sets);
+  for (std::vector<const double*>& l : lists) l.reserve(kBatch);
+  sums.resize(sets);
   for (int32_t n = 1; n <= Iterations; ++n) {
     if (!Before(n)) return false;
     const size_t slot = static_cast<size_t>(pipeline.Acquire());

@@ -11,49 +11,66 @@
 
 namespace {
 
-constexpr int kLanes = 4;
-constexpr int kVectors = 8;                 // independent sums in flight, enough to keep the adders busy
-constexpr int kBlock = kVectors * kLanes;   // species of one block
-
-typedef double Lanes __attribute__((vector_size(kLanes * sizeof(double))));
-typedef int64_t LaneBits __attribute__((vector_size(kLanes * sizeof(double))));
+// Four lanes (AVX2, and the plain build), or eight where the processor has AVX-512.
+typedef double Lanes __attribute__((vector_size(4 * sizeof(double))));
+typedef int64_t LaneBits __attribute__((vector_size(4 * sizeof(double))));
+typedef double WideLanes __attribute__((vector_size(8 * sizeof(double))));
+typedef int64_t WideLaneBits __attribute__((vector_size(8 * sizeof(double))));
+// Rows of a group, and the room the buffers leave past S for the widest block.
+constexpr int kRows = 4;
+constexpr int kWideBlock = 64;
 
 // First slot of species i's pairs (i, i + 1) .. (i, S - 1) in pair order.
 inline size_t PairBase(int Species, int i) {
   return static_cast<size_t>(i) * static_cast<size_t>(2 * Species - i - 1) / 2;
 }
 
-// The pair sums of species i (values a) with the species of each block after it: for each
-// listed state c in order, one vector step per lane group adds the term of c to kBlock sums.
-// Absolute: |a - b| terms (Czekanowski), else a b (Pianka). Compiled for AVX2 where the
-// processor has it; FMA is left out on purpose, since a fused step would round differently.
-// Vectors stay inside this body (no vector passes through a call), so nothing depends on the
-// calling convention.
-template <bool Absolute>
-[[gnu::always_inline]] inline void RowSums(int S, int Stride, const double* a, const int32_t* States, int Count,
-                                           const double* Columns, int i, double* Sums) {
+// The pair sums of the kRows species i .. i + kRows - 1 (values a[r]) with the species of each
+// block from i + 1 on: for each listed state c in order, the block's values are loaded once and
+// one vector step per row and lane group adds the term of c to its sums. Sharing the loads
+// between rows is what counts: the transposed copy outgrows the first-level cache, and one row
+// at a time would read it once per row. Sums of row r go to Sums + r * SumStride, pair (i + r, j)
+// at j - i - 1. Absolute: |a - b| terms (Czekanowski), else a b (Pianka). Vectors stay inside this body (no vector
+// passes through a call), so nothing depends on the calling convention.
+template <bool Absolute, typename V, typename VBits, int Vectors>
+[[gnu::always_inline]] inline void RowGroupSums(int S, int Stride, const double* const* a, const int32_t* States,
+                                                int Count, const double* Columns, int i, double* Sums,
+                                                int SumStride) {
+  constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(double));
+  constexpr int kBlock = Vectors * kLanes;
   for (int j0 = i + 1; j0 < S; j0 += kBlock) {
-    Lanes s[kVectors] = {};
+    V s[kRows][Vectors] = {};
     const double* column = Columns + j0;
     for (int k = 0; k < Count; ++k) {
       const int c = States[k];
       const double* t = column + static_cast<size_t>(c) * Stride;
-      const Lanes x = Lanes{} + a[c];
+      V y[Vectors];
 #pragma GCC unroll 8
-      for (int v = 0; v < kVectors; ++v) {
-        Lanes y;
-        std::memcpy(&y, t + v * kLanes, sizeof y);
-        if constexpr (Absolute) {
-          const LaneBits mask = {INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX};
-          s[v] += reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(x - y) & mask);
-        } else {
-          s[v] += x * y;
+      for (int v = 0; v < Vectors; ++v) std::memcpy(&y[v], t + v * kLanes, sizeof y[v]);
+#pragma GCC unroll 4
+      for (int r = 0; r < kRows; ++r) {
+        const V x = V{} + a[r][c];
+#pragma GCC unroll 8
+        for (int v = 0; v < Vectors; ++v) {
+          if constexpr (Absolute) {
+            const VBits mask = VBits{} + INT64_MAX;
+            s[r][v] += reinterpret_cast<V>(reinterpret_cast<VBits>(x - y[v]) & mask);
+          } else {
+            // The product rounded on its own before it is added: the AVX-512 target may fuse
+            // a multiplication with an addition, which rounds once and so differently.
+            V product = x * y[v];
+            if constexpr (sizeof(V) == 64) asm("" : "+v"(product));
+            s[r][v] += product;
+          }
         }
       }
     }
-    double* to = Sums + (j0 - i - 1);
+#pragma GCC unroll 4
+    for (int r = 0; r < kRows; ++r) {
+      double* to = Sums + static_cast<size_t>(r) * SumStride + (j0 - i - 1);
 #pragma GCC unroll 8
-    for (int v = 0; v < kVectors; ++v) std::memcpy(to + v * kLanes, &s[v], sizeof s[v]);
+      for (int v = 0; v < Vectors; ++v) std::memcpy(to + v * kLanes, &s[r][v], sizeof s[r][v]);
+    }
   }
 }
 
@@ -81,35 +98,100 @@ template <bool Absolute>
     Out[k] = root == 0 ? 0.0 : Sums[k] / root;
   }
 }
+
+[[gnu::target("avx512f")]] void DivideByRoots(double Qi, const double* Q, const double* Sums, int Count, double* Out) {
+  const __m512d qi = _mm512_set1_pd(Qi);
+  int k = 0;
+  for (; k + 8 <= Count; k += 8) {
+    const __m512d root = _mm512_maskz_sqrt_pd(0xFF, _mm512_mul_pd(qi, _mm512_loadu_pd(Q + k)));
+    const __mmask8 zero = _mm512_cmp_pd_mask(root, _mm512_setzero_pd(), _CMP_EQ_OQ);
+    _mm512_storeu_pd(Out + k, _mm512_maskz_div_pd(static_cast<__mmask8>(~zero), _mm512_loadu_pd(Sums + k), root));
+  }
+  for (; k < Count; ++k) {
+    const double root = std::sqrt(Qi * Q[k]);
+    Out[k] = root == 0 ? 0.0 : Sums[k] / root;
+  }
+}
 #endif
 
-// Sums holds room for a whole number of blocks past the last species. A Pianka sum skips the
-// states where species i has 0: with finite values such a term is a zero, and adding a zero
-// to a sum that started at +0 never changes it, so the sum is the same double.
-[[gnu::target_clones("avx2", "default")]]
-void PiankaRows(int S, int N, int Stride, const double* P, const double* Columns, const double* Q, bool SkipZeros,
-                int32_t* States, double* Sums, double* Out) {
-  for (int i = 0; i + 1 < S; ++i) {
-    const double* a = P + static_cast<size_t>(i) * N;
+// Rows are taken kRows at a time; a group's last rows past S - 2 repeat row i and give no
+// pairs. Sums holds kRows rows of SumStride, room for a whole block past the last species.
+// A Pianka sum skips the states where none of the group's species has a value: with finite
+// values such a term is a zero, and adding a zero to a sum that started at +0 never changes it,
+// so the sum is the same double; for the same reason a row may take the zero terms of the
+// states its group's other rows list.
+template <typename V, typename VBits, int Vectors>
+[[gnu::always_inline]] inline void PiankaRowsOf(int S, int N, int Stride, const double* P, const double* Columns,
+                                                const double* Q, bool SkipZeros, int32_t* States, double* Sums,
+                                                int SumStride, double* Out) {
+  for (int i = 0; i + 1 < S; i += kRows) {
+    const double* a[kRows];
+    for (int r = 0; r < kRows; ++r) a[r] = P + static_cast<size_t>(i + r + 1 < S ? i + r : i) * N;
     int count = 0;
     for (int c = 0; c < N; ++c) {
       States[count] = c;
-      count += !SkipZeros || a[c] != 0 ? 1 : 0;
+      count += !SkipZeros || a[0][c] != 0 || a[1][c] != 0 || a[2][c] != 0 || a[3][c] != 0 ? 1 : 0;
     }
-    RowSums<false>(S, Stride, a, States, count, Columns, i, Sums);
-    DivideByRoots(Q[i], Q + i + 1, Sums, S - i - 1, Out + PairBase(S, i));
+    RowGroupSums<false, V, VBits, Vectors>(S, Stride, a, States, count, Columns, i, Sums, SumStride);
+    for (int r = 0; r < kRows && i + r + 1 < S; ++r) {
+      const int row = i + r;
+      DivideByRoots(Q[row], Q + row + 1, Sums + static_cast<size_t>(r) * SumStride + r, S - row - 1,
+                    Out + PairBase(S, row));
+    }
   }
+}
+
+template <typename V, typename VBits, int Vectors>
+[[gnu::always_inline]] inline void CzekanowskiRowsOf(int S, int N, int Stride, const double* P,
+                                                     const double* Columns, const int32_t* States, double* Sums,
+                                                     int SumStride, double* Out) {
+  for (int i = 0; i + 1 < S; i += kRows) {
+    const double* a[kRows];
+    for (int r = 0; r < kRows; ++r) a[r] = P + static_cast<size_t>(i + r + 1 < S ? i + r : i) * N;
+    RowGroupSums<true, V, VBits, Vectors>(S, Stride, a, States, N, Columns, i, Sums, SumStride);
+    for (int r = 0; r < kRows && i + r + 1 < S; ++r) {
+      const int row = i + r;
+      const double* sums = Sums + static_cast<size_t>(r) * SumStride + r;
+      double* out = Out + PairBase(S, row);
+      for (int j = row + 1; j < S; ++j) out[j - row - 1] = 1 - 0.5 * sums[j - row - 1];
+    }
+  }
+}
+
+// Four rows by two vectors of four lanes: eight sums, the block values and a row's value fit
+// the sixteen AVX2 registers.
+[[gnu::target_clones("avx2", "default")]]
+void PiankaRows(int S, int N, int Stride, const double* P, const double* Columns, const double* Q, bool SkipZeros,
+                int32_t* States, double* Sums, int SumStride, double* Out) {
+  PiankaRowsOf<Lanes, LaneBits, 2>(S, N, Stride, P, Columns, Q, SkipZeros, States, Sums, SumStride, Out);
 }
 
 [[gnu::target_clones("avx2", "default")]]
 void CzekanowskiRows(int S, int N, int Stride, const double* P, const double* Columns, const int32_t* States,
-                     double* Sums, double* Out) {
-  for (int i = 0; i + 1 < S; ++i) {
-    RowSums<true>(S, Stride, P + static_cast<size_t>(i) * N, States, N, Columns, i, Sums);
-    double* out = Out + PairBase(S, i);
-    for (int j = i + 1; j < S; ++j) out[j - i - 1] = 1 - 0.5 * Sums[j - i - 1];
-  }
+                     double* Sums, int SumStride, double* Out) {
+  CzekanowskiRowsOf<Lanes, LaneBits, 2>(S, N, Stride, P, Columns, States, Sums, SumStride, Out);
 }
+
+#if defined(__x86_64__)
+// Four rows by four vectors of eight lanes where the processor has AVX-512 (32 registers):
+// every lane still makes its own pair's products and sums in state order, so the values are
+// those of the narrower steps.
+[[gnu::target("avx512f,avx512dq")]]
+void PiankaRowsWide(int S, int N, int Stride, const double* P, const double* Columns, const double* Q,
+                    bool SkipZeros, int32_t* States, double* Sums, int SumStride, double* Out) {
+  PiankaRowsOf<WideLanes, WideLaneBits, 4>(S, N, Stride, P, Columns, Q, SkipZeros, States, Sums, SumStride, Out);
+}
+
+[[gnu::target("avx512f,avx512dq")]]
+void CzekanowskiRowsWide(int S, int N, int Stride, const double* P, const double* Columns, const int32_t* States,
+                         double* Sums, int SumStride, double* Out) {
+  CzekanowskiRowsOf<WideLanes, WideLaneBits, 4>(S, N, Stride, P, Columns, States, Sums, SumStride, Out);
+}
+
+const bool kWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+#else
+const bool kWide = false;
+#endif
 
 }  // namespace
 
@@ -118,9 +200,9 @@ void NichePairBlocks::Begin(int Species, int States) {
   FStates = States;
   // A whole number of blocks past the last species, and one cache line more, so that the rows
   // of the copy do not all fall into the same cache sets.
-  FStride = (Species + kBlock - 1) / kBlock * kBlock + kBlock + 8;
+  FStride = (Species + kWideBlock - 1) / kWideBlock * kWideBlock + kWideBlock + 8;
   FColumns.assign(static_cast<size_t>(FStride) * static_cast<size_t>(std::max(States, 0)), 0.0);
-  FSums.assign(static_cast<size_t>(FStride), 0.0);
+  FSums.assign(static_cast<size_t>(kRows) * static_cast<size_t>(FStride), 0.0);
   FAllStates.assign(static_cast<size_t>(std::max(States, 0)), 0);
   for (int c = 0; c < States; ++c) FAllStates[static_cast<size_t>(c)] = c;
   FRowStates = FAllStates;
@@ -143,10 +225,21 @@ bool NichePairBlocks::Transpose(const double* P) {
 
 void NichePairBlocks::Pianka(const double* P, const double* SumSquares, double* Out) {
   const bool finite = Transpose(P);
-  PiankaRows(FSpecies, FStates, FStride, P, FColumns.data(), SumSquares, finite, FRowStates.data(), FSums.data(), Out);
+#if defined(__x86_64__)
+  if (kWide)
+    return PiankaRowsWide(FSpecies, FStates, FStride, P, FColumns.data(), SumSquares, finite, FRowStates.data(),
+                          FSums.data(), FStride, Out);
+#endif
+  PiankaRows(FSpecies, FStates, FStride, P, FColumns.data(), SumSquares, finite, FRowStates.data(), FSums.data(),
+             FStride, Out);
 }
 
 void NichePairBlocks::Czekanowski(const double* P, double* Out) {
   Transpose(P);
-  CzekanowskiRows(FSpecies, FStates, FStride, P, FColumns.data(), FAllStates.data(), FSums.data(), Out);
+#if defined(__x86_64__)
+  if (kWide)
+    return CzekanowskiRowsWide(FSpecies, FStates, FStride, P, FColumns.data(), FAllStates.data(), FSums.data(),
+                               FStride, Out);
+#endif
+  CzekanowskiRows(FSpecies, FStates, FStride, P, FColumns.data(), FAllStates.data(), FSums.data(), FStride, Out);
 }

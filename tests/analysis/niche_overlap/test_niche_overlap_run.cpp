@@ -3,6 +3,8 @@
 // messages, the abort, and the case where every simulated matrix equals the observed one.
 #include "analysis/niche_overlap/NicheRunSupport.h"
 
+#include <sched.h>
+
 using namespace niche_test;
 
 namespace {
@@ -43,6 +45,47 @@ TEST_F(NicheRun, SummaryOfEveryAlgorithmLineByLine) {
     }
   EXPECT_EQ(resultsShown, 8);
   EXPECT_EQ(Zorvan->BatchGrid->RowCount(), 2);
+}
+
+// Iterations are drawn and evaluated on worker threads where there are processors to spare,
+// a few at a time: on one processor and on all, every algorithm and index prints the same
+// summary. Nine species (pairs in groups of four rows and a short last group) and enough
+// iterations for many batches.
+TEST_F(NicheRun, SameSummaryOnOneProcessorAndOnAll) {
+  std::vector<std::vector<String>> cells(9, std::vector<String>(7));
+  uint32_t s = 5;
+  for (auto& row : cells)
+    for (String& cell : row) {
+      s = s * 1103515245u + 12345u;
+      const int v = static_cast<int>((s >> 16) % 9);
+      cell = v == 0 ? "x" : v < 3 ? "0" : std::to_string(v) + ".25";
+    }
+  SetData(Titled(cells));
+  answer.iterations = "401";
+  answer.seed = "91";
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    if (CPU_ISSET(cpu, &all)) {
+      CPU_SET(cpu, &one);
+      break;
+    }
+  for (int algorithm = 1; algorithm <= 4; ++algorithm)
+    for (int index : {0, 1}) {
+      SCOPED_TRACE(algorithm * 10 + index);
+      answer.breadth = algorithm <= 2 ? 1 : 0;
+      answer.zeros = algorithm % 2 == 0 ? 1 : 0;
+      answer.index = index;
+      ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+      Zorvan->NicheOverlap1->Click();
+      ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+      const Lines single = Summary();
+      Zorvan->NicheOverlap1->Click();
+      EXPECT_EQ(Summary(), single);
+    }
+  EXPECT_EQ(resultsShown, 16);
 }
 
 // The pages after a run: the triangle, the pair list, the two series pages, times, batch row.

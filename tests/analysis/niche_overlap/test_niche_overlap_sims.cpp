@@ -293,17 +293,27 @@ TEST(NicheAlgorithms, RunsWithWorkersGiveTheDrawsInTurn) {
 }  // namespace
 
 // The blocked pair loops against the plain ones, bit for bit, for species counts below,
-// at and across a block of 32 up to the size users run, and state counts from 1 up; a fifth
-// of the values are zeros, which the blocked Pianka sums skip.
+// at and across the groups of four rows and the blocks of 8, 32 and 64 species up to the sizes
+// users run, and state counts from 1 up; a fifth of the values are zeros, which the blocked
+// Pianka sums skip where no row of a group has a value. With Negative a tenth of the values
+// are below 0 (a row's total stays positive), so that zero terms of either sign meet the sums.
 TEST(NichePairs, BlockedLoopsGiveThePlainLoopsDoubles) {
   uint32_t s = 7;
-  const std::vector<std::pair<int, int>> sizes = {{1, 1},  {2, 1},  {3, 5},   {16, 7}, {17, 3},   {31, 4},
-                                                  {32, 6}, {33, 5}, {40, 33}, {70, 9}, {200, 100}};
-  for (const auto& [S, N] : sizes) {
+  struct Size {
+    int S, N;
+    bool Negative;
+  };
+  const std::vector<Size> sizes = {{1, 1, false},   {2, 1, false},  {3, 5, false},   {4, 3, false},
+                                   {5, 8, true},    {6, 2, false},  {16, 7, false},  {17, 3, false},
+                                   {31, 4, false},  {32, 6, false}, {33, 5, true},   {40, 33, false},
+                                   {64, 5, false},  {65, 7, true},  {70, 9, false},  {200, 100, false},
+                                   {401, 100, true}};
+  for (const auto& [S, N, Negative] : sizes) {
     std::vector<double> values(static_cast<size_t>(S) * N), p(values.size());
     for (double& v : values) {
       s = s * 1103515245u + 12345u;
       v = (s >> 16) % 5 == 0 ? 0.0 : ((s >> 8) % 1000) / 7.0;
+      if (Negative && (s >> 20) % 10 == 0) v = -v / 50;
     }
     StandardizeRows(S, N, values.data(), p.data());
     const size_t pairs = static_cast<size_t>(PairCount(S));
