@@ -74,9 +74,9 @@ void Start(Options* o, const char* Iterations) {
   o->Run1->Click();
 }
 
-void WholeRun(benchmark::State& state, const Analysis& A, const std::function<void()>& Fill) {
-  const bool views = state.range(state.range_size() - 1) != 0;
-  Application->SetViewsEnabled(views);
+// Views: the windows shown (the benchmark's last argument).
+void WholeRun(benchmark::State& state, const Analysis& A, const std::function<void()>& Fill, bool Views) {
+  Application->SetViewsEnabled(Views);
   CreateAllForms();
   Fill();
   int results = 0;
@@ -88,7 +88,7 @@ void WholeRun(benchmark::State& state, const Analysis& A, const std::function<vo
     ++results;
     // Shown, the window takes what its run left for the next handling of messages and draws
     // itself once as it comes up, before it is closed.
-    if (views) {
+    if (Views) {
       Application->ProcessMessages();
       for (int i = 0; i < form->ComponentCount(); ++i)
         if (auto* chart = dynamic_cast<TChart*>(form->Components(i))) chart->UpdateView();
@@ -120,7 +120,8 @@ void BM_PeerRun_SizeOverlap(benchmark::State& state) {
       [n = Arg(state, 0)] {
         Lcg g{12345};
         FillGrid(n, 1, [&](int, int) { return FloatToStr(1 + 99 * g.Noise()); });
-      });
+      },
+      state.range(1) != 0);
 }
 BENCHMARK(BM_PeerRun_SizeOverlap)->ArgsProduct({{100, 400}, {0, 1}})->ArgNames({"sizes", "windows"})
     ->Unit(benchmark::kMillisecond)
@@ -145,7 +146,7 @@ void BM_PeerRun_GuildStructure(benchmark::State& state) {
          GuildStructureOpts->IndexList->SetItemIndex(0);
          Start(GuildStructureOpts, "5000");
        }},
-      [s = Arg(state, 0), c = Arg(state, 1)] { FillGuilds(s, c); });
+      [s = Arg(state, 0), c = Arg(state, 1)] { FillGuilds(s, c); }, state.range(2) != 0);
 }
 BENCHMARK(BM_PeerRun_GuildStructure)
     ->ArgsProduct({{200}, {50}, {0, 1}})
@@ -164,7 +165,7 @@ void BM_PeerRun_SpeciesOverlap(benchmark::State& state) {
          SpeciesOverlapOpts->IndexList->SetItemIndex(0);
          Start(SpeciesOverlapOpts, "5000");
        }},
-      [s = Arg(state, 0), c = Arg(state, 1)] { FillGuilds(s, c); });
+      [s = Arg(state, 0), c = Arg(state, 1)] { FillGuilds(s, c); }, state.range(2) != 0);
 }
 BENCHMARK(BM_PeerRun_SpeciesOverlap)
     ->ArgsProduct({{200}, {50}, {0, 1}})
@@ -189,7 +190,8 @@ void BM_PeerRun_NicheOverlap(benchmark::State& state) {
           const int v = static_cast<int>(g.Next() % 12);
           return IntToStr(v < 3 ? 0 : v - 2);
         });
-      });
+      },
+      state.range(2) != 0);
 }
 BENCHMARK(BM_PeerRun_NicheOverlap)
     ->ArgsProduct({{200}, {100}, {0, 1}})
@@ -210,7 +212,8 @@ void BM_PeerRun_ChiSquare(benchmark::State& state) {
       [n = Arg(state, 0)] {
         Lcg g{12345};
         FillGrid(n, n, [&](int, int) { return IntToStr(static_cast<Integer>(g.Next() % 21)); });
-      });
+      },
+      state.range(1) != 0);
 }
 BENCHMARK(BM_PeerRun_ChiSquare)->ArgsProduct({{50, 100}, {0, 1}})->ArgNames({"rows", "windows"})
     ->Unit(benchmark::kMillisecond)
@@ -232,7 +235,8 @@ void BM_PeerRun_RunsTest(benchmark::State& state) {
         FillGrid(n, 2, [&](int, int c) {
           return c == 1 ? IntToStr(static_cast<Integer>(1 + g.Next() % 1000)) : String(g.Next() % 3 == 0 ? "1" : "0");
         });
-      });
+      },
+      state.range(1) != 0);
 }
 BENCHMARK(BM_PeerRun_RunsTest)->ArgsProduct({{10000, 40000}, {0, 1}})->ArgNames({"positions", "windows"})
     ->Unit(benchmark::kMillisecond)
@@ -251,7 +255,8 @@ void BM_PeerRun_Macroecology(benchmark::State& state) {
       [n = Arg(state, 0)] {
         Lcg g{12345};
         FillGrid(n, 2, [&](int, int c) { return FloatToStr(1 + g.Noise() * (c == 1 ? 100 : 50)); });
-      });
+      },
+      state.range(1) != 0);
 }
 BENCHMARK(BM_PeerRun_Macroecology)->ArgsProduct({{1000, 4000}, {0, 1}})->ArgNames({"points", "windows"})
     ->Unit(benchmark::kMillisecond)
@@ -270,9 +275,10 @@ void BM_PeerRun_DiversityIndividuals(benchmark::State& state) {
       [n = Arg(state, 0)] {
         Lcg g{12345};
         FillGrid(n, 1, [&](int, int) { return IntToStr(static_cast<Integer>(1 + g.Next() % 50)); });
-      });
+      },
+      state.range(1) != 0);
 }
-BENCHMARK(BM_PeerRun_DiversityIndividuals)->ArgsProduct({{200, 800}, {0, 1}})->ArgNames({"species", "windows"})
+BENCHMARK(BM_PeerRun_DiversityIndividuals)->ArgsProduct({{200, 400}, {0, 1}})->ArgNames({"species", "windows"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
@@ -292,7 +298,8 @@ void BM_PeerRun_DiversitySamples(benchmark::State& state) {
           const int v = static_cast<int>(g.Next() % 9);
           return IntToStr(v < 3 ? 0 : v - 3);
         });
-      });
+      },
+      state.range(2) != 0);
 }
 BENCHMARK(BM_PeerRun_DiversitySamples)
     ->ArgsProduct({{200}, {50}, {0, 1}})

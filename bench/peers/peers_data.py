@@ -99,7 +99,7 @@ def write_runs(folder):
         write(f"{folder}/runs_{n}.csv", runs(n))
     for n in (1000, 4000):
         write(f"{folder}/points_{n}.csv", points(n))
-    for s in (200, 800):
+    for s in (200, 400):
         g = Lcg(12345)
         write(f"{folder}/individuals_{s}.csv", one_column(s, lambda: 1 + g.next() % 50))
 

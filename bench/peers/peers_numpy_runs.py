@@ -274,7 +274,7 @@ CASES = [
     ("chi_square", ["50x50", "100x100"], lambda f, s: (load(f, f"chi_square_{s}").astype(np.int64), chi_square)),
     ("runs_test", ["10000", "40000"], lambda f, s: (load(f, f"runs_{s}"), runs_test)),
     ("macroecology", ["1000", "4000"], lambda f, s: (load(f, f"points_{s}"), macroecology)),
-    ("diversity_individuals", ["200", "800"],
+    ("diversity_individuals", ["200", "400"],
      lambda f, s: (load(f, f"individuals_{s}")[:, 0].astype(np.int64), diversity_individuals)),
     ("diversity_samples", ["200x50", "400x100"], lambda f, s: (load(f, f"samples_{s}"), diversity_samples)),
 ]

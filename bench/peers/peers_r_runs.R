@@ -35,7 +35,7 @@ levels <- function(total, n) {
   out
 }
 
-for (size in c("200", "800")) {
+for (size in c("200", "400")) {
   counts <- read.csv(file.path(folder, sprintf("individuals_%s.csv", size)), header = FALSE)[[1]]
   plots <- matrix(counts, nrow = 1000, ncol = length(counts), byrow = TRUE)
   r <- time(function() {
