@@ -36,10 +36,11 @@ numpy "$here/peers_numpy_runs.py" "$work" $repetitions | tee -a "$PEER_TIMES"
 echo "load: $(uptime)"
 for program in bench_standard_tests bench_peer_runs; do
   filter=.
+  # The offscreen platform notes every window raised, a line a run: left out.
   [ "$program" = bench_standard_tests ] && filter='^BM_(Regression|Anova)Run'
   QT_QPA_PLATFORM=offscreen "$build/bench/$program" --benchmark_filter="$filter" \
     --benchmark_repetitions=$repetitions --benchmark_report_aggregates_only=true \
-    --benchmark_format=json >"$work/$program.json"
+    --benchmark_format=json >"$work/$program.json" 2> >(grep -v "does not support raise" >&2)
 done
 echo "load: $(uptime)"
 # Co-occurrence beside vegan; its rows join the table where it writes them to $PEER_TIMES.
