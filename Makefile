@@ -52,14 +52,14 @@ bench: build
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b; done
 
-# `make bench-peers` times the regression and ANOVA runs beside R's coin and a numpy loop of
-# permutations (bench/peers/run_peers.sh), and the independent swap beside vegan's
-# (bench/peers/swap_vegan.sh); it installs R, coin, vegan and numpy, which nothing else needs.
+# `make bench-peers` times every analysis's whole run (windows on and off) at a base and a larger
+# size beside its peers in R (coin, vegan, chisq.test) and numpy, side by side in one run, and
+# prints one table (bench/peers/run_peers.sh); it installs R, coin, vegan and numpy, which
+# nothing else needs.
 bench-peers: configure
 	@bash scripts/install-deps.sh bench-peers
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_standard_tests bench_independent_swap
-	@bash bench/peers/run_peers.sh $(BUILD_DIR)/bench/bench_standard_tests
-	@bash bench/peers/swap_vegan.sh $(BUILD_DIR)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_standard_tests bench_peer_runs bench_independent_swap
+	@bash bench/peers/run_peers.sh $(BUILD_DIR)
 
 # `make fuzz` builds the fuzz targets of fuzz/ (one file each; fuzz/FuzzTarget.h says how to add
 # one) with clang, libFuzzer, AddressSanitizer and UBSan in $(BUILD_DIR)-fuzz, and runs each for
