@@ -174,8 +174,6 @@ void TRivErodovOzar::Group(int Colindex) {
   std::vector<std::vector<size_t>> hiddenOf(static_cast<size_t>(groups));
   for (size_t i = 0; i < items.size(); ++i)
     if (placed[i].Group >= 0) hiddenOf[static_cast<size_t>(placed[i].Group)].push_back(i);
-  // Old real row -> new real row of every record that moves (rows above the data block stay).
-  std::vector<int> newRealOf(xref ? static_cast<size_t>(xrefCount) : 0, -1);
   int w = first, real = realFirst;
   for (int k = 0; k < groups; ++k) {
     const size_t gk = static_cast<size_t>(k);
