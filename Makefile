@@ -58,7 +58,7 @@ bench: build
 # nothing else needs.
 bench-peers: configure
 	@bash scripts/install-deps.sh bench-peers
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_standard_tests bench_peer_runs bench_independent_swap
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target bench_standard_tests bench_peer_runs bench_independent_swap bench_cooccurrence_run
 	@bash bench/peers/run_peers.sh $(BUILD_DIR)
 
 # `make fuzz` builds the fuzz targets of fuzz/ (one file each; fuzz/FuzzTarget.h says how to add

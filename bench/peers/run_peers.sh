@@ -45,5 +45,7 @@ done
 echo "load: $(uptime)"
 # Co-occurrence beside vegan; its rows join the table where it writes them to $PEER_TIMES.
 bash "$here/swap_vegan.sh" "$build"
+# Every co-occurrence null model with a vegan counterpart on BCI, in a table of its own.
+bash "$here/cooccurrence_vegan.sh" "$build"
 echo "load: $(uptime)"
 "$python" "$here/peers_table.py" "$PEER_TIMES" "$work/bench_standard_tests.json" "$work/bench_peer_runs.json"
