@@ -60,9 +60,12 @@ WideString TPageHeaderFooterRecord::Text() const {
 }
 
 void TPageHeaderFooterRecord::SetText(const WideString& Value) {
+  // Headers and footers have no CONTINUE records: a text past one record is refused as any
+  // record past its size, before its 16-bit count could refuse it with another message.
+  const Int64 needed = 3 + static_cast<Int64>(Value.size()) * (IsWide(Value) ? 2 : 1);
+  if (needed > static_cast<Int64>(MaxDataSize)) RaiseXls(XlsMsg::TooManyEntries, {needed, static_cast<Int64>(MaxDataSize)});
   ArrayOfByte data;
   TExcelString(2, Value).SaveToStream(data);
-  // Headers and footers have no CONTINUE records.
   SetData(std::move(data));
 }
 

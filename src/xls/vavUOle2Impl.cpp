@@ -380,6 +380,17 @@ class TDirectoryPruner {
 };
 }  // namespace
 
+bool TOle2File::SmallStreamReadable(const TOle2Directory& Entry) {
+  if (Entry.ulSize() >= FHeader.ulMiniSectorCutoff) return true;
+  try {
+    EnsureRootChain();
+    FollowMiniChain(Entry.FirstSector(), CeilDiv(Entry.ulSize(), 1 << FHeader.MiniSectorShift()));
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
+
 // The directory sectors as they will be written: entries of kinds no reader takes data from made
 // empty storages, deleted storages cleared, and the tree mended so that it reaches every entry.
 std::vector<std::vector<Byte>> TOle2File::DirectoryToWrite(const std::vector<WideString>& DeleteStorages) {
@@ -391,6 +402,13 @@ std::vector<std::vector<Byte>> TOle2File::DirectoryToWrite(const std::vector<Wid
     for (size_t i = 0; i < perSector; ++i) entries.emplace_back(std::span<const Byte>(data).subspan(i * DirEntrySize, DirEntrySize));
   for (size_t k = 1; k < entries.size(); ++k) {
     STGTY type = entries[k].Type();
+    if (type == STGTY::Stream && !SmallStreamReadable(entries[k])) {
+      // Its data lies past the mini stream, which is copied whole: the copy would point there
+      // too. A reader that found another stream of the name first never read it, but deleted
+      // storages can take that one away, so it becomes an empty stream in its place.
+      entries[k].SetFirstSector(ENDOFCHAIN);
+      entries[k].SetSize(0);
+    }
     if (type == STGTY::Invalid || type == STGTY::Storage || type == STGTY::Stream) continue;
     // No reader takes data from an entry of any other kind, nor knows whether its sectors are
     // regular or mini ones, and strict readers refuse the kind: it keeps its place in the tree

@@ -127,6 +127,9 @@ class TOle2File {
   void CheckWriting() const;
   void OutWrite(const void* Buffer, Int64 Count);
   Int64 CopySectors(const std::vector<Integer>& Chain, std::vector<Integer>& NewFat);
+  // Whether a stream below the cutoff has its data within the mini stream (larger ones are
+  // checked as they are copied).
+  bool SmallStreamReadable(const TOle2Directory& Entry);
   std::vector<std::vector<Byte>> DirectoryToWrite(const std::vector<WideString>& DeleteStorages);
   void FinishWrite();
 

@@ -262,6 +262,33 @@ TEST(Ole2Write, ACopyOfABrokenTreeReachesEveryStream) {
     EXPECT_EQ(copy.substr(512 + Get32(copy, 48) * 512 + e * 128 + 68, 12), original.substr(dir + e * 128 + 68, 12));
 }
 
+// A small stream whose data lies past the mini stream is never read while another stream of
+// its name comes first; when the copy loses that one (storage names are deleted exactly, stream
+// names found ignoring case), the copy must not hand readers the damaged chain.
+TEST(Ole2Write, ASmallStreamWithDataPastTheMiniStreamIsCopiedEmpty) {
+  const std::string original = Fixture("small_grid.xls");
+  const size_t dir = 512 + Get32(original, 48) * 512;
+  std::string damaged = original;
+  // Entry 5 (DocumentSummaryInformation) becomes "\x01OLE", its first mini sector far past the
+  // mini stream; entry 3 "\x01Ole" stays the one the name finds.
+  const size_t e5 = dir + 5 * 128;
+  std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(e5), 64, '\0');
+  const std::u16string name = u"\x01OLE";
+  for (size_t i = 0; i < name.size(); ++i) damaged[e5 + 2 * i] = static_cast<char>(name[i]);
+  damaged[e5 + 64] = static_cast<char>(2 * name.size() + 2);
+  Put32(damaged, e5 + 116, 5000);
+  ASSERT_EQ(StreamOf(damaged, u"\x01Ole"), StreamOf(original, u"\x01Ole"));
+
+  const std::string written = RewriteStream(damaged, kWorkbook, Pattern(5000, 11), {u"\x01Ole"});
+  std::istringstream in(written);
+  TOle2File copy(in);
+  copy.SelectStream(u"\x01Ole");
+  EXPECT_EQ(copy.Length(), 0);
+  EXPECT_EQ(EngineListing(written).size(), 4u);
+  TempDir tmp;
+  ExpectOlefileAgrees(written, tmp, "past_mini_stream.xls");
+}
+
 TEST(Ole2Write, OperationsInTheWrongStateAreRefused) {
   std::istringstream in(Fixture("small_grid.xls"));
   std::stringstream out;

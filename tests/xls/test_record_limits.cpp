@@ -38,8 +38,11 @@ TEST(RecordLimits, TextsTooLongForTheirRecordAreRefused) {
   const std::vector<Case> cases = {
       {"code name", 40000, tooMany, [](TXLSFile& b, const WideString& t) { b.SetActiveSheetCodeName(t); },
        [](TXLSFile& b) { return b.GetActiveSheetCodeName(); }},
-      {"header", 70000, "Invalid String record", [](TXLSFile& b, const WideString& t) { b.SetPageHeader(t); },
+      // Past what the text's 16-bit count holds: the same message as any record past its size.
+      {"header", 70000, tooMany, [](TXLSFile& b, const WideString& t) { b.SetPageHeader(t); },
        [](TXLSFile& b) { return b.GetPageHeader(); }},
+      {"footer", 70000, tooMany, [](TXLSFile& b, const WideString& t) { b.SetPageFooter(t); },
+       [](TXLSFile& b) { return b.GetPageFooter(); }},
       {"header", 9000, tooMany, [](TXLSFile& b, const WideString& t) { b.SetPageHeader(t); },
        [](TXLSFile& b) { return b.GetPageHeader(); }},
       {"footer", 9000, tooMany, [](TXLSFile& b, const WideString& t) { b.SetPageFooter(t); },
