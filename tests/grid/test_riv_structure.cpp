@@ -436,32 +436,6 @@ TEST(RivStructure, InsertedRowsPushTheDisjunctSelectionDown) {
   }
 }
 
-// A persistent disjunct selection is kept by real row: removing rows below a hidden row takes
-// out only the removed rows' entries, so the selection stays on its records.
-TEST(RivStructure, RemovedRowsBelowAHiddenRowLeaveAPersistentSelectionOnItsRecords) {
-  for (int how = 0; how < 2; ++how) {
-    SCOPED_TRACE(how == 0 ? "RemoveRows" : "RemoveRowsEx");
-    auto grid = MakeGrid(3, 9);
-    FillNamed(*grid);
-    grid->MouseActions()->SetDisjunctRowSelect(true);
-    grid->MouseActions()->RowSelectPersistent = true;
-    grid->HideRow(1);
-    grid->FocusCell(1, 6);  // away from the rows looked at below
-    grid->ClearRowSelect();
-    grid->SetRowSelected(2, true);
-    grid->SetRowSelected(4, true);
-    // Display row 2 is real row 3.
-    if (how == 0)
-      grid->RemoveRows(2, 1);
-    else
-      grid->RemoveRowsEx(2, 1);
-    std::vector<String> selected;
-    for (int r = 0; r < 6; ++r)
-      if (grid->IsRowSelected(r)) selected.push_back(grid->GetAllCell(0, r));
-    EXPECT_EQ(selected, (std::vector<String>{"r2", "r4"}));
-  }
-}
-
 // With a column hidden left of the move, the shown columns move with their cells; the hidden
 // column keeps its cells and stays hidden after the column it followed.
 TEST(RivStructure, ColumnsMoveAmongHiddenOnes) {

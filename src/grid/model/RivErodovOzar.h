@@ -1651,11 +1651,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool IsStreaming() const { return ComponentState().Contains(csLoading) || ComponentState().Contains(csReading); }
   bool IsDestroying() const { return ComponentState().Contains(csDestroying) || FDestroyingGrid; }
   void ShiftSideListsInserted(int RowIndex, int RCount);
-  // Display run RowIndex..+RCount removed; GoneReal: the real rows that went for good with it.
-  void ShiftSideListsRemoved(int RowIndex, int RCount, const std::vector<int>& GoneReal);
-  // The disjunct row selection over the same removal: by display row, or with
-  // RowSelectPersistent by real row (only the GoneReal entries go).
-  void RowSelectRowsRemoved(int RowIndex, int RCount, const std::vector<int>& GoneReal);
+  void ShiftSideListsRemoved(int RowIndex, int RCount);
   // The modified and enabled flags (kept by display row) of rows leaving or entering the display.
   void ShiftRowFlagsRemoved(int RowIndex, int RCount);
   void ShiftRowFlagsInserted(int RowIndex, int RCount);

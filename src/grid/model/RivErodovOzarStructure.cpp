@@ -94,23 +94,9 @@ void TRivErodovOzar::ShiftRowFlagsInserted(int RowIndex, int RCount) {
   if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, true);
 }
 
-void TRivErodovOzar::ShiftSideListsRemoved(int RowIndex, int RCount, const std::vector<int>& GoneReal) {
+void TRivErodovOzar::ShiftSideListsRemoved(int RowIndex, int RCount) {
   ShiftRowFlagsRemoved(RowIndex, RCount);
-  RowSelectRowsRemoved(RowIndex, RCount, GoneReal);
-}
-
-void TRivErodovOzar::RowSelectRowsRemoved(int RowIndex, int RCount, const std::vector<int>& GoneReal) {
-  if (!FMouseActions->DisjunctRowSelect()) return;
-  if (!FMouseActions->RowSelectPersistent) {
-    ShiftList(FRowSelect.get(), RowIndex, RCount, false);
-    return;
-  }
-  // Kept by real row: the entries of the rows that went go, and only theirs (a hidden row above
-  // the run makes its display rows differ from its real rows).
-  std::vector<int> gone = GoneReal;
-  std::sort(gone.begin(), gone.end());
-  for (auto it = gone.rbegin(); it != gone.rend(); ++it)
-    if (*it >= 0 && *it < FRowSelect->Count()) FRowSelect->Delete(*it);
+  if (FMouseActions->DisjunctRowSelect()) ShiftList(FRowSelect.get(), RowIndex, RCount, false);
 }
 
 // The modified and enabled flags are kept by display row: rows that leave the display take
@@ -200,7 +186,7 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   const int row = Row();
   SortXRefRowsRemoved(RowIndex, RCount);
   if (FGridItems.Count() > 0) ShiftHiddenRowsRemoved(gone);
-  ShiftSideListsRemoved(RowIndex, RCount, gone);
+  ShiftSideListsRemoved(RowIndex, RCount);
   DeleteGridRows(RowIndex, RCount);
   // Texts left beyond the grid are stale: the rows that moved up took them along.
   for (int r = RowCount(); r <= RowCount() + RCount && r < StoreRowCount(); ++r) {
@@ -249,8 +235,8 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   const int row = Row();
   if (ShiftHidden && FGridItems.Count() > 0) ShiftHiddenRowsRemoved(gone);
   ShiftRowFlagsRemoved(RowIndex, RCount);
-  // Rows only hiding (not ShiftHidden) keep a persistent selection's real rows as they are.
-  RowSelectRowsRemoved(RowIndex, RCount, gone);
+  if (FMouseActions->DisjunctRowSelect() && !FMouseActions->RowSelectPersistent)
+    ShiftList(FRowSelect.get(), RowIndex, RCount, false);
   DeleteGridRows(RowIndex, RCount);
   RowCountChanged();
   AfterRowsRemoved(RowIndex, RCount, row, topRow);
@@ -287,7 +273,7 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
     std::vector<int> heights = AllRowHeights();
     StoreDeleteRows(RowIndex, RCount);
     ShiftRowFlagsRemoved(RowIndex, RCount);
-    RowSelectRowsRemoved(RowIndex, RCount, gone);
+    if (FMouseActions->DisjunctRowSelect()) ShiftList(FRowSelect.get(), RowIndex, RCount, false);
     TBaseGrid::SetRowCount(RowCount() - RCount);
     FNormalRowCount = RowCount();
     FMaxRowCount = std::max(RowCount(), FMaxRowCount - RCount);
