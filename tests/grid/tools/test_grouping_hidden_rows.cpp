@@ -49,7 +49,9 @@ TEST(GroupingHiddenRows, ADisjunctRowSelectionMarksNoOtherRecord) {
     grid->SetRowSelected(4, true);  // r4
     const auto expectOnlyTheCurrentRow = [&](const char* Step) {
       for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
-        if (r != grid->Row()) EXPECT_FALSE(grid->IsSelected(1, r)) << Step << ": row " << r;
+        if (r != grid->Row()) {
+          EXPECT_FALSE(grid->IsSelected(1, r)) << Step << ": row " << r;
+        }
     };
     grid->Group(1);
     expectOnlyTheCurrentRow("grouped");
