@@ -436,6 +436,43 @@ TEST(RivStructure, InsertedRowsPushTheDisjunctSelectionDown) {
   }
 }
 
+// A disjunct selection that persists through hiding is kept by real row: removing a run over
+// hidden rows, or hiding by copying, must leave every other record's selection with it.
+TEST(RivStructure, APersistentDisjunctSelectionStaysWithItsRecordsOverHiddenRows) {
+  struct Case {
+    const char* name;
+    std::vector<int> hidden, selected;  // real rows; r1 holds the current row, which stays selected
+    std::function<void(TGrid&)> change;
+    std::vector<int> left;  // records selected once every row is shown again
+  };
+  const Case cases[] = {
+      {"RemoveRows below a hidden row", {2}, {1, 2, 5}, [](TGrid& g) { g.RemoveRows(2, 1); }, {1, 2, 5}},
+      {"RemoveRows around a hidden row", {3}, {1, 3, 6}, [](TGrid& g) { g.RemoveRows(2, 2); }, {1, 3, 6}},
+      {"RemoveRowsEx below a hidden row", {2}, {1, 2, 5}, [](TGrid& g) { g.RemoveRowsEx(2, 1); }, {1, 2, 5}},
+      {"RemoveRowsEx around a hidden row", {3}, {1, 3, 6}, [](TGrid& g) { g.RemoveRowsEx(2, 2); }, {1, 3, 6}},
+      {"RemoveRowsCore around a hidden row", {3}, {1, 3, 6}, [](TGrid& g) { g.RemoveRowsCore(2, 2, true); }, {1, 3, 6}},
+      {"HideRowsEx", {}, {1, 5}, [](TGrid& g) { g.HideRowsEx(2, 3); }, {1, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = MakeGrid(3, 9);
+    FillNamed(*grid);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->MouseActions()->RowSelectPersistent = true;
+    for (int r : c.hidden) grid->HideRow(r);
+    grid->ClearRowSelect();  // hiding the current row selects the next one
+    for (int r : c.selected) grid->SetRowSelected(r, true);
+    c.change(*grid);
+    grid->UnHideRowsAll();
+    std::vector<String> selected;
+    for (int r = 0; r < grid->RowCount(); ++r)
+      if (grid->IsSelected(1, r)) selected.push_back(grid->Cells(0, r));
+    std::vector<String> expected;
+    for (int r : c.left) expected.push_back("r" + IntToStr(r));
+    EXPECT_EQ(selected, expected);
+  }
+}
+
 // With a column hidden left of the move, the shown columns move with their cells; the hidden
 // column keeps its cells and stays hidden after the column it followed.
 TEST(RivStructure, ColumnsMoveAmongHiddenOnes) {

@@ -1651,7 +1651,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool IsStreaming() const { return ComponentState().Contains(csLoading) || ComponentState().Contains(csReading); }
   bool IsDestroying() const { return ComponentState().Contains(csDestroying) || FDestroyingGrid; }
   void ShiftSideListsInserted(int RowIndex, int RCount);
-  void ShiftSideListsRemoved(int RowIndex, int RCount);
+  // Display rows RowIndex .. RowIndex + RCount - 1 leave; Gone: their real rows when they go
+  // for good (ascending), empty when they are only hidden.
+  void ShiftSideListsRemoved(int RowIndex, int RCount, const std::vector<int>& Gone);
+  void ShiftRowSelectRemoved(int RowIndex, int RCount, const std::vector<int>& Gone);
   // The modified and enabled flags (kept by display row) of rows leaving or entering the display.
   void ShiftRowFlagsRemoved(int RowIndex, int RCount);
   void ShiftRowFlagsInserted(int RowIndex, int RCount);

@@ -94,9 +94,23 @@ void TRivErodovOzar::ShiftRowFlagsInserted(int RowIndex, int RCount) {
   if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, true);
 }
 
-void TRivErodovOzar::ShiftSideListsRemoved(int RowIndex, int RCount) {
+void TRivErodovOzar::ShiftSideListsRemoved(int RowIndex, int RCount, const std::vector<int>& Gone) {
   ShiftRowFlagsRemoved(RowIndex, RCount);
-  if (FMouseActions->DisjunctRowSelect()) ShiftList(FRowSelect.get(), RowIndex, RCount, false);
+  ShiftRowSelectRemoved(RowIndex, RCount, Gone);
+}
+
+// A persistent disjunct selection is kept by real row: it loses the entries of the real rows
+// that go for good (hidden rows between them keep theirs) and none when rows are only hidden.
+void TRivErodovOzar::ShiftRowSelectRemoved(int RowIndex, int RCount, const std::vector<int>& Gone) {
+  if (!FMouseActions->DisjunctRowSelect()) return;
+  if (!FMouseActions->RowSelectPersistent) {
+    ShiftList(FRowSelect.get(), RowIndex, RCount, false);
+    return;
+  }
+  if (Gone.empty()) return;
+  for (auto it = Gone.rbegin(); it != Gone.rend(); ++it)
+    if (*it >= 0 && *it < FRowSelect->Count()) FRowSelect->Delete(*it);
+  RebuildSelectedRows();
 }
 
 // The modified and enabled flags are kept by display row: rows that leave the display take
@@ -186,7 +200,7 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   const int row = Row();
   SortXRefRowsRemoved(RowIndex, RCount);
   if (FGridItems.Count() > 0) ShiftHiddenRowsRemoved(gone);
-  ShiftSideListsRemoved(RowIndex, RCount);
+  ShiftSideListsRemoved(RowIndex, RCount, gone);
   DeleteGridRows(RowIndex, RCount);
   // Texts left beyond the grid are stale: the rows that moved up took them along.
   for (int r = RowCount(); r <= RowCount() + RCount && r < StoreRowCount(); ++r) {
@@ -234,9 +248,7 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   const int topRow = TopRow();
   const int row = Row();
   if (ShiftHidden && FGridItems.Count() > 0) ShiftHiddenRowsRemoved(gone);
-  ShiftRowFlagsRemoved(RowIndex, RCount);
-  if (FMouseActions->DisjunctRowSelect() && !FMouseActions->RowSelectPersistent)
-    ShiftList(FRowSelect.get(), RowIndex, RCount, false);
+  ShiftSideListsRemoved(RowIndex, RCount, gone);
   DeleteGridRows(RowIndex, RCount);
   RowCountChanged();
   AfterRowsRemoved(RowIndex, RCount, row, topRow);
@@ -272,8 +284,7 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
     // Heights stay with the display positions.
     std::vector<int> heights = AllRowHeights();
     StoreDeleteRows(RowIndex, RCount);
-    ShiftRowFlagsRemoved(RowIndex, RCount);
-    if (FMouseActions->DisjunctRowSelect()) ShiftList(FRowSelect.get(), RowIndex, RCount, false);
+    ShiftSideListsRemoved(RowIndex, RCount, gone);
     TBaseGrid::SetRowCount(RowCount() - RCount);
     FNormalRowCount = RowCount();
     FMaxRowCount = std::max(RowCount(), FMaxRowCount - RCount);

@@ -69,6 +69,9 @@ void TRivErodovOzar::Group(int Colindex) {
   if (RowCount() - FixedRows() <= 0 || last < first) return;
   // The rows move under an open editor: the edit ends in its own cell first.
   EndEditBeforeRowsMove(first);
+  // The disjunct row selection is kept by row index; left as it is, it would mark headers and
+  // other records, and removing the selected rows would remove those.
+  if (FMouseActions->DisjunctRowSelect()) ClearRowSelect();
 
   TUpdateBlock block(this);
   FIsGrouping = true;
@@ -287,6 +290,8 @@ void TRivErodovOzar::Group(int Colindex) {
 void TRivErodovOzar::UnGroup() {
   if (FGroupColumn < 0) return;
   EndEditBeforeRowsMove(FixedRows());
+  // Headers and summaries go and the records close up: a disjunct selection would mark others.
+  if (FMouseActions->DisjunctRowSelect()) ClearRowSelect();
   ExpandAll();
   // Sub-groups go first: their headers are nodes inside the groups.
   std::vector<int> subColumns;

@@ -37,6 +37,30 @@ TEST(GroupingHiddenRows, CellControlsFollowTheirRecords) {
   }
 }
 
+// Grouping and ungrouping move the records under a disjunct row selection: no header and no
+// other record may come out selected, or removing the selected rows would remove them.
+TEST(GroupingHiddenRows, ADisjunctRowSelectionMarksNoOtherRecord) {
+  for (bool persistent : {false, true}) {
+    SCOPED_TRACE(persistent ? "persistent" : "by display row");
+    auto grid = GridOf({{"r1", "k1", "1"}, {"r2", "k2", "2"}, {"r3", "k1", "3"}, {"r4", "k3", "4"}, {"r5", "k2", "5"}});
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->MouseActions()->RowSelectPersistent = persistent;
+    grid->ClearRowSelect();
+    grid->SetRowSelected(4, true);  // r4
+    const auto expectOnlyTheCurrentRow = [&](const char* Step) {
+      for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+        if (r != grid->Row()) {
+          EXPECT_FALSE(grid->IsSelected(1, r)) << Step << ": row " << r;
+        }
+    };
+    grid->Group(1);
+    expectOnlyTheCurrentRow("grouped");
+    grid->SetRowSelected(persistent ? grid->RealRowIndex(5) : 5, true);
+    grid->UnGroup();
+    expectOnlyTheCurrentRow("ungrouped");
+  }
+}
+
 TEST(GroupingHiddenRows, HiddenRowsKeepTheirGroupedValues) {
   struct Case {
     const char* Name;
