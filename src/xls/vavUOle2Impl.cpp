@@ -402,10 +402,11 @@ std::vector<std::vector<Byte>> TOle2File::DirectoryToWrite(const std::vector<Wid
     for (size_t i = 0; i < perSector; ++i) entries.emplace_back(std::span<const Byte>(data).subspan(i * DirEntrySize, DirEntrySize));
   for (size_t k = 1; k < entries.size(); ++k) {
     STGTY type = entries[k].Type();
-    if (type == STGTY::Stream && !SmallStreamReadable(entries[k])) {
-      // Its data lies past the mini stream, which is copied whole: the copy would point there
-      // too. A reader that found another stream of the name first never read it, but deleted
-      // storages can take that one away, so it becomes an empty stream in its place.
+    if (type == STGTY::Stream && (entries[k].ulSize() == 0 || !SmallStreamReadable(entries[k]))) {
+      // Data past the mini stream, which is copied whole: the copy would point there too. A
+      // reader that found another stream of the name first never read it, but deleted storages
+      // can take that one away, so it becomes an empty stream in its place. An empty stream of
+      // another writer may name sector 0 or FREESECT, which strict readers refuse.
       entries[k].SetFirstSector(ENDOFCHAIN);
       entries[k].SetSize(0);
     }

@@ -289,6 +289,27 @@ TEST(Ole2Write, ASmallStreamWithDataPastTheMiniStreamIsCopiedEmpty) {
   ExpectOlefileAgrees(written, tmp, "past_mini_stream.xls");
 }
 
+// Some writers give an empty stream sector 0 or FREESECT as its first sector; the engine reads
+// it, and the copy holds the end mark that strict readers require.
+TEST(Ole2Write, AnEmptyStreamIsCopiedWithTheEndMark) {
+  const std::string original = Fixture("small_grid.xls");
+  const size_t ole = 512 + Get32(original, 48) * 512 + 3 * 128;
+  ASSERT_EQ(original.substr(ole, 6), std::string("\x01\0O\0l\0", 6));
+  for (uint32_t first : {0u, 0xFFFFFFFFu, 3u}) {
+    SCOPED_TRACE(first);
+    std::string source = original;
+    Put32(source, ole + 116, first);
+    Put32(source, ole + 120, 0);
+    ASSERT_TRUE(StreamOf(source, u"\x01Ole").empty());
+    const std::string written = RewriteStream(source, kWorkbook, Pattern(5000, 12));
+    EXPECT_EQ(Get32(written, 512 + Get32(written, 48) * 512 + 3 * 128 + 116), 0xFFFFFFFEu);
+    EXPECT_TRUE(StreamOf(written, u"\x01Ole").empty());
+    EXPECT_EQ(EngineListing(written).size(), 5u);
+    TempDir tmp;
+    ExpectOlefileAgrees(written, tmp, "empty_stream.xls");
+  }
+}
+
 TEST(Ole2Write, OperationsInTheWrongStateAreRefused) {
   std::istringstream in(Fixture("small_grid.xls"));
   std::stringstream out;
