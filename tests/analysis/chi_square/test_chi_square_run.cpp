@@ -1,13 +1,13 @@
 // The chi-square test run through the program: the summary line by line against a run walked
 // by hand for each randomisation, the pages, repeatability, the expected grid typed by hand,
 // every refusal with its messages, the abort (also inside a table draw), the options form.
-#include <sched.h>
 
 #include <cmath>
 
 #include "analysis/chi_square/ChiSquareRunSupport.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/WinApi.h"
+#include "support/OneProcessor.h"
 
 using namespace chi_square_test;
 
@@ -141,21 +141,10 @@ TEST_F(ChiSquareRun, SameSummaryOnOneProcessorAndOnAll) {
   SetData(Table({{"5", "8", "1", "0"}, {"2", "6", "3", "9"}, {"4", "0", "7", "2"}}));
   chi.iterations = "3000";
   chi.seed = "91";
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    if (CPU_ISSET(cpu, &all)) {
-      CPU_SET(cpu, &one);
-      break;
-    }
   for (int randomization : {0, 1, 2}) {
     SCOPED_TRACE(randomization);
     chi.randomization = randomization;
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    Zorvan->ChiSquare1->Click();
-    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    ASSERT_TRUE(OnOneProcessor([] { Zorvan->ChiSquare1->Click(); }));
     const Lines single = MemoLines(ChiSquareShell->Memo1);
     Zorvan->ChiSquare1->Click();
     EXPECT_EQ(MemoLines(ChiSquareShell->Memo1), single);

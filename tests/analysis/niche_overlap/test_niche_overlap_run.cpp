@@ -2,8 +2,7 @@
 // reference run for every algorithm and index, the pages, weights, every refusal with its
 // messages, the abort, and the case where every simulated matrix equals the observed one.
 #include "analysis/niche_overlap/NicheRunSupport.h"
-
-#include <sched.h>
+#include "support/OneProcessor.h"
 
 using namespace niche_test;
 
@@ -63,24 +62,13 @@ TEST_F(NicheRun, SameSummaryOnOneProcessorAndOnAll) {
   SetData(Titled(cells));
   answer.iterations = "401";
   answer.seed = "91";
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    if (CPU_ISSET(cpu, &all)) {
-      CPU_SET(cpu, &one);
-      break;
-    }
   for (int algorithm = 1; algorithm <= 4; ++algorithm)
     for (int index : {0, 1}) {
       SCOPED_TRACE(algorithm * 10 + index);
       answer.breadth = algorithm <= 2 ? 1 : 0;
       answer.zeros = algorithm % 2 == 0 ? 1 : 0;
       answer.index = index;
-      ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-      Zorvan->NicheOverlap1->Click();
-      ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+      ASSERT_TRUE(OnOneProcessor([] { Zorvan->NicheOverlap1->Click(); }));
       const Lines single = Summary();
       Zorvan->NicheOverlap1->Click();
       EXPECT_EQ(Summary(), single);

@@ -2,8 +2,7 @@
 // options answered, results window read. Values that depend on chance are checked against
 // the indices recomputed from their definitions on the engine's matrices at the same seed.
 #include "analysis/presence_absence/CoocRunSupport.h"
-
-#include <sched.h>
+#include "support/OneProcessor.h"
 
 using namespace cooc_test;
 
@@ -328,15 +327,6 @@ TEST_F(CoOccurrenceRun, SameSummaryOnOneProcessorAndOnAll) {
   }
   species[0][0] = '1';
   SetData(Titled(species));
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    if (CPU_ISSET(cpu, &all)) {
-      CPU_SET(cpu, &one);
-      break;
-    }
   answer.iterations = "3000";
   answer.seed = "91";
   int runs = 0;
@@ -347,9 +337,7 @@ TEST_F(CoOccurrenceRun, SameSummaryOnOneProcessorAndOnAll) {
       answer.rows = rows;
       answer.columns = columns;
       answer.degenerate = degenerate;
-      ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-      Zorvan->CoOccurrence1->Click();
-      ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+      ASSERT_TRUE(OnOneProcessor([] { Zorvan->CoOccurrence1->Click(); }));
       const Lines single = Summary();
       Zorvan->CoOccurrence1->Click();
       runs += 2;

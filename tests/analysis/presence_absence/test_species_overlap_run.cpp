@@ -1,7 +1,6 @@
 // The species-overlap analysis run through the program: the summary text against a reference
 // run for every index and randomisation, the group table and its saves, the refusals and the
 // options form.
-#include <sched.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include "analysis/presence_absence/GroupRunSupport.h"
 #include "app/ExcelExport.h"
 #include "app/ProgressSims.h"
+#include "support/OneProcessor.h"
 
 using namespace group_test;
 using cooc_test::SetData;
@@ -110,15 +110,6 @@ TEST_F(OverlapRun, SameSummaryOnOneProcessorAndOnAll) {
   SetData(data);
   answer.iterations = "700";
   answer.seed = "613";
-  cpu_set_t all;
-  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    if (CPU_ISSET(cpu, &all)) {
-      CPU_SET(cpu, &one);
-      break;
-    }
   auto lastGrid = [] {
     std::vector<Lines> rows;
     for (int r = 0; r < SpeciesOverlap->SimulationGrid->RowCount(); ++r)
@@ -129,9 +120,7 @@ TEST_F(OverlapRun, SameSummaryOnOneProcessorAndOnAll) {
     SCOPED_TRACE(kRandomizationLines[randomization]);
     answer.randomization = randomization;
     answer.index = randomization % 3;
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    Zorvan->SpeciesOverlap1->Click();
-    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    ASSERT_TRUE(OnOneProcessor([] { Zorvan->SpeciesOverlap1->Click(); }));
     const Lines single = Summary(SpeciesOverlap);
     const std::vector<Lines> singleGrid = lastGrid();
     Zorvan->SpeciesOverlap1->Click();
