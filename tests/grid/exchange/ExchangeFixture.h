@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,11 @@ inline std::unique_ptr<TRivErodovOzar> MakeGrid(int Cols, int Rows) {
   return grid;
 }
 
-// A file name under the test's temporary folder, named after the running test.
+// A file name under the test's temporary folder, named after the running test and this process
+// (two test runs at once, say a sanitized one beside a plain one, must not share files).
 inline String TempPath(const String& Suffix) {
-  return ::testing::TempDir() + "exchange_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-         Suffix;
+  return ::testing::TempDir() + "exchange_" + std::to_string(getpid()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + Suffix;
 }
 
 inline String ReadBytes(const String& Path) {

@@ -45,7 +45,7 @@ std::unique_ptr<TRivErodovOzar> RichGrid(TBitmap& Borrowed) {
 TEST(BinaryStream, FullGridRoundTripRestoresSizesTextsPropertiesAndOwnedGraphics) {
   TBitmap borrowed;
   auto source = RichGrid(borrowed);
-  const String path = ::testing::TempDir() + "exchange_full.bin";
+  const String path = TempPath(".bin");
   source->SaveToBinFile(path);
 
   auto target = MakeGrid(9, 9);

@@ -70,7 +70,7 @@ TEST(HTMLExport, PicturesAreWrittenBesideThePageFromOneOnEachExport) {
   grid->SetCells(1, 2, "0");
   grid->AddDataImage(2, 2, 0, haLeft, vaTop);
   grid->SetCells(2, 2, "7");
-  const String dir = ::testing::TempDir() + "exchange_pictures/";
+  const String dir = TempPath("/");
   ForceDirectories(dir);
   const String path = dir + "page.html";
   for (int round = 0; round < 2; ++round) {
@@ -209,7 +209,7 @@ TEST(HTMLExport, SelfDrawingCellsWriteWhatTheyDraw) {
   TSwatch swatch;
   grid->AddInterfacedCell(1, 1, &swatch);
   grid->SetCells(1, 1, "swatch");
-  const String dir = ::testing::TempDir() + "exchange_swatch/";
+  const String dir = TempPath("/");
   ForceDirectories(dir);
   grid->SaveToHTML(dir + "page.html");
   EXPECT_NE(ReadBytes(dir + "page.html").find("swatch<img src= \"file://" + dir + "images/img1.jpg\">"), String::npos);
