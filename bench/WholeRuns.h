@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -120,4 +121,18 @@ inline void WholeRun(
   Application->ResetHooks();
   DeleteForms();
   Application->SetViewsEnabled(false);
+}
+
+// A benchmark program's main: offscreen unless a platform is named, without the offscreen
+// platform's note at every window raised (a line a run).
+inline int RunBenchmarks(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& Message) {
+    if (!Message.contains("does not support raise")) fprintf(stderr, "%s\n", qPrintable(Message));
+  });
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }

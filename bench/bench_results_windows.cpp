@@ -17,7 +17,6 @@
 // (one command line).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -26,28 +25,13 @@
 
 #include "analysis/anova/AnovaMain.h"
 #include "analysis/anova/AnovaOptions.h"
-#include "analysis/chi_square/ChiSquareMain.h"
-#include "analysis/chi_square/ChiSquareOptions.h"
-#include "analysis/macroecology/MacroecologyMain.h"
-#include "analysis/macroecology/MacroecologyOptions.h"
-#include "analysis/niche_overlap/NicheOverlapMain.h"
-#include "analysis/niche_overlap/NicheOverlapOptions.h"
 #include "analysis/presence_absence/CoOccurrenceMain.h"
 #include "analysis/presence_absence/CoOccurrenceOptions.h"
-#include "analysis/presence_absence/GuildStructureMain.h"
-#include "analysis/presence_absence/GuildStructureOptions.h"
-#include "analysis/presence_absence/SpeciesOverlapMain.h"
-#include "analysis/presence_absence/SpeciesOverlapOptions.h"
 #include "analysis/regression/RegressionMain.h"
 #include "analysis/regression/RegressionOptions.h"
-#include "analysis/runs_test/RunsTestMain.h"
-#include "analysis/runs_test/RunsTestOptions.h"
-#include "analysis/size_overlap/SizeOverlapMain.h"
-#include "analysis/size_overlap/SizeOverlapOptions.h"
-#include "analysis/species_diversity/SpeciesDiversityMain.h"
-#include "analysis/species_diversity/SpeciesDiversityOptions.h"
 #include "app/ProgressSims.h"
 #include "app/RunFrame.h"
+#include "RunAnalyses.h"
 #include "WholeRuns.h"
 
 namespace {
@@ -128,13 +112,7 @@ void Measure(benchmark::State& state, const Analysis& A) {
   BENCHMARK(BM_Windows_##Name)->Unit(benchmark::kMillisecond)->Iterations(9)
 
 // 100 sizes, 30,000 iterations.
-WINDOWS_BENCHMARK(SizeOverlap_100,
-                  {[] { return Zorvan->SizeOverlap1; }, []() -> TCustomForm* { return SizeOverlap; },
-                   [] {
-                     Lcg g{12345};
-                     FillGrid(100, 1, [&](int, int) { return FloatToStr(1 + 99 * g.Noise()); });
-                   },
-                   [](TCustomForm*) { Start(SizeOverlapOpts, "30000"); }});
+WINDOWS_BENCHMARK(SizeOverlap_100, SizeOverlapRun(100));
 
 // 1,000 rows of x and y, 10,000 iterations.
 WINDOWS_BENCHMARK(Regression_1000,
@@ -165,67 +143,17 @@ WINDOWS_BENCHMARK(Anova_1000,
                    }});
 
 // 200 species x 50 sites, a third occupied, in 5 guilds; 5,000 iterations.
-void FillGuilds() {
-  Lcg g{12345};
-  FillGrid(200, 51, [&](int r, int c) {
-    return c == 1 ? String("g").append(IntToStr((r - 1) % 5 + 1)) : String(g.Noise() < 1.0 / 3.0 ? "1" : "0");
-  });
-}
-WINDOWS_BENCHMARK(GuildStructure_200x50,
-                  {[] { return Zorvan->GuildStructure1; }, []() -> TCustomForm* { return GuildStructure; }, FillGuilds,
-                   [](TCustomForm*) {
-                     GuildStructureOpts->Grouping->SetItemIndex(0);
-                     GuildStructureOpts->FavoredStatesCheckBox->SetChecked(true);
-                     GuildStructureOpts->IndexList->SetItemIndex(0);
-                     Start(GuildStructureOpts, "5000");
-                   }});
-WINDOWS_BENCHMARK(SpeciesOverlap_200x50,
-                  {[] { return Zorvan->SpeciesOverlap1; }, []() -> TCustomForm* { return SpeciesOverlap; }, FillGuilds,
-                   [](TCustomForm*) {
-                     SpeciesOverlapOpts->RandomizationGroup->SetItemIndex(0);
-                     SpeciesOverlapOpts->IndexList->SetItemIndex(0);
-                     Start(SpeciesOverlapOpts, "5000");
-                   }});
+WINDOWS_BENCHMARK(GuildStructure_200x50, GuildStructureRun(200, 50));
+WINDOWS_BENCHMARK(SpeciesOverlap_200x50, SpeciesOverlapRun(200, 50));
 
 // 200 species x 100 resource states, utilisations 0..9 with about a quarter zeros; 1,000 iterations.
-WINDOWS_BENCHMARK(NicheOverlap_200x100,
-                  {[] { return Zorvan->NicheOverlap1; }, []() -> TCustomForm* { return NicheOverlap; },
-                   [] {
-                     Lcg g{12345};
-                     FillGrid(200, 100, [&](int, int) {
-                       const int v = static_cast<int>(g.Next() % 12);
-                       return IntToStr(v < 3 ? 0 : v - 2);
-                     });
-                   },
-                   [](TCustomForm*) {
-                     NicheOverlapOpts->ResourceStatesGroup->SetItemIndex(0);
-                     Start(NicheOverlapOpts, "1000");
-                   }});
+WINDOWS_BENCHMARK(NicheOverlap_200x100, NicheOverlapRun(200, 100));
 
 // A 50 x 50 table of counts 0..20; 10,000 tables.
-WINDOWS_BENCHMARK(ChiSquare_50x50,
-                  {[] { return Zorvan->ChiSquare1; }, []() -> TCustomForm* { return ChiSquareShell; },
-                   [] {
-                     Lcg g{12345};
-                     FillGrid(50, 50, [&](int, int) { return IntToStr(static_cast<Integer>(g.Next() % 21)); });
-                   },
-                   [](TCustomForm*) { Start(ChiSquareOpts, "10000"); }});
+WINDOWS_BENCHMARK(ChiSquare_50x50, ChiSquareRun(50));
 
 // 10,000 positions, a third of them ones; 10,000 iterations.
-WINDOWS_BENCHMARK(RunsTest_10000,
-                  {[] { return Zorvan->RunsTest1; }, []() -> TCustomForm* { return RunsTestShell; },
-                   [] {
-                     Lcg g{99};
-                     FillGrid(10000, 2, [&](int, int c) {
-                       return c == 1 ? IntToStr(static_cast<Integer>(1 + g.Next() % 1000))
-                                     : String(g.Next() % 3 == 0 ? "1" : "0");
-                     });
-                   },
-                   [](TCustomForm*) {
-                     RunsTestOpts->SimulationGroup->SetItemIndex(0);
-                     RunsTestOpts->SamplingAlgorithmGroup->SetItemIndex(0);
-                     Start(RunsTestOpts, "10000");
-                   }});
+WINDOWS_BENCHMARK(RunsTest_10000, RunsTestRun(10000));
 
 // 50 species x 50 sites, a third occupied; C-score, fixed rows and columns, 5,000 iterations.
 WINDOWS_BENCHMARK(CoOccurrence_50x50,
@@ -242,22 +170,10 @@ WINDOWS_BENCHMARK(CoOccurrence_50x50,
                    }});
 
 // 1,000 points of size and range; 10,000 iterations.
-WINDOWS_BENCHMARK(Macroecology_1000,
-                  {[] { return Zorvan->Macroecology1; }, []() -> TCustomForm* { return MacroEcology; },
-                   [] {
-                     Lcg g{12345};
-                     FillGrid(1000, 2, [&](int, int c) { return FloatToStr(1 + g.Noise() * (c == 1 ? 100 : 50)); });
-                   },
-                   [](TCustomForm*) { Start(MacroecologyOpts, "10000"); }});
+WINDOWS_BENCHMARK(Macroecology_1000, MacroecologyRun(1000));
 
 // 200 species' counts in one plot; 1,000 iterations.
-WINDOWS_BENCHMARK(SpeciesDiversity_200,
-                  {[] { return Zorvan->SpeciesDiversity1; }, []() -> TCustomForm* { return SpeciesDiversity; },
-                   [] {
-                     Lcg g{12345};
-                     FillGrid(200, 1, [&](int, int) { return IntToStr(static_cast<Integer>(1 + g.Next() % 50)); });
-                   },
-                   [](TCustomForm*) { Start(SpeciesDiversityOpts, "1000"); }});
+WINDOWS_BENCHMARK(SpeciesDiversity_200, DiversityIndividualsRun(200));
 
 // The progress window every run shows, on forms made afresh: made, shown, its first messages
 // handled and closed ("progress_ms", main thread's processor time).
@@ -281,15 +197,4 @@ BENCHMARK(BM_Windows_Progress)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  // The offscreen platform's note at every window raised, a line a run.
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& Message) {
-    if (!Message.contains("does not support raise")) fprintf(stderr, "%s\n", qPrintable(Message));
-  });
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -5,7 +5,6 @@
 // draws. bench/peers/run_peers.sh times the same runs in R's coin and in numpy.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdlib>
 
 #include "analysis/anova/AnovaMain.h"
@@ -172,11 +171,4 @@ static void BM_ScatterChartShown(benchmark::State& state) {
 }
 BENCHMARK(BM_ScatterChartShown)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
