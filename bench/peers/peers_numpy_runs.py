@@ -121,9 +121,10 @@ def species_overlap(data, rng, iterations=5000):
 
     observed = measure(x[None])
     means, variances = np.empty(iterations), np.empty(iterations)
-    for start, b in blocks(iterations, 250):
-        # Tiled, not broadcast: permuted keeps a broadcast array's strides, and every step after
-        # it then walks memory across the block.
+    # Blocks of about 8 MB, which the shuffles across species walk in the cache. Tiled, not
+    # broadcast: permuted keeps a broadcast array's strides, and every step after it then walks
+    # memory across the block.
+    for start, b in blocks(iterations, max(1, 2_000_000 // x.size)):
         m = np.tile(x, (b, 1, 1))
         rng.permuted(m, axis=1, out=m)
         rng.permuted(m, axis=2, out=m)
@@ -147,7 +148,8 @@ def niche_overlap(x, rng, iterations=1000):
 
     observed = measure(unit[None])
     means, variances = np.empty(iterations), np.empty(iterations)
-    for start, b in blocks(iterations, 50):
+    # Blocks whose pair matrices take about 8 MB.
+    for start, b in blocks(iterations, max(1, 2_000_000 // x.shape[0] ** 2)):
         u = np.tile(unit, (b, 1, 1))
         rng.permuted(u, axis=2, out=u)
         means[start:start + b], variances[start:start + b] = measure(u)
