@@ -95,8 +95,9 @@ def guild_structure(data, rng, iterations=5000):
 
 
 def species_overlap(data, rng, iterations=5000):
-    """Presences shuffled within every site, then within every species (equiprobable); per
-    group the mean relative overlap (shared sites over sites of either) of its species pairs.
+    """Presences shuffled within every site, then within every species (equiprobable), each
+    iteration from the last one's matrix; per group the mean relative overlap (shared sites
+    over sites of either) of its species pairs.
     The species sorted by group once (the shuffles treat species alike), each group a slice."""
     labels = data[:, 0].astype(int)
     order = np.argsort(labels, kind="stable")
@@ -121,14 +122,17 @@ def species_overlap(data, rng, iterations=5000):
 
     observed = measure(x[None])
     means, variances = np.empty(iterations), np.empty(iterations)
-    # Blocks of about 8 MB, which the shuffles across species walk in the cache. Tiled, not
-    # broadcast: permuted keeps a broadcast array's strides, and every step after it then walks
-    # memory across the block.
+    m = x.copy()
+    # The iterations form a chain, each shuffling the matrix the one before left (the two
+    # shuffles do not keep both totals, so a fresh start from the data would be another null
+    # model): shuffled one at a time, measured in blocks of about 8 MB.
     for start, b in blocks(iterations, max(1, 2_000_000 // x.size)):
-        m = np.tile(x, (b, 1, 1))
-        rng.permuted(m, axis=1, out=m)
-        rng.permuted(m, axis=2, out=m)
-        means[start:start + b], variances[start:start + b] = measure(m)
+        chain = np.empty((b,) + x.shape, dtype=x.dtype)
+        for j in range(b):
+            rng.permuted(m, axis=0, out=m)
+            rng.permuted(m, axis=1, out=m)
+            chain[j] = m
+        means[start:start + b], variances[start:start + b] = measure(chain)
     return [summary(o[0], s) for o, s in zip(observed, (means, variances))]
 
 
