@@ -184,16 +184,17 @@ def runs_test(data, rng, iterations=10000):
 
     def measure(v):  # v: (b, positions) bool
         b = v.shape[0]
-        # A run of L + 1 ones is a run of L whose next position is occupied.
+        # A run of L + 1 ones is a run of L whose next position is occupied: run[:, i] tells
+        # whether the L positions from i are all occupied, worked out in place.
         longest = np.zeros(b, np.int64)
-        run, length = v, 0
+        run, length = v.copy(), 0
         while True:
-            found = run.any(axis=1)
+            found = run[:, :n - length].any(axis=1)
             if not found.any():
                 break
             longest += found
             length += 1
-            run = run[:, :-1] & v[:, length:]
+            np.logical_and(run[:, :n - length], v[:, length:], out=run[:, :n - length])
         ones = x[np.flatnonzero(v).reshape(b, k) - n * np.arange(b)[:, None]]
         mean = ones.sum(axis=1) / k
         return longest, mean, ((ones * ones).sum(axis=1) - k * mean * mean) / (k - 1)
@@ -234,9 +235,7 @@ def macroecology(data, rng, iterations=10000):
     observed = measure(y[None])
     results = [np.empty(iterations) for _ in observed]
     for start, b in blocks(iterations, 250):
-        v = np.tile(y, (b, 1))
-        rng.permuted(v, axis=1, out=v)
-        for out, value in zip(results, measure(v)):
+        for out, value in zip(results, measure(rng.permuted(np.broadcast_to(y, (b, len(y))), axis=1))):
             out[start:start + b] = value
     return [summary(o[0], s) for o, s in zip(observed, results)]
 
