@@ -53,7 +53,6 @@ def minimal_spreads(group_sizes):
     return np.array(table)
 
 
-
 def guild_structure(data, rng, iterations=5000):
     """Guild labels shuffled among the species; the mean and variance over guilds of the mean
     C-score, and the sites whose species are spread over the guilds as evenly as they can be.
