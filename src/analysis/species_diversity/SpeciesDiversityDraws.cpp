@@ -379,8 +379,7 @@ void AddColumnToList(const Matrix& Samples, int32_t j, std::span<int32_t> Tally)
   for (int s = 0; s < Samples.Rows(); ++s) Tally[static_cast<size_t>(s)] += column[s];
 }
 
-bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally) {
-  const int32_t M = Samples.Cols();
+bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked) {
   std::fill(Picked.begin(), Picked.begin() + M, uint8_t{0});
   for (int32_t pick = 0; pick < k; ++pick) {
     int32_t j = Random(M);
@@ -394,9 +393,19 @@ bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> 
     }
     Picked[static_cast<size_t>(j)] = 1;
   }
+  return true;
+}
+
+bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally) {
+  const int32_t M = Samples.Cols();
+  if (!SampleRarefactionPick(M, k, Picked)) return false;
   for (int32_t j = 0; j < M; ++j)
     if (Picked[static_cast<size_t>(j)] != 0) AddColumnToList(Samples, j, Tally);
   return true;
+}
+
+void SampleAccumulationPick(int32_t M, int32_t k, std::span<int32_t> Drawn) {
+  for (int32_t i = 0; i < k; ++i) Drawn[static_cast<size_t>(i)] = Random(M);
 }
 
 void SampleAccumulationDraw(const Matrix& Samples, int32_t k, std::span<int32_t> Tally) {

@@ -96,7 +96,12 @@ inline constexpr int32_t kPickedDrawsAllowed = 4998;
 // whatever that draw gave. After all picks the picked samples are added to Tally in sample
 // order. Picked is scratch of M entries. False (nothing added) when a pick failed.
 bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally);
+// Its picks alone, of k of M samples: Picked[j] becomes 1 for each sample picked. False when a
+// pick failed (Picked then holds the picks before it).
+bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked);
 
 // Accumulation draw of k samples with replacement: k draws of j := Random(M), each adding sample
 // j to Tally at once, so a sample drawn twice counts twice.
 void SampleAccumulationDraw(const Matrix& Samples, int32_t k, std::span<int32_t> Tally);
+// Its draws alone: Drawn[0 .. k) become the samples drawn, in turn.
+void SampleAccumulationPick(int32_t M, int32_t k, std::span<int32_t> Drawn);
