@@ -28,21 +28,18 @@ int32_t SamplePresence::CountUnion() const {
   return richness;
 }
 
-int32_t SamplePresence::RichnessOfPicked(std::span<const uint8_t> Picked) {
+int32_t SamplePresence::RichnessOfPicked(std::span<const uint8_t> Picked, int64_t& Individuals) {
   std::fill(union_.begin(), union_.end(), 0);
-  for (size_t j = 0; j < totals_.size(); ++j) {
-    if (Picked[j] == 0) continue;
-    const uint64_t* bits = Bits(static_cast<int32_t>(j));
-    for (size_t w = 0; w < words_; ++w) union_[w] |= bits[w];
-  }
-  return CountUnion();
-}
-
-int64_t SamplePresence::IndividualsOfPicked(std::span<const uint8_t> Picked) const {
   int64_t individuals = 0;
-  for (size_t j = 0; j < totals_.size(); ++j)
-    if (Picked[j] != 0) individuals += totals_[j];
-  return individuals;
+  // Without a branch on Picked, which goes either way at random.
+  for (size_t j = 0; j < totals_.size(); ++j) {
+    const uint64_t keep = uint64_t{0} - Picked[j];
+    const uint64_t* bits = Bits(static_cast<int32_t>(j));
+    for (size_t w = 0; w < words_; ++w) union_[w] |= bits[w] & keep;
+    individuals += totals_[j] & static_cast<int64_t>(keep);
+  }
+  Individuals = individuals;
+  return CountUnion();
 }
 
 int32_t SamplePresence::RichnessOfDrawn(std::span<const int32_t> Drawn) {

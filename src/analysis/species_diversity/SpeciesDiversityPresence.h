@@ -14,9 +14,8 @@ class SamplePresence {
  public:
   // Samples is [sample][species], counts 0 or more.
   void Assign(const Matrix& Samples);
-  // Richness and individuals of the samples j with Picked[j] != 0 (each once).
-  int32_t RichnessOfPicked(std::span<const uint8_t> Picked);
-  int64_t IndividualsOfPicked(std::span<const uint8_t> Picked) const;
+  // Richness of the samples j with Picked[j] (0 or 1) set, each once; Individuals becomes theirs.
+  int32_t RichnessOfPicked(std::span<const uint8_t> Picked, int64_t& Individuals);
   // Richness and individuals of the samples in Drawn, a sample drawn twice counting twice.
   int32_t RichnessOfDrawn(std::span<const int32_t> Drawn);
   int64_t IndividualsOfDrawn(std::span<const int32_t> Drawn) const;

@@ -315,8 +315,7 @@ bool TSpeciesDiversity::SampleRichness(Integer Level, bool Accumulation, double&
     ShowMessage("Unable to independent sample.");
     Zorvan->InterruptFlag = true;
   } else {
-    individuals = FPresence.IndividualsOfPicked(FPicked);
-    held = FPresence.RichnessOfPicked(FPicked);
+    held = FPresence.RichnessOfPicked(FPicked, individuals);
   }
   Drawn = static_cast<double>(individuals);
   if (individuals < 1) {

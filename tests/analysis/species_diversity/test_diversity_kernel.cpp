@@ -329,8 +329,9 @@ TEST(DiversityDraws, SamplePresenceGivesTheAddedSubsamplesRichness) {
         ASSERT_TRUE(SampleRarefactionPick(M, k, picked));
         for (int32_t j = 0; j < M; ++j)
           if (picked[static_cast<size_t>(j)] != 0) AddColumnToList(samples, j, tally);
-        EXPECT_EQ(presence.RichnessOfPicked(picked), SpeciesRichness(tally));
-        EXPECT_EQ(presence.IndividualsOfPicked(picked), std::accumulate(tally.begin(), tally.end(), int64_t{0}));
+        int64_t individuals = -1;
+        EXPECT_EQ(presence.RichnessOfPicked(picked, individuals), SpeciesRichness(tally));
+        EXPECT_EQ(individuals, std::accumulate(tally.begin(), tally.end(), int64_t{0}));
         std::fill(tally.begin(), tally.end(), 0);
         RandSeed = seed;
         SampleAccumulationPick(M, k, drawn);
@@ -343,8 +344,9 @@ TEST(DiversityDraws, SamplePresenceGivesTheAddedSubsamplesRichness) {
     // Only the empty sample: nothing held.
     std::fill(picked.begin(), picked.end(), uint8_t{0});
     picked[0] = 1;
-    EXPECT_EQ(presence.RichnessOfPicked(picked), 0);
-    EXPECT_EQ(presence.IndividualsOfPicked(picked), 0);
+    int64_t individuals = -1;
+    EXPECT_EQ(presence.RichnessOfPicked(picked, individuals), 0);
+    EXPECT_EQ(individuals, 0);
   }
 }
 
