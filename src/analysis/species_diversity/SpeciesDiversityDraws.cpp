@@ -173,43 +173,46 @@ namespace {
 
 constexpr StepMap kStep = RandomSteps(1);
 
-// Row s: lanes j >= s hold 1, the amounts a draw of child s takes from a node's running sums.
-struct FromSlotTable {
-  alignas(64) int32_t Rows[kFan + 1][kFan];
-  constexpr FromSlotTable() : Rows{} {
-    for (int32_t s = 0; s <= kFan; ++s)
-      for (int32_t j = 0; j < kFan; ++j) Rows[s][j] = j >= s ? 1 : 0;
-  }
-};
-constexpr FromSlotTable kFromSlot;
-
-[[gnu::target("avx2")]] inline int32_t BelowAvx2(const int32_t* p, int32_t u) {
+// A node's running sums ascend, so the sums below u are those of the children before the one
+// u falls in, and the sums at and after that child (u or more) are the ones that lose the
+// individual drawn: one compare gives both. Each returns the number below u and the last sum
+// below it (0 when none), read before the node is written.
+[[gnu::target("avx2")]] inline int32_t TakeAvx2(int32_t* p, int32_t u, int32_t& Before) {
   const __m256i splat = _mm256_set1_epi32(u);
-  const __m256i lo = _mm256_cmpgt_epi32(splat, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
-  const __m256i hi = _mm256_cmpgt_epi32(splat, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8)));
-  const uint32_t bits = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(lo))) |
-                        (static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(hi))) << 8);
-  return __builtin_popcount(bits);
+  __m256i* loAt = reinterpret_cast<__m256i*>(p);
+  __m256i* hiAt = reinterpret_cast<__m256i*>(p + 8);
+  const __m256i lo = _mm256_loadu_si256(loAt);
+  const __m256i hi = _mm256_loadu_si256(hiAt);
+  const __m256i ltLo = _mm256_cmpgt_epi32(splat, lo);
+  const __m256i ltHi = _mm256_cmpgt_epi32(splat, hi);
+  const uint32_t bits = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(ltLo))) |
+                        (static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(ltHi))) << 8);
+  const int32_t below = __builtin_popcount(bits);
+  Before = below > 0 ? p[below - 1] : 0;
+  // Lanes below u add -1 - (-1) = 0, the others -1 - 0.
+  const __m256i ones = _mm256_set1_epi32(-1);
+  _mm256_storeu_si256(loAt, _mm256_sub_epi32(_mm256_add_epi32(lo, ones), ltLo));
+  _mm256_storeu_si256(hiAt, _mm256_sub_epi32(_mm256_add_epi32(hi, ones), ltHi));
+  return below;
 }
 
-[[gnu::target("avx2")]] inline void TakeAvx2(int32_t* p, int32_t slot) {
-  const int32_t* take = kFromSlot.Rows[slot];
-  __m256i* lo = reinterpret_cast<__m256i*>(p);
-  __m256i* hi = reinterpret_cast<__m256i*>(p + 8);
-  _mm256_storeu_si256(lo, _mm256_sub_epi32(_mm256_loadu_si256(lo),
-                                           _mm256_load_si256(reinterpret_cast<const __m256i*>(take))));
-  _mm256_storeu_si256(hi, _mm256_sub_epi32(_mm256_loadu_si256(hi),
-                                           _mm256_load_si256(reinterpret_cast<const __m256i*>(take + 8))));
+// With AVX-512 a node is one vector: one compare gives the mask of sums below u, one masked
+// subtract takes the individual away from the others.
+[[gnu::target("avx512f")]] inline int32_t TakeAvx512(int32_t* p, int32_t u, int32_t& Before) {
+  const __m512i v = _mm512_loadu_si512(p);
+  const __mmask16 lt = _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(u), v);
+  const int32_t below = __builtin_popcount(lt);
+  Before = below > 0 ? p[below - 1] : 0;
+  _mm512_storeu_si512(p, _mm512_mask_sub_epi32(v, static_cast<__mmask16>(~lt), v, _mm512_set1_epi32(1)));
+  return below;
 }
 
-// With AVX-512 a node is one vector: one compare gives the mask of sums below u, one
-// subtract takes the individual away.
-[[gnu::target("avx512f")]] inline int32_t BelowAvx512(const int32_t* p, int32_t u) {
-  return __builtin_popcount(_mm512_cmpgt_epi32_mask(_mm512_set1_epi32(u), _mm512_loadu_si512(p)));
-}
-
-[[gnu::target("avx512f")]] inline void TakeAvx512(int32_t* p, int32_t slot) {
-  _mm512_storeu_si512(p, _mm512_sub_epi32(_mm512_loadu_si512(p), _mm512_load_si512(kFromSlot.Rows[slot])));
+inline int32_t TakePlain(int32_t* p, int32_t u, int32_t& Before) {
+  int32_t below = 0;
+  for (int32_t j = 0; j < kFan; ++j) below += p[j] < u ? 1 : 0;
+  Before = below > 0 ? p[below - 1] : 0;
+  for (int32_t j = 0; j < kFan; ++j) p[j] -= p[j] >= u ? 1 : 0;
+  return below;
 }
 
 }  // namespace
@@ -221,43 +224,29 @@ inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint
   int32_t* sums = Sums;
   const int32_t* levelStart = L.LevelStart;
   // Down the tree: the child is the number of running sums below u (they ascend), and u
-  // becomes the rank inside that child.
+  // becomes the rank inside that child. The node's sums from that child on lose the individual
+  // on the way, whatever the levels below choose.
   int32_t node = 0;
   auto down = [&](int32_t l) {
-    const int32_t* p = sums + levelStart[l] + node * kFan;
+    int32_t* p = sums + levelStart[l] + node * kFan;
+    int32_t before = 0;
     int32_t below = 0;
     if constexpr (Isa == kIsaAvx512) {
-      below = BelowAvx512(p, u);
+      below = TakeAvx512(p, u, before);
     } else if constexpr (Isa == kIsaAvx2) {
-      below = BelowAvx2(p, u);
+      below = TakeAvx2(p, u, before);
     } else {
-      for (int32_t j = 0; j < kFan; ++j) below += p[j] < u ? 1 : 0;
+      below = TakePlain(p, u, before);
     }
-    u -= below > 0 ? p[below - 1] : 0;
+    u -= before;
     node = node * kFan + below;
-  };
-  // Up again: the running sums from the species' own entry on lose one, at every level.
-  auto up = [&](int32_t l, int32_t species) {
-    const int32_t shift = kShift * l;
-    const int32_t slot = (species >> shift) & (kFan - 1);
-    int32_t* p = sums + levelStart[l] + (species >> (shift + kShift)) * kFan;
-    if constexpr (Isa == kIsaAvx512) {
-      TakeAvx512(p, slot);
-    } else if constexpr (Isa == kIsaAvx2) {
-      TakeAvx2(p, slot);
-    } else {
-      for (int32_t j = 0; j < kFan; ++j) p[j] -= j >= slot ? 1 : 0;
-    }
   };
   if constexpr (Depth > 0) {
     [&]<int... L>(std::integer_sequence<int, L...>) {
       (down(Depth - 1 - L), ...);
-      (up(L, node), ...);
     }(std::make_integer_sequence<int, Depth>{});
   } else {
-    const int32_t levels = L.Levels;
-    for (int32_t l = levels - 1; l >= 0; --l) down(l);
-    for (int32_t l = 0; l < levels; ++l) up(l, node);
+    for (int32_t l = L.Levels - 1; l >= 0; --l) down(l);
   }
   return node;
 }
