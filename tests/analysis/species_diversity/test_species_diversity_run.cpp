@@ -6,6 +6,7 @@
 #include "analysis/species_diversity/SpeciesDiversityDraws.h"
 #include "analysis/species_diversity/SpeciesDiversityLevels.h"
 #include "app/ProgressSims.h"
+#include "support/OneProcessor.h"
 
 using namespace diversity_test;
 
@@ -131,6 +132,43 @@ TEST_F(DiversityRun, CurvesAgreeWithTheReferenceRun) {
     }
   EXPECT_EQ(SpeciesDiversityOpts->CurrentColumn, 1);
   EXPECT_EQ(SpeciesDiversityOpts->CurrentIndex, 3);
+}
+
+// Subsamples of individuals are replayed on worker threads where there are processors to
+// spare: on one processor and on all, both algorithms print the same curve, summary and last
+// subsample. Iterations that are no whole number of batches leave a batch short at the end.
+TEST_F(DiversityRun, SameResultsOnOneProcessorAndOnAll) {
+  std::vector<Counts> column(1, Counts(300, 0));
+  uint64_t x = 5;
+  for (int32_t& c : column[0]) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    c = static_cast<int32_t>(x >> 59);  // 0 .. 31
+  }
+  SetData(Samples(column));
+  auto simulated = [] {
+    Lines cells;
+    for (int r = 0; r < SpeciesDiversity->SimulationStringGrid->RowCount(); ++r)
+      cells.push_back(SpeciesDiversity->SimulationStringGrid->Cells(1, r));
+    return cells;
+  };
+  for (int algorithm : {0, 1})
+    for (int index : {0, 3}) {
+      SCOPED_TRACE(std::to_string(algorithm) + " " + std::to_string(index));
+      answer.algorithm = algorithm;
+      answer.index = index;
+      answer.iterations = "203";
+      answer.seed = "613";
+      const int shown = resultsShown;
+      ASSERT_TRUE(OnOneProcessor([this] { Launch(); }));
+      const Lines curve = Curve(SpeciesDiversity->DiversityCurveStringGrid);
+      const Lines summary = MemoLines(SpeciesDiversity->Memo1);
+      const Lines last = simulated();
+      Launch();
+      ASSERT_EQ(resultsShown, shown + 2);
+      EXPECT_EQ(Curve(SpeciesDiversity->DiversityCurveStringGrid), curve);
+      EXPECT_EQ(MemoLines(SpeciesDiversity->Memo1), summary);
+      EXPECT_EQ(simulated(), last);
+    }
 }
 
 // Accumulation by individuals: a level equal to N holds the whole column in every iteration.
