@@ -25,11 +25,21 @@ void IndividualPool::Assign(std::span<const int32_t> Counts) {
   std::vector<int32_t> widths;  // nodes per level
   int32_t nodes = std::max<int32_t>(1, (S_ + kFan - 1) / kFan);
   int32_t size = 0;
+  wideRoot_ = false;
   for (;;) {
     levelStart_.push_back(size);
     widths.push_back(nodes);
     size += nodes * kFan;
     if (nodes == 1) break;
+    // Up to two nodes' worth of children go under one root of twice the width: a level less
+    // for every draw (257 to 512 species in two levels instead of three).
+    if (nodes > kFan && nodes <= 2 * kFan) {
+      levelStart_.push_back(size);
+      widths.push_back(1);
+      size += 2 * kFan;
+      wideRoot_ = true;
+      break;
+    }
     nodes = (nodes + kFan - 1) / kFan;
   }
   sums_.assign(static_cast<size_t>(size), 0);
@@ -37,12 +47,13 @@ void IndividualPool::Assign(std::span<const int32_t> Counts) {
   std::vector<int64_t> children(Counts.begin(), Counts.end());
   for (size_t l = 0; l < widths.size(); ++l) {
     std::vector<int64_t> totals(static_cast<size_t>(widths[l]), 0);
+    const int32_t lanes = LanesAt(static_cast<int32_t>(l));
     for (int32_t n = 0; n < widths[l]; ++n) {
       int64_t running = 0;
-      for (int32_t j = 0; j < kFan; ++j) {
-        const size_t child = static_cast<size_t>(n) * kFan + static_cast<size_t>(j);
+      for (int32_t j = 0; j < lanes; ++j) {
+        const size_t child = static_cast<size_t>(n) * lanes + static_cast<size_t>(j);
         if (child < children.size()) running += children[child];
-        sums_[static_cast<size_t>(levelStart_[l] + n * kFan + j)] = static_cast<int32_t>(running);
+        sums_[static_cast<size_t>(levelStart_[l] + n * lanes + j)] = static_cast<int32_t>(running);
       }
       totals[static_cast<size_t>(n)] = running;
     }
@@ -55,6 +66,7 @@ void IndividualPool::CopyFrom(const IndividualPool& Other) {
   if (sums_.size() != Other.sums_.size()) sums_.resize(Other.sums_.size());
   std::copy(Other.sums_.begin(), Other.sums_.end(), sums_.begin());
   if (levelStart_ != Other.levelStart_) levelStart_ = Other.levelStart_;
+  wideRoot_ = Other.wideRoot_;
   S_ = Other.S_;
   total_ = Other.total_;
 }
@@ -68,8 +80,10 @@ struct PoolDraws {
   // alias them). Pools of one size share a shape.
   struct Shape {
     int32_t Levels;
+    bool WideRoot;
     int32_t LevelStart[8];  // 16^8 species is beyond any count
-    explicit Shape(const IndividualPool& P) : Levels(static_cast<int32_t>(P.levelStart_.size())), LevelStart{} {
+    explicit Shape(const IndividualPool& P)
+        : Levels(static_cast<int32_t>(P.levelStart_.size())), WideRoot(P.wideRoot_), LevelStart{} {
       for (int32_t l = 0; l < Levels && l < 8; ++l) LevelStart[l] = P.levelStart_[static_cast<size_t>(l)];
     }
   };
@@ -227,16 +241,27 @@ inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint
   // becomes the rank inside that child. The node's sums from that child on lose the individual
   // on the way, whatever the levels below choose.
   int32_t node = 0;
+  const int32_t top = Depth > 0 ? Depth - 1 : L.Levels - 1;
   auto down = [&](int32_t l) {
     int32_t* p = sums + levelStart[l] + node * kFan;
     int32_t before = 0;
     int32_t below = 0;
-    if constexpr (Isa == kIsaAvx512) {
-      below = TakeAvx512(p, u, before);
-    } else if constexpr (Isa == kIsaAvx2) {
-      below = TakeAvx2(p, u, before);
-    } else {
-      below = TakePlain(p, u, before);
+    auto take = [&](int32_t* q, int32_t& last) {
+      if constexpr (Isa == kIsaAvx512) {
+        return TakeAvx512(q, u, last);
+      } else if constexpr (Isa == kIsaAvx2) {
+        return TakeAvx2(q, u, last);
+      } else {
+        return TakePlain(q, u, last);
+      }
+    };
+    below = take(p, before);
+    if (l == top && L.WideRoot) {
+      // The root's second half: its sums are all above the first half's.
+      int32_t beforeHigh = 0;
+      const int32_t belowHigh = take(p + kFan, beforeHigh);
+      before = belowHigh > 0 ? beforeHigh : before;
+      below += belowHigh;
     }
     u -= before;
     node = node * kFan + below;
@@ -321,9 +346,11 @@ void IndividualPool::Return(int32_t s, int32_t Count) {
   const int32_t levels = static_cast<int32_t>(levelStart_.size());
   for (int32_t l = 0; l < levels; ++l) {
     const int32_t shift = kShift * l;
-    const int32_t slot = (s >> shift) & (kFan - 1);
-    int32_t* p = sums_.data() + levelStart_[static_cast<size_t>(l)] + (s >> (shift + kShift)) * kFan;
-    for (int32_t j = slot; j < kFan; ++j) p[j] += Count;
+    // The root is the one node of its level, and may be twice as wide.
+    const bool root = l == levels - 1;
+    const int32_t slot = root ? s >> shift : (s >> shift) & (kFan - 1);
+    int32_t* p = sums_.data() + levelStart_[static_cast<size_t>(l)] + (root ? 0 : (s >> (shift + kShift)) * kFan);
+    for (int32_t j = slot; j < LanesAt(l); ++j) p[j] += Count;
   }
   total_ += Count;
 }

@@ -59,9 +59,14 @@ class IndividualPool {
   friend struct PoolDraws;
   // Level l (0 = bottom) starts at levelStart_[l]; node n of it holds the running sums of its
   // children at [levelStart_[l] + n * kFanOut, + kFanOut). Sums past the last child repeat the
-  // node's total, so they never count as below u.
+  // node's total, so they never count as below u. A root over more than kFanOut children
+  // (wideRoot_) holds 2 * kFanOut sums.
+  int32_t LanesAt(int32_t Level) const {
+    return wideRoot_ && Level == static_cast<int32_t>(levelStart_.size()) - 1 ? 2 * kFanOut : kFanOut;
+  }
   std::vector<int32_t> sums_;
   std::vector<int32_t> levelStart_;
+  bool wideRoot_ = false;
   int32_t S_ = 0;
   int32_t total_ = 0;
 };
