@@ -72,8 +72,8 @@ void IndividualPool::CopyFrom(const IndividualPool& Other) {
 }
 
 // The draw itself, written once for the plain instruction set, once for AVX2 (two 8-lane
-// compares give a node's count of sums below u, two adds take the individual away) and once
-// for AVX-512 (one of each), chosen when the program starts: all give the same species.
+// compares give a node's count of sums below u, two subtracts take the individual away) and
+// once for AVX-512 (one of each), chosen when the program starts: all give the same species.
 struct PoolDraws {
   // A pool's shape and total held apart from it while it draws, so that they stay in
   // registers across the stores to the running sums and the tallies (which could otherwise

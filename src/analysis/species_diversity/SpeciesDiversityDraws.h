@@ -25,9 +25,10 @@
 // reaches u; that species loses one individual.
 //
 // The running sums live in a 16-way tree: each node holds the running sums of its 16 children
-// (species at the bottom level), so a draw reads one node per level, log16 S of them, and finds
-// the child by counting the sums below u; taking an individual away lowers the sums from the
-// child on in the same nodes. Short fixed-length loops over one node vectorise, so a draw costs
+// (species at the bottom level; a root over 17 to 32 children holds 32), so a draw reads one
+// node per level, about log16 S of them, and finds the child by counting the sums below u;
+// taking an individual away lowers the sums from the child on in the same nodes, on the way
+// down. Short fixed-length loops over one node vectorise, so a draw costs
 // a few dependent steps instead of a walk over the rows.
 class IndividualPool {
  public:
