@@ -23,10 +23,13 @@ int PermutationChain::Workers(Integer Iterations) {
 }
 
 PermutationChain::PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate, Integer Iterations,
-                                   ChainShuffleFn Shuffle, uint64_t Draws)
-    : FEvaluate(std::move(Evaluate)), FShuffle(std::move(Shuffle)), FCount(n) {
+                                   ChainShuffleFn Shuffle, uint64_t Draws, bool KeepPositions)
+    : FEvaluate(std::move(Evaluate)), FShuffle(std::move(Shuffle)), FCount(n), FKeep(KeepPositions) {
   if (!FShuffle) Draws = n;
   FBatch = EachInTurn ? 1 : BatchFor(Draws, Iterations);
+  // Kept positions take four megabytes a worker at most.
+  constexpr size_t kMostKept = size_t{1} << 20;
+  if (FKeep) FBatch = static_cast<int>(std::clamp<size_t>(kMostKept / std::max<size_t>(n, 1), 1, static_cast<size_t>(FBatch)));
   FChain.resize(n);
   for (size_t k = 0; k < n; ++k) FChain[k] = static_cast<int32_t>(k);
   FReplay = std::make_unique<SeedReplay>(Draws, EachInTurn ? 0 : Workers, FBatch, [this](int First, int Count, int Worker) {
@@ -46,15 +49,18 @@ void PermutationChain::Finish() { FReplay->Finish(); }
 void PermutationChain::Evaluate(int First, int Count, int Worker) {
   Scratch& s = FScratch[static_cast<size_t>(Worker)];
   const size_t n = FCount;
-  if (s.Positions.size() != n) {
-    s.Positions.assign(n, 0);
-    s.Start.assign(n, 0);
-  }
+  if (s.Start.size() != n) s.Start.assign(n, 0);
   // Where each value of the order the batch starts from stands after all its permutations:
   // the same swaps made on positions, one permutation after another.
+  const size_t kept = FKeep ? static_cast<size_t>(FBatch) : 1;
+  if (s.Positions.size() != n * kept) s.Positions.assign(n * kept, 0);
   int32_t* p = s.Positions.data();
   for (size_t k = 0; k < n; ++k) p[k] = static_cast<int32_t>(k);
   for (int j = 0; j < Count; ++j) {
+    if (FKeep && j > 0) {
+      std::copy(p, p + n, p + n);
+      p += n;
+    }
     uint32_t seed = FReplay->Seed(First + j);
     if (FShuffle)
       FShuffle(seed, p);
@@ -68,6 +74,7 @@ void PermutationChain::Evaluate(int First, int Count, int Worker) {
   batch.FIterations = FReplay->IterationsFrom(First);
   batch.FSeeds = FReplay->SeedsFrom(First);
   batch.FStart = s.Start.data();
+  batch.FPositions = FKeep ? s.Positions.data() : nullptr;
   batch.FShuffle = &FShuffle;
   FEvaluate(batch, Worker);
 }

@@ -14,8 +14,8 @@
 long double CalculateRegressionYSums(RegressionSums& Sums, const std::vector<double>& X, const std::vector<double>& Y);
 
 // The same for two permutations at once, A's Y in YA and B's in YB (Count values each), each
-// sum added up exactly as CalculateRegressionYSums adds it: the two sets of sums only take
-// turns in one loop, so that the chains of extended additions, each waiting on itself, overlap.
+// sum added up exactly as CalculateRegressionYSums adds it, in point order: the sums only take
+// turns in the loops, so that the chains of extended additions, each waiting on itself, overlap.
 // SxyA and SxyB get the cross products.
 void CalculateRegressionYSumsPair(RegressionSums& A, RegressionSums& B, const double* X, const double* YA,
                                   const double* YB, long double& SxyA, long double& SxyB);
