@@ -8,10 +8,10 @@ namespace {
 
 // Permutations evaluated per batch: enough that a batch's hand-over (waking a thread costs
 // tens of microseconds on a virtual machine) and its turn at the order before it (a pass over
-// n) cost little beside its evaluations, about 2^16 draws at least; but no more than leaves
+// n) cost little beside its evaluations, about Budget draws at least; but no more than leaves
 // every processor a few batches of a run.
-int BatchFor(uint64_t Draws, Integer Iterations) {
-  const int64_t byDraws = static_cast<int64_t>((uint64_t{1} << 16) / std::max<uint64_t>(Draws, 1));
+int BatchFor(uint64_t Draws, Integer Iterations, uint64_t Budget) {
+  const int64_t byDraws = static_cast<int64_t>(Budget / std::max<uint64_t>(Draws, 1));
   const int64_t bySpread = Iterations / (4 * static_cast<int64_t>(UsableProcessors()));
   return static_cast<int>(std::clamp<int64_t>(std::min(byDraws, bySpread), 16, 1024));
 }
@@ -26,10 +26,11 @@ PermutationChain::PermutationChain(size_t n, int Workers, bool EachInTurn, Evalu
                                    ChainShuffleFn Shuffle, uint64_t Draws, bool KeepPositions)
     : FEvaluate(std::move(Evaluate)), FShuffle(std::move(Shuffle)), FCount(n), FKeep(KeepPositions) {
   if (!FShuffle) Draws = n;
-  FBatch = EachInTurn ? 1 : BatchFor(Draws, Iterations);
-  // Kept positions take four megabytes a worker at most.
-  constexpr size_t kMostKept = size_t{1} << 20;
-  if (FKeep) FBatch = static_cast<int>(std::clamp<size_t>(kMostKept / std::max<size_t>(n, 1), 1, static_cast<size_t>(FBatch)));
+  // A chain that keeps positions takes longer batches, their positions a megabyte at most:
+  // fewer turns at the order, each of which every later batch waits on, and fewer hand-overs.
+  constexpr uint64_t kKeptBudget = uint64_t{1} << 18;
+  FBatch = EachInTurn ? 1 : BatchFor(Draws, Iterations, FKeep ? kKeptBudget : uint64_t{1} << 16);
+  if (FKeep) FBatch = static_cast<int>(std::clamp<uint64_t>(kKeptBudget / std::max<size_t>(n, 1), 1, static_cast<uint64_t>(FBatch)));
   FChain.resize(n);
   for (size_t k = 0; k < n; ++k) FChain[k] = static_cast<int32_t>(k);
   FReplay = std::make_unique<SeedReplay>(Draws, EachInTurn ? 0 : Workers, FBatch, [this](int First, int Count, int Worker) {

@@ -83,23 +83,17 @@ void RegressionPermutations::Evaluate(const PermutationBatch& Batch, Scratch& S)
   // Each permutation's values gathered from the start through the positions the chain kept;
   // two permutations at a time, their sums taking turns.
   const int count = Batch.Count();
-  const size_t n = Batch.Size();
-  auto gather = [&](int j, std::vector<double>& Y) {
-    const int32_t* p = Batch.Positions(j);
-    const double* start = S.Start.data();
-    for (size_t k = 0; k < n; ++k) Y[k] = start[p[k]];
-  };
   int j = 0;
   for (; j + 2 <= count; j += 2) {
-    gather(j, S.Y);
-    gather(j + 1, S.Y2);
     long double sxyA = 0, sxyB = 0;
-    CalculateRegressionYSumsPair(S.Sums, S.Sums2, FX.data(), S.Y.data(), S.Y2.data(), sxyA, sxyB);
+    CalculateRegressionYSumsPair(S.Sums, S.Sums2, FX.data(), S.Start.data(), Batch.Positions(j),
+                                 Batch.Positions(j + 1), S.Y.data(), S.Y2.data(), sxyA, sxyB);
     store(j, LineFromSums(S.Sums, sxyA));
     store(j + 1, LineFromSums(S.Sums2, sxyB));
   }
   if (j < count) {
-    gather(j, S.Y);
+    const int32_t* p = Batch.Positions(j);
+    for (size_t k = 0; k < S.Y.size(); ++k) S.Y[k] = S.Start[static_cast<size_t>(p[k])];
     store(j, Do_PermutedRegression(S.Sums, FX, S.Y));
   }
 }

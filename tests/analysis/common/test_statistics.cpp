@@ -424,9 +424,9 @@ TEST_F(Statistics, LeastSquares) {
   EXPECT_DOUBLE_EQ(slope, 3.0);
 }
 
-// Two permuted Ys summed together give, bit for bit, the sums each gives alone: over 0 to 2
-// points, lengths either side of the loops' steps, typed decimals (whose extended sums depend
-// on their order), whole numbers (whose total is kept) and ties.
+// Two permuted Ys gathered and summed together give, bit for bit, the sums each gives alone:
+// over 0 to 2 points, odd and even lengths, typed decimals (whose extended sums depend on
+// their order), whole numbers (whose total is kept) and ties.
 TEST_F(Statistics, PairedRegressionSumsAreTheSingleSums) {
   uint64_t state = 17;
   auto decimal = [&] {
@@ -442,13 +442,23 @@ TEST_F(Statistics, PairedRegressionSumsAreTheSingleSums) {
         y[i] = kind == 0 ? decimal() : kind == 1 ? std::round(decimal()) : static_cast<double>(i % 3) / 10;
       }
       const RegressionSums first = CalculateRegressionSums(x, y, static_cast<Integer>(m));
-      // Two other orders of the same values.
-      std::vector<double> ya = y, yb = y;
-      std::reverse(ya.begin(), ya.end());
-      std::rotate(yb.begin(), yb.begin() + static_cast<std::ptrdiff_t>(m / 3), yb.end());
+      // Two other orders of the same values, and where they stood.
+      std::vector<int32_t> pa(m), pb(m);
+      std::iota(pa.begin(), pa.end(), 0);
+      pb = pa;
+      std::reverse(pa.begin(), pa.end());
+      std::rotate(pb.begin(), pb.begin() + static_cast<std::ptrdiff_t>(m / 3), pb.end());
+      std::vector<double> ya(m), yb(m), gatheredA(m, -1), gatheredB(m, -1);
+      for (size_t i = 0; i < m; ++i) {
+        ya[i] = y[static_cast<size_t>(pa[i])];
+        yb[i] = y[static_cast<size_t>(pb[i])];
+      }
       RegressionSums a = first, b = first, aloneA = first, aloneB = first;
       long double sxyA = 0, sxyB = 0;
-      CalculateRegressionYSumsPair(a, b, x.data(), ya.data(), yb.data(), sxyA, sxyB);
+      CalculateRegressionYSumsPair(a, b, x.data(), y.data(), pa.data(), pb.data(), gatheredA.data(),
+                                   gatheredB.data(), sxyA, sxyB);
+      EXPECT_EQ(gatheredA, ya);
+      EXPECT_EQ(gatheredB, yb);
       EXPECT_EQ(sxyA, CalculateRegressionYSums(aloneA, x, ya));
       EXPECT_EQ(sxyB, CalculateRegressionYSums(aloneB, x, yb));
       for (auto [paired, alone] : {std::pair{&a, &aloneA}, std::pair{&b, &aloneB}}) {

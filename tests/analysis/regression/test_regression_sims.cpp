@@ -211,7 +211,7 @@ TEST(RegressionSims, LinesOnWorkersAreThoseInTurn) {
 // for the values to be gathered would take too much memory otherwise), of an odd count, gives
 // the lines of the permutations in turn too.
 TEST(RegressionSims, LongListsGiveTheLinesInTurn) {
-  constexpr size_t kRows = 349001;  // three permutations a batch
+  constexpr size_t kRows = 87001;  // three permutations a batch
   constexpr Integer kIterations = 11;
   std::mt19937 gen(5);
   std::vector<double> x(kRows), y(kRows);
