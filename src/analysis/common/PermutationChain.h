@@ -106,8 +106,8 @@ class PermutationChain {
   // holds it then (a run that writes each one to a file). Without Shuffle an iteration is the
   // permutation above (n draws); with it, Shuffle's swaps, Draws draws. With KeepPositions the
   // batches keep where every permutation leaves the values of their start (Positions), so that
-  // an evaluation gathers its values instead of making the swaps again; the batches are then
-  // shortened where a long list would make the positions too much memory.
+  // an evaluation gathers its values instead of making the swaps again; its batches are
+  // longer, and shortened where a long list would make their positions too much memory.
   PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate, Integer Iterations,
                    ChainShuffleFn Shuffle = {}, uint64_t Draws = 0, bool KeepPositions = false);
   ~PermutationChain();
