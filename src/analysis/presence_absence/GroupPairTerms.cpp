@@ -205,8 +205,18 @@ using Shorts = int16_t __attribute__((vector_size(kNarrowLanes * sizeof(int16_t)
 [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 void BuildNarrowMasks(const int32_t* Labels, int32_t n, const int16_t* Empty, size_t Stride, size_t G, int16_t* Own,
                       int16_t* Masks, int32_t* Kept) {
-  for (int32_t u = 0; u < n; ++u) Own[u] = static_cast<int16_t>(static_cast<int16_t>(Labels[u]) | Empty[u]);
-  for (size_t u = static_cast<size_t>(n); u < Stride; ++u) Own[u] = -1;
+  using Ints = int32_t __attribute__((vector_size(kNarrowLanes * sizeof(int32_t))));
+  size_t u = 0;
+  for (; u + kNarrowLanes <= static_cast<size_t>(n); u += kNarrowLanes) {
+    Ints labels;
+    Shorts empty;
+    std::memcpy(&labels, Labels + u, sizeof labels);
+    std::memcpy(&empty, Empty + u, sizeof empty);
+    const Shorts own = __builtin_convertvector(labels, Shorts) | empty;
+    std::memcpy(Own + u, &own, sizeof own);
+  }
+  for (; u < static_cast<size_t>(n); ++u) Own[u] = static_cast<int16_t>(static_cast<int16_t>(Labels[u]) | Empty[u]);
+  for (; u < Stride; ++u) Own[u] = -1;
   for (size_t g = 0; g < G; ++g) {
     const Shorts group = Shorts{} + static_cast<int16_t>(g);
     Shorts count = {};

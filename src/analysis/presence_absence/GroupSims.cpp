@@ -1,5 +1,7 @@
 #include "analysis/presence_absence/GroupSims.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -79,6 +81,44 @@ void SumGroupRows(const uint8_t* Rows, size_t Padded, const int32_t* Members, co
     default: SumGroupRowsOf<0>(Rows, Padded, Members, Start, G, Counts); break;
   }
 }
+
+// The species (0-based) grouped by label, each group from its fixed slot Start[g] on and in
+// species order within it. A group's vectors of species may run past its slots into the next
+// group's, written afterwards, and past the last: Out holds kGroupPadding slots beyond n.
+constexpr size_t kGroupPadding = 16;
+
+void GroupSpeciesPlain(const int32_t* Labels, int32_t n, const int32_t* Start, int32_t G, int32_t* Out,
+                       int32_t* Fill) {
+  std::copy(Start, Start + G, Fill);
+  for (int32_t u = 0; u < n; ++u) Out[Fill[Labels[u]]++] = u;
+}
+
+// Sixteen labels at a time: those of the group picked out by a compare and their species
+// packed together, one group after another (the counters in registers, not memory).
+[[gnu::target("avx512f")]]
+void GroupSpeciesAvx512(const int32_t* Labels, int32_t n, const int32_t* Start, int32_t G, int32_t* Out) {
+  const __m512i step = _mm512_set1_epi32(16);
+  const __m512i first = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const int32_t whole = n / 16 * 16;
+  const __mmask16 rest = static_cast<__mmask16>((1u << (n - whole)) - 1);
+  for (int32_t g = 0; g < G; ++g) {
+    const __m512i group = _mm512_set1_epi32(g);
+    int32_t* to = Out + Start[g];
+    __m512i species = first;
+    for (int32_t u = 0; u < whole; u += 16) {
+      const __mmask16 k = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(Labels + u), group);
+      _mm512_storeu_si512(to, _mm512_maskz_compress_epi32(k, species));
+      to += __builtin_popcount(k);
+      species = _mm512_add_epi32(species, step);
+    }
+    if (rest != 0) {
+      const __mmask16 k = _mm512_mask_cmpeq_epi32_mask(rest, _mm512_maskz_loadu_epi32(rest, Labels + whole), group);
+      _mm512_storeu_si512(to, _mm512_maskz_compress_epi32(k, species));
+    }
+  }
+}
+
+const bool kGroupSpeciesAvx512 = __builtin_cpu_supports("avx512f");
 
 // The sites whose spread over the G groups' counts (fullest minus emptiest) is their target.
 [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
@@ -508,10 +548,12 @@ int32_t GroupSims::FavoredStatesOf(const int32_t* Labels, LabelScratch& Scratch)
     // The species grouped by label: each group's slots from its fixed start on.
     Scratch.SiteCounts.resize(static_cast<size_t>(G) * sitesPadded_);
     Scratch.Spread.resize(sitesPadded_);
-    Scratch.Species.resize(static_cast<size_t>(n_));
-    Scratch.Counts.assign(start_.begin(), start_.end() - 1);
-    int32_t* fill = Scratch.Counts.data();
-    for (int32_t u = 0; u < n_; ++u) Scratch.Species[static_cast<size_t>(fill[Labels[u]]++)] = u;
+    Scratch.Species.resize(static_cast<size_t>(n_) + kGroupPadding);
+    Scratch.Counts.resize(static_cast<size_t>(G));
+    if (kGroupSpeciesAvx512)
+      GroupSpeciesAvx512(Labels, n_, start_.data(), G, Scratch.Species.data());
+    else
+      GroupSpeciesPlain(Labels, n_, start_.data(), G, Scratch.Species.data(), Scratch.Counts.data());
     SumGroupRows(presence_.data(), sitesPadded_, Scratch.Species.data(), start_.data(), G, Scratch.SiteCounts.data());
     return CountFavoredSites(Scratch.SiteCounts.data(), sitesPadded_, G, S_, target_.data(), Scratch.Spread.data());
   }
