@@ -39,9 +39,9 @@ class GroupPairTerms {
   // A thread's buffers for GroupTotals.
   struct Scratch {
     std::vector<int32_t> Masks;    // per group, -1 on its members (or the members pair by pair)
-    LineAlignedVector<int16_t> Narrow;  // per group, 1 on its non-empty members
+    LineAlignedVector<int16_t> Narrow;  // per (set and) group, 1 on its non-empty members
     LineAlignedVector<int16_t> Own;    // per species, its group (-1 when empty)
-    LineAlignedVector<int32_t> Lanes;  // per group, the partial sums of its rows (one per lane)
+    LineAlignedVector<int32_t> Lanes;  // per (set and) group, the partial sums of its rows (one per lane)
   };
   // For groups 0 .. G-1 given by Labels (the group of species u + 1 at [u]): the total over
   // the pairs of each group's non-empty members into Totals and their number into Kept.
