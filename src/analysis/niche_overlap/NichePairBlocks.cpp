@@ -49,7 +49,9 @@ template <bool Absolute, typename V, typename VBits, int Vectors>
       for (int v = 0; v < Vectors; ++v) std::memcpy(&y[v], t + v * kLanes, sizeof y[v]);
 #pragma GCC unroll 4
       for (int r = 0; r < kRows; ++r) {
-        const V x = V{} + a[r][c];
+        // Less a zero vector rather than plus one: x - 0 is x for every x, so the compiler
+        // drops it and broadcasts the value straight from memory (0 + x is not x for -0).
+        const V x = a[r][c] - V{};
 #pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v) {
           if constexpr (Absolute) {
@@ -130,7 +132,8 @@ template <typename V, typename VBits, int Vectors>
     int count = 0;
     for (int c = 0; c < N; ++c) {
       States[count] = c;
-      count += !SkipZeros || a[0][c] != 0 || a[1][c] != 0 || a[2][c] != 0 || a[3][c] != 0 ? 1 : 0;
+      // Bitwise, without a branch per row: whether a state has values is as good as random.
+      count += static_cast<int>(!SkipZeros | (a[0][c] != 0) | (a[1][c] != 0) | (a[2][c] != 0) | (a[3][c] != 0));
     }
     RowGroupSums<false, V, VBits, Vectors>(S, Stride, a, States, count, Columns, i, Sums, SumStride);
     for (int r = 0; r < kRows && i + r + 1 < S; ++r) {
