@@ -47,12 +47,31 @@ void DivideByWeights(NicheInput& Input, const std::vector<double>& Weights) {
     for (int c = 0; c < Input.States; ++c) Input.Observed[static_cast<size_t>(s) * Input.States + c] /= Weights[c];
 }
 
+namespace {
+
+// Out[0..n) := Row[0..n) / Total, several quotients at once: a quotient is correctly rounded in
+// every lane as in a scalar, so the doubles are those of one at a time.
+[[gnu::target_clones("avx512f", "avx2", "default")]]
+void DivideRow(const double* Row, double Total, int n, double* Out) {
+  typedef double Quotients __attribute__((vector_size(8 * sizeof(double))));
+  int c = 0;
+  for (; c + 8 <= n; c += 8) {
+    Quotients q;
+    std::memcpy(&q, Row + c, sizeof q);
+    q = q / Total;
+    std::memcpy(Out + c, &q, sizeof q);
+  }
+  for (; c < n; ++c) Out[c] = Row[c] / Total;
+}
+
+}  // namespace
+
 void StandardizeRows(int Species, int States, const double* Values, double* Out) {
   auto divide = [&](int s, double total) {
     const double* row = Values + static_cast<size_t>(s) * States;
     double* out = Out + static_cast<size_t>(s) * States;
     if (total > 0) {
-      for (int c = 0; c < States; ++c) out[c] = row[c] / total;
+      DivideRow(row, total, States, out);
     } else {
       std::fill(out, out + States, 0.0);
     }

@@ -85,6 +85,32 @@ TEST(NichePairs, AnEmptyRowHasOverlapZeroOrOneHalf) {
   EXPECT_EQ(Texts(ObservedPairs(rows, NicheIndex::Czekanowski)), (std::vector<std::string>{"0.5", "1", "0.5"}));
 }
 
+// Each proportion is the value over its row's total added in state order, the quotient itself
+// (not the value times the total's reciprocal), for row lengths on both sides of the quotients
+// taken at once, and rows whose total is not positive are all 0.
+TEST(NichePairs, ProportionsAreQuotientsOfTheRowTotal) {
+  uint32_t s = 5;
+  for (int N : {1, 3, 7, 8, 9, 15, 16, 17, 100}) {
+    const int S = 6;
+    std::vector<double> values(static_cast<size_t>(S) * N), p(values.size(), -1);
+    for (double& v : values) {
+      s = s * 1103515245u + 12345u;
+      v = ((s >> 8) % 100000) / 7.0 + 1;
+    }
+    std::fill(values.begin() + 4 * N, values.begin() + 5 * N, 0.0);  // total 0
+    values[static_cast<size_t>(5) * N] = -1e9;                         // total below 0
+    StandardizeRows(S, N, values.data(), p.data());
+    for (int r = 0; r < S; ++r) {
+      double total = 0;
+      for (int c = 0; c < N; ++c) total += values[static_cast<size_t>(r) * N + c];
+      for (int c = 0; c < N; ++c) {
+        const size_t k = static_cast<size_t>(r) * N + c;
+        EXPECT_EQ(p[k], total > 0 ? values[k] / total : 0.0) << N << " states, row " << r << ", state " << c;
+      }
+    }
+  }
+}
+
 // Many species: the four-at-a-time pair loop gives each pair exactly what one pair alone gives.
 TEST(NichePairs, EveryPairMatchesItsOwnComputation) {
   Rows rows;
