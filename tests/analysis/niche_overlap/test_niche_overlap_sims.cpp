@@ -399,7 +399,7 @@ TEST(NicheAlgorithms, RunsWithWorkersGiveTheDrawsInTurn) {
 }  // namespace
 
 // The blocked pair loops against the plain ones, bit for bit, for species counts below,
-// at and across the groups of four rows and the blocks of 8, 32 and 64 species up to the sizes
+// at and across the groups of four and eight rows and the blocks of 8, 16, 32 and 64 species up to the sizes
 // users run, and state counts from 1 up; a fifth of the values are zeros, which the blocked
 // Pianka sums skip where no row of a group has a value. With Negative a tenth of the values
 // are below 0 (a row's total stays positive), so that zero terms of either sign meet the sums.
@@ -410,7 +410,8 @@ TEST(NichePairs, BlockedLoopsGiveThePlainLoopsDoubles) {
     bool Negative;
   };
   const std::vector<Size> sizes = {{1, 1, false},   {2, 1, false},  {3, 5, false},   {4, 3, false},
-                                   {5, 8, true},    {6, 2, false},  {16, 7, false},  {17, 3, false},
+                                   {5, 8, true},    {6, 2, false},  {8, 4, false},   {9, 6, true},
+                                   {15, 5, false},  {16, 7, false}, {17, 3, false},  {25, 11, false},
                                    {31, 4, false},  {32, 6, false}, {33, 5, true},   {40, 33, false},
                                    {64, 5, false},  {65, 7, true},  {70, 9, false},  {200, 100, false},
                                    {401, 100, true}};
