@@ -13,6 +13,7 @@
 
 #include "analysis/common/RandomSteps.h"
 #include "analysis/presence_absence/CoOccurrenceSims.h"
+#include "analysis/presence_absence/KnightsTourScan.h"
 #include "analysis/common/PolledSeed.h"
 #include "classlib/Random.h"
 
@@ -299,6 +300,9 @@ void ClearCell(int32_t c, int32_t r, Matrix& M) {
   --M[0][r];
   --M[0][0];
 }
+// The knight's tour scans a run of misses when at most one cell in this many is open.
+constexpr int64_t kScanOpenShare = 64;
+
 }  // namespace
 
 // Fills an empty matrix cell by cell at random candidates that fit the observed totals.
@@ -324,34 +328,44 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
                                : std::max(kKnightsTourMinSteps, kKnightsTourStepsPerCell * cells);
   // Most steps are misses, and a miss changes nothing: the tour keeps, per cell, whether a
   // candidate there would be placed (cell empty, its column and row below their observed
-  // totals; bytes [c * (R + 1) + r]), and updates it on the few steps that place or clear, so
-  // that a step is its two draws and one look-up, with the random state in a register.
-  const size_t stride = static_cast<size_t>(R_) + 1;
+  // totals), and how many are, and updates them on the few steps that place or clear, so that
+  // a step is its two draws and one look-up, with the random state in a register, and a run of
+  // misses can be skipped many candidates at a time (SkipMisses). Cell [c][r] is at
+  // (c << shift) + r, and 3 bytes follow the last for the scan's 4-byte reads.
+  const int shift = std::bit_width(static_cast<uint32_t>(R_));  // 2^shift >= R + 1
   std::vector<uint8_t>& open = knightsOpen_;
-  open.assign(stride * (static_cast<size_t>(C_) + 1), 0);
+  open.assign(((static_cast<size_t>(C_) + 1) << shift) + 3, 0);
   knightsColumnRoom_.assign(static_cast<size_t>(C_) + 1, 0);
-  knightsRowRoom_.assign(stride, 0);
+  knightsRowRoom_.assign(static_cast<size_t>(R_) + 1, 0);
   int32_t* const colRoom = knightsColumnRoom_.data();
   int32_t* const rowRoom = knightsRowRoom_.data();
+  uint8_t* const isOpen = open.data();
+  auto at = [shift](int32_t c, int32_t r) { return (static_cast<size_t>(c) << shift) + static_cast<size_t>(r); };
   for (int32_t c = 1; c <= C_; ++c) colRoom[c] = observed[c][0];
   for (int32_t r = 1; r <= R_; ++r) rowRoom[r] = observed[0][r];
+  int64_t openCount = 0;
   for (int32_t c = 1; c <= C_; ++c)
-    for (int32_t r = 1; r <= R_; ++r) open[c * stride + r] = colRoom[c] > 0 && rowRoom[r] > 0;
+    for (int32_t r = 1; r <= R_; ++r) openCount += isOpen[at(c, r)] = colRoom[c] > 0 && rowRoom[r] > 0;
   // A cell is open when empty with room in its column and its row.
+  auto reopen = [&](int32_t c, int32_t r, bool now) {
+    uint8_t& cell = isOpen[at(c, r)];
+    openCount += static_cast<int64_t>(now) - cell;
+    cell = now;
+  };
   auto reopenColumn = [&](int32_t c) {
     const int32_t* cell = simulated[c];
-    for (int32_t r = 1; r <= R_; ++r) open[c * stride + r] = cell[r] == 0 && rowRoom[r] > 0;
+    for (int32_t r = 1; r <= R_; ++r) reopen(c, r, cell[r] == 0 && rowRoom[r] > 0);
   };
   auto reopenRow = [&](int32_t r) {
-    for (int32_t c = 1; c <= C_; ++c) open[c * stride + r] = simulated[c][r] == 0 && colRoom[c] > 0;
+    for (int32_t c = 1; c <= C_; ++c) reopen(c, r, simulated[c][r] == 0 && colRoom[c] > 0);
   };
   auto place = [&](int32_t c, int32_t r) {
     SetCell(c, r, simulated);
-    open[c * stride + r] = 0;
+    reopen(c, r, false);
     if (--colRoom[c] == 0)
-      for (int32_t k = 1; k <= R_; ++k) open[c * stride + k] = 0;
+      for (int32_t k = 1; k <= R_; ++k) reopen(c, k, false);
     if (--rowRoom[r] == 0)
-      for (int32_t k = 1; k <= C_; ++k) open[k * stride + r] = 0;
+      for (int32_t k = 1; k <= C_; ++k) reopen(k, r, false);
   };
   auto clear = [&](int32_t c, int32_t r) {
     if (simulated[c][r] != 1) return;
@@ -360,20 +374,41 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
     const bool rowWasFull = rowRoom[r]++ == 0;
     if (columnWasFull) reopenColumn(c);
     if (rowWasFull) reopenRow(r);
-    open[c * stride + r] = 1;
+    reopen(c, r, true);
   };
 
   // The two draws of a candidate both follow from the state before them, so neither waits
   // for the other.
   constexpr StepMap one = RandomSteps(1), two = RandomSteps(2);
   const uint64_t columnRange = static_cast<uint64_t>(C_) + 1, rowRange = static_cast<uint64_t>(R_) + 1;
-  const uint8_t* const isOpen = open.data();
+  MissScanCells scanCells;
+  scanCells.Columns = static_cast<uint32_t>(columnRange);
+  scanCells.Rows = static_cast<uint32_t>(rowRange);
+  scanCells.Shift = shift;
+  scanCells.Open = isOpen;
+  // A scan pays where a candidate is seldom open; after one, the steps go on one by one up to
+  // the placement or clear that stopped it.
+  const bool scans = WideMissScan();
+  bool changed = true;
   uint32_t seed = RandSeed;
   int64_t misses = 0;
   int64_t steps = 0;
   int32_t candC = 0, candR = 0;  // the most recent candidate
   int32_t prevC = 0, prevR = 0;  // the one drawn before it
   while (simulated[0][0] < N) {
+    if (scans && changed && misses <= slack && openCount * kScanOpenShare <= cells) {
+      changed = false;
+      scanCells.AnyOpen = openCount > 0;
+      int64_t pairs = 0;
+      const int64_t skipped = SkipMisses(scanCells, seed, std::min(slack + 1 - misses, maxSteps - steps), pairs);
+      if (skipped > 0) {
+        // The scan stops short of a clear, so a candidate is drawn before the next one: of
+        // the skipped candidates only the latest is ever cleared.
+        misses += skipped;
+        steps += skipped;
+        LastCandidate(seed, pairs, scanCells.Columns, scanCells.Rows, candC, candR);
+      }
+    }
     if (++steps > maxSteps) {
       RandSeed = seed;
       knightsSteps_ = steps - 1;
@@ -383,6 +418,7 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
     if (misses > slack) {
       if (prevC > 0) clear(prevC, prevR);  // prevC = 0: nothing drawn yet
       misses = 0;
+      changed = true;
       continue;
     }
     prevC = candC;
@@ -393,9 +429,10 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
       candR = static_cast<int32_t>((rowRange * s2) >> 32);
       seed = s2;
     } while (candC == 0 || candR == 0);
-    if (isOpen[static_cast<size_t>(candC) * stride + static_cast<size_t>(candR)]) {
+    if (isOpen[at(candC, candR)]) {
       place(candC, candR);
       misses = 0;
+      changed = true;
       RandSeed = seed;
       if (PollInterrupt()) {
         CloseProgress();
