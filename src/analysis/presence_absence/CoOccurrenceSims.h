@@ -274,9 +274,12 @@ class CoOccurrenceSims {
   bool swapsPossible_ = true;
 
   int64_t knightsSteps_ = 0;
-  // The knight's tour's cells that a candidate would take, and the room left in each column
+  // The knight's tour's cells that a candidate would take (bytes, and their list with each
+  // cell's place in it), and the room left in each column
   // and row (index 0 unused).
   std::vector<uint8_t> knightsOpen_;
+  std::vector<uint32_t> knightsOpenCells_;
+  std::vector<uint32_t> knightsOpenPlace_;
   std::vector<int32_t> knightsColumnRoom_;
   std::vector<int32_t> knightsRowRoom_;
   bool degenerateSample_ = false;

@@ -328,7 +328,7 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
                                : std::max(kKnightsTourMinSteps, kKnightsTourStepsPerCell * cells);
   // Most steps are misses, and a miss changes nothing: the tour keeps, per cell, whether a
   // candidate there would be placed (cell empty, its column and row below their observed
-  // totals), and how many are, and updates them on the few steps that place or clear, so that
+  // totals), and which are, and updates them on the few steps that place or clear, so that
   // a step is its two draws and one look-up, with the random state in a register, and a run of
   // misses can be skipped many candidates at a time (SkipMisses). Cell [c][r] is at
   // (c << shift) + r, and 3 bytes follow the last for the scan's 4-byte reads.
@@ -343,15 +343,29 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
   auto at = [shift](int32_t c, int32_t r) { return (static_cast<size_t>(c) << shift) + static_cast<size_t>(r); };
   for (int32_t c = 1; c <= C_; ++c) colRoom[c] = observed[c][0];
   for (int32_t r = 1; r <= R_; ++r) rowRoom[r] = observed[0][r];
-  int64_t openCount = 0;
-  for (int32_t c = 1; c <= C_; ++c)
-    for (int32_t r = 1; r <= R_; ++r) openCount += isOpen[at(c, r)] = colRoom[c] > 0 && rowRoom[r] > 0;
-  // A cell is open when empty with room in its column and its row.
-  auto reopen = [&](int32_t c, int32_t r, bool now) {
-    uint8_t& cell = isOpen[at(c, r)];
-    openCount += static_cast<int64_t>(now) - cell;
-    cell = now;
+  // The open cells are listed too (their places; openPlace: a cell's place in the list).
+  std::vector<uint32_t>& openCells = knightsOpenCells_;
+  std::vector<uint32_t>& openPlace = knightsOpenPlace_;
+  openCells.clear();
+  openCells.reserve(static_cast<size_t>(cells));
+  openPlace.resize(open.size());
+  auto reopen = [&](int32_t c, int32_t r, bool now) __attribute__((always_inline)) {
+    const size_t cell = at(c, r);
+    if (isOpen[cell] == now) return;
+    isOpen[cell] = now;
+    if (now) {
+      openPlace[cell] = static_cast<uint32_t>(openCells.size());
+      openCells.push_back(static_cast<uint32_t>(cell));
+    } else {
+      const uint32_t last = openCells.back();
+      openCells[openPlace[cell]] = last;
+      openPlace[last] = openPlace[cell];
+      openCells.pop_back();
+    }
   };
+  // A cell is open when empty with room in its column and its row.
+  for (int32_t c = 1; c <= C_; ++c)
+    for (int32_t r = 1; r <= R_; ++r) reopen(c, r, colRoom[c] > 0 && rowRoom[r] > 0);
   auto reopenColumn = [&](int32_t c) {
     const int32_t* cell = simulated[c];
     for (int32_t r = 1; r <= R_; ++r) reopen(c, r, cell[r] == 0 && rowRoom[r] > 0);
@@ -396,9 +410,10 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
   int32_t candC = 0, candR = 0;  // the most recent candidate
   int32_t prevC = 0, prevR = 0;  // the one drawn before it
   while (simulated[0][0] < N) {
-    if (scans && changed && misses <= slack && openCount * kScanOpenShare <= cells) {
+    if (scans && changed && misses <= slack && static_cast<int64_t>(openCells.size()) * kScanOpenShare <= cells) {
       changed = false;
-      scanCells.AnyOpen = openCount > 0;
+      scanCells.OpenCells = openCells.data();
+      scanCells.OpenCount = static_cast<int64_t>(openCells.size());
       int64_t pairs = 0;
       const int64_t skipped = SkipMisses(scanCells, seed, std::min(slack + 1 - misses, maxSteps - steps), pairs);
       if (skipped > 0) {

@@ -35,9 +35,10 @@ constexpr RoundMaps kMaps = MakeRoundMaps();
 constexpr StepMap kBlockStep = RandomSteps(2 * kLanes);
 constexpr StepMap kRoundStep = RandomSteps(2 * kRoundPairs);
 
-// The draw Random(Range) on state s is 0 exactly when s < this.
-constexpr uint32_t ZeroBelow(uint32_t Range) {
-  return static_cast<uint32_t>(((uint64_t{1} << 32) + Range - 1) / Range);
+// The first state at which Random(Range) gives Draw: draws Draw .. come from states at or
+// above it, and the draw is 0 below DrawFrom(1, Range).
+constexpr uint32_t DrawFrom(uint32_t Draw, uint32_t Range) {
+  return static_cast<uint32_t>(((uint64_t{Draw} << 32) + Range - 1) / Range);
 }
 
 // The step's inverse: the multiplier is odd, so it has an inverse mod 2^32 (Newton's iteration
@@ -52,73 +53,113 @@ constexpr uint32_t kInverse = InverseMultiplier();
 static_assert(kInverse * RandomSteps(1).A == 1u);
 constexpr uint32_t StepBack(uint32_t Seed) { return (Seed - RandomSteps(1).C) * kInverse; }
 
+// Up to this many open cells, a candidate is compared with each of them; beyond, it looks its
+// cell up.
+constexpr int64_t kFewOpen = 8;
+
 #if defined(__x86_64__)
 #define KNIGHTS_WIDE [[gnu::target("avx512f,avx512bw,avx512dq,avx512vl")]]
 
+// The lanes whose candidate is open, for blocks whose column draws are on the states S1 and
+// row draws on S2; Valid marks the lanes whose draws are no 0.
+struct NoneOpen {
+  KNIGHTS_WIDE __mmask16 operator()(__m512i, __m512i, __mmask16) const { return 0; }
+};
+
+// A candidate is cell [c][r] exactly when its column state lies in c's states and its row state
+// in r's: two unsigned comparisons each, and the draws themselves are never made.
+struct FewOpen {
+  uint32_t ColumnFrom[kFewOpen], ColumnStates[kFewOpen], RowFrom[kFewOpen], RowStates[kFewOpen];
+  int Count = 0;
+  KNIGHTS_WIDE __mmask16 operator()(__m512i S1, __m512i S2, __mmask16) const {
+    __mmask16 hit = 0;
+    for (int k = 0; k < Count; ++k) {
+      const __mmask16 column = _mm512_cmplt_epu32_mask(_mm512_sub_epi32(S1, _mm512_set1_epi32(static_cast<int>(ColumnFrom[k]))),
+                                                       _mm512_set1_epi32(static_cast<int>(ColumnStates[k])));
+      hit |= _mm512_mask_cmplt_epu32_mask(column, _mm512_sub_epi32(S2, _mm512_set1_epi32(static_cast<int>(RowFrom[k]))),
+                                          _mm512_set1_epi32(static_cast<int>(RowStates[k])));
+    }
+    return hit;
+  }
+};
+
 // The high halves of the lanes' products with M: the draws Random(M) of 16 states.
+// (The masked forms: the unmasked ones make GCC 12 warn of an uninitialised operand.)
 KNIGHTS_WIDE inline __m512i HighProducts(__m512i S, __m512i M) {
-  const __m512i even = _mm512_mul_epu32(S, M);
-  const __m512i odd = _mm512_mul_epu32(_mm512_srli_epi64(S, 32), M);
-  return _mm512_mask_blend_epi32(0x5555, odd, _mm512_srli_epi64(even, 32));
+  const __m512i even = _mm512_maskz_mul_epu32(0xFF, S, M);
+  const __m512i odd = _mm512_maskz_mul_epu32(0xFF, _mm512_maskz_srli_epi64(0xFF, S, 32), M);
+  return _mm512_mask_blend_epi32(0x5555, odd, _mm512_maskz_srli_epi64(0xFF, even, 32));
 }
 
-KNIGHTS_WIDE int64_t SkipMissesWide(const MissScanCells& K, uint32_t& Seed, int64_t Budget, int64_t& Pairs) {
+// The draws made, and each valid candidate's cell looked up in the open table at once.
+struct ManyOpen {
+  const uint8_t* Open;
+  int Shift;
+  uint32_t Columns, Rows;
+  KNIGHTS_WIDE __mmask16 operator()(__m512i S1, __m512i S2, __mmask16 Valid) const {
+    const __m512i cell =
+        _mm512_or_si512(_mm512_maskz_slli_epi32(0xFFFF, HighProducts(S1, _mm512_set1_epi32(static_cast<int>(Columns))), Shift),
+                        HighProducts(S2, _mm512_set1_epi32(static_cast<int>(Rows))));
+    const __m512i open = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), Valid, cell, Open, 1);
+    return _mm512_mask_test_epi32_mask(Valid, open, _mm512_set1_epi32(0xFF));
+  }
+};
+
+template <typename Hit>
+KNIGHTS_WIDE int64_t SkipBlocks(const Hit& Open, uint32_t Columns, uint32_t Rows, uint32_t& Seed, int64_t Budget,
+                                int64_t& Pairs) {
   uint32_t seed = Seed;
   int64_t left = Budget;  // the skipped candidates stay below it
   int64_t pairs = 0;
-  const __m512i columnZero = _mm512_set1_epi32(static_cast<int>(ZeroBelow(K.Columns)));
-  const __m512i rowZero = _mm512_set1_epi32(static_cast<int>(ZeroBelow(K.Rows)));
-  if (!K.AnyOpen) {
-    // Every candidate misses: only their count matters, and rounds that cannot reach the
-    // budget are counted in lanes without looking at it.
-    __m512i a1[4], c1[4], a2[4], c2[4];
-    for (int b = 0; b < 4; ++b) {
-      a1[b] = _mm512_loadu_si512(kMaps.A1 + b * kLanes);
-      c1[b] = _mm512_loadu_si512(kMaps.C1 + b * kLanes);
-      a2[b] = _mm512_loadu_si512(kMaps.A2 + b * kLanes);
-      c2[b] = _mm512_loadu_si512(kMaps.C2 + b * kLanes);
-    }
-    const __m512i one = _mm512_set1_epi32(1);
-    while (left > kRoundPairs) {
-      // Lane counts stay far below 2^31.
-      const int64_t rounds = std::min<int64_t>((left - 1) / kRoundPairs, int64_t{1} << 24);
-      __m512i count0 = _mm512_setzero_si512(), count1 = _mm512_setzero_si512();
-      for (int64_t k = 0; k < rounds; ++k) {
-        const __m512i s = _mm512_set1_epi32(static_cast<int>(seed));
-        __m512i s1[4], s2[4];
-        __mmask16 valid[4];
-        for (int b = 0; b < 4; ++b) {
-          s1[b] = _mm512_add_epi32(_mm512_mullo_epi32(a1[b], s), c1[b]);
-          s2[b] = _mm512_add_epi32(_mm512_mullo_epi32(a2[b], s), c2[b]);
-          valid[b] = _mm512_mask_cmpge_epu32_mask(_mm512_cmpge_epu32_mask(s1[b], columnZero), s2[b], rowZero);
-        }
-        count0 = _mm512_mask_add_epi32(count0, valid[0], count0, one);
-        count1 = _mm512_mask_add_epi32(count1, valid[1], count1, one);
-        count0 = _mm512_mask_add_epi32(count0, valid[2], count0, one);
-        count1 = _mm512_mask_add_epi32(count1, valid[3], count1, one);
-        seed = kRoundStep.After(seed);
-      }
-      left -= _mm512_reduce_add_epi32(_mm512_add_epi32(count0, count1));
-      pairs += rounds * kRoundPairs;
-    }
+  const __m512i columnZero = _mm512_set1_epi32(static_cast<int>(DrawFrom(1, Columns)));
+  const __m512i rowZero = _mm512_set1_epi32(static_cast<int>(DrawFrom(1, Rows)));
+  __m512i a1[4], c1[4], a2[4], c2[4];
+#pragma GCC unroll 4
+  for (int b = 0; b < 4; ++b) {
+    a1[b] = _mm512_loadu_si512(kMaps.A1 + b * kLanes);
+    c1[b] = _mm512_loadu_si512(kMaps.C1 + b * kLanes);
+    a2[b] = _mm512_loadu_si512(kMaps.A2 + b * kLanes);
+    c2[b] = _mm512_loadu_si512(kMaps.C2 + b * kLanes);
   }
-  // A block at a time, up to the block that holds an open candidate or reaches the budget.
-  const __m512i a1 = _mm512_loadu_si512(kMaps.A1), c1 = _mm512_loadu_si512(kMaps.C1);
-  const __m512i a2 = _mm512_loadu_si512(kMaps.A2), c2 = _mm512_loadu_si512(kMaps.C2);
-  const __m512i columns = _mm512_set1_epi32(static_cast<int>(K.Columns));
-  const __m512i rows = _mm512_set1_epi32(static_cast<int>(K.Rows));
-  const __m512i cellByte = _mm512_set1_epi32(0xFF);
+  // Rounds of four blocks that cannot reach the budget: their candidates are counted in lanes,
+  // without looking at the budget, up to the first round with an open candidate.
+  const __m512i one = _mm512_set1_epi32(1);
+  bool open = false;
+  while (left > kRoundPairs && !open) {
+    // Lane counts stay far below 2^31.
+    const int64_t rounds = std::min<int64_t>((left - 1) / kRoundPairs, int64_t{1} << 24);
+    __m512i count0 = _mm512_setzero_si512(), count1 = _mm512_setzero_si512();
+    int64_t k = 0;
+    for (; k < rounds; ++k) {
+      const __m512i s = _mm512_set1_epi32(static_cast<int>(seed));
+      __mmask16 valid[4], hit = 0;
+#pragma GCC unroll 4
+      for (int b = 0; b < 4; ++b) {
+        const __m512i s1 = _mm512_add_epi32(_mm512_mullo_epi32(a1[b], s), c1[b]);
+        const __m512i s2 = _mm512_add_epi32(_mm512_mullo_epi32(a2[b], s), c2[b]);
+        valid[b] = _mm512_mask_cmpge_epu32_mask(_mm512_cmpge_epu32_mask(s1, columnZero), s2, rowZero);
+        hit |= Open(s1, s2, valid[b]);
+      }
+      if (hit != 0) {
+        open = true;
+        break;
+      }
+      count0 = _mm512_mask_add_epi32(count0, valid[0], count0, one);
+      count1 = _mm512_mask_add_epi32(count1, valid[1], count1, one);
+      count0 = _mm512_mask_add_epi32(count0, valid[2], count0, one);
+      count1 = _mm512_mask_add_epi32(count1, valid[3], count1, one);
+      seed = kRoundStep.After(seed);
+    }
+    left -= _mm512_reduce_add_epi32(_mm512_add_epi32(count0, count1));
+    pairs += k * kRoundPairs;
+  }
+  // Then a block at a time, up to the block that holds an open candidate or reaches the budget.
   for (;;) {
     const __m512i s = _mm512_set1_epi32(static_cast<int>(seed));
-    const __m512i s1 = _mm512_add_epi32(_mm512_mullo_epi32(a1, s), c1);
-    const __m512i s2 = _mm512_add_epi32(_mm512_mullo_epi32(a2, s), c2);
+    const __m512i s1 = _mm512_add_epi32(_mm512_mullo_epi32(a1[0], s), c1[0]);
+    const __m512i s2 = _mm512_add_epi32(_mm512_mullo_epi32(a2[0], s), c2[0]);
     const __mmask16 valid = _mm512_mask_cmpge_epu32_mask(_mm512_cmpge_epu32_mask(s1, columnZero), s2, rowZero);
-    if (K.AnyOpen) {
-      const __m512i cell = _mm512_or_si512(_mm512_slli_epi32(HighProducts(s1, columns), K.Shift),
-                                           HighProducts(s2, rows));
-      const __m512i open = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), valid, cell, K.Open, 1);
-      if (_mm512_mask_test_epi32_mask(valid, open, cellByte) != 0) break;
-    }
+    if (Open(s1, s2, valid) != 0) break;
     const int count = __builtin_popcount(valid);
     if (count >= left) break;
     left -= count;
@@ -128,6 +169,24 @@ KNIGHTS_WIDE int64_t SkipMissesWide(const MissScanCells& K, uint32_t& Seed, int6
   Seed = seed;
   Pairs = pairs;
   return Budget - left;
+}
+
+KNIGHTS_WIDE int64_t SkipMissesWide(const MissScanCells& K, uint32_t& Seed, int64_t Budget, int64_t& Pairs) {
+  if (K.OpenCount == 0) return SkipBlocks(NoneOpen{}, K.Columns, K.Rows, Seed, Budget, Pairs);
+  if (K.OpenCount <= kFewOpen) {
+    FewOpen few;
+    few.Count = static_cast<int>(K.OpenCount);
+    const uint32_t rowMask = (uint32_t{1} << K.Shift) - 1;
+    for (int k = 0; k < few.Count; ++k) {
+      const uint32_t c = K.OpenCells[k] >> K.Shift, r = K.OpenCells[k] & rowMask;
+      few.ColumnFrom[k] = DrawFrom(c, K.Columns);
+      few.ColumnStates[k] = DrawFrom(c + 1, K.Columns) - few.ColumnFrom[k];  // the last: 0 - from
+      few.RowFrom[k] = DrawFrom(r, K.Rows);
+      few.RowStates[k] = DrawFrom(r + 1, K.Rows) - few.RowFrom[k];
+    }
+    return SkipBlocks(few, K.Columns, K.Rows, Seed, Budget, Pairs);
+  }
+  return SkipBlocks(ManyOpen{K.Open, K.Shift, K.Columns, K.Rows}, K.Columns, K.Rows, Seed, Budget, Pairs);
 }
 
 const bool kWideAvailable = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&

@@ -11,12 +11,14 @@
 #include <cstdint>
 
 // What a scan reads of the tour: the draws' ranges (C + 1, R + 1) and its open cells, cell
-// [c][r] at Open[(c << Shift) + r], with 3 bytes readable past the last cell.
+// [c][r] at Open[(c << Shift) + r] with 3 bytes readable past the last cell, listed as such
+// places in OpenCells[0 .. OpenCount - 1].
 struct MissScanCells {
   uint32_t Columns = 2, Rows = 2;
   int Shift = 0;
   const uint8_t* Open = nullptr;
-  bool AnyOpen = true;  // false: every candidate misses, and Open is not read
+  const uint32_t* OpenCells = nullptr;
+  int64_t OpenCount = 0;
 };
 
 // Skips whole blocks of pairs from Seed while none of their candidates is open and all of them
