@@ -326,80 +326,26 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
   const int64_t maxSteps = options_.KnightsTourStepLimit > 0
                                ? options_.KnightsTourStepLimit
                                : std::max(kKnightsTourMinSteps, kKnightsTourStepsPerCell * cells);
-  // Most steps are misses, and a miss changes nothing: the tour keeps, per cell, whether a
-  // candidate there would be placed (cell empty, its column and row below their observed
-  // totals), and which are, and updates them on the few steps that place or clear, so that
-  // a step is its two draws and one look-up, with the random state in a register, and a run of
-  // misses can be skipped many candidates at a time (SkipMisses). Cell [c][r] is at
-  // (c << shift) + r, and 3 bytes follow the last for the scan's 4-byte reads.
-  const int shift = std::bit_width(static_cast<uint32_t>(R_));  // 2^shift >= R + 1
-  std::vector<uint8_t>& open = knightsOpen_;
-  open.assign(((static_cast<size_t>(C_) + 1) << shift) + 3, 0);
-  knightsColumnRoom_.assign(static_cast<size_t>(C_) + 1, 0);
-  knightsRowRoom_.assign(static_cast<size_t>(R_) + 1, 0);
-  int32_t* const colRoom = knightsColumnRoom_.data();
-  int32_t* const rowRoom = knightsRowRoom_.data();
-  uint8_t* const isOpen = open.data();
-  auto at = [shift](int32_t c, int32_t r) { return (static_cast<size_t>(c) << shift) + static_cast<size_t>(r); };
-  for (int32_t c = 1; c <= C_; ++c) colRoom[c] = observed[c][0];
-  for (int32_t r = 1; r <= R_; ++r) rowRoom[r] = observed[0][r];
-  // The open cells are listed too (their places; openPlace: a cell's place in the list).
-  std::vector<uint32_t>& openCells = knightsOpenCells_;
-  std::vector<uint32_t>& openPlace = knightsOpenPlace_;
-  openCells.clear();
-  openCells.reserve(static_cast<size_t>(cells));
-  openPlace.resize(open.size());
-  auto reopen = [&](int32_t c, int32_t r, bool now) __attribute__((always_inline)) {
-    const size_t cell = at(c, r);
-    if (isOpen[cell] == now) return;
-    isOpen[cell] = now;
-    if (now) {
-      openPlace[cell] = static_cast<uint32_t>(openCells.size());
-      openCells.push_back(static_cast<uint32_t>(cell));
-    } else {
-      const uint32_t last = openCells.back();
-      openCells[openPlace[cell]] = last;
-      openPlace[last] = openPlace[cell];
-      openCells.pop_back();
-    }
-  };
-  // A cell is open when empty with room in its column and its row.
-  for (int32_t c = 1; c <= C_; ++c)
-    for (int32_t r = 1; r <= R_; ++r) reopen(c, r, colRoom[c] > 0 && rowRoom[r] > 0);
-  auto reopenColumn = [&](int32_t c) {
-    const int32_t* cell = simulated[c];
-    for (int32_t r = 1; r <= R_; ++r) reopen(c, r, cell[r] == 0 && rowRoom[r] > 0);
-  };
-  auto reopenRow = [&](int32_t r) {
-    for (int32_t c = 1; c <= C_; ++c) reopen(c, r, simulated[c][r] == 0 && colRoom[c] > 0);
-  };
+  // Most steps are misses, and a miss changes nothing: the open cells are kept up to date on
+  // the steps that place or clear (KnightsTourCells), so that a step is its two draws and one
+  // look-up, with the random state in a register, and a run of misses can be skipped many
+  // candidates at a time (SkipMisses).
+  KnightsTourCells& open = knightsCells_;
+  open.Begin(observed, C_, R_);
   auto place = [&](int32_t c, int32_t r) {
     SetCell(c, r, simulated);
-    reopen(c, r, false);
-    if (--colRoom[c] == 0)
-      for (int32_t k = 1; k <= R_; ++k) reopen(c, k, false);
-    if (--rowRoom[r] == 0)
-      for (int32_t k = 1; k <= C_; ++k) reopen(k, r, false);
+    open.Placed(c, r);
   };
   auto clear = [&](int32_t c, int32_t r) {
     if (simulated[c][r] != 1) return;
     ClearCell(c, r, simulated);
-    const bool columnWasFull = colRoom[c]++ == 0;
-    const bool rowWasFull = rowRoom[r]++ == 0;
-    if (columnWasFull) reopenColumn(c);
-    if (rowWasFull) reopenRow(r);
-    reopen(c, r, true);
+    open.Cleared(c, r, simulated);
   };
 
   // The two draws of a candidate both follow from the state before them, so neither waits
   // for the other.
   constexpr StepMap one = RandomSteps(1), two = RandomSteps(2);
   const uint64_t columnRange = static_cast<uint64_t>(C_) + 1, rowRange = static_cast<uint64_t>(R_) + 1;
-  MissScanCells scanCells;
-  scanCells.Columns = static_cast<uint32_t>(columnRange);
-  scanCells.Rows = static_cast<uint32_t>(rowRange);
-  scanCells.Shift = shift;
-  scanCells.Open = isOpen;
   // A scan pays where a candidate is seldom open; after one, the steps go on one by one up to
   // the placement or clear that stopped it.
   const bool scans = WideMissScan();
@@ -410,10 +356,9 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
   int32_t candC = 0, candR = 0;  // the most recent candidate
   int32_t prevC = 0, prevR = 0;  // the one drawn before it
   while (simulated[0][0] < N) {
-    if (scans && changed && misses <= slack && static_cast<int64_t>(openCells.size()) * kScanOpenShare <= cells) {
+    if (scans && changed && misses <= slack && open.OpenCount() * kScanOpenShare <= cells) {
       changed = false;
-      scanCells.OpenCells = openCells.data();
-      scanCells.OpenCount = static_cast<int64_t>(openCells.size());
+      const MissScanCells scanCells = open.ScanCells();
       int64_t pairs = 0;
       const int64_t skipped = SkipMisses(scanCells, seed, std::min(slack + 1 - misses, maxSteps - steps), pairs);
       if (skipped > 0) {
@@ -444,7 +389,7 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
       candR = static_cast<int32_t>((rowRange * s2) >> 32);
       seed = s2;
     } while (candC == 0 || candR == 0);
-    if (isOpen[at(candC, candR)]) {
+    if (open.IsOpen(candC, candR)) {
       place(candC, candR);
       misses = 0;
       changed = true;
