@@ -53,10 +53,7 @@ constexpr uint32_t kInverse = InverseMultiplier();
 static_assert(kInverse * RandomSteps(1).A == 1u);
 constexpr uint32_t StepBack(uint32_t Seed) { return (Seed - RandomSteps(1).C) * kInverse; }
 
-// Up to this many open cells, a candidate is compared with each of them; beyond, it looks its
-// cell up.
-constexpr int64_t kFewOpen = 8;
-
+// Up to 8 open cells, a candidate is compared with each of them; beyond, it looks its cell up.
 #if defined(__x86_64__)
 #define KNIGHTS_WIDE [[gnu::target("avx512f,avx512bw,avx512dq,avx512vl")]]
 
@@ -67,15 +64,18 @@ struct NoneOpen {
 };
 
 // A candidate is cell [c][r] exactly when its column state lies in c's states and its row state
-// in r's: two unsigned comparisons each, and the draws themselves are never made.
+// in r's: two unsigned comparisons each, and the draws themselves are never made. Count cells,
+// known when compiled, so that the comparisons unroll.
+template <int Count>
 struct FewOpen {
-  uint32_t ColumnFrom[kFewOpen], ColumnStates[kFewOpen], RowFrom[kFewOpen], RowStates[kFewOpen];
-  int Count = 0;
+  uint32_t ColumnFrom[Count], ColumnStates[Count], RowFrom[Count], RowStates[Count];
   KNIGHTS_WIDE __mmask16 operator()(__m512i S1, __m512i S2, __mmask16) const {
     __mmask16 hit = 0;
+#pragma GCC unroll 8
     for (int k = 0; k < Count; ++k) {
-      const __mmask16 column = _mm512_cmplt_epu32_mask(_mm512_sub_epi32(S1, _mm512_set1_epi32(static_cast<int>(ColumnFrom[k]))),
-                                                       _mm512_set1_epi32(static_cast<int>(ColumnStates[k])));
+      const __mmask16 column =
+          _mm512_cmplt_epu32_mask(_mm512_sub_epi32(S1, _mm512_set1_epi32(static_cast<int>(ColumnFrom[k]))),
+                                  _mm512_set1_epi32(static_cast<int>(ColumnStates[k])));
       hit |= _mm512_mask_cmplt_epu32_mask(column, _mm512_sub_epi32(S2, _mm512_set1_epi32(static_cast<int>(RowFrom[k]))),
                                           _mm512_set1_epi32(static_cast<int>(RowStates[k])));
     }
@@ -171,20 +171,32 @@ KNIGHTS_WIDE int64_t SkipBlocks(const Hit& Open, uint32_t Columns, uint32_t Rows
   return Budget - left;
 }
 
+template <int Count>
+KNIGHTS_WIDE int64_t SkipFew(const MissScanCells& K, uint32_t& Seed, int64_t Budget, int64_t& Pairs) {
+  FewOpen<Count> few;
+  const uint32_t rowMask = (uint32_t{1} << K.Shift) - 1;
+  for (int k = 0; k < Count; ++k) {
+    const uint32_t c = K.OpenCells[k] >> K.Shift, r = K.OpenCells[k] & rowMask;
+    few.ColumnFrom[k] = DrawFrom(c, K.Columns);
+    few.ColumnStates[k] = DrawFrom(c + 1, K.Columns) - few.ColumnFrom[k];  // the last: 0 - from
+    few.RowFrom[k] = DrawFrom(r, K.Rows);
+    few.RowStates[k] = DrawFrom(r + 1, K.Rows) - few.RowFrom[k];
+  }
+  return SkipBlocks(few, K.Columns, K.Rows, Seed, Budget, Pairs);
+}
+
 KNIGHTS_WIDE int64_t SkipMissesWide(const MissScanCells& K, uint32_t& Seed, int64_t Budget, int64_t& Pairs) {
   if (K.OpenCount == 0) return SkipBlocks(NoneOpen{}, K.Columns, K.Rows, Seed, Budget, Pairs);
-  if (K.OpenCount <= kFewOpen) {
-    FewOpen few;
-    few.Count = static_cast<int>(K.OpenCount);
-    const uint32_t rowMask = (uint32_t{1} << K.Shift) - 1;
-    for (int k = 0; k < few.Count; ++k) {
-      const uint32_t c = K.OpenCells[k] >> K.Shift, r = K.OpenCells[k] & rowMask;
-      few.ColumnFrom[k] = DrawFrom(c, K.Columns);
-      few.ColumnStates[k] = DrawFrom(c + 1, K.Columns) - few.ColumnFrom[k];  // the last: 0 - from
-      few.RowFrom[k] = DrawFrom(r, K.Rows);
-      few.RowStates[k] = DrawFrom(r + 1, K.Rows) - few.RowFrom[k];
-    }
-    return SkipBlocks(few, K.Columns, K.Rows, Seed, Budget, Pairs);
+  switch (K.OpenCount) {
+    case 1: return SkipFew<1>(K, Seed, Budget, Pairs);
+    case 2: return SkipFew<2>(K, Seed, Budget, Pairs);
+    case 3: return SkipFew<3>(K, Seed, Budget, Pairs);
+    case 4: return SkipFew<4>(K, Seed, Budget, Pairs);
+    case 5: return SkipFew<5>(K, Seed, Budget, Pairs);
+    case 6: return SkipFew<6>(K, Seed, Budget, Pairs);
+    case 7: return SkipFew<7>(K, Seed, Budget, Pairs);
+    case 8: return SkipFew<8>(K, Seed, Budget, Pairs);
+    default: break;
   }
   return SkipBlocks(ManyOpen{K.Open, K.Shift, K.Columns, K.Rows}, K.Columns, K.Rows, Seed, Budget, Pairs);
 }
