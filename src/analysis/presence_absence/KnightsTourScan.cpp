@@ -153,18 +153,33 @@ KNIGHTS_WIDE int64_t SkipBlocks(const Hit& Open, uint32_t Columns, uint32_t Rows
     left -= _mm512_reduce_add_epi32(_mm512_add_epi32(count0, count1));
     pairs += k * kRoundPairs;
   }
-  // Then a block at a time, up to the block that holds an open candidate or reaches the budget.
+  // Then a block at a time, up to the block that holds an open candidate or reaches the budget,
+  // and in that block up to the pair of the first of those: the tour's steps go on from there.
   for (;;) {
     const __m512i s = _mm512_set1_epi32(static_cast<int>(seed));
     const __m512i s1 = _mm512_add_epi32(_mm512_mullo_epi32(a1[0], s), c1[0]);
     const __m512i s2 = _mm512_add_epi32(_mm512_mullo_epi32(a2[0], s), c2[0]);
     const __mmask16 valid = _mm512_mask_cmpge_epu32_mask(_mm512_cmpge_epu32_mask(s1, columnZero), s2, rowZero);
-    if (Open(s1, s2, valid) != 0) break;
+    const unsigned hit = Open(s1, s2, valid);
     const int count = __builtin_popcount(valid);
-    if (count >= left) break;
-    left -= count;
-    pairs += kLanes;
-    seed = kBlockStep.After(seed);
+    if (hit == 0 && count < left) {
+      left -= count;
+      pairs += kLanes;
+      seed = kBlockStep.After(seed);
+      continue;
+    }
+    int lanes = hit != 0 ? __builtin_ctz(hit) : kLanes;
+    if (count >= left) {
+      unsigned rest = valid;  // the lane of candidate number left
+      for (int64_t k = 1; k < left; ++k) rest &= rest - 1;
+      lanes = std::min(lanes, __builtin_ctz(rest));
+    }
+    if (lanes > 0) {
+      left -= __builtin_popcount(valid & ((1u << lanes) - 1));
+      pairs += lanes;
+      seed = StepMap{kMaps.A2[lanes - 1], kMaps.C2[lanes - 1]}.After(seed);
+    }
+    break;
   }
   Seed = seed;
   Pairs = pairs;
