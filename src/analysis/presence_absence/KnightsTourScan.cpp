@@ -53,7 +53,6 @@ constexpr uint32_t kInverse = InverseMultiplier();
 static_assert(kInverse * RandomSteps(1).A == 1u);
 constexpr uint32_t StepBack(uint32_t Seed) { return (Seed - RandomSteps(1).C) * kInverse; }
 
-// Up to 8 open cells, a candidate is compared with each of them; beyond, it looks its cell up.
 #if defined(__x86_64__)
 #define KNIGHTS_WIDE [[gnu::target("avx512f,avx512bw,avx512dq,avx512vl")]]
 
@@ -126,7 +125,7 @@ KNIGHTS_WIDE int64_t SkipBlocks(const Hit& Open, uint32_t Columns, uint32_t Rows
   const __m512i one = _mm512_set1_epi32(1);
   bool open = false;
   while (left > kRoundPairs && !open) {
-    // Lane counts stay far below 2^31.
+    // A lane counts at most 2 a round: far below 2^31.
     const int64_t rounds = std::min<int64_t>((left - 1) / kRoundPairs, int64_t{1} << 24);
     __m512i count0 = _mm512_setzero_si512(), count1 = _mm512_setzero_si512();
     int64_t k = 0;
@@ -200,6 +199,7 @@ KNIGHTS_WIDE int64_t SkipFew(const MissScanCells& K, uint32_t& Seed, int64_t Bud
   return SkipBlocks(few, K.Columns, K.Rows, Seed, Budget, Pairs);
 }
 
+// Up to 8 open cells, a candidate is compared with each of them; beyond, it looks its cell up.
 KNIGHTS_WIDE int64_t SkipMissesWide(const MissScanCells& K, uint32_t& Seed, int64_t Budget, int64_t& Pairs) {
   if (K.OpenCount == 0) return SkipBlocks(NoneOpen{}, K.Columns, K.Rows, Seed, Budget, Pairs);
   switch (K.OpenCount) {
