@@ -349,6 +349,8 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
   // A scan pays where a candidate is seldom open; after one, the steps go on one by one up to
   // the placement or clear that stopped it.
   const bool scans = WideMissScan();
+  const uint8_t* const isOpen = open.Bytes();
+  const int shift = open.Shift();
   bool changed = true;
   uint32_t seed = RandSeed;
   int64_t misses = 0;
@@ -389,7 +391,7 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
       candR = static_cast<int32_t>((rowRange * s2) >> 32);
       seed = s2;
     } while (candC == 0 || candR == 0);
-    if (open.IsOpen(candC, candR)) {
+    if (isOpen[(static_cast<size_t>(candC) << shift) + static_cast<size_t>(candR)]) {
       place(candC, candR);
       misses = 0;
       changed = true;

@@ -64,6 +64,10 @@ class KnightsTourCells {
   }
 
   bool IsOpen(int32_t c, int32_t r) const { return open_[At(c, r)] != 0; }
+  // Cell [c][r] at Bytes()[(c << Shift()) + r], 1 when open; the bytes stay in place until the
+  // next Begin.
+  const uint8_t* Bytes() const { return open_.data(); }
+  int Shift() const { return shift_; }
   int64_t OpenCount() const { return static_cast<int64_t>(openCells_.Members().size()); }
 
   // Cell [c][r], open, was filled.
