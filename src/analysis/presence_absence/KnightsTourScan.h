@@ -3,8 +3,9 @@
 // A candidate pair is two draws of the random source, column = Random(Columns) and
 // row = Random(Rows); a pair with a 0 in it is drawn again and is no candidate. Between a
 // placement and a clear nothing the tour looks at changes, so a run of misses is a search of
-// the candidate stream for the first one that is open, and only its length and last two
-// candidates matter. Where the processor has AVX-512 the search takes 16 pairs to a vector;
+// the candidate stream for the first one that is open, and only its length and latest
+// candidate matter (a scan stops short of a clear, so the tour draws again before any clear).
+// Where the processor has AVX-512 the search takes 16 pairs to a vector;
 // elsewhere (or turned off) it skips nothing and the tour steps on its own.
 #pragma once
 
@@ -21,10 +22,10 @@ struct MissScanCells {
   int64_t OpenCount = 0;
 };
 
-// Skips whole blocks of pairs from Seed while none of their candidates is open and all of them
-// together hold fewer than Budget candidates: the tour's steps for those candidates would all
-// be misses. Returns the candidates skipped, leaves Seed after the last pair skipped and Pairs
-// at the number of pairs skipped.
+// Skips the pairs from Seed up to the first whose candidate is open or is candidate number
+// Budget: the tour's steps for the candidates skipped would all be misses. Returns the
+// candidates skipped (fewer than Budget), leaves Seed after the last pair skipped and Pairs at
+// the number of pairs skipped.
 int64_t SkipMisses(const MissScanCells& Cells, uint32_t& Seed, int64_t Budget, int64_t& Pairs);
 
 // The latest candidate of the Pairs pairs that end at Seed (they must hold one).
