@@ -361,14 +361,20 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
     if (scans && changed && misses <= slack && open.OpenCount() * kScanOpenShare <= cells) {
       changed = false;
       const MissScanCells scanCells = open.ScanCells();
+      // Copies go out by reference, so that the seed and the candidate stay in registers.
+      uint32_t scanned = seed;
       int64_t pairs = 0;
-      const int64_t skipped = SkipMisses(scanCells, seed, std::min(slack + 1 - misses, maxSteps - steps), pairs);
+      const int64_t skipped = SkipMisses(scanCells, scanned, std::min(slack + 1 - misses, maxSteps - steps), pairs);
+      seed = scanned;
       if (skipped > 0) {
         // The scan stops short of a clear, so a candidate is drawn before the next one: of
         // the skipped candidates only the latest is ever cleared.
         misses += skipped;
         steps += skipped;
-        LastCandidate(seed, pairs, scanCells.Columns, scanCells.Rows, candC, candR);
+        int32_t column = 0, row = 0;
+        LastCandidate(seed, pairs, scanCells.Columns, scanCells.Rows, column, row);
+        candC = column;
+        candR = row;
       }
     }
     if (++steps > maxSteps) {
