@@ -3,150 +3,25 @@
 // (windows:1) or headless (windows:0). They are the program's side of `make bench-peers`: the
 // data come from the same generators as bench/peers/peers_data.py writes for the numpy and R
 // peers, so both sides compute on the same values with the same null model, index and number
-// of iterations. Regression and ANOVA are timed by bench_standard_tests.
+// of iterations (bench/RunAnalyses.h). Regression and ANOVA are timed by bench_standard_tests.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <algorithm>
-#include <chrono>
-#include <cstdint>
-#include <cstdlib>
-#include <functional>
-#include <vector>
-
-#include "analysis/chi_square/ChiSquareMain.h"
-#include "analysis/chi_square/ChiSquareOptions.h"
-#include "analysis/macroecology/MacroecologyMain.h"
-#include "analysis/macroecology/MacroecologyOptions.h"
-#include "analysis/niche_overlap/NicheOverlapMain.h"
-#include "analysis/niche_overlap/NicheOverlapOptions.h"
-#include "analysis/presence_absence/GuildStructureMain.h"
-#include "analysis/presence_absence/GuildStructureOptions.h"
-#include "analysis/presence_absence/SpeciesOverlapMain.h"
-#include "analysis/presence_absence/SpeciesOverlapOptions.h"
-#include "analysis/runs_test/RunsTestMain.h"
-#include "analysis/runs_test/RunsTestOptions.h"
-#include "analysis/size_overlap/SizeOverlapMain.h"
-#include "analysis/size_overlap/SizeOverlapOptions.h"
-#include "analysis/species_diversity/SpeciesDiversityMain.h"
-#include "analysis/species_diversity/SpeciesDiversityOptions.h"
-#include "app/ZorvanMain.h"
-#include "app/ZorvanProgram.h"
-#include "classlib/Charts.h"
-#include "classlib/Forms.h"
-#include "classlib/SysUtils.h"
+#include "RunAnalyses.h"
+#include "WholeRuns.h"
 
 namespace {
 
-// The generator peers_data.py repeats: a 64-bit LCG, its top 53 bits.
-struct Lcg {
-  uint64_t s;
-  uint64_t Next() {
-    s = s * 6364136223846793005ull + 1442695040888963407ull;
-    return s >> 11;
-  }
-  double Noise() { return static_cast<double>(Next()) / 9007199254740992.0; }
-};
-
-// The main grid: Rows x Cols values under titled rows and columns, Value(row, col) 1-based.
-void FillGrid(int Rows, int Cols, const std::function<String(int, int)>& Value) {
-  TRivErodovOzar* g = Zorvan->MainGrid;
-  g->SetRowCount(Rows + 1);
-  g->SetColCount(Cols + 1);
-  for (int c = 1; c <= Cols; ++c) g->SetCells(c, 0, String("c").append(IntToStr(c)));
-  for (int r = 1; r <= Rows; ++r) {
-    g->SetCells(0, r, String("sp").append(IntToStr(r)));
-    for (int c = 1; c <= Cols; ++c) g->SetCells(c, r, Value(r, c));
-  }
-}
-
-struct Analysis {
-  TMenuItem* (*Item)();
-  TCustomForm* (*Results)();
-  // Answers the options form (and any other form the run shows before its results).
-  std::function<void(TCustomForm*)> Answer;
-};
-
-template <typename Options>
-void Start(Options* o, const char* Iterations) {
-  o->IterationsEdit->SetText(Iterations);
-  o->RandomSeedEdit->SetText("11");
-  o->Run1->Click();
-}
-
-// Views: the windows shown (the benchmark's last argument).
-void WholeRun(benchmark::State& state, const Analysis& A, const std::function<void()>& Fill, bool Views) {
-  Application->SetViewsEnabled(Views);
-  CreateAllForms();
-  Fill();
-  int results = 0;
-  Application->Hooks.ModalForm = [&](TCustomForm* form) {
-    if (form != A.Results()) {
-      A.Answer(form);
-      return;
-    }
-    ++results;
-    // Shown, the window takes what its run left for the next handling of messages and draws
-    // itself once as it comes up, before it is closed.
-    if (Views) {
-      Application->ProcessMessages();
-      for (int i = 0; i < form->ComponentCount(); ++i)
-        if (auto* chart = dynamic_cast<TChart*>(form->Components(i))) chart->UpdateView();
-      form->Update();
-    }
-    form->Close();
-  };
-  Application->Hooks.MessageBox = [](const String&, const String&, UINT) { return IDOK; };
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    A.Item()->Click();
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  if (results != static_cast<int>(state.iterations())) state.SkipWithError("the run did not complete");
-  Application->ResetHooks();
-  while (!Application->Forms().empty()) delete Application->Forms().back();
-  Application->SetViewsEnabled(false);
-}
-
 int Arg(benchmark::State& state, int i) { return static_cast<int>(state.range(i)); }
 
-// Sizes 1 .. 100; uniform between the data's limits, log transformation, segment variance
-// (the options' defaults); 30,000 iterations.
 void BM_PeerRun_SizeOverlap(benchmark::State& state) {
-  WholeRun(
-      state,
-      {[] { return Zorvan->SizeOverlap1; }, []() -> TCustomForm* { return SizeOverlap; },
-       [](TCustomForm*) { Start(SizeOverlapOpts, "30000"); }},
-      [n = Arg(state, 0)] {
-        Lcg g{12345};
-        FillGrid(n, 1, [&](int, int) { return FloatToStr(1 + 99 * g.Noise()); });
-      },
-      state.range(1) != 0);
+  WholeRun(state, SizeOverlapRun(Arg(state, 0)), state.range(1) != 0);
 }
 BENCHMARK(BM_PeerRun_SizeOverlap)->ArgsProduct({{100, 400}, {0, 1}})->ArgNames({"sizes", "windows"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// Species x sites, a third occupied, the species in 5 guilds by turns (column 1).
-void FillGuilds(int Species, int Sites) {
-  Lcg g{12345};
-  FillGrid(Species, Sites + 1, [&](int r, int c) {
-    return c == 1 ? String("g").append(IntToStr((r - 1) % 5 + 1)) : String(g.Noise() < 1.0 / 3.0 ? "1" : "0");
-  });
-}
-
-// Grouping by guild, C-score, favored states; 5,000 iterations.
 void BM_PeerRun_GuildStructure(benchmark::State& state) {
-  WholeRun(
-      state,
-      {[] { return Zorvan->GuildStructure1; }, []() -> TCustomForm* { return GuildStructure; },
-       [](TCustomForm*) {
-         GuildStructureOpts->Grouping->SetItemIndex(0);
-         GuildStructureOpts->FavoredStatesCheckBox->SetChecked(true);
-         GuildStructureOpts->IndexList->SetItemIndex(0);
-         Start(GuildStructureOpts, "5000");
-       }},
-      [s = Arg(state, 0), c = Arg(state, 1)] { FillGuilds(s, c); }, state.range(2) != 0);
+  WholeRun(state, GuildStructureRun(Arg(state, 0), Arg(state, 1)), state.range(2) != 0);
 }
 BENCHMARK(BM_PeerRun_GuildStructure)
     ->ArgsProduct({{200}, {50}, {0, 1}})
@@ -155,17 +30,8 @@ BENCHMARK(BM_PeerRun_GuildStructure)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// The same data; equiprobable, relative overlap; 5,000 iterations.
 void BM_PeerRun_SpeciesOverlap(benchmark::State& state) {
-  WholeRun(
-      state,
-      {[] { return Zorvan->SpeciesOverlap1; }, []() -> TCustomForm* { return SpeciesOverlap; },
-       [](TCustomForm*) {
-         SpeciesOverlapOpts->RandomizationGroup->SetItemIndex(0);
-         SpeciesOverlapOpts->IndexList->SetItemIndex(0);
-         Start(SpeciesOverlapOpts, "5000");
-       }},
-      [s = Arg(state, 0), c = Arg(state, 1)] { FillGuilds(s, c); }, state.range(2) != 0);
+  WholeRun(state, SpeciesOverlapRun(Arg(state, 0), Arg(state, 1)), state.range(2) != 0);
 }
 BENCHMARK(BM_PeerRun_SpeciesOverlap)
     ->ArgsProduct({{200}, {50}, {0, 1}})
@@ -174,24 +40,8 @@ BENCHMARK(BM_PeerRun_SpeciesOverlap)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// Species x resource states, utilisations 0..9 with about a quarter zeros; niche breadth
-// retained, zero states reshuffled, Pianka (the defaults); 1,000 iterations.
 void BM_PeerRun_NicheOverlap(benchmark::State& state) {
-  WholeRun(
-      state,
-      {[] { return Zorvan->NicheOverlap1; }, []() -> TCustomForm* { return NicheOverlap; },
-       [](TCustomForm*) {
-         NicheOverlapOpts->ResourceStatesGroup->SetItemIndex(0);
-         Start(NicheOverlapOpts, "1000");
-       }},
-      [s = Arg(state, 0), c = Arg(state, 1)] {
-        Lcg g{12345};
-        FillGrid(s, c, [&](int, int) {
-          const int v = static_cast<int>(g.Next() % 12);
-          return IntToStr(v < 3 ? 0 : v - 2);
-        });
-      },
-      state.range(2) != 0);
+  WholeRun(state, NicheOverlapRun(Arg(state, 0), Arg(state, 1)), state.range(2) != 0);
 }
 BENCHMARK(BM_PeerRun_NicheOverlap)
     ->ArgsProduct({{200}, {100}, {0, 1}})
@@ -200,106 +50,36 @@ BENCHMARK(BM_PeerRun_NicheOverlap)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// A square table of counts 0..20; randomize matrix; 10,000 tables.
 void BM_PeerRun_ChiSquare(benchmark::State& state) {
-  WholeRun(
-      state,
-      {[] { return Zorvan->ChiSquare1; }, []() -> TCustomForm* { return ChiSquareShell; },
-       [](TCustomForm*) {
-         ChiSquareOpts->RandomizationGroup->SetItemIndex(0);
-         Start(ChiSquareOpts, "10000");
-       }},
-      [n = Arg(state, 0)] {
-        Lcg g{12345};
-        FillGrid(n, n, [&](int, int) { return IntToStr(static_cast<Integer>(g.Next() % 21)); });
-      },
-      state.range(1) != 0);
+  WholeRun(state, ChiSquareRun(Arg(state, 0)), state.range(1) != 0);
 }
 BENCHMARK(BM_PeerRun_ChiSquare)->ArgsProduct({{50, 100}, {0, 1}})->ArgNames({"rows", "windows"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// Positions with X in 1..1000 and a third of them occupied; equiprobable without replacement,
-// linear; 10,000 iterations.
 void BM_PeerRun_RunsTest(benchmark::State& state) {
-  WholeRun(
-      state,
-      {[] { return Zorvan->RunsTest1; }, []() -> TCustomForm* { return RunsTestShell; },
-       [](TCustomForm*) {
-         RunsTestOpts->SimulationGroup->SetItemIndex(0);
-         RunsTestOpts->SamplingAlgorithmGroup->SetItemIndex(0);
-         Start(RunsTestOpts, "10000");
-       }},
-      [n = Arg(state, 0)] {
-        Lcg g{99};
-        FillGrid(n, 2, [&](int, int c) {
-          return c == 1 ? IntToStr(static_cast<Integer>(1 + g.Next() % 1000)) : String(g.Next() % 3 == 0 ? "1" : "0");
-        });
-      },
-      state.range(1) != 0);
+  WholeRun(state, RunsTestRun(Arg(state, 0)), state.range(1) != 0);
 }
 BENCHMARK(BM_PeerRun_RunsTest)->ArgsProduct({{10000, 40000}, {0, 1}})->ArgNames({"positions", "windows"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// Points of size 1..101 and range 1..51; data-defined, symmetric, left triangle, upper right
-// (the defaults); 10,000 iterations.
 void BM_PeerRun_Macroecology(benchmark::State& state) {
-  WholeRun(
-      state,
-      {[] { return Zorvan->Macroecology1; }, []() -> TCustomForm* { return MacroEcology; },
-       [](TCustomForm*) {
-         MacroecologyOpts->ConstraintsGroup->SetItemIndex(0);
-         Start(MacroecologyOpts, "10000");
-       }},
-      [n = Arg(state, 0)] {
-        Lcg g{12345};
-        FillGrid(n, 2, [&](int, int c) { return FloatToStr(1 + g.Noise() * (c == 1 ? 100 : 50)); });
-      },
-      state.range(1) != 0);
+  WholeRun(state, MacroecologyRun(Arg(state, 0)), state.range(1) != 0);
 }
 BENCHMARK(BM_PeerRun_Macroecology)->ArgsProduct({{1000, 4000}, {0, 1}})->ArgNames({"points", "windows"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// One plot's counts, 1..50 a species; subsamples of individuals, rarefaction curve, species
-// richness, default levels; 1,000 iterations.
 void BM_PeerRun_DiversityIndividuals(benchmark::State& state) {
-  WholeRun(
-      state,
-      {[] { return Zorvan->SpeciesDiversity1; }, []() -> TCustomForm* { return SpeciesDiversity; },
-       [](TCustomForm*) {
-         SpeciesDiversityOpts->SpeciesGroup->SetItemIndex(kUnitIndividuals);
-         Start(SpeciesDiversityOpts, "1000");
-       }},
-      [n = Arg(state, 0)] {
-        Lcg g{12345};
-        FillGrid(n, 1, [&](int, int) { return IntToStr(static_cast<Integer>(1 + g.Next() % 50)); });
-      },
-      state.range(1) != 0);
+  WholeRun(state, DiversityIndividualsRun(Arg(state, 0)), state.range(1) != 0);
 }
 BENCHMARK(BM_PeerRun_DiversityIndividuals)->ArgsProduct({{200, 400}, {0, 1}})->ArgNames({"species", "windows"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
-// Species x samples, counts 0..5, four in nine of them 0; subsamples of samples, rarefaction
-// curve, species richness, default levels; 1,000 iterations.
 void BM_PeerRun_DiversitySamples(benchmark::State& state) {
-  WholeRun(
-      state,
-      {[] { return Zorvan->SpeciesDiversity1; }, []() -> TCustomForm* { return SpeciesDiversity; },
-       [](TCustomForm*) {
-         SpeciesDiversityOpts->SpeciesGroup->SetItemIndex(kUnitSamples);
-         Start(SpeciesDiversityOpts, "1000");
-       }},
-      [s = Arg(state, 0), c = Arg(state, 1)] {
-        Lcg g{12345};
-        FillGrid(s, c, [&](int, int) {
-          const int v = static_cast<int>(g.Next() % 9);
-          return IntToStr(v < 3 ? 0 : v - 3);
-        });
-      },
-      state.range(2) != 0);
+  WholeRun(state, DiversitySamplesRun(Arg(state, 0), Arg(state, 1)), state.range(2) != 0);
 }
 BENCHMARK(BM_PeerRun_DiversitySamples)
     ->ArgsProduct({{200}, {50}, {0, 1}})
@@ -310,15 +90,4 @@ BENCHMARK(BM_PeerRun_DiversitySamples)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  // The offscreen platform's note at every window raised, a line a run.
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& Message) {
-    if (!Message.contains("does not support raise")) fprintf(stderr, "%s\n", qPrintable(Message));
-  });
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

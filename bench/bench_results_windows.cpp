@@ -17,78 +17,24 @@
 // (one command line).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <vector>
 
 #include "analysis/anova/AnovaMain.h"
 #include "analysis/anova/AnovaOptions.h"
-#include "analysis/chi_square/ChiSquareMain.h"
-#include "analysis/chi_square/ChiSquareOptions.h"
-#include "analysis/macroecology/MacroecologyMain.h"
-#include "analysis/macroecology/MacroecologyOptions.h"
-#include "analysis/niche_overlap/NicheOverlapMain.h"
-#include "analysis/niche_overlap/NicheOverlapOptions.h"
 #include "analysis/presence_absence/CoOccurrenceMain.h"
 #include "analysis/presence_absence/CoOccurrenceOptions.h"
-#include "analysis/presence_absence/GuildStructureMain.h"
-#include "analysis/presence_absence/GuildStructureOptions.h"
-#include "analysis/presence_absence/SpeciesOverlapMain.h"
-#include "analysis/presence_absence/SpeciesOverlapOptions.h"
 #include "analysis/regression/RegressionMain.h"
 #include "analysis/regression/RegressionOptions.h"
-#include "analysis/runs_test/RunsTestMain.h"
-#include "analysis/runs_test/RunsTestOptions.h"
-#include "analysis/size_overlap/SizeOverlapMain.h"
-#include "analysis/size_overlap/SizeOverlapOptions.h"
-#include "analysis/species_diversity/SpeciesDiversityMain.h"
-#include "analysis/species_diversity/SpeciesDiversityOptions.h"
 #include "app/ProgressSims.h"
 #include "app/RunFrame.h"
-#include "app/ZorvanMain.h"
-#include "app/ZorvanProgram.h"
-#include "classlib/Charts.h"
-#include "classlib/Forms.h"
-#include "classlib/SysUtils.h"
+#include "RunAnalyses.h"
+#include "WholeRuns.h"
 
 namespace {
-
-uint64_t Next(uint64_t& s) {
-  s = s * 6364136223846793005ull + 1442695040888963407ull;
-  return s >> 11;
-}
-double Noise(uint64_t& s) { return static_cast<double>(Next(s)) / 9007199254740992.0; }
-
-// The main grid: Rows x Cols values under titled rows and columns, Value(row, col) 1-based.
-void FillGrid(int Rows, int Cols, const std::function<String(int, int)>& Value) {
-  TRivErodovOzar* g = Zorvan->MainGrid;
-  g->SetRowCount(Rows + 1);
-  g->SetColCount(Cols + 1);
-  for (int c = 1; c <= Cols; ++c) g->SetCells(c, 0, String("c").append(IntToStr(c)));
-  for (int r = 1; r <= Rows; ++r) {
-    g->SetCells(0, r, String("sp").append(IntToStr(r)));
-    for (int c = 1; c <= Cols; ++c) g->SetCells(c, r, Value(r, c));
-  }
-}
-
-struct Analysis {
-  TMenuItem* (*Item)();
-  TCustomForm* (*Results)();
-  std::function<void()> Fill;
-  // Answers the options form (and any other form the run shows before its results).
-  std::function<void(TCustomForm*)> Answer;
-};
-
-template <typename Options>
-void Start(Options* o, const char* Iterations) {
-  o->IterationsEdit->SetText(Iterations);
-  o->RandomSeedEdit->SetText("11");
-  o->Run1->Click();
-}
 
 double ThreadMs() {
   timespec t{};
@@ -102,8 +48,7 @@ struct Timing {
   double Results = 0;
 };
 
-// One run from the menu; with views, the results window takes what its run left for the next
-// handling of messages and draws itself once as it comes up, before it is closed.
+// One run from the menu.
 Timing TimedRun(const Analysis& A, bool Views) {
   int results = 0;
   double closedAt = -1, paintedAt = -1;
@@ -112,22 +57,7 @@ Timing TimedRun(const Analysis& A, bool Views) {
     if (closedAt < 0) closedAt = ThreadMs();
     if (progressClose) progressClose(Sender, Action);
   };
-  Application->Hooks.ModalForm = [&](TCustomForm* form) {
-    if (form != A.Results()) {
-      A.Answer(form);
-      return;
-    }
-    ++results;
-    if (Views) {
-      Application->ProcessMessages();
-      for (int i = 0; i < form->ComponentCount(); ++i)
-        if (auto* chart = dynamic_cast<TChart*>(form->Components(i))) chart->UpdateView();
-      form->Update();
-    }
-    paintedAt = ThreadMs();
-    form->Close();
-  };
-  Application->Hooks.MessageBox = [](const String&, const String&, UINT) { return IDOK; };
+  AnswerForms(A, Views, results, [&] { paintedAt = ThreadMs(); });
   const auto start = std::chrono::steady_clock::now();
   const double cpu = ThreadMs();
   A.Item()->Click();
@@ -155,7 +85,7 @@ void Measure(benchmark::State& state, const Analysis& A) {
       A.Fill();
       (views ? first : headless) = TimedRun(A, views);
       if (views && !getenv("ONLY_SHOWN")) second = TimedRun(A, true);
-      while (!Application->Forms().empty()) delete Application->Forms().back();
+      DeleteForms();
     }
     failed = failed || headless.Cpu < 0 || first.Cpu < 0 || second.Cpu < 0;
     run.push_back(headless.Cpu);
@@ -182,20 +112,14 @@ void Measure(benchmark::State& state, const Analysis& A) {
   BENCHMARK(BM_Windows_##Name)->Unit(benchmark::kMillisecond)->Iterations(9)
 
 // 100 sizes, 30,000 iterations.
-WINDOWS_BENCHMARK(SizeOverlap_100,
-                  {[] { return Zorvan->SizeOverlap1; }, []() -> TCustomForm* { return SizeOverlap; },
-                   [] {
-                     uint64_t s = 12345;
-                     FillGrid(100, 1, [&](int, int) { return FloatToStr(1 + 99 * Noise(s)); });
-                   },
-                   [](TCustomForm*) { Start(SizeOverlapOpts, "30000"); }});
+WINDOWS_BENCHMARK(SizeOverlap_100, SizeOverlapRun(100));
 
 // 1,000 rows of x and y, 10,000 iterations.
 WINDOWS_BENCHMARK(Regression_1000,
                   {[] { return Zorvan->Regression1; }, []() -> TCustomForm* { return RegressionShell; },
                    [] {
-                     uint64_t s = 12345;
-                     FillGrid(1000, 2, [&](int r, int c) { return c == 1 ? IntToStr(r) : FloatToStr(Noise(s) * 100); });
+                     Lcg g{12345};
+                     FillGrid(1000, 2, [&](int r, int c) { return c == 1 ? IntToStr(r) : FloatToStr(g.Noise() * 100); });
                    },
                    [](TCustomForm*) {
                      RegressionOpts->FirstList->SetItemIndex(0);
@@ -207,9 +131,9 @@ WINDOWS_BENCHMARK(Regression_1000,
 WINDOWS_BENCHMARK(Anova_1000,
                   {[] { return Zorvan->Anova1; }, []() -> TCustomForm* { return AnovaShell; },
                    [] {
-                     uint64_t s = 12345;
+                     Lcg g{12345};
                      FillGrid(1000, 2, [&](int r, int c) {
-                       return c == 1 ? String("g").append(IntToStr(r % 8)) : FloatToStr(Noise(s) * 100);
+                       return c == 1 ? String("g").append(IntToStr(r % 8)) : FloatToStr(g.Noise() * 100);
                      });
                    },
                    [](TCustomForm*) {
@@ -219,74 +143,24 @@ WINDOWS_BENCHMARK(Anova_1000,
                    }});
 
 // 200 species x 50 sites, a third occupied, in 5 guilds; 5,000 iterations.
-void FillGuilds() {
-  uint64_t s = 12345;
-  FillGrid(200, 51, [&](int r, int c) {
-    return c == 1 ? String("g").append(IntToStr((r - 1) % 5 + 1)) : String(Noise(s) < 1.0 / 3.0 ? "1" : "0");
-  });
-}
-WINDOWS_BENCHMARK(GuildStructure_200x50,
-                  {[] { return Zorvan->GuildStructure1; }, []() -> TCustomForm* { return GuildStructure; }, FillGuilds,
-                   [](TCustomForm*) {
-                     GuildStructureOpts->Grouping->SetItemIndex(0);
-                     GuildStructureOpts->FavoredStatesCheckBox->SetChecked(true);
-                     GuildStructureOpts->IndexList->SetItemIndex(0);
-                     Start(GuildStructureOpts, "5000");
-                   }});
-WINDOWS_BENCHMARK(SpeciesOverlap_200x50,
-                  {[] { return Zorvan->SpeciesOverlap1; }, []() -> TCustomForm* { return SpeciesOverlap; }, FillGuilds,
-                   [](TCustomForm*) {
-                     SpeciesOverlapOpts->RandomizationGroup->SetItemIndex(0);
-                     SpeciesOverlapOpts->IndexList->SetItemIndex(0);
-                     Start(SpeciesOverlapOpts, "5000");
-                   }});
+WINDOWS_BENCHMARK(GuildStructure_200x50, GuildStructureRun(200, 50));
+WINDOWS_BENCHMARK(SpeciesOverlap_200x50, SpeciesOverlapRun(200, 50));
 
 // 200 species x 100 resource states, utilisations 0..9 with about a quarter zeros; 1,000 iterations.
-WINDOWS_BENCHMARK(NicheOverlap_200x100,
-                  {[] { return Zorvan->NicheOverlap1; }, []() -> TCustomForm* { return NicheOverlap; },
-                   [] {
-                     uint64_t s = 12345;
-                     FillGrid(200, 100, [&](int, int) {
-                       const int v = static_cast<int>(Next(s) % 12);
-                       return IntToStr(v < 3 ? 0 : v - 2);
-                     });
-                   },
-                   [](TCustomForm*) {
-                     NicheOverlapOpts->ResourceStatesGroup->SetItemIndex(0);
-                     Start(NicheOverlapOpts, "1000");
-                   }});
+WINDOWS_BENCHMARK(NicheOverlap_200x100, NicheOverlapRun(200, 100));
 
 // A 50 x 50 table of counts 0..20; 10,000 tables.
-WINDOWS_BENCHMARK(ChiSquare_50x50,
-                  {[] { return Zorvan->ChiSquare1; }, []() -> TCustomForm* { return ChiSquareShell; },
-                   [] {
-                     uint64_t s = 12345;
-                     FillGrid(50, 50, [&](int, int) { return IntToStr(static_cast<Integer>(Next(s) % 21)); });
-                   },
-                   [](TCustomForm*) { Start(ChiSquareOpts, "10000"); }});
+WINDOWS_BENCHMARK(ChiSquare_50x50, ChiSquareRun(50));
 
 // 10,000 positions, a third of them ones; 10,000 iterations.
-WINDOWS_BENCHMARK(RunsTest_10000,
-                  {[] { return Zorvan->RunsTest1; }, []() -> TCustomForm* { return RunsTestShell; },
-                   [] {
-                     uint64_t s = 99;
-                     FillGrid(10000, 2, [&](int, int c) {
-                       return c == 1 ? IntToStr(static_cast<Integer>(1 + Next(s) % 1000))
-                                     : String(Next(s) % 3 == 0 ? "1" : "0");
-                     });
-                   },
-                   [](TCustomForm*) {
-                     RunsTestOpts->SimulationGroup->SetItemIndex(0);
-                     RunsTestOpts->SamplingAlgorithmGroup->SetItemIndex(0);
-                     Start(RunsTestOpts, "10000");
-                   }});
+WINDOWS_BENCHMARK(RunsTest_10000, RunsTestRun(10000));
 
 // 50 species x 50 sites, a third occupied; C-score, fixed rows and columns, 5,000 iterations.
 WINDOWS_BENCHMARK(CoOccurrence_50x50,
                   {[] { return Zorvan->CoOccurrence1; }, []() -> TCustomForm* { return CoOccurrence; },
                    [] {
-                     uint64_t s = 12345;
-                     FillGrid(50, 50, [&](int, int) { return String(Noise(s) < 1.0 / 3.0 ? "1" : "0"); });
+                     Lcg g{12345};
+                     FillGrid(50, 50, [&](int, int) { return String(g.Noise() < 1.0 / 3.0 ? "1" : "0"); });
                    },
                    [](TCustomForm*) {
                      CoOccurrenceOpts->IndexList->SetItemIndex(0);
@@ -296,22 +170,10 @@ WINDOWS_BENCHMARK(CoOccurrence_50x50,
                    }});
 
 // 1,000 points of size and range; 10,000 iterations.
-WINDOWS_BENCHMARK(Macroecology_1000,
-                  {[] { return Zorvan->Macroecology1; }, []() -> TCustomForm* { return MacroEcology; },
-                   [] {
-                     uint64_t s = 12345;
-                     FillGrid(1000, 2, [&](int, int c) { return FloatToStr(1 + Noise(s) * (c == 1 ? 100 : 50)); });
-                   },
-                   [](TCustomForm*) { Start(MacroecologyOpts, "10000"); }});
+WINDOWS_BENCHMARK(Macroecology_1000, MacroecologyRun(1000));
 
 // 200 species' counts in one plot; 1,000 iterations.
-WINDOWS_BENCHMARK(SpeciesDiversity_200,
-                  {[] { return Zorvan->SpeciesDiversity1; }, []() -> TCustomForm* { return SpeciesDiversity; },
-                   [] {
-                     uint64_t s = 12345;
-                     FillGrid(200, 1, [&](int, int) { return IntToStr(static_cast<Integer>(1 + Next(s) % 50)); });
-                   },
-                   [](TCustomForm*) { Start(SpeciesDiversityOpts, "1000"); }});
+WINDOWS_BENCHMARK(SpeciesDiversity_200, DiversityIndividualsRun(200));
 
 // The progress window every run shows, on forms made afresh: made, shown, its first messages
 // handled and closed ("progress_ms", main thread's processor time).
@@ -326,7 +188,7 @@ void BM_Windows_Progress(benchmark::State& state) {
     RunFrame::StartProgress("Size Overlap");
     Progress->Close();
     progress.push_back(ThreadMs() - cpu);
-    while (!Application->Forms().empty()) delete Application->Forms().back();
+    DeleteForms();
   }
   Application->SetViewsEnabled(false);
   state.counters["progress_ms"] = Median(progress);
@@ -335,15 +197,4 @@ BENCHMARK(BM_Windows_Progress)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  // The offscreen platform's note at every window raised, a line a run.
-  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& Message) {
-    if (!Message.contains("does not support raise")) fprintf(stderr, "%s\n", qPrintable(Message));
-  });
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -5,7 +5,6 @@
 // draws. bench/peers/run_peers.sh times the same runs in R's coin and in numpy.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdlib>
 
 #include "analysis/anova/AnovaMain.h"
@@ -16,39 +15,25 @@
 #include "analysis/regression/RegressionOptions.h"
 #include "analysis/regression/RegressionSims.h"
 #include "analysis/standard_tests/StandardCharts.h"
-#include "app/ZorvanMain.h"
 #include "DrawCost.h"
-#include "app/ZorvanProgram.h"
-#include "classlib/Charts.h"
-#include "classlib/Forms.h"
+#include "WholeRuns.h"
 #include "classlib/Random.h"
-#include "classlib/SysUtils.h"
 
 namespace {
 
 constexpr int kIterations = 10000;
 constexpr int kGroups = 8;
 
-double Noise(uint64_t& s) {
-  s = s * 6364136223846793005ull + 1442695040888963407ull;
-  return static_cast<double>(s >> 11) / 9007199254740992.0;
-}
-
 // Columns: a group label, X (the row number) and Y (noise).
-void FillGrid(int rows) {
-  TRivErodovOzar* g = Zorvan->MainGrid;
-  g->SetRowCount(rows + 1);
-  g->SetColCount(4);
-  g->SetCells(1, 0, "group");
-  g->SetCells(2, 0, "x");
-  g->SetCells(3, 0, "y");
-  uint64_t s = 12345;
-  for (int r = 1; r <= rows; ++r) {
-    g->SetCells(0, r, String("sp").append(IntToStr(r)));
-    g->SetCells(1, r, String("g").append(IntToStr(r % kGroups)));
-    g->SetCells(2, r, IntToStr(r));
-    g->SetCells(3, r, FloatToStr(Noise(s) * 100));
-  }
+void FillGroupsXY(int rows) {
+  Lcg g{12345};
+  FillGrid(rows, 3, [&](int r, int c) {
+    return c == 1 ? String("g").append(IntToStr(r % kGroups)) : c == 2 ? IntToStr(r) : FloatToStr(g.Noise() * 100);
+  });
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  grid->SetCells(1, 0, "group");
+  grid->SetCells(2, 0, "x");
+  grid->SetCells(3, 0, "y");
 }
 
 }  // namespace
@@ -56,8 +41,8 @@ void FillGrid(int rows) {
 static void BM_RegressionKernel_10000(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   std::vector<double> x(rows), y(rows), slopes(kIterations), intercepts(kIterations), rs(kIterations);
-  uint64_t s = 12345;
-  for (int i = 0; i < rows; ++i) x[static_cast<size_t>(i)] = i + 1, y[static_cast<size_t>(i)] = Noise(s);
+  Lcg g{12345};
+  for (int i = 0; i < rows; ++i) x[static_cast<size_t>(i)] = i + 1, y[static_cast<size_t>(i)] = g.Noise();
   RandSeed = 11;
   TimePerDraw(state, double{kIterations} * rows, [&] {
     SimulateRegression(x, y, kIterations, RegressionPermutations::Workers(kIterations), slopes, intercepts, rs);
@@ -69,10 +54,10 @@ BENCHMARK(BM_RegressionKernel_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMil
 // kGroups groups of noise values, in turn, begun as the run begins them.
 static void BeginAnova(TAnovaSims& Sims, int Rows) {
   std::vector<String> labels, values;
-  uint64_t s = 12345;
+  Lcg g{12345};
   for (int i = 0; i < Rows; ++i) {
     labels.push_back("g" + std::to_string(i % kGroups));
-    values.push_back(FloatToStr(Noise(s) * 100));
+    values.push_back(FloatToStr(g.Noise() * 100));
   }
   Sims.Begin(labels, values);
 }
@@ -108,47 +93,25 @@ static void BM_AnovaInTurn_10000_8Groups(benchmark::State& state) {
 }
 BENCHMARK(BM_AnovaInTurn_10000_8Groups)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The whole run through the program.
+// The whole run through the program, the columns First and Second chosen.
 // With Views, the windows are real ones on the platform in use (offscreen by default).
-void WholeRun(benchmark::State& state, TMenuItem* (*Item)(), TForm* (*Results)(), TColumnPairOpts* (*Options)(),
-              int First, int Second, bool Views = false) {
+void ColumnPairRun(benchmark::State& state, TMenuItem* (*Item)(), TCustomForm* (*Results)(),
+                   TColumnPairOpts* (*Options)(), int First, int Second, bool Views = false) {
   const int rows = static_cast<int>(state.range(0));
-  Application->SetViewsEnabled(Views);
-  CreateAllForms();
-  FillGrid(rows);
-  int results = 0;
-  Application->Hooks.ModalForm = [&](TCustomForm* form) {
-    if (form == Results()) {
-      ++results;
-      // Shown, the window takes what its run left for the next handling of messages (its
-      // charts' points) and draws itself once as it comes up, before it is closed.
-      if (Views) {
-        Application->ProcessMessages();
-        for (int i = 0; i < form->ComponentCount(); ++i)
-          if (auto* chart = dynamic_cast<TChart*>(form->Components(i))) chart->UpdateView();
-        form->Update();
-      }
-      form->Close();
-      return;
-    }
-    TColumnPairOpts* o = Options();
-    o->FirstList->SetItemIndex(First);
-    o->SecondList->SetItemIndex(Second);
-    o->IterationsEdit->SetText("10000");
-    o->RandomSeedEdit->SetText("11");
-    o->Run1->Click();
-  };
-  Application->Hooks.MessageBox = [](const String&, const String&, UINT) { return IDOK; };
-  TimePerDraw(state, double{kIterations} * rows, [&] { Item()->Click(); });
-  if (results != static_cast<int>(state.iterations())) state.SkipWithError("the run did not complete");
-  Application->ResetHooks();
-  while (!Application->Forms().empty()) delete Application->Forms().back();
-  Application->SetViewsEnabled(false);
+  const Analysis run{Item, Results, [rows] { FillGroupsXY(rows); },
+                     [Options, First, Second](TCustomForm*) {
+                       TColumnPairOpts* o = Options();
+                       o->FirstList->SetItemIndex(First);
+                       o->SecondList->SetItemIndex(Second);
+                       Start(o, "10000");
+                     }};
+  WholeRun(state, run, Views,
+           [&](const std::function<void()>& Run) { TimePerDraw(state, double{kIterations} * rows, Run); });
 }
 
 static void BM_RegressionRun_10000(benchmark::State& state) {
-  WholeRun(
-      state, [] { return Zorvan->Regression1; }, []() -> TForm* { return RegressionShell; },
+  ColumnPairRun(
+      state, [] { return Zorvan->Regression1; }, []() -> TCustomForm* { return RegressionShell; },
       []() -> TColumnPairOpts* { return RegressionOpts; }, 1, 2);
 }
 BENCHMARK(BM_RegressionRun_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -156,22 +119,22 @@ BENCHMARK(BM_RegressionRun_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillis
 // The same with the progress and results windows shown: beside the run above, the time the
 // windows take.
 static void BM_RegressionRunWithWindows_10000(benchmark::State& state) {
-  WholeRun(
-      state, [] { return Zorvan->Regression1; }, []() -> TForm* { return RegressionShell; },
+  ColumnPairRun(
+      state, [] { return Zorvan->Regression1; }, []() -> TCustomForm* { return RegressionShell; },
       []() -> TColumnPairOpts* { return RegressionOpts; }, 1, 2, true);
 }
 BENCHMARK(BM_RegressionRunWithWindows_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 static void BM_AnovaRun_10000_8Groups(benchmark::State& state) {
-  WholeRun(
-      state, [] { return Zorvan->Anova1; }, []() -> TForm* { return AnovaShell; },
+  ColumnPairRun(
+      state, [] { return Zorvan->Anova1; }, []() -> TCustomForm* { return AnovaShell; },
       []() -> TColumnPairOpts* { return AnovaOpts; }, 0, 2);
 }
 BENCHMARK(BM_AnovaRun_10000_8Groups)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 static void BM_AnovaRunWithWindows_10000_8Groups(benchmark::State& state) {
-  WholeRun(
-      state, [] { return Zorvan->Anova1; }, []() -> TForm* { return AnovaShell; },
+  ColumnPairRun(
+      state, [] { return Zorvan->Anova1; }, []() -> TCustomForm* { return AnovaShell; },
       []() -> TColumnPairOpts* { return AnovaOpts; }, 0, 2, true);
 }
 BENCHMARK(BM_AnovaRunWithWindows_10000_8Groups)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -194,8 +157,8 @@ static void BM_ScatterChartShown(benchmark::State& state) {
   chart->AddSeries(line);
   form->Show();
   std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
-  uint64_t s = 12345;
-  for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = i + 1, y[static_cast<size_t>(i)] = Noise(s);
+  Lcg g{12345};
+  for (int i = 0; i < n; ++i) x[static_cast<size_t>(i)] = i + 1, y[static_cast<size_t>(i)] = g.Noise();
   for (auto _ : state) {
     DrawPoints(points, x, y);
     DrawLine(line, {0, n / 2.0, static_cast<double>(n)}, {0.5, 0.5, 0.5});
@@ -208,11 +171,4 @@ static void BM_ScatterChartShown(benchmark::State& state) {
 }
 BENCHMARK(BM_ScatterChartShown)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -22,7 +22,9 @@ PACKAGES=(
 if [ "${1:-}" = fuzz ]; then
   PACKAGES=(clang-14 libclang-rt-14-dev)
 elif [ "${1:-}" = bench-peers ]; then
-  PACKAGES=(r-base-core r-cran-coin r-cran-vegan python3-numpy)
+  # numpy's peers run on a serial optimised BLAS, as a user's numpy would (the reference BLAS
+  # Debian falls back to is several times slower at their products).
+  PACKAGES=(r-base-core r-cran-coin r-cran-vegan python3-numpy libopenblas0-serial)
 fi
 
 # One query for all of them: a second `make test` should not wait on the package database.

@@ -53,97 +53,109 @@ def minimal_spreads(group_sizes):
     return np.array(table)
 
 
-def c_score_mean(m):
-    """Mean C-score over the pairs of occupied species, for a stack of matrices (b, s, sites)."""
-    shared = m @ m.transpose(0, 2, 1)
-    totals = m.sum(axis=2)
-    units = (totals[:, :, None] - shared) * (totals[:, None, :] - shared)
-    k = (totals > 0).sum(axis=1)
-    pairs = k * (k - 1)
-    return np.where(pairs > 0, units.sum(axis=(1, 2)) / np.maximum(pairs, 1), 0.0)
-
-
 def guild_structure(data, rng, iterations=5000):
     """Guild labels shuffled among the species; the mean and variance over guilds of the mean
-    C-score, and the sites whose species are spread over the guilds as evenly as they can be."""
-    labels = data[:, 0].astype(int)
-    x = data[:, 1:].astype(float)
-    guilds = np.unique(labels)
-    sizes = [(labels == g).sum() for g in guilds]
-    spreads = minimal_spreads(sizes)
+    C-score, and the sites whose species are spread over the guilds as evenly as they can be.
+    A pair's C-score units do not move with the labels: built once, summed per guild through
+    the one-hot labels of a block of iterations."""
+    guilds, labels = np.unique(data[:, 0].astype(int), return_inverse=True)
+    x = data[:, 1:]
+    g_count = len(guilds)
+    spreads = minimal_spreads(np.bincount(labels, minlength=g_count))
     site_totals = x.sum(axis=0).astype(int)
     species = len(labels)
     possible = (site_totals > 1) & (site_totals < species - 1)
-    wanted = spreads[np.maximum(site_totals - 1, 0)]
+    wanted = np.where(possible, spreads[np.maximum(site_totals - 1, 0)], -1)
+    shared = x @ x.T
+    totals = x.sum(axis=1)
+    units = (totals[:, None] - shared) * (totals[None, :] - shared)
+    occupied = (totals > 0).astype(float)
 
-    def measure(lab):  # lab: (b, species)
+    def measure(lab):  # lab: (b, species) guild numbers
         b = lab.shape[0]
-        indices = np.empty((b, len(guilds)))
-        counts = np.empty((b, len(guilds), x.shape[1]))
-        for i, g in enumerate(guilds):
-            rows = np.nonzero(lab == g)[1].reshape(b, sizes[i])
-            m = x[rows]
-            indices[:, i] = c_score_mean(m)
-            counts[:, i] = m.sum(axis=1)
-        spread = counts.max(axis=1) - counts.min(axis=1)
-        favored = ((spread == wanted) & possible).sum(axis=1)
+        # Column i * G + g marks the species of guild g in iteration i.
+        onehot = (lab.T[:, :, None] == np.arange(g_count)).reshape(species, b * g_count).astype(float)
+        within = np.einsum("sk,sk->k", onehot, units @ onehot).reshape(b, g_count)
+        k = (occupied @ onehot).reshape(b, g_count)
+        pairs = k * (k - 1)
+        indices = np.where(pairs > 0, within / np.maximum(pairs, 1), 0.0)
+        counts = (x.T @ onehot).reshape(x.shape[1], b, g_count)
+        spread = counts.max(axis=2) - counts.min(axis=2)
+        favored = (spread == wanted[:, None]).sum(axis=0)
         return indices.mean(axis=1), indices.var(axis=1, ddof=1), favored
 
     observed = measure(labels[None, :])
     means, variances, favored = (np.empty(iterations) for _ in range(3))
-    for start, b in blocks(iterations, 250):
-        shuffled = rng.permuted(np.broadcast_to(labels, (b, species)), axis=1)
+    for start, b in blocks(iterations, 500):
+        shuffled = np.tile(labels, (b, 1))
+        rng.permuted(shuffled, axis=1, out=shuffled)
         means[start:start + b], variances[start:start + b], favored[start:start + b] = measure(shuffled)
     return [summary(o[0], s) for o, s in zip(observed, (means, variances, favored))]
 
 
 def species_overlap(data, rng, iterations=5000):
-    """Presences shuffled within every site, then within every species (equiprobable); per
-    group the mean relative overlap (shared sites over sites of either) of its species pairs."""
+    """Presences shuffled within every site, then within every species (equiprobable), each
+    iteration from the last one's matrix; per group the mean relative overlap (shared sites
+    over sites of either) of its species pairs.
+    The species sorted by group once (the shuffles treat species alike), each group a slice."""
     labels = data[:, 0].astype(int)
-    x = data[:, 1:].astype(float)
-    groups = [np.nonzero(labels == g)[0] for g in np.unique(labels)]
+    order = np.argsort(labels, kind="stable")
+    # Counts of at most the sites: exact in float32.
+    x = data[order, 1:].astype(np.float32)
+    ends = np.cumsum(np.unique(labels, return_counts=True)[1])
+    groups = list(zip(np.r_[0, ends[:-1]], ends))
 
     def measure(m):  # m: (b, species, sites)
+        totals = m.sum(axis=2)
         indices = np.empty((m.shape[0], len(groups)))
-        for i, rows in enumerate(groups):
-            g = m[:, rows]
+        for i, (first, end) in enumerate(groups):
+            g, t = m[:, first:end], totals[:, first:end]
             shared = g @ g.transpose(0, 2, 1)
-            totals = g.sum(axis=2)
-            union = totals[:, :, None] + totals[:, None, :] - shared
-            relative = np.divide(shared, union, out=np.zeros_like(shared), where=union > 0)
-            k = (totals > 0).sum(axis=1)
-            diagonal = np.einsum("bii->b", relative)
+            union = t[:, :, None] + t[:, None, :] - shared
+            # Over the whole square: each pair twice, and 1 for every occupied species.
+            relative = (shared / np.maximum(union, 1)).sum(axis=(1, 2), dtype=np.float64)
+            k = (t > 0).sum(axis=1)
             pairs = k * (k - 1) / 2
-            indices[:, i] = np.where(pairs > 0, (relative.sum(axis=(1, 2)) - diagonal) / 2 / np.maximum(pairs, 1), 0)
+            indices[:, i] = np.where(pairs > 0, (relative - k) / 2 / np.maximum(pairs, 1), 0)
         return indices.mean(axis=1), indices.var(axis=1, ddof=1)
 
     observed = measure(x[None])
     means, variances = np.empty(iterations), np.empty(iterations)
-    for start, b in blocks(iterations, 250):
-        m = rng.permuted(np.broadcast_to(x, (b,) + x.shape), axis=1)
-        m = rng.permuted(m, axis=2)
-        means[start:start + b], variances[start:start + b] = measure(m)
+    m = x.copy()
+    # The iterations form a chain, each shuffling the matrix the one before left (the two
+    # shuffles do not keep both totals, so a fresh start from the data would be another null
+    # model): shuffled one at a time, measured in blocks of about 8 MB.
+    for start, b in blocks(iterations, max(1, 2_000_000 // x.size)):
+        chain = np.empty((b,) + x.shape, dtype=x.dtype)
+        for j in range(b):
+            rng.permuted(m, axis=0, out=m)
+            rng.permuted(m, axis=1, out=m)
+            chain[j] = m
+        means[start:start + b], variances[start:start + b] = measure(chain)
     return [summary(o[0], s) for o, s in zip(observed, (means, variances))]
 
 
 def niche_overlap(x, rng, iterations=1000):
     """Each species' utilisations permuted among its resource states (niche breadth retained,
-    zeros reshuffled); the mean and variance of Pianka's index over all species pairs."""
+    zeros reshuffled); the mean and variance of Pianka's index over all species pairs. The index
+    does not change with a row's scale and a permutation keeps a row's sum of squares: each row
+    scaled to length 1 once, a pair's index is a dot product (float32, far below the digits
+    shown)."""
+    norms = np.sqrt((x * x).sum(axis=1, keepdims=True))
+    unit = (x / np.where(norms > 0, norms, 1)).astype(np.float32)
     upper = np.triu_indices(x.shape[0], 1)
 
-    def measure(m):  # m: (b, species, states)
-        p = m / m.sum(axis=2, keepdims=True)
-        products = p @ p.transpose(0, 2, 1)
-        norms = np.sqrt(np.einsum("bii->bi", products))
-        pianka = (products / (norms[:, :, None] * norms[:, None, :]))[:, upper[0], upper[1]]
-        return pianka.mean(axis=1), pianka.var(axis=1, ddof=1)
+    def measure(u):  # u: (b, species, states)
+        pianka = (u @ u.transpose(0, 2, 1))[:, upper[0], upper[1]]
+        return pianka.mean(axis=1, dtype=np.float64), pianka.var(axis=1, ddof=1, dtype=np.float64)
 
-    observed = measure(x[None])
+    observed = measure(unit[None])
     means, variances = np.empty(iterations), np.empty(iterations)
-    for start, b in blocks(iterations, 25):
-        m = rng.permuted(np.broadcast_to(x, (b,) + x.shape), axis=2)
-        means[start:start + b], variances[start:start + b] = measure(m)
+    # Blocks whose pair matrices take about 8 MB.
+    for start, b in blocks(iterations, max(1, 2_000_000 // x.shape[0] ** 2)):
+        u = np.tile(unit, (b, 1, 1))
+        rng.permuted(u, axis=2, out=u)
+        means[start:start + b], variances[start:start + b] = measure(u)
     return [summary(o[0], s) for o, s in zip(observed, (means, variances))]
 
 
@@ -166,21 +178,31 @@ def runs_test(data, rng, iterations=10000):
     positions and the mean and variance of the occupied positions' X."""
     order = np.argsort(data[:, 0], kind="stable")
     x = data[order, 0]
-    y = (data[order, 1] > 0).astype(np.int32)
-    k = y.sum()
+    y = data[order, 1] > 0
+    n, k = len(y), int(y.sum())
 
-    def measure(v):  # v: (b, positions)
-        count = v.cumsum(axis=1)
-        reset = np.maximum.accumulate(np.where(v == 0, count, 0), axis=1)
-        longest = (count - reset).max(axis=1)
-        mean = v @ x / k
-        variance = (v @ (x * x) - k * mean * mean) / (k - 1)
-        return longest, mean, variance
+    def measure(v):  # v: (b, positions) bool
+        b = v.shape[0]
+        # A run of L + 1 ones is a run of L whose next position is occupied: run[:, i] tells
+        # whether the L positions from i are all occupied, worked out in place.
+        longest = np.zeros(b, np.int64)
+        run, length = v.copy(), 0
+        while True:
+            found = run[:, :n - length].any(axis=1)
+            if not found.any():
+                break
+            longest += found
+            length += 1
+            np.logical_and(run[:, :n - length], v[:, length:], out=run[:, :n - length])
+        ones = x[np.flatnonzero(v).reshape(b, k) - n * np.arange(b)[:, None]]
+        mean = ones.sum(axis=1) / k
+        return longest, mean, ((ones * ones).sum(axis=1) - k * mean * mean) / (k - 1)
 
     observed = measure(y[None])
     longest, means, variances = (np.empty(iterations) for _ in range(3))
-    for start, b in blocks(iterations, 100):
-        v = rng.permuted(np.broadcast_to(y, (b, len(y))), axis=1)
+    for start, b in blocks(iterations, max(1, 2_000_000 // n)):
+        v = np.tile(y, (b, 1))
+        rng.permuted(v, axis=1, out=v)
         longest[start:start + b], means[start:start + b], variances[start:start + b] = measure(v)
     return [summary(o[0], s) for o, s in zip(observed, (longest, means, variances))]
 

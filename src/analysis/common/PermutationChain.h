@@ -9,7 +9,9 @@
 // (the batches take it in turn, one pass over n per batch), and the evaluation then makes the
 // batch's swaps again, on the values themselves. So a worker draws twice, holds one order and
 // never gathers values through positions; the one pass the batches make in turn is short
-// beside a batch's work. What an
+// beside a batch's work. A chain may instead keep the positions after every permutation of
+// the batch, for an evaluation whose own work per value is long enough that gathering the
+// values beats drawing again. What an
 // iteration computes goes to its own place, so the results are those of the one thread, in
 // the same order, on any number of processors.
 //
@@ -78,6 +80,9 @@ class PermutationBatch {
     }
     PermuteFrom(seed, Values, static_cast<Integer>(FSize));
   }
+  // Where permutation j leaves the values of the start, in a chain that keeps them: its value k
+  // is the start's value Positions(j)[k].
+  const int32_t* Positions(int j) const { return FPositions + static_cast<size_t>(j) * FSize; }
 
  private:
   friend class PermutationChain;
@@ -86,6 +91,7 @@ class PermutationBatch {
   const int64_t* FIterations = nullptr;
   const uint32_t* FSeeds = nullptr;
   const int32_t* FStart = nullptr;
+  const int32_t* FPositions = nullptr;
   const ChainShuffleFn* FShuffle = nullptr;
 };
 
@@ -98,9 +104,12 @@ class PermutationChain {
   // A chain over n values for a run of Iterations permutations (batches are sized by both).
   // EachInTurn makes every permutation on the calling thread as Add is called, so that Order()
   // holds it then (a run that writes each one to a file). Without Shuffle an iteration is the
-  // permutation above (n draws); with it, Shuffle's swaps, Draws draws.
+  // permutation above (n draws); with it, Shuffle's swaps, Draws draws. With KeepPositions the
+  // batches keep where every permutation leaves the values of their start (Positions), so that
+  // an evaluation gathers its values instead of making the swaps again; its batches are
+  // longer, and shortened where a long list would make their positions too much memory.
   PermutationChain(size_t n, int Workers, bool EachInTurn, EvaluateFn Evaluate, Integer Iterations,
-                   ChainShuffleFn Shuffle = {}, uint64_t Draws = 0);
+                   ChainShuffleFn Shuffle = {}, uint64_t Draws = 0, bool KeepPositions = false);
   ~PermutationChain();
   PermutationChain(const PermutationChain&) = delete;
   PermutationChain& operator=(const PermutationChain&) = delete;
@@ -121,7 +130,9 @@ class PermutationChain {
 
  private:
   struct Scratch {
-    std::vector<int32_t> Positions;  // where the batch leaves each value of its start
+    // Where the batch leaves each value of its start: after each permutation in turn when
+    // they are kept, else after the last.
+    std::vector<int32_t> Positions;
     std::vector<int32_t> Start;
   };
   void Evaluate(int First, int Count, int Worker);
@@ -132,6 +143,7 @@ class PermutationChain {
   EvaluateFn FEvaluate;
   ChainShuffleFn FShuffle;
   size_t FCount;
+  bool FKeep;
   int FBatch = 1;
   std::vector<Scratch> FScratch;     // per worker
   std::mutex FTurnLock;

@@ -4,6 +4,7 @@
 // in every order (SumYFixed); the sums over X stay as they are.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -13,9 +14,11 @@
 // permutation of the values the sums were first taken from.
 long double CalculateRegressionYSums(RegressionSums& Sums, const std::vector<double>& X, const std::vector<double>& Y);
 
-// The same for two permutations at once, A's Y in YA and B's in YB (Count values each), each
-// sum added up exactly as CalculateRegressionYSums adds it: the two sets of sums only take
-// turns in one loop, so that the chains of extended additions, each waiting on itself, overlap.
-// SxyA and SxyB get the cross products.
-void CalculateRegressionYSumsPair(RegressionSums& A, RegressionSums& B, const double* X, const double* YA,
-                                  const double* YB, long double& SxyA, long double& SxyB);
+// The same for two permutations at once, A's Y being Values[PositionsA[i]] and B's
+// Values[PositionsB[i]] (i < Count), each sum added up exactly as CalculateRegressionYSums adds
+// it, in point order: the sums only take turns in the loops, so that the chains of extended
+// additions, each waiting on itself, overlap. The gathered Ys are left in YA and YB (Count
+// values each); SxyA and SxyB get the cross products.
+void CalculateRegressionYSumsPair(RegressionSums& A, RegressionSums& B, const double* X, const double* Values,
+                                  const int32_t* PositionsA, const int32_t* PositionsB, double* YA, double* YB,
+                                  long double& SxyA, long double& SxyB);

@@ -431,25 +431,42 @@ long double CalculateRegressionYSums(RegressionSums& Sums, const std::vector<dou
   return sxy;
 }
 
-void CalculateRegressionYSumsPair(RegressionSums& A, RegressionSums& B, const double* X, const double* YA,
-                                  const double* YB, long double& SxyA, long double& SxyB) {
+void CalculateRegressionYSumsPair(RegressionSums& A, RegressionSums& B, const double* X, const double* Values,
+                                  const int32_t* PositionsA, const int32_t* PositionsB, double* YA, double* YB,
+                                  long double& SxyA, long double& SxyB) {
   const size_t m = A.Count;
-  long double sumA = A.SumY, sumB = B.SumY;
+  // Each sum is a chain of its own, added in point order; the chains are only grouped so that
+  // no loop holds more of them than the extended registers keep (eight). The cross products
+  // do not need the means, so they go with the totals, and the values are gathered there
+  // while the extended additions wait on one another.
+  long double sumA = A.SumY, sumB = B.SumY, sxyA = 0, sxyB = 0;
   if (!A.SumYFixed) {
     sumA = 0;
     sumB = 0;
     for (size_t i = 0; i < m; ++i) {
-      sumA += YA[i];
-      sumB += YB[i];
+      const long double x = X[i];
+      const double a = Values[PositionsA[i]], b = Values[PositionsB[i]];
+      YA[i] = a;
+      YB[i] = b;
+      sumA += a;
+      sumB += b;
+      sxyA += x * a;
+      sxyB += x * b;
+    }
+  } else {
+    for (size_t i = 0; i < m; ++i) {
+      const long double x = X[i];
+      const double a = Values[PositionsA[i]], b = Values[PositionsB[i]];
+      YA[i] = a;
+      YB[i] = b;
+      sxyA += x * a;
+      sxyB += x * b;
     }
   }
   const long double meanA = m > 0 ? sumA / m : 0, meanB = m > 0 ? sumB / m : 0;
-  long double sxyA = 0, syyA = 0, sxyB = 0, syyB = 0;
+  long double syyA = 0, syyB = 0;
   for (size_t i = 0; i < m; ++i) {
-    const long double x = X[i];
-    sxyA += x * YA[i];
     syyA += (YA[i] - meanA) * (YA[i] - meanA);
-    sxyB += x * YB[i];
     syyB += (YB[i] - meanB) * (YB[i] - meanB);
   }
   A.SumY = sumA;

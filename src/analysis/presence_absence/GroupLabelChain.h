@@ -30,8 +30,9 @@ class GroupLabelChain {
 
  private:
   struct Scratch {
-    std::vector<int32_t> Labels;
-    std::vector<double> Indices;
+    std::vector<int32_t> Labels;    // one set per iteration evaluated together
+    std::vector<double> Indices;    // per set and group
+    std::vector<double> Iteration;  // one iteration's indices
     GroupSims::LabelScratch Group;
   };
   void Evaluate(const PermutationBatch& Batch, Scratch& S);

@@ -129,6 +129,61 @@ void AddNarrowRowsAvx512(const int16_t* Values, size_t Stride, const int32_t* Ro
   }
 }
 
+// The same for several label sets at once (Sets iterations, 2 to 4): each block of a row is
+// read once and multiplied by its group's mask in every set, so that the table passes through
+// the caches once for all of them. Masks holds set t's G masks from (t * G) * Stride on; Lanes
+// and Totals are per set and group, set t's from t * G on.
+[[gnu::target("avx512f,avx512bw,avx512vnni")]] inline void AddRowSums(__m512i Sum, size_t Slot, bool GroupsFit,
+                                                                     int32_t* Lanes, int64_t* Totals) {
+  if (GroupsFit) {
+    int32_t* lanes = Lanes + Slot * 16;
+    _mm512_storeu_si512(lanes, _mm512_add_epi32(_mm512_loadu_si512(lanes), Sum));
+  } else {
+    alignas(64) int32_t sums[16];
+    _mm512_store_si512(sums, Sum);
+    int32_t total = 0;
+    for (const int32_t v : sums) total += v;
+    Totals[Slot] += total;
+  }
+}
+
+template <int Sets>
+[[gnu::target("avx512f,avx512bw,avx512vnni")]]
+void AddNarrowRowsAvx512Sets(const int16_t* Values, size_t Stride, const int32_t* Rows, size_t RowCount,
+                             const int32_t* const* Labels, const int16_t* Masks, size_t G, bool GroupsFit,
+                             int32_t* Lanes, int64_t* Totals) {
+  static_assert(Sets >= 2 && Sets <= 4);
+  constexpr size_t kBlock = 32;
+  const size_t last = Sets - 1;
+  for (size_t k = 0; k < RowCount; ++k) {
+    const size_t a = static_cast<size_t>(Rows[k]);
+    const size_t first = (a + 1) / kBlock * kBlock;
+    const int16_t* row = Values + a * Stride + first;
+    const size_t blocks = (Stride - first) / kBlock;
+    // Each set's slot (set, group of a) and mask; sets beyond Sets repeat the last, unread.
+    const size_t slot0 = static_cast<size_t>(Labels[0][a]);
+    const size_t slot1 = G + static_cast<size_t>(Labels[1][a]);
+    const size_t slot2 = std::min<size_t>(2, last) * G + static_cast<size_t>(Labels[std::min<size_t>(2, last)][a]);
+    const size_t slot3 = last * G + static_cast<size_t>(Labels[last][a]);
+    const int16_t* m0 = Masks + slot0 * Stride + first;
+    const int16_t* m1 = Masks + slot1 * Stride + first;
+    const int16_t* m2 = Masks + slot2 * Stride + first;
+    const int16_t* m3 = Masks + slot3 * Stride + first;
+    __m512i s0 = _mm512_setzero_si512(), s1 = s0, s2 = s0, s3 = s0;
+    for (size_t i = 0; i < blocks * kBlock; i += kBlock) {
+      const __m512i v = _mm512_loadu_si512(row + i);
+      s0 = _mm512_dpwssd_epi32(s0, v, _mm512_loadu_si512(m0 + i));
+      s1 = _mm512_dpwssd_epi32(s1, v, _mm512_loadu_si512(m1 + i));
+      if constexpr (Sets > 2) s2 = _mm512_dpwssd_epi32(s2, v, _mm512_loadu_si512(m2 + i));
+      if constexpr (Sets > 3) s3 = _mm512_dpwssd_epi32(s3, v, _mm512_loadu_si512(m3 + i));
+    }
+    AddRowSums(s0, slot0, GroupsFit, Lanes, Totals);
+    AddRowSums(s1, slot1, GroupsFit, Lanes, Totals);
+    if constexpr (Sets > 2) AddRowSums(s2, slot2, GroupsFit, Lanes, Totals);
+    if constexpr (Sets > 3) AddRowSums(s3, slot3, GroupsFit, Lanes, Totals);
+  }
+}
+
 void AddNarrowRowsPlain(const int16_t* Values, size_t Stride, const int32_t* Rows, size_t RowCount,
                         const int32_t* Labels, const int16_t* Masks, int64_t* Totals) {
   for (size_t k = 0; k < RowCount; ++k) {
@@ -150,8 +205,18 @@ using Shorts = int16_t __attribute__((vector_size(kNarrowLanes * sizeof(int16_t)
 [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
 void BuildNarrowMasks(const int32_t* Labels, int32_t n, const int16_t* Empty, size_t Stride, size_t G, int16_t* Own,
                       int16_t* Masks, int32_t* Kept) {
-  for (int32_t u = 0; u < n; ++u) Own[u] = static_cast<int16_t>(static_cast<int16_t>(Labels[u]) | Empty[u]);
-  for (size_t u = static_cast<size_t>(n); u < Stride; ++u) Own[u] = -1;
+  using Ints = int32_t __attribute__((vector_size(kNarrowLanes * sizeof(int32_t))));
+  size_t u = 0;
+  for (; u + kNarrowLanes <= static_cast<size_t>(n); u += kNarrowLanes) {
+    Ints labels;
+    Shorts empty;
+    std::memcpy(&labels, Labels + u, sizeof labels);
+    std::memcpy(&empty, Empty + u, sizeof empty);
+    const Shorts own = __builtin_convertvector(labels, Shorts) | empty;
+    std::memcpy(Own + u, &own, sizeof own);
+  }
+  for (; u < static_cast<size_t>(n); ++u) Own[u] = static_cast<int16_t>(static_cast<int16_t>(Labels[u]) | Empty[u]);
+  for (; u < Stride; ++u) Own[u] = -1;
   for (size_t g = 0; g < G; ++g) {
     const Shorts group = Shorts{} + static_cast<int16_t>(g);
     Shorts count = {};
@@ -236,6 +301,41 @@ void GroupPairTerms::GroupTotals(const int32_t* Labels, int32_t G, Scratch& S, i
     ++Kept[Labels[u]];
   }
   AddRowTotals(value_.data(), stride_, n_, Labels, nonEmpty_.data(), Masks.data(), Totals);
+}
+
+void GroupPairTerms::GroupTotals(const int32_t* const* Labels, int Sets, int32_t G, Scratch& S, int64_t* Totals,
+                                 int32_t* Kept) const {
+  const size_t groups = static_cast<size_t>(std::max(G, 0));
+  if (narrow_.empty() || !kAvx512 || Sets < 2 || Sets > kSets) {
+    for (int t = 0; t < Sets; ++t)
+      GroupTotals(Labels[t], G, S, Totals + static_cast<size_t>(t) * groups, Kept + static_cast<size_t>(t) * groups);
+    return;
+  }
+  const size_t sets = static_cast<size_t>(Sets);
+  std::fill(Totals, Totals + sets * groups, 0);
+  S.Narrow.resize(sets * groups * narrowStride_);
+  S.Own.resize(narrowStride_);
+  for (size_t t = 0; t < sets; ++t)
+    BuildNarrowMasks(Labels[t], n_, empty_.data(), narrowStride_, groups, S.Own.data(),
+                     S.Narrow.data() + t * groups * narrowStride_, Kept + t * groups);
+  S.Lanes.assign(sets * groups * 16, 0);
+  switch (Sets) {
+    case 2:
+      AddNarrowRowsAvx512Sets<2>(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(),
+                                 groups, groupsFit_, S.Lanes.data(), Totals);
+      break;
+    case 3:
+      AddNarrowRowsAvx512Sets<3>(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(),
+                                 groups, groupsFit_, S.Lanes.data(), Totals);
+      break;
+    default:
+      AddNarrowRowsAvx512Sets<4>(narrow_.data(), narrowStride_, rows_.data(), rows_.size(), Labels, S.Narrow.data(),
+                                 groups, groupsFit_, S.Lanes.data(), Totals);
+      break;
+  }
+  if (groupsFit_)
+    for (size_t g = 0; g < sets * groups; ++g)
+      for (size_t i = 0; i < 16; ++i) Totals[g] += S.Lanes[g * 16 + i];
 }
 
 bool GroupPairTerms::Handles(GroupIndexKind Kind) {

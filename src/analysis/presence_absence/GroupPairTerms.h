@@ -39,13 +39,19 @@ class GroupPairTerms {
   // A thread's buffers for GroupTotals.
   struct Scratch {
     std::vector<int32_t> Masks;    // per group, -1 on its members (or the members pair by pair)
-    LineAlignedVector<int16_t> Narrow;  // per group, 1 on its non-empty members
+    LineAlignedVector<int16_t> Narrow;  // per (set and) group, 1 on its non-empty members
     LineAlignedVector<int16_t> Own;    // per species, its group (-1 when empty)
-    LineAlignedVector<int32_t> Lanes;  // per group, the partial sums of its rows (one per lane)
+    LineAlignedVector<int32_t> Lanes;  // per (set and) group, the partial sums of its rows (one per lane)
   };
   // For groups 0 .. G-1 given by Labels (the group of species u + 1 at [u]): the total over
   // the pairs of each group's non-empty members into Totals and their number into Kept.
   void GroupTotals(const int32_t* Labels, int32_t G, Scratch& S, int64_t* Totals, int32_t* Kept) const;
+  // Label sets read together by GroupTotals below.
+  static constexpr int kSets = 4;
+  // The same for Sets (1 .. kSets) label sets at once, Labels[t] the labels of set t: set t's
+  // totals and counts from Totals + t * G and Kept + t * G on.
+  void GroupTotals(const int32_t* const* Labels, int Sets, int32_t G, Scratch& S, int64_t* Totals,
+                   int32_t* Kept) const;
 
  private:
   // The total over the pairs of Members (1-based species, count of them); they must be

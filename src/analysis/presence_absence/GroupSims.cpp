@@ -1,5 +1,7 @@
 #include "analysis/presence_absence/GroupSims.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -28,42 +30,95 @@ void CountGroups(const uint64_t* site, const uint64_t* groups, int32_t G, int32_
 constexpr size_t kBytes = 64;
 using Bytes = uint8_t __attribute__((vector_size(kBytes)));
 
-[[gnu::always_inline]] inline void AddBytes(const uint8_t* From, uint8_t* To) {
-  Bytes x, y;
+[[gnu::always_inline]] inline void AddBytesTo(const uint8_t* From, Bytes& To) {
+  Bytes x;
   std::memcpy(&x, From, kBytes);
-  std::memcpy(&y, To, kBytes);
-  y += x;
-  std::memcpy(To, &y, kBytes);
+  To += x;
 }
 
-// Each species' presence row added to its group's row of counts; Vectors (when above 0) is
-// the rows' length in vectors, fixed so that the additions of a row are written out.
+// Each group's row of counts: the presence rows of its members (Members, grouped from
+// Start[g] to Start[g + 1]) added up in registers. Vectors (when above 0) is the rows' length
+// in vectors, fixed so that a row's additions are written out.
 template <size_t Vectors>
-[[gnu::always_inline]] inline void AddPresenceRowsOf(const uint8_t* Rows, size_t Padded, int32_t n,
-                                                     const int32_t* Labels, uint8_t* Counts) {
+[[gnu::always_inline]] inline void SumGroupRowsOf(const uint8_t* Rows, size_t Padded, const int32_t* Members,
+                                                  const int32_t* Start, int32_t G, uint8_t* Counts) {
   const size_t width = Vectors > 0 ? Vectors * kBytes : Padded;
-  for (int32_t r = 0; r < n; ++r) {
-    const uint8_t* from = Rows + static_cast<size_t>(r) * width;
-    uint8_t* to = Counts + static_cast<size_t>(Labels[r]) * width;
+  for (int32_t g = 0; g < G; ++g) {
+    uint8_t* to = Counts + static_cast<size_t>(g) * width;
     if constexpr (Vectors > 0) {
-      [&]<size_t... V>(std::index_sequence<V...>) {
-        (AddBytes(from + V * kBytes, to + V * kBytes), ...);
-      }(std::make_index_sequence<Vectors>{});
+      Bytes s0 = {}, s1 = {}, s2 = {};
+      for (int32_t k = Start[g]; k < Start[g + 1]; ++k) {
+        const uint8_t* from = Rows + static_cast<size_t>(Members[k]) * width;
+        AddBytesTo(from, s0);
+        if constexpr (Vectors > 1) AddBytesTo(from + kBytes, s1);
+        if constexpr (Vectors > 2) AddBytesTo(from + 2 * kBytes, s2);
+      }
+      std::memcpy(to, &s0, kBytes);
+      if constexpr (Vectors > 1) std::memcpy(to + kBytes, &s1, kBytes);
+      if constexpr (Vectors > 2) std::memcpy(to + 2 * kBytes, &s2, kBytes);
     } else {
-      for (size_t b = 0; b < width; b += kBytes) AddBytes(from + b, to + b);
+      std::memset(to, 0, width);
+      for (int32_t k = Start[g]; k < Start[g + 1]; ++k) {
+        const uint8_t* from = Rows + static_cast<size_t>(Members[k]) * width;
+        for (size_t b = 0; b < width; b += kBytes) {
+          Bytes y;
+          std::memcpy(&y, to + b, kBytes);
+          AddBytesTo(from + b, y);
+          std::memcpy(to + b, &y, kBytes);
+        }
+      }
     }
   }
 }
 
 [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
-void AddPresenceRows(const uint8_t* Rows, size_t Padded, int32_t n, const int32_t* Labels, uint8_t* Counts) {
+void SumGroupRows(const uint8_t* Rows, size_t Padded, const int32_t* Members, const int32_t* Start, int32_t G,
+                  uint8_t* Counts) {
   switch (Padded / kBytes) {
-    case 1: AddPresenceRowsOf<1>(Rows, Padded, n, Labels, Counts); break;
-    case 2: AddPresenceRowsOf<2>(Rows, Padded, n, Labels, Counts); break;
-    case 3: AddPresenceRowsOf<3>(Rows, Padded, n, Labels, Counts); break;
-    default: AddPresenceRowsOf<0>(Rows, Padded, n, Labels, Counts); break;
+    case 1: SumGroupRowsOf<1>(Rows, Padded, Members, Start, G, Counts); break;
+    case 2: SumGroupRowsOf<2>(Rows, Padded, Members, Start, G, Counts); break;
+    case 3: SumGroupRowsOf<3>(Rows, Padded, Members, Start, G, Counts); break;
+    default: SumGroupRowsOf<0>(Rows, Padded, Members, Start, G, Counts); break;
   }
 }
+
+// The species (0-based) grouped by label, each group from its fixed slot Start[g] on and in
+// species order within it. A group's vectors of species may run past its slots into the next
+// group's, written afterwards, and past the last: Out holds kGroupPadding slots beyond n.
+constexpr size_t kGroupPadding = 16;
+
+void GroupSpeciesPlain(const int32_t* Labels, int32_t n, const int32_t* Start, int32_t G, int32_t* Out,
+                       int32_t* Fill) {
+  std::copy(Start, Start + G, Fill);
+  for (int32_t u = 0; u < n; ++u) Out[Fill[Labels[u]]++] = u;
+}
+
+// Sixteen labels at a time: those of the group picked out by a compare and their species
+// packed together, one group after another (the counters in registers, not memory).
+[[gnu::target("avx512f")]]
+void GroupSpeciesAvx512(const int32_t* Labels, int32_t n, const int32_t* Start, int32_t G, int32_t* Out) {
+  const __m512i step = _mm512_set1_epi32(16);
+  const __m512i first = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const int32_t whole = n / 16 * 16;
+  const __mmask16 rest = static_cast<__mmask16>((1u << (n - whole)) - 1);
+  for (int32_t g = 0; g < G; ++g) {
+    const __m512i group = _mm512_set1_epi32(g);
+    int32_t* to = Out + Start[g];
+    __m512i species = first;
+    for (int32_t u = 0; u < whole; u += 16) {
+      const __mmask16 k = _mm512_cmpeq_epi32_mask(_mm512_loadu_si512(Labels + u), group);
+      _mm512_storeu_si512(to, _mm512_maskz_compress_epi32(k, species));
+      to += __builtin_popcount(k);
+      species = _mm512_add_epi32(species, step);
+    }
+    if (rest != 0) {
+      const __mmask16 k = _mm512_mask_cmpeq_epi32_mask(rest, _mm512_maskz_loadu_epi32(rest, Labels + whole), group);
+      _mm512_storeu_si512(to, _mm512_maskz_compress_epi32(k, species));
+    }
+  }
+}
+
+const bool kGroupSpeciesAvx512 = __builtin_cpu_supports("avx512f");
 
 // The sites whose spread over the G groups' counts (fullest minus emptiest) is their target.
 [[gnu::target_clones("arch=x86-64-v4", "avx2", "default")]]
@@ -293,8 +348,33 @@ bool GroupSims::PrepareLabelIndices(GroupIndexKind Kind) {
   return true;
 }
 
-// The members' pair values summed from the table; the mean divides the exact total by the
-// pairs of the non-empty members, as the group's own matrix would.
+namespace {
+
+// Each group's index from its total over the pairs of its Kept non-empty members: the mean
+// divides the exact total by their pairs, as the group's own matrix would.
+bool IndicesFromTotals(GroupIndexKind Kind, const int64_t* Totals, const int32_t* Kept, int32_t G,
+                       std::span<double> Out) {
+  bool anyEmpty = false;
+  for (int32_t g = 0; g < G && g < static_cast<int32_t>(Out.size()); ++g) {
+    const int32_t kept = Kept[g];
+    double& out = Out[static_cast<size_t>(g)];
+    if (kept == 0) {
+      anyEmpty = true;
+      out = 0.0;
+      continue;
+    }
+    const double total = static_cast<double>(Totals[g]);
+    const int64_t pairs = PairCount(kept);
+    if (Kind == GroupIndexKind::Checkerboards)
+      out = total;
+    else
+      out = pairs > 0 ? total / static_cast<double>(pairs) : 0.0;
+  }
+  return anyEmpty;
+}
+
+}  // namespace
+
 bool GroupSims::GroupIndicesOf(GroupIndexKind Kind, const int32_t* Labels, LabelScratch& Scratch,
                                std::span<double> Out) const {
   if (!UsesPairTerms(Kind) || !terms_.Built(Kind)) {
@@ -306,23 +386,24 @@ bool GroupSims::GroupIndicesOf(GroupIndexKind Kind, const int32_t* Labels, Label
   Scratch.Totals.resize(static_cast<size_t>(G));
   Scratch.Kept.resize(static_cast<size_t>(G));
   terms_.GroupTotals(Labels, G, Scratch.Terms, Scratch.Totals.data(), Scratch.Kept.data());
-  bool anyEmpty = false;
-  for (int32_t g = 0; g < G && g < static_cast<int32_t>(Out.size()); ++g) {
-    const int32_t kept = Scratch.Kept[static_cast<size_t>(g)];
-    double& out = Out[static_cast<size_t>(g)];
-    if (kept == 0) {
-      anyEmpty = true;
-      out = 0.0;
-      continue;
-    }
-    const double total = static_cast<double>(Scratch.Totals[static_cast<size_t>(g)]);
-    const int64_t pairs = PairCount(kept);
-    if (Kind == GroupIndexKind::Checkerboards)
-      out = total;
-    else
-      out = pairs > 0 ? total / static_cast<double>(pairs) : 0.0;
+  return IndicesFromTotals(Kind, Scratch.Totals.data(), Scratch.Kept.data(), G, Out);
+}
+
+void GroupSims::GroupIndicesOf(GroupIndexKind Kind, const int32_t* const* Labels, int Sets, LabelScratch& Scratch,
+                               std::span<double> Out) const {
+  const size_t G = static_cast<size_t>(GroupCount());
+  if (!UsesPairTerms(Kind) || !terms_.Built(Kind)) {
+    for (int t = 0; t < Sets; ++t) GroupIndicesOf(Kind, Labels[t], Scratch, Out.subspan(static_cast<size_t>(t) * G, G));
+    return;
   }
-  return anyEmpty;
+  const size_t sets = static_cast<size_t>(Sets);
+  Scratch.Totals.resize(sets * G);
+  Scratch.Kept.resize(sets * G);
+  terms_.GroupTotals(Labels, Sets, static_cast<int32_t>(G), Scratch.Terms, Scratch.Totals.data(),
+                     Scratch.Kept.data());
+  for (size_t t = 0; t < sets; ++t)
+    IndicesFromTotals(Kind, Scratch.Totals.data() + t * G, Scratch.Kept.data() + t * G, static_cast<int32_t>(G),
+                      Out.subspan(t * G, G));
 }
 
 bool GroupSims::GroupIndicesFromTerms(GroupIndexKind Kind, std::span<double> Out) {
@@ -464,9 +545,16 @@ int32_t GroupSims::FavoredStatesOf(const int32_t* Labels, LabelScratch& Scratch)
   // The sites' species never moved: each group's count is a masked popcount.
   const int32_t G = GroupCount();
   if (byteCounts_) {
-    Scratch.SiteCounts.assign(static_cast<size_t>(G) * sitesPadded_, 0);
+    // The species grouped by label: each group's slots from its fixed start on.
+    Scratch.SiteCounts.resize(static_cast<size_t>(G) * sitesPadded_);
     Scratch.Spread.resize(sitesPadded_);
-    AddPresenceRows(presence_.data(), sitesPadded_, n_, Labels, Scratch.SiteCounts.data());
+    Scratch.Species.resize(static_cast<size_t>(n_) + kGroupPadding);
+    Scratch.Counts.resize(static_cast<size_t>(G));
+    if (kGroupSpeciesAvx512)
+      GroupSpeciesAvx512(Labels, n_, start_.data(), G, Scratch.Species.data());
+    else
+      GroupSpeciesPlain(Labels, n_, start_.data(), G, Scratch.Species.data(), Scratch.Counts.data());
+    SumGroupRows(presence_.data(), sitesPadded_, Scratch.Species.data(), start_.data(), G, Scratch.SiteCounts.data());
     return CountFavoredSites(Scratch.SiteCounts.data(), sitesPadded_, G, S_, target_.data(), Scratch.Spread.data());
   }
   const size_t words = static_cast<size_t>(words_);

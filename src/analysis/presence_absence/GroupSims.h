@@ -110,6 +110,7 @@ class GroupSims {
   struct LabelScratch {
     GroupPairTerms::Scratch Terms;
     std::vector<int32_t> Kept, Counts;
+    std::vector<int32_t> Species;  // species (0-based) grouped by label
     LineAlignedVector<uint8_t> SiteCounts, Spread;
     MatrixScratch Matrices;
     std::vector<int64_t> Totals;
@@ -121,6 +122,10 @@ class GroupSims {
   bool PrepareLabelIndices(GroupIndexKind Kind);
   // After PrepareLabelIndices(Kind): GroupIndices as it would be under Labels.
   bool GroupIndicesOf(GroupIndexKind Kind, const int32_t* Labels, LabelScratch& Scratch, std::span<double> Out) const;
+  // The same for Sets (1 .. GroupPairTerms::kSets) label sets at once, Labels[t] those of set
+  // t, whose indices go to Out from t * GroupCount() on: the pair values are read once for all.
+  void GroupIndicesOf(GroupIndexKind Kind, const int32_t* const* Labels, int Sets, LabelScratch& Scratch,
+                      std::span<double> Out) const;
   // GroupIndices as it would be with the working table Table (laid out as Working(), labels
   // as they stand), with the caller's scratch; reads nothing that a cell shuffle changes.
   bool CellIndicesOf(GroupIndexKind Kind, const Matrix& Table, MatrixScratch& Scratch, std::span<double> Out) const;
@@ -177,8 +182,8 @@ class GroupSims {
   GroupPairTerms terms_;
   int32_t words_ = 0;                    // 64-bit words of a packed site or group
   std::vector<uint64_t> siteBits_;       // the species present at each site, one bit each
-  // While every group holds fewer than 255 species, favored states from labels add each
-  // species' row of presence bytes to its group's row of counts, all sites at once.
+  // While every group holds fewer than 255 species, favored states from labels add the rows of
+  // presence bytes of each group's species into the group's row of counts, all sites at once.
   bool byteCounts_ = false;
   size_t sitesPadded_ = 0;               // sites rounded up to whole 64-byte vectors
   LineAlignedVector<uint8_t> presence_;  // [species - 1][site - 1]: 0 or 1

@@ -51,7 +51,7 @@ RegressionPermutations::RegressionPermutations(const RegressionSums& Sums, const
                                               [this](const PermutationBatch& Batch, int Worker) {
                                                 Evaluate(Batch, FScratch[static_cast<size_t>(Worker)]);
                                               },
-                                              static_cast<Integer>(Slopes.size()));
+                                              static_cast<Integer>(Slopes.size()), ChainShuffleFn{}, 0, true);
   FScratch.resize(static_cast<size_t>(FChain->ScratchSets()));
 }
 
@@ -59,6 +59,7 @@ void RegressionPermutations::Scratch::Size(size_t Count, const RegressionSums& F
   if (!Y.empty() || Count == 0) return;
   Start.assign(Count, 0.0);
   Y.assign(Count, 0.0);
+  Y2.assign(Count, 0.0);
   Sums = First;
   Sums2 = First;
 }
@@ -72,7 +73,6 @@ const std::vector<double>& RegressionPermutations::Permuted() {
 
 void RegressionPermutations::Evaluate(const PermutationBatch& Batch, Scratch& S) {
   S.Size(Batch.Size(), FSums);
-  // S.Start is permuted in place from the batch's start on, one permutation after another.
   Batch.StartValues(FY.data(), S.Start.data());
   auto store = [&](int j, const TRegressionLine& line) {
     const size_t i = static_cast<size_t>(Batch.Iteration(j) - 1);
@@ -80,21 +80,21 @@ void RegressionPermutations::Evaluate(const PermutationBatch& Batch, Scratch& S)
     FIntercepts[i] = line.Intercept;
     FRs[i] = line.R;
   };
-  // Two permutations at a time, their sums taking turns in one loop.
+  // Each permutation's values gathered from the start through the positions the chain kept;
+  // two permutations at a time, their sums taking turns.
   const int count = Batch.Count();
   int j = 0;
   for (; j + 2 <= count; j += 2) {
-    Batch.Permute(j, S.Start.data());
-    std::copy(S.Start.begin(), S.Start.end(), S.Y.begin());
-    Batch.Permute(j + 1, S.Start.data());
     long double sxyA = 0, sxyB = 0;
-    CalculateRegressionYSumsPair(S.Sums, S.Sums2, FX.data(), S.Y.data(), S.Start.data(), sxyA, sxyB);
+    CalculateRegressionYSumsPair(S.Sums, S.Sums2, FX.data(), S.Start.data(), Batch.Positions(j),
+                                 Batch.Positions(j + 1), S.Y.data(), S.Y2.data(), sxyA, sxyB);
     store(j, LineFromSums(S.Sums, sxyA));
     store(j + 1, LineFromSums(S.Sums2, sxyB));
   }
   if (j < count) {
-    Batch.Permute(j, S.Start.data());
-    store(j, Do_PermutedRegression(S.Sums, FX, S.Start));
+    const int32_t* p = Batch.Positions(j);
+    for (size_t k = 0; k < S.Y.size(); ++k) S.Y[k] = S.Start[static_cast<size_t>(p[k])];
+    store(j, Do_PermutedRegression(S.Sums, FX, S.Y));
   }
 }
 

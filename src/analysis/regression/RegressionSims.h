@@ -53,8 +53,8 @@ class RegressionPermutations {
 
  private:
   struct Scratch {
-    std::vector<double> Start;       // Y as the batch begins, then as each permutation leaves it
-    std::vector<double> Y;           // the first of two permutations
+    std::vector<double> Start;       // Y as the batch begins
+    std::vector<double> Y, Y2;       // the two permutations whose sums are taken together
     RegressionSums Sums, Sums2;      // the sums over Y are taken again for each
     // Sized for Count values, once.
     void Size(size_t Count, const RegressionSums& First);

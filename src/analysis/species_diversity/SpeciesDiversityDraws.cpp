@@ -25,11 +25,21 @@ void IndividualPool::Assign(std::span<const int32_t> Counts) {
   std::vector<int32_t> widths;  // nodes per level
   int32_t nodes = std::max<int32_t>(1, (S_ + kFan - 1) / kFan);
   int32_t size = 0;
+  wideRoot_ = false;
   for (;;) {
     levelStart_.push_back(size);
     widths.push_back(nodes);
     size += nodes * kFan;
     if (nodes == 1) break;
+    // Up to two nodes' worth of children go under one root of twice the width: a level less
+    // for every draw (257 to 512 species in two levels instead of three).
+    if (nodes > kFan && nodes <= 2 * kFan) {
+      levelStart_.push_back(size);
+      widths.push_back(1);
+      size += 2 * kFan;
+      wideRoot_ = true;
+      break;
+    }
     nodes = (nodes + kFan - 1) / kFan;
   }
   sums_.assign(static_cast<size_t>(size), 0);
@@ -37,12 +47,13 @@ void IndividualPool::Assign(std::span<const int32_t> Counts) {
   std::vector<int64_t> children(Counts.begin(), Counts.end());
   for (size_t l = 0; l < widths.size(); ++l) {
     std::vector<int64_t> totals(static_cast<size_t>(widths[l]), 0);
+    const int32_t lanes = LanesAt(static_cast<int32_t>(l));
     for (int32_t n = 0; n < widths[l]; ++n) {
       int64_t running = 0;
-      for (int32_t j = 0; j < kFan; ++j) {
-        const size_t child = static_cast<size_t>(n) * kFan + static_cast<size_t>(j);
+      for (int32_t j = 0; j < lanes; ++j) {
+        const size_t child = static_cast<size_t>(n) * lanes + static_cast<size_t>(j);
         if (child < children.size()) running += children[child];
-        sums_[static_cast<size_t>(levelStart_[l] + n * kFan + j)] = static_cast<int32_t>(running);
+        sums_[static_cast<size_t>(levelStart_[l] + n * lanes + j)] = static_cast<int32_t>(running);
       }
       totals[static_cast<size_t>(n)] = running;
     }
@@ -55,21 +66,24 @@ void IndividualPool::CopyFrom(const IndividualPool& Other) {
   if (sums_.size() != Other.sums_.size()) sums_.resize(Other.sums_.size());
   std::copy(Other.sums_.begin(), Other.sums_.end(), sums_.begin());
   if (levelStart_ != Other.levelStart_) levelStart_ = Other.levelStart_;
+  wideRoot_ = Other.wideRoot_;
   S_ = Other.S_;
   total_ = Other.total_;
 }
 
 // The draw itself, written once for the plain instruction set, once for AVX2 (two 8-lane
-// compares give a node's count of sums below u, two adds take the individual away) and once
-// for AVX-512 (one of each), chosen when the program starts: all give the same species.
+// compares give a node's count of sums below u, two subtracts take the individual away) and
+// once for AVX-512 (one of each), chosen when the program starts: all give the same species.
 struct PoolDraws {
   // A pool's shape and total held apart from it while it draws, so that they stay in
   // registers across the stores to the running sums and the tallies (which could otherwise
   // alias them). Pools of one size share a shape.
   struct Shape {
     int32_t Levels;
+    bool WideRoot;
     int32_t LevelStart[8];  // 16^8 species is beyond any count
-    explicit Shape(const IndividualPool& P) : Levels(static_cast<int32_t>(P.levelStart_.size())), LevelStart{} {
+    explicit Shape(const IndividualPool& P)
+        : Levels(static_cast<int32_t>(P.levelStart_.size())), WideRoot(P.wideRoot_), LevelStart{} {
       for (int32_t l = 0; l < Levels && l < 8; ++l) LevelStart[l] = P.levelStart_[static_cast<size_t>(l)];
     }
   };
@@ -173,43 +187,46 @@ namespace {
 
 constexpr StepMap kStep = RandomSteps(1);
 
-// Row s: lanes j >= s hold 1, the amounts a draw of child s takes from a node's running sums.
-struct FromSlotTable {
-  alignas(64) int32_t Rows[kFan + 1][kFan];
-  constexpr FromSlotTable() : Rows{} {
-    for (int32_t s = 0; s <= kFan; ++s)
-      for (int32_t j = 0; j < kFan; ++j) Rows[s][j] = j >= s ? 1 : 0;
-  }
-};
-constexpr FromSlotTable kFromSlot;
-
-[[gnu::target("avx2")]] inline int32_t BelowAvx2(const int32_t* p, int32_t u) {
+// A node's running sums ascend, so the sums below u are those of the children before the one
+// u falls in, and the sums at and after that child (u or more) are the ones that lose the
+// individual drawn: one compare gives both. Each returns the number below u and the last sum
+// below it (0 when none), read before the node is written.
+[[gnu::target("avx2")]] inline int32_t TakeAvx2(int32_t* p, int32_t u, int32_t& Before) {
   const __m256i splat = _mm256_set1_epi32(u);
-  const __m256i lo = _mm256_cmpgt_epi32(splat, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
-  const __m256i hi = _mm256_cmpgt_epi32(splat, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8)));
-  const uint32_t bits = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(lo))) |
-                        (static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(hi))) << 8);
-  return __builtin_popcount(bits);
+  __m256i* loAt = reinterpret_cast<__m256i*>(p);
+  __m256i* hiAt = reinterpret_cast<__m256i*>(p + 8);
+  const __m256i lo = _mm256_loadu_si256(loAt);
+  const __m256i hi = _mm256_loadu_si256(hiAt);
+  const __m256i ltLo = _mm256_cmpgt_epi32(splat, lo);
+  const __m256i ltHi = _mm256_cmpgt_epi32(splat, hi);
+  const uint32_t bits = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(ltLo))) |
+                        (static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(ltHi))) << 8);
+  const int32_t below = __builtin_popcount(bits);
+  Before = below > 0 ? p[below - 1] : 0;
+  // Lanes below u add -1 - (-1) = 0, the others -1 - 0.
+  const __m256i ones = _mm256_set1_epi32(-1);
+  _mm256_storeu_si256(loAt, _mm256_sub_epi32(_mm256_add_epi32(lo, ones), ltLo));
+  _mm256_storeu_si256(hiAt, _mm256_sub_epi32(_mm256_add_epi32(hi, ones), ltHi));
+  return below;
 }
 
-[[gnu::target("avx2")]] inline void TakeAvx2(int32_t* p, int32_t slot) {
-  const int32_t* take = kFromSlot.Rows[slot];
-  __m256i* lo = reinterpret_cast<__m256i*>(p);
-  __m256i* hi = reinterpret_cast<__m256i*>(p + 8);
-  _mm256_storeu_si256(lo, _mm256_sub_epi32(_mm256_loadu_si256(lo),
-                                           _mm256_load_si256(reinterpret_cast<const __m256i*>(take))));
-  _mm256_storeu_si256(hi, _mm256_sub_epi32(_mm256_loadu_si256(hi),
-                                           _mm256_load_si256(reinterpret_cast<const __m256i*>(take + 8))));
+// With AVX-512 a node is one vector: one compare gives the mask of sums below u, one masked
+// subtract takes the individual away from the others.
+[[gnu::target("avx512f")]] inline int32_t TakeAvx512(int32_t* p, int32_t u, int32_t& Before) {
+  const __m512i v = _mm512_loadu_si512(p);
+  const __mmask16 lt = _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(u), v);
+  const int32_t below = __builtin_popcount(lt);
+  Before = below > 0 ? p[below - 1] : 0;
+  _mm512_storeu_si512(p, _mm512_mask_sub_epi32(v, static_cast<__mmask16>(~lt), v, _mm512_set1_epi32(1)));
+  return below;
 }
 
-// With AVX-512 a node is one vector: one compare gives the mask of sums below u, one
-// subtract takes the individual away.
-[[gnu::target("avx512f")]] inline int32_t BelowAvx512(const int32_t* p, int32_t u) {
-  return __builtin_popcount(_mm512_cmpgt_epi32_mask(_mm512_set1_epi32(u), _mm512_loadu_si512(p)));
-}
-
-[[gnu::target("avx512f")]] inline void TakeAvx512(int32_t* p, int32_t slot) {
-  _mm512_storeu_si512(p, _mm512_sub_epi32(_mm512_loadu_si512(p), _mm512_load_si512(kFromSlot.Rows[slot])));
+inline int32_t TakePlain(int32_t* p, int32_t u, int32_t& Before) {
+  int32_t below = 0;
+  for (int32_t j = 0; j < kFan; ++j) below += p[j] < u ? 1 : 0;
+  Before = below > 0 ? p[below - 1] : 0;
+  for (int32_t j = 0; j < kFan; ++j) p[j] -= p[j] >= u ? 1 : 0;
+  return below;
 }
 
 }  // namespace
@@ -221,43 +238,40 @@ inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint
   int32_t* sums = Sums;
   const int32_t* levelStart = L.LevelStart;
   // Down the tree: the child is the number of running sums below u (they ascend), and u
-  // becomes the rank inside that child.
+  // becomes the rank inside that child. The node's sums from that child on lose the individual
+  // on the way, whatever the levels below choose.
   int32_t node = 0;
+  const int32_t top = Depth > 0 ? Depth - 1 : L.Levels - 1;
   auto down = [&](int32_t l) {
-    const int32_t* p = sums + levelStart[l] + node * kFan;
+    int32_t* p = sums + levelStart[l] + node * kFan;
+    int32_t before = 0;
     int32_t below = 0;
-    if constexpr (Isa == kIsaAvx512) {
-      below = BelowAvx512(p, u);
-    } else if constexpr (Isa == kIsaAvx2) {
-      below = BelowAvx2(p, u);
-    } else {
-      for (int32_t j = 0; j < kFan; ++j) below += p[j] < u ? 1 : 0;
+    auto take = [&](int32_t* q, int32_t& last) {
+      if constexpr (Isa == kIsaAvx512) {
+        return TakeAvx512(q, u, last);
+      } else if constexpr (Isa == kIsaAvx2) {
+        return TakeAvx2(q, u, last);
+      } else {
+        return TakePlain(q, u, last);
+      }
+    };
+    below = take(p, before);
+    if (l == top && L.WideRoot) {
+      // The root's second half: its sums are all above the first half's.
+      int32_t beforeHigh = 0;
+      const int32_t belowHigh = take(p + kFan, beforeHigh);
+      before = belowHigh > 0 ? beforeHigh : before;
+      below += belowHigh;
     }
-    u -= below > 0 ? p[below - 1] : 0;
+    u -= before;
     node = node * kFan + below;
-  };
-  // Up again: the running sums from the species' own entry on lose one, at every level.
-  auto up = [&](int32_t l, int32_t species) {
-    const int32_t shift = kShift * l;
-    const int32_t slot = (species >> shift) & (kFan - 1);
-    int32_t* p = sums + levelStart[l] + (species >> (shift + kShift)) * kFan;
-    if constexpr (Isa == kIsaAvx512) {
-      TakeAvx512(p, slot);
-    } else if constexpr (Isa == kIsaAvx2) {
-      TakeAvx2(p, slot);
-    } else {
-      for (int32_t j = 0; j < kFan; ++j) p[j] -= j >= slot ? 1 : 0;
-    }
   };
   if constexpr (Depth > 0) {
     [&]<int... L>(std::integer_sequence<int, L...>) {
       (down(Depth - 1 - L), ...);
-      (up(L, node), ...);
     }(std::make_integer_sequence<int, Depth>{});
   } else {
-    const int32_t levels = L.Levels;
-    for (int32_t l = levels - 1; l >= 0; --l) down(l);
-    for (int32_t l = 0; l < levels; ++l) up(l, node);
+    for (int32_t l = L.Levels - 1; l >= 0; --l) down(l);
   }
   return node;
 }
@@ -332,9 +346,11 @@ void IndividualPool::Return(int32_t s, int32_t Count) {
   const int32_t levels = static_cast<int32_t>(levelStart_.size());
   for (int32_t l = 0; l < levels; ++l) {
     const int32_t shift = kShift * l;
-    const int32_t slot = (s >> shift) & (kFan - 1);
-    int32_t* p = sums_.data() + levelStart_[static_cast<size_t>(l)] + (s >> (shift + kShift)) * kFan;
-    for (int32_t j = slot; j < kFan; ++j) p[j] += Count;
+    // The root is the one node of its level, and may be twice as wide.
+    const bool root = l == levels - 1;
+    const int32_t slot = root ? s >> shift : (s >> shift) & (kFan - 1);
+    int32_t* p = sums_.data() + levelStart_[static_cast<size_t>(l)] + (root ? 0 : (s >> (shift + kShift)) * kFan);
+    for (int32_t j = slot; j < LanesAt(l); ++j) p[j] += Count;
   }
   total_ += Count;
 }
@@ -379,8 +395,7 @@ void AddColumnToList(const Matrix& Samples, int32_t j, std::span<int32_t> Tally)
   for (int s = 0; s < Samples.Rows(); ++s) Tally[static_cast<size_t>(s)] += column[s];
 }
 
-bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally) {
-  const int32_t M = Samples.Cols();
+bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked) {
   std::fill(Picked.begin(), Picked.begin() + M, uint8_t{0});
   for (int32_t pick = 0; pick < k; ++pick) {
     int32_t j = Random(M);
@@ -394,9 +409,19 @@ bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> 
     }
     Picked[static_cast<size_t>(j)] = 1;
   }
+  return true;
+}
+
+bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally) {
+  const int32_t M = Samples.Cols();
+  if (!SampleRarefactionPick(M, k, Picked)) return false;
   for (int32_t j = 0; j < M; ++j)
     if (Picked[static_cast<size_t>(j)] != 0) AddColumnToList(Samples, j, Tally);
   return true;
+}
+
+void SampleAccumulationPick(int32_t M, int32_t k, std::span<int32_t> Drawn) {
+  for (int32_t i = 0; i < k; ++i) Drawn[static_cast<size_t>(i)] = Random(M);
 }
 
 void SampleAccumulationDraw(const Matrix& Samples, int32_t k, std::span<int32_t> Tally) {

@@ -25,9 +25,10 @@
 // reaches u; that species loses one individual.
 //
 // The running sums live in a 16-way tree: each node holds the running sums of its 16 children
-// (species at the bottom level), so a draw reads one node per level, log16 S of them, and finds
-// the child by counting the sums below u; taking an individual away lowers the sums from the
-// child on in the same nodes. Short fixed-length loops over one node vectorise, so a draw costs
+// (species at the bottom level; a root over 17 to 32 children holds 32), so a draw reads one
+// node per level, about log16 S of them, and finds the child by counting the sums below u;
+// taking an individual away lowers the sums from the child on in the same nodes, on the way
+// down. Short fixed-length loops over one node vectorise, so a draw costs
 // a few dependent steps instead of a walk over the rows.
 class IndividualPool {
  public:
@@ -59,9 +60,14 @@ class IndividualPool {
   friend struct PoolDraws;
   // Level l (0 = bottom) starts at levelStart_[l]; node n of it holds the running sums of its
   // children at [levelStart_[l] + n * kFanOut, + kFanOut). Sums past the last child repeat the
-  // node's total, so they never count as below u.
+  // node's total, so they never count as below u. A root over more than kFanOut children
+  // (wideRoot_) holds 2 * kFanOut sums.
+  int32_t LanesAt(int32_t Level) const {
+    return wideRoot_ && Level == static_cast<int32_t>(levelStart_.size()) - 1 ? 2 * kFanOut : kFanOut;
+  }
   std::vector<int32_t> sums_;
   std::vector<int32_t> levelStart_;
+  bool wideRoot_ = false;
   int32_t S_ = 0;
   int32_t total_ = 0;
 };
@@ -96,7 +102,12 @@ inline constexpr int32_t kPickedDrawsAllowed = 4998;
 // whatever that draw gave. After all picks the picked samples are added to Tally in sample
 // order. Picked is scratch of M entries. False (nothing added) when a pick failed.
 bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally);
+// Its picks alone, of k of M samples: Picked[j] becomes 1 for each sample picked. False when a
+// pick failed (Picked then holds the picks before it).
+bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked);
 
 // Accumulation draw of k samples with replacement: k draws of j := Random(M), each adding sample
 // j to Tally at once, so a sample drawn twice counts twice.
 void SampleAccumulationDraw(const Matrix& Samples, int32_t k, std::span<int32_t> Tally);
+// Its draws alone: Drawn[0 .. k) become the samples drawn, in turn.
+void SampleAccumulationPick(int32_t M, int32_t k, std::span<int32_t> Drawn);

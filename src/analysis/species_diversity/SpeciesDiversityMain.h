@@ -12,6 +12,7 @@
 #include "analysis/common/MatrixTypes.h"
 #include "analysis/species_diversity/SpeciesDiversityDraws.h"
 #include "analysis/species_diversity/SpeciesDiversityIndices.h"
+#include "analysis/species_diversity/SpeciesDiversityPresence.h"
 #include "classlib/ComCtrls.h"
 #include "classlib/Dialogs.h"
 #include "classlib/Forms.h"
@@ -77,6 +78,9 @@ class TSpeciesDiversity : public TForm {
   // The selected index of Counts with sample size n into indexResult; n < 1 shows "Abundance
   // level < 1. Aborting simulation." and gives false.
   bool DetermineIndex(const std::vector<Integer>& Counts, Int64 n);
+  // One subsample of Level samples and its richness, as DetermineIndex gives it after the
+  // subsample's tally, without the tally; Drawn becomes its individuals.
+  bool SampleRichness(Integer Level, bool Accumulation, double& Drawn);
   // The levels editor's lines as levels.
   std::vector<Integer> getAbundanceLevels();
   // The diversity curve as a space-delimited file "DiversityCurve " + the data file's name, in
@@ -125,6 +129,8 @@ class TSpeciesDiversity : public TForm {
   std::vector<Integer> FTally;
   IndividualPool FPool, FWork;
   Matrix FSamples;
+  SamplePresence FPresence;
+  std::vector<Integer> FDrawnSamples;  // the samples an accumulation drew, in turn
   std::vector<uint8_t> FPicked;
   std::vector<double> FValues;     // index of level i, iteration t at [i * Iterations + t]
   std::vector<double> FDrawn;      // individuals drawn, the same layout (samples)

@@ -12,7 +12,10 @@ SubsampleReplay::SubsampleReplay(const IndividualPool& Pool, DiversityIndexKind 
                                  int Workers, std::vector<double>& Values, size_t Stride, size_t FirstRow)
     : FPool(Pool), FKind(Kind), FLevels(std::move(Levels)), FValues(Values), FStride(Stride), FFirstRow(FirstRow) {
   const int64_t draws = FLevels.empty() ? 0 : std::max<int64_t>(FLevels.back(), 0);
-  FReplay = std::make_unique<SeedReplay>(static_cast<uint64_t>(draws), Workers, SeedReplay::BatchFor(static_cast<uint64_t>(draws)),
+  // Whole fours: a subsample left over from the fours draws alone, its chain not overlapped,
+  // at several times the cost of one drawn in step.
+  const int batch = (SeedReplay::BatchFor(static_cast<uint64_t>(draws)) + 3) / 4 * 4;
+  FReplay = std::make_unique<SeedReplay>(static_cast<uint64_t>(draws), Workers, batch,
                                          [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
   FScratch.resize(static_cast<size_t>(FReplay->ScratchSets()));
 }

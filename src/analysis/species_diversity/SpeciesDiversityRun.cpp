@@ -264,11 +264,23 @@ bool TSpeciesDiversity::RunSample() {
   FPicked.assign(static_cast<size_t>(M), 0);
   FValues.assign(static_cast<size_t>(NumLevels) * I, 0.0);
   FDrawn.assign(FValues.size(), 0.0);
+  // Richness needs only which species a subsample holds: its samples' bits, not their counts.
+  // A level's last subsample is still added up, for the tally shown and saved.
+  const bool richness = SelectedIndex() == DiversityIndexKind::Richness;
+  if (richness) {
+    FPresence.Assign(FSamples);
+    FDrawnSamples.assign(static_cast<size_t>(largestLevel), 0);
+  }
   for (Integer i = 0; i < NumLevels; ++i) {
     const Integer level = Levels[static_cast<size_t>(i)];
     Progress->SetCaption("Zorvan simulating, Sample Level: " + IntToStr(level));
     for (size_t t = 0; t < I; ++t) {
       if (RunFrame::Interrupted()) return false;
+      if (richness && t + 1 < I) {
+        if (!SampleRichness(level, accumulation, FDrawn[static_cast<size_t>(i) * I + t])) return EndWithoutResults();
+        FValues[static_cast<size_t>(i) * I + t] = indexResult;
+        continue;
+      }
       std::fill(FTally.begin(), FTally.end(), 0);
       if (accumulation) {
         SampleAccumulationDraw(FSamples, level, FTally);
@@ -287,5 +299,30 @@ bool TSpeciesDiversity::RunSample() {
   ShowTally();
   WriteLevelRows(DiversityCurveStringGrid, FValues);
   WriteLevelRows(DiversityCurveStringGrid2, FDrawn);
+  return true;
+}
+
+bool TSpeciesDiversity::SampleRichness(Integer Level, bool Accumulation, double& Drawn) {
+  const Integer M = FSamples.Cols();
+  int64_t individuals = 0;
+  int32_t held = 0;
+  if (Accumulation) {
+    const std::span<const Integer> drawn(FDrawnSamples.data(), static_cast<size_t>(Level));
+    SampleAccumulationPick(M, Level, FDrawnSamples);
+    individuals = FPresence.IndividualsOfDrawn(drawn);
+    held = FPresence.RichnessOfDrawn(drawn);
+  } else if (!SampleRarefactionPick(M, Level, FPicked)) {
+    ShowMessage("Unable to independent sample.");
+    Zorvan->InterruptFlag = true;
+  } else {
+    held = FPresence.RichnessOfPicked(FPicked, individuals);
+  }
+  Drawn = static_cast<double>(individuals);
+  if (individuals < 1) {
+    ShowMessage(kLevelBelowOne);
+    return false;
+  }
+  indexResult = held;
+  NonZeroRows = held;
   return true;
 }

@@ -11,6 +11,7 @@
 
 #include "analysis/common/MedianBySelection.h"
 #include "analysis/common/RadixSortReals.h"
+#include "analysis/common/RegressionYSums.h"
 #include "analysis/common/SeriesCounts.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Exceptions.h"
@@ -421,6 +422,52 @@ TEST_F(Statistics, LeastSquares) {
   EXPECT_EQ(r, 0.0);
   CalculateSlope({0, 1, 2}, {1, 4, 7}, 3, slope);
   EXPECT_DOUBLE_EQ(slope, 3.0);
+}
+
+// Two permuted Ys gathered and summed together give, bit for bit, the sums each gives alone:
+// over 0 to 2 points, odd and even lengths, typed decimals (whose extended sums depend on
+// their order), whole numbers (whose total is kept) and ties.
+TEST_F(Statistics, PairedRegressionSumsAreTheSingleSums) {
+  uint64_t state = 17;
+  auto decimal = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<double>(static_cast<int64_t>(state >> 40) % 200000 - 50000) / 1000;
+  };
+  for (size_t m : {0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33, 301}) {
+    for (int kind = 0; kind < 3; ++kind) {
+      SCOPED_TRACE(std::to_string(m) + " points, kind " + std::to_string(kind));
+      std::vector<double> x(m), y(m);
+      for (size_t i = 0; i < m; ++i) {
+        x[i] = kind == 2 ? 4.0 : decimal();
+        y[i] = kind == 0 ? decimal() : kind == 1 ? std::round(decimal()) : static_cast<double>(i % 3) / 10;
+      }
+      const RegressionSums first = CalculateRegressionSums(x, y, static_cast<Integer>(m));
+      // Two other orders of the same values, and where they stood.
+      std::vector<int32_t> pa(m), pb(m);
+      std::iota(pa.begin(), pa.end(), 0);
+      pb = pa;
+      std::reverse(pa.begin(), pa.end());
+      std::rotate(pb.begin(), pb.begin() + static_cast<std::ptrdiff_t>(m / 3), pb.end());
+      std::vector<double> ya(m), yb(m), gatheredA(m, -1), gatheredB(m, -1);
+      for (size_t i = 0; i < m; ++i) {
+        ya[i] = y[static_cast<size_t>(pa[i])];
+        yb[i] = y[static_cast<size_t>(pb[i])];
+      }
+      RegressionSums a = first, b = first, aloneA = first, aloneB = first;
+      long double sxyA = 0, sxyB = 0;
+      CalculateRegressionYSumsPair(a, b, x.data(), y.data(), pa.data(), pb.data(), gatheredA.data(),
+                                   gatheredB.data(), sxyA, sxyB);
+      EXPECT_EQ(gatheredA, ya);
+      EXPECT_EQ(gatheredB, yb);
+      EXPECT_EQ(sxyA, CalculateRegressionYSums(aloneA, x, ya));
+      EXPECT_EQ(sxyB, CalculateRegressionYSums(aloneB, x, yb));
+      for (auto [paired, alone] : {std::pair{&a, &aloneA}, std::pair{&b, &aloneB}}) {
+        EXPECT_EQ(paired->SumY, alone->SumY);
+        EXPECT_EQ(paired->MeanY, alone->MeanY);
+        EXPECT_EQ(paired->Syy, alone->Syy);
+      }
+    }
+  }
 }
 
 TEST_F(Statistics, CountsBeyondTheArrayRaiseInsteadOfBeingCut) {

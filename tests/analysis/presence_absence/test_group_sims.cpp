@@ -543,3 +543,63 @@ TEST(GroupSims, CellReplayGivesTheSeriesOfTheShufflesInTurn) {
       }
     }
 }
+
+// Runs evaluate their label shuffles a few at a time, the pair values read once for them all,
+// and group the species by label for the favored states sixteen at a time. Every set must give
+// the definitions' values: species counts around the vector widths, guilds of one and two
+// species, an empty species and an empty site, and (last case) group totals beyond 32 bits.
+TEST(GroupSims, LabelSetsTogetherGiveTheDefinitions) {
+  struct Case {
+    int32_t sites, species, fewestSets;
+  };
+  const Case cases[] = {{3, 1, 1},  {4, 2, 1},   {5, 15, 1},  {6, 16, 1}, {7, 17, 1},  {9, 31, 1}, {9, 32, 1},
+                        {11, 33, 1}, {13, 63, 1}, {8, 64, 1}, {12, 65, 1}, {10, 97, 1}, {220, 430, 4}};
+  for (const Case& k : cases) {
+    Matrix data(k.sites + 1, k.species + 1);
+    uint64_t s = 7;
+    for (int32_t r = 1; r <= k.species; ++r)
+      for (int32_t c = 1; c <= k.sites; ++c) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        data[c][r] = k.species > 400 ? (r % 2 == 0) == (c <= k.sites / 2) && (s >> 60) != 0 : (s >> 62) != 0;
+      }
+    if (k.sites > 3)
+      for (int32_t r = 1; r <= k.species; ++r) data[2][r] = 0;  // an empty site
+    if (k.species > 4)
+      for (int32_t c = 1; c <= k.sites; ++c) data[c][4] = 0;  // an empty species
+    // Guilds of one and of two species, the rest in two more.
+    std::vector<std::string> labels;
+    for (int32_t r = 0; r < k.species; ++r) labels.push_back(r == 0 ? "one" : r < 3 ? "two" : r % 2 ? "x" : "y");
+    const auto kinds = k.species > 400 ? std::vector<GroupIndexKind>{GroupIndexKind::CScore}
+                                       : std::vector<GroupIndexKind>{GroupIndexKind::CScore,
+                                                                     GroupIndexKind::Checkerboards,
+                                                                     GroupIndexKind::Overlap, GroupIndexKind::Union};
+    for (GroupIndexKind kind : kinds) {
+      GroupSims sims;
+      sims.Begin(GroupAxis::Species, data, labels);
+      ASSERT_TRUE(sims.PrepareLabelIndices(kind));
+      const size_t G = static_cast<size_t>(sims.GroupCount());
+      GroupSims::LabelScratch scratch;
+      RandSeed = 9;
+      for (int count = k.fewestSets; count <= GroupPairTerms::kSets; ++count) {
+        std::vector<std::vector<int32_t>> sets;
+        std::vector<const int32_t*> pointers;
+        for (int t = 0; t < count; ++t) {
+          sims.ShuffleLabels();
+          sets.push_back(sims.Labels());
+        }
+        for (const auto& set : sets) pointers.push_back(set.data());
+        std::vector<double> out(G * static_cast<size_t>(count), -1.0);
+        sims.GroupIndicesOf(kind, pointers.data(), count, scratch, out);
+        for (int t = 0; t < count; ++t) {
+          SCOPED_TRACE(testing::Message() << k.sites << " x " << k.species << ", kind " << static_cast<int>(kind)
+                                          << ", set " << t + 1 << " of " << count);
+          sims.SetLabels(sets[static_cast<size_t>(t)]);
+          for (size_t g = 0; g < G; ++g)
+            EXPECT_EQ(out[static_cast<size_t>(t) * G + g], IndexByDefinition(sims, kind, static_cast<int32_t>(g)))
+                << "group " << g;
+          EXPECT_EQ(sims.FavoredStatesOf(sets[static_cast<size_t>(t)].data(), scratch), FavoredByDefinition(sims));
+        }
+      }
+    }
+  }
+}

@@ -8,6 +8,7 @@
 #include "analysis/presence_absence/GroupRunSupport.h"
 #include "analysis/presence_absence/GuildStructureSims.h"
 #include "app/ProgressSims.h"
+#include "support/OneProcessor.h"
 
 using namespace group_test;
 using cooc_test::SetData;
@@ -222,6 +223,50 @@ TEST_F(GuildRun, TheLargestIterationCountIsAccepted) {
   EXPECT_TRUE(Zorvan->InterruptFlag);
   EXPECT_EQ(resultsShown, 0);
   Application->Hooks.ProcessMessages = nullptr;
+}
+
+// The label shuffles are replayed on worker threads where there are processors to spare, a few
+// iterations evaluated together: on one processor and on all, each index, with and without
+// favored states, prints the same summary and leaves the same labels.
+TEST_F(GuildRun, SameSummaryOnOneProcessorAndOnAll) {
+  // 45 species over 12 sites: a guild of two, a sparse guild that shuffles empty at times and
+  // a large one.
+  std::vector<std::pair<std::string, std::string>> rows;
+  uint64_t s = 5;
+  for (int r = 0; r < 45; ++r) {
+    std::string cells;
+    for (int c = 0; c < 12; ++c) {
+      s = s * 6364136223846793005ull + 1442695040888963407ull;
+      cells += (r % 11 == 3 ? (s >> 60) == 0 : (s >> 62) != 0) ? '1' : '0';
+    }
+    rows.push_back({r < 2 ? "pair" : r % 11 == 3 ? "sparse" : "many", cells});
+  }
+  SetData(Labelled(rows));
+  answer.iterations = "700";
+  answer.seed = "613";
+  auto lastLabels = [] {
+    std::vector<String> labels;
+    for (int r = 1; r < GuildStructure->SimulationGrid->RowCount(); ++r)
+      labels.push_back(GuildStructure->SimulationGrid->Cells(1, r));
+    return labels;
+  };
+  struct Case {
+    int index;
+    bool favored;
+  };
+  for (const Case& k : {Case{0, true}, Case{1, false}, Case{2, true}, Case{3, false}}) {
+    SCOPED_TRACE(testing::Message() << "index " << k.index << ", favored " << k.favored);
+    answer.index = k.index;
+    answer.favored = k.favored;
+    ASSERT_TRUE(OnOneProcessor([] { Zorvan->GuildStructure1->Click(); }));
+    ASSERT_FALSE(Zorvan->InterruptFlag) << (Application->Hooks.Messages.empty() ? "" : Application->Hooks.Messages[0]);
+    const Lines single = Summary(GuildStructure);
+    const std::vector<String> singleLabels = lastLabels();
+    Zorvan->GuildStructure1->Click();
+    EXPECT_EQ(Summary(GuildStructure), single);
+    EXPECT_EQ(lastLabels(), singleLabels);
+  }
+  EXPECT_EQ(resultsShown, 8);
 }
 
 // Shuffled labels that leave a guild without presence give it index 0 in that iteration; the

@@ -207,6 +207,32 @@ TEST(RegressionSims, LinesOnWorkersAreThoseInTurn) {
   }
 }
 
+// A list so long that the batches hold only a few permutations each (their positions kept
+// for the values to be gathered would take too much memory otherwise), of an odd count, gives
+// the lines of the permutations in turn too.
+TEST(RegressionSims, LongListsGiveTheLinesInTurn) {
+  constexpr size_t kRows = 87001;  // three permutations a batch
+  constexpr Integer kIterations = 11;
+  std::mt19937 gen(5);
+  std::vector<double> x(kRows), y(kRows);
+  for (size_t i = 0; i < kRows; ++i) {
+    x[i] = static_cast<double>(i % 101);
+    y[i] = std::round(std::uniform_real_distribution<double>(-50, 150)(gen) * 1000) / 1000;
+  }
+  std::vector<double> slopes, yTurn = y;
+  RandSeed = 6;
+  RegressionSums sums = CalculateRegressionSums(x, yTurn, static_cast<Integer>(kRows));
+  for (Integer i = 0; i < kIterations; ++i) {
+    RandomizeLists(yTurn);
+    slopes.push_back(Do_PermutedRegression(sums, x, yTurn).Slope);
+  }
+  std::vector<double> s(kIterations), b(kIterations), r(kIterations), yRun = y;
+  RandSeed = 6;
+  SimulateRegression(x, yRun, kIterations, 2, s, b, r);
+  EXPECT_EQ(s, slopes);
+  EXPECT_EQ(yRun, yTurn);
+}
+
 // A line beyond the range of a double stops the run with the error of the first iteration that
 // has one, whichever thread computed it, and every worker ends.
 TEST(RegressionSims, AnOverflowingLineIsRaised) {

@@ -13,6 +13,7 @@
 #include "analysis/species_diversity/SpeciesDiversityDraws.h"
 #include "analysis/species_diversity/SpeciesDiversityIndices.h"
 #include "analysis/species_diversity/SpeciesDiversityLevels.h"
+#include "analysis/species_diversity/SpeciesDiversityPresence.h"
 #include "analysis/species_diversity/SpeciesDiversityReplay.h"
 #include "classlib/Exceptions.h"
 #include "classlib/Random.h"
@@ -300,6 +301,53 @@ TEST(DiversityDraws, SampleDraws) {
   }
   for (int k = 0; k < kPickedDrawsAllowed + 1; ++k) step();
   EXPECT_EQ(RandSeed, replay);
+}
+
+// The richness and individuals of a subsample of samples from the samples' species bits are
+// those of the subsample's added counts: one species, a word's worth and one more, empty
+// samples, a level of 1 and of every sample, and samples drawn more than once.
+TEST(DiversityDraws, SamplePresenceGivesTheAddedSubsamplesRichness) {
+  for (int32_t S : {1, 63, 64, 65, 130}) {
+    SCOPED_TRACE(S);
+    const int32_t M = 7;
+    Matrix samples(M, S);
+    for (int32_t j = 0; j < M; ++j) {
+      // Sample 0 empty, sample 1 only the last species, the others sparse.
+      const Counts c = Pseudo(static_cast<size_t>(S), static_cast<uint32_t>(S * 31 + j), 4, true);
+      for (int32_t s = 0; s < S; ++s)
+        samples[j][s] = j == 0 ? 0 : j == 1 ? (s == S - 1 ? 3 : 0) : (c[static_cast<size_t>(s)] > 2 ? c[static_cast<size_t>(s)] : 0);
+    }
+    SamplePresence presence;
+    presence.Assign(samples);
+    std::vector<uint8_t> picked(M);
+    std::vector<int32_t> drawn(M);
+    for (int32_t k : {1, 2, M}) {
+      for (uint32_t seed = 1; seed < 30; ++seed) {
+        SCOPED_TRACE(testing::Message() << "level " << k << " seed " << seed);
+        Counts tally(static_cast<size_t>(S), 0);
+        RandSeed = seed;
+        ASSERT_TRUE(SampleRarefactionPick(M, k, picked));
+        for (int32_t j = 0; j < M; ++j)
+          if (picked[static_cast<size_t>(j)] != 0) AddColumnToList(samples, j, tally);
+        int64_t individuals = -1;
+        EXPECT_EQ(presence.RichnessOfPicked(picked, individuals), SpeciesRichness(tally));
+        EXPECT_EQ(individuals, std::accumulate(tally.begin(), tally.end(), int64_t{0}));
+        std::fill(tally.begin(), tally.end(), 0);
+        RandSeed = seed;
+        SampleAccumulationPick(M, k, drawn);
+        const std::span<const int32_t> some(drawn.data(), static_cast<size_t>(k));
+        for (int32_t j : some) AddColumnToList(samples, j, tally);
+        EXPECT_EQ(presence.RichnessOfDrawn(some), SpeciesRichness(tally));
+        EXPECT_EQ(presence.IndividualsOfDrawn(some), std::accumulate(tally.begin(), tally.end(), int64_t{0}));
+      }
+    }
+    // Only the empty sample: nothing held.
+    std::fill(picked.begin(), picked.end(), uint8_t{0});
+    picked[0] = 1;
+    int64_t individuals = -1;
+    EXPECT_EQ(presence.RichnessOfPicked(picked, individuals), 0);
+    EXPECT_EQ(individuals, 0);
+  }
 }
 
 TEST(DiversityLevels, DefaultLevels) {

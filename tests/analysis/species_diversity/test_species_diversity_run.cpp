@@ -6,6 +6,7 @@
 #include "analysis/species_diversity/SpeciesDiversityDraws.h"
 #include "analysis/species_diversity/SpeciesDiversityLevels.h"
 #include "app/ProgressSims.h"
+#include "support/OneProcessor.h"
 
 using namespace diversity_test;
 
@@ -16,6 +17,46 @@ using DiversityRun = DiversityRunTest;
 // Column "a" 5, 3, 2 beside a second column; default levels 1, 4, 6, 8.
 GridRows SmallColumns() {
   return {{"species", "plotA", "plotB"}, {"a", "5", "0"}, {"b", "3", "4"}, {"c", "2", "1"}};
+}
+
+// Values [level][iteration] of a run over samples, and the last subsample's tally.
+struct SampleReference {
+  std::vector<std::vector<double>> index, drawn;
+  Counts last;
+};
+
+// Reference draws: with replacement (algorithm 0), or rejecting picked samples; picked ones
+// are added in sample order.
+SampleReference ReferenceSamples(const std::vector<Counts>& columns, const std::vector<int32_t>& levels,
+                                 int algorithm, int kind, int iterations, Cardinal seed) {
+  const int32_t M = static_cast<int32_t>(columns.size());
+  const size_t S = columns[0].size();
+  SampleReference ref;
+  ref.index.assign(levels.size(), {});
+  ref.drawn.assign(levels.size(), {});
+  RandSeed = seed;
+  for (size_t i = 0; i < levels.size(); ++i)
+    for (int t = 0; t < iterations; ++t) {
+      Counts tally(S, 0);
+      std::vector<bool> picked(static_cast<size_t>(M), false);
+      for (int k = 0; k < levels[i]; ++k) {
+        int32_t j = Random(M);
+        if (algorithm == 1)
+          while (picked[j]) j = Random(M);
+        picked[j] = true;
+        if (algorithm == 0)
+          for (size_t s = 0; s < S; ++s) tally[s] += columns[j][s];
+      }
+      if (algorithm == 1)
+        for (int32_t j = 0; j < M; ++j)
+          if (picked[j])
+            for (size_t s = 0; s < S; ++s) tally[s] += columns[j][s];
+      const int32_t n = std::accumulate(tally.begin(), tally.end(), 0);
+      ref.index[i].push_back(Index(kind, tally, n));
+      ref.drawn[i].push_back(n);
+      ref.last = tally;
+    }
+  return ref;
 }
 
 // Seed 7, one iteration, Hurlbert's PIE. The draws, walked by hand with seed := seed *
@@ -93,6 +134,43 @@ TEST_F(DiversityRun, CurvesAgreeWithTheReferenceRun) {
   EXPECT_EQ(SpeciesDiversityOpts->CurrentIndex, 3);
 }
 
+// Subsamples of individuals are replayed on worker threads where there are processors to
+// spare: on one processor and on all, both algorithms print the same curve, summary and last
+// subsample. Iterations that are no whole number of batches leave a batch short at the end.
+TEST_F(DiversityRun, SameResultsOnOneProcessorAndOnAll) {
+  std::vector<Counts> column(1, Counts(300, 0));
+  uint64_t x = 5;
+  for (int32_t& c : column[0]) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    c = static_cast<int32_t>(x >> 59);  // 0 .. 31
+  }
+  SetData(Samples(column));
+  auto simulated = [] {
+    Lines cells;
+    for (int r = 0; r < SpeciesDiversity->SimulationStringGrid->RowCount(); ++r)
+      cells.push_back(SpeciesDiversity->SimulationStringGrid->Cells(1, r));
+    return cells;
+  };
+  for (int algorithm : {0, 1})
+    for (int index : {0, 3}) {
+      SCOPED_TRACE(std::to_string(algorithm) + " " + std::to_string(index));
+      answer.algorithm = algorithm;
+      answer.index = index;
+      answer.iterations = "203";
+      answer.seed = "613";
+      const int shown = resultsShown;
+      ASSERT_TRUE(OnOneProcessor([this] { Launch(); }));
+      const Lines curve = Curve(SpeciesDiversity->DiversityCurveStringGrid);
+      const Lines summary = MemoLines(SpeciesDiversity->Memo1);
+      const Lines last = simulated();
+      Launch();
+      ASSERT_EQ(resultsShown, shown + 2);
+      EXPECT_EQ(Curve(SpeciesDiversity->DiversityCurveStringGrid), curve);
+      EXPECT_EQ(MemoLines(SpeciesDiversity->Memo1), summary);
+      EXPECT_EQ(simulated(), last);
+    }
+}
+
 // Accumulation by individuals: a level equal to N holds the whole column in every iteration.
 TEST_F(DiversityRun, AccumulationToTheWholeColumn) {
   SetData(SmallColumns());
@@ -151,32 +229,10 @@ TEST_F(DiversityRun, SamplesGiveBothCurves) {
     answer.iterations = "30";
     Launch();
     ASSERT_EQ(resultsShown, algorithm + 1);
-    // Reference draws: with replacement, or rejecting picked samples; picked ones are added in
-    // sample order.
-    RandSeed = 7;
-    std::vector<std::vector<double>> index(2), drawn(2);
-    Counts last;
-    for (size_t i = 0; i < levels.size(); ++i)
-      for (int t = 0; t < 30; ++t) {
-        Counts tally(3, 0);
-        std::vector<bool> picked(5, false);
-        for (int k = 0; k < levels[i]; ++k) {
-          int32_t j = Random(5);
-          if (algorithm == 1)
-            while (picked[j]) j = Random(5);
-          picked[j] = true;
-          if (algorithm == 0)
-            for (int s = 0; s < 3; ++s) tally[s] += columns[j][s];
-        }
-        if (algorithm == 1)
-          for (int j = 0; j < 5; ++j)
-            if (picked[j])
-              for (int s = 0; s < 3; ++s) tally[s] += columns[j][s];
-        const int32_t n = std::accumulate(tally.begin(), tally.end(), 0);
-        index[i].push_back(Index(3, tally, n));
-        drawn[i].push_back(n);
-        last = tally;
-      }
+    const SampleReference ref = ReferenceSamples(columns, levels, algorithm, 3, 30, 7);
+    const auto& index = ref.index;
+    const auto& drawn = ref.drawn;
+    const Counts& last = ref.last;
     Counts totals{9, 4, 8};
     const String observed = FloatToStrF(Index(3, totals, 21), ffFixed, 7, 5);
     ExpectLines(Curve(SpeciesDiversity->DiversityCurveStringGrid),
@@ -198,6 +254,48 @@ TEST_F(DiversityRun, SamplesGiveBothCurves) {
                  algorithm == 0 ? "Randomization algorithm = Accumulation curve"
                                 : "Randomization algorithm = Rarefaction curve",
                  "Sample level = Default", "Index = Shannons Diversity", "SAMPLE LEVELS:", "1", "4"});
+  }
+}
+
+// Richness of subsamples of samples, which a run takes from the species the samples hold:
+// that of the added counts, for both algorithms, with samples of the first and of the last
+// species alone, over a word's worth of species, from a level of 1 to every sample.
+TEST_F(DiversityRun, SamplesRichnessIsTheAddedSubsamplesRichness) {
+  const size_t S = 70;
+  std::vector<Counts> columns(6, Counts(S, 0));
+  columns[0][0] = 2;
+  columns[1][S - 1] = 5;
+  uint64_t x = 9;
+  for (size_t j = 2; j < columns.size(); ++j)
+    for (size_t s = 0; s < S; ++s) {
+      x = x * 6364136223846793005ull + 1442695040888963407ull;
+      columns[j][s] = (x >> 60) < 3 ? static_cast<int32_t>(x >> 62) + 1 : 0;
+    }
+  SetData(Samples(columns));
+  const std::vector<int32_t> levels{1, 2, 4, 6};
+  for (int algorithm : {0, 1}) {
+    SCOPED_TRACE(algorithm);
+    answer.unit = 1;
+    answer.algorithm = algorithm;
+    answer.index = 0;
+    answer.userLevels = true;
+    answer.levels = "1\r\n2\r\n4\r\n6";
+    answer.iterations = "40";
+    const int shown = resultsShown;
+    Launch();
+    ASSERT_EQ(resultsShown, shown + 1);
+    const SampleReference ref = ReferenceSamples(columns, levels, algorithm, 0, 40, 7);
+    const Lines diversity = Curve(SpeciesDiversity->DiversityCurveStringGrid);
+    const Lines abundance = Curve(SpeciesDiversity->DiversityCurveStringGrid2);
+    ASSERT_EQ(diversity.size(), levels.size() + 2);
+    ASSERT_EQ(abundance.size(), levels.size() + 2);
+    for (size_t i = 0; i < levels.size(); ++i) {
+      EXPECT_EQ(diversity[i + 2], CurveRow(IntToStr(levels[i]), ref.index[i])) << "level " << levels[i];
+      EXPECT_EQ(abundance[i + 2], CurveRow(IntToStr(levels[i]), ref.drawn[i])) << "level " << levels[i];
+    }
+    for (size_t r = 1; r <= S; ++r)
+      EXPECT_EQ(SpeciesDiversity->SimulationStringGrid->Cells(1, static_cast<int>(r)), IntToStr(ref.last[r - 1]));
+    EXPECT_EQ(SpeciesDiversity->indexResult, ref.index.back().back());
   }
 }
 
