@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "analysis/common/IterationPipeline.h"
 #include "analysis/common/RandomSteps.h"
@@ -41,12 +47,31 @@ void DivideByWeights(NicheInput& Input, const std::vector<double>& Weights) {
     for (int c = 0; c < Input.States; ++c) Input.Observed[static_cast<size_t>(s) * Input.States + c] /= Weights[c];
 }
 
+namespace {
+
+// Out[0..n) := Row[0..n) / Total, several quotients at once: a quotient is correctly rounded in
+// every lane as in a scalar, so the doubles are those of one at a time.
+[[gnu::target_clones("avx512f", "avx2", "default")]]
+void DivideRow(const double* Row, double Total, int n, double* Out) {
+  typedef double Quotients __attribute__((vector_size(8 * sizeof(double))));
+  int c = 0;
+  for (; c + 8 <= n; c += 8) {
+    Quotients q;
+    std::memcpy(&q, Row + c, sizeof q);
+    q = q / Total;
+    std::memcpy(Out + c, &q, sizeof q);
+  }
+  for (; c < n; ++c) Out[c] = Row[c] / Total;
+}
+
+}  // namespace
+
 void StandardizeRows(int Species, int States, const double* Values, double* Out) {
   auto divide = [&](int s, double total) {
     const double* row = Values + static_cast<size_t>(s) * States;
     double* out = Out + static_cast<size_t>(s) * States;
     if (total > 0) {
-      for (int c = 0; c < States; ++c) out[c] = row[c] / total;
+      DivideRow(row, total, States, out);
     } else {
       std::fill(out, out + States, 0.0);
     }
@@ -217,10 +242,13 @@ void NicheOverlapSims::SimulatedPairs(std::vector<double>& Out) { FPairs.Pairs(F
 
 void NicheDrawScratch::Begin(int States) {
   const size_t n = static_cast<size_t>(std::max(States, 0));
-  Keys.assign(n, 0);
+  Keys.assign((n + 15) / 16 * 16, 0);
   Order.assign(n, 0);
   Buckets.assign(n, 0);
   Counts.assign(4 * n + 1, 0);
+  const size_t counted = (std::min<size_t>(n, NicheOverlapSims::kCountedRow) + 15) / 16 * 16;
+  Tagged.assign(counted, 0);
+  Ranks.assign(counted, 0);
 }
 
 // Algorithms 1 and 2: a new random real for every cell that takes one; "x" cells (and, keeping
@@ -247,8 +275,8 @@ void NicheOverlapSims::RandomReals(bool KeepZeros, uint32_t& Seed, double* Targe
 // to the cell of its key's rank. Values move unrounded, so each row keeps its total exactly.
 //
 // A row's eligible cells never change, so they are listed once (Begin), and the cells that are
-// not eligible stay 0 in every target. The keys of a row take their draws four seeds at a time
-// (see DrawKeys).
+// not eligible stay 0 in every target. The keys of a row take their draws sixteen seeds at a
+// time (see DrawKeys).
 void NicheOverlapSims::Permute(uint32_t& Seed, NicheDrawScratch& Scratch, double* Target) const {
   const int S = FInput.Species, N = FInput.States;
   for (int s = 0; s < S; ++s) {
@@ -256,6 +284,13 @@ void NicheOverlapSims::Permute(uint32_t& Seed, NicheDrawScratch& Scratch, double
     const int32_t* cells = FEligible.data() + FEligibleStart[static_cast<size_t>(s)];
     const int m = FEligibleStart[static_cast<size_t>(s) + 1] - FEligibleStart[static_cast<size_t>(s)];
     DrawKeys(Seed, m, Scratch.Keys.data());
+    if (m <= kCountedRow) {
+      CountRanks(m, Scratch);
+      // The value of cell t goes to the cell of its key's rank.
+      for (int t = 0; t < m; ++t)
+        Target[base + cells[Scratch.Ranks[static_cast<size_t>(t)]]] = FInput.Observed[base + cells[t]];
+      continue;
+    }
     RankKeys(m, Scratch);
     // Order[rank] names the cell t whose key has that rank: t's value goes to cell c_rank.
     for (int rank = 0; rank < m; ++rank) {
@@ -265,9 +300,137 @@ void NicheOverlapSims::Permute(uint32_t& Seed, NicheDrawScratch& Scratch, double
   }
 }
 
-// Keys[0..m) := PermutationKey of m random reals in turn, several draws at once (see
-// EachDrawSeed); the keys and the seed left behind are those of m draws.
+namespace {
+
+typedef int32_t KeyLanes __attribute__((vector_size(16 * sizeof(int32_t))));
+constexpr int kKeyLanes = 16;
+
+// Lane k of sixteen draws takes the step k + 1 times from the seed before them.
+constexpr std::array<StepMap, 16> kLaneSteps = [] {
+  std::array<StepMap, 16> steps{};
+  for (size_t k = 0; k < steps.size(); ++k) steps[k] = RandomSteps(k + 1);
+  return steps;
+}();
+
+// Ranks of Vectors x 16 tagged keys from First on: each lane counts the tagged keys below its
+// own. Tags are distinct, so the counts are the ranks.
+template <int Vectors>
+[[gnu::always_inline]] inline void CountBelow(int m, const int32_t* Tagged, int First, int32_t* Ranks) {
+  KeyLanes own[Vectors], below[Vectors] = {};
+#pragma GCC unroll 4
+  for (int v = 0; v < Vectors; ++v) std::memcpy(&own[v], Tagged + First + v * kKeyLanes, sizeof own[v]);
+  for (int i = 0; i < m; ++i) {
+    const KeyLanes other = KeyLanes{} + Tagged[i];
+    // A true comparison is -1 in its lane.
+#pragma GCC unroll 4
+    for (int v = 0; v < Vectors; ++v) below[v] -= other < own[v];
+  }
+#pragma GCC unroll 4
+  for (int v = 0; v < Vectors; ++v) std::memcpy(Ranks + First + v * kKeyLanes, &below[v], sizeof below[v]);
+}
+
+[[gnu::target_clones("avx2", "default")]]
+void CountBelowAll(int m, const int32_t* Tagged, int32_t* Ranks) {
+  const int vectors = (m + kKeyLanes - 1) / kKeyLanes;
+  int v = 0;
+  for (; v + 4 <= vectors; v += 4) CountBelow<4>(m, Tagged, v * kKeyLanes, Ranks);
+  switch (vectors - v) {
+    case 3: return CountBelow<3>(m, Tagged, v * kKeyLanes, Ranks);
+    case 2: return CountBelow<2>(m, Tagged, v * kKeyLanes, Ranks);
+    case 1: return CountBelow<1>(m, Tagged, v * kKeyLanes, Ranks);
+    default: return;
+  }
+}
+
+#if defined(__x86_64__)
+// Keys[0..8) := PermutationKey of the reals of eight seeds, each lane rounded as the scalar key
+// is. The fraction is not formed: scaled - key is exact, so comparing scaled with key + 1/2
+// (exact too) says the same, and leaves no product followed by a subtraction that the compiler
+// could fuse into one multiply-add, rounded once. (The conversions are the masked forms with
+// every lane kept: the plain ones start from an undefined vector that GCC 12 warns of.)
+[[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline void StoreKeys(__m256i Seeds, int32_t* Keys) {
+  const __m512d real = _mm512_mul_pd(_mm512_maskz_cvtepu32_pd(0xFF, Seeds), _mm512_set1_pd(1.0 / 4294967296.0));
+  const __m512d scaled = _mm512_mul_pd(real, _mm512_set1_pd(100000.0));
+  const __m256i key = _mm512_maskz_cvttpd_epi32(0xFF, scaled);
+  const __m512d half = _mm512_add_pd(_mm512_maskz_cvtepi32_pd(0xFF, key), _mm512_set1_pd(0.5));
+  const __mmask8 above = _mm512_cmp_pd_mask(scaled, half, _CMP_GT_OQ);
+  const __mmask8 tie = _mm512_cmp_pd_mask(scaled, half, _CMP_EQ_OQ);
+  const __mmask8 odd = _mm256_test_epi32_mask(key, _mm256_set1_epi32(1));
+  const __m256i rounded = _mm256_mask_add_epi32(key, above | (tie & odd), key, _mm256_set1_epi32(1));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(Keys), rounded);
+}
+
+// Keys[0..m) as NicheOverlapSims::DrawKeys gives them, sixteen draws at a time: every lane of a
+// vector of seeds advances sixteen steps at once. Keys has room for whole vectors.
+[[gnu::target("avx512f,avx512vl")]] void DrawKeysWide(uint32_t& Seed, int m, int32_t* Keys) {
+  alignas(64) uint32_t a[16], c[16];
+  for (size_t k = 0; k < 16; ++k) {
+    a[k] = kLaneSteps[k].A;
+    c[k] = kLaneSteps[k].C;
+  }
+  constexpr StepMap sixteen = RandomSteps(16);
+  const __m512i stepA = _mm512_set1_epi32(static_cast<int>(sixteen.A));
+  const __m512i stepC = _mm512_set1_epi32(static_cast<int>(sixteen.C));
+  __m512i seeds = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_load_si512(a), _mm512_set1_epi32(static_cast<int>(Seed))),
+                                   _mm512_load_si512(c));
+  for (int k = 0; k < m; k += 16) {
+    StoreKeys(_mm512_maskz_extracti64x4_epi64(0xFF, seeds, 0), Keys + k);
+    StoreKeys(_mm512_maskz_extracti64x4_epi64(0xFF, seeds, 1), Keys + k + 8);
+    if (m - k <= 16) {
+      alignas(64) uint32_t last[16];
+      _mm512_store_si512(last, seeds);
+      Seed = last[m - k - 1];
+      return;
+    }
+    seeds = _mm512_add_epi32(_mm512_mullo_epi32(seeds, stepA), stepC);
+  }
+}
+
+// CountBelow's lanes as masked steps: one comparison and one masked subtraction per vector.
+template <int Vectors>
+[[gnu::target("avx512f"), gnu::always_inline]] inline void CountBelowWide(int m, const int32_t* Tagged, int First,
+                                                                         int32_t* Ranks) {
+  __m512i own[Vectors], below[Vectors];
+  const __m512i minusOne = _mm512_set1_epi32(-1);
+#pragma GCC unroll 4
+  for (int v = 0; v < Vectors; ++v) {
+    own[v] = _mm512_loadu_si512(Tagged + First + v * kKeyLanes);
+    below[v] = _mm512_setzero_si512();
+  }
+  for (int i = 0; i < m; ++i) {
+    const __m512i other = _mm512_set1_epi32(Tagged[i]);
+#pragma GCC unroll 4
+    for (int v = 0; v < Vectors; ++v)
+      below[v] = _mm512_mask_sub_epi32(below[v], _mm512_cmplt_epi32_mask(other, own[v]), below[v], minusOne);
+  }
+#pragma GCC unroll 4
+  for (int v = 0; v < Vectors; ++v) _mm512_storeu_si512(Ranks + First + v * kKeyLanes, below[v]);
+}
+
+[[gnu::target("avx512f")]] void CountBelowAllWide(int m, const int32_t* Tagged, int32_t* Ranks) {
+  const int vectors = (m + kKeyLanes - 1) / kKeyLanes;
+  int v = 0;
+  for (; v + 4 <= vectors; v += 4) CountBelowWide<4>(m, Tagged, v * kKeyLanes, Ranks);
+  switch (vectors - v) {
+    case 3: return CountBelowWide<3>(m, Tagged, v * kKeyLanes, Ranks);
+    case 2: return CountBelowWide<2>(m, Tagged, v * kKeyLanes, Ranks);
+    case 1: return CountBelowWide<1>(m, Tagged, v * kKeyLanes, Ranks);
+    default: return;
+  }
+}
+
+const bool kWideKeys = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+#else
+const bool kWideKeys = false;
+#endif
+
+}  // namespace
+
+// Sixteen draws at a time where the processor has AVX-512, else four (see EachDrawSeed).
 void NicheOverlapSims::DrawKeys(uint32_t& Seed, int m, int32_t* Keys) {
+#if defined(__x86_64__)
+  if (kWideKeys) return DrawKeysWide(Seed, m, Keys);
+#endif
   EachDrawSeed(Seed, static_cast<size_t>(std::max(m, 0)),
                [&](size_t t, uint32_t seed) { Keys[t] = PermutationKey(SeedReal(seed)); });
 }
@@ -302,6 +465,21 @@ void NicheOverlapSims::RankKeys(int m, NicheDrawScratch& Scratch) {
     for (; q > 0 && keys[order[q - 1]] > key; --q) order[q] = order[q - 1];
     order[q] = t;
   }
+}
+
+
+// Each key tagged with its position below it (keys are below 2^17, positions below 2^8, so a tag
+// fits 25 bits and equal keys order by position); the rank of a tag is the number of tags below
+// it: m^2 comparisons, but sixteen at a time and without a branch, cheaper than the buckets'
+// passes in a short row. Only the m tags are counted; the lanes past them give ranks no one
+// reads.
+void NicheOverlapSims::CountRanks(int m, NicheDrawScratch& Scratch) {
+  int32_t* tagged = Scratch.Tagged.data();
+  for (int t = 0; t < m; ++t) tagged[t] = Scratch.Keys[static_cast<size_t>(t)] * 256 + t;
+#if defined(__x86_64__)
+  if (kWideKeys) return CountBelowAllWide(m, tagged, Scratch.Ranks.data());
+#endif
+  CountBelowAll(m, tagged, Scratch.Ranks.data());
 }
 
 void NicheOverlapSims::Randomize() { Randomize(FSimulated); }
@@ -340,31 +518,46 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
   // them first.
   std::vector<int32_t> iteration;
   std::vector<uint32_t> seeds;
-  std::vector<NicheDrawScratch> draws;
-  std::vector<std::vector<double>> matrices;
-  std::vector<NichePairIndices> indices;
-  std::vector<std::vector<double>> overlaps;       // per worker, the pair lists of a batch
-  std::vector<std::vector<const double*>> lists;   // per worker, where they begin
-  std::vector<std::array<double, 2 * kBatch>> sums;  // per worker, their means and variances
+  // A worker's scratch is made by that worker on its first batch: several megabytes each, so
+  // made here they would be cleared and first touched by this thread alone while the workers
+  // wait for it.
+  struct Scratch {
+    bool Ready = false;
+    NicheDrawScratch Draw;
+    std::vector<double> Matrix;
+    NichePairIndices Indices;
+    std::unique_ptr<double[]> Overlaps;  // the pair lists of a batch, written before they are read
+    std::vector<const double*> Lists;    // where they begin
+    std::array<double, 2 * kBatch> Sums; // their means and variances
+  };
+  std::vector<Scratch> scratch;
   std::vector<double> last;  // the last iteration's matrix, written by whoever draws it
   IterationPipeline pipeline(Workers, Drawn ? 1 : kBatch, [&](int First, int Count, int Worker) {
-    const size_t w = static_cast<size_t>(Worker);
-    lists[w].clear();
+    Scratch& own = scratch[static_cast<size_t>(Worker)];
+    if (!own.Ready) {
+      own.Draw.Begin(FInput.States);
+      own.Matrix.assign(cells, 0.0);
+      own.Indices.Begin(FInput.Species, FInput.States, FIndex);
+      own.Overlaps.reset(new double[pairs * kBatch]);
+      own.Lists.reserve(kBatch);
+      own.Ready = true;
+    }
+    own.Lists.clear();
     for (int j = 0; j < Count; ++j) {
       const size_t slot = static_cast<size_t>(First + j);
       uint32_t seed = seeds[slot];
-      Draw(seed, draws[w], matrices[w].data());
-      double* list = overlaps[w].data() + static_cast<size_t>(j) * pairs;
-      indices[w].Pairs(matrices[w].data(), list);
-      lists[w].push_back(list);
-      if (iteration[slot] == Iterations) last = matrices[w];
+      Draw(seed, own.Draw, own.Matrix.data());
+      double* list = own.Overlaps.get() + static_cast<size_t>(j) * pairs;
+      own.Indices.Pairs(own.Matrix.data(), list);
+      own.Lists.push_back(list);
+      if (iteration[slot] == Iterations) last = own.Matrix;
     }
     // The batch's lists side by side: each is still summed in pair order, so the means and
     // variances are those of one list at a time, but one list's long chain of additions no
     // longer waits on the other's.
-    double* means = sums[w].data();
+    double* means = own.Sums.data();
     double* variances = means + kBatch;
-    CalculateMeanVariances(static_cast<Integer>(pairs), lists[w], means, variances);
+    CalculateMeanVariances(static_cast<Integer>(pairs), own.Lists, means, variances);
     for (int j = 0; j < Count; ++j) {
       const size_t i = static_cast<size_t>(iteration[static_cast<size_t>(First + j)] - 1);
       Means[i] = means[j];
@@ -373,16 +566,7 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
   });
   iteration.assign(static_cast<size_t>(pipeline.Slots()), 0);
   seeds.assign(iteration.size(), 0);
-  const size_t sets = static_cast<size_t>(pipeline.ScratchSets());
-  draws.resize(sets);
-  for (NicheDrawScratch& d : draws) d.Begin(FInput.States);
-  matrices.assign(sets, std::vector<double>(cells, 0.0));
-  indices.resize(sets);
-  for (NichePairIndices& p : indices) p.Begin(FInput.Species, FInput.States, FIndex);
-  overlaps.assign(sets, std::vector<double>(pairs * kBatch, 0.0));
-  lists.resize(sets);
-  for (std::vector<const double*>& l : lists) l.reserve(kBatch);
-  sums.resize(sets);
+  scratch.resize(static_cast<size_t>(pipeline.ScratchSets()));
   for (int32_t n = 1; n <= Iterations; ++n) {
     if (!Before(n)) return false;
     const size_t slot = static_cast<size_t>(pipeline.Acquire());
@@ -392,7 +576,7 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
     pipeline.Submit();
     // Without workers, in batches of one, the matrix was drawn just now into the one scratch
     // matrix.
-    if (Drawn) Drawn(n, matrices[0]);
+    if (Drawn) Drawn(n, scratch[0].Matrix);
     After(n);
   }
   pipeline.Finish();

@@ -90,10 +90,14 @@ class NichePairIndices {
 // The scratch of one thread's draws of the permuting algorithms: one row's keys, their ranks.
 struct NicheDrawScratch {
   void Begin(int States);
-  std::vector<int32_t> Keys;     // one per eligible state
+  std::vector<int32_t> Keys;     // one per eligible state, room for whole vectors of sixteen
   std::vector<int32_t> Order;    // positions of the keys in rank order
   std::vector<int32_t> Buckets;  // the bucket of each key
   std::vector<int32_t> Counts;   // bucket counts, then the buckets' next slots
+  // A short row's keys ranked by counting: each key with its position, and each position's
+  // rank; room for whole vectors of sixteen.
+  std::vector<int32_t> Tagged;
+  std::vector<int32_t> Ranks;
 };
 
 class NicheOverlapSims {
@@ -126,6 +130,12 @@ class NicheOverlapSims {
   // Iterations handed to a worker at a time: few, so that the last ones are shared out too,
   // but enough that the hand-overs cost nothing beside them.
   static constexpr int kBatch = 4;
+  // Rows of at most this many eligible cells are ranked by counting (CountRanks), longer ones
+  // through buckets (RankKeys).
+  static constexpr int kCountedRow = 256;
+  // Keys[0..m) := PermutationKey of m random reals in turn from the random source's state Seed,
+  // which it leaves as the m draws do. Keys has room for whole vectors of sixteen past m.
+  static void DrawKeys(uint32_t& Seed, int m, int32_t* Keys);
   bool Simulate(int32_t Iterations, int Workers, const std::function<bool(int32_t)>& Before,
                 const std::function<void(int32_t, const std::vector<double>&)>& Drawn,
                 const std::function<void(int32_t)>& After, std::vector<double>& Means,
@@ -144,10 +154,11 @@ class NicheOverlapSims {
   void Draw(uint32_t& Seed, NicheDrawScratch& Scratch, double* Target) const;
   void RandomReals(bool KeepZeros, uint32_t& Seed, double* Target) const;
   void Permute(uint32_t& Seed, NicheDrawScratch& Scratch, double* Target) const;
-  static void DrawKeys(uint32_t& Seed, int m, int32_t* Keys);
   // Scratch.Order[0..m) := the positions 0..m-1 of Scratch.Keys ordered by key, equal keys by
   // position.
   static void RankKeys(int m, NicheDrawScratch& Scratch);
+  // Scratch.Ranks[t] := the rank of Scratch.Keys[t] in that order (t < m <= kCountedRow).
+  static void CountRanks(int m, NicheDrawScratch& Scratch);
 
   NicheInput FInput;
   NicheAlgorithm FAlgorithm = NicheAlgorithm::RA1;

@@ -16,8 +16,8 @@ typedef double Lanes __attribute__((vector_size(4 * sizeof(double))));
 typedef int64_t LaneBits __attribute__((vector_size(4 * sizeof(double))));
 typedef double WideLanes __attribute__((vector_size(8 * sizeof(double))));
 typedef int64_t WideLaneBits __attribute__((vector_size(8 * sizeof(double))));
-// Rows of a group, and the room the buffers leave past S for the widest block.
-constexpr int kRows = 4;
+// The most rows of a group, and the room the buffers leave past S for the widest block.
+constexpr int kMostRows = 8;
 constexpr int kWideBlock = 64;
 
 // First slot of species i's pairs (i, i + 1) .. (i, S - 1) in pair order.
@@ -25,21 +25,21 @@ inline size_t PairBase(int Species, int i) {
   return static_cast<size_t>(i) * static_cast<size_t>(2 * Species - i - 1) / 2;
 }
 
-// The pair sums of the kRows species i .. i + kRows - 1 (values a[r]) with the species of each
+// The pair sums of the Rows species i .. i + Rows - 1 (values a[r]) with the species of each
 // block from i + 1 on: for each listed state c in order, the block's values are loaded once and
 // one vector step per row and lane group adds the term of c to its sums. Sharing the loads
 // between rows is what counts: the transposed copy outgrows the first-level cache, and one row
 // at a time would read it once per row. Sums of row r go to Sums + r * SumStride, pair (i + r, j)
 // at j - i - 1. Absolute: |a - b| terms (Czekanowski), else a b (Pianka). Vectors stay inside this body (no vector
 // passes through a call), so nothing depends on the calling convention.
-template <bool Absolute, typename V, typename VBits, int Vectors>
+template <bool Absolute, typename V, typename VBits, int Rows, int Vectors>
 [[gnu::always_inline]] inline void RowGroupSums(int S, int Stride, const double* const* a, const int32_t* States,
                                                 int Count, const double* Columns, int i, double* Sums,
                                                 int SumStride) {
   constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(double));
   constexpr int kBlock = Vectors * kLanes;
   for (int j0 = i + 1; j0 < S; j0 += kBlock) {
-    V s[kRows][Vectors] = {};
+    V s[Rows][Vectors] = {};
     const double* column = Columns + j0;
     for (int k = 0; k < Count; ++k) {
       const int c = States[k];
@@ -47,9 +47,11 @@ template <bool Absolute, typename V, typename VBits, int Vectors>
       V y[Vectors];
 #pragma GCC unroll 8
       for (int v = 0; v < Vectors; ++v) std::memcpy(&y[v], t + v * kLanes, sizeof y[v]);
-#pragma GCC unroll 4
-      for (int r = 0; r < kRows; ++r) {
-        const V x = V{} + a[r][c];
+#pragma GCC unroll 8
+      for (int r = 0; r < Rows; ++r) {
+        // Less a zero vector rather than plus one: x - 0 is x for every x, so the compiler
+        // drops it and broadcasts the value straight from memory (0 + x is not x for -0).
+        const V x = a[r][c] - V{};
 #pragma GCC unroll 8
         for (int v = 0; v < Vectors; ++v) {
           if constexpr (Absolute) {
@@ -65,8 +67,8 @@ template <bool Absolute, typename V, typename VBits, int Vectors>
         }
       }
     }
-#pragma GCC unroll 4
-    for (int r = 0; r < kRows; ++r) {
+#pragma GCC unroll 8
+    for (int r = 0; r < Rows; ++r) {
       double* to = Sums + static_cast<size_t>(r) * SumStride + (j0 - i - 1);
 #pragma GCC unroll 8
       for (int v = 0; v < Vectors; ++v) std::memcpy(to + v * kLanes, &s[r][v], sizeof s[r][v]);
@@ -114,26 +116,30 @@ template <bool Absolute, typename V, typename VBits, int Vectors>
 }
 #endif
 
-// Rows are taken kRows at a time; a group's last rows past S - 2 repeat row i and give no
-// pairs. Sums holds kRows rows of SumStride, room for a whole block past the last species.
+// Rows are taken Rows at a time; a group's last rows past S - 2 repeat row i and give no
+// pairs. Sums holds Rows rows of SumStride, room for a whole block past the last species.
 // A Pianka sum skips the states where none of the group's species has a value: with finite
 // values such a term is a zero, and adding a zero to a sum that started at +0 never changes it,
 // so the sum is the same double; for the same reason a row may take the zero terms of the
 // states its group's other rows list.
-template <typename V, typename VBits, int Vectors>
+template <typename V, typename VBits, int Rows, int Vectors>
 [[gnu::always_inline]] inline void PiankaRowsOf(int S, int N, int Stride, const double* P, const double* Columns,
                                                 const double* Q, bool SkipZeros, int32_t* States, double* Sums,
                                                 int SumStride, double* Out) {
-  for (int i = 0; i + 1 < S; i += kRows) {
-    const double* a[kRows];
-    for (int r = 0; r < kRows; ++r) a[r] = P + static_cast<size_t>(i + r + 1 < S ? i + r : i) * N;
+  for (int i = 0; i + 1 < S; i += Rows) {
+    const double* a[Rows];
+    for (int r = 0; r < Rows; ++r) a[r] = P + static_cast<size_t>(i + r + 1 < S ? i + r : i) * N;
     int count = 0;
     for (int c = 0; c < N; ++c) {
       States[count] = c;
-      count += !SkipZeros || a[0][c] != 0 || a[1][c] != 0 || a[2][c] != 0 || a[3][c] != 0 ? 1 : 0;
+      // Bitwise, without a branch per row: whether a state has values is as good as random.
+      bool listed = !SkipZeros;
+#pragma GCC unroll 8
+      for (int r = 0; r < Rows; ++r) listed = listed | (a[r][c] != 0);
+      count += static_cast<int>(listed);
     }
-    RowGroupSums<false, V, VBits, Vectors>(S, Stride, a, States, count, Columns, i, Sums, SumStride);
-    for (int r = 0; r < kRows && i + r + 1 < S; ++r) {
+    RowGroupSums<false, V, VBits, Rows, Vectors>(S, Stride, a, States, count, Columns, i, Sums, SumStride);
+    for (int r = 0; r < Rows && i + r + 1 < S; ++r) {
       const int row = i + r;
       DivideByRoots(Q[row], Q + row + 1, Sums + static_cast<size_t>(r) * SumStride + r, S - row - 1,
                     Out + PairBase(S, row));
@@ -141,15 +147,15 @@ template <typename V, typename VBits, int Vectors>
   }
 }
 
-template <typename V, typename VBits, int Vectors>
+template <typename V, typename VBits, int Rows, int Vectors>
 [[gnu::always_inline]] inline void CzekanowskiRowsOf(int S, int N, int Stride, const double* P,
                                                      const double* Columns, const int32_t* States, double* Sums,
                                                      int SumStride, double* Out) {
-  for (int i = 0; i + 1 < S; i += kRows) {
-    const double* a[kRows];
-    for (int r = 0; r < kRows; ++r) a[r] = P + static_cast<size_t>(i + r + 1 < S ? i + r : i) * N;
-    RowGroupSums<true, V, VBits, Vectors>(S, Stride, a, States, N, Columns, i, Sums, SumStride);
-    for (int r = 0; r < kRows && i + r + 1 < S; ++r) {
+  for (int i = 0; i + 1 < S; i += Rows) {
+    const double* a[Rows];
+    for (int r = 0; r < Rows; ++r) a[r] = P + static_cast<size_t>(i + r + 1 < S ? i + r : i) * N;
+    RowGroupSums<true, V, VBits, Rows, Vectors>(S, Stride, a, States, N, Columns, i, Sums, SumStride);
+    for (int r = 0; r < Rows && i + r + 1 < S; ++r) {
       const int row = i + r;
       const double* sums = Sums + static_cast<size_t>(r) * SumStride + r;
       double* out = Out + PairBase(S, row);
@@ -163,29 +169,30 @@ template <typename V, typename VBits, int Vectors>
 [[gnu::target_clones("avx2", "default")]]
 void PiankaRows(int S, int N, int Stride, const double* P, const double* Columns, const double* Q, bool SkipZeros,
                 int32_t* States, double* Sums, int SumStride, double* Out) {
-  PiankaRowsOf<Lanes, LaneBits, 2>(S, N, Stride, P, Columns, Q, SkipZeros, States, Sums, SumStride, Out);
+  PiankaRowsOf<Lanes, LaneBits, 4, 2>(S, N, Stride, P, Columns, Q, SkipZeros, States, Sums, SumStride, Out);
 }
 
 [[gnu::target_clones("avx2", "default")]]
 void CzekanowskiRows(int S, int N, int Stride, const double* P, const double* Columns, const int32_t* States,
                      double* Sums, int SumStride, double* Out) {
-  CzekanowskiRowsOf<Lanes, LaneBits, 2>(S, N, Stride, P, Columns, States, Sums, SumStride, Out);
+  CzekanowskiRowsOf<Lanes, LaneBits, 4, 2>(S, N, Stride, P, Columns, States, Sums, SumStride, Out);
 }
 
 #if defined(__x86_64__)
-// Four rows by four vectors of eight lanes where the processor has AVX-512 (32 registers):
-// every lane still makes its own pair's products and sums in state order, so the values are
-// those of the narrower steps.
+// Eight rows by two vectors of eight lanes where the processor has AVX-512 (32 registers):
+// each block value loaded serves eight rows, half the loads per product of four rows by four
+// vectors (measured faster). Every lane still makes its own pair's products and sums in state
+// order, so the values are those of the narrower steps.
 [[gnu::target("avx512f,avx512dq")]]
 void PiankaRowsWide(int S, int N, int Stride, const double* P, const double* Columns, const double* Q,
                     bool SkipZeros, int32_t* States, double* Sums, int SumStride, double* Out) {
-  PiankaRowsOf<WideLanes, WideLaneBits, 4>(S, N, Stride, P, Columns, Q, SkipZeros, States, Sums, SumStride, Out);
+  PiankaRowsOf<WideLanes, WideLaneBits, 8, 2>(S, N, Stride, P, Columns, Q, SkipZeros, States, Sums, SumStride, Out);
 }
 
 [[gnu::target("avx512f,avx512dq")]]
 void CzekanowskiRowsWide(int S, int N, int Stride, const double* P, const double* Columns, const int32_t* States,
                          double* Sums, int SumStride, double* Out) {
-  CzekanowskiRowsOf<WideLanes, WideLaneBits, 4>(S, N, Stride, P, Columns, States, Sums, SumStride, Out);
+  CzekanowskiRowsOf<WideLanes, WideLaneBits, 8, 2>(S, N, Stride, P, Columns, States, Sums, SumStride, Out);
 }
 
 const bool kWide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
@@ -202,7 +209,7 @@ void NichePairBlocks::Begin(int Species, int States) {
   // of the copy do not all fall into the same cache sets.
   FStride = (Species + kWideBlock - 1) / kWideBlock * kWideBlock + kWideBlock + 8;
   FColumns.assign(static_cast<size_t>(FStride) * static_cast<size_t>(std::max(States, 0)), 0.0);
-  FSums.assign(static_cast<size_t>(kRows) * static_cast<size_t>(FStride), 0.0);
+  FSums.assign(static_cast<size_t>(kMostRows) * static_cast<size_t>(FStride), 0.0);
   FAllStates.assign(static_cast<size_t>(std::max(States, 0)), 0);
   for (int c = 0; c < States; ++c) FAllStates[static_cast<size_t>(c)] = c;
   FRowStates = FAllStates;

@@ -85,6 +85,32 @@ TEST(NichePairs, AnEmptyRowHasOverlapZeroOrOneHalf) {
   EXPECT_EQ(Texts(ObservedPairs(rows, NicheIndex::Czekanowski)), (std::vector<std::string>{"0.5", "1", "0.5"}));
 }
 
+// Each proportion is the value over its row's total added in state order, the quotient itself
+// (not the value times the total's reciprocal), for row lengths on both sides of the quotients
+// taken at once, and rows whose total is not positive are all 0.
+TEST(NichePairs, ProportionsAreQuotientsOfTheRowTotal) {
+  uint32_t s = 5;
+  for (int N : {1, 3, 7, 8, 9, 15, 16, 17, 100}) {
+    const int S = 6;
+    std::vector<double> values(static_cast<size_t>(S) * N), p(values.size(), -1);
+    for (double& v : values) {
+      s = s * 1103515245u + 12345u;
+      v = ((s >> 8) % 100000) / 7.0 + 1;
+    }
+    std::fill(values.begin() + 4 * N, values.begin() + 5 * N, 0.0);  // total 0
+    values[static_cast<size_t>(5) * N] = -1e9;                         // total below 0
+    StandardizeRows(S, N, values.data(), p.data());
+    for (int r = 0; r < S; ++r) {
+      double total = 0;
+      for (int c = 0; c < N; ++c) total += values[static_cast<size_t>(r) * N + c];
+      for (int c = 0; c < N; ++c) {
+        const size_t k = static_cast<size_t>(r) * N + c;
+        EXPECT_EQ(p[k], total > 0 ? values[k] / total : 0.0) << N << " states, row " << r << ", state " << c;
+      }
+    }
+  }
+}
+
 // Many species: the four-at-a-time pair loop gives each pair exactly what one pair alone gives.
 TEST(NichePairs, EveryPairMatchesItsOwnComputation) {
   Rows rows;
@@ -119,6 +145,42 @@ TEST(NicheAlgorithms, KeysRoundToFiveDecimalsHalfToEven) {
   EXPECT_EQ(PermutationKey(0.123456), 12346);
   EXPECT_EQ(PermutationKey(0.999996), 100000);
   EXPECT_EQ(PermutationKey(0.0), 0);
+}
+
+// The keys of a row as the draws in turn give them, one PermutationKey each, for rows shorter
+// than, equal to and longer than the draws taken at once, and the seed they leave; among them
+// keys that lie exactly halfway (the seeds j 2^26, j odd: j 1562.5) at the first and last
+// places of the draws taken at once, rounded to even either way.
+TEST(NicheAlgorithms, DrawnKeysAreTheKeysInTurn) {
+  constexpr uint32_t A = 134775813u;
+  uint32_t inverse = A;  // A^-1 mod 2^32, by Newton's steps
+  for (int k = 0; k < 5; ++k) inverse *= 2u - A * inverse;
+  ASSERT_EQ(A * inverse, 1u);
+  auto back = [&](uint32_t seed, int steps) {
+    for (int k = 0; k < steps; ++k) seed = (seed - 1u) * inverse;
+    return seed;
+  };
+  int halves = 0;
+  for (int m : {1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 48, 100}) {
+    std::vector<uint32_t> starts = {1u, 2463534242u};
+    for (int place : {0, 7, 8, 15, 16, 31, m - 1})
+      for (uint32_t j : {1u, 3u})
+        if (place < m) starts.push_back(back(j << 26, place + 1));
+    for (uint32_t start : starts) {
+      Lcg g{start};
+      std::vector<int32_t> expected;
+      for (int t = 0; t < m; ++t) {
+        expected.push_back(PermutationKey(g.Next()));
+        halves += g.seed % (1u << 26) == 0 && (g.seed >> 26) % 2 == 1;
+      }
+      std::vector<int32_t> keys(static_cast<size_t>(m + 16), -1);
+      uint32_t seed = start;
+      NicheOverlapSims::DrawKeys(seed, m, keys.data());
+      EXPECT_EQ(std::vector<int32_t>(keys.begin(), keys.begin() + m), expected) << m << " from " << start;
+      EXPECT_EQ(seed, g.seed) << m << " from " << start;
+    }
+  }
+  EXPECT_GT(halves, 100);
 }
 
 // The first simulated matrix of each algorithm, walked by hand: species by species, state by
@@ -175,6 +237,50 @@ TEST(NicheAlgorithms, EqualKeysRankInCellOrder) {
   sims.Randomize();
   EXPECT_EQ(sims.Simulated()[0], 7);
   EXPECT_EQ(sims.Simulated()[1], 9);
+}
+
+// Rows of every length from one cell to past the longest that is ranked by counting, with "x"
+// cells among them and every value its own: each simulated row is the observed one moved by its
+// keys' ranks, equal keys in cell order, however the row is ranked. Three matrices, so that
+// equal keys occur in rows of either kind.
+TEST(NicheAlgorithms, PermutedRowsFollowTheKeyRanksAtEveryLength) {
+  const int N = NicheOverlapSims::kCountedRow + 24;
+  Rows rows(static_cast<size_t>(N));
+  for (int s = 0; s < N; ++s)
+    for (int c = 0; c < N; ++c)
+      rows[static_cast<size_t>(s)].push_back(c > s || (c + s) % 17 == 4 ? "x" : std::to_string(s * 1000 + c + 1));
+  const NicheInput in = Input(rows);
+  NicheOverlapSims sims;
+  sims.Begin(in, NicheAlgorithm::RA3, NicheIndex::Pianka);
+  Lcg g{424242u};
+  RandSeed = g.seed;
+  int ties = 0;
+  std::vector<int> lengths;
+  for (int it = 0; it < 3; ++it) {
+    sims.Randomize();
+    for (int s = 0; s < N; ++s) {
+      const size_t base = static_cast<size_t>(s) * N;
+      std::vector<int> cells;
+      for (int c = 0; c < N; ++c)
+        if (!in.Excluded[base + c]) cells.push_back(c);
+      std::vector<std::pair<int32_t, int>> keys;
+      for (size_t t = 0; t < cells.size(); ++t) keys.emplace_back(PermutationKey(g.Next()), static_cast<int>(t));
+      std::sort(keys.begin(), keys.end());
+      std::vector<double> expected(static_cast<size_t>(N), 0.0);
+      for (size_t rank = 0; rank < keys.size(); ++rank) {
+        ties += rank > 0 && keys[rank].first == keys[rank - 1].first;
+        expected[static_cast<size_t>(cells[rank])] = in.Observed[base + cells[static_cast<size_t>(keys[rank].second)]];
+      }
+      const std::vector<double> got(sims.Simulated().begin() + static_cast<std::ptrdiff_t>(base),
+                                    sims.Simulated().begin() + static_cast<std::ptrdiff_t>(base + N));
+      ASSERT_EQ(got, expected) << "row of " << cells.size() << " cells, matrix " << it;
+      lengths.push_back(static_cast<int>(cells.size()));
+    }
+  }
+  EXPECT_EQ(RandSeed, g.seed);
+  EXPECT_GT(ties, 3) << "equal keys met";
+  EXPECT_EQ(*std::min_element(lengths.begin(), lengths.end()), 1);
+  EXPECT_GT(*std::max_element(lengths.begin(), lengths.end()), NicheOverlapSims::kCountedRow);
 }
 
 // Over many iterations: algorithm 3 keeps each row's values as a multiset, algorithm 4 also
@@ -293,7 +399,7 @@ TEST(NicheAlgorithms, RunsWithWorkersGiveTheDrawsInTurn) {
 }  // namespace
 
 // The blocked pair loops against the plain ones, bit for bit, for species counts below,
-// at and across the groups of four rows and the blocks of 8, 32 and 64 species up to the sizes
+// at and across the groups of four and eight rows and the blocks of 8, 16, 32 and 64 species up to the sizes
 // users run, and state counts from 1 up; a fifth of the values are zeros, which the blocked
 // Pianka sums skip where no row of a group has a value. With Negative a tenth of the values
 // are below 0 (a row's total stays positive), so that zero terms of either sign meet the sums.
@@ -304,7 +410,8 @@ TEST(NichePairs, BlockedLoopsGiveThePlainLoopsDoubles) {
     bool Negative;
   };
   const std::vector<Size> sizes = {{1, 1, false},   {2, 1, false},  {3, 5, false},   {4, 3, false},
-                                   {5, 8, true},    {6, 2, false},  {16, 7, false},  {17, 3, false},
+                                   {5, 8, true},    {6, 2, false},  {8, 4, false},   {9, 6, true},
+                                   {15, 5, false},  {16, 7, false}, {17, 3, false},  {25, 11, false},
                                    {31, 4, false},  {32, 6, false}, {33, 5, true},   {40, 33, false},
                                    {64, 5, false},  {65, 7, true},  {70, 9, false},  {200, 100, false},
                                    {401, 100, true}};
