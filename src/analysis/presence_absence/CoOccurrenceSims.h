@@ -28,6 +28,7 @@
 
 #include "analysis/common/MatrixTypes.h"
 #include "analysis/common/RunServices.h"
+#include "analysis/presence_absence/KnightsTourCells.h"
 #include "analysis/presence_absence/NumberLineSearch.h"
 
 // Row or column constraint ("Ro&w Constraints", "Co&Lumn Constraints").
@@ -274,11 +275,7 @@ class CoOccurrenceSims {
   bool swapsPossible_ = true;
 
   int64_t knightsSteps_ = 0;
-  // The knight's tour's cells that a candidate would take, and the room left in each column
-  // and row (index 0 unused).
-  std::vector<uint8_t> knightsOpen_;
-  std::vector<int32_t> knightsColumnRoom_;
-  std::vector<int32_t> knightsRowRoom_;
+  KnightsTourCells knightsCells_;
   bool degenerateSample_ = false;
   bool interrupt_ = false;
   // The fills' poll when services_.Poll is a plain function or empty (NeverInterrupted).

@@ -13,6 +13,7 @@
 
 #include "analysis/common/RandomSteps.h"
 #include "analysis/presence_absence/CoOccurrenceSims.h"
+#include "analysis/presence_absence/KnightsTourScan.h"
 #include "analysis/common/PolledSeed.h"
 #include "classlib/Random.h"
 
@@ -299,6 +300,9 @@ void ClearCell(int32_t c, int32_t r, Matrix& M) {
   --M[0][r];
   --M[0][0];
 }
+// The knight's tour scans a run of misses when at most one cell in this many is open.
+constexpr int64_t kScanOpenShare = 64;
+
 }  // namespace
 
 // Fills an empty matrix cell by cell at random candidates that fit the observed totals.
@@ -322,58 +326,57 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
   const int64_t maxSteps = options_.KnightsTourStepLimit > 0
                                ? options_.KnightsTourStepLimit
                                : std::max(kKnightsTourMinSteps, kKnightsTourStepsPerCell * cells);
-  // Most steps are misses, and a miss changes nothing: the tour keeps, per cell, whether a
-  // candidate there would be placed (cell empty, its column and row below their observed
-  // totals; bytes [c * (R + 1) + r]), and updates it on the few steps that place or clear, so
-  // that a step is its two draws and one look-up, with the random state in a register.
-  const size_t stride = static_cast<size_t>(R_) + 1;
-  std::vector<uint8_t>& open = knightsOpen_;
-  open.assign(stride * (static_cast<size_t>(C_) + 1), 0);
-  knightsColumnRoom_.assign(static_cast<size_t>(C_) + 1, 0);
-  knightsRowRoom_.assign(stride, 0);
-  int32_t* const colRoom = knightsColumnRoom_.data();
-  int32_t* const rowRoom = knightsRowRoom_.data();
-  for (int32_t c = 1; c <= C_; ++c) colRoom[c] = observed[c][0];
-  for (int32_t r = 1; r <= R_; ++r) rowRoom[r] = observed[0][r];
-  for (int32_t c = 1; c <= C_; ++c)
-    for (int32_t r = 1; r <= R_; ++r) open[c * stride + r] = colRoom[c] > 0 && rowRoom[r] > 0;
-  // A cell is open when empty with room in its column and its row.
-  auto reopenColumn = [&](int32_t c) {
-    const int32_t* cell = simulated[c];
-    for (int32_t r = 1; r <= R_; ++r) open[c * stride + r] = cell[r] == 0 && rowRoom[r] > 0;
-  };
-  auto reopenRow = [&](int32_t r) {
-    for (int32_t c = 1; c <= C_; ++c) open[c * stride + r] = simulated[c][r] == 0 && colRoom[c] > 0;
-  };
+  // Most steps are misses, and a miss changes nothing: the open cells are kept up to date on
+  // the steps that place or clear (KnightsTourCells), so that a step is its two draws and one
+  // look-up, with the random state in a register, and a run of misses can be skipped many
+  // candidates at a time (SkipMisses).
+  KnightsTourCells& open = knightsCells_;
+  open.Begin(observed, C_, R_);
   auto place = [&](int32_t c, int32_t r) {
     SetCell(c, r, simulated);
-    open[c * stride + r] = 0;
-    if (--colRoom[c] == 0)
-      for (int32_t k = 1; k <= R_; ++k) open[c * stride + k] = 0;
-    if (--rowRoom[r] == 0)
-      for (int32_t k = 1; k <= C_; ++k) open[k * stride + r] = 0;
+    open.Placed(c, r);
   };
   auto clear = [&](int32_t c, int32_t r) {
     if (simulated[c][r] != 1) return;
     ClearCell(c, r, simulated);
-    const bool columnWasFull = colRoom[c]++ == 0;
-    const bool rowWasFull = rowRoom[r]++ == 0;
-    if (columnWasFull) reopenColumn(c);
-    if (rowWasFull) reopenRow(r);
-    open[c * stride + r] = 1;
+    open.Cleared(c, r, simulated);
   };
 
   // The two draws of a candidate both follow from the state before them, so neither waits
   // for the other.
   constexpr StepMap one = RandomSteps(1), two = RandomSteps(2);
   const uint64_t columnRange = static_cast<uint64_t>(C_) + 1, rowRange = static_cast<uint64_t>(R_) + 1;
-  const uint8_t* const isOpen = open.data();
+  // A scan pays where a candidate is seldom open; after one, the steps go on one by one up to
+  // the placement or clear that stopped it.
+  const bool scans = WideMissScan();
+  const uint8_t* const isOpen = open.Bytes();
+  const int shift = open.Shift();
+  bool changed = true;
   uint32_t seed = RandSeed;
   int64_t misses = 0;
   int64_t steps = 0;
   int32_t candC = 0, candR = 0;  // the most recent candidate
   int32_t prevC = 0, prevR = 0;  // the one drawn before it
   while (simulated[0][0] < N) {
+    if (scans && changed && misses <= slack && open.OpenCount() * kScanOpenShare <= cells) {
+      changed = false;
+      const MissScanCells scanCells = open.ScanCells();
+      // Copies go out by reference, so that the seed and the candidate stay in registers.
+      uint32_t scanned = seed;
+      int64_t pairs = 0;
+      const int64_t skipped = SkipMisses(scanCells, scanned, std::min(slack + 1 - misses, maxSteps - steps), pairs);
+      seed = scanned;
+      if (skipped > 0) {
+        // The scan stops short of a clear, so a candidate is drawn before the next one: of
+        // the skipped candidates only the latest is ever cleared.
+        misses += skipped;
+        steps += skipped;
+        int32_t column = 0, row = 0;
+        LastCandidate(seed, pairs, scanCells.Columns, scanCells.Rows, column, row);
+        candC = column;
+        candR = row;
+      }
+    }
     if (++steps > maxSteps) {
       RandSeed = seed;
       knightsSteps_ = steps - 1;
@@ -383,6 +386,7 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
     if (misses > slack) {
       if (prevC > 0) clear(prevC, prevR);  // prevC = 0: nothing drawn yet
       misses = 0;
+      changed = true;
       continue;
     }
     prevC = candC;
@@ -393,9 +397,10 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
       candR = static_cast<int32_t>((rowRange * s2) >> 32);
       seed = s2;
     } while (candC == 0 || candR == 0);
-    if (isOpen[static_cast<size_t>(candC) * stride + static_cast<size_t>(candR)]) {
+    if (isOpen[(static_cast<size_t>(candC) << shift) + static_cast<size_t>(candR)]) {
       place(candC, candR);
       misses = 0;
+      changed = true;
       RandSeed = seed;
       if (PollInterrupt()) {
         CloseProgress();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/presence_absence/KnightsTourScan.h"
 #include "analysis/presence_absence/PaTestSupport.h"
 
 using namespace pa_test;
@@ -70,16 +71,20 @@ TEST(NullModelGenerators, FirstMatrixForSeedOne) {
 }
 
 // The knight's tour written out plainly, step by step from its definition, on the program's
-// random source.
-Matrix PlainKnightsTour(const Matrix& O, int64_t& steps) {
+// random source; it stops before step limit + 1 and counts the cells placed.
+Matrix PlainKnightsTour(const Matrix& O, int64_t& steps, int64_t limit = INT64_MAX, int64_t* placed = nullptr) {
   const int C = O.Cols() - 1, R = O.Rows() - 1;
   Matrix S(O.Cols(), O.Rows());
   const int64_t slack = static_cast<int64_t>(R) * C - O[0][0];
   int64_t misses = 0;
   int candC = 0, candR = 0, prevC = 0, prevR = 0;
   steps = 0;
+  if (placed) *placed = 0;
   while (S[0][0] < O[0][0]) {
-    ++steps;
+    if (++steps > limit) {
+      --steps;
+      break;
+    }
     if (misses > slack) {
       if (prevC > 0 && S[prevC][prevR] == 1) {
         S[prevC][prevR] = 0;
@@ -98,6 +103,7 @@ Matrix PlainKnightsTour(const Matrix& O, int64_t& steps) {
       S[candC][candR] = 1;
       ++S[candC][0], ++S[0][candR], ++S[0][0];
       misses = 0;
+      if (placed) ++*placed;
     } else {
       ++misses;
     }
@@ -122,6 +128,57 @@ TEST(NullModelGenerators, KnightsTourMatchesItsPlainSteps) {
       EXPECT_EQ(e.Next(O), expected);
       EXPECT_EQ(e.sims.KnightsTourSteps(), steps);
       EXPECT_EQ(RandSeed, after);
+    }
+  }
+}
+
+// Long runs of misses are skipped many candidates at a time where the processor can: with and
+// without that, the same cells, steps, polls and draws as the plain tour, on matrices that jam
+// (no cell open for long stretches, or a few), sparse ones, one-site and one-species shapes
+// where most pairs are drawn again, and step limits that end the tour inside a run of misses.
+TEST(NullModelGenerators, KnightsTourSkipsMissesAsItsPlainSteps) {
+  struct Case {
+    const char* name;
+    int species, sites;
+    double fill;
+    int64_t limit;  // 0: the default
+  };
+  const Case cases[] = {
+      {"jams", 40, 60, 0.4, 0},
+      {"dense", 40, 60, 0.75, 0},
+      {"sparse", 40, 60, 0.1, 0},
+      {"ends in a run", 40, 60, 0.4, 100000},
+      {"ends at once", 40, 60, 0.4, 2},
+      {"one site", 200, 1, 0.5, 0},
+      {"one species", 1, 200, 0.5, 0},
+      {"wide and dense", 3, 90, 0.85, 0},
+  };
+  const bool wide = WideMissScan();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const Matrix O = RandomMatrix(k.species, k.sites, k.fill, 7);
+    NullModelOptions options = Options(kFixed, kFixed, FixedFixedAlgorithm::KnightsTour);
+    options.KnightsTourStepLimit = k.limit;
+    for (const uint32_t seed : {5u, 2024u}) {
+      RandSeed = seed;
+      int64_t steps = 0, placed = 0;
+      const Matrix expected = PlainKnightsTour(O, steps, k.limit > 0 ? k.limit : INT64_MAX, &placed);
+      const Cardinal after = RandSeed;
+      for (const bool scan : {wide, false}) {
+        SCOPED_TRACE(scan ? "scanned" : "step by step");
+        SetWideMissScan(scan);
+        Engine e;
+        e.Begin(O, options);
+        RandSeed = seed;
+        e.sims.ConstrainedRandomMatrix(O, e.S);
+        SetWideMissScan(wide);
+        EXPECT_EQ(e.sims.KnightsTourSteps(), steps);
+        EXPECT_EQ(RandSeed, after);
+        EXPECT_EQ(e.rec.polls, placed);
+        EXPECT_EQ(e.sims.Interrupted(), expected[0][0] < O[0][0]);
+        for (int c = 1; c < O.Cols(); ++c)
+          for (int r = 1; r < O.Rows(); ++r) ASSERT_EQ(e.S[c][r], expected[c][r]) << c << ", " << r;
+      }
     }
   }
 }
