@@ -217,8 +217,10 @@ void TCoOccurrence::Run() {
   // in turn.
   info[2] = C;
   info[3] = R;
-  std::unique_ptr<CoOccurrenceReplay> replay;
+  // The workers write into degenerate until the replay has stopped them, so it outlives the
+  // replay however the run ends (an abort returns with batches still under way).
   std::vector<uint8_t> degenerate;
+  std::unique_ptr<CoOccurrenceReplay> replay;
   const uint64_t shuffleDraws = FSims.ShuffleDraws();
   if (Replays(FChoices, shuffleDraws)) {
     degenerate.assign(static_cast<size_t>(Iterations), 0);

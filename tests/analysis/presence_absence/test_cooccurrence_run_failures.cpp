@@ -161,4 +161,39 @@ TEST_F(CoOccurrenceRunStops, AbortLeavesThePreviousResults) {
   Application->Hooks.ProcessMessages = nullptr;
 }
 
+// Shuffles whose matrices are made on worker threads, aborted just after a batch went to the
+// workers: the run ends while they still work, and what they write must still be there to
+// take it (a write into freed memory corrupts the heap, which ends the test program). A full
+// run afterwards gives the summary it gave before.
+TEST_F(CoOccurrenceRunStops, AbortWhileWorkersMakeTheShufflesLeavesNothingBehind) {
+  SetData(Titled(pa_test::Rows(pa_test::RandomMatrix(30, 40, 0.3, 17))));
+  answer.rows = 1;     // Fixed Sum: cells shuffled within their rows
+  answer.columns = 0;  // Equiprobable
+  answer.iterations = "3000";
+  Zorvan->CoOccurrence1->Click();
+  ASSERT_EQ(resultsShown, 1);
+  const Lines summary = Summary();
+
+  // A matrix takes 1200 draws, so the workers get batches of 54 iterations.
+  const TProgressBar* bar = Progress->ProgressBar1;
+  for (int batches = 1; batches <= 12; ++batches) {
+    SCOPED_TRACE(batches);
+    bool aborted = false;
+    Application->Hooks.ProcessMessages = [&] {
+      if (!aborted && bar->Max() == 3000 && bar->Position() == 54 * batches - 1) {
+        aborted = true;
+        Progress->InterruptButton->Click();
+      }
+    };
+    Zorvan->CoOccurrence1->Click();
+    Application->Hooks.ProcessMessages = nullptr;
+    EXPECT_TRUE(aborted);
+    EXPECT_TRUE(Zorvan->InterruptFlag);
+    EXPECT_EQ(resultsShown, 1);
+  }
+  Zorvan->CoOccurrence1->Click();
+  ASSERT_EQ(resultsShown, 2);
+  EXPECT_EQ(Summary(), summary);
+}
+
 }  // namespace
