@@ -22,9 +22,9 @@ void SamplePresence::Assign(const Matrix& Samples) {
   }
 }
 
-int32_t SamplePresence::CountUnion(std::span<const uint64_t> Union) {
+int32_t SamplePresence::CountUnion() const {
   int32_t richness = 0;
-  for (uint64_t w : Union) richness += std::popcount(w);
+  for (uint64_t w : union_) richness += std::popcount(w);
   return richness;
 }
 
@@ -39,26 +39,20 @@ int32_t SamplePresence::RichnessOfPicked(std::span<const uint8_t> Picked, int64_
     individuals += totals_[j] & static_cast<int64_t>(keep);
   }
   Individuals = individuals;
-  return CountUnion(union_);
+  return CountUnion();
 }
 
-int32_t SamplePresence::RichnessOfDrawn(std::span<const int32_t> Drawn) { return RichnessOfDrawn(Drawn, union_); }
-
-int32_t SamplePresence::RichnessOfDrawn(std::span<const int32_t> Drawn, std::span<uint64_t> Union) const {
-  std::fill(Union.begin(), Union.end(), 0);
+int32_t SamplePresence::RichnessOfDrawn(std::span<const int32_t> Drawn) {
+  std::fill(union_.begin(), union_.end(), 0);
   for (int32_t j : Drawn) {
     const uint64_t* bits = Bits(j);
-    for (size_t w = 0; w < words_; ++w) Union[w] |= bits[w];
+    for (size_t w = 0; w < words_; ++w) union_[w] |= bits[w];
   }
-  return CountUnion(Union);
+  return CountUnion();
 }
 
 int64_t SamplePresence::IndividualsOfDrawn(std::span<const int32_t> Drawn) const {
   int64_t individuals = 0;
   for (int32_t j : Drawn) individuals += totals_[static_cast<size_t>(j)];
   return individuals;
-}
-
-bool SamplePresence::NoSampleEmpty() const {
-  return std::all_of(totals_.begin(), totals_.end(), [](int64_t total) { return total > 0; });
 }

@@ -18,16 +18,11 @@ class SamplePresence {
   int32_t RichnessOfPicked(std::span<const uint8_t> Picked, int64_t& Individuals);
   // Richness and individuals of the samples in Drawn, a sample drawn twice counting twice.
   int32_t RichnessOfDrawn(std::span<const int32_t> Drawn);
-  // The same with the caller's scratch of Words() words, for threads sharing one presence.
-  int32_t RichnessOfDrawn(std::span<const int32_t> Drawn, std::span<uint64_t> Union) const;
   int64_t IndividualsOfDrawn(std::span<const int32_t> Drawn) const;
-  size_t Words() const { return words_; }
-  // Whether every sample holds an individual, so that no subsample of them is empty.
-  bool NoSampleEmpty() const;
 
  private:
   const uint64_t* Bits(int32_t j) const { return bits_.data() + static_cast<size_t>(j) * words_; }
-  static int32_t CountUnion(std::span<const uint64_t> Union);
+  int32_t CountUnion() const;
 
   size_t words_ = 0;
   std::vector<uint64_t> bits_;   // sample j's at [j * words_, + words_)

@@ -8,7 +8,6 @@
 #include "analysis/species_diversity/SpeciesDiversityMain.h"
 #include "analysis/species_diversity/SpeciesDiversityOptions.h"
 #include "analysis/species_diversity/SpeciesDiversityReplay.h"
-#include "analysis/species_diversity/SpeciesDiversitySampleReplay.h"
 #include "app/ProgressSims.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
@@ -272,23 +271,10 @@ bool TSpeciesDiversity::RunSample() {
     FPresence.Assign(FSamples);
     FDrawnSamples.assign(static_cast<size_t>(largestLevel), 0);
   }
-  // Drawn with replacement, a subsample takes as many draws as its level: those of a level but
-  // its last are drawn on worker threads. Not with an empty sample, whose subsample alone ends
-  // the run at its own iteration.
-  const bool replayed = richness && accumulation && FPresence.NoSampleEmpty();
   for (Integer i = 0; i < NumLevels; ++i) {
     const Integer level = Levels[static_cast<size_t>(i)];
     Progress->SetCaption("Zorvan simulating, Sample Level: " + IntToStr(level));
-    size_t t = 0;
-    if (replayed && level >= 1 && I > 1) {
-      SampleAccumulationReplay replay(FPresence, M, level, FIterations, FValues, FDrawn, I, static_cast<size_t>(i));
-      for (; t + 1 < I; ++t) {
-        if (RunFrame::Interrupted()) return false;
-        replay.Add(t);
-      }
-      replay.Finish();
-    }
-    for (; t < I; ++t) {
+    for (size_t t = 0; t < I; ++t) {
       if (RunFrame::Interrupted()) return false;
       if (richness && t + 1 < I) {
         if (!SampleRichness(level, accumulation, FDrawn[static_cast<size_t>(i) * I + t])) return EndWithoutResults();

@@ -134,10 +134,10 @@ TEST_F(DiversityRun, CurvesAgreeWithTheReferenceRun) {
   EXPECT_EQ(SpeciesDiversityOpts->CurrentIndex, 3);
 }
 
-// Subsamples are replayed on worker threads where there are processors to spare: on one
-// processor and on all, each path prints the same curve, summary and last subsample, and
-// samples drawn with replacement print those of the reference run. Iterations that are no whole
-// number of batches leave a batch short at the end.
+// Subsamples of individuals are replayed on worker threads where there are processors to
+// spare: on one processor and on all, each path prints the same curve, summary and last
+// subsample, and samples drawn with replacement print those of the reference run. Iterations
+// that are no whole number of batches leave a batch short at the end.
 TEST_F(DiversityRun, SameResultsOnOneProcessorAndOnAll) {
   // 300 species in 20 samples of 0 .. 31 each, none empty; individuals from the first.
   std::vector<Counts> columns(20, Counts(300, 0));
@@ -158,7 +158,7 @@ TEST_F(DiversityRun, SameResultsOnOneProcessorAndOnAll) {
     int unit, algorithm, index;
     const char* iterations;
   };
-  // Samples: enough iterations for several batches of every level.
+  // Samples: enough iterations for several batches of a level, were they replayed.
   const Case cases[] = {{0, 0, 0, "203"}, {0, 0, 3, "203"}, {0, 1, 0, "203"}, {0, 1, 3, "203"}, {1, 0, 0, "1203"}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.unit) + " " + std::to_string(k.algorithm) + " " + std::to_string(k.index));
