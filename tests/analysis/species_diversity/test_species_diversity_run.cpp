@@ -135,40 +135,63 @@ TEST_F(DiversityRun, CurvesAgreeWithTheReferenceRun) {
 }
 
 // Subsamples of individuals are replayed on worker threads where there are processors to
-// spare: on one processor and on all, both algorithms print the same curve, summary and last
-// subsample. Iterations that are no whole number of batches leave a batch short at the end.
+// spare: on one processor and on all, each path prints the same curve, summary and last
+// subsample, and samples drawn with replacement print those of the reference run. Iterations
+// that are no whole number of batches leave a batch short at the end.
 TEST_F(DiversityRun, SameResultsOnOneProcessorAndOnAll) {
-  std::vector<Counts> column(1, Counts(300, 0));
+  // 300 species in 20 samples of 0 .. 31 each, none empty; individuals from the first.
+  std::vector<Counts> columns(20, Counts(300, 0));
   uint64_t x = 5;
-  for (int32_t& c : column[0]) {
-    x = x * 6364136223846793005ull + 1442695040888963407ull;
-    c = static_cast<int32_t>(x >> 59);  // 0 .. 31
-  }
-  SetData(Samples(column));
+  for (Counts& column : columns)
+    for (int32_t& c : column) {
+      x = x * 6364136223846793005ull + 1442695040888963407ull;
+      c = static_cast<int32_t>(x >> 59);
+    }
+  SetData(Samples(columns));
   auto simulated = [] {
     Lines cells;
     for (int r = 0; r < SpeciesDiversity->SimulationStringGrid->RowCount(); ++r)
       cells.push_back(SpeciesDiversity->SimulationStringGrid->Cells(1, r));
     return cells;
   };
-  for (int algorithm : {0, 1})
-    for (int index : {0, 3}) {
-      SCOPED_TRACE(std::to_string(algorithm) + " " + std::to_string(index));
-      answer.algorithm = algorithm;
-      answer.index = index;
-      answer.iterations = "203";
-      answer.seed = "613";
-      const int shown = resultsShown;
-      ASSERT_TRUE(OnOneProcessor([this] { Launch(); }));
-      const Lines curve = Curve(SpeciesDiversity->DiversityCurveStringGrid);
-      const Lines summary = MemoLines(SpeciesDiversity->Memo1);
-      const Lines last = simulated();
-      Launch();
-      ASSERT_EQ(resultsShown, shown + 2);
-      EXPECT_EQ(Curve(SpeciesDiversity->DiversityCurveStringGrid), curve);
-      EXPECT_EQ(MemoLines(SpeciesDiversity->Memo1), summary);
-      EXPECT_EQ(simulated(), last);
+  struct Case {
+    int unit, algorithm, index;
+    const char* iterations;
+  };
+  // Samples: enough iterations for several batches of a level, were they replayed.
+  const Case cases[] = {{0, 0, 0, "203"}, {0, 0, 3, "203"}, {0, 1, 0, "203"}, {0, 1, 3, "203"}, {1, 0, 0, "1203"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.unit) + " " + std::to_string(k.algorithm) + " " + std::to_string(k.index));
+    answer.unit = k.unit;
+    answer.algorithm = k.algorithm;
+    answer.index = k.index;
+    answer.iterations = k.iterations;
+    answer.seed = "613";
+    const int shown = resultsShown;
+    ASSERT_TRUE(OnOneProcessor([this] { Launch(); }));
+    const Lines curve = Curve(SpeciesDiversity->DiversityCurveStringGrid);
+    const Lines drawn = Curve(SpeciesDiversity->DiversityCurveStringGrid2);
+    const Lines summary = MemoLines(SpeciesDiversity->Memo1);
+    const Lines last = simulated();
+    const Cardinal after = RandSeed;
+    Launch();
+    ASSERT_EQ(resultsShown, shown + 2);
+    EXPECT_EQ(Curve(SpeciesDiversity->DiversityCurveStringGrid), curve);
+    EXPECT_EQ(Curve(SpeciesDiversity->DiversityCurveStringGrid2), drawn);
+    EXPECT_EQ(MemoLines(SpeciesDiversity->Memo1), summary);
+    EXPECT_EQ(simulated(), last);
+    EXPECT_EQ(RandSeed, after);
+    if (k.unit == 0) continue;
+    const std::vector<int32_t> levels = DefaultSampleLevels(20, 8);
+    const SampleReference ref = ReferenceSamples(columns, levels, k.algorithm, k.index, 1203, 613);
+    ASSERT_EQ(curve.size(), levels.size() + 2);
+    ASSERT_EQ(drawn.size(), levels.size() + 2);
+    for (size_t i = 0; i < levels.size(); ++i) {
+      EXPECT_EQ(curve[i + 2], CurveRow(IntToStr(levels[i]), ref.index[i])) << "level " << levels[i];
+      EXPECT_EQ(drawn[i + 2], CurveRow(IntToStr(levels[i]), ref.drawn[i])) << "level " << levels[i];
     }
+    for (size_t r = 1; r < last.size(); ++r) EXPECT_EQ(last[r], IntToStr(ref.last[r - 1]));
+  }
 }
 
 // Accumulation by individuals: a level equal to N holds the whole column in every iteration.
