@@ -92,7 +92,22 @@ void AddNarrowRowsAvx2(const int16_t* Values, size_t Stride, const int32_t* Rows
   }
 }
 
-// The same with AVX-512: 32 values a block, each multiplied and added into 16 lanes in one
+// A row's 16 lane sums into its group's lanes, or into its total where the lanes could overflow.
+[[gnu::target("avx512f,avx512bw,avx512vnni")]] inline void AddRowSums(__m512i Sum, size_t Slot, bool GroupsFit,
+                                                                     int32_t* Lanes, int64_t* Totals) {
+  if (GroupsFit) {
+    int32_t* lanes = Lanes + Slot * 16;
+    _mm512_storeu_si512(lanes, _mm512_add_epi32(_mm512_loadu_si512(lanes), Sum));
+  } else {
+    alignas(64) int32_t sums[16];
+    _mm512_store_si512(sums, Sum);
+    int32_t total = 0;
+    for (const int32_t v : sums) total += v;
+    Totals[Slot] += total;
+  }
+}
+
+// The row sums above with AVX-512: 32 values a block, each multiplied and added into 16 lanes in one
 // step; Lanes holds 16 per group.
 [[gnu::target("avx512f,avx512bw,avx512vnni")]]
 void AddNarrowRowsAvx512(const int16_t* Values, size_t Stride, const int32_t* Rows, size_t RowCount,
@@ -115,17 +130,7 @@ void AddNarrowRowsAvx512(const int16_t* Values, size_t Stride, const int32_t* Ro
     }
     if (i < blocks)
       s0 = _mm512_dpwssd_epi32(s0, _mm512_loadu_si512(row + i * kBlock), _mm512_loadu_si512(mask + i * kBlock));
-    s0 = _mm512_add_epi32(s0, s1);
-    if (GroupsFit) {
-      int32_t* lanes = Lanes + g * 16;
-      _mm512_storeu_si512(lanes, _mm512_add_epi32(_mm512_loadu_si512(lanes), s0));
-    } else {
-      alignas(64) int32_t sums[16];
-      _mm512_store_si512(sums, s0);
-      int32_t total = 0;
-      for (const int32_t v : sums) total += v;
-      Totals[g] += total;
-    }
+    AddRowSums(_mm512_add_epi32(s0, s1), g, GroupsFit, Lanes, Totals);
   }
 }
 
@@ -133,20 +138,6 @@ void AddNarrowRowsAvx512(const int16_t* Values, size_t Stride, const int32_t* Ro
 // read once and multiplied by its group's mask in every set, so that the table passes through
 // the caches once for all of them. Masks holds set t's G masks from (t * G) * Stride on; Lanes
 // and Totals are per set and group, set t's from t * G on.
-[[gnu::target("avx512f,avx512bw,avx512vnni")]] inline void AddRowSums(__m512i Sum, size_t Slot, bool GroupsFit,
-                                                                     int32_t* Lanes, int64_t* Totals) {
-  if (GroupsFit) {
-    int32_t* lanes = Lanes + Slot * 16;
-    _mm512_storeu_si512(lanes, _mm512_add_epi32(_mm512_loadu_si512(lanes), Sum));
-  } else {
-    alignas(64) int32_t sums[16];
-    _mm512_store_si512(sums, Sum);
-    int32_t total = 0;
-    for (const int32_t v : sums) total += v;
-    Totals[Slot] += total;
-  }
-}
-
 template <int Sets>
 [[gnu::target("avx512f,avx512bw,avx512vnni")]]
 void AddNarrowRowsAvx512Sets(const int16_t* Values, size_t Stride, const int32_t* Rows, size_t RowCount,
