@@ -1,10 +1,12 @@
 #include "classlib/ComCtrls.h"
 
+#include <QPainter>
 #include <QProgressBar>
 #include <QSlider>
 #include <QKeyEvent>
 #include <QTabBar>
 #include <algorithm>
+#include <cstdint>
 
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
@@ -376,11 +378,48 @@ void TProgressBar::WndProc(TMessage& Message) {
   TWinControl::WndProc(Message);
 }
 
-QWidget* TProgressBar::MakeView(QWidget* ParentView) {
-  auto* view = new QProgressBar(ParentView);
-  view->setTextVisible(false);
-  return view;
-}
+namespace {
+// A progress bar drawn flat: a frame, the field and the part done. The style's own bar (rounded
+// and shaded, with stripes) costs about a third of a millisecond each time it is drawn, and a
+// long run's bar is drawn many times a second. It covers its whole rectangle, so nothing under
+// it is drawn first.
+class ProgressBarView : public QProgressBar {
+ public:
+  explicit ProgressBarView(QWidget* parent) : QProgressBar(parent) {
+    setTextVisible(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QPalette& pal = palette();
+    const QRect frame = rect();
+    p.setPen(pal.color(QPalette::Mid));
+    p.setBrush(pal.color(isEnabled() ? QPalette::Base : QPalette::Window));
+    p.drawRect(frame.adjusted(0, 0, -1, -1));
+    const QRect field = frame.adjusted(2, 2, -2, -2);
+    const int64_t range = static_cast<int64_t>(maximum()) - minimum();
+    if (range <= 0 || field.isEmpty()) return;
+    const double done = static_cast<double>(static_cast<int64_t>(value()) - minimum()) / static_cast<double>(range);
+    const bool vertical = orientation() == Qt::Vertical;
+    const int length = static_cast<int>((vertical ? field.height() : field.width()) * std::clamp(done, 0.0, 1.0) + 0.5);
+    if (length <= 0) return;
+    QRect part = field;
+    if (vertical) {
+      // Upwards, as the style draws it.
+      part.setTop(field.bottom() + 1 - length);
+    } else if ((layoutDirection() == Qt::RightToLeft) != invertedAppearance()) {
+      part.setLeft(field.right() + 1 - length);
+    } else {
+      part.setWidth(length);
+    }
+    p.fillRect(part, pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Highlight));
+  }
+};
+}  // namespace
+
+QWidget* TProgressBar::MakeView(QWidget* ParentView) { return new ProgressBarView(ParentView); }
 
 void TProgressBar::UpdateView() {
   TWinControl::UpdateView();

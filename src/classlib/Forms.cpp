@@ -333,6 +333,13 @@ QWidget* TCustomForm::MakeView(QWidget* ParentView) { return Views::MakeFormView
 
 void TCustomForm::CreateView(QWidget* ParentView) { TWinControl::CreateView(ParentView); }
 
+void TCustomForm::TextChanged() {
+  // A full UpdateView would repaint every control on the form: a run that names its step in
+  // the title (a level, a matrix) would redraw its whole progress window each time.
+  Perform(CM_TEXTCHANGED, 0, 0);
+  if (View() != nullptr) Views::ApplyFormCaption(this);
+}
+
 void TCustomForm::UpdateView() {
   TWinControl::UpdateView();
   if (View() != nullptr) Views::ApplyFormCaption(this);

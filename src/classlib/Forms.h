@@ -95,6 +95,8 @@ class TCustomForm : public TWinControl {
   void UpdateView() override;
 
  protected:
+  // A form's text is its title: only the title bar changes, not its client area.
+  void TextChanged() override;
   virtual void DoCreate();
   virtual void DoShow();
   virtual void DoHide();
