@@ -362,22 +362,6 @@ void TProgressBar::PositionChanged() {
   }
 }
 
-void TProgressBar::ShowPosition(Cardinal Now) {
-  FShownAt = Now;
-  auto* view = dynamic_cast<QProgressBar*>(View());
-  if (view != nullptr && FMax > FMin) view->setValue(FPosition);
-}
-
-void TProgressBar::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_TIMER && Message.WParam == kShowPositionTimer) {
-    KillTimer(Handle(), kShowPositionTimer);
-    FShowPending = false;
-    ShowPosition(GetTickCount());
-    return;
-  }
-  TWinControl::WndProc(Message);
-}
-
 namespace {
 // A progress bar drawn flat: a frame, the field and the part done. The style's own bar (rounded
 // and shaded, with stripes) costs about a third of a millisecond each time it is drawn, and a
@@ -390,6 +374,14 @@ class ProgressBarView : public QProgressBar {
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
+  // QProgressBar draws a new value only when its style's paint has seen how far the bar got
+  // (that paint is not run here) and the step is wider than a style chunk; this bar is drawn
+  // again whenever the part done changes by a pixel.
+  void ShowValue(int Value) {
+    setValue(Value);
+    if (DoneLength() != paintedLength_) update();
+  }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -398,15 +390,12 @@ class ProgressBarView : public QProgressBar {
     p.setPen(pal.color(QPalette::Mid));
     p.setBrush(pal.color(isEnabled() ? QPalette::Base : QPalette::Window));
     p.drawRect(frame.adjusted(0, 0, -1, -1));
-    const QRect field = frame.adjusted(2, 2, -2, -2);
-    const int64_t range = static_cast<int64_t>(maximum()) - minimum();
-    if (range <= 0 || field.isEmpty()) return;
-    const double done = static_cast<double>(static_cast<int64_t>(value()) - minimum()) / static_cast<double>(range);
-    const bool vertical = orientation() == Qt::Vertical;
-    const int length = static_cast<int>((vertical ? field.height() : field.width()) * std::clamp(done, 0.0, 1.0) + 0.5);
+    const int length = DoneLength();
+    paintedLength_ = length;
     if (length <= 0) return;
+    const QRect field = Field();
     QRect part = field;
-    if (vertical) {
+    if (orientation() == Qt::Vertical) {
       // Upwards, as the style draws it.
       part.setTop(field.bottom() + 1 - length);
     } else if ((layoutDirection() == Qt::RightToLeft) != invertedAppearance()) {
@@ -416,8 +405,39 @@ class ProgressBarView : public QProgressBar {
     }
     p.fillRect(part, pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Highlight));
   }
+
+ private:
+  QRect Field() const { return rect().adjusted(2, 2, -2, -2); }
+
+  // Pixels of the field that the part done covers.
+  int DoneLength() const {
+    const QRect field = Field();
+    const int64_t range = static_cast<int64_t>(maximum()) - minimum();
+    if (range <= 0 || field.isEmpty()) return 0;
+    const double done = static_cast<double>(static_cast<int64_t>(value()) - minimum()) / static_cast<double>(range);
+    const int extent = orientation() == Qt::Vertical ? field.height() : field.width();
+    return static_cast<int>(extent * std::clamp(done, 0.0, 1.0) + 0.5);
+  }
+
+  int paintedLength_ = -1;
 };
 }  // namespace
+
+void TProgressBar::ShowPosition(Cardinal Now) {
+  FShownAt = Now;
+  auto* view = dynamic_cast<ProgressBarView*>(View());
+  if (view != nullptr && FMax > FMin) view->ShowValue(FPosition);
+}
+
+void TProgressBar::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_TIMER && Message.WParam == kShowPositionTimer) {
+    KillTimer(Handle(), kShowPositionTimer);
+    FShowPending = false;
+    ShowPosition(GetTickCount());
+    return;
+  }
+  TWinControl::WndProc(Message);
+}
 
 QWidget* TProgressBar::MakeView(QWidget* ParentView) { return new ProgressBarView(ParentView); }
 

@@ -80,4 +80,33 @@ TEST(RealProgressBar, ThePartDoneFollowsThePositionAndTheReadingDirection) {
   EXPECT_EQ(PaintCount(button), buttonPaints);
 }
 
+// A move of the position that changes the part done by a pixel or more is drawn, however small
+// the step against the range, and also when the bar goes back to -1.
+TEST(RealProgressBar, AMoveOfAPixelIsDrawn) {
+  Scope scope;
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(100, 100, 400, 120);
+  auto* bar = New<TProgressBar>(form.get());
+  bar->SetBounds(10, 10, 324, 18);  // a field 320 wide
+  bar->SetParent(form.get());
+  form->Show();
+  Settle();
+  ASSERT_TRUE(ControlOnScreen(bar));
+
+  struct Case {
+    int Min, Max, From, To;
+  } cases[] = {{0, 1000, 0, 20}, {0, 1000, 0, 3}, {0, 1000, 500, 510}, {0, 50, 10, 11}, {-10, 10, 5, -1}, {-10, 10, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Min << ".." << c.Max << ": " << c.From << " to " << c.To);
+    bar->SetMin(c.Min);
+    bar->SetMax(c.Max);
+    bar->SetPosition(c.From);
+    bar->UpdateView();
+    Settle();
+    const int paints = PaintCount(bar);
+    bar->SetPosition(c.To);
+    EXPECT_TRUE(WaitFor([&] { return PaintCount(bar) > paints; }, 1000));
+  }
+}
+
 }  // namespace
