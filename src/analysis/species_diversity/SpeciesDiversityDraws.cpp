@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -395,21 +396,58 @@ void AddColumnToList(const Matrix& Samples, int32_t j, std::span<int32_t> Tally)
   for (int s = 0; s < Samples.Rows(); ++s) Tally[static_cast<size_t>(s)] += column[s];
 }
 
-bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked) {
-  std::fill(Picked.begin(), Picked.begin() + M, uint8_t{0});
-  for (int32_t pick = 0; pick < k; ++pick) {
-    int32_t j = Random(M);
-    int32_t pickedDraws = 0;
-    while (Picked[static_cast<size_t>(j)] != 0) {
-      if (++pickedDraws == kPickedDrawsAllowed) {
-        Random(M);
+namespace {
+
+// Draws made ahead of a pick's loop: which sample a draw names does not depend on earlier
+// picks, only whether it is taken does, so a block of draws is worked out at once (no chain
+// of steps) and the loop over it has no branch that goes either way at random.
+constexpr int kPickAhead = 16;
+constexpr std::array<StepMap, kPickAhead + 1> kPickSteps = [] {
+  std::array<StepMap, kPickAhead + 1> steps{};
+  for (int i = 0; i <= kPickAhead; ++i) steps[static_cast<size_t>(i)] = RandomSteps(static_cast<uint64_t>(i));
+  return steps;
+}();
+
+template <bool kOrder>
+bool PickSamples(int32_t M, int32_t k, uint8_t* Picked, int32_t* Order) {
+  std::fill(Picked, Picked + M, uint8_t{0});
+  if (k <= 0) return true;
+  const uint64_t m = static_cast<uint32_t>(M);
+  uint32_t seed = RandSeed;
+  int32_t picks = 0;
+  int32_t pickedDraws = 0;  // picked samples drawn since the last pick
+  for (;;) {
+    int32_t j[kPickAhead];
+    for (int i = 0; i < kPickAhead; ++i)
+      j[i] = static_cast<int32_t>((m * kPickSteps[static_cast<size_t>(i + 1)].After(seed)) >> 32);
+    for (int i = 0; i < kPickAhead; ++i) {
+      const int32_t was = Picked[j[i]];
+      Picked[j[i]] = 1;
+      if constexpr (kOrder) Order[picks] = j[i];
+      picks += 1 - was;
+      pickedDraws = (pickedDraws + 1) & -was;
+      if (pickedDraws == kPickedDrawsAllowed) {
+        // One draw more, whatever it gives, and the pick fails.
+        RandSeed = RandomSteps(static_cast<uint64_t>(i) + 2).After(seed);
         return false;
       }
-      j = Random(M);
+      if (picks == k) {
+        RandSeed = kPickSteps[static_cast<size_t>(i + 1)].After(seed);
+        return true;
+      }
     }
-    Picked[static_cast<size_t>(j)] = 1;
+    seed = kPickSteps[kPickAhead].After(seed);
   }
-  return true;
+}
+
+}  // namespace
+
+bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked) {
+  return PickSamples<false>(M, k, Picked.data(), nullptr);
+}
+
+bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Order) {
+  return PickSamples<true>(M, k, Picked.data(), Order.data());
 }
 
 bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally) {

@@ -130,7 +130,7 @@ class TSpeciesDiversity : public TForm {
   IndividualPool FPool, FWork;
   Matrix FSamples;
   SamplePresence FPresence;
-  std::vector<Integer> FDrawnSamples;  // the samples an accumulation drew, in turn
+  std::vector<Integer> FDrawnSamples;  // the samples a subsample drew or picked, in turn
   std::vector<uint8_t> FPicked;
   std::vector<double> FValues;     // index of level i, iteration t at [i * Iterations + t]
   std::vector<double> FDrawn;      // individuals drawn, the same layout (samples)

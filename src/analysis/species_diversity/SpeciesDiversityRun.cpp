@@ -306,16 +306,18 @@ bool TSpeciesDiversity::SampleRichness(Integer Level, bool Accumulation, double&
   const Integer M = FSamples.Cols();
   int64_t individuals = 0;
   int32_t held = 0;
+  const std::span<const Integer> drawn(FDrawnSamples.data(), static_cast<size_t>(Level));
+  bool picked = true;
   if (Accumulation) {
-    const std::span<const Integer> drawn(FDrawnSamples.data(), static_cast<size_t>(Level));
     SampleAccumulationPick(M, Level, FDrawnSamples);
-    individuals = FPresence.IndividualsOfDrawn(drawn);
-    held = FPresence.RichnessOfDrawn(drawn);
-  } else if (!SampleRarefactionPick(M, Level, FPicked)) {
+  } else if (!SampleRarefactionPick(M, Level, FPicked, FDrawnSamples)) {
     ShowMessage("Unable to independent sample.");
     Zorvan->InterruptFlag = true;
-  } else {
-    held = FPresence.RichnessOfPicked(FPicked, individuals);
+    picked = false;
+  }
+  if (picked) {
+    individuals = FPresence.IndividualsOfDrawn(drawn);
+    held = FPresence.RichnessOfDrawn(drawn);
   }
   Drawn = static_cast<double>(individuals);
   if (individuals < 1) {
