@@ -16,6 +16,7 @@
 #include "analysis/species_diversity/SpeciesDiversityPresence.h"
 #include "analysis/species_diversity/SpeciesDiversityReplay.h"
 #include "classlib/Exceptions.h"
+#include "classlib/Math.h"
 #include "classlib/Random.h"
 
 namespace {
@@ -453,6 +454,26 @@ TEST(DiversityCurve, StatisticsPositions) {
       EXPECT_EQ(s.Variance, 0.0);
     } else if (c.I == 2) {
       EXPECT_DOUBLE_EQ(s.Variance, 0.5);
+    }
+  }
+}
+
+// Runs of equal values, as a level's richness gives: the median and the tails are the values
+// at their places in the sorted order, for odd and even counts.
+TEST(DiversityCurve, StatisticsOfTiedValuesAreTheSortedOnes) {
+  for (int I : {1, 2, 3, 4, 7, 40, 41, 999, 1000}) {
+    for (uint32_t spread : {1u, 3u, 50u}) {
+      SCOPED_TRACE(testing::Message() << I << " values, " << spread + 1 << " distinct");
+      const Counts c = Pseudo(static_cast<size_t>(I), static_cast<uint32_t>(I) * 7 + spread, static_cast<int32_t>(spread), true);
+      std::vector<double> v(c.begin(), c.end());
+      std::vector<double> sorted = v;
+      std::sort(sorted.begin(), sorted.end());
+      const size_t m = sorted.size() / 2;
+      const double median = sorted.size() % 2 == 1 ? sorted[m] : (sorted[m - 1] + sorted[m]) * 0.5;
+      const TCurveStatistics s = CurveStatistics(v);
+      EXPECT_EQ(s.Median, median);
+      EXPECT_EQ(s.Low, sorted[static_cast<size_t>(Trunc(0.025 * (I - 1)))]);
+      EXPECT_EQ(s.High, sorted[static_cast<size_t>(Round(0.975 * (I - 1)))]);
     }
   }
 }
