@@ -222,6 +222,22 @@ constexpr StepMap kStep = RandomSteps(1);
   return below;
 }
 
+// The wide root's two vectors as one node: one count over both masks and one read of the sum
+// before the child, instead of a count, a read and a choice per half.
+[[gnu::target("avx512f,avx512bw")]] inline int32_t TakeWideAvx512(int32_t* p, int32_t u, int32_t& Before) {
+  const __m512i splat = _mm512_set1_epi32(u);
+  const __m512i lo = _mm512_loadu_si512(p);
+  const __m512i hi = _mm512_loadu_si512(p + kFan);
+  const __mmask16 ltLo = _mm512_cmpgt_epi32_mask(splat, lo);
+  const __mmask16 ltHi = _mm512_cmpgt_epi32_mask(splat, hi);
+  const int32_t below = __builtin_popcount(_mm512_kunpackw(ltHi, ltLo));
+  Before = below > 0 ? p[below - 1] : 0;
+  const __m512i one = _mm512_set1_epi32(1);
+  _mm512_storeu_si512(p, _mm512_mask_sub_epi32(lo, static_cast<__mmask16>(~ltLo), lo, one));
+  _mm512_storeu_si512(p + kFan, _mm512_mask_sub_epi32(hi, static_cast<__mmask16>(~ltHi), hi, one));
+  return below;
+}
+
 inline int32_t TakePlain(int32_t* p, int32_t u, int32_t& Before) {
   int32_t below = 0;
   for (int32_t j = 0; j < kFan; ++j) below += p[j] < u ? 1 : 0;
@@ -256,13 +272,17 @@ inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint
         return TakePlain(q, u, last);
       }
     };
-    below = take(p, before);
-    if (l == top && L.WideRoot) {
-      // The root's second half: its sums are all above the first half's.
-      int32_t beforeHigh = 0;
-      const int32_t belowHigh = take(p + kFan, beforeHigh);
-      before = belowHigh > 0 ? beforeHigh : before;
-      below += belowHigh;
+    if constexpr (Isa == kIsaAvx512) {
+      below = l == top && L.WideRoot ? TakeWideAvx512(p, u, before) : take(p, before);
+    } else {
+      below = take(p, before);
+      if (l == top && L.WideRoot) {
+        // The root's second half: its sums are all above the first half's.
+        int32_t beforeHigh = 0;
+        const int32_t belowHigh = take(p + kFan, beforeHigh);
+        before = belowHigh > 0 ? beforeHigh : before;
+        below += belowHigh;
+      }
     }
     u -= before;
     node = node * kFan + below;
@@ -280,7 +300,7 @@ inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint
 namespace {
 
 // Flattened: the draw and its vector steps are inlined into the AVX2 function.
-[[gnu::target("avx512f"), gnu::flatten]] void ManyAvx512(IndividualPool& P, int32_t Count, uint32_t& Seed,
+[[gnu::target("avx512f,avx512bw"), gnu::flatten]] void ManyAvx512(IndividualPool& P, int32_t Count, uint32_t& Seed,
                                                         int32_t* Tally, int32_t* Firsts, int32_t* FirstCount) {
   PoolDraws::Many<kIsaAvx512>(P, Count, Seed, Tally, Firsts, FirstCount);
 }
@@ -292,7 +312,7 @@ void ManyPlain(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally,
                int32_t* FirstCount) {
   PoolDraws::Many<kIsaPlain>(P, Count, Seed, Tally, Firsts, FirstCount);
 }
-[[gnu::target("avx512f"), gnu::flatten]] void FourAvx512(IndividualPool* const* Pools, uint32_t* Seeds,
+[[gnu::target("avx512f,avx512bw"), gnu::flatten]] void FourAvx512(IndividualPool* const* Pools, uint32_t* Seeds,
                                                         int32_t* const* Tallies, int32_t* const* Firsts,
                                                         int32_t* FirstCounts, int32_t Count) {
   PoolDraws::Four<kIsaAvx512>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
@@ -307,7 +327,7 @@ void FourPlain(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Ta
 }
 
 const bool kAvx2 = __builtin_cpu_supports("avx2");
-const bool kAvx512 = __builtin_cpu_supports("avx512f");
+const bool kAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 
 }  // namespace
 
