@@ -429,7 +429,7 @@ constexpr std::array<StepMap, kPickAhead + 1> kPickSteps = [] {
 }();
 
 template <bool kOrder>
-bool PickSamples(int32_t M, int32_t k, uint8_t* Picked, int32_t* Order) {
+[[gnu::always_inline]] inline bool PickSamples(int32_t M, int32_t k, uint8_t* Picked, int32_t* Order) {
   std::fill(Picked, Picked + M, uint8_t{0});
   if (k <= 0) return true;
   const uint64_t m = static_cast<uint32_t>(M);
@@ -460,14 +460,23 @@ bool PickSamples(int32_t M, int32_t k, uint8_t* Picked, int32_t* Order) {
   }
 }
 
+// A block's draws sixteen at a time where the processor has AVX-512.
+[[gnu::target("avx512f")]] bool PickSamplesAvx512(int32_t M, int32_t k, uint8_t* Picked, int32_t* Order) {
+  return Order != nullptr ? PickSamples<true>(M, k, Picked, Order) : PickSamples<false>(M, k, Picked, Order);
+}
+bool PickSamplesPlain(int32_t M, int32_t k, uint8_t* Picked, int32_t* Order) {
+  return Order != nullptr ? PickSamples<true>(M, k, Picked, Order) : PickSamples<false>(M, k, Picked, Order);
+}
+
 }  // namespace
 
 bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked) {
-  return PickSamples<false>(M, k, Picked.data(), nullptr);
+  return kAvx512 ? PickSamplesAvx512(M, k, Picked.data(), nullptr) : PickSamplesPlain(M, k, Picked.data(), nullptr);
 }
 
 bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Order) {
-  return PickSamples<true>(M, k, Picked.data(), Order.data());
+  return kAvx512 ? PickSamplesAvx512(M, k, Picked.data(), Order.data())
+                 : PickSamplesPlain(M, k, Picked.data(), Order.data());
 }
 
 bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally) {
