@@ -30,21 +30,36 @@ int32_t UnionCountPlain(const uint64_t* Bits, size_t Words, const int32_t* Drawn
 }
 
 #if defined(__x86_64__)
+// The individuals are added in the first block's pass over the drawn samples.
 [[gnu::target("avx512f,avx512vpopcntdq")]]
-int32_t UnionCountWide(const uint64_t* Bits, size_t Words, const int32_t* Drawn, size_t k) {
+int32_t UnionCountWide(const uint64_t* Bits, size_t Words, const int32_t* Drawn, size_t k, const int64_t* Totals,
+                       int64_t& Individuals) {
   __m512i total = _mm512_setzero_si512();
+  int64_t individuals = 0;
   for (size_t w0 = 0; w0 < Words; w0 += 8) {
     // Masked loads leave the words past a sample's last alone, so the rows need no padding.
     const __mmask8 mask = Words - w0 >= 8 ? __mmask8{0xFF} : static_cast<__mmask8>((1u << (Words - w0)) - 1);
+    const uint64_t* bits = Bits + w0;
     __m512i a = _mm512_setzero_si512(), b = _mm512_setzero_si512();
     size_t i = 0;
-    for (; i + 2 <= k; i += 2) {
-      a = _mm512_or_si512(a, _mm512_maskz_loadu_epi64(mask, Bits + static_cast<size_t>(Drawn[i]) * Words + w0));
-      b = _mm512_or_si512(b, _mm512_maskz_loadu_epi64(mask, Bits + static_cast<size_t>(Drawn[i + 1]) * Words + w0));
+    if (w0 == 0) {
+      for (; i + 2 <= k; i += 2) {
+        const size_t j0 = static_cast<size_t>(Drawn[i]), j1 = static_cast<size_t>(Drawn[i + 1]);
+        a = _mm512_or_si512(a, _mm512_maskz_loadu_epi64(mask, bits + j0 * Words));
+        b = _mm512_or_si512(b, _mm512_maskz_loadu_epi64(mask, bits + j1 * Words));
+        individuals += Totals[j0] + Totals[j1];
+      }
+      if (i < k) individuals += Totals[Drawn[i]];
+    } else {
+      for (; i + 2 <= k; i += 2) {
+        a = _mm512_or_si512(a, _mm512_maskz_loadu_epi64(mask, bits + static_cast<size_t>(Drawn[i]) * Words));
+        b = _mm512_or_si512(b, _mm512_maskz_loadu_epi64(mask, bits + static_cast<size_t>(Drawn[i + 1]) * Words));
+      }
     }
-    if (i < k) a = _mm512_or_si512(a, _mm512_maskz_loadu_epi64(mask, Bits + static_cast<size_t>(Drawn[i]) * Words + w0));
+    if (i < k) a = _mm512_or_si512(a, _mm512_maskz_loadu_epi64(mask, bits + static_cast<size_t>(Drawn[i]) * Words));
     total = _mm512_add_epi64(total, _mm512_popcnt_epi64(_mm512_or_si512(a, b)));
   }
+  Individuals = individuals;
   alignas(64) uint64_t lanes[8];
   _mm512_store_si512(lanes, total);
   uint64_t richness = 0;
@@ -82,10 +97,11 @@ void SamplePresence::Assign(const Matrix& Samples) {
   }
 }
 
-int32_t SamplePresence::RichnessOfDrawn(std::span<const int32_t> Drawn) const {
+int32_t SamplePresence::RichnessOfDrawn(std::span<const int32_t> Drawn, int64_t& Individuals) const {
 #if defined(__x86_64__)
-  if (wideOn) return UnionCountWide(bits_.data(), words_, Drawn.data(), Drawn.size());
+  if (wideOn) return UnionCountWide(bits_.data(), words_, Drawn.data(), Drawn.size(), totals_.data(), Individuals);
 #endif
+  Individuals = IndividualsOfDrawn(Drawn);
   return UnionCountPlain(bits_.data(), words_, Drawn.data(), Drawn.size());
 }
 

@@ -15,10 +15,11 @@ class SamplePresence {
   // Samples is [sample][species], counts 0 or more.
   void Assign(const Matrix& Samples);
   // Richness and individuals of the samples in Drawn, a sample drawn twice counting twice.
-  int32_t RichnessOfDrawn(std::span<const int32_t> Drawn) const;
-  int64_t IndividualsOfDrawn(std::span<const int32_t> Drawn) const;
+  int32_t RichnessOfDrawn(std::span<const int32_t> Drawn, int64_t& Individuals) const;
 
  private:
+  int64_t IndividualsOfDrawn(std::span<const int32_t> Drawn) const;
+
   size_t words_ = 0;
   std::vector<uint64_t> bits_;   // sample j's at [j * words_, + words_)
   std::vector<int64_t> totals_;  // individuals per sample

@@ -315,10 +315,7 @@ bool TSpeciesDiversity::SampleRichness(Integer Level, bool Accumulation, double&
     Zorvan->InterruptFlag = true;
     picked = false;
   }
-  if (picked) {
-    individuals = FPresence.IndividualsOfDrawn(drawn);
-    held = FPresence.RichnessOfDrawn(drawn);
-  }
+  if (picked) held = FPresence.RichnessOfDrawn(drawn, individuals);
   Drawn = static_cast<double>(individuals);
   if (individuals < 1) {
     ShowMessage(kLevelBelowOne);

@@ -388,20 +388,23 @@ TEST(DiversityDraws, SamplePresenceGivesTheAddedSubsamplesRichness) {
           ASSERT_TRUE(SampleRarefactionPick(M, k, picked, drawn));
           for (int32_t j = 0; j < M; ++j)
             if (picked[static_cast<size_t>(j)] != 0) AddColumnToList(samples, j, tally);
-          EXPECT_EQ(presence.RichnessOfDrawn(some), SpeciesRichness(tally));
-          EXPECT_EQ(presence.IndividualsOfDrawn(some), std::accumulate(tally.begin(), tally.end(), int64_t{0}));
+          int64_t individuals = -1;
+          EXPECT_EQ(presence.RichnessOfDrawn(some, individuals), SpeciesRichness(tally));
+          EXPECT_EQ(individuals, std::accumulate(tally.begin(), tally.end(), int64_t{0}));
           std::fill(tally.begin(), tally.end(), 0);
           RandSeed = seed;
           SampleAccumulationPick(M, k, drawn);
           for (int32_t j : some) AddColumnToList(samples, j, tally);
-          EXPECT_EQ(presence.RichnessOfDrawn(some), SpeciesRichness(tally));
-          EXPECT_EQ(presence.IndividualsOfDrawn(some), std::accumulate(tally.begin(), tally.end(), int64_t{0}));
+          individuals = -1;
+          EXPECT_EQ(presence.RichnessOfDrawn(some, individuals), SpeciesRichness(tally));
+          EXPECT_EQ(individuals, std::accumulate(tally.begin(), tally.end(), int64_t{0}));
         }
       }
       // Only the empty sample: nothing held.
       const int32_t empty[] = {0};
-      EXPECT_EQ(presence.RichnessOfDrawn(empty), 0);
-      EXPECT_EQ(presence.IndividualsOfDrawn(empty), 0);
+      int64_t individuals = -1;
+      EXPECT_EQ(presence.RichnessOfDrawn(empty, individuals), 0);
+      EXPECT_EQ(individuals, 0);
     }
   }
   SetWidePresenceUnion(wide);
