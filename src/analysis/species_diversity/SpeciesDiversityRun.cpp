@@ -226,8 +226,7 @@ bool TSpeciesDiversity::RunIndividual() {
 bool TSpeciesDiversity::RunSample() {
   TSpeciesDiversityOpts* o = SpeciesDiversityOpts;
   const Integer M = Zorvan->MainGrid->ColCount() - 1;
-  SampleColumnsToMatrix(FSamples, FCounts);
-  if (!CountsAreValid(1, M)) return false;
+  if (!SampleColumnsToMatrix(FSamples, FCounts)) return false;
   if (SpeciesRichness(FCounts) <= 0) return Refuse("Non zero rows <= 0.");
   int64_t total = 0;
   for (Integer j = 0; j < M; ++j)
