@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Math.h"
@@ -13,6 +14,30 @@ namespace {
 bool SelectableValues(const std::vector<double>& Values) {
   for (double v : Values)
     if (std::isnan(v) || (v == 0 && std::signbit(v))) return false;
+  return true;
+}
+
+// Whole numbers over a range not much wider than their count (richness, individuals drawn):
+// counted, and the values at the positions Wanted (ascending) read off the counts. False,
+// nothing written, for other values.
+bool CountedPositions(const std::vector<double>& Values, std::span<const std::ptrdiff_t> Wanted, double* Out) {
+  double lo = Values[0], hi = Values[0];
+  for (double v : Values) {
+    if (v != std::floor(v)) return false;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  // Far below 2^53, so that every offset from lo and back is exact.
+  if (!(hi - lo <= 4.0 * static_cast<double>(Values.size()) + 64 && std::fabs(lo) < 0x1p40 && std::fabs(hi) < 0x1p40))
+    return false;
+  std::vector<int32_t> counts(static_cast<size_t>(hi - lo) + 1, 0);
+  for (double v : Values) ++counts[static_cast<size_t>(v - lo)];
+  size_t at = 0;
+  std::ptrdiff_t before = 0;  // values below lo + at
+  for (size_t w = 0; w < Wanted.size(); ++w) {
+    while (before + counts[at] <= Wanted[w]) before += counts[at++];
+    Out[w] = lo + static_cast<double>(at);
+  }
   return true;
 }
 
@@ -32,13 +57,22 @@ TCurveStatistics CurveStatistics(std::vector<double>& Values) {
     s.High = Values[static_cast<size_t>(high)];
     return s;
   }
-  // Only four positions of the sorted order are needed: selected, not sorted (a level's values
-  // are sorted twice per curve otherwise, the larger part of the summary's time).
+  // Only four positions of the sorted order are needed: counted or selected, not sorted (a
+  // level's values are sorted twice per curve otherwise, the larger part of the summary's time).
   const auto begin = Values.begin();
   const auto m = static_cast<std::ptrdiff_t>(Values.size() / 2);
+  const bool odd = Values.size() % 2 == 1;
+  const std::ptrdiff_t wanted[4] = {low, odd ? m : m - 1, m, high};
+  double at[4];
+  if (CountedPositions(Values, wanted, at)) {
+    s.Low = at[0];
+    s.Median = odd ? at[2] : (at[1] + at[2]) * 0.5;
+    s.High = at[3];
+    return s;
+  }
   std::nth_element(begin, begin + m, Values.end());
   const double upper = begin[m];
-  s.Median = Values.size() % 2 == 1 ? upper : (*std::max_element(begin, begin + m) + upper) * 0.5;
+  s.Median = odd ? upper : (*std::max_element(begin, begin + m) + upper) * 0.5;
   if (low < m) std::nth_element(begin, begin + low, begin + m);
   s.Low = begin[low];
   if (high > m) std::nth_element(begin + m + 1, begin + high, Values.end());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <string>
@@ -462,21 +463,28 @@ TEST(DiversityCurve, StatisticsPositions) {
 }
 
 // Runs of equal values, as a level's richness gives: the median and the tails are the values
-// at their places in the sorted order, for odd and even counts.
+// at their places in the sorted order, for odd and even counts; whole numbers in a short range
+// (counted), spread wide, and with fractions (selected).
 TEST(DiversityCurve, StatisticsOfTiedValuesAreTheSortedOnes) {
-  for (int I : {1, 2, 3, 4, 7, 40, 41, 999, 1000}) {
-    for (uint32_t spread : {1u, 3u, 50u}) {
-      SCOPED_TRACE(testing::Message() << I << " values, " << spread + 1 << " distinct");
-      const Counts c = Pseudo(static_cast<size_t>(I), static_cast<uint32_t>(I) * 7 + spread, static_cast<int32_t>(spread), true);
-      std::vector<double> v(c.begin(), c.end());
-      std::vector<double> sorted = v;
-      std::sort(sorted.begin(), sorted.end());
-      const size_t m = sorted.size() / 2;
-      const double median = sorted.size() % 2 == 1 ? sorted[m] : (sorted[m - 1] + sorted[m]) * 0.5;
-      const TCurveStatistics s = CurveStatistics(v);
-      EXPECT_EQ(s.Median, median);
-      EXPECT_EQ(s.Low, sorted[static_cast<size_t>(Trunc(0.025 * (I - 1)))]);
-      EXPECT_EQ(s.High, sorted[static_cast<size_t>(Round(0.975 * (I - 1)))]);
+  const std::function<double(int32_t)> forms[] = {[](int32_t x) { return x - 2.0; },
+                                                   [](int32_t x) { return x * 1000.0; },
+                                                   [](int32_t x) { return x * 0.25 + 0.125; }};
+  for (size_t f = 0; f < std::size(forms); ++f) {
+    for (int I : {1, 2, 3, 4, 7, 40, 41, 999, 1000}) {
+      for (int32_t spread : {1, 3, 50}) {
+        SCOPED_TRACE(testing::Message() << I << " values, " << spread + 1 << " distinct, form " << f);
+        const Counts c = Pseudo(static_cast<size_t>(I), static_cast<uint32_t>(I * 7 + spread), spread, true);
+        std::vector<double> v(c.size());
+        std::transform(c.begin(), c.end(), v.begin(), forms[f]);
+        std::vector<double> sorted = v;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t m = sorted.size() / 2;
+        const double median = sorted.size() % 2 == 1 ? sorted[m] : (sorted[m - 1] + sorted[m]) * 0.5;
+        const TCurveStatistics s = CurveStatistics(v);
+        EXPECT_EQ(s.Median, median);
+        EXPECT_EQ(s.Low, sorted[static_cast<size_t>(Trunc(0.025 * (I - 1)))]);
+        EXPECT_EQ(s.High, sorted[static_cast<size_t>(Round(0.975 * (I - 1)))]);
+      }
     }
   }
 }
