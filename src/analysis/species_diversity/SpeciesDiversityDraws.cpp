@@ -468,15 +468,20 @@ bool PickSamplesPlain(int32_t M, int32_t k, uint8_t* Picked, int32_t* Order) {
   return Order != nullptr ? PickSamples<true>(M, k, Picked, Order) : PickSamples<false>(M, k, Picked, Order);
 }
 
+bool widePicks = kAvx512;
+
 }  // namespace
 
+bool WideSamplePicks() { return widePicks; }
+void SetWideSamplePicks(bool On) { widePicks = On && kAvx512; }
+
 bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked) {
-  return kAvx512 ? PickSamplesAvx512(M, k, Picked.data(), nullptr) : PickSamplesPlain(M, k, Picked.data(), nullptr);
+  return widePicks ? PickSamplesAvx512(M, k, Picked.data(), nullptr) : PickSamplesPlain(M, k, Picked.data(), nullptr);
 }
 
 bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Order) {
-  return kAvx512 ? PickSamplesAvx512(M, k, Picked.data(), Order.data())
-                 : PickSamplesPlain(M, k, Picked.data(), Order.data());
+  return widePicks ? PickSamplesAvx512(M, k, Picked.data(), Order.data())
+                   : PickSamplesPlain(M, k, Picked.data(), Order.data());
 }
 
 bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally) {

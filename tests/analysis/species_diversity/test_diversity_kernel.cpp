@@ -327,32 +327,40 @@ bool ReferencePick(int32_t M, int32_t k, std::vector<uint8_t>& Picked, std::vect
 
 // The picks, worked out a block of draws ahead, are the obvious loop's, and leave the random
 // source where it does: one sample, a pick that ends a block or runs past one, and at 20,000
-// samples the last picks, which often draw their allowance of picked samples and fail.
+// samples the last picks, which often draw their allowance of picked samples and fail; with
+// wide vectors and without.
 TEST(DiversityDraws, SamplePicksAreTheOneByOnePicks) {
-  int failures = 0;
-  for (int32_t M : {1, 3, 16, 17, 50, 20000}) {
-    std::vector<uint8_t> picked(static_cast<size_t>(M)), expectedPicked(picked);
-    std::vector<int32_t> order(static_cast<size_t>(M)), expectedOrder;
-    for (int32_t k : {0, 1, M / 2, M - 1, M}) {
-      for (uint32_t seed : {1u, 77u, 123456789u, 4000000000u}) {
-        SCOPED_TRACE(testing::Message() << "M " << M << " level " << k << " seed " << seed);
-        RandSeed = seed;
-        const bool expected = ReferencePick(M, k, expectedPicked, expectedOrder);
-        const uint32_t after = RandSeed;
-        failures += expected ? 0 : 1;
-        RandSeed = seed;
-        ASSERT_EQ(SampleRarefactionPick(M, k, picked, order), expected);
-        EXPECT_EQ(RandSeed, after);
-        EXPECT_EQ(picked, expectedPicked);
-        EXPECT_EQ(std::vector<int32_t>(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(expectedOrder.size())),
-                  expectedOrder);
-        RandSeed = seed;
-        ASSERT_EQ(SampleRarefactionPick(M, k, picked), expected);
-        EXPECT_EQ(RandSeed, after);
+  const bool wide = WideSamplePicks();
+  for (bool useWide : {false, true}) {
+    SetWideSamplePicks(useWide);
+    SCOPED_TRACE(testing::Message() << "wide " << useWide);
+    if (WideSamplePicks() != useWide) continue;
+    int failures = 0;
+    for (int32_t M : {1, 3, 16, 17, 50, 20000}) {
+      std::vector<uint8_t> picked(static_cast<size_t>(M)), expectedPicked(picked);
+      std::vector<int32_t> order(static_cast<size_t>(M)), expectedOrder;
+      for (int32_t k : {0, 1, M / 2, M - 1, M}) {
+        for (uint32_t seed : {1u, 77u, 123456789u, 4000000000u}) {
+          SCOPED_TRACE(testing::Message() << "M " << M << " level " << k << " seed " << seed);
+          RandSeed = seed;
+          const bool expected = ReferencePick(M, k, expectedPicked, expectedOrder);
+          const uint32_t after = RandSeed;
+          failures += expected ? 0 : 1;
+          RandSeed = seed;
+          ASSERT_EQ(SampleRarefactionPick(M, k, picked, order), expected);
+          EXPECT_EQ(RandSeed, after);
+          EXPECT_EQ(picked, expectedPicked);
+          EXPECT_EQ(std::vector<int32_t>(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(expectedOrder.size())),
+                    expectedOrder);
+          RandSeed = seed;
+          ASSERT_EQ(SampleRarefactionPick(M, k, picked), expected);
+          EXPECT_EQ(RandSeed, after);
+        }
       }
     }
+    EXPECT_GT(failures, 0);
   }
-  EXPECT_GT(failures, 0);
+  SetWideSamplePicks(wide);
 }
 
 // The richness and individuals of a subsample of samples from the samples' species bits are
