@@ -120,6 +120,7 @@ BENCHMARK(BM_RarefactionCurve_Individuals_Replayed)
     ->Args({200, 1})
     ->Args({3200, 1})
     ->Args({200, 0})
+    ->Args({400, 0})
     ->Args({3200, 0})
     ->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_BareDraw);
@@ -194,6 +195,7 @@ static void BM_SpeciesDiversityRun_Rarefaction(benchmark::State& state) {
 }
 BENCHMARK(BM_SpeciesDiversityRun_Rarefaction)
     ->Args({200, 0})
+    ->Args({400, 0})
     ->Args({3200, 0})
     ->Args({200, 1})
     ->Args({3200, 1})

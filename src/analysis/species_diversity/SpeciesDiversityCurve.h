@@ -13,7 +13,7 @@ struct TCurveStatistics {
   double High = 0;      // the sorted value at Round(0.975 (I - 1)), halves to even
 };
 
-// The statistics of I >= 1 values; Values ends sorted ascending.
+// The statistics of I >= 1 values; Values ends reordered.
 TCurveStatistics CurveStatistics(std::vector<double>& Values);
 
 // A curve file's lines from its rows of cells: space form joins the cells by single spaces and

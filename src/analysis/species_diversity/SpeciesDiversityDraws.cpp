@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -221,6 +222,22 @@ constexpr StepMap kStep = RandomSteps(1);
   return below;
 }
 
+// The wide root's two vectors as one node: one count over both masks and one read of the sum
+// before the child, instead of a count, a read and a choice per half.
+[[gnu::target("avx512f,avx512bw")]] inline int32_t TakeWideAvx512(int32_t* p, int32_t u, int32_t& Before) {
+  const __m512i splat = _mm512_set1_epi32(u);
+  const __m512i lo = _mm512_loadu_si512(p);
+  const __m512i hi = _mm512_loadu_si512(p + kFan);
+  const __mmask16 ltLo = _mm512_cmpgt_epi32_mask(splat, lo);
+  const __mmask16 ltHi = _mm512_cmpgt_epi32_mask(splat, hi);
+  const int32_t below = __builtin_popcount(_mm512_kunpackw(ltHi, ltLo));
+  Before = below > 0 ? p[below - 1] : 0;
+  const __m512i one = _mm512_set1_epi32(1);
+  _mm512_storeu_si512(p, _mm512_mask_sub_epi32(lo, static_cast<__mmask16>(~ltLo), lo, one));
+  _mm512_storeu_si512(p + kFan, _mm512_mask_sub_epi32(hi, static_cast<__mmask16>(~ltHi), hi, one));
+  return below;
+}
+
 inline int32_t TakePlain(int32_t* p, int32_t u, int32_t& Before) {
   int32_t below = 0;
   for (int32_t j = 0; j < kFan; ++j) below += p[j] < u ? 1 : 0;
@@ -255,13 +272,17 @@ inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint
         return TakePlain(q, u, last);
       }
     };
-    below = take(p, before);
-    if (l == top && L.WideRoot) {
-      // The root's second half: its sums are all above the first half's.
-      int32_t beforeHigh = 0;
-      const int32_t belowHigh = take(p + kFan, beforeHigh);
-      before = belowHigh > 0 ? beforeHigh : before;
-      below += belowHigh;
+    if constexpr (Isa == kIsaAvx512) {
+      below = l == top && L.WideRoot ? TakeWideAvx512(p, u, before) : take(p, before);
+    } else {
+      below = take(p, before);
+      if (l == top && L.WideRoot) {
+        // The root's second half: its sums are all above the first half's.
+        int32_t beforeHigh = 0;
+        const int32_t belowHigh = take(p + kFan, beforeHigh);
+        before = belowHigh > 0 ? beforeHigh : before;
+        below += belowHigh;
+      }
     }
     u -= before;
     node = node * kFan + below;
@@ -279,7 +300,7 @@ inline int32_t PoolDraws::One(int32_t* Sums, const Shape& L, int32_t Total, uint
 namespace {
 
 // Flattened: the draw and its vector steps are inlined into the AVX2 function.
-[[gnu::target("avx512f"), gnu::flatten]] void ManyAvx512(IndividualPool& P, int32_t Count, uint32_t& Seed,
+[[gnu::target("avx512f,avx512bw"), gnu::flatten]] void ManyAvx512(IndividualPool& P, int32_t Count, uint32_t& Seed,
                                                         int32_t* Tally, int32_t* Firsts, int32_t* FirstCount) {
   PoolDraws::Many<kIsaAvx512>(P, Count, Seed, Tally, Firsts, FirstCount);
 }
@@ -291,7 +312,7 @@ void ManyPlain(IndividualPool& P, int32_t Count, uint32_t& Seed, int32_t* Tally,
                int32_t* FirstCount) {
   PoolDraws::Many<kIsaPlain>(P, Count, Seed, Tally, Firsts, FirstCount);
 }
-[[gnu::target("avx512f"), gnu::flatten]] void FourAvx512(IndividualPool* const* Pools, uint32_t* Seeds,
+[[gnu::target("avx512f,avx512bw"), gnu::flatten]] void FourAvx512(IndividualPool* const* Pools, uint32_t* Seeds,
                                                         int32_t* const* Tallies, int32_t* const* Firsts,
                                                         int32_t* FirstCounts, int32_t Count) {
   PoolDraws::Four<kIsaAvx512>(Pools, Seeds, Tallies, Firsts, FirstCounts, Count);
@@ -306,7 +327,7 @@ void FourPlain(IndividualPool* const* Pools, uint32_t* Seeds, int32_t* const* Ta
 }
 
 const bool kAvx2 = __builtin_cpu_supports("avx2");
-const bool kAvx512 = __builtin_cpu_supports("avx512f");
+const bool kAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 
 }  // namespace
 
@@ -395,21 +416,72 @@ void AddColumnToList(const Matrix& Samples, int32_t j, std::span<int32_t> Tally)
   for (int s = 0; s < Samples.Rows(); ++s) Tally[static_cast<size_t>(s)] += column[s];
 }
 
-bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked) {
-  std::fill(Picked.begin(), Picked.begin() + M, uint8_t{0});
-  for (int32_t pick = 0; pick < k; ++pick) {
-    int32_t j = Random(M);
-    int32_t pickedDraws = 0;
-    while (Picked[static_cast<size_t>(j)] != 0) {
-      if (++pickedDraws == kPickedDrawsAllowed) {
-        Random(M);
+namespace {
+
+// Draws made ahead of a pick's loop: which sample a draw names does not depend on earlier
+// picks, only whether it is taken does, so a block of draws is worked out at once (no chain
+// of steps) and the loop over it has no branch that goes either way at random.
+constexpr int kPickAhead = 16;
+constexpr std::array<StepMap, kPickAhead + 1> kPickSteps = [] {
+  std::array<StepMap, kPickAhead + 1> steps{};
+  for (int i = 0; i <= kPickAhead; ++i) steps[static_cast<size_t>(i)] = RandomSteps(static_cast<uint64_t>(i));
+  return steps;
+}();
+
+template <bool kOrder>
+[[gnu::always_inline]] inline bool PickSamples(int32_t M, int32_t k, uint8_t* Picked, int32_t* Order) {
+  std::fill(Picked, Picked + M, uint8_t{0});
+  if (k <= 0) return true;
+  const uint64_t m = static_cast<uint32_t>(M);
+  uint32_t seed = RandSeed;
+  int32_t picks = 0;
+  int32_t pickedDraws = 0;  // picked samples drawn since the last pick
+  for (;;) {
+    int32_t j[kPickAhead];
+    for (int i = 0; i < kPickAhead; ++i)
+      j[i] = static_cast<int32_t>((m * kPickSteps[static_cast<size_t>(i + 1)].After(seed)) >> 32);
+    for (int i = 0; i < kPickAhead; ++i) {
+      const int32_t was = Picked[j[i]];
+      Picked[j[i]] = 1;
+      if constexpr (kOrder) Order[picks] = j[i];
+      picks += 1 - was;
+      pickedDraws = (pickedDraws + 1) & -was;
+      if (pickedDraws == kPickedDrawsAllowed) {
+        // One draw more, whatever it gives, and the pick fails.
+        RandSeed = RandomSteps(static_cast<uint64_t>(i) + 2).After(seed);
         return false;
       }
-      j = Random(M);
+      if (picks == k) {
+        RandSeed = kPickSteps[static_cast<size_t>(i + 1)].After(seed);
+        return true;
+      }
     }
-    Picked[static_cast<size_t>(j)] = 1;
+    seed = kPickSteps[kPickAhead].After(seed);
   }
-  return true;
+}
+
+// A block's draws sixteen at a time where the processor has AVX-512.
+[[gnu::target("avx512f")]] bool PickSamplesAvx512(int32_t M, int32_t k, uint8_t* Picked, int32_t* Order) {
+  return Order != nullptr ? PickSamples<true>(M, k, Picked, Order) : PickSamples<false>(M, k, Picked, Order);
+}
+bool PickSamplesPlain(int32_t M, int32_t k, uint8_t* Picked, int32_t* Order) {
+  return Order != nullptr ? PickSamples<true>(M, k, Picked, Order) : PickSamples<false>(M, k, Picked, Order);
+}
+
+bool widePicks = kAvx512;
+
+}  // namespace
+
+bool WideSamplePicks() { return widePicks; }
+void SetWideSamplePicks(bool On) { widePicks = On && kAvx512; }
+
+bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked) {
+  return widePicks ? PickSamplesAvx512(M, k, Picked.data(), nullptr) : PickSamplesPlain(M, k, Picked.data(), nullptr);
+}
+
+bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Order) {
+  return widePicks ? PickSamplesAvx512(M, k, Picked.data(), Order.data())
+                   : PickSamplesPlain(M, k, Picked.data(), Order.data());
 }
 
 bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally) {

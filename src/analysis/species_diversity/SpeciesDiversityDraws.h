@@ -105,6 +105,13 @@ bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> 
 // Its picks alone, of k of M samples: Picked[j] becomes 1 for each sample picked. False when a
 // pick failed (Picked then holds the picks before it).
 bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked);
+// The same picks, Order[0 .. k) becoming the samples picked, in turn (Order[0 .. picks) when a
+// pick failed).
+bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Order);
+// Whether the picks work out their draws with AVX-512; never where the processor lacks it.
+// Tests turn it off to run the plain picks.
+bool WideSamplePicks();
+void SetWideSamplePicks(bool On);
 
 // Accumulation draw of k samples with replacement: k draws of j := Random(M), each adding sample
 // j to Tally at once, so a sample drawn twice counts twice.

@@ -14,6 +14,12 @@
 
 namespace {
 constexpr int64_t kLargest = std::numeric_limits<Integer>::max();
+
+// The refusal of a count below 0 (Fits) or past a 32-bit count's range, naming its cell.
+String CountRefusal(bool Fits, int Row, int Col) {
+  const String cell = "@ Row " + IntToStr(Row) + " Col " + IntToStr(Col);
+  return Fits ? "Negative count " + cell : "Count out of range " + cell;
+}
 }  // namespace
 
 Integer TSpeciesDiversity::AnalysedColumn() const {
@@ -40,8 +46,7 @@ bool TSpeciesDiversity::CountsAreValid(Integer FirstColumn, Integer LastColumn) 
       Integer count = 0;
       const bool fits = TryLeadingInt(grid->Cells(c, r), count);
       if (fits && count >= 0) continue;
-      const String cell = "@ Row " + IntToStr(r) + " Col " + IntToStr(c);
-      return Refuse(fits ? "Negative count " + cell : "Count out of range " + cell);
+      return Refuse(CountRefusal(fits, r, c));
     }
   return true;
 }
@@ -61,7 +66,7 @@ void TSpeciesDiversity::ColumnToList(Integer k, std::vector<Integer>& Counts) {
   SimulationStringGrid->SetCells(1, 0, grid->Cells(k, 0));
 }
 
-void TSpeciesDiversity::SampleColumnsToMatrix(Matrix& Samples, std::vector<Integer>& Totals) {
+bool TSpeciesDiversity::SampleColumnsToMatrix(Matrix& Samples, std::vector<Integer>& Totals) {
   const TRivErodovOzar* grid = Zorvan->MainGrid;
   const int R = grid->RowCount();
   const int C = grid->ColCount();
@@ -70,18 +75,25 @@ void TSpeciesDiversity::SampleColumnsToMatrix(Matrix& Samples, std::vector<Integ
   std::vector<int64_t> wide(Totals.size(), 0);
   ResetGrid(InputColumnStringGrid, C, R);
   ResetGrid(SimulationStringGrid, 2, R);
+  // Each cell read once, row by row, so the first count refused is the first in that order.
+  int badRow = 0, badCol = 0;
+  bool badFits = true;
   for (int r = 0; r < R; ++r) {
-    for (int c = 0; c < C; ++c) InputColumnStringGrid->SetCells(c, r, grid->Cells(c, r));
-    SimulationStringGrid->SetCells(0, r, grid->Cells(0, r));
-  }
-  SimulationStringGrid->SetCells(1, 0, grid->Cells(1, 0));
-  for (int c = 1; c < C; ++c)
-    for (int r = 1; r < R; ++r) {
-      const Integer count = LeadingInt(grid->Cells(c, r));
+    for (int c = 0; c < C; ++c) {
+      const String text = grid->Cells(c, r);
+      InputColumnStringGrid->SetCells(c, r, text);
+      if (c == 0) SimulationStringGrid->SetCells(0, r, text);
+      if (r == 0 || c == 0) continue;
+      Integer count = 0;
+      const bool fits = TryLeadingInt(text, count);
       Samples[c - 1][r - 1] = count;
       wide[static_cast<size_t>(r - 1)] += count;
+      if (badRow == 0 && (!fits || count < 0)) badRow = r, badCol = c, badFits = fits;
     }
+  }
+  SimulationStringGrid->SetCells(1, 0, grid->Cells(1, 0));
   // A total beyond 32 bits is refused before it is used; it only has to stay non-zero here.
   for (size_t s = 0; s < wide.size(); ++s)
     Totals[s] = static_cast<Integer>(std::clamp<int64_t>(wide[s], -kLargest, kLargest));
+  return badRow == 0 || Refuse(CountRefusal(badFits, badRow, badCol));
 }

@@ -73,8 +73,9 @@ class TSpeciesDiversity : public TForm {
   // Reads grid column k into Counts and fills the "Input" tab and the simulation titles.
   void ColumnToList(Integer k, std::vector<Integer>& Counts);
   // Reads every sample column into Samples ([sample][species], zero-based) and the species
-  // totals; the "Input" tab shows the whole data grid.
-  void SampleColumnsToMatrix(Matrix& Samples, std::vector<Integer>& Totals);
+  // totals; the "Input" tab shows the whole data grid. Then refuses the run as CountsAreValid
+  // does for the sample columns (false).
+  bool SampleColumnsToMatrix(Matrix& Samples, std::vector<Integer>& Totals);
   // The selected index of Counts with sample size n into indexResult; n < 1 shows "Abundance
   // level < 1. Aborting simulation." and gives false.
   bool DetermineIndex(const std::vector<Integer>& Counts, Int64 n);
@@ -130,7 +131,7 @@ class TSpeciesDiversity : public TForm {
   IndividualPool FPool, FWork;
   Matrix FSamples;
   SamplePresence FPresence;
-  std::vector<Integer> FDrawnSamples;  // the samples an accumulation drew, in turn
+  std::vector<Integer> FDrawnSamples;  // the samples a subsample drew or picked, in turn
   std::vector<uint8_t> FPicked;
   std::vector<double> FValues;     // index of level i, iteration t at [i * Iterations + t]
   std::vector<double> FDrawn;      // individuals drawn, the same layout (samples)

@@ -14,18 +14,18 @@ class SamplePresence {
  public:
   // Samples is [sample][species], counts 0 or more.
   void Assign(const Matrix& Samples);
-  // Richness of the samples j with Picked[j] (0 or 1) set, each once; Individuals becomes theirs.
-  int32_t RichnessOfPicked(std::span<const uint8_t> Picked, int64_t& Individuals);
   // Richness and individuals of the samples in Drawn, a sample drawn twice counting twice.
-  int32_t RichnessOfDrawn(std::span<const int32_t> Drawn);
-  int64_t IndividualsOfDrawn(std::span<const int32_t> Drawn) const;
+  int32_t RichnessOfDrawn(std::span<const int32_t> Drawn, int64_t& Individuals) const;
 
  private:
-  const uint64_t* Bits(int32_t j) const { return bits_.data() + static_cast<size_t>(j) * words_; }
-  int32_t CountUnion() const;
+  int64_t IndividualsOfDrawn(std::span<const int32_t> Drawn) const;
 
   size_t words_ = 0;
   std::vector<uint64_t> bits_;   // sample j's at [j * words_, + words_)
-  std::vector<uint64_t> union_;  // scratch
   std::vector<int64_t> totals_;  // individuals per sample
 };
+
+// Whether the union is taken eight words at a time; never where the processor lacks AVX-512
+// with its popcount. Tests turn it off to compare with the plain loop.
+bool WidePresenceUnion();
+void SetWidePresenceUnion(bool On);

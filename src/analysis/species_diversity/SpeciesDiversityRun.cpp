@@ -226,8 +226,7 @@ bool TSpeciesDiversity::RunIndividual() {
 bool TSpeciesDiversity::RunSample() {
   TSpeciesDiversityOpts* o = SpeciesDiversityOpts;
   const Integer M = Zorvan->MainGrid->ColCount() - 1;
-  SampleColumnsToMatrix(FSamples, FCounts);
-  if (!CountsAreValid(1, M)) return false;
+  if (!SampleColumnsToMatrix(FSamples, FCounts)) return false;
   if (SpeciesRichness(FCounts) <= 0) return Refuse("Non zero rows <= 0.");
   int64_t total = 0;
   for (Integer j = 0; j < M; ++j)
@@ -306,17 +305,16 @@ bool TSpeciesDiversity::SampleRichness(Integer Level, bool Accumulation, double&
   const Integer M = FSamples.Cols();
   int64_t individuals = 0;
   int32_t held = 0;
+  const std::span<const Integer> drawn(FDrawnSamples.data(), static_cast<size_t>(Level));
+  bool picked = true;
   if (Accumulation) {
-    const std::span<const Integer> drawn(FDrawnSamples.data(), static_cast<size_t>(Level));
     SampleAccumulationPick(M, Level, FDrawnSamples);
-    individuals = FPresence.IndividualsOfDrawn(drawn);
-    held = FPresence.RichnessOfDrawn(drawn);
-  } else if (!SampleRarefactionPick(M, Level, FPicked)) {
+  } else if (!SampleRarefactionPick(M, Level, FPicked, FDrawnSamples)) {
     ShowMessage("Unable to independent sample.");
     Zorvan->InterruptFlag = true;
-  } else {
-    held = FPresence.RichnessOfPicked(FPicked, individuals);
+    picked = false;
   }
+  if (picked) held = FPresence.RichnessOfDrawn(drawn, individuals);
   Drawn = static_cast<double>(individuals);
   if (individuals < 1) {
     ShowMessage(kLevelBelowOne);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "analysis/species_diversity/SpeciesDiversityPresence.h"
 #include "analysis/species_diversity/SpeciesDiversityReplay.h"
 #include "classlib/Exceptions.h"
+#include "classlib/Math.h"
 #include "classlib/Random.h"
 
 namespace {
@@ -303,51 +305,118 @@ TEST(DiversityDraws, SampleDraws) {
   EXPECT_EQ(RandSeed, replay);
 }
 
-// The richness and individuals of a subsample of samples from the samples' species bits are
-// those of the subsample's added counts: one species, a word's worth and one more, empty
-// samples, a level of 1 and of every sample, and samples drawn more than once.
-TEST(DiversityDraws, SamplePresenceGivesTheAddedSubsamplesRichness) {
-  for (int32_t S : {1, 63, 64, 65, 130}) {
-    SCOPED_TRACE(S);
-    const int32_t M = 7;
-    Matrix samples(M, S);
-    for (int32_t j = 0; j < M; ++j) {
-      // Sample 0 empty, sample 1 only the last species, the others sparse.
-      const Counts c = Pseudo(static_cast<size_t>(S), static_cast<uint32_t>(S * 31 + j), 4, true);
-      for (int32_t s = 0; s < S; ++s)
-        samples[j][s] = j == 0 ? 0 : j == 1 ? (s == S - 1 ? 3 : 0) : (c[static_cast<size_t>(s)] > 2 ? c[static_cast<size_t>(s)] : 0);
+// The picks as the obvious loop makes them, one draw after another.
+bool ReferencePick(int32_t M, int32_t k, std::vector<uint8_t>& Picked, std::vector<int32_t>& Order) {
+  std::fill(Picked.begin(), Picked.end(), uint8_t{0});
+  Order.clear();
+  for (int32_t pick = 0; pick < k; ++pick) {
+    int32_t j = Random(M);
+    int32_t pickedDraws = 0;
+    while (Picked[static_cast<size_t>(j)] != 0) {
+      if (++pickedDraws == kPickedDrawsAllowed) {
+        Random(M);
+        return false;
+      }
+      j = Random(M);
     }
-    SamplePresence presence;
-    presence.Assign(samples);
-    std::vector<uint8_t> picked(M);
-    std::vector<int32_t> drawn(M);
-    for (int32_t k : {1, 2, M}) {
-      for (uint32_t seed = 1; seed < 30; ++seed) {
-        SCOPED_TRACE(testing::Message() << "level " << k << " seed " << seed);
-        Counts tally(static_cast<size_t>(S), 0);
-        RandSeed = seed;
-        ASSERT_TRUE(SampleRarefactionPick(M, k, picked));
-        for (int32_t j = 0; j < M; ++j)
-          if (picked[static_cast<size_t>(j)] != 0) AddColumnToList(samples, j, tally);
-        int64_t individuals = -1;
-        EXPECT_EQ(presence.RichnessOfPicked(picked, individuals), SpeciesRichness(tally));
-        EXPECT_EQ(individuals, std::accumulate(tally.begin(), tally.end(), int64_t{0}));
-        std::fill(tally.begin(), tally.end(), 0);
-        RandSeed = seed;
-        SampleAccumulationPick(M, k, drawn);
-        const std::span<const int32_t> some(drawn.data(), static_cast<size_t>(k));
-        for (int32_t j : some) AddColumnToList(samples, j, tally);
-        EXPECT_EQ(presence.RichnessOfDrawn(some), SpeciesRichness(tally));
-        EXPECT_EQ(presence.IndividualsOfDrawn(some), std::accumulate(tally.begin(), tally.end(), int64_t{0}));
+    Picked[static_cast<size_t>(j)] = 1;
+    Order.push_back(j);
+  }
+  return true;
+}
+
+// The picks, worked out a block of draws ahead, are the obvious loop's, and leave the random
+// source where it does: one sample, a pick that ends a block or runs past one, and at 20,000
+// samples the last picks, which often draw their allowance of picked samples and fail; with
+// wide vectors and without.
+TEST(DiversityDraws, SamplePicksAreTheOneByOnePicks) {
+  const bool wide = WideSamplePicks();
+  for (bool useWide : {false, true}) {
+    SetWideSamplePicks(useWide);
+    SCOPED_TRACE(testing::Message() << "wide " << useWide);
+    if (WideSamplePicks() != useWide) continue;
+    int failures = 0;
+    for (int32_t M : {1, 3, 16, 17, 50, 20000}) {
+      std::vector<uint8_t> picked(static_cast<size_t>(M)), expectedPicked(picked);
+      std::vector<int32_t> order(static_cast<size_t>(M)), expectedOrder;
+      for (int32_t k : {0, 1, M / 2, M - 1, M}) {
+        for (uint32_t seed : {1u, 77u, 123456789u, 4000000000u}) {
+          SCOPED_TRACE(testing::Message() << "M " << M << " level " << k << " seed " << seed);
+          RandSeed = seed;
+          const bool expected = ReferencePick(M, k, expectedPicked, expectedOrder);
+          const uint32_t after = RandSeed;
+          failures += expected ? 0 : 1;
+          RandSeed = seed;
+          ASSERT_EQ(SampleRarefactionPick(M, k, picked, order), expected);
+          EXPECT_EQ(RandSeed, after);
+          EXPECT_EQ(picked, expectedPicked);
+          EXPECT_EQ(std::vector<int32_t>(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(expectedOrder.size())),
+                    expectedOrder);
+          RandSeed = seed;
+          ASSERT_EQ(SampleRarefactionPick(M, k, picked), expected);
+          EXPECT_EQ(RandSeed, after);
+        }
       }
     }
-    // Only the empty sample: nothing held.
-    std::fill(picked.begin(), picked.end(), uint8_t{0});
-    picked[0] = 1;
-    int64_t individuals = -1;
-    EXPECT_EQ(presence.RichnessOfPicked(picked, individuals), 0);
-    EXPECT_EQ(individuals, 0);
+    EXPECT_GT(failures, 0);
   }
+  SetWideSamplePicks(wide);
+}
+
+// The richness and individuals of a subsample of samples from the samples' species bits are
+// those of the subsample's added counts: one species, a word's worth and one more, a wide
+// vector's worth and one more, empty samples, a level of 1 and of every sample, and samples
+// drawn more than once; with wide vectors and without.
+TEST(DiversityDraws, SamplePresenceGivesTheAddedSubsamplesRichness) {
+  const bool wide = WidePresenceUnion();
+  for (bool useWide : {false, true}) {
+    SetWidePresenceUnion(useWide);
+    if (WidePresenceUnion() != useWide) continue;
+    for (int32_t S : {1, 63, 64, 65, 130, 512, 577}) {
+      SCOPED_TRACE(testing::Message() << S << " species, wide " << useWide);
+      const int32_t M = 7;
+      Matrix samples(M, S);
+      for (int32_t j = 0; j < M; ++j) {
+        // Sample 0 empty, sample 1 only the last species, the others sparse.
+        const Counts c = Pseudo(static_cast<size_t>(S), static_cast<uint32_t>(S * 31 + j), 4, true);
+        for (int32_t s = 0; s < S; ++s)
+          samples[j][s] = j == 0   ? 0
+                          : j == 1 ? (s == S - 1 ? 3 : 0)
+                                   : (c[static_cast<size_t>(s)] > 2 ? c[static_cast<size_t>(s)] : 0);
+      }
+      SamplePresence presence;
+      presence.Assign(samples);
+      std::vector<uint8_t> picked(M);
+      std::vector<int32_t> drawn(M);
+      for (int32_t k : {1, 2, 3, M}) {
+        for (uint32_t seed = 1; seed < 30; ++seed) {
+          SCOPED_TRACE(testing::Message() << "level " << k << " seed " << seed);
+          const std::span<const int32_t> some(drawn.data(), static_cast<size_t>(k));
+          Counts tally(static_cast<size_t>(S), 0);
+          RandSeed = seed;
+          ASSERT_TRUE(SampleRarefactionPick(M, k, picked, drawn));
+          for (int32_t j = 0; j < M; ++j)
+            if (picked[static_cast<size_t>(j)] != 0) AddColumnToList(samples, j, tally);
+          int64_t individuals = -1;
+          EXPECT_EQ(presence.RichnessOfDrawn(some, individuals), SpeciesRichness(tally));
+          EXPECT_EQ(individuals, std::accumulate(tally.begin(), tally.end(), int64_t{0}));
+          std::fill(tally.begin(), tally.end(), 0);
+          RandSeed = seed;
+          SampleAccumulationPick(M, k, drawn);
+          for (int32_t j : some) AddColumnToList(samples, j, tally);
+          individuals = -1;
+          EXPECT_EQ(presence.RichnessOfDrawn(some, individuals), SpeciesRichness(tally));
+          EXPECT_EQ(individuals, std::accumulate(tally.begin(), tally.end(), int64_t{0}));
+        }
+      }
+      // Only the empty sample: nothing held.
+      const int32_t empty[] = {0};
+      int64_t individuals = -1;
+      EXPECT_EQ(presence.RichnessOfDrawn(empty, individuals), 0);
+      EXPECT_EQ(individuals, 0);
+    }
+  }
+  SetWidePresenceUnion(wide);
 }
 
 TEST(DiversityLevels, DefaultLevels) {
@@ -397,6 +466,33 @@ TEST(DiversityCurve, StatisticsPositions) {
       EXPECT_EQ(s.Variance, 0.0);
     } else if (c.I == 2) {
       EXPECT_DOUBLE_EQ(s.Variance, 0.5);
+    }
+  }
+}
+
+// Runs of equal values, as a level's richness gives: the median and the tails are the values
+// at their places in the sorted order, for odd and even counts; whole numbers in a short range
+// (counted), spread wide, and with fractions (selected).
+TEST(DiversityCurve, StatisticsOfTiedValuesAreTheSortedOnes) {
+  const std::function<double(int32_t)> forms[] = {[](int32_t x) { return x - 2.0; },
+                                                   [](int32_t x) { return x * 1000.0; },
+                                                   [](int32_t x) { return x * 0.25 + 0.125; }};
+  for (size_t f = 0; f < std::size(forms); ++f) {
+    for (int I : {1, 2, 3, 4, 7, 40, 41, 999, 1000}) {
+      for (int32_t spread : {1, 3, 50}) {
+        SCOPED_TRACE(testing::Message() << I << " values, " << spread + 1 << " distinct, form " << f);
+        const Counts c = Pseudo(static_cast<size_t>(I), static_cast<uint32_t>(I * 7 + spread), spread, true);
+        std::vector<double> v(c.size());
+        std::transform(c.begin(), c.end(), v.begin(), forms[f]);
+        std::vector<double> sorted = v;
+        std::sort(sorted.begin(), sorted.end());
+        const size_t m = sorted.size() / 2;
+        const double median = sorted.size() % 2 == 1 ? sorted[m] : (sorted[m - 1] + sorted[m]) * 0.5;
+        const TCurveStatistics s = CurveStatistics(v);
+        EXPECT_EQ(s.Median, median);
+        EXPECT_EQ(s.Low, sorted[static_cast<size_t>(Trunc(0.025 * (I - 1)))]);
+        EXPECT_EQ(s.High, sorted[static_cast<size_t>(Round(0.975 * (I - 1)))]);
+      }
     }
   }
 }
