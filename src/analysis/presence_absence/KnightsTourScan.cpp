@@ -1,8 +1,10 @@
 #include "analysis/presence_absence/KnightsTourScan.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "analysis/common/RandomSteps.h"
+#include "analysis/presence_absence/KnightsTourStream.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -13,6 +15,7 @@ namespace knights_scan {
 // Pairs per vector, and per round of the all-miss count.
 constexpr int kLanes = 16;
 constexpr int kRoundPairs = 4 * kLanes;
+static_assert(kRoundPairs == kStreamRoundPairs && kStreamChunkRounds % 8 == 0);
 
 // Pair j of a round from the seed it starts at: its column draw on state 2j + 1, its row draw
 // on state 2j + 2.
@@ -216,6 +219,101 @@ KNIGHTS_WIDE int64_t SkipMissesWide(const MissScanCells& K, uint32_t& Seed, int6
   return SkipBlocks(ManyOpen{K.Open, K.Shift, K.Columns, K.Rows}, K.Columns, K.Rows, Seed, Budget, Pairs);
 }
 
+// The valid pairs among the Count (at most a round's) pairs from Seed.
+KNIGHTS_WIDE int ValidPairs(uint32_t Seed, uint32_t Columns, uint32_t Rows, int Count) {
+  const __m512i s = _mm512_set1_epi32(static_cast<int>(Seed));
+  const __m512i columnZero = _mm512_set1_epi32(static_cast<int>(DrawFrom(1, Columns)));
+  const __m512i rowZero = _mm512_set1_epi32(static_cast<int>(DrawFrom(1, Rows)));
+  int valid = 0;
+  for (int b = 0; b < 4 && Count > b * kLanes; ++b) {
+    const int lanes = std::min(Count - b * kLanes, kLanes);
+    const auto in = static_cast<__mmask16>((uint32_t{1} << lanes) - 1);
+    const __m512i s1 = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_loadu_si512(kMaps.A1 + b * kLanes), s),
+                                        _mm512_loadu_si512(kMaps.C1 + b * kLanes));
+    const __m512i s2 = _mm512_add_epi32(_mm512_mullo_epi32(_mm512_loadu_si512(kMaps.A2 + b * kLanes), s),
+                                        _mm512_loadu_si512(kMaps.C2 + b * kLanes));
+    valid += __builtin_popcount(_mm512_mask_cmpge_epu32_mask(_mm512_mask_cmpge_epu32_mask(in, s1, columnZero), s2, rowZero));
+  }
+  return valid;
+}
+
+KNIGHTS_WIDE void CountRoundsWide(uint32_t Seed, uint32_t Columns, uint32_t Rows, uint8_t* Counts, int Rounds) {
+  const __m512i columnZero = _mm512_set1_epi32(static_cast<int>(DrawFrom(1, Columns)));
+  const __m512i rowZero = _mm512_set1_epi32(static_cast<int>(DrawFrom(1, Rows)));
+  __m512i a1[4], c1[4], a2[4], c2[4];
+#pragma GCC unroll 4
+  for (int b = 0; b < 4; ++b) {
+    a1[b] = _mm512_loadu_si512(kMaps.A1 + b * kLanes);
+    c1[b] = _mm512_loadu_si512(kMaps.C1 + b * kLanes);
+    a2[b] = _mm512_loadu_si512(kMaps.A2 + b * kLanes);
+    c2[b] = _mm512_loadu_si512(kMaps.C2 + b * kLanes);
+  }
+  uint32_t seed = Seed;
+  for (int i = 0; i < Rounds; ++i) {
+    const __m512i s = _mm512_set1_epi32(static_cast<int>(seed));
+    int valid = 0;
+#pragma GCC unroll 4
+    for (int b = 0; b < 4; ++b) {
+      const __m512i s1 = _mm512_add_epi32(_mm512_mullo_epi32(a1[b], s), c1[b]);
+      const __m512i s2 = _mm512_add_epi32(_mm512_mullo_epi32(a2[b], s), c2[b]);
+      valid += __builtin_popcount(_mm512_mask_cmpge_epu32_mask(_mm512_cmpge_epu32_mask(s1, columnZero), s2, rowZero));
+    }
+    Counts[i] = static_cast<uint8_t>(valid);
+    seed = kRoundStep.After(seed);
+  }
+}
+
+// With no cell open a run ends at candidate number Budget: the rounds the stream has counted
+// go by their counts, eight at a time where they can; the pairs up to the first such round and
+// from the round of that candidate on are scanned.
+KNIGHTS_WIDE int64_t SkipCounted(uint32_t Columns, uint32_t Rows, uint32_t& Seed, int64_t Budget, int64_t& Pairs,
+                                 MissStream& Stream, int64_t Pair) {
+  uint32_t seed = Seed;
+  int64_t left = Budget;
+  int64_t pairs = 0;
+  if (const int head = static_cast<int>((kRoundPairs - Pair % kRoundPairs) % kRoundPairs); head > 0) {
+    const int valid = ValidPairs(seed, Columns, Rows, head);
+    if (valid >= left) return SkipBlocks(NoneOpen{}, Columns, Rows, Seed, Budget, Pairs);
+    left -= valid;
+    pairs = head;
+    seed = StepMap{kMaps.A2[head - 1], kMaps.C2[head - 1]}.After(seed);
+  }
+  const int64_t first = (Pair + pairs) / kRoundPairs;
+  int64_t rounds = 0;  // counted rounds gone by
+  for (bool found = false; !found;) {
+    const uint8_t* counts = Stream.Counts((first + rounds) / kStreamChunkRounds);
+    if (counts == nullptr) break;
+    const int from = static_cast<int>((first + rounds) % kStreamChunkRounds);
+    int i = from;
+    while (i < kStreamChunkRounds) {
+      if (i % 8 == 0) {
+        uint64_t eight;
+        std::memcpy(&eight, counts + i, sizeof eight);
+        const int64_t valid = _mm_cvtsi128_si64(_mm_sad_epu8(_mm_cvtsi64_si128(static_cast<long long>(eight)), _mm_setzero_si128()));
+        if (valid < left) {
+          left -= valid;
+          i += 8;
+          continue;
+        }
+      }
+      if (counts[i] >= left) {
+        found = true;
+        break;
+      }
+      left -= counts[i];
+      ++i;
+    }
+    rounds += i - from;
+  }
+  pairs += rounds * kRoundPairs;
+  seed = RandomSteps(2 * static_cast<uint64_t>(rounds) * kRoundPairs).After(seed);
+  int64_t more = 0;
+  left -= SkipBlocks(NoneOpen{}, Columns, Rows, seed, left, more);
+  Seed = seed;
+  Pairs = pairs + more;
+  return Budget - left;
+}
+
 const bool kWideAvailable = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                             __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
 #else
@@ -228,14 +326,39 @@ bool wideOn = kWideAvailable;
 
 using namespace knights_scan;
 
-int64_t SkipMisses(const MissScanCells& Cells, uint32_t& Seed, int64_t Budget, int64_t& Pairs) {
+int64_t SkipMisses(const MissScanCells& Cells, uint32_t& Seed, int64_t Budget, int64_t& Pairs, MissStream* Stream,
+                   int64_t Pair) {
   Pairs = 0;
 #if defined(__x86_64__)
-  if (wideOn && Budget > 1) return SkipMissesWide(Cells, Seed, Budget, Pairs);
+  if (wideOn && Budget > 1) {
+    if (Stream != nullptr && Stream->Active() && Cells.OpenCount == 0)
+      return SkipCounted(Cells.Columns, Cells.Rows, Seed, Budget, Pairs, *Stream, Pair);
+    return SkipMissesWide(Cells, Seed, Budget, Pairs);
+  }
 #endif
   (void)Cells;
   (void)Seed;
+  (void)Stream;
+  (void)Pair;
   return 0;
+}
+
+void CountValidRounds(uint32_t Seed, uint32_t Columns, uint32_t Rows, uint8_t* Counts, int Rounds) {
+#if defined(__x86_64__)
+  if (kWideAvailable) return CountRoundsWide(Seed, Columns, Rows, Counts, Rounds);
+#endif
+  const uint32_t columnZero = DrawFrom(1, Columns), rowZero = DrawFrom(1, Rows);
+  constexpr StepMap one = RandomSteps(1);
+  uint32_t seed = Seed;
+  for (int i = 0; i < Rounds; ++i) {
+    int valid = 0;
+    for (int j = 0; j < kRoundPairs; ++j) {
+      const uint32_t s1 = one.After(seed);
+      seed = one.After(s1);
+      valid += s1 >= columnZero && seed >= rowZero;
+    }
+    Counts[i] = static_cast<uint8_t>(valid);
+  }
 }
 
 void LastCandidate(uint32_t Seed, int64_t Pairs, uint32_t Columns, uint32_t Rows, int32_t& Column, int32_t& Row) {

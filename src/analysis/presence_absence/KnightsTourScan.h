@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class MissStream;
+
 // What a scan reads of the tour: the draws' ranges (C + 1, R + 1) and its open cells, cell
 // [c][r] at Open[(c << Shift) + r] with 3 bytes readable past the last cell, listed as such
 // places in OpenCells[0 .. OpenCount - 1].
@@ -25,8 +27,13 @@ struct MissScanCells {
 // Skips the pairs from Seed up to the first whose candidate is open or is candidate number
 // Budget: the tour's steps for the candidates skipped would all be misses. Returns the
 // candidates skipped (fewer than Budget), leaves Seed after the last pair skipped and Pairs at
-// the number of pairs skipped.
-int64_t SkipMisses(const MissScanCells& Cells, uint32_t& Seed, int64_t Budget, int64_t& Pairs);
+// the number of pairs skipped. With no cell open it goes over the rounds Stream has counted;
+// Seed begins pair number Pair of the stream.
+int64_t SkipMisses(const MissScanCells& Cells, uint32_t& Seed, int64_t Budget, int64_t& Pairs,
+                   MissStream* Stream = nullptr, int64_t Pair = 0);
+
+// The valid pairs of each of Rounds rounds of 64 pairs from Seed, into Counts.
+void CountValidRounds(uint32_t Seed, uint32_t Columns, uint32_t Rows, uint8_t* Counts, int Rounds);
 
 // The latest candidate of the Pairs pairs that end at Seed (they must hold one).
 void LastCandidate(uint32_t Seed, int64_t Pairs, uint32_t Columns, uint32_t Rows, int32_t& Column, int32_t& Row);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "analysis/common/RandomSteps.h"
 #include "analysis/presence_absence/KnightsTourScan.h"
+#include "analysis/presence_absence/KnightsTourStream.h"
 #include "analysis/presence_absence/PaTestSupport.h"
 
 using namespace pa_test;
@@ -164,14 +167,21 @@ TEST(NullModelGenerators, KnightsTourSkipsMissesAsItsPlainSteps) {
       int64_t steps = 0, placed = 0;
       const Matrix expected = PlainKnightsTour(O, steps, k.limit > 0 ? k.limit : INT64_MAX, &placed);
       const Cardinal after = RandSeed;
-      for (const bool scan : {wide, false}) {
-        SCOPED_TRACE(scan ? "scanned" : "step by step");
-        SetWideMissScan(scan);
+      // Scanned, scanned over the rounds counted on other threads, and step by step.
+      const struct {
+        const char* name;
+        bool scan, counted;
+      } ways[] = {{"scanned", wide, false}, {"counted", wide, true}, {"step by step", false, false}};
+      for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        SetWideMissScan(way.scan);
+        ForceMissStream(way.counted);
         Engine e;
         e.Begin(O, options);
         RandSeed = seed;
         e.sims.ConstrainedRandomMatrix(O, e.S);
         SetWideMissScan(wide);
+        ForceMissStream(false);
         EXPECT_EQ(e.sims.KnightsTourSteps(), steps);
         EXPECT_EQ(RandSeed, after);
         EXPECT_EQ(e.rec.polls, placed);
@@ -181,6 +191,64 @@ TEST(NullModelGenerators, KnightsTourSkipsMissesAsItsPlainSteps) {
       }
     }
   }
+}
+
+// A run of misses with no cell open, over the rounds counted on other threads, ends at the pair
+// of candidate number Budget, as the pairs one by one say: budgets that end just before and
+// just at the start of a round (eight rounds and a chunk among them), runs that begin anywhere
+// in a round, and enough runs to go round the ring of counted chunks.
+TEST(NullModelGenerators, KnightsTourCountedRunsEndAtTheirBudget) {
+  if (!WideMissScan()) GTEST_SKIP() << "no wide scan on this processor";
+  const uint32_t columns = 41, rows = 7;  // one pair in six has a 0
+  auto valid = [&](uint32_t s1, uint32_t s2) {
+    return ((uint64_t{columns} * s1) >> 32) != 0 && ((uint64_t{rows} * s2) >> 32) != 0;
+  };
+  constexpr StepMap one = RandomSteps(1);
+  const uint32_t start = 99;
+  MissScanCells none;
+  none.Columns = columns;
+  none.Rows = rows;
+  ForceMissStream(true);
+  MissStream stream(start, columns, rows, true);
+  ASSERT_TRUE(stream.Active());
+  int64_t pair = 65536 - 3000;  // a run that crosses into the second chunk soon
+  uint32_t seed = RandomSteps(2 * static_cast<uint64_t>(pair)).After(start);
+  uint64_t mix = 12345;
+  for (int k = 0; k < 4000; ++k) {
+    mix = mix * 6364136223846793005u + 1442695040888963407u;
+    // Candidates up to a round start 1 to 96 rounds on; the budget ends there, one before or
+    // one after, or anywhere.
+    const int64_t to = (pair / 64 + 1 + static_cast<int64_t>((mix >> 33) % 96)) * 64;
+    int64_t budget = 0;
+    uint32_t s = seed;
+    for (int64_t p = pair; p < to; ++p) {
+      const uint32_t s1 = one.After(s);
+      s = one.After(s1);
+      budget += valid(s1, s);
+    }
+    budget += static_cast<int64_t>((mix >> 20) % 4) - 1;  // -1 .. 2 past the last before it
+    if ((mix >> 40) % 5 == 0) budget = 2 + static_cast<int64_t>((mix >> 44) % 5000);
+    budget = std::max<int64_t>(budget, 2);
+    SCOPED_TRACE(testing::Message() << "run " << k << " from pair " << pair << ", budget " << budget);
+    // The pairs one by one: up to the one of candidate number budget.
+    int64_t expectedPairs = 0;
+    uint32_t expectedSeed = seed;
+    for (int64_t found = 0;;) {
+      const uint32_t s1 = one.After(expectedSeed), s2 = one.After(s1);
+      if (valid(s1, s2) && ++found == budget) break;
+      expectedSeed = s2;
+      ++expectedPairs;
+    }
+    int64_t pairs = -1;
+    uint32_t scanned = seed;
+    ASSERT_EQ(SkipMisses(none, scanned, budget, pairs, &stream, pair), budget - 1);
+    ASSERT_EQ(pairs, expectedPairs);
+    ASSERT_EQ(scanned, expectedSeed);
+    // The tour then draws that candidate itself.
+    seed = one.After(one.After(scanned));
+    pair += pairs + 1;
+  }
+  ForceMissStream(false);
 }
 
 // Attempts (r1, c1, r2, c2): (1,2,1,1), (2,1,1,1), (1,1,1,1) fail; (2,1,1,2) finds the

@@ -1,0 +1,45 @@
+// The knight's tour's valid candidate pairs, counted ahead of the tour on other processors.
+//
+// Which pairs of the random stream are candidates (no 0 drawn) depends only on the seed the
+// tour starts from and the ranges of its draws, not on its cells. So while a tour runs, worker
+// threads count the valid pairs of each round of kStreamRoundPairs pairs further along its
+// stream, and a run of misses with no cell open goes over whole rounds by their counts instead
+// of making their states. The workers are given the stream, not single runs of misses: a run
+// takes less time than a hand-over between two processors (about 0.3 us each way on a virtual
+// machine). They keep at most a ring's length ahead of the tour; a run that finds its rounds
+// not yet counted scans them itself, so a tour on busy processors is as fast as on one.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kStreamRoundPairs = 64;
+constexpr int kStreamChunkRounds = 1024;  // rounds a worker counts at a time
+
+class MissStream {
+ public:
+  // Counting for a tour whose pair 0 begins at Seed and draws Random(Columns), Random(Rows);
+  // only where Wanted and the processor has the wide scan, with a second processor, and while
+  // no other tour has the workers.
+  MissStream(uint32_t Seed, uint32_t Columns, uint32_t Rows, bool Wanted);
+  // The workers count nothing more for this tour and write none of its chunks afterwards.
+  ~MissStream();
+  MissStream(const MissStream&) = delete;
+  MissStream& operator=(const MissStream&) = delete;
+
+  bool Active() const { return tour_ != 0; }
+  // The valid pairs of each round of chunk Chunk (rounds Chunk x kStreamChunkRounds ..), or
+  // nullptr when they are not counted yet. The tour reads no earlier chunk afterwards.
+  const uint8_t* Counts(int64_t Chunk);
+  // The tour reads no chunk at all afterwards (its draws left the stream).
+  void Leave();
+
+ private:
+  uint64_t tour_ = 0;  // 0: not counting
+  int ring_ = 0;
+  int64_t reached_ = 0;
+};
+
+// Tests: every tour with the wide scan has the stream counted, whatever its size and the
+// number of processors, and waits for the counts rather than scanning itself.
+void ForceMissStream(bool On);
+bool MissStreamForced();
