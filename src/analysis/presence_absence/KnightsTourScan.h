@@ -27,7 +27,7 @@ struct MissScanCells {
 // Skips the pairs from Seed up to the first whose candidate is open or is candidate number
 // Budget: the tour's steps for the candidates skipped would all be misses. Returns the
 // candidates skipped (fewer than Budget), leaves Seed after the last pair skipped and Pairs at
-// the number of pairs skipped. With no cell open it goes over the rounds Stream has counted;
+// the number of pairs skipped. It goes over the rounds Stream has counted where it can;
 // Seed begins pair number Pair of the stream.
 int64_t SkipMisses(const MissScanCells& Cells, uint32_t& Seed, int64_t Budget, int64_t& Pairs,
                    MissStream* Stream = nullptr, int64_t Pair = 0);

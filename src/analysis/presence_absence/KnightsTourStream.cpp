@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "analysis/common/IterationPipeline.h"
@@ -45,9 +46,10 @@ class StreamCounters {
       if (!force) return 0;
       wake_.wait(lock, [&] { return rings_[ring].Writers == 0; });
     }
-    while (started_ < workers) {
-      std::thread(&StreamCounters::Work, this).detach();
-      ++started_;
+    try {
+      for (; started_ < workers; ++started_) std::thread(&StreamCounters::Work, this).detach();
+    } catch (const std::system_error&) {
+      if (started_ == 0) return 0;  // the system refuses a thread: the tour scans on its own
     }
     ++tours_;
     seed_ = Seed;
@@ -78,7 +80,8 @@ class StreamCounters {
       const int64_t next = next_.load(std::memory_order_relaxed);
       if (next < Chunk || (asleepFull_.load(std::memory_order_relaxed) > 0 && next - Chunk <= kRing / 2)) Wake(Chunk);
     }
-    if (Chunk >= Reached + kRing || Chunk >= (int64_t{1} << 32)) return nullptr;
+    // An earlier chunk may be written over already.
+    if (Chunk < Reached || Chunk >= (int64_t{1} << 32)) return nullptr;
     const size_t slot = static_cast<size_t>(Chunk % kRing);
     const uint64_t want = Tag(Tour, Chunk);
     std::atomic<uint64_t>& tag = rings_[Ring].Tags[slot];
