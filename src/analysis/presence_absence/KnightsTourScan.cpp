@@ -321,11 +321,12 @@ KNIGHTS_WIDE int64_t SkipCounted(const Hit& Open, uint32_t Columns, uint32_t Row
   return Budget - left;
 }
 
-// Over the counted rounds where the stream has them.
+// Over the counted rounds where the stream has them and the open test is short: with more
+// than 4 open cells a round's count saves less than it costs to read (as measured on BCI).
 template <typename Hit>
 KNIGHTS_WIDE int64_t Skip(const Hit& Open, const MissScanCells& K, uint32_t& Seed, int64_t Budget, int64_t& Pairs,
                           MissStream* Stream, int64_t Pair) {
-  if (Stream != nullptr) return SkipCounted(Open, K.Columns, K.Rows, Seed, Budget, Pairs, *Stream, Pair);
+  if (Stream != nullptr && K.OpenCount <= 4) return SkipCounted(Open, K.Columns, K.Rows, Seed, Budget, Pairs, *Stream, Pair);
   return SkipBlocks(Open, K.Columns, K.Rows, Seed, Budget, Pairs);
 }
 

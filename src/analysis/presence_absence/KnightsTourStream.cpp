@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -17,7 +18,10 @@ namespace {
 constexpr int kRing = 32;
 // The tour reads about one byte of counts where a worker makes 64 pairs of states: a few
 // workers keep well ahead of it.
-constexpr int kMostWorkers = 3;
+constexpr int kMostWorkers = 2;
+// How often a worker with nothing to count looks again, and for how long after a tour's end.
+constexpr auto kLookAgain = std::chrono::microseconds(50);
+constexpr auto kTourGap = std::chrono::milliseconds(20);
 
 std::atomic<bool> forced{false};
 
@@ -44,7 +48,7 @@ class StreamCounters {
     const int ring = static_cast<int>(tours_ % 2);
     if (rings_[ring].Writers > 0) {
       if (!force) return 0;
-      wake_.wait(lock, [&] { return rings_[ring].Writers == 0; });
+      while (rings_[ring].Writers > 0) wake_.wait_for(lock, kLookAgain);
     }
     try {
       for (; started_ < workers; ++started_) std::thread(&StreamCounters::Work, this).detach();
@@ -67,6 +71,7 @@ class StreamCounters {
   void End() {
     std::lock_guard<std::mutex> lock(lock_);
     tour_.store(0, std::memory_order_relaxed);
+    ended_ = std::chrono::steady_clock::now();
   }
 
   // The tour reads no chunk before Chunk; returns its counts when a worker has written them.
@@ -75,38 +80,45 @@ class StreamCounters {
       Reached = Chunk;
       // Released after the reads of the chunks before: a worker may write over them now.
       reached_.store(Chunk, std::memory_order_release);
-      // Workers that fell behind the tour go on from here; workers asleep on a full ring are
-      // woken when half of it is free (a wake-up costs more than reading a chunk).
-      const int64_t next = next_.load(std::memory_order_relaxed);
-      if (next < Chunk || (asleepFull_.load(std::memory_order_relaxed) > 0 && next - Chunk <= kRing / 2)) Wake(Chunk);
+      if (next_.load(std::memory_order_relaxed) < Chunk) Wake(Chunk, false);
     }
     // An earlier chunk may be written over already.
     if (Chunk < Reached || Chunk >= (int64_t{1} << 32)) return nullptr;
     const size_t slot = static_cast<size_t>(Chunk % kRing);
     const uint64_t want = Tag(Tour, Chunk);
-    std::atomic<uint64_t>& tag = rings_[Ring].Tags[slot];
+    std::atomic<uint64_t>& tag = rings_[Ring].Slots[slot].Tag;
     if (tag.load(std::memory_order_acquire) != want) {
       if (!forced.load(std::memory_order_relaxed)) return nullptr;
-      Wake(Chunk);
+      Wake(Chunk, true);
       while (tag.load(std::memory_order_acquire) != want) std::this_thread::yield();
     }
-    return rings_[Ring].Counts[slot];
+    // The tour reads on in this chunk and into the next soon: their lines come over from the
+    // workers' caches meanwhile.
+    for (const Slot* ahead : {&rings_[Ring].Slots[slot], &rings_[Ring].Slots[(slot + 1) % kRing]})
+      for (size_t at = 0; at < sizeof(Slot); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(ahead) + at);
+    return rings_[Ring].Slots[slot].Counts;
   }
 
  private:
+  // A chunk's counts and its tag, Tag(tour, chunk), in cache lines of their own: the tour reads
+  // them once they are written, and a line another processor writes costs a long wait.
+  struct alignas(64) Slot {
+    std::atomic<uint64_t> Tag{0};
+    alignas(64) uint8_t Counts[kStreamChunkRounds] = {};
+  };
   struct Ring {
-    std::atomic<uint64_t> Tags[kRing] = {};  // the chunk a slot holds, Tag(tour, chunk)
-    uint8_t Counts[kRing][kStreamChunkRounds] = {};
+    Slot Slots[kRing];
     // Under the lock: workers writing to it, and to each slot. A slot's next chunk is not
     // begun while a worker still writes its last one (a worker that fell behind).
     int Writers = 0;
     bool Writing[kRing] = {};
   };
 
-  void Wake(int64_t Reached) {
+  // Workers behind the tour go on from Reached.
+  void Wake(int64_t Reached, bool Now) {
     std::lock_guard<std::mutex> lock(lock_);
     if (next_.load(std::memory_order_relaxed) < Reached) next_.store(Reached, std::memory_order_relaxed);
-    if (asleep_ > 0) wake_.notify_all();
+    if (Now || asleep_ > 0) wake_.notify_all();
   }
 
   static uint64_t Tag(uint64_t Tour, int64_t Chunk) { return (Tour << 32) | static_cast<uint64_t>(Chunk); }
@@ -122,21 +134,17 @@ class StreamCounters {
     std::unique_lock<std::mutex> lock(lock_);
     for (;;) {
       if (!HasWork()) {
-        lock.unlock();
-        SpinFor([&] {
-          return tour_.load(std::memory_order_relaxed) != 0 &&
-                 next_.load(std::memory_order_relaxed) < reached_.load(std::memory_order_relaxed) + kRing;
-        });
-        lock.lock();
-        if (!HasWork()) {
-          const bool full = tour_.load(std::memory_order_relaxed) != 0;
+        // While tours follow one another, a worker looks again after a while: being woken would
+        // cost the tour a system call (tens of microseconds on a virtual machine). Otherwise it
+        // sleeps until a tour wakes it.
+        if (tour_.load(std::memory_order_relaxed) != 0 || std::chrono::steady_clock::now() - ended_ < kTourGap) {
+          wake_.wait_for(lock, kLookAgain);
+        } else {
           ++asleep_;
-          if (full) asleepFull_.fetch_add(1, std::memory_order_relaxed);
-          wake_.wait(lock, [&] { return HasWork() || (full && tour_.load(std::memory_order_relaxed) == 0); });
-          if (full) asleepFull_.fetch_sub(1, std::memory_order_relaxed);
+          wake_.wait(lock, [&] { return HasWork(); });
           --asleep_;
-          continue;
         }
+        continue;
       }
       const uint64_t tour = tour_.load(std::memory_order_relaxed);
       const int64_t chunk = next_.load(std::memory_order_relaxed);
@@ -149,15 +157,12 @@ class StreamCounters {
       lock.unlock();
 
       const uint64_t first = static_cast<uint64_t>(chunk) * kStreamChunkRounds * kStreamRoundPairs;
-      CountValidRounds(RandomSteps(2 * first).After(seed), columns, rows, ring.Counts[slot], kStreamChunkRounds);
-      ring.Tags[slot].store(Tag(tour, chunk), std::memory_order_release);
+      CountValidRounds(RandomSteps(2 * first).After(seed), columns, rows, ring.Slots[slot].Counts, kStreamChunkRounds);
+      ring.Slots[slot].Tag.store(Tag(tour, chunk), std::memory_order_release);
 
       lock.lock();
       ring.Writing[slot] = false;
       --ring.Writers;
-      // For a worker waiting on this slot, or a tour waiting on this ring.
-      if (asleep_ > 0 && (ring.Writers == 0 || next_.load(std::memory_order_relaxed) % kRing == static_cast<int64_t>(slot)))
-        wake_.notify_all();
     }
   }
 
@@ -165,13 +170,13 @@ class StreamCounters {
   std::condition_variable wake_;
   int started_ = 0;
   int asleep_ = 0;
-  std::atomic<int> asleepFull_{0};  // asleep with a tour under way: waiting for the tour to read on
+  std::chrono::steady_clock::time_point ended_;  // the last tour's end
   uint64_t tours_ = 0;
   // The tour being counted, set under the lock; read without it too.
   std::atomic<uint64_t> tour_{0};
   std::atomic<int64_t> next_{0};     // the next chunk to count
-  std::atomic<int64_t> reached_{0};  // the earliest chunk the tour may still read
-  uint32_t seed_ = 0, columns_ = 2, rows_ = 2;
+  alignas(64) std::atomic<int64_t> reached_{0};  // the earliest chunk the tour may still read (the tour writes it)
+  alignas(64) uint32_t seed_ = 0, columns_ = 2, rows_ = 2;
   int ring_ = 0;
   Ring rings_[2];
 };
@@ -187,7 +192,14 @@ MissStream::~MissStream() { Leave(); }
 
 const uint8_t* MissStream::Counts(int64_t Chunk) {
   if (tour_ == 0) return nullptr;
-  return StreamCounters::Instance().Counts(tour_, ring_, Chunk, reached_);
+  // Most runs of misses begin in the chunk the one before ended in.
+  if (Chunk == counted_) return counts_;
+  const uint8_t* counts = StreamCounters::Instance().Counts(tour_, ring_, Chunk, reached_);
+  if (counts != nullptr) {
+    counted_ = Chunk;
+    counts_ = counts;
+  }
+  return counts;
 }
 
 void MissStream::Leave() {

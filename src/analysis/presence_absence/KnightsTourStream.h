@@ -37,6 +37,8 @@ class MissStream {
   uint64_t tour_ = 0;  // 0: not counting
   int ring_ = 0;
   int64_t reached_ = 0;
+  int64_t counted_ = -1;  // the chunk last read, at counts_
+  const uint8_t* counts_ = nullptr;
 };
 
 // Tests: every tour with the wide scan has the stream counted, whatever its size and the
