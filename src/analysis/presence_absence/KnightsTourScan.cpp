@@ -39,12 +39,6 @@ constexpr RoundMaps kMaps = MakeRoundMaps();
 constexpr StepMap kBlockStep = RandomSteps(2 * kLanes);
 constexpr StepMap kRoundStep = RandomSteps(2 * kRoundPairs);
 
-// The first state at which Random(Range) gives Draw: draws Draw .. come from states at or
-// above it, and the draw is 0 below DrawFrom(1, Range).
-constexpr uint32_t DrawFrom(uint32_t Draw, uint32_t Range) {
-  return static_cast<uint32_t>(((uint64_t{Draw} << 32) + Range - 1) / Range);
-}
-
 // The step's inverse: the multiplier is odd, so it has an inverse mod 2^32 (Newton's iteration
 // doubles the correct low bits each time).
 constexpr uint32_t InverseMultiplier() {
@@ -337,10 +331,18 @@ KNIGHTS_WIDE int64_t SkipFew(const MissScanCells& K, uint32_t& Seed, int64_t Bud
   const uint32_t rowMask = (uint32_t{1} << K.Shift) - 1;
   for (int k = 0; k < Count; ++k) {
     const uint32_t c = K.OpenCells[k] >> K.Shift, r = K.OpenCells[k] & rowMask;
-    few.ColumnFrom[k] = DrawFrom(c, K.Columns);
-    few.ColumnStates[k] = DrawFrom(c + 1, K.Columns) - few.ColumnFrom[k];  // the last: 0 - from
-    few.RowFrom[k] = DrawFrom(r, K.Rows);
-    few.RowStates[k] = DrawFrom(r + 1, K.Rows) - few.RowFrom[k];
+    // The last column's and row's states end at 2^32, kept as 0: 0 - from.
+    if (K.ColumnFrom != nullptr) {
+      few.ColumnFrom[k] = K.ColumnFrom[c];
+      few.ColumnStates[k] = K.ColumnFrom[c + 1] - few.ColumnFrom[k];
+      few.RowFrom[k] = K.RowFrom[r];
+      few.RowStates[k] = K.RowFrom[r + 1] - few.RowFrom[k];
+    } else {
+      few.ColumnFrom[k] = DrawFrom(c, K.Columns);
+      few.ColumnStates[k] = DrawFrom(c + 1, K.Columns) - few.ColumnFrom[k];
+      few.RowFrom[k] = DrawFrom(r, K.Rows);
+      few.RowStates[k] = DrawFrom(r + 1, K.Rows) - few.RowFrom[k];
+    }
   }
   return Skip(few, K, Seed, Budget, Pairs, Stream, Pair);
 }
