@@ -16,8 +16,8 @@ namespace {
 
 // Chunks a worker may count ahead of the tour.
 constexpr int kRing = 32;
-// The tour reads about one byte of counts where a worker makes 64 pairs of states: a few
-// workers keep well ahead of it.
+// A worker counts a chunk about as fast as the tour would scan it, and the tour scans much of
+// its stream itself (where cells are open) and reads the rest a byte a round: two keep ahead.
 constexpr int kMostWorkers = 2;
 // How often a worker with nothing to count looks again, and for how long after a tour's end.
 constexpr auto kLookAgain = std::chrono::microseconds(50);

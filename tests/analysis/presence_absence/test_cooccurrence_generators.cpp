@@ -74,8 +74,11 @@ TEST(NullModelGenerators, FirstMatrixForSeedOne) {
 }
 
 // The knight's tour written out plainly, step by step from its definition, on the program's
-// random source; it stops before step limit + 1 and counts the cells placed.
-Matrix PlainKnightsTour(const Matrix& O, int64_t& steps, int64_t limit = INT64_MAX, int64_t* placed = nullptr) {
+// random source; it stops before step limit + 1 and counts the cells placed. After placement
+// number drawAt (> 0) it draws once, as a poll that draws does.
+Matrix PlainKnightsTour(const Matrix& O, int64_t& steps, int64_t limit = INT64_MAX, int64_t* placed = nullptr,
+                        int64_t drawAt = 0) {
+  int64_t placements = 0;
   const int C = O.Cols() - 1, R = O.Rows() - 1;
   Matrix S(O.Cols(), O.Rows());
   const int64_t slack = static_cast<int64_t>(R) * C - O[0][0];
@@ -106,6 +109,7 @@ Matrix PlainKnightsTour(const Matrix& O, int64_t& steps, int64_t limit = INT64_M
       S[candC][candR] = 1;
       ++S[candC][0], ++S[0][candR], ++S[0][0];
       misses = 0;
+      if (++placements == drawAt) Random(2);
       if (placed) ++*placed;
     } else {
       ++misses;
@@ -135,16 +139,19 @@ TEST(NullModelGenerators, KnightsTourMatchesItsPlainSteps) {
   }
 }
 
-// Long runs of misses are skipped many candidates at a time where the processor can: with and
-// without that, the same cells, steps, polls and draws as the plain tour, on matrices that jam
-// (no cell open for long stretches, or a few), sparse ones, one-site and one-species shapes
-// where most pairs are drawn again, and step limits that end the tour inside a run of misses.
+// Long runs of misses are skipped many candidates at a time where the processor can, over
+// rounds counted on other threads or not: with and without that, the same cells, steps, polls
+// and draws as the plain tour, on matrices that jam (no cell open for long stretches, or a
+// few), sparse ones, one-site and one-species shapes where most pairs are drawn again, step
+// limits that end the tour inside a run of misses, and a poll that draws (the tour's pairs no
+// longer those counted).
 TEST(NullModelGenerators, KnightsTourSkipsMissesAsItsPlainSteps) {
   struct Case {
     const char* name;
     int species, sites;
     double fill;
     int64_t limit;  // 0: the default
+    int64_t drawAtPoll = 0;
   };
   const Case cases[] = {
       {"jams", 40, 60, 0.4, 0},
@@ -155,6 +162,7 @@ TEST(NullModelGenerators, KnightsTourSkipsMissesAsItsPlainSteps) {
       {"one site", 200, 1, 0.5, 0},
       {"one species", 1, 200, 0.5, 0},
       {"wide and dense", 3, 90, 0.85, 0},
+      {"a poll draws", 40, 60, 0.4, 0, 500},
   };
   const bool wide = WideMissScan();
   for (const Case& k : cases) {
@@ -165,7 +173,7 @@ TEST(NullModelGenerators, KnightsTourSkipsMissesAsItsPlainSteps) {
     for (const uint32_t seed : {5u, 2024u}) {
       RandSeed = seed;
       int64_t steps = 0, placed = 0;
-      const Matrix expected = PlainKnightsTour(O, steps, k.limit > 0 ? k.limit : INT64_MAX, &placed);
+      const Matrix expected = PlainKnightsTour(O, steps, k.limit > 0 ? k.limit : INT64_MAX, &placed, k.drawAtPoll);
       const Cardinal after = RandSeed;
       // Scanned, scanned over the rounds counted on other threads, and step by step.
       const struct {
@@ -177,6 +185,7 @@ TEST(NullModelGenerators, KnightsTourSkipsMissesAsItsPlainSteps) {
         SetWideMissScan(way.scan);
         ForceMissStream(way.counted);
         Engine e;
+        e.rec.drawAtPoll = k.drawAtPoll;
         e.Begin(O, options);
         RandSeed = seed;
         e.sims.ConstrainedRandomMatrix(O, e.S);
