@@ -218,6 +218,9 @@ TEST(NullModelGenerators, KnightsTourCountedRunsEndAtTheirBudget) {
   none.Columns = columns;
   none.Rows = rows;
   ForceMissStream(true);
+  struct Unforce {
+    ~Unforce() { ForceMissStream(false); }
+  } unforce;  // also when an assertion ends the test
   MissStream stream(start, columns, rows, true);
   ASSERT_TRUE(stream.Active());
   int64_t pair = 65536 - 3000;  // a run that crosses into the second chunk soon
@@ -257,7 +260,6 @@ TEST(NullModelGenerators, KnightsTourCountedRunsEndAtTheirBudget) {
     seed = one.After(one.After(scanned));
     pair += pairs + 1;
   }
-  ForceMissStream(false);
 }
 
 // Attempts (r1, c1, r2, c2): (1,2,1,1), (2,1,1,1), (1,1,1,1) fail; (2,1,1,2) finds the
