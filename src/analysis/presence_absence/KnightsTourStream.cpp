@@ -209,4 +209,3 @@ void MissStream::Leave() {
 }
 
 void ForceMissStream(bool On) { forced.store(On, std::memory_order_relaxed); }
-bool MissStreamForced() { return forced.load(std::memory_order_relaxed); }

@@ -44,4 +44,3 @@ class MissStream {
 // Tests: every tour with the wide scan has the stream counted, whatever its size and the
 // number of processors, and waits for the counts rather than scanning itself.
 void ForceMissStream(bool On);
-bool MissStreamForced();
