@@ -357,9 +357,7 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
   const int shift = open.Shift();
   bool changed = true;
   uint32_t seed = RandSeed;
-  // The pairs drawn from the stream that begins at the tour's first seed.
   MissStream stream(seed, static_cast<uint32_t>(columnRange), static_cast<uint32_t>(rowRange), slack >= kStreamSlack);
-  int64_t pair = 0;
   int64_t misses = 0;
   int64_t steps = 0;
   int32_t candC = 0, candR = 0;  // the most recent candidate
@@ -371,10 +369,12 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
       // Copies go out by reference, so that the seed and the candidate stay in registers.
       uint32_t scanned = seed;
       int64_t pairs = 0;
-      const int64_t skipped =
-          SkipMisses(scanCells, scanned, std::min(slack + 1 - misses, maxSteps - steps), pairs, &stream, pair);
+      // Where in the stream the tour is: found here rather than counted on every step, which
+      // would slow the plain steps.
+      const int64_t skipped = SkipMisses(scanCells, scanned, std::min(slack + 1 - misses, maxSteps - steps), pairs,
+                                         &stream, stream.PairAt(seed, steps));
       seed = scanned;
-      pair += pairs;
+      stream.Passed(seed, pairs, steps);
       if (skipped > 0) {
         // The scan stops short of a clear, so a candidate is drawn before the next one: of
         // the skipped candidates only the latest is ever cleared.
@@ -405,7 +405,6 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
       candC = static_cast<int32_t>((columnRange * s1) >> 32);
       candR = static_cast<int32_t>((rowRange * s2) >> 32);
       seed = s2;
-      ++pair;
     } while (candC == 0 || candR == 0);
     if (isOpen[(static_cast<size_t>(candC) << shift) + static_cast<size_t>(candR)]) {
       place(candC, candR);
@@ -417,8 +416,6 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
         knightsSteps_ = steps;
         return;
       }
-      // A poll that draws takes the tour off its stream.
-      if (RandSeed != seed) stream.Leave();
       seed = RandSeed;
     } else {
       ++misses;

@@ -25,6 +25,9 @@ constexpr auto kTourGap = std::chrono::milliseconds(20);
 
 std::atomic<bool> forced{false};
 
+// Steps between two runs of misses beyond which the tour leaves its stream.
+constexpr int64_t kLongestFollow = int64_t{1} << 28;
+
 // The counting workers and their rings, one process-wide: threads kept from one tour to the next
 // (a tour takes about 2 ms, waking a sleeping thread tens of microseconds), never destroyed, so
 // no thread finds them gone. Two rings, taken by turns: a worker still writing a chunk of the
@@ -183,9 +186,36 @@ class StreamCounters {
 
 }  // namespace
 
-MissStream::MissStream(uint32_t Seed, uint32_t Columns, uint32_t Rows, bool Wanted) {
+MissStream::MissStream(uint32_t Seed, uint32_t Columns, uint32_t Rows, bool Wanted) : known_(Seed) {
   if (!WideMissScan() || !(Wanted || forced.load(std::memory_order_relaxed))) return;
   tour_ = StreamCounters::Instance().Begin(Seed, Columns, Rows, ring_);
+}
+
+int64_t MissStream::Follow(uint32_t Seed, int64_t Steps) {
+  // Each step draws a pair, one in four at least valid: far fewer states than 2^32.
+  if (Steps - knownSteps_ >= kLongestFollow) {
+    Leave();
+    return 0;
+  }
+  // The step has full period mod 2^32, so the states from known_ to Seed are found a bit at a
+  // time: the step taken 2^k times where bit k of the two still differs.
+  uint32_t at = known_, states = 0;
+  StepMap power = RandomSteps(1);
+  for (uint32_t bit = 1; at != Seed; bit <<= 1) {
+    if ((at ^ Seed) & bit) {
+      at = power.After(at);
+      states |= bit;
+    }
+    power = {power.A * power.A, power.C * power.A + power.C};
+  }
+  if (states % 2 != 0) {
+    Leave();
+    return 0;
+  }
+  knownPair_ += states / 2;
+  known_ = Seed;
+  knownSteps_ = Steps;
+  return knownPair_;
 }
 
 MissStream::~MissStream() { Leave(); }

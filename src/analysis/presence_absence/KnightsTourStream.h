@@ -30,13 +30,30 @@ class MissStream {
   // The valid pairs of each round of chunk Chunk (rounds Chunk x kStreamChunkRounds ..), or
   // nullptr when they are not counted yet. The tour reads no earlier chunk afterwards.
   const uint8_t* Counts(int64_t Chunk);
-  // The tour reads no chunk at all afterwards (its draws left the stream).
+  // The tour reads no chunk at all afterwards.
   void Leave();
 
+  // The number of the pair Seed begins, Steps the tour's steps so far: the states from the
+  // seed last passed to Seed, halved. A poll may draw: an odd number of states takes the tour
+  // off the stream (its pairs are no longer the stream's), as do more states since than a
+  // distance mod 2^32 can tell.
+  int64_t PairAt(uint32_t Seed, int64_t Steps) { return tour_ != 0 ? Follow(Seed, Steps) : 0; }
+  // The tour went on Pairs pairs from the seed of the last PairAt, to Seed.
+  void Passed(uint32_t Seed, int64_t Pairs, int64_t Steps) {
+    known_ = Seed;
+    knownPair_ += Pairs;
+    knownSteps_ = Steps;
+  }
+
  private:
+  int64_t Follow(uint32_t Seed, int64_t Steps);
+
   uint64_t tour_ = 0;  // 0: not counting
   int ring_ = 0;
   int64_t reached_ = 0;
+  uint32_t known_ = 0;  // the seed pair knownPair_ begins, after knownSteps_ steps
+  int64_t knownPair_ = 0;
+  int64_t knownSteps_ = 0;
   int64_t counted_ = -1;  // the chunk last read, at counts_
   const uint8_t* counts_ = nullptr;
 };
