@@ -14,6 +14,7 @@
 #include "analysis/common/RandomSteps.h"
 #include "analysis/presence_absence/CoOccurrenceSims.h"
 #include "analysis/presence_absence/KnightsTourScan.h"
+#include "analysis/presence_absence/KnightsTourStream.h"
 #include "analysis/common/PolledSeed.h"
 #include "classlib/Random.h"
 
@@ -302,6 +303,9 @@ void ClearCell(int32_t c, int32_t r, Matrix& M) {
 }
 // The knight's tour scans a run of misses when at most one cell in this many is open.
 constexpr int64_t kScanOpenShare = 64;
+// Its stream is counted on other processors where a run of misses can be this long: a shorter
+// tour is over before they have begun.
+constexpr int64_t kStreamSlack = 2048;
 
 }  // namespace
 
@@ -353,6 +357,7 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
   const int shift = open.Shift();
   bool changed = true;
   uint32_t seed = RandSeed;
+  MissStream stream(seed, static_cast<uint32_t>(columnRange), static_cast<uint32_t>(rowRange), slack >= kStreamSlack);
   int64_t misses = 0;
   int64_t steps = 0;
   int32_t candC = 0, candR = 0;  // the most recent candidate
@@ -364,8 +369,12 @@ void CoOccurrenceSims::KnightsTour(const Matrix& observed, Matrix& simulated) {
       // Copies go out by reference, so that the seed and the candidate stay in registers.
       uint32_t scanned = seed;
       int64_t pairs = 0;
-      const int64_t skipped = SkipMisses(scanCells, scanned, std::min(slack + 1 - misses, maxSteps - steps), pairs);
+      // Where in the stream the tour is: found here rather than counted on every step, which
+      // would slow the plain steps.
+      const int64_t skipped = SkipMisses(scanCells, scanned, std::min(slack + 1 - misses, maxSteps - steps), pairs,
+                                         &stream, stream.PairAt(seed, steps));
       seed = scanned;
+      stream.Passed(seed, pairs, steps);
       if (skipped > 0) {
         // The scan stops short of a clear, so a candidate is drawn before the next one: of
         // the skipped candidates only the latest is ever cleared.

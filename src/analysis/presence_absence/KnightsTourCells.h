@@ -61,6 +61,11 @@ class KnightsTourCells {
       if ((rowRoom_[r] = Observed[0][r]) > 0) roomRows_.Add(static_cast<uint32_t>(r));
     for (const uint32_t c : roomColumns_.Members())
       for (const uint32_t r : roomRows_.Members()) Open(static_cast<int32_t>(c), static_cast<int32_t>(r));
+    // A scan takes its open cells' states from these rather than dividing each time.
+    columnFrom_.resize(static_cast<size_t>(C) + 2);
+    for (uint32_t c = 0; c <= static_cast<uint32_t>(C) + 1; ++c) columnFrom_[c] = DrawFrom(c, static_cast<uint32_t>(C) + 1);
+    rowFrom_.resize(static_cast<size_t>(R) + 2);
+    for (uint32_t r = 0; r <= static_cast<uint32_t>(R) + 1; ++r) rowFrom_[r] = DrawFrom(r, static_cast<uint32_t>(R) + 1);
   }
 
   bool IsOpen(int32_t c, int32_t r) const { return open_[At(c, r)] != 0; }
@@ -109,6 +114,8 @@ class KnightsTourCells {
     k.Open = open_.data();
     k.OpenCells = openCells_.Members().data();
     k.OpenCount = OpenCount();
+    k.ColumnFrom = columnFrom_.data();
+    k.RowFrom = rowFrom_.data();
     return k;
   }
 
@@ -133,4 +140,5 @@ class KnightsTourCells {
   ListedSet openCells_;        // the open cells' places in open_
   std::vector<int32_t> columnRoom_, rowRoom_;  // index 0 unused
   ListedSet roomColumns_, roomRows_;           // those with room
+  std::vector<uint32_t> columnFrom_, rowFrom_;  // DrawFrom of each column and row, and of C + 1, R + 1
 };

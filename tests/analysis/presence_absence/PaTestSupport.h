@@ -62,17 +62,22 @@ inline int64_t DrawsSince(Cardinal from, int64_t limit = 100000000) {
 }
 
 // Records what the engine shows and counts polls; abortAtPoll > 0 makes that poll report an
-// abort (and every later one, as the interrupt flag stays set).
+// abort (and every later one, as the interrupt flag stays set); drawAtPoll > 0 makes that poll
+// draw once from the random source, as a progress step may.
 struct Recorder {
   std::vector<std::string> messages;
   std::vector<std::string> captions;
   int64_t polls = 0;
   int64_t abortAtPoll = 0;
+  int64_t drawAtPoll = 0;
   int burnInMax = -1, steps = 0, endBurnIns = 0, closes = 0;
 
   NullModelServices Services() {
     NullModelServices s;
-    s.Poll = [this] { return ++polls >= abortAtPoll && abortAtPoll > 0; };
+    s.Poll = [this] {
+      if (++polls == drawAtPoll) Random(2);
+      return polls >= abortAtPoll && abortAtPoll > 0;
+    };
     s.Message = [this](const std::string& m) { messages.push_back(m); };
     s.SetProgressCaption = [this](const std::string& c) { captions.push_back(c); };
     s.BeginBurnIn = [this](int32_t k) { burnInMax = k; };

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "analysis/common/RandomSteps.h"
 #include "analysis/presence_absence/KnightsTourScan.h"
+#include "analysis/presence_absence/KnightsTourStream.h"
 #include "analysis/presence_absence/PaTestSupport.h"
 
 using namespace pa_test;
@@ -71,8 +74,11 @@ TEST(NullModelGenerators, FirstMatrixForSeedOne) {
 }
 
 // The knight's tour written out plainly, step by step from its definition, on the program's
-// random source; it stops before step limit + 1 and counts the cells placed.
-Matrix PlainKnightsTour(const Matrix& O, int64_t& steps, int64_t limit = INT64_MAX, int64_t* placed = nullptr) {
+// random source; it stops before step limit + 1 and counts the cells placed. After placement
+// number drawAt (> 0) it draws once, as a poll that draws does.
+Matrix PlainKnightsTour(const Matrix& O, int64_t& steps, int64_t limit = INT64_MAX, int64_t* placed = nullptr,
+                        int64_t drawAt = 0) {
+  int64_t placements = 0;
   const int C = O.Cols() - 1, R = O.Rows() - 1;
   Matrix S(O.Cols(), O.Rows());
   const int64_t slack = static_cast<int64_t>(R) * C - O[0][0];
@@ -103,6 +109,7 @@ Matrix PlainKnightsTour(const Matrix& O, int64_t& steps, int64_t limit = INT64_M
       S[candC][candR] = 1;
       ++S[candC][0], ++S[0][candR], ++S[0][0];
       misses = 0;
+      if (++placements == drawAt) Random(2);
       if (placed) ++*placed;
     } else {
       ++misses;
@@ -132,16 +139,19 @@ TEST(NullModelGenerators, KnightsTourMatchesItsPlainSteps) {
   }
 }
 
-// Long runs of misses are skipped many candidates at a time where the processor can: with and
-// without that, the same cells, steps, polls and draws as the plain tour, on matrices that jam
-// (no cell open for long stretches, or a few), sparse ones, one-site and one-species shapes
-// where most pairs are drawn again, and step limits that end the tour inside a run of misses.
+// Long runs of misses are skipped many candidates at a time where the processor can, over
+// rounds counted on other threads or not: with and without that, the same cells, steps, polls
+// and draws as the plain tour, on matrices that jam (no cell open for long stretches, or a
+// few), sparse ones, one-site and one-species shapes where most pairs are drawn again, step
+// limits that end the tour inside a run of misses, and a poll that draws (the tour's pairs no
+// longer those counted).
 TEST(NullModelGenerators, KnightsTourSkipsMissesAsItsPlainSteps) {
   struct Case {
     const char* name;
     int species, sites;
     double fill;
     int64_t limit;  // 0: the default
+    int64_t drawAtPoll = 0;
   };
   const Case cases[] = {
       {"jams", 40, 60, 0.4, 0},
@@ -152,6 +162,7 @@ TEST(NullModelGenerators, KnightsTourSkipsMissesAsItsPlainSteps) {
       {"one site", 200, 1, 0.5, 0},
       {"one species", 1, 200, 0.5, 0},
       {"wide and dense", 3, 90, 0.85, 0},
+      {"a poll draws", 40, 60, 0.4, 0, 500},
   };
   const bool wide = WideMissScan();
   for (const Case& k : cases) {
@@ -162,16 +173,24 @@ TEST(NullModelGenerators, KnightsTourSkipsMissesAsItsPlainSteps) {
     for (const uint32_t seed : {5u, 2024u}) {
       RandSeed = seed;
       int64_t steps = 0, placed = 0;
-      const Matrix expected = PlainKnightsTour(O, steps, k.limit > 0 ? k.limit : INT64_MAX, &placed);
+      const Matrix expected = PlainKnightsTour(O, steps, k.limit > 0 ? k.limit : INT64_MAX, &placed, k.drawAtPoll);
       const Cardinal after = RandSeed;
-      for (const bool scan : {wide, false}) {
-        SCOPED_TRACE(scan ? "scanned" : "step by step");
-        SetWideMissScan(scan);
+      // Scanned, scanned over the rounds counted on other threads, and step by step.
+      const struct {
+        const char* name;
+        bool scan, counted;
+      } ways[] = {{"scanned", wide, false}, {"counted", wide, true}, {"step by step", false, false}};
+      for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        SetWideMissScan(way.scan);
+        ForceMissStream(way.counted);
         Engine e;
+        e.rec.drawAtPoll = k.drawAtPoll;
         e.Begin(O, options);
         RandSeed = seed;
         e.sims.ConstrainedRandomMatrix(O, e.S);
         SetWideMissScan(wide);
+        ForceMissStream(false);
         EXPECT_EQ(e.sims.KnightsTourSteps(), steps);
         EXPECT_EQ(RandSeed, after);
         EXPECT_EQ(e.rec.polls, placed);
@@ -180,6 +199,66 @@ TEST(NullModelGenerators, KnightsTourSkipsMissesAsItsPlainSteps) {
           for (int r = 1; r < O.Rows(); ++r) ASSERT_EQ(e.S[c][r], expected[c][r]) << c << ", " << r;
       }
     }
+  }
+}
+
+// A run of misses with no cell open, over the rounds counted on other threads, ends at the pair
+// of candidate number Budget, as the pairs one by one say: budgets that end just before and
+// just at the start of a round (eight rounds and a chunk among them), runs that begin anywhere
+// in a round, and enough runs to go round the ring of counted chunks.
+TEST(NullModelGenerators, KnightsTourCountedRunsEndAtTheirBudget) {
+  if (!WideMissScan()) GTEST_SKIP() << "no wide scan on this processor";
+  const uint32_t columns = 41, rows = 7;  // one pair in six has a 0
+  auto valid = [&](uint32_t s1, uint32_t s2) {
+    return ((uint64_t{columns} * s1) >> 32) != 0 && ((uint64_t{rows} * s2) >> 32) != 0;
+  };
+  constexpr StepMap one = RandomSteps(1);
+  const uint32_t start = 99;
+  MissScanCells none;
+  none.Columns = columns;
+  none.Rows = rows;
+  ForceMissStream(true);
+  struct Unforce {
+    ~Unforce() { ForceMissStream(false); }
+  } unforce;  // also when an assertion ends the test
+  MissStream stream(start, columns, rows, true);
+  ASSERT_TRUE(stream.Active());
+  int64_t pair = 65536 - 3000;  // a run that crosses into the second chunk soon
+  uint32_t seed = RandomSteps(2 * static_cast<uint64_t>(pair)).After(start);
+  uint64_t mix = 12345;
+  for (int k = 0; k < 4000; ++k) {
+    mix = mix * 6364136223846793005u + 1442695040888963407u;
+    // Candidates up to a round start 1 to 96 rounds on; the budget ends there, one before or
+    // one after, or anywhere.
+    const int64_t to = (pair / 64 + 1 + static_cast<int64_t>((mix >> 33) % 96)) * 64;
+    int64_t budget = 0;
+    uint32_t s = seed;
+    for (int64_t p = pair; p < to; ++p) {
+      const uint32_t s1 = one.After(s);
+      s = one.After(s1);
+      budget += valid(s1, s);
+    }
+    budget += static_cast<int64_t>((mix >> 20) % 4) - 1;  // -1 .. 2 past the last before it
+    if ((mix >> 40) % 5 == 0) budget = 2 + static_cast<int64_t>((mix >> 44) % 5000);
+    budget = std::max<int64_t>(budget, 2);
+    SCOPED_TRACE(testing::Message() << "run " << k << " from pair " << pair << ", budget " << budget);
+    // The pairs one by one: up to the one of candidate number budget.
+    int64_t expectedPairs = 0;
+    uint32_t expectedSeed = seed;
+    for (int64_t found = 0;;) {
+      const uint32_t s1 = one.After(expectedSeed), s2 = one.After(s1);
+      if (valid(s1, s2) && ++found == budget) break;
+      expectedSeed = s2;
+      ++expectedPairs;
+    }
+    int64_t pairs = -1;
+    uint32_t scanned = seed;
+    ASSERT_EQ(SkipMisses(none, scanned, budget, pairs, &stream, pair), budget - 1);
+    ASSERT_EQ(pairs, expectedPairs);
+    ASSERT_EQ(scanned, expectedSeed);
+    // The tour then draws that candidate itself.
+    seed = one.After(one.After(scanned));
+    pair += pairs + 1;
   }
 }
 
