@@ -16,6 +16,7 @@
 #include "classlib/Random.h"
 #include "classlib/WinApi.h"
 #include "classlib/qt/PaintGlue.h"
+#include "classlib/qt/VectorState.h"
 #include "classlib/qt/Views.h"
 
 namespace {
@@ -401,6 +402,8 @@ void TApplication::ProcessMessages() {
       PumpWindowSystem(false);
     }
   }
+  // A run goes on after this: its draws should not pay for what the toolkit left behind.
+  VectorState::ClearUpper();
 }
 
 void TApplication::HandleMessage() {
@@ -410,6 +413,7 @@ void TApplication::HandleMessage() {
     PumpWindowSystem(!any);
     FLastPump = CoarseMillis();
   }
+  VectorState::ClearUpper();
 }
 
 bool TApplication::PumpWindowSystem(bool Wait) {
