@@ -8,6 +8,7 @@
 #endif
 
 #include "classlib/Forms.h"
+#include "classlib/WinApi.h"
 #include "classlib/qt/VectorState.h"
 
 namespace {
@@ -43,6 +44,24 @@ TEST(VectorState, MessagesHandBackTheUpperHalvesUnused) {
   Application->ProcessMessages();
   Application->Hooks.ProcessMessages = nullptr;
   ASSERT_TRUE(handled);
+  EXPECT_FALSE(UpperHalvesInUse());
+
+  // The same through the message loop's own step, from a posted message's handler.
+  struct Handler : TWinControl {
+    using TWinControl::TWinControl;
+    void WndProc(TMessage& m) override {
+      if (m.Msg == WM_USER + 7) {
+        UseUpperHalves();
+        posted = true;
+        return;
+      }
+      TWinControl::WndProc(m);
+    }
+    bool posted = false;
+  } target(nullptr);
+  ASSERT_TRUE(PostMessage(target.Handle(), WM_USER + 7, 0, 0));
+  Application->HandleMessage();
+  ASSERT_TRUE(target.posted);
   EXPECT_FALSE(UpperHalvesInUse());
 }
 #endif
