@@ -1,6 +1,7 @@
 // Filtering: the row test over the grid's conditions, filters applied as levels of hidden
 // rows and removed level by level, narrowing by typed text, and a choice made in a column's
 // filter drop-down.
+#include <algorithm>
 #include <cmath>
 
 #include "grid/base/ZudAzud.h"
@@ -78,8 +79,10 @@ void TRivErodovOzar::FilterRow(int ARow) {
 }
 
 void TRivErodovOzar::ApplyFilter() {
-  FFilterFixedRows = FixedRows();
-  const int first = FixedRows();
+  // A level that hid every data row leaves a grid too short to keep its header rows fixed:
+  // further levels keep the fixed rows the first one found, and never test them as data.
+  if (FFilterLevel <= 0) FFilterFixedRows = FixedRows();
+  const int first = std::max(FixedRows(), FFilterFixedRows);
   const int last = RowCount() - FFixedFooters - 1;
   const int dataRows = last - first + 1;
   std::vector<int> failing;
@@ -98,7 +101,8 @@ void TRivErodovOzar::ShowLastFilterLevel() {
   UnHideRowList();
   // Setting the fixed rows sends the current cell to the first row, and an open editor with it:
   // only a change of them is made, and the edit ends in its own cell first.
-  if (FixedRows() != FFilterFixedRows) {
+  // While a lower level still hides every data row, the header waits for that level's removal.
+  if (FixedRows() != FFilterFixedRows && FFilterFixedRows < RowCount()) {
     EndEditBeforeRowsMove(0);
     SetFixedRows(FFilterFixedRows);
   }

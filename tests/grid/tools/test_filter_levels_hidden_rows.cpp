@@ -62,4 +62,22 @@ TEST(FilterLevelsHiddenRows, TwoLevelsMapEveryShownRowToItsOwnRealRow) {
   EXPECT_EQ(Column(*grid, 2), all);
 }
 
+// A first level that hides every data row leaves the header as the only row, which the grid
+// can then not keep fixed: a second level must still test the data rows only, so that the
+// header is not hidden as a row and both levels bring back exactly the rows there were.
+TEST(FilterLevelsHiddenRows, ASecondLevelAfterEveryDataRowWentLeavesTheHeader) {
+  auto grid = GridOf({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+  Filter(*grid, 0, "x*");
+  ASSERT_EQ(grid->RowCount(), 1);
+  Filter(*grid, 0, "y*");
+  EXPECT_EQ(grid->RowCount(), 1);
+  EXPECT_EQ(grid->Cells(0, 0), "c0");
+  EXPECT_EQ(grid->AllRowCount(), 4);
+  grid->RemoveAllFilters();
+  EXPECT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(grid->FixedRows(), 1);
+  EXPECT_EQ(grid->Cells(0, 0), "c0");
+  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"1", "2", "3"}));
+}
+
 }  // namespace
