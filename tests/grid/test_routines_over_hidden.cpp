@@ -7,6 +7,7 @@
 #include "RivGridFixture.h"
 #include "classlib/StringList.h"
 #include "grid/model/SortSettings.h"
+#include "grid/tools/GridFilter.h"
 
 using namespace rivgrid;
 
@@ -285,6 +286,35 @@ TEST(RoutinesOverHidden, MergeColsMergesTheHiddenRowsToo) {
   for (int r = 1; r < 5; ++r) {
     const String row = IntToStr(r);
     EXPECT_EQ(ShownRow(*grid, r), "[0:" + row + "][1:" + row + "-2:" + row + "][3:" + row + "]") << r;
+  }
+}
+
+// Moving or swapping columns moves the cells of rows hidden by hand and by a filter as well:
+// shown again, every row reads in the new column order, also a row whose last cells are empty.
+TEST(RoutinesOverHidden, ColumnMovesAndSwapsTakeTheHiddenRowsAlong) {
+  const std::pair<const char*, std::function<void(TGrid&)>> changes[] = {
+      {"MoveColumn", [](TGrid& g) { g.MoveColumn(1, 3); }},
+      {"SwapColumns", [](TGrid& g) { g.SwapColumns(1, 3); }},
+  };
+  const char* const expected[] = {"[0:%][2:%][3:%][1:%]", "[0:%][3:%][2:%][1:%]"};
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(changes[k].first);
+    auto grid = NamedGrid(4, 5);
+    grid->SetCells(2, 2, "");
+    grid->SetCells(3, 2, "");
+    grid->HideRow(2);
+    TFilterData* f = grid->Filter()->Add();
+    f->Column = 0;
+    f->Condition = "!0:4";
+    grid->ApplyFilter();
+    changes[k].second(*grid);
+    grid->RemoveAllFilters();
+    grid->UnHideRowsAll();
+    for (int r = 1; r < 5; ++r) {
+      String want = r == 2 ? "[0:%][][][1:%]" : expected[k];
+      for (size_t at; (at = want.find('%')) != String::npos;) want.replace(at, 1, IntToStr(r));
+      EXPECT_EQ(ShownRow(*grid, r), want) << r;
+    }
   }
 }
 

@@ -30,11 +30,7 @@ void TRivErodovOzar::HandleColumnMoved(int FromIndex, int ToIndex) {
   // each cell's properties with its text.
   // They are kept by real column.
   const int realFrom = RealColIndex(FromIndex), realTo = RealColIndex(ToIndex);
-  for (int i = 0; i < FGridItems.Count(); ++i) {
-    TStringGridRow& cells = FGridItems.Items(i)->Cells();
-    RotateOne(cells.Texts.data(), cells.Texts.size(), realFrom, realTo);
-    RotateOne(cells.Objects.begin(), cells.Objects.size(), realFrom, realTo);
-  }
+  MoveHiddenRowCells(realFrom, realTo, false);
   // Sort indexes name real columns, as a header click enters them.
   for (int i = 0; i < FSortIndexes->Count(); ++i) {
     const int entry = FSortIndexes->Items(i);

@@ -1637,6 +1637,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
     TRivErodovOzar* FGrid;
   };
   void ShiftHiddenRowIndexes(int AboveReal, int Delta);
+  // The hidden rows' cells of real column RealFrom go to RealTo, the ones between shifting
+  // (Swap: the two change places), as the shown rows' cells did.
+  void MoveHiddenRowCells(int RealFrom, int RealTo, bool Swap);  // real columns
   // Hidden rows at real row AtReal and below move down by RCount rows just inserted there.
   void ShiftHiddenRowsInserted(int AtReal, int RCount);  // real rows
   // The real rows of the shown display rows RowIndex .. RowIndex + RCount - 1, ascending; rows

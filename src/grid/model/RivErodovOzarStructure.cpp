@@ -7,6 +7,7 @@
 
 #include "classlib/StringList.h"
 #include "grid/base/BaseGridUndoRedo.h"
+#include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/SearchPanel.h"
 
@@ -125,6 +126,26 @@ void TRivErodovOzar::FreeRowProperties(int Row1, int Row2) {
   int cols = 0, rows = 0;
   StoredExtent(cols, rows);
   FreeCellPropertiesRect(0, Row1, cols - 1, std::min(Row2, rows - 1));
+}
+
+void TRivErodovOzar::MoveHiddenRowCells(int RealFrom, int RealTo, bool Swap) {
+  if (RealFrom == RealTo || RealFrom < 0 || RealTo < 0) return;
+  const size_t reach = static_cast<size_t>(std::max(RealFrom, RealTo)) + 1;
+  const size_t from = static_cast<size_t>(RealFrom), to = static_cast<size_t>(RealTo);
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    TStringGridRow& cells = FGridItems.Items(i)->Cells();
+    // A stored row ends at its last filled cell: filled out first, so that a text before the
+    // end still moves.
+    if (cells.Texts.size() < reach) cells.Texts.resize(reach);
+    if (!cells.Objects.empty() && cells.Objects.size() < reach) cells.Objects.resize(reach);
+    if (Swap) {
+      std::swap(cells.Texts[from], cells.Texts[to]);
+      if (!cells.Objects.empty()) std::swap(cells.Objects[from], cells.Objects[to]);
+    } else {
+      LineMoves::RotateOne(cells.Texts.data(), cells.Texts.size(), RealFrom, RealTo);
+      LineMoves::RotateOne(cells.Objects.begin(), cells.Objects.size(), RealFrom, RealTo);
+    }
+  }
 }
 
 void TRivErodovOzar::FreeHiddenRowProperties(int FromCol, int ToCol) {
@@ -470,6 +491,7 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
     sortColumn = real2;
   else if (sortColumn == real2)
     sortColumn = real1;
+  MoveHiddenRowCells(real1, real2, true);
   SwapCellControls(true, real1, real2);
   if (FUndoRedo != nullptr) FUndoRedo->ColsSwapped(real1, real2);
   Invalidate();
