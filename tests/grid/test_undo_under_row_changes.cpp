@@ -44,6 +44,9 @@ TEST(UndoUnderRowChanges, UndoAndRedoFollowTheEditedRecord) {
       {"sorted descending", [](rivgrid::TGrid& g) { g.Sort(0, sdDescending); }},
       {"rows swapped", [](rivgrid::TGrid& g) { g.SwapRows(4, 2); }},
       {"row moved up", [](rivgrid::TGrid& g) { g.MoveRow(4, 1); }},
+      // The hidden row r5 stays where it is: r4 moves to the real row after it, not onto it.
+      {"row moved up past a hidden row", [](rivgrid::TGrid& g) { g.HideRow(5); g.MoveRow(5, 1); }},
+      {"row moved down past a hidden row", [](rivgrid::TGrid& g) { g.HideRow(3); g.MoveRow(1, 5); }},
       {"row hidden above", [](rivgrid::TGrid& g) { g.HideRow(2); }},
       {"the edited row hidden", [](rivgrid::TGrid& g) { g.HideRow(4); }},
   };

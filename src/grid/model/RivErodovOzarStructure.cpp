@@ -457,8 +457,22 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
 
 void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
   if (FromIndex != ToIndex) EndEditBeforeRowsMove(std::min(FromIndex, ToIndex));
-  if (FUndoRedo != nullptr && FromIndex != ToIndex)
-    FUndoRedo->RowMoved(ToReal(GridIndex::DisplayRow(FromIndex)).Value, ToReal(GridIndex::DisplayRow(ToIndex)).Value);
+  if (FUndoRedo != nullptr && FromIndex != ToIndex) {
+    if (FGridItems.Count() == 0) {
+      FUndoRedo->RowMoved(FromIndex, ToIndex);
+    } else {
+      // Hidden rows between stay where they are: the shown rows move among the real rows the
+      // shown positions stand for.
+      std::vector<int> newRealOf(static_cast<size_t>(AllRowCount()));
+      for (size_t r = 0; r < newRealOf.size(); ++r) newRealOf[r] = static_cast<int>(r);
+      for (int d = std::min(FromIndex, ToIndex); d <= std::max(FromIndex, ToIndex) && d < RowCount(); ++d) {
+        const GridIndex::RealRow was = ToReal(GridIndex::DisplayRow(d));
+        const GridIndex::RealRow now = ToReal(GridIndex::DisplayRow(LineMoves::MovedIndex(d, FromIndex, ToIndex)));
+        if (was.Value < static_cast<int>(newRealOf.size())) newRealOf[static_cast<size_t>(was.Value)] = now.Value;
+      }
+      FUndoRedo->RowsRenumbered(newRealOf);
+    }
+  }
   TCustomGrid::MoveRow(FromIndex, ToIndex);
   MoveCellControls(false, FromIndex, ToIndex);
 }
