@@ -474,7 +474,7 @@ class Walk {
 };
 
 TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
-  for (unsigned seed = 1; seed <= 100; ++seed) {
+  for (unsigned seed = 1; seed <= 240; ++seed) {
     Walk w(seed);
     std::vector<std::string> done;
     for (int i = 0; i < 150; ++i) {
