@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "app/ChangeDirectoryDialog.h"
@@ -47,7 +48,7 @@ struct TBatchText {
   bool TooLarge = false;  // more data cells than an analysis takes; reading stopped there
 };
 
-TBatchText SplitBatchText(const String& Text) {
+TBatchText SplitBatchText(std::string_view Text) {
   TBatchText result;
   const size_t n = Text.size();
   const size_t firstBreak = std::min(Text.find_first_of("\r\n"), n);
@@ -247,8 +248,12 @@ void TZorvan::OpenBatchFile() {
   }
   TBatchText batch;
   if (readable) {
-    batch = SplitBatchText(text);
+    // A file saved as Unicode (or with a UTF-8 mark) is read as File > Open reads it, not as
+    // bytes whose zeros would split or blank every number.
+    String decoded;
+    batch = SplitBatchText(GridCSV::DecodeText(text, decoded));
     String().swap(text);
+    String().swap(decoded);
     readable = !batch.TooLarge;
   }
   if (!readable) {

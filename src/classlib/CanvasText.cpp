@@ -278,6 +278,16 @@ class TextLayout {
     return to;
   }
 
+  // The length of a prefix of s[From, To) wider than Limit, or 0 when the whole run fits.
+  // Prefixes of doubling length are tried first, so a word far longer than a line (a pasted
+  // sequence) costs about a line's width to measure instead of its own length on every line.
+  qsizetype TooWidePrefix(const QString& s, qsizetype From, qsizetype To, int Limit) const {
+    const qsizetype length = To - From;
+    for (qsizetype k = 16; k < length; k *= 2)
+      if (Width(s.mid(From, k)) > Limit) return k;
+    return Width(s.mid(From, length)) > Limit ? length : 0;
+  }
+
   // Greedy word wrap: lines break after runs of spaces; a word wider than the line stays
   // whole unless DT_EDITCONTROL, which breaks it between characters.
   void Wrap(const TextLine& line, int width, std::vector<TextLine>& out) const {
@@ -288,23 +298,33 @@ class TextLayout {
       return;
     }
     qsizetype lineStart = 0;
+    // The end of the word last found: a line broken inside a word goes on in that same word.
+    qsizetype knownWordEnd = 0;
     while (lineStart < n) {
       qsizetype lastBreak = -1;  // start of the next line if we break at the last space run
       qsizetype i = lineStart;
       bool emitted = false;
       while (i < n) {
-        qsizetype wordEnd = i;
+        qsizetype wordEnd = std::max(i, knownWordEnd);
         while (wordEnd < n && s[wordEnd] != u' ') ++wordEnd;
+        knownWordEnd = wordEnd;
         qsizetype next = wordEnd;
         while (next < n && s[next] == u' ') ++next;
-        int w = Width(s.mid(lineStart, wordEnd - lineStart));
-        if (w > width) {
+        const qsizetype tooWide = TooWidePrefix(s, lineStart, wordEnd, width);
+        if (tooWide > 0) {
           if (lastBreak > lineStart) {
             out.push_back(line.Mid(lineStart, TrimmedEnd(s, lineStart, lastBreak) - lineStart));
             lineStart = lastBreak;
           } else if (FFormat & DT_EDITCONTROL) {
+            // The most characters that fit, at least one, found between one and the prefix
+            // known to be too wide.
             qsizetype fit = lineStart + 1;
-            while (fit < wordEnd && Width(s.mid(lineStart, fit + 1 - lineStart)) <= width) ++fit;
+            qsizetype over = lineStart + tooWide;
+            while (over - fit > 1) {
+              const qsizetype mid = fit + (over - fit) / 2;
+              if (Width(s.mid(lineStart, mid - lineStart)) <= width) fit = mid;
+              else over = mid;
+            }
             out.push_back(line.Mid(lineStart, fit - lineStart));
             lineStart = fit;
           } else {

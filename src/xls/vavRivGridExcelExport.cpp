@@ -26,9 +26,10 @@ String ReplaceAllNoCase(const String& S, const String& Old, const String& New) {
 bool TRivGridExcelIO::IsRtfText(const String& Text) const { return !FOptions->ExportRawRTF && IsRTFText(Text); }
 
 // Rich text goes out as the plain text the grid's rich edit shows of it (unless raw RTF is
-// asked for); every line break becomes a single line feed.
+// asked for); every line break becomes a single line feed. Text that is not UTF-8 (titles from a
+// Windows file) goes out as the Windows-1252 characters the grid shows for it.
 String TRivGridExcelIO::PrepareExportText(const String& Text) {
-  String text = Text;
+  String text = ToDisplayText(Text);
   if (IsRtfText(text)) {
     TRichEdit* rich = CurrentGrid()->RichEdit();
     TMemoryStream stream;

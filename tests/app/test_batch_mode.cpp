@@ -99,6 +99,13 @@ TEST_F(BatchMode, TheListEndsAtAnEmptyLineAMissingFileOrAFailedFileCheck) {
   }
 }
 
+// ASCII text as a Windows "Unicode" file writes it: a byte-order mark, then two bytes a character.
+std::string Utf16Bytes(const std::string& Text, bool BigEndian) {
+  std::string bytes = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char ch : Text) bytes += BigEndian ? std::string{'\0', ch} : std::string{ch, '\0'};
+  return bytes;
+}
+
 TEST_F(BatchMode, ReaderTakesAnyLineEndAndRefusesWhatIsNoMatrix) {
   EnterScratchFolder();
   struct Case {
@@ -112,6 +119,10 @@ TEST_F(BatchMode, ReaderTakesAnyLineEndAndRefusesWhatIsNoMatrix) {
       {"LF only", "species s1 s2\na 1 0\nb 0 1\n", matrix},
       {"lone CR", "species s1 s2\ra 1 0\rb 0 1\r", matrix},
       {"commas", "species,s1,s2\r\na,1,0\r\nb,0,1\r\n", matrix},
+      // Files saved as Unicode or with a UTF-8 mark read as File > Open reads them.
+      {"UTF-8 mark", "\xEF\xBB\xBF" + std::string(kGood), matrix},
+      {"UTF-16 little-endian", Utf16Bytes(kGood, false), matrix},
+      {"UTF-16 big-endian", Utf16Bytes(kGood, true), matrix},
       {"no final break", "species s1 s2\r\na 1 0\r\nb 0 1", {{"species", "s1", "s2"}, {"a", "1", "0"}}},
       // Short lines leave their cells empty, long ones lose what lies beyond the first line's
       // width, and two separators in a row make an empty cell.

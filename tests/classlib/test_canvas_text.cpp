@@ -173,6 +173,26 @@ TEST(CanvasText, CalcRectMeasuresWithoutDrawing) {
   EXPECT_EQ(empty, Rect(3, 3, 3, 3));
 }
 
+// A word far wider than the box (a sequence pasted into a grid cell) breaks between characters
+// into lines of what fits, and a cell of it is measured and painted at once instead of hanging
+// the window: measuring must not go over the rest of the word for every line.
+TEST(CanvasText, AVeryLongWordBreaksIntoLinesOfWhatFits) {
+  Surface s;
+  TCanvas* c = s.Canvas();
+  const int lh = c->TextHeight("Wg");
+  String word;
+  for (int i = 0; i < 75000; ++i) word += "ACGT";
+  const uint32_t format = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+  TRect box = Rect(0, 0, c->TextWidth("ACGTACGT"), 0);
+  EXPECT_EQ(c->DrawText(word, box, DT_CALCRECT | format), 37500 * lh);
+  EXPECT_EQ(box.Right, c->TextWidth("ACGTACGT"));
+
+  TRect cell = Rect(0, 0, s.w, s.h);
+  c->DrawText(word, cell, format);
+  EXPECT_TRUE(Inside(s.Ink(), Rect(0, 0, s.w, s.h)));
+  EXPECT_NE(s.Ink(), TRect{});
+}
+
 TEST(CanvasText, AccessKeyPrefixesAndNoPrefix) {
   Surface s;
   TCanvas* c = s.Canvas();

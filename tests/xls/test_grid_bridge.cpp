@@ -102,6 +102,28 @@ TEST_F(GridBridge, AMatrixGoesOutAndComesBackWithEveryTitleAndValue) {
   }
 }
 
+// Titles read from a file made on a Windows machine are Windows-1252 bytes, shown as such in the
+// grid; the workbook holds the characters shown, not replacement marks.
+TEST_F(GridBridge, WindowsTitlesGoOutAsTheGridShowsThem) {
+  auto g = MakeGrid(3, 3);
+  Fill(g.get(), {{"species", "s1", "s2"}, {"\xC4pfel", "1", "0"}, {"B\xE4r \x80", "0", "1"}});
+  const std::string path = Dir.File("windows.xls");
+  MakeBridge(g.get())->XLSExport(path);
+
+  auto back = MakeGrid(2, 2);
+  MakeBridge(back.get())->XLSImport(path);
+  EXPECT_EQ(back->Cells(0, 1), "\xC3\x84pfel");
+  EXPECT_EQ(back->Cells(0, 2), "B\xC3\xA4r \xE2\x82\xAC");
+
+  const std::string python = PythonWithXlrd();
+  if (python.empty()) GTEST_SKIP() << "python3 with xlrd is not installed";
+  EXPECT_EQ(RunXlrd(python, XlrdCells, path),
+            "Sheet1\n"
+            "0 0 1 'species'\n0 1 1 's1'\n0 2 1 's2'\n"
+            "1 0 1 '\xC3\x84pfel'\n1 1 2 1.0\n1 2 2 0.0\n"
+            "2 0 1 'B\xC3\xA4r \xE2\x82\xAC'\n2 1 2 0.0\n2 2 2 1.0\n");
+}
+
 // A sheet's sizes hold the text alone: the grid's text offset comes off the sizes written (unless
 // the margins go out too) and goes back on the sizes read, so a round trip keeps them.
 TEST_F(GridBridge, SizesLeaveOutTheCellTextOffsetAndTakeItBack) {
