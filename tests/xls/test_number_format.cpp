@@ -162,6 +162,34 @@ TEST_F(NumberFormat, Tokens) {
   for (const auto& e : examples) Check(e);
 }
 
+// Codes whose plain walk showed another number than the format means: a scaling sign apart
+// from the digits or escaped, thousands commas, a leading decimal point, parts of a second and
+// the month's initial.
+TEST_F(NumberFormat, ScalingPointsAndPartsOfSeconds) {
+  const Example examples[] = {
+      {"0\\%", 12.0, "12%", -1, false, false},                    // an escaped "%" does not scale
+      {"0.00\\ %", 0.5, "50.00 %", -1, false, false},              // a "%" apart from the digits does
+      {"0.0\" \"%", 0.123, "12.3 %", -1, false, false},
+      {"\\$0.00\\x", 2.0, "$2.00x", -1, false, false},             // an escape ends the digits
+      {"\\#0", 7.0, "#7", -1, false, false},
+      {"#,##0,", 1234567.0, "1,235", -1, false, false},
+      {"0.0,,\"M\"", 1234567.0, "1.2M", -1, false, false},
+      {"#,##0,,\\M", 123456789.0, "123M", -1, false, false},
+      {"#,", 1234.5678, "1", -1, false, false},
+      {".00", 1234.5678, "1234.57", -1, false, false},
+      {".00", -0.5, "-.50", -1, false, false},
+      {"mmmmm", 45000.0, "M", -1, true, false},
+      {"mmmmm yy", 44941.0, "J 23", -1, true, false},
+      {"mm:ss.0", 1234.5678, "37:37.9", -1, false, true},
+      {"hh:mm:ss.00", 1234.5678, "13:37:37.92", -1, false, true},
+      {"h:mm:ss.000", 0.99999999, "23:59:59.999", -1, false, true},
+      {"h:mm:ss.0", 0.5 - 0.04 / 86400, "12:00:00.0", -1, false, true},  // rounding carries
+      {"[h]:mm:ss.0", -1234.5678, "-29629:37:37.9", -1, false, true},
+      {"[ss].00", 1.5 / 86400, "01.50", -1, false, true},
+  };
+  for (const auto& e : examples) Check(e);
+}
+
 TEST_F(NumberFormat, ValueKindsAndDates) {
   Integer color = -1;
   EXPECT_EQ(FormatCellValue(Variant(), "0.00", false, color), "");
