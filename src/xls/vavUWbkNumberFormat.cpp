@@ -1,5 +1,7 @@
 #include "xls/vavUWbkNumberFormat.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -266,6 +268,8 @@ class TSectionRenderer {
       if (pos >= sec.size()) break;
       pos += ReadGeneral(pos, out);
       if (pos >= sec.size()) break;
+      pos += ReadFraction(pos, out);
+      if (pos >= sec.size()) break;
       pos += ReadDateTime(pos, out);
       if (pos >= sec.size()) break;
       pos += ReadNumber(pos, out);
@@ -391,6 +395,95 @@ class TSectionRenderer {
     if (!StartsWithCI(FSec, pos, "General")) return 0;
     out += DefaultText(FValue, FSuppress);
     return 7;
+  }
+
+  // A fraction "# ?/?", "?/??", "0 ?/8": an optional whole part and spaces, the numerator's
+  // placeholders, "/" and the denominator's placeholders or a fixed denominator.
+  size_t ReadFraction(size_t pos, String& out) {
+    auto placeholders = [&](size_t& p, bool grouping) {
+      const size_t from = p;
+      while (p < FSec.size() && (IsDigitPlaceholder(FSec[p]) || (grouping && p > from && FSec[p] == ','))) ++p;
+      return FSec.substr(from, p - from);
+    };
+    size_t p = pos;
+    String whole = placeholders(p, true), separator, numerator;
+    while (p < FSec.size() && FSec[p] == ' ') separator += FSec[p++];
+    if (separator.empty() || whole.empty()) {
+      p = pos;
+      whole.clear();
+      separator.clear();
+    }
+    numerator = placeholders(p, false);
+    if (numerator.empty() || p >= FSec.size() || FSec[p] != '/') return 0;
+    ++p;
+    String denominator = placeholders(p, false);
+    Int64 fixed = 0;
+    if (denominator.empty()) {
+      while (p < FSec.size() && FSec[p] >= '0' && FSec[p] <= '9' && fixed < 100000) fixed = fixed * 10 + (FSec[p++] - '0');
+      if (fixed == 0) return 0;
+    }
+    const double x = std::fabs(FX) * FPercentScale;
+    if (!std::isfinite(x) || x >= 1e15) {
+      out += FormatFloat("0", x, FDefault);
+      return p - pos;
+    }
+    double integral = whole.empty() ? 0 : std::floor(x);
+    const double part = x - integral;
+    Int64 num = 0, den = 1;
+    if (fixed > 0) {
+      den = fixed;
+      num = static_cast<Int64>(std::nearbyint(part * static_cast<double>(den)));
+    } else {
+      // The closest fraction whose denominator has at most as many digits as placeholders.
+      const Int64 maxDen = static_cast<Int64>(std::pow(10.0, std::min<size_t>(denominator.size(), 4))) - 1;
+      double best = 2;
+      for (Int64 d = 1; d <= maxDen; ++d) {
+        const Int64 n = static_cast<Int64>(std::nearbyint(part * static_cast<double>(d)));
+        const double error = std::fabs(part - static_cast<double>(n) / static_cast<double>(d));
+        if (error < best) {
+          best = error;
+          num = n;
+          den = d;
+        }
+      }
+    }
+    if (!whole.empty() && num >= den) {
+      integral += 1;
+      num = 0;
+    }
+    // Placeholders pad: "?" with a space, "0" with a zero, "#" with nothing.
+    auto padded = [](const String& digits, String holders, bool left) {
+      holders.erase(std::remove(holders.begin(), holders.end(), ','), holders.end());
+      const size_t shown = static_cast<size_t>(std::count_if(digits.begin(), digits.end(), ::isdigit));
+      String pad;
+      for (size_t i = shown; i < holders.size(); ++i) {
+        const char h = holders[left ? holders.size() - 1 - i : i];
+        if (h == '?') pad += ' ';
+        else if (h == '0') pad += '0';
+      }
+      return left ? pad + digits : digits + pad;
+    };
+    const bool negative = FX < 0 && !FSuppress && (integral > 0 || num > 0);
+    if (negative) FNegativeShown = true;
+    String text;
+    if (!whole.empty()) {
+      // With no fraction to show the whole part shows, also as a zero.
+      String pattern = whole;
+      std::replace(pattern.begin(), pattern.end(), '?', '#');
+      String digits = integral > 0 ? FormatFloat(pattern, integral, FDefault) : String();
+      if (digits.empty() && num == 0) digits = "0";
+      text += padded(digits, whole, true) + separator;
+    }
+    const String denText = fixed > 0 ? std::to_string(fixed) : std::to_string(den);
+    if (!whole.empty() && num == 0) {
+      // A whole number: the fraction's place stays blank.
+      text += String(numerator.size() + 1 + (fixed > 0 ? 0 : denominator.size()), ' ');
+    } else {
+      text += padded(std::to_string(num), numerator, true) + "/" +
+              (fixed > 0 ? denText : padded(denText, denominator, false));
+    }
+    out += text;
+    return p - pos;
   }
 
   // The clock hour of the value, on a 12-hour clock.

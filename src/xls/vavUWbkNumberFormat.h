@@ -12,7 +12,7 @@
 // them: a "%" anywhere in a section scales the value, an escaped one does not; commas after the
 // last digit placeholder ("#,##0,") show thousands; a leading decimal point (".00") keeps the
 // integer digits; zeros after the seconds ("ss.00") show parts of a second; "mmmmm" is the
-// month's initial.
+// month's initial; fractions ("# ?/?", "?/??", "0 ?/8") show the closest fraction.
 #pragma once
 
 #include <array>

@@ -190,6 +190,24 @@ TEST_F(NumberFormat, ScalingPointsAndPartsOfSeconds) {
   for (const auto& e : examples) Check(e);
 }
 
+TEST_F(NumberFormat, Fractions) {
+  const Example examples[] = {
+      {"# ?/?", 1234.5678, "1234 4/7", -1, false, false},
+      {"# ??" "/??", 1234.5678, "1234 46/81", -1, false, false},
+      {"?/?", 1234.5678, "8642/7", -1, false, false},        // no whole part: all in the numerator
+      {"0 ?/8", 0.5, "0 4/8", -1, false, false},             // a fixed denominator
+      {"0 ?/8", 3.0, "3   ", -1, false, false},
+      {"# ?/?", 0.125, " 1/8", -1, false, false},
+      {"# ??" "/??", -0.5, "-  1/2 ", -1, false, false},
+      {"# ?/?", 0.999999, "1    ", -1, false, false},        // rounds up to a whole number
+      {"# ?/?", 0.0, "0    ", -1, false, false},
+      {"?/?", 0.0, "0/1", -1, false, false},
+      {"\"x \"# ?/?\" y\"", 2.25, "x 2 1/4 y", -1, false, false},
+      {"#,##0 ?/?;(#,##0 ?/?)", -1234.5, "(1,234 1/2)", -1, false, false},
+  };
+  for (const auto& e : examples) Check(e);
+}
+
 TEST_F(NumberFormat, ValueKindsAndDates) {
   Integer color = -1;
   EXPECT_EQ(FormatCellValue(Variant(), "0.00", false, color), "");
@@ -311,8 +329,6 @@ TEST_F(NumberFormat, RendersAsLibreOfficeDoes) {
   int dateTimeRows = 0;
   for (size_t i = 0; i < cells.size(); ++i) {
     const auto& c = cells[i];
-    // Fractions are not interpreted; every other family must render the same.
-    if (c.Format.find("?/?") != String::npos) continue;
     // LibreOffice writes General exponents with three digits ("1E+020").
     if (c.Format == "General" && c.Value >= 1e15) continue;
     bool hasDate = false, hasTime = false;
