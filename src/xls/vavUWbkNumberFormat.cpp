@@ -381,7 +381,10 @@ class TSectionRenderer {
     }
     const size_t width = close - pos - 1;
     if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-    if (FX < 0 && digits.find_first_not_of('0') != String::npos) out += '-';
+    // A negative time keeps its sign also when the whole units are none ("-0:00:09"); one that
+    // rounds to nothing shows none.
+    const long double shownParts = std::nearbyint(std::fabs(static_cast<long double>(FX)) * 86400.0L * parts);
+    if (FX < 0 && shownParts > 0) out += '-';
     out += digits;
     HasTime = true;
     FAfterHours = letter == 'H';
@@ -475,7 +478,7 @@ class TSectionRenderer {
       text += padded(digits, whole, true) + separator;
     }
     const String denText = fixed > 0 ? std::to_string(fixed) : std::to_string(den);
-    if (!whole.empty() && num == 0) {
+    if (!whole.empty() && num == 0 && numerator.find('0') == String::npos) {
       // A whole number: the fraction's place stays blank.
       text += String(numerator.size() + 1 + (fixed > 0 ? 0 : denominator.size()), ' ');
     } else {
@@ -504,6 +507,8 @@ class TSectionRenderer {
       return 0;
     size_t end = pos;
     while (end < FSec.size() && IsDateTimeChar(FSec[end])) {
+      // The character after a backslash belongs to the run, whatever it is ("yyyy\\年").
+      if (FSec[end] == '\\' && end + 1 < FSec.size()) end += CharLen(FSec, end + 1);
       // The zeros of a part of a second belong to the run.
       if (FSec[end] == '.' && FSecondDigits > 0 && afterSeconds(end))
         while (end + 1 < FSec.size() && FSec[end + 1] == '0') ++end;
@@ -528,7 +533,9 @@ class TSectionRenderer {
       const char c = FSec[i];
       const char u = Up(c);
       if (c == '\\') {
-        ++i;
+        const size_t n = CharLen(FSec, i + 1);
+        pattern += QuotedLiteral(FSec.substr(i + 1, n));
+        i += 1 + n;
         continue;
       }
       if (u == 'A' && (StartsWithCI(FSec, i, "AM/PM") || StartsWithCI(FSec, i, "A/P"))) {
@@ -700,6 +707,17 @@ String RenderText(const String& sec, const String& text, Integer& Color) {
   return out;
 }
 
+// Whether a section holds "@" outside quoted text and escapes.
+bool HasTextPlaceholder(const String& sec) {
+  bool quoted = false;
+  for (size_t i = 0; i < sec.size(); ++i) {
+    if (sec[i] == '"') quoted = !quoted;
+    else if (!quoted && (sec[i] == '\\' || sec[i] == '*' || sec[i] == '_')) ++i;
+    else if (!quoted && sec[i] == '@') return true;
+  }
+  return false;
+}
+
 bool IsColorAlone(const String& f) {
   Integer scratch = 0;
   size_t after = ReadColor(f, scratch);
@@ -712,6 +730,10 @@ String RenderNumeric(const Variant& Value, const String& Format, bool Dates1904,
                      bool& HasTime) {
   const double x = Value.AsDouble();
   TSections sections = SplitSections(Format, x);
+  // A last section with "@" is the one for text ("h:mm:ss;@"): numbers choose among the others,
+  // so that a negative one keeps its sign.
+  if (sections.Count >= 2 && sections.Count <= 3 && HasTextPlaceholder(sections.Text[static_cast<size_t>(sections.Count - 1)]))
+    --sections.Count;
   bool suppress = false;
   Integer index = ChooseSection(sections, x, suppress);
   if (index < 0) return NoSectionText;

@@ -12,7 +12,8 @@
 // them: a "%" anywhere in a section scales the value, an escaped one does not; commas after the
 // last digit placeholder ("#,##0,") show thousands; a leading decimal point (".00") keeps the
 // integer digits; zeros after the seconds ("ss.00") show parts of a second; "mmmmm" is the
-// month's initial; fractions ("# ?/?", "?/??", "0 ?/8") show the closest fraction.
+// month's initial; fractions ("# ?/?", "?/??", "0 ?/8") show the closest fraction; a last
+// section with "@" ("h:mm:ss;@") is for text only; an escaped character is text in every run.
 #pragma once
 
 #include <array>

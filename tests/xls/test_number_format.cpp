@@ -208,6 +208,24 @@ TEST_F(NumberFormat, Fractions) {
   for (const auto& e : examples) Check(e);
 }
 
+// A last section with "@" is for text, so negative numbers keep their sign in the first; an
+// escaped character in a date is text whatever it is; negative elapsed times keep their sign.
+TEST_F(NumberFormat, TextSectionsEscapedDateTextAndNegativeTimes) {
+  const Example examples[] = {
+      {"[h]:mm:ss;@", -0.5, "-12:00:00", -1, false, true},
+      {"0.00;@", -2.0, "-2.00", -1, false, false},
+      {"0.00;(0.00);@", -2.0, "(2.00)", -1, false, false},
+      {"0.00;@", 2.0, "2.00", -1, false, false},
+      {"yyyy\\年m\\月d\\日", 45000.0, "2023年3月15日", -1, true, false},
+      {"d\\.m\\.yy", 45000.0, "15.3.23", -1, true, false},
+      {"h\\h:mm\\m", 0.5, "12h:00m", -1, false, true},
+      {"[h]:mm:ss", -0.0001, "-0:00:09", -1, false, true},
+      {"[h]", -1e-10, "0", -1, false, true},                  // rounds to no time: no sign
+      {"0 0/0", 0.0, "0 0/1", -1, false, false},              // zeros show a zero numerator
+  };
+  for (const auto& e : examples) Check(e);
+}
+
 TEST_F(NumberFormat, ValueKindsAndDates) {
   Integer color = -1;
   EXPECT_EQ(FormatCellValue(Variant(), "0.00", false, color), "");
