@@ -1,5 +1,7 @@
 #include "xls/vavUWbkNumberFormat.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,10 +37,20 @@ size_t CharLen(const String& s, size_t pos) {
 
 // Elapsed times count whole seconds of the value rounded to the nearest one (the clock runs
 // after them use the same rounded value); plain clock times cut the fraction of a second.
-double ToSecond(double v) {
+// With Digits shown after the seconds the value is rounded to that part of a second instead.
+double ToSecond(double v, int Digits = 0) {
   if (!std::isfinite(v) || std::fabs(v) > 1e9) return v;
-  return std::nearbyint(v * 86400.0) / 86400.0;
+  const double units = 86400.0 * std::pow(10.0, Digits);
+  return std::nearbyint(v * units) / units;
 }
+
+// Quoted for a FormatFloat or FormatDateTime pattern, so that it is copied as it stands.
+String QuotedLiteral(const String& text) {
+  const char quote = text.find('"') == String::npos ? '"' : '\'';
+  return quote + text + quote;
+}
+
+bool IsDigitPlaceholder(char c) { return c == '0' || c == '#' || c == '?'; }
 
 // The default settings with AM and PM markers filled in.
 TFormatSettings DefaultSettings() {
@@ -241,6 +253,7 @@ class TSectionRenderer {
     FSec = sec;
     FSuppress = suppress;
     FTwelveHour = ContainsOutsideQuotes("AM/PM") || ContainsOutsideQuotes("A/P");
+    SurveySection();
     size_t pos = ReadColor(sec, Color);
     String out;
     while (pos < sec.size()) {
@@ -254,6 +267,8 @@ class TSectionRenderer {
       pos += ReadLiteral(sec, pos, out);
       if (pos >= sec.size()) break;
       pos += ReadGeneral(pos, out);
+      if (pos >= sec.size()) break;
+      pos += ReadFraction(pos, out);
       if (pos >= sec.size()) break;
       pos += ReadDateTime(pos, out);
       if (pos >= sec.size()) break;
@@ -272,6 +287,39 @@ class TSectionRenderer {
       else if (!quoted && StartsWithCI(FSec, i, word)) return true;
     }
     return false;
+  }
+
+  // A "%" anywhere in the section shows the value times 100, also one apart from the digits
+  // ("0.00 %"); the zeros after a seconds field ("ss.00") show parts of a second.
+  void SurveySection() {
+    FPercentScale = 1;
+    FSecondDigits = 0;
+    bool quoted = false, seconds = false;
+    for (size_t i = 0; i < FSec.size(); ++i) {
+      const char c = FSec[i];
+      if (c == '"') quoted = !quoted;
+      if (quoted || c == '"') continue;
+      if (c == '\\' || c == '*' || c == '_') {
+        i += CharLen(FSec, i + 1);
+        continue;
+      }
+      if (c == '[') {
+        const size_t close = FSec.find(']', i + 1);
+        if (close == String::npos) break;
+        // An elapsed-seconds bracket counts as a seconds field.
+        seconds = close > i + 1 && Up(FSec[i + 1]) == 'S';
+        i = close;
+        continue;
+      }
+      if (c == '%') FPercentScale *= 100;
+      if (Up(c) == 'S') seconds = true;
+      else if (c == '.' && seconds && FSecondDigits == 0) {
+        int n = 0;
+        while (i + 1 + static_cast<size_t>(n) < FSec.size() && FSec[i + 1 + static_cast<size_t>(n)] == '0') ++n;
+        FSecondDigits = std::min(n, 3);
+      } else if (c != ':' && c != 'S' && c != 's')
+        seconds = false;
+    }
   }
 
   // "[$text-code]": the currency text, and the locale of the following date-time runs.
@@ -314,8 +362,11 @@ class TSectionRenderer {
     if (letter != 'H' && letter != 'M' && letter != 'S') return 0;
     for (size_t i = pos + 1; i < close; ++i)
       if (Up(FSec[i]) != letter) return 0;
-    // Counted on the value rounded to the second, as the clock fields are.
-    const long double ms = std::nearbyint(std::fabs(static_cast<long double>(FX)) * 86400.0L) * 1000.0L;
+    // Counted on the value rounded to the second (or to the part of a second shown), as the
+    // clock fields are.
+    const long double parts = std::pow(10.0L, FSecondDigits);
+    const long double ms =
+        std::floor(std::nearbyint(std::fabs(static_cast<long double>(FX)) * 86400.0L * parts) / parts) * 1000.0L;
     const long double unit = letter == 'H' ? 3600000.0L : letter == 'M' ? 60000.0L : 1000.0L;
     // A count beyond the 64-bit integers (a huge or undefined value from a file) is written
     // from the extended value itself rather than converted.
@@ -330,10 +381,14 @@ class TSectionRenderer {
     }
     const size_t width = close - pos - 1;
     if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-    if (FX < 0 && digits.find_first_not_of('0') != String::npos) out += '-';
+    // A negative time keeps its sign also when the whole units are none ("-0:00:09"); one that
+    // rounds to nothing shows none.
+    const long double shownParts = std::nearbyint(std::fabs(static_cast<long double>(FX)) * 86400.0L * parts);
+    if (FX < 0 && shownParts > 0) out += '-';
     out += digits;
     HasTime = true;
     FAfterHours = letter == 'H';
+    FAfterSeconds = letter == 'S';
     FRoundSeconds = true;
     return close + 1 - pos;
   }
@@ -345,6 +400,95 @@ class TSectionRenderer {
     return 7;
   }
 
+  // A fraction "# ?/?", "?/??", "0 ?/8": an optional whole part and spaces, the numerator's
+  // placeholders, "/" and the denominator's placeholders or a fixed denominator.
+  size_t ReadFraction(size_t pos, String& out) {
+    auto placeholders = [&](size_t& p, bool grouping) {
+      const size_t from = p;
+      while (p < FSec.size() && (IsDigitPlaceholder(FSec[p]) || (grouping && p > from && FSec[p] == ','))) ++p;
+      return FSec.substr(from, p - from);
+    };
+    size_t p = pos;
+    String whole = placeholders(p, true), separator, numerator;
+    while (p < FSec.size() && FSec[p] == ' ') separator += FSec[p++];
+    if (separator.empty() || whole.empty()) {
+      p = pos;
+      whole.clear();
+      separator.clear();
+    }
+    numerator = placeholders(p, false);
+    if (numerator.empty() || p >= FSec.size() || FSec[p] != '/') return 0;
+    ++p;
+    String denominator = placeholders(p, false);
+    Int64 fixed = 0;
+    if (denominator.empty()) {
+      while (p < FSec.size() && FSec[p] >= '0' && FSec[p] <= '9' && fixed < 100000) fixed = fixed * 10 + (FSec[p++] - '0');
+      if (fixed == 0) return 0;
+    }
+    const double x = std::fabs(FX) * FPercentScale;
+    if (!std::isfinite(x) || x >= 1e15) {
+      out += FormatFloat("0", x, FDefault);
+      return p - pos;
+    }
+    double integral = whole.empty() ? 0 : std::floor(x);
+    const double part = x - integral;
+    Int64 num = 0, den = 1;
+    if (fixed > 0) {
+      den = fixed;
+      num = static_cast<Int64>(std::nearbyint(part * static_cast<double>(den)));
+    } else {
+      // The closest fraction whose denominator has at most as many digits as placeholders.
+      const Int64 maxDen = static_cast<Int64>(std::pow(10.0, std::min<size_t>(denominator.size(), 4))) - 1;
+      double best = 2;
+      for (Int64 d = 1; d <= maxDen; ++d) {
+        const Int64 n = static_cast<Int64>(std::nearbyint(part * static_cast<double>(d)));
+        const double error = std::fabs(part - static_cast<double>(n) / static_cast<double>(d));
+        if (error < best) {
+          best = error;
+          num = n;
+          den = d;
+        }
+      }
+    }
+    if (!whole.empty() && num >= den) {
+      integral += 1;
+      num = 0;
+    }
+    // Placeholders pad: "?" with a space, "0" with a zero, "#" with nothing.
+    auto padded = [](const String& digits, String holders, bool left) {
+      holders.erase(std::remove(holders.begin(), holders.end(), ','), holders.end());
+      const size_t shown = static_cast<size_t>(std::count_if(digits.begin(), digits.end(), ::isdigit));
+      String pad;
+      for (size_t i = shown; i < holders.size(); ++i) {
+        const char h = holders[left ? holders.size() - 1 - i : i];
+        if (h == '?') pad += ' ';
+        else if (h == '0') pad += '0';
+      }
+      return left ? pad + digits : digits + pad;
+    };
+    const bool negative = FX < 0 && !FSuppress && (integral > 0 || num > 0);
+    if (negative) FNegativeShown = true;
+    String text;
+    if (!whole.empty()) {
+      // With no fraction to show the whole part shows, also as a zero.
+      String pattern = whole;
+      std::replace(pattern.begin(), pattern.end(), '?', '#');
+      String digits = integral > 0 ? FormatFloat(pattern, integral, FDefault) : String();
+      if (digits.empty() && num == 0) digits = "0";
+      text += padded(digits, whole, true) + separator;
+    }
+    const String denText = fixed > 0 ? std::to_string(fixed) : std::to_string(den);
+    if (!whole.empty() && num == 0 && numerator.find('0') == String::npos) {
+      // A whole number: the fraction's place stays blank.
+      text += String(numerator.size() + 1 + (fixed > 0 ? 0 : denominator.size()), ' ');
+    } else {
+      text += padded(std::to_string(num), numerator, true) + "/" +
+              (fixed > 0 ? denText : padded(denText, denominator, false));
+    }
+    out += text;
+    return p - pos;
+  }
+
   // The clock hour of the value, on a 12-hour clock.
   int Hour12(double v) const {
     Word h, m, s, ms;
@@ -354,11 +498,34 @@ class TSectionRenderer {
   }
 
   size_t ReadDateTime(size_t pos, String& out) {
+    // A decimal point that digit placeholders follow (".00") belongs to the number.
+    const bool afterElapsedSeconds = FAfterSeconds;
+    FAfterSeconds = false;
+    auto afterSeconds = [&](size_t i) { return i > pos ? Up(FSec[i - 1]) == 'S' : afterElapsedSeconds; };
+    if (FSec[pos] == '.' && pos + 1 < FSec.size() && IsDigitPlaceholder(FSec[pos + 1]) &&
+        !(FSecondDigits > 0 && afterSeconds(pos)))
+      return 0;
     size_t end = pos;
-    while (end < FSec.size() && IsDateTimeChar(FSec[end])) ++end;
+    while (end < FSec.size() && IsDateTimeChar(FSec[end])) {
+      // The character after a backslash belongs to the run, whatever it is ("yyyy\\年").
+      if (FSec[end] == '\\' && end + 1 < FSec.size()) end += CharLen(FSec, end + 1);
+      // The zeros of a part of a second belong to the run.
+      if (FSec[end] == '.' && FSecondDigits > 0 && afterSeconds(end))
+        while (end + 1 < FSec.size() && FSec[end + 1] == '0') ++end;
+      ++end;
+    }
     if (end == pos) return 0;
     const double shifted = FX + (FDates1904 ? 1462.0 : 0.0);
-    const double v = FRoundSeconds ? ToSecond(shifted) : shifted;
+    double v = shifted;
+    if (FSecondDigits > 0 && std::isfinite(shifted) && std::fabs(shifted) <= 1e9) {
+      // Rounded to the part of a second shown; 0.4 ms more (away from zero, where the clock
+      // reads) keeps the clock's cut from falling back a second, and is less than the half
+      // millisecond to which the clock itself rounds.
+      const double units = 86400.0 * std::pow(10.0, FSecondDigits);
+      v = std::nearbyint(shifted * units) / units + std::copysign(0.0004 / 86400.0, shifted);
+    } else if (FRoundSeconds) {
+      v = ToSecond(shifted);
+    }
     String pattern;
     bool afterHour = FAfterHours;
     FAfterHours = false;
@@ -366,7 +533,9 @@ class TSectionRenderer {
       const char c = FSec[i];
       const char u = Up(c);
       if (c == '\\') {
-        ++i;
+        const size_t n = CharLen(FSec, i + 1);
+        pattern += QuotedLiteral(FSec.substr(i + 1, n));
+        i += 1 + n;
         continue;
       }
       if (u == 'A' && (StartsWithCI(FSec, i, "AM/PM") || StartsWithCI(FSec, i, "A/P"))) {
@@ -394,6 +563,17 @@ class TSectionRenderer {
       if (u == 'M') {
         size_t n = 0;
         while (i + n < end && Up(FSec[i + n]) == 'M') ++n;
+        if (n >= 5) {
+          // "mmmmm": the first letter of the month's name.
+          Word year, month, day;
+          DecodeDate(v, year, month, day);
+          const String& name = FDateSettings.LongMonthNames[(month + 11) % 12];
+          pattern += QuotedLiteral(name.substr(0, CharLen(name, 0)));
+          HasDate = true;
+          afterHour = false;
+          i += n;
+          continue;
+        }
         bool minutes = n <= 2 && (afterHour || SecondsFollow(i + n, end));
         if (minutes) {
           pattern.append(n, 'n');
@@ -404,6 +584,18 @@ class TSectionRenderer {
         }
         afterHour = false;
         i += n;
+        continue;
+      }
+      if (c == '.' && i + 1 < end && FSec[i + 1] == '0' && afterSeconds(i)) {
+        size_t n = 0;
+        while (i + 1 + n < end && FSec[i + 1 + n] == '0') ++n;
+        // The part of a second: the value was rounded to it above, so it is cut here.
+        const double seconds = std::fabs(v) * 86400.0;
+        const long long scaled = static_cast<long long>(std::floor((seconds - std::floor(seconds)) * std::pow(10.0, n)));
+        String digits = std::to_string(scaled);
+        if (digits.size() < n) digits.insert(0, n - digits.size(), '0');
+        pattern += QuotedLiteral(String(1, FDefault.DecimalSeparator) + digits);
+        i += 1 + n;
         continue;
       }
       if (u == 'C' || u == 'D' || u == 'Y') HasDate = true;
@@ -432,27 +624,42 @@ class TSectionRenderer {
   size_t ReadNumber(size_t pos, String& out) {
     size_t end = pos;
     while (end < FSec.size() && IsNumberChar(FSec[end])) {
-      if (FSec[end] == '*' && end + 1 < FSec.size()) end += CharLen(FSec, end + 1);
+      // The character after a backslash or "*" belongs to the run, whatever it is.
+      if ((FSec[end] == '*' || FSec[end] == '\\') && end + 1 < FSec.size()) end += CharLen(FSec, end + 1);
       ++end;
     }
     if (end == pos) return 0;
     // Runs render the magnitude; the sign of a negative value stands before the whole section
     // ("-$2.00", not "$-2.00"), and only when some digit shows.
-    double v = std::fabs(FX);
+    double v = std::fabs(FX) * FPercentScale;
     String pattern;
+    bool placeholderSeen = false;
     for (size_t i = pos; i < end;) {
       const char c = FSec[i];
-      if (c == '\\') {
-        ++i;
-        continue;
-      }
-      if (c == '*') {
+      if (c == '\\' || c == '*') {
+        // An escaped character is text: "\%" shows a percent sign without scaling.
         size_t n = CharLen(FSec, i + 1);
-        pattern.append(FSec, i + 1, n);
+        pattern += c == '\\' ? QuotedLiteral(FSec.substr(i + 1, n)) : FSec.substr(i + 1, n);
         i += 1 + n;
         continue;
       }
-      if (c == '%') v *= 100;
+      if (c == ',' && i > pos && IsDigitPlaceholder(FSec[i - 1])) {
+        // Commas after the last digit placeholder ("#,##0," "0.0,,") show thousands.
+        size_t j = i;
+        while (j < end && FSec[j] == ',') ++j;
+        bool placeholderFollows = false;
+        for (size_t k = j; k < end && !placeholderFollows; ++k)
+          placeholderFollows = IsDigitPlaceholder(FSec[k]) || FSec[k] == 'E' || FSec[k] == 'e';
+        if (!placeholderFollows) {
+          for (size_t k = i; k < j; ++k) v /= 1000;
+          i = j;
+          continue;
+        }
+      }
+      // A decimal point with no digit placeholder before it (".00") still shows the integer
+      // digits.
+      if (c == '.' && !placeholderSeen) pattern += '#';
+      placeholderSeen = placeholderSeen || IsDigitPlaceholder(c);
       pattern += c == '?' ? '#' : c;
       ++i;
     }
@@ -474,8 +681,11 @@ class TSectionRenderer {
   bool FSuppress = false;
   bool FTwelveHour = false;
   bool FAfterHours = false;
+  bool FAfterSeconds = false;  // the last token was elapsed seconds
   bool FRoundSeconds = false;
   bool FNegativeShown = false;  // a number run showed digits of a negative value
+  double FPercentScale = 1;     // 100 for each "%" of the section
+  int FSecondDigits = 0;        // digits shown after the seconds
 };
 
 // A text section: colour, brackets, literals and "@".
@@ -497,6 +707,17 @@ String RenderText(const String& sec, const String& text, Integer& Color) {
   return out;
 }
 
+// Whether a section holds "@" outside quoted text and escapes.
+bool HasTextPlaceholder(const String& sec) {
+  bool quoted = false;
+  for (size_t i = 0; i < sec.size(); ++i) {
+    if (sec[i] == '"') quoted = !quoted;
+    else if (!quoted && (sec[i] == '\\' || sec[i] == '*' || sec[i] == '_')) ++i;
+    else if (!quoted && sec[i] == '@') return true;
+  }
+  return false;
+}
+
 bool IsColorAlone(const String& f) {
   Integer scratch = 0;
   size_t after = ReadColor(f, scratch);
@@ -509,6 +730,10 @@ String RenderNumeric(const Variant& Value, const String& Format, bool Dates1904,
                      bool& HasTime) {
   const double x = Value.AsDouble();
   TSections sections = SplitSections(Format, x);
+  // A last section with "@" is the one for text ("h:mm:ss;@"): numbers choose among the others,
+  // so that a negative one keeps its sign.
+  if (sections.Count >= 2 && sections.Count <= 3 && HasTextPlaceholder(sections.Text[static_cast<size_t>(sections.Count - 1)]))
+    --sections.Count;
   bool suppress = false;
   Integer index = ChooseSection(sections, x, suppress);
   if (index < 0) return NoSectionText;

@@ -162,6 +162,70 @@ TEST_F(NumberFormat, Tokens) {
   for (const auto& e : examples) Check(e);
 }
 
+// Codes whose plain walk showed another number than the format means: a scaling sign apart
+// from the digits or escaped, thousands commas, a leading decimal point, parts of a second and
+// the month's initial.
+TEST_F(NumberFormat, ScalingPointsAndPartsOfSeconds) {
+  const Example examples[] = {
+      {"0\\%", 12.0, "12%", -1, false, false},                    // an escaped "%" does not scale
+      {"0.00\\ %", 0.5, "50.00 %", -1, false, false},              // a "%" apart from the digits does
+      {"0.0\" \"%", 0.123, "12.3 %", -1, false, false},
+      {"\\$0.00\\x", 2.0, "$2.00x", -1, false, false},             // an escape ends the digits
+      {"\\#0", 7.0, "#7", -1, false, false},
+      {"#,##0,", 1234567.0, "1,235", -1, false, false},
+      {"0.0,,\"M\"", 1234567.0, "1.2M", -1, false, false},
+      {"#,##0,,\\M", 123456789.0, "123M", -1, false, false},
+      {"#,", 1234.5678, "1", -1, false, false},
+      {".00", 1234.5678, "1234.57", -1, false, false},
+      {".00", -0.5, "-.50", -1, false, false},
+      {"mmmmm", 45000.0, "M", -1, true, false},
+      {"mmmmm yy", 44941.0, "J 23", -1, true, false},
+      {"mm:ss.0", 1234.5678, "37:37.9", -1, false, true},
+      {"hh:mm:ss.00", 1234.5678, "13:37:37.92", -1, false, true},
+      {"h:mm:ss.000", 0.99999999, "23:59:59.999", -1, false, true},
+      {"h:mm:ss.0", 0.5 - 0.04 / 86400, "12:00:00.0", -1, false, true},  // rounding carries
+      {"[h]:mm:ss.0", -1234.5678, "-29629:37:37.9", -1, false, true},
+      {"[ss].00", 1.5 / 86400, "01.50", -1, false, true},
+  };
+  for (const auto& e : examples) Check(e);
+}
+
+TEST_F(NumberFormat, Fractions) {
+  const Example examples[] = {
+      {"# ?/?", 1234.5678, "1234 4/7", -1, false, false},
+      {"# ??" "/??", 1234.5678, "1234 46/81", -1, false, false},
+      {"?/?", 1234.5678, "8642/7", -1, false, false},        // no whole part: all in the numerator
+      {"0 ?/8", 0.5, "0 4/8", -1, false, false},             // a fixed denominator
+      {"0 ?/8", 3.0, "3   ", -1, false, false},
+      {"# ?/?", 0.125, " 1/8", -1, false, false},
+      {"# ??" "/??", -0.5, "-  1/2 ", -1, false, false},
+      {"# ?/?", 0.999999, "1    ", -1, false, false},        // rounds up to a whole number
+      {"# ?/?", 0.0, "0    ", -1, false, false},
+      {"?/?", 0.0, "0/1", -1, false, false},
+      {"\"x \"# ?/?\" y\"", 2.25, "x 2 1/4 y", -1, false, false},
+      {"#,##0 ?/?;(#,##0 ?/?)", -1234.5, "(1,234 1/2)", -1, false, false},
+  };
+  for (const auto& e : examples) Check(e);
+}
+
+// A last section with "@" is for text, so negative numbers keep their sign in the first; an
+// escaped character in a date is text whatever it is; negative elapsed times keep their sign.
+TEST_F(NumberFormat, TextSectionsEscapedDateTextAndNegativeTimes) {
+  const Example examples[] = {
+      {"[h]:mm:ss;@", -0.5, "-12:00:00", -1, false, true},
+      {"0.00;@", -2.0, "-2.00", -1, false, false},
+      {"0.00;(0.00);@", -2.0, "(2.00)", -1, false, false},
+      {"0.00;@", 2.0, "2.00", -1, false, false},
+      {"yyyy\\年m\\月d\\日", 45000.0, "2023年3月15日", -1, true, false},
+      {"d\\.m\\.yy", 45000.0, "15.3.23", -1, true, false},
+      {"h\\h:mm\\m", 0.5, "12h:00m", -1, false, true},
+      {"[h]:mm:ss", -0.0001, "-0:00:09", -1, false, true},
+      {"[h]", -1e-10, "0", -1, false, true},                  // rounds to no time: no sign
+      {"0 0/0", 0.0, "0 0/1", -1, false, false},              // zeros show a zero numerator
+  };
+  for (const auto& e : examples) Check(e);
+}
+
 TEST_F(NumberFormat, ValueKindsAndDates) {
   Integer color = -1;
   EXPECT_EQ(FormatCellValue(Variant(), "0.00", false, color), "");
@@ -283,8 +347,6 @@ TEST_F(NumberFormat, RendersAsLibreOfficeDoes) {
   int dateTimeRows = 0;
   for (size_t i = 0; i < cells.size(); ++i) {
     const auto& c = cells[i];
-    // Fractions are not interpreted; every other family must render the same.
-    if (c.Format.find("?/?") != String::npos) continue;
     // LibreOffice writes General exponents with three digits ("1E+020").
     if (c.Format == "General" && c.Value >= 1e15) continue;
     bool hasDate = false, hasTime = false;
