@@ -6,6 +6,7 @@
 #include <map>
 
 #include "RivGridFixture.h"
+#include "grid/paint/FloatingFooter.h"
 
 using namespace rivgrid;
 
@@ -294,6 +295,15 @@ TEST(RivStructure, SortColumnAndCellControlsFollowEveryMove) {
       {"MoveColumn elsewhere", [](TGrid& g) { g.MoveColumn(3, 5); }, 2, "2:3", "3:5"},
       {"SwapRows", [](TGrid& g) { g.SwapRows(3, 5); }, 2, "2:5", "4:3"},
       {"MoveRow", [](TGrid& g) { g.MoveRow(5, 1); }, 2, "2:4", "4:1"},
+      // Moves that move no row leave the controls where they are.
+      {"MoveRow outside the grid", [](TGrid& g) { g.MoveRow(3, 40); }, 2, "2:3", "4:5"},
+      {"MoveRow onto the fixed footer row",
+       [](TGrid& g) {
+         g.FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+         g.FloatingFooter()->SetVisible(true);
+         g.MoveRow(3, 7);
+       },
+       2, "2:3", "4:5"},
       {"InsertRows", [](TGrid& g) { g.InsertRows(4, 2); }, 2, "2:3", "4:7"},
       {"RemoveRows", [](TGrid& g) { g.RemoveRows(1, 2); }, 2, "2:1", "4:3"},
       {"Sort", [](TGrid& g) { g.Sort(2, sdDescending); }, 2, "2:5", "4:3"},

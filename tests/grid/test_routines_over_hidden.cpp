@@ -299,9 +299,10 @@ TEST(RoutinesOverHidden, ColumnMovesAndSwapsTakeTheHiddenRowsAlong) {
   const char* const expected[] = {"[0:%][2:%][3:%][1:%]", "[0:%][3:%][2:%][1:%]"};
   for (size_t k = 0; k < 2; ++k) {
     SCOPED_TRACE(changes[k].first);
-    auto grid = NamedGrid(4, 5);
-    grid->SetCells(2, 2, "");
-    grid->SetCells(3, 2, "");
+    // Row 2's last two cells are never written, so its stored row ends before the moved columns.
+    auto grid = MakeGrid(4, 5);
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < (r == 2 ? 2 : 4); ++c) grid->SetCells(c, r, IntToStr(c) + ":" + IntToStr(r));
     grid->HideRow(2);
     TFilterData* f = grid->Filter()->Add();
     f->Column = 0;

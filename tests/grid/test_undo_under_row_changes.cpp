@@ -6,6 +6,7 @@
 
 #include "RivGridFixture.h"
 #include "grid/base/BaseGridUndoRedo.h"
+#include "grid/paint/FloatingFooter.h"
 #include "grid/tools/GridFilter.h"
 
 namespace {
@@ -47,6 +48,25 @@ TEST(UndoUnderRowChanges, UndoAndRedoFollowTheEditedRecord) {
       // The hidden row r5 stays where it is: r4 moves to the real row after it, not onto it.
       {"row moved up past a hidden row", [](rivgrid::TGrid& g) { g.HideRow(5); g.MoveRow(5, 1); }},
       {"row moved down past a hidden row", [](rivgrid::TGrid& g) { g.HideRow(3); g.MoveRow(1, 5); }},
+      // The same past a row the filter hid; r4 moves to the real row after it.
+      {"row moved up past a filtered row, the filter removed",
+       [](rivgrid::TGrid& g) {
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 0;
+         f->Condition = "!r5";
+         g.ApplyFilter();
+         g.MoveRow(5, 1);
+         g.RemoveAllFilters();
+       }},
+      // Moves that move nothing leave the steps where they are.
+      {"row move outside the grid refused", [](rivgrid::TGrid& g) { g.MoveRow(4, 40); }},
+      {"row move onto the fixed footer row ignored",
+       [](rivgrid::TGrid& g) {
+         g.FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+         g.FloatingFooter()->SetVisible(true);
+         g.HideRow(2);
+         g.MoveRow(3, g.RowCount() - 1);
+       }},
       {"row hidden above", [](rivgrid::TGrid& g) { g.HideRow(2); }},
       {"the edited row hidden", [](rivgrid::TGrid& g) { g.HideRow(4); }},
   };

@@ -9,6 +9,7 @@
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/FloatingFooter.h"
 #include "grid/tools/SearchPanel.h"
 
 namespace {
@@ -457,7 +458,13 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
 
 void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
   if (FromIndex != ToIndex) EndEditBeforeRowsMove(std::min(FromIndex, ToIndex));
-  if (FUndoRedo != nullptr && FromIndex != ToIndex) {
+  // A move the platform refuses (a row outside the grid) or the row-moved handler undoes (onto
+  // the fixed footer row) moves no record: the undo steps and the cell controls stay put.
+  const bool moves = FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() &&
+                     ToIndex < RowCount() &&
+                     !(FloatingFooter()->Visible() && FloatingFooter()->FooterStyle() == fsFixedLastRow &&
+                       ToIndex == RowCount() - 1);
+  if (FUndoRedo != nullptr && moves) {
     if (FGridItems.Count() == 0) {
       FUndoRedo->RowMoved(FromIndex, ToIndex);
     } else {
@@ -474,7 +481,7 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
     }
   }
   TCustomGrid::MoveRow(FromIndex, ToIndex);
-  MoveCellControls(false, FromIndex, ToIndex);
+  if (moves) MoveCellControls(false, FromIndex, ToIndex);
 }
 
 void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {

@@ -80,4 +80,17 @@ TEST(FilterLevelsHiddenRows, ASecondLevelAfterEveryDataRowWentLeavesTheHeader) {
   EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"1", "2", "3"}));
 }
 
+// A level hidden by a row list alone (no filter remembered the fixed rows then): a filter over
+// it still brings the header back fixed when both levels go.
+TEST(FilterLevelsHiddenRows, AFilterOverALevelHiddenByARowListKeepsTheHeaderFixed) {
+  auto grid = GridOf({{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}});
+  grid->HideRowList({2});
+  Filter(*grid, 0, "a");
+  ASSERT_EQ(Column(*grid, 1), (std::vector<String>{"1"}));
+  grid->RemoveAllFilters();
+  EXPECT_EQ(grid->FixedRows(), 1);
+  EXPECT_EQ(grid->Cells(0, 0), "c0");
+  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"1", "2", "3", "4"}));
+}
+
 }  // namespace
