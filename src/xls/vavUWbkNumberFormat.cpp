@@ -459,12 +459,14 @@ class TSectionRenderer {
       holders.erase(std::remove(holders.begin(), holders.end(), ','), holders.end());
       const size_t shown = static_cast<size_t>(std::count_if(digits.begin(), digits.end(), ::isdigit));
       String pad;
+      String zeros;
       for (size_t i = shown; i < holders.size(); ++i) {
         const char h = holders[left ? holders.size() - 1 - i : i];
         if (h == '?') pad += ' ';
-        else if (h == '0') pad += '0';
+        else if (h == '0') zeros += '0';
       }
-      return left ? pad + digits : digits + pad;
+      // Zeros lead also in a denominator ("1/01"): after the digits they would change it.
+      return left ? pad + zeros + digits : zeros + digits + pad;
     };
     const bool negative = FX < 0 && !FSuppress && (integral > 0 || num > 0);
     if (negative) FNegativeShown = true;
@@ -589,11 +591,15 @@ class TSectionRenderer {
       if (c == '.' && i + 1 < end && FSec[i + 1] == '0' && afterSeconds(i)) {
         size_t n = 0;
         while (i + 1 + n < end && FSec[i + 1 + n] == '0') ++n;
-        // The part of a second: the value was rounded to it above, so it is cut here.
+        // The part of a second: the value was rounded to it above, so it is cut here. Digits
+        // past the third (the rounding's) show zeros, not the nudge.
+        const size_t shownDigits = std::min<size_t>(n, 3);
         const double seconds = std::fabs(v) * 86400.0;
-        const long long scaled = static_cast<long long>(std::floor((seconds - std::floor(seconds)) * std::pow(10.0, n)));
+        const long long scaled =
+            static_cast<long long>(std::floor((seconds - std::floor(seconds)) * std::pow(10.0, shownDigits)));
         String digits = std::to_string(scaled);
-        if (digits.size() < n) digits.insert(0, n - digits.size(), '0');
+        if (digits.size() < shownDigits) digits.insert(0, shownDigits - digits.size(), '0');
+        digits.append(n - shownDigits, '0');
         pattern += QuotedLiteral(String(1, FDefault.DecimalSeparator) + digits);
         i += 1 + n;
         continue;
@@ -651,7 +657,9 @@ class TSectionRenderer {
         for (size_t k = j; k < end && !placeholderFollows; ++k)
           placeholderFollows = IsDigitPlaceholder(FSec[k]) || FSec[k] == 'E' || FSec[k] == 'e';
         if (!placeholderFollows) {
-          for (size_t k = i; k < j; ++k) v /= 1000;
+          // An exponent shows the whole value: "0.00E+00," does not scale.
+          if (pattern.find_first_of("Ee") == String::npos)
+            for (size_t k = i; k < j; ++k) v /= 1000;
           i = j;
           continue;
         }
@@ -732,10 +740,15 @@ String RenderNumeric(const Variant& Value, const String& Format, bool Dates1904,
   TSections sections = SplitSections(Format, x);
   // A last section with "@" is the one for text ("h:mm:ss;@"): numbers choose among the others,
   // so that a negative one keeps its sign.
-  if (sections.Count >= 2 && sections.Count <= 3 && HasTextPlaceholder(sections.Text[static_cast<size_t>(sections.Count - 1)]))
-    --sections.Count;
+  // When that leaves the number no section ("[>5]0;@" with 3), the whole format chooses.
   bool suppress = false;
-  Integer index = ChooseSection(sections, x, suppress);
+  Integer index = -1;
+  if (sections.Count >= 2 && sections.Count <= 3 && HasTextPlaceholder(sections.Text[static_cast<size_t>(sections.Count - 1)])) {
+    TSections numeric = sections;
+    --numeric.Count;
+    index = ChooseSection(numeric, x, suppress);
+  }
+  if (index < 0) index = ChooseSection(sections, x, suppress);
   if (index < 0) return NoSectionText;
   const String& sec = sections.Text[static_cast<size_t>(index)];
   const double shifted = x + (Dates1904 ? 1462.0 : 0.0);

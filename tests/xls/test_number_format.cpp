@@ -176,6 +176,7 @@ TEST_F(NumberFormat, ScalingPointsAndPartsOfSeconds) {
       {"0.0,,\"M\"", 1234567.0, "1.2M", -1, false, false},
       {"#,##0,,\\M", 123456789.0, "123M", -1, false, false},
       {"#,", 1234.5678, "1", -1, false, false},
+      {"0.00E+00,", 12345.0, "1.23E+04", -1, false, false},       // an exponent keeps the value
       {".00", 1234.5678, "1234.57", -1, false, false},
       {".00", -0.5, "-.50", -1, false, false},
       {"mmmmm", 45000.0, "M", -1, true, false},
@@ -186,6 +187,7 @@ TEST_F(NumberFormat, ScalingPointsAndPartsOfSeconds) {
       {"h:mm:ss.0", 0.5 - 0.04 / 86400, "12:00:00.0", -1, false, true},  // rounding carries
       {"[h]:mm:ss.0", -1234.5678, "-29629:37:37.9", -1, false, true},
       {"[ss].00", 1.5 / 86400, "01.50", -1, false, true},
+      {"h:mm:ss.0000", 0.5, "12:00:00.0000", -1, false, true},  // no digit past the millisecond
   };
   for (const auto& e : examples) Check(e);
 }
@@ -202,6 +204,7 @@ TEST_F(NumberFormat, Fractions) {
       {"# ?/?", 0.999999, "1    ", -1, false, false},        // rounds up to a whole number
       {"# ?/?", 0.0, "0    ", -1, false, false},
       {"?/?", 0.0, "0/1", -1, false, false},
+      {"00/00", 1234.0, "1234/01", -1, false, false},         // zeros lead in the denominator too
       {"\"x \"# ?/?\" y\"", 2.25, "x 2 1/4 y", -1, false, false},
       {"#,##0 ?/?;(#,##0 ?/?)", -1234.5, "(1,234 1/2)", -1, false, false},
   };
@@ -216,6 +219,7 @@ TEST_F(NumberFormat, TextSectionsEscapedDateTextAndNegativeTimes) {
       {"0.00;@", -2.0, "-2.00", -1, false, false},
       {"0.00;(0.00);@", -2.0, "(2.00)", -1, false, false},
       {"0.00;@", 2.0, "2.00", -1, false, false},
+      {"[>5]0;@", 3.0, "3", -1, false, false},               // no number section: the plain value
       {"yyyy\\年m\\月d\\日", 45000.0, "2023年3月15日", -1, true, false},
       {"d\\.m\\.yy", 45000.0, "15.3.23", -1, true, false},
       {"h\\h:mm\\m", 0.5, "12h:00m", -1, false, true},
