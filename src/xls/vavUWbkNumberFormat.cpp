@@ -523,8 +523,7 @@ class TSectionRenderer {
       // Rounded to the part of a second shown; 0.4 ms more (away from zero, where the clock
       // reads) keeps the clock's cut from falling back a second, and is less than the half
       // millisecond to which the clock itself rounds.
-      const double units = 86400.0 * std::pow(10.0, FSecondDigits);
-      v = std::nearbyint(shifted * units) / units + std::copysign(0.0004 / 86400.0, shifted);
+      v = ToSecond(shifted, FSecondDigits) + std::copysign(0.0004 / 86400.0, shifted);
     } else if (FRoundSeconds) {
       v = ToSecond(shifted);
     }
