@@ -1,5 +1,7 @@
 #include "app/ResultsFormParts.h"
 
+#include "app/DelimitedFields.h"
+
 TTabSheet* NewPage(TComponent* Owner, TPageControl* Pages, const String& Name, const String& Caption) {
   TTabSheet* page = New<TTabSheet>(Owner);
   page->SetName(Name);
@@ -77,7 +79,9 @@ void AddGridLines(TStrings* Lines, const TStringGrid* Grid) {
   for (int r = 0; r < Grid->RowCount(); ++r) {
     String row;
     for (int c = 0; c < Grid->ColCount(); ++c) {
-      row += Grid->Cells(c, r);
+      // An empty cell stays bare: the summary is read by people, and its blanks keep the place.
+      const String& cell = Grid->Cells(c, r);
+      if (!cell.empty()) AppendDelimitedField(row, cell, ' ');
       row += ' ';
     }
     Lines->Add(row);

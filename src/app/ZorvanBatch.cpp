@@ -4,6 +4,7 @@
 
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "app/ChangeDirectoryDialog.h"
+#include "app/DelimitedFields.h"
 #include "app/MatrixCellLimit.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
@@ -38,9 +39,11 @@ void RunBatchLoop(TZorvan& Z, const TZorvan::TAnalysisLauncher& Launcher) {
 }
 
 // A batch file's text split as the batch reader reads it: every space or comma ends a cell,
-// every line break (CR LF, LF or a lone CR) ends a cell and a line. What follows the last line
-// break is not a line of the matrix, unless the text has no line break at all. Cells beyond
-// the first line's width are not kept: they fall outside the grid.
+// every line break (CR LF, LF or a lone CR) ends a cell and a line. A cell that begins with a
+// double quote is read up to its closing quote, blanks, commas and doubled quotes included, as
+// the program's writers quote it. What follows the last line break is not a line of the
+// matrix, unless the text has no line break at all. Cells beyond the first line's width are not
+// kept: they fall outside the grid.
 struct TBatchText {
   TStringGridRows Rows;   // a detached cell store, taken whole by the grid
   int Columns = 1;        // separators of the first line + 1
@@ -52,8 +55,15 @@ TBatchText SplitBatchText(std::string_view Text) {
   TBatchText result;
   const size_t n = Text.size();
   const size_t firstBreak = std::min(Text.find_first_of("\r\n"), n);
-  for (size_t k = 0; k < firstBreak; ++k)
-    if (Text[k] == ' ' || Text[k] == ',') ++result.Columns;
+  String quoted;
+  for (size_t k = 0; k < firstBreak; ++k) {
+    if (Text[k] == '"' && (k == 0 || Text[k - 1] == ' ' || Text[k - 1] == ',')) {
+      k = ReadQuotedCell(Text, k, quoted) - 1;
+      quoted.clear();
+    } else if (Text[k] == ' ' || Text[k] == ',') {
+      ++result.Columns;
+    }
+  }
   // Rows count at their line breaks: the first line is the titles, the rest data rows.
   auto beyondLimit = [&] {
     const int64_t breaks = static_cast<int64_t>(result.Rows.size()) - 1;
@@ -71,13 +81,17 @@ TBatchText SplitBatchText(std::string_view Text) {
   };
   result.TooLarge = !newRow();
   String token;
+  bool cellStart = true;
   auto endCell = [&] {
     std::vector<TCellText>& line = result.Rows.back().Texts;
     if (static_cast<int>(line.size()) < result.Columns) line.emplace_back(token);
     token.clear();
+    cellStart = true;
   };
   for (size_t k = 0; k < n && !result.TooLarge; ++k) {
     const char ch = Text[k];
+    const bool atCellStart = cellStart;
+    cellStart = false;
     if (ch == '\r' || ch == '\n') {
       endCell();
       if (ch == '\r' && k + 1 < n && Text[k + 1] == '\n') ++k;
@@ -85,6 +99,8 @@ TBatchText SplitBatchText(std::string_view Text) {
       result.TooLarge = !newRow();
     } else if (ch == ' ' || ch == ',') {
       endCell();
+    } else if (ch == '"' && atCellStart) {
+      k = ReadQuotedCell(Text, k, token) - 1;
     } else if (static_cast<int>(result.Rows.back().Texts.size()) < result.Columns) {
       // Text of cells that are not kept is not gathered either.
       token += ch;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "analysis/chi_square/ChiSquareSims.h"
+#include "app/DelimitedFields.h"
 #include "app/OptionsFormParts.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
@@ -198,14 +199,21 @@ void TChiSquareOpts::OpenExpectedFile(const String& F_Name) {
   const int rows = ExpectedGrid->RowCount(), cols = ExpectedGrid->ColCount();
   int c = 0, r = 0;
   String cell;
+  bool cellStart = true;
   auto store = [&] {
     if (r < rows && c < cols) ExpectedGrid->SetCells(c, r, cell);
     cell.clear();
+    cellStart = true;
   };
   // A line end is CR LF, LF or a lone CR; what follows the last one is not a complete line.
+  // A cell that begins with a quote is read as the program's writers quote it.
   for (size_t k = 0; k < text.size() && r < rows; ++k) {
     const char ch = text[k];
-    if (ch == '\r' || ch == '\n') {
+    const bool atCellStart = cellStart;
+    cellStart = false;
+    if (ch == '"' && atCellStart) {
+      k = ReadQuotedCell(text, k, cell) - 1;
+    } else if (ch == '\r' || ch == '\n') {
       store();
       if (ch == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
       c = 0;

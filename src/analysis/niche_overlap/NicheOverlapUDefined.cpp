@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "analysis/common/WeightsFile.h"
+#include "app/DelimitedFields.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
 #include "classlib/SysUtils.h"
@@ -109,7 +110,10 @@ void TNicheOverlapUserDefined::SaveGridToFile(TStringGrid* Grid, const String& F
   try {
     String text;
     for (int r = 0; r < Grid->RowCount(); ++r) {
-      for (int c = 0; c < Grid->ColCount(); ++c) text += Grid->Cells(c, r) + " ";
+      for (int c = 0; c < Grid->ColCount(); ++c) {
+        AppendDelimitedField(text, Grid->Cells(c, r), ' ');
+        text += ' ';
+      }
       text += "\r\n";
     }
     WriteFileAtomically(F_Name, text);

@@ -3,6 +3,7 @@
 #include "analysis/common/WeightsFile.h"
 #include "analysis/size_overlap/SizeOverlapOptions.h"
 #include "analysis/size_overlap/SizeOverlapUDefined4.h"
+#include "app/DelimitedFields.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
 #include "classlib/SysUtils.h"
@@ -163,7 +164,10 @@ void TSizeOverLapUD3::SaveHistogramFile(const String& F_Name) {
   const TStringGrid* g = SpeciesHistogramGrid;
   String text;
   for (int r = 0; r < g->RowCount(); ++r) {
-    for (int c = 0; c < g->ColCount(); ++c) text += g->Cells(c, r) + " ";
+    for (int c = 0; c < g->ColCount(); ++c) {
+      AppendDelimitedField(text, g->Cells(c, r), ' ');
+      text += ' ';
+    }
     text += "\r\n";
   }
   try {
