@@ -1,7 +1,5 @@
 #include "app/ResultsFormParts.h"
 
-#include "app/DelimitedFields.h"
-
 TTabSheet* NewPage(TComponent* Owner, TPageControl* Pages, const String& Name, const String& Caption) {
   TTabSheet* page = New<TTabSheet>(Owner);
   page->SetName(Name);
@@ -79,9 +77,7 @@ void AddGridLines(TStrings* Lines, const TStringGrid* Grid) {
   for (int r = 0; r < Grid->RowCount(); ++r) {
     String row;
     for (int c = 0; c < Grid->ColCount(); ++c) {
-      // An empty cell stays bare: the summary is read by people, and its blanks keep the place.
-      const String& cell = Grid->Cells(c, r);
-      if (!cell.empty()) AppendDelimitedField(row, cell, ' ');
+      row += Grid->Cells(c, r);
       row += ' ';
     }
     Lines->Add(row);

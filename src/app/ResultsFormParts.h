@@ -51,8 +51,7 @@ TSeriesPage BuildSeriesPage(TComponent* Owner, TTabSheet* Page, const String& Pr
 // Empties every cell within the grid's counts, then gives it its new counts.
 void ResetGrid(TStringGrid* Grid, int Cols, int Rows);
 
-// Adds one line per row of the grid to a summary: each cell's text followed by a space, a text
-// that a blank or quote would split quoted as in the blank-separated files.
+// Adds one line per row of the grid to a summary: each cell's text followed by a space.
 void AddGridLines(TStrings* Lines, const TStringGrid* Grid);
 
 // Asks for a file name under the title "Select a file name.", starting from DefaultName;

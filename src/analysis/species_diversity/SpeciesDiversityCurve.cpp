@@ -94,7 +94,6 @@ std::string CurveText(const std::vector<std::vector<std::string>>& Rows, bool Co
         AppendDelimitedField(line, row[c], ' ', c + 1 == row.size());
       }
     }
-    if (!Comma) line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\r\n";
   }
   return text;
