@@ -1,5 +1,6 @@
 #include "analysis/macroecology/MacroEcologyDialog.h"
 
+#include "analysis/common/CellNumber.h"
 #include "analysis/macroecology/MacroecologyOptions.h"
 #include "app/ZorvanMain.h"
 #include "classlib/SysUtils.h"
@@ -73,7 +74,7 @@ void TMacroEcologyDialog::ReadColumns(std::vector<double>& X, std::vector<double
   X.clear();
   Y.clear();
   for (int r = 1; r < grid->RowCount(); ++r) {
-    X.push_back(LeadingReal(grid->Cells(xColumn, r)));
-    Y.push_back(LeadingReal(grid->Cells(yColumn, r)));
+    X.push_back(CellReal(grid->Cells(xColumn, r)));
+    Y.push_back(CellReal(grid->Cells(yColumn, r)));
   }
 }
