@@ -30,7 +30,6 @@ TMacroEcologyDialog::TMacroEcologyDialog(TComponent* AOwner, const TLayout& Layo
   UseButton->SetCaption(Layout.UseCaption);
   UseButton->Default = true;
   UseButton->SetBounds(24, 156, 150, 28);
-  UseButton->OnClick = [this](TObject* s) { UseButtonClick(s); };
   UseButton->SetParent(this);
   ResetButton = New<TButton>(this);
   ResetButton->SetName("ResetButton");
@@ -58,10 +57,6 @@ void TMacroEcologyDialog::FormShow(TObject*) {
     Init();
   }
   FocusControl(Edits[0]);
-}
-
-void TMacroEcologyDialog::UseButtonClick(TObject*) {
-  if (Check()) Close();
 }
 
 void TMacroEcologyDialog::ResetButtonClick(TObject*) { Init(); }
