@@ -8,6 +8,7 @@
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/SysUtils.h"
+#include "classlib/WinApi.h"
 #include "support/ProgramFixture.h"
 
 namespace {
