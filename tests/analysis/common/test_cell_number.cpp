@@ -60,11 +60,19 @@ class EveryAnalysis : public ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     Application->Hooks.ModalForm = [](TCustomForm* form) {
-      auto* run = dynamic_cast<TMenuItem*>(form->FindComponent("Run1"));
+      auto* f = dynamic_cast<TForm*>(form);
+      TMenuItem* run = f != nullptr && f->Menu() != nullptr ? RunItem(f->Menu()->Items()) : nullptr;
       if (run == nullptr) return;  // a results window: closed again
       if (auto* edit = dynamic_cast<TEdit*>(form->FindComponent("IterationsEdit"))) edit->SetText("3");
       run->Click();
     };
+  }
+  // An options form's "&Run" command.
+  static TMenuItem* RunItem(TMenuItem* Item) {
+    if (Item->Caption() == "&Run") return Item;
+    for (int i = 0; i < Item->Count(); ++i)
+      if (TMenuItem* found = RunItem(Item->Items(i))) return found;
+    return nullptr;
   }
   static void SetMatrix(const String& Text) {
     TRivErodovOzar* g = Zorvan->MainGrid;
