@@ -1,8 +1,8 @@
 // One cell of the program's delimited text files, written and read back. Every writer of a
 // table (matrix saves, result grids, the batch summary, "Sim" files, curve and weights files)
-// puts its cells through AppendDelimitedField, and the program's character readers (batch
-// files, weights files) take a quoted cell through ReadQuotedCell; the grid's own reader takes
-// the same quotes.
+// puts its cells through AppendDelimitedField, and the program's character readers (weights
+// and expected-matrix files) take a quoted cell through ReadQuotedCell; the batch reader, which
+// reads a piece at a time, and the grid's own reader take the same quotes.
 #pragma once
 
 #include <string_view>

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "app/ChangeDirectoryDialog.h"
 #include "app/RunFrameTestSupport.h"
@@ -212,6 +213,33 @@ std::string BatchMatrixText(int Rows, int Cols) {
     text += "\r\n";
   }
   return text;
+}
+
+// Bytes this process has read through read() and its kin so far.
+uint64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return 0;
+}
+
+TEST_F(BatchMode, ReaderStopsReadingOnceAFileHoldsMoreCellsThanAnAnalysisTakes) {
+  EnterScratchFolder();
+  // 441 x 1000 data cells, then 256 MiB more (a hole: it takes no disk).
+  const std::filesystem::path big = folder_ / "big.txt";
+  WriteFile(big, BatchMatrixText(442, 1001));
+  std::filesystem::resize_file(big, std::filesystem::file_size(big) + (uint64_t{256} << 20));
+  const uint64_t before = BytesRead();
+  Zorvan->Flag = true;
+  Zorvan->FileName = big.string();
+  Zorvan->OpenBatchFile();
+  const uint64_t read = BytesRead() - before;
+  EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{big.string() + ": Error opening file."}));
+  EXPECT_FALSE(Zorvan->Flag);
+  // Reading ends within a piece of the line that went over.
+  EXPECT_LT(read, std::filesystem::file_size(big) - (uint64_t{250} << 20));
 }
 
 TEST_F(BatchMode, ReaderRefusesMoreDataCellsThanAnAnalysisTakesAndWhatIsNoFile) {

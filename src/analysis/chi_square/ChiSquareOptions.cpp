@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "analysis/chi_square/ChiSquareSims.h"
+#include "analysis/common/TextFileReader.h"
 #include "app/DelimitedFields.h"
 #include "app/OptionsFormParts.h"
 #include "app/ResultsFormParts.h"
@@ -193,8 +194,9 @@ void TChiSquareOpts::ResetDefaults() {
 void TChiSquareOpts::Calculateexpectedmatrix2Click(TObject*) { CalculateExpectedMatrix(); }
 
 void TChiSquareOpts::OpenExpectedFile(const String& F_Name) {
-  // A read error is not ours to report: it reaches the program's error box.
-  const String text = ReadFileBytes(F_Name);
+  // A read error is not ours to report: it reaches the program's error box. A file saved as
+  // Unicode is read as text, not as bytes whose zeros would split or blank every number.
+  const String text = ReadTextFile(F_Name);
   const bool comma = CommaSeparates(text);
   const int rows = ExpectedGrid->RowCount(), cols = ExpectedGrid->ColCount();
   int c = 0, r = 0;

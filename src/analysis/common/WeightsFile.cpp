@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "analysis/common/CellNumber.h"
 #include "app/DelimitedFields.h"
 #include "classlib/Dialogs.h"
 #include "classlib/SysUtils.h"
@@ -75,7 +76,7 @@ void PutWeightsFileCells(TStringGrid* Grid, TWeightsFileCells&& Cells, int Colum
 
 bool CheckWeightsPositive(const TStringGrid* Grid, const char* LineBreak) {
   for (int r = 1; r < Grid->RowCount(); ++r) {
-    const double weight = LeadingReal(Grid->Cells(1, r));
+    const double weight = CellReal(Grid->Cells(1, r));
     // An infinite weight would turn every selection probability into NaN.
     if (!(weight > 0) || !std::isfinite(weight)) {
       ShowMessage(String("Weights must be > 0 ") + LineBreak + "error row: " + IntToStr(r));

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "analysis/common/WeightsFile.h"
+#include "analysis/common/TextFileReader.h"
 #include "app/DelimitedFields.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
@@ -87,8 +88,9 @@ void TNicheOverlapUserDefined::FormShow(TObject*) {
 bool TNicheOverlapUserDefined::TestUserDefined() { return CheckWeightsPositive(SitesWeightsGrid, "\r\n"); }
 
 void TNicheOverlapUserDefined::OpenWeightsFile(const String& F_Name) {
-  // A read error is not ours to report: it reaches the program's error box.
-  const String bytes = ReadFileBytes(F_Name);
+  // A read error is not ours to report: it reaches the program's error box. A file saved as
+  // Unicode is read as text, not as bytes whose zeros would split or blank every number.
+  const String bytes = ReadTextFile(F_Name);
   SitesWeightsGrid->SetFixedRows(0);
   SitesWeightsGrid->SetFixedCols(0);
   SitesWeightsGrid->SetRowCount(1);
