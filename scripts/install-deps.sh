@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, exactly what the project needs and the machine lacks.
 # Does nothing when everything is already there.
-# With the argument "fuzz" it installs what `make fuzz` needs instead (clang and libFuzzer),
-# which the build, the tests and the program do not. With "bench-peers" it installs what
+# clang-14 is there for the syntax check of the application layer that `make test` runs.
+# With the argument "fuzz" it installs what `make fuzz` needs instead (clang and libFuzzer's
+# runtime, which the build, the tests and the program do not need). With "bench-peers" it installs what
 # `make bench-peers` and bench/peers/ compare with (R with coin and vegan, numpy), which nothing
 # else needs either.
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake make ninja-build pkg-config
+  g++ clang-14 cmake make ninja-build pkg-config
   qt6-base-dev qt6-base-private-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev
   libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev

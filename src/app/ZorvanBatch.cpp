@@ -2,6 +2,7 @@
 #include <set>
 #include <string_view>
 
+#include "analysis/common/TextFileReader.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "app/ChangeDirectoryDialog.h"
 #include "app/MatrixCellLimit.h"
@@ -9,7 +10,6 @@
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
 #include "classlib/SysUtils.h"
-#include "grid/exchange/GridCSV.h"
 
 namespace {
 
@@ -37,61 +37,129 @@ void RunBatchLoop(TZorvan& Z, const TZorvan::TAnalysisLauncher& Launcher) {
   }
 }
 
-// A batch file's text split as the batch reader reads it: every space or comma ends a cell,
-// every line break (CR LF, LF or a lone CR) ends a cell and a line. What follows the last line
-// break is not a line of the matrix, unless the text has no line break at all. Cells beyond
-// the first line's width are not kept: they fall outside the grid.
-struct TBatchText {
+// A batch file's text split as the batch reader reads it, a piece at a time: every space or
+// comma ends a cell, every line break (CR LF, LF or a lone CR) ends a cell and a line. A cell
+// that begins with a double quote is read up to its closing quote, blanks, commas and doubled
+// quotes included, as the program's writers quote it (a vertical tab in it is a line break; a
+// quote not closed before the line ends takes the rest of the line). What follows the last
+// line break is not a line of the matrix, unless the text has no line break at all. Cells
+// beyond the first line's width are not kept: they fall outside the grid. Once the text holds
+// more data cells than an analysis takes, it is too large and the rest is not wanted: the
+// caller stops reading.
+class TBatchText {
+ public:
   TStringGridRows Rows;   // a detached cell store, taken whole by the grid
   int Columns = 1;        // separators of the first line + 1
   bool HasLineBreak = false;
   bool TooLarge = false;  // more data cells than an analysis takes; reading stopped there
+
+  TBatchText() { TooLarge = !NewRow(); }
+
+  // Takes the next piece of the text; false once the text is too large.
+  bool Add(std::string_view Piece) {
+    for (size_t k = 0; k < Piece.size() && !TooLarge; ++k) {
+      const char ch = Piece[k];
+      // The LF of a CR LF split between two pieces.
+      if (FAfterCR && ch == '\n') {
+        FAfterCR = false;
+        continue;
+      }
+      FAfterCR = false;
+      if (FInQuotes) {
+        // A quote inside a quoted cell is either the first of a doubled quote or its end; the
+        // two may lie in different pieces.
+        if (FQuoteSeen) {
+          FQuoteSeen = false;
+          if (ch == '"') {
+            Gather('"');
+            continue;
+          }
+          FInQuotes = false;
+        } else if (ch == '"') {
+          FQuoteSeen = true;
+          continue;
+        } else if (ch != '\r' && ch != '\n') {
+          if (ch == '\v') {
+            Gather('\r');
+            Gather('\n');
+          } else {
+            Gather(ch);
+          }
+          continue;
+        } else {
+          FInQuotes = false;
+        }
+      }
+      const bool atCellStart = FCellStart;
+      FCellStart = false;
+      if (ch == '\r' || ch == '\n') {
+        EndCell();
+        FAfterCR = ch == '\r';
+        HasLineBreak = true;
+        TooLarge = !NewRow();
+      } else if (ch == ' ' || ch == ',') {
+        EndCell();
+        // The first line's separators fix the width; one wider than the limit is refused as
+        // soon as it is.
+        if (!HasLineBreak && ++Columns - 1 > kCellLimit) TooLarge = true;
+      } else if (ch == '"' && atCellStart) {
+        FInQuotes = true;
+      } else {
+        Gather(ch);
+      }
+    }
+    return !TooLarge;
+  }
+
+  // The text has ended.
+  void Finish() {
+    if (HasLineBreak) Rows.pop_back();
+  }
+
+ private:
+  // Rows count at their line breaks: the first line is the titles, the rest data rows.
+  bool BeyondLimit() const {
+    const int64_t breaks = static_cast<int64_t>(Rows.size()) - 1;
+    const int64_t rows = std::max<int64_t>(breaks - 1, 0);
+    const int64_t cols = Columns - 1;
+    return cols > kCellLimit || rows > kCellLimit || rows * cols > kCellLimit;
+  }
+  // Every row after the first is allocated once at the width it can hold; the limit bounds
+  // rows x width.
+  bool NewRow() {
+    std::vector<TCellText>& texts = Rows.emplace_back().Texts;
+    if (BeyondLimit()) return false;
+    texts.reserve(static_cast<size_t>(Columns));
+    return true;
+  }
+  void EndCell() {
+    std::vector<TCellText>& line = Rows.back().Texts;
+    if (static_cast<int>(line.size()) < Columns) line.emplace_back(FToken);
+    FToken.clear();
+    FCellStart = true;
+  }
+  // Text of cells that are not kept is not gathered either.
+  void Gather(char ch) {
+    if (static_cast<int>(Rows.back().Texts.size()) < Columns) FToken += ch;
+  }
+
+  String FToken;
+  bool FAfterCR = false;
+  bool FCellStart = true;
+  bool FInQuotes = false;
+  bool FQuoteSeen = false;  // a quote inside a quoted cell, not yet known to be doubled
 };
 
-TBatchText SplitBatchText(std::string_view Text) {
-  TBatchText result;
-  const size_t n = Text.size();
-  const size_t firstBreak = std::min(Text.find_first_of("\r\n"), n);
-  for (size_t k = 0; k < firstBreak; ++k)
-    if (Text[k] == ' ' || Text[k] == ',') ++result.Columns;
-  // Rows count at their line breaks: the first line is the titles, the rest data rows.
-  auto beyondLimit = [&] {
-    const int64_t breaks = static_cast<int64_t>(result.Rows.size()) - 1;
-    const int64_t rows = std::max<int64_t>(breaks - 1, 0);
-    const int64_t cols = result.Columns - 1;
-    return cols > kCellLimit || rows > kCellLimit || rows * cols > kCellLimit;
-  };
-  // Every row is allocated once at the width it can hold; the limit bounds rows x width.
-  result.Rows.reserve(std::min<size_t>(GridCSV::CountLines(Text) + 1, kCellLimit + 3));
-  auto newRow = [&] {
-    std::vector<TCellText>& texts = result.Rows.emplace_back().Texts;
-    if (beyondLimit()) return false;
-    texts.reserve(static_cast<size_t>(result.Columns));
-    return true;
-  };
-  result.TooLarge = !newRow();
-  String token;
-  auto endCell = [&] {
-    std::vector<TCellText>& line = result.Rows.back().Texts;
-    if (static_cast<int>(line.size()) < result.Columns) line.emplace_back(token);
-    token.clear();
-  };
-  for (size_t k = 0; k < n && !result.TooLarge; ++k) {
-    const char ch = Text[k];
-    if (ch == '\r' || ch == '\n') {
-      endCell();
-      if (ch == '\r' && k + 1 < n && Text[k + 1] == '\n') ++k;
-      result.HasLineBreak = true;
-      result.TooLarge = !newRow();
-    } else if (ch == ' ' || ch == ',') {
-      endCell();
-    } else if (static_cast<int>(result.Rows.back().Texts.size()) < result.Columns) {
-      // Text of cells that are not kept is not gathered either.
-      token += ch;
-    }
+// Reads a batch file through the program's text decoding into Batch, a piece at a time,
+// stopping as soon as it is too large.
+void ReadBatchFile(const String& FileName, TBatchText& Batch) {
+  TTextFileReader reader(FileName);
+  String piece;
+  while (reader.ReadPiece(piece)) {
+    if (!Batch.Add(piece)) return;
+    piece.clear();
   }
-  if (result.HasLineBreak) result.Rows.pop_back();
-  return result;
+  Batch.Finish();
 }
 
 // Whether Text is an optional minus sign and then one or more digits.
@@ -237,24 +305,17 @@ void TZorvan::SetUpBatch() {
 }
 
 void TZorvan::OpenBatchFile() {
-  String text;
+  TBatchText batch;
   bool readable = FileExists(FileName);
   if (readable) {
     try {
-      text = ReadFileBytes(FileName);
+      // A file saved as Unicode (or with a UTF-8 mark) is read as File > Open reads it, not as
+      // bytes whose zeros would split or blank every number.
+      ReadBatchFile(FileName, batch);
     } catch (const Exception&) {
       readable = false;
     }
-  }
-  TBatchText batch;
-  if (readable) {
-    // A file saved as Unicode (or with a UTF-8 mark) is read as File > Open reads it, not as
-    // bytes whose zeros would split or blank every number.
-    String decoded;
-    batch = SplitBatchText(GridCSV::DecodeText(text, decoded));
-    String().swap(text);
-    String().swap(decoded);
-    readable = !batch.TooLarge;
+    readable = readable && !batch.TooLarge;
   }
   if (!readable) {
     ShowMessage(FileName + ": Error opening file.");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/common/TextFileReader.h"
 #include "app/MatrixCellLimit.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
@@ -47,7 +48,7 @@ namespace {
 // than an analysis takes is refused with the reason as soon as reading reaches the limit.
 GridCSV::TCellTexts ReadDelimitedFile(const String& FileName, char Delimiter) {
   GridCSV::TCellTexts cells;
-  if (!GridCSV::ReadCells(ReadFileBytes(FileName), Delimiter, -1, kCellLimit, cells)) {
+  if (!GridCSV::ReadCells(ReadTextFile(FileName), Delimiter, -1, kCellLimit, cells)) {
     // Reading stopped at the line that went over: its fields so far give the size reached.
     if (cells.TooLarge && !cells.Rows.empty()) {
       const size_t cols = std::max(cells.Widest, cells.Rows.back().Texts.size());

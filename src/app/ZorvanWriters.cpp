@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
+#include "app/DelimitedFields.h"
 #include "app/ZorvanAdvancedEditor.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
@@ -44,41 +45,12 @@ bool WriteOrReport(const String& F_Name, const std::function<String()>& Build,
   }
 }
 
-// A cell's text for a line of the file. A line break would split the row, so such a cell is
-// quoted (inner quotes doubled) and each break (CR LF, LF or CR) becomes a vertical tab, which
-// the grid's reader turns back into a line break. Any other text is written as it is.
-void AppendCellText(String& Text, const String& Cell) {
-  if (Cell.find_first_of("\r\n") == String::npos) {
-    Text += Cell;
-    return;
-  }
-  Text += '"';
-  for (size_t i = 0; i < Cell.size(); ++i) {
-    const char ch = Cell[i];
-    if (ch == '"') {
-      Text += "\"\"";
-    } else if (ch == '\r' || ch == '\n') {
-      if (ch == '\r' && i + 1 < Cell.size() && Cell[i + 1] == '\n') ++i;
-      Text += '\v';
-    } else {
-      Text += ch;
-    }
-  }
-  Text += '"';
-}
-
-String CellText(const String& Cell) {
-  String text;
-  AppendCellText(text, Cell);
-  return text;
-}
-
 String GridText(TStringGrid* Grid, char Separator) {
   String text;
   for (int r = 0; r < Grid->RowCount(); ++r) {
     for (int c = 0; c < Grid->ColCount(); ++c) {
       if (c > 0) text += Separator;
-      AppendCellText(text, Grid->Cells(c, r));
+      AppendDelimitedField(text, Grid->Cells(c, r), Separator, c == Grid->ColCount() - 1);
     }
     text += kCrLf;
   }
@@ -112,13 +84,16 @@ void WriteSpeciesLines(Integer Sim, const String& Header, Integer N, const std::
       kSimFileDurability);
 }
 
-String TwoColumnsHeader(const String& Label1, const String& Label2) { return "species " + Label1 + " " + Label2; }
+String TwoColumnsHeader(const String& Label1, const String& Label2) {
+  return "species " + DelimitedField(Label1, ' ') + " " + DelimitedField(Label2, ' ', true);
+}
 
 // A matrix with the titles of Grid (the main grid): line 0 the title row, then per species row
-// its title and ValueText(c, r) for the data columns c = 1..ColCount-1, single spaces between,
-// trailing blanks removed. The grid's size decides, not the matrix's. The lines go to the
-// hidden editor's memo and to the file even when ValueText fails part way; the failure (or a
-// failure to write) then reaches the caller.
+// its title and ValueText(c, r) for the data columns c = 1..ColCount-1, single spaces between.
+// A title holding a blank is quoted and an empty one is "", so no line ends in a blank. The
+// grid's size decides, not the matrix's. The lines go to the hidden editor's memo and to the
+// file even when ValueText fails part way; the failure (or a failure to write) then reaches
+// the caller.
 void WriteMatrixFile(TStringGrid* Grid, Integer Sim, Integer Subset, const std::function<String(int, int)>& ValueText) {
   TMemo* memo = ZorvanEditor != nullptr ? ZorvanEditor->Memo1 : nullptr;
   const int columns = Grid->ColCount() - 1;
@@ -131,19 +106,22 @@ void WriteMatrixFile(TStringGrid* Grid, Integer Sim, Integer Subset, const std::
     WriteFileAtomically(SimFileName(Sim, Subset), text, kSimFileDurability);
   };
   try {
-    String line = CellText(Grid->Cells(0, 0));
+    // Only whole lines join the text: a line whose building fails is not written.
+    String line;
+    AppendDelimitedField(line, Grid->Cells(0, 0), ' ', columns == 0);
     for (int c = 1; c <= columns; ++c) {
       line += ' ';
-      AppendCellText(line, Grid->Cells(c, 0));
+      AppendDelimitedField(line, Grid->Cells(c, 0), ' ', c == columns);
     }
-    text += TrimRight(line) + kCrLf;
+    text += line + kCrLf;
     for (int r = 1; r <= rows; ++r) {
-      line = CellText(Grid->Cells(0, r)) + " ";
+      line.clear();
+      AppendDelimitedField(line, Grid->Cells(0, r), ' ', columns == 0);
       for (int c = 1; c <= columns; ++c) {
-        if (c > 1) line += " ";
+        line += ' ';
         line += ValueText(c, r);
       }
-      text += TrimRight(line) + kCrLf;
+      text += line + kCrLf;
     }
   } catch (...) {
     save();
@@ -205,6 +183,6 @@ void TZorvan::SaveTwoColumnsToFile_Labels(Integer Sim, Integer N, const TStrings
                                           const String& Label2) {
   WriteSpeciesLines(Sim, TwoColumnsHeader(Label1, Label2), N, [&](Integer i) {
     if (Groups == nullptr || i >= Groups->Count()) RaiseRangeError();
-    return Groups->Strings(i) + " " + StatText(At(Values, i));
+    return DelimitedField(Groups->Strings(i), ' ') + " " + StatText(At(Values, i));
   });
 }

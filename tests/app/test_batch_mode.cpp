@@ -2,6 +2,9 @@
 // the loop that runs an analysis over every file of the list.
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "app/ChangeDirectoryDialog.h"
 #include "app/RunFrameTestSupport.h"
 
@@ -57,6 +60,29 @@ TEST_F(BatchMode, RunsEveryListedFileUntilOneFailsItsCheck) {
   Launch();
   EXPECT_EQ(Zorvan->BatchGrid->RowCount(), 4);
   EXPECT_EQ(Zorvan->BatchFileCount, 4);
+}
+
+// A data file's name holding a blank and a comma stays one cell of the batch summary, for the
+// program's readers and for Python's csv reader alike.
+TEST_F(BatchMode, SummaryKeepsANameWithBlanksAndCommasInOneCell) {
+  EnterScratchFolder();
+  WriteFile(folder_ / "site 2, north.txt", kGood);
+  Zorvan->Batch1->Click();
+  Launch();
+  const std::string expected =
+      "FileName Standard-Effect LowerTailP UpperTailP\r\n\"site 2, north.txt\" 1.50000 0.25000 0.75000\r\n";
+  EXPECT_EQ(ReadFile(folder_ / "BatchSummary.txt"), expected);
+  Zorvan->FileName = (folder_ / "BatchSummary.txt").string();
+  Zorvan->OpenBatchFile();
+  EXPECT_EQ(Zorvan->MainGrid->Cells(0, 1), "site 2, north.txt");
+  EXPECT_EQ(Zorvan->MainGrid->ColCount(), 4);
+  if (std::system("/usr/bin/python3 -c 'import csv' 2>/dev/null") == 0) {
+    const std::string command =
+        "/usr/bin/python3 -c \"import csv,sys; print([len(r) for r in csv.reader(open(sys.argv[1],newline=''),"
+        "delimiter=' ')])\" BatchSummary.txt > widths.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadFile(folder_ / "widths.txt"), "[4, 4]\n");
+  }
 }
 
 TEST_F(BatchMode, TheListEndsAtAnEmptyLineAMissingFileOrAFailedFileCheck) {
@@ -128,6 +154,10 @@ TEST_F(BatchMode, ReaderTakesAnyLineEndAndRefusesWhatIsNoMatrix) {
       // width, and two separators in a row make an empty cell.
       {"ragged", "t a b\r\nx 1\r\ny 1 2 3\r\nz,,5\r\n",
        {{"t", "a", "b"}, {"x", "1", ""}, {"y", "1", "2"}, {"z", "", "5"}}},
+      // A quoted cell keeps its blanks, commas and doubled quotes; a quote inside a cell is
+      // text, and a quote left open ends with its line.
+      {"quoted cells", "species \"s 1\",\"s,2\"\r\n\"a \"\"b\"\"\" 1 \"\"\r\nc\"d \"open 0\r\n",
+       {{"species", "s 1", "s,2"}, {"a \"b\"", "1", ""}, {"c\"d", "open 0", ""}}},
       {"single line without break", "species s1 s2", {}},
       {"single line with break", "species s1 s2\r\n", {}},
       {"one column", "species\r\na\r\nb\r\n", {}},
@@ -183,6 +213,33 @@ std::string BatchMatrixText(int Rows, int Cols) {
     text += "\r\n";
   }
   return text;
+}
+
+// Bytes this process has read through read() and its kin so far.
+uint64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return 0;
+}
+
+TEST_F(BatchMode, ReaderStopsReadingOnceAFileHoldsMoreCellsThanAnAnalysisTakes) {
+  EnterScratchFolder();
+  // 441 x 1000 data cells, then 256 MiB more (a hole: it takes no disk).
+  const std::filesystem::path big = folder_ / "big.txt";
+  WriteFile(big, BatchMatrixText(442, 1001));
+  std::filesystem::resize_file(big, std::filesystem::file_size(big) + (uint64_t{256} << 20));
+  const uint64_t before = BytesRead();
+  Zorvan->Flag = true;
+  Zorvan->FileName = big.string();
+  Zorvan->OpenBatchFile();
+  const uint64_t read = BytesRead() - before;
+  EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{big.string() + ": Error opening file."}));
+  EXPECT_FALSE(Zorvan->Flag);
+  // Reading ends within a piece of the line that went over.
+  EXPECT_LT(read, std::filesystem::file_size(big) - (uint64_t{250} << 20));
 }
 
 TEST_F(BatchMode, ReaderRefusesMoreDataCellsThanAnAnalysisTakesAndWhatIsNoFile) {

@@ -1,9 +1,11 @@
 // The matrix commands of the File and Edit menus, chosen from the menu as a person does: open
 // and save delimited text, close, the file report, resize, transpose, random fills and locks.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,13 +173,69 @@ TEST_F(FileCommands, CellsWithLineBreaksOpenBackAsOneCell) {
     Choose(save);
     Choose(Zorvan->Close1);
     Open(open, "m.txt");
-    // Cells holding the separator itself still split, as they always have; the rest is intact.
     EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(grid->Cells(2, 0), "s, 2");
     EXPECT_EQ(grid->Cells(1, 0), "two\r\nlines");
     EXPECT_EQ(grid->Cells(0, 1), "\r\nfirst");
     EXPECT_EQ(grid->Cells(2, 1), "\"q\"\r\n\"\"");
     EXPECT_EQ(grid->Cells(2, 2), "ends\r\n");
   }
+}
+
+// Cells that a blank, a comma or a quote would split or shorten come back whole from the
+// program's own files, through File > Open and through the batch reader, and Python's csv
+// reader finds the same cells, every line as wide as the matrix.
+TEST_F(FileCommands, EveryCellComesBackFromTheProgramsOwnFiles) {
+  const Cells cells = {{"species", "site 2, north", "\"quoted\" start", "Gr\u00f6\u00dfe \u00c5land"},
+                       {"Quercus alba", "1", "say \"hi\"", ""},
+                       {" padded ", "two\r\nlines", "tab\there", "0"},
+                       {"", "it's #1", ",", "\""}};
+  const bool python = std::system("/usr/bin/python3 -c 'import csv' 2>/dev/null") == 0;
+  for (auto [save, open, separator] :
+       {std::tuple{Zorvan->Spacedelimitedtxt1, Zorvan->Spacedelimitedtext1, ' '},
+        std::tuple{Zorvan->Commadelimitedtxt2, Zorvan->Commadelimitedtxt1, ','}}) {
+    SCOPED_TRACE(save->Caption());
+    Choose(Zorvan->Close1);
+    grid->SetRowCount(4);
+    grid->SetColCount(4);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) grid->SetCells(c, r, cells[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+    AnswerFileDialogs({Path("m.txt")});
+    Choose(save);
+    Choose(Zorvan->Close1);
+    Open(open, "m.txt");
+    EXPECT_EQ(GridCells(grid), cells);
+
+    Choose(Zorvan->Close1);
+    Zorvan->FileName = Path("m.txt");
+    Zorvan->OpenBatchFile();
+    EXPECT_TRUE(Zorvan->Flag);
+    EXPECT_EQ(GridCells(grid), cells);
+
+    if (python) {
+      // One line per row, the cells joined by a bar; a line break inside a cell is the
+      // vertical tab the writer puts there.
+      std::ofstream(Path("read.py")) << "import csv,sys\n"
+                                        "with open(sys.argv[1],newline='',encoding='utf-8') as f:\n"
+                                        "  for row in csv.reader(f,delimiter=sys.argv[2]):\n"
+                                        "    print('|'.join(row).replace('\\v','<br>'))\n";
+      const String command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 " + Path("read.py") + " " + Path("m.txt") + " '" +
+                             String(1, separator) + "' > " + Path("read.txt");
+      ASSERT_EQ(std::system(command.c_str()), 0);
+      String expected;
+      for (const auto& row : cells) {
+        for (size_t c = 0; c < row.size(); ++c) {
+          String cell = row[c];
+          for (size_t at = cell.find("\r\n"); at != String::npos; at = cell.find("\r\n")) cell.replace(at, 2, "<br>");
+          expected += (c > 0 ? "|" : "") + cell;
+        }
+        expected += "\n";
+      }
+      EXPECT_EQ(Read("read.txt"), expected);
+    }
+  }
+  EXPECT_TRUE(Application->Hooks.Errors.empty());
+  EXPECT_TRUE(Application->Hooks.Messages.empty());
 }
 
 TEST_F(FileCommands, OpenTakesTheFileRowsAndItsWidestLine) {

@@ -1,6 +1,7 @@
 // Random texts through every reader of matrix and weights files: nothing but the readers' own
 // outcomes, and what a reader hands to a grid is exactly what the grid then shows. Run under
 // AddressSanitizer too, where a read past a line or a cell shows at once.
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -67,8 +68,15 @@ TEST_F(TextReadersFuzz, DelimitedCellsKeepTheirLimitsAndReachTheGridWhole) {
 TEST_F(TextReadersFuzz, WeightsCellsAreWholeLinesSplitAtBlanks) {
   std::mt19937 rng(7);
   for (int i = 0; i < 20000; ++i) {
-    const String text = RandomText(rng);
+    String text = RandomText(rng);
     const size_t maxLines = rng() % 6;
+    // Any text: no more lines than asked for, no more cells than its blanks part.
+    const TWeightsFileCells quoted = ReadWeightsFileCells(text, maxLines);
+    ASSERT_LE(quoted.Lines.size(), maxLines + 1) << i;
+    for (const TStringGridRow& line : quoted.Lines)
+      ASSERT_LE(line.Texts.size(), static_cast<size_t>(std::count(text.begin(), text.end(), ' ')) + 1) << i;
+    // Without quotes, every blank parts two cells.
+    std::replace(text.begin(), text.end(), '"', 'a');
     const TWeightsFileCells cells = ReadWeightsFileCells(text, maxLines);
     ASSERT_LE(cells.Lines.size(), maxLines + 1) << i;
     // The cells joined again give back the text's first complete lines.

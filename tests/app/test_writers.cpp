@@ -75,12 +75,20 @@ TEST_F(Writers, GridWritersWriteEveryCellAsItIs) {
   };
   const Case cases[] = {
       {{{"x"}}, "x\r\n", "x\r\n"},
-      // A blank inside a cell becomes an extra field; nothing is quoted or escaped.
-      {{{"species", "site 1"}, {"a,b", ""}}, "species site 1\r\na,b \r\n", "species,site 1\r\na,b,\r\n"},
-      // A line break would split the row: the cell is quoted and each break is a vertical tab.
+      // A cell holding a blank or a comma is quoted under either separator (the batch reader
+      // splits at both); an empty cell is "" where bare it would be lost: between blanks and
+      // at the end of a line.
+      {{{"species", "site 1", "x"}, {"a,b", "", ""}},
+       "species \"site 1\" x\r\n\"a,b\" \"\" \"\"\r\n", "species,\"site 1\",x\r\n\"a,b\",,\"\"\r\n"},
+      // A line break would split the row: the cell is quoted and each break is a vertical tab;
+      // inner quotes are doubled.
       {{{"two\r\nlines", "say \"hi\"\nthen\rend"}, {"\"q\"", "x"}},
-       "\"two\vlines\" \"say \"\"hi\"\"\vthen\vend\"\r\n\"q\" x\r\n",
-       "\"two\vlines\",\"say \"\"hi\"\"\vthen\vend\"\r\n\"q\",x\r\n"},
+       "\"two\vlines\" \"say \"\"hi\"\"\vthen\vend\"\r\n\"\"\"q\"\"\" x\r\n",
+       "\"two\vlines\",\"say \"\"hi\"\"\vthen\vend\"\r\n\"\"\"q\"\"\",x\r\n"},
+      // Tabs, apostrophes and "#" are quoted for other readers; other text, non-ASCII
+      // letters included, is written as it is.
+      {{{"a\tb", "it's", "#1", "\u00e9t\u00e9-2"}}, "\"a\tb\" \"it's\" \"#1\" \u00e9t\u00e9-2\r\n",
+       "\"a\tb\",\"it's\",\"#1\",\u00e9t\u00e9-2\r\n"},
   };
   for (const Case& c : cases) {
     TStringGrid* g = PlainGrid(c.rows);
@@ -135,10 +143,10 @@ TEST_F(Writers, MatrixWritersLayOutValuesUnderTheMainGridTitles) {
   EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(Writers, MatrixWritersDropTrailingBlanksOfEveryLine) {
-  SetMainGrid({{"species", "s1", " "}, {"a ", "", ""}, {"", "", ""}});
+TEST_F(Writers, MatrixWritersQuoteTitlesThatBlanksWouldSplitOrLose) {
+  SetMainGrid({{"species", "s1", " "}, {"a b", "", ""}, {"", "", ""}});
   Zorvan->SaveSimulation_2(1, 0, Matrix(3, 3));
-  EXPECT_EQ(ReadFileBytes("Sim1.txt"), "species s1\r\na  0 0\r\n 0 0\r\n");
+  EXPECT_EQ(ReadFileBytes("Sim1.txt"), "species s1 \" \"\r\n\"a b\" 0 0\r\n\"\" 0 0\r\n");
 }
 
 TEST_F(Writers, RealsUseTheRegionalDecimalSeparator) {
@@ -180,7 +188,7 @@ TEST_F(Writers, SpeciesListsHaveAHeaderAndOneNumberedLinePerSpecies) {
       {[] { Zorvan->SaveTwoColumnsToFile_Real_Integer(3, 2, {12345678, 0.1}, {-4, 7}, "len", "n"); },
        "species len n\r\nspecies1 1.234568E7 -4\r\nspecies2 0.10000 7\r\n"},
       {[&] { Zorvan->SaveTwoColumnsToFile_Labels(3, 2, groups.get(), {1, 2.5}, "group", "value"); },
-       "species group value\r\nspecies1 g1 1.00000\r\nspecies2 g 2 2.50000\r\n"},
+       "species group value\r\nspecies1 g1 1.00000\r\nspecies2 \"g 2\" 2.50000\r\n"},
   };
   for (const Case& c : cases) {
     c.write();

@@ -8,6 +8,8 @@
 #include "classlib/Graphics.h"
 #include "classlib/Grids.h"
 #include "classlib/Menus.h"
+#include "classlib/PlatformInfo.h"
+#include "classlib/UxTheme.h"
 #include "classlib/WinApi.h"
 
 namespace {
@@ -401,6 +403,37 @@ TEST(StringGrid, PaintsFixedCellsLinesSelectionAndText) {
       if (c->Pixel(x, y) != ColorToRGB(clWindow)) ++ink;
   EXPECT_GT(ink, 10);
   EXPECT_EQ(c->Pixel(83, 43), ColorToRGB(clWindow));  // the margin stays clear
+}
+
+// With a visual style on, the titles are the style's header items, as the platform's themed
+// grid draws them (the main window's grid draws its titles so too), not flat grey cells.
+TEST(StringGrid, PaintsThemedTitlesAsHeaderItemsWhileAStyleIsOn) {
+  SetPlatformInfo(ThemedPlatformInfo());
+  auto grid = MakeGrid();
+  grid->SetBounds(0, 0, 200, 100);
+  grid->SetDefaultColWidth(40);
+  grid->SetDefaultRowHeight(20);
+  TBitmap bitmap(200, 100);
+  grid->PaintTo(bitmap.Canvas());
+  // The corner title, empty: a header item over the cell and its lines (41 x 21).
+  TBitmap item(41, 21);
+  item.Canvas()->Brush()->SetColor(clBtnFace);
+  item.Canvas()->FillRect(Rect(0, 0, 41, 21));
+  HTHEME header = OpenThemeData(nullptr, "header");
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(DrawThemeBackground(header, item.Canvas(), HP_HEADERITEM, HIS_NORMAL, Rect(0, 0, 41, 21)));
+  CloseThemeData(header);
+  ResetPlatformInfo();
+  int flat = 0;
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 41; ++x) {
+      EXPECT_EQ(bitmap.Canvas()->Pixel(x, y), item.Canvas()->Pixel(x, y)) << x << "," << y;
+      if (item.Canvas()->Pixel(x, y) == ColorToRGB(clBtnFace)) ++flat;
+    }
+  EXPECT_LT(flat, 41 * 21);  // the style's item is not the flat fixed colour
+  // Data cells keep their look and lines.
+  EXPECT_EQ(bitmap.Canvas()->Pixel(60, 70), ColorToRGB(clWindow));
+  EXPECT_EQ(bitmap.Canvas()->Pixel(60, 62), clSilver);
 }
 
 TEST(StringGrid, PaintVisitsVisibleCellsRowByRow) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "analysis/common/CellNumber.h"
 #include "classlib/Math.h"
 #include "classlib/Random.h"
 #include "classlib/SysUtils.h"
@@ -20,7 +21,7 @@ void TAnovaSims::Begin(const std::vector<String>& Labels, const std::vector<Stri
     auto [it, added] = index.emplace(Labels[r], static_cast<Integer>(FNames.size()));
     if (added) FNames.push_back(Labels[r]);
     FLabel[r] = it->second;
-    FValue[r] = LeadingReal(Values[r]);
+    FValue[r] = CellReal(Values[r]);
     FListValue[r] = ReadListNumber(Values[r]);
   }
   double sum = 0;

@@ -2,6 +2,7 @@
 #include "analysis/chi_square/ChiSquareMain.h"
 
 #include "analysis/chi_square/ChiSquareOptions.h"
+#include "analysis/common/CellNumber.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
@@ -57,7 +58,7 @@ void TChiSquareShell::InitMatrices() {
   S_Mat.SetLength(maxc, maxr);
   for (int c = 0; c < maxc; ++c)
     for (int r = 0; r < maxr; ++r) {
-      O_Mat[c][r] = LeadingInt(grid->Cells(c + 1, r + 1));
+      O_Mat[c][r] = CellInteger(grid->Cells(c + 1, r + 1));
       // Written by the options form with the regional separator, typed perhaps with '.'.
       E_Mat[c][r] = ReadListNumber(expected->Cells(c + 1, r + 1));
     }

@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "analysis/chi_square/ChiSquareSims.h"
+#include "analysis/common/TextFileReader.h"
+#include "app/DelimitedFields.h"
 #include "app/OptionsFormParts.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
@@ -192,20 +194,28 @@ void TChiSquareOpts::ResetDefaults() {
 void TChiSquareOpts::Calculateexpectedmatrix2Click(TObject*) { CalculateExpectedMatrix(); }
 
 void TChiSquareOpts::OpenExpectedFile(const String& F_Name) {
-  // A read error is not ours to report: it reaches the program's error box.
-  const String text = ReadFileBytes(F_Name);
+  // A read error is not ours to report: it reaches the program's error box. A file saved as
+  // Unicode is read as text, not as bytes whose zeros would split or blank every number.
+  const String text = ReadTextFile(F_Name);
   const bool comma = CommaSeparates(text);
   const int rows = ExpectedGrid->RowCount(), cols = ExpectedGrid->ColCount();
   int c = 0, r = 0;
   String cell;
+  bool cellStart = true;
   auto store = [&] {
     if (r < rows && c < cols) ExpectedGrid->SetCells(c, r, cell);
     cell.clear();
+    cellStart = true;
   };
   // A line end is CR LF, LF or a lone CR; what follows the last one is not a complete line.
+  // A cell that begins with a quote is read as the program's writers quote it.
   for (size_t k = 0; k < text.size() && r < rows; ++k) {
     const char ch = text[k];
-    if (ch == '\r' || ch == '\n') {
+    const bool atCellStart = cellStart;
+    cellStart = false;
+    if (ch == '"' && atCellStart) {
+      k = ReadQuotedCell(text, k, cell) - 1;
+    } else if (ch == '\r' || ch == '\n') {
       store();
       if (ch == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
       c = 0;

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "analysis/common/IterationPipeline.h"
@@ -55,4 +57,41 @@ class SeedReplay {
   std::vector<int64_t> FIteration;  // per slot
   // Last, so that it ends its workers before the slots they read go.
   std::unique_ptr<IterationPipeline> FPipeline;
+};
+
+// A SeedReplay whose workers each keep a scratch set of their own: Each(Seed, Iteration,
+// Scratch) makes one iteration again from its first seed and files what it gives. The replays
+// of the analyses are this with their own step.
+template <class TScratch>
+class ScratchSeedReplay {
+ public:
+  using EachFn = std::function<void(uint32_t Seed, int64_t Iteration, TScratch& Scratch)>;
+
+  // Iterations of Draws draws each, BatchSize at a time on Workers threads; every scratch set
+  // starts as Initial.
+  ScratchSeedReplay(uint64_t Draws, int Workers, int BatchSize, EachFn Each, const TScratch& Initial = TScratch())
+      : FEach(std::move(Each)) {
+    FReplay = std::make_unique<SeedReplay>(Draws, Workers, BatchSize, [this](int First, int Count, int Worker) {
+      TScratch& scratch = FScratch[static_cast<size_t>(Worker)];
+      for (int j = First; j < First + Count; ++j) FEach(FReplay->Seed(j), FReplay->Iteration(j), scratch);
+    });
+    FScratch.assign(static_cast<size_t>(FReplay->ScratchSets()), Initial);
+  }
+  // No worker may outlive the step and the scratch it uses.
+  ~ScratchSeedReplay() { FReplay->Stop(); }
+  ScratchSeedReplay(const ScratchSeedReplay&) = delete;
+  ScratchSeedReplay& operator=(const ScratchSeedReplay&) = delete;
+
+  // Iteration from RandSeed on; the random source moves on past its draws.
+  void Add(int64_t Iteration) { FReplay->Add(Iteration); }
+  // Waits for every iteration.
+  void Finish() { FReplay->Finish(); }
+  // The first seed of the last iteration added.
+  uint32_t LastSeed() const { return FReplay->LastSeed(); }
+
+ private:
+  EachFn FEach;
+  std::vector<TScratch> FScratch;  // per worker
+  // Last, so that it ends its workers before the scratch they use goes.
+  std::unique_ptr<SeedReplay> FReplay;
 };

@@ -4,8 +4,38 @@
 #include <cmath>
 #include <string_view>
 
+#include "analysis/common/CellNumber.h"
+#include "app/DelimitedFields.h"
 #include "classlib/Dialogs.h"
 #include "classlib/SysUtils.h"
+
+namespace {
+
+// Splits one line at every blank outside quotes into Texts; a cell that begins with a quote is
+// read as the writers quote it. Returns the blanks that ended a cell.
+int SplitWeightsLine(std::string_view Line, std::vector<TCellText>& Texts) {
+  Texts.reserve(static_cast<size_t>(std::count(Line.begin(), Line.end(), ' ')) + 1);
+  int blanks = 0;
+  String cell;
+  size_t k = 0;
+  while (true) {
+    if (k < Line.size() && Line[k] == '"' && cell.empty()) {
+      k = ReadQuotedCell(Line, k, cell);
+      continue;
+    }
+    if (k == Line.size() || Line[k] == ' ') {
+      Texts.emplace_back(cell);
+      cell.clear();
+      if (k == Line.size()) return blanks;
+      ++blanks;
+    } else {
+      cell += Line[k];
+    }
+    ++k;
+  }
+}
+
+}  // namespace
 
 TWeightsFileCells ReadWeightsFileCells(const String& Bytes, size_t MaxLines) {
   TWeightsFileCells cells;
@@ -17,22 +47,22 @@ TWeightsFileCells ReadWeightsFileCells(const String& Bytes, size_t MaxLines) {
   cells.Lines.reserve(std::min(lines, MaxLines) + 1);
   // The first line's blanks give the column count (all blanks when no line is complete).
   const size_t firstEnd = std::min(Bytes.find_first_of("\r\n"), n);
-  cells.FirstLineBlanks = static_cast<int>(std::count(Bytes.begin(), Bytes.begin() + static_cast<std::ptrdiff_t>(firstEnd), ' '));
+  bool first = true;
   size_t start = 0;
+  // A file without a complete line: its blanks still give the column count.
+  if (firstEnd == n) {
+    TStringGridRows none;
+    cells.FirstLineBlanks = SplitWeightsLine(Bytes, none.emplace_back().Texts);
+  }
   while (start < n && cells.Lines.size() <= MaxLines) {
     size_t end = start;
     while (end < n && Bytes[end] != '\r' && Bytes[end] != '\n') ++end;
     if (end == n) break;  // no line end: not a complete line
     const std::string_view line(Bytes.data() + start, end - start);
     std::vector<TCellText>& texts = cells.Lines.emplace_back().Texts;
-    const auto blanks = static_cast<size_t>(std::count(line.begin(), line.end(), ' '));
-    texts.reserve(blanks + 1);
-    size_t cell = 0;
-    for (size_t k = 0; k <= line.size(); ++k) {
-      if (k < line.size() && line[k] != ' ') continue;
-      texts.emplace_back(line.data() + cell, k - cell);
-      cell = k + 1;
-    }
+    const int blanks = SplitWeightsLine(line, texts);
+    if (first) cells.FirstLineBlanks = blanks;
+    first = false;
     start = end + (Bytes[end] == '\r' && end + 1 < n && Bytes[end + 1] == '\n' ? 2 : 1);
   }
   return cells;
@@ -46,7 +76,7 @@ void PutWeightsFileCells(TStringGrid* Grid, TWeightsFileCells&& Cells, int Colum
 
 bool CheckWeightsPositive(const TStringGrid* Grid, const char* LineBreak) {
   for (int r = 1; r < Grid->RowCount(); ++r) {
-    const double weight = LeadingReal(Grid->Cells(1, r));
+    const double weight = CellReal(Grid->Cells(1, r));
     // An infinite weight would turn every selection probability into NaN.
     if (!(weight > 0) || !std::isfinite(weight)) {
       ShowMessage(String("Weights must be > 0 ") + LineBreak + "error row: " + IntToStr(r));

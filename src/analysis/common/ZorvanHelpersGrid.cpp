@@ -90,16 +90,6 @@ bool CheckPositiveReals(TStringGrid* Grid) {
 
 void CountOccupiedRows(const Matrix& M) { Zorvan->NonZeroRows = OccupiedRowCount(M, Zorvan->MainGrid->RowCount()); }
 
-bool CheckRealsInRange(const TStringGrid* Grid) {
-  for (int r = 1; r < Grid->RowCount(); ++r)
-    for (int c = 1; c < Grid->ColCount(); ++c)
-      if (!LeadingRealFits(Grid->Cells(c, r))) {
-        ShowMessage("Not a real number " + CellName(r, c));
-        return false;
-      }
-  return true;
-}
-
 bool CheckDiversityLimits() {
   if (Zorvan->MainGrid->RowCount() - 1 > kDiversityMaxRows) {
     ShowMessage("Species Diversity Row Count Maximum = " + IntToStr(kDiversityMaxRows));

@@ -48,11 +48,6 @@ bool CheckPositiveReals(TStringGrid* Grid);
 // The same check without a message: the message it would show, empty when every cell passes.
 String PositiveRealsFault(const TStringGrid* Grid);
 
-// Every data cell of Grid that begins with a number must hold one within the range of a
-// double: read as 0 it would count as absent or empty. Otherwise shows "Not a real number @ Row "
-// + r + " Col " + c and gives false. Cells that begin with no number are left to the caller.
-bool CheckRealsInRange(const TStringGrid* Grid);
-
 // The main grid's data size within species diversity's limits: more than kDiversityMaxRows
 // data rows shows "Species Diversity Row Count Maximum = 3400", else more than
 // kDiversityMaxColumns data columns "Species Diversity Column Count Maximum = 100"; false

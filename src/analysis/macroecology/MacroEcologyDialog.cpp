@@ -1,5 +1,6 @@
 #include "analysis/macroecology/MacroEcologyDialog.h"
 
+#include "analysis/common/CellNumber.h"
 #include "analysis/macroecology/MacroecologyOptions.h"
 #include "app/ZorvanMain.h"
 #include "classlib/SysUtils.h"
@@ -29,7 +30,6 @@ TMacroEcologyDialog::TMacroEcologyDialog(TComponent* AOwner, const TLayout& Layo
   UseButton->SetCaption(Layout.UseCaption);
   UseButton->Default = true;
   UseButton->SetBounds(24, 156, 150, 28);
-  UseButton->OnClick = [this](TObject* s) { UseButtonClick(s); };
   UseButton->SetParent(this);
   ResetButton = New<TButton>(this);
   ResetButton->SetName("ResetButton");
@@ -59,10 +59,6 @@ void TMacroEcologyDialog::FormShow(TObject*) {
   FocusControl(Edits[0]);
 }
 
-void TMacroEcologyDialog::UseButtonClick(TObject*) {
-  if (Check()) Close();
-}
-
 void TMacroEcologyDialog::ResetButtonClick(TObject*) { Init(); }
 
 double TMacroEcologyDialog::Value(int Edit) const { return LeadingReal(Edits[Edit]->Text()); }
@@ -73,7 +69,7 @@ void TMacroEcologyDialog::ReadColumns(std::vector<double>& X, std::vector<double
   X.clear();
   Y.clear();
   for (int r = 1; r < grid->RowCount(); ++r) {
-    X.push_back(LeadingReal(grid->Cells(xColumn, r)));
-    Y.push_back(LeadingReal(grid->Cells(yColumn, r)));
+    X.push_back(CellReal(grid->Cells(xColumn, r)));
+    Y.push_back(CellReal(grid->Cells(yColumn, r)));
   }
 }

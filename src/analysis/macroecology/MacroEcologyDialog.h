@@ -18,15 +18,12 @@ class TMacroEcologyDialog : public TForm {
   String CurrentFile;  // the data file the defaults were computed for
   TLabel* Labels[4];
   TEdit* Edits[4];
-  TButton* UseButton;
+  TButton* UseButton;    // closes once the typed values pass the check (each dialog's own handler)
   TButton* ResetButton;  // puts the defaults back and stays open
 
   void FormShow(TObject* Sender);
   // The defaults from the data (always succeeds).
   virtual void Init() = 0;
-  // Checks the typed values; shows the first failure's message.
-  virtual bool Check() = 0;
-  void UseButtonClick(TObject* Sender);
   void ResetButtonClick(TObject* Sender);
 
  protected:

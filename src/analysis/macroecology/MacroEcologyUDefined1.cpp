@@ -13,7 +13,13 @@ TMacroEcologyUD1::TMacroEcologyUD1(TComponent* AOwner)
                                    {"0", "1", "0", "1"},
                                    "OkButton",
                                    "&Use new end points",
-                                   "Reset &Defaults"}) {}
+                                   "Reset &Defaults"}) {
+  OkButton->OnClick = [this](TObject* s) { OkButtonClick(s); };
+}
+
+void TMacroEcologyUD1::OkButtonClick(TObject*) {
+  if (TestUserInput()) Close();
+}
 
 void TMacroEcologyUD1::Init() {
   std::vector<double> x, y;

@@ -19,8 +19,9 @@ class TMacroEcologyUD1 : public TMacroEcologyDialog {
 
   // Smallest and largest X and Y of the chosen columns.
   void Init() override;
-  bool Check() override { return TestUserInput(); }
   bool TestUserInput();
+  // The OK button's handler: closes when TestUserInput passes.
+  void OkButtonClick(TObject* Sender);
   // The four end points as typed.
   TUniformBox EndPoints() const;
 };

@@ -18,6 +18,7 @@ TMacroEcologyUD2::TMacroEcologyUD2(TComponent* AOwner)
                                    "OKButton",
                                    "&Use new weights",
                                    "reset &Defaults"}) {
+  OKButton->OnClick = [this](TObject* s) { OKButtonClick(s); };
   OnCreate = [this](TObject* s) { FormCreate(s); };
 }
 
@@ -27,6 +28,10 @@ void TMacroEcologyUD2::FormCreate(TObject*) {
   // The options form may come later at start-up; its lists are empty until it is shown.
   current_x = MacroecologyOpts != nullptr ? MacroecologyOpts->XvariableList->ItemIndex() + 1 : 0;
   current_y = MacroecologyOpts != nullptr ? MacroecologyOpts->YvariableList->ItemIndex() + 1 : 0;
+}
+
+void TMacroEcologyUD2::OKButtonClick(TObject*) {
+  if (TestInput()) Close();
 }
 
 void TMacroEcologyUD2::Init() {

@@ -21,8 +21,9 @@ class TMacroEcologyUD2 : public TMacroEcologyDialog {
   void FormCreate(TObject* Sender);
   // Mean and standard deviation (n - 1) of the chosen X and Y columns.
   void Init() override;
-  bool Check() override { return TestInput(); }
   bool TestInput();
+  // The OK button's handler: closes when TestInput passes.
+  void OKButtonClick(TObject* Sender);
   // The four values as typed.
   TNormalParameters Parameters() const;
 };

@@ -1,6 +1,7 @@
 // The macroecology results window: its pages, charts and what each shows after a run.
 #include "analysis/macroecology/MacroecologyMain.h"
 
+#include "analysis/common/CellNumber.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/macroecology/MacroecologyOptions.h"
 #include "analysis/regression/RegressionSims.h"
@@ -138,8 +139,8 @@ void TMacroEcology::InitMatrices() {
   const int n = std::max(grid->RowCount() - 1, 0);
   std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
   for (int r = 1; r <= n; ++r) {
-    x[static_cast<size_t>(r - 1)] = LeadingReal(grid->Cells(MacroecologyOpts->XColumn(), r));
-    y[static_cast<size_t>(r - 1)] = LeadingReal(grid->Cells(MacroecologyOpts->YColumn(), r));
+    x[static_cast<size_t>(r - 1)] = CellReal(grid->Cells(MacroecologyOpts->XColumn(), r));
+    y[static_cast<size_t>(r - 1)] = CellReal(grid->Cells(MacroecologyOpts->YColumn(), r));
   }
   Points.Assign(x, y);
 }

@@ -3,6 +3,7 @@
 // summary text.
 #include <cmath>
 
+#include "analysis/common/CellNumber.h"
 #include "analysis/common/IterationPipeline.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -125,7 +126,7 @@ bool TNicheOverlap::CheckWeights() {
     RunFrame::Fail("");
     return false;
   }
-  for (int r = 1; r < weights->RowCount(); ++r) FIn.Weights.push_back(LeadingReal(weights->Cells(1, r)));
+  for (int r = 1; r < weights->RowCount(); ++r) FIn.Weights.push_back(CellReal(weights->Cells(1, r)));
   return true;
 }
 

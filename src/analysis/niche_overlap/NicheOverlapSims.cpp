@@ -10,6 +10,7 @@
 #include <immintrin.h>
 #endif
 
+#include "analysis/common/CellNumber.h"
 #include "analysis/common/IterationPipeline.h"
 #include "analysis/common/RandomSteps.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -37,7 +38,7 @@ NicheInput ReadNicheInput(int Species, int States, const std::function<std::stri
         in.Excluded[k] = 1;
         continue;
       }
-      in.Observed[k] = LeadingReal(text);
+      in.Observed[k] = CellReal(text);
     }
   return in;
 }

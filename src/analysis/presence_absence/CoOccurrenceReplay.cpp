@@ -20,13 +20,14 @@ CoOccurrenceReplay::CoOccurrenceReplay(const CoOccurrenceSims& Sims, const Matri
     for (int32_t r = 1; r <= R; ++r) FObserved[c * stride + r] = static_cast<uint8_t>(Observed[c][r]);
   FShape.SetLength(Observed.Cols(), Observed.Rows());
   const uint64_t draws = FSims.ShuffleDraws();
-  FReplay = std::make_unique<SeedReplay>(draws, Workers, SeedReplay::BatchFor(draws),
-                                         [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
-  FScratch.resize(static_cast<size_t>(FReplay->ScratchSets()));
-  for (Scratch& s : FScratch) s.S = FShape;
+  Scratch initial;
+  initial.S = FShape;
+  FReplay = std::make_unique<ScratchSeedReplay<Scratch>>(
+      draws, Workers, SeedReplay::BatchFor(draws),
+      [this](uint32_t Seed, int64_t Iteration, Scratch& W) { Evaluate(Seed, Iteration, W); }, initial);
 }
 
-CoOccurrenceReplay::~CoOccurrenceReplay() { FReplay->Stop(); }
+CoOccurrenceReplay::~CoOccurrenceReplay() = default;
 
 void CoOccurrenceReplay::Add(int64_t Iteration) { FReplay->Add(Iteration); }
 
@@ -45,16 +46,13 @@ void CoOccurrenceReplay::Make(uint32_t Seed, std::vector<uint8_t>& Cells, Matrix
   CalculateMargins(S, FInfo);
 }
 
-void CoOccurrenceReplay::Evaluate(int First, int Count, int Worker) {
-  Scratch& w = FScratch[static_cast<size_t>(Worker)];
-  for (int j = First; j < First + Count; ++j) {
-    Make(FReplay->Seed(j), w.Cells, w.S);
-    const size_t i = static_cast<size_t>(FReplay->Iteration(j) - 1);
-    // Empty species and empty sites hold no checkerboard unit: the C-score of S itself.
-    const int64_t total = CheckerboardUnitsTotal(w.S, FInfo, w.Index);
-    FValues[i] = FPairs > 0 ? static_cast<double>(total) / static_cast<double>(FPairs) : 0.0;
-    FDegenerate[i] = FSplit && FSims.IsDegenerate(w.S, FInfo) ? 1 : 0;
-  }
+void CoOccurrenceReplay::Evaluate(uint32_t Seed, int64_t Iteration, Scratch& W) {
+  Make(Seed, W.Cells, W.S);
+  const size_t i = static_cast<size_t>(Iteration - 1);
+  // Empty species and empty sites hold no checkerboard unit: the C-score of S itself.
+  const int64_t total = CheckerboardUnitsTotal(W.S, FInfo, W.Index);
+  FValues[i] = FPairs > 0 ? static_cast<double>(total) / static_cast<double>(FPairs) : 0.0;
+  FDegenerate[i] = FSplit && FSims.IsDegenerate(W.S, FInfo) ? 1 : 0;
 }
 
 void CoOccurrenceReplay::LastMatrix(Matrix& S) const {

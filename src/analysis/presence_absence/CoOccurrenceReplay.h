@@ -43,7 +43,8 @@ class CoOccurrenceReplay {
     Matrix S;
     PairIndexScratch Index;
   };
-  void Evaluate(int First, int Count, int Worker);
+  // The C-score (and the degenerate mark) of the iteration from Seed.
+  void Evaluate(uint32_t Seed, int64_t Iteration, Scratch& W);
   // S := the shuffle from Seed, with its totals; Cells is the scratch's bytes.
   void Make(uint32_t Seed, std::vector<uint8_t>& Cells, Matrix& S) const;
 
@@ -55,7 +56,6 @@ class CoOccurrenceReplay {
   Matrix FShape;                   // a matrix of the observed one's size
   std::vector<double>& FValues;
   std::vector<uint8_t>& FDegenerate;
-  std::vector<Scratch> FScratch;  // per worker
-  // Last, so that it ends its workers before the scratch they use goes.
-  std::unique_ptr<SeedReplay> FReplay;
+  // Last, so that it ends its workers before what they read goes.
+  std::unique_ptr<ScratchSeedReplay<Scratch>> FReplay;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "analysis/common/CellNumber.h"
 #include "analysis/common/ZorvanHelpersMatrix.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/presence_absence/CoOccurrenceMain.h"
@@ -307,11 +308,6 @@ bool TCoOccurrence::Init() {
     RunFrame::Fail(failure);
     return false;
   }
-  // A presence written beyond the range of a double would read as an absence.
-  if (!CheckRealsInRange(grid)) {
-    RunFrame::Fail("");
-    return false;
-  }
   Seed = LeadingInt(CoOccurrenceOpts->RandomSeedEdit->Text());
   CurrentSeed = RunFrame::SeedRandomSource(CoOccurrenceOpts->RandomSeedEdit->Text());
   Mean = mmeans = vmeans = meanP1 = meanP2 = 0;
@@ -329,7 +325,7 @@ void TCoOccurrence::InitMatrices() {
   S_Mat.SetLength(cols, rows);
   F_Mat.SetLength(cols, rows);
   for (int c = 1; c < cols; ++c)
-    for (int r = 1; r < rows; ++r) O_Mat[c][r] = LeadingReal(grid->Cells(c, r)) > 0 ? 1 : 0;
+    for (int r = 1; r < rows; ++r) O_Mat[c][r] = CellReal(grid->Cells(c, r)) > 0 ? 1 : 0;
   Calculate_Row_Pairs();
 }
 

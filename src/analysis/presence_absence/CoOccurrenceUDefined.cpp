@@ -6,6 +6,7 @@
 
 #include "analysis/common/WeightsFile.h"
 #include "analysis/presence_absence/CoOccurrenceOptions.h"
+#include "analysis/common/TextFileReader.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
 #include "classlib/SysUtils.h"
@@ -114,8 +115,9 @@ void TCoOccurrenceUserDefined::FormShow(TObject*) {
 bool TCoOccurrenceUserDefined::TestUserDefined() { return CheckWeightsPositive(WeightsGrid(), "\n"); }
 
 void TCoOccurrenceUserDefined::OpenWeightsFile(TStringGrid* Grid, const String& F_Name) {
-  // A read error is not ours to report: it reaches the program's error box.
-  const String bytes = ReadFileBytes(F_Name);
+  // A read error is not ours to report: it reaches the program's error box. A file saved as
+  // Unicode is read as text, not as bytes whose zeros would split or blank every number.
+  const String bytes = ReadTextFile(F_Name);
   Grid->SetRowCount(1);
   Grid->SetColCount(1);
   Grid->SetCells(0, 0, "");

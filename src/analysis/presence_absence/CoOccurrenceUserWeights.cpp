@@ -1,5 +1,6 @@
 #include "analysis/presence_absence/CoOccurrenceUserWeights.h"
 
+#include "analysis/common/CellNumber.h"
 #include "analysis/presence_absence/CoOccurrenceOptions.h"
 #include "analysis/presence_absence/CoOccurrenceUDefined.h"
 #include "app/ZorvanMain.h"
@@ -46,6 +47,6 @@ std::vector<double> SpeciesNumberLineFromUser() { return WeightsFromGrid(CoOccur
 
 std::vector<double> WeightsFromGrid(const TStringGrid* Grid) {
   std::vector<double> weights;
-  for (int r = 1; r < Grid->RowCount(); ++r) weights.push_back(LeadingReal(Grid->Cells(1, r)));
+  for (int r = 1; r < Grid->RowCount(); ++r) weights.push_back(CellReal(Grid->Cells(1, r)));
   return weights;
 }

@@ -1,5 +1,6 @@
-// The group analyses' run steps one group at a time, by the names a reader of the run looks
-// for, over the same shared body the run uses for all groups at once.
+// The group analyses' run steps by the names a reader of the run looks for: the group list
+// the run builds, and the group matrices and indices one group at a time, over the same shared
+// body the run uses for all groups at once.
 #include "analysis/common/ZorvanHelpersMatrix.h"
 #include "analysis/presence_absence/GroupResults.h"
 #include "analysis/presence_absence/GuildStructureSims.h"

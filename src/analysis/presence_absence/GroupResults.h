@@ -144,9 +144,10 @@ class TGroupResults : public TForm {
   void Close1Click(TObject* Sender);
   void Help1Click(TObject* Sender);
 
-  // --- The run's steps by their names, over the shared group body. The run itself takes the
-  // shared body's faster path (every group at once); these give the same values one group at
-  // a time (GroupNamedSteps.cpp).
+  // --- The run's steps by their names, over the shared group body (GroupNamedSteps.cpp). The
+  // run builds its group list with BuildGuildList or BuildRegionList; its group indices come
+  // from the shared body's faster path (every group at once), which InitMatrices and
+  // Do_Observed follow one group at a time to the same values.
   Matrix O_Mat;  // group matrix of the last InitMatrices
   Matrix F_Mat;  // the same without its empty species
   Integer Row_Pairs = 0;

@@ -50,20 +50,15 @@ void TGroupResults::Run() {
   RunFrame::WriteStartTime(TimeMemo);
   if (!Init()) return;
 
-  Matrix presence;
-  std::vector<std::string> labels;
-  FData.Read(Zorvan->MainGrid);
   FDataDisplays = DataDisplays{};
-  FSetup.CopyMainGrid(FData, presence, labels);
-  FSims.Begin(FSetup.Axis, presence, labels);
   RunFrame::StartProgress(FSetup.ModelName);
 
-  // The group list; every group needs two units.
-  if (FSims.SmallestGroup() < 2) {
-    RunFrame::Fail(FSetup.SmallGroupMessage);
+  // The group list; every group needs two units (the list's step shows the message).
+  Integer G = 0;
+  if (!(FSetup.Axis == GroupAxis::Species ? BuildGuildList(G) : BuildRegionList(G))) {
+    RunFrame::Fail("");
     return;
   }
-  const Integer G = FSims.GroupCount();
   const size_t groups = static_cast<size_t>(G);
 
   ObservedFavoredStates = FSetup.FavoredStates ? GuildFavoredStates(FSims) : 0;

@@ -1,5 +1,6 @@
 #include "analysis/presence_absence/GuildStructureSims.h"
 
+#include "analysis/common/CellNumber.h"
 #include "classlib/SysUtils.h"
 
 namespace {
@@ -19,7 +20,7 @@ void GridCell(GroupAxis Axis, int32_t c, int32_t r, int& col, int& row) {
 // presence table) without the general scan, to the same result.
 bool PresentText(std::string_view Text) {
   if (Text.size() == 1) return Text[0] > '0' && Text[0] <= '9';
-  return LeadingInt(String(Text)) > 0;
+  return CellInteger(Text) > 0;
 }
 
 bool PresentText(const TCellText& Text) {

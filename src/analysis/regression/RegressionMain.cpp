@@ -1,6 +1,7 @@
 // The regression results window: its pages, charts and what each shows after a run.
 #include "analysis/regression/RegressionMain.h"
 
+#include "analysis/common/CellNumber.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/regression/RegressionOptions.h"
@@ -98,8 +99,8 @@ void TRegressionShell::InitMatrices() {
   XVarsSorted.assign(n, 0.0);
   for (size_t i = 0; i < n; ++i) {
     const int row = static_cast<int>(i) + 1;
-    xVariableList[i] = LeadingReal(grid->Cells(XColumn(), row));
-    yVariableList[i] = LeadingReal(grid->Cells(YColumn(), row));
+    xVariableList[i] = CellReal(grid->Cells(XColumn(), row));
+    yVariableList[i] = CellReal(grid->Cells(YColumn(), row));
     XVarsSorted[i] = xVariableList[i];
   }
   if (n > 0) QuickSortReals(XVarsSorted, 0, static_cast<Integer>(n) - 1);

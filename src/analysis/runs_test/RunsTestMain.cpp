@@ -1,6 +1,7 @@
 // The runs test results window: its pages and what each shows after a run.
 #include "analysis/runs_test/RunsTestMain.h"
 
+#include "analysis/common/CellNumber.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/runs_test/RunsTestOptions.h"
 #include "analysis/standard_tests/StatisticBlock.h"
@@ -83,8 +84,8 @@ bool TRunsTestShell::InitMatrices() {
   VarsLabelList.assign(n, String());
   for (size_t i = 0; i < n; ++i) {
     const int row = static_cast<int>(i) + 1;
-    xVariableList[i] = LeadingReal(grid->Cells(XColumn(), row));
-    yVariableList[i] = LeadingInt(grid->Cells(YColumn(), row));
+    xVariableList[i] = CellReal(grid->Cells(XColumn(), row));
+    yVariableList[i] = CellInteger(grid->Cells(YColumn(), row));
     VarsLabelList[i] = grid->Cells(0, row);
   }
   Model.Proportional = RunsTestOpts->SimulationGroup->ItemIndex() == 1;

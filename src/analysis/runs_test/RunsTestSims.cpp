@@ -338,12 +338,12 @@ RunsReplay::RunsReplay(const TRunsModel& Model, const std::vector<double>& X, in
                        std::vector<Integer>& LongestRuns, std::vector<double>& Means, std::vector<double>& Variances)
     : FModel(Model), FX(X), FLongestRuns(LongestRuns), FMeans(Means), FVariances(Variances) {
   const uint64_t draws = static_cast<uint64_t>(Model.OnesCount);
-  FReplay = std::make_unique<SeedReplay>(draws, Workers, SeedReplay::BatchFor(draws),
-                                         [this](int First, int Count, int Worker) { Evaluate(First, Count, Worker); });
-  FScratch.resize(static_cast<size_t>(FReplay->ScratchSets()));
+  FReplay = std::make_unique<ScratchSeedReplay<Scratch>>(
+      draws, Workers, SeedReplay::BatchFor(draws),
+      [this](uint32_t Seed, int64_t Iteration, Scratch& S) { Evaluate(Seed, Iteration, S); });
 }
 
-RunsReplay::~RunsReplay() { FReplay->Stop(); }
+RunsReplay::~RunsReplay() = default;
 
 void RunsReplay::Add(Integer Iteration) { FReplay->Add(Iteration); }
 
@@ -367,22 +367,19 @@ void RunsReplay::Draw(uint32_t Seed, Integer* V, uint64_t* Occupied) const {
   }
 }
 
-void RunsReplay::Evaluate(int First, int Count, int Worker) {
-  Scratch& s = FScratch[static_cast<size_t>(Worker)];
+void RunsReplay::Evaluate(uint32_t Seed, int64_t Iteration, Scratch& S) {
   const size_t n = FX.size();
-  if (s.V.size() != n) {
-    s.V.assign(n, 0);
-    s.Occupied.assign((n + 63) / 64, 0);
-    s.Ones.assign(static_cast<size_t>(FModel.OnesCount) + 1, 0.0);
+  if (S.V.size() != n) {
+    S.V.assign(n, 0);
+    S.Occupied.assign((n + 63) / 64, 0);
+    S.Ones.assign(static_cast<size_t>(FModel.OnesCount) + 1, 0.0);
   }
-  for (int j = 0; j < Count; ++j) {
-    Draw(FReplay->Seed(First + j), s.V.data(), s.Occupied.data());
-    const TRunStatistics r = OccupiedRuns(FModel.OnesCount, FModel.Angular, FX, s.V.data(), s.Occupied.data(), s.Ones);
-    const size_t at = static_cast<size_t>(FReplay->Iteration(First + j) - 1);
-    FLongestRuns[at] = r.LongestRun;
-    FMeans[at] = r.Mean;
-    FVariances[at] = r.Variance;
-  }
+  Draw(Seed, S.V.data(), S.Occupied.data());
+  const TRunStatistics r = OccupiedRuns(FModel.OnesCount, FModel.Angular, FX, S.V.data(), S.Occupied.data(), S.Ones);
+  const size_t at = static_cast<size_t>(Iteration - 1);
+  FLongestRuns[at] = r.LongestRun;
+  FMeans[at] = r.Mean;
+  FVariances[at] = r.Variance;
 }
 
 void RunsReplay::Last(std::vector<Integer>& V) const {

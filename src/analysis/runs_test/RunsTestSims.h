@@ -140,7 +140,8 @@ class RunsReplay {
     std::vector<uint64_t> Occupied;   // all 0 between vectors
     std::vector<double> Ones;
   };
-  void Evaluate(int First, int Count, int Worker);
+  // The statistics of the iteration's vector from Seed.
+  void Evaluate(uint32_t Seed, int64_t Iteration, Scratch& S);
   void Draw(uint32_t Seed, Integer* V, uint64_t* Occupied) const;
 
   const TRunsModel& FModel;
@@ -148,9 +149,8 @@ class RunsReplay {
   std::vector<Integer>& FLongestRuns;
   std::vector<double>& FMeans;
   std::vector<double>& FVariances;
-  std::vector<Scratch> FScratch;       // per worker
-  // Last, so that it ends its workers before the scratch they use goes.
-  std::unique_ptr<SeedReplay> FReplay;
+  // Last, so that it ends its workers before what they read goes.
+  std::unique_ptr<ScratchSeedReplay<Scratch>> FReplay;
 };
 
 // The statistics of a run's "Proportional" "Without replacement" vectors: the draws of a

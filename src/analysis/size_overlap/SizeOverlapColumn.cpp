@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "analysis/common/CellNumber.h"
 #include "analysis/size_overlap/SizeOverlapSims.h"
 #include "classlib/SysUtils.h"
 
 double CellSize(const String& Text) {
-  const double value = LeadingReal(Text);
-  return std::isfinite(value) ? value : 0.0;
+  return CellReal(Text);
 }
 
 int32_t CountNonZeroRows(const TStringGrid* Grid, int Column) {

@@ -1,8 +1,8 @@
 // Reading sizes from grids: the positive sizes of one column of the data grid, and the rows of
 // the histogram editor's grid (species, size, colonization weight).
 //
-// A cell reads as its leading number ('.' decimals); text that is no number, and a number too
-// large to be finite, count as 0, so they are no size.
+// A cell reads as its leading number (CellReal): text that is no number counts as 0, so it is
+// no size; a number too large for a double raises the overflow error.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 #include "analysis/common/WeightsFile.h"
 #include "analysis/size_overlap/SizeOverlapOptions.h"
 #include "analysis/size_overlap/SizeOverlapUDefined4.h"
+#include "analysis/common/TextFileReader.h"
+#include "app/DelimitedFields.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
 #include "classlib/SysUtils.h"
@@ -132,8 +134,9 @@ void TSizeOverLapUD3::Button1Click(TObject*) {
 }
 
 void TSizeOverLapUD3::OpenHistogramFile(const String& F_Name) {
-  // A read error is not ours to report: it reaches the program's error box.
-  const String bytes = ReadFileBytes(F_Name);
+  // A read error is not ours to report: it reaches the program's error box. A file saved as
+  // Unicode is read as text, not as bytes whose zeros would split or blank every number.
+  const String bytes = ReadTextFile(F_Name);
   // The column count stays; cells beyond it are not kept.
   TWeightsFileCells cells = ReadWeightsFileCells(bytes, kMostLines - 1);
   TStringGrid* g = SpeciesHistogramGrid;
@@ -163,7 +166,10 @@ void TSizeOverLapUD3::SaveHistogramFile(const String& F_Name) {
   const TStringGrid* g = SpeciesHistogramGrid;
   String text;
   for (int r = 0; r < g->RowCount(); ++r) {
-    for (int c = 0; c < g->ColCount(); ++c) text += g->Cells(c, r) + " ";
+    for (int c = 0; c < g->ColCount(); ++c) {
+      AppendDelimitedField(text, g->Cells(c, r), ' ');
+      text += ' ';
+    }
     text += "\r\n";
   }
   try {

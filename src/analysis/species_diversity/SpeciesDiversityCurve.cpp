@@ -5,6 +5,7 @@
 #include <span>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
+#include "app/DelimitedFields.h"
 #include "classlib/Math.h"
 
 namespace {
@@ -86,13 +87,13 @@ std::string CurveText(const std::vector<std::vector<std::string>>& Rows, bool Co
     std::string line;
     for (size_t c = 0; c < row.size(); ++c) {
       if (Comma) {
-        line += row[c] + ",";
+        AppendDelimitedField(line, row[c], ',');
+        line += ',';
       } else {
         if (c > 0) line += ' ';
-        line += row[c];
+        AppendDelimitedField(line, row[c], ' ', c + 1 == row.size());
       }
     }
-    if (!Comma) line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\r\n";
   }
   return text;

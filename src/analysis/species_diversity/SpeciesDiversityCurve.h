@@ -16,6 +16,7 @@ struct TCurveStatistics {
 // The statistics of I >= 1 values; Values ends reordered.
 TCurveStatistics CurveStatistics(std::vector<double>& Values);
 
-// A curve file's lines from its rows of cells: space form joins the cells by single spaces and
-// drops trailing blanks; comma form puts a comma after every cell. Every line ends in CR LF.
+// A curve file's lines from its rows of cells, each cell quoted where a reader would split or
+// lose it: space form joins the cells by single spaces; comma form puts a comma after every
+// cell. Every line ends in CR LF.
 std::string CurveText(const std::vector<std::vector<std::string>>& Rows, bool Comma);

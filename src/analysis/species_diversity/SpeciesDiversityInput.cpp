@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "analysis/common/CellNumber.h"
 #include "analysis/species_diversity/AbundancelevelsOptions.h"
 #include "analysis/species_diversity/SpeciesDiversityLevels.h"
 #include "analysis/species_diversity/SpeciesDiversityMain.h"
@@ -43,8 +44,8 @@ bool TSpeciesDiversity::CountsAreValid(Integer FirstColumn, Integer LastColumn) 
   // and so is one whose digits run past a 32-bit count (read, it would be cut short).
   for (int r = 1; r < grid->RowCount(); ++r)
     for (int c = FirstColumn; c <= LastColumn; ++c) {
-      Integer count = 0;
-      const bool fits = TryLeadingInt(grid->Cells(c, r), count);
+      bool fits = true;
+      const Integer count = CellInteger(grid->Cells(c, r), fits);
       if (fits && count >= 0) continue;
       return Refuse(CountRefusal(fits, r, c));
     }
@@ -61,7 +62,7 @@ void TSpeciesDiversity::ColumnToList(Integer k, std::vector<Integer>& Counts) {
     InputColumnStringGrid->SetCells(0, r, grid->Cells(0, r));
     InputColumnStringGrid->SetCells(1, r, grid->Cells(k, r));
     SimulationStringGrid->SetCells(0, r, grid->Cells(0, r));
-    if (r > 0) Counts[static_cast<size_t>(r - 1)] = LeadingInt(grid->Cells(k, r));
+    if (r > 0) Counts[static_cast<size_t>(r - 1)] = CellInteger(grid->Cells(k, r));
   }
   SimulationStringGrid->SetCells(1, 0, grid->Cells(k, 0));
 }
@@ -84,8 +85,8 @@ bool TSpeciesDiversity::SampleColumnsToMatrix(Matrix& Samples, std::vector<Integ
       InputColumnStringGrid->SetCells(c, r, text);
       if (c == 0) SimulationStringGrid->SetCells(0, r, text);
       if (r == 0 || c == 0) continue;
-      Integer count = 0;
-      const bool fits = TryLeadingInt(text, count);
+      bool fits = true;
+      const Integer count = CellInteger(text, fits);
       Samples[c - 1][r - 1] = count;
       wide[static_cast<size_t>(r - 1)] += count;
       if (badRow == 0 && (!fits || count < 0)) badRow = r, badCol = c, badFits = fits;

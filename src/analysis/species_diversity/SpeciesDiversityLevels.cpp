@@ -1,5 +1,6 @@
 #include "analysis/species_diversity/SpeciesDiversityLevels.h"
 
+#include "analysis/common/CellNumber.h"
 #include "classlib/Math.h"
 #include "classlib/SysUtils.h"
 
@@ -39,7 +40,7 @@ std::vector<int32_t> LevelsFromLines(const std::vector<std::string>& Lines) {
   std::vector<int32_t> levels;
   levels.reserve(Lines.size());
   for (const std::string& line : Lines) {
-    const int32_t level = LeadingInt(line);
+    const int32_t level = CellInteger(line);
     levels.push_back(level < 1 ? 1 : level);
   }
   return levels;
@@ -47,6 +48,6 @@ std::vector<int32_t> LevelsFromLines(const std::vector<std::string>& Lines) {
 
 int32_t FirstLevelNotPositive(const std::vector<std::string>& Lines) {
   for (size_t i = 0; i < Lines.size(); ++i)
-    if (LeadingInt(Lines[i]) <= 0) return static_cast<int32_t>(i + 1);
+    if (CellInteger(Lines[i]) <= 0) return static_cast<int32_t>(i + 1);
   return 0;
 }

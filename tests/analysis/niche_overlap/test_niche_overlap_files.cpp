@@ -112,7 +112,7 @@ TEST_F(NicheFiles, SaveCommandsWriteWhatTheWindowShows) {
   EXPECT_EQ(summary.back(), "my note");
   const String p12 = NicheOverlap->ResponseGrid->Cells(2, 1), p13 = NicheOverlap->ResponseGrid->Cells(3, 1),
                p23 = NicheOverlap->ResponseGrid->Cells(3, 2);
-  EXPECT_EQ(FileLines("tri-space.txt"), (Lines{"species sp1 sp2 sp3", "sp1  " + p12 + " " + p13, "sp2   " + p23}));
+  EXPECT_EQ(FileLines("tri-space.txt"), (Lines{"species sp1 sp2 sp3", "sp1 \"\" " + p12 + " " + p13, "sp2 \"\" \"\" " + p23}));
   EXPECT_EQ(FileLines("tri-comma.txt"), (Lines{"species,sp1,sp2,sp3", "sp1,," + p12 + "," + p13, "sp2,,," + p23}));
   EXPECT_EQ(FileLines("col-space.txt"), (Lines{"sp1 sp2 " + p12, "sp1 sp3 " + p13, "sp2 sp3 " + p23}));
   EXPECT_EQ(FileLines("col-comma.txt"), (Lines{"sp1,sp2," + p12, "sp1,sp3," + p13, "sp2,sp3," + p23}));

@@ -14,6 +14,7 @@
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/niche_overlap/NicheOverlapSims.h"
+#include "classlib/Exceptions.h"
 #include "classlib/Random.h"
 
 namespace {
@@ -130,6 +131,18 @@ TEST(NichePairs, EveryPairMatchesItsOwnComputation) {
         EXPECT_EQ(all[k], ObservedPairs({rows[i], rows[j]}, index)[0]) << i << "," << j;
     EXPECT_EQ(k, all.size());
   }
+}
+
+// A resource state beyond the range of a double is the overflow error, not a state of 0; one
+// too small to tell from 0 reads 0.
+TEST(NicheInputReading, AnOverflowingStateRaisesTheOverflowError) {
+  for (const char* text : {"1e400", "-1e400"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(Input({{"1", "2"}, {text, "3"}}), EOverflow);
+  }
+  const NicheInput in = Input({{"1", "x"}, {"1e-400", "2,5"}});
+  EXPECT_EQ(in.Observed, (std::vector<double>{1, 0, 0, 2}));
+  EXPECT_EQ(in.Excluded, (std::vector<uint8_t>{0, 1, 0, 0}));
 }
 
 TEST(NicheAlgorithms, OptionsChooseTheAlgorithm) {

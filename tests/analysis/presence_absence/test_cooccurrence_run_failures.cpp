@@ -57,13 +57,6 @@ TEST_F(CoOccurrenceRunStops, EveryRefusalShowsItsMessageAndSetsTheInterruptFlag)
       {"no iterations", [](Answer& a) { a.iterations = String("0"); }, {"Iterations must be > 0."}},
       {"iterations that are not a number", [](Answer& a) { a.iterations = String("many"); }, {"Iterations must be > 0."}},
       {"100,001 iterations", [](Answer& a) { a.iterations = String("100001"); }, {"Iterations must be <= 100,000."}},
-      // It would otherwise read as 0, an absence.
-      {"a cell beyond the range of a double",
-       [](Answer&) {
-         FilledGrid(3, 3);
-         Zorvan->MainGrid->SetCells(2, 3, "1e400");
-       },
-       {"Not a real number @ Row 3 Col 2"}},
       {"no occurrence at all", [](Answer&) { SetData(Titled({"000", "000"})); }, {"Row and Column Totals = 0."}},
       // Fixed sums keep the empty species empty, so no matrix is ever acceptable.
       {"3000 degenerate matrices in a row",

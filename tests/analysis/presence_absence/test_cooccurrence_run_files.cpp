@@ -141,7 +141,7 @@ TEST_F(CoOccurrenceFiles, SaveCommandsWriteTheSummaryAndBothPairwiseTables) {
   EXPECT_EQ(summary, Summary());
   EXPECT_EQ(summary.back(), "my note");
   EXPECT_EQ(FileLines("out2.txt"),
-            (Lines{"species sp1 sp2 sp3", "sp1  0.50000 0.25000", "sp2   0.50000"}));
+            (Lines{"species sp1 sp2 sp3", "sp1 \"\" 0.50000 0.25000", "sp2 \"\" \"\" 0.50000"}));
   EXPECT_EQ(FileLines("out3.txt"), (Lines{"species,sp1,sp2,sp3", "sp1,,0.50000,0.25000", "sp2,,,0.50000"}));
   EXPECT_EQ(FileLines("out4.txt"), (Lines{"sp1 sp2 0.50000", "sp1 sp3 0.25000", "sp2 sp3 0.50000"}));
   EXPECT_EQ(FileLines("out5.txt"), (Lines{"sp1,sp2,0.50000", "sp1,sp3,0.25000", "sp2,sp3,0.50000"}));

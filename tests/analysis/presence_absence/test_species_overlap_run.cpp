@@ -277,12 +277,15 @@ TEST_F(OverlapFiles, GroupAveragesAreSavedAsTextAndWorkbook) {
   TStringGrid* g = SpeciesOverlap->GuildsRegionsGrid;
   const Lines a = g->RowTexts(1), b = g->RowTexts(2);
   const String join = "\r\n";
+  // Titles holding blanks are quoted: each stays one field of its line.
   EXPECT_EQ(ReadFileBytes("out1.txt"),
-            "Groups Number of Observations Observed Index Mean/Simulated indices Var/Simulated indices\r\n" + a[0] +
+            "Groups \"Number of Observations\" \"Observed Index\" \"Mean/Simulated indices\" "
+            "\"Var/Simulated indices\"\r\n" + a[0] +
                 " " + a[1] + " " + a[2] + " " + a[3] + " " + a[4] + join + b[0] + " " + b[1] + " " + b[2] + " " +
                 b[3] + " " + b[4] + join);
   EXPECT_EQ(ReadFileBytes("out2.txt"),
-            "Groups,Number of Observations,Observed Index,Mean/Simulated indices,Var/Simulated indices\r\n" + a[0] +
+            "Groups,\"Number of Observations\",\"Observed Index\",\"Mean/Simulated indices\","
+            "\"Var/Simulated indices\"\r\n" + a[0] +
                 "," + a[1] + "," + a[2] + "," + a[3] + "," + a[4] + join + b[0] + "," + b[1] + "," + b[2] + "," +
                 b[3] + "," + b[4] + join);
   EXPECT_EQ(fixed, 11);

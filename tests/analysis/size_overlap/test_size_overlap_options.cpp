@@ -355,14 +355,15 @@ TEST_F(HistogramFiles, SavedAndOpenedAgain) {
   chosen = (dir_ / "h.txt").string();
   SizeOverLapUD3->Save1->Click();
   EXPECT_EQ(asked.back(), (std::pair<String, String>{"Select a file name.", "histogram.txt"}));
-  EXPECT_EQ(ReadFileBytes("h.txt"), "Species Size Colonization Weight \r\nsp1 2 1.0 \r\nsp2 5 0.5 \r\n");
+  // The title holding a blank is quoted, so it reads back whole.
+  EXPECT_EQ(ReadFileBytes("h.txt"), "Species Size \"Colonization Weight\" \r\nsp1 2 1.0 \r\nsp2 5 0.5 \r\n");
 
   SizeOverLapUD3->ResetDefaults1->Click();
   EXPECT_EQ(g->Cells(2, 2), "1.0");
   SizeOverLapUD3->Open1->Click();
   EXPECT_EQ(asked.back(), (std::pair<String, String>{"Select an ASCII file to open.", ""}));
   EXPECT_EQ(g->RowCount(), 3);
-  EXPECT_EQ(g->RowTexts(0), (Lines{"Species", "Size", "Colonization"}));
+  EXPECT_EQ(g->RowTexts(0), (Lines{"Species", "Size", "Colonization Weight"}));
   EXPECT_EQ(g->RowTexts(2), (Lines{"sp2", "5", "0.5"}));
   EXPECT_EQ(Zorvan->SpeciesPool, "2");
   EXPECT_TRUE(Messages().empty());

@@ -5,12 +5,15 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/size_overlap/NumberLineSort.h"
+#include "analysis/size_overlap/SizeOverlapColumn.h"
 #include "analysis/size_overlap/SizeOverlapSims.h"
+#include "classlib/Exceptions.h"
 #include "classlib/Random.h"
 
 namespace {
@@ -57,6 +60,24 @@ SizeOverlapOptions Options(SizeDistribution d, bool user = false, bool integer =
   o.UserDefined = user;
   o.IntegerSizes = integer;
   return o;
+}
+
+// A size beyond the range of a double is the overflow error: read as 0 it would drop a
+// positive size from the count and the sizes.
+TEST(SizeColumnReading, AnOverflowingSizeRaisesTheOverflowError) {
+  std::unique_ptr<TStringGrid> grid(New<TStringGrid>(nullptr));
+  grid->SetColCount(2);
+  grid->SetRowCount(5);
+  const char* sizes[] = {"3", "1e400", "2", "1e-400"};
+  for (int r = 1; r <= 4; ++r) grid->SetCells(1, r, sizes[r - 1]);
+  EXPECT_THROW(CountNonZeroRows(grid.get(), 1), EOverflow);
+  std::vector<double> read;
+  EXPECT_THROW(ColumnToSizes(grid.get(), 1, read), EOverflow);
+  grid->SetCells(1, 2, "-1e400");
+  EXPECT_THROW(CountNonZeroRows(grid.get(), 1), EOverflow);
+  // Text that is no number and a size too small to tell from 0 are no size.
+  grid->SetCells(1, 2, "NaN");
+  EXPECT_EQ(CountNonZeroRows(grid.get(), 1), 2);
 }
 
 TEST(SizeOverlapScales, LogScaleAndBackAreExact) {

@@ -499,7 +499,8 @@ TEST(DiversityCurve, StatisticsOfTiedValuesAreTheSortedOnes) {
 
 TEST(DiversityCurve, FileText) {
   const std::vector<std::vector<std::string>> rows{{"Abundance", "A", ""}, {"10(Obs.)", "3.00000", "0.00000"}};
-  EXPECT_EQ(CurveText(rows, false), "Abundance A\r\n10(Obs.) 3.00000 0.00000\r\n");
+  // An empty cell between blanks is "", so the line keeps its width.
+  EXPECT_EQ(CurveText(rows, false), "Abundance A \"\"\r\n10(Obs.) 3.00000 0.00000\r\n");
   EXPECT_EQ(CurveText(rows, true), "Abundance,A,,\r\n10(Obs.),3.00000,0.00000,\r\n");
 }
 

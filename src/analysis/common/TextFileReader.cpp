@@ -1,0 +1,106 @@
+#include "analysis/common/TextFileReader.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "classlib/Exceptions.h"
+#include "classlib/SysUtils.h"
+
+namespace {
+constexpr size_t kPieceBytes = 65536;
+}
+
+TTextFileReader::TTextFileReader(const String& FileName) : FFileName(FileName) {
+  const String openMsg = "Cannot open file \"" + FileName + "\"";
+  // Without O_NONBLOCK opening a named pipe waits for a writer; only regular files are read.
+  FHandle = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (FHandle < 0) throw EFOpenError(openMsg);
+  struct stat st;
+  if (::fstat(FHandle, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(FHandle);
+    FHandle = -1;
+    throw EFOpenError(openMsg);
+  }
+}
+
+TTextFileReader::~TTextFileReader() {
+  if (FHandle >= 0) ::close(FHandle);
+}
+
+bool TTextFileReader::ReadBytes(String& Bytes) {
+  if (FEnded) return false;
+  char buffer[kPieceBytes];
+  for (;;) {
+    const ssize_t n = ::read(FHandle, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw EReadError("Error reading file \"" + FFileName + "\"");
+    }
+    if (n == 0) {
+      FEnded = true;
+      return false;
+    }
+    Bytes.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+}
+
+void TTextFileReader::AppendUtf16(String& Text, bool AtEnd) {
+  const bool big = FEncoding == TEncoding::Utf16BE;
+  WideString w;
+  w.reserve(FPending.size() / 2);
+  size_t i = 0;
+  for (; i + 1 < FPending.size(); i += 2) {
+    const auto hi = static_cast<unsigned char>(FPending[big ? i : i + 1]);
+    const auto lo = static_cast<unsigned char>(FPending[big ? i + 1 : i]);
+    w.push_back(static_cast<char16_t>((hi << 8) | lo));
+  }
+  // A pair's first half waits for its second in the next piece.
+  if (!AtEnd && !w.empty() && w.back() >= 0xD800 && w.back() <= 0xDBFF) {
+    w.pop_back();
+    i -= 2;
+  }
+  // A last odd byte is no character, as the whole-file decoding has it.
+  FPending.erase(0, AtEnd ? FPending.size() : i);
+  Text += WideToUtf8(w);
+}
+
+bool TTextFileReader::ReadPiece(String& Text) {
+  if (!FStarted) {
+    FStarted = true;
+    String head;
+    while (head.size() < 3 && ReadBytes(head)) {
+    }
+    auto starts = [&head](const char* Mark, size_t Length) { return head.compare(0, Length, Mark, Length) == 0; };
+    if (starts("\xEF\xBB\xBF", 3)) {
+      head.erase(0, 3);
+    } else if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
+      FEncoding = head[0] == '\xFF' ? TEncoding::Utf16LE : TEncoding::Utf16BE;
+      FPending = head.substr(2);
+      const size_t before = Text.size();
+      AppendUtf16(Text, FEnded);
+      return Text.size() > before || !FEnded;
+    }
+    if (head.empty()) return false;
+    Text += head;
+    return true;
+  }
+  if (FEncoding == TEncoding::Bytes) return ReadBytes(Text);
+  const size_t before = Text.size();
+  while (Text.size() == before) {
+    const bool more = ReadBytes(FPending);
+    AppendUtf16(Text, !more);
+    if (!more) return Text.size() > before;
+  }
+  return true;
+}
+
+String ReadTextFile(const String& FileName) {
+  TTextFileReader reader(FileName);
+  String text;
+  while (reader.ReadPiece(text)) {
+  }
+  return text;
+}
