@@ -1,6 +1,6 @@
-// The group analyses' run steps by the names a reader of the run looks for: the group list
-// the run builds, and the group matrices and indices one group at a time, over the same shared
-// body the run uses for all groups at once.
+// The group analyses' run steps of one group at a time: the group list, and the group's
+// matrices and index through the group body's own steps (GroupSims::InitMatrices and
+// GroupSims::Do_Sim), which the iterations take for every group at once.
 #include "analysis/common/ZorvanHelpersMatrix.h"
 #include "analysis/presence_absence/GroupResults.h"
 #include "analysis/presence_absence/GuildStructureSims.h"
@@ -27,24 +27,12 @@ bool TGroupResults::BuildGuildList(Integer& GroupCount) {
 bool TGroupResults::BuildRegionList(Integer& GroupCount) { return BuildGuildList(GroupCount); }
 
 bool TGroupResults::InitMatrices(Integer Group) {
-  const bool bySpecies = FSims.Axis() == GroupAxis::Species;
-  std::vector<int32_t> members;
-  for (int32_t u = 0; u < FSims.Units(); ++u)
-    if (FSims.LabelOf(u) == Group) members.push_back(u + 1);
-  const int32_t k = static_cast<int32_t>(members.size());
-  const int32_t sites = bySpecies ? FSims.Sites() : k, species = bySpecies ? k : FSims.Species();
-  O_Mat.SetLength(sites + 1, species + 1);
-  F_Mat.SetLength(sites + 1, species + 1);
-  for (int32_t c = 1; c <= sites; ++c)
-    for (int32_t r = 1; r <= species; ++r)
-      O_Mat[c][r] = bySpecies ? FSims.Present(c, members[static_cast<size_t>(r - 1)])
-                              : FSims.Present(members[static_cast<size_t>(c - 1)], r);
-  InfoMat& info = Zorvan->info_Mat;
-  info = {sites + 1, species + 1, sites, species};
-  CalculateMargins(O_Mat, info);
-  if (O_Mat[0][0] < 1) return false;
-  CopyNonEmptyRows(O_Mat, F_Mat, info);
-  CalculateMargins(F_Mat, info);
+  // The units are sorted by label once for every group of the labels as they stand.
+  if (FMembersVersion != FSims.LabelsVersion()) {
+    FSims.SortMembers(FSims.Labels().data(), FGroupScratch);
+    FMembersVersion = FSims.LabelsVersion();
+  }
+  if (!FSims.InitMatrices(Group, FSims.Working(), FGroupScratch, O_Mat, F_Mat, Zorvan->info_Mat)) return false;
   Calculate_Row_Pairs();
   return true;
 }
@@ -54,13 +42,13 @@ void TGroupResults::Calculate_Row_Pairs() {
   Row_Pairs = static_cast<Integer>(m * (m - 1) / 2);
 }
 
-void TGroupResults::Do_Sim(Integer, std::vector<double>&, Matrix& M, double& Value) {
-  Matrix copy = M;
-  InfoMat info = Zorvan->info_Mat;
-  RemoveEmptyColumns(copy, info);
-  CalculateMargins(copy, info);
-  GroupSims::MatrixScratch scratch;
-  Value = GroupSims::MatrixIndex(FSetup.Index, copy, info, scratch);
+// The index reads the pairs from info_Mat, which describes M; A becomes the work array of
+// the pair values for the call.
+void TGroupResults::Do_Sim(Integer, std::vector<double>& A, Matrix& M, double& Value) {
+  FIndexMat = M;
+  A.swap(FGroupScratch.Pairs);
+  Value = GroupSims::Do_Sim(FSetup.Index, FIndexMat, Zorvan->info_Mat, FGroupScratch);
+  A.swap(FGroupScratch.Pairs);
 }
 
 void TGroupResults::Do_Observed(Integer P, std::vector<double>& A, Matrix& M) { Do_Sim(P, A, M, Mean); }

@@ -112,7 +112,10 @@ void TGroupResults::DisplayResults() {
   VarianceDisplay();
   FavoredStatesDisplay();
   FavoredStatesSheet->SetTabVisible(FSetup.FavoredStates);
-  GuildsDisplay(FObserved);
+  if (FSetup.Axis == GroupAxis::Sites)
+    RegionsDisplay(FObserved);
+  else
+    GuildsDisplay(FObserved);
   SummaryDisplay();
 }
 

@@ -144,10 +144,10 @@ class TGroupResults : public TForm {
   void Close1Click(TObject* Sender);
   void Help1Click(TObject* Sender);
 
-  // --- The run's steps by their names, over the shared group body (GroupNamedSteps.cpp). The
-  // run builds its group list with BuildGuildList or BuildRegionList; its group indices come
-  // from the shared body's faster path (every group at once), which InitMatrices and
-  // Do_Observed follow one group at a time to the same values.
+  // --- The run's steps of one group at a time (GroupNamedSteps.cpp): the observed pass takes
+  // every group through InitMatrices and Do_Observed; the iterations take the same body's
+  // steps for all groups at once (GroupSims::InitMatrices, GroupSims::Do_Sim), or, for a pair
+  // index over shuffled labels, the sums of the run's table of pair values.
   Matrix O_Mat;  // group matrix of the last InitMatrices
   Matrix F_Mat;  // the same without its empty species
   Integer Row_Pairs = 0;
@@ -161,8 +161,9 @@ class TGroupResults : public TForm {
   bool InitMatrices(Integer Group);
   // Row_Pairs := m(m-1)/2, m = info_Mat[3].
   void Calculate_Row_Pairs();
-  // The chosen index of the group matrix M (a copy loses its empty sites first): into Mean,
-  // or into Value. The work array A is not needed by the shared indices.
+  // The chosen index of the group matrix M (described by info_Mat; a copy loses its empty
+  // sites first, info_Mat[2] counting those left): into Mean, or into Value. A is the work
+  // array: it comes back with the pair values, at least one element.
   void Do_Observed(Integer P, std::vector<double>& A, Matrix& M);
   void Do_Sim(Integer P, std::vector<double>& A, Matrix& M, double& Value);
   // The group table with the header of grouping by region.
@@ -198,6 +199,13 @@ class TGroupResults : public TForm {
 
   TGroupRunSetup FSetup;
   GroupSims FSims;
+  // InitMatrices' members of the groups as sorted for labels of FMembersVersion, and
+  // Do_Sim's work matrices; FIndexMat is the copy of the group matrix that loses its empty
+  // sites, FPairValues the observed pass's work array.
+  GroupSims::MatrixScratch FGroupScratch;
+  uint64_t FMembersVersion = 0;
+  Matrix FIndexMat;
+  std::vector<double> FPairValues;
   // The label shuffles replayed on worker threads (PermutationChain) when the index comes from
   // labels alone; false when the iterations ran in turn here.
   bool ReplayLabels(Integer Iterations);

@@ -63,9 +63,15 @@ void TGroupResults::Run() {
 
   ObservedFavoredStates = FSetup.FavoredStates ? GuildFavoredStates(FSims) : 0;
   FObserved.assign(groups, 0.0);
-  if (FSims.GroupIndices(FSetup.Index, FObserved) && FSetup.EmptyGroupStops) {
-    RunFrame::Fail(kEmptyData);
-    return;
+  for (Integer g = 0; g < G; ++g) {
+    // A group without presence stops the run, or (where the analysis allows it) counts 0.
+    if (!InitMatrices(g)) {
+      if (!FSetup.EmptyGroupStops) continue;
+      RunFrame::Fail(kEmptyData);
+      return;
+    }
+    Do_Observed(Row_Pairs, FPairValues, F_Mat);
+    FObserved[static_cast<size_t>(g)] = Mean;
   }
   CalculateMeanVariance(G, FObserved, Mean, ObservedVariance);
 

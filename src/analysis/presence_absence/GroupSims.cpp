@@ -158,6 +158,7 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
   names_.clear();
   sizes_.clear();
   label_.assign(Labels.size(), 0);
+  ++labelsVersion_;
   std::unordered_map<std::string, int32_t> index;
   for (size_t u = 0; u < Labels.size(); ++u) {
     auto [it, added] = index.emplace(Labels[u], static_cast<int32_t>(names_.size()));
@@ -235,6 +236,7 @@ void GroupSims::Source(int32_t site, int32_t species, int32_t& fromSite, int32_t
 }
 
 void GroupSims::ShuffleLabels() {
+  ++labelsVersion_;
   const int32_t U = Units();
   for (int32_t u = 0; u < U; ++u) std::swap(label_[static_cast<size_t>(u)], label_[static_cast<size_t>(Random(U))]);
 }
@@ -329,7 +331,8 @@ void GroupSims::PrepareMatrices(MatrixScratch& M) const {
 }
 
 void GroupSims::SortMembers(const int32_t* Labels, MatrixScratch& M) const {
-  std::fill(M.Fill.begin(), M.Fill.end(), 0);
+  M.Members.resize(label_.size());
+  M.Fill.assign(static_cast<size_t>(GroupCount()), 0);
   const int32_t U = Units();
   for (int32_t u = 0; u < U; ++u) {
     const int32_t g = Labels[u];
@@ -439,32 +442,45 @@ bool GroupSims::MatrixIndices(GroupIndexKind Kind, const int32_t* Labels, const 
 // The group's matrix from its members, its empty species and then its empty sites dropped,
 // and the index of what is left.
 double GroupSims::GroupIndex(int32_t g, GroupIndexKind Kind, const Matrix& Table, MatrixScratch& M, bool& Empty) const {
-  Matrix& O = M.O[static_cast<size_t>(g)];
+  InfoMat info{};
   Matrix& F = M.F[static_cast<size_t>(g)];
+  Empty = !InitMatrices(g, Table, M, M.O[static_cast<size_t>(g)], F, info);
+  return Empty ? 0.0 : Do_Sim(Kind, F, info, M);
+}
+
+bool GroupSims::InitMatrices(int32_t g, const Matrix& Table, const MatrixScratch& M, Matrix& O_Mat, Matrix& F_Mat,
+                             InfoMat& Info) const {
   const int32_t* member = M.Members.data() + start_[g];
   const int32_t k = sizes_[static_cast<size_t>(g)];
-  InfoMat info{O.Cols(), O.Rows(), O.Cols() - 1, O.Rows() - 1};
+  const int32_t sites = axis_ == GroupAxis::Species ? S_ : k;
+  const int32_t species = axis_ == GroupAxis::Species ? k : n_;
+  if (O_Mat.Cols() != sites + 1 || O_Mat.Rows() != species + 1) O_Mat.SetLength(sites + 1, species + 1);
   if (axis_ == GroupAxis::Species) {
     for (int32_t c = 1; c <= S_; ++c) {
-      int32_t* to = O[c];
+      int32_t* to = O_Mat[c];
       const int32_t* from = Table[c];
       for (int32_t i = 0; i < k; ++i) to[i + 1] = from[member[i]] & 1;
     }
   } else {
     for (int32_t i = 0; i < k; ++i) {
-      int32_t* to = O[i + 1];
+      int32_t* to = O_Mat[i + 1];
       const int32_t* from = Table[member[i]];
       for (int32_t r = 1; r <= n_; ++r) to[r] = from[r] & 1;
     }
   }
-  CalculateMargins(O, info);
-  Empty = O[0][0] < 1;
-  if (Empty) return 0.0;
-  CopyNonEmptyRows(O, F, info);
-  CalculateMargins(F, info);
-  RemoveEmptyColumns(F, info);
-  CalculateMargins(F, info);
-  return MatrixIndex(Kind, F, info, M);
+  Info = {sites + 1, species + 1, sites, species};
+  CalculateMargins(O_Mat, Info);
+  if (O_Mat[0][0] < 1) return false;
+  if (F_Mat.Cols() != sites + 1 || F_Mat.Rows() != species + 1) F_Mat.SetLength(sites + 1, species + 1);
+  CopyNonEmptyRows(O_Mat, F_Mat, Info);
+  CalculateMargins(F_Mat, Info);
+  return true;
+}
+
+double GroupSims::Do_Sim(GroupIndexKind Kind, Matrix& F_Mat, InfoMat& Info, MatrixScratch& Scratch) {
+  RemoveEmptyColumns(F_Mat, Info);
+  CalculateMargins(F_Mat, Info);
+  return MatrixIndex(Kind, F_Mat, Info, Scratch);
 }
 
 double GroupSims::MatrixIndex(GroupIndexKind Kind, const Matrix& M, const InfoMat& Info, MatrixScratch& Scratch) {

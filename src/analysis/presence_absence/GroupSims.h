@@ -103,6 +103,23 @@ class GroupSims {
   // indices as they come, pair indices as their mean over the pairs (0 without a pair).
   static double MatrixIndex(GroupIndexKind Kind, const Matrix& M, const InfoMat& Info, MatrixScratch& Scratch);
 
+  // ---- one group's matrices and index, the steps every group index from a matrix takes
+  // M.Members := the units (1-based) grouped by Labels, in unit order within a group.
+  void SortMembers(const int32_t* Labels, MatrixScratch& M) const;
+  // Group g's matrix of Table (laid out as Working()) from its members in M.Members: O_Mat
+  // (resized only when the group's size differs) with its totals, and, when O_Mat holds a
+  // presence, F_Mat := O_Mat without its empty species, with totals; rows of F_Mat past
+  // Info[3] are left as they were. Info describes the group's matrix (its species count that
+  // of F_Mat). False, F_Mat not touched, when the group holds no presence.
+  bool InitMatrices(int32_t g, const Matrix& Table, const MatrixScratch& M, Matrix& O_Mat, Matrix& F_Mat,
+                    InfoMat& Info) const;
+  // The index of Kind of F_Mat from InitMatrices once its empty sites are gone (F_Mat and
+  // Info[2] changed so).
+  static double Do_Sim(GroupIndexKind Kind, Matrix& F_Mat, InfoMat& Info, MatrixScratch& Scratch);
+  // Changes whenever the labels may have changed (Begin, a label shuffle, SetLabels), so that
+  // a caller knows when to sort members again.
+  uint64_t LabelsVersion() const { return labelsVersion_; }
+
   // ---- iterations replayed from labels alone (guild structure, by guild or by region): the
   // index and the favored states of given labels (the group of unit u at Labels[u]), with the
   // caller's scratch, reading nothing that an iteration changes, so that threads may call them
@@ -133,7 +150,10 @@ class GroupSims {
   int32_t FavoredStatesOf(const int32_t* Labels, LabelScratch& Scratch) const;
   // The labels the run's iterations left (0-based groups).
   const std::vector<int32_t>& Labels() const { return label_; }
-  void SetLabels(const std::vector<int32_t>& Labels) { label_ = Labels; }
+  void SetLabels(const std::vector<int32_t>& Labels) {
+    label_ = Labels;
+    ++labelsVersion_;
+  }
 
   // ---- favored states (labels on the species)
   // Entry k: the smallest spread (fullest minus emptiest group) that k + 1 species dealt to
@@ -147,8 +167,6 @@ class GroupSims {
  private:
   // Sizes M for this run's groups.
   void PrepareMatrices(MatrixScratch& M) const;
-  // Members of every group in unit order, from Labels.
-  void SortMembers(const int32_t* Labels, MatrixScratch& M) const;
   double GroupIndex(int32_t g, GroupIndexKind Kind, const Matrix& Table, MatrixScratch& M, bool& Empty) const;
   // Every group's index from its own matrix of Table under Labels.
   bool MatrixIndices(GroupIndexKind Kind, const int32_t* Labels, const Matrix& Table, MatrixScratch& M,
@@ -162,6 +180,7 @@ class GroupSims {
   int32_t n_ = 0;
   Matrix W_;
   std::vector<int32_t> label_;   // group of each unit (0-based units)
+  uint64_t labelsVersion_ = 0;
   std::vector<std::string> names_;
   std::vector<int32_t> sizes_;
   std::vector<int32_t> start_;   // first slot of each group among the members

@@ -1,5 +1,5 @@
 // The run steps that the presence-absence analyses name, called one at a time after a run:
-// they give the values the run computed for all groups at once, and the sequential swap's
+// they are the steps the run's observed pass took, and the sequential swap's
 // chain state and the user weights read as the run reads them.
 #include "analysis/presence_absence/CoOccurrenceMain.h"
 #include "analysis/presence_absence/CoOccurrenceUDefined.h"
@@ -15,8 +15,9 @@ using cooc_test::SetData;
 
 using NamedGroupSteps = GroupRunTest;
 
-// Each group's index, one group at a time, equals the run's observed index of that group,
-// for every index, grouped by guild and by region.
+// Each group's index, one group at a time, is the run's observed index of that group, and the
+// run left the last group's matrices in the named fields, for every index, grouped by guild
+// and by region.
 TEST_F(NamedGroupSteps, OneGroupAtATimeGivesTheRunsGroupIndices) {
   const cooc_test::GridRows byGuild = Labelled({{"A", "11001"}, {"A", "00110"}, {"A", "10100"}, {"B", "11100"},
                                                 {"B", "01101"}, {"B", "01000"}, {"B", "10011"}, {"C", "00000"},
@@ -37,6 +38,10 @@ TEST_F(NamedGroupSteps, OneGroupAtATimeGivesTheRunsGroupIndices) {
       Zorvan->GuildStructure1->Click();
       ASSERT_FALSE(Zorvan->InterruptFlag);
       const std::vector<double> observed = GuildStructure->ObservedGroupIndices();
+      // The observed pass went through the named steps: they hold the last group's matrices.
+      const Matrix lastGroup = GuildStructure->O_Mat;
+      const InfoMat lastInfo = Zorvan->info_Mat;
+      const Integer lastPairs = GuildStructure->Row_Pairs;
       Integer groups = 0;
       ASSERT_TRUE(grouping == 0 ? GuildStructure->BuildGuildList(groups) : GuildStructure->BuildRegionList(groups));
       ASSERT_EQ(static_cast<size_t>(groups), observed.size());
@@ -46,8 +51,11 @@ TEST_F(NamedGroupSteps, OneGroupAtATimeGivesTheRunsGroupIndices) {
         EXPECT_EQ(GuildStructure->Row_Pairs, m * (m - 1) / 2);
         std::vector<double> work(static_cast<size_t>(std::max<Integer>(GuildStructure->Row_Pairs, 1)));
         GuildStructure->Do_Observed(GuildStructure->Row_Pairs, work, GuildStructure->F_Mat);
-        EXPECT_NEAR(GuildStructure->Mean, observed[static_cast<size_t>(g)], 1e-12) << "group " << g;
+        EXPECT_EQ(GuildStructure->Mean, observed[static_cast<size_t>(g)]) << "group " << g;
       }
+      EXPECT_EQ(GuildStructure->O_Mat, lastGroup);
+      EXPECT_EQ(Zorvan->info_Mat, lastInfo);
+      EXPECT_EQ(GuildStructure->Row_Pairs, lastPairs);
     }
   }
   // The region table under its own header.
