@@ -39,9 +39,13 @@ void DistributionTransform(SizeDistribution Distribution, const std::vector<doub
 }
 
 void DistributionBackTransform(SizeDistribution Distribution, const std::vector<double>& Source,
-                               std::vector<double>& Target) {
+                               std::vector<double>& Target, const std::vector<double>* Sizes) {
   Target.resize(Source.size());
   const bool log = IsLogDistribution(Distribution);
+  if (log && Sizes != nullptr && Sizes->size() == Source.size()) {
+    Target = *Sizes;
+    return;
+  }
   for (size_t i = 0; i < Source.size(); ++i) Target[i] = log ? Power10(Source[i]) : Source[i];
 }
 
@@ -63,6 +67,15 @@ double SegmentMetric(SizeMetric Metric, const std::vector<double>& Segments) {
   return variance;
 }
 
+void CalculateMetric_Observed(SizeMetric Metric, const std::vector<double>& Segments, double& Observed) {
+  Observed = SegmentMetric(Metric, Segments);
+}
+
+void CalculateMetric_Simulated(SizeMetric Metric, const std::vector<double>& Segments, std::vector<double>& List,
+                               size_t Index) {
+  List[Index] = SegmentMetric(Metric, Segments);
+}
+
 int32_t CountDrawableRows(const std::vector<double>& Sizes, const std::vector<double>& Weights) {
   int32_t count = 0;
   for (size_t i = 0; i < Sizes.size() && i < Weights.size(); ++i)
@@ -75,26 +88,37 @@ void SizeOverlapSims::Begin(const SizeOverlapOptions& Options, PollFn Poll, Mess
   FPoll = Poll ? std::move(Poll) : PollFn(NeverInterrupted);
   FMessages = Messages ? std::move(Messages) : MessageSink([](const std::string&) {});
   FParameters = SizeDistributionParameters{};
+  HistogramProbabilities.clear();
+  HistogramRowUsed.clear();
   FRowSizes.clear();
   FCumulative.clear();
   FHasWeight = false;
-  if (Options.Distribution != SizeDistribution::Histogram) return;
+  // Once for the run rather than for every line: the rows and weights do not change in it.
+  if (Options.Distribution == SizeDistribution::Histogram) FHasWeight = SetUpHistogramProbabilities();
+}
 
-  // Each drawable row is chosen with probability weight / total; the running sums are those a
-  // walk down the rows adds up, so a draw u picks the first row whose sum reaches u.
+// Each drawable row is chosen with probability weight / total; the running sums are those a
+// walk down the rows adds up, so a draw u picks the first row whose sum reaches u.
+bool SizeOverlapSims::SetUpHistogramProbabilities() {
+  const std::vector<double>& sizes = FOptions.HistogramSizes;
+  const std::vector<double>& weights = FOptions.HistogramWeights;
+  HistogramProbabilities.clear();
+  FRowSizes.clear();
+  FCumulative.clear();
   double total = 0;
-  for (size_t i = 0; i < Options.HistogramSizes.size() && i < Options.HistogramWeights.size(); ++i)
-    if (Options.HistogramSizes[i] > 0 && Options.HistogramWeights[i] > 0) total += Options.HistogramWeights[i];
-  FHasWeight = total > 0 && std::isfinite(total);
-  if (!FHasWeight) return;
+  for (size_t i = 0; i < sizes.size() && i < weights.size(); ++i)
+    if (sizes[i] > 0 && weights[i] > 0) total += weights[i];
+  if (!(total > 0 && std::isfinite(total))) return false;
   double running = 0;
-  for (size_t i = 0; i < Options.HistogramSizes.size() && i < Options.HistogramWeights.size(); ++i) {
-    if (!(Options.HistogramSizes[i] > 0 && Options.HistogramWeights[i] > 0)) continue;
-    running += Options.HistogramWeights[i] / total;
-    FRowSizes.push_back(Options.HistogramSizes[i]);
+  for (size_t i = 0; i < sizes.size() && i < weights.size(); ++i) {
+    if (!(sizes[i] > 0 && weights[i] > 0)) continue;
+    HistogramProbabilities.push_back(weights[i] / total);
+    running += HistogramProbabilities.back();
+    FRowSizes.push_back(sizes[i]);
     FCumulative.push_back(running);
   }
-  FRowUsed.assign(FRowSizes.size(), 0);
+  HistogramRowUsed.assign(FRowSizes.size(), 0);
+  return true;
 }
 
 bool SizeOverlapSims::GiveUp() {
@@ -116,35 +140,79 @@ bool SizeOverlapSims::DrawUntil(DrawFn Draw, AcceptFn Accept, double& Value) {
 bool SizeOverlapSims::RandomizeNumberLine(const std::vector<double>& Source, std::vector<double>& Target) {
   const size_t n = Source.size();
   Target.resize(n);
-  const SizeOverlapOptions& o = FOptions;
-  if (o.Distribution == SizeDistribution::Histogram) return UserDefinedHistogram(Target);
-
-  const bool whole = o.IntegerSizes && !IsLogDistribution(o.Distribution);
-  const bool uniform = o.Distribution == SizeDistribution::Uniform || o.Distribution == SizeDistribution::LogUniform;
-  if (uniform) {
-    if (o.UserDefined) {
-      if (whole) return UserUniformIntegers(Target);
-      return Uniform(o.Minimum, o.Maximum, false, false, Source, Target);
-    }
-    const Integer count = static_cast<Integer>(n);
-    return Uniform(FindMinimum(count, Source), FindMaximum(count, Source), true, whole, Source, Target);
+  const bool user = FOptions.UserDefined;
+  switch (FOptions.Distribution) {
+    case SizeDistribution::Histogram: return UserDefinedHistogram(Target);
+    case SizeDistribution::Uniform: return user ? UserDefinedUniform(Source, Target) : DataDefinedUniform(Source, Target);
+    case SizeDistribution::Normal: return user ? UserDefinedNormal(Source, Target) : DataDefinedNormal(Source, Target);
+    case SizeDistribution::LogUniform:
+      return user ? UserDefinedLogUniform(Source, Target) : DataDefinedLogUniform(Source, Target);
+    case SizeDistribution::LogNormal:
+      return user ? UserDefinedLogNormal(Source, Target) : DataDefinedLogNormal(Source, Target);
   }
-  double mean = o.Mean, sd = o.SD;
-  if (!o.UserDefined) {
-    double variance = 0;
-    CalculateMeanVariance(static_cast<Integer>(n), Source, mean, variance);
-    sd = std::sqrt(variance);
-  }
-  // Normal sizes must be positive; on the log scale any value is a size.
-  return Normal(mean, sd, o.Distribution == SizeDistribution::Normal, whole, Target);
+  return false;
 }
 
-// Minimum + u (Maximum - Minimum), or with whole sizes Minimum + Trunc((Maximum - Minimum + 1) u),
-// redrawn below 1. KeepEnds puts the two end points first (the observed extremes).
+namespace {
+
+// Mean and sample standard deviation of the source line.
+void SourceMeanSD(const std::vector<double>& Source, double& Mean, double& SD) {
+  double variance = 0;
+  CalculateMeanVariance(static_cast<Integer>(Source.size()), Source, Mean, variance);
+  SD = std::sqrt(variance);
+}
+
+}  // namespace
+
+bool SizeOverlapSims::DataDefinedUniform(const std::vector<double>& Source, std::vector<double>& Target) {
+  const Integer count = static_cast<Integer>(Source.size());
+  return Uniform(FindMinimum(count, Source), FindMaximum(count, Source), true, FOptions.IntegerSizes, Source, Target);
+}
+
+bool SizeOverlapSims::UserDefinedUniform(const std::vector<double>& Source, std::vector<double>& Target) {
+  if (FOptions.IntegerSizes) return UserUniformIntegers(Target);
+  return Uniform(FOptions.Minimum, FOptions.Maximum, false, false, Source, Target);
+}
+
+// Normal sizes must be positive.
+bool SizeOverlapSims::DataDefinedNormal(const std::vector<double>& Source, std::vector<double>& Target) {
+  double mean = 0, sd = 0;
+  SourceMeanSD(Source, mean, sd);
+  return Normal(mean, sd, true, FOptions.IntegerSizes, Target);
+}
+
+bool SizeOverlapSims::UserDefinedNormal(const std::vector<double>&, std::vector<double>& Target) {
+  return Normal(FOptions.Mean, FOptions.SD, true, FOptions.IntegerSizes, Target);
+}
+
+bool SizeOverlapSims::DataDefinedLogUniform(const std::vector<double>& Source, std::vector<double>& Target) {
+  const Integer count = static_cast<Integer>(Source.size());
+  return Uniform(FindMinimum(count, Source), FindMaximum(count, Source), true, false, Source, Target);
+}
+
+bool SizeOverlapSims::UserDefinedLogUniform(const std::vector<double>& Source, std::vector<double>& Target) {
+  return Uniform(FOptions.Minimum, FOptions.Maximum, false, false, Source, Target);
+}
+
+// On the log scale any value is a size: no redraw.
+bool SizeOverlapSims::DataDefinedLogNormal(const std::vector<double>& Source, std::vector<double>& Target) {
+  double mean = 0, sd = 0;
+  SourceMeanSD(Source, mean, sd);
+  return Normal(mean, sd, false, false, Target);
+}
+
+bool SizeOverlapSims::UserDefinedLogNormal(const std::vector<double>&, std::vector<double>& Target) {
+  return Normal(FOptions.Mean, FOptions.SD, false, false, Target);
+}
+
+// Minimum + u (Maximum - Minimum), or with whole sizes Minimum + Trunc((Maximum - Minimum + 1) u).
+// KeepEnds puts the two end points first (the observed extremes). Whole sizes are drawn only
+// between the data's extremes, whose minimum is a size: every value is one, also where that
+// minimum is below 1, so none is drawn again.
 bool SizeOverlapSims::Uniform(double Minimum, double Maximum, bool KeepEnds, bool WholeSizes,
                               const std::vector<double>& Source, std::vector<double>& Target) {
-  FParameters.Minimum = Minimum;
-  FParameters.Maximum = Maximum;
+  FParameters.DistributionMinimum = Minimum;
+  FParameters.DistributionMaximum = Maximum;
   size_t from = 0;
   if (KeepEnds) {
     if (Source.size() >= 1) Target[0] = Minimum;
@@ -159,11 +227,7 @@ bool SizeOverlapSims::Uniform(double Minimum, double Maximum, bool KeepEnds, boo
     RandSeed = seed;
     return true;
   }
-  for (size_t i = from; i < Target.size(); ++i) {
-    if (!DrawUntil([&] { return Minimum + std::trunc((width + 1) * RandomReal()); }, [](double v) { return v >= 1; },
-                   Target[i]))
-      return false;
-  }
+  for (size_t i = from; i < Target.size(); ++i) Target[i] = Minimum + std::trunc((width + 1) * RandomReal());
   return true;
 }
 
@@ -188,8 +252,8 @@ void SizeOverlapSims::BeginSeededLines(const std::vector<double>& Source) {
   }
   FSeededCount = n;
   FLineSteps = RandomSteps(n - FSeededFrom);
-  FParameters.Minimum = FSeededMinimum;
-  FParameters.Maximum = FSeededMaximum;
+  FParameters.DistributionMinimum = FSeededMinimum;
+  FParameters.DistributionMaximum = FSeededMaximum;
 }
 
 uint32_t SizeOverlapSims::SkipNumberLine() {
@@ -210,12 +274,13 @@ double SizeOverlapSims::SeededValue(uint32_t Seed, size_t k) const {
   return UniformValue(FSeededMinimum, FSeededMaximum - FSeededMinimum, RandomSteps(k - FSeededFrom + 1).After(Seed));
 }
 
-// Whole sizes between the user's end points: Round(Minimum) + Trunc((Round(Maximum - Minimum) + 1) u).
+// Whole sizes between the user's end points: Round(Minimum) + Trunc((Round(Maximum - Minimum) + 1) u),
+// drawn again below 1: a Minimum below 1 may round to 0, which is no size.
 bool SizeOverlapSims::UserUniformIntegers(std::vector<double>& Target) {
   const double low = NearestWhole(FOptions.Minimum);
   const double width = NearestWhole(FOptions.Maximum - FOptions.Minimum);
-  FParameters.Minimum = low;
-  FParameters.Maximum = FOptions.Maximum;
+  FParameters.DistributionMinimum = low;
+  FParameters.DistributionMaximum = FOptions.Maximum;
   for (double& value : Target)
     if (!DrawUntil([&] { return low + std::trunc((width + 1) * RandomReal()); }, [](double v) { return v >= 1; },
                    value))
@@ -225,8 +290,8 @@ bool SizeOverlapSims::UserUniformIntegers(std::vector<double>& Target) {
 
 // N(Mean, SD) by the polar method; Positive redraws values not above 0, WholeSizes rounds first.
 bool SizeOverlapSims::Normal(double Mean, double SD, bool Positive, bool WholeSizes, std::vector<double>& Target) {
-  FParameters.Mean = Mean;
-  FParameters.SD = SD;
+  FParameters.DistributionMean = Mean;
+  FParameters.DistributionSD = SD;
   for (double& value : Target) {
     if (!Positive) {
       value = RandG(Mean, SD);
@@ -245,7 +310,7 @@ bool SizeOverlapSims::UserDefinedHistogram(std::vector<double>& Target) {
   if (!FHasWeight) return false;
   if (FRowSizes.size() < Target.size()) return GiveUp();  // the line can never be filled
   std::fill(Target.begin(), Target.end(), 0.0);
-  std::fill(FRowUsed.begin(), FRowUsed.end(), 0);
+  std::fill(HistogramRowUsed.begin(), HistogramRowUsed.end(), 0);
   const size_t last = FRowSizes.size() - 1;
   for (double& value : Target) {
     int32_t k = 0;
@@ -255,8 +320,8 @@ bool SizeOverlapSims::UserDefinedHistogram(std::vector<double>& Target) {
       const double u = RandomReal();
       const size_t row = std::min(
           last, static_cast<size_t>(std::lower_bound(FCumulative.begin(), FCumulative.end(), u) - FCumulative.begin()));
-      if (FRowUsed[row]) continue;
-      FRowUsed[row] = 1;
+      if (HistogramRowUsed[row]) continue;
+      HistogramRowUsed[row] = 1;
       value = FRowSizes[row];
       break;
     }
@@ -266,12 +331,11 @@ bool SizeOverlapSims::UserDefinedHistogram(std::vector<double>& Target) {
 
 NumberLineScratch::NumberLineScratch(size_t n) : Back(n), Segments(n > 0 ? n - 1 : 0) { Sort.Reserve(n); }
 
-double LineMetric(const SizeOverlapOptions& Options, NumberLineScratch& Scratch, std::vector<double>& Line) {
+void LineSegments(const SizeOverlapOptions& Options, NumberLineScratch& Scratch, std::vector<double>& Line) {
   Scratch.Sort.Sort(Line);
   DistributionBackTransform(Options.Distribution, Line, Scratch.Back);
   TransformNumberLine(Options.LogTransform, Scratch.Back, Line);
   CalculateSegments(Line, Scratch.Segments);
-  return SegmentMetric(Options.Metric, Scratch.Segments);
 }
 
 NumberLineMetrics::NumberLineMetrics(const SizeOverlapOptions& Options, size_t n, int Workers,
@@ -287,7 +351,8 @@ NumberLineMetrics::NumberLineMetrics(const SizeOverlapOptions& Options, size_t n
         FSeededBy[s]->SeededNumberLine(FSeed[s], drawn.data());
         line = &drawn;
       }
-      FMetrics[static_cast<size_t>(FIteration[s] - 1)] = LineMetric(FOptions, scratch, *line);
+      LineSegments(FOptions, scratch, *line);
+      CalculateMetric_Simulated(FOptions.Metric, scratch.Segments, FMetrics, static_cast<size_t>(FIteration[s] - 1));
     }
   });
   // A slot's line is made when a line is first handed into it: a run whose lines are drawn

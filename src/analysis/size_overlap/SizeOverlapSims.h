@@ -30,7 +30,10 @@ struct SizeOverlapOptions {
   SizeDistribution Distribution = SizeDistribution::Uniform;
   // The parameters are the user's (below) rather than the data's.
   bool UserDefined = false;
-  // Rounding "Integer": whole sizes of at least 1; read by the Uniform and Normal generators only.
+  // Rounding "Integer", read by the Uniform and Normal generators only: data-defined uniform
+  // sizes are the data minimum plus whole steps (so below 1 where that minimum is); user-defined
+  // uniform sizes are whole numbers from the rounded Minimum, those below 1 drawn again; normal
+  // sizes are rounded deviates above 0.
   bool IntegerSizes = false;
   // Transformation "Log (size ratios)": segments between log10 sizes.
   bool LogTransform = true;
@@ -43,7 +46,7 @@ struct SizeOverlapOptions {
 
 // The parameters of the last parametric draw, which the summary prints.
 struct SizeDistributionParameters {
-  double Minimum = 0, Maximum = 0, Mean = 0, SD = 0;
+  double DistributionMinimum = 0, DistributionMaximum = 0, DistributionMean = 0, DistributionSD = 0;
 };
 
 // Draws for one value (or one histogram position) before the null model gives up.
@@ -56,9 +59,11 @@ bool IsLogDistribution(SizeDistribution Distribution);
 // The distribution's scale: log10 for the log distributions (0 for a value not above 0).
 void DistributionTransform(SizeDistribution Distribution, const std::vector<double>& Source,
                            std::vector<double>& Target);
-// Back to sizes: 10^x for the log distributions.
+// Back to sizes: 10^x for the log distributions. Sizes, when given, are the sizes Source was
+// taken of by DistributionTransform: they come back as they were, where 10^log10(x) may miss x
+// by a unit in the last place (0.3 would come back as 0.29999999999999993).
 void DistributionBackTransform(SizeDistribution Distribution, const std::vector<double>& Source,
-                               std::vector<double>& Target);
+                               std::vector<double>& Target, const std::vector<double>* Sizes = nullptr);
 // The transformation's scale: log10 (0 for a value not above 0) with LogTransform.
 void TransformNumberLine(bool LogTransform, const std::vector<double>& Source, std::vector<double>& Target);
 
@@ -68,6 +73,11 @@ void TransformNumberLine(bool LogTransform, const std::vector<double>& Source, s
 void CalculateSegments(const std::vector<double>& Sorted, std::vector<double>& Segments);
 // The smallest segment, or the sample variance of the segments (0 for a single one).
 double SegmentMetric(SizeMetric Metric, const std::vector<double>& Segments);
+// The metric of the observed line's segments into Observed, and of a simulated line's into
+// List[Index].
+void CalculateMetric_Observed(SizeMetric Metric, const std::vector<double>& Segments, double& Observed);
+void CalculateMetric_Simulated(SizeMetric Metric, const std::vector<double>& Segments, std::vector<double>& List,
+                               size_t Index);
 
 // ---- the histogram's rows
 
@@ -78,14 +88,34 @@ int32_t CountDrawableRows(const std::vector<double>& Sizes, const std::vector<do
 
 class SizeOverlapSims {
  public:
-  // Takes a run's options and services and sizes the histogram's scratch.
+  // Takes a run's options and services; with "Histogram", SetUpHistogramProbabilities.
   void Begin(const SizeOverlapOptions& Options, PollFn Poll, MessageSink Messages);
 
-  // Target := n sizes on the distribution's scale, drawn from the selected distribution;
-  // Source holds the observed sizes on that scale. False when the draw stopped: the user
-  // aborted, the restraints could not be met (after kRestraintsMessage), or the histogram has
-  // no weight to draw by (silently).
+  // Target := n sizes on the distribution's scale, drawn by the generator of the selected
+  // distribution (below) or from the histogram; Source holds the observed sizes on that scale.
+  // False when the draw stopped: the user aborted, the restraints could not be met (after
+  // kRestraintsMessage), or the histogram has no weight to draw by (silently).
   bool RandomizeNumberLine(const std::vector<double>& Source, std::vector<double>& Target);
+
+  // The eight parametric generators: n = Source.size() values into Target, in target order.
+  // The data-defined uniform ones put the observed extremes first; the normal ones draw a value
+  // again until it is above 0; the log ones never round. Each stores its parameters.
+  bool DataDefinedUniform(const std::vector<double>& Source, std::vector<double>& Target);
+  bool UserDefinedUniform(const std::vector<double>& Source, std::vector<double>& Target);
+  bool DataDefinedNormal(const std::vector<double>& Source, std::vector<double>& Target);
+  bool UserDefinedNormal(const std::vector<double>& Source, std::vector<double>& Target);
+  bool DataDefinedLogUniform(const std::vector<double>& Source, std::vector<double>& Target);
+  bool UserDefinedLogUniform(const std::vector<double>& Source, std::vector<double>& Target);
+  bool DataDefinedLogNormal(const std::vector<double>& Source, std::vector<double>& Target);
+  bool UserDefinedLogNormal(const std::vector<double>& Source, std::vector<double>& Target);
+
+  // HistogramProbabilities := each drawable row's weight over the total weight (rows without a
+  // positive size and weight are left out: they are never drawn); false when there is no
+  // weight to draw by.
+  bool SetUpHistogramProbabilities();
+  // Target := n sizes of distinct histogram rows, each drawn in proportion to its weight among
+  // the rows not yet in the line.
+  bool UserDefinedHistogram(std::vector<double>& Target);
 
   const SizeDistributionParameters& Parameters() const { return FParameters; }
 
@@ -109,7 +139,6 @@ class SizeOverlapSims {
                std::vector<double>& Target);
   bool UserUniformIntegers(std::vector<double>& Target);
   bool Normal(double Mean, double SD, bool Positive, bool WholeSizes, std::vector<double>& Target);
-  bool UserDefinedHistogram(std::vector<double>& Target);
   // One value drawn by Draw, again while it is not acceptable; false after kMaxRedraws draws
   // (message sent) or an interrupt.
   template <typename DrawFn, typename AcceptFn>
@@ -120,11 +149,17 @@ class SizeOverlapSims {
   PollFn FPoll;
   MessageSink FMessages;
   SizeDistributionParameters FParameters;
-  // The drawable histogram rows: their sizes and the running sums of their selection
-  // probabilities, and whether each is in the current line.
+
+ public:
+  // The drawable histogram rows' selection probabilities, and whether each row is in the line
+  // being drawn (bytes rather than 32-bit flags: they are cleared for every line).
+  std::vector<double> HistogramProbabilities;
+  std::vector<uint8_t> HistogramRowUsed;
+
+ private:
+  // The drawable rows' sizes and the running sums of their probabilities.
   std::vector<double> FRowSizes;
   std::vector<double> FCumulative;
-  std::vector<uint8_t> FRowUsed;
   bool FHasWeight = false;
   // The seeded lines: their end points, the values put first (the observed extremes) before
   // the drawn ones, the line's length and the step map of one line's draws.
@@ -135,7 +170,7 @@ class SizeOverlapSims {
 
 // ---- the metric of a drawn line
 
-// Scratch for LineMetric, sized for lines of n values.
+// Scratch for LineSegments, sized for lines of n values.
 struct NumberLineScratch {
   explicit NumberLineScratch(size_t n);
   NumberLineSort Sort;
@@ -143,9 +178,9 @@ struct NumberLineScratch {
   std::vector<double> Segments;
 };
 
-// The metric of Line, drawn on the distribution's scale: sorted, back to sizes, onto the
-// transformation's scale (Line then holds it so), cut into segments.
-double LineMetric(const SizeOverlapOptions& Options, NumberLineScratch& Scratch, std::vector<double>& Line);
+// The segments of Line, drawn on the distribution's scale, into Scratch.Segments: sorted, back
+// to sizes (Scratch.Back), onto the transformation's scale (Line then holds it so), cut.
+void LineSegments(const SizeOverlapOptions& Options, NumberLineScratch& Scratch, std::vector<double>& Line);
 
 // The metrics of a run's drawn lines, computed on worker threads while the calling thread goes
 // on drawing: the metric of the line handed in for iteration n goes to Metrics[n - 1] (sized

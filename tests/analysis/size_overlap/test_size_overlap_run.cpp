@@ -136,7 +136,8 @@ TEST_F(SizeRun, LogUniformRunAgainstAReference) {
     for (double& v : line) v = std::log10(std::pow(10.0, v));
     return line;
   };
-  const double observed = minimumSegment(logOfPower(logs));
+  // The observed sizes come back from the log scale as they were.
+  const double observed = minimumSegment(logs);
   HandGenerator hand{11};
   std::vector<double> metrics, kept;
   std::vector<double> last;
@@ -177,6 +178,25 @@ TEST_F(SizeRun, LogUniformRunAgainstAReference) {
   for (double k : kept) keptMean += k;
   EXPECT_EQ(MemoLines(SizeOverlap->SizeHistogramNotesMemo)[0], "Mean of simulated sizes = " + StatText(keptMean / 40));
   EXPECT_EQ(SizeOverlap->InputColumnGrid->RowTexts(4), (Lines{"sp4", "x"}));
+}
+
+// The observed segments are cut from the sizes themselves, not from sizes brought back from
+// the log scale (10^log10(0.3) is 0.29999999999999993, 10^log10(5) is 5.0000000000000009).
+TEST_F(SizeRun, ObservedSizesComeBackFromTheLogScaleUnchanged) {
+  SetData(Column({"0.3", "5", "2"}));
+  answer.metric = 0;
+  answer.transformation = 0;
+  answer.iterations = "3";
+  for (int distribution : {2, 3}) {
+    SCOPED_TRACE(distribution);
+    answer.distribution = distribution;
+    Zorvan->SizeOverlap1->Click();
+    EXPECT_EQ(SizeOverlap->Observed, 2 - 0.3);
+    answer.transformation = 1;
+    Zorvan->SizeOverlap1->Click();
+    EXPECT_EQ(SizeOverlap->Observed, std::log10(2.0) - std::log10(0.3));
+    answer.transformation = 0;
+  }
 }
 
 // The summary's parameter lines for each parametric choice.

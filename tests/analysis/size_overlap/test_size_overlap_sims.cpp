@@ -60,21 +60,20 @@ SizeOverlapOptions Options(SizeDistribution d, bool user = false, bool integer =
 }
 
 TEST(SizeOverlapScales, LogScaleAndBackAreExact) {
-  const Line sizes{1, 10, 100, 0.5, 0.25, 0.001, 3.7};
+  const Line sizes{1, 10, 100, 0.5, 0.25, 0.001, 3.7, 0.3, 5};
   Line log, back;
   DistributionTransform(SizeDistribution::LogUniform, sizes, log);
   EXPECT_EQ(log[0], 0.0);
   EXPECT_EQ(log[1], 1.0);
   EXPECT_EQ(log[2], 2.0);
   EXPECT_EQ(log[3], std::log10(0.5));
-  DistributionBackTransform(SizeDistribution::LogNormal, log, back);
-  // Powers of ten come back exactly, other sizes to the last bit or so.
-  for (size_t i = 0; i < sizes.size(); ++i) {
-    if (i < 3) {
-      EXPECT_EQ(back[i], sizes[i]);
-    }
-    EXPECT_DOUBLE_EQ(back[i], sizes[i]) << i;
-  }
+  // Sizes taken to the log scale come back as they were, those below 1 too (10^log10(0.3) is
+  // 0.29999999999999993, 10^log10(5) is 5.0000000000000009).
+  DistributionBackTransform(SizeDistribution::LogNormal, log, back, &sizes);
+  EXPECT_EQ(back, sizes);
+  // A drawn line has no sizes beside it: 10^x.
+  DistributionBackTransform(SizeDistribution::LogUniform, Line{0, 1, -1, 0.5}, back);
+  EXPECT_EQ(back, (Line{1, 10, std::pow(10.0, -1.0), std::pow(10.0, 0.5)}));
   // The other laws and "None" leave sizes as they are; a value that is no size maps to 0.
   for (SizeDistribution d : {SizeDistribution::Uniform, SizeDistribution::Normal, SizeDistribution::Histogram}) {
     DistributionTransform(d, sizes, log);
@@ -113,12 +112,31 @@ TEST(SizeOverlapDraws, DataDefinedUniformWalkedByHand) {
   const double u = hand.Real();
   EXPECT_EQ(target, (Line{2, 7, 2 + u * 5}));
   EXPECT_EQ(RandSeed, hand.seed);
-  EXPECT_EQ(s.sims.Parameters().Minimum, 2.0);
-  EXPECT_EQ(s.sims.Parameters().Maximum, 7.0);
+  EXPECT_EQ(s.sims.Parameters().DistributionMinimum, 2.0);
+  EXPECT_EQ(s.sims.Parameters().DistributionMaximum, 7.0);
   // Whole sizes: m + Trunc((M - m + 1) u).
   Sims w(Options(SizeDistribution::Uniform, false, true));
   ASSERT_TRUE(w.Draw(Line{2, 3, 7}, target));
   EXPECT_EQ(target, (Line{2, 7, 2 + std::trunc(6 * hand.Real())}));
+  // With a data minimum below 1 too: 0.4, 2.4, 5.4 give 0.4 + 0 .. 5, the minimum itself
+  // included, each value one draw.
+  {
+    std::map<double, int> seen;
+    Line line(2000);
+    Line source(2000, 2.4);
+    source[0] = 0.4;
+    source[1] = 5.4;
+    RandSeed = 11;
+    hand.seed = 11;
+    ASSERT_TRUE(w.Draw(source, line));
+    for (size_t k = 2; k < line.size(); ++k) {
+      ASSERT_EQ(line[k], 0.4 + std::trunc((5.4 - 0.4 + 1) * hand.Real())) << k;
+      ++seen[line[k]];
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_GT(seen[0.4], 0);
+    EXPECT_EQ(w.sims.Parameters().DistributionMinimum, 0.4);
+  }
   // Two sizes: both ends, nothing drawn.
   const uint32_t before = RandSeed;
   ASSERT_TRUE(s.Draw(Line{4, 9}, target));
@@ -173,8 +191,8 @@ TEST(SizeOverlapDraws, NormalDeviatesWalkedByHand) {
     while (!(v > 0));
   }
   for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(target[k], expected[k]) << k;
-  EXPECT_EQ(d.sims.Parameters().Mean, 2.0);
-  EXPECT_EQ(d.sims.Parameters().SD, 1.0);
+  EXPECT_EQ(d.sims.Parameters().DistributionMean, 2.0);
+  EXPECT_EQ(d.sims.Parameters().DistributionSD, 1.0);
 }
 
 // Whole normal sizes are Round(N(mean, SD)) drawn again until above 0: centred on the mean
@@ -324,8 +342,8 @@ TEST(SizeOverlapDraws, RedrawsAreBounded) {
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_GT(seen[1.0], 0);
   EXPECT_GT(seen[2.0], 0);
-  EXPECT_EQ(some.sims.Parameters().Minimum, 0.0);
-  EXPECT_EQ(some.sims.Parameters().Maximum, 2.6);
+  EXPECT_EQ(some.sims.Parameters().DistributionMinimum, 0.0);
+  EXPECT_EQ(some.sims.Parameters().DistributionMaximum, 2.6);
 }
 
 }  // namespace
@@ -387,7 +405,8 @@ TEST(SizeOverlapMetric, MetricsOnWorkersAreThoseInTurn) {
         Line target;
         ASSERT_TRUE(sims.Draw(source, target));
         lines.push_back(target);
-        expected.push_back(LineMetric(o, scratch, target));
+        LineSegments(o, scratch, target);
+        expected.push_back(SegmentMetric(o.Metric, scratch.Segments));
       }
       for (int workers : {0, 3}) {
         SCOPED_TRACE(workers);
@@ -435,8 +454,8 @@ TEST(SizeOverlapDraws, LinesFromTheirSeedsAreTheDrawnOnes) {
     RandSeed = 77;
     for (int i = 0; i < kLines; ++i) seeds.push_back(seeded.sims.SkipNumberLine());
     EXPECT_EQ(RandSeed, after);
-    EXPECT_EQ(seeded.sims.Parameters().Minimum, drawn.sims.Parameters().Minimum);
-    EXPECT_EQ(seeded.sims.Parameters().Maximum, drawn.sims.Parameters().Maximum);
+    EXPECT_EQ(seeded.sims.Parameters().DistributionMinimum, drawn.sims.Parameters().DistributionMinimum);
+    EXPECT_EQ(seeded.sims.Parameters().DistributionMaximum, drawn.sims.Parameters().DistributionMaximum);
     for (int i = 0; i < kLines; ++i) {
       Line line(c.n);
       seeded.sims.SeededNumberLine(seeds[static_cast<size_t>(i)], line.data());
@@ -446,7 +465,10 @@ TEST(SizeOverlapDraws, LinesFromTheirSeedsAreTheDrawnOnes) {
     // The metrics of lines handed over as seeds are those of the lines themselves.
     NumberLineScratch scratch(c.n);
     std::vector<double> expected;
-    for (Line line : lines) expected.push_back(LineMetric(o, scratch, line));
+    for (Line line : lines) {
+      LineSegments(o, scratch, line);
+      expected.push_back(SegmentMetric(o.Metric, scratch.Segments));
+    }
     for (int workers : {0, 3}) {
       std::vector<double> metrics(kLines, -1);
       NumberLineMetrics run(o, c.n, workers, metrics);
