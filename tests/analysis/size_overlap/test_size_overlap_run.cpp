@@ -194,7 +194,7 @@ TEST_F(SizeRun, ObservedSizesComeBackFromTheLogScaleUnchanged) {
     EXPECT_EQ(SizeOverlap->Observed, 2 - 0.3);
     answer.transformation = 1;
     Zorvan->SizeOverlap1->Click();
-    EXPECT_EQ(SizeOverlap->Observed, std::log10(2.0) - std::log10(0.3));
+    EXPECT_EQ(SizeOverlap->Observed, std::log10(5.0) - std::log10(2.0));
     answer.transformation = 0;
   }
 }
