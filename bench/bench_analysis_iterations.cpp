@@ -401,13 +401,9 @@ void BM_SizeOverlapIteration_Run(benchmark::State& state) {
   std::vector<double> kept(kRun);
   auto run = [&](int Iterations) {
     NumberLineMetrics lines(o, static_cast<size_t>(n), workers, metrics);
-    sims.BeginSeededLines(transformed);
-    const size_t middle = static_cast<size_t>(n / 2);
-    for (int i = 1; i < Iterations; ++i) {
-      const uint32_t seed = sims.SkipNumberLine();
-      kept[static_cast<size_t>(i - 1)] = sims.SeededValue(seed, middle);
-      lines.AddSeeded(i, sims, seed);
-    }
+    sims.BeginSeededLines(static_cast<size_t>(n));
+    lines.SeedLines(sims, transformed, static_cast<size_t>(n / 2), kept);
+    for (int i = 1; i < Iterations; ++i) lines.AddSeeded(i, sims.SkipNumberLine());
     sims.RandomizeNumberLine(transformed, simulated);
     lines.Add(Iterations, simulated);
     lines.Finish();

@@ -51,7 +51,7 @@ void BM_NicheRA3PiankaRun1000(benchmark::State& state) {
     for (size_t i = 0; i < 1000; ++i) {
       sims.RandomizeMatrix();
       sims.StandardizeSimMatrix();
-    IndexArray(sims, pairs);
+      IndexArray(sims, pairs);
       CalculateMeanVariance(n, pairs, means[i], variances[i]);
     }
     benchmark::DoNotOptimize(means.data());
@@ -75,7 +75,7 @@ void BM_NichePairs(benchmark::State& state) {
   sims.Begin(Fixture(), NicheAlgorithm::RA3, state.range(0) == 0 ? NicheIndex::Pianka : NicheIndex::Czekanowski);
   std::vector<double> pairs;
   sims.StandardizeMatrix();
-    IndexArray(sims, pairs);
+  IndexArray(sims, pairs);
   sims.RandomizeMatrix();
   for (auto _ : state) {
     sims.StandardizeSimMatrix();

@@ -125,16 +125,17 @@ bool TSizeOverlap::Simulate() {
   NumberLineScratch scratch(n);
   NumberLineMetrics metrics(FOptions, n, save ? 0 : NumberLineMetrics::Workers(Iterations),
                             MetricList);
-  // Lines known from their seeds are drawn on the workers too: here only the seed and the
-  // kept size are taken.
+  // Lines known from their seeds are drawn on the workers too, by the same generator: here
+  // only the seed is taken. The last line is drawn here for the results window.
   const bool seeded = !save && FSims.SeedsLines();
-  if (seeded) FSims.BeginSeededLines(TransformedNumberLine);
+  if (seeded) {
+    FSims.BeginSeededLines(n);
+    metrics.SeedLines(FSims, TransformedNumberLine, middle, SizeHistogramList);
+  }
   for (Integer i = 1; i <= Iterations; ++i) {
     if (RunFrame::Interrupted()) return false;
     if (seeded && i < Iterations) {
-      const uint32_t seed = FSims.SkipNumberLine();
-      SizeHistogramList[static_cast<size_t>(i - 1)] = FSims.SeededValue(seed, middle);
-      metrics.AddSeeded(i, FSims, seed);
+      metrics.AddSeeded(i, FSims.SkipNumberLine());
       RunFrame::StepProgress();
       continue;
     }

@@ -164,14 +164,35 @@ void SourceMeanSD(const std::vector<double>& Source, double& Mean, double& SD) {
 
 }  // namespace
 
+template <typename DrawFn>
+bool SizeOverlapSims::FromRandomSource(DrawFn Draw) {
+  uint32_t seed = RandSeed;
+  Draw(seed);
+  RandSeed = seed;
+  return true;
+}
+
 bool SizeOverlapSims::DataDefinedUniform(const std::vector<double>& Source, std::vector<double>& Target) {
+  return FromRandomSource([&](uint32_t& Seed) { DataDefinedUniform(Seed, Source, Target, &FParameters); });
+}
+
+void SizeOverlapSims::DataDefinedUniform(uint32_t& Seed, const std::vector<double>& Source,
+                                         std::vector<double>& Target, SizeDistributionParameters* Parameters) const {
   const Integer count = static_cast<Integer>(Source.size());
-  return Uniform(FindMinimum(count, Source), FindMaximum(count, Source), true, FOptions.IntegerSizes, Source, Target);
+  Target.resize(Source.size());
+  Uniform(Seed, FindMinimum(count, Source), FindMaximum(count, Source), true, FOptions.IntegerSizes, Target,
+          Parameters);
 }
 
 bool SizeOverlapSims::UserDefinedUniform(const std::vector<double>& Source, std::vector<double>& Target) {
   if (FOptions.IntegerSizes) return UserUniformIntegers(Target);
-  return Uniform(FOptions.Minimum, FOptions.Maximum, false, false, Source, Target);
+  return FromRandomSource([&](uint32_t& Seed) { UserDefinedUniform(Seed, Source, Target, &FParameters); });
+}
+
+void SizeOverlapSims::UserDefinedUniform(uint32_t& Seed, const std::vector<double>& Source,
+                                         std::vector<double>& Target, SizeDistributionParameters* Parameters) const {
+  Target.resize(Source.size());
+  Uniform(Seed, FOptions.Minimum, FOptions.Maximum, false, false, Target, Parameters);
 }
 
 // Normal sizes must be positive.
@@ -186,12 +207,24 @@ bool SizeOverlapSims::UserDefinedNormal(const std::vector<double>&, std::vector<
 }
 
 bool SizeOverlapSims::DataDefinedLogUniform(const std::vector<double>& Source, std::vector<double>& Target) {
+  return FromRandomSource([&](uint32_t& Seed) { DataDefinedLogUniform(Seed, Source, Target, &FParameters); });
+}
+
+void SizeOverlapSims::DataDefinedLogUniform(uint32_t& Seed, const std::vector<double>& Source,
+                                            std::vector<double>& Target, SizeDistributionParameters* Parameters) const {
   const Integer count = static_cast<Integer>(Source.size());
-  return Uniform(FindMinimum(count, Source), FindMaximum(count, Source), true, false, Source, Target);
+  Target.resize(Source.size());
+  Uniform(Seed, FindMinimum(count, Source), FindMaximum(count, Source), true, false, Target, Parameters);
 }
 
 bool SizeOverlapSims::UserDefinedLogUniform(const std::vector<double>& Source, std::vector<double>& Target) {
-  return Uniform(FOptions.Minimum, FOptions.Maximum, false, false, Source, Target);
+  return FromRandomSource([&](uint32_t& Seed) { UserDefinedLogUniform(Seed, Source, Target, &FParameters); });
+}
+
+void SizeOverlapSims::UserDefinedLogUniform(uint32_t& Seed, const std::vector<double>& Source,
+                                            std::vector<double>& Target, SizeDistributionParameters* Parameters) const {
+  Target.resize(Source.size());
+  Uniform(Seed, FOptions.Minimum, FOptions.Maximum, false, false, Target, Parameters);
 }
 
 // On the log scale any value is a size: no redraw.
@@ -205,73 +238,58 @@ bool SizeOverlapSims::UserDefinedLogNormal(const std::vector<double>&, std::vect
   return Normal(FOptions.Mean, FOptions.SD, false, false, Target);
 }
 
-// Minimum + u (Maximum - Minimum), or with whole sizes Minimum + Trunc((Maximum - Minimum + 1) u).
-// KeepEnds puts the two end points first (the observed extremes). Whole sizes are drawn only
-// between the data's extremes, whose minimum is a size: every value is one, also where that
-// minimum is below 1, so none is drawn again.
-bool SizeOverlapSims::Uniform(double Minimum, double Maximum, bool KeepEnds, bool WholeSizes,
-                              const std::vector<double>& Source, std::vector<double>& Target) {
-  FParameters.DistributionMinimum = Minimum;
-  FParameters.DistributionMaximum = Maximum;
+// Whole sizes are drawn only between the data's extremes, whose minimum is a size: every value
+// is one, also where that minimum is below 1, so none is drawn again. One draw per value,
+// several at once (see EachDrawSeed).
+void SizeOverlapSims::Uniform(uint32_t& Seed, double Minimum, double Maximum, bool KeepEnds, bool WholeSizes,
+                              std::vector<double>& Target, SizeDistributionParameters* Parameters) {
+  if (Parameters != nullptr) {
+    Parameters->DistributionMinimum = Minimum;
+    Parameters->DistributionMaximum = Maximum;
+  }
   size_t from = 0;
   if (KeepEnds) {
-    if (Source.size() >= 1) Target[0] = Minimum;
-    if (Source.size() >= 2) Target[1] = Maximum;
+    if (Target.size() >= 1) Target[0] = Minimum;
+    if (Target.size() >= 2) Target[1] = Maximum;
     from = std::min<size_t>(2, Target.size());
   }
   const double width = Maximum - Minimum;
-  if (!WholeSizes) {
-    // One draw per value, several at once (see EachDrawSeed).
-    uint32_t seed = RandSeed;
-    DrawUniformValues(seed, Minimum, width, Target.data() + from, Target.size() - from);
-    RandSeed = seed;
-    return true;
+  if (WholeSizes) {
+    EachDrawSeed(Seed, Target.size() - from,
+                 [&](size_t k, uint32_t s) { Target[from + k] = Minimum + std::trunc((width + 1) * SeedReal(s)); });
+    return;
   }
-  for (size_t i = from; i < Target.size(); ++i) Target[i] = Minimum + std::trunc((width + 1) * RandomReal());
-  return true;
+  DrawUniformValues(Seed, Minimum, width, Target.data() + from, Target.size() - from);
 }
 
 bool SizeOverlapSims::SeedsLines() const {
   const SizeOverlapOptions& o = FOptions;
-  const bool uniform = o.Distribution == SizeDistribution::Uniform || o.Distribution == SizeDistribution::LogUniform;
-  return uniform && !(o.IntegerSizes && !IsLogDistribution(o.Distribution));
+  switch (o.Distribution) {
+    case SizeDistribution::LogUniform: return true;
+    case SizeDistribution::Uniform: return !(o.UserDefined && o.IntegerSizes);
+    default: return false;
+  }
 }
 
-// The end points and order of RandomizeNumberLine's uniform branch with decimals.
-void SizeOverlapSims::BeginSeededLines(const std::vector<double>& Source) {
-  const size_t n = Source.size();
+void SizeOverlapSims::RandomizeNumberLine(uint32_t& Seed, const std::vector<double>& Source,
+                                          std::vector<double>& Target) const {
+  const bool log = FOptions.Distribution == SizeDistribution::LogUniform;
   if (FOptions.UserDefined) {
-    FSeededMinimum = FOptions.Minimum;
-    FSeededMaximum = FOptions.Maximum;
-    FSeededFrom = 0;
+    log ? UserDefinedLogUniform(Seed, Source, Target, nullptr) : UserDefinedUniform(Seed, Source, Target, nullptr);
   } else {
-    const Integer count = static_cast<Integer>(n);
-    FSeededMinimum = FindMinimum(count, Source);
-    FSeededMaximum = FindMaximum(count, Source);
-    FSeededFrom = std::min<size_t>(2, n);
+    log ? DataDefinedLogUniform(Seed, Source, Target, nullptr) : DataDefinedUniform(Seed, Source, Target, nullptr);
   }
-  FSeededCount = n;
-  FLineSteps = RandomSteps(n - FSeededFrom);
-  FParameters.DistributionMinimum = FSeededMinimum;
-  FParameters.DistributionMaximum = FSeededMaximum;
+}
+
+// A line's draws: one per value but for the data-defined lines' two extremes.
+void SizeOverlapSims::BeginSeededLines(size_t n) {
+  FLineSteps = RandomSteps(FOptions.UserDefined ? n : n - std::min<size_t>(2, n));
 }
 
 uint32_t SizeOverlapSims::SkipNumberLine() {
   const uint32_t seed = RandSeed;
   RandSeed = FLineSteps.After(seed);
   return seed;
-}
-
-void SizeOverlapSims::SeededNumberLine(uint32_t Seed, double* Target) const {
-  if (FSeededFrom >= 1) Target[0] = FSeededMinimum;
-  if (FSeededFrom >= 2) Target[1] = FSeededMaximum;
-  DrawUniformValues(Seed, FSeededMinimum, FSeededMaximum - FSeededMinimum, Target + FSeededFrom,
-                    FSeededCount - FSeededFrom);
-}
-
-double SizeOverlapSims::SeededValue(uint32_t Seed, size_t k) const {
-  if (k < FSeededFrom) return k == 0 ? FSeededMinimum : FSeededMaximum;
-  return UniformValue(FSeededMinimum, FSeededMaximum - FSeededMinimum, RandomSteps(k - FSeededFrom + 1).After(Seed));
 }
 
 // Whole sizes between the user's end points: Round(Minimum) + Trunc((Round(Maximum - Minimum) + 1) u),
@@ -347,8 +365,10 @@ NumberLineMetrics::NumberLineMetrics(const SizeOverlapOptions& Options, size_t n
     for (int slot = First; slot < First + Count; ++slot) {
       const size_t s = static_cast<size_t>(slot);
       std::vector<double>* line = &FLines[s];
-      if (FSeededBy[s] != nullptr) {
-        FSeededBy[s]->SeededNumberLine(FSeed[s], drawn.data());
+      if (FSeeded[s]) {
+        uint32_t seed = FSeed[s];
+        FSims->RandomizeNumberLine(seed, *FSource, drawn);
+        (*FKeptSizes)[static_cast<size_t>(FIteration[s] - 1)] = drawn[FKept];
         line = &drawn;
       }
       LineSegments(FOptions, scratch, *line);
@@ -361,7 +381,7 @@ NumberLineMetrics::NumberLineMetrics(const SizeOverlapOptions& Options, size_t n
   FLines.resize(static_cast<size_t>(FPipeline->Slots()));
   FDrawn.assign(static_cast<size_t>(FPipeline->ScratchSets()), std::vector<double>(n, 0.0));
   FIteration.assign(FLines.size(), 0);
-  FSeededBy.assign(FLines.size(), nullptr);
+  FSeeded.assign(FLines.size(), 0);
   FSeed.assign(FLines.size(), 0);
   FScratch.assign(static_cast<size_t>(FPipeline->ScratchSets()), NumberLineScratch(n));
 }
@@ -371,14 +391,22 @@ void NumberLineMetrics::Add(int32_t Iteration, const std::vector<double>& Line) 
   if (FLines[slot].size() != FLineSize) FLines[slot].resize(FLineSize);
   std::copy(Line.begin(), Line.begin() + static_cast<std::ptrdiff_t>(FLineSize), FLines[slot].begin());
   FIteration[slot] = Iteration;
-  FSeededBy[slot] = nullptr;
+  FSeeded[slot] = 0;
   FPipeline->Submit();
 }
 
-void NumberLineMetrics::AddSeeded(int32_t Iteration, const SizeOverlapSims& Sims, uint32_t Seed) {
+void NumberLineMetrics::SeedLines(const SizeOverlapSims& Sims, const std::vector<double>& Source, size_t Kept,
+                                  std::vector<double>& KeptSizes) {
+  FSims = &Sims;
+  FSource = &Source;
+  FKept = Kept;
+  FKeptSizes = &KeptSizes;
+}
+
+void NumberLineMetrics::AddSeeded(int32_t Iteration, uint32_t Seed) {
   const size_t slot = static_cast<size_t>(FPipeline->Acquire());
   FIteration[slot] = Iteration;
-  FSeededBy[slot] = &Sims;
+  FSeeded[slot] = 1;
   FSeed[slot] = Seed;
   FPipeline->Submit();
 }

@@ -109,6 +109,29 @@ class SizeOverlapSims {
   bool DataDefinedLogNormal(const std::vector<double>& Source, std::vector<double>& Target);
   bool UserDefinedLogNormal(const std::vector<double>& Source, std::vector<double>& Target);
 
+  // Uniform lines take one draw per drawn value and no redraws (but for the user's whole
+  // sizes, drawn again below 1), so a line is known from the seed its draws start at: the
+  // thread that owns the random source can hand out seeds and leave the drawing to others.
+  // The uniform generators above draw from the random source through these, which draw from
+  // the state Seed instead, leave it as the draws do and store the parameters only where given
+  // Parameters; they only read, from any thread. The seeded UserDefinedUniform draws decimals.
+  void DataDefinedUniform(uint32_t& Seed, const std::vector<double>& Source, std::vector<double>& Target,
+                          SizeDistributionParameters* Parameters) const;
+  void UserDefinedUniform(uint32_t& Seed, const std::vector<double>& Source, std::vector<double>& Target,
+                          SizeDistributionParameters* Parameters) const;
+  void DataDefinedLogUniform(uint32_t& Seed, const std::vector<double>& Source, std::vector<double>& Target,
+                             SizeDistributionParameters* Parameters) const;
+  void UserDefinedLogUniform(uint32_t& Seed, const std::vector<double>& Source, std::vector<double>& Target,
+                             SizeDistributionParameters* Parameters) const;
+  // SeedsLines tells whether the options draw such lines; RandomizeNumberLine's line of the
+  // state Seed is then drawn by the generator it would call. BeginSeededLines takes the line
+  // length; SkipNumberLine moves the random source past one line as RandomizeNumberLine would
+  // draw it and returns the seed it started from.
+  bool SeedsLines() const;
+  void RandomizeNumberLine(uint32_t& Seed, const std::vector<double>& Source, std::vector<double>& Target) const;
+  void BeginSeededLines(size_t n);
+  uint32_t SkipNumberLine();
+
   // HistogramProbabilities := each drawable row's weight over the total weight (rows without a
   // positive size and weight are left out: they are never drawn); false when there is no
   // weight to draw by.
@@ -119,24 +142,14 @@ class SizeOverlapSims {
 
   const SizeDistributionParameters& Parameters() const { return FParameters; }
 
-  // Lines of uniform sizes with decimals take one draw per drawn value and no redraws, so a
-  // line is known from the seed its draws start at: the thread that owns the random source can
-  // hand out seeds and leave the drawing to others. SeedsLines tells whether the options draw
-  // such lines. BeginSeededLines takes the observed sizes on the distribution's scale (the
-  // same Source RandomizeNumberLine would get, fixed for the run) and sets the parameters;
-  // SkipNumberLine moves the random source past one line as RandomizeNumberLine would draw it
-  // and returns the seed it started from; SeededNumberLine and SeededValue give the line of a
-  // seed, or its k-th value, exactly as RandomizeNumberLine would have. Those two only read,
-  // from any thread.
-  bool SeedsLines() const;
-  void BeginSeededLines(const std::vector<double>& Source);
-  uint32_t SkipNumberLine();
-  void SeededNumberLine(uint32_t Seed, double* Target) const;
-  double SeededValue(uint32_t Seed, size_t k) const;
-
  private:
-  bool Uniform(double Minimum, double Maximum, bool KeepEnds, bool WholeSizes, const std::vector<double>& Source,
-               std::vector<double>& Target);
+  // Minimum + u (Maximum - Minimum), or with whole sizes Minimum + Trunc((Maximum - Minimum + 1) u),
+  // from the state Seed; KeepEnds puts the two end points first.
+  static void Uniform(uint32_t& Seed, double Minimum, double Maximum, bool KeepEnds, bool WholeSizes,
+                      std::vector<double>& Target, SizeDistributionParameters* Parameters);
+  // Draw(seed) from the random source's state, which it leaves as the draws do.
+  template <typename DrawFn>
+  static bool FromRandomSource(DrawFn Draw);
   bool UserUniformIntegers(std::vector<double>& Target);
   bool Normal(double Mean, double SD, bool Positive, bool WholeSizes, std::vector<double>& Target);
   // One value drawn by Draw, again while it is not acceptable; false after kMaxRedraws draws
@@ -161,10 +174,7 @@ class SizeOverlapSims {
   std::vector<double> FRowSizes;
   std::vector<double> FCumulative;
   bool FHasWeight = false;
-  // The seeded lines: their end points, the values put first (the observed extremes) before
-  // the drawn ones, the line's length and the step map of one line's draws.
-  double FSeededMinimum = 0, FSeededMaximum = 0;
-  size_t FSeededFrom = 0, FSeededCount = 0;
+  // The step map of one seeded line's draws.
   StepMap FLineSteps;
 };
 
@@ -189,9 +199,12 @@ class NumberLineMetrics {
  public:
   NumberLineMetrics(const SizeOverlapOptions& Options, size_t n, int Workers, std::vector<double>& Metrics);
   void Add(int32_t Iteration, const std::vector<double>& Line);
-  // The line of Seed, drawn on a worker by Sims (which must have begun its seeded lines and
-  // outlive this).
-  void AddSeeded(int32_t Iteration, const SizeOverlapSims& Sims, uint32_t Seed);
+  // Lines handed in as seeds are drawn on a worker by Sims from Source (both must outlive
+  // this, unchanged); the line's value at index Kept, as drawn, goes to KeptSizes[n - 1].
+  void SeedLines(const SizeOverlapSims& Sims, const std::vector<double>& Source, size_t Kept,
+                 std::vector<double>& KeptSizes);
+  // The line of Seed, drawn on a worker.
+  void AddSeeded(int32_t Iteration, uint32_t Seed);
   // Waits for every metric.
   void Finish();
 
@@ -208,8 +221,13 @@ class NumberLineMetrics {
   std::vector<std::vector<double>> FLines;  // per slot: the line handed in, if one was
   std::vector<std::vector<double>> FDrawn;  // per worker: the line drawn from a seed
   std::vector<int32_t> FIteration;          // per slot
-  // Per slot: the sims that draw its line from its seed, or none when the line is handed in.
-  std::vector<const SizeOverlapSims*> FSeededBy;
+  // The seeded lines' sims, source and kept sizes; per slot whether its line is drawn from its
+  // seed, and the seed.
+  const SizeOverlapSims* FSims = nullptr;
+  const std::vector<double>* FSource = nullptr;
+  size_t FKept = 0;
+  std::vector<double>* FKeptSizes = nullptr;
+  std::vector<uint8_t> FSeeded;
   std::vector<uint32_t> FSeed;
   std::vector<NumberLineScratch> FScratch;  // per worker
   // Last, so that it ends its workers before the buffers they use go.

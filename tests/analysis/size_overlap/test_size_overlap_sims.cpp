@@ -420,8 +420,8 @@ TEST(SizeOverlapMetric, MetricsOnWorkersAreThoseInTurn) {
 }
 
 
-// Uniform lines with decimals drawn from their seeds elsewhere are those the random source
-// draws in turn, value for value, and the source is left where the draws would leave it.
+// Uniform lines drawn from their seeds elsewhere, by the same generators, are those the random
+// source draws in turn, value for value, and the source is left where the draws would leave it.
 TEST(SizeOverlapDraws, LinesFromTheirSeedsAreTheDrawnOnes) {
   struct Case {
     SizeDistribution d;
@@ -430,7 +430,8 @@ TEST(SizeOverlapDraws, LinesFromTheirSeedsAreTheDrawnOnes) {
   };
   const Case cases[] = {{SizeDistribution::Uniform, false, false, 1},    {SizeDistribution::Uniform, false, false, 2},
                         {SizeDistribution::Uniform, false, false, 37},   {SizeDistribution::LogUniform, false, true, 5},
-                        {SizeDistribution::Uniform, true, false, 1},     {SizeDistribution::LogUniform, true, false, 20}};
+                        {SizeDistribution::Uniform, true, false, 1},     {SizeDistribution::LogUniform, true, false, 20},
+                        {SizeDistribution::Uniform, false, true, 9},     {SizeDistribution::LogUniform, true, true, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.d) << " user " << c.user << " n " << c.n);
     SizeOverlapOptions o = Options(c.d, c.user, c.integer);
@@ -440,7 +441,7 @@ TEST(SizeOverlapDraws, LinesFromTheirSeedsAreTheDrawnOnes) {
     ASSERT_TRUE(seeded.sims.SeedsLines());
     Line source;
     for (size_t i = 0; i < c.n; ++i) source.push_back(0.3 + static_cast<double>((i * 7) % c.n));
-    seeded.sims.BeginSeededLines(source);
+    seeded.sims.BeginSeededLines(c.n);
     constexpr int kLines = 150;
     std::vector<Line> lines;
     std::vector<uint32_t> seeds;
@@ -454,31 +455,34 @@ TEST(SizeOverlapDraws, LinesFromTheirSeedsAreTheDrawnOnes) {
     RandSeed = 77;
     for (int i = 0; i < kLines; ++i) seeds.push_back(seeded.sims.SkipNumberLine());
     EXPECT_EQ(RandSeed, after);
-    EXPECT_EQ(seeded.sims.Parameters().DistributionMinimum, drawn.sims.Parameters().DistributionMinimum);
-    EXPECT_EQ(seeded.sims.Parameters().DistributionMaximum, drawn.sims.Parameters().DistributionMaximum);
     for (int i = 0; i < kLines; ++i) {
-      Line line(c.n);
-      seeded.sims.SeededNumberLine(seeds[static_cast<size_t>(i)], line.data());
+      Line line;
+      uint32_t seed = seeds[static_cast<size_t>(i)];
+      seeded.sims.RandomizeNumberLine(seed, source, line);
       ASSERT_EQ(line, lines[static_cast<size_t>(i)]) << "line " << i;
-      for (size_t k = 0; k < c.n; ++k) ASSERT_EQ(seeded.sims.SeededValue(seeds[static_cast<size_t>(i)], k), line[k]);
+      EXPECT_EQ(seed, i + 1 < kLines ? seeds[static_cast<size_t>(i) + 1] : after);
     }
-    // The metrics of lines handed over as seeds are those of the lines themselves.
+    // The metrics and kept sizes of lines handed over as seeds are those of the lines themselves.
     NumberLineScratch scratch(c.n);
-    std::vector<double> expected;
+    std::vector<double> expected, expectedKept;
+    const size_t kept = c.n / 2;
     for (Line line : lines) {
+      expectedKept.push_back(line[kept]);
       LineSegments(o, scratch, line);
       expected.push_back(SegmentMetric(o.Metric, scratch.Segments));
     }
     for (int workers : {0, 3}) {
-      std::vector<double> metrics(kLines, -1);
+      std::vector<double> metrics(kLines, -1), keptSizes(kLines, -1);
       NumberLineMetrics run(o, c.n, workers, metrics);
-      for (int i = 0; i < kLines; ++i) run.AddSeeded(i + 1, seeded.sims, seeds[static_cast<size_t>(i)]);
+      run.SeedLines(seeded.sims, source, kept, keptSizes);
+      for (int i = 0; i < kLines; ++i) run.AddSeeded(i + 1, seeds[static_cast<size_t>(i)]);
       run.Finish();
       EXPECT_EQ(metrics, expected) << workers << " workers";
+      EXPECT_EQ(keptSizes, expectedKept) << workers << " workers";
     }
   }
-  // Whole sizes redraw, and the other distributions take a varying number of draws.
-  EXPECT_FALSE(Sims(Options(SizeDistribution::Uniform, false, true)).sims.SeedsLines());
+  // The user's whole uniform sizes redraw, and the other distributions take a varying number
+  // of draws.
   EXPECT_FALSE(Sims(Options(SizeDistribution::Uniform, true, true)).sims.SeedsLines());
   EXPECT_FALSE(Sims(Options(SizeDistribution::Normal)).sims.SeedsLines());
   EXPECT_FALSE(Sims(Options(SizeDistribution::Histogram)).sims.SeedsLines());
