@@ -106,10 +106,12 @@ bool TSizeOverlap::Simulate() {
   SizeHistogramList.assign(MetricList.size(), 0.0);
 
   // The observed line passes through the same scales as a simulated one, but comes back from
-  // the distribution's scale as the very sizes it was taken of.
+  // the distribution's scale as the very sizes it was taken of, as do the observed extremes
+  // the data-defined lines keep.
   QuickSortReals(DataNumberLine, 0, last);
+  FSizes.Take(DataNumberLine);
   DistributionTransform(distribution, DataNumberLine, TransformedNumberLine);
-  DistributionBackTransform(distribution, TransformedNumberLine, UntransformedNumberLine, &DataNumberLine);
+  DistributionBackTransform(distribution, TransformedNumberLine, UntransformedNumberLine, &FSizes);
   TransformNumberLine(FOptions.LogTransform, UntransformedNumberLine, TransformedNumberLine);
   CalculateSegments(TransformedNumberLine, SegmentsNumberLine);
   double observed = 0;
@@ -122,9 +124,8 @@ bool TSizeOverlap::Simulate() {
   DistributionTransform(distribution, DataNumberLine, TransformedNumberLine);
   // The metrics are computed on worker threads, but here in turn when each line is written to
   // a "Sim" file as its metric leaves it; the last line's here too, for the results window.
-  NumberLineScratch scratch(n);
-  NumberLineMetrics metrics(FOptions, n, save ? 0 : NumberLineMetrics::Workers(Iterations),
-                            MetricList);
+  NumberLineScratch scratch(n, &FSizes);
+  NumberLineMetrics metrics(FOptions, n, save ? 0 : NumberLineMetrics::Workers(Iterations), MetricList, &FSizes);
   // Lines known from their seeds are drawn on the workers too, by the same generator: here
   // only the seed is taken. The last line is drawn here for the results window.
   const bool seeded = !save && FSims.SeedsLines();

@@ -38,15 +38,32 @@ void DistributionTransform(SizeDistribution Distribution, const std::vector<doub
   for (size_t i = 0; i < Source.size(); ++i) Target[i] = log ? Log10Size(Source[i]) : Source[i];
 }
 
+void LogScaleSizes::Take(const std::vector<double>& Sorted) {
+  Sizes = Sorted;
+  Logs.resize(Sizes.size());
+  for (size_t j = 0; j < Sizes.size(); ++j) Logs[j] = Log10Size(Sizes[j]);
+}
+
+// Both lines ascending: one walk down the sizes' logs finds each value's match, and a size
+// matched moves the walk on, so equal logs of neighbouring sizes give each of them back.
 void DistributionBackTransform(SizeDistribution Distribution, const std::vector<double>& Source,
-                               std::vector<double>& Target, const std::vector<double>* Sizes) {
+                               std::vector<double>& Target, const LogScaleSizes* Sizes) {
   Target.resize(Source.size());
-  const bool log = IsLogDistribution(Distribution);
-  if (log && Sizes != nullptr && Sizes->size() == Source.size()) {
-    Target = *Sizes;
+  if (!IsLogDistribution(Distribution)) {
+    for (size_t i = 0; i < Source.size(); ++i) Target[i] = Source[i];
     return;
   }
-  for (size_t i = 0; i < Source.size(); ++i) Target[i] = log ? Power10(Source[i]) : Source[i];
+  const size_t sizes = Sizes != nullptr ? Sizes->Logs.size() : 0;
+  size_t j = 0;
+  for (size_t i = 0; i < Source.size(); ++i) {
+    const double x = Source[i];
+    while (j < sizes && Sizes->Logs[j] < x) ++j;
+    if (j < sizes && Sizes->Logs[j] == x) {
+      Target[i] = Sizes->Sizes[j++];
+    } else {
+      Target[i] = Power10(x);
+    }
+  }
 }
 
 void TransformNumberLine(bool LogTransform, const std::vector<double>& Source, std::vector<double>& Target) {
@@ -347,17 +364,17 @@ bool SizeOverlapSims::UserDefinedHistogram(std::vector<double>& Target) {
   return true;
 }
 
-NumberLineScratch::NumberLineScratch(size_t n) : Back(n), Segments(n > 0 ? n - 1 : 0) { Sort.Reserve(n); }
+NumberLineScratch::NumberLineScratch(size_t n, const LogScaleSizes* Sizes) : Sizes(Sizes), Back(n), Segments(n > 0 ? n - 1 : 0) { Sort.Reserve(n); }
 
 void LineSegments(const SizeOverlapOptions& Options, NumberLineScratch& Scratch, std::vector<double>& Line) {
   Scratch.Sort.Sort(Line);
-  DistributionBackTransform(Options.Distribution, Line, Scratch.Back);
+  DistributionBackTransform(Options.Distribution, Line, Scratch.Back, Scratch.Sizes);
   TransformNumberLine(Options.LogTransform, Scratch.Back, Line);
   CalculateSegments(Line, Scratch.Segments);
 }
 
 NumberLineMetrics::NumberLineMetrics(const SizeOverlapOptions& Options, size_t n, int Workers,
-                                     std::vector<double>& Metrics)
+                                     std::vector<double>& Metrics, const LogScaleSizes* Sizes)
     : FOptions(Options), FMetrics(Metrics) {
   FPipeline = std::make_unique<IterationPipeline>(Workers, kBatch, [this](int First, int Count, int Worker) {
     NumberLineScratch& scratch = FScratch[static_cast<size_t>(Worker)];
@@ -383,7 +400,7 @@ NumberLineMetrics::NumberLineMetrics(const SizeOverlapOptions& Options, size_t n
   FIteration.assign(FLines.size(), 0);
   FSeeded.assign(FLines.size(), 0);
   FSeed.assign(FLines.size(), 0);
-  FScratch.assign(static_cast<size_t>(FPipeline->ScratchSets()), NumberLineScratch(n));
+  FScratch.assign(static_cast<size_t>(FPipeline->ScratchSets()), NumberLineScratch(n, Sizes));
 }
 
 void NumberLineMetrics::Add(int32_t Iteration, const std::vector<double>& Line) {

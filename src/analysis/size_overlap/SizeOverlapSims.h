@@ -59,11 +59,18 @@ bool IsLogDistribution(SizeDistribution Distribution);
 // The distribution's scale: log10 for the log distributions (0 for a value not above 0).
 void DistributionTransform(SizeDistribution Distribution, const std::vector<double>& Source,
                            std::vector<double>& Target);
-// Back to sizes: 10^x for the log distributions. Sizes, when given, are the sizes Source was
-// taken of by DistributionTransform: they come back as they were, where 10^log10(x) may miss x
-// by a unit in the last place (0.3 would come back as 0.29999999999999993).
+// The observed sizes, sorted ascending, with their log10s: where a line on the log scale holds
+// a size's log (the data-defined lines keep the observed extremes), it comes back as that very
+// size, where 10^log10(x) may miss x by a unit in the last place (0.3 would come back as
+// 0.29999999999999993).
+struct LogScaleSizes {
+  void Take(const std::vector<double>& Sorted);
+  std::vector<double> Sizes, Logs;
+};
+// Back to sizes: 10^x for the log distributions, or the size of Sizes whose log x is. Source
+// is sorted ascending when Sizes are given.
 void DistributionBackTransform(SizeDistribution Distribution, const std::vector<double>& Source,
-                               std::vector<double>& Target, const std::vector<double>* Sizes = nullptr);
+                               std::vector<double>& Target, const LogScaleSizes* Sizes = nullptr);
 // The transformation's scale: log10 (0 for a value not above 0) with LogTransform.
 void TransformNumberLine(bool LogTransform, const std::vector<double>& Source, std::vector<double>& Target);
 
@@ -180,16 +187,17 @@ class SizeOverlapSims {
 
 // ---- the metric of a drawn line
 
-// Scratch for LineSegments, sized for lines of n values.
+// Scratch for LineSegments, sized for lines of n values; Sizes, when given, must outlive it.
 struct NumberLineScratch {
-  explicit NumberLineScratch(size_t n);
+  explicit NumberLineScratch(size_t n, const LogScaleSizes* Sizes = nullptr);
+  const LogScaleSizes* Sizes;    // the observed sizes a line comes back onto
   NumberLineSort Sort;
   std::vector<double> Back;      // the line back on the size scale
   std::vector<double> Segments;
 };
 
 // The segments of Line, drawn on the distribution's scale, into Scratch.Segments: sorted, back
-// to sizes (Scratch.Back), onto the transformation's scale (Line then holds it so), cut.
+// to sizes (Scratch.Back, onto Scratch.Sizes where it holds their logs), onto the transformation's scale (Line then holds it so), cut.
 void LineSegments(const SizeOverlapOptions& Options, NumberLineScratch& Scratch, std::vector<double>& Line);
 
 // The metrics of a run's drawn lines, computed on worker threads while the calling thread goes
@@ -197,7 +205,8 @@ void LineSegments(const SizeOverlapOptions& Options, NumberLineScratch& Scratch,
 // by the caller).
 class NumberLineMetrics {
  public:
-  NumberLineMetrics(const SizeOverlapOptions& Options, size_t n, int Workers, std::vector<double>& Metrics);
+  NumberLineMetrics(const SizeOverlapOptions& Options, size_t n, int Workers, std::vector<double>& Metrics,
+                    const LogScaleSizes* Sizes = nullptr);
   void Add(int32_t Iteration, const std::vector<double>& Line);
   // Lines handed in as seeds are drawn on a worker by Sims from Source (both must outlive
   // this, unchanged); the line's value at index Kept, as drawn, goes to KeptSizes[n - 1].

@@ -199,6 +199,29 @@ TEST_F(SizeRun, ObservedSizesComeBackFromTheLogScaleUnchanged) {
   }
 }
 
+// The data-defined log-uniform lines keep the observed extremes, which come back from the log
+// scale as those very sizes: with two sizes every simulated line is the observed one, on the
+// run's own thread and on its workers alike.
+TEST_F(SizeRun, KeptExtremesComeBackFromTheLogScaleUnchanged) {
+  SetData(Column({"0.3", "700"}));
+  answer.metric = 0;
+  answer.transformation = 0;
+  answer.distribution = 2;
+  for (const char* iterations : {"5", "3000"}) {
+    SCOPED_TRACE(iterations);
+    answer.iterations = iterations;
+    Zorvan->SizeOverlap1->Click();
+    EXPECT_EQ(SizeOverlap->Observed, 700 - 0.3);
+    EXPECT_EQ(SizeOverlap->emean, SizeOverlap->Iterations);
+    EXPECT_EQ(SizeOverlap->UntransformedNumberLine, (std::vector<double>{0.3, 700}));
+  }
+  SetData(Column({"0.3", "2", "700"}));
+  answer.iterations = "5";
+  Zorvan->SizeOverlap1->Click();
+  EXPECT_EQ(SizeOverlap->UntransformedNumberLine.front(), 0.3);
+  EXPECT_EQ(SizeOverlap->UntransformedNumberLine.back(), 700);
+}
+
 // The summary's parameter lines for each parametric choice.
 TEST_F(SizeRun, ParameterLinesOfEachDistribution) {
   SetData(Column({"2", "4", "6", "8"}));

@@ -3,6 +3,7 @@
 // over many values, the histogram draw without replacement, and the bounded redraws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -69,8 +70,25 @@ TEST(SizeOverlapScales, LogScaleAndBackAreExact) {
   EXPECT_EQ(log[3], std::log10(0.5));
   // Sizes taken to the log scale come back as they were, those below 1 too (10^log10(0.3) is
   // 0.29999999999999993, 10^log10(5) is 5.0000000000000009).
-  DistributionBackTransform(SizeDistribution::LogNormal, log, back, &sizes);
-  EXPECT_EQ(back, sizes);
+  LogScaleSizes taken;
+  Line sorted = sizes;
+  std::sort(sorted.begin(), sorted.end());
+  taken.Take(sorted);
+  DistributionTransform(SizeDistribution::LogNormal, sorted, log);
+  DistributionBackTransform(SizeDistribution::LogNormal, log, back, &taken);
+  EXPECT_EQ(back, sorted);
+  // Neighbouring sizes whose logs are equal each come back; a line holding some sizes' logs
+  // among other values gets those sizes back and 10^x for the rest.
+  const Line close{9.900000000000004, 9.900000000000006};
+  ASSERT_EQ(std::log10(close[0]), std::log10(close[1]));
+  taken.Take(close);
+  DistributionTransform(SizeDistribution::LogNormal, close, log);
+  DistributionBackTransform(SizeDistribution::LogNormal, log, back, &taken);
+  EXPECT_EQ(back, close);
+  taken.Take(Line{0.3, 2, 700});
+  DistributionBackTransform(SizeDistribution::LogUniform, Line{std::log10(0.3), 0.1, 0.1, std::log10(700.0)}, back,
+                            &taken);
+  EXPECT_EQ(back, (Line{0.3, std::pow(10.0, 0.1), std::pow(10.0, 0.1), 700}));
   // A drawn line has no sizes beside it: 10^x.
   DistributionBackTransform(SizeDistribution::LogUniform, Line{0, 1, -1, 0.5}, back);
   EXPECT_EQ(back, (Line{1, 10, std::pow(10.0, -1.0), std::pow(10.0, 0.5)}));
