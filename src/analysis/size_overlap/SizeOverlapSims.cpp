@@ -324,6 +324,8 @@ bool SizeOverlapSims::UserUniformIntegers(std::vector<double>& Target) {
 }
 
 // N(Mean, SD) by the polar method; Positive redraws values not above 0, WholeSizes rounds first.
+// The user's whole normal sizes are rounded as the data's are, centred on the mean typed, not
+// on one more than it.
 bool SizeOverlapSims::Normal(double Mean, double SD, bool Positive, bool WholeSizes, std::vector<double>& Target) {
   FParameters.DistributionMean = Mean;
   FParameters.DistributionSD = SD;
