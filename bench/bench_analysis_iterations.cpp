@@ -24,6 +24,15 @@
 
 namespace {
 
+// The pair list of the sims' index, from its StandardizedMatrix.
+void IndexArray(NicheOverlapSims& Sims, std::vector<double>& Pairs) {
+  if (Sims.Index() == NicheIndex::Pianka) {
+    Sims.PiankaIndexArray(Pairs);
+  } else {
+    Sims.CzekanowskiIndexArray(Pairs);
+  }
+}
+
 // The whole-run benchmarks time runs of kRun iterations by the wall clock (the workers' time
 // counts, not only the calling thread's); "iteration" is the time of one iteration, to set
 // beside the baselines' times. The workers are those a run would start: one per usable
@@ -267,8 +276,9 @@ void BM_NicheIteration_RA3Pianka_Program(benchmark::State& state) {
   double mean = 0, variance = 0;
   RandSeed = 7;
   for (auto _ : state) {
-    sims.Randomize();
-    sims.SimulatedPairs(pairs);
+    sims.RandomizeMatrix();
+    sims.StandardizeSimMatrix();
+    IndexArray(sims, pairs);
     CalculateMeanVariance(static_cast<Integer>(pairs.size()), pairs, mean, variance);
     benchmark::DoNotOptimize(mean);
   }
@@ -278,8 +288,9 @@ void BM_NicheIteration_RA3Pianka_Program(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) plain.Iteration(expected);
   RandSeed = 5;
   for (int i = 0; i < 3; ++i) {
-    sims.Randomize();
-    sims.SimulatedPairs(pairs);
+    sims.RandomizeMatrix();
+    sims.StandardizeSimMatrix();
+    IndexArray(sims, pairs);
   }
   if (pairs != expected) state.SkipWithError("results differ from the baseline");
 }
@@ -390,13 +401,9 @@ void BM_SizeOverlapIteration_Run(benchmark::State& state) {
   std::vector<double> kept(kRun);
   auto run = [&](int Iterations) {
     NumberLineMetrics lines(o, static_cast<size_t>(n), workers, metrics);
-    sims.BeginSeededLines(transformed);
-    const size_t middle = static_cast<size_t>(n / 2);
-    for (int i = 1; i < Iterations; ++i) {
-      const uint32_t seed = sims.SkipNumberLine();
-      kept[static_cast<size_t>(i - 1)] = sims.SeededValue(seed, middle);
-      lines.AddSeeded(i, sims, seed);
-    }
+    sims.BeginSeededLines(static_cast<size_t>(n));
+    lines.SeedLines(sims, transformed, static_cast<size_t>(n / 2), kept);
+    for (int i = 1; i < Iterations; ++i) lines.AddSeeded(i, sims.SkipNumberLine());
     sims.RandomizeNumberLine(transformed, simulated);
     lines.Add(Iterations, simulated);
     lines.Finish();

@@ -16,6 +16,15 @@
 
 namespace {
 
+// The pair list of the sims' index, from its StandardizedMatrix.
+void IndexArray(NicheOverlapSims& Sims, std::vector<double>& Pairs) {
+  if (Sims.Index() == NicheIndex::Pianka) {
+    Sims.PiankaIndexArray(Pairs);
+  } else {
+    Sims.CzekanowskiIndexArray(Pairs);
+  }
+}
+
 constexpr int kSpecies = 200;
 constexpr int kStates = 100;
 
@@ -36,11 +45,13 @@ void BM_NicheRA3PiankaRun1000(benchmark::State& state) {
   for (auto _ : state) {
     RandSeed = 7;
     sims.Begin(input, NicheAlgorithm::RA3, NicheIndex::Pianka);
-    sims.ObservedPairs(pairs);
+    sims.StandardizeMatrix();
+    IndexArray(sims, pairs);
     const Integer n = static_cast<Integer>(pairs.size());
     for (size_t i = 0; i < 1000; ++i) {
-      sims.Randomize();
-      sims.SimulatedPairs(pairs);
+      sims.RandomizeMatrix();
+      sims.StandardizeSimMatrix();
+      IndexArray(sims, pairs);
       CalculateMeanVariance(n, pairs, means[i], variances[i]);
     }
     benchmark::DoNotOptimize(means.data());
@@ -53,8 +64,8 @@ void BM_NicheRandomize(benchmark::State& state) {
   sims.Begin(Fixture(), static_cast<NicheAlgorithm>(state.range(0)), NicheIndex::Pianka);
   RandSeed = 7;
   for (auto _ : state) {
-    sims.Randomize();
-    benchmark::DoNotOptimize(sims.Simulated().data());
+    sims.RandomizeMatrix();
+    benchmark::DoNotOptimize(sims.SimulatedMatrix().data());
   }
 }
 BENCHMARK(BM_NicheRandomize)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond);
@@ -63,10 +74,12 @@ void BM_NichePairs(benchmark::State& state) {
   NicheOverlapSims sims;
   sims.Begin(Fixture(), NicheAlgorithm::RA3, state.range(0) == 0 ? NicheIndex::Pianka : NicheIndex::Czekanowski);
   std::vector<double> pairs;
-  sims.ObservedPairs(pairs);
-  sims.Randomize();
+  sims.StandardizeMatrix();
+  IndexArray(sims, pairs);
+  sims.RandomizeMatrix();
   for (auto _ : state) {
-    sims.SimulatedPairs(pairs);
+    sims.StandardizeSimMatrix();
+    IndexArray(sims, pairs);
     benchmark::DoNotOptimize(pairs.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pairs.size()));

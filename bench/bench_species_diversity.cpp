@@ -66,7 +66,7 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 static void BM_RarefactionCurve_Individuals(benchmark::State& state) {
   const int S = static_cast<int>(state.range(0));
   const std::vector<int32_t> counts = Column(S);
-  const std::vector<int32_t> levels = DefaultAbundanceLevels(kIndividuals, kLevels);
+  const std::vector<int32_t> levels = setDefaultAbundanceLevels(kIndividuals, kLevels);
   IndividualPool pool, work;
   pool.Assign(counts);
   work.Assign(counts);
@@ -81,7 +81,7 @@ static void BM_RarefactionCurve_Individuals(benchmark::State& state) {
     for (size_t i = 0; i < levels.size(); ++i)
       for (int t = 0; t < kIterations; ++t) {
         std::fill(tally.begin(), tally.end(), 0);
-        RarefactionDraw(pool, levels[i], work, tally);
+        DoRandomDraw(pool, levels[i], work, tally);
         values[i * kIterations + static_cast<size_t>(t)] = SpeciesRichness(tally);
       }
     benchmark::DoNotOptimize(values.data());
@@ -97,7 +97,7 @@ BENCHMARK(BM_RarefactionCurve_Individuals)->Arg(200)->Arg(3200)->Unit(benchmark:
 static void BM_RarefactionCurve_Individuals_Replayed(benchmark::State& state) {
   const int S = static_cast<int>(state.range(0));
   const std::vector<int32_t> counts = Column(S);
-  const std::vector<int32_t> levels = DefaultAbundanceLevels(kIndividuals, kLevels);
+  const std::vector<int32_t> levels = setDefaultAbundanceLevels(kIndividuals, kLevels);
   IndividualPool pool;
   pool.Assign(counts);
   std::vector<double> values(static_cast<size_t>(kLevels) * kIterations);
@@ -129,7 +129,7 @@ BENCHMARK(BM_BareDraw);
 static void BM_RarefactionCurve_Individuals_RowWalk(benchmark::State& state) {
   const int S = static_cast<int>(state.range(0));
   const std::vector<int32_t> counts = Column(S);
-  const std::vector<int32_t> levels = DefaultAbundanceLevels(kIndividuals, kLevels);
+  const std::vector<int32_t> levels = setDefaultAbundanceLevels(kIndividuals, kLevels);
   std::vector<int32_t> pool(counts.size()), tally(counts.size());
   std::vector<double> values(static_cast<size_t>(kLevels) * kIterations);
   int64_t draws = 0;
@@ -186,7 +186,7 @@ static void BM_SpeciesDiversityRun_Rarefaction(benchmark::State& state) {
   Application->Hooks.MessageBox = [](const String&, const String&, UINT) { return IDOK; };
   // The run's levels: the default ones for the column (its species and total).
   double draws = 0;
-  for (int32_t level : DefaultAbundanceLevels(kIndividuals, std::min(S + 1, kLevels))) draws += level;
+  for (int32_t level : setDefaultAbundanceLevels(kIndividuals, std::min(S + 1, kLevels))) draws += level;
   TimePerDraw(state, draws * kIterations, [] { Zorvan->SpeciesDiversity1->Click(); });
   if (results != static_cast<int>(state.iterations())) state.SkipWithError("the run did not complete");
   Application->ResetHooks();

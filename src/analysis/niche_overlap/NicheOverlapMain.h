@@ -70,6 +70,7 @@ class TNicheOverlap : public TForm {
 
   // --- Run state (overwritten by every completed run)
   Real_Matrix ObservedMatrix;     // [column][row] like the grid; divided by the weights when user-defined
+  Real_Matrix StandardizedMatrix; // the proportions of the last randomised utilisations
   Real_Matrix SimulatedMatrix;    // the last randomised utilisations
   Integer Algorithm = 1;
   double Mean = 0, Variance = 0;
@@ -82,6 +83,10 @@ class TNicheOverlap : public TForm {
   // --- The run
   void Run();
   bool Init();
+  // With "User-defined" resource states: the observed matrix divided by the weights
+  // (UserDefined), then its proportions again (StandardizeMatrix). False when a species' total
+  // is then not above 0 (after the message).
+  bool ImplementResourceState();
 
   // --- Menu commands
   void SuMmary1Click(TObject* Sender);
@@ -125,6 +130,10 @@ class TNicheOverlap : public TForm {
   void SaveGridAsText(TStringGrid* Grid, bool Comma);
   // A simulated matrix (species-major) into SimulatedMatrix.
   void CopySimulated(const std::vector<double>& Simulated);
+  // The numerical core's observed matrix into ObservedMatrix, with its margins.
+  void CopyObserved();
+  // The pair list of the chosen index from the core's StandardizedMatrix.
+  void IndexArray(std::vector<double>& List);
 
   TRunInputs FIn;
   NicheOverlapSims FSims;

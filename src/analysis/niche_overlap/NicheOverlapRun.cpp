@@ -48,7 +48,12 @@ void TNicheOverlap::Run() {
   }
 
   // Observed: proportions of the (weighted) observed matrix and their pair overlaps.
-  FSims.ObservedPairs(FRunPairs);
+  FSims.StandardizeMatrix();
+  if (!ImplementResourceState()) {
+    RunFrame::Fail("Initialization failed.");
+    return;
+  }
+  IndexArray(FRunPairs);
   const Integer pairs = static_cast<Integer>(FRunPairs.size());
   CalculateMeanVariance(pairs, FRunPairs, FRunMean, FRunVariance);
 
@@ -71,7 +76,13 @@ void TNicheOverlap::Run() {
       save, [](Integer) { RunFrame::StepProgress(); }, FMeans, FVariances);
   if (!completed) return;
 
-  CopySimulated(FSims.Simulated());
+  CopySimulated(FSims.SimulatedMatrix());
+  // The proportions of the last matrix, as the iterations left them.
+  FSims.StandardizeSimMatrix();
+  const int S = FSims.Species(), N = FSims.States();
+  StandardizedMatrix.SetLength(N + 1, S + 1);
+  for (int s = 0; s < S; ++s)
+    for (int c = 0; c < N; ++c) StandardizedMatrix[c + 1][s + 1] = FSims.StandardizedMatrix()[static_cast<size_t>(s) * N + c];
   FObservedPairs = FRunPairs;
   Statistics();
   StatsToStrings();
@@ -130,37 +141,51 @@ bool TNicheOverlap::CheckWeights() {
   return true;
 }
 
-// Reads the observed matrix; every species needs a positive total, also after the division
-// by the weights (which may turn a mixed-sign row's total).
+// Reads the observed matrix; every species needs a positive total.
 bool TNicheOverlap::SetUpMatrices() {
   const int R = static_cast<int>(FIn.Cells.size());
   const int C = static_cast<int>(FIn.Cells[0].size());
-  NicheInput input = ReadNicheInput(R - 1, C - 1, [this](int c, int s) {
+  const NicheInput input = ReadNicheInput(R - 1, C - 1, [this](int c, int s) {
     return FIn.Cells[static_cast<size_t>(s + 1)][static_cast<size_t>(c + 1)];
   });
-  auto observedToMatrix = [&] {
-    ObservedMatrix.SetLength(C, R);
-    for (int s = 0; s < input.Species; ++s)
-      for (int c = 0; c < input.States; ++c)
-        ObservedMatrix[c + 1][s + 1] = input.Observed[static_cast<size_t>(s) * input.States + c];
-    CalculateMargins_Real(ObservedMatrix);
-  };
-  observedToMatrix();
+  FSims.Begin(input, FIn.Algorithm, FIn.Index);
+  ObservedMatrix.SetLength(C, R);
+  SimulatedMatrix.SetLength(C, R);
+  CopyObserved();
   if (!CheckRowTotals_Real(ObservedMatrix)) {
     Zorvan->InterruptFlag = true;
     return false;
   }
-  if (FIn.UserDefined) {
-    DivideByWeights(input, FIn.Weights);
-    observedToMatrix();
-    if (!CheckRowTotals_Real(ObservedMatrix)) {
-      Zorvan->InterruptFlag = true;
-      return false;
-    }
-  }
-  SimulatedMatrix.SetLength(C, R);
-  FSims.Begin(input, FIn.Algorithm, FIn.Index);
   return true;
+}
+
+// Every species needs a positive total also after the division by the weights, which may
+// turn a mixed-sign row's total.
+bool TNicheOverlap::ImplementResourceState() {
+  if (!FIn.UserDefined) return true;
+  FSims.UserDefined(FIn.Weights);
+  CopyObserved();
+  if (!CheckRowTotals_Real(ObservedMatrix)) {
+    Zorvan->InterruptFlag = true;
+    return false;
+  }
+  FSims.StandardizeMatrix();
+  return true;
+}
+
+void TNicheOverlap::CopyObserved() {
+  const int S = FSims.Species(), N = FSims.States();
+  for (int s = 0; s < S; ++s)
+    for (int c = 0; c < N; ++c) ObservedMatrix[c + 1][s + 1] = FSims.Observed()[static_cast<size_t>(s) * N + c];
+  CalculateMargins_Real(ObservedMatrix);
+}
+
+void TNicheOverlap::IndexArray(std::vector<double>& List) {
+  if (FIn.Index == NicheIndex::Czekanowski) {
+    FSims.CzekanowskiIndexArray(List);
+  } else {
+    FSims.PiankaIndexArray(List);
+  }
 }
 
 void TNicheOverlap::CopySimulated(const std::vector<double>& Simulated) {

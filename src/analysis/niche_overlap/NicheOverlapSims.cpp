@@ -43,11 +43,6 @@ NicheInput ReadNicheInput(int Species, int States, const std::function<std::stri
   return in;
 }
 
-void DivideByWeights(NicheInput& Input, const std::vector<double>& Weights) {
-  for (int s = 0; s < Input.Species; ++s)
-    for (int c = 0; c < Input.States; ++c) Input.Observed[static_cast<size_t>(s) * Input.States + c] /= Weights[c];
-}
-
 namespace {
 
 // Out[0..n) := Row[0..n) / Total, several quotients at once: a quotient is correctly rounded in
@@ -190,10 +185,26 @@ void NicheOverlapSims::Begin(const NicheInput& Input, NicheAlgorithm Algorithm, 
   FInput = Input;
   FAlgorithm = Algorithm;
   FIndex = Index;
+  FOwn.Begin(FInput.Species, FInput.States);
+  ListEligible();
+}
+
+void NicheIterationScratch::Begin(int Species, int States) {
+  SimulatedMatrix.assign(static_cast<size_t>(Species) * static_cast<size_t>(std::max(States, 0)), 0.0);
+  Draw.Begin(States);
+  Indices.Begin(Species, States);
+}
+
+void NicheOverlapSims::UserDefined(const std::vector<double>& Weights) {
+  for (int s = 0; s < FInput.Species; ++s)
+    for (int c = 0; c < FInput.States; ++c) FInput.Observed[static_cast<size_t>(s) * FInput.States + c] /= Weights[c];
+  // A quotient may fall to 0, which the algorithms keeping zeros then keep.
+  ListEligible();
+}
+
+void NicheOverlapSims::ListEligible() {
+  const NicheAlgorithm Algorithm = FAlgorithm;
   const size_t cells = FInput.Observed.size();
-  FSimulated.assign(cells, 0.0);
-  FPairs.Begin(FInput.Species, FInput.States, Index);
-  FScratch.Begin(FInput.States);
   // Each row's eligible cells for the permuting algorithms: not "x" and, keeping zeros, not 0.
   const bool keepZeros = Algorithm == NicheAlgorithm::RA4;
   FEligible.clear();
@@ -215,31 +226,50 @@ void NicheOverlapSims::Begin(const NicheInput& Input, NicheAlgorithm Algorithm, 
   if (Algorithm == NicheAlgorithm::RA3 || Algorithm == NicheAlgorithm::RA4) FDraws = FEligible.size();
 }
 
-void NichePairIndices::Begin(int Species, int States, NicheIndex Index) {
+void NichePairIndices::Begin(int Species, int States) {
   FSpecies = Species;
   FStates = States;
-  FIndex = Index;
-  FStandardized.assign(static_cast<size_t>(Species) * static_cast<size_t>(std::max(States, 0)), 0.0);
+  StandardizedMatrix.assign(static_cast<size_t>(Species) * static_cast<size_t>(std::max(States, 0)), 0.0);
   FSumSquares.assign(static_cast<size_t>(Species), 0.0);
   FBlocks.Begin(Species, States);
 }
 
-void NichePairIndices::Pairs(const double* Values, double* Out) {
-  StandardizeRows(FSpecies, FStates, Values, FStandardized.data());
-  if (FIndex == NicheIndex::Pianka) {
-    SpeciesSumSquares(FSpecies, FStates, FStandardized.data(), FSumSquares);
-    FBlocks.Pianka(FStandardized.data(), FSumSquares.data(), Out);
-  } else {
-    FBlocks.Czekanowski(FStandardized.data(), Out);
-  }
+void NichePairIndices::Standardize(const double* Values) {
+  StandardizeRows(FSpecies, FStates, Values, StandardizedMatrix.data());
 }
 
-void NicheOverlapSims::ObservedPairs(std::vector<double>& Out) {
-  Out.assign(static_cast<size_t>(PairCount(FInput.Species)), 0.0);
-  FPairs.Pairs(FInput.Observed.data(), Out.data());
+void NichePairIndices::Pianka(double* Out) {
+  SpeciesSumSquares(FSpecies, FStates, StandardizedMatrix.data(), FSumSquares);
+  FBlocks.Pianka(StandardizedMatrix.data(), FSumSquares.data(), Out);
 }
 
-void NicheOverlapSims::SimulatedPairs(std::vector<double>& Out) { FPairs.Pairs(FSimulated.data(), Out.data()); }
+void NichePairIndices::Czekanowski(double* Out) { FBlocks.Czekanowski(StandardizedMatrix.data(), Out); }
+
+void NicheOverlapSims::StandardizeMatrix() { FOwn.Indices.Standardize(FInput.Observed.data()); }
+
+void NicheOverlapSims::StandardizeSimMatrix() { StandardizeSimMatrix(FOwn); }
+
+void NicheOverlapSims::StandardizeSimMatrix(NicheIterationScratch& Scratch) const {
+  Scratch.Indices.Standardize(Scratch.SimulatedMatrix.data());
+}
+
+void NicheOverlapSims::PiankaIndexArray(std::vector<double>& List) {
+  List.resize(static_cast<size_t>(PairCount(FInput.Species)));
+  PiankaIndexArray(FOwn, List.data());
+}
+
+void NicheOverlapSims::CzekanowskiIndexArray(std::vector<double>& List) {
+  List.resize(static_cast<size_t>(PairCount(FInput.Species)));
+  CzekanowskiIndexArray(FOwn, List.data());
+}
+
+void NicheOverlapSims::PiankaIndexArray(NicheIterationScratch& Scratch, double* List) const {
+  Scratch.Indices.Pianka(List);
+}
+
+void NicheOverlapSims::CzekanowskiIndexArray(NicheIterationScratch& Scratch, double* List) const {
+  Scratch.Indices.Czekanowski(List);
+}
 
 void NicheDrawScratch::Begin(int States) {
   const size_t n = static_cast<size_t>(std::max(States, 0));
@@ -483,20 +513,19 @@ void NicheOverlapSims::CountRanks(int m, NicheDrawScratch& Scratch) {
   CountBelowAll(m, tagged, Scratch.Ranks.data());
 }
 
-void NicheOverlapSims::Randomize() { Randomize(FSimulated); }
-
-void NicheOverlapSims::Randomize(std::vector<double>& Target) {
+void NicheOverlapSims::RandomizeMatrix() {
   uint32_t seed = RandSeed;
-  Draw(seed, FScratch, Target.data());
+  RandomizeMatrix(seed, FOwn);
   RandSeed = seed;
 }
 
-void NicheOverlapSims::Draw(uint32_t& Seed, NicheDrawScratch& Scratch, double* Target) const {
+void NicheOverlapSims::RandomizeMatrix(uint32_t& Seed, NicheIterationScratch& Scratch) const {
+  double* target = Scratch.SimulatedMatrix.data();
   switch (FAlgorithm) {
-    case NicheAlgorithm::RA1: return RandomReals(false, Seed, Target);
-    case NicheAlgorithm::RA2: return RandomReals(true, Seed, Target);
+    case NicheAlgorithm::RA1: return RandomReals(false, Seed, target);
+    case NicheAlgorithm::RA2: return RandomReals(true, Seed, target);
     case NicheAlgorithm::RA3:
-    case NicheAlgorithm::RA4: return Permute(Seed, Scratch, Target);
+    case NicheAlgorithm::RA4: return Permute(Seed, Scratch.Draw, target);
   }
 }
 
@@ -509,7 +538,6 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
                                 const std::function<void(int32_t)>& After, std::vector<double>& Means,
                                 std::vector<double>& Variances) {
   if (Drawn) Workers = 0;
-  const size_t cells = FSimulated.size();
   const size_t pairs = static_cast<size_t>(PairCount(FInput.Species));
   // Every matrix takes the same number of draws, so iteration n draws from the seed
   // (n - 1) x Draws() steps into the stream.
@@ -524,9 +552,7 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
   // wait for it.
   struct Scratch {
     bool Ready = false;
-    NicheDrawScratch Draw;
-    std::vector<double> Matrix;
-    NichePairIndices Indices;
+    NicheIterationScratch Own;
     std::unique_ptr<double[]> Overlaps;  // the pair lists of a batch, written before they are read
     std::vector<const double*> Lists;    // where they begin
     std::array<double, 2 * kBatch> Sums; // their means and variances
@@ -536,9 +562,7 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
   IterationPipeline pipeline(Workers, Drawn ? 1 : kBatch, [&](int First, int Count, int Worker) {
     Scratch& own = scratch[static_cast<size_t>(Worker)];
     if (!own.Ready) {
-      own.Draw.Begin(FInput.States);
-      own.Matrix.assign(cells, 0.0);
-      own.Indices.Begin(FInput.Species, FInput.States, FIndex);
+      own.Own.Begin(FInput.Species, FInput.States);
       own.Overlaps.reset(new double[pairs * kBatch]);
       own.Lists.reserve(kBatch);
       own.Ready = true;
@@ -547,11 +571,16 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
     for (int j = 0; j < Count; ++j) {
       const size_t slot = static_cast<size_t>(First + j);
       uint32_t seed = seeds[slot];
-      Draw(seed, own.Draw, own.Matrix.data());
+      RandomizeMatrix(seed, own.Own);
+      StandardizeSimMatrix(own.Own);
       double* list = own.Overlaps.get() + static_cast<size_t>(j) * pairs;
-      own.Indices.Pairs(own.Matrix.data(), list);
+      if (FIndex == NicheIndex::Pianka) {
+        PiankaIndexArray(own.Own, list);
+      } else {
+        CzekanowskiIndexArray(own.Own, list);
+      }
       own.Lists.push_back(list);
-      if (iteration[slot] == Iterations) last = own.Matrix;
+      if (iteration[slot] == Iterations) last = own.Own.SimulatedMatrix;
     }
     // The batch's lists side by side: each is still summed in pair order, so the means and
     // variances are those of one list at a time, but one list's long chain of additions no
@@ -577,10 +606,10 @@ bool NicheOverlapSims::Simulate(int32_t Iterations, int Workers, const std::func
     pipeline.Submit();
     // Without workers, in batches of one, the matrix was drawn just now into the one scratch
     // matrix.
-    if (Drawn) Drawn(n, scratch[0].Matrix);
+    if (Drawn) Drawn(n, scratch[0].Own.SimulatedMatrix);
     After(n);
   }
   pipeline.Finish();
-  if (!last.empty()) FSimulated = last;
+  if (!last.empty()) FOwn.SimulatedMatrix = last;
   return true;
 }

@@ -36,9 +36,6 @@ struct NicheInput {
 // point, the text a number begins with counting, anything else 0.
 NicheInput ReadNicheInput(int Species, int States, const std::function<std::string(int, int)>& Cell);
 
-// Divides every value of state c by Weights[c] (Weights holds N positive weights).
-void DivideByWeights(NicheInput& Input, const std::vector<double>& Weights);
-
 // Each row of Values (S x N) as proportions of its total into Out; a row whose total is not
 // positive becomes all 0.
 void StandardizeRows(int Species, int States, const double* Values, double* Out);
@@ -73,16 +70,18 @@ inline int32_t PermutationKey(double RandomValue) {
 // of squares and the pair loops. Each thread that computes pair overlaps has its own.
 class NichePairIndices {
  public:
-  void Begin(int Species, int States, NicheIndex Index);
-  // Values holds Species x States utilisations species-major; Out gets the pair count.
-  void Pairs(const double* Values, double* Out);
-  const std::vector<double>& Standardized() const { return FStandardized; }
+  void Begin(int Species, int States);
+  // StandardizedMatrix := the proportions of Values (Species x States, species-major).
+  void Standardize(const double* Values);
+  // The pair overlaps of StandardizedMatrix into Out (the pair count).
+  void Pianka(double* Out);
+  void Czekanowski(double* Out);
+
+  std::vector<double> StandardizedMatrix;  // S x N, the proportions last computed
 
  private:
   int FSpecies = 0;
   int FStates = 0;
-  NicheIndex FIndex = NicheIndex::Pianka;
-  std::vector<double> FStandardized;  // S x N, the proportions last computed
   std::vector<double> FSumSquares;    // S
   NichePairBlocks FBlocks;            // the pair loops a block of species at a time
 };
@@ -100,22 +99,39 @@ struct NicheDrawScratch {
   std::vector<int32_t> Ranks;
 };
 
+// What one thread's iterations work in: the randomised matrix, the scratch of its draw and
+// its proportions and pair overlaps.
+struct NicheIterationScratch {
+  void Begin(int Species, int States);
+  std::vector<double> SimulatedMatrix;  // S x N; cells no draw touches stay 0
+  NicheDrawScratch Draw;
+  NichePairIndices Indices;
+};
+
 class NicheOverlapSims {
  public:
-  // Takes the run's observed matrix (after any division by weights), the algorithm and the
-  // index; sizes every buffer.
+  // Takes the run's observed matrix, the algorithm and the index; sizes every buffer.
   void Begin(const NicheInput& Input, NicheAlgorithm Algorithm, NicheIndex Index);
 
-  // Pair overlaps of the observed matrix into Out (resized to the pair count).
-  void ObservedPairs(std::vector<double>& Out);
-  // One randomised matrix (Simulated()), then its pair overlaps into Out (sized by the caller
-  // to the pair count, so that nothing is allocated).
-  void Randomize();
-  void SimulatedPairs(std::vector<double>& Out);
-  // A randomised matrix into Target rather than Simulated(): a buffer of S x N values that
-  // was all 0 when made and since written by these draws alone (the cells no draw touches
-  // stay 0). Draws from the random source exactly as Randomize.
-  void Randomize(std::vector<double>& Target);
+  // Divides every observed value of state c by Weights[c] (N positive weights); the permuting
+  // algorithms then move the divided values.
+  void UserDefined(const std::vector<double>& Weights);
+  // StandardizedMatrix() := the proportions of the observed matrix, or of the simulated one.
+  void StandardizeMatrix();
+  void StandardizeSimMatrix();
+  // List := the pair overlaps of StandardizedMatrix() (resized to the pair count; sized
+  // already, nothing is allocated).
+  void PiankaIndexArray(std::vector<double>& List);
+  void CzekanowskiIndexArray(std::vector<double>& List);
+  // One randomised matrix into SimulatedMatrix() by the algorithm, from the random source.
+  void RandomizeMatrix();
+
+  // The same steps in a thread's own scratch; RandomizeMatrix draws from the random source's
+  // state Seed, which it leaves as the draws do (every matrix takes the same number of draws).
+  void RandomizeMatrix(uint32_t& Seed, NicheIterationScratch& Scratch) const;
+  void StandardizeSimMatrix(NicheIterationScratch& Scratch) const;
+  void PiankaIndexArray(NicheIterationScratch& Scratch, double* List) const;
+  void CzekanowskiIndexArray(NicheIterationScratch& Scratch, double* List) const;
 
   // A run's iterations n = 1 .. Iterations: on this thread Before(n) (false stops the run),
   // Drawn(n, the matrix) when given, and After(n); on Workers threads (none: here too) the
@@ -141,17 +157,17 @@ class NicheOverlapSims {
                 const std::function<void(int32_t)>& After, std::vector<double>& Means,
                 std::vector<double>& Variances);
 
-  const std::vector<double>& Simulated() const { return FSimulated; }
-  const std::vector<double>& Standardized() const { return FPairs.Standardized(); }
+  const std::vector<double>& Observed() const { return FInput.Observed; }
+  const std::vector<double>& SimulatedMatrix() const { return FOwn.SimulatedMatrix; }
+  const std::vector<double>& StandardizedMatrix() const { return FOwn.Indices.StandardizedMatrix; }
   int Species() const { return FInput.Species; }
   int States() const { return FInput.States; }
   NicheAlgorithm Algorithm() const { return FAlgorithm; }
   NicheIndex Index() const { return FIndex; }
 
  private:
-  // One randomised matrix into Target from the random source's state Seed, which it leaves
-  // as the draws do; every matrix takes Draws() draws.
-  void Draw(uint32_t& Seed, NicheDrawScratch& Scratch, double* Target) const;
+  // Each row's eligible cells for the permuting algorithms, and the draws of one matrix.
+  void ListEligible();
   void RandomReals(bool KeepZeros, uint32_t& Seed, double* Target) const;
   void Permute(uint32_t& Seed, NicheDrawScratch& Scratch, double* Target) const;
   // Scratch.Order[0..m) := the positions 0..m-1 of Scratch.Keys ordered by key, equal keys by
@@ -163,10 +179,8 @@ class NicheOverlapSims {
   NicheInput FInput;
   NicheAlgorithm FAlgorithm = NicheAlgorithm::RA1;
   NicheIndex FIndex = NicheIndex::Pianka;
-  std::vector<double> FSimulated;     // S x N
   std::vector<int32_t> FEligible;     // every row's eligible states, row after row
   std::vector<int32_t> FEligibleStart;  // first of each row's in FEligible, and the end
   size_t FDraws = 0;                  // draws of one randomised matrix
-  NicheDrawScratch FScratch;
-  NichePairIndices FPairs;            // the pair overlaps of the observed and the simulated matrix
+  NicheIterationScratch FOwn;         // the run's own matrices, observed and simulated steps alike
 };

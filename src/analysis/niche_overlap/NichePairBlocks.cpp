@@ -36,6 +36,11 @@ template <bool Absolute, typename V, typename VBits, int Rows, int Vectors>
 [[gnu::always_inline]] inline void RowGroupSums(int S, int Stride, const double* const* a, const int32_t* States,
                                                 int Count, const double* Columns, int i, double* Sums,
                                                 int SumStride) {
+#if defined(__clang__)
+  // Clang is told not to fuse here directly: it refuses the register barrier below for a
+  // 512-bit vector in a body not itself built for AVX-512.
+#pragma clang fp contract(off)
+#endif
   constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(double));
   constexpr int kBlock = Vectors * kLanes;
   for (int j0 = i + 1; j0 < S; j0 += kBlock) {
@@ -61,7 +66,9 @@ template <bool Absolute, typename V, typename VBits, int Rows, int Vectors>
             // The product rounded on its own before it is added: the AVX-512 target may fuse
             // a multiplication with an addition, which rounds once and so differently.
             V product = x * y[v];
+#if !defined(__clang__)
             if constexpr (sizeof(V) == 64) asm("" : "+v"(product));
+#endif
             s[r][v] += product;
           }
         }

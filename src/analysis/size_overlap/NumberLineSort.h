@@ -5,6 +5,7 @@
 // QuickSortReals gives; a line holding a value that is not finite is sorted by QuickSortReals.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -92,6 +92,7 @@ class TSizeOverlap : public TForm {
   void DisplayResults();
 
   SizeOverlapSims FSims;
+  LogScaleSizes FSizes;  // the run's observed sizes, sorted, with their logs
   SizeOverlapOptions FOptions;
   int FColumn = 1;
   // Texts of the histograms' columns, kept until the displays take them.

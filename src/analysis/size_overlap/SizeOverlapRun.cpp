@@ -105,13 +105,17 @@ bool TSizeOverlap::Simulate() {
   MetricList.assign(static_cast<size_t>(Iterations), 0.0);
   SizeHistogramList.assign(MetricList.size(), 0.0);
 
-  // The observed line passes through the same scales as a simulated one.
+  // The observed line passes through the same scales as a simulated one, but comes back from
+  // the distribution's scale as the very sizes it was taken of, as do the observed extremes
+  // the data-defined lines keep.
   QuickSortReals(DataNumberLine, 0, last);
+  FSizes.Take(DataNumberLine);
   DistributionTransform(distribution, DataNumberLine, TransformedNumberLine);
-  DistributionBackTransform(distribution, TransformedNumberLine, UntransformedNumberLine);
+  DistributionBackTransform(distribution, TransformedNumberLine, UntransformedNumberLine, &FSizes);
   TransformNumberLine(FOptions.LogTransform, UntransformedNumberLine, TransformedNumberLine);
   CalculateSegments(TransformedNumberLine, SegmentsNumberLine);
-  const double observed = SegmentMetric(FOptions.Metric, SegmentsNumberLine);
+  double observed = 0;
+  CalculateMetric_Observed(FOptions.Metric, SegmentsNumberLine, observed);
   // The size kept for the size histogram: a random one of a histogram line, else the middle one.
   const size_t middle = static_cast<size_t>(std::nearbyint(static_cast<double>(n) / 2));
 
@@ -120,19 +124,19 @@ bool TSizeOverlap::Simulate() {
   DistributionTransform(distribution, DataNumberLine, TransformedNumberLine);
   // The metrics are computed on worker threads, but here in turn when each line is written to
   // a "Sim" file as its metric leaves it; the last line's here too, for the results window.
-  NumberLineScratch scratch(n);
-  NumberLineMetrics metrics(FOptions, n, save ? 0 : NumberLineMetrics::Workers(Iterations),
-                            MetricList);
-  // Lines known from their seeds are drawn on the workers too: here only the seed and the
-  // kept size are taken.
+  NumberLineScratch scratch(n, &FSizes);
+  NumberLineMetrics metrics(FOptions, n, save ? 0 : NumberLineMetrics::Workers(Iterations), MetricList, &FSizes);
+  // Lines known from their seeds are drawn on the workers too, by the same generator: here
+  // only the seed is taken. The last line is drawn here for the results window.
   const bool seeded = !save && FSims.SeedsLines();
-  if (seeded) FSims.BeginSeededLines(TransformedNumberLine);
+  if (seeded) {
+    FSims.BeginSeededLines(n);
+    metrics.SeedLines(FSims, TransformedNumberLine, middle, SizeHistogramList);
+  }
   for (Integer i = 1; i <= Iterations; ++i) {
     if (RunFrame::Interrupted()) return false;
     if (seeded && i < Iterations) {
-      const uint32_t seed = FSims.SkipNumberLine();
-      SizeHistogramList[static_cast<size_t>(i - 1)] = FSims.SeededValue(seed, middle);
-      metrics.AddSeeded(i, FSims, seed);
+      metrics.AddSeeded(i, FSims.SkipNumberLine());
       RunFrame::StepProgress();
       continue;
     }
@@ -144,7 +148,8 @@ bool TSizeOverlap::Simulate() {
         distribution == SizeDistribution::Histogram ? static_cast<size_t>(Random(static_cast<Integer>(n))) : middle;
     SizeHistogramList[static_cast<size_t>(i - 1)] = SimulatedNumberLine[kept];
     if (save || i == Iterations) {
-      MetricList[static_cast<size_t>(i - 1)] = LineMetric(FOptions, scratch, SimulatedNumberLine);
+      LineSegments(FOptions, scratch, SimulatedNumberLine);
+      CalculateMetric_Simulated(FOptions.Metric, scratch.Segments, MetricList, static_cast<size_t>(i - 1));
       if (save) Zorvan->SaveNumberLineToFile(i, static_cast<Integer>(n), SimulatedNumberLine);
     } else {
       metrics.Add(i, SimulatedNumberLine);
@@ -204,8 +209,9 @@ void TSizeOverlap::SummaryDisplay() {
     }
     const bool uniform =
         FOptions.Distribution == SizeDistribution::Uniform || FOptions.Distribution == SizeDistribution::LogUniform;
-    parameters = uniform ? "Minimum = " + StatText(p.Minimum) + "  Maximum = " + StatText(p.Maximum)
-                         : "Mean = " + StatText(p.Mean) + "  Standard deviation = " + StatText(p.SD);
+    parameters = uniform ? "Minimum = " + StatText(p.DistributionMinimum) + "  Maximum = " +
+                               StatText(p.DistributionMaximum)
+                         : "Mean = " + StatText(p.DistributionMean) + "  Standard deviation = " + StatText(p.DistributionSD);
     source = FOptions.UserDefined ? "User-defined" : "Data-defined";
   }
   const TStrings* columns = o->ColumnList->Items();

@@ -56,11 +56,10 @@ TSizeOverlapParameterDialog::TSizeOverlapParameterDialog(TComponent* AOwner, con
   FSecond = NewEdit(this, Layout.SecondEdit, "1", 52);
   NewFieldLabel(this, this, "Label1", Layout.EndPoints ? "Minimum:" : "Mean:", FFirst, 20);
   NewFieldLabel(this, this, "Label2", Layout.EndPoints ? "Maximum:" : "Std. Deviation:", FSecond, 52);
-  FUse = NewButton(this, Layout.UseButton, Layout.UseCaption, 16, 170);
-  FUse->Default = true;
-  FReset = NewButton(this, "ResetButton", "reset &Defaults", 196, 110);
-  FUse->OnClick = [this](TObject* s) { UseButtonClick(s); };
-  FReset->OnClick = [this](TObject* s) { ResetButtonClick(s); };
+  UseButton = NewButton(this, Layout.UseButton, Layout.UseCaption, 16, 170);
+  UseButton->Default = true;
+  ResetButton = NewButton(this, "ResetButton", "reset &Defaults", 196, 110);
+  ResetButton->OnClick = [this](TObject* s) { ResetButtonClick(s); };
   OnShow = [this](TObject* s) { FormShow(s); };
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
@@ -100,26 +99,50 @@ bool TSizeOverlapParameterDialog::Init() {
   return true;
 }
 
-bool TSizeOverlapParameterDialog::TestUserInput() {
-  double first = 0, second = 0;
-  Values(first, second);
-  String failure;
-  if (FLayout.EndPoints) {
-    if (!FLayout.Transformed && !(first > 0))
-      failure = "Minimum must be > 0.";
-    else if (!FLayout.Transformed && !(second > 0))
-      failure = "Maximum must be > 0 ";
-    else if (!(second > first))
-      failure = "Maximum must be > Minimum ";
-  } else {
-    if (!FLayout.Transformed && !(first >= 0))
-      failure = "Mean must be >= 0 ";
-    else if (!(second > 0))
-      failure = "Standard deviation must be > 0 ";
-  }
-  if (failure.empty()) return true;
+TSizeOverlapEndPointsDialog::TSizeOverlapEndPointsDialog(TComponent* AOwner, const TLayout& Layout)
+    : TSizeOverlapParameterDialog(AOwner, Layout) {
+  UseButton->OnClick = [this](TObject* s) { OkButtonClick(s); };
+}
+
+bool TSizeOverlapEndPointsDialog::TestUserInput() {
+  double minimum = 0, maximum = 0;
+  Values(minimum, maximum);
+  const char* failure = nullptr;
+  if (!Transformed() && !(minimum > 0))
+    failure = "Minimum must be > 0.";
+  else if (!Transformed() && !(maximum > 0))
+    failure = "Maximum must be > 0 ";
+  else if (!(maximum > minimum))
+    failure = "Maximum must be > Minimum ";
+  if (failure == nullptr) return true;
   ShowMessage(failure);
   return false;
+}
+
+void TSizeOverlapEndPointsDialog::OkButtonClick(TObject*) {
+  if (TestUserInput()) Close();
+}
+
+TSizeOverlapNormalDialog::TSizeOverlapNormalDialog(TComponent* AOwner, const TLayout& Layout)
+    : TSizeOverlapParameterDialog(AOwner, Layout) {
+  UseButton->OnClick = [this](TObject* s) { OKButtonClick(s); };
+}
+
+bool TSizeOverlapNormalDialog::TestInput() {
+  double mean = 0, sd = 0;
+  Values(mean, sd);
+  const char* failure = nullptr;
+  if (!Transformed() && !(mean >= 0))
+    failure = "Mean must be >= 0 ";
+  else if (!(sd > 0))
+    failure = "Standard deviation must be > 0 ";
+  if (failure == nullptr) return true;
+  ShowMessage(failure);
+  return false;
+}
+
+void TSizeOverlapNormalDialog::OKButtonClick(TObject*) {
+  if (TestInput()) Close();
 }
 
 void TSizeOverlapParameterDialog::FormShow(TObject*) {
@@ -144,13 +167,9 @@ void TSizeOverlapParameterDialog::FormShow(TObject*) {
 // However the dialog closes, what it leaves must pass the checks: values that do not are
 // replaced by the data's defaults.
 void TSizeOverlapParameterDialog::FormClose(TObject*, TCloseAction&) {
-  if (FInitFailed || TestUserInput()) return;
+  if (FInitFailed || Check()) return;
   ShowMessage("Resetting defaults!");
   Init();
-}
-
-void TSizeOverlapParameterDialog::UseButtonClick(TObject*) {
-  if (TestUserInput()) Close();
 }
 
 void TSizeOverlapParameterDialog::ResetButtonClick(TObject*) {
@@ -160,48 +179,44 @@ void TSizeOverlapParameterDialog::ResetButtonClick(TObject*) {
 }
 
 TSizeOverLapUD1::TSizeOverLapUD1(TComponent* AOwner)
-    : TSizeOverlapParameterDialog(
+    : TSizeOverlapEndPointsDialog(
           AOwner, {"SizeOverLapUD1", "Zorvan Professional: Untransformed end points", true, false, true, "MinimumEdit",
                    "MaximumEdit", "OkButton", "&Use new end points"}) {
   MinimumEdit = FFirst;
   MaximumEdit = FSecond;
-  OkButton = FUse;
-  ResetButton = FReset;
+  OkButton = UseButton;
   CurrentFile = Zorvan != nullptr ? Zorvan->FileName : String();
   Current_c = AnalysedColumn();
 }
 
 TSizeOverLapUD5::TSizeOverLapUD5(TComponent* AOwner)
-    : TSizeOverlapParameterDialog(AOwner, {"SizeOverLapUD5", "Zorvan Professional: Transformed end points", true, true,
+    : TSizeOverlapEndPointsDialog(AOwner, {"SizeOverLapUD5", "Zorvan Professional: Transformed end points", true, true,
                                            true, "MinimumEdit", "MaximumEdit", "OkButton", "&Use new end points"}) {
   MinimumEdit = FFirst;
   MaximumEdit = FSecond;
-  OkButton = FUse;
-  ResetButton = FReset;
+  OkButton = UseButton;
   // No creation step: the first showing finds an unknown file and computes the defaults.
   FirstTime = false;
 }
 
 TSizeOverLapUD2::TSizeOverLapUD2(TComponent* AOwner)
-    : TSizeOverlapParameterDialog(
+    : TSizeOverlapNormalDialog(
           AOwner, {"SizeOverLapUD2", "Zorvan Professional: Untransformed normal distribution", false, false, false,
                    "MeanEdit", "SDEdit", "OKButton", "&Use new distribution"}) {
   MeanEdit = FFirst;
   SDEdit = FSecond;
-  OKButton = FUse;
-  ResetButton = FReset;
+  OKButton = UseButton;
   CurrentFile = Zorvan != nullptr ? Zorvan->FileName : String();
   Current_c = AnalysedColumn();
 }
 
 TSizeOverLapUD6::TSizeOverLapUD6(TComponent* AOwner)
-    : TSizeOverlapParameterDialog(
+    : TSizeOverlapNormalDialog(
           AOwner, {"SizeOverLapUD6", "Zorvan Professional: Transformed normal distribution ", false, true, false,
                    "MeanEdit", "SDEdit", "OKButton", "&Use new distribution"}) {
   MeanEdit = FFirst;
   SDEdit = FSecond;
-  OKButton = FUse;
-  ResetButton = FReset;
+  OKButton = UseButton;
   CurrentFile = Zorvan != nullptr ? Zorvan->FileName : String();
   Current_c = AnalysedColumn();
 }

@@ -399,14 +399,14 @@ bool DrawIndividuals(IndividualPool& Pool, int32_t k, std::span<int32_t> Tally, 
 
 }  // namespace
 
-bool RarefactionDraw(const IndividualPool& Pool, int32_t k, IndividualPool& Work, std::span<int32_t> Tally,
+bool DoRandomDraw(const IndividualPool& Pool, int32_t k, IndividualPool& Work, std::span<int32_t> Tally,
                      const PollFn& Poll) {
   if (k > Pool.Total()) RaiseRangeError();
   Work.CopyFrom(Pool);
   return DrawIndividuals(Work, k, Tally, Poll);
 }
 
-bool AccumulationDraw(IndividualPool& Pool, int32_t k, std::span<int32_t> Tally, const PollFn& Poll) {
+bool Accumulation_DoRandomDraw(IndividualPool& Pool, int32_t k, std::span<int32_t> Tally, const PollFn& Poll) {
   if (k > Pool.Total()) RaiseRangeError();
   return DrawIndividuals(Pool, k, Tally, Poll);
 }
@@ -484,7 +484,7 @@ bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked, std:
                    : PickSamplesPlain(M, k, Picked.data(), Order.data());
 }
 
-bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally) {
+bool DoSampleDrawIndependent(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally) {
   const int32_t M = Samples.Cols();
   if (!SampleRarefactionPick(M, k, Picked)) return false;
   for (int32_t j = 0; j < M; ++j)
@@ -496,7 +496,7 @@ void SampleAccumulationPick(int32_t M, int32_t k, std::span<int32_t> Drawn) {
   for (int32_t i = 0; i < k; ++i) Drawn[static_cast<size_t>(i)] = Random(M);
 }
 
-void SampleAccumulationDraw(const Matrix& Samples, int32_t k, std::span<int32_t> Tally) {
+void DoSampleDrawAccumulation(const Matrix& Samples, int32_t k, std::span<int32_t> Tally) {
   const int32_t M = Samples.Cols();
   for (int32_t i = 0; i < k; ++i) AddColumnToList(Samples, Random(M), Tally);
 }

@@ -80,13 +80,13 @@ inline constexpr int32_t kDrawsPerPoll = 1024;
 // from it, each added to Tally. Pool is not changed. Raises ERangeError when k exceeds the
 // pool's individuals. False when Poll asked to stop (before the first draw and then every
 // kDrawsPerPoll draws); Tally then holds only part of the subsample.
-bool RarefactionDraw(const IndividualPool& Pool, int32_t k, IndividualPool& Work, std::span<int32_t> Tally,
+bool DoRandomDraw(const IndividualPool& Pool, int32_t k, IndividualPool& Work, std::span<int32_t> Tally,
                      const PollFn& Poll = {});
 
 // Accumulation draw: k more individuals from Pool itself, added to Tally. Successive calls
 // extend one subsample without replacement. Raises ERangeError when k exceeds what is left.
-// Polls and stops as RarefactionDraw does.
-bool AccumulationDraw(IndividualPool& Pool, int32_t k, std::span<int32_t> Tally, const PollFn& Poll = {});
+// Polls and stops as DoRandomDraw does.
+bool Accumulation_DoRandomDraw(IndividualPool& Pool, int32_t k, std::span<int32_t> Tally, const PollFn& Poll = {});
 
 // Samples is [sample][species], zero-based: Samples.Cols() samples of Samples.Rows() species.
 
@@ -101,7 +101,7 @@ inline constexpr int32_t kPickedDrawsAllowed = 4998;
 // unpicked; a pick that has drawn kPickedDrawsAllowed picked samples draws once more and fails,
 // whatever that draw gave. After all picks the picked samples are added to Tally in sample
 // order. Picked is scratch of M entries. False (nothing added) when a pick failed.
-bool SampleRarefactionDraw(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally);
+bool DoSampleDrawIndependent(const Matrix& Samples, int32_t k, std::span<uint8_t> Picked, std::span<int32_t> Tally);
 // Its picks alone, of k of M samples: Picked[j] becomes 1 for each sample picked. False when a
 // pick failed (Picked then holds the picks before it).
 bool SampleRarefactionPick(int32_t M, int32_t k, std::span<uint8_t> Picked);
@@ -115,6 +115,6 @@ void SetWideSamplePicks(bool On);
 
 // Accumulation draw of k samples with replacement: k draws of j := Random(M), each adding sample
 // j to Tally at once, so a sample drawn twice counts twice.
-void SampleAccumulationDraw(const Matrix& Samples, int32_t k, std::span<int32_t> Tally);
+void DoSampleDrawAccumulation(const Matrix& Samples, int32_t k, std::span<int32_t> Tally);
 // Its draws alone: Drawn[0 .. k) become the samples drawn, in turn.
 void SampleAccumulationPick(int32_t M, int32_t k, std::span<int32_t> Drawn);

@@ -24,13 +24,13 @@ std::vector<int32_t> DefaultLevels(double Step, int32_t L, KeepFn Keep) {
 
 }  // namespace
 
-std::vector<int32_t> DefaultAbundanceLevels(int32_t N, int32_t L) {
+std::vector<int32_t> setDefaultAbundanceLevels(int32_t N, int32_t L) {
   if (L < 1) return {};
   const double step = static_cast<double>(N) / static_cast<double>(L);
   return DefaultLevels(step, L, [N](double b) { return b < N; });
 }
 
-std::vector<int32_t> DefaultSampleLevels(int32_t M, int32_t L) {
+std::vector<int32_t> SetDefaultSampleLevels(int32_t M, int32_t L) {
   if (L < 1) return {};
   const double step = static_cast<double>(M + 1) / static_cast<double>(L);
   return DefaultLevels(step, L, [M](double b) { return b <= M; });

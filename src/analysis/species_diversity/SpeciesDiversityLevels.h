@@ -12,11 +12,11 @@
 // levels built), while equal neighbours stay.
 
 // Abundance levels for a column of N individuals and L levels: step N / L, kept while b < N.
-std::vector<int32_t> DefaultAbundanceLevels(int32_t N, int32_t L);
+std::vector<int32_t> setDefaultAbundanceLevels(int32_t N, int32_t L);
 
 // Sample levels for M samples and L levels: step (M + 1) / L, kept while b <= M. L = 0 gives
 // no level.
-std::vector<int32_t> DefaultSampleLevels(int32_t M, int32_t L);
+std::vector<int32_t> SetDefaultSampleLevels(int32_t M, int32_t L);
 
 // One level per line, in line order: each line read as a whole number (a fraction cut off, text
 // that is not a number 0) and raised to 1 when below 1.

@@ -76,6 +76,10 @@ class TSpeciesDiversity : public TForm {
   // totals; the "Input" tab shows the whole data grid. Then refuses the run as CountsAreValid
   // does for the sample columns (false).
   bool SampleColumnsToMatrix(Matrix& Samples, std::vector<Integer>& Totals);
+  // NonZeroRows := the number of counts different from 0, and indexResult := that number.
+  void getNonZeroRows(const std::vector<Integer>& Counts);
+  // Total := the sum of the counts, in 64 bits so that a sum past a 32-bit count can be refused.
+  void getIndividualsCount(const std::vector<Integer>& Counts, Int64& Total);
   // The selected index of Counts with sample size n into indexResult; n < 1 shows "Abundance
   // level < 1. Aborting simulation." and gives false.
   bool DetermineIndex(const std::vector<Integer>& Counts, Int64 n);

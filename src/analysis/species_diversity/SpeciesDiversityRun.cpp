@@ -26,12 +26,6 @@ constexpr int64_t kMaxIndividuals = std::numeric_limits<Integer>::max();
 constexpr const char* kLevelBelowOne = "Abundance level < 1. Aborting simulation.";
 constexpr const char* kCountsTooLarge = "Too many individuals: a subsample must hold fewer than 2147483648.";
 
-int64_t Sum(const std::vector<Integer>& Counts) {
-  int64_t total = 0;
-  for (Integer c : Counts) total += c;
-  return total;
-}
-
 }  // namespace
 
 void TSpeciesDiversity::Run() {
@@ -90,14 +84,26 @@ DiversityIndexKind TSpeciesDiversity::SelectedIndex() const {
   return item >= 1 && item <= 3 ? static_cast<DiversityIndexKind>(item) : DiversityIndexKind::Richness;
 }
 
+void TSpeciesDiversity::getNonZeroRows(const std::vector<Integer>& Counts) {
+  NonZeroRows = SpeciesRichness(Counts);
+  indexResult = NonZeroRows;
+}
+
+void TSpeciesDiversity::getIndividualsCount(const std::vector<Integer>& Counts, Int64& Total) {
+  Total = 0;
+  for (Integer c : Counts) Total += c;
+}
+
 bool TSpeciesDiversity::DetermineIndex(const std::vector<Integer>& Counts, Int64 n) {
   if (n < 1) {
     ShowMessage(kLevelBelowOne);
     return false;
   }
   const DiversityIndexKind kind = SelectedIndex();
-  indexResult = DiversityIndex(kind, Counts, n);
-  if (kind == DiversityIndexKind::Richness) NonZeroRows = static_cast<Integer>(indexResult);
+  if (kind == DiversityIndexKind::Richness)
+    getNonZeroRows(Counts);
+  else
+    indexResult = DiversityIndex(kind, Counts, n);
   return true;
 }
 
@@ -108,9 +114,10 @@ bool TSpeciesDiversity::RunIndividual() {
   FColumn = AnalysedColumn();
   ColumnToList(FColumn, FCounts);
   if (!CountsAreValid(FColumn, FColumn)) return false;
-  NonZeroRows = SpeciesRichness(FCounts);
+  getNonZeroRows(FCounts);
   if (NonZeroRows <= 0) return Refuse("Non zero rows <= 0.");
-  const int64_t N = Sum(FCounts);
+  Int64 N = 0;
+  getIndividualsCount(FCounts, N);
   if (N > kMaxIndividuals) return Refuse(kCountsTooLarge);
   individualsCount = N;
   if (!DetermineIndex(FCounts, N)) return Refuse("");
@@ -122,7 +129,7 @@ bool TSpeciesDiversity::RunIndividual() {
   if (!userLevels) {
     NumLevels = std::min(NonZeroRows + 1, kMaxLevels);
     // Levels the rule cannot fill below N are left out.
-    Levels = DefaultAbundanceLevels(static_cast<Integer>(N), NumLevels);
+    Levels = setDefaultAbundanceLevels(static_cast<Integer>(N), NumLevels);
   } else {
     Levels = getAbundanceLevels();
   }
@@ -167,7 +174,7 @@ bool TSpeciesDiversity::RunIndividual() {
       for (size_t t = 0; t < I; ++t) {
         if (RunFrame::Interrupted()) return false;
         std::fill(FTally.begin(), FTally.end(), 0);
-        if (!RarefactionDraw(FPool, level, FWork, FTally, poll)) {
+        if (!DoRandomDraw(FPool, level, FWork, FTally, poll)) {
           RunFrame::Abandon();
           return false;
         }
@@ -198,7 +205,7 @@ bool TSpeciesDiversity::RunIndividual() {
       Integer drawn = 0;
       for (Integer i = 0; i < NumLevels; ++i) {
         const Integer level = Levels[static_cast<size_t>(i)];
-        if (!AccumulationDraw(FWork, level - drawn, FTally, poll)) {
+        if (!Accumulation_DoRandomDraw(FWork, level - drawn, FTally, poll)) {
           RunFrame::Abandon();
           return false;
         }
@@ -227,7 +234,8 @@ bool TSpeciesDiversity::RunSample() {
   TSpeciesDiversityOpts* o = SpeciesDiversityOpts;
   const Integer M = Zorvan->MainGrid->ColCount() - 1;
   if (!SampleColumnsToMatrix(FSamples, FCounts)) return false;
-  if (SpeciesRichness(FCounts) <= 0) return Refuse("Non zero rows <= 0.");
+  getNonZeroRows(FCounts);
+  if (NonZeroRows <= 0) return Refuse("Non zero rows <= 0.");
   int64_t total = 0;
   for (Integer j = 0; j < M; ++j)
     for (int s = 0; s < FSamples.Rows(); ++s) total += FSamples[j][s];
@@ -237,7 +245,7 @@ bool TSpeciesDiversity::RunSample() {
     NumLevels = std::min(static_cast<Integer>(Round(M * 0.4)), kMaxLevels);
     if (NumLevels == 0) Zorvan->InterruptFlag = true;
     // Levels beyond the number of samples are left out.
-    Levels = DefaultSampleLevels(M, NumLevels);
+    Levels = SetDefaultSampleLevels(M, NumLevels);
   } else {
     Levels = getAbundanceLevels();
     if (static_cast<Integer>(Levels.size()) > M) return Refuse("Sample Level > Number of Columns.");
@@ -282,12 +290,13 @@ bool TSpeciesDiversity::RunSample() {
       }
       std::fill(FTally.begin(), FTally.end(), 0);
       if (accumulation) {
-        SampleAccumulationDraw(FSamples, level, FTally);
-      } else if (!SampleRarefactionDraw(FSamples, level, FPicked, FTally)) {
+        DoSampleDrawAccumulation(FSamples, level, FTally);
+      } else if (!DoSampleDrawIndependent(FSamples, level, FPicked, FTally)) {
         ShowMessage("Unable to independent sample.");
         Zorvan->InterruptFlag = true;
       }
-      const int64_t individuals = Sum(FTally);
+      Int64 individuals = 0;
+      getIndividualsCount(FTally, individuals);
       FDrawn[static_cast<size_t>(i) * I + t] = static_cast<double>(individuals);
       if (!DetermineIndex(FTally, individuals)) return EndWithoutResults();
       FValues[static_cast<size_t>(i) * I + t] = indexResult;

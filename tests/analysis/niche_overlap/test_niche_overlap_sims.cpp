@@ -30,7 +30,12 @@ std::vector<double> ObservedPairs(const Rows& rows, NicheIndex index) {
   NicheOverlapSims sims;
   sims.Begin(Input(rows), NicheAlgorithm::RA3, index);
   std::vector<double> out;
-  sims.ObservedPairs(out);
+  sims.StandardizeMatrix();
+  if (index == NicheIndex::Pianka) {
+    sims.PiankaIndexArray(out);
+  } else {
+    sims.CzekanowskiIndexArray(out);
+  }
   return out;
 }
 
@@ -230,10 +235,10 @@ TEST(NicheAlgorithms, FirstMatrixFollowsTheDrawOrder) {
     NicheOverlapSims sims;
     sims.Begin(Input(rows), a, NicheIndex::Pianka);
     RandSeed = seed;
-    sims.Randomize();
+    sims.RandomizeMatrix();
     EXPECT_EQ(RandSeed, g.seed) << "one draw per cell that takes one, none elsewhere";
     for (int s = 0; s < 2; ++s)
-      for (int c = 0; c < 4; ++c) EXPECT_EQ(sims.Simulated()[static_cast<size_t>(s * 4 + c)], expected[s][c]) << s << c;
+      for (int c = 0; c < 4; ++c) EXPECT_EQ(sims.SimulatedMatrix()[static_cast<size_t>(s * 4 + c)], expected[s][c]) << s << c;
   }
 }
 
@@ -247,9 +252,9 @@ TEST(NicheAlgorithms, EqualKeysRankInCellOrder) {
   NicheOverlapSims sims;
   sims.Begin(Input({{"7", "9"}, {"1", "1"}}), NicheAlgorithm::RA3, NicheIndex::Pianka);
   RandSeed = seed;
-  sims.Randomize();
-  EXPECT_EQ(sims.Simulated()[0], 7);
-  EXPECT_EQ(sims.Simulated()[1], 9);
+  sims.RandomizeMatrix();
+  EXPECT_EQ(sims.SimulatedMatrix()[0], 7);
+  EXPECT_EQ(sims.SimulatedMatrix()[1], 9);
 }
 
 // Rows of every length from one cell to past the longest that is ranked by counting, with "x"
@@ -270,7 +275,7 @@ TEST(NicheAlgorithms, PermutedRowsFollowTheKeyRanksAtEveryLength) {
   int ties = 0;
   std::vector<int> lengths;
   for (int it = 0; it < 3; ++it) {
-    sims.Randomize();
+    sims.RandomizeMatrix();
     for (int s = 0; s < N; ++s) {
       const size_t base = static_cast<size_t>(s) * N;
       std::vector<int> cells;
@@ -284,8 +289,8 @@ TEST(NicheAlgorithms, PermutedRowsFollowTheKeyRanksAtEveryLength) {
         ties += rank > 0 && keys[rank].first == keys[rank - 1].first;
         expected[static_cast<size_t>(cells[rank])] = in.Observed[base + cells[static_cast<size_t>(keys[rank].second)]];
       }
-      const std::vector<double> got(sims.Simulated().begin() + static_cast<std::ptrdiff_t>(base),
-                                    sims.Simulated().begin() + static_cast<std::ptrdiff_t>(base + N));
+      const std::vector<double> got(sims.SimulatedMatrix().begin() + static_cast<std::ptrdiff_t>(base),
+                                    sims.SimulatedMatrix().begin() + static_cast<std::ptrdiff_t>(base + N));
       ASSERT_EQ(got, expected) << "row of " << cells.size() << " cells, matrix " << it;
       lengths.push_back(static_cast<int>(cells.size()));
     }
@@ -311,8 +316,8 @@ TEST(NicheAlgorithms, WhatEachAlgorithmKeeps) {
     RandSeed = 5;
     bool moved = false;
     for (int it = 0; it < 200; ++it) {
-      sims.Randomize();
-      const std::vector<double>& sim = sims.Simulated();
+      sims.RandomizeMatrix();
+      const std::vector<double>& sim = sims.SimulatedMatrix();
       for (int s = 0; s < 3; ++s) {
         std::vector<double> o(in.Observed.begin() + s * N, in.Observed.begin() + (s + 1) * N);
         std::vector<double> p(sim.begin() + s * N, sim.begin() + (s + 1) * N);
@@ -365,9 +370,14 @@ TEST(NicheAlgorithms, RunsWithWorkersGiveTheDrawsInTurn) {
       std::vector<std::vector<double>> matrices;
       RandSeed = 77;
       for (int n = 0; n < kIterations; ++n) {
-        sims.Randomize();
-        matrices.push_back(sims.Simulated());
-        sims.SimulatedPairs(pairs);
+        sims.RandomizeMatrix();
+        matrices.push_back(sims.SimulatedMatrix());
+        sims.StandardizeSimMatrix();
+        if (index == NicheIndex::Pianka) {
+          sims.PiankaIndexArray(pairs);
+        } else {
+          sims.CzekanowskiIndexArray(pairs);
+        }
         CalculateMeanVariance(static_cast<Integer>(pairs.size()), pairs, means[n], variances[n]);
       }
       const Cardinal seedAfter = RandSeed;
@@ -378,7 +388,7 @@ TEST(NicheAlgorithms, RunsWithWorkersGiveTheDrawsInTurn) {
         ASSERT_TRUE(sims.Simulate(kIterations, workers, always, nullptr, nothing, m, v));
         EXPECT_EQ(m, means);
         EXPECT_EQ(v, variances);
-        EXPECT_EQ(sims.Simulated(), matrices.back());
+        EXPECT_EQ(sims.SimulatedMatrix(), matrices.back());
         EXPECT_EQ(RandSeed, seedAfter);
       }
       // Saving: each matrix seen in order, then the progress step.
@@ -401,7 +411,7 @@ TEST(NicheAlgorithms, RunsWithWorkersGiveTheDrawsInTurn) {
   NicheOverlapSims sims;
   sims.Begin(in, NicheAlgorithm::RA3, NicheIndex::Pianka);
   RandSeed = 9;
-  for (int n = 0; n < 3; ++n) sims.Randomize();
+  for (int n = 0; n < 3; ++n) sims.RandomizeMatrix();
   const Cardinal afterThree = RandSeed;
   std::vector<double> m(kIterations), v(kIterations);
   RandSeed = 9;

@@ -126,8 +126,8 @@ class SizeRunTest : public ProgramTest {
       shownDialogs.push_back(form->Name());
       auto* dialog = static_cast<TSizeOverlapParameterDialog*>(form);
       if (onDialog) onDialog(dialog);
-      // Otherwise the dialog closes as by its window's close box.
-      if (!leaveDialogOpen && form->ModalResult() == mrNone) dialog->UseButtonClick(nullptr);
+      // Otherwise the dialog's use button closes it.
+      if (!leaveDialogOpen && form->ModalResult() == mrNone) dialog->UseButton->Click();
     } else if (form == SizeOverLapUD3) {
       shownDialogs.push_back(form->Name());
       if (onHistogram) onHistogram();

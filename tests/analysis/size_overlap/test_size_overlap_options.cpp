@@ -156,18 +156,21 @@ TEST_F(SizeOptions, ParameterChecks) {
     TSizeOverlapParameterDialog* dialog;
     TEdit* first;
     TEdit* second;
+    TButton* use;
     String a, b, message;
   };
+  auto* d1 = SizeOverLapUD1;
+  auto* d2 = SizeOverLapUD2;
+  auto* d5 = SizeOverLapUD5;
+  auto* d6 = SizeOverLapUD6;
   const Case cases[] = {
-      {SizeOverLapUD1, SizeOverLapUD1->MinimumEdit, SizeOverLapUD1->MaximumEdit, "0", "4", "Minimum must be > 0."},
-      {SizeOverLapUD1, SizeOverLapUD1->MinimumEdit, SizeOverLapUD1->MaximumEdit, "3", "x", "Maximum must be > 0 "},
-      {SizeOverLapUD1, SizeOverLapUD1->MinimumEdit, SizeOverLapUD1->MaximumEdit, "3", "3",
-       "Maximum must be > Minimum "},
-      {SizeOverLapUD5, SizeOverLapUD5->MinimumEdit, SizeOverLapUD5->MaximumEdit, "-1", "-2",
-       "Maximum must be > Minimum "},
-      {SizeOverLapUD2, SizeOverLapUD2->MeanEdit, SizeOverLapUD2->SDEdit, "-1", "1", "Mean must be >= 0 "},
-      {SizeOverLapUD2, SizeOverLapUD2->MeanEdit, SizeOverLapUD2->SDEdit, "3", "0", "Standard deviation must be > 0 "},
-      {SizeOverLapUD6, SizeOverLapUD6->MeanEdit, SizeOverLapUD6->SDEdit, "-3", "-1", "Standard deviation must be > 0 "},
+      {d1, d1->MinimumEdit, d1->MaximumEdit, d1->OkButton, "0", "4", "Minimum must be > 0."},
+      {d1, d1->MinimumEdit, d1->MaximumEdit, d1->OkButton, "3", "x", "Maximum must be > 0 "},
+      {d1, d1->MinimumEdit, d1->MaximumEdit, d1->OkButton, "3", "3", "Maximum must be > Minimum "},
+      {d5, d5->MinimumEdit, d5->MaximumEdit, d5->OkButton, "-1", "-2", "Maximum must be > Minimum "},
+      {d2, d2->MeanEdit, d2->SDEdit, d2->OKButton, "-1", "1", "Mean must be >= 0 "},
+      {d2, d2->MeanEdit, d2->SDEdit, d2->OKButton, "3", "0", "Standard deviation must be > 0 "},
+      {d6, d6->MeanEdit, d6->SDEdit, d6->OKButton, "-3", "-1", "Standard deviation must be > 0 "},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.dialog->Name() + " " + k.message);
@@ -179,7 +182,7 @@ TEST_F(SizeOptions, ParameterChecks) {
     onDialog = [&](TSizeOverlapParameterDialog* d) {
       k.first->SetText(k.a);
       k.second->SetText(k.b);
-      d->UseButtonClick(nullptr);
+      k.use->Click();
       stayed = d->ModalResult() == mrNone;
     };
     k.dialog->ShowModal();  // refused, then closed by its close box

@@ -136,7 +136,8 @@ TEST_F(SizeRun, LogUniformRunAgainstAReference) {
     for (double& v : line) v = std::log10(std::pow(10.0, v));
     return line;
   };
-  const double observed = minimumSegment(logOfPower(logs));
+  // The observed sizes come back from the log scale as they were.
+  const double observed = minimumSegment(logs);
   HandGenerator hand{11};
   std::vector<double> metrics, kept;
   std::vector<double> last;
@@ -177,6 +178,48 @@ TEST_F(SizeRun, LogUniformRunAgainstAReference) {
   for (double k : kept) keptMean += k;
   EXPECT_EQ(MemoLines(SizeOverlap->SizeHistogramNotesMemo)[0], "Mean of simulated sizes = " + StatText(keptMean / 40));
   EXPECT_EQ(SizeOverlap->InputColumnGrid->RowTexts(4), (Lines{"sp4", "x"}));
+}
+
+// The observed segments are cut from the sizes themselves, not from sizes brought back from
+// the log scale (10^log10(0.3) is 0.29999999999999993, 10^log10(5) is 5.0000000000000009).
+TEST_F(SizeRun, ObservedSizesComeBackFromTheLogScaleUnchanged) {
+  SetData(Column({"0.3", "5", "2"}));
+  answer.metric = 0;
+  answer.transformation = 0;
+  answer.iterations = "3";
+  for (int distribution : {2, 3}) {
+    SCOPED_TRACE(distribution);
+    answer.distribution = distribution;
+    Zorvan->SizeOverlap1->Click();
+    EXPECT_EQ(SizeOverlap->Observed, 2 - 0.3);
+    answer.transformation = 1;
+    Zorvan->SizeOverlap1->Click();
+    EXPECT_EQ(SizeOverlap->Observed, std::log10(5.0) - std::log10(2.0));
+    answer.transformation = 0;
+  }
+}
+
+// The data-defined log-uniform lines keep the observed extremes, which come back from the log
+// scale as those very sizes: with two sizes every simulated line is the observed one, on the
+// run's own thread and on its workers alike.
+TEST_F(SizeRun, KeptExtremesComeBackFromTheLogScaleUnchanged) {
+  SetData(Column({"0.3", "700"}));
+  answer.metric = 0;
+  answer.transformation = 0;
+  answer.distribution = 2;
+  for (const char* iterations : {"5", "3000"}) {
+    SCOPED_TRACE(iterations);
+    answer.iterations = iterations;
+    Zorvan->SizeOverlap1->Click();
+    EXPECT_EQ(SizeOverlap->Observed, 700 - 0.3);
+    EXPECT_EQ(SizeOverlap->emean, SizeOverlap->Iterations);
+    EXPECT_EQ(SizeOverlap->UntransformedNumberLine, (std::vector<double>{0.3, 700}));
+  }
+  SetData(Column({"0.3", "2", "700"}));
+  answer.iterations = "5";
+  Zorvan->SizeOverlap1->Click();
+  EXPECT_EQ(SizeOverlap->UntransformedNumberLine.front(), 0.3);
+  EXPECT_EQ(SizeOverlap->UntransformedNumberLine.back(), 700);
 }
 
 // The summary's parameter lines for each parametric choice.

@@ -3,6 +3,7 @@
 // over many values, the histogram draw without replacement, and the bounded redraws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -81,21 +82,37 @@ TEST(SizeColumnReading, AnOverflowingSizeRaisesTheOverflowError) {
 }
 
 TEST(SizeOverlapScales, LogScaleAndBackAreExact) {
-  const Line sizes{1, 10, 100, 0.5, 0.25, 0.001, 3.7};
+  const Line sizes{1, 10, 100, 0.5, 0.25, 0.001, 3.7, 0.3, 5};
   Line log, back;
   DistributionTransform(SizeDistribution::LogUniform, sizes, log);
   EXPECT_EQ(log[0], 0.0);
   EXPECT_EQ(log[1], 1.0);
   EXPECT_EQ(log[2], 2.0);
   EXPECT_EQ(log[3], std::log10(0.5));
-  DistributionBackTransform(SizeDistribution::LogNormal, log, back);
-  // Powers of ten come back exactly, other sizes to the last bit or so.
-  for (size_t i = 0; i < sizes.size(); ++i) {
-    if (i < 3) {
-      EXPECT_EQ(back[i], sizes[i]);
-    }
-    EXPECT_DOUBLE_EQ(back[i], sizes[i]) << i;
-  }
+  // Sizes taken to the log scale come back as they were, those below 1 too (10^log10(0.3) is
+  // 0.29999999999999993, 10^log10(5) is 5.0000000000000009).
+  LogScaleSizes taken;
+  Line sorted = sizes;
+  std::sort(sorted.begin(), sorted.end());
+  taken.Take(sorted);
+  DistributionTransform(SizeDistribution::LogNormal, sorted, log);
+  DistributionBackTransform(SizeDistribution::LogNormal, log, back, &taken);
+  EXPECT_EQ(back, sorted);
+  // Neighbouring sizes whose logs are equal each come back; a line holding some sizes' logs
+  // among other values gets those sizes back and 10^x for the rest.
+  const Line close{9.900000000000004, 9.900000000000006};
+  ASSERT_EQ(std::log10(close[0]), std::log10(close[1]));
+  taken.Take(close);
+  DistributionTransform(SizeDistribution::LogNormal, close, log);
+  DistributionBackTransform(SizeDistribution::LogNormal, log, back, &taken);
+  EXPECT_EQ(back, close);
+  taken.Take(Line{0.3, 2, 700});
+  DistributionBackTransform(SizeDistribution::LogUniform, Line{std::log10(0.3), 0.1, 0.1, std::log10(700.0)}, back,
+                            &taken);
+  EXPECT_EQ(back, (Line{0.3, std::pow(10.0, 0.1), std::pow(10.0, 0.1), 700}));
+  // A drawn line has no sizes beside it: 10^x.
+  DistributionBackTransform(SizeDistribution::LogUniform, Line{0, 1, -1, 0.5}, back);
+  EXPECT_EQ(back, (Line{1, 10, std::pow(10.0, -1.0), std::pow(10.0, 0.5)}));
   // The other laws and "None" leave sizes as they are; a value that is no size maps to 0.
   for (SizeDistribution d : {SizeDistribution::Uniform, SizeDistribution::Normal, SizeDistribution::Histogram}) {
     DistributionTransform(d, sizes, log);
@@ -134,12 +151,31 @@ TEST(SizeOverlapDraws, DataDefinedUniformWalkedByHand) {
   const double u = hand.Real();
   EXPECT_EQ(target, (Line{2, 7, 2 + u * 5}));
   EXPECT_EQ(RandSeed, hand.seed);
-  EXPECT_EQ(s.sims.Parameters().Minimum, 2.0);
-  EXPECT_EQ(s.sims.Parameters().Maximum, 7.0);
+  EXPECT_EQ(s.sims.Parameters().DistributionMinimum, 2.0);
+  EXPECT_EQ(s.sims.Parameters().DistributionMaximum, 7.0);
   // Whole sizes: m + Trunc((M - m + 1) u).
   Sims w(Options(SizeDistribution::Uniform, false, true));
   ASSERT_TRUE(w.Draw(Line{2, 3, 7}, target));
   EXPECT_EQ(target, (Line{2, 7, 2 + std::trunc(6 * hand.Real())}));
+  // With a data minimum below 1 too: 0.4, 2.4, 5.4 give 0.4 + 0 .. 5, the minimum itself
+  // included, each value one draw.
+  {
+    std::map<double, int> seen;
+    Line line(2000);
+    Line source(2000, 2.4);
+    source[0] = 0.4;
+    source[1] = 5.4;
+    RandSeed = 11;
+    hand.seed = 11;
+    ASSERT_TRUE(w.Draw(source, line));
+    for (size_t k = 2; k < line.size(); ++k) {
+      ASSERT_EQ(line[k], 0.4 + std::trunc((5.4 - 0.4 + 1) * hand.Real())) << k;
+      ++seen[line[k]];
+    }
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_GT(seen[0.4], 0);
+    EXPECT_EQ(w.sims.Parameters().DistributionMinimum, 0.4);
+  }
   // Two sizes: both ends, nothing drawn.
   const uint32_t before = RandSeed;
   ASSERT_TRUE(s.Draw(Line{4, 9}, target));
@@ -194,8 +230,8 @@ TEST(SizeOverlapDraws, NormalDeviatesWalkedByHand) {
     while (!(v > 0));
   }
   for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(target[k], expected[k]) << k;
-  EXPECT_EQ(d.sims.Parameters().Mean, 2.0);
-  EXPECT_EQ(d.sims.Parameters().SD, 1.0);
+  EXPECT_EQ(d.sims.Parameters().DistributionMean, 2.0);
+  EXPECT_EQ(d.sims.Parameters().DistributionSD, 1.0);
 }
 
 // Whole normal sizes are Round(N(mean, SD)) drawn again until above 0: centred on the mean
@@ -345,8 +381,8 @@ TEST(SizeOverlapDraws, RedrawsAreBounded) {
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_GT(seen[1.0], 0);
   EXPECT_GT(seen[2.0], 0);
-  EXPECT_EQ(some.sims.Parameters().Minimum, 0.0);
-  EXPECT_EQ(some.sims.Parameters().Maximum, 2.6);
+  EXPECT_EQ(some.sims.Parameters().DistributionMinimum, 0.0);
+  EXPECT_EQ(some.sims.Parameters().DistributionMaximum, 2.6);
 }
 
 }  // namespace
@@ -408,7 +444,8 @@ TEST(SizeOverlapMetric, MetricsOnWorkersAreThoseInTurn) {
         Line target;
         ASSERT_TRUE(sims.Draw(source, target));
         lines.push_back(target);
-        expected.push_back(LineMetric(o, scratch, target));
+        LineSegments(o, scratch, target);
+        expected.push_back(SegmentMetric(o.Metric, scratch.Segments));
       }
       for (int workers : {0, 3}) {
         SCOPED_TRACE(workers);
@@ -422,8 +459,8 @@ TEST(SizeOverlapMetric, MetricsOnWorkersAreThoseInTurn) {
 }
 
 
-// Uniform lines with decimals drawn from their seeds elsewhere are those the random source
-// draws in turn, value for value, and the source is left where the draws would leave it.
+// Uniform lines drawn from their seeds elsewhere, by the same generators, are those the random
+// source draws in turn, value for value, and the source is left where the draws would leave it.
 TEST(SizeOverlapDraws, LinesFromTheirSeedsAreTheDrawnOnes) {
   struct Case {
     SizeDistribution d;
@@ -432,7 +469,8 @@ TEST(SizeOverlapDraws, LinesFromTheirSeedsAreTheDrawnOnes) {
   };
   const Case cases[] = {{SizeDistribution::Uniform, false, false, 1},    {SizeDistribution::Uniform, false, false, 2},
                         {SizeDistribution::Uniform, false, false, 37},   {SizeDistribution::LogUniform, false, true, 5},
-                        {SizeDistribution::Uniform, true, false, 1},     {SizeDistribution::LogUniform, true, false, 20}};
+                        {SizeDistribution::Uniform, true, false, 1},     {SizeDistribution::LogUniform, true, false, 20},
+                        {SizeDistribution::Uniform, false, true, 9},     {SizeDistribution::LogUniform, true, true, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.d) << " user " << c.user << " n " << c.n);
     SizeOverlapOptions o = Options(c.d, c.user, c.integer);
@@ -442,7 +480,7 @@ TEST(SizeOverlapDraws, LinesFromTheirSeedsAreTheDrawnOnes) {
     ASSERT_TRUE(seeded.sims.SeedsLines());
     Line source;
     for (size_t i = 0; i < c.n; ++i) source.push_back(0.3 + static_cast<double>((i * 7) % c.n));
-    seeded.sims.BeginSeededLines(source);
+    seeded.sims.BeginSeededLines(c.n);
     constexpr int kLines = 150;
     std::vector<Line> lines;
     std::vector<uint32_t> seeds;
@@ -456,28 +494,34 @@ TEST(SizeOverlapDraws, LinesFromTheirSeedsAreTheDrawnOnes) {
     RandSeed = 77;
     for (int i = 0; i < kLines; ++i) seeds.push_back(seeded.sims.SkipNumberLine());
     EXPECT_EQ(RandSeed, after);
-    EXPECT_EQ(seeded.sims.Parameters().Minimum, drawn.sims.Parameters().Minimum);
-    EXPECT_EQ(seeded.sims.Parameters().Maximum, drawn.sims.Parameters().Maximum);
     for (int i = 0; i < kLines; ++i) {
-      Line line(c.n);
-      seeded.sims.SeededNumberLine(seeds[static_cast<size_t>(i)], line.data());
+      Line line;
+      uint32_t seed = seeds[static_cast<size_t>(i)];
+      seeded.sims.RandomizeNumberLine(seed, source, line);
       ASSERT_EQ(line, lines[static_cast<size_t>(i)]) << "line " << i;
-      for (size_t k = 0; k < c.n; ++k) ASSERT_EQ(seeded.sims.SeededValue(seeds[static_cast<size_t>(i)], k), line[k]);
+      EXPECT_EQ(seed, i + 1 < kLines ? seeds[static_cast<size_t>(i) + 1] : after);
     }
-    // The metrics of lines handed over as seeds are those of the lines themselves.
+    // The metrics and kept sizes of lines handed over as seeds are those of the lines themselves.
     NumberLineScratch scratch(c.n);
-    std::vector<double> expected;
-    for (Line line : lines) expected.push_back(LineMetric(o, scratch, line));
+    std::vector<double> expected, expectedKept;
+    const size_t kept = c.n / 2;
+    for (Line line : lines) {
+      expectedKept.push_back(line[kept]);
+      LineSegments(o, scratch, line);
+      expected.push_back(SegmentMetric(o.Metric, scratch.Segments));
+    }
     for (int workers : {0, 3}) {
-      std::vector<double> metrics(kLines, -1);
+      std::vector<double> metrics(kLines, -1), keptSizes(kLines, -1);
       NumberLineMetrics run(o, c.n, workers, metrics);
-      for (int i = 0; i < kLines; ++i) run.AddSeeded(i + 1, seeded.sims, seeds[static_cast<size_t>(i)]);
+      run.SeedLines(seeded.sims, source, kept, keptSizes);
+      for (int i = 0; i < kLines; ++i) run.AddSeeded(i + 1, seeds[static_cast<size_t>(i)]);
       run.Finish();
       EXPECT_EQ(metrics, expected) << workers << " workers";
+      EXPECT_EQ(keptSizes, expectedKept) << workers << " workers";
     }
   }
-  // Whole sizes redraw, and the other distributions take a varying number of draws.
-  EXPECT_FALSE(Sims(Options(SizeDistribution::Uniform, false, true)).sims.SeedsLines());
+  // The user's whole uniform sizes redraw, and the other distributions take a varying number
+  // of draws.
   EXPECT_FALSE(Sims(Options(SizeDistribution::Uniform, true, true)).sims.SeedsLines());
   EXPECT_FALSE(Sims(Options(SizeDistribution::Normal)).sims.SeedsLines());
   EXPECT_FALSE(Sims(Options(SizeDistribution::Histogram)).sims.SeedsLines());

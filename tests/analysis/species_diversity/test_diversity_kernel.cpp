@@ -166,7 +166,7 @@ TEST(DiversityDraws, RarefactionLeavesThePoolAndTakesTheWholeSampleAtN) {
   pool.Assign(counts);
   Counts tally(4, 0);
   RandSeed = 99;
-  RarefactionDraw(pool, 10, work, tally);
+  DoRandomDraw(pool, 10, work, tally);
   EXPECT_EQ(tally, counts);
   EXPECT_EQ(pool.Total(), 10);
   for (int32_t s = 0; s < 4; ++s) EXPECT_EQ(pool.Count(s), counts[static_cast<size_t>(s)]);
@@ -174,12 +174,12 @@ TEST(DiversityDraws, RarefactionLeavesThePoolAndTakesTheWholeSampleAtN) {
   for (uint32_t seed = 1; seed < 40; ++seed) {
     Counts one(4, 0);
     RandSeed = seed;
-    RarefactionDraw(pool, 1, work, one);
+    DoRandomDraw(pool, 1, work, one);
     EXPECT_EQ(std::accumulate(one.begin(), one.end(), 0), 1);
     EXPECT_EQ(one[1], 0);
   }
   // More than the pool holds is refused, not walked past the last species.
-  EXPECT_THROW(RarefactionDraw(pool, 11, work, tally), ERangeError);
+  EXPECT_THROW(DoRandomDraw(pool, 11, work, tally), ERangeError);
 }
 
 // Accumulation extends one subsample: richness never falls from one level to the next, and
@@ -187,7 +187,7 @@ TEST(DiversityDraws, RarefactionLeavesThePoolAndTakesTheWholeSampleAtN) {
 TEST(DiversityDraws, AccumulationGrowsToTheWholeSample) {
   const Counts counts = Pseudo(30, 5, 6, true);
   const int32_t N = std::accumulate(counts.begin(), counts.end(), 0);
-  const std::vector<int32_t> levels = DefaultAbundanceLevels(N, 20);
+  const std::vector<int32_t> levels = setDefaultAbundanceLevels(N, 20);
   IndividualPool base, pool;
   base.Assign(counts);
   RandSeed = 3;
@@ -196,18 +196,18 @@ TEST(DiversityDraws, AccumulationGrowsToTheWholeSample) {
     Counts tally(counts.size(), 0);
     int32_t drawn = 0, richness = 0;
     for (int32_t level : levels) {
-      AccumulationDraw(pool, level - drawn, tally);
+      Accumulation_DoRandomDraw(pool, level - drawn, tally);
       drawn = level;
       ASSERT_EQ(std::accumulate(tally.begin(), tally.end(), 0), level);
       const int32_t r = SpeciesRichness(tally);
       ASSERT_GE(r, richness) << "level " << level;
       richness = r;
     }
-    AccumulationDraw(pool, N - drawn, tally);
+    Accumulation_DoRandomDraw(pool, N - drawn, tally);
     EXPECT_EQ(tally, counts);
   }
   Counts tally(counts.size(), 0);
-  EXPECT_THROW(AccumulationDraw(pool, 1, tally), ERangeError);
+  EXPECT_THROW(Accumulation_DoRandomDraw(pool, 1, tally), ERangeError);
 }
 
 // The poll is asked before the first draw and then every kDrawsPerPoll draws; asking takes no
@@ -220,13 +220,13 @@ TEST(DiversityDraws, IndividualDrawsPollOnTheWayAndStopWhenTold) {
   pool.Assign(counts);
   Counts plain(4, 0);
   RandSeed = 21;
-  RarefactionDraw(pool, k, work, plain);
+  DoRandomDraw(pool, k, work, plain);
   const Cardinal after = RandSeed;
 
   int polls = 0;
   Counts polled(4, 0);
   RandSeed = 21;
-  EXPECT_TRUE(RarefactionDraw(pool, k, work, polled, [&] { return ++polls > 99; }));
+  EXPECT_TRUE(DoRandomDraw(pool, k, work, polled, [&] { return ++polls > 99; }));
   EXPECT_EQ(polled, plain);
   EXPECT_EQ(RandSeed, after);
   EXPECT_EQ(polls, (k + kDrawsPerPoll - 1) / kDrawsPerPoll);
@@ -238,8 +238,8 @@ TEST(DiversityDraws, IndividualDrawsPollOnTheWayAndStopWhenTold) {
     auto stopAtThird = [&] { return ++polls == 3; };
     IndividualPool own;
     own.Assign(counts);
-    const bool done = accumulation ? AccumulationDraw(own, k, part, stopAtThird)
-                                   : RarefactionDraw(pool, k, work, part, stopAtThird);
+    const bool done = accumulation ? Accumulation_DoRandomDraw(own, k, part, stopAtThird)
+                                   : DoRandomDraw(pool, k, work, part, stopAtThird);
     EXPECT_FALSE(done);
     EXPECT_EQ(polls, 3);
     EXPECT_EQ(std::accumulate(part.begin(), part.end(), 0), 2 * kDrawsPerPoll);
@@ -258,7 +258,7 @@ TEST(DiversityDraws, SampleDraws) {
   for (uint32_t seed = 1; seed < 20; ++seed) {
     Counts tally(2, 0);
     RandSeed = seed;
-    ASSERT_TRUE(SampleRarefactionDraw(samples, 3, picked, tally));
+    ASSERT_TRUE(DoSampleDrawIndependent(samples, 3, picked, tally));
     EXPECT_EQ(tally, (Counts{11, 102}));
   }
   // With replacement: each draw adds the sample Random(M) names, repeats counting twice.
@@ -276,7 +276,7 @@ TEST(DiversityDraws, SampleDraws) {
     repeated = repeated || *std::max_element(seen, seen + 3) > 1;
     Counts tally(2, 0);
     RandSeed = seed;
-    SampleAccumulationDraw(samples, 3, tally);
+    DoSampleDrawAccumulation(samples, 3, tally);
     EXPECT_EQ(tally, expected);
   }
   EXPECT_TRUE(repeated);
@@ -284,7 +284,7 @@ TEST(DiversityDraws, SampleDraws) {
   // adds nothing.
   Counts tally(2, 0);
   RandSeed = 5;
-  EXPECT_FALSE(SampleRarefactionDraw(samples, 4, picked, tally));
+  EXPECT_FALSE(DoSampleDrawIndependent(samples, 4, picked, tally));
   EXPECT_EQ(tally, (Counts{0, 0}));
   uint32_t replay = 5;
   int found = 0;
@@ -422,17 +422,17 @@ TEST(DiversityDraws, SamplePresenceGivesTheAddedSubsamplesRichness) {
 TEST(DiversityLevels, DefaultLevels) {
   std::vector<int32_t> odd;
   for (int32_t v = 1; v <= 99; v += 2) odd.push_back(v);
-  EXPECT_EQ(DefaultAbundanceLevels(100, 50), odd);
-  EXPECT_EQ(DefaultAbundanceLevels(10, 4), (std::vector<int32_t>{1, 4, 6, 8}));
+  EXPECT_EQ(setDefaultAbundanceLevels(100, 50), odd);
+  EXPECT_EQ(setDefaultAbundanceLevels(10, 4), (std::vector<int32_t>{1, 4, 6, 8}));
   // Three singletons: the fourth level would reach N and is left out; the repeat stays.
-  EXPECT_EQ(DefaultAbundanceLevels(3, 4), (std::vector<int32_t>{1, 2, 2}));
-  EXPECT_TRUE(DefaultAbundanceLevels(5, 0).empty());
+  EXPECT_EQ(setDefaultAbundanceLevels(3, 4), (std::vector<int32_t>{1, 2, 2}));
+  EXPECT_TRUE(setDefaultAbundanceLevels(5, 0).empty());
   // Samples: step (M + 1) / L; a level may equal the number of samples.
-  EXPECT_EQ(DefaultSampleLevels(10, 4), (std::vector<int32_t>{1, 4, 6, 9}));
-  EXPECT_EQ(DefaultSampleLevels(4, 2), (std::vector<int32_t>{1, 4}));
-  EXPECT_TRUE(DefaultSampleLevels(1, 0).empty());
+  EXPECT_EQ(SetDefaultSampleLevels(10, 4), (std::vector<int32_t>{1, 4, 6, 9}));
+  EXPECT_EQ(SetDefaultSampleLevels(4, 2), (std::vector<int32_t>{1, 4}));
+  EXPECT_TRUE(SetDefaultSampleLevels(1, 0).empty());
   for (int32_t M = 2; M <= 100; ++M) {
-    const std::vector<int32_t> levels = DefaultSampleLevels(M, static_cast<int32_t>(std::lround(M * 0.4)));
+    const std::vector<int32_t> levels = SetDefaultSampleLevels(M, static_cast<int32_t>(std::lround(M * 0.4)));
     for (int32_t level : levels) EXPECT_LE(level, M) << M;
   }
 }
@@ -532,9 +532,9 @@ TEST(DiversityDraws, ReplayedSubsamplesAreTheSubsamplesInTurn) {
         int32_t drawn = 0;
         for (size_t l = 0; l < levels.size(); ++l) {
           if (accumulation)
-            AccumulationDraw(work, levels[l] - drawn, tally);
+            Accumulation_DoRandomDraw(work, levels[l] - drawn, tally);
           else
-            RarefactionDraw(pool, levels[l], work, tally);
+            DoRandomDraw(pool, levels[l], work, tally);
           drawn = levels[l];
           expected[l * kIterations + t] = DiversityIndex(static_cast<DiversityIndexKind>(kind), tally, levels[l]);
         }

@@ -103,7 +103,7 @@ TEST_F(DiversityRun, CurvesAgreeWithTheReferenceRun) {
   const GridRows data = Samples({{1, 2, 3, 4, 5, 6}, {9, 0, 4, 1, 1, 12}});
   SetData(data);
   const Counts counts{9, 0, 4, 1, 1, 12};
-  const std::vector<int32_t> levels = DefaultAbundanceLevels(27, 6);  // five species + 1
+  const std::vector<int32_t> levels = setDefaultAbundanceLevels(27, 6);  // five species + 1
   ASSERT_EQ(levels, (std::vector<int32_t>{1, 6, 10, 14, 18, 22}));  // halves to even
   const char* names[] = {"Index = Species Richness", "Index = Hurlberts PIE", "Index = Dominance",
                          "Index = Shannons Diversity"};
@@ -182,7 +182,7 @@ TEST_F(DiversityRun, SameResultsOnOneProcessorAndOnAll) {
     EXPECT_EQ(simulated(), last);
     EXPECT_EQ(RandSeed, after);
     if (k.unit == 0) continue;
-    const std::vector<int32_t> levels = DefaultSampleLevels(20, 8);
+    const std::vector<int32_t> levels = SetDefaultSampleLevels(20, 8);
     const SampleReference ref = ReferenceSamples(columns, levels, k.algorithm, k.index, 1203, 613);
     ASSERT_EQ(curve.size(), levels.size() + 2);
     ASSERT_EQ(drawn.size(), levels.size() + 2);
