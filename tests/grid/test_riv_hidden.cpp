@@ -206,6 +206,18 @@ TEST(RivHidden, FilterLevelsUndoneInReverseGiveTheOrderBack) {
   EXPECT_EQ(grid->NumHiddenRows(), 0);
 }
 
+// A level hidden through the row list and not by a filter still gives the header rows back
+// when it is taken away as the last filter level.
+TEST(RivHidden, ARowListLevelRemovedAsAFilterKeepsTheHeaderRows) {
+  auto grid = MakeGrid(3, 6);
+  FillNamed(*grid);
+  grid->HideRowList({2});
+  EXPECT_TRUE(grid->RemoveLastFilter() == false);
+  EXPECT_EQ(grid->FixedRows(), 1);
+  EXPECT_EQ(grid->RowCount(), 6);
+  EXPECT_EQ(grid->Cells(0, 2), "r2");
+}
+
 TEST(RivHidden, SettingTheRowReportsTheChangeOnce) {
   auto grid = MakeGrid(3, 10);
   std::vector<std::pair<int, int>> updates;

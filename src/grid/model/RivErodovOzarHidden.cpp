@@ -197,6 +197,9 @@ void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
 
 void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
   if (RowList.empty()) return;
+  // The first level keeps the header rows to give back when it goes (a level that hides
+  // every data row lowers them), also when no filter made it.
+  if (FFilterLevel <= 0) FFilterFixedRows = FixedRows();
   std::vector<int> heights = AllRowHeights();
   const int rows = RowCount();
   std::vector<bool> listed(static_cast<size_t>(rows), false);
