@@ -52,10 +52,9 @@ constexpr bool NoHideRowListOfEveryRow = true;
 constexpr bool NoSwapRowsOutOfRange = true;
 constexpr bool NoCsvWithHiddenColumn = true;
 constexpr bool NoHiddenFixedRightColumn = true;
-// Found by this walk and still open (see the seeds in the commit message): a text paste or a
-// text drop and a binary-stream block over a grid with hidden columns write cells outside
-// the block; a drag-move within one grid onto an overlapping place empties dropped cells.
-constexpr bool NoTextExchangeWithHiddenColumn = true;
+// Found by this walk and still open: a binary-stream block read into a grid with hidden
+// columns empties a hidden cell; a drag-move within one grid onto an overlapping place
+// empties dropped cells.
 constexpr bool NoBinaryBlockWithHiddenColumn = true;
 constexpr bool NoOverlappingDragMoveWithinGrid = true;
 // A dragged text with an empty row leaves the target cells of that row as they were.
@@ -574,7 +573,7 @@ class Walk {
       case 25: {  // copy or cut a block to the clipboard and paste it elsewhere
         TGridRect from, to;
         if (!PickBlock(*G, from, to)) return "";
-        const bool fmt = (NoTextExchangeWithHiddenColumn && G->NumHiddenColumns() > 0) || Pick(2) == 0;
+        const bool fmt = Pick(2) == 0;
         const bool cut = Pick(2) == 0;
         name << (cut ? "cut " : "copy ") << Describe(from) << (fmt ? " as cells" : " as text") << ", paste at ("
              << to.Left << "," << to.Top << ")";
@@ -653,8 +652,7 @@ class Walk {
                              landed.Top <= from.Bottom && from.Top <= landed.Bottom;
         if (NoOverlappingDragMoveWithinGrid && move && overlap) move = false;
         if (NoDragMoveFromGridWithHiddenColumn && &source == G.get() && G->NumHiddenColumns() > 0) move = false;
-        const bool fmt = (way == 2 && NoDropIntoReadOnlyGrid) ||
-                         (NoTextExchangeWithHiddenColumn && G->NumHiddenColumns() > 0) || Pick(2) == 0;
+        const bool fmt = (way == 2 && NoDropIntoReadOnlyGrid) || Pick(2) == 0;
         if (fmt && NoBinaryBlockWithHiddenColumn && G->NumHiddenColumns() > 0) return "";
         name << (move ? "drag-move " : "drag-copy ") << Describe(from) << (fmt ? " as cells" : " as text")
              << (way == 0 ? " into the other grid" : way == 1 ? " from the other grid" : "") << " to (" << to.Left
