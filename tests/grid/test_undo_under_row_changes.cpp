@@ -97,6 +97,20 @@ TEST(UndoUnderRowChanges, AStepMadeUnderAFilterFollowsItsRecordOnceTheFilterGoes
   t.ExpectUntouchedBut("r4", "edited", "filter removed");
 }
 
+// A swap with a row outside the grid swaps nothing, and the history keeps its steps where
+// they were.
+TEST(UndoUnderRowChanges, ASwapWithARowOutsideTheGridLeavesRowsAndHistoryAlone) {
+  UndoRows u;
+  u.Edit(2, 3, "edited");
+  u.grid->SwapRows(3, 7);
+  u.grid->SwapRows(99, 3);
+  EXPECT_EQ(u.grid->RowCount(), 7);
+  EXPECT_EQ(u.grid->Cells(0, 3), "r3");
+  EXPECT_EQ(u.grid->Cells(2, 3), "edited");
+  u.undo->Undo();
+  u.ExpectUntouchedBut("", "", "undone after the refused swaps");
+}
+
 TEST(UndoUnderRowChanges, AStepOfARemovedRecordWritesNothing) {
   UndoRows t;
   t.Edit(2, 4, "edited");

@@ -1087,7 +1087,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void CoverLoadedBlock(int ACol, int ARow);
   // c, SpanX real columns; r, SpanY display rows.
   void CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
-  TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState);
+  // Always: written into every cell whatever the editing option and the cells' editability
+  // say (a drop), else as a clipboard paste.
+  TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState, bool Always = false);
   void CopyRectToClipboard(int ALeft, int ATop, int ARight, int ABottom, bool Filter);
   String ClipboardCellText(int ACol, int ARow);
   void WidenSelectionToMerges();
@@ -1574,8 +1576,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void FillCells(bool DoFixed, const std::function<String(int, int)>& Text);
   TGridRect FOldSelection;
   bool FSelHidden = false;
-  // The reader behind both loaders, and the save range as delimited lines.
-  void LoadDelimited(const String& FileName, int MaxRows, bool Append);
+  // The reader behind both loaders, and the save range as delimited lines. ReplaceCells: the
+  // normal cells are emptied once the file has been read, before its cells go in.
+  void LoadDelimited(const String& FileName, int MaxRows, bool Append, bool ReplaceCells = false);
   String DelimitedText();
 
  protected:
@@ -2928,7 +2931,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool StartOleDrag(int ACol, int ARow);
   // The drop arrows (All: also the up arrow and the move button).
   void HideDropArrows(bool All = true);
-  void LoadXLS(const String& Filename, const String& SheetName);
+  // ReplaceCells: the normal cells are emptied once the sheet has been read.
+  void LoadXLS(const String& Filename, const String& SheetName, bool ReplaceCells = false);
   // The cells from the save start on, row by row, as the spreadsheet and document routines
   // write them (every CR taken out), the rows announced to ExportNotification.
   std::vector<std::vector<String>> SheetValues();

@@ -519,7 +519,8 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
 }
 
 void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
-  if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0) return;
+  // A row outside the grid has nothing to swap, and nothing goes into the undo history.
+  if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= RowCount() || ARow2 >= RowCount()) return;
   EndEditBeforeRowsMove(std::min(ARow1, ARow2));
   if (FUndoRedo != nullptr)
     FUndoRedo->RowsSwapped(ToReal(GridIndex::DisplayRow(ARow1)).Value, ToReal(GridIndex::DisplayRow(ARow2)).Value);
