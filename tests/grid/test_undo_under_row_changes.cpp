@@ -309,3 +309,50 @@ TEST(UndoUnderRowChanges, UndoFollowsTheEditedColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A check box toggled and then hidden with its row, by a filter or a contracted node: undo and
+// redo give the box its state back where the row is kept and leave the cell's text alone.
+TEST(UndoUnderRowChanges, ACheckBoxInAHiddenRowGetsItsStateBackNotAText) {
+  struct Case {
+    const char* Name;
+    std::function<void(rivgrid::TGrid&)> Hide;
+  };
+  const Case cases[] = {
+      {"filter",
+       [](rivgrid::TGrid& g) {
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 0;
+         f->Condition = "!r3";
+         g.ApplyFilter();
+       }},
+      {"node",
+       [](rivgrid::TGrid& g) {
+         g.AddNode(2, 3);
+         g.ContractNode(2);
+       }},
+  };
+  for (const Case& c : cases) {
+    UndoRows t;
+    t.grid->AddCheckBox(1, 3, false, false);
+    ASSERT_TRUE(t.grid->ToggleCheckBox(1, 3)) << c.Name;
+    c.Hide(*t.grid);
+    ASSERT_TRUE(t.grid->IsHiddenRow(3)) << c.Name;
+    // Rows are real here: the box's row is hidden.
+    auto state = [&] {
+      bool s = false;
+      EXPECT_TRUE(t.grid->GetCheckBoxState(1, 3, s)) << c.Name;
+      return s;
+    };
+    ASSERT_TRUE(state()) << c.Name;
+    t.undo->Undo();
+    EXPECT_FALSE(state()) << c.Name << ": undo";
+    EXPECT_EQ(t.grid->HiddenRowText(1, 3), "1:3") << c.Name << ": undo";
+    t.undo->Redo();
+    EXPECT_TRUE(state()) << c.Name << ": redo";
+    EXPECT_EQ(t.grid->HiddenRowText(1, 3), "1:3") << c.Name << ": redo";
+  }
+}
+
+}  // namespace

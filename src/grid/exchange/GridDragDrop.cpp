@@ -128,6 +128,7 @@ void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFor
   if (colDrag) {
     const TRect r = g->CellRect(col, row);
     ShowFloating(g->ArwL, false);
+    ShowFloating(g->ArwR, false);
     g->ShowArrow(g->ArwD, r.Left, r.Top - 8);
     g->ShowArrow(g->ArwU, r.Left, r.Bottom);
     return;
@@ -296,7 +297,9 @@ void TGridDropSource::DragDropStopped() {
 // ---- The grid's side --------------------------------------------------------------------
 
 void TRivErodovOzar::HideDropArrows(bool All) {
+  // The side arrow of a right-to-left grid is the right one.
   ShowFloating(ArwL, false);
+  ShowFloating(ArwR, false);
   ShowFloating(ArwD, false);
   if (!All) return;
   ShowFloating(ArwU, false);

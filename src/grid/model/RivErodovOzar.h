@@ -436,7 +436,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void RecalcFooters() { CalcFooter(-1); }
   virtual void ExportNotification(TGridExportState, int) {}
   virtual void ImportNotification(TGridImportState, int) {}
-  long double CellToReal(int ACol, int ARow);
+  // The number a shown cell holds: ACol a display column, ARow a display row.
+  long double CellToReal(GridIndex::DisplayCol ACol, int ARow);
+  long double CellToReal(int ACol, int ARow) { return CellToReal(GridIndex::DisplayCol(ACol), ARow); }
   void ChangeScale(int M, int D) override;
 
   // ---- Settings of the core ----
@@ -528,7 +530,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TBackGroundDisplay BackgroundDisplay = bdTile;
   TColor BackgroundColorTo = clNone;
   bool EnabledRowsInUse = false;
-  bool FloatingFooterVisible = false;
+  // Whether the floating footer shows: its own Visible, the one source every routine reads,
+  // except while a sort has it put aside.
+  bool FloatingFooterVisible() const;
   // The image list image-index cells draw from (not owned; dropped when it is freed).
   TCustomImageList* GridImages() const { return FGridImages; }
   void SetGridImages(TCustomImageList* Value);
@@ -1470,6 +1474,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetUndoneCellText(int ACol, int ARow, const String& Value, bool CheckBox) override;
   String HiddenRowText(int ACol, int ARealRow) const override;
   void SetHiddenRowText(int ACol, int ARealRow, const String& Value) override;
+  void SetUndoneHiddenRowText(int ACol, int ARealRow, const String& Value, bool CheckBox) override;
   void EndEditForUndo() override { HideInplaceEdit(); }
   TCheckBoxClickEvent OnCheckBoxChange;
 
@@ -1507,6 +1512,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCellGraphic* FreshGraphic(int ACol, int ARow, const TObject* AObject, bool& Owned);
   // The graphic of a cell for the check-box operations: through the hidden-row store when
   // rows are hidden (ARow then real), with the cell's text and where to write it.
+  bool FFooterSuspended = false;
   struct TCheckCell {
     TCellGraphic* Graphic = nullptr;
     int Col = 0;
@@ -1860,7 +1866,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The inplace editor's Tab move.
   void TabMove(bool Backward) { TabToNextCell(Backward); }
   int FirstTabColumn();
-  int VisibleFixedRightCols();
+  int VisibleFixedRightCols() const;
   virtual void GotoFirstRow();
 
   // ---- Inplace editor show, hide and done (GridInplaceShowHide.cpp) ----
@@ -2561,6 +2567,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The move button or the picture of the cells, placed at the mouse (screen point P).
   void PlaceMoveWindow(TPoint P);
   void HideMoveArrows();
+  // Shows the arrow with its top-left corner at (X, Y) of the cells' left-to-right layout
+  // (CellRect's), mirrored on a right-to-left grid.
   void ShowArrow(TArrowWindow* Arrow, int X, int Y);
   void SetMoveButtonLook();
   // MoveForm becomes the picture of the cells of ARect, which the mouse passes through.

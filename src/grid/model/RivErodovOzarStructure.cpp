@@ -460,10 +460,9 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
   if (FromIndex != ToIndex) EndEditBeforeRowsMove(std::min(FromIndex, ToIndex));
   // A move the platform refuses (a row outside the grid) or the row-moved handler undoes (onto
   // the fixed footer row) moves no record: the undo steps and the cell controls stay put.
-  const bool moves = FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() &&
-                     ToIndex < RowCount() &&
-                     !(FloatingFooter()->Visible() && FloatingFooter()->FooterStyle() == fsFixedLastRow &&
-                       ToIndex == RowCount() - 1);
+  const bool moves =
+      FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount() &&
+      !(FloatingFooterVisible() && FloatingFooter()->FooterStyle() == fsFixedLastRow && ToIndex == RowCount() - 1);
   if (FUndoRedo != nullptr && moves) {
     if (FGridItems.Count() == 0) {
       FUndoRedo->RowMoved(FromIndex, ToIndex);
