@@ -153,8 +153,10 @@ void TSpeedButton::Paint() {
   TRect r = ClientRect();
   bool down = FState == bsDown || FState == bsExclusive;
   if (FFlat && !down && !FMouseInControl) {
-    Canvas()->Brush()->SetColor(clBtnFace);
-    Canvas()->FillRect(r);
+    if (!Transparent) {
+      Canvas()->Brush()->SetColor(clBtnFace);
+      Canvas()->FillRect(r);
+    }
   } else {
     DrawButtonFace(Canvas(), r, down, FFlat);
   }

@@ -33,6 +33,9 @@ class TSpeedButton : public TGraphicControl {
   int GroupIndex = 0;
   bool AllowAllUp = false;
   TButtonLayout Layout = blGlyphLeft;
+  // A flat button at rest leaves its background to what its parent painted there; otherwise
+  // it fills it. Off here: a button paints its own background unless asked not to.
+  bool Transparent = false;
 
   void WndProc(TMessage& Message) override;
   void Click() override;

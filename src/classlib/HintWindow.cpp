@@ -105,3 +105,23 @@ THintWindow* NewHintWindow(TComponent* AOwner) {
   if (HintClass()) return HintClass()(AOwner);
   return New<THintWindow>(AOwner);
 }
+
+bool AskControlHint(TControl* Control, TPoint CursorPos, THintInfo& Info) {
+  Info.HintStr = Control->Hint;
+  Info.CursorPos = CursorPos;
+  Info.HintPos = Control->ClientToScreen(CursorPos);
+  TMessage m{CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info), 0};
+  // Through the window procedure as any message of the window system, so that a control that
+  // fails to answer shows its error and the program goes on without a hint.
+  if (auto* win = dynamic_cast<TWinControl*>(Control)) {
+    win->MainWndProc(m);
+  } else {
+    try {
+      Control->WndProc(m);
+    } catch (const std::exception& e) {
+      Application->HandleException(Control, e);
+      return false;
+    }
+  }
+  return m.Result == 0 && !Info.HintStr.empty();
+}

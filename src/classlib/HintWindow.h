@@ -39,6 +39,12 @@ struct THintInfo {
   TColor HintColor = clInfoBk;
 };
 
+// The hint machinery's question to a control under a resting mouse (CursorPos, client
+// coordinates): CM_HINTSHOW with Info, whose HintStr starts as the control's Hint and whose
+// HintPos starts at the mouse on the screen. True when the control lets a hint show (the
+// message answered 0) and there is a text to show.
+bool AskControlHint(TControl* Control, TPoint CursorPos, THintInfo& Info);
+
 // Makes the application's hint windows; the default makes a THintWindow.
 using THintWindowClass = std::function<THintWindow*(TComponent* AOwner)>;
 void SetHintWindowClass(THintWindowClass Value);

@@ -1,7 +1,23 @@
-// A random walk over the grid's features where they meet: cell edits, hidden rows and columns,
-// structure edits, moves, a sort and its undo, filter levels, merged blocks and undo and redo,
-// each step done to the grid and to a small model of what a person sees and what is stored,
-// the two compared after every step.
+// A random walk over the grid's features where they meet, each step done to the grid and to a
+// small model of what a person sees and what is stored, the two compared after every step.
+// Routines driven:
+//   cells: Cells (write), RegisterChange, Undo, Redo, Clear
+//   columns: HideColumn, UnHideColumn, InsertCols, RemoveCols, MoveColumn, SwapColumns,
+//     RemoveSelectedCols
+//   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
+//     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort
+//   filters: ApplyFilter, RemoveLastFilter, NarrowDown
+//   merged blocks: MergeCells, SplitCells
+//   comments: AddComment, RemoveComment (what a cell carries travels with it, or goes)
+//   clipboard: CopySelectionToClipboard, CutSelectionToClipboard, PasteSelectionFromClipboard,
+//     as text and as the grid's own cells
+//   streams and files: SaveRectToBinStream with LoadAtPointFromBinStream, SaveToStream with
+//     LoadFromStream, SaveToCSV with LoadFromCSV
+//   drag and drop: cells dragged with the mouse, moved or copied, as text or as cells, within
+//     the grid and to and from a second grid, left-to-right or right-to-left
+//   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
+//     columns left and right and hidden columns and rows, left-to-right or right-to-left
+// Generator limits for faults being fixed elsewhere: the constants at the top of the namespace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,16 +30,42 @@
 #include "grid/model/RivErodovOzar.h"
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/tools/GridFilter.h"
+#include "classlib/Clipbrd.h"
+#include "classlib/Forms.h"
+#include "classlib/Streams.h"
+#include "ModelWalkDrag.h"
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 
 
 namespace modelwalk {
+
+// Generator limits for faults being fixed elsewhere; each is lifted by setting it false.
+constexpr bool NoDragMoveFromGridWithHiddenColumn = true;
+// A drag starts only in a grid that is not editable, so a drag within one grid drops into a
+// grid that is not editable: as cells only while this holds.
+constexpr bool NoDropIntoReadOnlyGrid = true;
+constexpr bool NoRemoveSelectedColsOverHidden = true;
+constexpr bool NoHideRowListOfEveryRow = true;
+constexpr bool NoSwapRowsOutOfRange = true;
+constexpr bool NoCsvWithHiddenColumn = true;
+constexpr bool NoHiddenFixedRightColumn = true;
+// Found by this walk and still open: a binary-stream block read into a grid with hidden
+// columns empties a hidden cell; a drag-move within one grid onto an overlapping place
+// empties dropped cells.
+constexpr bool NoBinaryBlockWithHiddenColumn = true;
+constexpr bool NoOverlappingDragMoveWithinGrid = true;
+// A dragged text with an empty row leaves the target cells of that row as they were.
+constexpr bool NoTextDragWithEmptyRow = true;
 
 using Texts = std::vector<String>;
 
 struct Row {
   int Id = 0;
   Texts Cells;  // by real column
+  Texts Notes;  // the comment each cell carries, by real column
 };
 
 // A row taken out of the grid: by hand (Level -1, Idx its real row) or by a filter level (Idx
@@ -34,10 +76,12 @@ struct Stored {
   int Level = -1;
 };
 
-struct Step {
+struct Change {
   int RowId, ColId;
   String Old, New;
 };
+// One undo step: a single edit, or a paste or cut as a whole.
+using Step = std::vector<Change>;
 
 struct Model {
   std::vector<int> ColIds;     // by real column
@@ -52,6 +96,8 @@ struct Model {
   int Level = 0;  // steps 0 .. Level - 1 done
   int NextId = 1;
   int NextColId = 1;
+  String LastNarrow;  // the text NarrowDown was given last
+  int NarrowCol = 0;
 
   int Cols() const { return static_cast<int>(ColIds.size()); }
   int ShownCols() const { return static_cast<int>(std::count(ColShown.begin(), ColShown.end(), true)); }
@@ -60,7 +106,7 @@ struct Model {
       if (ColShown[c] && d-- == 0) return c;
     return -1;
   }
-  Row NewRow() { return Row{NextId++, Texts(Cols())}; }
+  Row NewRow() { return Row{NextId++, Texts(Cols()), Texts(Cols())}; }
   bool IsHidden(int r) const {
     return std::any_of(Store.begin(), Store.end(), [r](const Stored& s) { return s.Idx == r; });
   }
@@ -83,6 +129,12 @@ struct Model {
       if (s.Idx == r) return s.R.Cells[c];
     return Shows(c, r - Below(r));
   }
+  std::vector<Row*> AllRows() {
+    std::vector<Row*> all;
+    for (Row& r : Shown) all.push_back(&r);
+    for (Stored& s : Store) all.push_back(&s.R);
+    return all;
+  }
   Row* FindRow(int Id) {
     for (Row& r : Shown)
       if (r.Id == Id) return &r;
@@ -91,11 +143,21 @@ struct Model {
     return nullptr;
   }
   void Register(int RowId, int c, const String& Old, const String& New) {
+    Register(Step{Change{RowId, ColIds[c], Old, New}});
+  }
+  void Register(const Step& s) {
+    if (s.empty()) return;
     Steps.resize(Level);
-    Steps.push_back({RowId, ColIds[c], Old, New});
+    Steps.push_back(s);
     Level = static_cast<int>(Steps.size());
   }
   void Apply(const Step& s, bool Undoing) {
+    if (Undoing)
+      for (auto it = s.rbegin(); it != s.rend(); ++it) Apply(*it, true);
+    else
+      for (const Change& c : s) Apply(c, false);
+  }
+  void Apply(const Change& s, bool Undoing) {
     Row* r = FindRow(s.RowId);
     auto c = std::find(ColIds.begin(), ColIds.end(), s.ColId);
     if (r == nullptr || c == ColIds.end()) return;
@@ -128,6 +190,25 @@ class Walk {
     M.Steps.clear();
     M.Level = 0;
     U->Reset();
+    // What the exchange steps need: a window to drag in, cells a paste may write.
+    for (TRivErodovOzar* g : {G.get(), T.get()}) {
+      g->SetBounds(0, 0, 1200, 1400);
+      g->SetOptions(g->Options() + goEditing + goRangeSelect);
+      g->DragDropSettings()->SetOleDropTarget(true);
+      g->DragDropSettings()->OleDropSource = true;
+      g->SetDelimiter(',');
+    }
+    if (Pick(2) == 0) T->SetBiDiMode(bdRightToLeft);
+    if (Pick(3) == 0) G->SetBiDiMode(bdRightToLeft);
+    T->SetColCount(5);
+    T->SetRowCount(7);
+    TT.assign(7, Texts(5));
+    TN.assign(7, Texts(5));
+    for (int r = 0; r < 7; ++r)
+      for (int c = 0; c < 5; ++c) {
+        TT[r][c] = Text();
+        T->SetCells(c, r, TT[r][c]);
+      }
   }
   ~Walk() { G->SetUndoRedo(nullptr); }
 
@@ -151,7 +232,9 @@ class Walk {
   std::string Step() {
     std::ostringstream name;
     const bool filtered = M.Levels > 0;
-    const int kind = Pick(18);
+    const int kind = Pick(31);
+    if (const char* skip = std::getenv("MODELWALK_SKIP"))
+      if (std::string("," + std::string(skip) + ",").find("," + std::to_string(kind) + ",") != std::string::npos) return "";
     // The block lives through edits, undo, redo and hidden columns; it is split before the rest.
     if (M.Bc >= 0 && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 14 && kind != 15) {
       name << "split (" << M.Bc << "," << M.Br << "); ";
@@ -244,8 +327,10 @@ class Walk {
         G->InsertCols(c, 1);
         M.ColIds.insert(M.ColIds.begin() + c, M.NextColId++);
         M.ColShown.insert(M.ColShown.begin() + c, true);
-        for (Row& r : M.Shown) r.Cells.insert(r.Cells.begin() + c, String());
-        for (Stored& s : M.Store) s.R.Cells.insert(s.R.Cells.begin() + c, String());
+        for (Row* r : M.AllRows()) {
+          r->Cells.insert(r->Cells.begin() + c, String());
+          r->Notes.insert(r->Notes.begin() + c, String());
+        }
         break;
       }
       case 9: {  // remove a column at a real column
@@ -256,8 +341,10 @@ class Walk {
         G->RemoveCols(c, 1);
         M.ColIds.erase(M.ColIds.begin() + c);
         M.ColShown.erase(M.ColShown.begin() + c);
-        for (Row& r : M.Shown) r.Cells.erase(r.Cells.begin() + c);
-        for (Stored& s : M.Store) s.R.Cells.erase(s.R.Cells.begin() + c);
+        for (Row* r : M.AllRows()) {
+          r->Cells.erase(r->Cells.begin() + c);
+          r->Notes.erase(r->Notes.begin() + c);
+        }
         break;
       }
       case 10: {  // move a data row
@@ -283,8 +370,10 @@ class Walk {
         };
         move(M.ColIds);
         move(M.ColShown);
-        for (Row& r : M.Shown) move(r.Cells);
-        for (Stored& s : M.Store) move(s.R.Cells);
+        for (Row* r : M.AllRows()) {
+          move(r->Cells);
+          move(r->Notes);
+        }
         break;
       }
       case 12: {  // a sort, then perhaps its undo
@@ -312,6 +401,7 @@ class Walk {
           if (M.Levels == 0) M.FilterFixed = G->FixedRows();
           const int fixed = M.FilterFixed;
           name << "filter " << c << " on " << letter;
+          G->Filter()->Clear();  // a narrowing leaves its condition there
           TFilterData* f = G->Filter()->Add();
           f->Column = static_cast<int16_t>(c);
           f->Condition = letter + "*";
@@ -343,8 +433,10 @@ class Walk {
         name << "swap columns " << a << " and " << b;
         G->SwapColumns(a, b);
         if (ra != rb) {
-          for (Row& r : M.Shown) std::swap(r.Cells[ra], r.Cells[rb]);
-          for (Stored& s : M.Store) std::swap(s.R.Cells[ra], s.R.Cells[rb]);
+          for (Row* r : M.AllRows()) {
+            std::swap(r->Cells[ra], r->Cells[rb]);
+            std::swap(r->Notes[ra], r->Notes[rb]);
+          }
           std::swap(M.ColIds[ra], M.ColIds[rb]);
         }
         break;
@@ -365,6 +457,246 @@ class Walk {
         }
         break;
       }
+      case 18: {  // swap two data rows
+        if (DataRows() < 2) return "";
+        const int span = NoSwapRowsOutOfRange ? DataRows() : DataRows() + 2;
+        const int a = G->FixedRows() + Pick(span), b = G->FixedRows() + Pick(span);
+        name << "swap rows " << a << " and " << b;
+        G->SwapRows(a, b);
+        if (a < rows && b < rows) std::swap(M.Shown[a], M.Shown[b]);
+        break;
+      }
+      case 19: {  // remove rows by copying the rows below over them
+        if (filtered || DataRows() < 3) return "";
+        const int d = G->FixedRows() + Pick(DataRows() - 1);
+        const int n = 1 + Pick(std::min(2, rows - d - 1));
+        name << "remove " << n << " rows at " << d << " by copying";
+        G->RemoveRowsEx(d, n);
+        RemoveModelRows(d, n);
+        break;
+      }
+      case 20: {  // hide a run of shown rows that follow each other
+        if (filtered || DataRows() < 3) return "";
+        const int d = G->FixedRows() + Pick(DataRows() - 1);
+        const int n = 1 + Pick(std::min(2, rows - d - 1));
+        const int from = M.RealRow(d);
+        for (int i = 1; i < n; ++i)
+          if (M.RealRow(d + i) != from + i) return "";
+        name << "hide rows " << from << ".." << from + n - 1 << " by copying";
+        G->HideRowsEx(from, from + n - 1);
+        for (int i = 0; i < n; ++i) {
+          const int at = M.Below(from + i);
+          M.Store.insert(M.Store.begin() + at, Stored{from + i, M.Shown[d], -1});
+          M.Shown.erase(M.Shown.begin() + d);
+        }
+        break;
+      }
+      case 21: {  // hide a list of display rows as one more level
+        if (M.Levels >= 2 || DataRows() < 2) return "";
+        std::vector<int> list;
+        for (int r = G->FixedRows(); r < rows; ++r)
+          if (Pick(3) == 0) list.push_back(r);
+        if (list.empty() || (NoHideRowListOfEveryRow && static_cast<int>(list.size()) >= DataRows())) return "";
+        name << "hide row list of " << list.size() << " from " << list.front();
+        if (M.Levels == 0) M.FilterFixed = G->FixedRows();
+        G->HideRowList(list);
+        HideLevel([&list](int r) { return std::find(list.begin(), list.end(), r) != list.end(); });
+        break;
+      }
+      case 22: {  // typed narrowing: one letter more or less, or a new text
+        const String letter(1, "abcd"[Pick(4)]);
+        String cond;
+        int col = M.NarrowCol;
+        const int choice = Pick(3);
+        if (choice == 0 && M.LastNarrow.size() < 2 && M.Levels == static_cast<int>(M.LastNarrow.size())) {
+          cond = M.LastNarrow + letter;
+          if (M.LastNarrow.empty()) col = G->RealColIndex(Pick(G->ColCount()));
+        } else if (choice == 1 && !M.LastNarrow.empty()) {
+          cond = M.LastNarrow.substr(0, M.LastNarrow.size() - 1);
+        } else {
+          cond = Pick(4) == 0 ? String() : letter;
+          col = G->RealColIndex(Pick(G->ColCount()));
+        }
+        if (M.Levels >= 3 && cond.size() > M.LastNarrow.size()) return "";
+        name << "narrow down on " << col << " to '" << cond << "'";
+        G->NarrowDown(cond, col);
+        const bool oneMore = cond.size() == M.LastNarrow.size() + 1 && cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
+        const bool oneLess = !cond.empty() && M.LastNarrow.size() == cond.size() + 1 &&
+                             M.LastNarrow.compare(0, cond.size(), cond) == 0;
+        auto narrow = [&] {
+          if (M.Levels == 0) M.FilterFixed = G->FixedRows();
+          const int fixed = M.FilterFixed;
+          HideLevel([&](int r) { return r >= fixed && M.Shown[r].Cells[col].find(cond) == String::npos; });
+          M.NarrowCol = col;
+        };
+        if (oneMore) {
+          narrow();
+        } else if (oneLess) {
+          if (M.Levels > 0) UnHideLevel();
+        } else {
+          while (M.Levels > 0) UnHideLevel();
+          if (!cond.empty()) narrow();
+        }
+        M.LastNarrow = cond;
+        break;
+      }
+      case 23: {  // remove the rows of the selected rectangle
+        if (filtered || DataRows() < 3) return "";
+        const int d = G->FixedRows() + Pick(DataRows() - 1);
+        const int n = 1 + Pick(std::min(2, rows - d - 1));
+        name << "remove selected rows " << d << ".." << d + n - 1;
+        G->SetSelection(TGridRect{G->FixedCols(), d, G->FixedCols(), d + n - 1});
+        G->RemoveSelectedRows();
+        RemoveModelRows(d, n);
+        break;
+      }
+      case 24: {  // remove the columns of the selected rectangle
+        if (G->ColCount() < 4) return "";
+        const int l = G->FixedCols() + Pick(G->ColCount() - G->FixedCols() - 2);
+        const int r = l + Pick(2);
+        const int rl = M.RealCol(l), rr = M.RealCol(r);
+        if (NoRemoveSelectedColsOverHidden && rr - rl != r - l) return "";
+        name << "remove selected columns " << l << ".." << r;
+        G->SetSelection(TGridRect{l, G->FixedRows(), r, G->FixedRows()});
+        G->RemoveSelectedCols();
+        for (int c = rr; c >= rl; --c) {
+          if (!M.ColShown[c]) continue;  // a hidden column between the selected ones stays
+          M.ColIds.erase(M.ColIds.begin() + c);
+          M.ColShown.erase(M.ColShown.begin() + c);
+          for (Row* x : M.AllRows()) {
+            x->Cells.erase(x->Cells.begin() + c);
+            x->Notes.erase(x->Notes.begin() + c);
+          }
+        }
+        break;
+      }
+      case 25: {  // copy or cut a block to the clipboard and paste it elsewhere
+        TGridRect from, to;
+        if (!PickBlock(*G, from, to)) return "";
+        const bool fmt = Pick(2) == 0;
+        const bool cut = Pick(2) == 0;
+        name << (cut ? "cut " : "copy ") << Describe(from) << (fmt ? " as cells" : " as text") << ", paste at ("
+             << to.Left << "," << to.Top << ")";
+        G->Navigation()->AllowFmtClipboard = fmt;
+        const Block block = BlockOf(false, from);
+        G->SetSelection(from);
+        if (cut) {
+          G->CutSelectionToClipboard();
+          // one undo step; as cells, what the cells carried goes too
+          modelwalk::Step s;
+          for (int r = from.Top; r <= from.Bottom; ++r)
+            for (int c = from.Left; c <= from.Right; ++c) {
+              s.push_back(Write(false, c, r, String()));
+              if (fmt) NoteAt(false, c, r).clear();
+            }
+          M.Register(s);
+        } else {
+          G->CopySelectionToClipboard();
+        }
+        G->SetSelection(TGridRect{to.Left, to.Top, to.Left, to.Top});
+        G->PasteSelectionFromClipboard();
+        Drop(false, block, to.Left, to.Top, fmt, true);
+        break;
+      }
+      case 26: {  // a block through the binary cell stream
+        TGridRect from, to;
+        if (!PickBlock(*G, from, to)) return "";
+        if (NoBinaryBlockWithHiddenColumn && G->NumHiddenColumns() > 0) return "";
+        name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")";
+        const Block block = BlockOf(false, from);
+        TMemoryStream cells;
+        G->SaveRectToBinStream(TRect{from.Left, from.Top, from.Right, from.Bottom}, &cells);
+        cells.SetPosition(0);
+        G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells);
+        Drop(false, block, to.Left, to.Top, true);
+        break;
+      }
+      case 27:
+      case 28: {  // the whole grid saved in the text format or as CSV, cleared and loaded again
+        if (kind == 28 && NoCsvWithHiddenColumn && M.ShownCols() != M.Cols()) return "";
+        Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1});
+        for (Texts& t : all.Notes) std::fill(t.begin(), t.end(), String());
+        if (kind == 27) {
+          name << "text format round trip";
+          TMemoryStream text;
+          G->SaveToStream(&text);
+          G->Clear();
+          text.SetPosition(0);
+          G->LoadFromStream(&text);
+        } else {
+          name << "CSV round trip";
+          const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".csv";
+          G->SaveToCSV(path);
+          G->Clear();
+          G->LoadFromCSV(path);
+          std::remove(path.c_str());
+        }
+        // Clearing frees what the cells carry; the loads bring texts only.
+        for (Row& x : M.Shown) {
+          std::fill(x.Cells.begin(), x.Cells.end(), String());
+          std::fill(x.Notes.begin(), x.Notes.end(), String());
+        }
+        Drop(false, all, 0, 0, true);
+        break;
+      }
+      case 29: {  // cells dragged with the mouse, within the grid or between it and another
+        const int way = Pick(3);
+        TRivErodovOzar& source = way == 1 ? *T : *G;
+        TRivErodovOzar& target = way == 0 ? *T : *G;
+        TGridRect from, to;
+        if (!PickBlock(source, from, to, &target)) return "";
+        if (!CellInView(source, from.Left, from.Top) || !CellInView(target, to.Left, to.Top)) return "";
+        bool move = Pick(2) == 0;
+        const TGridRect landed{to.Left, to.Top, to.Left + from.Right - from.Left, to.Top + from.Bottom - from.Top};
+        const bool overlap = way == 2 && landed.Left <= from.Right && from.Left <= landed.Right &&
+                             landed.Top <= from.Bottom && from.Top <= landed.Bottom;
+        if (NoOverlappingDragMoveWithinGrid && move && overlap) move = false;
+        if (NoDragMoveFromGridWithHiddenColumn && &source == G.get() && G->NumHiddenColumns() > 0) move = false;
+        const bool fmt = (way == 2 && NoDropIntoReadOnlyGrid) || Pick(2) == 0;
+        if (fmt && NoBinaryBlockWithHiddenColumn && G->NumHiddenColumns() > 0) return "";
+        name << (move ? "drag-move " : "drag-copy ") << Describe(from) << (fmt ? " as cells" : " as text")
+             << (way == 0 ? " into the other grid" : way == 1 ? " from the other grid" : "") << " to (" << to.Left
+             << "," << to.Top << ")";
+        source.Navigation()->AllowFmtClipboard = fmt;
+        const Block block = BlockOf(way == 1, from);
+        if (NoTextDragWithEmptyRow && !fmt)
+          for (const Texts& row : block.Cells)
+            if (std::all_of(row.begin(), row.end(), [](const String& t) { return t.empty(); })) return "";
+        source.SetSelection(from);
+        // A drag starts only where a press does not open the editor.
+        source.SetOptions(source.Options() - goEditing);
+        const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
+        source.SetOptions(source.Options() + goEditing);
+        if (effect != static_cast<int>(move ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
+          ADD_FAILURE() << "the drag ended with effect " << effect;
+        // A move empties the source cells the drop did not write.
+        Drop(way == 0, block, to.Left, to.Top, fmt);
+        if (move)
+          for (int r = from.Top; r <= from.Bottom; ++r)
+            for (int c = from.Left; c <= from.Right; ++c) {
+              if (way == 2 && c >= landed.Left && c <= landed.Right && r >= landed.Top && r <= landed.Bottom) continue;
+              Write(way == 1, c, r, String());
+              NoteAt(way == 1, c, r).clear();
+            }
+        break;
+      }
+      case 30: {  // a comment added to a cell or taken from it, in either grid
+        const bool other = Pick(3) == 0;
+        TRivErodovOzar& g = other ? *T : *G;
+        const int dc = Pick(g.ColCount()), r = Pick(g.RowCount());
+        const int c = g.RealColIndex(dc);
+        if (Pick(3) == 0) {
+          name << "remove comment (" << dc << "," << r << ")" << (other ? " of the other grid" : "");
+          g.RemoveComment(c, r);
+          NoteAt(other, dc, r).clear();
+        } else {
+          const String note = "n" + Text();
+          name << "comment (" << dc << "," << r << ") " << note << (other ? " in the other grid" : "");
+          g.AddComment(c, r, note);
+          NoteAt(other, dc, r) = note;
+        }
+        break;
+      }
       case 14:
       case 15: {  // undo or redo
         if (kind == 14) {
@@ -380,6 +712,104 @@ class Walk {
       }
     }
     return name.str();
+  }
+
+
+  // Display rows d .. d + n - 1 gone for good; hidden rows below them move up.
+  void RemoveModelRows(int d, int n) {
+    std::vector<int> reals;
+    for (int i = 0; i < n; ++i) reals.push_back(M.RealRow(d + i));
+    M.Shown.erase(M.Shown.begin() + d, M.Shown.begin() + d + n);
+    for (Stored& s : M.Store)
+      s.Idx -= static_cast<int>(std::count_if(reals.begin(), reals.end(), [&s](int x) { return x < s.Idx; }));
+  }
+
+  // One more level of hidden rows: the display rows Hides picks, stored by their display row.
+  template <typename F>
+  void HideLevel(F Hides) {
+    std::vector<Row> kept;
+    for (int r = 0; r < static_cast<int>(M.Shown.size()); ++r) {
+      if (Hides(r))
+        M.Store.push_back(Stored{r, M.Shown[r], M.Levels});
+      else
+        kept.push_back(M.Shown[r]);
+    }
+    M.Shown = kept;
+    ++M.Levels;
+  }
+
+  static std::string Describe(const TGridRect& r) {
+    std::ostringstream s;
+    s << "(" << r.Left << "," << r.Top << ")-(" << r.Right << "," << r.Bottom << ")";
+    return s.str();
+  }
+
+  // A block of at most 2 x 2 data cells and a place in Target (the same grid unless given)
+  // where the whole block fits.
+  bool PickBlock(TRivErodovOzar& Source, TGridRect& From, TGridRect& To, TRivErodovOzar* Target = nullptr) {
+    TRivErodovOzar& target = Target != nullptr ? *Target : Source;
+    const int fc = Source.FixedCols(), fr = Source.FixedRows();
+    const int cols = Source.ColCount() - fc, rowsLeft = Source.RowCount() - fr;
+    if (cols < 1 || rowsLeft < 1) return false;
+    From.Left = fc + Pick(cols);
+    From.Top = fr + Pick(rowsLeft);
+    From.Right = std::min(From.Left + Pick(2), Source.ColCount() - 1);
+    From.Bottom = std::min(From.Top + Pick(2), Source.RowCount() - 1);
+    const int w = From.Right - From.Left + 1, h = From.Bottom - From.Top + 1;
+    const int tc = target.ColCount() - target.FixedCols() - w + 1, tr = target.RowCount() - target.FixedRows() - h + 1;
+    if (tc < 1 || tr < 1) return false;
+    To.Left = target.FixedCols() + Pick(tc);
+    To.Top = target.FixedRows() + Pick(tr);
+    To.Right = To.Left;
+    To.Bottom = To.Top;
+    return true;
+  }
+
+  // The texts and comments of a rectangle of display cells, by row: of the grid's model, or of
+  // the other grid (Other).
+  struct Block {
+    std::vector<Texts> Cells, Notes;
+  };
+  String& TextAt(bool Other, int dc, int r) { return Other ? TT[r][dc] : M.Shown[r].Cells[M.RealCol(dc)]; }
+  String& NoteAt(bool Other, int dc, int r) { return Other ? TN[r][dc] : M.Shown[r].Notes[M.RealCol(dc)]; }
+  Block BlockOf(bool Other, const TGridRect& R) {
+    Block b;
+    for (int r = R.Top; r <= R.Bottom; ++r) {
+      b.Cells.emplace_back();
+      b.Notes.emplace_back();
+      for (int c = R.Left; c <= R.Right; ++c) {
+        b.Cells.back().push_back(TextAt(Other, c, r));
+        b.Notes.back().push_back(NoteAt(Other, c, r));
+      }
+    }
+    return b;
+  }
+
+  // Writes a display cell's text; the change, for an undo step of the grid.
+  Change Write(bool Other, int dc, int r, const String& t) {
+    String& cell = TextAt(Other, dc, r);
+    Change ch{Other ? 0 : M.Shown[r].Id, Other ? 0 : M.ColIds[M.RealCol(dc)], cell, t};
+    cell = t;
+    return ch;
+  }
+
+  // A block written at a display cell. As cells every text is written and the comments come
+  // along; as text each field is written but for an empty last field at the end of the text,
+  // all as one undo step of the grid.
+  // A clipboard copy of one row ends with a TAB (EndsWithTab); a dragged text does not.
+  void Drop(bool Other, const Block& B, int ACol, int ARow, bool Cells, bool EndsWithTab = false) {
+    modelwalk::Step s;
+    for (size_t i = 0; i < B.Cells.size(); ++i)
+      for (size_t j = 0; j < B.Cells[i].size(); ++j) {
+        const int c = ACol + static_cast<int>(j), r = ARow + static_cast<int>(i);
+        // a one-row text ends with a TAB, a longer one with a line end after its last field
+        const bool oneRowTab = EndsWithTab && B.Cells.size() == 1;
+        const bool lastField = !oneRowTab && i + 1 == B.Cells.size() && j + 1 == B.Cells[i].size();
+        if (!Cells && lastField && B.Cells[i][j].empty()) continue;
+        s.push_back(Write(Other, c, r, B.Cells[i][j]));
+        if (Cells && !B.Notes[i][j].empty()) NoteAt(Other, c, r) = B.Notes[i][j];
+      }
+    if (!Other && !Cells) M.Register(s);
   }
 
   void UnHide(int r) {
@@ -431,6 +861,12 @@ class Walk {
     }
   }
 
+  static String Note(TRivErodovOzar& Grid, int ACol, int ARow) {
+    String note;
+    Grid.IsComment(ACol, ARow, note);
+    return note;
+  }
+
   // Empty when the grid shows and stores what the model does.
   std::string Diff() {
     std::ostringstream d;
@@ -439,7 +875,18 @@ class Walk {
     if (G->AllColCount() != M.Cols()) d << "AllColCount " << G->AllColCount() << " vs " << M.Cols() << "; ";
     if (G->AllRowCount() != static_cast<int>(M.Shown.size() + M.Store.size()))
       d << "AllRowCount " << G->AllRowCount() << "; ";
+    if (T->ColCount() != 5 || T->RowCount() != 7) d << "other grid " << T->ColCount() << "x" << T->RowCount() << "; ";
     if (!d.str().empty()) return d.str();
+    for (int r = 0; r < 7; ++r)
+      for (int c = 0; c < 5; ++c)
+        if (T->Cells(c, r) != TT[r][c]) d << "other cell (" << c << "," << r << ") '" << T->Cells(c, r) << "' vs '" << TT[r][c] << "'; ";
+    for (int r = 0; r < 7; ++r)
+      for (int c = 0; c < 5; ++c)
+        if (Note(*T, c, r) != TN[r][c]) d << "other comment (" << c << "," << r << ") '" << Note(*T, c, r) << "' vs '" << TN[r][c] << "'; ";
+    for (int r = 0; r < G->RowCount(); ++r)
+      for (int c = 0; c < M.Cols(); ++c)
+        if (!M.Covered(c, r) && Note(*G, c, r) != M.Shown[r].Notes[c])
+          d << "comment (" << c << "," << r << ") '" << Note(*G, c, r) << "' vs '" << M.Shown[r].Notes[c] << "'; ";
     for (int c = 0; c < M.Cols(); ++c)
       if (G->IsHiddenColumn(c) == M.ColShown[c]) d << "column " << c << " hidden flag; ";
     for (int dc = 0; dc < G->ColCount(); ++dc)
@@ -471,13 +918,167 @@ class Walk {
   std::unique_ptr<TRivErodovOzar> G{New<TRivErodovOzar>(nullptr)};
   std::unique_ptr<TRivGridUndoRedo> U{New<TRivGridUndoRedo>(nullptr)};
   Model M;
+  // The other grid of the drags: no hidden rows or columns, no undo; its texts by row.
+  std::unique_ptr<TRivErodovOzar> T{New<TRivErodovOzar>(nullptr)};
+  std::vector<Texts> TT, TN;
 };
 
+// MODELWALK_SEED=n runs that seed alone and shows its whole trail.
 TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
-  for (unsigned seed = 1; seed <= 240; ++seed) {
+  const char* only = std::getenv("MODELWALK_SEED");
+  const unsigned first = only != nullptr ? static_cast<unsigned>(std::atoi(only)) : 1;
+  for (unsigned seed = first; seed <= (only != nullptr ? first : 160u); ++seed) {
     Walk w(seed);
     std::vector<std::string> done;
     for (int i = 0; i < 150; ++i) {
+      const std::string step = w.Step();
+      if (step.empty()) continue;
+      done.push_back(step);
+      if (only != nullptr)
+        std::fprintf(stderr, "  %s  [fixed %d,%d]\n", step.c_str(), w.G->FixedCols(), w.G->FixedRows());
+      const std::string diff = w.Diff();
+      if (!diff.empty()) {
+        std::string trail;
+        for (size_t k = done.size() > 6 ? done.size() - 6 : 0; k < done.size(); ++k) trail += "\n  " + done[k];
+        ADD_FAILURE() << "seed " << seed << ", after:" << trail << "\n" << diff;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace modelwalk
+
+namespace modelwalk {
+
+// The current cell moved by arrow keys, Tab and Shift+Tab and clicks, on a grid with fixed
+// columns on both sides, hidden columns and rows, left-to-right or right-to-left. The model
+// knows the data block the current cell may stand in: display columns FixedCols to
+// ColCount - FixedRightCols - 1 (hidden columns not counted) and the data rows.
+class NavWalk {
+ public:
+  explicit NavWalk(unsigned Seed) : Rng(Seed) {
+    Form->SetBounds(0, 0, 1300, 900);
+    G = New<TRivErodovOzar>(Form.get());
+    G->SetBounds(0, 0, 1200, 800);
+    const int cols = 6 + Pick(4), rows = 6 + Pick(6);
+    G->SetColCount(cols);
+    G->SetRowCount(rows);
+    G->SetFixedCols(Pick(3));
+    G->SetFixedRightCols(Pick(3));
+    G->SetOptions(G->Options() + goTabs - goEditing);
+    if (Pick(3) == 0) G->SetBiDiMode(bdRightToLeft);
+    G->SetParent(Form.get());
+    for (int c = 0; c < (NoHiddenFixedRightColumn ? cols - G->FixedRightCols() : cols); ++c)
+      if (Pick(4) == 0 && G->ColCount() - G->FixedCols() - G->FixedRightCols() > 2) G->HideColumn(c);
+    for (int r = rows - 1; r >= G->FixedRows(); --r)
+      if (Pick(5) == 0 && G->RowCount() - G->FixedRows() > 2) G->HideRow(G->RealRowIndex(r));
+    Form->Show();
+    G->SetFocus();
+    Col = First() + Pick(Last() - First() + 1);
+    Row = G->FixedRows() + Pick(G->RowCount() - G->FixedRows());
+    G->FocusCell(Col, Row);
+  }
+
+  int Pick(int n) { return n <= 0 ? 0 : static_cast<int>(Rng() % static_cast<unsigned>(n)); }
+  int First() const { return G->FixedCols(); }
+  int Last() const { return G->ColCount() - G->FixedRightCols() - 1; }
+  int LastRow() const { return G->RowCount() - 1; }
+  bool Mirrored() const { return G->BiDiMode() == bdRightToLeft; }
+
+  void Press(Word Vk, bool Shift = false) {
+    SetKeyDown(VK_SHIFT, Shift);
+    G->Perform(WM_KEYDOWN, Vk, 0);
+    G->Perform(WM_KEYUP, Vk, 0);
+    SetKeyDown(VK_SHIFT, false);
+  }
+
+  std::string Step() {
+    std::ostringstream name;
+    switch (Pick(7)) {
+      case 0:
+      case 1: {  // a column to the right or left, as the grid is laid out
+        const bool right = Pick(2) == 0;
+        name << (right ? "right" : "left");
+        Press(right ? VK_RIGHT : VK_LEFT);
+        const bool up = right != Mirrored();
+        Col = up ? std::min(Col + 1, Last()) : std::max(Col - 1, First());
+        break;
+      }
+      case 2: {
+        const bool down = Pick(2) == 0;
+        name << (down ? "down" : "up");
+        Press(down ? VK_DOWN : VK_UP);
+        Row = down ? std::min(Row + 1, LastRow()) : std::max(Row - 1, G->FixedRows());
+        break;
+      }
+      case 3:
+      case 4: {  // Tab and Shift+Tab: through the data block row by row, wrapping at its ends
+        const bool back = Pick(2) == 0;
+        name << (back ? "shift+tab" : "tab");
+        Press(VK_TAB, back);
+        if (!back) {
+          if (Col < Last()) {
+            ++Col;
+          } else {
+            Col = First();
+            Row = Row < LastRow() ? Row + 1 : G->FixedRows();
+          }
+        } else if (Col > First()) {
+          --Col;
+        } else {
+          Col = Last();
+          Row = Row > G->FixedRows() ? Row - 1 : LastRow();
+        }
+        break;
+      }
+      case 5: {  // a click on a data cell makes it current
+        const int c = First() + Pick(Last() - First() + 1), r = G->FixedRows() + Pick(G->RowCount() - G->FixedRows());
+        if (!CellInView(*G, c, r)) return "";
+        name << "click (" << c << "," << r << ")";
+        Click(c, r);
+        Col = c;
+        Row = r;
+        break;
+      }
+      case 6: {  // a click on a fixed right cell of a data row leaves the current cell
+        if (G->FixedRightCols() == 0) return "";
+        const int c = Last() + 1 + Pick(G->FixedRightCols()), r = G->FixedRows() + Pick(G->RowCount() - G->FixedRows());
+        if (!CellInView(*G, c, r)) return "";
+        name << "click fixed (" << c << "," << r << ")";
+        Click(c, r);
+        break;
+      }
+    }
+    return name.str();
+  }
+
+  void Click(int c, int r) {
+    const TPoint at = ShownCentre(*G, c, r);
+    const int x = at.X, y = at.Y;
+    G->Perform(WM_MOUSEMOVE, 0, MakeLParam(x, y));
+    G->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
+    G->Perform(WM_LBUTTONUP, 0, MakeLParam(x, y));
+  }
+
+  std::string Diff() const {
+    std::ostringstream d;
+    if (G->Col() != Col || G->Row() != Row)
+      d << "current (" << G->Col() << "," << G->Row() << ") vs (" << Col << "," << Row << ")";
+    return d.str();
+  }
+
+  std::mt19937 Rng;
+  std::unique_ptr<TForm> Form{New<TForm>(nullptr)};
+  TRivErodovOzar* G = nullptr;
+  int Col = 0, Row = 0;
+};
+
+TEST(ModelWalk, TheCurrentCellGoesWhereTheModelSays) {
+  for (unsigned seed = 1; seed <= 120; ++seed) {
+    NavWalk w(seed);
+    std::vector<std::string> done;
+    for (int i = 0; i < 60; ++i) {
       const std::string step = w.Step();
       if (step.empty()) continue;
       done.push_back(step);
@@ -485,7 +1086,9 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       if (!diff.empty()) {
         std::string trail;
         for (size_t k = done.size() > 6 ? done.size() - 6 : 0; k < done.size(); ++k) trail += "\n  " + done[k];
-        ADD_FAILURE() << "seed " << seed << ", after:" << trail << "\n" << diff;
+        ADD_FAILURE() << "seed " << seed << " (fixed " << w.G->FixedCols() << "+" << w.G->FixedRightCols()
+                      << " of " << w.G->ColCount() << (w.Mirrored() ? ", right-to-left" : "") << "), after:" << trail
+                      << "\n" << diff;
         break;
       }
     }

@@ -294,7 +294,7 @@ TEST_F(Delimited, SaveRangeNotificationsAndCellHooks) {
 // other, and no row is kept for the footer.
 TEST_F(Delimited, UnderAPreviewFooterTheLastRowIsData) {
   grid->FloatingFooter()->SetFooterStyle(fsColumnPreview);
-  grid->FloatingFooterVisible = true;
+  grid->FloatingFooter()->SetVisible(true);
   Fill(2, 3, {{"h1", "h2"}, {"a", "b"}, {"c", "d"}});
   Write("p,q\n");
   grid->FDelimiter = ',';
@@ -316,7 +316,7 @@ TEST_F(Delimited, InsertAndAppend) {
   EXPECT_EQ(Row(2), (Texts{"c", "d", "e"}));
 
   // A floating footer row stays the last row.
-  grid->FloatingFooterVisible = true;
+  grid->FloatingFooter()->SetVisible(true);
   Fill(2, 3, {{"h1", "h2"}, {"a", "b"}, {"sum", "9"}});
   Write("p,q\nr,s\n");
   grid->InsertFromCSV(path, 0);
@@ -330,7 +330,9 @@ TEST_F(Delimited, InsertAndAppend) {
   EXPECT_EQ(Row(1), (Texts{"2", "y"}));
   EXPECT_EQ(Row(2), (Texts{"", ""}));
   // A preview footer shows the current row: the last row holds data and the rows read follow it.
+  // (The footer row is given up when Visible is written again under the new style.)
   grid->FloatingFooter()->SetFooterStyle(fsColumnPreview);
+  grid->FloatingFooter()->SetVisible(true);
   Fill(2, 3, {{"h1", "h2"}, {"a", "b"}, {"c", "d"}});
   Write("p,q\n");
   grid->InsertFromCSV(path, 0);
@@ -340,7 +342,7 @@ TEST_F(Delimited, InsertAndAppend) {
   Load("1,x\n", ',');
   EXPECT_EQ(grid->RowCount(), 1);
   grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
-  grid->FloatingFooterVisible = false;
+  grid->FloatingFooter()->SetVisible(false);
 
   Fill(2, 1, {{"x", "y"}});
   Write("old line\nsecond");

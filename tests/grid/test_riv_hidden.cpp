@@ -206,6 +206,34 @@ TEST(RivHidden, FilterLevelsUndoneInReverseGiveTheOrderBack) {
   EXPECT_EQ(grid->NumHiddenRows(), 0);
 }
 
+// A level hidden through the row list and not by a filter still gives the header rows back
+// when it is taken away as the last filter level.
+TEST(RivHidden, ARowListLevelRemovedAsAFilterKeepsTheHeaderRows) {
+  auto grid = MakeGrid(3, 6);
+  FillNamed(*grid);
+  grid->HideRowList({2});
+  EXPECT_TRUE(grid->RemoveLastFilter() == false);
+  EXPECT_EQ(grid->FixedRows(), 1);
+  EXPECT_EQ(grid->RowCount(), 6);
+  EXPECT_EQ(grid->Cells(0, 2), "r2");
+}
+
+// One row always stays on screen, as with HideRows: a list of every row leaves its last row
+// shown, and undoing the level gives back exactly the rows there were.
+TEST(RivHidden, AListOfEveryRowLeavesTheLastOneShown) {
+  auto grid = MakeGrid(2, 4);
+  FillNamed(*grid);
+  grid->HideRowList({0, 1, 2, 3});
+  EXPECT_EQ(grid->RowCount(), 1);
+  EXPECT_EQ(grid->NumHiddenRows(), 3);
+  EXPECT_EQ(grid->AllRowCount(), 4);
+  EXPECT_EQ(grid->Cells(0, 0), "r3");
+  grid->UnHideRowList();
+  grid->SetFilterLevel(grid->FilterLevel() - 1);
+  EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 3}));
+  EXPECT_EQ(grid->NumHiddenRows(), 0);
+}
+
 TEST(RivHidden, SettingTheRowReportsTheChangeOnce) {
   auto grid = MakeGrid(3, 10);
   std::vector<std::pair<int, int>> updates;

@@ -181,6 +181,16 @@ TEST(RivHooks, CellToRealNamesThePositionAndTheCell) {
   ResetFormatSettings();
 }
 
+// The column is a shown one: a hidden column before it does not count.
+TEST(RivHooks, CellToRealReadsADisplayColumn) {
+  auto grid = MakeGrid(4, 3);
+  grid->SetCells(1, 1, "5");
+  grid->SetCells(2, 1, "7");
+  grid->HideColumn(1);
+  EXPECT_EQ(grid->CellToReal(1, 1), 7);
+  EXPECT_EQ(grid->CellToReal(GridIndex::DisplayCol(1), 1), 7);
+}
+
 TEST(RivHooks, ScalingResizesTheExtraFonts) {
   auto grid = MakeGrid();
   grid->FixedFont()->SetSize(8);

@@ -192,6 +192,30 @@ TEST(RoutinesOverHidden, StructureEditsChangeTheShownCellsAsATableOfThem) {
   }
 }
 
+// The selected rectangle is in shown columns and rows: a hidden column or row lying between
+// two selected ones is not selected and stays.
+TEST(RoutinesOverHidden, RemovingTheSelectionTakesOnlyTheSelectedShownColumnsAndRows) {
+  auto grid = NamedGrid(6, 3);
+  grid->HideColumn(2);
+  grid->SetSelection(TGridRect{1, 1, 2, 2});  // real columns 1 and 3
+  grid->RemoveSelectedCols();
+  EXPECT_EQ(grid->AllColCount(), 4);
+  EXPECT_EQ(ShownRow(*grid, 0), "[0:0][4:0][5:0]");
+  grid->UnHideColumnsAll();
+  EXPECT_EQ(ShownRow(*grid, 0), "[0:0][2:0][4:0][5:0]");
+
+  grid = NamedGrid(2, 7);
+  grid->HideRow(3);
+  grid->SetSelection(TGridRect{1, 2, 1, 3});  // real rows 2 and 4
+  grid->RemoveSelectedRows();
+  EXPECT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(grid->NumHiddenRows(), 1);
+  grid->UnHideRowsAll();
+  std::vector<String> rows;
+  for (int r = 0; r < grid->RowCount(); ++r) rows.push_back(grid->Cells(1, r));
+  EXPECT_EQ(rows, (std::vector<String>{"1:0", "1:1", "1:3", "1:5", "1:6"}));
+}
+
 // Comments, markers and check boxes put on the shown cells are found again on the same cells
 // once every row and column is shown.
 TEST(RoutinesOverHidden, PerCellStoresStayWithTheirCellsWhenRowsAndColumnsAreShown) {

@@ -314,6 +314,38 @@ TEST_F(SpinFixture, LeavingPutsAValueTypedOutsideTheRangeBackIntoIt) {
   EXPECT_EQ(spin->Text(), "50");
 }
 
+// Transparent spin buttons stand on the edit's colour and, flat and at rest, leave what lies
+// under them; opaque ones paint their background in the button face.
+TEST_F(SpinFixture, SpinTransparentLeavesTheButtonsBackgroundToTheEdit) {
+  const TColor editColour = 0x00FFFF;
+  spin->SetColor(editColour);
+  spin->SetSpinFlat(true);
+  auto count = [](TBitmap& B, TColor Colour) {
+    int n = 0;
+    for (int y = 0; y < B.Height(); ++y)
+      for (int x = 0; x < B.Width(); ++x) n += B.Canvas()->Pixel(x, y) == Colour ? 1 : 0;
+    return n;
+  };
+  for (const bool transparent : {false, true}) {
+    spin->SetSpinTransparent(transparent);
+    TZirSpinButton* button = spin->Button();
+    TBitmap face(button->Width(), button->Height());
+    button->PaintTo(face.Canvas());
+    TRivTimerSpeedButton* up = button->UpButton();
+    TBitmap under(up->Width(), up->Height());
+    under.Canvas()->Brush()->SetColor(clRed);
+    under.Canvas()->FillRect(Rect(0, 0, up->Width(), up->Height()));
+    up->PaintTo(under.Canvas());
+    if (transparent) {
+      EXPECT_GT(count(face, editColour), 0) << "the edit's colour behind the buttons";
+      EXPECT_GT(count(under, clRed), up->Width() * up->Height() / 2) << "what lay under the button stays";
+    } else {
+      EXPECT_EQ(count(face, editColour), 0);
+      EXPECT_EQ(count(under, clRed), 0) << "an opaque button paints its whole background";
+    }
+  }
+}
+
 TEST_F(SpinFixture, SpinButtonsClickAndRepeatWhileHeld) {
   TManualClock clock;
   SetClockSource(&clock);

@@ -97,6 +97,20 @@ TEST(UndoUnderRowChanges, AStepMadeUnderAFilterFollowsItsRecordOnceTheFilterGoes
   t.ExpectUntouchedBut("r4", "edited", "filter removed");
 }
 
+// A swap with a row outside the grid swaps nothing, and the history keeps its steps where
+// they were.
+TEST(UndoUnderRowChanges, ASwapWithARowOutsideTheGridLeavesRowsAndHistoryAlone) {
+  UndoRows u;
+  u.Edit(2, 3, "edited");
+  u.grid->SwapRows(3, 7);
+  u.grid->SwapRows(99, 3);
+  EXPECT_EQ(u.grid->RowCount(), 7);
+  EXPECT_EQ(u.grid->Cells(0, 3), "r3");
+  EXPECT_EQ(u.grid->Cells(2, 3), "edited");
+  u.undo->Undo();
+  u.ExpectUntouchedBut("", "", "undone after the refused swaps");
+}
+
 TEST(UndoUnderRowChanges, AStepOfARemovedRecordWritesNothing) {
   UndoRows t;
   t.Edit(2, 4, "edited");
@@ -291,6 +305,53 @@ TEST(UndoUnderRowChanges, UndoFollowsTheEditedColumn) {
     }
     EXPECT_EQ(edited, 1) << c.Name;
     grid->SetUndoRedo(nullptr);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A check box toggled and then hidden with its row, by a filter or a contracted node: undo and
+// redo give the box its state back where the row is kept and leave the cell's text alone.
+TEST(UndoUnderRowChanges, ACheckBoxInAHiddenRowGetsItsStateBackNotAText) {
+  struct Case {
+    const char* Name;
+    std::function<void(rivgrid::TGrid&)> Hide;
+  };
+  const Case cases[] = {
+      {"filter",
+       [](rivgrid::TGrid& g) {
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 0;
+         f->Condition = "!r3";
+         g.ApplyFilter();
+       }},
+      {"node",
+       [](rivgrid::TGrid& g) {
+         g.AddNode(2, 3);
+         g.ContractNode(2);
+       }},
+  };
+  for (const Case& c : cases) {
+    UndoRows t;
+    t.grid->AddCheckBox(1, 3, false, false);
+    ASSERT_TRUE(t.grid->ToggleCheckBox(1, 3)) << c.Name;
+    c.Hide(*t.grid);
+    ASSERT_TRUE(t.grid->IsHiddenRow(3)) << c.Name;
+    // Rows are real here: the box's row is hidden.
+    auto state = [&] {
+      bool s = false;
+      EXPECT_TRUE(t.grid->GetCheckBoxState(1, 3, s)) << c.Name;
+      return s;
+    };
+    ASSERT_TRUE(state()) << c.Name;
+    t.undo->Undo();
+    EXPECT_FALSE(state()) << c.Name << ": undo";
+    EXPECT_EQ(t.grid->HiddenRowText(1, 3), "1:3") << c.Name << ": undo";
+    t.undo->Redo();
+    EXPECT_TRUE(state()) << c.Name << ": redo";
+    EXPECT_EQ(t.grid->HiddenRowText(1, 3), "1:3") << c.Name << ": redo";
   }
 }
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "classlib/Controls.h"
 #include "classlib/Forms.h"
 #include "classlib/GraphicsObjects.h"
+#include "classlib/HintWindow.h"
 #include "classlib/Menus.h"
 #include "classlib/WinApi.h"
 #include "classlib/qt/DragDrop.h"
@@ -151,6 +153,11 @@ class PaintedView : public QWidget {
     e->setAccepted(handled);
   }
   bool event(QEvent* e) override {
+    // The mouse has rested: a control that shows hints is asked for the hint of the point.
+    if (e->type() == QEvent::ToolTip && control_->ShowHint) {
+      ShowHintAt(static_cast<QHelpEvent*>(e));
+      return true;
+    }
     if (e->type() == QEvent::ShortcutOverride) {
       if (auto* win = dynamic_cast<TWinControl*>(control_);
           win != nullptr && Views::DialogCharOverride(win, static_cast<QKeyEvent*>(e))) {
@@ -195,6 +202,15 @@ class PaintedView : public QWidget {
   }
 
  private:
+  void ShowHintAt(QHelpEvent* e) {
+    const int edge = control_->ClientEdgeWidth();
+    const QPoint p = e->pos() - QPoint(edge, edge);
+    THintInfo info;
+    if (AskControlHint(control_, TPoint{p.x(), p.y()}, info))
+      QToolTip::showText(QPoint(info.HintPos.X, info.HintPos.Y), QString::fromStdString(info.HintStr), this);
+    else
+      QToolTip::hideText();
+  }
   void DeliverKeyEvent(QKeyEvent* e, bool down) {
     if (auto* win = dynamic_cast<TWinControl*>(control_)) Views::DeliverKeyEvent(win, e, down);
   }

@@ -178,6 +178,11 @@ class TBaseGrid : public TObjStringGrid {
   // The text of a cell of a row taken out of the store (ARow a real row), for undo and redo.
   virtual String HiddenRowText(int, int) const { return String(); }
   virtual void SetHiddenRowText(int, int, const String&) {}
+  // Undo and redo in a row taken out of the store (ARealRow a real row): the text, or the
+  // state of a toggled check box, as SetUndoneCellText does for a shown row.
+  virtual void SetUndoneHiddenRowText(int ACol, int ARealRow, const String& Value, bool) {
+    SetHiddenRowText(ACol, ARealRow, Value);
+  }
   // Undo and redo end an edit still open first.
   virtual void EndEditForUndo() {}
   // Makes a block of SpanX columns by SpanY rows with its base at (c, r), and undoes it: c real

@@ -68,7 +68,7 @@ void TRivGridUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing) {
   const bool shown = row >= 0 && row < FGrid->RowCount() && FGrid->RealRowIndex(row) == Item->Row;
   if (!shown) {
     if (event) event(this, FGrid, Item->Col, row, FGrid->HiddenRowText(Item->Col, Item->Row), text);
-    FGrid->SetHiddenRowText(Item->Col, Item->Row, text);
+    FGrid->SetUndoneHiddenRowText(Item->Col, Item->Row, text, Item->CheckBox);
     return;
   }
   if (event) event(this, FGrid, Item->Col, row, FGrid->Cells(Item->Col, row), text);

@@ -142,8 +142,15 @@ void TRivTimerSpeedButton::Paint() {
   static const int parts[] = {SPNP_DOWNHORZ, SPNP_UPHORZ, SPNP_UP, SPNP_DOWN};  // bdLeft, bdRight, bdUp, bdDown
   const int state = down ? 3 : FHasMouse ? 2 : 1;
   // The themed part draws its own arrow.
+  // An opaque button paints its background first; a transparent flat one at rest shows its
+  // parent's through, with only its arrow drawn.
+  if (!Transparent) {
+    c->Brush()->SetColor(clBtnFace);
+    c->FillRect(r);
+  }
   const bool themed = IsWinXP && DrawThemePart(nullptr, c, "spin", parts[ButtonDirection], state, r);
-  if (!themed) DrawButtonFace(c, r, down, Flat());
+  const bool bare = Transparent && Flat() && !down && !FHasMouse;
+  if (!themed && !bare) DrawButtonFace(c, r, down, Flat());
   if (!themed && (ButtonDirection == bdLeft || ButtonDirection == bdRight)) {
     // The classic scroll arrows, pointing left or right.
     int cx = r.Left + r.Width() / 2 + (down ? 1 : 0);
@@ -328,8 +335,18 @@ void TZirSpinButton::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TZirSpinButton::Paint() {
-  Canvas()->Brush()->SetColor(clBtnFace);
+  // Transparent buttons stand on the colour of the edit that holds them.
+  Canvas()->Brush()->SetColor(FTransparent && Parent() != nullptr ? Parent()->Color() : clBtnFace);
   Canvas()->FillRect(ClientRect());
+}
+
+void TZirSpinButton::SetTransparent(bool Value) {
+  FTransparent = Value;
+  FUpButton->Transparent = Value;
+  FDownButton->Transparent = Value;
+  Invalidate();
+  FUpButton->Invalidate();
+  FDownButton->Invalidate();
 }
 
 // ---- TZirSpinEdit ----
@@ -456,7 +473,7 @@ void TZirSpinEdit::SetSpinFlat(bool Value) {
 void TZirSpinEdit::SetSpinTransparent(bool Value) {
   FSpinTransparent = Value;
   SetBounds(Left(), Top(), Width(), Height());
-  FButton->Invalidate();
+  FButton->SetTransparent(Value);
 }
 
 void TZirSpinEdit::SetIsWinXP(bool Value) {

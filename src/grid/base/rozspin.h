@@ -63,6 +63,9 @@ class TZirSpinButton : public TCustomControl {
   void SetIsWinXP(bool Value);
   // Both buttons' flat look.
   void SetFlat(bool Value);
+  // Both buttons leave their background to this control, which stands on its parent's colour.
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
   TNotifyEvent OnUpClick;
   TNotifyEvent OnDownClick;
 
@@ -92,6 +95,7 @@ class TZirSpinButton : public TCustomControl {
   TWinControl* FFocusControl = nullptr;
   TSpinDirection FDirection = spVertical;
   bool FIsWinXP = false;
+  bool FTransparent = false;
 };
 
 class TZirSpinEdit : public TCustomMaskEdit {

@@ -10,10 +10,15 @@
 
 int TRivErodovOzar::FirstDataCol() { return FixedCols() == 0 && HasNodes() ? 1 : FixedCols(); }
 
+// Asked also while the grid is being made, before its footer exists.
+bool TRivErodovOzar::FloatingFooterVisible() const {
+  return FFloatingFooter != nullptr && FFloatingFooter->Visible() && !FFooterSuspended;
+}
+
 // Only the fixed-last-row footer takes a row of the grid; the preview styles show the current
 // row's values in their panel and leave every row to the data.
 bool TRivErodovOzar::FooterRowShown() const {
-  return FloatingFooterVisible && FFloatingFooter->FooterStyle() == fsFixedLastRow;
+  return FloatingFooterVisible() && FFloatingFooter->FooterStyle() == fsFixedLastRow;
 }
 
 bool TRivErodovOzar::IsLastDataRow() {
@@ -92,7 +97,7 @@ void TRivErodovOzar::AdvanceEdit(int ACol, int ARow, bool ShowEditor, bool Recur
         ACol = FirstDataCol();
       }
     } else if (Forward) {
-      const int lastDataCol = ColCount() - 1 - FFixedRightCols;
+      const int lastDataCol = ColCount() - 1 - VisibleFixedRightCols();
       if (ARow != lastDataRow) {
         ++ARow;
       } else if (ACol != lastDataCol) {
@@ -105,7 +110,7 @@ void TRivErodovOzar::AdvanceEdit(int ACol, int ARow, bool ShowEditor, bool Recur
         appended = true;
         ACol += span.X + 1;
         ARow = FixedRows();
-        if (OnAutoInsertCol) OnAutoInsertCol(this, ColCount() - 1 - FFixedRightCols);
+        if (OnAutoInsertCol) OnAutoInsertCol(this, ColCount() - 1 - VisibleFixedRightCols());
         Invalidate();
       } else {
         ARow = FixedRows();
@@ -117,13 +122,13 @@ void TRivErodovOzar::AdvanceEdit(int ACol, int ARow, bool ShowEditor, bool Recur
         --ACol;
       } else {
         ARow = ARow > FixedRows() ? ARow - 1 : lastDataRow;
-        ACol = ColCount() - FFixedRightCols - 1;
+        ACol = ColCount() - VisibleFixedRightCols() - 1;
       }
     } else {
       if (ARow > FixedRows()) {
         --ARow;
       } else {
-        ACol = ACol > FirstDataCol() ? ACol - 1 : ColCount() - FFixedRightCols - 1;
+        ACol = ACol > FirstDataCol() ? ACol - 1 : ColCount() - VisibleFixedRightCols() - 1;
         ARow = lastDataRow;
       }
     }

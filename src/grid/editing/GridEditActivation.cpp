@@ -93,12 +93,12 @@ void TRivErodovOzar::KeepRowClearOfFooters(int ACol, int ARow) {
   // Both footers shown stand one above the other at the bottom: each row is kept clear of both.
   const bool search = FSearchPanel != nullptr && FSearchFooter->Visible();
   const int searchHeight = search ? FSearchPanel->Height() : 0;
-  const int floatingHeight = FloatingFooterVisible ? FloatingFooter()->Height() : 0;
+  const int floatingHeight = FloatingFooterVisible() ? FloatingFooter()->Height() : 0;
   // A row below the view is brought in first: the grid would otherwise scroll it in after
   // this, to the very bottom, under the footers.
-  if ((FloatingFooterVisible || search) && ARow >= TopRow() + VisibleRowCount())
+  if ((FloatingFooterVisible() || search) && ARow >= TopRow() + VisibleRowCount())
     SetTopRow(ARow + FixedRows() - VisibleRowCount());
-  if (FloatingFooterVisible) {
+  if (FloatingFooterVisible()) {
     const int limit = ClientHeight() - floatingHeight - searchHeight + 2;
     if (!FooterRowShown()) FloatingFooter()->Invalidate();
     const int lastRow = FooterRowShown() ? RowCount() - 1 : RowCount();

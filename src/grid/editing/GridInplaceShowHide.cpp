@@ -218,7 +218,7 @@ void TRivErodovOzar::TopLeftChanged() {
   TBaseGrid::TopLeftChanged();
   // Scrolling closes a special editor (writing its value); the plain editor moves with the grid.
   if (EditMode && EditControl != edNormal && FSpecialEditor) HideInplaceEdit();
-  if (FloatingFooterVisible) Invalidate();
+  if (FloatingFooterVisible()) Invalidate();
   CellControlsUpdate(false);
   // The in-cell scroll bar would now stand over another cell: it comes back with the mouse.
   if (FScrollBar != nullptr) CellScrollBarOver(-1, -1);

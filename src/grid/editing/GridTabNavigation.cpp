@@ -10,7 +10,7 @@
 
 int TRivErodovOzar::FirstTabColumn() { return FixedCols() == 0 && HasNodes() ? 1 : FixedCols(); }
 
-int TRivErodovOzar::VisibleFixedRightCols() {
+int TRivErodovOzar::VisibleFixedRightCols() const {
   int count = FFixedRightCols;
   for (int i = 0; i < FFixedRightCols; ++i)
     if (IsHiddenColumn(AllColCount() - 1 - i)) --count;

@@ -137,6 +137,8 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
 void TRivErodovOzar::CreateWnd() {
   if (IsDestroying()) return;
   TBaseGrid::CreateWnd();
+  // Kept widths come back with the window too, for a grid made in code as for one loaded.
+  if (FColumnSize->Save && Parent() != nullptr) LoadColSizes();
   SetTimer(Handle(), GridTimerID, GridTimerInterval);
 }
 
@@ -302,7 +304,7 @@ void TRivErodovOzar::HandleSizeMessage(TMessage& Message) {
 
 void TRivErodovOzar::HandleColorChanged(TMessage& Message) {
   TBaseGrid::WndProc(Message);
-  if (FloatingFooterVisible) Invalidate();
+  if (FloatingFooterVisible()) Invalidate();
 }
 
 void TRivErodovOzar::HandleFontChanged(TMessage& Message) { TBaseGrid::WndProc(Message); }

@@ -278,8 +278,9 @@ void WalkOutOfCell(TRivErodovOzar* Grid, bool Forward, const std::function<bool(
   // Right steps over the cell's merged span.
   const int target = Forward ? Grid->Col() + Grid->CellSpan(Grid->RealColIndex(Grid->Col()), Grid->Row()).X + 1
                              : Grid->Col() - 1;
-  const bool inside = Forward ? Grid->Col() < Grid->ColCount() - Grid->FixedRightCols() - 1 && target < Grid->ColCount()
-                              : Grid->Col() > Grid->FixedCols();
+  const bool inside =
+      Forward ? Grid->Col() < Grid->ColCount() - Grid->VisibleFixedRightCols() - 1 && target < Grid->ColCount()
+              : Grid->Col() > Grid->FixedCols();
   if (inside && Grid->HasControlGraphic(Grid->RealColIndex(target), Grid->Row())) {
     if (Validate()) {
       Grid->HideInplaceEdit();

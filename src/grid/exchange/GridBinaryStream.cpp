@@ -89,7 +89,7 @@ void ApplyProperties(const TRecord& R, TCellProperties& P, int Col, int Row, int
   if (R.Find(name("FontName")) != nullptr) P.SetFontName(R.Str(name("FontName")));
   P.SetFontSize(R.Int(name("FontSize"), P.FontSize()));
   P.SetFontStyle(TFontStyles::FromBits(static_cast<uint32_t>(R.Int(name("FontStyle"), static_cast<int32_t>(P.FontStyle().Bits()))) & 0xF));
-  P.SetEditor(static_cast<TEditorType>(std::max(0, R.Int(name("Editor"), P.Editor()))));
+  P.SetEditor(static_cast<TEditorType>(std::clamp(R.Int(name("Editor"), P.Editor()), 0, static_cast<int>(edPositiveFloat))));
   P.SetGradientDirection(static_cast<TCellGradientDirection>(
       std::clamp(R.Int(name("GradientDirection"), P.GradientDirection()), 0, 1)));
   P.SetReadOnly(R.Bool(name("ReadOnly"), P.ReadOnly()));
@@ -264,6 +264,14 @@ void ParseStream(TStream& Stream, TReadStream& Parsed) {
     cell.Col = io.Col;
     cell.Row = io.Row;
     cell.Text = io.Cell;
+    // The writer goes row by row from the top-left cell: every cell lies inside the counts
+    // from the first.
+    if (!Parsed.Cells.empty()) {
+      const TReadCell& first = Parsed.Cells.front();
+      if (cell.Col < first.Col || cell.Row < first.Row || cell.Col - first.Col >= head.ColCount ||
+          cell.Row - first.Row >= head.RowCount)
+        throw EReadError("Invalid stream format");
+    }
     if (io.HasProp) {
       cell.Props = reader.Read("TGridCellPropIO");
       if (cell.Props->Bool("HasGraphic")) {
@@ -385,11 +393,15 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
   TReadStream parsed;
   ParseStream(*Stream, parsed);
   parsed.FullGrid = parsed.FullGrid && WholeGrid;
+  TPoint origin{0, 0};
   if (parsed.FullGrid) {
     // A whole grid saved without its fixed cells starts at its first data cell: the counts
-    // take that place in, or the last rows and columns would be cut off.
-    const int left = parsed.Cells.empty() ? 0 : parsed.Cells[0].Col;
-    const int top = parsed.Cells.empty() ? 0 : parsed.Cells[0].Row;
+    // take that place in, or the last rows and columns would be cut off. The place is this
+    // grid's own fixed columns and rows at most, so the stream's counts bound the grid; a
+    // stream that starts further out lands at that place.
+    const int left = parsed.Cells.empty() ? 0 : std::min(parsed.Cells[0].Col, FixedCols());
+    const int top = parsed.Cells.empty() ? 0 : std::min(parsed.Cells[0].Row, FixedRows());
+    if (!parsed.Cells.empty()) origin = TPoint{parsed.Cells[0].Col - left, parsed.Cells[0].Row - top};
     Clear();
     SetRowCount(top + parsed.RowCount);
     SetColCount(left + parsed.ColCount);
@@ -398,7 +410,6 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     for (int i = 0; top + i < RowCount() && i < static_cast<int>(parsed.Heights.size()); ++i)
       SetRowHeights(top + i, std::max(0, parsed.Heights[static_cast<size_t>(i)]));
   }
-  TPoint origin{0, 0};
   if (!parsed.FullGrid && !parsed.Cells.empty()) origin = TPoint{parsed.Cells[0].Col, parsed.Cells[0].Row};
   int lastRow = -1;
   int lastProgress = -1;

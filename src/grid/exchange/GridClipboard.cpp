@@ -249,11 +249,13 @@ void TRivErodovOzar::CutSelectionToClipboard() {
 }
 
 TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, int ACol, int ARow,
-                                                         TGridImportState RowState) {
+                                                         TGridImportState RowState, bool Always) {
   TPasteResult result;
   if (ACol < 0 || ARow < 0) return result;
-  if (!Options().Contains(goEditing) && !Navigation()->AllowClipboardAlways && !MouseActions()->RangeSelectAndEdit)
+  if (!Always && !Options().Contains(goEditing) && !Navigation()->AllowClipboardAlways &&
+      !MouseActions()->RangeSelectAndEdit)
     return result;
+  const bool anyCell = Always || Navigation()->AllowClipboardAlways;
   const String text = NormalizePastedText(Source);
   const bool insert = Navigation()->ClipboardPasteAction == paInsert;
   // One undo step for the whole paste, closed also when a handler fails.
@@ -299,8 +301,7 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
       if (value.find('\n') != String::npos || value.find('\x0B') != String::npos) value = UnquoteField(value);
       // A paste lands inside the grid, or one column or row beyond it where growth is allowed.
       if (c == ColCount() && Navigation()->AllowClipboardColGrow) SetColCount(c + 1);
-      if (c < ColCount() && row < RowCount() &&
-          (Navigation()->AllowClipboardAlways || IsEditable(RealColIndex(c), row))) {
+      if (c < ColCount() && row < RowCount() && (anyCell || IsEditable(RealColIndex(c), row))) {
         bool allow = true;
         const bool wide = value.compare(0, 2, "|\\") == 0;
         if (wide && OnClipboardBeforePasteWideCell) {

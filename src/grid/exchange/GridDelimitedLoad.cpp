@@ -25,11 +25,12 @@ void TRivErodovOzar::LoadFromCSV(const String& FileName, int MaxRows) { LoadDeli
 
 void TRivErodovOzar::InsertFromCSV(const String& FileName, int MaxRows) { LoadDelimited(FileName, MaxRows, true); }
 
-void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool Append) {
+void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool Append, bool ReplaceCells) {
   const String bytes = ReadFileBytes(FileName);
   String decoded;
   const std::string_view text = GridCSV::DecodeText(bytes, decoded);
   if (text.empty()) throw Exception("File is empty");
+  if (ReplaceCells) ClearNormalCells();
 
   const int c0 = SaveFixedCells ? 0 : FixedCols();
   const int r0 = SaveFixedCells ? 0 : FixedRows();
@@ -97,7 +98,9 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
         StoreReserveRow(r, c0 + static_cast<int>(std::count(line.begin(), line.end(), delimiter)) + 1);
       GridCSV::SplitLine(line, delimiter, rules, [&](String&& Field) {
         if (c + 1 >= ColCount() + hidden) SetColCount(c + 1 - hidden);
-        SetLoadedCellText(c, r, Field);
+        // As every loader of the grid: the file's columns are the save range's, hidden
+        // columns among them only with SaveHiddenCells (a hidden column keeps its cells).
+        StoreLoadedCellText(SaveSourceCol(c), r, Field);
         ++c;
         return true;
       });

@@ -128,6 +128,7 @@ void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFor
   if (colDrag) {
     const TRect r = g->CellRect(col, row);
     ShowFloating(g->ArwL, false);
+    ShowFloating(g->ArwR, false);
     g->ShowArrow(g->ArwD, r.Left, r.Top - 8);
     g->ShowArrow(g->ArwU, r.Left, r.Bottom);
     return;
@@ -172,7 +173,9 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
       g->InsertRows(row, lines);
       g->SetTopRow(top > g->FixedRows() ? top + 1 : top);
     }
-    g->PasteTextAt(s, col, row, isImportNewRow);
+    // A drop is written whatever the editing option says: the source of a move clears its
+    // cells once the drop is reported, and a grid can only start a drag while not editable.
+    g->PasteTextAt(s, col, row, isImportNewRow, true);
     TGridRect block;
     block.Left = std::max(col, g->FixedCols());
     block.Top = row;
@@ -250,12 +253,12 @@ void TGridDropTarget::DropFiles(TPoint pt, TStringList* Files) {
   if (!csv && !xls) return;
   if (g->OnOleDrop) g->OnOleDrop(g, -1, -1, name, allow);
   if (!allow) return;
-  // As the program's Open: the cells of the matrix before do not stay behind.
-  g->ClearNormalCells();
+  // As the program's Open: the cells of the matrix before do not stay behind, but only once
+  // the file has been read; a file that fails to load leaves the grid as it was.
   if (csv)
-    g->LoadFromCSV(name, 0);
+    g->LoadDelimited(name, 0, false, true);
   else
-    g->LoadFromXLS(name);
+    g->LoadXLS(name, String(), true);
 }
 
 // ---- TGridDropSource --------------------------------------------------------------------
@@ -294,7 +297,9 @@ void TGridDropSource::DragDropStopped() {
 // ---- The grid's side --------------------------------------------------------------------
 
 void TRivErodovOzar::HideDropArrows(bool All) {
+  // The side arrow of a right-to-left grid is the right one.
   ShowFloating(ArwL, false);
+  ShowFloating(ArwR, false);
   ShowFloating(ArwD, false);
   if (!All) return;
   ShowFloating(ArwU, false);
@@ -428,7 +433,8 @@ bool TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
       else
         RemoveRows(moved.Top, moved.Bottom - moved.Top + 1);
     } else if (!FDragDropSettings->OleCopyAlways) {
-      ClearRect(moved.Left, moved.Top, moved.Right, moved.Bottom);
+      // The dragged rectangle is in shown columns: a hidden column inside it keeps its cells.
+      ClearShownColumns(moved.Left, moved.Top, moved.Right, moved.Bottom);
     }
   }
   if (OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));

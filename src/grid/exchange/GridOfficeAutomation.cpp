@@ -41,7 +41,7 @@ void TRivErodovOzar::LoadFromXLS(const String& Filename) { LoadXLS(Filename, Str
 
 void TRivErodovOzar::LoadFromXLSSheet(const String& Filename, const String& SheetName) { LoadXLS(Filename, SheetName); }
 
-void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName) {
+void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bool ReplaceCells) {
   THourGlass busy;
   const TSpreadsheetServer& server = RequireServer();
   struct TAnnounce {
@@ -57,6 +57,7 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName) {
       throw ERivGridError("Excel worksheet " + SheetName + " not found");
   }
   std::vector<std::vector<String>> values = server.ReadSheet(Filename, SheetName);
+  if (ReplaceCells) ClearNormalCells();
   // An empty sheet's used range is its first cell.
   if (values.empty()) values.emplace_back(1, String());
   size_t width = 1;

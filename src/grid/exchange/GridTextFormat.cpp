@@ -108,7 +108,9 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
     const int statedRows = comma == String::npos ? 0 : LeadingNumber(head, comma + 1);
     const Int64 rest = static_cast<Int64>(bytes.size() - std::min(bytes.size(), head.size()));
     fits = GridRead::CountFitsInput(statedCols, rest) && GridRead::CountFitsInput(statedRows, rest);
-    cols = sc + Int64{statedCols};
+    // With SaveHiddenCells the file counts hidden columns, which ColCount does not.
+    const int hidden = SaveHiddenCells ? NumHiddenColumns() : 0;
+    cols = sc + Int64{statedCols} - (statedCols > hidden ? hidden : 0);
     rows = sr + Int64{statedRows};
   }
   // Checked before the grid changes: the grid keeps its size for a file it refuses.
@@ -130,9 +132,10 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
     if (second == String::npos) continue;
     const int c = LeadingNumber(line);
     const int r = LeadingNumber(line, comma + 1);
-    // Positions are display columns of the loading grid: its hidden columns are left alone.
-    if (c < ColCount() && r < RowCount())
-      StoreLoadedCellText(ToReal(GridIndex::DisplayCol(c)), r, DecodeControlChars(line.substr(second + 1), Multilinecells));
+    // Positions are columns of the save range, as SaveToFile writes them: the shown columns,
+    // or every stored one with SaveHiddenCells.
+    if (c < (SaveHiddenCells ? AllColCount() : ColCount()) && r < RowCount())
+      StoreLoadedCellText(SaveSourceCol(c), r, DecodeControlChars(line.substr(second + 1), Multilinecells));
     if (OnFileProgress) {
       const int p = GridCSV::ProgressPercent(r, std::max(1, RowCount() - 1));
       if (p != lastProgress) {

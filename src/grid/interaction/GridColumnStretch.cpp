@@ -56,7 +56,7 @@ void TRivErodovOzar::DoStretchColumn(int ACol) {
       SetColWidths(ACol, DefaultColWidth());
   }
   // The footer strip lines up under the columns again.
-  if (FFloatingFooter->Visible()) FFooterPanel->SetAlign(alBottom);
+  if (FloatingFooterVisible()) FFooterPanel->SetAlign(alBottom);
 }
 
 void TRivErodovOzar::DoUpdateColumnSize(int ACol, int& AWidth) {
@@ -83,7 +83,7 @@ bool TRivErodovOzar::SizeColumnsToGrid() {
     // Outer widths compare: the factor the border-adjusted client width gives.
     const double factor = static_cast<double>(Width()) / FOldSize;
     const int first = cs.SynchNormalCellsOnly ? FixedCols() : 0;
-    const int last = cs.SynchNormalCellsOnly ? ColCount() - FixedRightCols() - 1 : ColCount() - 1;
+    const int last = cs.SynchNormalCellsOnly ? ColCount() - VisibleFixedRightCols() - 1 : ColCount() - 1;
     for (int c = first; c <= last && c < FOrigColSizes->Count(); ++c)
       SetColWidths(c, static_cast<int>(std::lround(FOrigColSizes->Items(c) * factor)));
   }

@@ -40,7 +40,7 @@ void TRivErodovOzar::BuildCellHint(String& HintStr, THintInfo& HintInfo) {
     }
   }
   const bool footerRow = FooterRowShown() && ARow == RowCount() - 1;
-  const bool dataCell = ARow >= FixedRows() && !footerRow && ACol < ColCount() - FixedRightCols();
+  const bool dataCell = ARow >= FixedRows() && !footerRow && ACol < ColCount() - VisibleFixedRightCols();
   if (HintShowCells && dataCell && !text.empty()) {
     HintStr = IsWideText(text) || (html && HTMLHint) ? text : StripHTMLTags(text);
     at = TPoint{cell.Left, cell.Top};
@@ -57,8 +57,20 @@ void TRivErodovOzar::BuildCellHint(String& HintStr, THintInfo& HintInfo) {
 }
 
 void TRivErodovOzar::HandleHintShow(TMessage& Message) {
-  if (auto* info = reinterpret_cast<THintInfo*>(Message.LParam)) BuildCellHint(info->HintStr, *info);
   Message.Result = 0;
+  auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+  if (info == nullptr) return;
+  // The cell's hint already stands in the grid's own window: no second one.
+  if (FCellHintWindow != nullptr && FCellHintWindow->Active()) {
+    int ACol = -1;
+    int ARow = -1;
+    MouseToCell(info->CursorPos.X, info->CursorPos.Y, ACol, ARow);
+    if (ACol == FLastHintPos.X && ARow == FLastHintPos.Y) {
+      Message.Result = 1;
+      return;
+    }
+  }
+  BuildCellHint(info->HintStr, *info);
 }
 
 void TRivErodovOzar::HoverHintTick() {

@@ -162,7 +162,7 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
       Message.Result = 1;
       return;
     }
-    if (onLastRow && ((key == VK_RIGHT && Col() == ColCount() - FixedRightCols() - 1) ||
+    if (onLastRow && ((key == VK_RIGHT && Col() == ColCount() - VisibleFixedRightCols() - 1) ||
                       (key == VK_LEFT && Col() == FixedCols()))) {
       keyDownEvent();
       Message.Result = 1;
@@ -238,7 +238,7 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
   // the first Tab column of the next row (of the first data row after the last). The last one
   // shown: when the last data column is hidden, the one before it is the last a Tab reaches.
   if (key == VK_TAB && keyAtEntry != VK_TAB && Options().Contains(goTabs) && FixedRightCols() > 0 &&
-      colAtEntry == ColCount() - FixedRightCols() - 1) {
+      colAtEntry == ColCount() - VisibleFixedRightCols() - 1) {
     int row = Row();
     if (rowAtEntry == RowCount() - FixedFooters() - 1)
       row = FixedRows();
@@ -291,7 +291,7 @@ bool TRivErodovOzar::HomeEndStep(Word Key, TShiftState Shift, bool KeepLeft, int
   const int rowAtEntry = Row();
   // End goes to the last cell a user can make current: never into the right fixed columns or
   // the footer rows.
-  const int lastCol = std::max(FixedCols(), ColCount() - FixedRightCols() - 1);
+  const int lastCol = std::max(FixedCols(), ColCount() - VisibleFixedRightCols() - 1);
   const int lastRow = std::max(FixedRows(), RowCount() - FixedFooters() - 1);
   switch (Navigation()->HomeEndKey) {
     case heFirstLastCell:
@@ -357,7 +357,7 @@ bool TRivErodovOzar::SkipFixedCellsStep(Word Key) {
     return true;
   }
   if ((Key == VK_RIGHT && !rtl) || (Key == VK_LEFT && rtl)) {
-    const int last = ColCount() - FixedRightCols() - 1;
+    const int last = ColCount() - VisibleFixedRightCols() - 1;
     if (c >= last || !IsFixed(c + 1, r)) return false;
     int n = c + 1;
     while (n <= last && IsFixed(n, r)) ++n;
@@ -421,7 +421,8 @@ bool TRivErodovOzar::DeleteRowStep() {
 }
 
 void TRivErodovOzar::SelectAllStep() {
-  TGridRect rect{FirstTabColumn(), FixedRows(), ColCount() - FixedRightCols() - 1, RowCount() - FixedFooters() - 1};
+  TGridRect rect{FirstTabColumn(), FixedRows(), ColCount() - VisibleFixedRightCols() - 1,
+                 RowCount() - FixedFooters() - 1};
   if (rect.Right < rect.Left || rect.Bottom < rect.Top) return;
   if (MouseActions()->DisjunctRowSelect())
     for (int r = FixedRows(); r <= rect.Bottom; ++r) SetRowSelected(r, true);

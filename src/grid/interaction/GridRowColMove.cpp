@@ -36,6 +36,15 @@ void TRivErodovOzar::SetArrowColor(TColor Value) {
 }
 
 void TRivErodovOzar::ShowArrow(TArrowWindow* Arrow, int X, int Y) {
+  // A right-to-left grid shows its cells mirrored: the arrow stands at the mirrored place, and
+  // the side arrows trade pictures so that they still point at the cell.
+  if (UseRightToLeftAlignment()) {
+    if (Arrow == ArwL)
+      Arrow = ArwR;
+    else if (Arrow == ArwR)
+      Arrow = ArwL;
+    X = ClientWidth() - X - Arrow->Width();
+  }
   const TPoint p = ClientToScreen(TPoint{X, Y});
   Arrow->SetBounds(p.X, p.Y, Arrow->Width(), Arrow->Height());
   ShowFloating(Arrow, true);
@@ -121,7 +130,7 @@ void TRivErodovOzar::RowColMoveStep(int X, int Y) {
       HideMoveArrows();
     }
     if (OnColumnMoving) OnColumnMoving(this, ACol, A);
-  } else if (!(FloatingFooter()->Visible() && ARow == RowCount() - 1)) {
+  } else if (!(FloatingFooterVisible() && ARow == RowCount() - 1)) {
     FMoveRowInd = ARow;
     const bool data = FMoveRowInd >= FixedRows() && FMoveRowInd < RowCount() && RowHeights(FMoveRowInd) > 0 &&
                       FMoveRowInd >= TopRow() && FMoveRowInd <= TopRow() + VisibleRowCount();

@@ -63,8 +63,7 @@ void TRivErodovOzar::HandleColumnMoved(int FromIndex, int ToIndex) {
 void TRivErodovOzar::RowMoved(int FromIndex, int ToIndex) { HandleRowMoved(FromIndex, ToIndex); }
 
 void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
-  if (FloatingFooter()->Visible() && FloatingFooter()->FooterStyle() == fsFixedLastRow &&
-      ToIndex == RowCount() - 1) {
+  if (FloatingFooterVisible() && FloatingFooter()->FooterStyle() == fsFixedLastRow && ToIndex == RowCount() - 1) {
     // The footer row keeps its place: the height the platform moved goes back.
     std::vector<int> heights = AllRowHeights();
     RotateOne(heights.data(), heights.size(), ToIndex, FromIndex);

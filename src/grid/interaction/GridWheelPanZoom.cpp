@@ -164,7 +164,7 @@ void TRivErodovOzar::PanStep() {
   const int cursor = cursors[v + 1][h + 1];
   if (Row() > RowCount() - FixedFooters() - 1) SetRow(RowCount() - FixedFooters() - 1);
   if (Row() < FixedRows()) SetRow(FixedRows());
-  if (Col() > ColCount() - FixedRightCols() - 1) SetCol(ColCount() - FixedRightCols() - 1);
+  if (Col() > ColCount() - VisibleFixedRightCols() - 1) SetCol(ColCount() - VisibleFixedRightCols() - 1);
   if (Col() < FixedCols()) SetCol(FixedCols());
   if (MouseActions()->WheelAction() == waScroll) {
     if (h == -1 && LeftCol() > FixedCols() && LeftCol() - 1 >= FixedCols()) {
@@ -188,7 +188,7 @@ void TRivErodovOzar::PanStep() {
       InvalidatePanMark();
       SetCol(Col() - 1);
     }
-    if (h == 1 && Col() < ColCount() - FixedRightCols() - 1) {
+    if (h == 1 && Col() < ColCount() - VisibleFixedRightCols() - 1) {
       InvalidatePanMark();
       SetCol(Col() + 1);
     }

@@ -119,7 +119,7 @@ void TRivErodovOzar::SetRowCount(int Value) {
   SetRowCountKeepRows(Value);
   // Only in the last-row style, which makes it a fixed footer row, is the last row the
   // footer's; the previews show data rows, which stay where they are.
-  if (FloatingFooterVisible && FFloatingFooter->FooterStyle() == fsFixedLastRow && FFixedFooters > 0 &&
+  if (FloatingFooterVisible() && FFloatingFooter->FooterStyle() == fsFixedLastRow && FFixedFooters > 0 &&
       RowCount() != oldRows)
     MoveFooterRow(oldRows - 1);
 }
@@ -202,7 +202,7 @@ void TRivErodovOzar::SetDefaultRowHeight(int Value) {
   if (IsDesigning()) FFixedRowHeight = Value;
   // The floating footer is one row high.
   if (FFloatingFooter != nullptr) FFloatingFooter->SetHeight(Value);
-  if (FloatingFooterVisible && FFooterPanel != nullptr) FFooterPanel->SetHeight(Value);
+  if (FloatingFooterVisible() && FFooterPanel != nullptr) FFooterPanel->SetHeight(Value);
 }
 
 void TRivErodovOzar::SetFixedRowHeight(int Value) {
@@ -279,10 +279,12 @@ String TRivErodovOzar::VersionString() const { return Version() + " Jan, 2011"; 
 
 int TRivErodovOzar::SaveStartCol() const { return SaveFixedCells ? 0 : FixedCols(); }
 int TRivErodovOzar::SaveStartRow() const { return SaveFixedCells ? 0 : FixedRows(); }
-int TRivErodovOzar::SaveEndCol() const { return SaveFixedCells ? ColCount() - 1 : ColCount() - FFixedRightCols - 1; }
+int TRivErodovOzar::SaveEndCol() const {
+  return SaveFixedCells ? ColCount() - 1 : ColCount() - VisibleFixedRightCols() - 1;
+}
 int TRivErodovOzar::SaveEndRow() const { return SaveFixedCells ? RowCount() - 1 : RowCount() - FFixedFooters - 1; }
 int TRivErodovOzar::SaveColCount() const {
-  return SaveFixedCells ? ColCount() : ColCount() - FixedCols() - FFixedRightCols;
+  return SaveFixedCells ? ColCount() : ColCount() - FixedCols() - VisibleFixedRightCols();
 }
 int TRivErodovOzar::SaveRowCount() const {
   return SaveFixedCells ? RowCount() : RowCount() - FixedRows() - FFixedFooters;
@@ -323,7 +325,7 @@ void TRivErodovOzar::Invalidate() {
   }
   if (FUpdateCount > 0) return;
   TBaseGrid::Invalidate();
-  if (!IsStreaming() && FloatingFooterVisible) InvalidateFooter();
+  if (!IsStreaming() && FloatingFooterVisible()) InvalidateFooter();
 }
 
 void TRivErodovOzar::Resize() {

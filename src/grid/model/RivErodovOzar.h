@@ -436,7 +436,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void RecalcFooters() { CalcFooter(-1); }
   virtual void ExportNotification(TGridExportState, int) {}
   virtual void ImportNotification(TGridImportState, int) {}
-  long double CellToReal(int ACol, int ARow);
+  // The number a shown cell holds: ACol a display column, ARow a display row.
+  long double CellToReal(GridIndex::DisplayCol ACol, int ARow);
+  long double CellToReal(int ACol, int ARow) { return CellToReal(GridIndex::DisplayCol(ACol), ARow); }
   void ChangeScale(int M, int D) override;
 
   // ---- Settings of the core ----
@@ -528,7 +530,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TBackGroundDisplay BackgroundDisplay = bdTile;
   TColor BackgroundColorTo = clNone;
   bool EnabledRowsInUse = false;
-  bool FloatingFooterVisible = false;
+  // Whether the floating footer shows: its own Visible, the one source every routine reads,
+  // except while a sort has it put aside.
+  bool FloatingFooterVisible() const;
   // The image list image-index cells draw from (not owned; dropped when it is freed).
   TCustomImageList* GridImages() const { return FGridImages; }
   void SetGridImages(TCustomImageList* Value);
@@ -1087,7 +1091,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void CoverLoadedBlock(int ACol, int ARow);
   // c, SpanX real columns; r, SpanY display rows.
   void CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
-  TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState);
+  // Always: written into every cell whatever the editing option and the cells' editability
+  // say (a drop), else as a clipboard paste.
+  TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState, bool Always = false);
   void CopyRectToClipboard(int ALeft, int ATop, int ARight, int ABottom, bool Filter);
   String ClipboardCellText(int ACol, int ARow);
   void WidenSelectionToMerges();
@@ -1468,6 +1474,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetUndoneCellText(int ACol, int ARow, const String& Value, bool CheckBox) override;
   String HiddenRowText(int ACol, int ARealRow) const override;
   void SetHiddenRowText(int ACol, int ARealRow, const String& Value) override;
+  void SetUndoneHiddenRowText(int ACol, int ARealRow, const String& Value, bool CheckBox) override;
   void EndEditForUndo() override { HideInplaceEdit(); }
   TCheckBoxClickEvent OnCheckBoxChange;
 
@@ -1505,6 +1512,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCellGraphic* FreshGraphic(int ACol, int ARow, const TObject* AObject, bool& Owned);
   // The graphic of a cell for the check-box operations: through the hidden-row store when
   // rows are hidden (ARow then real), with the cell's text and where to write it.
+  bool FFooterSuspended = false;
   struct TCheckCell {
     TCellGraphic* Graphic = nullptr;
     int Col = 0;
@@ -1574,8 +1582,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void FillCells(bool DoFixed, const std::function<String(int, int)>& Text);
   TGridRect FOldSelection;
   bool FSelHidden = false;
-  // The reader behind both loaders, and the save range as delimited lines.
-  void LoadDelimited(const String& FileName, int MaxRows, bool Append);
+  // The reader behind both loaders, and the save range as delimited lines. ReplaceCells: the
+  // normal cells are emptied once the file has been read, before its cells go in.
+  void LoadDelimited(const String& FileName, int MaxRows, bool Append, bool ReplaceCells = false);
   String DelimitedText();
 
  protected:
@@ -1857,7 +1866,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The inplace editor's Tab move.
   void TabMove(bool Backward) { TabToNextCell(Backward); }
   int FirstTabColumn();
-  int VisibleFixedRightCols();
+  int VisibleFixedRightCols() const;
   virtual void GotoFirstRow();
 
   // ---- Inplace editor show, hide and done (GridInplaceShowHide.cpp) ----
@@ -2558,6 +2567,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The move button or the picture of the cells, placed at the mouse (screen point P).
   void PlaceMoveWindow(TPoint P);
   void HideMoveArrows();
+  // Shows the arrow with its top-left corner at (X, Y) of the cells' left-to-right layout
+  // (CellRect's), mirrored on a right-to-left grid.
   void ShowArrow(TArrowWindow* Arrow, int X, int Y);
   void SetMoveButtonLook();
   // MoveForm becomes the picture of the cells of ARect, which the mouse passes through.
@@ -2928,7 +2939,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool StartOleDrag(int ACol, int ARow);
   // The drop arrows (All: also the up arrow and the move button).
   void HideDropArrows(bool All = true);
-  void LoadXLS(const String& Filename, const String& SheetName);
+  // ReplaceCells: the normal cells are emptied once the sheet has been read.
+  void LoadXLS(const String& Filename, const String& SheetName, bool ReplaceCells = false);
   // The cells from the save start on, row by row, as the spreadsheet and document routines
   // write them (every CR taken out), the rows announced to ExportNotification.
   std::vector<std::vector<String>> SheetValues();

@@ -97,7 +97,7 @@ void TRivErodovOzar::AutoNumberCol(int ACol) {
 void TRivErodovOzar::AutoNumberRow(int ARow) {
   if (ColCount() <= 0) return;
   const int first = FixedCols() + AutoNumberStart;
-  const int last = ColCount() - FixedRightCols() - 1;
+  const int last = ColCount() - VisibleFixedRightCols() - 1;
   for (int c = first; c <= last; ++c) {
     const int number = c - FixedCols() + 1 + AutoNumberOffset;
     const int target = AutoNumberDirection == sdAscending ? c : last - (c - first);

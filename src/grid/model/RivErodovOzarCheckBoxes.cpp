@@ -257,6 +257,22 @@ void TRivErodovOzar::SetUndoneCellText(int ACol, int ARow, const String& Value, 
   TBaseGrid::SetUndoneCellText(ACol, ARow, Value, CheckBox);
 }
 
+// A check box whose state is not its text keeps it where the row is kept: the state goes
+// back, the cell's text stays.
+void TRivErodovOzar::SetUndoneHiddenRowText(int ACol, int ARealRow, const String& Value, bool CheckBox) {
+  const TCheckCell cell = CheckBox ? FindCheckCell(ACol, ARealRow) : TCheckCell{};
+  if (cell.Graphic != nullptr && (cell.Graphic->CellType == ctCheckBox || cell.Graphic->CellType == ctRowCheckBox)) {
+    String checkTrue;
+    GetCheckTrue(ACol, CheckCellHookRow(cell), checkTrue);
+    if (cell.Graphic->CellType == ctCheckBox)
+      cell.Graphic->CellBoolean = Value == checkTrue;
+    else
+      SetRowSelected(ARealRow, Value == checkTrue);
+    return;
+  }
+  SetHiddenRowText(ACol, ARealRow, Value);
+}
+
 // ---- Hit test ----
 
 bool TRivErodovOzar::IsInCheckBox(int ACol, int ARow, int XPos, int YPos) {

@@ -116,7 +116,7 @@ void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
 // real columns, a hidden column inside it included (the block shows narrowed).
 void TRivErodovOzar::MergeRowCells(int RowIndex, bool MainMerge) {
   using GridIndex::DisplayCol;
-  const int last = ColCount() - FFixedRightCols - 1;
+  const int last = ColCount() - VisibleFixedRightCols() - 1;
   int start = FixedCols();
   for (int c = FixedCols() + 1; c <= last + 1; ++c) {
     const int real = ToReal(DisplayCol(c)).Value;
@@ -163,7 +163,7 @@ void TRivErodovOzar::MergedColumnsChanged() {
 // Blocks are kept by real column: the walk runs over the real columns up to the one behind
 // the last shown column it covers.
 void TRivErodovOzar::SplitRowCells(int RowIndex) {
-  const int end = ToReal(GridIndex::DisplayCol(ColCount() - FFixedRightCols - 1)).Value;
+  const int end = ToReal(GridIndex::DisplayCol(ColCount() - VisibleFixedRightCols() - 1)).Value;
   int c = 0;
   while (c < end) {
     const TPoint span = CellSpan(c, RowIndex);

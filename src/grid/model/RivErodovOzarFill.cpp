@@ -7,7 +7,7 @@
 
 TRect TRivErodovOzar::FillRange(bool DoFixed) const {
   if (DoFixed) return Rect(0, 0, ColCount() - 1, RowCount() - 1);
-  return Rect(FixedCols(), FixedRows(), ColCount() - FixedRightCols() - 1, RowCount() - FixedFooters() - 1);
+  return Rect(FixedCols(), FixedRows(), ColCount() - VisibleFixedRightCols() - 1, RowCount() - FixedFooters() - 1);
 }
 
 void TRivErodovOzar::FillCells(bool DoFixed, const std::function<String(int, int)>& Text) {

@@ -197,6 +197,9 @@ void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
 
 void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
   if (RowList.empty()) return;
+  // The first level keeps the header rows to give back when it goes (a level that hides
+  // every data row lowers them), also when no filter made it.
+  if (FFilterLevel <= 0) FFilterFixedRows = FixedRows();
   std::vector<int> heights = AllRowHeights();
   const int rows = RowCount();
   std::vector<bool> listed(static_cast<size_t>(rows), false);
@@ -207,6 +210,11 @@ void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
   }
   for (int r = 0; r < rows; ++r)
     if (listed[static_cast<size_t>(r)]) shown.push_back(r);
+  // One row always stays on screen, as with HideRows: of a list of every row the last stays.
+  if (!shown.empty() && static_cast<int>(shown.size()) >= rows) {
+    listed[static_cast<size_t>(shown.back())] = false;
+    shown.pop_back();
+  }
   if (!shown.empty()) EndEditBeforeRowsMove(shown.front());
   // Stored by real row, as every hidden row is, so that rows hidden before (by hand or by
   // older levels) keep their places and the index mapping stays right.

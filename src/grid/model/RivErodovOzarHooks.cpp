@@ -131,7 +131,7 @@ bool TRivErodovOzar::IsFixed(int ACol, int ARow) {
     // A block reaching into the right fixed columns from the data area stays data.
     const bool inGrid = ACol >= 0 && ACol < ColCount() && ARow >= 0 && ARow < RowCount();
     const int baseCol = inGrid ? ShownBaseCell(ACol, ARow).X : ACol;
-    if (baseCol >= ColCount() - FFixedRightCols && baseCol < ColCount()) return true;
+    if (baseCol >= ColCount() - VisibleFixedRightCols() && baseCol < ColCount()) return true;
   }
   bool fixed = false;
   GetCellFixed(ACol, ARow, fixed);
@@ -303,15 +303,15 @@ void TRivErodovOzar::RemoveChangeNotifier(TGridChangeNotifier* Notifier) {
 
 // ---- Services ----
 
-long double TRivErodovOzar::CellToReal(int ACol, int ARow) {
-  const String text = Cells(ACol, ARow);
+long double TRivErodovOzar::CellToReal(GridIndex::DisplayCol ACol, int ARow) {
+  const String text = Cells(ToReal(ACol).Value, ARow);
   if (text.empty()) return 0;
   const String number = CleanNumberText(text);
   size_t errorAt = 0;
   long double value = 0;
   if (!ParseNumberText(number, value, errorAt))
-    throw ERivGridError("Error at position: " + IntToStr(static_cast<int>(errorAt)) + " in Cell [" + IntToStr(ACol) +
-                        ", " + IntToStr(ARow) + "].");
+    throw ERivGridError("Error at position: " + IntToStr(static_cast<int>(errorAt)) + " in Cell [" +
+                        IntToStr(ACol.Value) + ", " + IntToStr(ARow) + "].");
   return value;
 }
 

@@ -65,9 +65,21 @@ void TRivErodovOzar::RemoveSelectedCols() {
     }
     return;
   }
+  // The selected columns are shown ones: a hidden column between two of them is not selected
+  // and stays. Runs of adjacent real columns go at once, from the right.
   const TGridRect sel = Selection();
-  const int left = ToReal(GridIndex::DisplayCol(sel.Left)).Value;
-  RemoveCols(left, ToReal(GridIndex::DisplayCol(sel.Right)).Value - left + 1);
+  int c = std::max(sel.Left, sel.Right);
+  const int first = std::max(0, std::min(sel.Left, sel.Right));
+  while (c >= first) {
+    const int right = ToReal(GridIndex::DisplayCol(c)).Value;
+    int left = right;
+    while (c > first && ToReal(GridIndex::DisplayCol(c - 1)).Value == left - 1) {
+      --c;
+      --left;
+    }
+    RemoveCols(left, right - left + 1);
+    --c;
+  }
 }
 
 void TRivErodovOzar::RemoveUnSelectedCols() {

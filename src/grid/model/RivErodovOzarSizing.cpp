@@ -144,7 +144,7 @@ void TRivErodovOzar::GrowBlockToText(int ACol, int ARow) {
 
 void TRivErodovOzar::AutoSizeColumns(bool DoFixedCols, int Padding) {
   const int first = DoFixedCols ? 0 : FixedCols();
-  const int last = DoFixedCols ? ColCount() - 1 : ColCount() - FixedRightCols() - 1;
+  const int last = DoFixedCols ? ColCount() - 1 : ColCount() - VisibleFixedRightCols() - 1;
   for (int c = first; c <= last; ++c) AutoSizeCol(c, Padding);
 }
 
@@ -218,12 +218,13 @@ void TRivErodovOzar::AutoFitColumns(bool DoFixedCells) {
   int64_t available = Width();
   if (!DoFixedCells) {
     first = FixedCols();
-    last = ColCount() - FixedRightCols() - 1;
+    last = ColCount() - VisibleFixedRightCols() - 1;
     for (int c = 0; c < first; ++c) available -= ColWidths(c);
     for (int c = last + 1; c < ColCount(); ++c) available -= ColWidths(c);
   }
   int64_t allowance = 0;
-  if (Options().Contains(goVertLine)) allowance = int64_t{GridLineWidth()} * (ColCount() - FixedCols() - FixedRightCols());
+  if (Options().Contains(goVertLine))
+    allowance = int64_t{GridLineWidth()} * (ColCount() - FixedCols() - VisibleFixedRightCols());
   if (Options().Contains(goFixedVertLine) && DoFixedCells) allowance += FixedCols() + FixedRightCols();
 
   if (ColCount() < 2) {

@@ -460,10 +460,9 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
   if (FromIndex != ToIndex) EndEditBeforeRowsMove(std::min(FromIndex, ToIndex));
   // A move the platform refuses (a row outside the grid) or the row-moved handler undoes (onto
   // the fixed footer row) moves no record: the undo steps and the cell controls stay put.
-  const bool moves = FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() &&
-                     ToIndex < RowCount() &&
-                     !(FloatingFooter()->Visible() && FloatingFooter()->FooterStyle() == fsFixedLastRow &&
-                       ToIndex == RowCount() - 1);
+  const bool moves =
+      FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount() &&
+      !(FloatingFooterVisible() && FloatingFooter()->FooterStyle() == fsFixedLastRow && ToIndex == RowCount() - 1);
   if (FUndoRedo != nullptr && moves) {
     if (FGridItems.Count() == 0) {
       FUndoRedo->RowMoved(FromIndex, ToIndex);
@@ -519,7 +518,8 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
 }
 
 void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
-  if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0) return;
+  // A row outside the grid has nothing to swap, and nothing goes into the undo history.
+  if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= RowCount() || ARow2 >= RowCount()) return;
   EndEditBeforeRowsMove(std::min(ARow1, ARow2));
   if (FUndoRedo != nullptr)
     FUndoRedo->RowsSwapped(ToReal(GridIndex::DisplayRow(ARow1)).Value, ToReal(GridIndex::DisplayRow(ARow2)).Value);

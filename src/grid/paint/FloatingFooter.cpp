@@ -23,7 +23,6 @@ void TFloatingFooter::Invalidate() {
 
 void TFloatingFooter::SetVisible(bool Value) {
   FVisible = Value;
-  FGrid->FloatingFooterVisible = Value;
   if (TFooterPanel* panel = FGrid->FooterPanel()) {
     // Docked in the grid only while shown: a hidden strip leaves the grid's window as it was.
     if (Value) panel->SetParent(FGrid);
@@ -134,11 +133,12 @@ void TFooterPanel::Paint() {
   }
 }
 
-int TFooterPanel::MirrorX(int X) const { return UseRightToLeftAlignment() ? ClientWidth() - 1 - X : X; }
+// The panel follows the grid's reading order, also before it first paints.
+int TFooterPanel::MirrorX(int X) const { return FGrid->UseRightToLeftAlignment() ? ClientWidth() - 1 - X : X; }
 
 TRect TFooterPanel::MirrorRect(const TRect& R) const {
   const int w = ClientWidth();
-  return UseRightToLeftAlignment() ? Rect(w - R.Right, R.Top, w - R.Left, R.Bottom) : R;
+  return FGrid->UseRightToLeftAlignment() ? Rect(w - R.Right, R.Top, w - R.Left, R.Bottom) : R;
 }
 
 void TFooterPanel::Line(TCanvas* C, int X1, int Y1, int X2, int Y2) const {
@@ -271,8 +271,10 @@ String FillFooterTemplate(TRivErodovOzar* Grid, const String& Template, int ARow
       return ch >= '0' && ch <= '9';
     });
     if (digits && number.size() < 9) {
-      const int col = std::stoi(number);
-      if (col < Grid->AllColCount() && ARow >= 0 && ARow < Grid->RowCount()) out += Grid->Cells(col, ARow);
+      // A shown column, as the column preview names one.
+      const GridIndex::DisplayCol col(std::stoi(number));
+      if (col.Value < Grid->ColCount() && ARow >= 0 && ARow < Grid->RowCount())
+        out += Grid->Cells(Grid->ToReal(col).Value, ARow);
     }
     pos = close + 1;
   }

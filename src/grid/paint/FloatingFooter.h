@@ -85,6 +85,6 @@ class TFooterPanel : public TCustomControl {
   int FLastHintX = -1;
 };
 
-// The template with every "<#n>" replaced by the text of column n of row ARow; a placeholder
-// that is not a number is dropped.
+// The template with every "<#n>" replaced by the text of display column n of display row ARow;
+// a placeholder that is not a number is dropped.
 String FillFooterTemplate(TRivErodovOzar* Grid, const String& Template, int ARow);

@@ -110,7 +110,7 @@ void TRivErodovOzar::PaintBackgroundOutsideCells() {
     regions.push_back(Rect(0, lastRow.Bottom + GridLineWidth(), client.Right, client.Bottom));
   if (regions.empty()) return;
   if (SearchFooter()->Visible()) client.Bottom -= 32;
-  if (FloatingFooter()->Visible() && FFooterPanel != nullptr) client.Bottom -= FFooterPanel->Height();
+  if (FloatingFooterVisible() && FFooterPanel != nullptr) client.Bottom -= FFooterPanel->Height();
   for (const TRect& region : regions) {
     const int saved = c->SaveDC();
     c->IntersectClipRect(region);

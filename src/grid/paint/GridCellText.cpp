@@ -59,7 +59,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   TColor linkColor = URLColor();
   const bool rowSelected = MouseActions()->DisjunctRowSelect() && Options().Contains(goRowSelect) &&
                            ARow < AllRowCount() && IsRowSelected(ARow) && ACol >= FixedCols() &&
-                           ACol < ColCount() - FFixedRightCols;
+                           ACol < ColCount() - VisibleFixedRightCols();
   if ((AState.Contains(gdSelected) || rowSelected) && !fixed) {
     if (ShowSelection) {
       if (SelectionColor != clNone) ACanvas->Brush()->SetColor(SelectionColor);

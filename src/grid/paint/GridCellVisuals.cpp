@@ -59,7 +59,7 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
   }
   if (AState.Contains(gdSelected)) GD = GradientVertical;
 
-  const bool rightFixed = ACol >= ColCount() - FFixedRightCols;
+  const bool rightFixed = ACol >= ColCount() - VisibleFixedRightCols();
   const bool footer = ARow >= RowCount() - FFixedFooters;
   if (ABrush->Color() == clNone) {
     ABrush->SetColor(Color());

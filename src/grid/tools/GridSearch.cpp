@@ -74,7 +74,7 @@ TPoint TRivErodovOzar::DoFind(TPoint StartCell, const String& S, TFindParams P, 
   if (P.Contains(fnIncludeFixed)) {
     c1 = 0, c2 = ColCount() - 1, r1 = 0, r2 = RowCount() - 1;
   } else {
-    c1 = FixedCols(), c2 = ColCount() - FFixedRightCols - 1;
+    c1 = FixedCols(), c2 = ColCount() - VisibleFixedRightCols() - 1;
     r1 = FixedRows(), r2 = RowCount() - FFixedFooters - 1;
   }
   if (P.Contains(fnSelectedCells)) {

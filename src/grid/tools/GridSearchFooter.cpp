@@ -102,13 +102,13 @@ int TRivErodovOzar::LastRowBottom() const {
 // The floating footer, when it shows too, stands above the search footer.
 bool TRivErodovOzar::LastRowClearOfSearchFooter() {
   if (FSearchPanel == nullptr || !FSearchPanel->Visible() || !LastRowInView()) return false;
-  const int floating = FloatingFooterVisible ? FloatingFooter()->Height() : 0;
+  const int floating = FloatingFooterVisible() ? FloatingFooter()->Height() : 0;
   return LastRowBottom() < ClientHeight() - FSearchPanel->Height() - floating + 2;
 }
 
 void TRivErodovOzar::ScrollClearOfSearchFooter() {
   if (FSearchPanel == nullptr || !FSearchPanel->Visible()) return;
-  const int floating = FloatingFooterVisible ? FloatingFooter()->Height() : 0;
+  const int floating = FloatingFooterVisible() ? FloatingFooter()->Height() : 0;
   while (LastRowInView() && LastRowBottom() > ClientHeight() - FSearchPanel->Height() - floating + 2 &&
          Row() < RowCount() && TopRow() < RowCount() - 1) {
     const int top = TopRow();
@@ -168,7 +168,7 @@ void TRivErodovOzar::SearchEditChange(TObject* Sender) {
     SetSearchEditColor(clWindow);
     UnHilightInGrid(false);
   }
-  const int k = FloatingFooterVisible ? 2 : 0;
+  const int k = FloatingFooterVisible() ? 2 : 0;
   if (Row() > TopRow() + VisibleRowCount() - 2 - k && VisibleRowCount() + FixedRows() + k < RowCount())
     SetTopRow(TopRow() + k + 1);
 }
@@ -182,7 +182,7 @@ void TRivErodovOzar::SearchFooterStep(bool Forward) {
   TFindParams base{fnAutoGoto};
   if (!Forward) base += fnBackward;
   SearchCell = Find(SearchCell, text, FooterFindParams(base));
-  const int b = FloatingFooterVisible ? 1 : 0;
+  const int b = FloatingFooterVisible() ? 1 : 0;
   auto keepClear = [&] {
     if (Row() > TopRow() + VisibleRowCount() - 2 - b && VisibleRowCount() + FixedRows() + b < RowCount())
       SetTopRow(TopRow() + 2);

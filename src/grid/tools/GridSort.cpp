@@ -29,8 +29,8 @@ class TRivErodovOzar::TSortFrame {
     }
     FTopRow = G->TopRow();
     G->BeginUpdate();
-    FFooterVisible = G->FloatingFooterVisible;
-    if (FHideFooter) G->FloatingFooterVisible = false;
+    FFooterSuspended = G->FFooterSuspended;
+    if (FHideFooter) G->FFooterSuspended = true;
     FRowCount = G->RowCount();
     G->TBaseGrid::SetRowCount(FRowCount + kScratchRows);
     for (int r = FRowCount; r < FRowCount + kScratchRows; ++r) G->StoreClearRow(r);
@@ -48,7 +48,7 @@ class TRivErodovOzar::TSortFrame {
       for (int r = 0; r < static_cast<int>(FCol0.size()) && r < G->RowCount(); ++r)
         G->SetRawCellText(0, r, FCol0[static_cast<size_t>(r)]);
     if (G->Navigation()->KeepScrollOnSort) G->SetTopRow(FTopRow);
-    if (FHideFooter) G->FloatingFooterVisible = FFooterVisible;
+    if (FHideFooter) G->FFooterSuspended = FFooterSuspended;
     G->EndUpdate();
   }
 
@@ -60,7 +60,7 @@ class TRivErodovOzar::TSortFrame {
   bool FKeepCol0 = false;
   std::vector<String> FCol0;
   int FTopRow = 0;
-  bool FFooterVisible = false;
+  bool FFooterSuspended = false;
   int FRowCount = 0;
 };
 

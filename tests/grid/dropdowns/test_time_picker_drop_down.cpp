@@ -161,6 +161,21 @@ TEST_F(WatchFixture, AnimatedMovesReportOnlyTheirEnd) {
   EXPECT_EQ(Hm(watch->Time()), "20:00");
 }
 
+// A click on the AM/PM box while the hour hand sweeps: the sweep goes on in the half chosen.
+TEST_F(WatchFixture, TheAMPMBoxClickedDuringAnHourSweepKeepsTheNewHalf) {
+  watch->Animation = true;
+  watch->SetTime(At(3, 0));
+  watch->SetHour(9);
+  watch->AnimationStep();
+  ASSERT_TRUE(watch->Animating());
+  const TRect box = watch->AMPMRect();
+  ClickAt(box.Left + 2, box.Top + 2);
+  EXPECT_FALSE(watch->AM());
+  Finish();
+  EXPECT_EQ(Hm(watch->Time()), "21:00");
+  EXPECT_FALSE(watch->AM());
+}
+
 TEST_F(WatchFixture, ImpossibleHoursAndMinutes) {
   watch->SetTime(At(10, 20));
   watch->SetHour(24);

@@ -187,6 +187,60 @@ TEST(BinaryStream, CountsBeyondTheStreamsOwnSizesAreRefused) {
   }
 }
 
+// A stream of Cols x Rows cells, full grid or not, whose cells sit at the given positions in
+// row order.
+String CellsStream(int Cols, int Rows, bool Full, const std::vector<TPoint>& At) {
+  TGridPropIO head(nullptr);
+  head.ColCount = Cols;
+  head.RowCount = Rows;
+  for (int i = 0; i < Cols; ++i) head.ColWidths += String(i > 0 ? "," : "") + "64";
+  for (int i = 0; i < Rows; ++i) head.RowHeights += String(i > 0 ? "," : "") + "22";
+  head.FullGrid = Full;
+  TMemoryStream stream;
+  GridStream::WriteRecord(stream, head.ToRecord());
+  for (const TPoint& p : At) {
+    TGridCellIO cell(nullptr);
+    cell.Col = static_cast<Word>(p.X);
+    cell.Row = static_cast<Word>(p.Y);
+    cell.Cell = IntToStr(p.X) + ":" + IntToStr(p.Y);
+    GridStream::WriteRecord(stream, cell.ToRecord());
+  }
+  return String(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+// The cells of a stream lie inside the counts it declares, from its first cell on, or the
+// stream is refused; where its first cell lies does not size the grid beyond its counts.
+TEST(BinaryStream, CellsOutsideTheDeclaredCountsAreRefusedAndTheFirstCellDoesNotGrowTheGrid) {
+  const std::vector<std::vector<TPoint>> outside = {
+      {{1, 1}, {2, 1}, {1, 2}, {9, 2}},          // one lies right of the declared columns
+      {{1, 1}, {2, 1}, {1, 2}, {2, 7}},          // one lies below the declared rows
+      {{65535, 65535}, {0, 0}, {1, 0}, {0, 1}},  // the others lie before the first
+  };
+  for (const auto& cells : outside) {
+    for (const bool full : {true, false}) {
+      TStringStream stream(CellsStream(2, 2, full, cells));
+      auto grid = MakeGrid(3, 4);
+      grid->SetCells(1, 1, "kept");
+      EXPECT_THROW(grid->LoadFromBinStream(&stream), EReadError) << cells[3].X << "," << cells[3].Y << full;
+      EXPECT_EQ(grid->ColCount(), 3);
+      EXPECT_EQ(grid->RowCount(), 4);
+      EXPECT_EQ(grid->Cells(1, 1), "kept");
+    }
+  }
+  // A whole grid starting far out: the grid takes the declared counts (beside its own fixed
+  // row and column at most), and the cells land from there.
+  for (const TPoint first : {TPoint{1, 1}, TPoint{3000, 3000}, TPoint{65534, 65534}}) {
+    TStringStream stream(CellsStream(2, 2, true,
+                                     {first, {first.X + 1, first.Y}, {first.X, first.Y + 1}, {first.X + 1, first.Y + 1}}));
+    auto grid = MakeGrid(3, 4);
+    grid->LoadFromBinStream(&stream);
+    EXPECT_EQ(grid->ColCount(), 3) << first.X;
+    EXPECT_EQ(grid->RowCount(), 3) << first.X;
+    EXPECT_EQ(grid->Cells(1, 1), IntToStr(first.X) + ":" + IntToStr(first.Y));
+    EXPECT_EQ(grid->Cells(2, 2), IntToStr(first.X + 1) + ":" + IntToStr(first.Y + 1));
+  }
+}
+
 // A merge read from a stream stays inside the grid: spans beyond it (a damaged stream, or a
 // block cut by the copied rectangle landing near the grid's edge) leave the cell unmerged.
 TEST(BinaryStream, MergesReachingOutsideTheGridAreNotTaken) {

@@ -183,7 +183,7 @@ TEST(ClipboardPaste, RowsGrowBeforeTheFooterRowOnly) {
     SCOPED_TRACE(c.name);
     auto grid = EditGrid(3, 4);
     grid->FloatingFooter()->SetFooterStyle(c.style);
-    grid->FloatingFooterVisible = c.visible;
+    grid->FloatingFooter()->SetVisible(c.visible);
     Clipboard()->SetAsText("a\r\nb\r\n");
     grid->SelectCells(1, 2, 1, 2);
     grid->PasteSelectionFromClipboard();

@@ -3,10 +3,11 @@
 
 #include <cstdio>
 
+#include "ExchangeFixture.h"
+#include "classlib/ExtCtrls.h"
 #include "classlib/IniFiles.h"
 #include "classlib/Registry.h"
 #include "grid/model/RivErodovOzar.h"
-#include "ExchangeFixture.h"
 
 namespace {
 
@@ -84,6 +85,25 @@ TEST(ColumnStates, SaveFlagKeepsWidthsFromOneGridToTheNext) {
   configure(*next);
   next->Loaded();
   EXPECT_EQ(next->ColWidths(2), 150);
+  std::remove(ini.c_str());
+}
+
+// A grid made in code loads the kept widths when it gets its window, without a form loader.
+TEST(ColumnStates, SaveFlagLoadsTheWidthsWhenAGridMadeInCodeGetsItsWindow) {
+  const String ini = TempPath(".ini");
+  WriteBytes(ini, "[Kept]\r\nCol2=150\r\n");
+  std::unique_ptr<TPanel> parent(New<TPanel>(nullptr));
+  parent->SetBounds(0, 0, 400, 300);
+  auto grid = MakeGrid(3, 2);
+  grid->ColumnSize()->Save = true;
+  grid->ColumnSize()->Location = clIniFile;
+  grid->ColumnSize()->Key = ini;
+  grid->ColumnSize()->Section = "Kept";
+  grid->SetParent(parent.get());
+  ASSERT_NE(grid->ColWidths(2), 150);
+  grid->HandleNeeded();
+  EXPECT_EQ(grid->ColWidths(2), 150);
+  grid.reset();
   std::remove(ini.c_str());
 }
 

@@ -233,6 +233,120 @@ TEST(GridDropSource, CellsDraggedOutLandInAnotherGridAndMoveClearsThem) {
   }
 }
 
+// Drags the selection of Source, pressed at its display cell Press, onto display cell Drop of
+// Target (which may be Source itself) as the window system would; the effect it ends with.
+DWORD DragSelection(TRivErodovOzar& Source, TPoint Press, TRivErodovOzar& Target, TPoint Drop) {
+  DWORD ended = DROPEFFECT_NONE;
+  SetDoDragDropHook([&](IDataObject* Data, IDropSource*, DWORD OkEffects, DWORD& Effect) {
+    auto mime = MimeFromDataObject(Data);
+    auto dropped = DataObjectFromMime(*mime);
+    IDropTarget* t = DropTargetOf(Target.Handle()).get();
+    const TPoint pt = At(&Target, Drop.X, Drop.Y);
+    DWORD effect = OkEffects;
+    t->DragEnter(dropped.get(), MK_LBUTTON_DRAG, pt, effect);
+    t->DragOver(MK_LBUTTON_DRAG, pt, effect);
+    t->Drop(dropped.get(), 0, pt, effect);
+    Effect = ended = effect;
+    return DRAGDROP_S_DROP;
+  });
+  const TRect cell = Source.CellRect(Press.X, Press.Y);
+  Source.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.Left + 5, cell.Top + 5));
+  Source.Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(cell.Left + 25, cell.Top + 11));
+  SetDoDragDropHook(nullptr);
+  return ended;
+}
+
+// Every cell named "c:r" by its real column.
+void NameCells(TRivErodovOzar& Grid) {
+  for (int r = 0; r < Grid.RowCount(); ++r)
+    for (int c = 0; c < Grid.AllColCount(); ++c) Grid.SetCells(c, r, IntToStr(c) + ":" + IntToStr(r));
+}
+
+// The dragged rectangle is in shown columns: a move clears the cells the drag took, and a
+// hidden column inside the rectangle keeps its cells.
+TEST(GridDropSource, AMoveOutOfAGridWithAHiddenColumnClearsTheShownCellsItTook) {
+  for (const bool withCells : {false, true}) {
+    SCOPED_TRACE(withCells);
+    auto source = DropGrid();
+    source->SetOptions(source->Options() - goEditing + goRangeSelect);
+    source->DragDropSettings()->OleDropSource = true;
+    source->Navigation()->AllowFmtClipboard = withCells;
+    NameCells(*source);
+    source->HideColumn(1);
+    source->SetSelection(TGridRect{1, 1, 2, 2});  // real columns 2 and 3
+    auto target = DropGrid();
+    ASSERT_EQ(DragSelection(*source, TPoint{1, 1}, *target, TPoint{3, 4}), static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_EQ(target->Cells(3, 4), "2:1");
+    EXPECT_EQ(target->Cells(4, 5), "3:2");
+    for (int r = 1; r <= 2; ++r) {
+      EXPECT_EQ(source->Cells(1, r), "1:" + IntToStr(r)) << "the hidden column keeps its cells";
+      EXPECT_EQ(source->Cells(2, r), "") << r;
+      EXPECT_EQ(source->Cells(3, r), "") << r;
+      EXPECT_EQ(source->Cells(4, r), "4:" + IntToStr(r));
+    }
+  }
+}
+
+// A drop is written whatever the target's editing option says, so a move into a grid that
+// is not editable does not lose the cells; rows moved inside one grid (which can only start
+// a drag while not editable) arrive with their texts.
+TEST(GridDropTarget, ADropIsWrittenIntoAGridThatIsNotEditable) {
+  auto source = DropGrid();
+  source->SetOptions(source->Options() - goEditing + goRangeSelect);
+  source->DragDropSettings()->OleDropSource = true;
+  NameCells(*source);
+  source->SetSelection(TGridRect{1, 1, 2, 2});
+  auto target = DropGrid();
+  target->SetOptions(target->Options() - goEditing);
+  ASSERT_EQ(DragSelection(*source, TPoint{1, 1}, *target, TPoint{3, 4}), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(target->Cells(3, 4), "1:1");
+  EXPECT_EQ(target->Cells(4, 5), "2:2");
+  EXPECT_EQ(source->Cells(1, 1), "");
+
+  auto grid = DropGrid();
+  grid->SetOptions(grid->Options() - goEditing + goRowSelect);
+  grid->DragDropSettings()->OleDropSource = true;
+  grid->DragDropSettings()->OleInsertRows = true;
+  grid->DragDropSettings()->OleRemoveRows = true;
+  NameCells(*grid);
+  grid->SetSelection(TGridRect{1, 2, grid->ColCount() - 1, 3});
+  ASSERT_EQ(DragSelection(*grid, TPoint{2, 2}, *grid, TPoint{2, 7}), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(grid->RowCount(), 12);
+  // Rows 2 and 3 went in above row 7 and left their places: rows 4 to 6 moved up.
+  for (const auto& [row, was] : std::vector<std::pair<int, int>>{{2, 4}, {4, 6}, {5, 2}, {6, 3}, {7, 7}})
+    for (int c = 1; c < grid->ColCount(); ++c)
+      EXPECT_EQ(grid->Cells(c, row), IntToStr(c) + ":" + IntToStr(was)) << c << "," << row;
+}
+
+// A dropped file replaces the table only once it has been read: one that fails to load
+// leaves the grid as it was.
+TEST(GridDropTarget, ADroppedFileThatFailsToLoadLeavesTheGrid) {
+  const String csv = TempPath(".csv");
+  WriteBytes(csv, "");
+  const String xls = TempPath(".xls");
+  WriteBytes(xls, "not a workbook");
+  TRivErodovOzar::TSpreadsheetServer failing;
+  failing.SheetNames = [](const String&) { return std::vector<String>{}; };
+  failing.ReadSheet = [](const String&, const String&) -> std::vector<std::vector<String>> {
+    throw ERivGridError("Workbook cannot be read");
+  };
+  failing.WriteSheet = [](const String&, const String&, const std::vector<std::vector<String>>&) {};
+  TRivErodovOzar::SetSpreadsheetServer(failing);
+  for (const String& name : {csv, xls}) {
+    SCOPED_TRACE(name);
+    auto grid = DropGrid();
+    grid->SetCells(2, 3, "keep");
+    TStringList one;
+    one.Add(name);
+    EXPECT_THROW(grid->OleDropTargetObject()->DropFiles(At(grid.get(), 1, 1), &one), Exception);
+    EXPECT_EQ(grid->Cells(2, 3), "keep");
+    EXPECT_EQ(grid->RowCount(), 12);
+  }
+  TRivErodovOzar::SetSpreadsheetServer({});
+  std::remove(csv.c_str());
+  std::remove(xls.c_str());
+}
+
 // Every data cell of a small grid dragged with its properties into a larger one lands as a
 // block: the target keeps its size and the cells the block does not cover.
 TEST(GridDropSource, AWholeGridOfCellsDropsAsABlock) {

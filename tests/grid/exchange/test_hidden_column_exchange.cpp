@@ -108,6 +108,11 @@ TEST(HiddenColumnExchange, LoadedCellsLandInTheShownColumns) {
          From.SaveToXML(path, "rows", "row", nullptr);
          To.LoadFromXML(path);
        }},
+      {"CSV",
+       [&](TRivErodovOzar& From, TRivErodovOzar& To) {
+         From.SaveToCSV(path, false);
+         To.LoadFromCSV(path, 0);
+       }},
   };
   for (const auto& [name, copy] : cases) {
     auto plain = MakeGrid(3, 2);
@@ -137,6 +142,27 @@ TEST(HiddenColumnExchange, SavingHiddenCellsWritesEveryStoredColumn) {
   target->LoadFromFile(path);
   std::remove(path.c_str());
   EXPECT_EQ(ShownRow(*target, 0), "[0:0][1:0][2:0][3:0]");
+}
+
+// With SaveHiddenCells a file holds every stored column, and loading it back puts each in
+// its own column: the hidden one keeps hidden, the shown count stays.
+TEST(HiddenColumnExchange, SavedHiddenCellsLoadBackIntoTheirOwnColumns) {
+  const String path = TempPath(".grid");
+  const std::vector<std::pair<const char*, std::function<void(TRivErodovOzar&)>>> cases = {
+      {"CSV", [&](TRivErodovOzar& G) { G.SaveToCSV(path, false); G.Clear(); G.LoadFromCSV(path, 0); }},
+      {"text file", [&](TRivErodovOzar& G) { G.SaveToFile(path, false); G.Clear(); G.LoadFromFile(path); }},
+  };
+  for (const auto& [name, roundTrip] : cases) {
+    auto grid = NamedGrid(4, 2);
+    grid->HideColumn(1);
+    grid->SaveHiddenCells = true;
+    roundTrip(*grid);
+    EXPECT_EQ(grid->ColCount(), 3) << name;
+    EXPECT_TRUE(grid->IsHiddenColumn(1)) << name;
+    grid->UnHideColumnsAll();
+    EXPECT_EQ(ShownRow(*grid, 1), "[0:1][1:1][2:1][3:1]") << name;
+  }
+  std::remove(path.c_str());
 }
 
 TEST(HiddenColumnExchange, AlignedTextTakesEachShownColumnsAlignment) {

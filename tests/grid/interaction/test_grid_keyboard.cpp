@@ -357,6 +357,34 @@ TEST_F(GridKeyboardKeys, AKeyTurnedIntoTabWrapsBeforeTheRightFixedColumns) {
   EXPECT_EQ(grid->Row(), 6);
 }
 
+// The right fixed column hidden, nothing at the right is fixed on screen: the last shown column
+// is data, reached by keys, a click and Tab like any other.
+TEST_F(GridKeyboardKeys, WithTheRightFixedColumnHiddenTheLastShownColumnIsData) {
+  grid->SetFixedRightCols(1);
+  grid->HideColumn(7);
+  ASSERT_EQ(grid->ColCount(), 7);
+  EXPECT_FALSE(grid->IsFixed(6, 5));
+  grid->FocusCell(5, 5);
+  Press(VK_RIGHT);
+  EXPECT_EQ(grid->Col(), 6) << "Right";
+  grid->FocusCell(2, 5);
+  Press(VK_END);
+  EXPECT_EQ(grid->Col(), 6) << "End";
+  grid->FocusCell(2, 5);
+  const TRect cell = grid->CellRect(6, 4);
+  ClickAt(cell.Left + 5, cell.Top + 5);
+  EXPECT_EQ(grid->Col(), 6) << "click";
+  EXPECT_EQ(grid->Row(), 4) << "click";
+  grid->SetOptions(grid->Options() + goTabs);
+  grid->FocusCell(5, 5);
+  Press(VK_TAB);
+  EXPECT_EQ(grid->Col(), 6) << "Tab";
+  EXPECT_EQ(grid->Row(), 5) << "Tab";
+  Press(VK_TAB);
+  EXPECT_EQ(grid->Col(), 1) << "Tab from the last shown column";
+  EXPECT_EQ(grid->Row(), 6) << "Tab from the last shown column";
+}
+
 // With the search footer shown, Down on the last row keeps the row and the view clear of the
 // footer, and OnKeyDown still hears the key.
 TEST_F(GridKeyboardKeys, DownOnTheLastRowWithTheSearchFooterScrollsClearOfIt) {

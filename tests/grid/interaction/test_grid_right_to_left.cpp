@@ -1,7 +1,12 @@
 // A right-to-left grid shows mirrored: the mouse finds the cell drawn under the pointer, and
 // the editor opens over that cell.
+#include <functional>
+
 #include "InteractionFixture.h"
+#include "classlib/Bitmap.h"
+#include "grid/exchange/GridDragDrop.h"
 #include "grid/interaction/GridInteractionTypes.h"
+#include "grid/paint/FloatingFooter.h"
 
 namespace {
 
@@ -116,6 +121,102 @@ TEST_F(RightToLeftGrid, PanningFollowsThePointerOverTheMirroredGrid) {
   EXPECT_EQ(grid->Col(), col + 1);
   grid->Perform(WM_KEYDOWN, VK_SHIFT, 0);
   EXPECT_FALSE(grid->WheelPanning());
+}
+
+// Every place a routine hands out for a cell, or acts on, lies where the cell is drawn: the
+// cell (2, 3) shows at the mirror of its layout rectangle, and so do its editor, the drop arrow
+// beside it, its check box, its button and its footer column.
+TEST_F(RightToLeftGrid, EveryPlaceOfACellLiesWhereTheCellIsDrawn) {
+  const TRect layout = grid->CellRect(2, 3);
+  const TRect drawn = Rect(W - layout.Right, layout.Top, W - layout.Left, layout.Bottom);
+  const int midY = (drawn.Top + drawn.Bottom) / 2;
+  // A rectangle lies in the drawn cell, give or take the grid line beside it.
+  auto inCell = [&](const TRect& R) {
+    return R.Left >= drawn.Left - 1 && R.Right <= drawn.Right + 1 && R.Top >= drawn.Top - 1 &&
+           R.Bottom <= drawn.Bottom + 1;
+  };
+  struct Case {
+    const char* Name;
+    std::function<bool()> Holds;
+  };
+  const Case cases[] = {
+      {"the cell's colour is painted there",
+       [&] {
+         const TColor colour = 0x2040E0;
+         grid->SetCellBackColor(2, 3, colour);
+         TBitmap bitmap(grid->ClientWidth(), grid->ClientHeight());
+         grid->PaintTo(bitmap.Canvas());
+         int inside = 0, outside = 0;
+         for (int y = 0; y < bitmap.Height(); ++y)
+           for (int x = 0; x < bitmap.Width(); ++x)
+             if (bitmap.Canvas()->Pixel(x, y) == colour) (drawn.Contains(TPoint{x, y}) ? inside : outside) += 1;
+         grid->SetCellBackColor(2, 3, clNone);
+         return inside > drawn.Width() * drawn.Height() / 2 && outside == 0;
+       }},
+      {"the editor opens over it",
+       [&] {
+         grid->SetOptions(grid->Options() + goEditing);
+         grid->FocusCell(2, 3);
+         grid->ShowInplaceEdit();
+         const bool over =
+             grid->NormalEdit() != nullptr && grid->NormalEdit()->Visible() && inCell(grid->NormalEdit()->BoundsRect());
+         grid->HideInplaceEdit();
+         return over;
+       }},
+      {"the drop arrow stands at its start, pointing at it",
+       [&] {
+         grid->DragDropSettings()->SetOleDropTarget(true);
+         bool allow = true;
+         const TPoint at = grid->ClientToScreen(TPoint{(drawn.Left + drawn.Right) / 2, midY});
+         grid->OleDropTargetObject()->DragMouseMove(at, allow, TDropFormats{dfText});
+         // The start of a right-to-left cell is its right edge; the arrow there points left.
+         const TPoint start = grid->ClientToScreen(TPoint{drawn.Right, drawn.Top});
+         const bool placed = allow && grid->ArwR->Visible() && !grid->ArwL->Visible() &&
+                             grid->ArwR->Left() > start.X - 2 &&
+                             grid->ArwR->Left() + grid->ArwR->Width() <= start.X + 12 && grid->ArwR->Top() == start.Y;
+         grid->OleDropTargetObject()->DragMouseLeave();
+         grid->DragDropSettings()->SetOleDropTarget(false);
+         return placed;
+       }},
+      {"its check box toggles where it is drawn, and only there",
+       [&] {
+         grid->SetOptions(grid->Options() + goEditing);
+         grid->MouseActions()->PreciseCheckBoxCheck = true;
+         grid->AddCheckBox(2, 3, false, false);
+         const int size = grid->ControlLook()->CheckSize();
+         // Laid out at the cell's left, drawn at its right.
+         ClickAt(drawn.Left + 2 + size / 2, midY);
+         const bool wrongSide = grid->IsChecked(2, 3);
+         ClickAt(drawn.Right - 2 - size / 2, midY);
+         const bool rightSide = grid->IsChecked(2, 3);
+         grid->RemoveCheckBox(2, 3);
+         grid->MouseActions()->PreciseCheckBoxCheck = false;
+         return !wrongSide && rightSide;
+       }},
+      {"its button is pressed where it is drawn, and only there",
+       [&] {
+         grid->SetOptions(grid->Options() + goEditing);
+         int clicks = 0;
+         grid->OnButtonClick = [&](TObject*, int, int) { ++clicks; };
+         grid->AddButton(2, 3, 20, layout.Height() - 4, "b", haLeft, vaCenter);
+         ClickAt(drawn.Left + 6, midY);
+         const int wrongSide = clicks;
+         ClickAt(drawn.Right - 8, midY);
+         grid->RemoveButton(2, 3);
+         grid->OnButtonClick = nullptr;
+         return wrongSide == 0 && clicks == 1;
+       }},
+      {"its footer column is under it",
+       [&] {
+         grid->FloatingFooter()->SetHeight(24);
+         grid->FloatingFooter()->SetVisible(true);
+         TFooterPanel* panel = grid->FooterPanel();
+         const bool under = panel->ColumnAt(drawn.Left + 5) == 2 && panel->ColumnAt(drawn.Right - 5) == 2;
+         grid->FloatingFooter()->SetVisible(false);
+         return under;
+       }},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(c.Holds()) << c.Name;
 }
 
 }  // namespace

@@ -267,10 +267,10 @@ TEST_F(GridScrollingTest, TheHintOfACellFollowsTheHintSettings) {
   grid->SetTopRow(grid->RowCount() - grid->VisibleRowCount());
   for (const TFooterStyle style : {fsFixedLastRow, fsColumnPreview, fsCustomPreview}) {
     grid->FloatingFooter()->SetFooterStyle(style);
-    grid->FloatingFooterVisible = true;
+    grid->FloatingFooter()->SetVisible(true);
     EXPECT_EQ(hintOf(3, 39), style == fsFixedLastRow ? "" : "3:39") << style;
   }
-  grid->FloatingFooterVisible = false;
+  grid->FloatingFooter()->SetVisible(false);
   grid->SetTopRow(grid->FixedRows());
   grid->HintShowCells = true;
   grid->OnGridHint = [](TObject*, int, int, String& Hint) { Hint = "[" + Hint + "]"; };

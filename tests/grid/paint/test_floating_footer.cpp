@@ -114,7 +114,7 @@ TEST_F(FloatingFooterTest, TheFootersCanvasMeasuresInItsFontAtAnyTime) {
 TEST_F(FloatingFooterTest, ShowingAndHidingTheLastRowFooter) {
   ShowFooter();
   EXPECT_EQ(grid_->FixedFooters(), 1);
-  EXPECT_TRUE(grid_->FloatingFooterVisible);
+  EXPECT_TRUE(grid_->FloatingFooterVisible());
   EXPECT_TRUE(grid_->FooterPanel()->Visible());
   EXPECT_EQ(grid_->FooterPanel()->Height(), 23);
   Footer()->SetFooterStyle(fsColumnPreview);
@@ -213,6 +213,12 @@ TEST_F(FloatingFooterTest, PreviewTemplateTakesTheCurrentRowsTexts) {
   grid_->SetCells(2, 3, "17");
   EXPECT_EQ(FillFooterTemplate(grid_, "Total: <#2> of <#x>", 3), "Total: 17 of ");
   EXPECT_EQ(FillFooterTemplate(grid_, "<#2><#2> <#99> <# no end", 3), "1717  <# no end");
+  // A placeholder names a shown column, as the column preview does: hidden ones do not count.
+  grid_->SetCells(3, 3, "21");
+  grid_->SetCells(4, 3, "25");
+  grid_->HideColumn(2);
+  EXPECT_EQ(FillFooterTemplate(grid_, "<#2>/<#3>/<#4>", 3), "21/25/");
+  grid_->UnHideColumn(2);
 }
 
 TEST_F(FloatingFooterTest, PanelColumnsClicksAndHints) {
@@ -243,6 +249,28 @@ TEST_F(FloatingFooterTest, PanelColumnsClicksAndHints) {
   EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{5, 2}})) << "no cell right of the last column";
   panel->Perform(CM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(panel->LastHintX(), -1);
+}
+
+// The hint machinery asks the panel for the hint of the column under the mouse; the grid's
+// OnGridHint answers it, and the panel's ShowHint lets it show.
+TEST_F(FloatingFooterTest, TheHintMachineryAsksThePanelForTheColumnsHint) {
+  grid_->SetColCount(4);
+  ShowFooter();
+  TFooterPanel* panel = grid_->FooterPanel();
+  const int w = grid_->ColWidths(0);
+  int asked = 0;
+  grid_->OnGridHint = [&](TObject*, int ARow, int ACol, String& Hint) {
+    ++asked;
+    Hint = IntToStr(ACol) + "/" + IntToStr(ARow);
+  };
+  Footer()->SetShowHint(true);
+  THintInfo info;
+  EXPECT_TRUE(AskControlHint(panel, TPoint{3 * w + 5, 5}, info));
+  EXPECT_EQ(info.HintStr, "3/5");
+  EXPECT_EQ(asked, 1);
+  Footer()->SetShowHint(false);
+  EXPECT_FALSE(AskControlHint(panel, TPoint{3 * w + 5, 5}, info)) << "asked, but nothing shows";
+  grid_->OnGridHint = nullptr;
 }
 
 TEST_F(FloatingFooterTest, FooterPanelNeedsAGridForOwner) {

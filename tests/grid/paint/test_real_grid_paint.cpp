@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "PaintFixture.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Graphics.h"
-#include "grid/model/RivErodovOzar.h"
 #include "classlib/ToolTips.h"
+#include "grid/model/RivErodovOzar.h"
 #include "support/RealMouse.h"
 #include "support/RealWindowFixture.h"
 #include "support/RealWindows.h"
@@ -114,6 +116,39 @@ TEST_F(RealGridPaint, AFloatingFooterShownOverTheMainGridIsPaintedBelowTheCells)
   footer->SetVisible(false);
   EXPECT_TRUE(WaitFor([&] { return !ControlOnScreen(panel); }));
   EXPECT_EQ(PixelsOfColorInWindow(grid, line, grid->ClientRect()), 0);
+  ExpectMainWindowUsable();
+}
+
+// A mouse resting over the footer brings the footer's hint through the window system's hint
+// machinery: the grid is asked for the column under the mouse, and its answer shows.
+TEST_F(RealGridPaint, TheMouseRestingOverTheFloatingFooterAsksForItsColumnsHint) {
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  Settle();
+  TFloatingFooter* footer = grid->FloatingFooter();
+  footer->SetHeight(26);
+  footer->SetVisible(true);
+  footer->SetShowHint(true);
+  std::vector<std::pair<int, int>> asked;
+  grid->OnGridHint = [&](TObject*, int ARow, int ACol, String& Hint) {
+    asked.emplace_back(ACol, ARow);
+    Hint = "total of " + IntToStr(ACol);
+  };
+  TFooterPanel* panel = grid->FooterPanel();
+  ASSERT_TRUE(WaitFor([&] { return ControlOnScreen(panel); }));
+  const TRect cell = grid->CellRect(2, grid->FixedRows());
+  MoveMouse(panel, cell.Left + 5, panel->Height() / 2);
+  ASSERT_TRUE(WaitFor([&] { return !asked.empty(); }, 4000)) << "the footer is never asked for a hint";
+  EXPECT_EQ(asked.back(), std::make_pair(2, grid->RowCount() - 1));
+  EXPECT_TRUE(WaitFor([&] { return ShownToolTip() == "total of 2"; })) << ShownToolTip();
+  // Without its hint switched on the footer is not asked.
+  footer->SetShowHint(false);
+  asked.clear();
+  MoveMouse(panel, cell.Left + 9, panel->Height() / 2);
+  MoveMouse(panel, cell.Left + 5, panel->Height() / 2);
+  WaitFor([] { return false; }, 1500);
+  EXPECT_TRUE(asked.empty());
+  grid->OnGridHint = nullptr;
+  footer->SetVisible(false);
   ExpectMainWindowUsable();
 }
 
