@@ -528,6 +528,13 @@ void TXLSFile::PasteFromXlsClipboardFormat(Integer Row, Integer Col, TStream* St
   if (from.Sheets().Count() < 1 || !from.IsWorksheet(0)) return;
   TWorkSheet& sheet = from.WorkSheetAt(0);
   const TDimensionsRec block = sheet.OriginalDimensions;
+  // A block that would pass the sheet's last row or column is refused before any cell lands.
+  if (block.LastRow > block.FirstRow && block.LastCol > block.FirstCol) {
+    const Integer lastRow = Row - 1 + static_cast<Integer>(block.LastRow - block.FirstRow) - 1;
+    const Integer lastCol = Col - 1 + block.LastCol - block.FirstCol - 1;
+    if (lastRow > TBaseRowColRecord::MaxRow) RaiseXls(XlsMsg::InvalidRow, {Int64{lastRow}});
+    if (lastCol > TBaseRowColRecord::MaxCol) RaiseXls(XlsMsg::InvalidColumn, {Int64{lastCol}});
+  }
   IsFileModified = true;
   TWorkbookGlobals& globals = Workbook().Globals();
   TWorkbookGlobals& theirs = from.Globals();
