@@ -2,6 +2,8 @@
 // operations that answer as for a sheet without pictures, comments or hyperlinks.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "XlsTestHelpers.h"
 #include "classlib/Clipbrd.h"
 #include "classlib/SysUtils.h"
@@ -495,6 +497,44 @@ TEST(XlsFileSheets, PastedWorkbookDataLandsAtTheGivenCell) {
   Clipboard()->SetAsFormat("Biff8", "not a workbook");
   EXPECT_EQ(MessageOf([&] { target->PasteFromClipboard(1, 1); }), "Error reading Excel records. File invalid");
   Clipboard()->Clear();
+}
+
+// Clipboard data comes from other programs: a block whose DIMENSIONS record claims far more
+// than the source holds pastes the cells the source holds, at their place in the block.
+TEST(XlsFileSheets, PastedWorkbookDataIsBoundedByTheCellsItHolds) {
+  const auto dimensions = [](uint32_t firstRow, uint32_t lastRow, unsigned firstCol, unsigned lastCol) {
+    return Rec(0x0200, Join({Bytes32(firstRow), Bytes32(lastRow), Bytes16(firstCol), Bytes16(lastCol), Bytes16(0)}));
+  };
+  const auto number = [](unsigned row, unsigned col, double v) {
+    std::vector<Byte> bits(8);
+    std::memcpy(bits.data(), &v, 8);
+    return Rec(0x0203, Join({Bytes16(row), Bytes16(col), Bytes16(15), bits}));
+  };
+  const struct {
+    const char* What;
+    std::vector<Byte> Dimensions;
+    Integer Row, Col, Top, Left;  // paste at Row, Col; the cell B2 lands at Top, Left
+  } cases[] = {
+      {"20,000 rows by 256 columns", dimensions(1, 20001, 1, 257), 10, 5, 10, 5},
+      {"the whole sheet", dimensions(0, 65536, 0, 256), 1, 1, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::vector<Byte> sheet = Join({c.Dimensions, number(1, 1, 1.5), number(3, 2, 2.5)});
+    auto target = NewSheetsBook(1);
+    target->SetCellValue(40, 40, Variant(u"kept"));
+    Clipboard()->SetAsFormat("Biff8", CompoundWithStream(OneSheetWorkbook(MinimalFormats(), sheet)));
+    target->PasteFromClipboard(c.Row, c.Col);
+    Clipboard()->Clear();
+    // The block's first row and column land at the given cell.
+    EXPECT_EQ(target->GetCellValue(c.Top, c.Left).AsDouble(), 1.5);
+    EXPECT_EQ(target->GetCellValue(c.Top + 2, c.Left + 1).AsDouble(), 2.5);
+    EXPECT_EQ(target->GetCellValue(40, 40).AsString(), "kept");
+    Integer cells = 0;
+    for (Integer r = 1; r <= target->MaxRow(); ++r) cells += target->ColIndexCount(r);
+    EXPECT_EQ(cells, 3);
+    EXPECT_TRUE(target->GetInvalidateFormulas());
+  }
 }
 
 TEST(XlsFileSheets, SheetsWithoutPicturesCommentsOrLinks) {
