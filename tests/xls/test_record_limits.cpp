@@ -9,6 +9,7 @@
 #include "OtherReaders.h"
 #include "WorkbookTestHelpers.h"
 #include "xls/vavBiffAdapter.h"
+#include "xls/vavUWorkbookGlobals.h"
 
 using namespace xlstest;
 

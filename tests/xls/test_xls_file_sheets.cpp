@@ -524,7 +524,7 @@ TEST(XlsFileSheets, PastedWorkbookDataIsBoundedByTheCellsItHolds) {
     const std::vector<Byte> sheet = Join({c.Dimensions, number(1, 1, 1.5), number(3, 2, 2.5)});
     auto target = NewSheetsBook(1);
     target->SetCellValue(40, 40, Variant(u"kept"));
-    Clipboard()->SetAsFormat("Biff8", CompoundWithStream(OneSheetWorkbook(MinimalFormats(), sheet)));
+    Clipboard()->SetAsFormat("Biff8", CompoundWithStream(OneSheetWorkbook(Join({Filler(), MinimalFormats()}), sheet)));
     target->PasteFromClipboard(c.Row, c.Col);
     Clipboard()->Clear();
     // The block's first row and column land at the given cell.
