@@ -222,6 +222,19 @@ void TOle2File::SelectStream(const WideString& StreamName) {
   RaiseFileInvalid();
 }
 
+std::vector<WideString> TOle2File::StreamNames() {
+  CheckReading();
+  std::vector<WideString> names;
+  for (Integer sector : FDirChain) {
+    std::vector<Byte> data = LoadSector(sector);
+    for (size_t i = 0; i < FHeader.SectorSize / DirEntrySize; ++i) {
+      TOle2Directory entry(std::span<const Byte>(data).subspan(i * DirEntrySize, DirEntrySize));
+      if (entry.Type() == STGTY::Stream) names.push_back(entry.Name());
+    }
+  }
+  return names;
+}
+
 void TOle2File::CheckReading() const {
   if (PreparedForWrite) RaiseXls(XlsMsg::InvalidOleOperation, {String()});
 }

@@ -68,6 +68,8 @@ class TOle2File {
   // Makes the first stream named StreamName (ignoring case) current, at position 0.
   void SelectStream(const WideString& StreamName);
   void SelectStream(const String& StreamName);
+  // Names of every stream in the file, in directory order.
+  std::vector<WideString> StreamNames();
 
   void ReadMem(void* Buffer, Int64 Count);
   void Read(std::vector<Byte>& Buffer) { if (!Buffer.empty()) ReadMem(Buffer.data(), static_cast<Int64>(Buffer.size())); }

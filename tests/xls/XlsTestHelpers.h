@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -165,37 +164,12 @@ inline std::map<std::string, std::string> OlefileListing(const std::string& pyth
   return listing;
 }
 
-// Names of the streams of a compound file, in directory order, read straight from its
-// header, allocation table and directory (the files of these tests keep their allocation
-// table in the sectors the header lists).
-inline std::vector<WideString> CompoundStreamNames(const std::string& fileBytes) {
-  const auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<Byte>(fileBytes[at]) | (static_cast<Byte>(fileBytes[at + 1]) << 8)); };
-  const auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at) | (u16(at + 2) << 16)); };
-  std::vector<WideString> names;
-  if (fileBytes.size() < 512) return names;
-  const size_t sectorSize = size_t{1} << u16(0x1E);
-  const auto sectorAt = [&](uint32_t sector) { return sectorSize * (sector + 1); };
-  std::vector<uint32_t> fat;
-  for (uint32_t i = 0; i < std::min<uint32_t>(u32(0x2C), 109); ++i) {
-    const size_t at = sectorAt(u32(0x4C + 4 * i));
-    for (size_t k = 0; k < sectorSize / 4 && at + 4 * k + 4 <= fileBytes.size(); ++k) fat.push_back(u32(at + 4 * k));
-  }
-  for (uint32_t sector = u32(0x30), links = 0; sector < fat.size() && links <= fat.size(); sector = fat[sector], ++links)
-    for (size_t at = sectorAt(sector); at < sectorAt(sector) + sectorSize && at + 128 <= fileBytes.size(); at += 128) {
-      if (fileBytes[at + 0x42] != 2) continue;  // not a stream
-      WideString name;
-      for (size_t c = 0; c + 2 < u16(at + 0x40) && c < 64; c += 2) name += static_cast<char16_t>(u16(at + c));
-      names.push_back(name);
-    }
-  return names;
-}
-
 // The same listing made with the engine's reader.
 inline std::map<std::string, std::string> EngineListing(const std::string& fileBytes) {
   std::istringstream in(fileBytes);
   TOle2File file(in);
   std::map<std::string, std::string> listing;
-  for (const WideString& name : CompoundStreamNames(fileBytes)) {
+  for (const WideString& name : file.StreamNames()) {
     std::vector<Byte> data = ReadWholeStream(file, name);
     listing[HexUtf16(name)] = std::to_string(data.size()) + " " + std::to_string(Crc32(data));
   }

@@ -66,7 +66,7 @@ TEST(XlsFile, TheBuiltInTemplateIsTheDescribedCompoundFile) {
   TOle2File file(in);
   EXPECT_EQ(file.Header().SectorSize, 512u);
   EXPECT_EQ(file.Header().MiniSectorCutoff(), 4096u);
-  std::vector<WideString> names = CompoundStreamNames(bytes);
+  std::vector<WideString> names = file.StreamNames();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<WideString>{u"\x05" u"DocumentSummaryInformation", u"\x05" u"SummaryInformation", u"Workbook"}));
   for (const WideString& name : names) {
