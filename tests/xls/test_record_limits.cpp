@@ -166,7 +166,9 @@ TEST(RecordLimits, FormatsAndFontNamesTooLongForTheirRecordAreRefused) {
     EXPECT_EQ(book->FormatListCount(), xfs);
     EXPECT_EQ(book->FontListCount(), fonts);
     EXPECT_EQ(globals.Formats().Count(), formats);
-    if (c.FontName.size() > 255) EXPECT_EQ(MessageOf([&] { book->AddFont(format.Font); }), c.Message);
+    if (c.FontName.size() > 255) {
+      EXPECT_EQ(MessageOf([&] { book->AddFont(format.Font); }), c.Message);
+    }
   }
   // The longest that fit are kept whole.
   const WideString longest[] = {WideString(8219, u'0'), WideString(4108, u'0') + zhe};
