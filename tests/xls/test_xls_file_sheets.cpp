@@ -539,8 +539,8 @@ TEST(XlsFileSheets, PastedWorkbookDataIsBoundedByTheCellsItHolds) {
 }
 
 // A workbook with a worksheet, a chart sheet and a macro sheet, built record by record: the
-// chart keeps its BEGIN/END tree and the macro sheet its records through a load, a copy and a
-// save, and only the worksheet answers cell calls.
+// chart keeps its BEGIN/END tree and the macro sheet its records (but DIMENSIONS) through a
+// load, a copy and a save, and only the worksheet answers cell calls.
 TEST(XlsFileSheets, ChartAndMacroSheetsLoadCopyAndSave) {
   const auto boundSheet = [](uint32_t offset, Byte type, const std::string& name) {
     std::vector<Byte> body = Join({Bytes32(offset), {0, type}, {static_cast<Byte>(name.size()), 0}});
@@ -601,7 +601,7 @@ TEST(XlsFileSheets, ChartAndMacroSheetsLoadCopyAndSave) {
   }
   ASSERT_EQ(sections.size(), 5u);  // the globals and four sheets
   EXPECT_EQ(sections[2], chartBody);
-  EXPECT_EQ(sections[3], macroBody);
+  EXPECT_EQ(sections[3], window2);  // a sheet of another kind writes no DIMENSIONS
   EXPECT_EQ(sections[4], chartBody);
 
   auto back = NewSheetsBook(1);
@@ -617,7 +617,7 @@ TEST(XlsFileSheets, ChartAndMacroSheetsLoadCopyAndSave) {
                     "b=xlrd.open_workbook(sys.argv[1],on_demand=False)\n"
                     "print(b.nsheets, [b.sheet_by_index(i).name for i in range(b.nsheets)], b.sheet_by_index(0).cell_value(0,0))\n",
                     dir.File("kinds_saved.xls")),
-            "XLRD\n");
+            "1 ['Data'] 7.5\n");  // xlrd skips sheets that are not worksheets
 }
 
 TEST(XlsFileSheets, SheetsWithoutPicturesCommentsOrLinks) {
