@@ -257,7 +257,7 @@ bool TXLSFile::HasVPageBreak(Integer Col) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The automatic filter (not modelled yet: no sheet has one)
+// The automatic filter
 
 void TXLSFile::SetAutoFilter(Integer row, Integer col1, Integer col2) {
   TWorkSheet* sheet = ActiveWorkSheet();
@@ -528,14 +528,33 @@ void TXLSFile::PasteFromXlsClipboardFormat(Integer Row, Integer Col, TStream* St
   if (from.Sheets().Count() < 1 || !from.IsWorksheet(0)) return;
   TWorkSheet& sheet = from.WorkSheetAt(0);
   const TDimensionsRec block = sheet.OriginalDimensions;
+  // A block that would pass the sheet's last row or column is refused before any cell lands.
+  if (block.LastRow > block.FirstRow && block.LastCol > block.FirstCol) {
+    const Integer lastRow = Row - 1 + static_cast<Integer>(block.LastRow - block.FirstRow) - 1;
+    const Integer lastCol = Col - 1 + block.LastCol - block.FirstCol - 1;
+    if (lastRow > TBaseRowColRecord::MaxRow) RaiseXls(XlsMsg::InvalidRow, {Int64{lastRow}});
+    if (lastCol > TBaseRowColRecord::MaxCol) RaiseXls(XlsMsg::InvalidColumn, {Int64{lastCol}});
+  }
   IsFileModified = true;
   TWorkbookGlobals& globals = Workbook().Globals();
   TWorkbookGlobals& theirs = from.Globals();
-  for (Integer sr = static_cast<Integer>(block.FirstRow); sr < static_cast<Integer>(block.LastRow); ++sr)
-    for (Integer sc = block.FirstCol; sc < block.LastCol; ++sc) {
+  // Clipboard data comes from other programs: the block its DIMENSIONS record claims places
+  // the cells, but only the cells the source holds inside it are pasted, so a block claiming
+  // far more than the source holds costs nothing.
+  TCellList& sourceCells = sheet.Cells().CellList();
+  const Integer lastRow = std::min<Integer>(static_cast<Integer>(block.LastRow), sourceCells.Count());
+  for (Integer sr = static_cast<Integer>(block.FirstRow); sr < lastRow; ++sr) {
+    TCellRecordList* sourceRow = sourceCells.RowList(sr);
+    if (!sourceRow || sourceRow->Count() == 0) continue;
+    Integer first = 0;
+    sourceRow->Find(block.FirstCol, first);  // also puts the row in column order
+    std::vector<Integer> columns;
+    for (Integer i = first; i < sourceRow->Count() && sourceRow->ColumnAt(i) < block.LastCol; ++i)
+      columns.push_back(sourceRow->ColumnAt(i));
+    for (const Integer sc : columns) {
       TXlsCellValue v;
       TRTFRunList runs;
-      sheet.Cells().CellList().GetValueX2(sr, sc, v, runs);
+      sourceCells.GetValueX2(sr, sc, v, runs);
       // The cell's format becomes an equal format of this workbook.
       const Integer sourceXF = v.XF < 0 || v.XF >= theirs.XF().Count() ? 0 : v.XF;
       if (theirs.XF().Count() > 0) {
@@ -551,4 +570,5 @@ void TXLSFile::PasteFromXlsClipboardFormat(Integer Row, Integer Col, TStream* St
       cells->SetValueX2(Row + sr - static_cast<Integer>(block.FirstRow) - 1, Col + sc - block.FirstCol - 1, v, runs,
                         Dates1904());
     }
+  }
 }

@@ -77,9 +77,9 @@ Integer TXLSFile::GetRowHeightHiddenIsZero(Integer Row) {
 }
 
 namespace {
-// The widest column (1/256 of a character) and the highest row (twips) a file holds.
+// The widest column (1/256 of a character) and the highest row (twips) other programs accept.
 constexpr Integer kMostColumnWidth = 255 * 256;
-constexpr Integer kMostRowHeight = 8192;
+constexpr Integer kMostRowHeight = TRowRecord::MaxHeight;
 }  // namespace
 
 void TXLSFile::SetColumnWidth(Integer Col, Integer Value) {
@@ -93,7 +93,7 @@ void TXLSFile::SetColumnWidth(Integer Col, Integer Value) {
 void TXLSFile::SetRowHeight(Integer Row, Integer Value) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (!sheet) return;
-  // Kept inside what a file can hold (409.6 points) rather than wrapped at 16 bits.
+  // Kept inside what other programs accept (409 points) rather than wrapped at 16 bits.
   sheet->SetRowHeight(Row - 1, static_cast<Word>(std::clamp<Integer>(Value, 0, kMostRowHeight)));
   Workbook().RestoreObjectCoords(FActiveSheet - 1);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "classlib/SysUtils.h"
 #include "xls/vavUBiffFormatRecords.h"
@@ -199,7 +200,16 @@ bool MatchesShortDate(const String& Text, const TFormatSettings& fs) {
 // A date or time pattern of the class library as a spreadsheet's number format: minutes are
 // "n" there and "m" here (a spreadsheet takes "m" after hours or before seconds as minutes).
 // Quoted text stays as it is.
-String SpreadsheetDateFormat(const String& Pattern) {
+String SpreadsheetDateFormat(const String& Pattern, const TFormatSettings& fs) {
+  // The regional pattern marks the date and time separators with "/" and ":", which the grid
+  // shows as the regional separators; a spreadsheet shows "/" and ":" as they stand, so the
+  // separators the grid shows are written in their place.
+  const auto separator = [](char c) {
+    String out;
+    if (!std::strchr("-./: ,", c)) out += '\\';
+    out += c;
+    return out;
+  };
   String out;
   char quote = 0;
   for (char c : Pattern) {
@@ -209,6 +219,12 @@ String SpreadsheetDateFormat(const String& Pattern) {
       quote = c;
     } else if (c == 'n' || c == 'N') {
       c = 'm';
+    } else if (c == '/') {
+      out += separator(fs.DateSeparator);
+      continue;
+    } else if (c == ':') {
+      out += separator(fs.TimeSeparator);
+      continue;
     }
     out += c;
   }
@@ -287,7 +303,7 @@ void TXLSFile::StoreTypedText(Integer aRow, Integer aCol, const WideString& Text
   if (TryParseDateTime(t, when, dateFormat, TimeFormat, DateFormat, hasTime, hasDate) &&
       (!hasDate || MatchesShortDate(t.substr(0, t.find(' ')), fs))) {
     TWbkFormat format = baseFormat();
-    format.Format = Utf8ToWide(SpreadsheetDateFormat(dateFormat));
+    format.Format = Utf8ToWide(SpreadsheetDateFormat(dateFormat, fs));
     // A 1904 workbook counts its days from 1904; a time alone has no day to move.
     if (hasDate && Dates1904()) when -= 1462;
     SetCellValueX(aRow, aCol, TXlsCellValue{Variant(static_cast<double>(when)), AddFormat(format), false});

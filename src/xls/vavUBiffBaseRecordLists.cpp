@@ -305,24 +305,26 @@ void TRowRecordList::DeleteRows(Integer aRow, Integer aRowCount, const TSheetInf
 
 void TRowRecordList::InsertAndCopyRows(Integer FirstRow, Integer LastRow, Integer DestRow, Integer aCount,
                                        const TSheetInfo& SheetInfo) {
+  // The rows are copied before anything moves, so a destination inside them (or before them)
+  // copies them as they were.
+  std::vector<std::unique_ptr<TRowRecord>> block;
+  for (Integer r = FirstRow; r <= LastRow; ++r)
+    block.emplace_back(HasRow(r) ? static_cast<TRowRecord*>(Row(r)->DoCopyTo().release()) : nullptr);
   const Integer n = LastRow - FirstRow + 1;
   for (Integer i = DestRow; i < Count(); ++i)
     if (FItems[static_cast<size_t>(i)])
       FItems[static_cast<size_t>(i)]->ArrangeInsertRowsAndCols(DestRow, n * aCount, 0, 0, SheetInfo);
   Integer dest = DestRow;
-  Integer inserted = 0;
   for (Integer k = 0; k < aCount; ++k) {
-    for (Integer r = FirstRow; r <= LastRow; ++r) {
-      const Integer source = FirstRow >= DestRow ? r + inserted : r;
+    for (const std::unique_ptr<TRowRecord>& source : block) {
       std::unique_ptr<TRowRecord> copy;
-      if (HasRow(source)) {
-        copy.reset(static_cast<TRowRecord*>(Row(source)->DoCopyTo().release()));
+      if (source) {
+        copy.reset(static_cast<TRowRecord*>(source->DoCopyTo().release()));
         copy->SetRow(static_cast<Word>(dest));
       }
       while (Count() < dest) TRecordListOf::Add(nullptr);
       Insert(dest, std::move(copy));
       ++dest;
-      ++inserted;
     }
   }
 }

@@ -190,6 +190,8 @@ class TRowRecord : public TRecordOf<TRowRecord, TBaseRowColRecord> {
 
   static constexpr Word Id_ = 0x0208;
   static constexpr Word DefaultOptions = 0x0100;
+  // The highest row other programs accept, in twips (409 points).
+  static constexpr Word MaxHeight = 8180;
 
   Word MinCol() const { return GetWord(Data, 2); }
   Word MaxCol() const { return GetWord(Data, 4); }

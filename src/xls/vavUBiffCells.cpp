@@ -82,6 +82,10 @@ void TCellList::TrimRows(Integer Row, bool Made) {
 void TCellList::SetValueX2(Integer Row, Integer Col, const TXlsCellValue& Value, const TRTFRunList& RTFRuns,
                            bool Options1904) {
   CheckRowCol(Row, Col);
+  // A kind no cell record holds is refused before anything changes, not stored as an empty cell.
+  const Word given = Value.Value.VType();
+  if (given != varEmpty && given != varNull && given != varBoolean && !IsNumber(given) && !IsString(given))
+    RaiseXls(XlsMsg::InvalidCellValue, {VarToStr(Value.Value)});
   FRowRecordList->AddRow(Row);
   const Integer defaultXF = DefaultFormat(Row, Col);
   TCellRecordList* row = RowList(Row);

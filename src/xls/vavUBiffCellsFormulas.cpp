@@ -24,7 +24,7 @@ void TCellList::AssignFormulaX(Integer Row, Integer Col, const WideString& Formu
     TParseString parser(Formula, TFmReturnType::fmValue, this);
     parser.Parse();
     const Integer size = 20 + parser.TotalSize();
-    if (size > 0xFFFF) RaiseXls(XlsMsg::FormulaTooLong, {WideToUtf8(Formula)});
+    if (size > static_cast<Integer>(TBaseRecord::MaxDataSize)) RaiseXls(XlsMsg::FormulaTooLong, {WideToUtf8(Formula)});
     auto record = TFormulaRecord::CreateFromData(Options1904, Value, static_cast<Word>(xf), static_cast<Word>(Col),
                                                  static_cast<Word>(Row), static_cast<Word>(size));
     parser.CopyToPtr(record->Data, 20);

@@ -62,7 +62,14 @@ WideString BuiltInFormat(Integer id) {
 
 TFontRecord::TFontRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, RequireDataSize(aId, std::move(aData), 14)) {}
 
+void TFontRecord::CheckName(const WideString& aName) {
+  constexpr Int64 longest = 255;
+  if (static_cast<Int64>(aName.size()) > longest)
+    RaiseXls(XlsMsg::FontNameTooLong, {static_cast<Int64>(aName.size()), longest});
+}
+
 std::unique_ptr<TFontRecord> TFontRecord::CreateFromWbkFont(const TWbkFont& aFont) {
+  CheckName(aFont.Name);
   ArrayOfByte data(14, 0);
   SetWord(data, 0, static_cast<Word>(aFont.Size20));
   const bool italic = aFont.Style.Contains(flsItalic), strikeOut = aFont.Style.Contains(flsStrikeOut);
@@ -125,7 +132,16 @@ Integer TFontRecordList::AddFont(const TWbkFont& aFont) {
 
 TFormatRecord::TFormatRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, RequireDataSize(aId, std::move(aData), 2)) {}
 
+void TFormatRecord::CheckFormat(const WideString& Fmt) {
+  // The id, the count and the option byte, then the characters: one byte each, or two when
+  // one of them is past 255.
+  const Int64 room = static_cast<Int64>(MaxDataSize) - 5;
+  const Int64 longest = IsWide(Fmt) ? room / 2 : room;
+  if (static_cast<Int64>(Fmt.size()) > longest) RaiseXls(XlsMsg::NumberFormatTooLong, {static_cast<Int64>(Fmt.size()), longest});
+}
+
 std::unique_ptr<TFormatRecord> TFormatRecord::CreateFromData(const WideString& Fmt, Word NewID) {
+  CheckFormat(Fmt);
   ArrayOfByte data(2, 0);
   SetWord(data, 0, NewID);
   TExcelString(2, Fmt).SaveToStream(data, true);
@@ -190,6 +206,8 @@ TXFRecord::TXFRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, RequireDataSi
 
 std::unique_ptr<TXFRecord> TXFRecord::CreateFromFormat(const TWbkFormat& Fmt, TFontRecordList& FontList,
                                                        TFormatRecordList& FormatList) {
+  TFontRecord::CheckName(Fmt.Font.Name);
+  TFormatRecord::CheckFormat(Fmt.Format);
   ArrayOfByte d(20, 0);
   SetWord(d, 0, static_cast<Word>(FontList.AddFont(Fmt.Font)));
   SetWord(d, 2, static_cast<Word>(FormatList.AddFormat(Fmt.Format)));

@@ -20,6 +20,8 @@ class TFontRecord : public TRecordOf<TFontRecord, TBaseRecord> {
   TFontRecord(Word aId, ArrayOfByte aData);
   static constexpr Word Id_ = 0x0031;
   static std::unique_ptr<TFontRecord> CreateFromWbkFont(const TWbkFont& aFont);
+  // Refuses a name longer than the record's one-byte count holds.
+  static void CheckName(const WideString& aName);
 
   TWbkFont WbkFont() const;
   WideString Name() const;
@@ -37,6 +39,9 @@ class TFormatRecord : public TRecordOf<TFormatRecord, TBaseRecord> {
   TFormatRecord(Word aId, ArrayOfByte aData);
   static constexpr Word Id_ = 0x041E;
   static std::unique_ptr<TFormatRecord> CreateFromData(const WideString& Fmt, Word NewID);
+  // Refuses a format string that would make the record longer than one record may be (it has
+  // no CONTINUE records).
+  static void CheckFormat(const WideString& Fmt);
   Word FormatId() const { return GetWord(Data, 0); }
   WideString Value() const;
 };
@@ -55,7 +60,8 @@ class TXFRecord : public TRecordOf<TXFRecord, TBaseRecord> {
  public:
   TXFRecord(Word aId, ArrayOfByte aData);
   static constexpr Word Id_ = 0x00E0;
-  // Adds the font and number format to the lists when they are new.
+  // Adds the font and number format to the lists when they are new; a font name or format
+  // string too long for its record is refused before either list changes.
   static std::unique_ptr<TXFRecord> CreateFromFormat(const TWbkFormat& Fmt, TFontRecordList& FontList,
                                                      TFormatRecordList& FormatList);
   TWbkFormat WbkFormat(const TFontRecordList& FontList, const TFormatRecordList& FormatList) const;

@@ -82,6 +82,19 @@ bool IsShortLayout(Word aId) {
   }
 }
 
+// Cell and ROW records of a fixed size: their whole meaning lies in that many bytes.
+size_t FixedCellSize(Word aId) {
+  switch (aId) {
+    case 0x0201: return 6;   // BLANK
+    case 0x0205: return 8;   // BOOLERR
+    case 0x00FD: return 10;  // LABELSST
+    case 0x027E: return 10;  // RK
+    case 0x0203: return 14;  // NUMBER
+    case 0x0208: return 16;  // ROW
+    default: return 0;
+  }
+}
+
 // Records holding formulas, names or link texts whose meaning may reach past a record's size.
 bool IsLongLayout(Word aId) {
   switch (aId) {
@@ -96,7 +109,7 @@ bool IsLongLayout(Word aId) {
 // Some writers make records longer than a file may hold in one record, which the engine could
 // not write back. Data the format carries on goes into CONTINUE records, texts are cut to what
 // fits, and printer data (which a PLS carries only for printing) is dropped. Records of a short
-// layout, and an OBJ past its last sub-record, shed what lies beyond. Formulas, names and links
+// layout, cells of a fixed size and an OBJ past its last sub-record, shed what lies beyond. Formulas, names and links
 // cannot be continued and would mean something else when cut: such a record refuses the file.
 std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
   if (aRecord->Data.size() <= TBaseRecord::MaxDataSize) return aRecord;
@@ -109,6 +122,10 @@ std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
     return aRecord;
   }
   if (IsLongLayout(id)) RaiseXls(XlsMsg::TooManyEntries, {size, Int64{TBaseRecord::MaxDataSize}});
+  if (const size_t fixed = FixedCellSize(id)) {
+    aRecord->Data.resize(fixed);
+    return aRecord;
+  }
   if (IsShortLayout(id)) {
     aRecord->Data.resize(TBaseRecord::MaxDataSize);
     return aRecord;

@@ -10,11 +10,6 @@ namespace {
 
 [[noreturn]] void Invalid() { RaiseXls(XlsMsg::ExcelInvalid); }
 
-// One link of a table, checked.
-Integer Next(const std::vector<Integer>& entries, Integer s) {
-  if (s < 0 || static_cast<size_t>(s) >= entries.size()) Invalid();
-  return entries[static_cast<size_t>(s)];
-}
 }  // namespace
 
 std::vector<Integer> TOle2FAT::FollowChain(Integer Start, Int64 Needed, bool UntilEnd, Int64 SectorCount) const {
@@ -31,22 +26,6 @@ std::vector<Integer> TOle2FAT::FollowChain(Integer Start, Int64 Needed, bool Unt
   return chain;
 }
 
-Integer TOle2FAT::FindSector(Integer StartSect, Int64 SectOfs) {
-  Integer s = StartSect;
-  Int64 from = 0;
-  if (StartSect == LastFindSectorStart && SectOfs >= LastFindSectorOfs) {
-    s = static_cast<Integer>(LastFindSectorRes);
-    from = LastFindSectorOfs;
-  }
-  // A chain never has more links than the table has entries.
-  if (SectOfs - from > static_cast<Int64>(Entries.size())) Invalid();
-  for (Int64 i = from; i < SectOfs; ++i) s = Next(Entries, s);
-  LastFindSectorOfs = SectOfs;
-  LastFindSectorStart = StartSect;
-  LastFindSectorRes = s;
-  return s;
-}
-
 std::vector<Integer> TOle2MiniFAT::FollowChain(Integer Start, Int64 Needed, Int64 Limit) const {
   Limit = std::min<Int64>(static_cast<Int64>(Entries.size()), Limit);
   if (Needed < 0 || Needed > Limit) Invalid();
@@ -60,11 +39,4 @@ std::vector<Integer> TOle2MiniFAT::FollowChain(Integer Start, Int64 Needed, Int6
     m = Entries[static_cast<size_t>(m)];
   }
   return chain;
-}
-
-Integer TOle2MiniFAT::FindSector(Integer StartSect, Int64 SectOfs) const {
-  if (SectOfs > static_cast<Int64>(Entries.size())) Invalid();
-  Integer s = StartSect;
-  for (Int64 i = 0; i < SectOfs; ++i) s = Next(Entries, s);
-  return s;
 }

@@ -14,14 +14,6 @@ class TOle2FAT {
   // Needed sectors from Start, or up to the end mark with UntilEnd; sectors must lie below
   // SectorCount. A broken chain raises "Error reading Excel records. File invalid".
   std::vector<Integer> FollowChain(Integer Start, Int64 Needed, bool UntilEnd, Int64 SectorCount) const;
-  // The sector SectOfs links after StartSect. Walking on from the last answer for the same
-  // chain, sequential reading costs one link per sector.
-  Integer FindSector(Integer StartSect, Int64 SectOfs);
-
- private:
-  Int64 LastFindSectorOfs = -1;
-  Int64 LastFindSectorStart = -1;
-  Int64 LastFindSectorRes = 0;
 };
 
 class TOle2MiniFAT {
@@ -31,5 +23,4 @@ class TOle2MiniFAT {
   // Needed mini sectors from Start; they must lie below Limit (the mini sectors the mini
   // stream holds) and appear once.
   std::vector<Integer> FollowChain(Integer Start, Int64 Needed, Int64 Limit) const;
-  Integer FindSector(Integer StartSect, Int64 SectOfs) const;
 };

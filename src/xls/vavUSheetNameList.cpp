@@ -1,5 +1,6 @@
 #include "xls/vavUSheetNameList.h"
 
+#include "classlib/SysUtils.h"
 #include "xls/vavUWbkMessages.h"
 #include "xls/vavXlsMessages.h"
 
@@ -17,25 +18,10 @@ int CompareNames(const WideString& a, const WideString& b) {
   return ua < ub ? -1 : (ua > ub ? 1 : 0);
 }
 
-String Narrow(const WideString& s) {
-  // The message text is UTF-8.
-  String out;
-  for (char16_t c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-[[noreturn]] void Duplicated(const WideString& name) { RaiseXls(XlsMsg::DuplicatedSheetName, {Narrow(name)}); }
+[[noreturn]] void Duplicated(const WideString& name) { RaiseXls(XlsMsg::DuplicatedSheetName, {WideToUtf8(name)}); }
 }  // namespace
 
 WideString TWideContainer::FullName() const { return n == 0 ? S : S + NumberText(n); }
@@ -54,17 +40,6 @@ bool TSheetNameList::FindFullString(const WideString& S, Integer& Index) const {
   }
   Index = lo;
   return false;
-}
-
-bool TSheetNameList::FindRootString(const WideString& S, Integer& Index) const {
-  // The list is sorted by full names, not roots, so a binary search on roots could miss one.
-  bool found = false;
-  for (Integer i = 0; i < Count(); ++i) {
-    if (CompareNames(FList[i]->S, S) != 0) continue;
-    if (!found || FList[i]->n > FList[Index]->n) Index = i;
-    found = true;
-  }
-  return found;
 }
 
 void TSheetNameList::Add(const WideString& aName) {
@@ -105,7 +80,11 @@ void TSheetNameList::Rename(const WideString& OldName, const WideString& NewName
 }
 
 WideString TSheetNameList::MakeValidSheetName(const WideString& aName) {
-  WideString name = aName.substr(0, 31);
+  // 31 characters: a surrogate pair counts as one and is never cut in half.
+  size_t end = 0;
+  for (int chars = 0; chars < 31 && end < aName.size(); ++chars)
+    end += IsHighSurrogate(aName[end]) && end + 1 < aName.size() && IsLowSurrogate(aName[end + 1]) ? 2 : 1;
+  WideString name = aName.substr(0, end);
   for (char16_t& c : name) {
     if (c == u'/' || c == u'\\' || c == u'?' || c == u'[' || c == u']' || c == u'*') c = u'_';
     else if (c == u':') c = u'.';

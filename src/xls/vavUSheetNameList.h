@@ -20,8 +20,6 @@ class TSheetNameList {
  public:
   // Binary search on the full names; Index is the match or the insertion position.
   virtual bool FindFullString(const WideString& S, Integer& Index) const;
-  // Whether some item has root S; Index is the position of the one with the highest number.
-  virtual bool FindRootString(const WideString& S, Integer& Index) const;
   virtual ~TSheetNameList() = default;
 
   // Adds a name; a name already in use raises "Sheet name already exists: %s".
@@ -33,7 +31,7 @@ class TSheetNameList {
   // Renames OldName, which must be present, to NewName, which must be free (a change of
   // letter case only is allowed).
   void Rename(const WideString& OldName, const WideString& NewName);
-  // At most 31 characters, with / \ ? [ ] * replaced by _ and : by .
+  // At most 31 characters (a surrogate pair is one), with / \ ? [ ] * replaced by _ and : by .
   static WideString MakeValidSheetName(const WideString& aName);
 
   void Clear() { FList.clear(); }

@@ -117,7 +117,8 @@ void TWorkSheet::PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& S
     case IdRSTRING: {
       // A text cell longer than one record may be (some writers make them) keeps its text as a
       // shared string, which the string table carries on in CONTINUE records.
-      if (aRecord->Data.size() > TBaseRecord::MaxDataSize && SST) aRecord = AsSharedString(*aRecord, SST);
+      if ((id == IdLABEL || id == IdRSTRING) && aRecord->Data.size() > TBaseRecord::MaxDataSize && SST)
+        aRecord = AsSharedString(*aRecord, SST);
       auto* cell = static_cast<TCellRecord*>(aRecord.release());
       FCells.AddCell(std::unique_ptr<TCellRecord>(cell), cell->Row());
       return;

@@ -185,10 +185,10 @@ class TWorkSheet : public TSheet {
   // Places one record read from a stream (or made for an empty sheet).
   void PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& State, TOle2File* DataStream,
                    TRecordHeader* RecordHeader, TSST* SST);
-  // Reads an RK, NUMBER or MULRK record whose header is in RecordHeader straight into the
-  // cell store; false, with nothing read, for any other record.
   // A LABEL or RSTRING cell as a LABELSST cell with the same text.
   static std::unique_ptr<TBaseRecord> AsSharedString(const TBaseRecord& aRecord, TSST* SST);
+  // Reads an RK, NUMBER or MULRK record whose header is in RecordHeader straight into the
+  // cell store; false, with nothing read, for any other record.
   bool LoadNumbers(TOle2File& DataStream, TRecordHeader& RecordHeader, TLoadState& State, TSST* SST);
   // SHRFMLA, ARRAY, TABLE and STRING belong to the FORMULA read last.
   void PlaceFormulaCompanion(std::unique_ptr<TBaseRecord> aRecord, TLoadState& State);

@@ -267,7 +267,7 @@ void TWorkSheet::RecalcRowHeights(TExcelFile* Workbook, Integer Row1, Integer Ro
       }
     }
     if (Adjustment != 1 && Adjustment >= 0) estimate = std::nearbyint(estimate * Adjustment);
-    row->SetHeight(static_cast<Word>(std::min<long double>(estimate, 32767)));
+    row->SetHeight(static_cast<Word>(std::min<long double>(estimate, TRowRecord::MaxHeight)));
     if (!KeepAutoFit) row->ManualHeight();
   }
 }

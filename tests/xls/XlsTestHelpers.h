@@ -228,8 +228,9 @@ inline std::vector<Byte> Join(std::initializer_list<std::vector<Byte>> parts) {
   return out;
 }
 
-// A record long enough that a stream starting with it is not padded when written.
-inline std::vector<Byte> Filler() { return Rec(0x0042, std::vector<Byte>(4200, 0xAB)); }
+// A record long enough that a stream starting with it is not padded when written: an
+// INTERFACEEND record, which other readers skip (a CODEPAGE record would declare a code page).
+inline std::vector<Byte> Filler() { return Rec(0x00E2, std::vector<Byte>(4200, 0xAB)); }
 
 // A compound file whose workbook stream holds exactly the given bytes (at least 4096 of them).
 inline std::string CompoundWithStream(const std::vector<Byte>& stream) {

@@ -269,6 +269,34 @@ TEST(CellValues, RowRecordList) {
     EXPECT_EQ(copied.Row(r)->Height(), heights[r]) << r;
     EXPECT_EQ(copied.Row(r)->Row(), r) << r;
   }
+
+  // Rows 2..4 copied once to a destination before, at, inside and past them: the copies hold
+  // the rows as they were before the insertion.
+  const struct {
+    Integer Dest;
+    std::vector<Word> Heights;
+  } cases[] = {
+      {1, {100, 102, 103, 104, 101, 102, 103, 104, 105}},
+      {2, {100, 101, 102, 103, 104, 102, 103, 104, 105}},
+      {3, {100, 101, 102, 102, 103, 104, 103, 104, 105}},
+      {4, {100, 101, 102, 103, 102, 103, 104, 104, 105}},
+      {5, {100, 101, 102, 103, 104, 102, 103, 104, 105}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Dest);
+    TRowRecordList list;
+    for (Word r = 0; r < 6; ++r) {
+      auto row = TRowRecord::CreateStandard(r);
+      row->SetHeight(static_cast<Word>(100 + r));
+      list.AddRecord(std::move(row));
+    }
+    list.InsertAndCopyRows(2, 4, c.Dest, 1, info);
+    ASSERT_EQ(list.Count(), 9);
+    for (Integer r = 0; r < 9; ++r) {
+      EXPECT_EQ(list.Row(r)->Height(), c.Heights[static_cast<size_t>(r)]) << r;
+      EXPECT_EQ(list.Row(r)->Row(), r) << r;
+    }
+  }
 }
 
 TEST(CellValues, BoundSheetVisibility) {

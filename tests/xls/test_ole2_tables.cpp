@@ -1,5 +1,4 @@
-// The allocation tables as units of their own: chains followed and checked, and the find
-// cache that makes sequential reading cost one link per sector.
+// The allocation tables as units of their own: chains followed and checked.
 #include <gtest/gtest.h>
 
 #include "XlsTestHelpers.h"
@@ -24,17 +23,6 @@ TEST(Ole2Tables, ChainsAreFollowedAndChecked) {
   mini.Entries = {2, -2, 1};
   EXPECT_EQ(mini.FollowChain(0, 3, 3), (std::vector<Integer>{0, 2, 1}));
   EXPECT_EQ(MessageOf([&] { mini.FollowChain(0, 3, 2); }), "Error reading Excel records. File invalid");
-  EXPECT_EQ(mini.FindSector(0, 2), 1);
-}
-
-TEST(Ole2Tables, FindSectorWalksOnFromItsLastAnswer) {
-  TOle2FAT fat;
-  for (Integer i = 0; i < 1000; ++i) fat.Entries.push_back(i + 1);
-  fat.Entries.back() = -2;
-  for (Integer k = 0; k < 1000; ++k) ASSERT_EQ(fat.FindSector(0, k), k);
-  EXPECT_EQ(fat.FindSector(0, 10), 10);  // going back starts again from the chain's start
-  EXPECT_EQ(fat.FindSector(5, 3), 8);
-  EXPECT_EQ(MessageOf([&] { fat.FindSector(0, 1001); }), "Error reading Excel records. File invalid");
 }
 
 }  // namespace

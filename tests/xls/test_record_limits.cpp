@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "OtherReaders.h"
 #include "WorkbookTestHelpers.h"
 #include "xls/vavBiffAdapter.h"
+#include "xls/vavUWorkbookGlobals.h"
 
 using namespace xlstest;
 
@@ -110,7 +112,7 @@ TEST(RecordLimits, WidthsAndHeightsAreClampedToWhatAFileHolds) {
   auto book = NewBook();
   const struct {
     Integer Set, Width, Height;
-  } cases[] = {{70000, 65280, 8192}, {-1, 0, 0}, {65280, 65280, 8192}, {3000, 3000, 3000}};
+  } cases[] = {{70000, 65280, 8180}, {-1, 0, 0}, {8181, 8181, 8180}, {3000, 3000, 3000}};
   Integer n = 0;
   for (const auto& c : cases) {
     ++n;
@@ -126,11 +128,111 @@ TEST(RecordLimits, WidthsAndHeightsAreClampedToWhatAFileHolds) {
       "s=xlrd.open_workbook(sys.argv[1],formatting_info=True).sheet_by_index(0)\n"
       "print([s.colinfo_map[c].width for c in range(4)], [s.rowinfo_map[r].height for r in range(4)])\n";
   const TOtherReaders read = ReadByOthers(dir, "sizes.xls", script);
-  EXPECT_EQ(read.Xlrd, "[65280, 0, 65280, 3000] [8192, 0, 8192, 3000]\n");
+  EXPECT_EQ(read.Xlrd, "[65280, 0, 8181, 3000] [8180, 0, 8180, 3000]\n");
   // LibreOffice rounds widths a little; none wraps.
   if (!read.LibreOffice.empty()) {
     EXPECT_EQ(read.LibreOffice.substr(0, 4), "[652") << read.LibreOffice;
-    EXPECT_NE(read.LibreOffice.find("] [8192, "), std::string::npos) << read.LibreOffice;
+    EXPECT_NE(read.LibreOffice.find("] [8180, "), std::string::npos) << read.LibreOffice;
+  }
+}
+
+// A FORMAT record has no CONTINUE records and a FONT record counts its name in one byte: a
+// format or font name past that is refused before any list changes, so the book still saves.
+TEST(RecordLimits, FormatsAndFontNamesTooLongForTheirRecordAreRefused) {
+  const WideString zhe = u"\u0416";  // past 255: the format is written with 16-bit characters
+  const struct {
+    const char* What;
+    WideString Format, FontName;
+    std::string Message;
+  } refused[] = {
+      {"5,003 wide characters", WideString(5002, u'0') + zhe, u"Arial",
+       "Number format too long (5003 characters; a record holds at most 4109)"},
+      {"8,220 characters", WideString(8220, u'0'), u"Arial",
+       "Number format too long (8220 characters; a record holds at most 8219)"},
+      {"a font name of 256 characters", u"0.000", WideString(256, u'f'),
+       "Font name too long (256 characters; a record holds at most 255)"},
+  };
+  auto book = NewBook();
+  TWorkbookGlobals& globals = book->GetTWorkbook()->Globals();
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.What);
+    const Integer xfs = book->FormatListCount(), fonts = book->FontListCount(), formats = globals.Formats().Count();
+    TWbkFormat format = book->GetFormatList(15);
+    format.Format = c.Format;
+    format.Font.Name = c.FontName;
+    EXPECT_EQ(MessageOf([&] { book->AddFormat(format); }), c.Message);
+    EXPECT_EQ(MessageOf([&] { book->SetFormatList(15, format); }), c.Message);
+    EXPECT_EQ(MessageOf([&] { book->SetCellString(1, 2, u"12", format, "", ""); }), c.Message);
+    EXPECT_EQ(book->FormatListCount(), xfs);
+    EXPECT_EQ(book->FontListCount(), fonts);
+    EXPECT_EQ(globals.Formats().Count(), formats);
+    if (c.FontName.size() > 255) {
+      EXPECT_EQ(MessageOf([&] { book->AddFont(format.Font); }), c.Message);
+    }
+  }
+  // The longest that fit are kept whole.
+  const WideString longest[] = {WideString(8219, u'0'), WideString(4108, u'0') + zhe};
+  for (Integer i = 0; i < 2; ++i) {
+    TWbkFormat format = book->GetFormatList(15);
+    format.Format = longest[i];
+    book->SetCellValueX(2 + i, 1, TXlsCellValue{Variant(1.0), book->AddFormat(format), false});
+  }
+  TempDir dir;
+  book->Save(false, dir.File("formats.xls"), nullptr, nullptr, nullptr);
+  auto back = std::make_unique<TXLSFile>(nullptr);
+  back->Connect();
+  back->OpenFile(dir.File("formats.xls"));
+  for (Integer i = 0; i < 2; ++i) EXPECT_EQ(back->GetFormatList(back->GetCellFormat(2 + i, 1)).Format, longest[i]);
+  const TOtherReaders read = ReadByOthers(dir, "formats.xls",
+                                          "import sys,xlrd\n"
+                                          "b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
+                                          "s=b.sheet_by_index(0)\n"
+                                          "print(s.cell_value(0,0), [len(b.format_map[b.xf_list[s.cell_xf_index(r,0)].format_key]"
+                                          ".format_str) for r in (1,2)])\n");
+  EXPECT_EQ(read.Xlrd, "kept [8219, 4109]\n");
+}
+
+// Cell records of a fixed layout that another writer made longer than a record may be: each is
+// read by its id, keeps what its layout holds and sheds the rest.
+TEST(RecordLimits, OversizedCellRecordsAreReadByTheirId) {
+  const auto padded = [](Word id, const std::vector<Byte>& data) {
+    std::vector<Byte> body = data;
+    body.resize(9000, 0x41);
+    return Rec(id, body);
+  };
+  std::vector<Byte> twelveAndAHalf(8);
+  const double v = 12.5;
+  std::memcpy(twelveAndAHalf.data(), &v, 8);
+  const std::vector<Byte> sst = Rec(0x00FC, Join({Bytes32(1), Bytes32(1), Bytes16(1), {0, 's'}}));
+  const std::vector<Byte> sheet = Join({
+      padded(0x0203, Join({Bytes16(0), Bytes16(0), Bytes16(15), twelveAndAHalf})),  // NUMBER
+      padded(0x027E, Join({Bytes16(0), Bytes16(1), Bytes16(15), Bytes32(3 * 4 + 2)})),  // RK 3
+      padded(0x0205, Join({Bytes16(0), Bytes16(2), Bytes16(15), {1, 0}})),              // BOOLERR true
+      padded(0x0201, Join({Bytes16(0), Bytes16(3), Bytes16(16)})),                      // BLANK
+      padded(0x00FD, Join({Bytes16(0), Bytes16(4), Bytes16(15), Bytes32(0)})),          // LABELSST
+  });
+  TempDir dir;
+  WriteFileBytes(dir.File("cells_in.xls"), CompoundWithStream(OneSheetWorkbook(Join({MinimalFormats(), sst}), sheet)));
+  auto book = std::make_unique<TXLSFile>(nullptr);
+  book->Connect();
+  book->OpenFile(dir.File("cells_in.xls"));
+  EXPECT_EQ(book->GetCellValue(1, 1).AsDouble(), 12.5);
+  EXPECT_EQ(book->GetCellValue(1, 2).AsDouble(), 3.0);
+  EXPECT_TRUE(book->GetCellValue(1, 3).AsBoolean());
+  EXPECT_TRUE(book->GetCellValue(1, 4).IsEmpty());
+  EXPECT_EQ(book->GetCellFormat(1, 4), 16);
+  EXPECT_EQ(book->GetCellValue(1, 5).AsString(), "s");
+
+  book->Save(false, dir.File("cells.xls"), nullptr, nullptr, nullptr);
+  for (const TPlainRecord& r : PlainRecords(StreamOf(xlstest::ReadFileBytes(dir.File("cells.xls")), u"Workbook")))
+    EXPECT_LE(r.Data.size(), 8224u) << std::hex << r.Id;
+  const TOtherReaders read = ReadByOthers(dir, "cells.xls",
+                                          "import sys,xlrd\n"
+                                          "s=xlrd.open_workbook(sys.argv[1],formatting_info=True).sheet_by_index(0)\n"
+                                          "print([s.cell_type(0,c) for c in range(5)], [s.cell_value(0,c) for c in range(5)])\n");
+  EXPECT_EQ(read.Xlrd, "[2, 2, 4, 6, 1] [12.5, 3.0, 1, '', 's']\n");
+  if (!read.LibreOffice.empty()) {
+    EXPECT_NE(read.LibreOffice.find("[12.5, 3.0, 1, '', 's']"), std::string::npos) << read.LibreOffice;
   }
 }
 

@@ -71,3 +71,21 @@ TEST(SheetNameList, MakeValidSheetName) {
   EXPECT_EQ(TSheetNameList::MakeValidSheetName(u"a\\b?c*d"), u"a_b_c_d");
   EXPECT_EQ(TSheetNameList::MakeValidSheetName(WideString(40, u'x')).size(), 31u);
 }
+
+TEST(SheetNameList, MakeValidSheetNameCountsASurrogatePairAsOneCharacter) {
+  const WideString emoji = u"\U0001F600";
+  const WideString thirty(30, u'x');
+  struct TCase {
+    WideString In, Out;
+  } cases[] = {
+      {thirty + emoji, thirty + emoji},                       // 31 characters, 32 code units
+      {thirty + emoji + u"yz", thirty + emoji},               // cut after the pair
+      {thirty + u"y" + emoji, thirty + u"y"},                 // the pair would be the 32nd
+      {WideString(15, u'a') + emoji + emoji, WideString(15, u'a') + emoji + emoji},
+      {thirty + u"\xD83D", thirty + u"\xD83D"},               // a lone high half counts as one
+  };
+  for (const TCase& c : cases) EXPECT_EQ(TSheetNameList::MakeValidSheetName(c.In), c.Out);
+  WideString pairs;
+  for (int i = 0; i < 40; ++i) pairs += emoji;
+  EXPECT_EQ(TSheetNameList::MakeValidSheetName(pairs).size(), 62u);
+}

@@ -7,6 +7,7 @@
 #include "classlib/SysUtils.h"
 #include "xls/vavBiffAdapter.h"
 #include "xls/vavUBiffPalette.h"
+#include "xls/vavUWbkNumberFormat.h"
 
 using namespace xlstest;
 
@@ -408,6 +409,41 @@ TEST_F(XlsFileCells, LibreOfficeShowsTypedCellsAsTyped) {
   book.Save(false, dir.File("typed.xls"), nullptr, nullptr, nullptr);
   testsupport::LibreOfficeConvert(dir.Path, {"typed.xls"}, "csv:Text - txt - csv (StarCalc):44,34,76");
   EXPECT_EQ(xlstest::ReadFileBytes(dir.File("typed.csv")), "Species,12%,\"$1,234.50 \",3/4/2024,1.5e3,1-2,1,0.125\n");
+}
+
+// A typed date or time is stored with the separators the grid shows (the regional pattern's "/"
+// and ":" stand for them), so other programs show it as typed.
+TEST_F(XlsFileCells, TypedDateTimesKeepTheSeparatorsTheGridShows) {
+  const struct {
+    const char* Settings;
+    std::vector<const char16_t*> Texts;
+  } cases[] = {
+      {"", {u"2024-12-31 12:30", u"2024-12-31", u"12:30"}},
+      {"de_DE", {u"31.12.24 12:30", u"31.12.24"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Settings);
+    FormatSettings = *c.Settings ? TFormatSettings::FromLocaleName(c.Settings) : TFormatSettings::Invariant();
+    TXLSFile typed(nullptr);
+    typed.Connect();
+    typed.NewFile(1);
+    std::string expected;
+    Integer col = 0;
+    for (const char16_t* t : c.Texts) {
+      typed.SetCellString(1, ++col, t, "", "");
+      const TXlsCellValue v = typed.GetCellValueX(1, col);
+      Integer colour = 0;
+      EXPECT_EQ(FormatCellValue(v.Value, WideToUtf8(typed.GetFormatList(v.XF).Format), false, colour), Text(t));
+      expected += (col > 1 ? "," : "") + Text(t);
+    }
+    TempDir dir;
+    typed.Save(false, dir.File("dates.xls"), nullptr, nullptr, nullptr);
+    ResetFormatSettings();
+    if (!testsupport::HaveLibreOffice()) continue;
+    testsupport::LibreOfficeConvert(dir.Path, {"dates.xls"}, "csv:Text - txt - csv (StarCalc):44,34,76");
+    EXPECT_EQ(xlstest::ReadFileBytes(dir.File("dates.csv")), expected + "\n");
+  }
+  ResetFormatSettings();
 }
 
 // In a workbook counting from 1904 a typed date is the same day as in one counting from 1900,

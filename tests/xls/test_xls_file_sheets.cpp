@@ -2,6 +2,9 @@
 // operations that answer as for a sheet without pictures, comments or hyperlinks.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "WorkbookTestHelpers.h"
 #include "XlsTestHelpers.h"
 #include "classlib/Clipbrd.h"
 #include "classlib/SysUtils.h"
@@ -495,6 +498,126 @@ TEST(XlsFileSheets, PastedWorkbookDataLandsAtTheGivenCell) {
   Clipboard()->SetAsFormat("Biff8", "not a workbook");
   EXPECT_EQ(MessageOf([&] { target->PasteFromClipboard(1, 1); }), "Error reading Excel records. File invalid");
   Clipboard()->Clear();
+}
+
+// Clipboard data comes from other programs: a block whose DIMENSIONS record claims far more
+// than the source holds pastes the cells the source holds, at their place in the block.
+TEST(XlsFileSheets, PastedWorkbookDataIsBoundedByTheCellsItHolds) {
+  const auto dimensions = [](uint32_t firstRow, uint32_t lastRow, unsigned firstCol, unsigned lastCol) {
+    return Rec(0x0200, Join({Bytes32(firstRow), Bytes32(lastRow), Bytes16(firstCol), Bytes16(lastCol), Bytes16(0)}));
+  };
+  const auto number = [](unsigned row, unsigned col, double v) {
+    std::vector<Byte> bits(8);
+    std::memcpy(bits.data(), &v, 8);
+    return Rec(0x0203, Join({Bytes16(row), Bytes16(col), Bytes16(15), bits}));
+  };
+  const struct {
+    const char* What;
+    std::vector<Byte> Dimensions;
+    Integer Row, Col, Top, Left;  // paste at Row, Col; the cell B2 lands at Top, Left
+  } cases[] = {
+      {"20,000 rows by 256 columns", dimensions(1, 20001, 1, 257), 10, 5, 10, 5},
+      {"the whole sheet", dimensions(0, 65536, 0, 256), 1, 1, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::vector<Byte> sheet = Join({c.Dimensions, number(1, 1, 1.5), number(3, 2, 2.5)});
+    auto target = NewSheetsBook(1);
+    target->SetCellValue(40, 40, Variant(u"kept"));
+    Clipboard()->SetAsFormat("Biff8", CompoundWithStream(OneSheetWorkbook(Join({Filler(), MinimalFormats()}), sheet)));
+    target->PasteFromClipboard(c.Row, c.Col);
+    Clipboard()->Clear();
+    // The block's first row and column land at the given cell.
+    EXPECT_EQ(target->GetCellValue(c.Top, c.Left).AsDouble(), 1.5);
+    EXPECT_EQ(target->GetCellValue(c.Top + 2, c.Left + 1).AsDouble(), 2.5);
+    EXPECT_EQ(target->GetCellValue(40, 40).AsString(), "kept");
+    Integer cells = 0;
+    for (Integer r = 1; r <= target->MaxRow(); ++r) cells += target->ColIndexCount(r);
+    EXPECT_EQ(cells, 3);
+    EXPECT_TRUE(target->GetInvalidateFormulas());
+  }
+}
+
+// A workbook with a worksheet, a chart sheet and a macro sheet, built record by record: the
+// chart keeps its BEGIN/END tree and the macro sheet its records (but DIMENSIONS) through a
+// load, a copy and a save, and only the worksheet answers cell calls.
+TEST(XlsFileSheets, ChartAndMacroSheetsLoadCopyAndSave) {
+  const auto boundSheet = [](uint32_t offset, Byte type, const std::string& name) {
+    std::vector<Byte> body = Join({Bytes32(offset), {0, type}, {static_cast<Byte>(name.size()), 0}});
+    body.insert(body.end(), name.begin(), name.end());
+    return Rec(0x0085, body);
+  };
+  std::vector<Byte> sevenAndAHalf(8);
+  const double v = 7.5;
+  std::memcpy(sevenAndAHalf.data(), &v, 8);
+  const std::vector<Byte> eof = Rec(0x000A, {});
+  const std::vector<Byte> window2 = Rec(0x023E, Join({Bytes16(0x06B6), Bytes16(0), Bytes16(0), Bytes32(64), Bytes32(0), Bytes16(0)}));
+  const std::vector<Byte> work = Join({BofRecord(0x10), Rec(0x0203, Join({Bytes16(0), Bytes16(0), Bytes16(15), sevenAndAHalf})),
+                                       window2, eof});
+  const std::vector<Byte> chartBody =
+      Join({Rec(0x1002, std::vector<Byte>(16, 0)), Rec(0x1033, {}), Rec(0x1003, std::vector<Byte>(12, 1)), Rec(0x1033, {}),
+            Rec(0x1051, Join({{1, 1}, Bytes16(0), Bytes16(0), Bytes16(0)})), Rec(0x1034, {}), Rec(0x1034, {})});
+  const std::vector<Byte> chart = Join({BofRecord(0x20), chartBody, eof});
+  const std::vector<Byte> macroBody = Join({Rec(0x0200, std::vector<Byte>(14, 0)), window2});
+  const std::vector<Byte> macro = Join({BofRecord(0x40), macroBody, eof});
+  const std::vector<Byte> head = Join({BofRecord(5), Filler(), MinimalFormats()});
+  const size_t sheetsAt = head.size() + boundSheet(0, 0, "Data").size() + boundSheet(0, 2, "Chart1").size() +
+                          boundSheet(0, 1, "Macro1").size() + eof.size();
+  const std::vector<Byte> stream = Join({head, boundSheet(static_cast<uint32_t>(sheetsAt), 0, "Data"),
+                                         boundSheet(static_cast<uint32_t>(sheetsAt + work.size()), 2, "Chart1"),
+                                         boundSheet(static_cast<uint32_t>(sheetsAt + work.size() + chart.size()), 1, "Macro1"),
+                                         eof, work, chart, macro});
+  TempDir dir;
+  WriteFileBytes(dir.File("kinds.xls"), CompoundWithStream(stream));
+  auto book = NewSheetsBook(1);
+  book->OpenFile(dir.File("kinds.xls"));
+  ASSERT_EQ(book->SheetCount(), 3);
+  const bool worksheets[] = {true, false, false};
+  const char* names[] = {"Data", "Chart1", "Macro1"};
+  for (Integer i = 1; i <= 3; ++i) {
+    EXPECT_EQ(book->IsWorksheet(i), worksheets[i - 1]) << i;
+    book->SetActiveSheet(i);
+    EXPECT_EQ(Text(book->GetActiveSheetName()), names[i - 1]);
+  }
+  book->SetActiveSheet(2);
+  EXPECT_TRUE(book->GetCellValue(1, 1).IsEmpty());
+  book->SetCellValue(1, 1, Variant(1.0));  // not a worksheet: nothing happens
+  EXPECT_EQ(book->GetAutoFilterRange().Left, -1);
+  book->InsertAndCopySheets(2, 4, 1);  // a copy of the chart at the end
+  ASSERT_EQ(book->SheetCount(), 4);
+  book->Save(false, dir.File("kinds_saved.xls"), nullptr, nullptr, nullptr);
+
+  // Each chart section, and the macro section, holds what the file gave it.
+  std::vector<std::vector<Byte>> sections;
+  Integer depth = 0;
+  for (const TPlainRecord& r : PlainRecords(StreamOf(xlstest::ReadFileBytes(dir.File("kinds_saved.xls")), u"Workbook"))) {
+    if (r.Id == 0x0809) {
+      sections.emplace_back();
+      ++depth;
+      continue;
+    }
+    if (r.Id == 0x000A && --depth == 0) continue;
+    if (!sections.empty()) sections.back() = Join({sections.back(), Rec(r.Id, r.Data)});
+  }
+  ASSERT_EQ(sections.size(), 5u);  // the globals and four sheets
+  EXPECT_EQ(sections[2], chartBody);
+  EXPECT_EQ(sections[3], window2);  // a sheet of another kind writes no DIMENSIONS
+  EXPECT_EQ(sections[4], chartBody);
+
+  auto back = NewSheetsBook(1);
+  back->OpenFile(dir.File("kinds_saved.xls"));
+  ASSERT_EQ(back->SheetCount(), 4);
+  EXPECT_FALSE(back->IsWorksheet(4));
+  back->SetActiveSheet(1);
+  EXPECT_EQ(back->GetCellValue(1, 1).AsDouble(), 7.5);
+  const std::string python = PythonWithXlrd();
+  if (python.empty()) GTEST_SKIP() << "python3 with xlrd is not installed";
+  EXPECT_EQ(RunXlrd(python,
+                    "import sys,xlrd\n"
+                    "b=xlrd.open_workbook(sys.argv[1],on_demand=False)\n"
+                    "print(b.nsheets, [b.sheet_by_index(i).name for i in range(b.nsheets)], b.sheet_by_index(0).cell_value(0,0))\n",
+                    dir.File("kinds_saved.xls")),
+            "1 ['Data'] 7.5\n");  // xlrd skips sheets that are not worksheets
 }
 
 TEST(XlsFileSheets, SheetsWithoutPicturesCommentsOrLinks) {
