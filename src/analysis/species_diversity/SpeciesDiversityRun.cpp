@@ -236,9 +236,13 @@ bool TSpeciesDiversity::RunSample() {
   if (!SampleColumnsToMatrix(FSamples, FCounts)) return false;
   getNonZeroRows(FCounts);
   if (NonZeroRows <= 0) return Refuse("Non zero rows <= 0.");
-  int64_t total = 0;
-  for (Integer j = 0; j < M; ++j)
-    for (int s = 0; s < FSamples.Rows(); ++s) total += FSamples[j][s];
+  int64_t total = 0, largestSample = 0;
+  for (Integer j = 0; j < M; ++j) {
+    int64_t sample = 0;
+    for (int s = 0; s < FSamples.Rows(); ++s) sample += FSamples[j][s];
+    total += sample;
+    largestSample = std::max(largestSample, sample);
+  }
   individualsCount = total;
 
   if (o->SampleLevelsGroup->ItemIndex() != kLevelsUserDefined) {
@@ -257,7 +261,8 @@ bool TSpeciesDiversity::RunSample() {
   const bool accumulation = o->RandomizationGroup->ItemIndex() == kAccumulationCurve;
   // Drawn with replacement, a level may take the largest sample that many times.
   const Integer largestLevel = *std::max_element(Levels.begin(), Levels.end());
-  if ((accumulation ? total * largestLevel : total) > kMaxIndividuals) return Refuse(kCountsTooLarge);
+  if (total > kMaxIndividuals || (accumulation && largestSample > kMaxIndividuals / largestLevel))
+    return Refuse(kCountsTooLarge);
 
   if (!DetermineIndex(FCounts, total)) return Refuse("");
   PrepareCurve(DiversityCurveStringGrid, NumLevels);

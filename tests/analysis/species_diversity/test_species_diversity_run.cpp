@@ -397,6 +397,13 @@ TEST_F(DiversityRun, EveryRefusalWithItsMessage) {
       {"empty sample drawn", zeroSample,
        [](Answer& a) { a.unit = 1, a.userLevels = true, a.levels = "1", a.iterations = "50"; },
        {"Abundance level < 1. Aborting simulation."}, false},
+      {"samples' total beyond 32 bits", {{"species", "p1", "p2"}, {"a", "2000000000", "2000000000"}, {"b", "1", "1"}},
+       [](Answer& a) { a.unit = 1, a.userLevels = true, a.levels = "1"; },
+       {"Too many individuals: a subsample must hold fewer than 2147483648."}, true},
+      // With replacement, level 2 may take the larger sample twice.
+      {"a sample drawn twice beyond 32 bits", {{"species", "p1", "p2"}, {"a", "1100000000", "1"}, {"b", "0", "1"}},
+       [](Answer& a) { a.unit = 1, a.userLevels = true, a.levels = "2", a.algorithm = 0; },
+       {"Too many individuals: a subsample must hold fewer than 2147483648."}, true},
       {"empty sample drawn with replacement", zeroSample,
        [](Answer& a) { a.unit = 1, a.userLevels = true, a.levels = "1\r\n2", a.algorithm = 0, a.iterations = "50"; },
        {"Abundance level < 1. Aborting simulation."}, false},
@@ -413,6 +420,22 @@ TEST_F(DiversityRun, EveryRefusalWithItsMessage) {
     EXPECT_EQ(Zorvan->InterruptFlag, c.interrupts);
     EXPECT_FALSE(Progress->Visible());
   }
+}
+
+// Drawn with replacement, a subsample holds at most its level times the largest sample: a
+// hundred samples of a million individuals each run to the default levels, the matrix's total
+// times a level being far past 32 bits.
+TEST_F(DiversityRun, AccumulationOfLargeSamplesRuns) {
+  std::vector<Counts> columns;
+  for (int c = 0; c < 100; ++c) columns.push_back({1000000, c % 3});
+  SetData(Samples(columns));
+  answer.unit = 1;
+  answer.algorithm = 0;
+  answer.iterations = "3";
+  Launch();
+  EXPECT_TRUE(Application->Hooks.Messages.empty());
+  ASSERT_EQ(resultsShown, 1);
+  EXPECT_EQ(SpeciesDiversity->NumLevels, 40);
 }
 
 // The abort button during a run: no results, no batch row.
