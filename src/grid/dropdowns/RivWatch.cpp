@@ -467,8 +467,9 @@ void TRivWatch::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     Word hh = 0, mm = 0, ss = 0, ms = 0;
     DecodeTime(FTime - std::floor(FTime), hh, mm, ss, ms);
     SetTimeInternal(OnSameDay(h < 12 ? h + 12 : h - 12, mm, ss, ms));
-    // An hour still sweeping goes on in the half just chosen, not back to the old one.
-    if (FHourAnimating && Animating()) FHourTo = FHourTo < 12 ? FHourTo + 12 : FHourTo - 12;
+    // An hour still sweeping goes on in the half just chosen, not back to the old one; a
+    // target already in that half stays.
+    if (FHourAnimating && Animating() && (FHourTo < 12) != FAM) FHourTo = FHourTo < 12 ? FHourTo + 12 : FHourTo - 12;
     DoChange();
   } else {
     SetHour(static_cast<uint8_t>(HourAt(X, Y)));

@@ -82,6 +82,7 @@ void TRivErodovOzar::LoadColSizes() {
     const int w = store.Read("Col" + IntToStr(i), ColWidths(i));
     if (w != ColWidths(i)) SetColWidths(i, w);
   }
+  // Nothing changed in the store: it is not written back, so loading never creates a file.
 }
 
 void TRivErodovOzar::SaveColPositions() {

@@ -1795,6 +1795,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ---- Editor activation and cell selection (GridEditActivation.cpp) ----
   // The plain inplace editor, nullptr until the platform made it.
   TRivInplaceEdit* NormalEdit() const;
+  // ACol a real column (as the Tab stops and the key and mouse code ask it), ARow a display row.
   bool IsEditable(int ACol, int ARow);
   // The inplace editor handles Tab itself (and validates) with goTabs or a validation handler.
   bool EditorWantsTab() const;

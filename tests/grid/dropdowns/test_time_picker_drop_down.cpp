@@ -161,19 +161,28 @@ TEST_F(WatchFixture, AnimatedMovesReportOnlyTheirEnd) {
   EXPECT_EQ(Hm(watch->Time()), "20:00");
 }
 
-// A click on the AM/PM box while the hour hand sweeps: the sweep goes on in the half chosen.
+// A click on the AM/PM box while the hour hand sweeps: the sweep goes on in the half chosen,
+// also when it was already heading there (a sweep across noon or midnight).
 TEST_F(WatchFixture, TheAMPMBoxClickedDuringAnHourSweepKeepsTheNewHalf) {
-  watch->Animation = true;
-  watch->SetTime(At(3, 0));
-  watch->SetHour(9);
-  watch->AnimationStep();
-  ASSERT_TRUE(watch->Animating());
-  const TRect box = watch->AMPMRect();
-  ClickAt(box.Left + 2, box.Top + 2);
-  EXPECT_FALSE(watch->AM());
-  Finish();
-  EXPECT_EQ(Hm(watch->Time()), "21:00");
-  EXPECT_FALSE(watch->AM());
+  struct Case {
+    int From, To;
+    const char* End;
+    bool AM;
+  };
+  const Case cases[] = {{3, 9, "21:00", false}, {8, 15, "15:00", false}, {20, 9, "9:00", true}, {14, 17, "5:00", true}};
+  for (const Case& c : cases) {
+    watch->Animation = true;
+    watch->SetTime(At(c.From, 0));
+    watch->SetHour(static_cast<uint8_t>(c.To));
+    watch->AnimationStep();
+    ASSERT_TRUE(watch->Animating()) << c.From;
+    const TRect box = watch->AMPMRect();
+    ClickAt(box.Left + 2, box.Top + 2);
+    EXPECT_EQ(watch->AM(), c.AM) << c.From << " to " << c.To;
+    Finish();
+    EXPECT_EQ(Hm(watch->Time()), c.End) << c.From << " to " << c.To;
+    EXPECT_EQ(watch->AM(), c.AM) << c.From << " to " << c.To;
+  }
 }
 
 TEST_F(WatchFixture, ImpossibleHoursAndMinutes) {

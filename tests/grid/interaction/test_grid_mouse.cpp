@@ -463,4 +463,24 @@ TEST_F(GridMousePresses, AClickOnAHeaderFiresOnClickOnce) {
   EXPECT_EQ(clicks, 0);
 }
 
+// The row check boxes of a Hotmail-style grid: a press picks the row under it also below a
+// hidden row, and the view stays where it is.
+TEST_F(GridMousePresses, ARowCheckBoxPressBelowAHiddenRowPicksThatRow) {
+  grid->MouseActions()->SetHotmailRowSelect(true);
+  grid->HideRow(4);  // display row 5 shows real row 6
+  grid->FocusCell(1, 1);
+  const int top = grid->TopRow();
+  const TRect r = grid->CellRect(0, 5);
+  ClickAt((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  EXPECT_TRUE(grid->IsChecked(0, 6)) << "the row's box, by real row";
+  EXPECT_EQ(grid->Row(), 5);
+  EXPECT_EQ(grid->TopRow(), top);
+  const TGridRect s = grid->Selection();
+  EXPECT_EQ((TRect{s.Left, s.Top, s.Right, s.Bottom}), (TRect{1, 5, grid->ColCount() - 1, 5}));
+  // A second press takes the row out again and hides the selection.
+  ClickAt((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  EXPECT_FALSE(grid->IsChecked(0, 6));
+  EXPECT_FALSE(grid->IsChecked(0, 5));
+}
+
 }  // namespace
