@@ -528,47 +528,48 @@ void TXLSFile::PasteFromXlsClipboardFormat(Integer Row, Integer Col, TStream* St
   if (from.Sheets().Count() < 1 || !from.IsWorksheet(0)) return;
   TWorkSheet& sheet = from.WorkSheetAt(0);
   const TDimensionsRec block = sheet.OriginalDimensions;
-  // A block that would pass the sheet's last row or column is refused before any cell lands.
-  if (block.LastRow > block.FirstRow && block.LastCol > block.FirstCol) {
-    const Integer lastRow = Row - 1 + static_cast<Integer>(block.LastRow - block.FirstRow) - 1;
-    const Integer lastCol = Col - 1 + block.LastCol - block.FirstCol - 1;
-    if (lastRow > TBaseRowColRecord::MaxRow) RaiseXls(XlsMsg::InvalidRow, {Int64{lastRow}});
-    if (lastCol > TBaseRowColRecord::MaxCol) RaiseXls(XlsMsg::InvalidColumn, {Int64{lastCol}});
-  }
-  IsFileModified = true;
-  TWorkbookGlobals& globals = Workbook().Globals();
-  TWorkbookGlobals& theirs = from.Globals();
   // Clipboard data comes from other programs: the block its DIMENSIONS record claims places
   // the cells, but only the cells the source holds inside it are pasted, so a block claiming
   // far more than the source holds costs nothing.
   TCellList& sourceCells = sheet.Cells().CellList();
   const Integer lastRow = std::min<Integer>(static_cast<Integer>(block.LastRow), sourceCells.Count());
+  std::vector<std::pair<Integer, Integer>> held;  // (row, column) in the source
   for (Integer sr = static_cast<Integer>(block.FirstRow); sr < lastRow; ++sr) {
     TCellRecordList* sourceRow = sourceCells.RowList(sr);
     if (!sourceRow || sourceRow->Count() == 0) continue;
     Integer first = 0;
     sourceRow->Find(block.FirstCol, first);  // also puts the row in column order
-    std::vector<Integer> columns;
     for (Integer i = first; i < sourceRow->Count() && sourceRow->ColumnAt(i) < block.LastCol; ++i)
-      columns.push_back(sourceRow->ColumnAt(i));
-    for (const Integer sc : columns) {
-      TXlsCellValue v;
-      TRTFRunList runs;
-      sourceCells.GetValueX2(sr, sc, v, runs);
-      // The cell's format becomes an equal format of this workbook.
-      const Integer sourceXF = v.XF < 0 || v.XF >= theirs.XF().Count() ? 0 : v.XF;
-      if (theirs.XF().Count() > 0) {
-        const TWbkFormat format = theirs.XF()[sourceXF]->WbkFormat(theirs.Fonts(), theirs.Formats());
-        v.XF = AddFormat(format);
-      }
-      for (TRTFRun& run : runs) {
-        const Integer entry = run.FontIndex == 4 ? 0 : run.FontIndex > 4 ? run.FontIndex - 1 : run.FontIndex;
-        const Integer n = theirs.Fonts().Count();
-        if (n == 0) continue;
-        run.FontIndex = static_cast<Word>(globals.Fonts().AddFont(theirs.Fonts()[entry < n ? entry : 0]->WbkFont()));
-      }
-      cells->SetValueX2(Row + sr - static_cast<Integer>(block.FirstRow) - 1, Col + sc - block.FirstCol - 1, v, runs,
-                        Dates1904());
+      held.emplace_back(sr, sourceRow->ColumnAt(i));
+  }
+  // A cell that would land past the sheet's last row or column refuses the paste before any
+  // cell lands.
+  for (const auto& [sr, sc] : held) {
+    const Integer toRow = Row - 1 + sr - static_cast<Integer>(block.FirstRow);
+    const Integer toCol = Col - 1 + sc - block.FirstCol;
+    if (toRow > TBaseRowColRecord::MaxRow) RaiseXls(XlsMsg::InvalidRow, {Int64{toRow}});
+    if (toCol > TBaseRowColRecord::MaxCol) RaiseXls(XlsMsg::InvalidColumn, {Int64{toCol}});
+  }
+  IsFileModified = true;
+  TWorkbookGlobals& globals = Workbook().Globals();
+  TWorkbookGlobals& theirs = from.Globals();
+  for (const auto& [sr, sc] : held) {
+    TXlsCellValue v;
+    TRTFRunList runs;
+    sourceCells.GetValueX2(sr, sc, v, runs);
+    // The cell's format becomes an equal format of this workbook.
+    const Integer sourceXF = v.XF < 0 || v.XF >= theirs.XF().Count() ? 0 : v.XF;
+    if (theirs.XF().Count() > 0) {
+      const TWbkFormat format = theirs.XF()[sourceXF]->WbkFormat(theirs.Fonts(), theirs.Formats());
+      v.XF = AddFormat(format);
     }
+    for (TRTFRun& run : runs) {
+      const Integer entry = run.FontIndex == 4 ? 0 : run.FontIndex > 4 ? run.FontIndex - 1 : run.FontIndex;
+      const Integer n = theirs.Fonts().Count();
+      if (n == 0) continue;
+      run.FontIndex = static_cast<Word>(globals.Fonts().AddFont(theirs.Fonts()[entry < n ? entry : 0]->WbkFont()));
+    }
+    cells->SetValueX2(Row + sr - static_cast<Integer>(block.FirstRow) - 1, Col + sc - block.FirstCol - 1, v, runs,
+                      Dates1904());
   }
 }

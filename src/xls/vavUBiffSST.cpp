@@ -290,7 +290,10 @@ Int64 TSST::Walk(TOle2File* DataStream) {
       const Cardinal left = l.Count - done;
       const Integer space = RecordBufferSize - pos;
       Cardinal chars8 = std::min<Cardinal>(left, static_cast<Cardinal>(space));
-      const Cardinal chars16 = std::min<Cardinal>(left, static_cast<Cardinal>(space / 2));
+      Cardinal chars16 = std::min<Cardinal>(left, static_cast<Cardinal>(space / 2));
+      // A pair of surrogates stays in one record: readers decode each record's part alone.
+      if (wide && chars16 < left && chars16 > 1 && IsHighSurrogate(GetWord(b, l.CharsAt + 2 * (done + chars16 - 1))))
+        --chars16;
       if (wide)
         for (Cardinal k = 0; k < chars8; ++k)
           if (GetWord(b, l.CharsAt + 2 * (done + k)) > 255) {

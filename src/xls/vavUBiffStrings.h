@@ -8,6 +8,10 @@
 
 using TStrLenLength = Byte;
 
+// The halves of a character past U+FFFF, which a cut must keep together.
+inline bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 class TExcelString {
  public:
   // Reads the string at Ofs of aRecord's data, following the CONTINUE chain; aRecord and Ofs

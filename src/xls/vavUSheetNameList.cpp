@@ -1,6 +1,7 @@
 #include "xls/vavUSheetNameList.h"
 
 #include "classlib/SysUtils.h"
+#include "xls/vavUBiffStrings.h"
 #include "xls/vavUWbkMessages.h"
 #include "xls/vavXlsMessages.h"
 
@@ -17,9 +18,6 @@ int CompareNames(const WideString& a, const WideString& b) {
   WideString ua = UpperCaseText(a), ub = UpperCaseText(b);
   return ua < ub ? -1 : (ua > ub ? 1 : 0);
 }
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 [[noreturn]] void Duplicated(const WideString& name) { RaiseXls(XlsMsg::DuplicatedSheetName, {WideToUtf8(name)}); }
 }  // namespace

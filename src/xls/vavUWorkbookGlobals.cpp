@@ -250,6 +250,12 @@ void TWorkbookGlobals::DeleteRowsAndCols(Integer aRow, Integer aRowCount, Intege
 
 void TWorkbookGlobals::DeleteSheets(Integer SheetIndex, Integer SheetCount) {
   if (FHasMacro) RaiseXls(XlsMsg::CantDeleteSheetWithMacros);
+  // A workbook whose sheets left are all hidden can never be saved: such a delete is refused
+  // before anything changes.
+  bool visibleLeft = false;
+  for (Integer i = 0; i < this->SheetCount() && !visibleLeft; ++i)
+    visibleLeft = (i < SheetIndex || Int64{i} >= Int64{SheetIndex} + SheetCount) && GetSheetVisible(i) == TXlsSheetVisible::sv_Visible;
+  if (!visibleLeft) RaiseXls(XlsMsg::NoVisibleSheets);
   const Integer n = std::min(SheetCount, this->SheetCount() - SheetIndex);
   for (Integer i = 0; i < n; ++i) FBoundSheets.DeleteSheet(SheetIndex);
   FReferences.InsertSheets(SheetIndex, -n);

@@ -106,6 +106,26 @@ TEST(SharedStrings, WideStringContinuesAfterOptionByteOne) {
   EXPECT_EQ(loaded.EntryText(loaded.Entry(0)), text);
 }
 
+TEST(SharedStrings, ACharacterPastTheBasicPlaneIsNeverSplitBetweenRecords) {
+  // One letter, then pairs of surrogates: the first record's room ends after a high half.
+  TSST sst;
+  WideString text = u"\u00e9";
+  for (int k = 0; k < 5000; ++k) text += u"\U0001F600";
+  sst.AddString(text);
+  auto records = SaveRecords(sst);
+  ASSERT_GE(records.size(), 3u);
+  for (size_t i = 1; i + 1 < records.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(records[i].first, 0x003C);
+    ASSERT_EQ(records[i].second[0], 0x01);
+    const char16_t first = static_cast<char16_t>(records[i].second[1] | records[i].second[2] << 8);
+    EXPECT_FALSE(first >= 0xDC00 && first <= 0xDFFF) << "a record starts with the second half of a pair";
+  }
+  TSST loaded;
+  loaded.Load(*ReadBack(records));
+  EXPECT_EQ(loaded.EntryText(loaded.Entry(0)), text);
+}
+
 TEST(SharedStrings, EachChunkOfAWideStringChoosesItsWidth) {
   // The characters before the split are all 8-bit, so the first chunk is written 8-bit; the
   // rest holds Greek letters and continues 16-bit.

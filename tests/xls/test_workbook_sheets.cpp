@@ -194,6 +194,7 @@ TEST(WorkbookSheets, RefusedOperationsChangeNothing) {
       {"copy from past the end", [&] { wb->InsertSheets(3, 0, 1); }, "Sheet number \"3\" invalid. Must be between -1 and 2"},
       {"insert past the end", [&] { wb->InsertSheets(-1, 4, 1); }, "Sheet number \"4\" invalid. Must be between 0 and 3"},
       {"delete past the end", [&] { wb->DeleteSheets(4, 1); }, "Sheet number \"4\" invalid. Must be between 0 and 3"},
+      {"delete every visible sheet", [&] { wb->DeleteSheets(0, 2); }, "There are not visible sheets on the file"},
       {"rename to a used name", [&] { wb->Globals().SetSheetName(0, u"SECOND"); }, "Sheet name already exists: SECOND"},
       {"rows into the copied block", [&] { wb->InsertAndCopyRowsAndCols(0, 2, 5, 3, 1, 0, 0, 0, 0, false); },
        "Ivalid arguments to call InsertAndCopyRows"},

@@ -207,7 +207,6 @@ class Gen {
     const int want = Int(1, std::max(1, MaxUnits));
     while (static_cast<int>(s.size()) < want) {
       const char32_t c = Char();
-      if (c >= 0x10000 && MaxUnits > 255) continue;
       if (c >= 0x10000) {
         if (static_cast<int>(s.size()) + 2 > MaxUnits) break;
         s += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
@@ -307,23 +306,6 @@ void Paste(TXLSFile& f, Integer Row, Integer Col, const std::string& Bytes) {
   stream.Write(Bytes.data(), static_cast<Integer>(Bytes.size()));
   stream.Seek(0, soBeginning);
   f.PasteFromXlsClipboardFormat(Row, Col, &stream);
-}
-
-// How many cells a paste of these bytes would visit; -1 when they do not load.
-Int64 PastedArea(const std::string& Bytes) {
-  try {
-    TXLSFile probe(nullptr);
-    probe.Connect();
-    TMemoryStream stream;
-    stream.Write(Bytes.data(), static_cast<Integer>(Bytes.size()));
-    stream.Seek(0, soBeginning);
-    probe.LoadFromStream(&stream);
-    if (probe.SheetCount() < 1 || !probe.IsWorksheet(1)) return 0;
-    const TDimensionsRec d = probe.GetTWorkbook()->WorkSheetAt(0).OriginalDimensions;
-    return std::max<Int64>(0, Int64(d.LastRow) - Int64(d.FirstRow)) * std::max<Int64>(0, Int64(d.LastCol) - d.FirstCol);
-  } catch (const Exception&) {
-    return -1;
-  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -456,11 +438,11 @@ class Walk {
       case 10: {
         op = "number format";
         TWbkFormat fm = f.GetFormatList(15);
-        fm.Format = g.OneIn(3) ? g.Text(255)
+        fm.Format = g.OneIn(3) ? g.Text(g.Pick(std::vector<int>{255, 300, 5000, 9000}))
                                : g.Pick(std::vector<WideString>{u"0.00", u"#,##0", u"0%", u"yyyy-mm-dd", u"[Red]0.0;[Blue]-0.0",
                                                                 u"\"\u20AC\"#,##0.00", u"@", u"hh:mm:ss", u"0.00E+00",
                                                                 u"# ?/?", u"General"});
-        fm.Font.Name = g.Text(31);
+        fm.Font.Name = g.Text(g.OneIn(8) ? 300 : 31);
         fm.Font.Size20 = static_cast<Word>(g.Int(20, 8000));
         if (g.OneIn(2)) fm.Font.Style = {flsBold};
         fm.HAlignment = static_cast<THWbkAlignment>(g.Int(0, 6));
@@ -537,7 +519,7 @@ class Walk {
       case 19: {
         op = "sizes";
         switch (g.Int(0, 3)) {
-          case 0: f.SetRowHeight(g.Int(1, 60), g.Int(0, 8180)); break;
+          case 0: f.SetRowHeight(g.Int(1, 60), g.OneIn(4) ? g.Int(8000, 70000) : g.Int(0, 8180)); break;
           case 1: f.SetColumnWidth(g.Int(1, 20), g.Int(0, 65280)); break;
           case 2: f.SetRowHidden(g.Int(1, 60), g.OneIn(2)); break;
           default: f.SetColumnHidden(g.Int(1, 20), g.OneIn(2)); break;
@@ -623,8 +605,7 @@ class Walk {
           for (int sc = range.Left + 1; sc <= range.Right + 1; ++sc) {
             const auto it = block.find({sr, sc});
             const std::pair<int, int> to{r + sr - range.Top - 1, c + sc - range.Left - 1};
-            if (it == block.end()) cells.erase(to);
-            else cells[to] = it->second;
+            if (it != block.end()) cells[to] = it->second;
           }
         break;
       }
@@ -634,8 +615,6 @@ class Walk {
         TXlsCellRange range{};
         std::string bytes = g.OneIn(2) || last.empty() ? CopiedBlock(g, block, range) : xlstest::ReadFileBytes(last);
         Damage(g, bytes);
-        const Int64 area = PastedArea(bytes);
-        if (area > 4096) break;
         Paste(f, g.Int(1, 40), g.Int(1, 12), bytes);
         sheets = next;
         Resync();
@@ -644,7 +623,7 @@ class Walk {
       }
       default: {
         op = "paste workbook";
-        if (last.empty() || PastedArea(xlstest::ReadFileBytes(last)) > 4096) break;
+        if (last.empty()) break;
         // The saved file's first sheet, as the engine reads it, lands at the given cell.
         TXLSFile other(nullptr);
         other.Connect();
@@ -655,13 +634,12 @@ class Walk {
         const Cells theirs = EngineCells(other);
         Paste(f, r, c, xlstest::ReadFileBytes(last));
         if (!work) break;
-        for (Integer sr = static_cast<Integer>(d.FirstRow); sr < static_cast<Integer>(d.LastRow); ++sr)
-          for (Integer sc = d.FirstCol; sc < d.LastCol; ++sc) {
-            const auto it = theirs.find({sr + 1, sc + 1});
-            const std::pair<int, int> to{r + sr - static_cast<Integer>(d.FirstRow), c + sc - d.FirstCol};
-            if (it == theirs.end()) cells.erase(to);
-            else cells[to] = it->second;
-          }
+        // Only the cells the source holds land; the others of its block keep what they hold.
+        for (const auto& [rc, m] : theirs) {
+          const Integer sr = rc.first - 1, sc = rc.second - 1;
+          if (sr < static_cast<Integer>(d.FirstRow) || sr >= static_cast<Integer>(d.LastRow) || sc < d.FirstCol || sc >= d.LastCol) continue;
+          cells[{r + sr - static_cast<Integer>(d.FirstRow), c + sc - d.FirstCol}] = m;
+        }
         break;
       }
     }
