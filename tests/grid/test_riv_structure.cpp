@@ -654,3 +654,25 @@ TEST(RivColumnOrder, ResetRecordsWhenNothingIsRecordedAndHeadersAreFoundHidden) 
 }
 
 }  // namespace
+namespace {
+
+// The columns left unselected go on both sides of the selected rectangle, hidden ones too;
+// a hidden column inside the rectangle stays.
+TEST(RivStructure, UnselectedColumnsGoOnBothSidesHiddenOnesToo) {
+  for (const bool lastShown : {false, true}) {
+    SCOPED_TRACE(lastShown ? "selection up to the last shown column" : "a shown column right of it");
+    auto grid = MakeGrid(8, 3);
+    for (int c = 0; c < 8; ++c) grid->SetCells(c, 0, "c" + IntToStr(c));
+    grid->HideColumn(2);
+    grid->HideColumn(4);
+    grid->HideColumn(6);
+    if (lastShown) grid->HideColumn(7);
+    grid->SetSelection(TGridRect{2, 1, 3, 1});  // real 3 and 5
+    grid->RemoveUnSelectedCols();
+    std::vector<String> left;
+    for (int c = 0; c < grid->AllColCount(); ++c) left.push_back(grid->Cells(c, 0));
+    EXPECT_EQ(left, (std::vector<String>{"c0", "c3", "c4", "c5"}));
+  }
+}
+
+}  // namespace

@@ -126,7 +126,7 @@ void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFor
     return;
   }
   if (colDrag) {
-    const TRect r = g->CellRect(col, row);
+    const TRect r = g->ShownCellRect(col, row);
     ShowFloating(g->ArwL, false);
     ShowFloating(g->ArwR, false);
     g->ShowArrow(g->ArwD, r.Left, r.Top - 8);
@@ -136,7 +136,7 @@ void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFor
   const int arrowRow = row == 0 && g->FixedRowAlways() ? 1 : row;
   const int arrowCol =
       g->DragDropSettings()->OleEntireRows ? std::max(g->FixedCols(), g->LeftCol()) : col;
-  const TRect r = g->CellRect(arrowCol, arrowRow);
+  const TRect r = g->ShownCellRect(arrowCol, arrowRow);
   ShowFloating(g->ArwD, false);
   ShowFloating(g->ArwU, false);
   g->ShowArrow(g->ArwL, r.Left - 10, r.Top);
@@ -159,13 +159,13 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
   bool allow = true;
   if (g->OnOleDrop) g->OnOleDrop(g, row, col, s, allow);
   if (allow && row >= 0) {
-    // A move of whole rows removes the source rows after the drop: they must still be found
-    // once the dropped rows are in.
-    if (g->FDropSelection.Top >= row && settings->OleRemoveRows) {
+    g->EndEditBeforeRowsMove(0);
+    // A move removes or clears its source cells after the drop: they must still be found once
+    // rows went in above them. Only inserted rows move them (the row selection list moves
+    // with the inserted rows by itself).
+    if (g->FDropSelection.Top >= row && settings->OleInsertRows && lines > 0) {
       g->FDropSelection.Top += lines;
       g->FDropSelection.Bottom += lines;
-      if (g->MouseActions()->DisjunctRowSelect() && row <= g->FRowSelect->Count())
-        for (int i = 0; i < lines; ++i) g->FRowSelect->Insert(row, 0);
     }
     if (row == 0 && g->RowCount() == 1 && g->FixedRowAlways()) row = 1;
     if (settings->OleInsertRows && lines > 0) {
@@ -184,6 +184,7 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
     block.Right = std::min(std::max(block.Right, block.Left), g->ColCount() - 1);
     block.Bottom = std::min(std::max(block.Bottom, block.Top), g->RowCount() - 1);
     g->SetSelection(block);
+    g->FDropBlock = block;
     g->HideDropArrows();
     if (g->OnOleDropped) g->OnOleDropped(g, block);
     return;
@@ -198,8 +199,12 @@ void TGridDropTarget::DropStream(TPoint pt, TMemoryStream* Stream) {
   g->ScreenToCell(pt, col, row);
   g->HideDropArrows();
   if (Stream == nullptr || col < 0 || row < 0) return;
+  g->EndEditBeforeRowsMove(0);
   Stream->SetPosition(0);
   g->LoadBlockAtPointFromBinStream(TPoint{col, row}, Stream);
+  // Cells dragged inside one grid land as the block they were.
+  const TGridRect& from = g->FDropSelection;
+  g->FDropBlock = TGridRect{col, row, col + from.Right - from.Left, row + from.Bottom - from.Top};
   TGridRect sel = g->Selection();
   if (g->OnOleDropped) g->OnOleDropped(g, sel);
 }
@@ -221,7 +226,10 @@ void TGridDropTarget::DropRTF(TPoint pt, const String& s) {
   g->ScreenToCell(pt, col, row);
   bool allow = true;
   if (g->OnOleDrop) g->OnOleDrop(g, row, col, s, allow);
-  if (allow && col >= 0 && row >= 0) g->TBaseGrid::SetCells(g->ToReal(GridIndex::DisplayCol(col)).Value, row, s);
+  if (allow && col >= 0 && row >= 0) {
+    g->EndEditBeforeRowsMove(0);
+    g->TBaseGrid::SetCells(g->ToReal(GridIndex::DisplayCol(col)).Value, row, s);
+  }
   g->HideDropArrows(false);
 }
 
@@ -232,7 +240,10 @@ void TGridDropTarget::DropURL(TPoint pt, const String& s) {
   g->ScreenToCell(pt, col, row);
   bool allow = true;
   if (g->OnOleDropURL) g->OnOleDropURL(g, row, col, s, allow);
-  if (allow && col >= 0 && row >= 0) g->TBaseGrid::SetCells(g->ToReal(GridIndex::DisplayCol(col)).Value, row, s);
+  if (allow && col >= 0 && row >= 0) {
+    g->EndEditBeforeRowsMove(0);
+    g->TBaseGrid::SetCells(g->ToReal(GridIndex::DisplayCol(col)).Value, row, s);
+  }
   g->HideDropArrows(false);
 }
 
@@ -255,6 +266,7 @@ void TGridDropTarget::DropFiles(TPoint pt, TStringList* Files) {
   if (!allow) return;
   // As the program's Open: the cells of the matrix before do not stay behind, but only once
   // the file has been read; a file that fails to load leaves the grid as it was.
+  g->EndEditBeforeRowsMove(0);
   if (csv)
     g->LoadDelimited(name, 0, false, true);
   else
@@ -423,18 +435,31 @@ bool TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
     SaveRectToBinStream(TRect{FDropSelection.Left, FDropSelection.Top, FDropSelection.Right, FDropSelection.Bottom},
                         cells.get());
   }
+  FDropBlock = TGridRect{-1, -1, -1, -1};
   const HRESULT result = BeginTextDrag(&source, SelectedText(), Cells(realCol, ARow), cells.get(), allowed, effect);
   if (result == DRAGDROP_S_CANCEL) return true;
   if (effect == DROPEFFECT_MOVE) {
     const TGridRect moved = FDropSelection;
+    // Dropped into this grid again, over the dragged cells: what the drop wrote stays.
+    const TGridRect dropped = FDropBlock;
+    const bool here = dropped.Left >= 0;
     if (FDragDropSettings->OleRemoveRows && Options().Contains(goRowSelect)) {
       if (MouseActions()->DisjunctRowSelect())
         RemoveSelectedRows();
-      else
+      else if (!here)
         RemoveRows(moved.Top, moved.Bottom - moved.Top + 1);
+      else
+        for (int r = moved.Bottom; r >= moved.Top; --r)
+          if (r < dropped.Top || r > dropped.Bottom) RemoveRows(r, 1);
     } else if (!FDragDropSettings->OleCopyAlways) {
       // The dragged rectangle is in shown columns: a hidden column inside it keeps its cells.
-      ClearShownColumns(moved.Left, moved.Top, moved.Right, moved.Bottom);
+      if (!here) {
+        ClearShownColumns(moved.Left, moved.Top, moved.Right, moved.Bottom);
+      } else {
+        for (int r = moved.Top; r <= moved.Bottom; ++r)
+          for (int c = moved.Left; c <= moved.Right; ++c)
+            if (!dropped.Contains(c, r)) ClearShownColumns(c, r, c, r);
+      }
     }
   }
   if (OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));

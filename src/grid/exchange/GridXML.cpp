@@ -202,14 +202,16 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
   const int r0 = SaveFixedCells && !LoadFieldDescr ? 0 : FixedRows();
   int maxCol = c0;
   int maxRow = r0;
+  // Fields fill the save range's columns, as SaveToXML wrote them: the shown ones (a hidden
+  // column keeps its cells), or every stored one with SaveHiddenCells.
+  const int hidden = SaveHiddenCells ? NumHiddenColumns() : 0;
   try {
     for (const TXmlField& f : fields) {
-      // Fields fill the shown columns; a hidden column keeps its cells.
       const int c = c0 + f.Col;
       const int r = r0 + std::max(0, f.Row);
-      if (c >= ColCount()) SetColCount(c + 1);
+      if (c >= ColCount() + hidden) SetColCount(c + 1 - hidden);
       if (r >= RowCount()) SetRowCount(r + 1);
-      const GridIndex::RealCol real = ToReal(GridIndex::DisplayCol(c));
+      const GridIndex::RealCol real = SaveSourceCol(c);
       if (SaveFixedCells && LoadFieldDescr && r0 > 0 && GetRawCellText(real.Value, 0).empty())
         StoreLoadedCellText(real, 0, f.Name);
       String value = f.Value;
@@ -222,7 +224,7 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     RecalcFooters();
     throw;
   }
-  SetColCount(maxCol + 1);
+  SetColCount(std::max(maxCol + 1 - hidden, 1));
   SetRowCount(maxRow + 1);
   RecalcFooters();
 }

@@ -2407,6 +2407,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int MirroredClientX(int X) const;
   void MirrorMouseMessage(TMessage& Message) const;
   TRect MirroredEditorRect(const TRect& R) const;
+  // The client rectangle where display cell (ACol, ARow) is drawn: mirrored on a right-to-left
+  // grid, whose cells are laid out from the left.
+  TRect ShownCellRect(int ACol, int ARow) const;
 
   // ---- Mouse move, hover and cursors (GridMouseMove.cpp) ----
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -2486,6 +2489,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void EndSelectionResize();
   bool FMouseResize = false;
   TGridRect FDropSelection;
+  // Where a drag out of this grid was dropped into it again (Left -1: elsewhere or nowhere),
+  // so that a move leaves the dropped cells alone.
+  TGridRect FDropBlock{-1, -1, -1, -1};
   // The cells of the selection when the resize began: the pattern the new area repeats (kept
   // here, not on the clipboard, which stays the user's).
   std::vector<std::vector<String>> FResizeCells;

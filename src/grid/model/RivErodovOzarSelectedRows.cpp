@@ -91,10 +91,9 @@ void TRivErodovOzar::RemoveUnSelectedCols() {
     }
   } else {
     const TGridRect sel = Selection();
-    if (sel.Right + 1 < ColCount()) {
-      const int right = ToReal(GridIndex::DisplayCol(sel.Right + 1)).Value;
-      RemoveCols(right, AllColCount() - right);
-    }
+    // Every column after the selection's last real one, hidden ones too, as on its left.
+    const int right = ToReal(GridIndex::DisplayCol(sel.Right)).Value + 1;
+    if (right < AllColCount()) RemoveCols(right, AllColCount() - right);
     if (sel.Left > FixedCols()) {
       const int first = ToReal(GridIndex::DisplayCol(FixedCols())).Value;
       RemoveCols(first, ToReal(GridIndex::DisplayCol(sel.Left)).Value - first);

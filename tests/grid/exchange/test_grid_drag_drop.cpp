@@ -538,4 +538,124 @@ TEST(GridDropSource, ARefusedDragSelectsARangeInstead) {
   EXPECT_EQ(grid->Selection(), (TGridRect{2, 2, 4, 5}));
 }
 
+
+// A grid with whole rows picked for a drag out of it and back into it.
+std::unique_ptr<TRivErodovOzar> RowDragGrid(bool InsertRows, bool RemoveRows) {
+  auto grid = DropGrid();
+  grid->SetOptions(grid->Options() - goEditing + goRowSelect);
+  grid->DragDropSettings()->OleDropSource = true;
+  grid->DragDropSettings()->OleInsertRows = InsertRows;
+  grid->DragDropSettings()->OleRemoveRows = RemoveRows;
+  NameCells(*grid);
+  return grid;
+}
+
+std::vector<String> ColumnTexts(TRivErodovOzar& Grid, int ACol) {
+  std::vector<String> texts;
+  for (int r = 0; r < Grid.RowCount(); ++r) texts.push_back(Grid.Cells(ACol, r));
+  return texts;
+}
+
+// "1:r" for each r, "" for -1.
+std::vector<String> RowNames(std::initializer_list<int> Rows) {
+  std::vector<String> texts;
+  for (int r : Rows) texts.push_back(r < 0 ? String() : "1:" + IntToStr(r));
+  return texts;
+}
+
+// Cells moved inside one grid: the source is cleared or removed where the moved cells are
+// after the drop, and never where the drop wrote.
+TEST(GridDropSource, AMoveInsideOneGridLeavesWhatTheDropWrote) {
+  {
+    SCOPED_TRACE("a block moved one cell down and right, over itself");
+    auto grid = DropGrid();
+    grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+    grid->DragDropSettings()->OleDropSource = true;
+    NameCells(*grid);
+    grid->SetSelection(TGridRect{1, 1, 2, 2});
+    ASSERT_EQ(DragSelection(*grid, TPoint{1, 1}, *grid, TPoint{2, 2}), static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_EQ(grid->Cells(2, 2), "1:1");
+    EXPECT_EQ(grid->Cells(3, 2), "2:1");
+    EXPECT_EQ(grid->Cells(2, 3), "1:2");
+    EXPECT_EQ(grid->Cells(3, 3), "2:2");
+    EXPECT_EQ(grid->Cells(1, 1), "");
+    EXPECT_EQ(grid->Cells(2, 1), "");
+    EXPECT_EQ(grid->Cells(1, 2), "");
+  }
+  {
+    SCOPED_TRACE("cells moved up with rows inserted for them: the cells they came from go");
+    auto grid = DropGrid();
+    grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+    grid->DragDropSettings()->OleDropSource = true;
+    grid->DragDropSettings()->OleInsertRows = true;
+    NameCells(*grid);
+    grid->SetSelection(TGridRect{1, 5, 2, 6});
+    ASSERT_EQ(DragSelection(*grid, TPoint{1, 5}, *grid, TPoint{1, 2}), static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_EQ(ColumnTexts(*grid, 1), RowNames({0, 1, 5, 6, 2, 3, 4, -1, -1, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(grid->Cells(3, 7), "3:5");
+  }
+  struct Case {
+    const char* what;
+    bool insertRows;
+    int from, to;
+    std::vector<String> after;
+  };
+  const Case cases[] = {
+      {"rows written over others, removed from below", false, 7, 2, RowNames({0, 1, 7, 8, 4, 5, 6, 9, 10, 11})},
+      {"rows written over themselves", false, 2, 3, RowNames({0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto grid = RowDragGrid(c.insertRows, true);
+    grid->SetSelection(TGridRect{1, c.from, grid->ColCount() - 1, c.from + 1});
+    ASSERT_EQ(DragSelection(*grid, TPoint{2, c.from}, *grid, TPoint{2, c.to}), static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_EQ(ColumnTexts(*grid, 1), c.after);
+  }
+}
+
+// Picked rows moved up with rows inserted for them: the picks move with the inserted rows
+// once, and the rows they came from go.
+TEST(GridDropSource, PickedRowsMovedUpLeaveTheirPlaces) {
+  auto grid = RowDragGrid(true, true);
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->ClearRowSelect();
+  grid->SetRowSelected(7, true);
+  grid->SetRowSelected(8, true);
+  grid->SetSelection(TGridRect{1, 7, grid->ColCount() - 1, 8});
+  ASSERT_EQ(DragSelection(*grid, TPoint{2, 7}, *grid, TPoint{2, 2}), static_cast<DWORD>(DROPEFFECT_MOVE));
+  EXPECT_EQ(ColumnTexts(*grid, 1), RowNames({0, 1, 7, 8, 2, 3, 4, 5, 6, 9, 10, 11}));
+}
+
+// On a right-to-left grid the arrow stands 10 pixels left of the cell where it is drawn.
+TEST(GridDropTarget, OnARightToLeftGridTheArrowIsBesideTheCellWhereItShows) {
+  auto grid = DropGrid();
+  grid->SetBiDiMode(bdRightToLeft);
+  ASSERT_TRUE(grid->UseRightToLeftAlignment());
+  const TRect cell = grid->CellRect(2, 3);
+  const int w = grid->ClientWidth();
+  const TPoint pt = grid->ClientToScreen(TPoint{w - (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
+  bool shown = true;
+  grid->OleDropTargetObject()->DragMouseMove(pt, shown, TDropFormats{dfText});
+  ASSERT_TRUE(shown);
+  EXPECT_EQ((TPoint{grid->ArwL->Left(), grid->ArwL->Top()}), grid->ClientToScreen(TPoint{w - cell.Right - 10, cell.Top}));
+  grid->SetFixedRows(1);
+  const TRect header = grid->CellRect(2, 0);
+  const TPoint onHeader = grid->ClientToScreen(TPoint{w - (header.Left + header.Right) / 2, header.Top + 2});
+  grid->OleDropTargetObject()->DragMouseMove(onHeader, shown, TDropFormats{dfCol});
+  ASSERT_TRUE(shown);
+  EXPECT_EQ((TPoint{grid->ArwD->Left(), grid->ArwD->Top()}), grid->ClientToScreen(TPoint{w - header.Right, header.Top - 8}));
+}
+
+// A drop on the cell being edited ends the edit first: the dropped text is what stays.
+TEST(GridDropTarget, ADropOnTheCellBeingEditedEndsTheEditFirst) {
+  auto grid = DropGrid();
+  grid->SetCells(3, 4, "old");
+  grid->FocusCell(3, 4);
+  grid->SetEditorMode(true);
+  ASSERT_TRUE(grid->EditorMode());
+  grid->OleDropTargetObject()->DropText(At(grid.get(), 3, 4), "new");
+  grid->SetEditorMode(false);
+  EXPECT_EQ(grid->Cells(3, 4), "new");
+}
+
 }  // namespace

@@ -144,13 +144,19 @@ TEST(HiddenColumnExchange, SavingHiddenCellsWritesEveryStoredColumn) {
   EXPECT_EQ(ShownRow(*target, 0), "[0:0][1:0][2:0][3:0]");
 }
 
-// With SaveHiddenCells a file holds every stored column, and loading it back puts each in
-// its own column: the hidden one keeps hidden, the shown count stays.
+// With SaveHiddenCells a file holds every stored column (CSV, text, XML), and loading it back
+// puts each in its own column: the hidden one keeps hidden, the shown count stays.
 TEST(HiddenColumnExchange, SavedHiddenCellsLoadBackIntoTheirOwnColumns) {
   const String path = TempPath(".grid");
   const std::vector<std::pair<const char*, std::function<void(TRivErodovOzar&)>>> cases = {
       {"CSV", [&](TRivErodovOzar& G) { G.SaveToCSV(path, false); G.Clear(); G.LoadFromCSV(path, 0); }},
       {"text file", [&](TRivErodovOzar& G) { G.SaveToFile(path, false); G.Clear(); G.LoadFromFile(path); }},
+      {"XML",
+       [&](TRivErodovOzar& G) {
+         G.SaveToXML(path, "list", "rec", nullptr, true);
+         G.Clear();
+         G.LoadFromXML(path, false, false);
+       }},
   };
   for (const auto& [name, roundTrip] : cases) {
     auto grid = NamedGrid(4, 2);
