@@ -126,7 +126,7 @@ void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFor
     return;
   }
   if (colDrag) {
-    const TRect r = g->ShownCellRect(col, row);
+    const TRect r = g->CellRect(col, row);  // ShowArrow mirrors it on a right-to-left grid
     ShowFloating(g->ArwL, false);
     ShowFloating(g->ArwR, false);
     g->ShowArrow(g->ArwD, r.Left, r.Top - 8);
@@ -136,7 +136,7 @@ void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFor
   const int arrowRow = row == 0 && g->FixedRowAlways() ? 1 : row;
   const int arrowCol =
       g->DragDropSettings()->OleEntireRows ? std::max(g->FixedCols(), g->LeftCol()) : col;
-  const TRect r = g->ShownCellRect(arrowCol, arrowRow);
+  const TRect r = g->CellRect(arrowCol, arrowRow);
   ShowFloating(g->ArwD, false);
   ShowFloating(g->ArwU, false);
   g->ShowArrow(g->ArwL, r.Left - 10, r.Top);

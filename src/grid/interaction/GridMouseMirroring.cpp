@@ -22,9 +22,3 @@ TRect TRivErodovOzar::MirroredEditorRect(const TRect& R) const {
   return TRect{w - R.Right + 1, R.Top, w - R.Left + 1, R.Bottom};
 }
 
-TRect TRivErodovOzar::ShownCellRect(int ACol, int ARow) const {
-  const TRect r = CellRect(ACol, ARow);
-  if (!UseRightToLeftAlignment()) return r;
-  const int w = ClientWidth();
-  return TRect{w - r.Right, r.Top, w - r.Left, r.Bottom};
-}

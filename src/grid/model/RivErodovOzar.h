@@ -2407,9 +2407,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int MirroredClientX(int X) const;
   void MirrorMouseMessage(TMessage& Message) const;
   TRect MirroredEditorRect(const TRect& R) const;
-  // The client rectangle where display cell (ACol, ARow) is drawn: mirrored on a right-to-left
-  // grid, whose cells are laid out from the left.
-  TRect ShownCellRect(int ACol, int ARow) const;
 
   // ---- Mouse move, hover and cursors (GridMouseMove.cpp) ----
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -637,13 +637,17 @@ TEST(GridDropTarget, OnARightToLeftGridTheArrowIsBesideTheCellWhereItShows) {
   bool shown = true;
   grid->OleDropTargetObject()->DragMouseMove(pt, shown, TDropFormats{dfText});
   ASSERT_TRUE(shown);
-  EXPECT_EQ((TPoint{grid->ArwL->Left(), grid->ArwL->Top()}), grid->ClientToScreen(TPoint{w - cell.Right - 10, cell.Top}));
+  // The start of a right-to-left cell is its right edge: the arrow there points left.
+  EXPECT_FALSE(grid->ArwL->Visible());
+  EXPECT_EQ((TPoint{grid->ArwR->Left(), grid->ArwR->Top()}),
+            grid->ClientToScreen(TPoint{w - (cell.Left - 10) - grid->ArwR->Width(), cell.Top}));
   grid->SetFixedRows(1);
   const TRect header = grid->CellRect(2, 0);
   const TPoint onHeader = grid->ClientToScreen(TPoint{w - (header.Left + header.Right) / 2, header.Top + 2});
   grid->OleDropTargetObject()->DragMouseMove(onHeader, shown, TDropFormats{dfCol});
   ASSERT_TRUE(shown);
-  EXPECT_EQ((TPoint{grid->ArwD->Left(), grid->ArwD->Top()}), grid->ClientToScreen(TPoint{w - header.Right, header.Top - 8}));
+  EXPECT_EQ((TPoint{grid->ArwD->Left(), grid->ArwD->Top()}),
+            grid->ClientToScreen(TPoint{w - header.Left - grid->ArwD->Width(), header.Top - 8}));
 }
 
 // A drop on the cell being edited ends the edit first: the dropped text is what stays.
