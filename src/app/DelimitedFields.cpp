@@ -2,9 +2,16 @@
 
 namespace {
 
+// Whether Cell begins as a byte-order mark does (UTF-8, or UTF-16 in either order): at the start
+// of a file the readers would take it for one, dropping it or decoding the whole file as UTF-16.
+bool StartsLikeByteOrderMark(const String& Cell) {
+  return Cell.rfind("\xEF\xBB\xBF", 0) == 0 || Cell.rfind("\xFF\xFE", 0) == 0 || Cell.rfind("\xFE\xFF", 0) == 0;
+}
+
 bool NeedsQuotes(const String& Cell, char Separator, bool EndsLine) {
   if (Cell.empty()) return Separator == ' ' || EndsLine;
-  return Cell.find(Separator) != String::npos || Cell.find_first_of(" ,\t\"'#\r\n\v") != String::npos;
+  return Cell.find(Separator) != String::npos || Cell.find_first_of(" ,\t\"'#\r\n\v") != String::npos ||
+         StartsLikeByteOrderMark(Cell);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 // split, shorten or misread is put in double quotes with inner quotes doubled: one holding a
 // blank, a comma, the separator, a tab, a quote, an apostrophe or "#" (quote and comment marks
 // of other readers), or a line break, which becomes a vertical tab so that the field stays on
-// its line. An empty cell is written as "" where bare it would be lost: with the blank as
+// its line; also one that begins with the bytes of a byte-order mark. An empty cell is written as "" where bare it would be lost: with the blank as
 // separator (blanks in a row count as one to many readers) and at the end of a line.
 // Any other text is written as it is, so files of plain names and numbers do not change.
 void AppendDelimitedField(String& Out, const String& Cell, char Separator, bool EndsLine = false);

@@ -84,6 +84,10 @@ void WriteSpeciesLines(Integer Sim, const String& Header, Integer N, const std::
       kSimFileDurability);
 }
 
+// A number of a blank-separated line: quoted when the regional decimal separator is a comma,
+// at which the batch reader ends a cell.
+String NumberField(const String& Number, bool EndsLine = false) { return DelimitedField(Number, ' ', EndsLine); }
+
 String TwoColumnsHeader(const String& Label1, const String& Label2) {
   return "species " + DelimitedField(Label1, ' ') + " " + DelimitedField(Label2, ' ', true);
 }
@@ -119,7 +123,8 @@ void WriteMatrixFile(TStringGrid* Grid, Integer Sim, Integer Subset, const std::
       AppendDelimitedField(line, Grid->Cells(0, r), ' ', columns == 0);
       for (int c = 1; c <= columns; ++c) {
         line += ' ';
-        line += ValueText(c, r);
+        // A comma as the decimal separator is quoted: the batch reader ends a cell at it.
+        AppendDelimitedField(line, ValueText(c, r), ' ', c == columns);
       }
       text += line + kCrLf;
     }
@@ -162,20 +167,21 @@ void TZorvan::SaveSimulation_3(Integer Sim, Integer Subset, const Real_Matrix& F
 }
 
 void TZorvan::SaveNumberLineToFile(Integer Sim, Integer N, const std::vector<double>& Values) {
-  WriteSpeciesLines(Sim, "species size", N, [&](Integer i) { return StatText(At(Values, i)); });
+  WriteSpeciesLines(Sim, "species size", N, [&](Integer i) { return NumberField(StatText(At(Values, i)), true); });
 }
 
 void TZorvan::SaveTwoColumnsToFile(Integer Sim, Integer N, const std::vector<double>& X, const std::vector<double>& Y,
                                    const String& Label1, const String& Label2) {
-  WriteSpeciesLines(Sim, TwoColumnsHeader(Label1, Label2), N,
-                    [&](Integer i) { return StatText(At(X, i)) + " " + StatText(At(Y, i)); });
+  WriteSpeciesLines(Sim, TwoColumnsHeader(Label1, Label2), N, [&](Integer i) {
+    return NumberField(StatText(At(X, i))) + " " + NumberField(StatText(At(Y, i)), true);
+  });
 }
 
 void TZorvan::SaveTwoColumnsToFile_Real_Integer(Integer Sim, Integer N, const std::vector<double>& X,
                                                 const std::vector<int32_t>& Y, const String& Label1,
                                                 const String& Label2) {
   WriteSpeciesLines(Sim, TwoColumnsHeader(Label1, Label2), N,
-                    [&](Integer i) { return StatText(At(X, i)) + " " + IntToStr(At(Y, i)); });
+                    [&](Integer i) { return NumberField(StatText(At(X, i))) + " " + IntToStr(At(Y, i)); });
 }
 
 void TZorvan::SaveTwoColumnsToFile_Labels(Integer Sim, Integer N, const TStrings* Groups,
@@ -183,6 +189,6 @@ void TZorvan::SaveTwoColumnsToFile_Labels(Integer Sim, Integer N, const TStrings
                                           const String& Label2) {
   WriteSpeciesLines(Sim, TwoColumnsHeader(Label1, Label2), N, [&](Integer i) {
     if (Groups == nullptr || i >= Groups->Count()) RaiseRangeError();
-    return DelimitedField(Groups->Strings(i), ' ') + " " + StatText(At(Values, i));
+    return DelimitedField(Groups->Strings(i), ' ') + " " + NumberField(StatText(At(Values, i)), true);
   });
 }

@@ -238,6 +238,33 @@ TEST_F(FileCommands, EveryCellComesBackFromTheProgramsOwnFiles) {
   EXPECT_TRUE(Application->Hooks.Messages.empty());
 }
 
+// A corner title that begins with the bytes of a byte-order mark (a UTF-8 one, or "\xFF\xFE" of
+// a Windows-1252 title) would make the file's first bytes look like a mark: quoted, the file
+// reads back whole through File > Open and the batch reader.
+TEST_F(FileCommands, ACornerTitleLikeAByteOrderMarkComesBack) {
+  for (const String& corner : {String("\xEF\xBB\xBFspecies"), String("\xFF\xFE" "de"), String("\xFE\xFF" "de")}) {
+    for (auto [save, open] : {std::pair{Zorvan->Spacedelimitedtxt1, Zorvan->Spacedelimitedtext1},
+                              std::pair{Zorvan->Commadelimitedtxt2, Zorvan->Commadelimitedtxt1}}) {
+      SCOPED_TRACE(save->Caption() + " " + corner);
+      Choose(Zorvan->Close1);
+      grid->SetCells(0, 0, corner);
+      grid->SetCells(2, 1, "1");
+      const Cells before = GridCells(grid);
+      AnswerFileDialogs({Path("m.txt")});
+      Choose(save);
+      Choose(Zorvan->Close1);
+      Open(open, "m.txt");
+      EXPECT_EQ(GridCells(grid), before);
+      Choose(Zorvan->Close1);
+      Zorvan->FileName = Path("m.txt");
+      Zorvan->OpenBatchFile();
+      EXPECT_EQ(GridCells(grid), before);
+    }
+  }
+  EXPECT_TRUE(Application->Hooks.Errors.empty());
+  EXPECT_TRUE(Application->Hooks.Messages.empty());
+}
+
 TEST_F(FileCommands, OpenTakesTheFileRowsAndItsWidestLine) {
   struct Case {
     const char* Name;
@@ -781,3 +808,4 @@ TEST_F(FileCommands, LocksToggleTheFixedTitleRowAndColumn) {
 }
 
 }  // namespace
+

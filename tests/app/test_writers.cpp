@@ -149,6 +149,8 @@ TEST_F(Writers, MatrixWritersQuoteTitlesThatBlanksWouldSplitOrLose) {
   EXPECT_EQ(ReadFileBytes("Sim1.txt"), "species s1 \" \"\r\n\"a b\" 0 0\r\n\"\" 0 0\r\n");
 }
 
+// A comma as the decimal separator is quoted, as in every table the program writes: the batch
+// reader, which ends a cell at a comma too, reads each number back as one cell.
 TEST_F(Writers, RealsUseTheRegionalDecimalSeparator) {
   SetExampleTitles();
   FormatSettings.DecimalSeparator = ',';
@@ -156,9 +158,24 @@ TEST_F(Writers, RealsUseTheRegionalDecimalSeparator) {
   m[1][1] = 0.5;
   Zorvan->SaveSimulation_3(1, 0, m);
   Zorvan->SaveTwoColumnsToFile(2, 1, {1.5}, {0.25}, "x", "y");
+  Zorvan->SaveNumberLineToFile(3, 1, {2.5});
+  Zorvan->SaveTwoColumnsToFile_Real_Integer(4, 1, {0.75}, {3}, "x", "n");
   ResetFormatSettings();
-  EXPECT_EQ(ReadFileBytes("Sim1.txt"), "species s1 s2\r\na 0,5 0\r\nb 0 0\r\n");
-  EXPECT_EQ(ReadFileBytes("Sim2.txt"), "species x y\r\nspecies1 1,50000 0,25000\r\n");
+  EXPECT_EQ(ReadFileBytes("Sim1.txt"), "species s1 s2\r\na \"0,5\" 0\r\nb 0 0\r\n");
+  EXPECT_EQ(ReadFileBytes("Sim2.txt"), "species x y\r\nspecies1 \"1,50000\" \"0,25000\"\r\n");
+  EXPECT_EQ(ReadFileBytes("Sim3.txt"), "species size\r\nspecies1 \"2,50000\"\r\n");
+  EXPECT_EQ(ReadFileBytes("Sim4.txt"), "species x n\r\nspecies1 \"0,75000\" 3\r\n");
+
+  TRivErodovOzar* g = Zorvan->MainGrid;
+  Zorvan->FileName = (dir_ / "Sim1.txt").string();
+  Zorvan->OpenBatchFile();
+  ASSERT_EQ(g->ColCount(), 3);
+  EXPECT_EQ(g->Cells(1, 1), "0,5");
+  EXPECT_EQ(g->Cells(2, 1), "0");
+  Zorvan->FileName = (dir_ / "Sim2.txt").string();
+  Zorvan->OpenBatchFile();
+  ASSERT_EQ(g->ColCount(), 3);
+  EXPECT_EQ(g->Cells(2, 1), "0,25000");
 }
 
 TEST_F(Writers, MatrixTooSmallForTheGridSavesTheCompleteLinesAndRaises) {
