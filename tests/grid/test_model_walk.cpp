@@ -17,7 +17,6 @@
 //     the grid and to and from a second grid, left-to-right or right-to-left
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
-// Generator limits for faults being fixed elsewhere: the constants at the top of the namespace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,15 +40,6 @@
 
 
 namespace modelwalk {
-
-// Generator limits for faults being fixed elsewhere; each is lifted by setting it false.
-// Found by this walk and still open: a binary-stream block read into a grid with hidden
-// columns empties a hidden cell; a drag-move within one grid onto an overlapping place
-// empties dropped cells.
-constexpr bool NoBinaryBlockWithHiddenColumn = true;
-constexpr bool NoOverlappingDragMoveWithinGrid = true;
-// A dragged text with an empty row leaves the target cells of that row as they were.
-constexpr bool NoTextDragWithEmptyRow = true;
 
 using Texts = std::vector<String>;
 
@@ -598,7 +588,6 @@ class Walk {
       case 26: {  // a block through the binary cell stream
         TGridRect from, to;
         if (!PickBlock(*G, from, to)) return "";
-        if (NoBinaryBlockWithHiddenColumn && G->NumHiddenColumns() > 0) return "";
         name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")";
         const Block block = BlockOf(false, from);
         TMemoryStream cells;
@@ -642,30 +631,31 @@ class Walk {
         TGridRect from, to;
         if (!PickBlock(source, from, to, &target)) return "";
         if (!CellInView(source, from.Left, from.Top) || !CellInView(target, to.Left, to.Top)) return "";
-        bool move = Pick(2) == 0;
+        const bool move = Pick(2) == 0;
+        // within the grid the place may overlap the dragged cells
         const TGridRect landed{to.Left, to.Top, to.Left + from.Right - from.Left, to.Top + from.Bottom - from.Top};
-        const bool overlap = way == 2 && landed.Left <= from.Right && from.Left <= landed.Right &&
-                             landed.Top <= from.Bottom && from.Top <= landed.Bottom;
-        if (NoOverlappingDragMoveWithinGrid && move && overlap) move = false;
         // A drag starts only in a grid that is not editable, so a drag within one grid drops
         // into a grid that is not editable: a drop is written all the same.
         const bool fmt = Pick(2) == 0;
-        if (fmt && NoBinaryBlockWithHiddenColumn && G->NumHiddenColumns() > 0) return "";
         name << (move ? "drag-move " : "drag-copy ") << Describe(from) << (fmt ? " as cells" : " as text")
              << (way == 0 ? " into the other grid" : way == 1 ? " from the other grid" : "") << " to (" << to.Left
              << "," << to.Top << ")";
         source.Navigation()->AllowFmtClipboard = fmt;
         const Block block = BlockOf(way == 1, from);
-        if (NoTextDragWithEmptyRow && !fmt)
-          for (const Texts& row : block.Cells)
-            if (std::all_of(row.begin(), row.end(), [](const String& t) { return t.empty(); })) return "";
+        for (const Texts& row : block.Cells) {
+          name << (&row == &block.Cells.front() ? " [" : " /");
+          for (const String& t : row) name << " '" << t << "'";
+        }
+        name << " ]";
         source.SetSelection(from);
         // A drag starts only where a press does not open the editor.
         source.SetOptions(source.Options() - goEditing);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);
-        if (effect != static_cast<int>(move ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
-          ADD_FAILURE() << "the drag ended with effect " << effect;
+        // one empty cell as text is nothing to drag: no drag starts, and nothing changes
+        const bool nothing = !fmt && block.Cells.size() == 1 && block.Cells[0].size() == 1 && block.Cells[0][0].empty();
+        if (!nothing && effect != static_cast<int>(move ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
+          ADD_FAILURE() << name.str() << ": the drag ended with effect " << effect;
         // A move empties the source cells the drop did not write.
         Drop(way == 0, block, to.Left, to.Top, fmt);
         if (move)

@@ -4,6 +4,7 @@
 #include "grid/exchange/GridDragDrop.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "classlib/FloatingWindows.h"
 #include "classlib/StringList.h"
@@ -32,6 +33,20 @@ void CountDroppedText(const String& s, int& Lines, int& Fields) {
     if (pos < s.size() && s[pos] == '\r') ++pos;
     if (pos < s.size() && s[pos] == '\n') ++pos;
   }
+}
+
+// The parts of A outside B, as up to four rectangles (A itself when they do not meet).
+std::vector<TGridRect> RectMinus(const TGridRect& A, const TGridRect& B) {
+  const bool meet = B.Left <= B.Right && B.Top <= B.Bottom && B.Left <= A.Right && A.Left <= B.Right &&
+                    B.Top <= A.Bottom && A.Top <= B.Bottom;
+  if (!meet) return {A};
+  std::vector<TGridRect> parts;
+  const int top = std::max(A.Top, B.Top), bottom = std::min(A.Bottom, B.Bottom);
+  if (A.Top < B.Top) parts.push_back(TGridRect{A.Left, A.Top, A.Right, B.Top - 1});
+  if (A.Bottom > B.Bottom) parts.push_back(TGridRect{A.Left, B.Bottom + 1, A.Right, A.Bottom});
+  if (A.Left < B.Left) parts.push_back(TGridRect{A.Left, top, B.Left - 1, bottom});
+  if (A.Right > B.Right) parts.push_back(TGridRect{B.Right + 1, top, A.Right, bottom});
+  return parts;
 }
 
 }  // namespace
@@ -184,6 +199,13 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
     block.Right = std::min(std::max(block.Right, block.Left), g->ColCount() - 1);
     block.Bottom = std::min(std::max(block.Bottom, block.Top), g->RowCount() - 1);
     g->SetSelection(block);
+    if (g->FOwnDrag) {
+      // The text is this grid's own dragged selection, empty rows too, written from the drop
+      // cell on.
+      const TGridRect& from = g->FDropSelection;
+      g->FDropLanded = TGridRect{col, row, std::min(col + from.Right - from.Left, g->ColCount() - 1),
+                                 std::min(row + from.Bottom - from.Top, g->RowCount() - 1)};
+    }
     g->HideDropArrows();
     if (g->OnOleDropped) g->OnOleDropped(g, block);
     return;
@@ -200,6 +222,12 @@ void TGridDropTarget::DropStream(TPoint pt, TMemoryStream* Stream) {
   if (Stream == nullptr || col < 0 || row < 0) return;
   Stream->SetPosition(0);
   g->LoadBlockAtPointFromBinStream(TPoint{col, row}, Stream);
+  if (g->FOwnDrag) {
+    // The stream is this grid's own dragged selection, written from the drop cell on.
+    const TGridRect& from = g->FDropSelection;
+    g->FDropLanded = TGridRect{col, row, std::min(col + from.Right - from.Left, g->ColCount() - 1),
+                               std::min(row + from.Bottom - from.Top, g->RowCount() - 1)};
+  }
   TGridRect sel = g->Selection();
   if (g->OnOleDropped) g->OnOleDropped(g, sel);
 }
@@ -423,7 +451,15 @@ bool TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
     SaveRectToBinStream(TRect{FDropSelection.Left, FDropSelection.Top, FDropSelection.Right, FDropSelection.Bottom},
                         cells.get());
   }
-  const HRESULT result = BeginTextDrag(&source, SelectedText(), Cells(realCol, ARow), cells.get(), allowed, effect);
+  // Rows end with a line end, as on the clipboard: else a last row of one empty cell would
+  // turn the line end before it into the text's end, and that row and the one above would
+  // not be written where the text lands.
+  String text = SelectedText();
+  if (FDropSelection.Bottom > FDropSelection.Top || MouseActions()->DisjunctRowSelect()) text += "\r\n";
+  FDropLanded = TGridRect{0, 0, -1, -1};
+  FOwnDrag = true;
+  const HRESULT result = BeginTextDrag(&source, text, Cells(realCol, ARow), cells.get(), allowed, effect);
+  FOwnDrag = false;
   if (result == DRAGDROP_S_CANCEL) return true;
   if (effect == DROPEFFECT_MOVE) {
     const TGridRect moved = FDropSelection;
@@ -434,7 +470,9 @@ bool TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
         RemoveRows(moved.Top, moved.Bottom - moved.Top + 1);
     } else if (!FDragDropSettings->OleCopyAlways) {
       // The dragged rectangle is in shown columns: a hidden column inside it keeps its cells.
-      ClearShownColumns(moved.Left, moved.Top, moved.Right, moved.Bottom);
+      // Dropped onto an overlapping place of this grid, the cells the drop wrote stay.
+      for (const TGridRect& part : RectMinus(moved, FDropLanded))
+        ClearShownColumns(part.Left, part.Top, part.Right, part.Bottom);
     }
   }
   if (OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));

@@ -2485,6 +2485,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void EndSelectionResize();
   bool FMouseResize = false;
   TGridRect FDropSelection;
+  // While this grid's own drag runs (FOwnDrag): the display cells a drop wrote into this grid
+  // (FDropLanded, none while Right < Left), which a move must not clear afterwards.
+  bool FOwnDrag = false;
+  TGridRect FDropLanded;
   // The cells of the selection when the resize began: the pattern the new area repeats (kept
   // here, not on the clipboard, which stays the user's).
   std::vector<std::vector<String>> FResizeCells;
