@@ -17,7 +17,6 @@
 //     the grid and to and from a second grid, left-to-right or right-to-left
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
-// Generator limits for faults being fixed elsewhere: the constants at the top of the namespace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,24 +40,6 @@
 
 
 namespace modelwalk {
-
-// Generator limits for faults being fixed elsewhere; each is lifted by setting it false.
-constexpr bool NoDragMoveFromGridWithHiddenColumn = true;
-// A drag starts only in a grid that is not editable, so a drag within one grid drops into a
-// grid that is not editable: as cells only while this holds.
-constexpr bool NoDropIntoReadOnlyGrid = true;
-constexpr bool NoRemoveSelectedColsOverHidden = true;
-constexpr bool NoHideRowListOfEveryRow = true;
-constexpr bool NoSwapRowsOutOfRange = true;
-constexpr bool NoCsvWithHiddenColumn = true;
-constexpr bool NoHiddenFixedRightColumn = true;
-// Found by this walk and still open: a binary-stream block read into a grid with hidden
-// columns empties a hidden cell; a drag-move within one grid onto an overlapping place
-// empties dropped cells.
-constexpr bool NoBinaryBlockWithHiddenColumn = true;
-constexpr bool NoOverlappingDragMoveWithinGrid = true;
-// A dragged text with an empty row leaves the target cells of that row as they were.
-constexpr bool NoTextDragWithEmptyRow = true;
 
 using Texts = std::vector<String>;
 
@@ -459,7 +440,8 @@ class Walk {
       }
       case 18: {  // swap two data rows
         if (DataRows() < 2) return "";
-        const int span = NoSwapRowsOutOfRange ? DataRows() : DataRows() + 2;
+        // a row outside the grid swaps nothing
+        const int span = DataRows() + 2;
         const int a = G->FixedRows() + Pick(span), b = G->FixedRows() + Pick(span);
         name << "swap rows " << a << " and " << b;
         G->SwapRows(a, b);
@@ -496,10 +478,16 @@ class Walk {
         std::vector<int> list;
         for (int r = G->FixedRows(); r < rows; ++r)
           if (Pick(3) == 0) list.push_back(r);
-        if (list.empty() || (NoHideRowListOfEveryRow && static_cast<int>(list.size()) >= DataRows())) return "";
+        // now and then every row, the header ones too: the last row stays on screen
+        if (Pick(6) == 0) {
+          list.clear();
+          for (int r = 0; r < rows; ++r) list.push_back(r);
+        }
+        if (list.empty()) return "";
         name << "hide row list of " << list.size() << " from " << list.front();
         if (M.Levels == 0) M.FilterFixed = G->FixedRows();
         G->HideRowList(list);
+        if (static_cast<int>(list.size()) == rows) list.pop_back();
         HideLevel([&list](int r) { return std::find(list.begin(), list.end(), r) != list.end(); });
         break;
       }
@@ -555,7 +543,6 @@ class Walk {
         const int l = G->FixedCols() + Pick(G->ColCount() - G->FixedCols() - 2);
         const int r = l + Pick(2);
         const int rl = M.RealCol(l), rr = M.RealCol(r);
-        if (NoRemoveSelectedColsOverHidden && rr - rl != r - l) return "";
         name << "remove selected columns " << l << ".." << r;
         G->SetSelection(TGridRect{l, G->FixedRows(), r, G->FixedRows()});
         G->RemoveSelectedCols();
@@ -601,7 +588,6 @@ class Walk {
       case 26: {  // a block through the binary cell stream
         TGridRect from, to;
         if (!PickBlock(*G, from, to)) return "";
-        if (NoBinaryBlockWithHiddenColumn && G->NumHiddenColumns() > 0) return "";
         name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")";
         const Block block = BlockOf(false, from);
         TMemoryStream cells;
@@ -613,7 +599,6 @@ class Walk {
       }
       case 27:
       case 28: {  // the whole grid saved in the text format or as CSV, cleared and loaded again
-        if (kind == 28 && NoCsvWithHiddenColumn && M.ShownCols() != M.Cols()) return "";
         Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1});
         for (Texts& t : all.Notes) std::fill(t.begin(), t.end(), String());
         if (kind == 27) {
@@ -646,29 +631,31 @@ class Walk {
         TGridRect from, to;
         if (!PickBlock(source, from, to, &target)) return "";
         if (!CellInView(source, from.Left, from.Top) || !CellInView(target, to.Left, to.Top)) return "";
-        bool move = Pick(2) == 0;
+        const bool move = Pick(2) == 0;
+        // within the grid the place may overlap the dragged cells
         const TGridRect landed{to.Left, to.Top, to.Left + from.Right - from.Left, to.Top + from.Bottom - from.Top};
-        const bool overlap = way == 2 && landed.Left <= from.Right && from.Left <= landed.Right &&
-                             landed.Top <= from.Bottom && from.Top <= landed.Bottom;
-        if (NoOverlappingDragMoveWithinGrid && move && overlap) move = false;
-        if (NoDragMoveFromGridWithHiddenColumn && &source == G.get() && G->NumHiddenColumns() > 0) move = false;
-        const bool fmt = (way == 2 && NoDropIntoReadOnlyGrid) || Pick(2) == 0;
-        if (fmt && NoBinaryBlockWithHiddenColumn && G->NumHiddenColumns() > 0) return "";
+        // A drag starts only in a grid that is not editable, so a drag within one grid drops
+        // into a grid that is not editable: a drop is written all the same.
+        const bool fmt = Pick(2) == 0;
         name << (move ? "drag-move " : "drag-copy ") << Describe(from) << (fmt ? " as cells" : " as text")
              << (way == 0 ? " into the other grid" : way == 1 ? " from the other grid" : "") << " to (" << to.Left
              << "," << to.Top << ")";
         source.Navigation()->AllowFmtClipboard = fmt;
         const Block block = BlockOf(way == 1, from);
-        if (NoTextDragWithEmptyRow && !fmt)
-          for (const Texts& row : block.Cells)
-            if (std::all_of(row.begin(), row.end(), [](const String& t) { return t.empty(); })) return "";
+        for (const Texts& row : block.Cells) {
+          name << (&row == &block.Cells.front() ? " [" : " /");
+          for (const String& t : row) name << " '" << t << "'";
+        }
+        name << " ]";
         source.SetSelection(from);
         // A drag starts only where a press does not open the editor.
         source.SetOptions(source.Options() - goEditing);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);
-        if (effect != static_cast<int>(move ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
-          ADD_FAILURE() << "the drag ended with effect " << effect;
+        // one empty cell as text is nothing to drag: no drag starts, and nothing changes
+        const bool nothing = !fmt && block.Cells.size() == 1 && block.Cells[0].size() == 1 && block.Cells[0][0].empty();
+        if (!nothing && effect != static_cast<int>(move ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
+          ADD_FAILURE() << name.str() << ": the drag ended with effect " << effect;
         // A move empties the source cells the drop did not write.
         Drop(way == 0, block, to.Left, to.Top, fmt);
         if (move)
@@ -954,7 +941,7 @@ namespace modelwalk {
 // The current cell moved by arrow keys, Tab and Shift+Tab and clicks, on a grid with fixed
 // columns on both sides, hidden columns and rows, left-to-right or right-to-left. The model
 // knows the data block the current cell may stand in: display columns FixedCols to
-// ColCount - FixedRightCols - 1 (hidden columns not counted) and the data rows.
+// ColCount - (shown fixed right columns) - 1 (hidden columns not counted) and the data rows.
 class NavWalk {
  public:
   explicit NavWalk(unsigned Seed) : Rng(Seed) {
@@ -969,7 +956,7 @@ class NavWalk {
     G->SetOptions(G->Options() + goTabs - goEditing);
     if (Pick(3) == 0) G->SetBiDiMode(bdRightToLeft);
     G->SetParent(Form.get());
-    for (int c = 0; c < (NoHiddenFixedRightColumn ? cols - G->FixedRightCols() : cols); ++c)
+    for (int c = 0; c < cols; ++c)
       if (Pick(4) == 0 && G->ColCount() - G->FixedCols() - G->FixedRightCols() > 2) G->HideColumn(c);
     for (int r = rows - 1; r >= G->FixedRows(); --r)
       if (Pick(5) == 0 && G->RowCount() - G->FixedRows() > 2) G->HideRow(G->RealRowIndex(r));
@@ -982,7 +969,13 @@ class NavWalk {
 
   int Pick(int n) { return n <= 0 ? 0 : static_cast<int>(Rng() % static_cast<unsigned>(n)); }
   int First() const { return G->FixedCols(); }
-  int Last() const { return G->ColCount() - G->FixedRightCols() - 1; }
+  // A hidden fixed right column is not shown, so it takes no place on the right.
+  int ShownFixedRight() const {
+    int n = 0;
+    for (int c = G->AllColCount() - G->FixedRightCols(); c < G->AllColCount(); ++c) n += G->IsHiddenColumn(c) ? 0 : 1;
+    return n;
+  }
+  int Last() const { return G->ColCount() - ShownFixedRight() - 1; }
   int LastRow() const { return G->RowCount() - 1; }
   bool Mirrored() const { return G->BiDiMode() == bdRightToLeft; }
 
@@ -1042,8 +1035,8 @@ class NavWalk {
         break;
       }
       case 6: {  // a click on a fixed right cell of a data row leaves the current cell
-        if (G->FixedRightCols() == 0) return "";
-        const int c = Last() + 1 + Pick(G->FixedRightCols()), r = G->FixedRows() + Pick(G->RowCount() - G->FixedRows());
+        if (ShownFixedRight() == 0) return "";
+        const int c = Last() + 1 + Pick(ShownFixedRight()), r = G->FixedRows() + Pick(G->RowCount() - G->FixedRows());
         if (!CellInView(*G, c, r)) return "";
         name << "click fixed (" << c << "," << r << ")";
         Click(c, r);

@@ -402,9 +402,19 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     const int left = parsed.Cells.empty() ? 0 : std::min(parsed.Cells[0].Col, FixedCols());
     const int top = parsed.Cells.empty() ? 0 : std::min(parsed.Cells[0].Row, FixedRows());
     if (!parsed.Cells.empty()) origin = TPoint{parsed.Cells[0].Col - left, parsed.Cells[0].Row - top};
-    Clear();
+    // The stream holds the shown cells only: a hidden column's cells were never in it and
+    // stay; the shown ones, also of rows the new counts bring back, are emptied.
+    const bool keepHidden = NumHiddenColumns() > 0;
+    if (keepHidden) {
+      if (FNumNodes > 0) RemoveAllNodes();
+      ClearShownColumns(0, 0, ColCount() - 1, RowCount() - 1);
+    } else {
+      Clear();
+    }
+    const int oldRows = RowCount();
     SetRowCount(top + parsed.RowCount);
     SetColCount(left + parsed.ColCount);
+    if (keepHidden && RowCount() > oldRows) ClearShownColumns(0, oldRows, ColCount() - 1, RowCount() - 1);
     for (int i = 0; left + i < ColCount() && i < static_cast<int>(parsed.Widths.size()); ++i)
       SetColWidths(left + i, std::max(0, parsed.Widths[static_cast<size_t>(i)]));
     for (int i = 0; top + i < RowCount() && i < static_cast<int>(parsed.Heights.size()); ++i)

@@ -4,6 +4,7 @@
 #include "grid/exchange/GridDragDrop.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "classlib/FloatingWindows.h"
 #include "classlib/StringList.h"
@@ -32,6 +33,20 @@ void CountDroppedText(const String& s, int& Lines, int& Fields) {
     if (pos < s.size() && s[pos] == '\r') ++pos;
     if (pos < s.size() && s[pos] == '\n') ++pos;
   }
+}
+
+// The parts of A outside B, as up to four rectangles (A itself when they do not meet).
+std::vector<TGridRect> RectMinus(const TGridRect& A, const TGridRect& B) {
+  const bool meet = B.Left <= B.Right && B.Top <= B.Bottom && B.Left <= A.Right && A.Left <= B.Right &&
+                    B.Top <= A.Bottom && A.Top <= B.Bottom;
+  if (!meet) return {A};
+  std::vector<TGridRect> parts;
+  const int top = std::max(A.Top, B.Top), bottom = std::min(A.Bottom, B.Bottom);
+  if (A.Top < B.Top) parts.push_back(TGridRect{A.Left, A.Top, A.Right, B.Top - 1});
+  if (A.Bottom > B.Bottom) parts.push_back(TGridRect{A.Left, B.Bottom + 1, A.Right, A.Bottom});
+  if (A.Left < B.Left) parts.push_back(TGridRect{A.Left, top, B.Left - 1, bottom});
+  if (A.Right > B.Right) parts.push_back(TGridRect{B.Right + 1, top, A.Right, bottom});
+  return parts;
 }
 
 }  // namespace
@@ -184,7 +199,11 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
     block.Right = std::min(std::max(block.Right, block.Left), g->ColCount() - 1);
     block.Bottom = std::min(std::max(block.Bottom, block.Top), g->RowCount() - 1);
     g->SetSelection(block);
-    g->FDropBlock = block;
+    // The drop wrote this grid's dragged selection, empty rows too, from the drop cell on (what a
+    // move of the same grid must not clear afterwards).
+    const TGridRect& from = g->FDropSelection;
+    g->FDropBlock = TGridRect{col, row, std::min(col + from.Right - from.Left, g->ColCount() - 1),
+                              std::min(row + from.Bottom - from.Top, g->RowCount() - 1)};
     g->HideDropArrows();
     if (g->OnOleDropped) g->OnOleDropped(g, block);
     return;
@@ -202,9 +221,11 @@ void TGridDropTarget::DropStream(TPoint pt, TMemoryStream* Stream) {
   g->EndEditBeforeRowsMove(0);
   Stream->SetPosition(0);
   g->LoadBlockAtPointFromBinStream(TPoint{col, row}, Stream);
-  // Cells dragged inside one grid land as the block they were.
+  // The drop wrote this grid's dragged selection, empty rows too, from the drop cell on (what a
+  // move of the same grid must not clear afterwards).
   const TGridRect& from = g->FDropSelection;
-  g->FDropBlock = TGridRect{col, row, col + from.Right - from.Left, row + from.Bottom - from.Top};
+  g->FDropBlock = TGridRect{col, row, std::min(col + from.Right - from.Left, g->ColCount() - 1),
+                            std::min(row + from.Bottom - from.Top, g->RowCount() - 1)};
   TGridRect sel = g->Selection();
   if (g->OnOleDropped) g->OnOleDropped(g, sel);
 }
@@ -435,8 +456,13 @@ bool TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
     SaveRectToBinStream(TRect{FDropSelection.Left, FDropSelection.Top, FDropSelection.Right, FDropSelection.Bottom},
                         cells.get());
   }
+  // Rows end with a line end, as on the clipboard: else a last row of one empty cell would
+  // turn the line end before it into the text's end, and that row and the one above would
+  // not be written where the text lands.
+  String text = SelectedText();
+  if (FDropSelection.Bottom > FDropSelection.Top || MouseActions()->DisjunctRowSelect()) text += "\r\n";
   FDropBlock = TGridRect{-1, -1, -1, -1};
-  const HRESULT result = BeginTextDrag(&source, SelectedText(), Cells(realCol, ARow), cells.get(), allowed, effect);
+  const HRESULT result = BeginTextDrag(&source, text, Cells(realCol, ARow), cells.get(), allowed, effect);
   if (result == DRAGDROP_S_CANCEL) return true;
   if (effect == DROPEFFECT_MOVE) {
     const TGridRect moved = FDropSelection;
@@ -453,13 +479,9 @@ bool TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
           if (r < dropped.Top || r > dropped.Bottom) RemoveRows(r, 1);
     } else if (!FDragDropSettings->OleCopyAlways) {
       // The dragged rectangle is in shown columns: a hidden column inside it keeps its cells.
-      if (!here) {
-        ClearShownColumns(moved.Left, moved.Top, moved.Right, moved.Bottom);
-      } else {
-        for (int r = moved.Top; r <= moved.Bottom; ++r)
-          for (int c = moved.Left; c <= moved.Right; ++c)
-            if (!dropped.Contains(c, r)) ClearShownColumns(c, r, c, r);
-      }
+      // Dropped onto an overlapping place of this grid, the cells the drop wrote stay.
+      for (const TGridRect& part : RectMinus(moved, dropped))
+        ClearShownColumns(part.Left, part.Top, part.Right, part.Bottom);
     }
   }
   if (OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));

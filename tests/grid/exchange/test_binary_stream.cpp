@@ -298,6 +298,34 @@ TEST(BinaryStream, AWholeGridStreamReadElsewhereFillsOnlyItsBlock) {
   EXPECT_EQ(target->Cells(5, 5), "keep");
 }
 
+// The stream holds the shown cells: a whole grid read back into a grid with a hidden column
+// replaces the shown cells, and the hidden column's cells, never in the stream, stay.
+TEST(BinaryStream, AWholeGridReadOverAHiddenColumnLeavesItsCells) {
+  for (const bool saveFixed : {true, false}) {
+    SCOPED_TRACE(saveFixed ? "with fixed cells" : "data cells only");
+    auto grid = MakeGrid(4, 3);
+    grid->SaveFixedCells = saveFixed;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) grid->SetCells(c, r, "c" + IntToStr(c) + IntToStr(r));
+    grid->AddComment(1, 2, "note");
+    grid->HideColumn(1);
+    TMemoryStream stream;
+    grid->SaveToBinStream(&stream);
+    grid->SetCells(2, 2, "changed");
+    stream.SetPosition(0);
+    grid->LoadFromBinStream(&stream);
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_EQ(grid->AllColCount(), 4);
+    EXPECT_EQ(grid->RowCount(), 3);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(grid->Cells(1, r), "c1" + IntToStr(r));
+    EXPECT_EQ(grid->Cells(2, 2), "c22");
+    EXPECT_EQ(grid->Cells(3, 1), "c31");
+    String note;
+    EXPECT_TRUE(grid->IsComment(1, 2, note));
+    EXPECT_EQ(note, "note");
+  }
+}
+
 // The writer's progress runs from 0 to 100 over the rows written, wherever they lie.
 TEST(BinaryStream, WriterProgressCountsTheRowsOfTheRectangle) {
   auto grid = MakeGrid(2, 60);

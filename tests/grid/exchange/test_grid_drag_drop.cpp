@@ -318,6 +318,63 @@ TEST(GridDropTarget, ADropIsWrittenIntoAGridThatIsNotEditable) {
       EXPECT_EQ(grid->Cells(c, row), IntToStr(c) + ":" + IntToStr(was)) << c << "," << row;
 }
 
+// A move within one grid onto a place that overlaps the dragged cells: the source's cells
+// the drop did not write are emptied, the dropped ones stay.
+TEST(GridDropSource, AMoveOntoAnOverlappingPlaceOfTheSameGridKeepsTheDroppedCells) {
+  struct Case {
+    TGridRect From;
+    TPoint Drop;
+  };
+  for (const bool withCells : {false, true})
+    for (const Case& k : {Case{TGridRect{1, 3, 1, 4}, TPoint{1, 4}}, Case{TGridRect{2, 2, 3, 3}, TPoint{1, 1}},
+                          Case{TGridRect{1, 1, 2, 2}, TPoint{2, 2}}}) {
+      SCOPED_TRACE(::testing::Message() << withCells << " from (" << k.From.Left << "," << k.From.Top << ") to ("
+                                        << k.Drop.X << "," << k.Drop.Y << ")");
+      auto grid = DropGrid();
+      grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+      grid->DragDropSettings()->OleDropSource = true;
+      grid->Navigation()->AllowFmtClipboard = withCells;
+      NameCells(*grid);
+      grid->SetSelection(k.From);
+      ASSERT_EQ(DragSelection(*grid, TPoint{k.From.Left, k.From.Top}, *grid, k.Drop),
+                static_cast<DWORD>(DROPEFFECT_MOVE));
+      const int dx = k.Drop.X - k.From.Left, dy = k.Drop.Y - k.From.Top;
+      for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 5; ++c) {
+          String want = IntToStr(c) + ":" + IntToStr(r);
+          if (k.From.Contains(c, r)) want = "";
+          if (k.From.Contains(c - dx, r - dy)) want = IntToStr(c - dx) + ":" + IntToStr(r - dy);
+          EXPECT_EQ(grid->Cells(c, r), want) << c << "," << r;
+        }
+    }
+}
+
+// A dragged text writes its rows as a pasted one does: a row of empty cells empties the
+// target's cells too (the last field of the text, empty, is no field).
+TEST(GridDropSource, ADraggedTextWritesItsEmptyRows) {
+  using Rows = std::vector<std::vector<String>>;
+  for (const Rows& block : {Rows{{""}, {"b"}}, Rows{{"", ""}, {"c", "d"}}, Rows{{"a", "b"}, {"", ""}, {"e", "f"}},
+                            Rows{{"a", "b"}, {"", "x"}}, Rows{{""}, {""}}, Rows{{"a"}, {""}, {""}}}) {
+    const int w = static_cast<int>(block[0].size()), h = static_cast<int>(block.size());
+    SCOPED_TRACE(::testing::Message() << w << "x" << h << " starting '" << block[0][0] << "'");
+    auto source = DropGrid();
+    source->SetOptions(source->Options() - goEditing + goRangeSelect);
+    source->DragDropSettings()->OleDropSource = true;
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c) source->SetCells(1 + c, 1 + r, block[r][c]);
+    source->SetSelection(TGridRect{1, 1, w, h});
+    auto target = DropGrid();
+    NameCells(*target);
+    ASSERT_NE(DragSelection(*source, TPoint{1, 1}, *target, TPoint{2, 3}), static_cast<DWORD>(DROPEFFECT_NONE));
+    for (int r = 0; r < h; ++r)
+      for (int c = 0; c < w; ++c) {
+        const bool lastField = r == h - 1 && c == w - 1 && block[r][c].empty();
+        EXPECT_EQ(target->Cells(2 + c, 3 + r), lastField ? IntToStr(2 + c) + ":" + IntToStr(3 + r) : block[r][c])
+            << c << "," << r;
+      }
+  }
+}
+
 // A dropped file replaces the table only once it has been read: one that fails to load
 // leaves the grid as it was.
 TEST(GridDropTarget, ADroppedFileThatFailsToLoadLeavesTheGrid) {
