@@ -529,8 +529,10 @@ void TXLSFile::PasteFromXlsClipboardFormat(Integer Row, Integer Col, TStream* St
   TWorkSheet& sheet = from.WorkSheetAt(0);
   const TDimensionsRec block = sheet.OriginalDimensions;
   // Clipboard data comes from other programs: the block its DIMENSIONS record claims places
-  // the cells, but only the cells the source holds inside it are pasted, so a block claiming
-  // far more than the source holds costs nothing.
+  // the cells and is pasted whole, but the work is bounded by the cells the two sheets hold in
+  // it: only the cells the source holds are written, and a cell of the block the source does
+  // not hold is empty there, which only changes the cells this sheet holds inside the block:
+  // those are cleared (no value, no format of their own).
   TCellList& sourceCells = sheet.Cells().CellList();
   const Integer lastRow = std::min<Integer>(static_cast<Integer>(block.LastRow), sourceCells.Count());
   std::vector<std::pair<Integer, Integer>> held;  // (row, column) in the source
@@ -553,6 +555,26 @@ void TXLSFile::PasteFromXlsClipboardFormat(Integer Row, Integer Col, TStream* St
   IsFileModified = true;
   TWorkbookGlobals& globals = Workbook().Globals();
   TWorkbookGlobals& theirs = from.Globals();
+  const Int64 rowShift = Int64{Row} - 1 - block.FirstRow, colShift = Int64{Col} - 1 - block.FirstCol;
+  const auto holds = [&sourceCells](Int64 r, Int64 c) {
+    Integer index = 0;
+    TCellRecordList* row = r >= 0 && r < sourceCells.Count() ? sourceCells.RowList(static_cast<Integer>(r)) : nullptr;
+    return row && row->Find(static_cast<Integer>(c), index);
+  };
+  std::vector<std::pair<Integer, Integer>> emptied;
+  const Int64 lastDestRow = std::min<Int64>(Int64{block.LastRow} + rowShift, cells->Count());
+  const Int64 firstDestCol = std::max<Int64>(Int64{block.FirstCol} + colShift, 0);
+  for (Int64 dr = std::max<Int64>(Int64{block.FirstRow} + rowShift, 0); dr < lastDestRow; ++dr) {
+    TCellRecordList* destRow = cells->RowList(static_cast<Integer>(dr));
+    if (!destRow || destRow->Count() == 0) continue;
+    Integer i = 0;
+    destRow->Find(static_cast<Integer>(std::min<Int64>(firstDestCol, 0xFFFF)), i);
+    for (; i < destRow->Count() && destRow->ColumnAt(i) < Int64{block.LastCol} + colShift; ++i)
+      if (!holds(dr - rowShift, destRow->ColumnAt(i) - colShift))
+        emptied.emplace_back(static_cast<Integer>(dr), destRow->ColumnAt(i));
+  }
+  for (const auto& [r, c] : emptied)
+    cells->SetValueX2(r, c, TXlsCellValue{Variant(), cells->DefaultFormat(r, c), false}, TRTFRunList{}, Dates1904());
   for (const auto& [sr, sc] : held) {
     TXlsCellValue v;
     TRTFRunList runs;

@@ -605,7 +605,11 @@ class Walk {
           for (int sc = range.Left + 1; sc <= range.Right + 1; ++sc) {
             const auto it = block.find({sr, sc});
             const std::pair<int, int> to{r + sr - range.Top - 1, c + sc - range.Left - 1};
-            if (it != block.end()) cells[to] = it->second;
+            // A cell of the block the source does not hold is empty there: it empties its place.
+            if (it != block.end())
+              cells[to] = it->second;
+            else
+              cells.erase(to);
           }
         break;
       }
@@ -634,7 +638,15 @@ class Walk {
         const Cells theirs = EngineCells(other);
         Paste(f, r, c, xlstest::ReadFileBytes(last));
         if (!work) break;
-        // Only the cells the source holds land; the others of its block keep what they hold.
+        // The whole block lands: the source's cells, and empty places where it holds none.
+        for (auto it = cells.begin(); it != cells.end();) {
+          const Int64 sr = Int64{it->first.first} - r + d.FirstRow, sc = Int64{it->first.second} - c + d.FirstCol;
+          const bool inBlock = sr >= d.FirstRow && sr < d.LastRow && sc >= d.FirstCol && sc < d.LastCol;
+          if (inBlock && !theirs.count({static_cast<int>(sr) + 1, static_cast<int>(sc) + 1}))
+            it = cells.erase(it);
+          else
+            ++it;
+        }
         for (const auto& [rc, m] : theirs) {
           const Integer sr = rc.first - 1, sc = rc.second - 1;
           if (sr < static_cast<Integer>(d.FirstRow) || sr >= static_cast<Integer>(d.LastRow) || sc < d.FirstCol || sc >= d.LastCol) continue;

@@ -501,7 +501,8 @@ TEST(XlsFileSheets, PastedWorkbookDataLandsAtTheGivenCell) {
 }
 
 // Clipboard data comes from other programs: a block whose DIMENSIONS record claims far more
-// than the source holds pastes the cells the source holds, at their place in the block.
+// than the source holds is pasted whole (the cells of this sheet inside it that the source does
+// not hold are emptied), at the cost of the cells the two sheets hold.
 TEST(XlsFileSheets, PastedWorkbookDataIsBoundedByTheCellsItHolds) {
   const auto dimensions = [](uint32_t firstRow, uint32_t lastRow, unsigned firstCol, unsigned lastCol) {
     return Rec(0x0200, Join({Bytes32(firstRow), Bytes32(lastRow), Bytes16(firstCol), Bytes16(lastCol), Bytes16(0)}));
@@ -515,25 +516,34 @@ TEST(XlsFileSheets, PastedWorkbookDataIsBoundedByTheCellsItHolds) {
     const char* What;
     std::vector<Byte> Dimensions;
     Integer Row, Col, Top, Left;  // paste at Row, Col; the cell B2 lands at Top, Left
+    std::vector<std::pair<Integer, Integer>> Outside;  // cells of this sheet the block misses
   } cases[] = {
-      {"20,000 rows by 256 columns", dimensions(1, 20001, 1, 257), 10, 5, 10, 5},
-      {"the whole sheet", dimensions(0, 65536, 0, 256), 1, 1, 2, 2},
+      {"20,000 rows by 256 columns", dimensions(1, 20001, 1, 257), 10, 5, 10, 5, {{9, 5}, {10, 4}}},
+      {"the whole sheet, running off its edges", dimensions(0, 65536, 0, 256), 2, 2, 3, 3, {{1, 1}, {40, 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     const std::vector<Byte> sheet = Join({c.Dimensions, number(1, 1, 1.5), number(3, 2, 2.5)});
     auto target = NewSheetsBook(1);
-    target->SetCellValue(40, 40, Variant(u"kept"));
+    for (const auto& [r, col] : c.Outside) target->SetCellValue(r, col, Variant(u"kept"));
+    target->SetCellValue(40, 40, Variant(u"inside"));
+    TWbkFormat bold = target->GetFormatList(15);
+    bold.Font.Style = {flsBold};
+    target->SetCellFormat(41, 41, target->AddFormat(bold));
+    target->SetCellValue(c.Top, c.Left, Variant(u"under B2"));
     Clipboard()->SetAsFormat("Biff8", CompoundWithStream(OneSheetWorkbook(Join({Filler(), MinimalFormats()}), sheet)));
     target->PasteFromClipboard(c.Row, c.Col);
     Clipboard()->Clear();
     // The block's first row and column land at the given cell.
     EXPECT_EQ(target->GetCellValue(c.Top, c.Left).AsDouble(), 1.5);
     EXPECT_EQ(target->GetCellValue(c.Top + 2, c.Left + 1).AsDouble(), 2.5);
-    EXPECT_EQ(target->GetCellValue(40, 40).AsString(), "kept");
+    for (const auto& [r, col] : c.Outside) EXPECT_EQ(target->GetCellValue(r, col).AsString(), "kept");
+    // A cell inside the block where the source holds nothing is emptied, as the block says.
+    EXPECT_TRUE(target->GetCellValue(40, 40).IsEmpty());
+    EXPECT_EQ(target->GetCellFormat(41, 41), -1);
     Integer cells = 0;
     for (Integer r = 1; r <= target->MaxRow(); ++r) cells += target->ColIndexCount(r);
-    EXPECT_EQ(cells, 3);
+    EXPECT_EQ(cells, 2 + static_cast<Integer>(c.Outside.size()));
     EXPECT_TRUE(target->GetInvalidateFormulas());
   }
 }
