@@ -6,6 +6,7 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
+#include "classlib/ControlMessage.h"
 #include "classlib/Forms.h"
 #include "classlib/Gdi.h"
 #include "classlib/Graphics.h"
@@ -113,15 +114,6 @@ bool AskControlHint(TControl* Control, TPoint CursorPos, THintInfo& Info) {
   TMessage m{CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&Info), 0};
   // Through the window procedure as any message of the window system, so that a control that
   // fails to answer shows its error and the program goes on without a hint.
-  if (auto* win = dynamic_cast<TWinControl*>(Control)) {
-    win->MainWndProc(m);
-  } else {
-    try {
-      Control->WndProc(m);
-    } catch (const std::exception& e) {
-      Application->HandleException(Control, e);
-      return false;
-    }
-  }
+  if (!DeliverControlMessage(Control, m)) return false;
   return m.Result == 0 && !Info.HintStr.empty();
 }

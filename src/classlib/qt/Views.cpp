@@ -18,6 +18,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "classlib/ControlMessage.h"
 #include "classlib/Controls.h"
 #include "classlib/Forms.h"
 #include "classlib/GraphicsObjects.h"
@@ -61,15 +62,7 @@ void SendMouse(TControl* control, UINT msg, QMouseEvent* e) {
   const int edge = control->ClientEdgeWidth();
   QPoint p = e->position().toPoint() - QPoint(edge, edge);
   TMessage m{msg, MouseKeys(e->buttons(), e->modifiers()), MakeLParam(p.x(), p.y()), 0};
-  if (auto* win = dynamic_cast<TWinControl*>(control)) {
-    win->MainWndProc(m);
-  } else {
-    try {
-      control->WndProc(m);
-    } catch (const std::exception& ex) {
-      Application->HandleException(control, ex);
-    }
-  }
+  DeliverControlMessage(control, m);
 }
 
 UINT ButtonMessage(Qt::MouseButton b, bool down, bool dbl) {
