@@ -225,3 +225,22 @@ TEST(DoduCollapsing, AReparseOfTheWholeTextExpandsCollapsedSections) {
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"p0", u"p1", u"p2", u"p3", u"p4", u"p5", u"p6", u"p7"})) << i;
   }
 }
+
+// A highlight laid over collapsed text takes the codes that mark the section: the section is
+// expanded first, or its paragraphs would stay hidden with nothing left to open them.
+TEST(DoduCollapsing, AHighlightLaidOverACollapsedSectionExpandsIt) {
+  struct Case {
+    int from, to;  // paragraphs the highlight spans (from the second character of From)
+  };
+  for (Case c : {Case{1, 7}, Case{3, 4}, Case{2, 2}}) {
+    TMemoOnFake f(NumberedParagraphs(10));
+    TVavaDodu& m = f.M();
+    m.MarkSection(ParStart(m, 2), ParEnd(m, 5), 1, clNone);
+    m.SetCaretPos(ParStart(m, 2) + 1);
+    ASSERT_TRUE(m.ToggleSectionAtCaret());
+    ASSERT_EQ(HiddenPars(m), (std::vector<int>{3, 4, 5}));
+    m.MarkSection(ParStart(m, c.from), ParEnd(m, c.to), 0, 0xFF);
+    EXPECT_EQ(HiddenPars(m), std::vector<int>{}) << c.from << ".." << c.to;
+    ExpectLinesInStep(m);
+  }
+}
