@@ -77,6 +77,15 @@ int ResetToOneLine(ParInfo& Par) {
   return lost;
 }
 
+// Whether the navigator stands between the two halves of a surrogate pair: edits and caret moves
+// take a pair whole, so that no half is left alone in the text.
+bool InsidePair(TDoduNavigator& Nav) {
+  const int offset = Nav.ParOffset();
+  const ParInfo& par = *Nav.Par();
+  return offset > 0 && offset < GetParLength(par) && par.ParText[offset] >= 0xDC00 && par.ParText[offset] <= 0xDFFF &&
+         par.ParText[offset - 1] >= 0xD800 && par.ParText[offset - 1] <= 0xDBFF;
+}
+
 }  // namespace
 
 void TVavaDodu::ParagraphEdited(int N) {
@@ -103,6 +112,7 @@ void TVavaDodu::InsertText(const WideString& Text) {
   for (size_t i = 0; i <= Text.size(); ++i) {
     if (i < Text.size() && Text[i] != u'\r' && Text[i] != u'\n') continue;
     if (i > start) {
+      if (InsidePair(*CaretNav)) CaretNav->SetPos(CaretNav->Pos() + 1);
       const int p = CaretNav->ParNumber();
       const int offset = std::min(CaretNav->ParOffset(), GetParLength(*CaretNav->Par()));
       const int pos = Store.ParInfoAt(p).StartOffset + offset;
@@ -188,6 +198,8 @@ void TVavaDodu::DeleteChars(int Pos, int Count) {
   // A break is taken whole: a place on a line feed counts as the next paragraph's start.
   if (a.ParOffset() > GetParLength(*a.Par())) a.SetPos(Pos - 1);
   if (b.ParOffset() > GetParLength(*b.Par())) b.SetPos(end + 1);
+  if (InsidePair(a)) a.SetPos(a.Pos() - 1);
+  if (InsidePair(b)) b.SetPos(b.Pos() + 1);
   const int pa = a.ParNumber(), pb = b.ParNumber();
   const int from = a.ParOffset(), to = b.ParOffset();
   const int removed = b.Pos() - a.Pos();
@@ -274,6 +286,7 @@ void TVavaDodu::MoveCaretHorizontally(bool Forward, bool ByWord) {
       if (nav.Pos() == 0) break;
       nav.SetPos(nav.ParOffset() == 0 ? nav.Pos() - 2 : nav.Pos() - 1);
     }
+    if (!ByWord && InsidePair(nav)) nav.SetPos(Forward ? nav.Pos() + 1 : nav.Pos() - 1);
     // Collapsed text is passed over whole.
   } while (!nav.IsVisible() && nav.Pos() > 0 && nav.Pos() < end);
   if (!nav.IsVisible()) {

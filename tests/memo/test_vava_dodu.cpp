@@ -492,3 +492,27 @@ TEST(VavaDoduEditing, TheCaretScrollsIntoView) {
   EXPECT_GT(m.HOffset, 0);
   EXPECT_LT(f.Display.CaretX, 400);
 }
+
+// Characters outside the basic plane are two code units: the caret passes them whole and no
+// edit leaves half of one behind.
+TEST(VavaDoduEditing, SurrogatePairsAreMovedOverAndDeletedWhole) {
+  const std::u16string face = u"\U0001F600";
+  TMemoOnFake f(u"x" + face + u"y");
+  TVavaDodu& m = f.M();
+  m.SetCaretPos(1);
+  m.MoveCaretHorizontally(true, false);
+  EXPECT_EQ(m.CaretPos(), 3);
+  m.MoveCaretHorizontally(false, false);
+  EXPECT_EQ(m.CaretPos(), 1);
+  m.SetCaretPos(3);
+  m.Backspace();
+  EXPECT_EQ(m.GetText(), u"xy");
+  m.SetText(u"x" + face + u"y");
+  m.SetCaretPos(1);
+  m.DeleteForward();
+  EXPECT_EQ(m.GetText(), u"xy");
+  m.SetText(u"x" + face + u"y");
+  m.SetCaretPos(2);  // placed between the halves: typing goes after the pair
+  m.InsertText(u"z");
+  EXPECT_EQ(m.GetText(), u"x" + face + u"zy");
+}
