@@ -199,13 +199,23 @@ class TParFormatter {
       } else {
         split = SplitPixel(s, wordStart, x, splitWidth);
       }
-      cur.Stop = split;
-      cur.LineWidth = cur.TotalWidth = splitWidth;
+      // Blanks after the split stay at the end of its line, as they do before a word that
+      // moves on; a split that reaches the paragraph's end closes its last line.
+      int stop = split, total = splitWidth;
+      while (stop < len && text[stop] == u' ') {
+        Sync(s, stop);
+        Select(s);
+        total += m.SpaceWidth;
+        ++stop;
+      }
+      cur.Stop = stop;
+      cur.LineWidth = stop >= len ? total : splitWidth;
+      cur.TotalWidth = total;
       cur.Spaces = 0;
-      cur.JustifyStart = split;
-      if (close(cur, s)) return;
-      pos = split;
-      reopen(split, s);
+      cur.JustifyStart = stop;
+      if (close(cur, s) || stop >= len) return;
+      pos = stop;
+      reopen(stop, s);
     }
   }
 

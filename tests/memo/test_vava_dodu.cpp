@@ -60,6 +60,15 @@ TEST(VavaDoduFormat, ColumnModeSplitsAWordWiderThanALine) {
   EXPECT_EQ(f.M().Store.TotalLines, 1);
 }
 
+// A text narrower than one character (R < 0 pixels, or a client without width): every
+// character is a line of its own, and a paragraph ending in a split word gets no empty line.
+TEST(VavaDoduFormat, AWrapWidthBelowOneCharacterGivesEachCharacterALine) {
+  TMemoOnFake f(u"ab c\r\nx", true, WrapAt(-1));
+  EXPECT_EQ(Spans(f, 0), (std::vector<Span>{{0, 1}, {1, 3}, {3, 4}}));
+  EXPECT_EQ(Spans(f, 1), (std::vector<Span>{{0, 1}}));
+  EXPECT_EQ(f.M().Store.TotalLines, 4);
+}
+
 TEST(VavaDoduFormat, AWordThatDoesNotFitMovesWholeAndLeavesItsBlanksBehind) {
   // 80 pixels a line: "aaaa bbbb" is 72, the two blanks after it make 88.
   TMemoOnFake f(u"aaaa bbbb  cccc dd", true, WrapAt(-80));
