@@ -195,6 +195,7 @@ class TParFormatter {
       int split, splitWidth;
       if (column) {
         split = std::min(wordEnd, cur.Start + std::max(W, 1));
+        if (InsidePair(split)) split += split - 1 > cur.Start ? -1 : 1;
         splitWidth = MeasureSpan(s, wordStart, split);
       } else {
         split = SplitPixel(s, wordStart, x, splitWidth);
@@ -222,6 +223,12 @@ class TParFormatter {
  private:
   const DynInfoRec& Code(int Index) const { return par.ParExtra->DynCodes[static_cast<size_t>(Index)]; }
 
+  // Whether Pos lies between the two halves of a surrogate pair: no line ends there.
+  bool InsidePair(int Pos) const {
+    return Pos > 0 && Pos < len && text[Pos] >= 0xDC00 && text[Pos] <= 0xDFFF && text[Pos - 1] >= 0xD800 &&
+           text[Pos - 1] <= 0xDBFF;
+  }
+
   int Measure(const TFontState& s, int From, int To) {
     if (To <= From) return 0;
     Select(s);
@@ -248,27 +255,28 @@ class TParFormatter {
   int SplitPixel(TFontState& s, int From, int X, int& Width) {
     int pos = From;
     int w = X;
-    int last = 0;
+    int last = 0, lastUnits = 1;  // a surrogate pair is one character of two units
     bool lastKept = true;
     while (pos < len) {
       bool atCode = s.Code < codeCount && Code(s.Code).DynOffset <= pos;
       Sync(s, pos);
       char16_t c = text[pos];
+      lastUnits = InsidePair(pos + 1) ? 2 : 1;
       if (styleCodes && IsStyleCode(c)) {
         ApplyStyleCode(s.Style, c);
         last = 0;
         lastKept = true;
       } else {
         Select(s);
-        last = c == u'\t' ? NextTabStop(m, w) - w : MeasureText(canvas, text + pos, 1, m.MeasureLimit);
+        last = c == u'\t' ? NextTabStop(m, w) - w : MeasureText(canvas, text + pos, lastUnits, m.MeasureLimit);
         lastKept = atCode;
         w += last;
       }
-      ++pos;
+      pos += lastUnits;
       if (w > W) break;
     }
-    if (pos - From > 1 && !lastKept) {
-      --pos;
+    if (pos - From > lastUnits && !lastKept) {
+      pos -= lastUnits;
       w -= last;
     }
     Width = w - X;

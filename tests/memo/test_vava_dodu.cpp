@@ -69,6 +69,16 @@ TEST(VavaDoduFormat, AWrapWidthBelowOneCharacterGivesEachCharacterALine) {
   EXPECT_EQ(f.M().Store.TotalLines, 4);
 }
 
+// A character outside the basic plane is two code units; a split word never ends a line between
+// them, in column mode (R = 3 characters) nor in pixel mode (12 pixels, less than the 16 a pair measures).
+TEST(VavaDoduFormat, ASplitWordKeepsSurrogatePairsWhole) {
+  const std::u16string face = u"\U0001F600";
+  for (int edge : {3, -12}) {
+    TMemoOnFake f(face + face + face, true, WrapAt(edge));
+    EXPECT_EQ(Spans(f, 0), (std::vector<Span>{{0, 2}, {2, 4}, {4, 6}})) << edge;
+  }
+}
+
 TEST(VavaDoduFormat, AWordThatDoesNotFitMovesWholeAndLeavesItsBlanksBehind) {
   // 80 pixels a line: "aaaa bbbb" is 72, the two blanks after it make 88.
   TMemoOnFake f(u"aaaa bbbb  cccc dd", true, WrapAt(-80));
