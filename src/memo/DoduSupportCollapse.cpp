@@ -223,3 +223,27 @@ bool TDoduNavigator::ExpandAllLevels() {
   memo.EndUpdate();
   return any;
 }
+
+void ExpandSectionsIn(TDoduNavigator& A, TDoduNavigator& B) {
+  TVavaDodu& memo = *A.Dodu();
+  TParagraphStore& store = memo.Store;
+  const int from = A.Pos(), to = B.Pos();
+  TDoduNavigator nav(&memo);
+  for (int p = A.ParNumber(); p <= B.ParNumber(); ++p) {
+    if (store.ParInfoAt(p).ParState.Contains(ddpHidden)) {
+      nav.SetParNumber(p);
+      nav.ExpandAllLevels();
+    }
+    for (int i = 0; i < GetDynCount(store.ParInfoAt(p)); ++i) {
+      ParInfo& par = store.ParInfoAt(p);
+      const DynInfoRec& c = CodeAt(par, i);
+      const int at = par.StartOffset + c.DynOffset;
+      if (at < from || at > to || CollapseLevel(c) == 0 || !c.CollpsState.Contains(dddCollapsed)) continue;
+      nav.SetParNumber(p);
+      nav.SetDynNb(i + 1);
+      nav.Expand(true);
+    }
+  }
+  A.ForgetCodeAndLine();
+  B.ForgetCodeAndLine();
+}

@@ -172,36 +172,6 @@ bool IsPlainHighlight(const DynInfoRec& Attrib) {
   return (Attrib.DynStyle & kDynScope) == kDynHighlight && Attrib.Level == -1;
 }
 
-namespace {
-
-// A section collapsed where a code is laid would lose the codes that open and mark it, and its
-// paragraphs would stay hidden with nothing left to expand them: such sections are expanded first.
-void ExpandSectionsIn(TDoduNavigator& A, TDoduNavigator& B) {
-  TVavaDodu& memo = *A.Dodu();
-  TParagraphStore& store = memo.Store;
-  const int from = A.Pos(), to = B.Pos();
-  TDoduNavigator nav(&memo);
-  for (int p = A.ParNumber(); p <= B.ParNumber(); ++p) {
-    if (store.ParInfoAt(p).ParState.Contains(ddpHidden)) {
-      nav.SetParNumber(p);
-      nav.ExpandAllLevels();
-    }
-    for (int i = 0; i < GetDynCount(store.ParInfoAt(p)); ++i) {
-      ParInfo& par = store.ParInfoAt(p);
-      const DynInfoRec& c = CodeAt(par, i);
-      const int at = par.StartOffset + c.DynOffset;
-      if (at < from || at > to || CollapseLevel(c) == 0 || !c.CollpsState.Contains(dddCollapsed)) continue;
-      nav.SetParNumber(p);
-      nav.SetDynNb(i + 1);
-      nav.Expand(true);
-    }
-  }
-  A.ForgetCodeAndLine();
-  B.ForgetCodeAndLine();
-}
-
-}  // namespace
-
 // ---- Laying a code over a range ----
 
 void SetAttribRange(TParagraphStore& Store, TDoduNavigator& A, TDoduNavigator& B, bool MarkDirty, bool Highlight,

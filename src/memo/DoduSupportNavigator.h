@@ -131,3 +131,8 @@ class TDoduNavigator : public TObject {
 // Every navigator of the list that is placed in a paragraph, at fromPos or after and in a
 // paragraph up to toPar, forgets its cached code and line.
 void InvalidateNavigators(const std::vector<TDoduNavigator*>& List, int FromPos, int ToPar);
+
+// Expands every collapsed section that has a hidden paragraph or a collapsed code between A and
+// B. A code laid or text deleted there would otherwise take the marks of a section and leave its
+// paragraphs hidden with nothing left to open them.
+void ExpandSectionsIn(TDoduNavigator& A, TDoduNavigator& B);

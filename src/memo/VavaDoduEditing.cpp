@@ -200,6 +200,8 @@ void TVavaDodu::DeleteChars(int Pos, int Count) {
   if (b.ParOffset() > GetParLength(*b.Par())) b.SetPos(end + 1);
   if (InsidePair(a)) a.SetPos(a.Pos() - 1);
   if (InsidePair(b)) b.SetPos(b.Pos() + 1);
+  // Text joined into a hidden paragraph would vanish from view: collapsed text it meets opens.
+  ExpandSectionsIn(a, b);
   const int pa = a.ParNumber(), pb = b.ParNumber();
   const int from = a.ParOffset(), to = b.ParOffset();
   const int removed = b.Pos() - a.Pos();

@@ -244,3 +244,33 @@ TEST(DoduCollapsing, AHighlightLaidOverACollapsedSectionExpandsIt) {
     ExpectLinesInStep(m);
   }
 }
+
+// Deleting a break next to collapsed text joins a visible paragraph with a hidden one: the
+// section opens first, so that no text goes out of sight.
+TEST(DoduCollapsing, DeletingABreakNextToCollapsedTextExpandsIt) {
+  struct Case {
+    bool back;  // Backspace at the start of the line after the section, or Delete at the end of its first line
+    std::vector<std::u16string> pars;
+  };
+  for (const Case& c : {Case{true, {u"p0", u"p1", u"p2", u"p3", u"p4", u"p5p6", u"p7"}},
+                        Case{false, {u"p0", u"p1", u"p2p3", u"p4", u"p5", u"p6", u"p7"}}}) {
+    TMemoOnFake f(NumberedParagraphs(8));
+    TVavaDodu& m = f.M();
+    m.MarkSection(ParStart(m, 2), ParEnd(m, 5), 1, clNone);
+    m.SetCaretPos(ParStart(m, 2) + 1);
+    ASSERT_TRUE(m.ToggleSectionAtCaret());
+    if (c.back) {
+      m.SetCaretPos(ParStart(m, 6));
+      m.Backspace();
+    } else {
+      m.SetCaretPos(ParEnd(m, 2));
+      m.DeleteForward();
+    }
+    std::vector<std::u16string> pars;
+    for (int i = 0; i < m.ParCount(); ++i) pars.push_back(m.ParText(i));
+    EXPECT_EQ(pars, c.pars) << c.back;
+    EXPECT_EQ(HiddenPars(m), std::vector<int>{}) << c.back;
+    EXPECT_TRUE(m.CaretNav->IsVisible()) << c.back;
+    ExpectLinesInStep(m);
+  }
+}
