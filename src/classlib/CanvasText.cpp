@@ -344,6 +344,24 @@ class TextLayout {
     }
   }
 
+  // The largest k in 0..N for which Fits(k) holds (0 when none does), found by halving: a
+  // prefix never gets narrower by a character more, and a text of thousands of characters (a
+  // pasted sequence in a cell) would otherwise be measured once per character on every paint.
+  template <class F>
+  static qsizetype LongestFitting(qsizetype N, const F& Fits) {
+    qsizetype keep = 0;
+    for (qsizetype lo = 1, hi = N; lo <= hi;) {
+      const qsizetype mid = lo + (hi - lo) / 2;
+      if (Fits(mid)) {
+        keep = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    return keep;
+  }
+
   void Elide(TextLine& line, int width) const {
     static const QString kDots = QStringLiteral("...");
     if (Width(line.text) <= width) return;
@@ -351,8 +369,8 @@ class TextLayout {
       qsizetype sep = std::max(line.text.lastIndexOf(u'\\'), line.text.lastIndexOf(u'/'));
       if (sep > 0) {
         TextLine tail = line.Mid(sep);
-        qsizetype keep = sep;
-        while (keep > 0 && Width(line.text.left(keep) + kDots + tail.text) > width) --keep;
+        const qsizetype keep =
+            LongestFitting(sep, [&](qsizetype k) { return Width(line.text.left(k) + kDots + tail.text) <= width; });
         TextLine r = line.Mid(0, keep);
         r.Append(kDots);
         r.text += tail.text;
@@ -361,8 +379,7 @@ class TextLayout {
         if (Width(line.text) <= width) return;
       }
     }
-    qsizetype keep = line.text.size();
-    while (keep > 0 && Width(line.text.left(keep) + kDots) > width) --keep;
+    qsizetype keep = LongestFitting(line.text.size(), [&](qsizetype k) { return Width(line.text.left(k) + kDots) <= width; });
     if (FFormat & DT_WORD_ELLIPSIS) {
       qsizetype word = keep;
       while (word > 0 && line.text[word - 1] != u' ' && word < line.text.size() && line.text[word] != u' ') --word;

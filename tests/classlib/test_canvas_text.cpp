@@ -238,6 +238,25 @@ TEST(CanvasText, EllipsesShortenTextToTheWidth) {
   EXPECT_LE(d.Ink().Right, 10 + width);
 }
 
+// A text of many thousand characters (a pasted sequence in a cell) is shortened at once: the
+// longest prefix that fits with the dots is found without measuring every shorter one.
+TEST(CanvasText, AnEllipsisOfAVeryLongTextKeepsTheLongestPrefixThatFits) {
+  Surface s;
+  TCanvas* c = s.Canvas();
+  String text;
+  for (int i = 0; i < 200000; ++i) text += static_cast<char>('a' + i % 26);
+  for (uint32_t kind : {DT_END_ELLIPSIS, DT_PATH_ELLIPSIS}) {
+    const int width = 150;
+    TRect r = Rect(0, 0, width, 0);
+    c->DrawText(text, r, DT_CALCRECT | DT_SINGLELINE | kind);
+    EXPECT_LE(r.Right, width) << kind;
+    // One character more would not fit.
+    int kept = 0;
+    while (c->TextWidth(text.substr(0, static_cast<size_t>(kept + 1)) + "...") <= width) ++kept;
+    EXPECT_EQ(r.Right, c->TextWidth(text.substr(0, static_cast<size_t>(kept)) + "...")) << kind;
+  }
+}
+
 TEST(CanvasText, DrawTextClipsUnlessNoClip) {
   Surface clipped, free;
   for (Surface* x : {&clipped, &free}) x->Canvas()->Brush()->SetStyle(bsClear);
