@@ -4,6 +4,7 @@
 // after its first one; expanding undoes that. Hidden paragraphs count one line each, so this
 // works only while the memo neither wraps words nor aligns other than left.
 #include <algorithm>
+#include <optional>
 
 #include "memo/DoduSupportHighlight.h"
 #include "memo/DoduSupportNavigator.h"
@@ -228,20 +229,31 @@ void ExpandSectionsIn(TDoduNavigator& A, TDoduNavigator& B) {
   TVavaDodu& memo = *A.Dodu();
   TParagraphStore& store = memo.Store;
   const int from = A.Pos(), to = B.Pos();
-  TDoduNavigator nav(&memo);
+  std::optional<TDoduNavigator> nav;  // made only when something is collapsed here
   for (int p = A.ParNumber(); p <= B.ParNumber(); ++p) {
     if (store.ParInfoAt(p).ParState.Contains(ddpHidden)) {
-      nav.SetParNumber(p);
-      nav.ExpandAllLevels();
+      if (!nav) nav.emplace(&memo);
+      nav->SetParNumber(p);
+      nav->ExpandAllLevels();
     }
-    for (int i = 0; i < GetDynCount(store.ParInfoAt(p)); ++i) {
-      ParInfo& par = store.ParInfoAt(p);
+    ParInfo& par = store.ParInfoAt(p);
+    const int count = GetDynCount(par);
+    // Codes are in offset order: only those between A and B are looked at.
+    int i = 0;
+    if (count > 0 && p == A.ParNumber()) {
+      const auto& codes = par.ParExtra->DynCodes;
+      i = static_cast<int>(std::lower_bound(codes.begin(), codes.end(), from - par.StartOffset,
+                                            [](const DynInfoRec& c, int at) { return c.DynOffset < at; }) -
+                           codes.begin());
+    }
+    for (; i < count; ++i) {
       const DynInfoRec& c = CodeAt(par, i);
-      const int at = par.StartOffset + c.DynOffset;
-      if (at < from || at > to || CollapseLevel(c) == 0 || !c.CollpsState.Contains(dddCollapsed)) continue;
-      nav.SetParNumber(p);
-      nav.SetDynNb(i + 1);
-      nav.Expand(true);
+      if (par.StartOffset + c.DynOffset > to) break;
+      if (CollapseLevel(c) == 0 || !c.CollpsState.Contains(dddCollapsed)) continue;
+      if (!nav) nav.emplace(&memo);
+      nav->SetParNumber(p);
+      nav->SetDynNb(i + 1);
+      nav->Expand(true);
     }
   }
   A.ForgetCodeAndLine();
