@@ -2,6 +2,7 @@
 // setters' side effects and what Assign copies and keeps.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -280,6 +281,18 @@ TEST(Bands, DefaultsEventsOnlyWhileActiveAndRowColours) {
   EXPECT_EQ(copy.TotalLength(), 5);
   EXPECT_EQ(copy.PrimaryColor(), clRed);
   EXPECT_EQ(copy.SecondaryColor(), clBlue);
+}
+
+// Lengths near the integer limit: the total holds at the limit instead of wrapping to a
+// negative length, which would switch the bands off.
+TEST(Bands, LengthsNearTheLimitKeepAPositiveTotal) {
+  TBands b;
+  b.SetPrimaryLength(INT_MAX);
+  EXPECT_EQ(b.TotalLength(), INT_MAX);
+  EXPECT_EQ(b.RowColor(0), b.PrimaryColor());
+  TBands copy;
+  copy.Assign(&b);
+  EXPECT_EQ(copy.TotalLength(), INT_MAX);
 }
 
 TEST(CellNode, DefaultsRepaintOnlyTheLookAndAssignCopiesGlyphs) {

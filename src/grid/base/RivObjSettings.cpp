@@ -1,5 +1,9 @@
 #include "grid/base/RivObjSettings.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "classlib/Grids.h"
 
 // ---- TSearchFooter ----
@@ -202,6 +206,16 @@ void TSyncGrid::Assign(TPersistent* Source) {
 
 // ---- TBands ----
 
+namespace {
+
+// The sum of the two lengths, held at the ends of the integer range instead of overflowing.
+int LengthSum(int Primary, int Secondary) {
+  const int64_t sum = static_cast<int64_t>(Primary) + Secondary;
+  return static_cast<int>(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
 void TBands::ChangedWhileActive() {
   if (FActive && OnChange) OnChange(this);
 }
@@ -227,14 +241,14 @@ void TBands::SetSecondaryColor(TColor Value) {
 void TBands::SetPrimaryLength(int Value) {
   if (Value == FPrimaryLength) return;
   FPrimaryLength = Value;
-  FTotalLength = FPrimaryLength + FSecondaryLength;
+  FTotalLength = LengthSum(FPrimaryLength, FSecondaryLength);
   ChangedWhileActive();
 }
 
 void TBands::SetSecondaryLength(int Value) {
   if (Value == FSecondaryLength) return;
   FSecondaryLength = Value;
-  FTotalLength = FPrimaryLength + FSecondaryLength;
+  FTotalLength = LengthSum(FPrimaryLength, FSecondaryLength);
   ChangedWhileActive();
 }
 
@@ -252,5 +266,5 @@ void TBands::Assign(TPersistent* Source) {
   FSecondaryColor = s->FSecondaryColor;
   FSecondaryLength = s->FSecondaryLength;
   Print = s->Print;
-  FTotalLength = FPrimaryLength + FSecondaryLength;
+  FTotalLength = LengthSum(FPrimaryLength, FSecondaryLength);
 }
