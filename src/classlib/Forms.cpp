@@ -205,7 +205,15 @@ int TCustomForm::ShowModal() {
     if (View() == nullptr) CreateView(nullptr);
     Views::BeginModal(this);
   }
-  Show();
+  try {
+    Show();
+  } catch (...) {
+    // A form whose showing fails (its OnShow raised) leaves the screen and its modality as a
+    // closed one does: nothing half shown stays over the window that opened it.
+    if (!headless) Views::EndModal(this);
+    Hide();
+    throw;
+  }
   if (headless) {
     if (FModalResult == mrNone) Application->Hooks.ModalForm(this);
     // A hook that leaves the form open closes it as the window's close box would.

@@ -61,7 +61,7 @@ void TMacroEcologyDialog::FormShow(TObject*) {
 
 void TMacroEcologyDialog::ResetButtonClick(TObject*) { Init(); }
 
-double TMacroEcologyDialog::Value(int Edit) const { return LeadingReal(Edits[Edit]->Text()); }
+double TMacroEcologyDialog::Value(int Edit) const { return CellReal(Edits[Edit]->Text()); }
 
 void TMacroEcologyDialog::ReadColumns(std::vector<double>& X, std::vector<double>& Y) const {
   const TRivErodovOzar* grid = Zorvan->MainGrid;

@@ -41,7 +41,8 @@ class TMacroEcologyDialog : public TForm {
   // The X and Y item indexes plus 1 the defaults were computed for.
   Integer StoredX = 0;
   Integer StoredY = 0;
-  // The edit's number ('.' decimals; 0 when it does not begin with one).
+  // The edit's number, read as a data cell is (CellReal): '.' decimals, 0 when it does not begin
+  // with one, EOverflow when it lies beyond a double's range.
   double Value(int Edit) const;
   // The chosen X and Y columns' data cells as numbers.
   void ReadColumns(std::vector<double>& X, std::vector<double>& Y) const;

@@ -117,7 +117,10 @@ TMacroEcology::TMacroEcology(TComponent* AOwner)
   Chart1 = observed.Chart, Series1 = observed.Points, Series2 = observed.Line;
   Chart2 = simulated.Chart, Series3 = simulated.Points, Series4 = simulated.Line;
   BuildClosingPages();
+  SuMmary1->OnClick = [this](TObject* s) { Summary1Click(s); };
 }
+
+void TMacroEcology::Summary1Click(TObject* Sender) { SuMmary1Click(Sender); }
 
 TMacroStatisticPage TMacroEcology::NewStatisticPage(TTabSheet* Sheet, const char* ObservedCaption,
                                                     const char* HistogramCaption, const char* Prefix,
@@ -145,15 +148,23 @@ void TMacroEcology::InitMatrices() {
   Points.Assign(x, y);
 }
 
-void TMacroEcology::PointsToGrid(TStringGrid* Grid) {
-  const TRivErodovOzar* grid = Zorvan->MainGrid;
-  ResetGrid(Grid, 3, grid->RowCount());
-  for (int r = 0; r < grid->RowCount(); ++r) Grid->SetCells(0, r, grid->Cells(0, r));
+void TMacroEcology::DisplayColumnTitles(TStringGrid* Grid) {
   Grid->SetCells(1, 0, MacroecologyOpts->XTitle());
   Grid->SetCells(2, 0, MacroecologyOpts->YTitle());
-  for (size_t k = 0; k < Points.X.size(); ++k) {
-    Grid->SetCells(1, static_cast<int>(k) + 1, StatText(Points.X[k]));
-    Grid->SetCells(2, static_cast<int>(k) + 1, StatText(Points.Y[k]));
+}
+
+void TMacroEcology::DisplayRowTitles(TStringGrid* Grid) {
+  const TRivErodovOzar* grid = Zorvan->MainGrid;
+  for (int r = 0; r < grid->RowCount(); ++r) Grid->SetCells(0, r, grid->Cells(0, r));
+}
+
+void TMacroEcology::PointsToGrid(TStringGrid* Grid) {
+  ResetGrid(Grid, 3, Zorvan->MainGrid->RowCount());
+  DisplayRowTitles(Grid);
+  DisplayColumnTitles(Grid);
+  for (size_t k = 0; k < xVariableList.size(); ++k) {
+    Grid->SetCells(1, static_cast<int>(k) + 1, StatText(xVariableList[k]));
+    Grid->SetCells(2, static_cast<int>(k) + 1, StatText(yVariableList[k]));
   }
 }
 
@@ -162,12 +173,12 @@ void TMacroEcology::InputGridDisplay() { PointsToGrid(InputGrid); }
 void TMacroEcology::SimulationDisplay() { PointsToGrid(SimulationGrid); }
 
 void TMacroEcology::StoreSimulated(size_t i) {
-  SimSpaces[i] = Sims.WithinSpace;
-  SimBoundarySpaces[i] = Sims.BoundaryWithinSpace;
-  SimSumSquares[i] = Sims.SumSquares;
-  SimBoundarySumSquares[i] = Sims.BoundarySumSquares;
-  SimCOEfficients[i] = Sims.Coefficient;
-  SimVariances[i] = Sims.Variance;
+  SimSpaces[i] = Sims_WithinSpace;
+  SimBoundarySpaces[i] = Sims_BoundaryWithinSpace;
+  SimSumSquares[i] = Sims_SumSquares;
+  SimBoundarySumSquares[i] = Sims_BoundarySumSquares;
+  SimCOEfficients[i] = Sims_Coefficient;
+  SimVariances[i] = Sims_Variance;
 }
 
 void TMacroEcology::StatsToStrings() {
@@ -196,15 +207,15 @@ void TMacroEcology::DispersionDisplay() {
 }
 
 void TMacroEcology::BoundaryChart(TPointSeries* PointSeries, TLineSeries* Line, const TPatternValues& V) {
-  DrawPoints(PointSeries, Points.X, Points.Y);
+  DrawPoints(PointSeries, xVariableList, yVariableList);
   DrawLine(Line, {V.BoundaryX1, V.BoundaryX2}, {V.BoundaryY1, V.BoundaryY2});
 }
 
 void TMacroEcology::RegressionChart(TPointSeries* PointSeries, TLineSeries* Line, double Slope) {
-  DrawPoints(PointSeries, Points.X, Points.Y);
-  const double largest = Points.XSorted.empty() ? 0 : Points.XSorted.back();
+  DrawPoints(PointSeries, xVariableList, yVariableList);
+  const double largest = xVarsSorted.empty() ? 0 : xVarsSorted.back();
   std::vector<double> x, y;
-  for (const TChartPoint& p : RegressionLinePoints(Points.X, Points.Y, largest, Slope)) {
+  for (const TChartPoint& p : RegressionLinePoints(xVariableList, yVariableList, largest, Slope)) {
     x.push_back(p.X);
     y.push_back(p.Y);
   }

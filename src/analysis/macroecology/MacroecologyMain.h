@@ -61,6 +61,29 @@ class TMacroEcology : public TStandardResults {
   TConstraintParameters RunConstraint;
   String XTitle, YTitle;  // the columns' titles, for the "Sim" files
   TPatternValues Observed, Sims;
+  // The point set and the seven values of each pass under the names the measuring uses.
+  std::vector<double>& xVariableList = Points.X;
+  std::vector<double>& yVariableList = Points.Y;
+  std::vector<double>& xVarsSorted = Points.XSorted;
+  std::vector<double>& yVarsSorted = Points.YSorted;
+  double& MinX = Points.MinX;
+  double& MaxX = Points.MaxX;
+  double& MinY = Points.MinY;
+  double& MaxY = Points.MaxY;
+  Integer& Observed_WithinSpace = Observed.WithinSpace;
+  double& Observed_SumSquares = Observed.SumSquares;
+  Integer& Observed_BoundaryWithinSpace = Observed.BoundaryWithinSpace;
+  double& Observed_BoundarySumSquares = Observed.BoundarySumSquares;
+  double& Observed_BoundaryCoefficient = Observed.BoundaryCoefficient;
+  double& Observed_Variance = Observed.Variance;
+  double& Observed_Coefficient = Observed.Coefficient;
+  Integer& Sims_WithinSpace = Sims.WithinSpace;
+  double& Sims_SumSquares = Sims.SumSquares;
+  Integer& Sims_BoundaryWithinSpace = Sims.BoundaryWithinSpace;
+  double& Sims_BoundarySumSquares = Sims.BoundarySumSquares;
+  double& Sims_BoundaryCoefficient = Sims.BoundaryCoefficient;
+  double& Sims_Variance = Sims.Variance;
+  double& Sims_Coefficient = Sims.Coefficient;
   std::vector<double> SimSpaces, SimBoundarySpaces, SimSumSquares, SimBoundarySumSquares, SimCOEfficients,
       SimVariances;
   TMacroStatistic SpaceStat, BoundarySpaceStat, SumSquaresStat, BoundarySumSquaresStat, SlopeStat, DispersionStat;
@@ -70,12 +93,17 @@ class TMacroEcology : public TStandardResults {
   String ses, fP1, fP2;
 
   void Run();
+  // "Su&mmary": the summary as the user may have edited it, saved to a chosen file.
+  void Summary1Click(TObject* Sender);
 
   // --- Steps of the run
   // The choices' checks; shows the failing one's message.
   bool Init();
   void InitMatrices();
   void InputGridDisplay();
+  // Row 0 of Grid := the X and Y columns' titles; column 0 := the data grid's row titles.
+  void DisplayColumnTitles(TStringGrid* Grid);
+  void DisplayRowTitles(TStringGrid* Grid);
   void SimulationDisplay();
   // Stores the six reported values of the simulated pass at [Index].
   void StoreSimulated(size_t Index);

@@ -34,7 +34,7 @@ class TMacroEcologyRun : public TAnalysisRun {
     F.Observed = TPatternValues{};
     MeasurePoints(F.Points, F.RunChoice, F.Observed);
     F.ObservedChartDisplay();
-    F.ObservedRegressionDisplay(F.Observed.Coefficient);
+    F.ObservedRegressionDisplay(F.Observed_Coefficient);
     const size_t iterations = static_cast<size_t>(Zorvan->Iterations);
     for (std::vector<double>* values : {&F.SimSpaces, &F.SimBoundarySpaces, &F.SimSumSquares,
                                         &F.SimBoundarySumSquares, &F.SimCOEfficients, &F.SimVariances})
@@ -67,11 +67,10 @@ class TMacroEcologyRun : public TAnalysisRun {
       return false;
     }
     F.Sims = TPatternValues{};
-    if (!RandomizePoints(F.Points, F.RunConstraint)) {
+    if (!DoSims(F.Points, F.RunConstraint, F.RunChoice, F.Sims)) {
       ShowMessage(kRestraintsMessage);
       return false;
     }
-    MeasurePoints(F.Points, F.RunChoice, F.Sims);
     F.StoreSimulated(static_cast<size_t>(Iteration - 1));
     return true;
   }
@@ -99,12 +98,12 @@ class TMacroEcologyRun : public TAnalysisRun {
         F.StoreSimulated(static_cast<size_t>(i - 1));
       }
     }
-    FillMacroStatistic(n, F.SimSpaces, F.Observed.WithinSpace, F.SpaceStat);
-    FillMacroStatistic(n, F.SimBoundarySpaces, F.Observed.BoundaryWithinSpace, F.BoundarySpaceStat);
-    FillMacroStatistic(n, F.SimSumSquares, F.Observed.SumSquares, F.SumSquaresStat);
-    FillMacroStatistic(n, F.SimBoundarySumSquares, F.Observed.BoundarySumSquares, F.BoundarySumSquaresStat);
-    FillMacroStatistic(n, F.SimCOEfficients, F.Observed.Coefficient, F.SlopeStat);
-    FillMacroStatistic(n, F.SimVariances, F.Observed.Variance, F.DispersionStat);
+    FillMacroStatistic(n, F.SimSpaces, F.Observed_WithinSpace, F.SpaceStat);
+    FillMacroStatistic(n, F.SimBoundarySpaces, F.Observed_BoundaryWithinSpace, F.BoundarySpaceStat);
+    FillMacroStatistic(n, F.SimSumSquares, F.Observed_SumSquares, F.SumSquaresStat);
+    FillMacroStatistic(n, F.SimBoundarySumSquares, F.Observed_BoundarySumSquares, F.BoundarySumSquaresStat);
+    FillMacroStatistic(n, F.SimCOEfficients, F.Observed_Coefficient, F.SlopeStat);
+    FillMacroStatistic(n, F.SimVariances, F.Observed_Variance, F.DispersionStat);
     F.StatsToStrings();
     F.SimulationDisplay();
     F.MeanDisplay();

@@ -117,14 +117,63 @@ TShapeLines ShapeLinesOf(const TPointSet& P, TDataDistribution Distribution, TSh
   return {};
 }
 
+void LeftTriangle_Symmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line,
+                            Integer& Count, double& SumSquares) {
+  CountBelow(X, Y, Line, Count, SumSquares);
+}
+
+void RightTriangle_Symmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line,
+                             Integer& Count, double& SumSquares) {
+  CountBelow(X, Y, Line, Count, SumSquares);
+}
+
+void Pyramid_Symmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
+                       const TLine& Line2, Integer& Count, double& SumSquares) {
+  CountBelowBoth(X, Y, Line1, Line2, Count, SumSquares);
+}
+
+void InvertedPyramid_Symmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
+                               const TLine& Line2, Integer& Count, double& SumSquares) {
+  CountAboveBoth(X, Y, Line1, Line2, Count, SumSquares);
+}
+
+void LeftTriangle_Asymmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
+                             const TLine& Line2, Integer& Count, double& SumSquares) {
+  CountBelowEither(X, Y, Line1, Line2, Count, SumSquares);
+}
+
+void RightTriangle_Asymmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
+                              const TLine& Line2, Integer& Count, double& SumSquares) {
+  CountBelowEither(X, Y, Line1, Line2, Count, SumSquares);
+}
+
+void Pyramid_Asymmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
+                        const TLine& Line2, Integer& Count, double& SumSquares) {
+  CountBelowBoth(X, Y, Line1, Line2, Count, SumSquares);
+}
+
+void InvertedPyramid_Asymmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
+                                const TLine& Line2, Integer& Count, double& SumSquares) {
+  CountAboveBoth(X, Y, Line1, Line2, Count, SumSquares);
+}
+
 void MeasureShape(const TPointSet& P, TDataDistribution Distribution, TShape Shape, double bX, double bY,
                   Integer& Count, double& SumSquares) {
-  const TShapeLines lines = ShapeLinesOf(P, Distribution, Shape, bX, bY);
-  switch (lines.Rule) {
-    case TShapeRule::Below: CountBelow(P.X, P.Y, lines.Line1, Count, SumSquares); break;
-    case TShapeRule::BelowBoth: CountBelowBoth(P.X, P.Y, lines.Line1, lines.Line2, Count, SumSquares); break;
-    case TShapeRule::AboveBoth: CountAboveBoth(P.X, P.Y, lines.Line1, lines.Line2, Count, SumSquares); break;
-    case TShapeRule::BelowEither: CountBelowEither(P.X, P.Y, lines.Line1, lines.Line2, Count, SumSquares); break;
+  const TShapeLines l = ShapeLinesOf(P, Distribution, Shape, bX, bY);
+  if (Distribution == TDataDistribution::Symmetric) {
+    switch (Shape) {
+      case TShape::LeftTriangle: LeftTriangle_Symmetric(P.X, P.Y, l.Line1, Count, SumSquares); break;
+      case TShape::RightTriangle: RightTriangle_Symmetric(P.X, P.Y, l.Line1, Count, SumSquares); break;
+      case TShape::Pyramid: Pyramid_Symmetric(P.X, P.Y, l.Line1, l.Line2, Count, SumSquares); break;
+      case TShape::InvertedPyramid: InvertedPyramid_Symmetric(P.X, P.Y, l.Line1, l.Line2, Count, SumSquares); break;
+    }
+    return;
+  }
+  switch (Shape) {
+    case TShape::LeftTriangle: LeftTriangle_Asymmetric(P.X, P.Y, l.Line1, l.Line2, Count, SumSquares); break;
+    case TShape::RightTriangle: RightTriangle_Asymmetric(P.X, P.Y, l.Line1, l.Line2, Count, SumSquares); break;
+    case TShape::Pyramid: Pyramid_Asymmetric(P.X, P.Y, l.Line1, l.Line2, Count, SumSquares); break;
+    case TShape::InvertedPyramid: InvertedPyramid_Asymmetric(P.X, P.Y, l.Line1, l.Line2, Count, SumSquares); break;
   }
 }
 
@@ -157,18 +206,52 @@ bool BoundaryLineOf(const TPointSet& P, TDataDistribution Distribution, TBoundar
   return above;
 }
 
+namespace {
+
+void CountBeyond(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line, bool Above,
+                 Integer& Count, double& SumSquares) {
+  Count = 0;
+  SumSquares = 0;
+  for (size_t k = 0; k < X.size(); ++k) {
+    const double v = LineValue(Line, X[k]);
+    if (Above ? Y[k] > v : Y[k] < v) {
+      ++Count;
+      SumSquares += Squared(Y[k], v);
+    }
+  }
+}
+
+}  // namespace
+
+void UpperRightBoundary(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line,
+                        Integer& Count, double& SumSquares) {
+  CountBeyond(X, Y, Line, true, Count, SumSquares);
+}
+
+void UpperLeftBoundary(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line,
+                       Integer& Count, double& SumSquares) {
+  CountBeyond(X, Y, Line, true, Count, SumSquares);
+}
+
+void LowerRightBoundary(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line,
+                        Integer& Count, double& SumSquares) {
+  CountBeyond(X, Y, Line, false, Count, SumSquares);
+}
+
+void LowerLeftBoundary(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line,
+                       Integer& Count, double& SumSquares) {
+  CountBeyond(X, Y, Line, false, Count, SumSquares);
+}
+
 void MeasureBoundary(const TPointSet& P, TDataDistribution Distribution, TBoundary Boundary, double bX, double bY,
                      double mX, double mY, TPatternValues& V) {
   TLine line;
-  const bool above = BoundaryLineOf(P, Distribution, Boundary, bX, bY, mX, mY, V, line);
-  V.BoundaryWithinSpace = 0;
-  V.BoundarySumSquares = 0;
-  for (size_t k = 0; k < P.X.size(); ++k) {
-    const double v = LineValue(line, P.X[k]);
-    if (above ? P.Y[k] > v : P.Y[k] < v) {
-      ++V.BoundaryWithinSpace;
-      V.BoundarySumSquares += Squared(P.Y[k], v);
-    }
+  BoundaryLineOf(P, Distribution, Boundary, bX, bY, mX, mY, V, line);
+  switch (Boundary) {
+    case TBoundary::UpperRight: UpperRightBoundary(P.X, P.Y, line, V.BoundaryWithinSpace, V.BoundarySumSquares); break;
+    case TBoundary::UpperLeft: UpperLeftBoundary(P.X, P.Y, line, V.BoundaryWithinSpace, V.BoundarySumSquares); break;
+    case TBoundary::LowerRight: LowerRightBoundary(P.X, P.Y, line, V.BoundaryWithinSpace, V.BoundarySumSquares); break;
+    case TBoundary::LowerLeft: LowerLeftBoundary(P.X, P.Y, line, V.BoundaryWithinSpace, V.BoundarySumSquares); break;
   }
 }
 
@@ -209,19 +292,37 @@ double SortedMedian(const std::vector<double>& Sorted) {
   return n % 2 == 1 ? Sorted[m] : (Sorted[m - 1] + Sorted[m]) * 0.5;
 }
 
-void MeasurePoints(const TPointSet& P, const TPatternChoice& Choice, TPatternValues& V) {
+namespace {
+
+// The steps both distributions take, on the apex or bend (bX, bY) each names.
+void MeasureOn(const TPointSet& P, const TPatternChoice& Choice, bool Symmetric, TPatternValues& V) {
   V.WithinSpace = 0;
   V.SumSquares = 0;
   V.BoundaryWithinSpace = 0;
   const double mX = SortedMedian(P.XSorted);
   const double mY = SortedMedian(P.YSorted);
   V.Variance = CalculateDispersion(P.X, P.Y, mX, mY);
-  const bool symmetric = Choice.Distribution == TDataDistribution::Symmetric;
-  const double bX = symmetric ? (P.MinX + P.MaxX) / 2 : mX;
-  const double bY = symmetric ? (P.MinY + P.MaxY) / 2 : mY;
-  MeasureShape(P, Choice.Distribution, Choice.Shape, bX, bY, V.WithinSpace, V.SumSquares);
+  const TDataDistribution distribution = Symmetric ? TDataDistribution::Symmetric : TDataDistribution::Asymmetric;
+  const double bX = Symmetric ? (P.MinX + P.MaxX) / 2 : mX;
+  const double bY = Symmetric ? (P.MinY + P.MaxY) / 2 : mY;
+  MeasureShape(P, distribution, Choice.Shape, bX, bY, V.WithinSpace, V.SumSquares);
   CalculateSlope(P.X, P.Y, P.Count(), V.Coefficient);
-  MeasureBoundary(P, Choice.Distribution, Choice.Boundary, bX, bY, mX, mY, V);
+  MeasureBoundary(P, distribution, Choice.Boundary, bX, bY, mX, mY, V);
+}
+
+}  // namespace
+
+void Do_Symmetric(const TPointSet& P, const TPatternChoice& Choice, TPatternValues& V) { MeasureOn(P, Choice, true, V); }
+
+void Do_Asymmetric(const TPointSet& P, const TPatternChoice& Choice, TPatternValues& V) {
+  MeasureOn(P, Choice, false, V);
+}
+
+void MeasurePoints(const TPointSet& P, const TPatternChoice& Choice, TPatternValues& V) {
+  if (Choice.Distribution == TDataDistribution::Asymmetric)
+    Do_Asymmetric(P, Choice, V);
+  else
+    Do_Symmetric(P, Choice, V);
 }
 
 double CellDispersion(const int64_t (&Cells)[12]) {
@@ -627,11 +728,15 @@ bool RandomizePoints(TPointSet& P, const TConstraintParameters& Parameters) {
   return true;
 }
 
+bool DoSims(TPointSet& P, const TConstraintParameters& Parameters, const TPatternChoice& Choice, TPatternValues& V) {
+  if (!RandomizePoints(P, Parameters)) return false;
+  MeasurePoints(P, Choice, V);
+  return true;
+}
+
 bool SimulateMacroecology(TPointSet& P, const TPatternChoice& Choice, const TConstraintParameters& Parameters,
                           Integer Iterations, std::vector<TPatternValues>& Values) {
-  for (Integer i = 0; i < Iterations; ++i) {
-    if (!RandomizePoints(P, Parameters)) return false;
-    MeasurePoints(P, Choice, Values[static_cast<size_t>(i)]);
-  }
+  for (Integer i = 0; i < Iterations; ++i)
+    if (!DoSims(P, Parameters, Choice, Values[static_cast<size_t>(i)])) return false;
   return true;
 }

@@ -89,6 +89,25 @@ void CountAboveBoth(const std::vector<double>& X, const std::vector<double>& Y, 
 void CountBelowEither(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
                       const TLine& Line2, Integer& Count, double& SumSquares);
 
+// The shape counters, one per shape and data distribution, each over its lines (an anchor and
+// a slope each): they add to Count and SumSquares as the rule of the shape says.
+void LeftTriangle_Symmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line,
+                            Integer& Count, double& SumSquares);
+void RightTriangle_Symmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line,
+                             Integer& Count, double& SumSquares);
+void Pyramid_Symmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
+                       const TLine& Line2, Integer& Count, double& SumSquares);
+void InvertedPyramid_Symmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
+                               const TLine& Line2, Integer& Count, double& SumSquares);
+void LeftTriangle_Asymmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
+                             const TLine& Line2, Integer& Count, double& SumSquares);
+void RightTriangle_Asymmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
+                              const TLine& Line2, Integer& Count, double& SumSquares);
+void Pyramid_Asymmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
+                        const TLine& Line2, Integer& Count, double& SumSquares);
+void InvertedPyramid_Asymmetric(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line1,
+                                const TLine& Line2, Integer& Count, double& SumSquares);
+
 // Which points a shape counts: below Line1 (Line2 is the same line), below both lines, above
 // both, or below either; the distance is to Line1 for the last, to the lower of the two line
 // values (Line2 when equal) otherwise.
@@ -109,6 +128,17 @@ void MeasureShape(const TPointSet& P, TDataDistribution Distribution, TShape Sha
 // counts the points above it (below otherwise).
 bool BoundaryLineOf(const TPointSet& P, TDataDistribution Distribution, TBoundary Boundary, double bX, double bY,
                     double mX, double mY, TPatternValues& Values, TLine& Line);
+
+// The boundary counters, one per corner: Count and SumSquares := the points above the line
+// (upper corners) or below it (lower corners) and their squared distances to it.
+void UpperRightBoundary(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line,
+                        Integer& Count, double& SumSquares);
+void UpperLeftBoundary(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line,
+                       Integer& Count, double& SumSquares);
+void LowerRightBoundary(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line,
+                        Integer& Count, double& SumSquares);
+void LowerLeftBoundary(const std::vector<double>& X, const std::vector<double>& Y, const TLine& Line,
+                       Integer& Count, double& SumSquares);
 
 // The boundary line of a corner, its slope, and the count and sum of squares of the points
 // beyond it. (bX, bY) as for the shapes; (mX, mY) are the medians.
@@ -134,8 +164,12 @@ double CellDispersion(const int64_t (&Cells)[12]);
 // Median of ascending values: the middle one, or the mean of the two middle ones.
 double SortedMedian(const std::vector<double>& Sorted);
 
-// The seven values of a point set (Do_Symmetric / Do_Asymmetric): dispersion around the
-// medians, the shape, the least-squares slope, the boundary. P must hold at least one point.
+// The seven values of a point set: dispersion around the medians, the shape, the least-squares
+// slope, the boundary. P must hold at least one point. Do_Symmetric builds the shapes and
+// boundaries on the midpoints of the extremes, Do_Asymmetric on the medians; MeasurePoints
+// calls the one Choice.Distribution names.
+void Do_Symmetric(const TPointSet& P, const TPatternChoice& Choice, TPatternValues& Values);
+void Do_Asymmetric(const TPointSet& P, const TPatternChoice& Choice, TPatternValues& Values);
 void MeasurePoints(const TPointSet& P, const TPatternChoice& Choice, TPatternValues& Values);
 
 // ---- random point sets
@@ -175,6 +209,10 @@ bool NormalValues(std::vector<double>& X, std::vector<double>& Y, const TNormalP
 void SortPointValues(TPointSet& P);
 // The constraint's generator; false only when the normal generator gives up.
 bool RandomizePoints(TPointSet& P, const TConstraintParameters& Parameters);
+// One simulated pass: RandomizePoints, then MeasurePoints of the new point set; false (nothing
+// measured) when the generator gives up.
+bool DoSims(TPointSet& P, const TConstraintParameters& Parameters, const TPatternChoice& Choice,
+            TPatternValues& Values);
 
 // ---- point sets measured without sorted copies (the uniform and normal iterations)
 

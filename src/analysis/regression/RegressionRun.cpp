@@ -25,8 +25,8 @@ class TRegressionRun : public TAnalysisRun {
   void ComputeObserved() override {
     F.CurrentSeed = SeedInUse;
     F.InitMatrices();
+    const TRegressionLine observed = Do_Regression(F.xVariableList, F.yVariableList);
     FSums = CalculateRegressionSums(F.xVariableList, F.yVariableList, static_cast<Integer>(F.yVariableList.size()));
-    const TRegressionLine observed = Do_PermutedRegression(FSums, F.xVariableList, F.yVariableList);
     F.Observed_Coefficient = observed.Slope;
     F.Observed_Intercept = observed.Intercept;
     F.Observed_cc = observed.R;

@@ -2,6 +2,7 @@
 // defaults from the chosen columns (recomputed only when the file or a column changed), the
 // "&Edit" button, "Reset &Defaults", the remembered choices and the dialogs' checks in order.
 #include "analysis/macroecology/MacroRunSupport.h"
+#include "classlib/WinApi.h"
 
 using namespace macro_test;
 
@@ -196,6 +197,49 @@ TEST_F(MacroecologyOptions, DialogChecksInOrder) {
   macro.cancel = true;
   Zorvan->Macroecology1->Click();
   EXPECT_EQ(dialogsShown, 2);
+}
+
+// A typed value beyond a double's range is the overflow error, as in a data cell: the button
+// leaves the dialog open, and a value kept by the close box stops the run with that error.
+TEST_F(MacroecologyOptions, AnOverflowingDialogValueIsTheOverflowError) {
+  SetData(kData);
+  TMacroecologyOpts* o = MacroecologyOpts;
+  onDialog = [](TMacroEcologyDialog* d) {
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(d->Name() + " edit " + IntToStr(i));
+      const Lines valid = d == MacroEcologyUD1 ? Lines{"0", "8", "0", "8"} : Lines{"5", "1", "5", "1"};
+      for (int k = 0; k < 4; ++k) d->Edits[k]->SetText(k == i ? String("1e400") : valid[static_cast<size_t>(k)]);
+      d->SetModalResult(mrNone);
+      Application->Hooks.Messages.clear();
+      EXPECT_THROW(d->UseButton->Click(), EOverflow);
+      EXPECT_TRUE(Application->Hooks.Messages.empty());
+      EXPECT_EQ(d->ModalResult(), mrNone);
+    }
+  };
+  onOptions = [o] {
+    o->ConstraintsGroup->SetItemIndex(1);
+    o->ConstraintsGroup->SetItemIndex(2);
+  };
+  macro.cancel = true;
+  Zorvan->Macroecology1->Click();
+  EXPECT_EQ(dialogsShown, 2);
+  onDialog = nullptr;
+  onOptions = nullptr;
+  macro.cancel = false;
+  for (int constraint : {1, 2}) {
+    SCOPED_TRACE(constraint);
+    macro.constraint = constraint;
+    macro.dialog = constraint == 1 ? Lines{"0", "1e400", "0", "8"} : Lines{"5", "1e400", "5", "1"};
+    macro.dialogCloseBox = true;
+    Application->Hooks.Messages.clear();
+    Application->Hooks.Errors.clear();
+    SendMessage(Zorvan->Handle(), WM_COMMAND, Zorvan->Macroecology1->Command(), 0);
+    EXPECT_EQ(Application->Hooks.Errors, Lines{"Floating point overflow."});
+    EXPECT_TRUE(Application->Hooks.Messages.empty());
+    EXPECT_TRUE(Zorvan->InterruptFlag);
+    EXPECT_EQ(resultsShown, 0);
+    EXPECT_TRUE(Zorvan->Analyze1->Enabled());
+  }
 }
 
 }  // namespace

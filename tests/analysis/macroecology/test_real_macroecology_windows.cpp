@@ -158,4 +158,41 @@ TEST_F(MacroecologyWindows, ConstraintDialogsOverTheOptionsForm) {
   ExpectMainWindowUsable();
 }
 
+// A data cell beyond a double's range stops the end points dialog as it comes up: the error
+// box shows, and no dialog stays on screen over the options form, which takes clicks again;
+// with the cell mended the dialog comes up modal as usual.
+TEST_F(MacroecologyWindows, ADialogWhoseDefaultsFailLeavesNothingOnScreen) {
+  Data();
+  Zorvan->MainGrid->SetCells(1, 2, "1e400");
+  TMacroecologyOpts* o = MacroecologyOpts;
+  String seen;
+  bool dialogShown = false;
+  WhenModal(o, [&] {
+    ClickTab(o->PageControl1, "Preferences");
+    AnswerMessageBox("OK", [&](const String& text) { seen = text; });
+    ClickItem(o->ConstraintsGroup, 1);
+    EXPECT_TRUE(WaitFor([&] { return !seen.empty(); }, 3000));
+    Settle();
+    EXPECT_FALSE(IsOnScreen(MacroEcologyUD1));
+    EXPECT_EQ(ActiveForm(), o);
+    ClickItem(o->PatternGroup, 2);
+    EXPECT_EQ(o->PatternGroup->ItemIndex(), 2);
+    Zorvan->MainGrid->SetCells(1, 2, "2");
+    WhenModal(MacroEcologyUD1, [&] {
+      dialogShown = true;
+      EXPECT_EQ(MacroEcologyUD1->MaximumXEdit->Text(), "6.00000");
+      Click(MacroEcologyUD1->OkButton);
+    });
+    ClickItem(o->ConstraintsGroup, 0);
+    ClickItem(o->ConstraintsGroup, 1);
+    EXPECT_EQ(ActiveForm(), o);
+    ChooseMenu(o->Cancel1);
+  });
+  ChooseMenu(Zorvan->Macroecology1);
+  EXPECT_EQ(seen, "Floating point overflow.");
+  EXPECT_TRUE(dialogShown);
+  EXPECT_FALSE(IsOnScreen(o));
+  ExpectMainWindowUsable();
+}
+
 }  // namespace
