@@ -61,6 +61,15 @@ class ENoMatrix : public Exception {
   ENoMatrix() : Exception("Row and Column counts incorrect.") {}
 };
 
+// Whether any cell of the grid holds text. A sheet without a value gives the bridge no size, so
+// the grid keeps its own, emptied; that is no matrix either.
+bool HoldsAnyText(const TStringGrid* Grid) {
+  for (int r = 0; r < Grid->RowCount(); ++r)
+    for (int c = 0; c < Grid->ColCount(); ++c)
+      if (!Grid->Cells(c, r).empty()) return true;
+  return false;
+}
+
 }  // namespace
 
 void TZorvan::WireExcelCommands() {
@@ -109,6 +118,7 @@ void TZorvan::eXcelxls1Click(TObject*) {
     RivGridExcelIO1->XLSImport(chosen);
     ShowHiddenRowsAndColumns(MainGrid);
     ApplyStandardCellSizes(MainGrid);
+    if (!HoldsAnyText(MainGrid)) throw ENoMatrix();
   } catch (const ENoMatrix& e) {
     opened = false;
     noMatrix = true;

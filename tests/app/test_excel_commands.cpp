@@ -296,6 +296,38 @@ TEST_F(ExcelCommands, ASmallSheetOpensAsTheSameTextFileDoes) {
   }
 }
 
+// A first sheet without any value holds no matrix either, whatever the later sheets hold:
+// refused as a one-cell sheet is, and the matrix's file name stays.
+TEST_F(ExcelCommands, AnEmptyFirstSheetIsNoMatrix) {
+  const fs::path book = Dir / "empty_first.xls";
+  {
+    TXLSFile file(nullptr);
+    file.Connect();
+    file.NewFile(2);
+    file.SetActiveSheet(2);
+    file.SetCellValue(1, 1, Variant(String("species")));
+    file.SetCellValue(1, 2, Variant(String("s1")));
+    file.SetCellValue(2, 1, Variant(String("a")));
+    file.SetCellValue(2, 2, Variant(String("1")));
+    file.Save(false, book.string(), nullptr, nullptr, nullptr);
+  }
+  TRivErodovOzar* g = Zorvan->MainGrid;
+  const String fileName = Zorvan->FileName, caption = Zorvan->Caption();
+  ChooseFile(book);
+  RandSeed = 5;
+  Zorvan->Excelxls1->Click();
+  EXPECT_EQ(Application->Hooks.Messages, std::vector<String>{"Row and Column counts incorrect."});
+  // The new random matrix, titles fixed.
+  RandSeed = 5;
+  ASSERT_EQ(g->RowCount(), 6);
+  ASSERT_EQ(g->ColCount(), 6);
+  EXPECT_EQ(g->Cells(0, 1), "species1");
+  EXPECT_EQ(g->Cells(1, 1), IntToStr(Random(2)));
+  EXPECT_EQ(g->FixedRows(), 1);
+  EXPECT_EQ(Zorvan->FileName, fileName);
+  EXPECT_EQ(Zorvan->Caption(), caption);
+}
+
 // A grid with more rows or columns than a sheet holds (the data grid takes up to 440,000 data
 // cells in any shape) is not written; the message says why.
 TEST_F(ExcelCommands, AGridLargerThanASheetIsNotSavedAndTheMessageSaysWhy) {
