@@ -73,10 +73,10 @@ bool HoldsAnyText(const TStringGrid* Grid) {
 }  // namespace
 
 void TZorvan::WireExcelCommands() {
-  // The main window's saves open the workbook in the spreadsheet program from the start, and
-  // the switch's check mark says so. Result exports open it only once the switch is used.
+  // The main window's saves open the workbook in the spreadsheet program from the start and
+  // result exports do not; the switch starts without its mark, and its first use turns both on.
   RivGridExcelIO1 = NewFormBridge(this, MainGrid, true);
-  E1->SetChecked(RivGridExcelIO1->Options()->ExportShowInExcel);
+  E1->SetChecked(false);
 
   Excelxls1->OnClick = [this](TObject* s) { eXcelxls1Click(s); };
   Excelxls2->OnClick = [this](TObject* s) { Excelxls2Click(s); };
@@ -172,8 +172,8 @@ void TZorvan::Excelxls2Click(TObject*) {
 }
 
 void TZorvan::E1Click(TObject*) {
-  // One state for both bridges, taken from the main window's, which the check mark shows.
-  const bool on = !RivGridExcelIO1->Options()->ExportShowInExcel;
+  // One state for both bridges from then on: the check mark's new one.
+  const bool on = !E1->Checked();
   RivGridExcelIO1->Options()->ExportShowInExcel = on;
   ExportExcel->RivGridExcelIO1->Options()->ExportShowInExcel = on;
   E1->SetChecked(on);

@@ -70,16 +70,16 @@ TEST_F(ExcelExport, CancellingTheNameEndsQuietly) {
 
 // ---- The main window's workbook commands ----
 
-// The check mark shows the main window's bridge from the start (on); result exports open the
-// workbook only once the switch is used, and from then on both follow the mark.
+// At start the main window's saves open the workbook and result exports do not, and the switch
+// shows no mark; its first use turns both on, the next both off.
 TEST_F(ExcelExport, TheOpenOnSaveSwitchTurnsBothBridgesTogether) {
-  EXPECT_TRUE(Zorvan->E1->Checked());
+  EXPECT_FALSE(Zorvan->E1->Checked());
   EXPECT_TRUE(Zorvan->RivGridExcelIO1->Options()->ExportShowInExcel);
   EXPECT_FALSE(ExportExcel->RivGridExcelIO1->Options()->ExportShowInExcel);
   EXPECT_EQ(Zorvan->RivGridExcelIO1->RivErodovOzar(), Zorvan->MainGrid);
   EXPECT_EQ(Zorvan->RivGridExcelIO1->Options()->ExportOverwrite, omWarn);
   EXPECT_FALSE(Zorvan->RivGridExcelIO1->UseUnicode);
-  for (bool expected : {false, true, false}) {
+  for (bool expected : {true, false, true}) {
     Zorvan->E1->Click();
     EXPECT_EQ(Zorvan->E1->Checked(), expected);
     EXPECT_EQ(Zorvan->RivGridExcelIO1->Options()->ExportShowInExcel, expected);

@@ -114,20 +114,21 @@ TEST_F(SaveWindows, AFailedSaveKeepsTheNameAndTheCaptionAndASaveThatWorksRenames
   ExpectMainWindowUsable();
 }
 
-// The check mark on screen, the item and the bridge agree from the start, and workbook saves
-// open the spreadsheet program exactly while the mark is shown.
+// The switch starts without its mark while workbook saves open the spreadsheet program; once it
+// is used, the mark on screen, the item and the bridge agree, and saves open the program exactly
+// while the mark is shown.
 TEST_F(SaveWindows, TheOpenOnSaveCheckMarkShowsWhatWorkbookSavesDo) {
-  const bool states[] = {true, false, true};
-  for (size_t k = 0; k < std::size(states); ++k) {
+  const bool marks[] = {false, true, false}, opens[] = {true, true, false};
+  for (size_t k = 0; k < std::size(marks); ++k) {
     SCOPED_TRACE(k);
     if (k > 0) ChooseMenu(Zorvan->E1);
-    EXPECT_EQ(MenuItemShownChecked(Zorvan->E1), states[k]);
-    EXPECT_EQ(Zorvan->E1->Checked(), states[k]);
-    EXPECT_EQ(Zorvan->RivGridExcelIO1->Options()->ExportShowInExcel, states[k]);
+    EXPECT_EQ(MenuItemShownChecked(Zorvan->E1), marks[k]);
+    EXPECT_EQ(Zorvan->E1->Checked(), marks[k]);
+    EXPECT_EQ(Zorvan->RivGridExcelIO1->Options()->ExportShowInExcel, opens[k]);
     Application->Hooks.ShellRequests.clear();
     AnswerFileDialog(Path("book" + std::to_string(k) + ".xls"));
     ChooseMenu(Zorvan->Excelxls2);
-    EXPECT_EQ(Application->Hooks.ShellRequests.size(), states[k] ? 1u : 0u);
+    EXPECT_EQ(Application->Hooks.ShellRequests.size(), opens[k] ? 1u : 0u);
     EXPECT_EQ(ActiveForm(), Zorvan);
   }
   ExpectMainWindowUsable();
