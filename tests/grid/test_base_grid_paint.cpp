@@ -220,6 +220,18 @@ TEST_F(BaseGridPaint, HiddenLastRowIsBlank) {
   EXPECT_EQ(At(20, 150), kWindow) << "its fixed cell too";
 }
 
+// Right to left the cells show mirrored, where RepaintCell invalidates them.
+TEST_F(BaseGridPaint, RightToLeftCellsShowWhereTheyAreRepainted) {
+  grid_->SetBiDiMode(bdRightToLeft);
+  grid_->SetCol(2);
+  grid_->SetRow(3);  // the current cell (80,60)-(120,80), highlighted
+  const int w = grid_->ClientWidth();
+  Paint();
+  EXPECT_EQ(At(w - 1 - 100, 70), ColorToRGB(clHighlight)) << "at the mirror of the cell";
+  EXPECT_EQ(At(90, 70), kWindow) << "not at its left-to-right place";
+  EXPECT_EQ(At(w - 1 - 20, 70), kFace) << "the fixed column at the right";
+}
+
 TEST_F(BaseGridPaint, CellTextIsDrawnWithoutAccelerators) {
   grid_->SetCells(2, 3, "A&B");
   Paint();

@@ -8,6 +8,7 @@
 #include "classlib/Bitmap.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
+#include "classlib/Messages.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/base/rozspin.h"
@@ -343,6 +344,35 @@ TEST_F(SpinFixture, SpinTransparentLeavesTheButtonsBackgroundToTheEdit) {
       EXPECT_EQ(count(face, editColour), 0);
       EXPECT_EQ(count(under, clRed), 0) << "an opaque button paints its whole background";
     }
+  }
+}
+
+// The up and down buttons paint as plain speed buttons: a flat one shows its face only while
+// the mouse is over it; the left and right arrows of a horizontal spin always show theirs.
+TEST_F(SpinFixture, FlatSpinButtonsShowTheirFaceOnlyUnderTheMouse) {
+  const TColor shadow = ColorToRGB(clBtnShadow);
+  struct Case {
+    const char* Name;
+    TSpinDirection Direction;
+    bool Flat, Hot, Face;
+  } const cases[] = {
+      {"flat at rest", spVertical, true, false, false},
+      {"flat under the mouse", spVertical, true, true, true},
+      {"raised at rest", spVertical, false, false, true},
+      {"horizontal flat at rest", spHorizontal, true, false, true},
+  };
+  for (const Case& k : cases) {
+    spin->SetDirection(k.Direction);
+    spin->SetSpinFlat(k.Flat);
+    TRivTimerSpeedButton* up = spin->Button()->UpButton();
+    up->Perform(k.Hot ? CM_MOUSEENTER : CM_MOUSELEAVE, 0, 0);
+    TBitmap face(up->Width(), up->Height());
+    up->PaintTo(face.Canvas());
+    int edge = 0;
+    for (int y = 0; y < face.Height(); ++y)
+      for (int x = 0; x < face.Width(); ++x) edge += face.Canvas()->Pixel(x, y) == shadow ? 1 : 0;
+    EXPECT_EQ(edge > 0, k.Face) << k.Name;
+    up->Perform(CM_MOUSELEAVE, 0, 0);
   }
 }
 

@@ -30,7 +30,18 @@ const TSelectionColors& SelectionColors(TGridSelectionStyle Style, bool Focused)
 }  // namespace
 
 void TBaseGrid::Paint() {
-  TObjStringGrid::Paint();
+  // Cells are laid out from the left; a right-to-left grid shows them mirrored, where
+  // RepaintCell invalidates them. A descendant may have mirrored the canvas already.
+  TCanvas* canvas = Canvas();
+  const bool mirror = canvas != nullptr && UseRightToLeftAlignment() && !canvas->LayoutRightToLeft();
+  if (mirror) canvas->SetLayoutRightToLeft(true, ClientWidth());
+  try {
+    TObjStringGrid::Paint();
+  } catch (...) {
+    if (mirror) canvas->SetLayoutRightToLeft(false);
+    throw;
+  }
+  if (mirror) canvas->SetLayoutRightToLeft(false);
   ++FPaintID;
 }
 

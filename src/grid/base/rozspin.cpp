@@ -149,7 +149,10 @@ void TRivTimerSpeedButton::Paint() {
     c->FillRect(r);
   }
   const bool themed = IsWinXP && DrawThemePart(nullptr, c, "spin", parts[ButtonDirection], state, r);
-  const bool bare = Transparent && Flat() && !down && !FHasMouse;
+  // Up and down paint as a plain speed button, whose flat face shows only under the mouse or
+  // pressed; the left and right scroll arrows keep theirs unless transparent.
+  const bool vertical = ButtonDirection == bdUp || ButtonDirection == bdDown;
+  const bool bare = (vertical || Transparent) && Flat() && !down && !FHasMouse;
   if (!themed && !bare) DrawButtonFace(c, r, down, Flat());
   if (!themed && (ButtonDirection == bdLeft || ButtonDirection == bdRight)) {
     // The classic scroll arrows, pointing left or right.

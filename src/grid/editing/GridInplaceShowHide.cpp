@@ -174,8 +174,10 @@ void TRivErodovOzar::CellControlsUpdate(bool RebuildList) {
     if (inView) {
       const TRect r = CellRect(col, FScrollRow);
       const int line = GridLineWidth();
-      FScrollBar->SetBounds(r.Right - FScrollBar->Width() - line, r.Top + line, FScrollBar->Width(),
-                            std::max(0, r.Height() - 2 * line));
+      const int w = FScrollBar->Width();
+      const TRect bar = ShownClientRect(
+          Rect(r.Right - w - line, r.Top + line, r.Right - line, r.Top + line + std::max(0, r.Height() - 2 * line)));
+      FScrollBar->SetBounds(bar.Left, bar.Top, bar.Width(), bar.Height());
     } else {
       FScrollBar->SetHeight(0);
     }

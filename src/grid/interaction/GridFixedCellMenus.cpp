@@ -21,7 +21,9 @@ bool TRivErodovOzar::FixedDropDownPress(int ACol, int ARow, int X, int Y) {
     FHoverFixedX = ACol;
     FHoverFixedY = ARow;
     RepaintCell(ACol, ARow);
-    const TPoint at = ClientToScreen(TPoint{r.Right - 16, r.Bottom});
+    // Below the button where it shows: at the cell's left on a right-to-left grid.
+    const TRect button = ShownClientRect(Rect(r.Right - 16, r.Top, r.Right, r.Bottom));
+    const TPoint at = ClientToScreen(TPoint{button.Left, r.Bottom});
     menu->Popup(at.X, at.Y);
     FHoverFixedX = -1;
     FHoverFixedY = -1;

@@ -11,27 +11,31 @@ bool IsWideText(const String& S) { return S.rfind("|\\", 0) == 0; }
 
 }  // namespace
 
+// HintInfo.CursorPos is where the window shows the pointer; on a right-to-left grid the cell
+// under it is found at its mirror, and the hint is placed where the cell shows.
 void TRivErodovOzar::BuildCellHint(String& HintStr, THintInfo& HintInfo) {
   HintInfo.HintColor = HintColor;
+  const TPoint cursor{MirroredClientX(HintInfo.CursorPos.X), HintInfo.CursorPos.Y};
   int ACol = -1;
   int ARow = -1;
-  MouseToCell(HintInfo.CursorPos.X, HintInfo.CursorPos.Y, ACol, ARow);
+  MouseToCell(cursor.X, cursor.Y, ACol, ARow);
   if (ACol < 0 || ARow < 0) return;
   FLastHintPos = TPoint{ACol, ARow};
   const int RCol = RealColIndex(ACol);
-  const TRect cell = CellRect(ACol, ARow);
+  const TRect cell = ShownClientRect(CellRect(ACol, ARow));
+  // The cell's end, where its comment mark shows: its right edge, or its left one right to left.
+  const int cellEnd = UseRightToLeftAlignment() ? cell.Left : cell.Right;
   TPoint at{HintInfo.CursorPos.X, cell.Bottom + 6};
   String comment;
   if (IsComment(RCol, ARow, comment)) {
     HintStr = comment;
-    at = TPoint{cell.Right, cell.Top};
+    at = TPoint{cellEnd, cell.Top};
   }
   const String text = Cells(RCol, ARow);
   const bool html = EnableHTML && text.find('<') != String::npos;
   if (html && AnchorHint) {
     THTMLRenderResult hit;
-    if (HitHTMLCell(ACol, ARow, HintInfo.CursorPos.X, HintInfo.CursorPos.Y, String(), hit) && !hit.HitHref.empty() &&
-        hit.HitHref != "ctrl") {
+    if (HitHTMLCell(ACol, ARow, cursor.X, cursor.Y, String(), hit) && !hit.HitHref.empty() && hit.HitHref != "ctrl") {
       String anchor = hit.HitTitle.empty() ? hit.HitHref : hit.HitTitle;
       if (OnAnchorHint) OnAnchorHint(this, ARow, ACol, anchor);
       FLastAnchorHint = anchor;
@@ -64,7 +68,7 @@ void TRivErodovOzar::HandleHintShow(TMessage& Message) {
   if (FCellHintWindow != nullptr && FCellHintWindow->Active()) {
     int ACol = -1;
     int ARow = -1;
-    MouseToCell(info->CursorPos.X, info->CursorPos.Y, ACol, ARow);
+    MouseToCell(MirroredClientX(info->CursorPos.X), info->CursorPos.Y, ACol, ARow);
     if (ACol == FLastHintPos.X && ARow == FLastHintPos.Y) {
       Message.Result = 1;
       return;
@@ -81,7 +85,8 @@ void TRivErodovOzar::HoverHintTick() {
   if (ACol < 0 || ARow < 0 || (ACol == FLastHintPos.X && ARow == FLastHintPos.Y)) return;
   // Asked of the grid's window procedure, as the desktop's hint machinery asks a control.
   THintInfo info;
-  info.CursorPos = FMousePos;
+  // As the window system asks: where the pointer shows (FMousePos is the painter's).
+  info.CursorPos = TPoint{MirroredClientX(FMousePos.X), FMousePos.Y};
   Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
   const String& hint = info.HintStr;
   if (hint.empty()) {

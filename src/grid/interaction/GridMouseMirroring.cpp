@@ -22,3 +22,9 @@ TRect TRivErodovOzar::MirroredEditorRect(const TRect& R) const {
   return TRect{w - R.Right + 1, R.Top, w - R.Left + 1, R.Bottom};
 }
 
+
+TRect TRivErodovOzar::ShownClientRect(const TRect& R) const {
+  if (!UseRightToLeftAlignment()) return R;
+  const int w = ClientWidth();
+  return TRect{w - R.Right, R.Top, w - R.Left, R.Bottom};
+}

@@ -289,7 +289,7 @@ void TRivErodovOzar::HandleMouseMove(TShiftState Shift, int X, int Y) {
 // first cell), at most 200 pixels wide.
 void TRivErodovOzar::ShowSizingHint(const String& Text, int ACol, int ARow) {
   FSizingHint = Text;
-  const TRect cell = CellRect(ACol, ARow);
+  const TRect cell = ShownClientRect(CellRect(ACol, ARow));
   ShowScrollHint(Text, ClientToScreen(TPoint{cell.Left, cell.Top}), 200);
 }
 

@@ -63,7 +63,8 @@ bool TRivErodovOzar::StartRowColMove(int ACol, int ARow, int X, int Y) {
   if (IsOnSizingBorder(X, Y)) return false;
   const TRect r = CellRect(ACol, ARow);
   Movecell = column ? ACol : ARow;
-  MoveOfsX = X - r.Left;
+  // Where the pointer lies in the header as it shows: from its left edge, mirrored right to left.
+  MoveOfsX = UseRightToLeftAlignment() ? r.Right - 1 - X : X - r.Left;
   MoveOfsY = Y - r.Top;
   FMoveColInd = -1;
   FMoveRowInd = -1;
@@ -116,7 +117,7 @@ void TRivErodovOzar::RowColMoveStep(int X, int Y) {
     SetMoveButtonLook();
     FMoveShown = true;
   }
-  PlaceMoveWindow(ClientToScreen(TPoint{X, Y}));
+  PlaceMoveWindow(ClientToScreen(TPoint{MirroredClientX(X), Y}));
   if (column) {
     FMoveColInd = ACol;
     const bool data = FMoveColInd >= FixedCols() && FMoveColInd < ColCount() && ColWidths(FMoveColInd) > 0 &&

@@ -184,7 +184,9 @@ void TRivErodovOzar::CellScrollBarOver(int ACol, int ARow) {
   }
   const TRect r = CellRect(ACol, ARow);
   const int line = GridLineWidth();
-  FScrollBar->SetBounds(r.Right - 17 - line, r.Top + line, 17, std::max(0, r.Height() - 2 * line));
+  const int height = std::max(0, r.Height() - 2 * line);
+  const TRect bar = ShownClientRect(Rect(r.Right - 17 - line, r.Top + line, r.Right - line, r.Top + line + height));
+  FScrollBar->SetBounds(bar.Left, bar.Top, bar.Width(), bar.Height());
   FScrollCol = rcol;
   FScrollRow = ARow;
   FScrollBar->SetPageSize(0);

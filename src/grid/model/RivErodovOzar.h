@@ -1510,9 +1510,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // A fresh graphic for an Add operation; when the cell's graphic owned AObject, the new
   // graphic takes it over (Owned true) instead of the old one freeing it.
   TCellGraphic* FreshGraphic(int ACol, int ARow, const TObject* AObject, bool& Owned);
+  // True while a sort puts the floating footer aside (FloatingFooterVisible answers false).
+  bool FFooterSuspended = false;
   // The graphic of a cell for the check-box operations: through the hidden-row store when
   // rows are hidden (ARow then real), with the cell's text and where to write it.
-  bool FFooterSuspended = false;
   struct TCheckCell {
     TCellGraphic* Graphic = nullptr;
     int Col = 0;
@@ -2407,6 +2408,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int MirroredClientX(int X) const;
   void MirrorMouseMessage(TMessage& Message) const;
   TRect MirroredEditorRect(const TRect& R) const;
+  // Where a left-to-right rectangle R of the painter shows in the window.
+  TRect ShownClientRect(const TRect& R) const;
 
   // ---- Mouse move, hover and cursors (GridMouseMove.cpp) ----
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -29,7 +29,8 @@ void TRivErodovOzar::SetFloatingFooter(TFloatingFooter* Value) { FFloatingFooter
 
 void TRivErodovOzar::DoCalcFooter(int ACol) {
   const TFloatingFooter& footer = *FFloatingFooter;
-  if (!footer.Visible() || footer.FooterStyle() != fsFixedLastRow || !footer.EnableCalculation) return;
+  // The same test as every other reader of the footer: a sort puts the footer aside.
+  if (!FooterRowShown() || !footer.EnableCalculation) return;
   const int footerRow = RowCount() - 1;
   if (footerRow < FixedRows()) return;
   const int hidden = footer.CalculateHiddenRows ? NumHiddenRows() : 0;

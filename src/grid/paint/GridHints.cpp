@@ -27,7 +27,7 @@ void TRivErodovOzar::ShowCellHint(int ACol, int ARow) {
     window->HintFontName = Font()->Name();
     FCellHintWindow = window;
   }
-  const TRect cell = CellRect(ACol, ARow);
+  const TRect cell = ShownClientRect(CellRect(ACol, ARow));
   const TPoint at = ClientToScreen(Point(cell.Left, cell.Bottom));
   TRect size = FCellHintWindow->CalcHintRect(1008, hint, nullptr);
   FCellHintWindow->ActivateHint(Rect(at.X, at.Y, at.X + size.Width() + 16, at.Y + size.Height() + 4), hint);

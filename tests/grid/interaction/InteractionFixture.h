@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
@@ -25,6 +26,12 @@ class TInteractionGrid : public TRivErodovOzar {
   using TRivErodovOzar::PrevSizeX;
   using TRivErodovOzar::PrevSizeY;
   using TRivErodovOzar::SelectCell;
+  // The areas the grid asks its window to repaint, where the window shows them.
+  std::vector<TRect> Repainted;
+  void InvalidateArea(const TRect& R) override {
+    Repainted.push_back(R);
+    TRivErodovOzar::InvalidateArea(R);
+  }
 };
 
 class InteractionGridTest : public ::testing::Test {

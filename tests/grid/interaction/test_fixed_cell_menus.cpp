@@ -56,4 +56,31 @@ TEST_F(FixedCellMenuTest, OnlyTheButtonZoneOfAHoveredFixedCellPopsTheMenuUp) {
   EXPECT_EQ(popped.size(), 1u);
 }
 
+// Records where it is asked to pop up.
+class TPlacedMenu : public TPopupMenu {
+ public:
+  using TPopupMenu::TPopupMenu;
+  TPoint At{-1, -1};
+  void Popup(int X, int Y) override { At = TPoint{X, Y}; }
+};
+
+// The menu drops below the button where the button shows: at the cell's left edge when the
+// grid reads right to left.
+TEST_F(FixedCellMenuTest, TheMenuDropsBelowTheButtonWhereItShows) {
+  auto* placed = New<TPlacedMenu>(form_.get());
+  grid->SetFixedDropDownMenu(placed);
+  for (bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    grid->SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
+    const TRect head = grid->CellRect(3, 0);
+    const int w = grid->ClientWidth();
+    // The button: the 16 pixels at the cell's right, or at its left where it is mirrored.
+    const int buttonLeft = rightToLeft ? w - head.Right : head.Right - 16;
+    placed->At = TPoint{-1, -1};
+    ClickAt(buttonLeft + 8, head.Top + 5);
+    EXPECT_EQ(placed->At, grid->ClientToScreen(TPoint{buttonLeft, head.Bottom}));
+  }
+  grid->SetFixedDropDownMenu(nullptr);
+}
+
 }  // namespace

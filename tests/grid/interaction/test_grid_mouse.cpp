@@ -228,6 +228,24 @@ TEST_F(GridMousePresses, DraggingAColumnBorderSizesItAndReportsTheWidths) {
   EXPECT_EQ(grid->ColWidths(3), 80);
 }
 
+// Right to left the sizing hint stands at the title's corner where the title shows.
+TEST_F(GridMousePresses, RightToLeftTheSizingHintStandsOverTheTitleWhereItShows) {
+  grid->SetOptions(grid->Options() + goColSizing);
+  grid->HintShowSizing = true;
+  grid->SetBiDiMode(bdRightToLeft);
+  const int w = grid->ClientWidth();
+  const TRect r = grid->CellRect(2, 0);
+  const int y = (r.Top + r.Bottom) / 2;
+  // The border at the title's layout right edge shows at its mirror.
+  Down(w - 1 - r.Right, y);
+  MoveTo(w - 1 - r.Right - 20, y, true);
+  ASSERT_GT(grid->ColWidths(2), r.Width()) << "the column grew";
+  ASSERT_NE(grid->ScrollHintWindow(), nullptr);
+  const TRect now = grid->CellRect(2, 0);
+  EXPECT_EQ(grid->ScrollHintWindow()->Left(), grid->ClientToScreen(TPoint{w - now.Right, now.Top}).X);
+  Up(w - 1 - r.Right - 20, y);
+}
+
 TEST_F(GridMousePresses, WithAllColumnSizeTheOtherDataColumnsFollowTheDraggedOne) {
   grid->SetOptions(grid->Options() + goColSizing);
   grid->MouseActions()->AllColumnSize = true;

@@ -1,9 +1,14 @@
 // A right-to-left grid shows mirrored: the mouse finds the cell drawn under the pointer, and
 // the editor opens over that cell.
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "InteractionFixture.h"
 #include "classlib/Bitmap.h"
+#include "classlib/HintWindow.h"
+#include "classlib/Messages.h"
+#include "classlib/ScrollBar.h"
 #include "grid/exchange/GridDragDrop.h"
 #include "grid/interaction/GridInteractionTypes.h"
 #include "grid/paint/FloatingFooter.h"
@@ -217,6 +222,103 @@ TEST_F(RightToLeftGrid, EveryPlaceOfACellLiesWhereTheCellIsDrawn) {
        }},
   };
   for (const Case& c : cases) EXPECT_TRUE(c.Holds()) << c.Name;
+}
+
+// The same under a fixed column, a hidden column, a scrolled view and a merged block, with the
+// cell's place read back from a grab of the grid: the area a repaint asks for, the editor, a
+// press, a drop point, the footer column and the cell's hint all lie where the cell shows.
+TEST_F(RightToLeftGrid, UnderHiddenScrolledAndMergedColumnsEveryPlaceLiesWhereTheGrabShowsTheCell) {
+  grid->SetColCount(12);
+  for (int c = 0; c < grid->ColCount(); ++c) grid->SetColWidths(c, 40 + 6 * c);
+  grid->SetFixedCols(1);
+  grid->HideColumn(3);
+  grid->MergeCells(4, 5, 2, 2);  // real columns 4 and 5: shown as columns 3 and 4
+  grid->SetLeftCol(2);
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->HintShowCells = true;
+  grid->FloatingFooter()->SetHeight(24);
+  grid->FloatingFooter()->SetVisible(true);
+  W = grid->ClientWidth();
+  struct Cell {
+    const char* Name;
+    int Col, Row;  // shown column
+    int LastCol;   // the block's last shown column
+    TColor Colour;
+  } const cells[] = {
+      {"a plain cell", 2, 3, 2, 0x2040E0},
+      {"a merged block", 3, 5, 4, 0x20C040},
+      {"a cell after the hidden column", 5, 8, 5, 0xC04020},
+  };
+  for (const Cell& k : cells) {
+    SCOPED_TRACE(k.Name);
+    const int real = grid->RealColIndex(k.Col);
+    grid->SetCellBackColor(real, k.Row, k.Colour);
+    TBitmap grab(grid->ClientWidth(), grid->ClientHeight());
+    grid->PaintTo(grab.Canvas());
+    grid->SetCellBackColor(real, k.Row, clNone);
+    TRect drawn{grab.Width(), grab.Height(), -1, -1};
+    for (int y = 0; y < grab.Height(); ++y)
+      for (int x = 0; x < grab.Width(); ++x)
+        if (grab.Canvas()->Pixel(x, y) == k.Colour)
+          drawn = TRect{std::min(drawn.Left, x), std::min(drawn.Top, y), std::max(drawn.Right, x + 1),
+                        std::max(drawn.Bottom, y + 1)};
+    ASSERT_GT(drawn.Right, drawn.Left) << "the cell shows";
+    // The grab leaves out the grid lines at the cell's edge: one pixel either way.
+    auto lies = [&](const TRect& R) {
+      return std::abs(R.Left - drawn.Left) <= 1 && std::abs(R.Right - drawn.Right) <= 1 &&
+             std::abs(R.Top - drawn.Top) <= 1 && std::abs(R.Bottom - drawn.Bottom) <= 1;
+    };
+    // The cell's start: its top right corner on screen, inside its base cell for the block.
+    const TPoint start{drawn.Right - 4, drawn.Top + 4};
+
+    grid->Repainted.clear();
+    grid->RepaintCell(k.Col, k.Row);
+    ASSERT_FALSE(grid->Repainted.empty());
+    EXPECT_TRUE(lies(grid->Repainted.back())) << "repaint";
+
+    ASSERT_FALSE(grid->Col() == k.Col && grid->Row() == k.Row);
+    ClickAt(start.X, start.Y);
+    EXPECT_EQ(grid->Col(), k.Col) << "press";
+    EXPECT_EQ(grid->Row(), k.Row) << "press";
+    grid->HideInplaceEdit();
+
+    grid->FocusCell(k.Col, k.Row);
+    grid->ShowInplaceEdit();
+    ASSERT_NE(grid->NormalEdit(), nullptr);
+    EXPECT_TRUE(grid->NormalEdit()->Visible() && lies(grid->NormalEdit()->BoundsRect())) << "editor";
+    grid->HideInplaceEdit();
+
+    int col = -1, row = -1;
+    grid->ScreenToCell(grid->ClientToScreen(start), col, row);
+    EXPECT_EQ(col, k.Col) << "drop point";
+    EXPECT_EQ(row, k.Row) << "drop point";
+
+    TFooterPanel* panel = grid->FooterPanel();
+    EXPECT_EQ(panel->ColumnAt(drawn.Left + 3), k.LastCol) << "footer column";
+    EXPECT_EQ(panel->ColumnAt(drawn.Right - 3), k.Col) << "footer column";
+
+    // The window system asks for the hint at the pointer, in the window's own coordinates.
+    THintInfo info;
+    info.CursorPos = start;
+    grid->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.HintStr, grid->Cells(real, k.Row)) << "hint";
+    const TPoint hint = grid->ScreenToClient(info.HintPos);
+    EXPECT_TRUE(hint.X >= drawn.Left - 1 && hint.X < drawn.Right && hint.Y >= drawn.Top - 1 && hint.Y < drawn.Bottom)
+        << "hint at " << hint.X << "," << hint.Y;
+
+    // The cell's own scroll bar, shown while the pointer is over the cell.
+    grid->AddScrollBar(real, k.Row, false);
+    grid->SetScrollProp(real, k.Row, TScrollProp{10, 100});
+    MoveTo(start.X, start.Y, false);
+    TScrollBar* bar = grid->CellScrollBar();
+    ASSERT_NE(bar, nullptr);
+    const TRect b = bar->BoundsRect();
+    EXPECT_TRUE(bar->Visible() && b.Left >= drawn.Left - 1 && b.Right <= drawn.Right + 1 && b.Top >= drawn.Top - 1 &&
+                b.Bottom <= drawn.Bottom + 1)
+        << "scroll bar at " << b.Left << ".." << b.Right;
+    MoveTo(1, 1, false);
+    grid->RemoveScrollBar(real, k.Row);
+  }
 }
 
 }  // namespace

@@ -347,4 +347,19 @@ TEST_F(GridRowColMove, AFixedColumnOrRowSizedByItsBorderTakesTheSizeAtTheRelease
   }
 }
 
+// Right to left the button keeps the pressed point of the header under the pointer, where the
+// header shows.
+TEST_F(GridRowColMove, RightToLeftTheButtonFollowsThePointerWhereTheHeaderShows) {
+  grid->SetBiDiMode(bdRightToLeft);
+  const int w = grid->ClientWidth();
+  const TRect header = grid->CellRect(2, 0);
+  const TRect target = grid->CellRect(5, 3);
+  const TPoint from{w - header.Right + 10, header.Top + 5};
+  const TPoint to{w - (target.Left + target.Right) / 2, (target.Top + target.Bottom) / 2};
+  DragHeader(from, to);
+  ASSERT_TRUE(grid->MoveButton->Visible());
+  EXPECT_EQ(Pos(grid->MoveButton), ScreenOf(to.X - 10, to.Y - 5));
+  Up(to.X, to.Y);
+}
+
 }  // namespace

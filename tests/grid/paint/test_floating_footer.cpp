@@ -99,6 +99,35 @@ TEST_F(FloatingFooterTest, CountLeavesOutTheFooterAndHiddenRowsCountWhenAsked) {
   EXPECT_EQ(FooterText(1), "kept");
 }
 
+// The footer row is recalculated only while the grid itself counts the footer as shown: not
+// while it is hidden, in a preview style, with the calculation off, or put aside by a sort.
+TEST_F(FloatingFooterTest, AFooterTheGridDoesNotShowIsNotCalculated) {
+  grid_->SetColCount(2);
+  grid_->SetRowCount(5);
+  for (int r = 1; r <= 3; ++r) grid_->SetCells(1, r, IntToStr(r));
+  struct Case {
+    const char* Name;
+    void (*Set)(TPaintedGrid*, bool);
+  } const cases[] = {
+      {"hidden", [](TPaintedGrid* g, bool On) { g->FloatingFooter()->SetVisible(!On); }},
+      {"preview style",
+       [](TPaintedGrid* g, bool On) { g->FloatingFooter()->SetFooterStyle(On ? fsColumnPreview : fsFixedLastRow); }},
+      {"calculation off", [](TPaintedGrid* g, bool On) { g->FloatingFooter()->EnableCalculation = !On; }},
+      {"put aside by a sort", [](TPaintedGrid* g, bool On) { g->FFooterSuspended = On; }},
+  };
+  ShowFooter();
+  SetCalc(1, acSUM);
+  for (const Case& k : cases) {
+    grid_->SetCells(1, 4, "kept");
+    k.Set(grid_, true);
+    grid_->CalcFooter(-1);
+    EXPECT_EQ(FooterText(1), "kept") << k.Name;
+    k.Set(grid_, false);
+    grid_->CalcFooter(-1);
+    EXPECT_EQ(FooterText(1), "6.00") << k.Name;
+  }
+}
+
 // Outside its painting the footer's canvas measures text in the footer's font.
 TEST_F(FloatingFooterTest, TheFootersCanvasMeasuresInItsFontAtAnyTime) {
   ShowFooter();
