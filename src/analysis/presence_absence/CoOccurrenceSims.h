@@ -215,6 +215,7 @@ class CoOccurrenceSims {
   }
 
   void FixedFixed(const Matrix& observed, Matrix& simulated);
+  static void CheckLineSum(const NumberLine& line);
   bool CheckWalkedLine(const NumberLine& line);
   bool SmallFill() const;
   void StartFill(const Matrix& observed, Matrix& simulated);

@@ -9,6 +9,7 @@
 #include "analysis/common/PolledSeed.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "classlib/Math.h"
 #include "classlib/Random.h"
 
 namespace {
@@ -133,8 +135,15 @@ void CoOccurrenceSims::ShuffleFrom(uint8_t* Cells, uint32_t& Seed) const {
     ExchangeWithinColumns(Cells, stride, R_, C_, SeedDraw{Seed});
 }
 
+// A weight sum past the range of a double is the floating-point overflow, as any overflow
+// is: its line of zeros would send every draw to the last element.
+void CoOccurrenceSims::CheckLineSum(const NumberLine& line) {
+  if (std::isinf(line[0])) RaiseOverflow();
+}
+
 // A line whose element 0 (the weight sum) is not positive cannot be walked.
 bool CoOccurrenceSims::CheckWalkedLine(const NumberLine& line) {
+  CheckLineSum(line);
   if (line[0] > 0) return true;
   Fail(kUnableToSatisfy);
   return false;
@@ -465,6 +474,8 @@ void CoOccurrenceSims::FillRandomSitesWeightedRows(const Matrix& observed, Matri
 //   x1 = RandomReal(); x2 = RandomReal();
 //   species = first j with cum(SpeciesNumberLine, j) >= x2; site likewise against x1.
 void CoOccurrenceSims::FillWeightedRowsWeightedSites(const Matrix& observed, Matrix& simulated) {
+  CheckLineSum(sitesLine_);
+  CheckLineSum(speciesLine_);
   const bool sitesOk = sitesLine_[0] > 0;
   const bool speciesOk = speciesLine_[0] > 0;
   if (!sitesOk || !speciesOk) {

@@ -1,9 +1,7 @@
 // The group analyses' run steps of one group at a time: the group list, and the group's
 // matrices and index through the group body's own steps (GroupSims::InitMatrices and
 // GroupSims::Do_Sim), which the iterations take for every group at once.
-#include "analysis/common/ZorvanHelpersMatrix.h"
 #include "analysis/presence_absence/GroupResults.h"
-#include "analysis/presence_absence/GuildStructureSims.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
@@ -54,10 +52,3 @@ void TGroupResults::Do_Sim(Integer, std::vector<double>& A, Matrix& M, double& V
 void TGroupResults::Do_Observed(Integer P, std::vector<double>& A, Matrix& M) { Do_Sim(P, A, M, Mean); }
 
 void TGroupResults::RegionsDisplay(const std::vector<double>& Observed) { GuildsDisplay(Observed); }
-
-Matrix TGroupResults::Favored_Mat() const {
-  Matrix favored;
-  GuildGridToMatrix(FSims, favored);
-  CalculateMargins_Size(favored, FSims.Sites(), FSims.Species());
-  return favored;
-}

@@ -149,6 +149,9 @@ class TGroupResults : public TForm {
   // steps for all groups at once (GroupSims::InitMatrices, GroupSims::Do_Sim), or, for a pair
   // index over shuffled labels, the sums of the run's table of pair values.
   Matrix O_Mat;  // group matrix of the last InitMatrices
+  // Grouping by guild with favored states: the sites' presence table with its totals, from
+  // which every favored-states count of the run takes the sites' species counts.
+  Matrix Favored_Mat;
   Matrix F_Mat;  // the same without its empty species
   Integer Row_Pairs = 0;
   // The group list from the data grid's labels in the chosen grouping: GuildList, GuildCounts,
@@ -168,8 +171,6 @@ class TGroupResults : public TForm {
   void Do_Sim(Integer P, std::vector<double>& A, Matrix& M, double& Value);
   // The group table with the header of grouping by region.
   void RegionsDisplay(const std::vector<double>& Observed);
-  // The presence table of the simulation grid with its totals over its sites and species.
-  Matrix Favored_Mat() const;
 
   // The index of group g (0-based) of the last completed run, as shown in the group table.
   const std::vector<double>& ObservedGroupIndices() const { return FObservedShown; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/common/SeriesCounts.h"
+#include "analysis/common/ZorvanHelpersMatrix.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/presence_absence/GroupCellChain.h"
 #include "analysis/presence_absence/GroupLabelChain.h"
@@ -61,7 +62,12 @@ void TGroupResults::Run() {
   }
   const size_t groups = static_cast<size_t>(G);
 
-  ObservedFavoredStates = FSetup.FavoredStates ? GuildFavoredStates(FSims) : 0;
+  ObservedFavoredStates = 0;
+  if (FSetup.FavoredStates) {
+    GuildGridToMatrix(FSims, Favored_Mat);
+    CalculateMargins_Size(Favored_Mat, FSims.Sites(), FSims.Species());
+    ObservedFavoredStates = GuildFavoredStates(FSims, Favored_Mat);
+  }
   FObserved.assign(groups, 0.0);
   for (Integer g = 0; g < G; ++g) {
     // A group without presence stops the run, or (where the analysis allows it) counts 0.
@@ -92,7 +98,8 @@ void TGroupResults::Run() {
   } else {
     for (Integer i = 1; i <= Iterations; ++i) {
       FSetup.Randomize(FSims);
-      if (FSetup.FavoredStates) FFavored[static_cast<size_t>(i - 1)] = GuildFavoredStates(FSims);
+      // The shuffle moved labels only: Favored_Mat as filled above still holds every cell.
+      if (FSetup.FavoredStates) FFavored[static_cast<size_t>(i - 1)] = GuildFavoredStates(FSims, Favored_Mat);
       if (RunFrame::Interrupted()) return;
       if (FSetup.Options->SaveMatrixCheckBox->Checked()) {
         GuildWorkingToGrid(FSims, FData, FSimFileGrid);

@@ -214,10 +214,7 @@ void GroupSims::Begin(GroupAxis Axis, const Matrix& Presence, const std::vector<
       for (int32_t r = 1; r <= n_; ++r)
         bytes[static_cast<size_t>(r - 1) * sitesPadded_] = static_cast<uint8_t>(to[r] & 1);
     }
-    siteTotals_[static_cast<size_t>(c)] = total;
-    // At least 2 species present and at least 2 absent; a spread never reaches 255 here.
-    if (byteCounts_ && total > 1 && total < n_ - 1)
-      target_[static_cast<size_t>(c - 1)] = static_cast<uint8_t>(favored_[static_cast<size_t>(total - 1)]);
+    SetSiteTotal(c, total);
   }
 
   cellsBegun_ = false;
@@ -593,6 +590,18 @@ int32_t GroupSims::FavoredStatesOf(const int32_t* Labels, LabelScratch& Scratch)
     if (hi - lo == favored_[static_cast<size_t>(m - 1)]) ++count;
   }
   return count;
+}
+
+void GroupSims::SetSiteTotal(int32_t c, int32_t Total) {
+  siteTotals_[static_cast<size_t>(c)] = Total;
+  // At least 2 species present and at least 2 absent; a spread never reaches 255 here.
+  if (byteCounts_)
+    target_[static_cast<size_t>(c - 1)] =
+        Total > 1 && Total < n_ - 1 ? static_cast<uint8_t>(favored_[static_cast<size_t>(Total - 1)]) : 255;
+}
+
+void GroupSims::SetSiteTotals(const Matrix& Favored_Mat) {
+  for (int32_t c = 1; c <= S_; ++c) SetSiteTotal(c, Favored_Mat[c][0]);
 }
 
 int32_t GroupSims::FavoredStates() const {

@@ -163,10 +163,15 @@ class GroupSims {
   // group, max - min) equals the table's entry for their species count.
   int32_t FavoredStates() const;
   const std::vector<int32_t>& Favored() const { return favored_; }
+  // The sites' species counts of the favored states from the column totals [c][0] of
+  // Favored_Mat (Sites() + 1 columns, Species() + 1 rows), in place of those Begin counted.
+  void SetSiteTotals(const Matrix& Favored_Mat);
 
  private:
   // Sizes M for this run's groups.
   void PrepareMatrices(MatrixScratch& M) const;
+  // Site c's species count and the spread its favored state needs.
+  void SetSiteTotal(int32_t c, int32_t Total);
   double GroupIndex(int32_t g, GroupIndexKind Kind, const Matrix& Table, MatrixScratch& M, bool& Empty) const;
   // Every group's index from its own matrix of Table under Labels.
   bool MatrixIndices(GroupIndexKind Kind, const int32_t* Labels, const Matrix& Table, MatrixScratch& M,

@@ -115,4 +115,7 @@ void GuildFavoredTable(const std::vector<int32_t>& GroupSizes, const std::vector
   GroupSims::FavoredTable(GroupSizes, Favored);
 }
 
-int32_t GuildFavoredStates(const GroupSims& Sims) { return Sims.FavoredStates(); }
+int32_t GuildFavoredStates(GroupSims& Sims, const Matrix& Favored_Mat) {
+  Sims.SetSiteTotals(Favored_Mat);
+  return Sims.FavoredStates();
+}

@@ -46,5 +46,10 @@ void GuildFavoredTable(const std::vector<int32_t>& GroupSizes, const std::vector
                        std::vector<int32_t>& Favored);
 
 // Favored sites under the labels as they stand, against the table of minimal spreads that
-// GroupSims::Begin builds from the guild sizes.
-int32_t GuildFavoredStates(const GroupSims& Sims);
+// GroupSims::Begin builds from the guild sizes: a site's species count is its total in
+// Favored_Mat (GuildGridToMatrix, then its totals). A label shuffle moves no cell, so the
+// later counts of a run, those of the worker threads included, read the totals handed on here.
+// A present cell counts for its guild whatever its text ("2", "1.0"), as it counts in the
+// site's total: guild counts that fell short of the total would be held against the table's
+// entry for another number of species.
+int32_t GuildFavoredStates(GroupSims& Sims, const Matrix& Favored_Mat);

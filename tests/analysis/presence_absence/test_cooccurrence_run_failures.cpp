@@ -2,6 +2,7 @@
 // the null model, and the user's abort. A stopped run sets InterruptFlag and leaves no results
 // and no batch row.
 #include "analysis/presence_absence/CoocRunSupport.h"
+#include "classlib/WinApi.h"
 
 using namespace cooc_test;
 
@@ -187,6 +188,46 @@ TEST_F(CoOccurrenceRunStops, AbortWhileWorkersMakeTheShufflesLeavesNothingBehind
   Zorvan->CoOccurrence1->Click();
   ASSERT_EQ(resultsShown, 2);
   EXPECT_EQ(Summary(), summary);
+}
+
+// User weights each within range whose sum is not (four sites of 1e308) are the
+// floating-point overflow, for the line that a fill walks, whichever fill: the run ends with
+// the error, and the next run goes on as usual.
+TEST_F(CoOccurrenceRunStops, WeightsWhoseSumOverflowsEndTheRunWithTheError) {
+  struct WeightsCase {
+    int rows, columns;
+  };
+  // Sites weighted: Fixed Sum x User-Defined (rows filled by site weights) and Equiprobable x
+  // User-Defined; species weighted: User-Defined x User-Defined (both lines walked at once).
+  for (const WeightsCase k : {WeightsCase{1, 3}, WeightsCase{0, 3}, WeightsCase{3, 3}}) {
+    SCOPED_TRACE(testing::Message() << "rows " << k.rows << ", columns " << k.columns);
+    SetData(FixtureGrid());
+    CoOccurrenceUserDefined->SetDefaults();
+    CoOccurrenceUserDefined->SetColumns();
+    answer = Answer{};
+    answer.rows = k.rows;
+    answer.columns = k.columns;
+    answer.beforeRun = [k] {
+      TStringGrid* weighted = k.rows == 3 ? CoOccurrenceUserDefined->SpeciesWeightsGrid
+                                          : CoOccurrenceUserDefined->SitesWeightsGrid;
+      for (int r = 1; r < weighted->RowCount(); ++r) weighted->SetCells(1, r, "1e308");
+    };
+    Application->Hooks.Errors.clear();
+    const int shown = resultsShown;
+    SendMessage(Zorvan->Handle(), WM_COMMAND, Zorvan->CoOccurrence1->Command(), 0);
+    EXPECT_EQ(Application->Hooks.Errors, Lines{"Floating point overflow."});
+    EXPECT_TRUE(Zorvan->InterruptFlag);
+    EXPECT_EQ(resultsShown, shown);
+    EXPECT_EQ(Zorvan->BatchGrid->RowCount(), 1);
+    EXPECT_FALSE(Progress->Visible());
+  }
+  CoOccurrenceUserDefined->SetDefaults();
+  CoOccurrenceUserDefined->SetColumns();
+  answer = Answer{};
+  answer.columns = 3;
+  Zorvan->CoOccurrence1->Click();
+  EXPECT_FALSE(Zorvan->InterruptFlag);
+  EXPECT_EQ(resultsShown, 1);
 }
 
 }  // namespace

@@ -72,14 +72,23 @@ TEST_F(NamedGroupSteps, GroupListRefusesAGuildOfOneSpeciesAndFavoredTablesFollow
   EXPECT_EQ(groups, 3);
   EXPECT_EQ(GuildStructure->GuildCounts, (std::vector<Integer>{2, 1, 2}));
 
-  // The presence table with its site and species totals.
-  const Matrix favored = GuildStructure->Favored_Mat();
+  // A run with favored states leaves the sites' presence table with its site and species
+  // totals; the observed count reads its site totals (sites 1 and 2 hold 2 of the 6 species,
+  // one in each guild of 3: both favored; site 3 holds 5 of them).
+  SetData(Labelled({{"A", "1101"}, {"A", "0011"}, {"A", "0010"}, {"C", "1110"}, {"C", "0010"}, {"C", "0010"}}));
+  answer.grouping = 0;
+  answer.favored = true;
+  answer.iterations = "3";
+  Zorvan->GuildStructure1->Click();
+  ASSERT_FALSE(Zorvan->InterruptFlag);
+  const Matrix& favored = GuildStructure->Favored_Mat;
   ASSERT_EQ(favored.Cols(), 5);
-  ASSERT_EQ(favored.Rows(), 6);
+  ASSERT_EQ(favored.Rows(), 7);
   EXPECT_EQ((std::vector<int32_t>{favored[1][0], favored[2][0], favored[3][0], favored[4][0]}),
-            (std::vector<int32_t>{3, 3, 4, 1}));
-  EXPECT_EQ(favored[0][4], 3);
+            (std::vector<int32_t>{2, 2, 5, 2}));
+  EXPECT_EQ(favored[0][1], 3);
   EXPECT_EQ(favored[0][0], 11);
+  EXPECT_EQ(GuildStructure->ObservedFavoredStates, 2);
 
   // Species dealt in turn to groups of sizes 3 and 3, then 1, 2 and 3.
   std::vector<int32_t> table;
