@@ -81,7 +81,7 @@ void AnovaPermutations::Statistics(const Scratch& S, int Lanes, double* F) const
   const double* gv = S.Grouped.data();
   const double* gw = FSameValues ? gv : S.GroupedW.data();
   const double ga = FGrandMean;
-  // Group by group, each group's places in order: the sums of TAnovaSims::Statistic, whose SSW
+  // Group by group, each group's places in order: the sums of TAnovaSims::Do_ObservedAnova, whose SSW
   // also runs group by group, so each group's part follows its mean at once.
   double ssb[kLanes] = {0, 0, 0, 0}, ssw[kLanes] = {0, 0, 0, 0};
   for (size_t g = 0; g < k; ++g) {

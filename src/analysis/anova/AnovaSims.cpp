@@ -35,7 +35,7 @@ void TAnovaSims::Begin(const std::vector<String>& Labels, const std::vector<Stri
   FOrder.assign(n, 0);
 }
 
-double TAnovaSims::Statistic() {
+void TAnovaSims::Do_ObservedAnova(double& F) {
   const size_t n = FLabel.size();
   const size_t k = FNames.size();
   // Rows grouped by group, each group's rows in row order: the sums below then run in the
@@ -71,8 +71,7 @@ double TAnovaSims::Statistic() {
   // Values whose squares lie beyond the range of a double end the run with the floating-point
   // error, rather than give a statistic of 0 or an undefined one.
   if (!std::isfinite(ssb) || !std::isfinite(ssw)) RaiseOverflow();
-  if (ssw == 0 || k < 2 || n == k) return 0;
-  return (ssb / static_cast<double>(k - 1)) / (ssw / static_cast<double>(n - k));
+  F = (ssw == 0 || k < 2 || n == k) ? 0.0 : (ssb / static_cast<double>(k - 1)) / (ssw / static_cast<double>(n - k));
 }
 
 void TAnovaSims::ReShuffle() {
