@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analysis/common/CellNumber.h"
+#include "analysis/common/PermutationChain.h"
 #include "classlib/Math.h"
 #include "classlib/Random.h"
 #include "classlib/SysUtils.h"
@@ -74,7 +75,6 @@ void TAnovaSims::Do_ObservedAnova(double& F) {
   F = (ssw == 0 || k < 2 || n == k) ? 0.0 : (ssb / static_cast<double>(k - 1)) / (ssw / static_cast<double>(n - k));
 }
 
-void TAnovaSims::ReShuffle() {
-  const Integer n = Rows();
-  for (Integer a = 0; a < n; ++a) std::swap(FLabel[static_cast<size_t>(a)], FLabel[static_cast<size_t>(Random(n))]);
-}
+void TAnovaSims::ReShuffle() { ReShuffle(RandSeed, FLabel.data(), Rows()); }
+
+void TAnovaSims::ReShuffle(uint32_t& Seed, Integer* Labels, Integer n) { PermuteFrom(Seed, Labels, n); }

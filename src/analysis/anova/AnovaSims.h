@@ -9,6 +9,7 @@
 // group (no variation between groups to compare).
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,9 @@ class TAnovaSims {
   void Do_ObservedAnova(double& F);
   // For a = 0 .. n-1 in turn, the labels of rows a and Random(n) change places.
   void ReShuffle();
+  // The same on Labels[0 .. n) from the random source's state Seed, which it leaves as the n
+  // draws do: the reshuffle the run's iterations make, on any thread.
+  static void ReShuffle(uint32_t& Seed, Integer* Labels, Integer n);
 
   // The group of row r (0-based) as the labels stand, and its label.
   Integer GroupOf(Integer Row) const { return FLabel[static_cast<size_t>(Row)]; }
