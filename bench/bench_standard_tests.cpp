@@ -86,7 +86,7 @@ static void BM_AnovaInTurn_10000_8Groups(benchmark::State& state) {
   TimePerDraw(state, double{kIterations} * rows, [&] {
     for (int i = 0; i < kIterations; ++i) {
       sims.ReShuffle();
-      simulated[static_cast<size_t>(i)] = sims.Statistic();
+      sims.Do_ObservedAnova(simulated[static_cast<size_t>(i)]);
     }
     benchmark::DoNotOptimize(simulated.data());
   });

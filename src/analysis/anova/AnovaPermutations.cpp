@@ -20,11 +20,13 @@ AnovaPermutations::AnovaPermutations(TAnovaSims& Sims, int Workers, bool EachInT
   for (Integer g : FStartLabels) ++FStart[static_cast<size_t>(g) + 1];
   for (size_t g = 0; g < k; ++g) FStart[g + 1] += FStart[g];
   FLabels = FStartLabels;
-  FChain = std::make_unique<PermutationChain>(FStartLabels.size(), Workers, EachInTurn,
-                                              [this](const PermutationBatch& Batch, int Worker) {
-                                                Evaluate(Batch, FScratch[static_cast<size_t>(Worker)]);
-                                              },
-                                              static_cast<Integer>(Simulated.size()));
+  // Every iteration's reshuffle, on positions and on labels alike, is TAnovaSims::ReShuffle.
+  const Integer n = static_cast<Integer>(FStartLabels.size());
+  FChain = std::make_unique<PermutationChain>(
+      FStartLabels.size(), Workers, EachInTurn,
+      [this](const PermutationBatch& Batch, int Worker) { Evaluate(Batch, FScratch[static_cast<size_t>(Worker)]); },
+      static_cast<Integer>(Simulated.size()),
+      [n](uint32_t& Seed, int32_t* Values) { TAnovaSims::ReShuffle(Seed, Values, n); }, static_cast<uint64_t>(n));
   FScratch.resize(static_cast<size_t>(FChain->ScratchSets()));
 }
 
@@ -81,7 +83,7 @@ void AnovaPermutations::Statistics(const Scratch& S, int Lanes, double* F) const
   const double* gv = S.Grouped.data();
   const double* gw = FSameValues ? gv : S.GroupedW.data();
   const double ga = FGrandMean;
-  // Group by group, each group's places in order: the sums of TAnovaSims::Statistic, whose SSW
+  // Group by group, each group's places in order: the sums of TAnovaSims::Do_ObservedAnova, whose SSW
   // also runs group by group, so each group's part follows its mean at once.
   double ssb[kLanes] = {0, 0, 0, 0}, ssw[kLanes] = {0, 0, 0, 0};
   for (size_t g = 0; g < k; ++g) {

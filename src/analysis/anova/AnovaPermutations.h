@@ -1,6 +1,6 @@
 // The statistics of an ANOVA run's reshuffles, computed on worker threads (see
 // PermutationChain): the statistic of iteration n goes to [n - 1] of Simulated (sized by the
-// caller), the very number TAnovaSims::Statistic gives after the reshuffles in turn.
+// caller), the very number TAnovaSims::Do_ObservedAnova gives after the reshuffles in turn.
 //
 // A reshuffle never changes how many rows each group holds, so where each group's rows stand
 // once the rows are put group by group is known before the run. A worker puts the values of

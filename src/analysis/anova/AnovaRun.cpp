@@ -27,7 +27,7 @@ class TAnovaRun : public TAnalysisRun {
   void ComputeObserved() override {
     S.CurrentSeed = SeedInUse;
     S.InitMatrices();
-    S.Observed_F = S.Sims.Statistic();
+    S.Sims.Do_ObservedAnova(S.Observed_F);
     S.Observed_F_s = StatText(S.Observed_F);
     S.DisplayObserved();
     S.FRatios.assign(static_cast<size_t>(Zorvan->Iterations), 0.0);
@@ -54,7 +54,7 @@ class TAnovaRun : public TAnalysisRun {
     FStatistics.reset();
     // The group table of the last reshuffle, and its statistic, as the iterations in turn
     // leave them.
-    S.F = S.Sims.Statistic();
+    S.Sims.Do_ObservedAnova(S.F);
     FillStatistic(Zorvan->Iterations, S.FRatios, S.Observed_F, S.FRatioStat);
     S.StatsToStrings();
     S.LabelsToList();

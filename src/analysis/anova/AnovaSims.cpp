@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analysis/common/CellNumber.h"
+#include "analysis/common/PermutationChain.h"
 #include "classlib/Math.h"
 #include "classlib/Random.h"
 #include "classlib/SysUtils.h"
@@ -35,7 +36,7 @@ void TAnovaSims::Begin(const std::vector<String>& Labels, const std::vector<Stri
   FOrder.assign(n, 0);
 }
 
-double TAnovaSims::Statistic() {
+void TAnovaSims::Do_ObservedAnova(double& F) {
   const size_t n = FLabel.size();
   const size_t k = FNames.size();
   // Rows grouped by group, each group's rows in row order: the sums below then run in the
@@ -71,11 +72,9 @@ double TAnovaSims::Statistic() {
   // Values whose squares lie beyond the range of a double end the run with the floating-point
   // error, rather than give a statistic of 0 or an undefined one.
   if (!std::isfinite(ssb) || !std::isfinite(ssw)) RaiseOverflow();
-  if (ssw == 0 || k < 2 || n == k) return 0;
-  return (ssb / static_cast<double>(k - 1)) / (ssw / static_cast<double>(n - k));
+  F = (ssw == 0 || k < 2 || n == k) ? 0.0 : (ssb / static_cast<double>(k - 1)) / (ssw / static_cast<double>(n - k));
 }
 
-void TAnovaSims::ReShuffle() {
-  const Integer n = Rows();
-  for (Integer a = 0; a < n; ++a) std::swap(FLabel[static_cast<size_t>(a)], FLabel[static_cast<size_t>(Random(n))]);
-}
+void TAnovaSims::ReShuffle() { ReShuffle(RandSeed, FLabel.data(), Rows()); }
+
+void TAnovaSims::ReShuffle(uint32_t& Seed, Integer* Labels, Integer n) { PermuteFrom(Seed, Labels, n); }

@@ -9,6 +9,7 @@
 // group (no variation between groups to compare).
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -31,16 +32,19 @@ class TAnovaSims {
   const std::vector<Integer>& Labels() const { return FLabel; }
   void SetLabels(std::vector<Integer> Labels) { FLabel = std::move(Labels); }
 
-  // The statistic of the labels as they stand; also sets each group's count, mean, variance.
-  // Sums of squares beyond the range of a double raise EOverflow.
-  double Statistic();
+  // The statistic of the labels as they stand into F; also sets each group's count, mean,
+  // variance. Sums of squares beyond the range of a double raise EOverflow.
+  void Do_ObservedAnova(double& F);
   // For a = 0 .. n-1 in turn, the labels of rows a and Random(n) change places.
   void ReShuffle();
+  // The same on Labels[0 .. n) from the random source's state Seed, which it leaves as the n
+  // draws do: the reshuffle the run's iterations make, on any thread.
+  static void ReShuffle(uint32_t& Seed, Integer* Labels, Integer n);
 
   // The group of row r (0-based) as the labels stand, and its label.
   Integer GroupOf(Integer Row) const { return FLabel[static_cast<size_t>(Row)]; }
   const String& LabelOf(Integer Row) const { return FNames[static_cast<size_t>(GroupOf(Row))]; }
-  // Per group, from the last Statistic().
+  // Per group, from the last Do_ObservedAnova.
   const std::vector<Integer>& Counts() const { return FCounts; }
   const std::vector<double>& Means() const { return FMeans; }
   const std::vector<double>& Variances() const { return FVariances; }

@@ -43,36 +43,24 @@ NumberLine Proportions(const std::vector<Integer>& Totals) {
   return line;
 }
 
-bool RandomizeMatrix(Matrix& S, Integer Total, const TProportionalPick& Sites, const TProportionalPick& Species,
-                     const PollFn& Poll, const MessageSink& Message) {
-  S.Fill(0);
-  if (Total <= 0 || !Sites.Any() || !Species.Any()) {
-    if (Message) Message(kTableRestraintsFailed);
-    return false;
-  }
-  for (Integer k = 0; k < Total; ++k) {
-    if (Poll && Poll()) return false;
-    RandomReal();  // u1: the column
-    const uint32_t u1 = RandSeed;
-    RandomReal();  // u2: the row
-    const uint32_t u2 = RandSeed;
-    ++S[Sites.AtLeast(u1)][Species.AtLeast(u2)];
-  }
-  return true;
-}
-
-void RandomizeColumns(Matrix& S, const std::vector<Integer>& ColTotal) { RandomizeColumnsFrom(S, ColTotal, RandSeed); }
-
-void RandomizeRows(Matrix& S, const std::vector<Integer>& RowTotal) { RandomizeRowsFrom(S, RowTotal, RandSeed); }
-
 namespace {
 // Random(n) of the seed a draw leaves.
 inline size_t Below(uint64_t n, uint32_t Seed) { return static_cast<size_t>((n * Seed) >> 32); }
 }  // namespace
 
-void RandomizeMatrixFrom(Matrix& S, Integer Total, const TProportionalPick& Sites, const TProportionalPick& Species,
-                         uint32_t& Seed) {
+bool RandomizeMatrix(Matrix& S, Integer Total, const TProportionalPick& Sites, const TProportionalPick& Species,
+                     uint32_t& Seed, const PollFn& Poll) {
   S.Fill(0);
+  if (Poll) {
+    constexpr StepMap step = RandomSteps(1);
+    for (Integer k = 0; k < Total; ++k) {
+      if (Poll()) return false;
+      const uint32_t u1 = Seed = step.After(Seed);  // the column
+      const uint32_t u2 = Seed = step.After(Seed);  // the row
+      ++S[Sites.AtLeast(u1)][Species.AtLeast(u2)];
+    }
+    return true;
+  }
   // Draws in pairs: u1 the column, u2 the row.
   uint32_t u1 = 0;
   EachDrawSeed(Seed, 2 * static_cast<size_t>(std::max(Total, 0)), [&](size_t k, uint32_t seed) {
@@ -82,9 +70,20 @@ void RandomizeMatrixFrom(Matrix& S, Integer Total, const TProportionalPick& Site
       ++S[Sites.AtLeast(u1)][Species.AtLeast(seed)];
     }
   });
+  return true;
 }
 
-void RandomizeColumnsFrom(Matrix& S, const std::vector<Integer>& ColTotal, uint32_t& Seed) {
+bool RandomizeMatrix(Matrix& S, Integer Total, const TProportionalPick& Sites, const TProportionalPick& Species,
+                     const PollFn& Poll, const MessageSink& Message) {
+  if (Total <= 0 || !Sites.Any() || !Species.Any()) {
+    S.Fill(0);
+    if (Message) Message(kTableRestraintsFailed);
+    return false;
+  }
+  return RandomizeMatrix(S, Total, Sites, Species, RandSeed, Poll);
+}
+
+void RandomizeColumns(Matrix& S, const std::vector<Integer>& ColTotal, uint32_t& Seed) {
   S.Fill(0);
   const uint64_t rows = static_cast<uint32_t>(S.Rows());
   for (size_t c = 0; c < ColTotal.size(); ++c) {
@@ -94,7 +93,7 @@ void RandomizeColumnsFrom(Matrix& S, const std::vector<Integer>& ColTotal, uint3
   }
 }
 
-void RandomizeRowsFrom(Matrix& S, const std::vector<Integer>& RowTotal, uint32_t& Seed) {
+void RandomizeRows(Matrix& S, const std::vector<Integer>& RowTotal, uint32_t& Seed) {
   S.Fill(0);
   const uint64_t columns = static_cast<uint32_t>(S.Cols());
   for (size_t r = 0; r < RowTotal.size(); ++r)
@@ -108,9 +107,17 @@ void TChiSquareModel::SetUp(TChiSquareRandomization AChoice, const std::vector<I
   RowTotal = Rows;
   ColTotal = Cols;
   Total = GrandTotal;
-  SpeciesNumberLine = Proportions(Rows);
-  SitesNumberLine = Proportions(Cols);
+  SetUpProportionalRows();
+  SetUpProportionalColumns();
+}
+
+void TChiSquareModel::SetUpProportionalRows() {
+  SpeciesNumberLine = Proportions(RowTotal);
   SpeciesPick.Build(SpeciesNumberLine);
+}
+
+void TChiSquareModel::SetUpProportionalColumns() {
+  SitesNumberLine = Proportions(ColTotal);
   SitesPick.Build(SitesNumberLine);
 }
 
@@ -151,13 +158,13 @@ uint64_t TChiSquareModel::DrawsPerTable() const {
 void TChiSquareModel::DrawFrom(Matrix& S, uint32_t& Seed) const {
   switch (Choice) {
     case TChiSquareRandomization::Columns:
-      RandomizeColumnsFrom(S, ColTotal, Seed);
+      RandomizeColumns(S, ColTotal, Seed);
       return;
     case TChiSquareRandomization::Rows:
-      RandomizeRowsFrom(S, RowTotal, Seed);
+      RandomizeRows(S, RowTotal, Seed);
       return;
     case TChiSquareRandomization::Matrix:
-      RandomizeMatrixFrom(S, Total, SitesPick, SpeciesPick, Seed);
+      RandomizeMatrix(S, Total, SitesPick, SpeciesPick, Seed);
       return;
   }
 }

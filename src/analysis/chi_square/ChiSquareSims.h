@@ -11,6 +11,7 @@
 #include "analysis/common/MatrixTypes.h"
 #include "analysis/common/RunServices.h"
 #include "analysis/standard_tests/ProportionalPick.h"
+#include "classlib/Random.h"
 #include "classlib/Types.h"
 
 inline constexpr const char* kTableRestraintsFailed = "Unable to satisfy restraints. Aborting simulation.";
@@ -25,27 +26,24 @@ bool ExpectedCounts(const std::vector<double>& RowTotal, const std::vector<doubl
 // Each total over the sum of all of them (0 each when that sum is not positive).
 NumberLine Proportions(const std::vector<Integer>& Totals);
 
-// The randomisations; each starts from an all-zero S.
+// The randomisations; each starts from an all-zero S and draws from the random source's state
+// Seed, which it leaves as the draws do (the run's own source, or a seed a replay noted).
 //
-// RandomizeMatrix places Total individuals one by one: Poll runs before each (true ends the
-// draw); u1 then u2 are drawn; the column is Sites' pick for u1 (the first position with a
-// positive proportion whose running sum of the column proportions reaches u1), the row
-// Species' pick for u2. Refused through Message with kTableRestraintsFailed when Total is not
-// positive or either line has no positive proportion. False when refused or interrupted.
+// RandomizeMatrix places Total individuals one by one: with Poll, Poll runs before each (true
+// ends the draw, false returned); u1 then u2 are drawn; the column is Sites' pick for u1 (the
+// first position with a positive proportion whose running sum of the column proportions
+// reaches u1), the row Species' pick for u2. It needs Total > 0 and a positive proportion on
+// either line.
+bool RandomizeMatrix(Matrix& S, Integer Total, const TProportionalPick& Sites, const TProportionalPick& Species,
+                     uint32_t& Seed, const PollFn& Poll = {});
+// The same from the run's random source, refused through Message with kTableRestraintsFailed
+// (false) when Total is not positive or either line has no positive proportion.
 bool RandomizeMatrix(Matrix& S, Integer Total, const TProportionalPick& Sites, const TProportionalPick& Species,
                      const PollFn& Poll, const MessageSink& Message);
 // For each column c in order, ColTotal[c] times: row Random(rows) gains one.
-void RandomizeColumns(Matrix& S, const std::vector<Integer>& ColTotal);
+void RandomizeColumns(Matrix& S, const std::vector<Integer>& ColTotal, uint32_t& Seed = RandSeed);
 // For each row r in order, RowTotal[r] times: column Random(columns) gains one.
-void RandomizeRows(Matrix& S, const std::vector<Integer>& RowTotal);
-
-// The same three draws from the random source's state Seed, which they leave as the random
-// source would be left, without polls (RandomizeMatrixFrom needs Total > 0 and a positive
-// proportion on either line).
-void RandomizeMatrixFrom(Matrix& S, Integer Total, const TProportionalPick& Sites, const TProportionalPick& Species,
-                         uint32_t& Seed);
-void RandomizeColumnsFrom(Matrix& S, const std::vector<Integer>& ColTotal, uint32_t& Seed);
-void RandomizeRowsFrom(Matrix& S, const std::vector<Integer>& RowTotal, uint32_t& Seed);
+void RandomizeRows(Matrix& S, const std::vector<Integer>& RowTotal, uint32_t& Seed = RandSeed);
 
 // The three choices of the options form's "Si&mulation options", in its item order.
 enum class TChiSquareRandomization { Matrix = 0, Columns = 1, Rows = 2 };
@@ -58,8 +56,12 @@ struct TChiSquareModel {
   NumberLine SpeciesNumberLine, SitesNumberLine;
   TProportionalPick SpeciesPick, SitesPick;
 
+  // Stores the choice and the totals, then the proportion lines: rows, then columns.
   void SetUp(TChiSquareRandomization AChoice, const std::vector<Integer>& Rows, const std::vector<Integer>& Cols,
              Integer GrandTotal);
+  // SpeciesNumberLine from the row totals, SitesNumberLine from the column totals.
+  void SetUpProportionalRows();
+  void SetUpProportionalColumns();
   // One random table into S (sized by the caller); false as RandomizeMatrix.
   bool Draw(Matrix& S, const PollFn& Poll, const MessageSink& Message) const;
 

@@ -85,7 +85,14 @@ bool TRunsTestShell::InitMatrices() {
   for (size_t i = 0; i < n; ++i) {
     const int row = static_cast<int>(i) + 1;
     xVariableList[i] = CellReal(grid->Cells(XColumn(), row));
-    yVariableList[i] = CellInteger(grid->Cells(YColumn(), row));
+    bool fits = true;
+    yVariableList[i] = CellInteger(grid->Cells(YColumn(), row), fits);
+    // A Y whose digits run past a 32-bit integer would be read cut short: another count.
+    if (!fits) {
+      ShowMessage("Count out of range @ Row " + IntToStr(row) + " Col " + IntToStr(YColumn()));
+      Zorvan->InterruptFlag = true;
+      return false;
+    }
     VarsLabelList[i] = grid->Cells(0, row);
   }
   Model.Proportional = RunsTestOpts->SimulationGroup->ItemIndex() == 1;

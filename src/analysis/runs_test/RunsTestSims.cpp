@@ -73,9 +73,10 @@ void SetUpNumberLine(const std::vector<double>& X, NumberLine& Line, double& Num
 }
 
 void Equiprobable_WithoutReplacement(std::vector<Integer>& V) {
-  const Integer n = static_cast<Integer>(V.size());
-  for (Integer i = 0; i < n; ++i) std::swap(V[static_cast<size_t>(i)], V[static_cast<size_t>(Random(n))]);
+  Equiprobable_WithoutReplacement(RandSeed, V.data(), static_cast<Integer>(V.size()));
 }
+
+void Equiprobable_WithoutReplacement(uint32_t& Seed, Integer* V, Integer n) { PermuteFrom(Seed, V, n); }
 
 void Equiprobable_WithReplacement(Integer k, std::vector<Integer>& V) {
   std::fill(V.begin(), V.end(), 0);
@@ -590,11 +591,13 @@ RunsPermutations::RunsPermutations(const TRunsModel& Model, const std::vector<do
                                    int Workers, bool EachInTurn, std::vector<Integer>& LongestRuns,
                                    std::vector<double>& Means, std::vector<double>& Variances)
     : FModel(Model), FX(X), FV(V), FLongestRuns(LongestRuns), FMeans(Means), FVariances(Variances) {
-  FChain = std::make_unique<PermutationChain>(V.size(), Workers, EachInTurn,
-                                              [this](const PermutationBatch& Batch, int Worker) {
-                                                Evaluate(Batch, FScratch[static_cast<size_t>(Worker)]);
-                                              },
-                                              static_cast<Integer>(LongestRuns.size()));
+  // Every iteration's vector, on positions and on values alike, is Equiprobable_WithoutReplacement.
+  const Integer n = static_cast<Integer>(V.size());
+  FChain = std::make_unique<PermutationChain>(
+      V.size(), Workers, EachInTurn,
+      [this](const PermutationBatch& Batch, int Worker) { Evaluate(Batch, FScratch[static_cast<size_t>(Worker)]); },
+      static_cast<Integer>(LongestRuns.size()),
+      [n](uint32_t& Seed, int32_t* Values) { Equiprobable_WithoutReplacement(Seed, Values, n); }, static_cast<uint64_t>(n));
   FScratch.resize(static_cast<size_t>(FChain->ScratchSets()));
 }
 

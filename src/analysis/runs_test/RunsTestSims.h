@@ -42,6 +42,9 @@ void SetUpNumberLine(const std::vector<double>& X, NumberLine& Line, double& Num
 
 // For i = 0 .. n-1 the elements i and Random(n) change places.
 void Equiprobable_WithoutReplacement(std::vector<Integer>& V);
+// The same on V[0 .. n) from the random source's state Seed, which it leaves as the n draws
+// do: the permutation the run's iterations make, on any thread.
+void Equiprobable_WithoutReplacement(uint32_t& Seed, Integer* V, Integer n);
 // Every element 0, then k times Random(n) gains one.
 void Equiprobable_WithReplacement(Integer k, std::vector<Integer>& V);
 // k individuals on positions drawn in proportion to X (Pick built from NumberLine): the first

@@ -382,33 +382,49 @@ int32_t IndividualPool::Count(int32_t s) const {
   return p[slot] - (slot > 0 ? p[slot - 1] : 0);
 }
 
-namespace {
+bool DoRandomDraw(const IndividualPool& Pool, int32_t k, IndividualPool& Work, std::span<int32_t> Tally,
+                     const PollFn& Poll) {
+  if (k > Pool.Total()) RaiseRangeError();
+  Work.CopyFrom(Pool);
+  return Accumulation_DoRandomDraw(Work, k, Tally, Poll);
+}
 
-// k draws from Pool into Tally, Poll asked before every kDrawsPerPoll of them.
-bool DrawIndividuals(IndividualPool& Pool, int32_t k, std::span<int32_t> Tally, const PollFn& Poll) {
+bool Accumulation_DoRandomDraw(IndividualPool& Pool, int32_t k, std::span<int32_t> Tally, const PollFn& Poll) {
+  if (k > Pool.Total()) RaiseRangeError();
+  uint32_t seed = 0;
+  SubsampleLanes lane;
+  lane.Count = 1;
+  lane.Pools[0] = &Pool;
+  lane.Seeds = &seed;
+  lane.Tallies[0] = Tally.data();
+  // Poll asked before every kDrawsPerPoll draws.
   for (int32_t done = 0; done < k;) {
     if (Poll && Poll()) return false;
     const int32_t end = k - done > kDrawsPerPoll ? done + kDrawsPerPoll : k;
-    uint32_t seed = RandSeed;
-    Pool.Draw(end - done, seed, Tally.data());
+    seed = RandSeed;
+    Accumulation_DoRandomDraw(end - done, lane);
     RandSeed = seed;
     done = end;
   }
   return true;
 }
 
-}  // namespace
-
-bool DoRandomDraw(const IndividualPool& Pool, int32_t k, IndividualPool& Work, std::span<int32_t> Tally,
-                     const PollFn& Poll) {
-  if (k > Pool.Total()) RaiseRangeError();
-  Work.CopyFrom(Pool);
-  return DrawIndividuals(Work, k, Tally, Poll);
+void DoRandomDraw(const IndividualPool& Pool, int32_t k, const SubsampleLanes& Lanes, bool Fresh) {
+  if (!Fresh)
+    for (int q = 0; q < Lanes.Count; ++q) Lanes.Pools[q]->CopyFrom(Pool);
+  Accumulation_DoRandomDraw(k, Lanes);
 }
 
-bool Accumulation_DoRandomDraw(IndividualPool& Pool, int32_t k, std::span<int32_t> Tally, const PollFn& Poll) {
-  if (k > Pool.Total()) RaiseRangeError();
-  return DrawIndividuals(Pool, k, Tally, Poll);
+void Accumulation_DoRandomDraw(int32_t k, const SubsampleLanes& Lanes) {
+  for (int q = 0; q < Lanes.Count; ++q)
+    if (k > Lanes.Pools[q]->Total()) RaiseRangeError();
+  if (Lanes.Count == 4) {
+    IndividualPool::DrawFour(Lanes.Pools, Lanes.Seeds, Lanes.Tallies, Lanes.Firsts, Lanes.FirstCounts, k);
+    return;
+  }
+  for (int q = 0; q < Lanes.Count; ++q)
+    Lanes.Pools[q]->Draw(k, Lanes.Seeds[q], Lanes.Tallies[q], Lanes.Firsts ? Lanes.Firsts[q] : nullptr,
+                         Lanes.Firsts ? &Lanes.FirstCounts[q] : nullptr);
 }
 
 void AddColumnToList(const Matrix& Samples, int32_t j, std::span<int32_t> Tally) {

@@ -88,6 +88,23 @@ bool DoRandomDraw(const IndividualPool& Pool, int32_t k, IndividualPool& Work, s
 // Polls and stops as DoRandomDraw does.
 bool Accumulation_DoRandomDraw(IndividualPool& Pool, int32_t k, std::span<int32_t> Tally, const PollFn& Poll = {});
 
+// Up to four subsamples drawn in step, each from a seed of its own instead of the random source
+// (the draws a replay worker makes, their chains overlapping): subsample q on Pools[q] from
+// Seeds[q], which moves on as the random source would, into Tallies[q]. With Firsts, a species
+// whose tally leaves 0 is appended to Firsts[q] (FirstCounts[q] grows).
+struct SubsampleLanes {
+  int Count = 0;  // 1 .. 4
+  IndividualPool* Pools[4] = {};
+  uint32_t* Seeds = nullptr;
+  int32_t* Tallies[4] = {};
+  int32_t* const* Firsts = nullptr;
+  int32_t* FirstCounts = nullptr;
+};
+// The two draws above for every lane, without polls. DoRandomDraw makes each lane's pool a
+// fresh copy of Pool first, unless the caller has already left it one (Fresh).
+void DoRandomDraw(const IndividualPool& Pool, int32_t k, const SubsampleLanes& Lanes, bool Fresh = false);
+void Accumulation_DoRandomDraw(int32_t k, const SubsampleLanes& Lanes);
+
 // Samples is [sample][species], zero-based: Samples.Cols() samples of Samples.Rows() species.
 
 // Adds sample j's counts to Tally.

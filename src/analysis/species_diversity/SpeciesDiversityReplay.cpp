@@ -39,34 +39,34 @@ void SubsampleReplay::Evaluate(int First, int Count, int Worker) {
   // they are first drawn); a large one has the pools copied afresh and the tallies cleared.
   const int32_t most = FLevels.empty() ? 0 : FLevels.back();
   const bool putBack = static_cast<size_t>(most) * 4 <= S;
-  // Up to four subsamples in step: each level's draws are made one from each in turn.
+  // Up to four subsamples in step: each starts as DoRandomDraw, a fresh copy of the pool and
+  // the first level's draws, and every further level extends it (Accumulation_DoRandomDraw).
   for (int j = 0; j < Count; j += 4) {
     const int m = std::min(4, Count - j);
     uint32_t seed[4] = {};
     int32_t firsts[4] = {0, 0, 0, 0};
+    int32_t* lists[4] = {s.Firsts[0].data(), s.Firsts[1].data(), s.Firsts[2].data(), s.Firsts[3].data()};
+    SubsampleLanes lanes;
+    lanes.Count = m;
+    lanes.Seeds = seed;
+    lanes.Firsts = putBack ? lists : nullptr;
+    lanes.FirstCounts = firsts;
+    // A put-back pool is already the fresh copy, its tally already zero.
+    const bool fresh = putBack && s.Pristine;
     for (int q = 0; q < m; ++q) {
       seed[q] = FReplay->Seed(First + j + q);
-      if (!putBack || !s.Pristine) {
-        s.Work[q].CopyFrom(FPool);
-        std::fill(s.Tally[q].begin(), s.Tally[q].end(), 0);
-      }
+      lanes.Pools[q] = &s.Work[q];
+      lanes.Tallies[q] = s.Tally[q].data();
+      if (!fresh) std::fill(s.Tally[q].begin(), s.Tally[q].end(), 0);
     }
     if (putBack && m == 4) s.Pristine = true;
     int32_t drawn = 0;
     for (size_t l = 0; l < FLevels.size(); ++l) {
       const int32_t level = FLevels[l];
-      if (level > drawn) {
-        if (m == 4) {
-          IndividualPool* pools[4] = {&s.Work[0], &s.Work[1], &s.Work[2], &s.Work[3]};
-          int32_t* tallies[4] = {s.Tally[0].data(), s.Tally[1].data(), s.Tally[2].data(), s.Tally[3].data()};
-          int32_t* lists[4] = {s.Firsts[0].data(), s.Firsts[1].data(), s.Firsts[2].data(), s.Firsts[3].data()};
-          IndividualPool::DrawFour(pools, seed, tallies, putBack ? lists : nullptr, firsts, level - drawn);
-        } else {
-          for (int q = 0; q < m; ++q)
-            s.Work[q].Draw(level - drawn, seed[q], s.Tally[q].data(), putBack ? s.Firsts[q].data() : nullptr,
-                           putBack ? &firsts[q] : nullptr);
-        }
-      }
+      if (l == 0)
+        DoRandomDraw(FPool, level, lanes, fresh);
+      else if (level > drawn)
+        Accumulation_DoRandomDraw(level - drawn, lanes);
       drawn = std::max(drawn, level);
       for (int q = 0; q < m; ++q) {
         const size_t t = static_cast<size_t>(FReplay->Iteration(First + j + q));
@@ -94,12 +94,20 @@ void SubsampleReplay::Evaluate(int First, int Count, int Worker) {
 void SubsampleReplay::LastTally(std::span<int32_t> Tally) const {
   IndividualPool work;
   work.Assign(std::vector<int32_t>(static_cast<size_t>(FPool.Species()), 0));
-  work.CopyFrom(FPool);
   std::fill(Tally.begin(), Tally.end(), 0);
   uint32_t seed = FReplay->LastSeed();
+  SubsampleLanes lane;
+  lane.Count = 1;
+  lane.Pools[0] = &work;
+  lane.Seeds = &seed;
+  lane.Tallies[0] = Tally.data();
   int32_t drawn = 0;
-  for (int32_t level : FLevels) {
-    if (level > drawn) work.Draw(level - drawn, seed, Tally.data());
+  for (size_t l = 0; l < FLevels.size(); ++l) {
+    const int32_t level = FLevels[l];
+    if (l == 0)
+      DoRandomDraw(FPool, level, lane);
+    else if (level > drawn)
+      Accumulation_DoRandomDraw(level - drawn, lane);
     drawn = std::max(drawn, level);
   }
 }

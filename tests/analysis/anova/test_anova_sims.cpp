@@ -42,14 +42,17 @@ TEST(AnovaSims, StatisticsWorkedByHand) {
     SCOPED_TRACE(k.name);
     TAnovaSims sims;
     sims.Begin(k.labels, k.values);
-    EXPECT_NEAR(sims.Statistic(), k.f, 1e-12);
+    double f = -1;
+    sims.Do_ObservedAnova(f);
+    EXPECT_NEAR(f, k.f, 1e-12);
   }
 }
 
 TEST(AnovaSims, GroupsInOrderOfTheirFirstRow) {
   TAnovaSims sims;
   sims.Begin({"B", "A", "b", "B", "A"}, {"1", "2", "3", "5", "4"});
-  sims.Statistic();
+  double f = 0;
+  sims.Do_ObservedAnova(f);
   EXPECT_EQ(sims.GroupNames(), (Texts{"B", "A", "b"}));
   EXPECT_EQ(sims.Counts(), (std::vector<Integer>{2, 2, 1}));
   EXPECT_EQ(sims.Means(), (std::vector<double>{3, 3, 3}));
@@ -67,7 +70,9 @@ TEST(AnovaSims, ReshuffleMovesLabelsOnly) {
   for (double v : values) texts.push_back(std::to_string(v));
   TAnovaSims sims;
   sims.Begin(labels, texts);
-  EXPECT_NEAR(sims.Statistic(), ReferenceF(labels, values), 1e-12);
+  double f = -1;
+  sims.Do_ObservedAnova(f);
+  EXPECT_NEAR(f, ReferenceF(labels, values), 1e-12);
   RandSeed = 5;
   bool changed = false;
   for (int i = 0; i < 20; ++i) {
@@ -75,7 +80,8 @@ TEST(AnovaSims, ReshuffleMovesLabelsOnly) {
     Texts now;
     for (Integer r = 0; r < sims.Rows(); ++r) now.push_back(sims.LabelOf(r));
     changed = changed || now != labels;
-    EXPECT_NEAR(sims.Statistic(), ReferenceF(now, values), 1e-12);
+    sims.Do_ObservedAnova(f);
+    EXPECT_NEAR(f, ReferenceF(now, values), 1e-12);
     EXPECT_EQ(sims.Counts(), (std::vector<Integer>{4, 3, 2}));
     EXPECT_EQ(sims.Values(), values);
   }
@@ -115,7 +121,9 @@ TEST(AnovaSims, ReplayedReshufflesGiveTheStatisticsInTurn) {
     std::vector<std::vector<Integer>> labels;
     for (Integer i = 0; i < kIterations; ++i) {
       serial.ReShuffle();
-      f.push_back(serial.Statistic());
+      double statistic = 0;
+      serial.Do_ObservedAnova(statistic);
+      f.push_back(statistic);
       labels.push_back(serial.Labels());
     }
     const Cardinal seedAfter = RandSeed;

@@ -188,6 +188,8 @@ TEST_F(RunsRun, EveryRefusalShowsItsMessagesAndLeavesNoResults) {
       {"no data rows", {{"species", "x", "y"}}, RunsAnswer{}, {"At least 1 row of data required.", "Initialization failed."}},
       {"no iterations", data, none, {"Iterations must be > 0."}},
       {"no occupied position", Columns({"x", "y"}, {kX, {"0", "0", "-1", "0", "0"}}), RunsAnswer{}, {"OnesCount error!"}},
+      {"a Y past 32 bits", Columns({"x", "y"}, {{"1", "2", "3"}, {"1", "3000000000", "0"}}), RunsAnswer{},
+       {"Count out of range @ Row 2 Col 2"}},
       {"proportional on X all 0", Columns({"x", "y"}, {{"0", "0", "0"}, {"1", "0", "1"}}), proportional,
        {"Unable to satisfy restraints. Aborting simulation."}},
       {"proportional with a negative X", Columns({"x", "y"}, {{"-1", "2", "3"}, {"1", "0", "1"}}), proportional,
