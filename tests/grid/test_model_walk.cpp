@@ -242,7 +242,9 @@ class Walk {
   std::string Step() {
     std::ostringstream name;
     const bool filtered = M.Levels > 0;
-    const int kind = Pick(37);
+    // check boxes and undo come twice as often: their meeting with hidden rows is what counts
+    const int drawn = Pick(39);
+    const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
       if (std::string("," + std::string(skip) + ",").find("," + std::to_string(kind) + ",") != std::string::npos) return "";
     // The block lives through edits, undo, redo and hidden columns; it is split before the rest.
@@ -282,13 +284,7 @@ class Walk {
       }
       case 4: {  // hide a data row by hand
         if (filtered || DataRows() < 2) return "";
-        const int d = G->FixedRows() + Pick(DataRows());
-        const int r = G->RealRowIndex(d);
-        name << "hide row " << d << " (real " << r << ")";
-        G->HideRow(r);
-        const int at = M.Below(r);
-        M.Store.insert(M.Store.begin() + at, Stored{r, M.Shown[d], -1});
-        M.Shown.erase(M.Shown.begin() + d);
+        HideByHand(G->FixedRows() + Pick(DataRows()), name);
         break;
       }
       case 5: {  // show hidden rows
@@ -525,6 +521,7 @@ class Walk {
           col = G->RealColIndex(Pick(G->ColCount()));
         }
         if (M.Levels >= 3 && cond.size() > M.LastNarrow.size()) return "";
+        if (col >= M.Cols()) return "";  // the column narrowed on last is gone
         name << "narrow down on " << col << " to '" << cond << "'";
         G->NarrowDown(cond, col);
         const bool oneMore = cond.size() == M.LastNarrow.size() + 1 && cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
@@ -673,14 +670,17 @@ class Walk {
         source.SetOptions(source.Options() - goEditing);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);
-        if (std::getenv("MODELWALK_DEBUG")) std::fprintf(stderr, "press real col %d node %d carried '%s' mark0 '%s' hidden0 %d\n", source.RealColIndex(from.Left), source.IsNode(from.Top), Carried(source, source.RealColIndex(from.Left), from.Top).c_str(), Carried(source, 0, from.Top).c_str(), source.IsHiddenColumn(0));
         if (control) {
           if (effect != -1) ADD_FAILURE() << name.str() << ": a drag from a control started, effect " << effect;
           break;
         }
         // one empty cell as text is nothing to drag: no drag starts, and nothing changes
         const bool nothing = !fmt && block.Cells.size() == 1 && block.Cells[0].size() == 1 && block.Cells[0][0].empty();
-        if (!nothing && effect != static_cast<int>(move ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
+        if (nothing) {
+          if (effect != -1) ADD_FAILURE() << name.str() << ": a drag of nothing started, effect " << effect;
+          break;
+        }
+        if (effect != static_cast<int>(move ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
           ADD_FAILURE() << name.str() << ": the drag ended with effect " << effect;
         // A move empties the source cells the drop did not write.
         Drop(way == 0, block, to.Left, to.Top, fmt);
@@ -743,6 +743,11 @@ class Walk {
           }
           // registered as going from the other state's text to this one's, whatever the text was
           M.Register(modelwalk::Step{Change{x.Id, M.ColIds[c], state ? "N" : "Y", state ? "Y" : "N", true}});
+          // now and then its row goes out of sight at once, for the undo to find it there
+          if (M.Levels == 0 && r >= G->FixedRows() && DataRows() >= 2 && Pick(2) == 0) {
+            name << ", ";
+            HideByHand(r, name);
+          }
         } else {
           if (M.Levels > 0) return "";
           const int all = static_cast<int>(M.Shown.size() + M.Store.size());
@@ -886,6 +891,15 @@ class Walk {
     return name.str();
   }
 
+
+  // Display row d hidden by hand.
+  void HideByHand(int d, std::ostringstream& Name) {
+    const int r = G->RealRowIndex(d);
+    Name << "hide row " << d << " (real " << r << ")";
+    G->HideRow(r);
+    M.Store.insert(M.Store.begin() + M.Below(r), Stored{r, M.Shown[static_cast<size_t>(d)], -1});
+    M.Shown.erase(M.Shown.begin() + d);
+  }
 
   // Display rows d .. d + n - 1 gone for good; hidden rows below them move up.
   void RemoveModelRows(int d, int n) {
