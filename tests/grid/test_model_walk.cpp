@@ -20,7 +20,7 @@
 //   drag and drop: cells dragged with the mouse, moved or copied, as text or as cells, within
 //     the grid and to and from a second grid, left-to-right or right-to-left
 //   the floating footer: Visible with the last row as footer, CalcFooter of a count or a custom
-//     value into it
+//     value into it, Sort under it
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
 #include <gtest/gtest.h>
@@ -851,10 +851,10 @@ class Walk {
         ClearModel(true);
         // the recorded row count again: rows a contraction hid came back by the clear
         while (static_cast<int>(M.Shown.size()) > rows) RemoveModelRows(static_cast<int>(M.Shown.size()) - 1, 1);
+        Drop(false, all, 0, 0, true);
         // the node rows read back are counted afresh
         M.NumNodes = 0;
         for (int d = G->FixedRows(); d < rows; ++d) M.NumNodes += IsNodeMark(M.Shown[static_cast<size_t>(d)].Carried[0]) ? 1 : 0;
-        Drop(false, all, 0, 0, true);
         break;
       }
       case 36: {  // the floating footer shown with the last row, a column calculated into it, hidden again
@@ -862,9 +862,19 @@ class Walk {
         const int dc = Pick(G->ColCount());
         const int c = G->RealColIndex(dc), last = rows - 1;
         const bool custom = Pick(3) == 0;
-        name << "footer " << (custom ? "custom" : "count") << " in column " << dc;
         G->FloatingFooter()->SetVisible(true);
         if (G->FixedFooters() != 1) ADD_FAILURE() << name.str() << ": the shown footer row makes FixedFooters " << G->FixedFooters();
+        if (Pick(2) == 0 && !filtered && DataRows() >= 3) {
+          // a sort under the footer sorts the rows above it
+          const bool down = Pick(2) == 1;
+          name << "sort on " << dc << (down ? " down" : " up") << " under the footer";
+          G->InitSortXRef();
+          G->Sort(c, down ? sdDescending : sdAscending);
+          AdoptSort(c, down, 1);
+          G->FloatingFooter()->SetVisible(false);
+          break;
+        }
+        name << "footer " << (custom ? "custom" : "count") << " in column " << dc;
         G->GetCellProperties(c, last)->SetCalcType(custom ? acCUSTOM : acCOUNT);
         G->CalcFooter(-1);
         G->GetCellProperties(c, last)->SetCalcType(acNONE);
@@ -1135,7 +1145,8 @@ class Walk {
 
   // The grid's sort may order equal keys either way: the model follows the grid's record of
   // where each row came from, and checks the rows hold what they did and are in order.
-  void AdoptSort(int c, bool down) {
+  // Footers: the footer rows at the bottom, which a sort leaves where they are.
+  void AdoptSort(int c, bool down, int Footers = 0) {
     const std::vector<Row> before = M.Shown;
     TIntList* xref = G->SortRowXRef();
     for (int d = G->FixedRows(); d < G->RowCount(); ++d) {
@@ -1160,9 +1171,12 @@ class Walk {
                                                            : x.Cells[static_cast<size_t>(c)] == "Y";
     };
     int boxes = 0;
-    for (int k = G->FixedRows(); k < G->RowCount(); ++k) boxes += boxed(k) ? 1 : 0;
-    if (boxes > 0 && boxes < G->RowCount() - G->FixedRows()) return;
-    for (int k = G->FixedRows() + 1; k < G->RowCount(); ++k) {
+    const int end = G->RowCount() - Footers;
+    for (int k = end; k < G->RowCount(); ++k)
+      if (M.Shown[static_cast<size_t>(k)].Id != before[static_cast<size_t>(k)].Id) ADD_FAILURE() << "the sort moved footer row " << k;
+    for (int k = G->FixedRows(); k < end; ++k) boxes += boxed(k) ? 1 : 0;
+    if (boxes > 0 && boxes < end - G->FixedRows()) return;
+    for (int k = G->FixedRows() + 1; k < end; ++k) {
       if (boxes > 0) {
         if (down ? ticked(k - 1) < ticked(k) : ticked(k - 1) > ticked(k)) ADD_FAILURE() << "ticks out of order after the sort";
         continue;
@@ -1202,6 +1216,7 @@ class Walk {
     if (G->AllRowCount() != static_cast<int>(M.Shown.size() + M.Store.size()))
       d << "AllRowCount " << G->AllRowCount() << "; ";
     if (T->ColCount() != 5 || T->RowCount() != 7) d << "other grid " << T->ColCount() << "x" << T->RowCount() << "; ";
+    if (G->HasNodes() != (M.NumNodes > 0)) d << "HasNodes " << G->HasNodes() << " vs " << M.NumNodes << "; ";
     if (!d.str().empty()) return d.str();
     for (int r = 0; r < 7; ++r)
       for (int c = 0; c < 5; ++c)
