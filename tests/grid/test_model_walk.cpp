@@ -815,16 +815,18 @@ class Walk {
         const int d = nodes[static_cast<size_t>(Pick(static_cast<int>(nodes.size())))];
         const int real = M.RealRow(d);
         if (what == 1) {
-          // The span counts real rows; the model knows its rows while they are all shown, none
-          // of them a contracted node.
+          // The span counts real rows: rows hidden by hand inside it stay as they are, the
+          // shown ones go. The model knows the rows while none of them is a contracted node.
           const int span = NodeSpan(M.Shown[d].Carried[0]);
-          if (d + span > rows) return "";
+          const int all = static_cast<int>(M.Shown.size() + M.Store.size());
+          if (real + span > all) return "";
           for (int k = 1; k < span; ++k)
-            if (M.RealRow(d + k) != real + k || IsContracted(M.Shown[d + k].Carried[0])) return "";
+            if (!M.IsHidden(real + k) && IsContracted(RealRowOf(real + k)->Carried[0])) return "";
           name << "contract node " << d << " (real " << real << ")";
           G->ContractNode(real);
           M.Shown[d].Carried[0] = "#N" + std::to_string(span) + "+" + MarkOf(M.Shown[d].Carried[0]);
           for (int k = 1; k < span; ++k) {
+            if (M.IsHidden(real + k)) continue;
             M.Store.insert(M.Store.begin() + M.Below(real + k), Stored{real + k, M.Shown[d + 1], -2});
             M.Shown.erase(M.Shown.begin() + d + 1);
           }
