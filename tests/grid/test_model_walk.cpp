@@ -746,7 +746,11 @@ class Walk {
           // now and then its row goes out of sight at once, for the undo to find it there
           if (M.Levels == 0 && r >= G->FixedRows() && DataRows() >= 2 && Pick(2) == 0) {
             name << ", ";
-            HideByHand(r, name);
+            // by hand, or as the child of a node made on the row above it and contracted
+            if (r > G->FixedRows() && M.RealRow(r) == M.RealRow(r - 1) + 1 && !IsContracted(x.Carried[0]) && Pick(2) == 0)
+              HideByNode(r, name);
+            else
+              HideByHand(r, name);
           }
         } else {
           if (M.Levels > 0) return "";
@@ -910,6 +914,18 @@ class Walk {
     Name << "hide row " << d << " (real " << r << ")";
     G->HideRow(r);
     M.Store.insert(M.Store.begin() + M.Below(r), Stored{r, M.Shown[static_cast<size_t>(d)], -1});
+    M.Shown.erase(M.Shown.begin() + d);
+  }
+
+  // Display row d hidden by a node of span 2 added on the row above it and contracted.
+  void HideByNode(int d, std::ostringstream& Name) {
+    const int real = M.RealRow(d - 1);
+    Name << "node at " << d - 1 << " (real " << real << ") spanning 2, contracted";
+    G->AddNode(real, 2);
+    ++M.NumNodes;
+    G->ContractNode(real);
+    M.Shown[static_cast<size_t>(d - 1)].Carried[0] = "#N2+";
+    M.Store.insert(M.Store.begin() + M.Below(real + 1), Stored{real + 1, M.Shown[static_cast<size_t>(d)], -2});
     M.Shown.erase(M.Shown.begin() + d);
   }
 
