@@ -20,7 +20,7 @@
 //   drag and drop: cells dragged with the mouse, moved or copied, as text or as cells, within
 //     the grid and to and from a second grid, left-to-right or right-to-left
 //   the floating footer: Visible with the last row as footer, CalcFooter of a count or a custom
-//     value into it, Sort under it
+//     value into it, Sort and a CSV round trip under it
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
 #include <gtest/gtest.h>
@@ -615,6 +615,7 @@ class Walk {
       }
       case 27:
       case 28: {  // the whole grid saved in the text format or as CSV, cleared and loaded again
+        bool footer = false;
         Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1}, true);
         for (Texts& t : all.Carried) std::fill(t.begin(), t.end(), String());
         if (kind == 27) {
@@ -625,16 +626,22 @@ class Walk {
           text.SetPosition(0);
           G->LoadFromStream(&text);
         } else {
-          name << "CSV round trip";
+          // Under the floating footer the footer row is saved with the rest and read back as a
+          // data row, and a new, empty footer row follows the rows read.
+          footer = Pick(3) == 0;
+          name << "CSV round trip" << (footer ? " under the footer" : "");
           const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".csv";
+          if (footer) G->FloatingFooter()->SetVisible(true);
           G->SaveToCSV(path);
           G->Clear();
           G->LoadFromCSV(path);
+          if (footer) G->FloatingFooter()->SetVisible(false);
           std::remove(path.c_str());
         }
         // Clearing frees what the cells carry; the loads bring texts only.
         ClearModel();
         Drop(false, all, 0, 0, true);
+        if (footer) M.Shown.push_back(M.NewRow());
         break;
       }
       case 29: {  // cells dragged with the mouse, within the grid or between it and another
@@ -654,7 +661,8 @@ class Walk {
              << (way == 0 ? " into the other grid" : way == 1 ? " from the other grid" : "") << " to (" << to.Left
              << "," << to.Top << ")";
         source.Navigation()->AllowFmtClipboard = fmt;
-        const Block block = BlockOf(way == 1, from, !fmt);
+        // the dragged text is the cells' own (an empty check box cell gives none)
+        const Block block = BlockOf(way == 1, from);
         for (const Texts& row : block.Cells) {
           name << (&row == &block.Cells.front() ? " [" : " /");
           for (const String& t : row) name << " '" << t << "'";
@@ -1312,6 +1320,13 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
         std::string trail;
         for (size_t k = done.size() > 6 ? done.size() - 6 : 0; k < done.size(); ++k) trail += "\n  " + done[k];
         ADD_FAILURE() << "seed " << seed << ", after:" << trail << "\n" << diff;
+        if (only != nullptr)
+          for (int r = 0; r < w.G->RowCount(); ++r) {
+            std::fprintf(stderr, "  row %d (real %d):", r, w.G->RealRowIndex(r));
+            for (int c = 0; c < w.M.Cols(); ++c)
+              std::fprintf(stderr, " '%s'/'%s'", w.G->Cells(c, r).c_str(), w.M.Shown[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)].c_str());
+            std::fprintf(stderr, "\n");
+          }
         break;
       }
     }
