@@ -3,18 +3,24 @@
 // Routines driven:
 //   cells: Cells (write), RegisterChange, Undo, Redo, Clear
 //   columns: HideColumn, UnHideColumn, InsertCols, RemoveCols, MoveColumn, SwapColumns,
-//     RemoveSelectedCols
+//     RemoveSelectedCols, ResetColumnOrder (against the order SetColumnOrder recorded)
 //   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
 //     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort
 //   filters: ApplyFilter, RemoveLastFilter, NarrowDown
 //   merged blocks: MergeCells, SplitCells
-//   comments: AddComment, RemoveComment (what a cell carries travels with it, or goes)
+//   what a cell carries (it travels with the cell, or goes): AddComment, RemoveComment,
+//     AddCheckBox (plain and data), ToggleCheckBox, SetCheckBoxState (by real row, hidden rows
+//     too), AddButton, RemoveButton, AddMarker, RemoveMarker; the undo and redo of a toggle
+//   nodes: AddNode, ContractNode, ExpandNode (the rows a contraction hides), and the Clear of
+//     the round trips expanding them
 //   clipboard: CopySelectionToClipboard, CutSelectionToClipboard, PasteSelectionFromClipboard,
 //     as text and as the grid's own cells
-//   streams and files: SaveRectToBinStream with LoadAtPointFromBinStream, SaveToStream with
-//     LoadFromStream, SaveToCSV with LoadFromCSV
+//   streams and files: SaveRectToBinStream with LoadAtPointFromBinStream, SaveToBinStream with
+//     LoadFromBinStream, SaveToStream with LoadFromStream, SaveToCSV with LoadFromCSV
 //   drag and drop: cells dragged with the mouse, moved or copied, as text or as cells, within
 //     the grid and to and from a second grid, left-to-right or right-to-left
+//   the floating footer: Visible with the last row as footer, CalcFooter of a count or a custom
+//     value into it, Sort and a CSV round trip under it
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
 #include <gtest/gtest.h>
@@ -46,8 +52,22 @@ using Texts = std::vector<String>;
 struct Row {
   int Id = 0;
   Texts Cells;  // by real column
-  Texts Notes;  // the comment each cell carries, by real column
+  // What each cell carries besides its text, by real column: a comment's text ("n..."), a check
+  // box ("#c0", "#c1" plain, "#d" kept in the text), a button ("#b" and its caption) or a node
+  // ("#N", its span, "-" expanded or "+" contracted), then perhaps a marker ("|m" from,length).
+  Texts Carried;
 };
+
+// The kind part and the marker part of what a cell carries.
+inline String KindOf(const String& c) { return c.substr(0, c.find('|')); }
+inline String MarkOf(const String& c) { return c.find('|') == String::npos ? String() : c.substr(c.find('|')); }
+inline bool IsPlainCheck(const String& c) { return c.compare(0, 2, "#c") == 0; }
+inline bool IsDataCheck(const String& c) { return KindOf(c) == "#d"; }
+inline bool IsNodeMark(const String& c) { return c.compare(0, 2, "#N") == 0; }
+inline bool IsContracted(const String& c) { return IsNodeMark(c) && KindOf(c).back() == '+'; }
+inline int NodeSpan(const String& c) { return std::atoi(KindOf(c).c_str() + 2); }
+// A plain check box in the state given, its marker kept.
+inline String PlainCheck(bool State, const String& c) { return String(State ? "#c1" : "#c0") + MarkOf(c); }
 
 // A row taken out of the grid: by hand (Level -1, Idx its real row) or by a filter level (Idx
 // the display row it had then).
@@ -60,6 +80,7 @@ struct Stored {
 struct Change {
   int RowId, ColId;
   String Old, New;
+  bool CheckBox = false;  // a toggled box: a plain one takes the state, a data one the text
 };
 // One undo step: a single edit, or a paste or cut as a whole.
 using Step = std::vector<Change>;
@@ -77,6 +98,8 @@ struct Model {
   int Level = 0;  // steps 0 .. Level - 1 done
   int NextId = 1;
   int NextColId = 1;
+  int NumNodes = 0;  // the grid's node count: AddNode adds one, clearing takes the ones it finds
+  std::vector<int> Order;  // the grid's recorded column order: the column recorded at each real place
   String LastNarrow;  // the text NarrowDown was given last
   int NarrowCol = 0;
 
@@ -149,7 +172,11 @@ struct Model {
         r = &Shown[Br];
         col = Bc;
       }
-    r->Cells[col] = Undoing ? s.Old : s.New;
+    const String& text = Undoing ? s.Old : s.New;
+    if (s.CheckBox && IsPlainCheck(r->Carried[col]))
+      r->Carried[col] = PlainCheck(text == "Y", r->Carried[col]);
+    else
+      r->Cells[col] = text;
   }
 };
 
@@ -171,6 +198,8 @@ class Walk {
     M.Steps.clear();
     M.Level = 0;
     U->Reset();
+    G->SetColumnOrder();
+    for (int c = 0; c < cols; ++c) M.Order.push_back(c);
     // What the exchange steps need: a window to drag in, cells a paste may write.
     for (TRivErodovOzar* g : {G.get(), T.get()}) {
       g->SetBounds(0, 0, 1200, 1400);
@@ -184,7 +213,7 @@ class Walk {
     T->SetColCount(5);
     T->SetRowCount(7);
     TT.assign(7, Texts(5));
-    TN.assign(7, Texts(5));
+    TC.assign(7, Texts(5));
     for (int r = 0; r < 7; ++r)
       for (int c = 0; c < 5; ++c) {
         TT[r][c] = Text();
@@ -213,7 +242,9 @@ class Walk {
   std::string Step() {
     std::ostringstream name;
     const bool filtered = M.Levels > 0;
-    const int kind = Pick(31);
+    // check boxes and undo come twice as often: their meeting with hidden rows is what counts
+    const int drawn = Pick(39);
+    const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
       if (std::string("," + std::string(skip) + ",").find("," + std::to_string(kind) + ",") != std::string::npos) return "";
     // The block lives through edits, undo, redo and hidden columns; it is split before the rest.
@@ -253,13 +284,7 @@ class Walk {
       }
       case 4: {  // hide a data row by hand
         if (filtered || DataRows() < 2) return "";
-        const int d = G->FixedRows() + Pick(DataRows());
-        const int r = G->RealRowIndex(d);
-        name << "hide row " << d << " (real " << r << ")";
-        G->HideRow(r);
-        const int at = M.Below(r);
-        M.Store.insert(M.Store.begin() + at, Stored{r, M.Shown[d], -1});
-        M.Shown.erase(M.Shown.begin() + d);
+        HideByHand(G->FixedRows() + Pick(DataRows()), name);
         break;
       }
       case 5: {  // show hidden rows
@@ -310,7 +335,7 @@ class Walk {
         M.ColShown.insert(M.ColShown.begin() + c, true);
         for (Row* r : M.AllRows()) {
           r->Cells.insert(r->Cells.begin() + c, String());
-          r->Notes.insert(r->Notes.begin() + c, String());
+          r->Carried.insert(r->Carried.begin() + c, String());
         }
         break;
       }
@@ -324,7 +349,7 @@ class Walk {
         M.ColShown.erase(M.ColShown.begin() + c);
         for (Row* r : M.AllRows()) {
           r->Cells.erase(r->Cells.begin() + c);
-          r->Notes.erase(r->Notes.begin() + c);
+          r->Carried.erase(r->Carried.begin() + c);
         }
         break;
       }
@@ -344,17 +369,7 @@ class Walk {
         const int rf = M.RealCol(from), rt = M.RealCol(to);
         name << "move column " << from << " to " << to;
         G->MoveColumn(from, to);
-        auto move = [rf, rt](auto& v) {
-          const typename std::decay_t<decltype(v)>::value_type x = v[rf];
-          v.erase(v.begin() + rf);
-          v.insert(v.begin() + rt, x);
-        };
-        move(M.ColIds);
-        move(M.ColShown);
-        for (Row* r : M.AllRows()) {
-          move(r->Cells);
-          move(r->Notes);
-        }
+        MoveModelColumn(rf, rt);
         break;
       }
       case 12: {  // a sort, then perhaps its undo
@@ -416,7 +431,7 @@ class Walk {
         if (ra != rb) {
           for (Row* r : M.AllRows()) {
             std::swap(r->Cells[ra], r->Cells[rb]);
-            std::swap(r->Notes[ra], r->Notes[rb]);
+            std::swap(r->Carried[ra], r->Carried[rb]);
           }
           std::swap(M.ColIds[ra], M.ColIds[rb]);
         }
@@ -506,6 +521,7 @@ class Walk {
           col = G->RealColIndex(Pick(G->ColCount()));
         }
         if (M.Levels >= 3 && cond.size() > M.LastNarrow.size()) return "";
+        if (col >= M.Cols()) return "";  // the column narrowed on last is gone
         name << "narrow down on " << col << " to '" << cond << "'";
         G->NarrowDown(cond, col);
         const bool oneMore = cond.size() == M.LastNarrow.size() + 1 && cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
@@ -552,7 +568,7 @@ class Walk {
           M.ColShown.erase(M.ColShown.begin() + c);
           for (Row* x : M.AllRows()) {
             x->Cells.erase(x->Cells.begin() + c);
-            x->Notes.erase(x->Notes.begin() + c);
+            x->Carried.erase(x->Carried.begin() + c);
           }
         }
         break;
@@ -565,7 +581,7 @@ class Walk {
         name << (cut ? "cut " : "copy ") << Describe(from) << (fmt ? " as cells" : " as text") << ", paste at ("
              << to.Left << "," << to.Top << ")";
         G->Navigation()->AllowFmtClipboard = fmt;
-        const Block block = BlockOf(false, from);
+        const Block block = BlockOf(false, from, !fmt);
         G->SetSelection(from);
         if (cut) {
           G->CutSelectionToClipboard();
@@ -574,7 +590,7 @@ class Walk {
           for (int r = from.Top; r <= from.Bottom; ++r)
             for (int c = from.Left; c <= from.Right; ++c) {
               s.push_back(Write(false, c, r, String()));
-              if (fmt) NoteAt(false, c, r).clear();
+              if (fmt) CarriedAt(false, c, r).clear();
             }
           M.Register(s);
         } else {
@@ -599,8 +615,9 @@ class Walk {
       }
       case 27:
       case 28: {  // the whole grid saved in the text format or as CSV, cleared and loaded again
-        Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1});
-        for (Texts& t : all.Notes) std::fill(t.begin(), t.end(), String());
+        bool footer = false;
+        Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1}, true);
+        for (Texts& t : all.Carried) std::fill(t.begin(), t.end(), String());
         if (kind == 27) {
           name << "text format round trip";
           TMemoryStream text;
@@ -609,19 +626,22 @@ class Walk {
           text.SetPosition(0);
           G->LoadFromStream(&text);
         } else {
-          name << "CSV round trip";
+          // Under the floating footer the footer row is saved with the rest and read back as a
+          // data row, and a new, empty footer row follows the rows read.
+          footer = Pick(3) == 0;
+          name << "CSV round trip" << (footer ? " under the footer" : "");
           const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".csv";
+          if (footer) G->FloatingFooter()->SetVisible(true);
           G->SaveToCSV(path);
           G->Clear();
           G->LoadFromCSV(path);
+          if (footer) G->FloatingFooter()->SetVisible(false);
           std::remove(path.c_str());
         }
         // Clearing frees what the cells carry; the loads bring texts only.
-        for (Row& x : M.Shown) {
-          std::fill(x.Cells.begin(), x.Cells.end(), String());
-          std::fill(x.Notes.begin(), x.Notes.end(), String());
-        }
+        ClearModel();
         Drop(false, all, 0, 0, true);
+        if (footer) M.Shown.push_back(M.NewRow());
         break;
       }
       case 29: {  // cells dragged with the mouse, within the grid or between it and another
@@ -641,6 +661,7 @@ class Walk {
              << (way == 0 ? " into the other grid" : way == 1 ? " from the other grid" : "") << " to (" << to.Left
              << "," << to.Top << ")";
         source.Navigation()->AllowFmtClipboard = fmt;
+        // the dragged text is the cells' own (an empty check box cell gives none)
         const Block block = BlockOf(way == 1, from);
         for (const Texts& row : block.Cells) {
           name << (&row == &block.Cells.front() ? " [" : " /");
@@ -648,13 +669,26 @@ class Walk {
         }
         name << " ]";
         source.SetSelection(from);
-        // A drag starts only where a press does not open the editor.
+        // A drag starts only where a press does not open the editor, and never on a cell with
+        // a button or a check box: there the press is the control's.
+        const String& pressed = CarriedAt(way == 1, from.Left, from.Top);
+        // In a grid with nodes a press in column 0 of a data row is the node column's.
+        const bool control = IsPlainCheck(pressed) || IsDataCheck(pressed) || KindOf(pressed).compare(0, 2, "#b") == 0 ||
+                             (way != 1 && from.Left == 0 && M.NumNodes > 0);
         source.SetOptions(source.Options() - goEditing);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);
+        if (control) {
+          if (effect != -1) ADD_FAILURE() << name.str() << ": a drag from a control started, effect " << effect;
+          break;
+        }
         // one empty cell as text is nothing to drag: no drag starts, and nothing changes
         const bool nothing = !fmt && block.Cells.size() == 1 && block.Cells[0].size() == 1 && block.Cells[0][0].empty();
-        if (!nothing && effect != static_cast<int>(move ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
+        if (nothing) {
+          if (effect != -1) ADD_FAILURE() << name.str() << ": a drag of nothing started, effect " << effect;
+          break;
+        }
+        if (effect != static_cast<int>(move ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
           ADD_FAILURE() << name.str() << ": the drag ended with effect " << effect;
         // A move empties the source cells the drop did not write.
         Drop(way == 0, block, to.Left, to.Top, fmt);
@@ -663,7 +697,7 @@ class Walk {
             for (int c = from.Left; c <= from.Right; ++c) {
               if (way == 2 && c >= landed.Left && c <= landed.Right && r >= landed.Top && r <= landed.Bottom) continue;
               Write(way == 1, c, r, String());
-              NoteAt(way == 1, c, r).clear();
+              CarriedAt(way == 1, c, r).clear();
             }
         break;
       }
@@ -675,13 +709,193 @@ class Walk {
         if (Pick(3) == 0) {
           name << "remove comment (" << dc << "," << r << ")" << (other ? " of the other grid" : "");
           g.RemoveComment(c, r);
-          NoteAt(other, dc, r).clear();
+          if (CarriedAt(other, dc, r).compare(0, 1, "n") == 0) CarriedAt(other, dc, r).clear();
         } else {
           const String note = "n" + Text();
           name << "comment (" << dc << "," << r << ") " << note << (other ? " in the other grid" : "");
           g.AddComment(c, r, note);
-          NoteAt(other, dc, r) = note;
+          CarriedAt(other, dc, r) = note;
         }
+        break;
+      }
+      case 31: {  // a check box added, toggled, or set through its real row (hidden or not)
+        const int what = Pick(4);
+        if (what == 0) {
+          const int dc = Pick(G->ColCount()), r = Pick(rows);
+          const int c = G->RealColIndex(dc);
+          const bool data = Pick(2) == 0, state = Pick(2) == 0;
+          name << (data ? "data " : "") << "check box (" << dc << "," << r << ")" << (state ? " ticked" : "");
+          G->AddCheckBox(c, r, state, data);
+          Row& x = M.Shown[r];
+          x.Carried[c] = data ? "#d" : (state ? "#c1" : "#c0");
+          // a data box's text says its state: a text that is neither keeps nothing
+          if (data && x.Cells[c] != "Y" && x.Cells[c] != "N") x.Cells[c] = state ? "Y" : "N";
+        } else if (what < 3) {
+          std::vector<std::pair<int, int>> boxes;
+          for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < M.Cols(); ++c)
+              if (M.ColShown[c] && (IsPlainCheck(M.Shown[r].Carried[c]) || IsDataCheck(M.Shown[r].Carried[c])))
+                boxes.emplace_back(c, r);
+          if (boxes.empty()) return "";
+          const auto [c, r] = boxes[static_cast<size_t>(Pick(static_cast<int>(boxes.size())))];
+          name << "toggle (" << G->DisplColIndex(c) << "," << r << ")";
+          G->ToggleCheckBox(c, r);
+          Row& x = M.Shown[r];
+          bool state;
+          if (IsPlainCheck(x.Carried[c])) {
+            state = x.Carried[c][2] == '0';
+            x.Carried[c] = PlainCheck(state, x.Carried[c]);
+          } else {
+            state = x.Cells[c] != "Y";
+            x.Cells[c] = state ? "Y" : "N";
+          }
+          // registered as going from the other state's text to this one's, whatever the text was
+          M.Register(modelwalk::Step{Change{x.Id, M.ColIds[c], state ? "N" : "Y", state ? "Y" : "N", true}});
+          // now and then its row goes out of sight at once, for the undo to find it there
+          if (M.Levels == 0 && r >= G->FixedRows() && DataRows() >= 2 && Pick(2) == 0) {
+            name << ", ";
+            // by hand, or as the child of a node made on the row above it and contracted
+            if (r > G->FixedRows() && M.RealRow(r) == M.RealRow(r - 1) + 1 && !IsContracted(x.Carried[0]) && Pick(2) == 0)
+              HideByNode(r, name);
+            else
+              HideByHand(r, name);
+          }
+        } else {
+          if (M.Levels > 0) return "";
+          const int all = static_cast<int>(M.Shown.size() + M.Store.size());
+          const int r = Pick(all), c = Pick(M.Cols());
+          const bool state = Pick(2) == 0;
+          Row* x = RealRowOf(r);
+          if (!IsPlainCheck(x->Carried[c]) && !IsDataCheck(x->Carried[c])) return "";
+          name << "set check box (" << c << ", real " << r << ")" << (M.IsHidden(r) ? " hidden" : "") << " to " << state;
+          G->SetCheckBoxState(c, r, state);
+          if (IsPlainCheck(x->Carried[c]))
+            x->Carried[c] = PlainCheck(state, x->Carried[c]);
+          else
+            x->Cells[c] = state ? "Y" : "N";
+        }
+        break;
+      }
+      case 32: {  // a button or a marker added to a cell or taken from it
+        const int dc = Pick(G->ColCount()), r = Pick(rows);
+        const int c = G->RealColIndex(dc);
+        String& carried = M.Shown[r].Carried[c];
+        switch (Pick(4)) {
+          case 0: {
+            const String caption = "b" + Text();
+            name << "button (" << dc << "," << r << ") " << caption;
+            G->AddButton(c, r, 40, 16, caption, haLeft, vaTop);
+            carried = "#b" + caption;
+            break;
+          }
+          case 1:
+            name << "remove button (" << dc << "," << r << ")";
+            G->RemoveButton(c, r);
+            if (KindOf(carried).compare(0, 2, "#b") == 0) carried.clear();
+            break;
+          case 2: {
+            const int from = 1 + Pick(3), len = 1 + Pick(3);
+            name << "marker (" << dc << "," << r << ") " << from << "," << len;
+            G->AddMarker(c, r, from, len);
+            carried = KindOf(carried) + "|m" + std::to_string(from) + "," + std::to_string(len);
+            break;
+          }
+          default:
+            name << "remove marker (" << dc << "," << r << ")";
+            G->RemoveMarker(c, r);
+            carried = KindOf(carried);
+            break;
+        }
+        break;
+      }
+      case 33: {  // a node added, contracted or expanded (nodes take real rows)
+        if (M.Levels > 0 || DataRows() < 2) return "";
+        const int what = Pick(3);
+        if (what == 0) {
+          const int d = G->FixedRows() + Pick(DataRows());
+          const int span = 1 + Pick(std::min(3, rows - d));
+          name << "node at " << d << " (real " << M.RealRow(d) << ") spanning " << span;
+          G->AddNode(M.RealRow(d), span);
+          ++M.NumNodes;
+          M.Shown[static_cast<size_t>(d)].Carried[0] = "#N" + std::to_string(span) + "-";
+          break;
+        }
+        std::vector<int> nodes;
+        for (int d = 0; d < rows; ++d)
+          if (IsNodeMark(M.Shown[d].Carried[0]) && IsContracted(M.Shown[d].Carried[0]) == (what == 2)) nodes.push_back(d);
+        if (nodes.empty()) return "";
+        const int d = nodes[static_cast<size_t>(Pick(static_cast<int>(nodes.size())))];
+        const int real = M.RealRow(d);
+        if (what == 1) {
+          // The span counts real rows: rows hidden by hand inside it stay as they are, the
+          // shown ones go. The model knows the rows while none of them is a contracted node.
+          const int span = NodeSpan(M.Shown[d].Carried[0]);
+          const int all = static_cast<int>(M.Shown.size() + M.Store.size());
+          if (real + span > all) return "";
+          for (int k = 1; k < span; ++k)
+            if (!M.IsHidden(real + k) && IsContracted(RealRowOf(real + k)->Carried[0])) return "";
+          name << "contract node " << d << " (real " << real << ")";
+          G->ContractNode(real);
+          M.Shown[d].Carried[0] = "#N" + std::to_string(span) + "+" + MarkOf(M.Shown[d].Carried[0]);
+          for (int k = 1; k < span; ++k) {
+            if (M.IsHidden(real + k)) continue;
+            M.Store.insert(M.Store.begin() + M.Below(real + k), Stored{real + k, M.Shown[d + 1], -2});
+            M.Shown.erase(M.Shown.begin() + d + 1);
+          }
+        } else {
+          name << "expand node " << d << " (real " << real << ")";
+          G->ExpandNode(real);
+          ExpandNodes({d});
+        }
+        break;
+      }
+      case 34: {  // the recorded column order brought back
+        name << "reset column order";
+        G->ResetColumnOrder();
+        ResetColumnOrder();
+        break;
+      }
+      case 35: {  // the whole grid through the binary cell stream, cleared and read again
+        name << "whole binary stream round trip";
+        const Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1});
+        TMemoryStream cells;
+        G->SaveToBinStream(&cells);
+        cells.SetPosition(0);
+        G->LoadFromBinStream(&cells);
+        ClearModel(true);
+        // the recorded row count again: rows a contraction hid came back by the clear
+        while (static_cast<int>(M.Shown.size()) > rows) RemoveModelRows(static_cast<int>(M.Shown.size()) - 1, 1);
+        Drop(false, all, 0, 0, true);
+        // the node rows read back are counted afresh
+        M.NumNodes = 0;
+        for (int d = G->FixedRows(); d < rows; ++d) M.NumNodes += IsNodeMark(M.Shown[static_cast<size_t>(d)].Carried[0]) ? 1 : 0;
+        break;
+      }
+      case 36: {  // the floating footer shown with the last row, a column calculated into it, hidden again
+        if (DataRows() < 2) return "";
+        const int dc = Pick(G->ColCount());
+        const int c = G->RealColIndex(dc), last = rows - 1;
+        const bool custom = Pick(3) == 0;
+        G->FloatingFooter()->SetVisible(true);
+        if (G->FixedFooters() != 1) ADD_FAILURE() << name.str() << ": the shown footer row makes FixedFooters " << G->FixedFooters();
+        if (Pick(2) == 0 && !filtered && DataRows() >= 3) {
+          // a sort under the footer sorts the rows above it
+          const bool down = Pick(2) == 1;
+          name << "sort on " << dc << (down ? " down" : " up") << " under the footer";
+          G->InitSortXRef();
+          G->Sort(c, down ? sdDescending : sdAscending);
+          AdoptSort(c, down, 1);
+          G->FloatingFooter()->SetVisible(false);
+          break;
+        }
+        name << "footer " << (custom ? "custom" : "count") << " in column " << dc;
+        G->GetCellProperties(c, last)->SetCalcType(custom ? acCUSTOM : acCOUNT);
+        G->CalcFooter(-1);
+        G->GetCellProperties(c, last)->SetCalcType(acNONE);
+        G->FloatingFooter()->SetVisible(false);
+        // the rows above the footer row, hidden ones counted; a custom value without a handler is empty
+        M.Shown[static_cast<size_t>(last)].Cells[static_cast<size_t>(c)] =
+            custom ? String() : std::to_string(last - G->FixedRows() + static_cast<int>(M.Store.size()));
         break;
       }
       case 14:
@@ -701,6 +915,27 @@ class Walk {
     return name.str();
   }
 
+
+  // Display row d hidden by hand.
+  void HideByHand(int d, std::ostringstream& Name) {
+    const int r = G->RealRowIndex(d);
+    Name << "hide row " << d << " (real " << r << ")";
+    G->HideRow(r);
+    M.Store.insert(M.Store.begin() + M.Below(r), Stored{r, M.Shown[static_cast<size_t>(d)], -1});
+    M.Shown.erase(M.Shown.begin() + d);
+  }
+
+  // Display row d hidden by a node of span 2 added on the row above it and contracted.
+  void HideByNode(int d, std::ostringstream& Name) {
+    const int real = M.RealRow(d - 1);
+    Name << "node at " << d - 1 << " (real " << real << ") spanning 2, contracted";
+    G->AddNode(real, 2);
+    ++M.NumNodes;
+    G->ContractNode(real);
+    M.Shown[static_cast<size_t>(d - 1)].Carried[0] = "#N2+";
+    M.Store.insert(M.Store.begin() + M.Below(real + 1), Stored{real + 1, M.Shown[static_cast<size_t>(d)], -2});
+    M.Shown.erase(M.Shown.begin() + d);
+  }
 
   // Display rows d .. d + n - 1 gone for good; hidden rows below them move up.
   void RemoveModelRows(int d, int n) {
@@ -755,18 +990,21 @@ class Walk {
   // The texts and comments of a rectangle of display cells, by row: of the grid's model, or of
   // the other grid (Other).
   struct Block {
-    std::vector<Texts> Cells, Notes;
+    std::vector<Texts> Cells, Carried;
   };
   String& TextAt(bool Other, int dc, int r) { return Other ? TT[r][dc] : M.Shown[r].Cells[M.RealCol(dc)]; }
-  String& NoteAt(bool Other, int dc, int r) { return Other ? TN[r][dc] : M.Shown[r].Notes[M.RealCol(dc)]; }
-  Block BlockOf(bool Other, const TGridRect& R) {
+  String& CarriedAt(bool Other, int dc, int r) { return Other ? TC[r][dc] : M.Shown[r].Carried[M.RealCol(dc)]; }
+  // Saved: as a text leaves the grid, where an empty cell with a plain check box gives its state's text.
+  Block BlockOf(bool Other, const TGridRect& R, bool Saved = false) {
     Block b;
     for (int r = R.Top; r <= R.Bottom; ++r) {
       b.Cells.emplace_back();
-      b.Notes.emplace_back();
+      b.Carried.emplace_back();
       for (int c = R.Left; c <= R.Right; ++c) {
-        b.Cells.back().push_back(TextAt(Other, c, r));
-        b.Notes.back().push_back(NoteAt(Other, c, r));
+        const String& carried = CarriedAt(Other, c, r);
+        const String& text = TextAt(Other, c, r);
+        b.Cells.back().push_back(Saved && text.empty() && IsPlainCheck(carried) ? String(carried[2] == '1' ? "Y" : "N") : text);
+        b.Carried.back().push_back(CarriedAt(Other, c, r));
       }
     }
     return b;
@@ -777,6 +1015,20 @@ class Walk {
     String& cell = TextAt(Other, dc, r);
     Change ch{Other ? 0 : M.Shown[r].Id, Other ? 0 : M.ColIds[M.RealCol(dc)], cell, t};
     cell = t;
+    return ch;
+  }
+
+  // A text pasted into a display cell: a check box takes the state the text says (checked when
+  // it is the check-true text), the data box as its text; the change is of the text pasted.
+  Change Paste(bool Other, int dc, int r, const String& t) {
+    String& carried = CarriedAt(Other, dc, r);
+    if (!IsPlainCheck(carried) && !IsDataCheck(carried)) return Write(Other, dc, r, t);
+    String& cell = TextAt(Other, dc, r);
+    const Change ch{Other ? 0 : M.Shown[r].Id, Other ? 0 : M.ColIds[M.RealCol(dc)], cell, t};
+    if (IsPlainCheck(carried))
+      carried = PlainCheck(t == "Y", carried);
+    else
+      cell = t == "Y" ? "Y" : "N";
     return ch;
   }
 
@@ -793,10 +1045,101 @@ class Walk {
         const bool oneRowTab = EndsWithTab && B.Cells.size() == 1;
         const bool lastField = !oneRowTab && i + 1 == B.Cells.size() && j + 1 == B.Cells[i].size();
         if (!Cells && lastField && B.Cells[i][j].empty()) continue;
-        s.push_back(Write(Other, c, r, B.Cells[i][j]));
-        if (Cells && !B.Notes[i][j].empty()) NoteAt(Other, c, r) = B.Notes[i][j];
+        s.push_back(Cells ? Write(Other, c, r, B.Cells[i][j]) : Paste(Other, c, r, B.Cells[i][j]));
+        // a graphic of no kind (a marker alone) is not carried
+        if (Cells && !KindOf(B.Carried[i][j]).empty()) CarriedAt(Other, c, r) = B.Carried[i][j];
       }
     if (!Other && !Cells) M.Register(s);
+  }
+
+  // The row at real row r (no filter level on).
+  Row* RealRowOf(int r) {
+    for (Stored& s : M.Store)
+      if (s.Idx == r) return &s.R;
+    return &M.Shown[static_cast<size_t>(r - M.Below(r))];
+  }
+
+  // Moves real column From to real column To, with all the rows' cells; the recorded order
+  // follows where both places are in it.
+  void MoveModelColumn(int From, int To) {
+    auto move = [From, To](auto& v) {
+      const typename std::decay_t<decltype(v)>::value_type x = v[From];
+      v.erase(v.begin() + From);
+      v.insert(v.begin() + To, x);
+    };
+    move(M.ColIds);
+    move(M.ColShown);
+    for (Row* r : M.AllRows()) {
+      move(r->Cells);
+      move(r->Carried);
+    }
+    if (From < static_cast<int>(M.Order.size()) && To < static_cast<int>(M.Order.size())) move(M.Order);
+  }
+
+  // Every column shown; then, pass after pass until one moves nothing, each column whose
+  // recorded number is below its place moves to that number.
+  void ResetColumnOrder() {
+    std::fill(M.ColShown.begin(), M.ColShown.end(), true);
+    if (M.Order.empty()) {
+      for (int c = 0; c < M.Cols(); ++c) M.Order.push_back(c);
+      return;
+    }
+    bool moved = true;
+    for (int pass = 0; moved && pass <= static_cast<int>(M.Order.size()); ++pass) {
+      moved = false;
+      for (int i = 0; i < static_cast<int>(M.Order.size()); ++i) {
+        const int recorded = M.Order[static_cast<size_t>(i)];
+        if (recorded < 0 || recorded >= i) continue;
+        if (i < M.Cols()) MoveModelColumn(i, recorded);
+        moved = moved || M.Order[static_cast<size_t>(recorded)] == recorded;
+      }
+    }
+  }
+
+  // The contracted nodes at display rows Nodes expanded: each shows again the rows its contraction
+  // hid between it and the next shown row.
+  bool ExpandNodes(const std::vector<int>& Nodes) {
+    std::vector<std::pair<int, int>> ranges;
+    for (int d : Nodes) {
+      String& mark = M.Shown[static_cast<size_t>(d)].Carried[0];
+      if (!IsContracted(mark)) continue;
+      mark = "#N" + std::to_string(NodeSpan(mark)) + "-" + MarkOf(mark);
+      const int last = d + 1 < static_cast<int>(M.Shown.size()) ? M.RealRow(d + 1) - 1
+                                                               : static_cast<int>(M.Shown.size() + M.Store.size()) - 1;
+      ranges.emplace_back(M.RealRow(d) + 1, last);
+    }
+    std::vector<int> back;
+    for (const Stored& s : M.Store)
+      for (const auto& [from, to] : ranges)
+        if (s.Level == -2 && s.Idx >= from && s.Idx <= to) back.push_back(s.Idx);
+    std::sort(back.begin(), back.end());
+    for (int r : back) UnHide(r);
+    return !back.empty();
+  }
+
+  // The grid cleared: nodes expanded first, then the shown rows lose their texts and what
+  // their cells carry (in the shown columns only, as a whole grid read from a binary stream,
+  // which carries those alone, clears).
+  void ClearModel(bool ShownColumns = false) {
+    for (; M.NumNodes > 0;) {
+      std::vector<int> nodes;
+      for (int d = 0; d < static_cast<int>(M.Shown.size()); ++d)
+        if (IsContracted(M.Shown[static_cast<size_t>(d)].Carried[0])) nodes.push_back(d);
+      if (nodes.empty() || !ExpandNodes(nodes)) break;
+    }
+    // the nodes go
+    if (M.NumNodes > 0)
+      for (Row& x : M.Shown)
+        if (IsNodeMark(x.Carried[0])) {
+          x.Carried[0].clear();
+          M.NumNodes = std::max(0, M.NumNodes - 1);
+        }
+    for (Row& x : M.Shown)
+      for (int c = 0; c < M.Cols(); ++c)
+        if (!ShownColumns || M.ColShown[static_cast<size_t>(c)]) {
+          x.Cells[static_cast<size_t>(c)].clear();
+          x.Carried[static_cast<size_t>(c)].clear();
+        }
   }
 
   void UnHide(int r) {
@@ -828,7 +1171,8 @@ class Walk {
 
   // The grid's sort may order equal keys either way: the model follows the grid's record of
   // where each row came from, and checks the rows hold what they did and are in order.
-  void AdoptSort(int c, bool down) {
+  // Footers: the footer rows at the bottom, which a sort leaves where they are.
+  void AdoptSort(int c, bool down, int Footers = 0) {
     const std::vector<Row> before = M.Shown;
     TIntList* xref = G->SortRowXRef();
     for (int d = G->FixedRows(); d < G->RowCount(); ++d) {
@@ -841,17 +1185,52 @@ class Walk {
       }
       M.Shown[d] = before[was];
     }
-    for (int k = G->FixedRows() + 1; k < G->RowCount(); ++k) {
+    // A cell with a check box compares by its tick (a ticked one after an empty one), any other
+    // by its text; over a column that mixes the two there is no order to check.
+    auto boxed = [&](int k) {
+      const String& x = M.Shown[static_cast<size_t>(k)].Carried[static_cast<size_t>(c)];
+      return IsPlainCheck(x) || IsDataCheck(x);
+    };
+    auto ticked = [&](int k) {
+      const Row& x = M.Shown[static_cast<size_t>(k)];
+      return IsPlainCheck(x.Carried[static_cast<size_t>(c)]) ? x.Carried[static_cast<size_t>(c)][2] == '1'
+                                                           : x.Cells[static_cast<size_t>(c)] == "Y";
+    };
+    int boxes = 0;
+    const int end = G->RowCount() - Footers;
+    for (int k = end; k < G->RowCount(); ++k)
+      if (M.Shown[static_cast<size_t>(k)].Id != before[static_cast<size_t>(k)].Id) ADD_FAILURE() << "the sort moved footer row " << k;
+    for (int k = G->FixedRows(); k < end; ++k) boxes += boxed(k) ? 1 : 0;
+    if (boxes > 0 && boxes < end - G->FixedRows()) return;
+    for (int k = G->FixedRows() + 1; k < end; ++k) {
+      if (boxes > 0) {
+        if (down ? ticked(k - 1) < ticked(k) : ticked(k - 1) > ticked(k)) ADD_FAILURE() << "ticks out of order after the sort";
+        continue;
+      }
       const String& a = M.Shown[k - 1].Cells[c];
       const String& b = M.Shown[k].Cells[c];
       if (!(down ? a >= b : a <= b)) ADD_FAILURE() << "rows out of order after the sort: '" << a << "' then '" << b << "'";
     }
   }
 
-  static String Note(TRivErodovOzar& Grid, int ACol, int ARow) {
-    String note;
-    Grid.IsComment(ACol, ARow, note);
-    return note;
+  // What a cell of the grid carries, written as the model writes it.
+  static String Carried(TRivErodovOzar& Grid, int ACol, int ARow) {
+    const ::TCellGraphic* g = Grid.GetCellGraphic(ACol, ARow);
+    if (g == nullptr) return String();
+    String s;
+    switch (g->CellType) {
+      case ctEmpty:
+      case ctNone: break;
+      case ctComment: s = g->CellText; break;
+      case ctCheckBox: s = g->CellBoolean ? "#c1" : "#c0"; break;
+      case ctDataCheckBox: s = "#d"; break;
+      case ctButton: s = "#b" + g->CellText; break;
+      case ctNode: s = "#N" + std::to_string(g->CellIndex) + (g->CellBoolean ? "+" : "-"); break;
+      default: s = "#?" + std::to_string(static_cast<int>(g->CellType)); break;
+    }
+    if (g->CellType != ctNode && (g->CellErrFrom != 0 || g->CellErrLen != 0))
+      s += "|m" + std::to_string(g->CellErrFrom) + "," + std::to_string(g->CellErrLen);
+    return s;
   }
 
   // Empty when the grid shows and stores what the model does.
@@ -863,17 +1242,18 @@ class Walk {
     if (G->AllRowCount() != static_cast<int>(M.Shown.size() + M.Store.size()))
       d << "AllRowCount " << G->AllRowCount() << "; ";
     if (T->ColCount() != 5 || T->RowCount() != 7) d << "other grid " << T->ColCount() << "x" << T->RowCount() << "; ";
+    if (G->HasNodes() != (M.NumNodes > 0)) d << "HasNodes " << G->HasNodes() << " vs " << M.NumNodes << "; ";
     if (!d.str().empty()) return d.str();
     for (int r = 0; r < 7; ++r)
       for (int c = 0; c < 5; ++c)
         if (T->Cells(c, r) != TT[r][c]) d << "other cell (" << c << "," << r << ") '" << T->Cells(c, r) << "' vs '" << TT[r][c] << "'; ";
     for (int r = 0; r < 7; ++r)
       for (int c = 0; c < 5; ++c)
-        if (Note(*T, c, r) != TN[r][c]) d << "other comment (" << c << "," << r << ") '" << Note(*T, c, r) << "' vs '" << TN[r][c] << "'; ";
+        if (Carried(*T, c, r) != TC[r][c]) d << "other carried (" << c << "," << r << ") '" << Carried(*T, c, r) << "' vs '" << TC[r][c] << "'; ";
     for (int r = 0; r < G->RowCount(); ++r)
       for (int c = 0; c < M.Cols(); ++c)
-        if (!M.Covered(c, r) && Note(*G, c, r) != M.Shown[r].Notes[c])
-          d << "comment (" << c << "," << r << ") '" << Note(*G, c, r) << "' vs '" << M.Shown[r].Notes[c] << "'; ";
+        if (!M.Covered(c, r) && Carried(*G, c, r) != M.Shown[r].Carried[c])
+          d << "carried (" << c << "," << r << ") '" << Carried(*G, c, r) << "' vs '" << M.Shown[r].Carried[c] << "'; ";
     for (int c = 0; c < M.Cols(); ++c)
       if (G->IsHiddenColumn(c) == M.ColShown[c]) d << "column " << c << " hidden flag; ";
     for (int dc = 0; dc < G->ColCount(); ++dc)
@@ -896,6 +1276,18 @@ class Walk {
         for (int c = 0; c < M.Cols(); ++c)
           if (G->GetAllCell(c, r) != M.AllCell(c, r))
             d << "real cell (" << c << "," << r << ") '" << G->GetAllCell(c, r) << "' vs '" << M.AllCell(c, r) << "'; ";
+        // a check box in a hidden row is read where the row is kept
+        Row* x = RealRowOf(r);
+        for (int c = 0; c < M.Cols(); ++c) {
+          if (M.Covered(c, r - M.Below(r)) && !M.IsHidden(r)) continue;
+          const String& carried = x->Carried[static_cast<size_t>(c)];
+          const bool has = IsPlainCheck(carried) || IsDataCheck(carried);
+          const bool want = IsPlainCheck(carried) ? carried[2] == '1' : x->Cells[static_cast<size_t>(c)] == "Y";
+          bool state = false;
+          const bool found = G->GetCheckBoxState(c, r, state);
+          if (found != has || (has && state != want))
+            d << "check box (" << c << ", real " << r << ") " << found << "/" << state << " vs " << has << "/" << want << "; ";
+        }
       }
     }
     return d.str();
@@ -907,7 +1299,7 @@ class Walk {
   Model M;
   // The other grid of the drags: no hidden rows or columns, no undo; its texts by row.
   std::unique_ptr<TRivErodovOzar> T{New<TRivErodovOzar>(nullptr)};
-  std::vector<Texts> TT, TN;
+  std::vector<Texts> TT, TC;
 };
 
 // MODELWALK_SEED=n runs that seed alone and shows its whole trail.
@@ -928,6 +1320,13 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
         std::string trail;
         for (size_t k = done.size() > 6 ? done.size() - 6 : 0; k < done.size(); ++k) trail += "\n  " + done[k];
         ADD_FAILURE() << "seed " << seed << ", after:" << trail << "\n" << diff;
+        if (only != nullptr)
+          for (int r = 0; r < w.G->RowCount(); ++r) {
+            std::fprintf(stderr, "  row %d (real %d):", r, w.G->RealRowIndex(r));
+            for (int c = 0; c < w.M.Cols(); ++c)
+              std::fprintf(stderr, " '%s'/'%s'", w.G->Cells(c, r).c_str(), w.M.Shown[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)].c_str());
+            std::fprintf(stderr, "\n");
+          }
         break;
       }
     }

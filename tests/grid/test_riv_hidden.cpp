@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "RivGridFixture.h"
+#include "grid/tools/GridFilter.h"
 #include "grid/tools/SearchPanel.h"
 
 using namespace rivgrid;
@@ -216,6 +217,33 @@ TEST(RivHidden, ARowListLevelRemovedAsAFilterKeepsTheHeaderRows) {
   EXPECT_EQ(grid->FixedRows(), 1);
   EXPECT_EQ(grid->RowCount(), 6);
   EXPECT_EQ(grid->Cells(0, 2), "r2");
+}
+
+// A filter that hid every data row leaves the header no room to stay fixed; a row added
+// after it does not make the header data: the next level keeps it shown and the removal of
+// both levels makes it fixed again.
+TEST(RivHidden, AFilterOverAnEmptiedGridWithARowAddedKeepsTheHeader) {
+  auto grid = MakeGrid(2, 4);
+  FillNamed(*grid);
+  auto filter = [&](const char* Condition) {
+    grid->Filter()->Clear();
+    TFilterData* f = grid->Filter()->Add();
+    f->Column = 1;
+    f->Condition = Condition;
+    grid->ApplyFilter();
+  };
+  filter("z*");
+  ASSERT_EQ(grid->RowCount(), 1);
+  EXPECT_EQ(grid->FixedRows(), 0);
+  grid->SetRowCount(2);
+  grid->SetCells(1, 1, "c");
+  filter("c*");
+  EXPECT_FALSE(grid->IsHiddenRow(0));
+  EXPECT_EQ(grid->Cells(0, 0), "r0");
+  grid->RemoveLastFilter();
+  grid->RemoveLastFilter();
+  EXPECT_EQ(grid->FixedRows(), 1);
+  EXPECT_EQ(grid->RowCount(), 5);
 }
 
 // One row always stays on screen, as with HideRows: a list of every row leaves its last row

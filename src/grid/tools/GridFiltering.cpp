@@ -80,9 +80,11 @@ void TRivErodovOzar::FilterRow(int ARow) {
 
 void TRivErodovOzar::ApplyFilter() {
   // A level that hid every data row leaves a grid too short to keep its header rows fixed:
-  // further levels keep the fixed rows remembered before, and never test them as data. Any
-  // other level remembers them, also one over a level hidden by a row list alone.
-  if (FFilterLevel <= 0 || RowCount() > FFilterFixedRows) FFilterFixedRows = FixedRows();
+  // further levels keep the fixed rows remembered before, and never test them as data, also
+  // when rows were added since. Any other level remembers them, also one over a level hidden
+  // by a row list alone.
+  if (FFilterLevel <= 0 || (RowCount() > FFilterFixedRows && FixedRows() >= FFilterFixedRows))
+    FFilterFixedRows = FixedRows();
   const int first = std::max(FixedRows(), FFilterFixedRows);
   const int last = RowCount() - FFixedFooters - 1;
   const int dataRows = last - first + 1;
