@@ -208,6 +208,8 @@ void TRivImagePickerDropDown::HandleKeyDown(TMessage& Message) {
     if (!handled && OnSelect) OnSelect(this);
     return;
   }
+  // A read-only picker keeps its choice, as it does under the wheel.
+  if (ReadOnly()) return;
   TListKeyTarget target;
   target.Selector = FItemSelector;
   target.Open = DroppedDown() && FItemSelector != nullptr;

@@ -117,4 +117,32 @@ TEST_F(ImagePickerFixture, TheEditShowsTheChosenPictureCentred) {
   EXPECT_EQ(shown.Canvas()->Pixel(cx, cy), 0x0000FF);
 }
 
+// Filling the pop-up's selector from a long list lays the items out once, not once per item
+// (each layout measures every caption).
+TEST_F(ImagePickerFixture, OpeningALongListLaysItOutOnce) {
+  for (int i = 0; i < 300; ++i) picker->Items()->Add()->SetCaption("more" + IntToStr(i));
+  int layouts = 0;
+  picker->ItemSelector()->OnItemSize = [&layouts](TObject*, TSize& Size) {
+    ++layouts;
+    Size = TSize{40, 20};
+  };
+  picker->ShowDropDown();
+  ASSERT_TRUE(picker->DropDownForm()->Visible());
+  EXPECT_LE(layouts, 4);
+  EXPECT_EQ(picker->ItemSelector()->Items()->Count(), 306);
+}
+
+// A read-only picker keeps its choice: neither the keys nor the wheel move it.
+TEST_F(ImagePickerFixture, AReadOnlyPickerKeepsItsChoice) {
+  picker->SetItemIndex(2);
+  picker->SetReadOnly(true);
+  changes = selects = 0;
+  for (Word key : {Word(VK_DOWN), Word(VK_UP), Word(VK_HOME), Word(VK_END), Word(VK_NEXT), Word('E')})
+    KeyInput(picker, WM_KEYDOWN, key);
+  picker->PopupWheelDown();
+  EXPECT_EQ(picker->ItemIndex(), 2);
+  EXPECT_EQ(changes + selects, 0);
+  EXPECT_FALSE(picker->DropDownForm()->Visible());
+}
+
 }  // namespace
