@@ -145,4 +145,18 @@ TEST_F(ImagePickerFixture, AReadOnlyPickerKeepsItsChoice) {
   EXPECT_FALSE(picker->DropDownForm()->Visible());
 }
 
+// Clearing the items drops the choice with them: a new list starts without one, and Down
+// chooses its first item.
+TEST_F(ImagePickerFixture, ClearingTheItemsDropsTheChoice) {
+  picker->SetItemIndex(3);
+  picker->Items()->Clear();
+  EXPECT_EQ(picker->ItemIndex(), -1);
+  picker->Items()->Add()->SetImageIndex(7);
+  picker->Items()->Add()->SetImageIndex(8);
+  EXPECT_EQ(picker->ItemIndex(), -1);
+  KeyInput(picker, WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(picker->ItemIndex(), 0);
+  EXPECT_EQ(picker->ImageIndex(), 7);
+}
+
 }  // namespace
