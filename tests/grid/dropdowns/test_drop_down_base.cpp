@@ -407,6 +407,13 @@ TEST(DropDownDrawing, TextIsMeasuredAndFitted) {
   EXPECT_EQ(fitted.substr(fitted.size() - 3), "...");
   FitText(c, "Hello world", 1, true, fitted);
   EXPECT_EQ(fitted, "Hello world") << "nothing fits: the whole text";
+  // A shortened text ends between characters, never inside one of several bytes.
+  const String smiles = "ab\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80";
+  for (int width = 1; width < TextExtent(c, smiles).cx; ++width)
+    for (const bool ellipsis : {true, false}) {
+      FitText(c, smiles, width, ellipsis, fitted);
+      EXPECT_TRUE(IsValidUtf8(fitted)) << width << (ellipsis ? " with" : " without") << " ellipsis";
+    }
 }
 
 }  // namespace
