@@ -163,6 +163,20 @@ TEST_F(DropDownFixture, PlacementStaysInsideTheWorkArea) {
   EXPECT_EQ(Popup()->Left() + Popup()->Width(), 1024);
 }
 
+// Content taller than the work area: the pop-up is cut to the work area instead of reaching
+// past its bottom, wherever the edit is.
+TEST_F(DropDownFixture, APopupTallerThanTheWorkAreaIsCutToIt) {
+  content->SetBounds(0, 0, 150, 1000);
+  for (const int editTop : {0, 300, 600}) {
+    dd->SetTop(editTop);
+    dd->ShowDropDown();
+    ASSERT_TRUE(Open());
+    EXPECT_GE(Popup()->Top(), 0) << "edit top " << editTop;
+    EXPECT_LE(Popup()->Top() + Popup()->Height(), 728) << "edit top " << editTop;
+    dd->HideDropDown(false);
+  }
+}
+
 TEST_F(DropDownFixture, EscapeRestoresTheLastAppliedValueAndEnterKeepsTheNewOne) {
   dd->SetText("first");
   Key(VK_F4);
