@@ -123,6 +123,8 @@ String CapitalizeWords(const String& S) {
   // Works on characters, not bytes, so that accented letters change case as a whole.
   WideString text = IsValidUtf8(S) ? Utf8ToWide(S) : Utf8ToWide(Cp1252ToUtf8(S));
   auto mapCase = [](char16_t c, bool upper) {
+    // Half of a character beyond the 16-bit range has no case of its own and must stay whole.
+    if (c >= 0xD800 && c <= 0xDFFF) return c;
     String one = WideToUtf8(WideString(1, c));
     WideString mapped = Utf8ToWide(upper ? AnsiUpperCase(one) : AnsiLowerCase(one));
     return mapped.size() == 1 ? mapped[0] : c;

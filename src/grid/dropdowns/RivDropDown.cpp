@@ -290,6 +290,9 @@ void TRivCustomDropDown::OpenDropDown() {
   int height = FUserDropDownHeight != -1 ? FUserDropDownHeight : FDropDownForm->Height();
   width = std::max(width, FDropDownForm->Constraints.MinWidth);
   height = std::max(height, FDropDownForm->Constraints.MinHeight);
+  // A pop-up taller than the work area would put its lower part out of reach; cut to the work
+  // area, its content scrolls instead.
+  if (work.Height() > 0) height = std::min(height, std::max(work.Height(), FDropDownForm->Constraints.MinHeight));
   const int below = anchor.Y + Height() - 1;
   const int above = anchor.Y - height;
   int top = below;

@@ -104,7 +104,9 @@ TSize TextExtent(TCanvas* Canvas, const String& Text) {
 void FitText(TCanvas* Canvas, const String& Text, int MaxWidth, bool Ellipsis, String& Fitted) {
   Fitted = Text;
   if (Canvas == nullptr || TextExtent(Canvas, Text).cx < MaxWidth) return;
+  // Characters are taken off whole: a cut inside a multi-byte character would show a broken one.
   for (size_t k = 1; k <= Text.size(); ++k) {
+    if (k < Text.size() && (static_cast<unsigned char>(Text[Text.size() - k]) & 0xC0) == 0x80) continue;
     String tried = Text.substr(0, Text.size() - k);
     if (Ellipsis) tried += "...";
     if (TextExtent(Canvas, tried).cx < MaxWidth) {

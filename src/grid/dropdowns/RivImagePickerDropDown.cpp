@@ -39,7 +39,13 @@ TRivImagePickerDropDown::TRivImagePickerDropDown(TComponent* AOwner)
     : TRivCustomDropDown(AOwner),
       FItems(std::make_unique<TImageItems>(this)),
       FItemAppearance(std::make_unique<TItemAppearance>(this)) {
-  FItems->OnChange = [](TObject*) {};
+  // Items taken away from under the choice leave no choice, so the keys start again at the
+  // first item instead of stopping at an index past the list.
+  FItems->OnChange = [this](TObject*) {
+    if (FItemIndex < FItems->Count()) return;
+    FItemIndex = -1;
+    Invalidate();
+  };
 }
 
 TRivImagePickerDropDown::~TRivImagePickerDropDown() {
@@ -208,6 +214,8 @@ void TRivImagePickerDropDown::HandleKeyDown(TMessage& Message) {
     if (!handled && OnSelect) OnSelect(this);
     return;
   }
+  // A read-only picker keeps its choice, as it does under the wheel.
+  if (ReadOnly()) return;
   TListKeyTarget target;
   target.Selector = FItemSelector;
   target.Open = DroppedDown() && FItemSelector != nullptr;

@@ -286,6 +286,8 @@ void TCustomItemSelector::InvalidateItem(int Index) {
 }
 
 void TCustomItemSelector::SetItemIndex(int Value) {
+  // Past the list (an empty one too) nothing is chosen and nothing is reported.
+  if (Value != -1 && !ValidIndex(Value)) return;
   if (ValidIndex(Value) && !FRivItemSelector->Items()->Items(Value)->Enabled) return;
   if (ValidIndex(FItemIndex) && FItemIndex != Value) {
     const int old = FItemIndex;
@@ -300,7 +302,7 @@ void TCustomItemSelector::SetItemIndex(int Value) {
 }
 
 void TCustomItemSelector::SetItemHot(int Value) {
-  if (Value == FItemHot) return;
+  if (Value == FItemHot || (Value != -1 && !ValidIndex(Value))) return;
   if (ValidIndex(Value) && !FRivItemSelector->Items()->Items(Value)->Enabled) return;
   if (ValidIndex(FItemHot)) {
     const int old = FItemHot;

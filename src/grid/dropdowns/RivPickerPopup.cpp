@@ -35,9 +35,11 @@ void LoadPickerSelector(TRivCustomDropDown* Picker, TRivCustomItemSelector* Sele
   Selector->SetItemLayout(Load.Layout);
   Selector->SetColor(Picker->DropDownColor());
   Selector->SetItemAppearance(Load.Appearance);
+  // One layout for the whole list: each added or filled item would lay out all items again.
+  Selector->Items()->BeginUpdate();
   Selector->Items()->Clear();
   for (int i = 0; i < Load.Count; ++i) Load.Fill(i, Selector->Items()->Add());
-  Selector->UpdateSelectorPanel();
+  Selector->Items()->EndUpdate();
   Selector->SetItemIndex(Load.ItemIndex);
   Selector->OnItemSelect = Load.OnItemSelect;
 }

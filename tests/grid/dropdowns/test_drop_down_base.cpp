@@ -163,6 +163,20 @@ TEST_F(DropDownFixture, PlacementStaysInsideTheWorkArea) {
   EXPECT_EQ(Popup()->Left() + Popup()->Width(), 1024);
 }
 
+// Content taller than the work area: the pop-up is cut to the work area instead of reaching
+// past its bottom, wherever the edit is.
+TEST_F(DropDownFixture, APopupTallerThanTheWorkAreaIsCutToIt) {
+  content->SetBounds(0, 0, 150, 1000);
+  for (const int editTop : {0, 300, 600}) {
+    dd->SetTop(editTop);
+    dd->ShowDropDown();
+    ASSERT_TRUE(Open());
+    EXPECT_GE(Popup()->Top(), 0) << "edit top " << editTop;
+    EXPECT_LE(Popup()->Top() + Popup()->Height(), 728) << "edit top " << editTop;
+    dd->HideDropDown(false);
+  }
+}
+
 TEST_F(DropDownFixture, EscapeRestoresTheLastAppliedValueAndEnterKeepsTheNewOne) {
   dd->SetText("first");
   Key(VK_F4);
@@ -407,6 +421,13 @@ TEST(DropDownDrawing, TextIsMeasuredAndFitted) {
   EXPECT_EQ(fitted.substr(fitted.size() - 3), "...");
   FitText(c, "Hello world", 1, true, fitted);
   EXPECT_EQ(fitted, "Hello world") << "nothing fits: the whole text";
+  // A shortened text ends between characters, never inside one of several bytes.
+  const String smiles = "ab\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80";
+  for (int width = 1; width < TextExtent(c, smiles).cx; ++width)
+    for (const bool ellipsis : {true, false}) {
+      FitText(c, smiles, width, ellipsis, fitted);
+      EXPECT_TRUE(IsValidUtf8(fitted)) << width << (ellipsis ? " with" : " without") << " ellipsis";
+    }
 }
 
 }  // namespace

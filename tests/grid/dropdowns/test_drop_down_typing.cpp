@@ -196,6 +196,9 @@ TEST_F(TypingFixture, PastesAreCheckedByEditType) {
       {etString, "ab", "xy", "abxy"},  {etNumeric, "12", "34", "1234"}, {etNumeric, "12", "3a", "12"},
       {etNumeric, "12", "-3", "12"},   {etUppercase, "AB", "cd", "ABCD"}, {etHex, "A", "B", "A"},
       {etRange, "1", "-2", "1"},       {etAlphaNumeric, "a", "b-c", "a"},
+      // Characters beyond the 16-bit range pass every change of case whole.
+      {etMixedCase, "ab", " \xC3\xA9\xF0\x9F\x98\x80x", "Ab \xC3\x89\xF0\x9F\x98\x80x"},
+      {etUppercase, "A", "\xF0\x9F\x98\x80" "b", "A\xF0\x9F\x98\x80" "B"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clip);

@@ -117,4 +117,46 @@ TEST_F(ImagePickerFixture, TheEditShowsTheChosenPictureCentred) {
   EXPECT_EQ(shown.Canvas()->Pixel(cx, cy), 0x0000FF);
 }
 
+// Filling the pop-up's selector from a long list lays the items out once, not once per item
+// (each layout measures every caption).
+TEST_F(ImagePickerFixture, OpeningALongListLaysItOutOnce) {
+  for (int i = 0; i < 300; ++i) picker->Items()->Add()->SetCaption("more" + IntToStr(i));
+  int layouts = 0;
+  picker->ItemSelector()->OnItemSize = [&layouts](TObject*, TSize& Size) {
+    ++layouts;
+    Size = TSize{40, 20};
+  };
+  picker->ShowDropDown();
+  ASSERT_TRUE(picker->DropDownForm()->Visible());
+  EXPECT_LE(layouts, 4);
+  EXPECT_EQ(picker->ItemSelector()->Items()->Count(), 306);
+}
+
+// A read-only picker keeps its choice: neither the keys nor the wheel move it.
+TEST_F(ImagePickerFixture, AReadOnlyPickerKeepsItsChoice) {
+  picker->SetItemIndex(2);
+  picker->SetReadOnly(true);
+  changes = selects = 0;
+  for (Word key : {Word(VK_DOWN), Word(VK_UP), Word(VK_HOME), Word(VK_END), Word(VK_NEXT), Word('E')})
+    KeyInput(picker, WM_KEYDOWN, key);
+  picker->PopupWheelDown();
+  EXPECT_EQ(picker->ItemIndex(), 2);
+  EXPECT_EQ(changes + selects, 0);
+  EXPECT_FALSE(picker->DropDownForm()->Visible());
+}
+
+// Clearing the items drops the choice with them: a new list starts without one, and Down
+// chooses its first item.
+TEST_F(ImagePickerFixture, ClearingTheItemsDropsTheChoice) {
+  picker->SetItemIndex(3);
+  picker->Items()->Clear();
+  EXPECT_EQ(picker->ItemIndex(), -1);
+  picker->Items()->Add()->SetImageIndex(7);
+  picker->Items()->Add()->SetImageIndex(8);
+  EXPECT_EQ(picker->ItemIndex(), -1);
+  KeyInput(picker, WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(picker->ItemIndex(), 0);
+  EXPECT_EQ(picker->ImageIndex(), 7);
+}
+
 }  // namespace

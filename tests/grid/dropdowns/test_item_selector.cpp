@@ -89,6 +89,22 @@ TEST_F(SelectorFixture, SelectionSkipsDisabledItemsAndStopsAtTheEnds) {
   EXPECT_EQ(selector->ItemHot(), 0);
 }
 
+// An index past the list, or any move in an empty one, chooses nothing and reports nothing.
+TEST_F(SelectorFixture, IndexesOutsideTheListChangeNothing) {
+  selector->SelectNext();
+  selector->SelectPrevious();
+  selector->HotNext();
+  EXPECT_EQ(selector->ItemIndex(), -1);
+  EXPECT_EQ(selector->ItemHot(), -1);
+  AddItems({"One", "Two", "Three"});
+  selector->SetItemIndex(1);
+  for (int index : {3, 7, -5}) selector->SetItemIndex(index);
+  EXPECT_EQ(selector->ItemIndex(), 1);
+  EXPECT_EQ(selects, 1);
+  selector->SetItemIndex(-1);
+  EXPECT_EQ(selector->ItemIndex(), -1);
+}
+
 TEST_F(SelectorFixture, LookupComparesWithThePlainUpperCaseCaption) {
   AddItems({"<b>Blue</b>", "  <i>red</i>", "Reed"});
   EXPECT_TRUE(selector->LookupItem("RE"));
