@@ -147,6 +147,33 @@ TEST_F(LoadCSV, EmptyOrMissingFileFailsAndLeavesTheGrid) {
   }
 }
 
+TEST_F(LoadCSV, QuotedLineBreaksAsOtherProgramsWriteThemStayInTheirCell) {
+  // As Python's csv module writes these rows (lone LF and CR LF inside quotes).
+  const String written =
+      "\"Species\nname\",site 1,\"site, 2\"\r\n\"Alpha \"\"A\"\"\",1,0\r\n"
+      "\"multi\r\nline\nthree\",0,1\r\n\"ab\"\"\ncd\",,\r\nlast,1,1\r\n";
+  for (char delimiter : {',', '\0'}) {
+    grid->SetColCount(1);
+    grid->Clear();
+    Load(written, delimiter);
+    SCOPED_TRACE(int(delimiter));
+    ASSERT_EQ(grid->RowCount(), 5);
+    EXPECT_EQ(Row(0), (Texts{"Species\r\nname", "site 1", "site, 2"}));
+    EXPECT_EQ(Row(1), (Texts{"Alpha \"A\"", "1", "0"}));
+    EXPECT_EQ(Row(2), (Texts{"multi\r\nline\r\nthree", "0", "1"}));
+    EXPECT_EQ(Row(3), (Texts{"ab\"\r\ncd", "", ""}));
+    EXPECT_EQ(Row(4), (Texts{"last", "1", "1"}));
+  }
+  // The main window's reader takes the same records; a quote closed nowhere in the rest of the
+  // file still ends at its line.
+  GridCSV::TCellTexts cells;
+  ASSERT_TRUE(GridCSV::ReadCells("t,\"a\nb\"\r\n\"open,x\ny,z\n", ',', -1, 0, cells));
+  ASSERT_EQ(cells.Rows.size(), 3u);
+  EXPECT_EQ(cells.Rows[0].Texts[1].Str(), "a\r\nb");
+  EXPECT_EQ(cells.Rows[1].Texts[0].Str(), "open");
+  EXPECT_EQ(cells.Rows[2].Texts[1].Str(), "z");
+}
+
 TEST(DelimitedLoad, DetectionAndSplittingRules) {
   // Doubled characters are escaped ones; counts must agree between the two lines.
   EXPECT_EQ(GridCSV::DetectDelimiter("a,,b;c", "d,,e;f"), ';');

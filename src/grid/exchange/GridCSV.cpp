@@ -91,7 +91,7 @@ void AppendUnquoted(String& Out, const char* Text, size_t Begin, size_t End, boo
   size_t i = Begin;
   while (i < End) {
     size_t j = i;
-    while (j < End && Text[j] != '"' && Text[j] != lineBreak) ++j;
+    while (j < End && Text[j] != '"' && Text[j] != lineBreak && Text[j] != '\r' && Text[j] != '\n') ++j;
     Out.append(Text + i, j - i);
     if (j == End) break;
     if (Text[j] == '"') {
@@ -100,10 +100,32 @@ void AppendUnquoted(String& Out, const char* Text, size_t Begin, size_t End, boo
         ++j;
       }
     } else {
+      if (Text[j] == '\r' && j + 1 < End && Text[j + 1] == '\n') ++j;
       Out += "\r\n";
     }
     i = j + 1;
   }
+}
+
+size_t RecordEnd(const char* Text, size_t Begin, size_t LineEnd, size_t End, char Delimiter,
+                 size_t& NoCloseFrom) {
+  size_t i = Begin;
+  while (i < LineEnd) {
+    if (Text[i] == '"') {
+      const size_t close = ClosingQuote(Text, i + 1, End, NoCloseFrom);
+      if (close == String::npos) return LineEnd;
+      while (LineEnd < close) {
+        ++LineEnd;
+        while (LineEnd < End && Text[LineEnd] != '\r' && Text[LineEnd] != '\n') ++LineEnd;
+      }
+      i = close + 1;
+    }
+    if (Delimiter == 0) break;
+    const size_t p = FindFrom(Text, i, LineEnd, Delimiter);
+    if (p == String::npos) break;
+    i = p + 1;
+  }
+  return LineEnd;
 }
 
 size_t FindFrom(const char* Text, size_t From, size_t End, char Ch) {
@@ -249,7 +271,7 @@ bool ReadCells(const String& Bytes, char Delimiter, int MaxRows, int64_t CellLim
   if (MaxRows > 0) lines = std::min(lines, static_cast<size_t>(MaxRows));
   Cells.Rows.reserve(atMost(lines));
   const TFieldRules rules;
-  const bool read = ForEachLine(text, [&](size_t Begin, size_t End) {
+  const bool read = ForEachRecord(text, Delimiter, [&](size_t Begin, size_t End) {
     if (MaxRows > 0 && static_cast<int64_t>(Cells.Rows.size()) >= MaxRows) return false;
     const std::string_view line = text.substr(Begin, End - Begin);
     std::vector<TCellText>& row = Cells.Rows.emplace_back().Texts;

@@ -48,6 +48,33 @@ bool ForEachLine(std::string_view Text, EmitLine Line) {
   return true;
 }
 
+namespace detail {
+// The end of the record that starts at Begin on a line ending at LineEnd: the line's end, or,
+// when a quoted field's closing quote lies on a later line, the end of that line (and so on).
+// A quote that is never closed in the rest of the text leaves the line a record of its own.
+size_t RecordEnd(const char* Text, size_t Begin, size_t LineEnd, size_t End, char Delimiter,
+                 size_t& NoCloseFrom);
+}  // namespace detail
+
+// Calls Record(begin, end) for every record of Text: a line as ForEachLine gives it, or several
+// lines when a quoted field holds line breaks, as other programs write them. Stops early (false)
+// when Record returns false.
+template <typename EmitRecord>
+bool ForEachRecord(std::string_view Text, char Delimiter, EmitRecord Record) {
+  const size_t n = Text.size();
+  size_t noCloseFrom = String::npos;
+  size_t start = 0;
+  while (start < n) {
+    size_t lineEnd = start;
+    while (lineEnd < n && Text[lineEnd] != '\r' && Text[lineEnd] != '\n') ++lineEnd;
+    size_t i = detail::RecordEnd(Text.data(), start, lineEnd, n, Delimiter, noCloseFrom);
+    if (!Record(start, i)) return false;
+    if (i < n && Text[i] == '\r' && i + 1 < n && Text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  return true;
+}
+
 // The separator guessed from a file's first two lines, or 0 when no candidate occurs.
 char DetectDelimiter(std::string_view Line1, std::string_view Line2);
 // The separator guessed from the first two lines of a decoded text.
@@ -58,7 +85,7 @@ namespace detail {
 // GridCSV.cpp. NoCloseFrom carries what earlier searches on the same line found.
 size_t ClosingQuote(const char* Text, size_t From, size_t End, size_t& NoCloseFrom);
 // Appends Text[Begin, End) to Out as field text: a doubled quote stands for one, a lone one is
-// dropped, #11 (JavaCSV: "~") becomes CR LF.
+// dropped, #11 (JavaCSV: "~") becomes CR LF, and so does a line break inside a quoted field.
 void AppendUnquoted(String& Out, const char* Text, size_t Begin, size_t End, bool JavaCSV);
 size_t FindFrom(const char* Text, size_t From, size_t End, char Ch);
 // The finished field: "^" is empty with JavaCSV; OEM text is converted back.

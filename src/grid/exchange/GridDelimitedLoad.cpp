@@ -9,10 +9,10 @@
 
 namespace {
 
-// Counts the lines of Text (the progress total).
-int64_t LineCount(std::string_view Text) {
+// Counts the records of Text (the progress total): lines, a quoted line break joining two.
+int64_t LineCount(std::string_view Text, char Delimiter) {
   int64_t n = 0;
-  GridCSV::ForEachLine(Text, [&n](size_t, size_t) {
+  GridCSV::ForEachRecord(Text, Delimiter, [&n](size_t, size_t) {
     ++n;
     return true;
   });
@@ -54,7 +54,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
 
   int64_t total = 0;
   if (OnFileProgress) {
-    const int64_t lines = LineCount(text);
+    const int64_t lines = LineCount(text, delimiter);
     total = LoadFirstRow ? lines : lines - 1;
     if (MaxRows > 0) total = std::min<int64_t>(total, MaxRows);
     SetRowCount(static_cast<int>(lines) + r0 + FixedFooters() + (Append ? RowCount() : 0));
@@ -79,7 +79,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
     }
   };
   try {
-    GridCSV::ForEachLine(text, [&](size_t Begin, size_t End) {
+    GridCSV::ForEachRecord(text, delimiter, [&](size_t Begin, size_t End) {
       if (first) {
         first = false;
         if (!LoadFirstRow) return true;

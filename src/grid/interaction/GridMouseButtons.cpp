@@ -160,24 +160,29 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     header->CellBoolean = !header->CellBoolean;
     RepaintCell(0, ARow);
   }
-  if (ACol == 0 && ARow >= FixedRows() && HasNodes() &&
-      (onNodeGlyph || (!MouseActions()->RowSelect && !Options().Contains(goRowSizing)))) {
+  const bool nodeColumn = ACol == 0 && ARow >= FixedRows() && HasNodes();
+  auto reportPress = [&] {
     if (OnMouseDown) OnMouseDown(this, mbLeft, KeysToShiftState(Message.WParam), X, Y);
     if (OnClickCell) OnClickCell(this, ARow, ACol);
-    if (onNodeGlyph) {
-      ToggleNode(ARow);
-      if (MouseActions()->MoveRowOnNodeClick) FocusCell(std::max(Col(), FixedCols()), ARow);
-    }
+  };
+  if (nodeColumn && onNodeGlyph) {
+    reportPress();
+    ToggleNode(ARow);
+    if (MouseActions()->MoveRowOnNodeClick) FocusCell(std::max(Col(), FixedCols()), ARow);
     return;
   }
   bool editable = Options().Contains(goEditing) || MouseActions()->RangeSelectAndEdit;
   CheckCellEditable(realCol, ARow, editable);
-  // A radio group: the item under the press is chosen.
+  // A radio group: the item under the press is chosen (also in the node column).
   if (IsRadio(realCol, ARow) && (editable || ControlLook()->RadioAlwaysActive())) {
     HideInplaceEdit();
     const TRect cell = CellRect(ACol, ARow);
     ClickRadioGroup(ACol, ARow, X - cell.Left, Y - cell.Top);
     if (CanFocus()) SetFocus();
+    return;
+  }
+  if (nodeColumn && !MouseActions()->RowSelect && !Options().Contains(goRowSizing)) {
+    reportPress();
     return;
   }
   // A press on the selection of a drag source may start a drag (on the move): it is reported

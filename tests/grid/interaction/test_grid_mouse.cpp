@@ -359,6 +359,32 @@ TEST_F(GridMousePresses, APressOnARadioGroupItemChoosesThatItem) {
   }
 }
 
+// In a grid with nodes a press in column 0 is only reported, but a radio group there still
+// takes its item.
+TEST_F(GridMousePresses, ARadioGroupInTheNodeColumnOfAGridWithNodesChoosesItsItem) {
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->AddNode(5, 3);
+  grid->SetRowHeights(12, 80);
+  TStrings* list = grid->CreateRadio(0, 12, 0, 0);
+  for (const char* s : {"one", "two", "three"}) list->Add(s);
+  TCanvas* measure = MeasuringCanvas();
+  measure->Font()->Assign(grid->Font());
+  const int h = std::max(grid->ControlLook()->RadioSize(), measure->TextHeight("gh"));
+  const TRect cell = grid->CellRect(0, 12);
+  ASSERT_GT(cell.Height(), 0);
+  int clicks = 0;
+  grid->OnClickCell = [&](TObject*, int, int) { ++clicks; };
+  ClickAt(cell.Left + 4, cell.Top + h + h / 2);
+  int idx = -1;
+  EXPECT_TRUE(grid->GetRadioIdx(0, 12, idx));
+  EXPECT_EQ(idx, 1);
+  EXPECT_EQ(grid->Cells(0, 12), "two");
+  // A press elsewhere in the column is still only reported.
+  const TRect plain = grid->CellRect(0, 3);
+  ClickAt(plain.Left + plain.Width() / 2, plain.Top + 2);
+  EXPECT_EQ(clicks, 1);
+}
+
 // With DisjunctRowSelect a click makes its row the only selected one and a Ctrl+click adds a
 // row or takes a selected one out.
 TEST_F(GridMousePresses, ClicksAndCtrlClicksPickDisjunctRows) {
