@@ -39,7 +39,9 @@ String NormalizePastedText(const String& S) {
         ++i;
         continue;
       }
-      if (next == '\t' || next == '\r' || next == '\n') quoted = false;
+      // A quote not doubled ends the quoted part whatever follows: a text that only starts with
+      // a quote ("Hello" world) is no quoted field, and its line ends still end rows.
+      quoted = false;
       out += ch;
       continue;
     }

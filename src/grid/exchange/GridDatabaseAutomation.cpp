@@ -27,8 +27,10 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
   const int fixedRows = FixedRows();
   const int fields = records->FieldCount();
   SetColCount(fixedCols + fields);
+  // Field i goes to the i-th shown column after the fixed ones; hidden columns keep their texts.
+  auto column = [&](int i) { return ToReal(GridIndex::DisplayCol(fixedCols + i)).Value; };
   if (fixedRows > 0)
-    for (int i = 0; i < fields; ++i) SetCells(fixedCols + i, fixedRows - 1, records->FieldName(i));
+    for (int i = 0; i < fields; ++i) SetCells(column(i), fixedRows - 1, records->FieldName(i));
 
   if (records->RecordCount() > 0) SetRowCount(fixedRows + records->RecordCount());
 
@@ -36,7 +38,7 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
     // A record set that cannot count its records grows the grid as they come.
     if (row >= RowCount()) SetRowCount(row + 1);
     for (int i = 0; i < fields; ++i)
-      SetLoadedCellText(fixedCols + i, row, records->ActualSize(i) > 0 ? records->Value(i) : String());
+      SetLoadedCellText(column(i), row, records->ActualSize(i) > 0 ? records->Value(i) : String());
     records->MoveNext();
   }
   records->Close();

@@ -81,11 +81,12 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
   if (fixedCols < ColCount()) SetFixedCols(fixedCols);
   if (fixedRows < RowCount()) SetFixedRows(fixedRows);
   // Cells the sheet leaves empty are emptied too: no text of the table before stays inside
-  // the sheet's range.
+  // the sheet's range. The values go to the shown columns; hidden ones keep their texts.
   for (int i = 0; i < rows; ++i)
     for (int j = 0; j < cols; ++j) {
       const auto& row = values[static_cast<size_t>(i)];
-      SetLoadedCellText(c0 + j, r0 + i, static_cast<size_t>(j) < row.size() ? row[static_cast<size_t>(j)] : String());
+      StoreLoadedCellText(ToReal(GridIndex::DisplayCol(c0 + j)), r0 + i,
+                          static_cast<size_t>(j) < row.size() ? row[static_cast<size_t>(j)] : String());
     }
 }
 

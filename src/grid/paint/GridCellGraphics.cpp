@@ -14,6 +14,7 @@
 #include "grid/model/GridCellDrawer.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/base/RivXPVS.h"
+#include "grid/paint/ShownRowSelection.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
   const bool selectedLook =
       ShowSelection && ((AState.Contains(gdSelected) && !MouseActions()->DisjunctRowSelect()) ||
                         (Options().Contains(goRowSelect) && MouseActions()->DisjunctRowSelect() &&
-                         ARow < RowCount() && IsRowSelected(ARow) && ACol >= FixedCols()));
+                         IsShownRowSelected(*this, ARow) && ACol >= FixedCols()));
   bool editable = true;
 
   switch (type) {

@@ -13,6 +13,7 @@
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/GridHTMLSources.h"
+#include "grid/paint/ShownRowSelection.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   const bool fixed = AState.Contains(gdFixed) || IsFixed(ACol, ARow) || ACol < FixedCols() || ARow < FixedRows();
   TColor linkColor = URLColor();
   const bool rowSelected = MouseActions()->DisjunctRowSelect() && Options().Contains(goRowSelect) &&
-                           ARow < AllRowCount() && IsRowSelected(ARow) && ACol >= FixedCols() &&
+                           IsShownRowSelected(*this, ARow) && ACol >= FixedCols() &&
                            ACol < ColCount() - VisibleFixedRightCols();
   if ((AState.Contains(gdSelected) || rowSelected) && !fixed) {
     if (ShowSelection) {
@@ -112,7 +113,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
 
   // A cell of a disjunct selection that is not selected shows its own colours again.
   if (!fixed && !FMouseDown &&
-      ((MouseActions()->DisjunctRowSelect() && ARow < AllRowCount() && !IsRowSelected(ARow)) ||
+      ((MouseActions()->DisjunctRowSelect() && ARow < RowCount() && !IsShownRowSelected(*this, ARow)) ||
        (MouseActions()->DisjunctColSelect() && ACol < ColCount() && !IsColSelected(ACol)))) {
     ACanvas->Brush()->SetColor(Color());
     ACanvas->Font()->SetColor(Font()->Color());

@@ -106,12 +106,21 @@ TEST(ClipboardPaste, TextLandsCellForCellAndCounts) {
 }
 
 TEST(ClipboardPaste, TextFromOtherProgramsWithLFLineEnds) {
-  auto grid = EditGrid(4, 4);
-  Clipboard()->SetAsText("1\t2\n3\t4\n");
-  grid->SelectCells(1, 1, 1, 1);
-  grid->PasteSelectionFromClipboard();
-  EXPECT_EQ(Block(*grid, 1, 1, 2, 2), "1,2/3,4");
-  EXPECT_EQ(grid->Cells(1, 3), "") << "no extra blank line";
+  const std::pair<const char*, const char*> cases[] = {
+      {"1\t2\n3\t4\n", "1,2/3,4"},
+      // Quoted whole (a spreadsheet's cell with a line break and a doubled quote).
+      {"\"a\n\"\"b\"\"\"\t2\n3\t4\n", "a\r\n\"b\",2/3,4"},
+      // Only starting with a quote (an editor's line): no quoted field, the rows stay rows.
+      {"\"1\" x\t2\n3\t4\n", "\"1\" x,2/3,4"},
+  };
+  for (const auto& [offered, block] : cases) {
+    auto grid = EditGrid(4, 4);
+    Clipboard()->SetAsText(offered);
+    grid->SelectCells(1, 1, 1, 1);
+    grid->PasteSelectionFromClipboard();
+    EXPECT_EQ(Block(*grid, 1, 1, 2, 2), block) << offered;
+    EXPECT_EQ(grid->Cells(1, 3), "") << "no extra blank line";
+  }
 }
 
 TEST(ClipboardPaste, GrowthRulesAndInsert) {

@@ -113,6 +113,43 @@ TEST(HiddenColumnExchange, LoadedCellsLandInTheShownColumns) {
          From.SaveToCSV(path, false);
          To.LoadFromCSV(path, 0);
        }},
+      {"spreadsheet sheet",
+       [](TRivErodovOzar& From, TRivErodovOzar& To) {
+         TRivErodovOzar::TSpreadsheetServer server;
+         server.SheetNames = [](const String&) { return std::vector<String>{"Sheet1"}; };
+         server.ReadSheet = [&From](const String&, const String&) {
+           return std::vector<std::vector<String>>{{From.Cells(0, 0), From.Cells(1, 0), From.Cells(2, 0)}};
+         };
+         server.WriteSheet = [](const String&, const String&, const std::vector<std::vector<String>>&) {};
+         TRivErodovOzar::SetSpreadsheetServer(server);
+         To.LoadFromXLSSheet("book.xls", "Sheet1");
+         TRivErodovOzar::SetSpreadsheetServer({});
+       }},
+      {"database query",
+       [](TRivErodovOzar& From, TRivErodovOzar& To) {
+         // One record of three fields, the source's first row.
+         struct TOneRecord : TRivErodovOzar::TDatabaseRecordSet {
+           std::vector<String> Values;
+           bool Done = false;
+           int FieldCount() const override { return 3; }
+           String FieldName(int) const override { return "f"; }
+           int ActualSize(int) const override { return 1; }
+           String Value(int Index) const override { return Values[static_cast<size_t>(Index)]; }
+           int RecordCount() const override { return 1; }
+           bool Eof() const override { return Done; }
+           void MoveNext() override { Done = true; }
+           void Close() override {}
+         };
+         TRivErodovOzar::TDatabaseServer server;
+         server.OpenQuery = [&From](const String&, const String&) {
+           auto records = std::make_unique<TOneRecord>();
+           records->Values = {From.Cells(0, 0), From.Cells(1, 0), From.Cells(2, 0)};
+           return std::unique_ptr<TRivErodovOzar::TDatabaseRecordSet>(std::move(records));
+         };
+         TRivErodovOzar::SetDatabaseServer(server);
+         To.LoadFromMDBTable("base.mdb", "T");
+         TRivErodovOzar::SetDatabaseServer({});
+       }},
   };
   for (const auto& [name, copy] : cases) {
     auto plain = MakeGrid(3, 2);

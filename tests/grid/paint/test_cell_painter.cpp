@@ -218,6 +218,36 @@ TEST_F(CellPainter, SelectedUnfocusedCellWithoutSelectionColourIsHighlighted) {
   EXPECT_GT(CountIn(c, clHighlight), c.Width() * c.Height() / 2);
 }
 
+// A persistent disjunct row selection keeps real rows: under a hidden row, the row shown as
+// selected draws its text and its transparent picture in the selection colours, and no other.
+TEST_F(CellPainter, PersistentRowSelectionColoursTheSelectedRowUnderAHiddenRow) {
+  grid_->MouseActions()->SetDisjunctRowSelect(true);
+  grid_->MouseActions()->RowSelectPersistent = true;
+  grid_->SetOptions(grid_->Options() + goRowSelect);
+  grid_->SelectionColor = 0x00FFFF;
+  grid_->SelectionTextColor = 0x0000FF;
+  grid_->Font()->SetSize(14);
+  TBitmap picture(8, 8);
+  picture.Canvas()->Brush()->SetColor(0xFF00FF);
+  picture.Canvas()->FillRect(Rect(0, 0, 8, 8));
+  for (int r = 1; r < 6; ++r) {
+    grid_->SetCells(2, r, "WWW");
+    grid_->AddBitmap(3, r, &picture, true, haLeft, vaTop);
+  }
+  grid_->HideRow(1);
+  grid_->SetRow(3);
+  grid_->ClearRowSelect();
+  grid_->SetRowSelected(4, true);  // shown as display row 3
+  Paint();
+  for (int r = 1; r < grid_->RowCount(); ++r) {
+    const bool selected = r == 3;
+    EXPECT_EQ(CountIn(Content(2, r), 0x0000FF) > 0, selected) << "the text of display row " << r;
+    const TRect c = Content(3, r);
+    EXPECT_EQ(CountIn(Rect(c.Left, c.Top, c.Left + 12, c.Top + 12), 0x00FFFF) > 40, selected)
+        << "the picture of display row " << r;
+  }
+}
+
 // Highlighted text (<HI>, the search footer's marks) shows in the grid's own highlight colours,
 // also after they changed.
 TEST_F(CellPainter, HighlightedTextTakesTheGridsHighlightColours) {
