@@ -148,6 +148,36 @@ TEST(RivHooks, ActiveCellHeadersAndPropertiesColour) {
   EXPECT_EQ(brush.Color(), clWhite);
 }
 
+// A header given a colour while it marks the current cell keeps its own font once the
+// current cell moves on.
+TEST(RivHooks, HeaderLooksSetWhileActiveDoNotKeepTheActiveCellFont) {
+  auto grid = MakeGrid(5, 6);
+  grid->SetActiveCellShow(true);
+  grid->FixedFont()->SetStyle(TFontStyles{});
+  grid->FixedFont()->SetColor(0x00AA00);
+  grid->ActiveCellFont()->SetColor(0x0000AA);
+  grid->SetRow(2);
+  grid->SetCol(2);
+  grid->SetCellBackColor(0, 2, 0xFFEEDD);  // the current row's header
+  grid->SetCellBackColor(2, 0, 0xFFEEDD);  // the current column's header
+  grid->SetRow(4);
+  grid->SetCol(3);
+  for (const TPoint header : {TPoint{0, 2}, TPoint{2, 0}}) {
+    SCOPED_TRACE(header.X);
+    TBrush brush;
+    TFont font;
+    font.Assign(*grid->FixedFont());
+    grid->GetCellColor(header.X, header.Y, TGridDrawState{gdFixed}, &brush, &font);
+    EXPECT_FALSE(font.Style().Contains(fsBold));
+    EXPECT_EQ(font.Color(), 0x00AA00);
+  }
+  // While it is the active header it still shows the active font.
+  TBrush brush;
+  TFont font;
+  grid->GetCellColor(0, 4, TGridDrawState{gdFixed}, &brush, &font);
+  EXPECT_EQ(font.Color(), 0x0000AA);
+}
+
 TEST(RivHooks, RemoveOneRowEmptiesTheLastDataRowUnlessFixedRowAlways) {
   auto grid = MakeGrid(3, 2);
   grid->SetCells(1, 1, "data");

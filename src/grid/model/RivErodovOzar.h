@@ -2453,6 +2453,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int prevcurs = crDefault;
   int FZoomFactor = 0;
   bool FActiveCellShow = false;
+  // Set while a new properties object takes the cell's look: the headers of the current cell
+  // lend their colours only while they are those headers.
+  bool FLookWithoutActiveCell = false;
   TColor FActiveCellColor = 0x808080;
   TColor FActiveCellColorTo = clNone;
   TPoint FXYOffset{2, 2};

@@ -68,6 +68,8 @@ void TRivErodovOzar::SetCellAlignment(int ACol, int ARow, TAlignment Value) {
   RepaintAccessedCell(ACol, ARow);
 }
 
+// Reading makes no properties object: a read over a large range allocates nothing, and a cell
+// without one is not read-only either way.
 bool TRivErodovOzar::GetCellReadOnly(int ACol, int ARow) {
   const TCellProperties* p = Props(ACol, ARow);
   return p != nullptr && p->ReadOnly();

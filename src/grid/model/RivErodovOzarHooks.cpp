@@ -16,8 +16,16 @@ void TRivErodovOzar::GetCellLook(int ACol, int ARow, TFont* AFont, TBrush* ABrus
                                  TColor& AMirrorColor, TColor& AMirrorColorTo, TAlignment& HA, TVAlignment& VA,
                                  bool& WW, TCellGradientDirection& GD) {
   TGridDrawState state;
-  GetVisualProperties(ACol, ARow, state, false, false, false, ABrush, AColorTo, AMirrorColor, AMirrorColorTo, AFont,
-                      HA, VA, WW, GD);
+  const bool wasWithout = FLookWithoutActiveCell;
+  FLookWithoutActiveCell = true;
+  try {
+    GetVisualProperties(ACol, ARow, state, false, false, false, ABrush, AColorTo, AMirrorColor, AMirrorColorTo,
+                        AFont, HA, VA, WW, GD);
+  } catch (...) {
+    FLookWithoutActiveCell = wasWithout;
+    throw;
+  }
+  FLookWithoutActiveCell = wasWithout;
   bool isFixed = false;
   GetCellFixed(ACol, ARow, isFixed);
   const bool gradient = BackgroundDisplay == bdGradientHorz || BackgroundDisplay == bdGradientVert;
@@ -37,7 +45,7 @@ void TRivErodovOzar::GetCellHint(int ACol, int ARow, String& AHint) {
 }
 
 void TRivErodovOzar::GetCellColor(int ACol, int ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont) {
-  if (ActiveCellShow()) {
+  if (ActiveCellShow() && !FLookWithoutActiveCell) {
     const bool rowHeader = TCustomGrid::FixedCols() > 0 && ACol == TCustomGrid::FixedCols() - 1 && ARow == Row();
     const bool colHeader = TCustomGrid::FixedRows() > 0 && ARow == TCustomGrid::FixedRows() - 1 &&
                            DisplColFromReal(ACol) == Col();
