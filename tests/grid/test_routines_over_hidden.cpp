@@ -446,4 +446,71 @@ TEST(RoutinesOverHidden, ClearingNormalCellsWithoutAFixedColumnRemovesTheNodesFi
   EXPECT_EQ(grid->NumHiddenRows(), 0);
 }
 
+// Fills, row numbering and the cell checker go over the shown columns, leaving a hidden
+// column's cells as they were; the used block counts the shown cells.
+TEST(RoutinesOverHidden, FillsNumbersAndChecksGoOverTheShownColumns) {
+  class TUpper : public TRivErodovOzarCheck {
+   public:
+    using TRivErodovOzarCheck::TRivErodovOzarCheck;
+    String Correct(int, int, const String& s) override { return UpperCase(s); }
+  };
+  struct Case {
+    const char* Name;
+    std::function<void(TGrid&)> Run;
+    String Row1;
+  } cases[] = {
+      {"TextFill", [](TGrid& g) { g.TextFill(false, "x"); }, "[0:1][x][x][4:1]"},
+      {"LinearFill", [](TGrid& g) { g.LinearFill(false); }, "[0:1][1:1][2:1][4:1]"},
+      {"FormatFill", [](TGrid& g) { g.FormatFill(false, "%d-%d"); }, "[0:1][1-1][2-1][4:1]"},
+      {"AutoNumberRow", [](TGrid& g) { g.AutoNumberRow(1); }, "[0:1][1][2][4:1]"},
+      {"CheckGrid",
+       [](TGrid& g) {
+         for (int c = 0; c < g.ColCount(); ++c) g.SetCells(g.RealColIndex(c), 1, "c" + IntToStr(c));
+         TUpper checker(nullptr);
+         checker.UseCorrect = true;
+         g.SetCellChecker(&checker);
+         g.CheckGrid(false);
+         g.SetCellChecker(nullptr);
+       },
+       "[c0][C1][C2][c3]"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = NamedGrid(5, 4);
+    grid->SetFixedRightCols(1);
+    grid->HideColumn(2);
+    const String hidden = grid->Cells(2, 1);
+    k.Run(*grid);
+    EXPECT_EQ(ShownRow(*grid, 1), k.Row1);
+    EXPECT_EQ(grid->Cells(2, 1), hidden);
+  }
+  auto grid = MakeGrid(5, 5);
+  grid->SetCells(4, 3, "x");
+  grid->SetCells(1, 1, "hidden");
+  grid->HideColumn(1);
+  const TGridRect used = grid->UsedCells();
+  EXPECT_EQ(std::vector<int>({used.Left, used.Top, used.Right, used.Bottom}), std::vector<int>({3, 3, 3, 3}));
+}
+
+// Row and cell sizing behind a hidden column: a column left out of sizing and a merged block
+// are told apart by the real column each shown column stands for.
+TEST(RoutinesOverHidden, SizingBehindAHiddenColumnSkipsIgnoredColumnsAndMergedBlocks) {
+  auto plain = MakeGrid(5, 3);
+  plain->HideColumn(1);
+  plain->AutoSizeRow(1);
+  auto grid = MakeGrid(5, 3);
+  grid->SetCells(3, 1, "a\nb\nc\nd\ne");
+  grid->IgnoreColumns()->Add(3);
+  grid->HideColumn(1);
+  grid->AutoSizeRow(1);
+  EXPECT_EQ(grid->RowHeights(1), plain->RowHeights(1));  // real column 3 is left out
+
+  auto cells = MakeGrid(5, 3);
+  cells->SetCells(2, 1, "a text far wider than one column of the grid");
+  cells->MergeCells(2, 1, 2, 1);  // real columns 2 and 3
+  cells->HideColumn(1);
+  cells->AutoSizeCells(false, 0, 0);
+  EXPECT_LT(cells->ColWidths(1), 100);  // the block's text widens no single column
+}
+
 }  // namespace

@@ -106,10 +106,31 @@ void TRegressionShell::InitMatrices() {
   if (n > 0) QuickSortReals(XVarsSorted, 0, static_cast<Integer>(n) - 1);
 }
 
+namespace {
+
+void ShownValues(TStatisticRecord& Stat, double Observed, double Mean, double Variance, Integer Less, Integer Equal,
+                 Integer Greater, double P1, double P2, double Ses) {
+  Stat.Observed = Observed;
+  Stat.Mean = Mean;
+  Stat.Variance = Variance;
+  Stat.Less = Less;
+  Stat.Equal = Equal;
+  Stat.Greater = Greater;
+  Stat.P1 = P1;
+  Stat.P2 = P2;
+  Stat.Ses = Ses;
+}
+
+}  // namespace
+
 void TRegressionShell::StatsToStrings() {
-  ses = StatText(SlopeStat.Ses);
-  meanP1 = StatText(SlopeStat.P1);
-  meanP2 = StatText(SlopeStat.P2);
+  ses = StandardizedEffectSize(Observed_Coefficient, Mmeans, Vmeans);
+  I_ses = StandardizedEffectSize(Observed_Intercept, I_Mmeans, I_Vmeans);
+  r_ses = StandardizedEffectSize(Observed_cc, r_Mmeans, r_Vmeans);
+  ShownValues(SlopeStat, Observed_Coefficient, Mmeans, Vmeans, lmean, emean, gmean, meanP1, meanP2, ses);
+  ShownValues(InterceptStat, Observed_Intercept, I_Mmeans, I_Vmeans, I_lmean, I_emean, I_gmean, I_meanP1, I_meanP2,
+              I_ses);
+  ShownValues(RStat, Observed_cc, r_Mmeans, r_Vmeans, r_lmean, r_emean, r_gmean, r_meanP1, r_meanP2, r_ses);
 }
 
 void TRegressionShell::SlopeDisplay() { ShowStatistic(SlopePage, kSlopeLabels, SlopeStat); }

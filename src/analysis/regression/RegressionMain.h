@@ -54,10 +54,18 @@ class TRegressionShell : public TStandardResults {
   // Simulated values by iteration; sorted ascending once the statistics are made.
   std::vector<double> SimCOEfficients, SimIntercepts, SimCCs;
   Integer CurrentSeed = 0;
-  // Slope, intercept and r against their simulated values.
+  // The slope against its simulated values: their mean and variance, how many lie above
+  // (lmean), at (emean) and below (gmean) the observed slope, the two tail probabilities and the
+  // effect size; the y-intercept's (I_) and r's (r_) alike.
+  double Mmeans = 0, Vmeans = 0, meanP1 = 0, meanP2 = 0, ses = 0;
+  Integer lmean = 0, emean = 0, gmean = 0;
+  double I_Mmeans = 0, I_Vmeans = 0, I_meanP1 = 0, I_meanP2 = 0, I_ses = 0;
+  Integer I_lmean = 0, I_emean = 0, I_gmean = 0;
+  double r_Mmeans = 0, r_Vmeans = 0, r_meanP1 = 0, r_meanP2 = 0, r_ses = 0;
+  Integer r_lmean = 0, r_emean = 0, r_gmean = 0;
+  // What the pages and the summary show of slope, intercept and r: the values above and each
+  // histogram's texts.
   TStatisticRecord SlopeStat, InterceptStat, RStat;
-  // Texts of the slope's effect size and tail probabilities (the batch row).
-  String ses, meanP1, meanP2;
 
   void Run();
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "analysis/common/ZorvanHelpersGrid.h"
+#include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/regression/RegressionMain.h"
 #include "analysis/regression/RegressionOptions.h"
 #include "analysis/standard_tests/StandardChecks.h"
@@ -64,9 +65,12 @@ class TRegressionRun : public TAnalysisRun {
       F.Sims_Intercept = F.SimIntercepts[last];
       F.Sims_cc = F.SimCCs[last];
     }
-    FillStatistic(n, F.SimCOEfficients, F.Observed_Coefficient, F.SlopeStat);
-    FillStatistic(n, F.SimIntercepts, F.Observed_Intercept, F.InterceptStat);
-    FillStatistic(n, F.SimCCs, F.Observed_cc, F.RStat);
+    FillStatistic(n, F.SimCOEfficients, F.Observed_Coefficient, F.Mmeans, F.Vmeans, F.meanP1, F.meanP2, F.gmean,
+                  F.emean, F.lmean, F.SlopeStat);
+    FillStatistic(n, F.SimIntercepts, F.Observed_Intercept, F.I_Mmeans, F.I_Vmeans, F.I_meanP1, F.I_meanP2,
+                  F.I_gmean, F.I_emean, F.I_lmean, F.InterceptStat);
+    FillStatistic(n, F.SimCCs, F.Observed_cc, F.r_Mmeans, F.r_Vmeans, F.r_meanP1, F.r_meanP2, F.r_gmean, F.r_emean,
+                  F.r_lmean, F.RStat);
     F.StatsToStrings();
     CopyGridColumns(F.InputGrid, F.SimulationGrid, F.XColumn(), F.YColumn());
     F.SimulationDisplay();
@@ -75,14 +79,14 @@ class TRegressionRun : public TAnalysisRun {
     F.InterceptDisplay();
     F.rDisplay();
     F.SummaryDisplay();
-    F.SimulatedRegressionDisplay(F.SlopeStat.Mean);
+    F.SimulatedRegressionDisplay(F.Mmeans);
     F.xVariableList.clear();
     F.yVariableList.clear();
     F.PageControl1->SetActivePage(F.InputSheet);
   }
-  String SesText() override { return F.ses; }
-  String P1Text() override { return F.meanP1; }
-  String P2Text() override { return F.meanP2; }
+  String SesText() override { return StatText(F.ses); }
+  String P1Text() override { return StatText(F.meanP1); }
+  String P2Text() override { return StatText(F.meanP2); }
   TForm* ResultsForm() override { return &F; }
   TMemo* SummaryMemo() override { return F.Memo1; }
 

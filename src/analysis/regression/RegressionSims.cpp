@@ -38,7 +38,7 @@ TRegressionLine Do_PermutedRegression(RegressionSums& Sums, const std::vector<do
 
 void RandomizeLists(std::vector<double>& Y) {
   uint32_t seed = RandSeed;
-  PermuteFrom(seed, Y.data(), static_cast<Integer>(Y.size()));
+  RandomizeLists(seed, Y.data(), static_cast<Integer>(Y.size()));
   RandSeed = seed;
 }
 
@@ -51,7 +51,11 @@ RegressionPermutations::RegressionPermutations(const RegressionSums& Sums, const
                                               [this](const PermutationBatch& Batch, int Worker) {
                                                 Evaluate(Batch, FScratch[static_cast<size_t>(Worker)]);
                                               },
-                                              static_cast<Integer>(Slopes.size()), ChainShuffleFn{}, 0, true);
+                                              static_cast<Integer>(Slopes.size()),
+                                              [n = static_cast<Integer>(Y.size())](uint32_t& Seed, int32_t* Order) {
+                                                RandomizeLists(Seed, Order, n);
+                                              },
+                                              Y.size(), true);
   FScratch.resize(static_cast<size_t>(FChain->ScratchSets()));
 }
 

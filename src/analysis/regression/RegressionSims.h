@@ -26,13 +26,21 @@ TRegressionLine Do_Regression(const std::vector<double>& X, const std::vector<do
 TRegressionLine Do_PermutedRegression(RegressionSums& Sums, const std::vector<double>& X,
                                       const std::vector<double>& Y);
 
-// Permutes Y in place: for k = 0 .. n-1 in turn, Y[k] and Y[Random(n)] change places. Each
-// call permutes the order the previous one left.
+// Permutes the n values of Y in place from the random source's state Seed: for k = 0 .. n-1 in
+// turn, Y[k] and Y[Random(n)] change places, which leaves Seed as the n draws do. Each call
+// permutes the order the previous one left. A run permutes the order of its Y list so (T a
+// position), on the thread that evaluates the permutation.
+template <typename T>
+void RandomizeLists(uint32_t& Seed, T* Y, Integer n) {
+  PermuteFrom(Seed, Y, n);
+}
+
+// The same on the whole list, with the draws from RandSeed on.
 void RandomizeLists(std::vector<double>& Y);
 
 // The lines of a run's permutations, computed on worker threads (see PermutationChain): the
 // line of iteration n goes to [n - 1] of the arrays (sized by the caller), the very line
-// Do_PermutedRegression gives for the permutations in turn. A line beyond the range of a
+// Do_PermutedRegression gives for the permutations RandomizeLists makes in turn. A line beyond the range of a
 // double raises EOverflow from Add or Finish, that of the first such iteration. EachInTurn
 // makes every permutation on the calling thread as Add is called, so that Permuted() holds it
 // then (a run that writes each one to a file).

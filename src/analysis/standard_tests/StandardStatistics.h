@@ -29,6 +29,13 @@ struct TStatisticRecord {
 // be at least 1.
 void FillStatistic(Integer n, std::vector<double>& Simulated, double Observed, TStatisticRecord& Stat);
 
+// The same into the caller's fields: mean and variance, tail probabilities and the counts of
+// simulated values above, equal to and below Observed; then the values sorted and the
+// histogram's texts into Histogram (Marker, Edges, Counts only).
+void FillStatistic(Integer n, std::vector<double>& Simulated, double Observed, double& Mean, double& Variance,
+                   double& P1, double& P2, Integer& Greater, Integer& Equal, Integer& Less,
+                   TStatisticRecord& Histogram);
+
 // The same over integer values, compared exactly; the observed value shows as an integer.
 void FillStatistic_Integer(Integer n, std::vector<Integer>& Simulated, Integer Observed, TStatisticRecord& Stat);
 

@@ -294,7 +294,7 @@ TGridRect TRivErodovOzar::UsedCells() {
   TGridRect r{ColCount(), RowCount(), -1, -1};
   for (int row = 0; row < RowCount(); ++row) {
     for (int col = 0; col < ColCount(); ++col) {
-      if (Cells(col, row).empty()) continue;
+      if (Cells(ToReal(GridIndex::DisplayCol(col)).Value, row).empty()) continue;
       r.Left = std::min(r.Left, col);
       r.Top = std::min(r.Top, row);
       r.Right = std::max(r.Right, col);

@@ -199,7 +199,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   GridIndex::RealCol SaveSourceCol(int c) const {
     return SaveHiddenCells ? GridIndex::RealCol(c) : ToReal(GridIndex::DisplayCol(c));
   }
-  // The smallest block holding every non-empty visible cell; (0, 0, 0, 0) when none.
+  // The smallest block holding every non-empty visible cell, in display columns; (0, 0, 0, 0)
+  // when none.
   virtual TGridRect UsedCells();
 
   // Update blocks (BeginUpdate, EndUpdate: see the editing block below): while open, setters
@@ -970,13 +971,15 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetRowEnabled(int ARow, bool Enabled);
 
   // ---- Fills and checks (RivErodovOzarFill.cpp) ----
-  // DoFixed: every cell; otherwise the normal cells. Each ends with RecalcFooters.
+  // DoFixed: every shown cell; otherwise the normal cells. The column a text is made from is
+  // the display column. Each ends with RecalcFooters.
   void TextFill(bool DoFixed, const String& Txt);
   // Fmt takes two integers: the column, then the row.
   void FormatFill(bool DoFixed, const String& Fmt);
   void RandomFill(bool DoFixed, int Rnd);
   void LinearFill(bool DoFixed);
   // True when every cell came back from the checker unchanged (or no checker is attached).
+  // Display columns and rows.
   bool CheckCells(int FromCol, int FromRow, int ToCol, int ToRow);
   bool CheckCell(int ACol, int ARow);
   bool CheckCol(bool DoFixed, int ACol);
@@ -1114,6 +1117,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // ==== end of data exchange ====
 
   // ---- Calculations over a column or a row (RivErodovOzarCalc.cpp) ----
+  // Columns are real columns, as in every cell access; rows are display rows unless the range
+  // reaches beyond them (see ColumnStat).
   // Numbers of the column's counted rows; cells that hold no number are skipped.
   double ColumnSum(int ACol, int fromRow, int toRow);
   // The sum over every row of the range, also those skipped; 0 for an empty range.
@@ -1128,7 +1133,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   double RowAvg(int ARow, int fromCol, int toCol);
   double RowMin(int ARow, int fromCol, int toCol);
   double RowMax(int ARow, int fromCol, int toCol);
-  // Numbers the data rows of a column (the data columns of a row) from 1 + AutoNumberOffset.
+  // Numbers the data rows of a column (the shown data columns of a row) from
+  // 1 + AutoNumberOffset. ACol is a real column, ARow a display row.
   void AutoNumberCol(int ACol);
   void AutoNumberRow(int ARow);
   int AutoNumberStart = 0;

@@ -101,6 +101,6 @@ void TRivErodovOzar::AutoNumberRow(int ARow) {
   for (int c = first; c <= last; ++c) {
     const int number = c - FixedCols() + 1 + AutoNumberOffset;
     const int target = AutoNumberDirection == sdAscending ? c : last - (c - first);
-    SetCellInteger(target, ARow, number);
+    SetCellInteger(ToReal(GridIndex::DisplayCol(target)).Value, ARow, number);
   }
 }

@@ -13,7 +13,7 @@ TRect TRivErodovOzar::FillRange(bool DoFixed) const {
 void TRivErodovOzar::FillCells(bool DoFixed, const std::function<String(int, int)>& Text) {
   const TRect range = FillRange(DoFixed);
   for (int r = range.Top; r <= range.Bottom; ++r)
-    for (int c = range.Left; c <= range.Right; ++c) SetCells(c, r, Text(c, r));
+    for (int c = range.Left; c <= range.Right; ++c) SetCells(ToReal(GridIndex::DisplayCol(c)).Value, r, Text(c, r));
   RecalcFooters();
 }
 
@@ -28,7 +28,7 @@ void TRivErodovOzar::FormatFill(bool DoFixed, const String& Fmt) {
 void TRivErodovOzar::RandomFill(bool DoFixed, int Rnd) {
   const TRect range = FillRange(DoFixed);
   for (int r = range.Top; r <= range.Bottom; ++r)
-    for (int c = range.Left; c <= range.Right; ++c) SetCellInteger(c, r, Random(Rnd));
+    for (int c = range.Left; c <= range.Right; ++c) SetCellInteger(ToReal(GridIndex::DisplayCol(c)).Value, r, Random(Rnd));
   RecalcFooters();
 }
 
@@ -38,12 +38,13 @@ void TRivErodovOzar::LinearFill(bool DoFixed) {
 
 bool TRivErodovOzar::CheckCell(int ACol, int ARow) {
   if (FCellChecker == nullptr) return true;
-  const String before = Cells(ACol, ARow);
+  const int real = ToReal(GridIndex::DisplayCol(ACol)).Value;
+  const String before = Cells(real, ARow);
   if (FCellChecker->GotoCell) GotoCell(ACol, ARow);
   String text = before;
   if (FCellChecker->UseCorrect) text = FCellChecker->Correct(ACol, ARow, text);
   if (FCellChecker->UseMarkError) text = FCellChecker->MarkError(ACol, ARow, text);
-  SetCells(ACol, ARow, text);
+  SetCells(real, ARow, text);
   return text == before;
 }
 
@@ -56,7 +57,7 @@ bool TRivErodovOzar::CheckCells(int FromCol, int FromRow, int ToCol, int ToRow) 
   std::set<std::pair<int, int>> blocksChecked;
   for (int r = FromRow; r <= ToRow; ++r)
     for (int c = FromCol; c <= ToCol; ++c) {
-      const TPoint base = BaseCell(c, r);
+      const TPoint base = BaseCell(ToReal(GridIndex::DisplayCol(c)).Value, r);
       if (IsMergedCell(base.X, base.Y) && !blocksChecked.insert({base.X, base.Y}).second) continue;
       all = CheckCell(c, r) && all;
     }

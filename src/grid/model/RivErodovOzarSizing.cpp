@@ -103,8 +103,8 @@ void TRivErodovOzar::DoAutoSizeCol(int ACol, bool GrowOnly) {
 void TRivErodovOzar::DoAutoSizeRow(int ARow, bool GrowOnly) {
   int largest = 0;
   for (int c = 0; c < ColCount(); ++c) {
-    if ((IsYMergedCell(c, ARow) && !IsBaseCell(c, ARow)) || IsIgnoredColumn(c)) continue;
     const int real = RealColIndex(c);
+    if ((IsYMergedCell(real, ARow) && !IsBaseCell(real, ARow)) || IsIgnoredColumn(real)) continue;
     // Rows are sized for the font as drawn, zoom included.
     const int textHeight = WordWrap() ? WrappedTextHeight(c, ARow, FZoomFactor) : MeasureText(real, ARow, FZoomFactor).cy;
     const TCellGraphic* graphic = GetCellGraphic(real, ARow);
@@ -192,14 +192,14 @@ void TRivErodovOzar::AutoSizeCells(bool DoFixedCells, int PaddingX, int PaddingY
       const TPoint graphic = GetCellGraphic(real, r) != nullptr ? GetCellGraphicSize(real, r) : TPoint{0, 0};
       const int width = text.cx + graphic.X + PaddingX + XYOffset().X;
       const int height = text.cy + graphic.Y + PaddingY + XYOffset().Y;
-      if (!IsXMergedCell(c, r) && width > running) {
+      if (!IsXMergedCell(real, r) && width > running) {
         const int clamped = ClampColWidth(width);
         if (clamped > running) {
           running = clamped;
           SetColWidths(c, clamped);
         }
       }
-      if (!IsYMergedCell(c, r) && ClampRowHeight(height) > RowHeights(r)) SetRowHeights(r, ClampRowHeight(height));
+      if (!IsYMergedCell(real, r) && ClampRowHeight(height) > RowHeights(r)) SetRowHeights(r, ClampRowHeight(height));
     }
   }
 }

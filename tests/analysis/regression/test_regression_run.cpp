@@ -264,6 +264,39 @@ TEST_F(RegressionRun, LinearAndConstantData) {
   EXPECT_EQ(Zorvan->BatchGrid->RowTexts(1)[1], "0.00000");
 }
 
+// Each statistic's mean, variance, tail counts, probabilities and effect size, by name.
+TEST_F(RegressionRun, StatisticsOfSlopeInterceptAndRByName) {
+  answer.iterations = "100";
+  // y = 2x + 1: no permutation's slope or r is larger than the observed one.
+  SetData(Columns({"x", "y"}, {kX, {"3", "5", "7", "9", "11"}}));
+  Zorvan->Regression1->Click();
+  ASSERT_EQ(resultsShown, 1);
+  const TRegressionShell& F = *RegressionShell;
+  EXPECT_EQ(F.lmean, 0);
+  EXPECT_EQ(F.r_lmean, 0);
+  EXPECT_EQ(F.emean + F.gmean, 100);
+  EXPECT_EQ(F.I_lmean + F.I_emean + F.I_gmean, 100);
+  EXPECT_EQ(F.meanP1, 1.0);
+  EXPECT_EQ(F.r_meanP1, 1.0);
+  EXPECT_GT(F.Vmeans, 0);
+  EXPECT_DOUBLE_EQ(F.ses, (2.0 - F.Mmeans) / std::sqrt(F.Vmeans));
+  EXPECT_DOUBLE_EQ(F.I_ses, (1.0 - F.I_Mmeans) / std::sqrt(F.I_Vmeans));
+  EXPECT_DOUBLE_EQ(F.r_ses, (1.0 - F.r_Mmeans) / std::sqrt(F.r_Vmeans));
+  EXPECT_EQ(MemoLines(F.SlopeMemo)[2], "Mean of simulated slopes = " + StatText(F.Mmeans));
+  EXPECT_EQ(MemoLines(F.InterceptMemo)[3], "Variance of simulated y-intercepts = " + StatText(F.I_Vmeans));
+  EXPECT_EQ(MemoLines(F.RMemo)[6], "p(observed >= expected) = " + StatText(F.r_meanP2));
+  EXPECT_EQ(Zorvan->BatchGrid->RowTexts(1)[1], StatText(F.ses));
+
+  // A constant Y: every permutation equals the observed line.
+  SetData(Columns({"x", "y"}, {kX, {"4", "4", "4", "4", "4"}}));
+  Zorvan->Regression1->Click();
+  ASSERT_EQ(resultsShown, 2);
+  EXPECT_EQ(std::vector<Integer>({F.emean, F.I_emean, F.r_emean}), std::vector<Integer>({100, 100, 100}));
+  EXPECT_EQ(std::vector<double>({F.Vmeans, F.I_Vmeans, F.r_Vmeans, F.ses, F.I_ses, F.r_ses}),
+            std::vector<double>(6, 0.0));
+  EXPECT_EQ(F.I_Mmeans, 4.0);
+}
+
 TEST_F(RegressionRun, EveryRefusalShowsItsMessagesAndStopsTheRun) {
   struct Case {
     const char* name;
