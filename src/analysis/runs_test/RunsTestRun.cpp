@@ -65,7 +65,7 @@ class TRunsTestRun : public TAnalysisRun {
                           kBudgetPollStride);
     }
     if (!F.RandomizeMatrix()) return false;
-    const TRunStatistics s = SimulatedStatistics(F.Model, F.Ones, F.yVarsSims, F.xVarsSorted);
+    const TRunStatistics s = F.Model.Statistics(F.Ones, F.yVarsSims, F.xVarsSorted);
     const size_t i = static_cast<size_t>(Iteration - 1);
     F.SimLongestRuns[i] = s.LongestRun;
     F.SimMeans[i] = s.Mean;
