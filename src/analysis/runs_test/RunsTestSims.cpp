@@ -177,17 +177,20 @@ bool Proportional_WithReplacement(Integer k, const TProportionalPick& Pick, std:
 namespace {
 
 // The walk both run statistics make, along the positions in order: all n of them (Marked
-// false), or only those marked in Occupied (bit p % 64 of word p / 64), whose values and marks
-// it leaves 0: a vector of k individuals then costs about k steps whatever its length. Presence
-// data count a position of value >= 1 once; count data a positive count that many times. A
-// visited position's X goes to the next free place of Ones whatever its count and is kept when
-// the count is positive (only the first k are: Ones has k + 1 places); a run goes on while
-// occupied positions follow one another. Nothing a branch could learn steers a step but a
-// count above one.
+// false), or only those marked in Occupied (bit p % 64 of word p / 64), whose values (V null:
+// every marked position holds one) and marks it leaves 0: a vector of k individuals then costs
+// about k steps whatever its length. Presence data count a position of value >= 1 once; count
+// data a positive count that many times. A visited position's X goes to the next free place of
+// Ones whatever its count and is kept when the count is positive (presence data walked over
+// every position: Ones has n + 1 places; otherwise only the first k are kept, Ones has k + 1);
+// a run goes on while occupied positions follow one another. Returns the values kept;
+// Longest := the longest run.
 template <bool Presence, bool Marked>
-TRunStatistics WalkRuns(Integer k, std::vector<double>& Ones, std::conditional_t<Marked, Integer*, const Integer*> V,
-                        uint64_t* Occupied, const double* X, size_t n, bool Angular) {
-  const size_t most = static_cast<size_t>(std::max<Integer>(k, 0));
+size_t WalkRuns(Integer k, std::vector<double>& Ones, std::conditional_t<Marked, Integer*, const Integer*> V,
+                uint64_t* Occupied, const double* X, size_t n, Integer& Longest) {
+  // Walking every position, presence data keep at most n values; else at most k are kept.
+  constexpr bool kCapped = !Presence || Marked;
+  const size_t most = kCapped ? static_cast<size_t>(std::max<Integer>(k, 0)) : n;
   if (Ones.size() < most + 1) Ones.resize(most + 1);
   double* ones = Ones.data();
   size_t used = 0, after = 0;  // after: the position after the last occupied one
@@ -195,30 +198,49 @@ TRunStatistics WalkRuns(Integer k, std::vector<double>& Ones, std::conditional_t
   auto step = [&](size_t p, Integer value) __attribute__((always_inline)) {
     const Integer count = Presence ? (value >= 1 ? 1 : 0) : (value > 0 ? value : 0);
     ones[used] = X[p];
-    const size_t upto = std::min(used + static_cast<size_t>(count), most);
-    if (!Presence && count > 1) [[unlikely]]
-      for (size_t j = used + 1; j < upto; ++j) ones[j] = X[p];
-    used = upto;
-    run = (p == after ? run : 0) + count;
+    if constexpr (!kCapped) {
+      used += static_cast<size_t>(count);
+    } else {
+      const size_t upto = std::min(used + static_cast<size_t>(count), most);
+      if (!Presence && count > 1) [[unlikely]]
+        for (size_t j = used + 1; j < upto; ++j) ones[j] = X[p];
+      used = upto;
+    }
+    if constexpr (Marked) {
+      run = (p == after ? run : 0) + count;
+      after = count > 0 ? p + 1 : after;
+    } else {
+      run = count > 0 ? run + count : 0;
+    }
     longest = longest > run ? longest : run;
-    after = count > 0 ? p + 1 : after;
   };
   if constexpr (Marked) {
     const size_t words = (n + 63) / 64;
     for (size_t w = 0; w < words; ++w) {
       for (uint64_t bits = Occupied[w]; bits != 0; bits &= bits - 1) {
         const size_t p = (w << 6) + static_cast<size_t>(std::countr_zero(bits));
-        const Integer value = V[p];
-        V[p] = 0;
-        step(p, value);
+        if (V == nullptr) {
+          step(p, 1);
+        } else {
+          const Integer value = V[p];
+          V[p] = 0;
+          step(p, value);
+        }
       }
       Occupied[w] = 0;
     }
   } else {
     for (size_t p = 0; p < n; ++p) step(p, V[p]);
   }
+  Longest = longest;
+  return used;
+}
+
+template <bool Presence, bool Marked>
+TRunStatistics RunsOf(Integer k, std::vector<double>& Ones, std::conditional_t<Marked, Integer*, const Integer*> V,
+                      uint64_t* Occupied, const double* X, size_t n, bool Angular) {
   TRunStatistics s;
-  s.LongestRun = longest;
+  const size_t used = WalkRuns<Presence, Marked>(k, Ones, V, Occupied, X, n, s.LongestRun);
   MeanAndVariance(std::min<Integer>(k, static_cast<Integer>(used)), Ones, Angular, s);
   return s;
 }
@@ -227,22 +249,45 @@ TRunStatistics WalkRuns(Integer k, std::vector<double>& Ones, std::conditional_t
 
 TRunStatistics CalculateRuns_WithoutReplacement(Integer k, std::vector<double>& Ones, const std::vector<Integer>& V,
                                                 const std::vector<double>& X, bool Angular) {
-  return WalkRuns<true, false>(k, Ones, V.data(), nullptr, X.data(), V.size(), Angular);
+  return RunsOf<true, false>(k, Ones, V.data(), nullptr, X.data(), V.size(), Angular);
 }
 
-TRunStatistics CalculateRuns_WithoutReplacement(Integer k, std::vector<double>& Ones, Integer* V, uint64_t* Occupied,
-                                                const std::vector<double>& X, bool Angular) {
-  return WalkRuns<true, true>(k, Ones, V, Occupied, X.data(), X.size(), Angular);
+void CalculateRuns_WithoutReplacement(Integer k, std::vector<double>* Ones, uint64_t* const* Occupied, int Count,
+                                      const std::vector<double>& X, bool Angular, TRunStatistics* Out) {
+  constexpr int kSide = 4;
+  for (int first = 0; first < Count; first += kSide) {
+    const int count = std::min(kSide, Count - first);
+    size_t used[kSide];
+    bool whole = !Angular && k > 0;
+    for (int j = first; j < first + count; ++j) {
+      used[j - first] = WalkRuns<true, true>(k, Ones[j], nullptr, Occupied[j], X.data(), X.size(), Out[j].LongestRun);
+      whole = whole && used[j - first] >= static_cast<size_t>(k);
+    }
+    if (!whole) {
+      for (int j = first; j < first + count; ++j)
+        MeanAndVariance(std::min<Integer>(k, static_cast<Integer>(used[j - first])), Ones[j], Angular, Out[j]);
+      continue;
+    }
+    // Linear vectors of k values each: their sums run side by side.
+    std::vector<const double*> series;
+    for (int j = first; j < first + count; ++j) series.push_back(Ones[j].data());
+    double means[kSide], variances[kSide];
+    CalculateMeanVariances(k, series, means, variances);
+    for (int j = first; j < first + count; ++j) {
+      Out[j].Mean = FiniteStatistic(means[j - first]);
+      Out[j].Variance = FiniteStatistic(variances[j - first]);
+    }
+  }
 }
 
 TRunStatistics CalculateRuns_WithReplacement(Integer k, std::vector<double>& Ones, const std::vector<Integer>& V,
                                              const std::vector<double>& X, bool Angular) {
-  return WalkRuns<false, false>(k, Ones, V.data(), nullptr, X.data(), V.size(), Angular);
+  return RunsOf<false, false>(k, Ones, V.data(), nullptr, X.data(), V.size(), Angular);
 }
 
 TRunStatistics CalculateRuns_WithReplacement(Integer k, std::vector<double>& Ones, Integer* V, uint64_t* Occupied,
                                              const std::vector<double>& X, bool Angular) {
-  return WalkRuns<false, true>(k, Ones, V, Occupied, X.data(), X.size(), Angular);
+  return RunsOf<false, true>(k, Ones, V, Occupied, X.data(), X.size(), Angular);
 }
 
 bool TRunsModel::Randomize(std::vector<Integer>& V, const PollFn& Poll, const MessageSink& Message,
@@ -402,32 +447,30 @@ void RunsPlaced::Finish() { FPipeline->Finish(); }
 void RunsPlaced::Evaluate(int First, int Count, int Worker) {
   Scratch& s = FScratch[static_cast<size_t>(Worker)];
   const size_t n = FX.size();
-  const size_t k = static_cast<size_t>(std::max<Integer>(FModel.OnesCount, 0));
-  if (s.V.size() != n) {
-    s.V.assign(n, 0);
-    s.Occupied.assign((n + 63) / 64, 0);
-    s.Ones.assign(k + 1, 0.0);
+  // Sets for the largest batch; every mark is 0 between vectors.
+  if (s.Occupied.size() < static_cast<size_t>(Count)) {
+    s.Occupied.resize(static_cast<size_t>(Count), std::vector<uint64_t>((n + 63) / 64, 0));
+    s.Ones.resize(static_cast<size_t>(Count));
   }
-  // Occupied := the slot's vector as bits.
-  auto occupy = [&](size_t slot) {
-    if (FByMarks) {
-      runs_placed::MarksToBits(FMarks[slot].data(), s.Occupied.size(), s.Occupied.data());
-    } else {
-      for (const int32_t p : FPicks[slot]) s.Occupied[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
-    }
-  };
+  // Each slot's vector as bits, then all of them measured at once.
+  s.Bits.resize(static_cast<size_t>(Count));
   for (int j = 0; j < Count; ++j) {
     const size_t slot = static_cast<size_t>(First + j);
-    occupy(slot);
-    for (size_t w = 0; w < s.Occupied.size(); ++w)
-      for (uint64_t bits = s.Occupied[w]; bits != 0; bits &= bits - 1)
-        s.V[(w << 6) + static_cast<size_t>(std::countr_zero(bits))] = 1;
-    const TRunStatistics r =
-        CalculateRuns_WithoutReplacement(FModel.OnesCount, s.Ones, s.V.data(), s.Occupied.data(), FX, FModel.Angular);
-    const size_t at = static_cast<size_t>(FIteration[slot] - 1);
-    FLongestRuns[at] = r.LongestRun;
-    FMeans[at] = r.Mean;
-    FVariances[at] = r.Variance;
+    uint64_t* bits = s.Occupied[static_cast<size_t>(j)].data();
+    if (FByMarks)
+      runs_placed::MarksToBits(FMarks[slot].data(), s.Occupied[static_cast<size_t>(j)].size(), bits);
+    else
+      for (const int32_t p : FPicks[slot]) bits[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
+    s.Bits[static_cast<size_t>(j)] = bits;
+  }
+  s.Out.resize(static_cast<size_t>(Count));
+  CalculateRuns_WithoutReplacement(FModel.OnesCount, s.Ones.data(), s.Bits.data(), Count, FX, FModel.Angular,
+                                   s.Out.data());
+  for (int j = 0; j < Count; ++j) {
+    const size_t at = static_cast<size_t>(FIteration[static_cast<size_t>(First + j)] - 1);
+    FLongestRuns[at] = s.Out[static_cast<size_t>(j)].LongestRun;
+    FMeans[at] = s.Out[static_cast<size_t>(j)].Mean;
+    FVariances[at] = s.Out[static_cast<size_t>(j)].Variance;
   }
 }
 

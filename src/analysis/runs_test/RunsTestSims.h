@@ -107,19 +107,23 @@ struct TRunStatistics {
 };
 // Presence data: a position of value >= 1 is occupied once. Count data: a count c > 0 adds
 // its X c times and lengthens the run by c (k is the sum of the positive counts; the mean and
-// variance take the first k values). Ones is the caller's working space, grown to k + 1
-// values when smaller.
+// variance take the first k values). Ones is the caller's working space, grown when smaller
+// (to n + 1 values without replacement, k + 1 with).
 TRunStatistics CalculateRuns_WithoutReplacement(Integer k, std::vector<double>& Ones, const std::vector<Integer>& V,
                                                 const std::vector<double>& X, bool Angular);
 TRunStatistics CalculateRuns_WithReplacement(Integer k, std::vector<double>& Ones, const std::vector<Integer>& V,
                                              const std::vector<double>& X, bool Angular);
 // The same over the positions marked in Occupied only (bit p % 64 of word p / 64), V holding
-// their values; both are left all 0. A vector of k individuals costs about k steps whatever
+// their counts; both are left all 0. A vector of k individuals costs about k steps whatever
 // its length (the vectors a run's workers measure).
-TRunStatistics CalculateRuns_WithoutReplacement(Integer k, std::vector<double>& Ones, Integer* V, uint64_t* Occupied,
-                                                const std::vector<double>& X, bool Angular);
 TRunStatistics CalculateRuns_WithReplacement(Integer k, std::vector<double>& Ones, Integer* V, uint64_t* Occupied,
                                              const std::vector<double>& X, bool Angular);
+// The same for Count presence vectors at once, vector j given by its positions marked in
+// Occupied[j] (left all 0), its X values written to Ones[j] (grown to k + 1): Out[j] := the
+// statistics it has alone; the sums of linear vectors of k values each run side by side
+// (CalculateMeanVariances).
+void CalculateRuns_WithoutReplacement(Integer k, std::vector<double>* Ones, uint64_t* const* Occupied, int Count,
+                                      const std::vector<double>& X, bool Angular, TRunStatistics* Out);
 
 // The four null models by the options' two choices.
 struct TRunsModel {
@@ -220,9 +224,10 @@ class RunsPlaced {
   std::vector<double>& FMeans;
   std::vector<double>& FVariances;
   struct Scratch {
-    std::vector<Integer> V;           // all 0 between vectors
-    std::vector<uint64_t> Occupied;   // all 0 between vectors
-    std::vector<double> Ones;
+    std::vector<std::vector<uint64_t>> Occupied;  // per vector of a batch, all 0 between batches
+    std::vector<std::vector<double>> Ones;
+    std::vector<uint64_t*> Bits;
+    std::vector<TRunStatistics> Out;
   };
   int FLastSlot = -1;
   std::vector<int8_t> FTaken;               // a byte a position, all 0 between vectors
