@@ -209,6 +209,9 @@ size_t WalkRuns(Integer k, std::vector<double>& Ones, std::conditional_t<Marked,
     if constexpr (Marked) {
       run = (p == after ? run : 0) + count;
       after = count > 0 ? p + 1 : after;
+    } else if constexpr (Presence) {
+      // Occupancy of a permuted vector has no pattern a branch could learn.
+      run = (run + 1) * count;
     } else {
       run = count > 0 ? run + count : 0;
     }
