@@ -76,16 +76,16 @@ void TAnovaShell::StatsToStrings() {
 }
 
 void TAnovaShell::GroupTable(TStringGrid* Grid) {
-  const Integer k = Sims.Groups();
+  const Integer k = Sims.NumLabels;
   ResetGrid(Grid, 4, k + 1);
   const char* header[] = {"Label", "Count", "Mean", "Variance"};
   for (int c = 0; c < 4; ++c) Grid->SetCells(c, 0, header[c]);
   for (Integer g = 0; g < k; ++g) {
     const size_t i = static_cast<size_t>(g);
-    Grid->SetCells(0, g + 1, Sims.GroupNames()[i]);
-    Grid->SetCells(1, g + 1, StatText(Sims.Counts()[i]));
-    Grid->SetCells(2, g + 1, StatText(Sims.Means()[i]));
-    Grid->SetCells(3, g + 1, StatText(Sims.Variances()[i]));
+    Grid->SetCells(0, g + 1, Sims.LabelsList2[i]);
+    Grid->SetCells(1, g + 1, StatText(Sims.IndividualsList[i]));
+    Grid->SetCells(2, g + 1, StatText(Sims.MeansList[i]));
+    Grid->SetCells(3, g + 1, StatText(Sims.VariancesList[i]));
   }
 }
 

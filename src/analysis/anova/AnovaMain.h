@@ -38,6 +38,18 @@ class TAnovaShell : public TStandardResults {
   // The simulated statistics by iteration; sorted ascending once the statistics are made.
   std::vector<double> FRatios;
   TStatisticRecord FRatioStat;
+  // The statistic's figures by their own names: the record's members, which FillStatistic fills.
+  double& MFRatios = FRatioStat.Mean;
+  double& VFRatios = FRatioStat.Variance;
+  Integer& lFRatio = FRatioStat.Less;
+  Integer& eFRatio = FRatioStat.Equal;
+  Integer& gFRatio = FRatioStat.Greater;
+  double& FRatioP1 = FRatioStat.P1;
+  double& FRatioP2 = FRatioStat.P2;
+  double& Ses = FRatioStat.Ses;
+  String& obsFRatio = FRatioStat.Marker;
+  String& hstFRatio = FRatioStat.Edges;
+  String& hstFRatio2 = FRatioStat.Counts;
   Integer CurrentSeed = 0;
   String Observed_F_s, Ses_string, fP1, fP2;
 

@@ -4,10 +4,8 @@
 //
 // A reshuffle never changes how many rows each group holds, so where each group's rows stand
 // once the rows are put group by group is known before the run. A worker puts the values of
-// four reshuffles there side by side (one pass over the rows each) and then sums every group's
-// run of values for the four at once, in the order the statistic sums them: its sums are those
-// of the rows taken one by one, and four chains of additions keep the processor busy where one
-// would wait on each addition.
+// four reshuffles there side by side (one pass over the rows each) and hands the four to
+// TAnovaSims::Do_ObservedAnova at once.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +33,7 @@ class AnovaPermutations {
   static int Workers(Integer Iterations) { return PermutationChain::Workers(Iterations); }
 
  private:
-  static constexpr int kLanes = 4;
+  static constexpr int kLanes = TAnovaSims::kLanes;
   struct Scratch {
     std::vector<Integer> Labels;   // permuted in place, one reshuffle after another
     std::vector<double> Grouped;   // [place * kLanes + lane]: values put group by group
@@ -43,8 +41,6 @@ class AnovaPermutations {
     std::vector<Integer> Cursor;
   };
   void Evaluate(const PermutationBatch& Batch, Scratch& S);
-  // The statistics of the reshuffles in the lanes of S.Grouped (Lanes of them used).
-  void Statistics(const Scratch& S, int Lanes, double* F) const;
 
   TAnovaSims& FSims;
   std::vector<double>& FSimulated;

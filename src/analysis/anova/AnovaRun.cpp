@@ -45,7 +45,7 @@ class TAnovaRun : public TAnalysisRun {
   void SaveSimulated(Integer Iteration) override {
     S.Sims.SetLabels(FStatistics->Labels());
     S.LabelsToList();
-    Zorvan->SaveTwoColumnsToFile_Labels(Iteration, S.Sims.Rows(), &S.LabelsList, S.Sims.Values(),
+    Zorvan->SaveTwoColumnsToFile_Labels(Iteration, S.Sims.Rows(), &S.LabelsList, S.Sims.yVariableList,
                                         AnovaOpts->FirstTitle(), AnovaOpts->SecondTitle());
   }
 

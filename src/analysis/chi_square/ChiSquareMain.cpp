@@ -64,9 +64,10 @@ void TChiSquareShell::InitMatrices() {
     }
 }
 
-void TChiSquareShell::CalculateChiSquare_Observed() { RVar = ChiSquareStatistic(O_Mat, E_Mat); }
+// The observed table's statistic is the sum every random table's is.
+void TChiSquareShell::CalculateChiSquare_Observed() { RVar = ::CalculateChiSquare_Simulated(O_Mat, E_Mat); }
 
-void TChiSquareShell::CalculateChiSquare_Simulated() { RVar = ChiSquareStatistic(S_Mat, E_Mat); }
+void TChiSquareShell::CalculateChiSquare_Simulated() { RVar = ::CalculateChiSquare_Simulated(S_Mat, E_Mat); }
 
 void TChiSquareShell::StatsToStrings() {
   Ses_string = StatText(ChiSquareStat.Ses);

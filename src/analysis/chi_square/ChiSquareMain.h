@@ -36,6 +36,18 @@ class TChiSquareShell : public TStandardResults {
   // The simulated statistics by iteration; sorted ascending once the statistics are made.
   std::vector<double> Simulated;
   TStatisticRecord ChiSquareStat;
+  // The statistic's figures by their own names: the record's members, which FillStatistic fills.
+  double& MFRatios = ChiSquareStat.Mean;
+  double& VFRatios = ChiSquareStat.Variance;
+  Integer& lFRatio = ChiSquareStat.Less;
+  Integer& eFRatio = ChiSquareStat.Equal;
+  Integer& gFRatio = ChiSquareStat.Greater;
+  double& FRatioP1 = ChiSquareStat.P1;
+  double& FRatioP2 = ChiSquareStat.P2;
+  double& Ses = ChiSquareStat.Ses;
+  String& obsFRatio = ChiSquareStat.Marker;
+  String& hstFRatio = ChiSquareStat.Edges;
+  String& hstFRatio2 = ChiSquareStat.Counts;
   Integer CurrentSeed = 0;
   String Observed_F_s, Ses_string, fP1, fP2;
 

@@ -24,7 +24,7 @@ void ChiSquareReplay::Evaluate(int First, int Count, int Worker) {
   for (int j = First; j < First + Count; ++j) {
     uint32_t seed = FReplay->Seed(j);
     FModel.DrawFrom(s, seed);
-    FSimulated[static_cast<size_t>(FReplay->Iteration(j) - 1)] = ChiSquareStatistic(s, FExpected);
+    FSimulated[static_cast<size_t>(FReplay->Iteration(j) - 1)] = CalculateChiSquare_Simulated(s, FExpected);
   }
 }
 

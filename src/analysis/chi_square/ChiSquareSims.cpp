@@ -8,12 +8,12 @@
 #include "classlib/Random.h"
 
 
-double ChiSquareStatistic(const Matrix& T, const Real_Matrix& E) {
+double CalculateChiSquare_Simulated(const Matrix& S_Mat, const Real_Matrix& E_Mat) {
   double x2 = 0;
-  for (int c = 0; c < T.Cols(); ++c) {
-    const int32_t* t = T[c];
-    const double* e = E[c];
-    for (int r = 0; r < T.Rows(); ++r) {
+  for (int c = 0; c < S_Mat.Cols(); ++c) {
+    const int32_t* t = S_Mat[c];
+    const double* e = E_Mat[c];
+    for (int r = 0; r < S_Mat.Rows(); ++r) {
       const double d = t[r] - e[r];
       x2 += d * d / e[r];
     }
@@ -175,6 +175,6 @@ void SimulateChiSquare(const TChiSquareModel& Model, const Real_Matrix& E, Integ
   const PollFn poll = NeverInterrupted;
   for (Integer i = 0; i < Iterations; ++i) {
     Model.Draw(s, poll, nullptr);
-    Simulated[static_cast<size_t>(i)] = ChiSquareStatistic(s, E);
+    Simulated[static_cast<size_t>(i)] = CalculateChiSquare_Simulated(s, E);
   }
 }

@@ -16,8 +16,10 @@
 
 inline constexpr const char* kTableRestraintsFailed = "Unable to satisfy restraints. Aborting simulation.";
 
-// X^2 = sum over the cells of (T - E)^2 / E.
-double ChiSquareStatistic(const Matrix& T, const Real_Matrix& E);
+// X^2 = sum over the cells of (S_Mat - E_Mat)^2 / E_Mat: the statistic of every random table,
+// on whichever thread draws it (and, through TChiSquareShell::CalculateChiSquare_Observed, of
+// the observed table).
+double CalculateChiSquare_Simulated(const Matrix& S_Mat, const Real_Matrix& E_Mat);
 
 // E[c][r] = RowTotal[r] x ColTotal[c] / the grand total (the sum of ColTotal). False, E
 // unchanged, when the grand total is 0: there are no expected counts to give.

@@ -41,11 +41,48 @@ class TRunsTestShell : public TStandardResults {
   std::vector<double> Ones;
   TRunsModel Model;
   Integer OnesCount = 0;
-  TRunStatistics Observed;
+  Integer Observed_LongestRun = 0;
+  double Observed_Mean = 0;
+  double Observed_Variance = 0;
   std::vector<Integer> SimLongestRuns;
   std::vector<double> SimMeans, SimVariances;
   Integer CurrentSeed = 0;
   TStatisticRecord LRStat, MStat, VStat;
+  // Each statistic's figures by their own names (longest run LR_, mean M_, variance V_): the
+  // records' members, which FillStatistic fills.
+  double& LR_Mmeans = LRStat.Mean;
+  double& LR_Vmeans = LRStat.Variance;
+  double& LR_meanP1 = LRStat.P1;
+  double& LR_meanP2 = LRStat.P2;
+  Integer& LR_lmean = LRStat.Less;
+  Integer& LR_emean = LRStat.Equal;
+  Integer& LR_gmean = LRStat.Greater;
+  double& LR_ses = LRStat.Ses;
+  String& LR_hstMean = LRStat.Edges;
+  String& LR_hstMean2 = LRStat.Counts;
+  String& obsLongestRun = LRStat.Marker;
+  double& M_Mmeans = MStat.Mean;
+  double& M_Vmeans = MStat.Variance;
+  double& M_meanP1 = MStat.P1;
+  double& M_meanP2 = MStat.P2;
+  Integer& M_lmean = MStat.Less;
+  Integer& M_emean = MStat.Equal;
+  Integer& M_gmean = MStat.Greater;
+  double& M_ses = MStat.Ses;
+  String& M_hstMean = MStat.Edges;
+  String& M_hstMean2 = MStat.Counts;
+  String& obsMean = MStat.Marker;
+  double& V_Mmeans = VStat.Mean;
+  double& V_Vmeans = VStat.Variance;
+  double& V_meanP1 = VStat.P1;
+  double& V_meanP2 = VStat.P2;
+  Integer& V_lmean = VStat.Less;
+  Integer& V_emean = VStat.Equal;
+  Integer& V_gmean = VStat.Greater;
+  double& V_ses = VStat.Ses;
+  String& V_hstMean = VStat.Edges;
+  String& V_hstMean2 = VStat.Counts;
+  String& obsVariance = VStat.Marker;
   String M_ses_string, M_mp1, M_mp2;  // the batch row
 
   void Run();

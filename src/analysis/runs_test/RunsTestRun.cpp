@@ -26,7 +26,10 @@ class TRunsTestRun : public TAnalysisRun {
     F.CurrentSeed = SeedInUse;
     // A failure sets InterruptFlag: the run ends at its first interrupt test.
     if (!F.InitMatrices()) return;
-    F.Observed = F.Model.Statistics(F.Ones, F.yVarsSims, F.xVarsSorted);
+    const TRunStatistics observed = F.Model.Statistics(F.Ones, F.yVarsSims, F.xVarsSorted);
+    F.Observed_LongestRun = observed.LongestRun;
+    F.Observed_Mean = observed.Mean;
+    F.Observed_Variance = observed.Variance;
     const size_t iterations = static_cast<size_t>(Zorvan->Iterations);
     F.SimLongestRuns.assign(iterations, 0);
     F.SimMeans.assign(iterations, 0.0);
@@ -65,7 +68,7 @@ class TRunsTestRun : public TAnalysisRun {
                           kBudgetPollStride);
     }
     if (!F.RandomizeMatrix()) return false;
-    const TRunStatistics s = SimulatedStatistics(F.Model, F.Ones, F.yVarsSims, F.xVarsSorted);
+    const TRunStatistics s = F.Model.Statistics(F.Ones, F.yVarsSims, F.xVarsSorted);
     const size_t i = static_cast<size_t>(Iteration - 1);
     F.SimLongestRuns[i] = s.LongestRun;
     F.SimMeans[i] = s.Mean;
@@ -96,9 +99,9 @@ class TRunsTestRun : public TAnalysisRun {
       FPlaced->Last(F.yVarsSims);
       FPlaced.reset();
     }
-    FillStatistic_Integer(n, F.SimLongestRuns, F.Observed.LongestRun, F.LRStat);
-    FillStatistic(n, F.SimMeans, F.Observed.Mean, F.MStat);
-    FillStatistic(n, F.SimVariances, F.Observed.Variance, F.VStat);
+    FillStatistic_Integer(n, F.SimLongestRuns, F.Observed_LongestRun, F.LRStat);
+    FillStatistic(n, F.SimMeans, F.Observed_Mean, F.MStat);
+    FillStatistic(n, F.SimVariances, F.Observed_Variance, F.VStat);
     F.StatsToStrings();
     CopyGridColumns(F.InputGrid, F.SimulationGrid, F.XColumn(), F.YColumn());
     F.SimulationDisplay();

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/common/PolledSeed.h"
@@ -21,12 +22,6 @@ bool Drawable(const TProportionalPick& Pick, double NumberLineSum, const Message
   if (NumberLineSum > 0 && !Pick.Negative() && Pick.Any()) return true;
   if (Message) Message(kRunsRestraintsFailed);
   return false;
-}
-
-// The first position whose running sum exceeds the drawn real.
-Integer DrawPosition(const TProportionalPick& Pick) {
-  RandomReal();
-  return Pick.Strict(RandSeed);
 }
 
 void MeanAndVariance(Integer k, const std::vector<double>& Ones, bool Angular, TRunStatistics& S) {
@@ -80,8 +75,7 @@ void Equiprobable_WithoutReplacement(uint32_t& Seed, Integer* V, Integer n) { Pe
 
 void Equiprobable_WithReplacement(Integer k, std::vector<Integer>& V) {
   std::fill(V.begin(), V.end(), 0);
-  const Integer n = static_cast<Integer>(V.size());
-  for (Integer i = 0; i < k; ++i) ++V[static_cast<size_t>(Random(n))];
+  Equiprobable_WithReplacement(RandSeed, k, V.data(), static_cast<Integer>(V.size()), [](size_t) {});
 }
 
 namespace {
@@ -158,37 +152,6 @@ bool PlaceProportional(Integer k, const TProportionalPick& Pick, int8_t* Taken, 
   return PlaceWithoutReplacement(k, Pick, Taken, Picks, Placed, Poll, PollStride, Message);
 }
 
-// CountRuns of the counts V holds at the positions marked in Occupied (bit p % 64 of word
-// p / 64), visiting only those (in position order, from the marks), and leaving V and Occupied
-// all 0: a vector of k individuals costs about k steps whatever its length.
-TRunStatistics OccupiedRuns(Integer k, bool Angular, const std::vector<double>& X, Integer* V, uint64_t* Occupied,
-                            std::vector<double>& Ones) {
-  TRunStatistics s;
-  double* ones = Ones.data();
-  const double* x = X.data();
-  const size_t words = (X.size() + 63) / 64;
-  size_t used = 0, after = 0;  // after: the position after the last occupied one
-  Integer run = 0, longest = 0;
-  for (size_t w = 0; w < words; ++w) {
-    for (uint64_t bits = Occupied[w]; bits != 0; bits &= bits - 1) {
-      const size_t p = (w << 6) + static_cast<size_t>(std::countr_zero(bits));
-      const Integer count = V[p];
-      V[p] = 0;
-      ones[used] = x[p];
-      if (count > 1) [[unlikely]]
-        for (Integer j = 1; j < count; ++j) ones[used + static_cast<size_t>(j)] = x[p];
-      used += static_cast<size_t>(count);
-      run = (p == after ? run : 0) + count;
-      longest = longest > run ? longest : run;
-      after = p + 1;
-    }
-    Occupied[w] = 0;
-  }
-  s.LongestRun = longest;
-  MeanAndVariance(std::min<Integer>(k, static_cast<Integer>(used)), Ones, Angular, s);
-  return s;
-}
-
 }  // namespace
 
 bool Proportional_WithoutReplacement(Integer k, const TProportionalPick& Pick, std::vector<Integer>& V,
@@ -208,46 +171,126 @@ bool Proportional_WithReplacement(Integer k, const TProportionalPick& Pick, std:
                                      double NumberLineSum, const PollFn& Poll, const MessageSink& Message) {
   if (!Drawable(Pick, NumberLineSum, Message)) return false;
   std::fill(V.begin(), V.end(), 0);
-  for (Integer i = 0; i < k; ++i) {
-    if (Poll && Poll()) return false;
-    ++V[static_cast<size_t>(DrawPosition(Pick))];
-  }
-  return true;
+  return Proportional_WithReplacement(RandSeed, k, Pick, V.data(), [&Poll] { return Poll && Poll(); }, [](size_t) {});
 }
+
+namespace {
+
+// The walk both run statistics make, along the positions in order: all n of them (Marked
+// false), or only those marked in Occupied (bit p % 64 of word p / 64), whose values (V null:
+// every marked position holds one) and marks it leaves 0: a vector of k individuals then costs
+// about k steps whatever its length. Presence data count a position of value >= 1 once; count
+// data a positive count that many times. A visited position's X goes to the next free place of
+// Ones whatever its count and is kept when the count is positive (presence data walked over
+// every position: Ones has n + 1 places; otherwise only the first k are kept, Ones has k + 1);
+// a run goes on while occupied positions follow one another. Returns the values kept;
+// Longest := the longest run.
+template <bool Presence, bool Marked>
+size_t WalkRuns(Integer k, std::vector<double>& Ones, std::conditional_t<Marked, Integer*, const Integer*> V,
+                uint64_t* Occupied, const double* X, size_t n, Integer& Longest) {
+  // Walking every position, presence data keep at most n values; else at most k are kept.
+  constexpr bool kCapped = !Presence || Marked;
+  const size_t most = kCapped ? static_cast<size_t>(std::max<Integer>(k, 0)) : n;
+  if (Ones.size() < most + 1) Ones.resize(most + 1);
+  double* ones = Ones.data();
+  size_t used = 0, after = 0;  // after: the position after the last occupied one
+  Integer run = 0, longest = 0;
+  auto step = [&](size_t p, Integer value) __attribute__((always_inline)) {
+    const Integer count = Presence ? (value >= 1 ? 1 : 0) : (value > 0 ? value : 0);
+    ones[used] = X[p];
+    if constexpr (!kCapped) {
+      used += static_cast<size_t>(count);
+    } else {
+      const size_t upto = std::min(used + static_cast<size_t>(count), most);
+      if (!Presence && count > 1) [[unlikely]]
+        for (size_t j = used + 1; j < upto; ++j) ones[j] = X[p];
+      used = upto;
+    }
+    if constexpr (Marked) {
+      run = (p == after ? run : 0) + count;
+      after = count > 0 ? p + 1 : after;
+    } else if constexpr (Presence) {
+      // Occupancy of a permuted vector has no pattern a branch could learn.
+      run = (run + 1) * count;
+    } else {
+      run = count > 0 ? run + count : 0;
+    }
+    longest = longest > run ? longest : run;
+  };
+  if constexpr (Marked) {
+    const size_t words = (n + 63) / 64;
+    for (size_t w = 0; w < words; ++w) {
+      for (uint64_t bits = Occupied[w]; bits != 0; bits &= bits - 1) {
+        const size_t p = (w << 6) + static_cast<size_t>(std::countr_zero(bits));
+        if (V == nullptr) {
+          step(p, 1);
+        } else {
+          const Integer value = V[p];
+          V[p] = 0;
+          step(p, value);
+        }
+      }
+      Occupied[w] = 0;
+    }
+  } else {
+    for (size_t p = 0; p < n; ++p) step(p, V[p]);
+  }
+  Longest = longest;
+  return used;
+}
+
+template <bool Presence, bool Marked>
+TRunStatistics RunsOf(Integer k, std::vector<double>& Ones, std::conditional_t<Marked, Integer*, const Integer*> V,
+                      uint64_t* Occupied, const double* X, size_t n, bool Angular) {
+  TRunStatistics s;
+  const size_t used = WalkRuns<Presence, Marked>(k, Ones, V, Occupied, X, n, s.LongestRun);
+  MeanAndVariance(std::min<Integer>(k, static_cast<Integer>(used)), Ones, Angular, s);
+  return s;
+}
+
+}  // namespace
 
 TRunStatistics CalculateRuns_WithoutReplacement(Integer k, std::vector<double>& Ones, const std::vector<Integer>& V,
                                                 const std::vector<double>& X, bool Angular) {
-  TRunStatistics s;
-  size_t used = 0;
-  Integer run = 0;
-  for (size_t p = 0; p < V.size(); ++p) {
-    if (V[p] >= 1) {
-      if (used < Ones.size()) Ones[used++] = X[p];
-      s.LongestRun = std::max(s.LongestRun, ++run);
-    } else {
-      run = 0;
+  return RunsOf<true, false>(k, Ones, V.data(), nullptr, X.data(), V.size(), Angular);
+}
+
+void CalculateRuns_WithoutReplacement(Integer k, std::vector<double>* Ones, uint64_t* const* Occupied, int Count,
+                                      const std::vector<double>& X, bool Angular, TRunStatistics* Out) {
+  constexpr int kSide = 4;
+  for (int first = 0; first < Count; first += kSide) {
+    const int count = std::min(kSide, Count - first);
+    size_t used[kSide];
+    bool whole = !Angular && k > 0;
+    for (int j = first; j < first + count; ++j) {
+      used[j - first] = WalkRuns<true, true>(k, Ones[j], nullptr, Occupied[j], X.data(), X.size(), Out[j].LongestRun);
+      whole = whole && used[j - first] >= static_cast<size_t>(k);
+    }
+    if (!whole) {
+      for (int j = first; j < first + count; ++j)
+        MeanAndVariance(std::min<Integer>(k, static_cast<Integer>(used[j - first])), Ones[j], Angular, Out[j]);
+      continue;
+    }
+    // Linear vectors of k values each: their sums run side by side.
+    std::vector<const double*> series;
+    for (int j = first; j < first + count; ++j) series.push_back(Ones[j].data());
+    double means[kSide], variances[kSide];
+    CalculateMeanVariances(k, series, means, variances);
+    for (int j = first; j < first + count; ++j) {
+      Out[j].Mean = FiniteStatistic(means[j - first]);
+      Out[j].Variance = FiniteStatistic(variances[j - first]);
     }
   }
-  MeanAndVariance(std::min<Integer>(k, static_cast<Integer>(used)), Ones, Angular, s);
-  return s;
 }
 
 TRunStatistics CalculateRuns_WithReplacement(Integer k, std::vector<double>& Ones, const std::vector<Integer>& V,
                                              const std::vector<double>& X, bool Angular) {
-  TRunStatistics s;
-  size_t used = 0;
-  Integer run = 0;
-  for (size_t p = 0; p < V.size(); ++p) {
-    if (V[p] > 0) {
-      for (Integer j = 0; j < V[p] && used < Ones.size(); ++j) Ones[used++] = X[p];
-      run += V[p];
-      s.LongestRun = std::max(s.LongestRun, run);
-    } else {
-      run = 0;
-    }
-  }
-  MeanAndVariance(std::min<Integer>(k, static_cast<Integer>(used)), Ones, Angular, s);
-  return s;
+  return RunsOf<false, false>(k, Ones, V.data(), nullptr, X.data(), V.size(), Angular);
+}
+
+TRunStatistics CalculateRuns_WithReplacement(Integer k, std::vector<double>& Ones, Integer* V, uint64_t* Occupied,
+                                             const std::vector<double>& X, bool Angular) {
+  return RunsOf<false, true>(k, Ones, V, Occupied, X.data(), X.size(), Angular);
 }
 
 bool TRunsModel::Randomize(std::vector<Integer>& V, const PollFn& Poll, const MessageSink& Message,
@@ -275,59 +318,6 @@ TRunStatistics TRunsModel::Statistics(std::vector<double>& Ones, const std::vect
                          : CalculateRuns_WithoutReplacement(OnesCount, Ones, V, X, Angular);
 }
 
-TRunStatistics PresenceRuns(Integer k, std::vector<double>& Ones, const Integer* V, const double* X, size_t n,
-                            bool Angular) {
-  TRunStatistics s;
-  double* ones = Ones.data();
-  size_t used = 0;
-  Integer run = 0, longest = 0;
-  // Every X is written at the next free place and kept only when its position is occupied;
-  // occupancy of a permuted vector has no pattern a branch could learn.
-  for (size_t p = 0; p < n; ++p) {
-    const Integer occupied = V[p] >= 1 ? 1 : 0;
-    ones[used] = X[p];
-    used += static_cast<size_t>(occupied);
-    run = (run + 1) * occupied;
-    longest = longest > run ? longest : run;
-  }
-  s.LongestRun = longest;
-  MeanAndVariance(std::min<Integer>(k, static_cast<Integer>(used)), Ones, Angular, s);
-  return s;
-}
-
-TRunStatistics CountRuns(Integer k, std::vector<double>& Ones, const Integer* V, const double* X, size_t n,
-                         bool Angular) {
-  TRunStatistics s;
-  double* ones = Ones.data();
-  size_t used = 0;
-  Integer run = 0, longest = 0;
-  // X is written once at the next free place whatever the count (kept when the count is
-  // positive); counts above one, few in a vector of random counts, write the rest.
-  for (size_t p = 0; p < n; ++p) {
-    const Integer count = V[p];
-    ones[used] = X[p];
-    if (count > 1) [[unlikely]]
-      for (Integer j = 1; j < count; ++j) ones[used + static_cast<size_t>(j)] = X[p];
-    used += static_cast<size_t>(count);
-    run = count > 0 ? run + count : 0;
-    longest = longest > run ? longest : run;
-  }
-  s.LongestRun = longest;
-  MeanAndVariance(std::min<Integer>(k, static_cast<Integer>(used)), Ones, Angular, s);
-  return s;
-}
-
-TRunStatistics SimulatedStatistics(const TRunsModel& Model, std::vector<double>& Ones, const std::vector<Integer>& V,
-                                   const std::vector<double>& X) {
-  const size_t n = V.size();
-  if (Model.WithReplacement) {
-    if (Ones.size() < static_cast<size_t>(Model.OnesCount) + 1) Ones.resize(static_cast<size_t>(Model.OnesCount) + 1);
-    return CountRuns(Model.OnesCount, Ones, V.data(), X.data(), n, Model.Angular);
-  }
-  if (Ones.size() < n + 1) Ones.resize(n + 1);
-  return PresenceRuns(Model.OnesCount, Ones, V.data(), X.data(), n, Model.Angular);
-}
-
 bool RunsReplay::Replays(const TRunsModel& Model) {
   if (!Model.WithReplacement || Model.OnesCount <= 0 || Model.OnesCount > kMostDraws) return false;
   return !Model.Proportional || (Model.NumberLineSum > 0 && !Model.Pick.Negative() && Model.Pick.Any());
@@ -350,22 +340,14 @@ void RunsReplay::Add(Integer Iteration) { FReplay->Add(Iteration); }
 
 void RunsReplay::Finish() { FReplay->Finish(); }
 
-// The draws of Equiprobable_WithReplacement or Proportional_WithReplacement from Seed.
 // The draws of Equiprobable_WithReplacement or Proportional_WithReplacement from Seed onto V
 // (all 0 before), each drawn position also marked in Occupied (bit p % 64 of word p / 64).
 void RunsReplay::Draw(uint32_t Seed, Integer* V, uint64_t* Occupied) const {
-  const size_t k = static_cast<size_t>(FModel.OnesCount);
-  auto add = [V, Occupied](size_t p) {
-    ++V[p];
-    Occupied[p >> 6] |= uint64_t{1} << (p & 63);
-  };
-  if (FModel.Proportional) {
-    const TProportionalPick& pick = FModel.Pick;
-    EachDrawSeed(Seed, k, [&](size_t, uint32_t seed) { add(static_cast<size_t>(pick.Strict(seed))); });
-  } else {
-    const uint64_t range = static_cast<uint32_t>(FX.size());
-    EachDrawSeed(Seed, k, [&](size_t, uint32_t seed) { add(static_cast<size_t>((range * seed) >> 32)); });
-  }
+  auto mark = [Occupied](size_t p) { Occupied[p >> 6] |= uint64_t{1} << (p & 63); };
+  if (FModel.Proportional)
+    Proportional_WithReplacement(Seed, FModel.OnesCount, FModel.Pick, V, NoPoll{}, mark);
+  else
+    Equiprobable_WithReplacement(Seed, FModel.OnesCount, V, static_cast<Integer>(FX.size()), mark);
 }
 
 void RunsReplay::Evaluate(uint32_t Seed, int64_t Iteration, Scratch& S) {
@@ -376,7 +358,8 @@ void RunsReplay::Evaluate(uint32_t Seed, int64_t Iteration, Scratch& S) {
     S.Ones.assign(static_cast<size_t>(FModel.OnesCount) + 1, 0.0);
   }
   Draw(Seed, S.V.data(), S.Occupied.data());
-  const TRunStatistics r = OccupiedRuns(FModel.OnesCount, FModel.Angular, FX, S.V.data(), S.Occupied.data(), S.Ones);
+  const TRunStatistics r =
+      CalculateRuns_WithReplacement(FModel.OnesCount, S.Ones, S.V.data(), S.Occupied.data(), FX, FModel.Angular);
   const size_t at = static_cast<size_t>(Iteration - 1);
   FLongestRuns[at] = r.LongestRun;
   FMeans[at] = r.Mean;
@@ -390,55 +373,6 @@ void RunsReplay::Last(std::vector<Integer>& V) const {
 }
 
 namespace runs_placed {
-
-// What MeasureBeside finds: the vector's longest run, the sum of its X values and their count,
-// and the squared deviations of the vector before summed.
-struct Sums {
-  Integer LongestRun = 0;
-  double Sum = 0;
-  size_t Used = 0;
-  double BeforeSquares = 0;
-};
-
-// A presence vector of linear data, from its positions marked in Occupied (bit p % 64 of word
-// p / 64, left all 0), its X values written to Ones in position order and summed as they are;
-// beside that, the squared deviations of the vector measured before (its BeforeCount values in
-// Before, their mean BeforeMean) are summed, one a position, as many as the vector has. Each sum
-// is a chain of additions that waits on its last one: two side by side take the time of one.
-// Both are summed in the order CalculateMeanVariance sums them.
-Sums MeasureBeside(const double* X, uint64_t* Occupied, size_t Words, double* Ones, const double* Before,
-                   double BeforeMean, size_t BeforeCount) {
-  Sums r;
-  double sum = 0, squares = 0;
-  size_t used = 0, after = 0;  // after: the position after the last occupied one
-  Integer run = 0, longest = 0;
-  for (size_t w = 0; w < Words; ++w) {
-    for (uint64_t bits = Occupied[w]; bits != 0; bits &= bits - 1) {
-      const size_t p = (w << 6) + static_cast<size_t>(std::countr_zero(bits));
-      const double x = X[p];
-      Ones[used] = x;
-      sum += x;
-      const double d = Before[used] - BeforeMean;
-      squares += d * d;
-      ++used;
-      run = (p == after ? run : 0) + 1;
-      longest = longest > run ? longest : run;
-      after = p + 1;
-    }
-    Occupied[w] = 0;
-  }
-  // Vectors of a run hold as many individuals each; this only keeps the sum whole otherwise.
-  if (used > BeforeCount) {
-    squares = 0;
-    for (size_t i = 0; i < BeforeCount; ++i) squares += (Before[i] - BeforeMean) * (Before[i] - BeforeMean);
-  }
-  for (size_t i = used; i < BeforeCount; ++i) squares += (Before[i] - BeforeMean) * (Before[i] - BeforeMean);
-  r.LongestRun = longest;
-  r.Sum = sum;
-  r.Used = used;
-  r.BeforeSquares = squares;
-  return r;
-}
 
 // Occupied[w] := the marks of positions 64w .. 64w + 63 as bits (bit p % 64 of word p / 64),
 // from Words * 64 bytes of 0 (free) or -1 (taken): eight bytes at a time, their low bits
@@ -516,64 +450,31 @@ void RunsPlaced::Finish() { FPipeline->Finish(); }
 void RunsPlaced::Evaluate(int First, int Count, int Worker) {
   Scratch& s = FScratch[static_cast<size_t>(Worker)];
   const size_t n = FX.size();
-  const size_t k = static_cast<size_t>(std::max<Integer>(FModel.OnesCount, 0));
-  if (s.V.size() != n) {
-    s.V.assign(n, 0);
-    s.Occupied.assign((n + 63) / 64, 0);
-    s.Ones.assign(k + 1, 0.0);
-    s.Before.assign(k + 1, 0.0);
+  // Sets for the largest batch; every mark is 0 between vectors.
+  if (s.Occupied.size() < static_cast<size_t>(Count)) {
+    s.Occupied.resize(static_cast<size_t>(Count), std::vector<uint64_t>((n + 63) / 64, 0));
+    s.Ones.resize(static_cast<size_t>(Count));
   }
-  // Occupied := the slot's vector as bits.
-  auto occupy = [&](size_t slot) {
-    if (FByMarks) {
-      runs_placed::MarksToBits(FMarks[slot].data(), s.Occupied.size(), s.Occupied.data());
-    } else {
-      for (const int32_t p : FPicks[slot]) s.Occupied[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
-    }
-  };
-  if (FModel.Angular || k == 0) {
-    for (int j = 0; j < Count; ++j) {
-      const size_t slot = static_cast<size_t>(First + j);
-      occupy(slot);
-      for (size_t w = 0; w < s.Occupied.size(); ++w)
-        for (uint64_t bits = s.Occupied[w]; bits != 0; bits &= bits - 1)
-          s.V[(w << 6) + static_cast<size_t>(std::countr_zero(bits))] = 1;
-      const TRunStatistics r = OccupiedRuns(FModel.OnesCount, FModel.Angular, FX, s.V.data(), s.Occupied.data(), s.Ones);
-      const size_t at = static_cast<size_t>(FIteration[slot] - 1);
-      FLongestRuns[at] = r.LongestRun;
-      FMeans[at] = r.Mean;
-      FVariances[at] = r.Variance;
-    }
-    return;
-  }
-  // Linear data: each vector's squared deviations, which wait for its mean, are summed while
-  // the next vector is measured (the last one's after the batch), as CalculateMeanVariance
-  // would sum them: a vector costs about one chain of additions instead of two.
-  double* ones[2] = {s.Ones.data(), s.Before.data()};
-  const size_t words = s.Occupied.size();
-  size_t beforeAt = 0, beforeCount = 0;
-  double beforeMean = 0;
-  bool before = false;
+  // Each slot's vector as bits, then all of them measured at once.
+  s.Bits.resize(static_cast<size_t>(Count));
   for (int j = 0; j < Count; ++j) {
     const size_t slot = static_cast<size_t>(First + j);
-    occupy(slot);
-    double* current = ones[j & 1];
-    const runs_placed::Sums r = runs_placed::MeasureBeside(FX.data(), s.Occupied.data(), words, current, ones[(j + 1) & 1],
-                                                           beforeMean, before ? beforeCount : 0);
-    if (before) FVariances[beforeAt] = FiniteStatistic(VarianceOfSquares(r.BeforeSquares, beforeCount));
-    const size_t m = std::min(k, r.Used);
-    const size_t at = static_cast<size_t>(FIteration[slot] - 1);
-    beforeMean = FiniteStatistic(m > 0 ? r.Sum / static_cast<double>(m) : 0.0);
-    FLongestRuns[at] = r.LongestRun;
-    FMeans[at] = beforeMean;
-    beforeAt = at;
-    beforeCount = m;
-    before = true;
+    uint64_t* bits = s.Occupied[static_cast<size_t>(j)].data();
+    if (FByMarks)
+      runs_placed::MarksToBits(FMarks[slot].data(), s.Occupied[static_cast<size_t>(j)].size(), bits);
+    else
+      for (const int32_t p : FPicks[slot]) bits[static_cast<size_t>(p) >> 6] |= uint64_t{1} << (p & 63);
+    s.Bits[static_cast<size_t>(j)] = bits;
   }
-  double squares = 0;
-  const double* last = ones[(Count - 1) & 1];
-  for (size_t i = 0; i < beforeCount; ++i) squares += (last[i] - beforeMean) * (last[i] - beforeMean);
-  if (before) FVariances[beforeAt] = FiniteStatistic(VarianceOfSquares(squares, beforeCount));
+  s.Out.resize(static_cast<size_t>(Count));
+  CalculateRuns_WithoutReplacement(FModel.OnesCount, s.Ones.data(), s.Bits.data(), Count, FX, FModel.Angular,
+                                   s.Out.data());
+  for (int j = 0; j < Count; ++j) {
+    const size_t at = static_cast<size_t>(FIteration[static_cast<size_t>(First + j)] - 1);
+    FLongestRuns[at] = s.Out[static_cast<size_t>(j)].LongestRun;
+    FMeans[at] = s.Out[static_cast<size_t>(j)].Mean;
+    FVariances[at] = s.Out[static_cast<size_t>(j)].Variance;
+  }
 }
 
 void RunsPlaced::Last(std::vector<Integer>& V) const {
@@ -617,7 +518,7 @@ void RunsPermutations::Evaluate(const PermutationBatch& Batch, Scratch& S) {
   Batch.StartValues(FV.data(), S.V.data());
   for (int j = 0; j < Batch.Count(); ++j) {
     Batch.Permute(j, S.V.data());
-    const TRunStatistics s = PresenceRuns(FModel.OnesCount, S.Ones, S.V.data(), FX.data(), n, FModel.Angular);
+    const TRunStatistics s = CalculateRuns_WithoutReplacement(FModel.OnesCount, S.Ones, S.V, FX, FModel.Angular);
     const size_t at = static_cast<size_t>(Batch.Iteration(j) - 1);
     FLongestRuns[at] = s.LongestRun;
     FMeans[at] = s.Mean;
@@ -654,7 +555,7 @@ void SimulateRuns(const TRunsModel& Model, const std::vector<double>& X, std::ve
   std::vector<double> ones;
   for (Integer i = 0; i < Iterations; ++i) {
     Model.Randomize(V, poll, nullptr);
-    const TRunStatistics s = SimulatedStatistics(Model, ones, V, X);
+    const TRunStatistics s = Model.Statistics(ones, V, X);
     const size_t at = static_cast<size_t>(i);
     LongestRuns[at] = s.LongestRun;
     Means[at] = s.Mean;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/common/MatrixTypes.h"
@@ -47,6 +48,18 @@ void Equiprobable_WithoutReplacement(std::vector<Integer>& V);
 void Equiprobable_WithoutReplacement(uint32_t& Seed, Integer* V, Integer n);
 // Every element 0, then k times Random(n) gains one.
 void Equiprobable_WithReplacement(Integer k, std::vector<Integer>& V);
+// The same onto V[0 .. n) (all 0 on entry) from the random source's state Seed, which it
+// leaves as the k draws do; Mark is told each position drawn: the vector the run's iterations
+// make, on any thread.
+template <typename MarkFn>
+void Equiprobable_WithReplacement(uint32_t& Seed, Integer k, Integer* V, Integer n, MarkFn Mark) {
+  const uint64_t range = static_cast<uint32_t>(n);
+  EachDrawSeed(Seed, static_cast<size_t>(k > 0 ? k : 0), [&](size_t, uint32_t seed) {
+    const size_t p = static_cast<size_t>((range * seed) >> 32);
+    ++V[p];
+    Mark(p);
+  });
+}
 // k individuals on positions drawn in proportion to X (Pick built from NumberLine): the first
 // position whose running sum exceeds u (the last weighted one when rounding leaves the sum at
 // or below u). Without
@@ -61,18 +74,56 @@ bool Proportional_WithoutReplacement(Integer k, const TProportionalPick& Pick, s
                                      int32_t PollStride = 1);
 bool Proportional_WithReplacement(Integer k, const TProportionalPick& Pick, std::vector<Integer>& V,
                                   double NumberLineSum, const PollFn& Poll, const MessageSink& Message);
+// Its draws onto V (all 0 on entry) from the random source's state Seed, which it leaves as
+// they do, Poll run before each (NoPoll: none) and Mark told each position drawn; the line must
+// be drawable. False when Poll asks to stop.
+struct NoPoll {};
+template <typename PollT, typename MarkFn>
+bool Proportional_WithReplacement(uint32_t& Seed, Integer k, const TProportionalPick& Pick, Integer* V,
+                                  const PollT& Poll, MarkFn Mark) {
+  if constexpr (std::is_same_v<PollT, NoPoll>) {
+    // Unpolled, four draws' states are worked out at once (EachDrawSeed).
+    EachDrawSeed(Seed, static_cast<size_t>(k > 0 ? k : 0), [&](size_t, uint32_t seed) {
+      const size_t p = static_cast<size_t>(Pick.Strict(seed));
+      ++V[p];
+      Mark(p);
+    });
+  } else {
+    for (Integer i = 0; i < k; ++i) {
+      if (Poll()) return false;
+      Seed = Seed * 134775813u + 1u;
+      const size_t p = static_cast<size_t>(Pick.Strict(Seed));
+      ++V[p];
+      Mark(p);
+    }
+  }
+  return true;
+}
 
 struct TRunStatistics {
   Integer LongestRun = 0;
   double Mean = 0;
   double Variance = 0;
 };
-// Presence data: a position of value >= 1 is occupied once. Count data: a count k > 0 adds
-// its X k times and lengthens the run by k. Ones is the caller's working space (k values).
+// Presence data: a position of value >= 1 is occupied once. Count data: a count c > 0 adds
+// its X c times and lengthens the run by c (k is the sum of the positive counts; the mean and
+// variance take the first k values). Ones is the caller's working space, grown when smaller
+// (to n + 1 values without replacement, k + 1 with).
 TRunStatistics CalculateRuns_WithoutReplacement(Integer k, std::vector<double>& Ones, const std::vector<Integer>& V,
                                                 const std::vector<double>& X, bool Angular);
 TRunStatistics CalculateRuns_WithReplacement(Integer k, std::vector<double>& Ones, const std::vector<Integer>& V,
                                              const std::vector<double>& X, bool Angular);
+// The same over the positions marked in Occupied only (bit p % 64 of word p / 64), V holding
+// their counts; both are left all 0. A vector of k individuals costs about k steps whatever
+// its length (the vectors a run's workers measure).
+TRunStatistics CalculateRuns_WithReplacement(Integer k, std::vector<double>& Ones, Integer* V, uint64_t* Occupied,
+                                             const std::vector<double>& X, bool Angular);
+// The same for Count presence vectors at once, vector j given by its positions marked in
+// Occupied[j] (left all 0), its X values written to Ones[j] (grown to k + 1): Out[j] := the
+// statistics it has alone; the sums of linear vectors of k values each run side by side
+// (CalculateMeanVariances).
+void CalculateRuns_WithoutReplacement(Integer k, std::vector<double>* Ones, uint64_t* const* Occupied, int Count,
+                                      const std::vector<double>& X, bool Angular, TRunStatistics* Out);
 
 // The four null models by the options' two choices.
 struct TRunsModel {
@@ -92,22 +143,6 @@ struct TRunsModel {
   TRunStatistics Statistics(std::vector<double>& Ones, const std::vector<Integer>& V,
                             const std::vector<double>& X) const;
 };
-
-// The run statistics of a presence vector (CalculateRuns_WithoutReplacement) from one pass
-// without a branch on the values: Ones needs room for n + 1 values.
-TRunStatistics PresenceRuns(Integer k, std::vector<double>& Ones, const Integer* V, const double* X, size_t n,
-                            bool Angular);
-
-// The run statistics of a count vector (CalculateRuns_WithReplacement) from one pass that
-// branches only on counts above one: counts are 0 or more, Ones needs room for their sum plus
-// one, and k must be that sum (as every with-replacement vector has it).
-TRunStatistics CountRuns(Integer k, std::vector<double>& Ones, const Integer* V, const double* X, size_t n,
-                         bool Angular);
-
-// The statistics of a simulated vector, as TRunsModel::Statistics gives them: presence or
-// count vectors in one pass (PresenceRuns, CountRuns), Ones resized to what they need.
-TRunStatistics SimulatedStatistics(const TRunsModel& Model, std::vector<double>& Ones, const std::vector<Integer>& V,
-                                   const std::vector<double>& X);
 
 // The statistics of a run's "With replacement" vectors (either distribution), computed on
 // worker threads: every vector takes OnesCount draws from a fresh vector, so its first seed is
@@ -189,10 +224,10 @@ class RunsPlaced {
   std::vector<double>& FMeans;
   std::vector<double>& FVariances;
   struct Scratch {
-    std::vector<Integer> V;           // all 0 between vectors
-    std::vector<uint64_t> Occupied;   // all 0 between vectors
-    std::vector<double> Ones;
-    std::vector<double> Before;       // the X values of the vector measured before (linear data)
+    std::vector<std::vector<uint64_t>> Occupied;  // per vector of a batch, all 0 between batches
+    std::vector<std::vector<double>> Ones;
+    std::vector<uint64_t*> Bits;
+    std::vector<TRunStatistics> Out;
   };
   int FLastSlot = -1;
   std::vector<int8_t> FTaken;               // a byte a position, all 0 between vectors

@@ -53,11 +53,11 @@ TEST(AnovaSims, GroupsInOrderOfTheirFirstRow) {
   sims.Begin({"B", "A", "b", "B", "A"}, {"1", "2", "3", "5", "4"});
   double f = 0;
   sims.Do_ObservedAnova(f);
-  EXPECT_EQ(sims.GroupNames(), (Texts{"B", "A", "b"}));
-  EXPECT_EQ(sims.Counts(), (std::vector<Integer>{2, 2, 1}));
-  EXPECT_EQ(sims.Means(), (std::vector<double>{3, 3, 3}));
-  EXPECT_EQ(sims.Variances(), (std::vector<double>{8, 2, 0}));  // one row: variance 0
-  EXPECT_EQ(sims.GrandMean(), 3);
+  EXPECT_EQ(sims.LabelsList2, (Texts{"B", "A", "b"}));
+  EXPECT_EQ(sims.IndividualsList, (std::vector<Integer>{2, 2, 1}));
+  EXPECT_EQ(sims.MeansList, (std::vector<double>{3, 3, 3}));
+  EXPECT_EQ(sims.VariancesList, (std::vector<double>{8, 2, 0}));  // one row: variance 0
+  EXPECT_EQ(sims.GA, 3);
   EXPECT_EQ(sims.LabelOf(2), "b");
 }
 
@@ -82,8 +82,8 @@ TEST(AnovaSims, ReshuffleMovesLabelsOnly) {
     changed = changed || now != labels;
     sims.Do_ObservedAnova(f);
     EXPECT_NEAR(f, ReferenceF(now, values), 1e-12);
-    EXPECT_EQ(sims.Counts(), (std::vector<Integer>{4, 3, 2}));
-    EXPECT_EQ(sims.Values(), values);
+    EXPECT_EQ(sims.IndividualsList, (std::vector<Integer>{4, 3, 2}));
+    EXPECT_EQ(sims.yVariableList, values);
   }
   EXPECT_TRUE(changed);
 }

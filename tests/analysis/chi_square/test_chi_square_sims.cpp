@@ -56,7 +56,7 @@ TEST(ChiSquareSims, StatisticAndExpectedCountsWorkedByHand) {
   EXPECT_DOUBLE_EQ(e[0][1], 28);
   EXPECT_DOUBLE_EQ(e[1][1], 42);
   // 4/12 + 4/18 + 4/28 + 4/42 = 50/63.
-  EXPECT_NEAR(ChiSquareStatistic(t, e), 50.0 / 63.0, 1e-14);
+  EXPECT_NEAR(CalculateChiSquare_Simulated(t, e), 50.0 / 63.0, 1e-14);
 
   // Rows (5, 8, 1) and (2, 6, 3): totals 14, 11 and 7, 14, 4 of 25.
   const Matrix u = Table({{5, 8, 1}, {2, 6, 3}});
@@ -65,11 +65,11 @@ TEST(ChiSquareSims, StatisticAndExpectedCountsWorkedByHand) {
   double x2 = 0;
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 3; ++c) x2 += (ob[r][c] - ex[r][c]) * (ob[r][c] - ex[r][c]) / ex[r][c];
-  EXPECT_NEAR(ChiSquareStatistic(u, ExpectedOf(u)), x2, 1e-12);
+  EXPECT_NEAR(CalculateChiSquare_Simulated(u, ExpectedOf(u)), x2, 1e-12);
   EXPECT_NEAR(x2, 2.24374, 5e-6);
 
   // A table equal to its expected counts, and a grand total of 0.
-  EXPECT_EQ(ChiSquareStatistic(Table({{2, 4}, {3, 6}}), ExpectedOf(Table({{2, 4}, {3, 6}}))), 0);
+  EXPECT_EQ(CalculateChiSquare_Simulated(Table({{2, 4}, {3, 6}}), ExpectedOf(Table({{2, 4}, {3, 6}}))), 0);
   Real_Matrix untouched(1, 1);
   untouched[0][0] = 7;
   EXPECT_FALSE(ExpectedCounts({0, 0}, {0, 0}, untouched));
@@ -221,7 +221,7 @@ TEST(ChiSquareSims, ReplayedTablesAreThoseDrawnInTurnOnAnyNumberOfWorkers) {
     RandSeed = 77;
     for (Integer i = 0; i < kTables; ++i) {
       ASSERT_TRUE(model.Draw(last, nullptr, nullptr));
-      inTurn[static_cast<size_t>(i)] = ChiSquareStatistic(last, E);
+      inTurn[static_cast<size_t>(i)] = CalculateChiSquare_Simulated(last, E);
     }
     const Cardinal after = RandSeed;
     for (int workers : {0, 1, 3, 7}) {

@@ -14,6 +14,8 @@
 
 namespace {
 
+bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 TProportionalPick P(const NumberLine& Line) {
   TProportionalPick p;
   p.Build(Line);
@@ -54,6 +56,67 @@ TEST(RunsTestSims, OrderingAndStatisticsWorkedByHand) {
   s = CalculateRuns_WithoutReplacement(2, ones, {1, 0, 1}, {10, 20, 350}, true);
   EXPECT_NEAR(s.Mean, 0, 1e-9);
   EXPECT_NEAR(s.Variance, 1 - std::cos(10 * M_PI / 180), 1e-12);
+}
+
+// The run statistics over every position and over the marked positions alone (one vector, or
+// several at once) are one walk: counts of 0 or less end a run and add no value, working space
+// too small is grown, and the marked forms leave their marks and values 0.
+TEST(RunsTestSims, RunStatisticsAgreeOverEveryAndOverMarkedPositions) {
+  const std::vector<double> x{1, 2, 4, 7, 11, 16, 22, 29};
+  struct Case {
+    const char* name;
+    std::vector<Integer> v;
+    Integer longest;
+    double mean;
+  };
+  const Case counts[] = {
+      {"negative count ends a run", {2, -3, 1, 1, 0, 0, 0, 0}, 2, (1 + 1 + 4 + 7) / 4.0},
+      {"runs of counts", {0, 3, 1, 0, 2, 0, 0, 1}, 4, (2 * 3 + 4 + 11 * 2 + 29) / 7.0},
+      {"one individual at the end", {0, 0, 0, 0, 0, 0, 0, 1}, 1, 29},
+  };
+  for (const Case& c : counts) {
+    SCOPED_TRACE(c.name);
+    Integer k = 0;
+    for (Integer y : c.v) k += y > 0 ? y : 0;
+    std::vector<double> ones;  // grown by the routine
+    const TRunStatistics all = CalculateRuns_WithReplacement(k, ones, c.v, x, false);
+    EXPECT_EQ(all.LongestRun, c.longest);
+    EXPECT_NEAR(all.Mean, c.mean, 1e-12);
+    std::vector<Integer> v = c.v;
+    std::vector<uint64_t> marks(1, 0);
+    for (size_t p = 0; p < v.size(); ++p)
+      if (v[p] > 0) marks[0] |= uint64_t{1} << p;
+    std::vector<double> ones2;
+    const TRunStatistics marked = CalculateRuns_WithReplacement(k, ones2, v.data(), marks.data(), x, false);
+    EXPECT_EQ(marked.LongestRun, all.LongestRun);
+    EXPECT_TRUE(Same(marked.Mean, all.Mean) && Same(marked.Variance, all.Variance));
+    EXPECT_EQ(marks[0], 0u);
+    for (size_t p = 0; p < v.size(); ++p) EXPECT_EQ(v[p], c.v[p] > 0 ? 0 : c.v[p]) << p;
+  }
+  // Presence vectors of three individuals, five of them measured at once, linear and angular.
+  const std::vector<std::vector<Integer>> presence{{1, 1, 0, 1, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 1, 1},
+                                                   {1, 0, 1, 0, 1, 0, 0, 0}, {0, 1, 1, 1, 0, 0, 0, 0},
+                                                   {1, 0, 0, 0, 0, 0, 1, 1}};
+  for (bool angular : {false, true}) {
+    std::vector<std::vector<uint64_t>> marks(presence.size(), std::vector<uint64_t>(1, 0));
+    std::vector<uint64_t*> bits;
+    for (size_t j = 0; j < presence.size(); ++j) {
+      for (size_t p = 0; p < presence[j].size(); ++p)
+        if (presence[j][p] != 0) marks[j][0] |= uint64_t{1} << p;
+      bits.push_back(marks[j].data());
+    }
+    std::vector<std::vector<double>> ones(presence.size());
+    std::vector<TRunStatistics> out(presence.size());
+    CalculateRuns_WithoutReplacement(3, ones.data(), bits.data(), static_cast<int>(presence.size()), x, angular,
+                                     out.data());
+    for (size_t j = 0; j < presence.size(); ++j) {
+      std::vector<double> alone;
+      const TRunStatistics r = CalculateRuns_WithoutReplacement(3, alone, presence[j], x, angular);
+      EXPECT_EQ(out[j].LongestRun, r.LongestRun) << j;
+      EXPECT_TRUE(Same(out[j].Mean, r.Mean) && Same(out[j].Variance, r.Variance)) << j << (angular ? " angular" : "");
+      EXPECT_EQ(marks[j][0], 0u);
+    }
+  }
 }
 
 TEST(RunsTestSims, EachRandomiserKeepsWhatItMustOverSeveralSeeds) {
@@ -146,11 +209,6 @@ TEST(RunsTestSims, ProportionalRefusalsAndInterrupt) {
 
 }  // namespace
 
-namespace {
-
-bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-}  // namespace
 
 // The equiprobable permutations replayed on worker threads, measured without a branch, give
 // the statistics of the permutations made in turn: presence and count data, linear and
