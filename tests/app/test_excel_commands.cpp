@@ -620,15 +620,14 @@ TEST_F(ExcelCommands, EveryResultsWindowWritesItsTableAsAWorkbook) {
   for (const auto& n : names) EXPECT_EQ(csv.at(n), AsCsv(tables[n])) << n;
 }
 
-// The switch starts on and its first use turns it off; switched on again, result exports open
-// in the spreadsheet program as the matrix's workbooks do.
-TEST_F(ExcelCommands, WithTheSwitchOnAgainResultExportsOpenInTheSpreadsheetProgram) {
+// Result exports open nothing at start; the switch's first use turns them on, as the matrix's
+// workbooks are, and its next use turns both off.
+TEST_F(ExcelCommands, OnceTheSwitchIsTurnedOnResultExportsOpenInTheSpreadsheetProgram) {
   TStringGrid* grid = CoOccurrence->ResponseGrid;
   grid->SetColCount(2);
   grid->SetRowCount(2);
   grid->SetCells(1, 1, "1");
-  Zorvan->E1->Click();
-  ChooseFile(Dir / "kept.xls");
+  ChooseFile(Dir / "before.xls");
   CoOccurrence->PairwiseExcel1->Click();
   EXPECT_TRUE(Application->Hooks.ShellRequests.empty());
   Zorvan->E1->Click();
@@ -636,6 +635,10 @@ TEST_F(ExcelCommands, WithTheSwitchOnAgainResultExportsOpenInTheSpreadsheetProgr
   CoOccurrence->PairwiseExcel1->Click();
   ASSERT_EQ(Application->Hooks.ShellRequests.size(), 1u);
   EXPECT_EQ(Application->Hooks.ShellRequests[0].File, (Dir / "opened.xls").string());
+  Zorvan->E1->Click();
+  ChooseFile(Dir / "kept.xls");
+  CoOccurrence->PairwiseExcel1->Click();
+  EXPECT_EQ(Application->Hooks.ShellRequests.size(), 1u);
 }
 
 }  // namespace
