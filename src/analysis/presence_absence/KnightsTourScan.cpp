@@ -88,6 +88,16 @@ KNIGHTS_WIDE inline __m512i HighProducts(__m512i S, __m512i M) {
   return _mm512_mask_blend_epi32(0x5555, odd, _mm512_maskz_srli_epi64(0xFF, even, 32));
 }
 
+// The sum of the 16 lanes, halved twice with masked extracts (the header's own reduction makes
+// GCC 12 warn of an uninitialised operand).
+KNIGHTS_WIDE inline int32_t LaneSum(__m512i V) {
+  const __m256i half = _mm256_add_epi32(_mm512_maskz_extracti32x8_epi32(0xFF, V, 0), _mm512_maskz_extracti32x8_epi32(0xFF, V, 1));
+  const __m128i quarter = _mm_add_epi32(_mm256_castsi256_si128(half), _mm256_extracti128_si256(half, 1));
+  alignas(16) int32_t lanes[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), quarter);
+  return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+}
+
 // The draws made, and each valid candidate's cell looked up in the open table at once.
 struct ManyOpen {
   const uint8_t* Open;
@@ -147,7 +157,7 @@ KNIGHTS_WIDE int64_t SkipBlocks(const Hit& Open, uint32_t Columns, uint32_t Rows
       count1 = _mm512_mask_add_epi32(count1, valid[3], count1, one);
       seed = kRoundStep.After(seed);
     }
-    left -= _mm512_reduce_add_epi32(_mm512_add_epi32(count0, count1));
+    left -= LaneSum(_mm512_add_epi32(count0, count1));
     pairs += k * kRoundPairs;
   }
   // Then a block at a time, up to the block that holds an open candidate or reaches the budget,
