@@ -170,12 +170,12 @@ void TRivMultiColumnDropDown::PopupSizing() {
 
 void TRivMultiColumnDropDown::PopupWheelDown() {
   TRivCustomDropDown::PopupWheelDown();
-  SelectNext();
+  if (Enabled() && !ReadOnly()) SelectNext();
 }
 
 void TRivMultiColumnDropDown::PopupWheelUp() {
   TRivCustomDropDown::PopupWheelUp();
-  SelectPrevious();
+  if (Enabled() && !ReadOnly()) SelectPrevious();
 }
 
 void TRivMultiColumnDropDown::GridSelectCell(int, int ARow, bool&) {
