@@ -316,4 +316,59 @@ TEST_F(ColorPickerFixture, TypedLettersLookUpCaptionsForHalfASecond) {
   SetClockSource(nullptr);
 }
 
+// A read-only picker keeps its colour: neither the keys nor the wheel move it, in the list
+// and in the box grid.
+TEST_F(ColorPickerFixture, AReadOnlyPickerKeepsItsColour) {
+  picker->AddDefaultColors();
+  for (TColorSelectionStyle style : {csList, csDiscrete}) {
+    SCOPED_TRACE(style);
+    picker->SetColorSelectionStyle(style);
+    picker->SetItemIndex(2);
+    // Opened once, as the pop-up's content answers the keys after an opening.
+    picker->ShowDropDown();
+    picker->HideDropDown(false);
+    ASSERT_EQ(picker->ItemIndex(), 2);
+    picker->SetReadOnly(true);
+    selects = 0;
+    for (Word key : {Word(VK_DOWN), Word(VK_UP), Word(VK_HOME), Word(VK_END), Word(VK_NEXT), Word(VK_PRIOR),
+                     Word(VK_RIGHT), Word('B')})
+      KeyInput(picker, WM_KEYDOWN, key);
+    picker->PopupWheelDown();
+    EXPECT_EQ(picker->ItemIndex(), 2);
+    EXPECT_EQ(picker->SelectedColor(), 0x008000);
+    EXPECT_EQ(selects, 0);
+    EXPECT_FALSE(picker->DropDownForm()->Visible());
+    picker->SetReadOnly(false);
+  }
+}
+
+// Clearing the colours drops the list choice and its colour with them: a new list starts
+// without a choice, and Down chooses its first colour.
+TEST_F(ColorPickerFixture, ClearingTheColoursDropsTheChoice) {
+  picker->AddDefaultColors();
+  picker->SetItemIndex(9);
+  picker->Colors()->Clear();
+  EXPECT_EQ(picker->ItemIndex(), -1);
+  EXPECT_EQ(picker->SelectedColor(), clNone);
+  picker->AddDefaultColors();
+  EXPECT_EQ(picker->SelectedColorText(), "") << "no choice the user did not make";
+  KeyInput(picker, WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(picker->ItemIndex(), 0);
+  EXPECT_EQ(picker->SelectedColorText(), "Black");
+}
+
+// The box grid's closed keys go on choosing after a cancelled pop-up, as after an accepted one.
+TEST_F(ColorPickerFixture, TheBoxGridKeysChooseAfterACancelledPopup) {
+  picker->SetColorSelectionStyle(csDiscrete);
+  picker->SetSelectedColor(0x7F7F7F);
+  for (bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel);
+    picker->ShowDropDown();
+    picker->HideDropDown(cancel);
+    const TColor before = picker->SelectedColor();
+    KeyInput(picker, WM_KEYDOWN, VK_RIGHT);
+    EXPECT_NE(picker->SelectedColor(), before);
+  }
+}
+
 }  // namespace
