@@ -382,6 +382,9 @@ void TRivColorPickerDropDown::PopupDestroyed() {
 void TRivColorPickerDropDown::SetColorSelectionStyle(TColorSelectionStyle Value) {
   if (FColorSelectionStyle == Value) return;
   FColorSelectionStyle = Value;
+  // The size the pop-up was left at belongs to the other content; the panels have a fixed size.
+  FUserDropDownWidth = -1;
+  FUserDropDownHeight = -1;
   if (ComponentState().Contains(csDesigning) || DropDownForm() == nullptr) return;
   TControl* content = PrepareContent();
   HideOthers(content);

@@ -144,6 +144,18 @@ TEST_F(ColorPanelFixture, TheSpectrumPicksThePixelUnderTheMouse) {
   EXPECT_TRUE(CursorResourceExists(kEyedropperCursor));
 }
 
+// A press on the picture picks the pixel under it, also without a move over the picture
+// before (a pop-up opened under a resting pointer).
+TEST_F(ColorPanelFixture, APressWithoutAMoveBeforePicksThePixelUnderIt) {
+  auto* spectrum = Make<TRivColorSpectrumPanel>();
+  spectrum->LayoutSpectrum();
+  int selects = 0;
+  spectrum->OnSelect = [&selects](TObject*) { ++selects; };
+  spectrum->SpectrumImage()->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(0, 64));
+  EXPECT_EQ(selects, 1);
+  EXPECT_EQ(spectrum->SelectedColor, 0x0000FF) << "full red at the left of the middle row";
+}
+
 // ---- The drop-down -------------------------------------------------------------------------------
 
 struct ColorPickerFixture : ::testing::Test {
@@ -368,6 +380,35 @@ TEST_F(ColorPickerFixture, TheBoxGridKeysChooseAfterACancelledPopup) {
     const TColor before = picker->SelectedColor();
     KeyInput(picker, WM_KEYDOWN, VK_RIGHT);
     EXPECT_NE(picker->SelectedColor(), before);
+  }
+}
+
+// The pop-up takes the size of each style's content: the size a list pop-up had when it closed
+// is not forced on the fixed-size panels, nor theirs on the list.
+TEST_F(ColorPickerFixture, EachStyleOpensAtTheSizeOfItsOwnContent) {
+  picker->AddDefaultColors();
+  picker->ShowDropDown();
+  const int listHeight = picker->DropDownForm()->Height();
+  ASSERT_EQ(listHeight, 200);
+  picker->HideDropDown(false);
+  struct Case {
+    TColorSelectionStyle style;
+    int width, height;
+  };
+  for (const Case& c : {Case{csDiscrete, 165, 84}, Case{csColorCube, 182, 160}, Case{csSpectrum, 150, 174}}) {
+    SCOPED_TRACE(c.style);
+    picker->SetColorSelectionStyle(c.style);
+    picker->ShowDropDown();
+    const int border = 2 * picker->DropDownBorderWidth();
+    EXPECT_EQ(picker->DropDownControl()->Width(), c.width);
+    EXPECT_EQ(picker->DropDownControl()->Height(), c.height);
+    EXPECT_EQ(picker->DropDownForm()->Width(), c.width + border);
+    EXPECT_EQ(picker->DropDownForm()->Height(), c.height + border);
+    picker->HideDropDown(false);
+    picker->SetColorSelectionStyle(csList);
+    picker->ShowDropDown();
+    EXPECT_EQ(picker->DropDownForm()->Height(), listHeight) << "the list's own height, not the panel's";
+    picker->HideDropDown(false);
   }
 }
 
