@@ -436,10 +436,11 @@ TEST_F(MultiColumnFixture, AReadOnlyDropDownKeepsItsChoice) {
   }
 }
 
-// Clearing the items leaves no choice to move from: with new items Down chooses the first.
+// Clearing the items drops the choice with them: with new items Down chooses the first.
 TEST_F(MultiColumnFixture, AfterTheItemsAreClearedDownChoosesTheFirstNewItem) {
   dd->SetItemIndex(5);
   dd->Items()->Clear();
+  EXPECT_EQ(dd->ItemIndex(), -1);
   Add({"kiwi", "K1"});
   Add({"lime", "L1"});
   dd->EndUpdate();
