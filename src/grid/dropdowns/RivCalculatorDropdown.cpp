@@ -237,7 +237,12 @@ void TRivCalculatorDropdown::Operation(int Tag) {
       case 31:
         if (FPrevop < 0) {
           const String s = FloatToStr(FloatValue());
-          ApplyText(s.substr(0, s.size() - 1));
+          // A number large enough to be written with an exponent loses its last digit, not the
+          // exponent's.
+          if (s.find_first_of("eE") != String::npos)
+            ShowNumber(std::trunc(FloatValue() / 10));
+          else
+            ApplyText(s.substr(0, s.size() - 1));
         }
         break;
       case 33: FMVal = 0; break;
@@ -263,6 +268,8 @@ void TRivCalculatorDropdown::Operation(int Tag) {
 // ---- Keys ----------------------------------------------------------------------------------------
 
 bool TRivCalculatorDropdown::HandleKeyPress(char Key) {
+  // A read-only calculator keeps its value: typed keys neither calculate nor write.
+  if (ReadOnly()) return false;
   const char dec = FormatSettings.DecimalSeparator;
   if (PopupClosed()) {
     switch (Key) {

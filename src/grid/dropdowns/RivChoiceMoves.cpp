@@ -4,6 +4,7 @@
 
 int ChoiceAfterMove(TChoiceMove Move, int Index, int Count) {
   if (Count <= 0) return -1;
+  if (Index >= Count) Index = -1;
   switch (Move) {
     case TChoiceMove::First: return 0;
     case TChoiceMove::Last: return Count - 1;

@@ -6,8 +6,8 @@
 enum class TChoiceMove { First, Last, Next, Previous, NextPage, PreviousPage };
 
 // The item a move takes a choice at Index among Count items to; -1 when the choice stays.
-// Without a choice every move but Last and PreviousPage lands on the first item; a page is ten
-// items.
+// Without a choice (or with one left past the list) every move but Last and PreviousPage lands
+// on the first item; a page is ten items.
 int ChoiceAfterMove(TChoiceMove Move, int Index, int Count);
 
 // Moves Control's choice (its ItemIndex among Count items) through its SetItemIndex.

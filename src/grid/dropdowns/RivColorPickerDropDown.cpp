@@ -122,7 +122,14 @@ TRivColorPickerDropDown::TRivColorPickerDropDown(TComponent* AOwner)
     : TRivCustomDropDown(AOwner),
       FColors(std::make_unique<TColorItems>(this)),
       FItemAppearance(std::make_unique<TItemAppearance>(this)) {
-  FColors->OnChange = [](TObject*) {};
+  // Colours taken away from under the list choice take the choice and its colour with them, so
+  // the keys start again at the first colour and a refilled list shows no choice never made.
+  FColors->OnChange = [this](TObject*) {
+    if (FItemIndex < FColors->Count()) return;
+    FItemIndex = -1;
+    FSelectedColor = clNone;
+    Invalidate();
+  };
 }
 
 TRivColorPickerDropDown::~TRivColorPickerDropDown() {
@@ -350,6 +357,8 @@ void TRivColorPickerDropDown::CloseDropDown(bool Cancel) {
   if (FColorSelectionStyle == csDiscrete && FColorSelector != nullptr) {
     FColorSelector->OnItemSelect = nullptr;
     FColorSelector->SetSelectedColor(FOldSelectedColor);
+    // The closed keys choose through the selector's selection event, as after an accepted close.
+    FColorSelector->OnItemSelect = [this](TObject*) { DiscreteSelect(); };
   }
   // A cancelled pop-up leaves the colour and the list choice from its opening, whatever the
   // panel can show. The keys moved them with OnSelect; OnSelect tells the way back too, once
@@ -373,6 +382,9 @@ void TRivColorPickerDropDown::PopupDestroyed() {
 void TRivColorPickerDropDown::SetColorSelectionStyle(TColorSelectionStyle Value) {
   if (FColorSelectionStyle == Value) return;
   FColorSelectionStyle = Value;
+  // The size the pop-up was left at belongs to the other content; the panels have a fixed size.
+  FUserDropDownWidth = -1;
+  FUserDropDownHeight = -1;
   if (ComponentState().Contains(csDesigning) || DropDownForm() == nullptr) return;
   TControl* content = PrepareContent();
   HideOthers(content);
@@ -456,6 +468,8 @@ void TRivColorPickerDropDown::HandleKeyDown(TMessage& Message) {
   }
   TRivCustomDropDown::WndProc(Message);
   if (!Enabled() || GetKeyState(VK_MENU) < 0) return;
+  // A read-only picker keeps its colour, as it does under the wheel.
+  if (ReadOnly() && key != VK_RETURN) return;
   if (FColorSelectionStyle == csList && FItemSelector != nullptr) {
     if (key == VK_RETURN) {
       if (!handled && OnSelect) OnSelect(this);

@@ -562,7 +562,11 @@ TRivColorSpectrumPanel::TRivColorSpectrumPanel(TComponent* AOwner) : TRivCustomC
   FSpectrumImage->Picture()->SetGraphic(&spectrum);
   FSpectrumImage->Cursor = static_cast<TCursor>(kEyedropperCursor);
   FSpectrumImage->OnMouseMove = [this](TObject*, TShiftState, int X, int Y) { ImageMouseMove(X, Y); };
-  FSpectrumImage->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { ImageMouseDown(); };
+  // A press picks the pixel under it, with or without a move over the picture before.
+  FSpectrumImage->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int X, int Y) {
+    ImageMouseMove(X, Y);
+    ImageMouseDown();
+  };
   FSpectrumImage->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
     if (FOnShouldHide) FOnShouldHide(this);
   };

@@ -77,6 +77,13 @@ class TDropDownItems : public TCollection {
   TPersistent* GetOwner() const override { return FOwner; }
   // The item class of the collection; a descendant collection gives its own.
   static ItemFactory GetItemClass() { return FactoryOf<TDropDownItem>(); }
+  // Items added, removed or cleared.
+  TNotifyEvent OnChange;
+
+ protected:
+  void Update(TCollectionItem*) override {
+    if (OnChange) OnChange(this);
+  }
 
  private:
   TPersistent* FOwner;

@@ -12,6 +12,7 @@
 #include "classlib/ImgList.h"
 #include "classlib/ScreenMetrics.h"
 #include "classlib/StringList.h"
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDropDownColumns.h"
 #include "grid/dropdowns/RivDropDownForm.h"
@@ -219,7 +220,11 @@ struct TListPopup {
     for (int i = 0; i < D->FLookupItems->Count(); ++i) {
       const String entry = D->FLookupItems->Strings(i);
       if (!LookupStartsWith(entry, Typed, D->MatchCase)) continue;
-      D->AssignText(Typed + entry.substr(Typed.size(), 255));
+      // At most 255 characters of the rest, cut between characters.
+      size_t end = Typed.size();
+      for (int n = 0; n < 255 && end < entry.size(); ++n)
+        end = static_cast<size_t>(NextCharBoundary(entry, static_cast<int>(end)));
+      D->AssignText(Typed + entry.substr(Typed.size(), end - Typed.size()));
       D->FItemIndex = i;
       D->FItemIdx = i;
       D->FItemSel = static_cast<int>(Typed.size());

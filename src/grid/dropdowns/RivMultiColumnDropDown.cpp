@@ -19,7 +19,12 @@ TRivMultiColumnDropDown::TRivMultiColumnDropDown(TComponent* AOwner)
       FHeaderFont(std::make_unique<TFont>()),
       FColumns(std::make_unique<TDropDownColumns>(this)),
       FItems(std::make_unique<TDropDownItems>(this)),
-      FLookupItems(std::make_unique<TStringList>()) {}
+      FLookupItems(std::make_unique<TStringList>()) {
+  // Items taken away from under the choice leave no choice (the text stays as it is).
+  FItems->OnChange = [this](TObject*) {
+    if (FItemIndex >= FItems->Count()) FItemIndex = -1;
+  };
+}
 
 void TRivMultiColumnDropDown::AfterConstruction() {
   // The base creates the pop-up (and with it the list) and applies its look first.
@@ -170,12 +175,12 @@ void TRivMultiColumnDropDown::PopupSizing() {
 
 void TRivMultiColumnDropDown::PopupWheelDown() {
   TRivCustomDropDown::PopupWheelDown();
-  SelectNext();
+  if (Enabled() && !ReadOnly()) SelectNext();
 }
 
 void TRivMultiColumnDropDown::PopupWheelUp() {
   TRivCustomDropDown::PopupWheelUp();
-  SelectPrevious();
+  if (Enabled() && !ReadOnly()) SelectPrevious();
 }
 
 void TRivMultiColumnDropDown::GridSelectCell(int, int ARow, bool&) {

@@ -99,7 +99,8 @@ void TRivMultiColumnDropDown::ControlKeyPress(char& Key) {
 void TRivMultiColumnDropDown::HandleKeyDown(TMessage& Message) {
   const Word key = static_cast<Word>(Message.WParam);
   TRivCustomDropDown::WndProc(Message);
-  if (!Enabled() || GetKeyState(VK_MENU) < 0) return;
+  // A read-only control keeps its choice and text, as its edit keeps the typed text.
+  if (!Enabled() || ReadOnly() || GetKeyState(VK_MENU) < 0) return;
   switch (key) {
     case VK_PRIOR: SelectPreviousPage(); break;
     case VK_NEXT: SelectNextPage(); break;

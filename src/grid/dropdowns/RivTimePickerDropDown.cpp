@@ -139,6 +139,8 @@ void TRivTimePickerDropDown::ChangeField(int Field, int Value) {
 
 void TRivTimePickerDropDown::KeyDown(Word& Key, TShiftState Shift) {
   TRivCustomDropDown::KeyDown(Key, Shift);
+  // A read-only picker keeps its time.
+  if (ReadOnly()) return;
   if ((Key != VK_UP && Key != VK_DOWN) || Shift.Contains(ssAlt) || Shift.Contains(ssCtrl)) return;
   const int caret = SelStart();
   const String text = EditText();

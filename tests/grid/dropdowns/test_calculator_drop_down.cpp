@@ -252,6 +252,30 @@ TEST_F(CalculatorFixture, EveryOtherWayPastTheRangeShowsError) {
   }
 }
 
+// A read-only calculator keeps its value: typed operators, digits and "C" neither calculate
+// nor replace the display.
+TEST_F(CalculatorFixture, AReadOnlyCalculatorKeepsItsValueUnderTypedKeys) {
+  calc->SetValue(5);
+  calc->SetReadOnly(true);
+  TypeChars("+3=");
+  TypeChars("c7%*2-/\r");
+  EXPECT_EQ(calc->Text(), "5.00");
+  calc->SetReadOnly(false);
+  TypeChars("+3=");
+  EXPECT_EQ(calc->Text(), "8.00") << "no operation left pending";
+}
+
+// Back on a number so large that its shortest form has an exponent drops the last digit of
+// the number, not of the exponent.
+TEST_F(CalculatorFixture, BackOnANumberShownWithAnExponentDropsItsLastDigit) {
+  calc->ShowDropDown();
+  for (long double v : {1.5e20L, -1.5e20L, 1e16L}) {
+    calc->SetValue(v);
+    ClickKey("Back");
+    EXPECT_DOUBLE_EQ(static_cast<double>(calc->Value()), static_cast<double>(v / 10)) << static_cast<double>(v);
+  }
+}
+
 TEST_F(CalculatorFixture, TheKeypadLaysOutSixColumnsAndFiveRows) {
   Keypad()->SetBounds(0, 0, 230, 150);
   Keypad()->ArrangeButtons();

@@ -144,6 +144,18 @@ TEST_F(ColorPanelFixture, TheSpectrumPicksThePixelUnderTheMouse) {
   EXPECT_TRUE(CursorResourceExists(kEyedropperCursor));
 }
 
+// A press on the picture picks the pixel under it, also without a move over the picture
+// before (a pop-up opened under a resting pointer).
+TEST_F(ColorPanelFixture, APressWithoutAMoveBeforePicksThePixelUnderIt) {
+  auto* spectrum = Make<TRivColorSpectrumPanel>();
+  spectrum->LayoutSpectrum();
+  int selects = 0;
+  spectrum->OnSelect = [&selects](TObject*) { ++selects; };
+  spectrum->SpectrumImage()->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(0, 64));
+  EXPECT_EQ(selects, 1);
+  EXPECT_EQ(spectrum->SelectedColor, 0x0000FF) << "full red at the left of the middle row";
+}
+
 // ---- The drop-down -------------------------------------------------------------------------------
 
 struct ColorPickerFixture : ::testing::Test {
@@ -314,6 +326,90 @@ TEST_F(ColorPickerFixture, TypedLettersLookUpCaptionsForHalfASecond) {
   EXPECT_EQ(picker->ListSelector()->ItemIndex(), 0) << "a new run: Black";
   picker->HideDropDown(true);
   SetClockSource(nullptr);
+}
+
+// A read-only picker keeps its colour: neither the keys nor the wheel move it, in the list
+// and in the box grid.
+TEST_F(ColorPickerFixture, AReadOnlyPickerKeepsItsColour) {
+  picker->AddDefaultColors();
+  for (TColorSelectionStyle style : {csList, csDiscrete}) {
+    SCOPED_TRACE(style);
+    picker->SetColorSelectionStyle(style);
+    picker->SetItemIndex(2);
+    // Opened once, as the pop-up's content answers the keys after an opening.
+    picker->ShowDropDown();
+    picker->HideDropDown(false);
+    ASSERT_EQ(picker->ItemIndex(), 2);
+    picker->SetReadOnly(true);
+    selects = 0;
+    for (Word key : {Word(VK_DOWN), Word(VK_UP), Word(VK_HOME), Word(VK_END), Word(VK_NEXT), Word(VK_PRIOR),
+                     Word(VK_RIGHT), Word('B')})
+      KeyInput(picker, WM_KEYDOWN, key);
+    picker->PopupWheelDown();
+    EXPECT_EQ(picker->ItemIndex(), 2);
+    EXPECT_EQ(picker->SelectedColor(), 0x008000);
+    EXPECT_EQ(selects, 0);
+    EXPECT_FALSE(picker->DropDownForm()->Visible());
+    picker->SetReadOnly(false);
+  }
+}
+
+// Clearing the colours drops the list choice and its colour with them: a new list starts
+// without a choice, and Down chooses its first colour.
+TEST_F(ColorPickerFixture, ClearingTheColoursDropsTheChoice) {
+  picker->AddDefaultColors();
+  picker->SetItemIndex(9);
+  picker->Colors()->Clear();
+  EXPECT_EQ(picker->ItemIndex(), -1);
+  EXPECT_EQ(picker->SelectedColor(), clNone);
+  picker->AddDefaultColors();
+  EXPECT_EQ(picker->SelectedColorText(), "") << "no choice the user did not make";
+  KeyInput(picker, WM_KEYDOWN, VK_DOWN);
+  EXPECT_EQ(picker->ItemIndex(), 0);
+  EXPECT_EQ(picker->SelectedColorText(), "Black");
+}
+
+// The box grid's closed keys go on choosing after a cancelled pop-up, as after an accepted one.
+TEST_F(ColorPickerFixture, TheBoxGridKeysChooseAfterACancelledPopup) {
+  picker->SetColorSelectionStyle(csDiscrete);
+  picker->SetSelectedColor(0x7F7F7F);
+  for (bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel);
+    picker->ShowDropDown();
+    picker->HideDropDown(cancel);
+    const TColor before = picker->SelectedColor();
+    KeyInput(picker, WM_KEYDOWN, VK_RIGHT);
+    EXPECT_NE(picker->SelectedColor(), before);
+  }
+}
+
+// The pop-up takes the size of each style's content: the size a list pop-up had when it closed
+// is not forced on the fixed-size panels, nor theirs on the list.
+TEST_F(ColorPickerFixture, EachStyleOpensAtTheSizeOfItsOwnContent) {
+  picker->AddDefaultColors();
+  picker->ShowDropDown();
+  const int listHeight = picker->DropDownForm()->Height();
+  ASSERT_EQ(listHeight, 200);
+  picker->HideDropDown(false);
+  struct Case {
+    TColorSelectionStyle style;
+    int width, height;
+  };
+  for (const Case& c : {Case{csDiscrete, 165, 84}, Case{csColorCube, 182, 160}, Case{csSpectrum, 150, 174}}) {
+    SCOPED_TRACE(c.style);
+    picker->SetColorSelectionStyle(c.style);
+    picker->ShowDropDown();
+    const int border = 2 * picker->DropDownBorderWidth();
+    EXPECT_EQ(picker->DropDownControl()->Width(), c.width);
+    EXPECT_EQ(picker->DropDownControl()->Height(), c.height);
+    EXPECT_EQ(picker->DropDownForm()->Width(), c.width + border);
+    EXPECT_EQ(picker->DropDownForm()->Height(), c.height + border);
+    picker->HideDropDown(false);
+    picker->SetColorSelectionStyle(csList);
+    picker->ShowDropDown();
+    EXPECT_EQ(picker->DropDownForm()->Height(), listHeight) << "the list's own height, not the panel's";
+    picker->HideDropDown(false);
+  }
 }
 
 }  // namespace

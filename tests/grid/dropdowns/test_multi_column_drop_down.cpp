@@ -419,4 +419,55 @@ TEST_F(MultiColumnFixture, TheOwnerGivesACellItsFontAndColours) {
   EXPECT_NE(std::find(asked.begin(), asked.end(), std::pair{0, 0}), asked.end());
 }
 
+// A read-only drop-down keeps its choice and its text: the navigation keys and the wheel
+// leave them, and the pop-up stays shut.
+TEST_F(MultiColumnFixture, AReadOnlyDropDownKeepsItsChoice) {
+  dd->SetItemIndex(2);
+  dd->SetReadOnly(true);
+  for (bool editor : {false, true}) {
+    dd->SetEditorEnabled(editor);
+    for (Word key : {Word(VK_DOWN), Word(VK_UP), Word(VK_HOME), Word(VK_END), Word(VK_NEXT), Word(VK_PRIOR), Word(VK_F4)})
+      PressKey(dd, key);
+    dd->PopupWheelDown();
+    dd->PopupWheelUp();
+    EXPECT_EQ(dd->ItemIndex(), 2);
+    EXPECT_EQ(dd->Text(), "banana");
+    EXPECT_FALSE(Open());
+  }
+}
+
+// Clearing the items drops the choice with them: with new items Down chooses the first.
+TEST_F(MultiColumnFixture, AfterTheItemsAreClearedDownChoosesTheFirstNewItem) {
+  dd->SetItemIndex(5);
+  dd->Items()->Clear();
+  EXPECT_EQ(dd->ItemIndex(), -1);
+  Add({"kiwi", "K1"});
+  Add({"lime", "L1"});
+  dd->EndUpdate();
+  PressKey(dd, VK_DOWN);
+  EXPECT_EQ(dd->ItemIndex(), 0);
+  EXPECT_EQ(dd->Text(), "kiwi");
+}
+
+// While the key is down the completion shows at most 255 characters of the rest of a lookup
+// string, cut between characters (one beyond the 16-bit range is never halved); the key's
+// release chooses the item, which shows its whole string.
+TEST_F(MultiColumnFixture, ACompletionPastTwoHundredFiftyFiveCharactersKeepsWholeCharacters) {
+  const String leaf = "\xF0\x9F\x8C\xBF";  // four bytes, beyond the 16-bit range
+  String name = "q";
+  for (int i = 0; i < 300; ++i) name += leaf;
+  Add({name.c_str(), "Q1"});
+  dd->EndUpdate();
+  KeyInput(dd, WM_KEYDOWN, 'Q');
+  KeyInput(dd, WM_CHAR, 'q');
+  // Sizes only: a failure should not print a thousand bytes.
+  EXPECT_EQ(dd->Text().size(), 1 + 255 * leaf.size());
+  EXPECT_EQ(dd->Text().compare(0, dd->Text().size(), name, 0, dd->Text().size()), 0);
+  EXPECT_EQ(dd->SelStart(), 1);
+  EXPECT_EQ(dd->SelLength(), static_cast<int>(dd->Text().size()) - 1);
+  KeyInput(dd, WM_KEYUP, 'Q');
+  EXPECT_EQ(dd->ItemIndex(), 7);
+  EXPECT_EQ(dd->Text().size(), name.size());
+}
+
 }  // namespace

@@ -437,6 +437,21 @@ TEST_F(TimePickerFixture, UpAndDownChangeTheFieldUnderTheCaret) {
   EXPECT_EQ(timeChanges, 4);
 }
 
+// A read-only picker keeps its time: Up and Down change no field, even with its editor on.
+TEST_F(TimePickerFixture, AReadOnlyPickerKeepsItsTimeUnderUpAndDown) {
+  tp->SetEditorEnabled(true);
+  tp->SetTime(At(10, 0));
+  tp->SetReadOnly(true);
+  for (int caret : {0, 4, 7})
+    for (Word key : {Word(VK_UP), Word(VK_DOWN), Word(VK_DOWN)}) {
+      tp->SetSelStart(caret);
+      KeyInput(tp, WM_KEYDOWN, key);
+    }
+  EXPECT_EQ(tp->EditText(), "10:00:00");
+  EXPECT_EQ(Hm(tp->Time()), "10:00");
+  EXPECT_EQ(timeChanges, 0);
+}
+
 TEST_F(TimePickerFixture, TheEditFollowsTheWatchAndCancelPutsTheOpeningTimeBack) {
   tp->SetTime(At(9, 30));
   tp->ShowDropDown();
