@@ -102,6 +102,8 @@ void TRivErodovOzar::LoadFromFixed(const String& FileName, TIntList* positions, 
     throw ERivGridError("File " + FileName + " not found");
   }
   if (positions->Count() < 2) throw ERivGridError("Fixed-width fields need a start and an end position");
+  // An edit still open ends first: written back later, it would land on a loaded cell.
+  HideInplaceEdit();
   std::vector<int> sorted;
   for (int i = 0; i < positions->Count(); ++i) sorted.push_back(positions->Items(i));
   std::sort(sorted.begin(), sorted.end());
