@@ -369,7 +369,10 @@ void TCustomEdit::KeyPress(char& Key) {
     return;
   }
   if (static_cast<unsigned char>(Key) < 32) return;
-  if (FMaxLength > 0 && static_cast<int>(FText.size()) - FSelLength >= FMaxLength) return;
+  // The limit counts characters; the further bytes of a character begun are let in.
+  if (FMaxLength > 0 && (IsUtf8Continuation(Key) ? !Utf8CharOpenAt(FText, FSelStart)
+                                                 : Utf8CharCount(FText) - Utf8CharCount(SelText()) >= FMaxLength))
+    return;
   char c = Key;
   if (CharCase == ecUpperCase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (CharCase == ecLowerCase) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

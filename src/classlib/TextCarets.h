@@ -8,6 +8,22 @@
 
 inline bool IsUtf8Continuation(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
 
+// The number of characters of Text.
+inline int Utf8CharCount(const String& Text) {
+  return static_cast<int>(std::count_if(Text.begin(), Text.end(), [](char c) { return !IsUtf8Continuation(c); }));
+}
+
+// Whether the character ending at Pos still lacks bytes: typing brings a character's bytes one
+// at a time, and the rest of a character begun must follow its first byte.
+inline bool Utf8CharOpenAt(const String& Text, int Pos) {
+  int lead = std::clamp(Pos, 0, static_cast<int>(Text.size()));
+  while (lead > 0 && IsUtf8Continuation(Text[static_cast<size_t>(lead - 1)])) --lead;
+  if (lead == 0) return false;
+  const auto b = static_cast<unsigned char>(Text[static_cast<size_t>(lead - 1)]);
+  const int need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  return Pos - (lead - 1) < need;
+}
+
 // The character boundary after (before) Pos, within [0, size].
 inline int NextCharBoundary(const String& Text, int Pos) {
   const int n = static_cast<int>(Text.size());

@@ -147,14 +147,14 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
   if (HasControlGraphic(realCol, ARow)) {
     bool e = true;
     CheckCellEditable(realCol, ARow, e);
-    if (!FEditingTakenOut)
-      FEditingTakenOut = !e && (options.Contains(goEditing) || MouseActions()->RangeSelectAndEdit);
+    if (!FEditDisable)
+      FEditDisable = !e && (options.Contains(goEditing) || MouseActions()->RangeSelectAndEdit);
     if (!options.Contains(goEditing) && !options.Contains(goRowSelect) && e) {
       FEditChange = true;
       SetOptions(options + goEditing);
     }
   } else {
-    bool e = options.Contains(goEditing) || FEditingTakenOut;
+    bool e = options.Contains(goEditing) || FEditDisable;
     CheckCellEditable(realCol, ARow, e);
     if (e && MouseActions()->DirectEdit) {
       EditControl = DefaultEditor;
@@ -162,7 +162,7 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
     }
     if (MouseActions()->EditOnDblClickOnly()) e = false;
     if (e) {
-      FEditingTakenOut = false;
+      FEditDisable = false;
       if (!options.Contains(goEditing)) {
         FEditChange = true;
         if (!FEditing) StoreOldCell(ACol, ARow);
@@ -179,7 +179,7 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
         t = GetRawCellText(realCol, ARow);
       }
       if (Options().Contains(goEditing)) {
-        FEditingTakenOut = true;
+        FEditDisable = true;
         FEditChange = true;
         SetOptions(Options() - goEditing);
       }
@@ -237,7 +237,7 @@ void TRivErodovOzar::DoCellChanging(int NewCol, int NewRow, bool& Allow) {
 // ---- Editability ----
 
 bool TRivErodovOzar::IsEditable(int ACol, int ARow) {
-  if (!Options().Contains(goEditing) && !MouseActions()->RangeSelectAndEdit && !FEditingTakenOut) return false;
+  if (!Options().Contains(goEditing) && !MouseActions()->RangeSelectAndEdit && !FEditDisable) return false;
   const TPoint base = BaseCell(ACol, ARow);
   bool editable = true;
   CheckCellEditable(base.X, base.Y, editable);

@@ -590,8 +590,10 @@ void TRivErodovOzar::HideSpecialEditor(int ACol, int ARow) {
   FStartEditChar = '\0';
   const bool write = EditMode && !FSpecialCancelled && !HoldsNoValue(EditControl, EditCalculator) &&
                      SpecialEditorValue() != FSpecialLoadedValue;
-  auto hide = [](TWinControl* Control) {
+  auto hide = [this](TWinControl* Control) {
     if (Control == nullptr) return;
+    // A hidden editor keeps no focus: it goes back to the grid the editor lay on.
+    if (Control->Focused() && CanFocus()) SetFocus();
     Control->SetVisible(false);
     Control->SetEnabled(false);
     Control->SetParent(nullptr);

@@ -21,7 +21,7 @@ void TRivErodovOzar::GotoFirstRow() { SetRow(FixedRows()); }
 
 // An editing grid stays one while the current cell is read-only (the grid takes goEditing out
 // over such a cell and puts it back on the next editable one): its stops are the editable cells.
-bool TRivErodovOzar::EditingGrid() const { return Options().Contains(goEditing) || FEditingTakenOut; }
+bool TRivErodovOzar::EditingGrid() const { return Options().Contains(goEditing) || FEditDisable; }
 
 bool TRivErodovOzar::CanTakeTabStop(int ACol, int ARow) {
   if (EditingGrid()) return IsEditable(RealColIndex(ACol), ARow);

@@ -9,6 +9,7 @@
 #include "classlib/Clipbrd.h"
 #include "classlib/GraphicsObjects.h"
 #include "classlib/StringList.h"
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/model/RivErodovOzar.h"
@@ -280,13 +281,13 @@ void TRivInplaceEdit::HandlePaste(TMessage& Message) {
   if (FGrid == nullptr) return;
   String v;
   if (!CellPasteText(FGrid, this, v)) return;
-  if (FLengthLimit >= 1 && static_cast<int>(v.size()) > FLengthLimit) return;
+  if (FLengthLimit >= 1 && Utf8CharCount(v) > FLengthLimit) return;
   const String text = Text();
   const int start = SelStart();
   const int length = SelLength();
   String n = text;
   n.replace(static_cast<size_t>(start), static_cast<size_t>(length), v);
-  if (FLengthLimit >= 1 && static_cast<int>(n.size()) > FLengthLimit) return;
+  if (FLengthLimit >= 1 && Utf8CharCount(n) > FLengthLimit) return;
   bool take = true;
   const int kind = NumericKind(n);
   const bool minus = n.find('-') != String::npos;
@@ -367,7 +368,7 @@ int TRivInplaceEdit::LineCount() const {
 }
 
 bool TRivInplaceEdit::AtLengthLimit() const {
-  return FLengthLimit > 0 && static_cast<int>(Text().size()) == FLengthLimit && SelLength() == 0;
+  return FLengthLimit > 0 && Utf8CharCount(Text()) == FLengthLimit && SelLength() == 0;
 }
 
 void TRivInplaceEdit::ShowBalloon(const String& Title, const String& Text, TInvalidEntryIcon Icon) {

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "classlib/SysUtils.h"
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/editing/RivInplaceEdit.h"
@@ -344,7 +345,9 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
     Consume(Message);
     return;
   }
-  if (AtLengthLimit() && ch != '\b' && ch != 27 && ch != '\r') {
+  // The further bytes of a character begun belong to it.
+  const bool charGoesOn = IsUtf8Continuation(ch) && Utf8CharOpenAt(Text(), SelStart());
+  if (AtLengthLimit() && ch != '\b' && ch != 27 && ch != '\r' && !charGoesOn) {
     Consume(Message);
     return;
   }
@@ -412,8 +415,8 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
     SetText(CapitalizeWords(Text()));
     SetSelStart(caret + 1);
   }
-  if (autoAdvance && static_cast<int>(Text().size()) == FGrid->MaxEditLength() && SelLength() == 0 &&
-      SelStart() == static_cast<int>(Text().size())) {
+  if (autoAdvance && Utf8CharCount(Text()) == FGrid->MaxEditLength() && SelLength() == 0 &&
+      SelStart() == static_cast<int>(Text().size()) && !Utf8CharOpenAt(Text(), SelStart())) {
     char cr = '\r';
     FGrid->KeyPress(cr);
   }

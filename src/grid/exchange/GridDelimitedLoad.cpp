@@ -30,6 +30,8 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   String decoded;
   const std::string_view text = GridCSV::DecodeText(bytes, decoded);
   if (text.empty()) throw Exception("File is empty");
+  // An edit still open ends first: written back later, it would land on a loaded cell.
+  HideInplaceEdit();
   if (ReplaceCells) ClearNormalCells();
 
   const int c0 = SaveFixedCells ? 0 : FixedCols();

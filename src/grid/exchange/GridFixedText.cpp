@@ -3,25 +3,38 @@
 #include <algorithm>
 
 #include "classlib/Forms.h"
+#include "classlib/TextCarets.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
 
-size_t CharLength(const String& S) { return Utf8ToWide(S).size(); }
+// Characters are code points: a character outside the Basic Multilingual Plane is one
+// character, as every other reader of the file counts it.
+size_t CharLength(const String& S) {
+  return static_cast<size_t>(std::count_if(S.begin(), S.end(), [](char c) { return !IsUtf8Continuation(c); }));
+}
+
+// The byte offset of character N of S (its size when S is shorter).
+size_t ByteOfChar(const String& S, size_t N) {
+  size_t i = 0;
+  for (; i < S.size(); ++i)
+    if (!IsUtf8Continuation(S[i]) && N-- == 0) break;
+  return i;
+}
 
 // The first Count characters of S, or S padded with spaces to Count characters.
 String FitToWidth(const String& S, size_t Count) {
-  WideString w = Utf8ToWide(S);
-  if (w.size() > Count) w.resize(Count);
-  return WideToUtf8(w) + String(Count - std::min(Count, w.size()), ' ');
+  const String cut = S.substr(0, ByteOfChar(S, Count));
+  return cut + String(Count - std::min(Count, CharLength(cut)), ' ');
 }
 
 // The characters from 1-based From to just before To.
-String CharRange(const WideString& Line, int From, int To) {
+String CharRange(const String& Line, int From, int To) {
   const size_t a = static_cast<size_t>(std::max(1, From) - 1);
   const size_t b = static_cast<size_t>(std::max(1, To) - 1);
-  if (a >= Line.size() || b <= a) return String();
-  return WideToUtf8(Line.substr(a, std::min(b, Line.size()) - a));
+  if (b <= a) return String();
+  const size_t first = ByteOfChar(Line, a);
+  return Line.substr(first, ByteOfChar(Line, b) - first);
 }
 
 // The lines of a cell text (CR LF, CR or LF).
@@ -36,6 +49,15 @@ std::vector<String> TextLines(const String& S) {
     }
   }
   return lines;
+}
+
+// A cell's text on one line: each line break becomes a space, so that every row of the grid
+// stays one line of the file.
+String OneLine(const String& S) {
+  const std::vector<String> lines = TextLines(S);
+  String out = lines[0];
+  for (size_t i = 1; i < lines.size(); ++i) out += " " + lines[i];
+  return out;
 }
 
 size_t LongestLine(const String& S) {
@@ -60,7 +82,7 @@ void TRivErodovOzar::SaveToFixed(const String& FileName, TIntList* positions) {
     ExportNotification(esExportNextRow, r);
     for (int c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
       const int width = std::max(0, positions->Items(c - SaveStartCol()));
-      out += FitToWidth(SavedCellText(SaveSourceCol(c), r), static_cast<size_t>(width));
+      out += FitToWidth(OneLine(SavedCellText(SaveSourceCol(c), r)), static_cast<size_t>(width));
     }
     out += "\r\n";
   }
@@ -80,6 +102,8 @@ void TRivErodovOzar::LoadFromFixed(const String& FileName, TIntList* positions, 
     throw ERivGridError("File " + FileName + " not found");
   }
   if (positions->Count() < 2) throw ERivGridError("Fixed-width fields need a start and an end position");
+  // An edit still open ends first: written back later, it would land on a loaded cell.
+  HideInplaceEdit();
   std::vector<int> sorted;
   for (int i = 0; i < positions->Count(); ++i) sorted.push_back(positions->Items(i));
   std::sort(sorted.begin(), sorted.end());
@@ -89,7 +113,7 @@ void TRivErodovOzar::LoadFromFixed(const String& FileName, TIntList* positions, 
   int row = SaveStartRow();
   for (size_t i = 0; i < lines.size(); ++i) {
     if (row >= RowCount()) SetRowCount(row + 1);
-    const WideString line = Utf8ToWide(lines[i]);
+    const String& line = lines[i];
     for (size_t k = 1; k < sorted.size(); ++k) {
       String field = CharRange(line, sorted[k - 1], sorted[k]);
       if (DoTrim) field = Trim(field);
@@ -112,10 +136,15 @@ void TRivErodovOzar::ASCIIText(const String& FileName, bool Append, String& out)
   const int c0 = SaveFixedCells ? 0 : FixedCols();
   const int r0 = SaveFixedCells ? 0 : FixedRows();
   const int last = ColCount() - 1 + (SaveHiddenCells ? NumHiddenColumns() : 0);
+  // Without multi-line cells a text keeps to its row's line.
+  auto cellLines = [this](const String& Text) {
+    return Multilinecells ? TextLines(Text) : std::vector<String>{OneLine(Text)};
+  };
   std::vector<size_t> widths;
   for (int c = c0; c <= last; ++c) {
     size_t most = 0;
-    for (int r = r0; r < RowCount(); ++r) most = std::max(most, LongestLine(SavedCellText(SaveSourceCol(c), r)));
+    for (int r = r0; r < RowCount(); ++r)
+      for (const String& line : cellLines(SavedCellText(SaveSourceCol(c), r))) most = std::max(most, CharLength(line));
     widths.push_back(most);
   }
   ExportNotification(esExportStart, r0);
@@ -130,7 +159,7 @@ void TRivErodovOzar::ASCIIText(const String& FileName, bool Append, String& out)
         const size_t w = widths[static_cast<size_t>(c - c0)];
         const GridIndex::RealCol source = SaveSourceCol(c);
         const String text = SavedCellText(source, r);
-        std::vector<String> parts = Multilinecells ? TextLines(text) : std::vector<String>{text};
+        const std::vector<String> parts = cellLines(text);
         TAlignment ha = taLeftJustify;
         TVAlignment va = vtaTop;
         // The look of the column whose text this is.

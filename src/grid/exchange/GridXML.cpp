@@ -198,6 +198,8 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
   for (const TXmlField& f : fields)
     if (!GridRead::CountFitsInput(Int64{f.Col} + 1, static_cast<Int64>(bytes.size())))
       throw ERivGridError("XML field " + f.Name + " lies beyond the columns the file describes");
+  // An edit still open ends first: written back later, it would land on a loaded cell.
+  HideInplaceEdit();
   const int c0 = SaveFixedCells ? 0 : FixedCols();
   const int r0 = SaveFixedCells && !LoadFieldDescr ? 0 : FixedRows();
   int maxCol = c0;

@@ -1700,7 +1700,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FNilObjects = false;
   bool FBlockCellsChanged = false;
   bool FEditChangeFlag = false;
-  bool FEditingTakenOut = false;  // goEditing taken out by the grid over a read-only cell
+  bool FEditDisable = false;  // goEditing taken out by the grid over a read-only cell
   bool FDestroyingGrid = false;
   bool FEntered = false;
   int FLastReportedRow = -1;

@@ -1,6 +1,10 @@
 // An editor open while the rows move under it (a filter, rows inserted, removed, sorted or
 // hidden), or the columns, writes into the cell it was opened on, never into the one that took
 // its place.
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "EditingFixture.h"
@@ -158,6 +162,49 @@ TEST_F(EditorUnderRowChanges, AnEditorOpenWhileColumnsMoveWritesIntoItsOwnCell) 
       TearDown();
     }
   }
+}
+
+// A file loaded while an editor is open replaces the cells the edit began on: the edit ends
+// before the load, and the loaded texts stay.
+TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
+  const String path = ::testing::TempDir() + "editor_under_load_" + std::to_string(getpid());
+  struct Case {
+    const char* Name;
+    const char* Bytes;
+    std::function<void(TEditGrid&, const String&)> Load;
+  };
+  const Case cases[] = {
+      {"fixed-width", "aaaabbbbcccc\r\nddddeeeeffff\r\ngggghhhhIIII\r\n",
+       [](TEditGrid& g, const String& p) {
+         TIntList positions(0, 0);
+         for (int i : {1, 5, 9, 13}) positions.Add(i);
+         g.LoadFromFixed(p, &positions);
+       }},
+      {"XML",
+       "<?xml version=\"1.0\"?><l><r><a>1</a><b>2</b><c>3</c></r><r><a>4</a><b>5</b><c>6</c></r>"
+       "<r><a>7</a><b>8</b><c>IIII</c></r></l>",
+       [](TEditGrid& g, const String& p) { g.LoadFromXML(p); }},
+      {"delimited", "p,q,r\r\ns,t,u\r\nv,w,IIII\r\n", [](TEditGrid& g, const String& p) { g.LoadFromCSV(p); }},
+  };
+  for (const TEditorType editor : {edNormal, edComboEdit}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(String(c.Name) + (editor == edNormal ? ", plain editor" : ", combo editor"));
+      SetUp();
+      grid->OnGetEditorType = [editor](TObject*, int, int, TEditorType& AEditor) { AEditor = editor; };
+      std::ofstream(path, std::ios::binary) << c.Bytes;
+      GoTo(2, 2);
+      grid->ShowInplaceEdit();
+      ASSERT_TRUE(grid->EditMode);
+      if (editor == edNormal) Editor()->SetText("EDITED");
+      else grid->EditCombo->SetText("EDITED");
+      c.Load(*grid, path);
+      grid->HideInplaceEdit();
+      Flush();
+      EXPECT_EQ(grid->Cells(2, 2), "IIII");
+      TearDown();
+    }
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace

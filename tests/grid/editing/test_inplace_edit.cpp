@@ -394,4 +394,26 @@ TEST_F(InplaceEdit, EditorOnABlockRightOfAHiddenColumnCoversTheBlock) {
   EXPECT_EQ(grid->Col(), 1);
 }
 
+// The limit counts characters, whose bytes arrive one at a time.
+TEST_F(InplaceEdit, TheLengthLimitCountsCharactersNotBytes) {
+  grid->SetMaxEditLength(3);
+  GoTo(1, 1);
+  Type("\xC3\xA4\xC3\xB6\xF0\x9F\x98\x80\xC3\xBC");
+  EXPECT_EQ(Editor()->Text(), "\xC3\xA4\xC3\xB6\xF0\x9F\x98\x80") << "three whole characters, the fourth refused";
+  Press(VK_ESCAPE);
+  GoTo(1, 2);
+  Press(VK_F2);
+  Editor()->SetText("a");
+  Editor()->SetSelStart(1);
+  Clipboard()->SetAsText("\xC3\xA4\xC3\xB6");
+  Press('V', TShiftState{ssCtrl});
+  EXPECT_EQ(Editor()->Text(), "a\xC3\xA4\xC3\xB6") << "a paste that fits in characters";
+  Press(VK_ESCAPE);
+  grid->Navigation()->SetAdvanceAuto(true);  // also AdvanceOnEnter
+  GoTo(1, 3);
+  Type("x\xC3\xA4y");
+  EXPECT_EQ(grid->Cells(1, 3), "x\xC3\xA4y") << "advances after the third character";
+  EXPECT_EQ(grid->Col(), 2);
+}
+
 }  // namespace

@@ -620,4 +620,22 @@ TEST_F(SpecialEditors, TheCharacterThatStartsAnEditArrivesInTheEditor) {
   EXPECT_EQ(grid->Cells(2, 2), "x");
 }
 
+// An editor closed by a scroll, not by a key, gives the focus back to the grid, so that the
+// keys go on moving the current cell.
+TEST_F(SpecialEditors, AnEditorClosedByAScrollLeavesTheFocusOnTheGrid) {
+  for (const TEditorType type : {edComboEdit, edSpinEdit, edEditBtn}) {
+    SCOPED_TRACE(type);
+    grid->SetTopRow(1);
+    Open(type, "7", 1, 4);
+    ASSERT_TRUE(grid->EditMode);
+    ASSERT_NE(Focus(), grid);
+    grid->SetTopRow(2);
+    Flush();
+    EXPECT_FALSE(grid->EditMode);
+    EXPECT_EQ(Focus(), grid);
+    Press(VK_DOWN);
+    EXPECT_EQ(grid->Row(), 5);
+  }
+}
+
 }  // namespace

@@ -92,4 +92,37 @@ TEST(AlignedText, TheHourglassShowsWhileTheTableIsWrittenAndGoesAfterIt) {
   std::remove(path.c_str());
 }
 
+// A cell text with line breaks keeps its row on one line of the file, and a character
+// outside the Basic Multilingual Plane takes one place, as other readers count it.
+TEST(FixedWidthText, EachRowIsOneLineOfCharactersAsOtherReadersCountThem) {
+  auto grid = MakeGrid(3, 3);
+  grid->SaveFixedCells = false;
+  grid->SetCells(1, 1, "ab\r\ncd");
+  grid->SetCells(2, 1, "x");
+  grid->SetCells(1, 2, "a\xF0\x9F\x98\x80z");
+  grid->SetCells(2, 2, "y");
+  const String path = TempPath(".txt");
+  const String lines = R"(
+import sys
+for line in open(sys.argv[1], 'rb').read().decode('utf-8').split('\r\n')[:-1]:
+    print(len(line), line)
+)";
+  TIntList widths(0, 0);
+  grid->SaveToFixed(path, &widths);
+  EXPECT_EQ(widths.StrValue(), "4,2") << "the longest line plus one";
+  EXPECT_EQ(Python(lines, path), "6 ab cx \n6 a\xF0\x9F\x98\x80z y \n");
+  grid->SaveToASCII(path);
+  EXPECT_EQ(Python(lines, path), "8 ab cd x \n8 a\xF0\x9F\x98\x80z   y \n") << "without multi-line cells";
+
+  TIntList positions(0, 0);
+  for (int p : {1, 2, 4}) positions.Add(p);
+  WriteBytes(path, "\xF0\x9F\x98\x80" "abc\r\n");
+  auto loaded = MakeGrid(3, 2);
+  loaded->SaveFixedCells = false;
+  loaded->LoadFromFixed(path, &positions, false, -1);
+  EXPECT_EQ(loaded->Cells(1, 1), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(loaded->Cells(2, 1), "ab");
+  std::remove(path.c_str());
+}
+
 }  // namespace
