@@ -159,6 +159,37 @@ std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
   return aRecord;
 }
 
+// Records kept as their bytes and written back so: a lone surrogate in one of their texts is
+// mended in place (the texts the engine decodes are mended by the string readers).
+void MendRecordStrings(TBaseRecord& aRecord) {
+  std::span<Byte> data(aRecord.Data.data(), aRecord.Data.size());
+  try {
+    switch (aRecord.Id) {
+      case 0x0031: MendStringAt(false, data, 14); break;                     // FONT
+      case 0x0085: MendStringAt(false, data, 6); break;                      // BOUNDSHEET
+      case 0x041E: MendStringAt(true, data, 2); break;                       // FORMAT
+      case 0x0204: case 0x00D6: MendStringAt(true, data, 6); break;          // LABEL, RSTRING
+      case 0x0207: case 0x0014: case 0x0015: case 0x01BA:                    // STRING, HEADER, FOOTER, CODENAME
+        MendStringAt(true, data, 0);
+        break;
+      case 0x001C: MendStringAt(true, data, 8); break;                       // NOTE: the author
+      case 0x0293:                                                           // STYLE of the user's own
+        if (data.size() >= 2 && !(GetWord(data, 0) & 0x8000)) MendStringAt(true, data, 2);
+        break;
+      case 0x0800:                                                           // hyperlink screen tip
+        if (data.size() >= 12) MendCharsAt(data, 10, (data.size() - 12) / 2);
+        break;
+      case BiffCarriedId::NAME:
+        if (data.size() >= 4) MendStringAt(false, data, 14, data[3], true);
+        break;
+      default:
+        break;
+    }
+  } catch (const Exception&) {
+    // A text that does not read is left to the record's own readers.
+  }
+}
+
 ArrayOfByte ReadData(TOle2File& DataStream, Word Size) {
   ArrayOfByte data(Size);
   if (Size > 0) DataStream.ReadMem(data.data(), Size);
@@ -271,6 +302,7 @@ void ReadRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader) {
 std::unique_ptr<TBaseRecord> ReadRecord(TOle2File& DataStream, TRecordHeader& RecordHeader, TCellRecordPool* Pool) {
   std::unique_ptr<TBaseRecord> record =
       BoundRecord(CreateRecord(RecordHeader.Id, ReadData(DataStream, RecordHeader.Size), Pool));
+  MendRecordStrings(*record);
   PeekRecordHeader(DataStream, RecordHeader);
   return ReadRecordTail(std::move(record), DataStream, RecordHeader);
 }
