@@ -276,8 +276,10 @@ void TTXO::WriteText(const WideString& Value) {
   const bool wide = IsWide(Value);
   const Integer perRecord = wide ? (8224 - 1) / 2 : 8224 - 1;
   std::vector<std::unique_ptr<TContinueRecord>> parts;
-  for (Integer at = 0; at < length; at += perRecord) {
-    const Integer n = std::min(perRecord, length - at);
+  for (Integer at = 0, n = 0; at < length; at += n) {
+    n = std::min(perRecord, length - at);
+    // Readers decode each record's characters alone: a pair stays in one record.
+    if (at + n < length && IsHighSurrogate(Value[static_cast<size_t>(at + n - 1)])) --n;
     ArrayOfByte chunk{static_cast<Byte>(wide ? 1 : 0)};
     for (Integer i = at; i < at + n; ++i) {
       chunk.push_back(static_cast<Byte>(Value[static_cast<size_t>(i)]));

@@ -341,6 +341,23 @@ TEST(Drawings, CommentsGetFreshObjectIdsAndKeepTheirTexts) {
   EXPECT_EQ(book->GetCellComment(65536, 256), row65536Text);
 }
 
+// A comment's characters go on in CONTINUE records, which other readers decode one by one: a
+// character past U+FFFF is never cut between two of them.
+TEST(Drawings, ALongCommentKeepsEveryPairInOneRecord) {
+  auto book = NewBook(1);
+  WideString text = WideString(u"ab");  // the first record ends in the middle of a pair
+  for (int i = 0; i < 3000; ++i) text += u"\U0001F600";
+  book->SetCellComment(1, 1, text, TImageProperties{});
+  TempDir dir;
+  book->Save(false, dir.File("pairs.xls"), nullptr, nullptr, nullptr);
+  const std::string out = RunXlrd(PythonWithXlrd(),
+                                  "import sys,xlrd\n"
+                                  "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                  "print(len(s.cell_note_map[(0,0)].text))\n",
+                                  dir.File("pairs.xls"));
+  EXPECT_EQ(out, "3002\n");
+}
+
 // The sheet's notes are kept one list per row, each in column order, whatever order the file
 // or the calls bring them in, and the lists follow rows and columns that move.
 TEST(Drawings, NotesAreKeptInTheListOfTheirRow) {
