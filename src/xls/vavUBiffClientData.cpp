@@ -264,8 +264,11 @@ void TTXO::CheckTextLength(const WideString& Value) {
     RaiseXls(XlsMsg::TooManyEntries, {static_cast<Int64>(Value.size()), Int64{MaxTextLength}});
 }
 
-void TTXO::WriteText(const WideString& Value) {
-  CheckTextLength(Value);
+void TTXO::WriteText(const WideString& Text) {
+  CheckTextLength(Text);
+  // Half a pair would make the sheet unreadable to other readers.
+  WideString Value = Text;
+  MendLoneSurrogates(Value);
   if (!FTXO) return;
   const Integer length = static_cast<Integer>(Value.size());
   SetWord(FTXO->Data, 10, static_cast<Word>(length));

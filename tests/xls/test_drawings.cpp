@@ -342,20 +342,23 @@ TEST(Drawings, CommentsGetFreshObjectIdsAndKeepTheirTexts) {
 }
 
 // A comment's characters go on in CONTINUE records, which other readers decode one by one: a
-// character past U+FFFF is never cut between two of them.
-TEST(Drawings, ALongCommentKeepsEveryPairInOneRecord) {
+// character past U+FFFF is never cut between two of them, and half a pair becomes U+FFFD.
+TEST(Drawings, CommentTextsAreWrittenSoThatOtherReadersDecodeThem) {
   auto book = NewBook(1);
   WideString text = WideString(u"ab");  // the first record ends in the middle of a pair
   for (int i = 0; i < 3000; ++i) text += u"\U0001F600";
   book->SetCellComment(1, 1, text, TImageProperties{});
+  // Half a pair alone is kept as U+FFFD.
+  book->SetCellComment(2, 1, WideString(u"x") + char16_t(0xD83D) + u"y", TImageProperties{});
+  EXPECT_EQ(HexUtf16(book->GetCellComment(2, 1)), HexUtf16(WideString(u"x\uFFFDy")));
   TempDir dir;
   book->Save(false, dir.File("pairs.xls"), nullptr, nullptr, nullptr);
   const std::string out = RunXlrd(PythonWithXlrd(),
                                   "import sys,xlrd\n"
                                   "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                                  "print(len(s.cell_note_map[(0,0)].text))\n",
+                                  "print(len(s.cell_note_map[(0,0)].text), ascii(s.cell_note_map[(1,0)].text))\n",
                                   dir.File("pairs.xls"));
-  EXPECT_EQ(out, "3002\n");
+  EXPECT_EQ(out, "3002 'x\\ufffdy'\n");
 }
 
 // The sheet's notes are kept one list per row, each in column order, whatever order the file
