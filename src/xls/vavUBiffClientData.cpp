@@ -214,6 +214,15 @@ void TTXO::LoadFromStream(TOle2File&, TRecordHeader&, TSST*, std::unique_ptr<TBa
   if (!txo) RaiseXls(XlsMsg::UnsupportedDrawing);
   First.release();
   FTXO.reset(txo);
+  // Other readers decode each record's characters alone: half a pair in one becomes U+FFFD.
+  Integer left = GetWord(FTXO->Data, 10);
+  for (TContinueRecord* c = FTXO->Continue.get(); c && left > 0; c = c->Continue.get()) {
+    if (c->Data.empty()) continue;
+    const bool wide = (c->Data[0] & 1) != 0;
+    const Integer n = std::min<Integer>(left, (c->DataSize() - 1) / (wide ? 2 : 1));
+    if (wide) MendCharsAt(std::span<Byte>(c->Data.data(), c->Data.size()), 1, static_cast<size_t>(n));
+    left -= n;
+  }
   WideString text;
   TRTFRunList runs;
   ReadTextAndRuns(text, runs);
