@@ -214,6 +214,15 @@ void TTXO::LoadFromStream(TOle2File&, TRecordHeader&, TSST*, std::unique_ptr<TBa
   if (!txo) RaiseXls(XlsMsg::UnsupportedDrawing);
   First.release();
   FTXO.reset(txo);
+  // Other readers decode each record's characters alone: half a pair in one becomes U+FFFD.
+  Integer left = GetWord(FTXO->Data, 10);
+  for (TContinueRecord* c = FTXO->Continue.get(); c && left > 0; c = c->Continue.get()) {
+    if (c->Data.empty()) continue;
+    const bool wide = (c->Data[0] & 1) != 0;
+    const Integer n = std::min<Integer>(left, (c->DataSize() - 1) / (wide ? 2 : 1));
+    if (wide) MendCharsAt(std::span<Byte>(c->Data.data(), c->Data.size()), 1, static_cast<size_t>(n));
+    left -= n;
+  }
   WideString text;
   TRTFRunList runs;
   ReadTextAndRuns(text, runs);
@@ -264,8 +273,11 @@ void TTXO::CheckTextLength(const WideString& Value) {
     RaiseXls(XlsMsg::TooManyEntries, {static_cast<Int64>(Value.size()), Int64{MaxTextLength}});
 }
 
-void TTXO::WriteText(const WideString& Value) {
-  CheckTextLength(Value);
+void TTXO::WriteText(const WideString& Text) {
+  CheckTextLength(Text);
+  // Half a pair would make the sheet unreadable to other readers.
+  WideString Value = Text;
+  MendLoneSurrogates(Value);
   if (!FTXO) return;
   const Integer length = static_cast<Integer>(Value.size());
   SetWord(FTXO->Data, 10, static_cast<Word>(length));
@@ -276,8 +288,10 @@ void TTXO::WriteText(const WideString& Value) {
   const bool wide = IsWide(Value);
   const Integer perRecord = wide ? (8224 - 1) / 2 : 8224 - 1;
   std::vector<std::unique_ptr<TContinueRecord>> parts;
-  for (Integer at = 0; at < length; at += perRecord) {
-    const Integer n = std::min(perRecord, length - at);
+  for (Integer at = 0, n = 0; at < length; at += n) {
+    n = std::min(perRecord, length - at);
+    // Readers decode each record's characters alone: a pair stays in one record.
+    if (at + n < length && IsHighSurrogate(Value[static_cast<size_t>(at + n - 1)])) --n;
     ArrayOfByte chunk{static_cast<Byte>(wide ? 1 : 0)};
     for (Integer i = at; i < at + n; ++i) {
       chunk.push_back(static_cast<Byte>(Value[static_cast<size_t>(i)]));

@@ -40,6 +40,7 @@ WideString GetChars(const ArrayOfByte& d, size_t Pos, Int64 Count) {
     if (c == 0) break;
     s.push_back(c);
   }
+  MendLoneSurrogates(s);
   return s;
 }
 

@@ -18,6 +18,7 @@
 #include "xls/vavUBiffOtherRecords.h"
 #include "xls/vavUBiffReferences.h"
 #include "xls/vavUBiffSST.h"
+#include "xls/vavUBiffStrings.h"
 
 namespace {
 template <class T>
@@ -47,12 +48,14 @@ bool IsIgnoredId(Word aId) {
   }
 }
 
-// The longest text a record holding one string with a 2-byte count can keep: the count, the
-// option byte and the characters, 8-bit when every kept character fits in a byte.
-WideString TextThatFits(const WideString& Text) {
-  constexpr size_t room = TBaseRecord::MaxDataSize - 3;
+// The longest text a record holding one string with a 2-byte count after Before other bytes
+// can keep: the count, the option byte and the characters, 8-bit when every kept character fits
+// in a byte. A pair of surrogates is never cut in half.
+WideString TextThatFits(const WideString& Text, size_t Before = 0) {
+  const size_t room = TBaseRecord::MaxDataSize - 3 - Before;
   WideString kept = Text.substr(0, room);
   if (std::any_of(kept.begin(), kept.end(), [](char16_t c) { return c > 0xFF; })) kept.resize(std::min(kept.size(), room / 2));
+  if (kept.size() < Text.size() && !kept.empty() && IsHighSurrogate(kept.back())) kept.pop_back();
   return kept;
 }
 
@@ -75,7 +78,7 @@ bool IsShortLayout(Word aId) {
     case 0x000E: case 0x000F: case 0x001C: case 0x0022: case 0x0026: case 0x0027: case 0x0028: case 0x0029:
     case 0x002B: case 0x0031: case 0x003D: case 0x0041: case 0x0055: case 0x0080: case 0x0081: case 0x0083:
     case 0x0084: case 0x0092: case 0x0099: case 0x009D: case 0x00A0: case 0x00A1: case 0x00D3: case 0x00DA:
-    case 0x00E0: case 0x01B2: case 0x01B6: case 0x0225: case 0x0236: case 0x023E: case 0x0293: case 0x041E:
+    case 0x00E0: case 0x01B2: case 0x01B6: case 0x0225: case 0x0236: case 0x023E: case 0x0293:
       return true;
     default:
       return false;
@@ -147,6 +150,10 @@ std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
       text->SetText(TextThatFits(text->Text()));
       return aRecord;
     }
+    if (auto* format = dynamic_cast<TFormatRecord*>(aRecord.get())) {
+      format->Data = TFormatRecord::CreateFromData(TextThatFits(format->Value(), 2), format->FormatId())->Data;
+      return aRecord;
+    }
     if (auto* name = dynamic_cast<TCodeNameRecord*>(aRecord.get())) {
       name->SetSheetName(TextThatFits(name->SheetName()));
       return aRecord;
@@ -156,7 +163,39 @@ std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
   }
   if (id == 0x0014 || id == 0x0015 || id == 0x01BA || id == 0x004D)
     return Make<TIgnoreRecord>(id, std::move(aRecord->Data));
+  if (id == TFormatRecord::Id_) aRecord->Data.resize(TBaseRecord::MaxDataSize);
   return aRecord;
+}
+
+// Records kept as their bytes and written back so: a lone surrogate in one of their texts is
+// mended in place (the texts the engine decodes are mended by the string readers).
+void MendRecordStrings(TBaseRecord& aRecord) {
+  std::span<Byte> data(aRecord.Data.data(), aRecord.Data.size());
+  try {
+    switch (aRecord.Id) {
+      case 0x0031: MendStringAt(false, data, 14); break;                     // FONT
+      case 0x0085: MendStringAt(false, data, 6); break;                      // BOUNDSHEET
+      case 0x041E: MendStringAt(true, data, 2); break;                       // FORMAT
+      case 0x0204: case 0x00D6: MendStringAt(true, data, 6); break;          // LABEL, RSTRING
+      case 0x0207: case 0x0014: case 0x0015: case 0x01BA:                    // STRING, HEADER, FOOTER, CODENAME
+        MendStringAt(true, data, 0);
+        break;
+      case 0x001C: MendStringAt(true, data, 8); break;                       // NOTE: the author
+      case 0x0293:                                                           // STYLE of the user's own
+        if (data.size() >= 2 && !(GetWord(data, 0) & 0x8000)) MendStringAt(true, data, 2);
+        break;
+      case 0x0800:                                                           // hyperlink screen tip
+        if (data.size() >= 12) MendCharsAt(data, 10, (data.size() - 12) / 2);
+        break;
+      case BiffCarriedId::NAME:
+        if (data.size() >= 4) MendStringAt(false, data, 14, data[3], true);
+        break;
+      default:
+        break;
+    }
+  } catch (const Exception&) {
+    // A text that does not read is left to the record's own readers.
+  }
 }
 
 ArrayOfByte ReadData(TOle2File& DataStream, Word Size) {
@@ -271,6 +310,7 @@ void ReadRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader) {
 std::unique_ptr<TBaseRecord> ReadRecord(TOle2File& DataStream, TRecordHeader& RecordHeader, TCellRecordPool* Pool) {
   std::unique_ptr<TBaseRecord> record =
       BoundRecord(CreateRecord(RecordHeader.Id, ReadData(DataStream, RecordHeader.Size), Pool));
+  MendRecordStrings(*record);
   PeekRecordHeader(DataStream, RecordHeader);
   return ReadRecordTail(std::move(record), DataStream, RecordHeader);
 }

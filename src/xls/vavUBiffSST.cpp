@@ -189,6 +189,7 @@ void TSST::Load(const TSSTRecord& aSSTRecord) {
       Reserve(entry);
       std::memset(&MemSST.Buffer[MemSST.UsedSize], 0, EntryHeader);
       std::memcpy(&MemSST.Buffer[MemSST.UsedSize + EntryHeader], record->Data.data() + ofs, size);
+      MendStringAt(true, std::span<Byte>(&MemSST.Buffer[MemSST.UsedSize + EntryHeader], size), 0);
       FList.push_back(MemSST.UsedSize);
       MemSST.UsedSize += entry;
       ofs += static_cast<Integer>(size);

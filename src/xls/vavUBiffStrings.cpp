@@ -62,6 +62,8 @@ void ReadContinuedStr(const TBaseRecord*& aRecord, Integer& Ofs, Word CharCount,
     Ofs += static_cast<Integer>(n * incoming);
     read += n;
   }
+  // Mended only once whole: a pair may be split between two records.
+  if (wide) MendLoneSurrogates(WideData);
 }
 
 TExcelString::TExcelString(TStrLenLength aStrLenLength, const TBaseRecord*& aRecord, Integer& Ofs)

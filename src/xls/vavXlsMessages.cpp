@@ -159,8 +159,43 @@ void DecodeStringAt(bool Len16, std::span<const Byte> Data, size_t Pos, Int64& B
     size_t at = l.CharsPos + static_cast<size_t>(i * l.CharSize);
     text[i] = l.CharSize == 2 ? static_cast<char16_t>(Data[at] | (Data[at + 1] << 8)) : static_cast<char16_t>(Data[at]);
   }
+  MendLoneSurrogates(text);
   ByteLength = l.ByteLength;
   Text = std::move(text);
+}
+
+bool MendLoneSurrogates(WideString& Text) {
+  bool mended = false;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char16_t c = Text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < Text.size() && Text[i + 1] >= 0xDC00 && Text[i + 1] <= 0xDFFF) {
+      ++i;  // a whole pair
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      Text[i] = 0xFFFD;
+      mended = true;
+    }
+  }
+  return mended;
+}
+
+void MendStringAt(bool Len16, std::span<Byte> Data, size_t Pos, Integer GivenCount, bool UseGivenCount) {
+  if (Pos >= Data.size()) return;
+  TStringLayout l = MeasureString(Len16, Data, Pos, GivenCount, UseGivenCount);
+  if (l.CharSize != 2 || l.Count <= 0 || l.CharsPos > Data.size() ||
+      static_cast<size_t>(2 * l.Count) > Data.size() - l.CharsPos)
+    return;
+  MendCharsAt(Data, l.CharsPos, static_cast<size_t>(l.Count));
+}
+
+void MendCharsAt(std::span<Byte> Data, size_t Pos, size_t Count) {
+  if (Pos > Data.size() || Count > (Data.size() - Pos) / 2) return;
+  bool anyHalf = false;
+  for (size_t i = 0; i < Count && !anyHalf; ++i) anyHalf = (Data[Pos + 2 * i + 1] & 0xF8) == 0xD8;
+  if (!anyHalf) return;
+  WideString text(Count, u'\0');
+  for (size_t i = 0; i < Count; ++i) text[i] = static_cast<char16_t>(GetWord(Data, Pos + 2 * i));
+  if (!MendLoneSurrogates(text)) return;
+  for (size_t i = 0; i < Count; ++i) SetWord(Data, Pos + 2 * i, text[i]);
 }
 
 bool IsWide(const WideString& s) {

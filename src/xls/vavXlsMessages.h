@@ -366,6 +366,16 @@ Int64 StrByteLength(bool Len16, std::span<const Byte> Data, size_t Pos, Integer 
 // reading record" when the string does not lie wholly inside the block.
 void DecodeStringAt(bool Len16, std::span<const Byte> Data, size_t Pos, Int64& ByteLength, WideString& Text,
                     Integer GivenCount = 0, bool UseGivenCount = false);
+// Bytes of other programs may hold half of a surrogate pair without the other half, which no
+// UTF-16 reader accepts: every such code unit becomes U+FFFD, as UTF-16 decoders do. Pairs and
+// all other code units stay. Returns whether something was replaced.
+bool MendLoneSurrogates(WideString& Text);
+// The same on the string stored at Pos (laid out as for DecodeStringAt), in place: a mended
+// code unit keeps its two bytes, so the block's layout stays. A string that does not lie
+// wholly inside the block, or whose characters are 8-bit, is left alone.
+void MendStringAt(bool Len16, std::span<Byte> Data, size_t Pos, Integer GivenCount = 0, bool UseGivenCount = false);
+// The same on Count UTF-16 code units at Pos; left alone when they do not lie inside the block.
+void MendCharsAt(std::span<Byte> Data, size_t Pos, size_t Count);
 // True when some character is above 255 and so needs 16-bit storage.
 bool IsWide(const WideString& s);
 // The low byte of every character.

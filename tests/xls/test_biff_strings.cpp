@@ -3,8 +3,10 @@
 // plain byte blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "WorkbookTestHelpers.h"
 #include "XlsTestHelpers.h"
 #include "xls/vavUBiffStrings.h"
 
@@ -249,4 +251,108 @@ TEST(BiffStrings, StringsInsidePlainByteBlocks) {
   EXPECT_EQ(packed, ByteList({'a', '?', 'b'}));
   EXPECT_EQ(CompressString(u"Z\u00FC"), std::string("Z\xFC"));
   EXPECT_EQ(WidenString("Z\xFC"), u"Z\u00FC");
+}
+
+namespace {
+// A text with a lone high surrogate before a whole pair, and a lone low surrogate at its end.
+const WideString Broken = WideString(u"A") + char16_t(0xDA33) + u"\U0001F600B" + char16_t(0xDC00);
+const WideString Mended = WideString(u"A") + char16_t(0xFFFD) + u"\U0001F600B" + char16_t(0xFFFD);
+
+// A 16-bit BIFF8 string: count (1 or 2 bytes), option byte 1, the code units.
+std::vector<Byte> Wide(const WideString& s, int CountBytes) {
+  std::vector<Byte> out = CountBytes == 1 ? std::vector<Byte>{static_cast<Byte>(s.size())} : Bytes16(s.size());
+  out.push_back(1);
+  for (char16_t c : s) out = Join({out, Bytes16(c)});
+  return out;
+}
+}  // namespace
+
+// Other programs' bytes (a file, or damaged clipboard data) may hold half a surrogate pair in
+// any text; no UTF-16 reader accepts one, so the engine reads it as U+FFFD and writes that back.
+TEST(BiffStrings, LoneSurrogatesReadAndSaveAsReplacementCharacters) {
+  const std::vector<Byte> nameRecord = Join({Bytes16(0), {0, static_cast<Byte>(Broken.size())}, Bytes16(0), Bytes16(0),
+                                             Bytes16(0), {0, 0, 0, 0}, {1}});
+  std::vector<Byte> name = nameRecord;
+  for (char16_t c : Broken) name = Join({name, Bytes16(c)});
+  const std::vector<Byte> sheetName = Wide(Broken, 1);
+  const std::vector<Byte> globals =
+      Join({MinimalFormats(), Rec(0x0031, Join({Bytes16(200), Bytes16(0), Bytes16(0x7FFF), Bytes16(400), Bytes16(0), {0, 0, 0, 0}, Wide(Broken, 1)})),
+            Rec(0x041E, Join({Bytes16(164), Wide(Broken, 2)})), Rec(0x0293, Join({Bytes16(0x0010), Wide(Broken, 2)})),
+            Rec(0x0018, name), Rec(0x00FC, Join({Bytes32(1), Bytes32(1), Wide(Broken, 2)}))});
+  const std::vector<Byte> sheet = Join({Rec(0x00FD, Join({Bytes16(0), Bytes16(0), Bytes16(15), Bytes32(0)})),
+                                        Rec(0x0204, Join({Bytes16(1), Bytes16(0), Bytes16(15), Wide(Broken, 2)})),
+                                        Rec(0x0014, Wide(Broken, 2))});
+  const std::vector<Byte> eof = Rec(0x000A, {});
+  const size_t sheetStart = BofRecord(5).size() + globals.size() + 4 + 6 + sheetName.size() + eof.size();
+  const std::vector<Byte> stream =
+      Join({BofRecord(5), globals, Rec(0x0085, Join({Bytes32(static_cast<uint32_t>(sheetStart)), Bytes16(0), sheetName})),
+            eof, BofRecord(0x10), sheet, eof, Filler()});
+  auto workbook = LoadWorkbook(CompoundWithStream(stream));
+  const std::string saved = SaveWorkbook(*workbook, Fixture("small_grid.xls"));
+
+  // Every record that held the broken text now holds the mended one, the pair kept.
+  std::vector<Byte> mended = Wide(Mended, 2), broken = Wide(Broken, 2);
+  std::vector<Byte> savedStream = StreamOf(saved, u"Workbook");
+  auto count = [&](const std::vector<Byte>& text) {
+    const std::vector<Byte> chars(text.begin() + 3, text.end());
+    int n = 0;
+    for (auto at = savedStream.begin(); (at = std::search(at, savedStream.end(), chars.begin(), chars.end())) != savedStream.end(); ++at) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(broken), 0);
+  EXPECT_EQ(count(mended), 8);  // font, format, style, name, sheet name, shared string, label, header
+
+  TempDir dir;
+  WriteFileBytes(dir.File("mended.xls"), saved);
+  const std::string python = PythonWithXlrd();
+  ASSERT_FALSE(python.empty());
+  const std::string out = RunXlrd(python,
+                                  "import sys, xlrd\n"
+                                  "b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
+                                  "s=b.sheet_by_index(0)\n"
+                                  "for kind,t in [('sheet',b.sheet_names()[0]),('font',b.font_list[-1].name),\n"
+                                  "  ('format',b.format_map[164].format_str),('name',b.name_obj_list[0].name),\n"
+                                  "  ('sst',s.cell_value(0,0)),('label',s.cell_value(1,0))]:\n"
+                                  "  print(kind, t.encode('utf-16-le').hex())\n",
+                                  dir.File("mended.xls"));
+  const std::string hex = HexUtf16(Mended);
+  for (const char* kind : {"sheet", "font", "format", "name", "sst", "label"})
+    EXPECT_NE(out.find(std::string(kind) + " " + hex), std::string::npos) << kind << "\n" << out;
+}
+
+// The value side, on strings split between records: the halves of a pair that a CONTINUE
+// record separates stay a pair, a half alone becomes U+FFFD; well-formed texts are unchanged.
+TEST(BiffStrings, LoneSurrogatesInContinuedAndPlainStrings) {
+  struct Case {
+    const char* What;
+    WideString Text, Expected;
+  } cases[] = {
+      {"pair split by the record end", u"ab\U0001F600cd", u"ab\U0001F600cd"},
+      {"lone high at the record end", WideString(u"ab") + char16_t(0xD83D) + u"xcd", WideString(u"ab") + char16_t(0xFFFD) + u"xcd"},
+      {"lone low after the record end", WideString(u"abc") + char16_t(0xDE00) + u"cd", WideString(u"abc") + char16_t(0xFFFD) + u"cd"},
+      {"two highs then a low", WideString(u"a") + char16_t(0xD83D) + char16_t(0xD83D) + char16_t(0xDE00), WideString(u"a") + char16_t(0xFFFD) + u"\U0001F600"},
+  };
+  for (const Case& c : cases) {
+    // The first 3 code units in the record, the rest in a CONTINUE record after option byte 1.
+    std::vector<Byte> head = Bytes16(c.Text.size());
+    head.push_back(1);
+    std::vector<Byte> tail = {1};
+    for (size_t i = 0; i < c.Text.size(); ++i) {
+      std::vector<Byte>& to = i < 3 ? head : tail;
+      to = Join({to, Bytes16(c.Text[i])});
+    }
+    TBaseRecord record(0x00FC, ArrayOfByte(head.begin(), head.end()));
+    record.AddContinue(std::make_unique<TContinueRecord>(0x003C, ArrayOfByte(tail.begin(), tail.end())));
+    const TBaseRecord* at = &record;
+    Integer ofs = 0;
+    EXPECT_EQ(HexUtf16(TExcelString(2, at, ofs).Value()), HexUtf16(c.Expected)) << c.What;
+
+    std::vector<Byte> plain = Wide(c.Text, 2);
+    Int64 length = 0;
+    WideString decoded;
+    DecodeStringAt(true, plain, 0, length, decoded);
+    EXPECT_EQ(HexUtf16(decoded), HexUtf16(c.Expected)) << c.What;
+    MendStringAt(true, plain, 0);
+    EXPECT_EQ(plain, Wide(c.Expected, 2)) << c.What;
+  }
 }

@@ -341,6 +341,44 @@ TEST(Drawings, CommentsGetFreshObjectIdsAndKeepTheirTexts) {
   EXPECT_EQ(book->GetCellComment(65536, 256), row65536Text);
 }
 
+// A comment's characters go on in CONTINUE records, which other readers decode one by one: a
+// character past U+FFFF is never cut between two of them, and half a pair becomes U+FFFD.
+TEST(Drawings, CommentTextsAreWrittenSoThatOtherReadersDecodeThem) {
+  auto book = NewBook(1);
+  WideString text = WideString(u"ab");  // the first record ends in the middle of a pair
+  for (int i = 0; i < 3000; ++i) text += u"\U0001F600";
+  book->SetCellComment(1, 1, text, TImageProperties{});
+  // Half a pair alone is kept as U+FFFD.
+  book->SetCellComment(2, 1, WideString(u"x") + char16_t(0xD83D) + u"y", TImageProperties{});
+  EXPECT_EQ(HexUtf16(book->GetCellComment(2, 1)), HexUtf16(WideString(u"x\uFFFDy")));
+  TempDir dir;
+  book->Save(false, dir.File("pairs.xls"), nullptr, nullptr, nullptr);
+  const std::string out = RunXlrd(PythonWithXlrd(),
+                                  "import sys,xlrd\n"
+                                  "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                  "print(len(s.cell_note_map[(0,0)].text), ascii(s.cell_note_map[(1,0)].text))\n",
+                                  dir.File("pairs.xls"));
+  EXPECT_EQ(out, "3002 'x\\ufffdy'\n");
+
+  // Another writer's comment holding half a pair: "xΩy" with the Ω made a high surrogate.
+  book->SetCellComment(2, 1, u"x\u03A9y", TImageProperties{});
+  book->Save(false, dir.File("omega.xls"), nullptr, nullptr, nullptr);
+  std::string bytes = xlstest::ReadFileBytes(dir.File("omega.xls"));
+  const std::string omega("x\0\xA9\x03y\0", 6);
+  ASSERT_NE(bytes.find(omega), std::string::npos);
+  bytes.replace(bytes.find(omega), 6, std::string("x\0\x3D\xD8y\0", 6));
+  WriteFileBytes(dir.File("half.xls"), bytes);
+  auto other = std::make_unique<TXLSFile>(nullptr);
+  other->Connect();
+  other->OpenFile(dir.File("half.xls"));
+  other->Save(false, dir.File("mended.xls"), nullptr, nullptr, nullptr);
+  EXPECT_EQ(RunXlrd(PythonWithXlrd(),
+                    "import sys,xlrd\n"
+                    "print(ascii(xlrd.open_workbook(sys.argv[1]).sheet_by_index(0).cell_note_map[(1,0)].text))\n",
+                    dir.File("mended.xls")),
+            "'x\\ufffdy'\n");
+}
+
 // The sheet's notes are kept one list per row, each in column order, whatever order the file
 // or the calls bring them in, and the lists follow rows and columns that move.
 TEST(Drawings, NotesAreKeptInTheListOfTheirRow) {

@@ -309,6 +309,34 @@ TEST(RecordLimits, OversizedRecordsOfOtherWritersAreBoundedAsTheyLoad) {
   }
 }
 
+// A number format longer than its record holds is cut to what fits, as other texts are, and
+// never between the halves of a pair: the file opens, saves and reads back elsewhere.
+TEST(RecordLimits, AnOversizedNumberFormatOfAnotherWriterIsCutToWhatItsRecordHolds) {
+  WideString pairs;
+  for (int i = 0; i < 2500; ++i) pairs += u"\U0001F600";
+  const struct {
+    WideString Format;
+    size_t Kept;
+  } cases[] = {{WideString(9000, u'0'), 8219}, {WideString(5000, u'\u0416'), 4109}, {pairs, 4108}};
+  for (const auto& c : cases) {
+    std::vector<Byte> format = Join({Bytes16(164), Bytes16(static_cast<unsigned>(c.Format.size())), {Byte(IsWide(c.Format))}});
+    for (char16_t ch : c.Format) format = Join({format, IsWide(c.Format) ? Bytes16(ch) : std::vector<Byte>{Byte(ch)}});
+    const std::vector<Byte> sheet = Rec(0x0203, Join({Bytes16(0), Bytes16(0), Bytes16(15), Bytes32(0), Bytes32(0x40280000)}));
+    TempDir dir;
+    WriteFileBytes(dir.File("in.xls"), CompoundWithStream(Join({OneSheetWorkbook(Join({MinimalFormats(), Rec(0x041E, format)}), sheet), Filler()})));
+    auto book = std::make_unique<TXLSFile>(nullptr);
+    book->Connect();
+    book->OpenFile(dir.File("in.xls"));
+    book->Save(false, dir.File("out.xls"), nullptr, nullptr, nullptr);
+    const std::string out = RunXlrd(PythonWithXlrd(),
+                                    "import sys,xlrd\n"
+                                    "b=xlrd.open_workbook(sys.argv[1],formatting_info=True)\n"
+                                    "print(len(b.format_map[164].format_str.encode('utf-16-le'))//2)\n",
+                                    dir.File("out.xls"));
+    EXPECT_EQ(out, std::to_string(c.Kept) + "\n");
+  }
+}
+
 // Formulas, names, links and drawing objects cannot go on in CONTINUE records, and a cut formula
 // or name would mean something else. An OBJ keeps its sub-records and sheds what lies past their
 // end, as records of a short layout shed what lies past the record size; a formula, a name, a

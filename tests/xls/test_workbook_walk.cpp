@@ -536,7 +536,8 @@ class Walk {
       }
       case 22: case 23: {
         op = "copy columns";
-        const int first = g.Int(1, 10), last = first + g.Int(0, 2), dest = g.Int(1, 14);
+        const int first = g.OneIn(8) ? g.Int(245, 256) : g.Int(1, 10), last = first + g.Int(0, 2);
+        const int dest = g.OneIn(5) ? g.Int(240, 256) : g.Int(1, 14);
         const int count = g.Int(1, 3);
         f.InsertAndCopyCols(first, last, dest, count, false);
         if (work) CopyLines(cells, false, first, last, dest, count);
@@ -806,7 +807,7 @@ TEST(WorkbookWalk, EveryCallKeepsTheWorkbookSavableAndReadableOrIsRefusedWithout
   TempDir dir;
   std::vector<Saved> saved;
   const std::vector<std::pair<unsigned, std::string>> seeds = {
-      {11, ""}, {23, ""}, {37, ""}, {41, "booleans_errors.xls"}, {53, "sheet_objects.xls"}, {79, "validations.xls"}};
+      {11, ""}, {23, ""}, {37, ""}, {41, "booleans_errors.xls"}, {53, "sheet_objects.xls"}, {79, "validations.xls"}, {67, "workbook_features.xls"}};
   for (const auto& [seed, start] : seeds) {
     Walk walk(seed, dir, start);
     walk.Run(WalkSteps, saved);
