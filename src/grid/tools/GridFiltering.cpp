@@ -160,8 +160,14 @@ void TRivErodovOzar::NarrowDown(const String& ACondition, int AColumn) {
     } else {
       item->Column = static_cast<int16_t>(AColumn);
       item->Data = fcNormal;
-      const String pattern = "*" + ACondition + "*";
-      item->Condition = ACondition.find(' ') != String::npos ? "\"" + pattern + "\"" : pattern;
+      // Typed text is matched as text: operators and spaces are quoted; "!", "<", ">" and the
+      // quote itself, which quotes cannot hold, stand for any one character there.
+      String typed = ACondition;
+      for (char& c : typed)
+        if (c == '!' || c == '<' || c == '>' || c == '"') c = '?';
+      const String pattern = "*" + typed + "*";
+      const bool quote = typed.find_first_of(" &;^|()") != String::npos;
+      item->Condition = quote ? "\"" + pattern + "\"" : pattern;
     }
     ApplyFilter();
   };

@@ -132,6 +132,18 @@ TEST(GridFilter, NarrowDownNarrowsAndWidensOneCharacterAtATime) {
   EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"Anas", "Buteo bu"}));
 }
 
+// Typed text is text: the characters the condition language reads as operators, comparisons
+// or an inversion keep the rows that hold the text and hide the others.
+TEST(GridFilter, NarrowDownTakesOperatorCharactersAsText) {
+  for (const char* typed : {"a&b", "x;y", "p|q", "a^b", "a(b", "c)d", "hi!", "a>b", "a<b", "say \"hi\"", "\xF0\x9F\x98\x80"}) {
+    SCOPED_TRACE(typed);
+    const String cell = String("z") + typed + "z";
+    auto grid = GridOf({{cell}, {"other"}, {"zz"}});
+    grid->NarrowDown(typed, 0);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{cell}));
+  }
+}
+
 TEST(GridFilter, ADropDownChoiceFiltersItsColumnAndAllClearsIt) {
   auto grid = Species();
   grid->FilterDropDownAuto = true;
