@@ -171,6 +171,27 @@ TEST(GridFilter, ADropDownChoiceFiltersItsColumnAndAllClearsIt) {
   EXPECT_EQ(grid->FFilterCol, -1);
 }
 
+// A value picked from the built list keeps exactly its rows, whatever characters it holds.
+TEST(GridFilter, APickedValueWithOperatorCharactersKeepsItsRows) {
+  const std::vector<String> values{"AT&T", "x;y", "p|q", "(c)", "no!", "a>b", "say \"hi\"", "two words"};
+  for (const String& value : values) {
+    SCOPED_TRACE(value);
+    std::vector<std::vector<String>> rows;
+    for (const String& v : values) rows.push_back({v});
+    auto grid = GridOf(rows);
+    grid->FilterDropDownAuto = true;
+    grid->BuildColumnFilterList(0);
+    grid->DropList()->Items()->Assign(grid->FilterList());
+    int pick = -1;
+    for (int i = 0; i < grid->FilterList()->Count(); ++i)
+      if (grid->FilterList()->Strings(i).substr(0, value.size()) == value) pick = i;
+    ASSERT_GT(pick, 0);
+    grid->FFilterCol = 0;
+    grid->ApplyFilterChoice(pick);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{value}));
+  }
+}
+
 TEST(GridFilterList, ConditionsPerColumnAndTheirCopies) {
   auto grid = Species();
   TFilter& f = *grid->Filter();
