@@ -507,7 +507,8 @@ class Walk {
         break;
       }
       case 22: {  // typed narrowing: one letter more or less, or a new text
-        const String letter(1, "abcd"[Pick(4)]);
+        // "&" joins filter terms: typed, it is text that no cell holds.
+        const String letter(1, "abcd&"[Pick(5)]);
         String cond;
         int col = M.NarrowCol;
         const int choice = Pick(3);

@@ -255,12 +255,12 @@ void TCustomRivGridDropDown::PopupSizing() {
 
 void TCustomRivGridDropDown::PopupWheelDown() {
   TRivCustomDropDown::PopupWheelDown();
-  SelectNext();
+  if (!ReadOnly()) SelectNext();
 }
 
 void TCustomRivGridDropDown::PopupWheelUp() {
   TRivCustomDropDown::PopupWheelUp();
-  SelectPrevious();
+  if (!ReadOnly()) SelectPrevious();
 }
 
 void TCustomRivGridDropDown::GridSelectCell(int, int ARow, bool&) {

@@ -152,7 +152,8 @@ void TCustomRivGridDropDown::HandleKeyDown(TMessage& Message) {
   const Word key = static_cast<Word>(Message.WParam);
   if (key == VK_RETURN && FRivColGrid != nullptr) FRivColGrid->FConfirmSelection = true;
   TRivCustomDropDown::WndProc(Message);
-  if (!Enabled() || GetKeyState(VK_MENU) < 0 || !IsGridNavigationKey(key)) return;
+  // A read-only drop-down keeps its choice.
+  if (!Enabled() || ReadOnly() || GetKeyState(VK_MENU) < 0 || !IsGridNavigationKey(key)) return;
   FLookupEntry.clear();
   const bool list = FStyle == dsDropDownList && GetKeyState(VK_SHIFT) >= 0;
   switch (key) {
@@ -173,6 +174,7 @@ void TCustomRivGridDropDown::HandleKeyDown(TMessage& Message) {
 void TCustomRivGridDropDown::HandleChar(TMessage& Message) {
   const char key = static_cast<char>(Message.WParam);
   TRivCustomDropDown::WndProc(Message);
+  if (ReadOnly()) return;
   DoLookup(key);
   if (AutoShowDropDown) ShowDropDown();
 }

@@ -299,7 +299,8 @@ void TRivDetailDropDown::WndProc(TMessage& Message) {
     return;
   }
   if (Message.Msg == WM_KEYDOWN) FListSearched = false;
-  if (Message.Msg == WM_KEYDOWN && Enabled() && GetKeyState(VK_MENU) >= 0 &&
+  // A read-only drop-down keeps its choice.
+  if (Message.Msg == WM_KEYDOWN && Enabled() && !ReadOnly() && GetKeyState(VK_MENU) >= 0 &&
       NavigationKey(static_cast<Word>(Message.WParam))) {
     Message.WParam = 0;
     Message.Result = 0;
@@ -309,6 +310,7 @@ void TRivDetailDropDown::WndProc(TMessage& Message) {
 }
 
 void TRivDetailDropDown::PopupWheelDown() {
+  if (!Enabled() || ReadOnly()) return;
   if (DroppedDown() && FItemSelector != nullptr) {
     const int current = FItemSelector->ItemIndex();
     MoveSelector(current < 0 ? 0 : current + 1);
@@ -319,6 +321,7 @@ void TRivDetailDropDown::PopupWheelDown() {
 }
 
 void TRivDetailDropDown::PopupWheelUp() {
+  if (!Enabled() || ReadOnly()) return;
   if (DroppedDown() && FItemSelector != nullptr) {
     const int current = FItemSelector->ItemIndex();
     MoveSelector(current < 0 ? 0 : current - 1);

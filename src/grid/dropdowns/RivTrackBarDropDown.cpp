@@ -117,13 +117,14 @@ void TRivTrackBarDropDown::WndProc(TMessage& Message) {
     case WM_KEYDOWN: {
       const Word key = static_cast<Word>(Message.WParam);
       TRivCustomDropDown::WndProc(Message);
-      if (EditorEnabled() || GetKeyState(VK_MENU) < 0) return;
+      // A read-only track bar keeps its position, under the keys as under a drag.
+      if (EditorEnabled() || ReadOnly() || GetKeyState(VK_MENU) < 0) return;
       if (key == VK_UP && FPosition - FFrequency >= FMin) SetPosition(FPosition - FFrequency);
       if (key == VK_DOWN && FPosition + FFrequency <= FMax) SetPosition(FPosition + FFrequency);
       return;
     }
     case WM_LBUTTONDOWN:
-      if (DropDownEnabled() && !EditorEnabled()) {
+      if (DropDownEnabled() && !EditorEnabled() && !ReadOnly()) {
         FMouseDraging = true;
         FMouseX = SmallIntLo(Message.LParam);
         FDragRest = 0;

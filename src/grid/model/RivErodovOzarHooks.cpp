@@ -9,6 +9,7 @@
 #include "grid/model/RivErodovOzar.h"
 #include "grid/model/NumberText.h"
 #include "grid/base/HTMLTextOperations.h"
+#include "grid/tools/FilterConditionText.h"
 
 // ---- Looks and colours ----
 
@@ -209,10 +210,8 @@ bool TRivErodovOzar::BuildColumnFilterList(int ACol) {
     FFilterList->SetDuplicates(dupIgnore);
     auto add = [this](String text) {
       text = Trim(text);
-      if (text.find(' ') != String::npos)
-        FFilterList->Add(text + "=\"" + text + "\"");
-      else
-        FFilterList->Add(text);
+      const String condition = FilterConditionOfText(text);
+      FFilterList->Add(condition == text ? text : text + "=" + condition);
     };
     for (int r = FixedRows(); r < AllRowCount() - FFixedFooters; ++r) {
       if (FilterIncremental && IsHiddenRow(r)) continue;

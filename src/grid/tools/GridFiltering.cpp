@@ -6,6 +6,7 @@
 
 #include "grid/base/ZudAzud.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/FilterConditionText.h"
 #include "grid/tools/GridFilter.h"
 
 namespace {
@@ -16,6 +17,13 @@ String DecodedText(const String& Value) {
   return WideToUtf8(DecodeWideText(Value));
 }
 }  // namespace
+
+String FilterConditionOfText(const String& Text) {
+  String text = Text;
+  for (char& c : text)
+    if (c == '!' || c == '<' || c == '>' || c == '"') c = '?';
+  return text.find_first_of(" &;^|()") != String::npos ? "\"" + text + "\"" : text;
+}
 
 String TRivErodovOzar::FilterValue(const TFilterData& Item, int ARow) {
   const int col = Item.Column;
@@ -160,8 +168,7 @@ void TRivErodovOzar::NarrowDown(const String& ACondition, int AColumn) {
     } else {
       item->Column = static_cast<int16_t>(AColumn);
       item->Data = fcNormal;
-      const String pattern = "*" + ACondition + "*";
-      item->Condition = ACondition.find(' ') != String::npos ? "\"" + pattern + "\"" : pattern;
+      item->Condition = FilterConditionOfText("*" + ACondition + "*");
     }
     ApplyFilter();
   };

@@ -179,6 +179,12 @@ void TRivErodovOzar::SearchFooterStep(bool Forward) {
     if (text != FSearchFooter->LastSearch) SearchCell = TPoint{-1, -1};
     FSearchFooter->LastSearch = text;
   }
+  // Typing with hidden rows searched found a real row; the buttons step on display rows, from
+  // where that row shows (a row still hidden: from between its shown neighbours).
+  if (FFindParams.Contains(fnIncludeHiddenRows) && SearchCell.Y >= 0) {
+    const bool hidden = IsHiddenRow(SearchCell.Y);
+    SearchCell.Y = ToDisplay(GridIndex::RealRow(SearchCell.Y)).Value - (hidden && Forward ? 1 : 0);
+  }
   TFindParams base{fnAutoGoto};
   if (!Forward) base += fnBackward;
   SearchCell = Find(SearchCell, text, FooterFindParams(base));

@@ -326,4 +326,24 @@ TEST_F(GridDropDownTest, InGridModeTheChoiceOfANarrowedGridCountsAllRows) {
   EXPECT_EQ(grid->Cells(0, dd->ItemIndex() + grid->FixedRows()), "berry");
 }
 
+// A read-only drop-down keeps its choice: neither the navigation keys, nor typed characters (the
+// lookup), nor the wheel move it.
+TEST_F(GridDropDownTest, AReadOnlyDropDownKeepsItsChoice) {
+  Fill({"apple", "Banana", "berry", "cherry"});
+  for (TDropDownStyle style : {dsDropDown, dsDropDownList}) {
+    SCOPED_TRACE(style == dsDropDown ? "dsDropDown" : "dsDropDownList");
+    dd->SetStyle(style);
+    dd->SetReadOnly(false);
+    dd->SetItemIndex(1);
+    dd->SetReadOnly(true);
+    for (Word key : {Word(VK_DOWN), Word(VK_UP), Word(VK_HOME), Word(VK_END), Word(VK_NEXT), Word(VK_PRIOR)})
+      PressKey(dd, key);
+    TypeKeys(dd, "c");
+    dd->PopupWheelDown();
+    EXPECT_EQ(dd->ItemIndex(), 1);
+    EXPECT_EQ(dd->Text(), "Banana");
+    EXPECT_FALSE(Open());
+  }
+}
+
 }  // namespace

@@ -138,4 +138,20 @@ TEST_F(DetailFixture, ARowShowsCaptionAndNotes) {
   EXPECT_GT(notePixels, 10);
 }
 
+// A read-only drop-down keeps its choice: neither the keys nor the wheel move it.
+TEST_F(DetailFixture, AReadOnlyDropDownKeepsItsChoice) {
+  dd->SetItemIndex(2);
+  dd->SetEditorEnabled(false);
+  dd->SetReadOnly(true);
+  selects = 0;
+  for (Word key : {Word(VK_DOWN), Word(VK_UP), Word(VK_HOME), Word(VK_END), Word(VK_NEXT), Word(VK_PRIOR)})
+    KeyInput(dd, WM_KEYDOWN, key);
+  dd->PopupWheelDown();
+  dd->PopupWheelUp();
+  EXPECT_EQ(dd->ItemIndex(), 2);
+  EXPECT_EQ(dd->Text(), "Banana");
+  EXPECT_EQ(selects, 0);
+  EXPECT_FALSE(dd->DropDownForm()->Visible());
+}
+
 }  // namespace

@@ -157,6 +157,21 @@ TEST_F(TrackBarDropDownFixture, ThePositionStaysInItsRangeWithTheTextInStep) {
   EXPECT_EQ(dd->Position(), 7);
 }
 
+// A read-only track bar keeps its value: neither Up and Down nor a drag along the edit move it.
+TEST_F(TrackBarDropDownFixture, AReadOnlyTrackBarKeepsItsPosition) {
+  dd->SetPosition(5);
+  dd->SetReadOnly(true);
+  KeyInput(dd, WM_KEYDOWN, VK_DOWN);
+  KeyInput(dd, WM_KEYDOWN, VK_UP);
+  KeyInput(dd, WM_KEYDOWN, VK_UP);
+  dd->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 5));
+  dd->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(30, 5));
+  dd->Perform(WM_LBUTTONUP, 0, MakeLParam(30, 5));
+  EXPECT_EQ(dd->Position(), 5);
+  EXPECT_EQ(dd->EditText(), "5");
+  EXPECT_FALSE(dd->DropDownForm()->Visible());
+}
+
 TEST_F(TrackBarDropDownFixture, DraggingAlongTheEditStepsByThePageSize) {
   auto move = [this](int x) { dd->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(x, 5)); };
   dd->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 5));

@@ -132,6 +132,18 @@ TEST(GridFilter, NarrowDownNarrowsAndWidensOneCharacterAtATime) {
   EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"Anas", "Buteo bu"}));
 }
 
+// Typed text is text: the characters the condition language reads as operators, comparisons
+// or an inversion keep the rows that hold the text and hide the others.
+TEST(GridFilter, NarrowDownTakesOperatorCharactersAsText) {
+  for (const char* typed : {"a&b", "x;y", "p|q", "a^b", "a(b", "c)d", "hi!", "a>b", "a<b", "say \"hi\"", "\xF0\x9F\x98\x80"}) {
+    SCOPED_TRACE(typed);
+    const String cell = String("z") + typed + "z";
+    auto grid = GridOf({{cell}, {"other"}, {"zz"}});
+    grid->NarrowDown(typed, 0);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{cell}));
+  }
+}
+
 TEST(GridFilter, ADropDownChoiceFiltersItsColumnAndAllClearsIt) {
   auto grid = Species();
   grid->FilterDropDownAuto = true;
@@ -157,6 +169,27 @@ TEST(GridFilter, ADropDownChoiceFiltersItsColumnAndAllClearsIt) {
   grid->FFilterCol = 9;  // out of range: nothing but the reset
   grid->ApplyFilterChoice(0);
   EXPECT_EQ(grid->FFilterCol, -1);
+}
+
+// A value picked from the built list keeps exactly its rows, whatever characters it holds.
+TEST(GridFilter, APickedValueWithOperatorCharactersKeepsItsRows) {
+  const std::vector<String> values{"AT&T", "x;y", "p|q", "(c)", "no!", "a>b", "say \"hi\"", "two words"};
+  for (const String& value : values) {
+    SCOPED_TRACE(value);
+    std::vector<std::vector<String>> rows;
+    for (const String& v : values) rows.push_back({v});
+    auto grid = GridOf(rows);
+    grid->FilterDropDownAuto = true;
+    grid->BuildColumnFilterList(0);
+    grid->DropList()->Items()->Assign(grid->FilterList());
+    int pick = -1;
+    for (int i = 0; i < grid->FilterList()->Count(); ++i)
+      if (grid->FilterList()->Strings(i).substr(0, value.size()) == value) pick = i;
+    ASSERT_GT(pick, 0);
+    grid->FFilterCol = 0;
+    grid->ApplyFilterChoice(pick);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{value}));
+  }
 }
 
 TEST(GridFilterList, ConditionsPerColumnAndTheirCopies) {

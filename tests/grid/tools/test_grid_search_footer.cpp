@@ -187,4 +187,22 @@ TEST(GridSearchFooterHiddenRows, TheRowFoundIsShownWhereItIs) {
   EXPECT_LT(grid->Row(), grid->TopRow() + grid->VisibleRowCount());
 }
 
+// Typing with hidden rows searched finds a real row; find next and find previous go on from
+// where that row shows.
+TEST(GridSearchFooterHiddenRows, TheButtonsGoOnFromTheRowTypingFound) {
+  auto grid = GridOf({{"q"}, {"ab0"}, {"ab1"}, {"q"}, {"ab2"}, {"ab3"}});
+  grid->SearchFooter()->SetVisible(true);
+  grid->SearchFooter()->SearchHiddenRows = true;
+  grid->HideRow(1);
+  grid->HideRow(4);  // shown: ab0 ab1 ab2 ab3
+  grid->SearchPanel()->Edit()->SetText("ab1");
+  EXPECT_EQ(grid->Cells(0, grid->Row()), "ab1");
+  grid->SearchPanel()->Edit()->SetText("ab");
+  EXPECT_EQ(grid->Cells(0, grid->Row()), "ab0");
+  grid->SearchForwardClick(nullptr);
+  EXPECT_EQ(grid->Cells(0, grid->Row()), "ab1");
+  grid->SearchForwardClick(nullptr);
+  EXPECT_EQ(grid->Cells(0, grid->Row()), "ab2");
+}
+
 }  // namespace
