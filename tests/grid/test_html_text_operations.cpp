@@ -81,6 +81,18 @@ TEST(HTMLTextOperations, CaseInsensitiveMatchesKeepTheirPlaceAfterLettersOfOther
   }
 }
 
+// A long cell with many occurrences is highlighted in one pass (the search footer's highlight
+// runs over every cell): 200,000 characters give 100,000 wrapped pairs.
+TEST(HTMLTextOperations, ALongTextWithManyOccurrencesIsHighlighted) {
+  const String text(200000, 'a');
+  const String tagged = HilightInHTML("<b>" + text + "</b>", "AA", "hi", false);
+  size_t opened = 0;
+  for (size_t p = tagged.find("<hi>"); p != String::npos; p = tagged.find("<hi>", p + 1)) ++opened;
+  EXPECT_EQ(opened, 100000u);
+  EXPECT_EQ(tagged.substr(0, 14), "<hi><b>aa</hi>");
+  EXPECT_EQ(UnHilightInHTML(tagged, "hi"), "<b>" + text + "</b>");
+}
+
 TEST(HTMLTextOperations, HighlightingTextWithAnglesKeepsTheTags) {
   // The visible text holds "<" and ">": only the text parts are escaped, the bold stays.
   const String hilit = HilightInHTML("<b>1 < 2</b> > 0", "< 2", "hi", true);

@@ -210,20 +210,47 @@ String HilightInHTML(const String& Html, const String& Search, const String& Tag
     search = EscapeAngles(search);
   }
   if (search.empty()) return html;
-  const String open = "<" + Tag + ">", close = "</" + Tag + ">";
-  int start = 0, p = 0;
-  size_t lastClose = String::npos;
-  while (FindTextFrom(search, visible, start, CaseSensitive, p) > 0) {
-    size_t at = static_cast<size_t>(VisibleToHTMLPos(html, p) - 1);
-    // A match right behind the previous one opens after that one's closing tag, not inside it.
-    if (at == lastClose) at += close.size();
-    html.insert(at, open);
-    int e = p + static_cast<int>(search.size());
-    lastClose = static_cast<size_t>(VisibleToHTMLPos(html, e) - 1);
-    html.insert(lastClose, close);
-    start = e - 1;
+  // One search over the whole visible text and one walk over the mark-up, so that a long text
+  // with many occurrences takes linear time.
+  const String hay = CaseSensitive ? visible : UpperKeepingPositions(visible);
+  const String needle = CaseSensitive ? search : UpperKeepingPositions(search);
+  std::vector<size_t> found;
+  for (size_t k = hay.find(needle); k != String::npos; k = hay.find(needle, k + needle.size())) found.push_back(k);
+  if (found.empty()) return html;
+  // Where visible position n (1-based) lies in the mark-up: before the first character at which
+  // the count reaches n, so a tag goes in front of any mark-up that follows that character.
+  std::vector<size_t> at(visible.size() + 2, html.size());
+  {
+    size_t n = 1;
+    bool inTag = false, placed = false;
+    for (size_t i = 0; i < html.size(); ++i) {
+      if (html[i] == '<') inTag = true;
+      if (!placed && n < at.size()) {
+        at[n] = i;
+        placed = true;
+      }
+      if (!inTag) {
+        ++n;
+        placed = false;
+      }
+      if (html[i] == '>') inTag = false;
+    }
   }
-  return html;
+  const String open = "<" + Tag + ">", close = "</" + Tag + ">";
+  String result;
+  result.reserve(html.size() + found.size() * (open.size() + close.size()));
+  size_t from = 0;
+  for (size_t k : found) {
+    // A match right behind the previous one opens after that one's closing tag.
+    const size_t first = at[k + 1], end = at[k + needle.size() + 1];
+    result.append(html, from, first - from);
+    result += open;
+    result.append(html, first, end - first);
+    result += close;
+    from = end;
+  }
+  result.append(html, from, String::npos);
+  return result;
 }
 
 String UnHilightInHTML(const String& Html, const String& Tag) {

@@ -106,6 +106,10 @@ HRESULT TGridDropTarget::DragEnter(IDataObject* dataObj, DWORD grfKeyState, TPoi
 
 void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFormats) {
   TRivErodovOzar* g = FGrid;
+  // A drag held in a margin scrolls the grid on the drag-scroll timer (DragScrollOptions); the
+  // margins lie along the grid's outer edges, mirrored on a right-to-left grid.
+  const TPoint at = g->ScreenToClient(pt);
+  g->DragScrollOver(dsDragMove, g->UseRightToLeftAlignment() ? g->Width() - 1 - at.X : at.X, at.Y);
   int col = -1;
   int row = -1;
   g->ScreenToCell(pt, col, row);
@@ -158,7 +162,16 @@ void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFor
 }
 
 // The arrows go; a column's move button goes on following the drag.
-void TGridDropTarget::DragMouseLeave() { FGrid->HideMoveArrows(); }
+void TGridDropTarget::DragMouseLeave() {
+  FGrid->DragScrollOver(dsDragLeave, 0, 0);
+  FGrid->HideMoveArrows();
+}
+
+// A drop ends the drag: the drag-scroll timer stops before the cells arrive.
+HRESULT TGridDropTarget::Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt, DWORD& dwEffect) {
+  FGrid->DragScrollOver(dsDragLeave, 0, 0);
+  return TROZDropTarget::Drop(dataObj, grfKeyState, pt, dwEffect);
+}
 
 void TGridDropTarget::DropText(TPoint pt, const String& s) {
   TRivErodovOzar* g = FGrid;

@@ -61,6 +61,7 @@ class TGridDropTarget : public TROZDropTarget {
 
   // The accept flags follow the grid's settings at every drag.
   HRESULT DragEnter(IDataObject* dataObj, DWORD grfKeyState, TPoint pt, DWORD& dwEffect) override;
+  HRESULT Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt, DWORD& dwEffect) override;
 
   // Points are screen points.
   void DropText(TPoint pt, const String& s) override;

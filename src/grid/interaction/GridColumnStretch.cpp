@@ -113,7 +113,8 @@ void TRivErodovOzar::ColWidthsChanged() {
       Colclicked < ColCount()) {
     const double f = static_cast<double>(ColWidths(Colclicked)) / Colclickedsize;
     ColSized = false;
-    for (int c = FixedCols(); c < ColCount(); ++c)
+    // Fixed columns keep their widths, the shown fixed right ones too.
+    for (int c = FixedCols(); c < ColCount() - VisibleFixedRightCols(); ++c)
       if (c != Colclicked) SetColWidths(c, static_cast<int>(std::lround(ColWidths(c) * f)));
     ColSized = true;
   }

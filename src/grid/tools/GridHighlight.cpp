@@ -27,16 +27,20 @@ TGridRect TRivErodovOzar::TagColRange(bool DoFixed, int Col) {
   return TGridRect{Col, FixedRows(), Col, RowCount() - FFixedFooters - 1};
 }
 
+// In display columns a hidden fixed right column takes no place: the last shown data column is
+// still in the range.
 TGridRect TRivErodovOzar::TagRowRange(bool DoFixed, int Row, bool WithHidden) {
   const int hidden = WithHidden ? NumHiddenColumns() : 0;
+  const int fixedRight = WithHidden ? FFixedRightCols : VisibleFixedRightCols();
   if (DoFixed) return TGridRect{0, Row, ColCount() + hidden - 1, Row};
-  return TGridRect{FixedCols(), Row, ColCount() + hidden - FFixedRightCols - 1, Row};
+  return TGridRect{FixedCols(), Row, ColCount() + hidden - fixedRight - 1, Row};
 }
 
 TGridRect TRivErodovOzar::TagGridRange(bool DoFixed, bool WithHidden) {
   const int hidden = WithHidden ? NumHiddenColumns() : 0;
+  const int fixedRight = WithHidden ? FFixedRightCols : VisibleFixedRightCols();
   if (DoFixed) return TGridRect{0, 0, ColCount() + hidden - 1, RowCount() - 1};
-  return TGridRect{FixedCols(), FixedRows(), ColCount() + hidden - FFixedRightCols - 1,
+  return TGridRect{FixedCols(), FixedRows(), ColCount() + hidden - fixedRight - 1,
                    RowCount() - FFixedFooters - 1};
 }
 

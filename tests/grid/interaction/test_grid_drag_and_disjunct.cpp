@@ -3,6 +3,7 @@
 // with clicks and Space.
 #include "InteractionFixture.h"
 #include "classlib/Clipbrd.h"
+#include "grid/exchange/GridDragDrop.h"
 
 namespace {
 
@@ -139,6 +140,33 @@ TEST_F(GridDragScroll, TheTimerStopsWhenTheDragLeavesWhenSwitchedOffAndWithTheGr
   ASSERT_TRUE(grid->DragScrollTimerRunning());
   form_.reset();  // the grid goes with its timer running
   Wait(2000);     // no tick reaches the freed grid
+}
+
+// A drag that reaches the grid through its drop target drives the same timer: held near an
+// edge the grid scrolls towards it (on a right-to-left grid the left edge shows the later
+// columns), and a drop or the drag leaving stops it.
+TEST_F(GridDragScroll, ADragOverTheDropTargetScrollsTowardsTheEdgeItIsHeldAt) {
+  grid->DragDropSettings()->SetOleDropTarget(true);
+  TGridDropTarget* target = grid->OleDropTargetObject();
+  ASSERT_NE(target, nullptr);
+  bool allow = true;
+  target->DragMouseMove(grid->ClientToScreen(TPoint{300, 40}), allow, TDropFormats{dfText});
+  EXPECT_TRUE(grid->DragScrollTimerRunning());
+  const int top = grid->TopRow();
+  Wait(1000);
+  EXPECT_EQ(grid->TopRow(), top - 1);
+  target->DragMouseLeave();
+  EXPECT_FALSE(grid->DragScrollTimerRunning());
+
+  grid->SetBiDiMode(bdRightToLeft);
+  target->DragMouseMove(grid->ClientToScreen(TPoint{40, 150}), allow, TDropFormats{dfText});
+  EXPECT_EQ(grid->DragScrollDirection(), TDragScrollDirection{dsdRight});
+  const int left = grid->LeftCol();
+  Wait(1000);
+  EXPECT_EQ(grid->LeftCol(), left + 1);
+  DWORD effect = DROPEFFECT_NONE;
+  target->Drop(nullptr, 0, grid->ClientToScreen(TPoint{10, 150}), effect);
+  EXPECT_FALSE(grid->DragScrollTimerRunning());
 }
 
 TEST(DragScrollOptions, StartValuesAndAssign) {

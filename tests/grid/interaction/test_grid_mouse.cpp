@@ -259,6 +259,21 @@ TEST_F(GridMousePresses, WithAllColumnSizeTheOtherDataColumnsFollowTheDraggedOne
   for (int c = 1; c < grid->ColCount(); ++c) EXPECT_EQ(grid->ColWidths(c), 100) << c;
 }
 
+// A fixed right column is fixed too: it keeps its width while the data columns follow.
+TEST_F(GridMousePresses, WithAllColumnSizeAFixedRightColumnKeepsItsWidth) {
+  grid->SetOptions(grid->Options() + goColSizing);
+  grid->MouseActions()->AllColumnSize = true;
+  grid->SetFixedRightCols(1);
+  for (int c = 0; c < grid->ColCount(); ++c) grid->SetColWidths(c, 50);
+  const TRect r = grid->CellRect(3, 0);
+  const int y = (r.Top + r.Bottom) / 2;
+  Down(r.Right, y);
+  Up(r.Left + 100, y);
+  const int last = grid->ColCount() - 1;
+  EXPECT_EQ(grid->ColWidths(last), 50);
+  for (int c = 1; c < last; ++c) EXPECT_EQ(grid->ColWidths(c), 100) << c;
+}
+
 TEST_F(GridMousePresses, ADoubleClickOnATitleBorderAutosizesTheColumnLeftOfIt) {
   grid->SetOptions(grid->Options() + goColSizing);
   grid->SetCells(2, 5, "a much longer text than the column is wide");

@@ -196,6 +196,28 @@ TEST(GridHighlight, RowAndGridRangesCoverTheShownColumns) {
   EXPECT_EQ(row(1), "[<hi>xx</hi>][<hi>xx</hi>][<hi>xx</hi>][<hi>xx</hi>][<hi>xx</hi>]");
 }
 
+// A hidden fixed right column takes no shown place: the ranges over shown columns still reach
+// the last shown data column, and the fixed right column stays untagged.
+TEST(GridHighlight, AHiddenFixedRightColumnLeavesTheLastShownColumnInTheRanges) {
+  auto grid = GridOf({{"xx", "xx", "xx", "xx", "xx"}, {"xx", "xx", "xx", "xx", "xx"}});
+  grid->SetFixedRightCols(1);
+  grid->HideColumn(4);
+  const auto row = [&](int R) {
+    String s;
+    for (int c = 0; c < 5; ++c) s += "[" + grid->GetAllCell(c, R) + "]";
+    return s;
+  };
+  const String marked = "[<e>xx</e>][<e>xx</e>][<e>xx</e>][<e>xx</e>][xx]";
+  grid->MarkInRow(false, false, 1, "xx");
+  EXPECT_EQ(row(1), marked);
+  grid->UnMarkInRow(false, 1);
+  grid->MarkInGrid(false, false, "xx");
+  EXPECT_EQ(row(2), marked);
+  grid->UnMarkInGrid(false);
+  grid->HilightInRow(false, false, 2, "xx");
+  EXPECT_EQ(row(2), "[<hi>xx</hi>][<hi>xx</hi>][<hi>xx</hi>][<hi>xx</hi>][xx]");
+}
+
 }  // namespace
 
 namespace {
