@@ -9,6 +9,7 @@
 #include "grid/model/RivErodovOzar.h"
 #include "grid/model/NumberText.h"
 #include "grid/base/HTMLTextOperations.h"
+#include "grid/tools/FilterEntries.h"
 
 // ---- Looks and colours ----
 
@@ -207,10 +208,12 @@ bool TRivErodovOzar::BuildColumnFilterList(int ACol) {
   if (FilterDropDownAuto && ACol >= FixedCols()) {
     FFilterList->SetSorted(true);
     FFilterList->SetDuplicates(dupIgnore);
+    // An entry picks the rows holding its text as it stands: a text the filter expressions
+    // would read otherwise gets a quoted condition.
     auto add = [this](String text) {
       text = Trim(text);
-      if (text.find(' ') != String::npos)
-        FFilterList->Add(text + "=\"" + text + "\"");
+      if (FilterTextNeedsQuotes(text))
+        FFilterList->Add(text + "=" + QuotedFilterText(text));
       else
         FFilterList->Add(text);
     };
