@@ -310,6 +310,9 @@ TEST_F(TextToolbox, FilterExpressions) {
       {">5&<8", "6", true},      {">5&<8", "9", false},     {"*", "", true},          {"", "", true},
       {"a*b*c*d*e*f*g*h", "abcdefgh", true}, {">b", "c", true}, {">b", "a", false},
       {"(abc", "abc", false},    {"((a*)", "abc", false},   {"(a*)|(abc", "abc", false},
+      // Inside double quotes comparisons and "!" are plain characters; wildcards stay.
+      {"\"<0.1\"", "<0.1", true}, {"\"<0.1\"", "0.05", false}, {"\">b\"", "c", false},
+      {"\"no!\"", "no!", true}, {"\"no!\"", "other", false}, {"\"*a>b*\"", "xa>by", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MatchFilterExpression(c.expression, c.value, false), c.match) << c.expression << " / " << c.value;

@@ -42,13 +42,17 @@ int CompareWithOperand(const String& Value, const String& Operand) {
 }
 
 // Wildcards: "*" any run, "?" one character; double quotes and "!" are not matched, and a "!"
-// anywhere inverts the answer. Backtracks to the last star only, so any pattern runs in
-// time proportional to the product of the lengths at worst.
+// outside double quotes inverts the answer (inside them it is a plain character). Backtracks to
+// the last star only, so any pattern runs in time proportional to the product of the lengths at
+// worst.
 bool MatchPattern(const String& Pattern, const String& Value) {
   String pattern;
-  for (char c : Pattern)
-    if (c != '"' && c != '!') pattern.push_back(c);
-  const bool invert = Pattern.find('!') != String::npos;
+  bool quoted = false, invert = false;
+  for (char c : Pattern) {
+    if (c == '"') quoted = !quoted;
+    else if (c == '!' && !quoted) invert = true;
+    else pattern.push_back(c);
+  }
   size_t p = 0, v = 0, starP = String::npos, starV = 0;
   while (v < Value.size()) {
     if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && pattern[p] == Value[v]))) {
@@ -68,8 +72,18 @@ bool MatchPattern(const String& Pattern, const String& Value) {
   return (p == pattern.size()) != invert;
 }
 
+// The first Ch outside double quotes: a quoted "<" or ">" is a plain character.
+size_t FindOutsideQuotes(const String& Term, char Ch) {
+  bool quoted = false;
+  for (size_t i = 0; i < Term.size(); ++i) {
+    if (Term[i] == '"') quoted = !quoted;
+    else if (Term[i] == Ch && !quoted) return i;
+  }
+  return String::npos;
+}
+
 bool MatchFilterCondition(const String& Term, const String& Value) {
-  size_t gt = Term.find('>'), lt = Term.find('<');
+  size_t gt = FindOutsideQuotes(Term, '>'), lt = FindOutsideQuotes(Term, '<');
   bool greater = false, less = false;
   if (gt != String::npos) {
     bool orEqual = gt + 1 < Term.size() && Term[gt + 1] == '=';

@@ -159,7 +159,7 @@ void TRivErodovOzar::CreateEditorControls() {
   hidden(UnitEditBtn, true);
   UnitEditBtn->SetButtonCaption("...");
   UnitEditBtn->OnUnitChanged = [this](TObject*, const String& NewUnit) {
-    if (OnUnitChanged) OnUnitChanged(this, RealColIndex(Col()), Row(), NewUnit);
+    if (OnUnitChanged) OnUnitChanged(this, Col(), Row(), NewUnit);
   };
   GridButton = New<TGridButton>(this);
   hidden(GridButton, true);
@@ -425,10 +425,10 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
         picker->SetDropDownHeader(ControlLook()->DropDownHeader());
         picker->SetComponentStyle(static_cast<TVAVStyle>(FStyle));
         picker->OnDropDownHeaderButtonClick = [this](TObject*, int ButtonIndex) {
-          if (OnDropDownHeaderButtonClick) OnDropDownHeaderButtonClick(this, RealColIndex(Col()), Row(), ButtonIndex);
+          if (OnDropDownHeaderButtonClick) OnDropDownHeaderButtonClick(this, Col(), Row(), ButtonIndex);
         };
         picker->OnDropDownFooterButtonClick = [this](TObject*, int ButtonIndex) {
-          if (OnDropDownFooterButtonClick) OnDropDownFooterButtonClick(this, RealColIndex(Col()), Row(), ButtonIndex);
+          if (OnDropDownFooterButtonClick) OnDropDownFooterButtonClick(this, Col(), Row(), ButtonIndex);
         };
         DoGetEditorProp(c, ARow, nullptr);
         if (type == edTimePickerDropDown || type == edDetailDropDown || type == edGridDropDown ||

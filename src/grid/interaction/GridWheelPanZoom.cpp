@@ -18,6 +18,15 @@ void TRivErodovOzar::Zoom(int Delta) {
     if (ColWidths(c) > 0 && ColWidths(c) + Delta > 0) SetColWidths(c, ColWidths(c) + Delta);
   for (int r = 0; r < RowCount(); ++r)
     if (RowHeights(r) > 0 && RowHeights(r) + Delta > 0) SetRowHeights(r, RowHeights(r) + Delta);
+  // Hidden rows and columns keep their sizes aside: they come back at the zoom they are shown in.
+  for (int c = 0; c < AllColCount() && c < static_cast<int>(FAllColWidths.size()); ++c) {
+    const int w = FAllColWidths[static_cast<size_t>(c)];
+    if (IsHiddenColumn(c) && w > 0 && w + Delta > 0) FAllColWidths[static_cast<size_t>(c)] = static_cast<uint16_t>(w + Delta);
+  }
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    TGridItem* item = FGridItems.Items(i);
+    if (item->Height() > 0 && item->Height() + Delta > 0) item->SetHeight(item->Height() + Delta);
+  }
   FScrollLock = false;
   UpdateVertScrollProportional();
   UpdateHorzScrollProportional();

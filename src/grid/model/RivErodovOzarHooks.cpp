@@ -9,7 +9,7 @@
 #include "grid/model/RivErodovOzar.h"
 #include "grid/model/NumberText.h"
 #include "grid/base/HTMLTextOperations.h"
-#include "grid/tools/FilterConditionText.h"
+#include "grid/tools/FilterEntries.h"
 
 // ---- Looks and colours ----
 
@@ -155,7 +155,7 @@ void TRivErodovOzar::CheckCellEditable(int ACol, int ARow, bool& CanEdit) {
   const TPoint base = BaseCell(ACol, ARow);
   if (HasCellProperties(base.X, base.Y) && CanEdit) CanEdit = !GetCellProperties(base.X, base.Y)->ReadOnly();
   const bool gridEditable =
-      Options().Contains(goEditing) || FEditDisable || FMouseActions->RangeSelectAndEdit;
+      Options().Contains(goEditing) || FEditingTakenOut || FMouseActions->RangeSelectAndEdit;
   if (!gridEditable) CanEdit = false;
   if (base.X < AllColCount()) DoCanEditCell(base.X, base.Y, CanEdit);
 }
@@ -208,10 +208,14 @@ bool TRivErodovOzar::BuildColumnFilterList(int ACol) {
   if (FilterDropDownAuto && ACol >= FixedCols()) {
     FFilterList->SetSorted(true);
     FFilterList->SetDuplicates(dupIgnore);
+    // An entry picks the rows holding its text as it stands: a text the filter expressions
+    // would read otherwise gets a quoted condition.
     auto add = [this](String text) {
       text = Trim(text);
-      const String condition = FilterConditionOfText(text);
-      FFilterList->Add(condition == text ? text : text + "=" + condition);
+      if (FilterTextNeedsQuotes(text))
+        FFilterList->Add(text + "=" + QuotedFilterText(text));
+      else
+        FFilterList->Add(text);
     };
     for (int r = FixedRows(); r < AllRowCount() - FFixedFooters; ++r) {
       if (FilterIncremental && IsHiddenRow(r)) continue;

@@ -41,7 +41,8 @@ bool TFilter::HasFilter(int Col) const {
 void TFilter::RemoveColumnFilter(int Col) {
   for (int i = Count() - 1; i >= 0; --i)
     if (Items(i)->Column == Col) Delete(i);
-  if (FOwner != nullptr) FOwner->RepaintCell(Col, 0);
+  // The condition names a real column; its header is repainted where it shows.
+  if (FOwner != nullptr && !FOwner->IsHiddenColumn(Col)) FOwner->RepaintCell(FOwner->DisplColFromReal(Col), 0);
 }
 
 // ---- TFilterDropDown ----

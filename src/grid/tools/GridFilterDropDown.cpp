@@ -6,6 +6,7 @@
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/FilterEntries.h"
 
 namespace {
 constexpr int kListEdge = 2;
@@ -40,7 +41,7 @@ void TRivErodovOzar::ShowFilterDropDown(int ACol) {
   list.Items()->Clear();
   for (int i = 0; i < FFilterList->Count(); ++i) {
     const String entry = FFilterList->Strings(i);
-    list.Items()->Add(entry.substr(0, entry.find('=')));
+    list.Items()->Add(entry.substr(0, FilterEntrySplit(entry)));
   }
   list.SetItemIndex(list.Items()->Count() > 0 ? 0 : -1);
   int width = look.Width;

@@ -6,7 +6,7 @@
 
 #include "grid/base/ZudAzud.h"
 #include "grid/model/RivErodovOzar.h"
-#include "grid/tools/FilterConditionText.h"
+#include "grid/tools/FilterEntries.h"
 #include "grid/tools/GridFilter.h"
 
 namespace {
@@ -18,11 +18,18 @@ String DecodedText(const String& Value) {
 }
 }  // namespace
 
-String FilterConditionOfText(const String& Text) {
-  String text = Text;
-  for (char& c : text)
-    if (c == '!' || c == '<' || c == '>' || c == '"') c = '?';
-  return text.find_first_of(" &;^|()") != String::npos ? "\"" + text + "\"" : text;
+bool FilterTextNeedsQuotes(const String& Text) { return Text.find_first_of(" &;^|()<>!*?\"=") != String::npos; }
+
+String QuotedFilterText(const String& Text, const String& Around) {
+  String inner;
+  for (char c : Text) inner.push_back(c == '*' || c == '?' || c == '"' ? '?' : c);
+  return "\"" + Around + inner + Around + "\"";
+}
+
+size_t FilterEntrySplit(const String& Entry) {
+  for (size_t p = Entry.find("=\""); p != String::npos; p = Entry.find("=\"", p + 1))
+    if (Entry.compare(p + 1, String::npos, QuotedFilterText(Entry.substr(0, p))) == 0) return p;
+  return Entry.find('=');
 }
 
 String TRivErodovOzar::FilterValue(const TFilterData& Item, int ARow) {
@@ -168,7 +175,8 @@ void TRivErodovOzar::NarrowDown(const String& ACondition, int AColumn) {
     } else {
       item->Column = static_cast<int16_t>(AColumn);
       item->Data = fcNormal;
-      item->Condition = FilterConditionOfText("*" + ACondition + "*");
+      // The typed text is looked for as it stands, operators and all.
+      item->Condition = FilterTextNeedsQuotes(ACondition) ? QuotedFilterText(ACondition, "*") : "*" + ACondition + "*";
     }
     ApplyFilter();
   };
@@ -195,7 +203,7 @@ void TRivErodovOzar::ApplyFilterChoice(int ItemIndex) {
   BuildColumnFilterList(col);
   if (ItemIndex >= FFilterList->Count()) return;
   const String entry = FFilterList->Strings(ItemIndex);
-  const size_t eq = entry.find('=');
+  const size_t eq = FilterEntrySplit(entry);
   const String friendly = eq == String::npos ? entry : entry.substr(0, eq);
   String condition = eq == String::npos ? entry : entry.substr(eq + 1);
   if (AutoFilterUpdate) SetFilterActive(false);

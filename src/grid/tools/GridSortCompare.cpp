@@ -11,6 +11,8 @@ namespace {
 
 int Sign(double A, double B) { return A > B ? 1 : (A < B ? -1 : 0); }
 
+// The texts' stored (UTF-8) order is code-point order: it differs from UTF-16 code-unit order
+// only between characters beyond U+FFFF and those from U+E000 to U+FFFF.
 int Ordinal(const String& A, const String& B) {
   const int c = A.compare(B);
   return c > 0 ? 1 : (c < 0 ? -1 : 0);

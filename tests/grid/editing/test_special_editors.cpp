@@ -639,3 +639,32 @@ TEST_F(SpecialEditors, AnEditorClosedByAScrollLeavesTheFocusOnTheGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+// The unit and drop-down button relays name the edited cell by its display column, also with a
+// hidden column before it.
+TEST_F(SpecialEditors, RelaysNameTheEditedCellByItsDisplayColumn) {
+  grid->HideColumn(0);
+  std::pair<int, int> relayed{-1, -1};
+  grid->OnUnitChanged = [&](TObject*, int ACol, int ARow, const String&) { relayed = {ACol, ARow}; };
+  grid->OnDropDownHeaderButtonClick = [&](TObject*, int ACol, int ARow, int) { relayed = {ACol, ARow}; };
+  grid->OnDropDownFooterButtonClick = [&](TObject*, int ACol, int ARow, int) { relayed = {ACol, ARow}; };
+  struct Case {
+    TEditorType Type;
+    std::function<void()> Fire;
+  };
+  for (const Case& c : {Case{edUnitEditBtn, [&] { grid->UnitEditBtn->OnUnitChanged(grid->UnitEditBtn, "kg"); }},
+                        Case{edMemoDropDown, [&] { grid->EditMemo->OnDropDownHeaderButtonClick(grid->EditMemo, 1); }},
+                        Case{edMemoDropDown, [&] { grid->EditMemo->OnDropDownFooterButtonClick(grid->EditMemo, 0); }}}) {
+    types_[{3, 1}] = c.Type;  // the same cell by its real column
+    Open(c.Type, "5", 2, 1);
+    relayed = {-1, -1};
+    c.Fire();
+    EXPECT_EQ(relayed, (std::pair<int, int>{2, 1})) << c.Type;
+    Press(VK_ESCAPE);
+    Flush();
+  }
+}
+
+}  // namespace

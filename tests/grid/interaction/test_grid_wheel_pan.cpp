@@ -228,3 +228,24 @@ TEST_F(GridWheelPanZoom, TheWheelStepsOverAMergedBlockAsOneCell) {
   Press(VK_DOWN);
   EXPECT_EQ(grid->Row(), 6);
 }
+
+// Rows and columns hidden while the zoom changes come back at the zoom they are shown in, so
+// zooming in and out again leaves every size as it was.
+TEST_F(GridWheelPanZoom, HiddenRowsAndColumnsFollowTheZoom) {
+  const int height = grid->RowHeights(6), width = grid->ColWidths(5);
+  grid->Zoom(3);
+  grid->HideRow(6);
+  grid->HideColumn(5);
+  grid->Zoom(-3);
+  grid->UnHideRow(6);
+  grid->UnHideColumn(5);
+  EXPECT_EQ(grid->RowHeights(6), height);
+  EXPECT_EQ(grid->ColWidths(5), width);
+  grid->HideRow(6);
+  grid->HideColumn(5);
+  grid->Zoom(2);
+  grid->UnHideRow(6);
+  grid->UnHideColumn(5);
+  EXPECT_EQ(grid->RowHeights(6), grid->RowHeights(7));
+  EXPECT_EQ(grid->ColWidths(5), grid->ColWidths(4));
+}

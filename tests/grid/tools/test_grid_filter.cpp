@@ -99,6 +99,48 @@ TEST(GridFilter, PrefixSuffixWholeRowAndBadExpressions) {
   EXPECT_EQ(grid->RowCount(), 1) << "an expression that cannot match hides every data row";
 }
 
+// Cell texts holding what filter expressions read as operators, comparisons, inversion, quotes
+// or "=": a pick from the drop-down shows the rows of that text, and narrowing by such a text
+// keeps the rows holding it.
+TEST(GridFilter, TextsWithExpressionCharactersFilterAsTheyStand) {
+  const std::vector<String> texts = {"pH=7", "A&B", "x|y", "a;b", "(ab", "a^b", "no!", ">5", "<0.1",
+                                     "\"q\"", "a*bc", "a?cd", "Pa (m)", "\xF0\x9F\x90\xA6 bird"};
+  std::vector<std::vector<String>> rows;
+  for (const String& t : texts) rows.push_back({t});
+  for (const char* t : {"other", "9", "A", ""}) rows.push_back({t});
+  auto grid = GridOf(rows);
+  grid->FilterDropDownAuto = true;
+  grid->FilterDropDownClear.clear();
+  for (const String& text : texts) {
+    grid->BuildColumnFilterList(0);
+    grid->DropList()->Items()->Clear();
+    int at = -1;
+    for (int i = 0; i < grid->FilterList()->Count(); ++i) {
+      const String entry = grid->FilterList()->Strings(i);
+      grid->DropList()->Items()->Add(entry);
+      if (entry == text || entry.rfind(text + "=\"", 0) == 0) at = i;
+    }
+    ASSERT_GE(at, 0) << text;
+    String friendly;
+    grid->OnFilterSelect = [&](TObject*, int, int, const String& Friendly, String&) { friendly = Friendly; };
+    grid->FFilterCol = 0;
+    grid->ApplyFilterChoice(at);
+    EXPECT_EQ(friendly, text);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{text})) << text;
+    grid->RemoveAllFilters();
+    grid->Filter()->Clear();
+  }
+  grid->OnFilterSelect = nullptr;
+  for (const String typed : {"&", "(", "=", "!", ">", "|", "H=7", "0.1"}) {
+    grid->NarrowDown(typed, 0);
+    std::vector<String> holding;
+    for (const String& t : texts)
+      if (t.find(typed) != String::npos) holding.push_back(t);
+    EXPECT_EQ(Column(*grid, 0), holding) << typed;
+    grid->NarrowDown("", 0);
+  }
+}
+
 TEST(GridFilter, FilterActiveAppliesAndRemovesOneLevel) {
   auto grid = Species();
   AddCondition(*grid, 1, "12");

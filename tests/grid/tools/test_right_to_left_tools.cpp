@@ -133,3 +133,30 @@ TEST(RightToLeftGrid, FlatComboDropButtonStandsOnTheReadingEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column's conditions removed behind a hidden column: its header repaints where it shows.
+TEST(RightToLeftGrid, RemovingAColumnFilterRepaintsItsHeaderWhereItShows) {
+  for (bool rightToLeft : {false, true}) {
+    std::unique_ptr<TAreaGrid> grid(New<TAreaGrid>(nullptr));
+    grid->SetColCount(6);
+    grid->SetRowCount(4);
+    grid->SetFixedCols(0);
+    grid->SetBounds(0, 0, 587, 254);
+    grid->SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
+    grid->HandleNeeded();
+    grid->HideColumn(1);
+    grid->Filter()->FilterOfColumn(4)->Condition = "x";  // shown as display column 3
+    grid->Areas.clear();
+    grid->RepaintCell(3, 0);
+    const std::vector<TRect> header = grid->Areas;
+    ASSERT_FALSE(header.empty());
+    grid->Areas.clear();
+    grid->Filter()->RemoveColumnFilter(4);
+    EXPECT_FALSE(grid->Filter()->HasFilter(4));
+    EXPECT_EQ(grid->Areas, header) << (rightToLeft ? "right to left" : "left to right");
+  }
+}
+
+}  // namespace
