@@ -257,7 +257,9 @@ void TZorvan::N011Click(TObject*) {
 }
 
 void TZorvan::N01Click(TObject*) {
-  FillDataCells(MainGrid, [] { return FloatToStrF(RandomReal(), ffFixed, 7, 5); });
+  // Every analysis reads the data cells with '.', whatever the regional settings.
+  const TFormatSettings dot = TFormatSettings::Invariant();
+  FillDataCells(MainGrid, [&dot] { return FloatToStrF(RandomReal(), ffFixed, 7, 5, dot); });
 }
 
 void TZorvan::N1X1001Click(TObject*) {

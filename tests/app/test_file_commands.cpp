@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "support/ProgramFixture.h"
+#include "analysis/common/CellNumber.h"
 #include "app/ExcelExport.h"
 #include "app/ZorvanRestructureMatrix.h"
 #include "classlib/SysUtils.h"
@@ -789,6 +790,24 @@ TEST_F(FileCommands, RandomizeFillsDataCellsRowByRowAndKeepsTitles) {
   const Cells before = GridCells(grid);
   for (TMenuItem* parent : {Zorvan->Randomizematrix1, Zorvan->Open1, Zorvan->Save1}) Choose(parent);
   EXPECT_EQ(GridCells(grid), before);
+}
+
+// The data grid's numbers are read with '.', whatever the regional settings: random reals
+// written with a comma would read back as 0.
+TEST_F(FileCommands, RandomRealsKeepThePointUnderACommaDecimalSetting) {
+  const TFormatSettings saved = FormatSettings;
+  FormatSettings.DecimalSeparator = ',';
+  FormatSettings.ThousandSeparator = '.';
+  const Cardinal seed = RandSeed;
+  Choose(Zorvan->N01);
+  FormatSettings = saved;
+  RandSeed = seed;
+  for (int r = 1; r < grid->RowCount(); ++r)
+    for (int c = 1; c < grid->ColCount(); ++c) {
+      const double drawn = RandomReal();
+      EXPECT_TRUE(std::regex_match(grid->Cells(c, r), std::regex("0\\.\\d{5}"))) << grid->Cells(c, r);
+      EXPECT_NEAR(CellReal(grid->Cells(c, r)), drawn, 5e-6);
+    }
 }
 
 TEST_F(FileCommands, LocksToggleTheFixedTitleRowAndColumn) {
