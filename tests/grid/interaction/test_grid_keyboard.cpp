@@ -309,6 +309,21 @@ TEST_F(GridKeyboardKeys, TypedCharactersOpenTheEditorByTheSettings) {
   }
 }
 
+// A character beyond ASCII reaches the grid as one WM_CHAR per UTF-8 byte; the editor it opens
+// shows the character whole, whatever the script.
+TEST_F(GridKeyboardKeys, ACharacterOfSeveralBytesOpensTheEditorWithItWhole) {
+  for (const String typed : {String("\xC3\xA9"), String("\xE2\x82\xAC"), String("\xF0\x9F\x98\x80")}) {
+    SCOPED_TRACE(typed);
+    TearDown();
+    SetUp();
+    grid->SetOptions(grid->Options() + goEditing);
+    for (char c : typed) grid->Perform(WM_CHAR, static_cast<unsigned char>(c), 0);
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    ASSERT_TRUE(grid->InplaceEditor()->Visible());
+    EXPECT_EQ(grid->InplaceEditor()->Text(), typed);
+  }
+}
+
 // With RangeSelectAndEdit a character typed on a range edits the current cell alone, as a click
 // on it would, and a coupled grid follows.
 TEST_F(GridKeyboardKeys, TypingOnARangeWithRangeSelectAndEditEditsTheCurrentCellAlone) {
@@ -431,6 +446,19 @@ TEST_F(GridKeyboardKeys, DisjunctSelectionsFollowTheMovesAndSpace) {
 // Down on the last data row with AppendOnArrowDown: the new row comes in above the fixed-last-row
 // footer, whose contents stay in the grid's last row; under a preview footer it is appended
 // last. The current row moves into the new row either way.
+TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFixedFooters) {
+  grid->SetFixedFooters(2);
+  grid->Navigation()->AppendOnArrowDown = true;
+  grid->FocusCell(2, 37);
+  Press(VK_DOWN);
+  ASSERT_EQ(grid->RowCount(), 41);
+  EXPECT_EQ(grid->Row(), 38);
+  EXPECT_EQ(grid->Cells(2, 37), "2:37");
+  EXPECT_EQ(grid->Cells(2, 38), "") << "the new data row";
+  EXPECT_EQ(grid->Cells(2, 39), "2:38") << "the footer rows stay last, with their texts";
+  EXPECT_EQ(grid->Cells(2, 40), "2:39");
+}
+
 TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFooterRow) {
   for (const TFooterStyle style : {fsFixedLastRow, fsColumnPreview}) {
     SCOPED_TRACE(style);
