@@ -286,6 +286,7 @@ TEST_F(CellControlTest, AControlEditEndsInItsOwnCellWhenRowsOrColumnsMoveOrTheVi
     ASSERT_TRUE(grid->ControlEditing());
     grid->ControlEdit()->SetText("new");
     c.Change(*grid);
+    EXPECT_FALSE(grid->ControlEdit()->Visible()) << "it would stand over another cell";
     grid->SetFocus();
     EXPECT_FALSE(grid->ControlEditing());
     grid->UnHideRowsAll();
