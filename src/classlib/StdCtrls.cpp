@@ -368,26 +368,7 @@ void TCustomEdit::KeyPress(char& Key) {
     SetSelText("");
     return;
   }
-  const auto byte = static_cast<unsigned char>(Key);
-  if (byte < 32) return;
-  // A character beyond ASCII comes as one message per UTF-8 byte: it goes in whole.
-  if (byte >= 0x80) {
-    if (byte >= 0xC0)
-      FPendingChar.assign(1, Key);
-    else if (!FPendingChar.empty())
-      FPendingChar += Key;
-    else
-      return;
-    const auto lead = static_cast<unsigned char>(FPendingChar[0]);
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (FPendingChar.size() < length) return;
-    const String whole = FPendingChar;
-    FPendingChar.clear();
-    if (FMaxLength > 0 && static_cast<int>(FText.size()) - FSelLength >= FMaxLength) return;
-    SetSelText(whole);
-    return;
-  }
-  FPendingChar.clear();
+  if (static_cast<unsigned char>(Key) < 32) return;
   if (FMaxLength > 0 && static_cast<int>(FText.size()) - FSelLength >= FMaxLength) return;
   char c = Key;
   if (CharCase == ecUpperCase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -77,8 +77,6 @@ class TCustomEdit : public TWinControl {
   int FMaxLength = 0;
   int FSelStart = 0;
   int FSelLength = 0;
-  // The bytes so far of a character typed as several UTF-8 bytes.
-  String FPendingChar;
   bool FFromView = false;
   TRect FFormattingRect;
   String FBalloonTitle;
