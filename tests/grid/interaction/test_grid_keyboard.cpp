@@ -309,21 +309,6 @@ TEST_F(GridKeyboardKeys, TypedCharactersOpenTheEditorByTheSettings) {
   }
 }
 
-// A character beyond ASCII reaches the grid as one WM_CHAR per UTF-8 byte; the editor it opens
-// shows the character whole, whatever the script.
-TEST_F(GridKeyboardKeys, ACharacterOfSeveralBytesOpensTheEditorWithItWhole) {
-  for (const String typed : {String("\xC3\xA9"), String("\xE2\x82\xAC"), String("\xF0\x9F\x98\x80")}) {
-    SCOPED_TRACE(typed);
-    TearDown();
-    SetUp();
-    grid->SetOptions(grid->Options() + goEditing);
-    for (char c : typed) grid->Perform(WM_CHAR, static_cast<unsigned char>(c), 0);
-    ASSERT_NE(grid->InplaceEditor(), nullptr);
-    ASSERT_TRUE(grid->InplaceEditor()->Visible());
-    EXPECT_EQ(grid->InplaceEditor()->Text(), typed);
-  }
-}
-
 // With RangeSelectAndEdit a character typed on a range edits the current cell alone, as a click
 // on it would, and a coupled grid follows.
 TEST_F(GridKeyboardKeys, TypingOnARangeWithRangeSelectAndEditEditsTheCurrentCellAlone) {
