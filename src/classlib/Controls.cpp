@@ -437,6 +437,16 @@ void TWinControl::ChangeScale(int M, int D) {
 }
 
 TWinControl::~TWinControl() {
+  // A freed control keeps neither the focus nor its place as the form's active control: the
+  // next focus change would send its exit to it. (The parent's removal in ~TControl comes too
+  // late to know it was a window.)
+  if (TCustomForm* form = GetParentForm(); form != nullptr && form != this) {
+    TWinControl* active = form->ActiveControl();
+    if (active != nullptr && (active == this || ContainsControl(active))) form->SetActiveControl(nullptr);
+  }
+  if (HWND focus = GetFocus(); focus != nullptr && FHandle != nullptr &&
+                               (focus == FHandle || ContainsControl(FindControl(focus))))
+    WindowFocus::Drop();
   // Children that are owned elsewhere must not keep a dangling parent.
   while (!FControls.empty()) FControls.back()->SetParent(nullptr);
   if (FHandle != nullptr) {

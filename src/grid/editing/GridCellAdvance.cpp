@@ -43,6 +43,10 @@ void TRivErodovOzar::AutoAppendRow() {
       SetCells(c, RowCount() - 1, saved[static_cast<size_t>(c)].first);
       SetObjects(c, RowCount() - 1, saved[static_cast<size_t>(c)].second);
     }
+  } else if (FFixedFooters > 0) {
+    // The fixed footer rows stay last: the new row goes in before them.
+    InsertRows(RowCount() - FFixedFooters, 1);
+    for (int c = 0; c < all; ++c) ClearCellAndObject(c, RowCount() - FFixedFooters - 1);
   } else {
     AppendRow();
     for (int c = 0; c < all; ++c) ClearCellAndObject(c, RowCount() - 1);

@@ -220,6 +220,12 @@ void TRivErodovOzar::TopLeftChanged() {
   TBaseGrid::TopLeftChanged();
   // Scrolling closes a special editor (writing its value); the plain editor moves with the grid.
   if (EditMode && EditControl != edNormal && FSpecialEditor) HideInplaceEdit();
+  // So do a cell control's edit and the fixed-cell edit: they would stand over another cell.
+  if (FCtrlEditing) {
+    EndCellControlEdit(nullptr);
+    if (CanFocus()) SetFocus();
+  }
+  if (EditTrans != nullptr && EditTrans->Visible() && !EditTrans->StopEdit()) EditTrans->Hide();
   if (FloatingFooterVisible()) Invalidate();
   CellControlsUpdate(false);
   // The in-cell scroll bar would now stand over another cell: it comes back with the mouse.

@@ -437,7 +437,8 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
   const int realCol = RealColIndex(ACol);
   if (ACol >= FixedCols() || FSortSettings->FixedCols) {
     bool state = false;
-    if (GetCheckBoxState(realCol, ARow, state) && OnCheckBoxMouseUp) OnCheckBoxMouseUp(this, realCol, ARow, state);
+    // The state is kept by real row; the event names the row shown.
+    if (GetCheckBoxState(realCol, RealRowIndex(ARow), state) && OnCheckBoxMouseUp) OnCheckBoxMouseUp(this, realCol, ARow, state);
     int idx = 0;
     if (IsRadio(realCol, ARow) && GetRadioIdx(realCol, ARow, idx) && OnRadioMouseUp) OnRadioMouseUp(this, realCol, ARow, idx);
   }

@@ -394,7 +394,16 @@ void TRivErodovOzar::Notification(TComponent* AComponent, TOperation Operation) 
   if (Operation == opRemove) {
     if (AComponent == FGridImages) FGridImages = nullptr;
     if (AComponent == FContainer) FContainer = nullptr;
-    if (AComponent == FEditLink) FEditLink = nullptr;
+    if (AComponent == FEditLink) {
+      FEditLink = nullptr;
+      // Its editor goes with it: the edit ends, and the cell keeps its text.
+      if (FSpecialEditor && EditControl == edCustom) {
+        FSpecialEditor = false;
+        FEditActive = false;
+        EditMode = false;
+        FGridControlWndProc = nullptr;
+      }
+    }
     if (AComponent == FCellChecker) FCellChecker = nullptr;
     if (AComponent == FFixedDropDownMenu) FFixedDropDownMenu = nullptr;
     if (FSyncGrid != nullptr && AComponent == FSyncGrid->Grid() && !FComponentState.Contains(csDestroying))

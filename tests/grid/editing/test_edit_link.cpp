@@ -169,6 +169,24 @@ TEST_F(EditLinkTest, FreeingEitherSideLeavesNoDanglingLink) {
   delete other;
 }
 
+// The link freed while its editor has the focus: the edit ends, the cell keeps its text, and
+// the grid goes on editing with its own editor.
+TEST_F(EditLinkTest, FreeingTheLinkWithItsEditorOpenEndsTheEdit) {
+  Open();
+  link->Edit->SetText("typed");
+  delete link;
+  EXPECT_FALSE(grid->EditMode);
+  grid->SetFocus();
+  EXPECT_EQ(Focus(), grid);
+  EXPECT_EQ(grid->Cells(2, 2), "2:2");
+  GoTo(3, 3);
+  Press(VK_F2);
+  ASSERT_TRUE(EditorShown());
+  Type("x");
+  Press(VK_RETURN);
+  EXPECT_EQ(grid->Cells(3, 3), "x");
+}
+
 TEST_F(EditLinkTest, EditTextHooksTurnLineBreakTagsIntoLinesUnlessTagsAreEdited) {
   grid->SetCells(1, 1, "one<BR>two");
   EXPECT_EQ(grid->HandleGetEditText(1, 1), "one\r\ntwo");

@@ -87,7 +87,7 @@ TEST_F(FixedCellEdit, ARefusedTextKeepsTheEditAndEnterDoesNotEndIt) {
 
 // Rows or columns moving while a title cell is edited end the edit in its own cell first: the
 // text never lands in the cell that moves into its place.
-TEST_F(FixedCellEdit, AnEditOpenWhileRowsOrColumnsMoveWritesIntoItsOwnCell) {
+TEST_F(FixedCellEdit, AnEditOpenWhileRowsOrColumnsMoveOrTheViewScrollsWritesIntoItsOwnCell) {
   const struct {
     const char* Name;
     int Col, Row;
@@ -97,6 +97,19 @@ TEST_F(FixedCellEdit, AnEditOpenWhileRowsOrColumnsMoveWritesIntoItsOwnCell) {
       {"row hidden above a title column cell", 0, 4, [](TRivErodovOzar& g) { g.HideRow(2); }, TPoint{0, 4}},
       {"row inserted above it", 0, 4, [](TRivErodovOzar& g) { g.InsertRows(2, 1); }, TPoint{0, 5}},
       {"column inserted left of a title row cell", 3, 0, [](TRivErodovOzar& g) { g.InsertCols(1, 1); }, TPoint{4, 0}},
+      // Scrolling takes the cell from under the edit too.
+      {"view scrolled right under a title row cell", 3, 0,
+       [](TRivErodovOzar& g) {
+         g.SetColCount(40);
+         g.SetLeftCol(3);
+       },
+       TPoint{3, 0}},
+      {"view scrolled down under a title column cell", 0, 5,
+       [](TRivErodovOzar& g) {
+         g.SetRowCount(60);
+         g.SetTopRow(3);
+       },
+       TPoint{0, 5}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

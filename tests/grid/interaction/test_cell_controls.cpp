@@ -262,7 +262,7 @@ TEST_F(CellControlTest, ControlEditorsLieOverTheDrawnControlRightToLeft) {
 // Rows or columns that move while a control in a cell is edited take the cell away from under
 // the edit: it ends in its own cell first, and no other cell with a control of that name gets
 // the value.
-TEST_F(CellControlTest, AControlEditEndsInItsOwnCellWhenRowsOrColumnsMove) {
+TEST_F(CellControlTest, AControlEditEndsInItsOwnCellWhenRowsOrColumnsMoveOrTheViewScrolls) {
   struct Case {
     const char* Name;
     std::function<void(TRivErodovOzar&)> Change;
@@ -273,6 +273,7 @@ TEST_F(CellControlTest, AControlEditEndsInItsOwnCellWhenRowsOrColumnsMove) {
       {"row removed above", [](TRivErodovOzar& g) { g.RemoveRows(1, 1); }},
       {"column inserted left", [](TRivErodovOzar& g) { g.InsertCols(1, 1); }},
       {"column removed left", [](TRivErodovOzar& g) { g.RemoveCols(1, 1); }},
+      {"view scrolled down past it", [](TRivErodovOzar& g) { g.SetTopRow(4); }},
   };
   const String control = " <CONTROL TYPE=\"EDIT\" ID=\"e\" WIDTH=\"70\" VALUE=\"old\">";
   for (const Case& c : cases) {
@@ -285,6 +286,7 @@ TEST_F(CellControlTest, AControlEditEndsInItsOwnCellWhenRowsOrColumnsMove) {
     ASSERT_TRUE(grid->ControlEditing());
     grid->ControlEdit()->SetText("new");
     c.Change(*grid);
+    EXPECT_FALSE(grid->ControlEdit()->Visible()) << "it would stand over another cell";
     grid->SetFocus();
     EXPECT_FALSE(grid->ControlEditing());
     grid->UnHideRowsAll();

@@ -431,6 +431,19 @@ TEST_F(GridKeyboardKeys, DisjunctSelectionsFollowTheMovesAndSpace) {
 // Down on the last data row with AppendOnArrowDown: the new row comes in above the fixed-last-row
 // footer, whose contents stay in the grid's last row; under a preview footer it is appended
 // last. The current row moves into the new row either way.
+TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFixedFooters) {
+  grid->SetFixedFooters(2);
+  grid->Navigation()->AppendOnArrowDown = true;
+  grid->FocusCell(2, 37);
+  Press(VK_DOWN);
+  ASSERT_EQ(grid->RowCount(), 41);
+  EXPECT_EQ(grid->Row(), 38);
+  EXPECT_EQ(grid->Cells(2, 37), "2:37");
+  EXPECT_EQ(grid->Cells(2, 38), "") << "the new data row";
+  EXPECT_EQ(grid->Cells(2, 39), "2:38") << "the footer rows stay last, with their texts";
+  EXPECT_EQ(grid->Cells(2, 40), "2:39");
+}
+
 TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFooterRow) {
   for (const TFooterStyle style : {fsFixedLastRow, fsColumnPreview}) {
     SCOPED_TRACE(style);

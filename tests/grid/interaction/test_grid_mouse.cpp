@@ -127,6 +127,21 @@ TEST_F(GridMousePresses, APressOnACheckBoxTogglesItOnceAndMakesItsCellCurrent) {
   EXPECT_TRUE(grid->IsChecked(4, 5)) << "a grid that edits nothing does not toggle";
 }
 
+// Below a hidden row the release reports the state of the box pressed, under the row shown.
+TEST_F(GridMousePresses, TheReleaseOnACheckBoxBelowAHiddenRowReportsItsNewState) {
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->AddCheckBox(2, 5, false, false);
+  grid->HideRow(3);  // display row 4 shows real row 5
+  std::vector<String> released;
+  grid->OnCheckBoxMouseUp = [&](TObject*, int ACol, int ARow, bool State) {
+    released.push_back(IntToStr(ACol) + "," + IntToStr(ARow) + (State ? " on" : " off"));
+  };
+  const TRect r = grid->CellRect(2, 4);
+  ClickAt(r.Left + 8, (r.Top + r.Bottom) / 2);
+  ASSERT_TRUE(grid->IsChecked(2, 5));
+  EXPECT_EQ(released, (std::vector<String>{"2,4 on"}));
+}
+
 TEST_F(GridMousePresses, LinksGoToCellsOrOpenWebAndMailAddressesOnly) {
   grid->SetURLShow(true);
   Application->Hooks.Shell = [](const TShellRequest&) { return 42; };
