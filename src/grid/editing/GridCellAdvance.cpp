@@ -8,7 +8,7 @@
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/FloatingFooter.h"
 
-int TRivErodovOzar::FirstDataCol() { return FixedCols() == 0 && HasNodes() ? 1 : FixedCols(); }
+int TRivErodovOzar::FirstDataCol() { return FixedCols() == 0 && HasNodes() && !IsHiddenColumn(0) ? 1 : FixedCols(); }
 
 // Asked also while the grid is being made, before its footer exists.
 bool TRivErodovOzar::FloatingFooterVisible() const {
@@ -77,11 +77,13 @@ void TRivErodovOzar::AdvanceEdit(int ACol, int ARow, bool ShowEditor, bool Recur
     s = TGridCoord{ACol, ARow};
     FStartEditChar = '\0';
     const TPoint span = CellSpan(RealColIndex(ACol), ARow);
+    // The block's last shown column: a hidden column inside it is no step of the advance.
+    const int blockRight = span.X > 0 ? ShownFullCell(ACol, ARow).Right : ACol;
     const int lastDataRow = RowCount() - 1 - FFixedFooters;
     const bool insert = Navigation()->AdvanceInsert() && !appended;
     if (Forward && Navigation()->AdvanceDirection() == adLeftRight) {
-      if (ACol + span.X < ColCount() - 1 - VisibleFixedRightCols()) {
-        ACol += span.X + 1;
+      if (blockRight < ColCount() - 1 - VisibleFixedRightCols()) {
+        ACol = blockRight + 1;
       } else if (ARow != lastDataRow) {
         ++ARow;
         ACol = FirstDataCol();
@@ -112,7 +114,7 @@ void TRivErodovOzar::AdvanceEdit(int ACol, int ARow, bool ShowEditor, bool Recur
       } else if (insert) {
         SetColCount(ColCount() + 1);
         appended = true;
-        ACol += span.X + 1;
+        ACol = blockRight + 1;
         ARow = FixedRows();
         if (OnAutoInsertCol) OnAutoInsertCol(this, ColCount() - 1 - VisibleFixedRightCols());
         Invalidate();

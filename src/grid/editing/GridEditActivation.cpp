@@ -139,7 +139,8 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
     if (MouseActions()->DirectEdit || (ControlLook()->DropDownAlwaysVisible() && HasComboBox(ACol, ARow))) ShowEditor();
     return false;
   }
-  if (ACol == 0 && HasNodes() && !Options().Contains(goRowSelect)) return false;
+  // The node column is real column 0; with it hidden, display column 0 holds data.
+  if (realCol == 0 && HasNodes() && !Options().Contains(goRowSelect)) return false;
   if (EnabledRowsInUse && Navigation()->SkipDisabledRows && !IsRowEnabled(ARow)) return false;
 
   String t = GetRawCellText(realCol, ARow);

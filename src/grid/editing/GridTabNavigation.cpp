@@ -8,7 +8,7 @@
 #include "classlib/WinApi.h"
 #include "grid/model/RivErodovOzar.h"
 
-int TRivErodovOzar::FirstTabColumn() { return FixedCols() == 0 && HasNodes() ? 1 : FixedCols(); }
+int TRivErodovOzar::FirstTabColumn() { return FirstDataCol(); }
 
 int TRivErodovOzar::VisibleFixedRightCols() const {
   int count = FFixedRightCols;

@@ -1215,6 +1215,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int NextNodeRow(int ARow);
   // Display row in, display row out: the first shown row after the node's span.
   int NodeSpanEnd(int ARow);
+  // Display row in, real row out: the last row a contracted node at ARow may have hidden.
+  int NodeLastRealRow(int ARow);
   void SetHeaderColors(int ARow);
   // The header colours on one (merged) cell instead of the row.
   void SetHeaderCellColors(int ACol, int ARow);
@@ -1850,6 +1852,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The step after Enter: AdvanceEdit without an editor, forwards, auto-edit.
   void AdvanceOnEnterStep(int ACol, int ARow, bool Forced);
   void NextCellControl(int ACol, int ARow, const String& ID);
+  // Display column: 1 only when a shown node column (real 0) stands before the data.
   int FirstDataCol();
   virtual void AppendRow();
   // Appends one data row as Down on the last row does (OnCanAddRow may refuse).

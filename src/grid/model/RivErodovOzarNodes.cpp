@@ -43,6 +43,15 @@ int TRivErodovOzar::NodeSpanEnd(int ARow) {
   return std::min(DisplRowIndex(RealRowIndex(ARow) + g->CellIndex), RowCount());
 }
 
+// Its own rows, as NodeSpanEnd counts them: a row a filter showed again in the middle of the
+// span must not cut off the rows the node hid after it.
+int TRivErodovOzar::NodeLastRealRow(int ARow) {
+  TCellGraphic* g = NodeGraphic(ARow);
+  if (g != nullptr && g->CellIndex > 0) return std::min(RealRowIndex(ARow) + g->CellIndex - 1, AllRowCount() - 1);
+  const int end = NextNodeRow(ARow);
+  return end < RowCount() ? RealRowIndex(end) - 1 : AllRowCount() - 1;
+}
+
 void TRivErodovOzar::AddNode(int ARow, int Span) {
   const int d = DisplRowIndex(ARow);
   if (d < 0 || d >= RowCount()) return;
@@ -181,8 +190,7 @@ void TRivErodovOzar::DoExpandNode(int ARow) {
   TCellGraphic* g = NodeGraphic(d);
   if (g == nullptr || !g->CellBoolean) return;
   g->CellBoolean = false;
-  const int end = g->CellIndex != 0 ? d + 1 : NextNodeRow(d);
-  const int lastReal = end < RowCount() ? RealRowIndex(end) - 1 : AllRowCount() - 1;
+  const int lastReal = NodeLastRealRow(d);
   const int topRow = TopRow();
   const int row = Row();
   const bool disjunct = FMouseActions->DisjunctRowSelect();
@@ -278,8 +286,7 @@ void TRivErodovOzar::ExpandAll() {
       TCellGraphic* g = NodeGraphic(d);
       if (g == nullptr || !g->CellBoolean) continue;
       g->CellBoolean = false;
-      const int end = g->CellIndex != 0 ? d + 1 : NextNodeRow(d);
-      ranges.emplace_back(RealRowIndex(d) + 1, end < RowCount() ? RealRowIndex(end) - 1 : AllRowCount() - 1);
+      ranges.emplace_back(RealRowIndex(d) + 1, NodeLastRealRow(d));
     }
     if (ranges.empty() || NumHiddenRows() == 0) break;
     const auto owned = [&](int Idx) {

@@ -203,8 +203,9 @@ void TRivErodovOzar::AddRow() {
     ClearRows(RowCount() - 2, 1);
     return;
   }
-  InsertRows(RowCount(), 1, true);
-  ClearRows(RowCount() - 1, 1);
+  // The fixed footer rows stay last.
+  InsertRows(RowCount() - FFixedFooters, 1, true);
+  ClearRows(RowCount() - FFixedFooters - 1, 1);
 }
 
 void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {

@@ -74,6 +74,42 @@ TEST_F(CellAdvance, AtTheEndAdvanceInsertAppendsOneRowUnlessOnCanAddRowRefuses) 
   EXPECT_EQ(grid->Row(), 6);
 }
 
+// The row appended at the end goes above the fixed footer rows, which stay last.
+TEST_F(CellAdvance, TheRowAppendedAtTheEndGoesAboveTheFixedFooters) {
+  grid->SetFixedFooters(1);
+  grid->Navigation()->SetAdvanceInsert(true);
+  GoTo(4, 4);
+  grid->AdvanceEdit(4, 4, false, false, true, false, true);
+  EXPECT_EQ(grid->RowCount(), 7);
+  EXPECT_EQ(grid->Col(), 1);
+  EXPECT_EQ(grid->Row(), 5);
+  EXPECT_EQ(grid->Cells(1, 5), "");
+  EXPECT_EQ(grid->Cells(1, 6), "1:5");
+}
+
+// Columns the advance steps over and wraps to, by display column: a merged block over a
+// hidden column, and a hidden node column, whose data columns start at display column 0.
+TEST_F(CellAdvance, HiddenColumnsNeitherSwallowNorHideTheNextCell) {
+  grid->SetColCount(6);
+  grid->MergeCells(1, 1, 3, 1);  // real columns 1..3
+  grid->HideColumn(2);           // shown: 0, 1, 3, 4, 5
+  GoTo(1, 1);
+  grid->AdvanceEdit(1, 1, false, false, true, false, true);
+  EXPECT_EQ(grid->Col(), 3) << "the first column after the block (real 4)";
+  EXPECT_EQ(grid->Row(), 1);
+
+  grid->UnHideColumn(2);
+  grid->SplitCells(1, 1);
+  grid->SetFixedCols(0);
+  grid->AddNode(1, 2);
+  grid->HideColumn(0);
+  EXPECT_EQ(grid->FirstDataCol(), 0);
+  GoTo(4, 1);
+  grid->AdvanceEdit(4, 1, false, false, true, false, true);
+  EXPECT_EQ(grid->Col(), 0) << "real column 1";
+  EXPECT_EQ(grid->Row(), 2);
+}
+
 TEST_F(CellAdvance, ColumnsAreAppendedAtTheEndOfTopBottomAdvance) {
   grid->Navigation()->SetAdvanceDirection(adTopBottom);
   grid->Navigation()->SetAdvanceInsert(true);

@@ -54,4 +54,26 @@ TEST(NodesUnderFilters, ANodeCoversOnlyItsOwnRowsWhileAFilterHidesSomeOfThem) {
   EXPECT_EQ(Column(*tail, 0), (std::vector<String>{"n", "after"}));
 }
 
+// A filter taken off while a node is contracted may show one of its rows; expanding the node
+// (alone or with all others) still brings back every row it hid.
+TEST(NodesUnderFilters, ExpandingAfterAFilterIsTakenOffShowsEveryRowTheNodeHid) {
+  const std::vector<String> all{"n", "a", "b", "c", "d", "after"};
+  for (bool expandAll : {false, true}) {
+    auto grid = GridOf({{"n", "x"}, {"a", "y"}, {"b", "x"}, {"c", "y"}, {"d", "x"}, {"after", "x"}});
+    grid->AddNode(1, 5);  // rows 1-5
+    TFilterData* f = grid->Filter()->Add();
+    f->Column = 1;
+    f->Condition = "!y";
+    grid->ApplyFilter();
+    grid->ContractNode(1);
+    ASSERT_EQ(Column(*grid, 0), (std::vector<String>{"n", "after"}));
+    grid->RemoveLastFilter();
+    if (expandAll)
+      grid->ExpandAll();
+    else
+      grid->ExpandNode(1);
+    EXPECT_EQ(Column(*grid, 0), all) << expandAll;
+  }
+}
+
 }  // namespace
