@@ -155,7 +155,7 @@ void TRivErodovOzar::CheckCellEditable(int ACol, int ARow, bool& CanEdit) {
   const TPoint base = BaseCell(ACol, ARow);
   if (HasCellProperties(base.X, base.Y) && CanEdit) CanEdit = !GetCellProperties(base.X, base.Y)->ReadOnly();
   const bool gridEditable =
-      Options().Contains(goEditing) || FEditingTakenOut || FMouseActions->RangeSelectAndEdit;
+      Options().Contains(goEditing) || FEditDisable || FMouseActions->RangeSelectAndEdit;
   if (!gridEditable) CanEdit = false;
   if (base.X < AllColCount()) DoCanEditCell(base.X, base.Y, CanEdit);
 }
