@@ -15,12 +15,18 @@ namespace {
 int RoundInt(double v) { return static_cast<int>(std::lround(v)); }
 bool AtTop(TPrintPosition P) { return P == ppTopLeft || P == ppTopRight || P == ppTopCenter; }
 bool AtBottom(TPrintPosition P) { return P == ppBottomLeft || P == ppBottomRight || P == ppBottomCenter; }
+// A range reaching past the grid's cells prints the cells it holds; a range holding none
+// prints no cells.
+TGridRect CellsOfRange(const TGridRect& Range, TRivErodovOzar& Grid) {
+  return TGridRect{std::max(0, Range.Left), std::max(0, Range.Top), std::min(Range.Right, Grid.ColCount() - 1),
+                   std::min(Range.Bottom, Grid.RowCount() - 1)};
+}
 }  // namespace
 
 TGridPrintEngine::TGridPrintEngine(TRivErodovOzar& Grid, TCanvas* Canvas, TPrintMode Mode, int PageCount,
                                    bool SelectionFilter)
     : FGrid(Grid), FSettings(*Grid.PrintSettings()), FCanvas(Canvas), FMode(Mode), FPageCount(PageCount),
-      FFilter(SelectionFilter), FRange(Grid.FPrintRect) {}
+      FFilter(SelectionFilter), FRange(CellsOfRange(Grid.FPrintRect, Grid)) {}
 
 bool TGridPrintEngine::ColPrinted(int ACol) const {
   if (!FFilter) return true;

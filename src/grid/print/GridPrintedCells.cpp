@@ -205,17 +205,16 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
   // A merged block prints once, as its base cell, where the block starts; a block that a page
   // break splits prints its base cell again over its rows on the new page.
   // Columns here are shown ones; a hidden column inside a block narrows it.
+  // A block that a column block splits prints likewise at its first column in the stretch.
   const TRect block = FGrid.ShownFullCell(ACol, ARow);
   const bool continued = block.Top < ARow && ARow == FPageFirstRow;
   if (block.Left != ACol || block.Top != ARow) {
-    if (continued) {
-      if (ACol != std::max(static_cast<int>(block.Left), FirstCol)) return;
-    } else if (block.Top != ARow || block.Left >= FirstCol) {
-      return;
-    }
+    if (ACol != std::max(static_cast<int>(block.Left), FirstCol)) return;
+    if (!continued && block.Top != ARow) return;
   }
-  // The row whose cell is printed: the block's own for a continued block.
+  // The cell whose content is printed: the block's base, also where the block is continued.
   const int cellRow = continued ? block.Top : ARow;
+  const int cellCol = block.Left;
   const TPoint span{block.Right - block.Left, block.Bottom - ARow};
   const int lastCol = std::min(block.Right, LastCol);
   TRect r{Positions[static_cast<size_t>(ACol)], Y, Positions[static_cast<size_t>(lastCol + 1)], Y};
@@ -237,7 +236,7 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
   TPen pen;
   pen.SetWidth(1);
   pen.SetColor(FSettings.BorderColor);
-  FGrid.GetCellPrintBorder(FGrid.RealColIndex(ACol), cellRow, &pen, sides);
+  FGrid.GetCellPrintBorder(FGrid.RealColIndex(cellCol), cellRow, &pen, sides);
   if (cut) sides -= cbBottom;
 
   TFont font;
@@ -248,7 +247,7 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
   TColor colorTo = clNone;
   TCellGradientDirection direction = GradientVertical;
   FGrid.Fontscalefactor = FFontScale;
-  CellFont(ACol, cellRow, &font, &brush, ha, va, ww, &colorTo, &direction);
+  CellFont(cellCol, cellRow, &font, &brush, ha, va, ww, &colorTo, &direction);
   FGrid.Fontscalefactor = 1.0;
   const int penWidth = FMode == pmPreview ? pen.Width() : std::max(1, static_cast<int>(std::lround(pen.Width() * FScale)));
 
@@ -269,17 +268,17 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
 
   FCanvas->SetFont(&font);
   FCanvas->Brush()->SetStyle(bsClear);
-  const String text = PrintedText(ACol, cellRow);
+  const String text = PrintedText(cellCol, cellRow);
   const int margin = static_cast<int>(std::lround(2 * FScale));
   TRect textRect{r.Left + margin, r.Top - FGap, r.Right - margin, r.Bottom + FGap};
   const std::vector<String> lines = SplitLines(text);
-  TCellGraphic* graphic = FSettings.PrintGraphics ? FGrid.GetCellGraphic(FGrid.RealColIndex(ACol), cellRow) : nullptr;
+  TCellGraphic* graphic = FSettings.PrintGraphics ? FGrid.GetCellGraphic(FGrid.RealColIndex(cellCol), cellRow) : nullptr;
   TRect place{};
-  if (graphic != nullptr) place = GraphicPlace(ACol, cellRow, *graphic, r, text.empty(), ha, textRect);
+  if (graphic != nullptr) place = GraphicPlace(cellCol, cellRow, *graphic, r, text.empty(), ha, textRect);
   String raw;
-  const int kind = RawText(ACol, cellRow, raw);
+  const int kind = RawText(cellCol, cellRow, raw);
   int angle = 0;
-  const int rcol = FGrid.RealColIndex(ACol);
+  const int rcol = FGrid.RealColIndex(cellCol);
   if (!text.empty() && FGrid.IsRotated(rcol, cellRow, angle)) {
     InDeviceUnits(textRect, [&](const TRect& R) { FGrid.DrawRotatedText(FCanvas, rcol, cellRow, R, angle, va, ha); });
   } else if (!text.empty() && kind == 1) {
@@ -327,10 +326,10 @@ void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int La
     }
   }
   FCanvas->Brush()->SetStyle(bsSolid);
-  if (graphic != nullptr) PrintGraphic(*graphic, place, textRect, ACol, cellRow, brush.Color());
+  if (graphic != nullptr) PrintGraphic(*graphic, place, textRect, cellCol, cellRow, brush.Color());
   if (FGrid.OnCustomCellDraw) {
     TGridDrawState state;
-    if (ACol < FGrid.FixedCols() || cellRow < FGrid.FixedRows()) state += gdFixed;
+    if (cellCol < FGrid.FixedCols() || cellRow < FGrid.FixedRows()) state += gdFixed;
     InDeviceUnits(r, [&](const TRect& R) { FGrid.OnCustomCellDraw(&FGrid, FCanvas, rcol, cellRow, state, R, true); });
   }
 

@@ -70,6 +70,17 @@ void TGridSheetCollection::Update(TCollectionItem* Item) {
   if (OnChange) OnChange(this);
 }
 
+TGridSheet* TGridSheetCollection::Insert(int Index) {
+  auto* sheet = static_cast<TGridSheet*>(TCollection::Insert(Index));
+  if (FOwner != nullptr) FOwner->SheetInserted(sheet->Index());
+  return sheet;
+}
+
+void TGridSheetCollection::Notify(TCollectionItem* Item, TCollectionNotification Action) {
+  TCollection::Notify(Item, Action);
+  if (Action != cnAdded && FOwner != nullptr) FOwner->SheetRemoving(Item->Index());
+}
+
 void TGridSheetCollection::Clear() {
   while (Count() > 0) {
     const int before = Count();
@@ -148,6 +159,16 @@ void TRivGridWorkbook::SynchroniseTabs(TObject*) {
   while (tabs->Count() < FSheets->Count()) tabs->Add("");
   for (int i = 0; i < FSheets->Count(); ++i)
     if (tabs->Strings(i) != FSheets->Items(i)->Name()) tabs->Put(i, FSheets->Items(i)->Name());
+  if (FActiveSheet >= 0 && FActiveSheet < tabs->Count()) FTabSet->SetTabIndex(FActiveSheet);
+}
+
+void TRivGridWorkbook::SheetInserted(int Index) {
+  if (FActiveSheet >= 0 && Index <= FActiveSheet) ++FActiveSheet;
+}
+
+void TRivGridWorkbook::SheetRemoving(int Index) {
+  if (Index == FActiveSheet) FActiveSheet = -1;
+  else if (Index < FActiveSheet) --FActiveSheet;
 }
 
 void TRivGridWorkbook::TabClick(TObject*, int NewTab, bool& AllowChange) {

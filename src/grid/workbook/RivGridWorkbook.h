@@ -87,7 +87,7 @@ class TGridSheetCollection : public TCollection {
  public:
   explicit TGridSheetCollection(TRivGridWorkbook* AOwner);
   TGridSheet* Add() { return static_cast<TGridSheet*>(TCollection::Add()); }
-  TGridSheet* Insert(int Index) { return static_cast<TGridSheet*>(TCollection::Insert(Index)); }
+  TGridSheet* Insert(int Index);
   TGridSheet* Items(int Index) const { return static_cast<TGridSheet*>(TCollection::Items(Index)); }
   TPersistent* GetOwner() const override;
   // Removes the sheets one by one through the workbook, sheet 0 first.
@@ -96,6 +96,7 @@ class TGridSheetCollection : public TCollection {
 
  protected:
   void Update(TCollectionItem* Item) override;
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
 
  private:
   TRivGridWorkbook* FOwner;
@@ -121,6 +122,10 @@ class TRivGridWorkbook : public TCustomControl {
   void SetName(const String& Value) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual int GetVersionNr() const { return 0x03030005; }
+  // The active index follows its sheet when sheets before it come or go through Sheets; when
+  // the active sheet itself goes, none is active and the grid keeps its cells.
+  void SheetInserted(int Index);
+  void SheetRemoving(int Index);
   String Version() const;
 
   int DefaultColCount() const { return FDefaultColCount; }

@@ -121,6 +121,34 @@ TEST(GridPrintPages, SelectedColsPrintsOnlyTheSelectedRectangle) {
   EXPECT_EQ(cells, (std::set<String>{"1:2", "2:2", "1:3", "2:3"}));
 }
 
+// A range reaching past the grid prints the cells it holds, each once; one holding none draws
+// no cell.
+TEST(GridPrintPages, RangesPastTheGridPrintTheCellsTheyHold) {
+  auto grid = NamedGrid(3, 5);
+  struct Case {
+    TGridRect Range;
+    std::set<String> Cells;
+  };
+  const Case cases[] = {
+      {TGridRect{1, 3, 8, 9}, {"1:3", "2:3", "1:4", "2:4"}},
+      {TGridRect{-3, -2, 0, 1}, {"r0", "r1"}},
+      {TGridRect{5, 6, 9, 9}, {}},
+  };
+  for (const Case& c : cases) {
+    TBitmap page;
+    page.SetSize(gridprint::kPageWidth, gridprint::kPageHeight);
+    std::vector<TCanvasCall> calls;
+    page.Canvas()->SetRecording(&calls);
+    grid->PrintPreviewRect(page.Canvas(), TRect{0, 0, gridprint::kPageWidth, gridprint::kPageHeight}, c.Range);
+    page.Canvas()->SetRecording(nullptr);
+    std::multiset<String> cells;
+    for (const TCanvasCall& call : calls)
+      if ((call.Op == "TextOut" || call.Op == "DrawText") && !call.Text.empty()) cells.insert(call.Text);
+    EXPECT_EQ(cells, std::multiset<String>(c.Cells.begin(), c.Cells.end()))
+        << c.Range.Left << "," << c.Range.Top << " - " << c.Range.Right << "," << c.Range.Bottom;
+  }
+}
+
 TEST(GridPrintPages, PageEventsGiveThePageSizeAndLastRow) {
   auto grid = NamedGrid(2, 150);
   std::vector<int> lastRows;

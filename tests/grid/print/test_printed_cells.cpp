@@ -342,3 +342,29 @@ TEST(PrintedCells, ASingleLineWithEnhancedTextSizeStandsAtTheTextOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+// A merged block that a column block splits prints its base cell once on each page it reaches,
+// at the first of its columns in that block.
+TEST(PrintedCells, AMergedBlockSplitByAColumnBlockPrintsOncePerPage) {
+  for (const int base : {1, 3}) {
+    SCOPED_TRACE("block from column " + std::to_string(base));
+    auto grid = gridprint::NamedGrid(12, 6);
+    for (int c = 0; c < 12; ++c) grid->SetCells(c, 1, String(30, 'W'));
+    grid->SetCells(base, 3, "Spanned");
+    grid->MergeCells(base, 3, 3, 1);
+    gridprint::PreviewPage(*grid, 1);
+    const int pages = grid->PrintNrOfPages();
+    ASSERT_GT(pages, 2);
+    int pagesWithIt = 0;
+    for (int p = 1; p <= pages; ++p) {
+      const int count = gridprint::PreviewPage(*grid, p).Count("Spanned");
+      EXPECT_LE(count, 1) << "page " << p;
+      pagesWithIt += count > 0;
+    }
+    EXPECT_EQ(pagesWithIt, 2) << "the block runs over two column blocks";
+  }
+}
+
+}  // namespace

@@ -249,4 +249,33 @@ TEST_F(GridWorkbook, AddInsertRenameAndRemoveSheets) {
   EXPECT_EQ(grid->Cells(1, 1), "") << "a fresh sheet loads without saving the grid into it";
 }
 
+// Sheets deleted or inserted through Sheets keep the active index on its sheet, so that no
+// sheet's cells are saved into another.
+TEST_F(GridWorkbook, SheetsComingAndGoingThroughTheCollectionKeepTheirCells) {
+  grid->SetCells(1, 1, "one");
+  book->SetActiveSheet(2);
+  grid->SetCells(1, 1, "three");
+  book->SetActiveSheet(1);
+  grid->SetCells(1, 1, "two");
+
+  book->Sheets()->Delete(0);
+  EXPECT_EQ(book->ActiveSheet(), 0);
+  EXPECT_EQ(book->TabSet()->TabIndex(), 0);
+  book->Sheets()->Insert(0)->SetName("New");
+  EXPECT_EQ(book->ActiveSheet(), 1);
+  EXPECT_EQ(book->TabSet()->TabIndex(), 1);
+  const std::pair<int, const char*> visits[] = {{2, "three"}, {1, "two"}, {0, ""}};
+  for (const auto& [sheet, text] : visits) {
+    book->SetActiveSheet(sheet);
+    EXPECT_EQ(grid->Cells(1, 1), text) << "sheet " << sheet;
+  }
+
+  book->Sheets()->Delete(0);
+  EXPECT_EQ(book->ActiveSheet(), -1) << "the active sheet itself went";
+  book->SetActiveSheet(1);
+  EXPECT_EQ(grid->Cells(1, 1), "three");
+  book->SetActiveSheet(0);
+  EXPECT_EQ(grid->Cells(1, 1), "two");
+}
+
 }  // namespace
