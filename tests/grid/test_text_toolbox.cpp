@@ -114,6 +114,11 @@ TEST_F(TextToolbox, WideTextCodingRoundTrips) {
   EXPECT_EQ(coded, String("|\\\0a\0\xE9\x4E\x2D", 8));
   EXPECT_EQ(DecodeWideText(coded), wide);
   EXPECT_EQ(DecodeWideText("plain"), u"plain");
+  // Any other text is read as the characters it holds, not byte by byte.
+  EXPECT_EQ(DecodeWideText("\xC3\xA9t\xF0\x9F\x98\x80"), u"\u00E9t\U0001F600");
+  EXPECT_EQ(DecodeWideText("\xE9t"), u"\u00E9t");  // 8-bit text of an older file
+  const WideString nonBmp = u"e\u0301\U0001F600";
+  EXPECT_EQ(DecodeWideText(EncodeWideText(nonBmp)), nonBmp);
 }
 
 TEST_F(TextToolbox, CellTextKinds) {
@@ -292,6 +297,12 @@ TEST_F(TextToolbox, DateSeries) {
     EXPECT_THROW(AddToDate(years, 0, 0, EncodeDate(2024, 1, 1), 1), EConvertError) << years;
   for (int months : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})
     EXPECT_THROW(AddToDate(0, months, 0, EncodeDate(2024, 1, 1), 1), EConvertError) << months;
+  // Day steps and increments end at the first and the last day a date can hold.
+  EXPECT_EQ(AddToDate(0, 0, 1, EncodeDate(9999, 12, 30), 0), EncodeDate(9999, 12, 31));
+  EXPECT_THROW(AddToDate(0, 0, 1, EncodeDate(9999, 12, 31), 0), EConvertError);
+  EXPECT_THROW(AddToDate(0, 0, -1, EncodeDate(1, 1, 1), 0), EConvertError);
+  EXPECT_THROW(AddToDate(0, 1, 1, EncodeDate(9999, 12, 31), 1), EConvertError);
+  EXPECT_EQ(AddToDate(0, 0, -1, EncodeDate(1899, 12, 31), 0), EncodeDate(1899, 12, 30));
 }
 
 TEST_F(TextToolbox, FilterExpressions) {
@@ -325,6 +336,22 @@ TEST_F(TextToolbox, FilterExpressions) {
   FormatSettings.ThousandSeparator = '.';
   EXPECT_TRUE(MatchFilterExpression("<6", "5,5", false));
   EXPECT_FALSE(MatchFilterExpression(">6", "5,5", false));
+}
+
+TEST_F(TextToolbox, FilterWildcardsTakeWholeCharacters) {
+  struct Case {
+    const char* expression;
+    const char* value;
+    bool match;
+  };
+  const Case cases[] = {
+      {"a?c", "a\xC3\xA9" "c", true},         {"a?c", "a\xF0\x9F\x98\x80" "c", true},
+      {"?", "\xC3\xA9", true},                {"??", "\xC3\xA9", false},
+      {"*?c", "\xC3\xA9" "c", true},          {"*\xC3\xA9?", "x\xC3\xA9\xE2\x82\xAC", true},
+      {"!?", "\xE2\x82\xAC", false},         {"a??", "a\xC3\xA9\xC3\xA9", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchFilterExpression(c.expression, c.value, true), c.match) << c.expression << " / " << c.value;
 }
 
 TEST_F(TextToolbox, FilterPatternsStayFastOnLongValues) {

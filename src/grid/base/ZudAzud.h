@@ -52,7 +52,7 @@ void OemToStr(String& S);
 String CapitalizeWords(const String& S);
 
 // A wide text carried in a plain string: "|\" followed by two bytes per character, high byte
-// first. DecodeWideText passes any other text through unchanged, byte by byte.
+// first. DecodeWideText reads any other text as the characters it holds.
 WideString DecodeWideText(const String& Value);
 String EncodeWideText(const WideString& Value);
 

@@ -41,6 +41,13 @@ int CompareWithOperand(const String& Value, const String& Operand) {
   return v < o ? -1 : v > o ? 1 : 0;
 }
 
+// Bytes of the character that starts at At: "?" and a star's step take whole characters.
+size_t CharLength(const String& S, size_t At) {
+  size_t n = 1;
+  while (At + n < S.size() && (static_cast<unsigned char>(S[At + n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
 // Wildcards: "*" any run, "?" one character; double quotes and "!" are not matched, and a "!"
 // outside double quotes inverts the answer (inside them it is a plain character). Backtracks to
 // the last star only, so any pattern runs in time proportional to the product of the lengths at
@@ -55,7 +62,10 @@ bool MatchPattern(const String& Pattern, const String& Value) {
   }
   size_t p = 0, v = 0, starP = String::npos, starV = 0;
   while (v < Value.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || (pattern[p] != '*' && pattern[p] == Value[v]))) {
+    if (p < pattern.size() && pattern[p] == '?') {
+      ++p;
+      v += CharLength(Value, v);
+    } else if (p < pattern.size() && pattern[p] != '*' && pattern[p] == Value[v]) {
       ++p;
       ++v;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -63,7 +73,8 @@ bool MatchPattern(const String& Pattern, const String& Value) {
       starV = v;
     } else if (starP != String::npos) {
       p = starP + 1;
-      v = ++starV;
+      starV += CharLength(Value, starV);
+      v = starV;
     } else {
       return invert;
     }

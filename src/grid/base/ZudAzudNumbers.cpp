@@ -182,7 +182,14 @@ TDateTime AddToDate(int Years, int Months, int Days, TDateTime Date, double Incr
     if (year >= 1 && year <= 9999) day = std::min<int>(day, DaysInAMonth(static_cast<Word>(year), static_cast<Word>(month)));
     return EncodeDateChecked(year, month, day);
   };
-  if (Days != 0 && Years == 0 && Months == 0) return Date + Days;
+  // A step past the first or the last day a date can hold is an impossible date, as it is for
+  // months and years: a series filled on from 9999-12-31 stops there.
+  auto checkedSum = [](TDateTime sum) {
+    const double day = std::trunc(sum);
+    if (day < EncodeDate(1, 1, 1) || day > EncodeDate(9999, 12, 31)) throw EConvertError("Invalid argument to date encode");
+    return sum;
+  };
+  if (Days != 0 && Years == 0 && Months == 0) return checkedSum(Date + Days);
   if (Years != 0 && Months == 0 && Days == 0) {
     // Added in 64 bits: a year count near the integer limits is an impossible date, not an overflow.
     const long long year = static_cast<long long>(y) + Years;
@@ -195,5 +202,5 @@ TDateTime AddToDate(int Years, int Months, int Days, TDateTime Date, double Incr
     int month = static_cast<int>(total - year * 12) + 1;
     return clampedDate(static_cast<int>(year), month, d);
   }
-  return Date + Increment;
+  return checkedSum(Date + Increment);
 }

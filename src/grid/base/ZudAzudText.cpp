@@ -155,15 +155,15 @@ String CapitalizeWords(const String& S) {
 }
 
 WideString DecodeWideText(const String& Value) {
-  WideString result;
   if (Value.size() >= 2 && Value[0] == '|' && Value[1] == '\\') {
+    WideString result;
     for (size_t i = 2; i + 1 < Value.size(); i += 2)
       result.push_back(static_cast<char16_t>((static_cast<unsigned char>(Value[i]) << 8) |
                                              static_cast<unsigned char>(Value[i + 1])));
     return result;
   }
-  for (char c : Value) result.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return result;
+  // Any other text is an ordinary cell text: UTF-8, or 8-bit text read from an older file.
+  return IsValidUtf8(Value) ? Utf8ToWide(Value) : Utf8ToWide(Cp1252ToUtf8(Value));
 }
 
 String EncodeWideText(const WideString& Value) {
