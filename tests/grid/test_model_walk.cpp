@@ -5,14 +5,16 @@
 //   columns: HideColumn, UnHideColumn, InsertCols, RemoveCols, MoveColumn, SwapColumns,
 //     RemoveSelectedCols, ResetColumnOrder (against the order SetColumnOrder recorded)
 //   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
-//     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort
+//     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; InsertRows,
+//     RemoveRows, RemoveRowsEx and RemoveSelectedRows under one and two filter levels too, real
+//     rows compared under filter levels as without
 //   filters: ApplyFilter, RemoveLastFilter, NarrowDown
 //   merged blocks: MergeCells, SplitCells
 //   what a cell carries (it travels with the cell, or goes): AddComment, RemoveComment,
 //     AddCheckBox (plain and data), ToggleCheckBox, SetCheckBoxState (by real row, hidden rows
 //     too), AddButton, RemoveButton, AddMarker, RemoveMarker; the undo and redo of a toggle
-//   nodes: AddNode, ContractNode, ExpandNode (the rows a contraction hides), and the Clear of
-//     the round trips expanding them
+//   nodes: AddNode, ContractNode, ExpandNode (the rows a contraction hides), RemoveNode, under
+//     filter levels too, and the Clear of the round trips expanding them
 //   clipboard: CopySelectionToClipboard, CutSelectionToClipboard, PasteSelectionFromClipboard,
 //     as text and as the grid's own cells
 //   streams and files: SaveRectToBinStream with LoadAtPointFromBinStream, SaveToBinStream with
@@ -69,8 +71,10 @@ inline int NodeSpan(const String& c) { return std::atoi(KindOf(c).c_str() + 2); 
 // A plain check box in the state given, its marker kept.
 inline String PlainCheck(bool State, const String& c) { return String(State ? "#c1" : "#c0") + MarkOf(c); }
 
-// A row taken out of the grid: by hand (Level -1, Idx its real row) or by a filter level (Idx
-// the display row it had then).
+// A row taken out of the grid: by hand (Level -1), by a node (Level -2) or by a filter level
+// (Level 0 on). Idx is its real row, its place with nothing hidden, whoever hid it: rows removed
+// or inserted while it is out of sight move it as they move the rows around it, so that it comes
+// back among the same neighbours.
 struct Stored {
   int Idx = 0;
   Row R;
@@ -301,8 +305,7 @@ class Walk {
         }
         break;
       }
-      case 6: {  // insert rows at a display row
-        if (filtered) return "";
+      case 6: {  // insert rows at a display row, under filter levels too
         const int d = 1 + Pick(rows), n = 1 + Pick(2);
         name << "insert " << n << " rows at " << d;
         // hidden rows from the new rows' place on keep their neighbours
@@ -313,18 +316,13 @@ class Walk {
         for (int i = 0; i < n; ++i) M.Shown.insert(M.Shown.begin() + d, M.NewRow());
         break;
       }
-      case 7: {  // remove rows at a display row
-        if (filtered || DataRows() < 3) return "";
+      case 7: {  // remove rows at a display row, under filter levels too
+        if (DataRows() < 3) return "";
         const int d = G->FixedRows() + Pick(DataRows() - 1);
         const int n = 1 + Pick(std::min(2, rows - d - 1));
         name << "remove " << n << " rows at " << d;
-        std::vector<int> reals;
-        for (int i = 0; i < n; ++i) reals.push_back(M.RealRow(d + i));
         G->RemoveRows(d, n);
-        M.Shown.erase(M.Shown.begin() + d, M.Shown.begin() + d + n);
-        // a hidden row moves up by the removed rows above it
-        for (Stored& s : M.Store)
-          s.Idx -= static_cast<int>(std::count_if(reals.begin(), reals.end(), [&s](int x) { return x < s.Idx; }));
+        RemoveModelRows(d, n);
         break;
       }
       case 8: {  // insert a column at a real column
@@ -403,16 +401,7 @@ class Walk {
           f->Condition = letter + "*";
           G->ApplyFilter();
           G->Filter()->Clear();
-          std::vector<Row> kept;
-          std::vector<int> gone;
-          for (int r = 0; r < static_cast<int>(M.Shown.size()); ++r) {
-            if (r < fixed || M.Shown[r].Cells[c].substr(0, 1) == letter)
-              kept.push_back(M.Shown[r]);
-            else
-              M.Store.push_back(Stored{r, M.Shown[r], M.Levels});
-          }
-          M.Shown = kept;
-          ++M.Levels;
+          HideLevel([&](int r) { return r >= fixed && M.Shown[r].Cells[c].substr(0, 1) != letter; });
         } else if (M.Levels > 0) {
           name << "remove filter level " << M.Levels;
           G->RemoveLastFilter();
@@ -463,8 +452,8 @@ class Walk {
         if (a < rows && b < rows) std::swap(M.Shown[a], M.Shown[b]);
         break;
       }
-      case 19: {  // remove rows by copying the rows below over them
-        if (filtered || DataRows() < 3) return "";
+      case 19: {  // remove rows by copying the rows below over them, under filter levels too
+        if (DataRows() < 3) return "";
         const int d = G->FixedRows() + Pick(DataRows() - 1);
         const int n = 1 + Pick(std::min(2, rows - d - 1));
         name << "remove " << n << " rows at " << d << " by copying";
@@ -545,8 +534,8 @@ class Walk {
         M.LastNarrow = cond;
         break;
       }
-      case 23: {  // remove the rows of the selected rectangle
-        if (filtered || DataRows() < 3) return "";
+      case 23: {  // remove the rows of the selected rectangle, under filter levels too
+        if (DataRows() < 3) return "";
         const int d = G->FixedRows() + Pick(DataRows() - 1);
         const int n = 1 + Pick(std::min(2, rows - d - 1));
         name << "remove selected rows " << d << ".." << d + n - 1;
@@ -762,7 +751,6 @@ class Walk {
               HideByHand(r, name);
           }
         } else {
-          if (M.Levels > 0) return "";
           const int all = static_cast<int>(M.Shown.size() + M.Store.size());
           const int r = Pick(all), c = Pick(M.Cols());
           const bool state = Pick(2) == 0;
@@ -809,9 +797,9 @@ class Walk {
         }
         break;
       }
-      case 33: {  // a node added, contracted or expanded (nodes take real rows)
-        if (M.Levels > 0 || DataRows() < 2) return "";
-        const int what = Pick(3);
+      case 33: {  // a node added, contracted, expanded or removed (nodes take real rows), under filter levels too
+        if (DataRows() < 2) return "";
+        const int what = Pick(4);
         if (what == 0) {
           const int d = G->FixedRows() + Pick(DataRows());
           const int span = 1 + Pick(std::min(3, rows - d));
@@ -823,11 +811,19 @@ class Walk {
         }
         std::vector<int> nodes;
         for (int d = 0; d < rows; ++d)
-          if (IsNodeMark(M.Shown[d].Carried[0]) && IsContracted(M.Shown[d].Carried[0]) == (what == 2)) nodes.push_back(d);
+          if (IsNodeMark(M.Shown[d].Carried[0]) && (what == 3 || IsContracted(M.Shown[d].Carried[0]) == (what == 2)))
+            nodes.push_back(d);
         if (nodes.empty()) return "";
         const int d = nodes[static_cast<size_t>(Pick(static_cast<int>(nodes.size())))];
         const int real = M.RealRow(d);
-        if (what == 1) {
+        if (what == 3) {
+          // expanded first, then the mark goes
+          name << "remove node " << d << " (real " << real << ")";
+          G->RemoveNode(real);
+          ExpandNodes({d});
+          M.Shown[static_cast<size_t>(d)].Carried[0].clear();
+          M.NumNodes = std::max(0, M.NumNodes - 1);
+        } else if (what == 1) {
           // The span counts real rows: rows hidden by hand inside it stay as they are, the
           // shown ones go. The model knows the rows while none of them is a contracted node.
           const int span = NodeSpan(M.Shown[d].Carried[0]);
@@ -947,16 +943,18 @@ class Walk {
       s.Idx -= static_cast<int>(std::count_if(reals.begin(), reals.end(), [&s](int x) { return x < s.Idx; }));
   }
 
-  // One more level of hidden rows: the display rows Hides picks, stored by their display row.
+  // One more level of hidden rows: the display rows Hides picks.
   template <typename F>
   void HideLevel(F Hides) {
     std::vector<Row> kept;
+    std::vector<Stored> level;
     for (int r = 0; r < static_cast<int>(M.Shown.size()); ++r) {
       if (Hides(r))
-        M.Store.push_back(Stored{r, M.Shown[r], M.Levels});
+        level.push_back(Stored{M.RealRow(r), M.Shown[r], M.Levels});
       else
         kept.push_back(M.Shown[r]);
     }
+    M.Store.insert(M.Store.end(), level.begin(), level.end());
     M.Shown = kept;
     ++M.Levels;
   }
@@ -1053,7 +1051,7 @@ class Walk {
     if (!Other && !Cells) M.Register(s);
   }
 
-  // The row at real row r (no filter level on).
+  // The row at real row r.
   Row* RealRowOf(int r) {
     for (Stored& s : M.Store)
       if (s.Idx == r) return &s.R;
@@ -1098,16 +1096,15 @@ class Walk {
   }
 
   // The contracted nodes at display rows Nodes expanded: each shows again the rows its contraction
-  // hid between it and the next shown row.
+  // hid in its span (real rows), also past a row a filter level showed again inside it.
   bool ExpandNodes(const std::vector<int>& Nodes) {
     std::vector<std::pair<int, int>> ranges;
     for (int d : Nodes) {
       String& mark = M.Shown[static_cast<size_t>(d)].Carried[0];
       if (!IsContracted(mark)) continue;
-      mark = "#N" + std::to_string(NodeSpan(mark)) + "-" + MarkOf(mark);
-      const int last = d + 1 < static_cast<int>(M.Shown.size()) ? M.RealRow(d + 1) - 1
-                                                               : static_cast<int>(M.Shown.size() + M.Store.size()) - 1;
-      ranges.emplace_back(M.RealRow(d) + 1, last);
+      const int span = NodeSpan(mark);
+      mark = "#N" + std::to_string(span) + "-" + MarkOf(mark);
+      ranges.emplace_back(M.RealRow(d) + 1, M.RealRow(d) + span - 1);
     }
     std::vector<int> back;
     for (const Stored& s : M.Store)
@@ -1152,22 +1149,14 @@ class Walk {
     M.Shown.insert(M.Shown.begin() + std::min(at, static_cast<int>(M.Shown.size())), row);
   }
 
+  // The rows of the last level back at their real places.
   void UnHideLevel() {
     const int level = --M.Levels;
-    std::vector<Row> merged;
-    std::vector<Row> old = M.Shown;
-    std::vector<Stored> items, rest;
-    for (const Stored& s : M.Store) (s.Level == level ? items : rest).push_back(s);
-    size_t o = 0, i = 0;
-    const size_t total = old.size() + items.size();
-    for (size_t d = 0; d < total; ++d) {
-      if (i < items.size() && items[i].Idx == static_cast<int>(d))
-        merged.push_back(items[i++].R);
-      else
-        merged.push_back(old[o++]);
-    }
-    M.Shown = merged;
-    M.Store = rest;
+    std::vector<int> back;
+    for (const Stored& s : M.Store)
+      if (s.Level == level) back.push_back(s.Idx);
+    std::sort(back.begin(), back.end());
+    for (int r : back) UnHide(r);
   }
 
   // The grid's sort may order equal keys either way: the model follows the grid's record of
@@ -1269,7 +1258,7 @@ class Walk {
         const TPoint want = M.Covered(c, r) ? TPoint{M.Bc, M.Br} : TPoint{c, r};
         if (base.X != want.X || base.Y != want.Y) d << "base of (" << c << "," << r << "); ";
       }
-    if (M.Levels == 0) {
+    {  // real rows, filter levels on or not
       for (int d2 = 0; d2 < G->RowCount(); ++d2)
         if (G->RealRowIndex(d2) != M.RealRow(d2)) d << "RealRowIndex(" << d2 << "); ";
       for (int r = 0; r < G->AllRowCount(); ++r) {
