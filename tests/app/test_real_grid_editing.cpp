@@ -224,4 +224,20 @@ TEST_F(MainGridEditing, AThousandTypedCharactersAreAllInTheCellInOrder) {
   EXPECT_EQ(grid->Cells(2, 1), text);
 }
 
+// The key that opens the editor carries a whole character, also one of several bytes.
+TEST_F(MainGridEditing, ALetterBeyondAsciiTypedOntoACellStaysOneCharacter) {
+  const struct {
+    int col;
+    String typed;
+  } cases[] = {{1, "\xC3\xA9t\xC3\xA9"}, {2, "\xF0\x9F\x98\x80x"}, {3, "\xE2\x82\xAC"}};
+  for (const auto& c : cases) {
+    ClickCell(c.col, 1);
+    Type(grid, c.typed);
+    ASSERT_TRUE(EditorOnScreen());
+    EXPECT_EQ(ShownText(grid->InplaceEditor()), c.typed);
+    Key(grid, VK_RETURN);
+    EXPECT_EQ(grid->Cells(c.col, 1), c.typed);
+  }
+}
+
 }  // namespace

@@ -458,6 +458,23 @@ TEST(Drag, FromSourceToTarget) {
   EXPECT_EQ(BeginColumnDrag(&source, 4, DROPEFFECT_MOVE, effect), DRAGDROP_S_CANCEL);
 }
 
+// A drag lists rich text whether it has any or not: with the switch on, a drag without rich
+// text drops its text (in any script), not an empty rich text.
+TEST(Drag, WithoutRichTextTheTextDropsAlsoWithTheSwitchOn) {
+  EnableRTFDragDrop(true);
+  const String text = "\xF0\x9F\x98\x80 e\xCC\x81\ta\r\n";
+  for (const String rtf : {String(), String("{\\rtf1 x}")}) {
+    TSourceDataObject data(text, nullptr, -1, rtf);
+    TRecordingTarget target;
+    DWORD effect = DROPEFFECT_COPY;
+    target.DragEnter(&data, 0, TPoint{}, effect);
+    effect = DROPEFFECT_COPY;
+    target.Drop(&data, 0, TPoint{}, effect);
+    EXPECT_EQ(target.log, std::vector<String>{rtf.empty() ? "text:" + text : "rtf:" + rtf});
+  }
+  EnableRTFDragDrop(false);
+}
+
 TEST(Drag, ThroughTheWindowSystemsDragData) {
   // Another running program's grid receives the same blocks.
   TMemoryStream cells;

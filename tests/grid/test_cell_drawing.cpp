@@ -305,6 +305,24 @@ TEST(CellDrawing, ProgressBarWithFormatUsesTheRangeAndEqualBoundsFillNothing) {
                                   clNone, false));
 }
 
+// A cell's value of any size paints: beyond the whole numbers the bar is full (or empty) and
+// the text shows the value.
+TEST(CellDrawing, ProgressBarOfAHugeValueFillsToItsEnd) {
+  auto bmp = Paper(110, 30);
+  TCanvas* c = bmp->Canvas();
+  for (const char* format : {"", "%d", "%.1f"}) {
+    SCOPED_TRACE(format);
+    FillRectColor(c, Rect(0, 0, 110, 30), kPaper);
+    EXPECT_NO_THROW(DrawProgressBar(c, Rect(2, 2, 102, 22), clBlue, clYellow, clLime, clFuchsia, 1e30, 0, 0, 0, 100,
+                                    format, clNone, false));
+    EXPECT_EQ(c->Pixel(100, 3), clBlue);
+    FillRectColor(c, Rect(0, 0, 110, 30), kPaper);
+    EXPECT_NO_THROW(DrawProgressBar(c, Rect(2, 2, 102, 22), clBlue, clYellow, clLime, clFuchsia, -1e30, 0, 0, 0, 100,
+                                    format, clNone, false));
+    EXPECT_EQ(c->Pixel(3, 3), clLime);
+  }
+}
+
 TEST(CellDrawing, StyledProgressBarBlocksSegmentsAndLevels) {
   TProgressAppearance a;
   a.Level0Color = a.Level0ColorTo = clGreen;

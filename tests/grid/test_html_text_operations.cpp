@@ -93,6 +93,19 @@ TEST(HTMLTextOperations, ALongTextWithManyOccurrencesIsHighlighted) {
   EXPECT_EQ(UnHilightInHTML(tagged, "hi"), "<b>" + text + "</b>");
 }
 
+// Highlighting runs over every cell of a range: a cell without a match, or never highlighted,
+// keeps its text, angles and entities included.
+TEST(HTMLTextOperations, TextsWithoutAHighlightStayAsTheyAre) {
+  for (const String text : {"1 < 2", "a &lt; b &gt; c", "<b>x &lt;y&gt;</b>", "\xF0\x9F\x98\x80 > e\xCC\x81"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(HilightInHTML(text, "zz", "hi", false), text);
+    EXPECT_EQ(UnHilightInHTML(text, "hi"), text);
+  }
+  const String hilit = HilightInHTML("\xF0\x9F\x98\x80 > e\xCC\x81", "e", "hi", true);
+  EXPECT_EQ(hilit, "\xF0\x9F\x98\x80 &gt; <hi>e</hi>\xCC\x81");
+  EXPECT_EQ(UnHilightInHTML(hilit, "hi"), "\xF0\x9F\x98\x80 > e\xCC\x81");
+}
+
 TEST(HTMLTextOperations, HighlightingTextWithAnglesKeepsTheTags) {
   // The visible text holds "<" and ">": only the text parts are escaped, the bold stays.
   const String hilit = HilightInHTML("<b>1 < 2</b> > 0", "< 2", "hi", true);

@@ -662,9 +662,10 @@ class Walk {
         // A drag starts only where a press does not open the editor, and never on a cell with
         // a button or a check box: there the press is the control's.
         const String& pressed = CarriedAt(way == 1, from.Left, from.Top);
-        // In a grid with nodes a press in column 0 of a data row is the node column's.
+        // In a grid with nodes a press in the node column (real column 0, when shown) of a data
+        // row is the node column's.
         const bool control = IsPlainCheck(pressed) || IsDataCheck(pressed) || KindOf(pressed).compare(0, 2, "#b") == 0 ||
-                             (way != 1 && from.Left == 0 && M.NumNodes > 0);
+                             (way != 1 && M.RealCol(from.Left) == 0 && M.NumNodes > 0);
         source.SetOptions(source.Options() - goEditing);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);

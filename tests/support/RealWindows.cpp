@@ -412,7 +412,20 @@ void Type(TControl* Control, const String& Text) {
   if (w == nullptr) return;
   QWindow* win = w->window()->windowHandle();
   if (win == nullptr) return;
-  for (char c : Text) QTest::keyClick(win, c);
+  // A character beyond ASCII comes as one key event carrying the whole character, as the
+  // window system sends it.
+  const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString ch = text.mid(i, n);
+    i += n;
+    if (n == 1 && ch.at(0).unicode() < 128) {
+      QTest::keyClick(win, static_cast<char>(ch.at(0).unicode()));
+      continue;
+    }
+    const auto key = n == 1 ? static_cast<Qt::Key>(ch.at(0).toUpper().unicode()) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, win, key, ch, Qt::NoModifier);
+  }
   Settle();
 }
 

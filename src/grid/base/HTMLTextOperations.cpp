@@ -209,14 +209,15 @@ String HilightInHTML(const String& Html, const String& Search, const String& Tag
     visible = StripHTMLTags(html);
     search = EscapeAngles(search);
   }
-  if (search.empty()) return html;
+  // A text without a match stays as it was: its angles are escaped only around a tag put in.
+  if (search.empty()) return Html;
   // One search over the whole visible text and one walk over the mark-up, so that a long text
   // with many occurrences takes linear time.
   const String hay = CaseSensitive ? visible : UpperKeepingPositions(visible);
   const String needle = CaseSensitive ? search : UpperKeepingPositions(search);
   std::vector<size_t> found;
   for (size_t k = hay.find(needle); k != String::npos; k = hay.find(needle, k + needle.size())) found.push_back(k);
-  if (found.empty()) return html;
+  if (found.empty()) return Html;
   // Where visible position n (1-based) lies in the mark-up: before the first character at which
   // the count reaches n, so a tag goes in front of any mark-up that follows that character.
   std::vector<size_t> at(visible.size() + 2, html.size());
@@ -257,6 +258,8 @@ String UnHilightInHTML(const String& Html, const String& Tag) {
   const String tag = UpperCase(Tag);
   String result = StringReplace(Html, "<" + tag + ">", "", rfReplaceAll | rfIgnoreCase);
   result = StringReplace(result, "</" + tag + ">", "", rfReplaceAll | rfIgnoreCase);
+  // Only a text that was highlighted had its angles escaped; another keeps its entities.
+  if (result == Html) return Html;
   return ReplaceAll(ReplaceAll(result, "&lt;", "<"), "&gt;", ">");
 }
 

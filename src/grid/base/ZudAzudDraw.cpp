@@ -197,18 +197,24 @@ void DrawProgressBar(TCanvas* Canvas, TRect R, TColor Color, TColor TextColor, T
   const TColor entryBrush = Canvas->Brush()->Color();
   String text;
   Int64 fill = 0;
+  // A value beyond the whole numbers (a cell's float may hold any) fills the bar to its end and
+  // is written as it is, rather than breaking the paint.
+  const bool whole = std::fabs(Position) < 1e18;
+  auto percent = [](Extended p) { return std::isnan(p) ? 0 : Round(std::clamp<Extended>(p, -1, 101)); };
   if (FormatText.empty()) {
-    fill = Round(Position);
-    text = IntToStr(fill) + "%";
+    fill = percent(Position);
+    text = (whole ? IntToStr(Round(Position)) : FloatToStr(Position)) + "%";
   } else {
     const bool integral = FormatText.find_first_of("du") != String::npos;
     try {
-      text = integral ? Format(FormatText, {static_cast<long long>(Round(Position))}) : Format(FormatText, {Position});
+      text = integral && whole ? Format(FormatText, {static_cast<long long>(Round(Position))})
+             : integral        ? FloatToStr(Position)
+                               : Format(FormatText, {Position});
     } catch (const Exception&) {
       // A format that does not fit the value shows as it stands rather than breaking the paint.
       text = FormatText;
     }
-    fill = Max == Min ? 0 : Round((Position - Min) * 100.0L / (static_cast<Extended>(Max) - Min));
+    fill = Max == Min ? 0 : percent((Position - Min) * 100.0L / (static_cast<Extended>(Max) - Min));
   }
   fill = std::clamp<Int64>(fill, 0, 100);
   R = Rect(R.Left + HMargin, R.Top + VMargin, R.Right - HMargin, R.Bottom - VMargin);

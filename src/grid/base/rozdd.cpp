@@ -246,10 +246,12 @@ HRESULT TROZDropTarget::Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt,
       DropCol(pt, col);
     } else {
       std::unique_ptr<TMemoryStream> cells = formats.HasGridCells() ? formats.Stream() : nullptr;
+      // Every drag lists rich text: one without any drops its text.
+      const String rtf = RTFDragDropEnabled() && formats.HasRTF() ? formats.RTF() : String();
       if (cells) {
         DropStream(pt, cells.get());
-      } else if (RTFDragDropEnabled() && formats.HasRTF()) {
-        DropRTF(pt, formats.RTF());
+      } else if (!rtf.empty()) {
+        DropRTF(pt, rtf);
       } else if (formats.HasText()) {
         DropText(pt, formats.Text());
       }

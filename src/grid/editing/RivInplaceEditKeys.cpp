@@ -276,9 +276,12 @@ void TRivInplaceEdit::SizeRowForNewLine() {
 void WalkOutOfCell(TRivErodovOzar* Grid, bool Forward, const std::function<bool()>& Validate,
                    const std::function<void()>& Leave) {
   TNavigation* nav = Grid->Navigation();
-  // Right steps over the cell's merged span.
-  const int target = Forward ? Grid->Col() + Grid->CellSpan(Grid->RealColIndex(Grid->Col()), Grid->Row()).X + 1
-                             : Grid->Col() - 1;
+  // Right steps over the cell's merged span, which is counted in real columns: the display
+  // column after it is that of the real column after it.
+  const int real = Grid->RealColIndex(Grid->Col());
+  const int target =
+      Forward ? Grid->ToDisplay(GridIndex::RealCol(real + Grid->CellSpan(real, Grid->Row()).X + 1)).Value
+              : Grid->Col() - 1;
   const bool inside =
       Forward ? Grid->Col() < Grid->ColCount() - Grid->VisibleFixedRightCols() - 1 && target < Grid->ColCount()
               : Grid->Col() > Grid->FixedCols();

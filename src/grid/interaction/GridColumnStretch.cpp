@@ -150,7 +150,8 @@ void TRivErodovOzar::RowHeightsChanged() {
       Rowclicked < RowCount()) {
     const double f = static_cast<double>(RowHeights(Rowclicked)) / Rowclickedsize;
     Rowsized = false;
-    for (int r = FixedRows(); r < RowCount(); ++r)
+    // Fixed footer rows are fixed: they keep their height.
+    for (int r = FixedRows(); r < RowCount() - FFixedFooters; ++r)
       if (r != Rowclicked) SetRowHeights(r, static_cast<int>(std::lround(RowHeights(r) * f)));
     Rowsized = true;
   }

@@ -145,12 +145,13 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   LButFlg = MouseActions()->CaretPositioning;
   const bool fixedInData = !inFixedArea && IsFixed(ACol, ARow);
   if (inFixedArea || fixedInData) HideInplaceEdit();
-  if ((inFixedArea || fixedInData) && FixedCellsAreButtons() && !(ACol == 0 && IsNode(ARow) && IsInNodeGlyph(ARow, X)))
+  // The node marks are in real column 0; a hidden node column shows none.
+  const bool onNodeGlyph = realCol == 0 && IsNode(ARow) && IsInNodeGlyph(ARow, X);
+  if ((inFixedArea || fixedInData) && FixedCellsAreButtons() && !onNodeGlyph)
     PushFixedCell(ACol, ARow);
   MarkSpinPress(ACol, ARow, X, Y);
   // Nodes: the header's expand mark opens or closes them all; a row's opens or closes its
   // node; elsewhere in column 0 a press is only reported.
-  const bool onNodeGlyph = ACol == 0 && IsNode(ARow) && IsInNodeGlyph(ARow, X);
   if (onNodeGlyph && ARow < FixedRows() && MouseActions()->NodeAllExpandContract) {
     TCellGraphic* header = NodeGraphic(ARow);
     if (header->CellBoolean)
@@ -160,7 +161,7 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
     header->CellBoolean = !header->CellBoolean;
     RepaintCell(0, ARow);
   }
-  const bool nodeColumn = ACol == 0 && ARow >= FixedRows() && HasNodes();
+  const bool nodeColumn = realCol == 0 && ARow >= FixedRows() && HasNodes();
   auto reportPress = [&] {
     if (OnMouseDown) OnMouseDown(this, mbLeft, KeysToShiftState(Message.WParam), X, Y);
     if (OnClickCell) OnClickCell(this, ARow, ACol);

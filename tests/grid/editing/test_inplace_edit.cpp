@@ -416,4 +416,34 @@ TEST_F(InplaceEdit, TheLengthLimitCountsCharactersNotBytes) {
   EXPECT_EQ(grid->Col(), 2);
 }
 
+// The window system hands every byte of a character typed on the grid to the grid, also those
+// that arrive after the first has opened the editor.
+TEST_F(InplaceEdit, AllBytesOfACharacterTypedOnTheGridReachTheEditorAsOneCharacter) {
+  for (const String typed : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+    SCOPED_TRACE(typed);
+    GoTo(1, 1);
+    for (char c : typed) KeyInput(grid, WM_CHAR, static_cast<unsigned char>(c));
+    ASSERT_TRUE(EditorShown());
+    EXPECT_EQ(Editor()->Text(), typed);
+    Press(VK_RETURN);
+    EXPECT_EQ(grid->Cells(1, 1), typed);
+  }
+}
+
+// Right at the end of the text steps over a block by its shown columns: a hidden column inside
+// the block takes no place, so the cell after the block is the next one shown.
+TEST_F(InplaceEdit, TheWalkOutOfABlockOverAHiddenColumnLandsOnTheNextShownCell) {
+  grid->Navigation()->CursorWalkEditor = true;
+  grid->SetColCount(7);
+  grid->MergeCells(1, 2, 3, 1);           // real columns 1 to 3
+  grid->AddCheckBox(5, 2, false, false);  // a check box two shown columns after the block
+  grid->HideColumn(2);                    // the block shows as columns 1 and 2
+  GoTo(1, 2);
+  Type("ab");
+  ASSERT_TRUE(EditorShown());
+  Press(VK_RIGHT);
+  EXPECT_EQ(grid->Col(), 3);
+  EXPECT_EQ(grid->RealColIndex(grid->Col()), 4);
+}
+
 }  // namespace

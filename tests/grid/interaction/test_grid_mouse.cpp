@@ -289,6 +289,23 @@ TEST_F(GridMousePresses, WithAllColumnSizeAFixedRightColumnKeepsItsWidth) {
   for (int c = 1; c < last; ++c) EXPECT_EQ(grid->ColWidths(c), 100) << c;
 }
 
+// A fixed footer row is fixed too: it keeps its height while the data rows follow.
+TEST_F(GridMousePresses, WithAllRowSizeAFixedFooterRowKeepsItsHeight) {
+  grid->SetOptions(grid->Options() + goRowSizing);
+  grid->MouseActions()->AllRowSize = true;
+  grid->SetFixedFooters(1);
+  for (int r = 0; r < grid->RowCount(); ++r) grid->SetRowHeights(r, 20);
+  const TRect c = grid->CellRect(0, 3);
+  const int x = (c.Left + c.Right) / 2;
+  Down(x, c.Bottom);
+  Up(x, c.Top + 40);
+  ASSERT_EQ(grid->RowHeights(3), 40);
+  const int last = grid->RowCount() - 1;
+  EXPECT_EQ(grid->RowHeights(0), 20);
+  EXPECT_EQ(grid->RowHeights(last), 20);
+  for (int r = 1; r < last; ++r) EXPECT_EQ(grid->RowHeights(r), 40) << r;
+}
+
 TEST_F(GridMousePresses, ADoubleClickOnATitleBorderAutosizesTheColumnLeftOfIt) {
   grid->SetOptions(grid->Options() + goColSizing);
   grid->SetCells(2, 5, "a much longer text than the column is wide");
@@ -413,6 +430,22 @@ TEST_F(GridMousePresses, ARadioGroupInTheNodeColumnOfAGridWithNodesChoosesItsIte
   const TRect plain = grid->CellRect(0, 3);
   ClickAt(plain.Left + plain.Width() / 2, plain.Top + 2);
   EXPECT_EQ(clicks, 1);
+}
+
+// The node marks live in real column 0: with that column hidden, the first shown column is a
+// column like the others and a press on it leaves the node alone.
+TEST_F(GridMousePresses, WithTheNodeColumnHiddenAPressInTheFirstShownColumnTogglesNoNode) {
+  grid->AddNode(3, 4);
+  grid->MouseActions()->PreciseNodeClick = false;
+  grid->HideColumn(0);
+  const bool expanded = grid->GetNodeState(3);
+  const TRect cell = grid->CellRect(0, 3);
+  ClickAt(cell.Left + 4, (cell.Top + cell.Bottom) / 2);
+  EXPECT_EQ(grid->GetNodeState(3), expanded);
+  EXPECT_EQ(grid->RowCount(), 40) << "no rows went into a contracted node";
+  grid->UnHideColumn(0);
+  ClickAt(cell.Left + 4, (cell.Top + cell.Bottom) / 2);
+  EXPECT_NE(grid->GetNodeState(3), expanded) << "the node column shown again toggles";
 }
 
 // With DisjunctRowSelect a click makes its row the only selected one and a Ctrl+click adds a
