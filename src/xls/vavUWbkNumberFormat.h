@@ -3,17 +3,16 @@
 // token by token, and its runs of number and date-time characters are rendered by FormatFloat
 // and FormatDateTime, joined with the format's literal text.
 //
-// Beyond the plain walk: "AM/PM" (or "A/P") anywhere in a section selects the 12-hour clock
-// for every hour of the section and marks a time, not a date; "m" and "mm" right after an hour
-// or right before seconds are minutes; "General" renders the plain value where it stands, so
-// literal text around it is kept; elapsed times count the value rounded to the second; the
-// minus sign of a negative number stands before the section's text ("-$2.00"); colour names are
-// matched ignoring letter case, as other programs write them ("[RED]"). As spreadsheets show
-// them: a "%" anywhere in a section scales the value, an escaped one does not; commas after the
-// last digit placeholder ("#,##0,") show thousands; a leading decimal point (".00") keeps the
-// integer digits; zeros after the seconds ("ss.00") show parts of a second; "mmmmm" is the
-// month's initial; fractions ("# ?/?", "?/??", "0 ?/8") show the closest fraction; a last
-// section with "@" ("h:mm:ss;@") is for text only; an escaped character is text in every run.
+// Beyond the plain walk: "AM/PM" (or "A/P") anywhere in a section selects the 12-hour clock for
+// every hour of the section and marks a time, not a date; "m" and "mm" right after an hour or right
+// before seconds are minutes; "General" renders the plain value where it stands, so literal text
+// around it is kept; elapsed times count the value rounded to the second; the minus sign of a
+// negative number stands before the section's text ("-$2.00"). As spreadsheets show them: a "%"
+// anywhere in a section scales the value, an escaped one does not; commas after the last digit
+// placeholder ("#,##0,") show thousands; a leading decimal point (".00") keeps the integer digits;
+// zeros after the seconds ("ss.00") show parts of a second; "mmmmm" is the month's initial;
+// fractions ("# ?/?", "?/??", "0 ?/8") show the closest fraction; a last section with "@"
+// ("h:mm:ss;@") is for text only; an escaped character is text in every run.
 #pragma once
 
 #include <array>
