@@ -110,11 +110,6 @@ Word TSetupRecord::PrinterField(size_t Pos, Word Default) const {
 }
 
 void TSetupRecord::SetPrinterField(size_t Pos, Word Value) {
-  // Clearing the no-printer-data bit makes the other printer fields count: they keep the
-  // values they read as, not whatever bytes the writer left there.
-  if (PrintOptions() & NoPrinterData)
-    for (const auto& [at, shown] : {std::pair<size_t, Word>{0, 0}, {2, 100}, {12, 100}, {14, 100}, {32, 1}})
-      SetWord(Data, at, shown);
   SetWord(Data, Pos, Value);
   SetPrintOptions(PrintOptions() & ~NoPrinterData);
 }
