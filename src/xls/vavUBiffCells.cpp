@@ -181,6 +181,8 @@ void TCellList::ArrangeInsertRowsAndCols(Integer InsRowPos, Integer InsRowCount,
 
 void TCellList::InsertAndCopyRows(Integer FirstRow, Integer LastRow, Integer DestRow, Integer aCount,
                                   const TSheetInfo& SheetInfo, bool OnlyFormulas) {
+  // The source is read where the insertion left it, which holds for a destination before, at or
+  // after the block; one inside it is refused by the workbook before anything moves.
   const Integer n = LastRow - FirstRow + 1;
   for (auto& row : FItems)
     if (row) row->ArrangeInsertRowsAndCols(DestRow, n * aCount, 0, 0, SheetInfo);
@@ -205,6 +207,7 @@ void TCellList::InsertAndCopyRows(Integer FirstRow, Integer LastRow, Integer Des
 
 void TCellList::InsertAndCopyCols(Integer FirstCol, Integer LastCol, Integer DestCol, Integer aCount,
                                   const TSheetInfo& SheetInfo, bool OnlyFormulas) {
+  // As for rows: a destination inside the block is refused by the workbook.
   const Integer n = LastCol - FirstCol + 1;
   // The column settings move with their cells.
   ArrangeInsertRowsAndCols(0, 0, DestCol, n * aCount, SheetInfo);

@@ -284,6 +284,7 @@ void TWorkbook::DeleteRowsAndCols(Integer SheetNo, Word aRow, Word aRowCount, Wo
   if (filtered) filtered->AutoFilterAfterDelete(SheetNo, filter, aRow, aRowCount, aCol, aColCount);
 }
 
+// A place outside the list holds no worksheet: callers ask before they address a sheet.
 bool TWorkbook::IsWorksheet(Integer Index) const {
   return Index >= 0 && Index < FSheets.Count() && dynamic_cast<TWorkSheet*>(FSheets[Index]) != nullptr;
 }

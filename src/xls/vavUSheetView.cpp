@@ -10,6 +10,19 @@ constexpr Double DefaultTopMargin = 0.984251968503937;    // 2.5 cm
 void CheckWordProperty(Integer Value, const char* Property) {
   if (Value < 0 || Value > 65535) RaiseXls(XlsMsg::IndexOutOfRange, {Int64{Value}, String(Property), Int64{0}, Int64{65535}});
 }
+
+// Writing one printer field makes them all count: the others first take the values they read
+// as, not whatever bytes the file's writer left in fields it marked as not valid.
+void KeepShownPrinterFields(TSetupRecord& Setup) {
+  if (!(Setup.PrintOptions() & TSetupRecord::NoPrinterData)) return;
+  TSetupRec shown = Setup.GetValue();
+  shown.PaperSize = Setup.PrintPaperSize();
+  shown.Scale = Setup.Scale();
+  shown.Resolution = Setup.PrintXResolution();
+  shown.VResolution = Setup.PrintYResolution();
+  shown.Copies = Setup.PrintCopies();
+  Setup.SetValue(shown);
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -143,27 +156,37 @@ void TWorkSheet::SetPaneRecord(bool Value) {
 
 void TWorkSheet::SetPrintScale(Integer Value) {
   CheckWordProperty(Value, "PrintScale");
-  if (FSetup) FSetup->SetScale(static_cast<Word>(Value));
+  if (!FSetup) return;
+  KeepShownPrinterFields(*FSetup);
+  FSetup->SetScale(static_cast<Word>(Value));
 }
 
 void TWorkSheet::SetPrintPaperSize(Integer Value) {
   CheckWordProperty(Value, "PrintPaperSize");
-  if (FSetup) FSetup->SetPrintPaperSize(static_cast<Word>(Value));
+  if (!FSetup) return;
+  KeepShownPrinterFields(*FSetup);
+  FSetup->SetPrintPaperSize(static_cast<Word>(Value));
 }
 
 void TWorkSheet::SetPrintCopies(Integer Value) {
   CheckWordProperty(Value, "PrintCopies");
-  if (FSetup) FSetup->SetPrintCopies(static_cast<Word>(Value));
+  if (!FSetup) return;
+  KeepShownPrinterFields(*FSetup);
+  FSetup->SetPrintCopies(static_cast<Word>(Value));
 }
 
 void TWorkSheet::SetPrintXResolution(Integer Value) {
   CheckWordProperty(Value, "PrintXResolution");
-  if (FSetup) FSetup->SetPrintXResolution(static_cast<Word>(Value));
+  if (!FSetup) return;
+  KeepShownPrinterFields(*FSetup);
+  FSetup->SetPrintXResolution(static_cast<Word>(Value));
 }
 
 void TWorkSheet::SetPrintYResolution(Integer Value) {
   CheckWordProperty(Value, "PrintYResolution");
-  if (FSetup) FSetup->SetPrintYResolution(static_cast<Word>(Value));
+  if (!FSetup) return;
+  KeepShownPrinterFields(*FSetup);
+  FSetup->SetPrintYResolution(static_cast<Word>(Value));
 }
 
 TPrinterDriverSettings TWorkSheet::PrinterDriverSettings() const {

@@ -403,6 +403,39 @@ TEST(XlsFileSheets, PageSetupViewAndOptions) {
   EXPECT_EQ(row, 2);
 }
 
+// Writing one printer field of a page setup without printer data leaves the others as they
+// read, in the engine and in the saved file, whichever field is written.
+TEST(XlsFileSheets, OnePrinterFieldWrittenKeepsTheOthersAsTheyRead) {
+  const std::vector<std::pair<const char*, std::function<void(TXLSFile&)>>> writes = {
+      {"scale", [](TXLSFile& b) { b.SetPrintScale(80); }},
+      {"paper", [](TXLSFile& b) { b.SetPrintPaperSize(9); }},
+      {"copies", [](TXLSFile& b) { b.SetPrintCopies(2); }},
+      {"x resolution", [](TXLSFile& b) { b.SetPrintXResolution(300); }},
+      {"y resolution", [](TXLSFile& b) { b.SetPrintYResolution(300); }},
+  };
+  const auto fields = [](TXLSFile& b) {
+    return std::vector<Integer>{b.GetPrintScale(), b.GetPrintPaperSize(), b.GetPrintCopies(), b.GetPrintXResolution(),
+                                b.GetPrintYResolution()};
+  };
+  for (size_t k = 0; k < writes.size(); ++k) {
+    SCOPED_TRACE(writes[k].first);
+    auto book = NewSheetsBook(1);
+    std::vector<Integer> expected = fields(*book);
+    ASSERT_EQ(expected, (std::vector<Integer>{100, 0, 1, 100, 100}));
+    writes[k].second(*book);
+    expected[k] = std::vector<Integer>{80, 9, 2, 300, 300}[k];
+    EXPECT_EQ(fields(*book), expected);
+    TMemoryStream saved;
+    book->Save(false, "", nullptr, nullptr, &saved);
+    saved.SetPosition(0);
+    TXLSFile back(nullptr);
+    back.Connect();
+    back.LoadFromStream(&saved);
+    EXPECT_EQ(back.GetPrintOptions() & 4, 0);
+    EXPECT_EQ(fields(back), expected);
+  }
+}
+
 TEST(XlsFileSheets, NamesOfCellAreasAreAddedReplacedAndRead) {
   auto book = NewSheetsBook(2);
   EXPECT_EQ(book->GetRangeCount(), 0);
