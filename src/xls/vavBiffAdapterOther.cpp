@@ -27,15 +27,6 @@ TClientAnchor StoredAnchor(const TImageProperties& Props, TWbkAnchorType Anchor)
                        col(Props.Col2), dx(Props.dx2),  row(Props.Row2), dy(Props.dy2)};
 }
 
-TImageProperties ModelProperties(const TImageProperties& Props) {
-  TImageProperties p = Props;
-  --p.Col1;
-  --p.Row1;
-  --p.Col2;
-  --p.Row2;
-  return p;
-}
-
 void CheckImageIndex(const TWorkSheet& Sheet, Integer Index) {
   if (Index < 0 || Index >= Sheet.DrawingCount())
     RaiseXls(XlsMsg::IndexOutOfRange, {Int64{Index}, String("ImageIndex"), Int64{0}, Int64{Sheet.DrawingCount() - 1}});
@@ -110,8 +101,13 @@ void TXLSFile::AddImage(const ByteArray& Data, TXlsImgTypes DataType, const TIma
                         TWbkAnchorType Anchor) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (!sheet) return;
+  // Held to the sheet as a picture's new place is, so that no 16-bit field wraps.
+  const TClientAnchor held = StoredAnchor(Properties, Anchor);
+  TImageProperties p = Properties;
+  p.Col1 = held.Col1, p.Row1 = held.Row1, p.Col2 = held.Col2, p.Row2 = held.Row2;
+  p.dx1 = held.Dx1, p.dy1 = held.Dy1, p.dx2 = held.Dx2, p.dy2 = held.Dy2;
   Workbook().Globals().DrawingGroup().EnsureDwgGroup();
-  sheet->AddImage(Data, DataType, ModelProperties(Properties), Anchor);
+  sheet->AddImage(Data, DataType, p, Anchor);
   IsFileModified = true;
 }
 
@@ -151,10 +147,22 @@ Integer TXLSFile::GetRangeR1(Integer Index) { return NameRecord(Workbook().Globa
 Integer TXLSFile::GetRangeR2(Integer Index) { return NameRecord(Workbook().Globals(), Index).GetR2() + 1; }
 Integer TXLSFile::GetRangeC1(Integer Index) { return NameRecord(Workbook().Globals(), Index).GetC1() + 1; }
 Integer TXLSFile::GetRangeC2(Integer Index) { return NameRecord(Workbook().Globals(), Index).GetC2() + 1; }
-void TXLSFile::SetRangeR1(Integer Index, Integer Value) { NameRecord(Workbook().Globals(), Index).SetR1(Value - 1); }
-void TXLSFile::SetRangeR2(Integer Index, Integer Value) { NameRecord(Workbook().Globals(), Index).SetR2(Value - 1); }
-void TXLSFile::SetRangeC1(Integer Index, Integer Value) { NameRecord(Workbook().Globals(), Index).SetC1(Value - 1); }
-void TXLSFile::SetRangeC2(Integer Index, Integer Value) { NameRecord(Workbook().Globals(), Index).SetC2(Value - 1); }
+// A bound outside the sheet is refused: the reference keeps 16-bit rows and 8-bit columns.
+namespace {
+Integer NameRow(Integer Value) {
+  if (Value < 1 || Value > TBaseRowColRecord::MaxRow + 1) RaiseXls(XlsMsg::InvalidRow, {Int64{Value - 1}});
+  return Value - 1;
+}
+Integer NameCol(Integer Value) {
+  if (Value < 1 || Value > TBaseRowColRecord::MaxCol + 1) RaiseXls(XlsMsg::InvalidColumn, {Int64{Value - 1}});
+  return Value - 1;
+}
+}  // namespace
+
+void TXLSFile::SetRangeR1(Integer Index, Integer Value) { NameRecord(Workbook().Globals(), Index).SetR1(NameRow(Value)); }
+void TXLSFile::SetRangeR2(Integer Index, Integer Value) { NameRecord(Workbook().Globals(), Index).SetR2(NameRow(Value)); }
+void TXLSFile::SetRangeC1(Integer Index, Integer Value) { NameRecord(Workbook().Globals(), Index).SetC1(NameCol(Value)); }
+void TXLSFile::SetRangeC2(Integer Index, Integer Value) { NameRecord(Workbook().Globals(), Index).SetC2(NameCol(Value)); }
 
 Integer TXLSFile::GetRangeSheet(Integer Index) {
   TWorkbookGlobals& globals = Workbook().Globals();
@@ -193,8 +201,21 @@ Integer TXLSFile::HyperLinkCount() {
 
 THyperLink TXLSFile::GetHyperLink(Integer HyperLinkIndex) { return HyperLinkAt(HyperLinkIndex).GetProperties(); }
 
+namespace {
+// Texts are stored as UTF-16: a lone surrogate half would make the file unreadable elsewhere.
+THyperLink Mended(THyperLink Link) {
+  for (WideString* text : {&Link.Description, &Link.TargetFrame, &Link.TextMark, &Link.Text, &Link.Hint})
+    MendLoneSurrogates(*text);
+  return Link;
+}
+WideString Mended(WideString Text) {
+  MendLoneSurrogates(Text);
+  return Text;
+}
+}  // namespace
+
 void TXLSFile::SetHyperLink(Integer HyperLinkIndex, const THyperLink& value) {
-  HyperLinkAt(HyperLinkIndex).SetProperties(value);
+  HyperLinkAt(HyperLinkIndex).SetProperties(Mended(value));
 }
 
 TXlsCellRange TXLSFile::GetHyperLinkCellRange(Integer HyperLinkIndex) {
@@ -214,7 +235,7 @@ void TXLSFile::AddHyperLink(const TXlsCellRange& CellRange, const THyperLink& va
   if (!sheet) return;
   const TXlsCellRange range = OffsetRange(CellRange, -1, -1);
   CheckLinkRange(range);
-  sheet->HLinks().Add(THLinkRecord::CreateNew(range, value));
+  sheet->HLinks().Add(THLinkRecord::CreateNew(range, Mended(value)));
 }
 
 void TXLSFile::DeleteHyperLink(Integer HyperLinkIndex) {
@@ -294,8 +315,8 @@ TXlsCellRange TXLSFile::GetAutoFilterRange() {
 
 WideString TXLSFile::GetPageFooter() { return ActiveSheetRef().PageFooter(); }
 WideString TXLSFile::GetPageHeader() { return ActiveSheetRef().PageHeader(); }
-void TXLSFile::SetPageFooter(const WideString& Value) { ActiveSheetRef().SetPageFooter(Value); }
-void TXLSFile::SetPageHeader(const WideString& Value) { ActiveSheetRef().SetPageHeader(Value); }
+void TXLSFile::SetPageFooter(const WideString& Value) { ActiveSheetRef().SetPageFooter(Mended(Value)); }
+void TXLSFile::SetPageHeader(const WideString& Value) { ActiveSheetRef().SetPageHeader(Mended(Value)); }
 TXlsMargins TXLSFile::GetMargins() { return ActiveSheetRef().Margins(); }
 void TXLSFile::SetMargins(const TXlsMargins& Value) { ActiveSheetRef().SetMargins(Value); }
 Integer TXLSFile::GetSheetZoom() { return ActiveSheetRef().SheetZoom(); }

@@ -184,14 +184,16 @@ class TRivGridExcelIO : public TComponent {
   void ApplySheet(TSheetImage& Image);
   void FillGrid(TRivErodovOzar* grid, TSheetImage& Image);
   void ExportSheet(TExcelFile* File);
-  void ExportCell(TExcelFile* File, Integer GridCol, Integer GridRow, Integer XlsRow, Integer XlsCol);
+  // SpanX, SpanY: the further sheet columns and rows the cell's merged block covers.
+  void ExportCell(TExcelFile* File, Integer GridCol, Integer GridRow, Integer XlsRow, Integer XlsCol, Integer SpanX,
+                  Integer SpanY);
   void WriteTypedText(TExcelFile* File, Integer XlsRow, Integer XlsCol, const String& Text, const TWbkFormat& Fm,
                       const String& DateFmt, const String& TimeFmt);
   Integer NearestPaletteColor(TExcelFile* File, TColor Color);
   void PrepareUsedColors(TExcelFile* File);
   bool IsRtfText(const String& Text) const;
   String PrepareExportText(const String& Text);
-  void FormatMergedRange(TExcelFile* File, const TCellProperties* Props, Integer XlsRow, Integer XlsCol,
+  void FormatMergedRange(TExcelFile* File, Integer XlsRow, Integer XlsCol, Integer SpanX, Integer SpanY,
                          const TWbkFormat& Format);
   void ExportCellPicture(TExcelFile* File, TGraphic* Graphic, const ::TCellGraphic& CellGraphic, Integer GridCol,
                          Integer GridRow, Integer XlsRow, Integer XlsCol);

@@ -224,6 +224,13 @@ void TRivGridExcelIO::ExportSheet(TExcelFile* File) {
   }
 
   FCarriedBorders.assign(static_cast<size_t>(grid->AllColCount() + 2), TCarriedBorder{});
+  std::vector<bool> goesOut(static_cast<size_t>(grid->AllColCount()), false);
+  for (Integer s : columns) goesOut[static_cast<size_t>(s)] = true;
+  auto outBetween = [&](Integer From, Integer To) {
+    Integer n = 0;
+    for (Integer x = std::max(From, 0); x <= To && x < static_cast<Integer>(goesOut.size()); ++x) n += goesOut[static_cast<size_t>(x)];
+    return n;
+  };
   for (size_t k = 0; k < rows.size(); ++k) {
     const Integer r = FXlsStartRow + static_cast<Integer>(k);
     if (grid->IsHiddenRow(rows[k])) {
@@ -233,14 +240,31 @@ void TRivGridExcelIO::ExportSheet(TExcelFile* File) {
     const Integer q = grid->DisplRowIndex(rows[k]);
     grid->ExportNotification(esExportNewRow, q);
     for (size_t j = 0; j < columns.size(); ++j) {
-      ExportCell(File, columns[j], q, r, FXlsStartCol + static_cast<Integer>(j));
+      // A merged block covers the sheet cells of its columns and rows that go out, so that it
+      // covers no cell of a neighbour; when its base column is left out, the block's first
+      // column that goes out shows the base cell, as the grid shows it.
+      const Integer s = columns[j];
+      const TRect block = grid->FullCell(s, q);
+      Integer from = s;
+      if (block.Left != s) {
+        if (block.Top != q || goesOut[static_cast<size_t>(block.Left)] || outBetween(block.Left, s - 1) > 0) continue;
+        from = block.Left;
+      }
+      const auto* p = dynamic_cast<const TCellProperties*>(grid->GetRawCellObject(from, q));
+      const Integer spanX = outBetween(s + 1, block.Right);
+      const Integer spanY = o.ExportHiddenRows ? (p != nullptr ? std::max(0, p->CellSpanY()) : 0) : block.Bottom - block.Top;
+      ExportCell(File, from, q, r, FXlsStartCol + static_cast<Integer>(j), spanX, spanY);
       if (OnProgress) OnProgress(this, FWorkSheet, FWorkSheetNum, q - FGridStartRow, grid->RowCount() - FGridStartRow - 1);
     }
-    // A node row's children are the sheet rows below it, outlined at the node's level.
+    // A node row's children are the rows below it in its span that go out (a contracted
+    // node's only when hidden rows do), outlined at the node's level.
     if (o.ExportCellProperties) {
       const Integer level = grid->GetNodeLevel(q);
       const Integer span = grid->GetNodeSpan(q);
-      if (level >= 0 && level <= 7 && span > 1) File->SetRowOutlineLevel(r + 1, std::min(r + span - 1, kSheetRows), level);
+      Integer children = 0;
+      for (size_t i = k + 1; i < rows.size() && rows[i] < rows[k] + span; ++i) ++children;
+      if (level >= 0 && level <= 7 && children > 0)
+        File->SetRowOutlineLevel(r + 1, std::min(r + children, kSheetRows), level);
     }
   }
   grid->ExportNotification(esExportDone, -1);
@@ -260,14 +284,14 @@ void TRivGridExcelIO::ExportHiddenRow(TExcelFile* File, Integer GridRow, Integer
   }
 }
 
-void TRivGridExcelIO::ExportCell(TExcelFile* File, Integer GridCol, Integer GridRow, Integer XlsRow, Integer XlsCol) {
+void TRivGridExcelIO::ExportCell(TExcelFile* File, Integer GridCol, Integer GridRow, Integer XlsRow, Integer XlsCol,
+                                 Integer SpanX, Integer SpanY) {
   TRivErodovOzar* grid = CurrentGrid();
   const TROZIOOptions& o = *FOptions;
   const auto* p = dynamic_cast<const TCellProperties*>(grid->GetRawCellObject(GridCol, GridRow));
   if (p != nullptr && !p->IsBaseCell()) return;  // covered by another cell's merged block
-  const bool spans = p != nullptr && (p->CellSpanX() > 0 || p->CellSpanY() > 0);
-  if (spans)
-    File->MergeCells(XlsRow, XlsCol, XlsRow + std::max(0, p->CellSpanY()), XlsCol + std::max(0, p->CellSpanX()));
+  const bool spans = p != nullptr && (SpanX > 0 || SpanY > 0);
+  if (spans) File->MergeCells(XlsRow, XlsCol, XlsRow + SpanY, XlsCol + SpanX);
 
   TWbkFormat format = ReadCellFormat(File, XlsRow, XlsCol);
   TFont font;
@@ -367,7 +391,7 @@ void TRivGridExcelIO::ExportCell(TExcelFile* File, Integer GridCol, Integer Grid
       WriteTypedText(File, XlsRow, XlsCol, text, fm, WideToUtf8(dateFmt), WideToUtf8(timeFmt));
     }
   }
-  if (o.ExportCellProperties || !asString) FormatMergedRange(File, p, XlsRow, XlsCol, format);
+  if ((o.ExportCellProperties || !asString) && spans) FormatMergedRange(File, XlsRow, XlsCol, SpanX, SpanY, format);
   ExportCellGraphic(File, GridCol, GridRow, XlsRow, XlsCol);
   // The comment box goes beside the cell (beside its merged block), a little right and down.
   String comment;
@@ -383,12 +407,11 @@ void TRivGridExcelIO::ExportCell(TExcelFile* File, Integer GridCol, Integer Grid
 }
 
 // Every cell of a merged block takes its base cell's format, so that the block looks whole.
-void TRivGridExcelIO::FormatMergedRange(TExcelFile* File, const TCellProperties* Props, Integer XlsRow,
-                                        Integer XlsCol, const TWbkFormat& Format) {
-  if (Props == nullptr || (Props->CellSpanX() <= 0 && Props->CellSpanY() <= 0)) return;
+void TRivGridExcelIO::FormatMergedRange(TExcelFile* File, Integer XlsRow, Integer XlsCol, Integer SpanX, Integer SpanY,
+                                        const TWbkFormat& Format) {
   const Integer xf = File->AddFormat(Format);
-  for (Integer i = 0; i <= Props->CellSpanY(); ++i)
-    for (Integer j = 0; j <= Props->CellSpanX(); ++j)
+  for (Integer i = 0; i <= SpanY; ++i)
+    for (Integer j = 0; j <= SpanX; ++j)
       if (i != 0 || j != 0) File->SetCellFormat(XlsRow + i, XlsCol + j, xf);
 }
 

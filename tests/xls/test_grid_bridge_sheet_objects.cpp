@@ -872,4 +872,71 @@ TEST_F(GridBridgeSheetObjects, LargeStoredJpegsAreDecodedNoLargerThanTheyAreShow
   EXPECT_TRUE(Near(picture->Bitmap()->Canvas()->Pixel(3 * w / 4, h / 2), clBlue));
 }
 
+
+// A merged block goes out over the sheet cells of the columns and rows that go out, never over
+// a neighbour's cell; a block whose base column is hidden shows the base cell's text in its
+// first shown column, on the sheet as in the grid.
+TEST_F(GridBridgeSheetObjects, MergedBlocksOverHiddenColumnsAndRowsCoverOnlyWhatGoesOut) {
+  struct Case {
+    const char* name;
+    int col, row, spanX, spanY, hideCol, hideRow;
+    TXlsCellRange merged;  // 1-based; all 0: no merged range
+    std::vector<std::pair<std::pair<int, int>, String>> values;  // (row, col) of the sheet
+  };
+  const Case cases[] = {
+      {"hidden column inside", 1, 0, 3, 1, 2, -1, {2, 1, 3, 1}, {{{1, 2}, "b0"}, {{1, 4}, "e0"}}},
+      {"hidden base column", 1, 0, 2, 1, 1, -1, {0, 0, 0, 0}, {{{1, 2}, "b0"}, {{1, 3}, "d0"}}},
+      {"hidden row inside", 0, 1, 1, 3, -1, 2, {1, 2, 1, 3}, {{{2, 1}, "a1"}, {{4, 1}, "a4"}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto g = MakeGrid(5, 5);
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < 5; ++c) g->SetCells(c, r, String(1, static_cast<char>('a' + c)) + std::to_string(r));
+    g->MergeCells(k.col, k.row, k.spanX, k.spanY);
+    if (k.hideCol >= 0) g->HideColumn(k.hideCol);
+    if (k.hideRow >= 0) g->HideRow(k.hideRow);
+    const std::string path = Dir.File(std::string(k.name) + ".xls");
+    MakeBridge(g.get())->XLSExport(path);
+    auto book = OpenBook(path);
+    if (k.merged.Left == 0) {
+      EXPECT_EQ(book->CellMergedListCount(), 0);
+    } else {
+      ASSERT_EQ(book->CellMergedListCount(), 1);
+      const TXlsCellRange m = book->GetCellMergedList(0);
+      EXPECT_EQ(std::vector<Integer>({m.Left, m.Top, m.Right, m.Bottom}),
+                std::vector<Integer>({k.merged.Left, k.merged.Top, k.merged.Right, k.merged.Bottom}));
+    }
+    for (const auto& [at, text] : k.values)
+      EXPECT_EQ(VarToStr(book->GetCellValue(at.first, at.second)), text)
+          << "row " << at.first << " column " << at.second;
+  }
+}
+
+// A contracted node's rows are hidden: they go out, outlined under their node, only when hidden
+// rows are written; the rows after them keep no outline.
+TEST_F(GridBridgeSheetObjects, AContractedNodeOutlinesOnlyItsOwnRows) {
+  auto g = MakeGrid(2, 7);
+  for (int r = 0; r < 7; ++r) g->SetCells(1, r, "r" + std::to_string(r));
+  g->AddNode(1, 3);
+  g->ContractNode(1);
+  const std::string path = Dir.File("contracted.xls");
+  auto io = MakeBridge(g.get());
+  io->XLSExport(path);
+  auto book = OpenBook(path);
+  EXPECT_EQ(book->GetCellValue(3, 2).AsString(), "r4");
+  for (int r = 1; r <= 5; ++r) EXPECT_EQ(book->GetRowOutlineLevel(r), 0) << r;
+  book.reset();
+  io->Options()->ExportHiddenRows = true;
+  const std::string hidden = Dir.File("contracted_hidden.xls");
+  io->XLSExport(hidden);
+  book = OpenBook(hidden);
+  EXPECT_EQ(book->GetCellValue(3, 2).AsString(), "r2");
+  EXPECT_TRUE(book->GetRowHidden(3));
+  EXPECT_GT(book->GetRowOutlineLevel(3), 0);
+  EXPECT_GT(book->GetRowOutlineLevel(4), 0);
+  EXPECT_EQ(book->GetRowOutlineLevel(5), 0);
+}
+
+
 }  // namespace bridgeobjects

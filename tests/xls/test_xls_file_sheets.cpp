@@ -837,3 +837,47 @@ TEST(XlsFileComments, SheetsWithDrawingsOfTheirOwnGetNewComments) {
 }
 
 }  // namespace
+
+// What a setter cannot store as given is mended, held to the sheet or refused, never wrapped
+// or written so that another reader cannot open the file.
+TEST(XlsFileSheets, HeadersLinksNameBoundsAndPictureBoxesStayReadable) {
+  auto book = NewSheetsBook(1);
+  book->SetPageHeader(u"h\xD800");
+  book->SetPageFooter(u"\xDC00" u"f");
+  THyperLink link;
+  link.Text = u"http://example.org/\xD83D";
+  link.Description = u"d\xDC00";
+  book->AddHyperLink({1, 1, 1, 1}, link);
+  EXPECT_EQ(book->GetPageHeader(), u"h\xFFFD");
+  EXPECT_EQ(book->GetPageFooter(), u"\xFFFD" u"f");
+  EXPECT_EQ(book->GetHyperLink(1).Description, u"d\xFFFD");
+
+  TXlsNamedRange name;
+  name.Name = u"Area";
+  name.RangeFormula = u"=Sheet1!$A$1:$B$2";
+  book->AddRange(name);
+  EXPECT_THROW(book->SetRangeR1(1, 70000), Exception);
+  EXPECT_THROW(book->SetRangeR2(1, 0), Exception);
+  EXPECT_THROW(book->SetRangeC2(1, 300), Exception);
+  EXPECT_EQ(std::vector<Integer>({book->GetRangeR1(1), book->GetRangeR2(1), book->GetRangeC2(1)}),
+            std::vector<Integer>({1, 2, 2}));
+
+  TImageProperties box;
+  box.Col1 = 0, box.Row1 = 0, box.Col2 = 300, box.Row2 = 70000, box.dx1 = 5000, box.dy2 = 999;
+  book->AddImage(ByteArray(), TXlsImgTypes::xli_Bmp, box, TWbkAnchorType::at_MoveAndResize);
+  const TClientAnchor a = book->GetTWorkbook()->WorkSheetAt(0).GetAnchor(0);
+  EXPECT_EQ(std::vector<Integer>({a.Col1, a.Row1, a.Col2, a.Row2, a.Dx1, a.Dy2}),
+            std::vector<Integer>({0, 0, 255, 65535, 1024, 255}));
+
+  TempDir dir;
+  const std::string path = dir.File("mended.xls");
+  book->Save(false, path, nullptr, nullptr, nullptr);
+  const std::string python = PythonWithXlrd();
+  if (python.empty()) GTEST_SKIP() << "python3 with xlrd is not installed";
+  EXPECT_EQ(RunXlrd(python,
+                    "import sys,xlrd\n"
+                    "s=xlrd.open_workbook(sys.argv[1],formatting_info=True).sheet_by_index(0)\n"
+                    "print(s.hyperlink_list[0].desc)\n",
+                    path),
+            "d\xEF\xBF\xBD\n");
+}
