@@ -94,6 +94,7 @@ TDrawing::~TDrawing() {
 
 void TDrawing::ResetCache(bool WithLists) {
   FRecordCache.MaxObjId = 0;
+  FRecordCache.ObjIdsWrapped = false;
   FRecordCache.Dg = nullptr;
   FRecordCache.Solver = nullptr;
   FRecordCache.Patriarch = nullptr;
@@ -173,6 +174,7 @@ void TDrawing::CopyFrom(TDrawing& aDrawing, TWorkSheet* dSheet) {
   aDrawing.FDgContainer->ClearCopiedTo();
   // The copied objects keep their ids; new ones go above them.
   FRecordCache.MaxObjId = aDrawing.FRecordCache.MaxObjId;
+  FRecordCache.ObjIdsWrapped = aDrawing.FRecordCache.ObjIdsWrapped;
   if (FRecordCache.Shape) FRecordCache.Shape->Sort();
   if (FRecordCache.Solver && aDrawing.FRecordCache.Solver)
     FRecordCache.Solver->CheckMax(aDrawing.FRecordCache.Solver->MaxRuleId);
@@ -279,6 +281,7 @@ void TDrawing::AddImage(const ByteArray& Data, TXlsImgTypes DataType, const TIma
   s->FContainedRecords.Add(
       TEscherClientAnchorRecord::CreateFromData(AnchorOf(Properties, flag), sSheet, group, &FRecordCache, s));
   auto clientData = TEscherClientDataRecord::CreateFromData(group, &FRecordCache, s);
+  ReserveObjId(FRecordCache);
   clientData->ClientData = VAvObj::CreateEmptyImg(FRecordCache.MaxObjId);
   s->FContainedRecords.Add(std::move(clientData));
   AddShape(std::move(shape));
@@ -297,6 +300,7 @@ TEscherClientDataRecord* TDrawing::AddNewComment(const TImageProperties& Propert
   s->FContainedRecords.Add(
       TEscherClientAnchorRecord::CreateFromData(AnchorOf(Properties, 3), sSheet, group, &FRecordCache, s));
   auto clientData = TEscherClientDataRecord::CreateFromData(group, &FRecordCache, s);
+  ReserveObjId(FRecordCache);
   clientData->ClientData = VAvObj::CreateEmptyNote(FRecordCache.MaxObjId);
   TEscherClientDataRecord* result = clientData.get();
   s->FContainedRecords.Add(std::move(clientData));
@@ -323,6 +327,7 @@ void TDrawing::AddAutoFilter(Integer Row, Integer Col1, Integer Col2, TWorkSheet
                                static_cast<Word>(Row + 1), 0};
     s->FContainedRecords.Add(TEscherClientAnchorRecord::CreateFromData(anchor, sSheet, group, &FRecordCache, s));
     auto clientData = TEscherClientDataRecord::CreateFromData(group, &FRecordCache, s);
+    ReserveObjId(FRecordCache);
     clientData->ClientData = VAvObj::CreateEmptyAutoFilter(FRecordCache.MaxObjId);
     s->FContainedRecords.Add(std::move(clientData));
     AddShape(std::move(shape));

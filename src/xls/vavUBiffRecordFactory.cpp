@@ -71,11 +71,36 @@ size_t ObjSubRecordsEnd(const ArrayOfByte& Data) {
   return 0;
 }
 
+// A NOTE whose author runs past what a record holds keeps its cell, options and object id; the
+// author is cut to what fits with its count, and the record ends with the byte that follows the
+// author, so that readers find the author's end where its count says.
+ArrayOfByte NoteThatFits(const ArrayOfByte& Data) {
+  constexpr size_t AuthorAt = 8;
+  const Word count = GetWord(Data, AuthorAt);
+  const bool wide = (Data[AuthorAt + 2] & 1) != 0;
+  const size_t held = std::min<size_t>(count, (Data.size() - AuthorAt - 3) / (wide ? 2 : 1));
+  WideString author;
+  for (size_t i = 0; i < held; ++i)
+    author += wide ? static_cast<char16_t>(GetWord(Data, AuthorAt + 3 + 2 * i)) : static_cast<char16_t>(Data[AuthorAt + 3 + i]);
+  author = TextThatFits(author, AuthorAt + 1);
+  const bool keptWide = std::any_of(author.begin(), author.end(), [](char16_t c) { return c > 0xFF; });
+  ArrayOfByte note(Data.begin(), Data.begin() + AuthorAt);
+  note.push_back(static_cast<Byte>(author.size()));
+  note.push_back(static_cast<Byte>(author.size() >> 8));
+  note.push_back(keptWide ? 1 : 0);
+  for (char16_t c : author) {
+    note.push_back(static_cast<Byte>(c));
+    if (keptWide) note.push_back(static_cast<Byte>(c >> 8));
+  }
+  note.push_back(0);
+  return note;
+}
+
 // Records of a fixed layout, or holding one short text, whose meaning lies in their first
 // bytes: what lies past a record's size is read by no one.
 bool IsShortLayout(Word aId) {
   switch (aId) {
-    case 0x000E: case 0x000F: case 0x001C: case 0x0022: case 0x0026: case 0x0027: case 0x0028: case 0x0029:
+    case 0x000E: case 0x000F: case 0x0022: case 0x0026: case 0x0027: case 0x0028: case 0x0029:
     case 0x002B: case 0x0031: case 0x003D: case 0x0041: case 0x0055: case 0x0080: case 0x0081: case 0x0083:
     case 0x0084: case 0x0092: case 0x0099: case 0x009D: case 0x00A0: case 0x00A1: case 0x00D3: case 0x00DA:
     case 0x00E0: case 0x01B2: case 0x01B6: case 0x0225: case 0x0236: case 0x023E: case 0x0293:
@@ -122,6 +147,10 @@ std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
     const size_t end = ObjSubRecordsEnd(aRecord->Data);
     if (end == 0 || end > TBaseRecord::MaxDataSize) RaiseXls(XlsMsg::TooManyEntries, {size, Int64{TBaseRecord::MaxDataSize}});
     aRecord->Data.resize(end);
+    return aRecord;
+  }
+  if (id == 0x001C) {
+    aRecord->Data = NoteThatFits(aRecord->Data);
     return aRecord;
   }
   if (IsLongLayout(id)) RaiseXls(XlsMsg::TooManyEntries, {size, Int64{TBaseRecord::MaxDataSize}});

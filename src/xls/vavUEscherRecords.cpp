@@ -526,6 +526,18 @@ Cardinal TEscherDggRecord::ClaimCluster(Cardinal& DgId, bool NewDrawing, Cardina
     Cardinal highest = 0;
     for (Integer i = 0; i < slots; ++i) highest = std::max(highest, Field(16 + 8 * static_cast<size_t>(i)));
     DgId = highest + 1;
+    // A drawing id is the 12-bit instance of its Dg atom: past the last one, the lowest id no
+    // cluster holds is taken rather than one that wraps onto another drawing's.
+    if (DgId > MaxDgId) {
+      std::vector<bool> used(MaxDgId + 1, false);
+      for (Integer i = 0; i < slots; ++i) {
+        const Cardinal owner = Field(16 + 8 * static_cast<size_t>(i));
+        if (owner <= MaxDgId) used[owner] = true;
+      }
+      DgId = 1;
+      while (DgId <= MaxDgId && used[DgId]) ++DgId;
+      if (DgId > MaxDgId) RaiseXls(XlsMsg::TooManyEntries, {Int64{MaxDgId} + 1, Int64{MaxDgId}});
+    }
     for (Integer i = 0; i < slots && slot < 0; ++i)
       if (Field(16 + 8 * static_cast<size_t>(i)) == 0) slot = i;
   } else {
@@ -750,10 +762,29 @@ std::unique_ptr<TEscherRecord> TEscherClientDataRecord::DoCopyTo(TEscherDwgCache
   auto& record = static_cast<TEscherClientDataRecord&>(*copy);
   record.ClientData = std::move(data);
   if (record.ClientData) {
-    if (NewDwgCache == DwgCache && NewDwgCache) record.ClientData->ArrangeId(NewDwgCache->MaxObjId);
+    if (NewDwgCache == DwgCache && NewDwgCache) {
+      ReserveObjId(*NewDwgCache);
+      record.ClientData->ArrangeId(NewDwgCache->MaxObjId);
+    }
     record.ClientData->ArrangeCopyRowsAndCols(RowOfs, ColOfs);
   }
   return copy;
+}
+
+void ReserveObjId(TEscherDwgCache& Cache) {
+  if (Cache.MaxObjId < 0xFFFF && !Cache.ObjIdsWrapped) return;
+  std::vector<bool> used(0x10000, false);
+  for (Integer i = 0; Cache.Obj && i < Cache.Obj->Count(); ++i) {
+    auto* data = static_cast<TEscherClientDataRecord*>((*Cache.Obj)[i]);
+    if (data->ClientData) used[data->ClientData->ObjectId()] = true;
+  }
+  for (Integer id = 1; id <= 0xFFFF; ++id)
+    if (!used[static_cast<size_t>(id)]) {
+      Cache.ObjIdsWrapped = true;
+      Cache.MaxObjId = static_cast<Word>(id - 1);
+      return;
+    }
+  RaiseXls(XlsMsg::TooManyEntries, {Int64{0x10000}, Int64{0xFFFF}});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -95,6 +95,8 @@ class TEscherOPTCache : public TEscherRecordCache {
 struct TEscherDwgCache {
   bool Destroying = false;
   Word MaxObjId = 0;
+  // Set once the highest object id was handed out: new objects then take free ids.
+  bool ObjIdsWrapped = false;
   TEscherDgRecord* Dg = nullptr;
   TEscherSolverContainerRecord* Solver = nullptr;
   TEscherSpgrContainerRecord* Patriarch = nullptr;
@@ -321,6 +323,7 @@ class TEscherDggRecord : public TEscherRecordOf<TEscherDggRecord, TEscherDataRec
   void RemoveImage(Cardinal DgId);
   void DestroyClusters(Cardinal DgId, Cardinal ShapeCount);
   bool IsEmpty() const { return FDgg().DwgSaved == 0; }
+  static constexpr Cardinal MaxDgId = 0x0FFF;
 
  private:
   Cardinal Field(size_t Pos) const { return GetCardinal(Data, Pos); }
@@ -480,6 +483,11 @@ class TEscherSplitMenuRecord : public TEscherRecordOf<TEscherSplitMenuRecord, TE
                                                                 TEscherDwgCache* aDwgCache,
                                                                 TEscherContainerRecord* aParent);
 };
+
+// Object ids are 16-bit and each names one object of its sheet: once the highest was handed
+// out, MaxObjId is set so that the next id is the lowest one no object of the drawing holds,
+// rather than one wrapped onto an id in use. Refused when every id is taken.
+void ReserveObjId(TEscherDwgCache& Cache);
 
 // The record for a header: the class of its kind, or a plain atom or container.
 std::unique_ptr<TEscherRecord> CreateEscherRecord(const TEscherRecordHeader& aEscherHeader,

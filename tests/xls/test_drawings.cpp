@@ -1020,3 +1020,87 @@ TEST(Drawings, AnAnchorFarPastTheLastColumnOfAWideSheetIsPlacedWithoutOverflow) 
   auto back = Reloaded(*wide);
   EXPECT_EQ(back->GetPicturesCount(-1), 1);
 }
+
+// Object ids are 16-bit and name one object of a sheet each. A sheet whose objects already hold
+// the highest id (another writer's file) hands out free ids to new comments, pictures and copies
+// rather than wrapping onto ids in use, so every comment keeps its own text box.
+TEST(Drawings, ObjectIdsStayUniqueOnceTheHighestIsTaken) {
+  auto book = NewBook(1);
+  book->SetCellComment(1, 1, u"first", TImageProperties{});
+  book->SetCellComment(2, 1, u"top", TImageProperties{});
+  TempDir dir;
+  book->Save(false, dir.File("ids.xls"), nullptr, nullptr, nullptr);
+  const std::string source = xlstest::ReadFileBytes(dir.File("ids.xls"));
+  std::vector<TPlainRecord> records = PlainRecords(StreamOf(source, u"Workbook"));
+  // The second comment's OBJ and NOTE take the highest id.
+  for (TPlainRecord& r : records)
+    if ((r.Id == 0x005D || r.Id == 0x001C) && GetWord(r.Data, 6) == 2) SetWord(r.Data, 6, 0xFFFF);
+  WriteFileBytes(dir.File("top.xls"), RewriteStream(source, u"Workbook", JoinRecords(records)));
+
+  auto opened = OpenBook(dir.File("top.xls"));
+  ASSERT_EQ(opened->GetCellComment(2, 1), u"top");
+  opened->SetCellComment(3, 1, u"third", TImageProperties{});
+  opened->AddImage(SmallBitmap(), TXlsImgTypes::xli_Bmp, Box(4, 4, 5, 5), TWbkAnchorType::at_MoveAndResize);
+  opened->SetCellComment(4, 1, u"fourth", TImageProperties{});
+  opened->InsertAndCopyRows(1, 1, 6, 1, false);
+  std::set<Word> ids;
+  TWorkSheet& sheet = opened->GetTWorkbook()->WorkSheetAt(0);
+  const TEscherObjCache& objs = *sheet.Drawing().RecordCache().Obj;
+  for (Integer i = 0; i < objs.Count(); ++i) {
+    if (auto* obj = dynamic_cast<VAvObj*>(static_cast<TEscherClientDataRecord*>(objs[i])->ClientData.get())) {
+      EXPECT_TRUE(ids.insert(obj->ObjectId()).second) << obj->ObjectId();
+    }
+  }
+  EXPECT_EQ(ids.size(), 6u);
+  EXPECT_FALSE(ids.count(0));
+
+  opened->Save(false, dir.File("ids_saved.xls"), nullptr, nullptr, nullptr);
+  auto back = OpenBook(dir.File("ids_saved.xls"));
+  const WideString texts[] = {u"first", u"top", u"third", u"fourth", u"", u"first"};
+  for (Integer r = 1; r <= 6; ++r) EXPECT_EQ(back->GetCellComment(r, 1), texts[r - 1]) << r;
+  EXPECT_EQ(RunXlrd(PythonWithXlrd(),
+                    "import sys,xlrd\n"
+                    "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                    "print(sorted((k[0],v.text) for k,v in s.cell_note_map.items()))\n",
+                    dir.File("ids_saved.xls")),
+            "[(0, 'first'), (1, 'top'), (2, 'third'), (3, 'fourth'), (5, 'first')]\n");
+}
+
+// A drawing id is the 12-bit instance of the drawing's Dg atom. A workbook whose drawings already
+// hold the last id (another writer's file) gives a new drawing the lowest free id rather than one
+// wrapped onto 0, so its shape ids and clusters stay its own through saves.
+TEST(Drawings, DrawingIdsStayWithinTheirTwelveBits) {
+  auto book = NewBook(2);
+  book->AddImage(SmallBitmap(), TXlsImgTypes::xli_Bmp, Box(1, 1, 2, 2), TWbkAnchorType::at_MoveAndResize);
+  TempDir dir;
+  book->Save(false, dir.File("dg.xls"), nullptr, nullptr, nullptr);
+  const std::string source = xlstest::ReadFileBytes(dir.File("dg.xls"));
+  std::vector<TPlainRecord> records = PlainRecords(StreamOf(source, u"Workbook"));
+  // Cluster 0 of the drawing group and the sheet's Dg atom name drawing 4095.
+  for (TPlainRecord& r : records) {
+    if (r.Id == 0x00EB) SetWord(r.Data, 32, 0x0FFF);
+    if (r.Id == 0x00EC && GetWord(r.Data, 10) == 0xF008) SetWord(r.Data, 8, 0xFFF0);
+  }
+  WriteFileBytes(dir.File("dg_top.xls"), RewriteStream(source, u"Workbook", JoinRecords(records)));
+
+  auto opened = OpenBook(dir.File("dg_top.xls"));
+  opened->SetActiveSheet(2);
+  opened->AddImage(FakeJpeg(3), TXlsImgTypes::xli_Jpeg, Box(1, 1, 2, 2), TWbkAnchorType::at_MoveAndResize);
+  const auto dgIds = [](TXLSFile& Book) {
+    TWorkbook& wb = *Book.GetTWorkbook();
+    return std::make_pair(wb.WorkSheetAt(0).Drawing().RecordCache().Dg->Instance(),
+                          wb.WorkSheetAt(1).Drawing().RecordCache().Dg->Instance());
+  };
+  EXPECT_EQ(dgIds(*opened), std::make_pair(Word{0x0FFF}, Word{1}));
+  auto back = Reloaded(*opened);
+  back->SetActiveSheet(2);
+  back->AddImage(FakeJpeg(4), TXlsImgTypes::xli_Jpeg, Box(1, 3, 2, 4), TWbkAnchorType::at_MoveAndResize);
+  back->SetActiveSheet(1);
+  back->AddImage(FakeJpeg(5), TXlsImgTypes::xli_Jpeg, Box(1, 3, 2, 4), TWbkAnchorType::at_MoveAndResize);
+  auto again = Reloaded(*back);
+  EXPECT_EQ(dgIds(*again), std::make_pair(Word{0x0FFF}, Word{1}));
+  const std::vector<Cardinal> ids = ShapeIds(*again);
+  EXPECT_EQ(ids.size(), 6u);
+  EXPECT_EQ(std::set<Cardinal>(ids.begin(), ids.end()).size(), ids.size());
+  for (Integer s = 0; s < 2; ++s) EXPECT_EQ(again->GetTWorkbook()->WorkSheetAt(s).Drawing().DrawingCount(), 2) << s;
+}

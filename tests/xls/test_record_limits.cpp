@@ -434,6 +434,53 @@ TEST(RecordLimits, OversizedFormulasNamesAndObjectsOfOtherWriters) {
   }
 }
 
+// A comment whose author runs past what a NOTE record holds keeps its cell, its object and its
+// text; the author is cut to what fits, with its count, never between the halves of a pair, so
+// that the saved file opens again here and elsewhere.
+TEST(RecordLimits, ACommentAuthorTooLongForItsRecordIsCutWithItsCount) {
+  auto book = NewBook();
+  book->SetCellComment(2, 2, u"note", TImageProperties{});
+  TempDir dir;
+  book->Save(false, dir.File("note.xls"), nullptr, nullptr, nullptr);
+  const std::string source = xlstest::ReadFileBytes(dir.File("note.xls"));
+  WideString pairs = u"a";
+  for (int i = 0; i < 2500; ++i) pairs += u"\U0001F600";
+  const struct {
+    WideString Author;
+    size_t Kept;
+  } cases[] = {{WideString(9000, u'w'), 8212}, {WideString(5000, u'\u0416'), 4106}, {pairs, 4105}};
+  int run = 0;
+  for (const auto& c : cases) {
+    const std::string in = "author" + std::to_string(++run) + ".xls", out = "author_saved" + std::to_string(run) + ".xls";
+    std::vector<TPlainRecord> records = PlainRecords(StreamOf(source, u"Workbook"));
+    const auto note = std::find_if(records.begin(), records.end(), [](const TPlainRecord& r) { return r.Id == 0x001C; });
+    ASSERT_NE(note, records.end());
+    const bool wide = IsWide(c.Author);
+    std::vector<Byte> data(note->Data.begin(), note->Data.begin() + 8);
+    data = Join({data, Bytes16(static_cast<unsigned>(c.Author.size())), {Byte(wide)}});
+    for (char16_t ch : c.Author) data = Join({data, wide ? Bytes16(ch) : std::vector<Byte>{Byte(ch)}});
+    note->Data = Join({data, {0}});
+    WriteFileBytes(dir.File(in), RewriteStream(source, u"Workbook", JoinRecords(records)));
+
+    auto opened = std::make_unique<TXLSFile>(nullptr);
+    opened->Connect();
+    opened->OpenFile(dir.File(in));
+    EXPECT_EQ(opened->GetCellComment(2, 2), u"note");
+    opened->Save(false, dir.File(out), nullptr, nullptr, nullptr);
+    auto again = std::make_unique<TXLSFile>(nullptr);
+    again->Connect();
+    again->OpenFile(dir.File(out));
+    EXPECT_EQ(again->GetCellComment(2, 2), u"note");
+    const std::string read = RunXlrd(PythonWithXlrd(),
+                                    "import sys,xlrd\n"
+                                    "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                    "n=s.cell_note_map[1,1]\n"
+                                    "print(len(n.author.encode('utf-16-le'))//2, n.author[:1], n.text)\n",
+                                    dir.File(out));
+    EXPECT_EQ(read, std::to_string(c.Kept) + " " + (c.Author[0] == u'a' ? "a" : c.Author[0] == u'w' ? "w" : "\u0416") + " note\n");
+  }
+}
+
 // A palette whose stored count runs past its colours (a damaged file) is written back with the
 // count it holds, so other readers open the copy.
 TEST(RecordLimits, APaletteCountingMoreColoursThanItHoldsIsWrittenWhole) {
