@@ -5,9 +5,9 @@
 //   columns: HideColumn, UnHideColumn, InsertCols, RemoveCols, MoveColumn, SwapColumns,
 //     RemoveSelectedCols, ResetColumnOrder (against the order SetColumnOrder recorded)
 //   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
-//     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; InsertRows,
-//     RemoveRows, RemoveRowsEx and RemoveSelectedRows under one and two filter levels too, real
-//     rows compared under filter levels as without
+//     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; HideRow, UnHideRow,
+//     UnHideRowsAll, HideRowsEx, InsertRows, RemoveRows, RemoveRowsEx and RemoveSelectedRows
+//     under one and two filter levels too, real rows compared under filter levels as without
 //   filters: ApplyFilter, RemoveLastFilter, NarrowDown
 //   merged blocks: MergeCells, SplitCells
 //   what a cell carries (it travels with the cell, or goes): AddComment, RemoveComment,
@@ -290,13 +290,13 @@ class Walk {
         M.ColShown[c] = true;
         break;
       }
-      case 4: {  // hide a data row by hand
-        if (filtered || DataRows() < 2) return "";
+      case 4: {  // hide a data row by hand, under filter levels too
+        if (DataRows() < 2) return "";
         HideByHand(G->FixedRows() + Pick(DataRows()), name);
         break;
       }
-      case 5: {  // show hidden rows
-        if (filtered || M.Store.empty()) return "";
+      case 5: {  // show hidden rows, under filter levels too
+        if (M.Store.empty()) return "";
         if (Pick(3) == 0) {
           name << "show all rows";
           G->UnHideRowsAll();
@@ -465,8 +465,8 @@ class Walk {
         RemoveModelRows(d, n);
         break;
       }
-      case 20: {  // hide a run of shown rows that follow each other
-        if (filtered || DataRows() < 3) return "";
+      case 20: {  // hide a run of shown rows that follow each other, under filter levels too
+        if (DataRows() < 3) return "";
         const int d = G->FixedRows() + Pick(DataRows() - 1);
         const int n = 1 + Pick(std::min(2, rows - d - 1));
         const int from = M.RealRow(d);
