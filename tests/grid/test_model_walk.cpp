@@ -355,8 +355,8 @@ class Walk {
         }
         break;
       }
-      case 10: {  // move a data row
-        if (filtered || DataRows() < 2) return "";
+      case 10: {  // move a data row, under filter levels too: hidden rows keep their real rows
+        if (DataRows() < 2) return "";
         const int from = G->FixedRows() + Pick(DataRows()), to = G->FixedRows() + Pick(DataRows());
         name << "move row " << from << " to " << to;
         G->MoveRow(from, to);
