@@ -5,9 +5,8 @@
 //   columns: HideColumn, UnHideColumn, InsertCols, RemoveCols, MoveColumn, SwapColumns,
 //     RemoveSelectedCols, ResetColumnOrder (against the order SetColumnOrder recorded)
 //   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
-//     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; HideRow, UnHideRow,
-//     UnHideRowsAll, HideRowsEx, InsertRows, RemoveRows, RemoveRowsEx and RemoveSelectedRows
-//     under one and two filter levels too, real rows compared under filter levels as without
+//     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; all of them under one
+//     and two filter levels too, real rows compared under filter levels as without
 //   filters: ApplyFilter, RemoveLastFilter, NarrowDown
 //   merged blocks: MergeCells, SplitCells
 //   what a cell carries (it travels with the cell, or goes): AddComment, RemoveComment,
@@ -23,7 +22,7 @@
 //   drag and drop: cells dragged with the mouse, moved or copied, as text or as cells, within
 //     the grid and to and from a second grid, left-to-right or right-to-left
 //   the floating footer: Visible with the last row as footer, CalcFooter of a count or a custom
-//     value into it, Sort and a CSV round trip under it
+//     value into it, Sort (under filter levels too) and a CSV round trip under it
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
 #include <gtest/gtest.h>
@@ -250,6 +249,7 @@ class Walk {
   std::string Step() {
     std::ostringstream name;
     const bool filtered = M.Levels > 0;
+    if (filtered) name << "[" << M.Levels << " filter level" << (M.Levels > 1 ? "s] " : "] ");
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     const int drawn = Pick(40);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
@@ -374,8 +374,8 @@ class Walk {
         MoveModelColumn(rf, rt);
         break;
       }
-      case 12: {  // a sort, then perhaps its undo
-        if (filtered || DataRows() < 2) return "";
+      case 12: {  // a sort, then perhaps its undo, under filter levels too
+        if (DataRows() < 2) return "";
         const int dc = Pick(G->ColCount());
         const int c = G->RealColIndex(dc);
         const bool down = Pick(2) == 1;
@@ -883,7 +883,7 @@ class Walk {
         const bool custom = Pick(3) == 0;
         G->FloatingFooter()->SetVisible(true);
         if (G->FixedFooters() != 1) ADD_FAILURE() << name.str() << ": the shown footer row makes FixedFooters " << G->FixedFooters();
-        if (Pick(2) == 0 && !filtered && DataRows() >= 3) {
+        if (Pick(2) == 0 && DataRows() >= 3) {
           // a sort under the footer sorts the rows above it
           const bool down = Pick(2) == 1;
           name << "sort on " << dc << (down ? " down" : " up") << " under the footer";
