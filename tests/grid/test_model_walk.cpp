@@ -5,14 +5,14 @@
 //   columns: HideColumn, UnHideColumn, InsertCols, RemoveCols, MoveColumn, SwapColumns,
 //     RemoveSelectedCols, ResetColumnOrder (against the order SetColumnOrder recorded)
 //   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
-//     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; InsertRows,
-//     RemoveRows, RemoveRowsEx and RemoveSelectedRows under one and two filter levels too, real
-//     rows compared under filter levels as without
+//     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; all of them under one
+//     and two filter levels too, real rows compared under filter levels as without
 //   filters: ApplyFilter, RemoveLastFilter, NarrowDown
 //   merged blocks: MergeCells, SplitCells
 //   what a cell carries (it travels with the cell, or goes): AddComment, RemoveComment,
 //     AddCheckBox (plain and data), ToggleCheckBox, SetCheckBoxState (by real row, hidden rows
-//     too), AddButton, RemoveButton, AddMarker, RemoveMarker; the undo and redo of a toggle
+//     too), AddRadioButton, DoToggleRadioButton, RemoveRadioButton, AddButton, RemoveButton,
+//     AddMarker, RemoveMarker (on node cells too); the undo and redo of a toggle
 //   nodes: AddNode, ContractNode, ExpandNode (the rows a contraction hides), RemoveNode, under
 //     filter levels too, and the Clear of the round trips expanding them
 //   clipboard: CopySelectionToClipboard, CutSelectionToClipboard, PasteSelectionFromClipboard,
@@ -22,7 +22,7 @@
 //   drag and drop: cells dragged with the mouse, moved or copied, as text or as cells, within
 //     the grid and to and from a second grid, left-to-right or right-to-left
 //   the floating footer: Visible with the last row as footer, CalcFooter of a count or a custom
-//     value into it, Sort and a CSV round trip under it
+//     value into it, Sort (under filter levels too) and a CSV round trip under it
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
 #include <gtest/gtest.h>
@@ -56,7 +56,8 @@ struct Row {
   Texts Cells;  // by real column
   // What each cell carries besides its text, by real column: a comment's text ("n..."), a check
   // box ("#c0", "#c1" plain, "#d" kept in the text), a button ("#b" and its caption) or a node
-  // ("#N", its span, "-" expanded or "+" contracted), then perhaps a marker ("|m" from,length).
+  // ("#N", its span, "-" expanded or "+" contracted) or a radio button ("#r0", "#r1"), then
+  // perhaps a marker ("|m" from,length).
   Texts Carried;
 };
 
@@ -65,6 +66,7 @@ inline String KindOf(const String& c) { return c.substr(0, c.find('|')); }
 inline String MarkOf(const String& c) { return c.find('|') == String::npos ? String() : c.substr(c.find('|')); }
 inline bool IsPlainCheck(const String& c) { return c.compare(0, 2, "#c") == 0; }
 inline bool IsDataCheck(const String& c) { return KindOf(c) == "#d"; }
+inline bool IsRadio(const String& c) { return c.compare(0, 2, "#r") == 0; }
 inline bool IsNodeMark(const String& c) { return c.compare(0, 2, "#N") == 0; }
 inline bool IsContracted(const String& c) { return IsNodeMark(c) && KindOf(c).back() == '+'; }
 inline int NodeSpan(const String& c) { return std::atoi(KindOf(c).c_str() + 2); }
@@ -135,7 +137,8 @@ struct Model {
   String AllCell(int c, int r) const {
     for (const Stored& s : Store)
       if (s.Idx == r) return s.R.Cells[c];
-    return Shows(c, r - Below(r));
+    // a real row past the shown ones (a hidden row kept beyond a cut) holds nothing
+    return r - Below(r) < static_cast<int>(Shown.size()) ? Shows(c, r - Below(r)) : String();
   }
   std::vector<Row*> AllRows() {
     std::vector<Row*> all;
@@ -246,8 +249,9 @@ class Walk {
   std::string Step() {
     std::ostringstream name;
     const bool filtered = M.Levels > 0;
+    if (filtered) name << "[" << M.Levels << " filter level" << (M.Levels > 1 ? "s] " : "] ");
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
-    const int drawn = Pick(39);
+    const int drawn = Pick(40);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
       if (std::string("," + std::string(skip) + ",").find("," + std::to_string(kind) + ",") != std::string::npos) return "";
@@ -286,13 +290,13 @@ class Walk {
         M.ColShown[c] = true;
         break;
       }
-      case 4: {  // hide a data row by hand
-        if (filtered || DataRows() < 2) return "";
+      case 4: {  // hide a data row by hand, under filter levels too
+        if (DataRows() < 2) return "";
         HideByHand(G->FixedRows() + Pick(DataRows()), name);
         break;
       }
-      case 5: {  // show hidden rows
-        if (filtered || M.Store.empty()) return "";
+      case 5: {  // show hidden rows, under filter levels too
+        if (M.Store.empty()) return "";
         if (Pick(3) == 0) {
           name << "show all rows";
           G->UnHideRowsAll();
@@ -351,8 +355,8 @@ class Walk {
         }
         break;
       }
-      case 10: {  // move a data row
-        if (filtered || DataRows() < 2) return "";
+      case 10: {  // move a data row, under filter levels too: hidden rows keep their real rows
+        if (DataRows() < 2) return "";
         const int from = G->FixedRows() + Pick(DataRows()), to = G->FixedRows() + Pick(DataRows());
         name << "move row " << from << " to " << to;
         G->MoveRow(from, to);
@@ -370,8 +374,8 @@ class Walk {
         MoveModelColumn(rf, rt);
         break;
       }
-      case 12: {  // a sort, then perhaps its undo
-        if (filtered || DataRows() < 2) return "";
+      case 12: {  // a sort, then perhaps its undo, under filter levels too
+        if (DataRows() < 2) return "";
         const int dc = Pick(G->ColCount());
         const int c = G->RealColIndex(dc);
         const bool down = Pick(2) == 1;
@@ -461,8 +465,8 @@ class Walk {
         RemoveModelRows(d, n);
         break;
       }
-      case 20: {  // hide a run of shown rows that follow each other
-        if (filtered || DataRows() < 3) return "";
+      case 20: {  // hide a run of shown rows that follow each other, under filter levels too
+        if (DataRows() < 3) return "";
         const int d = G->FixedRows() + Pick(DataRows() - 1);
         const int n = 1 + Pick(std::min(2, rows - d - 1));
         const int from = M.RealRow(d);
@@ -628,8 +632,11 @@ class Walk {
           if (footer) G->FloatingFooter()->SetVisible(false);
           std::remove(path.c_str());
         }
-        // Clearing frees what the cells carry; the loads bring texts only.
+        // Clearing frees what the cells carry; the loads bring texts only. Only shown rows are
+        // saved, and a load sets the row count to the rows read: the rows a contraction hid,
+        // back (empty) by the clear, are cut off at the end again.
         ClearModel();
+        CutShownRows(rows);
         Drop(false, all, 0, 0, true);
         if (footer) M.Shown.push_back(M.NewRow());
         break;
@@ -664,7 +671,7 @@ class Walk {
         const String& pressed = CarriedAt(way == 1, from.Left, from.Top);
         // In a grid with nodes a press in the node column (real column 0, when shown) of a data
         // row is the node column's.
-        const bool control = IsPlainCheck(pressed) || IsDataCheck(pressed) || KindOf(pressed).compare(0, 2, "#b") == 0 ||
+        const bool control = IsPlainCheck(pressed) || IsDataCheck(pressed) || IsRadio(pressed) || KindOf(pressed).compare(0, 2, "#b") == 0 ||
                              (way != 1 && M.RealCol(from.Left) == 0 && M.NumNodes > 0);
         source.SetOptions(source.Options() - goEditing);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
@@ -756,7 +763,7 @@ class Walk {
           const int r = Pick(all), c = Pick(M.Cols());
           const bool state = Pick(2) == 0;
           Row* x = RealRowOf(r);
-          if (!IsPlainCheck(x->Carried[c]) && !IsDataCheck(x->Carried[c])) return "";
+          if (x == nullptr || (!IsPlainCheck(x->Carried[c]) && !IsDataCheck(x->Carried[c]))) return "";
           name << "set check box (" << c << ", real " << r << ")" << (M.IsHidden(r) ? " hidden" : "") << " to " << state;
           G->SetCheckBoxState(c, r, state);
           if (IsPlainCheck(x->Carried[c]))
@@ -831,7 +838,7 @@ class Walk {
           const int all = static_cast<int>(M.Shown.size() + M.Store.size());
           if (real + span > all) return "";
           for (int k = 1; k < span; ++k)
-            if (!M.IsHidden(real + k) && IsContracted(RealRowOf(real + k)->Carried[0])) return "";
+            if (RealRowOf(real + k) == nullptr || (!M.IsHidden(real + k) && IsContracted(RealRowOf(real + k)->Carried[0]))) return "";
           name << "contract node " << d << " (real " << real << ")";
           G->ContractNode(real);
           M.Shown[d].Carried[0] = "#N" + std::to_string(span) + "+" + MarkOf(M.Shown[d].Carried[0]);
@@ -862,7 +869,7 @@ class Walk {
         G->LoadFromBinStream(&cells);
         ClearModel(true);
         // the recorded row count again: rows a contraction hid came back by the clear
-        while (static_cast<int>(M.Shown.size()) > rows) RemoveModelRows(static_cast<int>(M.Shown.size()) - 1, 1);
+        CutShownRows(rows);
         Drop(false, all, 0, 0, true);
         // the node rows read back are counted afresh
         M.NumNodes = 0;
@@ -876,7 +883,7 @@ class Walk {
         const bool custom = Pick(3) == 0;
         G->FloatingFooter()->SetVisible(true);
         if (G->FixedFooters() != 1) ADD_FAILURE() << name.str() << ": the shown footer row makes FixedFooters " << G->FixedFooters();
-        if (Pick(2) == 0 && !filtered && DataRows() >= 3) {
+        if (Pick(2) == 0 && DataRows() >= 3) {
           // a sort under the footer sorts the rows above it
           const bool down = Pick(2) == 1;
           name << "sort on " << dc << (down ? " down" : " up") << " under the footer";
@@ -894,6 +901,42 @@ class Walk {
         // the rows above the footer row, hidden ones counted; a custom value without a handler is empty
         M.Shown[static_cast<size_t>(last)].Cells[static_cast<size_t>(c)] =
             custom ? String() : std::to_string(last - G->FixedRows() + static_cast<int>(M.Store.size()));
+        break;
+      }
+      case 39: {  // a radio button added, switched on or removed; switching it on leaves no undo step
+        const int what = Pick(4);
+        if (what == 0) {
+          const int dc = Pick(G->ColCount()), r = Pick(rows);
+          const int c = G->RealColIndex(dc);
+          const bool state = Pick(3) == 0;
+          name << "radio button (" << dc << "," << r << ")" << (state ? " on" : "");
+          G->AddRadioButton(c, r, state);
+          // a fresh graphic: a marker the cell had goes
+          M.Shown[static_cast<size_t>(r)].Carried[static_cast<size_t>(c)] = state ? "#r1" : "#r0";
+          break;
+        }
+        std::vector<std::pair<int, int>> radios;
+        for (int r = 0; r < rows; ++r)
+          for (int c = 0; c < M.Cols(); ++c)
+            if (M.ColShown[c] && IsRadio(M.Shown[r].Carried[c])) radios.emplace_back(c, r);
+        if (radios.empty()) return "";
+        const auto [c, r] = radios[static_cast<size_t>(Pick(static_cast<int>(radios.size())))];
+        String& carried = M.Shown[static_cast<size_t>(r)].Carried[static_cast<size_t>(c)];
+        if (what == 3) {
+          name << "remove radio button (" << G->DisplColIndex(c) << "," << r << ")";
+          G->RemoveRadioButton(c, r);
+          carried.clear();
+          break;
+        }
+        // the radio buttons of the column's shown rows are its group: the others go off, but
+        // only when this one was off (adding one switched on leaves the others as they are)
+        name << "switch on radio button (" << G->DisplColIndex(c) << "," << r << ")";
+        G->DoToggleRadioButton(c, r, false);
+        if (KindOf(carried) == "#r1") break;
+        for (int k = 0; k < rows; ++k) {
+          String& other = M.Shown[static_cast<size_t>(k)].Carried[static_cast<size_t>(c)];
+          if (IsRadio(other)) other = String(k == r ? "#r1" : "#r0") + MarkOf(other);
+        }
         break;
       }
       case 14:
@@ -942,6 +985,12 @@ class Walk {
     M.Shown.erase(M.Shown.begin() + d, M.Shown.begin() + d + n);
     for (Stored& s : M.Store)
       s.Idx -= static_cast<int>(std::count_if(reals.begin(), reals.end(), [&s](int x) { return x < s.Idx; }));
+  }
+
+  // RowCount set to Rows: the shown rows beyond go; the hidden rows keep their real rows, as
+  // setting the count does not touch them (one beyond the rows comes back at the end).
+  void CutShownRows(int Rows) {
+    if (static_cast<int>(M.Shown.size()) > Rows) M.Shown.resize(static_cast<size_t>(Rows));
   }
 
   // One more level of hidden rows: the display rows Hides picks.
@@ -1052,11 +1101,12 @@ class Walk {
     if (!Other && !Cells) M.Register(s);
   }
 
-  // The row at real row r.
+  // The row at real row r; none past the shown rows (a hidden row kept beyond a cut).
   Row* RealRowOf(int r) {
     for (Stored& s : M.Store)
       if (s.Idx == r) return &s.R;
-    return &M.Shown[static_cast<size_t>(r - M.Below(r))];
+    const int d = r - M.Below(r);
+    return d < static_cast<int>(M.Shown.size()) ? &M.Shown[static_cast<size_t>(d)] : nullptr;
   }
 
   // Moves real column From to real column To, with all the rows' cells; the recorded order
@@ -1215,11 +1265,12 @@ class Walk {
       case ctComment: s = g->CellText; break;
       case ctCheckBox: s = g->CellBoolean ? "#c1" : "#c0"; break;
       case ctDataCheckBox: s = "#d"; break;
+      case ctRadioButton: s = g->CellBoolean ? "#r1" : "#r0"; break;
       case ctButton: s = "#b" + g->CellText; break;
       case ctNode: s = "#N" + std::to_string(g->CellIndex) + (g->CellBoolean ? "+" : "-"); break;
       default: s = "#?" + std::to_string(static_cast<int>(g->CellType)); break;
     }
-    if (g->CellType != ctNode && (g->CellErrFrom != 0 || g->CellErrLen != 0))
+    if (g->CellErrFrom != 0 || g->CellErrLen != 0)
       s += "|m" + std::to_string(g->CellErrFrom) + "," + std::to_string(g->CellErrLen);
     return s;
   }
@@ -1269,7 +1320,7 @@ class Walk {
             d << "real cell (" << c << "," << r << ") '" << G->GetAllCell(c, r) << "' vs '" << M.AllCell(c, r) << "'; ";
         // a check box in a hidden row is read where the row is kept
         Row* x = RealRowOf(r);
-        for (int c = 0; c < M.Cols(); ++c) {
+        for (int c = 0; x != nullptr && c < M.Cols(); ++c) {
           if (M.Covered(c, r - M.Below(r)) && !M.IsHidden(r)) continue;
           const String& carried = x->Carried[static_cast<size_t>(c)];
           const bool has = IsPlainCheck(carried) || IsDataCheck(carried);
@@ -1304,8 +1355,11 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       const std::string step = w.Step();
       if (step.empty()) continue;
       done.push_back(step);
-      if (only != nullptr)
-        std::fprintf(stderr, "  %s  [fixed %d,%d]\n", step.c_str(), w.G->FixedCols(), w.G->FixedRows());
+      if (only != nullptr) {  // the real rows after the step, "h" for a hidden one
+        std::string hidden;
+        for (int r = 0; r < w.G->AllRowCount(); ++r) hidden += w.G->IsHiddenRow(r) ? 'h' : '.';
+        std::fprintf(stderr, "  %s  [fixed %d,%d] %s\n", step.c_str(), w.G->FixedCols(), w.G->FixedRows(), hidden.c_str());
+      }
       const std::string diff = w.Diff();
       if (!diff.empty()) {
         std::string trail;

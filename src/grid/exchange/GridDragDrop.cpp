@@ -359,7 +359,8 @@ bool TRivErodovOzar::OleDragPress(int ACol, int ARow, int X, int Y) {
   const bool selected = ARow >= FixedRows() && Selection().Contains(ACol, ARow);
   if (!header && !selected) return false;
   const int realCol = RealColIndex(ACol);
-  if (HasButton(realCol, ARow) || HasCheckBox(realCol, ARow)) return false;
+  // A press on a button, check box or radio button is the control's.
+  if (HasButton(realCol, ARow) || HasCheckBox(realCol, ARow) || HasRadioButton(realCol, ARow)) return false;
   FSelectionClick = true;
   Clickposx = X;
   Clickposy = Y;

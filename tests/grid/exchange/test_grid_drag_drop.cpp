@@ -3,6 +3,8 @@
 // as a drop target, and cells dragged out of one grid into another.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ExchangeFixture.h"
 #include "classlib/DragDropMime.h"
 #include "classlib/ExtCtrls.h"
@@ -458,6 +460,45 @@ TEST(GridDropSource, APressOnTheSelectionWithoutADragSelectsTheCell) {
   EXPECT_FALSE(dragged);
   const TGridRect one{2, 2, 2, 2};
   EXPECT_EQ(grid->Selection(), one);
+}
+
+// A press on a check box or radio button inside the selection is the control's, as on a
+// button: no drag starts, and where the controls answer in a grid that is not editable the
+// press switches it.
+TEST(GridDropSource, APressOnAControlInTheSelectionStartsNoDrag) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Add;
+    std::function<bool(TRivErodovOzar&)> On;
+  };
+  const Case cases[] = {
+      {"check box", [](TRivErodovOzar& g) { g.AddCheckBox(2, 2, false, false); },
+       [](TRivErodovOzar& g) { return g.IsChecked(2, 2); }},
+      {"radio button", [](TRivErodovOzar& g) { g.AddRadioButton(2, 2, false); },
+       [](TRivErodovOzar& g) { return g.IsRadioButtonChecked(2, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto grid = DropGrid();
+    grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+    grid->DragDropSettings()->OleDropSource = true;
+    grid->ControlLook()->SetCheckAlwaysActive(true);
+    c.Add(*grid);
+    grid->SetSelection(TGridRect{1, 1, 3, 3});
+    bool dragged = false;
+    SetDoDragDropHook([&](IDataObject*, IDropSource*, DWORD, DWORD&) {
+      dragged = true;
+      return DRAGDROP_S_CANCEL;
+    });
+    const TRect cell = grid->CellRect(2, 2);
+    const int x = (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
+    grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
+    grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(x + 20, y + 6));
+    grid->Perform(WM_LBUTTONUP, 0, MakeLParam(x + 20, y + 6));
+    SetDoDragDropHook(nullptr);
+    EXPECT_FALSE(dragged);
+    EXPECT_TRUE(c.On(*grid));
+  }
 }
 
 // With picked rows a click on the selection without a drag flips its row under Ctrl, and
