@@ -37,7 +37,9 @@ Integer TSCLRecord::Zoom() const {
   if (denominator == 0) return 100;
   Integer q = numerator * 100 / denominator, r = numerator * 100 % denominator;
   if (2 * r > denominator || (2 * r == denominator && (q & 1))) ++q;
-  return q;
+  // Other programs show only 10..400 percent; a fraction past that is another writer's damage,
+  // which would otherwise scale every size the grid takes from the sheet.
+  return std::clamp(q, 10, 400);
 }
 
 void TSCLRecord::SetZoom(Integer Value) {

@@ -66,7 +66,7 @@ class TSCLRecord : public TRecordOf<TSCLRecord, TBaseRecord> {
  public:
   using TRecordOf::TRecordOf;
   static std::unique_ptr<TSCLRecord> CreateFromData(Integer aZoom);
-  // Percent; 100 when the denominator is 0. Halves round to even.
+  // Percent within 10 .. 400; 100 when the denominator is 0. Halves round to even.
   Integer Zoom() const;
   // Stored as value/100, within 10 .. 400.
   void SetZoom(Integer Value);

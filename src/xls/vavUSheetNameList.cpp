@@ -83,6 +83,8 @@ WideString TSheetNameList::MakeValidSheetName(const WideString& aName) {
   for (int chars = 0; chars < 31 && end < aName.size(); ++chars)
     end += IsHighSurrogate(aName[end]) && end + 1 < aName.size() && IsLowSurrogate(aName[end + 1]) ? 2 : 1;
   WideString name = aName.substr(0, end);
+  // A lone half of a pair is no character: no reader takes it in a sheet name.
+  MendLoneSurrogates(name);
   for (char16_t& c : name) {
     if (c == u'/' || c == u'\\' || c == u'?' || c == u'[' || c == u']' || c == u'*') c = u'_';
     else if (c == u':') c = u'.';

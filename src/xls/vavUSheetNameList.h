@@ -31,7 +31,8 @@ class TSheetNameList {
   // Renames OldName, which must be present, to NewName, which must be free (a change of
   // letter case only is allowed).
   void Rename(const WideString& OldName, const WideString& NewName);
-  // At most 31 characters (a surrogate pair is one), with / \ ? [ ] * replaced by _ and : by .
+  // At most 31 characters (a surrogate pair is one), with / \ ? [ ] * replaced by _, : by . and
+  // a lone surrogate by U+FFFD.
   static WideString MakeValidSheetName(const WideString& aName);
 
   void Clear() { FList.clear(); }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "classlib/WideText.h"
 #include "xls/vavXlsMessages.h"
 
 String EncodeColumn(Integer C) {
@@ -73,32 +74,9 @@ bool TryParseFloatDot(const String& Text, Extended& Value) {
   return true;
 }
 
-namespace {
-char16_t UpperChar(char16_t c) {
-  if (c >= u'a' && c <= u'z') return c - 32;
-  if (c < 0x80) return c;
-  if (c == 0xB5) return 0x39C;                                   // micro sign
-  if (c == 0xFF) return 0x178;                                   // y with diaeresis
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;        // Latin-1
-  if (c >= 0x100 && c <= 0x137 && (c & 1)) return c - 1;         // Latin Extended-A pairs
-  if (c >= 0x139 && c <= 0x148 && !(c & 1)) return c - 1;
-  if (c >= 0x14A && c <= 0x177 && (c & 1)) return c - 1;
-  if (c == 0x17A || c == 0x17C || c == 0x17E) return c - 1;
-  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;     // Greek
-  if (c == 0x3C2) return 0x3A3;                                  // final sigma
-  if (c >= 0x3AC && c <= 0x3AF) {                                // Greek with tonos
-    static const char16_t tonos[] = {0x386, 0x388, 0x389, 0x38A};
-    return tonos[c - 0x3AC];
-  }
-  if (c >= 0x430 && c <= 0x44F) return c - 32;                   // Cyrillic
-  if (c >= 0x450 && c <= 0x45F) return c - 80;
-  return c;
-}
-}  // namespace
-
 WideString UpperCaseText(const WideString& Text) {
   WideString out(Text);
-  for (char16_t& c : out) c = UpperChar(c);
+  CharUpperBuffW(out.data(), static_cast<int>(out.size()));
   return out;
 }
 

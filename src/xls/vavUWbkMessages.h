@@ -19,8 +19,7 @@ String SearchFile(const String& BasePath, const String& FileName);
 // Locale-independent number reading: optional leading blanks and sign, digits with "." as
 // decimal separator, optional exponent; true only when the whole text converts.
 bool TryParseFloatDot(const String& Text, Extended& Value);
-// Upper case of wide text. Letters of the Latin, Greek and Cyrillic blocks are mapped; other
-// characters stay as they are.
+// Upper case of wide text, character by character as the system maps it; the length stays.
 WideString UpperCaseText(const WideString& Text);
 // Replaces every occurrence of Old (matched ignoring ASCII case) by New outside double-quoted parts.
 String ReplaceOutsideQuotes(const String& Text, const String& Old, const String& New);

@@ -196,7 +196,9 @@ TEST(OptionRecords, WindowRecords) {
   EXPECT_EQ(w1.Width(), 0);
 
   struct Scl { Word numerator, denominator; Integer zoom; };
-  for (const Scl& s : {Scl{3, 4, 75}, Scl{1, 3, 33}, Scl{1, 8, 12}, Scl{3, 8, 38}, Scl{5, 0, 100}}) {
+  // Another writer's fraction outside 10..400 percent reads as the nearest zoom other programs show.
+  for (const Scl& s : {Scl{3, 4, 75}, Scl{1, 3, 33}, Scl{1, 8, 12}, Scl{3, 8, 38}, Scl{5, 0, 100}, Scl{0, 100, 10},
+                       Scl{1, 20, 10}, Scl{60000, 1, 400}, Scl{401, 100, 400}}) {
     TSCLRecord scl(0x00A0, Words({s.numerator, s.denominator}));
     EXPECT_EQ(scl.Zoom(), s.zoom) << s.numerator << "/" << s.denominator;
   }

@@ -44,6 +44,21 @@ TEST(SheetNameList, NamesDifferingOnlyInCaseAreTheSameName) {
   list.Add(u"\u0394elta");
   EXPECT_EQ(MessageOf([&] { list.Add(u"\u03B4ELTA"); }), "Sheet name already exists: \u03B4ELTA");
   EXPECT_EQ(list.AddUniqueName(u"data"), u"data1");
+
+  // Letter case is folded in every script, not only the Latin, Greek and Cyrillic basics.
+  const std::pair<const char16_t*, const char16_t*> pairs[] = {
+      {u"\u0491\u0440\u0443\u043D\u0442", u"\u0490\u0420\u0423\u041D\u0422"},  // Ukrainian
+      {u"\u0111\u1EA1i", u"\u0110\u1EA0I"},                                      // Vietnamese
+      {u"\u0561\u0575\u0563\u056B", u"\u0531\u0545\u0533\u053B"},                // Armenian
+      {u"\uFF44\uFF41\uFF54\uFF41", u"\uFF24\uFF21\uFF34\uFF21"},                // full-width Latin
+      {u"\u01C6ata", u"\u01C4ATA"},                                               // Latin Extended-B
+  };
+  for (const auto& [lower, upper] : pairs) {
+    TSheetNameList names;
+    names.Add(lower);
+    EXPECT_EQ(MessageOf([&] { names.Add(upper); }), "Sheet name already exists: " + Text(upper)) << Text(lower);
+    EXPECT_EQ(names.Count(), 1);
+  }
 }
 
 TEST(SheetNameList, RenameAndDelete) {
@@ -82,7 +97,10 @@ TEST(SheetNameList, MakeValidSheetNameCountsASurrogatePairAsOneCharacter) {
       {thirty + emoji + u"yz", thirty + emoji},               // cut after the pair
       {thirty + u"y" + emoji, thirty + u"y"},                 // the pair would be the 32nd
       {WideString(15, u'a') + emoji + emoji, WideString(15, u'a') + emoji + emoji},
-      {thirty + u"\xD83D", thirty + u"\xD83D"},               // a lone high half counts as one
+      // A lone half counts as one and becomes U+FFFD: no reader takes it in a sheet name.
+      {thirty + u"\xD83D", thirty + u"\uFFFD"},
+      {u"a\xD800" u"b\xDC00", u"a\uFFFDb\uFFFD"},
+      {u"\xDE00\xD83D", u"\uFFFD\uFFFD"},
   };
   for (const TCase& c : cases) EXPECT_EQ(TSheetNameList::MakeValidSheetName(c.In), c.Out);
   WideString pairs;
