@@ -213,6 +213,8 @@ void TWorkbookGlobals::SetFirstSheetVisible(Integer Index) {
 
 void TWorkbookGlobals::SetSheetName(Integer Index, const WideString& Name) {
   const WideString valid = TSheetNameList::MakeValidSheetName(Name);
+  // A sheet without a name is a file other spreadsheet programs call damaged.
+  if (valid.empty()) RaiseXls(XlsMsg::InvalidSheetName, {String()});
   FBoundSheets.SheetNames().Rename(GetSheetName(Index), valid);
   FBoundSheets.BoundSheets().SetSheetName(Index, valid);
 }

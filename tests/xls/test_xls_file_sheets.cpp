@@ -115,6 +115,8 @@ TEST(XlsFileSheets, NamesCodeNamesVisibilityAndSelection) {
   EXPECT_EQ(book->GetActiveSheetCodeName(), u"SitesCode");
   book->SetActiveSheet(1);
   EXPECT_EQ(MessageOf([&] { book->SetActiveSheetCodeName(u"SitesCode"); }), "Sheet name already exists: SitesCode");
+  EXPECT_EQ(MessageOf([&] { book->SetActiveSheetName(u""); }), "Invalid sheet name: \"\"");
+  EXPECT_EQ(book->GetActiveSheetName(), u"Sheet1");
   book->SetActiveSheetVisible(TXlsSheetVisible::sv_Hidden);
   EXPECT_EQ(book->GetActiveSheetVisible(), TXlsSheetVisible::sv_Hidden);
   book->SelectSheet(2);
