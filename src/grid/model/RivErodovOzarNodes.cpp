@@ -247,7 +247,8 @@ void TRivErodovOzar::ContractNode(int ARow) {
     }
     // A contracted sub-node: its children are hidden already; it goes with the rows above it
     // and is left marked expanded, since expanding this node shows the whole span at once.
-    sub->CellBoolean = false;
+    // One reaching past this node's span keeps its mark: the rows past the span stay its own.
+    if (NodeLastRealRow(s) <= NodeLastRealRow(n)) sub->CellBoolean = false;
     if (TControl* control = GetCellControl(1, s + 1)) control->Hide();
     HideRowsAtLevel(RealRowIndex(first), RealRowIndex(s), kHiddenByNodeLevel);
     end = NodeSpanEnd(n);  // the rows just hidden and the sub-node's hidden children are out

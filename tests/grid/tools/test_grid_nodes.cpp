@@ -87,6 +87,23 @@ TEST(GridNodes, NestedContractionHidesTheWholeSpanAndExpandsInOrder) {
   EXPECT_EQ(grid->NumHiddenRows(), 0);
 }
 
+// An inner node whose span reaches past the outer one's: expanding the outer node shows its
+// own rows only, so the inner node stays contracted and its rows come back through it.
+TEST(GridNodes, AnInnerNodeReachingPastTheOuterSpanStaysContracted) {
+  auto grid = MakeGrid(3, 10);
+  FillNamed(*grid);
+  grid->AddNode(1, 2);
+  grid->AddNode(2, 3);
+  grid->ContractNode(2);
+  grid->ContractNode(1);
+  EXPECT_EQ(Column0(*grid), Names({0, 1, 5, 6, 7, 8, 9}));
+  grid->ExpandNode(1);
+  EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 5, 6, 7, 8, 9}));
+  EXPECT_TRUE(grid->GetNodeState(2));
+  grid->ExpandNode(2);
+  EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
 TEST(GridNodes, ExpandAllAndContractAllLeaveTheFilterLevelsAlone) {
   auto grid = NestedGrid();
   grid->ContractNode(2);
