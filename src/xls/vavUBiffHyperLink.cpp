@@ -1,6 +1,9 @@
 #include "xls/vavUBiffHyperLink.h"
 
 #include <algorithm>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "xls/vavUOle2Impl.h"
 
@@ -31,9 +34,14 @@ void PutCounted(ArrayOfByte& d, const WideString& s) {
   AppendWord(d, 0);
 }
 
-// Characters at Pos, cut at the first NUL; the block must hold them all.
-WideString GetChars(const ArrayOfByte& d, size_t Pos, Int64 Count) {
+// Where each UTF-16 text of a body lies: position and code units.
+using TTextSpans = std::vector<std::pair<size_t, size_t>>;
+
+// Characters at Pos, cut at the first NUL; the block must hold them all. Texts, when given,
+// collects where they lie.
+WideString GetChars(const ArrayOfByte& d, size_t Pos, Int64 Count, TTextSpans* Texts) {
   if (Count < 0 || Pos + 2 * static_cast<size_t>(Count) > d.size()) RaiseXls(XlsMsg::ReadingRecord);
+  if (Texts) Texts->emplace_back(Pos, static_cast<size_t>(Count));
   WideString s;
   for (Int64 i = 0; i < Count; ++i) {
     const char16_t c = GetWord(d, Pos + 2 * static_cast<size_t>(i));
@@ -45,11 +53,11 @@ WideString GetChars(const ArrayOfByte& d, size_t Pos, Int64 Count) {
 }
 
 // A counted string at P (count includes the NUL); P moves past it.
-WideString GetCounted(const ArrayOfByte& d, size_t& P) {
+WideString GetCounted(const ArrayOfByte& d, size_t& P, TTextSpans* Texts) {
   const Int64 count = GetCardinal(d, P);
   P += 4;
   if (count > static_cast<Int64>(d.size())) RaiseXls(XlsMsg::ReadingRecord);
-  WideString s = GetChars(d, P, std::max<Int64>(count - 1, 0));
+  WideString s = GetChars(d, P, std::max<Int64>(count - 1, 0), Texts);
   P += 2 * static_cast<size_t>(count);
   return s;
 }
@@ -84,7 +92,7 @@ void PutFileMoniker(ArrayOfByte& d, const WideString& Text) {
   PutChars(d, rest);
 }
 
-WideString GetFileMoniker(const ArrayOfByte& d, size_t& P) {
+WideString GetFileMoniker(const ArrayOfByte& d, size_t& P, TTextSpans* Texts) {
   P += 16;
   const Integer up = GetWord(d, P);
   P += 2;
@@ -99,12 +107,41 @@ WideString GetFileMoniker(const ArrayOfByte& d, size_t& P) {
   if (extension != 0) {
     const Int64 bytes = GetCardinal(d, P);
     P += 6;
-    path = GetChars(d, P, bytes / 2);
+    path = GetChars(d, P, bytes / 2, Texts);
     P += static_cast<size_t>(bytes);
   }
   WideString text;
   for (Integer i = 0; i < up; ++i) text += UpLevel;
   return text + path;
+}
+
+// The link's properties but its tip, read in the body's order.
+THyperLink ReadBody(const ArrayOfByte& Data, TTextSpans* Texts) {
+  THyperLink result;
+  const Word flags = GetWord(Data, 28);
+  size_t P = 32;
+  if ((flags & HasDescription) == HasDescription) result.Description = GetCounted(Data, P, Texts);
+  if (flags & HasFrame) result.TargetFrame = GetCounted(Data, P, Texts);
+  const bool plain = !(flags & HasClassIdOrTime);
+  if ((flags & 3) == 3 && plain && !(flags & UNCPath) && HasIdAt(Data, P, URLClassId)) {
+    result.LinkType = THyperLinkType::hl_URL;
+    P += 16;
+    const Int64 bytes = GetCardinal(Data, P);
+    result.Text = GetChars(Data, P + 4, (bytes - 2) / 2, Texts);
+    P += 4 + static_cast<size_t>(bytes);
+  } else if ((flags & HasMoniker) && plain && !(flags & UNCPath) && HasIdAt(Data, P, FileClassId)) {
+    result.LinkType = THyperLinkType::hl_LocalFile;
+    result.Text = GetFileMoniker(Data, P, Texts);
+  } else if ((flags & 3) == 3 && plain && (flags & UNCPath)) {
+    result.LinkType = THyperLinkType::hl_UNC;
+    result.Text = GetCounted(Data, P, Texts);
+  } else {
+    // Other monikers cannot be skipped, so nothing after them is read.
+    result.LinkType = THyperLinkType::hl_CurrentWorkbook;
+    if (flags & HasMoniker) return result;
+  }
+  if (flags & HasTextMark) result.TextMark = GetCounted(Data, P, Texts);
+  return result;
 }
 
 // Moves a pair of bounds by Shift when they lie at or after Top. A deleted block (negative
@@ -204,35 +241,19 @@ Integer THLinkRecord::TotalRangeSize(const TXlsCellRange& CellRange) const {
 void THLinkRecord::AddHint(std::unique_ptr<TScreenTipRecord> aHint) { FHint = std::move(aHint); }
 
 THyperLink THLinkRecord::GetProperties() const {
-  THyperLink result;
-  const Word flags = OptionFlags();
-  size_t P = 32;
-  if ((flags & HasDescription) == HasDescription) result.Description = GetCounted(Data, P);
-  if (flags & HasFrame) result.TargetFrame = GetCounted(Data, P);
-  const bool plain = !(flags & HasClassIdOrTime);
-  if ((flags & 3) == 3 && plain && !(flags & UNCPath) && HasIdAt(Data, P, URLClassId)) {
-    result.LinkType = THyperLinkType::hl_URL;
-    P += 16;
-    const Int64 bytes = GetCardinal(Data, P);
-    result.Text = GetChars(Data, P + 4, (bytes - 2) / 2);
-    P += 4 + static_cast<size_t>(bytes);
-  } else if ((flags & HasMoniker) && plain && !(flags & UNCPath) && HasIdAt(Data, P, FileClassId)) {
-    result.LinkType = THyperLinkType::hl_LocalFile;
-    result.Text = GetFileMoniker(Data, P);
-  } else if ((flags & 3) == 3 && plain && (flags & UNCPath)) {
-    result.LinkType = THyperLinkType::hl_UNC;
-    result.Text = GetCounted(Data, P);
-  } else {
-    // Other monikers cannot be skipped, so nothing after them is read.
-    result.LinkType = THyperLinkType::hl_CurrentWorkbook;
-    if (flags & HasMoniker) {
-      result.Hint = FHint ? FHint->Text() : WideString();
-      return result;
-    }
-  }
-  if (flags & HasTextMark) result.TextMark = GetCounted(Data, P);
+  THyperLink result = ReadBody(Data, nullptr);
   result.Hint = FHint ? FHint->Text() : WideString();
   return result;
+}
+
+void THLinkRecord::MendTexts() {
+  TTextSpans texts;
+  try {
+    ReadBody(Data, &texts);
+  } catch (const Exception&) {
+    // The texts before a damaged count are still mended; the rest cannot be located.
+  }
+  for (const auto& [pos, count] : texts) MendCharsAt(std::span<Byte>(Data.data(), Data.size()), pos, count);
 }
 
 void THLinkRecord::SetProperties(const THyperLink& Value) {

@@ -61,6 +61,9 @@ class THLinkRecord : public TBaseRecord {
 
   // Reads the body; counts that point past its end raise "Error reading record".
   THyperLink GetProperties() const;
+  // Every text of the body that GetProperties reads gets its lone surrogates replaced in place
+  // (as MendLoneSurrogates does), so that the bytes written back are valid UTF-16.
+  void MendTexts();
   // Rebuilds the body from Value (the rectangle stays); a body too long for one record is
   // refused before anything changes.
   void SetProperties(const THyperLink& Value);

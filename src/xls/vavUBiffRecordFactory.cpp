@@ -196,6 +196,14 @@ std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
   return aRecord;
 }
 
+// Count strings with 2-byte lengths one after the other from Pos; stops at the block's end.
+void MendStringsFrom(std::span<Byte> Data, size_t Pos, Integer Count) {
+  for (Integer i = 0; i < Count && Pos < Data.size(); ++i) {
+    MendStringAt(true, Data, Pos);
+    Pos += static_cast<size_t>(StrByteLength(true, Data, Pos));
+  }
+}
+
 // Records kept as their bytes and written back so: a lone surrogate in one of their texts is
 // mended in place (the texts the engine decodes are mended by the string readers).
 void MendRecordStrings(TBaseRecord& aRecord) {
@@ -218,6 +226,14 @@ void MendRecordStrings(TBaseRecord& aRecord) {
         break;
       case BiffCarriedId::NAME:
         if (data.size() >= 4) MendStringAt(false, data, 14, data[3], true);
+        break;
+      case 0x0023: case 0x0223: MendStringAt(false, data, 6); break;        // EXTERNNAME
+      case 0x01AE:                                                           // SUPBOOK of another workbook
+        if (data.size() > 4) MendStringsFrom(data, 2, 1 + GetWord(data, 0));
+        break;
+      case 0x01BE: MendStringsFrom(data, 4, 4); break;                       // DV: titles and texts
+      case 0x01B8:                                                           // HLINK
+        if (auto* link = dynamic_cast<THLinkRecord*>(&aRecord)) link->MendTexts();
         break;
       default:
         break;

@@ -8,6 +8,7 @@
 
 #include "WorkbookTestHelpers.h"
 #include "XlsTestHelpers.h"
+#include "xls/vavUBiffHyperLink.h"
 #include "xls/vavUBiffStrings.h"
 
 using namespace xlstest;
@@ -317,6 +318,65 @@ TEST(BiffStrings, LoneSurrogatesReadAndSaveAsReplacementCharacters) {
                                   dir.File("mended.xls"));
   const std::string hex = HexUtf16(Mended);
   for (const char* kind : {"sheet", "font", "format", "name", "sst", "label"})
+    EXPECT_NE(out.find(std::string(kind) + " " + hex), std::string::npos) << kind << "\n" << out;
+}
+
+// The texts of records the engine keeps as their bytes: a hyperlink's description, URL and
+// text mark, another workbook's file and sheet names, an external name, a validation's titles
+// and texts.
+TEST(BiffStrings, LoneSurrogatesInLinksExternalBooksAndValidations) {
+  // No pair here: xlrd measures a URL in characters, so a pair in one trips it whatever the engine does.
+  const WideString Broken = WideString(u"A") + char16_t(0xDA33) + u"B" + char16_t(0xDC00);
+  const WideString Mended = WideString(u"A") + char16_t(0xFFFD) + u"B" + char16_t(0xFFFD);
+  THyperLink link;
+  link.LinkType = THyperLinkType::hl_URL;
+  link.Text = link.Description = link.TextMark = Broken;
+  const ArrayOfByte linkBody = THLinkRecord::CreateNew({0, 1, 0, 1}, link)->Data;
+  const std::vector<Byte> supBook = Join({Bytes16(1), Wide(Broken, 2), Wide(Broken, 2)});
+  const std::vector<Byte> externName = Join({Bytes16(0), Bytes32(0), Wide(Broken, 1), Bytes16(2), {0x1C, 0x17}});
+  const std::vector<Byte> externSheet = Join({Bytes16(1), Bytes16(0), Bytes16(0), Bytes16(0)});
+  const std::vector<Byte> validation =
+      Join({Bytes32(0), Wide(Broken, 2), Wide(Broken, 2), Wide(Broken, 2), Wide(Broken, 2), Bytes32(0), Bytes32(0),
+            Bytes16(1), Bytes16(2), Bytes16(2), Bytes16(0), Bytes16(0)});
+  const std::vector<Byte> sheetName = Wide(u"S", 1);
+  const std::vector<Byte> globals =
+      Join({MinimalFormats(), Rec(0x01AE, supBook), Rec(0x0023, externName), Rec(0x0017, externSheet)});
+  const std::vector<Byte> sheet =
+      Join({Rec(0x01B8, std::vector<Byte>(linkBody.begin(), linkBody.end())),
+            Rec(0x01B2, Join({Bytes16(0), Bytes32(0), Bytes32(0), Bytes32(0xFFFFFFFF), Bytes32(1)})),
+            Rec(0x01BE, validation)});
+  const std::vector<Byte> eof = Rec(0x000A, {});
+  const size_t sheetStart = BofRecord(5).size() + globals.size() + 4 + 6 + sheetName.size() + eof.size();
+  const std::vector<Byte> stream =
+      Join({BofRecord(5), globals, Rec(0x0085, Join({Bytes32(static_cast<uint32_t>(sheetStart)), Bytes16(0), sheetName})),
+            eof, BofRecord(0x10), sheet, eof, Filler()});
+  auto workbook = LoadWorkbook(CompoundWithStream(stream));
+  const std::string saved = SaveWorkbook(*workbook, Fixture("small_grid.xls"));
+
+  std::vector<Byte> savedStream = StreamOf(saved, u"Workbook");
+  auto count = [&](const WideString& text) {
+    std::vector<Byte> chars;
+    for (char16_t c : text) chars = Join({chars, Bytes16(c)});
+    int n = 0;
+    for (auto at = savedStream.begin(); (at = std::search(at, savedStream.end(), chars.begin(), chars.end())) != savedStream.end(); ++at) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(Broken), 0);
+  EXPECT_EQ(count(Mended), 10);  // link 3, external book 2, external name 1, validation 4
+
+  TempDir dir;
+  WriteFileBytes(dir.File("mended.xls"), saved);
+  const std::string python = PythonWithXlrd();
+  ASSERT_FALSE(python.empty());
+  const std::string out = RunXlrd(python,
+                                  "import sys, xlrd\n"
+                                  "b=xlrd.open_workbook(sys.argv[1])\n"
+                                  "h=b.sheet_by_index(0).hyperlink_list[0]\n"
+                                  "for kind,t in [('url',h.url_or_path),('desc',h.desc),('mark',h.textmark)]:\n"
+                                  "  print(kind, t.replace('\\x00','').encode('utf-16-le').hex())\n",
+                                  dir.File("mended.xls"));
+  const std::string hex = HexUtf16(Mended);
+  for (const char* kind : {"url", "desc", "mark"})
     EXPECT_NE(out.find(std::string(kind) + " " + hex), std::string::npos) << kind << "\n" << out;
 }
 

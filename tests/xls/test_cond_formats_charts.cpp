@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WorkbookTestHelpers.h"
+#include "xls/vavBiffAdapter.h"
 #include "xls/vavUBiffChart.h"
 #include "xls/vavUBiffCondFmt.h"
 #include "xls/vavUBiffRecordFactory.h"
@@ -181,4 +182,101 @@ TEST(ChartRecords, SeriesFormulasFollowRowsAndCopies) {
               TChartAIRecord(0x1051, Join({Bytes16(0), Bytes32(0), Bytes16(20), {0x25}}));
             }),
             "Error reading record");
+}
+
+namespace {
+
+// A workbook of the worksheet "Data" (numbers in A1:A3) and the chart sheet "Chart", whose
+// series refers to Data!$A$1:$A$3 through the link table.
+Bytes ChartSheetBook() {
+  auto name = [](const std::string& s) {
+    Bytes n = {static_cast<Byte>(s.size()), 0};
+    n.insert(n.end(), s.begin(), s.end());
+    return n;
+  };
+  const Bytes eof = Rec(0x000A, {});
+  const Bytes area = Join({{0x3B}, Bytes16(0), Bytes16(0), Bytes16(2), Bytes16(0), Bytes16(0)});
+  const Bytes chart = Join({BofRecord(0x20), Rec(0x1033, {}),
+                            Rec(0x1051, Join({Bytes16(0x0201), Bytes32(0), Bytes16(static_cast<unsigned>(area.size())), area})),
+                            Rec(0x1051, Join({Bytes16(0x0100), Bytes32(0), Bytes16(0)})), Rec(0x1034, {}), eof});
+  Bytes data = BofRecord(0x10);
+  for (unsigned r = 0; r < 3; ++r)
+    data = Join({data, Rec(0x0203, Join({Bytes16(r), Bytes16(0), Bytes16(15), {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}}))});
+  data = Join({data, eof});
+  const Bytes links = Join({Rec(0x01AE, Join({Bytes16(2), {1, 4}})), Rec(0x0017, Join({Bytes16(1), Bytes16(0), Bytes16(0), Bytes16(0)}))});
+  const size_t head = BofRecord(5).size() + MinimalFormats().size() + 2 * 4 + 12 + name("Data").size() +
+                      name("Chart").size() + links.size() + eof.size();
+  return Join({BofRecord(5), MinimalFormats(),
+               Rec(0x0085, Join({Bytes32(static_cast<uint32_t>(head)), {0, 0}, name("Data")})),
+               Rec(0x0085, Join({Bytes32(static_cast<uint32_t>(head + data.size())), {0, 2}, name("Chart")})), links, eof,
+               data, chart, Filler()});
+}
+
+// Per chart sheet of a saved file, its records from BEGIN to END.
+std::vector<std::vector<TPlainRecord>> ChartRecordsOf(const std::string& File) {
+  std::vector<std::vector<TPlainRecord>> out;
+  bool inChart = false;
+  for (const TPlainRecord& r : PlainRecords(StreamOf(File, u"Workbook"))) {
+    if (r.Id == 0x0809) {
+      inChart = GetWord(r.Data, 2) == 0x20;
+      if (inChart) out.emplace_back();
+    } else if (inChart && r.Id >= 0x1033) {
+      out.back().push_back(r);
+    }
+  }
+  return out;
+}
+
+// The rows of the chart's series area: "first-last".
+std::string SeriesRows(const std::vector<TPlainRecord>& Chart) {
+  for (const TPlainRecord& r : Chart)
+    if (r.Id == 0x1051 && GetWord(r.Data, 6) != 0)
+      return std::to_string(GetWord(r.Data, 11)) + "-" + std::to_string(GetWord(r.Data, 13));
+  return "none";
+}
+
+}  // namespace
+
+// A chart sheet is kept as its records: saved unchanged, its series following the rows of the
+// sheet it draws from, copied with the workbook's sheets; the file stays readable.
+TEST(ChartSheet, LoadedKeptAndSavedWithItsSeries) {
+  TempDir dir;
+  const std::string source = CompoundWithStream(ChartSheetBook());
+  WriteFileBytes(dir.File("chart.xls"), source);
+  TXLSFile f(nullptr);
+  f.Connect();
+  f.OpenFile(dir.File("chart.xls"));
+  ASSERT_EQ(f.SheetCount(), 2);
+  EXPECT_TRUE(f.IsWorksheet(1));
+  EXPECT_FALSE(f.IsWorksheet(2));
+  auto save = [&](const std::string& Name) {
+    f.Save(false, dir.File(Name), nullptr, nullptr, nullptr);
+    return xlstest::ReadFileBytes(dir.File(Name));
+  };
+  const auto before = ChartRecordsOf(source);
+  std::string saved = save("same.xls");
+  auto after = ChartRecordsOf(saved);
+  ASSERT_EQ(after.size(), 1u);
+  ASSERT_EQ(after[0].size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(after[0][i].Data, before[0][i].Data) << i;
+
+  f.SetActiveSheet(1);
+  f.InsertAndCopyRows(1, 1, 1, 2, false);  // two copies of row 1 above it
+  EXPECT_EQ(SeriesRows(ChartRecordsOf(save("inserted.xls"))[0]), "2-4");
+  f.DeleteRows(1, 1);
+  f.InsertAndCopySheets(2, 3, 1);
+  after = ChartRecordsOf(save("copied.xls"));
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(SeriesRows(after[0]), "1-3");
+  EXPECT_EQ(SeriesRows(after[1]), "1-3");
+
+  const std::string python = PythonWithXlrd();
+  ASSERT_FALSE(python.empty());
+  const std::string out = RunXlrd(python,
+                                  "import sys, xlrd\n"
+                                  "b=xlrd.open_workbook(sys.argv[1])\n"
+                                  "s=b.sheet_by_name('Data')\n"
+                                  "print(b.nsheets, [s.cell_value(r,0) for r in range(s.nrows)])\n",
+                                  dir.File("copied.xls"));
+  EXPECT_EQ(out, "1 [1.0, 1.0, 1.0, 1.0]\n");
 }
