@@ -1,6 +1,7 @@
 #include "xls/vavUWorkbookGlobals.h"
 
 #include "xls/vavUBiffRecordFactory.h"
+#include "xls/vavUBiffStrings.h"
 
 namespace {
 constexpr Word IdPALETTE = 0x0092, IdSTYLE = 0x0293, IdXF = 0x00E0, IdFONT = 0x0031, IdFORMAT = 0x041E,
@@ -9,6 +10,37 @@ constexpr Word IdPALETTE = 0x0092, IdSTYLE = 0x0293, IdXF = 0x00E0, IdFONT = 0x0
 template <class T>
 std::unique_ptr<T> As(std::unique_ptr<TBaseRecord>& r) {
   return std::unique_ptr<T>(static_cast<T*>(r.release()));
+}
+
+// The text at CountAt of a number format or font name whose count claims more characters than
+// the record holds (a damaged file) becomes the characters it does hold, as other readers take
+// it: one wrong format or font name does not cost the user the whole workbook.
+void KeepHeldText(TBaseRecord& aRecord, size_t CountAt, TStrLenLength CountSize) {
+  ArrayOfByte& data = aRecord.Data;
+  size_t at = CountAt + static_cast<size_t>(CountSize);
+  const Byte options = at < data.size() ? data[at++] : 0;
+  if (options & 0x08) at += 2;  // the count of rich-text runs
+  if (options & 0x04) at += 4;  // the size of far-east data
+  const size_t width = (options & 0x01) ? 2 : 1;
+  WideString held;
+  for (; at + width <= data.size(); at += width)
+    held += width == 2 ? static_cast<char16_t>(GetWord(data, at)) : static_cast<char16_t>(data[at]);
+  const size_t longest = CountSize == 1 ? 255 : 65535;
+  if (held.size() > longest) held.resize(longest);
+  MendLoneSurrogates(held);
+  data.resize(CountAt);
+  TExcelString(CountSize, held).SaveToStream(data, true);
+  aRecord.Continue.reset();
+}
+
+void ReadHeldText(TBaseRecord& aRecord, size_t CountAt, TStrLenLength CountSize) {
+  try {
+    const TBaseRecord* r = &aRecord;
+    Integer ofs = static_cast<Integer>(CountAt);
+    TExcelString(CountSize, r, ofs);
+  } catch (const Exception&) {
+    KeepHeldText(aRecord, CountAt, CountSize);
+  }
 }
 
 }  // namespace
@@ -110,10 +142,9 @@ void TWorkbookGlobals::LoadFromStream(TOle2File& DataStream, TRecordHeader& Reco
     if (id == IdOBPROJ) FHasMacro = true;
     if (id == IdCODENAME) FCodeName = static_cast<TCodeNameRecord*>(r.get())->SheetName();
     if (id == BiffId::BOF) RaiseXls(XlsMsg::ExcelInvalid);
-    // A font name or number format that runs past its records is refused here, not at every
-    // later lookup of a format (nor at every format added before a save).
-    if (id == IdFORMAT) static_cast<TFormatRecord*>(r.get())->Value();
-    if (id == IdFONT) static_cast<TFontRecord*>(r.get())->Name();
+    // Mended here, once, rather than failing at every later lookup of a format or font.
+    if (id == IdFORMAT) ReadHeldText(*r, 2, 2);
+    if (id == IdFONT) ReadHeldText(*r, 14, 1);
 
     if (dynamic_cast<TIgnoreRecord*>(r.get())) continue;
     switch (id) {

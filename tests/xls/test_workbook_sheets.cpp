@@ -346,6 +346,34 @@ TEST(WorkbookGlobals, KeepsRecordOrderPaletteAndMacroRule) {
   EXPECT_EQ(macro->Sheets().Count(), 1);
 }
 
+// A number format or font name whose count claims more characters than its record holds (a
+// damaged file) reads as the characters there are, as other readers take it, instead of
+// refusing the whole workbook; saved, it is a whole record again.
+TEST(WorkbookGlobals, CountsPastTheirRecordReadWhatTheRecordHolds) {
+  const struct {
+    std::vector<Byte> Format;
+    WideString Kept;
+  } cases[] = {{Join({Bytes16(164), Bytes16(50), {0}, {'0', '.', '0', '0'}}), u"0.00"},
+               {Join({Bytes16(164), Bytes16(9), {1}, Bytes16(0x0416), Bytes16('0'), {'x'}}), u"\u04160"},
+               {Join({Bytes16(164), Bytes16(3)}), u""}};
+  const std::vector<Byte> font = Rec(0x0031, Join({Bytes16(200), Bytes16(0), Bytes16(0x7FFF), Bytes16(400), Bytes16(0),
+                                                   {0, 0, 0, 0}, {30, 0, 'C', 'o', 'u', 'r'}}));
+  for (const auto& c : cases) {
+    const std::vector<Byte> stream = Join({OneSheetWorkbook(Join({MinimalFormats(), font, Rec(0x041E, c.Format)}),
+                                                            Rec(0x0203, Join({Bytes16(0), Bytes16(0), Bytes16(15),
+                                                                              Bytes32(0), Bytes32(0x40280000)}))),
+                                           Filler()});
+    std::unique_ptr<TWorkbook> wb;
+    ASSERT_EQ(MessageOf([&] { wb = LoadWorkbook(CompoundWithStream(stream)); }), "(no error)");
+    EXPECT_EQ(wb->Globals().Formats().GetFormat(164), c.Kept);
+    EXPECT_EQ(wb->Globals().Fonts()[1]->Name(), u"Cour");
+    EXPECT_EQ(Cell(*wb, 0, 0, 0), "12");
+    auto again = Reloaded(*wb, CompoundWithStream(stream));
+    EXPECT_EQ(again->Globals().Formats().GetFormat(164), c.Kept);
+    EXPECT_EQ(again->Globals().Fonts()[1]->Name(), u"Cour");
+  }
+}
+
 TEST(WorkbookGlobals, SheetsGetFreeCodeNamesWhenMacrosArePresent) {
   auto codeName = [](const char* text) {
     std::vector<Byte> name = {static_cast<Byte>(strlen(text)), 0, 0};
