@@ -187,7 +187,7 @@ std::unique_ptr<TRowRecord> TRowRecord::CreateStandard(Word aRow) {
 
 void TRowRecord::SetXF(Word Value) {
   SetOptions(Options() | 0x0180);
-  SetWord(Data, 14, Value);
+  SetWord(Data, 14, static_cast<Word>((GetWord(Data, 14) & ~MaxXF) | (Value & MaxXF)));
 }
 
 void TRowRecord::SaveRangeToStream(TOle2File& DataStream, Word aMinCol, Word aMaxCol) {

@@ -192,6 +192,7 @@ class TRowRecord : public TRecordOf<TRowRecord, TBaseRowColRecord> {
   static constexpr Word DefaultOptions = 0x0100;
   // The highest row other programs accept, in twips (409 points).
   static constexpr Word MaxHeight = 8180;
+  static constexpr Word MaxXF = 0x0FFF;  // the XF field's 12 bits; flag bits lie above
 
   Word MinCol() const { return GetWord(Data, 2); }
   Word MaxCol() const { return GetWord(Data, 4); }

@@ -1,5 +1,7 @@
 #include "xls/vavUBiffCells.h"
 
+#include "xls/vavUWorkbookGlobals.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -86,8 +88,10 @@ void TCellList::SetValueX2(Integer Row, Integer Col, const TXlsCellValue& Value,
   const Word given = Value.Value.VType();
   if (given != varEmpty && given != varNull && given != varBoolean && !IsNumber(given) && !IsString(given))
     RaiseXls(XlsMsg::InvalidCellValue, {VarToStr(Value.Value)});
-  FRowRecordList->AddRow(Row);
   const Integer defaultXF = DefaultFormat(Row, Col);
+  // The default is what the cell shows already; any other given XF must be one of the list.
+  if (FGlobals && Value.XF >= 0 && Value.XF != defaultXF) FGlobals->XF().CheckIndex(Value.XF);
+  FRowRecordList->AddRow(Row);
   TCellRecordList* row = RowList(Row);
   Integer index = 0;
   const bool exists = row && row->Find(Col, index);
@@ -158,6 +162,7 @@ void TCellList::ReplaceCell(Integer Row, Integer Col, std::unique_ptr<TCellRecor
 
 void TCellList::SetFormat(Integer Row, Integer Col, Integer XF) {
   CheckRowCol(Row, Col);
+  if (FGlobals) FGlobals->XF().CheckIndex(XF);
   TCellRecordList* row = RowList(Row);
   Integer index = 0;
   if (FRowRecordList->HasRow(Row) && row && row->Find(Col, index)) {

@@ -292,6 +292,11 @@ void TXFRecord::FillUsedColors(std::vector<bool>& UsedColors, const TFontRecordL
   if (font < FontList.Count() && FontList[font]) mark(GetWord(FontList[font]->Data, 4) - 7);
 }
 
+void TXFRecordList::CheckIndex(Integer Index, Integer Highest) const {
+  const Integer last = std::min(Count() - 1, Highest);
+  if (Index < 0 || Index > last) RaiseXls(XlsMsg::IndexOutOfRange, {Int64{Index}, String("XF"), Int64{0}, Int64{last}});
+}
+
 bool TXFRecordList::FindFormat(const TXFRecord& XF, Integer& Index) const {
   for (Integer i = 0; i < Count(); ++i) {
     const TXFRecord* r = (*this)[i];

@@ -128,4 +128,7 @@ class TXFRecordList : public TRecordListOf<TXFRecord> {
   // The first XF whose bytes equal the given XF's; Index -1 when none does.
   bool FindFormat(const TXFRecord& XF, Integer& Index) const;
   std::vector<bool> GetUsedColors(Integer ColorCount, const TFontRecordList& FontList) const;
+  // Refuses an index past the list (or past Highest, what the referring record can hold): a
+  // cell, row or column pointing there makes a workbook other readers reject.
+  void CheckIndex(Integer Index, Integer Highest = 0xFFFF) const;
 };

@@ -124,6 +124,7 @@ Integer TWorkSheet::GetColFormat(Integer aCol) {
 }
 
 void TWorkSheet::SetColFormat(Integer aCol, Integer Value) {
+  WorkbookGlobals()->XF().CheckIndex(Value);
   EnsureColumn(aCol, static_cast<Word>(FDefColWidth), static_cast<Word>(Value), 0)->XF = static_cast<Word>(Value);
   TCellList& cells = FCells.CellList();
   for (Integer r = 0; r < cells.Count(); ++r) {
@@ -139,6 +140,7 @@ Integer TWorkSheet::GetRowFormat(Integer aRow) const {
 }
 
 void TWorkSheet::SetRowFormat(Integer aRow, Integer Value) {
+  WorkbookGlobals()->XF().CheckIndex(Value, TRowRecord::MaxXF);
   FCells.RowList().AddRow(aRow);
   FCells.RowList().Row(aRow)->SetXF(static_cast<Word>(Value));
   if (TCellRecordList* row = FCells.CellList().RowList(aRow))

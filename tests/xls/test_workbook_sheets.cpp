@@ -397,6 +397,8 @@ TEST(WorkbookGlobals, SheetsGetFreeCodeNamesWhenMacrosArePresent) {
 
 TEST(WorkSheet, SizesMergesOutlinesAndDefaults) {
   TWorkbookGlobals globals;
+  // Formats refer to XFs of the list.
+  for (int i = 0; i < 22; ++i) globals.XF().Add(TXFRecord::CreateFromFormat(TWbkFormat(), globals.Fonts(), globals.Formats()));
   auto sheet = TWorkSheet::CreateFromData(&globals, &globals.SST());
   EXPECT_EQ(sheet->GetColWidth(4), 2344);
   EXPECT_EQ(sheet->GetRowHeight(9), 255);

@@ -1,7 +1,8 @@
 // A seeded random walk over the workbook file's public calls where its features meet: cells of
 // every kind, number formats, fonts, names, comments, pictures, links, merges, filters, page
 // breaks, sheet names in any script, row and column inserts, deletes and copies, sheet copies
-// and deletes, and pastes of other workbooks' data, whole or damaged. After every few steps the
+// and deletes, pastes of other workbooks' data, whole or damaged, panes, zoom, headers, margins,
+// printer settings, outline levels and row and column formats. After every few steps the
 // workbook must save, read back equal through the engine, and read as a small model of the cells
 // and sheet names says through xlrd and olefile. A call may instead be refused, with the
 // engine's message, and then nothing may have changed.
@@ -114,6 +115,50 @@ std::string FormatText(TXLSFile& f, Integer XF) {
          std::to_string(style) + "/" + std::to_string(static_cast<int>(fm.HAlignment));
 }
 
+// The active worksheet's view and print settings.
+std::string ViewAndPrint(TXLSFile& f) {
+  std::ostringstream out;
+  Integer row = 0, col = 0, x = 0, y = 0;
+  f.GetFrozenPanes(row, col);
+  f.GetSplitWindow(x, y);
+  const TXlsMargins m = f.GetMargins();
+  const TPrinterDriverSettings pls = f.GetPrinterDriverSettings();
+  out << "view " << row << " " << col << " " << x << " " << y << " " << f.GetSheetZoom() << " " << f.GetShowGridLines()
+      << f.GetShowGridHeaders() << f.GetPrintGridLines() << "\n"
+      << "header " << HexText(f.GetPageHeader()) << " footer " << HexText(f.GetPageFooter()) << "\n"
+      << "margins " << Num(m.Left) << " " << Num(m.Top) << " " << Num(m.Right) << " " << Num(m.Bottom) << " "
+      << Num(m.Header) << " " << Num(m.Footer) << "\n"
+      << "printer " << f.GetPrintScale() << " " << f.GetPrintPaperSize() << " " << f.GetPrintCopies() << " "
+      << f.GetPrintXResolution() << " " << f.GetPrintYResolution() << " " << static_cast<int>(f.GetPrintOptions()) << " "
+      << f.GetPrintToFit() << f.GetPrintHCentered() << f.GetPrintVCentered() << " " << f.GetPrintNumberOfHorizontalPages()
+      << " " << f.GetPrintNumberOfVerticalPages() << " " << pls.OperatingEnviroment << " " << pls.Data.size() << "\n"
+      << "outline " << f.GetOutlineSummaryRowsBelowDetail() << f.GetOutlineSummaryColsRightOfDetail()
+      << f.GetOutlineAutomaticStyles() << "\n";
+  return out.str();
+}
+
+// What xlrd, reading formats, should print of the panes, zoom, outline levels and row and
+// column formats of the active worksheet.
+std::string ViewByXlrd(TXLSFile& f) {
+  std::ostringstream out;
+  Integer row = 0, col = 0, x = 0, y = 0;
+  f.GetFrozenPanes(row, col);
+  f.GetSplitWindow(x, y);
+  --row, --col;  // the file interface names the first cell below and right of the panes
+  const bool frozen = row > 0 || col > 0;
+  out << "view " << HexText(f.GetActiveSheetName()) << " " << frozen << " " << (frozen ? row : y) << " "
+      << (frozen ? col : x) << " " << f.GetSheetZoom() << "\n";
+  for (Integer r = 1; r <= f.MaxRow(); ++r) {
+    if (f.GetRowOutlineLevel(r) != 0) out << "rowlevel " << r << " " << f.GetRowOutlineLevel(r) << "\n";
+    if (f.GetRowFormat(r) >= 0) out << "rowxf " << r << " " << f.GetRowFormat(r) << "\n";
+  }
+  for (Integer c = 1; c <= 256; ++c) {
+    if (f.GetColOutlineLevel(c) != 0) out << "collevel " << c << " " << f.GetColOutlineLevel(c) << "\n";
+    if (f.GetColumnFormat(c) >= 0) out << "colxf " << c << " " << f.GetColumnFormat(c) << "\n";
+  }
+  return out.str();
+}
+
 std::string Dump(TXLSFile& f) {
   std::ostringstream out;
   const Integer active = f.GetActiveSheet();
@@ -139,10 +184,16 @@ std::string Dump(TXLSFile& f) {
       if (r <= 256 && f.HasVPageBreak(r)) out << "vbreak " << r << "\n";
       if (f.GetRowHeight(r) != f.GetDefaultRowHeight() || f.GetRowHidden(r))
         out << "row " << r << " " << f.GetRowHeight(r) << " " << f.GetRowHidden(r) << "\n";
+      if (f.GetRowOutlineLevel(r) != 0) out << "row level " << r << " " << f.GetRowOutlineLevel(r) << "\n";
+      if (f.GetRowFormat(r) >= 0) out << "row format " << r << " " << FormatText(f, f.GetRowFormat(r)) << "\n";
     }
-    for (Integer c = 1; c <= 256; ++c)
+    for (Integer c = 1; c <= 256; ++c) {
       if (f.GetColumnWidth(c) != f.GetDefaultColWidth() * 256 || f.GetColumnHidden(c))
         out << "col " << c << " " << f.GetColumnWidth(c) << " " << f.GetColumnHidden(c) << "\n";
+      if (f.GetColOutlineLevel(c) != 0) out << "col level " << c << " " << f.GetColOutlineLevel(c) << "\n";
+      if (f.GetColumnFormat(c) >= 0) out << "col format " << c << " " << FormatText(f, f.GetColumnFormat(c)) << "\n";
+    }
+    out << ViewAndPrint(f);
     for (Integer i = 0; i < f.CellMergedListCount(); ++i) {
       const TXlsCellRange m = f.GetCellMergedList(i);
       out << "merge " << m.Left << " " << m.Top << " " << m.Right << " " << m.Bottom << "\n";
@@ -314,6 +365,7 @@ void Paste(TXLSFile& f, Integer Row, Integer Col, const std::string& Bytes) {
 struct Saved {
   std::string Path;
   std::string Xlrd;  // what xlrd should print
+  std::string View;  // and what it should print reading formats
 };
 
 class Walk {
@@ -384,7 +436,7 @@ class Walk {
     const bool work = f.IsWorksheet(f.GetActiveSheet());
     Cells& cells = Active(next).Values;
     const int r = g.Row(), c = g.Col();
-    switch (g.Int(0, 31)) {
+    switch (g.Int(0, 34)) {
       case 0: case 1: case 2: {
         op = "number";
         const Variant v(g.Number());
@@ -626,6 +678,85 @@ class Walk {
         next = sheets;
         break;
       }
+      case 32: {
+        op = "view";
+        switch (g.Int(0, 3)) {
+          case 0: f.FreezePanes(g.Int(0, 6), g.Int(0, 4)); break;
+          case 1: f.SplitWindow(g.OneIn(3) ? 0 : g.Int(0, 4000), g.OneIn(3) ? 0 : g.Int(0, 3000)); break;
+          case 2: f.SetSheetZoom(g.OneIn(5) ? g.Int(-20, 1000) : g.Int(10, 400)); break;
+          default:
+            f.SetShowGridLines(g.OneIn(2));
+            f.SetShowGridHeaders(g.OneIn(2));
+            f.SetPrintGridLines(g.OneIn(2));
+            break;
+        }
+        break;
+      }
+      case 33: {
+        op = "print";
+        switch (g.Int(0, 4)) {
+          case 0: {
+            const WideString text = g.Text(g.OneIn(6) ? g.Pick(std::vector<int>{255, 256, 400}) : 40);
+            if (g.OneIn(2)) f.SetPageHeader(text);
+            else f.SetPageFooter(text);
+            break;
+          }
+          case 1: {
+            TXlsMargins m;
+            for (Double* v : {&m.Left, &m.Top, &m.Right, &m.Bottom, &m.Header, &m.Footer}) *v = g.Int(0, 400) / 64.0;
+            f.SetMargins(m);
+            break;
+          }
+          case 2: {
+            const int value = g.OneIn(6) ? g.Pick(std::vector<int>{-1, 65536, 70000}) : g.Int(0, 65535);
+            switch (g.Int(0, 4)) {
+              case 0: f.SetPrintScale(value); break;
+              case 1: f.SetPrintPaperSize(value); break;
+              case 2: f.SetPrintCopies(value); break;
+              case 3: f.SetPrintXResolution(value); break;
+              default: f.SetPrintYResolution(value); break;
+            }
+            break;
+          }
+          case 3: {
+            f.SetPrintOptions(static_cast<Byte>(g.Int(0, 255)));
+            f.SetPrintToFit(g.OneIn(2));
+            f.SetPrintHCentered(g.OneIn(2));
+            f.SetPrintVCentered(g.OneIn(2));
+            f.SetPrintNumberOfHorizontalPages(static_cast<Word>(g.Int(0, 9)));
+            f.SetPrintNumberOfVerticalPages(static_cast<Word>(g.Int(0, 9)));
+            break;
+          }
+          default: {
+            TPrinterDriverSettings pls;
+            pls.OperatingEnviroment = static_cast<Word>(g.Int(0, 1));
+            pls.Data.resize(static_cast<size_t>(g.OneIn(3) ? 0 : g.Int(1, 400)));
+            for (Byte& b : pls.Data) b = static_cast<Byte>(g.Int(0, 255));
+            f.SetPrinterDriverSettings(pls);
+            break;
+          }
+        }
+        break;
+      }
+      case 34: {
+        op = "outline and formats";
+        const int first = g.Int(1, 45), last = first + g.Int(-1, 4);
+        const int firstCol = g.Int(1, 14), lastCol = firstCol + g.Int(-1, 3);
+        TWbkFormat fm = f.GetFormatList(15);
+        fm.Format = g.Pick(std::vector<WideString>{u"0.00", u"@", u"yyyy-mm-dd", u"0%"});
+        if (g.OneIn(2)) fm.Font.Style = {flsItalic};
+        // Now and then an index past the format list, which must be refused.
+        const Integer xf = g.OneIn(6) ? f.FormatListCount() + g.Pick(std::vector<int>{0, 1, 5000}) : f.AddFormat(fm);
+        switch (g.Int(0, 5)) {
+          case 0: f.SetRowOutlineLevel(first, last, g.Int(0, 9)); break;
+          case 1: f.SetColOutlineLevel(firstCol, lastCol, g.Int(0, 9)); break;
+          case 2: f.SetOutlineSummaryRowsBelowDetail(g.OneIn(2)); f.SetOutlineSummaryColsRightOfDetail(g.OneIn(2)); break;
+          case 3: f.SetRowFormat(g.Row(), xf); break;
+          case 4: f.SetColumnFormat(g.Col(), xf); break;
+          default: f.SetCellFormat(r, c, xf); break;
+        }
+        break;
+      }
       default: {
         op = "paste workbook";
         if (last.empty()) break;
@@ -708,9 +839,17 @@ class Walk {
     back.SetActiveSheet(active);
     EXPECT_EQ(Dump(back), after) << Where() << "the saved workbook reads back otherwise";
     std::vector<MSheet> shown = sheets;
-    for (Integer n = 1; n <= f.SheetCount(); ++n)
-      if (!f.IsWorksheet(n)) shown[static_cast<size_t>(n - 1)].Values.clear();
-    saved.push_back({path, ExpectedByXlrd(shown)});
+    std::string view;
+    for (Integer n = 1; n <= f.SheetCount(); ++n) {
+      if (!f.IsWorksheet(n)) {
+        shown[static_cast<size_t>(n - 1)].Values.clear();
+        continue;
+      }
+      f.SetActiveSheet(n);
+      view += ViewByXlrd(f);
+    }
+    f.SetActiveSheet(active);
+    saved.push_back({path, ExpectedByXlrd(shown), view});
     last = path;
   }
 
@@ -764,6 +903,17 @@ const char* OtherReadersScript =
     "        elif t==1 and v!='': print(r+1,c+1,'s',v.encode('utf-16-le').hex())\n"
     "        elif t==4: print(r+1,c+1,'b',int(v))\n"
     "        elif t==5: print(r+1,c+1,'s',xlrd.error_text_from_code[v].encode('utf-16-le').hex())\n"
+    "  b=xlrd.open_workbook(p, formatting_info=True)\n"
+    "  for s in b.sheets():\n"
+    "    print('view', s.name.encode('utf-16-le').hex(), s.panes_are_frozen, s.horz_split_pos, s.vert_split_pos, s.cooked_normal_view_mag_factor)\n"
+    "    for r in sorted(s.rowinfo_map):\n"
+    "      i=s.rowinfo_map[r]\n"
+    "      if i.outline_level: print('rowlevel', r+1, i.outline_level)\n"
+    "      if i.has_default_xf_index: print('rowxf', r+1, i.xf_index)\n"
+    "    for c in sorted(s.colinfo_map):\n"
+    "      i=s.colinfo_map[c]\n"
+    "      if i.outline_level: print('collevel', c+1, i.outline_level)\n"
+    "      print('colxf', c+1, i.xf_index)\n"
     "for p in sys.argv[1:]:\n"
     "  print('=== '+p)\n"
     "  try: read(p)\n"
@@ -817,7 +967,7 @@ TEST(WorkbookWalk, EveryCallKeepsTheWorkbookSavableAndReadableOrIsRefusedWithout
   for (const Saved& s : saved) {
     const auto it = theirs.find(s.Path);
     ASSERT_NE(it, theirs.end()) << s.Path;
-    std::string streams, cells;
+    std::string streams, cells, view;
     std::istringstream lines(it->second);
     std::map<std::string, std::string> listing;
     for (std::string line; std::getline(lines, line);) {
@@ -826,12 +976,15 @@ TEST(WorkbookWalk, EveryCallKeepsTheWorkbookSavableAndReadableOrIsRefusedWithout
         std::string name, size, crc;
         words >> name >> size >> crc;
         listing[name] = size + " " + crc;
+      } else if (line.rfind("view ", 0) == 0 || line.rfind("row", 0) == 0 || line.rfind("col", 0) == 0) {
+        view += line + "\n";
       } else {
         cells += line + "\n";
       }
     }
     EXPECT_EQ(listing, EngineListing(xlstest::ReadFileBytes(s.Path))) << s.Path;
     EXPECT_EQ(cells, s.Xlrd) << s.Path;
+    EXPECT_EQ(view, s.View) << s.Path;
   }
 }
 

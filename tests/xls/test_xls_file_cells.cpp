@@ -2,10 +2,13 @@
 // values with formats and rich-text runs, fonts and formats by index, cell positions in rows.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "OtherReaders.h"
 #include "XlsTestHelpers.h"
 #include "classlib/SysUtils.h"
 #include "xls/vavBiffAdapter.h"
+#include "xls/vavUExcelRecords.h"
 #include "xls/vavUBiffPalette.h"
 #include "xls/vavUWbkNumberFormat.h"
 
@@ -201,6 +204,51 @@ TEST_F(XlsFileCells, FormatsOutsideTheListReadTheFirst) {
   EXPECT_TRUE(book.GetCellValue(1, 1).IsEmpty());
   const BooleanArray used = book.GetUsedPaletteColors();
   EXPECT_EQ(used.size(), 57u);
+}
+
+// A cell, row or column format must be an XF of the list: one past it makes a workbook other
+// readers refuse, and a row's XF has only 12 bits before its flags. A refusal changes nothing.
+TEST_F(XlsFileCells, FormatIndexesPastTheListAreRefusedWithoutChange) {
+  book.SetCellValue(2, 2, Variant(1.0));
+  TWorkSheet& sheet = book.GetTWorkbook()->WorkSheetAt(0);
+  const Integer count = book.FormatListCount();
+  const std::string range = " of the property \"XF\" is not in the range 0-" + std::to_string(count - 1);
+  struct Case {
+    const char* What;
+    Integer XF;
+    std::function<void(Integer)> Set;
+  };
+  const std::vector<Case> cases = {
+      {"sheet row", 9999, [&](Integer x) { sheet.SetRowFormat(2, x); }},
+      {"sheet row", count, [&](Integer x) { sheet.SetRowFormat(1, x); }},
+      {"sheet column", count, [&](Integer x) { sheet.SetColFormat(1, x); }},
+      {"sheet cell", count, [&](Integer x) { sheet.Cells().CellList().SetFormat(1, 1, x); }},
+      {"sheet cell", -2, [&](Integer x) { sheet.Cells().CellList().SetFormat(4, 4, x); }},
+      {"file row", count, [&](Integer x) { book.SetRowFormat(2, x); }},
+      {"file row", -1, [&](Integer x) { book.SetRowFormat(5, x); }},
+      {"file column", 70000, [&](Integer x) { book.SetColumnFormat(2, x); }},
+      {"file cell", count, [&](Integer x) { book.SetCellFormat(2, 2, x); }},
+      {"file cell", count + 5, [&](Integer x) { book.SetCellFormat(6, 6, x); }},
+      {"file cell value", count, [&](Integer x) { book.SetCellValueX(2, 2, TXlsCellValue{Variant(2.0), x, false}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.What) + " " + std::to_string(c.XF));
+    EXPECT_EQ(MessageOf([&] { c.Set(c.XF); }), "The index \"" + std::to_string(c.XF) + "\"" + range);
+    EXPECT_EQ(book.MaxRow(), 2);
+    for (Integer r = 1; r <= 6; ++r) EXPECT_EQ(book.GetRowFormat(r), -1) << r;
+    for (Integer col = 1; col <= 6; ++col) EXPECT_EQ(book.GetColumnFormat(col), -1) << col;
+    EXPECT_EQ(book.GetCellFormat(2, 2), 15);
+    EXPECT_EQ(book.GetCellValue(2, 2).AsDouble(), 1.0);
+    EXPECT_EQ(book.GetCellFormat(6, 6), -1);
+  }
+  // The last XF of the list is taken; a row keeps the flag bits above its XF.
+  book.SetRowFormat(2, count - 1);
+  EXPECT_EQ(book.GetRowFormat(2), count - 1);
+  TRowRecord* row = sheet.Cells().RowList().Row(1);
+  SetWord(row->Data, 14, 0x3000 | 15);
+  sheet.SetRowFormat(1, 16);
+  EXPECT_EQ(GetWord(row->Data, 14), 0x3000 | 16);
+  EXPECT_EQ(sheet.GetRowFormat(1), 16);
 }
 
 TEST_F(XlsFileCells, PaletteEntriesCountFromOne) {
