@@ -226,6 +226,12 @@ void TTXO::LoadFromStream(TOle2File&, TRecordHeader&, TSST*, std::unique_ptr<TBa
   WideString text;
   TRTFRunList runs;
   ReadTextAndRuns(text, runs);
+  // A TXO whose text or runs records are missing would be saved saying they follow; it is
+  // written again from what could be read, as other readers expect it.
+  const Word length = GetWord(FTXO->Data, 10), runBytes = GetWord(FTXO->Data, 12);
+  const bool textMissing = !FTXO->Continue && (length > 0 || runBytes > 0);
+  const bool runsMissing = length > 0 && runs.size() < static_cast<size_t>(runBytes / 8);
+  if (textMissing || runsMissing) WriteText(text);
 }
 
 void TTXO::ReadTextAndRuns(WideString& Text, TRTFRunList& Runs) {

@@ -16,6 +16,8 @@
 #include "xls/vavUEscherOtherRecords.h"
 #include "xls/vavUWbkRowComments.h"
 #include "xls/vavBiffAdapter.h"
+#include "xls/vavRivGridExcel.h"
+#include "classlib/Forms.h"
 
 using namespace xlstest;
 
@@ -1103,4 +1105,99 @@ TEST(Drawings, DrawingIdsStayWithinTheirTwelveBits) {
   EXPECT_EQ(ids.size(), 6u);
   EXPECT_EQ(std::set<Cardinal>(ids.begin(), ids.end()).size(), ids.size());
   for (Integer s = 0; s < 2; ++s) EXPECT_EQ(again->GetTWorkbook()->WorkSheetAt(s).Drawing().DrawingCount(), 2) << s;
+}
+
+// Another writer's file whose drawing records are damaged: each either loads what can be read,
+// through the engine and through the grid, and the workbook saved after it opens in xlrd, or is
+// refused with the engine's message. The damaged lengths never become allocations.
+TEST(Drawings, DamagedDrawingRecordsLoadWhatCanBeReadOrAreRefused) {
+  auto book = NewBook(1);
+  book->AddImage(FakeJpeg(1), TXlsImgTypes::xli_Jpeg, Box(1, 1, 2, 3), TWbkAnchorType::at_MoveAndResize);
+  book->SetCellComment(6, 2, u"a comment", TImageProperties{});
+  book->SetCellValue(1, 1, Variant(1.5));
+  const std::string source = SavedBytes(*book);
+  const std::vector<TPlainRecord> records = PlainRecords(StreamOf(source, u"Workbook"));
+  // The offset of the first escher header of the kind in a record, or npos.
+  const auto headerOf = [](const std::vector<Byte>& Data, Word Kind) {
+    for (size_t p = 0; p + 8 <= Data.size(); ++p)
+      if (GetWord(Data, static_cast<Integer>(p) + 2) == Kind) return p;
+    return std::string::npos;
+  };
+  using TRecords = std::vector<TPlainRecord>;
+  // The first record with the id that holds the escher kind (any kind when 0).
+  const auto recordOf = [&](TRecords& R, Word Id, Word Kind) -> TPlainRecord& {
+    for (TPlainRecord& r : R)
+      if (r.Id == Id && (Kind == 0 || headerOf(r.Data, Kind) != std::string::npos)) return r;
+    ADD_FAILURE() << "no record " << Id;
+    return R.front();
+  };
+  const auto setSize = [&](TRecords& R, Word Id, Word Kind, Cardinal Size) {
+    TPlainRecord& r = recordOf(R, Id, Kind);
+    SetCardinal(r.Data, static_cast<Integer>(headerOf(r.Data, Kind)) + 4, Size);
+  };
+  // Drops the CONTINUE records that follow the TXO from the place (1 its text, 2 its formatting
+  // runs) to the place Last.
+  const auto dropAfterTxo = [](TRecords& R, size_t Place, size_t Last) {
+    for (size_t i = 0; i + Last < R.size(); ++i)
+      if (R[i].Id == 0x01B6) {
+        ASSERT_EQ(R[i + Last].Id, 0x003C);
+        R.erase(R.begin() + static_cast<long>(i + Place), R.begin() + static_cast<long>(i + Last + 1));
+        return;
+      }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TRecords&)> damage;
+    const char* refused;  // the engine's message, or nullptr when what can be read loads
+    const char16_t* comment;
+  };
+  const std::vector<Case> cases = {
+      {"drawing container past its record", [&](TRecords& R) { setSize(R, 0x00EC, 0xF002, 0x7FFFFFF0); }, XlsMsg::ExcelInvalid, u""},
+      {"drawing group container past the stream", [&](TRecords& R) { setSize(R, 0x00EB, 0xF000, 0xFFFFFFF0); }, XlsMsg::ExcelInvalid, u""},
+      {"Dg atom larger than its container", [&](TRecords& R) { setSize(R, 0x00EC, 0xF008, 0x00100000); }, XlsMsg::EscherLoading, u""},
+      {"Dgg atom larger than its container", [&](TRecords& R) { setSize(R, 0x00EB, 0xF006, 0x00100000); }, XlsMsg::EscherLoading, u""},
+      {"shape header overwritten",
+       [&](TRecords& R) {
+         TPlainRecord& r = recordOf(R, 0x00EC, 0xF00A);
+         std::fill_n(r.Data.begin() + static_cast<long>(headerOf(r.Data, 0xF00A)), 8, Byte{0xFF});
+       },
+       XlsMsg::EscherLoading, u""},
+      {"blip store past its data", [&](TRecords& R) { setSize(R, 0x00EB, 0xF001, 0x7FFFFFFF); }, XlsMsg::EscherLoading, u""},
+      {"picture entry past its data", [&](TRecords& R) { setSize(R, 0x00EB, 0xF007, 0x7FFFFFFF); }, XlsMsg::EscherLoading, u""},
+      {"OBJ without its end", [&](TRecords& R) { recordOf(R, 0x005D, 0).Data.resize(recordOf(R, 0x005D, 0).Data.size() - 4); }, nullptr, u"a comment"},
+      {"OBJ sub-record past the OBJ", [&](TRecords& R) { SetWord(recordOf(R, 0x005D, 0).Data, 2, 0x7FFF); }, nullptr, u"a comment"},
+      {"TXO text longer than its CONTINUE", [&](TRecords& R) { SetWord(recordOf(R, 0x01B6, 0).Data, 10, 0x3000); }, XlsMsg::ReadingRecord, u""},
+      {"TXO without its CONTINUE records", [&](TRecords& R) { dropAfterTxo(R, 1, 2); }, nullptr, u""},
+      {"TXO without its formatting runs", [&](TRecords& R) { dropAfterTxo(R, 2, 2); }, nullptr, u"a comment"},
+  };
+  const std::string python = PythonWithXlrd();
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRecords damaged = records;
+    c.damage(damaged);
+    std::vector<Byte> stream = JoinRecords(damaged);
+    stream.resize(std::max<size_t>(stream.size(), 4096), 0);
+    const std::string path = dir.File("damaged.xls");
+    WriteFileBytes(path, RewriteStream(source, u"Workbook", stream));
+    const std::string saved = dir.File("saved" + std::to_string(&c - cases.data()) + ".xls");
+    const std::string engine = MessageOf([&] {
+      auto opened = OpenBook(path);
+      EXPECT_EQ(HexUtf16(opened->GetCellComment(6, 2)), HexUtf16(c.comment));
+      opened->Save(false, saved, nullptr, nullptr, nullptr);
+    });
+    EXPECT_EQ(engine, c.refused ? c.refused : "(no error)");
+    if (!c.refused && !python.empty()) {
+      EXPECT_EQ(RunXlrd(python,
+                        "import sys,xlrd\n"
+                        "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                        "print(s.cell_value(0,0), [n.text for n in s.cell_note_map.values()])\n",
+                        saved),
+                "1.5 ['" + Text(c.comment) + "']\n");
+    }
+    std::unique_ptr<TRivErodovOzar> grid(New<TRivErodovOzar>(nullptr));
+    std::unique_ptr<TRivGridExcelIO> bridge(New<TRivGridExcelIO>(nullptr));
+    bridge->SetRivErodovOzar(grid.get());
+    EXPECT_EQ(MessageOf([&] { bridge->XLSImport(path); }), engine);
+  }
 }

@@ -1,11 +1,12 @@
 // A seeded random walk over the workbook file's public calls where its features meet: cells of
-// every kind, number formats, fonts, names, comments, pictures, links, merges, filters, page
-// breaks, sheet names in any script, row and column inserts, deletes and copies, sheet copies
-// and deletes, pastes of other workbooks' data, whole or damaged, panes, zoom, headers, margins,
-// printer settings, outline levels and row and column formats. After every few steps the
-// workbook must save, read back equal through the engine, and read as a small model of the cells
-// and sheet names says through xlrd and olefile. A call may instead be refused, with the
-// engine's message, and then nothing may have changed.
+// every kind, number formats, fonts, names, comments, pictures (some reaching past the sheet),
+// links, merges (some past the sheet), filters, page breaks, page headers and footers, sheet names
+// and texts in any script (some holding half a surrogate pair alone), row and column inserts,
+// deletes and copies, sheet copies and deletes, pastes of other workbooks' data, whole or
+// damaged, panes, zoom, margins, printer settings, outline levels and row and column formats.
+// After every few steps the workbook must save, read back equal through the engine, and read as a
+// small model of the cells and sheet names says through xlrd and olefile. A call may instead be
+// refused, with the engine's message, and then nothing may have changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,7 +126,6 @@ std::string ViewAndPrint(TXLSFile& f) {
   const TPrinterDriverSettings pls = f.GetPrinterDriverSettings();
   out << "view " << row << " " << col << " " << x << " " << y << " " << f.GetSheetZoom() << " " << f.GetShowGridLines()
       << f.GetShowGridHeaders() << f.GetPrintGridLines() << "\n"
-      << "header " << HexText(f.GetPageHeader()) << " footer " << HexText(f.GetPageFooter()) << "\n"
       << "margins " << Num(m.Left) << " " << Num(m.Top) << " " << Num(m.Right) << " " << Num(m.Bottom) << " "
       << Num(m.Header) << " " << Num(m.Footer) << "\n"
       << "printer " << f.GetPrintScale() << " " << f.GetPrintPaperSize() << " " << f.GetPrintCopies() << " "
@@ -167,6 +167,7 @@ std::string Dump(TXLSFile& f) {
     f.SetActiveSheet(n);
     out << "sheet " << HexText(f.GetActiveSheetName()) << " " << static_cast<int>(f.GetActiveSheetVisible()) << " "
         << f.IsWorksheet(n) << "\n";
+    out << "header " << HexText(f.GetPageHeader()) << " footer " << HexText(f.GetPageFooter()) << "\n";
     if (!f.IsWorksheet(n)) continue;
     const Integer maxRow = f.MaxRow();
     for (Integer r = 1; r <= maxRow; ++r)
@@ -269,6 +270,13 @@ class Gen {
     return s;
   }
 
+  // A text that now and then holds half a surrogate pair alone, as other programs may hand over.
+  WideString TextWithLoneHalves(int MaxUnits) {
+    WideString s = Text(MaxUnits);
+    if (OneIn(3)) s.insert(static_cast<size_t>(Int(0, static_cast<int>(s.size()))), 1, static_cast<char16_t>(Int(0xD800, 0xDFFF)));
+    return s;
+  }
+
   WideString CellText() {
     switch (Int(0, 40)) {
       case 0: return Text(Int(256, 9000));
@@ -310,6 +318,12 @@ TImageProperties Box(Gen& g) {
   p.Col1 = g.Int(1, 10), p.Row1 = g.Int(1, 40);
   p.Col2 = p.Col1 + g.Int(0, 3), p.Row2 = p.Row1 + g.Int(0, 5);
   p.dx1 = g.Int(0, 1023), p.dy1 = g.Int(0, 255), p.dx2 = g.Int(0, 1023), p.dy2 = g.Int(0, 255);
+  // Now and then a box reaching past the sheet's last row or column, or with offsets past a cell.
+  if (g.OneIn(10)) {
+    p.Col2 = g.Int(250, 400), p.Row2 = g.Int(65000, 80000);
+    p.dx2 = g.Int(0, 5000), p.dy2 = g.Int(0, 1000);
+    if (g.OneIn(2)) p.Col1 = g.Int(250, 300), p.Row1 = g.Int(65530, 70000);
+  }
   return p;
 }
 
@@ -436,7 +450,7 @@ class Walk {
     const bool work = f.IsWorksheet(f.GetActiveSheet());
     Cells& cells = Active(next).Values;
     const int r = g.Row(), c = g.Col();
-    switch (g.Int(0, 34)) {
+    switch (g.Int(0, 35)) {
       case 0: case 1: case 2: {
         op = "number";
         const Variant v(g.Number());
@@ -533,16 +547,25 @@ class Walk {
         l.LinkType = g.OneIn(3) ? THyperLinkType::hl_CurrentWorkbook : THyperLinkType::hl_URL;
         if (l.LinkType == THyperLinkType::hl_URL) l.Text = u"http://example.org/" + Utf8ToWide(std::to_string(g.Int(0, 99999)));
         else l.TextMark = u"A" + Utf8ToWide(std::to_string(g.Int(1, 99)));
-        l.Description = g.Text(40);
-        l.Hint = g.Text(20);
+        l.Description = g.TextWithLoneHalves(40);
+        l.Hint = g.TextWithLoneHalves(20);
         f.AddHyperLink({c, r, c + g.Int(0, 2), r + g.Int(0, 2)}, l);
         break;
       }
       case 15: {
         op = "merge";
         const int r1 = g.Int(1, 40), c1 = g.Int(1, 12);
-        if (g.OneIn(3)) f.UnMergeCells(r1, c1, r1 + g.Int(0, 3), c1 + g.Int(0, 3));
-        else f.MergeCells(r1, c1, r1 + g.Int(0, 3), c1 + g.Int(0, 3));
+        if (g.OneIn(3)) {
+          f.UnMergeCells(r1, c1, r1 + g.Int(0, 3), c1 + g.Int(0, 3));
+        } else if (g.OneIn(4)) {
+          // A block reaching past the sheet is no merged area the sheet can hold: nothing is stored.
+          const Integer merged = f.CellMergedListCount();
+          if (g.OneIn(2)) f.MergeCells(g.Int(65530, 65536), c1, g.Int(65537, 70000), c1 + g.Int(0, 3));
+          else f.MergeCells(r1, g.Int(250, 256), r1 + g.Int(0, 3), g.Int(257, 300));
+          EXPECT_EQ(f.CellMergedListCount(), merged) << Where() << "a merge past the sheet was stored";
+        } else {
+          f.MergeCells(r1, c1, r1 + g.Int(0, 3), c1 + g.Int(0, 3));
+        }
         break;
       }
       case 16: {
@@ -755,6 +778,13 @@ class Walk {
           case 4: f.SetColumnFormat(g.Col(), xf); break;
           default: f.SetCellFormat(r, c, xf); break;
         }
+        break;
+      }
+      case 31: {
+        op = "page header";
+        const WideString text = g.TextWithLoneHalves(g.OneIn(8) ? 300 : 40);
+        if (g.OneIn(2)) f.SetPageHeader(text);
+        else f.SetPageFooter(text);
         break;
       }
       default: {
