@@ -178,6 +178,46 @@ TPixelFormat BmpBitCountFormat(const std::string& data) {
   }
 }
 
+uint32_t LittleEndian(const std::string& Data, size_t At, int Bytes) {
+  uint32_t value = 0;
+  for (int i = Bytes - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(Data[At + static_cast<size_t>(i)]);
+  return value;
+}
+
+// The decoder leaves the rows a file cut short lacks as it found the memory. Rows of an
+// uncompressed file past its end are painted white, the colour of a new bitmap.
+void WhitenMissingRows(const std::string& Data, QImage& Image) {
+  if (Data.size() < 30) return;
+  const uint32_t offset = LittleEndian(Data, 10, 4);
+  const uint32_t headerSize = LittleEndian(Data, 14, 4);
+  int64_t width = 0, height = 0;
+  uint32_t bits = 0, compression = 0;
+  if (headerSize == 12) {
+    width = LittleEndian(Data, 18, 2);
+    height = LittleEndian(Data, 20, 2);
+    bits = LittleEndian(Data, 24, 2);
+  } else if (headerSize >= 40 && Data.size() >= 34) {
+    width = static_cast<int32_t>(LittleEndian(Data, 18, 4));
+    height = static_cast<int32_t>(LittleEndian(Data, 22, 4));
+    bits = LittleEndian(Data, 28, 2);
+    compression = LittleEndian(Data, 30, 4);
+  } else {
+    return;
+  }
+  constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+  if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) return;
+  const bool bottomUp = height > 0;
+  height = bottomUp ? height : -height;
+  if (width != Image.width() || height != Image.height() || bits == 0) return;
+  const uint64_t rowBytes = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
+  const uint64_t present = Data.size() > offset ? (Data.size() - offset) / rowBytes : 0;
+  if (present >= static_cast<uint64_t>(height)) return;
+  const int missing = static_cast<int>(height - static_cast<int64_t>(present));
+  QPainter p(&Image);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.fillRect(0, bottomUp ? 0 : Image.height() - missing, Image.width(), missing, Qt::white);
+}
+
 }  // namespace
 
 void TBitmap::LoadFromBytes(const std::string& data) {
@@ -190,7 +230,9 @@ void TBitmap::LoadFromBytes(const std::string& data) {
   QImage image = reader.read();
   if (image.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
   d->canvas->ReleaseHandle();
-  d->image = image.convertToFormat(QImage::Format_RGB32);
+  image = image.convertToFormat(QImage::Format_RGB32);
+  WhitenMissingRows(data, image);
+  d->image = std::move(image);
   FPixelFormat = BmpBitCountFormat(data);
   Changed();
 }

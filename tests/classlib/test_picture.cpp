@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -84,6 +86,39 @@ TEST(Bitmap, BmpBytesRoundTripExactly) {
   EXPECT_THROW(back.LoadFromBytes("BMgarbage"), EInvalidGraphic);
   EXPECT_THROW(back.LoadFromBytes("\x89PNG"), EInvalidGraphic);
   EXPECT_EQ(back.Width(), 12);  // unchanged by the failed loads
+}
+
+// A file cut short after its header still loads; the rows it lacks come out white, never as
+// whatever memory the decoder was given. The heap is first left holding a pattern, so that
+// rows nobody wrote would show it.
+TEST(Bitmap, RowsMissingFromAShortFileAreWhite) {
+  auto full = std::make_unique<TBitmap>(16, 16);
+  full->Canvas()->Brush()->SetColor(clTeal);
+  full->Canvas()->FillRect(Rect(0, 0, 16, 16));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int whole;  // rows present, from the bottom
+  };
+  full->SetPixelFormat(pf24bit);
+  const std::string rgb = full->SaveToBytes();
+  const std::vector<Case> cases{{"24 bits, 6 rows", rgb.substr(0, 54 + 6 * 48), 6},
+                                {"24 bits, 6 rows and a part", rgb.substr(0, 54 + 6 * 48 + 20), 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 8; ++i) {
+      blocks.push_back(std::malloc(16 * 16 * 4));
+      std::memset(blocks.back(), 0xAB, 16 * 16 * 4);
+    }
+    for (void* b : blocks) std::free(b);
+    TBitmap bitmap;
+    ASSERT_NO_THROW(bitmap.LoadFromBytes(c.bytes));
+    ASSERT_EQ(bitmap.Height(), 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; x += 5)
+        ASSERT_EQ(bitmap.Canvas()->Pixel(x, y), y >= 16 - c.whole ? clTeal : clWhite) << x << "," << y;
+  }
 }
 
 TEST(Bitmap, ResizeKeepsPixelsAndAssignCopies) {

@@ -215,7 +215,7 @@ TEST(GridFilter, ADropDownChoiceFiltersItsColumnAndAllClearsIt) {
 
 // A value picked from the built list keeps exactly its rows, whatever characters it holds.
 TEST(GridFilter, APickedValueWithOperatorCharactersKeepsItsRows) {
-  const std::vector<String> values{"AT&T", "x;y", "p|q", "(c)", "no!", "a>b", "say \"hi\"", "two words"};
+  const std::vector<String> values{"AT&T", "x;y", "p|q", "(c)", "no!", "a>b", "say \"hi\"", "two words", "=5", "5", "a==b", "x=\"y\"", "\"x\"=y"};
   for (const String& value : values) {
     SCOPED_TRACE(value);
     std::vector<std::vector<String>> rows;
