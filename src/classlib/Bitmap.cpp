@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <map>
+#include <vector>
 #include <mutex>
 
 #include "classlib/GraphicsQt.h"
@@ -184,6 +185,50 @@ uint32_t LittleEndian(const std::string& Data, size_t At, int Bytes) {
   return value;
 }
 
+// A run-length file writes only the pixels its codes reach: a stream cut short, an early end or
+// a skip leaves the others as the decoder found the memory. Those are painted white. The walk
+// follows the codes as the decoder does (rows from the bottom, x and y counted in pixels).
+void WhitenUnwrittenRlePixels(const std::string& Data, uint32_t Offset, bool FourBits, QImage& Image) {
+  const int w = Image.width(), h = Image.height();
+  std::vector<bool> written(static_cast<size_t>(w) * static_cast<size_t>(h), false);
+  auto mark = [&](int x, int y, int n) {
+    for (int i = 0; i < n && x + i < w; ++i)
+      if (y < h && x + i >= 0) written[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x + i)] = true;
+  };
+  size_t at = Offset;
+  int x = 0, y = 0;
+  while (y < h && at + 1 < Data.size()) {
+    const int count = static_cast<unsigned char>(Data[at]), code = static_cast<unsigned char>(Data[at + 1]);
+    at += 2;
+    if (count > 0) {  // a run of one value (two alternating nibbles)
+      mark(x, y, count);
+      x += count;
+    } else if (code == 0) {  // end of line
+      x = 0;
+      ++y;
+    } else if (code == 1) {  // end of picture
+      break;
+    } else if (code == 2) {  // skip right and up
+      if (at + 1 >= Data.size()) break;
+      x += static_cast<unsigned char>(Data[at]);
+      y += static_cast<unsigned char>(Data[at + 1]);
+      at += 2;
+    } else {  // literal pixels, padded to an even byte count
+      const size_t bytes = FourBits ? (static_cast<size_t>(code) + 1) / 2 : static_cast<size_t>(code);
+      const size_t have = Data.size() - at;
+      const int pixels = bytes <= have ? code : static_cast<int>(FourBits ? have * 2 : have);
+      mark(x, y, pixels);
+      x += code;
+      at += bytes + (bytes & 1);
+    }
+  }
+  for (int row = 0; row < h; ++row) {
+    QRgb* line = reinterpret_cast<QRgb*>(Image.scanLine(h - 1 - row));  // the file's rows run upwards
+    for (int col = 0; col < w; ++col)
+      if (!written[static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(col)]) line[col] = qRgb(255, 255, 255);
+  }
+}
+
 // The decoder leaves the rows a file cut short lacks as it found the memory. Rows of an
 // uncompressed file past its end are painted white, the colour of a new bitmap.
 void WhitenMissingRows(const std::string& Data, QImage& Image) {
@@ -204,7 +249,11 @@ void WhitenMissingRows(const std::string& Data, QImage& Image) {
   } else {
     return;
   }
-  constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+  constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+  if ((compression == kRle8 || compression == kRle4) && width == Image.width() && height == Image.height()) {
+    WhitenUnwrittenRlePixels(Data, offset, compression == kRle4, Image);
+    return;
+  }
   if (compression != kRgb && compression != kBitFields && compression != kAlphaBitFields) return;
   const bool bottomUp = height > 0;
   height = bottomUp ? height : -height;

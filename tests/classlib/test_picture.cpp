@@ -121,6 +121,46 @@ TEST(Bitmap, RowsMissingFromAShortFileAreWhite) {
   }
 }
 
+// A run-length file writes only the pixels its codes reach; the rest come out white. Each file
+// is 16 x 16 with 8 bits per pixel and draws the bottom row in palette colour 1.
+TEST(Bitmap, PixelsARunLengthFileNeverWritesAreWhite) {
+  auto le = [](std::string& s, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto file = [&](const std::string& codes) {
+    std::string info;
+    le(info, 40, 4), le(info, 16, 4), le(info, 16, 4), le(info, 1, 2), le(info, 8, 2), le(info, 1, 4);
+    le(info, static_cast<uint32_t>(codes.size()), 4), le(info, 0, 4), le(info, 0, 4), le(info, 2, 4), le(info, 2, 4);
+    std::string bytes = "BM";
+    le(bytes, static_cast<uint32_t>(14 + 40 + 8 + codes.size()), 4), le(bytes, 0, 4), le(bytes, 14 + 40 + 8, 4);
+    bytes += info;
+    le(bytes, 0x000000, 4), le(bytes, 0x008080, 4);  // black, teal (bytes blue, green, red, 0)
+    return bytes + codes;
+  };
+  const std::string row{"\x10\x01", 2};
+  struct Case {
+    const char* name;
+    std::string codes;
+  } cases[] = {{"cut after the first row", row},
+               {"an early end", row + std::string("\x00\x00\x00\x01", 4)},
+               {"a skip over rows", row + std::string("\x00\x00\x00\x02\x00\x05\x00\x01", 8)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<void*> blocks;
+    for (int i = 0; i < 8; ++i) {
+      blocks.push_back(std::malloc(16 * 16 * 4));
+      std::memset(blocks.back(), 0xAB, 16 * 16 * 4);
+    }
+    for (void* b : blocks) std::free(b);
+    TBitmap bitmap;
+    ASSERT_NO_THROW(bitmap.LoadFromBytes(file(c.codes)));
+    ASSERT_EQ(bitmap.Height(), 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; x += 3)
+        ASSERT_EQ(bitmap.Canvas()->Pixel(x, y), y == 15 ? clTeal : clWhite) << x << "," << y;
+  }
+}
+
 TEST(Bitmap, ResizeKeepsPixelsAndAssignCopies) {
   auto bmp = Glyph();
   int changes = 0;
