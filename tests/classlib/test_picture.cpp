@@ -88,6 +88,19 @@ TEST(Bitmap, BmpBytesRoundTripExactly) {
   EXPECT_EQ(back.Width(), 12);  // unchanged by the failed loads
 }
 
+// Freed blocks the size of a 16 x 16 picture, left holding 0xAB, so that pixels nobody writes
+// would show the pattern.
+namespace {
+void LeaveAPatternOnTheHeap() {
+  std::vector<void*> blocks;
+  for (int i = 0; i < 8; ++i) {
+    blocks.push_back(std::malloc(16 * 16 * 4));
+    std::memset(blocks.back(), 0xAB, 16 * 16 * 4);
+  }
+  for (void* b : blocks) std::free(b);
+}
+}  // namespace
+
 // A file cut short after its header still loads; the rows it lacks come out white, never as
 // whatever memory the decoder was given. The heap is first left holding a pattern, so that
 // rows nobody wrote would show it.
@@ -106,12 +119,7 @@ TEST(Bitmap, RowsMissingFromAShortFileAreWhite) {
                                 {"24 bits, 6 rows and a part", rgb.substr(0, 54 + 6 * 48 + 20), 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<void*> blocks;
-    for (int i = 0; i < 8; ++i) {
-      blocks.push_back(std::malloc(16 * 16 * 4));
-      std::memset(blocks.back(), 0xAB, 16 * 16 * 4);
-    }
-    for (void* b : blocks) std::free(b);
+    LeaveAPatternOnTheHeap();
     TBitmap bitmap;
     ASSERT_NO_THROW(bitmap.LoadFromBytes(c.bytes));
     ASSERT_EQ(bitmap.Height(), 16);
@@ -146,12 +154,7 @@ TEST(Bitmap, PixelsARunLengthFileNeverWritesAreWhite) {
                {"a skip over rows", row + std::string("\x00\x00\x00\x02\x00\x05\x00\x01", 8)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<void*> blocks;
-    for (int i = 0; i < 8; ++i) {
-      blocks.push_back(std::malloc(16 * 16 * 4));
-      std::memset(blocks.back(), 0xAB, 16 * 16 * 4);
-    }
-    for (void* b : blocks) std::free(b);
+    LeaveAPatternOnTheHeap();
     TBitmap bitmap;
     ASSERT_NO_THROW(bitmap.LoadFromBytes(file(c.codes)));
     ASSERT_EQ(bitmap.Height(), 16);

@@ -266,6 +266,15 @@ std::vector<Byte> Wide(const WideString& s, int CountBytes) {
   for (char16_t c : s) out = Join({out, Bytes16(c)});
   return out;
 }
+
+// How often the code units of Text stand in Stream.
+int TimesIn(const std::vector<Byte>& Stream, const WideString& Text) {
+  std::vector<Byte> chars;
+  for (char16_t c : Text) chars = Join({chars, Bytes16(c)});
+  int n = 0;
+  for (auto at = Stream.begin(); (at = std::search(at, Stream.end(), chars.begin(), chars.end())) != Stream.end(); ++at) ++n;
+  return n;
+}
 }  // namespace
 
 // Other programs' bytes (a file, or damaged clipboard data) may hold half a surrogate pair in
@@ -292,16 +301,9 @@ TEST(BiffStrings, LoneSurrogatesReadAndSaveAsReplacementCharacters) {
   const std::string saved = SaveWorkbook(*workbook, Fixture("small_grid.xls"));
 
   // Every record that held the broken text now holds the mended one, the pair kept.
-  std::vector<Byte> mended = Wide(Mended, 2), broken = Wide(Broken, 2);
-  std::vector<Byte> savedStream = StreamOf(saved, u"Workbook");
-  auto count = [&](const std::vector<Byte>& text) {
-    const std::vector<Byte> chars(text.begin() + 3, text.end());
-    int n = 0;
-    for (auto at = savedStream.begin(); (at = std::search(at, savedStream.end(), chars.begin(), chars.end())) != savedStream.end(); ++at) ++n;
-    return n;
-  };
-  EXPECT_EQ(count(broken), 0);
-  EXPECT_EQ(count(mended), 8);  // font, format, style, name, sheet name, shared string, label, header
+  const std::vector<Byte> savedStream = StreamOf(saved, u"Workbook");
+  EXPECT_EQ(TimesIn(savedStream, Broken), 0);
+  EXPECT_EQ(TimesIn(savedStream, Mended), 8);  // font, format, style, name, sheet name, shared string, label, header
 
   TempDir dir;
   WriteFileBytes(dir.File("mended.xls"), saved);
@@ -353,16 +355,9 @@ TEST(BiffStrings, LoneSurrogatesInLinksExternalBooksAndValidations) {
   auto workbook = LoadWorkbook(CompoundWithStream(stream));
   const std::string saved = SaveWorkbook(*workbook, Fixture("small_grid.xls"));
 
-  std::vector<Byte> savedStream = StreamOf(saved, u"Workbook");
-  auto count = [&](const WideString& text) {
-    std::vector<Byte> chars;
-    for (char16_t c : text) chars = Join({chars, Bytes16(c)});
-    int n = 0;
-    for (auto at = savedStream.begin(); (at = std::search(at, savedStream.end(), chars.begin(), chars.end())) != savedStream.end(); ++at) ++n;
-    return n;
-  };
-  EXPECT_EQ(count(Broken), 0);
-  EXPECT_EQ(count(Mended), 10);  // link 3, external book 2, external name 1, validation 4
+  const std::vector<Byte> savedStream = StreamOf(saved, u"Workbook");
+  EXPECT_EQ(TimesIn(savedStream, Broken), 0);
+  EXPECT_EQ(TimesIn(savedStream, Mended), 10);  // link 3, external book 2, external name 1, validation 4
 
   TempDir dir;
   WriteFileBytes(dir.File("mended.xls"), saved);
