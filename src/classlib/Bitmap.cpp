@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <algorithm>
 #include <map>
 #include <vector>
 #include <mutex>
@@ -214,11 +215,13 @@ void WhitenUnwrittenRlePixels(const std::string& Data, uint32_t Offset, bool Fou
       y += static_cast<unsigned char>(Data[at + 1]);
       at += 2;
     } else {  // literal pixels, padded to an even byte count
-      const size_t bytes = FourBits ? (static_cast<size_t>(code) + 1) / 2 : static_cast<size_t>(code);
+      // The decoder reads only the pixels that fit in the row and takes the bytes after them as codes.
+      const int fits = std::min(code, std::max(0, w - x));
+      const size_t bytes = FourBits ? (static_cast<size_t>(fits) + 1) / 2 : static_cast<size_t>(fits);
       const size_t have = Data.size() - at;
-      const int pixels = bytes <= have ? code : static_cast<int>(FourBits ? have * 2 : have);
+      const int pixels = bytes <= have ? fits : static_cast<int>(FourBits ? have * 2 : have);
       mark(x, y, pixels);
-      x += code;
+      x += fits;
       at += bytes + (bytes & 1);
     }
   }

@@ -130,7 +130,7 @@ TEST(Bitmap, RowsMissingFromAShortFileAreWhite) {
 }
 
 // A run-length file writes only the pixels its codes reach; the rest come out white. Each file
-// is 16 x 16 with 8 bits per pixel and draws the bottom row in palette colour 1.
+// is 16 x 16 with 8 bits per pixel and draws its bottom rows in palette colour 1.
 TEST(Bitmap, PixelsARunLengthFileNeverWritesAreWhite) {
   auto le = [](std::string& s, uint32_t v, int n) {
     for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -149,9 +149,13 @@ TEST(Bitmap, PixelsARunLengthFileNeverWritesAreWhite) {
   struct Case {
     const char* name;
     std::string codes;
+    int tealRows = 1;
   } cases[] = {{"cut after the first row", row},
                {"an early end", row + std::string("\x00\x00\x00\x01", 4)},
-               {"a skip over rows", row + std::string("\x00\x00\x00\x02\x00\x05\x00\x01", 8)}};
+               {"a skip over rows", row + std::string("\x00\x00\x00\x02\x00\x05\x00\x01", 8)},
+               // 18 literal pixels in a 16-pixel row: the decoder reads 16, so "00 00" ends the line
+               {"a literal past the row end", std::string("\x00\x12", 2) + std::string(16, '\x01') +
+                                                  std::string("\x00\x00\x10\x01\x00\x01", 6), 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     LeaveAPatternOnTheHeap();
@@ -160,7 +164,7 @@ TEST(Bitmap, PixelsARunLengthFileNeverWritesAreWhite) {
     ASSERT_EQ(bitmap.Height(), 16);
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; x += 3)
-        ASSERT_EQ(bitmap.Canvas()->Pixel(x, y), y == 15 ? clTeal : clWhite) << x << "," << y;
+        ASSERT_EQ(bitmap.Canvas()->Pixel(x, y), y >= 16 - c.tealRows ? clTeal : clWhite) << x << "," << y;
   }
 }
 
