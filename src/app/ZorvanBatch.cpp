@@ -10,6 +10,7 @@
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
+#include "classlib/Exceptions.h"
 #include "classlib/SysUtils.h"
 
 namespace {
@@ -60,7 +61,19 @@ void RunBatchLoop(TZorvan& Z, const TZorvan::TAnalysisLauncher& Launcher) {
     }
     if (Z.Flag && Launcher.CheckBatchFile && !Launcher.CheckBatchFile()) Z.Flag = false;
     if (Z.Flag) {
-      Launcher.Run();
+      try {
+        Launcher.Run();
+      } catch (const EAbort&) {
+        throw;
+      } catch (const std::exception& e) {
+        // An error no check of the run foresaw (a number past the range of a double, say) ends
+        // the batch at this file; reported here, it names the file and how far the batch went.
+        String what = e.what();
+        if (!what.empty() && what.back() != '.') what += '.';
+        Z.InterruptFlag = true;
+        Z.Flag = false;
+        EndBatchAtFile(Z, "File error: " + Z.FileName + "\r\n" + what);
+      }
     } else {
       // The reader or the file check has said why.
       EndBatchAtFile(Z, String());
