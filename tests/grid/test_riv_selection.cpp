@@ -118,6 +118,27 @@ TEST_F(Selection, DisjunctRows) {
   }
 }
 
+// Runs that start before the first row or column are cut to the grid, disjunct or not.
+TEST_F(Selection, RunsStartingBeforeTheGridAreCut) {
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->SelectRows(-1, 3);
+  EXPECT_EQ(Items(grid->SelectedRows()), (std::vector<int>{0, 1}));
+  grid->SelectRows(-5, 2);
+  EXPECT_EQ(grid->RowSelectCount(), 2) << "a run wholly before the grid selects nothing";
+  grid->MouseActions()->SetDisjunctRowSelect(false);
+  grid->SelectRows(-1, 3);
+  EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 4, 1}));
+
+  grid->MouseActions()->SetDisjunctColSelect(true);
+  grid->SelectCols(-2, 4);
+  EXPECT_EQ(grid->ColSelectCount(), 2);
+  EXPECT_TRUE(grid->IsColSelected(1));
+  EXPECT_FALSE(grid->IsColSelected(2));
+  grid->MouseActions()->SetDisjunctColSelect(false);
+  grid->SelectCols(-1, 3);
+  EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 1, 9}));
+}
+
 TEST_F(Selection, DisjunctColumnsAndCells) {
   grid->MouseActions()->SetDisjunctColSelect(true);
   grid->SetColSelected(3, true);

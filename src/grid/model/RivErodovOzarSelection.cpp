@@ -150,7 +150,12 @@ void TRivErodovOzar::SetColSelected(int ACol, bool Select) {
   FColSelect->PutItem(ACol, Select ? 1 : 0);
 }
 
+// A run reaching outside the grid is cut to the rows (columns) it has, at either end.
 void TRivErodovOzar::SelectRows(int RowIndex, int RCount) {
+  if (RowIndex < 0) {
+    RCount += RowIndex;
+    RowIndex = 0;
+  }
   RCount = std::min(RCount, RowCount() - RowIndex);
   if (RCount <= 0) return;
   if (!MouseActions()->DisjunctRowSelect()) {
@@ -170,6 +175,10 @@ void TRivErodovOzar::UnSelectRows(int RowIndex, int RCount) {
 }
 
 void TRivErodovOzar::SelectCols(int ColIndex, int CCount) {
+  if (ColIndex < 0) {
+    CCount += ColIndex;
+    ColIndex = 0;
+  }
   CCount = std::min(CCount, ColCount() - ColIndex);
   if (CCount <= 0) return;
   if (!MouseActions()->DisjunctColSelect()) {

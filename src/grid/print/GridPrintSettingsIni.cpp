@@ -26,10 +26,22 @@ TFontStyles StyleOfBits(int Bits) {
   return style;
 }
 
-// The title lines joined by the two characters backslash and n, and split there again.
+// The title lines joined by the two characters backslash and n, and split there again. A real
+// backslash is doubled where it would otherwise read as part of such a pair (before an n,
+// another backslash or a line break), so paths keep their form in the file and files written
+// before with single backslashes read as they did.
 String EscapedLines(const TStrings& Lines) {
   String out;
-  for (int i = 0; i < Lines.Count(); ++i) out += (i > 0 ? "\\n" : "") + Lines.Strings(i);
+  for (int i = 0; i < Lines.Count(); ++i) {
+    if (i > 0) out += "\\n";
+    const String& line = Lines.Strings(i);
+    for (size_t k = 0; k < line.size(); ++k) {
+      out += line[k];
+      const bool last = k + 1 == line.size();
+      const bool breakFollows = last && i + 1 < Lines.Count();
+      if (line[k] == '\\' && (breakFollows || (!last && (line[k + 1] == 'n' || line[k + 1] == '\\')))) out += '\\';
+    }
+  }
   return out;
 }
 
@@ -39,12 +51,29 @@ String UnescapedLines(const String& Text) {
     if (Text[i] == '\\' && i + 1 < Text.size() && Text[i + 1] == 'n') {
       out += "\r\n";
       ++i;
+    } else if (Text[i] == '\\' && i + 1 < Text.size() && Text[i + 1] == '\\') {
+      out += '\\';
+      ++i;
     } else {
       out += Text[i];
     }
   }
   return out;
 }
+
+// An INI line is trimmed when read: a text with spaces at an end, or one that is itself in
+// double quotes, is written inside one more pair of them, which reading takes off again.
+bool IsQuoted(const String& Value) { return Value.size() >= 2 && Value.front() == '"' && Value.back() == '"'; }
+
+bool NeedsQuotes(const String& Value) {
+  if (Value.empty()) return false;
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  return blank(Value.front()) || blank(Value.back()) || IsQuoted(Value);
+}
+
+String QuotedText(const String& Value) { return NeedsQuotes(Value) ? "\"" + Value + "\"" : Value; }
+
+String UnquotedText(const String& Value) { return IsQuoted(Value) ? Value.substr(1, Value.size() - 2) : Value; }
 
 struct FontKeys {
   const char* Prefix;
@@ -61,7 +90,7 @@ void TRivErodovOzar::SavePrintSettings(const String& Key, const String& Section)
   TMemIniFile ini(Key);
   auto number = [&](const String& Name, int Value) { ini.WriteInteger(Section, Name, Value); };
   auto flag = [&](const String& Name, bool Value) { ini.WriteString(Section, Name, Value ? "Y" : "N"); };
-  auto text = [&](const String& Name, const String& Value) { ini.WriteString(Section, Name, Value); };
+  auto text = [&](const String& Name, const String& Value) { ini.WriteString(Section, Name, QuotedText(Value)); };
   number("ColumnSpacing", ps.ColumnSpacing);
   number("RowSpacing", ps.RowSpacing);
   number("TitleSpacing", ps.TitleSpacing);
@@ -132,7 +161,7 @@ void TRivErodovOzar::LoadPrintSettings(const String& Key, const String& Section)
   };
   auto text = [&](const String& Name, std::function<void(const String&)> Set) {
     if (!present(Name)) return;
-    const String value = ini.ReadString(Section, Name, String());
+    const String value = UnquotedText(ini.ReadString(Section, Name, String()));
     apply.push_back([Set, value] { Set(value); });
   };
   auto field = [](int& Field) { return [&Field](int v) { Field = v; }; };
