@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include <memory>
 
@@ -137,6 +138,29 @@ TEST_F(Selection, RunsStartingBeforeTheGridAreCut) {
   grid->MouseActions()->SetDisjunctColSelect(false);
   grid->SelectCols(-1, 3);
   EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 1, 9}));
+}
+
+// A count up to the largest integer reaches to the last row or column, from any start.
+TEST_F(Selection, RunsOfTheLargestCountReachTheLastRowOrColumn) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->MouseActions()->SetDisjunctColSelect(true);
+  grid->SelectRows(2, kMax);
+  EXPECT_EQ(grid->RowSelectCount(), 8);
+  grid->UnSelectRows(4, kMax);
+  EXPECT_EQ(Items(grid->SelectedRows()), (std::vector<int>{2, 3}));
+  grid->SelectCols(1, kMax);
+  grid->UnSelectCols(3, kMax);
+  EXPECT_EQ(grid->ColSelectCount(), 2);
+  // Runs that end before the grid or start past it, and negative counts, change nothing.
+  for (auto run : {std::pair{kMax, 1}, std::pair{-1, std::numeric_limits<int>::min()}, std::pair{-kMax, 1}}) {
+    grid->SelectRows(run.first, run.second);
+    grid->UnSelectRows(run.first, run.second);
+    grid->SelectCols(run.first, run.second);
+    grid->UnSelectCols(run.first, run.second);
+  }
+  EXPECT_EQ(Items(grid->SelectedRows()), (std::vector<int>{2, 3}));
+  EXPECT_EQ(grid->ColSelectCount(), 2);
 }
 
 TEST_F(Selection, DisjunctColumnsAndCells) {
