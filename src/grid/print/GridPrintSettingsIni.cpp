@@ -45,35 +45,65 @@ String EscapedLines(const TStrings& Lines) {
   return out;
 }
 
-String UnescapedLines(const String& Text) {
-  String out;
+// Every backslash-n pair ends a line, so a last line left empty is kept as a line.
+std::vector<String> UnescapedLines(const String& Text) {
+  std::vector<String> lines;
+  if (Text.empty()) return lines;
+  String line;
   for (size_t i = 0; i < Text.size(); ++i) {
     if (Text[i] == '\\' && i + 1 < Text.size() && Text[i + 1] == 'n') {
-      out += "\r\n";
+      lines.push_back(line);
+      line.clear();
       ++i;
     } else if (Text[i] == '\\' && i + 1 < Text.size() && Text[i + 1] == '\\') {
-      out += '\\';
+      line += '\\';
       ++i;
     } else {
-      out += Text[i];
+      line += Text[i];
     }
   }
-  return out;
+  lines.push_back(line);
+  return lines;
 }
 
-// An INI line is trimmed when read: a text with spaces at an end, or one that is itself in
-// double quotes, is written inside one more pair of them, which reading takes off again.
+// An INI line is trimmed when read and ends at a line break: a text with spaces at an end, a
+// line break, or one that is itself in double quotes, is written inside one more pair of them,
+// with its line breaks and backslashes escaped there; reading takes both off again. Texts
+// without quotes are read as they stand, as files written before hold them.
 bool IsQuoted(const String& Value) { return Value.size() >= 2 && Value.front() == '"' && Value.back() == '"'; }
 
 bool NeedsQuotes(const String& Value) {
   if (Value.empty()) return false;
   const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  return blank(Value.front()) || blank(Value.back()) || IsQuoted(Value);
+  return blank(Value.front()) || blank(Value.back()) || IsQuoted(Value) || Value.find_first_of("\r\n") != String::npos;
 }
 
-String QuotedText(const String& Value) { return NeedsQuotes(Value) ? "\"" + Value + "\"" : Value; }
+String QuotedText(const String& Value) {
+  if (!NeedsQuotes(Value)) return Value;
+  String out = "\"";
+  for (char c : Value) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out + "\"";
+}
 
-String UnquotedText(const String& Value) { return IsQuoted(Value) ? Value.substr(1, Value.size() - 2) : Value; }
+String UnquotedText(const String& Value) {
+  if (!IsQuoted(Value)) return Value;
+  String out;
+  for (size_t i = 1; i + 1 < Value.size(); ++i) {
+    const char next = i + 2 < Value.size() ? Value[i + 1] : '\0';
+    if (Value[i] == '\\' && (next == '\\' || next == 'r' || next == 'n')) {
+      out += next == 'r' ? '\r' : next == 'n' ? '\n' : '\\';
+      ++i;
+    } else {
+      out += Value[i];
+    }
+  }
+  return out;
+}
 
 struct FontKeys {
   const char* Prefix;
@@ -207,7 +237,13 @@ void TRivErodovOzar::LoadPrintSettings(const String& Key, const String& Section)
   text("PageSuffix", string(ps.PageSuffix));
   text("PagePrefix", string(ps.PagePrefix));
   ordinal("Orientation", poLandscape, [&ps](int v) { ps.Orientation = static_cast<TPrinterOrientation>(v); });
-  text("TitleLines", [&ps](const String& v) { ps.TitleLines()->SetText(UnescapedLines(v)); });
+  text("TitleLines", [&ps](const String& v) {
+    TStrings& lines = *ps.TitleLines();
+    lines.BeginUpdate();
+    lines.Clear();
+    for (const String& line : UnescapedLines(v)) lines.Add(line);
+    lines.EndUpdate();
+  });
   flag("PrintGraphics", ps.PrintGraphics);
 
   for (const auto& step : apply) step();

@@ -184,6 +184,9 @@ TEST(PrintSettingsFile, TextsComeBackExactly) {
       {"plain", "plain"},
       {"a \"mid\" quote", "a \"mid\" quote"},
       {"tab\t", ""},
+      // A line break stays inside its value: the key after it is not another setting.
+      {"one\r\nBorders=8", "\"one\\r\\nBorders=8\""},
+      {"lf\nC:\\new\\n", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Value);
@@ -200,11 +203,13 @@ TEST(PrintSettingsFile, TextsComeBackExactly) {
     loaded->LoadPrintSettings(path, "Print");
     EXPECT_EQ(loaded->PrintSettings()->PageNumSep, c.Value);
     EXPECT_EQ(loaded->PrintSettings()->PagePrefix, c.Value);
+    EXPECT_EQ(loaded->PrintSettings()->Borders, saved->PrintSettings()->Borders);
     std::remove(path.c_str());
   }
 
   const std::vector<String> lines[] = {
-      {"C:\\new\\data.txt"}, {"ends in \\", "next"}, {"\\\\server\\n"}, {" two ", " spaced "}, {"a\\", "\\n"}};
+      {"C:\\new\\data.txt"}, {"ends in \\", "next"}, {"\\\\server\\n"}, {" two ", " spaced "}, {"a\\", "\\n"},
+      {"last left empty", ""}, {"", "", "x"}, {"line\nbreak", ""}};
   for (const auto& title : lines) {
     SCOPED_TRACE(title.front());
     auto saved = MakeGrid(3, 3);
