@@ -274,3 +274,58 @@ TEST(DoduCollapsing, DeletingABreakNextToCollapsedTextExpandsIt) {
     ExpectLinesInStep(m);
   }
 }
+
+// A section whose first character lies at or inside a keyword: the keyword pass lays the
+// keyword's code over the section's start and puts the section's own code after it. That code
+// stays the user's, so an edit that parses the paragraph again keeps the section, which then
+// still collapses.
+TEST(DoduCollapsing, ASectionThatBeginsAtAKeywordSurvivesAnEdit) {
+  for (int into : {0, 1}) {  // the section begins at the keyword's first or second character
+    SCOPED_TRACE(into);
+    TMemoOnFake f(u"a\r\nif x\r\ny\r\nz\r\nw", true, [](TVavaDodu& M) {
+      TKeyword kw;
+      kw.Text = u"if";
+      kw.Foregnd = 0xFF0000;
+      M.AddKeyword(kw);
+    });
+    TVavaDodu& m = f.M();
+    m.MarkSection(ParStart(m, 1) + into, ParEnd(m, 3), 1, 0xE0E0E0);
+    m.SetCaretPos(ParEnd(m, 1));
+    m.InsertText(u"y");  // paragraph 1 is parsed again
+    int users = 0;
+    for (const DynInfoRec& c : f.Par(1).ParExtra->DynCodes)
+      if (IsPlainHighlight(c) && c.Backgnd == 0xE0E0E0) ++users;
+    EXPECT_EQ(users, 1);
+    TDoduNavigator nav(&m);
+    nav.SetPos(ParEnd(m, 1));
+    ASSERT_TRUE(nav.Collapse(false));
+    EXPECT_EQ(HiddenPars(m), (std::vector<int>{2, 3}));
+    ExpectLinesInStep(m);
+  }
+}
+
+// Collapsing text scrolled to its end: the view comes back so that the last line is the last
+// one on screen, not left past the end of the shortened text.
+TEST(DoduCollapsing, CollapsingKeepsTheViewInsideTheText) {
+  TMemoOnFake f(NumberedParagraphs(16));  // 16 lines, 10 fit
+  TVavaDodu& m = f.M();
+  m.ScrollTo(96, 0, 0);
+  ASSERT_EQ(m.VOffset, 96);
+  m.MarkSection(ParStart(m, 2), ParEnd(m, 8), 1, clNone);
+  ASSERT_TRUE(Inside(m, 2)->Collapse(false));
+  ASSERT_EQ(m.Store.VisibleLines, 10);
+  EXPECT_EQ(m.VOffset, 0);
+  f.Display.Drawn.clear();
+  m.Paint(Rect(0, 0, 400, 160));
+  ASSERT_FALSE(f.Display.Drawn.empty());
+  EXPECT_EQ(f.Display.Drawn.front().Text, u"p0");
+  EXPECT_EQ(f.Display.Drawn.front().Y, 0);
+
+  // With more lines than fit, the last one ends at the bottom.
+  TMemoOnFake g(NumberedParagraphs(20));
+  TVavaDodu& n = g.M();
+  n.ScrollTo(160, 0, 0);
+  n.MarkSection(ParStart(n, 2), ParEnd(n, 8), 1, clNone);
+  ASSERT_TRUE(Inside(n, 2)->Collapse(false));
+  EXPECT_EQ(n.VOffset, 14 * 16 - 160);
+}
