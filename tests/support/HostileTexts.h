@@ -4,13 +4,17 @@
 // drives the routines of its own unit family over it:
 //   grid/base   (tests/grid/test_html_text_operations.cpp): HilightInHTML, UnHilightInHTML,
 //               FindTextFrom, HTMLEncodeText/HTMLDecodeEntities, StripHTMLTags, MaskPassword
-//   grid/dropdowns (tests/grid/dropdowns/test_drop_down_typing.cpp): LookupStartsWith (the
-//               drop-downs' completion and type-ahead), the memo drop-down's summary cut
+//   grid/dropdowns (tests/grid/dropdowns/test_memo_track_bar_drop_downs.cpp,
+//               test_detail_drop_down.cpp): LookupStartsWith and LookupMatchLength (the
+//               drop-downs' completion and type-ahead), the detail drop-down's completion of a
+//               typed upper case, the memo drop-down's summary cut
+//   grid/editing (tests/grid/editing/test_cell_advance.cpp, a small table of its own): the
+//               grid's key-press type-ahead in the sort column
 //   grid/tools  (tests/grid/tools/test_hostile_search.cpp): Search (type-ahead in the sort
 //               column), Find with and without fnMatchCase, Replace, HilightInGrid and
 //               UnHilightInGrid, the filter conditions and NarrowDown
-//   xls         (tests/xls/test_hostile_sheet_names.cpp): the sheet-name list (unique names,
-//               the 31-character cut)
+// Not yet driven over it: the workbook's sheet-name list (unique names, the 31-character cut),
+// the inplace editor's lookup, and the title and sheet-name cuts of the exporters.
 // Every result must be valid UTF-8 with every character whole, and nothing the routine should
 // keep may be lost.
 #pragma once
