@@ -184,8 +184,12 @@ void SetAttribRange(TParagraphStore& Store, TDoduNavigator& A, TDoduNavigator& B
   const int pb = b->ParNumber();
   if (MarkDirty) Store.MarkParsDirty(pa, a->ParLine(), pb);
 
+  // The user's codes at A stay in front of the new code: they are in force where it begins.
+  ParInfo& first = *a->Par();
+  while (a->DynNb() < GetDynCount(first) && CodeAt(first, a->DynNb()).DynOffset == a->ParOffset() &&
+         IsPlainHighlight(CodeAt(first, a->DynNb())))
+    a->AdvanceDyn();
   // The attribute in force at A is laid again at B.
-  a->DynNb();
   DynInfoRec again = *a->pDynAttr();
   int againAt = -1;  // where the code to lay again took effect, when known
   bool againMoved = false;  // it is a code taken out of the range, not the one in force at A
