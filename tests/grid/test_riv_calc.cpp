@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/ControlLook.h"
 
 namespace {
 
@@ -132,6 +133,30 @@ TEST_F(Calc, ColumnSizingFollowsTheTextAndTheLimits) {
   EXPECT_LT(grid->ColWidths(2), 300);
 }
 
+// A column leaves room for the buttons its cells show: an always-visible combo button, and the
+// filter button of the filter row when the column has something to filter on.
+TEST_F(Calc, ColumnSizingMakesRoomForComboAndFilterButtons) {
+  grid->SetCells(1, 0, "a long heading");
+  Column(1, {"1", "2", "3", "4"});
+  grid->AutoSizeCol(1);
+  const int plain = grid->ColWidths(1);
+
+  grid->OnHasComboBox = [](TObject*, int ACol, int ARow, bool& Has) { Has = ACol == 1 && ARow == 0; };
+  grid->AutoSizeCol(1);
+  EXPECT_EQ(grid->ColWidths(1), plain) << "combo buttons show only while always visible";
+  grid->ControlLook()->SetDropDownAlwaysVisible(true);
+  grid->AutoSizeCol(1);
+  EXPECT_EQ(grid->ColWidths(1), plain + 16);
+  grid->ControlLook()->SetDropDownAlwaysVisible(false);
+
+  grid->FilterDropDownAuto = true;
+  grid->AutoSizeCol(1);
+  EXPECT_EQ(grid->ColWidths(1), plain + 12);
+  grid->ColumnSize()->Rows = arNormal;  // the filter row is not measured
+  grid->AutoSizeCol(1);
+  EXPECT_LT(grid->ColWidths(1), plain);
+}
+
 TEST_F(Calc, RowSizingCountsLines) {
   grid->SetCells(1, 1, "one\r\ntwo\r\nthree");
   grid->AutoSizeRow(1);
@@ -148,6 +173,16 @@ TEST_F(Calc, RowSizingCountsLines) {
   const int zh = measure->TextHeight("gh");
   EXPECT_GT(zh, h);
   EXPECT_EQ(grid->RowHeights(1), 2 * 2 + 3 * zh + 2);
+}
+
+// A cell merged across rows is left out of each row's height: its text has the block's rows.
+TEST_F(Calc, RowSizingLeavesOutCellsMergedAcrossRows) {
+  grid->SetCells(1, 1, "one\r\ntwo\r\nthree");
+  grid->SetCells(2, 1, "x");
+  grid->MergeCells(1, 1, 1, 3);
+  grid->AutoSizeRow(1);
+  const int h = Measure()->TextHeight("gh");
+  EXPECT_EQ(grid->RowHeights(1), 2 * 2 + h + 2);
 }
 
 TEST_F(Calc, AutoFitColumnsFillsTheWidth) {

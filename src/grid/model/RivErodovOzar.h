@@ -1646,6 +1646,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Frees the properties (and their graphics) that the hidden rows keep in columns
   // FromCol..ToCol.
   void FreeHiddenRowProperties(int FromCol, int ToCol);
+  // Calls Visit once for every cell graphic the hidden rows keep (real column, real row); a
+  // true answer detaches the graphic from its cell and frees it as RemoveCellGraphic does.
+  void ForEachHiddenRowGraphic(const std::function<bool(TCellGraphic&)>& Visit);
   // Keeps an update block open for the lifetime of the guard.
   class TUpdateBlock {
    public:

@@ -20,10 +20,10 @@ bool TRivErodovOzar::CellNumber(int ACol, int ARow, bool AllRows, double& Value)
 }
 
 // One walk for the column statistics (Stat 0 sum, 1 minimum, 2 maximum). A range reaching
-// beyond the display rows is read by real row, hidden rows included.
+// beyond the display rows is read by real row, hidden rows included: already one row past the
+// last display row is, or a whole column with a single hidden row would lose that row.
 double TRivErodovOzar::ColumnStat(int ACol, int fromRow, int toRow, int Stat, bool RealRows) {
-  const int lastDisplay = FooterRowShown() ? RowCount() - 1 : RowCount();
-  const bool realRows = RealRows || toRow > lastDisplay;
+  const bool realRows = RealRows || toRow > RowCount() - 1;
   double result = Stat == 0 ? 0.0 : static_cast<double>(GetCellFloat(ACol, fromRow));
   ExportNotification(esExportStart, fromRow);
   for (int r = fromRow; r <= toRow; ++r) {
