@@ -1094,6 +1094,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void CoverLoadedBlock(int ACol, int ARow);
   // c, SpanX real columns; r, SpanY display rows.
   void CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
+  void UncoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
   // Always: written into every cell whatever the editing option and the cells' editability
   // say (a drop), else as a clipboard paste.
   TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState, bool Always = false);
@@ -1566,7 +1567,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void DoAutoSizeCol(int ACol, bool GrowOnly);
   virtual void DoAutoSizeRow(int ARow, bool GrowOnly);
   // Whether row ARow of column ACol takes part in the column statistics.
-  bool IsCalcCell(int ACol, int ARow, bool Hidden);
+  bool IsCalcCell(int ACol, int ARow, bool RealRows);
   // The cell's number when it holds one.
   bool CellNumber(int ACol, int ARow, bool AllRows, double& Value);
   // RealRows reads the range by real row, as a range beyond the display rows always is.
