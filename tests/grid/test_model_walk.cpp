@@ -25,6 +25,9 @@
 //     value into it, Sort (under filter levels too) and a CSV round trip under it
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
+//   routines over hidden rows and columns (ModelWalkHidden.h): Insert and Delete keys,
+//     RowLineCount, ColumnSum, RemoveAllComments, RemoveAllButtons, RemoveAllMarkers,
+//     AutoSizeCol, AutoSizeRow, SynchWithGrid
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -189,6 +192,13 @@ struct Model {
   }
 };
 
+}  // namespace modelwalk
+
+// The steps over hidden rows and columns use the model above.
+#include "ModelWalkHidden.h"
+
+namespace modelwalk {
+
 class Walk {
  public:
   explicit Walk(unsigned Seed) : Rng(Seed) {
@@ -253,7 +263,7 @@ class Walk {
     const bool filtered = M.Levels > 0;
     if (filtered) name << "[" << M.Levels << " filter level" << (M.Levels > 1 ? "s] " : "] ");
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
-    const int drawn = Pick(40);
+    const int drawn = Pick(42);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
       if (std::string("," + std::string(skip) + ",").find("," + std::to_string(kind) + ",") != std::string::npos) return "";
@@ -264,6 +274,7 @@ class Walk {
       M.Bc = -1;
       if (kind == 17) return name.str();
     }
+    if (kind >= 40) return HiddenRoutineStep(*this, name);
     const int rows = G->RowCount();
     switch (kind) {
       case 0:

@@ -195,6 +195,8 @@ class TBaseGrid : public TObjStringGrid {
   // rows hidden between them become its covered cells too, so that shown again they lie inside
   // it (a plain row ends a block). Nothing is hidden in the base grid.
   virtual void CoverHiddenRowsOfBlock(int /*c*/, int /*r*/, int /*SpanX*/, int /*SpanY*/) {}
+  // Splitting a block frees the hidden rows it covered again.
+  virtual void UncoverHiddenRowsOfBlock(int /*c*/, int /*r*/, int /*SpanX*/, int /*SpanY*/) {}
 
   // Scales as a plain windowed control (bounds and font): column widths and row heights keep
   // their pixels.

@@ -306,6 +306,7 @@ void TBaseGrid::SplitCells(int c, int r) {
       cell->SetCellSpanY(-1);
     }
   }
+  if (sy > 0) UncoverHiddenRowsOfBlock(base.X, base.Y, sx + 1, sy + 1);
   for (int i = base.X; i <= base.X + sx; ++i)
     for (int j = base.Y; j <= base.Y + sy; ++j) RepaintCell(DisplColFromReal(i), j);
   --FMergeCount;

@@ -1101,6 +1101,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void CoverLoadedBlock(int ACol, int ARow);
   // c, SpanX real columns; r, SpanY display rows.
   void CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
+  void UncoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
   // Always: written into every cell whatever the editing option and the cells' editability
   // say (a drop), else as a clipboard paste.
   TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState, bool Always = false);
@@ -1573,7 +1574,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void DoAutoSizeCol(int ACol, bool GrowOnly);
   virtual void DoAutoSizeRow(int ARow, bool GrowOnly);
   // Whether row ARow of column ACol takes part in the column statistics.
-  bool IsCalcCell(int ACol, int ARow, bool Hidden);
+  bool IsCalcCell(int ACol, int ARow, bool RealRows);
   // The cell's number when it holds one.
   bool CellNumber(int ACol, int ARow, bool AllRows, double& Value);
   // RealRows reads the range by real row, as a range beyond the display rows always is.
@@ -1653,6 +1654,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Frees the properties (and their graphics) that the hidden rows keep in columns
   // FromCol..ToCol.
   void FreeHiddenRowProperties(int FromCol, int ToCol);
+  // Calls Visit once for every cell graphic the hidden rows keep (real column, real row); a
+  // true answer detaches the graphic from its cell and frees it as RemoveCellGraphic does.
+  void ForEachHiddenRowGraphic(const std::function<bool(TCellGraphic&)>& Visit);
   // Keeps an update block open for the lifetime of the guard.
   class TUpdateBlock {
    public:
