@@ -77,7 +77,9 @@ TEST_F(FloatFormat, HostileNumbersReadAndFormat) {
   for (const THostileNumber& n : kHostileNumbers) {
     SCOPED_TRACE(n.Name);
     Extended read = 0;
-    if (TryStrToFloat(n.Text, read) && !std::isnan(n.Value)) EXPECT_EQ(static_cast<double>(read), n.Value);
+    if (TryStrToFloat(n.Text, read) && !std::isnan(n.Value)) {
+      EXPECT_EQ(static_cast<double>(read), n.Value);
+    }
     for (TFloatFormat f : {ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency})
       EXPECT_FALSE(FloatToStrF(n.Value, f, 15, 2).empty());
     EXPECT_FALSE(FloatToStr(n.Value).empty());

@@ -443,8 +443,12 @@ TEST(CellDrawing, ProgressAndRangePaintersTakeHostileNumbers) {
       FillRectColor(c, Rect(0, 0, 110, 30), kPaper);
       EXPECT_NO_THROW(DrawProgressBar(c, Rect(2, 2, 102, 22), clBlue, clYellow, clLime, clFuchsia, n.Value, 0, 0, 0,
                                       100, format, clNone, false));
-      if (std::isnan(n.Value)) EXPECT_EQ(c->Pixel(3, 3), clLime) << "no number fills nothing";
-      if (n.Value > 100) EXPECT_EQ(c->Pixel(100, 3), clBlue);
+      if (std::isnan(n.Value)) {
+        EXPECT_EQ(c->Pixel(3, 3), clLime) << "no number fills nothing";
+      }
+      if (n.Value > 100) {
+        EXPECT_EQ(c->Pixel(100, 3), clBlue);
+      }
     }
     for (double range : {10.0, n.Value, std::numeric_limits<double>::infinity()}) {
       FillRectColor(c, Rect(0, 0, 110, 30), kPaper);
@@ -452,8 +456,12 @@ TEST(CellDrawing, ProgressAndRangePaintersTakeHostileNumbers) {
     }
     FillRectColor(c, Rect(0, 0, 110, 30), kPaper);
     EXPECT_NO_THROW(DrawRangeIndicator(c, Rect(0, 0, 104, 14), n.Value, clGreen, clRed, false, 10));
-    if (std::isnan(n.Value)) EXPECT_EQ(Count(c, Rect(0, 0, 110, 16), kPaper), 110 * 16) << "no bar";
-    if (n.Value > 10) EXPECT_EQ(c->Pixel(101, 5), clGreen) << "clamped to the range";
+    if (std::isnan(n.Value)) {
+      EXPECT_EQ(Count(c, Rect(0, 0, 110, 16), kPaper), 110 * 16) << "no bar";
+    }
+    if (n.Value > 10) {
+      EXPECT_EQ(c->Pixel(101, 5), clGreen) << "clamped to the range";
+    }
   }
 }
 

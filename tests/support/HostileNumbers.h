@@ -2,17 +2,17 @@
 // the values they read as. Every routine that takes a number typed or read runs over it, from
 // the test program of its own unit family:
 //
-//   tests/classlib/test_float_format.cpp        FloatToStrF (fixed, general, number), FormatFloat,
-//                                               FloatToStr, TryStrToFloat
+//   tests/classlib/test_float_format.cpp        TryStrToFloat, FloatToStrF (every format),
+//                                               FloatToStr, FormatFloat
 //   tests/grid/dropdowns/test_drop_down_typing.cpp  the numeric, float and money edits of the
-//                                               drop-down (typed keys, Text written, FloatValue)
-//   tests/grid/dropdowns/test_calculator_drop_down.cpp  the calculator drop-down's typed value
-//   tests/grid/test_spin_edit.cpp               the spin edit's typed value and its steps
-//   tests/grid/test_cell_drawing.cpp            DrawProgressBar, DrawStyledProgressBar,
-//                                               DrawProgressPie, DrawRangeIndicator
-//   tests/grid/test_riv_calc.cpp                the grid's ColumnSum, ColumnAvg, ColumnMin,
-//                                               ColumnMax, its progress, range and styled
-//                                               progress cells painted, and AutoSizeColumns
+//                                               drop-down: Text written, FloatValue read and
+//                                               written, the text typed key by key, leaving
+//   tests/grid/test_cell_drawing.cpp            DrawProgressBar (with and without a format),
+//                                               DrawRangeIndicator (finite, hostile and
+//                                               infinite ranges)
+//   tests/grid/paint/test_cell_graphics_painter.cpp  the grid's progress, formatted progress,
+//                                               range and styled progress cells painted, in
+//                                               the classic and the themed look
 //
 // What each must do with every entry: raise nothing out of a paint or an edit; show what was
 // typed, or the rounding the test states beside it.
