@@ -13,6 +13,11 @@
 //   tests/grid/paint/test_cell_graphics_painter.cpp  the grid's progress, formatted progress,
 //                                               range and styled progress cells painted, in
 //                                               the classic and the themed look
+//   tests/grid/test_spin_edit.cpp               the spin edit, integer and real: typed key by
+//                                               key, leaving (clamped into its range), stepped
+//
+// Not driven yet: the calculator drop-down, the grid's column and row statistics and the
+// footer built on them, the autosizes, FloatFormat and OnGetFloatFormat.
 //
 // What each must do with every entry: raise nothing out of a paint or an edit; show what was
 // typed, or the rounding the test states beside it.
