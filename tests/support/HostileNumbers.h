@@ -15,9 +15,10 @@
 //                                               the classic and the themed look
 //   tests/grid/test_spin_edit.cpp               the spin edit, integer and real: typed key by
 //                                               key, leaving (clamped into its range), stepped
+//   tests/grid/test_riv_calc.cpp                ColumnSum, ColumnAvg, ColumnMin, ColumnMax and
+//                                               the cell's float format (OnGetFloatFormat)
 //
-// Not driven yet: the calculator drop-down, the grid's column and row statistics and the
-// footer built on them, the autosizes, FloatFormat and OnGetFloatFormat.
+// Not driven yet: the calculator drop-down, the footer's calculation, the autosizes.
 //
 // What each must do with every entry: raise nothing out of a paint or an edit; show what was
 // typed, or the rounding the test states beside it.
