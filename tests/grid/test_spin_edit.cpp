@@ -355,6 +355,29 @@ TEST_F(SpinFixture, HostileNumbersTypedAreClampedOnLeavingAndStepFromTheirEnd) {
   EXPECT_EQ(spin->Text(), "-2147483648");
 }
 
+// A real value written or stepped into a range lands inside it, whatever it was: no number
+// (NaN) stands for the range's low end, the infinities for the ends they point at.
+TEST_F(SpinFixture, HostileRealValuesWrittenOrSteppedLandInTheRange) {
+  spin->SetSpinType(sptFloat);
+  spin->MinFloatValue = 0;
+  spin->MaxFloatValue = 100;
+  for (const THostileNumber& n : kHostileNumbers) {
+    SCOPED_TRACE(n.Name);
+    spin->SetFloatValue(n.Value);
+    const double shown = spin->FloatValue();
+    EXPECT_TRUE(shown >= 0 && shown <= 100) << spin->Text();
+    if (std::isnan(n.Value)) {
+      EXPECT_EQ(spin->Text(), "0");
+    }
+    spin->SetText(n.Text);
+    for (Word key : {Word(VK_UP), Word(VK_DOWN)}) {
+      Key(key);
+      const double stepped = spin->FloatValue();
+      EXPECT_TRUE(stepped >= 0 && stepped <= 100) << spin->Text();
+    }
+  }
+}
+
 // Transparent spin buttons stand on the edit's colour and, flat and at rest, leave what lies
 // under them; opaque ones paint their background in the button face.
 TEST_F(SpinFixture, SpinTransparentLeavesTheButtonsBackgroundToTheEdit) {

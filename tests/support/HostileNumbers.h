@@ -17,8 +17,12 @@
 //                                               key, leaving (clamped into its range), stepped
 //   tests/grid/test_riv_calc.cpp                ColumnSum, ColumnAvg, ColumnMin, ColumnMax and
 //                                               the cell's float format (OnGetFloatFormat)
+//   tests/grid/test_spin_edit.cpp               the real spin edit's FloatValue written and
+//                                               stepped within a range
+//   tests/grid/paint/test_floating_footer.cpp   the footer's minimum and maximum over a first
+//                                               cell that reads as no number
 //
-// Not driven yet: the calculator drop-down, the footer's calculation, the autosizes.
+// Not driven yet: the calculator drop-down, the footer's sum and average, the autosizes.
 //
 // What each must do with every entry: raise nothing out of a paint or an edit; show what was
 // typed, or the rounding the test states beside it.

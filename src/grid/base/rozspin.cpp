@@ -390,8 +390,11 @@ double TZirSpinEdit::FloatValue() const {
 }
 
 void TZirSpinEdit::SetFloatValue(double AValue) {
-  if (MinFloatValue != MaxFloatValue)
-    AValue = std::clamp(AValue, std::min(MinFloatValue, MaxFloatValue), std::max(MinFloatValue, MaxFloatValue));
+  if (MinFloatValue != MaxFloatValue) {
+    const double low = std::min(MinFloatValue, MaxFloatValue), high = std::max(MinFloatValue, MaxFloatValue);
+    // No number within a range stands for its low end, as an unreadable text does.
+    AValue = std::isnan(AValue) ? low : std::clamp(AValue, low, high);
+  }
   SetText(FPrecision > 0 ? FloatToStrF(AValue, ffFixed, 15, FPrecision) : FloatToStr(AValue));
 }
 
