@@ -106,15 +106,26 @@ TEST(HTMLTextOperations, TextsWithoutAHighlightStayAsTheyAre) {
   // A letter is matched with its accents only: "e" alone does not split "e" from its mark.
   EXPECT_EQ(HilightInHTML("\xF0\x9F\x98\x80 > e\xCC\x81", "e", "hi", true), "\xF0\x9F\x98\x80 > e\xCC\x81");
   const String hilit = HilightInHTML("\xF0\x9F\x98\x80 > e\xCC\x81", "e\xCC\x81", "hi", true);
-  EXPECT_EQ(hilit, "\xF0\x9F\x98\x80 &gt; <hi>e\xCC\x81</hi>");
+  EXPECT_EQ(hilit, "\xF0\x9F\x98\x80 &#62; <hi>e\xCC\x81</hi>");
   EXPECT_EQ(UnHilightInHTML(hilit, "hi"), "\xF0\x9F\x98\x80 > e\xCC\x81");
 }
 
 TEST(HTMLTextOperations, HighlightingTextWithAnglesKeepsTheTags) {
   // The visible text holds "<" and ">": only the text parts are escaped, the bold stays.
   const String hilit = HilightInHTML("<b>1 < 2</b> > 0", "< 2", "hi", true);
-  EXPECT_EQ(hilit, "<b>1 <hi>&lt; 2</hi></b> &gt; 0");
+  EXPECT_EQ(hilit, "<b>1 <hi>&#60; 2</hi></b> &#62; 0");
   EXPECT_EQ(UnHilightInHTML(hilit, "hi"), "<b>1 < 2</b> > 0");
+}
+
+// Entities a text held before its highlight are still there after it is taken out, beside the
+// raw angles the highlight had to escape.
+TEST(HTMLTextOperations, UnhighlightingGivesBackTheTextAsItWas) {
+  for (const String text : {"1 &lt; 2 x", "a &gt; x &lt;", "<b>x</b> &lt; y < x"}) {
+    SCOPED_TRACE(text);
+    const String hilit = HilightInHTML(text, "x", "hi", true);
+    EXPECT_NE(hilit, text);
+    EXPECT_EQ(UnHilightInHTML(hilit, "hi"), text);
+  }
 }
 
 TEST(HTMLTextOperations, ControlTags) {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/ControlLook.h"
+#include "support/HostileNumbers.h"
 
 namespace {
 
@@ -34,6 +36,28 @@ class Calc : public ::testing::Test {
   std::unique_ptr<TRivErodovOzar> grid;
   TBitmap bitmap{1, 1};
 };
+
+// Each hostile number beside a 1: the words that are no number are skipped, the others add up
+// as doubles (the digit texts rounded to the nearest double); nothing raises while the first
+// cell of the range holds a number, and a cell's own float format never raises either.
+TEST_F(Calc, HostileNumbersInTheStatisticsAndTheFloatFormat) {
+  grid->OnGetFloatFormat = [](TObject*, int, int, bool& IsFloat, String&) { IsFloat = true; };
+  for (const THostileNumber& n : kHostileNumbers) {
+    SCOPED_TRACE(n.Name);
+    Column(1, {"1", n.Text});
+    const double counted = std::isfinite(n.Value) && n.Text[0] != 'N' ? n.Value : 0.0;
+    EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 2), 1 + counted);
+    EXPECT_DOUBLE_EQ(grid->ColumnAvg(1, 1, 2), (1 + counted) / 2);
+    const bool skipped = !std::isfinite(n.Value) || n.Text[0] == 'N';
+    EXPECT_DOUBLE_EQ(grid->ColumnMax(1, 1, 2), skipped ? 1.0 : std::max(1.0, counted));
+    EXPECT_DOUBLE_EQ(grid->ColumnMin(1, 1, 2), skipped ? 1.0 : std::min(1.0, counted));
+    for (const char* format : {"%.2f", "%d", "%n", "%.3e", "%m"}) {
+      grid->FloatFormat = format;
+      EXPECT_NO_THROW(grid->GetFormattedCellText(1, 2)) << format;
+    }
+  }
+  grid->FloatFormat = "%.2f";
+}
 
 TEST_F(Calc, ColumnStatisticsSkipNonNumbers) {
   Column(1, {"1", "x", "2.5", ""});

@@ -33,7 +33,11 @@ String ReplaceAll(const String& S, const String& From, const String& To) {
   return StringReplace(S, From, To, rfReplaceAll);
 }
 
-String EscapeAngles(const String& S) { return ReplaceAll(ReplaceAll(S, "<", "&lt;"), ">", "&gt;"); }
+// Highlighting escapes the angles of a text with character references, which show as "<" and
+// ">" as the named entities do, so that taking the highlight out again gives back exactly these
+// and leaves any "&lt;" and "&gt;" the text held before as they were.
+const String kEscapedLess = "&#60;", kEscapedGreater = "&#62;";
+String EscapeAngles(const String& S) { return ReplaceAll(ReplaceAll(S, "<", kEscapedLess), ">", kEscapedGreater); }
 
 // The control tags of a text in order: the text from "<CONTROL " to the next ">", with the
 // 0-based position of its "<" and of the position after its ">".
@@ -273,7 +277,7 @@ String UnHilightInHTML(const String& Html, const String& Tag) {
   result = StringReplace(result, "</" + tag + ">", "", rfReplaceAll | rfIgnoreCase);
   // Only a text that was highlighted had its angles escaped; another keeps its entities.
   if (result == Html) return Html;
-  return ReplaceAll(ReplaceAll(result, "&lt;", "<"), "&gt;", ">");
+  return ReplaceAll(ReplaceAll(result, kEscapedLess, "<"), kEscapedGreater, ">");
 }
 
 THTMLControl ParseHTMLControlTag(const String& Tag) {

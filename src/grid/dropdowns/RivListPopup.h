@@ -218,12 +218,15 @@ struct TListPopup {
 
   // The text typed before the caret completed from the first lookup string it starts; true when
   // one did (the completed part selected, the choice remembered for the key's release).
-  static bool CompleteTyped(TDropDown* D, const String& Typed) {
+  // The lookup list is rebuilt only by EndUpdate: an entry whose item has gone or says
+  // otherwise now completes nothing.
+  static bool CompleteTyped(TDropDown* D, const String& Typed, int LookupColumn) {
     for (int i = 0; i < D->FLookupItems->Count(); ++i) {
       const String entry = D->FLookupItems->Strings(i);
       // The typed part may take another number of bytes in the entry than typed ("I" for "ı").
       const int covered = LookupMatchLength(entry, Typed, D->MatchCase);
       if (covered < 0) continue;
+      if (i >= D->FItems->Count() || D->FItems->Items(i)->ColumnText(LookupColumn) != entry) continue;
       // At most 255 characters of the rest, cut between characters.
       size_t end = static_cast<size_t>(covered);
       for (int n = 0; n < 255 && end < entry.size(); ++n)
@@ -243,9 +246,9 @@ struct TListPopup {
 
   // The edit's change notification: the text before the caret completed from the lookup list;
   // when nothing completes it the text stays as typed, the part after the caret kept.
-  static void CompleteOrKeep(TDropDown* D) {
+  static void CompleteOrKeep(TDropDown* D, int LookupColumn) {
     const String typed = TypedPart(D);
-    if (!typed.empty()) CompleteTyped(D, typed);
+    if (!typed.empty()) CompleteTyped(D, typed, LookupColumn);
   }
 
   // The text before the caret.

@@ -147,7 +147,7 @@ void TRivMultiColumnDropDown::Change() {
   TRivCustomDropDown::Change();
   if (ComponentState().Contains(csDesigning) || !workmode) return;
   SetModifiedFlag(Text() != FOldValue);
-  TListShared::CompleteOrKeep(this);
+  TListShared::CompleteOrKeep(this, FLookupColumn);
 }
 
 void TRivMultiColumnDropDown::WndProc(TMessage& Message) {

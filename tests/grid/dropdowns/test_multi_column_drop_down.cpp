@@ -323,6 +323,25 @@ TEST_F(MultiColumnFixture, TypingIntoTheEditCompletesFromTheLookupStrings) {
   EXPECT_EQ(dd->Text(), "bl");
 }
 
+// Items changed without EndUpdate leave the lookup list behind them: a string whose item has
+// gone, or now says otherwise, completes nothing and the choice stays within the items.
+TEST_F(MultiColumnFixture, TypingCompletesNoItemTheItemsNoLongerHold) {
+  dd->Items()->Delete(6);  // xenon
+  dd->Items()->Delete(5);  // xylophone
+  dd->Items()->Items(0)->Text()->Put(0, "avocado");
+  for (const char* typed : {"xe", "app"}) {
+    SCOPED_TRACE(typed);
+    dd->SelectAll();
+    TypeKeys(dd, typed);
+    EXPECT_EQ(dd->Text(), typed);
+    EXPECT_LT(dd->ItemIndex(), dd->Items()->Count());
+  }
+  dd->SelectAll();
+  TypeKeys(dd, "ch");
+  EXPECT_EQ(dd->Text(), "cherry") << "an item the list still describes completes";
+  EXPECT_EQ(dd->ItemIndex(), 4);
+}
+
 TEST_F(MultiColumnFixture, EnterAndEscapeMatchTheTextAgainstTheList) {
   dd->AssignText("CHERRY");
   PressKey(dd, VK_RETURN);
