@@ -26,23 +26,46 @@ TFontStyles StyleOfBits(int Bits) {
   return style;
 }
 
-// The title lines joined by the two characters backslash and n, and split there again.
-String EscapedLines(const TStrings& Lines) {
+// A text as one INI value, which is one trimmed line of the file: a backslash is doubled, a
+// line break (CR LF, LF or CR) becomes backslash n, and a blank at either end backslash s.
+String EscapedText(const String& Text) {
   String out;
-  for (int i = 0; i < Lines.Count(); ++i) out += (i > 0 ? "\\n" : "") + Lines.Strings(i);
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char c = Text[i];
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+      out += "\\n";
+    } else if (c == ' ' && (i == 0 || i + 1 == Text.size())) {
+      out += "\\s";
+    } else {
+      out += c;
+    }
+  }
   return out;
 }
 
-String UnescapedLines(const String& Text) {
+// Backslash n gives CR LF, backslash backslash one backslash, backslash s a blank; any other
+// backslash stays as it is, as files written before these escapes hold it.
+String UnescapedText(const String& Text) {
   String out;
   for (size_t i = 0; i < Text.size(); ++i) {
-    if (Text[i] == '\\' && i + 1 < Text.size() && Text[i + 1] == 'n') {
-      out += "\r\n";
+    const char next = i + 1 < Text.size() ? Text[i + 1] : '\0';
+    if (Text[i] == '\\' && (next == 'n' || next == '\\' || next == 's')) {
+      out += next == 'n' ? "\r\n" : next == 's' ? " " : "\\";
       ++i;
     } else {
       out += Text[i];
     }
   }
+  return out;
+}
+
+// The title lines joined by backslash n, and split there again.
+String EscapedLines(const TStrings& Lines) {
+  String out;
+  for (int i = 0; i < Lines.Count(); ++i) out += (i > 0 ? "\\n" : "") + EscapedText(Lines.Strings(i));
   return out;
 }
 
@@ -61,7 +84,7 @@ void TRivErodovOzar::SavePrintSettings(const String& Key, const String& Section)
   TMemIniFile ini(Key);
   auto number = [&](const String& Name, int Value) { ini.WriteInteger(Section, Name, Value); };
   auto flag = [&](const String& Name, bool Value) { ini.WriteString(Section, Name, Value ? "Y" : "N"); };
-  auto text = [&](const String& Name, const String& Value) { ini.WriteString(Section, Name, Value); };
+  auto text = [&](const String& Name, const String& Value) { ini.WriteString(Section, Name, EscapedText(Value)); };
   number("ColumnSpacing", ps.ColumnSpacing);
   number("RowSpacing", ps.RowSpacing);
   number("TitleSpacing", ps.TitleSpacing);
@@ -101,7 +124,7 @@ void TRivErodovOzar::SavePrintSettings(const String& Key, const String& Section)
   text("PageSuffix", ps.PageSuffix);
   text("PagePrefix", ps.PagePrefix);
   number("Orientation", ps.Orientation);
-  text("TitleLines", EscapedLines(*ps.TitleLines()));
+  ini.WriteString(Section, "TitleLines", EscapedLines(*ps.TitleLines()));
   flag("PrintGraphics", ps.PrintGraphics);
   ini.UpdateFile();
 }
@@ -132,7 +155,7 @@ void TRivErodovOzar::LoadPrintSettings(const String& Key, const String& Section)
   };
   auto text = [&](const String& Name, std::function<void(const String&)> Set) {
     if (!present(Name)) return;
-    const String value = ini.ReadString(Section, Name, String());
+    const String value = UnescapedText(ini.ReadString(Section, Name, String()));
     apply.push_back([Set, value] { Set(value); });
   };
   auto field = [](int& Field) { return [&Field](int v) { Field = v; }; };
@@ -178,7 +201,7 @@ void TRivErodovOzar::LoadPrintSettings(const String& Key, const String& Section)
   text("PageSuffix", string(ps.PageSuffix));
   text("PagePrefix", string(ps.PagePrefix));
   ordinal("Orientation", poLandscape, [&ps](int v) { ps.Orientation = static_cast<TPrinterOrientation>(v); });
-  text("TitleLines", [&ps](const String& v) { ps.TitleLines()->SetText(UnescapedLines(v)); });
+  text("TitleLines", [&ps](const String& v) { ps.TitleLines()->SetText(v); });
   flag("PrintGraphics", ps.PrintGraphics);
 
   for (const auto& step : apply) step();
