@@ -9,6 +9,8 @@
 //   grid binary   the grid's binary format (SaveToBinFile, LoadFromBinFile)
 //   grid ini      the grid's print settings in an INI file (SavePrintSettings, LoadPrintSettings):
 //                 the title and footer texts
+// and a workbook another program wrote, with what this program's saves never set, through the
+// main window's Excel open and the grid's workbook export and import.
 #include "support/ProgramFixture.h"
 
 #include <filesystem>
@@ -212,6 +214,67 @@ TEST_F(RoundTrips, TheGridsPrintTitlesInAnIniFile) {
       changed.push_back(String(h.Name) + " lines: " + back->PrintSettings()->TitleLines()->Text().substr(0, 40));
   }
   EXPECT_EQ(changed, std::vector<String>{});
+}
+
+// tests/data/xls/foreign_workbook.xls: sheets "Data" and "DATA" (names differing only in letter
+// case), a FORMAT record redefining the built-in date format 14 as "d/m/yy", column B of "Data"
+// 65535/256 characters wide, and sheets reaching the last column (IV1 on "Wide") and the last
+// row (A65536 on "Tall").
+TEST_F(RoundTrips, AWorkbookAnotherProgramWrote) {
+  const String source = String(ZORVAN_TEST_DATA) + "/xls/foreign_workbook.xls";
+  const String sep(1, FormatSettings.DateSeparator);
+  // The program opens its first sheet as any other workbook.
+  ChooseFile(source);
+  Zorvan->Excelxls1->Click();
+  EXPECT_EQ(Application->Hooks.Messages.size(), 0u);
+  EXPECT_EQ(Zorvan->MainGrid->Cells(1, 1), "2" + sep + "1" + sep + "03") << "the file's own date format 14";
+
+  std::unique_ptr<TRivGridExcelIO> io(New<TRivGridExcelIO>(nullptr));
+  io->SetGridStartRow(0);
+  io->SetGridStartCol(0);
+  io->LoadSheetNames(source);
+  EXPECT_EQ(io->SheetNamesCount(), 4);
+  EXPECT_EQ(io->SheetNamesCount() > 1 ? io->SheetNames(1) : String(), "DATA");
+  struct TSheetCase {
+    Integer Sheet;
+    int Col, Row;
+    String Text;
+  };
+  const std::vector<TSheetCase> sheets = {
+      {1, 1, 2, "25" + sep + "12" + sep + "04"},
+      {2, 0, 0, "upper"},
+      {3, 255, 0, "256"},
+      {4, 0, 65535, "last"},
+  };
+  for (const TSheetCase& c : sheets) {
+    SCOPED_TRACE(c.Sheet);
+    auto g = NewGrid();
+    io->SetRivErodovOzar(g.get());
+    io->XLSImport(source, c.Sheet);
+    ASSERT_GT(g->RowCount(), c.Row);
+    ASSERT_GT(g->ColCount(), c.Col);
+    EXPECT_EQ(g->Cells(c.Col, c.Row), c.Text);
+    // What the grid took in goes out and comes back as it was.
+    const String again = (Dir / "again.xls").string();
+    fs::remove(again);
+    io->XLSExport(again);
+    auto back = NewGrid();
+    io->SetRivErodovOzar(back.get());
+    io->XLSImport(again);
+    ASSERT_EQ(back->RowCount(), g->RowCount());
+    ASSERT_EQ(back->ColCount(), g->ColCount());
+    std::vector<String> changed;
+    for (int r = 0; r < g->RowCount(); ++r)
+      for (int col = 0; col < g->ColCount(); ++col)
+        if (back->Cells(col, r) != g->Cells(col, r))
+          changed.push_back(std::to_string(col) + "," + std::to_string(r) + ": " + back->Cells(col, r));
+    EXPECT_EQ(changed, std::vector<String>{});
+    // Widths too, but for the column wider than a sheet keeps (255 characters), which comes
+    // back at that width.
+    for (int col = 0; col < g->ColCount(); ++col)
+      if (g->ColWidths(col) < 1700) EXPECT_EQ(back->ColWidths(col), g->ColWidths(col)) << col;
+      else EXPECT_EQ(back->ColWidths(col), RoundHalfEven(255 * 7.0) + g->XYOffset().X) << col;
+  }
 }
 
 }  // namespace
