@@ -14,10 +14,20 @@ bool TGridTransEdit::StopEdit() {
     Hide();
     return true;
   }
+  if (FRefusing) return true;  // the refusal's own move of the current cell scrolled
   String value = Text();
   bool valid = true;
   if (FGrid->OnCellValidate) FGrid->OnCellValidate(FGrid, FCol, FRow, value, valid);
   if (!valid) {
+    // The refused cell becomes the current one as far as the grid holds it: the column of a
+    // title row cell, the row of a title column cell. The move may scroll the other way, which
+    // leaves the edited fixed cell in place; the scroll's own end of this edit is not a second
+    // refusal.
+    FRefusing = true;
+    const int col = FGrid->ToDisplay(GridIndex::RealCol(FCol)).Value;
+    if (col >= FGrid->FixedCols() && col < FGrid->ColCount() - FGrid->FixedRightCols()) FGrid->SetCol(col);
+    if (FRow >= FGrid->FixedRows() && FRow < FGrid->RowCount()) FGrid->SetRow(FRow);
+    FRefusing = false;
     if (!Focused() && CanFocus()) SetFocus();
     return false;
   }

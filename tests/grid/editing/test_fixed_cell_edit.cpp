@@ -130,3 +130,41 @@ TEST_F(FixedCellEdit, AnEditOpenWhileRowsOrColumnsMoveOrTheViewScrollsWritesInto
 }
 
 }  // namespace
+
+// A refused title goes back to where it belongs: the cell under the edit becomes the current one
+// as far as the grid can hold it (the column of a title row cell, the row of a title column
+// cell), shown at its display column when columns are hidden, and the edit stays open there.
+TEST_F(FixedCellEdit, ARefusedTextMakesItsCellTheCurrentOne) {
+  grid->SetRowCount(60);
+  grid->HideColumn(1);  // real column 4 is now shown as the third
+  grid->OnCellValidate = [](TObject*, int, int, String& Value, bool& Valid) { Valid = Value != "no"; };
+  const struct {
+    const char* Name;
+    int DisplayCol, Row;
+    bool Scrolled;   // the current row scrolled out of view first
+    TPoint Current;  // (Col, Row) after the refusal, starting from (1, 2)
+  } cases[] = {
+      {"title row cell", 3, 0, false, TPoint{3, 2}},
+      {"title column cell", 0, 5, false, TPoint{1, 5}},
+      {"title row cell, the current row out of view", 3, 0, true, TPoint{3, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    grid->FocusCell(1, 2);
+    if (c.Scrolled) grid->SetTopRow(5);
+    grid->EditFixedCell(c.DisplayCol, c.Row);
+    ASSERT_TRUE(EditOpen());
+    grid->EditTrans->SetText("no");
+    grid->SetFocus();
+    EXPECT_TRUE(EditOpen());
+    EXPECT_EQ(Focus(), grid->EditTrans);
+    EXPECT_EQ(grid->Col(), c.Current.X);
+    EXPECT_EQ(grid->Row(), c.Current.Y);
+    grid->EditTrans->SetText("yes");
+    grid->SetFocus();
+    EXPECT_FALSE(EditOpen());
+    grid->SetTopRow(1);
+  }
+  EXPECT_EQ(grid->Cells(4, 0), "yes");
+  EXPECT_EQ(grid->Cells(0, 5), "yes");
+}
