@@ -66,7 +66,8 @@ void TRivErodovOzar::EditFixedCell(int ACol, int ARow) {
   bool canEdit = true;
   if (OnCanEditCell) OnCanEditCell(this, ARow, ACol, canEdit);
   if (!canEdit) return;
-  const TRect r = CellRect(ACol, ARow);
+  // Where the cell shows: mirrored on a right-to-left grid.
+  const TRect r = ShownClientRect(CellRect(ACol, ARow));
   EditTrans->SetBounds(r.Left + 1, r.Top + 1, r.Width() - 2, r.Height() - 2);
   const int realCol = ToReal(GridIndex::DisplayCol(ACol)).Value;
   EditTrans->SetText(Cells(realCol, ARow));

@@ -168,3 +168,28 @@ TEST_F(FixedCellEdit, ARefusedTextMakesItsCellTheCurrentOne) {
   EXPECT_EQ(grid->Cells(4, 0), "yes");
   EXPECT_EQ(grid->Cells(0, 5), "yes");
 }
+
+// On a right-to-left grid the edit lies over the title cell where it is drawn, mirrored.
+TEST_F(FixedCellEdit, OnARightToLeftGridTheEditLiesOverTheMirroredCell) {
+  grid->SetBiDiMode(bdRightToLeft);
+  const int w = grid->ClientWidth();
+  for (const TPoint cell : {TPoint{3, 0}, TPoint{0, 4}}) {
+    SCOPED_TRACE(cell.X);
+    grid->EditFixedCell(cell.X, cell.Y);
+    ASSERT_TRUE(EditOpen());
+    const TRect r = grid->CellRect(cell.X, cell.Y);
+    EXPECT_EQ(grid->EditTrans->Left(), w - r.Right + 1);
+    EXPECT_EQ(grid->EditTrans->Width(), r.Width() - 2);
+    EXPECT_EQ(grid->EditTrans->Top(), r.Top + 1);
+    grid->SetFocus();
+    EXPECT_FALSE(EditOpen());
+  }
+  // A click where the title shows opens it, also with column sizing on (the border test).
+  grid->MouseActions()->FixedRowsEdit = fceLeftClick;
+  grid->SetOptions(grid->Options() + goColSizing);
+  const TPoint mid = Mid(3, 0);
+  grid->Perform(WM_LBUTTONDOWN, 0, MakeLParam(w - mid.X, mid.Y));
+  grid->Perform(WM_LBUTTONUP, 0, MakeLParam(w - mid.X, mid.Y));
+  ASSERT_TRUE(EditOpen());
+  EXPECT_EQ(grid->EditTrans->EditCol(), 3);
+}
