@@ -470,4 +470,27 @@ TEST_F(MultiColumnFixture, ACompletionPastTwoHundredFiftyFiveCharactersKeepsWhol
   EXPECT_EQ(dd->Text().size(), name.size());
 }
 
+// A letter whose upper case has another length in bytes ("ı" is two, "I" one): typing its upper
+// case into the edit completes the item, and the choice shows the item with the typed part
+// unselected; typed into the list its bytes come one by one and Backspace takes the whole
+// character back.
+TEST_F(MultiColumnFixture, LookupAndCompletionTakeWholeCharactersOfAnyCase) {
+  Add({"ılık", "T1"});
+  dd->EndUpdate();
+  TypeKeys(dd, "IL");
+  EXPECT_EQ(dd->ItemIndex(), 7);
+  EXPECT_EQ(dd->Text(), "ılık");
+  EXPECT_EQ(dd->SelText(), "ık");
+  dd->SetText("");
+  dd->ShowDropDown();
+  for (char b : String("ı")) TypeInList(b);
+  EXPECT_EQ(dd->LookupEntry(), "ı");
+  EXPECT_EQ(dd->Text(), "ılık");
+  dd->SetSelLength(0);
+  TypeInList('\b');
+  EXPECT_EQ(dd->LookupEntry(), "");
+  EXPECT_TRUE(IsValidUtf8(dd->Text()));
+  dd->HideDropDown(true);
+}
+
 }  // namespace
