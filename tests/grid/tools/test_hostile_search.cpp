@@ -65,9 +65,9 @@ TEST(GridSearchHostile, ReplaceAndHighlightKeepEveryCharacterWhole) {
   }
 }
 
-// Still failing: narrowing down by a letter whose case has another length (a dotless i) keeps
-// rows that do not hold it.
-TEST(GridSearchHostile, DISABLED_NarrowingDownACharacterAtATimeKeepsTheRowsThatHoldIt) {
+// Narrowing down a character at a time, also by a letter whose case has another length (a
+// dotless i), keeps exactly the rows that hold what is typed, and widens again step by step.
+TEST(GridSearchHostile, NarrowingDownACharacterAtATimeKeepsTheRowsThatHoldIt) {
   std::vector<std::vector<String>> rows;
   for (const THostileText& h : HostileTexts()) rows.push_back({h.Text});
   for (const THostileText& h : HostileTexts()) {
