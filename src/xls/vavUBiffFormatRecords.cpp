@@ -65,7 +65,7 @@ TFontRecord::TFontRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, RequireDa
 void TFontRecord::CheckName(const WideString& aName) {
   constexpr Int64 longest = 255;
   if (static_cast<Int64>(aName.size()) > longest)
-    RaiseXls(XlsMsg::FontNameTooLong, {static_cast<Int64>(aName.size()), longest});
+    RaiseXls(XlsMsg::TooManyEntries, {static_cast<Int64>(aName.size()), longest});
 }
 
 std::unique_ptr<TFontRecord> TFontRecord::CreateFromWbkFont(const TWbkFont& aFont) {
@@ -137,7 +137,7 @@ void TFormatRecord::CheckFormat(const WideString& Fmt) {
   // one of them is past 255.
   const Int64 room = static_cast<Int64>(MaxDataSize) - 5;
   const Int64 longest = IsWide(Fmt) ? room / 2 : room;
-  if (static_cast<Int64>(Fmt.size()) > longest) RaiseXls(XlsMsg::NumberFormatTooLong, {static_cast<Int64>(Fmt.size()), longest});
+  if (static_cast<Int64>(Fmt.size()) > longest) RaiseXls(XlsMsg::TooManyEntries, {static_cast<Int64>(Fmt.size()), longest});
 }
 
 std::unique_ptr<TFormatRecord> TFormatRecord::CreateFromData(const WideString& Fmt, Word NewID) {
@@ -182,8 +182,10 @@ bool TFormatRecordList::Find(Integer aId, Integer& Index) {
 Integer TFormatRecordList::AddFormat(const WideString& Fmt) {
   for (const auto& r : FItems)
     if (r && r->Value() == Fmt) return r->FormatId();
+  // A built-in id that a FORMAT record of the workbook redefines reads as that record's text.
+  Integer at = 0;
   for (Integer id = 0; id < 50; ++id)
-    if (BuiltInFormat(id) == Fmt) return id;
+    if (BuiltInFormat(id) == Fmt && !Find(id, at)) return id;
   if (!Sorted) Sort();
   Integer newId = 164;
   for (const auto& r : FItems)

@@ -325,12 +325,12 @@ class TSectionRenderer {
   // "[$text-code]": the currency text, and the locale of the following date-time runs.
   size_t ReadLocale(size_t pos, String& out) {
     if (FSec.compare(pos, 2, "[$") != 0 || pos + 4 > FSec.size()) return 0;
-    size_t delim = FSec.find_first_of("-]", pos + 2);
-    if (delim == String::npos) return FSec.size() - pos;  // unclosed: ends the walk
+    // A bracket never closed ends the walk, without its currency text.
+    const size_t delim = FSec.find_first_of("-]", pos + 2);
+    const size_t close = delim == String::npos ? String::npos : FSec.find(']', delim);
+    if (close == String::npos) return FSec.size() - pos;
     out.append(FSec, pos + 2, delim - pos - 2);
     if (FSec[delim] == ']') return delim + 1 - pos;
-    size_t close = FSec.find(']', delim);
-    if (close == String::npos) return FSec.size() - pos;
     if (close == delim + 1) {
       FDateSettings = FDefault;
     } else {

@@ -80,6 +80,31 @@ TEST_F(FormatsPalette, NumberFormatsAreReusedOrNumberedFrom164) {
   EXPECT_EQ(index, 1);
 }
 
+// A FORMAT record of the workbook that redefines a built-in id owns that id: a format equal to
+// the built-in text gets an id of its own, or its cells would show the workbook's text.
+TEST_F(FormatsPalette, ABuiltInIdTheWorkbookRedefinedIsNotHandedOut) {
+  FormatSettings.ShortDateFormat = "yyyy-MM-dd";
+  FormatSettings.DateSeparator = '-';
+  struct Case {
+    Word redefined;
+    const char16_t* text;  // the workbook's text for that id
+    const char16_t* wanted;
+    Integer id;
+  } cases[] = {
+      {14, u"d/m/yy", u"YYYY-mm-dd", 164},  // the localised date
+      {2, u"0.0", u"0.00", 164},
+      {49, u"General", u"0", 1},            // another id is untouched
+  };
+  for (const auto& c : cases) {
+    TFormatRecordList formats;
+    formats.Add(TFormatRecord::CreateFromData(c.text, c.redefined));
+    const Integer id = formats.AddFormat(c.wanted);
+    EXPECT_EQ(id, c.id) << WideToUtf8(c.wanted);
+    EXPECT_EQ(formats.GetFormat(id), c.wanted) << WideToUtf8(c.wanted);
+    EXPECT_EQ(formats.GetFormat(c.redefined), c.text);
+  }
+}
+
 TEST_F(FormatsPalette, BuiltInDatesFollowTheSystemDateOrder) {
   FormatSettings.ShortDateFormat = "dd.MM.yyyy";
   FormatSettings.DateSeparator = '.';

@@ -226,6 +226,11 @@ TEST_F(NumberFormat, TextSectionsEscapedDateTextAndNegativeTimes) {
       {"[h]:mm:ss", -0.0001, "-0:00:09", -1, false, true},
       {"[h]", -1e-10, "0", -1, false, true},                  // rounds to no time: no sign
       {"0 0/0", 0.0, "0 0/1", -1, false, false},              // zeros show a zero numerator
+      // A locale bracket never closed ends the walk with what came before it.
+      {"0.00[$EUR-407", 2.5, "2.50", -1, false, false},
+      {"0.00[$EUR", 2.5, "2.50", -1, false, false},
+      {"0.00[$-407", 2.5, "2.50", -1, false, false},
+      {"[$EUR-407 0.00", 2.5, "", -1, false, false},
   };
   for (const auto& e : examples) Check(e);
 }
