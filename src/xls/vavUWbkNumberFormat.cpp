@@ -410,7 +410,10 @@ class TSectionRenderer {
     };
     size_t p = pos;
     String whole = placeholders(p, true), separator, numerator;
-    while (p < FSec.size() && FSec[p] == ' ') separator += FSec[p++];
+    // The spaces between a whole part and the fraction; without a whole part they are literals,
+    // which the next pass takes one by one, so they are not scanned here at every one of them.
+    if (!whole.empty())
+      while (p < FSec.size() && FSec[p] == ' ') separator += FSec[p++];
     if (separator.empty() || whole.empty()) {
       p = pos;
       whole.clear();
