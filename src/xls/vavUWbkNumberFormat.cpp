@@ -530,6 +530,9 @@ class TSectionRenderer {
     } else if (FRoundSeconds) {
       v = ToSecond(shifted);
     }
+    // A value no date stands for: FormatDateTime refuses the run ("##"); the hour and the
+    // month's initial, worked out here, are not looked for.
+    const bool inRange = v > -693594.0 && v < 2958466.0;
     String pattern;
     bool afterHour = FAfterHours;
     FAfterHours = false;
@@ -554,7 +557,7 @@ class TSectionRenderer {
         while (i + n < end && Up(FSec[i + n]) == 'H') ++n;
         HasTime = true;
         afterHour = true;
-        if (FTwelveHour) {
+        if (FTwelveHour && inRange) {
           int h = Hour12(v);
           String text = (n >= 2 && h < 10 ? "0" : "") + std::to_string(h);
           pattern += "\"" + text + "\"";
@@ -567,7 +570,7 @@ class TSectionRenderer {
       if (u == 'M') {
         size_t n = 0;
         while (i + n < end && Up(FSec[i + n]) == 'M') ++n;
-        if (n >= 5) {
+        if (n >= 5 && inRange) {
           // "mmmmm": the first letter of the month's name.
           Word year, month, day;
           DecodeDate(v, year, month, day);

@@ -250,6 +250,8 @@ TEST_F(NumberFormat, ValueKindsAndDates) {
   EXPECT_EQ(FormatCellValue(Variant(1.5), "[h]", true, color), "36");
   // Out of the date range: the run shows "##", the rest goes on.
   EXPECT_EQ(FormatCellValue(Variant(1e9), "\"d \"yyyy", false, color), "d ##");
+  EXPECT_EQ(FormatCellValue(Variant(6.6e278), "mmmmm", false, color), "##");
+  EXPECT_EQ(FormatCellValue(Variant(-1e300), "h AM/PM", false, color), "## ##");
   // The system date and time formats.
   EXPECT_EQ(FormatCellValue(Variant(45000.75), "[$-F800]dddd, mmmm dd, yyyy", false, color),
             "Wednesday, March 15, 2023");
