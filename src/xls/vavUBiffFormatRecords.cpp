@@ -186,11 +186,12 @@ Integer TFormatRecordList::AddFormat(const WideString& Fmt) {
   Integer at = 0;
   for (Integer id = 0; id < 50; ++id)
     if (BuiltInFormat(id) == Fmt && !Find(id, at)) return id;
-  if (!Sorted) Sort();
   Integer newId = 164;
   for (const auto& r : FItems)
     if (r) newId = std::max<Integer>(newId, r->FormatId() + 1);
+  // Refused before the list is touched: a refusal leaves it (and what it saves) as it was.
   if (newId > 0xFFFF) RaiseXls(XlsMsg::TooManyEntries, {Int64{newId}, Int64{0xFFFF}});
+  if (!Sorted) Sort();
   Add(TFormatRecord::CreateFromData(Fmt, static_cast<Word>(newId)));
   return newId;
 }
@@ -211,8 +212,10 @@ std::unique_ptr<TXFRecord> TXFRecord::CreateFromFormat(const TWbkFormat& Fmt, TF
   TFontRecord::CheckName(Fmt.Font.Name);
   TFormatRecord::CheckFormat(Fmt.Format);
   ArrayOfByte d(20, 0);
-  SetWord(d, 0, static_cast<Word>(FontList.AddFont(Fmt.Font)));
+  // The number format first: it is the one that can still be refused (no id left), and then
+  // the font list must not have grown.
   SetWord(d, 2, static_cast<Word>(FormatList.AddFormat(Fmt.Format)));
+  SetWord(d, 0, static_cast<Word>(FontList.AddFont(Fmt.Font)));
   SetWord(d, 4, static_cast<Word>((Fmt.Locked ? 1 : 0) + (Fmt.Hidden ? 2 : 0)));
   SetWord(d, 6, static_cast<Word>(Code(Fmt.HAlignment) + (Fmt.WrapText ? 8 : 0) + Code(Fmt.VAlignment) * 16 +
                                   Fmt.Rotation * 256));

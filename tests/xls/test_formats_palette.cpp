@@ -105,6 +105,28 @@ TEST_F(FormatsPalette, ABuiltInIdTheWorkbookRedefinedIsNotHandedOut) {
   }
 }
 
+// With the greatest id taken no format can be added; the refusal leaves the FORMAT records in
+// their order and adds no font for the XF that wanted the format.
+TEST_F(FormatsPalette, AFormatRefusedAtTheLastIdChangesNoList) {
+  TFormatRecordList formats;
+  formats.Add(TFormatRecord::CreateFromData(u"0.0000", 0xFFFF));
+  formats.Add(TFormatRecord::CreateFromData(u"0.000", 170));
+  TFontRecordList fonts;
+  fonts.AddFont(Font(u"Arial", 200));
+  TWbkFormat wanted;
+  wanted.Font = Font(u"Courier", 300);
+  wanted.Format = u"0.00000";
+  EXPECT_EQ(MessageOf([&] { TXFRecord::CreateFromFormat(wanted, fonts, formats); }),
+            "Too many entries for this kind of record (65536 out of a maximum of 65535)");
+  EXPECT_EQ(fonts.Count(), 1);
+  ASSERT_EQ(formats.Count(), 2);
+  EXPECT_EQ(formats[0]->FormatId(), 0xFFFF);
+  EXPECT_EQ(formats[1]->FormatId(), 170);
+  // Formats that exist are still found.
+  wanted.Format = u"0.000";
+  EXPECT_EQ(TXFRecord::CreateFromFormat(wanted, fonts, formats)->FormatIndex(), 170);
+}
+
 TEST_F(FormatsPalette, BuiltInDatesFollowTheSystemDateOrder) {
   FormatSettings.ShortDateFormat = "dd.MM.yyyy";
   FormatSettings.DateSeparator = '.';
