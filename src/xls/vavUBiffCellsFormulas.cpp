@@ -95,6 +95,10 @@ Integer TCellList::AddExternSheet(Integer FirstSheet, Integer LastSheet) {
   return globals.References().AddSheet(globals.SheetCount(), FirstSheet, LastSheet);
 }
 
+TReferences::TMark TCellList::ExternSheetMark() const { return Globals().References().Mark(); }
+
+void TCellList::RestoreExternSheets(const TReferences::TMark& Mark) { Globals().References().Restore(Mark); }
+
 void TCellList::FixFormulas(TShrFmlaRecordList& ShrFmlas) {
   if (ShrFmlas.Count() == 0) return;
   for (auto& row : FItems) {

@@ -192,6 +192,12 @@ Integer TReferences::AddSheet(Integer SheetCount, Integer FirstSheet, Integer La
   return FExternRefs.Add(std::move(ref));
 }
 
+void TReferences::Restore(const TMark& M) {
+  while (FExternRefs.Count() > M.ExternRefs) FExternRefs.Delete(FExternRefs.Count() - 1);
+  while (FSupBooks.Count() > M.SupBooks) FSupBooks.Delete(FSupBooks.Count() - 1);
+  LocalSupBook = M.LocalSupBook;
+}
+
 Integer TReferences::SetSheet(Integer Sheet) {
   // Only a formula that already points into this workbook asks, so its SUPBOOK exists.
   if (LocalSupBook < 0) RaiseXls(XlsMsg::ExcelInvalid);
