@@ -238,6 +238,7 @@ HRESULT TROZDropTarget::Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt,
     dwEffect = DROPEFFECT_NONE;
     return S_OK;
   }
+  FRefused = false;
   try {
     TEnumFormats formats(dataObj);
     // A column block too short to hold a number offers no column.
@@ -265,7 +266,7 @@ HRESULT TROZDropTarget::Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt,
     dwEffect = DROPEFFECT_NONE;
     return S_OK;
   }
-  dwEffect = DropEffectFromKeys(grfKeyState, dwEffect);
+  dwEffect = FRefused ? DROPEFFECT_NONE : DropEffectFromKeys(grfKeyState, dwEffect);
   return S_OK;
 }
 

@@ -116,9 +116,13 @@ class TROZDropTarget : public IDropTarget {
   virtual void DragMouseMove(TPoint, bool&, TDropFormats) {}
   virtual void DragMouseEnter() {}
   virtual void DragMouseLeave() {}
+  // Called by a Drop... handler that wrote nothing: the drop reports no effect, so that the
+  // source of a move keeps its cells.
+  void RefuseDrop() { FRefused = true; }
 
  private:
   bool FOk = false;
+  bool FRefused = false;
   TDropFormats FDropFormats;
 };
 

@@ -1085,7 +1085,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
     int Count = 0;
     int Lines = 0;
     int Fields = 0;
+    bool Refused = false;  // it would have lost values under a merged block: nothing written
   };
+  // Bytes: a cell stream; false when its block, read at Point (display indexes), would lose
+  // values under a merged block here.
+  bool CellStreamKeepsValues(const String& Bytes, const TPoint& Point) const;
   // All in display columns and rows.
   TPasteResult PasteAt(int ACol, int ARow, TGridImportState RowState);
   // Point in display indexes; WholeGrid lets a stream of the whole grid clear and size it.
@@ -1588,6 +1592,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCanvas* MeasureCanvas();
   // The normal cells (DoFixed false) or all cells, for fills and checks.
   TRect FillRange(bool DoFixed) const;
+  // Raises ERivGridError when a block write would lose values under a merged block.
+  void RequireBlockKeepsValues(const std::vector<TBlockWriteCell>& Cells) const;
   void FillCells(bool DoFixed, const std::function<String(int, int)>& Text);
   TGridRect FOldSelection;
   bool FSelHidden = false;
@@ -1610,6 +1616,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool ExportsCellOfBlock(GridIndex::RealCol ACol, int ARow, GridIndex::RealCol& Base);
   void StoreLoadedCellText(GridIndex::RealCol ACol, int ARow, const String& Value) {
     SetLoadedCellText(ACol.Value, ARow, Value);
+  }
+  // A loaded text that lands in a merged block goes to the block's base, where the block shows
+  // it (the loaders that write it refuse first a load that would put two values into a block).
+  void StoreLoadedCellTextInBlock(GridIndex::RealCol ACol, int ARow, const String& Value) {
+    const TPoint base = IsMergedCell(ACol.Value, ARow) ? BaseCell(ACol.Value, ARow) : TPoint{ACol.Value, ARow};
+    SetLoadedCellText(base.X, base.Y, Value);
   }
 
   String GetEditText(int ACol, int ARow) override;
