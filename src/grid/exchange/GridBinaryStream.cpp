@@ -492,14 +492,16 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     const bool blockBase = props->IsBaseCell();
     const int spanX = props->CellSpanX(), spanY = props->CellSpanY();
     ApplyProperties(*cell.Props, *props, tc, tr, AllColCount(), RowCount());
+    props->SetOwnerCol(tc);
+    props->SetOwnerRow(tr);
     if (intoBlock[i]) {
+      // The block stays as it stands (also over rows hidden inside it).
       props->SetIsBaseCell(blockBase);
       props->SetCellSpanX(spanX);
       props->SetCellSpanY(spanY);
+    } else if (props->IsBaseCell() && (props->CellSpanX() > 0 || props->CellSpanY() > 0)) {
+      CoverLoadedBlock(tc, tr);
     }
-    props->SetOwnerCol(tc);
-    props->SetOwnerRow(tr);
-    if (props->IsBaseCell() && (props->CellSpanX() > 0 || props->CellSpanY() > 0)) CoverLoadedBlock(tc, tr);
     if (!cell.Graphic) continue;
     const TRecord& gr = *cell.Graphic;
     const auto type = static_cast<TCellType>(gr.Int("CellGraphic.CellType"));
