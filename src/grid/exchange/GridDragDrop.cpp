@@ -189,7 +189,6 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
   if (g->OnOleDrop) g->OnOleDrop(g, row, col, s, allow);
   if (allow && row >= 0) {
     g->EndEditBeforeRowsMove(0);
-
     // A move removes or clears its source cells after the drop: they must still be found once
     // rows went in above them. Only inserted rows move them (the row selection list moves
     // with the inserted rows by itself).

@@ -186,6 +186,26 @@ TEST(MergedTarget, OneValueForTheWholeBlockIsKept) {
   }
 }
 
+// The smart paste continues a series or repeats a block over the selection: where that would
+// put two values into a block, it leaves the selection beyond the pasted values as it was.
+TEST(MergedTarget, ASmartSeriesOrRepeatThatWouldLoseValuesIsNotWritten) {
+  for (const char* text : {"1\r\n3\r\n", "p\r\nq\r\n"}) {
+    SCOPED_TRACE(text);
+    auto grid = BlockGrid();
+    grid->SplitCells(2, 2);
+    grid->MergeCells(2, 4, 1, 2);  // (2, 4) - (2, 5)
+    grid->SetCells(2, 4, "B");
+    grid->Navigation()->AllowSmartClipboard = true;
+    Clipboard()->SetAsText(text);
+    grid->SetSelection(TGridRect{2, 1, 2, 6});
+    grid->PasteSelectionFromClipboard();
+    EXPECT_EQ(grid->Cells(2, 2), String(text).substr(String(text).find('\n') + 1, 1));
+    EXPECT_EQ(grid->Cells(2, 3), "2:3") << "nothing of the series or the repeat is written";
+    EXPECT_EQ(grid->Cells(2, 4), "B");
+    EXPECT_EQ(grid->Cells(2, 6), "2:6");
+  }
+}
+
 TEST(MergedTarget, AStreamOrAFillThatCannotKeepItsValuesRaisesAndChangesNothing) {
   auto grid = BlockGrid();
   auto from = MakeGrid(4, 4);
