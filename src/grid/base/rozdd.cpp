@@ -239,6 +239,7 @@ HRESULT TROZDropTarget::Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt,
     return S_OK;
   }
   FRefused = false;
+  FKeepSource = false;
   try {
     TEnumFormats formats(dataObj);
     // A column block too short to hold a number offers no column.
@@ -267,6 +268,7 @@ HRESULT TROZDropTarget::Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt,
     return S_OK;
   }
   dwEffect = FRefused ? DROPEFFECT_NONE : DropEffectFromKeys(grfKeyState, dwEffect);
+  if (FKeepSource && dwEffect == DROPEFFECT_MOVE) dwEffect = DROPEFFECT_COPY;
   return S_OK;
 }
 

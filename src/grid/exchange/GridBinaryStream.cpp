@@ -330,6 +330,20 @@ bool TRivErodovOzar::CellStreamKeepsValues(const String& Bytes, const TPoint& Po
   return parsed.FullGrid || BlockWriteKeepsValues(StreamBlockCells(*this, parsed, Point));
 }
 
+bool TRivErodovOzar::CellStreamFits(const String& Bytes, const TPoint& Point) const {
+  TStringStream stream(Bytes);
+  TReadStream parsed;
+  ParseStream(stream, parsed);
+  if (parsed.Cells.empty()) return true;
+  const TPoint origin{parsed.Cells[0].Col, parsed.Cells[0].Row};
+  for (const TReadCell& cell : parsed.Cells) {
+    const int col = cell.Col - origin.X + Point.X, row = cell.Row - origin.Y + Point.Y;
+    const bool inside = col >= 0 && row >= 0 && col < ColCount() && row < RowCount();
+    if (!inside && (!cell.Text.empty() || cell.Props)) return false;
+  }
+  return true;
+}
+
 void TRivErodovOzar::SaveRectToBinStream(const TRect& R, TStream* Stream) {
   if (R.Right > kMostPosition || R.Bottom > kMostPosition || R.Left < 0 || R.Top < 0)
     throw ERivGridError("Cells beyond row or column 65535 cannot be copied");

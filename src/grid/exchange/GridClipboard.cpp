@@ -291,6 +291,24 @@ void TRivErodovOzar::CutSelectionToClipboard() {
   if (NumHiddenColumns() > 0) Invalidate();
 }
 
+// The first NewRows lines land in rows inserted at ARow for them; the further lines in the
+// rows that stand there now.
+bool TRivErodovOzar::TextPasteKeepsValues(const String& Source, int ACol, int ARow, int NewRows, bool Always) {
+  const bool anyCell = Always || Navigation()->AllowClipboardAlways;
+  const TPastedText lines = SplitPastedText(NormalizePastedText(Source));
+  std::vector<TBlockWriteCell> cells;
+  for (size_t l = static_cast<size_t>(std::max(NewRows, 0)); l < lines.Lines.size(); ++l) {
+    const int row = ARow + static_cast<int>(l) - NewRows;
+    const std::vector<String>& fields = lines.Lines[l];
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const int c = ACol + static_cast<int>(i);
+      if (lines.SkipsLastField(l, i) || c >= ColCount() || row >= RowCount()) continue;
+      if (anyCell || IsEditable(RealColIndex(c), row)) cells.push_back({RealColIndex(c), row, PastedValue(fields[i])});
+    }
+  }
+  return BlockWriteKeepsValues(cells);
+}
+
 TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, int ACol, int ARow,
                                                          TGridImportState RowState, bool Always) {
   TPasteResult result;
@@ -304,21 +322,9 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
   const TPastedText lines = SplitPastedText(text);
   // Refused whole where a merged block would take several values (BlockWriteKeepsValues):
   // nothing is written and the count is 0. Rows a paste inserts are new and plain.
-  if (!insert) {
-    std::vector<TBlockWriteCell> cells;
-    for (size_t l = 0; l < lines.Lines.size(); ++l) {
-      const int row = ARow + static_cast<int>(l);
-      const std::vector<String>& fields = lines.Lines[l];
-      for (size_t i = 0; i < fields.size(); ++i) {
-        const int c = ACol + static_cast<int>(i);
-        if (lines.SkipsLastField(l, i) || c >= ColCount() || row >= RowCount()) continue;
-        if (anyCell || IsEditable(RealColIndex(c), row)) cells.push_back({RealColIndex(c), row, PastedValue(fields[i])});
-      }
-    }
-    if (!BlockWriteKeepsValues(cells)) {
-      result.Refused = true;
-      return result;
-    }
+  if (!insert && !TextPasteKeepsValues(Source, ACol, ARow, 0, Always)) {
+    result.Refused = true;
+    return result;
   }
   // One undo step for the whole paste, closed also when a handler fails.
   struct TUndoSequence {
@@ -346,6 +352,7 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
       String value = PastedValue(fields[i]);
       // A paste lands inside the grid, or one column or row beyond it where growth is allowed.
       if (c == ColCount() && Navigation()->AllowClipboardColGrow) SetColCount(c + 1);
+      bool written = false;
       if (c < ColCount() && row < RowCount() && (anyCell || IsEditable(RealColIndex(c), row))) {
         bool allow = true;
         const bool wide = value.compare(0, 2, "|\\") == 0;
@@ -357,6 +364,7 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
           OnClipboardBeforePasteCell(this, c, row, value, allow);
         }
         if (allow) {
+          written = true;
           PasteCellText(c, row, value);
           pasted.Right = std::max(pasted.Right, c);
           pasted.Bottom = std::max(pasted.Bottom, row);
@@ -366,6 +374,7 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
             OnClipboardAfterPasteCell(this, c, row, value);
         }
       }
+      if (!written && !value.empty()) result.Dropped = true;
     }
     result.Fields = static_cast<int>(fields.size());
     if (!moreText) {

@@ -62,13 +62,20 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   };
   // Rows a load appends are new; over rows that stand, a load that would lose values under a
   // merged block is refused before anything changes.
+  // Replacing, the normal cells are emptied with their blocks first: only blocks among the
+  // fixed cells still stand when the fields arrive.
+  auto emptied = [&](int Col, int Row) {
+    return ReplaceCells && Col >= FixedCols() && Col <= AllColCount() - FixedRightCols() - 1 && Row >= FixedRows() &&
+           Row <= RowCount() - FixedFooters() - 1;
+  };
   if (!Append && FMergeCount > 0) {
     std::vector<TBlockWriteCell> cells;
     forEachLine(r0, [&](int Row, std::string_view Line) {
       if (Row >= RowCount()) return false;
       int c = c0;
       GridCSV::SplitLine(Line, delimiter, rules, [&](String&& Field) {
-        if (c < ColCount() + hidden) cells.push_back({SaveSourceCol(c).Value, Row, std::move(Field)});
+        if (c < ColCount() + hidden && !emptied(SaveSourceCol(c).Value, Row))
+          cells.push_back({SaveSourceCol(c).Value, Row, std::move(Field)});
         ++c;
         return true;
       });

@@ -189,6 +189,14 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
   if (g->OnOleDrop) g->OnOleDrop(g, row, col, s, allow);
   if (allow && row >= 0) {
     g->EndEditBeforeRowsMove(0);
+    // Lines beyond the inserted rows land on rows that stand: a text that would lose values
+    // there under a merged block is refused before any row goes in.
+    const int writeRow = row == 0 && g->RowCount() == 1 && g->FixedRowAlways() ? 1 : row;
+    if (settings->OleInsertRows && lines > 0 && !g->TextPasteKeepsValues(s, col, writeRow, lines, true)) {
+      g->HideDropArrows();
+      RefuseDrop();
+      return;
+    }
     // A move removes or clears its source cells after the drop: they must still be found once
     // rows went in above them. Only inserted rows move them (the row selection list moves
     // with the inserted rows by itself).
@@ -207,11 +215,14 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
     // A text that would lose values under a merged block is not written (rows a drop inserts
     // are new and plain, so only a drop onto existing rows can be refused): the drop reports no
     // effect, and a move keeps its source cells.
-    if (g->PasteTextAt(s, col, row, isImportNewRow, true).Refused) {
+    const TRivErodovOzar::TPasteResult pasted = g->PasteTextAt(s, col, row, isImportNewRow, true);
+    if (pasted.Refused) {
       g->HideDropArrows();
       RefuseDrop();
       return;
     }
+    // Fields that found no cell here stay where a move took them from.
+    if (pasted.Dropped) KeepDropSource();
     TGridRect block;
     block.Left = std::max(col, g->FixedCols());
     block.Top = row;
@@ -246,6 +257,8 @@ void TGridDropTarget::DropStream(TPoint pt, TMemoryStream* Stream) {
     RefuseDrop();
     return;
   }
+  // Cells that fall past this grid's edge are not read: a move leaves its source as it is.
+  if (!g->CellStreamFits(bytes, TPoint{col, row})) KeepDropSource();
   g->LoadBlockAtPointFromBinStream(TPoint{col, row}, Stream);
   // The drop wrote this grid's dragged selection, empty rows too, from the drop cell on (what a
   // move of the same grid must not clear afterwards).

@@ -1086,10 +1086,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
     int Lines = 0;
     int Fields = 0;
     bool Refused = false;  // it would have lost values under a merged block: nothing written
+    bool Dropped = false;  // a field with text was not written (past the edge, not editable, refused)
   };
   // Bytes: a cell stream; false when its block, read at Point (display indexes), would lose
   // values under a merged block here.
   bool CellStreamKeepsValues(const String& Bytes, const TPoint& Point) const;
+  // Bytes: a cell stream; false when some cell with text or looks, read at Point (display
+  // indexes), would fall outside the grid and be dropped.
+  bool CellStreamFits(const String& Bytes, const TPoint& Point) const;
   // All in display columns and rows.
   TPasteResult PasteAt(int ACol, int ARow, TGridImportState RowState);
   // Point in display indexes; WholeGrid lets a stream of the whole grid clear and size it.
@@ -1100,6 +1104,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
   // Always: written into every cell whatever the editing option and the cells' editability
   // say (a drop), else as a clipboard paste.
+  // Whether a text pasted at (ACol, ARow) (display indexes) keeps every value where it meets
+  // merged blocks; its first NewRows lines go into rows inserted for them at ARow.
+  bool TextPasteKeepsValues(const String& Source, int ACol, int ARow, int NewRows, bool Always = false);
   TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState, bool Always = false);
   void CopyRectToClipboard(int ALeft, int ATop, int ARight, int ABottom, bool Filter);
   String ClipboardCellText(int ACol, int ARow);

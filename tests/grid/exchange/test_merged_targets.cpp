@@ -376,3 +376,50 @@ TEST(MergedTarget, AMoveKeepsTheValueABlockTookFromTheDrop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dropped file replaces the table: the normal cells go with their blocks before the fields
+// arrive, so a block among them refuses nothing.
+TEST(MergedTarget, ADroppedFileReplacesATableWithMergedBlocks) {
+  auto grid = BlockGrid();
+  const String path = TempPath(".csv");
+  WriteBytes(path, "a,b,c,d\r\ne,f,g,h\r\ni,j,k,l\r\nm,n,o,p\r\n");
+  TStringList one;
+  one.Add(path);
+  grid->OleDropTargetObject()->DropFiles(At(*grid, 1, 1), &one);
+  EXPECT_EQ(grid->Cells(2, 2), "k");
+  EXPECT_EQ(grid->Cells(3, 3), "p");
+  EXPECT_FALSE(grid->IsMergedCell(3, 3));
+  std::remove(path.c_str());
+}
+
+// A dropped text inserts rows for its lines; lines beyond them (after empty lines, which insert
+// none) land on the rows that stand. Where those would lose values under a block, the drop is
+// refused before a row goes in.
+TEST(MergedTarget, ADropWithInsertedRowsThatWouldLoseValuesInsertsNothing) {
+  struct Case {
+    const char* Text;
+    bool Kept;
+  };
+  const Case cases[] = {
+      {"p\r\n\r\n\r\nq\tr\r\n", false},  // q and r onto the block's top row
+      {"p\r\n\r\n\r\nq\tq\r\n", true},   // one value for the block
+      {"p\tq\r\nr\ts\r\n", true},          // every line in a new row
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Text);
+    auto grid = BlockGrid();
+    grid->DragDropSettings()->OleInsertRows = true;
+    const String before = Picture(*grid);
+    grid->OleDropTargetObject()->DropText(At(*grid, 2, 1), k.Text);
+    if (!k.Kept) {
+      EXPECT_EQ(Picture(*grid), before);
+      continue;
+    }
+    EXPECT_EQ(grid->RowCount(), 10);
+    EXPECT_EQ(grid->Cells(2, 1), "p");
+  }
+}
+
+}  // namespace
