@@ -937,3 +937,42 @@ TEST(XlsFileSheets, RefusedInsertsMoveNothing) {
     EXPECT_TRUE(SavedBytes(*book) == saved) << "the saved bytes differ";
   }
 }
+
+// Setters refused part way leave the sheet as it was: a formula that does not convert adds no
+// row record and does not mark the workbook changed, and outline levels of a block that runs off
+// the sheet change no row or column and add no outline record.
+TEST(XlsFileSheets, RefusedSettersChangeNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(TXLSFile&)> action;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"formula naming a missing sheet", [](TXLSFile& b) { b.SetCellFormula(5, 2, u"='No such sheet'!A1"); },
+       "Invalid sheet: No such sheet"},
+      {"formula kept with its value", [](TXLSFile& b) { b.SetCellFormulaX(6, 3, u"='No such sheet'!A1", Variant(1.0)); },
+       "Invalid sheet: No such sheet"},
+      {"row levels off the sheet", [](TXLSFile& b) { b.SetRowOutlineLevel(65535, 65537, 2); }, "Invalid Row (65536)"},
+      {"column levels off the sheet", [](TXLSFile& b) { b.SetColOutlineLevel(255, 257, 2); }, "Invalid Column (256)"},
+  };
+  TempDir dir;
+  const std::string path = dir.File("levels.xls");
+  {
+    auto book = NewSheetsBook(1);
+    book->SetCellFormula(1, 1, u"=1+2");
+    book->Save(false, path, nullptr, nullptr, nullptr);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TXLSFile book(nullptr);
+    book.Connect();
+    book.OpenFile(path);
+    book.SetActiveSheet(1);
+    const std::string saved = SavedBytes(book);
+    EXPECT_EQ(MessageOf([&] { c.action(book); }), c.message);
+    EXPECT_FALSE(book.GetInvalidateFormulas());
+    EXPECT_EQ(book.GetRowOutlineLevel(65535), 0);
+    EXPECT_EQ(book.GetColOutlineLevel(255), 0);
+    EXPECT_TRUE(SavedBytes(book) == saved) << "the saved bytes differ";
+  }
+}
