@@ -147,6 +147,8 @@ class TRichEdit : public TCustomControl {
   TNotifyEvent OnResizeRequest;
   // A person changed the text (typing, deleting, cutting, pasting).
   TNotifyEvent OnChange;
+  // The selection or the caret moved, by a key, the mouse, an edit or a call.
+  TNotifyEvent OnSelectionChange;
 
   void WndProc(TMessage& Message) override;
 
@@ -159,6 +161,7 @@ class TRichEdit : public TCustomControl {
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   virtual void Change();
+  virtual void SelectionChange();
 
  private:
   friend class TTextAttributes;
@@ -177,6 +180,8 @@ class TRichEdit : public TCustomControl {
   // Moves the caret; with Extend the anchor stays.
   void MoveCaret(int Position, bool Extend);
   void CaretChanged();
+  // Fires SelectionChange when the selection is not the one last reported.
+  void NoteSelection();
   void UpdateCaret();
   TRichDocument Selection() const;
   TRichDocument FDoc;
@@ -186,6 +191,8 @@ class TRichEdit : public TCustomControl {
   bool FWordWrap = true;
   int FAnchor = 0;
   int FCaret = 0;
+  int FReportedAnchor = 0;
+  int FReportedCaret = 0;
   bool FHasCaretLook = false;
   TRichRun FCaretLook;
   String FPendingChar;  // the lead bytes of a character typed as UTF-8

@@ -98,10 +98,22 @@ void TRichEdit::ReplaceSelection(const TRichDocument& Insert) {
   UpdateCaret();
   MeasureRequiredSize();
   Change();
+  NoteSelection();
 }
 
 void TRichEdit::Change() {
   if (OnChange) OnChange(this);
+}
+
+void TRichEdit::SelectionChange() {
+  if (OnSelectionChange) OnSelectionChange(this);
+}
+
+void TRichEdit::NoteSelection() {
+  if (FAnchor == FReportedAnchor && FCaret == FReportedCaret) return;
+  FReportedAnchor = FAnchor;
+  FReportedCaret = FCaret;
+  SelectionChange();
 }
 
 TRichDocument TRichEdit::Selection() const {
@@ -166,6 +178,7 @@ void TRichEdit::CaretChanged() {
   FHasCaretLook = false;
   Invalidate();
   UpdateCaret();
+  NoteSelection();
 }
 
 void TRichEdit::MoveCaret(int Position, bool Extend) {

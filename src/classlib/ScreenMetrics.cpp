@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyleHints>
 #include <climits>
 
 namespace {
@@ -23,6 +24,10 @@ TScreenMetrics CurrentMetrics() {
     m.Width = s->geometry().width();
     m.Height = s->geometry().height();
     m.WorkArea = ToRect(s->availableGeometry());
+  }
+  if (QGuiApplication* app = GuiApp(); app != nullptr && app->styleHints() != nullptr) {
+    const int lines = app->styleHints()->wheelScrollLines();
+    m.WheelScrollLines = lines < 0 ? WHEEL_PAGESCROLL : static_cast<unsigned>(lines);
   }
   return m;
 }
@@ -63,7 +68,10 @@ TRect MonitorWorkAreaFromPoint(TPoint P) {
 }
 
 bool SystemParametersInfo(int Action, int, void* PvParam, int) {
-  if (Action != SPI_GETWORKAREA || PvParam == nullptr) return false;
-  *static_cast<TRect*>(PvParam) = CurrentMetrics().WorkArea;
-  return true;
+  if (PvParam == nullptr) return false;
+  switch (Action) {
+    case SPI_GETWORKAREA: *static_cast<TRect*>(PvParam) = CurrentMetrics().WorkArea; return true;
+    case SPI_GETWHEELSCROLLLINES: *static_cast<unsigned*>(PvParam) = CurrentMetrics().WheelScrollLines; return true;
+    default: return false;
+  }
 }

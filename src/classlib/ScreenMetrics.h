@@ -16,12 +16,17 @@ constexpr int SM_CXBORDER = 5;
 constexpr int SM_CYBORDER = 6;
 
 constexpr int SPI_GETWORKAREA = 0x0030;
+constexpr int SPI_GETWHEELSCROLLLINES = 0x0068;
+// The lines-per-notch answer that means a page per notch.
+constexpr unsigned WHEEL_PAGESCROLL = 0xFFFFFFFFu;
 
 struct TScreenMetrics {
   int Width = 1280;
   int Height = 1024;
   // In screen coordinates; the whole screen when it has no panels.
   TRect WorkArea{0, 0, 1280, 1024};
+  // Lines a wheel notch scrolls (the desktop's setting); WHEEL_PAGESCROLL for a page.
+  unsigned WheelScrollLines = 3;
 };
 
 // Installs a screen for the tests (std::nullopt: the window system's again).
@@ -30,5 +35,6 @@ void SetScreenMetrics(std::optional<TScreenMetrics> Metrics);
 int GetSystemMetrics(int Index);
 // The work area of the monitor that contains the point, or the nearest one.
 TRect MonitorWorkAreaFromPoint(TPoint P);
-// SPI_GETWORKAREA: the primary monitor's work area into *(TRect*)Param; false for other actions.
+// SPI_GETWORKAREA: the primary monitor's work area into *(TRect*)PvParam; SPI_GETWHEELSCROLLLINES:
+// the lines per wheel notch into *(unsigned*)PvParam; false for other actions.
 bool SystemParametersInfo(int Action, int Param, void* PvParam, int WinIni);

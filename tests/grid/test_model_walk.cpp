@@ -108,6 +108,8 @@ struct Model {
   std::vector<int> Order;  // the grid's recorded column order: the column recorded at each real place
   String LastNarrow;  // the text NarrowDown was given last
   int NarrowCol = 0;
+  // The texts narrowed to, each with the level count its level made.
+  std::vector<std::pair<String, int>> NarrowSteps;
 
   int Cols() const { return static_cast<int>(ColIds.size()); }
   int ShownCols() const { return static_cast<int>(std::count(ColShown.begin(), ColShown.end(), true)); }
@@ -526,13 +528,22 @@ class Walk {
           const int fixed = M.FilterFixed;
           HideLevel([&](int r) { return r >= fixed && M.Shown[r].Cells[col].find(cond) == String::npos; });
           M.NarrowCol = col;
+          M.NarrowSteps.emplace_back(cond, M.Levels);
         };
+        // A step back shows a level again only when the level below is the shorter text's.
+        auto& steps = M.NarrowSteps;
+        while (!steps.empty() && steps.back().second > M.Levels) steps.pop_back();
+        const size_t n = steps.size();
+        const bool belowHoldsIt = n >= 2 && steps[n - 1].second == M.Levels && steps[n - 1].first == M.LastNarrow &&
+                                  steps[n - 2].first == cond;
         if (oneMore) {
           narrow();
-        } else if (oneLess) {
-          if (M.Levels > 0) UnHideLevel();
+        } else if (oneLess && belowHoldsIt) {
+          UnHideLevel();
+          steps.pop_back();
         } else {
           while (M.Levels > 0) UnHideLevel();
+          steps.clear();
           if (!cond.empty()) narrow();
         }
         M.LastNarrow = cond;

@@ -148,6 +148,35 @@ TEST(RivHooks, ActiveCellHeadersAndPropertiesColour) {
   EXPECT_EQ(brush.Color(), clWhite);
 }
 
+// A cell of the disjunct cell selection that gets its properties object while selected takes
+// its unselected look, not the selection's colours, as its own.
+TEST(RivHooks, ASelectedCellsNewPropertiesHoldNoSelectionColours) {
+  auto grid = MakeGrid(4, 4);
+  grid->SelectionColor = clNavy;
+  grid->SelectionTextColor = clYellow;
+  grid->Font()->SetColor(clMaroon);
+  grid->MouseActions()->SetDisjunctCellSelect(true);
+  grid->SelectedCells()->Add(2 * 65536 + 2);
+  grid->SelectedCells()->Add(2 * 65536 + 3);
+  TCellProperties* selected = grid->GetCellProperties(2, 2);
+  EXPECT_EQ(selected->BrushColor(), clNone);
+  EXPECT_EQ(selected->FontColor(), clMaroon);
+  EXPECT_EQ(selected->FontColor(), grid->GetCellProperties(1, 2)->FontColor());
+  // Out of the selection, the cell shows the grid's colours.
+  grid->ClearSelectedCells();
+  TBrush brush;
+  TFont font;
+  TColor to = clNone, mirror = clNone, mirrorTo = clNone;
+  TAlignment ha = taLeftJustify;
+  TVAlignment va = vtaTop;
+  bool ww = false;
+  TCellGradientDirection gd = GradientVertical;
+  TGridDrawState state;
+  grid->GetVisualProperties(2, 2, state, false, true, true, &brush, to, mirror, mirrorTo, &font, ha, va, ww, gd);
+  EXPECT_EQ(brush.Color(), grid->Color());
+  EXPECT_EQ(font.Color(), clMaroon);
+}
+
 // A header given a colour while it marks the current cell keeps its own font once the
 // current cell moves on.
 TEST(RivHooks, HeaderLooksSetWhileActiveDoNotKeepTheActiveCellFont) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include <memory>
 
@@ -116,6 +117,50 @@ TEST_F(Selection, DisjunctRows) {
     }
     EXPECT_THROW(grid->SetRowSelected(bad, true), ERivGridError);
   }
+}
+
+// Runs that start before the first row or column are cut to the grid, disjunct or not.
+TEST_F(Selection, RunsStartingBeforeTheGridAreCut) {
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->SelectRows(-1, 3);
+  EXPECT_EQ(Items(grid->SelectedRows()), (std::vector<int>{0, 1}));
+  grid->SelectRows(-5, 2);
+  EXPECT_EQ(grid->RowSelectCount(), 2) << "a run wholly before the grid selects nothing";
+  grid->MouseActions()->SetDisjunctRowSelect(false);
+  grid->SelectRows(-1, 3);
+  EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 4, 1}));
+
+  grid->MouseActions()->SetDisjunctColSelect(true);
+  grid->SelectCols(-2, 4);
+  EXPECT_EQ(grid->ColSelectCount(), 2);
+  EXPECT_TRUE(grid->IsColSelected(1));
+  EXPECT_FALSE(grid->IsColSelected(2));
+  grid->MouseActions()->SetDisjunctColSelect(false);
+  grid->SelectCols(-1, 3);
+  EXPECT_EQ(grid->Selection(), (TGridRect{1, 1, 1, 9}));
+}
+
+// A count up to the largest integer reaches to the last row or column, from any start.
+TEST_F(Selection, RunsOfTheLargestCountReachTheLastRowOrColumn) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->MouseActions()->SetDisjunctColSelect(true);
+  grid->SelectRows(2, kMax);
+  EXPECT_EQ(grid->RowSelectCount(), 8);
+  grid->UnSelectRows(4, kMax);
+  EXPECT_EQ(Items(grid->SelectedRows()), (std::vector<int>{2, 3}));
+  grid->SelectCols(1, kMax);
+  grid->UnSelectCols(3, kMax);
+  EXPECT_EQ(grid->ColSelectCount(), 2);
+  // Runs that end before the grid or start past it, and negative counts, change nothing.
+  for (auto run : {std::pair{kMax, 1}, std::pair{-1, std::numeric_limits<int>::min()}, std::pair{-kMax, 1}}) {
+    grid->SelectRows(run.first, run.second);
+    grid->UnSelectRows(run.first, run.second);
+    grid->SelectCols(run.first, run.second);
+    grid->UnSelectCols(run.first, run.second);
+  }
+  EXPECT_EQ(Items(grid->SelectedRows()), (std::vector<int>{2, 3}));
+  EXPECT_EQ(grid->ColSelectCount(), 2);
 }
 
 TEST_F(Selection, DisjunctColumnsAndCells) {

@@ -37,6 +37,12 @@ void TCustomRivGridDropDown::AfterConstruction() {
   TRivCustomDropDown::AfterConstruction();
   FDesignTime = ComponentState().Contains(csDesigning) && Owner() != nullptr &&
                 !Owner()->ComponentState().Contains(csReading) && !Owner()->ComponentState().Contains(csLoading);
+  // The look the base applied set the header and line colours: the control's own defaults
+  // come after it.
+  HeaderColorTo = clGray;
+  HeaderColor = clWhite;
+  HeaderHeight = 25;
+  LineColor = clSilver;
   SetDropDownColor(clWhite);
   SetDropDownHeight(200);
   AutoSelect = true;

@@ -186,6 +186,18 @@ void TRivColGrid::WndProc(TMessage& Message) {
         return;
       }
       break;
+    case WM_MOUSEWHEEL: {
+      // The grid's window procedure moves the row before its wheel steps run: the whole
+      // message is a wheel turn, so the row it reaches is not taken as the choice.
+      FMouseWheelSelection = true;
+      FConfirmSelection = false;
+      struct Reset {
+        bool& Flag;
+        ~Reset() { Flag = false; }
+      } reset{FMouseWheelSelection};
+      TRivErodovOzar::WndProc(Message);
+      return;
+    }
     default:
       break;
   }

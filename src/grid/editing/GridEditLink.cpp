@@ -59,8 +59,9 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
     return;
   }
   if (!grid->FLastValidation) {
+    // The refusal opened the editor on the cell again already.
     grid->FLastValidation = true;
-    grid->ShowInplaceEdit();
+    if (!grid->EditMode) grid->ShowInplaceEdit();
     return;
   }
   if (Key == VK_ESCAPE) {
@@ -203,6 +204,9 @@ void TRivErodovOzar::ShowEditLinkEditor(int ACol, int ARow) {
   FSpecialRow = ARow;
   link->FOwner = this;
   link->FEditCell = TPoint{realCol, ARow};
+  // Its value is validated as every edited value: against this cell's text from now.
+  StoreOldCell(ACol, ARow);
+  FEditing = true;
   if (link->EditStyle == esPopup) {
     if (link->AutoPopupWidth) link->PopupWidth = r.Width();
     const bool atCell = link->PopupLeft == -1 || link->PopupTop == -1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "classlib/Forms.h"
+#include "classlib/ScreenMetrics.h"
 #include "classlib/WinApi.h"
 #include "grid/base/RivStyleIF.h"
 #include "grid/editing/RivInplaceEdit.h"
@@ -137,6 +138,12 @@ void TRivErodovOzar::WndProc(TMessage& Message) {
 void TRivErodovOzar::CreateWnd() {
   if (IsDestroying()) return;
   TBaseGrid::CreateWnd();
+  // The wheel scrolls as many lines a notch as the desktop says, a page when it says so.
+  wheelmsg = WM_MOUSEWHEEL;
+  unsigned lines = 3;
+  if (SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
+    wheelscrl = lines == WHEEL_PAGESCROLL ? VisibleRowCount() : static_cast<int>(std::min(lines, 0x7FFFu));
+  wheelpan = false;
   // Kept widths come back with the window too, for a grid made in code as for one loaded.
   if (FColumnSize->Save && Parent() != nullptr) LoadColSizes();
   SetTimer(Handle(), GridTimerID, GridTimerInterval);

@@ -790,6 +790,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TFilterSelectEvent OnFilterSelect;
   int FFilterCol = -1;  // the column whose filter drop-down is open
   String FLastFilter;
+  // The texts narrowed to, one per level the narrowing added, each with the filter level it
+  // made: a step back shows a level again only when the level below holds the shorter text.
+  struct TNarrowStep {
+    String Condition;
+    int Level;
+  };
+  std::vector<TNarrowStep> FNarrowSteps;
   int FFilterFixedRows = 0;
 
   // ---- Highlighting and marking (tools/GridHighlight.cpp) ----

@@ -30,10 +30,14 @@ void TRivErodovOzar::GetCellLook(int ACol, int ARow, TFont* AFont, TBrush* ABrus
   bool isFixed = false;
   GetCellFixed(ACol, ARow, isFixed);
   const bool gradient = BackgroundDisplay == bdGradientHorz || BackgroundDisplay == bdGradientVert;
-  if (isFixed || FBands->Active() || gradient) {
+  // A selected cell (one of the disjunct cell selection) is shown in the selection colours:
+  // those are no colours of its own, and its text keeps the colour it has unselected.
+  const bool selected = state.Contains(gdSelected);
+  if (isFixed || FBands->Active() || gradient || selected) {
     if (ABrush != nullptr) ABrush->SetColor(clNone);
     AColorTo = clNone;
   }
+  if (selected && AFont != nullptr) AFont->SetColor(FUnselectedFontColor);
 }
 
 void TRivErodovOzar::GetCellHint(int ACol, int ARow, String& AHint) {

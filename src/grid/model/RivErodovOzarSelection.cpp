@@ -150,9 +150,13 @@ void TRivErodovOzar::SetColSelected(int ACol, bool Select) {
   FColSelect->PutItem(ACol, Select ? 1 : 0);
 }
 
+// A run reaching outside the grid is cut to the rows (columns) it has, at either end.
 void TRivErodovOzar::SelectRows(int RowIndex, int RCount) {
-  RCount = std::min(RCount, RowCount() - RowIndex);
-  if (RCount <= 0) return;
+  // Counted wide, so that a run of any length from any start is cut, never wrapped.
+  const Int64 end = std::min<Int64>(static_cast<Int64>(RowIndex) + RCount, RowCount());
+  RowIndex = std::max(RowIndex, 0);
+  if (end <= RowIndex) return;
+  RCount = static_cast<int>(end - RowIndex);
   if (!MouseActions()->DisjunctRowSelect()) {
     SetSelection(TGridRect{FixedCols(), RowIndex, ColCount() - 1, RowIndex + RCount - 1});
     return;
@@ -165,13 +169,16 @@ void TRivErodovOzar::SelectRows(int RowIndex, int RCount) {
 void TRivErodovOzar::UnSelectRows(int RowIndex, int RCount) {
   if (!MouseActions()->DisjunctRowSelect()) return;
   const bool persistent = MouseActions()->RowSelectPersistent;
-  for (int r = std::max(RowIndex, 0); r < RowIndex + RCount && r < RowCount(); ++r)
-    SetRowSelected(persistent ? RealRowIndex(r) : r, false);
+  // The run's end is counted wide: a count up to the largest integer means "to the last row".
+  const Int64 end = std::min<Int64>(static_cast<Int64>(RowIndex) + RCount, RowCount());
+  for (int r = std::max(RowIndex, 0); r < end; ++r) SetRowSelected(persistent ? RealRowIndex(r) : r, false);
 }
 
 void TRivErodovOzar::SelectCols(int ColIndex, int CCount) {
-  CCount = std::min(CCount, ColCount() - ColIndex);
-  if (CCount <= 0) return;
+  const Int64 end = std::min<Int64>(static_cast<Int64>(ColIndex) + CCount, ColCount());
+  ColIndex = std::max(ColIndex, 0);
+  if (end <= ColIndex) return;
+  CCount = static_cast<int>(end - ColIndex);
   if (!MouseActions()->DisjunctColSelect()) {
     SetSelection(TGridRect{ColIndex, FixedRows(), ColIndex + CCount - 1, RowCount() - 1});
     return;
@@ -181,7 +188,8 @@ void TRivErodovOzar::SelectCols(int ColIndex, int CCount) {
 
 void TRivErodovOzar::UnSelectCols(int ColIndex, int CCount) {
   if (!MouseActions()->DisjunctColSelect()) return;
-  for (int c = std::max(ColIndex, 0); c < ColIndex + CCount && c < ColCount(); ++c) SetColSelected(c, false);
+  const Int64 end = std::min<Int64>(static_cast<Int64>(ColIndex) + CCount, ColCount());
+  for (int c = std::max(ColIndex, 0); c < end; ++c) SetColSelected(c, false);
 }
 
 void TRivErodovOzar::ClearRowSelect() {

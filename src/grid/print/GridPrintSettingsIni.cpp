@@ -26,21 +26,80 @@ TFontStyles StyleOfBits(int Bits) {
   return style;
 }
 
-// The title lines joined by the two characters backslash and n, and split there again.
+// The title lines joined by the two characters backslash and n, and split there again. A real
+// backslash is doubled where it would otherwise read as part of such a pair (before an n,
+// another backslash or a line break), so paths keep their form in the file and files written
+// before with single backslashes read as they did.
 String EscapedLines(const TStrings& Lines) {
   String out;
-  for (int i = 0; i < Lines.Count(); ++i) out += (i > 0 ? "\\n" : "") + Lines.Strings(i);
+  for (int i = 0; i < Lines.Count(); ++i) {
+    if (i > 0) out += "\\n";
+    const String& line = Lines.Strings(i);
+    for (size_t k = 0; k < line.size(); ++k) {
+      out += line[k];
+      const bool last = k + 1 == line.size();
+      const bool breakFollows = last && i + 1 < Lines.Count();
+      if (line[k] == '\\' && (breakFollows || (!last && (line[k + 1] == 'n' || line[k + 1] == '\\')))) out += '\\';
+    }
+  }
   return out;
 }
 
-String UnescapedLines(const String& Text) {
-  String out;
+// Every backslash-n pair ends a line, so a last line left empty is kept as a line.
+std::vector<String> UnescapedLines(const String& Text) {
+  std::vector<String> lines;
+  if (Text.empty()) return lines;
+  String line;
   for (size_t i = 0; i < Text.size(); ++i) {
     if (Text[i] == '\\' && i + 1 < Text.size() && Text[i + 1] == 'n') {
-      out += "\r\n";
+      lines.push_back(line);
+      line.clear();
+      ++i;
+    } else if (Text[i] == '\\' && i + 1 < Text.size() && Text[i + 1] == '\\') {
+      line += '\\';
       ++i;
     } else {
-      out += Text[i];
+      line += Text[i];
+    }
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+// An INI line is trimmed when read and ends at a line break: a text with spaces at an end, a
+// line break, or one that is itself in double quotes, is written inside one more pair of them,
+// with its line breaks and backslashes escaped there; reading takes both off again. Texts
+// without quotes are read as they stand, as files written before hold them.
+bool IsQuoted(const String& Value) { return Value.size() >= 2 && Value.front() == '"' && Value.back() == '"'; }
+
+bool NeedsQuotes(const String& Value) {
+  if (Value.empty()) return false;
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  return blank(Value.front()) || blank(Value.back()) || IsQuoted(Value) || Value.find_first_of("\r\n") != String::npos;
+}
+
+String QuotedText(const String& Value) {
+  if (!NeedsQuotes(Value)) return Value;
+  String out = "\"";
+  for (char c : Value) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out + "\"";
+}
+
+String UnquotedText(const String& Value) {
+  if (!IsQuoted(Value)) return Value;
+  String out;
+  for (size_t i = 1; i + 1 < Value.size(); ++i) {
+    const char next = i + 2 < Value.size() ? Value[i + 1] : '\0';
+    if (Value[i] == '\\' && (next == '\\' || next == 'r' || next == 'n')) {
+      out += next == 'r' ? '\r' : next == 'n' ? '\n' : '\\';
+      ++i;
+    } else {
+      out += Value[i];
     }
   }
   return out;
@@ -61,7 +120,7 @@ void TRivErodovOzar::SavePrintSettings(const String& Key, const String& Section)
   TMemIniFile ini(Key);
   auto number = [&](const String& Name, int Value) { ini.WriteInteger(Section, Name, Value); };
   auto flag = [&](const String& Name, bool Value) { ini.WriteString(Section, Name, Value ? "Y" : "N"); };
-  auto text = [&](const String& Name, const String& Value) { ini.WriteString(Section, Name, Value); };
+  auto text = [&](const String& Name, const String& Value) { ini.WriteString(Section, Name, QuotedText(Value)); };
   number("ColumnSpacing", ps.ColumnSpacing);
   number("RowSpacing", ps.RowSpacing);
   number("TitleSpacing", ps.TitleSpacing);
@@ -132,7 +191,7 @@ void TRivErodovOzar::LoadPrintSettings(const String& Key, const String& Section)
   };
   auto text = [&](const String& Name, std::function<void(const String&)> Set) {
     if (!present(Name)) return;
-    const String value = ini.ReadString(Section, Name, String());
+    const String value = UnquotedText(ini.ReadString(Section, Name, String()));
     apply.push_back([Set, value] { Set(value); });
   };
   auto field = [](int& Field) { return [&Field](int v) { Field = v; }; };
@@ -178,7 +237,13 @@ void TRivErodovOzar::LoadPrintSettings(const String& Key, const String& Section)
   text("PageSuffix", string(ps.PageSuffix));
   text("PagePrefix", string(ps.PagePrefix));
   ordinal("Orientation", poLandscape, [&ps](int v) { ps.Orientation = static_cast<TPrinterOrientation>(v); });
-  text("TitleLines", [&ps](const String& v) { ps.TitleLines()->SetText(UnescapedLines(v)); });
+  text("TitleLines", [&ps](const String& v) {
+    TStrings& lines = *ps.TitleLines();
+    lines.BeginUpdate();
+    lines.Clear();
+    for (const String& line : UnescapedLines(v)) lines.Add(line);
+    lines.EndUpdate();
+  });
   flag("PrintGraphics", ps.PrintGraphics);
 
   for (const auto& step : apply) step();

@@ -180,16 +180,30 @@ void TRivErodovOzar::NarrowDown(const String& ACondition, int AColumn) {
     }
     ApplyFilter();
   };
+  // Levels taken away by other calls are no longer the narrowing's.
+  while (!FNarrowSteps.empty() && FNarrowSteps.back().Level > FFilterLevel) FNarrowSteps.pop_back();
   const bool oneMore = ACondition.size() == FLastFilter.size() + 1 && ACondition.compare(0, FLastFilter.size(), FLastFilter) == 0;
   const bool oneLess = !ACondition.empty() && FLastFilter.size() == ACondition.size() + 1 &&
                        FLastFilter.compare(0, ACondition.size(), ACondition) == 0;
+  // A text pasted or typed over a selection made one level for several characters: showing
+  // that level again would bring back rows the shorter text does not hold.
+  const size_t steps = FNarrowSteps.size();
+  const bool levelBelowHoldsIt = steps >= 2 && FNarrowSteps[steps - 1].Level == FFilterLevel &&
+                                 FNarrowSteps[steps - 1].Condition == FLastFilter &&
+                                 FNarrowSteps[steps - 2].Condition == ACondition;
   if (oneMore) {
     applyNew();
-  } else if (oneLess) {
+    FNarrowSteps.push_back({ACondition, FFilterLevel});
+  } else if (oneLess && levelBelowHoldsIt) {
     RemoveLastFilter();
+    FNarrowSteps.pop_back();
   } else {
     RemoveAllFilters();
-    if (!ACondition.empty()) applyNew();
+    FNarrowSteps.clear();
+    if (!ACondition.empty()) {
+      applyNew();
+      FNarrowSteps.push_back({ACondition, FFilterLevel});
+    }
   }
   if (ACondition.empty()) FFilter->Clear();
   FLastFilter = ACondition;

@@ -74,6 +74,9 @@ ROzuRiriRavi* TRivErodovOzar::InplaceRichEdit() {
     FInplaceRichEdit = New<ROzuRiriRavi>(this);
     FInplaceRichEdit->SetVisible(false);
     FInplaceRichEdit->SetBounds(0, 0, 0, 0);
+    FInplaceRichEdit->OnSelectionChange = [this](TObject*) {
+      if (OnRichEditSelectionChange) OnRichEditSelectionChange(this);
+    };
   }
   return FInplaceRichEdit;
 }

@@ -70,6 +70,20 @@ struct GridDropDownTest : ::testing::Test {
   bool Open() const { return dd->DropDownForm()->Visible(); }
 };
 
+// The control's own defaults come after the look its base applies while it is made; a look
+// chosen later sets the header colours as the table of looks says.
+TEST_F(GridDropDownTest, DefaultsAfterConstructionAndALookAfterIt) {
+  EXPECT_EQ(dd->HeaderColor, clWhite);
+  EXPECT_EQ(dd->HeaderColorTo, clGray);
+  EXPECT_EQ(dd->HeaderHeight, 25);
+  EXPECT_EQ(dd->LineColor, static_cast<TColor>(0xF1EDEB));
+  EXPECT_EQ(dd->FixedLineColor, static_cast<TColor>(0xD1BBA4));
+  dd->SetComponentStyle(tsOffice2003Blue);
+  EXPECT_EQ(dd->HeaderColor, static_cast<TColor>(0xD68759));
+  EXPECT_EQ(dd->HeaderColorTo, static_cast<TColor>(0x933803));
+  EXPECT_EQ(dd->LineColor, static_cast<TColor>(0x962D00));
+}
+
 TEST_F(GridDropDownTest, TheChoiceWritesTheLookupTextAndIgnoresItemsItDoesNotHave) {
   Fill({"apple", "Banana", "berry"});
   dd->SetItemIndex(1);

@@ -87,4 +87,30 @@ TEST_F(RealGridDropDown, TypingCompletesTheGridChoosesAndTheWindowGoesOn) {
   EXPECT_EQ(beside_->Text(), "ok");
 }
 
+// A wheel turn in the pop-up moves the current row and nothing else: the edit keeps the chosen
+// text, and closing the pop-up without a click or a key keeps the item chosen before.
+TEST_F(RealGridDropDown, AWheelTurnInThePopupMovesTheRowButChoosesNothing) {
+  for (const char* name : {"damson", "elder", "fig", "grape"}) {
+    auto* item = dd_->Items()->Add();
+    item->Text()->Add(name);
+    item->Text()->Add("X");
+  }
+  dd_->EndUpdate();
+  dd_->SetItemIndex(1);
+  ASSERT_EQ(dd_->Text(), "apricot");
+  Key(dd_, VK_F4);
+  WaitOpen(true);
+  TRivColGrid* grid = dd_->RivColGrid();
+  ASSERT_EQ(grid->Row(), 2);
+  const TRect cell = grid->CellRect(0, 3);
+  Wheel(grid, cell.Left + 5, cell.Top + 3, -1);
+  EXPECT_TRUE(WaitFor([&] { return grid->Row() > 2; })) << "the wheel moves the row";
+  EXPECT_EQ(dd_->Text(), "apricot");
+  EXPECT_EQ(dd_->ItemIndex(), 1);
+  Click(beside_);
+  WaitOpen(false);
+  EXPECT_EQ(dd_->ItemIndex(), 1);
+  EXPECT_EQ(ShownText(dd_), "apricot");
+}
+
 }  // namespace

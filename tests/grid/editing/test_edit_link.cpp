@@ -219,6 +219,52 @@ TEST_F(EditLinkTest, HideCellEditAndEnterEndTheEditOnceEach) {
   EXPECT_EQ(done, 2);
 }
 
+// A linked editor's value is validated as every edited value is: a refused value never
+// reaches the cell and the editor opens again on it; a replaced one shows in the cell; an
+// accepted one is written once and the grid moves on.
+TEST_F(EditLinkTest, TheLinkedEditorsValueIsValidated) {
+  struct Case {
+    const char* Typed;
+    Word Key;
+    const char* Cell;  // the cell's text afterwards
+    bool Reopened;
+  } cases[] = {
+      {"bad", VK_RETURN, "2:2", true}, {"bad", VK_DOWN, "2:2", true},
+      {"fix", VK_RETURN, "fixed", true}, {"good", VK_DOWN, "good", false},
+  };
+  std::vector<String> validated;
+  grid->OnCellValidate = [&](TObject*, int ACol, int ARow, String& Value, bool& Valid) {
+    validated.push_back(IntToStr(ACol) + "," + IntToStr(ARow) + "=" + Value);
+    if (Value == "bad") Valid = false;
+    if (Value == "fix") {
+      Value = "fixed";
+      Valid = false;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.Typed) + " " + IntToStr(c.Key));
+    grid->SetCells(2, 2, "2:2");
+    validated.clear();
+    grid->SetFocus();
+    GoTo(2, 2);
+    Open();
+    link->Edit->SetText(c.Typed);
+    Press(c.Key);
+    EXPECT_EQ(validated, (std::vector<String>{"2,2=" + String(c.Typed)}));
+    EXPECT_EQ(grid->Cells(2, 2), c.Cell);
+    EXPECT_EQ(link->Edit->Visible(), c.Reopened);
+    if (c.Reopened) {
+      EXPECT_EQ(grid->Row(), 2);
+      EXPECT_EQ(Focus(), link->Edit);
+      EXPECT_EQ(link->Edit->Text(), c.Cell);
+      Press(VK_ESCAPE);
+      EXPECT_FALSE(link->Edit->Visible());
+    } else {
+      EXPECT_EQ(grid->Row(), 3);
+    }
+  }
+}
+
 // A custom editor is dressed in the cell's own colour and font, not the grid's.
 TEST_F(EditLinkTest, TheEditorTakesTheCellsColourAndFont) {
   grid->SetColor(clWhite);

@@ -563,6 +563,34 @@ TEST_F(SpecialEditors, RichTextEditorOpensWithTheCellsTextAndWritesItBackWhenCha
   EXPECT_FALSE(grid->EditMode);
 }
 
+// A rich-text cell's editor reports each move of its selection, by keys and by calls, to the
+// grid's listener; a key that moves nothing reports nothing.
+TEST_F(SpecialEditors, RichTextEditorReportsSelectionChanges) {
+  int changes = 0;
+  TObject* sender = nullptr;
+  grid->OnRichEditSelectionChange = [&](TObject* Sender) {
+    ++changes;
+    sender = Sender;
+  };
+  Open(edRichEdit, "plain");
+  ROzuRiriRavi* rich = grid->InplaceRichEdit();
+  ASSERT_EQ(Focus(), rich);
+  rich->SetSelStart(0);
+  changes = 0;
+  Press(VK_RIGHT, TShiftState() + ssShift);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(sender, grid);
+  Press(VK_HOME);
+  EXPECT_EQ(changes, 2);
+  Press(VK_HOME);
+  EXPECT_EQ(changes, 2) << "the caret stayed where it was";
+  Type("x");
+  EXPECT_EQ(changes, 3) << "the caret moved on past the typed character";
+  rich->SelectAll();
+  EXPECT_EQ(changes, 4);
+  Press(VK_ESCAPE);
+}
+
 // The calculator cell: digits typed past what a number holds show "Error" in the editor at the
 // digit that overflows; Escape gives the cell its value back.
 TEST_F(SpecialEditors, CalculatorDigitsPastTheRangeShowError) {

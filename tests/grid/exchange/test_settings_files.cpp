@@ -169,6 +169,80 @@ TEST(PrintSettingsFile, EveryValueComesBackAndIsWrittenInItsForm) {
   std::remove(path.c_str());
 }
 
+// Texts keep their outer spaces, quotes and backslashes through the file; a line break is the
+// only thing written as backslash-n. Files written before, without quotes and with single
+// backslashes, read as they did.
+TEST(PrintSettingsFile, TextsComeBackExactly) {
+  const String path = TempPath(".ini");
+  struct Case {
+    String Value;
+    String Written;  // in the file, for the cases whose form matters
+  } cases[] = {
+      {" of ", "\" of \""},
+      {"\"quoted\"", "\"\"quoted\"\""},
+      {"  ", ""},
+      {"plain", "plain"},
+      {"a \"mid\" quote", "a \"mid\" quote"},
+      {"tab\t", ""},
+      // A line break stays inside its value: the key after it is not another setting.
+      {"one\r\nBorders=8", "\"one\\r\\nBorders=8\""},
+      {"lf\nC:\\new\\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Value);
+    auto saved = MakeGrid(3, 3);
+    saved->PrintSettings()->PageNumSep = c.Value;
+    saved->PrintSettings()->PagePrefix = c.Value;
+    saved->SavePrintSettings(path, "Print");
+    if (!c.Written.empty()) {
+      TStringList written;
+      ReadSection(path, "Print", written);
+      EXPECT_EQ(written.Values("PageNumSep"), c.Written);
+    }
+    auto loaded = MakeGrid(3, 3);
+    loaded->LoadPrintSettings(path, "Print");
+    EXPECT_EQ(loaded->PrintSettings()->PageNumSep, c.Value);
+    EXPECT_EQ(loaded->PrintSettings()->PagePrefix, c.Value);
+    EXPECT_EQ(loaded->PrintSettings()->Borders, saved->PrintSettings()->Borders);
+    std::remove(path.c_str());
+  }
+
+  const std::vector<String> lines[] = {
+      {"C:\\new\\data.txt"}, {"ends in \\", "next"}, {"\\\\server\\n"}, {" two ", " spaced "}, {"a\\", "\\n"},
+      {"last left empty", ""}, {"", "", "x"}, {"line\nbreak", ""}};
+  for (const auto& title : lines) {
+    SCOPED_TRACE(title.front());
+    auto saved = MakeGrid(3, 3);
+    for (const String& l : title) saved->PrintSettings()->TitleLines()->Add(l);
+    saved->SavePrintSettings(path, "Print");
+    auto loaded = MakeGrid(3, 3);
+    loaded->LoadPrintSettings(path, "Print");
+    const TStrings& back = *loaded->PrintSettings()->TitleLines();
+    std::vector<String> got;
+    for (int i = 0; i < back.Count(); ++i) got.push_back(back.Strings(i));
+    EXPECT_EQ(got, title);
+    std::remove(path.c_str());
+  }
+
+  // A path without a backslash before n or another backslash is written as it stands.
+  auto saved = MakeGrid(3, 3);
+  saved->PrintSettings()->TitleLines()->Add("C:\\data\\x.txt");
+  saved->SavePrintSettings(path, "Print");
+  TStringList written;
+  ReadSection(path, "Print", written);
+  EXPECT_EQ(written.Values("TitleLines"), "C:\\data\\x.txt");
+
+  WriteBytes(path, "[Print]\nTitleLines=C:\\data\\x\\nsecond\nPageNumSep=/\nDateFormat=dd.mm\n");
+  auto old = MakeGrid(3, 3);
+  old->LoadPrintSettings(path, "Print");
+  EXPECT_EQ(old->PrintSettings()->TitleLines()->Count(), 2);
+  EXPECT_EQ(old->PrintSettings()->TitleLines()->Strings(0), "C:\\data\\x");
+  EXPECT_EQ(old->PrintSettings()->TitleLines()->Strings(1), "second");
+  EXPECT_EQ(old->PrintSettings()->PageNumSep, "/");
+  EXPECT_EQ(old->PrintSettings()->DateFormat, "dd.mm");
+  std::remove(path.c_str());
+}
+
 TEST(PrintSettingsFile, MissingKeysKeepValuesStylesAreAssignedAndOddValuesAreTamed) {
   const String path = TempPath(".ini");
   auto grid = MakeGrid(3, 3);

@@ -5,6 +5,7 @@
 namespace {
 class GridWheelPanZoom : public InteractionGridTest {};
 }  // namespace
+#include "classlib/ScreenMetrics.h"
 #include "grid/interaction/GridInteractionTypes.h"
 #include "grid/paint/FloatingFooter.h"
 
@@ -26,6 +27,34 @@ TEST_F(GridWheelPanZoom, AWheelNotchMovesTheCurrentRowByTheLinesOfANotch) {
   EXPECT_EQ(grid->Row(), 2);
   grid->Perform(WM_MOUSEWHEEL, static_cast<WPARAM>(half) << 16, MakeLParam(at.X, at.Y));
   EXPECT_EQ(grid->Row(), 3);
+}
+
+// The lines of a notch are the desktop's setting when the grid's window is made; a desktop
+// that scrolls a page per notch moves the grid by the rows it shows.
+TEST_F(GridWheelPanZoom, TheLinesOfANotchAreTheDesktops) {
+  struct Case {
+    unsigned Lines;
+    int Moved;  // rows one notch moves; -1: the rows shown
+  };
+  for (const Case& c : {Case{1, 1}, Case{5, 5}, Case{WHEEL_PAGESCROLL, -1}}) {
+    SCOPED_TRACE(c.Lines);
+    TScreenMetrics desktop;
+    desktop.WheelScrollLines = c.Lines;
+    SetScreenMetrics(desktop);
+    auto* other = New<TInteractionGrid>(form_.get());
+    other->SetBounds(0, 0, 600, 360);
+    other->SetColCount(4);
+    other->SetRowCount(60);
+    other->SetParent(form_.get());
+    other->SetFocus();
+    other->FocusCell(1, 1);
+    const TPoint at = other->ClientToScreen(TPoint{100, 100});
+    const auto down = static_cast<uint16_t>(static_cast<int16_t>(-WHEEL_DELTA));
+    other->Perform(WM_MOUSEWHEEL, static_cast<WPARAM>(down) << 16, MakeLParam(at.X, at.Y));
+    SetScreenMetrics(std::nullopt);
+    EXPECT_EQ(other->Row(), 1 + (c.Moved < 0 ? other->VisibleRowCount() : c.Moved));
+    delete other;
+  }
 }
 
 TEST_F(GridWheelPanZoom, WithWheelScrollTheViewMovesAndTheCurrentRowStays) {

@@ -174,6 +174,40 @@ TEST(GridFilter, NarrowDownNarrowsAndWidensOneCharacterAtATime) {
   EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"Anas", "Buteo bu"}));
 }
 
+// A narrowing that jumped more than one character has no level per character: stepping back
+// shows the rows of the shorter text, not the rows of the level before the jump.
+TEST(GridFilter, NarrowDownStepsBackAfterAJump) {
+  auto grid = GridOf({{"abc"}, {"xyz"}, {"a-b"}, {"qqq"}, {"zab"}});
+  const std::vector<String> withA{"abc", "a-b", "zab"};
+  grid->NarrowDown("a", 0);
+  grid->NarrowDown("abc", 0);  // pasted: two characters at once
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"abc"}));
+  grid->NarrowDown("ab", 0);
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"abc", "zab"}));
+  grid->NarrowDown("a", 0);
+  EXPECT_EQ(Column(*grid, 0), withA);
+  grid->NarrowDown("", 0);
+  EXPECT_EQ(grid->RowCount(), 6);
+
+  // A jump straight from nothing, then back one character at a time.
+  grid->NarrowDown("ab", 0);
+  grid->NarrowDown("a", 0);
+  EXPECT_EQ(Column(*grid, 0), withA);
+  grid->NarrowDown("", 0);
+  EXPECT_EQ(grid->RowCount(), 6);
+  EXPECT_EQ(grid->FilterLevel(), 0);
+
+  // Rows hidden by hand before stay hidden through the narrowing and its undoing.
+  grid->HideRow(2);  // "xyz"
+  grid->NarrowDown("zab", 0);
+  grid->NarrowDown("za", 0);
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"zab"}));
+  grid->NarrowDown("z", 0);
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"zab"}));
+  grid->NarrowDown("", 0);
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"abc", "a-b", "qqq", "zab"}));
+}
+
 // Typed text is text: the characters the condition language reads as operators, comparisons
 // or an inversion keep the rows that hold the text and hide the others.
 TEST(GridFilter, NarrowDownTakesOperatorCharactersAsText) {
