@@ -101,8 +101,8 @@ WideString TXLSFile::GetCellFormula(Integer Row, Integer Col) {
 void TXLSFile::SetCellFormula(Integer Row, Integer Col, const WideString& Value) {
   TCellList* cells = ActiveCells();
   if (!cells) return;
-  IsFileModified = true;
   cells->SetFormula(Row - 1, Col - 1, Value);
+  IsFileModified = true;
 }
 
 void TXLSFile::SetCellFormulaX(Integer aRow, Integer aCol, const WideString& Formula, const Variant& Value) {

@@ -224,6 +224,9 @@ Integer TXLSFile::GetRowOutlineLevel(Integer aRow) {
 void TXLSFile::SetRowOutlineLevel(Integer FirstRow, Integer LastRow, Integer Value) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (!sheet) return;
+  // A block running off the sheet is refused before any row changes, naming the first row off it.
+  if (FirstRow <= LastRow && (FirstRow < 1 || LastRow > TBaseRowColRecord::MaxRow + 1))
+    RaiseXls(XlsMsg::InvalidRow, {Int64{FirstRow < 1 ? FirstRow - 1 : TBaseRowColRecord::MaxRow + 1}});
   for (Integer r = FirstRow; r <= LastRow; ++r) sheet->SetRowOutlineLevel(r - 1, Value);
 }
 
@@ -235,6 +238,8 @@ Integer TXLSFile::GetColOutlineLevel(Integer aCol) {
 void TXLSFile::SetColOutlineLevel(Integer FirstCol, Integer LastCol, Integer Level) {
   TWorkSheet* sheet = ActiveWorkSheet();
   if (!sheet) return;
+  if (FirstCol <= LastCol && (FirstCol < 1 || LastCol > TBaseRowColRecord::MaxCol + 1))
+    RaiseXls(XlsMsg::InvalidColumn, {Int64{FirstCol < 1 ? FirstCol - 1 : TBaseRowColRecord::MaxCol + 1}});
   for (Integer c = FirstCol; c <= LastCol; ++c) sheet->SetColOutlineLevel(c - 1, Level);
 }
 

@@ -14,7 +14,6 @@ TWorkbookGlobals& TCellList::Globals() const {
 void TCellList::AssignFormulaX(Integer Row, Integer Col, const WideString& Formula, const Variant& Value,
                                bool Options1904) {
   CheckRowCol(Row, Col);
-  FRowRecordList->AddRow(static_cast<Word>(Row));
   TCellRecordList* row = RowList(Row);
   Integer index = 0;
   const bool exists = row && row->Find(Col, index);
@@ -30,6 +29,9 @@ void TCellList::AssignFormulaX(Integer Row, Integer Col, const WideString& Formu
     parser.CopyToPtr(record->Data, 20);
     made = std::move(record);
   }
+  // The row gets its record only once the formula is known to be good: a refused formula
+  // leaves no record behind.
+  FRowRecordList->AddRow(static_cast<Word>(Row));
   ReplaceCell(Row, Col, std::move(made));
 }
 

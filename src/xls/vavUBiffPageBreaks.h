@@ -144,9 +144,20 @@ class TPageBreakListOf : public TBaseList<TBreak> {
   }
 
  protected:
-  // Moves the breaks at or after Pos by aCount; a key pushed past Max raises "Too many
-  // entries for this kind of record" (breaks before it have moved already).
+  // Raises "Too many entries for this kind of record" when moving the breaks at or after Pos by
+  // aCount would push one past Max, naming the first such break; moves nothing.
+  void CheckInsertKeys(Integer Pos, Integer aCount, Integer Max) {
+    Integer index = 0;
+    Find(Pos, index);
+    for (Integer i = index; i < this->Count(); ++i) {
+      Word key = this->FItems[static_cast<size_t>(i)]->Key();
+      IncWordVarMax(key, aCount, Max);
+    }
+  }
+  // Moves the breaks at or after Pos by aCount; a key that would be pushed past Max refuses the
+  // whole move before any break has moved.
   void InsertKeys(Integer Pos, Integer aCount, Integer Max) {
+    CheckInsertKeys(Pos, aCount, Max);
     Integer index = 0;
     Find(Pos, index);
     for (Integer i = index; i < this->Count(); ++i)
@@ -188,6 +199,7 @@ class TPageBreakListOf : public TBaseList<TBreak> {
 class THPageBreakList : public TPageBreakListOf<THPageBreak, THPageBreakRecord> {
  public:
   void InsertRows(Integer DestRow, Integer aCount) { InsertKeys(DestRow, aCount, 65535); }
+  void CheckInsertRows(Integer DestRow, Integer aCount) { CheckInsertKeys(DestRow, aCount, 65535); }
   void DeleteRows(Integer DestRow, Integer aCount) { DeleteKeys(DestRow, aCount); }
   void SaveRangeToStream(TOle2File& DataStream, const TXlsCellRange& CellRange) {
     TPageBreakListOf::SaveRangeToStream(DataStream, CellRange.Top, CellRange.Bottom);
@@ -205,6 +217,7 @@ class THPageBreakList : public TPageBreakListOf<THPageBreak, THPageBreakRecord> 
 class TVPageBreakList : public TPageBreakListOf<TVPageBreak, TVPageBreakRecord> {
  public:
   void InsertCols(Integer DestCol, Integer aCount) { InsertKeys(DestCol, aCount, 255); }
+  void CheckInsertCols(Integer DestCol, Integer aCount) { CheckInsertKeys(DestCol, aCount, 255); }
   void DeleteCols(Integer DestCol, Integer aCount) { DeleteKeys(DestCol, aCount); }
   void SaveRangeToStream(TOle2File& DataStream, const TXlsCellRange& CellRange) {
     TPageBreakListOf::SaveRangeToStream(DataStream, CellRange.Left, CellRange.Right);

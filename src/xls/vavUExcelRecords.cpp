@@ -46,8 +46,12 @@ void TWorkbook::LoadFromStream(TOle2File& DataStream) {
     }
     if (FGlobals.SheetCount() > 0 && FSheets.Count() >= FGlobals.SheetCount()) break;
   }
-  // A workbook must hold its globals and one section per sheet it lists.
-  if (!FGlobals.Loaded() || FSheets.Count() != FGlobals.SheetCount()) RaiseXls(XlsMsg::ExcelInvalid);
+  // A workbook must hold its globals and one section per sheet it lists, and at least one sheet
+  // (a record that swallowed the sheet list leaves none).
+  if (!FGlobals.Loaded() || FSheets.Count() != FGlobals.SheetCount() || FSheets.Count() == 0)
+    RaiseXls(XlsMsg::ExcelInvalid);
+  // What is accepted can be saved: a workbook no save would take is refused with the save's message.
+  FirstVisibleSheet();
   FGlobals.SST().Sort();
   // Identical pictures are found by binary search; the shapes keep pointing at their entries.
   if (TEscherBStoreRecord* store = FGlobals.DrawingGroup().FRecordCache.BStore) store->FContainedRecords.Sort();
@@ -95,15 +99,17 @@ void TWorkbook::FixSheetOffsets(bool NeedsRecalc) {
   }
 }
 
-void TWorkbook::CheckVisibleSheets() {
+Integer TWorkbook::FirstVisibleSheet() const {
   Integer firstVisible = -1;
   for (Integer i = FSheets.Count() - 1; i >= 0; --i) {
     if (FGlobals.GetSheetVisible(i) == TXlsSheetVisible::sv_Visible) firstVisible = i;
     else if (FSheets[i]->Selected()) RaiseXls(XlsMsg::SelectVisibleSheet);
   }
   if (firstVisible < 0) RaiseXls(XlsMsg::NoVisibleSheets);
-  FGlobals.SetFirstSheetVisible(firstVisible);
+  return firstVisible;
 }
+
+void TWorkbook::CheckVisibleSheets() { FGlobals.SetFirstSheetVisible(FirstVisibleSheet()); }
 
 void TWorkbook::SaveToStream(TOle2File& DataStream, bool NeedsRecalc) {
   EnsureSheetCodeNames();
@@ -250,11 +256,12 @@ void TWorkbook::InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Inte
                                          Integer aColCount, bool OnlyFormulas) {
   const Int64 rows = Int64{aRowCount} * (LastRow - FirstRow + 1);
   const Int64 cols = Int64{aColCount} * (LastCol - FirstCol + 1);
+  // A negative count would move the other sheets' references and the names back instead.
   if (LastRow < FirstRow || FirstRow < 0 || LastRow > 65535 || (FirstRow < DestRow && DestRow <= LastRow) ||
-      DestRow + rows > 65535 || DestRow < 0)
+      DestRow + rows > 65535 || DestRow < 0 || aRowCount < 0)
     RaiseXls(XlsMsg::InsertAndCopyRowsArgs);
   if (LastCol < FirstCol || FirstCol < 0 || LastCol >= 256 || (FirstCol < DestCol && DestCol <= LastCol) ||
-      DestCol + cols >= 256 || DestCol < 0)
+      DestCol + cols >= 256 || DestCol < 0 || aColCount < 0)
     RaiseXls(XlsMsg::InsertAndCopyRowsArgs);
   CheckSheetNumber(SheetNo);
   // Records pushed past the sheet's edge are refused before anything moves; found while moving,
@@ -266,6 +273,8 @@ void TWorkbook::InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Inte
       RaiseXls(XlsMsg::TooManyEntries, {Int64{lastRow} + rows, Int64{TBaseRowColRecord::MaxRow}});
     if (cols > 0 && lastCol >= DestCol && lastCol + cols > TBaseRowColRecord::MaxCol)
       RaiseXls(XlsMsg::TooManyEntries, {Int64{lastCol} + cols, Int64{TBaseRowColRecord::MaxCol}});
+    if (rows > 0) WorkSheetAt(SheetNo).HPageBreaks().CheckInsertRows(DestRow, static_cast<Integer>(rows));
+    if (cols > 0) WorkSheetAt(SheetNo).VPageBreaks().CheckInsertCols(DestCol, static_cast<Integer>(cols));
     WorkSheetAt(SheetNo).Drawing().CheckRulesCopied(FirstRow, LastRow, aRowCount, FirstCol, LastCol, aColCount);
   }
   FSheets.InsertAndCopyRowsAndCols(SheetNo, FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,

@@ -69,6 +69,9 @@ class TWorkbook : public TObject {
   void EnsureSheetCodeNames();
   void FixSheetOffsets(bool NeedsRecalc);
   void CheckVisibleSheets();
+  // The first visible sheet; raises what a save would raise when no sheet is visible or a hidden
+  // one is selected. Changes nothing.
+  Integer FirstVisibleSheet() const;
   // The sheet context of reference arranging, with the link table's sheet lookups.
   TSheetInfo SheetInfo(Integer InsSheet, Integer FormulaSheet);
   void CheckSheetNumber(Integer SheetNo) const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WorkbookTestHelpers.h"
+#include "xls/vavBiffAdapter.h"
 #include "xls/vavUBiffClientData.h"
 #include "classlib/SysUtils.h"
 #include "xls/vavUBiffFormula.h"
@@ -332,4 +333,53 @@ TEST(Workbook, RangeSaveWritesOneSheetWithItsOffset) {
   ASSERT_EQ(copy->Sheets().Count(), 1);
   EXPECT_EQ(CellText(*copy, 0, 1, 1), "beta");
   EXPECT_EQ(CellText(*copy, 0, 3, 0), "");  // outside the range
+}
+
+// One record of the globals made longer than it is swallows the records after it (the sheet list
+// among them, when it runs past the format's limit or to the stream's end): the workbook either refuses to load with the engine's message,
+// or it loads into a workbook that saves and reads back.
+TEST(Workbook, AGlobalsRecordPastTheLimitGivesAWorkbookThatSavesOrARefusal) {
+  int refused = 0, loaded = 0;
+  for (const char* name : {"small_grid.xls", "workbook_features.xls", "sheet_objects.xls", "cells.xls"}) {
+    SCOPED_TRACE(name);
+    const std::string original = Fixture(name);
+    const std::vector<Byte> stream = StreamOf(original, u"Workbook");
+    const std::vector<TPlainRecord> records = PlainRecords(stream);
+    for (size_t i = 1; i < records.size() && records[i].Id != BiffId::BOF; ++i)
+      // Past the limit, to the stream's end or into its zero padding, and over the next record only.
+      for (size_t wanted : {size_t{8225}, size_t{12000}, stream.size() - records[i].Offset - 4,
+                            stream.size() - records[i].Offset - 12, records[i].Data.size() + 4 + records[i + 1].Data.size()}) {
+        const Word size = static_cast<Word>(std::min<size_t>(wanted, 0xFFFF));
+        SCOPED_TRACE("record " + std::to_string(i) + " id " + std::to_string(records[i].Id) + " size " + std::to_string(size));
+        std::vector<Byte> damaged = stream;
+        damaged[records[i].Offset + 2] = static_cast<Byte>(size & 0xFF);
+        damaged[records[i].Offset + 3] = static_cast<Byte>(size >> 8);
+        const std::string bytes = CompoundWithStream(damaged);
+        TXLSFile file(nullptr);
+        file.Connect();
+        TMemoryStream in;
+        in.WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
+        in.Seek(0, soBeginning);
+        const std::string opened = MessageOf([&] { file.LoadFromStream(&in); });
+        if (opened != "(no error)") {
+          ++refused;
+          EXPECT_FALSE(opened.empty());
+          continue;
+        }
+        ++loaded;
+        EXPECT_GT(file.SheetCount(), 0);
+        TMemoryStream out;
+        ASSERT_EQ(MessageOf([&] { file.Save(false, "", nullptr, nullptr, &out); }), "(no error)");
+        const std::string saved(out.Bytes().begin(), out.Bytes().end());
+        TXLSFile back(nullptr);
+        back.Connect();
+        TMemoryStream again;
+        again.WriteBuffer(saved.data(), static_cast<Integer>(saved.size()));
+        again.Seek(0, soBeginning);
+        EXPECT_EQ(MessageOf([&] { back.LoadFromStream(&again); }), "(no error)");
+        EXPECT_EQ(back.SheetCount(), file.SheetCount());
+      }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(loaded, 0);
 }

@@ -6,7 +6,26 @@
 // damaged, panes, zoom, margins, printer settings, outline levels and row and column formats.
 // After every few steps the workbook must save, read back equal through the engine, and read as a
 // small model of the cells and sheet names says through xlrd and olefile. A call may instead be
-// refused, with the engine's message, and then nothing may have changed.
+// refused, with the engine's message, and then nothing may have changed: the interface reads the
+// same, the globals' and sheets' lists (fonts, number formats, XFs, names, external links, merged
+// areas, page breaks, pictures) hold the same, and, for the calls below, a save writes the same
+// bytes.
+//
+// Calls driven with refused arguments (rows and columns counted from 1): InsertAndCopyRows and
+// InsertAndCopyCols (a negative count, a destination inside the copied block, past the last row
+// or column, pushing page breaks past the edge), DeleteRows and DeleteCols (a first row or column
+// outside the sheet), SetCellValue, SetCellValueX and SetCellFormula outside the sheet,
+// SetCellFormula and SetCellFormulaX with text that does not parse or that names a sheet or a
+// name the workbook lacks, AddRange (an invalid name, a formula that does not parse or names a
+// missing sheet), SetActiveSheetName (a name another sheet has), InsertAndCopySheets (a source or
+// place past the list), DeleteSheet (every visible sheet), InsertHPageBreak and InsertVPageBreak
+// (outside the sheet), SetRowOutlineLevel and SetColOutlineLevel (a block running past the
+// sheet), SetCellFormat, SetRowFormat and SetColumnFormat (an XF past the list),
+// SetColorPalette (an entry outside 1..56), SetFontList and SetFormatList (an index past the
+// list), AddHyperLink (a block outside the sheet), DeleteHyperLink and SetHyperLinkCellRange (an
+// index past the list), SetRangeR1 (an index past the names), SetCellComment (a cell outside the
+// sheet), DeleteImage (an index past the pictures), SetAutoFilter (outside the sheet), and
+// PasteFromXlsClipboardFormat (at a cell outside the sheet).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -231,6 +250,39 @@ std::string Dump(TXLSFile& f) {
   return out.str();
 }
 
+// The lists a refused call must leave as they were, as text: the globals' fonts, number formats,
+// XFs, names and external links, and every worksheet's merged areas, page breaks and pictures.
+std::string Lists(TXLSFile& f) {
+  std::ostringstream out;
+  TWorkbook& wb = *f.GetTWorkbook();
+  TWorkbookGlobals& g = wb.Globals();
+  out << "fonts " << g.Fonts().Count() << " formats " << g.Formats().Count() << " xf " << g.XF().Count() << " names "
+      << g.Names().Count() << " supbooks " << g.References().SupBooks().Count() << " refs "
+      << g.References().ExternRefs().Count() << "\n";
+  for (Integer i = 0; i < g.Names().Count(); ++i) out << "name " << HexText(g.Names()[i]->Name()) << "\n";
+  for (Integer n = 0; n < wb.Sheets().Count(); ++n) {
+    if (!wb.IsWorksheet(n)) continue;
+    TWorkSheet& sheet = wb.WorkSheetAt(n);
+    out << "sheet " << n << " merged " << sheet.CellMergedListCount() << " pictures " << sheet.DrawingCount() << " hbreaks";
+    for (Integer i = 0; i < sheet.HPageBreaks().Count(); ++i) out << " " << sheet.HPageBreaks()[i]->Key();
+    out << " vbreaks";
+    for (Integer i = 0; i < sheet.VPageBreaks().Count(); ++i) out << " " << sheet.VPageBreaks()[i]->Key();
+    out << "\n";
+  }
+  return out.str();
+}
+
+// The bytes a save writes now; empty when the workbook does not save (the checks say so).
+std::string BytesIfSaved(TXLSFile& f) {
+  TMemoryStream out;
+  try {
+    f.Save(false, "", nullptr, nullptr, &out);
+  } catch (const Exception&) {
+    return {};
+  }
+  return std::string(out.Bytes().begin(), out.Bytes().end());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Random values
 
@@ -406,8 +458,9 @@ class Walk {
   void Run(int Steps, std::vector<Saved>& saved) {
     for (step = 1; step <= Steps && !::testing::Test::HasFailure(); ++step) {
       f.SetActiveSheet(g.Int(1, f.SheetCount()));
-      const std::string before = Dump(f);
+      dumpBefore = Dump(f), listsBefore = Lists(f);
       const Integer activeBefore = f.GetActiveSheet();
+      bytesBefore.clear();
       std::vector<MSheet> next = sheets;
       try {
         OneStep(next);
@@ -417,7 +470,11 @@ class Walk {
         EXPECT_FALSE(message.empty()) << Where();
         EXPECT_EQ(message.find("Logical Error"), std::string::npos) << Where() << message;
         f.SetActiveSheet(activeBefore);
-        EXPECT_EQ(Dump(f), before) << Where() << "a refused call changed the workbook: " << message;
+        EXPECT_EQ(Dump(f), dumpBefore) << Where() << "a refused call changed the workbook: " << message;
+        EXPECT_EQ(Lists(f), listsBefore) << Where() << "a refused call changed the workbook's lists: " << message;
+        if (!bytesBefore.empty()) {
+          EXPECT_TRUE(BytesIfSaved(f) == bytesBefore) << Where() << "a refused call changed the saved bytes: " << message;
+        }
       }
       if (step % CheckEvery == 0 || step == Steps) Check(saved);
     }
@@ -446,11 +503,108 @@ class Walk {
     return out;
   }
 
+  // One call with arguments the engine must refuse; the bytes a save writes are taken first, so
+  // that the refusal can be shown to change none of them.
+  void Refused(std::vector<MSheet>& next) {
+    const Integer sheets = f.SheetCount();
+    const int r = g.Int(1, 40), c = g.Int(1, 12);
+    const int outRow = g.Pick(std::vector<int>{0, -1, 65537, 70000}), outCol = g.Pick(std::vector<int>{0, -1, 257, 300});
+    const WideString otherSheet = next[static_cast<size_t>(f.GetActiveSheet() % sheets)].Name;
+    TWbkFormat fm = f.GetFormatList(15);
+    fm.Font.Name = u"Refused";
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"negative row copies", [&] { f.InsertAndCopyRows(r, r + 1, g.Int(1, 45), -g.Int(1, 3), false); }},
+        {"negative column copies", [&] { f.InsertAndCopyCols(c, c + 1, g.Int(1, 14), -g.Int(1, 3), false); }},
+        {"rows into the copied block", [&] { f.InsertAndCopyRows(r, r + 2, r + 1, 1, false); }},
+        {"rows past the last", [&] { f.InsertAndCopyRows(r, r, 65536 - g.Int(0, 2), g.Int(3, 5), false); }},
+        {"columns past the last", [&] { f.InsertAndCopyCols(c, c + 1, 256 - g.Int(0, 2), g.Int(2, 4), false); }},
+        // The break near the edge is set before the workbook is taken (below).
+        {"rows pushing a break past the edge", [&] { f.InsertAndCopyRows(r, r, r, g.Int(4, 6), false); }},
+        {"columns pushing a break past the edge", [&] { f.InsertAndCopyCols(c, c, c, g.Int(4, 6), false); }},
+        {"delete rows outside", [&] { f.DeleteRows(outRow, g.Int(1, 3)); }},
+        {"delete columns outside", [&] { f.DeleteCols(outCol, g.Int(1, 3)); }},
+        {"value outside", [&] { g.OneIn(2) ? f.SetCellValue(outRow, c, Variant(1.0)) : f.SetCellValue(r, outCol, Variant(1.0)); }},
+        {"value with format outside", [&] { f.SetCellValueX(outRow, c, TXlsCellValue{Variant(2.0), 15, false}); }},
+        {"formula outside", [&] { f.SetCellFormula(outRow, c, u"=1+2"); }},
+        {"formula that does not parse", [&] { f.SetCellFormula(r, c, g.Pick(std::vector<WideString>{u"=SUM(A1:", u"=1+", u"=(("})); }},
+        {"formula naming a missing sheet", [&] { f.SetCellFormulaX(r, c, u"='No such sheet'!A1+1", Variant(1.0)); }},
+        {"formula naming a missing name", [&] { f.SetCellFormula(r, c, u"='" + otherSheet + u"'!A1+NoSuchName"); }},
+        {"name that reads as a cell", [&] {
+           TXlsNamedRange n{u"A1", u"=$A$1", 0, 0, 0};
+           f.AddRange(n);
+         }},
+        {"name of a missing sheet", [&] {
+           TXlsNamedRange n{u"Gone", u"='No such sheet'!$A$1", 0, 0, 0};
+           f.AddRange(n);
+         }},
+        {"name whose formula does not parse", [&] {
+           TXlsNamedRange n{u"Broken", u"='" + otherSheet + u"'!$A$1+", 0, 0, 0};
+           f.AddRange(n);
+         }},
+        {"copy a sheet past the list", [&] { f.InsertAndCopySheets(sheets + g.Int(1, 3), 1, 1); }},
+        {"insert sheets past the list", [&] { f.InsertAndCopySheets(0, sheets + g.Int(2, 3), 1); }},
+        {"breaks outside", [&] { g.OneIn(2) ? f.InsertHPageBreak(outRow) : f.InsertVPageBreak(outCol); }},
+        {"row levels past the last row", [&] { f.SetRowOutlineLevel(65536 - g.Int(0, 2), 65537 + g.Int(0, 2), 2); }},
+        {"column levels past the last column", [&] { f.SetColOutlineLevel(256 - g.Int(0, 2), 257 + g.Int(0, 2), 2); }},
+        {"cell format past the list", [&] { f.SetCellFormat(r, c, f.FormatListCount() + g.Int(0, 3)); }},
+        {"row format past the list", [&] { f.SetRowFormat(r, f.FormatListCount() + g.Int(0, 3)); }},
+        {"column format past the list", [&] { f.SetColumnFormat(c, f.FormatListCount() + g.Int(0, 3)); }},
+        {"palette entry outside", [&] { f.SetColorPalette(g.Pick(std::vector<int>{0, 57, -1}), 0x123456); }},
+        {"font past the list", [&] { f.SetFontList(f.FontListCount() + g.Int(1, 3), fm.Font); }},
+        {"format past the list", [&] { f.SetFormatList(f.FormatListCount() + g.Int(0, 3), fm); }},
+        {"link outside", [&] {
+           THyperLink l;
+           l.LinkType = THyperLinkType::hl_URL;
+           l.Text = u"http://example.org/";
+           f.AddHyperLink({c, outRow, c, outRow + 1}, l);
+         }},
+        {"link past the list", [&] { f.DeleteHyperLink(f.HyperLinkCount() + g.Int(1, 2)); }},
+        {"link range past the list", [&] { f.SetHyperLinkCellRange(f.HyperLinkCount() + 1, {1, 1, 1, 1}); }},
+        {"name past the list", [&] { f.SetRangeR1(f.GetRangeCount() + 1, 2); }},
+        {"comment outside", [&] { f.SetCellComment(outRow, c, u"note", TImageProperties{}); }},
+        {"picture past the list", [&] { f.DeleteImage(f.GetPicturesCount(0) + g.Int(0, 2)); }},
+        {"filter outside", [&] { f.SetAutoFilter(outRow, c, c + 1); }},
+        {"paste outside", [&] {
+           Cells block;
+           TXlsCellRange range{};
+           Paste(f, outRow, c, CopiedBlock(g, block, range));
+         }},
+    };
+    const auto& call = calls[static_cast<size_t>(g.Int(0, static_cast<int>(calls.size()) - 1))];
+    op = std::string("refused: ") + call.first;
+    if (sheets > 1 && g.OneIn(12)) {
+      op = "refused: a name another sheet has";
+      TakeBefore();
+      f.SetActiveSheetName(otherSheet);
+    } else {
+      if (op == "refused: rows pushing a break past the edge") f.InsertHPageBreak(65536 - g.Int(0, 3));
+      if (op == "refused: columns pushing a break past the edge") f.InsertVPageBreak(256 - g.Int(0, 3));
+      TakeBefore();
+      call.second();
+    }
+    // A setter may also leave an index past its list alone; the checks then show nothing changed.
+    const std::string accepted = op.substr(9);
+    if (accepted != "format past the list" && accepted != "font past the list")
+      ADD_FAILURE() << Where() << "the call was accepted";
+  }
+
+  // What a save writes, and what the workbook reads after that save (a save drops the results of
+  // changed formulas).
+  void TakeBefore() {
+    bytesBefore = BytesIfSaved(f);
+    dumpBefore = Dump(f), listsBefore = Lists(f);
+  }
+
   void OneStep(std::vector<MSheet>& next) {
     const bool work = f.IsWorksheet(f.GetActiveSheet());
     Cells& cells = Active(next).Values;
     const int r = g.Row(), c = g.Col();
-    switch (g.Int(0, 35)) {
+    switch (g.Int(0, 37)) {
+      case 36: case 37: {
+        op = "refused";
+        Refused(next);
+        break;
+      }
       case 0: case 1: case 2: {
         op = "number";
         const Variant v(g.Number());
@@ -912,6 +1066,8 @@ class Walk {
   TXLSFile f{nullptr};
   std::vector<MSheet> sheets;
   std::string last;  // the file the last check saved
+  std::string bytesBefore;  // what a save wrote before a refused call
+  std::string dumpBefore, listsBefore;  // the workbook before the step
 };
 
 // xlrd's and olefile's reading of many files in one run of python, the answer kept between runs.

@@ -32,6 +32,13 @@ void MarkSheets(TXLSFile& book) {
 
 double Mark(TXLSFile& book) { return book.GetCellValue(1, 1).AsDouble(); }
 
+// The bytes a save writes now.
+std::string SavedBytes(TXLSFile& book) {
+  TMemoryStream out;
+  book.Save(false, "", nullptr, nullptr, &out);
+  return std::string(out.Bytes().begin(), out.Bytes().end());
+}
+
 std::string HexOf(const std::string& text) {
   static const char* digits = "0123456789abcdef";
   std::string out;
@@ -882,4 +889,90 @@ TEST(XlsFileSheets, HeadersLinksNameBoundsAndPictureBoxesStayReadable) {
                     "print(s.hyperlink_list[0].desc)\n",
                     path),
             "d\xEF\xBF\xBD\n");
+}
+
+// A refused insert leaves every sheet, the names and what hangs on the rows and columns as they
+// were: a negative count must not re-point the other sheets' references the other way, and a
+// page break that would be pushed past the sheet's edge refuses the insert before anything moves.
+TEST(XlsFileSheets, RefusedInsertsMoveNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(TXLSFile&)> prepare, action;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"negative row copies", nullptr, [](TXLSFile& b) { b.InsertAndCopyRows(2, 2, 2, -1, false); },
+       "Ivalid arguments to call InsertAndCopyRows"},
+      {"negative column copies", nullptr, [](TXLSFile& b) { b.InsertAndCopyCols(2, 2, 2, -1, false); },
+       "Ivalid arguments to call InsertAndCopyRows"},
+      {"horizontal break pushed past the last row", [](TXLSFile& b) { b.InsertHPageBreak(65535); },
+       [](TXLSFile& b) { b.InsertAndCopyRows(2, 2, 2, 1, false); },
+       "Too many entries for this kind of record (65536 out of a maximum of 65535)"},
+      {"vertical break pushed past the last column", [](TXLSFile& b) { b.InsertVPageBreak(255); },
+       [](TXLSFile& b) { b.InsertAndCopyCols(2, 2, 2, 1, false); },
+       "Too many entries for this kind of record (256 out of a maximum of 255)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto book = NewSheetsBook(2);
+    book->SetActiveSheet(2);
+    book->SetCellFormula(1, 1, u"='Sheet1'!D10+'Sheet1'!$D$10");
+    TXlsNamedRange name{u"Block", u"=Sheet1!$D$10:$E$12", 0, 0, 0};
+    book->AddRange(name);
+    book->SetActiveSheet(1);
+    book->SetCellValue(10, 4, Variant(7.0));
+    book->SetCellValue(10, 5, Variant(8.0));
+    book->MergeCells(10, 4, 11, 5);
+    book->SetCellComment(10, 4, u"note", TImageProperties{});
+    if (c.prepare) c.prepare(*book);
+    const std::string saved = SavedBytes(*book);
+    EXPECT_EQ(MessageOf([&] { c.action(*book); }), c.message);
+    EXPECT_EQ(book->GetCellValue(10, 4).AsDouble(), 7.0);
+    EXPECT_EQ(book->GetCellMergedBounds(10, 5), (TXlsCellRange{4, 10, 5, 11}));
+    EXPECT_EQ(book->GetCellComment(10, 4), u"note");
+    book->SetActiveSheet(2);
+    EXPECT_EQ(book->GetCellFormula(1, 1), u"='Sheet1'!D10+'Sheet1'!$D$10");
+    EXPECT_EQ(book->GetRangeR1(1), 10);
+    book->SetActiveSheet(1);
+    EXPECT_TRUE(SavedBytes(*book) == saved) << "the saved bytes differ";
+  }
+}
+
+// Setters refused part way leave the sheet as it was: a formula that does not convert adds no
+// row record and does not mark the workbook changed, and outline levels of a block that runs off
+// the sheet change no row or column and add no outline record.
+TEST(XlsFileSheets, RefusedSettersChangeNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(TXLSFile&)> action;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"formula naming a missing sheet", [](TXLSFile& b) { b.SetCellFormula(5, 2, u"='No such sheet'!A1"); },
+       "Invalid sheet: No such sheet"},
+      {"formula kept with its value", [](TXLSFile& b) { b.SetCellFormulaX(6, 3, u"='No such sheet'!A1", Variant(1.0)); },
+       "Invalid sheet: No such sheet"},
+      {"row levels off the sheet", [](TXLSFile& b) { b.SetRowOutlineLevel(65535, 65537, 2); }, "Invalid Row (65536)"},
+      {"column levels off the sheet", [](TXLSFile& b) { b.SetColOutlineLevel(255, 257, 2); }, "Invalid Column (256)"},
+  };
+  TempDir dir;
+  const std::string path = dir.File("levels.xls");
+  {
+    auto book = NewSheetsBook(1);
+    book->SetCellFormula(1, 1, u"=1+2");
+    book->Save(false, path, nullptr, nullptr, nullptr);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TXLSFile book(nullptr);
+    book.Connect();
+    book.OpenFile(path);
+    book.SetActiveSheet(1);
+    const std::string saved = SavedBytes(book);
+    EXPECT_EQ(MessageOf([&] { c.action(book); }), c.message);
+    EXPECT_FALSE(book.GetInvalidateFormulas());
+    EXPECT_EQ(book.GetRowOutlineLevel(65535), 0);
+    EXPECT_EQ(book.GetColOutlineLevel(255), 0);
+    EXPECT_TRUE(SavedBytes(book) == saved) << "the saved bytes differ";
+  }
 }
