@@ -463,7 +463,7 @@ TEST(Drag, FromSourceToTarget) {
 TEST(Drag, WithoutRichTextTheTextDropsAlsoWithTheSwitchOn) {
   EnableRTFDragDrop(true);
   const String text = "\xF0\x9F\x98\x80 e\xCC\x81\ta\r\n";
-  for (const String rtf : {String(), String("{\\rtf1 x}")}) {
+  for (const String& rtf : {String(), String("{\\rtf1 x}")}) {
     TSourceDataObject data(text, nullptr, -1, rtf);
     TRecordingTarget target;
     DWORD effect = DROPEFFECT_COPY;
