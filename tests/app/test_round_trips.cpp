@@ -208,7 +208,7 @@ TEST_F(RoundTrips, TheGridsPrintTitlesInAnIniFile) {
     g->SavePrintSettings(path, "print");
     auto back = NewGrid();
     back->LoadPrintSettings(path, "print");
-    if (back->PrintSettings()->TitleText != CrLfLines(h.Text))
+    if (back->PrintSettings()->TitleText != h.Text)
       changed.push_back(String(h.Name) + " title: " + back->PrintSettings()->TitleText.substr(0, 40));
     if (back->PrintSettings()->TitleLines()->Text() != g->PrintSettings()->TitleLines()->Text())
       changed.push_back(String(h.Name) + " lines: " + back->PrintSettings()->TitleLines()->Text().substr(0, 40));

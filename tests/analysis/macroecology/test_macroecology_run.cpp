@@ -417,7 +417,10 @@ TEST_F(MacroecologyRun, NarrowerBatchFileIsRefused) {
   macro.x = 2;
   macro.y = 3;
   Zorvan->Macroecology1->Click();
-  EXPECT_EQ(Application->Hooks.Messages, (Lines{"File error: " + (dir_ / "narrow.txt").string()}));
+  EXPECT_EQ(Application->Hooks.Messages,
+            (Lines{"File error: " + (dir_ / "narrow.txt").string() +
+                   "\r\nThe options use data column 3, but the file has 2 data columns."
+                   "\r\nThe batch stopped after 0 of 1 file."}));
   EXPECT_EQ(Zorvan->BatchGrid->RowCount(), 1);
   EXPECT_FALSE(FileExists("Summarynarrow.txt"));
   // Back on the wide matrix the chosen columns are read again.
@@ -430,7 +433,10 @@ TEST_F(MacroecologyRun, NarrowerBatchFileIsRefused) {
   Zorvan->Memo1->Lines()->SetText("one.txt\r\n");
   Application->Hooks.Messages.clear();
   Zorvan->Macroecology1->Click();
-  EXPECT_EQ(Application->Hooks.Messages, (Lines{"File error: " + (dir_ / "one.txt").string()}));
+  EXPECT_EQ(Application->Hooks.Messages,
+            (Lines{"File error: " + (dir_ / "one.txt").string() +
+                   "\r\nThe options use data column 3, but the file has 1 data column."
+                   "\r\nThe batch stopped after 0 of 1 file."}));
   EXPECT_EQ(Zorvan->BatchGrid->RowCount(), 1);
   EXPECT_FALSE(FileExists("Summaryone.txt"));
 }
