@@ -238,8 +238,6 @@ HRESULT TROZDropTarget::Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt,
     dwEffect = DROPEFFECT_NONE;
     return S_OK;
   }
-  FRefused = false;
-  FKeepSource = false;
   try {
     TEnumFormats formats(dataObj);
     // A column block too short to hold a number offers no column.
@@ -267,8 +265,7 @@ HRESULT TROZDropTarget::Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt,
     dwEffect = DROPEFFECT_NONE;
     return S_OK;
   }
-  dwEffect = FRefused ? DROPEFFECT_NONE : DropEffectFromKeys(grfKeyState, dwEffect);
-  if (FKeepSource && dwEffect == DROPEFFECT_MOVE) dwEffect = DROPEFFECT_COPY;
+  dwEffect = DropEffectFromKeys(grfKeyState, dwEffect);
   return S_OK;
 }
 
