@@ -209,8 +209,10 @@ std::unique_ptr<TXFRecord> TXFRecord::CreateFromFormat(const TWbkFormat& Fmt, TF
   TFontRecord::CheckName(Fmt.Font.Name);
   TFormatRecord::CheckFormat(Fmt.Format);
   ArrayOfByte d(20, 0);
-  SetWord(d, 0, static_cast<Word>(FontList.AddFont(Fmt.Font)));
+  // The number format may be refused (its ids used up); the font, once its name passed, cannot:
+  // taking the format first leaves no font behind a refusal.
   SetWord(d, 2, static_cast<Word>(FormatList.AddFormat(Fmt.Format)));
+  SetWord(d, 0, static_cast<Word>(FontList.AddFont(Fmt.Font)));
   SetWord(d, 4, static_cast<Word>((Fmt.Locked ? 1 : 0) + (Fmt.Hidden ? 2 : 0)));
   SetWord(d, 6, static_cast<Word>(Code(Fmt.HAlignment) + (Fmt.WrapText ? 8 : 0) + Code(Fmt.VAlignment) * 16 +
                                   Fmt.Rotation * 256));

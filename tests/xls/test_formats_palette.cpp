@@ -80,6 +80,21 @@ TEST_F(FormatsPalette, NumberFormatsAreReusedOrNumberedFrom164) {
   EXPECT_EQ(index, 1);
 }
 
+// A number format list whose ids are used up refuses a new format; the XF that would have used it
+// adds nothing, not even its font.
+TEST_F(FormatsPalette, AnXFWhoseFormatIsRefusedAddsNoFont) {
+  TFontRecordList fonts;
+  TFormatRecordList formats;
+  formats.Add(TFormatRecord::CreateFromData(u"0.0", 0xFFFF));
+  TWbkFormat f;
+  f.Font = Font(u"Courier", 260);
+  f.Format = u"0.00000";
+  EXPECT_EQ(MessageOf([&] { TXFRecord::CreateFromFormat(f, fonts, formats); }),
+            "Too many entries for this kind of record (65536 out of a maximum of 65535)");
+  EXPECT_EQ(fonts.Count(), 0);
+  EXPECT_EQ(formats.Count(), 1);
+}
+
 TEST_F(FormatsPalette, BuiltInDatesFollowTheSystemDateOrder) {
   FormatSettings.ShortDateFormat = "dd.MM.yyyy";
   FormatSettings.DateSeparator = '.';
