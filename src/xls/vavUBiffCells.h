@@ -9,6 +9,7 @@
 #include "xls/vavUBiffBaseRecordLists.h"
 #include "xls/vavUBiffColInfo.h"
 #include "xls/vavUBiffRangeRecords.h"
+#include "xls/vavUBiffReferences.h"
 #include "xls/vavUBiffSST.h"
 
 class TWorkbookGlobals;
@@ -60,6 +61,9 @@ class TCellList : public TBaseRowColList<TCellRecordList> {
   bool RefersToDeletedSheet(Integer ExternSheet) const;
   bool FindSheet(const WideString& SheetName, Integer& SheetIndex) const;
   Integer AddExternSheet(Integer FirstSheet, Integer LastSheet);
+  // The EXTERNSHEET table's lengths, and going back to them when a formula is refused.
+  TReferences::TCounts ExternSheetCounts() const;
+  void RestoreExternSheets(const TReferences::TCounts& Counts);
   // Expands the shared formulas of a loaded sheet into the cells that refer to them.
   void FixFormulas(TShrFmlaRecordList& ShrFmlas);
   // The 3-D references of every formula follow a sheet copy.

@@ -97,6 +97,10 @@ Integer TCellList::AddExternSheet(Integer FirstSheet, Integer LastSheet) {
   return globals.References().AddSheet(globals.SheetCount(), FirstSheet, LastSheet);
 }
 
+TReferences::TCounts TCellList::ExternSheetCounts() const { return Globals().References().Counts(); }
+
+void TCellList::RestoreExternSheets(const TReferences::TCounts& Counts) { Globals().References().RestoreCounts(Counts); }
+
 void TCellList::FixFormulas(TShrFmlaRecordList& ShrFmlas) {
   if (ShrFmlas.Count() == 0) return;
   for (auto& row : FItems) {

@@ -588,18 +588,26 @@ void TParseString::Parse() {
   TokenCount = 0;
   ParsePos = 1;
   if (Fw.empty() || Fw[0] != u'=') RaiseXls(XlsMsg::FormulaMustStartWithEqual, {FormulaText()});
-  NextChar();
-  Expression();
-  SetLastClass(InitialRefMode);
-  if (!AtEnd()) UnexpectedChar();
-  if (StackWs.Count() != 0) RaiseXls(XlsMsg::LogicalError);
-  // What cannot be read back (an operator without operands) is no formula.
-  ArrayOfByte scratch(static_cast<size_t>(TotalSize()));
-  CopyToPtr(scratch, 0);
+  // Sheet references are entered in the workbook's table as they are read; a formula refused
+  // after that takes them back out.
+  const TReferences::TCounts before = FCellList ? FCellList->ExternSheetCounts() : TReferences::TCounts{};
   try {
-    FormulaTokensToText(scratch, 2, FCellList);
-  } catch (const Exception&) {
-    RaiseXls(XlsMsg::FormulaNotEvaluable, {FormulaText()});
+    NextChar();
+    Expression();
+    SetLastClass(InitialRefMode);
+    if (!AtEnd()) UnexpectedChar();
+    if (StackWs.Count() != 0) RaiseXls(XlsMsg::LogicalError);
+    // What cannot be read back (an operator without operands) is no formula.
+    ArrayOfByte scratch(static_cast<size_t>(TotalSize()));
+    CopyToPtr(scratch, 0);
+    try {
+      FormulaTokensToText(scratch, 2, FCellList);
+    } catch (const Exception&) {
+      RaiseXls(XlsMsg::FormulaNotEvaluable, {FormulaText()});
+    }
+  } catch (...) {
+    if (FCellList) FCellList->RestoreExternSheets(before);
+    throw;
   }
 }
 

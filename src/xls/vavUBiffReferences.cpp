@@ -192,6 +192,12 @@ Integer TReferences::AddSheet(Integer SheetCount, Integer FirstSheet, Integer La
   return FExternRefs.Add(std::move(ref));
 }
 
+void TReferences::RestoreCounts(const TCounts& Counts) {
+  while (FExternRefs.Count() > Counts.ExternRefs) FExternRefs.Delete(FExternRefs.Count() - 1);
+  while (FSupBooks.Count() > Counts.SupBooks) FSupBooks.Delete(FSupBooks.Count() - 1);
+  LocalSupBook = Counts.LocalSupBook;
+}
+
 Integer TReferences::SetSheet(Integer Sheet) {
   // Only a formula that already points into this workbook asks, so its SUPBOOK exists.
   if (LocalSupBook < 0) RaiseXls(XlsMsg::ExcelInvalid);

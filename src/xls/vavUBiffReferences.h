@@ -114,6 +114,16 @@ class TReferences {
   void SaveToStream(TOle2File& DataStream) const;
   Int64 TotalSize() const;
 
+  // The lengths of the lists, and going back to them: entries a refused formula added on its way
+  // are dropped again, so that the refusal leaves the table as it was.
+  struct TCounts {
+    Integer SupBooks = 0;
+    Integer ExternRefs = 0;
+    Integer LocalSupBook = -1;
+  };
+  TCounts Counts() const { return {FSupBooks.Count(), FExternRefs.Count(), LocalSupBook}; }
+  void RestoreCounts(const TCounts& Counts);
+
   Integer LocalSupBook = -1;
   const TSupBookRecordList& SupBooks() const { return FSupBooks; }
   const TExternRefList& ExternRefs() const { return FExternRefs; }

@@ -952,6 +952,9 @@ TEST(XlsFileSheets, RefusedSettersChangeNothing) {
        "Invalid sheet: No such sheet"},
       {"formula kept with its value", [](TXLSFile& b) { b.SetCellFormulaX(6, 3, u"='No such sheet'!A1", Variant(1.0)); },
        "Invalid sheet: No such sheet"},
+      // The sheet's reference is taken before the unknown name is met; it must not stay behind.
+      {"formula naming a sheet, then a missing name", [](TXLSFile& b) { b.SetCellFormula(5, 2, u"='Sheet1'!A1+NoSuchName"); },
+       "Unexpected Identifier: \"NOSUCHNAME\" on formula \"='Sheet1'!A1+NoSuchName\""},
       {"row levels off the sheet", [](TXLSFile& b) { b.SetRowOutlineLevel(65535, 65537, 2); }, "Invalid Row (65536)"},
       {"column levels off the sheet", [](TXLSFile& b) { b.SetColOutlineLevel(255, 257, 2); }, "Invalid Column (256)"},
   };
