@@ -51,6 +51,20 @@ static void BM_RegressionKernel_10000(benchmark::State& state) {
 }
 BENCHMARK(BM_RegressionKernel_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The shuffle the regression chain makes for every iteration, RandomizeLists on a list of row
+// positions, 10,000 times in turn on one thread: the draws and swaps alone, without the lines.
+static void BM_RandomizeLists_10000(benchmark::State& state) {
+  const Integer rows = static_cast<Integer>(state.range(0));
+  std::vector<int32_t> order(static_cast<size_t>(rows));
+  for (Integer i = 0; i < rows; ++i) order[static_cast<size_t>(i)] = i;
+  uint32_t seed = 11;
+  TimePerDraw(state, double{kIterations} * rows, [&] {
+    for (int i = 0; i < kIterations; ++i) RandomizeLists(seed, order.data(), rows);
+    benchmark::DoNotOptimize(order.data());
+  });
+}
+BENCHMARK(BM_RandomizeLists_10000)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // kGroups groups of noise values, in turn, begun as the run begins them.
 static void BeginAnova(TAnovaSims& Sims, int Rows) {
   std::vector<String> labels, values;

@@ -6,12 +6,32 @@
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "app/ChangeDirectoryDialog.h"
 #include "app/MatrixCellLimit.h"
+#include "app/ProgressSims.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
+#include "classlib/Exceptions.h"
 #include "classlib/SysUtils.h"
 
 namespace {
+
+// The number of files the batch list names: its lines up to the first empty one.
+int ListedFileCount(const TZorvan& Z) {
+  int count = 0;
+  while (count < Z.Memo1->Lines()->Count() && !Z.Memo1->Lines()->Strings(count).empty()) ++count;
+  return count;
+}
+
+// A batch that stops at a file it cannot use says so, with the file, why (Reason, when the
+// check at fault has not said it already) and how far it went; the progress window, left open
+// by the last run for the next file, closes, as no next file comes.
+void EndBatchAtFile(TZorvan& Z, const String& Reason) {
+  if (Progress != nullptr && Progress->Visible()) Progress->Close();
+  if (Reason.empty()) return;
+  const int listed = ListedFileCount(Z);
+  ShowMessage(Reason + "\r\nThe batch stopped after " + IntToStr(Z.BatchFileCount - 1) + " of " + IntToStr(listed) +
+              (listed == 1 ? " file." : " files."));
+}
 
 // Runs the analysis once for every name of the batch list, from the first line on, until an
 // empty line, the end of the list, a file that cannot be used or a run that stops.
@@ -26,14 +46,38 @@ void RunBatchLoop(TZorvan& Z, const TZorvan::TAnalysisLauncher& Launcher) {
     Z.OpenBatchFile();
     ++Z.BatchFileCount;
     // A file the analysis cannot take as chosen is refused, never analysed in part: beyond
-    // species diversity's limits, or without a column or weight count the options point at.
-    if (Z.Flag && ((Launcher.ChecksDiversityLimits && !CheckDiversityLimits()) ||
-                   (Launcher.ChoicesFit && !Launcher.ChoicesFit()))) {
-      ShowMessage("File error: " + Z.FileName);
-      Z.Flag = false;
+    // species diversity's limits (which say why themselves), or without a column or weight
+    // count the options point at.
+    if (Z.Flag) {
+      String why;
+      if (Launcher.ChecksDiversityLimits && !CheckDiversityLimits())
+        why = "File error: " + Z.FileName;
+      else if (Launcher.ChoicesFault && !(why = Launcher.ChoicesFault()).empty())
+        why = "File error: " + Z.FileName + "\r\n" + why;
+      if (!why.empty()) {
+        EndBatchAtFile(Z, why);
+        Z.Flag = false;
+      }
     }
     if (Z.Flag && Launcher.CheckBatchFile && !Launcher.CheckBatchFile()) Z.Flag = false;
-    if (Z.Flag) Launcher.Run();
+    if (Z.Flag) {
+      try {
+        Launcher.Run();
+      } catch (const EAbort&) {
+        throw;
+      } catch (const std::exception& e) {
+        // An error no check of the run foresaw (a number past the range of a double, say) ends
+        // the batch at this file; reported here, it names the file and how far the batch went.
+        String what = e.what();
+        if (!what.empty() && what.back() != '.') what += '.';
+        Z.InterruptFlag = true;
+        Z.Flag = false;
+        EndBatchAtFile(Z, "File error: " + Z.FileName + "\r\n" + what);
+      }
+    } else {
+      // The reader or the file check has said why.
+      EndBatchAtFile(Z, String());
+    }
   }
 }
 

@@ -42,7 +42,7 @@ TZorvan::TAnalysisLauncher PresenceAbsenceLauncher(Integer RangeCoOccurrence, co
     CoOccurrenceOpts->SetCaption(OptionsCaption);
   };
   launcher.Run = [] { CoOccurrence->Run(); };
-  launcher.ChoicesFit = [] { return UserWeightsFit(); };
+  launcher.ChoicesFault = [] { return UserWeightsFault(); };
   launcher.BringsMainWindowToFront = false;
   return launcher;
 }
@@ -98,7 +98,7 @@ void TZorvan::regression1Click(TObject*) {
   launcher.OptionsForm = RegressionOpts;
   launcher.IterationsEdit = RegressionOpts->IterationsEdit;
   launcher.Run = [] { RegressionShell->Run(); };
-  launcher.ChoicesFit = [] { return RegressionOpts->ColumnsFit(); };
+  launcher.ChoicesFault = [] { return RegressionOpts->ColumnsFault(); };
   LaunchAnalysis(launcher);
 }
 
@@ -107,7 +107,7 @@ void TZorvan::Anova1Click(TObject*) {
   launcher.OptionsForm = AnovaOpts;
   launcher.IterationsEdit = AnovaOpts->IterationsEdit;
   launcher.Run = [] { AnovaShell->Run(); };
-  launcher.ChoicesFit = [] { return AnovaOpts->ColumnsFit(); };
+  launcher.ChoicesFault = [] { return AnovaOpts->ColumnsFault(); };
   LaunchAnalysis(launcher);
 }
 
@@ -116,7 +116,7 @@ void TZorvan::NicheOverlap1Click(TObject*) {
   launcher.OptionsForm = NicheOverlapOpts;
   launcher.IterationsEdit = NicheOverlapOpts->IterationsEdit;
   launcher.Run = [] { NicheOverlap->Run(); };
-  launcher.ChoicesFit = [] { return NicheOverlapOpts->WeightsFit(); };
+  launcher.ChoicesFault = [] { return NicheOverlapOpts->WeightsFault(); };
   LaunchAnalysis(launcher);
 }
 
@@ -127,7 +127,7 @@ void TZorvan::SizeOverlap1Click(TObject*) {
   // The histogram editor's pool starts at the data's species count.
   launcher.Particulars = [] { Zorvan->SpeciesPool = IntToStr(Zorvan->MainGrid->RowCount() - 1); };
   launcher.Run = [] { SizeOverlap->Run(); };
-  launcher.ChoicesFit = [] { return SizeOverlapOpts->ColumnFits(); };
+  launcher.ChoicesFault = [] { return SizeOverlapOpts->ColumnFault(); };
   LaunchAnalysis(launcher);
 }
 
@@ -137,7 +137,7 @@ void TZorvan::SpeciesDiversity1Click(TObject*) {
   launcher.OptionsForm = SpeciesDiversityOpts;
   launcher.IterationsEdit = SpeciesDiversityOpts->IterationsEdit;
   launcher.Run = [] { SpeciesDiversity->Run(); };
-  launcher.ChoicesFit = [] { return SpeciesDiversityOpts->ColumnFits(); };
+  launcher.ChoicesFault = [] { return SpeciesDiversityOpts->ColumnFault(); };
   launcher.ClearsBatchGrid = false;
   launcher.ChecksDiversityLimits = true;
   LaunchAnalysis(launcher);
@@ -148,7 +148,7 @@ void TZorvan::Macroecology1Click(TObject*) {
   launcher.OptionsForm = MacroecologyOpts;
   launcher.IterationsEdit = MacroecologyOpts->IterationsEdit;
   launcher.Run = [] { MacroEcology->Run(); };
-  launcher.ChoicesFit = [] { return MacroecologyOpts->ColumnsFit(); };
+  launcher.ChoicesFault = [] { return MacroecologyOpts->ColumnsFault(); };
   LaunchAnalysis(launcher);
 }
 
@@ -189,7 +189,7 @@ void TZorvan::RunsTest1Click(TObject*) {
   launcher.OptionsForm = RunsTestOpts;
   launcher.IterationsEdit = RunsTestOpts->IterationsEdit;
   launcher.Run = [] { RunsTestShell->Run(); };
-  launcher.ChoicesFit = [] { return RunsTestOpts->ColumnsFit(); };
+  launcher.ChoicesFault = [] { return RunsTestOpts->ColumnsFault(); };
   LaunchAnalysis(launcher);
 }
 

@@ -147,9 +147,9 @@ class TZorvan : public TForm {
     bool BringsMainWindowToFront = true;       // co-occurrence and range overlap do not
     std::function<bool()> Prepare;             // before the form shows; false: nothing runs
     std::function<bool()> CheckBatchFile;      // after each batch file is read; false ends the batch
-    // Whether the choices the options form remembers from the matrix it showed (columns,
-    // weights per row or column) hold for the batch file just read.
-    std::function<bool()> ChoicesFit;
+    // "" when the choices the options form remembers from the matrix it showed (columns,
+    // weights per row or column) hold for the batch file just read; otherwise why not.
+    std::function<String()> ChoicesFault;
   };
   // The common launcher: reset, options form, then one run or the batch loop over Memo1.
   void LaunchAnalysis(const TAnalysisLauncher& Launcher);

@@ -184,8 +184,11 @@ void AppendDateTime(String& out, const String& pat, TDateTime v, const TFormatSe
   while (i < n) {
     const char c = pat[i];
     const char lc = AsciiLower(c);
+    // No specifier but the year's is longer than six letters: a longer run is cut there and the
+    // rest starts the next one, so a long run of one character is not scanned again at each step.
+    const size_t longest = lc == 'y' ? n : 6;
     size_t run = 1;
-    while (i + run < n && AsciiLower(pat[i + run]) == lc) ++run;
+    while (run < longest && i + run < n && AsciiLower(pat[i + run]) == lc) ++run;
     // "m" means minutes when the letter before it (separators aside) was an hour.
     const bool minutes = lc == 'm' && lastWasHour;
     if (lc >= 'a' && lc <= 'z') lastWasHour = lc == 'h';

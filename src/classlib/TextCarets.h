@@ -40,6 +40,29 @@ inline int PreviousCharBoundary(const String& Text, int Pos) {
   return Pos;
 }
 
+// The code point that starts at Pos (a byte that starts none gives itself).
+inline uint32_t Utf8CodePointAt(const String& Text, int Pos) {
+  const auto b = static_cast<unsigned char>(Text[static_cast<size_t>(Pos)]);
+  const int n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  if (n == 1 || Pos + n > static_cast<int>(Text.size())) return b;
+  uint32_t cp = b & (0x7F >> n);
+  for (int i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(Text[static_cast<size_t>(Pos + i)]) & 0x3F);
+  return cp;
+}
+
+// Marks that combine with the character before them (accents, enclosing marks).
+inline bool IsCombiningMark(uint32_t Cp) {
+  return (Cp >= 0x0300 && Cp <= 0x036F) || (Cp >= 0x1AB0 && Cp <= 0x1AFF) || (Cp >= 0x1DC0 && Cp <= 0x1DFF) ||
+         (Cp >= 0x20D0 && Cp <= 0x20FF) || (Cp >= 0xFE20 && Cp <= 0xFE2F);
+}
+
+// The start of the character a reader sees before Pos: its combining marks go with it.
+inline int PreviousWholeCharBoundary(const String& Text, int Pos) {
+  Pos = PreviousCharBoundary(Text, Pos);
+  while (Pos > 0 && IsCombiningMark(Utf8CodePointAt(Text, Pos))) Pos = PreviousCharBoundary(Text, Pos);
+  return Pos;
+}
+
 // Keeps a selection (start and length) inside Text.
 inline void ClampTextSelection(const String& Text, int& Start, int& Length) {
   const int n = static_cast<int>(Text.size());

@@ -184,10 +184,15 @@ void SetAttribRange(TParagraphStore& Store, TDoduNavigator& A, TDoduNavigator& B
   const int pb = b->ParNumber();
   if (MarkDirty) Store.MarkParsDirty(pa, a->ParLine(), pb);
 
+  // The user's codes at A stay in front of the new code: they are in force where it begins.
+  ParInfo& first = *a->Par();
+  while (a->DynNb() < GetDynCount(first) && CodeAt(first, a->DynNb()).DynOffset == a->ParOffset() &&
+         IsPlainHighlight(CodeAt(first, a->DynNb())))
+    a->AdvanceDyn();
   // The attribute in force at A is laid again at B.
-  a->DynNb();
   DynInfoRec again = *a->pDynAttr();
   int againAt = -1;  // where the code to lay again took effect, when known
+  bool againMoved = false;  // it is a code taken out of the range, not the one in force at A
   if (a->DynNb() > 0) againAt = a->Par()->StartOffset + again.DynOffset;
   const bool laid = Highlight || (Code.DynStyle & kDynHighlight) != 0;
   if (laid) {
@@ -210,6 +215,7 @@ void SetAttribRange(TParagraphStore& Store, TDoduNavigator& A, TDoduNavigator& B
     while (index < GetDynCount(par) && extra->DynCodes[static_cast<size_t>(index)].DynOffset < limit) {
       again = extra->DynCodes[static_cast<size_t>(index)];
       againAt = par.StartOffset + again.DynOffset;
+      againMoved = true;
       extra->DynCodes.erase(extra->DynCodes.begin() + index);
       for (auto& line : extra->Lines)
         if (static_cast<int>(line.StartDynNb) > index) --line.StartDynNb;
@@ -217,13 +223,15 @@ void SetAttribRange(TParagraphStore& Store, TDoduNavigator& A, TDoduNavigator& B
   }
   ReleaseAttrib(shared);
 
-  // Marked (or cleared) whichever code it came from; laid again by the passes, it is theirs to
-  // remove on the next parse, not a user's highlight.
+  // Marked (or cleared) whichever code it came from. A copy of the attribute in force at A is
+  // the passes' to remove on the next parse, not a user's highlight; a user's own code taken
+  // out of the range (a section that begins inside a keyword) only moves to B and stays the
+  // user's, or the next parse would remove it and the section with it.
   if (Highlight)
     again.DynStyle |= kDynHighlight;
   else
     again.DynStyle = 0;
-  if (again.Level == -1) again.Level = 0;
+  if (again.Level == -1 && !(againMoved && Highlight)) again.Level = 0;
   if (againAt >= 0) {
     int covered = std::min(againAt + static_cast<int>(again.StartKlen), endPos) - std::max(againAt, a->Pos());
     if (covered > 0) again.StartKlen = static_cast<uint16_t>(std::max(0, again.StartKlen - covered));

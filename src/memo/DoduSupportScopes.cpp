@@ -105,10 +105,22 @@ bool ParseParagraphScopes(TVavaDodu& Memo, int ParNb, int From, int& End) {
   ScanTo(ParNb, From, nav);
   bool changed = false;
   while (true) {
-    // Past the user's highlights at this place.
-    while (nav.DynNb() < GetDynCount(par) && CodeAt(par, nav.DynNb()).DynOffset <= nav.ParOffset() &&
-           IsPlainHighlight(CodeAt(par, nav.DynNb())))
-      nav.AdvanceDyn();
+    // Past the user's highlights at this place; a pass's code in front of one of them at the
+    // same place is never in force and goes (left there, the stretch would end where it
+    // begins, again and again).
+    while (nav.DynNb() < GetDynCount(par) && CodeAt(par, nav.DynNb()).DynOffset <= nav.ParOffset()) {
+      const int i = nav.DynNb();
+      if (IsPlainHighlight(CodeAt(par, i))) {
+        nav.AdvanceDyn();
+        continue;
+      }
+      const int at = CodeAt(par, i).DynOffset;
+      int j = i + 1;
+      while (j < GetDynCount(par) && CodeAt(par, j).DynOffset == at && !IsPlainHighlight(CodeAt(par, j))) ++j;
+      if (j == GetDynCount(par) || CodeAt(par, j).DynOffset != at) break;
+      EraseCode(par, i);
+      changed = true;
+    }
     // The stretch runs to the next user highlight or the end; the scope and keyword codes in
     // it go, to be found again.
     int stretchEnd = End;
@@ -221,13 +233,24 @@ bool FindStartKey(TDoduNavigator& From, TDoduNavigator& To) {
           inside.RightOfDyn();
           inside.pDynAttr()->StopKLen = 0;
         }
+        // The codes under the key go, except the user's own: a section that begins at or
+        // inside the key begins at its first character instead, and the scope opens inside it.
+        int users = 0;
         for (int i = GetDynCount(par) - 1; i >= 0; --i) {
-          const DynInfoRec& c = CodeAt(par, i);
-          if (c.DynOffset >= pos && (c.DynOffset < pos + klen || (c.DynOffset == pos + klen && !IsPlainHighlight(c))))
+          DynInfoRec& c = CodeAt(par, i);
+          if (c.DynOffset < pos || c.DynOffset > pos + klen) continue;
+          if (!IsPlainHighlight(c)) {
             EraseCode(par, i);
+          } else if (c.DynOffset < pos + klen) {
+            if (users++ == 0) enclosing = c;
+            c.DynOffset = pos;
+          }
         }
         DynInfoRec code = ScopeCode(key, static_cast<int>(k), enclosing, ScopeLevel(enclosing) + 1);
-        LayAndPass(memo, From, parNb, pos, code);
+        TDoduNavigator at(&memo);
+        ScanTo(parNb, pos, at);
+        at.RightOfDyn();  // after the user's codes there
+        at.AddDyn(code);
         From.ForgetCodeAndLine();
         From.SetPos(par.StartOffset + pos + klen);
         From.RightOfDyn();

@@ -365,10 +365,31 @@ void TVavaDodu::AddKeyword(const TKeyword& Keyword) {
   ReparseAll(this);
 }
 
+namespace {
+
+// The user's attribute in force just before an offset of a paragraph: the passes' scope and
+// keyword codes are passed over, back to a user's code, a copy of one, or the default.
+DynInfoRec UserAttribBefore(TParagraphStore& Store, int ParNb, int Offset) {
+  for (int p = ParNb; p >= 0; --p) {
+    ParInfo& par = Store.ParInfoAt(p);
+    int i = GetDynCount(par) - 1;
+    if (p == ParNb)
+      while (i >= 0 && CodeAt(par, i).DynOffset >= Offset) --i;
+    for (; i >= 0; --i)
+      if ((CodeAt(par, i).DynStyle & kDynScope) != kDynScope) return CodeAt(par, i);
+    const DynInfoRec* start = GetStartAttrib(par);
+    if ((start->DynStyle & kDynScope) != kDynScope) return *start;
+  }
+  return *DefaultAttrib();
+}
+
+}  // namespace
+
 void TVavaDodu::MarkSection(int A, int B, int Level, TColor Backgnd) {
+  const auto [from, to] = std::minmax(std::clamp(A, 0, Store.TextLength), std::clamp(B, 0, Store.TextLength));
   TDoduNavigator a(this), b(this);
-  a.SetPos(std::clamp(A, 0, Store.TextLength));
-  b.SetPos(std::clamp(B, 0, Store.TextLength));
+  a.SetPos(from);
+  b.SetPos(to);
   DynInfoRec code;
   code.DynStyle = kDynHighlight;
   code.Level = -1;
@@ -378,12 +399,20 @@ void TVavaDodu::MarkSection(int A, int B, int Level, TColor Backgnd) {
   BeginUpdate();
   // Scopes and keywords in the range are found again around the new highlight.
   for (int p = a.ParNumber(); p <= b.ParNumber(); ++p) Store.ParInfoAt(p).ParState -= kParsed;
+  // After the section the text goes on in the user's attribute it had there. The code that
+  // ends the section is the user's too: the next parse keeps it, also where a keyword or a
+  // scope comes back over it (a copy of such a code would be the passes' to remove).
+  DynInfoRec after = UserAttribBefore(Store, b.ParNumber(), b.ParOffset());
+  after.DynStyle = static_cast<Byte>((after.DynStyle & ~kDynScope) | kDynHighlight);
+  after.Level = -1;
+  after.StartKlen = after.StopKLen = 0;
   SetAttribRange(Store, a, b, true, true, code);
-  // The attribute laid again where the section ends is the user's too: reparsing keeps it.
   if (b.Pos() < Store.TextLength) {
+    // The code laid again at the section's end comes first among the codes at that place.
     b.ForgetCodeAndLine();
-    b.RightOfDyn();
-    if (b.DynNb() > 0) b.pDynAttr()->Level = -1;
+    DynInfoRec& end = CodeAt(*b.Par(), b.DynNb());
+    after.DynOffset = end.DynOffset;
+    end = after;
   }
   for (TDoduNavigator* nav : Navigators) nav->ForgetCodeAndLine();
   EndUpdate();

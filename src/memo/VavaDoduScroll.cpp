@@ -164,7 +164,14 @@ bool TVavaDodu::UpdateVScrollRange() {
       }
     }
   }
-  if (HasVScrollBar && !VBarNeeded && VOffset != 0) ScrollTo(0, HOffset, 0);
+  if (HasVScrollBar && !VBarNeeded && VOffset != 0) {
+    ScrollTo(0, HOffset, 0);
+  } else {
+    // Text that got shorter (a section collapsed, lines deleted) brings a view left past its
+    // end back, so that its last line is the last one on screen.
+    const int64_t last = std::max<int64_t>(0, height + TopMargin - usable);
+    if (VOffset > last) ScrollTo(static_cast<int>(last), HOffset, 0);
+  }
   return widthChanged;
 }
 

@@ -189,6 +189,10 @@ class TRivGridExcelIO : public TComponent {
                   Integer SpanY);
   void WriteTypedText(TExcelFile* File, Integer XlsRow, Integer XlsCol, const String& Text, const TWbkFormat& Fm,
                       const String& DateFmt, const String& TimeFmt);
+  void StoreTypedText(TExcelFile* File, Integer XlsRow, Integer XlsCol, const String& Text, const TWbkFormat& Fm,
+                      const String& DateFmt, const String& TimeFmt);
+  bool ShowsAsTyped(TExcelFile* File, Integer XlsRow, Integer XlsCol, const String& Text);
+  static WideString TypedDecimalsFormat(const String& Text);
   Integer NearestPaletteColor(TExcelFile* File, TColor Color);
   void PrepareUsedColors(TExcelFile* File);
   bool IsRtfText(const String& Text) const;
@@ -237,6 +241,11 @@ TImageProperties ImagePropertiesFromPixels(TExcelFile* File, Integer Row, Intege
 
 // A picture anchor's size in pixels at the sheet's row heights and column widths (1-based).
 TPoint AnchorPixelSize(TExcelFile* File, const TClientAnchor& Anchor);
+
+// The grid text the import makes of a sheet value shown with its number Format (cell formats
+// on): line breaks as CR LF; without UseUnicode a number's padding trimmed, a text kept whole.
+// The caller sets the decimal separator the import renders with.
+String ImportedCellText(const Variant& Value, const String& Format, bool Dates1904, Integer& Color, bool UseUnicode);
 
 // The format a sheet cell shows: its own, else its row's, else its column's, else the default
 // cell format (XF 15).

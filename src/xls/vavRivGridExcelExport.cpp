@@ -1,5 +1,6 @@
 // Export: the grid into a workbook sheet, written whole in memory and then saved as the program's
 // text files are saved.
+#include <cctype>
 #include <cmath>
 
 #include "classlib/Dialogs.h"
@@ -15,6 +16,14 @@
 
 namespace {
 
+
+// The grid's saved text of a cell (real column, display row), which its savers write: the grid
+// keeps that routine to its own exchange code, and the export writes what they write.
+struct TSavedCellText : TRivErodovOzar {
+  static String Of(TRivErodovOzar* Grid, int ACol, int ARow) {
+    return (Grid->*(&TSavedCellText::GetSavedCellText))(ACol, ARow);
+  }
+};
 
 String ReplaceAllNoCase(const String& S, const String& Old, const String& New) {
   return StringReplace(S, Old, New, rfReplaceAll | rfIgnoreCase);
@@ -334,8 +343,13 @@ void TRivGridExcelIO::ExportCell(TExcelFile* File, Integer GridCol, Integer Grid
     else if (angle >= 270) format.Rotation = static_cast<Byte>(450 - angle);
   }
 
-  String text = PrepareExportText(grid->Cells(GridCol, GridRow));
-  WideString formula = Utf8ToWide(text);
+  // The text the grid saves, not the one it shows: an empty check box cell saves its state.
+  // Raw rich text, when asked for, is the cell's own text, which the saved text has converted.
+  const String shownText = grid->Cells(GridCol, GridRow);
+  const String saved = PrepareExportText(o.ExportRawRTF && IsRTFText(shownText) ? shownText
+                                                                                : TSavedCellText::Of(grid, GridCol, GridRow));
+  String text = UseUnicode ? PrepareExportText(WideToUtf8(grid->GetWideCell(GridCol, GridRow))) : saved;
+  WideString formula = Utf8ToWide(saved);
   if (OnGetCellFormula) OnGetCellFormula(grid, GridCol, GridRow, Utf8ToWide(text), formula);
   if (o.ExportReadonlyCellsAsLocked) format.Locked = p != nullptr && p->ReadOnly();
   if (!o.ExportHTMLTags) text = ReplaceAllNoCase(text, "<br>", "\r\n");
@@ -467,6 +481,24 @@ void TRivGridExcelIO::ExportCellBorders(TExcelFile* File, TWbkFormat& Format, In
 
 void TRivGridExcelIO::WriteTypedText(TExcelFile* File, Integer XlsRow, Integer XlsCol, const String& Text,
                                      const TWbkFormat& Fm, const String& DateFmt, const String& TimeFmt) {
+  StoreTypedText(File, XlsRow, XlsCol, Text, Fm, DateFmt, TimeFmt);
+  // What opens again must be what was typed: a number, Boolean or date that the import would
+  // show otherwise ("007", "-0", "1e-400", "true", "0.50000") is kept as a number only when a
+  // format of its typed decimals shows it as typed, else it goes out as text.
+  if (ShowsAsTyped(File, XlsRow, XlsCol, Text)) return;
+  const Variant value = File->GetCellValue(XlsRow, XlsCol);
+  const WideString typed = TypedDecimalsFormat(Text);
+  if (value.VType() == varDouble && !typed.empty()) {
+    TWbkFormat fm = ReadCellFormat(File, XlsRow, XlsCol);
+    fm.Format = typed;
+    File->SetCellValueX(XlsRow, XlsCol, TXlsCellValue{value, File->AddFormat(fm), false});
+    if (ShowsAsTyped(File, XlsRow, XlsCol, Text)) return;
+  }
+  File->SetCellValueX(XlsRow, XlsCol, TXlsCellValue{Variant(Utf8ToWide(Text)), File->AddFormat(Fm), false});
+}
+
+void TRivGridExcelIO::StoreTypedText(TExcelFile* File, Integer XlsRow, Integer XlsCol, const String& Text,
+                                     const TWbkFormat& Fm, const String& DateFmt, const String& TimeFmt) {
   const String t = Trim(Text);
   // The data grid writes numbers with '.', whatever the regional decimal separator is. A number
   // in exponent form goes on to the typed-text rule, which gives it a format that shows it as
@@ -488,4 +520,47 @@ void TRivGridExcelIO::WriteTypedText(TExcelFile* File, Integer XlsRow, Integer X
     }
   }
   File->SetCellString(XlsRow, XlsCol, Utf8ToWide(Text), Fm, DateFmt, TimeFmt);
+}
+
+// Whether the import gives Text back for the sheet cell as it stands. A text value always does;
+// a number, Boolean or date does when its format shows it exactly as Text (line breaks apart,
+// which a value has none of).
+bool TRivGridExcelIO::ShowsAsTyped(TExcelFile* File, Integer XlsRow, Integer XlsCol, const String& Text) {
+  const Variant value = File->GetCellValue(XlsRow, XlsCol);
+  if (value.IsString()) return true;
+  // The import shows numbers with '.', as the data grid reads them.
+  const char decimal = FormatSettings.DecimalSeparator, thousands = FormatSettings.ThousandSeparator;
+  FormatSettings.DecimalSeparator = '.';
+  if (thousands == '.') FormatSettings.ThousandSeparator = ',';
+  Integer color = clBlack;
+  String shown;
+  try {
+    shown = ImportedCellText(value, WideToUtf8(ReadCellFormat(File, XlsRow, XlsCol).Format), File->GetOptions1904Dates(),
+                             color, UseUnicode);
+  } catch (...) {
+    FormatSettings.DecimalSeparator = decimal;
+    FormatSettings.ThousandSeparator = thousands;
+    throw;
+  }
+  FormatSettings.DecimalSeparator = decimal;
+  FormatSettings.ThousandSeparator = thousands;
+  if (shown == Text) return true;
+  // A number typed with the regional decimal separator comes back with '.', the way the data
+  // grid reads numbers: the same number, which stays a number for other programs.
+  return decimal != '.' && shown == StringReplace(Text, String(1, decimal), ".", rfReplaceAll);
+}
+
+// The format that shows a plain number typed with decimals ("0.50000", "-3.250", with '.' or
+// the regional decimal separator) with every typed decimal; empty for any other text.
+WideString TRivGridExcelIO::TypedDecimalsFormat(const String& Text) {
+  size_t i = Text.size() > 0 && Text[0] == '-' ? 1 : 0;
+  const size_t digits = i;
+  while (i < Text.size() && std::isdigit(static_cast<unsigned char>(Text[i]))) ++i;
+  if (i == digits || i >= Text.size() || (Text[i] != '.' && Text[i] != FormatSettings.DecimalSeparator))
+    return WideString();
+  const size_t decimals = Text.size() - i - 1;
+  if (decimals == 0 || decimals > 30) return WideString();
+  for (size_t k = i + 1; k < Text.size(); ++k)
+    if (!std::isdigit(static_cast<unsigned char>(Text[k]))) return WideString();
+  return Utf8ToWide("0." + String(decimals, '0'));
 }

@@ -163,6 +163,15 @@ String AdjustLineBreaks(const String& S) {
 
 }  // namespace
 
+// A text value goes to the grid whole: its blanks are part of what was typed. Only the text a
+// number format makes is trimmed of the padding its "_" and "*" leave.
+String ImportedCellText(const Variant& Value, const String& Format, bool Dates1904, Integer& Color,
+                        bool UseUnicode) {
+  const String text = FormatCellValue(Value, Format, Dates1904, Color);
+  if (UseUnicode) return LfToCrLf(text);
+  return Value.IsString() ? AdjustLineBreaks(text) : Trim(AdjustLineBreaks(text));
+}
+
 // Without cell formats a value goes to the grid by its type: integers and plain numbers in the
 // grid's own formats, numbers formatted as a date or a time as the grid shows dates and times;
 // a date with a time, and everything else, as the text the number format gives.
@@ -412,14 +421,11 @@ void TRivGridExcelIO::ImportSheet(TExcelFile* File, TSheetImage& Image) {
         }
       }
       const String format = WideToUtf8(fm.Format);
-      const String text = FormatCellValue(value, format, dates1904, color);
-      cell.FontColor = color;
       if (!o.ImportCellFormats)
-        cell.SetTyped(value, format, dates1904, text);
-      else if (UseUnicode)
-        cell.Text = LfToCrLf(text);
+        cell.SetTyped(value, format, dates1904, FormatCellValue(value, format, dates1904, color));
       else
-        cell.Text = Trim(AdjustLineBreaks(text));
+        cell.Text = ImportedCellText(value, format, dates1904, color, UseUnicode);
+      cell.FontColor = color;
       Image.Cells.push_back(std::move(cell));
     }
     if (o.ImportCellProperties)

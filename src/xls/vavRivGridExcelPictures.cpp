@@ -8,6 +8,7 @@
 #include "classlib/ImgList.h"
 #include "classlib/Streams.h"
 #include "grid/model/CellGraphic.h"
+#include "grid/model/GridCellDrawer.h"
 #include "xls/vavRivGridExcel.h"
 #include "xls/vavUBiffPictures.h"
 #include "xls/vavXlsMessages.h"
@@ -214,6 +215,20 @@ void TRivGridExcelIO::ExportCellGraphic(TExcelFile* File, Integer GridCol, Integ
       if (auto* picture = dynamic_cast<TPicture*>(graphic->CellBitmap); picture && picture->Graphic())
         ExportCellPicture(File, picture->Graphic(), *graphic, GridCol, GridRow, XlsRow, XlsCol);
       break;
+    case ctInterface: {
+      // A self-drawing object goes out as what it draws, at the size it takes in the cell.
+      auto* drawer = dynamic_cast<IGridCellDrawer*>(graphic->CellBitmap);
+      if (drawer == nullptr) break;
+      const TPoint size = grid->GetCellGraphicSizeScaled(GridCol, GridRow, 1.0, grid->ColWidths(GridCol),
+                                                         grid->RowHeights(GridRow));
+      if (size.X <= 0 || size.Y <= 0) break;
+      TBitmap bitmap(std::min(size.X, kMostPictureSide), std::min(size.Y, kMostPictureSide));
+      bitmap.Canvas()->Brush()->SetColor(clWhite);
+      bitmap.Canvas()->FillRect(TRect{0, 0, bitmap.Width(), bitmap.Height()});
+      drawer->Draw(bitmap.Canvas(), TRect{0, 0, bitmap.Width(), bitmap.Height()}, grid, false, GridRow, GridCol);
+      ExportCellPicture(File, &bitmap, *graphic, GridCol, GridRow, XlsRow, XlsCol);
+      break;
+    }
     case ctImageList: {
       TCustomImageList* images = grid->GridImages();
       if (images == nullptr || graphic->CellIndex < 0 || graphic->CellIndex >= images->Count()) break;

@@ -61,9 +61,9 @@ class TCellList : public TBaseRowColList<TCellRecordList> {
   bool RefersToDeletedSheet(Integer ExternSheet) const;
   bool FindSheet(const WideString& SheetName, Integer& SheetIndex) const;
   Integer AddExternSheet(Integer FirstSheet, Integer LastSheet);
-  // The EXTERNSHEET table's lengths, and going back to them when a formula is refused.
-  TReferences::TCounts ExternSheetCounts() const;
-  void RestoreExternSheets(const TReferences::TCounts& Counts);
+  // The link table as it is now, and the same table with what was added since taken back.
+  TReferences::TMark ExternSheetMark() const;
+  void RestoreExternSheets(const TReferences::TMark& Mark);
   // Expands the shared formulas of a loaded sheet into the cells that refer to them.
   void FixFormulas(TShrFmlaRecordList& ShrFmlas);
   // The 3-D references of every formula follow a sheet copy.

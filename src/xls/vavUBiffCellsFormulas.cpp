@@ -97,9 +97,9 @@ Integer TCellList::AddExternSheet(Integer FirstSheet, Integer LastSheet) {
   return globals.References().AddSheet(globals.SheetCount(), FirstSheet, LastSheet);
 }
 
-TReferences::TCounts TCellList::ExternSheetCounts() const { return Globals().References().Counts(); }
+TReferences::TMark TCellList::ExternSheetMark() const { return Globals().References().Mark(); }
 
-void TCellList::RestoreExternSheets(const TReferences::TCounts& Counts) { Globals().References().RestoreCounts(Counts); }
+void TCellList::RestoreExternSheets(const TReferences::TMark& Mark) { Globals().References().Restore(Mark); }
 
 void TCellList::FixFormulas(TShrFmlaRecordList& ShrFmlas) {
   if (ShrFmlas.Count() == 0) return;

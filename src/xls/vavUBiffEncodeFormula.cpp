@@ -493,8 +493,12 @@ void TParseString::Sheet3d(const WideString& SheetText) {
   const TRefKind kind = ReadReference(p, a, b);
   if (kind == TRefKind::None || IsLetter(At(p)) || At(p) == u'_' || At(p) == u'\\')
     RaiseXls(XlsMsg::ExternalNamesNotSupported, {IdentifierAt(ParsePos)});
-  // A cell followed by ":" whose second half is no cell: an area that does not fit.
-  if (kind == TRefKind::Cell && At(p) == u':') RaiseXls(XlsMsg::UnexpectedIdentifier, {String("row, column"), FormulaText()});
+  // A cell followed by ":" and the start of a second cell part whose area does not fit. After
+  // ":" anything else (a quoted sheet, a parenthesis, a space) is the range operator with this
+  // cell as its left operand, as in 'Sheet2'!$A$1:'Sheet2'!$B$2, which is how such a formula
+  // reads when its references are all 3-D.
+  if (kind == TRefKind::Cell && At(p) == u':' && (IsLetter(At(p + 1)) || IsDigit(At(p + 1)) || At(p + 1) == u'$'))
+    RaiseXls(XlsMsg::UnexpectedIdentifier, {String("row, column"), FormulaText()});
   while (ParsePos < p) NextChar();
   EmitReference(kind, a, b, externSheet);
 }
@@ -581,6 +585,18 @@ void TParseString::EmitReference(TRefKind Kind, const TCellPart& First, const TC
 // The whole formula
 
 void TParseString::Parse() {
+  // 3-D references add their sheets to the workbook's link table as they are read; a refused
+  // formula takes those entries back, so that the workbook saves as it did before.
+  const TReferences::TMark mark = FCellList->ExternSheetMark();
+  try {
+    ParseText();
+  } catch (...) {
+    FCellList->RestoreExternSheets(mark);
+    throw;
+  }
+}
+
+void TParseString::ParseText() {
   LastRefOp = -1;
   DirectlyInFormula.clear();
   FParsedData.clear();
@@ -588,26 +604,18 @@ void TParseString::Parse() {
   TokenCount = 0;
   ParsePos = 1;
   if (Fw.empty() || Fw[0] != u'=') RaiseXls(XlsMsg::FormulaMustStartWithEqual, {FormulaText()});
-  // Sheet references are entered in the workbook's table as they are read; a formula refused
-  // after that takes them back out.
-  const TReferences::TCounts before = FCellList ? FCellList->ExternSheetCounts() : TReferences::TCounts{};
+  NextChar();
+  Expression();
+  SetLastClass(InitialRefMode);
+  if (!AtEnd()) UnexpectedChar();
+  if (StackWs.Count() != 0) RaiseXls(XlsMsg::LogicalError);
+  // What cannot be read back (an operator without operands) is no formula.
+  ArrayOfByte scratch(static_cast<size_t>(TotalSize()));
+  CopyToPtr(scratch, 0);
   try {
-    NextChar();
-    Expression();
-    SetLastClass(InitialRefMode);
-    if (!AtEnd()) UnexpectedChar();
-    if (StackWs.Count() != 0) RaiseXls(XlsMsg::LogicalError);
-    // What cannot be read back (an operator without operands) is no formula.
-    ArrayOfByte scratch(static_cast<size_t>(TotalSize()));
-    CopyToPtr(scratch, 0);
-    try {
-      FormulaTokensToText(scratch, 2, FCellList);
-    } catch (const Exception&) {
-      RaiseXls(XlsMsg::FormulaNotEvaluable, {FormulaText()});
-    }
-  } catch (...) {
-    if (FCellList) FCellList->RestoreExternSheets(before);
-    throw;
+    FormulaTokensToText(scratch, 2, FCellList);
+  } catch (const Exception&) {
+    RaiseXls(XlsMsg::FormulaNotEvaluable, {FormulaText()});
   }
 }
 

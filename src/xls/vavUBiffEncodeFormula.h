@@ -42,6 +42,9 @@ class TParseString {
   struct TCellPart;
   enum class TRefKind { None, Cell, Area };
 
+  // The whole formula; Parse takes back the link-table entries of a refused one.
+  void ParseText();
+
   // Characters.
   bool AtEnd() const { return ParsePos > static_cast<Integer>(Fw.size()); }
   char16_t Current() const { return AtEnd() ? u'\0' : Fw[static_cast<size_t>(ParsePos - 1)]; }

@@ -65,7 +65,7 @@ TFontRecord::TFontRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, RequireDa
 void TFontRecord::CheckName(const WideString& aName) {
   constexpr Int64 longest = 255;
   if (static_cast<Int64>(aName.size()) > longest)
-    RaiseXls(XlsMsg::FontNameTooLong, {static_cast<Int64>(aName.size()), longest});
+    RaiseXls(XlsMsg::TooManyEntries, {static_cast<Int64>(aName.size()), longest});
 }
 
 std::unique_ptr<TFontRecord> TFontRecord::CreateFromWbkFont(const TWbkFont& aFont) {
@@ -137,7 +137,7 @@ void TFormatRecord::CheckFormat(const WideString& Fmt) {
   // one of them is past 255.
   const Int64 room = static_cast<Int64>(MaxDataSize) - 5;
   const Int64 longest = IsWide(Fmt) ? room / 2 : room;
-  if (static_cast<Int64>(Fmt.size()) > longest) RaiseXls(XlsMsg::NumberFormatTooLong, {static_cast<Int64>(Fmt.size()), longest});
+  if (static_cast<Int64>(Fmt.size()) > longest) RaiseXls(XlsMsg::TooManyEntries, {static_cast<Int64>(Fmt.size()), longest});
 }
 
 std::unique_ptr<TFormatRecord> TFormatRecord::CreateFromData(const WideString& Fmt, Word NewID) {
@@ -182,13 +182,16 @@ bool TFormatRecordList::Find(Integer aId, Integer& Index) {
 Integer TFormatRecordList::AddFormat(const WideString& Fmt) {
   for (const auto& r : FItems)
     if (r && r->Value() == Fmt) return r->FormatId();
+  // A built-in id that a FORMAT record of the workbook redefines reads as that record's text.
+  Integer at = 0;
   for (Integer id = 0; id < 50; ++id)
-    if (BuiltInFormat(id) == Fmt) return id;
-  if (!Sorted) Sort();
+    if (BuiltInFormat(id) == Fmt && !Find(id, at)) return id;
   Integer newId = 164;
   for (const auto& r : FItems)
     if (r) newId = std::max<Integer>(newId, r->FormatId() + 1);
+  // Refused before the list is touched: a refusal leaves it (and what it saves) as it was.
   if (newId > 0xFFFF) RaiseXls(XlsMsg::TooManyEntries, {Int64{newId}, Int64{0xFFFF}});
+  if (!Sorted) Sort();
   Add(TFormatRecord::CreateFromData(Fmt, static_cast<Word>(newId)));
   return newId;
 }
@@ -209,8 +212,8 @@ std::unique_ptr<TXFRecord> TXFRecord::CreateFromFormat(const TWbkFormat& Fmt, TF
   TFontRecord::CheckName(Fmt.Font.Name);
   TFormatRecord::CheckFormat(Fmt.Format);
   ArrayOfByte d(20, 0);
-  // The number format may be refused (its ids used up); the font, once its name passed, cannot:
-  // taking the format first leaves no font behind a refusal.
+  // The number format first: it is the one that can still be refused (no id left), and then
+  // the font list must not have grown.
   SetWord(d, 2, static_cast<Word>(FormatList.AddFormat(Fmt.Format)));
   SetWord(d, 0, static_cast<Word>(FontList.AddFont(Fmt.Font)));
   SetWord(d, 4, static_cast<Word>((Fmt.Locked ? 1 : 0) + (Fmt.Hidden ? 2 : 0)));

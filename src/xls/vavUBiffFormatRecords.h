@@ -116,8 +116,8 @@ class TFormatRecordList : public TRecordListOf<TFormatRecord> {
   void Sort();
   // Sorts when needed and bisects by format id.
   bool Find(Integer aId, Integer& Index);
-  // The id of a FORMAT record or built-in format with exactly this text; else a new FORMAT
-  // record with the next id from 164 on.
+  // The id of a FORMAT record or built-in format with exactly this text (not a built-in id
+  // that a FORMAT record holds); else a new FORMAT record with the next id from 164 on.
   Integer AddFormat(const WideString& Fmt);
   // The text of the format id: its FORMAT record, else the built-in format, else "".
   WideString GetFormat(Integer aId) const;

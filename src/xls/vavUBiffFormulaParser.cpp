@@ -34,6 +34,8 @@ WideString Quoted(const WideString& Text) {
   return out + u"\"";
 }
 
+// Operand texts are chains of pieces (TFormulaText): an operator or a parenthesis joins them
+// without copying, so the walk takes time in proportion to the tokens and the text.
 class TTokenReader {
  public:
   TTokenReader(std::span<const Byte> aData, Integer FirstToken, const TCellList* aCells, Integer aDepth)
@@ -58,7 +60,11 @@ class TTokenReader {
     if (Extra + Count > Data.size()) RaiseXls(XlsMsg::ReadingRecord);
   }
 
-  void PushOperand(const WideString& Text) { Stack.Push(Stack.FmSpaces + Text); }
+  void PushOperand(WideString Text) {
+    TFormulaText text(Stack.FmSpaces);
+    text += std::move(Text);
+    Stack.Push(std::move(text));
+  }
   void Function(Integer Index, Integer ArgCount, bool AddIn);
   WideString ArrayConstant();
   WideString SheetPrefixed(Word ExternSheet, const WideString& Reference) const;
@@ -77,13 +83,18 @@ void TTokenReader::Function(Integer Index, Integer ArgCount, bool AddIn) {
   if (Index < 0 || Index > MaxFunctionIndex)
     RaiseXls(XlsMsg::IndexOutOfRange, {Int64{Index}, String("Function name"), Int64{0}, Int64{MaxFunctionIndex}});
   if (AddIn) ArgCount = std::max<Integer>(0, ArgCount - 1);
-  const WideString spaces = Stack.FmSpaces;
-  std::vector<WideString> args(static_cast<size_t>(ArgCount));
+  TFormulaText text(Stack.FmSpaces);
+  std::vector<TFormulaText> args(static_cast<size_t>(ArgCount));
   for (Integer i = ArgCount - 1; i >= 0; --i) args[static_cast<size_t>(i)] = Stack.Pop();
-  const WideString name = AddIn ? Stack.Pop() : Utf8ToWide(CellFunctionTable()[static_cast<size_t>(Index)].Name);
-  WideString text = spaces + name + u"(";
-  for (size_t i = 0; i < args.size(); ++i) text += (i ? u"," : u"") + args[i];
-  Stack.Push(text + u")");
+  if (AddIn) text += Stack.Pop();
+  else text += Utf8ToWide(CellFunctionTable()[static_cast<size_t>(Index)].Name);
+  text += u"(";
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i) text += u",";
+    text += std::move(args[i]);
+  }
+  text += u")";
+  Stack.Push(std::move(text));
 }
 
 WideString TTokenReader::ArrayConstant() {
@@ -156,8 +167,11 @@ void TTokenReader::Attribute() {
   }
   if (option & 0x10) {
     const WideString spaces = Stack.FmSpaces;
-    const WideString operand = Stack.Pop();
-    Stack.Push(spaces + u"SUM(" + operand + u")");
+    TFormulaText operand = Stack.Pop();
+    operand.Prepend(u"SUM(");
+    operand.Prepend(spaces);
+    operand += u")";
+    Stack.Push(std::move(operand));
   }
   if (option & 0x40) {
     const Byte kind = OperandByte(1);
@@ -186,25 +200,39 @@ WideString TTokenReader::Run() {
       case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x08: case 0x09: case 0x0A:
       case 0x0B: case 0x0C: case 0x0D: case 0x0E: case 0x0F: case 0x10: case 0x11: {
         const WideString spaces = Stack.FmSpaces;
-        const WideString right = Stack.Pop();
-        const WideString left = Stack.Pop();
-        Stack.Push(left + spaces + BinaryOperators[base - 0x03] + right);
+        TFormulaText right = Stack.Pop();
+        TFormulaText left = Stack.Pop();
+        left += spaces;
+        left += BinaryOperators[base - 0x03];
+        left += std::move(right);
+        Stack.Push(std::move(left));
         break;
       }
       case 0x12:
       case 0x13: {
         const WideString spaces = Stack.FmSpaces;
-        Stack.Push(spaces + (base == 0x12 ? u"+" : u"-") + Stack.Pop());
+        TFormulaText operand = Stack.Pop();
+        operand.Prepend(base == 0x12 ? u"+" : u"-");
+        operand.Prepend(spaces);
+        Stack.Push(std::move(operand));
         break;
       }
       case 0x14: {
         const WideString spaces = Stack.FmSpaces;
-        Stack.Push(Stack.Pop() + spaces + u"%");
+        TFormulaText operand = Stack.Pop();
+        operand += spaces;
+        operand += u"%";
+        Stack.Push(std::move(operand));
         break;
       }
       case 0x15: {
         const WideString before = Stack.FmPreSpaces, after = Stack.FmPostSpaces;
-        Stack.Push(before + u"(" + Stack.Pop() + after + u")");
+        TFormulaText operand = Stack.Pop();
+        operand.Prepend(u"(");
+        operand.Prepend(before);
+        operand += after;
+        operand += u")";
+        Stack.Push(std::move(operand));
         break;
       }
       case 0x16: PushOperand(WideString()); break;
@@ -293,7 +321,7 @@ WideString TTokenReader::Run() {
     }
     Pos += size + 1;
   }
-  return Prefix + Stack.Pop();
+  return Prefix + Stack.Pop().Text();
 }
 
 WideString TokensToText(std::span<const Byte> Data, Integer FirstToken, const TCellList* Cells, Integer Depth) {

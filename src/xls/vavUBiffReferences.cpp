@@ -192,10 +192,10 @@ Integer TReferences::AddSheet(Integer SheetCount, Integer FirstSheet, Integer La
   return FExternRefs.Add(std::move(ref));
 }
 
-void TReferences::RestoreCounts(const TCounts& Counts) {
-  while (FExternRefs.Count() > Counts.ExternRefs) FExternRefs.Delete(FExternRefs.Count() - 1);
-  while (FSupBooks.Count() > Counts.SupBooks) FSupBooks.Delete(FSupBooks.Count() - 1);
-  LocalSupBook = Counts.LocalSupBook;
+void TReferences::Restore(const TMark& M) {
+  while (FExternRefs.Count() > M.ExternRefs) FExternRefs.Delete(FExternRefs.Count() - 1);
+  while (FSupBooks.Count() > M.SupBooks) FSupBooks.Delete(FSupBooks.Count() - 1);
+  LocalSupBook = M.LocalSupBook;
 }
 
 Integer TReferences::SetSheet(Integer Sheet) {

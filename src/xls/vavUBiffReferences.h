@@ -96,6 +96,13 @@ class TReferences {
   // The entry for sheets FirstSheet..LastSheet of this workbook (of SheetCount sheets); the
   // own SUPBOOK and the entry are added when missing.
   Integer AddSheet(Integer SheetCount, Integer FirstSheet, Integer LastSheet);
+  // The sizes of the tables, so that what AddSheet appended for a formula that was then refused
+  // can be taken back (the link table is saved with the workbook).
+  struct TMark {
+    Integer SupBooks = 0, ExternRefs = 0, LocalSupBook = -1;
+  };
+  TMark Mark() const { return {FSupBooks.Count(), FExternRefs.Count(), LocalSupBook}; }
+  void Restore(const TMark& M);
   // The entry for one sheet of this workbook, appended when missing.
   Integer SetSheet(Integer Sheet);
   // The sheet of an entry of this workbook that covers one sheet, else -1.
@@ -113,16 +120,6 @@ class TReferences {
 
   void SaveToStream(TOle2File& DataStream) const;
   Int64 TotalSize() const;
-
-  // The lengths of the lists, and going back to them: entries a refused formula added on its way
-  // are dropped again, so that the refusal leaves the table as it was.
-  struct TCounts {
-    Integer SupBooks = 0;
-    Integer ExternRefs = 0;
-    Integer LocalSupBook = -1;
-  };
-  TCounts Counts() const { return {FSupBooks.Count(), FExternRefs.Count(), LocalSupBook}; }
-  void RestoreCounts(const TCounts& Counts);
 
   Integer LocalSupBook = -1;
   const TSupBookRecordList& SupBooks() const { return FSupBooks; }

@@ -40,9 +40,13 @@ bool TSheetNameList::FindFullString(const WideString& S, Integer& Index) const {
   return false;
 }
 
-void TSheetNameList::Add(const WideString& aName) {
+void TSheetNameList::Add(const WideString& aName, bool CaseVariants) {
   Integer index;
-  if (FindFullString(aName, index)) Duplicated(aName);
+  if (FindFullString(aName, index)) {
+    if (!CaseVariants) Duplicated(aName);
+    for (const auto& item : FList)
+      if (item->FullName() == aName) Duplicated(aName);
+  }
   FList.insert(FList.begin() + index, std::make_unique<TWideContainer>(TWideContainer{aName, 0}));
 }
 

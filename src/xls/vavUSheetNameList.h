@@ -22,8 +22,10 @@ class TSheetNameList {
   virtual bool FindFullString(const WideString& S, Integer& Index) const;
   virtual ~TSheetNameList() = default;
 
-  // Adds a name; a name already in use raises "Sheet name already exists: %s".
-  void Add(const WideString& aName);
+  // Adds a name; a name already in use raises "Sheet name already exists: %s". With
+  // CaseVariants, a name that differs from one in use only in letter case is added beside it
+  // (a file from another writer may hold both); the same spelling still raises.
+  void Add(const WideString& aName, bool CaseVariants = false);
   // Adds aName, numbered when needed to be unique, and returns the name added.
   WideString AddUniqueName(const WideString& aName);
   // Removes a name; one not in the list raises "Sheet name already exists: %s".

@@ -325,12 +325,12 @@ class TSectionRenderer {
   // "[$text-code]": the currency text, and the locale of the following date-time runs.
   size_t ReadLocale(size_t pos, String& out) {
     if (FSec.compare(pos, 2, "[$") != 0 || pos + 4 > FSec.size()) return 0;
-    size_t delim = FSec.find_first_of("-]", pos + 2);
-    if (delim == String::npos) return FSec.size() - pos;  // unclosed: ends the walk
+    // A bracket never closed ends the walk, without its currency text.
+    const size_t delim = FSec.find_first_of("-]", pos + 2);
+    const size_t close = delim == String::npos ? String::npos : FSec.find(']', delim);
+    if (close == String::npos) return FSec.size() - pos;
     out.append(FSec, pos + 2, delim - pos - 2);
     if (FSec[delim] == ']') return delim + 1 - pos;
-    size_t close = FSec.find(']', delim);
-    if (close == String::npos) return FSec.size() - pos;
     if (close == delim + 1) {
       FDateSettings = FDefault;
     } else {
@@ -410,7 +410,10 @@ class TSectionRenderer {
     };
     size_t p = pos;
     String whole = placeholders(p, true), separator, numerator;
-    while (p < FSec.size() && FSec[p] == ' ') separator += FSec[p++];
+    // The spaces between a whole part and the fraction; without a whole part they are literals,
+    // which the next pass takes one by one, so they are not scanned here at every one of them.
+    if (!whole.empty())
+      while (p < FSec.size() && FSec[p] == ' ') separator += FSec[p++];
     if (separator.empty() || whole.empty()) {
       p = pos;
       whole.clear();
@@ -527,6 +530,9 @@ class TSectionRenderer {
     } else if (FRoundSeconds) {
       v = ToSecond(shifted);
     }
+    // A value no date stands for: FormatDateTime refuses the run ("##"); the hour and the
+    // month's initial, worked out here, are not looked for.
+    const bool inRange = v > -693594.0 && v < 2958466.0;
     String pattern;
     bool afterHour = FAfterHours;
     FAfterHours = false;
@@ -551,7 +557,7 @@ class TSectionRenderer {
         while (i + n < end && Up(FSec[i + n]) == 'H') ++n;
         HasTime = true;
         afterHour = true;
-        if (FTwelveHour) {
+        if (FTwelveHour && inRange) {
           int h = Hour12(v);
           String text = (n >= 2 && h < 10 ? "0" : "") + std::to_string(h);
           pattern += "\"" + text + "\"";
@@ -564,7 +570,7 @@ class TSectionRenderer {
       if (u == 'M') {
         size_t n = 0;
         while (i + n < end && Up(FSec[i + n]) == 'M') ++n;
-        if (n >= 5) {
+        if (n >= 5 && inRange) {
           // "mmmmm": the first letter of the month's name.
           Word year, month, day;
           DecodeDate(v, year, month, day);

@@ -54,7 +54,8 @@ void TBoundSheetList::Clear() {
 }
 
 void TBoundSheetList::Add(std::unique_ptr<TBoundSheetRecord> aRecord) {
-  FSheetNames.Add(aRecord->SheetName());
+  // Other writers may name two sheets alike but for letter case; such a file opens as it is.
+  FSheetNames.Add(aRecord->SheetName(), true);
   FBoundSheets.Add(std::move(aRecord));
 }
 

@@ -21,7 +21,8 @@ class TBoundSheetList {
   TSheetNameList& SheetNames() { return FSheetNames; }
 
   void Clear();
-  // A duplicated name in a file is refused ("Sheet name already exists: %s").
+  // A name spelt exactly as another sheet's in a file is refused ("Sheet name already exists:
+  // %s"); names differing only in letter case are kept as the file has them.
   void Add(std::unique_ptr<TBoundSheetRecord> aRecord);
   // Returns the name given to the new sheet (SheetName, numbered to be unique).
   WideString InsertSheet(Integer BeforeSheet, Word OptionFlags, const WideString& SheetName);

@@ -36,8 +36,9 @@ TEST_F(BatchMode, RunsEveryListedFileUntilOneFailsItsCheck) {
   EXPECT_FALSE(Zorvan->Flag);
   EXPECT_EQ(Zorvan->BatchFileCount, 4);
   EXPECT_EQ(resultsShown_, 0);
-  // The last good file's run left the progress window open.
-  EXPECT_TRUE(Progress->Visible());
+  // The last good file's run left the progress window open for the next file; the batch ends
+  // at d.txt instead, which closes it.
+  EXPECT_FALSE(Progress->Visible());
 
   TStringGrid* b = Zorvan->BatchGrid;
   ASSERT_EQ(b->RowCount(), 4);
@@ -108,7 +109,8 @@ TEST_F(BatchMode, TheListEndsAtAnEmptyLineAMissingFileOrAFailedFileCheck) {
       {"a.txt\r\nmissing.txt\r\nc.txt\r\n", {"a.txt"}, {missing + ": Error opening file."}, false},
       {"a.txt\r\nwide.txt\r\nc.txt\r\n",
        {"a.txt"},
-       {"Species Diversity Column Count Maximum = 100", "File error: " + (folder_ / "wide.txt").string()},
+       {"Species Diversity Column Count Maximum = 100",
+        "File error: " + (folder_ / "wide.txt").string() + "\r\nThe batch stopped after 1 of 3 files."},
        true},
       {"", {}, {}, false},
   };

@@ -158,7 +158,15 @@ TEST_F(BatchChoices, AFileWithoutAChosenColumnOrWeightIsRefused) {
         ASSERT_EQ(z->BatchGrid->RowCount(), 2);
         EXPECT_EQ(z->BatchGrid->Cells(0, 1), file.name);
       } else {
-        EXPECT_EQ(Application->Hooks.Messages, std::vector<String>{"File error: " + path});
+        // The file, why (a line of its own), and how far the batch went.
+        ASSERT_EQ(Application->Hooks.Messages.size(), 1u);
+        const String& message = Application->Hooks.Messages[0];
+        const String head = "File error: " + path + "\r\n";
+        const String tail = "\r\nThe batch stopped after 0 of 1 file.";
+        EXPECT_EQ(message.substr(0, head.size()), head);
+        ASSERT_GT(message.size(), head.size() + tail.size());
+        EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
+        EXPECT_FALSE(Progress->Visible());
         EXPECT_EQ(z->BatchGrid->RowCount(), 1);
         EXPECT_FALSE(std::filesystem::exists(dir_ / (String("Summary") + file.name)));
       }

@@ -611,7 +611,8 @@ TEST_F(ExcelCommands, EveryResultsWindowWritesItsTableAsAWorkbook) {
     EXPECT_EQ(ExportExcel->ExcelExportGrid->FixedCols(), c.fixedCols) << c.file;
     EXPECT_EQ(ExportExcel->ExcelExportGrid->FixedRows(), c.fixedRows) << c.file;
     names.push_back(c.file);
-    tables[c.file] = {{"Groups", "mean", "p"}, {"sp1", "0.5", "1"}, {table[2][0], "-1.25", "0"}};
+    // Numbers stay numbers and show with the decimals they were written with.
+    tables[c.file] = table;
   }
   // The export form's bridge opens nothing until the main window's switch says so.
   EXPECT_TRUE(Application->Hooks.ShellRequests.empty());

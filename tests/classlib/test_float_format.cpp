@@ -12,6 +12,7 @@
 
 #include "classlib/SysUtils.h"
 #include "classlib/Variants.h"
+#include "support/HostileNumbers.h"
 
 namespace {
 
@@ -68,6 +69,24 @@ TEST_F(FloatFormat, PatternTable) {
       {"0.00000000000000", 0.1 + 0.2, "0.30000000000000"},  // 15 digits: the 15-digit form
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.expected) << c.pattern << " " << c.value;
+}
+
+// Every hostile number read and formatted every way: nothing raises, a text the reader takes
+// reads as its value, and the whole numbers beyond 2^53 show the double they read as.
+TEST_F(FloatFormat, HostileNumbersReadAndFormat) {
+  for (const THostileNumber& n : kHostileNumbers) {
+    SCOPED_TRACE(n.Name);
+    Extended read = 0;
+    if (TryStrToFloat(n.Text, read) && !std::isnan(n.Value)) {
+      EXPECT_EQ(static_cast<double>(read), n.Value);
+    }
+    for (TFloatFormat f : {ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency})
+      EXPECT_FALSE(FloatToStrF(n.Value, f, 15, 2).empty());
+    EXPECT_FALSE(FloatToStr(n.Value).empty());
+    for (const char* pattern : {"0.00", "#,##0.###", "0.0E+00", "#"}) EXPECT_NO_THROW(FormatFloat(pattern, n.Value));
+  }
+  EXPECT_EQ(FloatToStrF(9007199254740993.0, ffFixed, 18, 0), "9007199254740992");
+  EXPECT_EQ(FloatToStr(-0.0), "0");
 }
 
 TEST_F(FloatFormat, PatternUsesRegionalSeparators) {

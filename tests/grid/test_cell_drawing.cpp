@@ -7,6 +7,7 @@
 
 #include "classlib/Graphics.h"
 #include "grid/base/ZudAzudDraw.h"
+#include "support/HostileNumbers.h"
 
 namespace {
 
@@ -428,6 +429,40 @@ TEST(CellDrawing, RangeIndicatorBarsFromTheMiddle) {
   auto none = Paper(110, 16);
   DrawRangeIndicator(none->Canvas(), Rect(0, 0, 104, 14), 5, clGreen, clRed, false, 0);
   EXPECT_EQ(Count(none->Canvas(), Rect(0, 0, 110, 16), kPaper), 110 * 16);
+}
+
+// Every hostile number paints as a position, a value and a range: nothing escapes the paint, a
+// value that is no number fills nothing, an infinite one fills to its end.
+TEST(CellDrawing, ProgressAndRangePaintersTakeHostileNumbers) {
+  auto bmp = Paper(110, 30);
+  TCanvas* c = bmp->Canvas();
+  for (const THostileNumber& n : kHostileNumbers) {
+    SCOPED_TRACE(n.Name);
+    for (const char* format : {"", "%d", "%.1f"}) {
+      SCOPED_TRACE(format);
+      FillRectColor(c, Rect(0, 0, 110, 30), kPaper);
+      EXPECT_NO_THROW(DrawProgressBar(c, Rect(2, 2, 102, 22), clBlue, clYellow, clLime, clFuchsia, n.Value, 0, 0, 0,
+                                      100, format, clNone, false));
+      if (std::isnan(n.Value)) {
+        EXPECT_EQ(c->Pixel(3, 3), clLime) << "no number fills nothing";
+      }
+      if (n.Value > 100) {
+        EXPECT_EQ(c->Pixel(100, 3), clBlue);
+      }
+    }
+    for (double range : {10.0, n.Value, std::numeric_limits<double>::infinity()}) {
+      FillRectColor(c, Rect(0, 0, 110, 30), kPaper);
+      EXPECT_NO_THROW(DrawRangeIndicator(c, Rect(0, 0, 104, 14), n.Value, clGreen, clRed, true, range));
+    }
+    FillRectColor(c, Rect(0, 0, 110, 30), kPaper);
+    EXPECT_NO_THROW(DrawRangeIndicator(c, Rect(0, 0, 104, 14), n.Value, clGreen, clRed, false, 10));
+    if (std::isnan(n.Value)) {
+      EXPECT_EQ(Count(c, Rect(0, 0, 110, 16), kPaper), 110 * 16) << "no bar";
+    }
+    if (n.Value > 10) {
+      EXPECT_EQ(c->Pixel(101, 5), clGreen) << "clamped to the range";
+    }
+  }
 }
 
 // ---- Shapes ----

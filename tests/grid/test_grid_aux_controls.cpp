@@ -5,11 +5,13 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/Graphics.h"
 #include "classlib/Menus.h"
+#include "classlib/PlatformInfo.h"
 #include "classlib/StdCtrls.h"
 #include "grid/base/RivObjControls.h"
 
@@ -218,6 +220,38 @@ TEST(GridAuxControls, CheckBoxTogglesUnlessReadOnlyAndClicksEitherWay) {
   for (int y = 4; y < 17; ++y)
     for (int x = 0; x < 13; ++x) ticks += bmp.Canvas()->Pixel(x, y) == ColorToRGB(clWindowText);
   EXPECT_GT(ticks, 10);
+}
+
+// Under a visual style the check box is the style's own, in each of its states; on a classic
+// desktop it keeps the drawn 13 x 13 frame.
+TEST(GridAuxControls, CheckBoxFollowsTheStyle) {
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  auto* box = New<TRivCheckBox>(form.get());
+  box->SetParent(form.get());
+  auto paint = [&] {
+    TBitmap bmp(98, 20);
+    box->PaintTo(bmp.Canvas());
+    std::vector<TColor> px;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 16; ++x) px.push_back(bmp.Canvas()->Pixel(x, y));
+    return px;
+  };
+  EXPECT_FALSE(IsThemedComCtl6());
+  const auto classicOff = paint();
+  box->SetChecked(true);
+  const auto classicOn = paint();
+  SetPlatformInfo(ThemedPlatformInfo());
+  EXPECT_TRUE(IsThemedComCtl6());
+  const auto themedOn = paint();
+  box->SetChecked(false);
+  const auto themedOff = paint();
+  box->SetEnabled(false);
+  const auto themedDisabled = paint();
+  ResetPlatformInfo();
+  EXPECT_NE(themedOn, classicOn);
+  EXPECT_NE(themedOff, classicOff);
+  EXPECT_NE(themedOn, themedOff);
+  EXPECT_NE(themedDisabled, themedOff);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // the embedded control tags.
 #include <gtest/gtest.h>
 
+#include "support/HostileTexts.h"
+#include "classlib/TextCarets.h"
 #include "grid/base/HTMLTextOperations.h"
 
 namespace {
@@ -101,16 +103,29 @@ TEST(HTMLTextOperations, TextsWithoutAHighlightStayAsTheyAre) {
     EXPECT_EQ(HilightInHTML(text, "zz", "hi", false), text);
     EXPECT_EQ(UnHilightInHTML(text, "hi"), text);
   }
-  const String hilit = HilightInHTML("\xF0\x9F\x98\x80 > e\xCC\x81", "e", "hi", true);
-  EXPECT_EQ(hilit, "\xF0\x9F\x98\x80 &gt; <hi>e</hi>\xCC\x81");
+  // A letter is matched with its accents only: "e" alone does not split "e" from its mark.
+  EXPECT_EQ(HilightInHTML("\xF0\x9F\x98\x80 > e\xCC\x81", "e", "hi", true), "\xF0\x9F\x98\x80 > e\xCC\x81");
+  const String hilit = HilightInHTML("\xF0\x9F\x98\x80 > e\xCC\x81", "e\xCC\x81", "hi", true);
+  EXPECT_EQ(hilit, "\xF0\x9F\x98\x80 &#62; <hi>e\xCC\x81</hi>");
   EXPECT_EQ(UnHilightInHTML(hilit, "hi"), "\xF0\x9F\x98\x80 > e\xCC\x81");
 }
 
 TEST(HTMLTextOperations, HighlightingTextWithAnglesKeepsTheTags) {
   // The visible text holds "<" and ">": only the text parts are escaped, the bold stays.
   const String hilit = HilightInHTML("<b>1 < 2</b> > 0", "< 2", "hi", true);
-  EXPECT_EQ(hilit, "<b>1 <hi>&lt; 2</hi></b> &gt; 0");
+  EXPECT_EQ(hilit, "<b>1 <hi>&#60; 2</hi></b> &#62; 0");
   EXPECT_EQ(UnHilightInHTML(hilit, "hi"), "<b>1 < 2</b> > 0");
+}
+
+// Entities a text held before its highlight are still there after it is taken out, beside the
+// raw angles the highlight had to escape.
+TEST(HTMLTextOperations, UnhighlightingGivesBackTheTextAsItWas) {
+  for (const String text : {"1 &lt; 2 x", "a &gt; x &lt;", "<b>x</b> &lt; y < x"}) {
+    SCOPED_TRACE(text);
+    const String hilit = HilightInHTML(text, "x", "hi", true);
+    EXPECT_NE(hilit, text);
+    EXPECT_EQ(UnHilightInHTML(hilit, "hi"), text);
+  }
 }
 
 TEST(HTMLTextOperations, ControlTags) {
@@ -159,3 +174,45 @@ TEST(HTMLTextOperations, SmallHelpers) {
 }
 
 }  // namespace
+
+namespace {
+
+// No tag stands between a character and the combining marks that follow it.
+bool MarksKeptWithTheirLetters(const String& Html) {
+  for (size_t i = 0; i + 1 < Html.size(); ++i)
+    if (Html[i] == '>' && IsCombiningMark(Utf8CodePointAt(Html, static_cast<int>(i) + 1))) return false;
+  return true;
+}
+
+}  // namespace
+
+// Every entry of the hostile table through highlighting, its removal and the search under it,
+// with and without regard to case: valid UTF-8, whole characters, nothing lost.
+TEST(HTMLTextOperationsHostile, HighlightingKeepsEveryCharacterWhole) {
+  for (const THostileText& h : HostileTexts()) {
+    SCOPED_TRACE(h.Name);
+    // Pre-existing "&lt;" and "&gt;" come back as raw brackets from UnHilightInHTML (fixed on
+    // another branch); the round trip is checked only for texts without them.
+    const bool entityAngles = h.Text.find("&lt;") != String::npos || h.Text.find("&gt;") != String::npos;
+    for (bool caseSensitive : {true, false}) {
+      int pos = 0;
+      EXPECT_GT(FindTextFrom(h.Needle, h.Text, 0, caseSensitive, pos), 0) << caseSensitive;
+      // The needle and its first character alone (a letter whose marks follow it).
+      const String first = h.Needle.substr(0, static_cast<size_t>(NextCharBoundary(h.Needle, 0)));
+      for (const String& search : {h.Needle, first}) {
+        const String lit = HilightInHTML(h.Text, search, "hi", caseSensitive);
+        EXPECT_TRUE(IsValidUtf8(lit)) << search;
+        if (search == h.Needle) {
+          EXPECT_NE(lit.find("<hi>"), String::npos) << caseSensitive;
+        }
+        EXPECT_TRUE(MarksKeptWithTheirLetters(lit)) << lit;
+        if (!entityAngles) {
+          EXPECT_EQ(UnHilightInHTML(lit, "hi"), h.Text) << search;
+        }
+      }
+    }
+    EXPECT_EQ(HTMLDecodeEntities(HTMLEncodeText(h.Text)), h.Text);
+    EXPECT_TRUE(IsValidUtf8(StripHTMLTags(h.Text)));
+    EXPECT_EQ(MaskPassword(h.Text).size(), static_cast<size_t>(Utf8CharCount(h.Text)));
+  }
+}

@@ -215,14 +215,26 @@ TEST_F(OfficeTheme, NotifierTellsWindowsAndIsRenewedAfterItsOwnerGoes) {
   EXPECT_EQ(second.keys.size(), 2u);
   EXPECT_EQ(changes, 2);
 
-  delete grid;  // frees the notifier it owns
-  TWinControl* later = New<TWinControl>(nullptr);
-  TThemeNotifier* renewed = GetThemeNotifier(later);
+  // Freed with its owner, the notifier passes to a window still listening, which goes on
+  // hearing of changes; the event handler set on the freed one is not carried over.
+  delete grid;
+  TThemeNotifier* renewed = ExistingThemeNotifier();
   ASSERT_NE(renewed, nullptr);
-  EXPECT_EQ(renewed->Owner(), later);
-  WriteTheme(k2007, 1);  // the freed monitor no longer sends
+  EXPECT_EQ(renewed->Owner(), &second);
+  TWinControl* later = New<TWinControl>(nullptr);
+  EXPECT_EQ(GetThemeNotifier(later), renewed);
+  WriteTheme(k2007, 1);
   EXPECT_EQ(changes, 2);
-  EXPECT_EQ(second.keys.size(), 2u);
+  EXPECT_EQ(first.keys.size(), 1u);
+  EXPECT_EQ(second.keys.size(), 3u);
+  // With nobody listening any more, a later grid gets a new notifier of its own.
+  renewed->UnRegisterWindow(second.Handle());
+  delete renewed;
+  TThemeNotifier* fresh2 = GetThemeNotifier(later);
+  ASSERT_NE(fresh2, nullptr);
+  EXPECT_EQ(fresh2->Owner(), later);
+  WriteTheme(k2007, 2);
+  EXPECT_EQ(second.keys.size(), 3u);
   delete later;
 }
 
@@ -286,6 +298,33 @@ TEST_F(OfficeTheme, TheNotifierTellsAGridFollowingTheTheme) {
   loaded.reset();
   EXPECT_FALSE(notifier->RegMonitorThread()->WinList()->HasValue(gone));
   switched.reset();
+}
+
+// The grid that first asked for the notifier owns it; freeing that grid leaves the other grids
+// that follow the theme still following it.
+TEST_F(OfficeTheme, GridsFollowTheThemeAfterTheNotifiersOwnerIsFreed) {
+  CreateKey(k2010 + "\\General");
+  WriteTheme(k2010, 1);
+  std::unique_ptr<TRivErodovOzar> first(New<TRivErodovOzar>(nullptr));
+  std::unique_ptr<TRivErodovOzar> second(New<TRivErodovOzar>(nullptr));
+  for (TRivErodovOzar* grid : {first.get(), second.get()}) {
+    grid->HandleNeeded();
+    grid->SetAutoThemeAdapt(true);
+  }
+  ASSERT_EQ(ExistingThemeNotifier()->Owner(), first.get());
+  const TColor blue = second->SearchFooter()->Color();
+  first.reset();
+  WriteTheme(k2010, 3);
+  const TColor black = second->SearchFooter()->Color();
+  EXPECT_NE(black, blue);
+  // A grid switched on later joins the same notifier.
+  std::unique_ptr<TRivErodovOzar> third(New<TRivErodovOzar>(nullptr));
+  third->HandleNeeded();
+  third->SetAutoThemeAdapt(true);
+  EXPECT_EQ(third->SearchFooter()->Color(), black);
+  second.reset();
+  WriteTheme(k2010, 1);
+  EXPECT_EQ(third->SearchFooter()->Color(), blue);
 }
 
 }  // namespace

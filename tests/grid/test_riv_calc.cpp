@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/ControlLook.h"
+#include "support/HostileNumbers.h"
 
 namespace {
 
@@ -33,6 +36,28 @@ class Calc : public ::testing::Test {
   std::unique_ptr<TRivErodovOzar> grid;
   TBitmap bitmap{1, 1};
 };
+
+// Each hostile number beside a 1: the words that are no number are skipped, the others add up
+// as doubles (the digit texts rounded to the nearest double); nothing raises while the first
+// cell of the range holds a number, and a cell's own float format never raises either.
+TEST_F(Calc, HostileNumbersInTheStatisticsAndTheFloatFormat) {
+  grid->OnGetFloatFormat = [](TObject*, int, int, bool& IsFloat, String&) { IsFloat = true; };
+  for (const THostileNumber& n : kHostileNumbers) {
+    SCOPED_TRACE(n.Name);
+    Column(1, {"1", n.Text});
+    const double counted = std::isfinite(n.Value) && n.Text[0] != 'N' ? n.Value : 0.0;
+    EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 2), 1 + counted);
+    EXPECT_DOUBLE_EQ(grid->ColumnAvg(1, 1, 2), (1 + counted) / 2);
+    const bool skipped = !std::isfinite(n.Value) || n.Text[0] == 'N';
+    EXPECT_DOUBLE_EQ(grid->ColumnMax(1, 1, 2), skipped ? 1.0 : std::max(1.0, counted));
+    EXPECT_DOUBLE_EQ(grid->ColumnMin(1, 1, 2), skipped ? 1.0 : std::min(1.0, counted));
+    for (const char* format : {"%.2f", "%d", "%n", "%.3e", "%m"}) {
+      grid->FloatFormat = format;
+      EXPECT_NO_THROW(grid->GetFormattedCellText(1, 2)) << format;
+    }
+  }
+  grid->FloatFormat = "%.2f";
+}
 
 TEST_F(Calc, ColumnStatisticsSkipNonNumbers) {
   Column(1, {"1", "x", "2.5", ""});
@@ -79,6 +104,52 @@ TEST_F(Calc, MergedCellsCountOnceAtTheirBase) {
   Column(1, {"1", "2", "4", "8"});
   grid->MergeCells(1, 2, 1, 2);  // rows 2 and 3 become one cell holding "2"
   EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 4), 11);
+}
+
+// A block merged across rows with one of its rows hidden still counts once, at its base: the
+// whole column (hidden rows read too) keeps the base's value and leaves the covered cell out,
+// and the shown rows count what the grid shows, a covered row cut off from its hidden base
+// being a cell of its own.
+TEST_F(Calc, MergedBlocksCountOnceWithOneOfTheirRowsHidden) {
+  struct Case {
+    const char* name;
+    int hidden;        // real row hidden; the block covers rows 3 and 4 of column 1
+    double wholeSum;   // rows 1..10, hidden row included
+    double shownSum;   // the shown rows
+  };
+  // Rows 1..10 hold 1..10; the block leaves row 4 out: 55 - 4.
+  const Case cases[] = {
+      {"base row hidden", 3, 51, 52},     // shown: 1 2 4 5..10
+      {"covered row hidden", 4, 51, 51},  // shown: 1 2 3 5..10
+      {"row above hidden", 2, 51, 49},    // shown: 1 3 5..10
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    grid->SetRowCount(11);
+    for (int r = 1; r <= 10; ++r) grid->SetCells(1, r, IntToStr(r));
+    grid->MergeCells(1, 3, 1, 2);
+    ASSERT_DOUBLE_EQ(grid->ColumnSum(1, 1, 10), 51);
+    grid->HideRow(c.hidden);
+    EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 10), c.wholeSum);
+    EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 9), c.shownSum);
+    EXPECT_DOUBLE_EQ(grid->ColumnMax(1, 1, 10), 10);
+  }
+}
+
+// A block split while one of its rows is hidden leaves that row a plain cell: counted over the
+// whole column while hidden, and shown again as a cell of its own.
+TEST_F(Calc, ABlockSplitOverAHiddenRowLeavesThatRowPlain) {
+  grid->SetRowCount(8);
+  for (int r = 1; r < 8; ++r) grid->SetCells(1, r, IntToStr(r));
+  grid->HideRow(3);
+  grid->MergeCells(1, 2, 1, 3);  // real rows 2 to 5, hidden row 3 inside
+  grid->SplitCells(1, 2);
+  EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 7), 28);
+  grid->UnHideRowsAll();
+  EXPECT_TRUE(grid->IsBaseCell(1, 3));
+  EXPECT_FALSE(grid->IsMergedCell(1, 3));
+  EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 7), 28);
 }
 
 TEST_F(Calc, AutoNumbering) {
@@ -132,6 +203,30 @@ TEST_F(Calc, ColumnSizingFollowsTheTextAndTheLimits) {
   EXPECT_LT(grid->ColWidths(2), 300);
 }
 
+// A column leaves room for the buttons its cells show: an always-visible combo button, and the
+// filter button of the filter row when the column has something to filter on.
+TEST_F(Calc, ColumnSizingMakesRoomForComboAndFilterButtons) {
+  grid->SetCells(1, 0, "a long heading");
+  Column(1, {"1", "2", "3", "4"});
+  grid->AutoSizeCol(1);
+  const int plain = grid->ColWidths(1);
+
+  grid->OnHasComboBox = [](TObject*, int ACol, int ARow, bool& Has) { Has = ACol == 1 && ARow == 0; };
+  grid->AutoSizeCol(1);
+  EXPECT_EQ(grid->ColWidths(1), plain) << "combo buttons show only while always visible";
+  grid->ControlLook()->SetDropDownAlwaysVisible(true);
+  grid->AutoSizeCol(1);
+  EXPECT_EQ(grid->ColWidths(1), plain + 16);
+  grid->ControlLook()->SetDropDownAlwaysVisible(false);
+
+  grid->FilterDropDownAuto = true;
+  grid->AutoSizeCol(1);
+  EXPECT_EQ(grid->ColWidths(1), plain + 12);
+  grid->ColumnSize()->Rows = arNormal;  // the filter row is not measured
+  grid->AutoSizeCol(1);
+  EXPECT_LT(grid->ColWidths(1), plain);
+}
+
 TEST_F(Calc, RowSizingCountsLines) {
   grid->SetCells(1, 1, "one\r\ntwo\r\nthree");
   grid->AutoSizeRow(1);
@@ -148,6 +243,16 @@ TEST_F(Calc, RowSizingCountsLines) {
   const int zh = measure->TextHeight("gh");
   EXPECT_GT(zh, h);
   EXPECT_EQ(grid->RowHeights(1), 2 * 2 + 3 * zh + 2);
+}
+
+// A cell merged across rows is left out of each row's height: its text has the block's rows.
+TEST_F(Calc, RowSizingLeavesOutCellsMergedAcrossRows) {
+  grid->SetCells(1, 1, "one\r\ntwo\r\nthree");
+  grid->SetCells(2, 1, "x");
+  grid->MergeCells(1, 1, 1, 3);
+  grid->AutoSizeRow(1);
+  const int h = Measure()->TextHeight("gh");
+  EXPECT_EQ(grid->RowHeights(1), 2 * 2 + h + 2);
 }
 
 TEST_F(Calc, AutoFitColumnsFillsTheWidth) {

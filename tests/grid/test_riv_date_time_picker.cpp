@@ -9,6 +9,7 @@
 #include "classlib/Canvas.h"
 #include "classlib/Colors.h"
 #include "classlib/Forms.h"
+#include "classlib/PlatformInfo.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/base/RivDateTimePicker.h"
@@ -162,11 +163,24 @@ TEST_F(PickerFixture, WithoutCtl3DTheBorderIsDrawnFlat) {
   };
   EXPECT_NE(pixel(0, 0), 0xB99D7F) << "Ctl3D: no flat border";
   picker->SetCtl3D(false);
-  EXPECT_TRUE(picker->IsThemed());
-  EXPECT_EQ(pixel(0, 0), 0xB99D7F);
+  // The classic common controls show the border colour the control was given.
+  EXPECT_FALSE(picker->IsThemed());
+  picker->SetBorderColor(clRed);
+  EXPECT_EQ(pixel(0, 0), ColorToRGB(clRed));
   EXPECT_EQ(pixel(1, 1), ColorToRGB(clWhite)) << "the inner line in the parent's colour";
   picker->SetBorderStyle(bsNone);
   EXPECT_EQ(pixel(0, 0), ColorToRGB(clWhite));
+  // Version-6 common controls draw their own border colour.
+  SetPlatformInfo(ThemedPlatformInfo());
+  auto* themed = New<TRivDateTimePicker>(form.get());
+  themed->SetParent(form.get());
+  themed->SetCtl3D(false);
+  themed->SetBorderColor(clRed);
+  ResetPlatformInfo();
+  EXPECT_TRUE(themed->IsThemed());
+  TBitmap b(themed->Width(), themed->Height());
+  themed->PaintTo(b.Canvas());
+  EXPECT_EQ(b.Canvas()->Pixel(0, 0), 0xB99D7F);
 }
 
 }  // namespace

@@ -105,6 +105,66 @@ TEST(RoutinesOverHidden, RemovingAllAnnotationsCoversEveryColumn) {
   }
 }
 
+// A hidden row's cells lose their annotations with the shown ones: they are there again when
+// the row is shown.
+TEST(RoutinesOverHidden, RemovingAllAnnotationsReachesHiddenRows) {
+  auto grid = NamedGrid(4, 6);
+  for (int r : {2, 4}) {
+    grid->AddComment(1, r, "note");
+    grid->AddButton(2, r, 20, 14, "b", haRight, vaCenter);
+    grid->AddMarker(3, r, 1, 2);
+  }
+  grid->AddMarker(1, 4, 1, 3);  // a marker on a comment: the comment goes, then the marker
+  grid->HideRow(2);
+  grid->HideRows(4, 4);
+  grid->RemoveAllComments();
+  grid->RemoveAllButtons();
+  grid->RemoveAllMarkers();
+  grid->UnHideRowsAll();
+  for (int r : {2, 4}) {
+    String comment;
+    EXPECT_FALSE(grid->IsComment(1, r, comment)) << r;
+    EXPECT_FALSE(grid->HasButton(2, r)) << r;
+    for (int c : {1, 3}) {
+      int pos = -1, len = -1;
+      grid->GetMarker(c, r, pos, len);
+      EXPECT_EQ(len, 0) << c << "," << r;
+    }
+    EXPECT_EQ(grid->GetCellGraphic(3, r), nullptr) << "a marker alone leaves no graphic";
+    EXPECT_EQ(grid->Cells(1, r), "1:" + IntToStr(r)) << "the texts stay";
+  }
+}
+
+// The column statistics over the whole column, by real row, count a single hidden row too; over
+// the shown rows they count the shown ones.
+TEST(RoutinesOverHidden, ColumnSumCountsHiddenRowsOverTheWholeColumn) {
+  auto grid = MakeGrid(2, 5);
+  grid->SetFixedRows(1);
+  const char* values[] = {"1", "2", "4", "8"};
+  for (int r = 1; r <= 4; ++r) grid->SetCells(1, r, values[r - 1]);
+  for (int hidden : {1, 2}) {
+    grid->HideRows(2, 1 + hidden);
+    SCOPED_TRACE(hidden);
+    EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, grid->AllRowCount() - 1), 15);
+    EXPECT_DOUBLE_EQ(grid->ColumnMax(1, 1, grid->AllRowCount() - 1), 8);
+    EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, grid->RowCount() - 1), hidden == 1 ? 13 : 9);
+    grid->UnHideRowsAll();
+  }
+}
+
+// The line count of a row is that of the cells it shows: a hidden column's lines do not count,
+// the last shown column's do.
+TEST(RoutinesOverHidden, RowLineCountReadsTheShownColumns) {
+  auto grid = MakeGrid(4, 3);
+  grid->Multilinecells = true;
+  grid->SetCells(1, 1, "a\nb\nc");
+  grid->SetCells(3, 1, "a\nb");
+  grid->HideColumn(1);
+  EXPECT_EQ(grid->RowLineCount(1), 2);
+  grid->UnHideColumn(1);
+  EXPECT_EQ(grid->RowLineCount(1), 3);
+}
+
 TEST(RoutinesOverHidden, CheckBoxesGoOnShownRowsAndStayWithThemWhenRowsAreShown) {
   auto grid = NamedGrid(3, 10);
   grid->HideRows(2, 3);

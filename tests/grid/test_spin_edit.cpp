@@ -12,6 +12,7 @@
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/base/rozspin.h"
+#include "support/HostileNumbers.h"
 
 namespace {
 
@@ -313,6 +314,68 @@ TEST_F(SpinFixture, LeavingPutsAValueTypedOutsideTheRangeBackIntoIt) {
   spin->SetText("50");
   spin->Perform(CM_EXIT, 0, 0);
   EXPECT_EQ(spin->Text(), "50");
+}
+
+// Every hostile number typed into the integer and the real edit: nothing raises; leaving puts
+// what lies outside 0..100 back into it, digits past the 32-bit range included; without a range
+// a step goes on from the nearest end of the integers, not from the fallback.
+TEST_F(SpinFixture, HostileNumbersTypedAreClampedOnLeavingAndStepFromTheirEnd) {
+  for (const THostileNumber& n : kHostileNumbers) {
+    for (TZirSpinType type : {sptNormal, sptFloat}) {
+      SCOPED_TRACE(String(n.Name) + (type == sptFloat ? " real" : " integer"));
+      spin->MinValue = 0;
+      spin->MaxValue = 100;
+      spin->MinFloatValue = 0;
+      spin->MaxFloatValue = 100;
+      spin->SetSpinType(type);
+      spin->SetText("");
+      // The keys a person types; the integer edit takes only the digit texts.
+      for (char c : String(n.Text)) Char(c);
+      const String typed = spin->Text();
+      EXPECT_NO_THROW(spin->Perform(CM_EXIT, 0, 0));
+      // Letters and exponents are refused as they are typed; a number typed whole is clamped.
+      if (typed == n.Text && n.Value > 100) {
+        EXPECT_EQ(spin->Text(), "100");
+      }
+      if (typed == n.Text && n.Value < 0) {
+        EXPECT_EQ(spin->Text(), "0");
+      }
+      spin->MinValue = spin->MaxValue = 0;
+      spin->MinFloatValue = spin->MaxFloatValue = 0;
+      spin->SetText(n.Text);
+      EXPECT_NO_THROW(Key(VK_UP));
+      if (type == sptNormal && n.Digits && n.Value > 2147483647.0) {
+        EXPECT_EQ(spin->Text(), "2147483647");
+      }
+    }
+  }
+  spin->SetSpinType(sptNormal);
+  spin->SetText("-99999999999");
+  Key(VK_DOWN);
+  EXPECT_EQ(spin->Text(), "-2147483648");
+}
+
+// A real value written or stepped into a range lands inside it, whatever it was: no number
+// (NaN) stands for the range's low end, the infinities for the ends they point at.
+TEST_F(SpinFixture, HostileRealValuesWrittenOrSteppedLandInTheRange) {
+  spin->SetSpinType(sptFloat);
+  spin->MinFloatValue = 0;
+  spin->MaxFloatValue = 100;
+  for (const THostileNumber& n : kHostileNumbers) {
+    SCOPED_TRACE(n.Name);
+    spin->SetFloatValue(n.Value);
+    const double shown = spin->FloatValue();
+    EXPECT_TRUE(shown >= 0 && shown <= 100) << spin->Text();
+    if (std::isnan(n.Value)) {
+      EXPECT_EQ(spin->Text(), "0");
+    }
+    spin->SetText(n.Text);
+    for (Word key : {Word(VK_UP), Word(VK_DOWN)}) {
+      Key(key);
+      const double stepped = spin->FloatValue();
+      EXPECT_TRUE(stepped >= 0 && stepped <= 100) << spin->Text();
+    }
+  }
 }
 
 // Transparent spin buttons stand on the edit's colour and, flat and at rest, leave what lies

@@ -274,3 +274,151 @@ TEST(DoduCollapsing, DeletingABreakNextToCollapsedTextExpandsIt) {
     ExpectLinesInStep(m);
   }
 }
+
+// A section whose first character lies at or inside a keyword: the keyword pass lays the
+// keyword's code over the section's start and puts the section's own code after it. That code
+// stays the user's, so an edit that parses the paragraph again keeps the section, which then
+// still collapses.
+TEST(DoduCollapsing, ASectionThatBeginsAtAKeywordSurvivesAnEdit) {
+  for (int into : {0, 1}) {  // the section begins at the keyword's first or second character
+    SCOPED_TRACE(into);
+    TMemoOnFake f(u"a\r\nif x\r\ny\r\nz\r\nw", true, [](TVavaDodu& M) {
+      TKeyword kw;
+      kw.Text = u"if";
+      kw.Foregnd = 0xFF0000;
+      M.AddKeyword(kw);
+    });
+    TVavaDodu& m = f.M();
+    m.MarkSection(ParStart(m, 1) + into, ParEnd(m, 3), 1, 0xE0E0E0);
+    m.SetCaretPos(ParEnd(m, 1));
+    m.InsertText(u"y");  // paragraph 1 is parsed again
+    int users = 0;
+    for (const DynInfoRec& c : f.Par(1).ParExtra->DynCodes)
+      if (IsPlainHighlight(c) && c.Backgnd == 0xE0E0E0) ++users;
+    EXPECT_EQ(users, 1);
+    TDoduNavigator nav(&m);
+    nav.SetPos(ParEnd(m, 1));
+    ASSERT_TRUE(nav.Collapse(false));
+    EXPECT_EQ(HiddenPars(m), (std::vector<int>{2, 3}));
+    ExpectLinesInStep(m);
+  }
+}
+
+// Collapsing text scrolled to its end: the view comes back so that the last line is the last
+// one on screen, not left past the end of the shortened text.
+TEST(DoduCollapsing, CollapsingKeepsTheViewInsideTheText) {
+  TMemoOnFake f(NumberedParagraphs(16));  // 16 lines, 10 fit
+  TVavaDodu& m = f.M();
+  m.ScrollTo(96, 0, 0);
+  ASSERT_EQ(m.VOffset, 96);
+  m.MarkSection(ParStart(m, 2), ParEnd(m, 8), 1, clNone);
+  ASSERT_TRUE(Inside(m, 2)->Collapse(false));
+  ASSERT_EQ(m.Store.VisibleLines, 10);
+  EXPECT_EQ(m.VOffset, 0);
+  f.Display.Drawn.clear();
+  m.Paint(Rect(0, 0, 400, 160));
+  ASSERT_FALSE(f.Display.Drawn.empty());
+  EXPECT_EQ(f.Display.Drawn.front().Text, u"p0");
+  EXPECT_EQ(f.Display.Drawn.front().Y, 0);
+
+  // With more lines than fit, the last one ends at the bottom.
+  TMemoOnFake g(NumberedParagraphs(20));
+  TVavaDodu& n = g.M();
+  n.ScrollTo(160, 0, 0);
+  n.MarkSection(ParStart(n, 2), ParEnd(n, 8), 1, clNone);
+  ASSERT_TRUE(Inside(n, 2)->Collapse(false));
+  EXPECT_EQ(n.VOffset, 14 * 16 - 160);
+}
+
+namespace {
+
+// The user's codes of a paragraph: plain highlights with the given background.
+int UserCodes(TMemoOnFake& F, int Par, TColor Backgnd) {
+  int n = 0;
+  if (F.Par(Par).ParExtra != nullptr)
+    for (const DynInfoRec& c : F.Par(Par).ParExtra->DynCodes)
+      if (IsPlainHighlight(c) && c.Backgnd == Backgnd) ++n;
+  return n;
+}
+
+// The collapse level in force at a position (codes at it included).
+int CollapseLevelAt(TVavaDodu& M, int Pos) {
+  TDoduNavigator nav(&M);
+  nav.SetPos(Pos);
+  nav.RightOfDyn();
+  return CollapseLevel(*nav.pDynAttr());
+}
+
+}  // namespace
+
+// A section that ends at or inside a keyword: its end is the user's too, so the keyword laid
+// over it does not take it away, and the text after the keyword lies outside the section.
+TEST(DoduCollapsing, ASectionThatEndsAtAKeywordKeepsItsEnd) {
+  for (int into : {0, 1, 2, 4}) {  // the end at the keyword's start, inside it, at its end, at the paragraph end
+    SCOPED_TRACE(into);
+    TMemoOnFake f(u"a\r\nb\r\nc\r\nif x\r\nw", true, [](TVavaDodu& M) {
+      TKeyword kw;
+      kw.Text = u"if";
+      kw.Foregnd = 0xFF0000;
+      M.AddKeyword(kw);
+    });
+    TVavaDodu& m = f.M();
+    m.MarkSection(ParStart(m, 1), ParStart(m, 3) + into, 1, 0xE0E0E0);
+    // A section that ends where paragraph 3 begins leaves it visible.
+    const std::vector<int> hidden = into == 0 ? std::vector<int>{2} : std::vector<int>{2, 3};
+    for (bool edited : {false, true}) {
+      SCOPED_TRACE(edited);
+      if (edited) {
+        m.SetCaretPos(ParEnd(m, 3));
+        m.InsertText(u"v");  // paragraph 3 is parsed again
+      }
+      EXPECT_EQ(CollapseLevelAt(m, ParStart(m, 3) + 3), into == 4 ? 1 : 0);  // the "x"
+      EXPECT_EQ(CollapseLevelAt(m, ParStart(m, 4)), 0);
+      ASSERT_TRUE(Inside(m, 1)->Collapse(false));
+      ASSERT_EQ(HiddenPars(m), hidden);
+      ExpectLinesInStep(m);
+      ASSERT_TRUE(Inside(m, 1)->Expand(false));
+      EXPECT_EQ(HiddenPars(m), std::vector<int>{});
+    }
+  }
+}
+
+// A section whose first character lies at or inside a start key: the scope code the key lays
+// does not take the section's code with it, neither when the section is marked nor when the
+// paragraph is parsed again after an edit; the scope stays highlighted inside the section.
+TEST(DoduCollapsing, ASectionThatBeginsAtAStartKeySurvives) {
+  for (int into : {0, 1, 2}) {  // at the key's first character, its second, after it
+    SCOPED_TRACE(into);
+    TMemoOnFake f(u"a\r\n/* c */ x\r\ny\r\nz\r\nw", true, [](TVavaDodu& M) {
+      TStartStopKey comment;
+      comment.StartKey = u"/*";
+      comment.StopKey = u"*/";
+      comment.Foregnd = 0x808080;
+      M.AddStartStopKey(comment);
+    });
+    TVavaDodu& m = f.M();
+    m.MarkSection(ParStart(m, 1) + into, ParEnd(m, 3), 1, 0xE0E0E0);
+    for (bool edited : {false, true}) {
+      SCOPED_TRACE(edited);
+      if (edited) {
+        m.SetCaretPos(ParEnd(m, 1));
+        m.InsertText(u"y");  // paragraph 1 is parsed again
+      }
+      EXPECT_EQ(UserCodes(f, 1, 0xE0E0E0), 1);
+      TDoduNavigator c(&m);
+      c.SetPos(ParStart(m, 1) + 3);  // the "c"
+      c.RightOfDyn();
+      if (into < 2) {
+        EXPECT_GE(ScopeLevel(*c.pDynAttr()), 0);
+      }
+      EXPECT_EQ(CollapseLevel(*c.pDynAttr()), 1);
+      TDoduNavigator nav(&m);
+      nav.SetPos(ParEnd(m, 1));
+      ASSERT_TRUE(nav.Collapse(false));
+      EXPECT_EQ(HiddenPars(m), (std::vector<int>{2, 3}));
+      ExpectLinesInStep(m);
+      ASSERT_TRUE(nav.Expand(false));
+      EXPECT_EQ(HiddenPars(m), std::vector<int>{});
+    }
+  }
+}

@@ -80,19 +80,51 @@ TEST_F(FormatsPalette, NumberFormatsAreReusedOrNumberedFrom164) {
   EXPECT_EQ(index, 1);
 }
 
-// A number format list whose ids are used up refuses a new format; the XF that would have used it
-// adds nothing, not even its font.
-TEST_F(FormatsPalette, AnXFWhoseFormatIsRefusedAddsNoFont) {
-  TFontRecordList fonts;
+// A FORMAT record of the workbook that redefines a built-in id owns that id: a format equal to
+// the built-in text gets an id of its own, or its cells would show the workbook's text.
+TEST_F(FormatsPalette, ABuiltInIdTheWorkbookRedefinedIsNotHandedOut) {
+  FormatSettings.ShortDateFormat = "yyyy-MM-dd";
+  FormatSettings.DateSeparator = '-';
+  struct Case {
+    Word redefined;
+    const char16_t* text;  // the workbook's text for that id
+    const char16_t* wanted;
+    Integer id;
+  } cases[] = {
+      {14, u"d/m/yy", u"YYYY-mm-dd", 164},  // the localised date
+      {2, u"0.0", u"0.00", 164},
+      {49, u"General", u"0", 1},            // another id is untouched
+  };
+  for (const auto& c : cases) {
+    TFormatRecordList formats;
+    formats.Add(TFormatRecord::CreateFromData(c.text, c.redefined));
+    const Integer id = formats.AddFormat(c.wanted);
+    EXPECT_EQ(id, c.id) << WideToUtf8(c.wanted);
+    EXPECT_EQ(formats.GetFormat(id), c.wanted) << WideToUtf8(c.wanted);
+    EXPECT_EQ(formats.GetFormat(c.redefined), c.text);
+  }
+}
+
+// With the greatest id taken no format can be added; the refusal leaves the FORMAT records in
+// their order and adds no font for the XF that wanted the format.
+TEST_F(FormatsPalette, AFormatRefusedAtTheLastIdChangesNoList) {
   TFormatRecordList formats;
-  formats.Add(TFormatRecord::CreateFromData(u"0.0", 0xFFFF));
-  TWbkFormat f;
-  f.Font = Font(u"Courier", 260);
-  f.Format = u"0.00000";
-  EXPECT_EQ(MessageOf([&] { TXFRecord::CreateFromFormat(f, fonts, formats); }),
+  formats.Add(TFormatRecord::CreateFromData(u"0.0000", 0xFFFF));
+  formats.Add(TFormatRecord::CreateFromData(u"0.000", 170));
+  TFontRecordList fonts;
+  fonts.AddFont(Font(u"Arial", 200));
+  TWbkFormat wanted;
+  wanted.Font = Font(u"Courier", 300);
+  wanted.Format = u"0.00000";
+  EXPECT_EQ(MessageOf([&] { TXFRecord::CreateFromFormat(wanted, fonts, formats); }),
             "Too many entries for this kind of record (65536 out of a maximum of 65535)");
-  EXPECT_EQ(fonts.Count(), 0);
-  EXPECT_EQ(formats.Count(), 1);
+  EXPECT_EQ(fonts.Count(), 1);
+  ASSERT_EQ(formats.Count(), 2);
+  EXPECT_EQ(formats[0]->FormatId(), 0xFFFF);
+  EXPECT_EQ(formats[1]->FormatId(), 170);
+  // Formats that exist are still found.
+  wanted.Format = u"0.000";
+  EXPECT_EQ(TXFRecord::CreateFromFormat(wanted, fonts, formats)->FormatIndex(), 170);
 }
 
 TEST_F(FormatsPalette, BuiltInDatesFollowTheSystemDateOrder) {

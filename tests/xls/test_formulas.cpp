@@ -189,6 +189,27 @@ TEST(FormulaEncoding, ThreeDReferencesFindOrAddTheirSheetEntry) {
   EXPECT_EQ(book->GetCellFormula(3, 1), u"=SUM('Sheet1:Sheet3'!A1:B2)");
 }
 
+// A formula refused after its 3-D references were read leaves the link table (saved with the
+// workbook) as it was, its own SUPBOOK included.
+TEST(FormulaEncoding, RefusedThreeDFormulasLeaveTheLinkTable) {
+  auto book = NewFormulaBook(3);
+  const TReferences& refs = book->GetTWorkbook()->Globals().References();
+  auto sizes = [&] { return std::make_pair(refs.SupBooks().Count(), refs.ExternRefs().Count()); };
+  const auto empty = sizes();
+  for (const char16_t* text : {u"=Sheet2!MyName", u"=Sheet3!A1+", u"=Sheet2:Sheet3!A1:B99999",
+                               u"=SUM(Sheet2!A1,Nowhere!B1)", u"=Sheet1!A1+ROUND(1)"}) {
+    SCOPED_TRACE(Text(text));
+    EXPECT_NE(MessageOf([&] { book->SetCellFormula(1, 1, text); }), "(no error)");
+    EXPECT_EQ(sizes(), empty);
+  }
+  book->SetCellFormula(1, 1, u"=Sheet2!A1");
+  const auto one = sizes();
+  EXPECT_EQ(one.second, empty.second + 1);
+  EXPECT_NE(MessageOf([&] { book->SetCellFormula(2, 1, u"=Sheet2!A1+Sheet3!A1+"); }), "(no error)");
+  EXPECT_EQ(sizes(), one);
+  EXPECT_EQ(book->GetCellFormula(1, 1), u"='Sheet2'!A1");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Tokens to text
 
@@ -216,6 +237,11 @@ TEST(FormulaText, StoredTokensReadAsTheTextTyped) {
       {{0x1C, 0x07, 0x1C, 0x17, 0x03, 0x1C, 0x2A, 0x03, 0x1C, 0x63, 0x03}, u"=#DIV/0!+#REF!+#N/A+#ZIVIVEV_UNKNOWN"},
       {{0x1D, 1, 0x1D, 0, 0x04}, u"=TRUE-FALSE"},
       {{0x1E, 2, 0, 0x13, 0x14}, u"=-2%"},
+      // Pending spaces of every kind around a sign, a parenthesis, a percent and a sum.
+      {{0x1E, 1, 0, 0x19, 0x40, 0, 1, 0x13, 0x19, 0x40, 2, 2, 0x19, 0x40, 4, 1, 0x15, 0x19, 0x40, 0, 1, 0x14},
+       u"=  ( -1 ) %"},
+      {{0x1E, 2, 0, 0x19, 0x40, 0, 1, 0x19, 0x10, 0, 0, 0x19, 0x40, 0, 1, 0x12}, u"= + SUM(2)"},
+      {{0x1E, 1, 0, 0x1E, 2, 0, 0x1E, 3, 0, 0x05, 0x15, 0x19, 0x40, 0, 1, 0x03, 0x15, 0x15}, u"=((1 +(2*3)))"},
       {{0x2A, 0, 0, 0, 0, 0x2B, 0, 0, 0, 0, 0, 0, 0, 0, 0x03}, u"=#REF!+#REF!"},
       {{0x1E, 1, 0, 0x1E, 2, 0, 0x1E, 3, 0, 0x22, 3, 100, 0}, u"=CHOOSE(1,2,3)"},
       {Join({{0x1F}, NumberBytes(0.1 + 0.2)}), u"=0.30000000000000004"},
@@ -293,6 +319,41 @@ TEST(FormulaText, TypedFormulasReadBackAsTyped) {
   book->SetCellValue(2, 2, Variant(1.0));
   EXPECT_EQ(book->GetCellFormula(2, 2), u"");
   EXPECT_EQ(book->GetCellFormula(9, 9), u"");
+}
+
+// With every reference made 3-D (as a name's formula is encoded), a cell followed by the range
+// operator reads 'Sheet2'!$A$1:'Sheet2'!...: that text must encode again, to the same text.
+TEST(FormulaText, ThreeDFormulasReadBackAsWritten) {
+  auto book = NewFormulaBook(2);
+  auto encoded = [&](const WideString& text) {
+    TParseString parser(text, TFmReturnType::fmRef, u"Sheet2", true, &Cells(*book));
+    parser.Parse();
+    ArrayOfByte tokens(static_cast<size_t>(parser.TotalSize()));
+    parser.CopyToPtr(tokens, 0);
+    return FormulaTokensToText(tokens, 2, &Cells(*book));
+  };
+  struct Case {
+    const char16_t* typed;
+    const char16_t* written;
+  };
+  const Case cases[] = {
+      {u"=I8:8:1", u"='Sheet2'!$I$8:'Sheet2'!$A$8:$IV$1"},
+      {u"=A1:(B1)", u"='Sheet2'!$A$1:('Sheet2'!$B$1)"},
+      {u"=A1: B1", u"='Sheet2'!$A$1: 'Sheet2'!$B$1"},
+      {u"=A1:B2:C3", u"='Sheet2'!$A$1:$B$2:'Sheet2'!$C$3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Text(c.typed));
+    WideString written;
+    EXPECT_EQ(MessageOf([&] { written = encoded(c.typed); }), "(no error)");
+    EXPECT_EQ(written, c.written);
+    WideString again;
+    EXPECT_EQ(MessageOf([&] { again = encoded(written); }), "(no error)");
+    EXPECT_EQ(again, written);
+  }
+  // An area on a named sheet that does not fit stays refused.
+  EXPECT_EQ(MessageOf([&] { encoded(u"=Sheet2!A1:B99999"); }),
+            "Unexpected Identifier: \"row, column\" on formula \"=Sheet2!A1:B99999\"");
 }
 
 // ---------------------------------------------------------------------------------------------

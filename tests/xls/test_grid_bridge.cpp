@@ -87,7 +87,7 @@ TEST_F(GridBridge, AMatrixGoesOutAndComesBackWithEveryTitleAndValue) {
   EXPECT_EQ(back->RowCount(), 3);
   EXPECT_EQ(back->ColCount(), 4);
   EXPECT_EQ(Texts(back.get()), (std::vector<std::vector<String>>{
-                                   {"species", "site1", "site2", "mean"}, {"sp1", "0", "1", "0.5"}, {"sp2", "1", "1", "1"}}));
+                                   {"species", "site1", "site2", "mean"}, {"sp1", "0", "1", "0.50000"}, {"sp2", "1", "1", "1.00000"}}));
 
   const std::string python = PythonWithXlrd();
   if (python.empty()) GTEST_SKIP() << "python3 with xlrd is not installed";
@@ -98,7 +98,7 @@ TEST_F(GridBridge, AMatrixGoesOutAndComesBackWithEveryTitleAndValue) {
             "2 0 1 'sp2'\n2 1 2 1.0\n2 2 2 1.0\n2 3 2 1.0\n");
   const std::string csv = LibreOfficeCsv(Dir, "matrix.xls");
   if (!csv.empty()) {
-    EXPECT_EQ(csv, "species,site1,site2,mean\nsp1,0,1,0.5\nsp2,1,1,1\n");
+    EXPECT_EQ(csv, "species,site1,site2,mean\nsp1,0,1,0.50000\nsp2,1,1,1.00000\n");
   }
 }
 
@@ -227,6 +227,43 @@ TEST_F(GridBridge, TextsBecomeNumbersDatesAndFormulasOnlyWhenTheyAreThem) {
   EXPECT_EQ(file->GetCellFormula(1, 5), u"");
 }
 
+// What was typed opens as typed: a text whose number, Boolean or date would show otherwise goes
+// out as text; numbers that show as typed (a number format keeps typed decimals) stay numbers
+// for other programs.
+TEST_F(GridBridge, TextsComeBackAsTypedAndNumbersStayNumbers) {
+  const std::vector<String> typed = {"007", "01", "1", "-0", "1e-400", "0.50000", "true", "  sp 1 ", "-2.250", "12%"};
+  auto g = MakeGrid(static_cast<int>(typed.size()), 1);
+  Fill(g.get(), {typed});
+  const std::string path = Dir.File("typed.xls");
+  MakeBridge(g.get())->XLSExport(path);
+  auto back = MakeGrid(1, 1);
+  MakeBridge(back.get())->XLSImport(path);
+  EXPECT_EQ(Texts(back.get()), (std::vector<std::vector<String>>{typed}));
+
+  const std::string python = PythonWithXlrd();
+  ASSERT_FALSE(python.empty()) << "python3 with xlrd is not installed";
+  EXPECT_EQ(RunXlrd(python, XlrdCells, path),
+            "Sheet1\n0 0 1 '007'\n0 1 1 '01'\n0 2 2 1.0\n0 3 1 '-0'\n0 4 1 '1e-400'\n0 5 2 0.5\n0 6 1 'true'\n"
+            "0 7 1 '  sp 1 '\n0 8 2 -2.25\n0 9 2 0.12\n");
+  const std::string csv = LibreOfficeCsv(Dir, "typed.xls");
+  if (!csv.empty()) {
+    EXPECT_EQ(csv, "007,01,1,-0,1e-400,0.50000,true,  sp 1 ,-2.250,12%\n");
+  }
+}
+
+// A check box in an empty cell goes out as the text the grid saves for its state.
+TEST_F(GridBridge, CheckBoxesGoOutAsTheirSavedState) {
+  auto g = MakeGrid(3, 1);
+  g->AddCheckBox(0, 0, true, false);
+  g->AddCheckBox(1, 0, false, false);
+  g->SetCells(2, 0, "x");
+  const std::string path = Dir.File("checks.xls");
+  MakeBridge(g.get())->XLSExport(path);
+  auto back = MakeGrid(1, 1);
+  MakeBridge(back.get())->XLSImport(path);
+  EXPECT_EQ(Texts(back.get()), (std::vector<std::vector<String>>{{"Y", "N", "x"}}));
+}
+
 TEST_F(GridBridge, NumbersWrittenWithAPointStayNumbersUnderACommaLocale) {
   FormatSettings.DecimalSeparator = ',';
   FormatSettings.ThousandSeparator = '.';
@@ -294,10 +331,11 @@ TEST_F(GridBridge, ALibreOfficeWorkbookReadsAsLibreOfficeShowsIt) {
   b->XLSImport(FixturePath("bridge_matrix.xls"), "FORMATS");
   EXPECT_EQ(g->RowCount(), 3);
   EXPECT_EQ(g->ColCount(), 4);
-  // A merged block shows its text across the block; only its base cell holds it.
+  // A merged block shows its text across the block; only its base cell holds it. A text keeps
+  // its blanks, as LibreOffice shows them.
   EXPECT_EQ(Texts(g.get()), (std::vector<std::vector<String>>{{"1234.57", "26%", "2024-03-15", "1 Dec 2023"},
-                                                             {"merged block", "merged block", "beside", ""},
-                                                             {"merged block", "merged block", "0.5", ""}}));
+                                                             {"  merged block  ", "  merged block  ", "beside", ""},
+                                                             {"  merged block  ", "  merged block  ", "0.5", ""}}));
   for (auto [c, r] : {std::pair{1, 1}, {0, 2}, {1, 2}}) EXPECT_EQ(g->GetRawCellText(c, r), "");
   EXPECT_TRUE(g->IsBaseCell(0, 1));
   EXPECT_EQ(g->CellSpan(0, 1), (TPoint{1, 1}));

@@ -150,7 +150,8 @@ TEST(GridBridgeDouble, SheetCellsLandWhereTheStartsSayAndTheGridTakesTheSheetsSi
     b.IO->XLSImport("one.xls");
     EXPECT_EQ(b.Grid->RowCount(), c.rows);
     EXPECT_EQ(b.Grid->ColCount(), c.cols);
-    EXPECT_EQ(b.Grid->Cells(c.textCol, c.textRow), "A1");
+    // A text value keeps its blanks.
+    EXPECT_EQ(b.Grid->Cells(c.textCol, c.textRow), "  A1  ");
   }
 }
 

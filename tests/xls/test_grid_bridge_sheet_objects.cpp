@@ -9,9 +9,11 @@
 #include "support/LibreOffice.h"
 #include "classlib/Bitmap.h"
 #include "classlib/Forms.h"
+#include "classlib/InterfacedPersistent.h"
 #include "classlib/Jpeg.h"
 #include "classlib/Picture.h"
 #include "grid/model/CellGraphic.h"
+#include "grid/model/GridCellDrawer.h"
 #include "grid/print/PrintSettings.h"
 #include "xls/vavRivGridExcel.h"
 #include "xls/vavUBiffPictures.h"
@@ -81,6 +83,40 @@ class GridBridgeSheetObjects : public ::testing::Test {
 };
 
 // ---- Pictures ----
+
+// An object that draws itself in its cell, at a size of its own.
+class TSwatch : public TInterfacedPersistent, public IGridCellDrawer {
+ public:
+  void Draw(TCanvas* Canvas, const TRect& R, TRivErodovOzar*, bool, int, int) override {
+    Canvas->Brush()->SetColor(clGreen);
+    Canvas->FillRect(R);
+  }
+  int GetWidth() override { return 30; }
+  int GetHeight() override { return 12; }
+  bool IsBackground() override { return false; }
+};
+
+TEST_F(GridBridgeSheetObjects, SelfDrawingCellsGoOutAsWhatTheyDraw) {
+  auto g = MakeGrid(3, 3);
+  TSwatch swatch;
+  g->AddInterfacedCell(2, 1, &swatch);
+  const std::string path = Dir.File("drawn.xls");
+  MakeBridge(g.get())->XLSExport(path);
+  g->RemoveInterfacedCell(2, 1);
+
+  auto book = OpenBook(path);
+  ASSERT_EQ(book->GetPicturesCount(-1), 1);
+  TXlsImgTypes type = TXlsImgTypes::xli_Unknown;
+  TClientAnchor a;
+  book->GetPicture(-1, 0, nullptr, type, a);
+  EXPECT_EQ(std::make_pair(Integer{a.Col1}, Integer{a.Row1}), std::make_pair(3, 2));
+  EXPECT_EQ(AnchorPixelSize(book.get(), a), (TPoint{30, 12}));
+  book.reset();
+  auto back = MakeGrid(2, 2);
+  MakeBridge(back.get())->XLSImport(path);
+  ASSERT_NE(back->GetPicture(2, 1), nullptr);
+  EXPECT_TRUE(Near(back->GetPicture(2, 1)->Bitmap()->Canvas()->Pixel(15, 6), clGreen));
+}
 
 TEST_F(GridBridgeSheetObjects, CellPicturesGoOutAsSheetPicturesAndComeBackInTheirCells) {
   auto g = MakeGrid(5, 6);

@@ -226,6 +226,11 @@ TEST_F(NumberFormat, TextSectionsEscapedDateTextAndNegativeTimes) {
       {"[h]:mm:ss", -0.0001, "-0:00:09", -1, false, true},
       {"[h]", -1e-10, "0", -1, false, true},                  // rounds to no time: no sign
       {"0 0/0", 0.0, "0 0/1", -1, false, false},              // zeros show a zero numerator
+      // A locale bracket never closed ends the walk with what came before it.
+      {"0.00[$EUR-407", 2.5, "2.50", -1, false, false},
+      {"0.00[$EUR", 2.5, "2.50", -1, false, false},
+      {"0.00[$-407", 2.5, "2.50", -1, false, false},
+      {"[$EUR-407 0.00", 2.5, "", -1, false, false},
   };
   for (const auto& e : examples) Check(e);
 }
@@ -245,6 +250,8 @@ TEST_F(NumberFormat, ValueKindsAndDates) {
   EXPECT_EQ(FormatCellValue(Variant(1.5), "[h]", true, color), "36");
   // Out of the date range: the run shows "##", the rest goes on.
   EXPECT_EQ(FormatCellValue(Variant(1e9), "\"d \"yyyy", false, color), "d ##");
+  EXPECT_EQ(FormatCellValue(Variant(6.6e278), "mmmmm", false, color), "##");
+  EXPECT_EQ(FormatCellValue(Variant(-1e300), "h AM/PM", false, color), "## ##");
   // The system date and time formats.
   EXPECT_EQ(FormatCellValue(Variant(45000.75), "[$-F800]dddd, mmmm dd, yyyy", false, color),
             "Wednesday, March 15, 2023");

@@ -146,11 +146,11 @@ TEST(RecordLimits, FormatsAndFontNamesTooLongForTheirRecordAreRefused) {
     std::string Message;
   } refused[] = {
       {"5,003 wide characters", WideString(5002, u'0') + zhe, u"Arial",
-       "Number format too long (5003 characters; a record holds at most 4109)"},
+       "Too many entries for this kind of record (5003 out of a maximum of 4109)"},
       {"8,220 characters", WideString(8220, u'0'), u"Arial",
-       "Number format too long (8220 characters; a record holds at most 8219)"},
+       "Too many entries for this kind of record (8220 out of a maximum of 8219)"},
       {"a font name of 256 characters", u"0.000", WideString(256, u'f'),
-       "Font name too long (256 characters; a record holds at most 255)"},
+       "Too many entries for this kind of record (256 out of a maximum of 255)"},
   };
   auto book = NewBook();
   TWorkbookGlobals& globals = book->GetTWorkbook()->Globals();

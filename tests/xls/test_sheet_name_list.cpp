@@ -45,6 +45,16 @@ TEST(SheetNameList, NamesDifferingOnlyInCaseAreTheSameName) {
   EXPECT_EQ(MessageOf([&] { list.Add(u"\u03B4ELTA"); }), "Sheet name already exists: \u03B4ELTA");
   EXPECT_EQ(list.AddUniqueName(u"data"), u"data1");
 
+  // A file from another writer may hold both spellings: they are kept, an exact repeat is not,
+  // and typed names still treat them as one.
+  TSheetNameList read;
+  read.Add(u"Data", true);
+  read.Add(u"DATA", true);
+  EXPECT_EQ(read.Count(), 2);
+  EXPECT_EQ(MessageOf([&] { read.Add(u"DATA", true); }), "Sheet name already exists: DATA");
+  EXPECT_EQ(read.Count(), 2);
+  EXPECT_EQ(read.AddUniqueName(u"data"), u"data1");
+
   // Letter case is folded in every script, not only the Latin, Greek and Cyrillic basics.
   const std::pair<const char16_t*, const char16_t*> pairs[] = {
       {u"\u0491\u0440\u0443\u043D\u0442", u"\u0490\u0420\u0423\u041D\u0422"},  // Ukrainian

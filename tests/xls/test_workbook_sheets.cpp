@@ -217,6 +217,48 @@ TEST(WorkbookSheets, RefusedOperationsChangeNothing) {
   EXPECT_EQ(again->WorkSheetAt(0).CellMergedBounds(5, 1), (TXlsCellRange{1, 5, 2, 6}));
 }
 
+// A rename is cleaned first (31 characters, a surrogate pair counting as one; "/" and the like
+// replaced) and refused when the cleaned name is in use in any letter case; a refusal leaves
+// the BOUNDSHEET names and the name list as they were, so that every name refused before is
+// still refused and every name freed is free.
+TEST(WorkbookSheets, RenamesAreCleanedAndRefusalsChangeNothing) {
+  const std::string original = Fixture(kFeatures);
+  auto wb = LoadWorkbook(original);
+  const WideString emoji = u"\U0001F600";
+  const WideString long31 = WideString(30, u'x') + emoji;  // 31 characters, 32 code units
+  wb->Globals().SetSheetName(1, long31);
+  wb->Globals().SetSheetName(2, u"a_b");
+  const std::vector<WideString> names{u"Data", long31, u"a_b"};
+  ASSERT_EQ(Names(*wb), names);
+  const std::pair<Integer, WideString> refusals[] = {
+      {2, u"DATA"}, {2, u"dAtA"},
+      {0, long31 + u"z"},                 // cut to 31 characters: the second sheet's name
+      {0, WideString(30, u'X') + emoji},  // the same in capitals
+      {0, u"a/b"}, {0, u"A?B"}, {1, u"a*b"}, {1, u"a[b"}, {0, u"a]b"}, {0, u"a\\b"},
+  };
+  for (const auto& [sheet, name] : refusals) {
+    SCOPED_TRACE(WideToUtf8(name));
+    EXPECT_EQ(MessageOf([&] { wb->Globals().SetSheetName(sheet, name); }).rfind("Sheet name already exists: ", 0), 0u);
+    EXPECT_EQ(Names(*wb), names);
+    TSheetNameList& list = wb->Globals().BoundSheets().SheetNames();
+    ASSERT_EQ(list.Count(), 3);
+    for (const WideString& n : names) {
+      Integer index = -1;
+      EXPECT_TRUE(list.FindFullString(n, index)) << WideToUtf8(n);
+    }
+  }
+  // Accepted: a change of case only, a name cut to 31 characters, a cleaned name.
+  wb->Globals().SetSheetName(0, u"DATA");
+  wb->Globals().SetSheetName(1, WideString(31, u'y') + u"z");
+  wb->Globals().SetSheetName(2, u"q1:q2");
+  const std::vector<WideString> renamed{u"DATA", WideString(31, u'y'), u"q1.q2"};
+  EXPECT_EQ(Names(*wb), renamed);
+  // The old names are free again, the new ones are not.
+  wb->Globals().SetSheetName(2, u"a_b");
+  EXPECT_EQ(MessageOf([&] { wb->Globals().SetSheetName(2, u"data"); }), "Sheet name already exists: data");
+  EXPECT_EQ(Names(*Reloaded(*wb, original)), (std::vector<WideString>{u"DATA", WideString(31, u'y'), u"a_b"}));
+}
+
 TEST(WorkbookSheets, SavingNeedsAVisibleSelectedSheet) {
   const std::string original = Fixture(kFeatures);
   auto wb = LoadWorkbook(original);

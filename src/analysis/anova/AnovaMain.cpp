@@ -70,6 +70,11 @@ void TAnovaShell::LabelsToList() {
 }
 
 void TAnovaShell::StatsToStrings() {
+  s_m = StatText(MFRatios);
+  s_v = StatText(VFRatios);
+  s_lf = IntToStr(lFRatio);
+  s_ef = IntToStr(eFRatio);
+  s_gf = IntToStr(gFRatio);
   Ses_string = StatText(FRatioStat.Ses);
   fP1 = StatText(FRatioStat.P1);
   fP2 = StatText(FRatioStat.P2);
@@ -123,14 +128,14 @@ void TAnovaShell::SummaryDisplay() {
   summary.Add("");
   summary.Add("INDEX");
   summary.Add("Observed index = " + Observed_F_s);
-  summary.Add(kFRatioLabels.Mean + StatText(FRatioStat.Mean));
-  summary.Add(kFRatioLabels.Variance + StatText(FRatioStat.Variance));
+  summary.Add(kFRatioLabels.Mean + s_m);
+  summary.Add(kFRatioLabels.Variance + s_v);
   summary.Add(LowerTailLine(FRatioStat.P1));
   summary.Add(UpperTailLine(FRatioStat.P2));
   summary.Add("");
-  summary.Add("Number of times observed index < simulated indices = " + IntToStr(FRatioStat.Less));
-  summary.Add("Number of times observed index = simulated indices = " + IntToStr(FRatioStat.Equal));
-  summary.Add("Number of times observed index > simulated indices = " + IntToStr(FRatioStat.Greater));
+  summary.Add("Number of times observed index < simulated indices = " + s_lf);
+  summary.Add("Number of times observed index = simulated indices = " + s_ef);
+  summary.Add("Number of times observed index > simulated indices = " + s_gf);
   summary.Add(kSesLabel + Ses_string);
   summary.Add("");
   summary.Add("Simulation frequencies:");

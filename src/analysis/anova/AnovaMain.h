@@ -51,7 +51,8 @@ class TAnovaShell : public TStandardResults {
   String& hstFRatio = FRatioStat.Edges;
   String& hstFRatio2 = FRatioStat.Counts;
   Integer CurrentSeed = 0;
-  String Observed_F_s, Ses_string, fP1, fP2;
+  // The texts the summary shows, made by StatsToStrings.
+  String Observed_F_s, s_m, s_v, s_lf, s_ef, s_gf, fP1, fP2, Ses_string;
 
   void Run();
 

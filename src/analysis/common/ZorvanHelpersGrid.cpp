@@ -81,6 +81,12 @@ String PositiveRealsFault(const TStringGrid* Grid) {
   return String();
 }
 
+String WeightsCountFault(const TStringGrid* Weights, Integer Count, const String& What) {
+  if (Weights->RowCount() == Count) return String();
+  return "The user-defined weights are for " + IntToStr(Weights->RowCount() - 1) + " " + What + ", but the file has " +
+         IntToStr(Count - 1) + ".";
+}
+
 bool CheckPositiveReals(TStringGrid* Grid) {
   const String fault = PositiveRealsFault(Grid);
   if (fault.empty()) return true;
@@ -102,11 +108,13 @@ bool CheckDiversityLimits() {
   return true;
 }
 
-bool ColumnItemsFit(std::initializer_list<Integer> Items) {
+String ColumnItemsFault(std::initializer_list<Integer> Items) {
   const Integer dataColumns = Zorvan->MainGrid->ColCount() - 1;
   for (Integer item : Items)
-    if (item < 0 || item >= dataColumns) return false;
-  return true;
+    if (item < 0 || item >= dataColumns)
+      return "The options use data column " + IntToStr(item + 1) + ", but the file has " + IntToStr(dataColumns) +
+             (dataColumns == 1 ? " data column." : " data columns.");
+  return String();
 }
 
 void IntegersToGridColumn(const std::vector<Integer>& Values, TStringGrid* Grid) {

@@ -54,10 +54,15 @@ String PositiveRealsFault(const TStringGrid* Grid);
 // after either message.
 bool CheckDiversityLimits();
 
-// Whether every list position in Items names a data column of the main grid (position k
-// stands for grid column k + 1). An options form's lists are filled from the matrix shown when
-// it opened; a later batch file may lack the columns they point at.
-bool ColumnItemsFit(std::initializer_list<Integer> Items);
+// "" when every list position in Items names a data column of the main grid (position k
+// stands for grid column k + 1); otherwise why not, for a person to read. An options form's
+// lists are filled from the matrix shown when it opened; a later batch file may lack the
+// columns they point at.
+String ColumnItemsFault(std::initializer_list<Integer> Items);
+
+// "" when the user-defined weights of Weights (one row each after its title row) are as many
+// as the Count - 1 data rows or columns (named What) of the main grid; otherwise why not.
+String WeightsCountFault(const TStringGrid* Weights, Integer Count, const String& What);
 
 // Cell (1, i + 1) of Grid := Values[i] in decimal, for every element; the grid's size is kept.
 void IntegersToGridColumn(const std::vector<Integer>& Values, TStringGrid* Grid);

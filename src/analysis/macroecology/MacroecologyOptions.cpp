@@ -159,9 +159,9 @@ TPatternChoice TMacroecologyOpts::Choice() const {
 
 TConstraint TMacroecologyOpts::Constraint() const { return Item<TConstraint>(ConstraintsGroup); }
 
-Integer TMacroecologyOpts::XColumn() const { return ColumnsFit() ? XvariableList->ItemIndex() + 1 : 1; }
+Integer TMacroecologyOpts::XColumn() const { return ColumnsFault().empty() ? XvariableList->ItemIndex() + 1 : 1; }
 
-Integer TMacroecologyOpts::YColumn() const { return ColumnsFit() ? YvariableList->ItemIndex() + 1 : 2; }
+Integer TMacroecologyOpts::YColumn() const { return ColumnsFault().empty() ? YvariableList->ItemIndex() + 1 : 2; }
 
 String TMacroecologyOpts::XTitle() const { return Zorvan->MainGrid->Cells(XColumn(), 0); }
 

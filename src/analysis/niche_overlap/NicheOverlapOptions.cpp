@@ -119,7 +119,7 @@ void TNicheOverlapOpts::ResourceStatesGroupClick(TObject*) {
 
 void TNicheOverlapOpts::DefineButtonColsClick(TObject*) { NicheOverlapUserDefined->ShowModal(); }
 
-bool TNicheOverlapOpts::WeightsFit() const {
-  return ResourceStatesGroup->ItemIndex() != kUserDefined ||
-         NicheOverlapUserDefined->SitesWeightsGrid->RowCount() == Zorvan->MainGrid->ColCount();
+String TNicheOverlapOpts::WeightsFault() const {
+  if (ResourceStatesGroup->ItemIndex() != kUserDefined) return String();
+  return WeightsCountFault(NicheOverlapUserDefined->SitesWeightsGrid, Zorvan->MainGrid->ColCount(), "resource states");
 }

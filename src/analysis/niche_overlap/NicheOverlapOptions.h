@@ -46,9 +46,9 @@ class TNicheOverlapOpts : public TForm {
   void resetDefaults();
   void ResourceStatesGroupClick(TObject* Sender);
   void DefineButtonColsClick(TObject* Sender);
-  // Whether the user-defined weights, when chosen, have one row per column of the main grid
-  // as it is now.
-  bool WeightsFit() const;
+  // "" when the user-defined weights, when chosen, have one row per column of the main grid
+  // as it is now, else why not.
+  String WeightsFault() const;
 
   // Item positions, named once.
   static constexpr int kBreadthRelaxed = 1;

@@ -1,6 +1,7 @@
 #include "analysis/presence_absence/CoOccurrenceUserWeights.h"
 
 #include "analysis/common/CellNumber.h"
+#include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/presence_absence/CoOccurrenceOptions.h"
 #include "analysis/presence_absence/CoOccurrenceUDefined.h"
 #include "app/ZorvanMain.h"
@@ -33,12 +34,13 @@ bool CheckUserWeights() {
   return ok;
 }
 
-bool UserWeightsFit() {
-  if (CoOccurrenceOpts->ColumnGroup->ItemIndex() == kUserDefinedItem &&
-      CoOccurrenceUserDefined->SitesWeightsGrid->RowCount() != Zorvan->MainGrid->ColCount())
-    return false;
-  return CoOccurrenceOpts->RowGroup->ItemIndex() != kUserDefinedItem ||
-         CoOccurrenceUserDefined->SpeciesWeightsGrid->RowCount() == Zorvan->MainGrid->RowCount();
+String UserWeightsFault() {
+  String fault;
+  if (CoOccurrenceOpts->ColumnGroup->ItemIndex() == kUserDefinedItem)
+    fault = WeightsCountFault(CoOccurrenceUserDefined->SitesWeightsGrid, Zorvan->MainGrid->ColCount(), "sites");
+  if (fault.empty() && CoOccurrenceOpts->RowGroup->ItemIndex() == kUserDefinedItem)
+    fault = WeightsCountFault(CoOccurrenceUserDefined->SpeciesWeightsGrid, Zorvan->MainGrid->RowCount(), "species");
+  return fault;
 }
 
 std::vector<double> SitesNumberLineFromUser() { return WeightsFromGrid(CoOccurrenceUserDefined->SitesWeightsGrid); }

@@ -20,9 +20,9 @@ inline constexpr const char* kSpeciesWeightsCountError =
 // either grid failed.
 bool CheckUserWeights();
 
-// Whether the weights grids of the "User-Defined" constraints have one row per site (species)
-// of the data grid as it is now; silent.
-bool UserWeightsFit();
+// "" when the weights grids of the "User-Defined" constraints have one row per site (species)
+// of the data grid as it is now, else why not; silent.
+String UserWeightsFault();
 
 // The weights in column 1 of Grid, rows 1.., read as numbers ('.' as decimal point; a text
 // that is not a number gives 0).

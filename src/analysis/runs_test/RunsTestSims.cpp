@@ -54,8 +54,8 @@ Integer CountOnes(const std::vector<Integer>& Y, bool WithReplacement) {
   Int64 count = 0;
   for (Integer y : Y)
     if (y > 0) count += WithReplacement ? y : 1;
-  // A sum beyond the counter's range is as unusable as no individual at all.
-  return count > 2147483647 ? 0 : static_cast<Integer>(count);
+  // A sum beyond the working space is as unusable as no individual at all.
+  return count > kMostIndividuals ? 0 : static_cast<Integer>(count);
 }
 
 void SetUpNumberLine(const std::vector<double>& X, NumberLine& Line, double& NumberLineSum) {

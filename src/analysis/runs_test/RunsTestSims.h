@@ -34,7 +34,12 @@ struct TRunsData {
 };
 TRunsData SortByX(const std::vector<double>& X, const std::vector<Integer>& Y);
 
-// Without replacement: the number of positive Y; with replacement: their sum.
+// The most individuals a run places: each takes a working cell (8 bytes) and a draw per
+// iteration, so counts past it could only end in an allocation failure or a run of hours.
+constexpr Integer kMostIndividuals = Integer{1} << 24;
+
+// Without replacement: the number of positive Y; with replacement: their sum. A sum past
+// kMostIndividuals gives 0, which the run refuses as it refuses no individual at all.
 Integer CountOnes(const std::vector<Integer>& Y, bool WithReplacement);
 
 // NumberLineSum := the sum of X; when it is positive, NumberLine[i] := X[i] / sum, otherwise

@@ -102,7 +102,7 @@ TRadioGroup* TSizeOverlapOpts::NewGroup(const String& Name, const String& Captio
 
 int TSizeOverlapOpts::AnalysedColumn() const { return (ColumnList->ItemIndex() < 0 ? 0 : ColumnList->ItemIndex()) + 1; }
 
-bool TSizeOverlapOpts::ColumnFits() const { return ColumnItemsFit({AnalysedColumn() - 1}); }
+String TSizeOverlapOpts::ColumnFault() const { return ColumnItemsFault({AnalysedColumn() - 1}); }
 
 namespace {
 // The items of the distribution group.

@@ -48,8 +48,8 @@ class TSizeOverlapOpts : public TForm {
   // The data grid column analysed: the selected item + 1, the first data column when nothing
   // is selected.
   int AnalysedColumn() const;
-  // Whether that column is a data column of the main grid as it is now.
-  bool ColumnFits() const;
+  // "" when that column is a data column of the main grid as it is now, else why not.
+  String ColumnFault() const;
   // The choices and the dialogs' parameters, as the null model takes them.
   SizeOverlapOptions NullModelOptions() const;
 

@@ -163,6 +163,14 @@ void TSizeOverLapUD3::Testfile() {
 }
 
 void TSizeOverLapUD3::SaveHistogramFile(const String& F_Name) {
+  try {
+    SaveGridToFile(F_Name);
+  } catch (const std::exception&) {
+    ShowMessage("Error saving file.");
+  }
+}
+
+void TSizeOverLapUD3::SaveGridToFile(const String& F_Name) {
   const TStringGrid* g = SpeciesHistogramGrid;
   String text;
   for (int r = 0; r < g->RowCount(); ++r) {

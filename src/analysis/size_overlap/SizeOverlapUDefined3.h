@@ -41,7 +41,11 @@ class TSizeOverLapUD3 : public TForm {
   void OpenHistogramFile(const String& F_Name);
   // Fewer rows than the data grid: back to the defaults; otherwise the pool is the grid's rows.
   void Testfile();
+  // The save command's frame: "Error saving file." for any failure SaveGridToFile lets through.
   void SaveHistogramFile(const String& F_Name);
+  // Every row of the grid, title row included, each cell followed by one blank, each line ended
+  // by CR LF; a failure to write shows "Error writing file.".
+  void SaveGridToFile(const String& F_Name);
 
   void FormShow(TObject* Sender);
   void Button1Click(TObject* Sender);

@@ -119,8 +119,8 @@ void TSpeciesDiversityOpts::ColumnTitlesToList() {
   for (int c = 1; c < grid->ColCount(); ++c) items->Add(grid->Cells(c, 0));
 }
 
-bool TSpeciesDiversityOpts::ColumnFits() const {
-  return SpeciesGroup->ItemIndex() != kUnitIndividuals || ColumnItemsFit({ColumnList->ItemIndex()});
+String TSpeciesDiversityOpts::ColumnFault() const {
+  return SpeciesGroup->ItemIndex() != kUnitIndividuals ? String() : ColumnItemsFault({ColumnList->ItemIndex()});
 }
 
 void TSpeciesDiversityOpts::SelectColumn(Integer Index) {

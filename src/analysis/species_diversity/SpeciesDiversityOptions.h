@@ -63,9 +63,9 @@ class TSpeciesDiversityOpts : public TForm {
   void DefineButton2Click(TObject* Sender);
   // Refills ColumnList with the main grid's column titles, columns 1 onward.
   void ColumnTitlesToList();
-  // Whether the selected column is a data column of the main grid as it is now (samples read
-  // every column and need none).
-  bool ColumnFits() const;
+  // "" when the selected column is a data column of the main grid as it is now (samples read
+  // every column and need none), else why not.
+  String ColumnFault() const;
 
  private:
   TRadioGroup* NewRadioGroup(const String& Name, const String& Caption, std::initializer_list<const char*> Items,

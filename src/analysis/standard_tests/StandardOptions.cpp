@@ -129,7 +129,9 @@ void TColumnPairOpts::ResetDefaults() {
   SecondList->SetItemIndex(1);
 }
 
-bool TColumnPairOpts::ColumnsFit() const { return ColumnItemsFit({FirstList->ItemIndex(), SecondList->ItemIndex()}); }
+String TColumnPairOpts::ColumnsFault() const {
+  return ColumnItemsFault({FirstList->ItemIndex(), SecondList->ItemIndex()});
+}
 
 String TColumnPairOpts::FirstTitle() const { return ItemText(FirstList, CurrentFirst); }
 

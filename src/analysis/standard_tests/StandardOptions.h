@@ -54,8 +54,8 @@ class TColumnPairOpts : public TForm {
   // The titles of the remembered items ("" when a remembered item is not in the list).
   String FirstTitle() const;
   String SecondTitle() const;
-  // Whether both selected items name data columns of the main grid as it is now.
-  bool ColumnsFit() const;
+  // "" when both selected items name data columns of the main grid as it is now, else why not.
+  String ColumnsFault() const;
 
  protected:
   struct TLayout {

@@ -75,11 +75,13 @@ namespace htmlengine {
 
 namespace {
 
-// The named entities of tag values and runs; runs also take &nbsp;, &lt; and &gt;.
+// The named entities of tag values and runs; runs also take &nbsp;, &lt; and &gt;, and the
+// character references of the angles that highlighting puts in.
 constexpr THTMLEntity kEntities[] = {{"&amp;", "&"},           {"&quot;", "\""},         {"&sect;", "\xC2\xA7"},
                                      {"&permil;", "\xE2\x80\xB0"}, {"&reg;", "\xC2\xAE"},  {"&copy;", "\xC2\xA9"},
                                      {"&para;", "\xC2\xB6"},     {"&trade;", "\xE2\x84\xA2"}, {"&euro;", "\xE2\x82\xAC"},
-                                     {"&nbsp;", " "},            {"&lt;", "<"},            {"&gt;", ">"}};
+                                     {"&nbsp;", " "},            {"&lt;", "<"},            {"&gt;", ">"},
+                                     {"&#60;", "<"},             {"&#62;", ">"}};
 constexpr size_t kValueEntities = 9;
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "classlib/TextCarets.h"
+
 namespace {
 
 struct TCharEntity {
@@ -31,7 +33,11 @@ String ReplaceAll(const String& S, const String& From, const String& To) {
   return StringReplace(S, From, To, rfReplaceAll);
 }
 
-String EscapeAngles(const String& S) { return ReplaceAll(ReplaceAll(S, "<", "&lt;"), ">", "&gt;"); }
+// Highlighting escapes the angles of a text with character references, which show as "<" and
+// ">" as the named entities do, so that taking the highlight out again gives back exactly these
+// and leaves any "&lt;" and "&gt;" the text held before as they were.
+const String kEscapedLess = "&#60;", kEscapedGreater = "&#62;";
+String EscapeAngles(const String& S) { return ReplaceAll(ReplaceAll(S, "<", kEscapedLess), ">", kEscapedGreater); }
 
 // The control tags of a text in order: the text from "<CONTROL " to the next ">", with the
 // 0-based position of its "<" and of the position after its ">".
@@ -215,8 +221,19 @@ String HilightInHTML(const String& Html, const String& Search, const String& Tag
   // with many occurrences takes linear time.
   const String hay = CaseSensitive ? visible : UpperKeepingPositions(visible);
   const String needle = CaseSensitive ? search : UpperKeepingPositions(search);
+  // A match takes whole characters as a reader sees them: it neither begins with nor ends
+  // before a combining mark, so no tag comes between a letter and its accents.
   std::vector<size_t> found;
-  for (size_t k = hay.find(needle); k != String::npos; k = hay.find(needle, k + needle.size())) found.push_back(k);
+  if (IsCombiningMark(Utf8CodePointAt(needle, 0))) return Html;
+  for (size_t k = hay.find(needle); k != String::npos;) {
+    const size_t end = k + needle.size();
+    if (end < visible.size() && IsCombiningMark(Utf8CodePointAt(visible, static_cast<int>(end)))) {
+      k = hay.find(needle, k + 1);
+      continue;
+    }
+    found.push_back(k);
+    k = hay.find(needle, end);
+  }
   if (found.empty()) return Html;
   // Where visible position n (1-based) lies in the mark-up: before the first character at which
   // the count reaches n, so a tag goes in front of any mark-up that follows that character.
@@ -260,7 +277,7 @@ String UnHilightInHTML(const String& Html, const String& Tag) {
   result = StringReplace(result, "</" + tag + ">", "", rfReplaceAll | rfIgnoreCase);
   // Only a text that was highlighted had its angles escaped; another keeps its entities.
   if (result == Html) return Html;
-  return ReplaceAll(ReplaceAll(result, "&lt;", "<"), "&gt;", ">");
+  return ReplaceAll(ReplaceAll(result, kEscapedLess, "<"), kEscapedGreater, ">");
 }
 
 THTMLControl ParseHTMLControlTag(const String& Tag) {

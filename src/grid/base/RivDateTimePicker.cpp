@@ -5,6 +5,7 @@
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
 #include "classlib/Colors.h"
+#include "classlib/PlatformInfo.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 
@@ -12,9 +13,9 @@ const UINT DTPShiftFocusMessage = RegisterWindowMessage("DTPShiftFocus");
 
 namespace {
 
-// The major version of the system's common controls. There is no such library here, which
-// counts as a new one: the themed look.
-uint32_t CommonControlsMajorVersion() { return 0xFFFFFFFF; }
+// The major version of the system's common controls, as the platform answers it (a classic
+// desktop 5, a themed one 6); a version that cannot be read counts as a new one: themed.
+uint32_t CommonControlsMajorVersion() { return PlatformInfo().ComCtlMajorVersion; }
 
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 

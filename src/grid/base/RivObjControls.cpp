@@ -6,13 +6,17 @@
 #include "classlib/FloatingWindows.h"
 #include "classlib/Math.h"
 #include "classlib/Messages.h"
+#include "classlib/UxTheme.h"
 #include "classlib/WinApi.h"
 #include "grid/base/HTMLEngine.h"
+#include "grid/base/RivXPVS.h"
 #include "grid/base/ZudAzudDraw.h"
 
-// ---- Theme queries: no visual styles on this platform ----
+// ---- Theme queries ----
 
-bool IsThemedComCtl6() { return false; }
+// The widget style stands for the visual styles: a program that runs themed answers True, and
+// the answer is asked at each call, as the style may change while the program runs.
+bool IsThemedComCtl6() { return IsWinXPOrLater() && IsThemeActive() && IsComCtl6(); }
 int CurrentXPScheme() { return DetectXPColorScheme(); }
 
 void DrawButtonGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, TRect R, int Steps,
@@ -365,6 +369,17 @@ void TRivCheckBox::Paint() {
     DrawParentBackground(canvas);
   else
     FillRectColor(canvas, client, Color());
+  if (IsThemedComCtl6()) {
+    // The style's check box, 14 x 14; disabled before pressed before hot.
+    const int x = RightAligned() ? client.Width() - 15 : 0;
+    const int y = FBtnVAlign == tlTop ? 4 : FBtnVAlign == tlCenter ? client.Height() / 2 - 6 : client.Bottom - 14;
+    const int group = FState == cbChecked ? CBS_CHECKEDNORMAL : FState == cbGrayed ? CBS_MIXEDNORMAL : CBS_UNCHECKEDNORMAL;
+    const int offset = !Enabled() ? 3 : FDown ? 2 : FHot ? 1 : 0;
+    if (DrawThemePart(Handle(), canvas, "button", BP_CHECKBOX, group + offset, Bounds(x, y, 14, 14))) {
+      PaintCaption(canvas, client);
+      return;
+    }
+  }
   // The classic 13 x 13 box.
   const int x = RightAligned() ? client.Width() - 13 : 0;
   const int y = FBtnVAlign == tlTop ? 4 : FBtnVAlign == tlCenter ? client.Height() / 2 - 6 : client.Bottom - 17;
@@ -390,7 +405,10 @@ void TRivCheckBox::Paint() {
       canvas->LineTo(box.Left + 10, box.Top + 2 + i);
     }
   }
-  // The caption.
+  PaintCaption(canvas, client);
+}
+
+void TRivCheckBox::PaintCaption(TCanvas* canvas, const TRect& client) {
   canvas->Font()->Assign(Font());
   canvas->Brush()->SetStyle(bsClear);
   TRect text = RightAligned() ? Rect(6, 4, client.Width() - 9, client.Bottom) : Rect(15, 4, client.Right, client.Bottom);

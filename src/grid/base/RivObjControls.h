@@ -287,6 +287,8 @@ class TRivCheckBox : public TCustomControl {
 
  protected:
   void Paint() override;
+  // The caption beside the box, and the focus rectangle around it.
+  void PaintCaption(TCanvas* canvas, const TRect& client);
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -1,5 +1,7 @@
 #include "grid/base/RivStyleIF.h"
 
+#include <vector>
+
 #include "classlib/PlatformInfo.h"
 #include "classlib/WinApi.h"
 #include "grid/base/RivXPVS.h"
@@ -169,10 +171,30 @@ TThemeNotifier::TThemeNotifier(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TThemeNotifier::~TThemeNotifier() {
-  if (FRegMonitorThread) FRegMonitorThread->Stop();
+  std::vector<HWND> listening;
+  if (FRegMonitorThread) {
+    FRegMonitorThread->Stop();
+    for (int i = 0; i < FRegMonitorThread->WinList()->Count(); ++i)
+      listening.push_back(FRegMonitorThread->WinList()->Items(i));
+  }
   FRegMonitorThread.reset();
   // Later grids must get a new notifier, not this freed one.
-  if (ProcessNotifier() == this) ProcessNotifier() = nullptr;
+  if (ProcessNotifier() != this) return;
+  ProcessNotifier() = nullptr;
+  // The notifier goes with the grid that first asked for it, while other windows may still
+  // follow the theme: the first of them that still exists takes over a new notifier, and
+  // all of them are told of changes as before.
+  TWinControl* heir = nullptr;
+  for (HWND wnd : listening) {
+    TWinControl* control = FindControl(wnd);
+    if (control == nullptr || control == Owner() || control->ComponentState().Contains(csDestroying)) continue;
+    heir = control;
+    break;
+  }
+  if (heir == nullptr) return;
+  TThemeNotifier* renewed = GetThemeNotifier(heir);
+  for (HWND wnd : listening)
+    if (FindControl(wnd) != nullptr) renewed->RegisterWindow(wnd);
 }
 
 void TThemeNotifier::RegisterWindow(HWND Hwnd) {

@@ -371,10 +371,12 @@ void DrawRangeIndicator(TCanvas* Canvas, TRect R, double Value, TColor PositiveC
   if (R.Width() <= 0 || R.Height() <= 0) return;
   const int half = R.Width() / 2;
   const int centre = R.Left + half;
-  // Without a range there is no scale to draw the bar on.
-  if (Range > 0) {
+  // Without a range there is no scale to draw the bar on, and a value that is no number has no
+  // bar; an infinite range shows every finite value at the centre.
+  if (Range > 0 && !std::isnan(Value)) {
     const double v = std::clamp(Value, -Range, Range);
-    const int length = static_cast<int>(Round(half * v / Range));
+    const double share = std::isinf(Range) ? (std::isinf(v) ? (v < 0 ? -1.0 : 1.0) : 0.0) : v / Range;
+    const int length = static_cast<int>(Round(half * share));
     const TColor c = v < 0 ? NegativeColor : PositiveColor;
     PenAndBrush(Canvas, c);
     Canvas->Pen()->SetWidth(1);

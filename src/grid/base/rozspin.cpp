@@ -370,7 +370,12 @@ int TZirSpinEdit::Value() const {
   String t = Trim(Text());
   if (t.empty()) return 0;
   int v = 0;
-  return TryStrToInt(t, v) ? v : MinValue;
+  if (TryStrToInt(t, v)) return v;
+  // Decimal digits past the 32-bit range still name an integer: it reads as the nearest end,
+  // so that leaving clamps it into the range and a step goes on from there.
+  const size_t digits = t[0] == '-' || t[0] == '+' ? 1 : 0;
+  if (t.size() > digits && std::all_of(t.begin() + digits, t.end(), IsNumber)) return t[0] == '-' ? INT32_MIN : INT32_MAX;
+  return MinValue;
 }
 
 void TZirSpinEdit::SetValue(int AValue) {
@@ -385,8 +390,11 @@ double TZirSpinEdit::FloatValue() const {
 }
 
 void TZirSpinEdit::SetFloatValue(double AValue) {
-  if (MinFloatValue != MaxFloatValue)
-    AValue = std::clamp(AValue, std::min(MinFloatValue, MaxFloatValue), std::max(MinFloatValue, MaxFloatValue));
+  if (MinFloatValue != MaxFloatValue) {
+    const double low = std::min(MinFloatValue, MaxFloatValue), high = std::max(MinFloatValue, MaxFloatValue);
+    // No number within a range stands for its low end, as an unreadable text does.
+    AValue = std::isnan(AValue) ? low : std::clamp(AValue, low, high);
+  }
   SetText(FPrecision > 0 ? FloatToStrF(AValue, ffFixed, 15, FPrecision) : FloatToStr(AValue));
 }
 

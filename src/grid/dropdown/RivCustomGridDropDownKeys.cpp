@@ -222,7 +222,7 @@ void TCustomRivGridDropDown::Change() {
   TRivCustomDropDown::Change();
   if (ComponentState().Contains(csDesigning) || !workmode) return;
   SetModifiedFlag(Text() != FOldValue);
-  TListShared::CompleteOrKeep(this);
+  TListShared::CompleteOrKeep(this, LookupColumn);
 }
 
 void TCustomRivGridDropDown::ApplyText(const String& Value) {

@@ -12,12 +12,14 @@
 #include "classlib/Picture.h"
 #include "classlib/ScreenMetrics.h"
 #include "classlib/SysUtils.h"
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDropDownDraw.h"
 #include "grid/dropdowns/RivChoiceMoves.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivPickerPopup.h"
 #include "grid/dropdowns/RivListKeys.h"
+#include "grid/dropdowns/RivLookupText.h"
 #include "grid/dropdowns/RivTypeAhead.h"
 
 // ---- Items ---------------------------------------------------------------------------------------
@@ -220,21 +222,26 @@ void TRivDetailDropDown::Change() {
   const String text = Text();
   const int p = std::clamp(SelStart() - PrefixLength(), 0, static_cast<int>(text.size()));
   const String typed = text.substr(0, static_cast<size_t>(p));
-  const String key = MatchCase ? typed : AnsiUpperCase(typed);
   if (typed.empty()) return;
   for (int i = 0; i < FItems->Count(); ++i) {
     const String caption = FItems->Items(i)->Caption();
-    const String folded = MatchCase ? caption : AnsiUpperCase(caption);
-    if (folded.compare(0, key.size(), key) != 0) continue;
-    const String completed = typed + caption.substr(key.size(), 255);
+    // The typed part may take another number of bytes in the caption than typed ("I" for "ı"):
+    // the completion goes on in the caption after what the typed part stands for.
+    const int covered = LookupMatchLength(caption, typed, MatchCase);
+    if (covered < 0) continue;
+    // At most 255 characters of the rest, cut between characters.
+    size_t end = static_cast<size_t>(covered);
+    for (int n = 0; n < 255 && end < caption.size(); ++n)
+      end = static_cast<size_t>(NextCharBoundary(caption, static_cast<int>(end)));
+    const String completed = typed + caption.substr(static_cast<size_t>(covered), end - static_cast<size_t>(covered));
     FWorkMode = false;
     if (completed != text) AssignText(Prefix() + completed + Suffix());
-    SetSelStart(PrefixLength() + static_cast<int>(key.size()));
-    SetSelLength(static_cast<int>(completed.size() - key.size()));
+    SetSelStart(PrefixLength() + static_cast<int>(typed.size()));
+    SetSelLength(static_cast<int>(completed.size() - typed.size()));
     FWorkMode = true;
     FItemIndex = i;
     FItemIdx = i;
-    FItemSel = static_cast<int>(key.size());
+    FItemSel = static_cast<int>(typed.size());
     FItemChange = true;
     return;
   }

@@ -235,6 +235,9 @@ class TRivCustomDropDown : public TCustomMaskEdit, public IComponentStyle {
   bool DecimalsFull(const String& Value, int Caret) const;
   bool ThousandSeparatorTooClose(const String& Value, int Caret) const;
   void FormatMoneyText();
+  // Decimal digits without leading zeros, grouped by three with the thousand separator when
+  // AutoThousandSeparator is on; empty when the text holds anything but digits.
+  String GroupedIntegerDigits(const String& Digits) const;
   int CharFromPos(TPoint P) const;
 
   int FDropDownWidth = 0;

@@ -40,6 +40,7 @@ void TDropDownItem::Assign(TPersistent* Source) {
     return;
   }
   ImageIndex = src->ImageIndex;
+  // The strings come along: a copied collection (an Items write) would otherwise lose every text.
   FText->Assign(src->FText.get());
 }
 

@@ -192,6 +192,20 @@ void TRivCustomDropDown::SetIntValue(int N) {
   SetModifiedFlag(true);
 }
 
+String TRivCustomDropDown::GroupedIntegerDigits(const String& Digits) const {
+  if (Digits.empty() || !std::all_of(Digits.begin(), Digits.end(), IsDigit)) return String();
+  // Leading zeros go as the number's own text would drop them; a zero stays.
+  const size_t first = std::min(Digits.find_first_not_of('0'), Digits.size() - 1);
+  const String digits = Digits.substr(first);
+  if (!FAutoThousandSeparator) return digits;
+  String grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += FormatSettings.ThousandSeparator;
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
 void TRivCustomDropDown::FormatMoneyText() {
   String value = Text();
   if (value.empty()) return;
@@ -205,11 +219,17 @@ void TRivCustomDropDown::FormatMoneyText() {
   const char dec = FormatSettings.DecimalSeparator;
   const size_t decAt = value.find(dec);
   const String decimals = decAt == String::npos ? String() : value.substr(decAt, 255);
-  const double whole = std::trunc(std::fabs(FloatValue()));
-  // Beyond the integers the formats can show digit for digit the text stays as typed.
-  if (!std::isfinite(whole) || whole >= 1e18) return;
-  String integer = ::Format(FAutoThousandSeparator ? "%n" : "%f", {whole});
-  if (const size_t cut = integer.find(dec); cut != String::npos) integer.erase(cut);
+  // The integer part is grouped from the typed digits themselves: a number read into a double
+  // keeps only about 16 of them, and what is shown must be what was typed.
+  String integer = GroupedIntegerDigits(StripThousandSeparators(value.substr(0, decAt)));
+  if (integer.empty()) {
+    // Not digits alone (a text set from code): the number it reads as.
+    const double whole = std::trunc(std::fabs(FloatValue()));
+    // Beyond the integers the formats can show digit for digit the text stays as it is.
+    if (!std::isfinite(whole) || whole >= 1e18) return;
+    integer = ::Format(FAutoThousandSeparator ? "%n" : "%f", {whole});
+    if (const size_t cut = integer.find(dec); cut != String::npos) integer.erase(cut);
+  }
   String edit;
   {
     Hold<int16_t> precision(FPrecision, 0);

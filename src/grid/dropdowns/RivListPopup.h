@@ -201,7 +201,9 @@ struct TListPopup {
   // character and the edit shows the rest. True when the lookup text was shortened.
   static bool LookupBackspace(TDropDown* D) {
     if (D->SelLength() == 0) {
-      if (!D->FLookupEntry.empty()) D->FLookupEntry.pop_back();
+      // A whole character goes, all its bytes.
+      D->FLookupEntry.resize(static_cast<size_t>(
+          PreviousCharBoundary(D->FLookupEntry, static_cast<int>(D->FLookupEntry.size()))));
       D->AssignText(D->FLookupEntry);
       D->SetSelStart(static_cast<int>(D->EditText().size()));
       return true;
@@ -216,21 +218,27 @@ struct TListPopup {
 
   // The text typed before the caret completed from the first lookup string it starts; true when
   // one did (the completed part selected, the choice remembered for the key's release).
-  static bool CompleteTyped(TDropDown* D, const String& Typed) {
+  // The lookup list is rebuilt only by EndUpdate: an entry whose item has gone or says
+  // otherwise now completes nothing.
+  static bool CompleteTyped(TDropDown* D, const String& Typed, int LookupColumn) {
     for (int i = 0; i < D->FLookupItems->Count(); ++i) {
       const String entry = D->FLookupItems->Strings(i);
-      if (!LookupStartsWith(entry, Typed, D->MatchCase)) continue;
+      // The typed part may take another number of bytes in the entry than typed ("I" for "ı").
+      const int covered = LookupMatchLength(entry, Typed, D->MatchCase);
+      if (covered < 0) continue;
+      if (i >= D->FItems->Count() || D->FItems->Items(i)->ColumnText(LookupColumn) != entry) continue;
       // At most 255 characters of the rest, cut between characters.
-      size_t end = Typed.size();
+      size_t end = static_cast<size_t>(covered);
       for (int n = 0; n < 255 && end < entry.size(); ++n)
         end = static_cast<size_t>(NextCharBoundary(entry, static_cast<int>(end)));
-      D->AssignText(Typed + entry.substr(Typed.size(), end - Typed.size()));
+      D->AssignText(Typed + entry.substr(static_cast<size_t>(covered), end - static_cast<size_t>(covered)));
       D->FItemIndex = i;
       D->FItemIdx = i;
-      D->FItemSel = static_cast<int>(Typed.size());
+      // The choice shows the entry as the list holds it: there the typed part ends at covered.
+      D->FItemSel = covered;
       D->FItemChange = true;
-      D->SetSelStart(D->FItemSel);
-      D->SetSelLength(static_cast<int>(D->EditText().size()) - D->FItemSel);
+      D->SetSelStart(static_cast<int>(Typed.size()));
+      D->SetSelLength(static_cast<int>(D->EditText().size() - Typed.size()));
       return true;
     }
     return false;
@@ -238,9 +246,9 @@ struct TListPopup {
 
   // The edit's change notification: the text before the caret completed from the lookup list;
   // when nothing completes it the text stays as typed, the part after the caret kept.
-  static void CompleteOrKeep(TDropDown* D) {
+  static void CompleteOrKeep(TDropDown* D, int LookupColumn) {
     const String typed = TypedPart(D);
-    if (!typed.empty()) CompleteTyped(D, typed);
+    if (!typed.empty()) CompleteTyped(D, typed, LookupColumn);
   }
 
   // The text before the caret.

@@ -7,6 +7,7 @@
 #include "classlib/Canvas.h"
 #include "classlib/GraphicsObjects.h"
 #include "classlib/StringList.h"
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 
@@ -70,9 +71,10 @@ void TRivMemoDropDown::WriteSummary() {
         FShownMarker = true;
       }
     } else {
+      // Shortened a whole character at a time (with its accents): never inside one.
       String cut = s;
       while (!cut.empty()) {
-        cut.pop_back();
+        cut.resize(static_cast<size_t>(PreviousWholeCharBoundary(cut, static_cast<int>(cut.size()))));
         if (c->TextWidth(cut + "...") < w) break;
       }
       FShownPrefix = static_cast<int>(cut.size());
@@ -115,18 +117,19 @@ void TRivMemoDropDown::Change() {
   const size_t tail = kept - head;
   const String full = JoinedLines(*FMemoText);
   const size_t prefix = static_cast<size_t>(FShownPrefix);
-  // A change that touches the marker takes the hidden text with it; one after it goes to the end.
-  auto toFull = [&](size_t at, bool start) -> size_t {
-    if (at <= prefix) return at;
-    if (start && at < prefix + 3) return prefix;
-    return full.size();
-  };
-  const size_t from = toFull(head, true);
-  const size_t to = std::max(from, toFull(shown.size() - tail, false));
+  // The "..." stands for the hidden text: a change that takes the whole marker takes that text
+  // with it, one that touches only part of it (a Backspace or Delete on a dot) leaves it, and
+  // one after it goes to the end.
+  const size_t a = head, b = shown.size() - tail;
+  const size_t markerEnd = prefix + 3;
+  const size_t from = a <= prefix ? a : a < markerEnd ? prefix : full.size();
+  size_t to = b <= prefix ? b : (a <= prefix && b >= markerEnd) ? full.size() : prefix;
+  to = std::max(from, to);
   const String inserted = typed.substr(head, typed.size() - tail - head);
   const String changed = full.substr(0, from) + inserted + full.substr(to);
   const size_t fullCaret = from + inserted.size();
   SetJoinedLines(*FMemoText, changed);
+  if (changed == full) WriteSummary();  // only the marker was touched: it comes back
   size_t shownCaret = std::min(fullCaret, static_cast<size_t>(FShownPrefix));
   if (fullCaret > static_cast<size_t>(FShownPrefix) && FShownMarker) shownCaret = FShownSummary.size();
   SetSelStart(static_cast<int>(shownCaret));

@@ -42,8 +42,10 @@ int TRivMultiColumnDropDown::DoLookup(char Key) {
   if (FindLookup(FLookupEntry, index, found)) {
     FItemIndex = index;
     AssignText(found);
-    SetSelStart(static_cast<int>(FLookupEntry.size()));
-    SetSelLength(static_cast<int>(found.size() - std::min(found.size(), FLookupEntry.size())));
+    // The item's text is shown: what the lookup text stands for in it stays unselected.
+    const auto covered = static_cast<size_t>(std::max(0, LookupMatchLength(found, FLookupEntry, CaseSensitive)));
+    SetSelStart(static_cast<int>(covered));
+    SetSelLength(static_cast<int>(found.size() - std::min(found.size(), covered)));
     return index;
   }
   // Nothing starts so: the lookup starts over with the character alone.
@@ -145,7 +147,7 @@ void TRivMultiColumnDropDown::Change() {
   TRivCustomDropDown::Change();
   if (ComponentState().Contains(csDesigning) || !workmode) return;
   SetModifiedFlag(Text() != FOldValue);
-  TListShared::CompleteOrKeep(this);
+  TListShared::CompleteOrKeep(this, FLookupColumn);
 }
 
 void TRivMultiColumnDropDown::WndProc(TMessage& Message) {

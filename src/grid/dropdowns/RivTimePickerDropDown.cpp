@@ -189,7 +189,6 @@ void TRivTimePickerDropDown::CreateDropDownForm() {
 void TRivTimePickerDropDown::DoBeforeDropDown() {
   TRivCustomDropDown::DoBeforeDropDown();
   FOpenTime = FTime;
-  FOpenText = EditText();
   if (FPanelCtrl == nullptr || FRivWatch == nullptr) return;
   FPanelCtrl->SetBounds(FPanelCtrl->Left(), FPanelCtrl->Top(), 170, 170);
   if (DropDownForm() != nullptr) {
@@ -254,10 +253,11 @@ void TRivTimePickerDropDown::CloseDropDown(bool Cancel) {
   TRivCustomDropDown::CloseDropDown(Cancel);
   if (!wasOpen || FRivWatch == nullptr) return;
   if (Cancel) {
-    // A cancelled pop-up leaves the time and its text as they were when it opened.
+    // A cancelled pop-up leaves the time as it was when it opened, and the text of that time
+    // in the fields shown now (seconds may have been switched on or off meanwhile).
     FInternalCall = true;
     FTime = FOpenTime;
-    AssignText(FOpenText);
+    AssignText(TimeText(FTime));
     FInternalCall = false;
     FRivWatch->SetTime(FTime);
   } else {

@@ -339,7 +339,6 @@ class TRivTimePickerDropDown : public TRivCustomDropDown {
   bool FInternalCall = false;
   // The time and its text when the pop-up opened, put back by a cancelled close.
   TDateTime FOpenTime = 0;
-  String FOpenText;
   // Set while a key pressed in the pop-up is handed to the edit.
   bool FPopupKey = false;
 };

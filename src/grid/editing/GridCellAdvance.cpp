@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "classlib/TextCarets.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/FloatingFooter.h"
 
@@ -242,15 +243,24 @@ void TRivErodovOzar::KeyPress(char& Key) {
   if (!Options().Contains(goEditing) && Navigation()->AutoGotoWhenSorted) {
     if (Navigation()->AutoGotoIncremental) {
       if (Key == '\b') {
-        if (!SearchInc.empty()) SearchInc.pop_back();
+        // A whole character goes, all its bytes.
+        SearchInc.resize(static_cast<size_t>(PreviousCharBoundary(SearchInc, static_cast<int>(SearchInc.size()))));
       } else {
         SearchInc += Key;
       }
       SearchTics = 0;
+    } else if (Utf8CharOpenAt(SearchInc, static_cast<int>(SearchInc.size()))) {
+      SearchInc += Key;  // the rest of a character begun
     } else {
       SearchInc = String(1, Key);
     }
-    const int row = SortedRowStartingWith(UpperCase(SearchInc));
+    // A character's bytes come one key message each: the search waits for its last one, and
+    // compares in the upper case Search folds the cells into.
+    if (Utf8CharOpenAt(SearchInc, static_cast<int>(SearchInc.size()))) {
+      TBaseGrid::KeyPress(Key);
+      return;
+    }
+    const int row = SortedRowStartingWith(AnsiUpperCase(SearchInc));
     if (row == -1)
       SearchInc.clear();
     else

@@ -127,7 +127,12 @@ void TRivErodovOzar::CreateEditorControls() {
     EditDate = New<TGridDatePicker>(this);
     hidden(EditDate, true);
     EditDate->OnChange = [this](TObject*) {
-      if (OnEditChange) OnEditChange(this, Col(), Row(), EditDate->Text());
+      // In the regional formats, whatever format the editor displays: handlers read it back.
+      if (!OnEditChange) return;
+      const String value = EditDate->Kind() == dtkTime
+                               ? FormatDateTime(FormatSettings.LongTimeFormat, EditDate->DateTime())
+                               : FormatDateTime(FormatSettings.ShortDateFormat, EditDate->Date());
+      OnEditChange(this, Col(), Row(), value);
     };
     EditDate->OnDropDown = [this](TObject*) {
       if (OnDatePickerDropDown) OnDatePickerDropDown(this, Row(), Col());

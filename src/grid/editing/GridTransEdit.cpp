@@ -14,10 +14,20 @@ bool TGridTransEdit::StopEdit() {
     Hide();
     return true;
   }
+  if (FRefusing) return true;  // the refusal's own move of the current cell scrolled
   String value = Text();
   bool valid = true;
   if (FGrid->OnCellValidate) FGrid->OnCellValidate(FGrid, FCol, FRow, value, valid);
   if (!valid) {
+    // The refused cell becomes the current one as far as the grid holds it: the column of a
+    // title row cell, the row of a title column cell. The move may scroll the other way, which
+    // leaves the edited fixed cell in place; the scroll's own end of this edit is not a second
+    // refusal.
+    FRefusing = true;
+    const int col = FGrid->ToDisplay(GridIndex::RealCol(FCol)).Value;
+    if (col >= FGrid->FixedCols() && col < FGrid->ColCount() - FGrid->FixedRightCols()) FGrid->SetCol(col);
+    if (FRow >= FGrid->FixedRows() && FRow < FGrid->RowCount()) FGrid->SetRow(FRow);
+    FRefusing = false;
     if (!Focused() && CanFocus()) SetFocus();
     return false;
   }
@@ -56,7 +66,8 @@ void TRivErodovOzar::EditFixedCell(int ACol, int ARow) {
   bool canEdit = true;
   if (OnCanEditCell) OnCanEditCell(this, ARow, ACol, canEdit);
   if (!canEdit) return;
-  const TRect r = CellRect(ACol, ARow);
+  // Where the cell shows: mirrored on a right-to-left grid.
+  const TRect r = ShownClientRect(CellRect(ACol, ARow));
   EditTrans->SetBounds(r.Left + 1, r.Top + 1, r.Width() - 2, r.Height() - 2);
   const int realCol = ToReal(GridIndex::DisplayCol(ACol)).Value;
   EditTrans->SetText(Cells(realCol, ARow));

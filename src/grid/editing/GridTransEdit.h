@@ -32,4 +32,5 @@ class TGridTransEdit : public TCustomEdit {
   TRivErodovOzar* FGrid = nullptr;
   int FCol = -1;
   int FRow = -1;
+  bool FRefusing = false;  // a refused value is moving the grid's current cell
 };

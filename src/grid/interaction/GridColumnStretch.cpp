@@ -1,6 +1,7 @@
 // Column stretching, the hooks after the counts, a column width or a row height changed
 // (stretching again, scaling the other columns or rows after a border drag, the end-of-sizing
 // events), the sizing-border test and the screen-to-cell conversion.
+#include <algorithm>
 #include <cmath>
 
 #include "classlib/Bitmap.h"
@@ -67,9 +68,12 @@ void TRivErodovOzar::DoUpdateAutoSizedColumn(int ACol, int& AWidth) {
   if (OnUpdateColumnSize) OnUpdateColumnSize(this, ACol, AWidth);
 }
 
+// The reference widths are kept by real column, a hidden column's as it will come back, so
+// that hiding or showing a column later leaves every column its own width.
 void TRivErodovOzar::InitOrigColSizes() {
   FOrigColSizes->Clear();
-  for (int c = 0; c < ColCount(); ++c) FOrigColSizes->Add(ColWidths(c));
+  for (int c = 0; c < AllColCount(); ++c)
+    FOrigColSizes->Add(IsHiddenColumn(c) ? FAllColWidths[static_cast<size_t>(c)] : ColWidths(DisplColFromReal(c)));
   FOldSize = Width();
 }
 
@@ -84,8 +88,20 @@ bool TRivErodovOzar::SizeColumnsToGrid() {
     const double factor = static_cast<double>(Width()) / FOldSize;
     const int first = cs.SynchNormalCellsOnly ? FixedCols() : 0;
     const int last = cs.SynchNormalCellsOnly ? ColCount() - VisibleFixedRightCols() - 1 : ColCount() - 1;
-    for (int c = first; c <= last && c < FOrigColSizes->Count(); ++c)
-      SetColWidths(c, static_cast<int>(std::lround(FOrigColSizes->Items(c) * factor)));
+    // Each shown column by its real column; a hidden one in the range keeps its share for
+    // when it is shown again.
+    for (int c = 0; c < AllColCount() && c < FOrigColSizes->Count(); ++c) {
+      // (A hidden column maps to the place of the next shown one, past the last for the last.)
+      const int shown = DisplColFromReal(c);
+      const bool hidden = IsHiddenColumn(c);
+      const bool normal = !cs.SynchNormalCellsOnly || c < AllColCount() - FixedRightCols();
+      if (shown < first || shown > last + (hidden ? 1 : 0) || !normal) continue;
+      const int width = static_cast<int>(std::lround(FOrigColSizes->Items(c) * factor));
+      if (hidden)
+        FAllColWidths[static_cast<size_t>(c)] = static_cast<uint16_t>(std::clamp(width, 0, 65535));
+      else
+        SetColWidths(shown, width);
+    }
   }
   if (!cs.Stretch() || (ScrollBarAlways() != saNone && ScrollBarAlways() != saVert) || ColCount() == 0) return false;
   const int column = cs.StretchColumn == -1 ? ColCount() - 1 : cs.StretchColumn;

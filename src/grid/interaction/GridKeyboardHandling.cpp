@@ -389,16 +389,17 @@ void TRivErodovOzar::InsertRowStep() {
   bool allow = true;
   DoCanInsertRow(Row(), allow);
   if (!allow) return;
+  // InsertOneRow takes the display row (and finds its node there); the event gets the real
+  // one, so rows hidden above the current row leave the new row where the cursor is.
   int inserted = RealRowIndex(Row());
   if (Navigation()->InsertPosition == pInsertBefore) {
-    InsertOneRow(inserted);
+    InsertOneRow(Row());
   } else if (FFixedRowAlways && RowCount() - FixedRows() - FixedFooters() <= 0) {
     InsertOneRow(Row());
-    inserted = Row();
     SetRow(1);
   } else {
-    inserted = RealRowIndex(Row()) + 1;
-    InsertOneRow(inserted);
+    inserted = Row() + 1 < RowCount() ? RealRowIndex(Row() + 1) : AllRowCount();
+    InsertOneRow(Row() + 1);
     if (Row() + 1 < RowCount()) SetRow(Row() + 1);
   }
   if (OnAutoInsertRow) OnAutoInsertRow(this, inserted);

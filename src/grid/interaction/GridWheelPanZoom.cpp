@@ -1,5 +1,6 @@
 // The mouse wheel (moving the current row or scrolling, Ctrl+wheel zoom), middle-button
 // panning with its direction cursors and origin mark, and the zoom step.
+#include <algorithm>
 #include <cmath>
 
 #include "classlib/Cursors.h"
@@ -193,21 +194,28 @@ void TRivErodovOzar::PanStep() {
       SetTopRow(TopRow() + 1);
     }
   } else {
+    // As with the wheel, a merged block is one stop: left from its edge, entered at its base.
+    const int lastCol = ColCount() - VisibleFixedRightCols() - 1;
+    const int lastRow = RowCount() - FixedFooters() - 1;
     if (h == -1 && Col() > FixedCols()) {
+      const int to = std::max(FixedCols(), std::min(ShownFullCell(Col(), Row()).Left, Col()) - 1);
       InvalidatePanMark();
-      SetCol(Col() - 1);
+      SetCol(std::max(FixedCols(), ShownBaseCell(to, Row()).X));
     }
-    if (h == 1 && Col() < ColCount() - VisibleFixedRightCols() - 1) {
+    if (h == 1 && Col() < lastCol) {
+      const int to = std::min(lastCol, std::max(ShownFullCell(Col(), Row()).Right, Col()) + 1);
       InvalidatePanMark();
-      SetCol(Col() + 1);
+      SetCol(std::max(FixedCols(), ShownBaseCell(to, Row()).X));
     }
     if (v == -1 && Row() > FixedRows()) {
+      const int to = std::max(FixedRows(), std::min(ShownFullCell(Col(), Row()).Top, Row()) - 1);
       InvalidatePanMark();
-      SetRow(Row() - 1);
+      SetRow(std::max(FixedRows(), ShownBaseCell(Col(), to).Y));
     }
-    if (v == 1 && Row() < RowCount() - FixedFooters() - 1) {
+    if (v == 1 && Row() < lastRow) {
+      const int to = std::min(lastRow, std::max(ShownFullCell(Col(), Row()).Bottom, Row()) + 1);
       InvalidatePanMark();
-      SetRow(Row() + 1);
+      SetRow(std::max(FixedRows(), ShownBaseCell(Col(), to).Y));
     }
   }
   ShowGridCursor(cursor);

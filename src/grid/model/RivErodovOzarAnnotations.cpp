@@ -33,10 +33,12 @@ bool TRivErodovOzar::IsComment(int ACol, int ARow, String& comment) {
 
 void TRivErodovOzar::RemoveComment(int ACol, int ARow) { RemoveCellGraphicOfType(ACol, ARow, ctComment); }
 
+// The rows out of sight lose theirs too: they would bring them back when shown again.
 void TRivErodovOzar::RemoveAllComments() {
   for (int c = 0; c < AllColCount(); ++c)
     for (int r = 0; r < RowCount(); ++r)
       if (GetCellType(c, r) == ctComment) RemoveComment(c, r);
+  ForEachHiddenRowGraphic([](TCellGraphic& G) { return G.CellType == ctComment; });
 }
 
 // ---- Balloons ----
@@ -116,6 +118,13 @@ void TRivErodovOzar::RemoveMarker(int ACol, int ARow) {
 void TRivErodovOzar::RemoveAllMarkers() {
   for (int c = 0; c < AllColCount(); ++c)
     for (int r = 0; r < RowCount(); ++r) RemoveMarker(c, r);
+  // As RemoveMarker: a graphic that is only a marker goes, any other keeps its kind.
+  ForEachHiddenRowGraphic([](TCellGraphic& G) {
+    if (G.CellType == ctEmpty) return true;
+    G.CellErrFrom = 0;
+    G.CellErrLen = 0;
+    return false;
+  });
 }
 
 // ---- Rotated text ----

@@ -63,6 +63,7 @@ void TRivErodovOzar::RemoveAllButtons() {
   for (int c = 0; c < AllColCount(); ++c)
     for (int r = 0; r < RowCount(); ++r)
       if (HasButton(c, r)) RemoveButton(c, r);
+  ForEachHiddenRowGraphic([](TCellGraphic& G) { return G.CellType == ctButton || G.CellType == ctBitButton; });
 }
 
 // The painter keeps the button's offset in the cell in CellValue (X in the low, Y in the high

@@ -3,11 +3,26 @@
 
 #include "grid/model/RivErodovOzar.h"
 
-bool TRivErodovOzar::IsCalcCell(int ACol, int ARow, bool Hidden) {
-  // A hidden row always counts; in a grouped grid the header and summary rows do not; merged
-  // cells count once, at their base.
-  if (!Hidden && FGroupColumn != -1 && (IsNode(ARow) || IsSummary(ARow))) return false;
-  return ARow < 0 || IsBaseCell(ACol, ARow);
+// Whether row ARow of column ACol counts. A hidden row always counts; in a grouped grid the
+// header and summary rows do not. Merged cells count once, at their base: over the shown rows
+// as the grid shows them (a covered cell whose base row is hidden stands alone), over the real
+// rows as whole blocks again (a hidden base counts, every covered cell is left out, shown or
+// hidden; a hidden row keeps its cells' properties in the hidden-row store).
+bool TRivErodovOzar::IsCalcCell(int ACol, int ARow, bool RealRows) {
+  if (ARow < 0) return true;
+  const bool hidden = RealRows && IsHiddenRow(ARow);
+  const int shown = RealRows ? DisplRowIndex(ARow) : ARow;
+  if (!hidden && FGroupColumn != -1 && (IsNode(shown) || IsSummary(shown))) return false;
+  if (!RealRows) return BaseCell(ACol, ARow) == Point(ACol, ARow);
+  const TCellProperties* props = nullptr;
+  if (hidden) {
+    for (int i = 0; i < FGridItems.Count() && props == nullptr; ++i)
+      if (FGridItems.Items(i)->Idx() == ARow)
+        props = dynamic_cast<const TCellProperties*>(FGridItems.Items(i)->Cells().Object(static_cast<size_t>(ACol)));
+  } else {
+    props = Props(ACol, shown);
+  }
+  return props == nullptr || props->IsBaseCell();
 }
 
 bool TRivErodovOzar::CellNumber(int ACol, int ARow, bool AllRows, double& Value) {
@@ -20,14 +35,14 @@ bool TRivErodovOzar::CellNumber(int ACol, int ARow, bool AllRows, double& Value)
 }
 
 // One walk for the column statistics (Stat 0 sum, 1 minimum, 2 maximum). A range reaching
-// beyond the display rows is read by real row, hidden rows included.
+// beyond the display rows is read by real row, hidden rows included: already one row past the
+// last display row is, or a whole column with a single hidden row would lose that row.
 double TRivErodovOzar::ColumnStat(int ACol, int fromRow, int toRow, int Stat, bool RealRows) {
-  const int lastDisplay = FooterRowShown() ? RowCount() - 1 : RowCount();
-  const bool realRows = RealRows || toRow > lastDisplay;
+  const bool realRows = RealRows || toRow > RowCount() - 1;
   double result = Stat == 0 ? 0.0 : static_cast<double>(GetCellFloat(ACol, fromRow));
   ExportNotification(esExportStart, fromRow);
   for (int r = fromRow; r <= toRow; ++r) {
-    if (!IsCalcCell(ACol, realRows ? DisplRowIndex(r) : r, realRows && IsHiddenRow(r))) continue;
+    if (!IsCalcCell(ACol, r, realRows)) continue;
     ExportNotification(esExportNextRow, r);
     double value = 0;
     if (!CellNumber(ACol, r, realRows, value)) continue;

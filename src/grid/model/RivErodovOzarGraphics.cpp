@@ -1,5 +1,7 @@
 // Cell graphics: the settings objects' neighbours on the grid (link display), detaching and
 // freeing a cell's graphic, and the lookups the attribute operations share.
+#include <unordered_set>
+
 #include "classlib/ImgList.h"
 #include "grid/base/PictureContainer.h"
 #include "grid/model/RivErodovOzar.h"
@@ -61,6 +63,22 @@ bool TRivErodovOzar::RemoveCellGraphic(int ACol, int ARow) {
   if (!shared) delete graphic;
   RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
   return true;
+}
+
+void TRivErodovOzar::ForEachHiddenRowGraphic(const std::function<bool(TCellGraphic&)>& Visit) {
+  // A merged block's covered cells may share their properties: each is visited once.
+  std::unordered_set<TObject*> seen;
+  for (int i = 0; i < FGridItems.Count(); ++i)
+    for (TObject* slot : FGridItems.Items(i)->Cells().Objects) {
+      auto* props = dynamic_cast<TCellProperties*>(slot);
+      if (props == nullptr || !seen.insert(props).second) continue;
+      auto* graphic = dynamic_cast<TCellGraphic*>(props->GraphicObject());
+      if (graphic == nullptr || !Visit(*graphic)) continue;
+      props->SetGraphicObject(nullptr);
+      const bool shared = graphic == FRowCheckGraphic.get() || graphic->CellType == ctVirtCheckBox ||
+                          graphic->CellType == ctRowCheckBox;
+      if (!shared && seen.insert(graphic).second) delete graphic;
+    }
 }
 
 bool TRivErodovOzar::RemoveCellGraphicOfType(int ACol, int ARow, TCellType ACellType) {

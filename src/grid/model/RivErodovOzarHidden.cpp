@@ -144,6 +144,22 @@ void TRivErodovOzar::CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) 
   }
 }
 
+void TRivErodovOzar::UncoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) {
+  if (FGridItems.Count() == 0 || r < 0 || r + SpanY - 1 >= RowCount()) return;
+  const int from = RealRowIndex(r), to = RealRowIndex(r + SpanY - 1);
+  for (int k = 0; k < FGridItems.Count(); ++k) {
+    TGridItem* item = FGridItems.Items(k);
+    if (item->Idx() <= from || item->Idx() >= to) continue;
+    for (int i = c; i < c + SpanX; ++i) {
+      auto* props = dynamic_cast<TCellProperties*>(item->Cells().Object(static_cast<size_t>(i)));
+      if (props == nullptr) continue;
+      props->SetIsBaseCell(true);
+      props->SetCellSpanX(-1);
+      props->SetCellSpanY(-1);
+    }
+  }
+}
+
 // ---- Hiding rows ----
 
 void TRivErodovOzar::HideRows(int FromRow, int ToRow) { HideRowsAtLevel(FromRow, ToRow, kHiddenByHandLevel); }

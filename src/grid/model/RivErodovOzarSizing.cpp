@@ -6,6 +6,7 @@
 #include "classlib/Gdi.h"
 #include "classlib/GraphicsObjects.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/ControlLook.h"
 
 namespace {
 
@@ -82,16 +83,24 @@ void TRivErodovOzar::DoAutoSizeCol(int ACol, bool GrowOnly) {
     to = FixedRows() - 1;
   }
   const int real = RealColIndex(ACol);
+  // The filter button stands in the filter row's cell when that row is the first measured.
+  const bool filterButton = FilterDropDownAuto && from == FFilterDropDownRow && BuildColumnFilterList(real);
+  const bool comboButtons = ControlLook()->DropDownAlwaysVisible();
   int largest = 0;
   for (int r = from; r <= to; ++r) {
     if (IsXMergedCell(real, r)) continue;
     // A graphic beside the text adds its width; one that fills the cell counts on its own.
     const TCellGraphic* graphic = GetCellGraphic(real, r);
     const int graphicWidth = graphic != nullptr ? GetCellGraphicSize(real, r).X : 0;
-    if (graphic != nullptr && graphic->CellHAlign == haFull)
+    if (graphic != nullptr && graphic->CellHAlign == haFull) {
       largest = std::max(largest, graphicWidth - 2 * GridLineWidth() - XYOffset().X - 2);
-    else
-      largest = std::max(largest, graphicWidth + MeasureText(real, r, FZoomFactor).cx);
+      continue;
+    }
+    int width = graphicWidth + MeasureText(real, r, FZoomFactor).cx;
+    // Room for the buttons the cell shows beside its text.
+    if (comboButtons && HasComboBox(real, r)) width += 16;
+    if (filterButton && r == from) width += 12;
+    largest = std::max(largest, width);
   }
   const int needed = MarginX() + largest + 2 * GridLineWidth() + 2;
   if (GrowOnly && ColWidths(ACol) >= needed) return;
@@ -104,7 +113,9 @@ void TRivErodovOzar::DoAutoSizeRow(int ARow, bool GrowOnly) {
   int largest = 0;
   for (int c = 0; c < ColCount(); ++c) {
     const int real = RealColIndex(c);
-    if ((IsYMergedCell(real, ARow) && !IsBaseCell(real, ARow)) || IsIgnoredColumn(real)) continue;
+    // A block merged across rows is left out, its base cell too: its text has all its rows;
+    // a covered cell needs nothing.
+    if (IsYMergedCell(real, ARow) || !IsBaseCell(real, ARow) || IsIgnoredColumn(real)) continue;
     // Rows are sized for the font as drawn, zoom included.
     const int textHeight = WordWrap() ? WrappedTextHeight(c, ARow, FZoomFactor) : MeasureText(real, ARow, FZoomFactor).cy;
     const TCellGraphic* graphic = GetCellGraphic(real, ARow);

@@ -49,8 +49,16 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
       case acAVG:
         SetCellFloat(c, footerRow, last < first ? 0 : ColumnStat(c, first, last, 0, realRows) / (last - first + 1));
         break;
-      case acMIN: SetCellFloat(c, footerRow, ColumnStat(c, first, last, 1, realRows)); break;
-      case acMAX: SetCellFloat(c, footerRow, ColumnStat(c, first, last, 2, realRows)); break;
+      case acMIN:
+      case acMAX:
+        // The minimum and maximum start from the first cell; when it holds no number the footer
+        // shows nothing, and the columns after it are still worked out (this runs inside edits).
+        try {
+          SetCellFloat(c, footerRow, ColumnStat(c, first, last, (p->CalcType() & 0x7F) == acMIN ? 1 : 2, realRows));
+        } catch (const ERivGridError&) {
+          SetCells(c, footerRow, "");
+        }
+        break;
       case acCOUNT: SetCellInteger(c, footerRow, RowCount() - FixedRows() - 1 + hidden); break;
       case acCUSTOM: {
         String value;

@@ -78,7 +78,8 @@ int TRivErodovOzar::MaxColumnTextLength(int ACol) {
 int TRivErodovOzar::RowLineCount(int ARow) {
   if (!Multilinecells) return 1;
   size_t most = 1;
-  for (int c = 0; c < ColCount(); ++c) most = std::max(most, SplitLines(Cells(c, ARow)).size());
+  // The shown columns, each read in its real column.
+  for (int c = 0; c < ColCount(); ++c) most = std::max(most, SplitLines(Cells(RealColIndex(c), ARow)).size());
   return static_cast<int>(most);
 }
 

@@ -1,5 +1,6 @@
 // Searching cells: the type-ahead lookup in the sort column, the general cell search with its
 // sixteen options, and the bulk replacement on top of it.
+#include "classlib/TextCarets.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/model/RivErodovOzar.h"
@@ -10,10 +11,35 @@ const WideString kEmptyCellSearchWide = u"\"\"";
 
 WideString WideUpper(const WideString& W) { return Utf8ToWide(AnsiUpperCase(WideToUtf8(W))); }
 
-// Every occurrence of Old in S replaced by New, with or without regard to case.
+// Every occurrence of Old in S replaced by New, with or without regard to case. Without, the
+// text is compared a whole character at a time in the upper case Find compares in, so that a
+// letter whose upper case has another length ("ß", "ı") is replaced where Find found it.
 String ReplaceAll(const String& S, const String& Old, const String& New, bool MatchCase) {
   if (Old.empty()) return S;
-  return StringReplace(S, Old, New, MatchCase ? rfReplaceAll : rfReplaceAll | rfIgnoreCase);
+  if (MatchCase || !IsValidUtf8(S)) return StringReplace(S, Old, New, MatchCase ? rfReplaceAll : rfReplaceAll | rfIgnoreCase);
+  const String old = AnsiUpperCase(Old);
+  const int n = static_cast<int>(S.size());
+  String result;
+  int i = 0;
+  while (i < n) {
+    String folded;
+    int j = i;
+    while (j < n && folded.size() < old.size()) {
+      const int next = NextCharBoundary(S, j);
+      folded += AnsiUpperCase(S.substr(static_cast<size_t>(j), static_cast<size_t>(next - j)));
+      j = next;
+      if (old.compare(0, folded.size(), folded) != 0) break;
+    }
+    if (folded == old) {
+      result += New;
+      i = j;
+    } else {
+      const int next = NextCharBoundary(S, i);
+      result.append(S, static_cast<size_t>(i), static_cast<size_t>(next - i));
+      i = next;
+    }
+  }
+  return result;
 }
 }  // namespace
 
@@ -28,8 +54,10 @@ int TRivErodovOzar::Search(const String& s) {
       col = sort.Column;
   }
   if (col == -1) return -1;
+  // The whole text is upper-cased before its start is compared: a cut at the length of s
+  // could split a character, or leave out part of one whose upper case is longer ("ß").
   for (int r = FixedRows(); r < RowCount(); ++r)
-    if (AnsiUpperCase(GetCellPlainText(col, r).substr(0, s.size())) == s) return r;
+    if (AnsiUpperCase(GetCellPlainText(col, r)).compare(0, s.size(), s) == 0) return r;
   return -1;
 }
 

@@ -124,6 +124,13 @@ TEST_F(AnovaRun, SummaryPagesAndGroupTablesOfARunWalkedByHand) {
   const Lines summary = MemoLines(AnovaShell->Memo1);
   ExpectLines(summary, expected);
   EXPECT_EQ(summary[9], "Observed index = 32.00000");
+  // The summary's texts are the shell's own fields.
+  EXPECT_EQ(summary[10], "Mean of simulated indices = " + AnovaShell->s_m);
+  EXPECT_EQ(summary[11], "Variance of simulated indices = " + AnovaShell->s_v);
+  EXPECT_EQ(summary[15], "Number of times observed index < simulated indices = " + AnovaShell->s_lf);
+  EXPECT_EQ(summary[16], "Number of times observed index = simulated indices = " + AnovaShell->s_ef);
+  EXPECT_EQ(summary[17], "Number of times observed index > simulated indices = " + AnovaShell->s_gf);
+  EXPECT_EQ(summary[18], "Standardized Effect Size = " + AnovaShell->Ses_string);
   EXPECT_EQ(summary[22], "  ");  // the histogram's first and last lines hold nothing
   EXPECT_EQ(summary[35], "  ");
 

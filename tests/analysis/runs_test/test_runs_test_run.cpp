@@ -182,6 +182,8 @@ TEST_F(RunsRun, EveryRefusalShowsItsMessagesAndLeavesNoResults) {
   none.iterations = "0";
   RunsAnswer proportional;
   proportional.constraints = 1;
+  RunsAnswer counted;
+  counted.sampling = 1;
   const GridRows data = Columns({"x", "y"}, {kX, kY});
   const Case cases[] = {
       {"X is Y", data, same, {"XVariable cannot equal YVariable.", "Initialization failed."}},
@@ -194,6 +196,11 @@ TEST_F(RunsRun, EveryRefusalShowsItsMessagesAndLeavesNoResults) {
        {"Unable to satisfy restraints. Aborting simulation."}},
       {"proportional with a negative X", Columns({"x", "y"}, {{"-1", "2", "3"}, {"1", "0", "1"}}), proportional,
        {"Unable to satisfy restraints. Aborting simulation."}},
+      // Every individual takes a working cell: a count no run could hold is refused before any is made.
+      {"a count of two billion", Columns({"x", "y"}, {{"1", "2", "3"}, {"1", "2000000000", "0"}}), counted,
+       {"OnesCount error!"}},
+      {"counts summing past the working space", Columns({"x", "y"}, {{"1", "2", "3"}, {"9000000", "9000000", "0"}}),
+       counted, {"OnesCount error!"}},
       {"proportional with too few weighted positions", Columns({"x", "y"}, {{"0", "0", "3"}, {"1", "1", "0"}}),
        proportional, {"Unable to satisfy restraints. Aborting simulation."}},
   };

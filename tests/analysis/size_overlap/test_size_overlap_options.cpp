@@ -360,6 +360,9 @@ TEST_F(HistogramFiles, SavedAndOpenedAgain) {
   EXPECT_EQ(asked.back(), (std::pair<String, String>{"Select a file name.", "histogram.txt"}));
   // The title holding a blank is quoted, so it reads back whole.
   EXPECT_EQ(ReadFileBytes("h.txt"), "Species Size \"Colonization Weight\" \r\nsp1 2 1.0 \r\nsp2 5 0.5 \r\n");
+  // The command writes through the editor's grid writer.
+  SizeOverLapUD3->SaveGridToFile((dir_ / "g.txt").string());
+  EXPECT_EQ(ReadFileBytes("g.txt"), ReadFileBytes("h.txt"));
 
   SizeOverLapUD3->ResetDefaults1->Click();
   EXPECT_EQ(g->Cells(2, 2), "1.0");

@@ -72,6 +72,59 @@ TEST_F(StandardBatch, AFileWithoutDataRowsEndsTheBatch) {
   EXPECT_FALSE(FileExists("Summaryd.txt"));
 }
 
+// A file without the columns the options chose ends the batch with a message that names the
+// file, says why and how far the batch went; the progress window the last run left open for the
+// next file closes, and the summary holds the files analysed before.
+TEST_F(StandardBatch, AFileNarrowerThanTheChosenColumnsEndsTheBatchSayingWhy) {
+  WriteDataFile("a.txt", kA);
+  WriteDataFile("narrow.txt", Columns({"group", "x"}, {{"p", "q", "p"}, {"3", "1", "4"}}));
+  WriteDataFile("d.txt", kB);
+  Zorvan->Batch1->Click();
+  Zorvan->Memo1->Lines()->SetText("a.txt\r\nnarrow.txt\r\nd.txt\r\n");
+  answer.first = 1;
+  answer.second = 2;
+  Zorvan->Regression1->Click();
+  EXPECT_EQ(Application->Hooks.Messages,
+            (Lines{"File error: " + (dir_ / "narrow.txt").string() +
+                   "\r\nThe options use data column 3, but the file has 2 data columns."
+                   "\r\nThe batch stopped after 1 of 3 files."}));
+  EXPECT_FALSE(Zorvan->Flag);
+  EXPECT_FALSE(Progress->Visible());
+  const Lines summary = FileLines("BatchSummary.txt");
+  ASSERT_EQ(summary.size(), 2u);
+  EXPECT_EQ(summary[1].substr(0, 6), "a.txt ");
+  EXPECT_EQ(Zorvan->BatchGrid->RowCount(), 2);
+  EXPECT_FALSE(FileExists("Summaryd.txt"));
+}
+
+// A file whose number no run can take (past the range of a double) ends the batch with a
+// message that names the file and the error and says how far the batch went; the error does
+// not leave the command unnamed, and no later file runs.
+TEST_F(StandardBatch, AFileARunCannotReadEndsTheBatchNamingIt) {
+  WriteDataFile("a.txt", kA);
+  WriteDataFile("big.txt", Columns({"group", "x", "y"}, {{"p", "q", "p"}, {"3", "1e400", "4"}, {"5", "9", "2"}}));
+  WriteDataFile("d.txt", kB);
+  Zorvan->Batch1->Click();
+  Zorvan->Memo1->Lines()->SetText("a.txt\r\nbig.txt\r\nd.txt\r\n");
+  for (TMenuItem* item : {Zorvan->Regression1, Zorvan->Anova1}) {
+    SCOPED_TRACE(item->Caption());
+    answer.first = item == Zorvan->Anova1 ? 0 : 1;
+    answer.second = item == Zorvan->Anova1 ? 1 : 2;
+    Application->Hooks.Messages.clear();
+    item->Click();
+    EXPECT_EQ(Application->Hooks.Messages,
+              (Lines{"File error: " + (dir_ / "big.txt").string() +
+                     "\r\nFloating point overflow.\r\nThe batch stopped after 1 of 3 files."}));
+    EXPECT_FALSE(Zorvan->Flag);
+    EXPECT_TRUE(Zorvan->InterruptFlag);
+    EXPECT_FALSE(Progress->Visible());
+    EXPECT_TRUE(Zorvan->Analyze1->Enabled());
+    EXPECT_EQ(Zorvan->BatchGrid->RowCount(), 2);
+    EXPECT_EQ(FileLines("BatchSummary.txt").size(), 2u);
+    EXPECT_FALSE(FileExists("Summaryd.txt"));
+  }
+}
+
 // A summary that cannot be written stops the batch with its messages; no later file runs.
 TEST_F(StandardBatch, AFailedSummarySaveStopsTheBatch) {
   WriteDataFile("a.txt", kA);

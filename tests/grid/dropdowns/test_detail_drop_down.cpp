@@ -12,6 +12,8 @@
 #include "grid/dropdowns/RivDetailDropDown.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "RealKeyPress.h"
+#include "classlib/TextCarets.h"
+#include "support/HostileTexts.h"
 
 namespace {
 
@@ -155,3 +157,28 @@ TEST_F(DetailFixture, AReadOnlyDropDownKeepsItsChoice) {
 }
 
 }  // namespace
+
+// A caption in any script completes from its typed upper case, whose bytes may number more or
+// fewer than the caption's ("I" for "ı", "SS" for "ß", "FF" for "ﬀ"): the completion goes on
+// after what was typed stands for, a whole character at a time, its bytes typed one by one.
+TEST_F(DetailFixture, TheTypedUpperCaseOfAnyScriptCompletesWithWholeCharacters) {
+  for (const THostileText& h : HostileTexts()) {
+    SCOPED_TRACE(h.Name);
+    dd->Items()->Clear();
+    dd->Items()->Add()->SetCaption(h.Text);
+    int covered = 0;
+    for (int chars = 1; chars <= 3; ++chars) {
+      covered = NextCharBoundary(h.Text, covered);
+      const String typed = AnsiUpperCase(h.Text.substr(0, static_cast<size_t>(covered)));
+      dd->SetText("");
+      for (char b : typed) {
+        KeyInput(dd, WM_CHAR, static_cast<unsigned char>(b));
+        KeyInput(dd, WM_KEYUP, 'X');
+      }
+      EXPECT_TRUE(IsValidUtf8(dd->Text())) << chars;
+      EXPECT_EQ(dd->Text(), typed + h.Text.substr(static_cast<size_t>(covered))) << chars;
+      EXPECT_EQ(dd->SelText(), h.Text.substr(static_cast<size_t>(covered))) << chars;
+      EXPECT_EQ(dd->ItemIndex(), 0) << chars;
+    }
+  }
+}

@@ -11,6 +11,7 @@
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivDropDown.h"
+#include "support/HostileNumbers.h"
 
 namespace {
 
@@ -251,6 +252,63 @@ TEST_F(TypingFixture, NumbersAreWrittenBackInTheFormatOfTheEditType) {
   dd->Perform(WM_KILLFOCUS, 0, 0);
   EXPECT_EQ(dd->Text(), "1.50");
   EXPECT_TRUE(dd->IsModified());
+}
+
+// The money edit groups the digits as typed, however many: a number read into a double
+// would keep only the first sixteen or so.
+TEST_F(TypingFixture, MoneyShowsTheDigitsTyped) {
+  struct Case {
+    const char* prefix;
+    int precision;
+    const char* keys;
+    const char* shown;  // the edit text
+  };
+  const Case cases[] = {
+      {"", 0, "9007199254740993", "9,007,199,254,740,993"},
+      {"", 0, "99999999999999999", "99,999,999,999,999,999"},
+      {"", 0, "999999999999999999999999999999", "999,999,999,999,999,999,999,999,999,999"},
+      {"$", 0, "123456789012345678", "$123,456,789,012,345,678"},
+      {"", 2, "12345678901234567.25", "12,345,678,901,234,567.25"},
+      {"", 0, "007", "7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    dd->SetEditType(etString);
+    dd->SetPrefix(c.prefix);
+    dd->SetEditType(etMoney);
+    dd->SetPrecision(c.precision);
+    dd->SetText("");
+    dd->SelectAll();
+    Keys(dd, c.keys);
+    EXPECT_EQ(dd->EditText(), c.shown);
+  }
+}
+
+// Every hostile number typed into, or written as the text of, a numeric, float or money edit:
+// nothing escapes the edit, and digits typed into the money edit show as typed.
+TEST_F(TypingFixture, NumberEditsTakeHostileNumbers) {
+  for (TDropDownEditType type : {etNumeric, etFloat, etMoney})
+    for (int precision : {0, 2})
+      for (const THostileNumber& n : kHostileNumbers) {
+        SCOPED_TRACE(String(n.Name) + " type " + std::to_string(type) + " precision " + std::to_string(precision));
+        dd->SetEditType(etString);
+        dd->SetPrecision(0);
+        dd->SetEditType(type);
+        dd->SetSigned(true);
+        dd->SetPrecision(precision);
+        EXPECT_NO_THROW(dd->SetText(n.Text));
+        EXPECT_NO_THROW(dd->FloatValue());
+        EXPECT_NO_THROW(dd->SetFloatValue(n.Value));
+        dd->SetText("");
+        dd->SelectAll();
+        EXPECT_NO_THROW(Keys(dd, n.Text));
+        if (type == etMoney && n.Digits && n.Text[0] != '-') {
+          EXPECT_EQ(StringReplace(dd->Text(), ",", "", rfReplaceAll), n.Text);
+        }
+        EXPECT_NO_THROW(dd->FloatValue());
+        EXPECT_NO_THROW(dd->Perform(WM_KILLFOCUS, 0, 0));
+        dd->SetFocus();
+      }
 }
 
 TEST_F(TypingFixture, MoneyUnderOtherRegionalSeparators) {

@@ -14,7 +14,10 @@
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivMemoDropDown.h"
 #include "grid/dropdowns/RivTrackBarDropDown.h"
+#include "support/HostileTexts.h"
 #include "RealKeyPress.h"
+#include "classlib/TextCarets.h"
+#include "grid/dropdowns/RivLookupText.h"
 
 namespace {
 
@@ -75,6 +78,64 @@ TEST_F(MemoDropDownFixture, TypingIntoTheSummaryKeepsTheWholeText) {
   // The caret stays where the typing goes on.
   RealKeyPress(dd, 'Y', 'y');
   EXPECT_EQ(dd->MemoText()->Text(), "firsy line\r\nsecond line\r\n");
+}
+
+// The "..." only stands for the hidden lines: Backspace or Delete on one of its dots leaves
+// them, and the marker comes back; only a selection over the whole marker takes them.
+TEST_F(MemoDropDownFixture, DeletingADotOfTheMarkerKeepsTheHiddenLines) {
+  struct Case {
+    int caret, length;
+    Word key;
+    const char* lines;
+  };
+  // Text of the memo: "first line", "second line", "third"; the edit shows "first line...".
+  const Case cases[] = {
+      {13, 0, VK_BACK, "first line\r\nsecond line\r\nthird\r\n"},
+      {11, 0, VK_BACK, "first line\r\nsecond line\r\nthird\r\n"},
+      {10, 0, VK_DELETE, "first line\r\nsecond line\r\nthird\r\n"},
+      {12, 0, VK_DELETE, "first line\r\nsecond line\r\nthird\r\n"},
+      {11, 2, VK_DELETE, "first line\r\nsecond line\r\nthird\r\n"},
+      {8, 4, VK_DELETE, "first li\r\nsecond line\r\nthird\r\n"},  // up to a dot: the line's end goes
+      {10, 3, VK_DELETE, "first line\r\n"},                          // the whole marker
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.caret << "+" << c.length);
+    dd->MemoText()->SetText("first line\r\nsecond line\r\nthird");
+    ASSERT_EQ(dd->EditText(), "first line...");
+    dd->SetSelStart(c.caret);
+    dd->SetSelLength(c.length);
+    RealKeyPress(dd, c.key);
+    EXPECT_EQ(dd->MemoText()->Text(), c.lines);
+    const String first = dd->MemoText()->Strings(0);
+    EXPECT_EQ(dd->EditText(), dd->MemoText()->Count() > 1 ? first + "..." : first);
+  }
+}
+
+// The summary cuts a line too wide for the edit between whole characters (a letter with its
+// accents), and the drop-downs' lookup finds a text by every whole-character start of it.
+TEST_F(MemoDropDownFixture, HostileTextsAreCutAndLookedUpByWholeCharacters) {
+  for (const THostileText& h : HostileTexts()) {
+    SCOPED_TRACE(h.Name);
+    String wide;
+    while (wide.size() < 300) wide += h.Text + " ";
+    for (size_t drop = 0; drop < 4; ++drop) {  // the cut falls on each byte of a character in turn
+      const String line = wide.substr(drop);
+      if (!IsValidUtf8(line)) continue;
+      dd->MemoText()->SetText(line);
+      const String shown = dd->EditText();
+      ASSERT_GE(shown.size(), 3u);
+      const String kept = shown.substr(0, shown.size() - 3);
+      EXPECT_TRUE(IsValidUtf8(shown)) << drop;
+      EXPECT_EQ(line.compare(0, kept.size(), kept), 0);
+      EXPECT_FALSE(IsCombiningMark(Utf8CodePointAt(line, static_cast<int>(kept.size())))) << drop;
+    }
+    for (int at = NextCharBoundary(h.Text, 0); at < static_cast<int>(h.Text.size()) && at < 40;
+         at = NextCharBoundary(h.Text, at)) {
+      const String start = h.Text.substr(0, static_cast<size_t>(at));
+      EXPECT_TRUE(LookupStartsWith(h.Text, start, true)) << start;
+      EXPECT_TRUE(LookupStartsWith(h.Text, start, false)) << start;
+    }
+  }
 }
 
 // A paste puts the edit's text in whole: it lands where it was pasted, and the "..." and the

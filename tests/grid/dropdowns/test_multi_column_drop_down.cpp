@@ -323,6 +323,25 @@ TEST_F(MultiColumnFixture, TypingIntoTheEditCompletesFromTheLookupStrings) {
   EXPECT_EQ(dd->Text(), "bl");
 }
 
+// Items changed without EndUpdate leave the lookup list behind them: a string whose item has
+// gone, or now says otherwise, completes nothing and the choice stays within the items.
+TEST_F(MultiColumnFixture, TypingCompletesNoItemTheItemsNoLongerHold) {
+  dd->Items()->Delete(6);  // xenon
+  dd->Items()->Delete(5);  // xylophone
+  dd->Items()->Items(0)->Text()->Put(0, "avocado");
+  for (const char* typed : {"xe", "app"}) {
+    SCOPED_TRACE(typed);
+    dd->SelectAll();
+    TypeKeys(dd, typed);
+    EXPECT_EQ(dd->Text(), typed);
+    EXPECT_LT(dd->ItemIndex(), dd->Items()->Count());
+  }
+  dd->SelectAll();
+  TypeKeys(dd, "ch");
+  EXPECT_EQ(dd->Text(), "cherry") << "an item the list still describes completes";
+  EXPECT_EQ(dd->ItemIndex(), 4);
+}
+
 TEST_F(MultiColumnFixture, EnterAndEscapeMatchTheTextAgainstTheList) {
   dd->AssignText("CHERRY");
   PressKey(dd, VK_RETURN);
@@ -468,6 +487,29 @@ TEST_F(MultiColumnFixture, ACompletionPastTwoHundredFiftyFiveCharactersKeepsWhol
   KeyInput(dd, WM_KEYUP, 'Q');
   EXPECT_EQ(dd->ItemIndex(), 7);
   EXPECT_EQ(dd->Text().size(), name.size());
+}
+
+// A letter whose upper case has another length in bytes ("ı" is two, "I" one): typing its upper
+// case into the edit completes the item, and the choice shows the item with the typed part
+// unselected; typed into the list its bytes come one by one and Backspace takes the whole
+// character back.
+TEST_F(MultiColumnFixture, LookupAndCompletionTakeWholeCharactersOfAnyCase) {
+  Add({"ılık", "T1"});
+  dd->EndUpdate();
+  TypeKeys(dd, "IL");
+  EXPECT_EQ(dd->ItemIndex(), 7);
+  EXPECT_EQ(dd->Text(), "ılık");
+  EXPECT_EQ(dd->SelText(), "ık");
+  dd->SetText("");
+  dd->ShowDropDown();
+  for (char b : String("ı")) TypeInList(b);
+  EXPECT_EQ(dd->LookupEntry(), "ı");
+  EXPECT_EQ(dd->Text(), "ılık");
+  dd->SetSelLength(0);
+  TypeInList('\b');
+  EXPECT_EQ(dd->LookupEntry(), "");
+  EXPECT_TRUE(IsValidUtf8(dd->Text()));
+  dd->HideDropDown(true);
 }
 
 }  // namespace

@@ -475,6 +475,23 @@ TEST_F(TimePickerFixture, TheEditFollowsTheWatchAndCancelPutsTheOpeningTimeBack)
   EXPECT_EQ(Hm(tp->Time()), "8:30");
 }
 
+// Seconds switched on or off while the pop-up is up: a cancel shows the opening time in the
+// fields shown now, and the text says the time the control holds.
+TEST_F(TimePickerFixture, ACancelAfterSecondsWereSwitchedShowsTheOpeningTime) {
+  for (bool seconds : {true, false}) {
+    SCOPED_TRACE(seconds);
+    tp->SetShowSeconds(seconds);
+    tp->SetTime(EncodeTime(8, 15, 20, 0));
+    tp->ShowDropDown();
+    Word key = VK_PRIOR;
+    tp->PopupKeyDown(key, TShiftState());
+    tp->SetShowSeconds(!seconds);
+    tp->HideDropDown(true);
+    EXPECT_EQ(tp->EditText(), seconds ? "08:15" : "08:15:20");
+    EXPECT_DOUBLE_EQ(tp->Time(), EncodeTime(8, 15, 20, 0));
+  }
+}
+
 TEST_F(TimePickerFixture, ALookKeepsTheUsersWatchSettings) {
   tp->ShowDropDown();
   tp->HideDropDown(true);

@@ -201,4 +201,37 @@ TEST_F(CellAdvance, TypingInASortedGridWithoutEditingFindsTheRowAndTheTextExpire
   EXPECT_EQ(grid->IncrSearchText(), "");
 }
 
+// The typed search text arrives a byte at a time and is compared in upper case: a letter of
+// any script finds its row once all its bytes are typed ("ı" finds "ılık", its upper case "I"
+// too), and Backspace takes the whole character back.
+TEST_F(CellAdvance, TypingInASortedGridFindsRowsOfAnyScript) {
+  grid->SetOptions(grid->Options() - goEditing);
+  grid->Navigation()->AutoGotoWhenSorted = true;
+  grid->Navigation()->AutoGotoIncremental = true;
+  const char* names[] = {"apple", "ılık", "straße", "çay", "İzmir"};
+  for (int r = 1; r <= 5; ++r) grid->SetCells(2, r, names[r - 1]);
+  grid->SortSettings()->SetShow(true);
+  grid->SortSettings()->Column = 2;
+  struct Case {
+    const char* typed;
+    int row;
+  };
+  for (const Case& c : {Case{"ıl", 2}, Case{"Il", 2}, Case{"STRASS", 3}, Case{"Ç", 4}, Case{"çA", 4}, Case{"İz", 5}}) {
+    SCOPED_TRACE(c.typed);
+    GoTo(1, 1);
+    grid->Perform(WM_TIMER, TRivErodovOzar::GridTimerID, 0);
+    for (int tick = 0; tick < 4; ++tick) grid->Perform(WM_TIMER, TRivErodovOzar::GridTimerID, 0);
+    Type(c.typed);
+    EXPECT_EQ(grid->Row(), c.row);
+    EXPECT_EQ(grid->IncrSearchText(), c.typed);
+  }
+  Type("\b");
+  EXPECT_EQ(grid->IncrSearchText(), "İ");
+  // Without the incremental search each character searches alone.
+  grid->Navigation()->AutoGotoIncremental = false;
+  GoTo(1, 1);
+  Type("ç");
+  EXPECT_EQ(grid->Row(), 4);
+}
+
 }  // namespace

@@ -130,3 +130,66 @@ TEST_F(FixedCellEdit, AnEditOpenWhileRowsOrColumnsMoveOrTheViewScrollsWritesInto
 }
 
 }  // namespace
+
+// A refused title goes back to where it belongs: the cell under the edit becomes the current one
+// as far as the grid can hold it (the column of a title row cell, the row of a title column
+// cell), shown at its display column when columns are hidden, and the edit stays open there.
+TEST_F(FixedCellEdit, ARefusedTextMakesItsCellTheCurrentOne) {
+  grid->SetRowCount(60);
+  grid->HideColumn(1);  // real column 4 is now shown as the third
+  grid->OnCellValidate = [](TObject*, int, int, String& Value, bool& Valid) { Valid = Value != "no"; };
+  const struct {
+    const char* Name;
+    int DisplayCol, Row;
+    bool Scrolled;   // the current row scrolled out of view first
+    TPoint Current;  // (Col, Row) after the refusal, starting from (1, 2)
+  } cases[] = {
+      {"title row cell", 3, 0, false, TPoint{3, 2}},
+      {"title column cell", 0, 5, false, TPoint{1, 5}},
+      {"title row cell, the current row out of view", 3, 0, true, TPoint{3, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    grid->FocusCell(1, 2);
+    if (c.Scrolled) grid->SetTopRow(5);
+    grid->EditFixedCell(c.DisplayCol, c.Row);
+    ASSERT_TRUE(EditOpen());
+    grid->EditTrans->SetText("no");
+    grid->SetFocus();
+    EXPECT_TRUE(EditOpen());
+    EXPECT_EQ(Focus(), grid->EditTrans);
+    EXPECT_EQ(grid->Col(), c.Current.X);
+    EXPECT_EQ(grid->Row(), c.Current.Y);
+    grid->EditTrans->SetText("yes");
+    grid->SetFocus();
+    EXPECT_FALSE(EditOpen());
+    grid->SetTopRow(1);
+  }
+  EXPECT_EQ(grid->Cells(4, 0), "yes");
+  EXPECT_EQ(grid->Cells(0, 5), "yes");
+}
+
+// On a right-to-left grid the edit lies over the title cell where it is drawn, mirrored.
+TEST_F(FixedCellEdit, OnARightToLeftGridTheEditLiesOverTheMirroredCell) {
+  grid->SetBiDiMode(bdRightToLeft);
+  const int w = grid->ClientWidth();
+  for (const TPoint cell : {TPoint{3, 0}, TPoint{0, 4}}) {
+    SCOPED_TRACE(cell.X);
+    grid->EditFixedCell(cell.X, cell.Y);
+    ASSERT_TRUE(EditOpen());
+    const TRect r = grid->CellRect(cell.X, cell.Y);
+    EXPECT_EQ(grid->EditTrans->Left(), w - r.Right + 1);
+    EXPECT_EQ(grid->EditTrans->Width(), r.Width() - 2);
+    EXPECT_EQ(grid->EditTrans->Top(), r.Top + 1);
+    grid->SetFocus();
+    EXPECT_FALSE(EditOpen());
+  }
+  // A click where the title shows opens it, also with column sizing on (the border test).
+  grid->MouseActions()->FixedRowsEdit = fceLeftClick;
+  grid->SetOptions(grid->Options() + goColSizing);
+  const TPoint mid = Mid(3, 0);
+  grid->Perform(WM_LBUTTONDOWN, 0, MakeLParam(w - mid.X, mid.Y));
+  grid->Perform(WM_LBUTTONUP, 0, MakeLParam(w - mid.X, mid.Y));
+  ASSERT_TRUE(EditOpen());
+  EXPECT_EQ(grid->EditTrans->EditCol(), 3);
+}

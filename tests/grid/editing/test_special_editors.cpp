@@ -695,4 +695,29 @@ TEST_F(SpecialEditors, RelaysNameTheEditedCellByItsDisplayColumn) {
   }
 }
 
+// The date editor reports its changes in the regional short date format (the long time format
+// when it shows a time), whatever format it displays, so a handler reads them back as dates.
+TEST_F(SpecialEditors, DateEditorReportsChangesInTheRegionalFormats) {
+  std::vector<String> got;
+  grid->OnEditChange = [&](TObject*, int ACol, int ARow, const String& Value) {
+    EXPECT_EQ(ACol, 1);
+    EXPECT_EQ(ARow, 1);
+    got.push_back(Value);
+  };
+  Open(edDateEdit, DateToStr(EncodeDate(2020, 5, 10)));
+  ASSERT_EQ(Focus(), grid->EditDate);
+  grid->EditDate->SetFormat("yyyy/MM/dd");
+  got.clear();
+  Press(VK_UP);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), DateToStr(grid->EditDate->Date()));
+  grid->EditDate->SetKind(dtkTime);
+  grid->EditDate->SetFormat("HH.mm");
+  got.clear();
+  Press(VK_UP);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), FormatDateTime(FormatSettings.LongTimeFormat, grid->EditDate->DateTime()));
+  Press(VK_ESCAPE);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // and without Shift and Ctrl, under the navigation settings that change it; the keys that act
 // on check boxes and rows.
 #include "InteractionFixture.h"
+#include "grid/tools/GridFilter.h"
 #include "grid/tools/SearchPanel.h"
 
 namespace {
@@ -168,6 +169,73 @@ TEST_F(GridKeyboardKeys, InsertAndDeleteAddAndRemoveRowsWhenAllowed) {
   EXPECT_EQ(grid->RowCount(), 40);
   EXPECT_EQ(grid->Cells(2, 3), "2:3");
 
+}
+
+// Rows 2 and 4 out of sight above the current row (real row 5, shown as row 3): Insert and
+// Delete act on the row the cursor stands on, and the rows come back around it in order.
+TEST_F(GridKeyboardKeys, InsertAndDeleteActOnTheCurrentRowWithRowsHiddenAbove) {
+  struct Hiding {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> hide, show;
+  };
+  const Hiding hidings[] = {
+      {"by hand", [](TRivErodovOzar& g) { g.HideRow(2); g.HideRow(4); }, [](TRivErodovOzar& g) { g.UnHideRowsAll(); }},
+      {"by a filter",
+       [](TRivErodovOzar& g) {
+         for (int r = 1; r < g.RowCount(); ++r) g.SetCells(1, r, r == 2 || r == 4 ? "y" : "x");
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 1;
+         f->Condition = "x";
+         g.ApplyFilter();
+       },
+       [](TRivErodovOzar& g) { g.RemoveAllFilters(); }},
+      {"by contracted nodes",
+       [](TRivErodovOzar& g) {
+         g.AddNode(1, 2);
+         g.AddNode(3, 2);
+         g.ContractNode(1);
+         g.ContractNode(3);
+       },
+       [](TRivErodovOzar& g) {
+         g.ExpandNode(1);
+         g.ExpandNode(3);
+       }},
+  };
+  struct Action {
+    const char* name;
+    TInsertPosition position;
+    Word key;
+    int reported, row;
+    const char* order;  // column 2 of rows 1 to 7 with every row shown again
+  };
+  const Action actions[] = {
+      {"insert before", pInsertBefore, VK_INSERT, 5, 3, "2:1 2:2 2:3 2:4 _ 2:5 2:6"},
+      {"insert after", pInsertAfter, VK_INSERT, 6, 4, "2:1 2:2 2:3 2:4 2:5 _ 2:6"},
+      {"delete", pInsertBefore, VK_DELETE, -1, 3, "2:1 2:2 2:3 2:4 2:6 2:7 2:8"},
+  };
+  for (const Hiding& h : hidings)
+    for (const Action& a : actions) {
+      TearDown();  // a fresh grid for each
+      SetUp();
+      SCOPED_TRACE(std::string(h.name) + ", " + a.name);
+      h.hide(*grid);
+      ASSERT_EQ(grid->RowCount(), 38);
+      grid->FocusCell(2, 3);
+      ASSERT_EQ(grid->Cells(2, 3), "2:5");
+      grid->Navigation()->AllowInsertRow = true;
+      grid->Navigation()->AllowDeleteRow = true;
+      grid->Navigation()->InsertPosition = a.position;
+      int reported = -1;
+      grid->OnAutoInsertRow = [&](TObject*, int ARow) { reported = ARow; };
+      Press(a.key);
+      EXPECT_EQ(reported, a.reported);
+      EXPECT_EQ(grid->Row(), a.row);
+      EXPECT_EQ(grid->Cells(2, grid->Row()), a.key == VK_INSERT ? "" : "2:6") << "the current row";
+      h.show(*grid);
+      String order;
+      for (int r = 1; r <= 7; ++r) order += (r > 1 ? " " : "") + (grid->Cells(2, r).empty() ? String("_") : grid->Cells(2, r));
+      EXPECT_EQ(order, a.order);
+    }
 }
 
 TEST_F(GridKeyboardKeys, SpaceTogglesACheckBoxOnceAndEnterDoesNot) {

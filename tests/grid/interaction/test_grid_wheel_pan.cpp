@@ -258,6 +258,60 @@ TEST_F(GridWheelPanZoom, TheWheelStepsOverAMergedBlockAsOneCell) {
   EXPECT_EQ(grid->Row(), 6);
 }
 
+// Panning stops on a merged block as the wheel does: at its base cell, and past it at once.
+TEST_F(GridWheelPanZoom, PanningStepsOverAMergedBlockAsOneCell) {
+  grid->MergeCells(2, 3, 1, 3);  // column 2, rows 3-5
+  grid->MergeCells(3, 7, 2, 1);  // row 7, columns 3-4
+  grid->FocusCell(2, 2);
+  const TPoint origin{200, 150};
+  auto pan = [&](int DX, int DY, int Ticks) {
+    std::vector<std::pair<int, int>> cells;
+    grid->Perform(WM_MOUSEMOVE, 0, MakeLParam(origin.X + DX, origin.Y + DY));
+    for (int i = 0; i < Ticks; ++i) {
+      grid->Perform(WM_TIMER, TRivErodovOzar::PanTimerID, 0);
+      cells.emplace_back(grid->Col(), grid->Row());
+    }
+    return cells;
+  };
+  grid->IntelliPan = ipBoth;
+  grid->Perform(WM_MBUTTONDOWN, MK_MBUTTON, MakeLParam(origin.X, origin.Y));
+  ASSERT_TRUE(grid->WheelPanning());
+  using Cells = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(pan(0, 40, 3), (Cells{{2, 3}, {2, 6}, {2, 7}}));
+  EXPECT_EQ(pan(40, 0, 2), (Cells{{3, 7}, {5, 7}}));
+  EXPECT_EQ(pan(-40, 0, 2), (Cells{{3, 7}, {2, 7}}));
+  EXPECT_EQ(pan(0, -40, 3), (Cells{{2, 6}, {2, 3}, {2, 2}}));
+  // Started on a covered cell, the step leaves the block.
+  grid->FocusCell(2, 4);
+  EXPECT_EQ(pan(0, 40, 1), (Cells{{2, 6}}));
+  grid->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+// The reference widths belong to the columns, not to display places: a column hidden after they
+// were recorded leaves the others their own widths, and comes back at its share too.
+TEST_F(GridWheelPanZoom, SynchronisedWidthsFollowTheirColumnsPastAHiddenOne) {
+  grid->SetColCount(5);
+  for (int c = 0; c < 5; ++c) grid->SetColWidths(c, 80 + 20 * c);
+  grid->InitOrigColSizes();
+  grid->ColumnSize()->SynchWithGrid = true;
+  grid->HideColumn(1);
+  grid->SetBounds(0, 0, 1200, 360);
+  std::vector<int> widths;
+  for (int c = 0; c < grid->ColCount(); ++c) widths.push_back(grid->ColWidths(c));
+  EXPECT_EQ(widths, (std::vector<int>{160, 240, 280, 320}));
+  grid->UnHideColumn(1);
+  EXPECT_EQ(grid->ColWidths(1), 200);
+  // Recorded while a column is hidden: its width is kept for it all the same.
+  grid->SetBounds(0, 0, 600, 360);
+  grid->HideColumn(2);
+  grid->InitOrigColSizes();
+  grid->UnHideColumn(2);
+  grid->SetBounds(0, 0, 1200, 360);
+  widths.clear();
+  for (int c = 0; c < grid->ColCount(); ++c) widths.push_back(grid->ColWidths(c));
+  EXPECT_EQ(widths, (std::vector<int>{160, 200, 240, 280, 320}));
+}
+
 // Rows and columns hidden while the zoom changes come back at the zoom they are shown in, so
 // zooming in and out again leaves every size as it was.
 TEST_F(GridWheelPanZoom, HiddenRowsAndColumnsFollowTheZoom) {

@@ -7,6 +7,8 @@
 #include "classlib/StringList.h"
 #include "grid/base/RivObjLists.h"
 #include "grid/model/GridCellDrawer.h"
+#include "classlib/PlatformInfo.h"
+#include "support/HostileNumbers.h"
 
 namespace {
 
@@ -353,4 +355,24 @@ TEST_F(CellGraphicsPainter, ANodeRowsTextIsIndentedOnceByItsBox) {
   EXPECT_EQ(textLeft(1) - r.Left, 1 + grid_->XYOffset().X + level * 12 + 4);
   const int childLevel = grid_->GetCellProperties(0, 2)->NodeLevel();
   EXPECT_EQ(textLeft(2) - r.Left, 1 + grid_->XYOffset().X + childLevel * 30);
+}
+
+// Progress, styled progress and range cells hold whatever a person types or a file brings:
+// every hostile number paints, in the classic and in the themed look.
+TEST_F(CellGraphicsPainter, ProgressAndRangeCellsPaintHostileNumbers) {
+  grid_->SetColCount(5);
+  grid_->SetRowCount(2);
+  grid_->AddProgress(1, 1, clBlue, clWhite);
+  grid_->AddProgressFormatted(2, 1, clBlue, clYellow, clWhite, clBlack, "%d%%", 0, 100);
+  grid_->AddRangeIndicator(3, 1, 10, clRed, clGreen, true);
+  grid_->AddRivProgress(4, 1, 0, 100);
+  for (bool themed : {false, true}) {
+    if (themed) SetPlatformInfo(ThemedPlatformInfo());
+    for (const THostileNumber& n : kHostileNumbers) {
+      SCOPED_TRACE(String(n.Name) + (themed ? " themed" : ""));
+      for (int c = 1; c <= 4; ++c) grid_->SetCells(c, 1, n.Text);
+      EXPECT_NO_THROW(Record());
+    }
+  }
+  ResetPlatformInfo();
 }

@@ -67,6 +67,32 @@ TEST_F(FloatingFooterTest, ColumnResultsOverAThousandRowsFollowTypedEdits) {
   parent_->SetParent(nullptr);
 }
 
+// A minimum or maximum whose first cell holds no number shows nothing, and the columns after it
+// are still worked out: the calculation runs inside edits, so nothing may raise out of it.
+TEST_F(FloatingFooterTest, AMinimumOrMaximumStartingOnANonNumberShowsNothing) {
+  grid_->SetColCount(5);
+  grid_->SetRowCount(4);
+  ShowFooter();
+  SetCalc(1, acMIN);
+  SetCalc(2, acMAX);
+  SetCalc(3, acMIN);
+  SetCalc(4, acSUM);
+  for (const char* first : {"x", "NaN", "INF", "-INF"}) {
+    SCOPED_TRACE(first);
+    for (int c = 1; c <= 4; ++c) {
+      grid_->SetCells(c, 1, c == 3 ? "7" : first);
+      grid_->SetCells(c, 2, "2");
+      grid_->SetCells(c, 3, "stale");
+    }
+    grid_->SetCells(4, 1, "5");
+    EXPECT_NO_THROW(grid_->CalcFooter(-1));
+    EXPECT_EQ(FooterText(1), "");
+    EXPECT_EQ(FooterText(2), "");
+    EXPECT_EQ(FooterText(3), "2.00");
+    EXPECT_EQ(FooterText(4), "7.00");
+  }
+}
+
 TEST_F(FloatingFooterTest, CountLeavesOutTheFooterAndHiddenRowsCountWhenAsked) {
   grid_->SetColCount(3);
   grid_->SetRowCount(10);

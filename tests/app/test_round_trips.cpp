@@ -1,0 +1,280 @@
+// One table of hostile cell texts through every pair of writer and reader that keeps a grid's
+// texts; each text reads back as it was written, or the writer says it cannot hold it.
+// The pairs:
+//   workbook      the grid's workbook export and import (TRivGridExcelIO XLSExport, XLSImport)
+//   program xls   the main window's "Excel (.xls)" save and open
+//   program txt   the main window's space- and comma-delimited saves and opens
+//   grid csv      the grid's delimited save and load (SaveToCSV, LoadFromCSV)
+//   grid text     the grid's own text format (SaveToFile, LoadFromFile)
+//   grid binary   the grid's binary format (SaveToBinFile, LoadFromBinFile)
+//   grid ini      the grid's print settings in an INI file (SavePrintSettings, LoadPrintSettings):
+//                 the title and footer texts
+// and a workbook another program wrote, with what this program's saves never set, through the
+// main window's Excel open and the grid's workbook export and import.
+#include "support/ProgramFixture.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "classlib/SysUtils.h"
+#include "grid/print/PrintSettings.h"
+#include "xls/vavRivGridExcel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct THostile {
+  const char* Name;
+  String Text;
+};
+
+const std::vector<THostile>& HostileTexts() {
+  static const std::vector<THostile> texts = {
+      {"leading zeros", "007"},
+      {"guild 01", "01"},
+      {"guild 1", "1"},
+      {"minus zero", "-0"},
+      {"tiny", "1e-400"},
+      {"huge", "1e400"},
+      {"typed decimals", "0.50000"},
+      {"date", "1/2/2003"},
+      {"boolean", "TRUE"},
+      {"boolean lower case", "true"},
+      {"case Sp", "Sp"},
+      {"case sP", "sP"},
+      {"blanks around", "  sp 1 "},
+      {"backslashes", "a\\b\\n\\"},
+      {"quotes", "say \"hi\" 'x'"},
+      {"comma", "a,b"},
+      {"tab", "a\tb"},
+      {"semicolon", "a;b"},
+      {"line feed", "one\ntwo"},
+      {"CR LF", "one\r\ntwo"},
+      {"surrogate pair", "\xF0\x9D\x94\xB8 \xF0\x9F\x98\x80"},
+      {"255 characters", String(255, 'x')},
+      {"256 characters", String(256, 'y')},
+      {"32767 characters", String(32767, 'z')},
+  };
+  return texts;
+}
+
+// Column 0 names each case, column 1 holds its text; row 0 titles the columns.
+void FillTable(TRivErodovOzar* g) {
+  const auto& texts = HostileTexts();
+  g->SetColCount(2);
+  g->SetRowCount(static_cast<int>(texts.size()) + 1);
+  g->SetCells(0, 0, "case");
+  g->SetCells(1, 0, "text");
+  for (size_t i = 0; i < texts.size(); ++i) {
+    g->SetCells(0, static_cast<int>(i) + 1, "c" + std::to_string(i));
+    g->SetCells(1, static_cast<int>(i) + 1, texts[i].Text);
+  }
+}
+
+// Every case whose text came back otherwise, with what came back.
+std::vector<String> Changed(TRivErodovOzar* g, const std::function<String(const String&)>& Expected) {
+  std::vector<String> out;
+  const auto& texts = HostileTexts();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const int r = static_cast<int>(i) + 1;
+    const String back = r < g->RowCount() && g->ColCount() > 1 ? g->Cells(1, r) : String("<missing>");
+    if (back != Expected(texts[i].Text)) out.push_back(String(texts[i].Name) + ": " + back.substr(0, 40));
+  }
+  return out;
+}
+
+String Same(const String& Text) { return Text; }
+
+// A workbook holds a line break as one line feed; the grid takes each back as CR LF.
+String CrLfLines(const String& Text) {
+  String out;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') continue;
+    if (Text[i] == '\n') out += '\r';
+    out += Text[i];
+  }
+  return out;
+}
+
+class RoundTrips : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Dir = fs::temp_directory_path() / ("zorvan_round_trips_" + std::to_string(getpid()));
+    fs::create_directories(Dir);
+    Application->Hooks.Shell = [](const TShellRequest&) { return 42; };
+  }
+  void TearDown() override {
+    fs::remove_all(Dir);
+    ProgramTest::TearDown();
+  }
+  void ChooseFile(const fs::path& p) {
+    Application->Hooks.FileDialog = [p](TCommonDialog* d) {
+      if (auto* open = dynamic_cast<TOpenDialog*>(d)) open->FileName = p.string();
+      return true;
+    };
+  }
+  std::unique_ptr<TRivErodovOzar> NewGrid() { return std::unique_ptr<TRivErodovOzar>(New<TRivErodovOzar>(nullptr)); }
+  fs::path Dir;
+};
+
+TEST_F(RoundTrips, TheGridsWorkbookExportAndImport) {
+  auto g = NewGrid();
+  FillTable(g.get());
+  std::unique_ptr<TRivGridExcelIO> io(New<TRivGridExcelIO>(nullptr));
+  io->SetRivErodovOzar(g.get());
+  io->SetGridStartRow(0);
+  io->SetGridStartCol(0);
+  const String path = (Dir / "table.xls").string();
+  io->XLSExport(path);
+  auto back = NewGrid();
+  io->SetRivErodovOzar(back.get());
+  io->XLSImport(path);
+  EXPECT_EQ(Changed(back.get(), CrLfLines), std::vector<String>{});
+}
+
+TEST_F(RoundTrips, TheProgramsExcelSaveAndOpen) {
+  TRivErodovOzar* g = Zorvan->MainGrid;
+  FillTable(g);
+  const fs::path path = Dir / "matrix.xls";
+  ChooseFile(path);
+  Zorvan->Excelxls2->Click();
+  EXPECT_EQ(Application->Hooks.Messages.size(), 0u);
+  g->SetRowCount(2);
+  g->SetCells(1, 1, "");
+  Zorvan->Excelxls1->Click();
+  EXPECT_EQ(Application->Hooks.Messages.size(), 0u);
+  EXPECT_EQ(Changed(g, CrLfLines), std::vector<String>{});
+}
+
+TEST_F(RoundTrips, TheProgramsTextSavesAndOpens) {
+  struct Pair {
+    TMenuItem* Save;
+    TMenuItem* Open;
+  };
+  for (const Pair& pair : {Pair{Zorvan->Spacedelimitedtxt1, Zorvan->Spacedelimitedtext1},
+                           Pair{Zorvan->Commadelimitedtxt2, Zorvan->Commadelimitedtxt1}}) {
+    SCOPED_TRACE(pair.Save->Caption());
+    TRivErodovOzar* g = Zorvan->MainGrid;
+    FillTable(g);
+    const fs::path path = Dir / "matrix.txt";
+    fs::remove(path);
+    ChooseFile(path);
+    Zorvan->FileName = "Untitled.txt";
+    pair.Save->Click();
+    EXPECT_EQ(Application->Hooks.Messages.size(), 0u);
+    pair.Open->Click();
+    EXPECT_EQ(Application->Hooks.Messages.size(), 0u);
+    EXPECT_EQ(Changed(g, CrLfLines), std::vector<String>{});
+    Application->Hooks.Messages.clear();
+  }
+}
+
+TEST_F(RoundTrips, TheGridsFiles) {
+  struct Pair {
+    const char* Name;
+    std::function<void(TRivErodovOzar*, const String&)> Save, Load;
+  };
+  const std::vector<Pair> pairs = {
+      {"csv", [](TRivErodovOzar* g, const String& f) { g->SaveToCSV(f); },
+       [](TRivErodovOzar* g, const String& f) { g->LoadFromCSV(f); }},
+      {"text", [](TRivErodovOzar* g, const String& f) { g->SaveToFile(f); },
+       [](TRivErodovOzar* g, const String& f) { g->LoadFromFile(f); }},
+      {"binary", [](TRivErodovOzar* g, const String& f) { g->SaveToBinFile(f); },
+       [](TRivErodovOzar* g, const String& f) { g->LoadFromBinFile(f); }},
+  };
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.Name);
+    auto g = NewGrid();
+    FillTable(g.get());
+    const String path = (Dir / (String("table.") + pair.Name)).string();
+    pair.Save(g.get(), path);
+    // A grid that keeps multi-line cells: others keep a loaded text's first line only.
+    auto back = NewGrid();
+    back->Multilinecells = true;
+    pair.Load(back.get(), path);
+    EXPECT_EQ(Changed(back.get(), pair.Name == String("csv") ? CrLfLines : Same), std::vector<String>{});
+  }
+}
+
+TEST_F(RoundTrips, TheGridsPrintTitlesInAnIniFile) {
+  const String path = (Dir / "print.ini").string();
+  std::vector<String> changed;
+  for (const THostile& h : HostileTexts()) {
+    auto g = NewGrid();
+    g->PrintSettings()->TitleText = h.Text;
+    g->PrintSettings()->TitleLines()->SetText(h.Text);
+    g->SavePrintSettings(path, "print");
+    auto back = NewGrid();
+    back->LoadPrintSettings(path, "print");
+    if (back->PrintSettings()->TitleText != CrLfLines(h.Text))
+      changed.push_back(String(h.Name) + " title: " + back->PrintSettings()->TitleText.substr(0, 40));
+    if (back->PrintSettings()->TitleLines()->Text() != g->PrintSettings()->TitleLines()->Text())
+      changed.push_back(String(h.Name) + " lines: " + back->PrintSettings()->TitleLines()->Text().substr(0, 40));
+  }
+  EXPECT_EQ(changed, std::vector<String>{});
+}
+
+// tests/data/xls/foreign_workbook.xls: sheets "Data" and "DATA" (names differing only in letter
+// case), a FORMAT record redefining the built-in date format 14 as "d/m/yy", column B of "Data"
+// 65535/256 characters wide, and sheets reaching the last column (IV1 on "Wide") and the last
+// row (A65536 on "Tall").
+TEST_F(RoundTrips, AWorkbookAnotherProgramWrote) {
+  const String source = String(ZORVAN_TEST_DATA) + "/xls/foreign_workbook.xls";
+  const String sep(1, FormatSettings.DateSeparator);
+  // The program opens its first sheet as any other workbook.
+  ChooseFile(source);
+  Zorvan->Excelxls1->Click();
+  EXPECT_EQ(Application->Hooks.Messages.size(), 0u);
+  EXPECT_EQ(Zorvan->MainGrid->Cells(1, 1), "2" + sep + "1" + sep + "03") << "the file's own date format 14";
+
+  std::unique_ptr<TRivGridExcelIO> io(New<TRivGridExcelIO>(nullptr));
+  io->SetGridStartRow(0);
+  io->SetGridStartCol(0);
+  io->LoadSheetNames(source);
+  EXPECT_EQ(io->SheetNamesCount(), 4);
+  EXPECT_EQ(io->SheetNamesCount() > 1 ? io->SheetNames(1) : String(), "DATA");
+  struct TSheetCase {
+    Integer Sheet;
+    int Col, Row;
+    String Text;
+  };
+  const std::vector<TSheetCase> sheets = {
+      {1, 1, 2, "25" + sep + "12" + sep + "04"},
+      {2, 0, 0, "upper"},
+      {3, 255, 0, "256"},
+      {4, 0, 65535, "last"},
+  };
+  for (const TSheetCase& c : sheets) {
+    SCOPED_TRACE(c.Sheet);
+    auto g = NewGrid();
+    io->SetRivErodovOzar(g.get());
+    io->XLSImport(source, c.Sheet);
+    ASSERT_GT(g->RowCount(), c.Row);
+    ASSERT_GT(g->ColCount(), c.Col);
+    EXPECT_EQ(g->Cells(c.Col, c.Row), c.Text);
+    // What the grid took in goes out and comes back as it was.
+    const String again = (Dir / "again.xls").string();
+    fs::remove(again);
+    io->XLSExport(again);
+    auto back = NewGrid();
+    io->SetRivErodovOzar(back.get());
+    io->XLSImport(again);
+    ASSERT_EQ(back->RowCount(), g->RowCount());
+    ASSERT_EQ(back->ColCount(), g->ColCount());
+    std::vector<String> changed;
+    for (int r = 0; r < g->RowCount(); ++r)
+      for (int col = 0; col < g->ColCount(); ++col)
+        if (back->Cells(col, r) != g->Cells(col, r))
+          changed.push_back(std::to_string(col) + "," + std::to_string(r) + ": " + back->Cells(col, r));
+    EXPECT_EQ(changed, std::vector<String>{});
+    // Widths too, but for the column wider than a sheet keeps (255 characters), which comes
+    // back at that width.
+    for (int col = 0; col < g->ColCount(); ++col)
+      if (g->ColWidths(col) < 1700) EXPECT_EQ(back->ColWidths(col), g->ColWidths(col)) << col;
+      else EXPECT_EQ(back->ColWidths(col), RoundHalfEven(255 * 7.0) + g->XYOffset().X) << col;
+  }
+}
+
+}  // namespace

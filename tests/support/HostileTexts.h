@@ -1,0 +1,55 @@
+// Texts that break routines which change letter case, complete, compare, cut, search, highlight
+// or escape text on the assumption that one character is one byte, or that a character keeps its
+// length in UTF-8 when its case changes. One table for every such routine; each test program
+// drives the routines of its own unit family over it:
+//   grid/base   (tests/grid/test_html_text_operations.cpp): HilightInHTML, UnHilightInHTML,
+//               FindTextFrom, HTMLEncodeText/HTMLDecodeEntities, StripHTMLTags, MaskPassword
+//   grid/dropdowns (tests/grid/dropdowns/test_memo_track_bar_drop_downs.cpp,
+//               test_detail_drop_down.cpp): LookupStartsWith and LookupMatchLength (the
+//               drop-downs' completion and type-ahead), the detail drop-down's completion of a
+//               typed upper case, the memo drop-down's summary cut
+//   grid/editing (tests/grid/editing/test_cell_advance.cpp, a small table of its own): the
+//               grid's key-press type-ahead in the sort column
+//   grid/tools  (tests/grid/tools/test_hostile_search.cpp): Search (type-ahead in the sort
+//               column), Find with and without fnMatchCase, Replace, HilightInGrid and
+//               UnHilightInGrid, the filter conditions and NarrowDown
+// Not yet driven over it: the workbook's sheet-name list (unique names, the 31-character cut),
+// the inplace editor's lookup, and the title and sheet-name cuts of the exporters.
+// Every result must be valid UTF-8 with every character whole, and nothing the routine should
+// keep may be lost.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "classlib/SysUtils.h"
+
+struct THostileText {
+  const char* Name;  // what the entry tests, for failure messages
+  String Text;       // UTF-8
+  String Needle;     // a part of Text to look for (in the case Text has it)
+};
+
+// Text of exactly N bytes: ASCII filler, then Tail, so a cut at N - 1 (or at N) lands inside
+// Tail's first multibyte character.
+inline String HostileFilled(size_t N, const String& Tail) { return String(N - Tail.size(), 'a') + Tail; }
+
+inline const std::vector<THostileText>& HostileTexts() {
+  static const std::vector<THostileText> table = {
+      {"dotless i (upper case is 1 byte shorter)", "kıyı ılık", "ılık"},
+      {"dotted capital I (lower case grows)", "İstanbul İzmir", "İzmir"},
+      {"sharp s (upper case is SS)", "Straße groß", "groß"},
+      {"title-case digraph", "ǅemal ǆ ǄX", "ǆ"},
+      {"ff ligature (upper case is FF)", "eﬀort oﬀ", "oﬀ"},
+      {"supplementary plane emoji", "smile 😀 here", "😀"},
+      {"supplementary plane letter with case (Deseret)", "𐐀𐐨 𐐨𐐀", "𐐨𐐀"},
+      {"combining marks", "cafe\xCC\x81 ne\xCC\x83o", "e\xCC\x81"},
+      {"right-to-left text", "שלום עולם مرحبا", "עולם"},
+      {"entities", "&lt;b&gt; &amp; &quot;q&quot; &#39;s&#39; a&nbsp;b", "&amp;"},
+      {"ampersand, quotes and a closing angle", "a & b \"q\" c>d", "b \"q\" c>"},
+      {"255 bytes, a 2-byte character on the cut", HostileFilled(256, "é"), "é"},
+      {"256 bytes, a 3-byte character straddling 255/256", HostileFilled(257, "€"), "€"},
+      {"256 bytes, a 4-byte character straddling 255/256", HostileFilled(258, "😀"), "😀"},
+  };
+  return table;
+}
