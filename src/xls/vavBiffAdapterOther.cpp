@@ -565,13 +565,13 @@ void TXLSFile::PasteFromXlsClipboardFormat(Integer Row, Integer Col, TStream* St
     for (Integer i = first; i < sourceRow->Count() && sourceRow->ColumnAt(i) < block.LastCol; ++i)
       held.emplace_back(sr, sourceRow->ColumnAt(i));
   }
-  // A cell that would land past the sheet's last row or column refuses the paste before any
-  // cell lands.
+  // A cell that would land outside the sheet (above or left of it too) refuses the paste before
+  // any cell lands or any format is added.
   for (const auto& [sr, sc] : held) {
-    const Integer toRow = Row - 1 + sr - static_cast<Integer>(block.FirstRow);
-    const Integer toCol = Col - 1 + sc - block.FirstCol;
-    if (toRow > TBaseRowColRecord::MaxRow) RaiseXls(XlsMsg::InvalidRow, {Int64{toRow}});
-    if (toCol > TBaseRowColRecord::MaxCol) RaiseXls(XlsMsg::InvalidColumn, {Int64{toCol}});
+    const Int64 toRow = Int64{Row} - 1 + sr - static_cast<Int64>(block.FirstRow);
+    const Int64 toCol = Int64{Col} - 1 + sc - block.FirstCol;
+    if (toRow < 0 || toRow > TBaseRowColRecord::MaxRow) RaiseXls(XlsMsg::InvalidRow, {toRow});
+    if (toCol < 0 || toCol > TBaseRowColRecord::MaxCol) RaiseXls(XlsMsg::InvalidColumn, {toCol});
   }
   IsFileModified = true;
   TWorkbookGlobals& globals = Workbook().Globals();

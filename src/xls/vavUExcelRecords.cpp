@@ -267,15 +267,27 @@ void TWorkbook::InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Inte
   // Records pushed past the sheet's edge are refused before anything moves; found while moving,
   // the sheet would stay half moved.
   if (IsWorksheet(SheetNo)) {
-    const TCells& cells = WorkSheetAt(SheetNo).Cells();
-    const Integer lastRow = cells.LastUsedRow(), lastCol = cells.LastUsedColumn();
+    TWorkSheet& sheet = WorkSheetAt(SheetNo);
+    const TCells& cells = sheet.Cells();
+    Integer lastRow = cells.LastUsedRow(), lastCol = cells.LastUsedColumn();
+    // Comments and links move with the rows and columns too, also where no cell is.
+    for (Integer r = 0; r < sheet.Notes().Count(); ++r)
+      for (const TNoteRecord* note : sheet.Notes().RowNotes(r)) {
+        if (note->Row() >= DestRow) lastRow = std::max<Integer>(lastRow, note->Row());
+        if (note->Column() >= DestCol) lastCol = std::max<Integer>(lastCol, note->Column());
+      }
+    for (Integer i = 0; i < sheet.HLinks().Count(); ++i) {
+      const THLinkRecord& link = *sheet.HLinks()[i];
+      if (link.LastRow() >= DestRow) lastRow = std::max(lastRow, link.LastRow());
+      if (link.LastCol() >= DestCol) lastCol = std::max(lastCol, link.LastCol());
+    }
     if (rows > 0 && lastRow >= DestRow && lastRow + rows > TBaseRowColRecord::MaxRow)
       RaiseXls(XlsMsg::TooManyEntries, {Int64{lastRow} + rows, Int64{TBaseRowColRecord::MaxRow}});
     if (cols > 0 && lastCol >= DestCol && lastCol + cols > TBaseRowColRecord::MaxCol)
       RaiseXls(XlsMsg::TooManyEntries, {Int64{lastCol} + cols, Int64{TBaseRowColRecord::MaxCol}});
-    if (rows > 0) WorkSheetAt(SheetNo).HPageBreaks().CheckInsertRows(DestRow, static_cast<Integer>(rows));
-    if (cols > 0) WorkSheetAt(SheetNo).VPageBreaks().CheckInsertCols(DestCol, static_cast<Integer>(cols));
-    WorkSheetAt(SheetNo).Drawing().CheckRulesCopied(FirstRow, LastRow, aRowCount, FirstCol, LastCol, aColCount);
+    if (rows > 0) sheet.HPageBreaks().CheckInsertRows(DestRow, static_cast<Integer>(rows));
+    if (cols > 0) sheet.VPageBreaks().CheckInsertCols(DestCol, static_cast<Integer>(cols));
+    sheet.Drawing().CheckRulesCopied(FirstRow, LastRow, aRowCount, FirstCol, LastCol, aColCount);
   }
   FSheets.InsertAndCopyRowsAndCols(SheetNo, FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
                                    OnlyFormulas, [&](Integer i) { return SheetInfo(SheetNo, i); });

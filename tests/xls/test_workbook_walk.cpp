@@ -51,6 +51,10 @@ constexpr int WalkSteps = 120;
 #endif
 constexpr int CheckEvery = 8;
 
+// Refused calls driven so far in this run, and how many kinds there are.
+int RefusedCallsDriven = 0;
+int RefusedCallCount = 0;
+
 std::string Num(double v) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.17g", v);
@@ -567,10 +571,18 @@ class Walk {
         {"paste outside", [&] {
            Cells block;
            TXlsCellRange range{};
-           Paste(f, outRow, c, CopiedBlock(g, block, range));
+           const std::string bytes = CopiedBlock(g, block, range);
+           nothingToRefuse = block.empty();  // a block without cells lands nowhere
+           // Above the sheet by more than the block is high, so that no cell of it lands inside.
+           Paste(f, outRow > 0 ? outRow : outRow - 10, c, bytes);
          }},
     };
-    const auto& call = calls[static_cast<size_t>(g.Int(0, static_cast<int>(calls.size()) - 1))];
+    // The calls take turns over the whole run, so that every one is driven (a random pick would
+    // leave some out); the draw is kept so that the walks' other values stay as they were.
+    g.Int(0, static_cast<int>(calls.size()) - 1);
+    RefusedCallCount = static_cast<int>(calls.size());
+    const auto& call = calls[static_cast<size_t>(RefusedCallsDriven++ % RefusedCallCount)];
+    nothingToRefuse = false;
     op = std::string("refused: ") + call.first;
     if (sheets > 1 && g.OneIn(12)) {
       op = "refused: a name another sheet has";
@@ -584,7 +596,7 @@ class Walk {
     }
     // A setter may also leave an index past its list alone; the checks then show nothing changed.
     const std::string accepted = op.substr(9);
-    if (accepted != "format past the list" && accepted != "font past the list")
+    if (accepted != "format past the list" && accepted != "font past the list" && !nothingToRefuse)
       ADD_FAILURE() << Where() << "the call was accepted";
   }
 
@@ -1067,6 +1079,7 @@ class Walk {
   std::vector<MSheet> sheets;
   std::string last;  // the file the last check saved
   std::string bytesBefore;  // what a save wrote before a refused call
+  bool nothingToRefuse = false;  // the refused call had nothing to do and may be accepted
   std::string dumpBefore, listsBefore;  // the workbook before the step
 };
 
@@ -1148,6 +1161,9 @@ TEST(WorkbookWalk, EveryCallKeepsTheWorkbookSavableAndReadableOrIsRefusedWithout
     Walk walk(seed, dir, start);
     walk.Run(WalkSteps, saved);
     if (HasFailure()) return;
+  }
+  if (WalkSteps >= 120) {
+    EXPECT_GE(RefusedCallsDriven, RefusedCallCount) << "some refused calls were never driven";
   }
   const auto theirs = ReadByOtherReaders(saved);
   for (const Saved& s : saved) {

@@ -911,6 +911,22 @@ TEST(XlsFileSheets, RefusedInsertsMoveNothing) {
       {"vertical break pushed past the last column", [](TXLSFile& b) { b.InsertVPageBreak(255); },
        [](TXLSFile& b) { b.InsertAndCopyCols(2, 2, 2, 1, false); },
        "Too many entries for this kind of record (256 out of a maximum of 255)"},
+      // A comment or a link alone (no cell) near the edge is pushed past it as well.
+      {"comment pushed past the last row", [](TXLSFile& b) { b.SetCellComment(65536, 2, u"edge", TImageProperties{}); },
+       [](TXLSFile& b) { b.InsertAndCopyRows(2, 2, 2, 1, false); },
+       "Too many entries for this kind of record (65536 out of a maximum of 65535)"},
+      {"comment pushed past the last column", [](TXLSFile& b) { b.SetCellComment(3, 256, u"edge", TImageProperties{}); },
+       [](TXLSFile& b) { b.InsertAndCopyCols(2, 2, 2, 1, false); },
+       "Too many entries for this kind of record (256 out of a maximum of 255)"},
+      {"link pushed past the last row",
+       [](TXLSFile& b) {
+         THyperLink l;
+         l.LinkType = THyperLinkType::hl_URL;
+         l.Text = u"http://example.org/";
+         b.AddHyperLink({1, 65535, 1, 65536}, l);
+       },
+       [](TXLSFile& b) { b.InsertAndCopyRows(2, 2, 2, 1, false); },
+       "Too many entries for this kind of record (65536 out of a maximum of 65535)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -952,6 +968,9 @@ TEST(XlsFileSheets, RefusedSettersChangeNothing) {
        "Invalid sheet: No such sheet"},
       {"formula kept with its value", [](TXLSFile& b) { b.SetCellFormulaX(6, 3, u"='No such sheet'!A1", Variant(1.0)); },
        "Invalid sheet: No such sheet"},
+      // The sheet's reference is taken before the unknown name is met; it must not stay behind.
+      {"formula naming a sheet, then a missing name", [](TXLSFile& b) { b.SetCellFormula(5, 2, u"='Sheet1'!A1+NoSuchName"); },
+       "Unexpected Identifier: \"NOSUCHNAME\" on formula \"='Sheet1'!A1+NoSuchName\""},
       {"row levels off the sheet", [](TXLSFile& b) { b.SetRowOutlineLevel(65535, 65537, 2); }, "Invalid Row (65536)"},
       {"column levels off the sheet", [](TXLSFile& b) { b.SetColOutlineLevel(255, 257, 2); }, "Invalid Column (256)"},
   };
