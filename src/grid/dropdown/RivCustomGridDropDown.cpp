@@ -229,7 +229,10 @@ void TCustomRivGridDropDown::OpenDropDown() {
     if (grid->VisibleRowCount() + grid->TopRow() < grid->Row()) grid->SetTopRow(grid->Row());
     if (grid->Row() < grid->TopRow()) grid->SetTopRow(grid->Row());
   }
-  FSelRow = grid->FixedRows();
+  // Nothing is confirmed in this opening yet, and a key that moves nothing confirms the row
+  // shown: closing by going elsewhere keeps the choice the pop-up opened with.
+  FSelRow = grid->Row();
+  grid->FConfirmSelection = false;
   grid->TabStop = true;
   if (DroppedDown() && grid->CanFocus()) grid->SetFocus();
 }
