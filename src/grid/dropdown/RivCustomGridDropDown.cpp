@@ -226,7 +226,8 @@ void TCustomRivGridDropDown::OpenDropDown() {
     while (FColumns->Count() < grid->ColCount()) FColumns->Add();
   if (DroppedDown()) SizeColumnsToDropDown();
   if (grid->VisibleRowCount() + grid->FixedRows() < grid->RowCount()) {
-    if (grid->VisibleRowCount() + grid->TopRow() < grid->Row()) grid->SetTopRow(grid->Row());
+    // The row just below the last whole one is below the window too (it shows cut, if at all).
+    if (grid->VisibleRowCount() + grid->TopRow() <= grid->Row()) grid->SetTopRow(grid->Row());
     if (grid->Row() < grid->TopRow()) grid->SetTopRow(grid->Row());
   }
   // Nothing is confirmed in this opening yet, and a key that moves nothing confirms the row

@@ -179,6 +179,25 @@ TEST_F(GridDropDownTest, ClosingAReopenedPopupByGoingElsewhereKeepsTheChoice) {
   }
 }
 
+// The chosen row shows whole when the pop-up opens, also at the first opening, when the grid
+// is sized to the pop-up only after the row was made current.
+TEST_F(GridDropDownTest, TheChosenRowShowsWholeWhenThePopupOpens) {
+  for (int i = 0; i < 30; ++i) dd->Items()->Add()->Text()->Add("item " + IntToStr(i));
+  dd->DropDownRowHeight = 24;  // one row fewer fits the pop-up than the grid before it
+  dd->EndUpdate();
+  dd->SetFocus();
+  for (int chosen : {25, 29, 0, 12}) {
+    SCOPED_TRACE(chosen);
+    dd->SetItemIndex(chosen);
+    dd->ShowDropDown();
+    ASSERT_EQ(Grid()->Row(), chosen + 1);
+    const TRect shown = Grid()->CellRect(0, Grid()->Row());
+    EXPECT_GT(shown.Bottom, shown.Top);
+    EXPECT_LE(shown.Bottom, Grid()->ClientHeight());
+    dd->HideDropDown(true);
+  }
+}
+
 TEST_F(GridDropDownTest, TypedCharactersLookUpTheItemAndCompleteTheText) {
   Fill({"apple", "Banana", "berry"});
   EXPECT_EQ(dd->DoLookup('b'), 1);
