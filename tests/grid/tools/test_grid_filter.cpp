@@ -247,6 +247,30 @@ TEST(GridFilter, ADropDownChoiceFiltersItsColumnAndAllClearsIt) {
   EXPECT_EQ(grid->FFilterCol, -1);
 }
 
+// The entries match case-sensitively, as the filter does: values that differ only in letter
+// case are entries of their own, each picking its own rows.
+TEST(GridFilter, ValuesDifferingInCaseAreEntriesOfTheirOwn) {
+  const std::vector<String> values{"Apple", "APPLE", "apple", "straße", "STRASSE", "İzmir", "izmir"};
+  std::vector<std::vector<String>> rows;
+  for (const String& v : values) rows.push_back({v});
+  auto grid = GridOf(rows);
+  grid->FilterDropDownAuto = true;
+  for (const String& value : values) {
+    SCOPED_TRACE(value);
+    grid->BuildColumnFilterList(0);
+    EXPECT_EQ(grid->FilterList()->Count(), static_cast<int>(values.size()) + 1);
+    grid->DropList()->Items()->Assign(grid->FilterList());
+    int pick = -1;
+    for (int i = 1; i < grid->FilterList()->Count(); ++i)
+      if (grid->FilterList()->Strings(i) == value) pick = i;
+    ASSERT_GT(pick, 0);
+    grid->FFilterCol = 0;
+    grid->ApplyFilterChoice(pick);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{value}));
+    grid->RemoveAllFilters();
+  }
+}
+
 // A value picked from the built list keeps exactly its rows, whatever characters it holds.
 TEST(GridFilter, APickedValueWithOperatorCharactersKeepsItsRows) {
   const std::vector<String> values{"AT&T", "x;y", "p|q", "(c)", "no!", "a>b", "say \"hi\"", "two words", "=5", "5", "a==b", "x=\"y\"", "\"x\"=y"};
