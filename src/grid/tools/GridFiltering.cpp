@@ -2,8 +2,8 @@
 // rows and removed level by level, narrowing by typed text, and a choice made in a column's
 // filter drop-down.
 #include <algorithm>
-#include <cmath>
 
+#include "classlib/Math.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/FilterEntries.h"
@@ -107,7 +107,7 @@ void TRivErodovOzar::ApplyFilter() {
   for (int r = first; r <= last; ++r) {
     if (!MatchesFilter(r)) failing.push_back(r);
     if (OnFilterProgress && dataRows > 0)
-      OnFilterProgress(this, static_cast<int16_t>(std::lround(100.0 * (r - first + 1) / dataRows)));
+      OnFilterProgress(this, static_cast<int16_t>(Round(100.0 * (r - first + 1) / dataRows)));
   }
   HideRowList(failing);
   // An empty list still makes a level, so that removing it is always one step back.

@@ -141,6 +141,17 @@ TEST(GridFilter, TextsWithExpressionCharactersFilterAsTheyStand) {
   }
 }
 
+// Progress after every tested row, rounded as the runtime rounds (halves to the even
+// neighbour), and once more when the rows are hidden.
+TEST(GridFilter, ProgressIsReportedPerRowRoundedHalfToEven) {
+  auto grid = GridOf({{"a"}, {"b"}, {"c"}, {"d"}, {"e"}, {"f"}, {"g"}, {"h"}});
+  AddCondition(*grid, 0, "a");
+  std::vector<int> progress;
+  grid->OnFilterProgress = [&](TObject*, int16_t p) { progress.push_back(p); };
+  grid->ApplyFilter();
+  EXPECT_EQ(progress, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100, 100}));
+}
+
 TEST(GridFilter, FilterActiveAppliesAndRemovesOneLevel) {
   auto grid = Species();
   AddCondition(*grid, 1, "12");
