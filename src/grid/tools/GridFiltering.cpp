@@ -39,6 +39,7 @@ String TRivErodovOzar::FilterValue(const TFilterData& Item, int ARow) {
     case fcStripHTML: return GetCellPlainText(col, ARow);
     case fcCalculated: return GetCalculatedCellText(col, ARow);
     case fcRow: {
+      // The row as it shows: a text only a hidden column holds is not one the user sees.
       String row;
       for (int c = 0; c < ColCount(); ++c) {
         if (c > 0) row += "\r\n";
