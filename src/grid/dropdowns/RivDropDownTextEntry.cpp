@@ -563,6 +563,8 @@ void TRivCustomDropDown::HandleChar(TMessage& Message) {
     if (OnKeyPress) OnKeyPress(this, key);
     Message.WParam = 0;
     if (!FDefaultHandling && Parent() != nullptr) {
+      // A form that previews keys has seen the Enter; the edit's own handling would only fire
+      // OnKeyPress a second time, so it does not run.
       PostMessage(Parent()->Handle(), WM_KEYDOWN, VK_RETURN, 0);
       if (!preview) PostMessage(Parent()->Handle(), WM_KEYUP, VK_RETURN, 0);
     }
