@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "XlsTestHelpers.h"
+#include "support/HostileTexts.h"
 #include "support/LibreOffice.h"
 #include "classlib/Bitmap.h"
 #include "classlib/Forms.h"
@@ -641,6 +642,44 @@ TEST_F(GridBridgeSheetObjects, GridSheetNamesAWorkbookCannotHoldGoOutUnique) {
     masked += line + "\n";
   }
   EXPECT_EQ(masked, expected);
+}
+
+// Texts in any script go out as they are in cells and cut by whole characters in sheet names:
+// another reader takes every name and every cell text as valid UTF-8.
+TEST_F(GridBridgeSheetObjects, HostileTextsGoOutWholeInCellsAndSheetNames) {
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  TRivGridWorkbook* book = New<TRivGridWorkbook>(form.get());
+  book->SetParent(form.get());
+  const auto& texts = HostileTexts();
+  while (book->Sheets()->Count() < 2 * static_cast<int>(texts.size())) book->Sheets()->Add();
+  // Each text repeated past 31 characters, twice, one character apart, so that the cut of a
+  // sheet name lands inside every kind of character; the number keeps the names apart.
+  std::string expected;
+  for (size_t i = 0; i < 2 * texts.size(); ++i) {
+    const String& text = texts[i / 2].Text;
+    String name = std::to_string(i) + String(i % 2 + 1, ' ');
+    while (name.size() < 130) name += text;
+    size_t end = 0;
+    for (int chars = 0; end < name.size() && chars < 31; ++chars)
+      do ++end; while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80);
+    expected += name.substr(0, end) + "|" + text + "\n";
+    book->Sheets()->Items(static_cast<int>(i))->SetName(name);
+    book->SetActiveSheet(static_cast<int>(i));
+    book->Grid()->SetCells(0, 0, text);
+  }
+  std::unique_ptr<TRivGridExcelIO> io(New<TRivGridExcelIO>(nullptr));
+  io->SetRivGridWorkbook(book);
+  io->SetGridStartRow(0);
+  io->SetGridStartCol(0);
+  const std::string path = Dir.File("hostile.xls");
+  io->XLSExport(path);
+  EXPECT_EQ(RunXlrd(PythonWithXlrd(),
+                    "import sys,xlrd\n"
+                    "b=xlrd.open_workbook(sys.argv[1])\n"
+                    "for s in b.sheets():\n"
+                    "  sys.stdout.buffer.write((s.name+'|'+s.cell_value(0,0)+'\\n').encode('utf-8','strict'))\n",
+                    path),
+            expected);
 }
 
 // ---- The anchor arithmetic on its own ----
