@@ -54,9 +54,9 @@ void TXLSFile::OpenFile(const String& FileName) { OpenFileAndOrSearch(FileName, 
 void TXLSFile::OpenFileAndSearch(const String& FileName) { OpenFileAndOrSearch(FileName, true); }
 
 void TXLSFile::OpenFileAndOrSearch(const String& FileName, bool Search) {
-  if (FAdapter && FAdapter->TemplateStore) {
+  if (FAdapter && FAdapter->TemplateStore()) {
     ByteArray bytes;
-    FAdapter->TemplateStore->StoredFileBytes(FileName, bytes);
+    FAdapter->TemplateStore()->StoredFileBytes(FileName, bytes);
     LoadFromCompoundBytes(std::string(bytes.begin(), bytes.end()), FileName);
     return;
   }
@@ -148,7 +148,14 @@ std::unique_ptr<TExcelFile> TBiffAdapter::GetWorkbook() {
   return std::make_unique<TXLSFile>(this, AllowOverwritingFiles);
 }
 
+void TBiffAdapter::SetTemplateStore(TXlsBaseTemplateStore* Value) {
+  if (Value == FTemplateStore) return;
+  if (FTemplateStore != nullptr) FTemplateStore->RemoveFreeNotification(this);
+  FTemplateStore = Value;
+  if (FTemplateStore != nullptr) FTemplateStore->FreeNotification(this);
+}
+
 void TBiffAdapter::Notification(TComponent* AComponent, TOperation Operation) {
   TExcelAdapter::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == TemplateStore) TemplateStore = nullptr;
+  if (Operation == opRemove && AComponent == FTemplateStore) FTemplateStore = nullptr;
 }

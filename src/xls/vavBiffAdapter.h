@@ -324,8 +324,13 @@ class TBiffAdapter : public TExcelAdapter {
  public:
   explicit TBiffAdapter(TComponent* AOwner) : TExcelAdapter(AOwner) {}
   std::set<TExcelSaveFormatNative> SaveFormat{TExcelSaveFormatNative::snXLS};
-  TXlsBaseTemplateStore* TemplateStore = nullptr;
+  // Files are opened through the store when one is set; a store that is freed is forgotten.
+  TXlsBaseTemplateStore* TemplateStore() const { return FTemplateStore; }
+  void SetTemplateStore(TXlsBaseTemplateStore* Value);
   bool AllowOverwritingFiles = false;
   std::unique_ptr<TExcelFile> GetWorkbook() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TXlsBaseTemplateStore* FTemplateStore = nullptr;
 };

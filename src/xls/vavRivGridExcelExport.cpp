@@ -12,6 +12,8 @@
 #include "grid/print/PrintSettings.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "xls/vavRivGridExcel.h"
+#include "xls/vavUBiffStrings.h"
+#include "xls/vavUSheetNameList.h"
 #include "xls/vavXlsMessages.h"
 
 namespace {
@@ -27,6 +29,36 @@ struct TSavedCellText : TRivErodovOzar {
 
 String ReplaceAllNoCase(const String& S, const String& Old, const String& New) {
   return StringReplace(S, Old, New, rfReplaceAll | rfIgnoreCase);
+}
+
+// The first Count characters of Name (a surrogate pair is one character).
+WideString FirstCharacters(const WideString& Name, size_t Count) {
+  size_t end = 0;
+  for (size_t chars = 0; chars < Count && end < Name.size(); ++chars)
+    end += IsHighSurrogate(Name[end]) && end + 1 < Name.size() && IsLowSurrogate(Name[end + 1]) ? 2 : 1;
+  return Name.substr(0, end);
+}
+
+// The workbook names of a grid workbook's sheets, in sheet order. A grid sheet may be named what
+// a workbook cannot hold: a name is cleaned and cut as the workbook does it, an empty one becomes
+// "Sheet" and its number, and a name a sheet before it already has (letter case apart, as
+// spreadsheet programs tell names apart) gets " (2)", " (3)", ... within the 31 characters.
+std::vector<WideString> UniqueSheetNames(TRivGridWorkbook* Book) {
+  std::vector<WideString> names;
+  TSheetNameList taken;
+  for (Integer i = 0; i < Book->Sheets()->Count(); ++i) {
+    WideString valid = TSheetNameList::MakeValidSheetName(Utf8ToWide(Book->Sheets()->Items(i)->Name()));
+    if (valid.empty()) valid = Utf8ToWide("Sheet" + std::to_string(i + 1));
+    WideString name = valid;
+    Integer at = 0;
+    for (Integer k = 2; taken.FindFullString(name, at); ++k) {
+      const WideString suffix = Utf8ToWide(" (" + std::to_string(k) + ")");
+      name = FirstCharacters(valid, 31 - suffix.size()) + suffix;
+    }
+    taken.Add(name);
+    names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace
@@ -78,16 +110,24 @@ void TRivGridExcelIO::XLSExport(const String& FileName, const String& SheetName,
   const bool workbookMode = FRivGridWorkbook != nullptr && SheetName.empty() && SheetPos == -1;
 
   TMemoryStream workbook;
+  std::vector<WideString> sheetNames;
   std::unique_ptr<TExcelFile> file = CreateWorkbookFile();
   file->Connect();
   try {
     if (workbookMode) {
-      // One sheet per grid sheet, named only once all exist, so that no name clashes on the way.
+      // One sheet per grid sheet, named only once all exist, so that no name clashes on the way;
+      // the names used on the way are none of the sheets' own.
       const Integer count = FRivGridWorkbook->Sheets()->Count();
+      sheetNames = UniqueSheetNames(FRivGridWorkbook);
+      TSheetNameList own;
+      for (const WideString& name : sheetNames) own.Add(name);
       file->NewFile(count);
       for (Integer i = 1; i <= file->SheetCount(); ++i) {
+        WideString passing = Utf8ToWide("_xx_@" + std::to_string(i) + "__" + std::to_string(i));
+        Integer at = 0;
+        while (own.FindFullString(passing, at)) passing += u'_';
         file->SetActiveSheet(i);
-        file->SetActiveSheetName(Utf8ToWide("_xx_@" + std::to_string(i) + "__" + std::to_string(i)));
+        file->SetActiveSheetName(passing);
       }
     } else if (intoExisting) {
       file->OpenFile(FileName);
@@ -138,7 +178,7 @@ void TRivGridExcelIO::XLSExport(const String& FileName, const String& SheetName,
           file->SetActiveSheet(i);
           book->SetActiveSheet(i - 1);
           ExportSheet(file.get());
-          file->SetActiveSheetName(Utf8ToWide(book->Sheets()->Items(i - 1)->Name()));
+          file->SetActiveSheetName(sheetNames[static_cast<size_t>(i - 1)]);
         }
       } catch (...) {
         book->SetActiveSheet(shown);

@@ -18,6 +18,8 @@
 
 #include "classlib/SysUtils.h"
 #include "grid/print/PrintSettings.h"
+#include "support/HostileTexts.h"
+#include "xls/XlsTestHelpers.h"
 #include "xls/vavRivGridExcel.h"
 
 namespace {
@@ -29,7 +31,7 @@ struct THostile {
   String Text;
 };
 
-const std::vector<THostile>& HostileTexts() {
+const std::vector<THostile>& RoundTripTexts() {
   static const std::vector<THostile> texts = {
       {"leading zeros", "007"},
       {"guild 01", "01"},
@@ -61,7 +63,7 @@ const std::vector<THostile>& HostileTexts() {
 
 // Column 0 names each case, column 1 holds its text; row 0 titles the columns.
 void FillTable(TRivErodovOzar* g) {
-  const auto& texts = HostileTexts();
+  const auto& texts = RoundTripTexts();
   g->SetColCount(2);
   g->SetRowCount(static_cast<int>(texts.size()) + 1);
   g->SetCells(0, 0, "case");
@@ -75,7 +77,7 @@ void FillTable(TRivErodovOzar* g) {
 // Every case whose text came back otherwise, with what came back.
 std::vector<String> Changed(TRivErodovOzar* g, const std::function<String(const String&)>& Expected) {
   std::vector<String> out;
-  const auto& texts = HostileTexts();
+  const auto& texts = RoundTripTexts();
   for (size_t i = 0; i < texts.size(); ++i) {
     const int r = static_cast<int>(i) + 1;
     const String back = r < g->RowCount() && g->ColCount() > 1 ? g->Cells(1, r) : String("<missing>");
@@ -148,6 +150,34 @@ TEST_F(RoundTrips, TheProgramsExcelSaveAndOpen) {
   EXPECT_EQ(Changed(g, CrLfLines), std::vector<String>{});
 }
 
+// The titles of a matrix in any script go out whole: another reader takes every row and column
+// title of the saved workbook as valid UTF-8, as it was typed.
+TEST_F(RoundTrips, TheProgramsExcelSaveKeepsTitlesInAnyScript) {
+  TRivErodovOzar* g = Zorvan->MainGrid;
+  const auto& texts = HostileTexts();
+  const int n = static_cast<int>(texts.size());
+  g->SetColCount(n + 1);
+  g->SetRowCount(n + 1);
+  std::string expected;
+  for (int i = 0; i < n; ++i) {
+    g->SetCells(i + 1, 0, texts[static_cast<size_t>(i)].Text);
+    g->SetCells(0, i + 1, texts[static_cast<size_t>(n - 1 - i)].Text);
+    g->SetCells(i + 1, i + 1, "1");
+  }
+  for (int i = 0; i < n; ++i) expected += texts[static_cast<size_t>(i)].Text + "|" + texts[static_cast<size_t>(n - 1 - i)].Text + "\n";
+  const fs::path path = Dir / "titles.xls";
+  ChooseFile(path);
+  Zorvan->Excelxls2->Click();
+  EXPECT_EQ(Application->Hooks.Messages.size(), 0u);
+  EXPECT_EQ(xlstest::RunXlrd(xlstest::PythonWithXlrd(),
+                             "import sys,xlrd\n"
+                             "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                             "for i in range(1, s.ncols):\n"
+                             "  sys.stdout.buffer.write((s.cell_value(0,i)+'|'+s.cell_value(i,0)+'\\n').encode('utf-8','strict'))\n",
+                             path.string()),
+            expected);
+}
+
 TEST_F(RoundTrips, TheProgramsTextSavesAndOpens) {
   struct Pair {
     TMenuItem* Save;
@@ -201,7 +231,7 @@ TEST_F(RoundTrips, TheGridsFiles) {
 TEST_F(RoundTrips, TheGridsPrintTitlesInAnIniFile) {
   const String path = (Dir / "print.ini").string();
   std::vector<String> changed;
-  for (const THostile& h : HostileTexts()) {
+  for (const THostile& h : RoundTripTexts()) {
     auto g = NewGrid();
     g->PrintSettings()->TitleText = h.Text;
     g->PrintSettings()->TitleLines()->SetText(h.Text);

@@ -16,8 +16,11 @@
 //   grid/tools  (tests/grid/tools/test_hostile_search.cpp): Search (type-ahead in the sort
 //               column), Find with and without fnMatchCase, Replace, HilightInGrid and
 //               UnHilightInGrid, the filter conditions and NarrowDown
-// Not yet driven over it: the workbook's sheet-name list (unique names, the 31-character cut),
-// and the title and sheet-name cuts of the exporters.
+//   xls        (tests/xls/test_grid_bridge_sheet_objects.cpp): the workbook export's cell texts
+//               and its sheet names (the 31-character cut), read back by another reader
+//   app        (tests/app/test_round_trips.cpp): the row and column titles of the program's
+//               Excel save
+// Not yet driven over it: the workbook's sheet-name list on its own (unique names).
 // Every result must be valid UTF-8 with every character whole, and nothing the routine should
 // keep may be lost.
 #pragma once

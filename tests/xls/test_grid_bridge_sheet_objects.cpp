@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
+#include <sstream>
 
 #include "XlsTestHelpers.h"
+#include "support/HostileTexts.h"
 #include "support/LibreOffice.h"
 #include "classlib/Bitmap.h"
 #include "classlib/Forms.h"
@@ -593,6 +596,90 @@ TEST_F(GridBridgeSheetObjects, AGridWorkbookGoesOutSheetBySheetAndComesBackWhole
   in->XLSImport(path, 3);
   EXPECT_EQ(back->Sheets()->Count(), 3);
   EXPECT_EQ(back->Grid()->Cells(1, 1), "on Sheet 3");
+}
+
+// Grid sheet names a workbook cannot hold as they are (names equal but for letter case, equal
+// once cut to 31 characters or once their forbidden characters are replaced, empty, or equal to
+// the names the export uses on the way) still go out, each sheet under a name of its own.
+TEST_F(GridBridgeSheetObjects, GridSheetNamesAWorkbookCannotHoldGoOutUnique) {
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  TRivGridWorkbook* book = New<TRivGridWorkbook>(form.get());
+  book->SetParent(form.get());
+  const String long31(31, 'a');
+  const std::vector<String> names = {"Data",        "DATA",          "data", long31 + "1", long31 + "2", "a/b", "a_b", "",
+                                     "_xx_@10__10", long31 + "😀", "Sheet9"};
+  while (book->Sheets()->Count() < static_cast<int>(names.size())) book->Sheets()->Add();
+  for (size_t i = 0; i < names.size(); ++i) {
+    book->Sheets()->Items(static_cast<int>(i))->SetName(names[i]);
+    book->SetActiveSheet(static_cast<int>(i));
+    book->Grid()->SetCells(1, 1, "on " + std::to_string(i));
+  }
+  std::unique_ptr<TRivGridExcelIO> io(New<TRivGridExcelIO>(nullptr));
+  io->SetRivGridWorkbook(book);
+  io->SetGridStartRow(0);
+  io->SetGridStartCol(0);
+  const std::string path = Dir.File("names.xls");
+  ASSERT_EQ(MessageOf([&] { io->XLSExport(path); }), "(no error)");
+  // Every sheet keeps its cells and its place.
+  const std::string out = RunXlrd(PythonWithXlrd(),
+                                  "import sys,xlrd\n"
+                                  "b=xlrd.open_workbook(sys.argv[1])\n"
+                                  "n=[s.name for s in b.sheets()]\n"
+                                  "print(len(n), len(set(x.upper() for x in n)), max(len(x) for x in n))\n"
+                                  "for s in b.sheets(): print(s.name, s.cell_value(1,1))\n",
+                                  path);
+  // Names the workbook holds as they are stay; the names made unique vary with the rule, so
+  // only their sheets' cells are compared.
+  const std::set<size_t> kept = {0, 8, 10};
+  std::string expected = std::to_string(names.size()) + " " + std::to_string(names.size()) + " 31\n";
+  for (size_t i = 0; i < names.size(); ++i)
+    expected += (kept.count(i) ? names[i] : String("*")) + " on " + std::to_string(i) + "\n";
+  std::string masked;
+  std::istringstream lines(out);
+  std::string line;
+  for (size_t k = 0; std::getline(lines, line); ++k) {
+    if (k >= 1 && !kept.count(k - 1) && line.rfind(" on ") != std::string::npos) line = "*" + line.substr(line.rfind(" on "));
+    masked += line + "\n";
+  }
+  EXPECT_EQ(masked, expected);
+}
+
+// Texts in any script go out as they are in cells and cut by whole characters in sheet names:
+// another reader takes every name and every cell text as valid UTF-8.
+TEST_F(GridBridgeSheetObjects, HostileTextsGoOutWholeInCellsAndSheetNames) {
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  TRivGridWorkbook* book = New<TRivGridWorkbook>(form.get());
+  book->SetParent(form.get());
+  const auto& texts = HostileTexts();
+  while (book->Sheets()->Count() < 2 * static_cast<int>(texts.size())) book->Sheets()->Add();
+  // Each text repeated past 31 characters, twice, one character apart, so that the cut of a
+  // sheet name lands inside every kind of character; the number keeps the names apart.
+  std::string expected;
+  for (size_t i = 0; i < 2 * texts.size(); ++i) {
+    const String& text = texts[i / 2].Text;
+    String name = std::to_string(i) + String(i % 2 + 1, ' ');
+    while (name.size() < 130) name += text;
+    size_t end = 0;
+    for (int chars = 0; end < name.size() && chars < 31; ++chars)
+      do ++end; while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80);
+    expected += name.substr(0, end) + "|" + text + "\n";
+    book->Sheets()->Items(static_cast<int>(i))->SetName(name);
+    book->SetActiveSheet(static_cast<int>(i));
+    book->Grid()->SetCells(0, 0, text);
+  }
+  std::unique_ptr<TRivGridExcelIO> io(New<TRivGridExcelIO>(nullptr));
+  io->SetRivGridWorkbook(book);
+  io->SetGridStartRow(0);
+  io->SetGridStartCol(0);
+  const std::string path = Dir.File("hostile.xls");
+  io->XLSExport(path);
+  EXPECT_EQ(RunXlrd(PythonWithXlrd(),
+                    "import sys,xlrd\n"
+                    "b=xlrd.open_workbook(sys.argv[1])\n"
+                    "for s in b.sheets():\n"
+                    "  sys.stdout.buffer.write((s.name+'|'+s.cell_value(0,0)+'\\n').encode('utf-8','strict'))\n",
+                    path),
+            expected);
 }
 
 // ---- The anchor arithmetic on its own ----

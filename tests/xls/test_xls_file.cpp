@@ -15,6 +15,7 @@
 #include "xls/resources/XlsTemplate.h"
 #include "xls/vavUWbkNumberFormat.h"
 #include "xls/vavBiffAdapter.h"
+#include "xls/vavXlsBaseTemplateStore.h"
 
 using namespace xlstest;
 
@@ -605,4 +606,48 @@ TEST(XlsFile, FormatsAddedToAWorkbookWithoutFormatRecordsAreSaved) {
                       path),
               "1.5 0.000\n");
   }
+}
+
+namespace {
+// A store that hands out one workbook's bytes whatever name is asked for.
+class TOneWorkbookStore : public TXlsBaseTemplateStore {
+ public:
+  using TXlsBaseTemplateStore::TXlsBaseTemplateStore;
+  ByteArray Held;
+  std::vector<String> Asked;
+  void StoredFileBytes(const String& FileName, ByteArray& Bytes) override {
+    Asked.push_back(FileName);
+    Bytes = Held;
+  }
+  bool IsUpToDate() override { return true; }
+  void Refresh() override {}
+};
+}  // namespace
+
+// An adapter's files open through its store, by the name asked for; a store that is freed is
+// forgotten, so the adapter opens from the disk again instead of calling a freed object.
+TEST(XlsFile, AnAdapterOpensThroughItsStoreAndForgetsAFreedOne) {
+  TXLSFile made(nullptr);
+  made.Connect();
+  made.NewFile(2);
+  made.SetCellValue(1, 1, Variant(42.0));
+  TMemoryStream bytes;
+  made.Save(false, "", nullptr, nullptr, &bytes);
+
+  std::unique_ptr<TBiffAdapter> adapter(New<TBiffAdapter>(nullptr));
+  auto* store = New<TOneWorkbookStore>(nullptr);
+  store->Held.assign(bytes.Bytes().begin(), bytes.Bytes().end());
+  adapter->SetTemplateStore(store);
+  std::unique_ptr<TExcelFile> file = adapter->GetWorkbook();
+  file->Connect();
+  file->OpenFile("stored.xls");
+  EXPECT_EQ(store->Asked, std::vector<String>{"stored.xls"});
+  EXPECT_EQ(file->SheetCount(), 2);
+  EXPECT_EQ(file->GetCellValue(1, 1).AsDouble(), 42.0);
+
+  delete store;
+  EXPECT_EQ(adapter->TemplateStore(), nullptr);
+  std::unique_ptr<TExcelFile> again = adapter->GetWorkbook();
+  again->Connect();
+  EXPECT_THROW(again->OpenFile("/nonexistent/stored.xls"), Exception);
 }
