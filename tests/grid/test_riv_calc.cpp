@@ -59,6 +59,30 @@ TEST_F(Calc, HostileNumbersInTheStatisticsAndTheFloatFormat) {
   grid->FloatFormat = "%.2f";
 }
 
+// Each hostile number in a cell drawn with a float format: the autosizes raise nothing, the
+// column takes the width of the text as drawn (formatted), and the row one line.
+TEST_F(Calc, HostileNumbersThroughTheAutosizes) {
+  grid->OnGetFloatFormat = [](TObject*, int, int, bool& IsFloat, String& Format) {
+    IsFloat = true;
+    Format = "%.2f";
+  };
+  grid->SetWordWrap(false);
+  const int line = Measure()->TextHeight("gh");
+  for (const THostileNumber& n : kHostileNumbers) {
+    SCOPED_TRACE(n.Name);
+    grid->SetCells(1, 1, n.Text);
+    const String drawn = grid->GetFormattedCellText(1, 1);
+    EXPECT_NO_THROW(grid->AutoSizeCol(1));
+    EXPECT_EQ(grid->ColWidths(1), 2 * 2 + Measure()->TextWidth(drawn) + 2 + 2) << drawn;
+    EXPECT_NO_THROW(grid->AutoSizeCells(false, 0, 0));
+    EXPECT_GE(grid->ColWidths(1), Measure()->TextWidth(drawn));
+    EXPECT_NO_THROW(grid->AutoSizeRow(1));
+    EXPECT_EQ(grid->RowHeights(1), 2 * 2 + line + 2);
+    EXPECT_NO_THROW(grid->AutoSizeRows(false, 0));
+    EXPECT_EQ(grid->RowHeights(1), line + line / 8);
+  }
+}
+
 TEST_F(Calc, ColumnStatisticsSkipNonNumbers) {
   Column(1, {"1", "x", "2.5", ""});
   EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 4), 3.5);
@@ -243,6 +267,26 @@ TEST_F(Calc, RowSizingCountsLines) {
   const int zh = measure->TextHeight("gh");
   EXPECT_GT(zh, h);
   EXPECT_EQ(grid->RowHeights(1), 2 * 2 + 3 * zh + 2);
+}
+
+// Sizing a row to its lines measures a line in the font the row's first data cell is drawn in,
+// whatever the other cells' fonts; rows sized by their lines without word wrap follow it.
+TEST_F(Calc, RowsSizedToLinesTakeTheFontOfTheFirstDataCell) {
+  grid->OnGetCellColor = [](TObject*, int ARow, int ACol, TGridDrawState, TBrush*, TFont* AFont) {
+    if ((ARow == 2 && ACol == 1) || (ARow == 3 && ACol == 2)) AFont->SetSize(AFont->Size() * 3);
+  };
+  TCanvas* canvas = Measure();
+  const int h = canvas->TextHeight("gh");
+  canvas->Font()->SetSize(canvas->Font()->Size() * 3);
+  const int big = canvas->TextHeight("gh");
+  ASSERT_GT(big, h);
+  grid->SetWordWrap(false);
+  grid->AutoSizeRows(false, 0);
+  EXPECT_EQ(grid->RowHeights(1), h + h / 8);
+  EXPECT_EQ(grid->RowHeights(2), big + big / 8) << "column 1 is the first data column";
+  EXPECT_EQ(grid->RowHeights(3), h + h / 8) << "another column's font does not count";
+  grid->SizeRowToLines(2, 2, 3);
+  EXPECT_EQ(grid->RowHeights(2), 3 + 2 * (big + big / 8));
 }
 
 // A cell merged across rows is left out of each row's height: its text has the block's rows.
