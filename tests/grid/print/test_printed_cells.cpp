@@ -268,6 +268,38 @@ TEST(PrintedCells, MaxColumnTextLengthCountsCharactersNotBytes) {
   }
 }
 
+// A row's line count is that of the lines its cells show: CR, LF and CR LF each end a line,
+// and a break at the very end of a text starts no further line.
+TEST(PrintedCells, RowLineCountCountsTheLinesTheCellsShow) {
+  TRivErodovOzar grid(nullptr);
+  grid.SetColCount(3);
+  grid.SetRowCount(2);
+  grid.Multilinecells = true;
+  struct Case {
+    const char* text;
+    int lines;
+  };
+  const Case cases[] = {{"a", 1},     {"a\rb", 2}, {"a\nb", 2}, {"a\r\nb", 2},    {"a\n\rb", 3},
+                        {"a\r\n", 1}, {"a\r", 1},  {"\r\n", 1}, {"a\r\n\r\nb", 3}, {"a\r\n\r\n", 2}};
+  for (const Case& c : cases) {
+    grid.SetCells(1, 1, c.text);
+    EXPECT_EQ(grid.RowLineCount(1), c.lines) << testing::PrintToString(std::string(c.text));
+  }
+  grid.Multilinecells = false;
+  EXPECT_EQ(grid.RowLineCount(1), 1);
+}
+
+// Font heights map to tenths of a millimetre and back, also at the ends of the integer range.
+TEST(PrintedCells, FontHeightsMapBothWaysOverTheWholeRange) {
+  TRivErodovOzar grid(nullptr);
+  grid.Fontscalefactor = 1.0;
+  EXPECT_EQ(grid.MapFontHeight(10), -35);
+  grid.Fontscalefactor = 2.0;
+  EXPECT_EQ(grid.MapFontHeight(10), -70);
+  for (int height : {-35, 254, 30000000, -30000000, 2147483647, -2147483647 - 1})
+    EXPECT_EQ(TRivErodovOzar::MapFontSize(height), static_cast<int>(static_cast<int64_t>(height) * 72 / 254)) << height;
+}
+
 }  // namespace
 
 namespace {
