@@ -251,6 +251,20 @@ TEST_F(Calc, ColumnSizingMakesRoomForComboAndFilterButtons) {
   EXPECT_LT(grid->ColWidths(1), plain);
 }
 
+// A graphic that fills its cell's width sizes the column by its own width, not by the cell's
+// width it is drawn across: sizing the column again leaves it as it is.
+TEST_F(Calc, ColumnSizingByAGraphicFillingTheCellKeepsItsWidth) {
+  TBitmap bmp(60, 10);
+  grid->AddBitmap(1, 1, &bmp, false, haFull, vaTop);
+  const int lines = 2 * grid->GridLineWidth();
+  const int expected = 2 * 2 + (60 - lines - 2 - 2) + lines + 2;
+  for (int pass = 1; pass <= 2; ++pass) {
+    grid->AutoSizeCol(1);
+    EXPECT_EQ(grid->ColWidths(1), expected) << "pass " << pass;
+  }
+  grid.reset();  // before the bitmap its cell shows
+}
+
 TEST_F(Calc, RowSizingCountsLines) {
   grid->SetCells(1, 1, "one\r\ntwo\r\nthree");
   grid->AutoSizeRow(1);

@@ -101,7 +101,10 @@ void TRivErodovOzar::DoAutoSizeCol(int ACol, bool GrowOnly) {
     const TCellGraphic* graphic = GetCellGraphic(real, r);
     const int graphicWidth = graphic != nullptr ? GetCellGraphicSize(real, r).X : 0;
     if (graphic != nullptr && graphic->CellHAlign == haFull) {
-      largest = std::max(largest, graphicWidth - 2 * GridLineWidth() - XYOffset().X - 2);
+      // Its own width: on screen it is widened to the cell, and sizing the column to that would
+      // widen the column again on every call.
+      const int own = GetCellGraphicSizeScaled(real, r, 1.0, ColWidths(ACol), RowHeights(r)).X;
+      largest = std::max(largest, own - 2 * GridLineWidth() - XYOffset().X - 2);
       continue;
     }
     int width = graphicWidth + MeasureText(real, r, FZoomFactor).cx;
