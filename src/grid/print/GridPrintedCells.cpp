@@ -99,11 +99,14 @@ int TGridPrintEngine::RawText(int ACol, int ARow, String& Text) {
 }
 
 String TGridPrintEngine::PrintedText(int ACol, int ARow) {
-  // A radio group or progress bar shows the cell's value itself.
-  if (FSettings.PrintGraphics)
+  // A radio group or progress bar shows the cell's value itself, and so do a data check box
+  // and a data image, whose value is the cell's text.
+  if (FSettings.PrintGraphics) {
     if (const TCellGraphic* graphic = FGrid.GetCellGraphic(FGrid.RealColIndex(ACol), ARow);
         graphic != nullptr && (graphic->CellType == ctRadio || graphic->CellType == ctProgress))
       return String();
+    if (FGrid.HasDataGraphic(FGrid.RealColIndex(ACol), ARow)) return String();
+  }
   String text;
   const int kind = RawText(ACol, ARow, text);
   if (kind == 5) text = WideToUtf8(DecodeWideText(text));

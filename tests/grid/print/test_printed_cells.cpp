@@ -1,5 +1,7 @@
 // Printed cells through the preview's drawing calls: the measured size of an empty cell, the
 // place of a cell's check box and bitmap, and one rectangle for a merged cell.
+#include <functional>
+
 #include "classlib/Bitmap.h"
 #include "classlib/ImgList.h"
 #include "classlib/InterfacedPersistent.h"
@@ -265,6 +267,43 @@ TEST(PrintedCells, MaxColumnTextLengthCountsCharactersNotBytes) {
     grid.SetCells(1, 1, c.cells[0]);
     grid.SetCells(1, 2, c.cells[1]);
     EXPECT_EQ(grid.MaxColumnTextLength(1), c.expected) << c.cells[0];
+  }
+}
+
+// A cell whose graphic shows its value (a data check box, a data image) prints the graphic
+// without the value's text, as the screen shows it; a plain check box prints its label.
+TEST(PrintedCells, ValuesShownByTheirGraphicPrintNoText) {
+  TImageList images(nullptr);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  TBitmap image(16, 16);
+  images.Add(&image);
+  struct Case {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> add;
+    bool textPrinted;
+  };
+  const Case cases[] = {
+      {"data check box", [](TRivErodovOzar& g) { g.AddCheckBox(1, 1, true, true); }, false},
+      {"data image", [](TRivErodovOzar& g) { g.AddDataImage(1, 1, 0, haLeft, vaTop); }, false},
+      {"check box with a label",
+       [](TRivErodovOzar& g) {
+         g.AddCheckBox(1, 1, true, false);
+         g.SetCells(1, 1, "label");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = rivgrid::MakeGrid(3, 3);
+    grid->SetGridImages(&images);
+    grid->PrintSettings()->PrintGraphics = true;
+    c.add(*grid);
+    const String value = grid->Cells(1, 1);
+    ASSERT_FALSE(value.empty());
+    const std::vector<String> texts = Texts(Record(*grid));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), value), c.textPrinted ? 1 : 0);
+    grid->SetGridImages(nullptr);
   }
 }
 
