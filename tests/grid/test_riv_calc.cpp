@@ -59,6 +59,30 @@ TEST_F(Calc, HostileNumbersInTheStatisticsAndTheFloatFormat) {
   grid->FloatFormat = "%.2f";
 }
 
+// Each hostile number in a cell drawn with a float format: the autosizes raise nothing, the
+// column takes the width of the text as drawn (formatted), and the row one line.
+TEST_F(Calc, HostileNumbersThroughTheAutosizes) {
+  grid->OnGetFloatFormat = [](TObject*, int, int, bool& IsFloat, String& Format) {
+    IsFloat = true;
+    Format = "%.2f";
+  };
+  grid->SetWordWrap(false);
+  const int line = Measure()->TextHeight("gh");
+  for (const THostileNumber& n : kHostileNumbers) {
+    SCOPED_TRACE(n.Name);
+    grid->SetCells(1, 1, n.Text);
+    const String drawn = grid->GetFormattedCellText(1, 1);
+    EXPECT_NO_THROW(grid->AutoSizeCol(1));
+    EXPECT_EQ(grid->ColWidths(1), 2 * 2 + Measure()->TextWidth(drawn) + 2 + 2) << drawn;
+    EXPECT_NO_THROW(grid->AutoSizeCells(false, 0, 0));
+    EXPECT_GE(grid->ColWidths(1), Measure()->TextWidth(drawn));
+    EXPECT_NO_THROW(grid->AutoSizeRow(1));
+    EXPECT_EQ(grid->RowHeights(1), 2 * 2 + line + 2);
+    EXPECT_NO_THROW(grid->AutoSizeRows(false, 0));
+    EXPECT_EQ(grid->RowHeights(1), line + line / 8);
+  }
+}
+
 TEST_F(Calc, ColumnStatisticsSkipNonNumbers) {
   Column(1, {"1", "x", "2.5", ""});
   EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 4), 3.5);
@@ -227,6 +251,20 @@ TEST_F(Calc, ColumnSizingMakesRoomForComboAndFilterButtons) {
   EXPECT_LT(grid->ColWidths(1), plain);
 }
 
+// A graphic that fills its cell's width sizes the column by its own width, not by the cell's
+// width it is drawn across: sizing the column again leaves it as it is.
+TEST_F(Calc, ColumnSizingByAGraphicFillingTheCellKeepsItsWidth) {
+  TBitmap bmp(60, 10);
+  grid->AddBitmap(1, 1, &bmp, false, haFull, vaTop);
+  const int lines = 2 * grid->GridLineWidth();
+  const int expected = 2 * 2 + (60 - lines - 2 - 2) + lines + 2;
+  for (int pass = 1; pass <= 2; ++pass) {
+    grid->AutoSizeCol(1);
+    EXPECT_EQ(grid->ColWidths(1), expected) << "pass " << pass;
+  }
+  grid.reset();  // before the bitmap its cell shows
+}
+
 TEST_F(Calc, RowSizingCountsLines) {
   grid->SetCells(1, 1, "one\r\ntwo\r\nthree");
   grid->AutoSizeRow(1);
@@ -243,6 +281,26 @@ TEST_F(Calc, RowSizingCountsLines) {
   const int zh = measure->TextHeight("gh");
   EXPECT_GT(zh, h);
   EXPECT_EQ(grid->RowHeights(1), 2 * 2 + 3 * zh + 2);
+}
+
+// Sizing a row to its lines measures a line in the font the row's first data cell is drawn in,
+// whatever the other cells' fonts; rows sized by their lines without word wrap follow it.
+TEST_F(Calc, RowsSizedToLinesTakeTheFontOfTheFirstDataCell) {
+  grid->OnGetCellColor = [](TObject*, int ARow, int ACol, TGridDrawState, TBrush*, TFont* AFont) {
+    if ((ARow == 2 && ACol == 1) || (ARow == 3 && ACol == 2)) AFont->SetSize(AFont->Size() * 3);
+  };
+  TCanvas* canvas = Measure();
+  const int h = canvas->TextHeight("gh");
+  canvas->Font()->SetSize(canvas->Font()->Size() * 3);
+  const int big = canvas->TextHeight("gh");
+  ASSERT_GT(big, h);
+  grid->SetWordWrap(false);
+  grid->AutoSizeRows(false, 0);
+  EXPECT_EQ(grid->RowHeights(1), h + h / 8);
+  EXPECT_EQ(grid->RowHeights(2), big + big / 8) << "column 1 is the first data column";
+  EXPECT_EQ(grid->RowHeights(3), h + h / 8) << "another column's font does not count";
+  grid->SizeRowToLines(2, 2, 3);
+  EXPECT_EQ(grid->RowHeights(2), 3 + 2 * (big + big / 8));
 }
 
 // A cell merged across rows is left out of each row's height: its text has the block's rows.

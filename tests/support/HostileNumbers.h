@@ -18,13 +18,14 @@
 //   tests/grid/test_spin_edit.cpp               the spin edit, integer and real: typed key by
 //                                               key, leaving (clamped into its range), stepped
 //   tests/grid/test_riv_calc.cpp                ColumnSum, ColumnAvg, ColumnMin, ColumnMax and
-//                                               the cell's float format (OnGetFloatFormat)
+//                                               the cell's float format (OnGetFloatFormat);
+//                                               AutoSizeCol, AutoSizeCells, AutoSizeRow and
+//                                               AutoSizeRows over a cell holding each
 //   tests/grid/test_spin_edit.cpp               the real spin edit's FloatValue written and
 //                                               stepped within a range
 //   tests/grid/paint/test_floating_footer.cpp   the footer's minimum and maximum over a first
-//                                               cell that reads as no number
-//
-// Not driven yet: the footer's sum and average, the autosizes.
+//                                               cell that reads as no number; its sum and
+//                                               average beside a 1
 //
 // What each must do with every entry: raise nothing out of a paint or an edit; show what was
 // typed, or the rounding the test states beside it.

@@ -393,5 +393,6 @@ String TRivErodovOzar::SizedCellText(int ACol, int ARow) {
   if (EditMode && edit != nullptr && edit->Visible() &&
       BaseCell(RealColIndex(edit->EditCol()), edit->EditRow()) == Point(ACol, ARow))
     return edit->Text();
-  return Cells(ACol, ARow);
+  // Otherwise the text as the painter draws it: a number in its float format.
+  return GetFormattedCellText(ACol, ARow);
 }

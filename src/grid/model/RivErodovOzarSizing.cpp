@@ -5,6 +5,7 @@
 #include "classlib/Canvas.h"
 #include "classlib/Gdi.h"
 #include "classlib/GraphicsObjects.h"
+#include "grid/editing/RivInplaceEdit.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/ControlLook.h"
 
@@ -43,15 +44,22 @@ TCanvas* TRivErodovOzar::MeasureCanvas() {
   return canvas;
 }
 
-TSize TRivErodovOzar::MeasureText(int ACol, int ARow, int ZoomPoints) {
-  TCanvas* canvas = MeasureCanvas();
-  // Fixed cells are drawn in the fixed font, every cell then in its own (its properties',
-  // and what OnGetCellColor makes of it).
-  const bool fixed = ARow < FixedRows() || DisplColFromReal(ACol) < FixedCols();
-  if (fixed) canvas->Font()->Assign(FixedFont());
+namespace {
+// The measuring canvas in the font cell (ACol real, ARow) is drawn in: fixed cells in the fixed
+// font, every cell then in its own (its properties', and what OnGetCellColor makes of it),
+// ZoomPoints points larger.
+TCanvas* CellFontCanvas(TRivErodovOzar& Grid, TCanvas* Canvas, int ACol, int ARow, int ZoomPoints) {
+  const bool fixed = ARow < Grid.FixedRows() || Grid.DisplColIndex(ACol) < Grid.FixedCols();
+  if (fixed) Canvas->Font()->Assign(Grid.FixedFont());
   TBrush brush;
-  GetCellColor(ACol, ARow, fixed ? TGridDrawState{gdFixed} : TGridDrawState{}, &brush, canvas->Font());
-  if (ZoomPoints != 0) canvas->Font()->SetSize(canvas->Font()->Size() + ZoomPoints);
+  Grid.GetCellColor(ACol, ARow, fixed ? TGridDrawState{gdFixed} : TGridDrawState{}, &brush, Canvas->Font());
+  if (ZoomPoints != 0) Canvas->Font()->SetSize(Canvas->Font()->Size() + ZoomPoints);
+  return Canvas;
+}
+}  // namespace
+
+TSize TRivErodovOzar::MeasureText(int ACol, int ARow, int ZoomPoints) {
+  TCanvas* canvas = CellFontCanvas(*this, MeasureCanvas(), ACol, ARow, ZoomPoints);
   TSize size{0, 0};
   const std::vector<String> lines = TextLines(SizedCellText(ACol, ARow));
   for (const String& line : lines) size.cx = std::max(size.cx, canvas->TextWidth(line));
@@ -93,7 +101,10 @@ void TRivErodovOzar::DoAutoSizeCol(int ACol, bool GrowOnly) {
     const TCellGraphic* graphic = GetCellGraphic(real, r);
     const int graphicWidth = graphic != nullptr ? GetCellGraphicSize(real, r).X : 0;
     if (graphic != nullptr && graphic->CellHAlign == haFull) {
-      largest = std::max(largest, graphicWidth - 2 * GridLineWidth() - XYOffset().X - 2);
+      // Its own width: on screen it is widened to the cell, and sizing the column to that would
+      // widen the column again on every call.
+      const int own = GetCellGraphicSizeScaled(real, r, 1.0, ColWidths(ACol), RowHeights(r)).X;
+      largest = std::max(largest, own - 2 * GridLineWidth() - XYOffset().X - 2);
       continue;
     }
     int width = graphicWidth + MeasureText(real, r, FZoomFactor).cx;
@@ -110,6 +121,11 @@ void TRivErodovOzar::DoAutoSizeCol(int ACol, bool GrowOnly) {
 }
 
 void TRivErodovOzar::DoAutoSizeRow(int ARow, bool GrowOnly) {
+  // A row growing under an open editor until the rows no longer all fit: the editor is shown
+  // again (the grid may scroll it into view) with the caret at the end of its text.
+  const auto allRowsShown = [this] { return VisibleRowCount() + FixedRows() >= RowCount(); };
+  TRivInplaceEdit* edit = NormalEdit();
+  const bool showAgain = allRowsShown() && edit != nullptr && edit->Visible() && FSizeWhileTyping->Height;
   int largest = 0;
   for (int c = 0; c < ColCount(); ++c) {
     const int real = RealColIndex(c);
@@ -137,6 +153,13 @@ void TRivErodovOzar::DoAutoSizeRow(int ARow, bool GrowOnly) {
   if (XYOffsetTopLeftOnly) needed += 2;
   if (GrowOnly && RowHeights(ARow) >= needed) return;
   SetRowHeights(ARow, ClampRowHeight(needed));
+  if (showAgain && !allRowsShown()) {
+    ShowInplaceEdit();
+    if (edit->Visible()) {
+      edit->SetSelStart(static_cast<int>(edit->Text().size()));
+      edit->SetSelLength(0);
+    }
+  }
 }
 
 void TRivErodovOzar::AutoSizeCol(int ACol, int Padding) {
@@ -165,8 +188,8 @@ void TRivErodovOzar::AutoSizeRow(int ARow, int Padding) {
 }
 
 void TRivErodovOzar::SizeRowToLines(int ARow, int Lines, int Padding) {
-  TCanvas* canvas = MeasureCanvas();
-  if (FZoomFactor != 0) canvas->Font()->SetSize(canvas->Font()->Size() + FZoomFactor);
+  // The lines are those of the font the row's first data cell is drawn in.
+  TCanvas* canvas = CellFontCanvas(*this, MeasureCanvas(), RealColIndex(FixedCols()), ARow, FZoomFactor);
   const int h = canvas->TextHeight("gh");
   SetRowHeights(ARow, ClampRowHeight(Padding + Lines * (h + h / 8)));
 }

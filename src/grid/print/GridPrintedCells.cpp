@@ -3,6 +3,7 @@
 // text margins, line counts).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "classlib/Bitmap.h"
 #include "classlib/Forms.h"
@@ -24,13 +25,15 @@
 
 namespace {
 
+// The lines of a text as a multi-line cell shows them: CR LF, CR or LF ends a line, and a
+// break at the very end of the text starts no further line.
 std::vector<String> SplitLines(const String& Text) {
   std::vector<String> lines;
   size_t start = 0;
   while (true) {
     const size_t end = Text.find_first_of("\r\n", start);
     if (end == String::npos) {
-      lines.push_back(Text.substr(start));
+      if (start < Text.size() || lines.empty()) lines.push_back(Text.substr(start));
       return lines;
     }
     lines.push_back(Text.substr(start, end - start));
@@ -52,7 +55,8 @@ int TRivErodovOzar::MapFontHeight(int PointSize) const {
   return -static_cast<int>(PointSize * 254.0 / 72.0 * Fontscalefactor);
 }
 
-int TRivErodovOzar::MapFontSize(int Height) { return static_cast<int>(Height * 72 / 254); }
+// Widened first: the product of a large height and 72 leaves the integer range.
+int TRivErodovOzar::MapFontSize(int Height) { return static_cast<int>(static_cast<int64_t>(Height) * 72 / 254); }
 
 int TRivErodovOzar::GetVertTextOffset() const { return XYOffsetTopLeftOnly ? XYOffset().Y : 2 * XYOffset().Y; }
 
@@ -95,11 +99,14 @@ int TGridPrintEngine::RawText(int ACol, int ARow, String& Text) {
 }
 
 String TGridPrintEngine::PrintedText(int ACol, int ARow) {
-  // A radio group or progress bar shows the cell's value itself.
-  if (FSettings.PrintGraphics)
+  // A radio group or progress bar shows the cell's value itself, and so do a data check box
+  // and a data image, whose value is the cell's text.
+  if (FSettings.PrintGraphics) {
     if (const TCellGraphic* graphic = FGrid.GetCellGraphic(FGrid.RealColIndex(ACol), ARow);
         graphic != nullptr && (graphic->CellType == ctRadio || graphic->CellType == ctProgress))
       return String();
+    if (FGrid.HasDataGraphic(FGrid.RealColIndex(ACol), ARow)) return String();
+  }
   String text;
   const int kind = RawText(ACol, ARow, text);
   if (kind == 5) text = WideToUtf8(DecodeWideText(text));

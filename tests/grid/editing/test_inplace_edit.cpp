@@ -334,6 +334,47 @@ TEST_F(InplaceEdit, SizeWhileTypingGrowsTheColumnAndTheRowAsTheTextGrows) {
   }
 }
 
+// A row that grows under an open editor until the rows no longer all fit: the editor is shown
+// again over its cell, its text kept and the caret at its end. While the rows still fit, or
+// without size-while-typing, the caret stays where it was.
+TEST_F(InplaceEdit, ARowGrowingPastTheClientShowsTheEditorAgainWithTheCaretAtTheEnd) {
+  struct Case {
+    const char* name;
+    bool sizeHeight;
+    int lines;  // of the cell beside the edited one
+    bool shownAgain;
+  };
+  const Case cases[] = {
+      {"rows no longer fit", true, 40, true},
+      {"rows still fit", true, 2, false},
+      {"without size-while-typing", false, 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->SizeWhileTyping()->Height = c.sizeHeight;
+    grid->SetWordWrap(true);
+    grid->SetRowHeights(5, grid->DefaultRowHeight());
+    ASSERT_GE(grid->VisibleRowCount() + grid->FixedRows(), grid->RowCount());
+    GoTo(2, 5);
+    Type("abc");
+    ASSERT_TRUE(EditorShown());
+    Editor()->SetSelStart(0);
+    String tall = "x";
+    for (int i = 1; i < c.lines; ++i) tall += "\nx";
+    grid->SetCells(1, 5, tall);
+    grid->AutoSizeRow(5);
+    ASSERT_TRUE(EditorShown());
+    EXPECT_EQ(Editor()->Text(), "abc");
+    EXPECT_EQ(Editor()->SelStart(), c.shownAgain ? 3 : 0);
+    if (c.shownAgain) {
+      const TRect cell = grid->CellRect(2, 5);
+      EXPECT_EQ(Editor()->BoundsRect(), Rect(cell.Left, cell.Top, cell.Right - 1, cell.Bottom - 1));
+    }
+    Press(VK_ESCAPE);
+    grid->SetCells(1, 5, "");
+  }
+}
+
 // Typing into a block merged over two columns: the block never narrows while its text grows,
 // and it ends wide enough for the text (the column's own sizing leaves such a block out).
 TEST_F(InplaceEdit, SizeWhileTypingNeverNarrowsAMergedBlock) {

@@ -6,6 +6,7 @@
 #include "classlib/Forms.h"
 #include "classlib/HintWindow.h"
 #include "classlib/WinApi.h"
+#include "support/HostileNumbers.h"
 
 namespace {
 
@@ -90,6 +91,27 @@ TEST_F(FloatingFooterTest, AMinimumOrMaximumStartingOnANonNumberShowsNothing) {
     EXPECT_EQ(FooterText(2), "");
     EXPECT_EQ(FooterText(3), "2.00");
     EXPECT_EQ(FooterText(4), "7.00");
+  }
+}
+
+// Each hostile number beside a 1 in a summed and an averaged column: the footer raises
+// nothing, skips what reads as no number and shows the sum and the average as doubles.
+TEST_F(FloatingFooterTest, HostileNumbersInTheSumAndTheAverage) {
+  grid_->SetColCount(3);
+  grid_->SetRowCount(4);
+  ShowFooter();
+  SetCalc(1, acSUM);
+  SetCalc(2, acAVG);
+  for (const THostileNumber& n : kHostileNumbers) {
+    SCOPED_TRACE(n.Name);
+    for (int c = 1; c <= 2; ++c) {
+      grid_->SetCells(c, 1, "1");
+      grid_->SetCells(c, 2, n.Text);
+    }
+    EXPECT_NO_THROW(grid_->CalcFooter(-1));
+    const double counted = std::isfinite(n.Value) && n.Text[0] != 'N' ? n.Value : 0.0;
+    EXPECT_DOUBLE_EQ(StrToFloat(FooterText(1)), 1 + counted) << FooterText(1);
+    EXPECT_DOUBLE_EQ(StrToFloat(FooterText(2)), (1 + counted) / 2) << FooterText(2);
   }
 }
 

@@ -1,5 +1,7 @@
 // Printed cells through the preview's drawing calls: the measured size of an empty cell, the
 // place of a cell's check box and bitmap, and one rectangle for a merged cell.
+#include <functional>
+
 #include "classlib/Bitmap.h"
 #include "classlib/ImgList.h"
 #include "classlib/InterfacedPersistent.h"
@@ -266,6 +268,75 @@ TEST(PrintedCells, MaxColumnTextLengthCountsCharactersNotBytes) {
     grid.SetCells(1, 2, c.cells[1]);
     EXPECT_EQ(grid.MaxColumnTextLength(1), c.expected) << c.cells[0];
   }
+}
+
+// A cell whose graphic shows its value (a data check box, a data image) prints the graphic
+// without the value's text, as the screen shows it; a plain check box prints its label.
+TEST(PrintedCells, ValuesShownByTheirGraphicPrintNoText) {
+  TImageList images(nullptr);
+  images.SetWidth(16);
+  images.SetHeight(16);
+  TBitmap image(16, 16);
+  images.Add(&image);
+  struct Case {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> add;
+    bool textPrinted;
+  };
+  const Case cases[] = {
+      {"data check box", [](TRivErodovOzar& g) { g.AddCheckBox(1, 1, true, true); }, false},
+      {"data image", [](TRivErodovOzar& g) { g.AddDataImage(1, 1, 0, haLeft, vaTop); }, false},
+      {"check box with a label",
+       [](TRivErodovOzar& g) {
+         g.AddCheckBox(1, 1, true, false);
+         g.SetCells(1, 1, "label");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = rivgrid::MakeGrid(3, 3);
+    grid->SetGridImages(&images);
+    grid->PrintSettings()->PrintGraphics = true;
+    c.add(*grid);
+    const String value = grid->Cells(1, 1);
+    ASSERT_FALSE(value.empty());
+    const std::vector<String> texts = Texts(Record(*grid));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), value), c.textPrinted ? 1 : 0);
+    grid->SetGridImages(nullptr);
+  }
+}
+
+// A row's line count is that of the lines its cells show: CR, LF and CR LF each end a line,
+// and a break at the very end of a text starts no further line.
+TEST(PrintedCells, RowLineCountCountsTheLinesTheCellsShow) {
+  TRivErodovOzar grid(nullptr);
+  grid.SetColCount(3);
+  grid.SetRowCount(2);
+  grid.Multilinecells = true;
+  struct Case {
+    const char* text;
+    int lines;
+  };
+  const Case cases[] = {{"a", 1},     {"a\rb", 2}, {"a\nb", 2}, {"a\r\nb", 2},    {"a\n\rb", 3},
+                        {"a\r\n", 1}, {"a\r", 1},  {"\r\n", 1}, {"a\r\n\r\nb", 3}, {"a\r\n\r\n", 2}};
+  for (const Case& c : cases) {
+    grid.SetCells(1, 1, c.text);
+    EXPECT_EQ(grid.RowLineCount(1), c.lines) << testing::PrintToString(std::string(c.text));
+  }
+  grid.Multilinecells = false;
+  EXPECT_EQ(grid.RowLineCount(1), 1);
+}
+
+// Font heights map to tenths of a millimetre and back, also at the ends of the integer range.
+TEST(PrintedCells, FontHeightsMapBothWaysOverTheWholeRange) {
+  TRivErodovOzar grid(nullptr);
+  grid.Fontscalefactor = 1.0;
+  EXPECT_EQ(grid.MapFontHeight(10), -35);
+  grid.Fontscalefactor = 2.0;
+  EXPECT_EQ(grid.MapFontHeight(10), -70);
+  for (int height : {-35, 254, 30000000, -30000000, 2147483647, -2147483647 - 1})
+    EXPECT_EQ(TRivErodovOzar::MapFontSize(height), static_cast<int>(static_cast<int64_t>(height) * 72 / 254)) << height;
 }
 
 }  // namespace
