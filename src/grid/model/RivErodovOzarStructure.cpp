@@ -27,6 +27,10 @@ void ShiftList(TIntList* List, int RowIndex, int Count, bool Insert) {
 }  // namespace
 
 void TRivErodovOzar::RowCountChanged() {
+  // As when the count is set: the fixed rows that had to shrink while there were too few rows
+  // come back once rows are inserted.
+  if (FFixedRowAlways && FFixedRowsMin < RowCount() && TCustomGrid::FixedRows() != FFixedRowsMin)
+    SetFixedRows(FFixedRowsMin);
   FMaxRowCount = std::max(FMaxRowCount, RowCount());
   FNormalRowCount = RowCount();
 }
