@@ -171,8 +171,9 @@ TEST_F(GridKeyboardKeys, InsertAndDeleteAddAndRemoveRowsWhenAllowed) {
 
 }
 
-// A grid that keeps its header row but holds no data row: Insert, in either position, adds the
-// first data row below the header, which stays the fixed row with its titles.
+// A grid that keeps its header row but holds no data row: Delete leaves it as it is; Insert, in
+// either position, adds the first data row below the header, which stays the fixed row with
+// its titles.
 TEST_F(GridKeyboardKeys, InsertOnAGridOfTheHeaderRowAloneAddsTheFirstDataRowBelowIt) {
   for (const TInsertPosition position : {pInsertBefore, pInsertAfter}) {
     TearDown();
@@ -181,7 +182,12 @@ TEST_F(GridKeyboardKeys, InsertOnAGridOfTheHeaderRowAloneAddsTheFirstDataRowBelo
     grid->SetFixedRowAlways(true);
     grid->SetRowCount(1);
     grid->Navigation()->AllowInsertRow = true;
+    grid->Navigation()->AllowDeleteRow = true;
     grid->Navigation()->InsertPosition = position;
+    Press(VK_DELETE);
+    ASSERT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->Cells(2, 0), "2:0");
+    EXPECT_FALSE(grid->GridModified());
     int inserted = -1;
     grid->OnAutoInsertRow = [&](TObject*, int ARow) { inserted = ARow; };
     Press(VK_INSERT);
