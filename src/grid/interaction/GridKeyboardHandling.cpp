@@ -441,7 +441,7 @@ void TRivErodovOzar::SelectAllStep() {
 void TRivErodovOzar::HandleKeyDown(Word& Key, TShiftState Shift) {
   const int rowBefore = Row();
   TBaseGrid::KeyDown(Key, Shift);
-  if (EnabledRowsInUse && Navigation()->SkipDisabledRows && Row() == rowBefore) {
+  if (UseEnabledRows && Navigation()->SkipDisabledRows && Row() == rowBefore) {
     if (Key == VK_UP) {
       for (int r = Row() - 1; r >= FixedRows(); --r)
         if (IsRowEnabled(r)) {
