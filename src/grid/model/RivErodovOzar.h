@@ -530,7 +530,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TGridDrawingStyle DrawingStyle = gdsClassic;
   TBackGroundDisplay BackgroundDisplay = bdTile;
   TColor BackgroundColorTo = clNone;
-  bool EnabledRowsInUse = false;
+  // The disabled-rows list is in use: disabled rows refuse the current cell and show greyed.
+  bool UseEnabledRows = false;
   // Whether the floating footer shows: its own Visible, the one source every routine reads,
   // except while a sort has it put aside.
   bool FloatingFooterVisible() const;
