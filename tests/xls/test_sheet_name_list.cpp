@@ -54,6 +54,16 @@ TEST(SheetNameList, NamesDifferingOnlyInCaseAreTheSameName) {
   EXPECT_EQ(MessageOf([&] { read.Add(u"DATA", true); }), "Sheet name already exists: DATA");
   EXPECT_EQ(read.Count(), 2);
   EXPECT_EQ(read.AddUniqueName(u"data"), u"data1");
+  // Neither takes the other's spelling, nor any other spelling of the pair, by a rename.
+  for (const char16_t* taken : {u"DATA", u"data"}) {
+    EXPECT_EQ(MessageOf([&] { read.Rename(u"Data", taken); }), "Sheet name already exists: " + Text(taken));
+    EXPECT_EQ(read.Count(), 3);
+  }
+  read.Rename(u"DATA", u"Other");
+  read.Rename(u"Data", u"DATA");
+  std::vector<WideString> names;
+  for (Integer i = 0; i < read.Count(); ++i) names.push_back(read[i]);
+  EXPECT_EQ(names, (std::vector<WideString>{u"DATA", u"data1", u"Other"}));
 
   // Letter case is folded in every script, not only the Latin, Greek and Cyrillic basics.
   const std::pair<const char16_t*, const char16_t*> pairs[] = {
