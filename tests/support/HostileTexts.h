@@ -13,8 +13,11 @@
 //   grid/tools  (tests/grid/tools/test_hostile_search.cpp): Search (type-ahead in the sort
 //               column), Find with and without fnMatchCase, Replace, HilightInGrid and
 //               UnHilightInGrid, the filter conditions and NarrowDown
-// Not yet driven over it: the workbook's sheet-name list (unique names, the 31-character cut),
-// the inplace editor's lookup, and the title and sheet-name cuts of the exporters.
+//   xls         (tests/xls/test_sheet_name_list.cpp, test_xls_file_sheets.cpp): the sheet-name
+//               list's 31-character cut, the compare that refuses another spelling of a name in
+//               add and rename, and sheet names saved and read back by xlrd
+// Not yet driven over it: the inplace editor's lookup, and the title and sheet-name cuts of the
+// exporters.
 // Every result must be valid UTF-8 with every character whole, and nothing the routine should
 // keep may be lost.
 #pragma once
