@@ -957,9 +957,13 @@ class Walk {
           break;
         }
         name << "footer " << (custom ? "custom" : "count") << " in column " << dc;
+        // Properties made on the footer row take the footer's look, which the cell would keep
+        // once the footer goes: the step frees the ones it made.
+        const bool hadProps = G->HasCellProperties(c, last);
         G->GetCellProperties(c, last)->SetCalcType(custom ? acCUSTOM : acCOUNT);
         G->CalcFooter(-1);
         G->GetCellProperties(c, last)->SetCalcType(acNONE);
+        if (!hadProps) G->FreeCellProperties(c, last);
         G->FloatingFooter()->SetVisible(false);
         // the rows above the footer row, hidden ones counted; a custom value without a handler is empty
         M.Shown[static_cast<size_t>(last)].Cells[static_cast<size_t>(c)] =
