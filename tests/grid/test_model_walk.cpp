@@ -732,6 +732,9 @@ class Walk {
         // row is the node column's.
         const bool control = IsPlainCheck(pressed) || IsDataCheck(pressed) || IsRadio(pressed) || KindOf(pressed).compare(0, 2, "#b") == 0 ||
                              (way != 1 && M.RealCol(from.Left) == 0 && M.NumNodes > 0);
+        // In a narrow column the middle of a node's cell is its button: the press contracts
+        // or expands the node.
+        if (IsNodeMark(pressed)) return "";
         source.SetOptions(source.Options() - goEditing);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);
