@@ -408,16 +408,26 @@ namespace {
 // A dropped file replaces the table: the normal cells go with their blocks before the fields
 // arrive, so a block among them refuses nothing.
 TEST(MergedTarget, ADroppedFileReplacesATableWithMergedBlocks) {
-  auto grid = BlockGrid();
-  const String path = TempPath(".csv");
-  WriteBytes(path, "a,b,c,d\r\ne,f,g,h\r\ni,j,k,l\r\nm,n,o,p\r\n");
-  TStringList one;
-  one.Add(path);
-  grid->OleDropTargetObject()->DropFiles(At(*grid, 1, 1), &one);
-  EXPECT_EQ(grid->Cells(2, 2), "k");
-  EXPECT_EQ(grid->Cells(3, 3), "p");
-  EXPECT_FALSE(grid->IsMergedCell(3, 3));
-  std::remove(path.c_str());
+  const std::vector<std::vector<String>> table{{"a", "b", "c", "d"}, {"e", "f", "g", "h"}, {"i", "j", "k", "l"}, {"m", "n", "o", "p"}};
+  TRivErodovOzar::TSpreadsheetServer server;
+  server.SheetNames = [](const String&) { return std::vector<String>{"Sheet1"}; };
+  server.ReadSheet = [&table](const String&, const String&) { return table; };
+  server.WriteSheet = [](const String&, const String&, const std::vector<std::vector<String>>&) {};
+  TRivErodovOzar::SetSpreadsheetServer(server);
+  for (const char* suffix : {".csv", ".xls"}) {
+    SCOPED_TRACE(suffix);
+    auto grid = BlockGrid();
+    const String path = TempPath(suffix);
+    WriteBytes(path, "a,b,c,d\r\ne,f,g,h\r\ni,j,k,l\r\nm,n,o,p\r\n");
+    TStringList one;
+    one.Add(path);
+    grid->OleDropTargetObject()->DropFiles(At(*grid, 1, 1), &one);
+    EXPECT_EQ(grid->Cells(2, 2), "k");
+    EXPECT_EQ(grid->Cells(3, 3), "p");
+    EXPECT_FALSE(grid->IsMergedCell(3, 3));
+    std::remove(path.c_str());
+  }
+  TRivErodovOzar::SetSpreadsheetServer({});
 }
 
 // A dropped text inserts rows for its lines; lines beyond them (after empty lines, which insert
