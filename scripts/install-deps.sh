@@ -17,7 +17,7 @@ PACKAGES=(
   xvfb xauth
   python3 python3-olefile python3-xlrd poppler-utils
   libxml2-utils python3-lxml python3-html5lib xclip
-  libreoffice-calc-nogui libreoffice-writer-nogui xdotool
+  libreoffice-calc-nogui libreoffice-writer-nogui xdotool x11-apps netpbm
   unixodbc-dev odbc-mdbtools libsqliteodbc
 )
 if [ "${1:-}" = fuzz ]; then

@@ -60,13 +60,23 @@ TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TCustomControl(AOwner) {
   ParseFormat();
 }
 
-TDateTime TDateTimePicker::Date() const { return std::floor(FDateTime); }
+namespace {
 
-TDateTime TDateTimePicker::Time() const { return FDateTime - std::floor(FDateTime); }
+// A date-time value before 1899-12-30 is negative with its time of day counted away from zero:
+// -1.25 is 1899-12-29 06:00.
+TDateTime WholeDays(TDateTime Value) { return std::trunc(Value); }
+TDateTime TimeOfDay(TDateTime Value) { return std::fabs(Value - std::trunc(Value)); }
+TDateTime DayAndTime(TDateTime Days, TDateTime Time) { return Days < 0 ? Days - Time : Days + Time; }
 
-void TDateTimePicker::SetDate(TDateTime Value) { SetDateTime(std::floor(Value) + Time()); }
+}  // namespace
 
-void TDateTimePicker::SetTime(TDateTime Value) { SetDateTime(Date() + (Value - std::floor(Value))); }
+TDateTime TDateTimePicker::Date() const { return WholeDays(FDateTime); }
+
+TDateTime TDateTimePicker::Time() const { return TimeOfDay(FDateTime); }
+
+void TDateTimePicker::SetDate(TDateTime Value) { SetDateTime(DayAndTime(WholeDays(Value), Time())); }
+
+void TDateTimePicker::SetTime(TDateTime Value) { SetDateTime(DayAndTime(Date(), TimeOfDay(Value))); }
 
 void TDateTimePicker::SetDateTime(TDateTime Value) {
   FPending = -1;
@@ -286,7 +296,7 @@ constexpr int kDropButtonWidth = 17;
 bool TDateTimePicker::DroppedDown() const { return FCalendar != nullptr && FCalendar->Visible(); }
 
 void TDateTimePicker::SetCalendarDate(TDateTime Value) {
-  FCalendarDate = std::floor(Value);
+  FCalendarDate = WholeDays(Value);
   if (FCalendar != nullptr) FCalendar->Invalidate();
 }
 
@@ -294,7 +304,7 @@ void TDateTimePicker::DropDown() {
   if (!CanDropDown() || DroppedDown()) return;
   CommitPending();
   if (FCalendar == nullptr) FCalendar = New<TDateTimeCalendar>(this);
-  FCalendarDate = std::floor(FDateTime);
+  FCalendarDate = WholeDays(FDateTime);
   const TPoint at = ClientToScreen(TPoint{0, Height()});
   FCalendar->SetBounds(at.X, at.Y, FCalendar->Width(), FCalendar->Height());
   FCalendar->Show();
@@ -304,7 +314,7 @@ void TDateTimePicker::DropDown() {
 void TDateTimePicker::CloseUp(bool Accept) {
   if (!DroppedDown()) return;
   FCalendar->Hide();
-  if (Accept) ApplyValue(FCalendarDate + (FDateTime - std::floor(FDateTime)));
+  if (Accept) ApplyValue(DayAndTime(FCalendarDate, TimeOfDay(FDateTime)));
   DoCloseUp();
 }
 

@@ -301,6 +301,20 @@ bool FindStopKey(TDoduNavigator& From, TDoduNavigator& To) {
       if (c.DynOffset <= keyEnd && !IsPlainHighlight(c)) EraseCode(par, i);
     }
     if (own >= 0) CodeAt(par, own).StopKLen = static_cast<uint16_t>(keyEnd - keyStart + d);
+    // A user's highlight that begins at or inside the stop key stays in force after it: the
+    // code of what was in force before the scope would end a section that begins there.
+    bool usersInKey = false;
+    for (int i = From.DynNb(); i < GetDynCount(par); ++i) {
+      const DynInfoRec& c = CodeAt(par, i);
+      if (c.DynOffset >= keyEnd) break;
+      if (c.DynOffset >= keyStart && IsPlainHighlight(c)) usersInKey = true;
+    }
+    if (usersInKey) {
+      From.ForgetCodeAndLine();
+      From.SetPos(par.StartOffset + keyEnd);
+      From.RightOfDyn();
+      return true;
+    }
     DynInfoRec next = CodeAfterScope(memo, From, scope, k, level);
     LayAndPass(memo, From, parNb, keyEnd, next);
     return true;

@@ -98,6 +98,38 @@ TEST_F(OnPanel, LooksSetTheirColourSetsAndOthersChangeNothing) {
   EXPECT_EQ(b->Margin(), 3);
 }
 
+// The button's theme adaptation follows the visual style's colour scheme on any system from 5.1
+// on where a style is active, whatever the version of the common controls.
+TEST_F(OnPanel, ThemeAdaptationFollowsTheColourScheme) {
+  const struct {
+    int minor;
+    Cardinal comCtl;
+    bool active;
+    const char* scheme;
+    int expected, look;
+  } cases[] = {
+      {1, 6, true, "NormalColor", 1, 2}, {1, 6, true, "HomeStead", 2, 3}, {1, 5, true, "Metallic", 3, 4},
+      {1, 6, true, "Metallic Blue", 0, 1}, {1, 6, false, "Metallic", 0, 1}, {0, 6, true, "Metallic", 0, 1},
+  };
+  TRivGridButton* b = Button();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scheme << " 5." << c.minor << " common controls " << c.comCtl
+                                    << (c.active ? " active" : " inactive"));
+    TPlatformInfo info = ThemedPlatformInfo();
+    info.WindowsMinor = c.minor;
+    info.ComCtlMajorVersion = c.comCtl;
+    info.ThemeActive = c.active;
+    info.ThemeColorName = c.scheme;
+    SetPlatformInfo(info);
+    EXPECT_EQ(CurrentXPScheme(), c.expected);
+    b->SetAutoThemeAdapt(false);
+    b->SetLook(6);
+    b->SetAutoThemeAdapt(true);
+    EXPECT_EQ(b->Look(), c.look);
+  }
+  ResetPlatformInfo();
+}
+
 TEST_F(OnPanel, GroupedButtonsStayExclusive) {
   TRivGridButton* a = Button(1);
   TRivGridButton* b = Button(1);

@@ -4,6 +4,8 @@
 
 #include "support/HostileTexts.h"
 #include "classlib/TextCarets.h"
+#include "classlib/Bitmap.h"
+#include "grid/base/HTMLEngine.h"
 #include "grid/base/HTMLTextOperations.h"
 
 namespace {
@@ -128,6 +130,25 @@ TEST(HTMLTextOperations, UnhighlightingGivesBackTheTextAsItWas) {
   }
 }
 
+// A character reference of an angle that the text held, with or without leading zeros, comes
+// back as it was once the highlight is taken out, and the highlighted text shows what the text
+// showed.
+TEST(HTMLTextOperations, AngleReferencesSurviveAHighlight) {
+  auto shown = [](const String& Html) {
+    TBitmap bmp(400, 40);
+    THTMLRenderResult result;
+    RenderHTMLText(bmp.Canvas(), Html, Rect(0, 0, 400, 40), THTMLRenderParams(), result);
+    return result.PlainText;
+  };
+  for (const String text : {"a &#60; x", "x &#062; y > 2", "<b>x</b> &#60;&#0060;", "&#60;x&#62; &lt; <i>x</i>"}) {
+    SCOPED_TRACE(text);
+    const String hilit = HilightInHTML(text, "x", "hi", true);
+    EXPECT_NE(hilit, text);
+    EXPECT_EQ(UnHilightInHTML(hilit, "hi"), text);
+    EXPECT_EQ(shown(hilit), shown(text));
+  }
+}
+
 TEST(HTMLTextOperations, ControlTags) {
   const String form =
       "<CONTROL TYPE=\"CHECK\" ID=\"c1\" VALUE=\"TRUE\"> "
@@ -191,9 +212,6 @@ bool MarksKeptWithTheirLetters(const String& Html) {
 TEST(HTMLTextOperationsHostile, HighlightingKeepsEveryCharacterWhole) {
   for (const THostileText& h : HostileTexts()) {
     SCOPED_TRACE(h.Name);
-    // Pre-existing "&lt;" and "&gt;" come back as raw brackets from UnHilightInHTML (fixed on
-    // another branch); the round trip is checked only for texts without them.
-    const bool entityAngles = h.Text.find("&lt;") != String::npos || h.Text.find("&gt;") != String::npos;
     for (bool caseSensitive : {true, false}) {
       int pos = 0;
       EXPECT_GT(FindTextFrom(h.Needle, h.Text, 0, caseSensitive, pos), 0) << caseSensitive;
@@ -206,9 +224,7 @@ TEST(HTMLTextOperationsHostile, HighlightingKeepsEveryCharacterWhole) {
           EXPECT_NE(lit.find("<hi>"), String::npos) << caseSensitive;
         }
         EXPECT_TRUE(MarksKeptWithTheirLetters(lit)) << lit;
-        if (!entityAngles) {
-          EXPECT_EQ(UnHilightInHTML(lit, "hi"), h.Text) << search;
-        }
+        EXPECT_EQ(UnHilightInHTML(lit, "hi"), h.Text) << search;
       }
     }
     EXPECT_EQ(HTMLDecodeEntities(HTMLEncodeText(h.Text)), h.Text);

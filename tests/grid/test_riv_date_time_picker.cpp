@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
@@ -103,6 +104,66 @@ TEST_F(PickerFixture, SettingDateTimeDropsTheMilliseconds) {
   picker->SetDateTime(EncodeDate(2024, 3, 5) + EncodeTime(10, 30, 15, 999));
   EXPECT_NEAR(picker->DateTime(), EncodeDate(2024, 3, 5) + EncodeTime(10, 30, 15, 0), 1e-9);
   EXPECT_NEAR(picker->TimePicker()->DateTime(), EncodeDate(2024, 3, 5) + EncodeTime(10, 30, 15, 0), 1e-9);
+  // Days before 1899-12-30 are negative, their time of day counted away from zero: the day and
+  // the time stay theirs, in the control and in its time picker.
+  const struct {
+    Word y, mo, d, h, mi, s;
+  } days[] = {{1850, 6, 1, 6, 30, 15}, {1899, 12, 29, 23, 59, 59}, {1899, 12, 30, 6, 0, 0}, {1, 1, 1, 12, 0, 1}};
+  for (const auto& day : days) {
+    SCOPED_TRACE(testing::Message() << day.y << "-" << day.mo << "-" << day.d);
+    const TDateTime date = EncodeDate(day.y, day.mo, day.d), time = EncodeTime(day.h, day.mi, day.s, 0);
+    const TDateTime withMs = EncodeTime(day.h, day.mi, day.s, 500);
+    picker->SetDateTime(date < 0 ? date - withMs : date + withMs);
+    Word y, mo, d, h, mi, s, ms;
+    DecodeDate(picker->DateTime(), y, mo, d);
+    DecodeTime(picker->DateTime(), h, mi, s, ms);
+    EXPECT_EQ((std::vector<Word>{y, mo, d, h, mi, s, ms}),
+              (std::vector<Word>{day.y, day.mo, day.d, day.h, day.mi, day.s, 0}));
+    EXPECT_NEAR(picker->Time(), time, 1e-9);
+    EXPECT_NEAR(picker->TimePicker()->Time(), time, 1e-9);
+    // A new time keeps the day.
+    picker->TimePicker()->SetTime(EncodeTime(1, 2, 3, 0));
+    DecodeDate(picker->DateTime(), y, mo, d);
+    DecodeTime(picker->DateTime(), h, mi, s, ms);
+    EXPECT_EQ((std::vector<Word>{y, mo, d, h, mi, s}), (std::vector<Word>{day.y, day.mo, day.d, 1, 2, 3}));
+  }
+}
+
+// The time picker stands at the right edge as each system draws the control: the newer systems
+// with a bevel inset, and with the newer common controls a wider button.
+TEST_F(PickerFixture, TheTimePickerIsPlacedForTheSystemsCommonControls) {
+  const struct {
+    const char* what;
+    bool vista;
+    Cardinal comCtl;
+    bool bevel;
+    int rightGap, top, heightLoss;
+  } systems[] = {
+      {"before Vista", false, 6, true, 21, -2, 0},
+      {"Vista, older common controls", true, 5, false, 23, -2, 0},
+      {"Vista, older common controls, bevel", true, 5, true, 27, -2, 4},
+      {"Vista, newer common controls", true, 6, false, 34, 1, 2},
+      {"Vista, newer common controls, bevel", true, 6, true, 38, 1, 6},
+  };
+  for (const auto& system : systems) {
+    SCOPED_TRACE(system.what);
+    TPlatformInfo info;
+    info.WindowsMajor = system.vista ? 6 : 5;
+    info.HasGetLocaleInfoEx = system.vista;
+    info.ComCtlMajorVersion = system.comCtl;
+    SetPlatformInfo(info);
+    picker = New<TRivDateTimePicker>(form.get());
+    picker->SetParent(form.get());
+    picker->BevelKind = system.bevel ? bkTile : bkNone;
+    picker->SetBounds(10, 10, 200, 24);
+    picker->SetDateTime(when);
+    picker->Loaded();
+    ResetPlatformInfo();
+    const TRect r = picker->TimePicker()->BoundsRect();
+    EXPECT_EQ(r.Right, 200 - system.rightGap);
+    EXPECT_EQ(r.Top, system.top);
+    EXPECT_EQ(r.Height(), 24 - system.heightLoss);
+  }
 }
 
 TEST_F(PickerFixture, AutoTabAdvancesAfterACompletedFieldAndLeavesTheLastDateFieldForTheTime) {

@@ -422,3 +422,55 @@ TEST(DoduCollapsing, ASectionThatBeginsAtAStartKeySurvives) {
     }
   }
 }
+
+// A section that begins or ends at or inside a stop key: the code laid after the key (what was
+// in force before the scope) neither ends the section nor carries it past its end, when the
+// section is marked and when the paragraph is parsed again after an edit. The "x" after the
+// key lies inside the section exactly when the section begins in or before the key.
+TEST(DoduCollapsing, ASectionThatBeginsOrEndsAtAStopKeyKeepsItsBounds) {
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    int from, fromAt, to, toAt;  // the section: paragraph and offset of its start and end
+    int par;                     // the paragraph holding the stop key and the "x"
+    int x;                       // the "x"'s offset there
+    std::vector<int> hidden;     // collapsed from the end of the section's first paragraph
+  };
+  const std::u16string one = u"a\r\n/* c */ x\r\ny\r\nz\r\nw", two = u"a\r\n/* c\r\nd */ x\r\nz\r\nw";
+  const Case cases[] = {
+      {"begins at the key", one.c_str(), 1, 5, 3, -1, 1, 8, {2, 3}},
+      {"begins inside the key", one.c_str(), 1, 6, 3, -1, 1, 8, {2, 3}},
+      {"begins after the key", one.c_str(), 1, 7, 3, -1, 1, 8, {2, 3}},
+      {"begins inside the key of a scope from above", two.c_str(), 2, 3, 3, -1, 2, 5, {3}},
+      {"ends at the key", one.c_str(), 0, 0, 1, 5, 1, 8, {1}},
+      {"ends inside the key", one.c_str(), 0, 0, 1, 6, 1, 8, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMemoOnFake f(c.text, true, [](TVavaDodu& M) {
+      TStartStopKey comment;
+      comment.StartKey = u"/*";
+      comment.StopKey = u"*/";
+      comment.Foregnd = 0x808080;
+      M.AddStartStopKey(comment);
+    });
+    TVavaDodu& m = f.M();
+    m.MarkSection(ParStart(m, c.from) + c.fromAt, c.toAt < 0 ? ParEnd(m, c.to) : ParStart(m, c.to) + c.toAt, 1, 0xE0E0E0);
+    const bool xInside = c.toAt < 0;
+    for (bool edited : {false, true}) {
+      SCOPED_TRACE(edited);
+      if (edited) {
+        m.SetCaretPos(ParEnd(m, c.par));
+        m.InsertText(u"v");  // the key's paragraph is parsed again
+      }
+      EXPECT_EQ(CollapseLevelAt(m, ParStart(m, c.par) + c.x), xInside ? 1 : 0);
+      TDoduNavigator nav(&m);
+      nav.SetPos(ParEnd(m, c.from));
+      ASSERT_TRUE(nav.Collapse(false));
+      EXPECT_EQ(HiddenPars(m), c.hidden);
+      ExpectLinesInStep(m);
+      ASSERT_TRUE(nav.Expand(false));
+      EXPECT_EQ(HiddenPars(m), std::vector<int>{});
+    }
+  }
+}

@@ -3,7 +3,10 @@
 // nesting limit, laying a code over a range, and the colours the memo then draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MemoFixture.h"
+#include "support/HostileTexts.h"
 
 namespace {
 
@@ -286,4 +289,53 @@ TEST(DoduHighlighting, AnAttachedHighlighterIsAskedAfterTheMemosOwnRules) {
   EXPECT_EQ(highlighter->lastSSBase, 1);
   highlighter.reset();  // a highlighter going away leaves the memo without one
   EXPECT_EQ(m.Highlighter, nullptr);
+}
+
+// Texts in any script through the folding, the keyword pass and the start-key search: a rule
+// written as the text has it is found there in every fold mode, whether it matches case or
+// not (ignoring case it may also find another case of it earlier: "ǅ" for "ǆ"), and its codes
+// begin and end on whole characters, never between the two halves of a character outside the
+// basic plane.
+TEST(DoduHighlighting, RulesInAnyScriptAreFoundOnWholeCharacters) {
+  for (const THostileText& h : HostileTexts()) {
+    const WideString text = Utf8ToWide(h.Text), needle = Utf8ToWide(h.Needle);
+    const int at = static_cast<int>(text.find(needle)), end = at + static_cast<int>(needle.size());
+    const auto whole = [&](const std::vector<Code>& Codes) {
+      for (const Code& c : Codes)
+        if (c.Offset > 0 && c.Offset < static_cast<int>(text.size()) && (text[static_cast<size_t>(c.Offset)] & 0xFC00) == 0xDC00)
+          return false;
+      return true;
+    };
+    for (int fold : {0, 1}) {
+      for (Byte options : {Byte(kKeyMatchCase), Byte(0)}) {
+        SCOPED_TRACE(testing::Message() << h.Name << ", fold mode " << fold << ", options " << int(options));
+        TMemoOnFake kw(text, true, [&](TVavaDodu& M) {
+          M.FoldMode = fold;
+          M.AddKeyword(KeywordOf(needle, kKeyword, options));
+        });
+        const std::vector<Code> keywords = Codes(kw, 0);
+        std::vector<Code> expected{{at, 0, kKeyword}};
+        if (end < static_cast<int>(text.size())) expected.push_back({end, -1, -1});
+        if (options == kKeyMatchCase) {
+          EXPECT_EQ(keywords, expected);
+        }
+        EXPECT_NE(std::find(keywords.begin(), keywords.end(), expected[0]), keywords.end());
+        EXPECT_TRUE(whole(keywords));
+        TMemoOnFake scope(text, true, [&](TVavaDodu& M) {
+          M.FoldMode = fold;
+          TStartStopKey key = StartStopKey(needle, u"\x01", kComment);
+          key.Options = options;
+          M.AddStartStopKey(key);
+        });
+        const std::vector<Code> scopes = Codes(scope, 0);
+        ASSERT_EQ(scopes.size(), 1u);
+        if (options == kKeyMatchCase) {
+          EXPECT_EQ(scopes[0].Offset, at);
+        }
+        EXPECT_LE(scopes[0].Offset, at);
+        EXPECT_TRUE(whole(scopes));
+        EXPECT_EQ(scope.Par(0).ParExtra->DynCodes[0].StartKlen, needle.size());
+      }
+    }
+  }
 }

@@ -7,6 +7,8 @@
 //   tests/grid/dropdowns/test_drop_down_typing.cpp  the numeric, float and money edits of the
 //                                               drop-down: Text written, FloatValue read and
 //                                               written, the text typed key by key, leaving
+//   tests/grid/dropdowns/test_calculator_drop_down.cpp  the calculator: Value written and read,
+//                                               the text typed key by key, leaving
 //   tests/grid/test_cell_drawing.cpp            DrawProgressBar (with and without a format),
 //                                               DrawRangeIndicator (finite, hostile and
 //                                               infinite ranges)
@@ -22,7 +24,7 @@
 //   tests/grid/paint/test_floating_footer.cpp   the footer's minimum and maximum over a first
 //                                               cell that reads as no number
 //
-// Not driven yet: the calculator drop-down, the footer's sum and average, the autosizes.
+// Not driven yet: the footer's sum and average, the autosizes.
 //
 // What each must do with every entry: raise nothing out of a paint or an edit; show what was
 // typed, or the rounding the test states beside it.

@@ -9,12 +9,15 @@
 //               drop-downs' completion and type-ahead), the detail drop-down's completion of a
 //               typed upper case, the memo drop-down's summary cut
 //   grid/editing (tests/grid/editing/test_cell_advance.cpp, a small table of its own): the
-//               grid's key-press type-ahead in the sort column
+//               grid's key-press type-ahead in the sort column; (test_inplace_edit.cpp)
+//               LookupCompletion, the inplace editor's type-ahead from the lookup items
+//   memo        (tests/memo/test_dodu_highlighting.cpp): FoldedText, the keyword pass and the
+//               start-stop key search over folded text
 //   grid/tools  (tests/grid/tools/test_hostile_search.cpp): Search (type-ahead in the sort
 //               column), Find with and without fnMatchCase, Replace, HilightInGrid and
 //               UnHilightInGrid, the filter conditions and NarrowDown
 // Not yet driven over it: the workbook's sheet-name list (unique names, the 31-character cut),
-// the inplace editor's lookup, and the title and sheet-name cuts of the exporters.
+// and the title and sheet-name cuts of the exporters.
 // Every result must be valid UTF-8 with every character whole, and nothing the routine should
 // keep may be lost.
 #pragma once

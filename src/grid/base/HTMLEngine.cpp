@@ -86,9 +86,23 @@ constexpr size_t kValueEntities = 9;
 
 }  // namespace
 
-// One left-to-right pass that replaces each occurrence once: "&amp;lt;" shows "&lt;".
+// One left-to-right pass that replaces each occurrence once: "&amp;lt;" shows "&lt;". In runs
+// the references of the angles are read with any leading zeros ("&#060;" shows "<").
 String DecodeEntities(const String& S, bool Run) {
-  return DecodeEntityTable(S, kEntities, Run ? std::size(kEntities) : kValueEntities, true);
+  if (!Run || S.find("&#0") == String::npos)
+    return DecodeEntityTable(S, kEntities, Run ? std::size(kEntities) : kValueEntities, true);
+  String plain;
+  plain.reserve(S.size());
+  for (size_t i = 0; i < S.size();) {
+    size_t length = 0, zeros = 0;
+    if (const char angle = AngleReferenceAt(S, i, length, zeros)) {
+      plain += angle == '<' ? "&#60;" : "&#62;";
+      i += length;
+    } else {
+      plain += S[i++];
+    }
+  }
+  return DecodeEntityTable(plain, kEntities, std::size(kEntities), true);
 }
 
 }  // namespace htmlengine

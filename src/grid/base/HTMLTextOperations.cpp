@@ -33,11 +33,64 @@ String ReplaceAll(const String& S, const String& From, const String& To) {
   return StringReplace(S, From, To, rfReplaceAll);
 }
 
-// Highlighting escapes the angles of a text with character references, which show as "<" and
-// ">" as the named entities do, so that taking the highlight out again gives back exactly these
-// and leaves any "&lt;" and "&gt;" the text held before as they were.
-const String kEscapedLess = "&#60;", kEscapedGreater = "&#62;";
-String EscapeAngles(const String& S) { return ReplaceAll(ReplaceAll(S, "<", kEscapedLess), ">", kEscapedGreater); }
+// Highlighting escapes the angles of a text with the character references "&#60;" and "&#62;",
+// which show as "<" and ">" as the named entities do, so that taking the highlight out again
+// gives back exactly these and leaves any "&lt;" and "&gt;" the text held before as they were.
+// A reference of that kind the text already held ("&#60;", "&#060;", ...) gains one leading zero
+// while the text is highlighted and loses it again after, so it too comes back as it was; the
+// renderer shows each of these forms as the angle.
+String EscapeAngles(const String& S) {
+  String result;
+  result.reserve(S.size());
+  for (size_t i = 0; i < S.size();) {
+    size_t length = 0, zeros = 0;
+    if (const char angle = AngleReferenceAt(S, i, length, zeros)) {
+      result += "&#" + String(zeros + 1, '0') + (angle == '<' ? "60;" : "62;");
+      i += length;
+    } else if (S[i] == '<' || S[i] == '>') {
+      result += S[i] == '<' ? "&#60;" : "&#62;";
+      ++i;
+    } else {
+      result += S[i++];
+    }
+  }
+  return result;
+}
+
+// A tag starts with "<" and a letter, "/" or "!", as the renderer reads them.
+bool TagStartAt(const String& S, size_t At) {
+  const char next = At + 1 < S.size() ? S[At + 1] : '\0';
+  return S[At] == '<' && (std::isalpha(static_cast<unsigned char>(next)) || next == '/' || next == '!');
+}
+
+// EscapeAngles undone in the text between the tags.
+String UnescapeAngles(const String& S) {
+  String result;
+  result.reserve(S.size());
+  for (size_t i = 0; i < S.size();) {
+    size_t length = 0, zeros = 0;
+    if (TagStartAt(S, i)) {
+      const size_t gt = S.find('>', i);
+      const size_t end = gt == String::npos ? S.size() : gt + 1;
+      result.append(S, i, end - i);
+      i = end;
+    } else if (const char angle = AngleReferenceAt(S, i, length, zeros)) {
+      result += zeros == 0 ? String(1, angle) : "&#" + String(zeros - 1, '0') + (angle == '<' ? "60;" : "62;");
+      i += length;
+    } else {
+      result += S[i++];
+    }
+  }
+  return result;
+}
+
+bool HasAngleReference(const String& S) {
+  for (size_t at = S.find("&#"); at != String::npos; at = S.find("&#", at + 1)) {
+    size_t length = 0, zeros = 0;
+    if (AngleReferenceAt(S, at, length, zeros)) return true;
+  }
+  return false;
+}
 
 // The control tags of a text in order: the text from "<CONTROL " to the next ">", with the
 // 0-based position of its "<" and of the position after its ">".
@@ -197,15 +250,12 @@ int FindTextFrom(const String& Search, const String& Text, int Start, bool CaseS
 String HilightInHTML(const String& Html, const String& Search, const String& Tag, bool CaseSensitive) {
   String html = Html, search = Search;
   String visible = StripHTMLTags(html);
-  if (visible.find_first_of("<>") != String::npos) {
-    // Escape "<" and ">" in the text parts only, so the tags and their formatting stay. A tag
-    // starts with "<" and a letter, "/" or "!", as the renderer reads them.
+  if (visible.find_first_of("<>") != String::npos || HasAngleReference(html)) {
+    // Escape "<" and ">" in the text parts only, so the tags and their formatting stay.
     String escaped;
     size_t from = 0;
     for (size_t i = 0; i < html.size(); ++i) {
-      const char next = i + 1 < html.size() ? html[i + 1] : '\0';
-      const bool tagStart = html[i] == '<' && (std::isalpha(static_cast<unsigned char>(next)) || next == '/' || next == '!');
-      size_t gt = tagStart ? html.find('>', i) : String::npos;
+      size_t gt = TagStartAt(html, i) ? html.find('>', i) : String::npos;
       if (gt == String::npos) continue;
       escaped += EscapeAngles(html.substr(from, i - from)) + html.substr(i, gt + 1 - i);
       from = gt + 1;
@@ -277,7 +327,20 @@ String UnHilightInHTML(const String& Html, const String& Tag) {
   result = StringReplace(result, "</" + tag + ">", "", rfReplaceAll | rfIgnoreCase);
   // Only a text that was highlighted had its angles escaped; another keeps its entities.
   if (result == Html) return Html;
-  return ReplaceAll(ReplaceAll(result, kEscapedLess, "<"), kEscapedGreater, ">");
+  return UnescapeAngles(result);
+}
+
+char AngleReferenceAt(const String& S, size_t At, size_t& Length, size_t& Zeros) {
+  if (S.compare(At, 2, "&#") != 0) return 0;
+  size_t i = At + 2;
+  while (i < S.size() && S[i] == '0') ++i;
+  char angle = 0;
+  if (S.compare(i, 3, "60;") == 0) angle = '<';
+  else if (S.compare(i, 3, "62;") == 0) angle = '>';
+  if (angle == 0) return 0;
+  Zeros = i - At - 2;
+  Length = i + 3 - At;
+  return angle;
 }
 
 THTMLControl ParseHTMLControlTag(const String& Tag) {

@@ -32,6 +32,10 @@ int FindTextFrom(const String& Search, const String& Text, int Start, bool CaseS
 // Every match of Search in the visible text wrapped in <Tag> ... </Tag>.
 String HilightInHTML(const String& Html, const String& Search, const String& Tag, bool CaseSensitive);
 String UnHilightInHTML(const String& Html, const String& Tag);
+// The character reference of an angle that starts at At (0-based): "&#", any number of zeros and
+// "60;" ('<') or "62;" ('>'); 0 when none starts there. Length is its length, Zeros the number of
+// its leading zeros.
+char AngleReferenceAt(const String& S, size_t At, size_t& Length, size_t& Zeros);
 
 // The attributes of one <CONTROL ...> tag.
 struct THTMLControl {

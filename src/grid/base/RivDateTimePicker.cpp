@@ -8,6 +8,7 @@
 #include "classlib/PlatformInfo.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
+#include "grid/base/RivStyleIF.h"
 
 const UINT DTPShiftFocusMessage = RegisterWindowMessage("DTPShiftFocus");
 
@@ -181,8 +182,17 @@ void TRivDateTimePicker::LayoutTimePicker(bool KeepShownTime) {
     TBitmap measure(1, 1);
     measure.Canvas()->Font()->Assign(*Font());
     const int w = measure.Canvas()->TextWidth(FTimePicker->Text()) + 31;
-    // The layout of the systems before the newer common controls: no bevel inset.
-    FTimePicker->SetBounds(Width() - w - 21, -2, w, Height());
+    if (IsVistaOrLater()) {
+      // The newer systems draw a bevel inside the control and, with the newer common controls,
+      // a wider drop-down button.
+      const int inset = BevelKind != bkNone && (BevelInner != bvNone || BevelOuter != bvNone) ? 4 : 0;
+      if (IsComCtl6())
+        FTimePicker->SetBounds(Width() - w - inset - 34, 1, w, Height() - inset - 2);
+      else
+        FTimePicker->SetBounds(Width() - w - inset - 23, -2, w, Height() - inset);
+    } else {
+      FTimePicker->SetBounds(Width() - w - 21, -2, w, Height());
+    }
   } else {
     FTimePicker->Free();
     FTimePicker = nullptr;
@@ -207,7 +217,9 @@ TDateTime TRivDateTimePicker::DateTime() {
 void TRivDateTimePicker::SetDateTime(TDateTime Value) {
   Word h, m, s, ms;
   DecodeTime(Value, h, m, s, ms);
-  const TDateTime whole = std::floor(Value) + EncodeTime(h, m, s, 0);
+  // A day before 1899-12-30 counts its time of day away from zero, as its whole days do.
+  const TDateTime days = std::trunc(Value), time = EncodeTime(h, m, s, 0);
+  const TDateTime whole = Value < 0 ? days - time : days + time;
   TCustomDateTimePicker::SetDateTime(whole);
   CreateTimePicker();
   if (FTimePicker != nullptr) FTimePicker->SetDateTime(whole);

@@ -17,7 +17,24 @@
 // The widget style stands for the visual styles: a program that runs themed answers True, and
 // the answer is asked at each call, as the style may change while the program runs.
 bool IsThemedComCtl6() { return IsWinXPOrLater() && IsThemeActive() && IsComCtl6(); }
-int CurrentXPScheme() { return DetectXPColorScheme(); }
+
+// The scheme of the active visual style whatever version the common controls have (the office
+// theme's detection asks for the themed ones as well).
+int CurrentXPScheme() {
+  if (!IsWinXPOrLater()) return 0;
+  TXPVSBinding uxtheme;
+  BindThemeLibrary(uxtheme);
+  int scheme = 0;
+  if (uxtheme.IsThemeActive && uxtheme.IsThemeActive() && uxtheme.GetCurrentThemeName) {
+    String fileName, colorName, sizeName;
+    uxtheme.GetCurrentThemeName(fileName, colorName, sizeName);
+    if (colorName == "NormalColor") scheme = 1;
+    else if (colorName == "HomeStead") scheme = 2;
+    else if (colorName == "Metallic") scheme = 3;
+  }
+  UnbindThemeLibrary(uxtheme);
+  return scheme;
+}
 
 void DrawButtonGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, bool Horizontal, TRect R, int Steps,
                         TColor BorderColor) {

@@ -26,6 +26,8 @@ bool HasKey(const String& Key) {
 
 }  // namespace
 
+// A version that cannot be read does not count as the themed common controls here: the looks
+// that depend on this answer then keep their classic form.
 bool IsComCtl6() {
   const Cardinal major = PlatformInfo().ComCtlMajorVersion;
   return major != 0xFFFFFFFFu && major > 5;

@@ -226,10 +226,14 @@ void TCustomRivGridDropDown::OpenDropDown() {
     while (FColumns->Count() < grid->ColCount()) FColumns->Add();
   if (DroppedDown()) SizeColumnsToDropDown();
   if (grid->VisibleRowCount() + grid->FixedRows() < grid->RowCount()) {
-    if (grid->VisibleRowCount() + grid->TopRow() < grid->Row()) grid->SetTopRow(grid->Row());
+    // The row just below the last whole one is below the window too (it shows cut, if at all).
+    if (grid->VisibleRowCount() + grid->TopRow() <= grid->Row()) grid->SetTopRow(grid->Row());
     if (grid->Row() < grid->TopRow()) grid->SetTopRow(grid->Row());
   }
-  FSelRow = grid->FixedRows();
+  // Nothing is confirmed in this opening yet, and a key that moves nothing confirms the row
+  // shown: closing by going elsewhere keeps the choice the pop-up opened with.
+  FSelRow = grid->Row();
+  grid->FConfirmSelection = false;
   grid->TabStop = true;
   if (DroppedDown() && grid->CanFocus()) grid->SetFocus();
 }

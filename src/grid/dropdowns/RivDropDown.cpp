@@ -505,6 +505,11 @@ void TRivCustomDropDown::HandleWantSpecialKey(TMessage& Message) {
 }
 
 void TRivCustomDropDown::WndProc(TMessage& Message) {
+  if (Message.Msg == ReturnTabMessage()) {
+    // The Tab that Enter stands for, delivered as a typed key is: the form moves on.
+    if (Visible()) KeyInput(this, WM_KEYDOWN, VK_TAB);
+    return;
+  }
   switch (Message.Msg) {
     case WM_KEYDOWN:
       HandleKeyDown(Message);
@@ -567,4 +572,9 @@ void TRivCustomDropDown::WndProc(TMessage& Message) {
     default:
       TCustomMaskEdit::WndProc(Message);
   }
+}
+
+UINT TRivCustomDropDown::ReturnTabMessage() {
+  static const UINT message = RegisterWindowMessage("RivDropDownReturnTab");
+  return message;
 }

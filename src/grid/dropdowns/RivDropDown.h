@@ -238,6 +238,16 @@ class TRivCustomDropDown : public TCustomMaskEdit, public IComponentStyle {
   // Decimal digits without leading zeros, grouped by three with the thousand separator when
   // AutoThousandSeparator is on; empty when the text holds anything but digits.
   String GroupedIntegerDigits(const String& Digits) const;
+  // A plain decimal number (a sign, digits, the decimal separator and digits; thousand
+  // separators allowed) with more integer digits than a double keeps, written from its own
+  // digits: its decimals rounded or padded to Precision, its integer digits grouped when
+  // Grouped. Empty for any other value, which the number it reads as formats as well.
+  String ExactNumberText(const String& Value, bool Grouped) const;
+  // Posted to the edit when Enter stands for Tab (ReturnIsTab): the Tab then goes in as a typed
+  // key does, to the form's navigation first.
+  static UINT ReturnTabMessage();
+  // FloatValue := FloatValue, keeping every digit of a number a double cannot hold.
+  void Reformat();
   int CharFromPos(TPoint P) const;
 
   int FDropDownWidth = 0;

@@ -51,6 +51,7 @@ struct Hold {
 String TRivCustomDropDown::Text() const {
   String s = EditText();
   if (!FPrefix.empty() && s.compare(0, FPrefix.size(), FPrefix) == 0) s.erase(0, FPrefix.size());
+  // Only a suffix that is there is taken off: a text set without it keeps its own end.
   if (!FSuffix.empty() && s.size() >= FSuffix.size() && s.compare(s.size() - FSuffix.size(), FSuffix.size(), FSuffix) == 0)
     s.erase(s.size() - FSuffix.size());
   return s;
@@ -103,7 +104,11 @@ void TRivCustomDropDown::ApplyText(const String& AValue) {
   if (value.empty() && (FEditType == etNumeric || FEditType == etFloat || FEditType == etMoney || FEditType == etHex))
     value = "0";
   if (FPrecision > 0 && !value.empty() && value != "Error") {
-    if (FEditType == etMoney)
+    const String exact =
+        FEditType == etMoney || FEditType == etFloat ? ExactNumberText(value, FEditType == etMoney) : String();
+    if (!exact.empty())
+      value = exact;
+    else if (FEditType == etMoney)
       value = ::Format("%." + IntToStr(static_cast<int>(FPrecision)) + "n", {ValueFromText(value)});
     else if (FEditType == etFloat)
       value = ::Format("%." + IntToStr(static_cast<int>(FPrecision)) + "f", {ValueFromText(value)});
@@ -206,6 +211,71 @@ String TRivCustomDropDown::GroupedIntegerDigits(const String& Digits) const {
   return grouped;
 }
 
+String TRivCustomDropDown::ExactNumberText(const String& Value, bool Grouped) const {
+  if (FPrecision < 0) return String();
+  const char dec = FormatSettings.DecimalSeparator;
+  String s = Value;
+  // Read as ValueFromText reads it: a thousand separator where the decimals begin is the
+  // decimal separator.
+  if (FPrecision > 0 && static_cast<int>(s.size()) > FPrecision) {
+    const size_t i = s.size() - static_cast<size_t>(FPrecision) - 1;
+    if (s[i] == FormatSettings.ThousandSeparator) s[i] = dec;
+  }
+  s = StripThousandSeparators(s);
+  String sign;
+  if (!s.empty() && s[0] == '-') {
+    sign = "-";
+    s.erase(0, 1);
+  }
+  const size_t decAt = s.find(dec);
+  String digits = s.substr(0, decAt);
+  String decimals = decAt == String::npos ? String() : s.substr(decAt + 1);
+  auto allDigits = [](const String& t) { return std::all_of(t.begin(), t.end(), IsDigit); };
+  if (digits.empty() || !allDigits(digits) || !allDigits(decimals)) return String();
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  // Up to 15 digits a double holds exactly; its own formatting is used.
+  if (digits.size() <= 15) return String();
+  const size_t precision = static_cast<size_t>(FPrecision);
+  if (decimals.size() > precision) {
+    const bool up = decimals[precision] >= '5';
+    decimals.resize(precision);
+    if (up) {
+      // Half away from zero, carried through the digits.
+      String number = digits + decimals;
+      size_t i = number.size();
+      while (i > 0 && number[i - 1] == '9') number[--i] = '0';
+      if (i == 0)
+        number.insert(0, 1, '1');
+      else
+        ++number[i - 1];
+      digits = number.substr(0, number.size() - precision);
+      decimals = number.substr(number.size() - precision);
+    }
+  }
+  decimals.resize(precision, '0');
+  String integer = digits;
+  if (Grouped) {
+    integer.clear();
+    for (size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) integer += FormatSettings.ThousandSeparator;
+      integer += digits[i];
+    }
+  }
+  return sign + integer + (precision > 0 ? String(1, dec) + decimals : String());
+}
+
+void TRivCustomDropDown::Reformat() {
+  const String exact =
+      FEditType == etFloat || FEditType == etMoney ? ExactNumberText(Text(), FEditType == etMoney) : String();
+  if (!exact.empty()) {
+    ApplyText(exact);
+    if (FEditType == etMoney) FormatMoneyText();
+    SetModifiedFlag(true);
+    return;
+  }
+  SetFloatValue(FloatValue());
+}
+
 void TRivCustomDropDown::FormatMoneyText() {
   String value = Text();
   if (value.empty()) return;
@@ -268,7 +338,7 @@ void TRivCustomDropDown::SetPrecision(int Value) {
   if (ClassifyNumber(Text()) > 1)
     SetFloatValue(0);
   else
-    SetFloatValue(FloatValue());
+    Reformat();
 }
 
 int TRivCustomDropDown::DecimalPosition(const String& S) const {
@@ -493,6 +563,8 @@ void TRivCustomDropDown::HandleChar(TMessage& Message) {
     if (OnKeyPress) OnKeyPress(this, key);
     Message.WParam = 0;
     if (!FDefaultHandling && Parent() != nullptr) {
+      // A form that previews keys has seen the Enter; the edit's own handling would only fire
+      // OnKeyPress a second time, so it does not run.
       PostMessage(Parent()->Handle(), WM_KEYDOWN, VK_RETURN, 0);
       if (!preview) PostMessage(Parent()->Handle(), WM_KEYUP, VK_RETURN, 0);
     }
@@ -703,7 +775,8 @@ bool TRivCustomDropDown::TextKeyDown(TMessage& Message) {
   if (key == VK_RETURN && FReturnIsTab) {
     key = VK_TAB;
     Message.WParam = VK_TAB;
-    if (Visible()) PostMessage(Handle(), WM_KEYDOWN, VK_TAB, 0);
+    // A key posted to the window would reach the edit alone; the Tab must reach the form too.
+    if (Visible()) PostMessage(Handle(), ReturnTabMessage(), 0, 0);
   }
   const String value = Text();
   const int valueEnd = PrefixLength() + static_cast<int>(value.size());
@@ -716,6 +789,7 @@ bool TRivCustomDropDown::TextKeyDown(TMessage& Message) {
       if (!FPrefix.empty() && PrefixLength() >= selEnd) return refuse();
       break;
     case VK_END:
+      // The end of the value lies after the prefix too: the caret stops before the suffix.
       if (!FSuffix.empty()) {
         if (shift)
           SetSelLength(valueEnd - SelStart());
@@ -795,7 +869,7 @@ void TRivCustomDropDown::HandlePaste(TMessage&) {
           (FSigned || !hasMinus)) {
         ApplyText(pasted);
         // "Error" (a number past the range, in the calculator) stays a word.
-        if (Text() != "Error") SetFloatValue(FloatValue());
+        if (Text() != "Error") Reformat();
         SetModifiedFlag(true);
         applied = true;
       }
@@ -885,7 +959,7 @@ void TRivCustomDropDown::HandleKillFocus(TMessage& Message) {
       value != "Error") {
     const bool modified = Modified;
     const bool isModified = FIsModified;
-    SetFloatValue(FloatValue());
+    Reformat();
     Modified = modified;
     FIsModified = isModified;
   }

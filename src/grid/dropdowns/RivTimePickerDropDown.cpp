@@ -23,7 +23,9 @@ bool FieldPasses(const String& F) {
 
 int FieldValue(const String& F) { return F.empty() ? 0 : StrToIntDef(F, 0); }
 
-TDateTime TimeOfDay(TDateTime T) { return T - std::floor(T); }
+// The time of day as the date routines read it: the size of the fraction, also before the base
+// date (-0.25 is 06:00).
+TDateTime TimeOfDay(TDateTime T) { return std::fabs(T - std::trunc(T)); }
 
 }  // namespace
 
@@ -62,7 +64,8 @@ String TRivTimePickerDropDown::TimeText(TDateTime Value) const {
 }
 
 void TRivTimePickerDropDown::SetTime(TDateTime Value) {
-  if (FTime == Value) return;
+  // A value that is no time (NaN, an infinity) has no text: it is refused.
+  if (!std::isfinite(Value) || FTime == Value) return;
   FTime = Value;
   AssignText(TimeText(Value));
 }
@@ -146,12 +149,13 @@ void TRivTimePickerDropDown::KeyDown(Word& Key, TShiftState Shift) {
   const String text = EditText();
   const char sep = FormatSettings.TimeSeparator;
   const size_t first = text.find(sep);
+  // The caret at the end of a field, just before its separator, stands in that field.
   int field = 1;
-  if (first == String::npos || caret < static_cast<int>(first)) {
+  if (first == String::npos || caret <= static_cast<int>(first)) {
     field = 0;
   } else if (FShowSeconds) {
     const size_t second = text.find(sep, first + 1);
-    if (second != String::npos && caret - static_cast<int>(first) >= static_cast<int>(second - first)) field = 2;
+    if (second != String::npos && caret > static_cast<int>(second)) field = 2;
   }
   Word h = 0, m = 0, sec = 0, ms = 0;
   DecodeTime(TimeOfDay(FTime), h, m, sec, ms);

@@ -3,6 +3,8 @@
 #include "grid/dropdowns/RivTrackBarDropDown.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "classlib/ComCtrls.h"
 #include "classlib/SysUtils.h"
@@ -119,8 +121,10 @@ void TRivTrackBarDropDown::WndProc(TMessage& Message) {
       TRivCustomDropDown::WndProc(Message);
       // A read-only track bar keeps its position, under the keys as under a drag.
       if (EditorEnabled() || ReadOnly() || GetKeyState(VK_MENU) < 0) return;
-      if (key == VK_UP && FPosition - FFrequency >= FMin) SetPosition(FPosition - FFrequency);
-      if (key == VK_DOWN && FPosition + FFrequency <= FMax) SetPosition(FPosition + FFrequency);
+      // Counted in 64 bits: a step past either end of the 32-bit range must not wrap round.
+      const int64_t up = int64_t{FPosition} - FFrequency, down = int64_t{FPosition} + FFrequency;
+      if (key == VK_UP && up >= FMin) SetPosition(static_cast<int>(up));
+      if (key == VK_DOWN && down <= FMax) SetPosition(static_cast<int>(down));
       return;
     }
     case WM_LBUTTONDOWN:
@@ -140,7 +144,8 @@ void TRivTrackBarDropDown::WndProc(TMessage& Message) {
         FMouseX = x;
         const int steps = FDragRest / step;
         FDragRest -= steps * step;
-        if (steps != 0) SetPosition(FPosition + steps);
+        if (steps != 0)
+          SetPosition(static_cast<int>(std::clamp<int64_t>(int64_t{FPosition} + steps, INT_MIN, INT_MAX)));
       }
       TRivCustomDropDown::WndProc(Message);
       return;

@@ -24,9 +24,11 @@ void WithTail(B Body, T Tail) {
 void TRivErodovOzar::StoreOldCell(int ACol, int ARow) {
   FOldCol = ACol;
   FOldRow = ARow;
-  const int realCol = RealColIndex(ACol);
-  FOldCellText = GetRawCellText(realCol, ARow);
-  FOldCellTextWide = IsWideCell(realCol, ARow) ? GetWideCell(realCol, ARow) : WideString();
+  // The editor edits a merged block's text, which its base cell holds: that is the text an
+  // edit is compared with, also on a cell the block covers.
+  const TPoint cell = BaseCell(RealColIndex(ACol), ARow);
+  FOldCellText = GetRawCellText(cell.X, cell.Y);
+  FOldCellTextWide = IsWideCell(cell.X, cell.Y) ? GetWideCell(cell.X, cell.Y) : WideString();
   FOldModifiedValue = FGridModified;
 }
 
@@ -44,6 +46,7 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
       [&] {
         if (NewValue == FOldCellText && !AlwaysValidate) return;
         const bool changed = NewValue != FOldCellText;
+        const bool rowWasModified = IsRowModified(r);
         const bool advanceOnEnter = Navigation()->AdvanceOnEnter;
         Navigation()->AdvanceOnEnter = false;
         String value = NewValue;
@@ -74,8 +77,11 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
           if (changed) RecalcFooters();
         } else {
           RefuseValue(c, r, NewValue, value);
+          // Like the grid's modified flag, the row's mark is as it was before the edit.
+          if (!rowWasModified && IsRowModified(r)) SetRowModified(r, false);
         }
-        FOldCellText = GetRawCellText(c, r);
+        const TPoint base = BaseCell(c, r);
+        FOldCellText = GetRawCellText(base.X, base.Y);
       },
       [&] {
         StoreOldCell(Col(), Row());

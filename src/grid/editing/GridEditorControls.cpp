@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "classlib/WinApi.h"
+#include "grid/dropdowns/RivLookupText.h"
 #include "grid/editing/RivInplaceEdit.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -291,23 +292,27 @@ void TGridCombo::DoChange() {
   if (!WorkMode || FGrid == nullptr || !FGrid->Lookup || Style() != csDropDown) return;
   const String typed = Text().substr(0, static_cast<size_t>(SelStart()));
   if (typed.empty()) return;
-  auto key = [&](const String& S) { return FGrid->LookupCaseSensitive ? S : AnsiUpperCase(S); };
-  const String p = key(typed);
   auto complete = [&](TStrings* List, bool SelectIt) {
-    for (int i = 0; i < List->Count(); ++i) {
-      const String item = List->Strings(i);
-      if (key(item).compare(0, p.size(), p) != 0 || item.size() < p.size()) continue;
-      if (item.size() == typed.size()) return true;
-      WorkMode = false;
-      SetText(typed + item.substr(typed.size(), 255));
-      if (SelectIt) SetItemIndex(i);
-      Perform(CB_SETEDITSEL, 0, MakeLParam(static_cast<int>(typed.size()), static_cast<int>(Text().size())));
-      WorkMode = true;
-      ItemIdx = i;
-      ItemChange = true;
-      return true;
+    String completed;
+    const int i = CompleteFromList(*List, typed, FGrid->LookupCaseSensitive, completed);
+    if (i < 0) return false;
+    // Typed out in full: nothing to complete.
+    if (completed == typed) return true;
+    WorkMode = false;
+    // A chosen item of the list shows its own text: the completion runs from what the typed
+    // part stands for there, which may take other bytes than typed ("ı" for "I").
+    int from = static_cast<int>(typed.size());
+    if (SelectIt) {
+      SetItemIndex(i);
+      from = std::max(0, LookupMatchLength(List->Strings(i), typed, FGrid->LookupCaseSensitive));
+    } else {
+      SetText(completed);
     }
-    return false;
+    Perform(CB_SETEDITSEL, 0, MakeLParam(from, static_cast<int>(Text().size())));
+    WorkMode = true;
+    ItemIdx = i;
+    ItemChange = true;
+    return true;
   };
   if (!complete(Items(), true)) complete(FGrid->LookupItems(), false);
 }

@@ -12,6 +12,7 @@
 #include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "grid/base/ZudAzud.h"
+#include "grid/dropdowns/RivLookupText.h"
 #include "grid/model/RivErodovOzar.h"
 
 TRivInplaceEdit::TRivInplaceEdit(TComponent* AOwner)
@@ -328,20 +329,25 @@ void TRivInplaceEdit::HandlePaste(TMessage& Message) {
 
 // ---- Type-ahead completion ----
 
+int CompleteFromList(const TStrings& List, const String& Typed, bool CaseSensitive, String& Completed) {
+  if (Typed.empty()) return -1;
+  for (int i = 0; i < List.Count(); ++i) {
+    const String item = List.Strings(i);
+    // The typed part may take another number of bytes in the item than typed ("I" for "ı").
+    const int covered = LookupMatchLength(item, Typed, CaseSensitive);
+    if (covered < 0) continue;
+    size_t end = static_cast<size_t>(covered);
+    for (int n = 0; n < 255 && end < item.size(); ++n) end = static_cast<size_t>(NextCharBoundary(item, static_cast<int>(end)));
+    Completed = Typed + item.substr(static_cast<size_t>(covered), end - static_cast<size_t>(covered));
+    return i;
+  }
+  return -1;
+}
+
 bool LookupCompletion(TRivErodovOzar* Grid, const String& Text, int SelStart, String& Completed) {
   if (!Grid->Lookup || Grid->LookupItems()->Count() == 0) return false;
   const String typed = Text.substr(0, static_cast<size_t>(std::clamp(SelStart, 0, static_cast<int>(Text.size()))));
-  if (typed.empty()) return false;
-  const String key = Grid->LookupCaseSensitive ? typed : UpperCase(typed);
-  TStringList* items = Grid->LookupItems();
-  for (int i = 0; i < items->Count(); ++i) {
-    const String item = items->Get(i);
-    const String compared = Grid->LookupCaseSensitive ? item : UpperCase(item);
-    if (compared.rfind(key, 0) != 0) continue;
-    Completed = typed + item.substr(typed.size(), 255);
-    return true;
-  }
-  return false;
+  return CompleteFromList(*Grid->LookupItems(), typed, Grid->LookupCaseSensitive, Completed) >= 0;
 }
 
 void TRivInplaceEdit::DoChange() {

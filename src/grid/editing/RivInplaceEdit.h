@@ -28,6 +28,10 @@ void WalkOutOfCell(TRivErodovOzar* Grid, bool Forward, const std::function<bool(
 // Type-ahead: the first of the grid's lookup items that starts with the part of Text before the
 // caret; Completed is that part followed by the rest of the item.
 bool LookupCompletion(TRivErodovOzar* Grid, const String& Text, int SelStart, String& Completed);
+// The first item of List that starts with Typed (letter case ignored unless CaseSensitive, in
+// any script); Completed is Typed followed by the item's characters after what Typed stands for
+// there, at most 255 of them. -1 when none does.
+int CompleteFromList(const TStrings& List, const String& Typed, bool CaseSensitive, String& Completed);
 // Whether a typed character may go into a number of the editor type (edNumeric,
 // edPositiveNumeric, edFloat or edPositiveFloat); Beep tells whether a refusal beeps.
 bool NumberCharAllowed(TEditorType Type, char Ch, const String& Text, int SelStart, const String& SelText, bool Ctrl,

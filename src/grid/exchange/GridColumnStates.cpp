@@ -66,6 +66,22 @@ String Joined(const std::vector<int>& Values) {
   return s;
 }
 
+// A kept arrangement names the place of every column, not a move from where the columns stand:
+// before one is applied, every column goes back to the place it had before any move (the
+// recorded order says where each came from), and the columns hidden now stay hidden.
+void PutColumnsBack(TRivErodovOzar& Grid) {
+  const TIntList& order = *Grid.ColumnOrder();
+  bool moved = false;
+  for (int i = 0; i < order.Count(); ++i) moved = moved || order.Items(i) != i;
+  if (!moved) return;
+  std::vector<int> hidden;  // by the column's own number
+  for (int c = 0; c < Grid.AllColCount(); ++c)
+    if (Grid.IsHiddenColumn(c)) hidden.push_back(c < order.Count() ? order.Items(c) : c);
+  Grid.ResetColumnOrder();
+  for (int c : hidden)
+    if (c >= 0 && c < Grid.AllColCount()) Grid.HideColumn(c);
+}
+
 }  // namespace
 
 void TRivErodovOzar::SaveColSizes() {
@@ -96,6 +112,7 @@ void TRivErodovOzar::LoadColPositions() {
   if (!StoreNamed(*this)) return;
   TColumnStore store(*ColumnSize());
   if (store.Read("Pos0", -1) == -1) return;
+  PutColumnsBack(*this);
   std::vector<int> order;
   for (int i = 0; i < AllColCount(); ++i)
     if (store.Exists("Pos" + IntToStr(i))) order.push_back(store.Read("Pos" + IntToStr(i), -1));
@@ -143,6 +160,7 @@ void TRivErodovOzar::StringToColumnStates(const String& Value) {
   const std::vector<int> order = parts.size() > 2 ? numbers(parts[2]) : std::vector<int>();
   const std::vector<String> visibility = parts.size() > 3 && !parts[3].empty() ? SplitAt(parts[3], ',') : std::vector<String>();
 
+  PutColumnsBack(*this);
   FColumnOrder->Clear();
   UnHideColumnsAll();
   SetColCount(n);

@@ -187,7 +187,13 @@ std::vector<VisualKey> VisualKeys(TRivErodovOzar& G) {
 
 void TRivErodovOzar::SaveVisualProps(const String& FileName) {
   String out;
-  for (const VisualKey& key : VisualKeys(*this)) out += key.Name + "=" + key.Get() + "\r\n";
+  for (const VisualKey& key : VisualKeys(*this)) {
+    // Every value is one line: a line break in a text (a font name) would start a line that
+    // reads as another key, so it is written as a space.
+    String value = key.Get();
+    std::replace_if(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    out += key.Name + "=" + value + "\r\n";
+  }
   try {
     WriteFileAtomically(FileName, out);
   } catch (const EStreamError&) {

@@ -210,6 +210,9 @@ void TRivErodovOzar::GetCheckFalse(int ACol, int ARow, String& Value) {
 bool TRivErodovOzar::BuildColumnFilterList(int ACol) {
   FFilterList->Clear();
   if (FilterDropDownAuto && ACol >= FixedCols()) {
+    // An entry's condition matches letter case as it stands (a column's filter item is
+    // case-sensitive): texts differing only in case are entries of their own.
+    FFilterList->SetCaseSensitive(true);
     FFilterList->SetSorted(true);
     FFilterList->SetDuplicates(dupIgnore);
     // An entry picks the rows holding its text as it stands: a text the filter expressions

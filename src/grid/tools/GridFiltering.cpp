@@ -2,8 +2,8 @@
 // rows and removed level by level, narrowing by typed text, and a choice made in a column's
 // filter drop-down.
 #include <algorithm>
-#include <cmath>
 
+#include "classlib/Math.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/FilterEntries.h"
@@ -39,6 +39,7 @@ String TRivErodovOzar::FilterValue(const TFilterData& Item, int ARow) {
     case fcStripHTML: return GetCellPlainText(col, ARow);
     case fcCalculated: return GetCalculatedCellText(col, ARow);
     case fcRow: {
+      // The row as it shows: a text only a hidden column holds is not one the user sees.
       String row;
       for (int c = 0; c < ColCount(); ++c) {
         if (c > 0) row += "\r\n";
@@ -107,7 +108,7 @@ void TRivErodovOzar::ApplyFilter() {
   for (int r = first; r <= last; ++r) {
     if (!MatchesFilter(r)) failing.push_back(r);
     if (OnFilterProgress && dataRows > 0)
-      OnFilterProgress(this, static_cast<int16_t>(std::lround(100.0 * (r - first + 1) / dataRows)));
+      OnFilterProgress(this, static_cast<int16_t>(Round(100.0 * (r - first + 1) / dataRows)));
   }
   HideRowList(failing);
   // An empty list still makes a level, so that removing it is always one step back.

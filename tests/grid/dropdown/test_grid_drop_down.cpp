@@ -155,6 +155,49 @@ TEST_F(GridDropDownTest, OpeningFillsTheGridWithItemNumbersAndCancelRestoresTheC
   EXPECT_EQ(selects, 1);
 }
 
+// A pop-up closed by going elsewhere keeps the choice it opened with, also after an earlier
+// opening chose by key, and after a key that moved nothing (Down on the last row).
+TEST_F(GridDropDownTest, ClosingAReopenedPopupByGoingElsewhereKeepsTheChoice) {
+  Fill({"apple", "Banana", "berry", "cherry"});
+  struct Case {
+    const char* name;
+    int chosen;      // the choice when the pop-up opens again
+    Word keyBefore;  // a key pressed in that opening before it closes (0: none)
+  };
+  for (const Case& c : {Case{"nothing pressed", 2, 0}, Case{"Down on the last row", 3, VK_DOWN}}) {
+    SCOPED_TRACE(c.name);
+    dd->ShowDropDown();
+    KeyInput(Grid(), WM_KEYDOWN, VK_DOWN);
+    KeyInput(Grid(), WM_KEYDOWN, VK_RETURN);
+    ASSERT_FALSE(Open());
+    dd->SetItemIndex(c.chosen);
+    dd->ShowDropDown();
+    if (c.keyBefore != 0) KeyInput(Grid(), WM_KEYDOWN, c.keyBefore);
+    dd->HideDropDown(false);
+    EXPECT_EQ(dd->ItemIndex(), c.chosen);
+    EXPECT_EQ(dd->Text(), dd->Items()->Items(c.chosen)->ColumnText(0));
+  }
+}
+
+// The chosen row shows whole when the pop-up opens, also at the first opening, when the grid
+// is sized to the pop-up only after the row was made current.
+TEST_F(GridDropDownTest, TheChosenRowShowsWholeWhenThePopupOpens) {
+  for (int i = 0; i < 30; ++i) dd->Items()->Add()->Text()->Add("item " + IntToStr(i));
+  dd->DropDownRowHeight = 24;  // one row fewer fits the pop-up than the grid before it
+  dd->EndUpdate();
+  dd->SetFocus();
+  for (int chosen : {25, 29, 0, 12}) {
+    SCOPED_TRACE(chosen);
+    dd->SetItemIndex(chosen);
+    dd->ShowDropDown();
+    ASSERT_EQ(Grid()->Row(), chosen + 1);
+    const TRect shown = Grid()->CellRect(0, Grid()->Row());
+    EXPECT_GT(shown.Bottom, shown.Top);
+    EXPECT_LE(shown.Bottom, Grid()->ClientHeight());
+    dd->HideDropDown(true);
+  }
+}
+
 TEST_F(GridDropDownTest, TypedCharactersLookUpTheItemAndCompleteTheText) {
   Fill({"apple", "Banana", "berry"});
   EXPECT_EQ(dd->DoLookup('b'), 1);

@@ -16,6 +16,7 @@
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivCalculatorDropdown.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "support/HostileNumbers.h"
 
 namespace {
 
@@ -273,6 +274,30 @@ TEST_F(CalculatorFixture, BackOnANumberShownWithAnExponentDropsItsLastDigit) {
     calc->SetValue(v);
     ClickKey("Back");
     EXPECT_DOUBLE_EQ(static_cast<double>(calc->Value()), static_cast<double>(v / 10)) << static_cast<double>(v);
+  }
+}
+
+// Every hostile number written as the calculator's value and typed into it key by key: nothing
+// escapes, a number past the range shows "Error", any other reads back as itself to the fifteen
+// digits the display keeps, and digits typed show as typed.
+TEST_F(CalculatorFixture, HostileNumbersSetAndTyped) {
+  for (const THostileNumber& n : kHostileNumbers) {
+    SCOPED_TRACE(n.Name);
+    EXPECT_NO_THROW(calc->SetValue(n.Value));
+    if (std::isfinite(n.Value)) {
+      EXPECT_NEAR(static_cast<double>(calc->Value()), n.Value, std::fabs(n.Value) * 1e-14);
+    } else {
+      EXPECT_EQ(calc->Text(), "Error");
+    }
+    calc->SetText("");
+    calc->SelectAll();
+    EXPECT_NO_THROW(TypeChars(n.Text));
+    if (n.Digits && n.Text[0] != '-') {
+      EXPECT_EQ(calc->Text(), n.Text);
+    }
+    EXPECT_NO_THROW(calc->Value());
+    EXPECT_NO_THROW(calc->Perform(WM_KILLFOCUS, 0, 0));
+    calc->SetFocus();
   }
 }
 

@@ -311,6 +311,70 @@ TEST_F(TypingFixture, NumberEditsTakeHostileNumbers) {
       }
 }
 
+// A number with more digits than a double keeps keeps them when it is set, pasted or typed and
+// left (which re-formats it): only its decimals are rounded to the precision.
+TEST_F(TypingFixture, LongNumbersKeepTheirDigitsWhenSetPastedAndLeft) {
+  struct Case {
+    TDropDownEditType type;
+    int precision;
+    const char* given;
+    const char* shown;
+    bool typed;  // also typed key by key (no more decimals than the precision)
+  };
+  const Case cases[] = {
+      {etMoney, 2, "12345678901234567890", "12,345,678,901,234,567,890.00", true},
+      {etMoney, 0, "9007199254740993", "9,007,199,254,740,993", true},
+      {etFloat, 2, "9007199254740993.5", "9007199254740993.50", true},
+      {etFloat, 2, "-99999999999999999.995", "-100000000000000000.00", false},
+      {etMoney, 1, "123456789012345678.25", "123,456,789,012,345,678.3", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    dd->SetEditType(etString);
+    dd->SetPrecision(0);
+    dd->SetEditType(c.type);
+    dd->SetSigned(true);
+    dd->SetPrecision(c.precision);
+    if (c.precision > 0) {
+      dd->SetText(c.given);
+      EXPECT_EQ(dd->Text(), c.shown) << "set";
+    }
+    dd->SetText("");
+    dd->SelectAll();
+    Clipboard()->SetAsText(c.given);
+    dd->Perform(WM_PASTE, 0, 0);
+    EXPECT_EQ(dd->Text(), c.shown) << "pasted";
+    if (c.typed) {
+      dd->SetText("");
+      dd->SelectAll();
+      Keys(dd, c.given);
+      dd->Perform(WM_KILLFOCUS, 0, 0);
+      EXPECT_EQ(dd->Text(), c.shown) << "typed and left";
+      dd->SetFocus();
+    }
+  }
+  // A new precision re-formats from the digits too.
+  dd->SetEditType(etFloat);
+  dd->SetPrecision(2);
+  dd->SetText("98765432109876543210.55");
+  dd->SetPrecision(3);
+  EXPECT_EQ(dd->Text(), "98765432109876543210.550");
+}
+
+// Enter on a drop-down whose Return is Tab moves on to the next control, as Tab does.
+TEST_F(TypingFixture, EnterAsTabMovesToTheNextControl) {
+  auto* next = New<TRivCustomDropDown>(form.get());
+  next->SetParent(form.get());
+  next->SetTop(40);
+  dd->SetReturnIsTab(true);
+  dd->SetFocus();
+  KeyInput(dd, WM_KEYDOWN, VK_RETURN);
+  KeyInput(dd, WM_CHAR, '\r');
+  KeyInput(dd, WM_KEYUP, VK_RETURN);
+  Application->ProcessMessages();
+  EXPECT_TRUE(next->Focused());
+}
+
 TEST_F(TypingFixture, MoneyUnderOtherRegionalSeparators) {
   FormatSettings.DecimalSeparator = ',';
   FormatSettings.ThousandSeparator = '.';

@@ -3,6 +3,8 @@
 // dragging along the edit, cancelling).
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 
 #include "classlib/Clipbrd.h"
@@ -231,6 +233,39 @@ TEST_F(TrackBarDropDownFixture, AReadOnlyTrackBarKeepsItsPosition) {
   EXPECT_EQ(dd->Position(), 5);
   EXPECT_EQ(dd->EditText(), "5");
   EXPECT_FALSE(dd->DropDownForm()->Visible());
+}
+
+// At the ends of the 32-bit range a step past the end stays at the end, under the keys as under
+// a drag, before and after the pop-up has made its track bar.
+TEST_F(TrackBarDropDownFixture, StepsAtTheEndsOfTheIntegerRangeStayThere) {
+  for (bool opened : {false, true}) {
+    SCOPED_TRACE(opened);
+    if (opened) {
+      dd->ShowDropDown();
+      dd->HideDropDown(false);
+    }
+    dd->SetMin(INT_MIN);
+    dd->SetMax(INT_MAX);
+    dd->SetFrequency(5);
+    dd->SetPosition(INT_MAX - 2);
+    KeyInput(dd, WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(dd->Position(), INT_MAX - 2);
+    dd->SetPosition(INT_MIN + 2);
+    KeyInput(dd, WM_KEYDOWN, VK_UP);
+    EXPECT_EQ(dd->Position(), INT_MIN + 2);
+    dd->SetPageSize(1);
+    dd->SetPosition(INT_MAX - 2);
+    dd->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(10, 5));
+    dd->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(20, 5));
+    dd->Perform(WM_LBUTTONUP, 0, MakeLParam(20, 5));
+    EXPECT_EQ(dd->Position(), INT_MAX);
+    dd->SetPosition(INT_MIN + 2);
+    dd->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(20, 5));
+    dd->Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(10, 5));
+    dd->Perform(WM_LBUTTONUP, 0, MakeLParam(10, 5));
+    EXPECT_EQ(dd->Position(), INT_MIN);
+    EXPECT_EQ(dd->Text(), IntToStr(INT_MIN));
+  }
 }
 
 TEST_F(TrackBarDropDownFixture, DraggingAlongTheEditStepsByThePageSize) {

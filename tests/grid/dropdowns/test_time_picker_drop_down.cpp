@@ -437,6 +437,46 @@ TEST_F(TimePickerFixture, UpAndDownChangeTheFieldUnderTheCaret) {
   EXPECT_EQ(timeChanges, 4);
 }
 
+// The caret at the end of a field (just before its separator) stands in that field, as it
+// does between the field's digits.
+TEST_F(TimePickerFixture, UpAndDownTakeTheFieldTheCaretEnds) {
+  tp->SetEditorEnabled(true);
+  const char* expected[] = {"11:10:10", "11:10:10", "11:10:10", "10:11:10", "10:11:10",
+                            "10:11:10", "10:10:11", "10:10:11", "10:10:11"};
+  for (int caret = 0; caret <= 8; ++caret) {
+    SCOPED_TRACE(caret);
+    tp->SetTime(At(10, 10, 10));
+    tp->SetSelStart(caret);
+    KeyInput(tp, WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(tp->EditText(), expected[caret]);
+  }
+  tp->SetShowSeconds(false);
+  for (int caret : {2, 5}) {
+    SCOPED_TRACE(caret);
+    tp->SetTime(At(10, 10));
+    tp->SetSelStart(caret);
+    KeyInput(tp, WM_KEYDOWN, VK_DOWN);
+    EXPECT_EQ(tp->EditText(), caret == 2 ? "11:10" : "10:11");
+  }
+}
+
+// A time before the base date is its time of day as the date routines read it (the fraction's
+// size), and a value that is no time at all is refused: the time and the text stay.
+TEST_F(TimePickerFixture, TimesBeforeTheBaseDateAndNonNumbers) {
+  struct Case {
+    double value;
+    const char* shown;
+  };
+  for (const Case& c : {Case{-0.25, "06:00:00"}, Case{-1.75, "18:00:00"}, Case{std::nan(""), "07:07:00"},
+                        Case{HUGE_VAL, "07:07:00"}, Case{-HUGE_VAL, "07:07:00"}}) {
+    SCOPED_TRACE(c.value);
+    tp->SetTime(At(7, 7));
+    tp->SetTime(c.value);
+    EXPECT_EQ(tp->EditText(), c.shown);
+    EXPECT_TRUE(std::isfinite(tp->Time()));
+  }
+}
+
 // A read-only picker keeps its time: Up and Down change no field, even with its editor on.
 TEST_F(TimePickerFixture, AReadOnlyPickerKeepsItsTimeUnderUpAndDown) {
   tp->SetEditorEnabled(true);

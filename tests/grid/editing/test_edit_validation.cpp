@@ -129,6 +129,57 @@ TEST_F(EditValidation, ARefusedValueReplacedByTheHandlerShowsTheReplacementInThe
   EXPECT_EQ(Editor()->Text(), "fixed");
 }
 
+// A refusal leaves the rows' modified marks as they were: a row marked by an earlier accepted
+// edit stays marked, one that was not stays unmarked, with or without a replacement.
+TEST_F(EditValidation, ARefusedValueLeavesTheRowsModifiedMarkAsItWas) {
+  grid->SetFixedCols(1);
+  grid->OnCellValidate = [](TObject*, int, int, String& Value, bool& Valid) {
+    Valid = Value != "bad" && Value != "x";
+    if (Value == "x") Value = "fixed";
+  };
+  struct Case {
+    int row;
+    bool markedBefore;  // another cell of the row was edited first (the grid's flag cleared after)
+    const char* typed;
+  } cases[] = {{2, false, "bad"}, {3, true, "bad"}, {4, false, "x"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed + std::string(c.markedBefore ? ", marked before" : ""));
+    if (c.markedBefore) {
+      GoTo(1, c.row);
+      Type("ok");
+      Press(VK_RETURN);
+      ASSERT_TRUE(grid->IsRowModified(c.row));
+      grid->SetGridModified(false);
+    }
+    GoTo(2, c.row);
+    Type(c.typed);
+    Press(VK_RETURN);
+    ASSERT_TRUE(EditorShown());
+    EXPECT_EQ(grid->IsRowModified(c.row), c.markedBefore);
+    EXPECT_FALSE(grid->GridModified());
+    Press(VK_ESCAPE);
+    grid->SetGridModified(false);
+  }
+}
+
+// The cell a merged block covers is edited in the block's text: ending the edit without a
+// change validates nothing and changes nothing.
+TEST_F(EditValidation, AnUnchangedTextOfACellInAMergedBlockIsNotValidated) {
+  int validations = 0;
+  int changes = 0;
+  grid->OnCellValidate = [&](TObject*, int, int, String&, bool&) { ++validations; };
+  grid->OnCellsChanged = [&](TObject*, const TRect&) { ++changes; };
+  grid->SetCells(1, 1, "block");
+  grid->MergeCells(1, 1, 2, 2);
+  grid->FocusCell(2, 2);
+  Press(VK_F2);
+  Press(VK_RETURN);
+  EXPECT_EQ(validations, 0);
+  EXPECT_EQ(changes, 0);
+  EXPECT_FALSE(grid->GridModified());
+  EXPECT_EQ(grid->Cells(1, 1), "block");
+}
+
 TEST_F(EditValidation, AValidationStartedInsideAnotherAnswersAtOnce) {
   bool inner = false;
   grid->OnCellValidate = [&](TObject*, int, int, String&, bool&) { inner = grid->ValidateCell("other"); };

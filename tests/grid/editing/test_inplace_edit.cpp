@@ -2,7 +2,9 @@
 // back, Escape restores the cell, the arrows leave the cell, the character filters of the
 // editor types, the length limit, type-ahead completion and paste.
 #include "classlib/Clipbrd.h"
+#include "classlib/TextCarets.h"
 #include "grid/editing/RivInplaceEdit.h"
+#include "support/HostileTexts.h"
 #include "EditingFixture.h"
 
 namespace {
@@ -178,6 +180,49 @@ TEST_F(InplaceEdit, TypeAheadCompletesFromTheLookupItemsUntilBackspace) {
   EXPECT_EQ(Editor()->Text(), "a");
   Type("pr");
   EXPECT_EQ(Editor()->Text(), "apricot");
+}
+
+// Type-ahead over items in any script: the typed upper case may take more or fewer bytes than
+// the item's letters ("I" for "ı", "SS" for "ß"); the completion goes on after what the typed
+// part stands for, with whole characters, and the rest is cut after 255 characters, never
+// inside one.
+TEST_F(InplaceEdit, TypeAheadCompletesItemsOfAnyScriptWithWholeCharacters) {
+  grid->Lookup = true;
+  for (const THostileText& h : HostileTexts()) {
+    SCOPED_TRACE(h.Name);
+    grid->LookupItems()->Clear();
+    grid->LookupItems()->Add(h.Text);
+    int covered = 0;
+    for (int chars = 1; chars <= 3; ++chars) {
+      covered = NextCharBoundary(h.Text, covered);
+      for (bool caseSensitive : {false, true}) {
+        grid->LookupCaseSensitive = caseSensitive;
+        const String prefix = h.Text.substr(0, static_cast<size_t>(covered));
+        const String typed = caseSensitive ? prefix : AnsiUpperCase(prefix);
+        String completed;
+        ASSERT_TRUE(LookupCompletion(grid, typed, static_cast<int>(typed.size()), completed)) << chars;
+        EXPECT_TRUE(IsValidUtf8(completed)) << chars;
+        EXPECT_EQ(completed, typed + h.Text.substr(static_cast<size_t>(covered))) << chars;
+      }
+    }
+  }
+  grid->LookupCaseSensitive = false;
+  const String leaf = "\xF0\x9F\x8C\xBF";  // four bytes, beyond the 16-bit range
+  String name = "q";
+  for (int i = 0; i < 300; ++i) name += leaf;
+  grid->LookupItems()->Clear();
+  grid->LookupItems()->Add(name);
+  String completed;
+  ASSERT_TRUE(LookupCompletion(grid, "Q", 1, completed));
+  EXPECT_EQ(completed.size(), 1 + 255 * leaf.size());
+  EXPECT_TRUE(IsValidUtf8(completed));
+  // Typed into the editor, as a person types it.
+  grid->LookupItems()->Clear();
+  grid->LookupItems()->Add("ılık");
+  GoTo(1, 1);
+  Type("IL");
+  EXPECT_EQ(Editor()->Text(), "ILık");
+  EXPECT_EQ(Editor()->SelLength(), static_cast<int>(String("ık").size()));
 }
 
 TEST_F(InplaceEdit, PasteFollowsTheEditorTypeAndItsEvents) {

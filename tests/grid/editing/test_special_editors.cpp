@@ -7,6 +7,7 @@
 #include "classlib/Clipbrd.h"
 #include "classlib/DateTimeCalendar.h"
 #include "classlib/RichText.h"
+#include "classlib/TextCarets.h"
 
 #include "EditingFixture.h"
 #include "grid/editing/GridEditorControls.h"
@@ -282,6 +283,27 @@ TEST_F(SpecialEditors, ComboEditPutsTheCaretAtTheEndOrTheClickAndCompletesAtTheC
   Press(VK_RETURN);
   Flush();
   EXPECT_EQ(grid->Cells(1, 1), "be");
+}
+
+// The combo's type-ahead over items whose letters take other byte counts in upper case: the
+// item chosen shows as the list holds it, with the completion selected from where the typed
+// part ends in it; from the grid's lookup items the typed part keeps its case.
+TEST_F(SpecialEditors, ComboTypeAheadCompletesAnItemOfAnyScript) {
+  TGridCombo* combo = grid->EditCombo;
+  combo->Items()->Add("ılık");
+  grid->LookupItems()->Add("straße");
+  grid->Lookup = true;
+  Open(edComboEdit, "");
+  Type("IL");
+  EXPECT_EQ(combo->Text(), "ılık");
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(combo->Perform(CB_GETEDITSEL, 0, 0), MakeLParam(3, 6));
+  combo->SetText("");
+  Type("STRA");
+  EXPECT_EQ(combo->Text(), "STRAße");
+  EXPECT_TRUE(IsValidUtf8(combo->Text()));
+  Press(VK_ESCAPE);
+  Flush();
 }
 
 TEST_F(SpecialEditors, ComboEditorFillsTheRowAndItsListIsOneLineMoreThanDropDownCount) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "ExchangeFixture.h"
 #include "classlib/ExtCtrls.h"
@@ -34,6 +35,46 @@ TEST(ColumnStates, StringListsCountWidthsOrderAndVisibility) {
     EXPECT_THROW(untouched->StringToColumnStates(damaged), EConvertError) << damaged;
     EXPECT_EQ(untouched->ColCount(), 3) << "a damaged string changes nothing";
   }
+}
+
+// A kept arrangement names where every column stands, not a move from where they stand now:
+// loaded onto a grid whose columns were moved since (or onto the grid that kept it), it puts
+// the columns exactly there, and a column hidden by hand stays hidden.
+TEST(ColumnStates, AKeptArrangementLoadsTheSameOntoAGridAlreadyArranged) {
+  const String ini = TempPath(".ini");
+  auto shown = [](TRivErodovOzar& G) {
+    String s;
+    for (int c = 0; c < G.ColCount(); ++c) s += G.Cells(G.RealColIndex(c), 0);
+    return s;
+  };
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Keep, Load;
+  } cases[] = {
+      {"column-state string", nullptr, nullptr},
+      {"Pos keys", [](TRivErodovOzar& G) { G.SaveColPositions(); }, [](TRivErodovOzar& G) { G.LoadColPositions(); }},
+  };
+  String states;
+  cases[0].Keep = [&](TRivErodovOzar& G) { states = G.ColumnStatesToString(); };
+  cases[0].Load = [&](TRivErodovOzar& G) { G.StringToColumnStates(states); };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(5, 2);
+    for (int c = 0; c < 5; ++c) grid->SetCells(c, 0, String(1, char('a' + c)));
+    grid->ColumnSize()->Location = clIniFile;
+    grid->ColumnSize()->Key = ini;
+    grid->ColumnSize()->Section = "Order";
+    grid->MoveColumn(0, 2);
+    k.Keep(*grid);
+    ASSERT_EQ(shown(*grid), "bcade");
+    k.Load(*grid);
+    EXPECT_EQ(shown(*grid), "bcade") << "onto the grid that kept it";
+    grid->MoveColumn(4, 0);
+    grid->HideColumn(grid->RealColIndex(4));  // d, hidden by hand
+    k.Load(*grid);
+    EXPECT_EQ(shown(*grid), k.Name[0] == 'P' ? "bcae" : "bcade") << "after other moves";
+  }
+  std::remove(ini.c_str());
 }
 
 TEST(ColumnStates, WidthsInAnIniFileAndTheRegistry) {

@@ -90,6 +90,24 @@ TEST(VisualProps, KeysInAnyCaseAbsentKeysKeepTheirValuesAndUnknownNamesChangeNot
   std::remove(path.c_str());
 }
 
+// A font name is one line of the file: a line break in it cannot start a key of its own.
+TEST(VisualProps, ALineBreakInAFontNameSetsNoOtherKey) {
+  const String path = TempPath(".txt");
+  auto saved = MakeGrid(3, 3);
+  saved->SetLook(glStandard);
+  saved->Font()->SetName("Mono\r\nLook=glWin7");
+  saved->FixedFont()->SetName("Sans\nBackGround.Top=99\rBands.Active=true");
+  saved->SaveVisualProps(path);
+  auto loaded = MakeGrid(3, 3);
+  loaded->LoadVisualProps(path);
+  EXPECT_EQ(loaded->Look(), glStandard);
+  EXPECT_EQ(loaded->BackGround()->Top(), saved->BackGround()->Top());
+  EXPECT_FALSE(loaded->Bands()->Active());
+  EXPECT_EQ(loaded->Font()->Name().substr(0, 4), "Mono");
+  EXPECT_EQ(loaded->FixedFont()->Name().substr(0, 4), "Sans");
+  std::remove(path.c_str());
+}
+
 TEST(VisualProps, ADamagedFileOrAMissingOneChangesNothing) {
   const String path = TempPath(".txt");
   auto grid = MakeGrid(3, 3);

@@ -141,6 +141,17 @@ TEST(GridFilter, TextsWithExpressionCharactersFilterAsTheyStand) {
   }
 }
 
+// Progress after every tested row, rounded as the runtime rounds (halves to the even
+// neighbour), and once more when the rows are hidden.
+TEST(GridFilter, ProgressIsReportedPerRowRoundedHalfToEven) {
+  auto grid = GridOf({{"a"}, {"b"}, {"c"}, {"d"}, {"e"}, {"f"}, {"g"}, {"h"}});
+  AddCondition(*grid, 0, "a");
+  std::vector<int> progress;
+  grid->OnFilterProgress = [&](TObject*, int16_t p) { progress.push_back(p); };
+  grid->ApplyFilter();
+  EXPECT_EQ(progress, (std::vector<int>{12, 25, 38, 50, 62, 75, 88, 100, 100}));
+}
+
 TEST(GridFilter, FilterActiveAppliesAndRemovesOneLevel) {
   auto grid = Species();
   AddCondition(*grid, 1, "12");
@@ -245,6 +256,30 @@ TEST(GridFilter, ADropDownChoiceFiltersItsColumnAndAllClearsIt) {
   grid->FFilterCol = 9;  // out of range: nothing but the reset
   grid->ApplyFilterChoice(0);
   EXPECT_EQ(grid->FFilterCol, -1);
+}
+
+// The entries match case-sensitively, as the filter does: values that differ only in letter
+// case are entries of their own, each picking its own rows.
+TEST(GridFilter, ValuesDifferingInCaseAreEntriesOfTheirOwn) {
+  const std::vector<String> values{"Apple", "APPLE", "apple", "straße", "STRASSE", "İzmir", "izmir"};
+  std::vector<std::vector<String>> rows;
+  for (const String& v : values) rows.push_back({v});
+  auto grid = GridOf(rows);
+  grid->FilterDropDownAuto = true;
+  for (const String& value : values) {
+    SCOPED_TRACE(value);
+    grid->BuildColumnFilterList(0);
+    EXPECT_EQ(grid->FilterList()->Count(), static_cast<int>(values.size()) + 1);
+    grid->DropList()->Items()->Assign(grid->FilterList());
+    int pick = -1;
+    for (int i = 1; i < grid->FilterList()->Count(); ++i)
+      if (grid->FilterList()->Strings(i) == value) pick = i;
+    ASSERT_GT(pick, 0);
+    grid->FFilterCol = 0;
+    grid->ApplyFilterChoice(pick);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{value}));
+    grid->RemoveAllFilters();
+  }
 }
 
 // A value picked from the built list keeps exactly its rows, whatever characters it holds.

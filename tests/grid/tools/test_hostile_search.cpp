@@ -38,17 +38,12 @@ TEST(GridSearchHostile, ReplaceAndHighlightKeepEveryCharacterWhole) {
   for (const THostileText& h : HostileTexts()) {
     SCOPED_TRACE(h.Name);
     auto grid = GridOf({{h.Text}});
-    // Pre-existing "&lt;" and "&gt;" come back as raw brackets when a highlight is removed
-    // (fixed on another branch): for such texts only the highlighted text is checked.
-    const bool entityAngles = h.Text.find("&lt;") != String::npos || h.Text.find("&gt;") != String::npos;
     for (bool doCase : {true, false}) {
       grid->HilightInGrid(false, doCase, h.Needle);
       EXPECT_TRUE(IsValidUtf8(grid->Cells(0, 1)));
       EXPECT_NE(grid->Cells(0, 1).find("<hi>"), String::npos) << doCase;
       grid->UnHilightInGrid(false);
-      if (!entityAngles) {
-        EXPECT_EQ(grid->Cells(0, 1), h.Text);
-      }
+      EXPECT_EQ(grid->Cells(0, 1), h.Text);
       grid->SetCells(0, 1, h.Text);
     }
     // Found with or without regard to case, the text is replaced where it was found.
