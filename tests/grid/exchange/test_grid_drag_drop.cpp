@@ -761,3 +761,34 @@ TEST(GridDropTarget, ADropOnTheCellBeingEditedEndsTheEditFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A move whose drop keeps only some of its cells (the rest fall past the target's edge) turns
+// into a copy: the source keeps every cell, so that none is lost.
+TEST(GridDropSource, AMoveWhoseDropFallsPastTheEdgeKeepsItsSourceCells) {
+  for (const bool withCells : {false, true})
+    for (const bool sameGrid : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << (withCells ? "cells" : "text") << (sameGrid ? ", same grid" : ""));
+      auto source = DropGrid(4, 4);
+      source->SetOptions(source->Options() - goEditing + goRangeSelect);
+      source->DragDropSettings()->OleDropSource = true;
+      source->Navigation()->AllowFmtClipboard = withCells;
+      source->Navigation()->AllowClipboardColGrow = false;
+      source->Navigation()->AllowClipboardRowGrow = false;
+      NameCells(*source);
+      source->SetSelection(TGridRect{1, 1, 2, 2});
+      auto other = DropGrid(3, 3);
+      other->Navigation()->AllowClipboardColGrow = false;
+      other->Navigation()->AllowClipboardRowGrow = false;
+      TRivErodovOzar& target = sameGrid ? *source : *other;
+      const TPoint drop = sameGrid ? TPoint{3, 3} : TPoint{2, 2};
+      EXPECT_EQ(DragSelection(*source, TPoint{1, 1}, target, drop), static_cast<DWORD>(DROPEFFECT_COPY));
+      EXPECT_EQ(target.Cells(drop.X, drop.Y), "1:1");
+      for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 2; ++c)
+          EXPECT_EQ(source->Cells(c, r), IntToStr(c) + ":" + IntToStr(r)) << c << "," << r;
+    }
+}
+
+}  // namespace
