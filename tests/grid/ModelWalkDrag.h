@@ -10,16 +10,13 @@
 namespace modelwalk {
 
 // The middle of a display cell where it shows: a right-to-left grid is drawn mirrored, while
-// CellRect keeps the left-to-right layout. Its column and row are measured at cells outside
-// merged blocks, so that a cell of a block is hit itself (the block's rectangle is the whole
-// block's).
+// the cell rectangles keep the left-to-right layout. The cell's own rectangle, not CellRect's
+// (which is the whole block's for any cell of a merged block), so that a cell of a block is
+// hit itself.
 inline TPoint ShownCentre(TRivErodovOzar& Grid, int ACol, int ARow) {
-  int atRow = 0, atCol = 0;
-  while (atRow + 1 < Grid.RowCount() && Grid.IsMergedCell(Grid.RealColIndex(ACol), atRow)) ++atRow;
-  while (atCol + 1 < Grid.ColCount() && Grid.IsMergedCell(Grid.RealColIndex(atCol), ARow)) ++atCol;
-  const TRect cr = Grid.CellRect(ACol, atRow), rr = Grid.CellRect(atCol, ARow);
-  const int x = (cr.Left + cr.Right) / 2;
-  return TPoint{Grid.BiDiMode() == bdRightToLeft ? Grid.ClientWidth() - 1 - x : x, (rr.Top + rr.Bottom) / 2};
+  const TRect r = Grid.CalcCellRect(ACol, ARow);
+  const int x = (r.Left + r.Right) / 2;
+  return TPoint{Grid.BiDiMode() == bdRightToLeft ? Grid.ClientWidth() - 1 - x : x, (r.Top + r.Bottom) / 2};
 }
 
 // The screen point in the middle of a display cell.

@@ -732,6 +732,9 @@ class Walk {
         // row is the node column's.
         const bool control = IsPlainCheck(pressed) || IsDataCheck(pressed) || IsRadio(pressed) || KindOf(pressed).compare(0, 2, "#b") == 0 ||
                              (way != 1 && M.RealCol(from.Left) == 0 && M.NumNodes > 0);
+        // In a narrow column the middle of a node's cell is its button: the press contracts
+        // or expands the node.
+        if (IsNodeMark(pressed)) return "";
         source.SetOptions(source.Options() - goEditing);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);
@@ -957,9 +960,13 @@ class Walk {
           break;
         }
         name << "footer " << (custom ? "custom" : "count") << " in column " << dc;
+        // Properties made on the footer row take the footer's look, which the cell would keep
+        // once the footer goes: the step frees the ones it made.
+        const bool hadProps = G->HasCellProperties(c, last);
         G->GetCellProperties(c, last)->SetCalcType(custom ? acCUSTOM : acCOUNT);
         G->CalcFooter(-1);
         G->GetCellProperties(c, last)->SetCalcType(acNONE);
+        if (!hadProps) G->FreeCellProperties(c, last);
         G->FloatingFooter()->SetVisible(false);
         // the rows above the footer row, hidden ones counted; a custom value without a handler is empty
         M.Shown[static_cast<size_t>(last)].Cells[static_cast<size_t>(c)] =
@@ -1500,6 +1507,23 @@ class Walk {
       if (M.Shown[static_cast<size_t>(k)].Id != before[static_cast<size_t>(k)].Id) ADD_FAILURE() << "the sort moved footer row " << k;
     for (int k = G->FixedRows(); k < end; ++k) boxes += boxed(k) ? 1 : 0;
     if (boxes > 0 && boxes < end - G->FixedRows()) return;
+    // A column that holds a number sorts as numbers (a text without one after every number):
+    // its numbers are checked against each other.
+    auto number = [&](int k, double& Value) {
+      const String& t = M.Shown[static_cast<size_t>(k)].Cells[static_cast<size_t>(c)];
+      char* stop = nullptr;
+      Value = t.empty() ? 0 : std::strtod(t.c_str(), &stop);
+      return !t.empty() && *stop == '\0';
+    };
+    double value = 0, last = 0;
+    int numbers = 0;
+    for (int k = G->FixedRows(); k < end && boxes == 0; ++k) {
+      if (!number(k, value)) continue;
+      if (numbers++ > 0 && (down ? last < value : last > value))
+        ADD_FAILURE() << "numbers out of order after the sort: " << last << " then " << value;
+      last = value;
+    }
+    if (numbers > 0) return;
     for (int k = G->FixedRows() + 1; k < end; ++k) {
       if (boxes > 0) {
         if (down ? ticked(k - 1) < ticked(k) : ticked(k - 1) > ticked(k)) ADD_FAILURE() << "ticks out of order after the sort";
@@ -1601,11 +1625,15 @@ class Walk {
   std::vector<Texts> TT, TC;
 };
 
-// MODELWALK_SEED=n runs that seed alone and shows its whole trail.
+// MODELWALK_SEED=n runs that seed alone and shows its whole trail; MODELWALK_SEEDS=n runs
+// seeds 1 to n instead of the usual 160.
 TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   const char* only = std::getenv("MODELWALK_SEED");
+  const char* count = std::getenv("MODELWALK_SEEDS");
   const unsigned first = only != nullptr ? static_cast<unsigned>(std::atoi(only)) : 1;
-  for (unsigned seed = first; seed <= (only != nullptr ? first : 160u); ++seed) {
+  const unsigned last = only != nullptr ? first : count != nullptr ? static_cast<unsigned>(std::atoi(count)) : 160u;
+  for (unsigned seed = first; seed <= last; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Walk w(seed);
     std::vector<std::string> done;
     for (int i = 0; i < 150; ++i) {

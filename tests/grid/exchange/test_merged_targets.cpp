@@ -225,8 +225,9 @@ TEST(MergedTarget, AStreamOrAFillThatCannotKeepItsValuesRaisesAndChangesNothing)
   EXPECT_TRUE(grid->IsMergedCell(3, 3));
 }
 
-// The delimited and the grid's own text loaders write over the cells that stand: one value for
-// a block goes to its base, where the block shows it; two are refused with the grid as it was.
+// The delimited, XML, fixed-width, sheet and the grid's own text loaders write over the cells
+// that stand: one value for a block goes to its base, where the block shows it; two are
+// refused with the grid as it was.
 TEST(MergedTarget, LoadsOverABlockKeepEveryValueOrChangeNothing) {
   struct Case {
     const char* Rows[2];  // rows 2 and 3, columns 2 to 4, as "a,b,c"
@@ -238,11 +239,12 @@ TEST(MergedTarget, LoadsOverABlockKeepEveryValueOrChangeNothing) {
       {{"p,q,y", "r,s,z"}, false, false}, // four values into the block
       {{",,y", ",x,z"}, true, true},      // only the far cell of the block: the block shows x
   };
-  for (const int way : {0, 1, 2})
+  const char* const ways[] = {"CSV ", "text file ", "text stream ", "XML ", "fixed width ", "sheet "};
+  for (const int way : {0, 1, 2, 3, 4, 5})
     for (const Case& k : cases) {
-      if (way == 0 && k.TextFormatOnly) continue;
-      SCOPED_TRACE(::testing::Message() << (way == 0 ? "CSV " : way == 1 ? "text file " : "text stream ") << k.Rows[0]
-                                        << " / " << k.Rows[1]);
+      // only the grid's text format leaves out the empty fields
+      if (way != 1 && way != 2 && k.TextFormatOnly) continue;
+      SCOPED_TRACE(::testing::Message() << ways[way] << k.Rows[0] << " / " << k.Rows[1]);
       auto grid = BlockGrid();
       grid->SetDelimiter(',');
       // The file holds rows 0 to 4 and columns 0 to 4: the cells outside the block as they are.
@@ -258,7 +260,7 @@ TEST(MergedTarget, LoadsOverABlockKeepEveryValueOrChangeNothing) {
         }
       }
       const String before = Picture(*grid);
-      const String path = TempPath(way == 0 ? ".csv" : ".txt");
+      const String path = TempPath(way == 0 ? ".csv" : way == 3 ? ".xml" : ".txt");
       String file;
       TMemoryStream stream;
       auto wide = [&stream](const String& Line) {
@@ -270,6 +272,19 @@ TEST(MergedTarget, LoadsOverABlockKeepEveryValueOrChangeNothing) {
       if (way == 0) {
         for (int r = 0; r < 5; ++r) {
           for (int c = 0; c < 5; ++c) file += (c > 0 ? "," : "") + cells[r][c];
+          file += "\r\n";
+        }
+      } else if (way == 3) {  // one record a row, its fields as attributes (empty ones count)
+        file = "<rows>";
+        for (int r = 0; r < 5; ++r) {
+          file += "<row";
+          for (int c = 0; c < 5; ++c) file += " f" + IntToStr(c) + "=\"" + cells[r][c] + "\"";
+          file += "/>";
+        }
+        file += "</rows>";
+      } else if (way == 4) {  // five characters a field
+        for (int r = 0; r < 5; ++r) {
+          for (int c = 0; c < 5; ++c) file += cells[r][c] + String(5 - cells[r][c].size(), ' ');
           file += "\r\n";
         }
       } else {
@@ -284,10 +299,20 @@ TEST(MergedTarget, LoadsOverABlockKeepEveryValueOrChangeNothing) {
       }
       WriteBytes(path, file);
       stream.SetPosition(0);
+      TIntList positions(0, 0);
+      for (int i = 0; i < 6; ++i) positions.Add(1 + 5 * i);
+      TRivErodovOzar::TSpreadsheetServer server;
+      server.SheetNames = [](const String&) { return std::vector<String>{"Sheet1"}; };
+      server.ReadSheet = [&cells](const String&, const String&) { return cells; };
+      server.WriteSheet = [](const String&, const String&, const std::vector<std::vector<String>>&) {};
+      TRivErodovOzar::SetSpreadsheetServer(server);
       auto load = [&] {
         if (way == 0) grid->LoadFromCSV(path, 0);
         else if (way == 1) grid->LoadFromFile(path);
-        else grid->LoadFromStream(&stream);
+        else if (way == 2) grid->LoadFromStream(&stream);
+        else if (way == 3) grid->LoadFromXML(path);
+        else if (way == 4) grid->LoadFromFixed(path, &positions, true, -1);
+        else grid->LoadFromXLS("book.xls");
       };
       if (!k.Kept) {
         EXPECT_THROW(load(), ERivGridError);
@@ -300,6 +325,7 @@ TEST(MergedTarget, LoadsOverABlockKeepEveryValueOrChangeNothing) {
         EXPECT_EQ(grid->Cells(4, 2), cells[2][4]);
         EXPECT_EQ(grid->Cells(4, 3), cells[3][4]);
       }
+      TRivErodovOzar::SetSpreadsheetServer({});
       std::remove(path.c_str());
     }
 }
@@ -382,16 +408,26 @@ namespace {
 // A dropped file replaces the table: the normal cells go with their blocks before the fields
 // arrive, so a block among them refuses nothing.
 TEST(MergedTarget, ADroppedFileReplacesATableWithMergedBlocks) {
-  auto grid = BlockGrid();
-  const String path = TempPath(".csv");
-  WriteBytes(path, "a,b,c,d\r\ne,f,g,h\r\ni,j,k,l\r\nm,n,o,p\r\n");
-  TStringList one;
-  one.Add(path);
-  grid->OleDropTargetObject()->DropFiles(At(*grid, 1, 1), &one);
-  EXPECT_EQ(grid->Cells(2, 2), "k");
-  EXPECT_EQ(grid->Cells(3, 3), "p");
-  EXPECT_FALSE(grid->IsMergedCell(3, 3));
-  std::remove(path.c_str());
+  const std::vector<std::vector<String>> table{{"a", "b", "c", "d"}, {"e", "f", "g", "h"}, {"i", "j", "k", "l"}, {"m", "n", "o", "p"}};
+  TRivErodovOzar::TSpreadsheetServer server;
+  server.SheetNames = [](const String&) { return std::vector<String>{"Sheet1"}; };
+  server.ReadSheet = [&table](const String&, const String&) { return table; };
+  server.WriteSheet = [](const String&, const String&, const std::vector<std::vector<String>>&) {};
+  TRivErodovOzar::SetSpreadsheetServer(server);
+  for (const char* suffix : {".csv", ".xls"}) {
+    SCOPED_TRACE(suffix);
+    auto grid = BlockGrid();
+    const String path = TempPath(suffix);
+    WriteBytes(path, "a,b,c,d\r\ne,f,g,h\r\ni,j,k,l\r\nm,n,o,p\r\n");
+    TStringList one;
+    one.Add(path);
+    grid->OleDropTargetObject()->DropFiles(At(*grid, 1, 1), &one);
+    EXPECT_EQ(grid->Cells(2, 2), "k");
+    EXPECT_EQ(grid->Cells(3, 3), "p");
+    EXPECT_FALSE(grid->IsMergedCell(3, 3));
+    std::remove(path.c_str());
+  }
+  TRivErodovOzar::SetSpreadsheetServer({});
 }
 
 // A dropped text inserts rows for its lines; lines beyond them (after empty lines, which insert
