@@ -327,7 +327,9 @@ bool TRivErodovOzar::CellStreamKeepsValues(const String& Bytes, const TPoint& Po
   TStringStream stream(Bytes);
   TReadStream parsed;
   ParseStream(stream, parsed);
-  return parsed.FullGrid || BlockWriteKeepsValues(StreamBlockCells(*this, parsed, Point));
+  // Pasted or dropped, a whole grid is read as a block like any other (see
+  // LoadBlockAtPointFromBinStream), so it is checked like one.
+  return BlockWriteKeepsValues(StreamBlockCells(*this, parsed, Point));
 }
 
 bool TRivErodovOzar::CellStreamFits(const String& Bytes, const TPoint& Point) const {

@@ -10,6 +10,7 @@
 #include "classlib/SysUtils.h"
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/base/ZudAzud.h"
+#include "grid/exchange/GridPastedText.h"
 #include "grid/exchange/GridStreamCarriers.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -135,6 +136,16 @@ String PastedValue(const String& Field) {
 }
 
 }  // namespace
+
+void GridPastedText::Count(const String& Text, int& Lines, int& Fields) {
+  Lines = 0;
+  Fields = 0;
+  for (const std::vector<String>& fields : SplitPastedText(NormalizePastedText(Text)).Lines) {
+    if (fields.size() == 1 && fields[0].empty()) continue;
+    ++Lines;
+    Fields = std::max(Fields, static_cast<int>(fields.size()));
+  }
+}
 
 bool TRivErodovOzar::UseFormattedClipboard() { return Navigation()->AllowFmtClipboard; }
 

@@ -11,30 +11,10 @@
 #include "classlib/StringList.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
+#include "grid/exchange/GridPastedText.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
-
-// The lines of a dropped text (split at CR, CR LF or LF; empty lines not counted) and the
-// largest number of TAB-separated fields on one of them.
-void CountDroppedText(const String& s, int& Lines, int& Fields) {
-  Lines = 0;
-  Fields = 0;
-  size_t pos = 0;
-  while (pos < s.size()) {
-    size_t end = s.find_first_of("\r\n", pos);
-    if (end == String::npos) end = s.size();
-    if (end > pos) {
-      ++Lines;
-      Fields = std::max(Fields, static_cast<int>(std::count(s.begin() + static_cast<std::ptrdiff_t>(pos),
-                                                            s.begin() + static_cast<std::ptrdiff_t>(end), '\t')) +
-                                    1);
-    }
-    pos = end;
-    if (pos < s.size() && s[pos] == '\r') ++pos;
-    if (pos < s.size() && s[pos] == '\n') ++pos;
-  }
-}
 
 // The parts of A outside B, as up to four rectangles (A itself when they do not meet).
 std::vector<TGridRect> RectMinus(const TGridRect& A, const TGridRect& B) {
@@ -181,7 +161,8 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
   g->ScreenToCell(pt, col, row);
   int lines = 0;
   int fields = 0;
-  CountDroppedText(s, lines, fields);
+  // Counted as the paste cuts the text, so that a cell holding a line break is one row.
+  GridPastedText::Count(s, lines, fields);
   const bool rowSelect = g->Options().Contains(goRowSelect);
   TDragDropSettings* settings = g->DragDropSettings();
   if (rowSelect) col = settings->OleEntireRows ? 0 : g->FixedCols();

@@ -35,18 +35,28 @@ TEST(GridDropTarget, TextFillsTheBlockFromTheCellAndSelectsIt) {
   struct Case {
     bool insertRows;
     int rowsAfter;
+    const char* text;
+    const char* secondRow;  // the first cell of the second row
   };
-  for (const Case& c : {Case{false, 12}, Case{true, 15}}) {
+  // A cell holding a line break is copied as one quoted field: it is one row of the block.
+  const Case cases[] = {
+      {false, 12, "a\tb\r\nc\td\r\ne\tf", "c"},
+      {true, 15, "a\tb\r\nc\td\r\ne\tf", "c"},
+      {false, 12, "a\tb\r\n\"c\nc2\"\td\r\ne\tf\r\n", "c\r\nc2"},
+      {true, 15, "a\tb\r\n\"c\nc2\"\td\r\ne\tf\r\n", "c\r\nc2"},
+  };
+  for (const Case& c : cases) {
     auto grid = DropGrid();
     grid->DragDropSettings()->OleInsertRows = c.insertRows;
     grid->SetCells(2, 5, "below");
     TGridRect reported{};
     grid->OnOleDropped = [&](TObject*, TGridRect& r) { reported = r; };
-    grid->OleDropTargetObject()->DropText(At(grid.get(), 2, 5), "a\tb\r\nc\td\r\ne\tf");
-    SCOPED_TRACE(c.insertRows);
+    grid->OleDropTargetObject()->DropText(At(grid.get(), 2, 5), c.text);
+    SCOPED_TRACE(String(c.text) + (c.insertRows ? " inserting" : ""));
     EXPECT_EQ(grid->RowCount(), c.rowsAfter);
     EXPECT_EQ(grid->Cells(2, 5), "a");
     EXPECT_EQ(grid->Cells(3, 5), "b");
+    EXPECT_EQ(grid->Cells(2, 6), c.secondRow);
     EXPECT_EQ(grid->Cells(3, 7), "f");
     // Inserted rows push what was there down; otherwise the drop writes over it.
     EXPECT_EQ(grid->Cells(2, 8), c.insertRows ? "below" : "");
