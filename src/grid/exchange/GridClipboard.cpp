@@ -257,7 +257,16 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
   if (!Always && !Options().Contains(goEditing) && !Navigation()->AllowClipboardAlways &&
       !MouseActions()->RangeSelectAndEdit)
     return result;
-  const bool anyCell = Always || Navigation()->AllowClipboardAlways;
+  const bool anyCell = Navigation()->AllowClipboardAlways;
+  // A drop ignores the editing option, yet lands as a paste does: title cells and read-only
+  // cells keep their texts.
+  const auto writable = [&](int ADisplayCol, int ARow) {
+    if (anyCell) return true;
+    if (!Always) return IsEditable(RealColIndex(ADisplayCol), ARow);
+    if (IsFixed(ADisplayCol, ARow)) return false;
+    const TPoint base = BaseCell(RealColIndex(ADisplayCol), ARow);
+    return !(HasCellProperties(base.X, base.Y) && GetCellProperties(base.X, base.Y)->ReadOnly());
+  };
   const String text = NormalizePastedText(Source);
   const bool insert = Navigation()->ClipboardPasteAction == paInsert;
   // One undo step for the whole paste, closed also when a handler fails.
@@ -303,7 +312,9 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
       if (value.find('\n') != String::npos || value.find('\x0B') != String::npos) value = UnquoteField(value);
       // A paste lands inside the grid, or one column or row beyond it where growth is allowed.
       if (c == ColCount() && Navigation()->AllowClipboardColGrow) SetColCount(c + 1);
-      if (c < ColCount() && row < RowCount() && (anyCell || IsEditable(RealColIndex(c), row))) {
+      const bool inside = c < ColCount() && row < RowCount();
+      if (inside && !writable(c, row) && !value.empty()) ++result.Skipped;
+      if (inside && writable(c, row)) {
         bool allow = true;
         const bool wide = value.compare(0, 2, "|\\") == 0;
         if (wide && OnClipboardBeforePasteWideCell) {

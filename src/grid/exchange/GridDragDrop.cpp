@@ -170,7 +170,10 @@ void TGridDropTarget::DragMouseLeave() {
 // A drop ends the drag: the drag-scroll timer stops before the cells arrive.
 HRESULT TGridDropTarget::Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt, DWORD& dwEffect) {
   FGrid->DragScrollOver(dsDragLeave, 0, 0);
-  return TROZDropTarget::Drop(dataObj, grfKeyState, pt, dwEffect);
+  FTextSkipped = false;
+  const HRESULT result = TROZDropTarget::Drop(dataObj, grfKeyState, pt, dwEffect);
+  if (FTextSkipped && dwEffect == DROPEFFECT_MOVE) dwEffect = DROPEFFECT_COPY;
+  return result;
 }
 
 void TGridDropTarget::DropText(TPoint pt, const String& s) {
@@ -203,7 +206,8 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
     }
     // A drop is written whatever the editing option says: the source of a move clears its
     // cells once the drop is reported, and a grid can only start a drag while not editable.
-    g->PasteTextAt(s, col, row, isImportNewRow, true);
+    // Title and read-only cells are left as a paste leaves them.
+    FTextSkipped = g->PasteTextAt(s, col, row, isImportNewRow, true).Skipped > 0;
     TGridRect block;
     block.Left = std::max(col, g->FixedCols());
     block.Top = row;

@@ -1092,6 +1092,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
     int Count = 0;
     int Lines = 0;
     int Fields = 0;
+    int Skipped = 0;  // fields that fell on cells the paste may not write
   };
   // All in display columns and rows.
   TPasteResult PasteAt(int ACol, int ARow, TGridImportState RowState);
@@ -1393,7 +1394,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
   // ---- Comments, balloons, error markers and rotated text (RivErodovOzarAnnotations.cpp) ----
   // Cells by real column and display row, as the cell store keeps them; the RemoveAll
-  // routines cover hidden columns too; rows hidden keep theirs.
+  // routines reach hidden columns and hidden rows too.
   void AddComment(int ACol, int ARow, const String& Comment);
   void AddColorComment(int ACol, int ARow, const String& Comment, TColor Color);
   bool IsComment(int ACol, int ARow, String& comment);
@@ -1585,6 +1586,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The width of the widest line and the height of all lines of a cell's text as drawn,
   // its font ZoomPoints points larger.
   TSize MeasureText(int ACol, int ARow, int ZoomPoints = 0);
+  // True for an HTML or rich-text cell (real column), which sizing measures as it is drawn.
+  bool MeasuredAsDrawn(int ACol, int ARow);
   // The text a cell shows for sizing: the inplace editor's while it edits the cell (real column).
   String SizedCellText(int ACol, int ARow);
   // The height of a cell's text wrapped at its (display) column's width.
