@@ -227,9 +227,17 @@ void TXLSFile::SetFormatList(Integer Index, const TWbkFormat& Value) {
 
 Integer TXLSFile::AddFormat(const TWbkFormat& Fmt) {
   TWorkbookGlobals& globals = Workbook().Globals();
+  const Integer fonts = globals.Fonts().Count(), formats = globals.Formats().Count();
   std::unique_ptr<TXFRecord> xf = TXFRecord::CreateFromFormat(Fmt, globals.Fonts(), globals.Formats());
   Integer index = -1;
   if (globals.XF().FindFormat(*xf, index)) return index;
+  // Cells hold their XF in 16 bits: past XF 65,535 only formats already in the list are handed
+  // out, and the font and number format a refused one brought in (both appended) go again.
+  if (globals.XF().Count() > 0xFFFF) {
+    while (globals.Fonts().Count() > fonts) globals.Fonts().Delete(globals.Fonts().Count() - 1);
+    while (globals.Formats().Count() > formats) globals.Formats().Delete(globals.Formats().Count() - 1);
+    RaiseXls(XlsMsg::TooManyEntries, {Int64{globals.XF().Count()}, Int64{0xFFFF}});
+  }
   return globals.XF().Add(std::move(xf));
 }
 

@@ -115,16 +115,34 @@ TWbkFont TFontRecord::WbkFont() const {
   return f;
 }
 
+namespace {
+// The font index an XF stores for a list index: 4 is skipped.
+Integer StoredFontIndex(Integer ListIndex) { return ListIndex > 3 ? ListIndex + 1 : ListIndex; }
+}  // namespace
+
+Integer TFontRecordList::FindFont(const ArrayOfByte& aData) const {
+  for (Integer i = 0; i < Count(); ++i)
+    if ((*this)[i] && (*this)[i]->Data == aData) return i;
+  return -1;
+}
+
+void TFontRecordList::CheckRoomForNew() const {
+  const Integer stored = StoredFontIndex(Count());
+  if (stored > 0xFFFF) RaiseXls(XlsMsg::TooManyEntries, {Int64{stored}, Int64{0xFFFF}});
+}
+
+void TFontRecordList::CheckRoomFor(const TWbkFont& aFont) const {
+  if (FindFont(TFontRecord::CreateFromWbkFont(aFont)->Data) < 0) CheckRoomForNew();
+}
+
 Integer TFontRecordList::AddFont(const TWbkFont& aFont) {
   auto font = TFontRecord::CreateFromWbkFont(aFont);
-  Integer index = -1;
-  for (Integer i = 0; i < Count(); ++i)
-    if ((*this)[i] && (*this)[i]->Data == font->Data) {
-      index = i;
-      break;
-    }
-  if (index < 0) index = Add(std::move(font));
-  return index > 3 ? index + 1 : index;
+  Integer index = FindFont(font->Data);
+  if (index < 0) {
+    CheckRoomForNew();
+    index = Add(std::move(font));
+  }
+  return StoredFontIndex(index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -211,6 +229,7 @@ std::unique_ptr<TXFRecord> TXFRecord::CreateFromFormat(const TWbkFormat& Fmt, TF
                                                        TFormatRecordList& FormatList) {
   TFontRecord::CheckName(Fmt.Font.Name);
   TFormatRecord::CheckFormat(Fmt.Format);
+  FontList.CheckRoomFor(Fmt.Font);
   ArrayOfByte d(20, 0);
   // The number format first: it is the one that can still be refused (no id left), and then
   // the font list must not have grown.

@@ -102,8 +102,15 @@ class TXFRecord : public TRecordOf<TXFRecord, TBaseRecord> {
 class TFontRecordList : public TRecordListOf<TFontRecord> {
  public:
   // The index of an equal font (same data bytes), the new font appended when there is none;
-  // list indexes above 3 are returned plus 1, as XF records store them.
+  // list indexes above 3 are returned plus 1, as XF records store them. A new font that an XF
+  // could not hold (stored past 65,535) is refused and the list does not change.
   Integer AddFont(const TWbkFont& aFont);
+  // Raises what AddFont would raise for aFont, without adding it.
+  void CheckRoomFor(const TWbkFont& aFont) const;
+
+ private:
+  Integer FindFont(const ArrayOfByte& aData) const;
+  void CheckRoomForNew() const;
 };
 
 class TFormatRecordList : public TRecordListOf<TFormatRecord> {

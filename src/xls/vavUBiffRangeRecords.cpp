@@ -68,6 +68,10 @@ void TRangeValuesList::DeleteRows(Integer aPos, Integer aCount, bool UseCols, bo
   }
 }
 
+void TRangeValuesList::DeleteSingleCells() {
+  std::erase_if(FItems, [](const TRangeItem& it) { return it.FirstRow == it.LastRow && it.FirstCol == it.LastCol; });
+}
+
 void TRangeValuesList::CopyRowsExclusive(Integer First, Integer Last, bool UseCols, Integer aCount, Integer Dest) {
   const Integer n = Last - First + 1;
   const Integer inserted = n * aCount;
@@ -229,6 +233,12 @@ Int64 TMergedCells::TotalSize() const {
 Int64 TMergedCells::TotalRangeSize(const TXlsCellRange& CellRange) const {
   const Integer n = RangeValuesList->CountRangeRecords(CellRange);
   return n == 0 ? 0 : RangeValuesList->TotalSizeR(n);
+}
+
+void TMergedCells::ArrangeInsertRowsAndCols(Integer InsRowPos, Integer InsRowCount, const TSheetInfo& SheetInfo,
+                                           Integer InsColCount, Integer InsColPos) {
+  TRangeEntry::ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, SheetInfo, InsColCount, InsColPos);
+  RangeValuesList->DeleteSingleCells();
 }
 
 void TMergedCells::InsertAndCopyRowsOrCols(Integer FirstRow, Integer LastRow, bool UseCols, const TSheetInfo& SheetInfo,

@@ -42,6 +42,8 @@ class TRangeValuesList {
   // Removes the items wholly inside the deleted rows (columns with UseCols); without KeepSingle
   // also those that would shrink to one cell.
   void DeleteRows(Integer aPos, Integer aCount, bool UseCols, bool KeepSingle);
+  // Removes the items that are a single cell.
+  void DeleteSingleCells();
   // Copies the items inside rows First..Last (already moved for the insertion) to each of the
   // aCount inserted blocks at Dest.
   void CopyRowsExclusive(Integer First, Integer Last, bool UseCols, Integer aCount, Integer Dest);
@@ -104,6 +106,10 @@ class TMergedCells : public TRangeEntry {
   void InsertAndCopyRowsOrCols(Integer FirstRow, Integer LastRow, bool UseCols, const TSheetInfo& SheetInfo,
                                Integer aCount, Integer DestRow) override;
   void DeleteRowsOrCols(Integer aRow, Integer aCount, bool UseCols, const TSheetInfo& SheetInfo) override;
+  // Moves the areas; one cut down to a single cell (by a deletion, or squeezed against the
+  // sheet's last row or column by an insertion) is no merged area any more and goes.
+  void ArrangeInsertRowsAndCols(Integer InsRowPos, Integer InsRowCount, const TSheetInfo& SheetInfo,
+                                Integer InsColCount, Integer InsColPos) override;
 
   // The bounds of the first merged area holding the cell.
   bool CheckCell(Integer aRow, Integer aCol, TXlsCellRange& CellBounds) const;

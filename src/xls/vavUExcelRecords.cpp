@@ -50,7 +50,10 @@ void TWorkbook::LoadFromStream(TOle2File& DataStream) {
   // (a record that swallowed the sheet list leaves none).
   if (!FGlobals.Loaded() || FSheets.Count() != FGlobals.SheetCount() || FSheets.Count() == 0)
     RaiseXls(XlsMsg::ExcelInvalid);
-  // What is accepted can be saved: a workbook no save would take is refused with the save's message.
+  // What is accepted can be saved. A hidden sheet that another writer left selected is
+  // unselected (the active one gives its place to the first visible sheet) rather than the
+  // file refused; a workbook without a visible sheet is refused with the save's message.
+  RepairSelection();
   FirstVisibleSheet();
   FGlobals.SST().Sort();
   // Identical pictures are found by binary search; the shapes keep pointing at their entries.
@@ -96,6 +99,23 @@ void TWorkbook::FixSheetOffsets(bool NeedsRecalc) {
   for (Integer i = 0; i < FSheets.Count(); ++i) {
     FGlobals.SheetSetOffset(i, static_cast<Cardinal>(offset));
     offset += FSheets[i]->FixTotalSize(NeedsRecalc);
+  }
+}
+
+void TWorkbook::RepairSelection() {
+  auto visible = [&](Integer i) { return FGlobals.GetSheetVisible(i) == TXlsSheetVisible::sv_Visible; };
+  Integer firstVisible = -1;
+  for (Integer i = 0; i < FSheets.Count(); ++i) {
+    if (visible(i)) {
+      if (firstVisible < 0) firstVisible = i;
+    } else {
+      FSheets[i]->SetSelected(false);
+    }
+  }
+  const Integer active = FGlobals.ActiveSheet();
+  if (firstVisible >= 0 && active >= 0 && active < FSheets.Count() && !visible(active)) {
+    FGlobals.SetActiveSheet(firstVisible);
+    FSheets[firstVisible]->SetSelected(true);
   }
 }
 

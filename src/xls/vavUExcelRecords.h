@@ -72,6 +72,8 @@ class TWorkbook : public TObject {
   // The first visible sheet; raises what a save would raise when no sheet is visible or a hidden
   // one is selected. Changes nothing.
   Integer FirstVisibleSheet() const;
+  // Unselects hidden sheets; a hidden active sheet hands the active tab to the first visible.
+  void RepairSelection();
   // The sheet context of reference arranging, with the link table's sheet lookups.
   TSheetInfo SheetInfo(Integer InsSheet, Integer FormulaSheet);
   void CheckSheetNumber(Integer SheetNo) const;

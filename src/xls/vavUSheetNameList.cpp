@@ -72,11 +72,21 @@ void TSheetNameList::Rename(const WideString& OldName, const WideString& NewName
   Integer oldIndex, newIndex;
   if (!FindFullString(OldName, oldIndex)) Duplicated(OldName);
   if (CompareNames(OldName, NewName) == 0) {
-    // Only the letter case changes: the item keeps its place.
+    // Only the letter case changes: the item keeps its place. A file of another writer may
+    // hold another spelling of the same name beside it, which the new one would repeat.
+    Integer alike = 0;
+    for (Integer i = 0; i < Count(); ++i)
+      if (CompareNames(FList[i]->FullName(), NewName) == 0) {
+        ++alike;
+        if (FList[i]->FullName() == OldName) oldIndex = i;
+      }
+    if (alike > 1) Duplicated(NewName);
     *FList[oldIndex] = TWideContainer{NewName, 0};
     return;
   }
   if (FindFullString(NewName, newIndex)) Duplicated(NewName);
+  for (Integer i = 0; i < Count(); ++i)
+    if (FList[i]->FullName() == OldName) oldIndex = i;
   FList.erase(FList.begin() + oldIndex);
   Add(NewName);
 }

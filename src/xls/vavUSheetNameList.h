@@ -31,7 +31,7 @@ class TSheetNameList {
   // Removes a name; one not in the list raises "Sheet name already exists: %s".
   void DeleteSheet(const WideString& SheetName);
   // Renames OldName, which must be present, to NewName, which must be free (a change of
-  // letter case only is allowed).
+  // letter case only is allowed, unless another name in the list is already spelled so).
   void Rename(const WideString& OldName, const WideString& NewName);
   // At most 31 characters (a surrogate pair is one), with / \ ? [ ] * replaced by _, : by . and
   // a lone surrogate by U+FFFD.

@@ -742,6 +742,9 @@ bool IsColorAlone(const String& f) {
 String RenderNumeric(const Variant& Value, const String& Format, bool Dates1904, Integer& Color, bool& HasDate,
                      bool& HasTime) {
   const double x = Value.AsDouble();
+  // A value that is no finite number (only a file of another writer holds one) has no digits,
+  // date or time to show: it shows as the general format shows it, whatever the format.
+  if (!std::isfinite(x)) return VarToStr(Variant(x));
   TSections sections = SplitSections(Format, x);
   // A last section with "@" is the one for text ("h:mm:ss;@"): numbers choose among the others,
   // so that a negative one keeps its sign.

@@ -10,9 +10,11 @@
 namespace modelwalk {
 
 // The middle of a display cell where it shows: a right-to-left grid is drawn mirrored, while
-// CellRect keeps the left-to-right layout.
+// the cell rectangles keep the left-to-right layout. The cell's own rectangle, not CellRect's
+// (which is the whole block's for any cell of a merged block), so that a cell of a block is
+// hit itself.
 inline TPoint ShownCentre(TRivErodovOzar& Grid, int ACol, int ARow) {
-  const TRect r = Grid.CellRect(ACol, ARow);
+  const TRect r = Grid.CalcCellRect(ACol, ARow);
   const int x = (r.Left + r.Right) / 2;
   return TPoint{Grid.BiDiMode() == bdRightToLeft ? Grid.ClientWidth() - 1 - x : x, (r.Top + r.Bottom) / 2};
 }

@@ -162,6 +162,8 @@ std::string AutoSizeStep(W& w, std::ostringstream& Name) {
   plain->SetFixedCols(std::min(g.FixedCols(), g.ColCount() - 1));
   plain->SetFixedRows(std::min(g.FixedRows(), g.RowCount() - 1));
   if (plain->FixedCols() != g.FixedCols() || plain->FixedRows() != g.FixedRows()) return "";
+  // A wrapping grid sizes a row by its texts wrapped at the widths their columns have.
+  for (int k = 0; k < g.ColCount(); ++k) plain->SetColWidths(k, g.ColWidths(k));
   for (int d = 0; d < g.RowCount(); ++d)
     for (int k = 0; k < g.ColCount(); ++k) {
       if (column ? k != dc : d != r) continue;

@@ -8,7 +8,14 @@
 //     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; all of them under one
 //     and two filter levels too, real rows compared under filter levels as without
 //   filters: ApplyFilter, RemoveLastFilter, NarrowDown
-//   merged blocks: MergeCells, SplitCells
+//   merged blocks: MergeCells, SplitCells; blocks of cells written onto a merged block (its
+//     base inside the written rectangle, outside it, or the block larger than the rectangle)
+//     through every writer of blocks: PasteSelectionFromClipboard as text and as cells,
+//     LoadAtPointFromBinStream, drops of text and of cells from either grid, TextFill and
+//     LinearFill, LoadFromCSV and LoadFromStream over the cells that stand, Undo and Redo of a
+//     paste or cut; a write that would put two values into the block is refused whole (an
+//     error from the routines that raise one, no effect from a drop, whose move then keeps
+//     its source cells) and the grid stays as it was
 //   what a cell carries (it travels with the cell, or goes): AddComment, RemoveComment,
 //     AddCheckBox (plain and data), ToggleCheckBox, SetCheckBoxState (by real row, hidden rows
 //     too), AddRadioButton, DoToggleRadioButton, RemoveRadioButton, AddButton, RemoveButton,
@@ -137,6 +144,28 @@ struct Model {
   bool Covered(int c, int r) const {
     return Bc >= 0 && c >= Bc && c < Bc + Bx && r >= Br && r < Br + By && !(c == Bc && r == Br);
   }
+  bool InBlock(int c, int r) const { return Bc >= 0 && c >= Bc && c < Bc + Bx && r >= Br && r < Br + By; }
+  // A value given to a cell (real column, display row) by a write of many cells; Unique: it
+  // cannot be told equal to another (a cell with looks read from a stream).
+  struct Put {
+    int Col, Row;
+    String Value;
+    bool Unique = false;
+  };
+  // Whether a write of Puts keeps every value where it meets the block: the block is one cell,
+  // so the values that fall into it must all be one.
+  bool Keeps(const std::vector<Put>& Puts) const {
+    const Put* first = nullptr;
+    for (const Put& p : Puts) {
+      if (!InBlock(p.Col, p.Row)) continue;
+      if (first == nullptr) {
+        first = &p;
+        continue;
+      }
+      if (p.Unique || first->Unique || p.Value != first->Value) return false;
+    }
+    return true;
+  }
   // What a shown cell reads: a covered cell reads its block's base cell.
   String Shows(int c, int r) const { return Covered(c, r) ? Shown[Br].Cells[Bc] : Shown[r].Cells[c]; }
   String AllCell(int c, int r) const {
@@ -263,18 +292,24 @@ class Walk {
     const bool filtered = M.Levels > 0;
     if (filtered) name << "[" << M.Levels << " filter level" << (M.Levels > 1 ? "s] " : "] ");
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
-    const int drawn = Pick(42);
+    const int drawn = Pick(44);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
       if (std::string("," + std::string(skip) + ",").find("," + std::to_string(kind) + ",") != std::string::npos) return "";
-    // The block lives through edits, undo, redo and hidden columns; it is split before the rest.
-    if (M.Bc >= 0 && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 14 && kind != 15) {
-      name << "split (" << M.Bc << "," << M.Br << "); ";
-      G->SplitCells(M.Bc, M.Br);
-      M.Bc = -1;
+    // The block lives through edits, undo, redo, hidden columns and the writers of blocks of
+    // cells; it is split before the rest.
+    const bool blockWrite = kind == 25 || kind == 26 || kind == 29 || kind == 40 || kind == 41;
+    if (M.Bc >= 0 && !blockWrite && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 14 && kind != 15) {
+      Split(name);
       if (kind == 17) return name.str();
     }
-    if (kind >= 40) return HiddenRoutineStep(*this, name);
+    if (kind >= 42) return HiddenRoutineStep(*this, name);
+    if (blockWrite) {
+      // The writers of blocks meet a merged block often; a block over a control (a check box,
+      // a radio button, a button, a node) is split first: a write into it is the control's.
+      if (M.Bc < 0 && Pick(2) == 0) MakeBlock(name, 3, 2);
+      if (M.Bc >= 0 && BlockHoldsControls()) Split(name);
+    }
     const int rows = G->RowCount();
     switch (kind) {
       case 0:
@@ -444,19 +479,7 @@ class Walk {
         break;
       }
       case 17: {  // merge a block, the current cell inside it
-        if (DataRows() < 2 || M.Cols() < 3) return "";
-        const int c = 1 + Pick(M.Cols() - 2), r = G->FixedRows() + Pick(DataRows() - 1);
-        const int sx = 1 + Pick(2);
-        name << "merge (" << c << "," << r << ") " << sx << "x2";
-        G->MergeCells(c, r, sx, 2);
-        M.Bc = c;
-        M.Br = r;
-        M.Bx = sx;
-        M.By = 2;
-        if (!G->IsHiddenColumn(c + sx - 1)) {
-          G->SetCol(G->DisplColIndex(c + sx - 1));
-          G->SetRow(r + 1);
-        }
+        if (!MakeBlock(name, 2, 2)) return "";
         break;
       }
       case 18: {  // swap two data rows
@@ -592,8 +615,13 @@ class Walk {
       case 25: {  // copy or cut a block to the clipboard and paste it elsewhere
         TGridRect from, to;
         if (!PickBlock(*G, from, to)) return "";
+        if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
+        AimAtBlock(*G, from, to);
         const bool fmt = Pick(2) == 0;
         const bool cut = Pick(2) == 0;
+        // A text paste writes only editable cells, and a block whose base column is hidden or
+        // shows among the fixed columns (a hidden column before it) is not: it is split first.
+        if (!fmt && M.Bc >= 0 && (!M.ColShown[static_cast<size_t>(M.Bc)] || DisplayOf(M.Bc) < G->FixedCols())) Split(name);
         name << (cut ? "cut " : "copy ") << Describe(from) << (fmt ? " as cells" : " as text") << ", paste at ("
              << to.Left << "," << to.Top << ")";
         G->Navigation()->AllowFmtClipboard = fmt;
@@ -614,19 +642,26 @@ class Walk {
         }
         G->SetSelection(TGridRect{to.Left, to.Top, to.Left, to.Top});
         G->PasteSelectionFromClipboard();
-        Drop(false, block, to.Left, to.Top, fmt, true);
+        // A selection inside the block widens to it: the paste starts at the block's first
+        // shown cell.
+        TPoint at{to.Left, to.Top};
+        if (M.InBlock(M.RealCol(to.Left), to.Top)) at = TPoint{FirstShownOfBlock(), M.Br};
+        if (Keeps(false, block, at.X, at.Y, fmt, true)) Drop(false, block, at.X, at.Y, fmt, true);
         break;
       }
       case 26: {  // a block through the binary cell stream
         TGridRect from, to;
         if (!PickBlock(*G, from, to)) return "";
+        if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
+        AimAtBlock(*G, from, to);
         name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")";
         const Block block = BlockOf(false, from);
         TMemoryStream cells;
         G->SaveRectToBinStream(TRect{from.Left, from.Top, from.Right, from.Bottom}, &cells);
         cells.SetPosition(0);
-        G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells);
-        Drop(false, block, to.Left, to.Top, true);
+        const bool keeps = Keeps(false, block, to.Left, to.Top, true);
+        Expect(keeps, name, [&] { G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells); });
+        if (keeps) Drop(false, block, to.Left, to.Top, true);
         break;
       }
       case 27:
@@ -669,6 +704,8 @@ class Walk {
         TRivErodovOzar& target = way == 0 ? *T : *G;
         TGridRect from, to;
         if (!PickBlock(source, from, to, &target)) return "";
+        if (way != 1 && M.Bc >= 0 && MeetsBlock(from)) Split(name);
+        if (way != 0) AimAtBlock(*G, from, to);
         if (!CellInView(source, from.Left, from.Top) || !CellInView(target, to.Left, to.Top)) return "";
         const bool move = Pick(2) == 0;
         // within the grid the place may overlap the dragged cells
@@ -695,6 +732,9 @@ class Walk {
         // row is the node column's.
         const bool control = IsPlainCheck(pressed) || IsDataCheck(pressed) || IsRadio(pressed) || KindOf(pressed).compare(0, 2, "#b") == 0 ||
                              (way != 1 && M.RealCol(from.Left) == 0 && M.NumNodes > 0);
+        // In a narrow column the middle of a node's cell is its button: the press contracts
+        // or expands the node.
+        if (IsNodeMark(pressed)) return "";
         source.SetOptions(source.Options() - goEditing);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);
@@ -708,8 +748,12 @@ class Walk {
           if (effect != -1) ADD_FAILURE() << name.str() << ": a drag of nothing started, effect " << effect;
           break;
         }
-        if (effect != static_cast<int>(move ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
+        // A drop that would put two values into the block writes nothing and reports no
+        // effect: a move keeps its source cells.
+        const bool keeps = Keeps(way == 0, block, to.Left, to.Top, fmt);
+        if (effect != static_cast<int>(!keeps ? DROPEFFECT_NONE : move ? DROPEFFECT_MOVE : DROPEFFECT_COPY))
           ADD_FAILURE() << name.str() << ": the drag ended with effect " << effect;
+        if (!keeps) break;
         // A move empties the source cells the drop did not write.
         Drop(way == 0, block, to.Left, to.Top, fmt);
         if (move)
@@ -916,9 +960,13 @@ class Walk {
           break;
         }
         name << "footer " << (custom ? "custom" : "count") << " in column " << dc;
+        // Properties made on the footer row take the footer's look, which the cell would keep
+        // once the footer goes: the step frees the ones it made.
+        const bool hadProps = G->HasCellProperties(c, last);
         G->GetCellProperties(c, last)->SetCalcType(custom ? acCUSTOM : acCOUNT);
         G->CalcFooter(-1);
         G->GetCellProperties(c, last)->SetCalcType(acNONE);
+        if (!hadProps) G->FreeCellProperties(c, last);
         G->FloatingFooter()->SetVisible(false);
         // the rows above the footer row, hidden ones counted; a custom value without a handler is empty
         M.Shown[static_cast<size_t>(last)].Cells[static_cast<size_t>(c)] =
@@ -961,16 +1009,90 @@ class Walk {
         }
         break;
       }
+      case 40: {  // the normal cells filled with one text, or each with its place
+        // A linear fill only where the block refuses it: texts like "4:10" would sort as
+        // times, which the sort's check does not follow.
+        std::vector<Model::Put> puts;
+        for (int r = G->FixedRows(); r < rows; ++r)
+          for (int dc = G->FixedCols(); dc < G->ColCount(); ++dc) puts.push_back({M.RealCol(dc), r, IntToStr(dc) + ":" + IntToStr(r)});
+        const bool linear = !M.Keeps(puts) && Pick(2) == 0;
+        const String t = Text();
+        if (!linear)
+          for (Model::Put& p : puts) p.Value = t;
+        name << (linear ? String("linear fill") : "text fill '" + t + "'");
+        const bool keeps = M.Keeps(puts);
+        Expect(keeps, name, [&] {
+          if (linear) G->LinearFill(false);
+          else G->TextFill(false, t);
+        });
+        if (keeps)
+          for (const Model::Put& p : puts) Write(false, DisplayOf(p.Col), p.Row, p.Value);
+        break;
+      }
+      case 41: {  // CSV or the text format read over the cells that stand, a few of them new
+        if (!M.Store.empty() || M.NumNodes > 0 || M.Levels > 0) return "";
+        const bool csv = Pick(2) == 0;
+        std::vector<Texts> v(static_cast<size_t>(rows), Texts(static_cast<size_t>(G->ColCount())));
+        for (int r = 0; r < rows; ++r)
+          for (int dc = 0; dc < G->ColCount(); ++dc) v[r][dc] = M.Shows(M.RealCol(dc), r);
+        TGridRect from{0, 0, Pick(2), Pick(2)}, to;
+        to.Left = G->FixedCols() + Pick(std::max(1, G->ColCount() - G->FixedCols() - 1));
+        to.Top = G->FixedRows() + Pick(std::max(1, DataRows() - 1));
+        AimAtBlock(*G, from, to);
+        for (int r = to.Top; r <= to.Top + from.Bottom && r < rows; ++r)
+          for (int dc = to.Left; dc <= to.Left + from.Right && dc < G->ColCount(); ++dc) v[r][dc] = Pick(4) == 0 ? String() : Text();
+        name << (csv ? "CSV" : "text format") << " read over the cells, new at " << Describe(TGridRect{to.Left, to.Top, to.Left + from.Right, to.Top + from.Bottom});
+        // a delimited line writes every field but an empty last one; the text format only the
+        // cells that hold text
+        std::vector<Model::Put> puts;
+        for (int r = 0; r < rows; ++r)
+          for (int dc = 0; dc < G->ColCount(); ++dc)
+            if (csv ? !(dc + 1 == G->ColCount() && v[r][dc].empty()) : !v[r][dc].empty())
+              puts.push_back({M.RealCol(dc), r, v[r][dc]});
+        const bool keeps = M.Keeps(puts);
+        const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".csv";
+        TMemoryStream text;
+        if (csv) {
+          String file;
+          for (int r = 0; r < rows; ++r) {
+            for (int dc = 0; dc < G->ColCount(); ++dc) file += (dc > 0 ? "," : "") + v[r][dc];
+            file += "\r\n";
+          }
+          std::FILE* f = std::fopen(path.c_str(), "wb");
+          std::fwrite(file.data(), 1, file.size(), f);
+          std::fclose(f);
+        } else {
+          auto line = [&text](const String& l) {
+            for (const char ch : l + "\r\n") {
+              const char16_t u = static_cast<unsigned char>(ch);
+              text.WriteBuffer(&u, 2);
+            }
+          };
+          line(IntToStr(G->ColCount()) + "," + IntToStr(rows));
+          for (const Model::Put& p : puts) line(IntToStr(DisplayOf(p.Col)) + "," + IntToStr(p.Row) + "," + p.Value);
+          text.SetPosition(0);
+        }
+        Expect(keeps, name, [&] {
+          if (csv) G->LoadFromCSV(path);
+          else G->LoadFromStream(&text);
+        });
+        if (csv) std::remove(path.c_str());
+        if (keeps)
+          for (const Model::Put& p : puts) Write(false, DisplayOf(p.Col), p.Row, p.Value);
+        break;
+      }
       case 14:
       case 15: {  // undo or redo
         if (kind == 14) {
           name << "undo";
           U->Undo();
-          if (M.Level > 0) M.Apply(M.Steps[--M.Level], true);
+          // a step that would put two values into the block is not taken back
+          if (M.Level > 0 && StepKeeps(M.Steps[M.Level - 1], true)) M.Apply(M.Steps[--M.Level], true);
         } else {
           name << "redo";
           U->Redo();
-          if (M.Level < static_cast<int>(M.Steps.size())) M.Apply(M.Steps[M.Level++], false);
+          if (M.Level < static_cast<int>(M.Steps.size()) && StepKeeps(M.Steps[M.Level], false))
+            M.Apply(M.Steps[M.Level++], false);
         }
         break;
       }
@@ -1062,20 +1184,30 @@ class Walk {
   // the other grid (Other).
   struct Block {
     std::vector<Texts> Cells, Carried;
+    std::vector<std::vector<bool>> Props;  // the cell has looks or a graphic: a stream carries them
   };
-  String& TextAt(bool Other, int dc, int r) { return Other ? TT[r][dc] : M.Shown[r].Cells[M.RealCol(dc)]; }
-  String& CarriedAt(bool Other, int dc, int r) { return Other ? TC[r][dc] : M.Shown[r].Carried[M.RealCol(dc)]; }
+  // A covered cell of the block is its base: what it shows, where a write goes.
+  String& TextAt(bool Other, int dc, int r) {
+    if (Other) return TT[r][dc];
+    return M.Covered(M.RealCol(dc), r) ? M.Shown[M.Br].Cells[M.Bc] : M.Shown[r].Cells[M.RealCol(dc)];
+  }
+  String& CarriedAt(bool Other, int dc, int r) {
+    if (Other) return TC[r][dc];
+    return M.Covered(M.RealCol(dc), r) ? M.Shown[M.Br].Carried[M.Bc] : M.Shown[r].Carried[M.RealCol(dc)];
+  }
   // Saved: as a text leaves the grid, where an empty cell with a plain check box gives its state's text.
   Block BlockOf(bool Other, const TGridRect& R, bool Saved = false) {
     Block b;
     for (int r = R.Top; r <= R.Bottom; ++r) {
       b.Cells.emplace_back();
       b.Carried.emplace_back();
+      b.Props.emplace_back();
       for (int c = R.Left; c <= R.Right; ++c) {
         const String& carried = CarriedAt(Other, c, r);
         const String& text = TextAt(Other, c, r);
         b.Cells.back().push_back(Saved && text.empty() && IsPlainCheck(carried) ? String(carried[2] == '1' ? "Y" : "N") : text);
         b.Carried.back().push_back(CarriedAt(Other, c, r));
+        b.Props.back().push_back(Other ? T->HasCellProperties(c, r) : G->HasCellProperties(G->RealColIndex(c), r));
       }
     }
     return b;
@@ -1121,6 +1253,116 @@ class Walk {
         if (Cells && !KindOf(B.Carried[i][j]).empty()) CarriedAt(Other, c, r) = B.Carried[i][j];
       }
     if (!Other && !Cells) M.Register(s);
+  }
+
+  // Whether writing B at a display cell of the grid (not of the other grid, Other, which has no
+  // merged block) keeps every value where it meets the block; the cells written as Drop does.
+  bool Keeps(bool Other, const Block& B, int ACol, int ARow, bool Cells, bool EndsWithTab = false) {
+    if (Other) return true;
+    std::vector<Model::Put> puts;
+    for (size_t i = 0; i < B.Cells.size(); ++i)
+      for (size_t j = 0; j < B.Cells[i].size(); ++j) {
+        const bool oneRowTab = EndsWithTab && B.Cells.size() == 1;
+        const bool lastField = !oneRowTab && i + 1 == B.Cells.size() && j + 1 == B.Cells[i].size();
+        if (!Cells && lastField && B.Cells[i][j].empty()) continue;
+        const int dc = ACol + static_cast<int>(j), r = ARow + static_cast<int>(i);
+        puts.push_back({M.RealCol(dc), r, B.Cells[i][j], Cells && B.Props[i][j]});
+      }
+    return M.Keeps(puts);
+  }
+
+  // Whether a step, undone or redone, keeps every value where it meets the block (its rows
+  // that are shown; a hidden row keeps its own cells).
+  bool StepKeeps(const modelwalk::Step& S, bool Undoing) {
+    std::vector<Model::Put> puts;
+    for (const Change& ch : S)
+      for (int d = 0; d < static_cast<int>(M.Shown.size()); ++d) {
+        if (M.Shown[static_cast<size_t>(d)].Id != ch.RowId) continue;
+        const auto c = std::find(M.ColIds.begin(), M.ColIds.end(), ch.ColId);
+        if (c != M.ColIds.end()) puts.push_back({static_cast<int>(c - M.ColIds.begin()), d, Undoing ? ch.Old : ch.New});
+      }
+    return M.Keeps(puts);
+  }
+
+  // Runs a writer that refuses a write losing values with an error: it raises exactly when the
+  // model says the write cannot keep them.
+  template <typename F>
+  void Expect(bool Keeps, const std::ostringstream& Name, F Write) {
+    bool raised = false;
+    try {
+      Write();
+    } catch (const ERivGridError&) {
+      raised = true;
+    }
+    if (raised == Keeps)
+      ADD_FAILURE() << Name.str() << (raised ? ": refused a write that keeps every value" : ": wrote values the block loses");
+  }
+
+  void Split(std::ostringstream& Name) {
+    Name << "split (" << M.Bc << "," << M.Br << "); ";
+    G->SplitCells(M.Bc, M.Br);
+    M.Bc = -1;
+  }
+
+  // A block of up to MaxX x MaxY cells (two rows at least), the current cell inside it.
+  bool MakeBlock(std::ostringstream& Name, int MaxX, int MaxY) {
+    if (DataRows() < 2 || M.Cols() < 3) return false;
+    const int c = 1 + Pick(M.Cols() - 2), r = G->FixedRows() + Pick(DataRows() - 1);
+    const int sx = 1 + Pick(std::min(MaxX, M.Cols() - c)), sy = 2 + Pick(std::min(MaxY, G->RowCount() - r) - 1);
+    Name << "merge (" << c << "," << r << ") " << sx << "x" << sy << "; ";
+    G->MergeCells(c, r, sx, sy);
+    M.Bc = c;
+    M.Br = r;
+    M.Bx = sx;
+    M.By = sy;
+    if (!G->IsHiddenColumn(c + sx - 1)) {
+      G->SetCol(G->DisplColIndex(c + sx - 1));
+      G->SetRow(r + 1);
+    }
+    return true;
+  }
+
+  bool BlockHoldsControls() const {
+    for (int r = M.Br; r < M.Br + M.By; ++r)
+      for (int c = M.Bc; c < M.Bc + M.Bx; ++c) {
+        const String& x = M.Shown[static_cast<size_t>(r)].Carried[static_cast<size_t>(c)];
+        if (IsPlainCheck(x) || IsDataCheck(x) || IsRadio(x) || IsNodeMark(x) || KindOf(x).compare(0, 2, "#b") == 0) return true;
+      }
+    return false;
+  }
+
+  // The display column of a real column (a hidden one: where it would be).
+  int DisplayOf(int Real) const {
+    int d = 0;
+    for (int c = 0; c < Real; ++c) d += M.ColShown[static_cast<size_t>(c)] ? 1 : 0;
+    return d;
+  }
+  int FirstShownOfBlock() const {
+    for (int c = M.Bc; c < M.Bc + M.Bx; ++c)
+      if (M.ColShown[static_cast<size_t>(c)]) return DisplayOf(c);
+    return -1;
+  }
+  bool MeetsBlock(const TGridRect& R) const {
+    for (int r = R.Top; r <= R.Bottom; ++r)
+      for (int dc = R.Left; dc <= R.Right; ++dc)
+        if (M.InBlock(M.RealCol(dc), r)) return true;
+    return false;
+  }
+  // Half the time the place To of a rectangle the size of From is moved to meet the block of
+  // the grid: the block's base inside the rectangle or outside it, or the block the larger.
+  void AimAtBlock(TRivErodovOzar& Target, const TGridRect& From, TGridRect& To) {
+    if (M.Bc < 0 || Pick(2) == 0) return;
+    std::vector<int> shown;
+    for (int c = M.Bc; c < M.Bc + M.Bx; ++c)
+      if (M.ColShown[static_cast<size_t>(c)]) shown.push_back(DisplayOf(c));
+    if (shown.empty()) return;
+    const int w = From.Right - From.Left + 1, h = From.Bottom - From.Top + 1;
+    const int left = shown[static_cast<size_t>(Pick(static_cast<int>(shown.size())))] - Pick(w);
+    const int top = M.Br + Pick(M.By) - Pick(h);
+    To.Left = std::clamp(left, Target.FixedCols(), std::max(Target.FixedCols(), Target.ColCount() - w));
+    To.Top = std::clamp(top, Target.FixedRows(), std::max(Target.FixedRows(), Target.RowCount() - h));
+    To.Right = To.Left;
+    To.Bottom = To.Top;
   }
 
   // The row at real row r; none past the shown rows (a hidden row kept beyond a cut).
@@ -1265,6 +1507,23 @@ class Walk {
       if (M.Shown[static_cast<size_t>(k)].Id != before[static_cast<size_t>(k)].Id) ADD_FAILURE() << "the sort moved footer row " << k;
     for (int k = G->FixedRows(); k < end; ++k) boxes += boxed(k) ? 1 : 0;
     if (boxes > 0 && boxes < end - G->FixedRows()) return;
+    // A column that holds a number sorts as numbers (a text without one after every number):
+    // its numbers are checked against each other.
+    auto number = [&](int k, double& Value) {
+      const String& t = M.Shown[static_cast<size_t>(k)].Cells[static_cast<size_t>(c)];
+      char* stop = nullptr;
+      Value = t.empty() ? 0 : std::strtod(t.c_str(), &stop);
+      return !t.empty() && *stop == '\0';
+    };
+    double value = 0, last = 0;
+    int numbers = 0;
+    for (int k = G->FixedRows(); k < end && boxes == 0; ++k) {
+      if (!number(k, value)) continue;
+      if (numbers++ > 0 && (down ? last < value : last > value))
+        ADD_FAILURE() << "numbers out of order after the sort: " << last << " then " << value;
+      last = value;
+    }
+    if (numbers > 0) return;
     for (int k = G->FixedRows() + 1; k < end; ++k) {
       if (boxes > 0) {
         if (down ? ticked(k - 1) < ticked(k) : ticked(k - 1) > ticked(k)) ADD_FAILURE() << "ticks out of order after the sort";
@@ -1366,11 +1625,15 @@ class Walk {
   std::vector<Texts> TT, TC;
 };
 
-// MODELWALK_SEED=n runs that seed alone and shows its whole trail.
+// MODELWALK_SEED=n runs that seed alone and shows its whole trail; MODELWALK_SEEDS=n runs
+// seeds 1 to n instead of the usual 160.
 TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   const char* only = std::getenv("MODELWALK_SEED");
+  const char* count = std::getenv("MODELWALK_SEEDS");
   const unsigned first = only != nullptr ? static_cast<unsigned>(std::atoi(only)) : 1;
-  for (unsigned seed = first; seed <= (only != nullptr ? first : 160u); ++seed) {
+  const unsigned last = only != nullptr ? first : count != nullptr ? static_cast<unsigned>(std::atoi(count)) : 160u;
+  for (unsigned seed = first; seed <= last; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Walk w(seed);
     std::vector<std::string> done;
     for (int i = 0; i < 150; ++i) {

@@ -115,6 +115,22 @@ TEST(RivCore, FixedRowAlwaysKeepsOneFixedRowAndRestoresTheAskedCount) {
   EXPECT_EQ(grid->FFixedRowsMin, 3);
   grid->SetRowCount(4);
   EXPECT_EQ(grid->FixedRows(), 3);
+
+  // Rows that come by insertion or by adding bring the fixed rows back as the count does.
+  for (const bool add : {false, true}) {
+    SCOPED_TRACE(add ? "AddRow" : "InsertRows");
+    grid->SetFixedRows(1);
+    grid->SetRowCount(1);
+    ASSERT_EQ(grid->TCustomGrid::FixedRows(), 0);
+    if (add)
+      grid->AddRow();
+    else
+      grid->InsertRows(1, 1);
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->TCustomGrid::FixedRows(), 1);
+    EXPECT_TRUE(grid->IsFixed(2, 0));
+    EXPECT_FALSE(grid->IsFixed(2, 1));
+  }
 }
 
 TEST(RivCore, FixedCountsOutsideTheGridFailWithoutFixedRowAlways) {

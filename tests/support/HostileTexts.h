@@ -17,10 +17,12 @@
 //               column), Find with and without fnMatchCase, Replace, HilightInGrid and
 //               UnHilightInGrid, the filter conditions and NarrowDown
 //   xls        (tests/xls/test_grid_bridge_sheet_objects.cpp): the workbook export's cell texts
-//               and its sheet names (the 31-character cut), read back by another reader
+//               and its sheet names (the 31-character cut), read back by another reader;
+//               (test_sheet_name_list.cpp, test_xls_file_sheets.cpp) the sheet-name list's
+//               31-character cut, the compare that refuses another spelling of a name in add
+//               and rename, and sheet names saved and read back by xlrd
 //   app        (tests/app/test_round_trips.cpp): the row and column titles of the program's
 //               Excel save
-// Not yet driven over it: the workbook's sheet-name list on its own (unique names).
 // Every result must be valid UTF-8 with every character whole, and nothing the routine should
 // keep may be lost.
 #pragma once

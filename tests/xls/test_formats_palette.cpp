@@ -127,6 +127,31 @@ TEST_F(FormatsPalette, AFormatRefusedAtTheLastIdChangesNoList) {
   EXPECT_EQ(TXFRecord::CreateFromFormat(wanted, fonts, formats)->FormatIndex(), 170);
 }
 
+// An XF holds a font in 16 bits: a font that would be stored past 65,535 is refused, also
+// through a new cell format, and neither list changes; fonts in the list are still found.
+TEST_F(FormatsPalette, AFontPastTheLastIndexIsRefusedAndChangesNoList) {
+  TFontRecordList fonts;
+  for (Integer i = 0; i < 65534; ++i) {
+    TWbkFont f = Font(u"Arial", 20 + i % 8000);
+    f.ColorIndex = i / 8000;
+    fonts.Add(TFontRecord::CreateFromWbkFont(f));
+  }
+  EXPECT_EQ(fonts.AddFont(Font(u"Last", 200)), 65535);
+  const std::string refused = "Too many entries for this kind of record (65536 out of a maximum of 65535)";
+  EXPECT_EQ(MessageOf([&] { fonts.AddFont(Font(u"One more", 200)); }), refused);
+  EXPECT_EQ(fonts.Count(), 65535);
+
+  TFormatRecordList formats;
+  TWbkFormat wanted;
+  wanted.Font = Font(u"One more", 200);
+  wanted.Format = u"0.00000";
+  EXPECT_EQ(MessageOf([&] { TXFRecord::CreateFromFormat(wanted, fonts, formats); }), refused);
+  EXPECT_EQ(fonts.Count(), 65535);
+  EXPECT_EQ(formats.Count(), 0);
+  wanted.Font = Font(u"Last", 200);
+  EXPECT_EQ(TXFRecord::CreateFromFormat(wanted, fonts, formats)->FontIndex(), 65535);
+}
+
 TEST_F(FormatsPalette, BuiltInDatesFollowTheSystemDateOrder) {
   FormatSettings.ShortDateFormat = "dd.MM.yyyy";
   FormatSettings.DateSeparator = '.';

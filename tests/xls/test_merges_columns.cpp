@@ -107,6 +107,43 @@ TEST(Merges, RowsInsertedDeletedAndCopied) {
   EXPECT_EQ(copy.MergedCell(2), Area(0, 4, 1, 5));
 }
 
+// A merged area that a deletion or an insertion at the sheet's edge leaves as one cell is no
+// merged area any more: it goes, from whichever side it was cut (other readers drop such an
+// area, and a merge of one cell is refused when made).
+TEST(Merges, AreasLeftAsOneCellGo) {
+  TSheetInfo info;
+  struct TCase {
+    const char* What;
+    TRangeItem Area;  // rows, then columns
+    bool Insert, UseCols;
+    Integer At, Count;
+    Integer Left;  // areas left
+  } cases[] = {
+      {"B2:C2 less column C", {1, 1, 1, 2}, false, true, 2, 1, 0},
+      {"B2:C2 less column B", {1, 1, 1, 2}, false, true, 1, 1, 0},
+      {"B2:B3 less row 3", {1, 2, 1, 1}, false, false, 2, 1, 0},
+      {"B2:B3 less row 2", {1, 2, 1, 1}, false, false, 1, 1, 0},
+      {"B2:D2 less column C", {1, 1, 1, 3}, false, true, 2, 1, 1},
+      {"B2:C3 less column C", {1, 2, 1, 2}, false, true, 2, 1, 1},
+      {"A65535:A65536 below an inserted row", {65534, 65535, 0, 0}, true, false, 0, 1, 0},
+      {"A65534:A65536 below an inserted row", {65533, 65535, 0, 0}, true, false, 0, 1, 1},
+      {"IU1:IV1 right of an inserted column", {0, 0, 254, 255}, true, true, 0, 1, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    TMergedCells m;
+    m.MergeCells(c.Area.FirstRow, c.Area.FirstCol, c.Area.LastCol, c.Area.LastRow);
+    ASSERT_EQ(m.MergedCount(), 1);
+    if (c.Insert) m.InsertAndCopyRowsOrCols(c.At, c.At, c.UseCols, info, c.Count, c.At);
+    else m.DeleteRowsOrCols(c.At, c.Count, c.UseCols, info);
+    EXPECT_EQ(m.MergedCount(), c.Left);
+    for (Integer i = 0; i < m.MergedCount(); ++i) {
+      const TXlsCellRange area = m.MergedCell(i);
+      EXPECT_FALSE(area.Left == area.Right && area.Top == area.Bottom);
+    }
+  }
+}
+
 std::unique_ptr<TColInfoRecord> ColInfo(Word first, Word last, Word width, Word xf = 15, Word options = 0) {
   return std::make_unique<TColInfoRecord>(
       0x007D, Join({Bytes16(first), Bytes16(last), Bytes16(width), Bytes16(xf), Bytes16(options), Bytes16(0)}));

@@ -258,6 +258,27 @@ TEST_F(NumberFormat, ValueKindsAndDates) {
   EXPECT_EQ(FormatCellValue(Variant(45000.75), "[$-F400]h:mm:ss AM/PM", false, color), "6:00:00 PM");
 }
 
+// A number that is no finite value (a file of another writer may hold one) shows as the general
+// format shows it, whatever the format: never a digit run, "##" or a lost sign.
+TEST_F(NumberFormat, ValuesThatAreNoFiniteNumberShowTheirPlainText) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<Variant, const char*> values[] = {
+      {Variant(std::numeric_limits<double>::quiet_NaN()), "NAN"}, {Variant(inf), "INF"}, {Variant(-inf), "-INF"},
+      {Variant::FromDate(std::numeric_limits<double>::quiet_NaN()), "NAN"}, {Variant::FromDate(-inf), "-INF"}};
+  const char* formats[] = {"General", "0.00", "#,##0", "0%", "0.00E+00", "# ?/?", "0;(0)", "[Red]0.00;[Blue]-0.00",
+                           "m/d/yy", "h:mm", "mm:ss.00", "[h]:mm:ss", "[ss]", "[$-F800]", "[$-F400]", "\"x\"", "@"};
+  for (const auto& [value, text] : values)
+    for (const char* format : formats) {
+      Integer color = -1;
+      EXPECT_EQ(FormatCellValue(value, format, false, color), text) << format;
+      EXPECT_EQ(color, -1) << format;
+    }
+  bool hasDate = true, hasTime = true;
+  Integer color = -1;
+  EXPECT_EQ(FormatCellValueEx(Variant(inf), "h:mm", false, color, hasDate, hasTime), "INF");
+  EXPECT_FALSE(hasDate || hasTime);
+}
+
 TEST_F(NumberFormat, TextSections) {
   Integer color = -1;
   EXPECT_EQ(FormatCellValue(Variant(u"abc"), "[Red]", false, color), "abc");

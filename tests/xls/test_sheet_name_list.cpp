@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "XlsTestHelpers.h"
+#include "support/HostileTexts.h"
+#include "xls/vavUBiffStrings.h"
+#include "xls/vavUWbkMessages.h"
 #include "xls/vavUSheetNameList.h"
 
 using namespace xlstest;
@@ -54,6 +57,16 @@ TEST(SheetNameList, NamesDifferingOnlyInCaseAreTheSameName) {
   EXPECT_EQ(MessageOf([&] { read.Add(u"DATA", true); }), "Sheet name already exists: DATA");
   EXPECT_EQ(read.Count(), 2);
   EXPECT_EQ(read.AddUniqueName(u"data"), u"data1");
+  // Neither takes the other's spelling, nor any other spelling of the pair, by a rename.
+  for (const char16_t* taken : {u"DATA", u"data"}) {
+    EXPECT_EQ(MessageOf([&] { read.Rename(u"Data", taken); }), "Sheet name already exists: " + Text(taken));
+    EXPECT_EQ(read.Count(), 3);
+  }
+  read.Rename(u"DATA", u"Other");
+  read.Rename(u"Data", u"DATA");
+  std::vector<WideString> names;
+  for (Integer i = 0; i < read.Count(); ++i) names.push_back(read[i]);
+  EXPECT_EQ(names, (std::vector<WideString>{u"DATA", u"data1", u"Other"}));
 
   // Letter case is folded in every script, not only the Latin, Greek and Cyrillic basics.
   const std::pair<const char16_t*, const char16_t*> pairs[] = {
@@ -116,4 +129,35 @@ TEST(SheetNameList, MakeValidSheetNameCountsASurrogatePairAsOneCharacter) {
   WideString pairs;
   for (int i = 0; i < 40; ++i) pairs += emoji;
   EXPECT_EQ(TSheetNameList::MakeValidSheetName(pairs).size(), 62u);
+}
+
+// Texts whose characters take several bytes, or whose case changes their length, keep whole
+// characters through the 31-character cut, and the compare that refuses another spelling of a
+// name in use refuses it by add and by rename, leaving the list as it was.
+TEST(SheetNameList, HostileTextsStayWholeThroughCutsComparesAndRenames) {
+  for (const THostileText& h : HostileTexts()) {
+    SCOPED_TRACE(h.Name);
+    const WideString name = TSheetNameList::MakeValidSheetName(Utf8ToWide(h.Text));
+    const std::string text = Text(name);
+    EXPECT_EQ(Utf8ToWide(text), name);                 // no half of a pair: valid UTF-8
+    EXPECT_EQ(h.Text.compare(0, text.size(), text), 0);  // cut between whole characters
+    auto characters = [](const WideString& s) {
+      size_t n = 0;
+      for (size_t i = 0; i < s.size(); ++i, ++n)
+        if (IsHighSurrogate(s[i])) ++i;
+      return n;
+    };
+    EXPECT_EQ(characters(name), std::min<size_t>(31, characters(Utf8ToWide(h.Text))));
+
+    TSheetNameList list;
+    list.Add(name);
+    list.Add(u"Other");
+    const WideString upper = UpperCaseText(name);
+    const std::string refused = "Sheet name already exists: " + Text(upper);
+    EXPECT_EQ(MessageOf([&] { list.Add(upper); }), refused);
+    EXPECT_EQ(MessageOf([&] { list.Rename(u"Other", upper); }), refused);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_TRUE(list[0] == name || list[1] == name);
+    EXPECT_TRUE(list[0] == u"Other" || list[1] == u"Other");
+  }
 }

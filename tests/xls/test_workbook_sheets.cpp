@@ -272,6 +272,35 @@ TEST(WorkbookSheets, SavingNeedsAVisibleSelectedSheet) {
   EXPECT_EQ(MessageOf([&] { SaveWorkbook(*wb, original); }), "There are not visible sheets on the file");
 }
 
+// A file whose hidden sheet is selected (and active) opens with the selection on the first
+// visible sheet instead, and saves; one with no visible sheet at all is still refused.
+TEST(WorkbookSheets, AHiddenSelectedSheetOfAFileLosesTheSelectionWhenRead) {
+  const std::string original = Fixture(kFeatures);
+  ASSERT_TRUE(LoadWorkbook(original)->Sheets()[0]->Selected());
+  auto hiding = [&](std::initializer_list<Integer> sheets) {
+    std::vector<Byte> stream = StreamOf(original, u"Workbook");
+    Integer sheet = 0;
+    for (const TPlainRecord& r : PlainRecords(stream))
+      if (r.Id == 0x0085) {
+        for (Integer hidden : sheets)
+          if (hidden == sheet) stream[r.Offset + 4 + 4] = 1;
+        ++sheet;
+      }
+    return CompoundWithStream(stream);
+  };
+  const std::string file = hiding({0});
+  std::unique_ptr<TWorkbook> wb;
+  ASSERT_EQ(MessageOf([&] { wb = LoadWorkbook(file); }), "(no error)");
+  EXPECT_FALSE(wb->Sheets()[0]->Selected());
+  EXPECT_TRUE(wb->Sheets()[1]->Selected());
+  EXPECT_EQ(wb->ActiveSheet(), 1);
+  auto back = Reloaded(*wb, file);
+  EXPECT_EQ(back->ActiveSheet(), 1);
+  EXPECT_EQ(back->Globals().GetSheetVisible(0), TXlsSheetVisible::sv_Hidden);
+  EXPECT_EQ(Cell(*back, 0, 0, 0), Cell(*LoadWorkbook(original), 0, 0, 0));
+  EXPECT_EQ(MessageOf([&] { LoadWorkbook(hiding({0, 1})); }), "There are not visible sheets on the file");
+}
+
 TEST(WorkbookSheets, ReferencesAndNamesFollowSheetChanges) {
   TReferences refs;
   refs.AddSupBook(std::make_unique<TSupBookRecord>(0x01AE, ArrayOfByte{3, 0, 1, 4}));

@@ -251,6 +251,25 @@ TEST_F(XlsFileCells, FormatIndexesPastTheListAreRefusedWithoutChange) {
   EXPECT_EQ(sheet.GetRowFormat(1), 16);
 }
 
+// A cell holds its XF in 16 bits: a new format past XF 65,535 is refused before any list
+// changes, while formats already in the list are still handed out.
+TEST_F(XlsFileCells, AFormatPastTheLastXFIsRefusedWithoutChange) {
+  TWorkbookGlobals& globals = book.GetTWorkbook()->Globals();
+  const TWbkFormat standard = book.GetFormatList(15);
+  const Integer firstCopy = globals.XF().Count();
+  while (globals.XF().Count() < 65536) globals.XF().Add(TXFRecord::CreateFromFormat(standard, globals.Fonts(), globals.Formats()));
+  const Integer fonts = book.FontListCount(), formats = globals.Formats().Count();
+  TWbkFormat other = standard;
+  other.Format = u"0.0000";
+  other.Font.Name = u"Courier";
+  EXPECT_EQ(MessageOf([&] { book.AddFormat(other); }),
+            "Too many entries for this kind of record (65536 out of a maximum of 65535)");
+  EXPECT_EQ(book.FormatListCount(), 65536);
+  EXPECT_EQ(book.FontListCount(), fonts);
+  EXPECT_EQ(globals.Formats().Count(), formats);
+  EXPECT_LE(book.AddFormat(standard), firstCopy);
+}
+
 TEST_F(XlsFileCells, PaletteEntriesCountFromOne) {
   const Cardinal first = book.GetColorPalette(1);
   EXPECT_EQ(first, 0x000000u);  // black

@@ -6,6 +6,7 @@
 
 #include "WorkbookTestHelpers.h"
 #include "XlsTestHelpers.h"
+#include "support/HostileTexts.h"
 #include "classlib/Clipbrd.h"
 #include "classlib/SysUtils.h"
 #include "xls/resources/XlsTemplate.h"
@@ -137,6 +138,34 @@ TEST(XlsFileSheets, NamesCodeNamesVisibilityAndSelection) {
   back.LoadFromStream(&saved);
   EXPECT_EQ(back.GetActiveSheet(), 2);
   EXPECT_EQ(back.GetActiveSheetName(), u"Sites");
+}
+
+// Sheet names in any script are cut to whole characters and kept apart regardless of letter
+// case; what is saved reads back the same in xlrd.
+TEST(XlsFileSheets, SheetNamesInAnyScriptReadBackInXlrd) {
+  const auto& texts = HostileTexts();
+  auto book = NewSheetsBook(static_cast<Integer>(texts.size()));
+  std::string expected;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    book->SetActiveSheet(static_cast<Integer>(i + 1));
+    const WideString before = book->GetActiveSheetName();
+    const std::string outcome = MessageOf([&] { book->SetActiveSheetName(Utf8ToWide(texts[i].Text)); });
+    const WideString name = book->GetActiveSheetName();
+    // The long ASCII runs cut to the same 31 characters: only the first of them gets that name.
+    if (outcome != "(no error)") {
+      EXPECT_EQ(name, before) << texts[i].Name;
+    }
+    expected += HexOf(WideToUtf8(name)) + "\n";
+  }
+  TempDir dir;
+  book->Save(false, dir.File("names.xls"), nullptr, nullptr, nullptr);
+  const std::string python = PythonWithXlrd();
+  if (python.empty()) GTEST_SKIP() << "python3 with xlrd is not installed";
+  EXPECT_EQ(RunXlrd(python,
+                    "import sys,xlrd\n"
+                    "for s in xlrd.open_workbook(sys.argv[1]).sheets(): print(s.name.encode('utf-8').hex())\n",
+                    dir.File("names.xls")),
+            expected);
 }
 
 TEST(XlsFileSheets, ClearSheetEmptiesTheActiveSheet) {

@@ -105,6 +105,24 @@ class TBaseGrid : public TObjStringGrid {
   bool ColSpanIdentical(int ACol1, int ACol2) const;
   // Moves the current cell to the base of its block.
   void MoveToBaseCell();
+  // One cell of a block about to be written (a paste, a drop, a stream, a fill, a load, an
+  // undo step): its real column and its row in the cell store, the value it gets, whether that
+  // value cannot be told equal to another (a cell with looks or a graphic) and whether it
+  // carries a merge of its own.
+  struct TBlockWriteCell {
+    int Col = 0;
+    int Row = 0;
+    String Value;
+    bool Unique = false;
+    bool CarriesMerge = false;
+  };
+  // Whether a block write keeps every value where it meets merged blocks. A merged block is
+  // one cell and shows one value: the cells of a write that fall into one block must all bring
+  // the same value, else all but one would be lost under it. A cell bringing a merge of its own
+  // may not land in a block at all (the two merges would overlap). Every writer asks this
+  // before it changes anything and refuses the whole write on false, so the grid stays as it
+  // was (and a move keeps its source cells).
+  bool BlockWriteKeepsValues(const std::vector<TBlockWriteCell>& Cells) const;
 
   // ---- Geometry ----
 

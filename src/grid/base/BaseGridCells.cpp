@@ -1,6 +1,7 @@
 // The base grid's cell model: properties objects in the object slots, merged blocks and the
 // rectangles of cells and blocks.
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 #include "classlib/GraphicsObjects.h"
@@ -164,6 +165,22 @@ bool TBaseGrid::IsMergedCell(int ACol, int ARow) const {
   if (props == nullptr || (props->CellSpanX() <= 0 && props->CellSpanY() <= 0)) return false;
   // A covered cell cut off from its base is merged no more.
   return props->IsBaseCell() || BaseCell(ACol, ARow) != Point(ACol, ARow);
+}
+
+bool TBaseGrid::BlockWriteKeepsValues(const std::vector<TBlockWriteCell>& Cells) const {
+  if (FMergeCount == 0) return true;
+  std::map<std::pair<int, int>, const TBlockWriteCell*> taken;
+  for (const TBlockWriteCell& cell : Cells) {
+    if (cell.Row < 0 || cell.Row >= RowCount() || cell.Col < 0) continue;
+    if (!IsMergedCell(cell.Col, cell.Row)) continue;
+    if (cell.CarriesMerge) return false;
+    const TPoint base = BaseCell(cell.Col, cell.Row);
+    const auto [at, first] = taken.try_emplace({base.X, base.Y}, &cell);
+    if (first) continue;
+    const TBlockWriteCell& other = *at->second;
+    if (cell.Unique || other.Unique || cell.Value != other.Value) return false;
+  }
+  return true;
 }
 
 bool TBaseGrid::IsMergedNonBaseCell(int ACol, int ARow) const {

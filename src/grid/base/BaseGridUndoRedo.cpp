@@ -77,6 +77,21 @@ void TRivGridUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing) {
   FGrid->SetRow(row);
 }
 
+// Whether the changes of items From .. To - 1, applied, keep every value where they meet merged
+// blocks (a block made after the step was recorded may now hold several of its cells). A step
+// that would lose values is not applied: the grid and the level stay as they were.
+bool TRivGridUndoRedo::KeepsValues(int From, int To, bool Undoing) const {
+  std::vector<TBaseGrid::TBlockWriteCell> cells;
+  for (int i = From; i < To; ++i) {
+    const TUndoRedoItem* item = FItems->Items(i);
+    if (item->Gone || item->IsMarker()) continue;
+    const int row = FGrid->DisplRowIndex(item->Row);
+    if (row < 0 || row >= FGrid->RowCount() || FGrid->RealRowIndex(row) != item->Row) continue;
+    cells.push_back({item->Col, row, Undoing ? item->OrigValue : item->Value});
+  }
+  return FGrid->BlockWriteKeepsValues(cells);
+}
+
 void TRivGridUndoRedo::EndGridEdit() {
   // Ending the edit may register its change, which sets the level to the end of the list.
   FGrid->EndEditForUndo();
@@ -92,6 +107,9 @@ void TRivGridUndoRedo::Undo() {
   if (FLevel == 0) return;
   TUndoRedoItem* item = FItems->Items(FLevel - 1);
   if (item->SequenceStop) {
+    int start = FLevel - 1;
+    while (start > 0 && !FItems->Items(start - 1)->SequenceStart) --start;
+    if (!KeepsValues(start, FLevel - 1, true)) return;
     --FLevel;
     while (FLevel > 0 && !FItems->Items(FLevel - 1)->SequenceStart) {
       Apply(FItems->Items(FLevel - 1), true);
@@ -111,12 +129,19 @@ void TRivGridUndoRedo::Redo() {
   if (FGrid == nullptr) return;
   EndGridEdit();
   if (FGrid == nullptr || FLevel >= FItems->Count()) return;
+  const int before = FLevel;
   ++FLevel;
   TUndoRedoItem* item = FItems->Items(FLevel - 1);
   // A stop marker left without its start is stepped over; a sequence after it still comes
   // back as one step.
   while (item->SequenceStop && FLevel < FItems->Count()) item = FItems->Items(FLevel++);
   if (item->SequenceStart) {
+    int stop = FLevel;
+    while (stop < FItems->Count() && !FItems->Items(stop)->SequenceStop) ++stop;
+    if (!KeepsValues(FLevel, stop, false)) {
+      FLevel = before;
+      return;
+    }
     ++FLevel;
     while (FLevel <= FItems->Count() && !FItems->Items(FLevel - 1)->SequenceStop) {
       Apply(FItems->Items(FLevel - 1), false);

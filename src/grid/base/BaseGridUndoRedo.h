@@ -95,6 +95,7 @@ class TRivGridUndoRedo : public TComponent {
   void LineMoved(int TUndoRedoItem::*Line, int AFromReal, int AToReal);
   TUndoRedoItem* Append();
   void Apply(TUndoRedoItem* Item, bool Undoing);
+  bool KeepsValues(int From, int To, bool Undoing) const;
   // Ends an edit still open in the grid, so that it is a step of its own before undo or redo.
   void EndGridEdit();
 

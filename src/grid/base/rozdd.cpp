@@ -238,6 +238,8 @@ HRESULT TROZDropTarget::Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt,
     dwEffect = DROPEFFECT_NONE;
     return S_OK;
   }
+  FRefused = false;
+  FKeepSource = false;
   try {
     TEnumFormats formats(dataObj);
     // A column block too short to hold a number offers no column.
@@ -265,7 +267,8 @@ HRESULT TROZDropTarget::Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt,
     dwEffect = DROPEFFECT_NONE;
     return S_OK;
   }
-  dwEffect = DropEffectFromKeys(grfKeyState, dwEffect);
+  dwEffect = FRefused ? DROPEFFECT_NONE : DropEffectFromKeys(grfKeyState, dwEffect);
+  if (FKeepSource && dwEffect == DROPEFFECT_MOVE) dwEffect = DROPEFFECT_COPY;
   return S_OK;
 }
 

@@ -116,9 +116,17 @@ class TROZDropTarget : public IDropTarget {
   virtual void DragMouseMove(TPoint, bool&, TDropFormats) {}
   virtual void DragMouseEnter() {}
   virtual void DragMouseLeave() {}
+  // Called by a Drop... handler that wrote nothing: the drop reports no effect, so that the
+  // source of a move keeps its cells.
+  void RefuseDrop() { FRefused = true; }
+  // Called by a Drop... handler that kept only some of the dropped cells: a move is reported
+  // as a copy, so that the source keeps the cells the target could not take.
+  void KeepDropSource() { FKeepSource = true; }
 
  private:
   bool FOk = false;
+  bool FRefused = false;
+  bool FKeepSource = false;
   TDropFormats FDropFormats;
 };
 

@@ -141,7 +141,7 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
   }
   // The node column is real column 0; with it hidden, display column 0 holds data.
   if (realCol == 0 && HasNodes() && !Options().Contains(goRowSelect)) return false;
-  if (EnabledRowsInUse && Navigation()->SkipDisabledRows && !IsRowEnabled(ARow)) return false;
+  if (UseEnabledRows && Navigation()->SkipDisabledRows && !IsRowEnabled(ARow)) return false;
 
   String t = GetRawCellText(realCol, ARow);
   TGridOptions options = Options();

@@ -292,12 +292,58 @@ void ParseStream(TStream& Stream, TReadStream& Parsed) {
   if (static_cast<int64_t>(Parsed.Cells.size()) != cells) throw EReadError("Invalid stream format");
 }
 
+// The cells a block stream writes at Point (display indexes), for the merge check: a cell with
+// looks or a graphic brings more than its text, and a cell of a carried merge a merge.
+std::vector<TBaseGrid::TBlockWriteCell> StreamBlockCells(const TRivErodovOzar& Grid, const TReadStream& parsed,
+                                                        const TPoint& Point) {
+  std::vector<TBaseGrid::TBlockWriteCell> out;
+  if (parsed.Cells.empty()) return out;
+  const TPoint origin{parsed.Cells[0].Col, parsed.Cells[0].Row};
+  for (const TReadCell& cell : parsed.Cells) {
+    const int displayCol = cell.Col - origin.X + Point.X;
+    const int tr = cell.Row - origin.Y + Point.Y;
+    if (displayCol < 0 || tr < 0 || displayCol >= Grid.ColCount() || tr >= Grid.RowCount()) continue;
+    TBaseGrid::TBlockWriteCell w{Grid.RealColIndex(displayCol), tr, cell.Text};
+    if (cell.Props) {
+      w.Unique = true;
+      w.CarriesMerge = !cell.Props->Bool("CellProperties.IsBaseCell", true) ||
+                       cell.Props->Int("CellProperties.CellSpanX", -1) > 0 ||
+                       cell.Props->Int("CellProperties.CellSpanY", -1) > 0;
+    }
+    out.push_back(std::move(w));
+  }
+  return out;
+}
+
 }  // namespace
 
 void ValidateCellStream(const String& Bytes) {
   TStringStream stream(Bytes);
   TReadStream parsed;
   ParseStream(stream, parsed);
+}
+
+bool TRivErodovOzar::CellStreamKeepsValues(const String& Bytes, const TPoint& Point) const {
+  TStringStream stream(Bytes);
+  TReadStream parsed;
+  ParseStream(stream, parsed);
+  // Pasted or dropped, a whole grid is read as a block like any other (see
+  // LoadBlockAtPointFromBinStream), so it is checked like one.
+  return BlockWriteKeepsValues(StreamBlockCells(*this, parsed, Point));
+}
+
+bool TRivErodovOzar::CellStreamFits(const String& Bytes, const TPoint& Point) const {
+  TStringStream stream(Bytes);
+  TReadStream parsed;
+  ParseStream(stream, parsed);
+  if (parsed.Cells.empty()) return true;
+  const TPoint origin{parsed.Cells[0].Col, parsed.Cells[0].Row};
+  for (const TReadCell& cell : parsed.Cells) {
+    const int col = cell.Col - origin.X + Point.X, row = cell.Row - origin.Y + Point.Y;
+    const bool inside = col >= 0 && row >= 0 && col < ColCount() && row < RowCount();
+    if (!inside && (!cell.Text.empty() || cell.Props)) return false;
+  }
+  return true;
 }
 
 void TRivErodovOzar::SaveRectToBinStream(const TRect& R, TStream* Stream) {
@@ -393,6 +439,20 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
   TReadStream parsed;
   ParseStream(*Stream, parsed);
   parsed.FullGrid = parsed.FullGrid && WholeGrid;
+  // A block that would lose values under a merged block is refused before anything changes.
+  if (!parsed.FullGrid) RequireBlockKeepsValues(StreamBlockCells(*this, parsed, Point));
+  // A cell landing in a merged block writes the block's base and leaves the block as it is;
+  // noted before the write, as blocks the stream carries come into being while it is read.
+  std::vector<std::optional<TPoint>> intoBlock(parsed.Cells.size());
+  if (!parsed.FullGrid && !parsed.Cells.empty()) {
+    const TPoint first{parsed.Cells[0].Col, parsed.Cells[0].Row};
+    for (size_t i = 0; i < parsed.Cells.size(); ++i) {
+      const int dc = parsed.Cells[i].Col - first.X + Point.X, tr = parsed.Cells[i].Row - first.Y + Point.Y;
+      if (dc < 0 || tr < 0 || dc >= ColCount() || tr >= RowCount()) continue;
+      const int tc = ToReal(GridIndex::DisplayCol(dc)).Value;
+      if (IsMergedCell(tc, tr)) intoBlock[i] = BaseCell(tc, tr);
+    }
+  }
   TPoint origin{0, 0};
   if (parsed.FullGrid) {
     // A whole grid saved without its fixed cells starts at its first data cell: the counts
@@ -423,12 +483,17 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
   if (!parsed.FullGrid && !parsed.Cells.empty()) origin = TPoint{parsed.Cells[0].Col, parsed.Cells[0].Row};
   int lastRow = -1;
   int lastProgress = -1;
-  for (TReadCell& cell : parsed.Cells) {
+  for (size_t i = 0; i < parsed.Cells.size(); ++i) {
+    TReadCell& cell = parsed.Cells[i];
     const int displayCol = cell.Col - origin.X + Point.X;
-    const int tr = cell.Row - origin.Y + Point.Y;
+    int tr = cell.Row - origin.Y + Point.Y;
     // Cells that fall outside the shown grid are dropped; hidden columns are stepped over.
     if (displayCol < 0 || tr < 0 || displayCol >= ColCount() || tr >= RowCount()) continue;
-    const int tc = ToReal(GridIndex::DisplayCol(displayCol)).Value;
+    int tc = ToReal(GridIndex::DisplayCol(displayCol)).Value;
+    if (intoBlock[i]) {
+      tc = intoBlock[i]->X;
+      tr = intoBlock[i]->Y;
+    }
     TBaseGrid::SetCells(tc, tr, cell.Text);
     if (tr != lastRow && OnFileProgress) {
       lastRow = tr;
@@ -440,10 +505,19 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     }
     if (!cell.Props) continue;
     TCellProperties* props = GetCellProperties(tc, tr);
+    const bool blockBase = props->IsBaseCell();
+    const int spanX = props->CellSpanX(), spanY = props->CellSpanY();
     ApplyProperties(*cell.Props, *props, tc, tr, AllColCount(), RowCount());
     props->SetOwnerCol(tc);
     props->SetOwnerRow(tr);
-    if (props->IsBaseCell() && (props->CellSpanX() > 0 || props->CellSpanY() > 0)) CoverLoadedBlock(tc, tr);
+    if (intoBlock[i]) {
+      // The block stays as it stands (also over rows hidden inside it).
+      props->SetIsBaseCell(blockBase);
+      props->SetCellSpanX(spanX);
+      props->SetCellSpanY(spanY);
+    } else if (props->IsBaseCell() && (props->CellSpanX() > 0 || props->CellSpanY() > 0)) {
+      CoverLoadedBlock(tc, tr);
+    }
     if (!cell.Graphic) continue;
     const TRecord& gr = *cell.Graphic;
     const auto type = static_cast<TCellType>(gr.Int("CellGraphic.CellType"));

@@ -10,6 +10,7 @@
 #include "classlib/SysUtils.h"
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/base/ZudAzud.h"
+#include "grid/exchange/GridPastedText.h"
 #include "grid/exchange/GridStreamCarriers.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -93,7 +94,58 @@ String UnquoteField(const String& S) {
   return out;
 }
 
+// A pasted text cut into lines at each CR (an LF right after it skipped) and the lines into
+// fields at each TAB.
+struct TPastedText {
+  std::vector<std::vector<String>> Lines;
+  bool EndsWithLineEnd = false;
+  // The last field of the text is not written when it is empty.
+  bool SkipsLastField(size_t Line, size_t Field) const {
+    return Line + 1 == Lines.size() && Field + 1 == Lines[Line].size() && Lines[Line][Field].empty();
+  }
+};
+
+TPastedText SplitPastedText(const String& Text) {
+  TPastedText out;
+  size_t pos = 0;
+  while (pos < Text.size()) {
+    size_t end = Text.find('\r', pos);
+    if (end == String::npos) end = Text.size();
+    const String line = Text.substr(pos, end - pos);
+    pos = end;
+    if (pos < Text.size()) {
+      ++pos;
+      if (pos < Text.size() && Text[pos] == '\n') ++pos;
+    }
+    std::vector<String>& fields = out.Lines.emplace_back();
+    size_t start = 0;
+    for (;;) {
+      const size_t tab = line.find('\t', start);
+      fields.push_back(line.substr(start, tab == String::npos ? String::npos : tab - start));
+      if (tab == String::npos) break;
+      start = tab + 1;
+    }
+    if (pos >= Text.size()) out.EndsWithLineEnd = end < Text.size();
+  }
+  return out;
+}
+
+String PastedValue(const String& Field) {
+  if (Field.find('\n') != String::npos || Field.find('\x0B') != String::npos) return UnquoteField(Field);
+  return Field;
+}
+
 }  // namespace
+
+void GridPastedText::Count(const String& Text, int& Lines, int& Fields) {
+  Lines = 0;
+  Fields = 0;
+  for (const std::vector<String>& fields : SplitPastedText(NormalizePastedText(Text)).Lines) {
+    if (fields.size() == 1 && fields[0].empty()) continue;
+    ++Lines;
+    Fields = std::max(Fields, static_cast<int>(fields.size()));
+  }
+}
 
 bool TRivErodovOzar::UseFormattedClipboard() { return Navigation()->AllowFmtClipboard; }
 
@@ -250,6 +302,24 @@ void TRivErodovOzar::CutSelectionToClipboard() {
   if (NumHiddenColumns() > 0) Invalidate();
 }
 
+// The first NewRows lines land in rows inserted at ARow for them; the further lines in the
+// rows that stand there now.
+bool TRivErodovOzar::TextPasteKeepsValues(const String& Source, int ACol, int ARow, int NewRows, bool Always) {
+  const bool anyCell = Always || Navigation()->AllowClipboardAlways;
+  const TPastedText lines = SplitPastedText(NormalizePastedText(Source));
+  std::vector<TBlockWriteCell> cells;
+  for (size_t l = static_cast<size_t>(std::max(NewRows, 0)); l < lines.Lines.size(); ++l) {
+    const int row = ARow + static_cast<int>(l) - NewRows;
+    const std::vector<String>& fields = lines.Lines[l];
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const int c = ACol + static_cast<int>(i);
+      if (lines.SkipsLastField(l, i) || c >= ColCount() || row >= RowCount()) continue;
+      if (anyCell || IsEditable(RealColIndex(c), row)) cells.push_back({RealColIndex(c), row, PastedValue(fields[i])});
+    }
+  }
+  return BlockWriteKeepsValues(cells);
+}
+
 TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, int ACol, int ARow,
                                                          TGridImportState RowState, bool Always) {
   TPasteResult result;
@@ -269,6 +339,13 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
   };
   const String text = NormalizePastedText(Source);
   const bool insert = Navigation()->ClipboardPasteAction == paInsert;
+  const TPastedText lines = SplitPastedText(text);
+  // Refused whole where a merged block would take several values (BlockWriteKeepsValues):
+  // nothing is written and the count is 0. Rows a paste inserts are new and plain.
+  if (!insert && !TextPasteKeepsValues(Source, ACol, ARow, 0, Always)) {
+    result.Refused = true;
+    return result;
+  }
   // One undo step for the whole paste, closed also when a handler fails.
   struct TUndoSequence {
     TRivGridUndoRedo* Undo;
@@ -281,40 +358,22 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
   } sequence(UndoRedo());
   int row = ARow;
   TRect pasted{ACol, ARow, ACol - 1, ARow - 1};
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\r', pos);
-    if (end == String::npos) end = text.size();
-    const String line = text.substr(pos, end - pos);
-    pos = end;
-    if (pos < text.size()) {
-      ++pos;
-      if (pos < text.size() && text[pos] == '\n') ++pos;
-    }
-    const bool moreText = pos < text.size();
+  for (size_t l = 0; l < lines.Lines.size(); ++l) {
+    const std::vector<String>& fields = lines.Lines[l];
+    const bool moreText = l + 1 < lines.Lines.size();
     ++result.Lines;
     ImportNotification(RowState, row);
-    if (insert && !line.empty()) InsertRows(row, 1);
-    std::vector<String> fields;
-    size_t start = 0;
-    for (;;) {
-      const size_t tab = line.find('\t', start);
-      fields.push_back(line.substr(start, tab == String::npos ? String::npos : tab - start));
-      if (tab == String::npos) break;
-      start = tab + 1;
-    }
+    if (insert && !(fields.size() == 1 && fields[0].empty())) InsertRows(row, 1);
     int c = ACol;
     for (size_t i = 0; i < fields.size(); ++i, ++c) {
       const bool last = i + 1 == fields.size();
       ++result.Count;
-      if (last && fields[i].empty() && !moreText) break;
-      String value = fields[i];
-      if (value.find('\n') != String::npos || value.find('\x0B') != String::npos) value = UnquoteField(value);
+      if (lines.SkipsLastField(l, i)) break;
+      String value = PastedValue(fields[i]);
       // A paste lands inside the grid, or one column or row beyond it where growth is allowed.
       if (c == ColCount() && Navigation()->AllowClipboardColGrow) SetColCount(c + 1);
-      const bool inside = c < ColCount() && row < RowCount();
-      if (inside && !writable(c, row) && !value.empty()) ++result.Skipped;
-      if (inside && writable(c, row)) {
+      bool written = false;
+      if (c < ColCount() && row < RowCount() && writable(c, row)) {
         bool allow = true;
         const bool wide = value.compare(0, 2, "|\\") == 0;
         if (wide && OnClipboardBeforePasteWideCell) {
@@ -325,6 +384,7 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
           OnClipboardBeforePasteCell(this, c, row, value, allow);
         }
         if (allow) {
+          written = true;
           PasteCellText(c, row, value);
           pasted.Right = std::max(pasted.Right, c);
           pasted.Bottom = std::max(pasted.Bottom, row);
@@ -334,11 +394,12 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
             OnClipboardAfterPasteCell(this, c, row, value);
         }
       }
+      if (!written && !value.empty()) result.Dropped = true;
     }
     result.Fields = static_cast<int>(fields.size());
     if (!moreText) {
       // The empty remainder after the last line end counts as a field of its own.
-      if (end < text.size()) ++result.Count;
+      if (lines.EndsWithLineEnd) ++result.Count;
       break;
     }
     ++row;
@@ -356,12 +417,17 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteAt(int ACol, int ARow, TGridIm
   TClipboard* clipboard = Clipboard();
   if (UseFormattedClipboard() && clipboard->HasFormatName(kCellsFormat)) {
     const String bytes = clipboard->AsFormat(kCellsFormat);
-    // A damaged block is refused before the grid grows for it.
-    ValidateCellStream(bytes);
+    // A damaged block is refused before the grid grows for it, and so is one that would lose
+    // values under a merged block (rows a paste inserts are new and plain).
+    const bool insert = Navigation()->ClipboardPasteAction == paInsert;
+    if (insert) ValidateCellStream(bytes);
+    else if (!CellStreamKeepsValues(bytes, TPoint{ACol, ARow})) {
+      result.Refused = true;
+      return result;
+    }
     TGridPropIO head(nullptr);
     head.FromRecord(GridStream::TRecordReader(bytes).Read("TGridPropIO"));
     BeforePaste();
-    const bool insert = Navigation()->ClipboardPasteAction == paInsert;
     if (Navigation()->AllowClipboardRowGrow || Navigation()->AllowClipboardColGrow || insert) {
       if (ACol + head.ColCount >= ColCount() && Navigation()->AllowClipboardColGrow) SetColCount(ACol + head.ColCount);
       if (ARow + head.RowCount >= RowCount() && Navigation()->AllowClipboardRowGrow) SetRowCount(ARow + head.RowCount);

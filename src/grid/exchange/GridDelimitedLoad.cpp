@@ -2,6 +2,7 @@
 // appends below the last row. One pass over the file's text, line by line, straight into the
 // cells; the grid grows in steps of 1000 rows and is cut to the rows read at the end.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "grid/model/RivErodovOzar.h"
@@ -30,12 +31,59 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   String decoded;
   const std::string_view text = GridCSV::DecodeText(bytes, decoded);
   if (text.empty()) throw Exception("File is empty");
+
+  const int c0 = SaveFixedCells ? 0 : FixedCols();
+  const int r0 = SaveFixedCells ? 0 : FixedRows();
+  const char delimiter = FDelimiter != 0 ? FDelimiter : GridCSV::DetectDelimiterOfText(text);
+  GridCSV::TFieldRules rules;
+  rules.JavaCSV = JavaCSV;
+  const int hidden = SaveHiddenCells ? NumHiddenColumns() : 0;
+  String oemLine;
+  // Each line read, as the fields it brings and their row; stops after MaxRows lines.
+  auto forEachLine = [&](int FirstRow, const std::function<bool(int Row, std::string_view Line)>& Use) {
+    bool first = true;
+    int64_t read = 0;
+    int row = FirstRow;
+    GridCSV::ForEachRecord(text, delimiter, [&](size_t Begin, size_t End) {
+      if (first) {
+        first = false;
+        if (!LoadFirstRow) return true;
+      }
+      if (MaxRows > 0 && read >= MaxRows) return false;
+      std::string_view line = text.substr(Begin, End - Begin);
+      if (OemConvert) {
+        oemLine.assign(line);
+        OemToStr(oemLine);
+        line = oemLine;
+      }
+      ++read;
+      return Use(row++, line);
+    });
+  };
+  // Rows a load appends are new; over rows that stand, a load that would lose values under a
+  // merged block is refused before anything changes.
+  // Replacing, the normal cells are emptied with their blocks first: only blocks among the
+  // fixed cells still stand when the fields arrive.
+  auto emptied = [&](int Col, int Row) { return ReplaceCells && EmptiedByReplace(Col, Row); };
+  if (!Append && FMergeCount > 0) {
+    std::vector<TBlockWriteCell> cells;
+    forEachLine(r0, [&](int Row, std::string_view Line) {
+      if (Row >= RowCount()) return false;
+      int c = c0;
+      GridCSV::SplitLine(Line, delimiter, rules, [&](String&& Field) {
+        if (c < ColCount() + hidden && !emptied(SaveSourceCol(c).Value, Row))
+          cells.push_back({SaveSourceCol(c).Value, Row, std::move(Field)});
+        ++c;
+        return true;
+      });
+      return true;
+    });
+    RequireBlockKeepsValues(cells);
+  }
   // An edit still open ends first: written back later, it would land on a loaded cell.
   HideInplaceEdit();
   if (ReplaceCells) ClearNormalCells();
 
-  const int c0 = SaveFixedCells ? 0 : FixedCols();
-  const int r0 = SaveFixedCells ? 0 : FixedRows();
   int r = r0;
   // A footer row stays the last row: its texts are put aside and come back below the appended
   // rows. (A preview footer shows the current row; its grid's last row holds data.)
@@ -50,10 +98,6 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
     }
   }
 
-  const char delimiter = FDelimiter != 0 ? FDelimiter : GridCSV::DetectDelimiterOfText(text);
-  GridCSV::TFieldRules rules;
-  rules.JavaCSV = JavaCSV;
-
   int64_t total = 0;
   if (OnFileProgress) {
     const int64_t lines = LineCount(text, delimiter);
@@ -61,12 +105,9 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
     if (MaxRows > 0) total = std::min<int64_t>(total, MaxRows);
     SetRowCount(static_cast<int>(lines) + r0 + FixedFooters() + (Append ? RowCount() : 0));
   }
-  const int hidden = SaveHiddenCells ? NumHiddenColumns() : 0;
 
-  bool first = true;
   int64_t read = 0;
   int lastProgress = -1;
-  String oemLine;
   // The counts and the footer are put right also when a cell handler fails half way.
   // The footer row gets a row of its own even without fixed footer rows, so that it never
   // takes the place of the last row read.
@@ -81,18 +122,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
     }
   };
   try {
-    GridCSV::ForEachRecord(text, delimiter, [&](size_t Begin, size_t End) {
-      if (first) {
-        first = false;
-        if (!LoadFirstRow) return true;
-      }
-      if (MaxRows > 0 && read >= MaxRows) return false;
-      std::string_view line = text.substr(Begin, End - Begin);
-      if (OemConvert) {
-        oemLine.assign(line);
-        OemToStr(oemLine);
-        line = oemLine;
-      }
+    forEachLine(r, [&](int, std::string_view line) {
       if (r >= RowCount() - FixedFooters()) SetRowCount(r + 1000);
       int c = c0;
       // A field ends at each delimiter: the row's texts are allocated once, not by doubling.
@@ -102,7 +132,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
         if (c + 1 >= ColCount() + hidden) SetColCount(c + 1 - hidden);
         // As every loader of the grid: the file's columns are the save range's, hidden
         // columns among them only with SaveHiddenCells (a hidden column keeps its cells).
-        StoreLoadedCellText(SaveSourceCol(c), r, Field);
+        StoreLoadedCellTextInBlock(SaveSourceCol(c), r, Field);
         ++c;
         return true;
       });

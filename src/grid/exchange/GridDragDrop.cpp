@@ -4,36 +4,17 @@
 #include "grid/exchange/GridDragDrop.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "classlib/FloatingWindows.h"
 #include "classlib/StringList.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
+#include "grid/exchange/GridPastedText.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
-
-// The lines of a dropped text (split at CR, CR LF or LF; empty lines not counted) and the
-// largest number of TAB-separated fields on one of them.
-void CountDroppedText(const String& s, int& Lines, int& Fields) {
-  Lines = 0;
-  Fields = 0;
-  size_t pos = 0;
-  while (pos < s.size()) {
-    size_t end = s.find_first_of("\r\n", pos);
-    if (end == String::npos) end = s.size();
-    if (end > pos) {
-      ++Lines;
-      Fields = std::max(Fields, static_cast<int>(std::count(s.begin() + static_cast<std::ptrdiff_t>(pos),
-                                                            s.begin() + static_cast<std::ptrdiff_t>(end), '\t')) +
-                                    1);
-    }
-    pos = end;
-    if (pos < s.size() && s[pos] == '\r') ++pos;
-    if (pos < s.size() && s[pos] == '\n') ++pos;
-  }
-}
 
 // The parts of A outside B, as up to four rectangles (A itself when they do not meet).
 std::vector<TGridRect> RectMinus(const TGridRect& A, const TGridRect& B) {
@@ -170,10 +151,7 @@ void TGridDropTarget::DragMouseLeave() {
 // A drop ends the drag: the drag-scroll timer stops before the cells arrive.
 HRESULT TGridDropTarget::Drop(IDataObject* dataObj, DWORD grfKeyState, TPoint pt, DWORD& dwEffect) {
   FGrid->DragScrollOver(dsDragLeave, 0, 0);
-  FTextSkipped = false;
-  const HRESULT result = TROZDropTarget::Drop(dataObj, grfKeyState, pt, dwEffect);
-  if (FTextSkipped && dwEffect == DROPEFFECT_MOVE) dwEffect = DROPEFFECT_COPY;
-  return result;
+  return TROZDropTarget::Drop(dataObj, grfKeyState, pt, dwEffect);
 }
 
 void TGridDropTarget::DropText(TPoint pt, const String& s) {
@@ -183,7 +161,8 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
   g->ScreenToCell(pt, col, row);
   int lines = 0;
   int fields = 0;
-  CountDroppedText(s, lines, fields);
+  // Counted as the paste cuts the text, so that a cell holding a line break is one row.
+  GridPastedText::Count(s, lines, fields);
   const bool rowSelect = g->Options().Contains(goRowSelect);
   TDragDropSettings* settings = g->DragDropSettings();
   if (rowSelect) col = settings->OleEntireRows ? 0 : g->FixedCols();
@@ -191,6 +170,14 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
   if (g->OnOleDrop) g->OnOleDrop(g, row, col, s, allow);
   if (allow && row >= 0) {
     g->EndEditBeforeRowsMove(0);
+    // Lines beyond the inserted rows land on rows that stand: a text that would lose values
+    // there under a merged block is refused before any row goes in.
+    const int writeRow = row == 0 && g->RowCount() == 1 && g->FixedRowAlways() ? 1 : row;
+    if (settings->OleInsertRows && lines > 0 && !g->TextPasteKeepsValues(s, col, writeRow, lines, true)) {
+      g->HideDropArrows();
+      RefuseDrop();
+      return;
+    }
     // A move removes or clears its source cells after the drop: they must still be found once
     // rows went in above them. Only inserted rows move them (the row selection list moves
     // with the inserted rows by itself).
@@ -207,7 +194,17 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
     // A drop is written whatever the editing option says: the source of a move clears its
     // cells once the drop is reported, and a grid can only start a drag while not editable.
     // Title and read-only cells are left as a paste leaves them.
-    FTextSkipped = g->PasteTextAt(s, col, row, isImportNewRow, true).Skipped > 0;
+    // A text that would lose values under a merged block is not written (rows a drop inserts
+    // are new and plain, so only a drop onto existing rows can be refused): the drop reports no
+    // effect, and a move keeps its source cells.
+    const TRivErodovOzar::TPasteResult pasted = g->PasteTextAt(s, col, row, isImportNewRow, true);
+    if (pasted.Refused) {
+      g->HideDropArrows();
+      RefuseDrop();
+      return;
+    }
+    // Fields that found no cell here stay where a move took them from.
+    if (pasted.Dropped) KeepDropSource();
     TGridRect block;
     block.Left = std::max(col, g->FixedCols());
     block.Top = row;
@@ -237,6 +234,13 @@ void TGridDropTarget::DropStream(TPoint pt, TMemoryStream* Stream) {
   if (Stream == nullptr || col < 0 || row < 0) return;
   g->EndEditBeforeRowsMove(0);
   Stream->SetPosition(0);
+  const String bytes(Stream->Bytes().begin(), Stream->Bytes().end());
+  if (!g->CellStreamKeepsValues(bytes, TPoint{col, row})) {
+    RefuseDrop();
+    return;
+  }
+  // Cells that fall past this grid's edge are not read: a move leaves its source as it is.
+  if (!g->CellStreamFits(bytes, TPoint{col, row})) KeepDropSource();
   g->LoadBlockAtPointFromBinStream(TPoint{col, row}, Stream);
   // The drop wrote this grid's dragged selection, empty rows too, from the drop cell on (what a
   // move of the same grid must not clear afterwards).
@@ -498,8 +502,27 @@ bool TRivErodovOzar::StartOleDrag(int ACol, int ARow) {
     } else if (!FDragDropSettings->OleCopyAlways) {
       // The dragged rectangle is in shown columns: a hidden column inside it keeps its cells.
       // Dropped onto an overlapping place of this grid, the cells the drop wrote stay.
-      for (const TGridRect& part : RectMinus(moved, dropped))
-        ClearShownColumns(part.Left, part.Top, part.Right, part.Bottom);
+      // A merged block the drop wrote keeps the value it took, also where its base lies among
+      // the dragged cells outside the place of the drop.
+      std::set<std::pair<int, int>> took;
+      if (here)
+        for (int r = dropped.Top; r <= dropped.Bottom; ++r)
+          for (int c = dropped.Left; c <= dropped.Right; ++c)
+            if (const int real = RealColIndex(c); IsMergedCell(real, r)) {
+              const TPoint base = BaseCell(real, r);
+              took.insert({base.X, base.Y});
+            }
+      for (const TGridRect& part : RectMinus(moved, dropped)) {
+        if (took.empty()) {
+          ClearShownColumns(part.Left, part.Top, part.Right, part.Bottom);
+          continue;
+        }
+        for (int r = part.Top; r <= part.Bottom; ++r)
+          for (int c = part.Left; c <= part.Right; ++c) {
+            const TPoint base = BaseCell(RealColIndex(c), r);
+            if (!took.contains({base.X, base.Y})) ClearShownColumns(c, r, c, r);
+          }
+      }
     }
   }
   if (OnOleDragStop) OnOleDragStop(this, static_cast<int>(effect));

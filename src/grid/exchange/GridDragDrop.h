@@ -75,9 +75,6 @@ class TGridDropTarget : public TROZDropTarget {
 
  private:
   TRivErodovOzar* FGrid;
-  // The last text drop left texts unwritten (title or read-only cells): a move then answers
-  // as a copy, so the source keeps them.
-  bool FTextSkipped = false;
 };
 
 class TGridDropSource : public TROZDropSource {

@@ -1,6 +1,7 @@
 // Fixed-width text (caller-given widths or field positions) and the aligned plain-text table.
 // Widths count characters, not bytes, so that a column of non-Latin text stays in line.
 #include <algorithm>
+#include <functional>
 
 #include "classlib/Forms.h"
 #include "classlib/TextCarets.h"
@@ -102,28 +103,42 @@ void TRivErodovOzar::LoadFromFixed(const String& FileName, TIntList* positions, 
     throw ERivGridError("File " + FileName + " not found");
   }
   if (positions->Count() < 2) throw ERivGridError("Fixed-width fields need a start and an end position");
-  // An edit still open ends first: written back later, it would land on a loaded cell.
-  HideInplaceEdit();
   std::vector<int> sorted;
   for (int i = 0; i < positions->Count(); ++i) sorted.push_back(positions->Items(i));
   std::sort(sorted.begin(), sorted.end());
-  for (size_t i = 0; i < sorted.size(); ++i) positions->PutItem(static_cast<int>(i), sorted[i]);
-  SetColCount(FixedCols() + static_cast<int>(sorted.size()) - 1);
+  const int cols = FixedCols() + static_cast<int>(sorted.size()) - 1;
   const std::vector<String> lines = GridCSV::SplitTextLines(bytes);
-  int row = SaveStartRow();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (row >= RowCount()) SetRowCount(row + 1);
-    const String& line = lines[i];
-    for (size_t k = 1; k < sorted.size(); ++k) {
-      String field = CharRange(line, sorted[k - 1], sorted[k]);
-      if (DoTrim) field = Trim(field);
-      // Fields fill the shown columns; a hidden column keeps its cells.
-      const int c = SaveStartCol() + static_cast<int>(k) - 1;
-      if (c < ColCount()) StoreLoadedCellText(ToReal(GridIndex::DisplayCol(c)), row, field);
+  // Each line read, with its row, until MaxRows lines; each field with its display column.
+  auto forEachField = [&](const std::function<void(int Col, int Row, const String& Field)>& Use) {
+    int row = SaveStartRow();
+    for (size_t i = 0; i < lines.size(); ++i, ++row) {
+      for (size_t k = 1; k < sorted.size(); ++k) {
+        String field = CharRange(lines[i], sorted[k - 1], sorted[k]);
+        if (DoTrim) field = Trim(field);
+        Use(SaveStartCol() + static_cast<int>(k) - 1, row, field);
+      }
+      if (MaxRows != -1 && static_cast<int>(i) + 1 >= std::max(1, MaxRows)) break;
     }
-    ++row;
-    if (MaxRows != -1 && static_cast<int>(i) + 1 >= std::max(1, MaxRows)) break;
+  };
+  // Over the cells that stand, a load that would lose values under a merged block is refused
+  // before anything changes.
+  if (FMergeCount > 0) {
+    std::vector<TBlockWriteCell> cells;
+    forEachField([&](int Col, int Row, const String& Field) {
+      if (Col < std::min(cols, ColCount()) && Row < RowCount())
+        cells.push_back({ToReal(GridIndex::DisplayCol(Col)).Value, Row, Field});
+    });
+    RequireBlockKeepsValues(cells);
   }
+  // An edit still open ends first: written back later, it would land on a loaded cell.
+  HideInplaceEdit();
+  for (size_t i = 0; i < sorted.size(); ++i) positions->PutItem(static_cast<int>(i), sorted[i]);
+  SetColCount(cols);
+  forEachField([&](int Col, int Row, const String& Field) {
+    if (Row >= RowCount()) SetRowCount(Row + 1);
+    // Fields fill the shown columns; a hidden column keeps its cells.
+    if (Col < ColCount()) StoreLoadedCellTextInBlock(ToReal(GridIndex::DisplayCol(Col)), Row, Field);
+  });
   DoCellsChanged(Rect(0, 0, ColCount(), RowCount()));
   RecalcFooters();
 }

@@ -57,7 +57,6 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
       throw ERivGridError("Excel worksheet " + SheetName + " not found");
   }
   std::vector<std::vector<String>> values = server.ReadSheet(Filename, SheetName);
-  if (ReplaceCells) ClearNormalCells();
   // An empty sheet's used range is its first cell.
   if (values.empty()) values.emplace_back(1, String());
   size_t width = 1;
@@ -67,27 +66,33 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
 
   const int fixedCols = FixedCols();
   const int fixedRows = FixedRows();
-  int c0 = 0;
-  int r0 = 0;
-  if (SaveFixedCells) {
-    SetColCount(cols);
-    SetRowCount(rows);
-  } else {
-    SetColCount(cols + fixedCols);
-    SetRowCount(rows + fixedRows);
-    c0 = fixedCols;
-    r0 = fixedRows;
-  }
-  if (fixedCols < ColCount()) SetFixedCols(fixedCols);
-  if (fixedRows < RowCount()) SetFixedRows(fixedRows);
+  const int c0 = SaveFixedCells ? 0 : fixedCols;
+  const int r0 = SaveFixedCells ? 0 : fixedRows;
   // Cells the sheet leaves empty are emptied too: no text of the table before stays inside
   // the sheet's range. The values go to the shown columns; hidden ones keep their texts.
+  auto valueAt = [&values](int i, int j) {
+    const auto& row = values[static_cast<size_t>(i)];
+    return static_cast<size_t>(j) < row.size() ? row[static_cast<size_t>(j)] : String();
+  };
+  // Over the cells that stand (and stay: replacing empties the normal cells with their blocks
+  // first), a load that would lose values under a merged block is refused before anything
+  // changes.
+  if (FMergeCount > 0) {
+    std::vector<TBlockWriteCell> cells;
+    for (int i = 0; i < rows && r0 + i < RowCount(); ++i)
+      for (int j = 0; j < cols && c0 + j < ColCount(); ++j) {
+        const int real = ToReal(GridIndex::DisplayCol(c0 + j)).Value;
+        if (!(ReplaceCells && EmptiedByReplace(real, r0 + i))) cells.push_back({real, r0 + i, valueAt(i, j)});
+      }
+    RequireBlockKeepsValues(cells);
+  }
+  if (ReplaceCells) ClearNormalCells();
+  SetColCount(cols + c0);
+  SetRowCount(rows + r0);
+  if (fixedCols < ColCount()) SetFixedCols(fixedCols);
+  if (fixedRows < RowCount()) SetFixedRows(fixedRows);
   for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < cols; ++j) {
-      const auto& row = values[static_cast<size_t>(i)];
-      StoreLoadedCellText(ToReal(GridIndex::DisplayCol(c0 + j)), r0 + i,
-                          static_cast<size_t>(j) < row.size() ? row[static_cast<size_t>(j)] : String());
-    }
+    for (int j = 0; j < cols; ++j) StoreLoadedCellTextInBlock(ToReal(GridIndex::DisplayCol(c0 + j)), r0 + i, valueAt(i, j));
 }
 
 std::vector<std::vector<String>> TRivErodovOzar::SheetValues() {

@@ -2,6 +2,7 @@
 // selection; two values at the top of a one-column or one-row selection continue as a date,
 // integer or floating-point series; other texts repeat as a block.
 #include <cmath>
+#include <map>
 
 #include "classlib/SysUtils.h"
 #include "grid/base/ZudAzud.h"
@@ -85,30 +86,46 @@ bool TRivErodovOzar::SmartSeries(const TGridRect& Sel, int) {
     return false;
   }
   int k = 0;
+  std::vector<TBlockWriteCell> cells;
+  std::vector<int> shownCols;
   try {
     for (int c = Sel.Left; c <= Sel.Right; ++c)
       for (int r = Sel.Top; r <= Sel.Bottom; ++r) {
         if (!Navigation()->AllowClipboardAlways && !IsEditable(RealColIndex(c), r)) continue;
-        PasteSmartCell(c, r, valueAt(k++), c != Sel.Left || r != Sel.Top);
+        cells.push_back({RealColIndex(c), r, valueAt(k++)});
+        shownCols.push_back(c);
       }
   } catch (const Exception&) {
-    // A date or number out of range ends the series; the cells written stay written.
+    // A date or number out of range ends the series; the cells before it are written.
   }
+  // A series that would lose values under a merged block is not written.
+  if (!BlockWriteKeepsValues(cells)) return true;
+  for (size_t i = 0; i < cells.size(); ++i)
+    PasteSmartCell(shownCols[i], cells[i].Row, cells[i].Value, shownCols[i] != Sel.Left || cells[i].Row != Sel.Top);
   return true;
 }
 
 // The pasted block repeated down a column or along a row.
 void TRivErodovOzar::SmartRepeat(const TGridRect& Sel, int Period) {
   if (Period < 1) return;
-  if (Sel.Left == Sel.Right) {
-    for (int r = Sel.Top + Period; r <= Sel.Bottom; ++r)
-      if (Navigation()->AllowClipboardAlways || IsEditable(RealColIndex(Sel.Left), r))
-        PasteSmartCell(Sel.Left, r, Cells(RealColIndex(Sel.Left), r - Period), true);
-  } else {
-    for (int c = Sel.Left + Period; c <= Sel.Right; ++c)
-      if (Navigation()->AllowClipboardAlways || IsEditable(RealColIndex(c), Sel.Top))
-        PasteSmartCell(c, Sel.Top, Cells(RealColIndex(c - Period), Sel.Top), true);
+  const bool down = Sel.Left == Sel.Right;
+  const int first = down ? Sel.Top : Sel.Left, last = down ? Sel.Bottom : Sel.Right;
+  auto at = [&](int i) { return down ? TPoint{Sel.Left, i} : TPoint{i, Sel.Top}; };
+  // Each cell takes the text Period cells back, as it stands once the cells before it are
+  // written; all are made first, so that a repeat that would lose values under a merged block
+  // is not written at all.
+  std::map<int, String> made;
+  std::vector<TBlockWriteCell> cells;
+  for (int i = first + Period; i <= last; ++i) {
+    const TPoint p = at(i);
+    if (!Navigation()->AllowClipboardAlways && !IsEditable(RealColIndex(p.X), p.Y)) continue;
+    const TPoint from = at(i - Period);
+    const auto earlier = made.find(i - Period);
+    made[i] = earlier != made.end() ? earlier->second : Cells(RealColIndex(from.X), from.Y);
+    cells.push_back({RealColIndex(p.X), p.Y, made[i]});
   }
+  if (!BlockWriteKeepsValues(cells)) return;
+  for (const auto& [i, value] : made) PasteSmartCell(at(i).X, at(i).Y, value, true);
 }
 
 void TRivErodovOzar::SmartPaste(const TPasteResult& Pasted) {

@@ -116,6 +116,24 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
   // Checked before the grid changes: the grid keeps its size for a file it refuses.
   if (cols == 0 || rows == 0 || !fits)
     throw ERivGridError("File contains no data or corrupt file " + FileName);
+  // Over the cells that stand, a load that would lose values under a merged block is refused
+  // before anything changes.
+  if (FMergeCount > 0) {
+    const Int64 standingCols = std::min<Int64>(cols, SaveHiddenCells ? AllColCount() : ColCount());
+    const Int64 standingRows = std::min<Int64>(rows, RowCount());
+    std::vector<TBlockWriteCell> cells;
+    for (size_t i = 1; i < lines.size(); ++i) {
+      const String& line = lines[i];
+      const size_t comma = line.find(',');
+      if (line.compare(0, 2, "cw") == 0 || comma == String::npos) continue;
+      const size_t second = line.find(',', comma + 1);
+      if (second == String::npos) continue;
+      const int c = LeadingNumber(line), r = LeadingNumber(line, comma + 1);
+      if (c < standingCols && r < standingRows)
+        cells.push_back({SaveSourceCol(c).Value, r, DecodeControlChars(line.substr(second + 1), Multilinecells)});
+    }
+    RequireBlockKeepsValues(cells);
+  }
   SetColCount(static_cast<int>(cols));
   SetRowCount(static_cast<int>(rows));
   int lastProgress = -1;
@@ -135,7 +153,7 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
     // Positions are columns of the save range, as SaveToFile writes them: the shown columns,
     // or every stored one with SaveHiddenCells.
     if (c < (SaveHiddenCells ? AllColCount() : ColCount()) && r < RowCount())
-      StoreLoadedCellText(SaveSourceCol(c), r, DecodeControlChars(line.substr(second + 1), Multilinecells));
+      StoreLoadedCellTextInBlock(SaveSourceCol(c), r, DecodeControlChars(line.substr(second + 1), Multilinecells));
     if (OnFileProgress) {
       const int p = GridCSV::ProgressPercent(r, std::max(1, RowCount() - 1));
       if (p != lastProgress) {
@@ -166,6 +184,29 @@ void TRivErodovOzar::SaveToStream(TStream* Stream) {
 }
 
 void TRivErodovOzar::LoadFromStream(TStream* Stream) {
+  // Over the cells that stand, a load that would lose values under a merged block is refused
+  // before anything changes: the cell lines are read once for the check, then again to load.
+  if (FMergeCount > 0) {
+    const Int64 at = Stream->Position();
+    String text;
+    Int64 cols = ColCount(), rows = RowCount();
+    if (ReadWideLine(Stream, text) && !text.empty()) {
+      cols = std::min<Int64>(cols, Int64{StrToInt(CutBefore(text, ","))} + SaveStartCol());
+      rows = std::min<Int64>(rows, Int64{StrToInt(text)} + SaveStartRow());
+    }
+    std::vector<TBlockWriteCell> cells;
+    while (ReadWideLine(Stream, text)) {
+      if (text.compare(0, 2, "cw") == 0) continue;
+      const String cs = CutBefore(text, ",");
+      const String rs = cs.empty() ? String() : CutBefore(text, ",");
+      if (cs.empty() || rs.empty()) break;
+      const int c = StrToInt(cs) + SaveStartCol(), r = StrToInt(rs) + SaveStartRow();
+      if (c >= 0 && c < cols && r >= 0 && r < rows)
+        cells.push_back({ToReal(GridIndex::DisplayCol(c)).Value, r, DecodeControlChars(text, Multilinecells)});
+    }
+    Stream->SetPosition(at);
+    RequireBlockKeepsValues(cells);
+  }
   String line;
   if (ReadWideLine(Stream, line) && !line.empty()) {
     String rest = line;
@@ -199,7 +240,7 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
     const int c = StrToInt(cs) + SaveStartCol();
     const int r = StrToInt(rs) + SaveStartRow();
     if (c >= 0 && c < ColCount() && r >= 0 && r < RowCount())
-      StoreLoadedCellText(ToReal(GridIndex::DisplayCol(c)), r, DecodeControlChars(rest, Multilinecells));
+      StoreLoadedCellTextInBlock(ToReal(GridIndex::DisplayCol(c)), r, DecodeControlChars(rest, Multilinecells));
   }
   DoCellsChanged(Rect(0, 0, ColCount(), RowCount()));
   RecalcFooters();

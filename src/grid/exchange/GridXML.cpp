@@ -4,6 +4,7 @@
 // changes the grid only when the whole document was read.
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "classlib/XmlDocument.h"
 #include "grid/exchange/GridReadLimits.h"
@@ -198,8 +199,6 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
   for (const TXmlField& f : fields)
     if (!GridRead::CountFitsInput(Int64{f.Col} + 1, static_cast<Int64>(bytes.size())))
       throw ERivGridError("XML field " + f.Name + " lies beyond the columns the file describes");
-  // An edit still open ends first: written back later, it would land on a loaded cell.
-  HideInplaceEdit();
   const int c0 = SaveFixedCells ? 0 : FixedCols();
   const int r0 = SaveFixedCells && !LoadFieldDescr ? 0 : FixedRows();
   int maxCol = c0;
@@ -207,6 +206,31 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
   // Fields fill the save range's columns, as SaveToXML wrote them: the shown ones (a hidden
   // column keeps its cells), or every stored one with SaveHiddenCells.
   const int hidden = SaveHiddenCells ? NumHiddenColumns() : 0;
+  const bool names = SaveFixedCells && LoadFieldDescr && r0 > 0;
+  // A field's name goes into row 0 when that cell (its block, in a block) is still empty.
+  auto nameTarget = [this](GridIndex::RealCol Col) {
+    return IsMergedCell(Col.Value, 0) ? BaseCell(Col.Value, 0) : TPoint{Col.Value, 0};
+  };
+  auto valueOf = [this](const TXmlField& f) { return QuoteEmptyCells && f.Value == "\"\"" ? String() : f.Value; };
+  // Over the cells that stand, a load that would lose values under a merged block is refused
+  // before anything changes (the names too).
+  if (FMergeCount > 0) {
+    std::vector<TBlockWriteCell> cells;
+    std::set<std::pair<int, int>> named;
+    for (const TXmlField& f : fields) {
+      const int c = c0 + f.Col;
+      const int r = r0 + std::max(0, f.Row);
+      if (c >= ColCount() + hidden) continue;
+      const GridIndex::RealCol real = SaveSourceCol(c);
+      const TPoint name = nameTarget(real);
+      if (names && GetRawCellText(name.X, name.Y).empty() && named.insert({name.X, name.Y}).second)
+        cells.push_back({real.Value, 0, f.Name});
+      if (r < RowCount()) cells.push_back({real.Value, r, valueOf(f)});
+    }
+    RequireBlockKeepsValues(cells);
+  }
+  // An edit still open ends first: written back later, it would land on a loaded cell.
+  HideInplaceEdit();
   try {
     for (const TXmlField& f : fields) {
       const int c = c0 + f.Col;
@@ -214,11 +238,9 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
       if (c >= ColCount() + hidden) SetColCount(c + 1 - hidden);
       if (r >= RowCount()) SetRowCount(r + 1);
       const GridIndex::RealCol real = SaveSourceCol(c);
-      if (SaveFixedCells && LoadFieldDescr && r0 > 0 && GetRawCellText(real.Value, 0).empty())
-        StoreLoadedCellText(real, 0, f.Name);
-      String value = f.Value;
-      if (QuoteEmptyCells && value == "\"\"") value.clear();
-      StoreLoadedCellText(real, r, value);
+      const TPoint name = nameTarget(real);
+      if (names && GetRawCellText(name.X, name.Y).empty()) StoreLoadedCellTextInBlock(real, 0, f.Name);
+      StoreLoadedCellTextInBlock(real, r, valueOf(f));
       maxCol = std::max(maxCol, c);
       maxRow = std::max(maxRow, r);
     }

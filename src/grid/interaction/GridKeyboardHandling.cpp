@@ -392,11 +392,14 @@ void TRivErodovOzar::InsertRowStep() {
   // InsertOneRow takes the display row (and finds its node there); the event gets the real
   // one, so rows hidden above the current row leave the new row where the cursor is.
   int inserted = RealRowIndex(Row());
-  if (Navigation()->InsertPosition == pInsertBefore) {
+  if (FFixedRowAlways && RowCount() - FixedRows() - FixedFooters() <= 0) {
+    // Only the header row is left, and it is current: the first data row goes below it, in
+    // either position, so that the titles stay in the fixed row.
+    inserted = FixedRows();
+    InsertOneRow(FixedRows());
+    SetRow(FixedRows());
+  } else if (Navigation()->InsertPosition == pInsertBefore) {
     InsertOneRow(Row());
-  } else if (FFixedRowAlways && RowCount() - FixedRows() - FixedFooters() <= 0) {
-    InsertOneRow(Row());
-    SetRow(1);
   } else {
     inserted = Row() + 1 < RowCount() ? RealRowIndex(Row() + 1) : AllRowCount();
     InsertOneRow(Row() + 1);
@@ -438,7 +441,7 @@ void TRivErodovOzar::SelectAllStep() {
 void TRivErodovOzar::HandleKeyDown(Word& Key, TShiftState Shift) {
   const int rowBefore = Row();
   TBaseGrid::KeyDown(Key, Shift);
-  if (EnabledRowsInUse && Navigation()->SkipDisabledRows && Row() == rowBefore) {
+  if (UseEnabledRows && Navigation()->SkipDisabledRows && Row() == rowBefore) {
     if (Key == VK_UP) {
       for (int r = Row() - 1; r >= FixedRows(); --r)
         if (IsRowEnabled(r)) {

@@ -530,7 +530,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TGridDrawingStyle DrawingStyle = gdsClassic;
   TBackGroundDisplay BackgroundDisplay = bdTile;
   TColor BackgroundColorTo = clNone;
-  bool EnabledRowsInUse = false;
+  // The disabled-rows list is in use: disabled rows refuse the current cell and show greyed.
+  bool UseEnabledRows = false;
   // Whether the floating footer shows: its own Visible, the one source every routine reads,
   // except while a sort has it put aside.
   bool FloatingFooterVisible() const;
@@ -1092,8 +1093,15 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
     int Count = 0;
     int Lines = 0;
     int Fields = 0;
-    int Skipped = 0;  // fields that fell on cells the paste may not write
+    bool Refused = false;  // it would have lost values under a merged block: nothing written
+    bool Dropped = false;  // a field with text was not written (past the edge, not editable, refused)
   };
+  // Bytes: a cell stream; false when its block, read at Point (display indexes), would lose
+  // values under a merged block here.
+  bool CellStreamKeepsValues(const String& Bytes, const TPoint& Point) const;
+  // Bytes: a cell stream; false when some cell with text or looks, read at Point (display
+  // indexes), would fall outside the grid and be dropped.
+  bool CellStreamFits(const String& Bytes, const TPoint& Point) const;
   // All in display columns and rows.
   TPasteResult PasteAt(int ACol, int ARow, TGridImportState RowState);
   // Point in display indexes; WholeGrid lets a stream of the whole grid clear and size it.
@@ -1103,8 +1111,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // c, SpanX real columns; r, SpanY display rows.
   void CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
   void UncoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
-  // Always: written into every cell whatever the editing option and the cells' editability
-  // say (a drop), else as a clipboard paste.
+  // Always: written whatever the editing option says (a drop), title and read-only cells
+  // left alone; else as a clipboard paste.
+  // Whether a text pasted at (ACol, ARow) (display indexes) keeps every value where it meets
+  // merged blocks; its first NewRows lines go into rows inserted for them at ARow.
+  bool TextPasteKeepsValues(const String& Source, int ACol, int ARow, int NewRows, bool Always = false);
   TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState, bool Always = false);
   void CopyRectToClipboard(int ALeft, int ATop, int ARight, int ABottom, bool Filter);
   String ClipboardCellText(int ACol, int ARow);
@@ -1599,6 +1610,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCanvas* MeasureCanvas();
   // The normal cells (DoFixed false) or all cells, for fills and checks.
   TRect FillRange(bool DoFixed) const;
+  // Raises ERivGridError when a block write would lose values under a merged block.
+  void RequireBlockKeepsValues(const std::vector<TBlockWriteCell>& Cells) const;
+  // Whether a load that replaces the cells empties this cell (real column) before its fields
+  // arrive: the normal cells go, with their blocks.
+  bool EmptiedByReplace(int ACol, int ARow) const {
+    return ACol >= FixedCols() && ACol <= AllColCount() - FixedRightCols() - 1 && ARow >= FixedRows() &&
+           ARow <= RowCount() - FixedFooters() - 1;
+  }
   void FillCells(bool DoFixed, const std::function<String(int, int)>& Text);
   TGridRect FOldSelection;
   bool FSelHidden = false;
@@ -1621,6 +1640,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool ExportsCellOfBlock(GridIndex::RealCol ACol, int ARow, GridIndex::RealCol& Base);
   void StoreLoadedCellText(GridIndex::RealCol ACol, int ARow, const String& Value) {
     SetLoadedCellText(ACol.Value, ARow, Value);
+  }
+  // A loaded text that lands in a merged block goes to the block's base, where the block shows
+  // it (the loaders that write it refuse first a load that would put two values into a block).
+  void StoreLoadedCellTextInBlock(GridIndex::RealCol ACol, int ARow, const String& Value) {
+    const TPoint base = IsMergedCell(ACol.Value, ARow) ? BaseCell(ACol.Value, ARow) : TPoint{ACol.Value, ARow};
+    SetLoadedCellText(base.X, base.Y, Value);
   }
 
   String GetEditText(int ACol, int ARow) override;

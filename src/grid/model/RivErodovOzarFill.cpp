@@ -10,10 +10,19 @@ TRect TRivErodovOzar::FillRange(bool DoFixed) const {
   return Rect(FixedCols(), FixedRows(), ColCount() - VisibleFixedRightCols() - 1, RowCount() - FixedFooters() - 1);
 }
 
+void TRivErodovOzar::RequireBlockKeepsValues(const std::vector<TBlockWriteCell>& Cells) const {
+  if (!BlockWriteKeepsValues(Cells))
+    throw ERivGridError("Cells cannot be written onto a merged block that would lose values");
+}
+
+// The texts are made first and written only when every merged block takes one value.
 void TRivErodovOzar::FillCells(bool DoFixed, const std::function<String(int, int)>& Text) {
   const TRect range = FillRange(DoFixed);
+  std::vector<TBlockWriteCell> cells;
   for (int r = range.Top; r <= range.Bottom; ++r)
-    for (int c = range.Left; c <= range.Right; ++c) SetCells(ToReal(GridIndex::DisplayCol(c)).Value, r, Text(c, r));
+    for (int c = range.Left; c <= range.Right; ++c) cells.push_back({ToReal(GridIndex::DisplayCol(c)).Value, r, Text(c, r)});
+  RequireBlockKeepsValues(cells);
+  for (const TBlockWriteCell& cell : cells) SetCells(cell.Col, cell.Row, cell.Value);
   RecalcFooters();
 }
 
@@ -27,8 +36,15 @@ void TRivErodovOzar::FormatFill(bool DoFixed, const String& Fmt) {
 
 void TRivErodovOzar::RandomFill(bool DoFixed, int Rnd) {
   const TRect range = FillRange(DoFixed);
+  std::vector<TBlockWriteCell> cells;
+  std::vector<int> values;
   for (int r = range.Top; r <= range.Bottom; ++r)
-    for (int c = range.Left; c <= range.Right; ++c) SetCellInteger(ToReal(GridIndex::DisplayCol(c)).Value, r, Random(Rnd));
+    for (int c = range.Left; c <= range.Right; ++c) {
+      values.push_back(Random(Rnd));
+      cells.push_back({ToReal(GridIndex::DisplayCol(c)).Value, r, IntToStr(values.back())});
+    }
+  RequireBlockKeepsValues(cells);
+  for (size_t i = 0; i < cells.size(); ++i) SetCellInteger(cells[i].Col, cells[i].Row, values[i]);
   RecalcFooters();
 }
 

@@ -27,6 +27,10 @@ void ShiftList(TIntList* List, int RowIndex, int Count, bool Insert) {
 }  // namespace
 
 void TRivErodovOzar::RowCountChanged() {
+  // As when the count is set: the fixed rows that had to shrink while there were too few rows
+  // come back once rows are inserted.
+  if (FFixedRowAlways && FFixedRowsMin < RowCount() && TCustomGrid::FixedRows() != FFixedRowsMin)
+    SetFixedRows(FFixedRowsMin);
   FMaxRowCount = std::max(FMaxRowCount, RowCount());
   FNormalRowCount = RowCount();
 }
@@ -93,7 +97,7 @@ void TRivErodovOzar::ShiftSideListsInserted(int RowIndex, int RCount) { ShiftRow
 
 void TRivErodovOzar::ShiftRowFlagsInserted(int RowIndex, int RCount) {
   ShiftList(FModifiedRows.get(), RowIndex, RCount, true);
-  if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, true);
+  if (UseEnabledRows) ShiftList(FEnabledRows.get(), RowIndex, RCount, true);
 }
 
 void TRivErodovOzar::ShiftSideListsRemoved(int RowIndex, int RCount, const std::vector<int>& Gone) {
@@ -119,7 +123,7 @@ void TRivErodovOzar::ShiftRowSelectRemoved(int RowIndex, int RCount, const std::
 // theirs along, as showing rows again makes room for them, so every other row keeps its flag.
 void TRivErodovOzar::ShiftRowFlagsRemoved(int RowIndex, int RCount) {
   ShiftList(FModifiedRows.get(), RowIndex, RCount, false);
-  if (EnabledRowsInUse) ShiftList(FEnabledRows.get(), RowIndex, RCount, false);
+  if (UseEnabledRows) ShiftList(FEnabledRows.get(), RowIndex, RCount, false);
 }
 
 void TRivErodovOzar::FreeRowProperties(int Row1, int Row2) {

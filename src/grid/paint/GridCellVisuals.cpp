@@ -38,7 +38,7 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
   AFont->Assign(beforeFixed ? FixedFont() : Font());
   const int RCol = Remap ? RealColIndex(ACol) : ACol;
   const bool realRows =
-      (MouseActions()->DisjunctRowSelect() && MouseActions()->RowSelectPersistent) || EnabledRowsInUse;
+      (MouseActions()->DisjunctRowSelect() && MouseActions()->RowSelectPersistent) || UseEnabledRows;
   const int stateRow = realRows ? RealRowIndex(ARow) : ARow;
 
   ABrush->SetStyle(bsSolid);
@@ -144,7 +144,7 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
       AFont->SetColor(FUnselectedFontColor);
     }
   }
-  if (EnabledRowsInUse && ARow >= 0 && ARow < RowCount() && !IsRowEnabled(ARow)) AFont->SetColor(DisabledFontColor);
+  if (UseEnabledRows && ARow >= 0 && ARow < RowCount() && !IsRowEnabled(ARow)) AFont->SetColor(DisabledFontColor);
   GetCellWordWrap(RCol, ARow, WW);
   ResolveCellAlignment(RCol, ARow, HA, VA);
 }

@@ -256,9 +256,21 @@ int TRivErodovOzar::CompareCells(int ACol, int ARow1, TSortDirection Direction, 
       break;
     }
     case ssCheckBox: {
-      bool c1 = false, c2 = false;
-      GetCheckBoxState(ACol, ARow1, c1);
-      GetCheckBoxState(ACol, ARow2, c2);
+      // The boxes of the rows being sorted (display rows, the pivot's copy among them): read
+      // by real row, as GetCheckBoxState takes it, a hidden row above would name another
+      // row's box, and a row would differ from its own copy.
+      auto ticked = [&](int R) {
+        TCheckCell cell;
+        cell.Col = ACol;
+        cell.Row = R;
+        cell.DisplayRow = R;
+        cell.RealRow = NumHiddenRows() == 0 ? R : RealRowIndex(R);
+        cell.Graphic = GetCellGraphic(ACol, R);
+        if (cell.Graphic == nullptr || !IsCheckBoxType(cell.Graphic->CellType)) return false;
+        if (cell.Graphic->CellType == ctRowCheckBox && ACol != 0) return false;
+        return IsCheckCellChecked(cell);
+      };
+      const bool c1 = ticked(ARow1), c2 = ticked(ARow2);
       res = c1 == c2 ? 0 : (c1 ? 1 : -1);
       break;
     }

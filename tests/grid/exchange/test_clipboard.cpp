@@ -250,6 +250,27 @@ TEST(ClipboardPaste, AWholeGridOfCellsPastesAsABlock) {
   EXPECT_EQ(target->Cells(5, 5), "keep");
 }
 
+// Pasted onto a merged block it cannot keep every value in, a whole grid of cells is refused as
+// any block is: nothing raised, the grid neither grown nor changed.
+TEST(ClipboardPaste, AWholeGridOfCellsOntoAMergedBlockIsRefusedLikeAnyBlock) {
+  auto source = EditGrid(4, 4);
+  source->SaveFixedCells = false;
+  source->Navigation()->AllowFmtClipboard = true;
+  for (int r = 1; r < 4; ++r)
+    for (int c = 1; c < 4; ++c) source->SetCells(c, r, IntToStr(c) + IntToStr(r));
+  source->SelectCells(1, 1, 3, 3);
+  source->CopySelectionToClipboard();
+  auto target = EditGrid(6, 6);
+  target->Navigation()->AllowFmtClipboard = true;
+  target->MergeCells(4, 4, 2, 2);
+  target->SetCells(4, 4, "B");
+  target->SelectCells(4, 4, 4, 4);
+  EXPECT_NO_THROW(target->PasteSelectionFromClipboard());
+  EXPECT_EQ(target->ColCount(), 6);
+  EXPECT_EQ(target->RowCount(), 6);
+  EXPECT_EQ(Block(*target, 3, 3, 5, 5), ",,/,B,B/,B,B");
+}
+
 TEST(ClipboardPaste, PasteAndCutAreOneUndoStepEach) {
   auto grid = EditGrid(4, 4);
   std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));

@@ -35,18 +35,28 @@ TEST(GridDropTarget, TextFillsTheBlockFromTheCellAndSelectsIt) {
   struct Case {
     bool insertRows;
     int rowsAfter;
+    const char* text;
+    const char* secondRow;  // the first cell of the second row
   };
-  for (const Case& c : {Case{false, 12}, Case{true, 15}}) {
+  // A cell holding a line break is copied as one quoted field: it is one row of the block.
+  const Case cases[] = {
+      {false, 12, "a\tb\r\nc\td\r\ne\tf", "c"},
+      {true, 15, "a\tb\r\nc\td\r\ne\tf", "c"},
+      {false, 12, "a\tb\r\n\"c\nc2\"\td\r\ne\tf\r\n", "c\r\nc2"},
+      {true, 15, "a\tb\r\n\"c\nc2\"\td\r\ne\tf\r\n", "c\r\nc2"},
+  };
+  for (const Case& c : cases) {
     auto grid = DropGrid();
     grid->DragDropSettings()->OleInsertRows = c.insertRows;
     grid->SetCells(2, 5, "below");
     TGridRect reported{};
     grid->OnOleDropped = [&](TObject*, TGridRect& r) { reported = r; };
-    grid->OleDropTargetObject()->DropText(At(grid.get(), 2, 5), "a\tb\r\nc\td\r\ne\tf");
-    SCOPED_TRACE(c.insertRows);
+    grid->OleDropTargetObject()->DropText(At(grid.get(), 2, 5), c.text);
+    SCOPED_TRACE(String(c.text) + (c.insertRows ? " inserting" : ""));
     EXPECT_EQ(grid->RowCount(), c.rowsAfter);
     EXPECT_EQ(grid->Cells(2, 5), "a");
     EXPECT_EQ(grid->Cells(3, 5), "b");
+    EXPECT_EQ(grid->Cells(2, 6), c.secondRow);
     EXPECT_EQ(grid->Cells(3, 7), "f");
     // Inserted rows push what was there down; otherwise the drop writes over it.
     EXPECT_EQ(grid->Cells(2, 8), c.insertRows ? "below" : "");
@@ -792,6 +802,37 @@ TEST(GridDropTarget, ADropOnTheCellBeingEditedEndsTheEditFirst) {
   grid->OleDropTargetObject()->DropText(At(grid.get(), 3, 4), "new");
   grid->SetEditorMode(false);
   EXPECT_EQ(grid->Cells(3, 4), "new");
+}
+
+}  // namespace
+
+namespace {
+
+// A move whose drop keeps only some of its cells (the rest fall past the target's edge) turns
+// into a copy: the source keeps every cell, so that none is lost.
+TEST(GridDropSource, AMoveWhoseDropFallsPastTheEdgeKeepsItsSourceCells) {
+  for (const bool withCells : {false, true})
+    for (const bool sameGrid : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << (withCells ? "cells" : "text") << (sameGrid ? ", same grid" : ""));
+      auto source = DropGrid(4, 4);
+      source->SetOptions(source->Options() - goEditing + goRangeSelect);
+      source->DragDropSettings()->OleDropSource = true;
+      source->Navigation()->AllowFmtClipboard = withCells;
+      source->Navigation()->AllowClipboardColGrow = false;
+      source->Navigation()->AllowClipboardRowGrow = false;
+      NameCells(*source);
+      source->SetSelection(TGridRect{1, 1, 2, 2});
+      auto other = DropGrid(3, 3);
+      other->Navigation()->AllowClipboardColGrow = false;
+      other->Navigation()->AllowClipboardRowGrow = false;
+      TRivErodovOzar& target = sameGrid ? *source : *other;
+      const TPoint drop = sameGrid ? TPoint{3, 3} : TPoint{2, 2};
+      EXPECT_EQ(DragSelection(*source, TPoint{1, 1}, target, drop), static_cast<DWORD>(DROPEFFECT_COPY));
+      EXPECT_EQ(target.Cells(drop.X, drop.Y), "1:1");
+      for (int r = 1; r <= 2; ++r)
+        for (int c = 1; c <= 2; ++c)
+          EXPECT_EQ(source->Cells(c, r), IntToStr(c) + ":" + IntToStr(r)) << c << "," << r;
+    }
 }
 
 }  // namespace

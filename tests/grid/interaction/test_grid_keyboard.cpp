@@ -171,6 +171,36 @@ TEST_F(GridKeyboardKeys, InsertAndDeleteAddAndRemoveRowsWhenAllowed) {
 
 }
 
+// A grid that keeps its header row but holds no data row: Delete leaves it as it is; Insert, in
+// either position, adds the first data row below the header, which stays the fixed row with
+// its titles.
+TEST_F(GridKeyboardKeys, InsertOnAGridOfTheHeaderRowAloneAddsTheFirstDataRowBelowIt) {
+  for (const TInsertPosition position : {pInsertBefore, pInsertAfter}) {
+    TearDown();
+    SetUp();
+    SCOPED_TRACE(position == pInsertBefore ? "before" : "after");
+    grid->SetFixedRowAlways(true);
+    grid->SetRowCount(1);
+    grid->Navigation()->AllowInsertRow = true;
+    grid->Navigation()->AllowDeleteRow = true;
+    grid->Navigation()->InsertPosition = position;
+    Press(VK_DELETE);
+    ASSERT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->Cells(2, 0), "2:0");
+    EXPECT_FALSE(grid->GridModified());
+    int inserted = -1;
+    grid->OnAutoInsertRow = [&](TObject*, int ARow) { inserted = ARow; };
+    Press(VK_INSERT);
+    ASSERT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->Cells(2, 0), "2:0") << "the titles stay in the header row";
+    EXPECT_EQ(grid->Cells(2, 1), "");
+    EXPECT_TRUE(grid->IsFixed(2, 0));
+    EXPECT_FALSE(grid->IsFixed(2, 1));
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(inserted, 1);
+  }
+}
+
 // Rows 2 and 4 out of sight above the current row (real row 5, shown as row 3): Insert and
 // Delete act on the row the cursor stands on, and the rows come back around it in order.
 TEST_F(GridKeyboardKeys, InsertAndDeleteActOnTheCurrentRowWithRowsHiddenAbove) {

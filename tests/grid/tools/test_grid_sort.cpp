@@ -192,6 +192,40 @@ TEST(GridSort, TiesAreBrokenByTheNextColumnsAndFixedRowsAndFootersStay) {
   EXPECT_EQ(grid->RowCount(), 6);
 }
 
+// A check box compares by the box of the row being sorted, also with rows hidden (whose real
+// rows are not the sorted rows): read anywhere else, a row and its own copy as the pivot differ
+// and the order breaks.
+TEST(GridSort, CheckBoxesCompareByTheSortedRowsOwnBoxesWithRowsHidden) {
+  struct Case {
+    const char* Name;
+    int BoxCol;   // a check box in every data row of this column, ticked by its row's "t"
+    int SortCol;  // ties on it go on to the column of boxes
+  };
+  const Case cases[] = {{"on the boxes", 1, 1}, {"ties broken by the boxes", 1, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = GridOf({{"cd", "t"}, {"a", "f"}, {"x", "t"}, {"ab", "f"}, {"b", "t"}, {"d", "f"}, {"cd", "f"},
+                        {"ba", "t"}, {"cd", "t"}, {"a", "t"}});
+    for (int r = 1; r < grid->RowCount(); ++r) grid->AddCheckBox(k.BoxCol, r, grid->Cells(1, r) == "t", false);
+    grid->HideRow(3);
+    grid->Sort(k.SortCol, sdAscending);
+    std::vector<String> rows;
+    for (int r = 1; r < grid->RowCount(); ++r) rows.push_back(grid->Cells(0, r) + (grid->IsChecked(1, grid->RealRowIndex(r)) ? "+" : "-"));
+    std::vector<String> sorted = rows;
+    // a ticked box after an empty one
+    auto ticks = [](const String& a, const String& b) { return a.back() == '-' && b.back() == '+'; };
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const String& a, const String& b) {
+      const String ta = a.substr(0, a.size() - 1), tb = b.substr(0, b.size() - 1);
+      return k.SortCol == 1 ? ticks(a, b) : ta < tb || (ta == tb && ticks(a, b));
+    });
+    if (k.SortCol == 1) {  // only the boxes are in order
+      for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].back(), sorted[i].back()) << i;
+    } else {
+      EXPECT_EQ(rows, sorted);
+    }
+  }
+}
+
 TEST(GridSort, ASingleColumnSortMovesOnlyThatColumn) {
   auto grid = GridOf({{"c", "1"}, {"a", "2"}, {"b", "3"}});
   grid->SortSettings()->SingleColumn = true;
