@@ -303,6 +303,33 @@ TEST_F(Calc, RowsSizedToLinesTakeTheFontOfTheFirstDataCell) {
   EXPECT_EQ(grid->RowHeights(2), 3 + 2 * (big + big / 8));
 }
 
+// HTML and rich-text cells are sized by what they show, not by their raw characters.
+TEST_F(Calc, SizingMeasuresHTMLAndRichTextAsDrawn) {
+  struct Case {
+    const char* text;
+    bool wordWrap;
+  };
+  const Case cases[] = {
+      {"<b>a</b><br>b<br>c", false},
+      {"<b>a</b><br>b<br>c", true},
+      {"{\\rtf1\\ansi a\\par b\\par c}", false},
+  };
+  grid->EnableHTML = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    grid->SetWordWrap(c.wordWrap);
+    grid->SetCells(1, 1, c.text);
+    grid->SetColWidths(1, 300);
+    const TSize drawn = grid->GetCellTextSize(1, 1, false, false);
+    ASSERT_LT(drawn.cx, Measure()->TextWidth(c.text) / 2);
+    grid->AutoSizeCol(1);
+    EXPECT_EQ(grid->ColWidths(1), 2 * 2 + drawn.cx + 2 + 2);
+    grid->AutoSizeRow(1);
+    EXPECT_EQ(grid->RowHeights(1), 2 * 2 + drawn.cy + 2);
+    EXPECT_GT(drawn.cy, 2 * Measure()->TextHeight("gh")) << "three lines";
+  }
+}
+
 // A cell merged across rows is left out of each row's height: its text has the block's rows.
 TEST_F(Calc, RowSizingLeavesOutCellsMergedAcrossRows) {
   grid->SetCells(1, 1, "one\r\ntwo\r\nthree");

@@ -307,6 +307,25 @@ TEST_F(SpinFixture, KeypadPointTypesTheRegionalSeparatorAndReturnCanActAsTab) {
   EXPECT_EQ(seen, std::vector<Word>{VK_TAB});
 }
 
+// Enter on a spin edit whose Return is Tab moves the focus on to the next control, as Tab does.
+TEST(SpinEditOnAForm, EnterAsTabMovesToTheNextControl) {
+  std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+  auto* spin = New<TZirSpinEdit>(form.get());
+  spin->SetParent(form.get());
+  auto* next = New<TZirSpinEdit>(form.get());
+  next->SetParent(form.get());
+  next->SetTop(40);
+  spin->ReturnIsTab = true;
+  form->Show();
+  spin->SetFocus();
+  ASSERT_TRUE(spin->Focused());
+  KeyInput(spin, WM_KEYDOWN, VK_RETURN);
+  KeyInput(spin, WM_CHAR, '\r');
+  KeyInput(spin, WM_KEYUP, VK_RETURN);
+  Application->ProcessMessages();
+  EXPECT_TRUE(next->Focused());
+}
+
 TEST_F(SpinFixture, LeavingPutsAValueTypedOutsideTheRangeBackIntoIt) {
   spin->SetText("250");
   spin->Perform(CM_EXIT, 0, 0);

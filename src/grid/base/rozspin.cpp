@@ -10,6 +10,7 @@
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
 #include "classlib/Colors.h"
+#include "classlib/Forms.h"
 #include "classlib/Gdi.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
@@ -641,7 +642,8 @@ void TZirSpinEdit::KeyDown(Word& Key, TShiftState Shift) {
     case VK_DOWN: DownClick(false); Key = 0; break;
     case VK_RETURN:
       if (ReturnIsTab) {
-        PostMessage(Handle(), WM_KEYDOWN, VK_TAB, 0);
+        // A key posted to the window would reach the edit alone; the Tab must reach the form too.
+        PostMessage(Handle(), ReturnTabMessage(), 0, 0);
         Key = 0;
       }
       break;
@@ -677,7 +679,17 @@ bool TZirSpinEdit::OutOfRange() const {
   return false;
 }
 
+UINT TZirSpinEdit::ReturnTabMessage() {
+  static const UINT message = RegisterWindowMessage("ZirSpinEditReturnTab");
+  return message;
+}
+
 void TZirSpinEdit::WndProc(TMessage& Message) {
+  if (Message.Msg == ReturnTabMessage()) {
+    // The Tab that Enter stands for, delivered as a typed key is: the form moves on.
+    if (Visible()) KeyInput(this, WM_KEYDOWN, VK_TAB);
+    return;
+  }
   switch (Message.Msg) {
     case WM_CHAR:
       // The keypad's point (an extended key) types the regional decimal separator.

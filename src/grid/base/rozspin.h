@@ -163,6 +163,9 @@ class TZirSpinEdit : public TCustomMaskEdit {
   void KeyPress(char& Key) override;
 
  private:
+  // Posted to the edit when Enter stands for Tab (ReturnIsTab): the Tab then goes in as a typed
+  // key does, to the form's navigation first.
+  static UINT ReturnTabMessage();
   // Steps the date field under the caret or the time unit under it.
   void StepDate(int Sign);
   void StepTime(int Sign);

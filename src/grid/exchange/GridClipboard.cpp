@@ -327,7 +327,16 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
   if (!Always && !Options().Contains(goEditing) && !Navigation()->AllowClipboardAlways &&
       !MouseActions()->RangeSelectAndEdit)
     return result;
-  const bool anyCell = Always || Navigation()->AllowClipboardAlways;
+  const bool anyCell = Navigation()->AllowClipboardAlways;
+  // A drop ignores the editing option, yet lands as a paste does: title cells and read-only
+  // cells keep their texts.
+  const auto writable = [&](int ADisplayCol, int ARow) {
+    if (anyCell) return true;
+    if (!Always) return IsEditable(RealColIndex(ADisplayCol), ARow);
+    if (IsFixed(ADisplayCol, ARow)) return false;
+    const TPoint base = BaseCell(RealColIndex(ADisplayCol), ARow);
+    return !(HasCellProperties(base.X, base.Y) && GetCellProperties(base.X, base.Y)->ReadOnly());
+  };
   const String text = NormalizePastedText(Source);
   const bool insert = Navigation()->ClipboardPasteAction == paInsert;
   const TPastedText lines = SplitPastedText(text);
@@ -364,7 +373,7 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
       // A paste lands inside the grid, or one column or row beyond it where growth is allowed.
       if (c == ColCount() && Navigation()->AllowClipboardColGrow) SetColCount(c + 1);
       bool written = false;
-      if (c < ColCount() && row < RowCount() && (anyCell || IsEditable(RealColIndex(c), row))) {
+      if (c < ColCount() && row < RowCount() && writable(c, row)) {
         bool allow = true;
         const bool wide = value.compare(0, 2, "|\\") == 0;
         if (wide && OnClipboardBeforePasteWideCell) {

@@ -193,6 +193,7 @@ void TGridDropTarget::DropText(TPoint pt, const String& s) {
     }
     // A drop is written whatever the editing option says: the source of a move clears its
     // cells once the drop is reported, and a grid can only start a drag while not editable.
+    // Title and read-only cells are left as a paste leaves them.
     // A text that would lose values under a merged block is not written (rows a drop inserts
     // are new and plain, so only a drop onto existing rows can be refused): the drop reports no
     // effect, and a move keeps its source cells.

@@ -1111,8 +1111,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // c, SpanX real columns; r, SpanY display rows.
   void CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
   void UncoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
-  // Always: written into every cell whatever the editing option and the cells' editability
-  // say (a drop), else as a clipboard paste.
+  // Always: written whatever the editing option says (a drop), title and read-only cells
+  // left alone; else as a clipboard paste.
   // Whether a text pasted at (ACol, ARow) (display indexes) keeps every value where it meets
   // merged blocks; its first NewRows lines go into rows inserted for them at ARow.
   bool TextPasteKeepsValues(const String& Source, int ACol, int ARow, int NewRows, bool Always = false);
@@ -1405,7 +1405,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
   // ---- Comments, balloons, error markers and rotated text (RivErodovOzarAnnotations.cpp) ----
   // Cells by real column and display row, as the cell store keeps them; the RemoveAll
-  // routines cover hidden columns too; rows hidden keep theirs.
+  // routines reach hidden columns and hidden rows too.
   void AddComment(int ACol, int ARow, const String& Comment);
   void AddColorComment(int ACol, int ARow, const String& Comment, TColor Color);
   bool IsComment(int ACol, int ARow, String& comment);
@@ -1597,6 +1597,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The width of the widest line and the height of all lines of a cell's text as drawn,
   // its font ZoomPoints points larger.
   TSize MeasureText(int ACol, int ARow, int ZoomPoints = 0);
+  // True for an HTML or rich-text cell (real column), which sizing measures as it is drawn.
+  bool MeasuredAsDrawn(int ACol, int ARow);
   // The text a cell shows for sizing: the inplace editor's while it edits the cell (real column).
   String SizedCellText(int ACol, int ARow);
   // The height of a cell's text wrapped at its (display) column's width.

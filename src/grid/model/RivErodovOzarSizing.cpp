@@ -5,6 +5,7 @@
 #include "classlib/Canvas.h"
 #include "classlib/Gdi.h"
 #include "classlib/GraphicsObjects.h"
+#include "grid/base/ZudAzud.h"
 #include "grid/editing/RivInplaceEdit.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/ControlLook.h"
@@ -58,7 +59,18 @@ TCanvas* CellFontCanvas(TRivErodovOzar& Grid, TCanvas* Canvas, int ACol, int ARo
 }
 }  // namespace
 
+// HTML and rich text are not drawn as their characters: they are measured as the painter
+// draws them (the inplace editor's text, while it edits the cell, is plain).
+bool TRivErodovOzar::MeasuredAsDrawn(int ACol, int ARow) {
+  const String text = SizedCellText(ACol, ARow);
+  if (text != GetFormattedCellText(ACol, ARow)) return false;
+  int kind = CellTextKind(text, EnableHTML);
+  if (kind == 3) kind = CellTextKind(GetCalculatedCellText(ACol, ARow), EnableHTML);
+  return kind == 1 || kind == 2;
+}
+
 TSize TRivErodovOzar::MeasureText(int ACol, int ARow, int ZoomPoints) {
+  if (ZoomPoints == FZoomFactor && MeasuredAsDrawn(ACol, ARow)) return GetCellTextSize(ACol, ARow, false, false);
   TCanvas* canvas = CellFontCanvas(*this, MeasureCanvas(), ACol, ARow, ZoomPoints);
   TSize size{0, 0};
   const std::vector<String> lines = TextLines(SizedCellText(ACol, ARow));
@@ -70,6 +82,7 @@ TSize TRivErodovOzar::MeasureText(int ACol, int ARow, int ZoomPoints) {
 // The height of a cell's text wrapped at its column's width, as a wrapping grid draws it.
 int TRivErodovOzar::WrappedTextHeight(int ACol, int ARow, int ZoomPoints) {
   const int real = RealColIndex(ACol);
+  if (ZoomPoints == FZoomFactor && MeasuredAsDrawn(real, ARow)) return GetCellTextSize(real, ARow, false, false).cy;
   const int lines = MeasureText(real, ARow, ZoomPoints).cy;  // sets the canvas font, at least one line high
   TCanvas* canvas = MeasuringCanvas();
   const int width = std::max(1, ColWidths(ACol) - MarginX() - 2 * GridLineWidth() - 2);

@@ -330,6 +330,40 @@ TEST(GridDropTarget, ADropIsWrittenIntoAGridThatIsNotEditable) {
       EXPECT_EQ(grid->Cells(c, row), IntToStr(c) + ":" + IntToStr(was)) << c << "," << row;
 }
 
+// A drop lands as a paste does: title cells (fixed rows and columns) keep their texts, and a
+// move whose cells could not all be written leaves its source cells in place.
+TEST(GridDropTarget, ADropKeepsTheTitleCellsAndAMoveItCouldNotWriteLeavesItsSource) {
+  struct Case {
+    TPoint Drop;
+    const char* Text;
+    TPoint Written;  // a cell the drop writes, and its text
+    const char* WrittenText;
+  };
+  const Case cases[] = {
+      {TPoint{0, 3}, "a\tb", TPoint{1, 3}, "b"},
+      {TPoint{2, 0}, "a\r\nb", TPoint{2, 1}, "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Text);
+    auto grid = DropGrid();
+    NameCells(*grid);
+    grid->OleDropTargetObject()->DropText(At(grid.get(), c.Drop.X, c.Drop.Y), c.Text);
+    EXPECT_EQ(grid->Cells(c.Drop.X, c.Drop.Y), IntToStr(c.Drop.X) + ":" + IntToStr(c.Drop.Y));
+    EXPECT_EQ(grid->Cells(c.Written.X, c.Written.Y), c.WrittenText);
+  }
+  auto source = DropGrid();
+  source->SetOptions(source->Options() - goEditing + goRangeSelect);
+  source->DragDropSettings()->OleDropSource = true;
+  NameCells(*source);
+  source->SetSelection(TGridRect{1, 1, 2, 1});
+  auto target = DropGrid();
+  NameCells(*target);
+  DragSelection(*source, TPoint{1, 1}, *target, TPoint{0, 4});
+  EXPECT_EQ(target->Cells(0, 4), "0:4");
+  EXPECT_EQ(target->Cells(1, 4), "2:1");
+  EXPECT_EQ(source->Cells(1, 1), "1:1") << "its text went nowhere";
+}
+
 // A move within one grid onto a place that overlaps the dragged cells: the source's cells
 // the drop did not write are emptied, the dropped ones stay.
 TEST(GridDropSource, AMoveOntoAnOverlappingPlaceOfTheSameGridKeepsTheDroppedCells) {
