@@ -1,5 +1,6 @@
 // Export: the grid into a workbook sheet, written whole in memory and then saved as the program's
 // text files are saved.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -357,7 +358,9 @@ void TRivGridExcelIO::ExportCell(TExcelFile* File, Integer GridCol, Integer Grid
                             ha, va, ww, gd);
 
   format.Font.ColorIndex = NearestPaletteColor(File, font.Color());
-  format.Font.Size20 = static_cast<Word>(std::trunc(std::abs(font.Height()) * 72.0 / font.PixelsPerInch() * 20.0));
+  // A font record holds at most 409 points; a larger grid font goes out as the largest.
+  format.Font.Size20 = static_cast<Word>(
+      std::min(std::trunc(std::abs(static_cast<double>(font.Height())) * 72.0 / font.PixelsPerInch() * 20.0), 409.0 * 20.0));
   format.Font.Name = Utf8ToWide(font.Name());
   auto setStyle = [&](TWbkFontStyle style, bool on) {
     if (on) format.Font.Style += style;

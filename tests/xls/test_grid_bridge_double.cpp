@@ -287,6 +287,40 @@ TEST(GridBridgeDouble, TheFileObjectIsClosedWhateverHappens) {
   }
 }
 
+// A cell's font size goes out in twentieths of a point, which a font record holds up to 409
+// points: a larger size goes out as the largest, never wrapped round to a small one.
+TEST(GridBridgeDouble, FontSizesBeyondAFontRecordGoOutAsTheLargest) {
+  std::unique_ptr<TRivErodovOzar> g(New<TRivErodovOzar>(nullptr));
+  g->SetColCount(3);
+  g->SetRowCount(2);
+  g->SetFixedCols(0);
+  g->SetFixedRows(0);
+  const int sizes[] = {12, 409, 410, 3500, 100000};
+  for (int c = 0; c < 3; ++c) g->SetCells(c, 0, "x");
+  for (int c = 0; c < 3; ++c) g->SetCells(c, 1, "y");
+  std::unique_ptr<TRivGridExcelIO> io(New<TRivGridExcelIO>(nullptr));
+  io->SetRivErodovOzar(g.get());
+  io->SetGridStartRow(0);
+  io->SetGridStartCol(0);
+  const String path = (std::filesystem::temp_directory_path() / ("zorvan_bridge_fontsize_" + std::to_string(getpid()) + ".xls")).string();
+  for (int size : sizes) {
+    SCOPED_TRACE(size);
+    g->SetCellFontSize(1, 1, size);
+    io->XLSExport(path);
+    TXLSFile file(nullptr);
+    file.Connect();
+    file.OpenFile(path);
+    const TWbkFormat f = file.GetFormatList(file.GetCellFormat(2, 2));
+    // Sizes come through the grid font's pixels: a point size within a pixel.
+    if (size <= 409)
+      EXPECT_NEAR(f.Font.Size20, size * 20, 20);
+    else
+      EXPECT_EQ(f.Font.Size20, 409 * 20);
+    file.Disconnect();
+    DeleteFile(path);
+  }
+}
+
 // Export into a real workbook file: a merged grid block becomes a merged sheet range whose
 // cells all take the base cell's format; the covered cells write nothing else. White cells
 // get no fill, coloured ones (the title, given its own colour: the default look's header

@@ -14,7 +14,7 @@ TSizeOverLapUD3* SizeOverLapUD3 = nullptr;
 namespace {
 
 constexpr const char* kDefaultWeight = "1.0";
-// A pool holds at most this many species, so a file of more lines cannot be one.
+// A pool holds at most 241101 species: with its title line, no histogram file is longer.
 constexpr size_t kMostLines = 241102;
 
 }  // namespace
@@ -137,8 +137,14 @@ void TSizeOverLapUD3::OpenHistogramFile(const String& F_Name) {
   // A read error is not ours to report: it reaches the program's error box. A file saved as
   // Unicode is read as text, not as bytes whose zeros would split or blank every number.
   const String bytes = ReadTextFile(F_Name);
-  // The column count stays; cells beyond it are not kept.
-  TWeightsFileCells cells = ReadWeightsFileCells(bytes, kMostLines - 1);
+  // The column count stays; cells beyond it are not kept. A file of more species than a pool
+  // holds is refused whole, the rows being edited kept: cut to its first lines it would pass
+  // for a histogram it is not.
+  TWeightsFileCells cells = ReadWeightsFileCells(bytes, kMostLines);
+  if (cells.Lines.size() > kMostLines) {
+    ShowMessage("Histogram row count must be < 241101.");
+    return;
+  }
   TStringGrid* g = SpeciesHistogramGrid;
   for (int r = 0; r < g->RowCount(); ++r)
     for (int c = 0; c < g->ColCount(); ++c) g->SetCells(c, r, "");

@@ -10,9 +10,10 @@ namespace {
 // One character upper-cased; bytes that form no whole character stay as they are.
 String FoldedChar(const String& Char) { return IsValidUtf8(Char) ? AnsiUpperCase(Char) : Char; }
 
-}  // namespace
-
-int LookupMatchLength(const String& Text, const String& Start, bool CaseSensitive) {
+// LookupMatchLength; EndsInside tells a Start that matched up to its end, which falls inside
+// one of Text's characters.
+int MatchLength(const String& Text, const String& Start, bool CaseSensitive, bool& EndsInside) {
+  EndsInside = false;
   if (Start.empty() || (CaseSensitive && Text.size() < Start.size())) return -1;
   if (CaseSensitive) return Text.compare(0, Start.size(), Start) == 0 ? static_cast<int>(Start.size()) : -1;
   // A character still being typed ends Start: it is compared byte for byte at the end.
@@ -49,12 +50,27 @@ int LookupMatchLength(const String& Text, const String& Start, bool CaseSensitiv
       const size_t common = std::min(want.size(), got.size());
       if (want.compare(0, common, got, 0, common) != 0) return -1;
       if (want.size() == got.size()) break;
-      if (want.size() < got.size()) return -1;  // Start ends inside one of Text's characters
+      if (want.size() < got.size()) {  // Start ends inside one of Text's characters
+        EndsInside = s >= whole && whole == static_cast<int>(Start.size());
+        return -1;
+      }
     }
   }
   const size_t open = Start.size() - static_cast<size_t>(whole);
   if (open > 0 && Text.compare(static_cast<size_t>(t), open, Start, static_cast<size_t>(whole), open) != 0) return -1;
   return t + static_cast<int>(open);
+}
+
+}  // namespace
+
+int LookupMatchLength(const String& Text, const String& Start, bool CaseSensitive) {
+  bool inside = false;
+  return MatchLength(Text, Start, CaseSensitive, inside);
+}
+
+bool LookupEndsInsideACharacter(const String& Text, const String& Start, bool CaseSensitive) {
+  bool inside = false;
+  return MatchLength(Text, Start, CaseSensitive, inside) < 0 && inside;
 }
 
 bool LookupStartsWith(const String& Text, const String& Start, bool CaseSensitive) {

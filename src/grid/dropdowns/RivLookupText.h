@@ -15,3 +15,7 @@ bool LookupStartsWith(const String& Text, const String& Start, bool CaseSensitiv
 // they are. A character of Start that would take only part of one of Text's ("S" of "ß") does
 // not match.
 int LookupMatchLength(const String& Text, const String& Start, bool CaseSensitive);
+
+// Whether Start matches Text up to its own end, which falls inside one of Text's characters
+// ("F" against "ﬀ"): a lookup typed letter by letter waits for the rest of that character.
+bool LookupEndsInsideACharacter(const String& Text, const String& Start, bool CaseSensitive);

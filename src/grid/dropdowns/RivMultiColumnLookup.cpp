@@ -48,6 +48,13 @@ int TRivMultiColumnDropDown::DoLookup(char Key) {
     SetSelLength(static_cast<int>(found.size() - std::min(found.size(), covered)));
     return index;
   }
+  // A lookup text that ends inside a character of an item ("F" of "ﬀ") waits for the rest of it.
+  auto endsInsideAnItem = [this](const String& s) {
+    for (int i = 0; i < FItems->Count(); ++i)
+      if (LookupEndsInsideACharacter(FItems->Items(i)->ColumnText(FLookupColumn), s, CaseSensitive)) return true;
+    return false;
+  };
+  if (text && FRivColGrid != nullptr && endsInsideAnItem(FLookupEntry)) return -1;
   // Nothing starts so: the lookup starts over with the character alone.
   if (text && FindLookup(String(1, Key), index, found)) {
     FItemIndex = index;
@@ -56,6 +63,10 @@ int TRivMultiColumnDropDown::DoLookup(char Key) {
     SetSelStart(1);
     SetSelLength(static_cast<int>(found.size()) - 1);
     return index;
+  }
+  if (text && FRivColGrid != nullptr && endsInsideAnItem(String(1, Key))) {
+    FLookupEntry = String(1, Key);
+    return -1;
   }
   FLookupEntry.clear();
   return -1;

@@ -411,4 +411,32 @@ TEST_F(HistogramFiles, ShortMissingOrCancelled) {
   EXPECT_EQ(Messages(), Lines{"Error writing file."});
 }
 
+// A file of more species than a pool holds is refused whole, the edited rows kept, rather than
+// cut to its first lines without a word; one line fewer is the largest pool and is taken.
+TEST_F(HistogramFiles, MoreSpeciesThanAPoolHoldsIsRefused) {
+  SetData(Column({"2", "5"}));
+  SizeOverLapUD3->ShowModal();
+  TStringGrid* g = SizeOverLapUD3->SpeciesHistogramGrid;
+  g->SetCells(1, 1, "99");
+  auto write = [](int species) {
+    String text = "Species Size Weight\r\n";
+    for (int i = 1; i <= species; ++i) text += "s" + std::to_string(i) + " " + std::to_string(i) + " 1\r\n";
+    WriteFileAtomically("pool.txt", text);
+  };
+  chosen = (dir_ / "pool.txt").string();
+  write(241102);
+  SizeOverLapUD3->Open1->Click();
+  EXPECT_EQ(Messages(), Lines{"Histogram row count must be < 241101."});
+  EXPECT_EQ(g->RowCount(), 3);
+  EXPECT_EQ(g->Cells(1, 1), "99");
+  EXPECT_EQ(Zorvan->SpeciesPool, "2");
+  write(241101);
+  Application->Hooks.Messages.clear();
+  SizeOverLapUD3->Open1->Click();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(g->RowCount(), 241102);
+  EXPECT_EQ(g->RowTexts(241101), (Lines{"s241101", "241101", "1"}));
+  EXPECT_EQ(Zorvan->SpeciesPool, "241101");
+}
+
 }  // namespace

@@ -513,3 +513,21 @@ TEST_F(MultiColumnFixture, LookupAndCompletionTakeWholeCharactersOfAnyCase) {
 }
 
 }  // namespace
+
+// Typed into the list, the upper case of a ligature comes one letter at a time ("F", "F" for
+// "ﬀ"): the first letter covers half a character of the item and must wait for the second, not
+// start the lookup over.
+TEST_F(MultiColumnFixture, TheLettersOfALigatureTypedIntoTheListFindItsItem) {
+  Add({"ﬀoo", "T1"});
+  dd->EndUpdate();
+  dd->SetText("");
+  dd->ShowDropDown();
+  for (char b : String("FFO")) TypeInList(b);
+  EXPECT_EQ(dd->LookupEntry(), "FFO");
+  EXPECT_EQ(dd->ItemIndex(), 7);
+  EXPECT_EQ(dd->Text(), "ﬀoo");
+  // A letter that neither continues nor starts an item still ends the lookup text.
+  TypeInList('q');
+  EXPECT_EQ(dd->LookupEntry(), "");
+  dd->HideDropDown(true);
+}
