@@ -117,10 +117,12 @@ std::string ColumnSumStep(W& w, std::ostringstream& Name) {
     all += v;
     shown += v;
   }
+  // A hidden row kept past a cut of the row count has a real row beyond AllRowCount - 1: the
+  // whole column by real row does not reach it.
   for (const Stored& s : w.M.Store) {
     const int v = 1 + w.Pick(9);
     g.SetHiddenRowText(c, s.Idx, IntToStr(v));
-    all += v;
+    if (s.Idx < g.AllRowCount()) all += v;
   }
   const double whole = g.ColumnSum(c, 0, g.AllRowCount() - 1), onScreen = g.ColumnSum(c, 0, g.RowCount() - 1);
   if (whole != all) ADD_FAILURE() << Name.str() << ": the whole column sums to " << whole << ", not " << all;

@@ -691,11 +691,12 @@ class Walk {
         }
         // Clearing frees what the cells carry; the loads bring texts only. Only shown rows are
         // saved, and a load sets the row count to the rows read: the rows a contraction hid,
-        // back (empty) by the clear, are cut off at the end again.
+        // back (empty) by the clear, are cut off at the end again. The empty footer row after
+        // them is the row that stood there, when the clear brought one back, or a new one.
         ClearModel();
-        CutShownRows(rows);
+        CutShownRows(rows + (footer ? 1 : 0));
         Drop(false, all, 0, 0, true);
-        if (footer) M.Shown.push_back(M.NewRow());
+        if (footer && static_cast<int>(M.Shown.size()) == rows) M.Shown.push_back(M.NewRow());
         break;
       }
       case 29: {  // cells dragged with the mouse, within the grid or between it and another

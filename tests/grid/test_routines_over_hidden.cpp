@@ -506,6 +506,25 @@ TEST(RoutinesOverHidden, ClearingNormalCellsWithoutAFixedColumnRemovesTheNodesFi
   EXPECT_EQ(grid->NumHiddenRows(), 0);
 }
 
+// A filter level over every row, the header included, leaves a contracted node as the one shown
+// row, in the header's place (a grid that always keeps a fixed row still counts one): removing
+// all nodes still expands it, and the row it hid comes back.
+TEST(RoutinesOverHidden, RemovingAllNodesExpandsANodeShownInTheHeaderPlace) {
+  auto grid = NamedGrid(3, 6);
+  grid->SetFixedRowAlways(true);
+  grid->AddNode(4, 2);
+  grid->ContractNode(4);
+  grid->HideRowList({0, 1, 2, 3, 4});
+  ASSERT_EQ(grid->RowCount(), 1);
+  ASSERT_EQ(grid->RealRowIndex(0), 4);
+  ASSERT_EQ(grid->FixedRows(), 1);
+  grid->RemoveAllNodes();
+  EXPECT_FALSE(grid->HasNodes());
+  EXPECT_EQ(grid->RowCount(), 2);
+  EXPECT_EQ(grid->NumHiddenRows(), 4);
+  EXPECT_EQ(grid->Cells(1, 1), "1:5");
+}
+
 // Fills, row numbering and the cell checker go over the shown columns, leaving a hidden
 // column's cells as they were; the used block counts the shown cells.
 TEST(RoutinesOverHidden, FillsNumbersAndChecksGoOverTheShownColumns) {

@@ -89,6 +89,9 @@ void TRivErodovOzar::RemoveAllNodes() {
   if (FNumNodes > 0) ExpandAll();
   for (int r = 0; r < RowCount(); ++r) {
     if (!IsNode(r)) continue;
+    // ExpandAll starts below the fixed rows: a node shown in their place, every row above it
+    // filtered out, is expanded here, or the rows it hid would stay hidden with no node left.
+    if (GetNodeState(r)) DoExpandNode(RealRowIndex(r));
     ShiftNodeLevels(r, (GetNodeSpan(r) > 0 ? NodeSpanEnd(r) : r + GetNodeSpan(r)) - 1, -1);
     RemoveCellGraphic(0, r);
     FNumNodes = std::max(0, FNumNodes - 1);
