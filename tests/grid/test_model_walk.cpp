@@ -1627,13 +1627,17 @@ class Walk {
 };
 
 // MODELWALK_SEED=n runs that seed alone and shows its whole trail; MODELWALK_SEEDS=n runs
-// seeds 1 to n instead of the usual 160.
+// seeds 1 to n instead of the usual 160 (and the seeds past them that once found a fault).
 TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   const char* only = std::getenv("MODELWALK_SEED");
   const char* count = std::getenv("MODELWALK_SEEDS");
   const unsigned first = only != nullptr ? static_cast<unsigned>(std::atoi(only)) : 1;
   const unsigned last = only != nullptr ? first : count != nullptr ? static_cast<unsigned>(std::atoi(count)) : 160u;
-  for (unsigned seed = first; seed <= last; ++seed) {
+  std::vector<unsigned> seeds;
+  for (unsigned seed = first; seed <= last; ++seed) seeds.push_back(seed);
+  if (only == nullptr && count == nullptr)
+    for (unsigned seed : {236u, 376u, 424u, 571u, 1104u, 1230u, 1926u, 2037u, 3491u, 3653u, 3692u}) seeds.push_back(seed);
+  for (unsigned seed : seeds) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Walk w(seed);
     std::vector<std::string> done;

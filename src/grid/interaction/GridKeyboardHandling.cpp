@@ -398,12 +398,18 @@ void TRivErodovOzar::InsertRowStep() {
     inserted = FixedRows();
     InsertOneRow(FixedRows());
     SetRow(FixedRows());
-  } else if (Navigation()->InsertPosition == pInsertBefore) {
-    InsertOneRow(Row());
   } else {
-    inserted = Row() + 1 < RowCount() ? RealRowIndex(Row() + 1) : AllRowCount();
-    InsertOneRow(Row() + 1);
-    if (Row() + 1 < RowCount()) SetRow(Row() + 1);
+    // The row count the insert raises may bring back a fixed row a filter had let go, which
+    // sends the cursor to the top: the new row's place is taken before the insert.
+    const int current = Row();
+    if (Navigation()->InsertPosition == pInsertBefore) {
+      InsertOneRow(current);
+      if (Row() != current) SetRow(current);
+    } else {
+      inserted = current + 1 < RowCount() ? RealRowIndex(current + 1) : AllRowCount();
+      InsertOneRow(current + 1);
+      if (current + 1 < RowCount()) SetRow(current + 1);
+    }
   }
   if (OnAutoInsertRow) OnAutoInsertRow(this, inserted);
   FGridModified = true;
