@@ -586,6 +586,29 @@ String Format(const String& Pattern, std::initializer_list<TVarRec> Args, const 
       out += '%';
       continue;
     }
+    // An argument index: digits (or '*', the index taken from the arguments) and a colon.
+    {
+      size_t j = i;
+      size_t index = 0;
+      bool fromArgs = false;
+      if (Pattern[j] == '*') {
+        fromArgs = true;
+        ++j;
+      } else {
+        while (j < n && IsDigit(Pattern[j])) index = std::min<size_t>(index * 10 + static_cast<size_t>(Pattern[j++] - '0'), Args.size());
+      }
+      if (j > i && j < n && Pattern[j] == ':') {
+        if (fromArgs) {
+          if (arg == Args.end() || !std::holds_alternative<Int64>(arg->Value())) FormatError(Pattern);
+          const Int64 at = std::get<Int64>(arg->Value());
+          index = at < 0 ? Args.size() : static_cast<size_t>(std::min<Int64>(at, static_cast<Int64>(Args.size())));
+        }
+        if (index >= Args.size()) FormatError(Pattern);
+        arg = Args.begin() + index;
+        i = j + 1;
+        if (i >= n) FormatError(Pattern);
+      }
+    }
     bool left = false;
     if (Pattern[i] == '-') {
       left = true;

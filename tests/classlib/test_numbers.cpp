@@ -226,4 +226,15 @@ TEST_F(Numbers, FormatCoversTheProgramsPatterns) {
   EXPECT_THROW(Format("%f", {1}), EConvertError);
 }
 
+// An index before a colon picks the argument, and the next specifier without one takes the
+// argument after it; an index past the arguments is refused.
+TEST_F(Numbers, FormatTakesArgumentIndexes) {
+  EXPECT_EQ(Format("%1:d-%0:d", {1, 2}), "2-1");
+  EXPECT_EQ(Format("%1:s %s %0:s", {"a", "b", "c"}), "b c a");
+  EXPECT_EQ(Format("%0:-4d|%0:4d", {7}), "7   |   7");
+  EXPECT_EQ(Format("%*:d", {1, 5}), "5");
+  EXPECT_EQ(Format("%1d:", {1}), "1:");  // a width, then a colon of the text
+  for (auto bad : {"%2:d", "%1:d %d", "%9:s"}) EXPECT_THROW(Format(bad, {1, 2}), EConvertError) << bad;
+}
+
 }  // namespace
