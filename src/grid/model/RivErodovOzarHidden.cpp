@@ -122,42 +122,49 @@ void TRivErodovOzar::SetHiddenRowText(int ACol, int ARealRow, const String& Valu
     if (FGridItems.Items(i)->Idx() == ARealRow) FGridItems.Items(i)->Items()->Put(ACol, Value);
 }
 
+namespace {
+
+// Calls Fn(item, column, props) for every cell of columns c .. c + SpanX - 1 in the hidden rows
+// stored strictly between real rows From and To (the rows a block spans past its shown ones);
+// props is the cell's properties object, null where it has none.
+template <class Fn>
+void EachHiddenCellOfBlock(TGridItems& Items, int From, int To, int c, int SpanX, Fn fn) {
+  for (int k = 0; k < Items.Count(); ++k) {
+    TGridItem* item = Items.Items(k);
+    if (item->Idx() <= From || item->Idx() >= To) continue;
+    for (int i = c; i < c + SpanX; ++i)
+      fn(item, i, dynamic_cast<TCellProperties*>(item->Cells().Object(static_cast<size_t>(i))));
+  }
+}
+
+}  // namespace
+
 void TRivErodovOzar::CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) {
   if (FGridItems.Count() == 0 || r < 0 || r + SpanY - 1 >= RowCount()) return;
   const TCellProperties* base = Props(c, r);
   if (base == nullptr) return;
   const int from = RealRowIndex(r), to = RealRowIndex(r + SpanY - 1);
-  for (int k = 0; k < FGridItems.Count(); ++k) {
-    TGridItem* item = FGridItems.Items(k);
-    if (item->Idx() <= from || item->Idx() >= to) continue;
-    for (int i = c; i < c + SpanX; ++i) {
-      auto* props = dynamic_cast<TCellProperties*>(item->Cells().Object(static_cast<size_t>(i)));
-      if (props == nullptr) {
-        props = new TCellProperties(this, i, item->Idx());
-        props->Assign(const_cast<TCellProperties*>(base));
-        item->Cells().SetObject(static_cast<size_t>(i), props);
-      }
-      props->SetIsBaseCell(false);
-      props->SetCellSpanX(i - c);
-      props->SetCellSpanY(item->Idx() - from);
+  EachHiddenCellOfBlock(FGridItems, from, to, c, SpanX, [&](TGridItem* item, int i, TCellProperties* props) {
+    if (props == nullptr) {
+      props = new TCellProperties(this, i, item->Idx());
+      props->Assign(const_cast<TCellProperties*>(base));
+      item->Cells().SetObject(static_cast<size_t>(i), props);
     }
-  }
+    props->SetIsBaseCell(false);
+    props->SetCellSpanX(i - c);
+    props->SetCellSpanY(item->Idx() - from);
+  });
 }
 
 void TRivErodovOzar::UncoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) {
   if (FGridItems.Count() == 0 || r < 0 || r + SpanY - 1 >= RowCount()) return;
   const int from = RealRowIndex(r), to = RealRowIndex(r + SpanY - 1);
-  for (int k = 0; k < FGridItems.Count(); ++k) {
-    TGridItem* item = FGridItems.Items(k);
-    if (item->Idx() <= from || item->Idx() >= to) continue;
-    for (int i = c; i < c + SpanX; ++i) {
-      auto* props = dynamic_cast<TCellProperties*>(item->Cells().Object(static_cast<size_t>(i)));
-      if (props == nullptr) continue;
-      props->SetIsBaseCell(true);
-      props->SetCellSpanX(-1);
-      props->SetCellSpanY(-1);
-    }
-  }
+  EachHiddenCellOfBlock(FGridItems, from, to, c, SpanX, [](TGridItem*, int, TCellProperties* props) {
+    if (props == nullptr) return;
+    props->SetIsBaseCell(true);
+    props->SetCellSpanX(-1);
+    props->SetCellSpanY(-1);
+  });
 }
 
 // ---- Hiding rows ----
