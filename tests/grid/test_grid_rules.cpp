@@ -7,14 +7,14 @@
 
 #include "RivGridFixture.h"
 
-using namespace rivgrid;
+namespace gridrules {
 
-namespace {
+using rivgrid::TGrid;
 
 // Columns 1..2, rows 1..3 of a grid of named cells merged into one block holding "BASE".
 std::unique_ptr<TGrid> GridWithBlock() {
-  auto grid = MakeGrid(5, 8);
-  FillNamed(*grid);
+  auto grid = rivgrid::MakeGrid(5, 8);
+  rivgrid::FillNamed(*grid);
   grid->MergeCells(1, 1, 2, 3);
   grid->SetCells(1, 1, "BASE");
   return grid;
@@ -39,7 +39,12 @@ void ExpectBlock(TRivErodovOzar& Grid, int Left, int Top, int Right, int Bottom,
   EXPECT_EQ(whole.Right - whole.Left, (Right - Left + 1) * Grid.DefaultColWidth());
 }
 
-}  // namespace
+}  // namespace gridrules
+
+using gridrules::GridWithBlock;
+using gridrules::Rules;
+using gridrules::ExpectBlock;
+using gridrules::TGrid;
 
 // A clear that meets a block only in part clears the block's text and leaves the block whole;
 // a clear over the whole block takes it away with its cells.
@@ -119,7 +124,7 @@ TEST(GridRules, InsertionsAndRemovalsInsideABlockGrowAndShrinkIt) {
 // A hidden column that an insertion pushes to column 512 or beyond, where no column is hidden,
 // is shown: the flags and the count of hidden columns stay in step.
 TEST(GridRules, InsertColsShowsAHiddenColumnPushedPastTheFlags) {
-  auto grid = MakeGrid(520, 3);
+  auto grid = rivgrid::MakeGrid(520, 3);
   grid->SetCells(510, 1, "far");
   grid->HideColumn(510);
   grid->HideColumn(20);
@@ -143,7 +148,7 @@ TEST(GridRules, TheCheckFindsABrokenGrid) {
   orphan->GetCellProperties(1, 1)->SetCellSpanY(0);
   EXPECT_NE(Rules(*orphan).find("covered cell (1, real 2) lies outside"), String::npos) << Rules(*orphan);
 
-  auto tagged = MakeGrid(3, 4);
+  auto tagged = rivgrid::MakeGrid(3, 4);
   tagged->SetCells(1, 2, "a<hi>b</hi>");
   tagged->HideRow(2);
   EXPECT_TRUE(tagged->CheckGridRules().empty());

@@ -35,6 +35,17 @@
 //   routines over hidden rows and columns (ModelWalkHidden.h): Insert and Delete keys,
 //     RowLineCount, ColumnSum, RemoveAllComments, RemoveAllButtons, RemoveAllMarkers,
 //     AutoSizeCol, AutoSizeRow, SynchWithGrid
+//   routines that must keep the grid's own rules (ModelWalkRules.h): ClearRect,
+//     ClearSelection, ClearRows, ClearCols, ClearNormalRows, ClearNormalCols over part of the
+//     merged block or all of it; InsertRows, RemoveRows, RemoveRowsEx, RemoveSelectedRows,
+//     InsertCols, RemoveCols inside the block (it grows or shrinks); HilightInGrid,
+//     HilightInRow, HilightInCol, MarkInGrid, MarkInRow with UnHilightInGrid and UnMarkInGrid
+// After every step, whatever it was, CheckGridRules checks the grid's whole state against its
+// own rules (blocks whole, hidden flags and node ranges in step, no tag left after a removal).
+// Not driven yet: the selection resizer, LoadFromMDBTable and LoadFromMDBSQL, Group and
+//   SubGroup, MergeCols, RemoveDuplicates, RemoveCheckedRows, RemoveUnSelectedRows and -Cols,
+//   HideSelectedRows, HideUnSelectedRows, ClearNormalCells, ClearAll, InsertChildRow,
+//   RemoveChildRow, MergeColumnCells, SplitColumnCells, ExpandAll, ContractAll.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1686,12 +1697,12 @@ class Walk {
 };
 
 // MODELWALK_SEED=n runs that seed alone and shows its whole trail; MODELWALK_SEEDS=n runs
-// seeds 1 to n instead of the usual 160 (and the seeds past them that once found a fault).
+// seeds 1 to n instead of the usual 200 (and the seeds past them that once found a fault).
 TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   const char* only = std::getenv("MODELWALK_SEED");
   const char* count = std::getenv("MODELWALK_SEEDS");
   const unsigned first = only != nullptr ? static_cast<unsigned>(std::atoi(only)) : 1;
-  const unsigned last = only != nullptr ? first : count != nullptr ? static_cast<unsigned>(std::atoi(count)) : 160u;
+  const unsigned last = only != nullptr ? first : count != nullptr ? static_cast<unsigned>(std::atoi(count)) : 200u;
   std::vector<unsigned> seeds;
   for (unsigned seed = first; seed <= last; ++seed) seeds.push_back(seed);
   if (only == nullptr && count == nullptr)

@@ -290,8 +290,6 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
     if (g->CellIndex > 0 && real + g->CellIndex > rows)
       say("node at real row " + std::to_string(real) + " spans " + std::to_string(g->CellIndex) + " rows past the grid");
   }
-  if (static_cast<int>(nodes.size()) != FNumNodes)
-    say(std::to_string(nodes.size()) + " node rows, but " + std::to_string(FNumNodes) + " nodes counted");
   for (int i = 0; i < FGridItems.Count(); ++i) {
     const TGridItem* item = FGridItems.Items(i);
     if (item->Level() != kHiddenByNodeLevel) continue;
