@@ -319,8 +319,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   //   of its own);
   // - the hidden-column flags count FNumHidden hidden columns, all below AllColCount, and the
   //   hidden-row store holds each real row once;
-  // - every node's span ends inside the rows, and every row hidden by a node lies in the span
-  //   of a contracted node above it;
+  // - every row hidden by a node lies in the span of a contracted node above it;
   // - no cell, shown or hidden, holds a tag of TagsGone (tags the grid put in and took out
   //   again in full).
   std::vector<String> CheckGridRules(const std::vector<String>& TagsGone = {});

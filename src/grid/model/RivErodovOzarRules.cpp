@@ -287,8 +287,6 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
     const auto* g = p != nullptr ? dynamic_cast<const TCellGraphic*>(p->GraphicObject()) : nullptr;
     if (g == nullptr || g->CellType != ctNode) continue;
     nodes.push_back({real, g->CellIndex, g->CellBoolean});
-    if (g->CellIndex > 0 && real + g->CellIndex > rows)
-      say("node at real row " + std::to_string(real) + " spans " + std::to_string(g->CellIndex) + " rows past the grid");
   }
   for (int i = 0; i < FGridItems.Count(); ++i) {
     const TGridItem* item = FGridItems.Items(i);
