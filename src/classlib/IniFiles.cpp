@@ -1,6 +1,8 @@
 #include "classlib/IniFiles.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "classlib/SysUtils.h"
 
@@ -11,35 +13,34 @@ TMemIniFile::TMemIniFile(const String& FileName) : fileName_(FileName) {
   Parse(lines);
 }
 
+// A file of many keys or sections reads in time proportional to it: names already met are
+// found through a table of their upper-case forms, not by going through all read before.
 void TMemIniFile::Parse(const TStrings& List) {
   sections_.clear();
-  Section* current = nullptr;
+  std::unordered_map<String, size_t> sectionAt;
+  std::vector<std::unordered_map<String, size_t>> entryAt;
+  size_t current = SIZE_MAX;
   for (Integer i = 0; i < List.Count(); ++i) {
     const String line = Trim(List[i]);
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[' && line.back() == ']') {
       const String name = line.substr(1, line.size() - 2);
-      current = FindSection(name);
-      if (!current) {
+      const auto [at, added] = sectionAt.try_emplace(UpperCase(name), sections_.size());
+      if (added) {
         sections_.push_back(Section{name, {}});
-        current = &sections_.back();
+        entryAt.emplace_back();
       }
+      current = at->second;
       continue;
     }
-    if (!current) continue;
+    if (current == SIZE_MAX) continue;
     const size_t eq = line.find('=');
     if (eq == String::npos) continue;
     const String key = Trim(line.substr(0, eq));
-    const String value = line.substr(eq + 1);
-    bool replaced = false;
-    for (auto& e : current->Entries) {
-      if (SameText(e.Key, key)) {
-        e.Value = value;
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) current->Entries.push_back(Entry{key, value});
+    std::vector<Entry>& entries = sections_[current].Entries;
+    const auto [at, added] = entryAt[current].try_emplace(UpperCase(key), entries.size());
+    if (added) entries.push_back(Entry{key, line.substr(eq + 1)});
+    else entries[at->second].Value = line.substr(eq + 1);
   }
 }
 

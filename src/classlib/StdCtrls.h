@@ -7,6 +7,7 @@
 
 #include "classlib/Controls.h"
 #include "classlib/StringList.h"
+#include "classlib/TextCarets.h"
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
@@ -392,6 +393,8 @@ class TCustomComboBox : public TWinControl {
   int FSelStart = 0;
   int FSelLength = 0;
   int FDroppedWidth = 0;
+  // The bytes of a typed character of several, gathered to be taken whole.
+  TTypedCharBytes FTypedChar;
   friend class ComboViewLink;
 };
 

@@ -350,16 +350,23 @@ void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
   if (next != FItemIndex) UserSelect(next);
 }
 
+// Typed characters arrive one UTF-8 byte at a time: a character of several bytes is taken when
+// its last byte is in, whole, so the text never holds a part of one.
 void TCustomComboBox::KeyPress(char& Key) {
   TWinControl::KeyPress(Key);
   if (Key == 0 || View() != nullptr) return;
+  String typed;
+  const bool whole = FTypedChar.Add(Key, typed);
   if (FStyle == csDropDownList) {
-    // A letter moves to the next item that starts with it.
-    int count = FItems->Count();
-    for (int step = 1; step <= count; ++step) {
-      int i = (std::max(FItemIndex, -1) + step) % count;
-      String s = FItems->Strings(i);
-      if (!s.empty() && std::tolower(static_cast<unsigned char>(s[0])) == std::tolower(static_cast<unsigned char>(Key))) {
+    // A character moves to the next item that starts with it (a letter in either case).
+    const int count = FItems->Count();
+    for (int step = 1; whole && step <= count; ++step) {
+      const int i = (std::max(FItemIndex, -1) + step) % count;
+      const String s = FItems->Strings(i);
+      const bool starts = typed.size() == 1 ? !s.empty() && std::tolower(static_cast<unsigned char>(s[0])) ==
+                                                                std::tolower(static_cast<unsigned char>(typed[0]))
+                                            : s.compare(0, typed.size(), typed) == 0;
+      if (starts) {
         if (i != FItemIndex) UserSelect(i);
         break;
       }
@@ -375,8 +382,10 @@ void TCustomComboBox::KeyPress(char& Key) {
       FSelStart = from;
     }
     if (FSelLength > 0) TypeOverSelection("");
-  } else if (static_cast<unsigned char>(Key) >= 32) {
-    if (MaxLength <= 0 || static_cast<int>(FText.size()) - FSelLength < MaxLength) TypeOverSelection(String(1, Key));
+  } else if (whole && static_cast<unsigned char>(typed[0]) >= 32) {
+    // The limit counts characters.
+    if (MaxLength <= 0 || Utf8CharCount(FText) - Utf8CharCount(FText.substr(static_cast<size_t>(FSelStart), static_cast<size_t>(FSelLength))) < MaxLength)
+      TypeOverSelection(typed);
   }
   Key = 0;
 }

@@ -14,14 +14,6 @@ namespace {
 
 String Utf8Of(const char16_t* Text, int Count) { return WideToUtf8(WideString(Text, static_cast<size_t>(Count))); }
 
-// The number of bytes a UTF-8 character starting with Lead takes (1 for a stray byte).
-size_t Utf8Length(unsigned char Lead) {
-  if (Lead >= 0xF0 && Lead < 0xF8) return 4;
-  if (Lead >= 0xE0) return Lead < 0xF0 ? 3 : 1;
-  if (Lead >= 0xC0) return 2;
-  return 1;
-}
-
 }  // namespace
 
 // The memo's display: the control's canvas (its painter while painting, a measuring canvas in
@@ -201,20 +193,16 @@ void TVavaDoduControl::KeyPress(char& Key) {
   Key = 0;
   TVavaDodu& memo = *FMemo;
   if (c == 8) {
-    FPartialChar.clear();
+    FTypedChar.Clear();
     memo.Backspace();
   } else if (c == 13) {
     memo.InsertText(u"\r");
   } else if (c == 9) {
     memo.InsertText(u"\t");
   } else if (c >= 32 && c != 127) {
-    // Characters arrive one UTF-8 byte at a time.
-    if (!FPartialChar.empty() && (c & 0xC0) != 0x80) FPartialChar.clear();
-    FPartialChar += static_cast<char>(c);
-    if (FPartialChar.size() >= Utf8Length(static_cast<unsigned char>(FPartialChar[0]))) {
-      memo.InsertText(Utf8ToWide(FPartialChar));
-      FPartialChar.clear();
-    }
+    // Characters arrive one UTF-8 byte at a time: one goes in when its last byte is in.
+    String whole;
+    if (FTypedChar.Add(static_cast<char>(c), whole)) memo.InsertText(Utf8ToWide(whole));
   }
 }
 

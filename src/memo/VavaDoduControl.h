@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "classlib/Controls.h"
+#include "classlib/TextCarets.h"
 #include "classlib/WindowScrollBars.h"
 #include "memo/VavaDodu.h"
 
@@ -61,7 +62,7 @@ class TVavaDoduControl : public TCustomControl {
   std::unique_ptr<TCanvasMemoDisplay> FPrintDisplay;
   std::unique_ptr<TVavaDodu> FMemo;
   TWindowScrollBars FBars;
-  String FPartialChar;  // the first bytes of a character typed as UTF-8
+  TTypedCharBytes FTypedChar;  // the first bytes of a character typed as UTF-8
   int FLayoutDepth = 0;
   bool FLayoutAgain = false;
 };

@@ -3,6 +3,7 @@
 // characters it accepts, auto-repeat of its buttons and the layout of its spin button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "classlib/Bitmap.h"
@@ -13,6 +14,8 @@
 #include "classlib/WinApi.h"
 #include "grid/base/rozspin.h"
 #include "support/HostileNumbers.h"
+#include "support/HostileTexts.h"
+#include "support/WholeCharTyping.h"
 
 namespace {
 
@@ -266,6 +269,31 @@ TEST_F(SpinFixture, TypedCharactersAreCheckedAndRefusedOnesBeep) {
       if (c.selLength == 0) {
         EXPECT_EQ(spin->Text() != c.text, c.accepted) << c.name;
       }
+    }
+  }
+}
+
+// A character of several bytes arrives one WM_CHAR per byte; none of the edit's types takes
+// one, and each is refused whole with one beep, between digits that are kept.
+TEST_F(SpinFixture, ACharacterOfSeveralBytesIsRefusedWholeWithOneBeep) {
+  for (TZirSpinType type : {sptNormal, sptFloat, sptDate, sptTime}) {
+    spin->SetSpinType(type);
+    for (const THostileText& h : HostileTexts()) {
+      if (h.Text.size() > 200) continue;
+      SCOPED_TRACE(String(h.Name) + ", type " + IntToStr(type));
+      spin->SetText("");
+      for (const String& c : Utf8Characters(h.Text)) {
+        const String before = spin->Text();
+        Application->Hooks.Beeps = 0;
+        for (char b : c) Char(b);
+        ASSERT_TRUE(IsValidUtf8(spin->Text())) << "after " << c;
+        if (c.size() == 1) continue;
+        EXPECT_EQ(Application->Hooks.Beeps, 1) << c;
+        EXPECT_EQ(spin->Text(), before) << c;
+      }
+      EXPECT_TRUE(std::all_of(spin->Text().begin(), spin->Text().end(),
+                              [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+          << spin->Text();
     }
   }
 }

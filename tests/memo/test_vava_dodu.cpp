@@ -11,6 +11,9 @@
 #include "classlib/Canvas.h"
 #include "classlib/Printers.h"
 #include "memo/VavaDoduControl.h"
+#include "classlib/Forms.h"
+#include "support/HostileTexts.h"
+#include "support/WholeCharTyping.h"
 
 namespace {
 
@@ -222,6 +225,35 @@ TEST(VavaDoduFormat, TextEditedWhilePrintingIsMeasuredWithThePrinter) {
   EXPECT_EQ(f.M().Store.TotalLines, 2);
   f.M().EndPrinting();
   EXPECT_EQ(f.Lines(0), 2) << "on the 400-pixel screen: 51 characters of 8 pixels";
+}
+
+// Typing reaches the memo control one UTF-8 byte per WM_CHAR through the key path: every
+// character goes in whole, Backspace takes a whole character, and a byte that continues no
+// character begun is no character at all.
+TEST(VavaDoduTyping, TypedCharactersGoInWhole) {
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(0, 0, 420, 260);
+  auto* control = New<TVavaDoduControl>(form.get());
+  control->SetBounds(10, 10, 380, 200);
+  control->SetParent(form.get());
+  form->Show();
+  control->SetFocus();
+  for (const THostileText& h : HostileTexts()) {
+    SCOPED_TRACE(h.Name);
+    control->SetText("");
+    for (const String& c : Utf8Characters(h.Text)) {
+      RealTypeCharacter(c);
+      ASSERT_TRUE(IsValidUtf8(control->Text())) << "after " << c;
+    }
+    EXPECT_EQ(control->Text(), h.Text);
+    KeyInput(control, WM_CHAR, '\b');
+    EXPECT_TRUE(IsValidUtf8(control->Text()));
+    const std::vector<String> chars = Utf8Characters(h.Text);
+    EXPECT_EQ(control->Text(), h.Text.substr(0, h.Text.size() - chars.back().size()));
+  }
+  control->SetText("");
+  for (const char b : String("\x80\xBF" "a\xE2\x82" "b")) KeyInput(control, WM_CHAR, static_cast<unsigned char>(b));
+  EXPECT_EQ(control->Text(), "ab") << "stray and unfinished bytes type nothing";
 }
 
 // A memo control laid out for the class library's printer wraps at the printer's page width in

@@ -32,7 +32,18 @@
 //               Backspace, and the edit masks (TCustomMaskEdit KeyPress and Paste)
 //   grid/dropdowns (tests/grid/dropdowns/test_hostile_drop_down_typing.cpp): the drop-down
 //               edit's typed-text rules (HandleChar, EditTypeChar, EditDeleteKey) and its paste
-//               (HandlePaste) for every TDropDownEditType, with and without MaxLength
+//               (HandlePaste) for every TDropDownEditType, with and without MaxLength; the memo
+//               drop-down's summary (typing into the memo's first line) and its pop-up memo
+//               (TCustomMemo KeyPress)
+//   grid/editing (test_hostile_typing.cpp) the grid's special editors: the spin edits
+//               (edSpinEdit, edFloatSpinEdit: TZirSpinEdit's WM_CHAR), the combo edit and list
+//               (edComboEdit with and without a limit, edComboList's type-ahead:
+//               TCustomComboBox KeyPress), the edits with a button (edEditBtn, edUnitEditBtn,
+//               and the number ones edNumericEditBtn, edFloatEditBtn: TGridEditBtn HandleChar)
+//   grid        (tests/grid/test_spin_edit.cpp): the spin edit of every TZirSpinType, a refused
+//               character refused whole with one beep
+//   memo        (tests/memo/test_vava_dodu.cpp): TVavaDoduControl's typed characters (KeyPress)
+//               and Backspace
 // Every result must be valid UTF-8 with every character whole, and nothing the routine should
 // keep may be lost.
 #pragma once

@@ -1,5 +1,7 @@
 #include "grid/base/RivObjLists.h"
 
+#include <unordered_set>
+
 #include "classlib/Canvas.h"
 #include "classlib/Controls.h"
 #include "classlib/Picture.h"
@@ -78,15 +80,20 @@ String TSortIndexList::SaveToString() const {
   return result;
 }
 
+// A column reads as a number of no sign: a negative one would set the bit that marks a
+// descending entry, so its entry is skipped. A column named again breaks no tie the first
+// entry left: only its first entry counts.
 void TSortIndexList::LoadFromString(const String& S) {
   TList::Clear();
-  String rest = S;
-  for (;;) {
-    size_t semi = rest.find(';');
-    String entry = rest.substr(0, semi);
-    if (entry.size() >= 2) AddIndex(LeadingInt(entry.substr(1)), entry[0] == 'u');
-    if (semi == String::npos) break;
-    rest.erase(0, semi + 1);
+  std::unordered_set<int> named;
+  for (size_t start = 0; start <= S.size();) {
+    size_t semi = S.find(';', start);
+    if (semi == String::npos) semi = S.size();
+    if (semi - start >= 2) {
+      const int column = LeadingInt(S.substr(start + 1, semi - start - 1));
+      if (column >= 0 && named.insert(column).second) AddIndex(column, S[start] == 'u');
+    }
+    start = semi + 1;
   }
 }
 

@@ -692,6 +692,16 @@ void TZirSpinEdit::WndProc(TMessage& Message) {
   }
   switch (Message.Msg) {
     case WM_CHAR:
+      // A character of several bytes arrives one byte per message. None of the edit's types
+      // takes a character outside ASCII: it is refused whole, with one beep once its last
+      // byte is in.
+      if (static_cast<unsigned char>(Message.WParam) >= 0x80) {
+        String whole;
+        if (FTypedChar.Add(static_cast<char>(Message.WParam), whole)) MessageBeep(0);
+        Message.Result = 0;
+        return;
+      }
+      FTypedChar.Clear();
       // The keypad's point (an extended key) types the regional decimal separator.
       if (ExcelStyleDecimalSeparator && Message.WParam == '.' && (Message.LParam & (1 << 22)) != 0)
         Message.WParam = static_cast<unsigned char>(FormatSettings.DecimalSeparator);

@@ -8,6 +8,7 @@
 #include "classlib/Buttons.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Mask.h"
+#include "classlib/TextCarets.h"
 #include "grid/base/EditorMetrics.h"
 
 enum TTimeBtnStateItem { tbFocusRect, tbAllowTimer };
@@ -177,6 +178,8 @@ class TZirSpinEdit : public TCustomMaskEdit {
 
   TDateTime FDateValue = 0;
   TDateTime FTimeValue = 0;
+  // The bytes of a typed character of several, gathered to be judged whole.
+  TTypedCharBytes FTypedChar;
   TZirSpinButton* FButton;
   TZirSpinType FSpinType = sptNormal;
   int FPrecision = 0;

@@ -466,6 +466,18 @@ void TGridEditBtn::HandleChar(TMessage& Message) {
   const TEditorType type = FGrid->EditControl;
   if (type == edNumericEditBtn || type == edFloatEditBtn) {
     bool beep = false;
+    // A character of several bytes arrives one byte per message; no number takes it, and it
+    // is refused whole: at most one beep, once its last byte is in.
+    if (static_cast<unsigned char>(ch) >= 0x80) {
+      String whole;
+      if (FTypedChar.Add(ch, whole)) {
+        NumberCharAllowed(type == edNumericEditBtn ? edNumeric : edFloat, ch, Text(), SelStart(), SelText(), false, beep);
+        if (beep) MessageBeep(0);
+      }
+      Message.Result = 1;
+      return;
+    }
+    FTypedChar.Clear();
     if (!NumberCharAllowed(type == edNumericEditBtn ? edNumeric : edFloat, ch, Text(), SelStart(), SelText(),
                            GetKeyState(VK_CONTROL) < 0, beep)) {
       if (beep) MessageBeep(0);

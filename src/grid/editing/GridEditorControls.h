@@ -8,6 +8,7 @@
 
 #include "classlib/DateTimePicker.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/TextCarets.h"
 #include "grid/base/RivDateTimePicker.h"
 #include "grid/base/ZIREdit.h"
 #include "grid/base/rozcombo.h"
@@ -114,6 +115,7 @@ class TGridEditBtn : public TZirEditBtn {
   void HandlePaste(TMessage& Message);
   TRivErodovOzar* FGrid;
   int FSelKeyDown = 0;
+  TTypedCharBytes FTypedChar;
 };
 
 class TGridUnitEditBtn : public TZirUnitEditBtn {

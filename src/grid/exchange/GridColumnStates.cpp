@@ -91,13 +91,14 @@ void TRivErodovOzar::SaveColSizes() {
   store.Save();
 }
 
+// Every width is read before one is set: a value the store cannot read leaves them all.
 void TRivErodovOzar::LoadColSizes() {
   if (!StoreNamed(*this)) return;
   TColumnStore store(*ColumnSize());
-  for (int i = 0; i < ColCount(); ++i) {
-    const int w = store.Read("Col" + IntToStr(i), ColWidths(i));
-    if (w != ColWidths(i)) SetColWidths(i, w);
-  }
+  std::vector<int> widths;
+  for (int i = 0; i < ColCount(); ++i) widths.push_back(store.Read("Col" + IntToStr(i), ColWidths(i)));
+  for (int i = 0; i < ColCount(); ++i)
+    if (widths[static_cast<size_t>(i)] != ColWidths(i)) SetColWidths(i, std::max(0, widths[static_cast<size_t>(i)]));
   // Nothing changed in the store: it is not written back, so loading never creates a file.
 }
 
@@ -112,10 +113,15 @@ void TRivErodovOzar::LoadColPositions() {
   if (!StoreNamed(*this)) return;
   TColumnStore store(*ColumnSize());
   if (store.Read("Pos0", -1) == -1) return;
-  PutColumnsBack(*this);
   std::vector<int> order;
   for (int i = 0; i < AllColCount(); ++i)
     if (store.Exists("Pos" + IntToStr(i))) order.push_back(store.Read("Pos" + IntToStr(i), -1));
+  // Positions that do not name every column once were not written for this grid.
+  std::vector<int> named = order;
+  std::sort(named.begin(), named.end());
+  for (size_t i = 0; i < named.size(); ++i)
+    if (named[i] != static_cast<int>(i) || named.size() != static_cast<size_t>(AllColCount())) return;
+  PutColumnsBack(*this);
   // The columns stand where the list says once the order reset has moved them back.
   std::vector<int> hidden;
   for (int c = 0; c < AllColCount(); ++c)
@@ -159,6 +165,18 @@ void TRivErodovOzar::StringToColumnStates(const String& Value) {
   const std::vector<int> widths = parts.size() > 1 ? numbers(parts[1]) : std::vector<int>();
   const std::vector<int> order = parts.size() > 2 ? numbers(parts[2]) : std::vector<int>();
   const std::vector<String> visibility = parts.size() > 3 && !parts[3].empty() ? SplitAt(parts[3], ',') : std::vector<String>();
+  // The order names every column once (-1 marks no place), or is left out.
+  std::vector<int> named;
+  for (int v : order)
+    if (v != -1) named.push_back(v);
+  std::sort(named.begin(), named.end());
+  for (size_t i = 0; i < named.size(); ++i)
+    if (named[i] != static_cast<int>(i) || named.size() != static_cast<size_t>(n))
+      throw EConvertError("'" + parts[2].substr(0, 64) + "' is not a valid column order");
+  // Some column beside the fixed ones stays to be shown.
+  int shown = n;
+  for (size_t i = 0; i < visibility.size() && i < static_cast<size_t>(n); ++i) shown -= visibility[i] == "0";
+  if (shown <= FixedCols()) throw EConvertError("'" + Value.substr(0, 64) + "' leaves no column to show");
 
   PutColumnsBack(*this);
   FColumnOrder->Clear();

@@ -1,5 +1,7 @@
 #include "grid/model/SortSettings.h"
 
+#include <climits>
+
 #include "classlib/SysUtils.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -99,21 +101,30 @@ String TSortSettings::SaveToString() const {
   return (Direction == sdDescending ? "d" : "u") + IntToStr(Column);
 }
 
+// A text the program did not write changes nothing unless it names columns of the grid: it is
+// read whole before anything is set, so a refusal leaves the grid as it was.
 void TSortSettings::LoadFromString(const String& Value) {
   if (Value.empty()) return;
-  SetShow(true);
   if (Value.size() < 2) throw Exception("Invalid sort settings specifier");
+  const int columns = FGrid != nullptr ? FGrid->AllColCount() : INT_MAX;
   if (Value.find("i;") != String::npos) {
+    TSortIndexList indexes;
+    indexes.LoadFromString(Value.substr(2));
+    for (int i = 0; i < indexes.Count(); ++i)
+      if (indexes.ColumnAt(i) >= columns) return;
+    if (FGrid != nullptr && indexes.Count() == 0) throw ERivGridError("No indexes specified for indexed sort");
+    SetShow(true);
     IndexShow = true;
     if (FGrid == nullptr) return;
     FGrid->SortIndexes()->LoadFromString(Value.substr(2));
     FGrid->QSortIndexed();
     return;
   }
+  int col = 0;
+  if (!TryStrToInt(Value.substr(1), col) || col < 0 || col >= columns) return;
+  SetShow(true);
   IndexShow = false;
   Direction = Value.find('u') != String::npos ? sdAscending : sdDescending;
-  int col = 0;
-  if (!TryStrToInt(Value.substr(1), col)) return;
   Column = col;
   if (FGrid != nullptr) FGrid->QSort();
 }

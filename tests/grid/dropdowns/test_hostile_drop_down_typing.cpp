@@ -13,6 +13,8 @@
 #include "classlib/WinApi.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/dropdowns/RivDropDown.h"
+#include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivMemoDropDown.h"
 #include "support/HostileTexts.h"
 #include "support/WholeCharTyping.h"
 
@@ -154,6 +156,45 @@ TEST_F(HostileDropDownTyping, AnyMixOfKeysAndPastesKeepsTheTextWhole) {
     }
   });
   EXPECT_TRUE(ok);
+}
+
+// The memo drop-down, typed into at its summary (which edits the memo's first line) and in its
+// pop-up memo, character by character: every line keeps every character whole.
+TEST(HostileMemoDropDownTyping, TheSummaryAndThePopUpMemoKeepWholeCharacters) {
+  std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+  form->SetBounds(100, 100, 400, 300);
+  auto* dd = New<TRivMemoDropDown>(form.get());
+  dd->SetParent(form.get());
+  dd->SetBounds(10, 10, 200, 24);
+  form->Show();
+  for (const THostileText& h : HostileTexts()) {
+    if (h.Text.size() > 200) continue;
+    SCOPED_TRACE(h.Name);
+    dd->SetFocus();
+    dd->MemoText()->SetText("first line\r\nsecond line");
+    dd->SetSelStart(static_cast<int>(String("first line").size()));
+    dd->SetSelLength(0);
+    RealTypeText(h.Text);
+    // (The summary takes as many characters as it shows.)
+    const String first = dd->MemoText()->Strings(0);
+    EXPECT_TRUE(IsValidUtf8(first)) << first;
+    EXPECT_EQ(first, "first line" + h.Text.substr(0, first.size() - 10));
+    EXPECT_TRUE(IsValidUtf8(dd->EditText())) << dd->EditText();
+
+    dd->MemoText()->SetText("x");
+    dd->ShowDropDown();
+    ASSERT_TRUE(dd->DropDownForm()->Visible());
+    dd->Memo()->SetFocus();
+    dd->Memo()->SetSelStart(1);
+    for (const String& c : Utf8Characters(h.Text)) {
+      RealTypeCharacter(c);
+      ASSERT_TRUE(IsValidUtf8(dd->Memo()->Text())) << "after " << c;
+    }
+    Word f4 = VK_F4;
+    dd->ControlKeyDown(f4, TShiftState());
+    EXPECT_EQ(dd->MemoText()->Strings(0), "x" + h.Text);
+    EXPECT_TRUE(IsValidUtf8(dd->EditText())) << dd->EditText();
+  }
 }
 
 }  // namespace

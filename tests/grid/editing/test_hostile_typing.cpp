@@ -9,6 +9,7 @@
 #include "classlib/Clipbrd.h"
 #include "classlib/TextCarets.h"
 #include "grid/base/ZudAzud.h"
+#include "grid/editing/GridEditorControls.h"
 #include "support/HostileTexts.h"
 #include "support/WholeCharTyping.h"
 
@@ -204,6 +205,67 @@ TEST_F(HostileTyping, AnyMixOfKeysAndPastesKeepsTheTextWhole) {
     RC_ASSERT(IsValidUtf8(grid->Cells(1, 1)));
   });
   EXPECT_TRUE(ok);
+}
+
+// The grid's special editors, typed into character by character: the spin edits and the number
+// edits with a button take no character outside ASCII and refuse each whole, with at most one
+// beep; the others keep every character whole, the combo edit within its limit in characters,
+// and the combo list moves to the item that starts with the whole character typed.
+TEST_F(HostileTyping, SpecialEditorsTakeWholeCharactersOrRefuseThemWhole) {
+  grid->AddComboString("\xC3\x84pfel");  // "Äpfel"
+  grid->AddComboString("\xC3\x96l");      // "Öl": the same first byte
+  grid->AddComboString("\xF0\x9F\x98\x80 smile");
+  const TEditorType types[] = {edSpinEdit, edFloatSpinEdit, edComboEdit, edEditBtn, edNumericEditBtn,
+                               edFloatEditBtn, edUnitEditBtn};
+  for (TEditorType type : types) {
+    type_ = type;
+    const bool numbers = type == edSpinEdit || type == edFloatSpinEdit || type == edNumericEditBtn || type == edFloatEditBtn;
+    for (int limit : {0, 4}) {
+      grid->SetMaxEditLength(limit);
+      grid->MaxComboLength = limit;
+      for (const THostileText& h : HostileTexts()) {
+        if (h.Text.size() > 200) continue;
+        SCOPED_TRACE(String(h.Name) + ", editor type " + IntToStr(type) + ", limit " + IntToStr(limit));
+        grid->SetCells(1, 1, "");
+        Press(VK_F2);
+        TWinControl* editor = FocusedControl();
+        ASSERT_NE(editor, grid);
+        editor->SetText("");
+        for (const String& c : Utf8Characters(h.Text)) {
+          const int beeps = Application->Hooks.Beeps;
+          RealTypeCharacter(c);
+          ASSERT_TRUE(IsValidUtf8(editor->Text())) << "after " << c;
+          if (c.size() > 1 && numbers) {
+            EXPECT_LE(Application->Hooks.Beeps - beeps, 1) << "a refused character beeps once: " << c;
+            if (type == edSpinEdit || type == edNumericEditBtn) {
+              EXPECT_EQ(Application->Hooks.Beeps - beeps, 1) << c;
+            }
+          }
+        }
+        const String text = editor->Text();
+        if (numbers) {
+          EXPECT_TRUE(AllAscii(text)) << text;
+        } else {
+          EXPECT_EQ(text, limit == 0 ? h.Text : h.Text.substr(0, text.size()));
+          if (type == edComboEdit && limit > 0) EXPECT_LE(Utf8CharCount(text), limit) << text;
+        }
+        Press(VK_RETURN);
+        if (FocusedControl() != grid) Press(VK_ESCAPE);
+        EXPECT_TRUE(IsValidUtf8(grid->Cells(1, 1)));
+      }
+    }
+  }
+  grid->SetMaxEditLength(0);
+  grid->MaxComboLength = 0;
+  type_ = edComboList;
+  grid->SetCells(1, 1, "");
+  Press(VK_F2);
+  ASSERT_EQ(FocusedControl(), grid->EditCombo);
+  RealTypeCharacter("\xC3\x96");
+  EXPECT_EQ(grid->EditCombo->Text(), "\xC3\x96l") << "the item of the whole character, not of its first byte";
+  RealTypeCharacter("\xF0\x9F\x98\x80");
+  EXPECT_EQ(grid->EditCombo->Text(), "\xF0\x9F\x98\x80 smile");
+  Press(VK_ESCAPE);
 }
 
 }  // namespace
