@@ -111,6 +111,33 @@ TEST(ComboBox, APersonsChoiceAndTypingRunTheEvents) {
   EXPECT_EQ(combo->ItemIndex(), 1);
 }
 
+// Typed characters arrive one UTF-8 byte per WM_CHAR: the edit part takes a character whole
+// within its limit in characters, and the list moves to the item that starts with the whole
+// character, not with its first byte.
+TEST(ComboBox, TypedCharactersOfSeveralBytesGoInWhole) {
+  std::unique_ptr<TForm> form(New<Dialog>(nullptr));
+  auto* combo = New<TComboBox>(form.get());
+  combo->SetParent(form.get());
+  auto type = [&](const String& Bytes) {
+    for (char b : Bytes) SendMessage(combo->Handle(), WM_CHAR, static_cast<unsigned char>(b), 0);
+  };
+  combo->MaxLength = 4;
+  type("ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");  // "abé€😀"
+  EXPECT_EQ(combo->Text(), "ab\xC3\xA9\xE2\x82\xAC");
+  combo->SetText("abc");
+  combo->SetSelStart(3);
+  type("\xC3\xA9");
+  EXPECT_EQ(combo->Text(), "abc\xC3\xA9") << "the fourth character is one, whatever its bytes";
+
+  combo->SetStyle(csDropDownList);
+  combo->Items()->SetText("\xC3\x84pfel\r\n\xC3\x96l\r\nzebra");  // "Äpfel", "Öl": the same first byte
+  combo->SetItemIndex(-1);
+  type("\xC3\x96");
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  type("Z");
+  EXPECT_EQ(combo->ItemIndex(), 2);
+}
+
 TEST(ListBox, ClicksSelectAndRunOnClickCodeDoesNot) {
   std::unique_ptr<TForm> form(New<Dialog>(nullptr));
   auto* list = New<TListBox>(form.get());

@@ -2,9 +2,7 @@
 // reads and checks every value before it changes the grid, so a damaged file changes nothing;
 // a key the file lacks leaves its property as it is.
 #include <algorithm>
-#include <climits>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "grid/base/RivObjSettings.h"
@@ -42,15 +40,9 @@ VisualKey BoolKey(const String& Name, std::function<bool()> Get, std::function<v
           }};
 }
 
-// A number the property cannot take (a size no font or box has, an offset past any picture)
-// is as malformed as a word: the conversion error.
-constexpr int kPixels = 32767;      // widths, sizes and offsets in pixels
-constexpr int kFontPoints = 1638;   // the largest font size, in points
-
-VisualKey IntKey(const String& Name, int Min, int Max, std::function<int()> Get, std::function<void(int)> Set) {
-  return {Name, [Get] { return IntToStr(Get()); }, [Name, Min, Max, Set](const String& V) -> ApplyStep {
+VisualKey IntKey(const String& Name, std::function<int()> Get, std::function<void(int)> Set) {
+  return {Name, [Get] { return IntToStr(Get()); }, [Set](const String& V) -> ApplyStep {
             const int i = StrToInt(V);
-            if (i < Min || i > Max) throw EConvertError("'" + V + "' is not a valid value of " + Name);
             return [Set, i] { Set(i); };
           }};
 }
@@ -93,7 +85,7 @@ void AddFontKeys(std::vector<VisualKey>& Keys, const String& Prefix, TFont* Font
                       if (UpperCase(V).find(UpperCase(name)) != String::npos) styles += style;
                     return [Font, styles] { Font->SetStyle(styles); };
                   }});
-  Keys.push_back(IntKey(Prefix + ".Size", -kFontPoints, kFontPoints, [Font] { return Font->Size(); }, [Font](int v) { Font->SetSize(v); }));
+  Keys.push_back(IntKey(Prefix + ".Size", [Font] { return Font->Size(); }, [Font](int v) { Font->SetSize(v); }));
   Keys.push_back({Prefix + ".Name", [Font] { return Font->Name(); }, [Font](const String& V) -> ApplyStep {
                     return [Font, V] { Font->SetName(V); };
                   }});
@@ -132,7 +124,7 @@ std::vector<VisualKey> VisualKeys(TRivErodovOzar& G) {
   k.push_back(FieldColorKey("Balloon.BackgroundColor", balloon->BackgroundColor));
   k.push_back(FieldColorKey("Balloon.TextColor", balloon->TextColor));
   // The tooltip takes 0 (opaque) to 255; a file's value outside that is held to it.
-  k.push_back(IntKey("Balloon.Transparency", INT_MIN, INT_MAX, [balloon] { return int(balloon->Transparency); },
+  k.push_back(IntKey("Balloon.Transparency", [balloon] { return int(balloon->Transparency); },
                      [balloon](int v) { balloon->Transparency = static_cast<uint8_t>(std::clamp(v, 0, 255)); }));
   TBands* bands = G.Bands();
   k.push_back(ColorKey("Bands.PrimaryColor", [bands] { return bands->PrimaryColor(); }, [bands](TColor c) { bands->SetPrimaryColor(c); }));
@@ -142,7 +134,7 @@ std::vector<VisualKey> VisualKeys(TRivErodovOzar& G) {
   TFloatingFooter* footer = G.FloatingFooter();
   k.push_back(ColorKey("FloatingFooter.Color", [footer] { return footer->Color(); }, [footer](TColor c) { footer->SetColor(c); }));
   TControlLook* cl = G.ControlLook();
-  k.push_back(IntKey("ControlLook.CheckSize", 0, kPixels, [cl] { return cl->CheckSize(); }, [cl](int v) { cl->SetCheckSize(v); }));
+  k.push_back(IntKey("ControlLook.CheckSize", [cl] { return cl->CheckSize(); }, [cl](int v) { cl->SetCheckSize(v); }));
   k.push_back(ColorKey("ControlLook.Color", [cl] { return cl->Color(); }, [cl](TColor c) { cl->SetColor(c); }));
   k.push_back(ColorKey("ControlLook.CommentColor", [cl] { return cl->CommentColor(); }, [cl](TColor c) { cl->SetCommentColor(c); }));
   const std::vector<String> styles = {"csClassic", "csFlat", "csWinXP", "csBevel", "csVAV", "csGlyph", "csTheme"};
@@ -150,7 +142,7 @@ std::vector<VisualKey> VisualKeys(TRivErodovOzar& G) {
                         [cl](int v) { cl->SetControlStyle(static_cast<RivGrid::TControlStyle>(v)); }));
   k.push_back(ColorKey("ControlLook.FixedGradientFrom", [cl] { return cl->FixedGradientFrom(); }, [cl](TColor c) { cl->SetFixedGradientFrom(c); }));
   k.push_back(ColorKey("ControlLook.FixedGradientTo", [cl] { return cl->FixedGradientTo(); }, [cl](TColor c) { cl->SetFixedGradientTo(c); }));
-  k.push_back(IntKey("ControlLook.RadioSize", 0, kPixels, [cl] { return cl->RadioSize(); }, [cl](int v) { cl->SetRadioSize(v); }));
+  k.push_back(IntKey("ControlLook.RadioSize", [cl] { return cl->RadioSize(); }, [cl](int v) { cl->SetRadioSize(v); }));
   k.push_back(BoolKey("ControlLook.FlatButton", [cl] { return cl->FlatButton(); }, [cl](bool b) { cl->SetFlatButton(b); }));
   k.push_back(ColorKey("ControlLook.ProgressBorderColor", [cl] { return cl->ProgressBorderColor(); }, [cl](TColor c) { cl->SetProgressBorderColor(c); }));
   k.push_back(BoolKey("ControlLook.ProgressXP", [cl] { return cl->ProgressXP(); }, [cl](bool b) { cl->SetProgressXP(b); }));
@@ -168,18 +160,18 @@ std::vector<VisualKey> VisualKeys(TRivErodovOzar& G) {
   k.push_back(ColorKey("Grouping.HeaderTextColor", [gr] { return gr->HeaderTextColor(); }, [gr](TColor c) { gr->SetHeaderTextColor(c); }));
   k.push_back(BoolKey("Grouping.HeaderUnderline", [gr] { return gr->HeaderUnderline(); }, [gr](bool b) { gr->SetHeaderUnderline(b); }));
   k.push_back(ColorKey("Grouping.HeaderLineColor", [gr] { return gr->HeaderLineColor(); }, [gr](TColor c) { gr->SetHeaderLineColor(c); }));
-  k.push_back(IntKey("Grouping.HeaderLineWidth", 0, kPixels, [gr] { return gr->HeaderLineWidth(); }, [gr](int v) { gr->SetHeaderLineWidth(v); }));
+  k.push_back(IntKey("Grouping.HeaderLineWidth", [gr] { return gr->HeaderLineWidth(); }, [gr](int v) { gr->SetHeaderLineWidth(v); }));
   k.push_back(ColorKey("Grouping.SummaryColor", [gr] { return gr->SummaryColor(); }, [gr](TColor c) { gr->SetSummaryColor(c); }));
   k.push_back(ColorKey("Grouping.SummaryColorTo", [gr] { return gr->SummaryColorTo(); }, [gr](TColor c) { gr->SetSummaryColorTo(c); }));
   k.push_back(ColorKey("Grouping.SummaryTextColor", [gr] { return gr->SummaryTextColor(); }, [gr](TColor c) { gr->SetSummaryTextColor(c); }));
   k.push_back(BoolKey("Grouping.SummaryLine", [gr] { return gr->SummaryLine(); }, [gr](bool b) { gr->SetSummaryLine(b); }));
   k.push_back(ColorKey("Grouping.SummaryLineColor", [gr] { return gr->SummaryLineColor(); }, [gr](TColor c) { gr->SetSummaryLineColor(c); }));
-  k.push_back(IntKey("Grouping.SummaryLineWidth", 0, kPixels, [gr] { return gr->SummaryLineWidth(); }, [gr](int v) { gr->SetSummaryLineWidth(v); }));
+  k.push_back(IntKey("Grouping.SummaryLineWidth", [gr] { return gr->SummaryLineWidth(); }, [gr](int v) { gr->SetSummaryLineWidth(v); }));
   k.push_back(ColorKey("GridLineColor", [&G] { return G.GridLineColor(); }, [&G](TColor c) { G.SetGridLineColor(c); }));
   k.push_back(ColorKey("GridFixedLineColor", [&G] { return G.GridFixedLineColor(); }, [&G](TColor c) { G.SetGridFixedLineColor(c); }));
   TBackGround* bg = G.BackGround();
-  k.push_back(IntKey("BackGround.Top", -kPixels, kPixels, [bg] { return bg->Top(); }, [bg](int v) { bg->SetTop(v); }));
-  k.push_back(IntKey("BackGround.Left", -kPixels, kPixels, [bg] { return bg->Left(); }, [bg](int v) { bg->SetLeft(v); }));
+  k.push_back(IntKey("BackGround.Top", [bg] { return bg->Top(); }, [bg](int v) { bg->SetTop(v); }));
+  k.push_back(IntKey("BackGround.Left", [bg] { return bg->Left(); }, [bg](int v) { bg->SetLeft(v); }));
   const std::vector<String> displays = {"bdTile", "bdFixed", "bdGradientHorz", "bdGradientVert"};
   k.push_back(ChoiceKey("BackGround.Display", displays, displays.size(), [bg] { return static_cast<int>(bg->Display()); },
                         [bg](int v) { bg->SetDisplay(static_cast<TBackGroundDisplay>(v)); }));
@@ -217,16 +209,18 @@ void TRivErodovOzar::LoadVisualProps(const String& FileName) {
     throw Exception("Cannot open file " + FileName);
   }
   // The first line of a key counts, whatever the letter case of its name.
-  std::unordered_map<String, String> values;
+  std::vector<std::pair<String, String>> values;
   for (const String& line : GridCSV::SplitTextLines(bytes)) {
     const size_t eq = line.find('=');
-    if (eq != String::npos) values.try_emplace(UpperCase(Trim(line.substr(0, eq))), line.substr(eq + 1));
+    if (eq != String::npos) values.emplace_back(UpperCase(Trim(line.substr(0, eq))), line.substr(eq + 1));
   }
   auto valueOf = [&](const String& Name, String& Value) {
-    const auto at = values.find(UpperCase(Name));
-    if (at == values.end()) return false;
-    Value = at->second;
-    return true;
+    for (const auto& [key, value] : values)
+      if (key == UpperCase(Name)) {
+        Value = value;
+        return true;
+      }
+    return false;
   };
   ApplyStep look;
   std::vector<ApplyStep> steps;

@@ -127,7 +127,7 @@ void Drive(const std::vector<TSettingsCase>& Cases) {
     }
     // A megabyte read in proportion to it takes well under this even on a loaded machine.
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
-    EXPECT_EQ(BrokenInvariant(*grid), "");
+    EXPECT_EQ(BrokenInvariant(*grid).substr(0, 200), "");
     TBitmap bitmap(200, 120);
     grid->PaintTo(bitmap.Canvas());
   }
