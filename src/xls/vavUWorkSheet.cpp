@@ -138,7 +138,9 @@ void TWorkSheet::PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& S
   if (auto* d = dynamic_cast<TDefColWidthRecord*>(aRecord.get())) {
     if (!State.StandardWidthSeen || d->Width() != 8) {
       State.LastDefColWidth = d->Width();
-      FDefColWidth = 293 * d->Width();
+      // A column's width is held in 16 bits: a default of 224 characters or more is kept at
+      // the widest a column can be, so that the columns made with it keep the width it gives.
+      FDefColWidth = std::min<Integer>(293 * Integer{d->Width()}, 0xFFFF);
     }
   } else if (auto* s = dynamic_cast<TStandardWidthRecord*>(aRecord.get())) {
     if (State.LastDefColWidth == 8) {
