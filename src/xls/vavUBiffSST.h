@@ -123,8 +123,6 @@ class TLabelSSTRecord : public TRecordOf<TLabelSSTRecord, TCellRecord> {
 class TLabelRecord : public TRecordOf<TLabelRecord, TCellRecord> {
  public:
   using TRecordOf::TRecordOf;
-  // A record read from a file: a text that runs past the record refuses the file as it loads.
-  TLabelRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, std::move(aData)) { AsString(); }
   WideString AsString() const;
   Variant GetValue() const override { return Variant(AsString()); }
 };
@@ -133,8 +131,6 @@ class TLabelRecord : public TRecordOf<TLabelRecord, TCellRecord> {
 class TRStringRecord : public TRecordOf<TRStringRecord, TCellRecord> {
  public:
   using TRecordOf::TRecordOf;
-  // A record read from a file: a text that runs past the record refuses the file as it loads.
-  TRStringRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, std::move(aData)) { AsRichString(); }
   TRichString AsRichString() const;
   Variant GetValue() const override { return Variant(AsRichString().Value); }
 };

@@ -119,6 +119,9 @@ void TWorkSheet::PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& S
       // shared string, which the string table carries on in CONTINUE records.
       if ((id == IdLABEL || id == IdRSTRING) && aRecord->Data.size() > TBaseRecord::MaxDataSize && SST)
         aRecord = AsSharedString(*aRecord, SST);
+      // A text cell whose text runs past its record and its CONTINUE records refuses the file
+      // as it loads, rather than each time the cell is read.
+      if (id == IdLABEL || id == IdRSTRING) static_cast<TCellRecord&>(*aRecord).GetValue();
       auto* cell = static_cast<TCellRecord*>(aRecord.release());
       FCells.AddCell(std::unique_ptr<TCellRecord>(cell), cell->Row());
       return;
