@@ -23,8 +23,9 @@
 // (every grid pair also runs as a property in tests/grid/exchange/test_round_trip_properties.cpp)
 // and a workbook another program wrote, with what this program's saves never set, through the
 // main window's Excel open and the grid's workbook export and import.
-// What the program's text files cannot keep: a line break in a cell comes back as CR LF; the
-// weights and histogram files keep a cell's text but not a vertical tab (a line break there).
+// What the program's files cannot keep: a line break in a cell comes back as CR LF (a vertical
+// tab is one in the text files); a workbook keeps no empty cells, so empty last rows and
+// columns of a matrix are not kept.
 #include "support/ProgramFixture.h"
 
 #include <filesystem>
@@ -373,8 +374,9 @@ TEST_F(RoundTrips, TheProgramsMatrixFilesAsProperties) {
       const roundtrip::TGridShape shape = *roundtrip::GridShapes(false, false);
       auto table = RandomTable(shape);
       fs::remove(path);
-      RC_ASSERT(pair.Comma ? Zorvan->SaveGridToFileComma(table.get(), path.string())
-                           : Zorvan->SaveGridToFile(table.get(), path.string()));
+      const bool written = pair.Comma ? Zorvan->SaveGridToFileComma(table.get(), path.string())
+                                      : Zorvan->SaveGridToFile(table.get(), path.string());
+      RC_ASSERT(written);
       ChooseFile(path);
       Application->Hooks.Messages.clear();
       pair.Open->Click();
@@ -390,20 +392,23 @@ TEST_F(RoundTrips, TheProgramsExcelSaveAndOpenAsAProperty) {
   roundtrip::CheckProperty("excel", [&] {
     const roundtrip::TGridShape shape = *roundtrip::GridShapes(false, false);
     RandomTable(shape, Zorvan->MainGrid);
+    // A workbook keeps no empty cells: empty last rows and columns are not kept. The matrix's
+    // last cell holds a count, as a matrix's does.
+    Zorvan->MainGrid->SetCells(shape.Cols - 1, shape.Rows - 1, "1");
     const roundtrip::TTable saved = TableOf(Zorvan->MainGrid);
     fs::remove(path);
     ChooseFile(path);
     Application->Hooks.Messages.clear();
     Zorvan->Excelxls2->Click();
-    RC_ASSERT(Application->Hooks.Messages.empty());
+    RC_ASSERT(Application->Hooks.Messages == std::vector<String>{});
     Zorvan->MainGrid->SetRowCount(2);
     Zorvan->MainGrid->SetColCount(2);
     Zorvan->MainGrid->SetCells(1, 1, "stale");
     Zorvan->Excelxls1->Click();
-    RC_ASSERT(Application->Hooks.Messages.empty());
+    RC_ASSERT(Application->Hooks.Messages == std::vector<String>{});
     roundtrip::TTable expected = saved;
     for (auto& row : expected)
-      for (String& t : row) t = CrLfLines(t);
+      for (String& t : row) t = roundtrip::CrLfBreaks(t);
     RC_ASSERT(roundtrip::Differences(expected, TableOf(Zorvan->MainGrid)) == std::vector<String>{});
   }, 15);
 }

@@ -162,7 +162,11 @@ void TRivErodovOzar::SavePrintSettings(const String& Key, const String& Section)
   text("PageSuffix", ps.PageSuffix);
   text("PagePrefix", ps.PagePrefix);
   number("Orientation", ps.Orientation);
-  text("TitleLines", EscapedLines(*ps.TitleLines()));
+  // One empty title line is written as two quotes, which no other title gives: empty would
+  // read back as no title line at all.
+  const TStrings& title = *ps.TitleLines();
+  if (title.Count() == 1 && title.Strings(0).empty()) ini.WriteString(Section, "TitleLines", "\"\"");
+  else text("TitleLines", EscapedLines(title));
   flag("PrintGraphics", ps.PrintGraphics);
   ini.UpdateFile();
 }
@@ -237,11 +241,14 @@ void TRivErodovOzar::LoadPrintSettings(const String& Key, const String& Section)
   text("PageSuffix", String(), string(ps.PageSuffix));
   text("PagePrefix", String(), string(ps.PagePrefix));
   ordinal("Orientation", poLandscape, [&ps](int v) { ps.Orientation = static_cast<TPrinterOrientation>(v); });
-  text("TitleLines", String(), [&ps](const String& v) {
+  const bool oneEmptyLine = present("TitleLines") && ini.ReadString(Section, "TitleLines", String()) == "\"\"";
+  text("TitleLines", String(), [&ps, oneEmptyLine](const String& v) {
     TStrings& lines = *ps.TitleLines();
     lines.BeginUpdate();
     lines.Clear();
-    for (const String& line : UnescapedLines(v)) lines.Add(line);
+    if (oneEmptyLine) lines.Add(String());
+    else
+      for (const String& line : UnescapedLines(v)) lines.Add(line);
     lines.EndUpdate();
   });
   flag("PrintGraphics", false, ps.PrintGraphics);

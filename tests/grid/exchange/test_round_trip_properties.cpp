@@ -23,7 +23,8 @@
 // What a format cannot keep, each pair's Fit says (the text is put through it before saving):
 //   delimited      a #11 (vertical tab) in a text, and any line break, come back as CR LF; with
 //                  JavaCSV a "~" is a line break and a text that is exactly "^" is empty
-//   text formats   a text holding a line break turns its TABs into CRs
+//   text formats   a text holding a line break turns its TABs into CRs, and a CR without a
+//                  LF after it into a TAB
 //   fixed, aligned no line breaks, and no blanks at a text's ends (the reader trims the padding)
 //   XML            control characters other than TAB, LF and CR are left out; a text that is
 //                  exactly two double quotes reads back empty (QuoteEmptyCells); a merged
@@ -106,9 +107,9 @@ TEST(RoundTripProperties, DelimitedFiles) {
   std::remove(path.c_str());
 }
 
-// A text holding a line break has its TABs read back as CRs.
+// A text holding a line break has its TABs read back as CRs, and a CR without a LF as a TAB.
 String TextFormatFit(const String& S) {
-  return S.find_first_of("\r\n") != String::npos ? Replaced(S, '\t', " ") : S;
+  return S.find_first_of("\r\n") != String::npos ? CrLfBreaks(Replaced(S, '\t', " ")) : S;
 }
 
 TEST(RoundTripProperties, OwnTextFormat) {

@@ -228,7 +228,7 @@ TEST(PrintSettingsFile, TextsComeBackExactly) {
 
   const std::vector<String> lines[] = {
       {"C:\\new\\data.txt"}, {"ends in \\", "next"}, {"\\\\server\\n"}, {" two ", " spaced "}, {"a\\", "\\n"},
-      {"last left empty", ""}, {"", "", "x"}, {"line\nbreak", ""}};
+      {"last left empty", ""}, {"", "", "x"}, {"line\nbreak", ""}, {""}, {"\"\""}};
   for (const auto& title : lines) {
     SCOPED_TRACE(title.front());
     auto saved = MakeGrid(3, 3);
@@ -271,7 +271,7 @@ TEST(PrintSettingsFile, MissingKeysTakeTheFileDefaultsStylesAreAssignedAndOddVal
   ChangeEveryPrintSetting(p);
   p.ColumnSpacing = 5, p.FooterSize = 7, p.Centered = false;
   p.Font()->SetName("Courier"), p.Font()->SetSize(14);
-  for (const char* file : {"[Print]\n", nullptr}) {
+  for (const char* file : std::initializer_list<const char*>{"[Print]\n", nullptr}) {
     SCOPED_TRACE(file ? "empty section" : "no file");
     if (file) WriteBytes(path, file);
     else std::remove(path.c_str());
