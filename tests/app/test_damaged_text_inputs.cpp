@@ -22,17 +22,26 @@ struct TDamaged {
   String Bytes;
   int Rows;           // the rows a text editor shows (a last line without a line end is one)
   String FirstCell;   // the first line's first field, as a comma-delimited reader takes it
+  String LastCell;    // the last field of the last line that holds one
 };
+
+// Whether some cell of Grid holds Text.
+bool Holds(const TStringGrid* Grid, const String& Text) {
+  for (int r = 0; r < Grid->RowCount(); ++r)
+    for (int c = 0; c < Grid->ColCount(); ++c)
+      if (Grid->Cells(c, r) == Text) return true;
+  return false;
+}
 
 const std::vector<TDamaged>& DamagedFiles() {
   static const std::vector<TDamaged> files = {
-      {"stray quote", "a,b,c\r\n\"open,2,3\r\n4,5,6\r\n7,\"q\",9\r\n", 4, "a"},
-      {"unclosed quote at the end", "a,b\r\nc,\"d", 2, "a"},
-      {"mixed line ends", "a,b\r\nc,d\ne,f\rg,h", 4, "a"},
-      {"blank last line", "a,b\r\nc,d\r\n\r\n", 3, "a"},
-      {"byte-order mark", "\xEF\xBB\xBF" "a,b\r\nc,d\r\n", 2, "a"},
-      {"ragged rows", "a,b,c\r\nd\r\ne,f\r\n", 3, "a"},
-      {"a line of 10 MB", "a,b\r\n" + String(10 << 20, 'x') + "\r\nc,d\r\n", 3, "a"},
+      {"stray quote", "a,b,c\r\n\"open,2,3\r\n4,5,6\r\n7,\"q\",9\r\n", 4, "a", "9"},
+      {"unclosed quote at the end", "a,b\r\nc,\"d", 2, "a", "d"},
+      {"mixed line ends", "a,b\r\nc,d\ne,f\rg,h", 4, "a", "h"},
+      {"blank last line", "a,b\r\nc,d\r\n\r\n", 3, "a", "d"},
+      {"byte-order mark", "\xEF\xBB\xBF" "a,b\r\nc,d\r\n", 2, "a", "d"},
+      {"ragged rows", "a,b,c\r\nd\r\ne,f\r\n", 3, "a", "f"},
+      {"a line of 10 MB", "a,b\r\n" + String(10 << 20, 'x') + "\r\nc,d\r\n", 3, "a", "d"},
   };
   return files;
 }
@@ -68,6 +77,7 @@ TEST_F(DamagedTextInputs, EveryReaderGivesTheRowsAnEditorShows) {
     grid->LoadFromCSV(path, -1);
     EXPECT_EQ(grid->RowCount(), file.Rows) << "grid delimited";
     EXPECT_EQ(grid->Cells(0, 0), file.FirstCell) << "grid delimited";
+    EXPECT_TRUE(Holds(grid.get(), file.LastCell)) << "grid delimited";
 
     std::unique_ptr<TRivErodovOzar> fixed(New<TRivErodovOzar>(nullptr));
     fixed->SetRowCount(1);
@@ -90,6 +100,7 @@ TEST_F(DamagedTextInputs, EveryReaderGivesTheRowsAnEditorShows) {
     }
     EXPECT_EQ(Zorvan->MainGrid->RowCount(), file.Rows) << "matrix open";
     EXPECT_EQ(Zorvan->MainGrid->Cells(0, 0), file.FirstCell) << "matrix open";
+    EXPECT_TRUE(Holds(Zorvan->MainGrid, file.LastCell)) << "matrix open";
 
     const TWeightsFileCells cells = ReadWeightsFileCells(ReadTextFile(path), 100);
     EXPECT_EQ(static_cast<int>(cells.Lines.size()), file.Rows) << "weights";
@@ -110,7 +121,8 @@ TEST_F(DamagedTextInputs, EveryReaderGivesTheRowsAnEditorShows) {
     for (int r = 0; r < 8; ++r)
       if (expected->Cells(0, r) != "-") rows = r + 1;
     EXPECT_EQ(rows, file.Rows) << "expected matrix";
-    EXPECT_EQ(expected->Cells(0, 0), file.FirstCell + (file.FirstCell.empty() ? "" : String())) << "expected matrix";
+    EXPECT_EQ(expected->Cells(0, 0), file.FirstCell) << "expected matrix";
+    EXPECT_TRUE(Holds(expected, file.LastCell)) << "expected matrix";
   }
 }
 
