@@ -2363,6 +2363,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // (columns) in view. These show the bars again after sizes changed.
   // Repaints the floating footer's panel (after scrolling and sizing).
   void InvalidateFooter();
+  // The last row written while it is hidden under the floating footer: the footer shows it.
+  void UpdateHiddenLastRow() override;
   void UpdateVertScrollProportional();
   void UpdateHorzScrollProportional();
   TGridScrollInfo ScrollInfo(int Bar) const override;
