@@ -12,7 +12,7 @@ PACKAGES=(
   g++ clang-14 cmake make ninja-build pkg-config
   qt6-base-dev qt6-base-private-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev libgl-dev
   libjpeg-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev librapidcheck-dev
   fonts-dejavu-core
   xvfb xauth
   python3 python3-olefile python3-xlrd poppler-utils

@@ -35,6 +35,17 @@
 //   routines over hidden rows and columns (ModelWalkHidden.h): Insert and Delete keys,
 //     RowLineCount, ColumnSum, RemoveAllComments, RemoveAllButtons, RemoveAllMarkers,
 //     AutoSizeCol, AutoSizeRow, SynchWithGrid
+//   routines that must keep the grid's own rules (ModelWalkRules.h): ClearRect,
+//     ClearSelection, ClearRows, ClearCols, ClearNormalRows, ClearNormalCols over part of the
+//     merged block or all of it; InsertRows, RemoveRows, RemoveRowsEx, RemoveSelectedRows,
+//     InsertCols, RemoveCols inside the block (it grows or shrinks); HilightInGrid,
+//     HilightInRow, HilightInCol, MarkInGrid, MarkInRow with UnHilightInGrid and UnMarkInGrid
+// After every step, whatever it was, CheckGridRules checks the grid's whole state against its
+// own rules (blocks whole, hidden flags and node ranges in step, no tag left after a removal).
+// Not driven yet: the selection resizer, LoadFromMDBTable and LoadFromMDBSQL, Group and
+//   SubGroup, MergeCols, RemoveDuplicates, RemoveCheckedRows, RemoveUnSelectedRows and -Cols,
+//   HideSelectedRows, HideUnSelectedRows, ClearNormalCells, ClearAll, InsertChildRow,
+//   RemoveChildRow, MergeColumnCells, SplitColumnCells, ExpandAll, ContractAll.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,6 +177,51 @@ struct Model {
     }
     return true;
   }
+  // The block through insertions and removals of display rows (none hidden) and real columns:
+  // one inside it grows or shrinks it; a block that loses its base row or column has its text
+  // in the cell that becomes its base.
+  void RowsInserted(int d, int n) {
+    if (Bc < 0) return;
+    if (d <= Br) Br += n;
+    else if (d < Br + By) By += n;
+  }
+  void RowsRemoved(int d, int n) {
+    if (Bc < 0) return;
+    const int above = std::clamp(Br - d, 0, n);
+    const int inside = std::max(0, std::min(Br + By - 1, d + n - 1) - std::max(Br, d) + 1);
+    if (inside == 0) {
+      Br -= above;
+      return;
+    }
+    if (inside == By) {
+      Bc = -1;
+      return;
+    }
+    const String text = Shown[static_cast<size_t>(Br)].Cells[static_cast<size_t>(Bc)];
+    const int first = Br >= d ? d + n : Br;  // the first row that stays, before the removal
+    Shown[static_cast<size_t>(first)].Cells[static_cast<size_t>(Bc)] = text;
+    Br -= above;
+    By -= inside;
+  }
+  void ColInserted(int c) {
+    if (Bc < 0) return;
+    if (c <= Bc) ++Bc;
+    else if (c < Bc + Bx) ++Bx;
+  }
+  void ColRemoved(int c) {
+    if (Bc < 0) return;
+    if (c < Bc) {
+      --Bc;
+    } else if (c < Bc + Bx) {
+      if (--Bx == 0) {
+        Bc = -1;
+        return;
+      }
+      // the base column goes: the next one becomes the base, with the block's text
+      if (c == Bc) Shown[static_cast<size_t>(Br)].Cells[static_cast<size_t>(Bc + 1)] = Shown[static_cast<size_t>(Br)].Cells[static_cast<size_t>(Bc)];
+    }
+  }
+
   // What a shown cell reads: a covered cell reads its block's base cell.
   String Shows(int c, int r) const { return Covered(c, r) ? Shown[Br].Cells[Bc] : Shown[r].Cells[c]; }
   String AllCell(int c, int r) const {
@@ -223,8 +279,9 @@ struct Model {
 
 }  // namespace modelwalk
 
-// The steps over hidden rows and columns use the model above.
+// The steps over hidden rows and columns, and over the grid's own rules, use the model above.
 #include "ModelWalkHidden.h"
+#include "ModelWalkRules.h"
 
 namespace modelwalk {
 
@@ -292,18 +349,25 @@ class Walk {
     const bool filtered = M.Levels > 0;
     if (filtered) name << "[" << M.Levels << " filter level" << (M.Levels > 1 ? "s] " : "] ");
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
-    const int drawn = Pick(44);
+    const int drawn = Pick(50);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
       if (std::string("," + std::string(skip) + ",").find("," + std::to_string(kind) + ",") != std::string::npos) return "";
     // The block lives through edits, undo, redo, hidden columns and the writers of blocks of
     // cells; it is split before the rest.
     const bool blockWrite = kind == 25 || kind == 26 || kind == 29 || kind == 40 || kind == 41;
-    if (M.Bc >= 0 && !blockWrite && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 14 && kind != 15) {
+    // Rows and columns inserted or removed inside the block grow or shrink it; the model
+    // follows that while no row is hidden (a block over hidden rows is not modelled).
+    const bool reshapes = kind == 8 || kind == 9 || ((kind == 6 || kind == 7 || kind == 19 || kind == 23) && M.Store.empty());
+    if (M.Bc >= 0 && !blockWrite && !reshapes && kind < 44 && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 14 && kind != 15) {
       Split(name);
       if (kind == 17) return name.str();
     }
-    if (kind >= 42) return HiddenRoutineStep(*this, name);
+    if (kind >= 44) return RulesStep(*this, name, kind - 44);
+    if (kind >= 42) {
+      if (M.Bc >= 0) Split(name);
+      return HiddenRoutineStep(*this, name);
+    }
     if (blockWrite) {
       // The writers of blocks meet a merged block often; a block over a control (a check box,
       // a radio button, a button, a node) is split first: a write into it is the control's.
@@ -366,6 +430,7 @@ class Walk {
         for (Stored& s : M.Store)
           if (s.Idx >= at) s.Idx += n;
         for (int i = 0; i < n; ++i) M.Shown.insert(M.Shown.begin() + d, M.NewRow());
+        M.RowsInserted(d, n);
         break;
       }
       case 7: {  // remove rows at a display row, under filter levels too
@@ -381,6 +446,7 @@ class Walk {
         const int c = 1 + Pick(M.Cols());
         name << "insert column " << c;
         G->InsertCols(c, 1);
+        M.ColInserted(c);
         M.ColIds.insert(M.ColIds.begin() + c, M.NextColId++);
         M.ColShown.insert(M.ColShown.begin() + c, true);
         for (Row* r : M.AllRows()) {
@@ -395,6 +461,7 @@ class Walk {
         if (M.ColShown[c] && M.ShownCols() < 3) return "";
         name << "remove column " << c;
         G->RemoveCols(c, 1);
+        M.ColRemoved(c);
         M.ColIds.erase(M.ColIds.begin() + c);
         M.ColShown.erase(M.ColShown.begin() + c);
         for (Row* r : M.AllRows()) {
@@ -1125,6 +1192,7 @@ class Walk {
 
   // Display rows d .. d + n - 1 gone for good; hidden rows below them move up.
   void RemoveModelRows(int d, int n) {
+    M.RowsRemoved(d, n);
     std::vector<int> reals;
     for (int i = 0; i < n; ++i) reals.push_back(M.RealRow(d + i));
     M.Shown.erase(M.Shown.begin() + d, M.Shown.begin() + d + n);
@@ -1618,6 +1686,8 @@ class Walk {
   }
 
   std::mt19937 Rng;
+  // Tags a step took out of the whole grid: none may be left in any cell.
+  std::vector<String> TagsGone;
   std::unique_ptr<TRivErodovOzar> G{New<TRivErodovOzar>(nullptr)};
   std::unique_ptr<TRivGridUndoRedo> U{New<TRivGridUndoRedo>(nullptr)};
   Model M;
@@ -1627,12 +1697,12 @@ class Walk {
 };
 
 // MODELWALK_SEED=n runs that seed alone and shows its whole trail; MODELWALK_SEEDS=n runs
-// seeds 1 to n instead of the usual 160 (and the seeds past them that once found a fault).
+// seeds 1 to n instead of the usual 200 (and the seeds past them that once found a fault).
 TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   const char* only = std::getenv("MODELWALK_SEED");
   const char* count = std::getenv("MODELWALK_SEEDS");
   const unsigned first = only != nullptr ? static_cast<unsigned>(std::atoi(only)) : 1;
-  const unsigned last = only != nullptr ? first : count != nullptr ? static_cast<unsigned>(std::atoi(count)) : 160u;
+  const unsigned last = only != nullptr ? first : count != nullptr ? static_cast<unsigned>(std::atoi(count)) : 200u;
   std::vector<unsigned> seeds;
   for (unsigned seed = first; seed <= last; ++seed) seeds.push_back(seed);
   if (only == nullptr && count == nullptr)
@@ -1650,7 +1720,10 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
         for (int r = 0; r < w.G->AllRowCount(); ++r) hidden += w.G->IsHiddenRow(r) ? 'h' : '.';
         std::fprintf(stderr, "  %s  [fixed %d,%d] %s\n", step.c_str(), w.G->FixedCols(), w.G->FixedRows(), hidden.c_str());
       }
-      const std::string diff = w.Diff();
+      std::string diff = w.Diff();
+      // The grid's own rules hold after every step, whatever the step was.
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone)) diff += "rule broken: " + broken + "; ";
+      w.TagsGone.clear();
       if (!diff.empty()) {
         std::string trail;
         for (size_t k = done.size() > 6 ? done.size() - 6 : 0; k < done.size(); ++k) trail += "\n  " + done[k];

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "classlib/Forms.h"
@@ -311,6 +312,17 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Real column, real row.
   String GetAllCell(int ACol, int ARow);
   const TGridItems& HiddenRowStore() const { return FGridItems; }
+  // The grid's own rules checked over its whole state, hidden rows and columns included; one
+  // line per broken rule, none when all hold:
+  // - every covered cell of a merged block lies inside its base's span, and every cell a
+  //   base's span covers is a covered cell of that base (so a covered cell never shows a text
+  //   of its own);
+  // - the hidden-column flags count FNumHidden hidden columns, all below AllColCount, and the
+  //   hidden-row store holds each real row once;
+  // - every row hidden by a node lies in the span of a contracted node above it;
+  // - no cell, shown or hidden, holds a tag of TagsGone (tags the grid put in and took out
+  //   again in full).
+  std::vector<String> CheckGridRules(const std::vector<String>& TagsGone = {});
   int FilterLevel() const { return FFilterLevel; }
   void SetFilterLevel(int Value) { FFilterLevel = Value; }
 
@@ -1532,7 +1544,52 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Clears the cells of shown columns ACol1..ACol2 (display indexes) in rows ARow1..ARow2.
   void ClearShownColumns(int ACol1, int ARow1, int ACol2, int ARow2);
   // ClearRect's work; Mapped: the columns are display columns (SaveHiddenCells), else real.
-  void ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped);
+  // KeepBlocks: a merged block the rectangle meets only in part stays whole (its cells keep
+  // their properties) and loses its text; false for a removal, which reshapes the blocks itself.
+  void ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped, bool KeepBlocks = true);
+  // The cells (real column, display row) of a clear over real columns RealCols and display rows
+  // ARow1..ARow2 whose properties stay because their block lies only partly inside; the texts
+  // of those blocks are emptied here (a block is one cell: clearing part of it clears it).
+  std::set<std::pair<int, int>> KeepPartlyClearedBlocks(const std::vector<int>& RealCols, int ARow1, int ARow2);
+  std::set<std::pair<int, int>>* FKeptBlockCells = nullptr;
+
+  // ---- Merged blocks through row and column insertions and removals (RivErodovOzarRules.cpp) ----
+  // A block by real column and real row, its spans in real columns and rows, its text.
+  struct TMergedBlock {
+    int Col = 0, Row = 0, SpanX = 0, SpanY = 0;
+    String Text;
+    bool Changed = false;  // reshaped or given a new base: its cells are written again
+  };
+  // Every routine that inserts or removes rows or columns for good holds one of these: the
+  // blocks are read before anything moves, follow each insertion (one inside a block grows
+  // it) and removal (one inside a block shrinks it; the block's first remaining cell becomes
+  // its base and keeps its text), and are written back when the outermost keeper ends, so no
+  // covered cell is left outside its block nor shows its own old text.
+  class TBlockKeeper {
+   public:
+    explicit TBlockKeeper(TRivErodovOzar* AGrid);
+    ~TBlockKeeper();
+    TBlockKeeper(const TBlockKeeper&) = delete;
+    TBlockKeeper& operator=(const TBlockKeeper&) = delete;
+    std::vector<TMergedBlock> Blocks;
+
+   private:
+    TRivErodovOzar* FGrid;
+    bool FOuter = false;
+  };
+  TBlockKeeper* FBlockKeeper = nullptr;
+  std::vector<TMergedBlock> CollectMergedBlocks() const;
+  void PutMergedBlocks(const std::vector<TMergedBlock>& Blocks);
+  // The properties of a cell by real column and real row, shown or hidden; Make creates them.
+  TCellProperties* RealCellProps(int ACol, int ARealRow, bool Make = false);
+  String RealCellText(int ACol, int ARealRow);
+  void SetRealCellText(int ACol, int ARealRow, const String& Value);
+  // The hidden row stored for real row ARealRow, or nullptr.
+  TGridItem* HiddenItemOf(int ARealRow) const;
+  void NoteRowsInserted(int AtReal, int RCount);          // real rows
+  void NoteRowsRemoved(const std::vector<int>& Gone);     // real rows, ascending
+  void NoteColsInserted(int ColIndex, int CCount);        // real columns
+  void NoteColsRemoved(int ColIndex, int CCount);         // real columns
   // ---- Cell graphics and controls: internals ----
   void ColumnMoved(int FromIndex, int ToIndex) override;
   // A fresh graphic for an Add operation; when the cell's graphic owned AObject, the new

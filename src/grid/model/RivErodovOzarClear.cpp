@@ -9,14 +9,27 @@ void TRivErodovOzar::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
   ClearCellRect(ACol1, ARow1, ACol2, ARow2, SaveHiddenCells && FNumHidden > 0);
 }
 
-void TRivErodovOzar::ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped) {
+// A clear that meets a merged block only in part clears the block's text and leaves the block
+// whole: its cells keep their properties, so no covered cell comes loose showing a text of its
+// own while the base's span still covers it. A block wholly inside the cleared cells goes with
+// them, as any cell's properties do.
+void TRivErodovOzar::ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped, bool KeepBlocks) {
   const bool destroying = IsDestroying();
   const bool mapped = Mapped && FNumHidden > 0;
+  std::set<std::pair<int, int>> kept;
+  const std::set<std::pair<int, int>>* keep = FKeptBlockCells;
+  if (keep == nullptr && KeepBlocks && !FNilObjects && !destroying && FMergeCount > 0) {
+    std::vector<int> cols;
+    for (int c = ACol1; c <= ACol2; ++c) cols.push_back(mapped ? ToReal(GridIndex::DisplayCol(c)).Value : c);
+    kept = KeepPartlyClearedBlocks(cols, ARow1, ARow2);
+    keep = &kept;
+  }
   if (!ClearTextOnly && FHasCellProps) {
     for (int r = ARow1; r <= ARow2; ++r) {
       for (int c = ACol1; c <= ACol2; ++c) {
         const int col = mapped ? ToReal(GridIndex::DisplayCol(c)).Value : c;
         if (GetRawCellObject(col, r) == nullptr) continue;
+        if (keep != nullptr && keep->count({col, r}) != 0) continue;
         if (FNilObjects)
           SetRawCellObject(col, r, nullptr);
         else
@@ -209,8 +222,16 @@ void TRivErodovOzar::ClearShownColumns(int ACol1, int ARow1, int ACol2, int ARow
     ClearRect(ACol1, ARow1, ACol2, ARow2);
     return;
   }
-  for (int c = ACol1; c <= ACol2; ++c) {
-    const int real = ToReal(GridIndex::DisplayCol(c)).Value;
-    ClearRect(real, ARow1, real, ARow2);
+  // The blocks are judged over all the columns at once: one wholly inside them goes whole.
+  std::vector<int> cols;
+  for (int c = ACol1; c <= ACol2; ++c) cols.push_back(ToReal(GridIndex::DisplayCol(c)).Value);
+  std::set<std::pair<int, int>> kept = KeepPartlyClearedBlocks(cols, ARow1, ARow2);
+  FKeptBlockCells = &kept;
+  try {
+    for (int real : cols) ClearRect(real, ARow1, real, ARow2);
+  } catch (...) {
+    FKeptBlockCells = nullptr;
+    throw;
   }
+  FKeptBlockCells = nullptr;
 }

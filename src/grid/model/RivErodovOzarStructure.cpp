@@ -2,6 +2,7 @@
 // Rows move in the cell store as whole rows (texts and object slots together), so a cell's
 // properties travel with its text and hidden columns' cells travel with their rows.
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "grid/tools/SearchPanel.h"
 
 namespace {
+constexpr int kHideableColumns = 512;
 // Inserts (Delta > 0) or deletes (Delta < 0) entries of a per-row side list at RowIndex, only
 // where the list reaches that far.
 void ShiftList(TIntList* List, int RowIndex, int Count, bool Insert) {
@@ -54,6 +56,7 @@ std::vector<int> TRivErodovOzar::RealRowsOfRun(int RowIndex, int RCount) const {
 }
 
 void TRivErodovOzar::RealRowsRemoved(const std::vector<int>& Gone) {
+  NoteRowsRemoved(Gone);
   if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(Gone);
   RemoveCellControlRows(Gone);
 }
@@ -177,6 +180,7 @@ void TRivErodovOzar::InsertRows(int RowIndex, int RCount, bool UpdateCellControl
 
 void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls) {
   if (RCount <= 0) return;
+  TBlockKeeper blocks(this);
   // The footer row stays the last row (a preview footer has none: its last row holds data).
   RowIndex = std::clamp(RowIndex, 0, FooterRowShown() ? RowCount() - 1 : RowCount());
   EndEditBeforeRowsMove(RowIndex);
@@ -184,6 +188,7 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   const int realRow = ToReal(GridIndex::DisplayRow(RowIndex)).Value;
   // Rows appended after every shown row go after the hidden ones too.
   const int realAt = RowIndex < RowCount() ? realRow : AllRowCount();
+  NoteRowsInserted(realAt, RCount);
   if (FUndoRedo != nullptr) FUndoRedo->RowsInserted(realRow, RCount);
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
@@ -219,6 +224,7 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   if (RCount <= 0) return;
   EndEditBeforeRowsMove(RowIndex);
   TUpdateBlock block(this);
+  TBlockKeeper blocks(this);
   // Controls and undo steps of the removed rows go with them; those below move up.
   const std::vector<int> gone = RealRowsOfRun(RowIndex, RCount);
   RealRowsRemoved(gone);
@@ -269,6 +275,9 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   if (RCount <= 0) return;
   EndEditBeforeRowsMove(RowIndex);
   TUpdateBlock block(this);
+  // Rows hidden are not gone: their blocks stay as they are.
+  std::optional<TBlockKeeper> blocks;
+  if (ShiftHidden) blocks.emplace(this);
   // Real rows change only when rows go for good: then the controls below move up.
   const std::vector<int> gone = ShiftHidden ? RealRowsOfRun(RowIndex, RCount) : std::vector<int>();
   if (ShiftHidden) RealRowsRemoved(gone);
@@ -282,6 +291,7 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
 }
 
 void TRivErodovOzar::DeleteRowRun(int RowIndex, int RCount) {
+  TBlockKeeper blocks(this);
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   RemoveRowsCore(RowIndex, RCount, true);
 }
@@ -291,6 +301,7 @@ void TRivErodovOzar::RemoveRowsEx(int RowIndex, int RCount) {
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
   EndEditBeforeRowsMove(RowIndex);
+  TBlockKeeper blocks(this);
   // The rows removed own their properties; copying over them must not lose those objects.
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   SortXRefRowsRemoved(RowIndex, RCount);
@@ -301,6 +312,8 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
   EndEditBeforeRowsMove(RowIndex);
+  std::optional<TBlockKeeper> blocks;
+  if (ShiftHidden) blocks.emplace(this);
   // Rows that go for good take their undo steps and controls along, as RemoveRows does.
   const std::vector<int> gone = ShiftHidden ? RealRowsOfRun(RowIndex, RCount) : std::vector<int>();
   if (ShiftHidden) RealRowsRemoved(gone);
@@ -351,8 +364,13 @@ void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
 
 void TRivErodovOzar::InsertCols(int ColIndex, int CCount) {
   if (ColIndex < 0 || CCount <= 0) return;
+  // Columns from 512 on are never hidden: a hidden column the insertion pushes there is shown
+  // first, so that its flag does not fall off the end while the count still holds it.
+  if (FNumHidden > 0 && ColIndex < kHideableColumns) UnHideColumns(std::max(ColIndex, kHideableColumns - CCount), kHideableColumns - 1);
   const int disp = ToDisplay(GridIndex::RealCol(ColIndex)).Value;
   EndEditBeforeColsMove(disp);
+  TBlockKeeper blocks(this);
+  NoteColsInserted(ColIndex, CCount);
   std::vector<int> widths;
   for (int c = 0; c < ColCount(); ++c) widths.push_back(ColWidths(c));
   TBaseGrid::SetColCount(ColCount() + CCount);
@@ -367,11 +385,11 @@ void TRivErodovOzar::InsertCols(int ColIndex, int CCount) {
       cells.Objects.insert(cells.Objects.begin() + ColIndex, static_cast<size_t>(CCount), nullptr);
   }
   // Flags and stored widths of the real columns move right with their columns.
-  for (int c = 511; c >= ColIndex + CCount; --c) {
+  for (int c = kHideableColumns - 1; c >= ColIndex + CCount; --c) {
     FVisibleCol[static_cast<size_t>(c)] = FVisibleCol[static_cast<size_t>(c - CCount)];
     FAllColWidths[static_cast<size_t>(c)] = FAllColWidths[static_cast<size_t>(c - CCount)];
   }
-  for (int c = ColIndex; c < ColIndex + CCount && c < 512; ++c) FVisibleCol[static_cast<size_t>(c)] = true;
+  for (int c = ColIndex; c < ColIndex + CCount && c < kHideableColumns; ++c) FVisibleCol[static_cast<size_t>(c)] = true;
   widths.insert(widths.begin() + std::min(disp, static_cast<int>(widths.size())), static_cast<size_t>(CCount),
                 DefaultColWidth());
   for (int c = 0; c < ColCount() && c < static_cast<int>(widths.size()); ++c) SetColWidths(c, widths[static_cast<size_t>(c)]);
@@ -389,8 +407,11 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   CCount = std::min(CCount, AllColCount() - ColIndex);
   if (CCount <= 0) return;
   EndEditBeforeColsMove(ToDisplay(GridIndex::RealCol(ColIndex)).Value);
+  // A block the run cuts through shrinks and keeps its text.
+  TBlockKeeper blocks(this);
+  NoteColsRemoved(ColIndex, CCount);
   // The run is given by real column: cleared as such, whatever SaveHiddenCells maps.
-  if (RowCount() > 0) ClearCellRect(ColIndex, 0, ColIndex + CCount - 1, RowCount() - 1, false);
+  if (RowCount() > 0) ClearCellRect(ColIndex, 0, ColIndex + CCount - 1, RowCount() - 1, false, false);
   // The cells of these columns kept beyond the row count and in hidden rows go with them.
   if (FHasCellProps) {
     int cols = 0, rows = 0;

@@ -1,0 +1,310 @@
+// The rules the grid keeps whatever routine changes it: merged blocks stay whole through
+// insertions and removals of rows and columns, and a check of every rule over the grid's
+// whole state (shown and hidden rows, shown and hidden columns).
+#include <algorithm>
+#include <exception>
+#include <map>
+
+#include "grid/model/CellGraphic.h"
+#include "grid/model/RivErodovOzar.h"
+
+// ---- Cells by real column and real row ----
+
+TGridItem* TRivErodovOzar::HiddenItemOf(int ARealRow) const {
+  if (!FGridItems.HasIdx(ARealRow)) return nullptr;
+  for (int i = 0; i < FGridItems.Count(); ++i)
+    if (FGridItems.Items(i)->Idx() == ARealRow) return FGridItems.Items(i);
+  return nullptr;
+}
+
+TCellProperties* TRivErodovOzar::RealCellProps(int ACol, int ARealRow, bool Make) {
+  if (ACol < 0 || ARealRow < 0) return nullptr;
+  if (TGridItem* item = HiddenItemOf(ARealRow)) {
+    auto* props = static_cast<TCellProperties*>(item->Cells().Object(static_cast<size_t>(ACol)));
+    if (props == nullptr && Make) {
+      props = new TCellProperties(this, ACol, ARealRow);
+      item->Cells().SetObject(static_cast<size_t>(ACol), props);
+      FHasCellProps = true;
+    }
+    return props;
+  }
+  const int d = DisplRowIndex(ARealRow);
+  if (d < 0 || d >= RowCount()) return nullptr;
+  return Make ? GetCellProperties(ACol, d) : Props(ACol, d);
+}
+
+String TRivErodovOzar::RealCellText(int ACol, int ARealRow) {
+  if (TGridItem* item = HiddenItemOf(ARealRow)) {
+    const auto& texts = item->Cells().Texts;
+    return static_cast<size_t>(ACol) < texts.size() ? String(texts[static_cast<size_t>(ACol)].data(), texts[static_cast<size_t>(ACol)].size()) : String();
+  }
+  const int d = DisplRowIndex(ARealRow);
+  return d >= 0 && d < RowCount() ? GetRawCellText(ACol, d) : String();
+}
+
+void TRivErodovOzar::SetRealCellText(int ACol, int ARealRow, const String& Value) {
+  if (TGridItem* item = HiddenItemOf(ARealRow)) {
+    auto& texts = item->Cells().Texts;
+    if (texts.size() <= static_cast<size_t>(ACol)) texts.resize(static_cast<size_t>(ACol) + 1);
+    texts[static_cast<size_t>(ACol)] = TCellText(Value);
+    return;
+  }
+  const int d = DisplRowIndex(ARealRow);
+  if (d >= 0 && d < RowCount()) {
+    SetRawCellText(ACol, d, Value);
+    RepaintCell(DisplColFromReal(ACol), d);
+  }
+}
+
+// ---- Blocks through insertions and removals ----
+
+namespace {
+bool IsCoveredBy(const TCellProperties* P, int Dx, int Dy) {
+  return P != nullptr && !P->IsBaseCell() && P->CellSpanX() == Dx && P->CellSpanY() == Dy;
+}
+}  // namespace
+
+// Each base cell with its span as far as its covered cells follow it: a block cut short
+// before (a row moved into it by a sort or a swap) is kept as it stands.
+std::vector<TRivErodovOzar::TMergedBlock> TRivErodovOzar::CollectMergedBlocks() const {
+  std::vector<TMergedBlock> blocks;
+  auto* self = const_cast<TRivErodovOzar*>(this);
+  const int cols = AllColCount(), rows = AllRowCount();
+  for (int real = 0; real < rows; ++real) {
+    for (int c = 0; c < cols; ++c) {
+      const TCellProperties* p = self->RealCellProps(c, real);
+      if (p == nullptr || !p->IsBaseCell() || p->CellSpanX() < 0 || p->CellSpanY() < 0) continue;
+      if (p->CellSpanX() == 0 && p->CellSpanY() == 0) continue;
+      TMergedBlock b{c, real, 0, 0, self->RealCellText(c, real)};
+      while (b.SpanX < p->CellSpanX() && c + b.SpanX + 1 < cols &&
+             IsCoveredBy(self->RealCellProps(c + b.SpanX + 1, real), b.SpanX + 1, 0))
+        ++b.SpanX;
+      while (b.SpanY < p->CellSpanY() && real + b.SpanY + 1 < rows &&
+             IsCoveredBy(self->RealCellProps(c, real + b.SpanY + 1), 0, b.SpanY + 1))
+        ++b.SpanY;
+      blocks.push_back(b);
+    }
+  }
+  return blocks;
+}
+
+void TRivErodovOzar::PutMergedBlocks(const std::vector<TMergedBlock>& Blocks) {
+  const int cols = AllColCount(), rows = AllRowCount();
+  for (TMergedBlock b : Blocks) {
+    if (!b.Changed || b.Col < 0 || b.Row < 0 || b.Col >= cols || b.Row >= rows) continue;
+    b.SpanX = std::min(b.SpanX, cols - 1 - b.Col);
+    b.SpanY = std::min(b.SpanY, rows - 1 - b.Row);
+    if (b.SpanX == 0 && b.SpanY == 0) {
+      // One cell left: a plain cell again, with the block's text.
+      if (TCellProperties* p = RealCellProps(b.Col, b.Row)) {
+        p->SetIsBaseCell(true);
+        p->SetCellSpanX(-1);
+        p->SetCellSpanY(-1);
+      }
+    } else {
+      for (int j = 0; j <= b.SpanY; ++j)
+        for (int i = 0; i <= b.SpanX; ++i) {
+          TCellProperties* p = RealCellProps(b.Col + i, b.Row + j, true);
+          if (p == nullptr) continue;
+          const bool base = i == 0 && j == 0;
+          p->SetIsBaseCell(base);
+          p->SetCellSpanX(base ? b.SpanX : i);
+          p->SetCellSpanY(base ? b.SpanY : j);
+        }
+    }
+    SetRealCellText(b.Col, b.Row, b.Text);
+  }
+  Invalidate();
+}
+
+TRivErodovOzar::TBlockKeeper::TBlockKeeper(TRivErodovOzar* AGrid) : FGrid(AGrid) {
+  if (FGrid->FBlockKeeper != nullptr || FGrid->FMergeCount <= 0 || !FGrid->FHasCellProps) return;
+  FOuter = true;
+  Blocks = FGrid->CollectMergedBlocks();
+  FGrid->FBlockKeeper = this;
+}
+
+TRivErodovOzar::TBlockKeeper::~TBlockKeeper() {
+  if (!FOuter) return;
+  FGrid->FBlockKeeper = nullptr;
+  if (std::uncaught_exceptions() == 0) FGrid->PutMergedBlocks(Blocks);
+}
+
+void TRivErodovOzar::NoteRowsInserted(int AtReal, int RCount) {
+  if (FBlockKeeper == nullptr || RCount <= 0) return;
+  for (TMergedBlock& b : FBlockKeeper->Blocks) {
+    if (AtReal <= b.Row) {
+      b.Row += RCount;
+    } else if (AtReal <= b.Row + b.SpanY) {
+      b.SpanY += RCount;  // inside the block: it grows over the new rows
+      b.Changed = true;
+    }
+  }
+}
+
+void TRivErodovOzar::NoteRowsRemoved(const std::vector<int>& Gone) {
+  if (FBlockKeeper == nullptr || Gone.empty()) return;
+  auto& blocks = FBlockKeeper->Blocks;
+  for (TMergedBlock& b : blocks) {
+    const int top = b.Row, bottom = b.Row + b.SpanY;
+    const int above = static_cast<int>(std::lower_bound(Gone.begin(), Gone.end(), top) - Gone.begin());
+    const int inside = static_cast<int>(std::upper_bound(Gone.begin(), Gone.end(), bottom) - Gone.begin()) - above;
+    b.Row = top - above;
+    if (inside == 0) continue;
+    // The first row that stays becomes the base row, and keeps the block's text.
+    b.SpanY -= inside;
+    b.Changed = true;
+  }
+  blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [](const TMergedBlock& b) { return b.SpanY < 0; }),
+               blocks.end());
+}
+
+void TRivErodovOzar::NoteColsInserted(int ColIndex, int CCount) {
+  if (FBlockKeeper == nullptr || CCount <= 0) return;
+  for (TMergedBlock& b : FBlockKeeper->Blocks) {
+    if (ColIndex <= b.Col) {
+      b.Col += CCount;
+    } else if (ColIndex <= b.Col + b.SpanX) {
+      b.SpanX += CCount;
+      b.Changed = true;
+    }
+  }
+}
+
+void TRivErodovOzar::NoteColsRemoved(int ColIndex, int CCount) {
+  if (FBlockKeeper == nullptr || CCount <= 0) return;
+  auto& blocks = FBlockKeeper->Blocks;
+  const int last = ColIndex + CCount - 1;
+  for (TMergedBlock& b : blocks) {
+    const int left = b.Col, right = b.Col + b.SpanX;
+    const int before = std::clamp(left - ColIndex, 0, CCount);
+    const int inside = std::max(0, std::min(right, last) - std::max(left, ColIndex) + 1);
+    b.Col = left - before;
+    if (inside == 0) continue;
+    b.SpanX -= inside;
+    b.Changed = true;
+  }
+  blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [](const TMergedBlock& b) { return b.SpanX < 0; }),
+               blocks.end());
+}
+
+// ---- Clearing part of a block ----
+
+std::set<std::pair<int, int>> TRivErodovOzar::KeepPartlyClearedBlocks(const std::vector<int>& RealCols, int ARow1,
+                                                                       int ARow2) {
+  std::set<std::pair<int, int>> keep;
+  if (FMergeCount <= 0 || !FHasCellProps) return keep;
+  const std::set<int> cols(RealCols.begin(), RealCols.end());
+  std::map<std::pair<int, int>, bool> whole;  // by base cell (real column, display row)
+  const int r1 = std::max(ARow1, 0), r2 = std::min(ARow2, RowCount() - 1);
+  for (int r = r1; r <= r2; ++r) {
+    for (int c : RealCols) {
+      if (Props(c, r) == nullptr || !IsMergedCell(c, r)) continue;
+      const TPoint base = BaseCell(c, r);
+      auto [at, fresh] = whole.try_emplace({base.X, base.Y}, true);
+      if (fresh) {
+        const TCellProperties* bp = Props(base.X, base.Y);
+        const int realTop = RealRowIndex(base.Y);
+        bool inside = bp != nullptr;
+        for (int i = 0; inside && i <= bp->CellSpanX(); ++i) inside = cols.count(base.X + i) != 0;
+        for (int j = 0; inside && j <= bp->CellSpanY(); ++j) {
+          const int real = realTop + j;
+          const int d = DisplRowIndex(real);
+          inside = !IsHiddenRow(real) && d >= r1 && d <= r2;
+        }
+        at->second = inside;
+        if (!inside && !IsDestroying()) {
+          // The block is one cell: a clear that reaches it clears its text, and it stays whole.
+          SetRawCellText(base.X, base.Y, "");
+          RepaintCell(DisplColFromReal(base.X), base.Y);
+        }
+      }
+      if (!at->second) keep.insert({c, r});
+    }
+  }
+  return keep;
+}
+
+// ---- The check ----
+
+std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& TagsGone) {
+  std::vector<String> broken;
+  auto say = [&broken](const String& S) {
+    if (broken.size() < 40) broken.push_back(S);
+  };
+  auto at = [](int c, int r) { return "(" + std::to_string(c) + ", real " + std::to_string(r) + ")"; };
+  const int cols = AllColCount(), rows = AllRowCount();
+
+  // Merged blocks, over shown and hidden rows alike.
+  for (int real = 0; real < rows; ++real) {
+    for (int c = 0; c < cols; ++c) {
+      const TCellProperties* p = RealCellProps(c, real);
+      if (p == nullptr) continue;
+      const int sx = p->CellSpanX(), sy = p->CellSpanY();
+      if (!p->IsBaseCell()) {
+        if (sx < 0 || sy < 0) {
+          if (sx != -1 || sy != -1) say("covered cell " + at(c, real) + " with spans " + std::to_string(sx) + "," + std::to_string(sy));
+          continue;
+        }
+        const TCellProperties* b = RealCellProps(c - sx, real - sy);
+        if (b == nullptr || !b->IsBaseCell() || b->CellSpanX() < sx || b->CellSpanY() < sy)
+          say("covered cell " + at(c, real) + " lies outside the span of its base " + at(c - sx, real - sy));
+        continue;
+      }
+      if (sx < 0 || sy < 0 || (sx == 0 && sy == 0)) continue;
+      if (c + sx >= cols || real + sy >= rows) say("block at " + at(c, real) + " reaches past the grid");
+      for (int j = 0; j <= sy && real + j < rows; ++j)
+        for (int i = 0; i <= sx && c + i < cols; ++i) {
+          if (i == 0 && j == 0) continue;
+          if (!IsCoveredBy(RealCellProps(c + i, real + j), i, j))
+            say("block at " + at(c, real) + " spans " + at(c + i, real + j) + ", which is not its covered cell");
+        }
+    }
+  }
+
+  // Hidden columns and rows.
+  int hidden = 0;
+  for (int c = 0; c < 512; ++c) {
+    if (FVisibleCol[static_cast<size_t>(c)]) continue;
+    if (c >= cols) say("column " + std::to_string(c) + " past the columns is flagged hidden");
+    ++hidden;
+  }
+  if (hidden != FNumHidden)
+    say(std::to_string(hidden) + " columns flagged hidden, but " + std::to_string(FNumHidden) + " counted");
+  for (int i = 1; i < FGridItems.Count(); ++i)
+    for (int k = 0; k < i; ++k)
+      if (FGridItems.Items(i)->Idx() == FGridItems.Items(k)->Idx())
+        say("real row " + std::to_string(FGridItems.Items(i)->Idx()) + " stored hidden twice");
+
+  // Nodes: shown and hidden rows.
+  struct TNodeAt {
+    int Real, Span;
+    bool Contracted;
+  };
+  std::vector<TNodeAt> nodes;
+  for (int real = 0; real < rows; ++real) {
+    const TCellProperties* p = RealCellProps(0, real);
+    const auto* g = p != nullptr ? dynamic_cast<const TCellGraphic*>(p->GraphicObject()) : nullptr;
+    if (g == nullptr || g->CellType != ctNode) continue;
+    nodes.push_back({real, g->CellIndex, g->CellBoolean});
+  }
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    const TGridItem* item = FGridItems.Items(i);
+    if (item->Level() != kHiddenByNodeLevel) continue;
+    const bool held = std::any_of(nodes.begin(), nodes.end(), [&](const TNodeAt& n) {
+      return n.Contracted && n.Real < item->Idx() && (n.Span <= 0 || item->Idx() < n.Real + n.Span);
+    });
+    if (!held) say("real row " + std::to_string(item->Idx()) + " hidden by no contracted node");
+  }
+
+  // Tags taken out in full.
+  if (!TagsGone.empty()) {
+    for (int real = 0; real < rows; ++real)
+      for (int c = 0; c < cols; ++c) {
+        const String text = RealCellText(c, real);
+        for (const String& tag : TagsGone)
+          if (text.find(tag) != String::npos) say("cell " + at(c, real) + " keeps " + tag + ": " + text);
+      }
+  }
+  return broken;
+}

@@ -1,0 +1,208 @@
+// The model walk's steps for the routines that must keep the grid's own rules: merged blocks
+// stay one cell through clears and through rows and columns inserted or removed inside them,
+// and the tags the grid puts into texts come out again in full. Routines driven:
+//   clears: ClearRect, ClearSelection, ClearRows, ClearCols, ClearNormalRows, ClearNormalCols,
+//     over cells, fixed ones included, meeting the merged block in part or whole
+//   inside the block: InsertRows, RemoveRows, RemoveRowsEx, InsertCols, RemoveCols (the block
+//     grows or shrinks, its covered cells' old texts never shown)
+//   tags: HilightInGrid, MarkInGrid, HilightInRow, MarkInCol, then UnHilightInGrid and
+//     UnMarkInGrid over every cell: no tag is left and every text is what it was
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "grid/model/RivErodovOzar.h"
+
+namespace modelwalk {
+
+// Real columns RealCols of display rows R1..R2 cleared: texts and what the cells carry go; a
+// block met only in part stays whole, keeps what its cells carry and loses its text; a block
+// wholly inside goes with the cells.
+template <class W>
+void ClearModelCells(W& w, const std::vector<int>& RealCols, int R1, int R2) {
+  Model& m = w.M;
+  const std::set<int> cols(RealCols.begin(), RealCols.end());
+  bool meets = false, whole = m.Bc >= 0;
+  for (int r = R1; r <= R2; ++r)
+    for (int c : RealCols) meets = meets || m.InBlock(c, r);
+  for (int r = m.Br; whole && r < m.Br + m.By; ++r)
+    for (int c = m.Bc; whole && c < m.Bc + m.Bx; ++c) whole = cols.count(c) != 0 && r >= R1 && r <= R2;
+  const bool partly = meets && !whole;
+  for (int r = R1; r <= R2; ++r)
+    for (int c : RealCols) {
+      Row& x = m.Shown[static_cast<size_t>(r)];
+      x.Cells[static_cast<size_t>(c)].clear();
+      if (!(partly && m.InBlock(c, r))) x.Carried[static_cast<size_t>(c)].clear();
+    }
+  if (partly) m.Shown[static_cast<size_t>(m.Br)].Cells[static_cast<size_t>(m.Bc)].clear();
+  if (meets && whole) m.Bc = -1;
+}
+
+template <class W>
+std::string ClearStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  // A block over hidden rows is not modelled: it goes first.
+  if (m.Bc >= 0 && !m.Store.empty()) w.Split(Name);
+  if (m.Bc < 0 && m.Store.empty() && w.Pick(2) == 0) w.MakeBlock(Name, 3, 2);
+  const int rows = g.RowCount();
+  // A rectangle of display rows and shown columns, around the block half the time.
+  int dc1 = w.Pick(g.ColCount()), r1 = w.Pick(rows);
+  if (m.Bc >= 0 && w.Pick(2) == 0 && m.ColShown[static_cast<size_t>(m.Bc)]) {
+    dc1 = std::max(0, w.DisplayOf(m.Bc) + w.Pick(m.Bx + 1) - 1);
+    r1 = std::max(0, m.Br + w.Pick(m.By + 1) - 1);
+  }
+  dc1 = std::min(dc1, g.ColCount() - 1);
+  r1 = std::min(r1, rows - 1);
+  const int dc2 = std::min(g.ColCount() - 1, dc1 + w.Pick(3)), r2 = std::min(rows - 1, r1 + w.Pick(3));
+  std::vector<int> cols;
+  int a1 = r1, a2 = r2;
+  const int what = w.Pick(6);
+  switch (what) {
+    case 0: {  // real columns of the shown ones' places
+      const int c1 = m.RealCol(dc1), c2 = m.RealCol(dc2);
+      for (int c = c1; c <= c2; ++c) cols.push_back(c);
+      Name << "clear rect real columns " << c1 << ".." << c2 << ", rows " << r1 << ".." << r2;
+      break;
+    }
+    case 1: {
+      g.SetSelection(TGridRect{dc1, r1, dc2, r2});
+      const TGridRect s = g.Selection();
+      for (int dc = std::min(s.Left, s.Right); dc <= std::max(s.Left, s.Right); ++dc) cols.push_back(m.RealCol(dc));
+      a1 = std::min(s.Top, s.Bottom);
+      a2 = std::max(s.Top, s.Bottom);
+      Name << "clear selection (" << s.Left << "," << s.Top << ")-(" << s.Right << "," << s.Bottom << ")";
+      break;
+    }
+    case 2:
+    case 4: {
+      const int from = what == 4 ? std::max(g.FixedCols(), 0) : 0;
+      for (int c = from; c < m.Cols(); ++c) cols.push_back(c);
+      Name << (what == 4 ? "clear normal rows " : "clear rows ") << r1 << ".." << r2;
+      break;
+    }
+    default: {
+      const int c1 = m.RealCol(dc1), c2 = m.RealCol(dc2);
+      for (int c = c1; c <= c2; ++c) cols.push_back(c);
+      a1 = what == 5 ? g.FixedRows() : 0;
+      a2 = rows - 1;
+      Name << (what == 5 ? "clear normal columns " : "clear columns ") << c1 << ".." << c2;
+      break;
+    }
+  }
+  // Clearing a node's cell takes its graphic and leaves the count; the nodes' own routines
+  // remove them.
+  if (m.NumNodes > 0 && std::find(cols.begin(), cols.end(), 0) != cols.end()) return "";
+  if (a1 > a2 || cols.empty()) return "";
+  switch (what) {
+    case 0: g.ClearRect(cols.front(), r1, cols.back(), r2); break;
+    case 1: g.ClearSelection(); break;
+    case 2: g.ClearRows(r1, r2 - r1 + 1); break;
+    case 3: g.ClearCols(cols.front(), static_cast<int>(cols.size())); break;
+    case 4: g.ClearNormalRows(r1, r2 - r1 + 1); break;
+    default: g.ClearNormalCols(cols.front(), static_cast<int>(cols.size())); break;
+  }
+  ClearModelCells(w, cols, a1, a2);
+  return Name.str();
+}
+
+// A row or a column inserted or removed inside the block (made first when there is none).
+template <class W>
+std::string BlockReshapeStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (!m.Store.empty()) return "";
+  if (m.Bc < 0 && !w.MakeBlock(Name, 3, 2)) return "";
+  const int what = w.Pick(4);
+  if (what == 0) {
+    const int d = m.Br + 1 + w.Pick(m.By), n = 1 + w.Pick(2);
+    Name << "insert " << n << " rows at " << d << " inside the block";
+    g.InsertRows(d, n);
+    for (int i = 0; i < n; ++i) m.Shown.insert(m.Shown.begin() + d, m.NewRow());
+    m.RowsInserted(d, n);
+  } else if (what == 1) {
+    const int d = m.Br + w.Pick(m.By), n = 1 + w.Pick(2);
+    if (g.RowCount() - n < g.FixedRows() + 1 || d + n > g.RowCount()) return "";
+    Name << "remove " << n << " rows at " << d << " inside the block";
+    g.RemoveRows(d, n);
+    w.RemoveModelRows(d, n);
+  } else if (what == 2) {
+    const int c = m.Bc + 1 + w.Pick(m.Bx);
+    Name << "insert column " << c << " inside the block";
+    g.InsertCols(c, 1);
+    m.ColInserted(c);
+    m.ColIds.insert(m.ColIds.begin() + c, m.NextColId++);
+    m.ColShown.insert(m.ColShown.begin() + c, true);
+    for (Row* r : m.AllRows()) {
+      r->Cells.insert(r->Cells.begin() + c, String());
+      r->Carried.insert(r->Carried.begin() + c, String());
+    }
+  } else {
+    const int c = m.Bc + w.Pick(m.Bx);
+    if (m.Cols() < 4 || (m.ColShown[static_cast<size_t>(c)] && m.ShownCols() < 3)) return "";
+    Name << "remove column " << c << " inside the block";
+    g.RemoveCols(c, 1);
+    m.ColRemoved(c);
+    m.ColIds.erase(m.ColIds.begin() + c);
+    m.ColShown.erase(m.ColShown.begin() + c);
+    for (Row* r : m.AllRows()) {
+      r->Cells.erase(r->Cells.begin() + c);
+      r->Carried.erase(r->Carried.begin() + c);
+    }
+  }
+  return Name.str();
+}
+
+// A text highlighted or marked, and the tags taken out of the whole grid again: every text is
+// what it was. MODELWALK_TAGS_HIDDEN=1 also hides a row in between (the removal must reach it).
+template <class W>
+std::string TagStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  const bool mark = w.Pick(2) == 0, fixed = w.Pick(2) == 0;
+  const String letter(1, "abcd"[w.Pick(4)]);
+  const int how = w.Pick(3);
+  Name << (mark ? "mark '" : "highlight '") << letter << "'" << (fixed ? " with fixed cells" : "");
+  if (how == 0) {
+    const int r = w.Pick(g.RowCount());
+    Name << " in row " << r;
+    if (mark) g.MarkInRow(fixed, false, r, letter);
+    else g.HilightInRow(fixed, false, r, letter);
+  } else if (how == 1 && !mark) {
+    const int c = w.M.RealCol(w.Pick(g.ColCount()));
+    Name << " in column " << c;
+    g.HilightInCol(fixed, false, c, letter);
+  } else {
+    Name << " in the grid";
+    if (mark) g.MarkInGrid(fixed, false, letter);
+    else g.HilightInGrid(fixed, false, letter);
+  }
+  if (std::getenv("MODELWALK_TAGS_HIDDEN") != nullptr && w.DataRows() >= 2 && w.M.Bc < 0 && w.Pick(2) == 0) {
+    Name << ", ";
+    w.HideByHand(g.FixedRows() + w.Pick(w.DataRows()), Name);
+  }
+  Name << ", taken out of the grid";
+  if (mark) g.UnMarkInGrid(true);
+  else g.UnHilightInGrid(true);
+  w.TagsGone = mark ? std::vector<String>{"<e>", "</e>"} : std::vector<String>{"<hi>", "</hi>"};
+  return Name.str();
+}
+
+template <class W>
+std::string RulesStep(W& w, std::ostringstream& Name, int Kind) {
+  switch (Kind) {
+    case 0:
+    case 1: return ClearStep(w, Name);
+    case 2:
+    case 3: return BlockReshapeStep(w, Name);
+    default: return TagStep(w, Name);
+  }
+}
+
+}  // namespace modelwalk

@@ -1,0 +1,156 @@
+// The rules the grid keeps whatever routine changes it: a merged block stays one cell through
+// clears, insertions and removals; the hidden-column flags stay in step with the columns; and
+// the check of those rules finds a grid that breaks them.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "RivGridFixture.h"
+
+namespace gridrules {
+
+using rivgrid::TGrid;
+
+// Columns 1..2, rows 1..3 of a grid of named cells merged into one block holding "BASE".
+std::unique_ptr<TGrid> GridWithBlock() {
+  auto grid = rivgrid::MakeGrid(5, 8);
+  rivgrid::FillNamed(*grid);
+  grid->MergeCells(1, 1, 2, 3);
+  grid->SetCells(1, 1, "BASE");
+  return grid;
+}
+
+String Rules(TRivErodovOzar& Grid) {
+  String all;
+  for (const String& s : Grid.CheckGridRules()) all += s + "\n";
+  return all;
+}
+
+// Every cell of the block (columns Left..Right, rows Top..Bottom) names its base and reads Text.
+void ExpectBlock(TRivErodovOzar& Grid, int Left, int Top, int Right, int Bottom, const String& Text) {
+  for (int r = Top; r <= Bottom; ++r)
+    for (int c = Left; c <= Right; ++c) {
+      EXPECT_EQ(Grid.BaseCell(c, r), Point(Left, Top)) << "(" << c << "," << r << ")";
+      EXPECT_EQ(Grid.Cells(c, r), Text) << "(" << c << "," << r << ")";
+    }
+  const TRect whole = Grid.CellRect(Left, Top);
+  EXPECT_EQ(Grid.CellRect(Right, Bottom).Left, whole.Left);
+  EXPECT_EQ(Grid.CellRect(Right, Bottom).Bottom, whole.Bottom);
+  EXPECT_EQ(whole.Right - whole.Left, (Right - Left + 1) * Grid.DefaultColWidth());
+}
+
+}  // namespace gridrules
+
+using gridrules::GridWithBlock;
+using gridrules::Rules;
+using gridrules::ExpectBlock;
+using gridrules::TGrid;
+
+// A clear that meets a block only in part clears the block's text and leaves the block whole;
+// a clear over the whole block takes it away with its cells.
+TEST(GridRules, ClearingPartOfABlockEmptiesTheBlockAndKeepsItWhole) {
+  const std::vector<std::pair<const char*, std::function<void(TGrid&)>>> clears = {
+      {"ClearRect(2,2,2,2)", [](TGrid& g) { g.ClearRect(2, 2, 2, 2); }},
+      {"ClearSelection on (2,2)",
+       [](TGrid& g) {
+         g.SetSelection(TGridRect{2, 2, 2, 2});
+         g.ClearSelection();
+       }},
+      {"ClearRows(2,1)", [](TGrid& g) { g.ClearRows(2, 1); }},
+      {"ClearCols(2,1)", [](TGrid& g) { g.ClearCols(2, 1); }},
+      {"ClearNormalRows(3,1)", [](TGrid& g) { g.ClearNormalRows(3, 1); }},
+      {"ClearRect(0,0,1,1)", [](TGrid& g) { g.ClearRect(0, 0, 1, 1); }},
+  };
+  for (const auto& [name, clear] : clears) {
+    SCOPED_TRACE(name);
+    auto grid = GridWithBlock();
+    clear(*grid);
+    ExpectBlock(*grid, 1, 1, 2, 3, "");
+    EXPECT_EQ(Rules(*grid), "");
+    EXPECT_EQ(grid->Cells(3, 2), name == String("ClearRows(2,1)") ? "" : "3:2");
+  }
+  auto grid = GridWithBlock();
+  grid->ClearRect(1, 1, 3, 3);
+  EXPECT_FALSE(grid->IsMergedCell(2, 2));
+  EXPECT_FALSE(grid->HasCellProperties(2, 2));
+  EXPECT_EQ(grid->Cells(2, 2), "");
+  EXPECT_EQ(Rules(*grid), "");
+}
+
+// Rows and columns inserted inside a block grow it, removed inside it shrink it; the covered
+// cells' old texts ("2:1", "2:3") never show, and a block that loses its base row or column
+// keeps its text in the cell that becomes its base.
+TEST(GridRules, InsertionsAndRemovalsInsideABlockGrowAndShrinkIt) {
+  struct Case {
+    const char* Name;
+    std::function<void(TGrid&)> Edit;
+    int Left, Top, Right, Bottom;
+    int OutsideCol, OutsideRow;
+    const char* Outside;
+  };
+  const std::vector<Case> cases = {
+      {"InsertRows(2,2)", [](TGrid& g) { g.InsertRows(2, 2); }, 1, 1, 2, 5, 1, 6, "1:4"},
+      {"InsertRows(1,1) above", [](TGrid& g) { g.InsertRows(1, 1); }, 1, 2, 2, 4, 1, 5, "1:4"},
+      {"InsertRows(4,1) below", [](TGrid& g) { g.InsertRows(4, 1); }, 1, 1, 2, 3, 1, 5, "1:4"},
+      {"RemoveRows(2,1)", [](TGrid& g) { g.RemoveRows(2, 1); }, 1, 1, 2, 2, 1, 3, "1:4"},
+      {"RemoveRows(1,1) the base row", [](TGrid& g) { g.RemoveRows(1, 1); }, 1, 1, 2, 2, 1, 3, "1:4"},
+      {"RemoveRows(3,2) through the end", [](TGrid& g) { g.RemoveRows(3, 2); }, 1, 1, 2, 2, 1, 3, "1:5"},
+      {"RemoveRowsEx(2,1)", [](TGrid& g) { g.RemoveRowsEx(2, 1); }, 1, 1, 2, 2, 1, 3, "1:4"},
+      {"RemoveSelectedRows on row 2",
+       [](TGrid& g) {
+         g.SetSelection(TGridRect{3, 2, 3, 2});
+         g.RemoveSelectedRows();
+       },
+       1, 1, 2, 2, 1, 3, "1:4"},
+      {"InsertCols(2,1)", [](TGrid& g) { g.InsertCols(2, 1); }, 1, 1, 3, 3, 4, 1, "3:1"},
+      {"RemoveCols(1,1) the base column", [](TGrid& g) { g.RemoveCols(1, 1); }, 1, 1, 1, 3, 2, 1, "3:1"},
+      {"RemoveCols(2,1)", [](TGrid& g) { g.RemoveCols(2, 1); }, 1, 1, 1, 3, 2, 1, "3:1"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = GridWithBlock();
+    k.Edit(*grid);
+    ExpectBlock(*grid, k.Left, k.Top, k.Right, k.Bottom, "BASE");
+    EXPECT_EQ(grid->Cells(k.OutsideCol, k.OutsideRow), k.Outside);
+    EXPECT_EQ(Rules(*grid), "");
+  }
+  auto grid = GridWithBlock();
+  grid->RemoveRows(1, 3);
+  EXPECT_FALSE(grid->IsMergedCell(1, 1));
+  EXPECT_EQ(grid->Cells(2, 1), "2:4");
+  EXPECT_EQ(Rules(*grid), "");
+}
+
+// A hidden column that an insertion pushes to column 512 or beyond, where no column is hidden,
+// is shown: the flags and the count of hidden columns stay in step.
+TEST(GridRules, InsertColsShowsAHiddenColumnPushedPastTheFlags) {
+  auto grid = rivgrid::MakeGrid(520, 3);
+  grid->SetCells(510, 1, "far");
+  grid->HideColumn(510);
+  grid->HideColumn(20);
+  grid->InsertCols(0, 3);
+  EXPECT_EQ(grid->AllColCount(), 523);
+  EXPECT_EQ(grid->NumHiddenColumns(), 1);
+  EXPECT_TRUE(grid->IsHiddenColumn(23));
+  EXPECT_EQ(grid->ColCount(), 522);
+  EXPECT_EQ(grid->Cells(513, 1), "far");
+  EXPECT_EQ(grid->RealColIndex(512), 513);
+  EXPECT_EQ(Rules(*grid), "");
+}
+
+// The check finds each kind of broken rule.
+TEST(GridRules, TheCheckFindsABrokenGrid) {
+  auto freed = GridWithBlock();
+  freed->FreeCellProperties(2, 2);
+  EXPECT_NE(Rules(*freed).find("spans (2, real 2)"), String::npos) << Rules(*freed);
+
+  auto orphan = GridWithBlock();
+  orphan->GetCellProperties(1, 1)->SetCellSpanY(0);
+  EXPECT_NE(Rules(*orphan).find("covered cell (1, real 2) lies outside"), String::npos) << Rules(*orphan);
+
+  auto tagged = rivgrid::MakeGrid(3, 4);
+  tagged->SetCells(1, 2, "a<hi>b</hi>");
+  tagged->HideRow(2);
+  EXPECT_TRUE(tagged->CheckGridRules().empty());
+  EXPECT_EQ(tagged->CheckGridRules({"<hi>"}).size(), 1u);
+}
