@@ -102,6 +102,18 @@ TEST_F(DamagedTextInputs, EveryReaderGivesTheRowsAnEditorShows) {
     EXPECT_EQ(Zorvan->MainGrid->Cells(0, 0), file.FirstCell) << "matrix open";
     EXPECT_TRUE(Holds(Zorvan->MainGrid, file.LastCell)) << "matrix open";
 
+    // A cell longer than the most a cell holds is refused, naming the limit, by the readers
+    // that keep cells of their own; the grid loaders and the matrix open take it.
+    const bool overCellLimit = file.Bytes.size() > (1u << 20);
+    if (overCellLimit) {
+      try {
+        ReadWeightsFileCells(ReadTextFile(path), 100);
+        ADD_FAILURE() << "weights: a 10 MB cell is taken";
+      } catch (const Exception& e) {
+        EXPECT_NE(e.Message.find("32,767"), String::npos) << e.Message;
+      }
+      continue;
+    }
     const TWeightsFileCells cells = ReadWeightsFileCells(ReadTextFile(path), 100);
     EXPECT_EQ(static_cast<int>(cells.Lines.size()), file.Rows) << "weights";
 

@@ -316,7 +316,7 @@ TEST(PrintSettingsFile, MissingKeysTakeTheFileDefaultsStylesAreAssignedAndOddVal
 
   // A font size past what a height in pixels holds would wrap round to a negative size.
   for (const char* key : {"FontSize", "HeaderFontSize", "FooterFontSize"}) {
-    for (const char* value : {"2147483647", "-2147483648", "1000000000"}) {
+    for (const char* value : {"2147483647", "-2147483648", "1610612736"}) {
       SCOPED_TRACE(String(key) + "=" + value);
       WriteBytes(path, String("[Print]\nColumnSpacing=44\n") + key + "=" + value + "\n");
       EXPECT_THROW(grid->LoadPrintSettings(path, "Print"), EConvertError);

@@ -86,12 +86,12 @@ TEST(MergedBlocksUnderRowChanges, ACutBlockNeverReachesOutsideCells) {
 TEST(MergedBlocksUnderRowChanges, ARowInsertedIntoABlockGrowsItWithoutShowingAnOwnText) {
   auto grid = GridWithBlock();
   grid->InsertRows(2, 1);
-  EXPECT_EQ(grid->CellSpan(1, 1), Point(0, 2));
-  for (int r = 1; r <= 3; ++r) {
+  EXPECT_EQ(grid->CellSpan(1, 1), Point(0, 3));
+  for (int r = 1; r <= 4; ++r) {
     EXPECT_EQ(grid->BaseCell(1, r), Point(1, 1)) << "row " << r;
     EXPECT_EQ(grid->Cells(1, r), "block") << "row " << r;
   }
-  EXPECT_EQ(grid->Cells(1, 4), "x");
+  EXPECT_EQ(grid->Cells(1, 5), "x");
   EXPECT_TRUE(grid->CheckGridRules().empty());
 }
 
