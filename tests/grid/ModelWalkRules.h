@@ -35,12 +35,27 @@ void ClearModelCells(W& w, const std::vector<int>& RealCols, int R1, int R2) {
   for (int r = m.Br; whole && r < m.Br + m.By; ++r)
     for (int c = m.Bc; whole && c < m.Bc + m.Bx; ++c) whole = cols.count(c) != 0 && r >= R1 && r <= R2;
   const bool partly = meets && !whole;
-  for (int r = R1; r <= R2; ++r)
+  // A node cleared goes as RemoveNode takes it: the rows a contracted one hid come back after
+  // it (a block never stands then: it is split while rows are hidden), the clear reaches the
+  // rows it was given.
+  std::vector<int> ids;
+  for (int r = R1; r <= R2; ++r) ids.push_back(m.Shown[static_cast<size_t>(r)].Id);
+  if (cols.count(0) != 0)
+    for (int r = R2; r >= R1; --r) {
+      String& mark = m.Shown[static_cast<size_t>(r)].Carried[0];
+      if (!IsNodeMark(mark)) continue;
+      w.ExpandNodes({r});
+      m.Shown[static_cast<size_t>(r)].Carried[0].clear();
+      m.NumNodes = std::max(0, m.NumNodes - 1);
+    }
+  for (int id : ids) {
+    const int r = static_cast<int>(std::find_if(m.Shown.begin(), m.Shown.end(), [id](const Row& x) { return x.Id == id; }) - m.Shown.begin());
     for (int c : RealCols) {
       Row& x = m.Shown[static_cast<size_t>(r)];
       x.Cells[static_cast<size_t>(c)].clear();
       if (!(partly && m.InBlock(c, r))) x.Carried[static_cast<size_t>(c)].clear();
     }
+  }
   if (partly) m.Shown[static_cast<size_t>(m.Br)].Cells[static_cast<size_t>(m.Bc)].clear();
   if (meets && whole) m.Bc = -1;
 }
@@ -97,9 +112,6 @@ std::string ClearStep(W& w, std::ostringstream& Name) {
       break;
     }
   }
-  // Clearing a node's cell takes its graphic and leaves the count; the nodes' own routines
-  // remove them.
-  if (m.NumNodes > 0 && std::find(cols.begin(), cols.end(), 0) != cols.end()) return "";
   if (a1 > a2 || cols.empty()) return "";
   switch (what) {
     case 0: g.ClearRect(cols.front(), r1, cols.back(), r2); break;

@@ -188,6 +188,52 @@ void TRivErodovOzar::NoteColsRemoved(int ColIndex, int CCount) {
                blocks.end());
 }
 
+// ---- Nodes through removals ----
+
+namespace {
+TCellGraphic* NodeGraphicOf(TCellProperties* P) {
+  auto* g = P != nullptr ? dynamic_cast<TCellGraphic*>(P->GraphicObject()) : nullptr;
+  return g != nullptr && g->CellType == ctNode ? g : nullptr;
+}
+}  // namespace
+
+void TRivErodovOzar::NoteNodeRowsRemoved(const std::vector<int>& Gone) {
+  if (FNumNodes <= 0 || Gone.empty()) return;
+  for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
+    TCellGraphic* g = NodeGraphicOf(RealCellProps(0, real));
+    if (g == nullptr || g->CellIndex <= 1 || std::binary_search(Gone.begin(), Gone.end(), real)) continue;
+    const auto from = std::upper_bound(Gone.begin(), Gone.end(), real);
+    const auto to = std::lower_bound(Gone.begin(), Gone.end(), real + g->CellIndex);
+    g->CellIndex -= static_cast<int>(to - from);
+  }
+}
+
+void TRivErodovOzar::KeepNodesInStep(bool Recount) {
+  if (FNumNodes <= 0 && !Recount) return;
+  const int rows = AllRowCount();
+  int nodes = 0;
+  std::vector<std::pair<int, int>> contracted;  // real row, span
+  for (int real = 0; real < rows; ++real) {
+    TCellGraphic* g = NodeGraphicOf(RealCellProps(0, real));
+    if (g == nullptr) continue;
+    ++nodes;
+    if (g->CellIndex > 0 && real + g->CellIndex > rows) g->CellIndex = rows - real;
+    if (g->CellBoolean) contracted.emplace_back(real, g->CellIndex);
+  }
+  FNumNodes = nodes;
+  // Rows hidden under a node that went would have nothing left to bring them back.
+  std::vector<int> orphans;
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    const int idx = FGridItems.Items(i)->Idx();
+    if (FGridItems.Items(i)->Level() != kHiddenByNodeLevel) continue;
+    const bool held = std::any_of(contracted.begin(), contracted.end(), [idx](const std::pair<int, int>& n) {
+      return n.first < idx && (n.second <= 0 || idx < n.first + n.second);
+    });
+    if (!held) orphans.push_back(idx);
+  }
+  for (int idx : orphans) UnHideRowsByNode(idx, idx);
+}
+
 // ---- Clearing part of a block ----
 
 std::set<std::pair<int, int>> TRivErodovOzar::KeepPartlyClearedBlocks(const std::vector<int>& RealCols, int ARow1,
@@ -287,7 +333,11 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
     const auto* g = p != nullptr ? dynamic_cast<const TCellGraphic*>(p->GraphicObject()) : nullptr;
     if (g == nullptr || g->CellType != ctNode) continue;
     nodes.push_back({real, g->CellIndex, g->CellBoolean});
+    if (g->CellIndex > 0 && real + g->CellIndex > rows)
+      say("node at real row " + std::to_string(real) + " spans " + std::to_string(g->CellIndex) + " rows past the grid");
   }
+  if (static_cast<int>(nodes.size()) != FNumNodes)
+    say(std::to_string(nodes.size()) + " node rows, but " + std::to_string(FNumNodes) + " nodes counted");
   for (int i = 0; i < FGridItems.Count(); ++i) {
     const TGridItem* item = FGridItems.Items(i);
     if (item->Level() != kHiddenByNodeLevel) continue;
