@@ -7,6 +7,7 @@
 //     grows or shrinks, its covered cells' old texts never shown)
 //   tags: HilightInGrid, MarkInGrid, HilightInRow, MarkInCol, then UnHilightInGrid and
 //     UnMarkInGrid over every cell: no tag is left and every text is what it was
+//   the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates (by case or not)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/SysUtils.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace modelwalk {
@@ -206,6 +208,58 @@ std::string TagStep(W& w, std::ostringstream& Name) {
   return Name.str();
 }
 
+// Routines over the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates.
+template <class W>
+std::string WholeGridStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int what = w.Pick(3);
+  if (what == 0) {
+    if (m.NumNodes == 0) return "";
+    if (m.Bc >= 0) w.Split(Name);
+    Name << "expand all";
+    g.ExpandAll();
+    // every contracted node below the fixed rows, and those the expansions show
+    for (bool more = true; more;) {
+      std::vector<int> nodes;
+      for (int d = g.FixedRows(); d < static_cast<int>(m.Shown.size()); ++d)
+        if (IsContracted(m.Shown[static_cast<size_t>(d)].Carried[0])) nodes.push_back(d);
+      more = !nodes.empty() && w.ExpandNodes(nodes);
+    }
+    return Name.str();
+  }
+  if (what == 1) {
+    // Without a fixed column the nodes go first, wherever they are: not modelled past the shown rows.
+    if (g.FixedCols() == 0 && m.NumNodes > 0) return "";
+    if (m.Bc >= 0 && !m.Store.empty()) w.Split(Name);
+    std::vector<int> cols;
+    for (int c = g.FixedCols(); c < m.Cols(); ++c) cols.push_back(c);
+    const int r1 = g.FixedRows(), r2 = g.RowCount() - 1;
+    if (cols.empty() || r1 > r2) return "";
+    Name << "clear normal cells";
+    g.ClearNormalCells();
+    ClearModelCells(w, cols, r1, r2);
+    return Name.str();
+  }
+  if (m.Bc >= 0) w.Split(Name);
+  const int dc = w.Pick(g.ColCount());
+  const int c = m.RealCol(dc);
+  const bool doCase = w.Pick(2) == 0;
+  Name << "remove duplicates of column " << dc << (doCase ? " by case" : "");
+  g.RemoveDuplicates(dc, doCase);
+  std::set<String> seen;
+  for (int r = g.FixedRows(); r < static_cast<int>(m.Shown.size());) {
+    String key = m.Shown[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)];
+    if (!doCase) key = AnsiUpperCase(key);
+    if (seen.insert(key).second) {
+      ++r;
+    } else {
+      w.RemoveModelRows(r, 1);
+    }
+  }
+  return Name.str();
+}
+
 template <class W>
 std::string RulesStep(W& w, std::ostringstream& Name, int Kind) {
   switch (Kind) {
@@ -213,7 +267,9 @@ std::string RulesStep(W& w, std::ostringstream& Name, int Kind) {
     case 1: return ClearStep(w, Name);
     case 2:
     case 3: return BlockReshapeStep(w, Name);
-    default: return TagStep(w, Name);
+    case 4:
+    case 5: return TagStep(w, Name);
+    default: return WholeGridStep(w, Name);
   }
 }
 

@@ -211,3 +211,19 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
     EXPECT_EQ(Rules(*grid), "");
   }
 }
+
+// Removing a block's base row leaves a hidden row first: the first shown row becomes the base
+// with the block's text, so the shown cells stay one cell; the hidden row leaves it empty.
+TEST(GridRules, ABlockLosingItsBaseRowToAHiddenRowStaysOneShownCell) {
+  auto grid = GridWithBlock();
+  grid->HideRow(2);
+  grid->RemoveRows(1, 1);
+  ExpectBlock(*grid, 1, 1, 2, 1, "BASE");
+  EXPECT_EQ(Rules(*grid), "");
+  grid->UnHideRowsAll();
+  EXPECT_EQ(grid->Cells(1, 1), "");
+  EXPECT_EQ(grid->Cells(2, 1), "");
+  EXPECT_FALSE(grid->IsMergedCell(1, 1));
+  ExpectBlock(*grid, 1, 2, 2, 2, "BASE");
+  EXPECT_EQ(Rules(*grid), "");
+}

@@ -39,13 +39,16 @@
 //     ClearSelection, ClearRows, ClearCols, ClearNormalRows, ClearNormalCols over part of the
 //     merged block or all of it; InsertRows, RemoveRows, RemoveRowsEx, RemoveSelectedRows,
 //     InsertCols, RemoveCols inside the block (it grows or shrinks); HilightInGrid,
-//     HilightInRow, HilightInCol, MarkInGrid, MarkInRow with UnHilightInGrid and UnMarkInGrid
+//     HilightInRow, HilightInCol, MarkInGrid, MarkInRow with UnHilightInGrid and UnMarkInGrid;
+//     ExpandAll, ClearNormalCells, RemoveDuplicates; graphics put into a node's cell
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
-// own rules (blocks whole, hidden flags and node ranges in step, no tag left after a removal).
+// own rules (blocks whole, hidden flags, node counts and ranges in step, no tag left after a
+// removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
 // Not driven yet: the selection resizer, LoadFromMDBTable and LoadFromMDBSQL, Group and
-//   SubGroup, MergeCols, RemoveDuplicates, RemoveCheckedRows, RemoveUnSelectedRows and -Cols,
-//   HideSelectedRows, HideUnSelectedRows, ClearNormalCells, ClearAll, InsertChildRow,
-//   RemoveChildRow, MergeColumnCells, SplitColumnCells, ExpandAll, ContractAll.
+//   SubGroup, MergeCols, RemoveCheckedRows, RemoveUnSelectedRows and -Cols, HideSelectedRows,
+//   HideUnSelectedRows, ClearAll, InsertChildRow, RemoveChildRow, MergeColumnCells,
+//   SplitColumnCells, ContractAll; moves, swaps and sorts with a block standing (the walk
+//   splits it first); blocks over hidden rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,6 +65,7 @@
 #include "classlib/Forms.h"
 #include "classlib/Streams.h"
 #include "ModelWalkDrag.h"
+#include "support/RandomGrids.h"
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -349,7 +353,7 @@ class Walk {
     const bool filtered = M.Levels > 0;
     if (filtered) name << "[" << M.Levels << " filter level" << (M.Levels > 1 ? "s] " : "] ");
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
-    const int drawn = Pick(50);
+    const int drawn = Pick(52);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
       if (std::string("," + std::string(skip) + ",").find("," + std::to_string(kind) + ",") != std::string::npos) return "";
@@ -1792,6 +1796,28 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       }
     }
   }
+}
+
+// The same walk as a property over its list of steps: each step is drawn from a seed of its
+// own, so a failing list shrinks to the fewest steps (and the smallest seeds) that still break
+// a rule or part the grid from the model.
+TEST(ModelWalkSteps, EveryListOfStepsKeepsTheRules) {
+  CheckProperty("walk steps", [] {
+    const auto setup = *rc::gen::inRange(1u, 100000u);
+    const auto seeds = *rc::gen::resize(60, rc::gen::container<std::vector<uint32_t>>(rc::gen::arbitrary<uint32_t>()));
+    Walk w(setup);
+    std::string trail;
+    for (uint32_t seed : seeds) {
+      w.Rng.seed(seed);
+      const std::string step = w.Step();
+      if (step.empty()) continue;
+      trail += "\n  " + step;
+      std::string diff = w.Diff();
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone)) diff += "rule broken: " + broken + "; ";
+      w.TagsGone.clear();
+      if (!diff.empty()) RC_FAIL("after:" + trail + "\n" + diff);
+    }
+  });
 }
 
 }  // namespace modelwalk

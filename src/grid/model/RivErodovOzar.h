@@ -316,7 +316,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // line per broken rule, none when all hold:
   // - every covered cell of a merged block lies inside its base's span, and every cell a
   //   base's span covers is a covered cell of that base (so a covered cell never shows a text
-  //   of its own);
+  //   of its own), and a shown covered cell's base row is shown;
   // - the hidden-column flags count FNumHidden hidden columns, all below AllColCount, and the
   //   hidden-row store holds each real row once;
   // - every node's span ends inside the rows, the node count is the number of node rows, and

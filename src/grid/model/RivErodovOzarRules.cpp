@@ -94,6 +94,24 @@ void TRivErodovOzar::PutMergedBlocks(const std::vector<TMergedBlock>& Blocks) {
     if (!b.Changed || b.Col < 0 || b.Row < 0 || b.Col >= cols || b.Row >= rows) continue;
     b.SpanX = std::min(b.SpanX, cols - 1 - b.Col);
     b.SpanY = std::min(b.SpanY, rows - 1 - b.Row);
+    // A hidden row cannot be the base of shown cells: they would stand apart from it and show
+    // texts of their own. The first shown row takes the block's text; the hidden rows above it
+    // leave the block empty, so no covered cell's old text comes back when they are shown.
+    int k = 0;
+    while (k <= b.SpanY && HiddenItemOf(b.Row + k) != nullptr) ++k;
+    if (k > 0 && k <= b.SpanY) {
+      for (int j = 0; j < k; ++j)
+        for (int i = 0; i <= b.SpanX; ++i) {
+          if (TCellProperties* p = RealCellProps(b.Col + i, b.Row + j)) {
+            p->SetIsBaseCell(true);
+            p->SetCellSpanX(-1);
+            p->SetCellSpanY(-1);
+          }
+          SetRealCellText(b.Col + i, b.Row + j, "");
+        }
+      b.Row += k;
+      b.SpanY -= k;
+    }
     if (b.SpanX == 0 && b.SpanY == 0) {
       // One cell left: a plain cell again, with the block's text.
       if (TCellProperties* p = RealCellProps(b.Col, b.Row)) {
@@ -307,6 +325,14 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
         }
     }
   }
+
+  // A shown covered cell shows its block: its base row is shown too.
+  for (int d = 0; d < RowCount(); ++d)
+    for (int c = 0; c < cols; ++c) {
+      const TCellProperties* p = Props(c, d);
+      if (p != nullptr && !p->IsBaseCell() && p->CellSpanY() > 0 && BaseCell(c, d) == Point(c, d))
+        say("covered cell " + at(c, RealRowIndex(d)) + " is shown, its base row is not");
+    }
 
   // Hidden columns and rows.
   int hidden = 0;
