@@ -2,6 +2,7 @@
 #include <QFontMetrics>
 #include <QStringDecoder>
 #include <algorithm>
+#include <unordered_map>
 
 #include "classlib/Canvas.h"
 #include "classlib/GraphicsQt.h"
@@ -19,7 +20,31 @@ QString CanvasString(const String& text) {
   return s;
 }
 
+// Capital letters with marks above them, the tallest a Latin text meets.
+const char16_t kMarkedCapitals[] =
+    u"\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C8\u00C9\u00CA\u00CB\u00CC\u00CD\u00CE\u00CF\u00D1\u00D2"
+    u"\u00D3\u00D4\u00D5\u00D6\u00D9\u00DA\u00DB\u00DC\u00DD\u0100\u0102\u0106\u0108\u010A\u010C\u010E"
+    u"\u0112\u0114\u0116\u011A\u011C\u011E\u0120\u0124\u0128\u012A\u012C\u0130\u0134\u0139\u013D\u0143"
+    u"\u0147\u014C\u014E\u0150\u0154\u0158\u015A\u015C\u0160\u0164\u0168\u016A\u016C\u016E\u0170\u0174"
+    u"\u0176\u0178\u0179\u017B\u017D";
+
 }  // namespace
+
+int FullAscent(const QFont& font) {
+  // Qt's ascent is the font's typographic one, which some fonts keep below the marks over their
+  // capitals (the dot of "\u0130", the breve of "\u011E"); the platform's text metrics count
+  // them, and text boxes sized and placed by the smaller ascent cut them off at the top.
+  static std::unordered_map<QString, int> known;
+  const QString key = font.key();
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  QFontMetrics fm(font);
+  const QRect marks = fm.tightBoundingRect(QString::fromUtf16(kMarkedCapitals));
+  const int ascent = std::max(fm.ascent(), -marks.top());
+  known.emplace(key, ascent);
+  return ascent;
+}
+
+int FullHeight(const QFont& font) { return FullAscent(font) + QFontMetrics(font).descent(); }
 
 QString ToQString(const String& text) {
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -55,7 +80,7 @@ QFont ToQFont(const TFont& font, int devicePixelHeight) {
     // A positive height is the cell (ascent + descent); scale the em size to match.
     QFont probe = f;
     probe.setPixelSize(100);
-    int cell = QFontMetrics(probe).height();
+    int cell = FullHeight(probe);
     f.setPixelSize(std::max(1, cell > 0 ? GdiMulDiv(px, 100, cell) : px));
   }
   return f;
@@ -104,7 +129,7 @@ void TCanvas::TextOut(int x, int y, const String& text) {
   QFontMetrics fm(f);
   QString s = CanvasString(text);
   QPoint p = d->P(x, y);
-  int w = fm.horizontalAdvance(s), h = fm.height();
+  int w = fm.horizontalAdvance(s), h = FullHeight(f);
   QPainter* painter = d->painter;
   painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   bool rotated = d->font->Orientation() % 3600 != 0;
@@ -117,7 +142,7 @@ void TCanvas::TextOut(int x, int y, const String& text) {
   if (d->EffectiveBkMode() == OPAQUE && w > 0) painter->fillRect(QRect(p.x(), p.y(), w, h), ToQColor(d->EffectiveBkColor()));
   painter->setFont(f);
   painter->setPen(ToQColor(d->EffectiveTextColor()));
-  painter->drawText(QPoint(p.x(), p.y() + fm.ascent()), s);
+  painter->drawText(QPoint(p.x(), p.y() + FullAscent(f)), s);
   if (rotated) painter->restore();
   d->penPos = TPoint{x + d->LogLength(w), y};
 }
@@ -143,13 +168,14 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const String& text) {
   painter->setFont(f);
   painter->setPen(ToQColor(d->EffectiveTextColor()));
   QPoint p = d->P(x, y);
-  painter->drawText(QPoint(p.x(), p.y() + fm.ascent()), CanvasString(text));
+  painter->drawText(QPoint(p.x(), p.y() + FullAscent(f)), CanvasString(text));
   painter->restore();
 }
 
 TSize TCanvas::TextExtent(const String& text) {
-  QFontMetrics fm(d->DeviceFont());
-  return TSize{d->LogLength(fm.horizontalAdvance(CanvasString(text))), d->LogLength(fm.height())};
+  const QFont f = d->DeviceFont();
+  QFontMetrics fm(f);
+  return TSize{d->LogLength(fm.horizontalAdvance(CanvasString(text))), d->LogLength(FullHeight(f))};
 }
 
 int TCanvas::TextWidth(const String& text) { return TextExtent(text).cx; }
@@ -159,10 +185,10 @@ TTextMetric TCanvas::GetTextMetrics() {
   QFont f = d->DeviceFont();
   QFontMetrics fm(f);
   TTextMetric m;
-  m.tmHeight = d->LogLength(fm.height());
-  m.tmAscent = d->LogLength(fm.ascent());
+  m.tmHeight = d->LogLength(FullHeight(f));
+  m.tmAscent = d->LogLength(FullAscent(f));
   m.tmDescent = d->LogLength(fm.descent());
-  m.tmInternalLeading = d->LogLength(std::max(0, fm.height() - f.pixelSize()));
+  m.tmInternalLeading = d->LogLength(std::max(0, FullHeight(f) - f.pixelSize()));
   m.tmExternalLeading = d->LogLength(std::max(0, fm.leading()));
   m.tmAveCharWidth = d->LogLength(fm.averageCharWidth());
   m.tmMaxCharWidth = d->LogLength(fm.maxWidth());
@@ -424,7 +450,9 @@ int TCanvas::DrawText(const String& text, TRect& r, uint32_t format) {
     return 0;
   }
   std::vector<TextLine> lines = layout.Lines(source, box.width());
-  const int lineHeight = fm.height() + ((format & DT_EXTERNALLEADING) ? std::max(0, fm.leading()) : 0);
+  const int ascent = FullAscent(f);
+  const int fontHeight = ascent + fm.descent();
+  const int lineHeight = fontHeight + ((format & DT_EXTERNALLEADING) ? std::max(0, fm.leading()) : 0);
   const int total = lineHeight * static_cast<int>(lines.size());
   int widest = 0;
   for (const TextLine& line : lines) widest = std::max(widest, layout.Width(line.text));
@@ -455,9 +483,9 @@ int TCanvas::DrawText(const String& text, TRect& r, uint32_t format) {
     int x = box.left();
     if (format & DT_CENTER) x = box.left() + (box.width() - w) / 2;
     else if (format & DT_RIGHT) x = box.left() + box.width() - w;
-    if (opaque && w > 0) painter->fillRect(QRect(x, lineTop, w, fm.height()), bk);
+    if (opaque && w > 0) painter->fillRect(QRect(x, lineTop, w, fontHeight), bk);
     painter->setPen(textColor);
-    const int baseline = lineTop + fm.ascent();
+    const int baseline = lineTop + ascent;
     if ((format & DT_EXPANDTABS) && line.text.contains(u'\t')) {
       int cx = 0;
       for (const QString& part : line.text.split(u'\t')) {

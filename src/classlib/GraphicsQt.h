@@ -31,6 +31,12 @@ String FromQString(const QString& text);
 // positive: cell height), drawn without antialiasing.
 QFont ToQFont(const TFont& font, int devicePixelHeight);
 
+// Where the canvas places and sizes text: the font's full ascent, which reaches over the marks
+// above capital letters ("\u0130", "\u011E", "\u00C5"), and the height of a line of text
+// (that ascent and the descent).
+int FullAscent(const QFont& font);
+int FullHeight(const QFont& font);
+
 // The image behind a bitmap (Format_RGB32 or Format_ARGB32); the bitmap's canvas painter is
 // ended first, so the caller may read or replace it freely.
 QImage& BitmapImage(TBitmap* bitmap);

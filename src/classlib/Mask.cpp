@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 
 namespace {
@@ -64,13 +65,16 @@ void TCustomMaskEdit::SetEditMask(const String& Value) {
   TCustomEdit::TextChanged();
 }
 
+// A place of the mask holds one byte: a character of several bytes fits none, and is refused
+// whole rather than laid into places byte by byte (a part of a character is no text).
 bool TCustomMaskEdit::Fits(const Position& p, char c) const {
   auto u = static_cast<unsigned char>(c);
+  if (u >= 0x80) return false;
   switch (p.Kind) {
     case '0': case '9': return std::isdigit(u) != 0;
     case '#': return std::isdigit(u) != 0 || c == '+' || c == '-';
-    case 'L': case 'l': return std::isalpha(u) != 0 || u >= 0x80;
-    case 'A': case 'a': return std::isalnum(u) != 0 || u >= 0x80;
+    case 'L': case 'l': return std::isalpha(u) != 0;
+    case 'A': case 'a': return std::isalnum(u) != 0;
     case 'C': case 'c': return u >= 32 && u != 127;
     default: return false;
   }
@@ -273,6 +277,8 @@ void TCustomMaskEdit::KeyPress(char& Key) {
   if (static_cast<unsigned char>(Key) < 32) return;
   const char typed = Key;
   Key = 0;
+  // The further bytes of a character its first byte could not place: refused with it.
+  if (IsUtf8Continuation(typed)) return;
   // A selection is blanked even when the character does not fit.
   ClearData(text, first, last);
   const int j = NextData(first);

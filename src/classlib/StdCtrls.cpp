@@ -335,11 +335,12 @@ void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (KeyFromView()) return;  // the view edits natively
   switch (Key) {
+    // The caret steps over whole characters.
     case VK_LEFT:
-      SetSelStart(FSelLength > 0 ? FSelStart : FSelStart - 1);
+      SetSelStart(FSelLength > 0 ? FSelStart : PreviousCharBoundary(FText, FSelStart));
       break;
     case VK_RIGHT:
-      SetSelStart(FSelLength > 0 ? FSelStart + FSelLength : FSelStart + 1);
+      SetSelStart(FSelLength > 0 ? FSelStart + FSelLength : NextCharBoundary(FText, FSelStart));
       break;
     case VK_HOME:
       SetSelStart(0);
@@ -349,7 +350,7 @@ void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
       break;
     case VK_DELETE:
       if (FReadOnly) break;
-      if (FSelLength == 0) FSelLength = FSelStart < static_cast<int>(FText.size()) ? 1 : 0;
+      if (FSelLength == 0) FSelLength = NextCharBoundary(FText, FSelStart) - FSelStart;
       SetSelText("");
       break;
     default:
@@ -361,9 +362,11 @@ void TCustomEdit::KeyPress(char& Key) {
   TWinControl::KeyPress(Key);
   if (Key == 0 || KeyFromView() || FReadOnly) return;
   if (Key == '\b') {
+    // Backspace takes the whole character before the caret, not its last byte.
     if (FSelLength == 0 && FSelStart > 0) {
-      --FSelStart;
-      FSelLength = 1;
+      const int from = PreviousCharBoundary(FText, FSelStart);
+      FSelLength = FSelStart - from;
+      FSelStart = from;
     }
     SetSelText("");
     return;

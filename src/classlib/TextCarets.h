@@ -69,3 +69,44 @@ inline void ClampTextSelection(const String& Text, int& Start, int& Length) {
   Start = std::clamp(Start, 0, n);
   Length = std::clamp(Length, 0, n - Start);
 }
+
+// Whether every character of Text occurs, whole, in Allowed (a whole UTF-8 character found in
+// valid UTF-8 always stands there whole: a first byte never matches a later one).
+inline bool EveryCharOccursIn(const String& Text, const String& Allowed) {
+  for (int at = 0; at < static_cast<int>(Text.size());) {
+    const int next = NextCharBoundary(Text, at);
+    if (Allowed.find(Text.substr(static_cast<size_t>(at), static_cast<size_t>(next - at))) == String::npos) return false;
+    at = next;
+  }
+  return true;
+}
+
+// The number of bytes of the character whose first byte is Lead.
+inline int Utf8SequenceLength(unsigned char Lead) { return Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : Lead >= 0xC0 ? 2 : 1; }
+
+// Gathers the bytes of a typed character, which the window system delivers one WM_CHAR at a
+// time, so that an edit's rules see the character whole. Add answers true when Whole holds a
+// whole character: a byte below 128 at once, a longer character with its last byte. A byte that
+// continues no character begun is no character and is dropped.
+class TTypedCharBytes {
+ public:
+  bool Add(char Byte, String& Whole) {
+    if (!IsUtf8Continuation(Byte)) {
+      FBytes.assign(1, Byte);
+    } else if (FBytes.empty()) {
+      return false;
+    } else {
+      FBytes += Byte;
+    }
+    if (static_cast<int>(FBytes.size()) < Utf8SequenceLength(static_cast<unsigned char>(FBytes[0]))) return false;
+    Whole.swap(FBytes);
+    FBytes.clear();
+    return true;
+  }
+  // Whether the bytes of a character begun are still awaited.
+  bool Pending() const { return !FBytes.empty(); }
+  void Clear() { FBytes.clear(); }
+
+ private:
+  String FBytes;
+};

@@ -164,6 +164,9 @@ class TVavaDodu : public TComponent {
   // Collapses or expands the section at the caret (or at the line's start when the caret's
   // line starts one); true when something changed.
   bool ToggleSectionAtCaret();
+  // A caret inside collapsed text goes to the end of the visible line that stands for its
+  // section (the last visible paragraph before it).
+  void KeepCaretOutOfCollapsedText();
   // Draws the lines that meet the rectangle through the display.
   void Paint(const TRect& Area);
   // The display changed its size (or was attached): ranges, widths and lines follow.

@@ -291,10 +291,7 @@ void TVavaDodu::MoveCaretHorizontally(bool Forward, bool ByWord) {
     if (!ByWord && InsidePair(nav)) nav.SetPos(Forward ? nav.Pos() + 1 : nav.Pos() - 1);
     // Collapsed text is passed over whole.
   } while (!nav.IsVisible() && nav.Pos() > 0 && nav.Pos() < end);
-  if (!nav.IsVisible()) {
-    while (!nav.IsVisible() && nav.ParNumber() > 0) nav.SetParNumber(nav.ParNumber() - 1);
-    nav.SetParOffset(GetParLength(*nav.Par()));
-  }
+  KeepCaretOutOfCollapsedText();
   RememberedX = INT_MIN;
   UpdateCaret(false);
   ScrollCaretIntoView();
@@ -320,6 +317,7 @@ void TVavaDodu::MoveCaretToLineEdge(bool End) {
 
 void TVavaDodu::MoveCaretToTextEdge(bool End) {
   CaretNav->SetPos(End ? Store.TextLength : 0);
+  KeepCaretOutOfCollapsedText();
   RememberedX = INT_MIN;
   UpdateCaret(false);
   ScrollCaretIntoView();
@@ -425,9 +423,26 @@ bool TVavaDodu::ToggleSectionAtCaret() {
   int start, end, bar;
   if (nav.GetCollapseLevels(start, end, bar)) return nav.Expand(true);
   nav.Assign(*CaretNav);
-  if (nav.Collapse(false)) return true;
-  nav.SetCol(INT_MAX);
-  return nav.Collapse(false);
+  bool collapsed = nav.Collapse(false);
+  if (!collapsed) {
+    nav.SetCol(INT_MAX);
+    collapsed = nav.Collapse(false);
+  }
+  if (!collapsed || CaretNav->IsVisible()) return collapsed;
+  // The caret stood in a later paragraph of the section: it goes to the line that now stands
+  // for the section, where it is drawn and where typing shows.
+  KeepCaretOutOfCollapsedText();
+  RememberedX = INT_MIN;
+  UpdateCaret(false);
+  ScrollCaretIntoView();
+  return true;
+}
+
+void TVavaDodu::KeepCaretOutOfCollapsedText() {
+  TDoduNavigator& nav = *CaretNav;
+  if (nav.IsVisible()) return;
+  while (!nav.IsVisible() && nav.ParNumber() > 0) nav.SetParNumber(nav.ParNumber() - 1);
+  nav.SetParOffset(GetParLength(*nav.Par()));
 }
 
 void TVavaDodu::DisplayResized() {

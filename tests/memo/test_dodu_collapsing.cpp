@@ -192,6 +192,42 @@ TEST(DoduCollapsing, CollapsedTextIsNeitherDrawnNorEnteredByTheCaret) {
   EXPECT_EQ(HiddenPars(m), std::vector<int>{});
 }
 
+// A section collapsed from one of its later paragraphs takes the caret to the line that stands
+// for it: the caret is drawn there, and typing goes into text that is shown. Ctrl+End into a
+// section collapsed at the text's end stops on that line too.
+TEST(DoduCollapsing, TheCaretLeavesTheParagraphsItCollapses) {
+  for (int from : {3, 4}) {
+    SCOPED_TRACE(from);
+    TMemoOnFake f(NumberedParagraphs(8));
+    TVavaDodu& m = f.M();
+    m.MarkSection(ParStart(m, 2), ParEnd(m, 4), 1, clNone);
+    m.SetCaretPos(ParStart(m, from) + 1);
+    ASSERT_TRUE(m.ToggleSectionAtCaret());
+    ASSERT_EQ(HiddenPars(m), (std::vector<int>{3, 4}));
+    EXPECT_TRUE(m.CaretNav->IsVisible());
+    EXPECT_EQ(m.CaretNav->ParNumber(), 2);
+    EXPECT_EQ(m.CaretNav->ParOffset(), 2);
+    EXPECT_EQ(m.CaretY, 2 * 16);
+    EXPECT_EQ(f.Display.CaretY, 2 * 16);
+    m.InsertText(u"Z");
+    EXPECT_EQ(m.ParText(2), u"p2Z");
+    EXPECT_EQ(m.ParText(from), from == 3 ? u"p3" : u"p4");
+    f.Display.Drawn.clear();
+    m.Paint(Rect(0, 0, 400, 160));
+    ASSERT_GE(f.Display.Drawn.size(), 3u);
+    EXPECT_EQ(f.Display.Drawn[2].Text, u"p2Z");
+  }
+  TMemoOnFake f(NumberedParagraphs(5));
+  TVavaDodu& m = f.M();
+  m.MarkSection(ParStart(m, 2), m.TextLength(), 1, clNone);
+  m.SetCaretPos(ParStart(m, 2));
+  ASSERT_TRUE(m.ToggleSectionAtCaret());
+  ASSERT_EQ(HiddenPars(m), (std::vector<int>{3, 4}));
+  m.MoveCaretToTextEdge(true);
+  EXPECT_EQ(m.CaretNav->ParNumber(), 2);
+  EXPECT_EQ(m.CaretNav->ParOffset(), 2);
+}
+
 // A new keyword or scope re-parses the whole text and removes every section mark: a collapsed
 // section must come back into view then, or its paragraphs could never be shown again.
 TEST(DoduCollapsing, AReparseOfTheWholeTextExpandsCollapsedSections) {

@@ -195,6 +195,23 @@ TEST_F(RealVavaDodu, CollapsingHidesTheSectionOnScreen) {
   EXPECT_NEAR(PixelsOfColor(memo_, kSection), shown, caret.Width() * caret.Height());
 }
 
+// Ctrl+M pressed in a later line of the section: the caret goes to the line left standing for
+// the section, and what is typed then shows there.
+TEST_F(RealVavaDodu, CollapsingFromALaterLineTakesTheCaretToTheSectionsLine) {
+  ClickAt(memo_, 300, LineY(4));
+  ASSERT_EQ(M().CaretNav->ParNumber(), 4);
+  Key(memo_, 'M', TShiftState{ssCtrl});
+  ASSERT_EQ(M().Store.VisibleLines, 4);
+  EXPECT_EQ(M().CaretNav->ParNumber(), 2);
+  EXPECT_EQ(CaretRect(memo_).Top, 2 * M().LineHeight - M().VOffset);
+  const int shown = PixelsOfColor(memo_, kKeywordColor);
+  Type(memo_, " while");
+  EXPECT_EQ(WideToUtf8(M().ParText(2)), "{ section while");
+  EXPECT_EQ(WideToUtf8(M().ParText(4)), "  inside two");
+  EXPECT_GT(PixelsOfColor(memo_, kKeywordColor), shown) << "the typed keyword is drawn";
+  EXPECT_EQ(M().Store.VisibleLines, 4);
+}
+
 TEST_F(RealVavaDodu, ScrollingByWheelAndBarThenTheWindowBelowStillAnswers) {
   String many;
   for (int i = 0; i < 60; ++i) many += "line " + IntToStr(i) + "\r\n";

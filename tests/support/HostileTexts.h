@@ -23,6 +23,16 @@
 //               and rename, and sheet names saved and read back by xlrd
 //   app        (tests/app/test_round_trips.cpp): the row and column titles of the program's
 //               Excel save
+// Typed and pasted text, handled as it arrives one byte at a time (tests/support/WholeCharTyping.h
+// types it through the real key path: key down, one WM_CHAR per byte, key up):
+//   grid/editing (tests/grid/editing/test_hostile_typing.cpp): the inplace editor's character
+//               filter (WM_CHAR) of every plain editor type - edNormal, edPassword, edNumeric,
+//               edPositiveNumeric, edFloat, edPositiveFloat, edCapital, edUpperCase, edLowerCase,
+//               edMixedCase, edValidChars - with and without LengthLimit, its paste (WM_PASTE),
+//               Backspace, and the edit masks (TCustomMaskEdit KeyPress and Paste)
+//   grid/dropdowns (tests/grid/dropdowns/test_hostile_drop_down_typing.cpp): the drop-down
+//               edit's typed-text rules (HandleChar, EditTypeChar, EditDeleteKey) and its paste
+//               (HandlePaste) for every TDropDownEditType, with and without MaxLength
 // Every result must be valid UTF-8 with every character whole, and nothing the routine should
 // keep may be lost.
 #pragma once

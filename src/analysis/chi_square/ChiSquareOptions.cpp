@@ -207,12 +207,14 @@ void TChiSquareOpts::OpenExpectedFile(const String& F_Name) {
     cell.clear();
     cellStart = true;
   };
-  // A line end is CR LF, LF or a lone CR; what follows the last one is not a complete line.
-  // A cell that begins with a quote is read as the program's writers quote it.
+  // A line end is CR LF, LF or a lone CR; what follows the last one is a last line, as an
+  // editor shows it. A cell that begins with a quote is read as the program's writers quote it.
+  bool lineRead = false;
   for (size_t k = 0; k < text.size() && r < rows; ++k) {
     const char ch = text[k];
     const bool atCellStart = cellStart;
     cellStart = false;
+    lineRead = ch != '\r' && ch != '\n';
     if (ch == '"' && atCellStart) {
       k = ReadQuotedCell(text, k, cell) - 1;
     } else if (ch == '\r' || ch == '\n') {
@@ -227,6 +229,7 @@ void TChiSquareOpts::OpenExpectedFile(const String& F_Name) {
       cell += ch;
     }
   }
+  if (lineRead && r < rows) store();
 }
 
 void TChiSquareOpts::Open1Click(TObject*) {

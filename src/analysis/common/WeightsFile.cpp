@@ -40,29 +40,24 @@ int SplitWeightsLine(std::string_view Line, std::vector<TCellText>& Texts) {
 TWeightsFileCells ReadWeightsFileCells(const String& Bytes, size_t MaxLines) {
   TWeightsFileCells cells;
   const size_t n = Bytes.size();
-  // Only complete lines count, and no more than one beyond MaxLines is ever read.
+  // Every line an editor shows counts, the last one also without a line end; no more than one
+  // beyond MaxLines is ever read.
   size_t lines = 0;
   for (size_t k = 0; k < n; ++k)
     lines += Bytes[k] == '\n' || (Bytes[k] == '\r' && (k + 1 == n || Bytes[k + 1] != '\n'));
   cells.Lines.reserve(std::min(lines, MaxLines) + 1);
-  // The first line's blanks give the column count (all blanks when no line is complete).
-  const size_t firstEnd = std::min(Bytes.find_first_of("\r\n"), n);
+  // The first line's blanks give the column count.
   bool first = true;
   size_t start = 0;
-  // A file without a complete line: its blanks still give the column count.
-  if (firstEnd == n) {
-    TStringGridRows none;
-    cells.FirstLineBlanks = SplitWeightsLine(Bytes, none.emplace_back().Texts);
-  }
   while (start < n && cells.Lines.size() <= MaxLines) {
     size_t end = start;
     while (end < n && Bytes[end] != '\r' && Bytes[end] != '\n') ++end;
-    if (end == n) break;  // no line end: not a complete line
     const std::string_view line(Bytes.data() + start, end - start);
     std::vector<TCellText>& texts = cells.Lines.emplace_back().Texts;
     const int blanks = SplitWeightsLine(line, texts);
     if (first) cells.FirstLineBlanks = blanks;
     first = false;
+    if (end == n) break;
     start = end + (Bytes[end] == '\r' && end + 1 < n && Bytes[end + 1] == '\n' ? 2 : 1);
   }
   return cells;

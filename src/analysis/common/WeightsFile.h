@@ -9,7 +9,7 @@
 #include "classlib/Types.h"
 
 // A weights file's cells: every blank ends a cell; a line end (CR LF, LF or a lone CR) ends a
-// cell and a line. Text after the last line end is not a complete line and is dropped. Reading
+// cell and a line. Text after the last line end is a last line, as an editor shows it. Reading
 // stops once MaxLines + 1 lines are complete: such a file has too many lines for the grid it is
 // meant for, and the caller's count check refuses it. FirstLineBlanks counts the blanks before
 // the first line end. The lines are a detached cell store, each allocated once at its cell count.

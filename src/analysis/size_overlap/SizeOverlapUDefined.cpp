@@ -8,6 +8,7 @@
 #include "analysis/size_overlap/SizeOverlapColumn.h"
 #include "analysis/size_overlap/SizeOverlapOptions.h"
 #include "analysis/size_overlap/SizeOverlapSims.h"
+#include "app/ClosingValueCheck.h"
 #include "app/OptionsFormParts.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
@@ -164,12 +165,11 @@ void TSizeOverlapParameterDialog::FormShow(TObject*) {
   }
 }
 
-// However the dialog closes, what it leaves must pass the checks: values that do not are
-// replaced by the data's defaults.
+// However the dialog closes, what it leaves must pass the checks: values that do not (also a
+// value beyond a double's range) are replaced by the data's defaults.
 void TSizeOverlapParameterDialog::FormClose(TObject*, TCloseAction&) {
-  if (FInitFailed || Check()) return;
-  ShowMessage("Resetting defaults!");
-  Init();
+  if (FInitFailed) return;
+  CheckValuesOnClose(this, [this] { return Check(); }, [this] { Init(); });
 }
 
 void TSizeOverlapParameterDialog::ResetButtonClick(TObject*) {

@@ -292,6 +292,12 @@ void TRivColorPickerDropDown::SpectrumSelect(TObject*) { PanelSelect(FSpectrumPa
 
 void TRivColorPickerDropDown::DoBeforeDropDown() {
   TRivCustomDropDown::DoBeforeDropDown();
+  LoadContent();
+}
+
+// The content of the current style made ready to choose from, at every opening and at a change
+// of style while the pop-up is up: its choice handler, the colour it starts from and its layout.
+void TRivColorPickerDropDown::LoadContent() {
   TControl* content = PrepareContent();
   HideOthers(content);
   switch (FColorSelectionStyle) {
@@ -386,11 +392,16 @@ void TRivColorPickerDropDown::SetColorSelectionStyle(TColorSelectionStyle Value)
   FUserDropDownWidth = -1;
   FUserDropDownHeight = -1;
   if (ComponentState().Contains(csDesigning) || DropDownForm() == nullptr) return;
-  TControl* content = PrepareContent();
-  HideOthers(content);
-  FOldSelectedColor = FSelectedColor;
+  // A panel left filling the pop-up by an earlier change is laid out at its own size again.
+  TControl* panel = Value == csDiscrete    ? static_cast<TControl*>(FColorSelector)
+                    : Value == csColorCube ? static_cast<TControl*>(FColorCubePanel)
+                    : Value == csSpectrum  ? static_cast<TControl*>(FSpectrumPanel)
+                                           : nullptr;
+  if (panel != nullptr) panel->SetAlign(alNone);
+  // The new content chooses as it does after an opening.
+  LoadContent();
+  TControl* content = DropDownControl();
   if (Value == csList) {
-    ConfigureItemSelector();
     SizeDropDownForm();
     FItemSelector->SetAlign(alClient);
   } else {

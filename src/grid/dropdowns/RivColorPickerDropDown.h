@@ -284,6 +284,7 @@ class TRivColorPickerDropDown : public TRivCustomDropDown {
  private:
   // The content control of the current style, created when missing and placed.
   TControl* PrepareContent();
+  void LoadContent();
   void ConfigureItemSelector();
   void HideOthers(TControl* Keep);
   void ListSelect();

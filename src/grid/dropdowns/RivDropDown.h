@@ -16,6 +16,7 @@
 
 #include "classlib/Colors.h"
 #include "classlib/Mask.h"
+#include "classlib/TextCarets.h"
 #include "grid/base/EditorMetrics.h"
 #include "grid/base/RivStyleIF.h"
 #include "grid/dropdowns/RivDropDownTypes.h"
@@ -287,6 +288,8 @@ class TRivCustomDropDown : public TCustomMaskEdit, public IComponentStyle {
   bool FCanUndo = true;
   bool FExcelStyleDecimalSeparator = false;
   String FValidChars;
+  // The bytes of a character being typed, until the rules can see it whole.
+  TTypedCharBytes FTypedChar;
   bool FBlockCopy = false;
   bool FButtonDown = false;
   bool FAutoThousandSeparator = true;
@@ -324,6 +327,9 @@ class TRivCustomDropDown : public TCustomMaskEdit, public IComponentStyle {
   void SetEditTextKeepingPrefix(const String& Value);
   // The edit's own editing of a character (no rule): insert or Backspace.
   void EditTypeChar(char Key);
+  // Lays a whole typed character over the selection, within the length limit in characters.
+  void EditTypeText(const String& Whole);
+  void WholeCharTyped(String Whole, TMessage& Message);
   // The selection replaced by Value, the caret after it.
   void ReplaceSelection(const String& Value);
   void EditDeleteKey();

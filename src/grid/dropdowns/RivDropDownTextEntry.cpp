@@ -15,6 +15,8 @@
 #include "classlib/WinApi.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/dropdowns/RivDropDown.h"
+
+#include "classlib/TextCarets.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivDropDownNumbers.h"
 
@@ -414,30 +416,48 @@ int TRivCustomDropDown::CharFromPos(TPoint P) const {
   return static_cast<int>(text.size());
 }
 
+// The position At, or the start of the next character when At falls inside one.
+static int WholeCharAtOrAfter(const String& Text, int At) {
+  At = std::clamp(At, 0, static_cast<int>(Text.size()));
+  while (At < static_cast<int>(Text.size()) && IsUtf8Continuation(Text[static_cast<size_t>(At)])) ++At;
+  return At;
+}
+
 // ---- The edit's own editing ------------------------------------------------------------------------
 
 void TRivCustomDropDown::EditTypeChar(char Key) {
   if (ReadOnly()) return;
   if (Key == '\b') {
+    // Backspace takes the whole character before the caret.
     if (SelLength() == 0) {
       if (SelStart() == 0) return;
-      const int at = SelStart() - 1;
+      const int at = PreviousCharBoundary(EditText(), SelStart());
+      const int length = SelStart() - at;
       SetSelStart(at);
-      SetSelLength(1);
+      SetSelLength(length);
     }
     ReplaceSelection("");
     return;
   }
   if (static_cast<unsigned char>(Key) < 32) return;
-  if (MaxLength() > 0 && static_cast<int>(EditText().size()) - SelLength() >= MaxLength()) return;
-  ReplaceSelection(String(1, Key));
+  EditTypeText(String(1, Key));
+}
+
+void TRivCustomDropDown::EditTypeText(const String& Whole) {
+  if (ReadOnly()) return;
+  // The limit counts characters: what stays beside the selection, and the character typed.
+  const String& text = EditText();
+  const String selected = text.substr(static_cast<size_t>(std::clamp(SelStart(), 0, static_cast<int>(text.size()))),
+                                      static_cast<size_t>(std::max(SelLength(), 0)));
+  if (MaxLength() > 0 && Utf8CharCount(text) - Utf8CharCount(selected) + Utf8CharCount(Whole) > MaxLength()) return;
+  ReplaceSelection(Whole);
 }
 
 void TRivCustomDropDown::EditDeleteKey() {
   if (ReadOnly()) return;
   if (SelLength() == 0) {
     if (SelStart() >= static_cast<int>(EditText().size())) return;
-    SetSelLength(1);
+    SetSelLength(NextCharBoundary(EditText(), SelStart()) - SelStart());
   }
   ReplaceSelection("");
 }
@@ -540,12 +560,62 @@ bool TRivCustomDropDown::FloatChar(char& Key, TMessage& Message) {
   return true;
 }
 
+// A character of several bytes: text of the text types, refused whole by every other type.
+void TRivCustomDropDown::WholeCharTyped(String Whole, TMessage& Message) {
+  Message.WParam = 0;
+  Message.Result = 0;
+  switch (FEditType) {
+    case etString:
+    case etPassword:
+    case etMixedCase:
+      break;
+    case etUppercase: Whole = AnsiUpperCase(Whole); break;
+    case etLowerCase: Whole = AnsiLowerCase(Whole); break;
+    case etValidChars:
+      if (FValidChars.find(Whole) == String::npos) return;
+      break;
+    default:
+      return;
+  }
+  // The key events see each byte; a byte taken away takes the character with it.
+  for (char b : Whole) {
+    char key = b;
+    KeyPress(key);
+    if (key == 0) return;
+  }
+  // A mask's places hold single bytes.
+  if (IsMasked()) {
+    MessageBeep(0);
+    return;
+  }
+  const String before = Text();
+  EditTypeText(Whole);
+  if (Text() == before) return;
+  SetModifiedFlag(true);
+  if (FEditType == etMixedCase) {
+    const int at = SelStart();
+    SetEditTextKeepingPrefix(CapitalizeWords(Text()));
+    SetSelStart(WholeCharAtOrAfter(EditText(), at));
+  }
+}
+
 void TRivCustomDropDown::HandleChar(TMessage& Message) {
   if (!FEditorEnabled) {
     Message.WParam = 0;
     return;
   }
   char key = static_cast<char>(Message.WParam);
+  // A character of several bytes meets the rules whole, with its last byte.
+  String whole;
+  if (!FTypedChar.Add(key, whole)) {
+    Message.WParam = 0;
+    Message.Result = 0;
+    return;
+  }
+  if (whole.size() > 1) {
+    WholeCharTyped(whole, Message);
+    return;
+  }
   const String value = Text();
   const bool ctrl = CtrlDown();
   TCustomForm* form = GetParentForm();
@@ -678,7 +748,8 @@ void TRivCustomDropDown::HandleChar(TMessage& Message) {
         const int at = SelStart();
         // The capitals change, the prefix and suffix stay.
         SetEditTextKeepingPrefix(CapitalizeWords(Text()));
-        SetSelStart(at);
+        // A change of case may change the bytes before the caret.
+        SetSelStart(WholeCharAtOrAfter(EditText(), at));
       }
       break;
     }
@@ -846,7 +917,8 @@ void TRivCustomDropDown::HandlePaste(TMessage&) {
   bool allow = true;
   if (OnClipboardPaste) OnClipboardPaste(this, pasted, allow);
   if (!allow) return;
-  if (MaxLength() > 0 && static_cast<int>(clip.size() + value.size()) - length > MaxLength()) return;
+  const auto FitsLimit = [this](const String& Value) { return MaxLength() <= 0 || Utf8CharCount(Value) <= MaxLength(); };
+  if (!FitsLimit(pasted)) return;
   const bool hasMinus = Contains(pasted, '-');
   bool applied = false;
   switch (FEditType) {
@@ -876,22 +948,33 @@ void TRivCustomDropDown::HandlePaste(TMessage&) {
       break;
     }
     case etUppercase:
+      // The case changed may be longer than the limit (upper-case "\xC3\x9F" is "SS").
+      if (!FitsLimit(AnsiUpperCase(pasted))) return;
       ApplyText(AnsiUpperCase(pasted));
       applied = true;
       break;
     case etMixedCase:
+      // The case changed may be longer than the limit (upper-case "\xC3\x9F" is "SS").
+      if (!FitsLimit(CapitalizeWords(pasted))) return;
       ApplyText(CapitalizeWords(pasted));
       applied = true;
       break;
     case etLowerCase:
+      // The case changed may be longer than the limit (upper-case "\xC3\x9F" is "SS").
+      if (!FitsLimit(AnsiLowerCase(pasted))) return;
       ApplyText(AnsiLowerCase(pasted));
       applied = true;
       break;
     case etAlphaNumeric:
     case etValidChars: {
-      const bool fits = std::all_of(pasted.begin(), pasted.end(), [this](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || Contains(FValidChars, c);
-      });
+      // Character by character: a character of several bytes must be one of the valid ones whole.
+      bool fits = true;
+      for (int at = 0; fits && at < static_cast<int>(pasted.size());) {
+        const int next = NextCharBoundary(pasted, at);
+        const String c = pasted.substr(static_cast<size_t>(at), static_cast<size_t>(next - at));
+        fits = (c.size() == 1 && std::isalnum(static_cast<unsigned char>(c[0]))) || FValidChars.find(c) != String::npos;
+        at = next;
+      }
       if (fits) {
         ApplyText(pasted);
         SetModifiedFlag(true);
@@ -904,13 +987,22 @@ void TRivCustomDropDown::HandlePaste(TMessage&) {
       break;
   }
   if (!applied) return;
+  // A change of case may change the bytes of what was pasted: the caret and the selection stop
+  // at the next whole character.
+  const String shown = EditText();
+  const auto whole = [&shown](int At) {
+    At = std::clamp(At, 0, static_cast<int>(shown.size()));
+    while (At < static_cast<int>(shown.size()) && IsUtf8Continuation(shown[static_cast<size_t>(At)])) ++At;
+    return At;
+  };
   if (FEditType == etMoney && Text().size() > 3) {
     SelectAll();
   } else if (length > 0) {
-    SetSelStart(PrefixLength() + from);
-    SetSelLength(static_cast<int>(clip.size()));
+    const int first = whole(PrefixLength() + from);
+    SetSelStart(first);
+    SetSelLength(whole(PrefixLength() + from + static_cast<int>(clip.size())) - first);
   } else {
-    SetSelStart(PrefixLength() + from + static_cast<int>(clip.size()));
+    SetSelStart(whole(PrefixLength() + from + static_cast<int>(clip.size())));
   }
   if (FEditType == etString || FEditType == etUppercase || FEditType == etMixedCase || FEditType == etLowerCase ||
       FEditType == etPassword)

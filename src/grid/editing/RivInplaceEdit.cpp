@@ -305,24 +305,34 @@ void TRivInplaceEdit::HandlePaste(TMessage& Message) {
       n = CapitalizeWords(n);
       break;
     case edLowerCase:
-      for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      n = AnsiLowerCase(n);
       break;
     case edUpperCase:
-      n = UpperCase(n);
+      n = AnsiUpperCase(n);
       break;
     case edValidChars:
-      take = n.find_first_not_of(FGrid->ValidChars) == String::npos;
+      take = EveryCharOccursIn(n, FGrid->ValidChars);
       break;
     default:
       break;
   }
+  // A change of case may make the text longer than the limit.
+  if (take && FLengthLimit >= 1 && Utf8CharCount(n) > FLengthLimit) take = false;
   if (take) SetText(n);
   FGrid->SetCurrentCellText(Text());
+  // A change of case may change the bytes of what was pasted: the caret and the selection stop
+  // at the next whole character.
+  const String shown = Text();
+  const auto whole = [&shown](int At) {
+    At = std::clamp(At, 0, static_cast<int>(shown.size()));
+    while (At < static_cast<int>(shown.size()) && IsUtf8Continuation(shown[static_cast<size_t>(At)])) ++At;
+    return At;
+  };
   if (take && length > 0) {
-    SetSelStart(start);
-    SetSelLength(static_cast<int>(v.size()));
+    SetSelStart(whole(start));
+    SetSelLength(whole(start + static_cast<int>(v.size())) - whole(start));
   } else if (take) {
-    SetSelStart(start + static_cast<int>(v.size()));
+    SetSelStart(whole(start + static_cast<int>(v.size())));
   }
   if (FGrid->OnClipboardAfterPasteCell) FGrid->OnClipboardAfterPasteCell(this, FGrid->Col(), FGrid->Row(), Text());
 }

@@ -9,6 +9,8 @@
 // and Down on the last line (a text without breaks: always) leave the cell.
 #pragma once
 
+#include "classlib/TextCarets.h"
+
 #include "classlib/Grids.h"
 #include "grid/base/RivObj.h"
 #include "grid/model/GridTypes.h"
@@ -100,6 +102,8 @@ class TRivInplaceEdit : public TInplaceEdit {
   void ValidationFailed(int CaretAt, const String& OldCellText);
   // Hands a character to the edit itself (the view does not insert it again).
   void InsertTypedChar(char Ch, TMessage& Message);
+  // The filter of the cell's editor type over one whole typed character.
+  void FilterTypedChar(String Whole, bool KeypadDecimal, TMessage& Message);
   // The line (0-based) the text position lies on, and the number of lines.
   int LineOfPosition(int Position) const;
   int LineCount() const;
@@ -120,6 +124,8 @@ class TRivInplaceEdit : public TInplaceEdit {
   int FColE = -1;
   int FRowE = -1;
   bool FAltBack = false;
+  // The bytes of a character being typed, until the filter can see it whole.
+  TTypedCharBytes FTypedChar;
   // The window styles from CreateParams.
   bool FStyleRight = false;
   bool FStylePassword = false;

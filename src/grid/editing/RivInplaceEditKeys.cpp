@@ -348,9 +348,21 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
     Consume(Message);
     return;
   }
-  // The further bytes of a character begun belong to it.
-  const bool charGoesOn = IsUtf8Continuation(ch) && Utf8CharOpenAt(Text(), SelStart());
-  if (AtLengthLimit() && ch != '\b' && ch != 27 && ch != '\r' && !charGoesOn) {
+  // A character of several bytes meets the filter whole, with its last byte.
+  String whole;
+  if (!FTypedChar.Add(ch, whole)) {
+    Consume(Message);
+    return;
+  }
+  FilterTypedChar(std::move(whole), keypadDecimal, Message);
+}
+
+void TRivInplaceEdit::FilterTypedChar(String Whole, bool KeypadDecimal, TMessage& Message) {
+  TNavigation* nav = FGrid->Navigation();
+  const char ch = Whole[0];
+  const bool single = Whole.size() == 1;
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  if (AtLengthLimit() && ch != '\b' && ch != 27 && ch != '\r') {
     Consume(Message);
     return;
   }
@@ -364,7 +376,7 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
   }
 
   const String text = Text();
-  bool transformed = keypadDecimal && ch != '.';
+  bool transformed = (KeypadDecimal && ch != '.') || !single;
   auto refuse = [&](bool Beep) {
     if (Beep) MessageBeep(0);
     Consume(Message);
@@ -377,20 +389,25 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
     case edPositiveNumeric:
     case edFloat:
     case edPositiveFloat: {
+      // A character of several bytes is none of the number characters: its first byte says so.
       bool beep = false;
       if (!NumberCharAllowed(type, ch, text, SelStart(), SelText(), ctrl, beep)) return refuse(beep);
       break;
     }
     case edCapital:
     case edUpperCase:
-      if (std::islower(static_cast<unsigned char>(ch))) {
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (!single) {
+        Whole = AnsiUpperCase(Whole);
+      } else if (std::islower(static_cast<unsigned char>(ch))) {
+        Whole[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         transformed = true;
       }
       break;
     case edLowerCase:
-      if (std::isupper(static_cast<unsigned char>(ch))) {
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (!single) {
+        Whole = AnsiLowerCase(Whole);
+      } else if (std::isupper(static_cast<unsigned char>(ch))) {
+        Whole[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         transformed = true;
       }
       break;
@@ -398,7 +415,9 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
       transformed = static_cast<unsigned char>(ch) >= 32;
       break;
     case edValidChars:
-      if (ch != '\b' && ch != '\r' && FGrid->ValidChars.find(ch) == String::npos) return refuse(true);
+      // A whole character found in the valid characters stands there whole: UTF-8 never
+      // matches a first byte against a later one.
+      if (ch != '\b' && ch != '\r' && FGrid->ValidChars.find(Whole) == String::npos) return refuse(true);
       break;
     default:
       return refuse(false);
@@ -407,16 +426,25 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
   const bool autoAdvance =
       nav->AdvanceAuto() && nav->AdvanceOnEnter && FGrid->MaxEditLength() > 0 && static_cast<unsigned char>(ch) >= 32;
   if (!transformed && !autoAdvance) {
-    Message.WParam = static_cast<unsigned char>(ch);
+    Message.WParam = static_cast<unsigned char>(Whole[0]);
     TInplaceEdit::WndProc(Message);
     return;
   }
-  const int caret = SelStart();
+  // The caret after the character typed, counted in characters: a change of case may change
+  // the number of bytes before it.
+  const int charsBefore = Utf8CharCount(Text().substr(0, static_cast<size_t>(std::max(SelStart(), 0))));
   const String before = Text();
-  InsertTypedChar(ch, Message);
+  for (char b : Whole) {
+    // A character the key press took away is gone whole.
+    InsertTypedChar(b, Message);
+    if (Text() == before) break;
+  }
   if (type == edMixedCase && Text() != before) {
     SetText(CapitalizeWords(Text()));
-    SetSelStart(caret + 1);
+    const String now = Text();
+    int at = 0;
+    for (int n = 0; n <= charsBefore && at < static_cast<int>(now.size()); ++n) at = NextCharBoundary(now, at);
+    SetSelStart(at);
   }
   if (autoAdvance && Utf8CharCount(Text()) == FGrid->MaxEditLength() && SelLength() == 0 &&
       SelStart() == static_cast<int>(Text().size()) && !Utf8CharOpenAt(Text(), SelStart())) {

@@ -923,6 +923,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // does not reach keep their text. Raises Exception "File is empty" for a file without lines
   // (the grid unchanged) and EFOpenError for a file that cannot be opened.
   void LoadFromCSV(const String& FileName, int MaxRows = 0);
+  // What the last delimited load (LoadFromCSV, InsertFromCSV, a dropped file) could not read as
+  // the file stands, naming the line: a quote that does not close. Empty when it read cleanly.
+  const String& LoadWarning() const { return FLoadWarning; }
+  String FLoadWarning;
 
   // The field separator of the delimited-text reader; 0 makes the reader guess it from the
   // file's first two lines (the guess is not kept).
@@ -1094,7 +1098,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void StringToColumnStates(const String& Value);
   // Colours, fonts and looks as key=value lines (exchange/GridVisualProps.cpp), and the print
   // settings in an INI file section (print/GridPrintSettingsIni.cpp). The loaders read the whole
-  // file before they change anything; a key the file lacks leaves its property as it is.
+  // file before they change anything. A key a visual-properties file lacks leaves its property
+  // as it is; a key a print-settings section lacks gives the setting the file format's default.
   void SaveVisualProps(const String& FileName);
   void LoadVisualProps(const String& FileName);
   void SavePrintSettings(const String& Key, const String& Section);

@@ -179,6 +179,65 @@ TEST_F(SizeWindows, DialogsOpenFromTheOptionsAndCloseEachWay) {
   ExpectMainWindowUsable();
 }
 
+// "1e400" typed into each parameter dialog: its use button shows the overflow error and keeps
+// the dialog up; its close box shows the error once more, then "Resetting defaults!", and
+// closes with the defaults back. The options form is active again after each and still works.
+TEST_F(SizeWindows, AnOverflowingValueIsRefusedAndTheCloseBoxResets) {
+  SizeData();
+  int dialogs = 0;
+  WhenModal(SizeOverlapOpts, [&] {
+    TSizeOverlapOpts* o = SizeOverlapOpts;
+    ClickTab(o->PageControl1, "Preferences");
+    struct Dialog {
+      int distribution;
+      TSizeOverlapParameterDialog* dialog;
+      TEdit* typed;
+    };
+    const Dialog shown[] = {{0, SizeOverLapUD1, SizeOverLapUD1->MaximumEdit},
+                            {1, SizeOverLapUD2, SizeOverLapUD2->MeanEdit},
+                            {2, SizeOverLapUD5, SizeOverLapUD5->MinimumEdit},
+                            {3, SizeOverLapUD6, SizeOverLapUD6->SDEdit}};
+    for (const Dialog& d : shown) {
+      SCOPED_TRACE(d.dialog->Name());
+      std::vector<String> seen;
+      auto record = [&](const String& text) { seen.push_back(text); };
+      String before;
+      WhenModal(d.dialog, [&] {
+        ++dialogs;
+        before = d.typed->Text();
+        Retype(d.typed, "1e400");
+        AnswerMessageBox("OK", record);
+        Click(d.dialog->UseButton);
+        EXPECT_EQ(d.dialog->ModalResult(), mrNone);
+        EXPECT_EQ(ActiveForm(), d.dialog);
+        AnswerMessageBox("OK", [&](const String& text) {
+          record(text);
+          AnswerMessageBox("OK", record);
+        });
+        CloseBox(d.dialog);
+      });
+      if (d.distribution == 0) {
+        ClickRadio(o->BodySizeDistributionGroupMain, 0);
+        ClickRadio(o->BodySizeDistributionGroupC, 1);
+      } else {
+        ClickRadio(o->BodySizeDistributionGroupMain, d.distribution);
+      }
+      EXPECT_EQ(seen, (std::vector<String>{"Floating point overflow.", "Floating point overflow.", "Resetting defaults!"}));
+      EXPECT_EQ(d.typed->Text(), before);
+      EXPECT_FALSE(IsOnScreen(d.dialog));
+      EXPECT_EQ(ActiveForm(), o);
+    }
+    // The options form still takes clicks: back to data-defined, then closed by its menu.
+    ClickRadio(o->BodySizeDistributionGroupC, 0);
+    EXPECT_FALSE(o->EditUserDefinedButton->Enabled());
+    ChooseMenu(o->Cancel1);
+  });
+  ChooseMenu(Zorvan->SizeOverlap1);
+  EXPECT_EQ(dialogs, 4);
+  EXPECT_FALSE(IsOnScreen(SizeOverlapOpts));
+  ExpectMainWindowUsable();
+}
+
 // The normal laws' dialogs and the pool size confirmed, each window closed the other way.
 TEST_F(SizeWindows, NormalDialogsAndPoolSize) {
   SizeData();

@@ -211,6 +211,49 @@ TEST_F(SizeOptions, ParameterChecks) {
   EXPECT_EQ(o.Maximum, -0.5);
 }
 
+// A value beyond a double's range fails the closing check like any refused value: its error is
+// shown once, then "Resetting defaults!", and the dialog closes with the data's defaults, so
+// the options form below goes on. Either edit of each of the four dialogs.
+TEST_F(SizeOptions, AnOverflowingValueAtTheCloseBoxBringsBackTheDefaults) {
+  SetData(Column({"2", "5", "10"}));
+  struct Case {
+    TSizeOverlapParameterDialog* dialog;
+    TEdit* first;
+    TEdit* second;
+  };
+  const Case cases[] = {{SizeOverLapUD1, SizeOverLapUD1->MinimumEdit, SizeOverLapUD1->MaximumEdit},
+                        {SizeOverLapUD2, SizeOverLapUD2->MeanEdit, SizeOverLapUD2->SDEdit},
+                        {SizeOverLapUD5, SizeOverLapUD5->MinimumEdit, SizeOverLapUD5->MaximumEdit},
+                        {SizeOverLapUD6, SizeOverLapUD6->MeanEdit, SizeOverLapUD6->SDEdit}};
+  for (const Case& k : cases) {
+    k.dialog->ShowModal();  // the defaults
+    const String first = k.first->Text(), second = k.second->Text();
+    for (TEdit* typed : {k.first, k.second}) {
+      SCOPED_TRACE(k.dialog->Name() + " " + typed->Name());
+      Application->Hooks.Messages.clear();
+      Application->Hooks.Errors.clear();
+      leaveDialogOpen = true;
+      onDialog = [typed](TSizeOverlapParameterDialog*) { typed->SetText("1e400"); };
+      int result = mrNone;
+      EXPECT_NO_THROW(result = k.dialog->ShowModal());  // closed by its close box
+      onDialog = nullptr;
+      leaveDialogOpen = false;
+      EXPECT_EQ(result, mrCancel);
+      EXPECT_FALSE(k.dialog->Visible());
+      EXPECT_EQ(Application->Hooks.Errors, Lines{"Floating point overflow."});
+      EXPECT_EQ(Messages(), Lines{"Resetting defaults!"});
+      EXPECT_EQ(k.first->Text(), first);
+      EXPECT_EQ(k.second->Text(), second);
+    }
+  }
+  // The options form goes on: a run with the user-defined end points takes the defaults.
+  answer.userDefined = 1;
+  Application->Hooks.Errors.clear();
+  Zorvan->SizeOverlap1->Click();
+  EXPECT_TRUE(Application->Hooks.Errors.empty());
+  EXPECT_EQ(resultsShown, 1);
+}
+
 // The mean and SD stay when only the data file changes; the end points follow the file. Both
 // follow a change of the analysed column.
 TEST_F(SizeOptions, ResetRulesOnShowing) {

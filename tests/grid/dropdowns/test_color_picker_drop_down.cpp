@@ -412,4 +412,56 @@ TEST_F(ColorPickerFixture, EachStyleOpensAtTheSizeOfItsOwnContent) {
   }
 }
 
+// A style changed while the pop-up is up chooses as the same style does after an opening: a
+// click on the new content takes its colour and closes the pop-up. The list and then each
+// panel, in turns, so that a panel also follows another panel that filled the pop-up.
+TEST_F(ColorPickerFixture, AStyleChangedWhileThePopupIsUpChoosesAtOnce) {
+  picker->AddDefaultColors();
+  picker->SetItemIndex(15);
+  struct Case {
+    TColorSelectionStyle from, to;
+    TColor chosen;
+  };
+  auto clickContent = [this](TColorSelectionStyle Style) {
+    switch (Style) {
+      case csDiscrete: {
+        const TRect box = picker->ColorSelector()->Items()->Items(25)->ItemRect;
+        picker->ColorSelector()->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(box.Left + 2, box.Top + 2));
+        picker->ColorSelector()->Perform(WM_LBUTTONUP, 0, MakeLParam(box.Left + 2, box.Top + 2));
+        break;
+      }
+      case csColorCube: {
+        const TCubeCell& cell = picker->ColorCubePanel()->Cell(3);
+        picker->ColorCubePanel()->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(cell.X, cell.Y));
+        break;
+      }
+      case csSpectrum:
+        picker->SpectrumPanel()->SpectrumImage()->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(0, 64));
+        break;
+      default:
+        break;
+    }
+  };
+  for (const Case& c : {Case{csList, csDiscrete, 0xB7B9E5}, Case{csList, csColorCube, 0xCC6633},
+                        Case{csList, csSpectrum, 0x0000FF}, Case{csSpectrum, csColorCube, 0xCC6633},
+                        Case{csColorCube, csDiscrete, 0xB7B9E5}, Case{csDiscrete, csSpectrum, 0x0000FF}}) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    picker->SetColorSelectionStyle(c.from);
+    picker->SetSelectedColor(clWhite);
+    picker->ShowDropDown();
+    ASSERT_TRUE(picker->DropDownForm()->Visible());
+    picker->SetColorSelectionStyle(c.to);
+    ASSERT_TRUE(picker->DropDownForm()->Visible());
+    TControl* content = picker->DropDownControl();
+    ASSERT_TRUE(content != nullptr && content->Visible());
+    EXPECT_EQ(picker->DropDownForm()->Width(), content->Width() + 2 * picker->DropDownBorderWidth());
+    selects = 0;
+    clickContent(c.to);
+    EXPECT_FALSE(picker->DropDownForm()->Visible()) << "the click chose";
+    EXPECT_EQ(picker->SelectedColor(), c.chosen);
+    EXPECT_EQ(picker->ItemIndex(), -1);
+    EXPECT_GE(selects, 1);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "classlib/Bitmap.h"
 #include "classlib/Clipbrd.h"
 #include "classlib/Forms.h"
 #include "classlib/Messages.h"
@@ -63,6 +64,50 @@ TEST_F(CellPainter, ActiveCellHeadersAndTheSortedHeaderTakeTheirColours) {
     } else {
       EXPECT_EQ(inside, k.expected) << k.what;
     }
+  }
+}
+
+// Marks above capital letters ("\u0130", "\u011E", "\u00C5") are drawn whole in title and data
+// cells, in the main window's font and row height: a cell holds as many pixels of its text as
+// the same text drawn on a canvas of its own with room to spare.
+TEST_F(CellPainter, MarksAboveCapitalLettersAreDrawnWhole) {
+  for (TFont* f : {grid_->Font(), grid_->FixedFont()}) {
+    f->SetName("Tahoma");
+    f->SetSize(8);
+    f->SetColor(clBlack);
+  }
+  grid_->FixedFont()->SetStyle(TFontStyles{fsBold});
+  grid_->SetDefaultRowHeight(22);
+  grid_->SetDefaultColWidth(70);
+  struct Case {
+    int col, row;
+    const char* text;
+  };
+  const Case cases[] = {{1, 0, "\u011E\u00C5\u00C9"}, {0, 1, "\u011E\u00D6"}, {1, 1, "\u0130\u011E\u00C5"},
+                        {2, 1, "\u015A\u017B"}};
+  for (const Case& c : cases) grid_->SetCells(c.col, c.row, c.text);
+  Paint();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const bool title = c.col < grid_->FixedCols() || c.row < grid_->FixedRows();
+    TBitmap free(100, 60);
+    free.Canvas()->Brush()->SetColor(clWhite);
+    free.Canvas()->FillRect(Rect(0, 0, 100, 60));
+    free.Canvas()->Font()->Assign(title ? grid_->FixedFont() : grid_->Font());
+    free.Canvas()->SetBkMode(TRANSPARENT);
+    free.Canvas()->TextOut(10, 20, c.text);
+    int whole = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 100; ++x) whole += free.Canvas()->Pixel(x, y) == 0;
+    ASSERT_GT(whole, 0);
+    const TRect cell = grid_->CellRect(c.col, c.row);
+    EXPECT_EQ(CountIn(cell, clBlack), whole);
+    // Text placed at y = 20 is drawn from its ascent down: the marks lie below 20 too.
+    int top = 60;
+    for (int y = 0; y < 60 && top == 60; ++y)
+      for (int x = 0; x < 100; ++x)
+        if (free.Canvas()->Pixel(x, y) == 0) top = y;
+    EXPECT_GE(top, 20) << "the ascent holds the marks";
   }
 }
 

@@ -1,0 +1,159 @@
+// The drop-down edit of every edit type, typed into character by character through the real key
+// path and pasted into, over the hostile texts: whatever it holds is valid UTF-8 with every
+// character whole, within its length limit in characters, and a character its filter refuses
+// is refused whole.
+#include <gtest/gtest.h>
+#include <rapidcheck.h>
+
+#include <memory>
+
+#include "classlib/Clipbrd.h"
+#include "classlib/Forms.h"
+#include "classlib/SysUtils.h"
+#include "classlib/WinApi.h"
+#include "grid/base/ZudAzud.h"
+#include "grid/dropdowns/RivDropDown.h"
+#include "support/HostileTexts.h"
+#include "support/WholeCharTyping.h"
+
+namespace {
+
+const TDropDownEditType kEditTypes[] = {etString,   etNumeric, etFloat, etUppercase,    etMixedCase,  etLowerCase,
+                                        etPassword, etMoney,   etRange, etHex,          etAlphaNumeric, etValidChars};
+
+// "©" (C2 A9) is made of the first byte of "¢" and the last of "é": a filter that looks at bytes
+// lets it through.
+const String kValidChars = "ab \xC3\xA9\xC2\xA2\xC4\xB1\xF0\x9F\x98\x80";
+
+String FirstCharacters(const String& Text, int Count) {
+  String out;
+  for (const String& c : Utf8Characters(Text)) {
+    if (Count-- == 0) break;
+    out += c;
+  }
+  return out;
+}
+
+struct HostileDropDownTyping : ::testing::Test {
+  std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+  TRivCustomDropDown* dd = nullptr;
+  void SetUp() override {
+    dd = New<TRivCustomDropDown>(form.get());
+    dd->SetParent(form.get());
+    dd->SetValidChars(kValidChars);
+    form->Show();
+    dd->SetFocus();
+  }
+  void TearDown() override {
+    form.reset();
+    ResetFormatSettings();
+  }
+  void Start(TDropDownEditType Type, int Limit) {
+    dd->SetEditType(Type);
+    dd->SetMaxLength(Limit);
+    dd->SetText("");
+    dd->SetFocus();
+  }
+  // What a text typed whole into an empty edit of the type keeps, without a limit.
+  static bool Kept(TDropDownEditType Type, const String& Text, String& Out) {
+    Out.clear();
+    for (const String& c : Utf8Characters(Text)) {
+      switch (Type) {
+        case etString:
+        case etPassword: Out += c; break;
+        case etUppercase: Out += AnsiUpperCase(c); break;
+        case etLowerCase: Out += AnsiLowerCase(c); break;
+        case etValidChars:
+          if (EveryCharacterIn(c, kValidChars)) Out += c;
+          break;
+        default: return false;  // no exact expectation: the number types reformat
+      }
+    }
+    return true;
+  }
+};
+
+TEST_F(HostileDropDownTyping, EveryEditTypeKeepsWholeCharactersTypedOneByOne) {
+  for (TDropDownEditType type : kEditTypes) {
+    for (int limit : {0, 4}) {
+      for (const THostileText& h : HostileTexts()) {
+        if (limit == 0 && h.Text.size() > 200) continue;
+        SCOPED_TRACE(String(h.Name) + ", edit type " + IntToStr(type) + ", limit " + IntToStr(limit));
+        Start(type, limit);
+        for (const String& c : Utf8Characters(h.Text)) {
+          RealTypeCharacter(c);
+          ASSERT_TRUE(IsValidUtf8(dd->Text())) << "after " << c;
+        }
+        const String text = dd->Text();
+        // (The number types lay out what is typed, with separators, past the limit of the typed.)
+        String kept;
+        const bool textType = Kept(type, h.Text, kept) || type == etMixedCase;
+        if (limit > 0 && textType) EXPECT_LE(Utf8CharCount(text), limit) << text;
+        if (type == etValidChars) EXPECT_TRUE(EveryCharacterIn(text, kValidChars)) << text;
+        if (type == etMixedCase) EXPECT_EQ(text, CapitalizeWords(h.Text).substr(0, text.size()));
+        if (Kept(type, h.Text, kept)) EXPECT_EQ(text, limit > 0 ? FirstCharacters(kept, limit) : kept);
+      }
+    }
+  }
+}
+
+TEST_F(HostileDropDownTyping, EveryEditTypeTakesAPasteWholeOrNotAtAll) {
+  for (TDropDownEditType type : kEditTypes) {
+    for (int limit : {0, 300}) {
+      for (const THostileText& h : HostileTexts()) {
+        SCOPED_TRACE(String(h.Name) + ", edit type " + IntToStr(type) + ", limit " + IntToStr(limit));
+        Start(type, limit);
+        Clipboard()->SetAsText(h.Text);
+        dd->Perform(WM_PASTE, 0, 0);
+        const String text = dd->Text();
+        EXPECT_TRUE(IsValidUtf8(text)) << text;
+        if (type == etValidChars || type == etAlphaNumeric)
+          EXPECT_EQ(text, EveryCharacterIn(h.Text, kValidChars + "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
+                              ? h.Text : String());
+        // The limit counts characters: every hostile text fits 300 of them.
+        if (type == etString) EXPECT_EQ(text, h.Text);
+      }
+    }
+  }
+  Start(etValidChars, 0);
+  Clipboard()->SetAsText("a\xC2\xA9");
+  dd->Perform(WM_PASTE, 0, 0);
+  EXPECT_EQ(dd->Text(), "") << "\"\xC2\xA9\" is no valid character";
+}
+
+// Typing, deleting, moving the caret and pasting in any order: never a part of a character,
+// never more characters than the limit.
+TEST_F(HostileDropDownTyping, AnyMixOfKeysAndPastesKeepsTheTextWhole) {
+  const std::vector<String> pieces = {"a", " ", "\xC4\xB1", "\xC3\x9F", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                      "e\xCC\x81", "\xC2\xA9", "-", "1", ".", "\xC4\xB0"};
+  const bool ok = rc::check("drop-down edit keeps whole characters", [&] {
+    Start(*rc::gen::elementOf(std::vector<TDropDownEditType>(std::begin(kEditTypes), std::end(kEditTypes))),
+          *rc::gen::inRange(0, 6));
+    const auto steps = *rc::gen::container<std::vector<std::pair<int, int>>>(
+        rc::gen::pair(rc::gen::inRange(0, 8), rc::gen::inRange(0, static_cast<int>(pieces.size()))));
+    for (const auto& [what, piece] : steps) {
+      switch (what) {
+        case 0:
+          KeyInput(dd, WM_KEYDOWN, VK_BACK);
+          KeyInput(dd, WM_CHAR, '\b');
+          KeyInput(dd, WM_KEYUP, VK_BACK);
+          break;
+        case 1: KeyInput(dd, WM_KEYDOWN, VK_LEFT); KeyInput(dd, WM_KEYUP, VK_LEFT); break;
+        case 2: KeyInput(dd, WM_KEYDOWN, VK_HOME); KeyInput(dd, WM_KEYUP, VK_HOME); break;
+        case 3: KeyInput(dd, WM_KEYDOWN, VK_DELETE); KeyInput(dd, WM_KEYUP, VK_DELETE); break;
+        case 4:
+          Clipboard()->SetAsText(pieces[static_cast<size_t>(piece)]);
+          dd->Perform(WM_PASTE, 0, 0);
+          break;
+        default: RealTypeText(pieces[static_cast<size_t>(piece)]);
+      }
+      RC_ASSERT(IsValidUtf8(dd->Text()));
+      String unused;
+      const bool textType = Kept(dd->EditType(), "", unused) || dd->EditType() == etMixedCase;
+      if (dd->MaxLength() > 0 && textType) RC_ASSERT(Utf8CharCount(dd->Text()) <= dd->MaxLength());
+    }
+  });
+  EXPECT_TRUE(ok);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Every plain editor type of the grid's inplace editor, typed into character by character
+// through the real key path and pasted into, over the hostile texts: whatever the editor holds
+// and writes to the cell is valid UTF-8 with every character whole, and a character a filter
+// refuses is refused whole.
+#include <gtest/gtest.h>
+#include <rapidcheck.h>
+
+#include "EditingFixture.h"
+#include "classlib/Clipbrd.h"
+#include "classlib/TextCarets.h"
+#include "grid/base/ZudAzud.h"
+#include "support/HostileTexts.h"
+#include "support/WholeCharTyping.h"
+
+namespace {
+
+const TEditorType kPlainTypes[] = {edNormal,    edNumeric,   edPositiveNumeric, edFloat,       edCapital,
+                                   edMixedCase, edPassword,  edLowerCase,       edUpperCase,   edValidChars,
+                                   edPositiveFloat};
+
+// Characters that share bytes with others: "©" (C2 A9) is made of the first byte of "¢" and the
+// last of "é", so a filter that looks at bytes lets it through.
+const String kValidChars = "ab \xC3\xA9\xC2\xA2\xC4\xB1\xF0\x9F\x98\x80";
+
+String PerCharacter(const String& Text, String (*Map)(const String&)) {
+  String out;
+  for (const String& c : Utf8Characters(Text)) out += Map(c);
+  return out;
+}
+
+String FirstCharacters(const String& Text, int Count) {
+  if (Count <= 0) return Text;
+  String out;
+  for (const String& c : Utf8Characters(Text)) {
+    if (Count-- == 0) break;
+    out += c;
+  }
+  return out;
+}
+
+String KeptBy(const String& Text, const String& Allowed) {
+  String out;
+  for (const String& c : Utf8Characters(Text))
+    if (EveryCharacterIn(c, Allowed)) out += c;
+  return out;
+}
+
+bool AllAscii(const String& Text) {
+  return std::all_of(Text.begin(), Text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+class HostileTyping : public EditingGridTest {
+ protected:
+  void SetUp() override {
+    EditingGridTest::SetUp();
+    grid->ValidChars = kValidChars;
+    grid->OnGetEditorType = [this](TObject*, int, int, TEditorType& editor) { editor = type_; };
+    GoTo(1, 1);
+  }
+  void OpenEmpty() {
+    grid->SetCells(1, 1, "");
+    Press(VK_F2);
+    ASSERT_TRUE(EditorShown());
+  }
+  // What typing Text into an empty cell of the current type keeps, without a length limit.
+  String Expected(const String& Text) const {
+    switch (type_) {
+      case edCapital:
+      case edUpperCase: return PerCharacter(Text, AnsiUpperCase);
+      case edLowerCase: return PerCharacter(Text, AnsiLowerCase);
+      case edMixedCase: return CapitalizeWords(Text);
+      case edValidChars: return KeptBy(Text, kValidChars);
+      default: return Text;
+    }
+  }
+  void CheckKept(const String& Text, const String& Kept, int Limit) {
+    EXPECT_TRUE(IsValidUtf8(Kept)) << Kept;
+    if (Limit > 0) EXPECT_LE(Utf8CharCount(Kept), Limit) << Kept;
+    switch (type_) {
+      case edNumeric:
+      case edPositiveNumeric:
+      case edFloat:
+      case edPositiveFloat: EXPECT_TRUE(AllAscii(Kept)) << Kept; break;
+      case edValidChars: EXPECT_TRUE(EveryCharacterIn(Kept, kValidChars)) << Kept; [[fallthrough]];
+      default:
+        EXPECT_EQ(Kept, type_ == edMixedCase ? CapitalizeWords(FirstCharacters(Text, Limit))
+                                             : FirstCharacters(Expected(Text), Limit));
+    }
+  }
+
+  TEditorType type_ = edNormal;
+};
+
+TEST_F(HostileTyping, EveryEditorTypeKeepsWholeCharactersTypedOneByOne) {
+  for (TEditorType type : kPlainTypes) {
+    type_ = type;
+    for (int limit : {0, 4}) {
+      grid->SetMaxEditLength(limit);
+      for (const THostileText& h : HostileTexts()) {
+        if (limit == 0 && h.Text.size() > 200) continue;  // the long ones are there for the limit
+        SCOPED_TRACE(String(h.Name) + ", editor type " + IntToStr(type) + ", limit " + IntToStr(limit));
+        OpenEmpty();
+        for (const String& c : Utf8Characters(h.Text)) {
+          RealTypeCharacter(c);
+          ASSERT_TRUE(IsValidUtf8(Editor()->Text())) << "after " << c;
+        }
+        CheckKept(h.Text, Editor()->Text(), limit);
+        Press(VK_RETURN);
+        EXPECT_TRUE(IsValidUtf8(grid->Cells(1, 1)));
+      }
+    }
+  }
+}
+
+TEST_F(HostileTyping, EveryEditorTypeTakesAPasteWholeOrNotAtAll) {
+  for (TEditorType type : kPlainTypes) {
+    type_ = type;
+    for (const THostileText& h : HostileTexts()) {
+      SCOPED_TRACE(String(h.Name) + ", editor type " + IntToStr(type));
+      OpenEmpty();
+      Clipboard()->SetAsText(h.Text);
+      Press('V', TShiftState{ssCtrl});
+      const String kept = Editor()->Text();
+      EXPECT_TRUE(IsValidUtf8(kept)) << kept;
+      switch (type) {
+        case edNumeric:
+        case edPositiveNumeric:
+        case edFloat:
+        case edPositiveFloat: EXPECT_EQ(kept, ""); break;
+        case edValidChars: EXPECT_EQ(kept, EveryCharacterIn(h.Text, kValidChars) ? h.Text : String()); break;
+        case edCapital: EXPECT_EQ(kept, h.Text); break;  // the paste has no case rule of its own here
+        case edUpperCase: EXPECT_EQ(kept, AnsiUpperCase(h.Text)); break;
+        case edLowerCase: EXPECT_EQ(kept, AnsiLowerCase(h.Text)); break;
+        default: EXPECT_EQ(kept, Expected(h.Text));
+      }
+      EXPECT_EQ(grid->Cells(1, 1), kept) << "a paste writes the cell at once";
+      Press(VK_ESCAPE);
+    }
+  }
+  // "©" shares its bytes with "¢" and "é" but is none of the valid characters.
+  type_ = edValidChars;
+  OpenEmpty();
+  Clipboard()->SetAsText("a\xC2\xA9");
+  Press('V', TShiftState{ssCtrl});
+  EXPECT_EQ(Editor()->Text(), "");
+  Press(VK_ESCAPE);
+}
+
+// An edit mask lays a character into each of its places: a character of several bytes takes one
+// place or none, never a part of one.
+TEST_F(HostileTyping, AMaskedCellTakesWholeCharactersOrNone) {
+  String mask;
+  grid->OnGetEditMask = [&mask](TObject*, int, int, String& Value) { Value = mask; };
+  for (const String m : {"llll", "l-l;1;_", "cccccc", ">llll", "aaaa;0; "}) {
+    mask = m;
+    for (const THostileText& h : HostileTexts()) {
+      SCOPED_TRACE(String(h.Name) + ", mask " + m);
+      OpenEmpty();
+      RealTypeText(FirstCharacters(h.Text, 8));
+      EXPECT_TRUE(IsValidUtf8(Editor()->Text())) << Editor()->Text();
+      Press(VK_BACK);
+      EXPECT_TRUE(IsValidUtf8(Editor()->Text())) << Editor()->Text();
+      Press(VK_ESCAPE);
+      OpenEmpty();
+      Clipboard()->SetAsText(h.Text);
+      Press('V', TShiftState{ssCtrl});
+      EXPECT_TRUE(IsValidUtf8(Editor()->Text())) << Editor()->Text();
+      Press(VK_ESCAPE);
+    }
+  }
+}
+
+// Typing, pasting, deleting and moving the caret in any order over characters of every width:
+// the editor never holds a part of a character, and never more than its limit.
+TEST_F(HostileTyping, AnyMixOfKeysAndPastesKeepsTheTextWhole) {
+  const std::vector<String> pieces = {"a", " ", "\xC4\xB1", "\xC3\x9F", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                      "e\xCC\x81", "\xC2\xA9", "-", "1", ",", "\xC4\xB0"};
+  const bool ok = rc::check("inplace editor keeps whole characters", [&] {
+    type_ = *rc::gen::elementOf(std::vector<TEditorType>(std::begin(kPlainTypes), std::end(kPlainTypes)));
+    const int limit = *rc::gen::inRange(0, 6);
+    grid->SetMaxEditLength(limit);
+    if (EditorShown()) Press(VK_ESCAPE);
+    OpenEmpty();
+    const auto steps = *rc::gen::container<std::vector<std::pair<int, int>>>(
+        rc::gen::pair(rc::gen::inRange(0, 8), rc::gen::inRange(0, static_cast<int>(pieces.size()))));
+    for (const auto& [what, piece] : steps) {
+      switch (what) {
+        case 0: Press(VK_BACK); break;
+        case 1: Press(VK_LEFT); break;
+        case 2: Press(VK_HOME); break;
+        case 3: Press(VK_DELETE); break;
+        case 4:
+          Clipboard()->SetAsText(pieces[static_cast<size_t>(piece)]);
+          Press('V', TShiftState{ssCtrl});
+          break;
+        default: RealTypeText(pieces[static_cast<size_t>(piece)]);
+      }
+      if (!EditorShown()) Press(VK_F2);
+      const String text = Editor()->Text();
+      RC_ASSERT(IsValidUtf8(text));
+      if (limit > 0) RC_ASSERT(Utf8CharCount(text) <= limit);
+    }
+    Press(VK_RETURN);
+    RC_ASSERT(IsValidUtf8(grid->Cells(1, 1)));
+  });
+  EXPECT_TRUE(ok);
+}
+
+}  // namespace
