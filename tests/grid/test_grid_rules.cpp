@@ -179,6 +179,8 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
       {"ClearRows over an expanded node", false, [](TGrid& g) { g.ClearRows(1, 3); }, 0, 6, -1, ""},
       {"a button put in a contracted node's cell: its rows come back", true,
        [](TGrid& g) { g.AddButton(0, 2, 40, 16, "b", haLeft, vaTop); }, 0, 6, -1, "r2"},
+      {"MoveRow of the node row to the last row", false, [](TGrid& g) { g.MoveRow(2, 5); }, 1, 6, -1, "r3"},
+      {"SwapRows of the node row with the last row", false, [](TGrid& g) { g.SwapRows(2, 5); }, 1, 6, -1, "r5"},
       {"a node put again on the node row", false, [](TGrid& g) { g.AddNode(2, 2); }, 1, 6, 2, "r2"},
       {"whole binary stream round trip, the node row filtered out",
        false,

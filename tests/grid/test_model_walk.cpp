@@ -482,6 +482,7 @@ class Walk {
         Row moved = M.Shown[from];
         M.Shown.erase(M.Shown.begin() + from);
         M.Shown.insert(M.Shown.begin() + to, moved);
+        KeepModelNodes();
         break;
       }
       case 11: {  // move a column by display index
@@ -561,6 +562,7 @@ class Walk {
         name << "swap rows " << a << " and " << b;
         G->SwapRows(a, b);
         if (a < rows && b < rows) std::swap(M.Shown[a], M.Shown[b]);
+        KeepModelNodes();
         break;
       }
       case 19: {  // remove rows by copying the rows below over them, under filter levels too
@@ -1802,7 +1804,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
 // own, so a failing list shrinks to the fewest steps (and the smallest seeds) that still break
 // a rule or part the grid from the model.
 TEST(ModelWalkSteps, EveryListOfStepsKeepsTheRules) {
-  CheckProperty("walk steps", [] {
+  roundtrip::CheckProperty("walk steps", [] {
     const auto setup = *rc::gen::inRange(1u, 100000u);
     const auto seeds = *rc::gen::resize(60, rc::gen::container<std::vector<uint32_t>>(rc::gen::arbitrary<uint32_t>()));
     Walk w(setup);

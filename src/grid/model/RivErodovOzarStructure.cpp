@@ -511,6 +511,8 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
   }
   TCustomGrid::MoveRow(FromIndex, ToIndex);
   if (moves) MoveCellControls(false, FromIndex, ToIndex);
+  // A node row moved near the end keeps its span inside the rows.
+  if (moves) KeepNodesInStep();
 }
 
 void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
@@ -558,6 +560,7 @@ void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
   SetRowHeights(ARow1, RowHeights(ARow2));
   SetRowHeights(ARow2, h1);
   SwapCellControls(false, ARow1, ARow2);
+  KeepNodesInStep();
   Invalidate();
 }
 
