@@ -181,6 +181,14 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
        [](TGrid& g) { g.AddButton(0, 2, 40, 16, "b", haLeft, vaTop); }, 0, 6, -1, "r2"},
       {"MoveRow of the node row to the last row", false, [](TGrid& g) { g.MoveRow(2, 5); }, 1, 6, -1, "r3"},
       {"SwapRows of the node row with the last row", false, [](TGrid& g) { g.SwapRows(2, 5); }, 1, 6, -1, "r5"},
+      {"a node row read from a binary stream over another row", false,
+       [](TGrid& g) {
+         TMemoryStream cells;
+         g.SaveRectToBinStream(Rect(0, 2, 1, 2), &cells);
+         cells.SetPosition(0);
+         g.LoadAtPointFromBinStream(TPoint{0, 4}, &cells);
+       },
+       2, 6, 3, "r2"},
       {"a node put again on the node row", false, [](TGrid& g) { g.AddNode(2, 2); }, 1, 6, 2, "r2"},
       {"whole binary stream round trip, the node row filtered out",
        false,

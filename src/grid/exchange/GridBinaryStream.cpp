@@ -562,12 +562,12 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     g->CellErrLen = gr.Int("CellGraphic.CellErrLen");
     g->CellText = gr.Str("CellGraphic.CellText");
   }
+  // The node rows read, with those of rows hidden meanwhile (a filter keeps its rows' nodes).
+  KeepNodesInStep(true);
 }
 
 void TRivErodovOzar::LoadFromBinStream(TStream* Stream) {
   LoadAtPointFromBinStream(TPoint{0, 0}, Stream);
-  // The node rows read, with those of rows hidden meanwhile (a filter keeps its rows' nodes).
-  KeepNodesInStep(true);
   if (FNumNodes > 0) RepaintCol(0);
 }
 
