@@ -81,17 +81,15 @@ TEST(MergedBlocksUnderRowChanges, ACutBlockNeverReachesOutsideCells) {
   }
 }
 
-// A plain row inserted into a block ends the block above it: the block no longer covers the
-// row on screen, whose own text shows there.
-TEST(MergedBlocksUnderRowChanges, ARowInsertedIntoABlockShowsItsOwnText) {
+// A row inserted into a block is a row of the block: the block grows over it, and what is
+// typed there is the block's text, never a covered cell's own.
+TEST(MergedBlocksUnderRowChanges, ARowInsertedIntoABlockGrowsIt) {
   auto grid = GridWithBlock();
   grid->InsertRows(2, 1);
+  EXPECT_EQ(grid->FullCell(1, 2), Rect(1, 1, 1, 4));
+  EXPECT_EQ(grid->Cells(1, 2), "block");
   grid->SetCells(1, 2, "x2");
-  EXPECT_EQ(grid->FullCell(1, 1), Rect(1, 1, 1, 1));
-  EXPECT_EQ(grid->CellSpan(1, 1), Point(0, 0));
-  EXPECT_EQ(grid->CellSize(1, 1), Point(grid->ColWidths(1), grid->RowHeights(1)));
-  EXPECT_EQ(grid->Cells(1, 1), "block");
-  EXPECT_EQ(grid->Cells(1, 2), "x2");
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(grid->Cells(1, r), "x2") << r;
 }
 
 }  // namespace
