@@ -260,6 +260,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // R in real columns and display rows, as the highlighting and marking routines give it.
   void TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase);
   void UnTagTextInRange(const String& Tag, const TGridRect& R);
+  // The same over the rows hidden (by hand, by a filter, by a contracted node) among the display
+  // rows of R, in R's real columns: each that lies after the row shown above R.Top and before
+  // the row shown below R.Bottom. What the grid tagged it takes out again, wherever the rows went.
+  void UnTagTextInHiddenRows(const String& Tag, const TGridRect& R);
   // Real column, display row (a hidden row's text read through GetAllCell: real row).
   void DoGetDisplText(int ACol, int ARow, String& Value) override;
   // False also where DoGetDisplText changes texts: links shown in text, group counts.
@@ -897,6 +901,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // real column.
   TGridRect TagRowRange(bool DoFixed, int Row, bool WithHidden);
   TGridRect TagGridRange(bool DoFixed, bool WithHidden);
+  // The tags taken out of R (real columns, display rows) and of the rows hidden among its rows:
+  // a column's or the grid's removal reaches every row the grid once tagged.
+  void UnTagTextInColOrGrid(const String& Tag, const TGridRect& R);
   // R in display columns and display rows.
   void TagTextInShownColumns(const String& Text, const String& Tag, const TGridRect& R, bool DoCase);
   void ToolsCreated();
@@ -2432,6 +2439,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // (columns) in view. These show the bars again after sizes changed.
   // Repaints the floating footer's panel (after scrolling and sizing).
   void InvalidateFooter();
+  // The last row written while it is hidden under the floating footer: the footer shows it.
+  void UpdateHiddenLastRow() override;
   void UpdateVertScrollProportional();
   void UpdateHorzScrollProportional();
   TGridScrollInfo ScrollInfo(int Bar) const override;

@@ -3,6 +3,8 @@
 // section or file) gives its setting the default of the file format: spacings 20, margins and
 // header and footer sizes 100, centred, the fonts Arial 10 plain black, every other number,
 // flag and text 0, "N" and empty.
+#include <cstdlib>
+#include <limits>
 #include <functional>
 #include <vector>
 
@@ -232,7 +234,16 @@ void TRivErodovOzar::LoadPrintSettings(const String& Key, const String& Section)
     TFont* font = (ps.*f.Font)();
     const String p = f.Prefix;
     text(p + "Name", "Arial", [font](const String& v) { font->SetName(v); });
-    number(p + "Size", 10, [font](int v) { font->SetSize(v); });
+    // A size whose height in pixels a font cannot hold is refused as a malformed number is,
+    // before anything is applied, instead of wrapping round to a size of the other sign.
+    const String sizeKey = p + "Size";
+    if (present(sizeKey)) {
+      const String sizeText = Trim(ini.ReadString(Section, sizeKey, String()));
+      const int64_t points = StrToInt(sizeText);
+      if (std::abs(points * font->PixelsPerInch()) / 72 >= std::numeric_limits<int>::max())
+        throw EConvertError("'" + sizeText + "' is not a valid font size");
+    }
+    number(sizeKey, 10, [font](int v) { font->SetSize(v); });
     // The style read is the style: bits the file leaves out are cleared.
     number(p + "Style", 0, [font](int v) { font->SetStyle(StyleOfBits(v)); });
     number(p + "Color", 0, [font](int v) { font->SetColor(v); });

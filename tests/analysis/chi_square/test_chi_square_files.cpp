@@ -148,7 +148,8 @@ TEST_F(ChiSquareFiles, BatchRunsEveryFileAndStopsAtOneWithoutPositiveCounts) {
   Zorvan->ChiSquare1->Click();
   EXPECT_EQ(resultsShown, 0);
   EXPECT_EQ(Application->Hooks.Messages,
-            (Lines{"Non-positive integer @ Row 1 Col 2", "File 0 error: " + (dir_ / "c.txt").string()}));
+            (Lines{"File error: " + (dir_ / "c.txt").string() +
+                   "\r\nFile 0 error: Non-positive integer @ Row 1 Col 2\r\nThe batch stopped after 2 of 4 files."}));
   EXPECT_FALSE(Zorvan->Flag);
   const Lines batch = FileLines("BatchSummary.txt");
   ASSERT_EQ(batch.size(), 3u);

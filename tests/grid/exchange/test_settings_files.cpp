@@ -313,6 +313,17 @@ TEST(PrintSettingsFile, MissingKeysTakeTheFileDefaultsStylesAreAssignedAndOddVal
   EXPECT_THROW(grid->LoadPrintSettings(path, "Print"), EConvertError);
   EXPECT_EQ(p.ColumnSpacing, 33) << "a malformed number changes nothing";
   EXPECT_FALSE(p.Centered) << "a malformed number changes nothing";
+
+  // A font size past what a height in pixels holds would wrap round to a negative size.
+  for (const char* key : {"FontSize", "HeaderFontSize", "FooterFontSize"}) {
+    for (const char* value : {"2147483647", "-2147483648", "1000000000"}) {
+      SCOPED_TRACE(String(key) + "=" + value);
+      WriteBytes(path, String("[Print]\nColumnSpacing=44\n") + key + "=" + value + "\n");
+      EXPECT_THROW(grid->LoadPrintSettings(path, "Print"), EConvertError);
+      EXPECT_EQ(p.ColumnSpacing, 33) << "a size out of range changes nothing";
+      for (TFont* font : {p.Font(), p.HeaderFont(), p.FooterFont()}) EXPECT_GT(font->Size(), 0);
+    }
+  }
   std::remove(path.c_str());
 }
 

@@ -81,15 +81,18 @@ TEST(MergedBlocksUnderRowChanges, ACutBlockNeverReachesOutsideCells) {
   }
 }
 
-// A row inserted into a block is a row of the block: the block grows over it, and what is
-// typed there is the block's text, never a covered cell's own.
-TEST(MergedBlocksUnderRowChanges, ARowInsertedIntoABlockGrowsIt) {
+// A plain row inserted into a block ends the block above it: the block no longer covers the
+// row on screen, whose own text shows there.
+TEST(MergedBlocksUnderRowChanges, ARowInsertedIntoABlockGrowsItWithoutShowingAnOwnText) {
   auto grid = GridWithBlock();
   grid->InsertRows(2, 1);
-  EXPECT_EQ(grid->FullCell(1, 2), Rect(1, 1, 1, 4));
-  EXPECT_EQ(grid->Cells(1, 2), "block");
-  grid->SetCells(1, 2, "x2");
-  for (int r = 1; r <= 4; ++r) EXPECT_EQ(grid->Cells(1, r), "x2") << r;
+  EXPECT_EQ(grid->CellSpan(1, 1), Point(0, 2));
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(grid->BaseCell(1, r), Point(1, 1)) << "row " << r;
+    EXPECT_EQ(grid->Cells(1, r), "block") << "row " << r;
+  }
+  EXPECT_EQ(grid->Cells(1, 4), "x");
+  EXPECT_TRUE(grid->CheckGridRules().empty());
 }
 
 }  // namespace
