@@ -320,10 +320,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // line per broken rule, none when all hold:
   // - every covered cell of a merged block lies inside its base's span, and every cell a
   //   base's span covers is a covered cell of that base (so a covered cell never shows a text
-  //   of its own);
+  //   of its own), and a shown covered cell's base row is shown;
   // - the hidden-column flags count FNumHidden hidden columns, all below AllColCount, and the
   //   hidden-row store holds each real row once;
-  // - every row hidden by a node lies in the span of a contracted node above it;
+  // - every node's span ends inside the rows, the node count is the number of node rows, and
+  //   every row hidden by a node lies in the span of a contracted node above it;
   // - no cell, shown or hidden, holds a tag of TagsGone (tags the grid put in and took out
   //   again in full).
   std::vector<String> CheckGridRules(const std::vector<String>& TagsGone = {});
@@ -1559,6 +1560,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // KeepBlocks: a merged block the rectangle meets only in part stays whole (its cells keep
   // their properties) and loses its text; false for a removal, which reshapes the blocks itself.
   void ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped, bool KeepBlocks = true);
+  // The nodes among the cells ClearCellRect frees removed first, the clear then done run by run
+  // (true), or no node met (false).
+  bool ClearRemovesNodes(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped, bool KeepBlocks);
   // The cells (real column, display row) of a clear over real columns RealCols and display rows
   // ARow1..ARow2 whose properties stay because their block lies only partly inside; the texts
   // of those blocks are emptied here (a block is one cell: clearing part of it clears it).
@@ -1602,6 +1606,16 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void NoteRowsRemoved(const std::vector<int>& Gone);     // real rows, ascending
   void NoteColsInserted(int ColIndex, int CCount);        // real columns
   void NoteColsRemoved(int ColIndex, int CCount);         // real columns
+  // Nodes through rows that go for good: a node whose span holds removed rows (real rows,
+  // ascending) gets that much shorter, before the rows go.
+  void NoteNodeRowsRemoved(const std::vector<int>& Gone);
+  // After rows or node cells went: the node count is the node rows left, no span reaches past
+  // the rows, and the rows a node hid whose node is gone come back. Recount: even when no node
+  // was counted (cells were read in).
+  void KeepNodesInStep(bool Recount = false);
+  // The node at display row ARow about to lose its graphic (RemoveCellGraphic): the rows it hid
+  // come back, its rows leave its level, the count drops.
+  void NodeGoes(int ARow);
   // ---- Cell graphics and controls: internals ----
   void ColumnMoved(int FromIndex, int ToIndex) override;
   // A fresh graphic for an Add operation; when the cell's graphic owned AObject, the new
