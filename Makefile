@@ -43,7 +43,7 @@ test: build
 # sanitized build holds only their tests (tests/CMakeLists.txt lists them). An undefined-behaviour
 # report fails the test as an AddressSanitizer report does.
 test-sanitized: deps
-	$(call configure_tree,$(BUILD_DIR)-asan,-DCMAKE_BUILD_TYPE=Debug -DZORVAN_ASAN=ON)
+	$(call configure_tree,$(BUILD_DIR)-asan,-DCMAKE_BUILD_TYPE=Debug -DZORVAN_ASAN=ON -DZORVAN_TEST_CACHE=$(abspath $(BUILD_DIR))/test-cache)
 	@cmake --build $(BUILD_DIR)-asan -j $(JOBS)
 	@cd $(BUILD_DIR)-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)

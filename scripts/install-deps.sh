@@ -2,6 +2,8 @@
 # Installs, from Debian's packages, exactly what the project needs and the machine lacks.
 # Does nothing when everything is already there.
 # clang-14 is there for the syntax check of the application layer that `make test` runs.
+# python3-uno keeps one LibreOffice running for all the conversions of a test program
+# (tests/support/LibreOffice.cpp); without it each conversion starts LibreOffice anew.
 # With the argument "fuzz" it installs what `make fuzz` needs instead (clang and libFuzzer's
 # runtime, which the build, the tests and the program do not need). With "bench-peers" it installs what
 # `make bench-peers` and bench/peers/ compare with (R with coin and vegan, numpy), which nothing
@@ -17,7 +19,7 @@ PACKAGES=(
   xvfb xauth
   python3 python3-olefile python3-xlrd poppler-utils
   libxml2-utils python3-lxml python3-html5lib xclip
-  libreoffice-calc-nogui libreoffice-writer-nogui xdotool x11-apps netpbm
+  libreoffice-calc-nogui libreoffice-writer-nogui python3-uno xdotool x11-apps netpbm
   unixodbc-dev odbc-mdbtools libsqliteodbc
 )
 if [ "${1:-}" = fuzz ]; then

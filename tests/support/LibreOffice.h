@@ -17,9 +17,11 @@ bool HaveLibreOffice();
 // every sheet where the filter asks for that), or OutDir when it is given. False when
 // LibreOffice is not installed.
 //
-// A conversion takes seconds, so its results are kept (support/TestCache.h), keyed by the
-// file's bytes, the filter and the installed LibreOffice: a file LibreOffice has already read,
-// byte for byte, is answered from there.
+// Starting LibreOffice takes seconds, so the first conversion of a test program starts one
+// that the program's later conversions are handed to (python3-uno keeps it running; it ends with
+// the program). Results are kept too (support/TestCache.h), keyed by the file's bytes, the
+// filter and the installed LibreOffice: a file LibreOffice has already read, byte for byte, is
+// answered from there.
 bool LibreOfficeConvert(const std::filesystem::path& Dir, const std::vector<std::string>& Names,
                         const std::string& Filter, const std::filesystem::path& OutDir = {});
 

@@ -13,18 +13,26 @@ struct TOtherReaders {
   std::string LibreOffice;
 };
 
-inline TOtherReaders ReadByOthers(const TempDir& Dir, const std::string& Name, const std::string& Script) {
-  TOtherReaders out;
+// The same for several files of one folder, in the order of Names: LibreOffice saves them all
+// again in one run, since most of a run is LibreOffice starting. A test of many cases writes
+// each case's file under a name of its own and reads them all at once.
+inline std::vector<TOtherReaders> ReadAllByOthers(const TempDir& Dir, const std::vector<std::string>& Names,
+                                                  const std::string& Script) {
+  std::vector<TOtherReaders> out(Names.size());
   const std::string python = PythonWithXlrd();
   if (python.empty()) {
     ADD_FAILURE() << "python3 with xlrd is not installed";
     return out;
   }
-  out.Xlrd = RunXlrd(python, Script, Dir.File(Name));
+  for (size_t i = 0; i < Names.size(); ++i) out[i].Xlrd = RunXlrd(python, Script, Dir.File(Names[i]));
   const std::filesystem::path again = Dir.Path / "libreoffice";
-  if (testsupport::LibreOfficeConvert(Dir.Path, {Name}, "xls:MS Excel 97", again))
-    out.LibreOffice = RunXlrd(python, Script, (again / Name).string());
+  if (testsupport::LibreOfficeConvert(Dir.Path, Names, "xls:MS Excel 97", again))
+    for (size_t i = 0; i < Names.size(); ++i) out[i].LibreOffice = RunXlrd(python, Script, (again / Names[i]).string());
   return out;
+}
+
+inline TOtherReaders ReadByOthers(const TempDir& Dir, const std::string& Name, const std::string& Script) {
+  return ReadAllByOthers(Dir, {Name}, Script)[0];
 }
 
 }  // namespace xlstest

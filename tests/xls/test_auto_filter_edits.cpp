@@ -20,18 +20,32 @@ std::unique_ptr<TXLSFile> FilteredBook() {
   return book;
 }
 
-// Where LibreOffice shows the filter: the range of its database range with buttons, or "".
-std::string LibreOfficeFilter(const TempDir& Dir, const std::string& Name) {
-  if (!testsupport::LibreOfficeConvert(Dir.Path, {Name}, "fods", Dir.Path / "fods")) return "(no LibreOffice)";
-  const std::string fods = xlstest::ReadFileBytes((Dir.Path / "fods" / (Name.substr(0, Name.size() - 4) + ".fods")).string());
-  const size_t buttons = fods.find("table:display-filter-buttons=\"true\"");
-  if (buttons == std::string::npos) return "";
-  const size_t start = fods.rfind("<table:database-range ", buttons);
-  const size_t at = fods.find("table:target-range-address=\"", start);
-  if (start == std::string::npos || at == std::string::npos) return "?";
-  const size_t from = at + 28;
-  return fods.substr(from, fods.find('"', from) - from);
+// Where LibreOffice shows the filter of each file Names of Dir: the range of its database range
+// with buttons, or "". One LibreOffice run for all of them; "(no LibreOffice)" without it.
+std::vector<std::string> LibreOfficeFilters(const TempDir& Dir, const std::vector<std::string>& Names) {
+  if (!testsupport::LibreOfficeConvert(Dir.Path, Names, "fods", Dir.Path / "fods"))
+    return std::vector<std::string>(Names.size(), "(no LibreOffice)");
+  std::vector<std::string> shown;
+  for (const std::string& name : Names) {
+    const std::string fods = xlstest::ReadFileBytes((Dir.Path / "fods" / (name.substr(0, name.size() - 4) + ".fods")).string());
+    const size_t buttons = fods.find("table:display-filter-buttons=\"true\"");
+    if (buttons == std::string::npos) {
+      shown.emplace_back();
+      continue;
+    }
+    const size_t start = fods.rfind("<table:database-range ", buttons);
+    const size_t at = fods.find("table:target-range-address=\"", start);
+    if (start == std::string::npos || at == std::string::npos) {
+      shown.emplace_back("?");
+      continue;
+    }
+    const size_t from = at + 28;
+    shown.push_back(fods.substr(from, fods.find('"', from) - from));
+  }
+  return shown;
 }
+
+std::string LibreOfficeFilter(const TempDir& Dir, const std::string& Name) { return LibreOfficeFilters(Dir, {Name})[0]; }
 
 TEST(AutoFilterEdits, TheFilterFollowsDeletedRowsAndColumns) {
   struct Case {
@@ -49,6 +63,9 @@ TEST(AutoFilterEdits, TheFilterFollowsDeletedRowsAndColumns) {
       {"the column before", [](TXLSFile& b) { b.DeleteCols(1, 1); }, true, 2, 1, 3, "Sheet1.A2:Sheet1.C2"},
       {"columns across its start", [](TXLSFile& b) { b.DeleteCols(1, 2); }, true, 2, 1, 2, "Sheet1.A2:Sheet1.B2"},
   };
+  // Every case's file in one folder, so that LibreOffice reads them all in one run.
+  TempDir dir;
+  std::vector<std::string> names;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     auto book = FilteredBook();
@@ -60,20 +77,23 @@ TEST(AutoFilterEdits, TheFilterFollowsDeletedRowsAndColumns) {
       EXPECT_TRUE(book->HasAutoFilter(c.Row, c.Right));
       EXPECT_FALSE(book->HasAutoFilter(c.Row, c.Right + 1));
     }
-    TempDir dir;
-    book->Save(false, dir.File("filter.xls"), nullptr, nullptr, nullptr);
+    names.push_back("filter" + std::to_string(names.size()) + ".xls");
+    book->Save(false, dir.File(names.back()), nullptr, nullptr, nullptr);
     auto back = std::make_unique<TXLSFile>(nullptr);
     back->Connect();
-    back->OpenFile(dir.File("filter.xls"));
+    back->OpenFile(dir.File(names.back()));
     EXPECT_EQ(back->HasAutoFilter(), c.Kept);
-    const TOtherReaders read = ReadByOthers(dir, "filter.xls",
-                                            "import sys,xlrd\n"
-                                            "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                                            "print(s.nrows)\n");
-    EXPECT_FALSE(read.Xlrd.empty());
-    const std::string shown = LibreOfficeFilter(dir, "filter.xls");
-    if (shown != "(no LibreOffice)") {
-      EXPECT_EQ(shown, c.Shown);
+  }
+  const std::vector<TOtherReaders> read = ReadAllByOthers(dir, names,
+                                                          "import sys,xlrd\n"
+                                                          "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                                          "print(s.nrows)\n");
+  const std::vector<std::string> shown = LibreOfficeFilters(dir, names);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].What);
+    EXPECT_FALSE(read[i].Xlrd.empty());
+    if (shown[i] != "(no LibreOffice)") {
+      EXPECT_EQ(shown[i], cases[i].Shown);
     }
   }
 }
@@ -110,6 +130,8 @@ TEST(AutoFilterEdits, RowsBelowItsOwnStayCoveredThroughADelete) {
        "Sheet1.A1:Sheet1.C4"},
       {"rows past its last", [](TXLSFile& b) { b.DeleteRows(5, 3); }, 2, 2, 4, 4, "Sheet1.B2:Sheet1.D4"},
   };
+  TempDir dir;
+  std::vector<std::string> names;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
     auto book = FilteredBook();
@@ -123,11 +145,14 @@ TEST(AutoFilterEdits, RowsBelowItsOwnStayCoveredThroughADelete) {
     c.Delete(*book);
     const TXlsCellRange r = book->GetAutoFilterRange();
     EXPECT_EQ(std::make_tuple(r.Top, r.Left, r.Bottom, r.Right), std::make_tuple(c.Top, c.Left, c.Bottom, c.Right));
-    TempDir dir;
-    book->Save(false, dir.File("filter.xls"), nullptr, nullptr, nullptr);
-    const std::string shown = LibreOfficeFilter(dir, "filter.xls");
-    if (shown != "(no LibreOffice)") {
-      EXPECT_EQ(shown, c.Shown);
+    names.push_back("filter" + std::to_string(names.size()) + ".xls");
+    book->Save(false, dir.File(names.back()), nullptr, nullptr, nullptr);
+  }
+  const std::vector<std::string> shown = LibreOfficeFilters(dir, names);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].What);
+    if (shown[i] != "(no LibreOffice)") {
+      EXPECT_EQ(shown[i], cases[i].Shown);
     }
   }
 }

@@ -50,6 +50,9 @@ TEST(RecordLimits, TextsTooLongForTheirRecordAreRefused) {
       {"footer", 9000, tooMany, [](TXLSFile& b, const WideString& t) { b.SetPageFooter(t); },
        [](TXLSFile& b) { return b.GetPageFooter(); }},
   };
+  // Every case's file in one folder, read by LibreOffice in one run.
+  TempDir dir;
+  std::vector<std::string> names;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.What) + " of " + std::to_string(c.Length));
     auto book = NewBook();
@@ -60,16 +63,19 @@ TEST(RecordLimits, TextsTooLongForTheirRecordAreRefused) {
     c.Set(*book, WideString(8000, u'k'));
     EXPECT_EQ(c.Get(*book).size(), 8000u);
 
-    TempDir dir;
-    book->Save(false, dir.File("limits.xls"), nullptr, nullptr, nullptr);
+    names.push_back("limits" + std::to_string(names.size()) + ".xls");
+    book->Save(false, dir.File(names.back()), nullptr, nullptr, nullptr);
     auto back = std::make_unique<TXLSFile>(nullptr);
     back->Connect();
-    back->OpenFile(dir.File("limits.xls"));
+    back->OpenFile(dir.File(names.back()));
     EXPECT_EQ(c.Get(*back).size(), 8000u);
-    const TOtherReaders read = ReadByOthers(dir, "limits.xls", kSheetText);
-    EXPECT_EQ(read.Xlrd, "kept\n");
-    if (!read.LibreOffice.empty()) {
-      EXPECT_EQ(read.LibreOffice, "kept\n");
+  }
+  const std::vector<TOtherReaders> read = ReadAllByOthers(dir, names, kSheetText);
+  for (size_t i = 0; i < read.size(); ++i) {
+    SCOPED_TRACE(std::string(cases[i].What) + " of " + std::to_string(cases[i].Length));
+    EXPECT_EQ(read[i].Xlrd, "kept\n");
+    if (!read[i].LibreOffice.empty()) {
+      EXPECT_EQ(read[i].LibreOffice, "kept\n");
     }
   }
 }
@@ -372,11 +378,6 @@ TEST(RecordLimits, OversizedFormulasNamesAndObjectsOfOtherWriters) {
     EXPECT_EQ(r.Data, objData);
   }
   EXPECT_TRUE(objWritten);
-  const TOtherReaders read = ReadByOthers(dir, "obj_saved.xls", kSheetText);
-  EXPECT_EQ(read.Xlrd, "kept\n");
-  if (!read.LibreOffice.empty()) {
-    EXPECT_EQ(read.LibreOffice, "kept\n");
-  }
 
   // Records that cannot be kept: each file is refused, naming the record's size.
   const auto tokens = [](size_t n) { return std::vector<Byte>(n, 0x1E); };
@@ -427,10 +428,14 @@ TEST(RecordLimits, OversizedFormulasNamesAndObjectsOfOtherWriters) {
   shortBook->Save(false, dir.File("short_saved.xls"), nullptr, nullptr, nullptr);
   for (const TPlainRecord& r : PlainRecords(StreamOf(xlstest::ReadFileBytes(dir.File("short_saved.xls")), u"Workbook")))
     EXPECT_LE(r.Data.size(), 8224u) << std::hex << r.Id;
-  const TOtherReaders shortRead = ReadByOthers(dir, "short_saved.xls", kSheetText);
-  EXPECT_EQ(shortRead.Xlrd, "7.5\n");
-  if (!shortRead.LibreOffice.empty()) {
-    EXPECT_EQ(shortRead.LibreOffice, "7.5\n");
+
+  // Both saved books read elsewhere, in one LibreOffice run.
+  const std::vector<TOtherReaders> read = ReadAllByOthers(dir, {"obj_saved.xls", "short_saved.xls"}, kSheetText);
+  EXPECT_EQ(read[0].Xlrd, "kept\n");
+  EXPECT_EQ(read[1].Xlrd, "7.5\n");
+  if (!read[0].LibreOffice.empty()) {
+    EXPECT_EQ(read[0].LibreOffice, "kept\n");
+    EXPECT_EQ(read[1].LibreOffice, "7.5\n");
   }
 }
 

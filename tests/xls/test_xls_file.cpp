@@ -567,6 +567,9 @@ TEST(XlsFile, FormatsAddedToAWorkbookWithoutFormatRecordsAreSaved) {
     const char* What;
     std::vector<Byte> Globals;
   } cases[] = {{"no FORMAT records", MinimalFormats()}, {"no FONT, FORMAT or XF records", {}}};
+  // Every case's file in one folder, read by LibreOffice in one run.
+  TempDir dir;
+  std::vector<std::string> names;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
     std::vector<Byte> stream = OneSheetWorkbook(c.Globals, Join({NumberCell(0, 0, 15, 1.5), Window2()}));
@@ -587,15 +590,12 @@ TEST(XlsFile, FormatsAddedToAWorkbookWithoutFormatRecordsAreSaved) {
     again.Connect();
     again.LoadFromStream(&out);
     EXPECT_EQ(Shown(again, 1, 1), "1.500");
-    TempDir dir;
-    const std::string path = dir.File("formats.xls");
+    names.push_back("formats" + std::to_string(names.size()) + ".xls");
+    const std::string path = dir.File(names.back());
     std::string bytes(static_cast<size_t>(out.Size()), '\0');
     out.SetPosition(0);
     out.ReadBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
     WriteFileBytes(path, bytes);
-    if (LibreOfficeToCsv(dir, {"formats.xls"})) {
-      EXPECT_EQ(xlstest::ReadFileBytes(dir.File("formats.csv")), "1.500\n");
-    }
     const std::string python = PythonWithXlrd();
     if (python.empty()) continue;
     EXPECT_EQ(RunXlrd(python,
@@ -605,6 +605,12 @@ TEST(XlsFile, FormatsAddedToAWorkbookWithoutFormatRecordsAreSaved) {
                       "print(s.cell_value(0,0),b.format_map[b.xf_list[s.cell_xf_index(0,0)].format_key].format_str)\n",
                       path),
               "1.5 0.000\n");
+  }
+  if (LibreOfficeToCsv(dir, names)) {
+    for (size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(cases[i].What);
+      EXPECT_EQ(xlstest::ReadFileBytes(dir.File("formats" + std::to_string(i) + ".csv")), "1.500\n");
+    }
   }
 }
 

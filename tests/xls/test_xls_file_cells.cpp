@@ -488,6 +488,9 @@ TEST_F(XlsFileCells, TypedDateTimesKeepTheSeparatorsTheGridShows) {
       {"", {u"2024-12-31 12:30", u"2024-12-31", u"12:30"}},
       {"de_DE", {u"31.12.24 12:30", u"31.12.24"}},
   };
+  // Every case's file in one folder, read by LibreOffice in one run.
+  TempDir dir;
+  std::vector<std::string> names, expectedCsv;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Settings);
     FormatSettings = *c.Settings ? TFormatSettings::FromLocaleName(c.Settings) : TFormatSettings::Invariant();
@@ -503,14 +506,18 @@ TEST_F(XlsFileCells, TypedDateTimesKeepTheSeparatorsTheGridShows) {
       EXPECT_EQ(FormatCellValue(v.Value, WideToUtf8(typed.GetFormatList(v.XF).Format), false, colour), Text(t));
       expected += (col > 1 ? "," : "") + Text(t);
     }
-    TempDir dir;
-    typed.Save(false, dir.File("dates.xls"), nullptr, nullptr, nullptr);
+    names.push_back("dates" + std::to_string(names.size()) + ".xls");
+    expectedCsv.push_back(expected + "\n");
+    typed.Save(false, dir.File(names.back()), nullptr, nullptr, nullptr);
     ResetFormatSettings();
-    if (!testsupport::HaveLibreOffice()) continue;
-    testsupport::LibreOfficeConvert(dir.Path, {"dates.xls"}, "csv:Text - txt - csv (StarCalc):44,34,76");
-    EXPECT_EQ(xlstest::ReadFileBytes(dir.File("dates.csv")), expected + "\n");
   }
   ResetFormatSettings();
+  if (!testsupport::HaveLibreOffice()) return;
+  testsupport::LibreOfficeConvert(dir.Path, names, "csv:Text - txt - csv (StarCalc):44,34,76");
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(cases[i].Settings);
+    EXPECT_EQ(xlstest::ReadFileBytes(dir.File("dates" + std::to_string(i) + ".csv")), expectedCsv[i]);
+  }
 }
 
 // In a workbook counting from 1904 a typed date is the same day as in one counting from 1900,
