@@ -4,6 +4,7 @@
 #include "xls/vavUBiffRecordFactory.h"
 #include "xls/vavUBreakList.h"
 #include "xls/vavUEscherOtherRecords.h"
+#include "xls/vavUSheetPositions.h"
 
 namespace {
 
@@ -398,6 +399,7 @@ void TDrawing::AssignDrawing(Integer i, const ByteArray& Data, TXlsImgTypes Data
 
 void TDrawing::ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
                                         TWorkSheet* dSheet, const TSheetInfo& SheetInfo) {
+  const TSheetPositionsScope positions(dSheet);
   if (FRecordCache.Anchor && SheetInfo.FormulaSheet == SheetInfo.InsSheet)
     FRecordCache.Anchor->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, dSheet, false, SheetInfo);
   if (FRecordCache.Obj)
@@ -431,6 +433,8 @@ void TDrawing::InsertAndCopyRowsAndCols(Integer FirstRow, Integer LastRow, Integ
                                         Integer FirstCol, Integer LastCol, Integer DestCol, Integer ColCount,
                                         const TSheetInfo& SheetInfo, TWorkSheet* dSheet) {
   if (!FDgContainer || !FRecordCache.Anchor) return;
+  // The shapes are moved, then copied, by one set of sizes: none changes meanwhile.
+  const TSheetPositionsScope positions(dSheet);
   const Integer rowBlock = LastRow - FirstRow + 1, colBlock = LastCol - FirstCol + 1;
   const Integer insRows = RowCount * rowBlock, insCols = ColCount * colBlock;
   ArrangeInsertRowsAndCols(DestRow, insRows, DestCol, insCols, dSheet, SheetInfo);
@@ -492,12 +496,14 @@ void TDrawing::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
 
 void TDrawing::SaveObjectCoords(TWorkSheet* sSheet) {
   if (!FRecordCache.Patriarch || !FRecordCache.Anchor) return;
+  const TSheetPositionsScope positions(sSheet);
   for (Integer i = FRecordCache.Anchor->Count() - 1; i >= 0; --i)
     static_cast<TEscherClientAnchorRecord*>((*FRecordCache.Anchor)[i])->SaveObjectCoords(sSheet);
 }
 
 void TDrawing::RestoreObjectCoords(TWorkSheet* dSheet) {
   if (!FRecordCache.Patriarch || !FRecordCache.Anchor) return;
+  const TSheetPositionsScope positions(dSheet);
   for (Integer i = FRecordCache.Anchor->Count() - 1; i >= 0; --i)
     static_cast<TEscherClientAnchorRecord*>((*FRecordCache.Anchor)[i])->RestoreObjectCoords(dSheet);
 }
