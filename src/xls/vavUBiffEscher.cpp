@@ -1,5 +1,7 @@
 #include "xls/vavUBiffEscher.h"
 
+#include <atomic>
+
 #include "xls/vavUBiffClientData.h"
 #include "xls/vavUBiffRecordFactory.h"
 #include "xls/vavUBreakList.h"
@@ -346,13 +348,30 @@ void TDrawing::RemoveAutoFilter() {
   }
 }
 
+namespace {
+std::atomic<Int64> ObjectsExamined{0};
+}  // namespace
+
+Int64 DrawingObjectsExamined() { return ObjectsExamined.load(std::memory_order_relaxed); }
+
 TEscherClientDataRecord* TDrawing::FindObjId(Word ObjId) const {
   if (!FRecordCache.Obj) return nullptr;
   for (Integer i = 0; i < FRecordCache.Obj->Count(); ++i) {
+    ObjectsExamined.fetch_add(1, std::memory_order_relaxed);
     auto* data = static_cast<TEscherClientDataRecord*>((*FRecordCache.Obj)[i]);
     if (dynamic_cast<VAvObj*>(data->ClientData.get()) && data->ClientData->ObjectId() == ObjId) return data;
   }
   return nullptr;
+}
+
+TObjIdIndex TDrawing::ObjIdIndex() const {
+  TObjIdIndex index;
+  for (Integer i = 0; FRecordCache.Obj && i < FRecordCache.Obj->Count(); ++i) {
+    ObjectsExamined.fetch_add(1, std::memory_order_relaxed);
+    auto* data = static_cast<TEscherClientDataRecord*>((*FRecordCache.Obj)[i]);
+    if (dynamic_cast<VAvObj*>(data->ClientData.get())) index.emplace(data->ClientData->ObjectId(), data);
+  }
+  return index;
 }
 
 bool TDrawing::HasClientData(const TEscherClientDataRecord* aRecord) const {

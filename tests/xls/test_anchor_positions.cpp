@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "WorkbookTestHelpers.h"
+#include "classlib/SysUtils.h"
 #include "xls/vavBiffAdapter.h"
 #include "xls/vavUEscherRecords.h"
 #include "xls/vavUSheetPositions.h"
@@ -266,4 +267,19 @@ TEST(AnchorPositions, PlacingManyShapesFarDownAsksForEachSizeAboutOnce) {
   before = SheetSizeLookups();
   book->SetColumnWidth(2, 1000);
   EXPECT_LE(SheetSizeLookups() - before, kOneWalk) << "column width";
+}
+
+// A load links each comment to its box by its object id once, not by looking through every
+// object of the drawing for every comment.
+TEST(CommentLinks, ALoadLinksEachCommentToItsBoxLookingAtEachObjectOnce) {
+  constexpr Integer kComments = 2000;
+  auto book = std::make_unique<TXLSFile>(nullptr);
+  book->Connect();
+  book->NewFile(1);
+  for (Integer i = 1; i <= kComments; ++i) book->SetCellComment(i, 1 + i % 3, Utf8ToWide("note " + std::to_string(i)), TImageProperties{});
+  const std::string file = SavedBytes(*book);
+  const Int64 before = DrawingObjectsExamined();
+  auto back = LoadedFrom(file);
+  EXPECT_LE(DrawingObjectsExamined() - before, 2 * kComments);
+  for (Integer i : {1, 2, kComments / 2, kComments}) EXPECT_EQ(back->GetCellComment(i, 1 + i % 3), Utf8ToWide("note " + std::to_string(i)));
 }
