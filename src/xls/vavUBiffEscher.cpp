@@ -1,9 +1,12 @@
 #include "xls/vavUBiffEscher.h"
 
+#include <atomic>
+
 #include "xls/vavUBiffClientData.h"
 #include "xls/vavUBiffRecordFactory.h"
 #include "xls/vavUBreakList.h"
 #include "xls/vavUEscherOtherRecords.h"
+#include "xls/vavUSheetPositions.h"
 
 namespace {
 
@@ -345,13 +348,30 @@ void TDrawing::RemoveAutoFilter() {
   }
 }
 
+namespace {
+std::atomic<Int64> ObjectsExamined{0};
+}  // namespace
+
+Int64 DrawingObjectsExamined() { return ObjectsExamined.load(std::memory_order_relaxed); }
+
 TEscherClientDataRecord* TDrawing::FindObjId(Word ObjId) const {
   if (!FRecordCache.Obj) return nullptr;
   for (Integer i = 0; i < FRecordCache.Obj->Count(); ++i) {
+    ObjectsExamined.fetch_add(1, std::memory_order_relaxed);
     auto* data = static_cast<TEscherClientDataRecord*>((*FRecordCache.Obj)[i]);
     if (dynamic_cast<VAvObj*>(data->ClientData.get()) && data->ClientData->ObjectId() == ObjId) return data;
   }
   return nullptr;
+}
+
+TObjIdIndex TDrawing::ObjIdIndex() const {
+  TObjIdIndex index;
+  for (Integer i = 0; FRecordCache.Obj && i < FRecordCache.Obj->Count(); ++i) {
+    ObjectsExamined.fetch_add(1, std::memory_order_relaxed);
+    auto* data = static_cast<TEscherClientDataRecord*>((*FRecordCache.Obj)[i]);
+    if (dynamic_cast<VAvObj*>(data->ClientData.get())) index.emplace(data->ClientData->ObjectId(), data);
+  }
+  return index;
 }
 
 bool TDrawing::HasClientData(const TEscherClientDataRecord* aRecord) const {
@@ -398,6 +418,7 @@ void TDrawing::AssignDrawing(Integer i, const ByteArray& Data, TXlsImgTypes Data
 
 void TDrawing::ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
                                         TWorkSheet* dSheet, const TSheetInfo& SheetInfo) {
+  const TSheetPositionsScope positions(dSheet);
   if (FRecordCache.Anchor && SheetInfo.FormulaSheet == SheetInfo.InsSheet)
     FRecordCache.Anchor->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, dSheet, false, SheetInfo);
   if (FRecordCache.Obj)
@@ -431,6 +452,8 @@ void TDrawing::InsertAndCopyRowsAndCols(Integer FirstRow, Integer LastRow, Integ
                                         Integer FirstCol, Integer LastCol, Integer DestCol, Integer ColCount,
                                         const TSheetInfo& SheetInfo, TWorkSheet* dSheet) {
   if (!FDgContainer || !FRecordCache.Anchor) return;
+  // The shapes are moved, then copied, by one set of sizes: none changes meanwhile.
+  const TSheetPositionsScope positions(dSheet);
   const Integer rowBlock = LastRow - FirstRow + 1, colBlock = LastCol - FirstCol + 1;
   const Integer insRows = RowCount * rowBlock, insCols = ColCount * colBlock;
   ArrangeInsertRowsAndCols(DestRow, insRows, DestCol, insCols, dSheet, SheetInfo);
@@ -492,12 +515,14 @@ void TDrawing::ArrangeCopySheet(const TSheetInfo& SheetInfo) {
 
 void TDrawing::SaveObjectCoords(TWorkSheet* sSheet) {
   if (!FRecordCache.Patriarch || !FRecordCache.Anchor) return;
+  const TSheetPositionsScope positions(sSheet);
   for (Integer i = FRecordCache.Anchor->Count() - 1; i >= 0; --i)
     static_cast<TEscherClientAnchorRecord*>((*FRecordCache.Anchor)[i])->SaveObjectCoords(sSheet);
 }
 
 void TDrawing::RestoreObjectCoords(TWorkSheet* dSheet) {
   if (!FRecordCache.Patriarch || !FRecordCache.Anchor) return;
+  const TSheetPositionsScope positions(dSheet);
   for (Integer i = FRecordCache.Anchor->Count() - 1; i >= 0; --i)
     static_cast<TEscherClientAnchorRecord*>((*FRecordCache.Anchor)[i])->RestoreObjectCoords(dSheet);
 }

@@ -3,6 +3,8 @@
 // back into BIFF records on save.
 #pragma once
 
+#include <unordered_map>
+
 #include "xls/vavUEscherRecords.h"
 
 class TSST;
@@ -47,6 +49,9 @@ class TDrawingGroup {
   TEscherDwgCache FEmptyCache;
 };
 
+// A drawing's client data atoms by the object ids of their objects.
+using TObjIdIndex = std::unordered_map<Word, TEscherClientDataRecord*>;
+
 class TDrawing {
  public:
   explicit TDrawing(TDrawingGroup* aDrawingGroup) : FDrawingGroup(aDrawingGroup) {}
@@ -84,6 +89,8 @@ class TDrawing {
   void AddAutoFilter(Integer Row, Integer Col1, Integer Col2, TWorkSheet* sSheet);
   void RemoveAutoFilter();
   TEscherClientDataRecord* FindObjId(Word ObjId) const;
+  // The objects by their ids (the first of an id, as FindObjId answers), for looking up many.
+  TObjIdIndex ObjIdIndex() const;
   // Whether the atom is still part of this drawing.
   bool HasClientData(const TEscherClientDataRecord* aRecord) const;
   // Frees the top-level shape that holds the record.
@@ -119,3 +126,7 @@ class TDrawing {
   TEscherDwgCache FRecordCache;
   TDrawingGroup* FDrawingGroup;
 };
+
+// How many client data atoms the drawings have looked through for an object id since the
+// program started.
+Int64 DrawingObjectsExamined();

@@ -41,9 +41,14 @@ std::unique_ptr<TNoteRecord> TNoteRecord::CreateFromData(Integer aRow, Integer a
   return note;
 }
 
-void TNoteRecord::FixDwgIds(TDrawing* Drawing) {
+void TNoteRecord::FixDwgIds(TDrawing* Drawing, const TObjIdIndex* Index) {
   FDrawing = Drawing;
-  Dwg = Drawing ? Drawing->FindObjId(ObjId()) : nullptr;
+  if (!Drawing) Dwg = nullptr;
+  else if (!Index) Dwg = Drawing->FindObjId(ObjId());
+  else {
+    const auto found = Index->find(ObjId());
+    Dwg = found == Index->end() ? nullptr : found->second;
+  }
   FOwnsShape = Dwg != nullptr;
 }
 
@@ -89,9 +94,9 @@ void TNoteRecord::ArrangeCopyRowsAndCols(Integer RowOffset, Integer ColOffset) {
 // ---------------------------------------------------------------------------------------------
 // TNoteRecordList
 
-void TNoteRecordList::FixDwgIds(TDrawing* Drawing) {
+void TNoteRecordList::FixDwgIds(TDrawing* Drawing, const TObjIdIndex* Index) {
   for (const auto& note : FItems)
-    if (note) note->FixDwgIds(Drawing);
+    if (note) note->FixDwgIds(Drawing, Index);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -114,8 +119,9 @@ TNoteRecord* TNoteList::AddNewComment(Integer aRow, Integer Col, const WideStrin
 }
 
 void TNoteList::FixDwgIds(TDrawing* Drawing) {
+  const TObjIdIndex index = Drawing ? Drawing->ObjIdIndex() : TObjIdIndex{};
   for (const auto& row : FItems)
-    if (row) row->FixDwgIds(Drawing);
+    if (row) row->FixDwgIds(Drawing, &index);
 }
 
 void TNoteList::Regroup() {

@@ -24,7 +24,9 @@ class TNoteRecord : public TRecordOf<TNoteRecord, TBaseRowColRecord> {
   TEscherClientDataRecord* Dwg = nullptr;
 
   Word ObjId() const { return DataSize() >= 8 ? GetWord(Data, 6) : 0; }
-  void FixDwgIds(TDrawing* Drawing);
+  // Links the record to the drawing's object of its id, found in Index when given (the
+  // drawing's ObjIdIndex), else by looking through the drawing.
+  void FixDwgIds(TDrawing* Drawing, const TObjIdIndex* Index = nullptr);
   WideString Text() const;
   void WriteText(const WideString& Value);
   void ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
@@ -44,7 +46,7 @@ class TNoteRecord : public TRecordOf<TNoteRecord, TBaseRowColRecord> {
 class TNoteRecordList : public TRowColRecordListOf<TNoteRecord> {
  public:
   // Links every NOTE record of the row to the client data atom with its object id.
-  void FixDwgIds(TDrawing* Drawing);
+  void FixDwgIds(TDrawing* Drawing, const TObjIdIndex* Index = nullptr);
 };
 
 // The sheet's comments: entry r holds the NOTE records of row r; written row by row.
@@ -56,6 +58,8 @@ class TNoteList : public TBaseRowColList<TNoteRecordList> {
   // (and its shape) is freed and the error passes on.
   TNoteRecord* AddNewComment(Integer aRow, Integer Col, const WideString& Txt, const TImageProperties& Properties,
                              TDrawing* Drawing, TWorkSheet* sSheet);
+  // Links every NOTE record through one index of the drawing's objects: looking through the
+  // drawing for each would cost a load of many comments the square of their number.
   void FixDwgIds(TDrawing* Drawing);
   // Moves the notes (negative counts delete rows or columns, and the notes in them).
   void ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,

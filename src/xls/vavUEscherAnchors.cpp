@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "xls/vavUEscherRecordsBuild.h"
+#include "xls/vavUSheetPositions.h"
 #include "xls/vavUWorkSheet.h"
 
 using namespace EscherBuild;
@@ -83,81 +84,100 @@ void TEscherClientAnchorRecord::SetAnchor(const TClientAnchor& aAnchor, TWorkShe
 }
 
 // An anchor past the sheet's last column or row counts as at the last one.
-Integer ColToAbsolute(TWorkSheet& Sheet, Integer Col, Integer Dx) {
+Integer ColToAbsolute(TSheetPositions& Positions, Integer Col, Integer Dx) {
   Col = std::clamp(Col, 0, TBaseRowColRecord::MaxCol);
-  Int64 x = 0;
-  for (Integer c = 0; c < Col; ++c) x += Sheet.GetColWidth(c, true);
-  return ClampAbsolute(x + OffsetPart(Sheet.GetColWidth(Col, true), Dx, 1024.0));
+  return ClampAbsolute(Positions.ColStart(Col) + OffsetPart(Positions.ColWidth(Col), Dx, 1024.0));
 }
 
-Integer RowToAbsolute(TWorkSheet& Sheet, Integer Row, Integer Dy) {
+Integer RowToAbsolute(TSheetPositions& Positions, Integer Row, Integer Dy) {
   Row = std::clamp(Row, 0, TBaseRowColRecord::MaxRow);
-  Int64 y = 0;
-  for (Integer r = 0; r < Row; ++r) y += Sheet.GetRowHeight(r, true);
-  return ClampAbsolute(y + OffsetPart(Sheet.GetRowHeight(Row, true), Dy, 255.0));
+  return ClampAbsolute(Positions.RowStart(Row) + OffsetPart(Positions.RowHeight(Row), Dy, 255.0));
 }
 
 namespace {
 
-// The cell and offset of an absolute position along one axis.
-template <class TSize>
-void AbsoluteToCell(Integer v, Integer Last, Integer Scale, TSize Size, Word& Cell, Word& Offset) {
+// The cell and offset of an absolute position along one axis: the last cell that starts at or
+// before it.
+template <class TAt, class TStart, class TSize>
+void AbsoluteToCell(Integer v, Integer Scale, TAt At, TStart Start, TSize Size, Word& Cell, Word& Offset) {
   if (v < 0) {
     Cell = 0;
     Offset = 0;
     return;
   }
-  Int64 start = 0, cellStart = 0;
-  Integer cell = 0;
-  for (Integer c = 0; c <= Last && start <= v; ++c) {
-    cell = c;
-    cellStart = start;
-    start += Size(c);
-  }
+  const Integer cell = At(v);
   const Integer size = Size(cell);
-  const double part = size <= 0 ? 0.0 : static_cast<double>(v - cellStart) / size * Scale;
+  const double part = size <= 0 ? 0.0 : static_cast<double>(v - Start(cell)) / size * Scale;
   Cell = static_cast<Word>(cell);
   Offset = static_cast<Word>(RoundHalfEvenInt(std::clamp(part, 0.0, static_cast<double>(Scale))));
 }
 
 }  // namespace
 
+void AbsoluteToCol(TSheetPositions& Positions, Integer x, Word& Col, Word& Dx) {
+  AbsoluteToCell(
+      x, 1024, [&](Int64 v) { return Positions.ColAt(v); }, [&](Integer c) { return Positions.ColStart(c); },
+      [&](Integer c) { return Positions.ColWidth(c); }, Col, Dx);
+}
+
+void AbsoluteToRow(TSheetPositions& Positions, Integer y, Word& Row, Word& Dy) {
+  AbsoluteToCell(
+      y, 255, [&](Int64 v) { return Positions.RowAt(v); }, [&](Integer r) { return Positions.RowStart(r); },
+      [&](Integer r) { return Positions.RowHeight(r); }, Row, Dy);
+}
+
+Integer ColToAbsolute(TWorkSheet& Sheet, Integer Col, Integer Dx) {
+  const TSheetPositionsScope scope(&Sheet);
+  return ColToAbsolute(scope.Positions(), Col, Dx);
+}
+
+Integer RowToAbsolute(TWorkSheet& Sheet, Integer Row, Integer Dy) {
+  const TSheetPositionsScope scope(&Sheet);
+  return RowToAbsolute(scope.Positions(), Row, Dy);
+}
+
 void AbsoluteToCol(TWorkSheet& Sheet, Integer x, Word& Col, Word& Dx) {
-  AbsoluteToCell(x, TBaseRowColRecord::MaxCol, 1024, [&](Integer c) { return Sheet.GetColWidth(c, true); }, Col, Dx);
+  const TSheetPositionsScope scope(&Sheet);
+  AbsoluteToCol(scope.Positions(), x, Col, Dx);
 }
 
 void AbsoluteToRow(TWorkSheet& Sheet, Integer y, Word& Row, Word& Dy) {
-  AbsoluteToCell(y, TBaseRowColRecord::MaxRow, 255, [&](Integer r) { return Sheet.GetRowHeight(r, true); }, Row, Dy);
+  const TSheetPositionsScope scope(&Sheet);
+  AbsoluteToRow(scope.Positions(), y, Row, Dy);
 }
 
 void TEscherClientAnchorRecord::SaveObjectCoords(TWorkSheet* sSheet) {
   if (!sSheet) return;
   const TClientAnchor a = GetAnchor();
   if ((a.Flag & 3) == 0) return;
-  SaveRect.x1 = ColToAbsolute(*sSheet, a.Col1, a.Dx1);
-  SaveRect.x2 = ColToAbsolute(*sSheet, a.Col2, a.Dx2);
-  SaveRect.y1 = RowToAbsolute(*sSheet, a.Row1, a.Dy1);
-  SaveRect.y2 = RowToAbsolute(*sSheet, a.Row2, a.Dy2);
+  const TSheetPositionsScope scope(sSheet);
+  TSheetPositions& at = scope.Positions();
+  SaveRect.x1 = ColToAbsolute(at, a.Col1, a.Dx1);
+  SaveRect.x2 = ColToAbsolute(at, a.Col2, a.Dx2);
+  SaveRect.y1 = RowToAbsolute(at, a.Row1, a.Dy1);
+  SaveRect.y2 = RowToAbsolute(at, a.Row2, a.Dy2);
 }
 
 void TEscherClientAnchorRecord::RestoreObjectCoords(TWorkSheet* dSheet) {
   if (!dSheet) return;
   TClientAnchor a = GetAnchor();
+  if ((a.Flag & 3) == 0) return;
+  const TSheetPositionsScope scope(dSheet);
+  TSheetPositions& at = scope.Positions();
   switch (a.Flag & 3) {
-    case 0: return;
     case 1:
     case 2: {
-      const Integer x1 = ColToAbsolute(*dSheet, a.Col1, a.Dx1);
-      const Integer y1 = RowToAbsolute(*dSheet, a.Row1, a.Dy1);
-      AbsoluteToCol(*dSheet, x1 + SaveRect.x2 - SaveRect.x1, a.Col2, a.Dx2);
-      AbsoluteToRow(*dSheet, y1 + SaveRect.y2 - SaveRect.y1, a.Row2, a.Dy2);
+      const Integer x1 = ColToAbsolute(at, a.Col1, a.Dx1);
+      const Integer y1 = RowToAbsolute(at, a.Row1, a.Dy1);
+      AbsoluteToCol(at, x1 + SaveRect.x2 - SaveRect.x1, a.Col2, a.Dx2);
+      AbsoluteToRow(at, y1 + SaveRect.y2 - SaveRect.y1, a.Row2, a.Dy2);
       break;
     }
     default:
-      AbsoluteToCol(*dSheet, SaveRect.x1, a.Col1, a.Dx1);
-      AbsoluteToCol(*dSheet, SaveRect.x2, a.Col2, a.Dx2);
-      AbsoluteToRow(*dSheet, SaveRect.y1, a.Row1, a.Dy1);
-      AbsoluteToRow(*dSheet, SaveRect.y2, a.Row2, a.Dy2);
+      AbsoluteToCol(at, SaveRect.x1, a.Col1, a.Dx1);
+      AbsoluteToCol(at, SaveRect.x2, a.Col2, a.Dx2);
+      AbsoluteToRow(at, SaveRect.y1, a.Row1, a.Dy1);
+      AbsoluteToRow(at, SaveRect.y2, a.Row2, a.Dy2);
       break;
   }
   PutAnchor(a);

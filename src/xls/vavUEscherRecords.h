@@ -15,6 +15,7 @@
 #include "xls/vavUExcelAdapter.h"
 
 class TWorkSheet;
+class TSheetPositions;
 class TBreakList;
 class TEscherRecord;
 class TEscherContainerRecord;
@@ -502,3 +503,8 @@ Integer ColToAbsolute(TWorkSheet& Sheet, Integer Col, Integer Dx);
 Integer RowToAbsolute(TWorkSheet& Sheet, Integer Row, Integer Dy);
 void AbsoluteToCol(TWorkSheet& Sheet, Integer x, Word& Col, Word& Dx);
 void AbsoluteToRow(TWorkSheet& Sheet, Integer y, Word& Row, Word& Dy);
+// The same over running sums of the sheet's sizes (vavUSheetPositions.h).
+Integer ColToAbsolute(TSheetPositions& Positions, Integer Col, Integer Dx);
+Integer RowToAbsolute(TSheetPositions& Positions, Integer Row, Integer Dy);
+void AbsoluteToCol(TSheetPositions& Positions, Integer x, Word& Col, Word& Dx);
+void AbsoluteToRow(TSheetPositions& Positions, Integer y, Word& Row, Word& Dy);

@@ -18,6 +18,7 @@ inline constexpr const char* EmptyWorkbookResourceName = "ROVADORIVIZAVORE";
 String EmptyWorkbookTemplate();
 
 class TExcelFile;
+class TSheetPositions;
 
 class TWorkSheet : public TSheet {
  public:
@@ -72,6 +73,10 @@ class TWorkSheet : public TSheet {
   const TBaseRecordList& MiscRecords2() const { return FMiscRecords2; }
   Integer DefRowHeight() const { return FDefRowHeight; }
   Integer DefColWidth() const { return FDefColWidth; }
+  // The running sums of sizes that the shapes are being placed by, while a drawing operation
+  // holds them (TSheetPositionsScope); nil otherwise.
+  TSheetPositions* Positions() const { return FPositions; }
+  void SetPositions(TSheetPositions* Value) { FPositions = Value; }
 
   // Print settings; writes are ignored when the record is missing.
   bool PrintToFit() const { return FWSBool && FWSBool->FitToPage(); }
@@ -219,4 +224,5 @@ class TWorkSheet : public TSheet {
   mutable THLinkList FHLinks;
   Integer FDefRowHeight = 255;
   Integer FDefColWidth = 2930;
+  TSheetPositions* FPositions = nullptr;
 };
