@@ -13,6 +13,8 @@ String CellLimitExcess(int64_t Rows, int64_t Cols) {
   return String();
 }
 
+String CellTextExcess() { return "a cell has more than 32,767 characters."; }
+
 void CheckCellLimit(const String& FileName, int64_t Rows, int64_t Cols) {
   const String why = CellLimitExcess(Rows, Cols);
   if (!why.empty()) throw EMatrixTooLarge("Cannot open file \"" + FileName + "\": " + why);

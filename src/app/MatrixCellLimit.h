@@ -10,6 +10,13 @@
 // takes; no more data rows or data columns than that either.
 inline constexpr int64_t kCellLimit = 440000;
 
+// The longest cell text, in characters, a matrix, batch, weights, histogram or expected-value
+// file may hold (what a workbook cell holds): a reader stops at the first cell longer than this.
+inline constexpr int64_t kCellTextLimit = 32767;
+
+// "a cell has more than 32,767 characters."
+String CellTextExcess();
+
 // Why a grid of Rows x Cols cells (titles included) is over the limit: "it has more than
 // 440,000 rows.", "... columns." or "... data cells."; empty when it fits.
 String CellLimitExcess(int64_t Rows, int64_t Cols);

@@ -1,6 +1,9 @@
 #include "app/RunFrame.h"
 
+#include <cstdint>
 #include <exception>
+#include <fstream>
+#include <string>
 
 #include "app/ProgressSims.h"
 #include "app/ZorvanMain.h"
@@ -82,9 +85,38 @@ bool PollOnBudget() {
 void PollSoon() { PollDue = true; }
 
 void Fail(const String& Message) {
+  // Inside a batch the run's failed check stops the batch at its file, and says so as every
+  // way a batch stops does: the file, the check's message and how far the batch got.
+  if (Zorvan->BatchSwitch && Zorvan->Flag && !Message.empty()) {
+    Zorvan->StopBatch(Message);
+    Zorvan->InterruptFlag = true;
+    return;
+  }
   CloseProgressIfShowing();
   if (!Message.empty()) ShowMessage(Message);
   Zorvan->InterruptFlag = true;
+}
+
+uint64_t MemoryBudget = 0;
+
+uint64_t AvailableMemory() {
+  if (MemoryBudget > 0) return MemoryBudget;
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  uint64_t kilobytes = 0;
+  std::string unit;
+  while (meminfo >> key >> kilobytes >> unit)
+    if (key == "MemAvailable:") return kilobytes * 1024;
+  return UINT64_MAX;
+}
+
+bool CheckMemoryNeed(const String& What, uint64_t Bytes) {
+  const uint64_t available = AvailableMemory();
+  if (Bytes <= available) return true;
+  constexpr uint64_t kMB = 1024 * 1024;
+  Fail(What + " needs about " + FormatFloat("#,##0", static_cast<double>((Bytes + kMB - 1) / kMB)) +
+       " MB of memory, more than the " + FormatFloat("#,##0", static_cast<double>(available / kMB)) + " MB available.");
+  return false;
 }
 
 void Abandon() {
@@ -97,11 +129,7 @@ void Finish(TForm* ResultsForm, TMemo* Summary, const String& Ses, const String&
   Zorvan->BuildBatchSummaryFile(Zorvan->FileName, Ses, P1, P2);
   if (Zorvan->BatchSwitch && Zorvan->Flag) {
     // The window stays open for the next file, which shows it again.
-    if (!Zorvan->SaveBatchSummary(Summary)) {
-      Progress->Close();
-      ShowMessage("Batch processing error.");
-      Zorvan->InterruptFlag = true;
-    }
+    if (!Zorvan->SaveBatchSummary(Summary)) Fail("Batch processing error.");
     return;
   }
   Progress->Close();

@@ -45,8 +45,23 @@ void PollSoon();
 inline constexpr Cardinal kPollInterval = 5;
 
 // A run that stops on a failed check: closes the progress window when it is showing, shows
-// Message (when not empty) and sets InterruptFlag.
+// Message (when not empty) and sets InterruptFlag. Within a batch that is still going, the
+// message is the batch's stop at this file (TZorvan::StopBatch).
 void Fail(const String& Message);
+
+// The memory a run may count on: what the system reports available now (MemAvailable), or
+// MemoryBudget when that is set (above 0).
+uint64_t AvailableMemory();
+extern uint64_t MemoryBudget;
+
+// Bytes a grid cell of a results window takes at least, with its text.
+inline constexpr uint64_t kResultCellBytes = 32;
+
+// A run whose working data, computed from its sizes before anything is allocated, would need
+// more memory than is available is refused at its start, as a failed check: Fail(What + " needs
+// about <n> MB of memory, more than the <m> MB available.") and false. What names the analysis
+// and the sizes that are too large.
+bool CheckMemoryNeed(const String& What, uint64_t Bytes);
 
 // Ends a run without results (abort or a generator's failure): closes the progress window
 // when it is showing and sets InterruptFlag, so that a batch stops there too.

@@ -22,17 +22,6 @@ int ListedFileCount(const TZorvan& Z) {
   return count;
 }
 
-// A batch that stops at a file it cannot use says so, with the file, why (Reason, when the
-// check at fault has not said it already) and how far it went; the progress window, left open
-// by the last run for the next file, closes, as no next file comes.
-void EndBatchAtFile(TZorvan& Z, const String& Reason) {
-  if (Progress != nullptr && Progress->Visible()) Progress->Close();
-  if (Reason.empty()) return;
-  const int listed = ListedFileCount(Z);
-  ShowMessage(Reason + "\r\nThe batch stopped after " + IntToStr(Z.BatchFileCount - 1) + " of " + IntToStr(listed) +
-              (listed == 1 ? " file." : " files."));
-}
-
 // Runs the analysis once for every name of the batch list, from the first line on, until an
 // empty line, the end of the list, a file that cannot be used or a run that stops.
 void RunBatchLoop(TZorvan& Z, const TZorvan::TAnalysisLauncher& Launcher) {
@@ -43,40 +32,29 @@ void RunBatchLoop(TZorvan& Z, const TZorvan::TAnalysisLauncher& Launcher) {
       Z.Flag = false;
       break;
     }
-    Z.OpenBatchFile();
+    String why = Z.OpenBatchFile();
     ++Z.BatchFileCount;
     // A file the analysis cannot take as chosen is refused, never analysed in part: beyond
-    // species diversity's limits (which say why themselves), or without a column or weight
-    // count the options point at.
-    if (Z.Flag) {
-      String why;
-      if (Launcher.ChecksDiversityLimits && !CheckDiversityLimits())
-        why = "File error: " + Z.FileName;
-      else if (Launcher.ChoicesFault && !(why = Launcher.ChoicesFault()).empty())
-        why = "File error: " + Z.FileName + "\r\n" + why;
-      if (!why.empty()) {
-        EndBatchAtFile(Z, why);
-        Z.Flag = false;
-      }
+    // species diversity's limits, without a column or weight count the options point at, or
+    // failing the analysis's own check of its cells.
+    if (why.empty() && Launcher.ChecksDiversityLimits) why = DiversityLimitsFault();
+    if (why.empty() && Launcher.ChoicesFault) why = Launcher.ChoicesFault();
+    if (why.empty() && Launcher.BatchFileFault) why = Launcher.BatchFileFault();
+    if (!why.empty()) {
+      Z.StopBatch(why);
+      break;
     }
-    if (Z.Flag && Launcher.CheckBatchFile && !Launcher.CheckBatchFile()) Z.Flag = false;
-    if (Z.Flag) {
-      try {
-        Launcher.Run();
-      } catch (const EAbort&) {
-        throw;
-      } catch (const std::exception& e) {
-        // An error no check of the run foresaw (a number past the range of a double, say) ends
-        // the batch at this file; reported here, it names the file and how far the batch went.
-        String what = e.what();
-        if (!what.empty() && what.back() != '.') what += '.';
-        Z.InterruptFlag = true;
-        Z.Flag = false;
-        EndBatchAtFile(Z, "File error: " + Z.FileName + "\r\n" + what);
-      }
-    } else {
-      // The reader or the file check has said why.
-      EndBatchAtFile(Z, String());
+    try {
+      Launcher.Run();
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      // An error no check of the run foresaw (a number past the range of a double, say) ends
+      // the batch at this file.
+      String what = e.what();
+      if (!what.empty() && what.back() != '.') what += '.';
+      Z.InterruptFlag = true;
+      Z.StopBatch(what);
     }
   }
 }
@@ -95,7 +73,8 @@ class TBatchText {
   TStringGridRows Rows;   // a detached cell store, taken whole by the grid
   int Columns = 1;        // separators of the first line + 1
   bool HasLineBreak = false;
-  bool TooLarge = false;  // more data cells than an analysis takes; reading stopped there
+  bool TooLarge = false;  // more data cells than an analysis takes, or too long a cell; reading stopped there
+  String Why;             // why it is too large
 
   TBatchText() { TooLarge = !NewRow(); }
 
@@ -145,7 +124,10 @@ class TBatchText {
         EndCell();
         // The first line's separators fix the width; one wider than the limit is refused as
         // soon as it is.
-        if (!HasLineBreak && ++Columns - 1 > kCellLimit) TooLarge = true;
+        if (!HasLineBreak && ++Columns - 1 > kCellLimit) {
+          TooLarge = true;
+          Why = CellLimitExcess(1, Columns);
+        }
       } else if (ch == '"' && atCellStart) {
         FInQuotes = true;
       } else {
@@ -172,7 +154,10 @@ class TBatchText {
   // rows x width.
   bool NewRow() {
     std::vector<TCellText>& texts = Rows.emplace_back().Texts;
-    if (BeyondLimit()) return false;
+    if (BeyondLimit()) {
+      Why = CellLimitExcess(static_cast<int64_t>(Rows.size()) - 1, Columns);
+      return false;
+    }
     texts.reserve(static_cast<size_t>(Columns));
     return true;
   }
@@ -182,9 +167,16 @@ class TBatchText {
     FToken.clear();
     FCellStart = true;
   }
-  // Text of cells that are not kept is not gathered either.
+  // Text of cells that are not kept is not gathered either; a cell longer than a cell may be
+  // stops the reading there.
   void Gather(char ch) {
-    if (static_cast<int>(Rows.back().Texts.size()) < Columns) FToken += ch;
+    if (static_cast<int>(Rows.back().Texts.size()) >= Columns) return;
+    if (static_cast<int64_t>(FToken.size()) >= kCellTextLimit) {
+      TooLarge = true;
+      Why = CellTextExcess();
+      return;
+    }
+    FToken += ch;
   }
 
   String FToken;
@@ -348,7 +340,17 @@ void TZorvan::SetUpBatch() {
   Memo1->Lines()->SetText(list);
 }
 
-void TZorvan::OpenBatchFile() {
+void TZorvan::StopBatch(const String& Reason) {
+  if (Progress != nullptr && Progress->Visible()) Progress->Close();
+  Flag = false;
+  const int listed = ListedFileCount(*this);
+  // The file at fault was counted when it was read; the files before it were done.
+  const int done = std::max(0, BatchFileCount - 1);
+  ShowMessage("File error: " + FileName + "\r\n" + Reason + "\r\nThe batch stopped after " + IntToStr(done) + " of " +
+              IntToStr(listed) + (listed == 1 ? " file." : " files."));
+}
+
+String TZorvan::OpenBatchFile() {
   TBatchText batch;
   bool readable = FileExists(FileName);
   if (readable) {
@@ -359,12 +361,10 @@ void TZorvan::OpenBatchFile() {
     } catch (const Exception&) {
       readable = false;
     }
-    readable = readable && !batch.TooLarge;
   }
-  if (!readable) {
-    ShowMessage(FileName + ": Error opening file.");
+  if (!readable || batch.TooLarge) {
     Flag = false;
-    return;
+    return batch.TooLarge ? "Error opening file: " + batch.Why : String("Error opening file.");
   }
 
   Flag = batch.HasLineBreak;
@@ -380,11 +380,11 @@ void TZorvan::OpenBatchFile() {
   MainGrid->TakeRows(std::move(batch.Rows));
 
   if (rows < 2 || cols < 2) {
-    ShowMessage("Row and Column counts incorrect.");
     // A single row or column is no matrix to analyse.
     Flag = false;
-    return;
+    return "Row and Column counts incorrect.";
   }
   SetCaption(kCaptionPrefix + FileName);
   LockRowColumn();
+  return String();
 }

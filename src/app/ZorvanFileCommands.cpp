@@ -92,6 +92,10 @@ void OpenMatrixFile(TZorvan& Window, char Delimiter) {
   Window.FileName = chosen;
   Window.SetCaption("Zorvan Professional: " + ExpandFileName(chosen));
   Window.LockRowColumn();
+  // A stray quote no longer swallows the lines after it, but the line it stands on may not
+  // read as the person meant: say where it is.
+  if (file.UnclosedQuoteLines > 0)
+    ShowMessage(chosen + ": " + GridCSV::UnclosedQuoteMessage(file.UnclosedQuoteLines, file.FirstUnclosedQuoteLine));
 }
 
 }  // namespace

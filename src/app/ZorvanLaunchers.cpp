@@ -56,15 +56,20 @@ bool ExpectedMatrixPositive() {
   return false;
 }
 
-// The chi-square expected counts from the data grid, each greater than 0; otherwise
-// "Expected Grid 0 error: " (after the calculation's own message, or with the cell at fault)
-// and false.
+// The chi-square expected counts from the data grid, each greater than 0: "" when they are,
+// otherwise "Expected Grid 0 error: " (after the calculation's own message) with the cell at
+// fault.
+String ExpectedMatrixFault() {
+  if (!ChiSquareOpts->CalculateExpectedMatrix()) return "Expected Grid 0 error: ";
+  const String fault = PositiveRealsFault(ChiSquareOpts->ExpectedGrid);
+  return fault.empty() ? String() : "Expected Grid 0 error: " + fault;
+}
+
+// The same, shown; false after the message.
 bool ExpectedMatrixReady() {
-  if (!ChiSquareOpts->CalculateExpectedMatrix()) {
-    ShowMessage("Expected Grid 0 error: ");
-    return false;
-  }
-  return ExpectedMatrixPositive();
+  const String fault = ExpectedMatrixFault();
+  if (!fault.empty()) ShowMessage(fault);
+  return fault.empty();
 }
 
 }  // namespace
@@ -162,17 +167,20 @@ void TZorvan::ChiSquare1Click(TObject*) {
     if (BatchSwitch) {
       FileName = Memo1->Lines()->Strings(0);
       if (FileName.empty()) return false;
-      OpenBatchFile();
-      if (!Flag) return false;
+      // The first file gives the expected counts the options show: a batch that cannot start
+      // there stops as at any other file.
+      const String why = OpenBatchFile();
+      if (!why.empty()) {
+        StopBatch(why);
+        return false;
+      }
     }
     return ExpectedMatrixReady();
   };
-  launcher.CheckBatchFile = [this] {
-    if (!CheckPositiveIntegers(MainGrid)) {
-      ShowMessage("File 0 error: " + FileName);
-      return false;
-    }
-    return ExpectedMatrixReady();
+  launcher.BatchFileFault = [this] {
+    const String fault = PositiveIntegersFault(MainGrid);
+    if (!fault.empty()) return "File 0 error: " + fault;
+    return ExpectedMatrixFault();
   };
   launcher.Run = [this] {
     if (!ExpectedMatrixPositive()) {

@@ -146,7 +146,9 @@ class TZorvan : public TForm {
     bool ChecksDiversityLimits = false;        // species diversity's per-file check
     bool BringsMainWindowToFront = true;       // co-occurrence and range overlap do not
     std::function<bool()> Prepare;             // before the form shows; false: nothing runs
-    std::function<bool()> CheckBatchFile;      // after each batch file is read; false ends the batch
+    // After each batch file is read: "" when the analysis can take it, otherwise why not (the
+    // batch then stops at that file).
+    std::function<String()> BatchFileFault;
     // "" when the choices the options form remembers from the matrix it showed (columns,
     // weights per row or column) hold for the batch file just read; otherwise why not.
     std::function<String()> ChoicesFault;
@@ -156,7 +158,13 @@ class TZorvan : public TForm {
   void Batch1Click(TObject* Sender);
   void Changedirectory1Click(TObject* Sender);
   void SetUpBatch();
-  void OpenBatchFile();
+  // Reads the batch file FileName into MainGrid and sets Flag. Shows nothing: returns "" when
+  // the file is a matrix to analyse, otherwise why not, for StopBatch to report.
+  String OpenBatchFile();
+  // Every way a batch stops at a file it cannot use ends here: the progress window closes, Flag
+  // is cleared, and one message names the file, the reason and how far the batch got
+  // ("File error: <file>", the reason, "The batch stopped after <done> of <listed> files.").
+  void StopBatch(const String& Reason);
   // Disables (false) or restores (true) the commands that change the matrix or start another
   // analysis; a run in progress holds them disabled.
   void EnableCommands(bool Enabled);

@@ -270,6 +270,30 @@ void WhitenMissingRows(const std::string& Data, QImage& Image) {
   p.fillRect(0, bottomUp ? 0 : Image.height() - missing, Image.width(), missing, Qt::white);
 }
 
+// The most pixels a bitmap file's data can describe, from its header's bit count and
+// compression: uncompressed rows hold 8 / bits pixels a byte; a run-length code of two bytes
+// paints at most 255 pixels. Codes that skip or end early leave pixels unwritten (white), which
+// a file may do for a small picture but not for millions of pixels it holds no data for.
+uint64_t BmpMostPixels(const std::string& Data) {
+  if (Data.size() < 30) return DataMostPixels(0);
+  const uint32_t offset = LittleEndian(Data, 10, 4);
+  const uint32_t headerSize = LittleEndian(Data, 14, 4);
+  uint32_t bits = 0, compression = 0;
+  if (headerSize == 12) {
+    bits = LittleEndian(Data, 24, 2);
+  } else if (Data.size() >= 34) {
+    bits = LittleEndian(Data, 28, 2);
+    compression = LittleEndian(Data, 30, 4);
+  }
+  const uint64_t dataBytes = Data.size() > offset ? Data.size() - offset : 0;
+  constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+  if (compression == kRle8 || compression == kRle4) return DataMostPixels(dataBytes / 2 * 255);
+  if (compression == kRgb || compression == kBitFields || compression == kAlphaBitFields)
+    return DataMostPixels(dataBytes * 8 / std::max<uint32_t>(bits, 1));
+  // Compressed otherwise (a PNG or JPEG inside): no more than those formats describe.
+  return DataMostPixels(dataBytes * kDeflateMostPixelsPerByte);
+}
+
 }  // namespace
 
 void TBitmap::LoadFromBytes(const std::string& data) {
@@ -278,7 +302,10 @@ void TBitmap::LoadFromBytes(const std::string& data) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "bmp");
-  if (const QSize declared = reader.size(); declared.isValid()) CheckPictureHeader(declared.width(), declared.height(), "Bitmap image");
+  const uint64_t most = BmpMostPixels(data);
+  if (const QSize declared = reader.size(); declared.isValid())
+    CheckPictureHeader(declared.width(), declared.height(), "Bitmap image", most);
+  SetReaderAllocationLimit(most);
   QImage image = reader.read();
   if (image.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
   d->canvas->ReleaseHandle();

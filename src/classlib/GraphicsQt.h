@@ -42,6 +42,11 @@ int FullHeight(const QFont& font);
 QImage& BitmapImage(TBitmap* bitmap);
 const QImage& BitmapImage(const TBitmap* bitmap);
 
+// Qt's image readers share one allocation limit, process-wide: each picture reader sets it to
+// what its data may describe (MostPixels of 4 bytes) just before it reads, so that no earlier
+// read's limit refuses a picture its bytes hold.
+void SetReaderAllocationLimit(uint64_t MostPixels);
+
 // State of a TCanvas, shared by the files that implement it.
 struct TCanvas::Private {
   explicit Private(TCanvas* owner);

@@ -169,12 +169,15 @@ TJpegPixels DecodeJpeg(const std::string& data, bool grayscale, TJPEGScale scale
   job->source.bytes_in_buffer = data.size();
   cinfo->src = &job->source;
   jpeg_read_header(cinfo, TRUE);
-  // Multi-scan data makes the decoder buffer every coefficient of the declared size at start.
-  if (!PictureHeaderFits(cinfo->image_width, cinfo->image_height)) {
+  // Multi-scan data makes the decoder buffer every coefficient of the declared size at start,
+  // and single-scan data is decoded into the whole declared size before its end is found: the
+  // size must be one the file's bytes can describe.
+  const uint64_t most = DataMostPixels(static_cast<uint64_t>(data.size()) * kJpegMostPixelsPerByte);
+  if (!PictureHeaderFits(cinfo->image_width, cinfo->image_height, most)) {
     const int64_t width = cinfo->image_width, height = cinfo->image_height;
     jpeg_destroy_decompress(cinfo);
     try {
-      CheckPictureHeader(width, height, "JPEG image");
+      CheckPictureHeader(width, height, "JPEG image", most);
     } catch (const EInvalidGraphic& e) {
       throw EJPEG(e.Message);
     }

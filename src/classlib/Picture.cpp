@@ -13,6 +13,12 @@
 #include "classlib/GraphicsQt.h"
 #include "classlib/Jpeg.h"
 
+void SetReaderAllocationLimit(uint64_t MostPixels) {
+  // Qt's limit is in whole megabytes of 4-byte pixels at most.
+  const uint64_t mostBytes = MostPixels * 4;
+  QImageReader::setAllocationLimit(static_cast<int>(std::max<uint64_t>(1, (mostBytes + (1u << 20) - 1) >> 20)));
+}
+
 // ---- TImageGraphic ------------------------------------------------------------------------
 
 struct TImageGraphic::Private {
@@ -83,7 +89,11 @@ void TImageGraphic::Draw(TCanvas* canvas, const TRect& r) {
   cd->painter->drawImage(cd->R(r).normalized(), d->image);
 }
 
-uint64_t TImageGraphic::MostPixels(size_t) const { return kMostPicturePixels; }
+// PNG data (an icon's too, whose pictures are PNG or uncompressed) is deflated rows of at least
+// one bit per pixel.
+uint64_t TImageGraphic::MostPixels(size_t DataBytes) const {
+  return DataMostPixels(static_cast<uint64_t>(DataBytes) * kDeflateMostPixelsPerByte);
+}
 
 void TImageGraphic::LoadFromBytes(const std::string& data) {
   QByteArray bytes(data.data(), static_cast<qsizetype>(data.size()));
@@ -93,8 +103,7 @@ void TImageGraphic::LoadFromBytes(const std::string& data) {
   // The decoder allocates the size the header claims (a GIF's logical screen, which Qt does
   // not report beforehand); a few bytes must not claim gigabytes. Qt's limit is in whole
   // megabytes of 4-byte pixels at most.
-  const uint64_t mostBytes = MostPixels(data.size()) * 4;
-  reader.setAllocationLimit(static_cast<int>(std::max<uint64_t>(1, (mostBytes + (1u << 20) - 1) >> 20)));
+  SetReaderAllocationLimit(MostPixels(data.size()));
   if (const QSize declared = reader.size(); declared.isValid())
     CheckPictureHeader(declared.width(), declared.height(), d->description, MostPixels(data.size()));
   QImage image = reader.read();

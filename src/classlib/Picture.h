@@ -36,8 +36,8 @@ class TImageGraphic : public TGraphic {
  protected:
   // Qt's format name ("png", "gif", "ico") and the type's name in error messages.
   TImageGraphic(const char* format, const char* description);
-  // The most pixels DataBytes bytes of this type may describe; data whose header claims more
-  // is refused before the decoder allocates for it.
+  // The most pixels DataBytes bytes of this type may describe (deflated data unless a type
+  // says otherwise); data whose header claims more is refused before the decoder allocates.
   virtual uint64_t MostPixels(size_t DataBytes) const;
 
  private:

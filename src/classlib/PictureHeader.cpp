@@ -5,6 +5,8 @@
 #include "classlib/Exceptions.h"
 #include "classlib/SysUtils.h"
 
+uint64_t DataMostPixels(uint64_t Held) { return std::clamp(Held, kSmallPicturePixels, kMostPicturePixels); }
+
 bool PictureHeaderFits(int64_t Width, int64_t Height, uint64_t MostPixels) {
   if (Width <= 0 || Height <= 0) return false;
   const uint64_t most = std::min(MostPixels, kMostPicturePixels);
@@ -14,6 +16,8 @@ bool PictureHeaderFits(int64_t Width, int64_t Height, uint64_t MostPixels) {
 
 void CheckPictureHeader(int64_t Width, int64_t Height, const char* Description, uint64_t MostPixels) {
   if (PictureHeaderFits(Width, Height, MostPixels)) return;
-  throw EInvalidGraphic(String(Description) + " is not valid: its header declares " + IntToStr(Width) + " x " +
-                        IntToStr(Height) + " pixels");
+  const String declared = String(Description) + " is not valid: its header declares " + IntToStr(Width) + " x " +
+                         IntToStr(Height) + " pixels";
+  if (PictureHeaderFits(Width, Height)) throw EInvalidGraphic(declared + ", more than its data can hold");
+  throw EInvalidGraphic(declared);
 }

@@ -104,8 +104,13 @@ void TBaseRowColRecord::ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCo
                                                  const TSheetInfo& SheetInfo) {
   if (Data.size() < 4) RaiseXls(XlsMsg::InvalidRecordId, {Int64{Id}});
   if (SheetInfo.InsSheet < 0 || SheetInfo.FormulaSheet != SheetInfo.InsSheet) return;
-  if (Row() >= aRowPos) IncWordMax(Data, 0, aRowCount, MaxRow);
-  if (Column() >= aColPos) IncWordMax(Data, 2, aColCount, MaxCol);
+  // Both moves are checked before either is made: a refused record keeps its place.
+  const Int64 row = Row() >= aRowPos ? Int64{Row()} + aRowCount : Int64{Row()};
+  const Int64 col = Column() >= aColPos ? Int64{Column()} + aColCount : Int64{Column()};
+  if (row < 0 || row > MaxRow) RaiseXls(XlsMsg::TooManyEntries, {row, Int64{MaxRow}});
+  if (col < 0 || col > MaxCol) RaiseXls(XlsMsg::TooManyEntries, {col, Int64{MaxCol}});
+  SetRow(static_cast<Word>(row));
+  SetColumn(static_cast<Word>(col));
 }
 
 void TBaseRowColRecord::ArrangeCopyRowsAndCols(Integer RowOffset, Integer ColOffset) {

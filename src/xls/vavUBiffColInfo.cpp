@@ -44,8 +44,19 @@ void TColInfoList::AddRecord(std::unique_ptr<TColInfoRecord> R) {
   const TColInfoDat d = R->D();
   // The run comes from the file: it is cut to the sheet's columns before entries are made.
   const Integer last = std::min<Integer>(d.LastColumn, TBaseRowColRecord::MaxCol);
-  for (Integer c = d.FirstColumn; c <= last; ++c)
-    Add(std::make_unique<TColInfo>(static_cast<Word>(c), d.Width, d.XF, d.Options));
+  // Other writers' records may overlap: a column keeps one entry, set by the record read last,
+  // as other readers take it. The list stays sorted, so each column is found by bisecting.
+  for (Integer c = d.FirstColumn; c <= last; ++c) {
+    Integer index = 0;
+    if (Find(c, index)) {
+      TColInfo& entry = *FItems[static_cast<size_t>(index)];
+      entry.Width = d.Width;
+      entry.XF = d.XF;
+      entry.Options = d.Options;
+    } else {
+      Insert(index, std::make_unique<TColInfo>(static_cast<Word>(c), d.Width, d.XF, d.Options));
+    }
+  }
 }
 
 void TColInfoList::CopyFrom(const TColInfoList& aColInfoList) {

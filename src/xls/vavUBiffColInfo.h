@@ -48,7 +48,7 @@ class TColInfoList : public TBaseList<TColInfo> {
   // Sorts when needed and bisects by column; Index is the match or where it belongs.
   bool Find(Integer aColumn, Integer& Index);
   // One entry per column of the record's run (columns past the last column of a sheet are
-  // left out); frees the record.
+  // left out); a column that has an entry already takes the record's settings. Frees the record.
   void AddRecord(std::unique_ptr<TColInfoRecord> R);
   void CopyFrom(const TColInfoList& aColInfoList);
 

@@ -43,6 +43,14 @@ Integer Moved(Integer Value, Integer Pos, Integer Count, Integer Empty) {
   if (Value == Empty || Value < Pos) return Value;
   return Value + Count;
 }
+
+// A formula of a cell, an array or a shared block holding a byte that is no token of the format
+// is damaged: it refuses the file as it loads, with the place of the formula (1-based), rather
+// than being read or moved as some other token.
+void CheckFormulaTokens(const ArrayOfByte& Data, size_t FirstToken, size_t Length, Integer Row, Integer Col) {
+  const Integer foreign = FirstForeignTokenByte(Data, FirstToken, FirstToken + Length);
+  if (foreign >= 0) RaiseXls(XlsMsg::FormulaNotSupported, {Int64{Row} + 1, Int64{Col} + 1, Int64{foreign}});
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -50,6 +58,7 @@ Integer Moved(Integer Value, Integer Pos, Integer Count, Integer Empty) {
 
 TArrayRecord::TArrayRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, RequireDataSize(aId, std::move(aData), 14)) {
   if (14u + GetWord(Data, 12) > Data.size()) RaiseXls(XlsMsg::InvalidRecordId, {Int64{aId}});
+  CheckFormulaTokens(Data, 14, GetWord(Data, 12), GetWord(Data, 0), Data[4]);
 }
 
 void TArrayRecord::ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
@@ -128,7 +137,9 @@ void TTableRecord::ArrangeCopyRowsAndCols(Integer RowOffset, Integer ColOffset) 
 // TShrFmlaRecord
 
 TShrFmlaRecord::TShrFmlaRecord(Word aId, ArrayOfByte aData)
-    : TRecordOf(aId, RequireDataSize(aId, std::move(aData), 10)) {}
+    : TRecordOf(aId, RequireDataSize(aId, std::move(aData), 10)) {
+  CheckFormulaTokens(Data, 10, GetWord(Data, 8), GetWord(Data, 0), Data[4]);
+}
 
 // ---------------------------------------------------------------------------------------------
 // TFormulaRecord
@@ -136,6 +147,7 @@ TShrFmlaRecord::TShrFmlaRecord(Word aId, ArrayOfByte aData)
 TFormulaRecord::TFormulaRecord(Word aId, ArrayOfByte aData)
     : TRecordOf(aId, RequireDataSize(aId, std::move(aData), FirstToken)) {
   if (static_cast<size_t>(FirstToken) + TokenLength() > Data.size()) RaiseXls(XlsMsg::InvalidRecordId, {Int64{aId}});
+  CheckFormulaTokens(Data, FirstToken, TokenLength(), Row(), Column());
   if (GetWord(Data, 12) != 0xFFFF) {
     FormulaValue = Variant(GetDouble(Data, 6));
   } else {
@@ -331,6 +343,9 @@ void TFormulaRecord::SaveToStream(TOle2File& Workbook) const {
 
 TNameRecord::TNameRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, RequireDataSize(aId, std::move(aData), 14)) {
   if (static_cast<size_t>(FirstToken()) + TokenLength() > Data.size()) RaiseXls(XlsMsg::InvalidRecordId, {Int64{aId}});
+  // A name whose formula holds a byte that is no token of the format is damaged.
+  const Integer foreign = FirstForeignTokenByte(Data, static_cast<size_t>(FirstToken()), FirstToken() + size_t{TokenLength()});
+  if (foreign >= 0) RaiseXls(XlsMsg::WorksheetNameInFormula, {WideToUtf8(Name()), Int64{foreign}});
 }
 
 Integer TNameRecord::FirstToken() const {

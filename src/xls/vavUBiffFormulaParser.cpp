@@ -187,6 +187,7 @@ void TTokenReader::Attribute() {
 WideString TTokenReader::Run() {
   while (Pos < End) {
     const Byte token = Data[Pos];
+    if (token >= 0x80) Unsupported(token);  // no token of the format
     const Byte base = (token & 0x40) ? static_cast<Byte>((token & 0x3F) | 0x20) : static_cast<Byte>(token & 0x3F);
     size_t size = 0;  // operand bytes
     switch (base) {

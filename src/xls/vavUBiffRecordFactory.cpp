@@ -162,8 +162,24 @@ std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
     aRecord->Data.resize(TBaseRecord::MaxDataSize);
     return aRecord;
   }
+  // Section bounds and chart block bounds: their meaning lies in their fixed first bytes (a
+  // BOF's 16, none for the others). A sheet-list entry holds its name in its first bytes.
+  switch (id) {
+    case BiffId::BOF: aRecord->Data.resize(16); return aRecord;
+    case 0x000A: case 0x1033: case 0x1034: aRecord->Data.clear(); return aRecord;
+    case 0x0085: aRecord->Data.resize(TBaseRecord::MaxDataSize); return aRecord;
+    case 0x1051: {
+      // A chart's linked data: its formula cannot be cut; what follows the formula is read by
+      // no one.
+      const size_t formulaEnd = aRecord->Data.size() >= 8 ? 8 + size_t{GetWord(aRecord->Data, 6)} : 0;
+      if (formulaEnd == 0 || formulaEnd > TBaseRecord::MaxDataSize) RaiseXls(XlsMsg::TooManyEntries, {size, Int64{TBaseRecord::MaxDataSize}});
+      aRecord->Data.resize(TBaseRecord::MaxDataSize);
+      return aRecord;
+    }
+    default: break;
+  }
   const TBaseRecord& made = *aRecord;
-  if (typeid(made) == typeid(TBaseRecord)) {
+  if (typeid(made) == typeid(TBaseRecord) || typeid(made) == typeid(TContinueRecord)) {
     TBaseRecord* last = aRecord.get();
     ArrayOfByte& data = aRecord->Data;
     for (size_t at = TBaseRecord::MaxDataSize; at < data.size(); at += TBaseRecord::MaxDataSize) {
@@ -192,8 +208,22 @@ std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
   }
   if (id == 0x0014 || id == 0x0015 || id == 0x01BA || id == 0x004D)
     return Make<TIgnoreRecord>(id, std::move(aRecord->Data));
-  if (id == TFormatRecord::Id_) aRecord->Data.resize(TBaseRecord::MaxDataSize);
-  return aRecord;
+  if (id == TFormatRecord::Id_) {
+    aRecord->Data.resize(TBaseRecord::MaxDataSize);
+    return aRecord;
+  }
+  // Records read into the engine's own structures and freed there (cells expanded from MULRK
+  // and MULBLANK, column runs, page breaks, merged areas, strings, links, the drawing) are not
+  // written back as read. Any other record past the limit could never be saved: it refuses the
+  // file now rather than every save later.
+  switch (id) {
+    case 0x00BD: case 0x00BE: case 0x007D: case 0x001A: case 0x001B: case 0x00E5: case 0x00FC: case 0x0017:
+    case 0x00EB: case 0x00EC: case 0x0207: case 0x0204: case 0x00D6: case 0x0200: case 0x01B0:
+      return aRecord;
+    default:
+      if (dynamic_cast<TIgnoreRecord*>(aRecord.get())) return aRecord;
+      RaiseXls(XlsMsg::TooManyEntries, {size, Int64{TBaseRecord::MaxDataSize}});
+  }
 }
 
 // Count strings with 2-byte lengths one after the other from Pos; stops at the block's end.
@@ -352,7 +382,23 @@ void ReadRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader) {
   RecordHeader.Size = static_cast<Word>(header[2] | (header[3] << 8));
 }
 
+namespace {
+// Option records the engine reads by their fixed fields: shorter ones (another writer leaving
+// fields out) refuse the file as it loads, as short cell records do, instead of failing when
+// the field is read.
+size_t FixedOptionSize(Word aId) {
+  switch (aId) {
+    case 0x0022: return 2;    // DATEMODE
+    case 0x00A0: return 4;    // SCL
+    case 0x00A1: return 34;   // SETUP
+    case 0x023E: return 10;   // WINDOW2
+    default: return 0;
+  }
+}
+}  // namespace
+
 std::unique_ptr<TBaseRecord> ReadRecord(TOle2File& DataStream, TRecordHeader& RecordHeader, TCellRecordPool* Pool) {
+  if (RecordHeader.Size < FixedOptionSize(RecordHeader.Id)) RaiseXls(XlsMsg::InvalidRecordId, {Int64{RecordHeader.Id}});
   std::unique_ptr<TBaseRecord> record =
       BoundRecord(CreateRecord(RecordHeader.Id, ReadData(DataStream, RecordHeader.Size), Pool));
   MendRecordStrings(*record);
@@ -367,6 +413,9 @@ std::unique_ptr<TBaseRecord> ReadRecordTail(std::unique_ptr<TBaseRecord> aRecord
     while (last->Continue) last = last->Continue.get();
     while (RecordHeader.Id == BiffId::CONTINUE) {
       if (RecordHeader.Size > 0 && DataStream.NextEof(RecordHeader.Size - 1)) RaiseXls(XlsMsg::ExcelInvalid);
+      // A CONTINUE record past the limit could never be written back as it was read.
+      if (RecordHeader.Size > TBaseRecord::MaxDataSize)
+        RaiseXls(XlsMsg::TooManyEntries, {Int64{RecordHeader.Size}, Int64{TBaseRecord::MaxDataSize}});
       auto next = std::make_unique<TContinueRecord>(BiffId::CONTINUE, ReadData(DataStream, RecordHeader.Size));
       TBaseRecord* added = next.get();
       last->AddContinue(std::move(next));

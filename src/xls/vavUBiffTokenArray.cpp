@@ -202,6 +202,9 @@ void TWalker::NameReference(size_t At) {
 void TWalker::Run() {
   while (Pos < End) {
     const Byte token = Data[Pos];
+    // No token of the format has the top bit set: the class bits would make such a byte look
+    // like a reference.
+    if (token >= 0x80) TokenError(token);
     const Byte base = token < 0x20 ? token : static_cast<Byte>((token & 0x1F) | 0x20);
     size_t size = 1;
     switch (base) {
@@ -322,4 +325,42 @@ void ArrangeSharedTokens(ArrayOfByte& Data, Integer FirstToken, Integer EndOffse
   info.InsSheet = 0;
   info.FormulaSheet = 0;
   Walk(Data, FirstToken, EndOffset, info, a);
+}
+
+Integer FirstForeignTokenByte(std::span<const Byte> Data, size_t FirstToken, size_t EndOffset) {
+  const size_t end = std::min(EndOffset, Data.size());
+  size_t pos = FirstToken;
+  while (pos < end) {
+    const Byte token = Data[pos];
+    if (token >= 0x80 || token == 0x00) return token;
+    const Byte base = token < 0x20 ? token : static_cast<Byte>((token & 0x1F) | 0x20);
+    size_t operands = 0;
+    switch (base) {
+      case 0x01: case 0x02: case 0x24: case 0x2A: case 0x2C: operands = 4; break;
+      case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x08: case 0x09: case 0x0A: case 0x0B:
+      case 0x0C: case 0x0D: case 0x0E: case 0x0F: case 0x10: case 0x11: case 0x12: case 0x13: case 0x14:
+      case 0x15: case 0x16: case 0x1A: case 0x1B: case 0x2F: break;
+      case 0x17:
+        if (pos + 2 >= end) return -1;
+        operands = 2 + static_cast<size_t>(Data[pos + 1]) * ((Data[pos + 2] & 1) ? 2 : 1);
+        break;
+      case 0x18: return -1;
+      case 0x19:
+        if (pos + 3 >= end) return -1;
+        operands = 3;
+        if (Data[pos + 1] & 0x04) operands += (static_cast<size_t>(GetWord(Data, pos + 2)) + 1) * 2;
+        break;
+      case 0x1C: case 0x1D: operands = 1; break;
+      case 0x1E: case 0x21: case 0x29: operands = 2; break;
+      case 0x1F: case 0x25: case 0x2B: case 0x2D: operands = 8; break;
+      case 0x20: operands = 7; break;
+      case 0x22: operands = 3; break;
+      case 0x23: operands = 4; break;
+      case 0x26: case 0x27: case 0x28: case 0x2E: case 0x39: case 0x3A: case 0x3C: operands = 6; break;
+      case 0x3B: case 0x3D: operands = 10; break;
+      default: return token;  // 0x30-0x38, 0x3E, 0x3F and their classes
+    }
+    pos += 1 + operands;
+  }
+  return -1;
 }

@@ -18,3 +18,8 @@ void ArrangeCopySheetTokens(ArrayOfByte& Data, Integer FirstToken, Integer EndOf
 // The shared-formula tokens (relative rows and columns stored as offsets) for the cell at
 // Row, Column.
 void ArrangeSharedTokens(ArrayOfByte& Data, Integer FirstToken, Integer EndOffset, Integer Column, Integer Row);
+// The first byte from FirstToken up to EndOffset of Data, walked token by token, that is no
+// token of the file format at all (0x00, the unassigned codes, any byte from 0x80 on), or -1.
+// The walk stops without a finding where a token's operands run past the end or at an extended
+// token, whose size it does not know: reading the formula finds those.
+Integer FirstForeignTokenByte(std::span<const Byte> Data, size_t FirstToken, size_t EndOffset);

@@ -274,41 +274,13 @@ void TSheetList::DeleteRowsAndCols(Integer SheetNo, Word aRow, Word aRowCount, W
 void TWorkbook::InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Integer LastRow, Integer DestRow,
                                          Integer aRowCount, Integer FirstCol, Integer LastCol, Integer DestCol,
                                          Integer aColCount, bool OnlyFormulas) {
-  const Int64 rows = Int64{aRowCount} * (LastRow - FirstRow + 1);
   const Int64 cols = Int64{aColCount} * (LastCol - FirstCol + 1);
-  // A negative count would move the other sheets' references and the names back instead.
-  if (LastRow < FirstRow || FirstRow < 0 || LastRow > 65535 || (FirstRow < DestRow && DestRow <= LastRow) ||
-      DestRow + rows > 65535 || DestRow < 0 || aRowCount < 0)
-    RaiseXls(XlsMsg::InsertAndCopyRowsArgs);
-  if (LastCol < FirstCol || FirstCol < 0 || LastCol >= 256 || (FirstCol < DestCol && DestCol <= LastCol) ||
-      DestCol + cols >= 256 || DestCol < 0 || aColCount < 0)
-    RaiseXls(XlsMsg::InsertAndCopyRowsArgs);
+  TWorkSheet::CheckInsertAndCopyArguments(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount);
   CheckSheetNumber(SheetNo);
-  // Records pushed past the sheet's edge are refused before anything moves; found while moving,
-  // the sheet would stay half moved.
-  if (IsWorksheet(SheetNo)) {
-    TWorkSheet& sheet = WorkSheetAt(SheetNo);
-    const TCells& cells = sheet.Cells();
-    Integer lastRow = cells.LastUsedRow(), lastCol = cells.LastUsedColumn();
-    // Comments and links move with the rows and columns too, also where no cell is.
-    for (Integer r = 0; r < sheet.Notes().Count(); ++r)
-      for (const TNoteRecord* note : sheet.Notes().RowNotes(r)) {
-        if (note->Row() >= DestRow) lastRow = std::max<Integer>(lastRow, note->Row());
-        if (note->Column() >= DestCol) lastCol = std::max<Integer>(lastCol, note->Column());
-      }
-    for (Integer i = 0; i < sheet.HLinks().Count(); ++i) {
-      const THLinkRecord& link = *sheet.HLinks()[i];
-      if (link.LastRow() >= DestRow) lastRow = std::max(lastRow, link.LastRow());
-      if (link.LastCol() >= DestCol) lastCol = std::max(lastCol, link.LastCol());
-    }
-    if (rows > 0 && lastRow >= DestRow && lastRow + rows > TBaseRowColRecord::MaxRow)
-      RaiseXls(XlsMsg::TooManyEntries, {Int64{lastRow} + rows, Int64{TBaseRowColRecord::MaxRow}});
-    if (cols > 0 && lastCol >= DestCol && lastCol + cols > TBaseRowColRecord::MaxCol)
-      RaiseXls(XlsMsg::TooManyEntries, {Int64{lastCol} + cols, Int64{TBaseRowColRecord::MaxCol}});
-    if (rows > 0) sheet.HPageBreaks().CheckInsertRows(DestRow, static_cast<Integer>(rows));
-    if (cols > 0) sheet.VPageBreaks().CheckInsertCols(DestCol, static_cast<Integer>(cols));
-    sheet.Drawing().CheckRulesCopied(FirstRow, LastRow, aRowCount, FirstCol, LastCol, aColCount);
-  }
+  // Records pushed past the sheet's edge are refused before anything moves, in any sheet.
+  if (IsWorksheet(SheetNo))
+    WorkSheetAt(SheetNo).CheckInsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol,
+                                                       aColCount);
   FSheets.InsertAndCopyRowsAndCols(SheetNo, FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
                                    OnlyFormulas, [&](Integer i) { return SheetInfo(SheetNo, i); });
   FGlobals.InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,

@@ -119,6 +119,9 @@ void TWorkSheet::PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& S
       // shared string, which the string table carries on in CONTINUE records.
       if ((id == IdLABEL || id == IdRSTRING) && aRecord->Data.size() > TBaseRecord::MaxDataSize && SST)
         aRecord = AsSharedString(*aRecord, SST);
+      // A text cell whose text runs past its record and its CONTINUE records refuses the file
+      // as it loads, rather than each time the cell is read.
+      if (id == IdLABEL || id == IdRSTRING) static_cast<TCellRecord&>(*aRecord).GetValue();
       auto* cell = static_cast<TCellRecord*>(aRecord.release());
       FCells.AddCell(std::unique_ptr<TCellRecord>(cell), cell->Row());
       return;
@@ -138,7 +141,9 @@ void TWorkSheet::PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& S
   if (auto* d = dynamic_cast<TDefColWidthRecord*>(aRecord.get())) {
     if (!State.StandardWidthSeen || d->Width() != 8) {
       State.LastDefColWidth = d->Width();
-      FDefColWidth = 293 * d->Width();
+      // A column's width is held in 16 bits: a default of 224 characters or more is kept at
+      // the widest a column can be, so that the columns made with it keep the width it gives.
+      FDefColWidth = std::min<Integer>(293 * Integer{d->Width()}, 0xFFFF);
     }
   } else if (auto* s = dynamic_cast<TStandardWidthRecord*>(aRecord.get())) {
     if (State.LastDefColWidth == 8) {

@@ -106,6 +106,14 @@ class TWorkSheet : public TSheet {
   void SetOutlineAutomaticStyles(bool Value) { if (FWSBool) FWSBool->SetOutlineAutomaticStyles(Value); }
 
   // Editing (rows and columns 0-based).
+  // The arguments of an insert or copy of rows and columns, refused with the engine's message.
+  static void CheckInsertAndCopyArguments(Integer FirstRow, Integer LastRow, Integer DestRow, Integer aRowCount,
+                                          Integer FirstCol, Integer LastCol, Integer DestCol, Integer aColCount);
+  // The arguments, and what the insert would push past the sheet's edge (cells, comments, links,
+  // page breaks, drawing rules): refused before anything moves.
+  void CheckInsertAndCopyRowsAndCols(Integer FirstRow, Integer LastRow, Integer DestRow, Integer aRowCount,
+                                     Integer FirstCol, Integer LastCol, Integer DestCol, Integer aColCount);
+  // Checks first (CheckInsertAndCopyRowsAndCols), so a refusal leaves the sheet as it was.
   void InsertAndCopyRowsAndCols(Integer FirstRow, Integer LastRow, Integer DestRow, Integer aRowCount, Integer FirstCol,
                                 Integer LastCol, Integer DestCol, Integer aColCount, const TSheetInfo& SheetInfo,
                                 bool OnlyFormulas) override;

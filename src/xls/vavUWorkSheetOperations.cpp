@@ -11,9 +11,51 @@
 // ---------------------------------------------------------------------------------------------
 // Rows and columns
 
+void TWorkSheet::CheckInsertAndCopyArguments(Integer FirstRow, Integer LastRow, Integer DestRow, Integer aRowCount,
+                                             Integer FirstCol, Integer LastCol, Integer DestCol, Integer aColCount) {
+  const Int64 rows = Int64{aRowCount} * (LastRow - FirstRow + 1);
+  const Int64 cols = Int64{aColCount} * (LastCol - FirstCol + 1);
+  // A negative count would move the other sheets' references and the names back instead.
+  if (LastRow < FirstRow || FirstRow < 0 || LastRow > 65535 || (FirstRow < DestRow && DestRow <= LastRow) ||
+      DestRow + rows > 65535 || DestRow < 0 || aRowCount < 0)
+    RaiseXls(XlsMsg::InsertAndCopyRowsArgs);
+  if (LastCol < FirstCol || FirstCol < 0 || LastCol >= 256 || (FirstCol < DestCol && DestCol <= LastCol) ||
+      DestCol + cols >= 256 || DestCol < 0 || aColCount < 0)
+    RaiseXls(XlsMsg::InsertAndCopyRowsArgs);
+}
+
+void TWorkSheet::CheckInsertAndCopyRowsAndCols(Integer FirstRow, Integer LastRow, Integer DestRow, Integer aRowCount,
+                                               Integer FirstCol, Integer LastCol, Integer DestCol, Integer aColCount) {
+  CheckInsertAndCopyArguments(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount);
+  const Int64 rows = Int64{aRowCount} * (LastRow - FirstRow + 1);
+  const Int64 cols = Int64{aColCount} * (LastCol - FirstCol + 1);
+  // Records pushed past the sheet's edge are refused before anything moves; found while moving,
+  // the sheet would stay half moved.
+  Integer lastRow = FCells.LastUsedRow(), lastCol = FCells.LastUsedColumn();
+  // Comments and links move with the rows and columns too, also where no cell is.
+  for (Integer r = 0; r < FNotes.Count(); ++r)
+    for (const TNoteRecord* note : FNotes.RowNotes(r)) {
+      if (note->Row() >= DestRow) lastRow = std::max<Integer>(lastRow, note->Row());
+      if (note->Column() >= DestCol) lastCol = std::max<Integer>(lastCol, note->Column());
+    }
+  for (Integer i = 0; i < FHLinks.Count(); ++i) {
+    const THLinkRecord& link = *FHLinks[i];
+    if (link.LastRow() >= DestRow) lastRow = std::max(lastRow, link.LastRow());
+    if (link.LastCol() >= DestCol) lastCol = std::max(lastCol, link.LastCol());
+  }
+  if (rows > 0 && lastRow >= DestRow && lastRow + rows > TBaseRowColRecord::MaxRow)
+    RaiseXls(XlsMsg::TooManyEntries, {Int64{lastRow} + rows, Int64{TBaseRowColRecord::MaxRow}});
+  if (cols > 0 && lastCol >= DestCol && lastCol + cols > TBaseRowColRecord::MaxCol)
+    RaiseXls(XlsMsg::TooManyEntries, {Int64{lastCol} + cols, Int64{TBaseRowColRecord::MaxCol}});
+  if (rows > 0) FHPageBreaks.CheckInsertRows(DestRow, static_cast<Integer>(rows));
+  if (cols > 0) FVPageBreaks.CheckInsertCols(DestCol, static_cast<Integer>(cols));
+  FDrawing.CheckRulesCopied(FirstRow, LastRow, aRowCount, FirstCol, LastCol, aColCount);
+}
+
 void TWorkSheet::InsertAndCopyRowsAndCols(Integer FirstRow, Integer LastRow, Integer DestRow, Integer aRowCount,
                                           Integer FirstCol, Integer LastCol, Integer DestCol, Integer aColCount,
                                           const TSheetInfo& SheetInfo, bool OnlyFormulas) {
+  CheckInsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount);
   if (aRowCount > 0) {
     const Integer n = (LastRow - FirstRow + 1) * aRowCount;
     FCells.InsertAndCopyRows(FirstRow, LastRow, DestRow, aRowCount, SheetInfo, OnlyFormulas);
@@ -228,6 +270,8 @@ Integer TWorkSheet::GetColOutlineLevel(Integer aCol) {
 }
 
 void TWorkSheet::SetColOutlineLevel(Integer aCol, Integer Level) {
+  // A column outside the sheet is refused before the sheet gains an outline gutter.
+  if (aCol < 0 || aCol > TBaseRowColRecord::MaxCol) RaiseXls(XlsMsg::InvalidColumn, {Int64{aCol}});
   EnsureGuts();
   EnsureColumn(aCol, static_cast<Word>(FDefColWidth), 15, 0)->SetColOutlineLevel(Level);
 }
@@ -238,6 +282,8 @@ Integer TWorkSheet::GetRowOutlineLevel(Integer aRow) const {
 }
 
 void TWorkSheet::SetRowOutlineLevel(Integer aRow, Integer Level) {
+  // A row outside the sheet is refused before the sheet gains an outline gutter.
+  if (aRow < 0 || aRow > TBaseRowColRecord::MaxRow) RaiseXls(XlsMsg::InvalidRow, {Int64{aRow}});
   EnsureGuts();
   FCells.RowList().AddRow(aRow);
   FCells.RowList().Row(aRow)->SetRowOutlineLevel(Level & 7);

@@ -32,7 +32,10 @@ TEST_F(BatchMode, RunsEveryListedFileUntilOneFailsItsCheck) {
   ASSERT_EQ(MemoLines(Zorvan->Memo1), (std::vector<String>{"a.txt", "B.TXT", "c.txt", "d.txt", "e.txt"}));
 
   Launch();
-  EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{"Row and Column counts incorrect."}));
+  // One message names the file, why and how far the batch got.
+  EXPECT_EQ(Application->Hooks.Messages,
+            (std::vector<String>{"File error: " + (folder_ / "d.txt").string() +
+                                 "\r\nRow and Column counts incorrect.\r\nThe batch stopped after 3 of 5 files."}));
   EXPECT_FALSE(Zorvan->Flag);
   EXPECT_EQ(Zorvan->BatchFileCount, 4);
   EXPECT_EQ(resultsShown_, 0);
@@ -106,11 +109,14 @@ TEST_F(BatchMode, TheListEndsAtAnEmptyLineAMissingFileOrAFailedFileCheck) {
   };
   const Case cases[] = {
       {"a.txt\r\nb.txt\r\n\r\nc.txt\r\n", {"a.txt", "b.txt"}, {}, false},
-      {"a.txt\r\nmissing.txt\r\nc.txt\r\n", {"a.txt"}, {missing + ": Error opening file."}, false},
+      {"a.txt\r\nmissing.txt\r\nc.txt\r\n",
+       {"a.txt"},
+       {"File error: " + missing + "\r\nError opening file.\r\nThe batch stopped after 1 of 3 files."},
+       false},
       {"a.txt\r\nwide.txt\r\nc.txt\r\n",
        {"a.txt"},
-       {"Species Diversity Column Count Maximum = 100",
-        "File error: " + (folder_ / "wide.txt").string() + "\r\nThe batch stopped after 1 of 3 files."},
+       {"File error: " + (folder_ / "wide.txt").string() +
+        "\r\nSpecies Diversity Column Count Maximum = 100\r\nThe batch stopped after 1 of 3 files."},
        true},
       {"", {}, {}, false},
   };
@@ -171,15 +177,17 @@ TEST_F(BatchMode, ReaderTakesAnyLineEndAndRefusesWhatIsNoMatrix) {
     WriteFile(folder_ / "m.txt", c.bytes);
     Zorvan->FileName = (folder_ / "m.txt").string();
     Zorvan->SetCaption("before");
-    Zorvan->OpenBatchFile();
+    const String why = Zorvan->OpenBatchFile();
     TRivErodovOzar* g = Zorvan->MainGrid;
+    // The reader shows nothing itself; the batch reports why it stops.
+    EXPECT_TRUE(Application->Hooks.Messages.empty());
     if (c.grid.empty()) {
-      EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{"Row and Column counts incorrect."}));
+      EXPECT_EQ(why, "Row and Column counts incorrect.");
       EXPECT_FALSE(Zorvan->Flag);
       EXPECT_EQ(Zorvan->Caption(), "before");
       continue;
     }
-    EXPECT_TRUE(Application->Hooks.Messages.empty());
+    EXPECT_EQ(why, "");
     EXPECT_TRUE(Zorvan->Flag);
     ASSERT_EQ(g->RowCount(), static_cast<int>(c.grid.size()));
     ASSERT_EQ(g->ColCount(), static_cast<int>(c.grid[0].size()));
@@ -236,9 +244,9 @@ TEST_F(BatchMode, ReaderStopsReadingOnceAFileHoldsMoreCellsThanAnAnalysisTakes) 
   const uint64_t before = BytesRead();
   Zorvan->Flag = true;
   Zorvan->FileName = big.string();
-  Zorvan->OpenBatchFile();
+  const String why = Zorvan->OpenBatchFile();
   const uint64_t read = BytesRead() - before;
-  EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{big.string() + ": Error opening file."}));
+  EXPECT_EQ(why, "Error opening file: it has more than 440,000 data cells.");
   EXPECT_FALSE(Zorvan->Flag);
   // Reading ends within a piece of the line that went over.
   EXPECT_LT(read, std::filesystem::file_size(big) - (uint64_t{250} << 20));
@@ -250,14 +258,18 @@ TEST_F(BatchMode, ReaderRefusesMoreDataCellsThanAnAnalysisTakesAndWhatIsNoFile) 
   WriteFile(folder_ / "wide.txt", BatchMatrixText(442, 1001));  // 441 x 1000 data cells
   WriteFile(folder_ / "long.txt", BatchMatrixText(2, 440002));  // 1 x 440001
   WriteFile(folder_ / "fits.txt", BatchMatrixText(441, 1001));  // 440 x 1000
-  for (const String& name : {(folder_ / "pipe.txt").string(), String("/dev/null"), (folder_ / "wide.txt").string(),
-                             (folder_ / "long.txt").string()}) {
+  const std::pair<String, String> refused[] = {
+      {(folder_ / "pipe.txt").string(), "Error opening file."},
+      {"/dev/null", "Error opening file."},
+      {(folder_ / "wide.txt").string(), "Error opening file: it has more than 440,000 data cells."},
+      {(folder_ / "long.txt").string(), "Error opening file: it has more than 440,000 columns."}};
+  for (const auto& [name, reason] : refused) {
     SCOPED_TRACE(name);
     Application->Hooks.Messages.clear();
     Zorvan->Flag = true;
     Zorvan->FileName = name;
-    Zorvan->OpenBatchFile();
-    EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{name + ": Error opening file."}));
+    EXPECT_EQ(Zorvan->OpenBatchFile(), reason);
+    EXPECT_TRUE(Application->Hooks.Messages.empty());
     EXPECT_FALSE(Zorvan->Flag);
   }
   Application->Hooks.Messages.clear();

@@ -1,16 +1,31 @@
 // One table of hostile cell texts through every pair of writer and reader that keeps a grid's
-// texts; each text reads back as it was written, or the writer says it cannot hold it.
+// texts; each text reads back as it was written, or the writer says it cannot hold it. Then the
+// program's own files as properties over random tables (tests/support/RandomGrids.h): what the
+// program writes, it reads back into the same cells.
 // The pairs:
 //   workbook      the grid's workbook export and import (TRivGridExcelIO XLSExport, XLSImport)
-//   program xls   the main window's "Excel (.xls)" save and open
-//   program txt   the main window's space- and comma-delimited saves and opens
+//   program xls   the main window's "Excel (.xls)" save and open (table and property)
+//   program txt   the main window's space- and comma-delimited saves and opens (table and
+//                 property: SaveGridToFile, SaveGridToFileComma and the two Open commands)
+//   weights       the weights editors' save (SaveGridToFile) and open (ReadWeightsFileCells, as
+//                 OpenWeightsFile of co-occurrence and niche overlap reads)
+//   histogram     the size-overlap histogram's save and open (SaveHistogramFile,
+//                 OpenHistogramFile)
+//   expected      chi-square's expected matrix, saved (SaveGridToFile) and opened
+//                 (OpenExpectedFile)
+//   summary       the batch summary and the "Sim" files are written for other programs; no
+//                 reader of the program reads them
 //   grid csv      the grid's delimited save and load (SaveToCSV, LoadFromCSV)
 //   grid text     the grid's own text format (SaveToFile, LoadFromFile)
 //   grid binary   the grid's binary format (SaveToBinFile, LoadFromBinFile)
 //   grid ini      the grid's print settings in an INI file (SavePrintSettings, LoadPrintSettings):
 //                 the title and footer texts
+// (every grid pair also runs as a property in tests/grid/exchange/test_round_trip_properties.cpp)
 // and a workbook another program wrote, with what this program's saves never set, through the
 // main window's Excel open and the grid's workbook export and import.
+// What the program's files cannot keep: a line break in a cell comes back as CR LF (a vertical
+// tab is one in the text files); a workbook keeps no empty cells, so empty last rows and
+// columns of a matrix are not kept.
 #include "support/ProgramFixture.h"
 
 #include <filesystem>
@@ -19,6 +34,11 @@
 #include "classlib/SysUtils.h"
 #include "grid/print/PrintSettings.h"
 #include "support/HostileTexts.h"
+#include "support/RandomGrids.h"
+#include "analysis/common/WeightsFile.h"
+#include "analysis/common/TextFileReader.h"
+#include "analysis/chi_square/ChiSquareOptions.h"
+#include "analysis/size_overlap/SizeOverlapUDefined3.h"
 #include "xls/XlsTestHelpers.h"
 #include "xls/vavRivGridExcel.h"
 
@@ -305,6 +325,136 @@ TEST_F(RoundTrips, AWorkbookAnotherProgramWrote) {
       if (g->ColWidths(col) < 1700) EXPECT_EQ(back->ColWidths(col), g->ColWidths(col)) << col;
       else EXPECT_EQ(back->ColWidths(col), RoundHalfEven(255 * 7.0) + g->XYOffset().X) << col;
   }
+}
+
+// ---- The program's files as properties over random tables ----
+
+// A plain table of a random shape (no hidden cells, no blocks: the program's grids have none).
+std::unique_ptr<TStringGrid> RandomTable(const roundtrip::TGridShape& Shape, TStringGrid* Into = nullptr) {
+  std::unique_ptr<TStringGrid> own;
+  if (Into == nullptr) {
+    own.reset(New<TStringGrid>(nullptr));
+    Into = own.get();
+  }
+  Into->SetColCount(Shape.Cols);
+  Into->SetRowCount(Shape.Rows);
+  for (int r = 0; r < Shape.Rows; ++r)
+    for (int c = 0; c < Shape.Cols; ++c) Into->SetCells(c, r, Shape.Text(c, r));
+  return own;
+}
+
+roundtrip::TTable TableOf(const TStringGrid* G) {
+  roundtrip::TTable t;
+  for (int r = 0; r < G->RowCount(); ++r) {
+    t.emplace_back();
+    for (int c = 0; c < G->ColCount(); ++c) t.back().push_back(G->Cells(c, r));
+  }
+  return t;
+}
+
+// Line breaks of every kind (a vertical tab is one in the program's files) as CR LF.
+roundtrip::TTable Broken(roundtrip::TTable T) {
+  for (auto& row : T)
+    for (String& t : row) {
+      String v;
+      for (char ch : t) v += ch == '\v' ? String("\r\n") : String(1, ch);
+      t = roundtrip::CrLfBreaks(v);
+    }
+  return T;
+}
+
+TEST_F(RoundTrips, TheProgramsMatrixFilesAsProperties) {
+  struct Pair {
+    TMenuItem* Open;
+    bool Comma;
+  };
+  const fs::path path = Dir / "matrix.txt";
+  for (const Pair& pair : {Pair{Zorvan->Spacedelimitedtext1, false}, Pair{Zorvan->Commadelimitedtxt1, true}}) {
+    roundtrip::CheckProperty(pair.Comma ? "comma" : "space", [&] {
+      const roundtrip::TGridShape shape = *roundtrip::GridShapes(false, false);
+      auto table = RandomTable(shape);
+      fs::remove(path);
+      const bool written = pair.Comma ? Zorvan->SaveGridToFileComma(table.get(), path.string())
+                                      : Zorvan->SaveGridToFile(table.get(), path.string());
+      RC_ASSERT(written);
+      ChooseFile(path);
+      Application->Hooks.Messages.clear();
+      pair.Open->Click();
+      RC_ASSERT(Application->Hooks.Messages.empty());
+      RC_ASSERT(Zorvan->MainGrid->RowCount() == shape.Rows);
+      RC_ASSERT(roundtrip::Differences(Broken(TableOf(table.get())), TableOf(Zorvan->MainGrid)) == std::vector<String>{});
+    }, 30);
+  }
+}
+
+TEST_F(RoundTrips, TheProgramsExcelSaveAndOpenAsAProperty) {
+  const fs::path path = Dir / "matrix.xls";
+  roundtrip::CheckProperty("excel", [&] {
+    const roundtrip::TGridShape shape = *roundtrip::GridShapes(false, false);
+    RandomTable(shape, Zorvan->MainGrid);
+    // A workbook keeps no empty cells: empty last rows and columns are not kept. The matrix's
+    // last cell holds a count, as a matrix's does.
+    Zorvan->MainGrid->SetCells(shape.Cols - 1, shape.Rows - 1, "1");
+    const roundtrip::TTable saved = TableOf(Zorvan->MainGrid);
+    fs::remove(path);
+    ChooseFile(path);
+    Application->Hooks.Messages.clear();
+    Zorvan->Excelxls2->Click();
+    RC_ASSERT(Application->Hooks.Messages == std::vector<String>{});
+    Zorvan->MainGrid->SetRowCount(2);
+    Zorvan->MainGrid->SetColCount(2);
+    Zorvan->MainGrid->SetCells(1, 1, "stale");
+    Zorvan->Excelxls1->Click();
+    RC_ASSERT(Application->Hooks.Messages == std::vector<String>{});
+    roundtrip::TTable expected = saved;
+    for (auto& row : expected)
+      for (String& t : row) t = roundtrip::CrLfBreaks(t);
+    RC_ASSERT(roundtrip::Differences(expected, TableOf(Zorvan->MainGrid)) == std::vector<String>{});
+  }, 15);
+}
+
+// The weights, histogram and expected-value files: each editor's save, then its open.
+TEST_F(RoundTrips, TheAnalysesFilesAsProperties) {
+  const String path = (Dir / "weights.txt").string();
+  roundtrip::CheckProperty("weights", [&] {
+    const roundtrip::TGridShape shape = *roundtrip::GridShapes(false, false);
+    auto table = RandomTable(shape);
+    RC_ASSERT(Zorvan->SaveGridToFile(table.get(), path));
+    TWeightsFileCells cells = ReadWeightsFileCells(ReadTextFile(path), static_cast<size_t>(shape.Rows));
+    std::unique_ptr<TStringGrid> back(New<TStringGrid>(nullptr));
+    const int columns = cells.FirstLineBlanks + 1;
+    PutWeightsFileCells(back.get(), std::move(cells), columns);
+    RC_ASSERT(back->RowCount() == shape.Rows);
+    RC_ASSERT(roundtrip::Differences(Broken(TableOf(table.get())), TableOf(back.get())) == std::vector<String>{});
+  }, 30);
+  roundtrip::CheckProperty("histogram", [&] {
+    roundtrip::TGridShape shape = *roundtrip::GridShapes(false, false);
+    TStringGrid* g = SizeOverLapUD3->SpeciesHistogramGrid;
+    shape.Cols = 3;
+    shape.Texts.resize(static_cast<size_t>(shape.Cols * shape.Rows));
+    Zorvan->MainGrid->SetRowCount(2);
+    RandomTable(shape, g);
+    const roundtrip::TTable saved = TableOf(g);
+    SizeOverLapUD3->SaveHistogramFile(path);
+    for (int r = 0; r < g->RowCount(); ++r)
+      for (int c = 0; c < g->ColCount(); ++c) g->SetCells(c, r, "stale");
+    Application->Hooks.Messages.clear();
+    SizeOverLapUD3->OpenHistogramFile(path);
+    RC_ASSERT(Application->Hooks.Messages.empty());
+    RC_ASSERT(g->RowCount() == shape.Rows);
+    RC_ASSERT(roundtrip::Differences(Broken(saved), TableOf(g)) == std::vector<String>{});
+  }, 30);
+  roundtrip::CheckProperty("expected matrix", [&] {
+    const roundtrip::TGridShape shape = *roundtrip::GridShapes(false, false);
+    TStringGrid* g = ChiSquareOpts->ExpectedGrid;
+    RandomTable(shape, g);
+    const roundtrip::TTable saved = TableOf(g);
+    RC_ASSERT(Zorvan->SaveGridToFile(g, path));
+    for (int r = 0; r < g->RowCount(); ++r)
+      for (int c = 0; c < g->ColCount(); ++c) g->SetCells(c, r, "stale");
+    ChiSquareOpts->OpenExpectedFile(path);
+    RC_ASSERT(roundtrip::Differences(Broken(saved), TableOf(g)) == std::vector<String>{});
+  }, 30);
 }
 
 }  // namespace

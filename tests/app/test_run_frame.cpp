@@ -269,7 +269,9 @@ TEST_F(RunFrame_, FailedBatchSummarySaveStopsTheBatch) {
   Zorvan->Batch1->Click();
   Launch();
   EXPECT_EQ(Application->Hooks.Messages,
-            (std::vector<String>{"Error saving batch summary...Aborting.", "Batch processing error."}));
+            (std::vector<String>{"Error saving batch summary...Aborting.",
+                                 "File error: " + (folder_ / "a.txt").string() +
+                                     "\r\nBatch processing error.\r\nThe batch stopped after 0 of 2 files."}));
   EXPECT_TRUE(Zorvan->InterruptFlag);
   EXPECT_FALSE(Progress->Visible());
   EXPECT_EQ(Zorvan->BatchFileCount, 1);

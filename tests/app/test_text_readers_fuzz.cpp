@@ -79,7 +79,7 @@ TEST_F(TextReadersFuzz, WeightsCellsAreWholeLinesSplitAtBlanks) {
     std::replace(text.begin(), text.end(), '"', 'a');
     const TWeightsFileCells cells = ReadWeightsFileCells(text, maxLines);
     ASSERT_LE(cells.Lines.size(), maxLines + 1) << i;
-    // The cells joined again give back the text's first complete lines.
+    // The cells joined again give back the text's first lines (the last also without a line end).
     String joined;
     for (const TStringGridRow& line : cells.Lines) {
       for (size_t c = 0; c < line.Texts.size(); ++c) {
@@ -92,9 +92,9 @@ TEST_F(TextReadersFuzz, WeightsCellsAreWholeLinesSplitAtBlanks) {
     String lines;
     size_t k = 0;
     for (size_t taken = 0; taken < cells.Lines.size(); ++taken) {
-      const size_t end = text.find_first_of("\r\n", k);
-      ASSERT_NE(end, String::npos) << i;
+      const size_t end = std::min(text.find_first_of("\r\n", k), text.size());
       lines += text.substr(k, end - k) + '\n';
+      if (end == text.size()) break;
       k = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
     ASSERT_EQ(joined, lines) << i;

@@ -254,4 +254,40 @@ TEST_F(GridDatabase, UncountedRecordsGrowTheGrid) {
   for (int r = 1; r < 6; ++r) EXPECT_EQ(grid->Cells(0, r), std::to_string(r - 1));
 }
 
+// Fields that land on a merged block: a block that takes one value shows it and stays whole; one
+// that would take two refuses the load with the grid as it was (no value lost under a block).
+TEST_F(GridDatabase, MergedBlocksTakeOneValueOrTheLoadIsRefused) {
+  const std::string file = Database({"CREATE TABLE t (a TEXT, b TEXT)", "INSERT INTO t VALUES ('x', 'x')",
+                                     "INSERT INTO t VALUES ('p', 'q')"});
+  const struct {
+    const char* Name;
+    int Col, Row, SpanX, SpanY;
+    bool Refused;
+  } cases[] = {
+      {"one value across a record", 1, 1, 2, 1, false},
+      {"two values across a record", 1, 2, 2, 1, true},
+      {"two records down a column", 1, 1, 1, 2, true},
+      {"two field names", 1, 0, 2, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto grid = Grid(3, 3, 1, 1);
+    grid->MergeCells(c.Col, c.Row, c.SpanX, c.SpanY);
+    grid->SetCells(c.Col, c.Row, "block");
+    if (c.Refused) {
+      EXPECT_THROW(grid->LoadFromMDBSQL(file, "SELECT a, b FROM t"), ERivGridError);
+      EXPECT_EQ(grid->Cells(c.Col, c.Row), "block");
+      EXPECT_EQ(grid->Cells(c.Col + c.SpanX - 1, c.Row + c.SpanY - 1), "block") << "a covered cell reads its block";
+      EXPECT_EQ(Row(*grid, c.Row == 0 ? 1 : 0), (std::vector<std::string>{"", "", ""}));
+    } else {
+      grid->LoadFromMDBSQL(file, "SELECT a, b FROM t");
+      EXPECT_EQ(Row(*grid, 0), (std::vector<std::string>{"", "a", "b"}));
+      EXPECT_EQ(Row(*grid, 1), (std::vector<std::string>{"", "x", "x"}));
+      EXPECT_EQ(Row(*grid, 2), (std::vector<std::string>{"", "p", "q"}));
+      EXPECT_EQ(grid->GetRawCellText(2, 1), "") << "the value stands at the block's base only";
+    }
+    EXPECT_TRUE(grid->IsMergedCell(c.Col + c.SpanX - 1, c.Row + c.SpanY - 1));
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 //     grows or shrinks, its covered cells' old texts never shown)
 //   tags: HilightInGrid, MarkInGrid, HilightInRow, MarkInCol, then UnHilightInGrid and
 //     UnMarkInGrid over every cell: no tag is left and every text is what it was
+//   the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates (by case or not)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/SysUtils.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace modelwalk {
@@ -35,12 +37,27 @@ void ClearModelCells(W& w, const std::vector<int>& RealCols, int R1, int R2) {
   for (int r = m.Br; whole && r < m.Br + m.By; ++r)
     for (int c = m.Bc; whole && c < m.Bc + m.Bx; ++c) whole = cols.count(c) != 0 && r >= R1 && r <= R2;
   const bool partly = meets && !whole;
-  for (int r = R1; r <= R2; ++r)
+  // A node cleared goes as RemoveNode takes it: the rows a contracted one hid come back after
+  // it (a block never stands then: it is split while rows are hidden), the clear reaches the
+  // rows it was given.
+  std::vector<int> ids;
+  for (int r = R1; r <= R2; ++r) ids.push_back(m.Shown[static_cast<size_t>(r)].Id);
+  if (cols.count(0) != 0)
+    for (int r = R2; r >= R1; --r) {
+      String& mark = m.Shown[static_cast<size_t>(r)].Carried[0];
+      if (!IsNodeMark(mark)) continue;
+      w.ExpandNodes({r});
+      m.Shown[static_cast<size_t>(r)].Carried[0].clear();
+      m.NumNodes = std::max(0, m.NumNodes - 1);
+    }
+  for (int id : ids) {
+    const int r = static_cast<int>(std::find_if(m.Shown.begin(), m.Shown.end(), [id](const Row& x) { return x.Id == id; }) - m.Shown.begin());
     for (int c : RealCols) {
       Row& x = m.Shown[static_cast<size_t>(r)];
       x.Cells[static_cast<size_t>(c)].clear();
       if (!(partly && m.InBlock(c, r))) x.Carried[static_cast<size_t>(c)].clear();
     }
+  }
   if (partly) m.Shown[static_cast<size_t>(m.Br)].Cells[static_cast<size_t>(m.Bc)].clear();
   if (meets && whole) m.Bc = -1;
 }
@@ -97,9 +114,6 @@ std::string ClearStep(W& w, std::ostringstream& Name) {
       break;
     }
   }
-  // Clearing a node's cell takes its graphic and leaves the count; the nodes' own routines
-  // remove them.
-  if (m.NumNodes > 0 && std::find(cols.begin(), cols.end(), 0) != cols.end()) return "";
   if (a1 > a2 || cols.empty()) return "";
   switch (what) {
     case 0: g.ClearRect(cols.front(), r1, cols.back(), r2); break;
@@ -194,6 +208,58 @@ std::string TagStep(W& w, std::ostringstream& Name) {
   return Name.str();
 }
 
+// Routines over the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates.
+template <class W>
+std::string WholeGridStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int what = w.Pick(3);
+  if (what == 0) {
+    if (m.NumNodes == 0) return "";
+    if (m.Bc >= 0) w.Split(Name);
+    Name << "expand all";
+    g.ExpandAll();
+    // every contracted node below the fixed rows, and those the expansions show
+    for (bool more = true; more;) {
+      std::vector<int> nodes;
+      for (int d = g.FixedRows(); d < static_cast<int>(m.Shown.size()); ++d)
+        if (IsContracted(m.Shown[static_cast<size_t>(d)].Carried[0])) nodes.push_back(d);
+      more = !nodes.empty() && w.ExpandNodes(nodes);
+    }
+    return Name.str();
+  }
+  if (what == 1) {
+    // Without a fixed column the nodes go first, wherever they are: not modelled past the shown rows.
+    if (g.FixedCols() == 0 && m.NumNodes > 0) return "";
+    if (m.Bc >= 0 && !m.Store.empty()) w.Split(Name);
+    std::vector<int> cols;
+    for (int c = g.FixedCols(); c < m.Cols(); ++c) cols.push_back(c);
+    const int r1 = g.FixedRows(), r2 = g.RowCount() - 1;
+    if (cols.empty() || r1 > r2) return "";
+    Name << "clear normal cells";
+    g.ClearNormalCells();
+    ClearModelCells(w, cols, r1, r2);
+    return Name.str();
+  }
+  if (m.Bc >= 0) w.Split(Name);
+  const int dc = w.Pick(g.ColCount());
+  const int c = m.RealCol(dc);
+  const bool doCase = w.Pick(2) == 0;
+  Name << "remove duplicates of column " << dc << (doCase ? " by case" : "");
+  g.RemoveDuplicates(dc, doCase);
+  std::set<String> seen;
+  for (int r = g.FixedRows(); r < static_cast<int>(m.Shown.size());) {
+    String key = m.Shown[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)];
+    if (!doCase) key = AnsiUpperCase(key);
+    if (seen.insert(key).second) {
+      ++r;
+    } else {
+      w.RemoveModelRows(r, 1);
+    }
+  }
+  return Name.str();
+}
+
 template <class W>
 std::string RulesStep(W& w, std::ostringstream& Name, int Kind) {
   switch (Kind) {
@@ -201,7 +267,9 @@ std::string RulesStep(W& w, std::ostringstream& Name, int Kind) {
     case 1: return ClearStep(w, Name);
     case 2:
     case 3: return BlockReshapeStep(w, Name);
-    default: return TagStep(w, Name);
+    case 4:
+    case 5: return TagStep(w, Name);
+    default: return WholeGridStep(w, Name);
   }
 }
 

@@ -142,8 +142,8 @@ TEST_F(BaseGridPaint, MergedBlockIsDrawnFromItsBaseCellWithoutInnerLines) {
   grid_->MergeCells(2, 2, 3, 2);  // columns 2..4, rows 2..3: (80,40)-(200,80)
   grid_->SetCells(2, 2, "block");
   Paint();
-  // Once for the base cell's own visit, once from the first of its other cells.
-  EXPECT_EQ(grid_->DrawsOf(2, 2), 2);
+  // Once a pass, whichever of its cells the pass reaches first.
+  EXPECT_EQ(grid_->DrawsOf(2, 2), 1);
   EXPECT_EQ(grid_->DrawsOf(3, 2) + grid_->DrawsOf(4, 3) + grid_->DrawsOf(2, 3), 0);
   for (const auto& d : grid_->Contents)
     if (d.col == 2 && d.row == 2) { EXPECT_EQ(d.rect, Rect(81, 41, 199, 79)); }
@@ -152,7 +152,7 @@ TEST_F(BaseGridPaint, MergedBlockIsDrawnFromItsBaseCellWithoutInnerLines) {
   EXPECT_EQ(At(199, 50), clSilver);
   // The next pass draws it again, the same way.
   Paint();
-  EXPECT_EQ(grid_->DrawsOf(2, 2), 2);
+  EXPECT_EQ(grid_->DrawsOf(2, 2), 1);
   // As the current cell the whole block is highlighted, whichever of its cells drew it last.
   grid_->SetCol(2);
   grid_->SetRow(2);

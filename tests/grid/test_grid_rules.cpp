@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "RivGridFixture.h"
+#include "classlib/Streams.h"
+#include "grid/tools/GridFilter.h"
 
 namespace gridrules {
 
@@ -153,4 +155,85 @@ TEST(GridRules, TheCheckFindsABrokenGrid) {
   tagged->HideRow(2);
   EXPECT_TRUE(tagged->CheckGridRules().empty());
   EXPECT_EQ(tagged->CheckGridRules({"<hi>"}).size(), 1u);
+}
+
+// A node's row, cell and span stay in step with the rows: a node that goes (with its row or its
+// cell) leaves the count, the rows a contracted node hid come back when it goes, and a span
+// holding removed rows gets shorter. Grid of 6 rows, one fixed; the node at row 2 spans 3 rows.
+TEST(GridRules, NodesStayInStepWithTheirRows) {
+  struct Case {
+    const char* Name;
+    bool Contract;
+    std::function<void(TGrid&)> Act;
+    int Nodes, Rows, Span;  // the node count, RowCount and the span of a node at row 2 (-1: none)
+    const char* Row2;
+  };
+  const std::vector<Case> cases = {
+      {"RemoveRowsEx of the node row", false, [](TGrid& g) { g.RemoveRowsEx(2, 1); }, 0, 5, -1, "r3"},
+      {"RemoveRows of the node row", false, [](TGrid& g) { g.RemoveRows(2, 1); }, 0, 5, -1, "r3"},
+      {"RemoveRows of a contracted node row: its rows come back", true, [](TGrid& g) { g.RemoveRows(2, 1); }, 0, 5, -1, "r3"},
+      {"RemoveRows inside the span", false, [](TGrid& g) { g.RemoveRows(3, 1); }, 1, 5, 2, "r2"},
+      {"RemoveRowsEx of the span's last row", false, [](TGrid& g) { g.RemoveRowsEx(4, 2); }, 1, 4, 2, "r2"},
+      {"RemoveChildRow", false, [](TGrid& g) { g.RemoveChildRow(3); }, 1, 5, 2, "r2"},
+      {"ClearRect of a contracted node's cell: its rows come back", true, [](TGrid& g) { g.ClearRect(0, 2, 0, 2); }, 0, 6, -1, ""},
+      {"ClearRows over an expanded node", false, [](TGrid& g) { g.ClearRows(1, 3); }, 0, 6, -1, ""},
+      {"a button put in a contracted node's cell: its rows come back", true,
+       [](TGrid& g) { g.AddButton(0, 2, 40, 16, "b", haLeft, vaTop); }, 0, 6, -1, "r2"},
+      {"MoveRow of the node row to the last row", false, [](TGrid& g) { g.MoveRow(2, 5); }, 1, 6, -1, "r3"},
+      {"SwapRows of the node row with the last row", false, [](TGrid& g) { g.SwapRows(2, 5); }, 1, 6, -1, "r5"},
+      {"a node row read from a binary stream over another row", false,
+       [](TGrid& g) {
+         TMemoryStream cells;
+         g.SaveRectToBinStream(Rect(0, 2, 1, 2), &cells);
+         cells.SetPosition(0);
+         g.LoadAtPointFromBinStream(TPoint{0, 4}, &cells);
+       },
+       2, 6, 3, "r2"},
+      {"a node put again on the node row", false, [](TGrid& g) { g.AddNode(2, 2); }, 1, 6, 2, "r2"},
+      {"whole binary stream round trip, the node row filtered out",
+       false,
+       [](TGrid& g) {
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 1;
+         f->Condition = "1:3*";
+         g.ApplyFilter();
+         g.Filter()->Clear();
+         TMemoryStream cells;
+         g.SaveToBinStream(&cells);
+         cells.SetPosition(0);
+         g.LoadFromBinStream(&cells);
+       },
+       1, 2, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto grid = rivgrid::MakeGrid(3, 6);
+    rivgrid::FillNamed(*grid);
+    grid->AddNode(2, 3);
+    if (c.Contract) grid->ContractNode(2);
+    c.Act(*grid);
+    EXPECT_EQ(grid->NumNodes(), c.Nodes);
+    EXPECT_EQ(grid->RowCount(), c.Rows);
+    if (c.Rows > 2) {
+      EXPECT_EQ(grid->GetNodeSpan(2), c.Span);
+      EXPECT_EQ(grid->Cells(0, 2), c.Row2);
+    }
+    EXPECT_EQ(Rules(*grid), "");
+  }
+}
+
+// Removing a block's base row leaves a hidden row first: the first shown row becomes the base
+// with the block's text, so the shown cells stay one cell; the hidden row leaves it empty.
+TEST(GridRules, ABlockLosingItsBaseRowToAHiddenRowStaysOneShownCell) {
+  auto grid = GridWithBlock();
+  grid->HideRow(2);
+  grid->RemoveRows(1, 1);
+  ExpectBlock(*grid, 1, 1, 2, 1, "BASE");
+  EXPECT_EQ(Rules(*grid), "");
+  grid->UnHideRowsAll();
+  EXPECT_EQ(grid->Cells(1, 1), "");
+  EXPECT_EQ(grid->Cells(2, 1), "");
+  EXPECT_FALSE(grid->IsMergedCell(1, 1));
+  ExpectBlock(*grid, 1, 2, 2, 2, "BASE");
+  EXPECT_EQ(Rules(*grid), "");
 }

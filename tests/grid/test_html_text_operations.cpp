@@ -149,6 +149,42 @@ TEST(HTMLTextOperations, AngleReferencesSurviveAHighlight) {
   }
 }
 
+// Highlights and marks put in over and over (each pass for another text, or the same one) come
+// out again with one removal of each tag, in any order, and give back exactly the text before;
+// a pass over a text that holds them already still finds angles written in it.
+TEST(HTMLTextOperations, RepeatedPassesComeOutWithOneRemoval) {
+  struct TPass {
+    const char* Tag;
+    const char* Search;
+  };
+  const struct {
+    const char* Text;
+    std::vector<TPass> Passes;
+  } cases[] = {
+      {"1 < 2 x y", {{"hi", "x"}, {"hi", "y"}}},
+      {"a &#60; x y", {{"hi", "x"}, {"hi", "y"}}},
+      {"a &#60; x y", {{"hi", "x"}, {"hi", "x"}, {"hi", "x"}}},
+      {"1 < 2 > x", {{"e", "x"}, {"hi", "2"}, {"e", "1"}}},
+      {"<b>1 < 2</b> &#062; x", {{"hi", "x"}, {"e", "2"}, {"hi", "1"}}},
+  };
+  for (const auto& c : cases) {
+    for (const bool markLast : {false, true}) {
+      SCOPED_TRACE(String(c.Text) + (markLast ? ", marks out last" : ", marks out first"));
+      String html = c.Text;
+      for (const TPass& p : c.Passes) html = HilightInHTML(html, p.Search, p.Tag, true);
+      EXPECT_NE(html, c.Text);
+      for (const char* tag : markLast ? std::vector<const char*>{"hi", "e"} : std::vector<const char*>{"e", "hi"})
+        html = UnHilightInHTML(html, tag);
+      EXPECT_EQ(html, c.Text);
+    }
+  }
+  // An angle is found in a text highlighted before, whichever pass escaped it.
+  String html = HilightInHTML("1 < 2 x", "x", "hi", true);
+  html = HilightInHTML(html, "< 2", "e", true);
+  EXPECT_EQ(html, "1 <e>&#60; 2</e> <hi>x</hi>");
+  EXPECT_EQ(UnHilightInHTML(UnHilightInHTML(html, "e"), "hi"), "1 < 2 x");
+}
+
 TEST(HTMLTextOperations, ControlTags) {
   const String form =
       "<CONTROL TYPE=\"CHECK\" ID=\"c1\" VALUE=\"TRUE\"> "

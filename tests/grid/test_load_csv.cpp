@@ -174,6 +174,37 @@ TEST_F(LoadCSV, QuotedLineBreaksAsOtherProgramsWriteThemStayInTheirCell) {
   EXPECT_EQ(cells.Rows[2].Texts[1].Str(), "z");
 }
 
+// A stray quote does not swallow the lines after it: a quoted field runs over a line break only
+// to a quote followed by the delimiter or a line end, and a quote that does not close is named
+// by its line.
+TEST_F(LoadCSV, AStrayQuoteKeepsTheLinesAfterItAndIsNamed) {
+  const String file = "a,b,c\r\n\"open,2,3\r\n4,5,6\r\n7,\"q\",9\r\n";
+  Load(file, ',', -1);
+  ASSERT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(Row(1), (Texts{"open", "2", "3"}));
+  EXPECT_EQ(Row(2), (Texts{"4", "5", "6"}));
+  EXPECT_EQ(Row(3), (Texts{"7", "q", "9"}));
+  EXPECT_EQ(grid->LoadWarning(), "The quote opened on line 2 does not close; that line was read on its own.");
+  GridCSV::TCellTexts cells;
+  ASSERT_TRUE(GridCSV::ReadCells(file, ',', -1, 0, cells));
+  EXPECT_EQ(cells.Rows.size(), 4u);
+  EXPECT_EQ(std::make_pair(cells.UnclosedQuoteLines, cells.FirstUnclosedQuoteLine), std::make_pair(size_t{1}, size_t{2}));
+
+  // Several, the last one at the end of the file; the lines are counted as an editor shows
+  // them, a quoted line break included.
+  grid.reset(New<TRivErodovOzar>(nullptr));
+  grid->SetColCount(1);
+  Load("\"x\ny\",1\r\nq\"r,\"s\r\n\"t,2\n\"u", ',', -1);
+  EXPECT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(Row(0), (Texts{"x\r\ny", "1"}));
+  EXPECT_EQ(Row(1), (Texts{"qr", "s"}));
+  EXPECT_EQ(Row(3), (Texts{"u", ""}));
+  EXPECT_EQ(grid->LoadWarning(),
+            "Quotes opened on 3 lines do not close, the first on line 3; each such line was read on its own.");
+  Load("a,b\r\n", ',', -1);
+  EXPECT_EQ(grid->LoadWarning(), "");
+}
+
 TEST(DelimitedLoad, DetectionAndSplittingRules) {
   // Doubled characters are escaped ones; counts must agree between the two lines.
   EXPECT_EQ(GridCSV::DetectDelimiter("a,,b;c", "d,,e;f"), ';');

@@ -39,13 +39,16 @@
 //     ClearSelection, ClearRows, ClearCols, ClearNormalRows, ClearNormalCols over part of the
 //     merged block or all of it; InsertRows, RemoveRows, RemoveRowsEx, RemoveSelectedRows,
 //     InsertCols, RemoveCols inside the block (it grows or shrinks); HilightInGrid,
-//     HilightInRow, HilightInCol, MarkInGrid, MarkInRow with UnHilightInGrid and UnMarkInGrid
+//     HilightInRow, HilightInCol, MarkInGrid, MarkInRow with UnHilightInGrid and UnMarkInGrid;
+//     ExpandAll, ClearNormalCells, RemoveDuplicates; graphics put into a node's cell
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
-// own rules (blocks whole, hidden flags and node ranges in step, no tag left after a removal).
+// own rules (blocks whole, hidden flags, node counts and ranges in step, no tag left after a
+// removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
 // Not driven yet: the selection resizer, LoadFromMDBTable and LoadFromMDBSQL, Group and
-//   SubGroup, MergeCols, RemoveDuplicates, RemoveCheckedRows, RemoveUnSelectedRows and -Cols,
-//   HideSelectedRows, HideUnSelectedRows, ClearNormalCells, ClearAll, InsertChildRow,
-//   RemoveChildRow, MergeColumnCells, SplitColumnCells, ExpandAll, ContractAll.
+//   SubGroup, MergeCols, RemoveCheckedRows, RemoveUnSelectedRows and -Cols, HideSelectedRows,
+//   HideUnSelectedRows, ClearAll, InsertChildRow, RemoveChildRow, MergeColumnCells,
+//   SplitColumnCells, ContractAll; moves, swaps and sorts with a block standing (the walk
+//   splits it first); blocks over hidden rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,6 +65,7 @@
 #include "classlib/Forms.h"
 #include "classlib/Streams.h"
 #include "ModelWalkDrag.h"
+#include "support/RandomGrids.h"
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -349,7 +353,7 @@ class Walk {
     const bool filtered = M.Levels > 0;
     if (filtered) name << "[" << M.Levels << " filter level" << (M.Levels > 1 ? "s] " : "] ");
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
-    const int drawn = Pick(50);
+    const int drawn = Pick(52);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
       if (std::string("," + std::string(skip) + ",").find("," + std::to_string(kind) + ",") != std::string::npos) return "";
@@ -478,6 +482,7 @@ class Walk {
         Row moved = M.Shown[from];
         M.Shown.erase(M.Shown.begin() + from);
         M.Shown.insert(M.Shown.begin() + to, moved);
+        KeepModelNodes();
         break;
       }
       case 11: {  // move a column by display index
@@ -557,6 +562,7 @@ class Walk {
         name << "swap rows " << a << " and " << b;
         G->SwapRows(a, b);
         if (a < rows && b < rows) std::swap(M.Shown[a], M.Shown[b]);
+        KeepModelNodes();
         break;
       }
       case 19: {  // remove rows by copying the rows below over them, under filter levels too
@@ -846,6 +852,7 @@ class Walk {
           const String note = "n" + Text();
           name << "comment (" << dc << "," << r << ") " << note << (other ? " in the other grid" : "");
           g.AddComment(c, r, note);
+          if (!other) GraphicReplaces(c, r);
           CarriedAt(other, dc, r) = note;
         }
         break;
@@ -858,6 +865,7 @@ class Walk {
           const bool data = Pick(2) == 0, state = Pick(2) == 0;
           name << (data ? "data " : "") << "check box (" << dc << "," << r << ")" << (state ? " ticked" : "");
           G->AddCheckBox(c, r, state, data);
+          GraphicReplaces(c, r);
           Row& x = M.Shown[r];
           x.Carried[c] = data ? "#d" : (state ? "#c1" : "#c0");
           // a data box's text says its state: a text that is neither keeps nothing
@@ -910,15 +918,17 @@ class Walk {
       case 32: {  // a button or a marker added to a cell or taken from it
         const int dc = Pick(G->ColCount()), r = Pick(rows);
         const int c = G->RealColIndex(dc);
+        const int what = Pick(4);
+        if (what == 0) {
+          const String caption = "b" + Text();
+          name << "button (" << dc << "," << r << ") " << caption;
+          G->AddButton(c, r, 40, 16, caption, haLeft, vaTop);
+          GraphicReplaces(c, r);
+          M.Shown[r].Carried[c] = "#b" + caption;
+          break;
+        }
         String& carried = M.Shown[r].Carried[c];
-        switch (Pick(4)) {
-          case 0: {
-            const String caption = "b" + Text();
-            name << "button (" << dc << "," << r << ") " << caption;
-            G->AddButton(c, r, 40, 16, caption, haLeft, vaTop);
-            carried = "#b" + caption;
-            break;
-          }
+        switch (what) {
           case 1:
             name << "remove button (" << dc << "," << r << ")";
             G->RemoveButton(c, r);
@@ -947,6 +957,7 @@ class Walk {
           const int span = 1 + Pick(std::min(3, rows - d));
           name << "node at " << d << " (real " << M.RealRow(d) << ") spanning " << span;
           G->AddNode(M.RealRow(d), span);
+          GraphicReplaces(0, d);
           ++M.NumNodes;
           M.Shown[static_cast<size_t>(d)].Carried[0] = "#N" + std::to_string(span) + "-";
           break;
@@ -1005,9 +1016,9 @@ class Walk {
         // the recorded row count again: rows a contraction hid came back by the clear
         CutShownRows(rows);
         Drop(false, all, 0, 0, true);
-        // the node rows read back are counted afresh
+        // the node rows are counted afresh: those read back and those of rows hidden meanwhile
         M.NumNodes = 0;
-        for (int d = G->FixedRows(); d < rows; ++d) M.NumNodes += IsNodeMark(M.Shown[static_cast<size_t>(d)].Carried[0]) ? 1 : 0;
+        for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
         break;
       }
       case 36: {  // the floating footer shown with the last row, a column calculated into it, hidden again
@@ -1049,6 +1060,7 @@ class Walk {
           const bool state = Pick(3) == 0;
           name << "radio button (" << dc << "," << r << ")" << (state ? " on" : "");
           G->AddRadioButton(c, r, state);
+          GraphicReplaces(c, r);
           // a fresh graphic: a marker the cell had goes
           M.Shown[static_cast<size_t>(r)].Carried[static_cast<size_t>(c)] = state ? "#r1" : "#r0";
           break;
@@ -1178,6 +1190,15 @@ class Walk {
     M.Shown.erase(M.Shown.begin() + d);
   }
 
+  // A graphic put into the cell of real column c, display row r: a node there goes as
+  // RemoveNode takes it (the rows it hid come back after it).
+  void GraphicReplaces(int c, int r) {
+    if (c != 0 || !IsNodeMark(M.Shown[static_cast<size_t>(r)].Carried[0])) return;
+    ExpandNodes({r});
+    M.Shown[static_cast<size_t>(r)].Carried[0] = MarkOf(M.Shown[static_cast<size_t>(r)].Carried[0]);
+    M.NumNodes = std::max(0, M.NumNodes - 1);
+  }
+
   // Display row d hidden by a node of span 2 added on the row above it and contracted.
   void HideByNode(int d, std::ostringstream& Name) {
     const int real = M.RealRow(d - 1);
@@ -1191,13 +1212,51 @@ class Walk {
   }
 
   // Display rows d .. d + n - 1 gone for good; hidden rows below them move up.
+  // Nodes go with their rows; a node whose span holds removed rows gets that much shorter, and
+  // the rows a contracted node hid come back when it goes.
   void RemoveModelRows(int d, int n) {
     M.RowsRemoved(d, n);
     std::vector<int> reals;
     for (int i = 0; i < n; ++i) reals.push_back(M.RealRow(d + i));
+    auto gone = [&reals](int r) { return std::find(reals.begin(), reals.end(), r) != reals.end(); };
+    auto shorten = [&](int Real, String& Mark) {
+      if (!IsNodeMark(Mark)) return;
+      if (gone(Real)) {
+        M.NumNodes = std::max(0, M.NumNodes - 1);
+        return;
+      }
+      const int span = NodeSpan(Mark);
+      const int inside = static_cast<int>(std::count_if(reals.begin(), reals.end(), [&](int x) { return x > Real && x < Real + span; }));
+      if (inside > 0 && span > 1) Mark = "#N" + std::to_string(span - inside) + KindOf(Mark).back() + MarkOf(Mark);
+    };
+    for (int k = 0; k < static_cast<int>(M.Shown.size()); ++k) shorten(M.RealRow(k), M.Shown[static_cast<size_t>(k)].Carried[0]);
+    for (Stored& s : M.Store) shorten(s.Idx, s.R.Carried[0]);
     M.Shown.erase(M.Shown.begin() + d, M.Shown.begin() + d + n);
     for (Stored& s : M.Store)
       s.Idx -= static_cast<int>(std::count_if(reals.begin(), reals.end(), [&s](int x) { return x < s.Idx; }));
+    KeepModelNodes();
+  }
+
+  // No node's span reaches past the rows, and rows hidden by a node that is gone come back.
+  void KeepModelNodes() {
+    const int all = static_cast<int>(M.Shown.size() + M.Store.size());
+    std::vector<std::pair<int, int>> contracted;
+    auto keep = [&](int Real, String& Mark) {
+      if (!IsNodeMark(Mark)) return;
+      const int span = NodeSpan(Mark);
+      if (span > 0 && Real + span > all) Mark = "#N" + std::to_string(all - Real) + KindOf(Mark).back() + MarkOf(Mark);
+      if (IsContracted(Mark)) contracted.emplace_back(Real, NodeSpan(Mark));
+    };
+    for (int k = 0; k < static_cast<int>(M.Shown.size()); ++k) keep(M.RealRow(k), M.Shown[static_cast<size_t>(k)].Carried[0]);
+    for (Stored& s : M.Store) keep(s.Idx, s.R.Carried[0]);
+    std::vector<int> back;
+    for (const Stored& s : M.Store)
+      if (s.Level == -2 && std::none_of(contracted.begin(), contracted.end(), [&s](const std::pair<int, int>& c) {
+            return c.first < s.Idx && (c.second <= 0 || s.Idx < c.first + c.second);
+          }))
+        back.push_back(s.Idx);
+    std::sort(back.begin(), back.end());
+    for (int r : back) UnHide(r);
   }
 
   // RowCount set to Rows: the shown rows beyond go; the hidden rows keep their real rows, as
@@ -1739,6 +1798,28 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       }
     }
   }
+}
+
+// The same walk as a property over its list of steps: each step is drawn from a seed of its
+// own, so a failing list shrinks to the fewest steps (and the smallest seeds) that still break
+// a rule or part the grid from the model.
+TEST(ModelWalkSteps, EveryListOfStepsKeepsTheRules) {
+  roundtrip::CheckProperty("walk steps", [] {
+    const auto setup = *rc::gen::inRange(1u, 100000u);
+    const auto seeds = *rc::gen::resize(60, rc::gen::container<std::vector<uint32_t>>(rc::gen::arbitrary<uint32_t>()));
+    Walk w(setup);
+    std::string trail;
+    for (uint32_t seed : seeds) {
+      w.Rng.seed(seed);
+      const std::string step = w.Step();
+      if (step.empty()) continue;
+      trail += "\n  " + step;
+      std::string diff = w.Diff();
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone)) diff += "rule broken: " + broken + "; ";
+      w.TagsGone.clear();
+      if (!diff.empty()) RC_FAIL("after:" + trail + "\n" + diff);
+    }
+  });
 }
 
 }  // namespace modelwalk

@@ -17,7 +17,9 @@
 #include "grid/base/GifBlocks.h"
 #include "grid/base/PictureContainer.h"
 #include "grid/base/RivObjLists.h"
+#include "classlib/Jpeg.h"
 #include "support/MemoryHeadroom.h"
+#include "support/PeakMemory.h"
 
 namespace {
 
@@ -473,4 +475,101 @@ TEST(HTMLPicture, AJpegDeclaringAHugeSizeIsRefusedByEveryReader) {
       return 1;
     });
   }
+}
+
+namespace {
+
+void PutLE(std::string& s, uint32_t v, int n) {
+  for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A bitmap file's headers: Width x Height, Bits per pixel, Compression, the palette's colours,
+// then Data.
+std::string BmpFile(int32_t Width, int32_t Height, uint16_t Bits, uint32_t Compression, int Colours,
+                    const std::string& Data) {
+  const uint32_t offset = 14 + 40 + 4 * static_cast<uint32_t>(Colours);
+  std::string s = "BM";
+  PutLE(s, offset + static_cast<uint32_t>(Data.size()), 4), PutLE(s, 0, 4), PutLE(s, offset, 4);
+  PutLE(s, 40, 4), PutLE(s, static_cast<uint32_t>(Width), 4), PutLE(s, static_cast<uint32_t>(Height), 4);
+  PutLE(s, 1, 2), PutLE(s, Bits, 2), PutLE(s, Compression, 4), PutLE(s, static_cast<uint32_t>(Data.size()), 4);
+  PutLE(s, 0, 4), PutLE(s, 0, 4), PutLE(s, static_cast<uint32_t>(Colours), 4), PutLE(s, 0, 4);
+  for (int c = 0; c < Colours; ++c) PutLE(s, c == 0 ? 0 : 0x008080, 4);
+  return s + Data;
+}
+
+// A whole small JPEG whose frame header declares Width x Height.
+std::string JpegDeclaring(int Width, int Height) {
+  TJpegPixels pixels;
+  pixels.width = pixels.height = 8;
+  pixels.pixels.assign(8 * 8 * 3, '\x40');
+  std::string bytes = EncodeJpeg(pixels, 50, false, false);
+  for (size_t i = 2; i + 9 < bytes.size(); ++i)
+    if (static_cast<unsigned char>(bytes[i]) == 0xFF && static_cast<unsigned char>(bytes[i + 1]) == 0xC0) {
+      bytes[i + 5] = static_cast<char>(Height >> 8), bytes[i + 6] = static_cast<char>(Height & 0xFF);
+      bytes[i + 7] = static_cast<char>(Width >> 8), bytes[i + 8] = static_cast<char>(Width & 0xFF);
+      break;
+    }
+  return bytes;
+}
+
+}  // namespace
+
+// Files of a few hundred bytes or less whose headers claim tens of millions of pixels, each
+// within the 8192 x 8192 a picture may have but far beyond what its bytes can describe: every
+// picture reader of the grid refuses them from the header, before the decoder allocates or
+// paints the claimed size. Peak memory is the measure (a decoder given the claimed size takes
+// hundreds of megabytes); the honest files beside them, larger than a small picture, still load.
+TEST(HTMLPicture, HeadersClaimingMorePixelsThanTheirBytesHoldAreRefused) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("zorvan_claims_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  struct TFile {
+    const char* name;
+    std::string bytes;
+    bool refused;
+  } files[] = {
+      {"uncompressed.bmp", BmpFile(5477, 5477, 24, 0, 0, std::string(16, '\x10')), true},
+      {"rle8.bmp", BmpFile(5792, 5792, 8, 1, 2, std::string("\x00\x01", 2)), true},
+      {"rle8 runs.bmp", BmpFile(4000, 4000, 8, 1, 2, std::string(40, '\x01')), true},
+      {"claims.jpg", JpegDeclaring(8000, 8000), true},
+      {"whole 300 x 300.bmp", BmpFile(300, 300, 8, 0, 2, std::string(300 * 300, '\x01')), false},
+      {"runs 1020 x 300.bmp", BmpFile(1020, 300, 8, 1, 2, [] {
+         std::string codes;
+         for (int row = 0; row < 300; ++row) codes += std::string("\xFF\x01\xFF\x01\xFF\x01\xFF\x01\x00\x00", 10);
+         return codes;
+       }()), false},
+  };
+  for (const TFile& f : files) {
+    SCOPED_TRACE(f.name);
+    const std::filesystem::path path = dir / f.name;
+    std::ofstream(path, std::ios::binary) << f.bytes;
+    ASSERT_LT(f.bytes.size(), 100000u);
+    const std::function<void()> readers[] = {
+        [&] { THTMLPicture().LoadFromBytes(f.bytes); },
+        [&] {
+          THTMLPicture picture;
+          picture.LoadFromFile(path.string());
+          if (picture.Empty()) throw EInvalidGraphic("refused");
+        },
+        [&] {
+          TFilePicture picture;
+          picture.SetFilename(path.string());
+        },
+        [&] { TPicture().LoadFromBytes(f.bytes); },
+    };
+    for (size_t r = 0; r < std::size(readers); ++r) {
+      bool refused = false;
+      const uint64_t rise = PeakMemoryRise([&] {
+        try {
+          readers[r]();
+        } catch (const EInvalidGraphic&) {
+          refused = true;
+        }
+      });
+      EXPECT_EQ(refused, f.refused) << "reader " << r;
+      if (f.refused && PeakMemoryMeasurable()) {
+        EXPECT_LT(rise, 16u << 20) << "reader " << r;
+      }
+    }
+  }
+  std::filesystem::remove_all(dir);
 }

@@ -120,4 +120,37 @@ TEST(ColumnSettingsMoves, SettingsPushedOffTheSheetDoNotComeBack) {
   EXPECT_TRUE(book->GetColumnHidden(5));
 }
 
+// A sheet's default width of many characters passes what a column's 16-bit width holds: the
+// columns hidden and shown again, formatted or outlined keep the width the default gives, in
+// memory and in the file written, instead of wrapping to a narrow one.
+TEST(ColumnSettingsMoves, ColumnsMadeWithAWideDefaultWidthKeepIt) {
+  TempDir dir;
+  for (const Word characters : {Word{223}, Word{224}, Word{240}, Word{255}}) {
+    SCOPED_TRACE(characters);
+    const std::vector<Byte> sheet = Join({Rec(0x0055, Bytes16(characters)),
+                                          Rec(0x0203, Join({Bytes16(0), Bytes16(0), Bytes16(15), Bytes32(0), Bytes32(0x3FF00000)}))});
+    WriteFileBytes(dir.File("wide_in.xls"), CompoundWithStream(OneSheetWorkbook(MinimalFormats(), sheet)));
+    auto book = std::make_unique<TXLSFile>(nullptr);
+    book->Connect();
+    book->OpenFile(dir.File("wide_in.xls"));
+    const Integer wide = std::min(293 * Integer{characters}, 0xFFFF);
+    EXPECT_EQ(book->GetColumnWidth(2), wide);
+    book->SetColumnHidden(2, true);
+    book->SetColumnHidden(2, false);
+    book->SetColumnFormat(3, 15);
+    book->SetColOutlineLevel(4, 4, 1);
+    for (Integer col = 1; col <= 4; ++col) EXPECT_EQ(book->GetColumnWidth(col), wide) << col;
+    const std::string saved = dir.File("wide" + std::to_string(characters) + ".xls");
+    book->Save(false, saved, nullptr, nullptr, nullptr);
+    const std::string python = PythonWithXlrd();
+    if (python.empty()) continue;
+    EXPECT_EQ(RunXlrd(python,
+                      "import sys,xlrd\n"
+                      "m=xlrd.open_workbook(sys.argv[1],formatting_info=True).sheet_by_index(0).colinfo_map\n"
+                      "print([m[c].width for c in (1,2,3)])\n",
+                      saved),
+              "[" + std::to_string(wide) + ", " + std::to_string(wide) + ", " + std::to_string(wide) + "]\n");
+  }
+}
+
 }  // namespace

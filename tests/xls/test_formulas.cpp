@@ -716,3 +716,66 @@ TEST(FormulaReferences, OtherWorkbooksAndTheirNames) {
   // Writing such a reference is refused: the parser knows only this workbook's sheets.
   EXPECT_EQ(MessageOf([&] { book->SetCellFormula(1, 1, u"='[Book.xls]First'!A1"); }), "Invalid sheet: [Book.xls]First");
 }
+
+// Bytes that are no token of the file format (0x00, the unassigned codes, any byte from 0x80
+// on, whose class bits would otherwise make it look like a reference): reading such a formula
+// and moving its references refuse it, and a file holding one in a cell's, a shared block's or
+// a name's formula is refused as it loads, naming the formula and the byte.
+TEST(FormulaText, BytesThatAreNoTokenOfTheFormatAreRefused) {
+  auto book = NewFormulaBook();
+  EXPECT_EQ(MessageOf([&] { TextOf(*book, {0xA4, 0, 0, 0, 0}); }), "Error reading formula, Token Id: 0xA4 is not supported");
+  EXPECT_EQ(MessageOf([&] { TextOf(*book, {0x1E, 1, 0, 0xFF}); }), "Error reading formula, Token Id: 0xFF is not supported");
+
+  book->SetCellFormula(3, 2, u"=A1");
+  TFormulaRecord* f = FormulaCell(*book, 3, 2);
+  f->Data[22] = 0xA4;
+  const Bytes before = f->Data;
+  EXPECT_EQ(MessageOf([&] { book->InsertAndCopyRows(1, 1, 1, 1, false); }),
+            "Formula at Row 3, column 2 is not supported. Token Id: 0xA4");
+  EXPECT_EQ(FormulaCell(*book, 3, 2)->Data, before);
+
+  const auto formula = [](const Bytes& tokens) {
+    return Rec(0x0006, Join({Bytes16(0), Bytes16(1), Bytes16(15), Bytes(8, 0), Bytes16(0), Bytes32(0),
+                             Bytes16(static_cast<unsigned>(tokens.size())), tokens}));
+  };
+  const auto name = [](const Bytes& tokens) {
+    return Rec(0x0018, Join({Bytes16(0), {0, 1}, Bytes16(static_cast<unsigned>(tokens.size())), Bytes16(0), Bytes16(0),
+                             Bytes32(0), {0, 'n'}, tokens}));
+  };
+  const auto shared = [](const Bytes& tokens) {
+    return Join({Rec(0x0006, Join({Bytes16(0), Bytes16(1), Bytes16(15), Bytes(8, 0), Bytes16(8), Bytes32(0), Bytes16(5),
+                                   {0x01, 0, 0, 1, 0}})),
+                 Rec(0x04BC, Join({Bytes16(0), Bytes16(0), {1, 1, 0, 1}, Bytes16(static_cast<unsigned>(tokens.size())), tokens}))});
+  };
+  const Bytes reference = {0x24, 0, 0, 0, 0xC0};  // A1, relative
+  struct Case {
+    const char* What;
+    Bytes Globals, Sheet;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"a cell's reference", {}, formula(reference), "(no error)"},
+      {"a reference token with the top bit", {}, formula({0xA4, 0, 0, 0, 0xC0}), "Formula at Row 1, column 2 is not supported. Token Id: 0xA4"},
+      {"0x00", {}, formula({0x00}), "Formula at Row 1, column 2 is not supported. Token Id: 0x00"},
+      {"an unassigned code", {}, formula({0x1E, 1, 0, 0x30}), "Formula at Row 1, column 2 is not supported. Token Id: 0x30"},
+      {"after a string", {}, formula({0x17, 2, 0, 0x80, 0x80, 0xE4, 0, 0, 0, 0}), "Formula at Row 1, column 2 is not supported. Token Id: 0xE4"},
+      {"a shared formula", {}, shared({0xAC, 0, 0, 0, 0xC0}), "Formula at Row 1, column 2 is not supported. Token Id: 0xAC"},
+      {"a name", name({0xBA, 0, 0, 0, 0, 0, 0}), {}, "Error in Worksheet name: \"n\". Token Id: 0xBA"},
+      {"a name's number", name({0x1E, 7, 0}), {}, "(no error)"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteFileBytes(dir.File("tokens.xls"), CompoundWithStream(OneSheetWorkbook(Join({MinimalFormats(), c.Globals}), c.Sheet)));
+    auto loaded = std::make_unique<TXLSFile>(nullptr);
+    loaded->Connect();
+    EXPECT_EQ(MessageOf([&] { loaded->OpenFile(dir.File("tokens.xls")); }), c.Message);
+  }
+  // The reference that loads follows an inserted row.
+  WriteFileBytes(dir.File("reference.xls"), CompoundWithStream(OneSheetWorkbook(MinimalFormats(), formula(reference))));
+  auto loaded = std::make_unique<TXLSFile>(nullptr);
+  loaded->Connect();
+  loaded->OpenFile(dir.File("reference.xls"));
+  loaded->InsertAndCopyRows(65536, 65536, 1, 1, false);
+  EXPECT_EQ(loaded->GetCellFormula(2, 2), u"=A2");
+}

@@ -445,7 +445,7 @@ TEST_F(GridBridge, FormulasWithUnreadableTokensShowTheirStoredValues) {
   const std::vector<Byte> none = {3, 0, 0, 0, 0, 0, 0xFF, 0xFF};      // no result yet
   const std::vector<Byte> sheet = Join({
       Rec(0x0203, Join({Bytes16(0), Bytes16(0), Bytes16(15), Bytes32(0), Bytes32(0x3FF80000)})),  // A1 = 1.5
-      formula(1, seven, 0, {0xFF, 1, 2}),             // B1: an unknown token
+      formula(1, seven, 0, {0x18, 1, 2}),             // B1: a token the engine does not read
       formula(2, none, 1, {0x1E, 1, 0, 0x03}),        // C1: "1 +" without its second operand
       formula(3, seven, 0, {0x24, 0, 0}),             // D1: a reference cut short
   });

@@ -228,4 +228,25 @@ TEST(ColumnInfo, FindCopyInsertAndOutline) {
   EXPECT_EQ(guts.ColLevel(), 4);
 }
 
+// Other writers' records may overlap: each column keeps one entry, the record read last
+// winning, so a file of many records over the same columns saves at most one record per run.
+TEST(ColumnInfo, OverlappingRecordsKeepOneEntryPerColumnTheLaterWinning) {
+  TColInfoList list;
+  list.AddRecord(ColInfo(0, 9, 1000));
+  list.AddRecord(ColInfo(4, 6, 2000, 16, 1));
+  list.AddRecord(ColInfo(6, 4, 3000));  // reversed: no columns
+  list.AddRecord(ColInfo(9, 9, 1000));
+  EXPECT_EQ(list.Count(), 10);
+  EXPECT_EQ(Saved(list), (std::vector<std::array<Word, 3>>{{0, 3, 1000}, {4, 6, 2000}, {7, 9, 1000}}));
+  Integer index = 0;
+  ASSERT_TRUE(list.Find(5, index));
+  EXPECT_EQ(list[index]->XF, 16);
+  EXPECT_EQ(list[index]->Options, 1);
+
+  TColInfoList many;
+  for (Word i = 0; i < 2000; ++i) many.AddRecord(ColInfo(0, 255, static_cast<Word>(1000 + i % 2)));
+  EXPECT_EQ(many.Count(), 256);
+  EXPECT_EQ(Saved(many), (std::vector<std::array<Word, 3>>{{0, 255, 1001}}));
+}
+
 }  // namespace

@@ -24,8 +24,11 @@
 // SetColorPalette (an entry outside 1..56), SetFontList and SetFormatList (an index past the
 // list), AddHyperLink (a block outside the sheet), DeleteHyperLink and SetHyperLinkCellRange (an
 // index past the list), SetRangeR1 (an index past the names), SetCellComment (a cell outside the
-// sheet), DeleteImage (an index past the pictures), SetAutoFilter (outside the sheet), and
-// PasteFromXlsClipboardFormat (at a cell outside the sheet).
+// sheet), DeleteImage (an index past the pictures), SetAutoFilter (outside the sheet),
+// PasteFromXlsClipboardFormat (at a cell outside the sheet), and the worksheet's own routines
+// called directly, without the workbook's checks in front of them: SetRowOutlineLevel and
+// SetColOutlineLevel (a row or column past the sheet) and InsertAndCopyRowsAndCols (rows and
+// columns together, pushing a cell past the last column).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -576,6 +579,15 @@ class Walk {
            // Above the sheet by more than the block is high, so that no cell of it lands inside.
            Paste(f, outRow > 0 ? outRow : outRow - 10, c, bytes);
          }},
+        // The worksheet's own routines (0-based), as other callers of the engine reach them.
+        {"sheet: row level past the last row", [&] { Sheet().SetRowOutlineLevel(65536 + g.Int(0, 2), 2); }},
+        {"sheet: column level past the last column", [&] { Sheet().SetColOutlineLevel(256 + g.Int(0, 2), 2); }},
+        // A cell in the last column is set before the workbook is taken (below).
+        {"sheet: rows and columns pushing a cell past the edge", [&] {
+           TSheetInfo info;
+           info.InsSheet = info.FormulaSheet = f.GetActiveSheet() - 1;
+           Sheet().InsertAndCopyRowsAndCols(65535, 65535, r - 1, 1, 255, 255, c - 1, 1, info, false);
+         }},
     };
     // The calls take turns over the whole run, so that every one is driven (a random pick would
     // leave some out); the draw is kept so that the walks' other values stay as they were.
@@ -591,6 +603,11 @@ class Walk {
     } else {
       if (op == "refused: rows pushing a break past the edge") f.InsertHPageBreak(65536 - g.Int(0, 3));
       if (op == "refused: columns pushing a break past the edge") f.InsertVPageBreak(256 - g.Int(0, 3));
+      if (op == "refused: sheet: rows and columns pushing a cell past the edge" && f.IsWorksheet(f.GetActiveSheet())) {
+        f.SetCellValue(r, 256, Variant(4.5));
+        Put(Active(this->sheets).Values, r, 256, Variant(4.5));
+        Put(Active(next).Values, r, 256, Variant(4.5));
+      }
       TakeBefore();
       call.second();
     }
@@ -599,6 +616,8 @@ class Walk {
     if (accepted != "format past the list" && accepted != "font past the list" && !nothingToRefuse)
       ADD_FAILURE() << Where() << "the call was accepted";
   }
+
+  TWorkSheet& Sheet() { return f.GetTWorkbook()->WorkSheetAt(f.GetActiveSheet() - 1); }
 
   // What a save writes, and what the workbook reads after that save (a save drops the results of
   // changed formulas).

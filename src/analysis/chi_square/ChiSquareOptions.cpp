@@ -4,6 +4,7 @@
 
 #include "analysis/chi_square/ChiSquareSims.h"
 #include "analysis/common/TextFileReader.h"
+#include "app/MatrixCellLimit.h"
 #include "app/DelimitedFields.h"
 #include "app/OptionsFormParts.h"
 #include "app/ResultsFormParts.h"
@@ -196,9 +197,13 @@ void TChiSquareOpts::Calculateexpectedmatrix2Click(TObject*) { CalculateExpected
 void TChiSquareOpts::OpenExpectedFile(const String& F_Name) {
   // A read error is not ours to report: it reaches the program's error box. A file saved as
   // Unicode is read as text, not as bytes whose zeros would split or blank every number.
-  const String text = ReadTextFile(F_Name);
-  const bool comma = CommaSeparates(text);
+  // Only the lines the grid has rows for are read, and of a line no more than its columns'
+  // cells can take (each at most kCellTextLimit characters, quoted with every quote doubled).
   const int rows = ExpectedGrid->RowCount(), cols = ExpectedGrid->ColCount();
+  const String text = ReadTextFileLines(F_Name, static_cast<size_t>(rows),
+                                        static_cast<size_t>(cols) * (2 * kCellTextLimit + 3),
+                                        "a line is longer than the " + IntToStr(cols) + " cells of the expected matrix can be.");
+  const bool comma = CommaSeparates(text);
   int c = 0, r = 0;
   String cell;
   bool cellStart = true;
@@ -207,12 +212,14 @@ void TChiSquareOpts::OpenExpectedFile(const String& F_Name) {
     cell.clear();
     cellStart = true;
   };
-  // A line end is CR LF, LF or a lone CR; what follows the last one is not a complete line.
-  // A cell that begins with a quote is read as the program's writers quote it.
+  // A line end is CR LF, LF or a lone CR; what follows the last one is a last line, as an
+  // editor shows it. A cell that begins with a quote is read as the program's writers quote it.
+  bool lineRead = false;
   for (size_t k = 0; k < text.size() && r < rows; ++k) {
     const char ch = text[k];
     const bool atCellStart = cellStart;
     cellStart = false;
+    lineRead = ch != '\r' && ch != '\n';
     if (ch == '"' && atCellStart) {
       k = ReadQuotedCell(text, k, cell) - 1;
     } else if (ch == '\r' || ch == '\n') {
@@ -227,6 +234,7 @@ void TChiSquareOpts::OpenExpectedFile(const String& F_Name) {
       cell += ch;
     }
   }
+  if (lineRead && r < rows) store();
 }
 
 void TChiSquareOpts::Open1Click(TObject*) {

@@ -104,3 +104,29 @@ String ReadTextFile(const String& FileName) {
   }
   return text;
 }
+
+String ReadTextFileLines(const String& FileName, size_t MaxLines, size_t MaxLineBytes, const String& TooLong) {
+  TTextFileReader reader(FileName);
+  String text;
+  size_t lines = 0, lineStart = 0, k = 0;
+  while (lines < MaxLines && reader.ReadPiece(text)) {
+    for (; k < text.size() && lines < MaxLines; ++k) {
+      const char ch = text[k];
+      if (ch != '\r' && ch != '\n') continue;
+      // The LF of a CR LF may come with the next piece; it is kept with the line it ends.
+      if (ch == '\r' && k + 1 == text.size()) {
+        String next;
+        if (reader.ReadPiece(next)) text += next;
+      }
+      if (ch == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
+      ++lines;
+      lineStart = k + 1;
+    }
+    if (lines >= MaxLines) {
+      text.resize(lineStart);
+      break;
+    }
+    if (text.size() - lineStart > MaxLineBytes) throw EFOpenError("Cannot open file \"" + FileName + "\": " + TooLong);
+  }
+  return text;
+}

@@ -35,3 +35,8 @@ class TTextFileReader {
 
 // The whole text of a file, decoded as above.
 String ReadTextFile(const String& FileName);
+
+// The text of a file's first MaxLines lines (line ends kept; a line end is CR LF, LF or a lone
+// CR), decoded as above, and what follows them unread. A line longer than MaxLineBytes stops the
+// reading there: EFOpenError('Cannot open file "<FileName>": ' + TooLong).
+String ReadTextFileLines(const String& FileName, size_t MaxLines, size_t MaxLineBytes, const String& TooLong);

@@ -5,67 +5,130 @@
 #include <string_view>
 
 #include "analysis/common/CellNumber.h"
-#include "app/DelimitedFields.h"
+#include "analysis/common/TextFileReader.h"
+#include "app/MatrixCellLimit.h"
 #include "classlib/Dialogs.h"
+#include "classlib/Exceptions.h"
 #include "classlib/SysUtils.h"
 
 namespace {
 
-// Splits one line at every blank outside quotes into Texts; a cell that begins with a quote is
-// read as the writers quote it. Returns the blanks that ended a cell.
-int SplitWeightsLine(std::string_view Line, std::vector<TCellText>& Texts) {
-  Texts.reserve(static_cast<size_t>(std::count(Line.begin(), Line.end(), ' ')) + 1);
-  int blanks = 0;
-  String cell;
-  size_t k = 0;
-  while (true) {
-    if (k < Line.size() && Line[k] == '"' && cell.empty()) {
-      k = ReadQuotedCell(Line, k, cell);
-      continue;
+// A weights file's text taken a piece at a time. Every blank outside quotes ends a cell; a line
+// end (CR LF, LF or a lone CR) ends a cell and a line. A cell that begins with a double quote is
+// read as the writers quote it, up to its closing quote (a doubled quote is one quote, a
+// vertical tab a line break); a quote not closed before the line ends takes the rest of the
+// line. Reading stops once MaxLines + 1 lines are complete, and refuses a cell longer than a
+// cell may be or a line of more cells than a grid may have columns, so that no more of the file
+// is held than its limit needs.
+class TWeightsText {
+ public:
+  TWeightsText(const String& FileName, size_t MaxLines) : FFileName(FileName), FMaxLines(MaxLines) {}
+
+  // False once enough lines are complete.
+  bool Add(std::string_view Piece) {
+    for (size_t k = 0; k < Piece.size(); ++k) {
+      const char ch = Piece[k];
+      if (FAfterCR) {
+        FAfterCR = false;
+        if (ch == '\n') continue;
+      }
+      if (FInQuotes) {
+        if (FQuoteSeen) {
+          FQuoteSeen = false;
+          if (ch == '"') {
+            Gather('"');
+            continue;
+          }
+          FInQuotes = false;
+        } else if (ch == '"') {
+          FQuoteSeen = true;
+          continue;
+        } else if (ch != '\r' && ch != '\n') {
+          if (ch == '\v') {
+            Gather('\r');
+            Gather('\n');
+          } else {
+            Gather(ch);
+          }
+          continue;
+        } else {
+          FInQuotes = false;
+        }
+      }
+      if (ch == '\r' || ch == '\n') {
+        EndCell();
+        FAfterCR = ch == '\r';
+        if (Cells.Lines.empty()) Cells.FirstLineBlanks = FBlanks;
+        Cells.Lines.emplace_back().Texts = std::move(FLine);
+        FLine.clear();
+        FBlanks = 0;
+        if (Cells.Lines.size() > FMaxLines) return false;
+      } else if (ch == ' ') {
+        EndCell();
+        ++FBlanks;
+        if (FBlanks > kCellLimit) Refuse("it has more than 440,000 columns.");
+      } else if (ch == '"' && FCell.empty()) {
+        FInQuotes = true;
+      } else {
+        Gather(ch);
+      }
     }
-    if (k == Line.size() || Line[k] == ' ') {
-      Texts.emplace_back(cell);
-      cell.clear();
-      if (k == Line.size()) return blanks;
-      ++blanks;
-    } else {
-      cell += Line[k];
-    }
-    ++k;
+    return true;
   }
-}
+
+  // The text has ended: what follows the last line end is a line as an editor shows it, so a
+  // file whose last line has no line end keeps that line.
+  void Finish() {
+    if (FLine.empty() && FCell.empty() && FBlanks == 0 && !FInQuotes) return;
+    EndCell();
+    if (Cells.Lines.empty()) Cells.FirstLineBlanks = FBlanks;
+    if (Cells.Lines.size() <= FMaxLines) Cells.Lines.emplace_back().Texts = std::move(FLine);
+    FLine.clear();
+  }
+
+  TWeightsFileCells Cells;
+
+ private:
+  void Gather(char Ch) {
+    if (static_cast<int64_t>(FCell.size()) >= kCellTextLimit) Refuse(CellTextExcess());
+    FCell += Ch;
+  }
+  void EndCell() {
+    FLine.emplace_back(FCell);
+    FCell.clear();
+  }
+  [[noreturn]] void Refuse(const String& Why) const {
+    throw EFOpenError("Cannot open file \"" + FFileName + "\": " + Why);
+  }
+
+  String FFileName;
+  size_t FMaxLines;
+  std::vector<TCellText> FLine;
+  String FCell;
+  int64_t FBlanks = 0;
+  bool FAfterCR = false;
+  bool FInQuotes = false;
+  bool FQuoteSeen = false;  // a quote inside a quoted cell, not yet known to be doubled
+};
 
 }  // namespace
 
 TWeightsFileCells ReadWeightsFileCells(const String& Bytes, size_t MaxLines) {
-  TWeightsFileCells cells;
-  const size_t n = Bytes.size();
-  // Only complete lines count, and no more than one beyond MaxLines is ever read.
-  size_t lines = 0;
-  for (size_t k = 0; k < n; ++k)
-    lines += Bytes[k] == '\n' || (Bytes[k] == '\r' && (k + 1 == n || Bytes[k + 1] != '\n'));
-  cells.Lines.reserve(std::min(lines, MaxLines) + 1);
-  // The first line's blanks give the column count (all blanks when no line is complete).
-  const size_t firstEnd = std::min(Bytes.find_first_of("\r\n"), n);
-  bool first = true;
-  size_t start = 0;
-  // A file without a complete line: its blanks still give the column count.
-  if (firstEnd == n) {
-    TStringGridRows none;
-    cells.FirstLineBlanks = SplitWeightsLine(Bytes, none.emplace_back().Texts);
+  TWeightsText text(String(), MaxLines);
+  if (text.Add(Bytes)) text.Finish();
+  return std::move(text.Cells);
+}
+
+TWeightsFileCells ReadWeightsFile(const String& FileName, size_t MaxLines) {
+  TTextFileReader reader(FileName);
+  TWeightsText text(FileName, MaxLines);
+  String piece;
+  while (reader.ReadPiece(piece)) {
+    if (!text.Add(piece)) return std::move(text.Cells);
+    piece.clear();
   }
-  while (start < n && cells.Lines.size() <= MaxLines) {
-    size_t end = start;
-    while (end < n && Bytes[end] != '\r' && Bytes[end] != '\n') ++end;
-    if (end == n) break;  // no line end: not a complete line
-    const std::string_view line(Bytes.data() + start, end - start);
-    std::vector<TCellText>& texts = cells.Lines.emplace_back().Texts;
-    const int blanks = SplitWeightsLine(line, texts);
-    if (first) cells.FirstLineBlanks = blanks;
-    first = false;
-    start = end + (Bytes[end] == '\r' && end + 1 < n && Bytes[end + 1] == '\n' ? 2 : 1);
-  }
-  return cells;
+  text.Finish();
+  return std::move(text.Cells);
 }
 
 void PutWeightsFileCells(TStringGrid* Grid, TWeightsFileCells&& Cells, int Columns) {

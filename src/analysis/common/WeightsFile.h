@@ -9,15 +9,20 @@
 #include "classlib/Types.h"
 
 // A weights file's cells: every blank ends a cell; a line end (CR LF, LF or a lone CR) ends a
-// cell and a line. Text after the last line end is not a complete line and is dropped. Reading
+// cell and a line. Text after the last line end is a last line, as an editor shows it. Reading
 // stops once MaxLines + 1 lines are complete: such a file has too many lines for the grid it is
 // meant for, and the caller's count check refuses it. FirstLineBlanks counts the blanks before
-// the first line end. The lines are a detached cell store, each allocated once at its cell count.
+// the first line end. The lines are a detached cell store.
 struct TWeightsFileCells {
   TStringGridRows Lines;
   int FirstLineBlanks = 0;
 };
+// A cell longer than kCellTextLimit or a line of more than kCellLimit blanks raises
+// EFOpenError ('Cannot open file "<FileName>": ' and why) as soon as reading reaches it.
 TWeightsFileCells ReadWeightsFileCells(const String& Bytes, size_t MaxLines);
+// The same from a file, decoded as the program's text files are and read a piece at a time,
+// no further than the lines it needs; a file that cannot be read raises EFOpenError.
+TWeightsFileCells ReadWeightsFile(const String& FileName, size_t MaxLines);
 
 // Gives Grid one row per line and Columns columns (at least 1); the grid takes the cells that
 // fit without copying them.

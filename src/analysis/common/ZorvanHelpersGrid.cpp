@@ -55,18 +55,22 @@ bool CheckRowTotals_Real(const Real_Matrix& M) {
   return true;
 }
 
-bool CheckPositiveIntegers(TStringGrid* Grid) {
+String PositiveIntegersFault(const TStringGrid* Grid) {
   for (int r = 1; r < Grid->RowCount(); ++r) {
     for (int c = 1; c < Grid->ColCount(); ++c) {
       Integer value = 0;
-      if (!TryStrToInt(Grid->Cells(c, r), value)) return false;
-      if (value <= 0) {
-        ShowMessage("Non-positive integer " + CellName(r, c));
-        return false;
-      }
+      if (!TryStrToInt(Grid->Cells(c, r), value)) return "Not an integer " + CellName(r, c);
+      if (value <= 0) return "Non-positive integer " + CellName(r, c);
     }
   }
-  return true;
+  return String();
+}
+
+bool CheckPositiveIntegers(TStringGrid* Grid) {
+  const String fault = PositiveIntegersFault(Grid);
+  // A cell that is no integer at all is left for the caller to report.
+  if (fault.rfind("Non-positive", 0) == 0) ShowMessage(fault);
+  return fault.empty();
 }
 
 String PositiveRealsFault(const TStringGrid* Grid) {
@@ -96,16 +100,18 @@ bool CheckPositiveReals(TStringGrid* Grid) {
 
 void CountOccupiedRows(const Matrix& M) { Zorvan->NonZeroRows = OccupiedRowCount(M, Zorvan->MainGrid->RowCount()); }
 
+String DiversityLimitsFault() {
+  if (Zorvan->MainGrid->RowCount() - 1 > kDiversityMaxRows)
+    return "Species Diversity Row Count Maximum = " + IntToStr(kDiversityMaxRows);
+  if (Zorvan->MainGrid->ColCount() - 1 > kDiversityMaxColumns)
+    return "Species Diversity Column Count Maximum = " + IntToStr(kDiversityMaxColumns);
+  return String();
+}
+
 bool CheckDiversityLimits() {
-  if (Zorvan->MainGrid->RowCount() - 1 > kDiversityMaxRows) {
-    ShowMessage("Species Diversity Row Count Maximum = " + IntToStr(kDiversityMaxRows));
-    return false;
-  }
-  if (Zorvan->MainGrid->ColCount() - 1 > kDiversityMaxColumns) {
-    ShowMessage("Species Diversity Column Count Maximum = " + IntToStr(kDiversityMaxColumns));
-    return false;
-  }
-  return true;
+  const String fault = DiversityLimitsFault();
+  if (!fault.empty()) ShowMessage(fault);
+  return fault.empty();
 }
 
 String ColumnItemsFault(std::initializer_list<Integer> Items) {

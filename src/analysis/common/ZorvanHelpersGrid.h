@@ -39,6 +39,9 @@ void CountOccupiedRows(const Matrix& M);
 // nothing after it) greater than 0. Text that is no such integer gives false silently; a value
 // <= 0 shows "Non-positive integer @ Row " + r + " Col " + c and gives false.
 bool CheckPositiveIntegers(TStringGrid* Grid);
+// The same check without a message: "" when it passes, otherwise "Non-positive integer " or
+// "Not an integer " followed by the cell.
+String PositiveIntegersFault(const TStringGrid* Grid);
 
 // Every data cell of Grid, row by row, must be a number greater than 0, read with the regional
 // decimal separator. Text that is not a number (an empty cell included) shows "Not a real
@@ -53,6 +56,8 @@ String PositiveRealsFault(const TStringGrid* Grid);
 // kDiversityMaxColumns data columns "Species Diversity Column Count Maximum = 100"; false
 // after either message.
 bool CheckDiversityLimits();
+// The same check without a message: "" or the message it would show.
+String DiversityLimitsFault();
 
 // "" when every list position in Items names a data column of the main grid (position k
 // stands for grid column k + 1); otherwise why not, for a person to read. An options form's

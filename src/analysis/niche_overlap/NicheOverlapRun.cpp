@@ -105,6 +105,8 @@ bool TNicheOverlap::Init() {
     return false;
   }
 
+  if (!CheckMemoryNeed(grid->RowCount() - 1, Zorvan->Iterations)) return false;
+
   // Everything the run reads is taken now, once.
   FIn = TRunInputs{};
   FIn.Iterations = Zorvan->Iterations;
@@ -123,6 +125,22 @@ bool TNicheOverlap::Init() {
 
   Algorithm = static_cast<Integer>(FIn.Algorithm);
   return SetUpMatrices();
+}
+
+// The run keeps every species pair's overlap twice (the run's and the observed list), each
+// worker a batch of simulated lists, and the results show the pairs as a triangle and as one row
+// per pair: all of it grows with the square of the species count, and is refused before any of
+// it is made when it cannot be held.
+bool TNicheOverlap::CheckMemoryNeed(int Species, Integer Iterations) {
+  const uint64_t pairs = static_cast<uint64_t>(PairCount(Species));
+  const uint64_t workers = static_cast<uint64_t>(std::max(1, NicheOverlapSims::Workers(Iterations)));
+  const uint64_t lists = pairs * sizeof(double) * (2 + workers * NicheOverlapSims::kBatch);
+  const uint64_t grids = (static_cast<uint64_t>(Species + 1) * static_cast<uint64_t>(Species) + 3 * pairs) *
+                         RunFrame::kResultCellBytes;
+  const uint64_t perIteration = 2 * sizeof(double) * static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
+  return RunFrame::CheckMemoryNeed("Niche overlap of " + FormatFloat("#,##0", Species) + " species (" +
+                                       FormatFloat("#,##0", static_cast<double>(pairs)) + " species pairs)",
+                                   lists + grids + perIteration);
 }
 
 // The weights the run divides by: one per resource state, each a finite number above 0.

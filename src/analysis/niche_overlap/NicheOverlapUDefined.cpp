@@ -90,15 +90,14 @@ bool TNicheOverlapUserDefined::TestUserDefined() { return CheckWeightsPositive(S
 void TNicheOverlapUserDefined::OpenWeightsFile(const String& F_Name) {
   // A read error is not ours to report: it reaches the program's error box. A file saved as
   // Unicode is read as text, not as bytes whose zeros would split or blank every number.
-  const String bytes = ReadTextFile(F_Name);
+  const int needed = Zorvan->MainGrid->ColCount();
+  TWeightsFileCells cells = ReadWeightsFile(F_Name, static_cast<size_t>(needed));
   SitesWeightsGrid->SetFixedRows(0);
   SitesWeightsGrid->SetFixedCols(0);
   SitesWeightsGrid->SetRowCount(1);
   SitesWeightsGrid->SetColCount(1);
   SitesWeightsGrid->SetCells(0, 0, "");
   // Every cell of the file is followed by a blank, so the first line's blanks count the columns.
-  const int needed = Zorvan->MainGrid->ColCount();
-  TWeightsFileCells cells = ReadWeightsFileCells(bytes, static_cast<size_t>(needed));
   const int columns = cells.FirstLineBlanks;
   PutWeightsFileCells(SitesWeightsGrid, std::move(cells), columns);
   if (SitesWeightsGrid->RowCount() != needed) {

@@ -117,15 +117,14 @@ bool TCoOccurrenceUserDefined::TestUserDefined() { return CheckWeightsPositive(W
 void TCoOccurrenceUserDefined::OpenWeightsFile(TStringGrid* Grid, const String& F_Name) {
   // A read error is not ours to report: it reaches the program's error box. A file saved as
   // Unicode is read as text, not as bytes whose zeros would split or blank every number.
-  const String bytes = ReadTextFile(F_Name);
+  // A file with more lines than the data grid has rows (columns) cannot fit: reading stops
+  // after the first line too many, and the count check below refuses it.
+  const int needed = Grid == SitesWeightsGrid ? Zorvan->MainGrid->ColCount() : Zorvan->MainGrid->RowCount();
+  TWeightsFileCells cells = ReadWeightsFile(F_Name, static_cast<size_t>(needed));
   Grid->SetRowCount(1);
   Grid->SetColCount(1);
   Grid->SetCells(0, 0, "");
 
-  // A file with more lines than the data grid has rows (columns) cannot fit: reading stops
-  // after the first line too many, and the count check below refuses it.
-  const int needed = Grid == SitesWeightsGrid ? Zorvan->MainGrid->ColCount() : Zorvan->MainGrid->RowCount();
-  TWeightsFileCells cells = ReadWeightsFileCells(bytes, static_cast<size_t>(needed));
   const int columns = cells.FirstLineBlanks + 1;
   PutWeightsFileCells(Grid, std::move(cells), columns);
 

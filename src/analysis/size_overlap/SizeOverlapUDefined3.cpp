@@ -136,11 +136,10 @@ void TSizeOverLapUD3::Button1Click(TObject*) {
 void TSizeOverLapUD3::OpenHistogramFile(const String& F_Name) {
   // A read error is not ours to report: it reaches the program's error box. A file saved as
   // Unicode is read as text, not as bytes whose zeros would split or blank every number.
-  const String bytes = ReadTextFile(F_Name);
   // The column count stays; cells beyond it are not kept. A file of more species than a pool
   // holds is refused whole, the rows being edited kept: cut to its first lines it would pass
   // for a histogram it is not.
-  TWeightsFileCells cells = ReadWeightsFileCells(bytes, kMostLines);
+  TWeightsFileCells cells = ReadWeightsFile(F_Name, kMostLines);
   if (cells.Lines.size() > kMostLines) {
     ShowMessage("Histogram row count must be < 241101.");
     return;

@@ -54,15 +54,17 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     FillRectColor(canvas, ARect, Color());
     return;
   }
-  // A cell inside a block draws the block from its first shown cell, once per pass.
-  const TPoint shownBase = ShownBaseCell(ACol, ARow);
-  if (shownBase.X != ACol || shownBase.Y != ARow) {
+  // A block is drawn once per pass, from its first shown cell, by whichever of its cells the
+  // pass reaches first (its base cell included); the others draw nothing.
+  if (IsMergedCell(RealColIndex(ACol), ARow)) {
     const TPoint realBase = BaseCell(RealColIndex(ACol), ARow);
-    if (TCellProperties* base = Props(realBase.X, realBase.Y); base != nullptr && base->PaintID() != FPaintID) {
+    if (TCellProperties* base = Props(realBase.X, realBase.Y); base != nullptr) {
+      if (base->PaintID() == FPaintID) return;
       base->SetPaintID(FPaintID);
-      DrawCell(shownBase.X, shownBase.Y, ARect, AState);
     }
-    return;
+    const TPoint shownBase = ShownBaseCell(ACol, ARow);
+    ACol = shownBase.X;
+    ARow = shownBase.Y;
   }
   const int baseCol = ACol;
   if (IsFixed(ACol, ARow)) {

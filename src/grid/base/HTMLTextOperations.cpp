@@ -84,6 +84,18 @@ String UnescapeAngles(const String& S) {
   return result;
 }
 
+// The tags highlighting and marking put into a text: a text holding one of them (or the tag of
+// the pass) had its angles escaped when the first went in, and keeps them escaped until the last
+// is taken out, however many passes tag it in between. So one removal of each tag gives back the
+// text as it was, and a search always meets the angles escaped once.
+bool HoldsMarkingTag(const String& S, const String& Tag) {
+  if (S.find('<') == String::npos) return false;
+  const String upper = UpperCase(S);
+  for (const String& tag : {UpperCase(Tag), String("HI"), String("E")})
+    if (upper.find("<" + tag + ">") != String::npos || upper.find("</" + tag + ">") != String::npos) return true;
+  return false;
+}
+
 bool HasAngleReference(const String& S) {
   for (size_t at = S.find("&#"); at != String::npos; at = S.find("&#", at + 1)) {
     size_t length = 0, zeros = 0;
@@ -250,7 +262,9 @@ int FindTextFrom(const String& Search, const String& Text, int Start, bool CaseS
 String HilightInHTML(const String& Html, const String& Search, const String& Tag, bool CaseSensitive) {
   String html = Html, search = Search;
   String visible = StripHTMLTags(html);
-  if (visible.find_first_of("<>") != String::npos || HasAngleReference(html)) {
+  if (HoldsMarkingTag(html, Tag)) {
+    search = EscapeAngles(search);
+  } else if (visible.find_first_of("<>") != String::npos || HasAngleReference(html)) {
     // Escape "<" and ">" in the text parts only, so the tags and their formatting stay.
     String escaped;
     size_t from = 0;
@@ -325,8 +339,9 @@ String UnHilightInHTML(const String& Html, const String& Tag) {
   const String tag = UpperCase(Tag);
   String result = StringReplace(Html, "<" + tag + ">", "", rfReplaceAll | rfIgnoreCase);
   result = StringReplace(result, "</" + tag + ">", "", rfReplaceAll | rfIgnoreCase);
-  // Only a text that was highlighted had its angles escaped; another keeps its entities.
-  if (result == Html) return Html;
+  // Only a text that was highlighted had its angles escaped; another keeps its entities, and so
+  // does one that still holds a highlight or mark.
+  if (result == Html || HoldsMarkingTag(result, Tag)) return result;
   return UnescapeAngles(result);
 }
 

@@ -147,6 +147,9 @@ void TRivColorPickerDropDown::AfterConstruction() {
   Cursor = crArrow;
 }
 
+// A picker starts without colours. None is ever placed on a form being designed: a component's
+// design state is set only after it is made (SetDesigning), and nothing in the program sets it,
+// so there is no first window of a designed picker to fill with these colours on its own.
 void TRivColorPickerDropDown::AddDefaultColors() {
   for (const NamedColor& n : kDefaultColors) {
     TColorItem* item = FColors->Add();
@@ -406,6 +409,15 @@ void TRivColorPickerDropDown::SetColorSelectionStyle(TColorSelectionStyle Value)
     FItemSelector->SetAlign(alClient);
   } else {
     content->SetAlign(alNone);
+    // Placed as the pop-up's content, the panel filled the pop-up at the size of the content it
+    // replaced, which cuts a larger panel off: it takes its own size again before the pop-up
+    // is sized to it.
+    if (content == FColorCubePanel)
+      FColorCubePanel->Reset();
+    else if (content == FSpectrumPanel)
+      FSpectrumPanel->LayoutSpectrum();
+    else if (content == FColorSelector)
+      FColorSelector->SetItemsPosition();
     PanelSizes();
     content->SetAlign(alClient);
   }

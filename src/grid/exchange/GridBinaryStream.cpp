@@ -562,15 +562,13 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     g->CellErrLen = gr.Int("CellGraphic.CellErrLen");
     g->CellText = gr.Str("CellGraphic.CellText");
   }
+  // The node rows read, with those of rows hidden meanwhile (a filter keeps its rows' nodes).
+  KeepNodesInStep(true);
 }
 
 void TRivErodovOzar::LoadFromBinStream(TStream* Stream) {
   LoadAtPointFromBinStream(TPoint{0, 0}, Stream);
-  int nodes = 0;
-  for (int r = FixedRows(); r < RowCount(); ++r)
-    if (GetCellType(0, r) == ctNode) ++nodes;
-  FNumNodes = nodes;
-  if (nodes > 0) RepaintCol(0);
+  if (FNumNodes > 0) RepaintCol(0);
 }
 
 void TRivErodovOzar::SaveToBinFile(const String& FileName) {

@@ -114,6 +114,15 @@ size_t RecordEnd(const char* Text, size_t Begin, size_t LineEnd, size_t End, cha
     if (Text[i] == '"') {
       const size_t close = ClosingQuote(Text, i + 1, End, NoCloseFrom);
       if (close == String::npos) return LineEnd;
+      // A field that runs over a line break ends at a quote followed by the delimiter or a
+      // line end; any other quote beyond the line (a quote that opens a later field, say)
+      // does not close it, and the line keeps the handling of a quote that does not close.
+      if (close >= LineEnd) {
+        const size_t after = close + 1;
+        const bool ends = after >= End || Text[after] == '\r' || Text[after] == '\n' ||
+                          (Delimiter != 0 && Text[after] == Delimiter);
+        if (!ends) return LineEnd;
+      }
       while (LineEnd < close) {
         ++LineEnd;
         while (LineEnd < End && Text[LineEnd] != '\r' && Text[LineEnd] != '\n') ++LineEnd;
@@ -239,6 +248,23 @@ String EncodeField(const String& Text, char Delimiter, const TWriteRules& Rules)
   return out;
 }
 
+size_t TLineCounter::LineAt(size_t Offset) {
+  Offset = std::min(Offset, FText.size());
+  for (; FPos < Offset; ++FPos) {
+    const char c = FText[FPos];
+    if (c == '\n' || (c == '\r' && (FPos + 1 >= FText.size() || FText[FPos + 1] != '\n'))) ++FLine;
+  }
+  return FLine;
+}
+
+String UnclosedQuoteMessage(size_t Lines, size_t FirstLine) {
+  if (Lines == 0) return String();
+  if (Lines == 1)
+    return "The quote opened on line " + std::to_string(FirstLine) + " does not close; that line was read on its own.";
+  return "Quotes opened on " + std::to_string(Lines) + " lines do not close, the first on line " +
+         std::to_string(FirstLine) + "; each such line was read on its own.";
+}
+
 size_t CountLines(std::string_view Text) {
   size_t lines = 0;
   ForEachLine(Text, [&lines](size_t, size_t) {
@@ -252,6 +278,8 @@ bool ReadCells(const String& Bytes, char Delimiter, int MaxRows, int64_t CellLim
   Cells.Rows.clear();
   Cells.Widest = 0;
   Cells.TooLarge = false;
+  Cells.UnclosedQuoteLines = 0;
+  Cells.FirstUnclosedQuoteLine = 0;
   String storage;
   const std::string_view text = DecodeText(Bytes, storage);
   // The first two lines guess a missing delimiter; the guess serves this read only.
@@ -271,6 +299,7 @@ bool ReadCells(const String& Bytes, char Delimiter, int MaxRows, int64_t CellLim
   if (MaxRows > 0) lines = std::min(lines, static_cast<size_t>(MaxRows));
   Cells.Rows.reserve(atMost(lines));
   const TFieldRules rules;
+  TLineCounter lineOf(text);
   const bool read = ForEachRecord(text, Delimiter, [&](size_t Begin, size_t End) {
     if (MaxRows > 0 && static_cast<int64_t>(Cells.Rows.size()) >= MaxRows) return false;
     const std::string_view line = text.substr(Begin, End - Begin);
@@ -283,13 +312,21 @@ bool ReadCells(const String& Bytes, char Delimiter, int MaxRows, int64_t CellLim
       row.reserve(atMost(line.back() == Delimiter ? delimiters : delimiters + 1));
     }
     const int64_t rows = static_cast<int64_t>(Cells.Rows.size());
+    bool unclosed = false;
     const bool fits = !beyondLimit(rows, static_cast<int64_t>(Cells.Widest)) &&
-                      SplitLine(line, Delimiter, rules, [&](String&& Field) {
-                        row.emplace_back(Field);
-                        const int64_t cols = std::max<int64_t>(static_cast<int64_t>(Cells.Widest),
-                                                               static_cast<int64_t>(row.size()));
-                        return !beyondLimit(rows, cols);
-                      });
+                      SplitLine(
+                          line, Delimiter, rules,
+                          [&](String&& Field) {
+                            row.emplace_back(Field);
+                            const int64_t cols = std::max<int64_t>(static_cast<int64_t>(Cells.Widest),
+                                                                   static_cast<int64_t>(row.size()));
+                            return !beyondLimit(rows, cols);
+                          },
+                          &unclosed);
+    if (unclosed) {
+      const size_t at = lineOf.LineAt(Begin);
+      if (Cells.UnclosedQuoteLines++ == 0) Cells.FirstUnclosedQuoteLine = at;
+    }
     if (!fits) {
       Cells.TooLarge = true;
       return false;

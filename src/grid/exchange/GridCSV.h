@@ -50,8 +50,10 @@ bool ForEachLine(std::string_view Text, EmitLine Line) {
 
 namespace detail {
 // The end of the record that starts at Begin on a line ending at LineEnd: the line's end, or,
-// when a quoted field's closing quote lies on a later line, the end of that line (and so on).
-// A quote that is never closed in the rest of the text leaves the line a record of its own.
+// when a quoted field's closing quote lies on a later line and is followed there by the
+// delimiter or a line end, the end of that line (and so on). A quote that is not closed so
+// (never, or by a quote inside another field, as a stray quote finds one) leaves the line a
+// record of its own.
 size_t RecordEnd(const char* Text, size_t Begin, size_t LineEnd, size_t End, char Delimiter,
                  size_t& NoCloseFrom);
 }  // namespace detail
@@ -95,10 +97,12 @@ void FinishField(String& Field, const TFieldRules& Rules);
 // Splits one line into fields, calling Emit(String&&) for each; stops early (false) when Emit
 // returns false. A quoted field may hold the delimiter; a doubled quote stands for one, a lone
 // one is dropped; #11 (JavaCSV: "~") is a line break. A quote that is never closed leaves the
-// field's text up to the next delimiter; text between a closing quote and the next delimiter
-// belongs to the field. An empty last field is left out (it stores nothing).
+// field's text up to the next delimiter (Unclosed, when given, is then set); text between a
+// closing quote and the next delimiter belongs to the field. An empty last field is left out
+// (it stores nothing).
 template <typename EmitField>
-bool SplitLine(std::string_view Line, char Delimiter, const TFieldRules& Rules, EmitField Emit) {
+bool SplitLine(std::string_view Line, char Delimiter, const TFieldRules& Rules, EmitField Emit,
+               bool* Unclosed = nullptr) {
   using detail::AppendUnquoted;
   using detail::FindFrom;
   const char* text = Line.data();
@@ -133,6 +137,7 @@ bool SplitLine(std::string_view Line, char Delimiter, const TFieldRules& Rules, 
       } else {
         // An opening quote that is never closed: the text up to the next delimiter. With the
         // quote itself as the delimiter, that quote may have been the line's last one.
+        if (Unclosed != nullptr) *Unclosed = true;
         const size_t p = FindFrom(text, open, end, Delimiter);
         AppendUnquoted(field, text, open, p == npos ? end : p, Rules.JavaCSV);
         i = p == npos ? end : p + 1;
@@ -147,7 +152,10 @@ bool SplitLine(std::string_view Line, char Delimiter, const TFieldRules& Rules, 
   if (i < end) {
     size_t b = i;
     size_t e = end;
-    if (text[b] == '"') ++b;
+    if (text[b] == '"') {
+      ++b;
+      if (Unclosed != nullptr && detail::ClosingQuote(text, b, end, noCloseFrom) == npos) *Unclosed = true;
+    }
     if (e > b && text[e - 1] == '"') --e;
     String field;
     AppendUnquoted(field, text, b, e, Rules.JavaCSV);
@@ -171,6 +179,9 @@ struct TCellTexts {
   TStringGridRows Rows;
   size_t Widest = 0;       // the most fields of a line
   bool TooLarge = false;   // reading stopped at the cell limit
+  // Lines with a quote that does not close, each read on its own; the first of them (1-based).
+  size_t UnclosedQuoteLines = 0;
+  size_t FirstUnclosedQuoteLine = 0;
 };
 // Reads the fields of a file's bytes in one pass (Delimiter 0 guesses it). At most MaxRows lines
 // when MaxRows is above 0. With CellLimit above 0, reading stops as soon as the data cells (rows
@@ -180,6 +191,23 @@ bool ReadCells(const String& Bytes, char Delimiter, int MaxRows, int64_t CellLim
 
 // The number of lines of a text, as ForEachLine counts them.
 size_t CountLines(std::string_view Text);
+
+// The line (1-based, as ForEachLine counts them) on which the text at an offset stands, for
+// offsets asked in ascending order: each part of the text is counted once.
+class TLineCounter {
+ public:
+  explicit TLineCounter(std::string_view Text) : FText(Text) {}
+  size_t LineAt(size_t Offset);
+
+ private:
+  std::string_view FText;
+  size_t FPos = 0;
+  size_t FLine = 1;
+};
+
+// What a reader says of a file whose quotes did not close on Lines lines, the first FirstLine;
+// empty when Lines is 0.
+String UnclosedQuoteMessage(size_t Lines, size_t FirstLine);
 
 // The percentage a loader or saver reports after Done of Total steps (halves to even).
 int ProgressPercent(int64_t Done, int64_t Total);

@@ -1,6 +1,9 @@
 // Tables and queries of database files into the grid. The database library sits above the
 // grid and installs itself as the database server; the grid takes the field names into its
 // last fixed row and the records into the rows below.
+#include <algorithm>
+#include <vector>
+
 #include "classlib/SysUtils.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -19,6 +22,9 @@ void TRivErodovOzar::LoadFromMDBTable(const String& Filename, const String& Tabl
   LoadFromMDBSQL(Filename, "SELECT * FROM " + Table);
 }
 
+// The records are read whole before the grid changes: a load that would give a merged block
+// two values (its names or its fields) is refused with the grid as it was, and a field that
+// lands in a block goes to the block's base, where the block shows it.
 void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
   if (!DatabaseServer().OpenQuery) throw ERivGridError("Database server not found");
   std::unique_ptr<TDatabaseRecordSet> records = DatabaseServer().OpenQuery(Filename, SQL);
@@ -26,20 +32,39 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
   const int fixedCols = FixedCols();
   const int fixedRows = FixedRows();
   const int fields = records->FieldCount();
-  SetColCount(fixedCols + fields);
+  const int counted = records->RecordCount();
+  std::vector<String> names;
+  for (int i = 0; i < fields; ++i) names.push_back(records->FieldName(i));
+  std::vector<std::vector<String>> values;
+  for (; !records->Eof(); records->MoveNext()) {
+    std::vector<String>& record = values.emplace_back();
+    for (int i = 0; i < fields; ++i) record.push_back(records->ActualSize(i) > 0 ? records->Value(i) : String());
+  }
+  records->Close();
+
   // Field i goes to the i-th shown column after the fixed ones; hidden columns keep their texts.
-  auto column = [&](int i) { return ToReal(GridIndex::DisplayCol(fixedCols + i)).Value; };
+  auto column = [&](int i) { return ToReal(GridIndex::DisplayCol(fixedCols + i)); };
+  if (FMergeCount > 0) {
+    // Only cells that stand now can belong to a block: added columns and rows are plain.
+    std::vector<TBlockWriteCell> cells;
+    const int shownFields = std::min(fields, ColCount() - fixedCols);
+    if (fixedRows > 0)
+      for (int i = 0; i < shownFields; ++i) cells.push_back({column(i).Value, fixedRows - 1, names[static_cast<size_t>(i)]});
+    for (int r = 0; r < static_cast<int>(values.size()) && fixedRows + r < RowCount(); ++r)
+      for (int i = 0; i < shownFields; ++i)
+        cells.push_back({column(i).Value, fixedRows + r, values[static_cast<size_t>(r)][static_cast<size_t>(i)]});
+    RequireBlockKeepsValues(cells);
+  }
+
+  SetColCount(fixedCols + fields);
   if (fixedRows > 0)
-    for (int i = 0; i < fields; ++i) SetCells(column(i), fixedRows - 1, records->FieldName(i));
-
-  if (records->RecordCount() > 0) SetRowCount(fixedRows + records->RecordCount());
-
-  for (int row = fixedRows; !records->Eof(); ++row) {
+    for (int i = 0; i < fields; ++i) SetCells(column(i).Value, fixedRows - 1, names[static_cast<size_t>(i)]);
+  if (counted > 0) SetRowCount(fixedRows + counted);
+  for (int r = 0; r < static_cast<int>(values.size()); ++r) {
+    const int row = fixedRows + r;
     // A record set that cannot count its records grows the grid as they come.
     if (row >= RowCount()) SetRowCount(row + 1);
     for (int i = 0; i < fields; ++i)
-      SetLoadedCellText(column(i), row, records->ActualSize(i) > 0 ? records->Value(i) : String());
-    records->MoveNext();
+      StoreLoadedCellTextInBlock(column(i), row, values[static_cast<size_t>(r)][static_cast<size_t>(i)]);
   }
-  records->Close();
 }

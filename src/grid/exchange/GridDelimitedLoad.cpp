@@ -40,7 +40,8 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   const int hidden = SaveHiddenCells ? NumHiddenColumns() : 0;
   String oemLine;
   // Each line read, as the fields it brings and their row; stops after MaxRows lines.
-  auto forEachLine = [&](int FirstRow, const std::function<bool(int Row, std::string_view Line)>& Use) {
+  // Offset: where the line starts in the text.
+  auto forEachLine = [&](int FirstRow, const std::function<bool(int Row, std::string_view Line, size_t Offset)>& Use) {
     bool first = true;
     int64_t read = 0;
     int row = FirstRow;
@@ -57,7 +58,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
         line = oemLine;
       }
       ++read;
-      return Use(row++, line);
+      return Use(row++, line, Begin);
     });
   };
   // Rows a load appends are new; over rows that stand, a load that would lose values under a
@@ -67,7 +68,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   auto emptied = [&](int Col, int Row) { return ReplaceCells && EmptiedByReplace(Col, Row); };
   if (!Append && FMergeCount > 0) {
     std::vector<TBlockWriteCell> cells;
-    forEachLine(r0, [&](int Row, std::string_view Line) {
+    forEachLine(r0, [&](int Row, std::string_view Line, size_t) {
       if (Row >= RowCount()) return false;
       int c = c0;
       GridCSV::SplitLine(Line, delimiter, rules, [&](String&& Field) {
@@ -108,11 +109,17 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
 
   int64_t read = 0;
   int lastProgress = -1;
+  // Lines whose quote does not close are read on their own; the load says so afterwards.
+  FLoadWarning.clear();
+  GridCSV::TLineCounter lineOf(text);
+  size_t unclosedLines = 0;
+  size_t firstUnclosed = 0;
   // The counts and the footer are put right also when a cell handler fails half way.
   // The footer row gets a row of its own even without fixed footer rows, so that it never
   // takes the place of the last row read.
   const int footerRows = FooterRowShown() ? std::max(FixedFooters(), 1) : FixedFooters();
   auto finish = [&] {
+    FLoadWarning = GridCSV::UnclosedQuoteMessage(unclosedLines, firstUnclosed);
     SetRowCount(r + footerRows);
     FMaxRowCount = RowCount();
     if (FooterRowShown()) {
@@ -122,20 +129,28 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
     }
   };
   try {
-    forEachLine(r, [&](int, std::string_view line) {
+    forEachLine(r, [&](int, std::string_view line, size_t offset) {
       if (r >= RowCount() - FixedFooters()) SetRowCount(r + 1000);
       int c = c0;
       // A field ends at each delimiter: the row's texts are allocated once, not by doubling.
       if (delimiter != 0 && !line.empty())
         StoreReserveRow(r, c0 + static_cast<int>(std::count(line.begin(), line.end(), delimiter)) + 1);
-      GridCSV::SplitLine(line, delimiter, rules, [&](String&& Field) {
-        if (c + 1 >= ColCount() + hidden) SetColCount(c + 1 - hidden);
-        // As every loader of the grid: the file's columns are the save range's, hidden
-        // columns among them only with SaveHiddenCells (a hidden column keeps its cells).
-        StoreLoadedCellTextInBlock(SaveSourceCol(c), r, Field);
-        ++c;
-        return true;
-      });
+      bool unclosed = false;
+      GridCSV::SplitLine(
+          line, delimiter, rules,
+          [&](String&& Field) {
+            if (c + 1 >= ColCount() + hidden) SetColCount(c + 1 - hidden);
+            // As every loader of the grid: the file's columns are the save range's, hidden
+            // columns among them only with SaveHiddenCells (a hidden column keeps its cells).
+            StoreLoadedCellTextInBlock(SaveSourceCol(c), r, Field);
+            ++c;
+            return true;
+          },
+          &unclosed);
+      if (unclosed) {
+        const size_t at = lineOf.LineAt(offset);
+        if (unclosedLines++ == 0) firstUnclosed = at;
+      }
       ++r;
       ++read;
       if (OnFileProgress && total > 0) {

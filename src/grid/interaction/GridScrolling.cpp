@@ -57,6 +57,11 @@ void TRivErodovOzar::InvalidateFooter() {
   if (FFooterPanel != nullptr) FFooterPanel->Invalidate();
 }
 
+void TRivErodovOzar::UpdateHiddenLastRow() {
+  TBaseGrid::UpdateHiddenLastRow();
+  InvalidateFooter();
+}
+
 // The cells under the fixed background picture's corners (none without such a picture): a
 // scroll moves the cells, not the picture, so those cells are drawn again afterwards.
 TRect TRivErodovOzar::FixedBackgroundCells() {

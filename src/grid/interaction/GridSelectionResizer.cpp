@@ -37,7 +37,8 @@ bool TRivErodovOzar::StartSelectionResize(int X, int Y) {
 }
 
 // The release: the kept cells are repeated over the new selection, row by row and column by
-// column, with the edit checks off.
+// column, with the edit checks off. As a paste, the repeat goes in whole or not at all: where a
+// merged block would take two of its values (and show one), nothing is written.
 void TRivErodovOzar::EndSelectionResize() {
   if (!FMouseResize) return;
   const TGridRect orig = FDropSelection;
@@ -52,14 +53,17 @@ void TRivErodovOzar::EndSelectionResize() {
       Grid->FResizeCells.clear();
     }
   } done{this};
-  if (rows > 0 && cols > 0) {
+  std::vector<TBlockWriteCell> cells;
+  if (rows > 0 && cols > 0)
+    for (int r = sel.Top; r <= sel.Bottom; ++r)
+      for (int c = sel.Left; c <= sel.Right; ++c) {
+        const auto& row = FResizeCells[static_cast<size_t>((r - sel.Top) % rows)];
+        cells.push_back({RealColIndex(c), r, row[static_cast<size_t>((c - sel.Left) % cols)]});
+      }
+  if (!cells.empty() && BlockWriteKeepsValues(cells)) {
     {
       TUpdateBlock block(this);
-      for (int r = sel.Top; r <= sel.Bottom; ++r)
-        for (int c = sel.Left; c <= sel.Right; ++c) {
-          const auto& row = FResizeCells[static_cast<size_t>((r - sel.Top) % rows)];
-          SetCells(RealColIndex(c), r, row[static_cast<size_t>((c - sel.Left) % cols)]);
-        }
+      for (const TBlockWriteCell& cell : cells) SetCells(cell.Col, cell.Row, cell.Value);
     }
     DoCellsChanged(TRect{RealColIndex(sel.Left), sel.Top, RealColIndex(sel.Right), sel.Bottom});
   }

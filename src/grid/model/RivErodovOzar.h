@@ -260,6 +260,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // R in real columns and display rows, as the highlighting and marking routines give it.
   void TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase);
   void UnTagTextInRange(const String& Tag, const TGridRect& R);
+  // The same over the rows hidden (by hand, by a filter, by a contracted node) among the display
+  // rows of R, in R's real columns: each that lies after the row shown above R.Top and before
+  // the row shown below R.Bottom. What the grid tagged it takes out again, wherever the rows went.
+  void UnTagTextInHiddenRows(const String& Tag, const TGridRect& R);
   // Real column, display row (a hidden row's text read through GetAllCell: real row).
   void DoGetDisplText(int ACol, int ARow, String& Value) override;
   // False also where DoGetDisplText changes texts: links shown in text, group counts.
@@ -316,10 +320,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // line per broken rule, none when all hold:
   // - every covered cell of a merged block lies inside its base's span, and every cell a
   //   base's span covers is a covered cell of that base (so a covered cell never shows a text
-  //   of its own);
+  //   of its own), and a shown covered cell's base row is shown;
   // - the hidden-column flags count FNumHidden hidden columns, all below AllColCount, and the
   //   hidden-row store holds each real row once;
-  // - every row hidden by a node lies in the span of a contracted node above it;
+  // - every node's span ends inside the rows, the node count is the number of node rows, and
+  //   every row hidden by a node lies in the span of a contracted node above it;
   // - no cell, shown or hidden, holds a tag of TagsGone (tags the grid put in and took out
   //   again in full).
   std::vector<String> CheckGridRules(const std::vector<String>& TagsGone = {});
@@ -896,6 +901,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // real column.
   TGridRect TagRowRange(bool DoFixed, int Row, bool WithHidden);
   TGridRect TagGridRange(bool DoFixed, bool WithHidden);
+  // The tags taken out of R (real columns, display rows) and of the rows hidden among its rows:
+  // a column's or the grid's removal reaches every row the grid once tagged.
+  void UnTagTextInColOrGrid(const String& Tag, const TGridRect& R);
   // R in display columns and display rows.
   void TagTextInShownColumns(const String& Text, const String& Tag, const TGridRect& R, bool DoCase);
   void ToolsCreated();
@@ -922,6 +930,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // does not reach keep their text. Raises Exception "File is empty" for a file without lines
   // (the grid unchanged) and EFOpenError for a file that cannot be opened.
   void LoadFromCSV(const String& FileName, int MaxRows = 0);
+  // What the last delimited load (LoadFromCSV, InsertFromCSV, a dropped file) could not read as
+  // the file stands, naming the line: a quote that does not close. Empty when it read cleanly.
+  const String& LoadWarning() const { return FLoadWarning; }
+  String FLoadWarning;
 
   // The field separator of the delimited-text reader; 0 makes the reader guess it from the
   // file's first two lines (the guess is not kept).
@@ -1093,7 +1105,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void StringToColumnStates(const String& Value);
   // Colours, fonts and looks as key=value lines (exchange/GridVisualProps.cpp), and the print
   // settings in an INI file section (print/GridPrintSettingsIni.cpp). The loaders read the whole
-  // file before they change anything; a key the file lacks leaves its property as it is.
+  // file before they change anything. A key a visual-properties file lacks leaves its property
+  // as it is; a key a print-settings section lacks gives the setting the file format's default.
   void SaveVisualProps(const String& FileName);
   void LoadVisualProps(const String& FileName);
   void SavePrintSettings(const String& Key, const String& Section);
@@ -1547,6 +1560,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // KeepBlocks: a merged block the rectangle meets only in part stays whole (its cells keep
   // their properties) and loses its text; false for a removal, which reshapes the blocks itself.
   void ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped, bool KeepBlocks = true);
+  // The nodes among the cells ClearCellRect frees removed first, the clear then done run by run
+  // (true), or no node met (false).
+  bool ClearRemovesNodes(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped, bool KeepBlocks);
   // The cells (real column, display row) of a clear over real columns RealCols and display rows
   // ARow1..ARow2 whose properties stay because their block lies only partly inside; the texts
   // of those blocks are emptied here (a block is one cell: clearing part of it clears it).
@@ -1590,6 +1606,16 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void NoteRowsRemoved(const std::vector<int>& Gone);     // real rows, ascending
   void NoteColsInserted(int ColIndex, int CCount);        // real columns
   void NoteColsRemoved(int ColIndex, int CCount);         // real columns
+  // Nodes through rows that go for good: a node whose span holds removed rows (real rows,
+  // ascending) gets that much shorter, before the rows go.
+  void NoteNodeRowsRemoved(const std::vector<int>& Gone);
+  // After rows or node cells went: the node count is the node rows left, no span reaches past
+  // the rows, and the rows a node hid whose node is gone come back. Recount: even when no node
+  // was counted (cells were read in).
+  void KeepNodesInStep(bool Recount = false);
+  // The node at display row ARow about to lose its graphic (RemoveCellGraphic): the rows it hid
+  // come back, its rows leave its level, the count drops.
+  void NodeGoes(int ARow);
   // ---- Cell graphics and controls: internals ----
   void ColumnMoved(int FromIndex, int ToIndex) override;
   // A fresh graphic for an Add operation; when the cell's graphic owned AObject, the new
@@ -2413,6 +2439,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // (columns) in view. These show the bars again after sizes changed.
   // Repaints the floating footer's panel (after scrolling and sizing).
   void InvalidateFooter();
+  // The last row written while it is hidden under the floating footer: the footer shows it.
+  void UpdateHiddenLastRow() override;
   void UpdateVertScrollProportional();
   void UpdateHorzScrollProportional();
   TGridScrollInfo ScrollInfo(int Bar) const override;

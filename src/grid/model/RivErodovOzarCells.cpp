@@ -1,6 +1,7 @@
 // The data grid's cell conveniences: typed values, wide texts, finding a cell by its text, the
 // header and lookup lists, cell graphics and types, text tagging and the display-text hook.
 #include <algorithm>
+#include <limits>
 
 #include "classlib/StringList.h"
 #include "grid/model/RivErodovOzar.h"
@@ -190,6 +191,23 @@ void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
   for (int r = R.Top; r <= R.Bottom; ++r)
     for (int c = R.Left; c <= R.Right; ++c)
       if (IsBaseCell(c, r)) SetCells(c, r, UnHilightInHTML(GetRawCellText(c, r), Tag));
+}
+
+void TRivErodovOzar::UnTagTextInHiddenRows(const String& Tag, const TGridRect& R) {
+  if (R.Bottom < R.Top || R.Right < R.Left) return;
+  const int after = R.Top > 0 ? RealRowIndex(R.Top - 1) : -1;
+  const int before = R.Bottom + 1 < RowCount() ? RealRowIndex(R.Bottom + 1) : std::numeric_limits<int>::max();
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    TGridItem* item = FGridItems.Items(i);
+    if (item->Idx() <= after || item->Idx() >= before) continue;
+    for (int c = std::max(R.Left, 0); c <= R.Right && c < item->Items()->Count(); ++c) {
+      const auto* props = dynamic_cast<const TCellProperties*>(item->Items()->Objects(c));
+      if (props != nullptr && !props->IsBaseCell()) continue;
+      const String text = item->Items()->Strings(c);
+      const String untagged = UnHilightInHTML(text, Tag);
+      if (untagged != text) item->Items()->Put(c, untagged);
+    }
+  }
 }
 
 // ---- Display text ----

@@ -62,25 +62,18 @@ void TRivErodovOzar::RemoveChildRow(int ARow) {
   int parent = GetParentRow(DisplRowIndex(ARow));
   if (parent >= 0) {
     const int level = GetNodeLevel(parent);
-    if (GetNodeSpan(parent) > 1) {
-      UpdateNodeSpan(parent, -1);
-      UpdateSubNodeCount(parent, -1);
-    }
+    // The spans shrink in the removal itself, as for any row that goes.
+    if (GetNodeSpan(parent) > 1) UpdateSubNodeCount(parent, -1);
     for (;;) {
       DoExpandNode(RealRowIndex(parent));
       if (GetNodeLevel(parent) <= 1) break;
       const int ancestor = GetParentRow(parent);
       if (ancestor < 0 || ancestor == parent || GetNodeLevel(ancestor) >= level) break;
       parent = ancestor;
-      if (GetNodeSpan(parent) > 1) {
-        UpdateNodeSpan(parent, -1);
-        UpdateSubNodeCount(parent, -1);
-      }
+      if (GetNodeSpan(parent) > 1) UpdateSubNodeCount(parent, -1);
     }
   }
-  const int d = DisplRowIndex(ARow);
-  if (IsNode(d)) FNumNodes = std::max(0, FNumNodes - 1);
-  DeleteRowRun(d, 1);
+  DeleteRowRun(DisplRowIndex(ARow), 1);
   FMaxRowCount = std::max(RowCount(), FMaxRowCount - 1);
 }
 
@@ -90,7 +83,6 @@ void TRivErodovOzar::InsertNormalRow(int ARow) {
 }
 
 void TRivErodovOzar::RemoveNormalRow(int ARow) {
-  if (IsNode(ARow)) FNumNodes = std::max(0, FNumNodes - 1);
   RemoveRows(ARow, 1);
   FMaxRowCount = std::max(RowCount(), FMaxRowCount - 1);
 }

@@ -16,6 +16,8 @@ void TRivErodovOzar::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
 void TRivErodovOzar::ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped, bool KeepBlocks) {
   const bool destroying = IsDestroying();
   const bool mapped = Mapped && FNumHidden > 0;
+  if (FNumNodes > 0 && !destroying && !FNilObjects && !ClearTextOnly && ClearRemovesNodes(ACol1, ARow1, ACol2, ARow2, mapped, KeepBlocks))
+    return;
   std::set<std::pair<int, int>> kept;
   const std::set<std::pair<int, int>>* keep = FKeptBlockCells;
   if (keep == nullptr && KeepBlocks && !FNilObjects && !destroying && FMergeCount > 0) {
@@ -67,6 +69,36 @@ void TRivErodovOzar::ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, b
     const int right = mapped ? ToReal(GridIndex::DisplayCol(ACol2)).Value : ACol2;
     DoCellsChanged(Rect(left, ARow1, right, ARow2));
   }
+}
+
+// A node goes with its cell's graphic as RemoveNode takes it: the rows a contracted node hid
+// come back first, so they are not left hidden with no node to show them. The clear then
+// reaches the rows it was given, found again by their real rows, run by run.
+bool TRivErodovOzar::ClearRemovesNodes(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped, bool KeepBlocks) {
+  bool column0 = false;
+  for (int c = ACol1; c <= ACol2 && !column0; ++c) column0 = (Mapped ? ToReal(GridIndex::DisplayCol(c)).Value : c) == 0;
+  if (!column0) return false;
+  std::vector<int> reals;
+  bool nodes = false;
+  for (int r = std::max(ARow1, 0); r <= std::min(ARow2, RowCount() - 1); ++r) {
+    reals.push_back(RealRowIndex(r));
+    nodes = nodes || IsNode(r);
+  }
+  if (!nodes) return false;
+  for (auto it = reals.rbegin(); it != reals.rend(); ++it)
+    if (IsNode(DisplRowIndex(*it))) RemoveNode(*it);
+  int first = -1, last = -1;
+  for (int real : reals) {
+    const int d = DisplRowIndex(real);
+    if (first >= 0 && d == last + 1) {
+      last = d;
+      continue;
+    }
+    if (first >= 0) ClearCellRect(ACol1, first, ACol2, last, Mapped, KeepBlocks);
+    first = last = d;
+  }
+  if (first >= 0) ClearCellRect(ACol1, first, ACol2, last, Mapped, KeepBlocks);
+  return true;
 }
 
 void TRivErodovOzar::ClearRows(int RowIndex, int RCount) {

@@ -53,6 +53,13 @@ bool TRivErodovOzar::RemoveCellGraphic(int ACol, int ARow) {
   TCellProperties* props = GetCellProperties(ACol, ARow);
   TObject* object = props->GraphicObject();
   if (object == nullptr) return false;
+  // A node's graphic is the node: whatever takes it (RemoveNode, another graphic put in its
+  // place) takes the node as RemoveNode does, so no row stays hidden under a node that is gone.
+  if (ACol == 0 && ARow < RowCount() && IsNode(ARow)) {
+    NodeGoes(ARow);
+    props = GetCellProperties(ACol, ARow);
+    object = props->GraphicObject();
+  }
   // Detached first: the properties must not point at a freed object meanwhile.
   props->SetGraphicObject(nullptr);
   // The grid owns the graphics it frees in bulk, TCellGraphic objects; the shared graphics of

@@ -78,24 +78,23 @@ void TRivErodovOzar::SetSummaryRow(int ARow) {
 
 void TRivErodovOzar::RemoveNode(int ARow) {
   const int d = DisplRowIndex(ARow);
-  if (!IsNode(d)) return;
-  DoExpandNode(ARow);
-  ShiftNodeLevels(d, (GetNodeSpan(d) > 0 ? NodeSpanEnd(d) : d + GetNodeSpan(d)) - 1, -1);
-  RemoveCellGraphic(0, d);
+  if (IsNode(d)) RemoveCellGraphic(0, d);
+}
+
+// The node at display row ARow about to lose its graphic: the rows it hid come back, its rows
+// leave its level, and it leaves the count.
+void TRivErodovOzar::NodeGoes(int ARow) {
+  if (GetNodeState(ARow)) DoExpandNode(RealRowIndex(ARow));
+  ShiftNodeLevels(ARow, (GetNodeSpan(ARow) > 0 ? NodeSpanEnd(ARow) : ARow + GetNodeSpan(ARow)) - 1, -1);
   FNumNodes = std::max(0, FNumNodes - 1);
 }
 
 void TRivErodovOzar::RemoveAllNodes() {
   if (FNumNodes > 0) ExpandAll();
-  for (int r = 0; r < RowCount(); ++r) {
-    if (!IsNode(r)) continue;
-    // ExpandAll starts below the fixed rows: a node shown in their place, every row above it
-    // filtered out, is expanded here, or the rows it hid would stay hidden with no node left.
-    if (GetNodeState(r)) DoExpandNode(RealRowIndex(r));
-    ShiftNodeLevels(r, (GetNodeSpan(r) > 0 ? NodeSpanEnd(r) : r + GetNodeSpan(r)) - 1, -1);
-    RemoveCellGraphic(0, r);
-    FNumNodes = std::max(0, FNumNodes - 1);
-  }
+  // ExpandAll starts below the fixed rows: a node shown in their place, every row above it
+  // filtered out, is expanded as its graphic goes, or the rows it hid would stay hidden.
+  for (int r = 0; r < RowCount(); ++r)
+    if (IsNode(r)) RemoveCellGraphic(0, r);
   Invalidate();
 }
 

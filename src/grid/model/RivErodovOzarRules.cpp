@@ -94,6 +94,24 @@ void TRivErodovOzar::PutMergedBlocks(const std::vector<TMergedBlock>& Blocks) {
     if (!b.Changed || b.Col < 0 || b.Row < 0 || b.Col >= cols || b.Row >= rows) continue;
     b.SpanX = std::min(b.SpanX, cols - 1 - b.Col);
     b.SpanY = std::min(b.SpanY, rows - 1 - b.Row);
+    // A hidden row cannot be the base of shown cells: they would stand apart from it and show
+    // texts of their own. The first shown row takes the block's text; the hidden rows above it
+    // leave the block empty, so no covered cell's old text comes back when they are shown.
+    int k = 0;
+    while (k <= b.SpanY && HiddenItemOf(b.Row + k) != nullptr) ++k;
+    if (k > 0 && k <= b.SpanY) {
+      for (int j = 0; j < k; ++j)
+        for (int i = 0; i <= b.SpanX; ++i) {
+          if (TCellProperties* p = RealCellProps(b.Col + i, b.Row + j)) {
+            p->SetIsBaseCell(true);
+            p->SetCellSpanX(-1);
+            p->SetCellSpanY(-1);
+          }
+          SetRealCellText(b.Col + i, b.Row + j, "");
+        }
+      b.Row += k;
+      b.SpanY -= k;
+    }
     if (b.SpanX == 0 && b.SpanY == 0) {
       // One cell left: a plain cell again, with the block's text.
       if (TCellProperties* p = RealCellProps(b.Col, b.Row)) {
@@ -188,6 +206,52 @@ void TRivErodovOzar::NoteColsRemoved(int ColIndex, int CCount) {
                blocks.end());
 }
 
+// ---- Nodes through removals ----
+
+namespace {
+TCellGraphic* NodeGraphicOf(TCellProperties* P) {
+  auto* g = P != nullptr ? dynamic_cast<TCellGraphic*>(P->GraphicObject()) : nullptr;
+  return g != nullptr && g->CellType == ctNode ? g : nullptr;
+}
+}  // namespace
+
+void TRivErodovOzar::NoteNodeRowsRemoved(const std::vector<int>& Gone) {
+  if (FNumNodes <= 0 || Gone.empty()) return;
+  for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
+    TCellGraphic* g = NodeGraphicOf(RealCellProps(0, real));
+    if (g == nullptr || g->CellIndex <= 1 || std::binary_search(Gone.begin(), Gone.end(), real)) continue;
+    const auto from = std::upper_bound(Gone.begin(), Gone.end(), real);
+    const auto to = std::lower_bound(Gone.begin(), Gone.end(), real + g->CellIndex);
+    g->CellIndex -= static_cast<int>(to - from);
+  }
+}
+
+void TRivErodovOzar::KeepNodesInStep(bool Recount) {
+  if (FNumNodes <= 0 && !Recount) return;
+  const int rows = AllRowCount();
+  int nodes = 0;
+  std::vector<std::pair<int, int>> contracted;  // real row, span
+  for (int real = 0; real < rows; ++real) {
+    TCellGraphic* g = NodeGraphicOf(RealCellProps(0, real));
+    if (g == nullptr) continue;
+    ++nodes;
+    if (g->CellIndex > 0 && real + g->CellIndex > rows) g->CellIndex = rows - real;
+    if (g->CellBoolean) contracted.emplace_back(real, g->CellIndex);
+  }
+  FNumNodes = nodes;
+  // Rows hidden under a node that went would have nothing left to bring them back.
+  std::vector<int> orphans;
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    const int idx = FGridItems.Items(i)->Idx();
+    if (FGridItems.Items(i)->Level() != kHiddenByNodeLevel) continue;
+    const bool held = std::any_of(contracted.begin(), contracted.end(), [idx](const std::pair<int, int>& n) {
+      return n.first < idx && (n.second <= 0 || idx < n.first + n.second);
+    });
+    if (!held) orphans.push_back(idx);
+  }
+  for (int idx : orphans) UnHideRowsByNode(idx, idx);
+}
+
 // ---- Clearing part of a block ----
 
 std::set<std::pair<int, int>> TRivErodovOzar::KeepPartlyClearedBlocks(const std::vector<int>& RealCols, int ARow1,
@@ -262,6 +326,14 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
     }
   }
 
+  // A shown covered cell shows its block: its base row is shown too.
+  for (int d = 0; d < RowCount(); ++d)
+    for (int c = 0; c < cols; ++c) {
+      const TCellProperties* p = Props(c, d);
+      if (p != nullptr && !p->IsBaseCell() && p->CellSpanY() > 0 && BaseCell(c, d) == Point(c, d))
+        say("covered cell " + at(c, RealRowIndex(d)) + " is shown, its base row is not");
+    }
+
   // Hidden columns and rows.
   int hidden = 0;
   for (int c = 0; c < 512; ++c) {
@@ -287,7 +359,11 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
     const auto* g = p != nullptr ? dynamic_cast<const TCellGraphic*>(p->GraphicObject()) : nullptr;
     if (g == nullptr || g->CellType != ctNode) continue;
     nodes.push_back({real, g->CellIndex, g->CellBoolean});
+    if (g->CellIndex > 0 && real + g->CellIndex > rows)
+      say("node at real row " + std::to_string(real) + " spans " + std::to_string(g->CellIndex) + " rows past the grid");
   }
+  if (static_cast<int>(nodes.size()) != FNumNodes)
+    say(std::to_string(nodes.size()) + " node rows, but " + std::to_string(FNumNodes) + " nodes counted");
   for (int i = 0; i < FGridItems.Count(); ++i) {
     const TGridItem* item = FGridItems.Items(i);
     if (item->Level() != kHiddenByNodeLevel) continue;

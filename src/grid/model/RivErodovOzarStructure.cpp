@@ -57,6 +57,7 @@ std::vector<int> TRivErodovOzar::RealRowsOfRun(int RowIndex, int RCount) const {
 
 void TRivErodovOzar::RealRowsRemoved(const std::vector<int>& Gone) {
   NoteRowsRemoved(Gone);
+  NoteNodeRowsRemoved(Gone);
   if (FUndoRedo != nullptr) FUndoRedo->RowsRemoved(Gone);
   RemoveCellControlRows(Gone);
 }
@@ -248,6 +249,7 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   const int lastTop = RowCount() + FixedRows() - VisibleRowCount() - 2;
   if (TopRow() >= lastTop && RowCount() - FixedRows() > VisibleRowCount()) SetTopRow(lastTop);
   if (FSearchFooter->Visible() && FSearchPanel != nullptr) FSearchPanel->Invalidate();
+  KeepNodesInStep();
 }
 
 // The list of selected rows after rows went: the rows whose disjunct state is set.
@@ -288,6 +290,7 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   DeleteGridRows(RowIndex, RCount);
   RowCountChanged();
   AfterRowsRemoved(RowIndex, RCount, row, topRow);
+  if (ShiftHidden) KeepNodesInStep();
 }
 
 void TRivErodovOzar::DeleteRowRun(int RowIndex, int RCount) {
@@ -340,6 +343,7 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
     }
   }
   if (ShiftHidden && FGridItems.Count() > 0) ShiftHiddenRowsRemoved(gone);
+  if (ShiftHidden) KeepNodesInStep();
   DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
 
@@ -507,6 +511,8 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
   }
   TCustomGrid::MoveRow(FromIndex, ToIndex);
   if (moves) MoveCellControls(false, FromIndex, ToIndex);
+  // A node row moved near the end keeps its span inside the rows.
+  if (moves) KeepNodesInStep();
 }
 
 void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
@@ -554,6 +560,7 @@ void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
   SetRowHeights(ARow1, RowHeights(ARow2));
   SetRowHeights(ARow2, h1);
   SwapCellControls(false, ARow1, ARow2);
+  KeepNodesInStep();
   Invalidate();
 }
 

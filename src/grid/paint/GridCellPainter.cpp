@@ -80,6 +80,9 @@ void TRivErodovOzar::SetHideLastRow(bool Value) {
 
 void TRivErodovOzar::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState) {
   TPaintCanvasScope scope(FPaintCanvas, ACanvas);
+  // A flat grid draws no 3-D edges: its fixed cells are no buttons to press either (the press
+  // reads Ctl3D). Set here, with no repaint, as every cell is painted.
+  FCtl3D = !FFlat;
   TRect R = ARect;
   const int RCol = RealColIndex(ACol);
   const bool fixedByHook = IsFixed(ACol, ARow);

@@ -1,6 +1,10 @@
 // The grid's print settings in a section of an INI file, and back. Every value is read before
-// any is applied, so a malformed number changes nothing; a key the section lacks leaves its
-// setting as it is.
+// any is applied, so a malformed number changes nothing; a key the section lacks (or a missing
+// section or file) gives its setting the default of the file format: spacings 20, margins and
+// header and footer sizes 100, centred, the fonts Arial 10 plain black, every other number,
+// flag and text 0, "N" and empty.
+#include <cstdlib>
+#include <limits>
 #include <functional>
 #include <vector>
 
@@ -160,7 +164,11 @@ void TRivErodovOzar::SavePrintSettings(const String& Key, const String& Section)
   text("PageSuffix", ps.PageSuffix);
   text("PagePrefix", ps.PagePrefix);
   number("Orientation", ps.Orientation);
-  text("TitleLines", EscapedLines(*ps.TitleLines()));
+  // One empty title line is written as two quotes, which no other title gives: empty would
+  // read back as no title line at all.
+  const TStrings& title = *ps.TitleLines();
+  if (title.Count() == 1 && title.Strings(0).empty()) ini.WriteString(Section, "TitleLines", "\"\"");
+  else text("TitleLines", EscapedLines(title));
   flag("PrintGraphics", ps.PrintGraphics);
   ini.UpdateFile();
 }
@@ -170,81 +178,91 @@ void TRivErodovOzar::LoadPrintSettings(const String& Key, const String& Section)
   const TMemIniFile ini(Key);
   std::vector<std::function<void()>> apply;
   auto present = [&](const String& Name) { return ini.ValueExists(Section, Name); };
-  auto number = [&](const String& Name, std::function<void(int)> Set) {
-    if (!present(Name)) return;
-    const int value = StrToInt(Trim(ini.ReadString(Section, Name, String())));
+  auto number = [&](const String& Name, int Default, std::function<void(int)> Set) {
+    const int value = present(Name) ? StrToInt(Trim(ini.ReadString(Section, Name, String()))) : Default;
     apply.push_back([Set, value] { Set(value); });
   };
-  // Ordinals outside their range leave the setting as it is.
+  // Ordinals outside their range leave the setting as it is; a missing one is 0.
   auto ordinal = [&](const String& Name, int Last, std::function<void(int)> Set) {
-    number(Name, [Set, Last](int v) {
+    number(Name, 0, [Set, Last](int v) {
       if (v >= 0 && v <= Last) Set(v);
     });
   };
   auto position = [&](const String& Name, TPrintPosition& Field) {
-    number(Name, [&Field](int v) { Field = v >= ppNone && v <= ppBottomCenter ? static_cast<TPrintPosition>(v) : ppNone; });
+    number(Name, ppNone,
+           [&Field](int v) { Field = v >= ppNone && v <= ppBottomCenter ? static_cast<TPrintPosition>(v) : ppNone; });
   };
-  auto flag = [&](const String& Name, bool& Field) {
-    if (!present(Name)) return;
-    const bool value = ini.ReadString(Section, Name, String()) == "Y";
+  auto flag = [&](const String& Name, bool Default, bool& Field) {
+    const bool value = present(Name) ? ini.ReadString(Section, Name, String()) == "Y" : Default;
     apply.push_back([&Field, value] { Field = value; });
   };
-  auto text = [&](const String& Name, std::function<void(const String&)> Set) {
-    if (!present(Name)) return;
-    const String value = UnquotedText(ini.ReadString(Section, Name, String()));
+  auto text = [&](const String& Name, const String& Default, std::function<void(const String&)> Set) {
+    const String value = present(Name) ? UnquotedText(ini.ReadString(Section, Name, String())) : Default;
     apply.push_back([Set, value] { Set(value); });
   };
   auto field = [](int& Field) { return [&Field](int v) { Field = v; }; };
   auto string = [](String& Field) { return [&Field](const String& v) { Field = v; }; };
 
-  number("ColumnSpacing", field(ps.ColumnSpacing));
-  number("RowSpacing", field(ps.RowSpacing));
-  number("TitleSpacing", field(ps.TitleSpacing));
-  number("FixedHeight", field(ps.FixedHeight));
-  number("FixedWidth", field(ps.FixedWidth));
-  flag("Centered", ps.Centered);
-  flag("NoAutoSize", ps.NoAutoSize);
-  flag("UseFixedHeight", ps.UseFixedHeight);
-  flag("UseFixedWidth", ps.UseFixedWidth);
-  flag("RepeatFixedRows", ps.RepeatFixedRows);
-  flag("RepeatFixedCols", ps.RepeatFixedCols);
-  flag("UseDisplFont", ps.UseDisplayFont);
-  flag("UseDefOrientation", ps.UseDefaultOrientation);
+  number("ColumnSpacing", 20, field(ps.ColumnSpacing));
+  number("RowSpacing", 20, field(ps.RowSpacing));
+  number("TitleSpacing", 20, field(ps.TitleSpacing));
+  number("FixedHeight", 0, field(ps.FixedHeight));
+  number("FixedWidth", 0, field(ps.FixedWidth));
+  flag("Centered", true, ps.Centered);
+  flag("NoAutoSize", false, ps.NoAutoSize);
+  flag("UseFixedHeight", false, ps.UseFixedHeight);
+  flag("UseFixedWidth", false, ps.UseFixedWidth);
+  flag("RepeatFixedRows", false, ps.RepeatFixedRows);
+  flag("RepeatFixedCols", false, ps.RepeatFixedCols);
+  flag("UseDisplFont", false, ps.UseDisplayFont);
+  flag("UseDefOrientation", false, ps.UseDefaultOrientation);
   ordinal("Borders", static_cast<int>(TPrintBorders::pbCustom), [&ps](int v) { ps.Borders = static_cast<TPrintBorders>(v); });
-  number("BorderColor", [&ps](int v) { ps.BorderColor = v; });
+  number("BorderColor", 0, [&ps](int v) { ps.BorderColor = v; });
   ordinal("BorderStyle", psInsideFrame, [&ps](int v) { ps.BorderStyle = static_cast<TPenStyle>(v); });
   position("Date", ps.Date);
   position("PageNr", ps.PageNr);
   position("Title", ps.Title);
   position("Time", ps.Time);
-  text("DateFormat", string(ps.DateFormat));
-  text("TitleText", string(ps.TitleText));
-  number("FooterSize", field(ps.FooterSize));
-  number("HeaderSize", field(ps.HeaderSize));
-  number("LeftSize", field(ps.LeftSize));
-  number("RightSize", field(ps.RightSize));
+  text("DateFormat", String(), string(ps.DateFormat));
+  text("TitleText", String(), string(ps.TitleText));
+  number("FooterSize", 100, field(ps.FooterSize));
+  number("HeaderSize", 100, field(ps.HeaderSize));
+  number("LeftSize", 100, field(ps.LeftSize));
+  number("RightSize", 100, field(ps.RightSize));
   ordinal("FitToPage", fpCustom, [&ps](int v) { ps.FitToPage = static_cast<TFitToPage>(v); });
   for (const FontKeys& f : kFonts) {
     TFont* font = (ps.*f.Font)();
     const String p = f.Prefix;
-    text(p + "Name", [font](const String& v) { font->SetName(v); });
-    number(p + "Size", [font](int v) { font->SetSize(v); });
+    text(p + "Name", "Arial", [font](const String& v) { font->SetName(v); });
+    // A size whose height in pixels a font cannot hold is refused as a malformed number is,
+    // before anything is applied, instead of wrapping round to a size of the other sign.
+    const String sizeKey = p + "Size";
+    if (present(sizeKey)) {
+      const String sizeText = Trim(ini.ReadString(Section, sizeKey, String()));
+      const int64_t points = StrToInt(sizeText);
+      if (std::abs(points * font->PixelsPerInch()) / 72 >= std::numeric_limits<int>::max())
+        throw EConvertError("'" + sizeText + "' is not a valid font size");
+    }
+    number(sizeKey, 10, [font](int v) { font->SetSize(v); });
     // The style read is the style: bits the file leaves out are cleared.
-    number(p + "Style", [font](int v) { font->SetStyle(StyleOfBits(v)); });
-    number(p + "Color", [font](int v) { font->SetColor(v); });
+    number(p + "Style", 0, [font](int v) { font->SetStyle(StyleOfBits(v)); });
+    number(p + "Color", 0, [font](int v) { font->SetColor(v); });
   }
-  text("PageNumSep", string(ps.PageNumSep));
-  text("PageSuffix", string(ps.PageSuffix));
-  text("PagePrefix", string(ps.PagePrefix));
+  text("PageNumSep", String(), string(ps.PageNumSep));
+  text("PageSuffix", String(), string(ps.PageSuffix));
+  text("PagePrefix", String(), string(ps.PagePrefix));
   ordinal("Orientation", poLandscape, [&ps](int v) { ps.Orientation = static_cast<TPrinterOrientation>(v); });
-  text("TitleLines", [&ps](const String& v) {
+  const bool oneEmptyLine = present("TitleLines") && ini.ReadString(Section, "TitleLines", String()) == "\"\"";
+  text("TitleLines", String(), [&ps, oneEmptyLine](const String& v) {
     TStrings& lines = *ps.TitleLines();
     lines.BeginUpdate();
     lines.Clear();
-    for (const String& line : UnescapedLines(v)) lines.Add(line);
+    if (oneEmptyLine) lines.Add(String());
+    else
+      for (const String& line : UnescapedLines(v)) lines.Add(line);
     lines.EndUpdate();
   });
-  flag("PrintGraphics", ps.PrintGraphics);
+  flag("PrintGraphics", false, ps.PrintGraphics);
 
   for (const auto& step : apply) step();
 }

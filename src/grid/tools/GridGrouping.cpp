@@ -11,6 +11,7 @@
 
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/SearchPanel.h"
 
 namespace {
 // Where a header's text stands once the grouped column is out: the first column after the
@@ -73,6 +74,17 @@ void TRivErodovOzar::Group(int Colindex) {
   // other records, and removing the selected rows would remove those.
   if (FMouseActions->DisjunctRowSelect()) ClearRowSelect();
 
+  // At the end, also after a failure and after the update block closed: a search footer that
+  // shows lays its controls out again for the rows it now sits under (a width change is what
+  // makes the panel do that).
+  struct TSearchFooterNudge {
+    TSearchPanel* Panel;
+    ~TSearchFooterNudge() {
+      if (Panel == nullptr || !Panel->Visible()) return;
+      Panel->SetWidth(Panel->Width() + 1);
+      Panel->SetWidth(Panel->Width() - 1);
+    }
+  } nudge{FSearchPanel};
   TUpdateBlock block(this);
   FIsGrouping = true;
   struct TGroupingFlag {

@@ -77,13 +77,18 @@ void TRivErodovOzar::UnHilightInCell(int Col, int Row) {
   UnTagTextInRange(kHilightTag, TGridRect{Col, Row, Col, Row});
 }
 
-void TRivErodovOzar::UnHilightInCol(bool DoFixed, int Col) { UnTagTextInRange(kHilightTag, TagColRange(DoFixed, Col)); }
+void TRivErodovOzar::UnTagTextInColOrGrid(const String& Tag, const TGridRect& R) {
+  UnTagTextInRange(Tag, R);
+  UnTagTextInHiddenRows(Tag, R);
+}
+
+void TRivErodovOzar::UnHilightInCol(bool DoFixed, int Col) { UnTagTextInColOrGrid(kHilightTag, TagColRange(DoFixed, Col)); }
 
 void TRivErodovOzar::UnHilightInRow(bool DoFixed, int Row) {
   UnTagTextInRange(kHilightTag, TagRowRange(DoFixed, Row, true));
 }
 
-void TRivErodovOzar::UnHilightInGrid(bool DoFixed) { UnTagTextInRange(kHilightTag, TagGridRange(DoFixed, true)); }
+void TRivErodovOzar::UnHilightInGrid(bool DoFixed) { UnTagTextInColOrGrid(kHilightTag, TagGridRange(DoFixed, true)); }
 
 // ---- Marking ----
 
@@ -105,8 +110,8 @@ void TRivErodovOzar::MarkInGrid(bool DoFixed, bool DoCase, const String& HiText)
 
 void TRivErodovOzar::UnMarkInCell(int Col, int Row) { UnTagTextInRange(kMarkTag, TGridRect{Col, Row, Col, Row}); }
 
-void TRivErodovOzar::UnMarkInCol(bool DoFixed, int Col) { UnTagTextInRange(kMarkTag, TagColRange(DoFixed, Col)); }
+void TRivErodovOzar::UnMarkInCol(bool DoFixed, int Col) { UnTagTextInColOrGrid(kMarkTag, TagColRange(DoFixed, Col)); }
 
 void TRivErodovOzar::UnMarkInRow(bool DoFixed, int Row) { UnTagTextInRange(kMarkTag, TagRowRange(DoFixed, Row, true)); }
 
-void TRivErodovOzar::UnMarkInGrid(bool DoFixed) { UnTagTextInRange(kMarkTag, TagGridRange(DoFixed, true)); }
+void TRivErodovOzar::UnMarkInGrid(bool DoFixed) { UnTagTextInColOrGrid(kMarkTag, TagGridRange(DoFixed, true)); }

@@ -37,13 +37,13 @@ TEST_F(ChiSquareFiles, ExpectedGridSavedAndOpenedAgain) {
     open("commas.txt", "t,x,y\na,1.5,2.5\nb,3.5,4.5\n");
     EXPECT_EQ(grid->RowTexts(0), (Lines{"t", "x", "y"}));
     EXPECT_EQ(grid->RowTexts(2), (Lines{"b", "3.5", "4.5"}));
-    // The saved file restores the calculated cells; an unfinished last line leaves its last
-    // cell unread; a larger file fills only the grid's cells.
+    // The saved file restores the calculated cells; a last line without its line end is read
+    // as an editor shows it; a larger file fills only the grid's cells.
     open("saved2.txt", ReadFileBytes("saved.txt"));
     EXPECT_EQ(grid->RowTexts(1), (Lines{"a", "12.0000000", "18.0000000"}));
     open("short.txt", "u v w\r\nc 7 8\r\nd 9 10");
     EXPECT_EQ(grid->RowTexts(1), (Lines{"c", "7", "8"}));
-    EXPECT_EQ(grid->RowTexts(2), (Lines{"d", "9", "42.0000000"}));
+    EXPECT_EQ(grid->RowTexts(2), (Lines{"d", "9", "10"}));
     open("wide.txt", "p q r s\r\ne 1 2 3\r\nf 4 5 6\r\ng 7 8 9\r\n");
     EXPECT_EQ(grid->ColCount(), 3);
     EXPECT_EQ(grid->RowCount(), 3);
@@ -148,7 +148,8 @@ TEST_F(ChiSquareFiles, BatchRunsEveryFileAndStopsAtOneWithoutPositiveCounts) {
   Zorvan->ChiSquare1->Click();
   EXPECT_EQ(resultsShown, 0);
   EXPECT_EQ(Application->Hooks.Messages,
-            (Lines{"Non-positive integer @ Row 1 Col 2", "File 0 error: " + (dir_ / "c.txt").string()}));
+            (Lines{"File error: " + (dir_ / "c.txt").string() +
+                   "\r\nFile 0 error: Non-positive integer @ Row 1 Col 2\r\nThe batch stopped after 2 of 4 files."}));
   EXPECT_FALSE(Zorvan->Flag);
   const Lines batch = FileLines("BatchSummary.txt");
   ASSERT_EQ(batch.size(), 3u);

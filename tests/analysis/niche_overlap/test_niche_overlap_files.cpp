@@ -268,9 +268,8 @@ TEST_F(NicheWeights, FilesOfAnotherShape) {
   const Case cases[] = {
       // No blank before the line ends: one column fewer than cells per line.
       {"no trailing blanks", "Sites Weights\r\ns1 2\r\ns2 3\r\ns3 4\r\n", {"Weights must be > 0 \r\nerror row: 1"}, {"Sites", "s1", "s2", "s3"}, {}, 1},
-      {"last line without its end", "Sites Weights \r\ns1 2 \r\ns2 3 \r\ns3 4 ",
-       {"Weights row count must = MainGrid col count."}, {"Sites", "s1", "s2", "s3"}, {"Weights", "1.0", "1.0", "1.0"},
-       2},
+      {"last line without its end", "Sites Weights \r\ns1 2 \r\ns2 3 \r\ns3 4 ", {}, {"Sites", "s1", "s2", "s3"},
+       {"Weights", "2", "3", "4"}, 2},
       {"too many lines", "Sites Weights \r\ns1 2 \r\ns2 3 \r\ns3 4 \r\ns4 5 \r\n",
        {"Weights row count must = MainGrid col count."}, {"Sites", "s1", "s2", "s3"}, {"Weights", "1.0", "1.0", "1.0"},
        2},

@@ -3,6 +3,8 @@
 // messages, the abort, and the case where every simulated matrix equals the observed one.
 #include "analysis/niche_overlap/NicheRunSupport.h"
 #include "support/OneProcessor.h"
+#include "support/PeakMemory.h"
+#include "app/RunFrame.h"
 
 using namespace niche_test;
 
@@ -376,3 +378,35 @@ TEST_F(NicheRun, OptionsFormRulesAndDefaults) {
 }
 
 }  // namespace
+
+// Species pairs grow with the square of the species count: a run whose pair lists and pair
+// tables cannot be held (here against a budget of 256 MB; 3,000 species make 4,498,500 pairs)
+// is refused at its start with what is too large, before any of it is made. Within the budget
+// the same run goes ahead.
+TEST_F(NicheRun, ARunWhosePairsCannotBeHeldIsRefusedAtItsStart) {
+  std::vector<std::vector<String>> many(3000, std::vector<String>{"1", "2"});
+  SetData(Titled(many));
+  RunFrame::MemoryBudget = 256u << 20;
+  Zorvan->Iterations = 1;
+  const uint64_t rise = PeakMemoryRise([] { NicheOverlap->Run(); });
+  RunFrame::MemoryBudget = 0;
+  ASSERT_EQ(Application->Hooks.Messages.size(), 2u);
+  const String& refusal = Application->Hooks.Messages[0];
+  EXPECT_EQ(refusal.rfind("Niche overlap of 3,000 species (4,498,500 species pairs) needs about ", 0), 0u) << refusal;
+  EXPECT_NE(refusal.find(" MB of memory, more than the 256 MB available."), String::npos) << refusal;
+  EXPECT_EQ(Application->Hooks.Messages[1], "Initialization failed.");
+  EXPECT_TRUE(Zorvan->InterruptFlag);
+  EXPECT_EQ(resultsShown, 0);
+  if (PeakMemoryMeasurable()) {
+    EXPECT_LT(rise, 64u << 20);
+  }
+
+  Application->Hooks.Messages.clear();
+  many.resize(300);
+  SetData(Titled(many));
+  RunFrame::MemoryBudget = 256u << 20;
+  Zorvan->NicheOverlap1->Click();
+  RunFrame::MemoryBudget = 0;
+  EXPECT_TRUE(Application->Hooks.Messages.empty());
+  EXPECT_EQ(resultsShown, 1);
+}

@@ -234,7 +234,9 @@ TEST_F(CoOccurrenceBatch, AFailedSummaryStopsTheBatch) {
   fs::create_directory("Summaryb.txt");  // the summary of b.txt cannot be written
   Zorvan->CoOccurrence1->Click();
   EXPECT_EQ(Application->Hooks.Messages,
-            (Lines{"Error saving batch summary...Aborting.", "Batch processing error."}));
+            (Lines{"Error saving batch summary...Aborting.",
+                   "File error: " + (dir_ / "b.txt").string() +
+                       "\r\nBatch processing error.\r\nThe batch stopped after 1 of 3 files."}));
   EXPECT_TRUE(Zorvan->InterruptFlag);
   EXPECT_EQ(Zorvan->BatchGrid->RowCount(), 3);
   EXPECT_FALSE(FileExists("Summaryc.txt"));

@@ -203,8 +203,8 @@ TEST_F(DiversityFiles, BatchFileBeyondTheLimits) {
   Zorvan->Memo1->Lines()->SetText("wide.txt\r\ndata.txt\r\n");
   Launch();
   EXPECT_EQ(Application->Hooks.Messages,
-            (Lines{"Species Diversity Column Count Maximum = 100",
-                   "File error: " + (dir_ / "wide.txt").string() + "\r\nThe batch stopped after 0 of 2 files."}));
+            (Lines{"File error: " + (dir_ / "wide.txt").string() +
+                   "\r\nSpecies Diversity Column Count Maximum = 100\r\nThe batch stopped after 0 of 2 files."}));
   EXPECT_FALSE(FileExists("DiversityCurve data.txt"));
   EXPECT_FALSE(FileExists("DiversityCurve wide.txt"));
 }

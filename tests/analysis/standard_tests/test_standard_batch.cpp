@@ -65,7 +65,9 @@ TEST_F(StandardBatch, AFileWithoutDataRowsEndsTheBatch) {
   answer.first = 1;
   answer.second = 2;
   Zorvan->Regression1->Click();
-  EXPECT_EQ(Application->Hooks.Messages, (Lines{"Row and Column counts incorrect."}));
+  EXPECT_EQ(Application->Hooks.Messages,
+            (Lines{"File error: " + (dir_ / "c.txt").string() +
+                   "\r\nRow and Column counts incorrect.\r\nThe batch stopped after 1 of 3 files."}));
   EXPECT_FALSE(Zorvan->Flag);
   EXPECT_EQ(Zorvan->BatchGrid->RowCount(), 2);
   EXPECT_EQ(FileLines("BatchSummary.txt").size(), 2u);
@@ -134,7 +136,9 @@ TEST_F(StandardBatch, AFailedSummarySaveStopsTheBatch) {
   Zorvan->Memo1->Lines()->SetText("a.txt\r\nb.txt\r\n");
   Zorvan->Anova1->Click();
   EXPECT_EQ(Application->Hooks.Messages,
-            (Lines{"Error saving batch summary...Aborting.", "Batch processing error."}));
+            (Lines{"Error saving batch summary...Aborting.",
+                   "File error: " + (dir_ / "a.txt").string() +
+                       "\r\nBatch processing error.\r\nThe batch stopped after 0 of 2 files."}));
   EXPECT_TRUE(Zorvan->InterruptFlag);
   EXPECT_FALSE(Progress->Visible());
   EXPECT_FALSE(FileExists("Summaryb.txt"));

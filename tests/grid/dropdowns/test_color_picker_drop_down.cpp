@@ -413,8 +413,9 @@ TEST_F(ColorPickerFixture, EachStyleOpensAtTheSizeOfItsOwnContent) {
 }
 
 // A style changed while the pop-up is up chooses as the same style does after an opening: a
-// click on the new content takes its colour and closes the pop-up. The list and then each
-// panel, in turns, so that a panel also follows another panel that filled the pop-up.
+// click on the new content takes its colour and closes the pop-up, and the new panel shows whole
+// at its own size. The list and then each panel, in turns, so that a panel also follows another
+// panel that filled the pop-up.
 TEST_F(ColorPickerFixture, AStyleChangedWhileThePopupIsUpChoosesAtOnce) {
   picker->AddDefaultColors();
   picker->SetItemIndex(15);
@@ -455,6 +456,10 @@ TEST_F(ColorPickerFixture, AStyleChangedWhileThePopupIsUpChoosesAtOnce) {
     TControl* content = picker->DropDownControl();
     ASSERT_TRUE(content != nullptr && content->Visible());
     EXPECT_EQ(picker->DropDownForm()->Width(), content->Width() + 2 * picker->DropDownBorderWidth());
+    // The new panel at its own size, not at the size of the content it replaced.
+    const TSize own = c.to == csDiscrete ? TSize{165, 84} : c.to == csColorCube ? TSize{182, 160} : TSize{150, 174};
+    EXPECT_EQ(content->Width(), own.cx);
+    EXPECT_EQ(content->Height(), own.cy);
     selects = 0;
     clickContent(c.to);
     EXPECT_FALSE(picker->DropDownForm()->Visible()) << "the click chose";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
 #include "classlib/IniFiles.h"
 #include "classlib/StringList.h"
@@ -227,7 +228,7 @@ TEST(PrintSettingsFile, TextsComeBackExactly) {
 
   const std::vector<String> lines[] = {
       {"C:\\new\\data.txt"}, {"ends in \\", "next"}, {"\\\\server\\n"}, {" two ", " spaced "}, {"a\\", "\\n"},
-      {"last left empty", ""}, {"", "", "x"}, {"line\nbreak", ""}};
+      {"last left empty", ""}, {"", "", "x"}, {"line\nbreak", ""}, {""}, {"\"\""}};
   for (const auto& title : lines) {
     SCOPED_TRACE(title.front());
     auto saved = MakeGrid(3, 3);
@@ -261,19 +262,48 @@ TEST(PrintSettingsFile, TextsComeBackExactly) {
   std::remove(path.c_str());
 }
 
-TEST(PrintSettingsFile, MissingKeysKeepValuesStylesAreAssignedAndOddValuesAreTamed) {
+// A section that lacks keys, or no section at all, gives the file format's defaults, whatever
+// the grid held before.
+TEST(PrintSettingsFile, MissingKeysTakeTheFileDefaultsStylesAreAssignedAndOddValuesAreTamed) {
   const String path = TempPath(".ini");
   auto grid = MakeGrid(3, 3);
   TPrintSettings& p = *grid->PrintSettings();
+  ChangeEveryPrintSetting(p);
+  p.ColumnSpacing = 5, p.FooterSize = 7, p.Centered = false;
+  p.Font()->SetName("Courier"), p.Font()->SetSize(14);
+  for (const char* file : std::initializer_list<const char*>{"[Print]\n", nullptr}) {
+    SCOPED_TRACE(file ? "empty section" : "no file");
+    if (file) WriteBytes(path, file);
+    else std::remove(path.c_str());
+    grid->LoadPrintSettings(path, "Print");
+    EXPECT_EQ(std::make_tuple(p.ColumnSpacing, p.RowSpacing, p.TitleSpacing, p.FixedHeight, p.FixedWidth),
+              std::make_tuple(20, 20, 20, 0, 0));
+    EXPECT_EQ(std::make_tuple(p.FooterSize, p.HeaderSize, p.LeftSize, p.RightSize), std::make_tuple(100, 100, 100, 100));
+    EXPECT_TRUE(p.Centered);
+    EXPECT_FALSE(p.NoAutoSize || p.UseFixedHeight || p.UseFixedWidth || p.RepeatFixedRows || p.RepeatFixedCols ||
+                 p.UseDisplayFont || p.UseDefaultOrientation || p.PrintGraphics);
+    EXPECT_EQ(p.Borders, TPrintBorders::pbNoborder);
+    EXPECT_EQ(std::make_tuple(p.BorderColor, static_cast<int>(p.BorderStyle), static_cast<int>(p.FitToPage)),
+              std::make_tuple(0, 0, 0));
+    EXPECT_EQ(std::make_tuple(p.Date, p.PageNr, p.Title, p.Time), std::make_tuple(ppNone, ppNone, ppNone, ppNone));
+    EXPECT_EQ(p.Orientation, poPortrait);
+    for (const String& text : {p.DateFormat, p.TitleText, p.PageNumSep, p.PageSuffix, p.PagePrefix, p.TitleLines()->Text()})
+      EXPECT_EQ(text, "");
+    for (TFont* font : {p.Font(), p.HeaderFont(), p.FooterFont()}) {
+      EXPECT_EQ(font->Name(), "Arial");
+      EXPECT_EQ(font->Size(), 10);
+      EXPECT_EQ(font->Style(), TFontStyles());
+      EXPECT_EQ(font->Color(), 0);
+    }
+  }
+
   p.Font()->SetStyle(TFontStyles() + fsBold);
   p.Orientation = poLandscape;
-  p.ColumnSpacing = 33;
-  grid->LoadPrintSettings(path, "Print");  // no file at all
-  EXPECT_EQ(p.ColumnSpacing, 33);
-  WriteBytes(path, "[Print]\nFontStyle=2\nBorders=12\nOrientation=5\nDate=9\nCentered=yes\n");
+  p.Borders = TPrintBorders::pbDouble;
+  WriteBytes(path, "[Print]\nFontStyle=2\nBorders=12\nOrientation=5\nDate=9\nCentered=yes\nColumnSpacing=33\n");
   grid->LoadPrintSettings(path, "Print");
   EXPECT_EQ(p.Font()->Style(), TFontStyles() + fsItalic) << "bold is cleared: the style read is the style";
-  EXPECT_EQ(p.Borders, TPrintBorders::pbSingle);
+  EXPECT_EQ(p.Borders, TPrintBorders::pbDouble) << "an ordinal out of its range leaves the setting";
   EXPECT_EQ(p.Orientation, poLandscape);
   EXPECT_EQ(p.Date, ppNone);
   EXPECT_FALSE(p.Centered) << "only Y is yes";
@@ -282,6 +312,18 @@ TEST(PrintSettingsFile, MissingKeysKeepValuesStylesAreAssignedAndOddValuesAreTam
   WriteBytes(path, "[Print]\nColumnSpacing=5\nRowSpacing=wide\n");
   EXPECT_THROW(grid->LoadPrintSettings(path, "Print"), EConvertError);
   EXPECT_EQ(p.ColumnSpacing, 33) << "a malformed number changes nothing";
+  EXPECT_FALSE(p.Centered) << "a malformed number changes nothing";
+
+  // A font size past what a height in pixels holds would wrap round to a negative size.
+  for (const char* key : {"FontSize", "HeaderFontSize", "FooterFontSize"}) {
+    for (const char* value : {"2147483647", "-2147483648", "1610612736"}) {
+      SCOPED_TRACE(String(key) + "=" + value);
+      WriteBytes(path, String("[Print]\nColumnSpacing=44\n") + key + "=" + value + "\n");
+      EXPECT_THROW(grid->LoadPrintSettings(path, "Print"), EConvertError);
+      EXPECT_EQ(p.ColumnSpacing, 33) << "a size out of range changes nothing";
+      for (TFont* font : {p.Font(), p.HeaderFont(), p.FooterFont()}) EXPECT_GT(font->Size(), 0);
+    }
+  }
   std::remove(path.c_str());
 }
 

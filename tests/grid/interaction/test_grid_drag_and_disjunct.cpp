@@ -59,6 +59,54 @@ TEST_F(GridSelectionResizer, DraggingTheHandleRepeatsTheCellsOverTheNewAreaAndLe
   }
 }
 
+// Over a merged block the repeated cells must leave the block one value, as a paste must: two
+// values for one block refuse the whole resize (nothing is written, as the same row pasted as
+// text is refused), one value for it is written.
+TEST_F(GridSelectionResizer, AResizeThatWouldLoseValuesInAMergedBlockWritesNothing) {
+  const struct {
+    const char* Name;
+    TGridRect From;
+    bool Written;
+  } cases[] = {{"two values into the block", TGridRect{2, 2, 3, 2}, false},
+               {"one value into the block", TGridRect{2, 2, 2, 2}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (int col = 0; col < grid->ColCount(); ++col) grid->SetCells(col, 2, IntToStr(col) + ":2");
+    grid->SetCells(2, 2, "a");
+    grid->SetCells(3, 2, "b");
+    grid->MergeCells(4, 2, 2, 1);
+    grid->SetCells(4, 2, "block");
+    // The same row pasted as text.
+    grid->Navigation()->AllowClipboardAlways = true;
+    Clipboard()->SetAsText(c.Written ? "a\ta\ta\ta\ta" : "a\tb\ta\tb\ta");
+    grid->SetSelection(TGridRect{2, 2, 2, 2});
+    grid->PasteSelectionFromClipboard();
+    grid->Navigation()->AllowClipboardAlways = false;
+    EXPECT_EQ(grid->Cells(4, 2), c.Written ? "a" : "block");
+    grid->SetCells(2, 2, "a");
+    grid->SetCells(3, 2, "b");
+    grid->SetCells(4, 2, "block");
+    grid->SetCells(6, 2, "6:2");
+    grid->SetSelection(c.From);
+    events.clear();
+    const TPoint h = Handle();
+    Down(h.X, h.Y);
+    const TRect target = grid->CellRect(6, 2);
+    MoveTo(target.Left + 5, target.Top + 5, true);
+    Up(target.Left + 5, target.Top + 5);
+    EXPECT_EQ(grid->Selection(), (TGridRect{2, 2, 6, 2}));
+    EXPECT_EQ(events.size(), 2u);
+    const std::vector<String> row{grid->Cells(2, 2), grid->Cells(3, 2), grid->Cells(4, 2), grid->Cells(5, 2),
+                                  grid->Cells(6, 2)};
+    if (c.Written)
+      EXPECT_EQ(row, (std::vector<String>{"a", "a", "a", "a", "a"}));
+    else
+      EXPECT_EQ(row, (std::vector<String>{"a", "b", "block", "block", "6:2"}));
+    EXPECT_TRUE(grid->IsMergedCell(5, 2));
+    grid->SplitCells(4, 2);
+  }
+}
+
 TEST_F(GridSelectionResizer, APressBesideTheHandleOrWithoutTheResizerSelectsAsUsual) {
   const TPoint h = Handle();
   grid->SelectionResizer = false;

@@ -51,6 +51,7 @@ TEST_F(GridPressOptions, AFixedCellUsedAsAButtonIsSunkenWhileHeldAndClickedByThe
     int col, row;
     bool pushed;
     bool hideCol1 = false;  // then shown column c is real column c + 1
+    bool flat = false;      // a flat grid is painted without 3-D edges: its fixed cells are no buttons
   };
   const Case cases[] = {
       {"header of a moved column", true, true, 5, 0, true},
@@ -58,6 +59,7 @@ TEST_F(GridPressOptions, AFixedCellUsedAsAButtonIsSunkenWhileHeldAndClickedByThe
       {"option off", false, true, 3, 0, false},
       {"without fixed lines", true, false, 3, 0, false},
       {"header right of a hidden column", true, true, 4, 0, true, true},
+      {"flat grid", true, true, 3, 0, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,6 +70,7 @@ TEST_F(GridPressOptions, AFixedCellUsedAsAButtonIsSunkenWhileHeldAndClickedByThe
     if (c.hideCol1) grid->HideColumn(1);
     const int real = c.hideCol1 ? c.col + 1 : c.col;
     grid->FixedAsButtons = c.asButtons;
+    grid->SetFlat(c.flat);
     if (!c.fixedLines) grid->SetOptions(grid->Options() - goFixedVertLine - goFixedHorzLine);
     std::vector<TPoint> buttons;
     int fixedClicks = 0;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "grid/RivGridFixture.h"
+#include "grid/tools/SearchPanel.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ TEST(GridGrouping, HeadersSpanTheirRunsAndUngroupRestoresColumnWidthAndCaption) 
   EXPECT_EQ(grid->NumNodes(), 0);
   EXPECT_EQ(grid->ColWidths(1), 77);
   EXPECT_EQ(Snapshot(*grid), before);
+}
+
+// Grouping ends with the search footer, where it shows, widened by a pixel and narrowed back,
+// so that it lays itself out again; a hidden footer is left alone.
+TEST(GridGrouping, GroupingNudgesTheSearchFootersWidth) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "footer shown" : "footer hidden");
+    auto grid = KeyedGrid({"A", "A", "B"});
+    grid->SearchFooter()->SetVisible(shown);
+    TSearchPanel* panel = grid->SearchPanel();
+    const int width = panel->Width();
+    std::vector<int> widths;
+    panel->OnResize = [&](TObject*) { widths.push_back(panel->Width()); };
+    grid->Group(1);
+    // The bottom alignment puts the width back after each step.
+    EXPECT_EQ(!widths.empty() && widths.front() == width + 1, shown);
+    EXPECT_EQ(panel->Width(), width);
+  }
 }
 
 TEST(GridGrouping, SummaryRowsTakeGroupValuesAndContractedGroupsAreSkipped) {

@@ -2,7 +2,14 @@
 // highlighting and marking of texts inside cells.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ToolsFixture.h"
+#include "classlib/Forms.h"
+#include "classlib/Messages.h"
+#include "grid/base/RivObjControls.h"
+#include "grid/tools/GridFilter.h"
+#include "grid/tools/SearchPanel.h"
 
 using namespace gridtools;
 
@@ -216,6 +223,106 @@ TEST(GridHighlight, AHiddenFixedRightColumnLeavesTheLastShownColumnInTheRanges) 
   grid->UnMarkInGrid(false);
   grid->HilightInRow(false, false, 2, "xx");
   EXPECT_EQ(row(2), "[<hi>xx</hi>][<hi>xx</hi>][<hi>xx</hi>][<hi>xx</hi>][xx]");
+}
+
+// Tags the grid put into its cells come out again from rows hidden since, whatever hid them (a
+// filter, a contracted node, a hand, two of these at once), when a column or the whole grid is
+// untagged; the rows shown again then hold their texts as before. A single row or cell is only
+// that one.
+TEST(GridHighlight, UntaggingAColumnOrTheGridReachesRowsHiddenSince) {
+  const std::vector<String> texts{"abc1", "abc2", "abc3", "abc4", "abc5", "abc6"};
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Hide;
+  } hides[] = {
+      {"filter keeping rows 1, 3, 5",
+       [](TRivErodovOzar& G) {
+         TFilterData* f = G.Filter()->Add();
+         f->Column = 1;
+         f->Condition = "k";
+         G.ApplyFilter();
+       }},
+      {"node over rows 2..4 contracted",
+       [](TRivErodovOzar& G) {
+         G.AddNode(2, 3);
+         G.ContractNode(2);
+       }},
+      {"rows 5 and 6 by hand", [](TRivErodovOzar& G) { G.HideRows(5, 6); }},
+      {"row 6 by hand, then a filter",
+       [](TRivErodovOzar& G) {
+         G.HideRow(6);
+         TFilterData* f = G.Filter()->Add();
+         f->Column = 1;
+         f->Condition = "k";
+         G.ApplyFilter();
+       }},
+  };
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Tag, Untag;
+  } tags[] = {
+      {"highlighted grid", [](TRivErodovOzar& G) { G.HilightInGrid(false, false, "abc"); },
+       [](TRivErodovOzar& G) { G.UnHilightInGrid(false); }},
+      {"marked grid", [](TRivErodovOzar& G) { G.MarkInGrid(true, false, "abc"); },
+       [](TRivErodovOzar& G) { G.UnMarkInGrid(true); }},
+      {"highlighted column", [](TRivErodovOzar& G) { G.HilightInCol(false, false, 0, "abc"); },
+       [](TRivErodovOzar& G) { G.UnHilightInCol(false, 0); }},
+      {"marked column", [](TRivErodovOzar& G) { G.MarkInCol(true, false, 0, "abc"); },
+       [](TRivErodovOzar& G) { G.UnMarkInCol(true, 0); }},
+  };
+  for (const auto& hide : hides)
+    for (const auto& tag : tags) {
+      SCOPED_TRACE(String(tag.Name) + ", " + hide.Name);
+      auto grid = GridOf({{"abc1", "k"}, {"abc2", "d"}, {"abc3", "k"}, {"abc4", "d"}, {"abc5", "k"}, {"abc6", "d"}});
+      grid->SetCells(0, 0, "abc title");
+      tag.Tag(*grid);
+      hide.Hide(*grid);
+      ASSERT_LT(grid->RowCount(), 7);
+      tag.Untag(*grid);
+      grid->RemoveAllFilters();
+      grid->ExpandAll();
+      grid->UnHideRowsAll();
+      ASSERT_EQ(grid->RowCount(), 7);
+      EXPECT_EQ(Column(*grid, 0), texts);
+      EXPECT_EQ(grid->Cells(0, 0), "abc title");
+    }
+
+  // One row or one cell: the hidden row beside it keeps its tag.
+  auto grid = GridOf({{"abc1"}, {"abc2"}, {"abc3"}});
+  grid->HilightInGrid(false, false, "abc");
+  grid->HideRow(2);
+  grid->UnHilightInRow(false, 1);
+  grid->UnHilightInCell(0, 2);
+  grid->UnHideRowsAll();
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"abc1", "<hi>abc</hi>2", "abc3"}));
+}
+
+// The search footer's close and its highlight button take the highlights out of filtered rows
+// as well.
+TEST(GridHighlight, TheSearchFooterUnhighlightsFilteredRows) {
+  auto grid = GridOf({{"abc1", "k"}, {"abc2", "d"}, {"abc3", "k"}});
+  grid->SearchFooter()->SetVisible(true);
+  TSearchPanel* panel = grid->SearchPanel();
+  KeyInput(panel->Edit(), WM_CHAR, 'a');
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "closed" : "button released");
+    grid->SearchFooter()->SetVisible(true);
+    panel->HiliteButton()->SetDown(true);
+    grid->SearchHighlightClick(panel);
+    ASSERT_EQ(grid->Cells(0, 2), "<hi>a</hi>bc2");
+    TFilterData* f = grid->Filter()->Add();
+    f->Column = 1;
+    f->Condition = "k";
+    grid->ApplyFilter();
+    if (close) {
+      panel->ExitButton()->Click();
+    } else {
+      panel->HiliteButton()->SetDown(false);
+      grid->SearchHighlightClick(panel);
+    }
+    grid->RemoveAllFilters();
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"abc1", "abc2", "abc3"}));
+  }
 }
 
 }  // namespace

@@ -100,6 +100,28 @@ TEST_F(GridSearchFooterPanel, TheHighlightButtonMarksEveryMatchUntilReleasedOrHi
   EXPECT_EQ(grid->Cells(0, 3), "Anser") << "hiding the footer removes the highlighting";
 }
 
+// With AlwaysHighLight the typed text is highlighted at once, and pressing the button highlights
+// it a second time; letting the button up again takes every highlight out and leaves each text
+// exactly as it was, angles and references included. Typed, clicked and released by messages.
+TEST_F(GridSearchFooterPanel, AlwaysHighlightedTextsComeBackExactlyAfterTheButtonIsReleased) {
+  const String texts[] = {"1 < 2 x y", "a &#60; x y", "<b>x</b> &lt; x"};
+  for (int r = 1; r <= 3; ++r) grid->SetCells(1, r, texts[r - 1]);
+  grid->SearchFooter()->AlwaysHighLight = true;
+  KeyInput(edit, WM_CHAR, 'x');
+  ASSERT_EQ(edit->Text(), "x");
+  EXPECT_NE(grid->Cells(1, 1), texts[0]) << "highlighted as typed";
+  TRivGridButton* button = panel->HiliteButton();
+  const auto click = [&] {
+    button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 5));
+    button->Perform(WM_LBUTTONUP, 0, MakeLParam(5, 5));
+  };
+  click();
+  ASSERT_TRUE(button->Down());
+  click();
+  ASSERT_FALSE(button->Down());
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid->Cells(1, r), texts[r - 1]) << r;
+}
+
 // Alt+letter reaches the form's controls as a dialog character; the grid answers for the
 // accelerators of its footer's buttons while the footer shows.
 TEST_F(GridSearchFooterPanel, AcceleratorsOfTheButtonsFindAndHighlight) {

@@ -1,0 +1,145 @@
+// The program's readers of files a user picks, each against files far past its limit: one cell
+// that never ends, one line of more cells than a grid may have columns, more lines than the
+// reader needs. Each file is its shape written out up to just past the limit, then a hole of
+// 128 MiB (no disk, read as zeros, which continue the cell or line) that a bounded reader never
+// reaches. Each reader refuses or stops at its limit, having read no more than the limit needs
+// (bytes read by this process) and holding no more than a bound (peak resident memory), and its
+// message names the limit. Readers covered:
+//   - the batch reader (TZorvan::OpenBatchFile),
+//   - the co-occurrence weights editor's "&Open weights" (species and site weights),
+//   - the niche-overlap weights editor's "&Open weights",
+//   - the size-overlap histogram editor's open (TSizeOverLapUD3::OpenHistogramFile),
+//   - the chi-square expected-value file's open (TChiSquareOpts::OpenExpectedFile).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "analysis/chi_square/ChiSquareOptions.h"
+#include "analysis/niche_overlap/NicheOverlapUDefined.h"
+#include "analysis/presence_absence/CoOccurrenceUDefined.h"
+#include "analysis/size_overlap/SizeOverlapUDefined3.h"
+#include "classlib/Exceptions.h"
+#include "support/PeakMemory.h"
+#include "support/ProgramFixture.h"
+
+namespace {
+
+constexpr uint64_t kBeyondTheLimit = uint64_t{128} << 20;
+
+// Text, then the hole.
+void WriteWithAHole(const std::filesystem::path& Path, const std::string& Text) {
+  std::ofstream(Path, std::ios::binary) << Text;
+  std::filesystem::resize_file(Path, Text.size() + kBeyondTheLimit);
+}
+
+std::string RepeatedText(const std::string& Piece, size_t Times) {
+  std::string text;
+  text.reserve(Piece.size() * Times);
+  for (size_t i = 0; i < Times; ++i) text += Piece;
+  return text;
+}
+
+class BoundedReaders : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    folder_ = std::filesystem::temp_directory_path() / ("zorvan_bounded_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    Application->Hooks.Messages.clear();
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    ProgramTest::TearDown();
+  }
+  std::filesystem::path folder_;
+};
+
+// What a reader said: its returned reason, its message boxes or the error it raised.
+using TBoundedReader = std::function<String(const String& FileName)>;
+
+String SaidBy(const TBoundedReader& Reader, const String& FileName) {
+  String said;
+  try {
+    said = Reader(FileName);
+  } catch (const Exception& e) {
+    said = e.Message;
+  }
+  for (const String& m : Application->Hooks.Messages) said += (said.empty() ? "" : " | ") + m;
+  Application->Hooks.Messages.clear();
+  return said;
+}
+
+TEST_F(BoundedReaders, EachStopsAtItsLimitHavingReadNoMoreThanItNeeds) {
+  const TBoundedReader batch = [](const String& F) {
+    Zorvan->FileName = F;
+    return Zorvan->OpenBatchFile();
+  };
+  const TBoundedReader species = [](const String& F) {
+    CoOccurrenceUserDefined->OpenWeightsFile(CoOccurrenceUserDefined->SpeciesWeightsGrid, F);
+    return String();
+  };
+  const TBoundedReader sites = [](const String& F) {
+    CoOccurrenceUserDefined->OpenWeightsFile(CoOccurrenceUserDefined->SitesWeightsGrid, F);
+    return String();
+  };
+  const TBoundedReader niche = [](const String& F) {
+    NicheOverlapUserDefined->OpenWeightsFile(F);
+    return String();
+  };
+  const TBoundedReader histogram = [](const String& F) {
+    SizeOverLapUD3->OpenHistogramFile(F);
+    return String();
+  };
+  const TBoundedReader expected = [](const String& F) {
+    ChiSquareOpts->OpenExpectedFile(F);
+    return String();
+  };
+  const std::string oneCell = "species";  // the hole continues the cell
+  const std::string wideLine = "t" + RepeatedText(" 1", 440001);  // one column too many, then the hole
+  const std::string rowsPastTheMatrix = "t 1\r\n" + RepeatedText("a 1\r\n", 20);
+  struct TCase {
+    const char* name;
+    const TBoundedReader* reader;
+    std::string text;
+    String said;          // what the message holds
+    uint64_t mostRead;    // bytes read beyond the text
+    uint64_t mostMemory;  // peak resident bytes added
+  } cases[] = {
+      {"batch, one cell", &batch, oneCell, "Error opening file: a cell has more than 32,767 characters.", 1 << 20, 8 << 20},
+      {"batch, one line", &batch, wideLine, "Error opening file: it has more than 440,000 columns.", 1 << 20, 48 << 20},
+      {"batch, many lines", &batch, "t a\r\n" + RepeatedText("a 1\r\n", 440001),
+       "Error opening file: it has more than 440,000 rows.", 1 << 20, 48 << 20},
+      {"species weights, one cell", &species, oneCell, "a cell has more than 32,767 characters.", 1 << 20, 8 << 20},
+      {"species weights, one line", &species, wideLine, "it has more than 440,000 columns.", 1 << 20, 48 << 20},
+      {"species weights, many lines", &species, rowsPastTheMatrix, "Weights row count must = MainGrid row count.",
+       1 << 20, 8 << 20},
+      {"site weights, many lines", &sites, rowsPastTheMatrix, "Weights row count must = MainGrid col count.", 1 << 20,
+       8 << 20},
+      {"niche weights, one cell", &niche, oneCell, "a cell has more than 32,767 characters.", 1 << 20, 8 << 20},
+      {"niche weights, many lines", &niche, rowsPastTheMatrix, "Weights row count must = MainGrid col count.", 1 << 20,
+       8 << 20},
+      {"histogram, one cell", &histogram, oneCell, "a cell has more than 32,767 characters.", 1 << 20, 8 << 20},
+      {"histogram, many lines", &histogram, "t 1\r\n" + RepeatedText("a 1\r\n", 241102),
+       "Histogram row count must be < 241101.", 1 << 20, 64 << 20},
+      {"expected values, one cell", &expected, oneCell, "cells of the expected matrix can be.", 2 << 20, 8 << 20},
+      {"expected values, many lines", &expected, rowsPastTheMatrix, "", 1 << 20, 8 << 20},
+  };
+  const std::filesystem::path path = folder_ / "huge.txt";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWithAHole(path, c.text);
+    String said;
+    const uint64_t before = BytesReadByProcess();
+    const uint64_t memory = PeakMemoryRise([&] { said = SaidBy(*c.reader, path.string()); });
+    const uint64_t read = BytesReadByProcess() - before;
+    EXPECT_NE(said.find(c.said), String::npos) << said;
+    EXPECT_LT(read, c.text.size() + c.mostRead);
+    if (PeakMemoryMeasurable()) {
+      EXPECT_LT(memory, c.mostMemory);
+    }
+  }
+}
+
+}  // namespace

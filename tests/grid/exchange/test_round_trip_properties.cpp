@@ -1,0 +1,342 @@
+// Every writer of the grid read back by its reader, as properties over random grids (empty cells
+// anywhere, hostile texts and numbers, hidden rows and columns, a merged block, widths and
+// heights): what comes back is the grid's cells in their places, and the widths, heights and
+// settings where the format keeps them. The pairs:
+//   delimited      SaveToCSV / LoadFromCSV, every delimiter of the detector's list and the blank,
+//                  with AlwaysQuotes, QuoteEmptyCells off, JavaCSV, Multilinecells, Unicode and
+//                  SaveHiddenCells (AppendToCSV / InsertFromCSV: the same encoder and reader)
+//   text file      SaveToFile / LoadFromFile, with and without SaveHiddenCells, Unicode
+//   text stream    SaveToStream / LoadFromStream
+//   binary         SaveToBinFile / LoadFromBinFile and SaveToBinStream / LoadFromBinStream
+//   fixed width    SaveToFixed / LoadFromFixed, with and without SaveHiddenCells
+//   aligned text   SaveToASCII, read back by LoadFromFixed at the columns it lays out
+//   XML            SaveToXML / LoadFromXML, default and named fields, with and without
+//                  ExportEmptyCells
+//   print settings SavePrintSettings / LoadPrintSettings
+//   column states  ColumnStatesToString / StringToColumnStates
+//   column sizes   SaveColSizes / LoadColSizes in an INI file
+// Elsewhere: the visual-properties file (test_settings_files.cpp), the clipboard and drag and
+// drop (test_clipboard.cpp, test_grid_drag_drop.cpp), the workbook bridge and the program's
+// files (tests/app/test_round_trips.cpp). HTML (SaveToHTML, the clipboard's HTML) and the office
+// and database automation have no reader here.
+//
+// What a format cannot keep, each pair's Fit says (the text is put through it before saving):
+//   delimited      a #11 (vertical tab) in a text, and any line break, come back as CR LF; with
+//                  JavaCSV a "~" is a line break and a text that is exactly "^" is empty
+//   text formats   a text holding a line break turns its TABs into CRs, and a CR without a
+//                  LF after it into a TAB
+//   fixed, aligned no line breaks, and no blanks at a text's ends (the reader trims the padding)
+//   XML            control characters other than TAB, LF and CR are left out; a text that is
+//                  exactly two double quotes reads back empty (QuoteEmptyCells); a merged
+//                  block keeps its text in its first shown cell only
+//   all but binary merged blocks come back as plain cells; hidden rows are not written, hidden
+//                  columns only with SaveHiddenCells; heights only the binary format keeps
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "classlib/IniFiles.h"
+#include "classlib/Streams.h"
+#include "grid/print/PrintSettings.h"
+#include "support/RandomGrids.h"
+#include "ExchangeFixture.h"
+
+namespace {
+
+using namespace exchange;
+using namespace roundtrip;
+
+// A grid to read into: no fixed cells, one cell, nothing hidden.
+std::unique_ptr<TRivErodovOzar> Target() {
+  auto g = MakeGrid(1, 1);
+  g->SetFixedRows(0);
+  g->SetFixedCols(0);
+  return g;
+}
+
+TTable Read(TRivErodovOzar& G, bool BlockOnce = false) { return ShownTexts(G, false, BlockOnce); }
+
+String Replaced(String S, char From, const String& To) {
+  String out;
+  for (char c : S) {
+    if (c == From) out += To;
+    else out += c;
+  }
+  return out;
+}
+
+String WithoutBreaks(const String& S) { return Replaced(Replaced(Replaced(S, '\r', " "), '\n', " "), '\v', " "); }
+
+String Trimmed(const String& S) { return Trim(S); }
+
+TEST(RoundTripProperties, DelimitedFiles) {
+  const String path = TempPath(".csv");
+  for (char delimiter : {',', ';', '#', '\t', '|', '@', '*', '-', '+', '&', ' '}) {
+    CheckProperty(std::string("delimiter ") + (delimiter == '\t' ? String("TAB") : String(1, delimiter)), [&] {
+      const TGridShape shape = *GridShapes();
+      const bool java = *rc::gen::inRange(0, 4) == 0;
+      const bool always = *rc::gen::arbitrary<bool>();
+      const bool quoteEmpty = *rc::gen::arbitrary<bool>();
+      const bool multi = *rc::gen::arbitrary<bool>();
+      const bool unicode = *rc::gen::arbitrary<bool>();
+      const bool hidden = *rc::gen::arbitrary<bool>();
+      auto fit = [java](const String& S) {
+        if (!java) return S;
+        return S == "^" ? String() : Replaced(S, '~', "-");
+      };
+      auto src = BuildGrid(shape, fit);
+      src->FDelimiter = delimiter;
+      src->JavaCSV = java;
+      src->AlwaysQuotes = always;
+      src->QuoteEmptyCells = quoteEmpty;
+      src->Multilinecells = multi;
+      src->SaveHiddenCells = hidden;
+      src->SaveToCSV(path, unicode);
+      auto dst = Target();
+      dst->FDelimiter = delimiter;
+      dst->JavaCSV = java;
+      dst->LoadFromCSV(path, -1);
+      TTable expected = ShownTexts(*src, hidden);
+      for (auto& row : expected)
+        for (String& t : row) t = CrLfBreaks(java ? t : Replaced(t, '\v', "\r\n"));
+      RC_ASSERT(Differences(expected, Read(*dst)) == std::vector<String>{});
+      RC_ASSERT(dst->RowCount() == src->RowCount());
+      RC_ASSERT(dst->LoadWarning() == String());
+    }, 25);
+  }
+  std::remove(path.c_str());
+}
+
+// A text holding a line break has its TABs read back as CRs, and a CR without a LF as a TAB.
+String TextFormatFit(const String& S) {
+  return S.find_first_of("\r\n") != String::npos ? CrLfBreaks(Replaced(S, '\t', " ")) : S;
+}
+
+TEST(RoundTripProperties, OwnTextFormat) {
+  const String path = TempPath(".txt");
+  CheckProperty("file", [&] {
+    const TGridShape shape = *GridShapes();
+    const bool hidden = *rc::gen::arbitrary<bool>();
+    auto src = BuildGrid(shape, TextFormatFit);
+    src->SaveHiddenCells = hidden;
+    src->SaveToFile(path, *rc::gen::arbitrary<bool>());
+    auto dst = Target();
+    dst->Multilinecells = true;
+    dst->LoadFromFile(path);
+    RC_ASSERT(Differences(ShownTexts(*src, hidden), Read(*dst)) == std::vector<String>{});
+    RC_ASSERT(dst->RowCount() == src->RowCount());
+    if (!hidden)
+      for (int c = 0; c < src->ColCount(); ++c) RC_ASSERT(dst->ColWidths(c) == src->ColWidths(c));
+  });
+  CheckProperty("stream", [&] {
+    const TGridShape shape = *GridShapes();
+    auto src = BuildGrid(shape, TextFormatFit);
+    TMemoryStream s;
+    src->SaveToStream(&s);
+    s.SetPosition(0);
+    auto dst = Target();
+    dst->Multilinecells = true;
+    dst->LoadFromStream(&s);
+    RC_ASSERT(Differences(ShownTexts(*src), Read(*dst)) == std::vector<String>{});
+    RC_ASSERT(dst->RowCount() == src->RowCount());
+    for (int c = 0; c < src->ColCount(); ++c) RC_ASSERT(dst->ColWidths(c) == src->ColWidths(c));
+  });
+  std::remove(path.c_str());
+}
+
+TEST(RoundTripProperties, BinaryFormat) {
+  const String path = TempPath(".bin");
+  for (bool file : {true, false}) {
+    CheckProperty(file ? "file" : "stream", [&] {
+      const TGridShape shape = *GridShapes();
+      auto src = BuildGrid(shape);
+      auto dst = Target();
+      if (file) {
+        src->SaveToBinFile(path);
+        dst->LoadFromBinFile(path);
+      } else {
+        TMemoryStream s;
+        src->SaveToBinStream(&s);
+        s.SetPosition(0);
+        dst->LoadFromBinStream(&s);
+      }
+      RC_ASSERT(Differences(Read(*src, true), Read(*dst, true)) == std::vector<String>{});
+      RC_ASSERT(dst->RowCount() == src->RowCount());
+      RC_ASSERT(dst->ColCount() == src->ColCount());
+      for (int c = 0; c < src->ColCount(); ++c) RC_ASSERT(dst->ColWidths(c) == src->ColWidths(c));
+      for (int r = 0; r < src->RowCount(); ++r) RC_ASSERT(dst->RowHeights(r) == src->RowHeights(r));
+    });
+  }
+  std::remove(path.c_str());
+}
+
+// Fixed-width text cut at the widths SaveToFixed chose, and the aligned table cut where its
+// columns start (each its longest text plus one blank).
+TEST(RoundTripProperties, FixedWidthAndAlignedText) {
+  const String path = TempPath(".txt");
+  auto fit = [](const String& S) { return Trimmed(WithoutBreaks(S)); };
+  CheckProperty("fixed width", [&] {
+    const TGridShape shape = *GridShapes();
+    const bool hidden = *rc::gen::arbitrary<bool>();
+    auto src = BuildGrid(shape, fit);
+    src->SaveHiddenCells = hidden;
+    TIntList widths(0, 0);
+    src->SaveToFixed(path, &widths);
+    TIntList starts(0, 0);
+    starts.Add(1);
+    for (int i = 0; i < widths.Count(); ++i) starts.Add(starts.Items(i) + widths.Items(i));
+    auto dst = Target();
+    dst->LoadFromFixed(path, &starts, true, -1);
+    RC_ASSERT(Differences(ShownTexts(*src, hidden), Read(*dst)) == std::vector<String>{});
+  });
+  CheckProperty("aligned text", [&] {
+    const TGridShape shape = *GridShapes();
+    auto src = BuildGrid(shape, fit);
+    src->SaveToASCII(path, *rc::gen::arbitrary<bool>());
+    const TTable shown = ShownTexts(*src);
+    TIntList starts(0, 0);
+    starts.Add(1);
+    for (size_t c = 0; c < shown[0].size(); ++c) {
+      int most = 0;
+      for (const auto& row : shown) {
+        int chars = 0;
+        for (unsigned char ch : row[c]) chars += (ch & 0xC0) != 0x80;
+        most = std::max(most, chars);
+      }
+      starts.Add(starts.Items(starts.Count() - 1) + most + 1);
+    }
+    auto dst = Target();
+    dst->LoadFromFixed(path, &starts, true, -1);
+    RC_ASSERT(Differences(shown, Read(*dst)) == std::vector<String>{});
+  });
+  std::remove(path.c_str());
+}
+
+TEST(RoundTripProperties, XMLRecords) {
+  const String path = TempPath(".xml");
+  auto fit = [](const String& S) {
+    if (S == "\"\"") return String("\"");
+    String out;
+    for (unsigned char c : S)
+      if (c >= 0x20 || c == '\t' || c == '\r' || c == '\n') out += static_cast<char>(c);
+    return out;
+  };
+  for (bool named : {false, true})
+    for (bool empty : {false, true}) {
+      CheckProperty(std::string(named ? "named" : "default") + " fields" + (empty ? ", empty cells" : ""), [&] {
+        const TGridShape shape = *GridShapes();
+        auto src = BuildGrid(shape, fit);
+        TStringList names;
+        // Named fields: some columns named, the rest keep their default names.
+        const int count = *rc::gen::inRange(0, src->ColCount() + 1);
+        for (int i = 0; i < count; ++i) names.Add(String(1, static_cast<char>('a' + i)) + "field");
+        src->SaveToXML(path, "list", "record", named ? &names : nullptr, empty);
+        auto dst = Target();
+        dst->LoadFromXML(path);
+        RC_ASSERT(Differences(Read(*src, true), Read(*dst)) == std::vector<String>{});
+      });
+    }
+  std::remove(path.c_str());
+}
+
+// ---- Settings ----
+
+rc::Gen<String> SettingTexts() { return rc::gen::oneOf(rc::gen::just(String()), CellTexts()); }
+
+TEST(RoundTripProperties, PrintSettings) {
+  const String path = TempPath(".ini");
+  CheckProperty("print settings", [&] {
+    auto src = MakeGrid(2, 2);
+    TPrintSettings& p = *src->PrintSettings();
+    auto number = [] { return *rc::gen::inRange(-1000, 100000); };
+    auto flag = [] { return *rc::gen::arbitrary<bool>(); };
+    p.ColumnSpacing = number(), p.RowSpacing = number(), p.TitleSpacing = number();
+    p.FixedHeight = number(), p.FixedWidth = number();
+    p.Centered = flag(), p.NoAutoSize = flag(), p.UseFixedHeight = flag(), p.UseFixedWidth = flag();
+    p.RepeatFixedRows = flag(), p.RepeatFixedCols = flag(), p.UseDisplayFont = flag();
+    p.UseDefaultOrientation = flag(), p.PrintGraphics = flag();
+    p.Borders = static_cast<TPrintBorders>(*rc::gen::inRange(0, 9));
+    p.BorderColor = *rc::gen::inRange(0, 0x1000000);
+    p.BorderStyle = static_cast<TPenStyle>(*rc::gen::inRange(0, 7));
+    p.Date = static_cast<TPrintPosition>(*rc::gen::inRange(0, 7));
+    p.PageNr = static_cast<TPrintPosition>(*rc::gen::inRange(0, 7));
+    p.Title = static_cast<TPrintPosition>(*rc::gen::inRange(0, 7));
+    p.Time = static_cast<TPrintPosition>(*rc::gen::inRange(0, 7));
+    p.DateFormat = *SettingTexts(), p.TitleText = *SettingTexts();
+    p.FooterSize = number(), p.HeaderSize = number(), p.LeftSize = number(), p.RightSize = number();
+    p.FitToPage = static_cast<TFitToPage>(*rc::gen::inRange(0, 5));
+    for (TFont* f : {p.Font(), p.HeaderFont(), p.FooterFont()}) {
+      f->SetName(*rc::gen::elementOf(std::vector<String>{"Arial", "DejaVu Sans", "Courier New", " x ", "Straße"}));
+      f->SetSize(*rc::gen::inRange(1, 73));
+      TFontStyles style;
+      for (TFontStyle s : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
+        if (flag()) style += s;
+      f->SetStyle(style);
+      f->SetColor(*rc::gen::inRange(0, 0x1000000));
+    }
+    p.PageNumSep = *SettingTexts(), p.PageSuffix = *SettingTexts(), p.PagePrefix = *SettingTexts();
+    p.Orientation = flag() ? poLandscape : poPortrait;
+    const auto lines = *rc::gen::container<std::vector<String>>(SettingTexts());
+    for (const String& l : lines) p.TitleLines()->Add(WithoutBreaks(l));
+    src->SavePrintSettings(path, "Print");
+    auto dst = MakeGrid(2, 2);
+    dst->LoadPrintSettings(path, "Print");
+    const TPrintSettings& q = *dst->PrintSettings();
+    RC_ASSERT(std::make_tuple(q.ColumnSpacing, q.RowSpacing, q.TitleSpacing, q.FixedHeight, q.FixedWidth) ==
+              std::make_tuple(p.ColumnSpacing, p.RowSpacing, p.TitleSpacing, p.FixedHeight, p.FixedWidth));
+    RC_ASSERT(std::make_tuple(q.Centered, q.NoAutoSize, q.UseFixedHeight, q.UseFixedWidth, q.RepeatFixedRows,
+                              q.RepeatFixedCols, q.UseDisplayFont, q.UseDefaultOrientation, q.PrintGraphics) ==
+              std::make_tuple(p.Centered, p.NoAutoSize, p.UseFixedHeight, p.UseFixedWidth, p.RepeatFixedRows,
+                              p.RepeatFixedCols, p.UseDisplayFont, p.UseDefaultOrientation, p.PrintGraphics));
+    RC_ASSERT(std::make_tuple(q.Borders, q.BorderColor, q.BorderStyle, q.Date, q.PageNr, q.Title, q.Time, q.FitToPage,
+                              q.Orientation) == std::make_tuple(p.Borders, p.BorderColor, p.BorderStyle, p.Date, p.PageNr,
+                                                                p.Title, p.Time, p.FitToPage, p.Orientation));
+    RC_ASSERT(std::make_tuple(q.FooterSize, q.HeaderSize, q.LeftSize, q.RightSize) ==
+              std::make_tuple(p.FooterSize, p.HeaderSize, p.LeftSize, p.RightSize));
+    RC_ASSERT(std::make_tuple(q.DateFormat, q.TitleText, q.PageNumSep, q.PageSuffix, q.PagePrefix) ==
+              std::make_tuple(p.DateFormat, p.TitleText, p.PageNumSep, p.PageSuffix, p.PagePrefix));
+    RC_ASSERT(q.TitleLines()->Text() == p.TitleLines()->Text());
+    for (auto font : {&TPrintSettings::Font, &TPrintSettings::HeaderFont, &TPrintSettings::FooterFont}) {
+      const TFont& a = *(p.*font)();
+      const TFont& b = *(q.*font)();
+      RC_ASSERT(std::make_tuple(b.Name(), b.Size(), b.Style(), b.Color()) ==
+                std::make_tuple(a.Name(), a.Size(), a.Style(), a.Color()));
+    }
+  });
+  std::remove(path.c_str());
+}
+
+TEST(RoundTripProperties, ColumnStatesAndSizes) {
+  const String path = TempPath(".ini");
+  CheckProperty("column states", [&] {
+    const TGridShape shape = *GridShapes(true, false);
+    auto src = BuildGrid(shape);
+    const String states = src->ColumnStatesToString();
+    auto dst = MakeGrid(2, shape.Rows);
+    dst->StringToColumnStates(states);
+    RC_ASSERT(dst->ColCount() == src->ColCount());
+    RC_ASSERT(dst->NumHiddenColumns() == src->NumHiddenColumns());
+    for (int c = 0; c < src->AllColCount(); ++c) RC_ASSERT(dst->IsHiddenColumn(c) == src->IsHiddenColumn(c));
+    for (int c = 0; c < src->ColCount(); ++c) RC_ASSERT(dst->ColWidths(c) == src->ColWidths(c));
+  });
+  CheckProperty("column sizes", [&] {
+    const TGridShape shape = *GridShapes(false, false);
+    auto src = BuildGrid(shape);
+    std::remove(path.c_str());
+    for (TRivErodovOzar* g : {src.get()}) {
+      g->ColumnSize()->Location = clIniFile;
+      g->ColumnSize()->Key = path;
+      g->ColumnSize()->Section = "Columns";
+    }
+    src->SaveColSizes();
+    auto dst = MakeGrid(shape.Cols, 2);
+    dst->ColumnSize()->Location = clIniFile;
+    dst->ColumnSize()->Key = path;
+    dst->ColumnSize()->Section = "Columns";
+    dst->LoadColSizes();
+    for (int c = 0; c < src->ColCount(); ++c) RC_ASSERT(dst->ColWidths(c) == src->ColWidths(c));
+  });
+  std::remove(path.c_str());
+}
+
+}  // namespace
