@@ -10,13 +10,19 @@ set(ZORVAN_PCH_CLASSLIB
   ${CMAKE_SOURCE_DIR}/src/classlib/Canvas.h)
 
 # zorvan_layer_pch(<target>): the first layer made owns the shared precompiled header, the
-# others reuse it (all layers compile with the same flags).
+# others reuse it. A precompiled header serves only units of its own optimisation level, so the
+# sanitized tree's unoptimised layers (ZORVAN_ASAN_O0_LAYERS) share a second one.
 function(zorvan_layer_pch target)
-  get_property(owner GLOBAL PROPERTY ZORVAN_LAYER_PCH_OWNER)
+  set(group)
+  if(target IN_LIST ZORVAN_ASAN_O0_LAYERS)
+    target_compile_options(${target} PRIVATE -O0)
+    set(group _O0)
+  endif()
+  get_property(owner GLOBAL PROPERTY ZORVAN_LAYER_PCH_OWNER${group})
   if(owner)
     target_precompile_headers(${target} REUSE_FROM ${owner})
   else()
-    set_property(GLOBAL PROPERTY ZORVAN_LAYER_PCH_OWNER ${target})
+    set_property(GLOBAL PROPERTY ZORVAN_LAYER_PCH_OWNER${group} ${target})
     target_precompile_headers(${target} PRIVATE ${ZORVAN_PCH_STD} ${ZORVAN_PCH_CLASSLIB})
   endif()
 endfunction()
