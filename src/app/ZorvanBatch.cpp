@@ -2,6 +2,7 @@
 #include <set>
 #include <string_view>
 
+#include "analysis/common/QuotedCellBytes.h"
 #include "analysis/common/TextFileReader.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "app/ChangeDirectoryDialog.h"
@@ -82,42 +83,12 @@ class TBatchText {
   bool Add(std::string_view Piece) {
     for (size_t k = 0; k < Piece.size() && !TooLarge; ++k) {
       const char ch = Piece[k];
-      // The LF of a CR LF split between two pieces.
-      if (FAfterCR && ch == '\n') {
-        FAfterCR = false;
-        continue;
-      }
-      FAfterCR = false;
-      if (FInQuotes) {
-        // A quote inside a quoted cell is either the first of a doubled quote or its end; the
-        // two may lie in different pieces.
-        if (FQuoteSeen) {
-          FQuoteSeen = false;
-          if (ch == '"') {
-            Gather('"');
-            continue;
-          }
-          FInQuotes = false;
-        } else if (ch == '"') {
-          FQuoteSeen = true;
-          continue;
-        } else if (ch != '\r' && ch != '\n') {
-          if (ch == '\v') {
-            Gather('\r');
-            Gather('\n');
-          } else {
-            Gather(ch);
-          }
-          continue;
-        } else {
-          FInQuotes = false;
-        }
-      }
+      if (FQuoting.Take(ch, [this](char c) { Gather(c); })) continue;
       const bool atCellStart = FCellStart;
       FCellStart = false;
       if (ch == '\r' || ch == '\n') {
         EndCell();
-        FAfterCR = ch == '\r';
+        FQuoting.LineEnded(ch);
         HasLineBreak = true;
         TooLarge = !NewRow();
       } else if (ch == ' ' || ch == ',') {
@@ -129,7 +100,7 @@ class TBatchText {
           Why = CellLimitExcess(1, Columns);
         }
       } else if (ch == '"' && atCellStart) {
-        FInQuotes = true;
+        FQuoting.OpenQuote();
       } else {
         Gather(ch);
       }
@@ -180,10 +151,8 @@ class TBatchText {
   }
 
   String FToken;
-  bool FAfterCR = false;
   bool FCellStart = true;
-  bool FInQuotes = false;
-  bool FQuoteSeen = false;  // a quote inside a quoted cell, not yet known to be doubled
+  TQuotedCellBytes FQuoting;
 };
 
 // Reads a batch file through the program's text decoding into Batch, a piece at a time,

@@ -7,6 +7,7 @@
 
 #include "app/ChangeDirectoryDialog.h"
 #include "app/RunFrameTestSupport.h"
+#include "support/PeakMemory.h"
 
 namespace {
 
@@ -225,27 +226,17 @@ std::string BatchMatrixText(int Rows, int Cols) {
   return text;
 }
 
-// Bytes this process has read through read() and its kin so far.
-uint64_t BytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  uint64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return 0;
-}
-
 TEST_F(BatchMode, ReaderStopsReadingOnceAFileHoldsMoreCellsThanAnAnalysisTakes) {
   EnterScratchFolder();
   // 441 x 1000 data cells, then 256 MiB more (a hole: it takes no disk).
   const std::filesystem::path big = folder_ / "big.txt";
   WriteFile(big, BatchMatrixText(442, 1001));
   std::filesystem::resize_file(big, std::filesystem::file_size(big) + (uint64_t{256} << 20));
-  const uint64_t before = BytesRead();
+  const uint64_t before = BytesReadByProcess();
   Zorvan->Flag = true;
   Zorvan->FileName = big.string();
   const String why = Zorvan->OpenBatchFile();
-  const uint64_t read = BytesRead() - before;
+  const uint64_t read = BytesReadByProcess() - before;
   EXPECT_EQ(why, "Error opening file: it has more than 440,000 data cells.");
   EXPECT_FALSE(Zorvan->Flag);
   // Reading ends within a piece of the line that went over.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/common/CellNumber.h"
+#include "analysis/common/QuotedCellBytes.h"
 #include "analysis/common/TextFileReader.h"
 #include "app/MatrixCellLimit.h"
 #include "classlib/Dialogs.h"
@@ -28,36 +29,10 @@ class TWeightsText {
   bool Add(std::string_view Piece) {
     for (size_t k = 0; k < Piece.size(); ++k) {
       const char ch = Piece[k];
-      if (FAfterCR) {
-        FAfterCR = false;
-        if (ch == '\n') continue;
-      }
-      if (FInQuotes) {
-        if (FQuoteSeen) {
-          FQuoteSeen = false;
-          if (ch == '"') {
-            Gather('"');
-            continue;
-          }
-          FInQuotes = false;
-        } else if (ch == '"') {
-          FQuoteSeen = true;
-          continue;
-        } else if (ch != '\r' && ch != '\n') {
-          if (ch == '\v') {
-            Gather('\r');
-            Gather('\n');
-          } else {
-            Gather(ch);
-          }
-          continue;
-        } else {
-          FInQuotes = false;
-        }
-      }
+      if (FQuoting.Take(ch, [this](char c) { Gather(c); })) continue;
       if (ch == '\r' || ch == '\n') {
         EndCell();
-        FAfterCR = ch == '\r';
+        FQuoting.LineEnded(ch);
         if (Cells.Lines.empty()) Cells.FirstLineBlanks = FBlanks;
         Cells.Lines.emplace_back().Texts = std::move(FLine);
         FLine.clear();
@@ -68,7 +43,7 @@ class TWeightsText {
         ++FBlanks;
         if (FBlanks > kCellLimit) Refuse("it has more than 440,000 columns.");
       } else if (ch == '"' && FCell.empty()) {
-        FInQuotes = true;
+        FQuoting.OpenQuote();
       } else {
         Gather(ch);
       }
@@ -79,7 +54,7 @@ class TWeightsText {
   // The text has ended: what follows the last line end is a line as an editor shows it, so a
   // file whose last line has no line end keeps that line.
   void Finish() {
-    if (FLine.empty() && FCell.empty() && FBlanks == 0 && !FInQuotes) return;
+    if (FLine.empty() && FCell.empty() && FBlanks == 0 && !FQuoting.InQuotes()) return;
     EndCell();
     if (Cells.Lines.empty()) Cells.FirstLineBlanks = FBlanks;
     if (Cells.Lines.size() <= FMaxLines) Cells.Lines.emplace_back().Texts = std::move(FLine);
@@ -106,9 +81,7 @@ class TWeightsText {
   std::vector<TCellText> FLine;
   String FCell;
   int64_t FBlanks = 0;
-  bool FAfterCR = false;
-  bool FInQuotes = false;
-  bool FQuoteSeen = false;  // a quote inside a quoted cell, not yet known to be doubled
+  TQuotedCellBytes FQuoting;
 };
 
 }  // namespace
