@@ -88,6 +88,7 @@ void TProgress::ShowPendingCount(TObject*) {
 }
 
 void TProgress::InterruptButtonClick(TObject*) {
+  Aborted = true;
   Close();
   Zorvan->InterruptFlag = true;
 }

@@ -22,6 +22,7 @@ class TProgress : public TForm {
   TProgressBar* ProgressBar1;
   TCheckBox* SoundCheck;    // "Beep"
   TButton* InterruptButton; // "&Abort simulation"
+  bool Aborted = false;     // the abort button was pressed since a batch file's run began
 
   // Closes the window, then asks the run to stop.
   void InterruptButtonClick(TObject* Sender);

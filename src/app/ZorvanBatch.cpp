@@ -45,8 +45,16 @@ void RunBatchLoop(TZorvan& Z, const TZorvan::TAnalysisLauncher& Launcher) {
       Z.StopBatch(why);
       break;
     }
+    const int stopsShown = Z.BatchStopsShown;
+    if (Progress != nullptr) Progress->Aborted = false;
     try {
       Launcher.Run();
+      // A run that ended on a check of its own (its message shown over the progress window)
+      // stops the batch here: the person is told which file and how far the batch got, as for
+      // every other stop. An abort or the program closing is the person's own stop.
+      const bool stoppedByThePerson = (Progress != nullptr && Progress->Aborted) || Application->Terminated();
+      if ((Z.InterruptFlag || !Z.Flag) && Z.BatchStopsShown == stopsShown && !stoppedByThePerson)
+        Z.StopBatch("The analysis of this file stopped.");
     } catch (const EAbort&) {
       throw;
     } catch (const std::exception& e) {
@@ -312,6 +320,7 @@ void TZorvan::SetUpBatch() {
 void TZorvan::StopBatch(const String& Reason) {
   if (Progress != nullptr && Progress->Visible()) Progress->Close();
   Flag = false;
+  ++BatchStopsShown;
   const int listed = ListedFileCount(*this);
   // The file at fault was counted when it was read; the files before it were done.
   const int done = std::max(0, BatchFileCount - 1);

@@ -165,6 +165,9 @@ class TZorvan : public TForm {
   // is cleared, and one message names the file, the reason and how far the batch got
   // ("File error: <file>", the reason, "The batch stopped after <done> of <listed> files.").
   void StopBatch(const String& Reason);
+  // How many times StopBatch has spoken: a run that stops a batch without it (its own message
+  // shown, InterruptFlag set) still gets the batch's word on the file and how far it got.
+  int BatchStopsShown = 0;
   // Disables (false) or restores (true) the commands that change the matrix or start another
   // analysis; a run in progress holds them disabled.
   void EnableCommands(bool Enabled);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "app/ChangeDirectoryDialog.h"
 #include "app/RunFrameTestSupport.h"
@@ -132,6 +133,55 @@ TEST_F(BatchMode, TheListEndsAtAnEmptyLineAMissingFileOrAFailedFileCheck) {
     EXPECT_EQ(Application->Hooks.Messages, c.messages);
     EXPECT_FALSE(Zorvan->Flag);
   }
+}
+
+// A run that ends on a check of its own (its message shown, InterruptFlag set) stops the batch
+// as every other stop does: one more message names the file and how far the batch got, and
+// the progress window is closed. An abort is the person's own stop and needs no such word.
+TEST_F(BatchMode, ARunStoppingOnItsOwnCheckSaysWhichFileAndHowFar) {
+  EnterScratchFolder();
+  WriteFile(folder_ / "a.txt", kGood);
+  WriteFile(folder_ / "b.txt", kGood);
+  WriteFile(folder_ / "c.txt", kGood);
+  Zorvan->Batch1->Click();
+  const String atB = "File error: " + (folder_ / "b.txt").string() +
+                     "\r\nThe analysis of this file stopped.\r\nThe batch stopped after 1 of 3 files.";
+  const auto onB = [] { return ExtractFileName(Zorvan->FileName) == "b.txt"; };
+  struct Case {
+    const char* what;
+    std::function<void(Integer)> onIteration;
+    std::vector<String> messages;
+  };
+  const Case cases[] = {
+      {"the null model fails", [&](Integer i) { if (onB()) run_.FailAtIteration = i; }, {"Null model failed.", atB}},
+      {"a check shows its message and sets the flag",
+       [&](Integer) {
+         if (!onB()) return;
+         ShowMessage("OnesCount error!");
+         Zorvan->InterruptFlag = true;
+       },
+       {"OnesCount error!", atB}},
+      {"the abort button", [&](Integer) { if (onB()) Progress->InterruptButton->Click(); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Application->Hooks.Messages.clear();
+    run_.FailAtIteration = 0;
+    run_.OnIteration = c.onIteration;
+    Launch();
+    EXPECT_EQ(Application->Hooks.Messages, c.messages);
+    EXPECT_EQ(Zorvan->BatchFileCount, 2);
+    EXPECT_FALSE(Progress->Visible());
+    ASSERT_EQ(Zorvan->BatchGrid->RowCount(), 2);
+    EXPECT_EQ(Zorvan->BatchGrid->Cells(0, 1), "a.txt");
+  }
+  // A check before the run starts (too few rows) the same way.
+  run_.OnIteration = nullptr;
+  WriteFile(folder_ / "b.txt", "t x y\r\na 1 0\r\n");
+  Application->Hooks.Messages.clear();
+  Launch();
+  EXPECT_EQ(Application->Hooks.Messages, (std::vector<String>{"Too few rows.", atB}));
+  EXPECT_FALSE(Progress->Visible());
 }
 
 // ASCII text as a Windows "Unicode" file writes it: a byte-order mark, then two bytes a character.

@@ -1,10 +1,11 @@
 // The program's readers of files a user picks, each against files far past its limit: one cell
 // that never ends, one line of more cells than a grid may have columns, more lines than the
-// reader needs. Each file is its shape written out up to just past the limit, then a hole of
-// 128 MiB (no disk, read as zeros, which continue the cell or line) that a bounded reader never
-// reaches. Each reader refuses or stops at its limit, having read no more than the limit needs
-// (bytes read by this process) and holding no more than a bound (peak resident memory), and its
-// message names the limit. Readers covered:
+// reader needs, lines wider than the first (cells the grid does not take). Each file is its
+// shape written out up to just past the limit, then a hole of 128 MiB (no disk, read as
+// zeros, which continue the cell or line) that a bounded reader never reaches. Each reader
+// refuses or stops at its limit, having read no more than the limit needs (bytes read by this
+// process) and holding no more than a bound (peak resident memory), and its message names the
+// limit. Readers covered:
 //   - the batch reader (TZorvan::OpenBatchFile),
 //   - the co-occurrence weights editor's "&Open weights" (species and site weights),
 //   - the niche-overlap weights editor's "&Open weights",
@@ -99,6 +100,8 @@ TEST_F(BoundedReaders, EachStopsAtItsLimitHavingReadNoMoreThanItNeeds) {
   const std::string oneCell = "species";  // the hole continues the cell
   const std::string wideLine = "t" + RepeatedText(" 1", 440001);  // one column too many, then the hole
   const std::string rowsPastTheMatrix = "t 1\r\n" + RepeatedText("a 1\r\n", 20);
+  // Lines just within a line's limit, wider than the first: their cells are not in the grid.
+  const std::string wideLines = "t 1\r\n" + RepeatedText(RepeatedText(" ", 439999) + "\r\n", 6);
   struct TCase {
     const char* name;
     const TBoundedReader* reader;
@@ -115,12 +118,15 @@ TEST_F(BoundedReaders, EachStopsAtItsLimitHavingReadNoMoreThanItNeeds) {
       {"species weights, one line", &species, wideLine, "it has more than 440,000 columns.", 1 << 20, 48 << 20},
       {"species weights, many lines", &species, rowsPastTheMatrix, "Weights row count must = MainGrid row count.",
        1 << 20, 8 << 20},
+      {"species weights, wide lines", &species, wideLines, "Weights row count must = MainGrid row count.", 1 << 20,
+       8 << 20},
       {"site weights, many lines", &sites, rowsPastTheMatrix, "Weights row count must = MainGrid col count.", 1 << 20,
        8 << 20},
       {"niche weights, one cell", &niche, oneCell, "a cell has more than 32,767 characters.", 1 << 20, 8 << 20},
       {"niche weights, many lines", &niche, rowsPastTheMatrix, "Weights row count must = MainGrid col count.", 1 << 20,
        8 << 20},
       {"histogram, one cell", &histogram, oneCell, "a cell has more than 32,767 characters.", 1 << 20, 8 << 20},
+      {"histogram, wide lines", &histogram, wideLines, "a cell has more than 32,767 characters.", 1 << 20, 8 << 20},
       {"histogram, many lines", &histogram, "t 1\r\n" + RepeatedText("a 1\r\n", 241102),
        "Histogram row count must be < 241101.", 1 << 20, 64 << 20},
       {"expected values, one cell", &expected, oneCell, "cells of the expected matrix can be.", 2 << 20, 8 << 20},

@@ -79,7 +79,8 @@ TEST_F(TextReadersFuzz, WeightsCellsAreWholeLinesSplitAtBlanks) {
     std::replace(text.begin(), text.end(), '"', 'a');
     const TWeightsFileCells cells = ReadWeightsFileCells(text, maxLines);
     ASSERT_LE(cells.Lines.size(), maxLines + 1) << i;
-    // The cells joined again give back the text's first lines (the last also without a line end).
+    // The cells joined again give back the text's first lines (the last also without a line end),
+    // each later line cut to the first line's cells: the grid's columns are the first line's.
     String joined;
     for (const TStringGridRow& line : cells.Lines) {
       for (size_t c = 0; c < line.Texts.size(); ++c) {
@@ -91,9 +92,19 @@ TEST_F(TextReadersFuzz, WeightsCellsAreWholeLinesSplitAtBlanks) {
     }
     String lines;
     size_t k = 0;
+    size_t width = 0;  // the first line's cells
     for (size_t taken = 0; taken < cells.Lines.size(); ++taken) {
       const size_t end = std::min(text.find_first_of("\r\n", k), text.size());
-      lines += text.substr(k, end - k) + '\n';
+      String line = text.substr(k, end - k);
+      const size_t cellsInLine = static_cast<size_t>(std::count(line.begin(), line.end(), ' ')) + 1;
+      if (taken == 0) {
+        width = cellsInLine;
+      } else if (cellsInLine > width) {
+        size_t cut = 0;
+        for (size_t blanks = 0; blanks < width; ++cut) blanks += line[cut] == ' ';
+        line.resize(cut - 1);
+      }
+      lines += line + '\n';
       if (end == text.size()) break;
       k = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }

@@ -64,12 +64,17 @@ class TWeightsText {
   TWeightsFileCells Cells;
 
  private:
+  // The first line fixes the grid's columns; a later line's cells beyond them are not in the
+  // grid, so neither they nor their text are kept (a file of wide lines would otherwise be held
+  // many times over, cell by cell, only to be dropped).
+  bool Kept() const { return Cells.Lines.empty() || FLine.size() < Cells.Lines.front().Texts.size(); }
   void Gather(char Ch) {
+    if (!Kept()) return;
     if (static_cast<int64_t>(FCell.size()) >= kCellTextLimit) Refuse(CellTextExcess());
     FCell += Ch;
   }
   void EndCell() {
-    FLine.emplace_back(FCell);
+    if (Kept()) FLine.emplace_back(FCell);
     FCell.clear();
   }
   [[noreturn]] void Refuse(const String& Why) const {

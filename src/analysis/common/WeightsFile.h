@@ -12,7 +12,8 @@
 // cell and a line. Text after the last line end is a last line, as an editor shows it. Reading
 // stops once MaxLines + 1 lines are complete: such a file has too many lines for the grid it is
 // meant for, and the caller's count check refuses it. FirstLineBlanks counts the blanks before
-// the first line end. The lines are a detached cell store.
+// the first line end. A later line's cells beyond the first line's are not kept: the grid's
+// columns are the first line's. The lines are a detached cell store.
 struct TWeightsFileCells {
   TStringGridRows Lines;
   int FirstLineBlanks = 0;
