@@ -139,6 +139,7 @@ std::string BlockReshapeStep(W& w, std::ostringstream& Name) {
     const int d = m.Br + 1 + w.Pick(m.By), n = 1 + w.Pick(2);
     Name << "insert " << n << " rows at " << d << " inside the block";
     g.InsertRows(d, n);
+    w.GrowNodesAt(d, n);  // no row is hidden: real rows are display rows
     for (int i = 0; i < n; ++i) m.Shown.insert(m.Shown.begin() + d, m.NewRow());
     m.RowsInserted(d, n);
   } else if (what == 1) {

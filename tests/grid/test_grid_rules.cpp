@@ -190,6 +190,20 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
        },
        2, 6, 3, "r2"},
       {"a node put again on the node row", false, [](TGrid& g) { g.AddNode(2, 2); }, 1, 6, 2, "r2"},
+      {"RemoveCols of column 0, the contracted node row hidden by hand: the node goes, its rows come back", true,
+       [](TGrid& g) {
+         g.HideRow(2);
+         g.RemoveCols(0, 1);
+       },
+       0, 5, -1, "1:3"},
+      {"InsertRows among the rows a contracted node hid: the node grows over them", true,
+       [](TGrid& g) {
+         g.UnHideRow(3);
+         g.InsertRows(3, 1);
+       },
+       1, 6, 4, "r2"},
+      {"a sort that takes the node row to the last but one row", false,
+       [](TGrid& g) { g.Sort(1, sdDescending); }, 1, 6, -1, "r4"},
       {"whole binary stream round trip, the node row filtered out",
        false,
        [](TGrid& g) {

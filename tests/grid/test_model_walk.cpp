@@ -41,14 +41,16 @@
 //     InsertCols, RemoveCols inside the block (it grows or shrinks); HilightInGrid,
 //     HilightInRow, HilightInCol, MarkInGrid, MarkInRow with UnHilightInGrid and UnMarkInGrid;
 //     ExpandAll, ClearNormalCells, RemoveDuplicates; graphics put into a node's cell
+//   routines by the selection, by check box, by content and through nodes
+//     (ModelWalkRoutines.h): HideSelectedRows, HideUnSelectedRows, RemoveUnSelectedRows,
+//     RemoveUnSelectedCols, RemoveCheckedRows, ClearAll, MergeCols, MergeColumnCells,
+//     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, hidden flags, node counts and ranges in step, no tag left after a
 // removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
-// Not driven yet: the selection resizer, LoadFromMDBTable and LoadFromMDBSQL, Group and
-//   SubGroup, MergeCols, RemoveCheckedRows, RemoveUnSelectedRows and -Cols, HideSelectedRows,
-//   HideUnSelectedRows, ClearAll, InsertChildRow, RemoveChildRow, MergeColumnCells,
-//   SplitColumnCells, ContractAll; moves, swaps and sorts with a block standing (the walk
-//   splits it first); blocks over hidden rows.
+// Not driven yet: the selection resizer, LoadFromMDBTable and LoadFromMDBSQL, Group, UnGroup,
+//   SubGroup and SubUnGroup; moves, swaps and sorts with a block standing (the walk splits it
+//   first); blocks over hidden rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -286,6 +288,7 @@ struct Model {
 // The steps over hidden rows and columns, and over the grid's own rules, use the model above.
 #include "ModelWalkHidden.h"
 #include "ModelWalkRules.h"
+#include "ModelWalkRoutines.h"
 
 namespace modelwalk {
 
@@ -353,7 +356,10 @@ class Walk {
     const bool filtered = M.Levels > 0;
     if (filtered) name << "[" << M.Levels << " filter level" << (M.Levels > 1 ? "s] " : "] ");
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
-    const int drawn = Pick(52);
+    // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
+    // takes the steps it took then.
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 58;
+    const int drawn = Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
       if (std::string("," + std::string(skip) + ",").find("," + std::to_string(kind) + ",") != std::string::npos) return "";
@@ -367,6 +373,7 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
+    if (kind >= 52) return RoutinesStep(*this, name, kind - 52);
     if (kind >= 44) return RulesStep(*this, name, kind - 44);
     if (kind >= 42) {
       if (M.Bc >= 0) Split(name);
@@ -431,6 +438,7 @@ class Walk {
         // hidden rows from the new rows' place on keep their neighbours
         const int at = d < rows ? M.RealRow(d) : static_cast<int>(M.Shown.size() + M.Store.size());
         G->InsertRows(d, n);
+        GrowNodesAt(at, n);
         for (Stored& s : M.Store)
           if (s.Idx >= at) s.Idx += n;
         for (int i = 0; i < n; ++i) M.Shown.insert(M.Shown.begin() + d, M.NewRow());
@@ -507,7 +515,12 @@ class Walk {
         if (Pick(2) == 0) {
           name << ", unsorted";
           G->QUnSort();
-          M.Shown = before;
+          // the rows back in their old order, each as the sort left it (a node's span kept
+          // inside the rows stays so)
+          std::vector<Row> back;
+          for (const Row& b : before) back.push_back(*M.FindRow(b.Id));
+          M.Shown = back;
+          KeepModelNodes();
         }
         break;
       }
@@ -676,6 +689,8 @@ class Walk {
         G->RemoveSelectedCols();
         for (int c = rr; c >= rl; --c) {
           if (!M.ColShown[c]) continue;  // a hidden column between the selected ones stays
+          if (c == 0)  // the nodes go with column 0, shown or hidden rows alike
+            for (Row* x : M.AllRows()) M.NumNodes -= IsNodeMark(x->Carried[0]) ? 1 : 0;
           M.ColIds.erase(M.ColIds.begin() + c);
           M.ColShown.erase(M.ColShown.begin() + c);
           for (Row* x : M.AllRows()) {
@@ -683,6 +698,7 @@ class Walk {
             x->Carried.erase(x->Carried.begin() + c);
           }
         }
+        KeepModelNodes();  // the rows the nodes hid come back
         break;
       }
       case 25: {  // copy or cut a block to the clipboard and paste it elsewhere
@@ -718,8 +734,15 @@ class Walk {
         // A selection inside the block widens to it: the paste starts at the block's first
         // shown cell.
         TPoint at{to.Left, to.Top};
-        if (M.InBlock(M.RealCol(to.Left), to.Top)) at = TPoint{FirstShownOfBlock(), M.Br};
+        // A selection holds no fixed cell: a block that starts among the fixed columns is
+        // pasted into from its first column past them.
+        if (M.InBlock(M.RealCol(to.Left), to.Top)) at = TPoint{std::max(FirstShownOfBlock(), G->FixedCols()), M.Br};
         if (Keeps(false, block, at.X, at.Y, fmt, true)) Drop(false, block, at.X, at.Y, fmt, true);
+        // A node is its graphic in column 0: one cut as a cell goes, one pasted there comes.
+        if (fmt) {
+          M.NumNodes = 0;
+          for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
+        }
         break;
       }
       case 26: {  // a block through the binary cell stream
@@ -1259,6 +1282,17 @@ class Walk {
     for (int r : back) UnHide(r);
   }
 
+  // Rows inserted at real row At: a contracted node whose span they fall inside grows over them.
+  void GrowNodesAt(int At, int n) {
+    auto grow = [&](int Real, String& Mark) {
+      if (!IsContracted(Mark)) return;
+      const int span = NodeSpan(Mark);
+      if (span > 1 && Real < At && At < Real + span) Mark = "#N" + std::to_string(span + n) + "+" + MarkOf(Mark);
+    };
+    for (int k = 0; k < static_cast<int>(M.Shown.size()); ++k) grow(M.RealRow(k), M.Shown[static_cast<size_t>(k)].Carried[0]);
+    for (Stored& s : M.Store) grow(s.Idx, s.R.Carried[0]);
+  }
+
   // RowCount set to Rows: the shown rows beyond go; the hidden rows keep their real rows, as
   // setting the count does not touch them (one beyond the rows comes back at the end).
   void CutShownRows(int Rows) {
@@ -1618,6 +1652,7 @@ class Walk {
       }
       M.Shown[d] = before[was];
     }
+    KeepModelNodes();  // a node sorted to the end keeps its span inside the rows
     // A cell with a check box compares by its tick (a ticked one after an empty one), any other
     // by its text; over a column that mixes the two there is no order to check.
     auto boxed = [&](int k) {
@@ -1777,6 +1812,8 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       if (only != nullptr) {  // the real rows after the step, "h" for a hidden one
         std::string hidden;
         for (int r = 0; r < w.G->AllRowCount(); ++r) hidden += w.G->IsHiddenRow(r) ? 'h' : '.';
+        hidden += " columns ";  // the real columns, "h" for a hidden one
+        for (int c = 0; c < w.G->AllColCount(); ++c) hidden += w.G->IsHiddenColumn(c) ? 'h' : '.';
         std::fprintf(stderr, "  %s  [fixed %d,%d] %s\n", step.c_str(), w.G->FixedCols(), w.G->FixedRows(), hidden.c_str());
       }
       std::string diff = w.Diff();

@@ -1609,6 +1609,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Nodes through rows that go for good: a node whose span holds removed rows (real rows,
   // ascending) gets that much shorter, before the rows go.
   void NoteNodeRowsRemoved(const std::vector<int>& Gone);
+  // Rows about to be inserted at real row AtReal: a contracted node whose span they fall
+  // inside grows over them.
+  void NoteNodeRowsInserted(int AtReal, int RCount);
   // After rows or node cells went: the node count is the node rows left, no span reaches past
   // the rows, and the rows a node hid whose node is gone come back. Recount: even when no node
   // was counted (cells were read in).

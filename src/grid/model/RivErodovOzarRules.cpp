@@ -226,6 +226,16 @@ void TRivErodovOzar::NoteNodeRowsRemoved(const std::vector<int>& Gone) {
   }
 }
 
+void TRivErodovOzar::NoteNodeRowsInserted(int AtReal, int RCount) {
+  if (FNumNodes <= 0 || RCount <= 0) return;
+  for (int real = 0; real < AtReal && real < AllRowCount(); ++real) {
+    TCellGraphic* g = NodeGraphicOf(RealCellProps(0, real));
+    // A contracted node holds the rows it hid: rows put among them are its rows too, or the
+    // hidden ones below would fall out of its span with nothing left to show them again.
+    if (g != nullptr && g->CellBoolean && g->CellIndex > 1 && AtReal < real + g->CellIndex) g->CellIndex += RCount;
+  }
+}
+
 void TRivErodovOzar::KeepNodesInStep(bool Recount) {
   if (FNumNodes <= 0 && !Recount) return;
   const int rows = AllRowCount();

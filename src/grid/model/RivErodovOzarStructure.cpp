@@ -190,6 +190,7 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   // Rows appended after every shown row go after the hidden ones too.
   const int realAt = RowIndex < RowCount() ? realRow : AllRowCount();
   NoteRowsInserted(realAt, RCount);
+  NoteNodeRowsInserted(realAt, RCount);
   if (FUndoRedo != nullptr) FUndoRedo->RowsInserted(realRow, RCount);
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
@@ -468,6 +469,8 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   });
   TBaseGrid::SetColCount(std::max(1, ColCount() - visibleRemoved));
   for (int c = 0; c < ColCount() && c < static_cast<int>(widths.size()); ++c) SetColWidths(c, widths[static_cast<size_t>(c)]);
+  // Column 0 holds the nodes: those of hidden rows went with their cells, uncounted.
+  if (ColIndex == 0) KeepNodesInStep(true);
   DoCellsChanged(Rect(ColIndex, 0, ColIndex + CCount, RowCount() - 1));
 }
 

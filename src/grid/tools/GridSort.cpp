@@ -44,6 +44,9 @@ class TRivErodovOzar::TSortFrame {
     G->FNilObjects = false;
     G->TBaseGrid::SetRowCount(FRowCount);
     G->FNormalRowCount = G->RowCount();
+    // A node row sorted towards the end keeps its span inside the rows; one sorted away from
+    // the rows it hid shows them again.
+    G->KeepNodesInStep();
     if (FKeepCol0)
       for (int r = 0; r < static_cast<int>(FCol0.size()) && r < G->RowCount(); ++r)
         G->SetRawCellText(0, r, FCol0[static_cast<size_t>(r)]);
@@ -317,6 +320,7 @@ void TRivErodovOzar::QuickSort(int Col, int Left, int Right) {
     ~TScratch() {
       for (int r = Rows; r < Rows + kScratchRows; ++r) G->StoreClearRow(r);
       G->TBaseGrid::SetRowCount(Rows);
+      G->KeepNodesInStep();
     }
   } scratch{this, rows};
   TSortStyleScope styles(this, Left, Right);
@@ -333,6 +337,7 @@ void TRivErodovOzar::QuickSortIndexed(int Left, int Right) {
     ~TScratch() {
       for (int r = Rows; r < Rows + kScratchRows; ++r) G->StoreClearRow(r);
       G->TBaseGrid::SetRowCount(Rows);
+      G->KeepNodesInStep();
     }
   } scratch{this, rows};
   TSortStyleScope styles(this, Left, Right);

@@ -1,0 +1,286 @@
+// The model walk's steps for the routines that change rows, columns and cells by the
+// selection, by check box, by content and through tree nodes. Routines driven:
+//   by the selected rectangle: HideSelectedRows, HideUnSelectedRows, RemoveUnSelectedRows,
+//     RemoveUnSelectedCols (column 0 and its nodes too), under filter levels too
+//   by check box: RemoveCheckedRows (checked or unchecked, plain and data boxes)
+//   the whole grid: ClearAll (the hidden rows keep their place and lose their texts)
+//   columns: MergeCols (hidden rows merged as well)
+//   by content: MergeColumnCells (the one block it makes lives on in the walk; more are split
+//     again with SplitColumnCells), SplitColumnCells of the standing block
+//   nodes: InsertChildRow (under the node row, moving its texts down, or beside a child row),
+//     RemoveChildRow, ContractAll
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "classlib/SysUtils.h"
+#include "grid/model/RivErodovOzar.h"
+
+namespace modelwalk {
+
+// Display rows Rows (descending) hidden by hand in the model.
+template <class W>
+void HideModelRows(W& w, const std::vector<int>& Rows, int Level) {
+  Model& m = w.M;
+  for (int d : Rows) {
+    const int r = m.RealRow(d);
+    m.Store.insert(m.Store.begin() + m.Below(r), Stored{r, m.Shown[static_cast<size_t>(d)], Level});
+    m.Shown.erase(m.Shown.begin() + d);
+  }
+}
+
+// Real column c gone from the model; column 0 takes its nodes along and the rows they hid
+// come back.
+template <class W>
+void RemoveModelColumn(W& w, int c) {
+  Model& m = w.M;
+  if (c == 0)
+    for (Row* x : m.AllRows()) m.NumNodes -= IsNodeMark(x->Carried[0]) ? 1 : 0;
+  m.ColRemoved(c);
+  m.ColIds.erase(m.ColIds.begin() + c);
+  m.ColShown.erase(m.ColShown.begin() + c);
+  for (Row* x : m.AllRows()) {
+    x->Cells.erase(x->Cells.begin() + c);
+    x->Carried.erase(x->Carried.begin() + c);
+  }
+  if (c == 0) w.KeepModelNodes();
+}
+
+template <class W>
+std::string SelectionStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int first = g.FixedRows(), last = g.RowCount() - g.FixedFooters() - 1;
+  if (last - first < 1 || g.FixedCols() >= g.ColCount()) return "";
+  const int d1 = first + w.Pick(last - first + 1), d2 = std::min(last, d1 + w.Pick(3));
+  const int what = w.Pick(4);
+  if (what == 3) {
+    // Every column right of the selection's last one goes, hidden ones too, then the normal
+    // columns left of its first one.
+    const int l = g.FixedCols() + w.Pick(g.ColCount() - g.FixedCols()), r = std::min(g.ColCount() - 1, l + w.Pick(2));
+    const int right = m.RealCol(r) + 1, from = m.RealCol(g.FixedCols()), to = m.RealCol(l);
+    std::vector<int> gone;
+    for (int c = m.Cols() - 1; c >= right; --c) gone.push_back(c);
+    for (int c = to - 1; c >= from && l > g.FixedCols(); --c) gone.push_back(c);
+    int shownLeft = m.ShownCols();
+    for (int c : gone) shownLeft -= m.ColShown[static_cast<size_t>(c)] ? 1 : 0;
+    if (m.Cols() - static_cast<int>(gone.size()) < 3 || shownLeft < 2) return "";
+    Name << "remove the columns outside the selected " << l << ".." << r;
+    g.SetSelection(TGridRect{l, d1, r, d1});
+    g.RemoveUnSelectedCols();
+    for (int c : gone) RemoveModelColumn(w, c);  // descending
+    return Name.str();
+  }
+  std::vector<int> rows;  // the display rows the routine takes, last first
+  for (int d = last; d >= first; --d)
+    if ((d >= d1 && d <= d2) == (what == 0)) rows.push_back(d);
+  if (rows.empty() || static_cast<int>(rows.size()) > last - first) return "";
+  g.SetSelection(TGridRect{g.FixedCols(), d1, g.FixedCols(), d2});
+  if (what == 0) {
+    Name << "hide the selected rows " << d1 << ".." << d2;
+    g.HideSelectedRows();
+    HideModelRows(w, rows, -1);
+  } else if (what == 1) {
+    Name << "hide the rows outside the selected " << d1 << ".." << d2;
+    g.HideUnSelectedRows();
+    HideModelRows(w, rows, -1);
+  } else {
+    Name << "remove the rows outside the selected " << d1 << ".." << d2;
+    g.RemoveUnSelectedRows();
+    for (int d : rows) w.RemoveModelRows(d, 1);
+  }
+  return Name.str();
+}
+
+// The rows whose check box in a column is (is not) checked removed; rows without one stay.
+template <class W>
+std::string CheckedRowsStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int c = w.Pick(m.Cols());
+  const bool checked = w.Pick(3) != 0;
+  std::vector<int> rows;
+  for (int d = g.RowCount() - 1; d >= g.FixedRows(); --d) {
+    const Row& x = m.Shown[static_cast<size_t>(d)];
+    const String& carried = x.Carried[static_cast<size_t>(c)];
+    if (!IsPlainCheck(carried) && !IsDataCheck(carried)) continue;
+    const bool state = IsPlainCheck(carried) ? carried[2] == '1' : x.Cells[static_cast<size_t>(c)] == "Y";
+    if (state == checked) rows.push_back(d);
+  }
+  if (rows.empty() || static_cast<int>(rows.size()) >= w.DataRows()) return "";
+  Name << "remove the rows " << (checked ? "checked" : "unchecked") << " in column " << c;
+  g.RemoveCheckedRows(c, checked);
+  for (int d : rows) w.RemoveModelRows(d, 1);
+  return Name.str();
+}
+
+// ClearAll, or two columns merged into one (MergeCols).
+template <class W>
+std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (w.Pick(2) == 0) {
+    Name << "clear all";
+    g.ClearAll();
+    w.ClearModel();
+    for (Stored& s : m.Store) std::fill(s.R.Cells.begin(), s.R.Cells.end(), String());
+    return Name.str();
+  }
+  if (m.Cols() < 4) return "";
+  const int c1 = 1 + w.Pick(m.Cols() - 1), c2 = 1 + w.Pick(m.Cols() - 1);
+  if (c1 == c2 || (m.ColShown[static_cast<size_t>(c2)] && m.ShownCols() < 3)) return "";
+  const String sep = w.Pick(2) == 0 ? " " : "-";
+  Name << "merge column " << c2 << " into " << c1 << " with '" << sep << "'";
+  g.MergeCols(c1, c2, sep);
+  const int fixed = g.FixedRows();
+  auto merge = [&](Row& x) { x.Cells[static_cast<size_t>(c1)] = Trim(x.Cells[static_cast<size_t>(c1)] + sep + x.Cells[static_cast<size_t>(c2)]); };
+  for (int d = fixed; d < static_cast<int>(m.Shown.size()); ++d) merge(m.Shown[static_cast<size_t>(d)]);
+  for (Stored& s : m.Store)
+    if (s.Idx >= fixed) merge(s.R);
+  RemoveModelColumn(w, c2);
+  return Name.str();
+}
+
+// A shown column merged by content: runs of equal texts become blocks. One block lives on in
+// the walk; more are split again. Or the standing block split by its column.
+template <class W>
+std::string ColumnCellsStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (!m.Store.empty()) return "";
+  if (m.Bc >= 0) {
+    if (w.Pick(2) == 0) {
+      Name << "split the cells of column " << m.Bc;
+      g.SplitColumnCells(m.Bc);
+      if (m.By > 1) m.Bc = -1;
+      return Name.str();
+    }
+    w.Split(Name);
+  }
+  const int c = m.RealCol(w.Pick(g.ColCount()));
+  const int first = g.FixedRows(), last = g.RowCount() - g.FixedFooters() - 1;
+  if (c < 1 || last - first < 1) return "";
+  for (int d = first; d <= last; ++d) {
+    const String kind = KindOf(m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)]);
+    if (!kind.empty() && kind[0] == '#') return "";  // a control's cell is its own
+  }
+  const bool main = w.Pick(2) == 0;
+  Name << "merge the cells of column " << c << (main ? " (main)" : "");
+  g.MergeColumnCells(c, main);
+  // Without the main merge a run also needs its rows merged alike in other columns: with no
+  // other block standing, nothing is merged.
+  std::vector<std::pair<int, int>> runs;  // first row, length
+  for (int d = first; d <= last && main;) {
+    int e = d + 1;
+    while (e <= last && m.Shown[static_cast<size_t>(e)].Cells[static_cast<size_t>(c)] == m.Shown[static_cast<size_t>(d)].Cells[static_cast<size_t>(c)]) ++e;
+    if (e - d > 1) runs.emplace_back(d, e - d);
+    d = e;
+  }
+  for (const auto& [top, n] : runs)
+    for (int d = top; d < top + n; ++d)
+      if (!(g.BaseCell(c, d) == Point(c, top))) ADD_FAILURE() << Name.str() << ": (" << c << "," << d << ") not in the block from row " << top;
+  if (runs.size() == 1) {
+    m.Bc = c;
+    m.Br = runs[0].first;
+    m.Bx = 1;
+    m.By = runs[0].second;
+  } else if (!runs.empty()) {
+    Name << ", split again";
+    g.SplitColumnCells(c);
+  }
+  return Name.str();
+}
+
+// A node's mark with its sub-node count (kept where a marker's start is) moved by Delta.
+inline String WithSubNodes(const String& Kind, const String& Mark, int Delta) {
+  int from = 0, len = 0;
+  if (!Mark.empty()) std::sscanf(Mark.c_str(), "|m%d,%d", &from, &len);
+  from += Delta;
+  return Kind + (from != 0 || len != 0 ? "|m" + std::to_string(from) + "," + std::to_string(len) : String());
+}
+
+// Child rows inserted and removed under the one node of the grid (no row hidden), or every
+// node contracted.
+template <class W>
+std::string ChildRowsStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (!m.Store.empty() || m.NumNodes != 1) return "";
+  int n = -1;
+  for (int d = 0; d < static_cast<int>(m.Shown.size()); ++d)
+    if (IsNodeMark(m.Shown[static_cast<size_t>(d)].Carried[0])) n = d;
+  if (n < g.FixedRows()) return "";
+  if (m.Bc >= 0) w.Split(Name);
+  String& mark = m.Shown[static_cast<size_t>(n)].Carried[0];
+  const int span = NodeSpan(mark);
+  if (span < 1) return "";
+  const int what = w.Pick(3);
+  if (what == 2) {
+    Name << "contract all";
+    g.ContractAll();
+    mark = "#N" + std::to_string(span) + "+" + MarkOf(mark);
+    std::vector<int> rows;
+    for (int d = std::min(n + span, static_cast<int>(m.Shown.size())) - 1; d > n; --d) rows.push_back(d);
+    HideModelRows(w, rows, -2);
+    return Name.str();
+  }
+  const auto expanded = [&](int Span, int Delta) {
+    return WithSubNodes("#N" + std::to_string(Span) + "-", MarkOf(m.Shown[static_cast<size_t>(n)].Carried[0]), Delta);
+  };
+  const int k = n + w.Pick(span);
+  if (what == 1) {
+    if (k == n || w.DataRows() < 3) return "";
+    Name << "remove child row " << k << " of the node at " << n;
+    g.RemoveChildRow(k);
+    m.Shown[static_cast<size_t>(n)].Carried[0] = expanded(span, span > 1 ? -1 : 0);
+    w.RemoveModelRows(k, 1);
+    return Name.str();
+  }
+  const int at = w.Pick(2);
+  Name << "insert a child row at " << k << (at == 0 ? " before it" : " after it") << ", node at " << n;
+  g.InsertChildRow(k, at);
+  m.Shown[static_cast<size_t>(n)].Carried[0] = expanded(span + 1, 1);
+  if (k == n && at == 0) {
+    // Under the node row, which hands its texts and cells (but the node's) to the new row.
+    Row moved = m.NewRow();
+    Row& node = m.Shown[static_cast<size_t>(n)];
+    moved.Cells = node.Cells;
+    moved.Carried = node.Carried;
+    moved.Carried[0].clear();
+    std::fill(node.Cells.begin(), node.Cells.end(), String());
+    for (size_t c = 1; c < node.Carried.size(); ++c) node.Carried[c].clear();
+    m.Shown.insert(m.Shown.begin() + n + 1, moved);
+  } else {
+    m.Shown.insert(m.Shown.begin() + k + at, m.NewRow());
+  }
+  return Name.str();
+}
+
+template <class W>
+std::string RoutinesStep(W& w, std::ostringstream& Name, int Kind) {
+  switch (Kind) {
+    case 0: {
+      if (w.M.Bc >= 0) w.Split(Name);
+      return SelectionStep(w, Name);
+    }
+    case 1: {
+      if (w.M.Bc >= 0) w.Split(Name);
+      return CheckedRowsStep(w, Name);
+    }
+    case 2: {
+      if (w.M.Bc >= 0) w.Split(Name);
+      return WholeColumnsStep(w, Name);
+    }
+    case 3: return ColumnCellsStep(w, Name);
+    default: return ChildRowsStep(w, Name);
+  }
+}
+
+}  // namespace modelwalk
