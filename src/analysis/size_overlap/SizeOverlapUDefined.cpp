@@ -12,6 +12,8 @@
 #include "app/OptionsFormParts.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
+#include "classlib/Exceptions.h"
+#include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
 
 TSizeOverLapUD1* SizeOverLapUD1 = nullptr;
@@ -22,7 +24,15 @@ TSizeOverLapUD6* SizeOverLapUD6 = nullptr;
 namespace {
 
 // The values are read back with '.' whatever the regional settings, so they are written so too.
-String ParameterText(double Value) { return FloatToStrF(Value, ffFixed, 7, 5, TFormatSettings::Invariant()); }
+// Five decimals leave too little of a size below a ten-thousandth (0.000003 would read back as
+// 0, which the dialog's own checks refuse, and the reset would bring it back): a value its fixed
+// text does not give back within a thousandth is written with its exponent instead.
+String ParameterText(double Value) {
+  const TFormatSettings& invariant = TFormatSettings::Invariant();
+  const String fixed = FloatToStrF(Value, ffFixed, 7, 5, invariant);
+  if (Value == 0 || std::fabs(CellSize(fixed) - Value) <= 1e-3 * std::fabs(Value)) return fixed;
+  return FloatToStrF(Value, ffExponent, 7, 0, invariant);
+}
 
 int AnalysedColumn() { return SizeOverlapOpts != nullptr ? SizeOverlapOpts->AnalysedColumn() : 1; }
 
@@ -94,6 +104,12 @@ bool TSizeOverlapParameterDialog::Init() {
     double variance = 0;
     CalculateMeanVariance(static_cast<Integer>(sizes.size()), sizes, first, variance);
     second = std::sqrt(variance);
+  }
+  // Defaults beyond a double's range (sizes near its largest value) have no text that reads
+  // back: they are an overflow, shown as a run's is, and the dialog keeps what it holds.
+  if (!std::isfinite(first) || !std::isfinite(second)) {
+    Application->HandleException(this, EOverflow("Floating point overflow"));
+    return false;
   }
   FFirst->SetText(ParameterText(first));
   FSecond->SetText(ParameterText(second));

@@ -254,6 +254,33 @@ TEST_F(SizeOptions, AnOverflowingValueAtTheCloseBoxBringsBackTheDefaults) {
   EXPECT_EQ(resultsShown, 1);
 }
 
+// Defaults the dialogs' own checks must pass: sizes too small for five decimals are written
+// with their exponent (not as "0.00000", which "Minimum must be > 0." refuses, and the reset
+// brings back); sizes whose defaults lie beyond a double's range are refused as an overflow
+// instead of being written as a text that reads back as 0.
+TEST_F(SizeOptions, DefaultsOfTinyAndHugeSizesPassTheDialogsOwnChecks) {
+  SetData(Column({"0.000003", "0.000004", "0.000005"}));
+  for (TSizeOverlapParameterDialog* d : {static_cast<TSizeOverlapParameterDialog*>(SizeOverLapUD1),
+                                         static_cast<TSizeOverlapParameterDialog*>(SizeOverLapUD2)}) {
+    SCOPED_TRACE(d->Name());
+    Application->Hooks.Messages.clear();
+    d->ShowModal();  // closed by its close box
+    EXPECT_TRUE(Messages().empty());
+  }
+  EXPECT_EQ(SizeOverLapUD1->MinimumEdit->Text(), "2.700000E-6");
+  EXPECT_EQ(SizeOverLapUD1->MaximumEdit->Text(), "5.500000E-6");
+  EXPECT_EQ(SizeOverLapUD2->SDEdit->Text(), "1.000000E-6");
+
+  SetData(Column({"2", "1e300", "1.7e308"}));
+  Zorvan->FileName = "/tmp/huge.txt";  // the end points follow a new file
+  Application->Hooks.Messages.clear();
+  Application->Hooks.Errors.clear();
+  SizeOverLapUD1->ShowModal();
+  EXPECT_EQ(Application->Hooks.Errors, Lines{"Floating point overflow."});
+  EXPECT_FALSE(SizeOverLapUD1->Visible());
+  EXPECT_NE(SizeOverLapUD1->MaximumEdit->Text(), "INF");
+}
+
 // The mean and SD stay when only the data file changes; the end points follow the file. Both
 // follow a change of the analysed column.
 TEST_F(SizeOptions, ResetRulesOnShowing) {
