@@ -7,12 +7,6 @@
 // ---------------------------------------------------------------------------------------------
 // TChartAIRecord
 
-TChartAIRecord::TChartAIRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, std::move(aData)) {
-  Flags = GetWord(Data, 0);
-  FLen = GetWord(Data, 6);
-  if (8 + static_cast<size_t>(FLen) > Data.size()) RaiseXls(XlsMsg::ReadingRecord);
-}
-
 namespace {
 template <class F>
 void Guarded(F&& Arrange) {
@@ -23,6 +17,18 @@ void Guarded(F&& Arrange) {
   }
 }
 }  // namespace
+
+TChartAIRecord::TChartAIRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, std::move(aData)) {
+  Flags = GetWord(Data, 0);
+  FLen = GetWord(Data, 6);
+  if (8 + static_cast<size_t>(FLen) > Data.size()) RaiseXls(XlsMsg::ReadingRecord);
+  // Rows, columns and sheets change every sheet's series formulas one after the other: a
+  // formula the arranging cannot walk would stop such a change half way, with the cells
+  // already moved. It refuses the file as it is read instead, walked once on a copy.
+  if (FLen == 0) return;
+  ArrayOfByte tokens(Data.begin(), Data.begin() + 8 + FLen);
+  Guarded([&] { ArrangeInsertRowsAndColsTokens(tokens, 8, 8 + FLen, false, TSheetInfo(), 0, 0, 0, 0, 0, 0); });
+}
 
 void TChartAIRecord::ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
                                               const TSheetInfo& SheetInfo) {

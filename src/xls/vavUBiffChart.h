@@ -28,7 +28,8 @@ class TEndRecord : public TRecordOf<TEndRecord, TChartRecord> {
 class TChartAIRecord : public TRecordOf<TChartAIRecord, TChartRecord> {
  public:
   static constexpr Word Id_ = 0x1051;
-  // A body too short for its formula raises "Error reading record".
+  // A body too short for its formula raises "Error reading record"; a formula holding a token
+  // the arranging does not know raises the chart message below.
   TChartAIRecord(Word aId, ArrayOfByte aData);
   Word Flags = 0;
   Word FLen = 0;

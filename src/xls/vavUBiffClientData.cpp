@@ -154,6 +154,7 @@ void VAvObj::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeader, 
       std::unique_ptr<TBaseRecord> r = ReadSectionRecord(DataStream, RecordHeader);
       if (r->Id == BiffId::BOF) ++depth;
       else if (r->Id == BiffId::EOF_) --depth;
+      CheckKeptWhole(*r);
       chart->Add(std::move(r));
     }
     FChart = std::move(chart);

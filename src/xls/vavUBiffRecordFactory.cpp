@@ -214,8 +214,9 @@ std::unique_ptr<TBaseRecord> BoundRecord(std::unique_ptr<TBaseRecord> aRecord) {
   }
   // Records read into the engine's own structures and freed there (cells expanded from MULRK
   // and MULBLANK, column runs, page breaks, merged areas, strings, links, the drawing) are not
-  // written back as read. Any other record past the limit could never be saved: it refuses the
-  // file now rather than every save later.
+  // written back as read; a section that keeps one whole instead refuses it (CheckKeptWhole).
+  // Any other record past the limit could never be saved: it refuses the file now rather than
+  // every save later.
   switch (id) {
     case 0x00BD: case 0x00BE: case 0x007D: case 0x001A: case 0x001B: case 0x00E5: case 0x00FC: case 0x0017:
     case 0x00EB: case 0x00EC: case 0x0207: case 0x0204: case 0x00D6: case 0x0200: case 0x01B0:
@@ -372,6 +373,11 @@ std::unique_ptr<TBaseRecord> ReadSectionRecord(TOle2File& DataStream, TRecordHea
   if (RecordHeader.PastEnd) RaiseXls(XlsMsg::ExcelInvalid);
   if (RecordHeader.Size > 0 && DataStream.NextEof(RecordHeader.Size - 1)) RaiseXls(XlsMsg::ExcelInvalid);
   return ReadRecord(DataStream, RecordHeader, Pool);
+}
+
+void CheckKeptWhole(const TBaseRecord& aRecord) {
+  if (aRecord.Data.size() <= TBaseRecord::MaxDataSize || dynamic_cast<const TIgnoreRecord*>(&aRecord)) return;
+  RaiseXls(XlsMsg::TooManyEntries, {static_cast<Int64>(aRecord.Data.size()), Int64{TBaseRecord::MaxDataSize}});
 }
 
 void ReadRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader) {

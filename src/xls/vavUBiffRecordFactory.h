@@ -37,6 +37,13 @@ void PeekRecordHeader(TOle2File& DataStream, TRecordHeader& RecordHeader);
 std::unique_ptr<TBaseRecord> ReadRecordTail(std::unique_ptr<TBaseRecord> aRecord, TOle2File& DataStream,
                                             TRecordHeader& RecordHeader);
 
+// A record a section keeps as it was read, to write it back whole. The record reader lets some
+// kinds past the limit of one record because the section they belong to takes them apart (cells
+// of MULRK, column runs, strings, the drawing); kept whole in another section (the globals, a
+// chart, a worksheet's other records) such a record could never be saved, and refuses the file
+// as it loads with "Too many entries for this kind of record" (its size and the limit).
+void CheckKeptWhole(const TBaseRecord& aRecord);
+
 // ReadRecord for the section loaders of a workbook: a section must end with its own EOF and
 // every record must lie inside the stream, else "Error reading Excel records. File invalid"
 // (a cut file is refused rather than read as a shorter one).

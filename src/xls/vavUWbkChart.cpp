@@ -44,6 +44,7 @@ void TWbkChart::LoadFromStream(TOle2File& DataStream, TRecordHeader& RecordHeade
     if (PlaceBaseRecord(r, SST)) continue;
     if (r->Id == 0x1033) ++depth;          // BEGIN
     else if (r->Id == 0x1034 && depth > 0) --depth;  // END
+    CheckKeptWhole(*r);
     FRecords.Add(std::move(r));
   }
   FBOF = std::move(First);
@@ -71,6 +72,7 @@ void TWbkUnsupportedSheet::LoadFromStream(TOle2File& DataStream, TRecordHeader& 
     std::unique_ptr<TBaseRecord> r = ReadSectionRecord(DataStream, RecordHeader);
     LinkRecord(r.get());
     if (PlaceBaseRecord(r, SST)) continue;
+    CheckKeptWhole(*r);
     FRecords.Add(std::move(r));
   }
   FBOF = std::move(First);

@@ -208,6 +208,7 @@ void TWorkSheet::PlaceRecord(std::unique_ptr<TBaseRecord> aRecord, TLoadState& S
     FCells.AddCell(std::unique_ptr<TCellRecord>(cell), row);
     return;
   }
+  CheckKeptWhole(*aRecord);
   State.Current->Add(std::move(aRecord));
 }
 

@@ -161,7 +161,10 @@ void TWorkbookGlobals::LoadFromStream(TOle2File& DataStream, TRecordHeader& Reco
       case BiffCarriedId::EXTERNSHEET: FReferences.AddExternRef(*r); break;
       case BiffCarriedId::MSODRAWINGGROUP: FDrawingGroup.LoadFromStream(DataStream, RecordHeader, std::move(r)); break;
       case 0x0060: FIsXltTemplate = true; break;
-      default: AddMisc(std::move(r)); break;
+      default:
+        CheckKeptWhole(*r);
+        AddMisc(std::move(r));
+        break;
     }
     if (id == BiffId::EOF_) break;
   }
@@ -324,6 +327,10 @@ void TWorkbookGlobals::SetColorPalette(Integer Index, Cardinal Color) {
 bool TWorkbookGlobals::IsValidRangeName(const WideString& Name, Integer& OptionFlags) {
   if (Name.empty() || Name.size() > 254) return false;
   if (Name == u"R" || Name == u"r") return false;
+  // Half of a surrogate pair is no character: a name holding one would be saved into a file
+  // that other readers refuse to open.
+  WideString mended = Name;
+  if (MendLoneSurrogates(mended)) return false;
   if (Name.size() == 1 && Name[0] <= 13) {
     OptionFlags |= 0x20;
     return true;

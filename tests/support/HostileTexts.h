@@ -29,7 +29,8 @@
 //               filter (WM_CHAR) of every plain editor type - edNormal, edPassword, edNumeric,
 //               edPositiveNumeric, edFloat, edPositiveFloat, edCapital, edUpperCase, edLowerCase,
 //               edMixedCase, edValidChars - with and without LengthLimit, its paste (WM_PASTE),
-//               Backspace, and the edit masks (TCustomMaskEdit KeyPress and Paste)
+//               Backspace, the edit masks (TCustomMaskEdit KeyPress and Paste), and the text it
+//               reports while typing (Change: OnEditChange)
 //   grid/dropdowns (tests/grid/dropdowns/test_hostile_drop_down_typing.cpp): the drop-down
 //               edit's typed-text rules (HandleChar, EditTypeChar, EditDeleteKey) and its paste
 //               (HandlePaste) for every TDropDownEditType, with and without MaxLength; the memo
@@ -39,7 +40,8 @@
 //               (edSpinEdit, edFloatSpinEdit: TZirSpinEdit's WM_CHAR), the combo edit and list
 //               (edComboEdit with and without a limit, edComboList's type-ahead:
 //               TCustomComboBox KeyPress), the edits with a button (edEditBtn, edUnitEditBtn,
-//               and the number ones edNumericEditBtn, edFloatEditBtn: TGridEditBtn HandleChar)
+//               and the number ones edNumericEditBtn, edFloatEditBtn: TGridEditBtn HandleChar),
+//               with the text each reports while typing (OnEditChange)
 //   grid        (tests/grid/test_spin_edit.cpp): the spin edit of every TZirSpinType, a refused
 //               character refused whole with one beep
 //   memo        (tests/memo/test_vava_dodu.cpp): TVavaDoduControl's typed characters (KeyPress)

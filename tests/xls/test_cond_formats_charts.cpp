@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "WorkbookTestHelpers.h"
+#include "classlib/Streams.h"
 #include "xls/vavBiffAdapter.h"
 #include "xls/vavUBiffChart.h"
 #include "xls/vavUBiffCondFmt.h"
@@ -173,9 +174,10 @@ TEST(ChartRecords, SeriesFormulasFollowRowsAndCopies) {
   EXPECT_EQ(GetWord(ai.Data, 9), 3);
   EXPECT_EQ(GetWord(ai.Data, 11), 9);
   EXPECT_EQ(GetWord(ai.Data, 13), 1);
-  Bytes unknown = AIWithArea(1, 4);
-  unknown[8] = 0xFF;
-  TChartAIRecord bad(0x1051, unknown);
+  // A record read with such a token refuses the file (below); one changed afterwards raises
+  // the same message when arranged.
+  TChartAIRecord bad(0x1051, AIWithArea(1, 4));
+  bad.Data[8] = 0xFF;
   EXPECT_EQ(MessageOf([&] { bad.ArrangeInsertRowsAndCols(0, 1, 0, 0, ThisSheet()); }),
             "Error in Chart formula. Token Id: 0xFF");
   EXPECT_EQ(MessageOf([&] {
@@ -187,26 +189,29 @@ TEST(ChartRecords, SeriesFormulasFollowRowsAndCopies) {
 namespace {
 
 // A workbook of the worksheet "Data" (numbers in A1:A3) and the chart sheet "Chart", whose
-// series refers to Data!$A$1:$A$3 through the link table.
-Bytes ChartSheetBook() {
+// series refers to Data!$A$1:$A$3 through the link table. SeriesTail follows the series area in
+// its formula; the records of the Extra arguments go at the start of the globals, of "Data" and
+// of the chart.
+Bytes ChartSheetBook(const Bytes& SeriesTail = {}, const Bytes& GlobalsExtra = {}, const Bytes& DataExtra = {},
+                     const Bytes& ChartExtra = {}) {
   auto name = [](const std::string& s) {
     Bytes n = {static_cast<Byte>(s.size()), 0};
     n.insert(n.end(), s.begin(), s.end());
     return n;
   };
   const Bytes eof = Rec(0x000A, {});
-  const Bytes area = Join({{0x3B}, Bytes16(0), Bytes16(0), Bytes16(2), Bytes16(0), Bytes16(0)});
-  const Bytes chart = Join({BofRecord(0x20), Rec(0x1033, {}),
+  const Bytes area = Join({{0x3B}, Bytes16(0), Bytes16(0), Bytes16(2), Bytes16(0), Bytes16(0), SeriesTail});
+  const Bytes chart = Join({BofRecord(0x20), ChartExtra, Rec(0x1033, {}),
                             Rec(0x1051, Join({Bytes16(0x0201), Bytes32(0), Bytes16(static_cast<unsigned>(area.size())), area})),
                             Rec(0x1051, Join({Bytes16(0x0100), Bytes32(0), Bytes16(0)})), Rec(0x1034, {}), eof});
-  Bytes data = BofRecord(0x10);
+  Bytes data = Join({BofRecord(0x10), DataExtra});
   for (unsigned r = 0; r < 3; ++r)
     data = Join({data, Rec(0x0203, Join({Bytes16(r), Bytes16(0), Bytes16(15), {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}}))});
   data = Join({data, eof});
   const Bytes links = Join({Rec(0x01AE, Join({Bytes16(2), {1, 4}})), Rec(0x0017, Join({Bytes16(1), Bytes16(0), Bytes16(0), Bytes16(0)}))});
-  const size_t head = BofRecord(5).size() + MinimalFormats().size() + 2 * 4 + 12 + name("Data").size() +
-                      name("Chart").size() + links.size() + eof.size();
-  return Join({BofRecord(5), MinimalFormats(),
+  const size_t head = BofRecord(5).size() + GlobalsExtra.size() + MinimalFormats().size() + 2 * 4 + 12 +
+                      name("Data").size() + name("Chart").size() + links.size() + eof.size();
+  return Join({BofRecord(5), GlobalsExtra, MinimalFormats(),
                Rec(0x0085, Join({Bytes32(static_cast<uint32_t>(head)), {0, 0}, name("Data")})),
                Rec(0x0085, Join({Bytes32(static_cast<uint32_t>(head + data.size())), {0, 2}, name("Chart")})), links, eof,
                data, chart, Filler()});
@@ -279,4 +284,60 @@ TEST(ChartSheet, LoadedKeptAndSavedWithItsSeries) {
                                   "print(b.nsheets, [s.cell_value(r,0) for r in range(s.nrows)])\n",
                                   dir.File("copied.xls"));
   EXPECT_EQ(out, "1 [1.0, 1.0, 1.0, 1.0]\n");
+}
+
+// A series formula holding a token the arranging cannot walk (a byte that is no token, an
+// extended token, an unassigned code) would stop every later row, column or sheet change half
+// way, after the worksheet's cells had moved: the file is refused as it loads instead.
+TEST(ChartSheet, ASeriesFormulaTheArrangingCannotWalkRefusesTheFileAsItLoads) {
+  const struct {
+    Bytes Tail;
+    const char* Message;
+  } cases[] = {{{0xA4, 0, 0, 0, 0}, "Error in Chart formula. Token Id: 0xA4"},
+               {{0x18, 0x01}, "Error in Chart formula. Token Id: 0x18"},
+               {{0x30}, "Error in Chart formula. Token Id: 0x30"}};
+  for (const auto& c : cases) {
+    const std::string source = CompoundWithStream(ChartSheetBook(c.Tail));
+    TXLSFile f(nullptr);
+    f.Connect();
+    TMemoryStream in;
+    in.WriteBuffer(source.data(), static_cast<Integer>(source.size()));
+    in.SetPosition(0);
+    EXPECT_EQ(MessageOf([&] { f.LoadFromStream(&in); }), c.Message);
+  }
+  // The formulas the arranging walks load and follow the rows.
+  EXPECT_EQ(MessageOf([] { LoadWorkbook(CompoundWithStream(ChartSheetBook({0x1E, 1, 0, 0x03}))); }), "(no error)");
+}
+
+// The record reader lets a few kinds past the limit of one record because their own section
+// takes them apart; where another section keeps such a record whole (the globals, a worksheet's
+// other records, a chart) it could never be saved, and the file is refused as it loads. At the
+// limit each loads, saves and reads back.
+TEST(ChartSheet, RecordsKeptWholePastTheLimitRefuseTheFileAsItLoads) {
+  enum { Globals, Data, Chart };
+  const struct {
+    int Section;
+    Word Id;
+  } cases[] = {{Globals, 0x007D}, {Globals, 0x0200}, {Globals, 0x0204}, {Data, 0x00FC}, {Data, 0x0017},
+               {Chart, 0x01B0},   {Chart, 0x00EC},   {Chart, 0x00BD},   {Chart, 0x007D}};
+  for (const auto& c : cases) {
+    for (size_t size : {size_t{8224}, size_t{8225}}) {
+      SCOPED_TRACE(std::to_string(c.Section) + " " + std::to_string(c.Id) + " " + std::to_string(size));
+      const Bytes record = Rec(c.Id, Bytes(size, 0));
+      const Bytes none;
+      const std::string source = CompoundWithStream(ChartSheetBook({}, c.Section == Globals ? record : none,
+                                                                   c.Section == Data ? record : none,
+                                                                   c.Section == Chart ? record : none));
+      std::unique_ptr<TWorkbook> wb;
+      const std::string loaded = MessageOf([&] { wb = LoadWorkbook(source); });
+      if (size > TBaseRecord::MaxDataSize) {
+        EXPECT_EQ(loaded, "Too many entries for this kind of record (8225 out of a maximum of 8224)");
+        continue;
+      }
+      ASSERT_EQ(loaded, "(no error)");
+      std::string saved;
+      ASSERT_EQ(MessageOf([&] { saved = SaveWorkbook(*wb, source); }), "(no error)");
+      EXPECT_EQ(MessageOf([&] { LoadWorkbook(saved); }), "(no error)");
+    }
+  }
 }

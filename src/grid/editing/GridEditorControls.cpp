@@ -484,6 +484,13 @@ void TGridEditBtn::HandleChar(TMessage& Message) {
       Message.Result = 1;
       return;
     }
+  } else if (static_cast<unsigned char>(ch) >= 0x80) {
+    // The edit takes a character of several bytes one byte per message; while its bytes are
+    // still awaited, Change reports nothing (a half character is no text).
+    String whole;
+    FTypedChar.Add(ch, whole);
+  } else {
+    FTypedChar.Clear();
   }
   TZirEditBtn::WndProc(Message);
 }
@@ -544,6 +551,7 @@ void TGridEditBtn::DoExit() {
 }
 
 void TGridEditBtn::Change() {
+  if (FTypedChar.Pending()) return;
   TZirEditBtn::Change();
   ReportEditChange(FGrid, Text());
 }

@@ -32,7 +32,7 @@ void TRivInplaceEdit::SetWordWrap(bool Value) {
   RecreateWnd();
 }
 
-void TRivInplaceEdit::SetLengthLimit(int16_t Value) { FLengthLimit = Value; }
+void TRivInplaceEdit::SetLengthLimit(int Value) { FLengthLimit = Value; }
 
 void TRivInplaceEdit::CreateParams() {
   if (auto* grid = dynamic_cast<TRivErodovOzar*>(Parent())) FGrid = grid;
@@ -54,7 +54,7 @@ void TRivInplaceEdit::RecreateWnd() {
 void TRivInplaceEdit::CreateWnd() {
   TInplaceEdit::CreateWnd();
   RecreateWnd();
-  if (FGrid != nullptr) SetLengthLimit(static_cast<int16_t>(FGrid->GetEditLimit()));
+  if (FGrid != nullptr) SetLengthLimit(FGrid->GetEditLimit());
 }
 
 // ---- Filling and placing ----
@@ -170,6 +170,8 @@ void TRivInplaceEdit::HandleDoubleClick(TMessage& Message) {
 }
 
 void TRivInplaceEdit::Change() {
+  // The first bytes of a character are no text of their own; the change is reported once whole.
+  if (FInsertingChar) return;
   TInplaceEdit::Change();
   if (FGrid == nullptr || FGrid->FNoEditChange) return;
   if (FGrid->OnEditChange) FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
@@ -180,9 +182,11 @@ void TRivInplaceEdit::Change() {
 void TRivInplaceEdit::HandleSetFocus(TMessage& Message) {
   TInplaceEdit::WndProc(Message);
   FGotFocus = true;
+  // A key that went down before the editor had the focus goes up elsewhere.
+  FKeyHeld = false;
   if (FGrid == nullptr) return;
   FGrid->FNoEditChange = false;
-  SetLengthLimit(static_cast<int16_t>(FGrid->MaxEditLength()));
+  SetLengthLimit(FGrid->MaxEditLength());
   SetMaxLength(FGrid->MaxEditLength());
   TNavigation* nav = FGrid->Navigation();
   if (!EditMask.empty() && !FGrid->LButFlg && nav->ImproveMaskSel) {

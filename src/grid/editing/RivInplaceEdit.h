@@ -51,9 +51,11 @@ class TRivInplaceEdit : public TInplaceEdit {
   void SetVAlign(bool Value);
   bool WordWrap() const { return FWordWrap; }
   void SetWordWrap(bool Value);
-  // The longest text the editor takes; 0 or less: no limit.
-  int16_t LengthLimit() const { return FLengthLimit; }
-  void SetLengthLimit(int16_t Value);
+  // The longest text the editor takes, in characters; 0 or less: no limit. It holds the grid's
+  // MaxEditLength whole: cut to 16 bits, a limit of 70,000 would become 4,464 and one of 65,536
+  // none at all.
+  int LengthLimit() const { return FLengthLimit; }
+  void SetLengthLimit(int Value);
 
   // Type-ahead completion from the grid's lookup items.
   void DoChange();
@@ -100,8 +102,10 @@ class TRivInplaceEdit : public TInplaceEdit {
   // What happens after a refused validation: the validated text, selected or with the caret
   // at CaretAt, and the grid's old-cell text put back.
   void ValidationFailed(int CaretAt, const String& OldCellText);
-  // Hands a character to the edit itself (the view does not insert it again).
-  void InsertTypedChar(char Ch, TMessage& Message);
+  // Hands a whole character to the edit itself (the view does not insert it again).
+  void InsertTypedChar(const String& Whole, TMessage& Message);
+  // What follows a key's release: type-ahead completion and the cell growing with the text.
+  void AfterKeyRelease();
   // The filter of the cell's editor type over one whole typed character.
   void FilterTypedChar(String Whole, bool KeypadDecimal, TMessage& Message);
   // The line (0-based) the text position lies on, and the number of lines.
@@ -116,7 +120,7 @@ class TRivInplaceEdit : public TInplaceEdit {
 
   int FSelKeyDown = 0;
   int FOldSelStart = 0;
-  int16_t FLengthLimit = 0;
+  int FLengthLimit = 0;
   bool FValign = false;
   bool FWordWrap = false;
   bool FGotFocus = false;
@@ -126,6 +130,15 @@ class TRivInplaceEdit : public TInplaceEdit {
   bool FAltBack = false;
   // The bytes of a character being typed, until the filter can see it whole.
   TTypedCharBytes FTypedChar;
+  // A character of several bytes is going into the text: no change is reported until it is whole.
+  bool FInsertingChar = false;
+  // A key is down (between its key-down and key-up messages). A character typed without one (a
+  // letter the keyboard has no key for) gets the key-up steps after it.
+  bool FKeyHeld = false;
+  // The key-up steps ran for a character whose key went down elsewhere (on the grid, before
+  // the editor opened): its key-up, arriving here, does not run them again.
+  bool FReleasedEarly = false;
+  bool FSkipRelease = false;
   // The window styles from CreateParams.
   bool FStyleRight = false;
   bool FStylePassword = false;

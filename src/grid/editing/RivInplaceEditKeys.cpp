@@ -32,6 +32,8 @@ void TRivInplaceEdit::HandleKeyDownMessage(TMessage& Message) {
     TInplaceEdit::WndProc(Message);
     return;
   }
+  FKeyHeld = true;
+  FReleasedEarly = false;
   FGrid->EditorWMKeyDown(Message);
   FOldSelStart = SelStart();
   const Word key = static_cast<Word>(Message.WParam);
@@ -215,7 +217,11 @@ void TRivInplaceEdit::MoveCaretLine(int Delta) {
 }
 
 void TRivInplaceEdit::HandleKeyUpMessage(TMessage& Message) {
+  FSkipRelease = !FKeyHeld && FReleasedEarly;
+  FReleasedEarly = false;
+  FKeyHeld = false;
   TInplaceEdit::WndProc(Message);
+  FSkipRelease = false;
   if (FGrid == nullptr) return;
   const String text = Text();
   if (SelStart() > 0) FGrid->EditorCaretMoved(text, SelStart() - 1, SelStart());
@@ -247,6 +253,10 @@ void TRivInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
     return;
   }
   TInplaceEdit::KeyUp(Key, Shift);
+  if (!FSkipRelease) AfterKeyRelease();
+}
+
+void TRivInplaceEdit::AfterKeyRelease() {
   DoChange();
   // Size-while-typing: the cell grows with the text (the sizing measures the editor's text).
   // The column's own sizing leaves out a block merged across columns, and would narrow it.
@@ -376,6 +386,9 @@ void TRivInplaceEdit::FilterTypedChar(String Whole, bool KeypadDecimal, TMessage
   }
 
   const String text = Text();
+  // Typed characters a key press brings without a key of its own (no key-down, no key-up) get
+  // the key-up steps once they are in.
+  const bool keyless = !FKeyHeld && static_cast<unsigned char>(ch) >= 32;
   bool transformed = (KeypadDecimal && ch != '.') || !single;
   auto refuse = [&](bool Beep) {
     if (Beep) MessageBeep(0);
@@ -423,22 +436,29 @@ void TRivInplaceEdit::FilterTypedChar(String Whole, bool KeypadDecimal, TMessage
       return refuse(false);
   }
 
+  // A change of case may make one typed character several ("ß" gives "SS"): they go in
+  // together or not at all.
+  if (FLengthLimit > 0 && static_cast<unsigned char>(ch) >= 32 &&
+      Utf8CharCount(text) - Utf8CharCount(SelText()) + Utf8CharCount(Whole) > FLengthLimit) {
+    Consume(Message);
+    return;
+  }
   const bool autoAdvance =
       nav->AdvanceAuto() && nav->AdvanceOnEnter && FGrid->MaxEditLength() > 0 && static_cast<unsigned char>(ch) >= 32;
   if (!transformed && !autoAdvance) {
     Message.WParam = static_cast<unsigned char>(Whole[0]);
     TInplaceEdit::WndProc(Message);
+    if (keyless && Visible()) {
+      AfterKeyRelease();
+      FReleasedEarly = true;
+    }
     return;
   }
   // The caret after the character typed, counted in characters: a change of case may change
   // the number of bytes before it.
   const int charsBefore = Utf8CharCount(Text().substr(0, static_cast<size_t>(std::max(SelStart(), 0))));
   const String before = Text();
-  for (char b : Whole) {
-    // A character the key press took away is gone whole.
-    InsertTypedChar(b, Message);
-    if (Text() == before) break;
-  }
+  InsertTypedChar(Whole, Message);
   if (type == edMixedCase && Text() != before) {
     SetText(CapitalizeWords(Text()));
     const String now = Text();
@@ -451,15 +471,45 @@ void TRivInplaceEdit::FilterTypedChar(String Whole, bool KeypadDecimal, TMessage
     char cr = '\r';
     FGrid->KeyPress(cr);
   }
+  if (keyless && Visible()) {
+    AfterKeyRelease();
+    FReleasedEarly = true;
+  }
 }
 
-// The character goes through the key press (the grid sees it first) and into the text here,
-// so that what the edit holds afterwards is known at once; the view does not insert it again.
-void TRivInplaceEdit::InsertTypedChar(char Ch, TMessage& Message) {
-  char key = Ch;
+// The character goes through the key press byte by byte (the grid sees each byte first) and
+// into the text here, so that what the edit holds afterwards is known at once; the view does
+// not insert it again. The text changes once, by the whole character: a byte the key press
+// takes away takes the whole character with it.
+void TRivInplaceEdit::InsertTypedChar(const String& Whole, TMessage& Message) {
   const bool fromView = KeyFromView();
-  KeyPress(key);  // typing that does not come from the view is inserted by the edit here
-  if (key != 0 && fromView && !ReadOnly()) SetSelText(String(1, key));
+  const String before = Text();
+  const int selStart = SelStart();
+  const int selLength = SelLength();
+  String typed;
+  FInsertingChar = true;
+  try {
+    for (char b : Whole) {
+      char key = b;
+      KeyPress(key);  // typing that does not come from the view is inserted by the edit here
+      if (key == 0) break;
+      typed += key;
+    }
+    const bool kept = typed.size() == Whole.size() && IsValidUtf8(typed);
+    if (!kept && Text() != before) {
+      SetText(before);
+      SetSelStart(selStart);
+      SetSelLength(selLength);
+    }
+    FInsertingChar = false;
+    if (kept && fromView && !ReadOnly())
+      SetSelText(typed);
+    else if (Text() != before)
+      Change();
+  } catch (...) {
+    FInsertingChar = false;
+    throw;
+  }
   Consume(Message);
 }
 

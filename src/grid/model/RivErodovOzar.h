@@ -263,7 +263,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The same over the rows hidden (by hand, by a filter, by a contracted node) among the display
   // rows of R, in R's real columns: each that lies after the row shown above R.Top and before
   // the row shown below R.Bottom. What the grid tagged it takes out again, wherever the rows went.
-  void UnTagTextInHiddenRows(const String& Tag, const TGridRect& R);
+  // GroupedToo: also the text a hidden row keeps of the column a grouping took out (the
+  // whole grid's untagging reaches it; that column is in no rectangle).
+  void UnTagTextInHiddenRows(const String& Tag, const TGridRect& R, bool GroupedToo = false);
   // Real column, display row (a hidden row's text read through GetAllCell: real row).
   void DoGetDisplText(int ACol, int ARow, String& Value) override;
   // False also where DoGetDisplText changes texts: links shown in text, group counts.
@@ -903,7 +905,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TGridRect TagGridRange(bool DoFixed, bool WithHidden);
   // The tags taken out of R (real columns, display rows) and of the rows hidden among its rows:
   // a column's or the grid's removal reaches every row the grid once tagged.
-  void UnTagTextInColOrGrid(const String& Tag, const TGridRect& R);
+  void UnTagTextInColOrGrid(const String& Tag, const TGridRect& R, bool WholeGrid = false);
   // R in display columns and display rows.
   void TagTextInShownColumns(const String& Text, const String& Tag, const TGridRect& R, bool DoCase);
   void ToolsCreated();
@@ -1596,6 +1598,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TBlockKeeper* FBlockKeeper = nullptr;
   std::vector<TMergedBlock> CollectMergedBlocks() const;
   void PutMergedBlocks(const std::vector<TMergedBlock>& Blocks);
+  // The blocks that reach over more than one row (real rows), for a routine that lays the rows
+  // out anew.
+  std::vector<TMergedBlock> TallMergedBlocks() const;
+  // After such a layout: NewRealOf[old real row] is the row's new real row. A block whose rows
+  // no longer follow one another is no block any more: its cells become plain cells, the base
+  // keeps the block's text and the others stay empty, so no covered cell shows an old text.
+  void DissolveSeparatedBlocks(const std::vector<TMergedBlock>& Blocks, const std::vector<int>& NewRealOf);
   // The properties of a cell by real column and real row, shown or hidden; Make creates them.
   TCellProperties* RealCellProps(int ACol, int ARealRow, bool Make = false);
   String RealCellText(int ACol, int ARealRow);

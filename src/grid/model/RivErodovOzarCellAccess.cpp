@@ -188,7 +188,7 @@ void TRivErodovOzar::SetIntegralHeight(bool Value) {
 void TRivErodovOzar::SetMaxEditLength(int Value) {
   FMaxEditLength = Value;
   if (TRivInplaceEdit* editor = NormalEdit()) {
-    editor->SetLengthLimit(static_cast<int16_t>(Value));
+    editor->SetLengthLimit(Value);
     editor->SetMaxLength(Value);
   }
 }

@@ -193,7 +193,7 @@ void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
       if (IsBaseCell(c, r)) SetCells(c, r, UnHilightInHTML(GetRawCellText(c, r), Tag));
 }
 
-void TRivErodovOzar::UnTagTextInHiddenRows(const String& Tag, const TGridRect& R) {
+void TRivErodovOzar::UnTagTextInHiddenRows(const String& Tag, const TGridRect& R, bool GroupedToo) {
   if (R.Bottom < R.Top || R.Right < R.Left) return;
   const int after = R.Top > 0 ? RealRowIndex(R.Top - 1) : -1;
   const int before = R.Bottom + 1 < RowCount() ? RealRowIndex(R.Bottom + 1) : std::numeric_limits<int>::max();
@@ -207,6 +207,7 @@ void TRivErodovOzar::UnTagTextInHiddenRows(const String& Tag, const TGridRect& R
       const String untagged = UnHilightInHTML(text, Tag);
       if (untagged != text) item->Items()->Put(c, untagged);
     }
+    if (GroupedToo && item->HasGroupedText()) item->SetGroupedText(UnHilightInHTML(item->GroupedText(), Tag));
   }
 }
 

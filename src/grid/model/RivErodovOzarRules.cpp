@@ -135,6 +135,40 @@ void TRivErodovOzar::PutMergedBlocks(const std::vector<TMergedBlock>& Blocks) {
   Invalidate();
 }
 
+std::vector<TRivErodovOzar::TMergedBlock> TRivErodovOzar::TallMergedBlocks() const {
+  if (FMergeCount <= 0 || !FHasCellProps) return {};
+  std::vector<TMergedBlock> blocks = CollectMergedBlocks();
+  blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [](const TMergedBlock& b) { return b.SpanY <= 0; }),
+               blocks.end());
+  return blocks;
+}
+
+void TRivErodovOzar::DissolveSeparatedBlocks(const std::vector<TMergedBlock>& Blocks, const std::vector<int>& NewRealOf) {
+  const auto newReal = [&](int Real) {
+    return Real >= 0 && Real < static_cast<int>(NewRealOf.size()) ? NewRealOf[static_cast<size_t>(Real)] : -1;
+  };
+  for (const TMergedBlock& b : Blocks) {
+    const int top = newReal(b.Row);
+    bool together = top >= 0;
+    for (int j = 1; together && j <= b.SpanY; ++j) together = newReal(b.Row + j) == top + j;
+    if (together) continue;
+    for (int j = 0; j <= b.SpanY; ++j) {
+      const int real = newReal(b.Row + j);
+      if (real < 0) continue;
+      for (int i = 0; i <= b.SpanX; ++i) {
+        TCellProperties* p = RealCellProps(b.Col + i, real);
+        if (p == nullptr) continue;
+        p->SetIsBaseCell(true);
+        p->SetCellSpanX(-1);
+        p->SetCellSpanY(-1);
+        if (i != 0 || j != 0) SetRealCellText(b.Col + i, real, "");
+      }
+    }
+    --FMergeCount;
+  }
+  if (!Blocks.empty()) Invalidate();
+}
+
 TRivErodovOzar::TBlockKeeper::TBlockKeeper(TRivErodovOzar* AGrid) : FGrid(AGrid) {
   if (FGrid->FBlockKeeper != nullptr || FGrid->FMergeCount <= 0 || !FGrid->FHasCellProps) return;
   FOuter = true;

@@ -100,6 +100,9 @@ void TRivErodovOzar::Group(int Colindex) {
     QSort();
   }
 
+  // Blocks over more than one row, by real row as they stand before the rows are laid out.
+  const std::vector<TMergedBlock> tallBlocks = TallMergedBlocks();
+
   // The runs of equal values, read raw (without display hooks).
   std::vector<int> runStart;
   std::vector<String> runValue;
@@ -234,6 +237,7 @@ void TRivErodovOzar::Group(int Colindex) {
   // Rows after the data block moved down by the headers and summaries.
   for (size_t r = 0; r < newRealOf.size(); ++r)
     if (newRealOf[r] == kUnplaced) newRealOf[r] = static_cast<int>(r) + groups * perGroup;
+  DissolveSeparatedBlocks(tallBlocks, newRealOf);
   if (xref) {
     // Each record's entry follows it; a header or summary row ranks right after the record above it.
     std::vector<std::pair<int, int>> order(static_cast<size_t>(xrefCount + groups * perGroup), {-2, 0});

@@ -77,9 +77,9 @@ void TRivErodovOzar::UnHilightInCell(int Col, int Row) {
   UnTagTextInRange(kHilightTag, TGridRect{Col, Row, Col, Row});
 }
 
-void TRivErodovOzar::UnTagTextInColOrGrid(const String& Tag, const TGridRect& R) {
+void TRivErodovOzar::UnTagTextInColOrGrid(const String& Tag, const TGridRect& R, bool WholeGrid) {
   UnTagTextInRange(Tag, R);
-  UnTagTextInHiddenRows(Tag, R);
+  UnTagTextInHiddenRows(Tag, R, WholeGrid);
 }
 
 void TRivErodovOzar::UnHilightInCol(bool DoFixed, int Col) { UnTagTextInColOrGrid(kHilightTag, TagColRange(DoFixed, Col)); }
@@ -88,7 +88,7 @@ void TRivErodovOzar::UnHilightInRow(bool DoFixed, int Row) {
   UnTagTextInRange(kHilightTag, TagRowRange(DoFixed, Row, true));
 }
 
-void TRivErodovOzar::UnHilightInGrid(bool DoFixed) { UnTagTextInColOrGrid(kHilightTag, TagGridRange(DoFixed, true)); }
+void TRivErodovOzar::UnHilightInGrid(bool DoFixed) { UnTagTextInColOrGrid(kHilightTag, TagGridRange(DoFixed, true), true); }
 
 // ---- Marking ----
 
@@ -114,4 +114,4 @@ void TRivErodovOzar::UnMarkInCol(bool DoFixed, int Col) { UnTagTextInColOrGrid(k
 
 void TRivErodovOzar::UnMarkInRow(bool DoFixed, int Row) { UnTagTextInRange(kMarkTag, TagRowRange(DoFixed, Row, true)); }
 
-void TRivErodovOzar::UnMarkInGrid(bool DoFixed) { UnTagTextInColOrGrid(kMarkTag, TagGridRange(DoFixed, true)); }
+void TRivErodovOzar::UnMarkInGrid(bool DoFixed) { UnTagTextInColOrGrid(kMarkTag, TagGridRange(DoFixed, true), true); }

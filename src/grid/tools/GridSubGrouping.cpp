@@ -9,6 +9,9 @@ bool IsSubHeaderOf(TCellGraphic* Node, int Colindex) {
 }
 }  // namespace
 
+// The sub-grouped column stays in the grid (its values move into the sub-headers and come
+// back with SubUnGroup), so nothing of it is remembered in the grouped column's fields: the
+// width, caption and footer text they hold are what UnGroup gives the grouped column back.
 void TRivErodovOzar::SubGroup(int Colindex) {
   if (FNumNodes == 0 || Colindex < FixedCols() || Colindex + 1 >= AllColCount()) return;
   TUpdateBlock block(this);

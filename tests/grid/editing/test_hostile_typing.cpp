@@ -93,6 +93,11 @@ class HostileTyping : public EditingGridTest {
 };
 
 TEST_F(HostileTyping, EveryEditorTypeKeepsWholeCharactersTypedOneByOne) {
+  // What the editor reports as its text while typing is whole too.
+  String halfReported;
+  grid->OnEditChange = [&halfReported](TObject*, int, int, String Value) {
+    if (!IsValidUtf8(Value)) halfReported = Value;
+  };
   for (TEditorType type : kPlainTypes) {
     type_ = type;
     for (int limit : {0, 4}) {
@@ -106,6 +111,8 @@ TEST_F(HostileTyping, EveryEditorTypeKeepsWholeCharactersTypedOneByOne) {
           ASSERT_TRUE(IsValidUtf8(Editor()->Text())) << "after " << c;
         }
         CheckKept(h.Text, Editor()->Text(), limit);
+        EXPECT_EQ(halfReported, "") << "OnEditChange reported a part of a character";
+        halfReported.clear();
         Press(VK_RETURN);
         EXPECT_TRUE(IsValidUtf8(grid->Cells(1, 1)));
       }
@@ -217,6 +224,10 @@ TEST_F(HostileTyping, SpecialEditorsTakeWholeCharactersOrRefuseThemWhole) {
   grid->AddComboString("\xF0\x9F\x98\x80 smile");
   const TEditorType types[] = {edSpinEdit, edFloatSpinEdit, edComboEdit, edEditBtn, edNumericEditBtn,
                                edFloatEditBtn, edUnitEditBtn};
+  String halfReported;
+  grid->OnEditChange = [&halfReported](TObject*, int, int, String Value) {
+    if (!IsValidUtf8(Value)) halfReported = Value;
+  };
   for (TEditorType type : types) {
     type_ = type;
     const bool numbers = type == edSpinEdit || type == edFloatSpinEdit || type == edNumericEditBtn || type == edFloatEditBtn;
@@ -235,6 +246,8 @@ TEST_F(HostileTyping, SpecialEditorsTakeWholeCharactersOrRefuseThemWhole) {
           const int beeps = Application->Hooks.Beeps;
           RealTypeCharacter(c);
           ASSERT_TRUE(IsValidUtf8(editor->Text())) << "after " << c;
+          EXPECT_EQ(halfReported, "") << "OnEditChange reported a part of " << c;
+          halfReported.clear();
           if (c.size() > 1 && numbers) {
             EXPECT_LE(Application->Hooks.Beeps - beeps, 1) << "a refused character beeps once: " << c;
             if (type == edSpinEdit || type == edNumericEditBtn) {

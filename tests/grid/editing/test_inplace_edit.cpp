@@ -312,7 +312,7 @@ TEST_F(InplaceEdit, SizeWhileTypingGrowsTheColumnAndTheRowAsTheTextGrows) {
     if (c.height && c.wordWrap) {
       // The text wraps in the narrow column: the row grows line by line as it is typed.
       EXPECT_GE(grid->RowHeights(3), 4 * line);
-      EXPECT_EQ(rowsSized.size(), typed.size() - 1) << "each key released in the editor (the first on the grid)";
+      EXPECT_EQ(rowsSized.size(), typed.size()) << "once for each character typed, the one that opened the editor too";
       Press(VK_ESCAPE);
       continue;
     }
@@ -500,6 +500,50 @@ TEST_F(InplaceEdit, TheLengthLimitCountsCharactersNotBytes) {
   Type("x\xC3\xA4y");
   EXPECT_EQ(grid->Cells(1, 3), "x\xC3\xA4y") << "advances after the third character";
   EXPECT_EQ(grid->Col(), 2);
+}
+
+// A character whose case change gives two ("ß" upper-cased, "İ" lower-cased) goes in whole or
+// not at all when one place is left; a limit past 16 bits is kept as it was set.
+TEST_F(InplaceEdit, TheLengthLimitTakesACaseChangedCharacterWholeAndHoldsPastSixteenBits) {
+  TEditorType type = edNormal;
+  grid->OnGetEditorType = [&type](TObject*, int, int, TEditorType& AEditor) { AEditor = type; };
+  const struct {
+    TEditorType Type;
+    const char* Typed;
+    const char* Kept;
+  } cases[] = {
+      {edUpperCase, "Stra\xC3\x9F", "STRA"},
+      {edCapital, "Stra\xC3\x9F", "STRA"},
+      {edLowerCase, "abcd\xC4\xB0", "abcd"},
+      {edLowerCase, "abc\xC4\xB0", "abci\xCC\x87"},
+  };
+  grid->SetMaxEditLength(5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    type = c.Type;
+    GoTo(1, 1);
+    grid->SetCells(1, 1, "");
+    Type(c.Typed);
+    EXPECT_EQ(Editor()->Text(), c.Kept);
+    Press(VK_RETURN);
+    EXPECT_EQ(grid->Cells(1, 1), c.Kept);
+  }
+  type = edNormal;
+  for (const int limit : {70000, 65536}) {
+    SCOPED_TRACE(limit);
+    grid->SetMaxEditLength(limit);
+    GoTo(1, 1);
+    Press(VK_F2);
+    Editor()->SetText("");
+    Clipboard()->SetAsText(String(static_cast<size_t>(limit) - 1, 'x'));
+    Press('V', TShiftState{ssCtrl});
+    EXPECT_EQ(Editor()->Text().size(), static_cast<size_t>(limit) - 1) << "a paste within the limit";
+    Editor()->SetText("");
+    Clipboard()->SetAsText(String(static_cast<size_t>(limit) + 1, 'x'));
+    Press('V', TShiftState{ssCtrl});
+    EXPECT_EQ(Editor()->Text(), "") << "a paste past the limit";
+    Press(VK_ESCAPE);
+  }
 }
 
 // The window system hands every byte of a character typed on the grid to the grid, also those

@@ -92,6 +92,33 @@ TEST_F(RealInplaceTyping, EachTypedCharacterIsReportedOnce) {
   grid_->OnKeyPress = nullptr;
 }
 
+// A letter the keyboard types without a key code of its own ("ü", "é") brings no key-up; what
+// follows a key's release follows it all the same: the lookup completes and the column grows.
+TEST_F(RealInplaceTyping, ALetterWithoutAKeyOfItsOwnCompletesAndGrowsTheColumn) {
+  grid_->Lookup = true;
+  grid_->LookupItems()->Add("Z\xC3\xBCrich");
+  grid_->LookupItems()->Add("\xC3\x96lfeld");
+  Type(grid_, "Z\xC3\xBC");
+  TInplaceEdit* editor = grid_->InplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(ShownText(editor), "Z\xC3\xBCrich");
+  EXPECT_EQ(editor->SelText(), "rich");
+  Key(editor, VK_ESCAPE);
+  Key(grid_, VK_RIGHT);
+  Type(grid_, "\xC3\x96");
+  EXPECT_EQ(ShownText(editor), "\xC3\x96lfeld") << "the letter that opens the editor completes too";
+  Key(editor, VK_ESCAPE);
+  grid_->Lookup = false;
+  grid_->SizeWhileTyping()->Width = true;
+  Key(grid_, VK_RIGHT);
+  const int before = grid_->ColWidths(grid_->Col());
+  String letters;
+  for (int i = 0; i < 30; ++i) letters += "\xC3\xA9";
+  Type(grid_, letters);
+  EXPECT_GT(grid_->ColWidths(grid_->Col()), before + 60);
+  Key(editor, VK_ESCAPE);
+}
+
 TEST_F(RealInplaceTyping, AClickThatOpensTheEditorPutsTheCaretUnderTheMouse) {
   grid_->MouseActions()->DirectEdit = true;
   grid_->MouseActions()->CaretPositioning = true;

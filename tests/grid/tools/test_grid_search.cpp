@@ -297,6 +297,29 @@ TEST(GridHighlight, UntaggingAColumnOrTheGridReachesRowsHiddenSince) {
   EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"abc1", "<hi>abc</hi>2", "abc3"}));
 }
 
+// A row a filter hides keeps, while the grid is grouped, the text of the grouped column apart
+// from its cells; untagging the whole grid takes the tags out of that text too, so ungrouping
+// and showing the rows again gives every text back as it was.
+TEST(GridHighlight, UntaggingTheGridReachesTheGroupedTextOfHiddenRows) {
+  for (const bool mark : {false, true}) {
+    SCOPED_TRACE(mark ? "mark" : "highlight");
+    auto grid = GridOf({{"abc1", "k"}, {"abc1", "d"}, {"abc2", "k"}, {"abc2", "d"}});
+    if (mark) grid->MarkInGrid(false, false, "abc");
+    else grid->HilightInGrid(false, false, "abc");
+    TFilterData* f = grid->Filter()->Add();
+    f->Column = 1;
+    f->Condition = "k";
+    grid->ApplyFilter();
+    grid->Group(0);
+    if (mark) grid->UnMarkInGrid(false);
+    else grid->UnHilightInGrid(false);
+    grid->UnGroup();
+    grid->RemoveAllFilters();
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"abc1", "abc1", "abc2", "abc2"}));
+    EXPECT_TRUE(grid->CheckGridRules({"<hi>", "<e>"}).empty());
+  }
+}
+
 // The search footer's close and its highlight button take the highlights out of filtered rows
 // as well.
 TEST(GridHighlight, TheSearchFooterUnhighlightsFilteredRows) {

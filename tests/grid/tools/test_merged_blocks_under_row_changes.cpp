@@ -112,3 +112,29 @@ TEST(MergedBlocksUnderRowChanges, SearchAndReplaceTakeABlockAsOneCell) {
 }
 
 }  // namespace
+
+// Grouping lays the rows out anew: a block whose rows stay together in one group stays whole; a
+// block over rows of two groups, which headers now stand between, becomes plain cells with its
+// text in its first cell and no covered cell showing an old text. Ungrouping keeps the rules.
+TEST(MergedBlocksUnderRowChanges, GroupingKeepsABlockWholeOrMakesItPlainCells) {
+  const struct {
+    const char* Name;
+    int Top;
+    std::vector<String> Label;  // column 2 once grouped on column 0, header rows included
+  } cases[] = {
+      {"rows 1-2, both in group ka", 1, {"", "block", "block", "", "x", "x"}},
+      {"rows 2-3, groups ka and kc", 2, {"", "x", "block", "", "", "x"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto grid = GridOf({{"ka", "1", "x"}, {"ka", "2", "x"}, {"kc", "3", "x"}, {"kc", "4", "x"}});
+    grid->SetCells(2, c.Top, "block");
+    grid->MergeCells(2, c.Top, 1, 2);
+    grid->Group(0);
+    EXPECT_TRUE(grid->CheckGridRules().empty()) << grid->CheckGridRules().front();
+    EXPECT_EQ(Column(*grid, 1), c.Label);
+    grid->UnGroup();
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"ka", "ka", "kc", "kc"}));
+  }
+}
