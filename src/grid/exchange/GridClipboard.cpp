@@ -46,6 +46,10 @@ String NormalizePastedText(const String& S) {
       out += ch;
       continue;
     }
+    // The rows are cut at every CR and the fields at every TAB, quoted or not: a quoted part
+    // ends there too, or a field that only starts with a quote would take the opening quote of
+    // a later multi-line field for its closing one and split that field over the rows below.
+    if (quoted && (ch == '\t' || ch == '\r')) quoted = false;
     if (quoted) {
       out += ch;
       continue;
@@ -208,6 +212,14 @@ void TRivErodovOzar::CopyRectToClipboard(int ALeft, int ATop, int ARight, int AB
       text += "\r\n";
     }
   }
+  // The cells are written before the clipboard opens: a block the binary stream refuses (beyond
+  // row or column 65535) leaves the clipboard as it was, and open for nobody.
+  String cellBytes;
+  if (Navigation()->AllowFmtClipboard) {
+    TMemoryStream cells;
+    SaveRectToBinStream(Rect(ALeft, ATop, ARight, ABottom), &cells);
+    cellBytes.assign(cells.Bytes().begin(), cells.Bytes().end());
+  }
   TClipboard* clipboard = Clipboard();
   clipboard->Open();
   clipboard->SetAsText(text);
@@ -215,11 +227,7 @@ void TRivErodovOzar::CopyRectToClipboard(int ALeft, int ATop, int ARight, int AB
     const String top = Cells(ToReal(GridIndex::DisplayCol(ALeft)).Value, ATop);
     if (top.find("{\\") != String::npos) clipboard->SetAsFormat(kRichFormat, top + String(1, '\0'));
   }
-  if (Navigation()->AllowFmtClipboard) {
-    TMemoryStream cells;
-    SaveRectToBinStream(Rect(ALeft, ATop, ARight, ABottom), &cells);
-    clipboard->SetAsFormat(kCellsFormat, String(cells.Bytes().begin(), cells.Bytes().end()));
-  }
+  if (Navigation()->AllowFmtClipboard) clipboard->SetAsFormat(kCellsFormat, cellBytes);
   clipboard->Close();
   ExportNotification(esExportDone, -1);
 }
