@@ -134,8 +134,21 @@ TPastedText SplitPastedText(const String& Text) {
   return out;
 }
 
+// A field quoted whole with every quote inside doubled, as spreadsheets and this grid write a
+// text that starts with a quote.
+bool QuotedWhole(const String& Field) {
+  if (Field.size() < 2 || Field.front() != '"' || Field.back() != '"') return false;
+  for (size_t i = 1; i + 1 < Field.size(); ++i) {
+    if (Field[i] != '"') continue;
+    if (i + 2 >= Field.size() || Field[i + 1] != '"') return false;
+    ++i;
+  }
+  return true;
+}
+
 String PastedValue(const String& Field) {
-  if (Field.find('\n') != String::npos || Field.find('\x0B') != String::npos) return UnquoteField(Field);
+  if (Field.find('\n') != String::npos || Field.find('\x0B') != String::npos || QuotedWhole(Field))
+    return UnquoteField(Field);
   return Field;
 }
 
@@ -183,7 +196,10 @@ String TRivErodovOzar::ClipboardCellText(int ACol, int ARow) {
   // plain text replaced tags, so line-break tags stay inside their field too. A line feed alone
   // (as workbook cells and delimited files hold a line break) is a line break as well: unquoted,
   // a paste would split the cell over the rows below.
-  if (text.find_first_of("\r\n") != String::npos) text = "\"" + DoubleQuoteChars(LineBreaksToLF(text)) + "\"";
+  // A text that starts with a quote is quoted too: read unquoted, every spreadsheet would take
+  // its quote for the start of a quoted field and run it on over the cells and rows after it.
+  if (text.find_first_of("\r\n") != String::npos || (!text.empty() && text[0] == '"'))
+    text = "\"" + DoubleQuoteChars(LineBreaksToLF(text)) + "\"";
   if (ExcelClipboardFormat && CountLines(text, Multilinecells) > 1) QuoteMultilineText(text);
   return text;
 }

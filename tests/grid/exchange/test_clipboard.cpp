@@ -142,13 +142,13 @@ TEST(ClipboardPaste, TextFromOtherProgramsWithLFLineEnds) {
   }
 }
 
-// Texts that only start with a quote, beside multi-line ones, copied and pasted back: every
-// cell where it was.
+// Texts that start with a quote, beside multi-line ones, copied and pasted back, and read by
+// Python's csv module as a spreadsheet reads tab-separated text: every cell where it was.
 TEST(ClipboardPaste, TextsStartingWithAQuoteBesideMultiLineCellsComeBackInPlace) {
   const std::vector<std::vector<String>> rows = {
       {"\"", "x\r\ny", "z"},
       {"\"a", "b", "c\r\nd"},
-      {"\"q\" and", "\"two\"\r\nlines\"", "\""},
+      {"\"q\" and", "\"two\"\r\nlines\"", "\"\""},
   };
   auto source = EditGrid(3, 3);
   source->SetFixedRows(0);
@@ -161,8 +161,20 @@ TEST(ClipboardPaste, TextsStartingWithAQuoteBesideMultiLineCellsComeBackInPlace)
   target->SetFixedCols(0);
   target->PasteFromClipboard();
   EXPECT_EQ(target->RowCount(), 3);
+  String expected;
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_EQ(target->Cells(c, r), rows[r][c]) << c << "," << r;
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(target->Cells(c, r), rows[r][c]) << c << "," << r;
+      expected += rows[r][c] + (c < 2 ? "|" : "/");
+    }
+  const String path = TempPath(".txt");
+  WriteBytes(path, Clipboard()->AsText());
+  EXPECT_EQ(Python("import csv, sys\n"
+                   "rows = csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), dialect='excel-tab')\n"
+                   "sys.stdout.write(''.join('|'.join(f.replace('\\n', '\\r\\n') for f in row) + '/' for row in rows))\n",
+                   path),
+            expected);
+  std::remove(path.c_str());
 }
 
 TEST(ClipboardPaste, GrowthRulesAndInsert) {
