@@ -26,7 +26,8 @@
 //   delimited      a #11 (vertical tab) in a text, and any line break, come back as CR LF; with
 //                  JavaCSV a "~" is a line break and a text that is exactly "^" is empty
 //   text formats   a text holding a line break turns its TABs into CRs, and a CR without a
-//                  LF after it into a TAB
+//                  LF after it into a TAB; a #8 reads back as a LF (the generator makes none:
+//                  OwnTextFormat.MultiLineCellsAndTheirDocumentedLimits shows it)
 //   fixed, aligned no line breaks, and no blanks at a text's ends (the reader trims the padding)
 //   XML            control characters other than TAB, LF and CR are left out; a text that is
 //                  exactly two double quotes reads back empty (QuoteEmptyCells); a merged

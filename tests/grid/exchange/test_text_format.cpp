@@ -54,6 +54,7 @@ TEST(OwnTextFormat, MultiLineCellsAndTheirDocumentedLimits) {
   source->SetCells(0, 0, "first\r\nsecond");
   source->SetCells(1, 0, "tab\tand\r\nbreak");
   source->SetCells(1, 1, "tab\tonly");
+  source->SetCells(0, 1, "back\bspace\tand\x01");
   const String path = TempPath(".txt");
   source->SaveToFile(path);
 
@@ -67,6 +68,7 @@ TEST(OwnTextFormat, MultiLineCellsAndTheirDocumentedLimits) {
   EXPECT_EQ(multi->Cells(0, 0), "first\r\nsecond");
   EXPECT_EQ(multi->Cells(1, 0), "tab\rand\r\nbreak") << "a TAB in a multi-line text comes back as CR";
   EXPECT_EQ(multi->Cells(1, 1), "tab\tonly");
+  EXPECT_EQ(multi->Cells(0, 1), String("back\nspace\rand\0", 15)) << "a #8 reads as the coded LF, and the text is decoded";
   std::remove(path.c_str());
 }
 
