@@ -6,8 +6,10 @@
 //                  with AlwaysQuotes, QuoteEmptyCells off, JavaCSV, Multilinecells, Unicode and
 //                  SaveHiddenCells (AppendToCSV / InsertFromCSV: the same encoder and reader)
 //   text file      SaveToFile / LoadFromFile, with and without SaveHiddenCells, Unicode
-//   text stream    SaveToStream / LoadFromStream
-//   binary         SaveToBinFile / LoadFromBinFile and SaveToBinStream / LoadFromBinStream
+//   text stream    SaveToStream / LoadFromStream, with and without SaveFixedCells
+//   binary         SaveToBinFile / LoadFromBinFile and SaveToBinStream / LoadFromBinStream,
+//                  with cell colours, font styles and alignments
+//   clipboard text CopyToClipBoard / PasteFromClipboard (tab-separated text)
 //   fixed width    SaveToFixed / LoadFromFixed, with and without SaveHiddenCells
 //   aligned text   SaveToASCII, read back by LoadFromFixed at the columns it lays out
 //   XML            SaveToXML / LoadFromXML, default and named fields, with and without
@@ -15,26 +17,31 @@
 //   print settings SavePrintSettings / LoadPrintSettings
 //   column states  ColumnStatesToString / StringToColumnStates
 //   column sizes   SaveColSizes / LoadColSizes in an INI file
-// Elsewhere: the visual-properties file (test_settings_files.cpp), the clipboard and drag and
-// drop (test_clipboard.cpp, test_grid_drag_drop.cpp), the workbook bridge and the program's
-// files (tests/app/test_round_trips.cpp). HTML (SaveToHTML, the clipboard's HTML) and the office
+// Elsewhere: the visual-properties file (test_settings_files.cpp), the clipboard's own cell
+// format and drag and drop (test_clipboard.cpp, test_grid_drag_drop.cpp), the workbook bridge
+// and the program's files (tests/app/test_round_trips.cpp). HTML (SaveToHTML, the clipboard's HTML) and the office
 // and database automation have no reader here.
 //
 // What a format cannot keep, each pair's Fit says (the text is put through it before saving):
 //   delimited      a #11 (vertical tab) in a text, and any line break, come back as CR LF; with
 //                  JavaCSV a "~" is a line break and a text that is exactly "^" is empty
 //   text formats   a text holding a line break turns its TABs into CRs, and a CR without a
-//                  LF after it into a TAB
+//                  LF after it into a TAB; a #8 reads back as a LF (the generator makes none:
+//                  OwnTextFormat.MultiLineCellsAndTheirDocumentedLimits shows it)
 //   fixed, aligned no line breaks, and no blanks at a text's ends (the reader trims the padding)
 //   XML            control characters other than TAB, LF and CR are left out; a text that is
 //                  exactly two double quotes reads back empty (QuoteEmptyCells); a merged
 //                  block keeps its text in its first shown cell only
+//   clipboard text a TAB splits a cell, so it is left out; a #11 and any line break come back
+//                  as CR LF
 //   all but binary merged blocks come back as plain cells; hidden rows are not written, hidden
 //                  columns only with SaveHiddenCells; heights only the binary format keeps
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
+#include "classlib/Clipbrd.h"
 #include "classlib/IniFiles.h"
 #include "classlib/Streams.h"
 #include "grid/print/PrintSettings.h"
@@ -131,13 +138,30 @@ TEST(RoundTripProperties, OwnTextFormat) {
   CheckProperty("stream", [&] {
     const TGridShape shape = *GridShapes();
     auto src = BuildGrid(shape, TextFormatFit);
+    // Without SaveFixedCells the stream holds the cells after the fixed ones, read back into a
+    // grid with as many fixed rows and columns.
+    const bool fixedToo = *rc::gen::arbitrary<bool>();
+    src->SaveFixedCells = fixedToo;
     TMemoryStream s;
     src->SaveToStream(&s);
     s.SetPosition(0);
     auto dst = Target();
+    if (!fixedToo) {
+      dst->SetColCount(src->FixedCols() + 1);
+      dst->SetRowCount(src->FixedRows() + 1);
+      dst->SetFixedCols(src->FixedCols());
+      dst->SetFixedRows(src->FixedRows());
+      dst->SaveFixedCells = false;
+    }
     dst->Multilinecells = true;
     dst->LoadFromStream(&s);
-    RC_ASSERT(Differences(ShownTexts(*src), Read(*dst)) == std::vector<String>{});
+    TTable expected = ShownTexts(*src), got = Read(*dst);
+    if (!fixedToo)
+      for (TTable* t : {&expected, &got})
+        for (size_t r = 0; r < t->size(); ++r)
+          for (size_t c = 0; c < (*t)[r].size(); ++c)
+            if (static_cast<int>(r) < src->FixedRows() || static_cast<int>(c) < src->FixedCols()) (*t)[r][c].clear();
+    RC_ASSERT(Differences(expected, got) == std::vector<String>{});
     RC_ASSERT(dst->RowCount() == src->RowCount());
     for (int c = 0; c < src->ColCount(); ++c) RC_ASSERT(dst->ColWidths(c) == src->ColWidths(c));
   });
@@ -150,6 +174,16 @@ TEST(RoundTripProperties, BinaryFormat) {
     CheckProperty(file ? "file" : "stream", [&] {
       const TGridShape shape = *GridShapes();
       auto src = BuildGrid(shape);
+      // Looks on some shown cells: the binary format carries every cell's properties.
+      const auto looks = *rc::gen::container<std::vector<std::tuple<int, int, int, int, int>>>(
+          rc::gen::tuple(rc::gen::inRange(0, src->ColCount()), rc::gen::inRange(0, src->RowCount()),
+                         rc::gen::inRange(0, 0x1000000), rc::gen::inRange(0, 16), rc::gen::inRange(0, 3)));
+      for (const auto& [c, r, colour, style, align] : looks) {
+        TCellProperties* p = src->GetCellProperties(src->RealColIndex(c), r);
+        p->SetBrushColor(colour);
+        p->SetFontStyle(TFontStyles::FromBits(static_cast<uint32_t>(style)));
+        p->SetAlignment(static_cast<TAlignment>(align));
+      }
       auto dst = Target();
       if (file) {
         src->SaveToBinFile(path);
@@ -165,9 +199,31 @@ TEST(RoundTripProperties, BinaryFormat) {
       RC_ASSERT(dst->ColCount() == src->ColCount());
       for (int c = 0; c < src->ColCount(); ++c) RC_ASSERT(dst->ColWidths(c) == src->ColWidths(c));
       for (int r = 0; r < src->RowCount(); ++r) RC_ASSERT(dst->RowHeights(r) == src->RowHeights(r));
+      for (const auto& [c, r, colour, style, align] : looks) {
+        const TCellProperties* a = src->GetCellProperties(src->RealColIndex(c), r);
+        const TCellProperties* b = dst->GetCellProperties(dst->RealColIndex(c), r);
+        RC_ASSERT(std::make_tuple(b->BrushColor(), b->FontStyle().Bits(), b->Alignment()) ==
+                  std::make_tuple(a->BrushColor(), a->FontStyle().Bits(), a->Alignment()));
+      }
     });
   }
   std::remove(path.c_str());
+}
+
+// The whole grid copied as text and pasted into an editable grid.
+TEST(RoundTripProperties, ClipboardText) {
+  CheckProperty("copy and paste", [&] {
+    const TGridShape shape = *GridShapes();
+    auto src = BuildGrid(shape, [](const String& S) { return Replaced(S, '\t', " "); });
+    src->CopyToClipBoard();
+    auto dst = Target();
+    dst->SetOptions(dst->Options() + goEditing);
+    dst->PasteFromClipboard();
+    TTable expected = ShownTexts(*src);
+    for (auto& row : expected)
+      for (String& t : row) t = CrLfBreaks(Replaced(t, '\v', "\r\n"));
+    RC_ASSERT(Differences(expected, Read(*dst)) == std::vector<String>{});
+  });
 }
 
 // Fixed-width text cut at the widths SaveToFixed chose, and the aligned table cut where its
