@@ -31,13 +31,16 @@
 //   fixed, aligned no line breaks, and no blanks at a text's ends (the reader trims the padding)
 //   XML            control characters other than TAB, LF and CR are left out; a text that is
 //                  exactly two double quotes reads back empty (QuoteEmptyCells); a merged
-//                  block keeps its text in its first shown cell only
+//                  block keeps its text in its first shown cell only; without ExportEmptyCells
+//                  and without a row that fills every named column, the named columns keep
+//                  their order only as far as the rows give it
 //   clipboard text a TAB splits a cell, so it is left out; a #11 and any line break come back
 //                  as CR LF
 //   all but binary merged blocks come back as plain cells; hidden rows are not written, hidden
 //                  columns only with SaveHiddenCells; heights only the binary format keeps
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
 
@@ -81,7 +84,7 @@ TEST(RoundTripProperties, DelimitedFiles) {
   for (char delimiter : {',', ';', '#', '\t', '|', '@', '*', '-', '+', '&', ' '}) {
     CheckProperty(std::string("delimiter ") + (delimiter == '\t' ? String("TAB") : String(1, delimiter)), [&] {
       const TGridShape shape = *GridShapes();
-      const bool java = *rc::gen::inRange(0, 4) == 0;
+      const bool java = *AnyInRange(0, 4) == 0;
       const bool always = *rc::gen::arbitrary<bool>();
       const bool quoteEmpty = *rc::gen::arbitrary<bool>();
       const bool multi = *rc::gen::arbitrary<bool>();
@@ -284,12 +287,37 @@ TEST(RoundTripProperties, XMLRecords) {
         auto src = BuildGrid(shape, fit);
         TStringList names;
         // Named fields: some columns named, the rest keep their default names.
-        const int count = *rc::gen::inRange(0, src->ColCount() + 1);
+        const int count = *AnyInRange(0, src->ColCount() + 1);
         for (int i = 0; i < count; ++i) names.Add(String(1, static_cast<char>('a' + i)) + "field");
         src->SaveToXML(path, "list", "record", named ? &names : nullptr, empty);
         auto dst = Target();
         dst->LoadFromXML(path);
-        RC_ASSERT(Differences(Read(*src, true), Read(*dst)) == std::vector<String>{});
+        TTable expected = Read(*src, true);
+        TTable got = Read(*dst);
+        const int region = std::min(count, static_cast<int>(expected[0].size()));
+        const bool complete = std::any_of(expected.begin(), expected.end(), [region](const auto& Row) {
+          return std::none_of(Row.begin(), Row.begin() + region, [](const String& T) { return T.empty(); });
+        });
+        if (named && !empty && !complete) {
+          // No row names every named column, and the others leave out their empty fields: the
+          // file does not say where a name that no row orders against the others goes. Each
+          // row keeps its texts in their order; the numbered columns keep their places.
+          auto texts = [region](TTable& T) {
+            std::vector<std::vector<String>> out;
+            for (auto& row : T) {
+              row.resize(std::max(row.size(), static_cast<size_t>(region)));
+              out.emplace_back();
+              for (int c = 0; c < region; ++c)
+                if (!row[static_cast<size_t>(c)].empty()) out.back().push_back(row[static_cast<size_t>(c)]);
+              for (int c = 0; c < region; ++c) row[static_cast<size_t>(c)].clear();
+            }
+            return out;
+          };
+          // (Empty last records add no row: the grid ends at the last row read.)
+          got.resize(std::max(got.size(), expected.size()));
+          RC_ASSERT(texts(got) == texts(expected));
+        }
+        RC_ASSERT(Differences(expected, got) == std::vector<String>{});
       });
     }
   std::remove(path.c_str());
@@ -304,31 +332,31 @@ TEST(RoundTripProperties, PrintSettings) {
   CheckProperty("print settings", [&] {
     auto src = MakeGrid(2, 2);
     TPrintSettings& p = *src->PrintSettings();
-    auto number = [] { return *rc::gen::inRange(-1000, 100000); };
+    auto number = [] { return *AnyInRange(-1000, 100000); };
     auto flag = [] { return *rc::gen::arbitrary<bool>(); };
     p.ColumnSpacing = number(), p.RowSpacing = number(), p.TitleSpacing = number();
     p.FixedHeight = number(), p.FixedWidth = number();
     p.Centered = flag(), p.NoAutoSize = flag(), p.UseFixedHeight = flag(), p.UseFixedWidth = flag();
     p.RepeatFixedRows = flag(), p.RepeatFixedCols = flag(), p.UseDisplayFont = flag();
     p.UseDefaultOrientation = flag(), p.PrintGraphics = flag();
-    p.Borders = static_cast<TPrintBorders>(*rc::gen::inRange(0, 9));
-    p.BorderColor = *rc::gen::inRange(0, 0x1000000);
-    p.BorderStyle = static_cast<TPenStyle>(*rc::gen::inRange(0, 7));
-    p.Date = static_cast<TPrintPosition>(*rc::gen::inRange(0, 7));
-    p.PageNr = static_cast<TPrintPosition>(*rc::gen::inRange(0, 7));
-    p.Title = static_cast<TPrintPosition>(*rc::gen::inRange(0, 7));
-    p.Time = static_cast<TPrintPosition>(*rc::gen::inRange(0, 7));
+    p.Borders = static_cast<TPrintBorders>(*AnyInRange(0, 9));
+    p.BorderColor = *AnyInRange(0, 0x1000000);
+    p.BorderStyle = static_cast<TPenStyle>(*AnyInRange(0, 7));
+    p.Date = static_cast<TPrintPosition>(*AnyInRange(0, 7));
+    p.PageNr = static_cast<TPrintPosition>(*AnyInRange(0, 7));
+    p.Title = static_cast<TPrintPosition>(*AnyInRange(0, 7));
+    p.Time = static_cast<TPrintPosition>(*AnyInRange(0, 7));
     p.DateFormat = *SettingTexts(), p.TitleText = *SettingTexts();
     p.FooterSize = number(), p.HeaderSize = number(), p.LeftSize = number(), p.RightSize = number();
-    p.FitToPage = static_cast<TFitToPage>(*rc::gen::inRange(0, 5));
+    p.FitToPage = static_cast<TFitToPage>(*AnyInRange(0, 5));
     for (TFont* f : {p.Font(), p.HeaderFont(), p.FooterFont()}) {
-      f->SetName(*rc::gen::elementOf(std::vector<String>{"Arial", "DejaVu Sans", "Courier New", " x ", "Straße"}));
-      f->SetSize(*rc::gen::inRange(1, 73));
+      f->SetName(*AnyOf(std::vector<String>{"Arial", "DejaVu Sans", "Courier New", " x ", "Straße"}));
+      f->SetSize(*AnyInRange(1, 73));
       TFontStyles style;
       for (TFontStyle s : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
         if (flag()) style += s;
       f->SetStyle(style);
-      f->SetColor(*rc::gen::inRange(0, 0x1000000));
+      f->SetColor(*AnyInRange(0, 0x1000000));
     }
     p.PageNumSep = *SettingTexts(), p.PageSuffix = *SettingTexts(), p.PagePrefix = *SettingTexts();
     p.Orientation = flag() ? poLandscape : poPortrait;
