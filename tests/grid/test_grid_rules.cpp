@@ -237,3 +237,61 @@ TEST(GridRules, ABlockLosingItsBaseRowToAHiddenRowStaysOneShownCell) {
   ExpectBlock(*grid, 1, 2, 2, 2, "BASE");
   EXPECT_EQ(Rules(*grid), "");
 }
+
+// Hiding a block's base row while other rows of it stay shown (by hand, by copying, by a
+// filter) gives the block a new base, the first shown row, with the block's text: no covered
+// cell shows a text of its own, and a value written there is the block's and comes back with it.
+TEST(GridRules, HidingABlocksBaseRowKeepsItsShownRowsOneCell) {
+  const std::vector<std::pair<const char*, std::function<void(TGrid&)>>> hides = {
+      {"HideRow(1)", [](TGrid& g) { g.HideRow(1); }},
+      {"HideRowsEx(1,1)", [](TGrid& g) { g.HideRowsEx(1, 1); }},
+      {"a filter leaving row 1 out",
+       [](TGrid& g) {
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 0;
+         f->Condition = "<>r1";
+         g.ApplyFilter();
+       }},
+  };
+  for (const auto& [name, hide] : hides) {
+    SCOPED_TRACE(name);
+    auto grid = GridWithBlock();
+    hide(*grid);
+    ExpectBlock(*grid, 1, 1, 2, 2, "BASE");
+    EXPECT_EQ(Rules(*grid), "");
+    grid->SetCells(2, 2, "NEW");
+    grid->UnHideRowsAll();
+    ExpectBlock(*grid, 1, 2, 2, 3, "NEW");
+    EXPECT_EQ(grid->Cells(1, 1), "");
+    EXPECT_EQ(grid->Cells(3, 1), "3:1");
+    EXPECT_EQ(Rules(*grid), "");
+  }
+}
+
+// Merging two columns joins each value once into a block: nothing of the block's own text is
+// joined to itself, and no row of it repeats what an earlier row joined.
+TEST(GridRules, MergeColsJoinsEachValueOnceIntoABlock) {
+  struct Case {
+    const char* Name;
+    int Width;  // of the block at (1,1), 3 rows high
+    int Col1, Col2;
+    int Right;  // the block's last column after the merge
+    const char* Text;
+  };
+  const std::vector<Case> cases = {
+      {"both columns in the block", 2, 1, 2, 1, "BASE"},
+      {"the block and a plain column", 2, 2, 3, 2, "BASE-3:1-3:2-3:3"},
+      {"a one-column block and a plain column", 1, 1, 2, 1, "BASE-2:1-2:2-2:3"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = rivgrid::MakeGrid(5, 8);
+    rivgrid::FillNamed(*grid);
+    grid->MergeCells(1, 1, k.Width, 3);
+    grid->SetCells(1, 1, "BASE");
+    grid->MergeCols(k.Col1, k.Col2, "-");
+    ExpectBlock(*grid, 1, 1, k.Right, 3, k.Text);
+    EXPECT_EQ(grid->Cells(k.Col1, 4), IntToStr(k.Col1) + ":4-" + IntToStr(k.Col2) + ":4");
+    EXPECT_EQ(Rules(*grid), "");
+  }
+}

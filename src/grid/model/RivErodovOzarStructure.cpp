@@ -3,6 +3,7 @@
 // properties travel with its text and hidden columns' cells travel with their rows.
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -472,8 +473,14 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
 }
 
 void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separator) {
-  for (int r = FixedRows(); r < RowCount(); ++r)
+  // A merged block is one cell: it takes each value of the other column once, and none from
+  // itself when it spans both columns.
+  std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> joined;
+  for (int r = FixedRows(); r < RowCount(); ++r) {
+    const TPoint to = BaseCell(ColIndex1, r), from = BaseCell(ColIndex2, r);
+    if (FMergeCount > 0 && (to == from || !joined.insert({{to.X, to.Y}, {from.X, from.Y}}).second)) continue;
     SetCells(ColIndex1, r, Trim(Cells(ColIndex1, r) + Separator + Cells(ColIndex2, r)));
+  }
   // Hidden rows lose ColIndex2 with the removal as well: they are merged in their store.
   for (int i = 0; i < FGridItems.Count(); ++i) {
     const int real = FGridItems.Items(i)->Idx();
