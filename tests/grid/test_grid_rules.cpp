@@ -238,36 +238,6 @@ TEST(GridRules, ABlockLosingItsBaseRowToAHiddenRowStaysOneShownCell) {
   EXPECT_EQ(Rules(*grid), "");
 }
 
-// Hiding a block's base row while other rows of it stay shown (by hand, by copying, by a
-// filter) gives the block a new base, the first shown row, with the block's text: no covered
-// cell shows a text of its own, and a value written there is the block's and comes back with it.
-TEST(GridRules, HidingABlocksBaseRowKeepsItsShownRowsOneCell) {
-  const std::vector<std::pair<const char*, std::function<void(TGrid&)>>> hides = {
-      {"HideRow(1)", [](TGrid& g) { g.HideRow(1); }},
-      {"HideRowsEx(1,1)", [](TGrid& g) { g.HideRowsEx(1, 1); }},
-      {"a filter leaving row 1 out",
-       [](TGrid& g) {
-         TFilterData* f = g.Filter()->Add();
-         f->Column = 0;
-         f->Condition = "<>r1";
-         g.ApplyFilter();
-       }},
-  };
-  for (const auto& [name, hide] : hides) {
-    SCOPED_TRACE(name);
-    auto grid = GridWithBlock();
-    hide(*grid);
-    ExpectBlock(*grid, 1, 1, 2, 2, "BASE");
-    EXPECT_EQ(Rules(*grid), "");
-    grid->SetCells(2, 2, "NEW");
-    grid->UnHideRowsAll();
-    ExpectBlock(*grid, 1, 2, 2, 3, "NEW");
-    EXPECT_EQ(grid->Cells(1, 1), "");
-    EXPECT_EQ(grid->Cells(3, 1), "3:1");
-    EXPECT_EQ(Rules(*grid), "");
-  }
-}
-
 // Merging two columns joins each value once into a block: nothing of the block's own text is
 // joined to itself, and no row of it repeats what an earlier row joined.
 TEST(GridRules, MergeColsJoinsEachValueOnceIntoABlock) {

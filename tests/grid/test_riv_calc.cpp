@@ -132,8 +132,8 @@ TEST_F(Calc, MergedCellsCountOnceAtTheirBase) {
 
 // A block merged across rows with one of its rows hidden still counts once, at its base: the
 // whole column (hidden rows read too) keeps the base's value and leaves the covered cell out,
-// and the shown rows count what the grid shows: a block whose base row is hidden has its first
-// shown row for base, holding the block's value, never the covered cell's own old text.
+// and the shown rows count what the grid shows, a covered row cut off from its hidden base
+// being a cell of its own.
 TEST_F(Calc, MergedBlocksCountOnceWithOneOfTheirRowsHidden) {
   struct Case {
     const char* name;
@@ -143,7 +143,7 @@ TEST_F(Calc, MergedBlocksCountOnceWithOneOfTheirRowsHidden) {
   };
   // Rows 1..10 hold 1..10; the block leaves row 4 out: 55 - 4.
   const Case cases[] = {
-      {"base row hidden", 3, 51, 51},     // shown: 1 2 3 (the block, at row 4) 5..10
+      {"base row hidden", 3, 51, 52},     // shown: 1 2 4 5..10
       {"covered row hidden", 4, 51, 51},  // shown: 1 2 3 5..10
       {"row above hidden", 2, 51, 49},    // shown: 1 3 5..10
   };

@@ -1606,9 +1606,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void NoteRowsRemoved(const std::vector<int>& Gone);     // real rows, ascending
   void NoteColsInserted(int ColIndex, int CCount);        // real columns
   void NoteColsRemoved(int ColIndex, int CCount);         // real columns
-  // After rows were hidden: a block whose base row went into the store while some of its rows
-  // stay shown is given a new base, the first shown row, which takes the block's text.
-  void NoteBaseRowsHidden();
   // Nodes through rows that go for good: a node whose span holds removed rows (real rows,
   // ascending) gets that much shorter, before the rows go.
   void NoteNodeRowsRemoved(const std::vector<int>& Gone);

@@ -176,8 +176,6 @@ void TRivErodovOzar::HideRowsAtLevel(int FromRow, int ToRow, int Level) {
   // The rows of the run still shown, with their display positions before anything moves.
   const int dispFrom = FromRow - FGridItems.CountBelow(FromRow);
   EndEditBeforeRowsMove(dispFrom);
-  // A block whose base row goes out of sight while other rows of it stay shown is based anew.
-  TBlockKeeper blocks(this);
   std::vector<int> newRows;
   for (int r = FromRow; r <= ToRow; ++r)
     if (!FGridItems.HasIdx(r)) newRows.push_back(r);
@@ -205,7 +203,6 @@ void TRivErodovOzar::HideRowsAtLevel(int FromRow, int ToRow, int Level) {
     }
   }
   RemoveRowsCore(dispFrom, static_cast<int>(newRows.size()), false);
-  NoteBaseRowsHidden();
   CellControlsUpdate(false);  // the controls of hidden rows hide with them
 }
 
@@ -215,11 +212,9 @@ void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
   const int count = std::min(ToRow - FromRow + 1, std::max(0, std::min(RowCount() - dispFrom, RowCount() - 1)));
   if (count <= 0) return;
   EndEditBeforeRowsMove(dispFrom);
-  TBlockKeeper blocks(this);
   for (int k = 0; k < count; ++k) FGridItems.Add(FromRow + k, 0, StoreTakeRow(dispFrom + k));
   // The run goes by copying, as RemoveRowsEx does; hiding changes no other hidden row's index.
   RemoveRowsExCore(dispFrom, count, false);
-  NoteBaseRowsHidden();
   CellControlsUpdate(false);
 }
 
@@ -244,7 +239,6 @@ void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
     shown.pop_back();
   }
   if (!shown.empty()) EndEditBeforeRowsMove(shown.front());
-  TBlockKeeper blocks(this);
   // Stored by real row, as every hidden row is, so that rows hidden before (by hand or by
   // older levels) keep their places and the index mapping stays right.
   const std::vector<int> real = FGridItems.RealFromDisplayAscending(shown);
@@ -272,7 +266,6 @@ void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
   SetRowCountKeepRows(std::max(1, rows - count));
   heights.resize(static_cast<size_t>(RowCount()));
   SetAllRowHeights(heights);
-  NoteBaseRowsHidden();
   CellControlsUpdate(false);
 }
 

@@ -206,14 +206,6 @@ void TRivErodovOzar::NoteColsRemoved(int ColIndex, int CCount) {
                blocks.end());
 }
 
-void TRivErodovOzar::NoteBaseRowsHidden() {
-  if (FBlockKeeper == nullptr) return;
-  for (TMergedBlock& b : FBlockKeeper->Blocks) {
-    if (HiddenItemOf(b.Row) == nullptr) continue;
-    for (int j = 1; j <= b.SpanY && !b.Changed; ++j) b.Changed = HiddenItemOf(b.Row + j) == nullptr;
-  }
-}
-
 // ---- Nodes through removals ----
 
 namespace {
