@@ -1596,6 +1596,15 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TBlockKeeper* FBlockKeeper = nullptr;
   std::vector<TMergedBlock> CollectMergedBlocks() const;
   void PutMergedBlocks(const std::vector<TMergedBlock>& Blocks);
+  // Whether every merged block stays whole when each cell (real column, real row) goes to
+  // Moved(cell): all of a block's cells keep their places relative to its base. Moves and swaps
+  // of rows, columns and cells ask it first and refuse a step that would cut a block.
+  bool MoveKeepsBlocks(const std::function<TPoint(int ACol, int ARealRow)>& Moved) const;
+  // The real row each real row goes to when display row FromIndex moves to ToIndex: the shown
+  // rows between shift by one, hidden rows stay where they are.
+  std::vector<int> RealRowsAfterMove(int FromIndex, int ToIndex) const;
+  // Exchanges the raw texts and object slots of two cells (real columns, display rows).
+  void SwapRawCells(const TGridCoord& FromCell, const TGridCoord& ToCell);
   // The properties of a cell by real column and real row, shown or hidden; Make creates them.
   TCellProperties* RealCellProps(int ACol, int ARealRow, bool Make = false);
   String RealCellText(int ACol, int ARealRow);
