@@ -251,3 +251,72 @@ TEST(GridRules, ABlockLosingItsBaseRowToAHiddenRowStaysOneShownCell) {
   ExpectBlock(*grid, 1, 2, 2, 2, "BASE");
   EXPECT_EQ(Rules(*grid), "");
 }
+
+// Merging two columns joins each value once into a block: nothing of the block's own text is
+// joined to itself, and no row of it repeats what an earlier row joined.
+TEST(GridRules, MergeColsJoinsEachValueOnceIntoABlock) {
+  struct Case {
+    const char* Name;
+    int Width;  // of the block at (1,1), 3 rows high
+    int Col1, Col2;
+    int Right;  // the block's last column after the merge
+    const char* Text;
+  };
+  const std::vector<Case> cases = {
+      {"both columns in the block", 2, 1, 2, 1, "BASE"},
+      {"the block and a plain column", 2, 2, 3, 2, "BASE-3:1-3:2-3:3"},
+      {"a one-column block and a plain column", 1, 1, 2, 1, "BASE-2:1-2:2-2:3"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = rivgrid::MakeGrid(5, 8);
+    rivgrid::FillNamed(*grid);
+    grid->MergeCells(1, 1, k.Width, 3);
+    grid->SetCells(1, 1, "BASE");
+    grid->MergeCols(k.Col1, k.Col2, "-");
+    ExpectBlock(*grid, 1, 1, k.Right, 3, k.Text);
+    EXPECT_EQ(grid->Cells(k.Col1, 4), IntToStr(k.Col1) + ":4-" + IntToStr(k.Col2) + ":4");
+    EXPECT_EQ(Rules(*grid), "");
+  }
+}
+
+// A move or swap that would cut through a block is refused and leaves every cell as it was; one
+// that carries all of the block's rows or columns takes the block along whole.
+TEST(GridRules, MovesAndSwapsKeepABlockWholeOrAreRefused) {
+  struct Case {
+    const char* Name;
+    std::function<void(TGrid&)> Step;
+    int HiddenRow;  // a real row hidden before the step, or -1
+    int Left, Top;  // where the 2 x 3 block stands after the step (shown rows)
+    int ProbeCol, ProbeRow;
+    const char* Probe;  // what that cell reads after the step
+  };
+  const std::vector<Case> cases = {
+      {"MoveRow(2,6)", [](TGrid& g) { g.MoveRow(2, 6); }, -1, 1, 1, 1, 6, "1:6"},
+      {"SwapRows(2,6)", [](TGrid& g) { g.SwapRows(2, 6); }, -1, 1, 1, 1, 6, "1:6"},
+      {"SwapRows(1,6)", [](TGrid& g) { g.SwapRows(1, 6); }, -1, 1, 1, 1, 6, "1:6"},
+      {"SwapColumns(2,4)", [](TGrid& g) { g.SwapColumns(2, 4); }, -1, 1, 1, 4, 2, "4:2"},
+      {"MoveColumn(2,4)", [](TGrid& g) { g.MoveColumn(2, 4); }, -1, 1, 1, 4, 2, "4:2"},
+      {"SwapCells((2,2),(4,6))", [](TGrid& g) { g.SwapCells(TGridCoord{2, 2}, TGridCoord{4, 6}); }, -1, 1, 1, 4, 6,
+       "4:6"},
+      {"SwapCells((1,1),(4,6))", [](TGrid& g) { g.SwapCells(TGridCoord{1, 1}, TGridCoord{4, 6}); }, -1, 1, 1, 4, 6,
+       "4:6"},
+      // a covered row hidden stays where it is while the shown rows of its block would move
+      {"MoveRow(4,1), row 2 hidden", [](TGrid& g) { g.MoveRow(4, 1); }, 2, 1, 1, 1, 4, "1:5"},
+      {"MoveRow(5,1)", [](TGrid& g) { g.MoveRow(5, 1); }, -1, 1, 2, 1, 1, "1:5"},
+      {"MoveRow(5,1), row 5 hidden", [](TGrid& g) { g.MoveRow(5, 1); }, 5, 1, 2, 1, 1, "1:6"},
+      {"SwapRows(0,7)", [](TGrid& g) { g.SwapRows(0, 7); }, -1, 1, 1, 1, 0, "1:7"},
+      {"MoveColumn(3,1)", [](TGrid& g) { g.MoveColumn(3, 1); }, -1, 2, 1, 1, 5, "3:5"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = GridWithBlock();
+    if (k.HiddenRow >= 0) grid->HideRow(k.HiddenRow);
+    k.Step(*grid);
+    EXPECT_EQ(Rules(*grid), "");
+    EXPECT_EQ(grid->Cells(k.ProbeCol, k.ProbeRow), k.Probe);
+    if (k.HiddenRow >= 0) grid->UnHideRowsAll();
+    ExpectBlock(*grid, k.Left, k.Top, k.Left + 1, k.Top + 2, "BASE");
+    EXPECT_EQ(Rules(*grid), "");
+  }
+}

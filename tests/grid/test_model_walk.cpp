@@ -8,7 +8,9 @@
 //     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; all of them under one
 //     and two filter levels too, real rows compared under filter levels as without
 //   filters: ApplyFilter, RemoveLastFilter, NarrowDown
-//   merged blocks: MergeCells, SplitCells; blocks of cells written onto a merged block (its
+//   merged blocks: MergeCells, SplitCells; MoveRow, SwapRows, MoveColumn, SwapColumns with the
+//     block standing (one that carries all its rows or columns takes it along, one that would
+//     cut it is refused and moves nothing); blocks of cells written onto a merged block (its
 //     base inside the written rectangle, outside it, or the block larger than the rectangle)
 //     through every writer of blocks: PasteSelectionFromClipboard as text and as cells,
 //     LoadAtPointFromBinStream, drops of text and of cells from either grid, TextFill and
@@ -49,7 +51,7 @@
 // own rules (blocks whole, hidden flags, node counts and ranges in step, no tag left after a
 // removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
 // Not driven yet: the selection resizer, LoadFromMDBTable and LoadFromMDBSQL, Group, UnGroup,
-//   SubGroup and SubUnGroup; moves, swaps and sorts with a block standing (the walk splits it
+//   SubGroup and SubUnGroup, SwapCells; sorts with a block standing (the walk splits it
 //   first); blocks over hidden rows.
 #include <gtest/gtest.h>
 
@@ -60,6 +62,7 @@
 #include <vector>
 
 #include "classlib/SysUtils.h"
+#include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/tools/GridFilter.h"
@@ -369,7 +372,9 @@ class Walk {
     // Rows and columns inserted or removed inside the block grow or shrink it; the model
     // follows that while no row is hidden (a block over hidden rows is not modelled).
     const bool reshapes = kind == 8 || kind == 9 || ((kind == 6 || kind == 7 || kind == 19 || kind == 23) && M.Store.empty());
-    if (M.Bc >= 0 && !blockWrite && !reshapes && kind < 44 && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 14 && kind != 15) {
+    // Moves and swaps of rows and columns carry the block whole or are refused (BlockFollows).
+    const bool moves = (kind == 10 || kind == 11 || kind == 16 || kind == 18) && M.Store.empty();
+    if (M.Bc >= 0 && !blockWrite && !reshapes && !moves && kind < 44 && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 14 && kind != 15) {
       Split(name);
       if (kind == 17) return name.str();
     }
@@ -487,6 +492,7 @@ class Walk {
         const int from = G->FixedRows() + Pick(DataRows()), to = G->FixedRows() + Pick(DataRows());
         name << "move row " << from << " to " << to;
         G->MoveRow(from, to);
+        if (!BlockFollows([](int c) { return c; }, [=](int r) { return LineMoves::MovedIndex(r, from, to); })) break;
         Row moved = M.Shown[from];
         M.Shown.erase(M.Shown.begin() + from);
         M.Shown.insert(M.Shown.begin() + to, moved);
@@ -499,6 +505,7 @@ class Walk {
         const int rf = M.RealCol(from), rt = M.RealCol(to);
         name << "move column " << from << " to " << to;
         G->MoveColumn(from, to);
+        if (!BlockFollows([=](int c) { return LineMoves::MovedIndex(c, rf, rt); }, [](int r) { return r; })) break;
         MoveModelColumn(rf, rt);
         break;
       }
@@ -554,7 +561,7 @@ class Walk {
         const int ra = M.RealCol(a), rb = M.RealCol(b);
         name << "swap columns " << a << " and " << b;
         G->SwapColumns(a, b);
-        if (ra != rb) {
+        if (ra != rb && BlockFollows([=](int c) { return c == ra ? rb : c == rb ? ra : c; }, [](int r) { return r; })) {
           for (Row* r : M.AllRows()) {
             std::swap(r->Cells[ra], r->Cells[rb]);
             std::swap(r->Carried[ra], r->Carried[rb]);
@@ -574,7 +581,8 @@ class Walk {
         const int a = G->FixedRows() + Pick(span), b = G->FixedRows() + Pick(span);
         name << "swap rows " << a << " and " << b;
         G->SwapRows(a, b);
-        if (a < rows && b < rows) std::swap(M.Shown[a], M.Shown[b]);
+        if (a < rows && b < rows && BlockFollows([](int c) { return c; }, [=](int r) { return r == a ? b : r == b ? a : r; }))
+          std::swap(M.Shown[a], M.Shown[b]);
         KeepModelNodes();
         break;
       }
@@ -1458,6 +1466,21 @@ class Walk {
     }
     if (raised == Keeps)
       ADD_FAILURE() << Name.str() << (raised ? ": refused a write that keeps every value" : ": wrote values the block loses");
+  }
+
+  // Whether a move or swap that takes each real column c to Col(c) and each display row r to
+  // Row(r) (no row hidden) keeps the block whole: then the block goes along; one that would cut
+  // it the grid refuses, and nothing moves.
+  template <class FC, class FR>
+  bool BlockFollows(FC Col, FR Row) {
+    if (M.Bc < 0) return true;
+    const int c0 = Col(M.Bc), r0 = Row(M.Br);
+    for (int j = 0; j < M.By; ++j)
+      for (int i = 0; i < M.Bx; ++i)
+        if (Col(M.Bc + i) != c0 + i || Row(M.Br + j) != r0 + j) return false;
+    M.Bc = c0;
+    M.Br = r0;
+    return true;
   }
 
   void Split(std::ostringstream& Name) {

@@ -67,13 +67,24 @@ inline const std::vector<String>& HostileCellTexts() {
   return pool;
 }
 
+// rapidcheck scales the range of inRange and elementOf by the size of the case, and the cases
+// here are small (CheckProperty): at size 12 a range of 2 to 5 columns gives 2 alone and a list
+// of texts its first few. These draw from the whole range at every size (shrinking still goes
+// towards the first value); only the lengths of texts grow with the size.
+inline rc::Gen<int> AnyInRange(int Min, int Max) { return rc::gen::resize(100, rc::gen::inRange(Min, Max)); }
+
+template <typename T>
+rc::Gen<T> AnyOf(const std::vector<T>& Items) {
+  return rc::gen::resize(100, rc::gen::elementOf(Items));
+}
+
 inline rc::Gen<String> CellTexts() {
   static const std::vector<String> pieces = {"a", "b", "1", " ", ",", ";", "\t", "|", "\"", "\r", "\n", "\r\n",
                                              "\v", "~", "^", "#", "é", "€", "😀", "<", "&"};
   return rc::gen::weightedOneOf<String>(
       {{4, rc::gen::just(String())},
-       {3, rc::gen::elementOf(HostileCellTexts())},
-       {3, rc::gen::map(rc::gen::container<std::vector<String>>(rc::gen::elementOf(pieces)), [](const std::vector<String>& v) {
+       {3, AnyOf(HostileCellTexts())},
+       {3, rc::gen::map(rc::gen::container<std::vector<String>>(AnyOf(pieces)), [](const std::vector<String>& v) {
           String s;
           for (const String& p : v) s += p;
           return s;
@@ -84,22 +95,22 @@ inline rc::Gen<String> CellTexts() {
 inline rc::Gen<TGridShape> GridShapes(bool Hidden = true, bool Merges = true) {
   return rc::gen::exec([Hidden, Merges] {
     TGridShape s;
-    s.Cols = *rc::gen::inRange(2, 6);
-    s.Rows = *rc::gen::inRange(2, 7);
+    s.Cols = *AnyInRange(2, 6);
+    s.Rows = *AnyInRange(2, 7);
     s.Texts = *rc::gen::container<std::vector<String>>(static_cast<size_t>(s.Cols * s.Rows), CellTexts());
-    s.Widths = *rc::gen::container<std::vector<int>>(static_cast<size_t>(s.Cols), rc::gen::inRange(8, 200));
-    s.Heights = *rc::gen::container<std::vector<int>>(static_cast<size_t>(s.Rows), rc::gen::inRange(8, 80));
+    s.Widths = *rc::gen::container<std::vector<int>>(static_cast<size_t>(s.Cols), AnyInRange(8, 200));
+    s.Heights = *rc::gen::container<std::vector<int>>(static_cast<size_t>(s.Rows), AnyInRange(8, 80));
     if (Hidden) {
       for (int c = 1; c < s.Cols; ++c)
-        if (*rc::gen::inRange(0, 4) == 0 && static_cast<int>(s.HiddenCols.size()) + 2 < s.Cols) s.HiddenCols.push_back(c);
+        if (*AnyInRange(0, 4) == 0 && static_cast<int>(s.HiddenCols.size()) + 2 < s.Cols) s.HiddenCols.push_back(c);
       for (int r = 1; r < s.Rows; ++r)
-        if (*rc::gen::inRange(0, 4) == 0 && static_cast<int>(s.HiddenRows.size()) + 2 < s.Rows) s.HiddenRows.push_back(r);
+        if (*AnyInRange(0, 4) == 0 && static_cast<int>(s.HiddenRows.size()) + 2 < s.Rows) s.HiddenRows.push_back(r);
     }
-    if (Merges && *rc::gen::inRange(0, 3) == 0) {
-      s.MergeCol = *rc::gen::inRange(1, s.Cols);
-      s.MergeRow = *rc::gen::inRange(1, s.Rows);
-      s.MergeW = *rc::gen::inRange(1, s.Cols - s.MergeCol + 1);
-      s.MergeH = *rc::gen::inRange(1, s.Rows - s.MergeRow + 1);
+    if (Merges && *AnyInRange(0, 3) == 0) {
+      s.MergeCol = *AnyInRange(1, s.Cols);
+      s.MergeRow = *AnyInRange(1, s.Rows);
+      s.MergeW = *AnyInRange(1, s.Cols - s.MergeCol + 1);
+      s.MergeH = *AnyInRange(1, s.Rows - s.MergeRow + 1);
       if (s.MergeW * s.MergeH < 2) s.MergeCol = -1;
     }
     return s;

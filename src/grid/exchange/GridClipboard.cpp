@@ -46,6 +46,10 @@ String NormalizePastedText(const String& S) {
       out += ch;
       continue;
     }
+    // The rows are cut at every CR and the fields at every TAB, quoted or not: a quoted part
+    // ends there too, or a field that only starts with a quote would take the opening quote of
+    // a later multi-line field for its closing one and split that field over the rows below.
+    if (quoted && (ch == '\t' || ch == '\r')) quoted = false;
     if (quoted) {
       out += ch;
       continue;
@@ -130,8 +134,21 @@ TPastedText SplitPastedText(const String& Text) {
   return out;
 }
 
+// A field quoted whole with every quote inside doubled, as spreadsheets and this grid write a
+// text that starts with a quote.
+bool QuotedWhole(const String& Field) {
+  if (Field.size() < 2 || Field.front() != '"' || Field.back() != '"') return false;
+  for (size_t i = 1; i + 1 < Field.size(); ++i) {
+    if (Field[i] != '"') continue;
+    if (i + 2 >= Field.size() || Field[i + 1] != '"') return false;
+    ++i;
+  }
+  return true;
+}
+
 String PastedValue(const String& Field) {
-  if (Field.find('\n') != String::npos || Field.find('\x0B') != String::npos) return UnquoteField(Field);
+  if (Field.find('\n') != String::npos || Field.find('\x0B') != String::npos || QuotedWhole(Field))
+    return UnquoteField(Field);
   return Field;
 }
 
@@ -179,7 +196,10 @@ String TRivErodovOzar::ClipboardCellText(int ACol, int ARow) {
   // plain text replaced tags, so line-break tags stay inside their field too. A line feed alone
   // (as workbook cells and delimited files hold a line break) is a line break as well: unquoted,
   // a paste would split the cell over the rows below.
-  if (text.find_first_of("\r\n") != String::npos) text = "\"" + DoubleQuoteChars(LineBreaksToLF(text)) + "\"";
+  // A text that starts with a quote is quoted too: read unquoted, every spreadsheet would take
+  // its quote for the start of a quoted field and run it on over the cells and rows after it.
+  if (text.find_first_of("\r\n") != String::npos || (!text.empty() && text[0] == '"'))
+    text = "\"" + DoubleQuoteChars(LineBreaksToLF(text)) + "\"";
   if (ExcelClipboardFormat && CountLines(text, Multilinecells) > 1) QuoteMultilineText(text);
   return text;
 }
@@ -208,6 +228,14 @@ void TRivErodovOzar::CopyRectToClipboard(int ALeft, int ATop, int ARight, int AB
       text += "\r\n";
     }
   }
+  // The cells are written before the clipboard opens: a block the binary stream refuses (beyond
+  // row or column 65535) leaves the clipboard as it was, and open for nobody.
+  String cellBytes;
+  if (Navigation()->AllowFmtClipboard) {
+    TMemoryStream cells;
+    SaveRectToBinStream(Rect(ALeft, ATop, ARight, ABottom), &cells);
+    cellBytes.assign(cells.Bytes().begin(), cells.Bytes().end());
+  }
   TClipboard* clipboard = Clipboard();
   clipboard->Open();
   clipboard->SetAsText(text);
@@ -215,11 +243,7 @@ void TRivErodovOzar::CopyRectToClipboard(int ALeft, int ATop, int ARight, int AB
     const String top = Cells(ToReal(GridIndex::DisplayCol(ALeft)).Value, ATop);
     if (top.find("{\\") != String::npos) clipboard->SetAsFormat(kRichFormat, top + String(1, '\0'));
   }
-  if (Navigation()->AllowFmtClipboard) {
-    TMemoryStream cells;
-    SaveRectToBinStream(Rect(ALeft, ATop, ARight, ABottom), &cells);
-    clipboard->SetAsFormat(kCellsFormat, String(cells.Bytes().begin(), cells.Bytes().end()));
-  }
+  if (Navigation()->AllowFmtClipboard) clipboard->SetAsFormat(kCellsFormat, cellBytes);
   clipboard->Close();
   ExportNotification(esExportDone, -1);
 }

@@ -66,6 +66,12 @@ bool ReadWideLine(TStream* Stream, String& Line) {
   return any;
 }
 
+// Without SaveFixedCells the save range leaves out the fixed right columns and the footer rows:
+// the loaders keep room for them after what they read, as the delimited loader keeps the footer
+// rows, so that a grid reads its own file back at its own size.
+int LoadRoomCols(const TRivErodovOzar& G) { return G.SaveFixedCells ? 0 : G.FixedRightCols(); }
+int LoadRoomRows(const TRivErodovOzar& G) { return G.SaveFixedCells ? 0 : G.FixedFooters(); }
+
 }  // namespace
 
 void TRivErodovOzar::SaveToFile(const String& FileName, bool Unicode) {
@@ -82,7 +88,9 @@ void TRivErodovOzar::SaveToFile(const String& FileName, bool Unicode) {
       if (!text.empty()) out += IntToStr(c) + "," + IntToStr(r) + "," + EncodeCellLine(text) + "\r\n";
     }
     if (OnFileProgress) {
-      const int p = GridCSV::ProgressPercent(r, std::max(1, SaveRowCount() - 1));
+      // Counted from the save range's first row, so that a save without the fixed rows ends
+      // at 100 as well.
+      const int p = GridCSV::ProgressPercent(r - SaveStartRow(), std::max(1, SaveRowCount() - 1));
       if (p != lastProgress) {
         lastProgress = p;
         OnFileProgress(this, static_cast<int16_t>(p));
@@ -116,6 +124,10 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
   // Checked before the grid changes: the grid keeps its size for a file it refuses.
   if (cols == 0 || rows == 0 || !fits)
     throw ERivGridError("File contains no data or corrupt file " + FileName);
+  if (!lines.empty() && !lines[0].empty()) {
+    cols += LoadRoomCols(*this);
+    rows += LoadRoomRows(*this);
+  }
   // Over the cells that stand, a load that would lose values under a merged block is refused
   // before anything changes.
   if (FMergeCount > 0) {
@@ -216,8 +228,8 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
     const Int64 data = (Stream->Size() - Stream->Position()) / 2;
     if (!GridRead::CountFitsInput(cols, data) || !GridRead::CountFitsInput(rows, data))
       throw ERivGridError("Stream contains no data for a grid of " + line);
-    SetColCount(cols + SaveStartCol());
-    SetRowCount(rows + SaveStartRow());
+    SetColCount(cols + SaveStartCol() + LoadRoomCols(*this));
+    SetRowCount(rows + SaveStartRow() + LoadRoomRows(*this));
   }
   for (;;) {
     const Int64 start = Stream->Position();

@@ -22,32 +22,52 @@ TXmlCharset CharsetOf(const String& Encoding) {
   return TXmlCharset::Ascii;
 }
 
-bool IsNameStart(char32_t c) { return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0; }
-bool IsNameChar(char32_t c) { return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7; }
+// The characters XML 1.0 allows in a name.
+bool IsNameStart(char32_t c) {
+  return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
+         (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+         (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D || (c >= 0x2070 && c <= 0x218F) ||
+         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+         (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+bool IsNameChar(char32_t c) {
+  return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+         (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+}
 
-// An element name of the document; a name XML cannot hold is refused before anything is written.
-const String& CheckedName(const String& Name) {
-  const WideString w = Utf8ToWide(Name);
-  bool ok = !w.empty() && IsNameStart(w[0]);
-  for (char16_t c : w) ok = ok && IsNameChar(c);
+// The code points of a text (a surrogate pair is one).
+std::u32string CodePoints(const String& S) {
+  std::u32string u;
+  const WideString w = Utf8ToWide(S);
+  for (size_t i = 0; i < w.size(); ++i) {
+    char32_t c = w[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (w[++i] - 0xDC00);
+    u += c;
+  }
+  return u;
+}
+
+// An element name in the file's encoding. A name XML cannot hold, or one with a character the
+// declared encoding has no byte for (a name cannot be written as character references), is
+// refused before anything is written.
+String EncodedName(const String& Name, TXmlCharset Charset) {
+  const std::u32string u = CodePoints(Name);
+  bool ok = !u.empty() && IsNameStart(u[0]);
+  for (char32_t c : u)
+    ok = ok && IsNameChar(c) && (Charset == TXmlCharset::Utf8 || c < 0x80 || (Charset == TXmlCharset::Latin1 && c <= 0xFF));
   if (!ok) throw ERivGridError("Invalid XML element name \"" + Name + "\"");
-  return Name;
+  if (Charset != TXmlCharset::Latin1) return Name;
+  String out;
+  for (char32_t c : u) out += static_cast<char>(c);
+  return out;
 }
 
 // Text content escaped and encoded. CR is written as a reference so that it survives the
 // parser's line-end normalisation; the control characters XML cannot carry are left out.
 String XmlText(const String& S, TXmlCharset Charset) {
   String out;
-  const std::u32string text = [&] {
-    std::u32string u;
-    const WideString w = Utf8ToWide(S);
-    for (size_t i = 0; i < w.size(); ++i) {
-      char32_t c = w[i];
-      if (c >= 0xD800 && c < 0xDC00 && i + 1 < w.size()) c = 0x10000 + ((c - 0xD800) << 10) + (w[++i] - 0xDC00);
-      u += c;
-    }
-    return u;
-  }();
+  const std::u32string text = CodePoints(S);
   for (char32_t c : text) {
     switch (c) {
       case '&': out += "&amp;"; continue;
@@ -74,29 +94,6 @@ String XmlText(const String& S, TXmlCharset Charset) {
   return out;
 }
 
-// Where the fields of the records go: by element name, "FIELD<n>" to column n, every other
-// name to the column it took first.
-class TFieldColumns {
- public:
-  int ColumnOf(const String& Name) {
-    if (Name.size() > 5 && Name.compare(0, 5, "FIELD") == 0) {
-      int n = 0;
-      if (TryStrToInt(Name.substr(5), n) && n >= 0 && n < 65536) {
-        FNext = std::max(FNext, n + 1);
-        return n;
-      }
-    }
-    auto it = FColumns.find(Name);
-    if (it != FColumns.end()) return it->second;
-    FColumns[Name] = FNext;
-    return FNext++;
-  }
-
- private:
-  std::map<String, int> FColumns;
-  int FNext = 0;
-};
-
 struct TXmlField {
   int Col;
   int Row;
@@ -106,10 +103,9 @@ struct TXmlField {
 
 // The fields of the document, row by row. Without LevelToRow each record is a row; with it,
 // every element with attributes or with several children opens a row of its own.
-void CollectFields(const TXmlNode& Node, bool IsRecord, bool LevelToRow, int& Row, TFieldColumns& Columns,
-                   std::vector<TXmlField>& Out) {
+void CollectFields(const TXmlNode& Node, bool IsRecord, bool LevelToRow, int& Row, std::vector<TXmlField>& Out) {
   if (LevelToRow && (!Node.Attributes.empty() || Node.Children.size() > 1)) ++Row;
-  for (const auto& [name, value] : Node.Attributes) Out.push_back({Columns.ColumnOf(name), Row, name, value});
+  for (const auto& [name, value] : Node.Attributes) Out.push_back({-1, Row, name, value});
   size_t elements = Node.Children.size();
   // White space alone in a record lays the file out: an empty row is written so.
   if (IsRecord && elements == 1 && Node.Children[0].IsText &&
@@ -117,16 +113,69 @@ void CollectFields(const TXmlNode& Node, bool IsRecord, bool LevelToRow, int& Ro
     elements = 0;
   // A record of one field is a record all the same, not a field of its own.
   if (IsRecord && elements == 1 && !Node.Children[0].IsText) {
-    CollectFields(Node.Children[0], false, LevelToRow, Row, Columns, Out);
+    CollectFields(Node.Children[0], false, LevelToRow, Row, Out);
     return;
   }
   if (elements > 1) {
     for (const TXmlNode& child : Node.Children)
-      if (!child.IsText) CollectFields(child, false, LevelToRow, Row, Columns, Out);
+      if (!child.IsText) CollectFields(child, false, LevelToRow, Row, Out);
   } else if (elements == 1 || !IsRecord) {
     // One child (whatever it is) or none: the element is a field; an empty element an empty one.
-    Out.push_back({Columns.ColumnOf(Node.Name), Row, Node.Name, Node.AllText()});
+    Out.push_back({-1, Row, Node.Name, Node.AllText()});
   }
+}
+
+// The number n of a field named "FIELD<n>", or -1.
+int NumberedField(const String& Name) {
+  int n = 0;
+  if (Name.size() > 5 && Name.compare(0, 5, "FIELD") == 0 && TryStrToInt(Name.substr(5), n) && n >= 0 && n < 65536)
+    return n;
+  return -1;
+}
+
+// Where the fields go: "FIELD<n>" to column n, every other name to the columns the numbered
+// ones leave free, in the order the rows give the names. A row that leaves out an empty field
+// still orders the others, so a name missing from the first rows takes its own column, not
+// the one of the name after it. Rows that disagree: the name seen first goes first.
+void PlaceFields(std::vector<TXmlField>& Fields) {
+  std::set<int> numbered;
+  std::vector<String> names;  // in order of first appearance
+  std::map<String, size_t> index;
+  for (TXmlField& f : Fields) {
+    f.Col = NumberedField(f.Name);
+    if (f.Col >= 0) numbered.insert(f.Col);
+    else if (index.emplace(f.Name, names.size()).second) names.push_back(f.Name);
+  }
+  // Each name's successors within a row, and how many names precede it.
+  std::vector<std::set<size_t>> after(names.size());
+  std::vector<int> before(names.size(), 0);
+  for (size_t i = 0; i < Fields.size();) {
+    std::vector<size_t> row;
+    std::set<size_t> seen;
+    size_t j = i;
+    for (; j < Fields.size() && Fields[j].Row == Fields[i].Row; ++j)
+      if (Fields[j].Col < 0 && seen.insert(index[Fields[j].Name]).second) row.push_back(index[Fields[j].Name]);
+    for (size_t k = 1; k < row.size(); ++k)
+      if (after[row[k - 1]].insert(row[k]).second) ++before[row[k]];
+    i = j;
+  }
+  std::vector<int> column(names.size(), -1);
+  std::set<size_t> ready;  // names nothing unplaced must precede, by first appearance
+  for (size_t n = 0; n < names.size(); ++n)
+    if (before[n] == 0) ready.insert(n);
+  size_t oldest = 0;  // when the rows disagree, the first-seen name still unplaced goes next
+  int next = 0;
+  for (size_t placed = 0; placed < names.size(); ++placed) {
+    while (column[oldest] >= 0) ++oldest;
+    const size_t pick = ready.empty() ? oldest : *ready.begin();
+    ready.erase(pick);
+    while (numbered.count(next) > 0) ++next;
+    column[pick] = next++;
+    for (size_t s : after[pick])
+      if (--before[s] == 0 && column[s] < 0) ready.insert(s);
+  }
+  for (TXmlField& f : Fields)
+    if (f.Col < 0) f.Col = column[index[f.Name]];
 }
 
 }  // namespace
@@ -136,18 +185,18 @@ void TRivErodovOzar::SaveToXML(const String& FileName, const String& ListDescr, 
   const TXmlCharset charset = CharsetOf(XMLEncoding);
   const int hidden = SaveHiddenCells ? NumHiddenColumns() : 0;
   auto nameOf = [&](int Index) -> String {
-    if (FieldDescr != nullptr && Index < FieldDescr->Count()) return CheckedName(FieldDescr->Strings(Index));
+    if (FieldDescr != nullptr && Index < FieldDescr->Count()) return EncodedName(FieldDescr->Strings(Index), charset);
     return "FIELD" + IntToStr(Index);
   };
-  CheckedName(ListDescr);
-  CheckedName(RecordDescr);
+  const String list = EncodedName(ListDescr, charset);
+  const String record = EncodedName(RecordDescr, charset);
   String out = "<?xml version=\"1.0\" encoding=\"" + XmlText(XMLEncoding, TXmlCharset::Ascii) + "\" ?>\r\n";
-  out += "<" + ListDescr + ">\r\n";
+  out += "<" + list + ">\r\n";
   int lastProgress = -1;
   ExportNotification(esExportStart, SaveStartRow());
   for (int r = SaveStartRow(); r <= SaveEndRow(); ++r) {
     ExportNotification(esExportNextRow, r);
-    out += "<" + RecordDescr + ">\r\n";
+    out += "<" + record + ">\r\n";
     for (int c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
       const GridIndex::RealCol real = SaveSourceCol(c);
       GridIndex::RealCol base = real;
@@ -160,7 +209,7 @@ void TRivErodovOzar::SaveToXML(const String& FileName, const String& ListDescr, 
       const String name = nameOf(c - SaveStartCol());
       out += "<" + name + ">" + XmlText(text, charset) + "</" + name + ">\r\n";
     }
-    out += "</" + RecordDescr + ">\r\n";
+    out += "</" + record + ">\r\n";
     if (OnFileProgress) {
       const int p = GridCSV::ProgressPercent(r, std::max(1, SaveEndRow() - SaveStartRow()));
       if (p != lastProgress) {
@@ -169,7 +218,7 @@ void TRivErodovOzar::SaveToXML(const String& FileName, const String& ListDescr, 
       }
     }
   }
-  out += "</" + ListDescr + ">\r\n";
+  out += "</" + list + ">\r\n";
   ExportNotification(esExportDone, -1);
   try {
     WriteFileAtomically(FileName, out);
@@ -188,13 +237,13 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     throw Exception("XMLDOM Parsing error " + IntToStr(e.Code) + " on line " + IntToStr(e.Line));
   }
   std::vector<TXmlField> fields;
-  TFieldColumns columns;
   int row = LevelToRow ? -1 : 0;
   for (const TXmlNode& record : document.Children) {
     if (record.IsText) continue;
-    CollectFields(record, true, LevelToRow, row, columns, fields);
+    CollectFields(record, true, LevelToRow, row, fields);
     if (!LevelToRow) ++row;
   }
+  PlaceFields(fields);
   // A numbered field may name any column; columns the file cannot describe are refused.
   for (const TXmlField& f : fields)
     if (!GridRead::CountFitsInput(Int64{f.Col} + 1, static_cast<Int64>(bytes.size())))

@@ -1605,6 +1605,15 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // no longer follow one another is no block any more: its cells become plain cells, the base
   // keeps the block's text and the others stay empty, so no covered cell shows an old text.
   void DissolveSeparatedBlocks(const std::vector<TMergedBlock>& Blocks, const std::vector<int>& NewRealOf);
+  // Whether every merged block stays whole when each cell (real column, real row) goes to
+  // Moved(cell): all of a block's cells keep their places relative to its base. Moves and swaps
+  // of rows, columns and cells ask it first and refuse a step that would cut a block.
+  bool MoveKeepsBlocks(const std::function<TPoint(int ACol, int ARealRow)>& Moved) const;
+  // The real row each real row goes to when display row FromIndex moves to ToIndex: the shown
+  // rows between shift by one, hidden rows stay where they are.
+  std::vector<int> RealRowsAfterMove(int FromIndex, int ToIndex) const;
+  // Exchanges the raw texts and object slots of two cells (real columns, display rows).
+  void SwapRawCells(const TGridCoord& FromCell, const TGridCoord& ToCell);
   // The properties of a cell by real column and real row, shown or hidden; Make creates them.
   TCellProperties* RealCellProps(int ACol, int ARealRow, bool Make = false);
   String RealCellText(int ACol, int ARealRow);

@@ -66,6 +66,14 @@ int TRivErodovOzar::ColumnByHeader(const String& AValue) {
 }
 
 void TRivErodovOzar::MoveColumn(int FromIndex, int ToIndex) {
+  // The cells move by real column, hidden columns between included; a move that would cut a
+  // merged block is refused with the grid as it was.
+  if (FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < ColCount() && ToIndex < ColCount()) {
+    const int realFrom = ToReal(GridIndex::DisplayCol(FromIndex)).Value;
+    const int realTo = ToReal(GridIndex::DisplayCol(ToIndex)).Value;
+    if (!MoveKeepsBlocks([=](int ACol, int ARealRow) { return Point(MovedIndex(ACol, realFrom, realTo), ARealRow); }))
+      return;
+  }
   EndEditBeforeColsMove(std::min(FromIndex, ToIndex));
   if (FColumnOrder->Count() == 0) SetColumnOrder();
   TCustomGrid::MoveColumn(FromIndex, ToIndex);

@@ -240,6 +240,24 @@ void TRivErodovOzar::NoteColsRemoved(int ColIndex, int CCount) {
                blocks.end());
 }
 
+// ---- Blocks through moves and swaps ----
+
+// A move or a swap carries each cell whole (text and properties, and with them a covered
+// cell's offset to its base), so a block whose cells all go the same way stays whole where it
+// lands. One it would cut (part of its cells go and part stay, or they land apart) is refused
+// with the grid as it was: the block is one cell, and a covered cell taken out of it would show
+// its own old text.
+bool TRivErodovOzar::MoveKeepsBlocks(const std::function<TPoint(int ACol, int ARealRow)>& Moved) const {
+  if (FMergeCount <= 0 || !FHasCellProps) return true;
+  for (const TMergedBlock& b : CollectMergedBlocks()) {
+    const TPoint base = Moved(b.Col, b.Row);
+    for (int j = 0; j <= b.SpanY; ++j)
+      for (int i = 0; i <= b.SpanX; ++i)
+        if (Moved(b.Col + i, b.Row + j) != Point(base.X + i, base.Y + j)) return false;
+  }
+  return true;
+}
+
 // ---- Nodes through removals ----
 
 namespace {

@@ -3,6 +3,7 @@
 // properties travel with its text and hidden columns' cells travel with their rows.
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -475,8 +476,14 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
 }
 
 void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separator) {
-  for (int r = FixedRows(); r < RowCount(); ++r)
+  // A merged block is one cell: it takes each value of the other column once, and none from
+  // itself when it spans both columns.
+  std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> joined;
+  for (int r = FixedRows(); r < RowCount(); ++r) {
+    const TPoint to = BaseCell(ColIndex1, r), from = BaseCell(ColIndex2, r);
+    if (FMergeCount > 0 && (to == from || !joined.insert({{to.X, to.Y}, {from.X, from.Y}}).second)) continue;
     SetCells(ColIndex1, r, Trim(Cells(ColIndex1, r) + Separator + Cells(ColIndex2, r)));
+  }
   // Hidden rows lose ColIndex2 with the removal as well: they are merged in their store.
   for (int i = 0; i < FGridItems.Count(); ++i) {
     const int real = FGridItems.Items(i)->Idx();
@@ -488,29 +495,48 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
 }
 
 // ---- Moving and swapping ----
+// A move or swap that would cut through a merged block is refused and leaves the grid as it
+// was (MoveKeepsBlocks); a block whose rows or columns all move goes along whole.
+
+namespace {
+// Where a line goes when lines A and B change places.
+int SwappedIndex(int Index, int A, int B) { return Index == A ? B : Index == B ? A : Index; }
+}  // namespace
+
+std::vector<int> TRivErodovOzar::RealRowsAfterMove(int FromIndex, int ToIndex) const {
+  std::vector<int> newRealOf(static_cast<size_t>(AllRowCount()));
+  for (size_t r = 0; r < newRealOf.size(); ++r) newRealOf[r] = static_cast<int>(r);
+  for (int d = std::min(FromIndex, ToIndex); d <= std::max(FromIndex, ToIndex) && d < RowCount(); ++d) {
+    const GridIndex::RealRow was = ToReal(GridIndex::DisplayRow(d));
+    const GridIndex::RealRow now = ToReal(GridIndex::DisplayRow(LineMoves::MovedIndex(d, FromIndex, ToIndex)));
+    if (was.Value >= 0 && was.Value < static_cast<int>(newRealOf.size())) newRealOf[static_cast<size_t>(was.Value)] = now.Value;
+  }
+  return newRealOf;
+}
 
 void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
-  if (FromIndex != ToIndex) EndEditBeforeRowsMove(std::min(FromIndex, ToIndex));
   // A move the platform refuses (a row outside the grid) or the row-moved handler undoes (onto
   // the fixed footer row) moves no record: the undo steps and the cell controls stay put.
   const bool moves =
       FromIndex != ToIndex && FromIndex >= 0 && ToIndex >= 0 && FromIndex < RowCount() && ToIndex < RowCount() &&
       !(FloatingFooterVisible() && FloatingFooter()->FooterStyle() == fsFixedLastRow && ToIndex == RowCount() - 1);
+  std::vector<int> newRealOf;
+  if (moves && (FGridItems.Count() > 0 || FMergeCount > 0)) {
+    newRealOf = RealRowsAfterMove(FromIndex, ToIndex);
+    const auto moved = [&newRealOf](int ACol, int ARealRow) {
+      const bool known = ARealRow >= 0 && ARealRow < static_cast<int>(newRealOf.size());
+      return Point(ACol, known ? newRealOf[static_cast<size_t>(ARealRow)] : ARealRow);
+    };
+    if (!MoveKeepsBlocks(moved)) return;
+  }
+  if (FromIndex != ToIndex) EndEditBeforeRowsMove(std::min(FromIndex, ToIndex));
   if (FUndoRedo != nullptr && moves) {
-    if (FGridItems.Count() == 0) {
+    // Hidden rows between stay where they are: the shown rows move among the real rows the
+    // shown positions stand for.
+    if (FGridItems.Count() == 0)
       FUndoRedo->RowMoved(FromIndex, ToIndex);
-    } else {
-      // Hidden rows between stay where they are: the shown rows move among the real rows the
-      // shown positions stand for.
-      std::vector<int> newRealOf(static_cast<size_t>(AllRowCount()));
-      for (size_t r = 0; r < newRealOf.size(); ++r) newRealOf[r] = static_cast<int>(r);
-      for (int d = std::min(FromIndex, ToIndex); d <= std::max(FromIndex, ToIndex) && d < RowCount(); ++d) {
-        const GridIndex::RealRow was = ToReal(GridIndex::DisplayRow(d));
-        const GridIndex::RealRow now = ToReal(GridIndex::DisplayRow(LineMoves::MovedIndex(d, FromIndex, ToIndex)));
-        if (was.Value < static_cast<int>(newRealOf.size())) newRealOf[static_cast<size_t>(was.Value)] = now.Value;
-      }
+    else
       FUndoRedo->RowsRenumbered(newRealOf);
-    }
   }
   TCustomGrid::MoveRow(FromIndex, ToIndex);
   if (moves) MoveCellControls(false, FromIndex, ToIndex);
@@ -520,11 +546,13 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
 
 void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0) return;
-  EndEditBeforeColsMove(std::min(ACol1, ACol2));
   // Two shown columns: their cells change places in the store under their real columns, their
   // widths at their display positions; a hidden column between them stays where it is.
   const int real1 = ToReal(GridIndex::DisplayCol(ACol1)).Value;
   const int real2 = ToReal(GridIndex::DisplayCol(ACol2)).Value;
+  if (!MoveKeepsBlocks([=](int ACol, int ARealRow) { return Point(SwappedIndex(ACol, real1, real2), ARealRow); }))
+    return;
+  EndEditBeforeColsMove(std::min(ACol1, ACol2));
   int cols = 0, rows = 0;
   StoredExtent(cols, rows);
   for (int r = 0; r < rows; ++r) {
@@ -555,9 +583,12 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
 void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
   // A row outside the grid has nothing to swap, and nothing goes into the undo history.
   if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= RowCount() || ARow2 >= RowCount()) return;
+  const int real1 = ToReal(GridIndex::DisplayRow(ARow1)).Value;
+  const int real2 = ToReal(GridIndex::DisplayRow(ARow2)).Value;
+  if (!MoveKeepsBlocks([=](int ACol, int ARealRow) { return Point(ACol, SwappedIndex(ARealRow, real1, real2)); }))
+    return;
   EndEditBeforeRowsMove(std::min(ARow1, ARow2));
-  if (FUndoRedo != nullptr)
-    FUndoRedo->RowsSwapped(ToReal(GridIndex::DisplayRow(ARow1)).Value, ToReal(GridIndex::DisplayRow(ARow2)).Value);
+  if (FUndoRedo != nullptr) FUndoRedo->RowsSwapped(real1, real2);
   StoreSwapRows(ARow1, ARow2);
   const int h1 = RowHeights(ARow1);
   SetRowHeights(ARow1, RowHeights(ARow2));
@@ -584,7 +615,7 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
   }
   if (FSortSettings->SingleColumn && FSortSettings->Column >= 0) {
     // Only the sort column's cells move; the rest of each row stays.
-    SwapCells(TGridCoord{FSortSettings->Column, ARow1}, TGridCoord{FSortSettings->Column, ARow2});
+    SwapRawCells(TGridCoord{FSortSettings->Column, ARow1}, TGridCoord{FSortSettings->Column, ARow2});
     return;
   }
   if (FUndoRedo != nullptr)
@@ -622,6 +653,18 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
 }
 
 void TRivErodovOzar::SwapCells(const TGridCoord& FromCell, const TGridCoord& ToCell) {
+  if (FromCell == ToCell) return;
+  const TPoint from = Point(FromCell.X, ToReal(GridIndex::DisplayRow(FromCell.Y)).Value);
+  const TPoint to = Point(ToCell.X, ToReal(GridIndex::DisplayRow(ToCell.Y)).Value);
+  if (!MoveKeepsBlocks([=](int ACol, int ARealRow) {
+        const TPoint at = Point(ACol, ARealRow);
+        return at == from ? to : at == to ? from : at;
+      }))
+    return;
+  SwapRawCells(FromCell, ToCell);
+}
+
+void TRivErodovOzar::SwapRawCells(const TGridCoord& FromCell, const TGridCoord& ToCell) {
   String t = GetRawCellText(FromCell.X, FromCell.Y);
   TObject* o = GetRawCellObject(FromCell.X, FromCell.Y);
   SetRawCellText(FromCell.X, FromCell.Y, GetRawCellText(ToCell.X, ToCell.Y));

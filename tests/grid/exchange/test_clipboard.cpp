@@ -2,6 +2,8 @@
 // shortcuts.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "classlib/Clipbrd.h"
 #include "classlib/Messages.h"
 #include "classlib/WinApi.h"
@@ -84,6 +86,23 @@ TEST(ClipboardCopy, ALineFeedAloneStaysInsideItsField) {
   EXPECT_EQ(target->Cells(2, 1), "next");
 }
 
+// A copy the grid's own cell format refuses (cells beyond row 65535) raises before the
+// clipboard changes, and the next copy still reaches the clipboard.
+TEST(ClipboardCopy, ACopyTheCellFormatRefusesLeavesTheClipboardWorking) {
+  Clipboard()->SetAsText("before");
+  auto grid = EditGrid(2, 65537);
+  grid->Navigation()->AllowFmtClipboard = true;
+  grid->SetCells(1, 65536, "far");
+  grid->SelectCells(1, 65535, 1, 65536);
+  EXPECT_THROW(grid->CopySelectionToClipboard(), ERivGridError);
+  EXPECT_EQ(Clipboard()->AsText(), "before");
+  auto other = EditGrid(2, 2);
+  other->SetCells(1, 1, "next");
+  other->SelectCells(1, 1, 1, 1);
+  other->CopySelectionToClipboard();
+  EXPECT_EQ(Clipboard()->AsText(), "next\t");
+}
+
 TEST(ClipboardPaste, TextLandsCellForCellAndCounts) {
   auto source = EditGrid(4, 4);
   source->SetCells(1, 1, "x");
@@ -121,6 +140,41 @@ TEST(ClipboardPaste, TextFromOtherProgramsWithLFLineEnds) {
     EXPECT_EQ(Block(*grid, 1, 1, 2, 2), block) << offered;
     EXPECT_EQ(grid->Cells(1, 3), "") << "no extra blank line";
   }
+}
+
+// Texts that start with a quote, beside multi-line ones, copied and pasted back, and read by
+// Python's csv module as a spreadsheet reads tab-separated text: every cell where it was.
+TEST(ClipboardPaste, TextsStartingWithAQuoteBesideMultiLineCellsComeBackInPlace) {
+  const std::vector<std::vector<String>> rows = {
+      {"\"", "x\r\ny", "z"},
+      {"\"a", "b", "c\r\nd"},
+      {"\"q\" and", "\"two\"\r\nlines\"", "\"\""},
+  };
+  auto source = EditGrid(3, 3);
+  source->SetFixedRows(0);
+  source->SetFixedCols(0);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) source->SetCells(c, r, rows[r][c]);
+  source->CopyToClipBoard();
+  auto target = EditGrid(3, 3);
+  target->SetFixedRows(0);
+  target->SetFixedCols(0);
+  target->PasteFromClipboard();
+  EXPECT_EQ(target->RowCount(), 3);
+  String expected;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(target->Cells(c, r), rows[r][c]) << c << "," << r;
+      expected += rows[r][c] + (c < 2 ? "|" : "/");
+    }
+  const String path = TempPath(".txt");
+  WriteBytes(path, Clipboard()->AsText());
+  EXPECT_EQ(Python("import csv, sys\n"
+                   "rows = csv.reader(open(sys.argv[1], newline='', encoding='utf-8'), dialect='excel-tab')\n"
+                   "sys.stdout.write(''.join('|'.join(f.replace('\\n', '\\r\\n') for f in row) + '/' for row in rows))\n",
+                   path),
+            expected);
+  std::remove(path.c_str());
 }
 
 TEST(ClipboardPaste, GrowthRulesAndInsert) {

@@ -6,8 +6,10 @@
 //                  with AlwaysQuotes, QuoteEmptyCells off, JavaCSV, Multilinecells, Unicode and
 //                  SaveHiddenCells (AppendToCSV / InsertFromCSV: the same encoder and reader)
 //   text file      SaveToFile / LoadFromFile, with and without SaveHiddenCells, Unicode
-//   text stream    SaveToStream / LoadFromStream
-//   binary         SaveToBinFile / LoadFromBinFile and SaveToBinStream / LoadFromBinStream
+//   text stream    SaveToStream / LoadFromStream, with and without SaveFixedCells
+//   binary         SaveToBinFile / LoadFromBinFile and SaveToBinStream / LoadFromBinStream,
+//                  with cell colours, font styles and alignments
+//   clipboard text CopyToClipBoard / PasteFromClipboard (tab-separated text)
 //   fixed width    SaveToFixed / LoadFromFixed, with and without SaveHiddenCells
 //   aligned text   SaveToASCII, read back by LoadFromFixed at the columns it lays out
 //   XML            SaveToXML / LoadFromXML, default and named fields, with and without
@@ -15,26 +17,34 @@
 //   print settings SavePrintSettings / LoadPrintSettings
 //   column states  ColumnStatesToString / StringToColumnStates
 //   column sizes   SaveColSizes / LoadColSizes in an INI file
-// Elsewhere: the visual-properties file (test_settings_files.cpp), the clipboard and drag and
-// drop (test_clipboard.cpp, test_grid_drag_drop.cpp), the workbook bridge and the program's
-// files (tests/app/test_round_trips.cpp). HTML (SaveToHTML, the clipboard's HTML) and the office
+// Elsewhere: the visual-properties file (test_settings_files.cpp), the clipboard's own cell
+// format and drag and drop (test_clipboard.cpp, test_grid_drag_drop.cpp), the workbook bridge
+// and the program's files (tests/app/test_round_trips.cpp). HTML (SaveToHTML, the clipboard's HTML) and the office
 // and database automation have no reader here.
 //
 // What a format cannot keep, each pair's Fit says (the text is put through it before saving):
 //   delimited      a #11 (vertical tab) in a text, and any line break, come back as CR LF; with
 //                  JavaCSV a "~" is a line break and a text that is exactly "^" is empty
 //   text formats   a text holding a line break turns its TABs into CRs, and a CR without a
-//                  LF after it into a TAB
+//                  LF after it into a TAB; a #8 reads back as a LF (the generator makes none:
+//                  OwnTextFormat.MultiLineCellsAndTheirDocumentedLimits shows it)
 //   fixed, aligned no line breaks, and no blanks at a text's ends (the reader trims the padding)
 //   XML            control characters other than TAB, LF and CR are left out; a text that is
 //                  exactly two double quotes reads back empty (QuoteEmptyCells); a merged
-//                  block keeps its text in its first shown cell only
+//                  block keeps its text in its first shown cell only; without ExportEmptyCells
+//                  and without a row that fills every named column, the named columns keep
+//                  their order only as far as the rows give it
+//   clipboard text a TAB splits a cell, so it is left out; a #11 and any line break come back
+//                  as CR LF
 //   all but binary merged blocks come back as plain cells; hidden rows are not written, hidden
 //                  columns only with SaveHiddenCells; heights only the binary format keeps
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
+#include "classlib/Clipbrd.h"
 #include "classlib/IniFiles.h"
 #include "classlib/Streams.h"
 #include "grid/print/PrintSettings.h"
@@ -74,7 +84,7 @@ TEST(RoundTripProperties, DelimitedFiles) {
   for (char delimiter : {',', ';', '#', '\t', '|', '@', '*', '-', '+', '&', ' '}) {
     CheckProperty(std::string("delimiter ") + (delimiter == '\t' ? String("TAB") : String(1, delimiter)), [&] {
       const TGridShape shape = *GridShapes();
-      const bool java = *rc::gen::inRange(0, 4) == 0;
+      const bool java = *AnyInRange(0, 4) == 0;
       const bool always = *rc::gen::arbitrary<bool>();
       const bool quoteEmpty = *rc::gen::arbitrary<bool>();
       const bool multi = *rc::gen::arbitrary<bool>();
@@ -131,13 +141,30 @@ TEST(RoundTripProperties, OwnTextFormat) {
   CheckProperty("stream", [&] {
     const TGridShape shape = *GridShapes();
     auto src = BuildGrid(shape, TextFormatFit);
+    // Without SaveFixedCells the stream holds the cells after the fixed ones, read back into a
+    // grid with as many fixed rows and columns.
+    const bool fixedToo = *rc::gen::arbitrary<bool>();
+    src->SaveFixedCells = fixedToo;
     TMemoryStream s;
     src->SaveToStream(&s);
     s.SetPosition(0);
     auto dst = Target();
+    if (!fixedToo) {
+      dst->SetColCount(src->FixedCols() + 1);
+      dst->SetRowCount(src->FixedRows() + 1);
+      dst->SetFixedCols(src->FixedCols());
+      dst->SetFixedRows(src->FixedRows());
+      dst->SaveFixedCells = false;
+    }
     dst->Multilinecells = true;
     dst->LoadFromStream(&s);
-    RC_ASSERT(Differences(ShownTexts(*src), Read(*dst)) == std::vector<String>{});
+    TTable expected = ShownTexts(*src), got = Read(*dst);
+    if (!fixedToo)
+      for (TTable* t : {&expected, &got})
+        for (size_t r = 0; r < t->size(); ++r)
+          for (size_t c = 0; c < (*t)[r].size(); ++c)
+            if (static_cast<int>(r) < src->FixedRows() || static_cast<int>(c) < src->FixedCols()) (*t)[r][c].clear();
+    RC_ASSERT(Differences(expected, got) == std::vector<String>{});
     RC_ASSERT(dst->RowCount() == src->RowCount());
     for (int c = 0; c < src->ColCount(); ++c) RC_ASSERT(dst->ColWidths(c) == src->ColWidths(c));
   });
@@ -150,6 +177,16 @@ TEST(RoundTripProperties, BinaryFormat) {
     CheckProperty(file ? "file" : "stream", [&] {
       const TGridShape shape = *GridShapes();
       auto src = BuildGrid(shape);
+      // Looks on some shown cells: the binary format carries every cell's properties.
+      const auto looks = *rc::gen::container<std::vector<std::tuple<int, int, int, int, int>>>(
+          rc::gen::tuple(rc::gen::inRange(0, src->ColCount()), rc::gen::inRange(0, src->RowCount()),
+                         rc::gen::inRange(0, 0x1000000), rc::gen::inRange(0, 16), rc::gen::inRange(0, 3)));
+      for (const auto& [c, r, colour, style, align] : looks) {
+        TCellProperties* p = src->GetCellProperties(src->RealColIndex(c), r);
+        p->SetBrushColor(colour);
+        p->SetFontStyle(TFontStyles::FromBits(static_cast<uint32_t>(style)));
+        p->SetAlignment(static_cast<TAlignment>(align));
+      }
       auto dst = Target();
       if (file) {
         src->SaveToBinFile(path);
@@ -165,9 +202,31 @@ TEST(RoundTripProperties, BinaryFormat) {
       RC_ASSERT(dst->ColCount() == src->ColCount());
       for (int c = 0; c < src->ColCount(); ++c) RC_ASSERT(dst->ColWidths(c) == src->ColWidths(c));
       for (int r = 0; r < src->RowCount(); ++r) RC_ASSERT(dst->RowHeights(r) == src->RowHeights(r));
+      for (const auto& [c, r, colour, style, align] : looks) {
+        const TCellProperties* a = src->GetCellProperties(src->RealColIndex(c), r);
+        const TCellProperties* b = dst->GetCellProperties(dst->RealColIndex(c), r);
+        RC_ASSERT(std::make_tuple(b->BrushColor(), b->FontStyle().Bits(), b->Alignment()) ==
+                  std::make_tuple(a->BrushColor(), a->FontStyle().Bits(), a->Alignment()));
+      }
     });
   }
   std::remove(path.c_str());
+}
+
+// The whole grid copied as text and pasted into an editable grid.
+TEST(RoundTripProperties, ClipboardText) {
+  CheckProperty("copy and paste", [&] {
+    const TGridShape shape = *GridShapes();
+    auto src = BuildGrid(shape, [](const String& S) { return Replaced(S, '\t', " "); });
+    src->CopyToClipBoard();
+    auto dst = Target();
+    dst->SetOptions(dst->Options() + goEditing);
+    dst->PasteFromClipboard();
+    TTable expected = ShownTexts(*src);
+    for (auto& row : expected)
+      for (String& t : row) t = CrLfBreaks(Replaced(t, '\v', "\r\n"));
+    RC_ASSERT(Differences(expected, Read(*dst)) == std::vector<String>{});
+  });
 }
 
 // Fixed-width text cut at the widths SaveToFixed chose, and the aligned table cut where its
@@ -228,12 +287,37 @@ TEST(RoundTripProperties, XMLRecords) {
         auto src = BuildGrid(shape, fit);
         TStringList names;
         // Named fields: some columns named, the rest keep their default names.
-        const int count = *rc::gen::inRange(0, src->ColCount() + 1);
+        const int count = *AnyInRange(0, src->ColCount() + 1);
         for (int i = 0; i < count; ++i) names.Add(String(1, static_cast<char>('a' + i)) + "field");
         src->SaveToXML(path, "list", "record", named ? &names : nullptr, empty);
         auto dst = Target();
         dst->LoadFromXML(path);
-        RC_ASSERT(Differences(Read(*src, true), Read(*dst)) == std::vector<String>{});
+        TTable expected = Read(*src, true);
+        TTable got = Read(*dst);
+        const int region = std::min(count, static_cast<int>(expected[0].size()));
+        const bool complete = std::any_of(expected.begin(), expected.end(), [region](const auto& Row) {
+          return std::none_of(Row.begin(), Row.begin() + region, [](const String& T) { return T.empty(); });
+        });
+        if (named && !empty && !complete) {
+          // No row names every named column, and the others leave out their empty fields: the
+          // file does not say where a name that no row orders against the others goes. Each
+          // row keeps its texts in their order; the numbered columns keep their places.
+          auto texts = [region](TTable& T) {
+            std::vector<std::vector<String>> out;
+            for (auto& row : T) {
+              row.resize(std::max(row.size(), static_cast<size_t>(region)));
+              out.emplace_back();
+              for (int c = 0; c < region; ++c)
+                if (!row[static_cast<size_t>(c)].empty()) out.back().push_back(row[static_cast<size_t>(c)]);
+              for (int c = 0; c < region; ++c) row[static_cast<size_t>(c)].clear();
+            }
+            return out;
+          };
+          // (Empty last records add no row: the grid ends at the last row read.)
+          got.resize(std::max(got.size(), expected.size()));
+          RC_ASSERT(texts(got) == texts(expected));
+        }
+        RC_ASSERT(Differences(expected, got) == std::vector<String>{});
       });
     }
   std::remove(path.c_str());
@@ -248,31 +332,31 @@ TEST(RoundTripProperties, PrintSettings) {
   CheckProperty("print settings", [&] {
     auto src = MakeGrid(2, 2);
     TPrintSettings& p = *src->PrintSettings();
-    auto number = [] { return *rc::gen::inRange(-1000, 100000); };
+    auto number = [] { return *AnyInRange(-1000, 100000); };
     auto flag = [] { return *rc::gen::arbitrary<bool>(); };
     p.ColumnSpacing = number(), p.RowSpacing = number(), p.TitleSpacing = number();
     p.FixedHeight = number(), p.FixedWidth = number();
     p.Centered = flag(), p.NoAutoSize = flag(), p.UseFixedHeight = flag(), p.UseFixedWidth = flag();
     p.RepeatFixedRows = flag(), p.RepeatFixedCols = flag(), p.UseDisplayFont = flag();
     p.UseDefaultOrientation = flag(), p.PrintGraphics = flag();
-    p.Borders = static_cast<TPrintBorders>(*rc::gen::inRange(0, 9));
-    p.BorderColor = *rc::gen::inRange(0, 0x1000000);
-    p.BorderStyle = static_cast<TPenStyle>(*rc::gen::inRange(0, 7));
-    p.Date = static_cast<TPrintPosition>(*rc::gen::inRange(0, 7));
-    p.PageNr = static_cast<TPrintPosition>(*rc::gen::inRange(0, 7));
-    p.Title = static_cast<TPrintPosition>(*rc::gen::inRange(0, 7));
-    p.Time = static_cast<TPrintPosition>(*rc::gen::inRange(0, 7));
+    p.Borders = static_cast<TPrintBorders>(*AnyInRange(0, 9));
+    p.BorderColor = *AnyInRange(0, 0x1000000);
+    p.BorderStyle = static_cast<TPenStyle>(*AnyInRange(0, 7));
+    p.Date = static_cast<TPrintPosition>(*AnyInRange(0, 7));
+    p.PageNr = static_cast<TPrintPosition>(*AnyInRange(0, 7));
+    p.Title = static_cast<TPrintPosition>(*AnyInRange(0, 7));
+    p.Time = static_cast<TPrintPosition>(*AnyInRange(0, 7));
     p.DateFormat = *SettingTexts(), p.TitleText = *SettingTexts();
     p.FooterSize = number(), p.HeaderSize = number(), p.LeftSize = number(), p.RightSize = number();
-    p.FitToPage = static_cast<TFitToPage>(*rc::gen::inRange(0, 5));
+    p.FitToPage = static_cast<TFitToPage>(*AnyInRange(0, 5));
     for (TFont* f : {p.Font(), p.HeaderFont(), p.FooterFont()}) {
-      f->SetName(*rc::gen::elementOf(std::vector<String>{"Arial", "DejaVu Sans", "Courier New", " x ", "Straße"}));
-      f->SetSize(*rc::gen::inRange(1, 73));
+      f->SetName(*AnyOf(std::vector<String>{"Arial", "DejaVu Sans", "Courier New", " x ", "Straße"}));
+      f->SetSize(*AnyInRange(1, 73));
       TFontStyles style;
       for (TFontStyle s : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
         if (flag()) style += s;
       f->SetStyle(style);
-      f->SetColor(*rc::gen::inRange(0, 0x1000000));
+      f->SetColor(*AnyInRange(0, 0x1000000));
     }
     p.PageNumSep = *SettingTexts(), p.PageSuffix = *SettingTexts(), p.PagePrefix = *SettingTexts();
     p.Orientation = flag() ? poLandscape : poPortrait;

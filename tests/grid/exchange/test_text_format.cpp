@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "classlib/Streams.h"
 #include "grid/model/RivErodovOzar.h"
@@ -53,6 +54,7 @@ TEST(OwnTextFormat, MultiLineCellsAndTheirDocumentedLimits) {
   source->SetCells(0, 0, "first\r\nsecond");
   source->SetCells(1, 0, "tab\tand\r\nbreak");
   source->SetCells(1, 1, "tab\tonly");
+  source->SetCells(0, 1, "back\bspace\tand\x01");
   const String path = TempPath(".txt");
   source->SaveToFile(path);
 
@@ -66,6 +68,7 @@ TEST(OwnTextFormat, MultiLineCellsAndTheirDocumentedLimits) {
   EXPECT_EQ(multi->Cells(0, 0), "first\r\nsecond");
   EXPECT_EQ(multi->Cells(1, 0), "tab\rand\r\nbreak") << "a TAB in a multi-line text comes back as CR";
   EXPECT_EQ(multi->Cells(1, 1), "tab\tonly");
+  EXPECT_EQ(multi->Cells(0, 1), String("back\nspace\rand\0", 15)) << "a #8 reads as the coded LF, and the text is decoded";
   std::remove(path.c_str());
 }
 
@@ -112,6 +115,56 @@ TEST(OwnTextFormat, StreamRoundTripIsRelativeAndStopsBeforeForeignData) {
   EXPECT_EQ(target->Cells(1, 1), "a\r\nb");
   EXPECT_EQ(target->Cells(3, 2), "Ωμέγα");
   EXPECT_EQ(target->Cells(0, 0), "");
+}
+
+// Without SaveFixedCells neither the fixed right columns nor the footer rows are saved; a grid
+// of the same layout reads its own file and stream back at its own size, its footer row and
+// right column kept.
+TEST(OwnTextFormat, FixedRightColumnsAndFooterRowsKeepTheirPlace) {
+  const String path = TempPath(".txt");
+  auto layout = [](TRivErodovOzar& G) {
+    G.SaveFixedCells = false;
+    G.SetFixedRightCols(1);
+    G.SetFixedFooters(1);
+  };
+  for (const bool stream : {false, true}) {
+    SCOPED_TRACE(stream ? "stream" : "file");
+    auto source = MakeGrid(5, 5);
+    layout(*source);
+    for (int r = 1; r < 4; ++r)
+      for (int c = 1; c < 4; ++c) source->SetCells(c, r, IntToStr(c) + ":" + IntToStr(r));
+    auto target = MakeGrid(5, 5);
+    layout(*target);
+    target->SetCells(4, 2, "right");
+    target->SetCells(2, 4, "footer");
+    TMemoryStream s;
+    if (stream) {
+      source->SaveToStream(&s);
+      s.SetPosition(0);
+      target->LoadFromStream(&s);
+    } else {
+      source->SaveToFile(path, false);
+      target->LoadFromFile(path);
+    }
+    EXPECT_EQ(target->ColCount(), 5);
+    EXPECT_EQ(target->RowCount(), 5);
+    EXPECT_EQ(target->Cells(3, 3), "3:3");
+    EXPECT_EQ(target->Cells(4, 2), "right");
+    EXPECT_EQ(target->Cells(2, 4), "footer");
+  }
+  std::remove(path.c_str());
+}
+
+// Saved without the fixed rows, the progress still runs from 0 to 100.
+TEST(OwnTextFormat, FileProgressRunsTo100WithoutTheFixedRows) {
+  auto grid = MakeGrid(3, 4);
+  grid->SaveFixedCells = false;
+  std::vector<int> progress;
+  grid->OnFileProgress = [&](TObject*, int16_t P) { progress.push_back(P); };
+  const String path = TempPath(".txt");
+  grid->SaveToFile(path, false);
+  EXPECT_EQ(progress, (std::vector<int>{0, 50, 100}));
+  std::remove(path.c_str());
 }
 
 TEST(OwnTextFormat, MalformedStreamNumbersRaise) {

@@ -198,4 +198,70 @@ TEST(XMLFiles, NumberedFieldsBeyondTheFilesDataAreRefused) {
   std::remove(path.c_str());
 }
 
+// Without the empty cells a record leaves out the fields it has no text for; the names of the
+// other records still say which column each is.
+TEST(XMLFiles, NamedFieldsMissingFromTheFirstRecordsKeepTheirColumns) {
+  auto grid = MakeGrid(4, 3);
+  grid->SaveFixedCells = true;
+  const char* cells[][4] = {{"", "x", "", "n0"}, {"", "", "q", ""}, {"y", "z", "w", "n2"}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) grid->SetCells(c, r, cells[r][c]);
+  TStringList names;
+  for (const char* n : {"name", "size", "site"}) names.Add(n);
+  const String path = TempPath(".xml");
+  grid->SaveToXML(path, "list", "rec", &names, false);
+  auto loaded = MakeGrid(1, 1);
+  loaded->LoadFromXML(path);
+  std::remove(path.c_str());
+  ASSERT_EQ(loaded->RowCount(), 3);
+  ASSERT_EQ(loaded->ColCount(), 4);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(loaded->Cells(c, r), cells[r][c]) << c << "," << r;
+}
+
+// An element name is written in the encoding the file declares, or refused (a name has no
+// character references) before the file is touched; so is a name XML does not allow.
+TEST(XMLFiles, FieldNamesAreWrittenInTheDeclaredEncodingOrRefused) {
+  struct Case {
+    const char* Encoding;
+    String Name;
+    bool Written;
+  };
+  const Case cases[] = {
+      {"ISO-8859-1", "größe", true},   {"UTF-8", "größe", true},      {"UTF-8", "名前", true},
+      {"windows-1252", "größe", false}, {"ISO-8859-1", "名前", false}, {"UTF-8", "a×b", false},
+      {"UTF-8", "x\u037E", false},     {"UTF-8", "1st", false},       {"UTF-8", "a b", false},
+  };
+  const String path = TempPath(".xml");
+  for (const Case& c : cases) {
+    auto grid = MakeGrid(2, 1);
+    grid->SetCells(0, 0, "v");
+    grid->XMLEncoding = c.Encoding;
+    TStringList names;
+    names.Add(c.Name);
+    WriteBytes(path, "old");
+    bool written = true;
+    try {
+      grid->SaveToXML(path, "list", "rec", &names, false);
+    } catch (const ERivGridError& e) {
+      written = false;
+      EXPECT_EQ(e.Message, "Invalid XML element name \"" + c.Name + "\"");
+      EXPECT_EQ(ReadBytes(path), "old") << c.Name;
+    }
+    EXPECT_EQ(written, c.Written) << c.Encoding << " " << c.Name;
+    if (!written) continue;
+    if (HaveTool("/usr/bin/python3"))
+      EXPECT_EQ(Python("import sys\nfrom lxml import etree\n"
+                       "sys.stdout.buffer.write(etree.parse(sys.argv[1]).getroot()[0][0].tag.encode('utf-8'))\n",
+                       path),
+                c.Name)
+          << c.Encoding;
+    auto loaded = MakeGrid(2, 2);
+    loaded->LoadFromXML(path, false, true);
+    EXPECT_EQ(loaded->Cells(0, 0), c.Name) << c.Encoding;
+    EXPECT_EQ(loaded->Cells(0, 1), "v") << c.Encoding;
+  }
+  std::remove(path.c_str());
+}
+
 }  // namespace
