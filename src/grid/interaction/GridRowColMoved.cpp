@@ -70,8 +70,6 @@ void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
     SetAllRowHeights(heights);
     return;
   }
-  // A block over several rows that the move takes apart (a row moved into it or out of it).
-  const std::vector<TMergedBlock> tall = TallMergedBlocks();
   // The event reports the move once the cells have moved too.
   TMovedEvent moved = std::move(OnRowMoved);
   OnRowMoved = nullptr;
@@ -96,17 +94,6 @@ void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
     else
       std::rotate(entries.begin(), entries.end() - 1, entries.end());
     for (size_t k = 0; k < slots.size(); ++k) FSortRowXRef->PutItem(slots[k], entries[k]);
-  }
-  // The shown rows between the two places rotate through their real rows; hidden rows keep
-  // theirs. A block whose rows no longer follow one another becomes plain cells.
-  if (!tall.empty() && std::min(FromIndex, ToIndex) >= 0) {
-    std::vector<int> newRealOf(static_cast<size_t>(AllRowCount()));
-    for (size_t r = 0; r < newRealOf.size(); ++r) newRealOf[r] = static_cast<int>(r);
-    for (size_t k = 0; k < slots.size(); ++k) {
-      const size_t to = FromIndex < ToIndex ? (k == 0 ? slots.size() - 1 : k - 1) : (k + 1 == slots.size() ? 0 : k + 1);
-      if (slots[k] >= 0 && slots[k] < static_cast<int>(newRealOf.size())) newRealOf[static_cast<size_t>(slots[k])] = slots[to];
-    }
-    DissolveSeparatedBlocks(tall, newRealOf);
   }
   // The modified and disabled flags (kept by display row) go with their row; rows past a list
   // are unmarked and enabled (0).

@@ -85,12 +85,6 @@ void TRivErodovOzar::MoveColumn(int FromIndex, int ToIndex) {
 void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
   const int realFrom = ToReal(GridIndex::DisplayCol(FromIndex)).Value;
   const int realTo = ToReal(GridIndex::DisplayCol(ToIndex)).Value;
-  // A block the move takes apart is no block any more (its covered cells would stand away
-  // from their base and show texts of their own).
-  std::vector<TMergedBlock> wide;
-  if (FMergeCount > 0 && FHasCellProps)
-    for (const TMergedBlock& b : CollectMergedBlocks())
-      if (b.SpanX > 0) wide.push_back(b);
   if (realFrom == FromIndex && realTo == ToIndex) {
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);
   } else {
@@ -108,27 +102,6 @@ void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
   if (FUndoRedo != nullptr) FUndoRedo->ColMoved(realFrom, realTo);
   // Before the hidden flags move: it maps shown columns to real ones as they stood.
   HandleColumnMoved(FromIndex, ToIndex);
-  // Such a block's cells become plain cells: the base keeps the block's text, the others stay
-  // empty.
-  for (const TMergedBlock& b : wide) {
-    const int left = LineMoves::MovedIndex(b.Col, realFrom, realTo);
-    bool together = true;
-    for (int i = 1; together && i <= b.SpanX; ++i) together = LineMoves::MovedIndex(b.Col + i, realFrom, realTo) == left + i;
-    if (together) continue;
-    for (int i = 0; i <= b.SpanX; ++i) {
-      const int col = LineMoves::MovedIndex(b.Col + i, realFrom, realTo);
-      for (int j = 0; j <= b.SpanY; ++j) {
-        TCellProperties* p = RealCellProps(col, b.Row + j);
-        if (p == nullptr) continue;
-        p->SetIsBaseCell(true);
-        p->SetCellSpanX(-1);
-        p->SetCellSpanY(-1);
-        if (i != 0 || j != 0) SetRealCellText(col, b.Row + j, "");
-      }
-    }
-    --FMergeCount;
-    Invalidate();
-  }
   FollowColumnMove(FromIndex, ToIndex, realFrom, realTo);
 }
 
