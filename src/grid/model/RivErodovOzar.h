@@ -1191,7 +1191,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
   // ---- Tree nodes and child rows (RivErodovOzarNodes.cpp, RivErodovOzarChildRows.cpp) ----
   // AddNode, RemoveNode, ExpandNode, ContractNode, InsertChildRow, RemoveChildRow and
-  // InsertNormalRow take real rows; the others display rows.
+  // InsertNormalRow take real rows; the others display rows. A real row hidden inside a
+  // contracted node is shown first (its nodes expanded) by AddNode, SetSummaryRow, RemoveNode,
+  // InsertChildRow and RemoveChildRow; one hidden otherwise (by hand, by a filter) is left as it
+  // is, and so is every hidden row by ExpandNode and ContractNode: none of them acts on the
+  // shown row that stands in a hidden row's place.
   void AddNode(int ARow, int Span);
   void SetSummaryRow(int ARow);
   void RemoveNode(int ARow);
@@ -1637,6 +1641,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The node at display row ARow about to lose its graphic (RemoveCellGraphic): the rows it hid
   // come back, its rows leave its level, the count drops.
   void NodeGoes(int ARow);
+  // The display row of real row ARow once the contracted nodes that hide it are expanded; -1
+  // when there is no such row or it stays hidden.
+  int ShowNodeRow(int ARow);
+  // The display row of real row ARow when it is shown, else -1.
+  int ShownRowOf(int ARow) const;
   // ---- Cell graphics and controls: internals ----
   void ColumnMoved(int FromIndex, int ToIndex) override;
   // A fresh graphic for an Add operation; when the cell's graphic owned AObject, the new
