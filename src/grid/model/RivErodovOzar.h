@@ -2229,6 +2229,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
  public:
   // Places the editor of EditControl over the cell, loads the cell's value and focuses it.
   void ShowSpecialEditor(int ACol, int ARow);
+  // Types the character that started an edit into the editor that opened for it.
+  void DeliverStartChar(TWinControl* Target, char Start);
   // Writes the special editor's value into the cell (unless the edit was cancelled or left
   // the value as loaded) and hides the editor.
   void HideSpecialEditor(int ACol, int ARow);
