@@ -221,6 +221,10 @@ void TNicheOverlap::CopySimulated(const std::vector<double>& Simulated) {
     for (int c = 0; c < N; ++c) SimulatedMatrix[c + 1][s + 1] = Simulated[static_cast<size_t>(s) * N + c];
 }
 
+// Every statistic works on the full-precision overlaps, means and variances, observed and
+// simulated alike, not on the texts the pages show (7 significant digits for a pair, 5 decimals
+// for a mean or variance): rounded on one side only, a simulated matrix equal to the observed
+// one would count as "greater" in every iteration.
 void TNicheOverlap::Statistics() {
   const Integer n = FIn.Iterations;
   Mean = FRunMean;
