@@ -1606,8 +1606,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // out anew.
   std::vector<TMergedBlock> TallMergedBlocks() const;
   // After such a layout: NewRealOf[old real row] is the row's new real row. A block whose rows
-  // no longer follow one another is no block any more: its cells become plain cells, the base
-  // keeps the block's text and the others stay empty, so no covered cell shows an old text.
+  // no longer follow one another is no block any more: its cells become plain cells, each
+  // holding the block's text, so no row loses its value and no covered cell shows an old text.
   void DissolveSeparatedBlocks(const std::vector<TMergedBlock>& Blocks, const std::vector<int>& NewRealOf);
   // Whether every merged block stays whole when each cell (real column, real row) goes to
   // Moved(cell): all of a block's cells keep their places relative to its base. Moves and swaps
