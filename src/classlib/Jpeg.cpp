@@ -148,6 +148,35 @@ QImage GrayImage(const QImage& image) {
   return image.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32);
 }
 
+// The bytes of the file's entropy-coded scans, the only ones that describe pixels: segments
+// (tables, comments, application data) are left out. Data that breaks the marker structure
+// counts from the break to its end, as a decoder may take it for a scan.
+uint64_t JpegScanBytes(const std::string& Data) {
+  const size_t n = Data.size();
+  auto at = [&](size_t p) { return static_cast<unsigned char>(Data[p]); };
+  uint64_t scans = 0;
+  size_t p = 2;  // after the start-of-image marker
+  while (p < n) {
+    if (at(p) != 0xFF) return scans + (n - p);
+    while (p < n && at(p) == 0xFF) ++p;  // fill bytes
+    if (p >= n) break;
+    const unsigned char marker = at(p++);
+    if (marker == 0xD9) break;                                    // end of image
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+    if (n - p < 2) return scans + (n - p);
+    const size_t length = static_cast<size_t>(at(p) << 8 | at(p + 1));
+    if (length < 2 || length > n - p) return scans + (n - p);
+    p += length;
+    if (marker != 0xDA) continue;
+    // A scan runs to the first marker that is neither a stuffed zero nor a restart.
+    const size_t start = p;
+    while (p + 1 < n && !(at(p) == 0xFF && at(p + 1) != 0x00 && (at(p + 1) < 0xD0 || at(p + 1) > 0xD7))) ++p;
+    if (p + 1 >= n) p = n;
+    scans += p - start;
+  }
+  return scans;
+}
+
 }  // namespace
 
 TJpegPixels DecodeJpeg(const std::string& data, bool grayscale, TJPEGScale scale, TJPEGPerformance performance) {
@@ -171,8 +200,8 @@ TJpegPixels DecodeJpeg(const std::string& data, bool grayscale, TJPEGScale scale
   jpeg_read_header(cinfo, TRUE);
   // Multi-scan data makes the decoder buffer every coefficient of the declared size at start,
   // and single-scan data is decoded into the whole declared size before its end is found: the
-  // size must be one the file's bytes can describe.
-  const uint64_t most = DataMostPixels(static_cast<uint64_t>(data.size()) * kJpegMostPixelsPerByte);
+  // size must be one the file's scans can describe.
+  const uint64_t most = DataMostPixels(JpegScanBytes(data) * kJpegMostPixelsPerByte);
   if (!PictureHeaderFits(cinfo->image_width, cinfo->image_height, most)) {
     const int64_t width = cinfo->image_width, height = cinfo->image_height;
     jpeg_destroy_decompress(cinfo);

@@ -5,11 +5,13 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <map>
 
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
+#include "classlib/GifBlocks.h"
 #include "classlib/GraphicsQt.h"
 #include "classlib/Jpeg.h"
 
@@ -91,8 +93,8 @@ void TImageGraphic::Draw(TCanvas* canvas, const TRect& r) {
 
 // PNG data (an icon's too, whose pictures are PNG or uncompressed) is deflated rows of at least
 // one bit per pixel.
-uint64_t TImageGraphic::MostPixels(size_t DataBytes) const {
-  return DataMostPixels(static_cast<uint64_t>(DataBytes) * kDeflateMostPixelsPerByte);
+uint64_t TImageGraphic::MostPixels(const std::string& Data) const {
+  return DataMostPixels(static_cast<uint64_t>(Data.size()) * kDeflateMostPixelsPerByte);
 }
 
 void TImageGraphic::LoadFromBytes(const std::string& data) {
@@ -103,9 +105,10 @@ void TImageGraphic::LoadFromBytes(const std::string& data) {
   // The decoder allocates the size the header claims (a GIF's logical screen, which Qt does
   // not report beforehand); a few bytes must not claim gigabytes. Qt's limit is in whole
   // megabytes of 4-byte pixels at most.
-  SetReaderAllocationLimit(MostPixels(data.size()));
+  const uint64_t most = MostPixels(data);
+  SetReaderAllocationLimit(most);
   if (const QSize declared = reader.size(); declared.isValid())
-    CheckPictureHeader(declared.width(), declared.height(), d->description, MostPixels(data.size()));
+    CheckPictureHeader(declared.width(), declared.height(), d->description, most);
   QImage image = reader.read();
   if (image.isNull()) throw EInvalidGraphic(String(d->description) + " is not valid");
   d->image = image.convertToFormat(QImage::Format_ARGB32);
@@ -128,17 +131,33 @@ std::string TGifImage::SaveToBytes() const { throw EInvalidGraphicOperation("GIF
 
 uint64_t LzwMostPixels(uint64_t DataBytes, unsigned CodeBits) {
   // The k-th code after a clear code stands for at most k pixels (each new string is an older
-  // one plus one pixel), and no code for more than the 4096 entries of the string table.
+  // one plus one pixel), and no code for more than the 4096 entries of the string table. Codes
+  // widen as the table fills: when the k-th is read the table holds more than k entries, so it
+  // takes at least as many bits as k has, up to 12. Starting again after a clear code only
+  // shortens the strings, so one run of codes from a clear code, then codes of 12 bits standing
+  // for the longest string, describes the most pixels the bits can.
   constexpr uint64_t kLongest = 4096;
-  const uint64_t codes = DataBytes * 8 / std::max(CodeBits, 1u);
-  if (codes <= kLongest) return codes * (codes + 1) / 2;
-  return kLongest * (kLongest + 1) / 2 + (codes - kLongest) * kLongest;
+  constexpr unsigned kWidest = 12;
+  const unsigned narrowest = std::clamp(CodeBits, 1u, kWidest);
+  uint64_t bits = DataBytes * 8, pixels = 0;
+  for (uint64_t k = 1; k <= kLongest;) {
+    const unsigned width = std::min(kWidest, std::max<unsigned>(narrowest, std::bit_width(k)));
+    // The codes from k on that take this many bits.
+    const uint64_t last = width >= kWidest ? kLongest : std::max(k, (uint64_t{1} << width) - 1);
+    const uint64_t run = last - k + 1;
+    const uint64_t taken = std::min(run, bits / width);
+    pixels += taken * (2 * k + taken - 1) / 2;
+    bits -= taken * width;
+    if (taken < run) return pixels;
+    k = last + 1;
+  }
+  return pixels + bits / kWidest * kLongest;
 }
 
-uint64_t TGifImage::MostPixels(size_t DataBytes) const {
-  // The whole file counts as compressed data, and codes as narrow as GIF allows: an upper
-  // bound for any honest file.
-  return std::max(kSmallGifScreen, std::min(kMostPicturePixels, LzwMostPixels(DataBytes, 2)));
+uint64_t TGifImage::MostPixels(const std::string& Data) const {
+  // Only the images' compressed data describes pixels (not comments or other extensions), and
+  // codes as narrow as GIF allows: an upper bound for any honest file.
+  return std::max(kSmallGifScreen, std::min(kMostPicturePixels, LzwMostPixels(WalkGif(Data).ImageDataBytes, 2)));
 }
 
 // ---- TPicture -----------------------------------------------------------------------------

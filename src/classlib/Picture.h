@@ -36,9 +36,9 @@ class TImageGraphic : public TGraphic {
  protected:
   // Qt's format name ("png", "gif", "ico") and the type's name in error messages.
   TImageGraphic(const char* format, const char* description);
-  // The most pixels DataBytes bytes of this type may describe (deflated data unless a type
-  // says otherwise); data whose header claims more is refused before the decoder allocates.
-  virtual uint64_t MostPixels(size_t DataBytes) const;
+  // The most pixels Data of this type may describe (deflated data unless a type says
+  // otherwise); data whose header claims more is refused before the decoder allocates.
+  virtual uint64_t MostPixels(const std::string& Data) const;
 
  private:
   struct Private;
@@ -60,8 +60,8 @@ uint64_t LzwMostPixels(uint64_t DataBytes, unsigned CodeBits);
 inline constexpr uint64_t kSmallGifScreen = 256 * 256;
 
 // GIF pictures load (first frame); saving raises EInvalidGraphicOperation, as Qt cannot write them.
-// A logical screen larger than the file's compressed data can fill (and than kSmallGifScreen)
-// is refused.
+// A logical screen larger than the file's compressed image data can fill (and than
+// kSmallGifScreen) is refused.
 class TGifImage : public TImageGraphic {
  public:
   TGifImage() : TImageGraphic("gif", "GIF image") {}
@@ -69,7 +69,7 @@ class TGifImage : public TImageGraphic {
   std::string SaveToBytes() const override;
 
  protected:
-  uint64_t MostPixels(size_t DataBytes) const override;
+  uint64_t MostPixels(const std::string& Data) const override;
 };
 
 class TIcon : public TImageGraphic {

@@ -222,14 +222,26 @@ class TRTFReader {
     } else if (word == "uc") {
       FState.SkipAfterUnicode = static_cast<int>(param);
     } else if (word == "u") {
-      long v = param < 0 ? param + 65536 : param;
-      Text(CodePointToUtf8(static_cast<char32_t>(v)));
+      const auto v = static_cast<char32_t>(param < 0 ? param + 65536 : param);
       SkipChars = static_cast<size_t>(FState.SkipAfterUnicode);
+      // A character past 16 bits comes as two \u words, its UTF-16 surrogates: the first waits
+      // for the second and the two make one character.
+      if (v >= 0xD800 && v <= 0xDBFF) {
+        FHighSurrogate = v;
+        return;
+      }
+      if (v >= 0xDC00 && v <= 0xDFFF && FHighSurrogate != 0) {
+        Text(CodePointToUtf8(0x10000 + ((FHighSurrogate - 0xD800) << 10) + (v - 0xDC00)));
+      } else {
+        Text(CodePointToUtf8(v));
+      }
+      FHighSurrogate = 0;
     }
   }
 
   const String& FText;
   size_t FPos = 0;
+  char32_t FHighSurrogate = 0;
   TReaderState FState;
   TRichRun FPendingLook;
   String FPending;

@@ -393,6 +393,12 @@ void TNameRecordList::ArrangeInsertRowsAndCols(Integer InsRow, Integer aRowCount
     if (r) r->ArrangeInsertRowsAndCols(InsRow, aRowCount, InsCol, aColCount, SheetInfo);
 }
 
+void TNameRecordList::CheckArrangeInsertRowsAndCols(Integer InsRow, Integer aRowCount, Integer InsCol, Integer aColCount,
+                                                    const TSheetInfo& SheetInfo) const {
+  for (const auto& r : FItems)
+    if (r) TNameRecord(*r).ArrangeInsertRowsAndCols(InsRow, aRowCount, InsCol, aColCount, SheetInfo);
+}
+
 void TNameRecordList::DeleteSheets(Integer SheetIndex, Integer SheetCount) {
   for (Integer i = Count() - 1; i >= 0; --i) {
     TNameRecord* name = FItems[static_cast<size_t>(i)].get();
@@ -403,16 +409,31 @@ void TNameRecordList::DeleteSheets(Integer SheetIndex, Integer SheetCount) {
   }
 }
 
+namespace {
+// The names a copy of sheet CopyFrom copies: those local to it and workbook names pointing at it.
+bool CopiedWithSheet(const TNameRecord& Name, Integer CopyFrom, const TSheetInfo& SheetInfo) {
+  const Integer sheet = Name.RangeSheet();
+  return CopyFrom >= 0 && (sheet == CopyFrom || (sheet == -1 && Name.RefersToSheet(SheetInfo.GetSheet) == SheetInfo.FormulaSheet &&
+                                                 SheetInfo.FormulaSheet >= 0));
+}
+}  // namespace
+
+void TNameRecordList::CheckInsertSheets(Integer CopyFrom, Integer BeforeSheet, const TSheetInfo& SheetInfo) const {
+  TSheetInfo info = SheetInfo;
+  info.InsSheet = BeforeSheet;
+  // Without the link table's callback the walk adds no sheet reference to it.
+  info.SetSheet = nullptr;
+  for (const auto& r : FItems)
+    if (r && CopiedWithSheet(*r, CopyFrom, SheetInfo)) TNameRecord(*r).ArrangeCopySheet(info);
+}
+
 void TNameRecordList::InsertSheets(Integer CopyFrom, Integer BeforeSheet, Integer SheetCount,
                                    const TSheetInfo& SheetInfo) {
   const Integer n = Count();
   for (Integer i = 0; i < n; ++i) {
     TNameRecord* name = FItems[static_cast<size_t>(i)].get();
     if (!name) continue;
-    const Integer sheet = name->RangeSheet();
-    const bool copied = CopyFrom >= 0 && (sheet == CopyFrom ||
-                                          (sheet == -1 && name->RefersToSheet(SheetInfo.GetSheet) == SheetInfo.FormulaSheet &&
-                                           SheetInfo.FormulaSheet >= 0));
+    const bool copied = CopiedWithSheet(*name, CopyFrom, SheetInfo);
     if (copied)
       for (Integer k = 0; k < SheetCount; ++k) {
         auto copy = std::make_unique<TNameRecord>(*name);

@@ -300,6 +300,11 @@ class TNameRecordList : public TRecordListOf<TNameRecord> {
   Int64 TotalSize() const override;
   void ArrangeInsertRowsAndCols(Integer InsRow, Integer aRowCount, Integer InsCol, Integer aColCount,
                                 const TSheetInfo& SheetInfo);
+  // The same walks made on copies: a name they cannot move refuses the change before anything
+  // of the workbook has moved.
+  void CheckArrangeInsertRowsAndCols(Integer InsRow, Integer aRowCount, Integer InsCol, Integer aColCount,
+                                     const TSheetInfo& SheetInfo) const;
+  void CheckInsertSheets(Integer CopyFrom, Integer BeforeSheet, const TSheetInfo& SheetInfo) const;
   // Names local to the deleted sheets go; the others follow the sheets that moved.
   void DeleteSheets(Integer SheetIndex, Integer SheetCount);
   // SheetCount sheets were inserted before BeforeSheet, copies of sheet CopyFrom (-1: new

@@ -68,6 +68,12 @@ class TCellList : public TBaseRowColList<TCellRecordList> {
   void FixFormulas(TShrFmlaRecordList& ShrFmlas);
   // The 3-D references of every formula follow a sheet copy.
   void ArrangeInsertSheet(const TSheetInfo& SheetInfo);
+  // Every formula that a change of rows and columns (or a copy of the sheet) moves is moved
+  // first on a copy, so that a formula the change cannot move refuses it before any record of
+  // the workbook has moved. Formulas in deleted rows and columns go with their cells.
+  void CheckArrangeInsertRowsAndCols(Integer InsRowPos, Integer InsRowCount, Integer InsColPos, Integer InsColCount,
+                                     const TSheetInfo& SheetInfo) const;
+  void CheckArrangeInsertSheet() const;
 
   void InsertAndCopyRows(Integer FirstRow, Integer LastRow, Integer DestRow, Integer aCount, const TSheetInfo& SheetInfo,
                          bool OnlyFormulas);

@@ -115,6 +115,36 @@ void TCellList::FixFormulas(TShrFmlaRecordList& ShrFmlas) {
   }
 }
 
+void TCellList::CheckArrangeInsertRowsAndCols(Integer InsRowPos, Integer InsRowCount, Integer InsColPos,
+                                              Integer InsColCount, const TSheetInfo& SheetInfo) const {
+  const bool ownSheet = SheetInfo.InsSheet >= 0 && SheetInfo.FormulaSheet == SheetInfo.InsSheet;
+  const auto deleted = [](Integer Value, Integer Pos, Integer Count) { return Count < 0 && Value >= Pos && Value < Pos - Count; };
+  for (const auto& row : FItems) {
+    if (!row) continue;
+    for (Integer i = 0; i < row->Count(); ++i) {
+      const auto* formula = dynamic_cast<const TFormulaRecord*>(row->RecordAt(i));
+      if (!formula) continue;
+      if (ownSheet && (deleted(formula->Row(), InsRowPos, InsRowCount) || deleted(formula->Column(), InsColPos, InsColCount)))
+        continue;
+      TFormulaRecord copy(*formula);
+      copy.ArrangeInsertRowsAndCols(InsRowPos, InsRowCount, InsColPos, InsColCount, SheetInfo);
+    }
+  }
+}
+
+void TCellList::CheckArrangeInsertSheet() const {
+  // Without the link table's callbacks the walk adds no sheet reference to it.
+  const TSheetInfo neutral;
+  for (const auto& row : FItems) {
+    if (!row) continue;
+    for (Integer i = 0; i < row->Count(); ++i)
+      if (const auto* formula = dynamic_cast<const TFormulaRecord*>(row->RecordAt(i))) {
+        TFormulaRecord copy(*formula);
+        copy.ArrangeCopySheet(neutral);
+      }
+  }
+}
+
 void TCellList::ArrangeInsertSheet(const TSheetInfo& SheetInfo) {
   for (auto& row : FItems) {
     if (!row) continue;

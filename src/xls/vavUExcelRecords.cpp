@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "xls/vavUBiffCondFmt.h"
 #include "xls/vavUBiffRecordFactory.h"
 
 TWorkbook::~TWorkbook() { FSheets.Clear(); }
@@ -179,6 +180,11 @@ void TWorkbook::InsertSheets(Integer CopyFrom, Integer InsertBefore, Integer She
     RaiseXls(XlsMsg::InvalidSheetNumber, {Int64{InsertBefore}, Int64{0}, Int64{count}});
   if (SheetCount <= 0) return;
   const Word flags = CopyFrom < 0 ? 0 : FGlobals.GetSheetOptionFlags(CopyFrom);
+  // A formula or name the copy cannot follow refuses it before a sheet entry is added.
+  if (CopyFrom >= 0) {
+    if (IsWorksheet(CopyFrom)) WorkSheetAt(CopyFrom).Cells().CellList().CheckArrangeInsertSheet();
+    FGlobals.Names().CheckInsertSheets(CopyFrom, InsertBefore, SheetInfo(-1, CopyFrom));
+  }
   // Build the sheets first: a failure leaves the workbook as it was.
   std::vector<std::unique_ptr<TSheet>> made;
   for (Integer k = 0; k < SheetCount; ++k)
@@ -281,6 +287,8 @@ void TWorkbook::InsertAndCopyRowsAndCols(Integer SheetNo, Integer FirstRow, Inte
   if (IsWorksheet(SheetNo))
     WorkSheetAt(SheetNo).CheckInsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol,
                                                        aColCount);
+  CheckFormulasFollow(SheetNo, DestRow, static_cast<Integer>(Int64{aRowCount} * (LastRow - FirstRow + 1)), DestCol,
+                      static_cast<Integer>(cols));
   FSheets.InsertAndCopyRowsAndCols(SheetNo, FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
                                    OnlyFormulas, [&](Integer i) { return SheetInfo(SheetNo, i); });
   FGlobals.InsertAndCopyRowsAndCols(FirstRow, LastRow, DestRow, aRowCount, FirstCol, LastCol, DestCol, aColCount,
@@ -292,9 +300,28 @@ void TWorkbook::DeleteRowsAndCols(Integer SheetNo, Word aRow, Word aRowCount, Wo
   CheckSheetNumber(SheetNo);
   TWorkSheet* filtered = IsWorksheet(SheetNo) && WorkSheetAt(SheetNo).HasAutoFilter() ? &WorkSheetAt(SheetNo) : nullptr;
   const TXlsCellRange filter = filtered ? filtered->GetAutoFilterRange(SheetNo) : TXlsCellRange{-1, -1, -1, -1};
+  CheckFormulasFollow(SheetNo, aRow, -Integer{aRowCount}, aCol, -Integer{aColCount});
   FSheets.DeleteRowsAndCols(SheetNo, aRow, aRowCount, aCol, aColCount, [&](Integer i) { return SheetInfo(SheetNo, i); });
   FGlobals.DeleteRowsAndCols(aRow, aRowCount, aCol, aColCount, SheetInfo(SheetNo, SheetNo));
   if (filtered) filtered->AutoFilterAfterDelete(SheetNo, filter, aRow, aRowCount, aCol, aColCount);
+}
+
+// Every formula of every sheet and every name follows a change of rows and columns; one that
+// cannot (a token the arranging does not know, an array formula losing part of its block) refuses
+// the change before anything has moved, rather than leaving the workbook half changed.
+void TWorkbook::CheckFormulasFollow(Integer SheetNo, Integer RowPos, Integer RowCount, Integer ColPos, Integer ColCount) {
+  for (Integer i = 0; i < FSheets.Count(); ++i)
+    if (IsWorksheet(i))
+      WorkSheetAt(i).Cells().CellList().CheckArrangeInsertRowsAndCols(RowPos, RowCount, ColPos, ColCount, SheetInfo(SheetNo, i));
+  // Conditional formats follow changes of their own sheet only.
+  if (IsWorksheet(SheetNo)) {
+    TRangeList& ranges = WorkSheetAt(SheetNo).Ranges();
+    const TSheetInfo own = SheetInfo(SheetNo, SheetNo);
+    for (Integer i = 0; i < ranges.Count(); ++i)
+      if (const auto* cond = dynamic_cast<const TCondFmt*>(ranges[i]))
+        for (Integer k = 0; k < cond->CFs.Count(); ++k) TCFRecord(*cond->CFs[k]).ArrangeInsertRowsAndCols(RowPos, RowCount, ColPos, ColCount, own);
+  }
+  FGlobals.Names().CheckArrangeInsertRowsAndCols(RowPos, RowCount, ColPos, ColCount, SheetInfo(SheetNo, SheetNo));
 }
 
 // A place outside the list holds no worksheet: callers ask before they address a sheet.

@@ -77,6 +77,7 @@ class TWorkbook : public TObject {
   // The sheet context of reference arranging, with the link table's sheet lookups.
   TSheetInfo SheetInfo(Integer InsSheet, Integer FormulaSheet);
   void CheckSheetNumber(Integer SheetNo) const;
+  void CheckFormulasFollow(Integer SheetNo, Integer RowPos, Integer RowCount, Integer ColPos, Integer ColCount);
 
   TWorkbookGlobals FGlobals;
   TSheetList FSheets;

@@ -384,16 +384,18 @@ std::unique_ptr<TSheet> TWorkSheet::DoCopyTo() const {
   copy->FMiscRecords2.CopyFrom(&FMiscRecords2);
   copy->FHPageBreaks.CopyFrom(&FHPageBreaks);
   copy->FVPageBreaks.CopyFrom(&FVPageBreaks);
-  // The drawing first: the copied notes link to its shapes (new shape ids, same object ids).
-  copy->FDrawing.CopyFrom(const_cast<TDrawing&>(FDrawing), copy.get());
   copy->FCells.CopyFrom(FCells);
   copy->FRanges.CopyFrom(FRanges);
   copy->FColumns.CopyFrom(FColumns);
+  copy->FDefColWidth = FDefColWidth;
+  copy->FDefRowHeight = FDefRowHeight;
+  // The drawing once the copy has its row heights and column widths: a shape that keeps its
+  // place or size is placed by them, and an empty sheet's sizes would move it. Before the
+  // notes, which link to its shapes (new shape ids, same object ids).
+  copy->FDrawing.CopyFrom(const_cast<TDrawing&>(FDrawing), copy.get());
   copy->FHLinks.CopyFrom(FHLinks);
   copy->FNotes.CopyFrom(FNotes);
   copy->FNotes.FixDwgIds(&copy->FDrawing);
-  copy->FDefColWidth = FDefColWidth;
-  copy->FDefRowHeight = FDefRowHeight;
   copy->RelinkRecords();
   return copy;
 }

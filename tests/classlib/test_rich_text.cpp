@@ -37,7 +37,7 @@ TEST(RTF, WritingThenReadingGivesTheSameRuns) {
   doc[1].Text = "zwei ü";
   doc[1].Color = 0x123456;
   doc[1].Style = TFontStyles{fsItalic, fsUnderline};
-  doc[2].Text = "three";
+  doc[2].Text = "three \xF0\x9F\x98\x80 \xF0\x9D\x84\x9E";  // characters past 16 bits: two UTF-16 units each
   doc[2].FontSize = 20;
   doc[2].Style = TFontStyles{fsStrikeOut};
   const TRichDocument back = ReadRTF(WriteRTF(doc), TRichRun{});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "classlib/ExtCtrls.h"
@@ -28,7 +29,14 @@ class TPaintGrid : public TBaseGrid {
   std::vector<Drawn> Contents;
   std::vector<TRect> Invalidated;
 
+  // A cell whose content throws once, as a draw event of the program may.
+  TPoint ThrowOnce{-1, -1};
+
   void DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState) override {
+    if (ACol == ThrowOnce.X && ARow == ThrowOnce.Y) {
+      ThrowOnce = TPoint{-1, -1};
+      throw std::runtime_error("content failed");
+    }
     Contents.push_back({ACol, ARow, ARect});
     TBaseGrid::DrawCellContent(ACanvas, ACol, ARow, ARect, AState);
   }
@@ -167,6 +175,19 @@ TEST_F(BaseGridPaint, MergedBlockIsDrawnFromItsBaseCellWithoutInnerLines) {
   EXPECT_EQ(grid_->DrawsOf(2, 2), 1);
   EXPECT_EQ(At(100, 10), kFace);
   EXPECT_EQ(At(100, 25), ColorToRGB(clHighlight)) << "its lower row, still the current block";
+}
+
+// A pass that a cell's content cut short (after the block was drawn) leaves the next pass
+// drawing the block again.
+TEST_F(BaseGridPaint, MergedBlockIsDrawnAgainAfterAPassThatFailed) {
+  grid_->MergeCells(2, 2, 2, 2);
+  grid_->SetCells(2, 2, "block");
+  grid_->ThrowOnce = TPoint{5, 6};
+  EXPECT_THROW(Paint(), std::runtime_error);
+  EXPECT_EQ(grid_->DrawsOf(2, 2), 1);
+  Paint();
+  EXPECT_EQ(grid_->DrawsOf(2, 2), 1);
+  EXPECT_EQ(grid_->DrawsOf(5, 6), 1);
 }
 
 TEST_F(BaseGridPaint, CurrentRowColourWinsOverTheHoverColour) {

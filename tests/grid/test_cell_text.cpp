@@ -133,15 +133,21 @@ TEST_F(CellPaint, AlignmentWrapAndEllipsisPlaceTheInk) {
 }
 
 TEST_F(CellPaint, APasswordCellShowsOneMaskPerCharacter) {
+  // Five characters each: an accented letter, and one beyond the basic plane (two UTF-16 units).
   grid_->SetCells(1, 1, "abcdé");
+  grid_->SetCells(2, 1, "ab\xF0\x9F\x98\x80" "cd");
   grid_->SetCells(1, 2, "*****");
-  grid_->OnIsPasswordCell = [](TObject*, int ARow, int ACol, bool& IsPassword) { IsPassword = ARow == 1 && ACol == 1; };
+  grid_->OnIsPasswordCell = [](TObject*, int ARow, int ACol, bool& IsPassword) { IsPassword = ARow == 1; };
   grid_->FocusCell(3, 5);
   Paint();
-  const TRect a = CellBox(1, 1), b = CellBox(1, 2);
-  for (int y = 0; y < 18; ++y)
-    for (int x = 0; x < 58; ++x) ASSERT_EQ(Dark(At(a.Left + x, a.Top + y)), Dark(At(b.Left + x, b.Top + y))) << x << "," << y;
-  EXPECT_GT(InkIn(a), 0);
+  const TRect b = CellBox(1, 2);
+  for (const int col : {1, 2}) {
+    SCOPED_TRACE(col);
+    const TRect a = CellBox(col, 1);
+    for (int y = 0; y < 18; ++y)
+      for (int x = 0; x < 58; ++x) ASSERT_EQ(Dark(At(a.Left + x, a.Top + y)), Dark(At(b.Left + x, b.Top + y))) << x << "," << y;
+    EXPECT_GT(InkIn(a), 0);
+  }
 }
 
 // Links show without their protocol, underlined in the link colour; HTML cells are rendered,

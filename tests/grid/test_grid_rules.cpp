@@ -123,6 +123,81 @@ TEST(GridRules, InsertionsAndRemovalsInsideABlockGrowAndShrinkIt) {
   EXPECT_EQ(Rules(*grid), "");
 }
 
+// A column moved out of a block, or into the middle of one, would take the block apart: the
+// move is refused and the grid stays as it was (no covered cell's old text shows, over a hidden
+// row either); a block moved as a whole stays one.
+TEST(GridRules, AColumnMoveThatWouldTakeABlockApartIsRefused) {
+  struct Case {
+    const char* Name;
+    int From, To;
+    int Left;  // a whole block's new left column; -1: refused
+  };
+  const Case cases[] = {
+      {"the base column to the right", 1, 3, -1},
+      {"the covered column to the left", 2, 0, -1},
+      {"a column into the middle", 4, 2, -1},
+      {"a column from the left past it", 0, 4, 0},
+      {"a column from the right past it", 3, 0, 2},
+  };
+  for (const Case& k : cases) {
+    for (bool hidden : {false, true}) {
+      SCOPED_TRACE(std::string(k.Name) + (hidden ? ", row 2 hidden" : ""));
+      auto grid = GridWithBlock();
+      if (hidden) grid->HideRow(2);
+      std::vector<String> before;
+      for (int c = 0; c < grid->ColCount(); ++c)
+        for (int r = 0; r < grid->AllRowCount(); ++r) before.push_back(grid->Cells(c, r));
+      grid->MoveColumn(k.From, k.To);
+      EXPECT_EQ(Rules(*grid), "");
+      grid->UnHideRowsAll();
+      EXPECT_EQ(Rules(*grid), "");
+      if (k.Left >= 0) {
+        ExpectBlock(*grid, k.Left, 1, k.Left + 1, 3, "BASE");
+        continue;
+      }
+      std::vector<String> after;
+      for (int c = 0; c < grid->ColCount(); ++c)
+        for (int r = 0; r < grid->AllRowCount(); ++r) after.push_back(grid->Cells(c, r));
+      EXPECT_EQ(after, before);
+      ExpectBlock(*grid, 1, 1, 2, 3, "BASE");
+    }
+  }
+}
+
+// A row moved into a tall block, or its base row moved out, is refused the same way (the
+// covered cells' old texts "1:2", "1:3" never show); a block passed over moves whole. With a
+// row hidden between, the shown rows still rotate through their own real rows.
+TEST(GridRules, ARowMoveThatWouldTakeABlockApartIsRefused) {
+  struct Case {
+    const char* Name;
+    int From, To;
+    std::vector<String> Col1;  // column 1, rows 1..6, after the move (rows shown again)
+    bool Moved;
+  };
+  const std::vector<String> unmoved = {"BASE", "BASE", "BASE", "1:4", "1:5", "1:6"};
+  const Case cases[] = {
+      {"a row into the middle", 5, 2, unmoved, false},
+      {"the base row out", 1, 5, unmoved, false},
+      {"a row from below past it", 6, 1, {"1:6", "BASE", "BASE", "BASE", "1:4", "1:5"}, true},
+      {"a row hidden between, a row into the middle", 4, 2, unmoved, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = GridWithBlock();
+    const bool hidden = std::string(k.Name).find("hidden") != std::string::npos;
+    if (hidden) grid->HideRow(4);
+    grid->MoveRow(k.From, k.To);
+    EXPECT_EQ(Rules(*grid), "");
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Rules(*grid), "");
+    std::vector<String> col1;
+    for (int r = 1; r <= 6; ++r) col1.push_back(grid->Cells(1, r));
+    EXPECT_EQ(col1, k.Col1);
+    if (k.Moved) ExpectBlock(*grid, 1, 2, 2, 4, "BASE");
+    else ExpectBlock(*grid, 1, 1, 2, 3, "BASE");
+  }
+}
+
 // A hidden column that an insertion pushes to column 512 or beyond, where no column is hidden,
 // is shown: the flags and the count of hidden columns stay in step.
 TEST(GridRules, InsertColsShowsAHiddenColumnPushedPastTheFlags) {

@@ -149,6 +149,39 @@ TEST(HTMLTextOperations, AngleReferencesSurviveAHighlight) {
   }
 }
 
+// A match never cuts a reference in two: the highlighted text shows what the text showed,
+// with the tags around whole characters only.
+TEST(HTMLTextOperations, MatchesLeaveEntitiesWhole) {
+  auto shown = [](const String& Html) {
+    TBitmap bmp(400, 40);
+    THTMLRenderResult result;
+    RenderHTMLText(bmp.Canvas(), Html, Rect(0, 0, 400, 40), THTMLRenderParams(), result);
+    return result.PlainText;
+  };
+  const struct {
+    const char* text;
+    const char* search;
+    const char* expected;
+  } cases[] = {
+      {"a&nbsp;b", "b", "a&nbsp;<hi>b</hi>"},
+      {"a &amp; b", "amp", "a &amp; b"},
+      {"a &amp; b", "&", "a &amp; b"},
+      {"x < 3", "&", "x < 3"},  // not the "&" of the escape the angle gets
+      {"1 <b>&#60;</b> 60", "60", "1 <b>&#060;</b> <hi>60</hi>"},
+      {"&#062; x", "6", "&#062; x"},
+      {"caf&eacute; cafe", "e", "caf&eacute; caf<hi>e</hi>"},
+      {"&copy;&copy;", "&copy;", "<hi>&copy;</hi><hi>&copy;</hi>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.text) + " / " + c.search);
+    const String hilit = HilightInHTML(c.text, c.search, "hi", false);
+    EXPECT_EQ(hilit, c.expected);
+    EXPECT_EQ(shown(UnHilightInHTML(hilit, "hi")), shown(c.text));
+    EXPECT_EQ(UnHilightInHTML(hilit, "hi"), c.text);
+    EXPECT_EQ(shown(hilit), shown(c.text));
+  }
+}
+
 // Highlights and marks put in over and over (each pass for another text, or the same one) come
 // out again with one removal of each tag, in any order, and give back exactly the text before;
 // a pass over a text that holds them already still finds angles written in it.

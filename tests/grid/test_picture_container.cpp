@@ -3,6 +3,8 @@
 // resource, the picture cache and the named-picture container.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +16,7 @@
 #include "classlib/Canvas.h"
 #include "classlib/Colors.h"
 #include "classlib/Picture.h"
-#include "grid/base/GifBlocks.h"
+#include "classlib/GifBlocks.h"
 #include "grid/base/PictureContainer.h"
 #include "grid/base/RivObjLists.h"
 #include "classlib/Jpeg.h"
@@ -138,11 +140,22 @@ TEST(GifBlocks, SizesAreHeldToWhatTheDataCanFill) {
     EXPECT_EQ(WalkGif(fitted).ScreenHeight, c.screenH);
     EXPECT_EQ(fitted.size(), c.gif.size());
   }
-  // What LZW data can describe: the k-th code after a clear stands for at most k pixels, and
-  // none for more than 4096.
+  // What LZW data can describe: the k-th code after a clear stands for at most k pixels, takes
+  // at least as many bits as k has (and the first width), at most 12, and no code stands for
+  // more than 4096 pixels.
+  auto walked = [](uint64_t Bytes, unsigned First) {
+    uint64_t bits = Bytes * 8, pixels = 0, k = 1;
+    for (; k <= 4096; ++k) {
+      const uint64_t width = std::min<uint64_t>(12, std::max<uint64_t>(First, std::bit_width(k)));
+      if (bits < width) return pixels;
+      bits -= width, pixels += k;
+    }
+    return pixels + bits / 12 * 4096;
+  };
   EXPECT_EQ(LzwMostPixels(0, 3), 0u);
-  EXPECT_EQ(LzwMostPixels(3, 3), 36u);  // 8 codes: 1 + 2 + ... + 8
-  EXPECT_EQ(LzwMostPixels(3000, 2), 4096u * 4097u / 2u + (12000u - 4096u) * 4096u);
+  EXPECT_EQ(LzwMostPixels(3, 3), 28u);  // 7 codes of 3 bits: 1 + 2 + ... + 7
+  for (uint64_t bytes : {1, 2, 3, 100, 1000, 4000, 5633, 5634, 10000, 1000000})
+    for (unsigned first : {2u, 3u, 9u, 12u}) EXPECT_EQ(LzwMostPixels(bytes, first), walked(bytes, first)) << bytes << " " << first;
 }
 
 TEST(GifBlocks, EveryTruncationAndCorruptionIsRejected) {
@@ -512,10 +525,47 @@ std::string JpegDeclaring(int Width, int Height) {
   return bytes;
 }
 
+// The JPEG with comment segments of Bytes bytes in all after its start-of-image marker.
+std::string WithJpegComment(std::string Jpeg, size_t Bytes) {
+  std::string segments;
+  while (Bytes > 0) {
+    const size_t n = std::min<size_t>(Bytes, 65533);
+    segments += "\xFF\xFE";
+    segments += static_cast<char>((n + 2) >> 8), segments += static_cast<char>((n + 2) & 0xFF);
+    segments += std::string(n, 'c');
+    Bytes -= n;
+  }
+  return Jpeg.insert(2, segments);
+}
+
+// The GIF (with a global table of 2 colours) with a comment extension of about Bytes bytes
+// before its first image.
+std::string WithGifComment(std::string Gif, size_t Bytes) {
+  std::string comment = "\x21\xFE";
+  for (size_t i = 0; i < Bytes / 255; ++i) comment += '\xFF' + std::string(255, 'c');
+  comment += '\x00';
+  return Gif.insert(13 + 6, comment);
+}
+
+// A GIF whose one frame fills its screen and has Bytes bytes of LZW data (minimum code size 1).
+std::string GifFrameOfData(uint16_t W, uint16_t H, size_t Bytes) {
+  std::string s = MakeSizedGif(W, H, 0, 0, W, H);
+  std::string data = "\x01";
+  for (size_t left = Bytes; left > 0;) {
+    const size_t n = std::min<size_t>(left, 255);
+    data += static_cast<char>(n) + std::string(n, '\0');
+    left -= n;
+  }
+  data += '\x00';
+  const size_t at = s.size() - 1 - 5;  // the code size, data and terminator of MakeSizedGif
+  return s.replace(at, 5, data);
+}
+
 }  // namespace
 
-// Files of a few hundred bytes or less whose headers claim tens of millions of pixels, each
-// within the 8192 x 8192 a picture may have but far beyond what its bytes can describe: every
+// Files whose headers claim tens of millions of pixels, each within the 8192 x 8192 a picture
+// may have but far beyond what their pixel data can describe (a few hundred bytes, or tens of
+// kilobytes of comments around a few bytes of pixels): every
 // picture reader of the grid refuses them from the header, before the decoder allocates or
 // paints the claimed size. Peak memory is the measure (a decoder given the claimed size takes
 // hundreds of megabytes); the honest files beside them, larger than a small picture, still load.
@@ -531,6 +581,11 @@ TEST(HTMLPicture, HeadersClaimingMorePixelsThanTheirBytesHoldAreRefused) {
       {"rle8.bmp", BmpFile(5792, 5792, 8, 1, 2, std::string("\x00\x01", 2)), true},
       {"rle8 runs.bmp", BmpFile(4000, 4000, 8, 1, 2, std::string(40, '\x01')), true},
       {"claims.jpg", JpegDeclaring(8000, 8000), true},
+      // Bytes that describe no pixels (a comment) do not make room for more.
+      {"claims behind a comment.jpg", WithJpegComment(JpegDeclaring(8192, 8192), 66000), true},
+      {"frame behind a comment.gif", WithGifComment(MakeSizedGif(8192, 8192, 0, 0, 8192, 8192), 40000), true},
+      // 4,000 bytes of LZW codes widen as they go: they describe at most 4.5 million pixels.
+      {"frame of 4000 bytes.gif", GifFrameOfData(7600, 7600, 4000), true},
       {"whole 300 x 300.bmp", BmpFile(300, 300, 8, 0, 2, std::string(300 * 300, '\x01')), false},
       {"runs 1020 x 300.bmp", BmpFile(1020, 300, 8, 1, 2, [] {
          std::string codes;

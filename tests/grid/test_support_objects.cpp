@@ -119,6 +119,11 @@ TEST(SortIndexList, DirectionsAndTextForm) {
   EXPECT_FALSE(list.AscendingAt(0));
   list.LoadFromString("u12abc;");
   EXPECT_EQ(list.SaveToString(), "u12");
+  // Columns past 16 bits keep their number in the text, both ways.
+  for (const String text : {"u65535;d65536", "d70000;u2147483647"}) {
+    list.LoadFromString(text);
+    EXPECT_EQ(list.SaveToString(), text);
+  }
 }
 
 TEST(ControlList, FindsAndRemovesItemsButLeavesControls) {

@@ -41,7 +41,9 @@
 //               (edComboEdit with and without a limit, edComboList's type-ahead:
 //               TCustomComboBox KeyPress), the edits with a button (edEditBtn, edUnitEditBtn,
 //               and the number ones edNumericEditBtn, edFloatEditBtn: TGridEditBtn HandleChar),
-//               with the text each reports while typing (OnEditChange)
+//               with the text each reports while typing (OnEditChange); and the character
+//               that opens a special editor when typed on the grid (ShowSpecialEditor and the
+//               edit link's show: the start character handed to the editor that opened)
 //   grid        (tests/grid/test_spin_edit.cpp): the spin edit of every TZirSpinType, a refused
 //               character refused whole with one beep
 //   memo        (tests/memo/test_vava_dodu.cpp): TVavaDoduControl's typed characters (KeyPress)

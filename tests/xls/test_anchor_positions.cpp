@@ -245,6 +245,33 @@ TEST(AnchorPositions, ShapesKeepTheirPlacesThroughLoadAndEdits) {
   }
 }
 
+// A copied sheet places every shape where the original has it: the shapes that keep their
+// place or size are placed by the copy's own row heights and column widths, which are the
+// original's, not those of an empty sheet. So after a save and a load. (A corner at the start
+// of a hidden column may name the column after it: the place is the same.)
+TEST(AnchorPositions, ACopiedSheetPlacesItsShapesAsTheOriginal) {
+  auto book = LoadedFrom(VariedSheet());
+  book->InsertAndCopySheets(1, 2, 1);
+  auto back = LoadedFrom(SavedBytes(*book));
+  auto placed = [](TWorkSheet& Sheet, TEscherClientAnchorRecord* Anchor) {
+    const TClientAnchor a = Anchor->GetAnchor();
+    return std::vector<Integer>{a.Flag,
+                                ColToAbsolute(Sheet, a.Col1, a.Dx1),
+                                ColToAbsolute(Sheet, a.Col2, a.Dx2),
+                                RowToAbsolute(Sheet, a.Row1, a.Dy1),
+                                RowToAbsolute(Sheet, a.Row2, a.Dy2)};
+  };
+  for (TXLSFile* f : {book.get(), back.get()}) {
+    TWorkSheet& original = f->GetTWorkbook()->WorkSheetAt(0);
+    TWorkSheet& copy = f->GetTWorkbook()->WorkSheetAt(1);
+    const std::vector<TEscherClientAnchorRecord*> originals = Anchors(original), copies = Anchors(copy);
+    ASSERT_EQ(copies.size(), originals.size());
+    for (size_t i = 0; i < copies.size(); ++i)
+      EXPECT_EQ(placed(copy, copies[i]), placed(original, originals[i]))
+          << (f == book.get() ? "copied" : "read back") << ", shape " << i;
+  }
+}
+
 // A load, a row insert and a row-height change each ask for a row's height or a column's
 // width about once, however many shapes lie far down the sheet: not once for every row above
 // every shape.

@@ -779,3 +779,83 @@ TEST(FormulaText, BytesThatAreNoTokenOfTheFormatAreRefused) {
   loaded->InsertAndCopyRows(65536, 65536, 1, 1, false);
   EXPECT_EQ(loaded->GetCellFormula(2, 2), u"=A2");
 }
+
+// Tokens of the format the arranging cannot move (the memory-area tokens, the value and array
+// forms of a reference union, the extended token) load, since reading values needs no moving;
+// a row or column change or a sheet copy that would have to move them, in a cell, a name or a
+// conditional format, is refused, and so is a deletion of part of an array formula's block. Either is refused before anything moved: the
+// workbook saves as it did before.
+TEST(FormulaText, ChangesAFormulaCannotFollowAreRefusedBeforeAnythingMoves) {
+  const auto formula = [](unsigned row, const Bytes& tokens) {
+    return Rec(0x0006, Join({Bytes16(row), Bytes16(1), Bytes16(15), Bytes(8, 0), Bytes16(0), Bytes32(0),
+                             Bytes16(static_cast<unsigned>(tokens.size())), tokens}));
+  };
+  const auto number = [](unsigned row) { return Rec(0x0203, Join({Bytes16(row), Bytes16(0), Bytes16(15), Bytes(8, 0)})); };
+  const auto name = [](const Bytes& tokens) {
+    return Rec(0x0018, Join({Bytes16(0), {0, 1}, Bytes16(static_cast<unsigned>(tokens.size())), Bytes16(0), Bytes16(0),
+                             Bytes32(0), {0, 'n'}, tokens}));
+  };
+  // B1 =A3 moves with every change; B5 holds the formula under test; A6 is a number.
+  const auto sheet = [&](const Bytes& tokens) { return Join({formula(0, {0x24, 2, 0, 0, 0xC0}), formula(4, tokens), number(5)}); };
+  const Bytes memArea = {0x26, 0, 0, 0, 0, 5, 0, 0x24, 0, 0, 0, 0xC0};
+  const Bytes exp = {0x01, 0, 0, 1, 0};  // the array formula of B1:B3
+  const Bytes array = Join({formula(0, exp), Rec(0x0221, Join({Bytes16(0), Bytes16(2), {1, 1}, Bytes16(0), Bytes32(0), Bytes16(5),
+                                                                 {0x24, 5, 0, 0, 0x00}})),
+                            formula(1, exp), formula(2, exp), number(5)});
+  // A conditional format over B1:B4 whose first formula holds the tokens.
+  const auto condFmt = [](const Bytes& tokens) {
+    return Join({Rec(0x01B0, Join({Bytes16(1), Bytes16(0), Bytes16(0), Bytes16(3), Bytes16(1), Bytes16(1), Bytes16(1), Bytes16(0),
+                                   Bytes16(3), Bytes16(1), Bytes16(1)})),
+                 Rec(0x01B1, Join({{2, 0}, Bytes16(static_cast<unsigned>(tokens.size())), Bytes16(0), Bytes32(0), Bytes16(0), tokens}))});
+  };
+  struct Case {
+    const char* What;
+    Bytes Globals, Sheet;
+    std::function<void(TXLSFile&)> Change;
+    const char* Message;
+  };
+  const auto insertRow = [](TXLSFile& f) { f.InsertAndCopyRows(2, 2, 2, 1, false); };
+  const auto deleteRow = [](TXLSFile& f) { f.DeleteRows(2, 1); };
+  const auto copySheet = [](TXLSFile& f) { f.InsertAndCopySheets(1, 2, 1); };
+  const char* const memAreaMessage = "Formula at Row 5, column 2 is not supported. Token Id: 0x26";
+  const Case cases[] = {
+      {"memory area, insert", {}, sheet(memArea), insertRow, memAreaMessage},
+      {"memory area, delete", {}, sheet(memArea), deleteRow, memAreaMessage},
+      {"memory area, sheet copy", {}, sheet(memArea), copySheet, memAreaMessage},
+      {"value union, insert", {}, sheet({0x49, 5, 0, 0x24, 0, 0, 0, 0xC0}), insertRow,
+       "Formula at Row 5, column 2 is not supported. Token Id: 0x49"},
+      {"extended token, delete column", {}, sheet({0x18, 0x24, 0, 0, 0, 0xC0}), [](TXLSFile& f) { f.DeleteCols(1, 1); },
+       "Formula at Row 5, column 2 is not supported. Token Id: 0x18"},
+      {"a name's memory area, insert", name(memArea), sheet({0x24, 0, 0, 0, 0xC0}), insertRow,
+       "Error in Worksheet name: \"n\". Token Id: 0x26"},
+      {"a conditional format's memory area, insert", {}, Join({sheet({0x24, 0, 0, 0, 0xC0}), condFmt(memArea)}), insertRow,
+       "Bad Conditional format. Token Id: 0x26"},
+      {"part of an array deleted", {}, array, [](TXLSFile& f) { f.DeleteRows(1, 1); },
+       "Formula at Row 2, column 2 is not supported. Token Id: 0x01"},
+  };
+  TempDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string in = dir.File("in" + std::to_string(n) + ".xls"), before = dir.File("before" + std::to_string(n) + ".xls"),
+                      after = dir.File("after" + std::to_string(n) + ".xls");
+    ++n;
+    WriteFileBytes(in, CompoundWithStream(OneSheetWorkbook(Join({MinimalFormats(), c.Globals}), c.Sheet)));
+    TXLSFile book(nullptr);
+    book.Connect();
+    book.OpenFile(in);
+    book.Save(false, before, nullptr, nullptr, nullptr);
+    EXPECT_EQ(MessageOf([&] { c.Change(book); }), c.Message);
+    EXPECT_EQ(book.SheetCount(), 1);
+    book.Save(false, after, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(xlstest::ReadFileBytes(before) == xlstest::ReadFileBytes(after));
+  }
+  // Deleting the whole block of the array formula, and rows away from it, go on.
+  WriteFileBytes(dir.File("in.xls"), CompoundWithStream(OneSheetWorkbook(MinimalFormats(), array)));
+  TXLSFile book(nullptr);
+  book.Connect();
+  book.OpenFile(dir.File("in.xls"));
+  book.DeleteRows(5, 1);
+  book.DeleteRows(1, 3);
+  EXPECT_EQ(book.GetCellFormula(1, 2), u"");
+}

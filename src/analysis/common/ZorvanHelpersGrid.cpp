@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/common/ZorvanHelpersMatrix.h"
+#include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
 #include "classlib/Math.h"
@@ -46,9 +47,10 @@ bool CheckRowTotals_Real(const Real_Matrix& M) {
       ++Zorvan->NonZeroRows;
       continue;
     }
-    ShowMessage("Non Zero Row = " + IntToStr(r) + " ; aborting simulation.");
     Zorvan->NonZeroRows = -1;
     Zorvan->RowError = r;
+    // A failed check of the run: within a batch it stops the batch at this file, naming the row.
+    RunFrame::Fail("Non Zero Row = " + IntToStr(r) + " ; aborting simulation.");
     return false;
   }
   Zorvan->RowError = 0;

@@ -26,9 +26,9 @@ void CalculateMargins_Real(Real_Matrix& M);
 
 // Walks the species rows 1..RowCount-1 of the main grid while their totals M[0][r] (which must
 // be current) are positive. All positive: NonZeroRows := the number of rows, RowError := 0 and
-// the result is true. Otherwise, at the first row r that is not, shows
-// "Non Zero Row = " + r + " ; aborting simulation.", sets NonZeroRows := -1, RowError := r and
-// gives false; the caller stops its run. Raises ERangeError when M has fewer rows than the grid.
+// the result is true. Otherwise, at the first row r that is not, sets NonZeroRows := -1 and
+// RowError := r, fails the run with "Non Zero Row = " + r + " ; aborting simulation."
+// (RunFrame::Fail: within a batch, the batch stops at its file) and gives false. Raises ERangeError when M has fewer rows than the grid.
 bool CheckRowTotals_Real(const Real_Matrix& M);
 
 // NonZeroRows := the number of species rows r = 1 .. RowCount-1 of the main grid whose total

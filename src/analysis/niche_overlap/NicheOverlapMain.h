@@ -118,9 +118,9 @@ class TNicheOverlap : public TForm {
   void BuildPages();
   void BuildMenu();
   bool CheckWeights();
-  // False (after the run's failure message) when the run's data for this many species and
-  // iterations cannot be held.
-  bool CheckMemoryNeed(int Species, Integer Iterations);
+  // False (after the run's failure message) when the run's data for this many species,
+  // resource states and iterations cannot be held.
+  bool CheckMemoryNeed(int Species, int States, Integer Iterations);
   bool SetUpMatrices();
   void Statistics();
   void StatsToStrings();

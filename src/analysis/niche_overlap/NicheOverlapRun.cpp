@@ -105,7 +105,7 @@ bool TNicheOverlap::Init() {
     return false;
   }
 
-  if (!CheckMemoryNeed(grid->RowCount() - 1, Zorvan->Iterations)) return false;
+  if (!CheckMemoryNeed(grid->RowCount() - 1, grid->ColCount() - 1, Zorvan->Iterations)) return false;
 
   // Everything the run reads is taken now, once.
   FIn = TRunInputs{};
@@ -129,18 +129,27 @@ bool TNicheOverlap::Init() {
 
 // The run keeps every species pair's overlap twice (the run's and the observed list), each
 // worker a batch of simulated lists, and the results show the pairs as a triangle and as one row
-// per pair: all of it grows with the square of the species count, and is refused before any of
-// it is made when it cannot be held.
-bool TNicheOverlap::CheckMemoryNeed(int Species, Integer Iterations) {
+// per pair: all of it grows with the square of the species count. The matrix itself is copied
+// as text (the cells the run reads, the input and simulation pages) and held as numbers (the
+// observed, simulated and proportion matrices, each worker's own two): that grows with species
+// times states. Either is refused before any of it is made when it cannot be held, naming what
+// takes the most.
+bool TNicheOverlap::CheckMemoryNeed(int Species, int States, Integer Iterations) {
   const uint64_t pairs = static_cast<uint64_t>(PairCount(Species));
   const uint64_t workers = static_cast<uint64_t>(std::max(1, NicheOverlapSims::Workers(Iterations)));
   const uint64_t lists = pairs * sizeof(double) * (2 + workers * NicheOverlapSims::kBatch);
   const uint64_t grids = (static_cast<uint64_t>(Species + 1) * static_cast<uint64_t>(Species) + 3 * pairs) *
                          RunFrame::kResultCellBytes;
+  const uint64_t cells = static_cast<uint64_t>(Species + 1) * static_cast<uint64_t>(std::max(States, 0) + 1);
+  const uint64_t matrix = cells * (3 * RunFrame::kResultCellBytes + sizeof(double) * (7 + 2 * workers) + 1);
   const uint64_t perIteration = 2 * sizeof(double) * static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
-  return RunFrame::CheckMemoryNeed("Niche overlap of " + FormatFloat("#,##0", Species) + " species (" +
-                                       FormatFloat("#,##0", static_cast<double>(pairs)) + " species pairs)",
-                                   lists + grids + perIteration);
+  const String what =
+      matrix > lists + grids
+          ? "Niche overlap of " + FormatFloat("#,##0", Species) + " species over " +
+                FormatFloat("#,##0", States) + " resource states"
+          : "Niche overlap of " + FormatFloat("#,##0", Species) + " species (" +
+                FormatFloat("#,##0", static_cast<double>(pairs)) + " species pairs)";
+  return RunFrame::CheckMemoryNeed(what, lists + grids + matrix + perIteration);
 }
 
 // The weights the run divides by: one per resource state, each a finite number above 0.
@@ -212,6 +221,10 @@ void TNicheOverlap::CopySimulated(const std::vector<double>& Simulated) {
     for (int c = 0; c < N; ++c) SimulatedMatrix[c + 1][s + 1] = Simulated[static_cast<size_t>(s) * N + c];
 }
 
+// Every statistic works on the full-precision overlaps, means and variances, observed and
+// simulated alike, not on the texts the pages show (7 significant digits for a pair, 5 decimals
+// for a mean or variance): rounded on one side only, a simulated matrix equal to the observed
+// one would count as "greater" in every iteration.
 void TNicheOverlap::Statistics() {
   const Integer n = FIn.Iterations;
   Mean = FRunMean;

@@ -32,6 +32,9 @@ const TSelectionColors& SelectionColors(TGridSelectionStyle Style, bool Focused)
 void TBaseGrid::Paint() {
   // Cells are laid out from the left; a right-to-left grid shows them mirrored, where
   // RepaintCell invalidates them. A descendant may have mirrored the canvas already.
+  // A new pass number first: a pass that an event cut short must not leave its number to the
+  // next pass, whose merged blocks would then count as drawn already and stay blank.
+  ++FPaintID;
   TCanvas* canvas = Canvas();
   const bool mirror = canvas != nullptr && UseRightToLeftAlignment() && !canvas->LayoutRightToLeft();
   if (mirror) canvas->SetLayoutRightToLeft(true, ClientWidth());
@@ -42,7 +45,6 @@ void TBaseGrid::Paint() {
     throw;
   }
   if (mirror) canvas->SetLayoutRightToLeft(false);
-  ++FPaintID;
 }
 
 void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {

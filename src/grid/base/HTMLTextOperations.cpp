@@ -96,6 +96,20 @@ bool HoldsMarkingTag(const String& S, const String& Tag) {
   return false;
 }
 
+// The length of the entity or character reference ("&amp;", "&#60;") that starts at At; 0 when
+// none does. A reader sees one character there.
+size_t ReferenceLengthAt(const String& S, size_t At) {
+  if (S[At] != '&') return 0;
+  size_t i = At + 1;
+  const bool numeric = i < S.size() && S[i] == '#';
+  if (numeric) ++i;
+  const size_t first = i;
+  while (i < S.size() && (numeric ? std::isdigit(static_cast<unsigned char>(S[i]))
+                                  : std::isalnum(static_cast<unsigned char>(S[i]))))
+    ++i;
+  return i > first && i < S.size() && S[i] == ';' ? i + 1 - At : 0;
+}
+
 bool HasAngleReference(const String& S) {
   for (size_t at = S.find("&#"); at != String::npos; at = S.find("&#", at + 1)) {
     size_t length = 0, zeros = 0;
@@ -287,11 +301,20 @@ String HilightInHTML(const String& Html, const String& Search, const String& Tag
   const String needle = CaseSensitive ? search : UpperKeepingPositions(search);
   // A match takes whole characters as a reader sees them: it neither begins with nor ends
   // before a combining mark, so no tag comes between a letter and its accents.
+  // Nor does it begin or end inside a reference: a tag put into "&nbsp;" or into the "&#60;"
+  // of an escaped angle would show the reference's letters in place of its character.
+  std::vector<bool> insideReference(visible.size() + 1, false);
+  for (size_t i = 0; i < visible.size();) {
+    const size_t length = ReferenceLengthAt(visible, i);
+    for (size_t j = 1; j < length; ++j) insideReference[i + j] = true;
+    i += std::max<size_t>(length, 1);
+  }
   std::vector<size_t> found;
   if (IsCombiningMark(Utf8CodePointAt(needle, 0))) return Html;
   for (size_t k = hay.find(needle); k != String::npos;) {
     const size_t end = k + needle.size();
-    if (end < visible.size() && IsCombiningMark(Utf8CodePointAt(visible, static_cast<int>(end)))) {
+    if (insideReference[k] || insideReference[end] ||
+        (end < visible.size() && IsCombiningMark(Utf8CodePointAt(visible, static_cast<int>(end))))) {
       k = hay.find(needle, k + 1);
       continue;
     }

@@ -4,7 +4,7 @@
 #include "classlib/Math.h"
 #include "classlib/Picture.h"
 #include "classlib/SysUtils.h"
-#include "grid/base/GifBlocks.h"
+#include "classlib/GifBlocks.h"
 
 namespace {
 

@@ -76,7 +76,7 @@ void TSortIndexList::ToggleIndex(int ColumnIndex) {
 String TSortIndexList::SaveToString() const {
   String result;
   for (int i = 0; i < Count(); ++i)
-    result += (i > 0 ? ";" : "") + String(AscendingAt(i) ? "u" : "d") + IntToStr(GetItem(i) & 0xFFFF);
+    result += (i > 0 ? ";" : "") + String(AscendingAt(i) ? "u" : "d") + IntToStr(ColumnAt(i));
   return result;
 }
 

@@ -231,8 +231,8 @@ void TRivErodovOzar::ShowEditLinkEditor(int ACol, int ARow) {
   FStartEditChar = start;
   FEditActive = true;
   TWinControl* control = link->GetEditControl();
-  if (start != '\0' && control != nullptr) PostMessage(control->Handle(), WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(start)), 0);
   FStartEditChar = '\0';
+  DeliverStartChar(control, start);
 }
 
 void TRivErodovOzar::HideEditLinkEditor(int ACol, int ARow) {

@@ -252,7 +252,8 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
   std::optional<String> stepFrom;
 
   // Placed over the cell, coloured, shown, focused, and the typed character that started the
-  // edit delivered to it.
+  // edit delivered to it once the editor holds its value.
+  TWinControl* startTarget = nullptr;
   auto place = [&](TWinControl* Control, bool Colour, bool StartChar) {
     Control->SetParent(this);
     Control->SetBounds(r.Left, r.Top, w, h);
@@ -260,7 +261,7 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
     Control->SetVisible(true);
     Control->SetEnabled(true);
     if (Control->CanFocus()) Control->SetFocus();
-    if (StartChar && startChar != '\0') PostMessage(Control->Handle(), WM_CHAR, static_cast<unsigned char>(startChar), 0);
+    if (StartChar) startTarget = Control;
     EditCtrl = Control;
   };
 
@@ -418,8 +419,8 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
       } else {
         rich->SetSelStart(rich->TextLength());
       }
-      if (startChar != '\0') PostMessage(rich->Handle(), WM_CHAR, static_cast<unsigned char>(startChar), 0);
       rich->Unlock();
+      startTarget = rich;
       break;
     }
     default:
@@ -483,6 +484,15 @@ void TRivErodovOzar::ShowSpecialEditor(int ACol, int ARow) {
   }
   FSpecialLoadedValue = stepFrom ? *stepFrom : SpecialEditorValue();
   FStartEditChar = '\0';
+  // The starting character goes in now, not through the message queue: when it is the first
+  // byte of a character of several, the window system sends the other bytes straight to the
+  // editor that has the focus, and they must follow it, not come before it.
+  DeliverStartChar(startTarget, startChar);
+}
+
+void TRivErodovOzar::DeliverStartChar(TWinControl* Target, char Start) {
+  if (Target != nullptr && Start != '\0')
+    SendMessage(Target->Handle(), WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(Start)), 0);
 }
 
 TRect TRivErodovOzar::SpecialEditorRect(int ACol, int ARow) {

@@ -434,8 +434,12 @@ void TRivErodovOzar::SelectAllStep() {
   TGridRect rect{FirstTabColumn(), FixedRows(), ColCount() - VisibleFixedRightCols() - 1,
                  RowCount() - FixedFooters() - 1};
   if (rect.Right < rect.Left || rect.Bottom < rect.Top) return;
-  if (MouseActions()->DisjunctRowSelect())
-    for (int r = FixedRows(); r <= rect.Bottom; ++r) SetRowSelected(r, true);
+  // A persistent row selection is kept by real row: each shown data row is picked by its own
+  // index, and rows hidden (by hand, a filter or a node) stay as they were.
+  if (MouseActions()->DisjunctRowSelect()) {
+    const bool persistent = MouseActions()->RowSelectPersistent;
+    for (int r = FixedRows(); r <= rect.Bottom; ++r) SetRowSelected(persistent ? RealRowIndex(r) : r, true);
+  }
   BeforeKeySelection(rect);
   SetSelection(rect);
   // The last data cell becomes current with the whole range still selected.

@@ -1191,7 +1191,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
 
   // ---- Tree nodes and child rows (RivErodovOzarNodes.cpp, RivErodovOzarChildRows.cpp) ----
   // AddNode, RemoveNode, ExpandNode, ContractNode, InsertChildRow, RemoveChildRow and
-  // InsertNormalRow take real rows; the others display rows.
+  // InsertNormalRow take real rows; the others display rows. A real row hidden inside a
+  // contracted node is shown first (its nodes expanded) by AddNode, SetSummaryRow, RemoveNode,
+  // InsertChildRow and RemoveChildRow; one hidden otherwise (by hand, by a filter) is left as it
+  // is, and so is every hidden row by ExpandNode and ContractNode: none of them acts on the
+  // shown row that stands in a hidden row's place.
   void AddNode(int ARow, int Span);
   void SetSummaryRow(int ARow);
   void RemoveNode(int ARow);
@@ -1602,8 +1606,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // out anew.
   std::vector<TMergedBlock> TallMergedBlocks() const;
   // After such a layout: NewRealOf[old real row] is the row's new real row. A block whose rows
-  // no longer follow one another is no block any more: its cells become plain cells, the base
-  // keeps the block's text and the others stay empty, so no covered cell shows an old text.
+  // no longer follow one another is no block any more: its cells become plain cells, each
+  // holding the block's text, so no row loses its value and no covered cell shows an old text.
   void DissolveSeparatedBlocks(const std::vector<TMergedBlock>& Blocks, const std::vector<int>& NewRealOf);
   // Whether every merged block stays whole when each cell (real column, real row) goes to
   // Moved(cell): all of a block's cells keep their places relative to its base. Moves and swaps
@@ -1637,6 +1641,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The node at display row ARow about to lose its graphic (RemoveCellGraphic): the rows it hid
   // come back, its rows leave its level, the count drops.
   void NodeGoes(int ARow);
+  // The display row of real row ARow once the contracted nodes that hide it are expanded; -1
+  // when there is no such row or it stays hidden.
+  int ShowNodeRow(int ARow);
+  // The display row of real row ARow when it is shown, else -1.
+  int ShownRowOf(int ARow) const;
   // ---- Cell graphics and controls: internals ----
   void ColumnMoved(int FromIndex, int ToIndex) override;
   // A fresh graphic for an Add operation; when the cell's graphic owned AObject, the new
@@ -2220,6 +2229,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
  public:
   // Places the editor of EditControl over the cell, loads the cell's value and focuses it.
   void ShowSpecialEditor(int ACol, int ARow);
+  // Types the character that started an edit into the editor that opened for it.
+  void DeliverStartChar(TWinControl* Target, char Start);
   // Writes the special editor's value into the cell (unless the edit was cancelled or left
   // the value as loaded) and hides the editor.
   void HideSpecialEditor(int ACol, int ARow);

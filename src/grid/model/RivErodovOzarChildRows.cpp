@@ -6,11 +6,11 @@
 #include "grid/model/RivErodovOzar.h"
 
 void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
-  if (ARow < 0) return;
   int level = 1;
   // A row put under a node row goes into that node, nested or not; GetParentRow of a nested
   // node row would answer the node around it, which would leave this node's last row outside.
-  const int d0 = DisplRowIndex(ARow);
+  const int d0 = ShowNodeRow(ARow);
+  if (d0 < 0) return;
   const int parent = IsNode(d0) && InsertAt == 0 ? d0 : GetParentRow(d0);
   if (parent >= 0) {
     const int parentReal = RealRowIndex(parent);
@@ -57,9 +57,10 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
 }
 
 void TRivErodovOzar::RemoveChildRow(int ARow) {
-  if (ARow < 0) return;
   // The row's control goes and those below move up in the row removal itself.
-  int parent = GetParentRow(DisplRowIndex(ARow));
+  const int d = ShowNodeRow(ARow);
+  if (d < 0) return;
+  int parent = GetParentRow(d);
   if (parent >= 0) {
     const int level = GetNodeLevel(parent);
     // The spans shrink in the removal itself, as for any row that goes.

@@ -52,9 +52,31 @@ int TRivErodovOzar::NodeLastRealRow(int ARow) {
   return end < RowCount() ? RealRowIndex(end) - 1 : AllRowCount() - 1;
 }
 
-void TRivErodovOzar::AddNode(int ARow, int Span) {
+int TRivErodovOzar::ShownRowOf(int ARow) const {
+  if (ARow < 0 || ARow >= AllRowCount() || IsHiddenRow(ARow)) return -1;
   const int d = DisplRowIndex(ARow);
-  if (d < 0 || d >= RowCount()) return;
+  return d < RowCount() ? d : -1;
+}
+
+// A hidden row has no display row of its own: mapped, it names the next shown row, which these
+// routines must not change in its place.
+int TRivErodovOzar::ShowNodeRow(int ARow) {
+  if (ARow < 0 || ARow >= AllRowCount()) return -1;
+  while (IsHiddenRow(ARow)) {
+    int owner = -1;
+    for (int d = 0; d < RowCount() && owner < 0; ++d) {
+      const TCellGraphic* g = NodeGraphic(d);
+      if (g != nullptr && g->CellBoolean && RealRowIndex(d) < ARow && ARow <= NodeLastRealRow(d)) owner = d;
+    }
+    if (owner < 0) return -1;
+    DoExpandNode(RealRowIndex(owner));
+  }
+  return ShownRowOf(ARow);
+}
+
+void TRivErodovOzar::AddNode(int ARow, int Span) {
+  const int d = ShowNodeRow(ARow);
+  if (d < 0) return;
   TCellGraphic* g = CreateCellGraphic(0, d);
   g->CellType = ctNode;
   g->CellBoolean = false;
@@ -71,13 +93,13 @@ void TRivErodovOzar::AddNode(int ARow, int Span) {
 }
 
 void TRivErodovOzar::SetSummaryRow(int ARow) {
-  const int d = DisplRowIndex(ARow);
-  if (d < 0 || d >= RowCount()) return;
+  const int d = ShowNodeRow(ARow);
+  if (d < 0) return;
   CreateCellGraphic(0, d)->CellType = ctSummary;
 }
 
 void TRivErodovOzar::RemoveNode(int ARow) {
-  const int d = DisplRowIndex(ARow);
+  const int d = ShowNodeRow(ARow);
   if (IsNode(d)) RemoveCellGraphic(0, d);
 }
 
@@ -188,7 +210,7 @@ bool TRivErodovOzar::IsInNodeGlyph(int ARow, int X) {
 // ---- Expanding and contracting ----
 
 void TRivErodovOzar::DoExpandNode(int ARow) {
-  const int d = DisplRowIndex(ARow);
+  const int d = ShownRowOf(ARow);
   TCellGraphic* g = NodeGraphic(d);
   if (g == nullptr || !g->CellBoolean) return;
   g->CellBoolean = false;
@@ -220,6 +242,7 @@ void TRivErodovOzar::DoExpandNode(int ARow) {
 }
 
 void TRivErodovOzar::ExpandNode(int ARow) {
+  if (ShownRowOf(ARow) < 0) return;
   if (FCellNode->ExpandOne()) {
     const int rows = RowCount();
     for (int r = FixedRows(); r < rows; ++r)
@@ -231,7 +254,7 @@ void TRivErodovOzar::ExpandNode(int ARow) {
 void TRivErodovOzar::ContractNode(int ARow) {
   HideEditor();
   FForceSel = true;
-  const int n = DisplRowIndex(ARow);
+  const int n = ShownRowOf(ARow);
   TCellGraphic* g = NodeGraphic(n);
   if (g == nullptr || g->CellBoolean) {
     FForceSel = false;

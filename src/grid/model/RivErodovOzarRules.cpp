@@ -152,6 +152,9 @@ void TRivErodovOzar::DissolveSeparatedBlocks(const std::vector<TMergedBlock>& Bl
     bool together = top >= 0;
     for (int j = 1; together && j <= b.SpanY; ++j) together = newReal(b.Row + j) == top + j;
     if (together) continue;
+    // Every row the block stood over showed its text: each keeps it as a cell of its own, so no
+    // row loses its value and no covered cell's old text comes back.
+    const String text = top >= 0 ? RealCellText(b.Col, top) : String();
     for (int j = 0; j <= b.SpanY; ++j) {
       const int real = newReal(b.Row + j);
       if (real < 0) continue;
@@ -161,7 +164,7 @@ void TRivErodovOzar::DissolveSeparatedBlocks(const std::vector<TMergedBlock>& Bl
         p->SetIsBaseCell(true);
         p->SetCellSpanX(-1);
         p->SetCellSpanY(-1);
-        if (i != 0 || j != 0) SetRealCellText(b.Col + i, real, "");
+        if (i != 0 || j != 0) SetRealCellText(b.Col + i, real, text);
       }
     }
     --FMergeCount;

@@ -7,6 +7,7 @@
 #include "classlib/Gdi.h"
 #include "classlib/GraphicsObjects.h"
 #include "classlib/RichEdit.h"
+#include "classlib/TextCarets.h"
 #include "classlib/WideText.h"
 #include "grid/base/HTMLEngine.h"
 #include "grid/base/ZudAzud.h"
@@ -25,9 +26,10 @@ uint32_t HorizontalFlag(TAlignment HA) {
 
 uint32_t VerticalFlag(TVAlignment VA) { return VA == vtaCenter ? DT_VCENTER : VA == vtaBottom ? DT_BOTTOM : DT_TOP; }
 
-// Every character (not byte) of the text becomes the password character.
+// Every character (not byte, nor UTF-16 unit: a character beyond the basic plane is one too)
+// of the text becomes the password character.
 String MaskText(const String& Text, char PasswordChar) {
-  return String(Utf8ToWide(Text).size(), PasswordChar);
+  return String(static_cast<size_t>(Utf8CharCount(Text)), PasswordChar);
 }
 
 String FirstLine(const String& Text) {

@@ -160,6 +160,25 @@ TEST_F(NicheFiles, BatchRunsOverEveryFile) {
   EXPECT_TRUE(Progress->Visible());
 }
 
+// A file whose species has no use stops the batch as every failed check does: one box with
+// the file, the row at fault and how far the batch got; the row is recorded.
+TEST_F(NicheFiles, ARowWithoutUseStopsTheBatchAtItsFile) {
+  WriteBatchFile("a.txt", Data());
+  WriteBatchFile("b.txt", Titled({{"1", "2"}, {"0", "0"}}));
+  WriteBatchFile("c.txt", Data());
+  Zorvan->Batch1->Click();
+  Zorvan->Memo1->Lines()->SetText("a.txt\r\nb.txt\r\nc.txt\r\n");
+  Zorvan->NicheOverlap1->Click();
+  ASSERT_FALSE(Application->Hooks.Messages.empty());
+  EXPECT_EQ(Application->Hooks.Messages[0], "File error: " + (dir_ / "b.txt").string() +
+                                                "\r\nNon Zero Row = 2 ; aborting simulation.\r\nThe batch stopped after 1 of 3 files.");
+  EXPECT_EQ(Zorvan->RowError, 2);
+  EXPECT_TRUE(Zorvan->InterruptFlag);
+  EXPECT_FALSE(Progress->Visible());
+  EXPECT_EQ(Zorvan->BatchGrid->RowCount(), 2);
+  EXPECT_FALSE(FileExists("Summaryc.txt"));
+}
+
 // ---- the weights editor
 
 class NicheWeights : public NicheFiles {

@@ -410,3 +410,24 @@ TEST_F(NicheRun, ARunWhosePairsCannotBeHeldIsRefusedAtItsStart) {
   EXPECT_TRUE(Application->Hooks.Messages.empty());
   EXPECT_EQ(resultsShown, 1);
 }
+
+// The matrix grows with species times resource states: the run copies it into its result
+// pages and keeps it as numbers in every worker, so a wide matrix of few species is refused at
+// its start too, naming its states, even though its pairs are few.
+TEST_F(NicheRun, AWideMatrixThatCannotBeHeldIsRefusedAtItsStart) {
+  SetData(Titled(std::vector<std::vector<String>>(2, std::vector<String>(300000, "1"))));
+  RunFrame::MemoryBudget = 64u << 20;
+  Zorvan->Iterations = 1;
+  const uint64_t rise = PeakMemoryRise([] { NicheOverlap->Run(); });
+  RunFrame::MemoryBudget = 0;
+  ASSERT_EQ(Application->Hooks.Messages.size(), 2u);
+  const String& refusal = Application->Hooks.Messages[0];
+  EXPECT_EQ(refusal.rfind("Niche overlap of 2 species over 300,000 resource states needs about ", 0), 0u) << refusal;
+  EXPECT_NE(refusal.find(" MB of memory, more than the 64 MB available."), String::npos) << refusal;
+  EXPECT_EQ(Application->Hooks.Messages[1], "Initialization failed.");
+  EXPECT_TRUE(Zorvan->InterruptFlag);
+  EXPECT_EQ(resultsShown, 0);
+  if (PeakMemoryMeasurable()) {
+    EXPECT_LT(rise, 64u << 20);
+  }
+}

@@ -5,6 +5,7 @@
 #include "classlib/PopupForms.h"
 #include "classlib/StdCtrls.h"
 #include "grid/editing/GridEditLink.h"
+#include "support/WholeCharTyping.h"
 
 namespace {
 
@@ -319,6 +320,24 @@ TEST_F(EditLinkTest, AMergedBlockIsEditedInItsBaseCell) {
   EXPECT_EQ(grid->Cells(1, 2), "merged");
   EXPECT_EQ(grid->GetRawCellText(2, 3), "2:3");
   EXPECT_FALSE(link->Edit->Visible());
+}
+
+// A character typed on the cell opens the linked editor and arrives in it whole, also when the
+// window system sends its later bytes straight to the editor that took the focus.
+TEST_F(EditLinkTest, ACharacterTypedOnTheCellArrivesWholeInTheLinkedEditor) {
+  for (const String ch : {String("\xC3\xA9"), String("\xF0\x9F\x98\x80"), String("x")}) {
+    SCOPED_TRACE(ch);
+    grid->SetCells(2, 2, "old");
+    RealTypeCharacter(ch);
+    Flush();
+    ASSERT_NE(link->Edit, nullptr);
+    ASSERT_EQ(Focus(), link->Edit);
+    const String text = link->Edit->Text();
+    EXPECT_TRUE(IsValidUtf8(text)) << text;
+    EXPECT_EQ(text.substr(text.size() >= ch.size() ? text.size() - ch.size() : 0), ch) << text;
+    Press(VK_ESCAPE);
+    Flush();
+  }
 }
 
 }  // namespace

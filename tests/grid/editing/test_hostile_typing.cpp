@@ -281,4 +281,36 @@ TEST_F(HostileTyping, SpecialEditorsTakeWholeCharactersOrRefuseThemWhole) {
   Press(VK_ESCAPE);
 }
 
+// A character typed on the grid opens the special editor of the cell, which then takes it: its
+// first byte opens the editor and the window system sends the others straight to the editor
+// that has the focus, so they must arrive after the first one. The editor then holds the whole
+// character (the combo edit after the cell's text), and so does the cell after Enter.
+TEST_F(HostileTyping, ACharacterTypedOnTheGridArrivesWholeInTheSpecialEditorItOpens) {
+  struct Case {
+    TEditorType type;
+    bool keepsText;
+  };
+  const Case cases[] = {{edEditBtn, false},       {edUnitEditBtn, false},    {edComboEdit, true},
+                        {edMemoDropDown, false},  {edDetailDropDown, false}, {edNormal, false}};
+  for (const Case& c : cases) {
+    type_ = c.type;
+    for (const String ch : {String("\xC3\xA9"), String("\xC4\xB1"), String("\xE2\x82\xAC"),
+                            String("\xF0\x9F\x98\x80"), String("x")}) {
+      SCOPED_TRACE("editor type " + IntToStr(c.type) + ", character " + ch);
+      grid->SetCells(1, 1, "old");
+      GoTo(1, 1);
+      RealTypeCharacter(ch);
+      Flush();
+      TWinControl* editor = FocusedControl();
+      ASSERT_NE(editor, grid);
+      const String expected = (c.keepsText ? String("old") : String()) + ch;
+      EXPECT_EQ(editor->Text(), expected);
+      Press(VK_RETURN);
+      Flush();
+      if (FocusedControl() != grid) Press(VK_ESCAPE);
+      EXPECT_EQ(grid->Cells(1, 1), expected);
+    }
+  }
+}
+
 }  // namespace

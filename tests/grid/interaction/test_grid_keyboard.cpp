@@ -526,6 +526,28 @@ TEST_F(GridKeyboardKeys, DisjunctSelectionsFollowTheMovesAndSpace) {
   EXPECT_FALSE(grid->IsColSelected(3));
 }
 
+// Ctrl+A picks every shown data row; a persistent row selection counts real rows, so under rows
+// hidden by hand the shown rows are picked by their own indexes and the hidden ones are not.
+TEST_F(GridKeyboardKeys, CtrlAPicksEveryShownRowUnderHiddenRows) {
+  for (bool persistent : {false, true}) {
+    SCOPED_TRACE(persistent ? "persistent" : "by display row");
+    TearDown();
+    SetUp();
+    grid->SetOptions(grid->Options() + goRangeSelect + goRowSelect);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    grid->MouseActions()->RowSelectPersistent = persistent;
+    grid->HideRows(5, 6);
+    Press('A', TShiftState{ssCtrl});
+    std::vector<int> picked;
+    for (int r = 1; r < grid->AllRowCount(); ++r)
+      if (grid->IsRowSelected(r)) picked.push_back(r);
+    std::vector<int> expected;
+    for (int r = 1; r <= (persistent ? 39 : 37); ++r)
+      if (!persistent || (r != 5 && r != 6)) expected.push_back(r);
+    EXPECT_EQ(picked, expected);
+  }
+}
+
 // Down on the last data row with AppendOnArrowDown: the new row comes in above the fixed-last-row
 // footer, whose contents stay in the grid's last row; under a preview footer it is appended
 // last. The current row moves into the new row either way.

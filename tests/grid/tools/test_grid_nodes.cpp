@@ -2,6 +2,8 @@
 // rows hidden in contracted nodes, and inserting and removing rows inside and between nodes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "grid/RivGridFixture.h"
 
 namespace {
@@ -257,6 +259,54 @@ TEST(GridChildRows, RemovedRowsAroundAContractedNodeLeaveItsRowsInPlace) {
   ASSERT_EQ(nodes->FControlList->Count(), 1);
   EXPECT_EQ(nodes->FControlList->ControlAt(0)->Control(), &below);
   EXPECT_EQ(nodes->FControlList->ControlAt(0)->Y(), 4);
+}
+
+// The node routines that take real rows, given a row hidden inside a contracted node, change
+// that row (its node shown first) or nothing; never the shown row that stands in its place.
+// Nodes: r1..r3 with r2..r3 nested in it, r4..r6; r1 contracted, so r2 and r3 are hidden.
+TEST(GridChildRows, RoutinesGivenAHiddenRealRowNeverChangeTheRowShownInItsPlace) {
+  const struct {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> act;
+    std::vector<String> shown;  // column 0 afterwards
+    std::vector<int> nodeRows;  // real rows of the shown nodes afterwards
+    std::vector<int> contracted;
+  } cases[] = {
+      {"remove child row", [](TRivErodovOzar& G) { G.RemoveChildRow(3); },
+       Names({0, 1, 2, 4, 5, 6, 7, 8, 9}), {1, 2, 3}, {}},
+      {"insert child row", [](TRivErodovOzar& G) { G.InsertChildRow(3, 1); },
+       {"r0", "r1", "r2", "r3", "", "r4", "r5", "r6", "r7", "r8", "r9"}, {1, 2, 5}, {}},
+      {"add node", [](TRivErodovOzar& G) { G.AddNode(3, 1); }, Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+       {1, 2, 3, 4}, {}},
+      {"summary row", [](TRivErodovOzar& G) { G.SetSummaryRow(3); }, Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+       {1, 2, 4}, {}},
+      {"remove node", [](TRivErodovOzar& G) { G.RemoveNode(2); }, Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}), {1, 4},
+       {}},
+      {"contract node", [](TRivErodovOzar& G) { G.ContractNode(2); }, Names({0, 1, 4, 5, 6, 7, 8, 9}), {1, 4}, {1}},
+      {"expand node", [](TRivErodovOzar& G) { G.ExpandNode(2); }, Names({0, 1, 4, 5, 6, 7, 8, 9}), {1, 4}, {1}},
+      {"row hidden by hand", [](TRivErodovOzar& G) { G.HideRow(8), G.RemoveChildRow(8), G.AddNode(8, 1); },
+       Names({0, 1, 4, 5, 6, 7, 9}), {1, 4}, {1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->AddNode(1, 3);
+    grid->AddNode(2, 2);
+    grid->AddNode(4, 3);
+    grid->ContractNode(1);
+    c.act(*grid);
+    EXPECT_EQ(Column0(*grid), c.shown);
+    std::vector<int> nodes, contracted;
+    for (int r = 0; r < grid->RowCount(); ++r) {
+      if (grid->IsNode(r)) nodes.push_back(grid->RealRowIndex(r));
+      if (grid->GetNodeState(r)) contracted.push_back(grid->RealRowIndex(r));
+    }
+    EXPECT_EQ(nodes, c.nodeRows);
+    EXPECT_EQ(contracted, c.contracted);
+    EXPECT_EQ(grid->IsSummary(3), c.name == std::string("summary row"));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
 }
 
 }  // namespace

@@ -114,8 +114,9 @@ TEST(MergedBlocksUnderRowChanges, SearchAndReplaceTakeABlockAsOneCell) {
 }  // namespace
 
 // Grouping lays the rows out anew: a block whose rows stay together in one group stays whole; a
-// block over rows of two groups, which headers now stand between, becomes plain cells with its
-// text in its first cell and no covered cell showing an old text. Ungrouping keeps the rules.
+// block over rows of two groups, which headers now stand between, becomes plain cells, each
+// holding the block's text (no row loses the value it showed, no covered cell shows an old
+// text). Ungrouping keeps the rules.
 TEST(MergedBlocksUnderRowChanges, GroupingKeepsABlockWholeOrMakesItPlainCells) {
   const struct {
     const char* Name;
@@ -123,7 +124,7 @@ TEST(MergedBlocksUnderRowChanges, GroupingKeepsABlockWholeOrMakesItPlainCells) {
     std::vector<String> Label;  // column 2 once grouped on column 0, header rows included
   } cases[] = {
       {"rows 1-2, both in group ka", 1, {"", "block", "block", "", "x", "x"}},
-      {"rows 2-3, groups ka and kc", 2, {"", "x", "block", "", "", "x"}},
+      {"rows 2-3, groups ka and kc", 2, {"", "x", "block", "", "block", "x"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

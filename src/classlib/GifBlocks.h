@@ -28,6 +28,10 @@ struct TGifLayout {
   uint16_t ScreenWidth = 0;
   uint16_t ScreenHeight = 0;
   std::vector<TGifFrame> Frames;
+  // The bytes that may hold compressed pixels: the images' data sub-blocks, and for data that
+  // breaks the structure everything from where it breaks (a decoder may take it as pixels).
+  // Extensions, colour tables and descriptors describe no pixels.
+  size_t ImageDataBytes = 0;
 };
 
 // At least a header and a logical screen descriptor, beginning "GIF8".

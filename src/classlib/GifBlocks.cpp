@@ -1,4 +1,4 @@
-#include "grid/base/GifBlocks.h"
+#include "classlib/GifBlocks.h"
 
 #include <algorithm>
 
@@ -48,12 +48,22 @@ bool LooksLikeGif(std::string_view Data) {
 
 TGifLayout WalkGif(std::string_view Data) {
   TGifLayout layout;
-  if (!LooksLikeGif(Data)) return layout;
+  if (!LooksLikeGif(Data)) {
+    layout.ImageDataBytes = Data.size();
+    return layout;
+  }
   layout.ScreenWidth = Word16(Data, 6);
   layout.ScreenHeight = Word16(Data, 8);
+  size_t imageBytes = 0;
+  size_t p = kHeaderSize;
+  // Not a whole GIF: no frames, and what is left from the break may be taken as pixels.
+  auto broken = [&] {
+    layout.ImageDataBytes = imageBytes + (Data.size() - std::min(p, Data.size()));
+    return layout;
+  };
   const size_t globalTable = ColorTableSize(ByteAt(Data, 10));
-  if (globalTable > Data.size() - kHeaderSize) return layout;
-  size_t p = kHeaderSize + globalTable;
+  if (globalTable > Data.size() - kHeaderSize) return broken();
+  p += globalTable;
 
   TGifFrame pending;        // graphic control read since the last image
   bool hasControl = false;
@@ -65,10 +75,11 @@ TGifLayout WalkGif(std::string_view Data) {
       if (!frames.empty()) frames.back().End = p;
       layout.Frames = std::move(frames);
       layout.Valid = true;
+      layout.ImageDataBytes = imageBytes;
       return layout;
     }
     if (kind == kExtension) {
-      if (Data.size() - p < 2) return layout;
+      if (Data.size() - p < 2) return broken();
       const size_t start = p;
       const bool control = ByteAt(Data, p + 1) == kGraphicControl;
       p += 2;
@@ -78,13 +89,13 @@ TGifLayout WalkGif(std::string_view Data) {
         pending.Transparent = (packed & 1) != 0;
         pending.Delay = Word16(Data, p + 2);
       }
-      if (!SkipSubBlocks(Data, p)) return layout;
+      if (!SkipSubBlocks(Data, p)) return broken();
       if (control && !hasControl) controlStart = start;
       hasControl = hasControl || control;
       continue;
     }
-    if (kind != kImage) return layout;
-    if (Data.size() - p < kDescriptorSize) return layout;
+    if (kind != kImage) return broken();
+    if (Data.size() - p < kDescriptorSize) return broken();
     TGifFrame frame = hasControl ? pending : TGifFrame();
     frame.Start = hasControl ? controlStart : p;
     frame.Left = Word16(Data, p + 1);
@@ -93,18 +104,23 @@ TGifLayout WalkGif(std::string_view Data) {
     frame.Height = Word16(Data, p + 7);
     const size_t localTable = ColorTableSize(ByteAt(Data, p + 9));
     p += kDescriptorSize;
-    if (localTable > Data.size() - p) return layout;
+    if (localTable > Data.size() - p) return broken();
     p += localTable;
-    if (p >= Data.size()) return layout;  // the LZW code size
+    if (p >= Data.size()) return broken();  // the LZW code size
     frame.CodeSize = ByteAt(Data, p);
     ++p;
-    if (!SkipSubBlocks(Data, p, frame.DataBytes)) return layout;
+    const size_t dataStart = p;
+    if (!SkipSubBlocks(Data, p, frame.DataBytes)) {
+      p = dataStart;
+      return broken();
+    }
+    imageBytes += frame.DataBytes;
     if (!frames.empty()) frames.back().End = frame.Start;
     frames.push_back(frame);
     pending = TGifFrame();
     hasControl = false;
   }
-  return layout;  // ended before the trailer
+  return broken();  // ended before the trailer
 }
 
 std::string GifFromFrame(std::string_view Data, const TGifLayout& Layout, int Current) {
