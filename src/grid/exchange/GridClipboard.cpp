@@ -200,6 +200,10 @@ String TRivErodovOzar::ClipboardCellText(int ACol, int ARow) {
   // its quote for the start of a quoted field and run it on over the cells and rows after it.
   if (text.find_first_of("\r\n") != String::npos || (!text.empty() && text[0] == '"'))
     text = "\"" + DoubleQuoteChars(LineBreaksToLF(text)) + "\"";
+  // Every multi-line text has by now been quoted whole above, its CRs turned into LFs, which is
+  // the form spreadsheets read: counted by its CRs it is one line here, so the spreadsheet form
+  // (line breaks as vertical tabs) changes nothing, and ExcelClipboardFormat makes no
+  // difference to what is copied.
   if (ExcelClipboardFormat && CountLines(text, Multilinecells) > 1) QuoteMultilineText(text);
   return text;
 }
