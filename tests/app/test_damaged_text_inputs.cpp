@@ -3,8 +3,11 @@
 // read). The readers: the grid's delimited loader (LoadFromCSV) and fixed-width loader
 // (LoadFromFixed), the main window's comma-delimited Open, the weights reader
 // (ReadWeightsFileCells, as the weights editors and the histogram editor read), the histogram
-// editor's open and chi-square's expected-matrix open.
+// editor's open and chi-square's expected-matrix open. The grid's own text format (LoadFromFile)
+// and its XML records (LoadFromXML) are read back after an editor's changes to a file they
+// wrote: a byte-order mark, other line ends, a blank last line, no line end at the end.
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "analysis/chi_square/ChiSquareOptions.h"
@@ -135,6 +138,47 @@ TEST_F(DamagedTextInputs, EveryReaderGivesTheRowsAnEditorShows) {
     EXPECT_EQ(rows, file.Rows) << "expected matrix";
     EXPECT_EQ(expected->Cells(0, 0), file.FirstCell) << "expected matrix";
     EXPECT_TRUE(Holds(expected, file.LastCell)) << "expected matrix";
+  }
+}
+
+// A file the grid wrote in its own text format or as XML, then opened and saved again in a text
+// editor, reads back the same cells.
+TEST_F(DamagedTextInputs, TheGridsOwnFilesReadBackAfterAnEditorsChanges) {
+  const auto replaced = [](String Text, const String& From, const String& To) {
+    for (size_t p = Text.find(From); p != String::npos; p = Text.find(From, p + To.size())) Text.replace(p, From.size(), To);
+    return Text;
+  };
+  const std::vector<std::pair<const char*, std::function<String(const String&)>>> edits = {
+      {"byte-order mark", [](const String& T) { return "\xEF\xBB\xBF" + T; }},
+      {"LF line ends", [&](const String& T) { return replaced(T, "\r\n", "\n"); }},
+      {"CR line ends", [&](const String& T) { return replaced(T, "\r\n", "\r"); }},
+      {"blank last line", [](const String& T) { return T + "\r\n"; }},
+      {"no line end at the end",
+       [](const String& T) { return T.size() >= 2 && T.substr(T.size() - 2) == "\r\n" ? T.substr(0, T.size() - 2) : T; }},
+  };
+  std::unique_ptr<TRivErodovOzar> source(New<TRivErodovOzar>(nullptr));
+  source->SetColCount(3);
+  source->SetRowCount(3);
+  const char* texts[] = {"a", "b \"q", "", "1.5", "x,y", "", "", "z", "last"};
+  for (int k = 0; k < 9; ++k) source->SetCells(k % 3, k / 3, texts[k]);
+  const String path = (Dir / "grid.txt").string();
+  for (const bool xml : {false, true}) {
+    if (xml) source->SaveToXML(path, "rows", "row", nullptr, true);
+    else source->SaveToFile(path);
+    const String saved = ReadFileBytes(path);
+    for (const auto& [name, edit] : edits) {
+      SCOPED_TRACE(String(xml ? "XML, " : "own text format, ") + name);
+      const String damaged = Write({name, edit(saved), 0, "", ""});
+      std::unique_ptr<TRivErodovOzar> grid(New<TRivErodovOzar>(nullptr));
+      try {
+        if (xml) grid->LoadFromXML(damaged);
+        else grid->LoadFromFile(damaged);
+      } catch (const Exception& e) {
+        ADD_FAILURE() << e.Message;
+        continue;
+      }
+      for (int k = 0; k < 9; ++k) EXPECT_EQ(grid->Cells(k % 3, k / 3), texts[k]) << k;
+    }
   }
 }
 

@@ -143,10 +143,10 @@ TEST(GridRules, AColumnMoveThatWouldTakeABlockApartIsRefused) {
     for (bool hidden : {false, true}) {
       SCOPED_TRACE(std::string(k.Name) + (hidden ? ", row 2 hidden" : ""));
       auto grid = GridWithBlock();
-      if (hidden) grid->HideRow(2);
-      std::vector<String> before;
+      std::vector<String> before;  // every row shown
       for (int c = 0; c < grid->ColCount(); ++c)
-        for (int r = 0; r < grid->AllRowCount(); ++r) before.push_back(grid->Cells(c, r));
+        for (int r = 0; r < grid->RowCount(); ++r) before.push_back(grid->Cells(c, r));
+      if (hidden) grid->HideRow(2);
       grid->MoveColumn(k.From, k.To);
       EXPECT_EQ(Rules(*grid), "");
       grid->UnHideRowsAll();
@@ -157,7 +157,7 @@ TEST(GridRules, AColumnMoveThatWouldTakeABlockApartIsRefused) {
       }
       std::vector<String> after;
       for (int c = 0; c < grid->ColCount(); ++c)
-        for (int r = 0; r < grid->AllRowCount(); ++r) after.push_back(grid->Cells(c, r));
+        for (int r = 0; r < grid->RowCount(); ++r) after.push_back(grid->Cells(c, r));
       EXPECT_EQ(after, before);
       ExpectBlock(*grid, 1, 1, 2, 3, "BASE");
     }
