@@ -85,6 +85,19 @@ TEST(PageBreakList, RowsInsertedAndDeletedAndTheLimits) {
   EXPECT_EQ(full.Count(), 1026);
 }
 
+// Another writer's break left of a column past the last one lies outside the sheet: it is left
+// out at load, so that it neither refuses the column inserts left of it nor is written back.
+TEST(PageBreakList, LoadedBreaksPastTheLastColumnAreLeftOut) {
+  TVPageBreakList columns;
+  columns.AddRecord(std::make_unique<TVPageBreakRecord>(
+      0x001A, Join({Bytes16(3), Entry(3, 0, 65535), Entry(256, 0, 65535), Entry(300, 0, 65535)})));
+  ASSERT_EQ(columns.Count(), 1);
+  columns.InsertCols(0, 10);
+  EXPECT_EQ(columns[0]->Key(), 13);
+  EXPECT_EQ(WrittenBytes([&](TOle2File& f) { columns.SaveToStream(f); }, columns.TotalSize()),
+            Rec(0x001A, Join({Bytes16(1), Entry(13, 0, 65535)})));
+}
+
 TEST(PageBreakFile, BreaksFollowTheSheetsRowsAndColumns) {
   auto book = std::make_unique<TXLSFile>(nullptr);
   book->Connect();
