@@ -120,3 +120,20 @@ TEST(PageBreakFile, BreaksFollowTheSheetsRowsAndColumns) {
   book->DeleteRows(9, 1);
   EXPECT_FALSE(book->HasHPageBreak(8));
 }
+
+// Marks below the 1,026 breaks a sheet holds get no break and keep their text.
+TEST(PageBreakFile, MarksPastTheBreakLimitStay) {
+  auto book = std::make_unique<TXLSFile>(nullptr);
+  book->Connect();
+  book->NewFile(1);
+  book->SetActiveSheet(1);
+  for (Integer r = 1; r <= 1030; ++r) book->SetCellValue(r, 1, Variant(u"PB"));
+  book->MakePageBreaks(u"PB");
+  std::vector<Integer> kept;
+  for (Integer r = 1; r <= 1030; ++r)
+    if (book->GetCellValue(r, 1).AsString() == "PB") kept.push_back(r);
+  // The loop runs from the last row up: the four top rows are the ones left over.
+  EXPECT_EQ(kept, (std::vector<Integer>{1, 2, 3, 4}));
+  EXPECT_TRUE(book->HasHPageBreak(1029));  // the model row of the last mark
+  EXPECT_FALSE(book->HasHPageBreak(3));
+}
