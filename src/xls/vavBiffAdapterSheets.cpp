@@ -205,8 +205,9 @@ void TXLSFile::MakePageBreaks(const WideString& Mark) {
   for (Integer r = cells->Count() - 1; r >= 0; --r) {
     try {
       if (FirstCellText(*cells, r) != Mark) continue;
-      cells->SetValueX2(r, 0, TXlsCellValue{}, {}, Dates1904());
+      // The break first: a mark the sheet has no room to break at stays where it was.
       InsertHPageBreak(r);
+      cells->SetValueX2(r, 0, TXlsCellValue{}, {}, Dates1904());
     } catch (const Exception&) {
       // One row that fails does not stop the others.
     }

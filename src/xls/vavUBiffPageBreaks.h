@@ -32,6 +32,7 @@ class THPageBreak : public TObject {
   Integer Key() const { return BreakData.Row; }
   Word& KeyRef() { return BreakData.Row; }
   static THBreakData NewBreak(Word aRow) { return {aRow, 0, 255}; }
+  static constexpr Integer MaxKey = 65535;
 };
 
 class TVPageBreak : public TObject {
@@ -42,6 +43,7 @@ class TVPageBreak : public TObject {
   Integer Key() const { return BreakData.Col; }
   Word& KeyRef() { return BreakData.Col; }
   static TVBreakData NewBreak(Word aCol) { return {aCol, 0, 65535}; }
+  static constexpr Integer MaxKey = 255;
 };
 
 // HORIZONTALPAGEBREAKS (0x001B) as read. A count past the data raises "Error reading record".
@@ -116,11 +118,14 @@ class TPageBreakListOf : public TBaseList<TBreak> {
   }
   // Adds the record's breaks (the first of equal keys wins), then frees the record. A file
   // holds no more breaks than AddBreak allows (one record of at most 1026 breaks fits the
-  // record size); the ones past that are left out.
+  // record size); the ones past that are left out. So is a break left of a column past the
+  // last one, which AddBreak refuses too: kept, it would refuse every later column insert
+  // left of it and be written back outside the sheet.
   void AddRecord(std::unique_ptr<TRecord> aRecord) {
     const Integer n = aRecord->Count();
     for (Integer i = 0; i < n && this->Count() < MaxBreaks; ++i) {
       auto entry = std::make_unique<TBreak>(aRecord->BreakData(i));
+      if (entry->Key() > TBreak::MaxKey) continue;
       Integer index = 0;
       if (!Find(entry->Key(), index)) this->Insert(index, std::move(entry));
     }

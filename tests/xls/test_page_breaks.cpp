@@ -85,6 +85,19 @@ TEST(PageBreakList, RowsInsertedAndDeletedAndTheLimits) {
   EXPECT_EQ(full.Count(), 1026);
 }
 
+// Another writer's break left of a column past the last one lies outside the sheet: it is left
+// out at load, so that it neither refuses the column inserts left of it nor is written back.
+TEST(PageBreakList, LoadedBreaksPastTheLastColumnAreLeftOut) {
+  TVPageBreakList columns;
+  columns.AddRecord(std::make_unique<TVPageBreakRecord>(
+      0x001A, Join({Bytes16(3), Entry(3, 0, 65535), Entry(256, 0, 65535), Entry(300, 0, 65535)})));
+  ASSERT_EQ(columns.Count(), 1);
+  columns.InsertCols(0, 10);
+  EXPECT_EQ(columns[0]->Key(), 13);
+  EXPECT_EQ(WrittenBytes([&](TOle2File& f) { columns.SaveToStream(f); }, columns.TotalSize()),
+            Rec(0x001A, Join({Bytes16(1), Entry(13, 0, 65535)})));
+}
+
 TEST(PageBreakFile, BreaksFollowTheSheetsRowsAndColumns) {
   auto book = std::make_unique<TXLSFile>(nullptr);
   book->Connect();
@@ -106,4 +119,21 @@ TEST(PageBreakFile, BreaksFollowTheSheetsRowsAndColumns) {
   book->InsertHPageBreak(8);
   book->DeleteRows(9, 1);
   EXPECT_FALSE(book->HasHPageBreak(8));
+}
+
+// Marks below the 1,026 breaks a sheet holds get no break and keep their text.
+TEST(PageBreakFile, MarksPastTheBreakLimitStay) {
+  auto book = std::make_unique<TXLSFile>(nullptr);
+  book->Connect();
+  book->NewFile(1);
+  book->SetActiveSheet(1);
+  for (Integer r = 1; r <= 1030; ++r) book->SetCellValue(r, 1, Variant(u"PB"));
+  book->MakePageBreaks(u"PB");
+  std::vector<Integer> kept;
+  for (Integer r = 1; r <= 1030; ++r)
+    if (book->GetCellValue(r, 1).AsString() == "PB") kept.push_back(r);
+  // The loop runs from the last row up: the four top rows are the ones left over.
+  EXPECT_EQ(kept, (std::vector<Integer>{1, 2, 3, 4}));
+  EXPECT_TRUE(book->HasHPageBreak(1029));  // the model row of the last mark
+  EXPECT_FALSE(book->HasHPageBreak(3));
 }
