@@ -26,6 +26,25 @@ void DropLayoutText(TXmlNode& Node) {
   std::erase_if(Node.Children, [](const TXmlNode& C) { return C.IsText && IsBlank(C.Text); });
 }
 
+// A UTF-8 byte-order mark says how the text is encoded, whatever its declaration names: a text
+// editor that saves a file with a mark leaves the declaration as it was. The mark is taken off
+// and the declaration made to name UTF-8, which is how other XML readers take such a file.
+String WithoutUtf8Mark(const String& Bytes) {
+  static const String mark = "\xEF\xBB\xBF";
+  if (Bytes.compare(0, mark.size(), mark) != 0) return Bytes;
+  String text = Bytes.substr(mark.size());
+  if (text.compare(0, 5, "<?xml") != 0) return text;
+  const size_t end = text.find("?>");
+  const size_t name = text.find("encoding", 5);
+  if (end == String::npos || name == String::npos || name > end) return text;
+  const size_t open = text.find_first_of("\"'", name);
+  if (open == String::npos || open > end) return text;
+  const size_t close = text.find(text[open], open + 1);
+  if (close == String::npos || close > end) return text;
+  text.replace(open + 1, close - open - 1, "UTF-8");
+  return text;
+}
+
 }  // namespace
 
 String TXmlNode::AllText() const {
@@ -35,7 +54,8 @@ String TXmlNode::AllText() const {
 }
 
 TXmlNode ParseXmlDocument(const String& Bytes, int MaxDepth) {
-  QXmlStreamReader reader(QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+  const String text = WithoutUtf8Mark(Bytes);
+  QXmlStreamReader reader(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
   std::vector<TXmlNode> open;
   TXmlNode root;
   bool haveRoot = false;
