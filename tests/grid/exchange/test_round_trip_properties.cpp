@@ -17,6 +17,8 @@
 //   print settings SavePrintSettings / LoadPrintSettings
 //   column states  ColumnStatesToString / StringToColumnStates
 //   column sizes   SaveColSizes / LoadColSizes in an INI file
+//   column order   SaveColPositions / LoadColPositions in an INI file (the arrangement of moved
+//                  columns)
 // Elsewhere: the visual-properties file (test_settings_files.cpp), the clipboard's own cell
 // format and drag and drop (test_clipboard.cpp, test_grid_drag_drop.cpp), the workbook bridge
 // and the program's files (tests/app/test_round_trips.cpp). HTML (SaveToHTML, the clipboard's HTML) and the office
@@ -419,6 +421,31 @@ TEST(RoundTripProperties, ColumnStatesAndSizes) {
     dst->ColumnSize()->Section = "Columns";
     dst->LoadColSizes();
     for (int c = 0; c < src->ColCount(); ++c) RC_ASSERT(dst->ColWidths(c) == src->ColWidths(c));
+  });
+  CheckProperty("column order", [&] {
+    const int cols = *AnyInRange(2, 8);
+    const auto moves = *rc::gen::container<std::vector<std::pair<int, int>>>(
+        rc::gen::pair(AnyInRange(0, cols - 1), AnyInRange(0, cols - 1)));
+    const auto arranged = [cols, &path](const std::vector<std::pair<int, int>>& Moves) {
+      auto g = MakeGrid(cols, 2);
+      for (int c = 0; c < cols; ++c) g->SetCells(c, 0, IntToStr(c));
+      g->ColumnSize()->Location = clIniFile;
+      g->ColumnSize()->Key = path;
+      g->ColumnSize()->Section = "Order";
+      for (const auto& [from, to] : Moves) g->MoveColumn(from, to);
+      return g;
+    };
+    const auto shown = [cols](TRivErodovOzar& G) {
+      std::vector<String> order;
+      for (int c = 0; c < cols; ++c) order.push_back(G.Cells(c, 0));
+      return order;
+    };
+    std::remove(path.c_str());
+    auto src = arranged(moves);
+    src->SaveColPositions();
+    auto dst = arranged({});
+    dst->LoadColPositions();
+    RC_ASSERT(shown(*dst) == shown(*src));
   });
   std::remove(path.c_str());
 }
