@@ -167,7 +167,8 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
     if (c < (SaveHiddenCells ? AllColCount() : ColCount()) && r < RowCount())
       StoreLoadedCellTextInBlock(SaveSourceCol(c), r, DecodeControlChars(line.substr(second + 1), Multilinecells));
     if (OnFileProgress) {
-      const int p = GridCSV::ProgressPercent(r, std::max(1, RowCount() - 1));
+      // A line for a row past the grid's (a file of another layout) is the end of the grid.
+      const int p = GridCSV::ProgressPercent(std::min(r, RowCount() - 1), std::max(1, RowCount() - 1));
       if (p != lastProgress) {
         lastProgress = p;
         OnFileProgress(this, static_cast<int16_t>(p));

@@ -1,4 +1,5 @@
 // The grid's own line format in files and streams, and AssignCells.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -164,6 +165,13 @@ TEST(OwnTextFormat, FileProgressRunsTo100WithoutTheFixedRows) {
   const String path = TempPath(".txt");
   grid->SaveToFile(path, false);
   EXPECT_EQ(progress, (std::vector<int>{0, 50, 100}));
+  // Loading a file whose cell lines name rows past the grid's (another layout's file) counts
+  // to 100 and no further.
+  WriteBytes(path, "2,2\r\n0,0,a\r\n1,1,b\r\n0,7,c\r\n1,40,d\r\n");
+  progress.clear();
+  grid->LoadFromFile(path);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(*std::max_element(progress.begin(), progress.end()), 100);
   std::remove(path.c_str());
 }
 
