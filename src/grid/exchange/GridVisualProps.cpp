@@ -2,7 +2,10 @@
 // reads and checks every value before it changes the grid, so a damaged file changes nothing;
 // a key the file lacks leaves its property as it is.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "grid/base/RivObjSettings.h"
@@ -85,7 +88,15 @@ void AddFontKeys(std::vector<VisualKey>& Keys, const String& Prefix, TFont* Font
                       if (UpperCase(V).find(UpperCase(name)) != String::npos) styles += style;
                     return [Font, styles] { Font->SetStyle(styles); };
                   }});
-  Keys.push_back(IntKey(Prefix + ".Size", [Font] { return Font->Size(); }, [Font](int v) { Font->SetSize(v); }));
+  // A size whose height in pixels a font cannot hold is refused as a malformed number is, before
+  // anything is applied, instead of wrapping round to a size of the other sign.
+  Keys.push_back({Prefix + ".Size", [Font] { return IntToStr(Font->Size()); },
+                  [Font](const String& V) -> ApplyStep {
+                    const int size = StrToInt(V);
+                    if (std::abs(int64_t{size} * Font->PixelsPerInch()) / 72 >= std::numeric_limits<int>::max())
+                      throw EConvertError("'" + Trim(V) + "' is not a valid font size");
+                    return [Font, size] { Font->SetSize(size); };
+                  }});
   Keys.push_back({Prefix + ".Name", [Font] { return Font->Name(); }, [Font](const String& V) -> ApplyStep {
                     return [Font, V] { Font->SetName(V); };
                   }});

@@ -119,6 +119,15 @@ TEST(VisualProps, ADamagedFileOrAMissingOneChangesNothing) {
   WriteBytes(path, "Color=clRed\nGridLineColor=notacolour\n");
   EXPECT_THROW(grid->LoadVisualProps(path), EConvertError);
   EXPECT_EQ(grid->Color(), before);
+  // A font size whose height in pixels a font cannot hold is refused as a malformed number is,
+  // instead of wrapping round to a size of the other sign.
+  const int size = grid->Font()->Size();
+  for (const char* text : {"Color=clRed\nFont.Size=2147483647\n", "Color=clRed\nFont.Size=-2147483648\n"}) {
+    WriteBytes(path, text);
+    EXPECT_THROW(grid->LoadVisualProps(path), EConvertError) << text;
+    EXPECT_EQ(grid->Color(), before) << text;
+    EXPECT_EQ(grid->Font()->Size(), size) << text;
+  }
   std::remove(path.c_str());
   try {
     grid->LoadVisualProps(path);
