@@ -133,7 +133,12 @@ void TRivErodovOzar::LoadColPositions() {
   for (int v : inverse) FColumnOrder->Add(v);
   UnHideColumnsAll();
   if (FColumnOrder->Count() > 0) ResetColumnOrder();
-  for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) HideColumn(*it);
+  // A hidden column is hidden again where the arrangement put it (column c now stands at
+  // inverse[c]), not at the place it had before.
+  std::vector<int> landed;
+  for (int c : hidden) landed.push_back(c < static_cast<int>(inverse.size()) && inverse[static_cast<size_t>(c)] >= 0 ? inverse[static_cast<size_t>(c)] : c);
+  std::sort(landed.rbegin(), landed.rend());
+  for (int c : landed) HideColumn(c);
   FColumnOrder->Clear();
   for (int v : order) FColumnOrder->Add(v);
 }

@@ -74,6 +74,17 @@ TEST(ColumnStates, AKeptArrangementLoadsTheSameOntoAGridAlreadyArranged) {
     k.Load(*grid);
     EXPECT_EQ(shown(*grid), k.Name[0] == 'P' ? "bcae" : "bcade") << "after other moves";
   }
+  // Loaded onto a grid never moved, a column hidden by hand stays the one hidden wherever the
+  // arrangement puts it.
+  WriteBytes(ini, "[Fresh]\r\nPos0=1\r\nPos1=4\r\nPos2=2\r\nPos3=3\r\nPos4=0\r\n");
+  auto fresh = MakeGrid(5, 2);
+  for (int c = 0; c < 5; ++c) fresh->SetCells(c, 0, String(1, char('a' + c)));
+  fresh->ColumnSize()->Location = clIniFile;
+  fresh->ColumnSize()->Key = ini;
+  fresh->ColumnSize()->Section = "Fresh";
+  fresh->HideColumn(4);  // e
+  fresh->LoadColPositions();
+  EXPECT_EQ(shown(*fresh), "bcda");
   std::remove(ini.c_str());
 }
 
