@@ -1283,6 +1283,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int FGroupWidth = 0;
   String FGroupCaption;
   String FGroupFooter;
+  // The grouped column was hidden: it comes back hidden.
+  bool FGroupHidden = false;
   bool FIsGrouping = false;
 
  public:

@@ -92,7 +92,9 @@ void TRivErodovOzar::Group(int Colindex) {
     ~TGroupingFlag() { Flag = false; }
   } flag{FIsGrouping};
   FGroupColumn = Colindex;
-  FGroupWidth = ColWidths(DisplColFromReal(Colindex));
+  // A hidden column is data all the same: grouped on, it comes back hidden, with its width.
+  FGroupHidden = IsHiddenColumn(Colindex);
+  FGroupWidth = GetAllColWidth(Colindex);
   FGroupCaption = FixedRows() > 0 ? GetRawCellText(Colindex, 0) : String();
   FGroupFooter = FFixedFooters > 0 ? GetRawCellText(Colindex, RowCount() - 1) : String();
   if (SortSettings()->AutoSortForGrouping) {
@@ -426,6 +428,8 @@ void TRivErodovOzar::UnGroup() {
     item->Items()->Put(col, item->GroupedText());
     item->ClearGroupedText();
   }
+  if (FGroupHidden) HideColumn(col);
+  FGroupHidden = false;
   FGroupColumn = -1;
   Invalidate();
   RecalcFooters();
