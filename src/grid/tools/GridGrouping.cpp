@@ -64,6 +64,9 @@ void TRivErodovOzar::ResetRowColors(int ARow, bool Summary) {
 
 void TRivErodovOzar::Group(int Colindex) {
   if (Colindex < FixedCols() || Colindex >= AllColCount()) return;
+  // The grouped column leaves the grid while grouped: the only column shown cannot, a grid
+  // keeps one column on screen and would make an empty one up that ungrouping leaves behind.
+  if (!IsHiddenColumn(Colindex) && ColCount() <= 1) return;
   if (FGroupColumn >= 0) UnGroup();
   const int first = FixedRows();
   const int last = RowCount() - FFixedFooters - 1;

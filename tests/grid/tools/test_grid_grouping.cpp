@@ -98,6 +98,17 @@ TEST(GridGrouping, HiddenColumnsComeBackHiddenWithTheirTextsAndWidths) {
     EXPECT_EQ(after[2], before[3]);
     EXPECT_EQ(after[3], before[2]);
   }
+  // The only column shown stays in the grid: grouping on it is refused.
+  auto grid = KeyedGrid({"B", "A"});
+  grid->SetFixedCols(0);
+  for (const int c : {0, 2, 3}) grid->HideColumn(c);
+  const TTable before = Snapshot(*grid);
+  grid->Group(1);
+  EXPECT_EQ(grid->GroupColumn(), -1);
+  grid->UnGroup();
+  EXPECT_EQ(grid->AllColCount(), 4);
+  EXPECT_EQ(grid->ColCount(), 1);
+  EXPECT_EQ(Snapshot(*grid), before);
 }
 
 // Grouping ends with the search footer, where it shows, widened by a pixel and narrowed back,
