@@ -48,8 +48,12 @@ std::string ResizerStep(W& w, std::ostringstream& Name) {
   from.Bottom = std::min(from.Top + w.Pick(2), g.RowCount() - 1);
   const int right = std::min(from.Right + w.Pick(3), g.ColCount() - 1);
   const int bottom = std::min(from.Bottom + w.Pick(3), g.RowCount() - 1);
-  // A selection on the block widens to it: the block is split first then.
+  // A selection on the block widens to it: the block is split first then, and so is a block
+  // the new area meets that reaches left of it or above it (the area would widen that way).
   if (m.Bc >= 0 && w.MeetsBlock(from)) w.Split(Name);
+  if (m.Bc >= 0 && w.MeetsBlock(TGridRect{from.Left, from.Top, right, bottom}) &&
+      (w.DisplayOf(m.Bc) < from.Left || m.Br < from.Top || !m.ColShown[static_cast<size_t>(m.Bc)]))
+    w.Split(Name);
   if (!CellInView(g, from.Right, from.Bottom) || !CellInView(g, right, bottom)) return "";
   Name << "resize the selection " << W::Describe(from) << " to (" << right << "," << bottom << ")";
   g.SelectionRectangle = true;
@@ -62,10 +66,11 @@ std::string ResizerStep(W& w, std::ostringstream& Name) {
     for (int c = from.Left; c <= from.Right; ++c) kept.back().push_back(m.Shows(m.RealCol(c), r));
   }
   const TRect cell = g.CellRect(from.Right, from.Bottom);
-  const TRect target = g.CellRect(right, bottom);
   const auto x = [&g](int X) { return g.BiDiMode() == bdRightToLeft ? g.ClientWidth() - 1 - X : X; };
   const int hx = x(cell.Right - 3), hy = cell.Bottom - 3;
-  const int tx = x(target.Left + 5), ty = target.Top + 5;
+  // the target cell's own place, inside the block too
+  const TPoint target = ShownCentre(g, right, bottom);
+  const int tx = target.X, ty = target.Y;
   g.Perform(WM_MOUSEMOVE, 0, MakeLParam(hx, hy));
   g.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(hx, hy));
   g.Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(tx, ty));
@@ -73,7 +78,10 @@ std::string ResizerStep(W& w, std::ostringstream& Name) {
   g.SelectionResizer = false;
   g.SelectionRectangle = false;
   const TGridRect sel = g.Selection();
-  if (sel.Left != from.Left || sel.Top != from.Top || sel.Right != right || sel.Bottom != bottom) {
+  // an area that meets the block takes all of it
+  const bool widened = m.Bc >= 0 && w.MeetsBlock(TGridRect{from.Left, from.Top, right, bottom});
+  if (sel.Left != from.Left || sel.Top != from.Top || (widened ? sel.Right < right : sel.Right != right) ||
+      (widened ? sel.Bottom < bottom : sel.Bottom != bottom)) {
     ADD_FAILURE() << Name.str() << ": the selection is " << W::Describe(sel);
     return Name.str();
   }
