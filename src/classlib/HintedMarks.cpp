@@ -99,11 +99,17 @@ TDroppedMark Examine(const QFont& Font, QChar Letter) {
   return mark;
 }
 
-const TDroppedMark& DroppedMark(const QFont& Font, QChar Letter) {
-  static std::unordered_map<QString, std::unordered_map<char16_t, TDroppedMark>> known;
-  auto& letters = known[Font.key()];
-  auto it = letters.find(Letter.unicode());
-  if (it == letters.end()) it = letters.emplace(Letter.unicode(), Examine(Font, Letter)).first;
+// The letters of one font examined so far.
+using TFontMarks = std::unordered_map<char16_t, TDroppedMark>;
+
+TFontMarks& MarksOf(const QFont& Font) {
+  static std::unordered_map<QString, TFontMarks> known;
+  return known[Font.key()];
+}
+
+const TDroppedMark& DroppedMark(TFontMarks& Letters, const QFont& Font, QChar Letter) {
+  auto it = Letters.find(Letter.unicode());
+  if (it == Letters.end()) it = Letters.emplace(Letter.unicode(), Examine(Font, Letter)).first;
   return it->second;
 }
 
@@ -114,10 +120,11 @@ void DrawDroppedMarks(QPainter* Painter, const QFont& Font, QPoint Origin, const
   if (std::none_of(Text.begin(), Text.end(), [](QChar c) { return c.unicode() >= 0xC0 && !c.isSurrogate(); })) return;
   QFontMetrics fm(Font);
   const QColor color = Painter->pen().color();
+  TFontMarks& letters = MarksOf(Font);
   for (qsizetype i = 0; i < Text.size(); ++i) {
     const QChar c = Text.at(i);
     if (c.unicode() < 0xC0 || c.isSurrogate()) continue;
-    const TDroppedMark& mark = DroppedMark(Font, c);
+    const TDroppedMark& mark = DroppedMark(letters, Font, c);
     if (mark.Pixels.empty()) continue;
     const int x = Origin.x() + fm.horizontalAdvance(Text.left(i));
     for (const QPoint& p : mark.Pixels) Painter->fillRect(QRect(x + p.x(), Origin.y() + p.y(), 1, 1), color);
