@@ -114,7 +114,7 @@ bool CheckMemoryNeed(const String& What, uint64_t Bytes) {
   const uint64_t available = AvailableMemory();
   if (Bytes <= available) return true;
   constexpr uint64_t kMB = 1024 * 1024;
-  Fail(What + " needs about " + FormatFloat("#,##0", static_cast<double>((Bytes + kMB - 1) / kMB)) +
+  Fail(What + " needs about " + FormatFloat("#,##0", static_cast<double>(Bytes / kMB + (Bytes % kMB != 0 ? 1 : 0))) +
        " MB of memory, more than the " + FormatFloat("#,##0", static_cast<double>(available / kMB)) + " MB available.");
   return false;
 }

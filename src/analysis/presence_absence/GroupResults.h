@@ -57,6 +57,7 @@ struct TGroupRunSetup {
   String SmallGroupMessage;    // a group of fewer than 2 units
   bool EmptyGroupStops = false;  // an observed group without presence ends the run
   String GroupHeader;          // cell (0, 0) of the group table
+  String GroupNoun;            // one group, as a message names it ("guild")
   // Summary lines 5 to 8: the grouping, the group count's label (the count follows), the index
   // and the analysis's own option.
   String GroupingLine, GroupCountLabel, IndexLine, OptionLine;
@@ -127,6 +128,9 @@ class TGroupResults : public TForm {
   // --- The run
   void Run();
   bool Init();
+  // False (after the run's failure message) when what the run holds for its groups (the
+  // largest of LargestGroup units) over its iterations cannot be held.
+  bool CheckMemoryNeed(Integer Groups, Integer LargestGroup);
   void StatsToStrings();
 
   // --- Displays

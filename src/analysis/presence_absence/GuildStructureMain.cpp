@@ -61,6 +61,7 @@ TGroupRunSetup TGuildStructure::Setup() {
       guilds ? "Each guild must contain at least 2 species." : "Each region must contain at least 2 sites.";
   s.EmptyGroupStops = true;
   s.GroupHeader = guilds ? "Guild" : "Region";
+  s.GroupNoun = guilds ? "guild" : "region";
   s.GroupingLine = guilds ? "Grouping by guild (rows)." : "Grouping by region (columns).";
   s.GroupCountLabel = guilds ? "Guild number = " : "Region number = ";
   s.IndexLine = GuildIndexLine(s.Index);

@@ -71,6 +71,7 @@ TGroupRunSetup TSpeciesOverlap::Setup() {
   s.SmallGroupMessage = "Each group must contain at least 2 samples.";
   s.EmptyGroupStops = false;
   s.GroupHeader = "Groups";
+  s.GroupNoun = "group";
   s.GroupingLine = "Grouping by species (rows).";
   s.GroupCountLabel = "Number of groups = ";
   s.IndexLine = OverlapIndexLine(s.Index);

@@ -1,5 +1,6 @@
 // The size-overlap run: checks and seed, the observed metric, the iterations of the null
 // model, the statistics of the metrics and of the simulated sizes, and the summary text.
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -7,6 +8,8 @@
 #include "analysis/size_overlap/SizeOverlapMain.h"
 #include "analysis/size_overlap/SizeOverlapOptions.h"
 #include "app/ResultsFormParts.h"
+#include "analysis/common/IterationPipeline.h"
+#include "analysis/common/RunMemoryNeed.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
@@ -75,12 +78,27 @@ bool TSizeOverlap::Init() {
     RunFrame::Fail(failure);
     return false;
   }
+  if (!CheckMemoryNeed(static_cast<int>(R - 1), Iterations)) return false;
   // One iteration count for the lists, the loop, the statistics and the progress bar.
   Zorvan->Iterations = Iterations;
   Seed = LeadingInt(SizeOverlapOpts->RandomSeedEdit->Text());
   CurrentSeed = RunFrame::SeedRandomSource(SizeOverlapOpts->RandomSeedEdit->Text());
   Mean = Variance = 0;
   return true;
+}
+
+// Every species' size is held on the data's, the transformed, the untransformed, the simulated
+// and the segments' lines, on every worker's lines, and shown on the result pages; every
+// iteration keeps its metric and its histogram's size.
+bool TSizeOverlap::CheckMemoryNeed(int Species, Integer Iterations) {
+  const uint64_t species = static_cast<uint64_t>(std::max(Species, 0));
+  const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
+  const uint64_t workers = static_cast<uint64_t>(std::max(1, UsableProcessors()));
+  return TRunMemoryNeed("Size overlap")
+      .Add("of " + Counted(species, "species", "species"), species,
+           sizeof(double) * (6 + 3 * workers) + RunFrame::kResultCellBytes * 6)
+      .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, 2 * sizeof(double))
+      .Check();
 }
 
 bool TSizeOverlap::Simulate() {
