@@ -159,8 +159,7 @@ TEST_F(RunMemoryNeed, EveryAnalysisRefusesWhatCannotBeHeldAtItsStartAndRunsOrdin
     RunFrame::MemoryBudget = c.budget;
     const uint64_t rise = PeakMemoryRise([&] { Launch(c.command(), c.iterations); });
     RunFrame::MemoryBudget = 0;
-    ASSERT_FALSE(Application->Hooks.Messages.empty());
-    const String& refusal = Application->Hooks.Messages[0];
+    const String refusal = Application->Hooks.Messages.empty() ? String() : Application->Hooks.Messages[0];
     EXPECT_EQ(refusal.rfind(c.refusal + " needs about ", 0), 0u) << refusal;
     EXPECT_NE(refusal.find(" MB of memory, more than the " + MB(c.budget) + " MB available."), String::npos) << refusal;
     EXPECT_EQ(resultsShown_, 0);
@@ -194,8 +193,7 @@ TEST_F(RunMemoryNeed, ARefusedFileStopsTheBatchSayingWhichFileWhyAndHowFar) {
     RunFrame::MemoryBudget = own ? c.batchBudget : c.budget;
     Launch(c.command(), c.iterations);
     RunFrame::MemoryBudget = 0;
-    ASSERT_FALSE(Application->Hooks.Messages.empty());
-    const String& stop = Application->Hooks.Messages[0];
+    const String stop = Application->Hooks.Messages.empty() ? String() : Application->Hooks.Messages[0];
     const String refusal = own ? String("Species diversity of 3,000 species") : c.refusal;
     const String head = "File error: " + (folder_ / "b.txt").string() + "\r\n" + refusal + " needs about ";
     EXPECT_EQ(stop.rfind(head, 0), 0u) << stop;
