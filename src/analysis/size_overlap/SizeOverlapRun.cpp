@@ -8,7 +8,6 @@
 #include "analysis/size_overlap/SizeOverlapMain.h"
 #include "analysis/size_overlap/SizeOverlapOptions.h"
 #include "app/ResultsFormParts.h"
-#include "analysis/common/IterationPipeline.h"
 #include "analysis/common/RunMemoryNeed.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
@@ -88,15 +87,20 @@ bool TSizeOverlap::Init() {
 }
 
 // Every species' size is held on the data's, the transformed, the untransformed, the simulated
-// and the segments' lines, on every worker's lines, and shown on the result pages; every
-// iteration keeps its metric and its histogram's size.
+// and the segments' lines and shown on the result pages; the metrics' pipeline keeps a drawn
+// line, a sort and a segments' line in every scratch set, and a line in every slot an
+// iteration is handed into; every iteration keeps its metric and its histogram's size.
 bool TSizeOverlap::CheckMemoryNeed(int Species, Integer Iterations) {
   const uint64_t species = static_cast<uint64_t>(std::max(Species, 0));
   const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
-  const uint64_t workers = static_cast<uint64_t>(std::max(1, UsableProcessors()));
+  const uint64_t workers = static_cast<uint64_t>(std::max(0, NumberLineMetrics::Workers(Iterations)));
+  const uint64_t scratchSets = workers + 1;
+  const uint64_t slots = std::min<uint64_t>(iterations, (workers > 0 ? workers + 2 : 1) * NumberLineMetrics::kBatch);
+  const uint64_t sortBytes = 5 * sizeof(uint32_t) + sizeof(double);
   return TRunMemoryNeed("Size overlap")
       .Add("of " + Counted(species, "species", "species"), species,
-           sizeof(double) * (6 + 3 * workers) + RunFrame::kResultCellBytes * 6)
+           sizeof(double) * (6 + slots) + scratchSets * (3 * sizeof(double) + sortBytes) +
+               RunFrame::kResultCellBytes * 6)
       .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, 2 * sizeof(double))
       .Check();
 }
