@@ -215,8 +215,9 @@ TEST_F(RunMemoryNeed, PartsAddUpWithoutWrappingAndTheLargestIsNamed) {
   EXPECT_EQ(need.Largest(), "of c");
   RunFrame::MemoryBudget = 1024 * 1024;
   EXPECT_FALSE(need.Check());
-  EXPECT_EQ(Application->Hooks.Messages,
-            std::vector<String>{"Test of c needs about 17,592,186,044,416 MB of memory, more than the 1 MB available."});
+  const std::vector<String> refusal{
+      "Test of c needs about 17,592,186,044,416 MB of memory, more than the 1 MB available."};
+  EXPECT_EQ(Application->Hooks.Messages, refusal);
   EXPECT_EQ(Counted(1, "guild", "guilds"), "1 guild");
   EXPECT_EQ(Counted(4498500, "pair", "pairs"), "4,498,500 pairs");
 }

@@ -49,6 +49,7 @@ struct TGroupRunSetup {
   GroupShuffle Cells = GroupShuffle::WithinSites;
   bool FavoredStates = false;  // the count is made (grouping by guild and the box ticked)
   String ModelName;            // for the progress window
+  String AnalysisName;         // as a message begins ("Guild structure")
   // Data: at least MinRows grid rows and MinCols grid columns, titles included.
   int MinRows = 0, MinCols = 0;
   String TooFewMessage;

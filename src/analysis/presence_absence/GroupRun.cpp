@@ -1,7 +1,6 @@
 // The run of a group analysis: checks, the observed group indices and favored states, the
 // iterations of the null model, the statistics of the three series and the summary text.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "analysis/common/RunMemoryNeed.h"
@@ -197,11 +196,9 @@ bool TGroupResults::CheckMemoryNeed(Integer Groups, Integer LargestGroup) {
   const bool bySpecies = FSetup.Axis == GroupAxis::Species;
   const uint64_t pairing = bySpecies ? static_cast<uint64_t>(std::max<Integer>(LargestGroup, 0)) : species;
   const uint64_t pairs = pairing * (pairing > 0 ? pairing - 1 : 0) / 2;
-  String analysis = FSetup.ModelName;
-  for (size_t i = 1; i < analysis.size(); ++i) analysis[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(analysis[i])));
   const String pairPhrase = (bySpecies ? "with a " + FSetup.GroupNoun + " of " : String("of ")) +
                             Counted(pairing, "species", "species") + " (" + CountText(pairs) + " species pairs)";
-  return TRunMemoryNeed(analysis)
+  return TRunMemoryNeed(FSetup.AnalysisName)
       .Add("of " + Counted(species, "species", "species") + " over " + Counted(sites, "site", "sites"),
            (species + 1) * (sites + 1), 3 * RunFrame::kResultCellBytes + sizeof(int32_t) * (3 + 2 * copies))
       .Add(pairPhrase, pairs, 3 * sizeof(double) * copies)

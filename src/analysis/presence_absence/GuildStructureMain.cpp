@@ -51,6 +51,7 @@ TGroupRunSetup TGuildStructure::Setup() {
   s.ShufflesLabels = true;
   s.FavoredStates = guilds && o->FavoredStatesCheckBox->Checked();
   s.ModelName = "Guild Structure";
+  s.AnalysisName = "Guild structure";
   s.MinRows = guilds ? kMinGridLines : 0;
   s.MinCols = guilds ? 0 : kMinGridLines;
   s.TooFewMessage =

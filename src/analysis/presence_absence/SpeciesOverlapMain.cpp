@@ -64,6 +64,7 @@ TGroupRunSetup TSpeciesOverlap::Setup() {
   s.Cells = shuffle;
   s.FavoredStates = false;
   s.ModelName = "Species Overlap";
+  s.AnalysisName = "Species overlap";
   s.MinRows = kOverlapMinGridRows;
   s.TooFewMessage = "At least 2 rows of data required for grouping.";
   s.MaxIterations = kOverlapMaxIterations;

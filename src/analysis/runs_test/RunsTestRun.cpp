@@ -152,8 +152,8 @@ bool TRunsTestShell::CheckMemoryNeed(int Rows, Integer Iterations) {
   const uint64_t workers = static_cast<uint64_t>(std::max(1, UsableProcessors()));
   return TRunMemoryNeed("Runs test")
       .Add("of " + Counted(rows, "row", "rows"), rows,
-           3 * sizeof(double) + 2 * sizeof(Integer) + 2 * sizeof(String) + workers * (sizeof(Integer) + sizeof(double)) +
-               RunFrame::kResultCellBytes * 6)
+           3 * sizeof(double) + 2 * sizeof(Integer) + 2 * sizeof(String) +
+               workers * (sizeof(Integer) + sizeof(double)) + RunFrame::kResultCellBytes * 6)
       .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, sizeof(Integer) + 2 * sizeof(double))
       .Check();
 }
