@@ -85,6 +85,12 @@ bool PollOnBudget() {
 void PollSoon() { PollDue = true; }
 
 void Fail(const String& Message) {
+  // The batch has already stopped at this file and said why: a run's later word is not shown.
+  if (Zorvan->BatchStoppedInThisRun()) {
+    CloseProgressIfShowing();
+    Zorvan->InterruptFlag = true;
+    return;
+  }
   // Inside a batch the run's failed check stops the batch at its file, and says so as every
   // way a batch stops does: the file, the check's message and how far the batch got.
   if (Zorvan->BatchSwitch && Zorvan->Flag && !Message.empty()) {

@@ -198,6 +198,8 @@ TEST_F(RunMemoryNeed, ARefusedFileStopsTheBatchSayingWhichFileWhyAndHowFar) {
     const String head = "File error: " + (folder_ / "b.txt").string() + "\r\n" + refusal + " needs about ";
     EXPECT_EQ(stop.rfind(head, 0), 0u) << stop;
     EXPECT_NE(stop.find(" MB available.\r\nThe batch stopped after 1 of 3 files."), String::npos) << stop;
+    // The batch's stop is the last word on the file: no "Initialization failed." after it.
+    EXPECT_EQ(Application->Hooks.Messages.size(), 1u) << Application->Hooks.Messages.back();
     EXPECT_EQ(Zorvan->BatchFileCount, 2);
     EXPECT_FALSE(Progress->Visible());
   }

@@ -26,8 +26,7 @@ constexpr Integer kSizeOverlapMaxIterations = 30000;
 void TSizeOverlap::Run() {
   RunFrame::TRunScope scope;
   if (!Init()) {
-    ShowMessage("Initialization failed. Check iterations and random seed.");
-    Zorvan->InterruptFlag = true;
+    RunFrame::Fail("Initialization failed. Check iterations and random seed.");
     return;
   }
   // Cleared before the progress window comes up, so that an abort pressed then is not lost.
