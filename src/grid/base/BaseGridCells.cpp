@@ -217,8 +217,9 @@ bool TBaseGrid::BlockWriteKeepsValues(const std::vector<TBlockWriteCell>& Cells)
   return true;
 }
 
+// The cell standing in for a hidden base is where the block shows: no non-base cell.
 bool TBaseGrid::IsMergedNonBaseCell(int ACol, int ARow) const {
-  return IsMergedCell(ACol, ARow) && !IsBaseCell(ACol, ARow);
+  return IsMergedCell(ACol, ARow) && BaseCell(ACol, ARow) != Point(ACol, ARow);
 }
 
 bool TBaseGrid::IsXMergedCell(int ACol, int ARow) const {
