@@ -225,6 +225,14 @@ TEST(GridRules, TheCheckFindsABrokenGrid) {
   orphan->GetCellProperties(1, 1)->SetCellSpanY(0);
   EXPECT_NE(Rules(*orphan).find("covered cell (1, real 2) lies outside"), String::npos) << Rules(*orphan);
 
+  // A plain cell in the block's first column ends it on screen above the cells below.
+  auto apart = GridWithBlock();
+  TCellProperties* middle = apart->GetCellProperties(1, 2);
+  middle->SetIsBaseCell(true);
+  middle->SetCellSpanX(-1);
+  middle->SetCellSpanY(-1);
+  EXPECT_NE(Rules(*apart).find("covered cell (1, real 3) is shown apart from its block"), String::npos) << Rules(*apart);
+
   auto tagged = rivgrid::MakeGrid(3, 4);
   tagged->SetCells(1, 2, "a<hi>b</hi>");
   tagged->HideRow(2);
