@@ -759,6 +759,11 @@ class Walk {
         if (!PickBlock(*G, from, to)) return "";
         if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
         AimAtBlock(*G, from, to);
+        // a block of every shown cell read at the origin replaces the whole grid: the whole
+        // binary stream round trip
+        if (from.Left == 0 && from.Top == 0 && from.Right == G->ColCount() - 1 && from.Bottom == G->RowCount() - 1 &&
+            to.Left == 0 && to.Top == 0)
+          return name.str();
         name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")";
         const Block block = BlockOf(false, from);
         TMemoryStream cells;
@@ -767,6 +772,9 @@ class Walk {
         const bool keeps = Keeps(false, block, to.Left, to.Top, true);
         Expect(keeps, name, [&] { G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells); });
         if (keeps) Drop(false, block, to.Left, to.Top, true);
+        // as with a paste of cells: a node written over goes, one read comes
+        M.NumNodes = 0;
+        for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
         break;
       }
       case 27:
@@ -1324,6 +1332,11 @@ class Walk {
       else
         kept.push_back(M.Shown[r]);
     }
+    // one row always stays on screen: of a level of every row the last stays
+    if (kept.empty() && !level.empty()) {
+      kept.push_back(level.back().R);
+      level.pop_back();
+    }
     M.Store.insert(M.Store.end(), level.begin(), level.end());
     M.Shown = kept;
     ++M.Levels;
@@ -1840,7 +1853,8 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   std::vector<unsigned> seeds;
   for (unsigned seed = first; seed <= last; ++seed) seeds.push_back(seed);
   if (only == nullptr && count == nullptr)
-    for (unsigned seed : {236u, 376u, 424u, 571u, 819u, 1104u, 1230u, 1247u, 1926u, 2037u, 3491u, 3653u, 3692u}) seeds.push_back(seed);
+    for (unsigned seed : {236u, 376u, 424u, 571u, 819u, 1104u, 1230u, 1247u, 1926u, 2037u, 3087u, 3491u, 3653u, 3692u,
+                           3879u, 4238u, 4649u, 5324u}) seeds.push_back(seed);
   for (unsigned seed : seeds) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Walk w(seed);
