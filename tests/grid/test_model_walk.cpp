@@ -66,6 +66,7 @@
 #include <vector>
 
 #include "classlib/SysUtils.h"
+#include "grid/base/ZudAzud.h"
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/base/BaseGridUndoRedo.h"
@@ -791,6 +792,11 @@ class Walk {
         if (!PickBlock(*G, from, to)) return "";
         if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
         AimAtBlock(*G, from, to);
+        // a block of every shown cell read at the origin replaces the whole grid: the whole
+        // binary stream round trip
+        if (from.Left == 0 && from.Top == 0 && from.Right == G->ColCount() - 1 && from.Bottom == G->RowCount() - 1 &&
+            to.Left == 0 && to.Top == 0)
+          return name.str();
         name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")";
         const Block block = BlockOf(false, from);
         TMemoryStream cells;
@@ -799,6 +805,9 @@ class Walk {
         const bool keeps = Keeps(false, block, to.Left, to.Top, true);
         Expect(keeps, name, [&] { G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells); });
         if (keeps) Drop(false, block, to.Left, to.Top, true);
+        // as with a paste of cells: a node written over goes, one read comes
+        M.NumNodes = 0;
+        for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
         break;
       }
       case 27:
@@ -1337,10 +1346,15 @@ class Walk {
     for (Stored& s : M.Store) grow(s.Idx, s.R.Carried[0]);
   }
 
-  // RowCount set to Rows: the shown rows beyond go; the hidden rows keep their real rows, as
-  // setting the count does not touch them (one beyond the rows comes back at the end).
+  // RowCount set to Rows: the shown rows beyond go; a hidden row after or among them stays,
+  // moved up by the cut rows above it.
   void CutShownRows(int Rows) {
-    if (static_cast<int>(M.Shown.size()) > Rows) M.Shown.resize(static_cast<size_t>(Rows));
+    if (static_cast<int>(M.Shown.size()) <= Rows) return;
+    std::vector<int> cut;
+    for (int d = Rows; d < static_cast<int>(M.Shown.size()); ++d) cut.push_back(M.RealRow(d));
+    M.Shown.resize(static_cast<size_t>(Rows));
+    for (Stored& s : M.Store)
+      s.Idx -= static_cast<int>(std::count_if(cut.begin(), cut.end(), [&s](int r) { return r < s.Idx; }));
   }
 
   // One more level of hidden rows: the display rows Hides picks.
@@ -1353,6 +1367,11 @@ class Walk {
         level.push_back(Stored{M.RealRow(r), M.Shown[r], M.Levels});
       else
         kept.push_back(M.Shown[r]);
+    }
+    // one row always stays on screen: of a level of every row the last stays
+    if (kept.empty() && !level.empty()) {
+      kept.push_back(level.back().R);
+      level.pop_back();
     }
     M.Store.insert(M.Store.end(), level.begin(), level.end());
     M.Shown = kept;
@@ -1730,8 +1749,10 @@ class Walk {
   void AdoptSort(int c, bool down, int Footers = 0) {
     const std::vector<Row> before = M.Shown;
     TIntList* xref = G->SortRowXRef();
-    for (int d = G->FixedRows(); d < G->RowCount(); ++d) {
-      const int real = G->RealRowIndex(d);
+    // The rows as they stood when sorted: rows a contracted node hid come back afterwards when
+    // the node was sorted away from them (KeepModelNodes, below).
+    for (int d = G->FixedRows(); d < static_cast<int>(before.size()); ++d) {
+      const int real = M.RealRow(d);
       const int from = real < xref->Count() ? xref->Items(real) : -1;
       const int was = from - M.Below(from);
       if (from < 0 || was < 0 || was >= static_cast<int>(before.size())) {
@@ -1740,7 +1761,12 @@ class Walk {
       }
       M.Shown[d] = before[was];
     }
+    CheckSortOrder(c, down, Footers, before);
     KeepModelNodes();  // a node sorted to the end keeps its span inside the rows
+  }
+
+  // The sorted rows in order, the footer rows where they were.
+  void CheckSortOrder(int c, bool down, int Footers, const std::vector<Row>& before) {
     // A cell with a check box compares by its tick (a ticked one after an empty one), any other
     // by its text; over a column that mixes the two there is no order to check.
     auto boxed = [&](int k) {
@@ -1753,8 +1779,8 @@ class Walk {
                                                            : x.Cells[static_cast<size_t>(c)] == "Y";
     };
     int boxes = 0;
-    const int end = G->RowCount() - Footers;
-    for (int k = end; k < G->RowCount(); ++k)
+    const int rows = static_cast<int>(before.size()), end = rows - Footers;
+    for (int k = end; k < rows; ++k)
       if (M.Shown[static_cast<size_t>(k)].Id != before[static_cast<size_t>(k)].Id) ADD_FAILURE() << "the sort moved footer row " << k;
     for (int k = G->FixedRows(); k < end; ++k) boxes += boxed(k) ? 1 : 0;
     if (boxes > 0 && boxes < end - G->FixedRows()) return;
@@ -1775,6 +1801,10 @@ class Walk {
       last = value;
     }
     if (numbers > 0) return;
+    // A text the grid's number test takes for a number ("-") makes the column sort as numbers,
+    // the texts by their numeric prefix: no alphabetical order to check.
+    for (int k = G->FixedRows(); k < end; ++k)
+      if (NumericKind(M.Shown[static_cast<size_t>(k)].Cells[static_cast<size_t>(c)]) != 2) return;
     for (int k = G->FixedRows() + 1; k < end; ++k) {
       if (boxes > 0) {
         if (down ? ticked(k - 1) < ticked(k) : ticked(k - 1) > ticked(k)) ADD_FAILURE() << "ticks out of order after the sort";
@@ -1888,7 +1918,8 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   std::vector<unsigned> seeds;
   for (unsigned seed = first; seed <= last; ++seed) seeds.push_back(seed);
   if (only == nullptr && count == nullptr)
-    for (unsigned seed : {236u, 376u, 424u, 571u, 1104u, 1230u, 1926u, 2037u, 3491u, 3653u, 3692u}) seeds.push_back(seed);
+    for (unsigned seed : {236u, 376u, 424u, 571u, 819u, 1104u, 1230u, 1247u, 1926u, 2037u, 3087u, 3491u, 3653u, 3692u,
+                           3879u, 4238u, 4649u, 5324u}) seeds.push_back(seed);
   for (unsigned seed : seeds) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Walk w(seed);

@@ -400,6 +400,10 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
   }
   if (hidden != FNumHidden)
     say(std::to_string(hidden) + " columns flagged hidden, but " + std::to_string(FNumHidden) + " counted");
+  for (int i = 0; i < FGridItems.Count(); ++i)
+    if (FGridItems.Items(i)->Idx() < 0 || FGridItems.Items(i)->Idx() >= AllRowCount())
+      say("real row " + std::to_string(FGridItems.Items(i)->Idx()) + " stored hidden past the " +
+          std::to_string(AllRowCount()) + " rows");
   for (int i = 1; i < FGridItems.Count(); ++i)
     for (int k = 0; k < i; ++k)
       if (FGridItems.Items(i)->Idx() == FGridItems.Items(k)->Idx())
