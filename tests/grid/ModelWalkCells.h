@@ -27,10 +27,16 @@
 
 namespace modelwalk {
 
+// Whether the block reaches over more than one real row: its rows kept by id while some are
+// hidden, else its shown rows.
+inline bool BlockIsTall(const Model& M) {
+  return M.Bc >= 0 && (!M.Store.empty() && !M.BIds.empty() ? M.BIds.size() > 1 : M.By > 1);
+}
+
 // A value written into the model's cell (real column, display row): a covered cell is its base.
 inline void ModelWrite(Model& M, int ACol, int ARow, const String& Value) {
   if (M.Covered(ACol, ARow))
-    M.Shown[static_cast<size_t>(M.Br)].Cells[static_cast<size_t>(M.Bc)] = Value;
+    M.BaseRow().Cells[static_cast<size_t>(M.Bc)] = Value;
   else
     M.Shown[static_cast<size_t>(ARow)].Cells[static_cast<size_t>(ACol)] = Value;
 }
@@ -107,7 +113,7 @@ std::string SwapCellsStep(W& w, std::ostringstream& Name) {
   if (IsNodeMark(a.Carried[static_cast<size_t>(c1)]) || IsNodeMark(b.Carried[static_cast<size_t>(c2)])) return "";
   Name << "swap cells (" << c1 << "," << r1 << ") and (" << c2 << "," << r2 << ")";
   g.SwapCells(TGridCoord{c1, r1}, TGridCoord{c2, r2});
-  const bool block = m.Bc >= 0 && (m.Bx > 1 || m.By > 1);
+  const bool block = m.Bc >= 0 && (m.Bx > 1 || BlockIsTall(m));
   if (c1 == c2 && r1 == r2) return Name.str();
   if (block && (m.InBlock(c1, r1) || m.InBlock(c2, r2))) return Name.str();  // it would cut the block
   std::swap(a.Cells[static_cast<size_t>(c1)], b.Cells[static_cast<size_t>(c2)]);
