@@ -284,3 +284,31 @@ TEST(CanvasText, GdiDrawTextTakesACount) {
   DrawText(s.Canvas()->Handle(), "Hello world", 5, &r, DT_CALCRECT | DT_SINGLELINE);
   EXPECT_EQ(r.Right, s.Canvas()->TextWidth("Hello"));
 }
+
+// The bold 11 px sans-serif font draws the capital I with a dot above as the bare I; the dot is
+// drawn again. So it is when the text holds the letter decomposed (I and the combining dot
+// above), and for every such letter of a long line, each above its own letter.
+TEST(CanvasText, DroppedMarksShowForDecomposedLettersAndAlongALongLine) {
+  const auto Pixels = [](const String& text, uint32_t format) {
+    Surface s;
+    TCanvas* c = s.Canvas();
+    c->Font()->SetStyle(TFontStyles{fsBold});
+    c->Font()->SetHeight(-11);
+    c->Brush()->SetStyle(bsClear);
+    TRect r = Rect(10, 10, s.w - 10, s.h - 10);
+    c->DrawText(text, r, format);
+    std::vector<TColor> all;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x) all.push_back(c->Pixel(x, y));
+    return all;
+  };
+  const String dotted = "\xC4\xB0", decomposed = "I\xCC\x87";
+  const uint32_t single = DT_SINGLELINE | DT_NOPREFIX;
+  ASSERT_NE(Pixels(dotted + "I", single), Pixels("II", single)) << "the dot shows";
+  EXPECT_EQ(Pixels(decomposed + "I", single), Pixels(dotted + "I", single));
+  // Right-aligned, the end of a line of tens of thousands of them looks as the end of a short one.
+  String many, few;
+  for (int i = 0; i < 60000; ++i) many += dotted;
+  for (int i = 0; i < 60; ++i) few += dotted;
+  EXPECT_EQ(Pixels(many, single | DT_RIGHT), Pixels(few, single | DT_RIGHT));
+}
