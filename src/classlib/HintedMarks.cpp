@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -124,6 +125,9 @@ void DrawDroppedMarks(QPainter* Painter, const QFont& Font, QPoint Origin, const
   // Letters with marks begin at U+00C0, combining marks at U+0300; plain text costs one pass
   // over it.
   if (std::none_of(Text.begin(), Text.end(), [](QChar c) { return c.unicode() >= 0xC0 && !c.isSurrogate(); })) return;
+  // Only pixels drawn here are hinted: a printer or PDF file receives the letters' outlines,
+  // marks and all, and a mark drawn again would stand beside the one the outline brings.
+  if (Painter->paintEngine() == nullptr || Painter->paintEngine()->type() != QPaintEngine::Raster) return;
   QFontMetrics fm(Font);
   const QColor color = Painter->pen().color();
   TFontMarks& letters = MarksOf(Font);

@@ -1,7 +1,12 @@
 // Canvas text: placement, measuring and DrawText formats, checked on painted pixels.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+
 #include "classlib/Graphics.h"
+#include "classlib/Printers.h"
 
 namespace {
 
@@ -311,4 +316,38 @@ TEST(CanvasText, DroppedMarksShowForDecomposedLettersAndAlongALongLine) {
   for (int i = 0; i < 60000; ++i) many += dotted;
   for (int i = 0; i < 60; ++i) few += dotted;
   EXPECT_EQ(Pixels(many, single | DT_RIGHT), Pixels(few, single | DT_RIGHT));
+}
+
+// On a printer the letter goes out as its outline, dot and all: nothing is drawn beside it.
+TEST(CanvasText, APrintedLetterBringsItsOwnMarks) {
+  const QString file = QDir::temp().filePath(QString("canvas_marks_%1.pdf").arg(getpid()));
+  {
+    TPrinter printer;
+    printer.FileName = file.toStdString();
+    printer.BeginDoc();
+    TCanvas* c = printer.Canvas();
+    c->Font()->SetName("Tahoma");
+    c->Font()->SetHeight(-11);
+    c->Font()->SetStyle(TFontStyles{fsBold});
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(20, 20, "\xC4\xB0stanbul");
+    printer.EndDoc();
+  }
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray pdf = f.readAll();
+  f.close();
+  QFile::remove(file);
+  // The page's drawing: the deflated streams, inflated.
+  QByteArray drawing;
+  for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+    const qsizetype begin = at + 7, end = pdf.indexOf("endstream", begin);
+    if (end < 0) break;
+    QByteArray sized(4, '\0');
+    sized[3] = '\x7f';  // an upper bound for the inflated size
+    drawing += qUncompress(sized + pdf.mid(begin, end - begin));
+    at = end;
+  }
+  ASSERT_TRUE(drawing.contains("Tj")) << "the text";
+  EXPECT_FALSE(drawing.contains(" re\nf")) << "no filled square beside it";
 }
