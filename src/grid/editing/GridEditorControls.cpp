@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivLookupText.h"
 #include "grid/editing/RivInplaceEdit.h"
@@ -516,6 +517,12 @@ void TGridEditBtn::TypeKeylessChar(const String& Whole, TMessage& Message) {
   TZirEditBtn::WndProc(Message);  // the key press events; typing not from the view goes in here
   if (Message.WParam == 0 || !Visible()) return;
   if (fromView && !ReadOnly()) {
+    // The edit's length limit counts characters: one past it is refused whole, as the view
+    // refuses a typed one.
+    if (MaxLength() > 0 && Utf8CharCount(Text()) - Utf8CharCount(SelText()) >= MaxLength()) {
+      Message.WParam = 0;
+      return;
+    }
     // The view would put the character in after its last byte; it goes in now, so that the
     // type-ahead sees it.
     SetSelText(Whole);

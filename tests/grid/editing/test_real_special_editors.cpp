@@ -451,4 +451,24 @@ TEST_F(RealSpecialEditors, EditButtonTypeAheadTakesLettersWithoutAKeyCode) {
   }
 }
 
+// A letter without a key code past the editor's length limit is refused whole, as a typed one.
+TEST_F(RealSpecialEditors, EditButtonLengthLimitHoldsForLettersWithoutAKeyCode) {
+  grid_->SetMaxEditLength(3);
+  TGridEditBtn* edit = grid_->EditBtn;
+  const struct {
+    const char* sent;
+    const char* kept;
+  } cases[] = {{"abcdef", "abc"}, {"\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7", "\xC3\xA7\xC3\xA7\xC3\xA7"}};
+  int row = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kept);
+    Open(1, row, edEditBtn, "");
+    TypeWithoutKeys(edit, c.sent);
+    EXPECT_EQ(edit->Text(), c.kept);
+    Key(edit, VK_RETURN);
+    EXPECT_EQ(grid_->Cells(1, row), c.kept);
+    ++row;
+  }
+}
+
 }  // namespace
