@@ -481,6 +481,8 @@ void TGridEditBtn::HandleChar(TMessage& Message) {
         NumberCharAllowed(type == edNumericEditBtn ? edNumeric : edFloat, ch, Text(), SelStart(), SelText(), false, beep);
         if (beep) MessageBeep(0);
       }
+      // Refused: the edit's view, which puts a typed character in itself, leaves it out too.
+      Message.WParam = 0;
       Message.Result = 1;
       return;
     }
@@ -488,6 +490,7 @@ void TGridEditBtn::HandleChar(TMessage& Message) {
     if (!NumberCharAllowed(type == edNumericEditBtn ? edNumeric : edFloat, ch, Text(), SelStart(), SelText(),
                            GetKeyState(VK_CONTROL) < 0, beep)) {
       if (beep) MessageBeep(0);
+      Message.WParam = 0;
       Message.Result = 1;
       return;
     }
