@@ -190,6 +190,22 @@ TEST_F(InplaceEdit, AMaskedCellAdvancesByItselfOnceItsMaskIsFilled) {
     EXPECT_EQ(grid->Col(), 2);
     if (EditorShown()) Press(VK_ESCAPE);
   }
+  // The caret put after the text (on opening, or by F2 in the editor) stands after what was
+  // entered, before the mask's first blank place: typing goes on there.
+  grid->OnGetEditorType = nullptr;
+  grid->SetMaxEditLength(0);
+  grid->OnGetEditMask = [](TObject*, int, int, String& Value) { Value = "99;0;_"; };
+  for (const bool selectAll : {false, true}) {
+    SCOPED_TRACE(selectAll);
+    grid->Navigation()->EditSelectAll = selectAll;
+    grid->SetCells(1, 2, "1");
+    GoTo(1, 2);
+    Press(VK_F2);
+    if (selectAll) Press(VK_F2);
+    Type("5");
+    EXPECT_EQ(grid->Cells(1, 2), "15");
+    if (EditorShown()) Press(VK_ESCAPE);
+  }
 }
 
 TEST_F(InplaceEdit, TypeAheadCompletesFromTheLookupItemsUntilBackspace) {
