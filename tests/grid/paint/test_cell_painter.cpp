@@ -660,3 +660,47 @@ TEST_F(CellPainter, CellScrollBarsShowWhereThePageIsBelowTheRange) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace gridpaint;
+
+// A block whose first row is hidden paints as the block over its shown rows, as a grid that
+// never had that row does: its text once, no covered cell's own text, no line inside it.
+TEST_F(CellPainter, ABlockWhoseFirstRowIsHiddenPaintsAsTheBlock) {
+  grid_->SetCells(1, 2, "own");
+  grid_->SetCells(2, 3, "own");
+  grid_->MergeCells(1, 1, 2, 3);  // rows 1..3
+  grid_->SetCells(1, 1, "BASE");
+  grid_->HideRow(1);
+  auto* plain = New<TPaintedGrid>(parent_.get());
+  plain->SetParent(parent_.get());
+  plain->SetBounds(0, 0, 304, 204);
+  plain->SetColCount(5);
+  plain->SetRowCount(5);
+  plain->SetDefaultColWidth(40);
+  plain->SetDefaultRowHeight(20);
+  plain->Font()->Assign(grid_->Font());
+  plain->HandleNeeded();
+  plain->MergeCells(1, 1, 2, 2);
+  plain->SetCells(1, 1, "BASE");
+  for (TRivErodovOzar* g : {static_cast<TRivErodovOzar*>(grid_), static_cast<TRivErodovOzar*>(plain)})
+    g->SetSelection(TGridRect{3, 4, 3, 4});
+
+  TBitmap want(300, 200), got(300, 200);
+  plain->PaintTo(want.Canvas());
+  std::vector<TCanvasCall> calls;
+  {
+    Recorder rec(got.Canvas());
+    grid_->PaintTo(got.Canvas());
+    calls = rec.calls;
+  }
+  int differing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) differing += want.Canvas()->Pixel(x, y) != got.Canvas()->Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Op == "DrawText" && c.Text == "BASE"; }), 1);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Text == "own"; }), 0);
+}
+
+}  // namespace
