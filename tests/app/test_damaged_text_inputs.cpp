@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "analysis/chi_square/ChiSquareOptions.h"
-#include "analysis/common/TextFileReader.h"
+#include "classlib/TextFileReader.h"
 #include "analysis/common/WeightsFile.h"
 #include "analysis/size_overlap/SizeOverlapUDefined3.h"
 #include "support/ProgramFixture.h"
