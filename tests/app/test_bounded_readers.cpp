@@ -246,7 +246,7 @@ TEST_F(BoundedReaders, OpensAndGridLoadersRefuseBeforeReadingPastTheirLimit) {
     if (PeakMemoryMeasurable()) {
       EXPECT_LT(memory, c.mostMemory);
     }
-    EXPECT_EQ(matrix(), before);
+    EXPECT_TRUE(matrix() == before) << "the matrix changed";
   }
   Application->Hooks.FileDialog = nullptr;
 }
