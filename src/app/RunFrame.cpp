@@ -85,6 +85,12 @@ bool PollOnBudget() {
 void PollSoon() { PollDue = true; }
 
 void Fail(const String& Message) {
+  // The batch has already stopped at this file and said why: a run's later word is not shown.
+  if (Zorvan->BatchStoppedInThisRun()) {
+    CloseProgressIfShowing();
+    Zorvan->InterruptFlag = true;
+    return;
+  }
   // Inside a batch the run's failed check stops the batch at its file, and says so as every
   // way a batch stops does: the file, the check's message and how far the batch got.
   if (Zorvan->BatchSwitch && Zorvan->Flag && !Message.empty()) {
@@ -101,7 +107,7 @@ bool CheckMemoryNeed(const String& What, uint64_t Bytes) {
   const uint64_t available = AvailableMemory();
   if (Bytes <= available) return true;
   constexpr uint64_t kMB = 1024 * 1024;
-  Fail(What + " needs about " + FormatFloat("#,##0", static_cast<double>((Bytes + kMB - 1) / kMB)) +
+  Fail(What + " needs about " + FormatFloat("#,##0", static_cast<double>(Bytes / kMB + (Bytes % kMB != 0 ? 1 : 0))) +
        " MB of memory, more than the " + FormatFloat("#,##0", static_cast<double>(available / kMB)) + " MB available.");
   return false;
 }

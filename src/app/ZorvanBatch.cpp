@@ -47,6 +47,11 @@ void RunBatchLoop(TZorvan& Z, const TZorvan::TAnalysisLauncher& Launcher) {
     }
     const int stopsShown = Z.BatchStopsShown;
     if (Progress != nullptr) Progress->Aborted = false;
+    Z.BatchStopsBeforeRun = stopsShown;
+    struct TRunEnd {
+      TZorvan& Z;
+      ~TRunEnd() { Z.BatchStopsBeforeRun = -1; }
+    } runEnd{Z};
     try {
       Launcher.Run();
       // A run that ended on a check of its own (its message shown over the progress window)

@@ -168,6 +168,11 @@ class TZorvan : public TForm {
   // How many times StopBatch has spoken: a run that stops a batch without it (its own message
   // shown, InterruptFlag set) still gets the batch's word on the file and how far it got.
   int BatchStopsShown = 0;
+  // BatchStopsShown as the batch's current run began; -1 outside a batch's run.
+  int BatchStopsBeforeRun = -1;
+  // True once the batch's current run has stopped the batch: its file and reason are told, so
+  // what the run says after it ("Initialization failed.") would only follow the batch's word.
+  bool BatchStoppedInThisRun() const { return BatchStopsBeforeRun >= 0 && BatchStopsShown > BatchStopsBeforeRun; }
   // Disables (false) or restores (true) the commands that change the matrix or start another
   // analysis; a run in progress holds them disabled.
   void EnableCommands(bool Enabled);

@@ -6,6 +6,7 @@
 
 #include "classlib/Canvas.h"
 #include "classlib/GraphicsQt.h"
+#include "classlib/HintedMarks.h"
 #include "classlib/SysUtils.h"
 
 // ---- Text and font bridges ----------------------------------------------------------------
@@ -143,6 +144,7 @@ void TCanvas::TextOut(int x, int y, const String& text) {
   painter->setFont(f);
   painter->setPen(ToQColor(d->EffectiveTextColor()));
   painter->drawText(QPoint(p.x(), p.y() + FullAscent(f)), s);
+  DrawDroppedMarks(painter, f, QPoint(p.x(), p.y() + FullAscent(f)), s);
   if (rotated) painter->restore();
   d->penPos = TPoint{x + d->LogLength(w), y};
 }
@@ -168,7 +170,9 @@ void TCanvas::TextRect(const TRect& r, int x, int y, const String& text) {
   painter->setFont(f);
   painter->setPen(ToQColor(d->EffectiveTextColor()));
   QPoint p = d->P(x, y);
-  painter->drawText(QPoint(p.x(), p.y() + FullAscent(f)), CanvasString(text));
+  const QString s = CanvasString(text);
+  painter->drawText(QPoint(p.x(), p.y() + FullAscent(f)), s);
+  DrawDroppedMarks(painter, f, QPoint(p.x(), p.y() + FullAscent(f)), s);
   painter->restore();
 }
 
@@ -490,11 +494,13 @@ int TCanvas::DrawText(const String& text, TRect& r, uint32_t format) {
       int cx = 0;
       for (const QString& part : line.text.split(u'\t')) {
         painter->drawText(QPoint(x + cx, baseline), part);
+        DrawDroppedMarks(painter, f, QPoint(x + cx, baseline), part);
         cx += fm.horizontalAdvance(part);
         cx = (cx / tabWidth + 1) * tabWidth;
       }
     } else {
       painter->drawText(QPoint(x, baseline), line.text);
+      DrawDroppedMarks(painter, f, QPoint(x, baseline), line.text);
     }
     for (size_t i = 0; i < line.underline.size(); ++i) {
       if (!line.underline[i]) continue;

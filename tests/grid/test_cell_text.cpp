@@ -324,6 +324,31 @@ TEST(CellVisuals, FloatFormatOnlyThroughTheEvent) {
   EXPECT_EQ(g->GetFormattedCellText(1, 5), "1.25");
 }
 
+// A number text is formatted only when it reads as the number written: misplaced thousand
+// separators and values beyond a float's range keep the stored text.
+TEST(CellVisuals, FloatFormatNeverShowsANumberTheTextDoesNotHold) {
+  auto g = NewGrid();
+  g->OnGetFloatFormat = [](TObject*, int, int, bool& IsFloat, String& Fmt) {
+    IsFloat = true;
+    Fmt = "%.2f";
+  };
+  ASSERT_EQ(FormatSettings.ThousandSeparator, ',');
+  ASSERT_EQ(FormatSettings.DecimalSeparator, '.');
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"1e400", "1e400"},          {"-1e400", "-1e400"},     {"1,5", "1,5"},
+      {"1,00.5", "1,00.5"},        {"12,34,567", "12,34,567"}, {"1.5,000", "1.5,000"},
+      {"1,500.25", "1500.25"},     {" 12,345,678 ", "12345678.00"}, {"(1,000)", "(1,000)"},
+      {"-2,000", "-2000.00"},      {"1.5e3", "1500.00"},     {"3.5", "3.50"},
+  };
+  for (const auto& c : cases) {
+    g->SetCells(1, 1, c.text);
+    EXPECT_EQ(g->GetFormattedCellText(1, 1), c.shown) << c.text;
+  }
+}
+
 TEST(CellVisuals, RotatedTextSizesAddBothTerms) {
   auto g = NewGrid();
   g->AddRotated(1, 1, 0, "Rotated");

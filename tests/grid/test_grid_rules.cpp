@@ -225,6 +225,14 @@ TEST(GridRules, TheCheckFindsABrokenGrid) {
   orphan->GetCellProperties(1, 1)->SetCellSpanY(0);
   EXPECT_NE(Rules(*orphan).find("covered cell (1, real 2) lies outside"), String::npos) << Rules(*orphan);
 
+  // A plain cell in the block's first column ends it on screen above the cells below.
+  auto apart = GridWithBlock();
+  TCellProperties* middle = apart->GetCellProperties(1, 2);
+  middle->SetIsBaseCell(true);
+  middle->SetCellSpanX(-1);
+  middle->SetCellSpanY(-1);
+  EXPECT_NE(Rules(*apart).find("covered cell (1, real 3) is shown apart from its block"), String::npos) << Rules(*apart);
+
   auto tagged = rivgrid::MakeGrid(3, 4);
   tagged->SetCells(1, 2, "a<hi>b</hi>");
   tagged->HideRow(2);
@@ -311,19 +319,19 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
   }
 }
 
-// Removing a block's base row leaves a hidden row first: the first shown row becomes the base
-// with the block's text, so the shown cells stay one cell; the hidden row leaves it empty.
+// Removing a block's base row leaves a hidden row first: that row becomes the base with the
+// block's text, and the shown row stands in for it, so the shown cells stay one cell; shown
+// again, the block is whole over both rows.
 TEST(GridRules, ABlockLosingItsBaseRowToAHiddenRowStaysOneShownCell) {
   auto grid = GridWithBlock();
   grid->HideRow(2);
   grid->RemoveRows(1, 1);
   ExpectBlock(*grid, 1, 1, 2, 1, "BASE");
+  EXPECT_EQ(grid->GetAllCell(1, 1), "BASE");
   EXPECT_EQ(Rules(*grid), "");
   grid->UnHideRowsAll();
-  EXPECT_EQ(grid->Cells(1, 1), "");
-  EXPECT_EQ(grid->Cells(2, 1), "");
-  EXPECT_FALSE(grid->IsMergedCell(1, 1));
-  ExpectBlock(*grid, 1, 2, 2, 2, "BASE");
+  ExpectBlock(*grid, 1, 1, 2, 2, "BASE");
+  EXPECT_EQ(grid->Cells(1, 3), "1:4");
   EXPECT_EQ(Rules(*grid), "");
 }
 
@@ -392,6 +400,103 @@ TEST(GridRules, MovesAndSwapsKeepABlockWholeOrAreRefused) {
     EXPECT_EQ(grid->Cells(k.ProbeCol, k.ProbeRow), k.Probe);
     if (k.HiddenRow >= 0) grid->UnHideRowsAll();
     ExpectBlock(*grid, k.Left, k.Top, k.Left + 1, k.Top + 2, "BASE");
+    EXPECT_EQ(Rules(*grid), "");
+  }
+}
+
+namespace gridrules {
+
+void FilterOut(TGrid& Grid, const String& Condition) {
+  Grid.Filter()->Clear();
+  TFilterData* f = Grid.Filter()->Add();
+  f->Column = 0;
+  f->Condition = Condition;
+  Grid.ApplyFilter();
+}
+
+}  // namespace gridrules
+
+// A block whose first row (and first column) is hidden stays the block: its shown cells read
+// its text and stand in one rectangle, a write there reaches the block, the base keeps the text
+// by real index, and shown again the block is exactly as before.
+TEST(GridRules, ABlockWhoseBaseRowIsHiddenStaysTheBlock) {
+  struct Case {
+    const char* Name;
+    bool HideBaseColumn;
+    std::function<void(TGrid&)> Hide, Show;
+  };
+  const std::vector<Case> cases = {
+      {"HideRow", false, [](TGrid& g) { g.HideRow(2); }, [](TGrid& g) { g.UnHideRow(2); }},
+      {"HideRows over two rows", false, [](TGrid& g) { g.HideRows(2, 3); }, [](TGrid& g) { g.UnHideRowsAll(); }},
+      {"a filter", false, [](TGrid& g) { gridrules::FilterOut(g, "!r2"); },
+       [](TGrid& g) { g.RemoveAllFilters(); }},
+      {"two filter levels", false,
+       [](TGrid& g) {
+         gridrules::FilterOut(g, "!r2");
+         gridrules::FilterOut(g, "!r3");
+       },
+       [](TGrid& g) {
+         g.RemoveLastFilter();
+         g.RemoveLastFilter();
+       }},
+      {"a contracted node ending at the base row", false,
+       [](TGrid& g) {
+         g.AddNode(1, 2);
+         g.ContractNode(1);
+       },
+       [](TGrid& g) { g.ExpandNode(1); }},
+      {"a contracted node ending inside the block", false,
+       [](TGrid& g) {
+         g.AddNode(1, 3);
+         g.ContractNode(1);
+       },
+       [](TGrid& g) { g.ExpandNode(1); }},
+      {"the base column hidden", true, [](TGrid&) {}, [](TGrid&) {}},
+      {"the base column and row hidden", true, [](TGrid& g) { g.HideRow(2); }, [](TGrid& g) { g.UnHideRow(2); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = rivgrid::MakeGrid(5, 8);
+    rivgrid::FillNamed(*grid);
+    grid->MergeCells(1, 2, 2, 4);  // real rows 2..5
+    grid->SetCells(1, 2, "BASE");
+    if (k.HideBaseColumn) grid->HideColumn(1);
+    k.Hide(*grid);
+    // The block's shown rows and columns.
+    std::vector<int> rows;
+    for (int d = 0; d < grid->RowCount(); ++d)
+      if (grid->RealRowIndex(d) >= 2 && grid->RealRowIndex(d) <= 5) rows.push_back(d);
+    ASSERT_FALSE(rows.empty());
+    const int left = grid->DisplColIndex(k.HideBaseColumn ? 2 : 1), right = grid->DisplColIndex(2);
+    const TRect whole = Rect(grid->CellRect(left, rows.front()).Left, grid->CellRect(left, rows.front()).Top,
+                             grid->CellRect(right, rows.back()).Right, grid->CellRect(right, rows.back()).Bottom);
+    EXPECT_EQ(whole.Bottom - whole.Top, static_cast<int>(rows.size()) * grid->DefaultRowHeight());
+    EXPECT_EQ(whole.Right - whole.Left, (right - left + 1) * grid->DefaultColWidth());
+    for (int d : rows)
+      for (int dc = left; dc <= right; ++dc) {
+        const int c = grid->RealColIndex(dc);
+        EXPECT_EQ(grid->Cells(c, d), "BASE") << "(" << c << "," << d << ")";
+        EXPECT_TRUE(grid->IsMergedCell(c, d)) << "(" << c << "," << d << ")";
+        EXPECT_EQ(grid->CellRect(dc, d), whole) << "(" << dc << "," << d << ")";
+        EXPECT_EQ(grid->ShownBaseCell(dc, d), Point(left, rows.front())) << "(" << dc << "," << d << ")";
+      }
+    EXPECT_EQ(grid->GetAllCell(1, 2), "BASE");
+    EXPECT_EQ(Rules(*grid), "");
+    // Written out, the shown block is one cell with its text; no covered cell's own text.
+    const String html = grid->SaveToHTMLString("");
+    EXPECT_NE(html.find("BASE"), String::npos);
+    for (int r = 3; r <= 5; ++r)
+      for (const String own : {"1:" + IntToStr(r), "2:" + IntToStr(r)}) EXPECT_EQ(html.find(own), String::npos) << own;
+    // Typed into the last shown cell, the text is the block's.
+    grid->SetCells(2, rows.back(), "NEW");
+    EXPECT_EQ(grid->GetAllCell(1, 2), "NEW");
+    EXPECT_EQ(grid->Cells(grid->RealColIndex(left), rows.front()), "NEW");
+    EXPECT_EQ(Rules(*grid), "");
+    k.Show(*grid);
+    if (k.HideBaseColumn) grid->UnHideColumn(1);
+    ASSERT_EQ(grid->RowCount(), 8);
+    ExpectBlock(*grid, 1, 2, 2, 5, "NEW");
+    EXPECT_EQ(grid->GetRawCellText(2, 3), "2:3");  // a covered cell's own text stays underneath
     EXPECT_EQ(Rules(*grid), "");
   }
 }

@@ -2,6 +2,7 @@
 // the embedded control tags.
 #include <gtest/gtest.h>
 
+#include "support/EscapedTexts.h"
 #include "support/HostileTexts.h"
 #include "classlib/TextCarets.h"
 #include "classlib/Bitmap.h"
@@ -300,4 +301,25 @@ TEST(HTMLTextOperationsHostile, HighlightingKeepsEveryCharacterWhole) {
     EXPECT_TRUE(IsValidUtf8(StripHTMLTags(h.Text)));
     EXPECT_EQ(MaskPassword(h.Text).size(), static_cast<size_t>(Utf8CharCount(h.Text)));
   }
+}
+
+// Highlights and marks put in any number of times, for any texts (a part of the text or a
+// random one), come out with one removal of each tag, in either order, giving back exactly the
+// text as it was.
+TEST(HTMLTextOperationsProperty, AnyPassesComeOutWithOneRemovalOfEachTag) {
+  using namespace escapedtexts;
+  roundtrip::CheckProperty("highlight passes", [] {
+    const String text = *TextsWithEscapes();
+    RC_PRE(!HoldsGridTag(text));
+    const int passes = *rc::gen::inRange(1, 5);
+    String html = text;
+    for (int k = 0; k < passes; ++k) {
+      const String search = SearchIn(text);
+      const String tag = *rc::gen::elementOf(std::vector<String>{"hi", "e"});
+      html = HilightInHTML(html, search, tag, *rc::gen::arbitrary<bool>());
+    }
+    const bool markFirst = *rc::gen::arbitrary<bool>();
+    html = UnHilightInHTML(UnHilightInHTML(html, markFirst ? "e" : "hi"), markFirst ? "hi" : "e");
+    RC_ASSERT(html == text);
+  }, 1000);
 }

@@ -17,7 +17,10 @@
 //     LinearFill, LoadFromCSV and LoadFromStream over the cells that stand, Undo and Redo of a
 //     paste or cut; a write that would put two values into the block is refused whole (an
 //     error from the routines that raise one, no effect from a drop, whose move then keeps
-//     its source cells) and the grid stays as it was
+//     its source cells) and the grid stays as it was; HideRow, UnHideRow, UnHideRowsAll,
+//     HideRowsEx, HideRowList, filter levels (ApplyFilter, RemoveLastFilter, NarrowDown) and
+//     ContractNode, ExpandNode, RemoveNode with the block standing, its first row hidden too (a
+//     step that would hide every shown row of it splits it first)
 //   what a cell carries (it travels with the cell, or goes): AddComment, RemoveComment,
 //     AddCheckBox (plain and data), ToggleCheckBox, SetCheckBoxState (by real row, hidden rows
 //     too), AddRadioButton, DoToggleRadioButton, RemoveRadioButton, AddButton, RemoveButton,
@@ -48,11 +51,12 @@
 //     RemoveUnSelectedCols, RemoveCheckedRows, ClearAll, MergeCols, MergeColumnCells,
 //     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
-// own rules (blocks whole, hidden flags, node counts and ranges in step, no tag left after a
-// removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
+// own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
+// counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
 // Not driven yet: the selection resizer, LoadFromMDBTable and LoadFromMDBSQL, Group, UnGroup,
 //   SubGroup and SubUnGroup, SwapCells; sorts with a block standing (the walk splits it
-//   first); blocks over hidden rows.
+//   first); clears, row insertions, removals and moves with a block over hidden rows (split
+//   first).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,6 +66,7 @@
 #include <vector>
 
 #include "classlib/SysUtils.h"
+#include "grid/base/ZudAzud.h"
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/base/BaseGridUndoRedo.h"
@@ -161,8 +166,14 @@ struct Model {
     for (int r = 0;; ++r)
       if (!IsHidden(r) && ++seen > d) return r;
   }
+  // A block over hidden rows: its rows by id, top to bottom, hidden ones too (Br and By then
+  // give its shown rows). A hidden base row stays its base; its first shown cell stands in.
+  std::vector<int> BIds;
+  bool BaseHidden() const { return Bc >= 0 && !BIds.empty() && !Store.empty() && (By == 0 || Shown[Br].Id != BIds[0]); }
+  Row& BaseRow() { return BaseHidden() ? *FindRow(BIds[0]) : Shown[Br]; }
+  const Row& BaseRow() const { return const_cast<Model*>(this)->BaseRow(); }
   bool Covered(int c, int r) const {
-    return Bc >= 0 && c >= Bc && c < Bc + Bx && r >= Br && r < Br + By && !(c == Bc && r == Br);
+    return Bc >= 0 && c >= Bc && c < Bc + Bx && r >= Br && r < Br + By && !(c == Bc && r == Br && !BaseHidden());
   }
   bool InBlock(int c, int r) const { return Bc >= 0 && c >= Bc && c < Bc + Bx && r >= Br && r < Br + By; }
   // A value given to a cell (real column, display row) by a write of many cells; Unique: it
@@ -227,12 +238,12 @@ struct Model {
         return;
       }
       // the base column goes: the next one becomes the base, with the block's text
-      if (c == Bc) Shown[static_cast<size_t>(Br)].Cells[static_cast<size_t>(Bc + 1)] = Shown[static_cast<size_t>(Br)].Cells[static_cast<size_t>(Bc)];
+      if (c == Bc) BaseRow().Cells[static_cast<size_t>(Bc + 1)] = BaseRow().Cells[static_cast<size_t>(Bc)];
     }
   }
 
   // What a shown cell reads: a covered cell reads its block's base cell.
-  String Shows(int c, int r) const { return Covered(c, r) ? Shown[Br].Cells[Bc] : Shown[r].Cells[c]; }
+  String Shows(int c, int r) const { return Covered(c, r) ? BaseRow().Cells[Bc] : Shown[r].Cells[c]; }
   String AllCell(int c, int r) const {
     for (const Stored& s : Store)
       if (s.Idx == r) return s.R.Cells[c];
@@ -275,7 +286,7 @@ struct Model {
     // written through the grid's cells: a covered cell writes its base
     for (int d = 0; d < static_cast<int>(Shown.size()); ++d)
       if (&Shown[d] == r && Covered(col, d)) {
-        r = &Shown[Br];
+        r = &BaseRow();
         col = Bc;
       }
     const String& text = Undoing ? s.Old : s.New;
@@ -347,7 +358,7 @@ class Walk {
   void SetText(int c, int r, const String& t) {
     G->SetCells(c, r, t);
     if (M.Covered(c, r))
-      M.Shown[M.Br].Cells[M.Bc] = t;
+      M.BaseRow().Cells[M.Bc] = t;
     else
       M.Shown[r].Cells[c] = t;
   }
@@ -374,7 +385,17 @@ class Walk {
     const bool reshapes = kind == 8 || kind == 9 || ((kind == 6 || kind == 7 || kind == 19 || kind == 23) && M.Store.empty());
     // Moves and swaps of rows and columns carry the block whole or are refused (BlockFollows).
     const bool moves = (kind == 10 || kind == 11 || kind == 16 || kind == 18) && M.Store.empty();
-    if (M.Bc >= 0 && !blockWrite && !reshapes && !moves && kind < 44 && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 14 && kind != 15) {
+    // Rows hidden and shown by hand, by filter levels and by nodes: the block stands on.
+    const bool hides = kind == 4 || kind == 5 || kind == 13 || kind == 20 || kind == 21 || kind == 22 || kind == 33;
+    struct FollowBlock {
+      Walk* W;
+      bool On;
+      ~FollowBlock() {
+        if (On) W->FollowBlockIds();
+      }
+    } follow{this, hides};
+    if (hides) KeepBlockIds();
+    if (M.Bc >= 0 && !blockWrite && !reshapes && !moves && !hides && kind < 44 && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 14 && kind != 15) {
       Split(name);
       if (kind == 17) return name.str();
     }
@@ -420,7 +441,10 @@ class Walk {
       }
       case 4: {  // hide a data row by hand, under filter levels too
         if (DataRows() < 2) return "";
-        HideByHand(G->FixedRows() + Pick(DataRows()), name);
+        // now and then the block's first shown row: its cells stand in for the hidden base
+        const int d = M.Bc >= 0 && M.By > 1 && M.Br >= G->FixedRows() && Pick(2) == 0 ? M.Br : G->FixedRows() + Pick(DataRows());
+        SplitIfHidesBlock([d](int r) { return r == d; }, name);
+        HideByHand(d, name);
         break;
       }
       case 5: {  // show hidden rows, under filter levels too
@@ -539,13 +563,16 @@ class Walk {
           if (M.Levels == 0) M.FilterFixed = G->FixedRows();
           const int fixed = M.FilterFixed;
           name << "filter " << c << " on " << letter;
+          // the filter reads each cell as it shows: a covered one as its block
+          const auto hides = [&](int r) { return r >= fixed && M.Shows(c, r).substr(0, 1) != letter; };
+          SplitIfHidesBlock(hides, name);
           G->Filter()->Clear();  // a narrowing leaves its condition there
           TFilterData* f = G->Filter()->Add();
           f->Column = static_cast<int16_t>(c);
           f->Condition = letter + "*";
           G->ApplyFilter();
           G->Filter()->Clear();
-          HideLevel([&](int r) { return r >= fixed && M.Shown[r].Cells[c].substr(0, 1) != letter; });
+          HideLevel(hides);
         } else if (M.Levels > 0) {
           name << "remove filter level " << M.Levels;
           G->RemoveLastFilter();
@@ -603,6 +630,7 @@ class Walk {
         for (int i = 1; i < n; ++i)
           if (M.RealRow(d + i) != from + i) return "";
         name << "hide rows " << from << ".." << from + n - 1 << " by copying";
+        SplitIfHidesBlock([=](int r) { return r >= d && r < d + n; }, name);
         G->HideRowsEx(from, from + n - 1);
         for (int i = 0; i < n; ++i) {
           const int at = M.Below(from + i);
@@ -623,6 +651,8 @@ class Walk {
         }
         if (list.empty()) return "";
         name << "hide row list of " << list.size() << " from " << list.front();
+        const bool everyRow = static_cast<int>(list.size()) == rows;  // the last row then stays
+        SplitIfHidesBlock([&](int r) { return !(everyRow && r == rows - 1) && std::find(list.begin(), list.end(), r) != list.end(); }, name);
         if (M.Levels == 0) M.FilterFixed = G->FixedRows();
         G->HideRowList(list);
         if (static_cast<int>(list.size()) == rows) list.pop_back();
@@ -647,6 +677,10 @@ class Walk {
         if (M.Levels >= 3 && cond.size() > M.LastNarrow.size()) return "";
         if (col >= M.Cols()) return "";  // the column narrowed on last is gone
         name << "narrow down on " << col << " to '" << cond << "'";
+        if (!cond.empty()) {
+          const int low = std::min(G->FixedRows(), M.Levels > 0 ? M.FilterFixed : G->FixedRows());
+          SplitIfHidesBlock([&](int r) { return r >= low && M.Shown[r].Cells[col].find(cond) == String::npos; }, name);
+        }
         G->NarrowDown(cond, col);
         const bool oneMore = cond.size() == M.LastNarrow.size() + 1 && cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
         const bool oneLess = !cond.empty() && M.LastNarrow.size() == cond.size() + 1 &&
@@ -758,6 +792,11 @@ class Walk {
         if (!PickBlock(*G, from, to)) return "";
         if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
         AimAtBlock(*G, from, to);
+        // a block of every shown cell read at the origin replaces the whole grid: the whole
+        // binary stream round trip
+        if (from.Left == 0 && from.Top == 0 && from.Right == G->ColCount() - 1 && from.Bottom == G->RowCount() - 1 &&
+            to.Left == 0 && to.Top == 0)
+          return name.str();
         name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")";
         const Block block = BlockOf(false, from);
         TMemoryStream cells;
@@ -766,6 +805,9 @@ class Walk {
         const bool keeps = Keeps(false, block, to.Left, to.Top, true);
         Expect(keeps, name, [&] { G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells); });
         if (keeps) Drop(false, block, to.Left, to.Top, true);
+        // as with a paste of cells: a node written over goes, one read comes
+        M.NumNodes = 0;
+        for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
         break;
       }
       case 27:
@@ -1016,6 +1058,9 @@ class Walk {
           for (int k = 1; k < span; ++k)
             if (RealRowOf(real + k) == nullptr || (!M.IsHidden(real + k) && IsContracted(RealRowOf(real + k)->Carried[0]))) return "";
           name << "contract node " << d << " (real " << real << ")";
+          int goes = 0;
+          for (int k = 1; k < span; ++k) goes += M.IsHidden(real + k) ? 0 : 1;
+          SplitIfHidesBlock([=](int r) { return r > d && r <= d + goes; }, name);
           G->ContractNode(real);
           M.Shown[d].Carried[0] = "#N" + std::to_string(span) + "+" + MarkOf(M.Shown[d].Carried[0]);
           for (int k = 1; k < span; ++k) {
@@ -1301,10 +1346,15 @@ class Walk {
     for (Stored& s : M.Store) grow(s.Idx, s.R.Carried[0]);
   }
 
-  // RowCount set to Rows: the shown rows beyond go; the hidden rows keep their real rows, as
-  // setting the count does not touch them (one beyond the rows comes back at the end).
+  // RowCount set to Rows: the shown rows beyond go; a hidden row after or among them stays,
+  // moved up by the cut rows above it.
   void CutShownRows(int Rows) {
-    if (static_cast<int>(M.Shown.size()) > Rows) M.Shown.resize(static_cast<size_t>(Rows));
+    if (static_cast<int>(M.Shown.size()) <= Rows) return;
+    std::vector<int> cut;
+    for (int d = Rows; d < static_cast<int>(M.Shown.size()); ++d) cut.push_back(M.RealRow(d));
+    M.Shown.resize(static_cast<size_t>(Rows));
+    for (Stored& s : M.Store)
+      s.Idx -= static_cast<int>(std::count_if(cut.begin(), cut.end(), [&s](int r) { return r < s.Idx; }));
   }
 
   // One more level of hidden rows: the display rows Hides picks.
@@ -1317,6 +1367,11 @@ class Walk {
         level.push_back(Stored{M.RealRow(r), M.Shown[r], M.Levels});
       else
         kept.push_back(M.Shown[r]);
+    }
+    // one row always stays on screen: of a level of every row the last stays
+    if (kept.empty() && !level.empty()) {
+      kept.push_back(level.back().R);
+      level.pop_back();
     }
     M.Store.insert(M.Store.end(), level.begin(), level.end());
     M.Shown = kept;
@@ -1359,11 +1414,11 @@ class Walk {
   // A covered cell of the block is its base: what it shows, where a write goes.
   String& TextAt(bool Other, int dc, int r) {
     if (Other) return TT[r][dc];
-    return M.Covered(M.RealCol(dc), r) ? M.Shown[M.Br].Cells[M.Bc] : M.Shown[r].Cells[M.RealCol(dc)];
+    return M.Covered(M.RealCol(dc), r) ? M.BaseRow().Cells[M.Bc] : M.Shown[r].Cells[M.RealCol(dc)];
   }
   String& CarriedAt(bool Other, int dc, int r) {
     if (Other) return TC[r][dc];
-    return M.Covered(M.RealCol(dc), r) ? M.Shown[M.Br].Carried[M.Bc] : M.Shown[r].Carried[M.RealCol(dc)];
+    return M.Covered(M.RealCol(dc), r) ? M.BaseRow().Carried[M.Bc] : M.Shown[r].Carried[M.RealCol(dc)];
   }
   // Saved: as a text leaves the grid, where an empty cell with a plain check box gives its state's text.
   Block BlockOf(bool Other, const TGridRect& R, bool Saved = false) {
@@ -1487,6 +1542,34 @@ class Walk {
     Name << "split (" << M.Bc << "," << M.Br << "); ";
     G->SplitCells(M.Bc, M.Br);
     M.Bc = -1;
+    M.BIds.clear();
+  }
+
+  // Steps that hide or show rows keep the block standing: its rows by id before the step, its
+  // shown rows from them after it. A block that would lose every shown row is split first (the
+  // walk splits a block through a shown cell).
+  void KeepBlockIds() {
+    if (M.Bc < 0 || (!M.BIds.empty() && !M.Store.empty())) return;
+    M.BIds.clear();
+    for (int r = M.RealRow(M.Br), last = M.RealRow(M.Br + M.By - 1); r <= last; ++r) M.BIds.push_back(RealRowOf(r)->Id);
+  }
+  void FollowBlockIds() {
+    if (M.Bc < 0 || M.BIds.empty()) return;
+    int first = -1, n = 0;
+    for (int d = 0; d < static_cast<int>(M.Shown.size()); ++d)
+      if (std::find(M.BIds.begin(), M.BIds.end(), M.Shown[static_cast<size_t>(d)].Id) != M.BIds.end()) {
+        if (first < 0) first = d;
+        ++n;
+      }
+    M.Br = std::max(first, 0);
+    M.By = n;
+  }
+  template <class F>
+  void SplitIfHidesBlock(F Hides, std::ostringstream& Name) {
+    if (M.Bc < 0) return;
+    bool all = true;
+    for (int r = M.Br; all && r < M.Br + M.By; ++r) all = Hides(r);
+    if (all) Split(Name);
   }
 
   // A block of up to MaxX x MaxY cells (two rows at least), the current cell inside it.
@@ -1496,6 +1579,7 @@ class Walk {
     const int sx = 1 + Pick(std::min(MaxX, M.Cols() - c)), sy = 2 + Pick(std::min(MaxY, G->RowCount() - r) - 1);
     Name << "merge (" << c << "," << r << ") " << sx << "x" << sy << "; ";
     G->MergeCells(c, r, sx, sy);
+    M.BIds.clear();
     M.Bc = c;
     M.Br = r;
     M.Bx = sx;
@@ -1665,8 +1749,10 @@ class Walk {
   void AdoptSort(int c, bool down, int Footers = 0) {
     const std::vector<Row> before = M.Shown;
     TIntList* xref = G->SortRowXRef();
-    for (int d = G->FixedRows(); d < G->RowCount(); ++d) {
-      const int real = G->RealRowIndex(d);
+    // The rows as they stood when sorted: rows a contracted node hid come back afterwards when
+    // the node was sorted away from them (KeepModelNodes, below).
+    for (int d = G->FixedRows(); d < static_cast<int>(before.size()); ++d) {
+      const int real = M.RealRow(d);
       const int from = real < xref->Count() ? xref->Items(real) : -1;
       const int was = from - M.Below(from);
       if (from < 0 || was < 0 || was >= static_cast<int>(before.size())) {
@@ -1675,7 +1761,12 @@ class Walk {
       }
       M.Shown[d] = before[was];
     }
+    CheckSortOrder(c, down, Footers, before);
     KeepModelNodes();  // a node sorted to the end keeps its span inside the rows
+  }
+
+  // The sorted rows in order, the footer rows where they were.
+  void CheckSortOrder(int c, bool down, int Footers, const std::vector<Row>& before) {
     // A cell with a check box compares by its tick (a ticked one after an empty one), any other
     // by its text; over a column that mixes the two there is no order to check.
     auto boxed = [&](int k) {
@@ -1688,8 +1779,8 @@ class Walk {
                                                            : x.Cells[static_cast<size_t>(c)] == "Y";
     };
     int boxes = 0;
-    const int end = G->RowCount() - Footers;
-    for (int k = end; k < G->RowCount(); ++k)
+    const int rows = static_cast<int>(before.size()), end = rows - Footers;
+    for (int k = end; k < rows; ++k)
       if (M.Shown[static_cast<size_t>(k)].Id != before[static_cast<size_t>(k)].Id) ADD_FAILURE() << "the sort moved footer row " << k;
     for (int k = G->FixedRows(); k < end; ++k) boxes += boxed(k) ? 1 : 0;
     if (boxes > 0 && boxes < end - G->FixedRows()) return;
@@ -1710,6 +1801,10 @@ class Walk {
       last = value;
     }
     if (numbers > 0) return;
+    // A text the grid's number test takes for a number ("-") makes the column sort as numbers,
+    // the texts by their numeric prefix: no alphabetical order to check.
+    for (int k = G->FixedRows(); k < end; ++k)
+      if (NumericKind(M.Shown[static_cast<size_t>(k)].Cells[static_cast<size_t>(c)]) != 2) return;
     for (int k = G->FixedRows() + 1; k < end; ++k) {
       if (boxes > 0) {
         if (down ? ticked(k - 1) < ticked(k) : ticked(k - 1) > ticked(k)) ADD_FAILURE() << "ticks out of order after the sort";
@@ -1823,7 +1918,8 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   std::vector<unsigned> seeds;
   for (unsigned seed = first; seed <= last; ++seed) seeds.push_back(seed);
   if (only == nullptr && count == nullptr)
-    for (unsigned seed : {236u, 376u, 424u, 571u, 1104u, 1230u, 1926u, 2037u, 3491u, 3653u, 3692u}) seeds.push_back(seed);
+    for (unsigned seed : {236u, 376u, 424u, 571u, 819u, 1104u, 1230u, 1247u, 1926u, 2037u, 3087u, 3491u, 3653u, 3692u,
+                           3879u, 4238u, 4649u, 5324u}) seeds.push_back(seed);
   for (unsigned seed : seeds) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Walk w(seed);

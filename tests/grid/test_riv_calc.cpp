@@ -143,7 +143,7 @@ TEST_F(Calc, MergedBlocksCountOnceWithOneOfTheirRowsHidden) {
   };
   // Rows 1..10 hold 1..10; the block leaves row 4 out: 55 - 4.
   const Case cases[] = {
-      {"base row hidden", 3, 51, 52},     // shown: 1 2 4 5..10
+      {"base row hidden", 3, 51, 51},     // shown: 1 2 5..10 and the block's 3 in row 4
       {"covered row hidden", 4, 51, 51},  // shown: 1 2 3 5..10
       {"row above hidden", 2, 51, 49},    // shown: 1 3 5..10
   };

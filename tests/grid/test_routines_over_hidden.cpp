@@ -593,3 +593,24 @@ TEST(RoutinesOverHidden, SizingBehindAHiddenColumnSkipsIgnoredColumnsAndMergedBl
 }
 
 }  // namespace
+
+// Rows cut off at the end by a smaller row count: a hidden row after or among them stays one of
+// the grid's rows (moved up by the cut rows above it) and shows its own texts again.
+TEST(RoutinesOverHidden, ASmallerRowCountKeepsTheHiddenRowsInStep) {
+  const struct {
+    int Rows, Hidden, Count;
+    const char* Back;  // the hidden row's texts, shown again as the last row
+  } cases[] = {{6, 5, 3, "[0:5][1:5]"}, {7, 4, 3, "[0:4][1:4]"}, {6, 5, 5, "[0:5][1:5]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Rows << " rows, " << c.Hidden << " hidden, count " << c.Count);
+    auto grid = NamedGrid(2, c.Rows);
+    grid->HideRow(c.Hidden);
+    grid->SetRowCount(c.Count);
+    EXPECT_EQ(grid->AllRowCount(), c.Count + 1);
+    EXPECT_TRUE(grid->IsHiddenRow(c.Count));
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+    grid->UnHideRowsAll();
+    ASSERT_EQ(grid->RowCount(), c.Count + 1);
+    EXPECT_EQ(ShownRow(*grid, c.Count), c.Back);
+  }
+}

@@ -429,6 +429,20 @@ void Type(TControl* Control, const String& Text) {
   Settle();
 }
 
+void TypeWithoutKeys(TControl* Control, const String& Text) {
+  QWidget* w = VisibleView(Control);
+  if (w == nullptr) return;
+  QWindow* win = w->window()->windowHandle();
+  if (win == nullptr) return;
+  const QString text = QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    QTest::sendKeyEvent(QTest::Click, win, static_cast<Qt::Key>(0), text.mid(i, n), Qt::NoModifier);
+    i += n;
+  }
+  Settle();
+}
+
 void TypeOnKeypad(TControl* Control, const String& Text) {
   QWidget* w = VisibleView(Control);
   if (w == nullptr) return;

@@ -1,10 +1,13 @@
 // The ANOVA run through the shared run frame: checks, the observed statistic, the reshuffles
 // of the labels, the statistics and what the window shows.
+#include <algorithm>
 #include <memory>
 
 #include "analysis/anova/AnovaMain.h"
 #include "analysis/anova/AnovaPermutations.h"
 #include "analysis/anova/AnovaOptions.h"
+#include "analysis/common/IterationPipeline.h"
+#include "analysis/common/RunMemoryNeed.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/standard_tests/StandardChecks.h"
@@ -90,5 +93,20 @@ bool TAnovaShell::Init() {
     return false;
   }
   if (!CheckDataRows(Zorvan->MainGrid)) return false;
-  return true;
+  return CheckMemoryNeed(Zorvan->MainGrid->RowCount() - 1, Zorvan->Iterations);
+}
+
+// Every row is held as its label and value (and the list's texts), shown on the input and
+// simulation pages, and reshuffled by every worker in lanes of its own; every iteration keeps
+// its F ratio.
+bool TAnovaShell::CheckMemoryNeed(int Rows, Integer Iterations) {
+  const uint64_t rows = static_cast<uint64_t>(std::max(Rows, 0));
+  const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
+  const uint64_t workers = static_cast<uint64_t>(std::max(1, UsableProcessors()));
+  return TRunMemoryNeed("ANOVA")
+      .Add("of " + Counted(rows, "row", "rows"), rows,
+           sizeof(Integer) + sizeof(double) + RunFrame::kResultCellBytes * 7 +
+               workers * (sizeof(Integer) + sizeof(double) * TAnovaSims::kLanes))
+      .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, sizeof(double))
+      .Check();
 }

@@ -55,6 +55,9 @@ class TChiSquareShell : public TStandardResults {
 
   // --- Steps of the run
   bool Init();
+  // False (after the run's failure message) when what the run holds for this data and this
+  // many iterations cannot be held.
+  bool CheckMemoryNeed(int Rows, int Columns, Integer Iterations);
   void InitMatrices();
   void CalculateChiSquare_Observed();
   void CalculateChiSquare_Simulated();

@@ -1,5 +1,6 @@
 // The chi-square run through the shared run frame: checks of the expected counts, the observed
 // statistic, one random table per iteration, the statistics and what the window shows.
+#include <algorithm>
 #include <memory>
 
 #include "analysis/chi_square/ChiSquareMain.h"
@@ -8,6 +9,8 @@
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/standard_tests/StandardChecks.h"
+#include "analysis/common/IterationPipeline.h"
+#include "analysis/common/RunMemoryNeed.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
@@ -103,7 +106,22 @@ bool TChiSquareShell::Init() {
     return false;
   }
   if (!CheckDataRows(grid)) return false;
-  return true;
+  return CheckMemoryNeed(grid->RowCount() - 1, grid->ColCount() - 1, Zorvan->Iterations);
+}
+
+// Every cell is held observed, simulated and expected, in a table of every worker's own, and
+// shown on the input, expected and simulation pages; every iteration keeps its statistic.
+bool TChiSquareShell::CheckMemoryNeed(int Rows, int Columns, Integer Iterations) {
+  const uint64_t rows = static_cast<uint64_t>(std::max(Rows, 0));
+  const uint64_t columns = static_cast<uint64_t>(std::max(Columns, 0));
+  const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
+  const uint64_t workers = static_cast<uint64_t>(std::max(1, UsableProcessors()));
+  return TRunMemoryNeed("Chi-square")
+      .Add("of " + Counted(rows, "row", "rows") + " and " + Counted(columns, "column", "columns"),
+           SaturatedProduct(rows + 1, columns + 1),
+           2 * sizeof(Integer) + sizeof(double) + workers * sizeof(Integer) + RunFrame::kResultCellBytes * 3)
+      .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, sizeof(double))
+      .Check();
 }
 
 bool TChiSquareShell::SimulationOptions() {

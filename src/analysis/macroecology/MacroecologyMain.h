@@ -99,6 +99,9 @@ class TMacroEcology : public TStandardResults {
   // --- Steps of the run
   // The choices' checks; shows the failing one's message.
   bool Init();
+  // False (after the run's failure message) when what the run holds for this data and this
+  // many iterations cannot be held.
+  bool CheckMemoryNeed(int Points, Integer Iterations);
   void InitMatrices();
   void InputGridDisplay();
   // Row 0 of Grid := the X and Y columns' titles; column 0 := the data grid's row titles.

@@ -1,6 +1,7 @@
 // The macroecology run through the shared run frame: the checks of the choices and of the
 // constraint's values, the observed pass, a random point set per iteration, the statistics of
 // six values and what the window shows.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "analysis/macroecology/MacroecologyDraws.h"
 #include "analysis/macroecology/MacroecologyPermutations.h"
 #include "analysis/standard_tests/StandardChecks.h"
+#include "analysis/common/IterationPipeline.h"
+#include "analysis/common/RunMemoryNeed.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
@@ -166,5 +169,19 @@ bool TMacroEcology::Init() {
     RunConstraint.Box = MacroEcologyUD1->EndPoints();
     if (!TestEndPoints(RunConstraint.Box)) return false;
   }
-  return true;
+  return CheckMemoryNeed(Zorvan->MainGrid->RowCount() - 1, Zorvan->Iterations);
+}
+
+// Every point is held as X and Y (and sorted), in a point set of every worker's own, and shown
+// on the input and simulation pages; every iteration keeps its six values and its pattern.
+bool TMacroEcology::CheckMemoryNeed(int Points, Integer Iterations) {
+  const uint64_t points = static_cast<uint64_t>(std::max(Points, 0));
+  const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
+  const uint64_t workers = static_cast<uint64_t>(std::max(1, UsableProcessors()));
+  return TRunMemoryNeed("Macroecology")
+      .Add("of " + Counted(points, "point", "points"), points,
+           sizeof(double) * (4 + 4 * workers) + RunFrame::kResultCellBytes * 6)
+      .Add("over " + Counted(iterations, "iteration", "iterations"), iterations,
+           6 * sizeof(double) + sizeof(TPatternValues))
+      .Check();
 }

@@ -11,6 +11,7 @@
 #include "analysis/niche_overlap/NicheOverlapOptions.h"
 #include "analysis/niche_overlap/NicheOverlapUDefined.h"
 #include "app/ResultsFormParts.h"
+#include "analysis/common/RunMemoryNeed.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
@@ -135,21 +136,20 @@ bool TNicheOverlap::Init() {
 // times states. Either is refused before any of it is made when it cannot be held, naming what
 // takes the most.
 bool TNicheOverlap::CheckMemoryNeed(int Species, int States, Integer Iterations) {
+  const uint64_t species = static_cast<uint64_t>(std::max(Species, 0));
   const uint64_t pairs = static_cast<uint64_t>(PairCount(Species));
   const uint64_t workers = static_cast<uint64_t>(std::max(1, NicheOverlapSims::Workers(Iterations)));
-  const uint64_t lists = pairs * sizeof(double) * (2 + workers * NicheOverlapSims::kBatch);
-  const uint64_t grids = (static_cast<uint64_t>(Species + 1) * static_cast<uint64_t>(Species) + 3 * pairs) *
-                         RunFrame::kResultCellBytes;
-  const uint64_t cells = static_cast<uint64_t>(Species + 1) * static_cast<uint64_t>(std::max(States, 0) + 1);
-  const uint64_t matrix = cells * (3 * RunFrame::kResultCellBytes + sizeof(double) * (7 + 2 * workers) + 1);
-  const uint64_t perIteration = 2 * sizeof(double) * static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
-  const String what =
-      matrix > lists + grids
-          ? "Niche overlap of " + FormatFloat("#,##0", Species) + " species over " +
-                FormatFloat("#,##0", States) + " resource states"
-          : "Niche overlap of " + FormatFloat("#,##0", Species) + " species (" +
-                FormatFloat("#,##0", static_cast<double>(pairs)) + " species pairs)";
-  return RunFrame::CheckMemoryNeed(what, lists + grids + matrix + perIteration);
+  const uint64_t cells = (species + 1) * static_cast<uint64_t>(std::max(States, 0) + 1);
+  const String pairPart = "of " + CountText(species) + " species (" + CountText(pairs) + " species pairs)";
+  TRunMemoryNeed need("Niche overlap");
+  need.Add(pairPart, pairs, sizeof(double) * (2 + workers * NicheOverlapSims::kBatch))
+      .Add(pairPart, (species + 1) * species + 3 * pairs, RunFrame::kResultCellBytes)
+      .Add("of " + CountText(species) + " species over " + CountText(static_cast<uint64_t>(std::max(States, 0))) +
+               " resource states",
+           cells, 3 * RunFrame::kResultCellBytes + sizeof(double) * (7 + 2 * workers) + 1)
+      .Add("over " + Counted(static_cast<uint64_t>(std::max<Integer>(Iterations, 0)), "iteration", "iterations"),
+           static_cast<uint64_t>(std::max<Integer>(Iterations, 0)), 2 * sizeof(double));
+  return need.Check();
 }
 
 // The weights the run divides by: one per resource state, each a finite number above 0.

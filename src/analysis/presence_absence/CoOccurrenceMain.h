@@ -150,6 +150,9 @@ class TCoOccurrence : public TForm {
   void Run();
   // Checks the data and the options and prepares the matrices; false after its message.
   bool Init();
+  // False (after the run's failure message) when what the run holds for this data and this
+  // many iterations cannot be held.
+  bool CheckMemoryNeed(int Species, int Sites, Integer Iterations);
   void InitMatrices();
   void InitGlobalVariables();
   void Calculate_Row_Pairs();

@@ -13,6 +13,8 @@
 #include "analysis/presence_absence/CoOccurrenceUDefined.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/presence_absence/CoOccurrenceUserWeights.h"
+#include "analysis/common/IterationPipeline.h"
+#include "analysis/common/RunMemoryNeed.h"
 #include "app/ProgressSims.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
@@ -308,6 +310,7 @@ bool TCoOccurrence::Init() {
     RunFrame::Fail(failure);
     return false;
   }
+  if (!CheckMemoryNeed(grid->RowCount() - 1, grid->ColCount() - 1, Iterations)) return false;
   Seed = LeadingInt(CoOccurrenceOpts->RandomSeedEdit->Text());
   CurrentSeed = RunFrame::SeedRandomSource(CoOccurrenceOpts->RandomSeedEdit->Text());
   Mean = mmeans = vmeans = meanP1 = meanP2 = 0;
@@ -327,6 +330,26 @@ void TCoOccurrence::InitMatrices() {
   for (int c = 1; c < cols; ++c)
     for (int r = 1; r < rows; ++r) O_Mat[c][r] = CellReal(grid->Cells(c, r)) > 0 ? 1 : 0;
   Calculate_Row_Pairs();
+}
+
+// The matrix is held observed, simulated and without its empty species, as the null model's
+// chain and one of every worker's own, and shown on the input and simulation pages; every
+// species pair's value is held for the index, the observed list and the pairwise page; every
+// iteration keeps its index and whether it was degenerate.
+bool TCoOccurrence::CheckMemoryNeed(int Species, int Sites, Integer Iterations) {
+  const uint64_t species = static_cast<uint64_t>(std::max(Species, 0));
+  const uint64_t sites = static_cast<uint64_t>(std::max(Sites, 0));
+  const uint64_t pairs = species * (species > 0 ? species - 1 : 0) / 2;
+  const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
+  const uint64_t workers = static_cast<uint64_t>(std::max(1, UsableProcessors()));
+  return TRunMemoryNeed(Zorvan->RangeCoOccurrence == 1 ? "Range overlap" : "Co-occurrence")
+      .Add("of " + Counted(species, "species", "species") + " over " + Counted(sites, "site", "sites"),
+           (species + 1) * (sites + 1), 3 * sizeof(int32_t) + (1 + workers) * sizeof(int32_t) +
+                                            2 * RunFrame::kResultCellBytes)
+      .Add("of " + Counted(species, "species", "species") + " (" + CountText(pairs) + " species pairs)", pairs,
+           4 * sizeof(double) + 3 * RunFrame::kResultCellBytes)
+      .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, 2 * sizeof(double) + 1)
+      .Check();
 }
 
 Matrix TCoOccurrence::Fixed_Mat() const {

@@ -49,6 +49,7 @@ struct TGroupRunSetup {
   GroupShuffle Cells = GroupShuffle::WithinSites;
   bool FavoredStates = false;  // the count is made (grouping by guild and the box ticked)
   String ModelName;            // for the progress window
+  String AnalysisName;         // as a message begins ("Guild structure")
   // Data: at least MinRows grid rows and MinCols grid columns, titles included.
   int MinRows = 0, MinCols = 0;
   String TooFewMessage;
@@ -57,6 +58,7 @@ struct TGroupRunSetup {
   String SmallGroupMessage;    // a group of fewer than 2 units
   bool EmptyGroupStops = false;  // an observed group without presence ends the run
   String GroupHeader;          // cell (0, 0) of the group table
+  String GroupNoun;            // one group, as a message names it ("guild")
   // Summary lines 5 to 8: the grouping, the group count's label (the count follows), the index
   // and the analysis's own option.
   String GroupingLine, GroupCountLabel, IndexLine, OptionLine;
@@ -127,6 +129,9 @@ class TGroupResults : public TForm {
   // --- The run
   void Run();
   bool Init();
+  // False (after the run's failure message) when what the run holds for its groups (the
+  // largest of LargestGroup units) over its iterations cannot be held.
+  bool CheckMemoryNeed(Integer Groups, Integer LargestGroup);
   void StatsToStrings();
 
   // --- Displays

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/common/RunMemoryNeed.h"
 #include "analysis/common/SeriesCounts.h"
 #include "analysis/common/ZorvanHelpersMatrix.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -60,6 +61,8 @@ void TGroupResults::Run() {
     RunFrame::Fail("");
     return;
   }
+  const std::vector<int32_t>& sizes = FSims.GroupSizes();
+  if (!CheckMemoryNeed(G, sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end()))) return;
   const size_t groups = static_cast<size_t>(G);
 
   ObservedFavoredStates = 0;
@@ -176,6 +179,34 @@ void TGroupResults::PrepareDataDisplays() {
   FDataDisplays.Simulation = FData.Copy();
   FDataDisplays.InputText = FData.Text();
   FDataDisplays.Made = true;
+}
+
+// The matrix is held as the data's texts (and those of the input and simulation pages), the
+// presence table, its working copy and the favored states' table, and each group's matrices
+// in the run's scratch and in every worker's; the pair values of the largest group (grouping
+// by species; every species for regions) likewise; every group keeps its index for every
+// iteration and shows a row; every iteration keeps its mean, variance and favored states.
+bool TGroupResults::CheckMemoryNeed(Integer Groups, Integer LargestGroup) {
+  const TRivErodovOzar* grid = Zorvan->MainGrid;
+  const uint64_t species = static_cast<uint64_t>(std::max(grid->RowCount() - 1, 0));
+  const uint64_t sites = static_cast<uint64_t>(std::max(grid->ColCount() - 1, 0));
+  const uint64_t groups = static_cast<uint64_t>(std::max<Integer>(Groups, 0));
+  const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
+  const uint64_t copies = 1 + static_cast<uint64_t>(std::max(0, GroupCellChain::Workers(Iterations)));
+  const bool bySpecies = FSetup.Axis == GroupAxis::Species;
+  const uint64_t pairing = bySpecies ? static_cast<uint64_t>(std::max<Integer>(LargestGroup, 0)) : species;
+  const uint64_t pairs = pairing * (pairing > 0 ? pairing - 1 : 0) / 2;
+  const String pairPhrase = (bySpecies ? "with a " + FSetup.GroupNoun + " of " : String("of ")) +
+                            Counted(pairing, "species", "species") + " (" + CountText(pairs) + " species pairs)";
+  return TRunMemoryNeed(FSetup.AnalysisName)
+      .Add("of " + Counted(species, "species", "species") + " over " + Counted(sites, "site", "sites"),
+           (species + 1) * (sites + 1), 3 * RunFrame::kResultCellBytes + sizeof(int32_t) * (3 + 2 * copies))
+      .Add(pairPhrase, pairs, 3 * sizeof(double) * copies)
+      .Add("of " + Counted(groups, FSetup.GroupNoun, FSetup.GroupNoun + "s") + " over " +
+               Counted(iterations, "iteration", "iterations"),
+           groups, SaturatedSum(SaturatedProduct(iterations, sizeof(double)), 8 * RunFrame::kResultCellBytes))
+      .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, 4 * sizeof(double))
+      .Check();
 }
 
 bool TGroupResults::Init() {

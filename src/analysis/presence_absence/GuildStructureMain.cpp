@@ -51,6 +51,7 @@ TGroupRunSetup TGuildStructure::Setup() {
   s.ShufflesLabels = true;
   s.FavoredStates = guilds && o->FavoredStatesCheckBox->Checked();
   s.ModelName = "Guild Structure";
+  s.AnalysisName = "Guild structure";
   s.MinRows = guilds ? kMinGridLines : 0;
   s.MinCols = guilds ? 0 : kMinGridLines;
   s.TooFewMessage =
@@ -61,6 +62,7 @@ TGroupRunSetup TGuildStructure::Setup() {
       guilds ? "Each guild must contain at least 2 species." : "Each region must contain at least 2 sites.";
   s.EmptyGroupStops = true;
   s.GroupHeader = guilds ? "Guild" : "Region";
+  s.GroupNoun = guilds ? "guild" : "region";
   s.GroupingLine = guilds ? "Grouping by guild (rows)." : "Grouping by region (columns).";
   s.GroupCountLabel = guilds ? "Guild number = " : "Region number = ";
   s.IndexLine = GuildIndexLine(s.Index);

@@ -64,6 +64,7 @@ TGroupRunSetup TSpeciesOverlap::Setup() {
   s.Cells = shuffle;
   s.FavoredStates = false;
   s.ModelName = "Species Overlap";
+  s.AnalysisName = "Species overlap";
   s.MinRows = kOverlapMinGridRows;
   s.TooFewMessage = "At least 2 rows of data required for grouping.";
   s.MaxIterations = kOverlapMaxIterations;
@@ -71,6 +72,7 @@ TGroupRunSetup TSpeciesOverlap::Setup() {
   s.SmallGroupMessage = "Each group must contain at least 2 samples.";
   s.EmptyGroupStops = false;
   s.GroupHeader = "Groups";
+  s.GroupNoun = "group";
   s.GroupingLine = "Grouping by species (rows).";
   s.GroupCountLabel = "Number of groups = ";
   s.IndexLine = OverlapIndexLine(s.Index);

@@ -71,6 +71,9 @@ class TRegressionShell : public TStandardResults {
 
   // --- Steps of the run
   bool Init();
+  // False (after the run's failure message) when what the run holds for this data and this
+  // many iterations cannot be held.
+  bool CheckMemoryNeed(int Rows, Integer Iterations);
   void InitMatrices();
   void StatsToStrings();
   void SlopeDisplay();

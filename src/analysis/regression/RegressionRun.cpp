@@ -1,5 +1,6 @@
 // The regression run through the shared run frame: checks, the observed line, the permutations
 // of Y, the statistics of slope, intercept and r, and what the window shows.
+#include <algorithm>
 #include <memory>
 
 #include "analysis/common/ZorvanHelpersGrid.h"
@@ -7,6 +8,8 @@
 #include "analysis/regression/RegressionMain.h"
 #include "analysis/regression/RegressionOptions.h"
 #include "analysis/standard_tests/StandardChecks.h"
+#include "analysis/common/IterationPipeline.h"
+#include "analysis/common/RunMemoryNeed.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
@@ -106,5 +109,19 @@ void TRegressionShell::Run() {
 bool TRegressionShell::Init() {
   if (!CheckColumnPair(RegressionOpts->XvariableCList->ItemIndex(), RegressionOpts->YvariableCList->ItemIndex())) return false;
   if (!CheckDataRows(Zorvan->MainGrid)) return false;
-  return true;
+  return CheckMemoryNeed(Zorvan->MainGrid->RowCount() - 1, Zorvan->Iterations);
+}
+
+// Every row is held as X, Y and sorted X, shown on the input and simulation pages, and
+// permuted by every worker in a Y of its own; every iteration keeps its slope, intercept and
+// correlation.
+bool TRegressionShell::CheckMemoryNeed(int Rows, Integer Iterations) {
+  const uint64_t rows = static_cast<uint64_t>(std::max(Rows, 0));
+  const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
+  const uint64_t workers = static_cast<uint64_t>(std::max(1, UsableProcessors()));
+  return TRunMemoryNeed("Regression")
+      .Add("of " + Counted(rows, "row", "rows"), rows,
+           sizeof(double) * (3 + workers) + RunFrame::kResultCellBytes * 6)
+      .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, 3 * sizeof(double))
+      .Check();
 }

@@ -89,6 +89,9 @@ class TRunsTestShell : public TStandardResults {
 
   // --- Steps of the run
   bool Init();
+  // False (after the run's failure message) when what the run holds for this data and this
+  // many iterations cannot be held.
+  bool CheckMemoryNeed(int Rows, Integer Iterations);
   // False after "OnesCount error!" (InterruptFlag set).
   bool InitMatrices();
   // One simulated vector into yVarsSims; false when it could not be drawn or on abort.

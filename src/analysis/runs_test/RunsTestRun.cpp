@@ -1,11 +1,14 @@
 // The runs test run through the shared run frame: checks, the observed statistics, one
 // randomised occupancy vector per iteration, the three statistics and what the window shows.
+#include <algorithm>
 #include <memory>
 
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/runs_test/RunsTestMain.h"
 #include "analysis/runs_test/RunsTestOptions.h"
 #include "analysis/standard_tests/StandardChecks.h"
+#include "analysis/common/IterationPipeline.h"
+#include "analysis/common/RunMemoryNeed.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
@@ -137,7 +140,22 @@ void TRunsTestShell::Run() {
 bool TRunsTestShell::Init() {
   if (!CheckColumnPair(RunsTestOpts->XvariableList->ItemIndex(), RunsTestOpts->YvariableList->ItemIndex())) return false;
   if (!CheckDataRows(Zorvan->MainGrid)) return false;
-  return true;
+  return CheckMemoryNeed(Zorvan->MainGrid->RowCount() - 1, Zorvan->Iterations);
+}
+
+// Every row is held as its X (and sorted), its state (and simulated), its title (and in X
+// order) and its one, shown on the input and simulation pages, and drawn by every worker in a
+// vector of its own; every iteration keeps its longest run, mean and variance.
+bool TRunsTestShell::CheckMemoryNeed(int Rows, Integer Iterations) {
+  const uint64_t rows = static_cast<uint64_t>(std::max(Rows, 0));
+  const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
+  const uint64_t workers = static_cast<uint64_t>(std::max(1, UsableProcessors()));
+  return TRunMemoryNeed("Runs test")
+      .Add("of " + Counted(rows, "row", "rows"), rows,
+           3 * sizeof(double) + 2 * sizeof(Integer) + 2 * sizeof(String) +
+               workers * (sizeof(Integer) + sizeof(double)) + RunFrame::kResultCellBytes * 6)
+      .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, sizeof(Integer) + 2 * sizeof(double))
+      .Check();
 }
 
 bool TRunsTestShell::RandomizeMatrix() {

@@ -69,6 +69,9 @@ class TSizeOverlap : public TForm {
   // --- The run
   void Run();
   bool Init();
+  // False (after the run's failure message) when what the run holds for this data and this
+  // many iterations cannot be held.
+  bool CheckMemoryNeed(int Species, Integer Iterations);
   void StatsToStrings();
 
   // --- Displays

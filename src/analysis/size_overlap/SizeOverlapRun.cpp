@@ -1,5 +1,6 @@
 // The size-overlap run: checks and seed, the observed metric, the iterations of the null
 // model, the statistics of the metrics and of the simulated sizes, and the summary text.
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
@@ -7,6 +8,7 @@
 #include "analysis/size_overlap/SizeOverlapMain.h"
 #include "analysis/size_overlap/SizeOverlapOptions.h"
 #include "app/ResultsFormParts.h"
+#include "analysis/common/RunMemoryNeed.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
@@ -24,8 +26,7 @@ constexpr Integer kSizeOverlapMaxIterations = 30000;
 void TSizeOverlap::Run() {
   RunFrame::TRunScope scope;
   if (!Init()) {
-    ShowMessage("Initialization failed. Check iterations and random seed.");
-    Zorvan->InterruptFlag = true;
+    RunFrame::Fail("Initialization failed. Check iterations and random seed.");
     return;
   }
   // Cleared before the progress window comes up, so that an abort pressed then is not lost.
@@ -75,12 +76,32 @@ bool TSizeOverlap::Init() {
     RunFrame::Fail(failure);
     return false;
   }
+  if (!CheckMemoryNeed(static_cast<int>(R - 1), Iterations)) return false;
   // One iteration count for the lists, the loop, the statistics and the progress bar.
   Zorvan->Iterations = Iterations;
   Seed = LeadingInt(SizeOverlapOpts->RandomSeedEdit->Text());
   CurrentSeed = RunFrame::SeedRandomSource(SizeOverlapOpts->RandomSeedEdit->Text());
   Mean = Variance = 0;
   return true;
+}
+
+// Every species' size is held on the data's, the transformed, the untransformed, the simulated
+// and the segments' lines and shown on the result pages; the metrics' pipeline keeps a drawn
+// line, a sort and a segments' line in every scratch set, and a line in every slot an
+// iteration is handed into; every iteration keeps its metric and its histogram's size.
+bool TSizeOverlap::CheckMemoryNeed(int Species, Integer Iterations) {
+  const uint64_t species = static_cast<uint64_t>(std::max(Species, 0));
+  const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
+  const uint64_t workers = static_cast<uint64_t>(std::max(0, NumberLineMetrics::Workers(Iterations)));
+  const uint64_t scratchSets = workers + 1;
+  const uint64_t slots = std::min<uint64_t>(iterations, (workers > 0 ? workers + 2 : 1) * NumberLineMetrics::kBatch);
+  const uint64_t sortBytes = 5 * sizeof(uint32_t) + sizeof(double);
+  return TRunMemoryNeed("Size overlap")
+      .Add("of " + Counted(species, "species", "species"), species,
+           sizeof(double) * (6 + slots) + scratchSets * (3 * sizeof(double) + sortBytes) +
+               RunFrame::kResultCellBytes * 6)
+      .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, 2 * sizeof(double))
+      .Check();
 }
 
 bool TSizeOverlap::Simulate() {

@@ -67,6 +67,9 @@ class TSpeciesDiversity : public TForm {
   // --- The run
   void Run();
   bool Init();
+  // False (after the run's failure message) when what the run holds for these species,
+  // samples (M, 0 for individuals), levels and iterations cannot be held.
+  bool CheckMemoryNeed(int Species, int Samples, int Levels, Integer LargestLevel);
   bool RunIndividual();
   bool RunSample();
 

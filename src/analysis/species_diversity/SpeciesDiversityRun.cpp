@@ -8,6 +8,7 @@
 #include "analysis/species_diversity/SpeciesDiversityMain.h"
 #include "analysis/species_diversity/SpeciesDiversityOptions.h"
 #include "analysis/species_diversity/SpeciesDiversityReplay.h"
+#include "analysis/common/RunMemoryNeed.h"
 #include "app/ProgressSims.h"
 #include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
@@ -66,6 +67,41 @@ bool TSpeciesDiversity::Init() {
     return false;
   }
   return true;
+}
+
+// Individuals: every species is held in the tally, the pool and its working copy (and those of
+// every worker) and shown on the tally page. Samples: every count is held in the samples'
+// matrix and as a presence bit, every sample is picked and may be drawn up to the largest
+// level. Every level keeps a value (and, of samples, the individuals drawn) for every
+// iteration and shows a curve row.
+bool TSpeciesDiversity::CheckMemoryNeed(int Species, int Samples, int Levels, Integer LargestLevel) {
+  const uint64_t species = static_cast<uint64_t>(std::max(Species, 0));
+  const uint64_t samples = static_cast<uint64_t>(std::max(Samples, 0));
+  const uint64_t levels = static_cast<uint64_t>(std::max(Levels, 0));
+  const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(FIterations, 0));
+  const uint64_t copies = 2 + static_cast<uint64_t>(std::max(0, SubsampleReplay::Workers(FIterations)));
+  const bool individuals = samples == 0;
+  const uint64_t perLevel = SaturatedSum(SaturatedProduct(iterations, (individuals ? 1 : 2) * sizeof(double)),
+                                         8 * RunFrame::kResultCellBytes);
+  TRunMemoryNeed need("Species diversity");
+  if (individuals)
+    need.Add("of " + Counted(species, "species", "species"), species,
+             sizeof(Integer) * (1 + 2 * copies) + 2 * RunFrame::kResultCellBytes);
+  else
+    need.Add("of " + Counted(species, "species", "species") + " in " + Counted(samples, "sample", "samples"),
+             SaturatedProduct(species, samples), sizeof(Integer) + 1)
+        .Add("of " + Counted(species, "species", "species") + " in " + Counted(samples, "sample", "samples"), species,
+             sizeof(Integer) + 2 * RunFrame::kResultCellBytes)
+        .Add("of " + Counted(species, "species", "species") + " in " + Counted(samples, "sample", "samples"), samples,
+             sizeof(Integer) + sizeof(int64_t))
+        .Add("drawing " + Counted(static_cast<uint64_t>(std::max<Integer>(LargestLevel, 0)), "sample", "samples") +
+                 " at one level",
+             static_cast<uint64_t>(std::max<Integer>(LargestLevel, 0)), sizeof(Integer));
+  need.Add("of " + Counted(levels, individuals ? "abundance level" : "sample level",
+                           individuals ? "abundance levels" : "sample levels") +
+               " over " + Counted(iterations, "iteration", "iterations"),
+           levels, perLevel);
+  return need.Check();
 }
 
 bool TSpeciesDiversity::Refuse(const String& Message) {
@@ -141,6 +177,7 @@ bool TSpeciesDiversity::RunIndividual() {
   const bool accumulation = o->RandomizationGroup->ItemIndex() == kAccumulationCurve;
   // An accumulation extends one subsample: a smaller level after a larger one cannot be drawn.
   if (accumulation && !std::is_sorted(Levels.begin(), Levels.end())) return Refuse("Abundance list invalid.");
+  if (!CheckMemoryNeed(static_cast<int>(FCounts.size()), 0, NumLevels, 0)) return false;
   Progress->SetCaption("Zorvan:Simulating... Abundance level = " + IntToStr(NumLevels));
 
   const size_t I = static_cast<size_t>(FIterations);
@@ -263,6 +300,7 @@ bool TSpeciesDiversity::RunSample() {
   const Integer largestLevel = *std::max_element(Levels.begin(), Levels.end());
   if (total > kMaxIndividuals || (accumulation && largestSample > kMaxIndividuals / largestLevel))
     return Refuse(kCountsTooLarge);
+  if (!CheckMemoryNeed(static_cast<int>(FCounts.size()), M, NumLevels, largestLevel)) return false;
 
   if (!DetermineIndex(FCounts, total)) return Refuse("");
   PrepareCurve(DiversityCurveStringGrid, NumLevels);

@@ -1,5 +1,6 @@
 #include "analysis/standard_tests/StandardChecks.h"
 
+#include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
 #include "classlib/Grids.h"
@@ -10,7 +11,7 @@ bool CheckStandardRun(const std::function<bool()>& Init) {
     return false;
   }
   if (!Init()) {
-    ShowMessage("Initialization failed.");
+    RunFrame::Fail("Initialization failed.");
     return false;
   }
   return true;

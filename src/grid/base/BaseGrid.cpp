@@ -44,7 +44,8 @@ void TBaseGrid::Notification(TComponent* AComponent, TOperation Operation) {
 
 String TBaseGrid::Cells(int ACol, int ARow) const {
   TPoint base = BaseCell(ACol, ARow);
-  String value = TStringGrid::Cells(base.X, base.Y);
+  String value = base == Point(ACol, ARow) && Props(ACol, ARow) == nullptr ? TStringGrid::Cells(ACol, ARow)
+                                                                          : BlockStoredText(ACol, ARow);
   if (base.Y < FNormalRowCount) {
     // The hooks belong to the grid's descendants; reading a cell does not change the grid.
     auto* self = const_cast<TBaseGrid*>(this);
@@ -71,7 +72,11 @@ void TBaseGrid::SetCells(int ACol, int ARow, const String& Value) {
   if (HasCellProperties(ACol, ARow)) {
     // A cell of a merged block writes the block's base cell.
     TPoint base = BaseCell(ACol, ARow);
-    TStringGrid::SetCells(base.X, base.Y, Value);
+    // A block whose base row is hidden keeps its text there.
+    if (const TCellProperties* standIn = StandInBase(base.X, base.Y) != nullptr ? Props(base.X, base.Y) : nullptr)
+      SetHiddenRowText(base.X, RealRowIndex(base.Y) - standIn->CellSpanY(), Value);
+    else
+      TStringGrid::SetCells(base.X, base.Y, Value);
     CellTextChanged(base.X, base.Y);
     if (Parent() != nullptr) RepaintCell(DisplColFromReal(ACol), ARow);
   } else {

@@ -75,6 +75,12 @@ class TBaseGrid : public TObjStringGrid {
 
   // The top-left cell of the cell's block; the cell itself when not merged.
   TPoint BaseCell(int ACol, int ARow) const;
+  // While the base's row is hidden, the block's first shown cell in the base's column stands in
+  // for it: BaseCell answers that cell (real column, display row), and the two below reach the
+  // hidden base itself. The base's properties (the hidden base's for a stand-in), nullptr for a
+  // cell of no block; the block's stored text, without display hooks.
+  const TCellProperties* BlockBaseProps(int ACol, int ARow) const;
+  String BlockStoredText(int ACol, int ARow) const;
   // True with the cell itself for a plain or base cell; false with the base for other cells.
   bool ResolveBaseCell(int ACol, int ARow, int& BaseCol, int& BaseRow) const;
   bool IsBaseCell(int ACol, int ARow) const;
@@ -195,6 +201,8 @@ class TBaseGrid : public TObjStringGrid {
   virtual void SetUndoneCellText(int ACol, int ARow, const String& Value, bool CheckBox);
   // The text of a cell of a row taken out of the store (ARow a real row), for undo and redo.
   virtual String HiddenRowText(int, int) const { return String(); }
+  // The properties of a cell of a row taken out of the store (ARealRow a real row), or nullptr.
+  virtual const TCellProperties* HiddenRowProps(int, int) const { return nullptr; }
   virtual void SetHiddenRowText(int, int, const String&) {}
   // Undo and redo in a row taken out of the store (ARealRow a real row): the text, or the
   // state of a toggled check box, as SetUndoneCellText does for a shown row.
@@ -213,8 +221,9 @@ class TBaseGrid : public TObjStringGrid {
   // rows hidden between them become its covered cells too, so that shown again they lie inside
   // it (a plain row ends a block). Nothing is hidden in the base grid.
   virtual void CoverHiddenRowsOfBlock(int /*c*/, int /*r*/, int /*SpanX*/, int /*SpanY*/) {}
-  // Splitting a block frees the hidden rows it covered again.
-  virtual void UncoverHiddenRowsOfBlock(int /*c*/, int /*r*/, int /*SpanX*/, int /*SpanY*/) {}
+  // Splitting a block frees the hidden rows it covered again: those of real rows RealFrom ..
+  // RealTo in columns c .. c + SpanX - 1 (a hidden base row among them).
+  virtual void UncoverHiddenRowsOfBlock(int /*c*/, int /*SpanX*/, int /*RealFrom*/, int /*RealTo*/) {}
 
   // Scales as a plain windowed control (bounds and font): column widths and row heights keep
   // their pixels.
@@ -277,6 +286,8 @@ class TBaseGrid : public TObjStringGrid {
   friend class TCellProperties;
   // The properties at the base of the cell's block, or nullptr.
   TCellProperties* BaseProps(int ACol, int ARow) const;
+  // The hidden base's properties when the cell (real column, display row) stands in for it.
+  const TCellProperties* StandInBase(int ACol, int ARow) const;
   // Runs SetProps with the cell holding a blank meanwhile when it is empty.
   template <class F>
   void WithBlankIfEmpty(int ACol, int ARow, F SetProps);

@@ -121,26 +121,60 @@ void TBaseGrid::SetCellGraphicObject(int ACol, int ARow, TObject* Graphic) {
 // ---- Merged cells ----
 
 // A covered cell keeps its offset to the base in real rows: rows hidden out of the store
-// between them do not count. A covered cell whose base is gone (its row hidden, removed or
-// moved away) stands alone, so that it never reads or writes a cell outside its block.
+// between them do not count. A block whose base row is hidden stays the block: the first shown
+// cell of the base's column stands in for the base on screen (BlockBaseProps and
+// BlockStoredText reach the hidden base through it). A covered cell whose base is gone
+// otherwise (removed or moved away) stands alone, so that it never reads or writes a cell
+// outside its block.
 TPoint TBaseGrid::BaseCell(int ACol, int ARow) const {
   const TCellProperties* props = Props(ACol, ARow);
   if (props == nullptr) return Point(ACol, ARow);
   const TPoint stored = props->GetBaseCell(ACol, ARow);
   if (stored.X == ACol && stored.Y == ARow) return stored;
   const int dx = ACol - stored.X, dy = ARow - stored.Y;
+  if (stored.X < 0) return Point(ACol, ARow);
   int baseRow = ARow;
   if (dy != 0) {
     const int real = RealRowIndex(ARow) - dy;
     if (real < 0) return Point(ACol, ARow);
     baseRow = DisplRowIndex(real);
-    if (baseRow < 0 || baseRow >= RowCount() || RealRowIndex(baseRow) != real) return Point(ACol, ARow);
+    if (baseRow < 0 || baseRow >= RowCount()) return Point(ACol, ARow);
+    if (RealRowIndex(baseRow) != real) {
+      // The base row is hidden: baseRow is the first shown row after it.
+      const TCellProperties* hidden = baseRow <= ARow ? StandInBase(stored.X, baseRow) : nullptr;
+      if (hidden == nullptr || hidden->CellSpanX() < dx || hidden->CellSpanY() < dy) return Point(ACol, ARow);
+      return Point(stored.X, baseRow);
+    }
   }
-  if (stored.X < 0) return Point(ACol, ARow);
   const TCellProperties* base = Props(stored.X, baseRow);
   if (base == nullptr || !base->IsBaseCell() || base->CellSpanX() < dx || base->CellSpanY() < dy)
     return Point(ACol, ARow);
   return Point(stored.X, baseRow);
+}
+
+const TCellProperties* TBaseGrid::StandInBase(int ACol, int ARow) const {
+  const TCellProperties* props = Props(ACol, ARow);
+  if (props == nullptr || props->IsBaseCell() || props->CellSpanX() != 0 || props->CellSpanY() <= 0) return nullptr;
+  const int real = RealRowIndex(ARow) - props->CellSpanY();
+  // Only while the base row is hidden, and only the first shown row after it stands in.
+  if (real < 0 || DisplRowIndex(real) != ARow || RealRowIndex(ARow) == real) return nullptr;
+  const TCellProperties* base = HiddenRowProps(ACol, real);
+  if (base == nullptr || !base->IsBaseCell() || base->CellSpanY() < props->CellSpanY() || base->CellSpanX() < 0)
+    return nullptr;
+  return base;
+}
+
+const TCellProperties* TBaseGrid::BlockBaseProps(int ACol, int ARow) const {
+  const TPoint base = BaseCell(ACol, ARow);
+  const TCellProperties* props = Props(base.X, base.Y);
+  return props == nullptr || props->IsBaseCell() ? props : StandInBase(base.X, base.Y);
+}
+
+String TBaseGrid::BlockStoredText(int ACol, int ARow) const {
+  const TPoint base = BaseCell(ACol, ARow);
+  if (StandInBase(base.X, base.Y) != nullptr)
+    return HiddenRowText(base.X, RealRowIndex(base.Y) - Props(base.X, base.Y)->CellSpanY());
+  return TStringGrid::Cells(base.X, base.Y);
 }
 
 TCellProperties* TBaseGrid::BaseProps(int ACol, int ARow) const {
@@ -163,8 +197,8 @@ bool TBaseGrid::IsBaseCell(int ACol, int ARow) const {
 bool TBaseGrid::IsMergedCell(int ACol, int ARow) const {
   const TCellProperties* props = Props(ACol, ARow);
   if (props == nullptr || (props->CellSpanX() <= 0 && props->CellSpanY() <= 0)) return false;
-  // A covered cell cut off from its base is merged no more.
-  return props->IsBaseCell() || BaseCell(ACol, ARow) != Point(ACol, ARow);
+  // A covered cell cut off from its base is merged no more; one standing in for a hidden base is.
+  return props->IsBaseCell() || BaseCell(ACol, ARow) != Point(ACol, ARow) || StandInBase(ACol, ARow) != nullptr;
 }
 
 bool TBaseGrid::BlockWriteKeepsValues(const std::vector<TBlockWriteCell>& Cells) const {
@@ -183,8 +217,9 @@ bool TBaseGrid::BlockWriteKeepsValues(const std::vector<TBlockWriteCell>& Cells)
   return true;
 }
 
+// The cell standing in for a hidden base is where the block shows: no non-base cell.
 bool TBaseGrid::IsMergedNonBaseCell(int ACol, int ARow) const {
-  return IsMergedCell(ACol, ARow) && !IsBaseCell(ACol, ARow);
+  return IsMergedCell(ACol, ARow) && BaseCell(ACol, ARow) != Point(ACol, ARow);
 }
 
 bool TBaseGrid::IsXMergedCell(int ACol, int ARow) const {
@@ -202,11 +237,13 @@ TPoint TBaseGrid::CellSpan(int ACol, int ARow) const {
   const TCellProperties* props = Props(ACol, ARow);
   if (props == nullptr || props->CellSpanX() == -1 || props->CellSpanY() == -1) return Point(0, 0);
   const TPoint base = BaseCell(ACol, ARow);
-  if (!props->IsBaseCell() && base == Point(ACol, ARow)) return Point(0, 0);
-  const TCellProperties* baseProps = Props(base.X, base.Y);
+  const TCellProperties* baseProps = BlockBaseProps(ACol, ARow);
   if (baseProps == nullptr || baseProps->CellSpanX() < 0 || baseProps->CellSpanY() < 0) return Point(0, 0);
+  // The base's real row: a stand-in lies below its hidden base.
+  const TCellProperties* shownBase = Props(base.X, base.Y);
+  const int realTop = RealRowIndex(base.Y) - (shownBase->IsBaseCell() ? 0 : shownBase->CellSpanY());
   int last = base.Y;
-  const int end = std::min(DisplRowIndex(RealRowIndex(base.Y) + baseProps->CellSpanY() + 1) - 1, RowCount() - 1);
+  const int end = std::min(DisplRowIndex(realTop + baseProps->CellSpanY() + 1) - 1, RowCount() - 1);
   for (int r = base.Y + 1; r <= end; ++r) {
     const TCellProperties* below = Props(base.X, r);
     if (below == nullptr || below->IsBaseCell() || BaseCell(base.X, r) != base) break;
@@ -310,11 +347,17 @@ void TBaseGrid::MergeCells(int c, int r, int SpanX, int SpanY) {
 void TBaseGrid::SplitCells(int c, int r) {
   GetCellProperties(c, r);
   TPoint base = BaseCell(c, r);
-  TCellProperties* baseProps = GetCellProperties(base.X, base.Y);
+  TCellProperties* shownBase = GetCellProperties(base.X, base.Y);
+  // A block whose base row is hidden splits from the cell standing in for it.
+  const TCellProperties* hiddenBase = StandInBase(base.X, base.Y);
+  const TCellProperties* baseProps = hiddenBase != nullptr ? hiddenBase : shownBase;
   // A cell that is not merged splits nothing, and the count of merges stays.
   if (baseProps->CellSpanX() < 0 || baseProps->CellSpanY() < 0) return;
   const TPoint span = CellSpan(base.X, base.Y);
   const int sx = baseProps->CellSpanX(), sy = span.Y;
+  const int realTop = RealRowIndex(base.Y) - (hiddenBase != nullptr ? shownBase->CellSpanY() : 0);
+  // Hidden rows at the block's end are its cells too, though no shown row follows them.
+  const int realBottom = realTop + baseProps->CellSpanY();
   for (int i = base.X; i <= base.X + sx; ++i) {
     for (int j = base.Y; j <= base.Y + sy; ++j) {
       TCellProperties* cell = GetCellProperties(i, j);
@@ -323,7 +366,7 @@ void TBaseGrid::SplitCells(int c, int r) {
       cell->SetCellSpanY(-1);
     }
   }
-  if (sy > 0) UncoverHiddenRowsOfBlock(base.X, base.Y, sx + 1, sy + 1);
+  if (realBottom > realTop) UncoverHiddenRowsOfBlock(base.X, sx + 1, realTop, realBottom);
   for (int i = base.X; i <= base.X + sx; ++i)
     for (int j = base.Y; j <= base.Y + sy; ++j) RepaintCell(DisplColFromReal(i), j);
   --FMergeCount;

@@ -27,7 +27,7 @@ void TRivErodovOzar::StoreOldCell(int ACol, int ARow) {
   // The editor edits a merged block's text, which its base cell holds: that is the text an
   // edit is compared with, also on a cell the block covers.
   const TPoint cell = BaseCell(RealColIndex(ACol), ARow);
-  FOldCellText = GetRawCellText(cell.X, cell.Y);
+  FOldCellText = BlockStoredText(cell.X, cell.Y);
   FOldCellTextWide = IsWideCell(cell.X, cell.Y) ? GetWideCell(cell.X, cell.Y) : WideString();
   FOldModifiedValue = FGridModified;
 }

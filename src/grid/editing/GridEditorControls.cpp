@@ -394,6 +394,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   const bool leaving = Key == VK_TAB || Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_PRIOR || Key == VK_NEXT ||
                        Key == VK_UP || Key == VK_DOWN;
   if (!leaving && FGrid->OnKeyDown) FGrid->OnKeyDown(FGrid, Key, Shift);
+  FKeyHeld = true;
   WorkMode = Key != VK_BACK && Key != VK_DELETE;
   FSelKeyDown = SelStart();
   if (Shift.Contains(ssCtrl) || !leaving) {
@@ -439,6 +440,7 @@ void TGridEditBtn::KeyUp(Word& Key, TShiftState Shift) {
     TZirEditBtn::KeyUp(Key, Shift);
     return;
   }
+  FKeyHeld = false;
   if (FGrid->OnKeyUp) FGrid->OnKeyUp(FGrid, Key, Shift);
   const bool plain = !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) && !Shift.Contains(ssAlt) && SelLength() == 0;
   const bool atEnd = Key == VK_RIGHT && SelStart() == static_cast<int>(Text().size());
@@ -452,6 +454,10 @@ void TGridEditBtn::KeyUp(Word& Key, TShiftState Shift) {
     return;
   }
   if (Key != VK_RETURN) TZirEditBtn::KeyUp(Key, Shift);
+  CompleteTyped();
+}
+
+void TGridEditBtn::CompleteTyped() {
   if (!WorkMode || SelLength() > 0) return;
   const int typed = SelStart();
   String completed;
@@ -488,11 +494,35 @@ void TGridEditBtn::HandleChar(TMessage& Message) {
     // The edit takes a character of several bytes one byte per message; while its bytes are
     // still awaited, Change reports nothing (a half character is no text).
     String whole;
-    FTypedChar.Add(ch, whole);
+    if (FTypedChar.Add(ch, whole) && !FKeyHeld) {
+      TypeKeylessChar(whole, Message);
+      return;
+    }
   } else {
     FTypedChar.Clear();
+    if (!FKeyHeld && static_cast<unsigned char>(ch) >= 32) {
+      TypeKeylessChar(String(1, ch), Message);
+      return;
+    }
   }
   TZirEditBtn::WndProc(Message);
+}
+
+// A character that comes without a key of its own (an input method's, a letter the keyboard
+// has no key code for) brings no key-down and no key-up: it goes in here, whole, and the
+// type-ahead that follows a key's release follows it at once.
+void TGridEditBtn::TypeKeylessChar(const String& Whole, TMessage& Message) {
+  const bool fromView = KeyFromView();
+  TZirEditBtn::WndProc(Message);  // the key press events; typing not from the view goes in here
+  if (Message.WParam == 0 || !Visible()) return;
+  if (fromView && !ReadOnly()) {
+    // The view would put the character in after its last byte; it goes in now, so that the
+    // type-ahead sees it.
+    SetSelText(Whole);
+    Message.WParam = 0;
+  }
+  WorkMode = true;
+  CompleteTyped();
 }
 
 void TGridEditBtn::HandlePaste(TMessage& Message) {
@@ -546,6 +576,8 @@ void TGridEditBtn::DblClick() {
 }
 
 void TGridEditBtn::DoExit() {
+  // The key that takes the focus away is let go elsewhere.
+  FKeyHeld = false;
   if (FGrid != nullptr && FGrid->FSpecialEditor) FGrid->HideInplaceEdit();
   TZirEditBtn::DoExit();
 }

@@ -111,10 +111,16 @@ class TGridEditBtn : public TZirEditBtn {
   void ButtonClicked();
   // The characters the cell's editor type takes (numbers for the numeric kinds).
   void HandleChar(TMessage& Message);
+  void TypeKeylessChar(const String& Whole, TMessage& Message);
+  // Type-ahead: the lookup item that starts with the text before the caret completes it, the
+  // completion selected.
+  void CompleteTyped();
   // The clipboard text into the selection, and at once into the cell.
   void HandlePaste(TMessage& Message);
   TRivErodovOzar* FGrid;
   int FSelKeyDown = 0;
+  // Between a key's key-down and its key-up in this editor.
+  bool FKeyHeld = false;
   TTypedCharBytes FTypedChar;
 };
 

@@ -47,6 +47,7 @@ class TGridItem {
   void SetLevel(int Value) { FLevel = Value; }
   TStrings* Items() { return &FStrings; }
   TStringGridRow& Cells() { return FCells; }
+  const TStringGridRow& Cells() const { return FCells; }
   // The text of the column taken out by grouping while this row was hidden, given back when
   // the column returns.
   bool HasGroupedText() const { return FHasGroupedText; }

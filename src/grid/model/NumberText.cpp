@@ -55,3 +55,28 @@ bool ParseNumberText(const String& S, long double& Value, size_t& ErrorAt) {
   ErrorAt = 0;
   return true;
 }
+
+bool ThousandsInGroups(const String& S) {
+  const char thousand = FormatSettings.ThousandSeparator;
+  const char decimal = FormatSettings.DecimalSeparator;
+  if (thousand == decimal || S.find(thousand) == String::npos) return true;
+  // The digits of the whole part, counted from the last separator (or the start).
+  int run = -1;  // -1: no digit yet
+  bool grouped = false;
+  for (size_t i = 0; i < S.size(); ++i) {
+    const char c = S[i];
+    if (c == thousand) {
+      if (run <= 0 || (grouped && run != 3)) return false;
+      grouped = true;
+      run = 0;
+    } else if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
+      run = run < 0 ? 1 : run + 1;
+    } else if (run >= 0) {
+      // The whole part ends (decimal separator, exponent, closing parenthesis or blank); no
+      // separator may follow.
+      if (grouped && run != 3) return false;
+      return S.find(thousand, i) == String::npos;
+    }
+  }
+  return !grouped || run == 3;
+}

@@ -116,7 +116,16 @@ void TRivErodovOzar::SetRowCount(int Value) {
   const int oldRows = RowCount();
   // A grid of fixed rows only had its selection put aside; rows to come bring it back.
   if (oldRows == FixedRows() && FFixedRowAlways && FSelHidden) UnHideSelection();
+  // Shown rows cut off at the end: a hidden row among or after them is still data and stays,
+  // moved up by the cut rows above it, so that it remains one of the grid's rows.
+  std::vector<int> cut;
+  if (Value < oldRows && FGridItems.Count() > 0) cut = RealRowsOfRun(std::max(Value, 0), oldRows - std::max(Value, 0));
   SetRowCountKeepRows(Value);
+  if (!cut.empty()) {
+    const size_t kept = static_cast<size_t>(std::max(0, RowCount() - std::max(Value, 0)));
+    cut.erase(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(std::min(kept, cut.size())));
+    if (!cut.empty()) ShiftHiddenRowsRemoved(cut);
+  }
   // Only in the last-row style, which makes it a fixed footer row, is the last row the
   // footer's; the previews show data rows, which stay where they are.
   if (FloatingFooterVisible() && FFloatingFooter->FooterStyle() == fsFixedLastRow && FFixedFooters > 0 &&

@@ -1135,9 +1135,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool WholeGrid);
   // The base cell of a block just read: ACol a real column, ARow a display row.
   void CoverLoadedBlock(int ACol, int ARow);
-  // c, SpanX real columns; r, SpanY display rows.
+  // c, SpanX real columns; r, SpanY display rows (real rows RealFrom .. RealTo to uncover).
   void CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
-  void UncoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
+  void UncoverHiddenRowsOfBlock(int c, int SpanX, int RealFrom, int RealTo) override;
   // Always: written whatever the editing option says (a drop), title and read-only cells
   // left alone; else as a clipboard paste.
   // Whether a text pasted at (ACol, ARow) (display indexes) keeps every value where it meets
@@ -1532,6 +1532,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Undo and redo of a toggled check box set its state back.
   void SetUndoneCellText(int ACol, int ARow, const String& Value, bool CheckBox) override;
   String HiddenRowText(int ACol, int ARealRow) const override;
+  const TCellProperties* HiddenRowProps(int ACol, int ARealRow) const override;
   void SetHiddenRowText(int ACol, int ARealRow, const String& Value) override;
   void SetUndoneHiddenRowText(int ACol, int ARealRow, const String& Value, bool CheckBox) override;
   void EndEditForUndo() override { HideInplaceEdit(); }

@@ -5,9 +5,10 @@
 
 // Whether row ARow of column ACol counts. A hidden row always counts; in a grouped grid the
 // header and summary rows do not. Merged cells count once, at their base: over the shown rows
-// as the grid shows them (a covered cell whose base row is hidden stands alone), over the real
-// rows as whole blocks again (a hidden base counts, every covered cell is left out, shown or
-// hidden; a hidden row keeps its cells' properties in the hidden-row store).
+// as the grid shows them (the first shown cell of a block whose base row is hidden counts the
+// block's value), over the real rows as whole blocks again (a hidden base counts, every covered
+// cell is left out, shown or hidden; a hidden row keeps its cells' properties in the hidden-row
+// store).
 bool TRivErodovOzar::IsCalcCell(int ACol, int ARow, bool RealRows) {
   if (ARow < 0) return true;
   const bool hidden = RealRows && IsHiddenRow(ARow);

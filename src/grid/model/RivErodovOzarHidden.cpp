@@ -117,6 +117,11 @@ String TRivErodovOzar::HiddenRowText(int ACol, int ARealRow) const {
   return String();
 }
 
+const TCellProperties* TRivErodovOzar::HiddenRowProps(int ACol, int ARealRow) const {
+  const TGridItem* item = ACol >= 0 ? HiddenItemOf(ARealRow) : nullptr;
+  return item != nullptr ? dynamic_cast<const TCellProperties*>(item->Cells().Object(static_cast<size_t>(ACol))) : nullptr;
+}
+
 void TRivErodovOzar::SetHiddenRowText(int ACol, int ARealRow, const String& Value) {
   for (int i = 0; i < FGridItems.Count(); ++i)
     if (FGridItems.Items(i)->Idx() == ARealRow) FGridItems.Items(i)->Items()->Put(ACol, Value);
@@ -156,11 +161,13 @@ void TRivErodovOzar::CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) 
   });
 }
 
-void TRivErodovOzar::UncoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) {
-  if (FGridItems.Count() == 0 || r < 0 || r + SpanY - 1 >= RowCount()) return;
-  const int from = RealRowIndex(r), to = RealRowIndex(r + SpanY - 1);
-  EachHiddenCellOfBlock(FGridItems, from, to, c, SpanX, [](TGridItem*, int, TCellProperties* props) {
-    if (props == nullptr) return;
+void TRivErodovOzar::UncoverHiddenRowsOfBlock(int c, int SpanX, int RealFrom, int RealTo) {
+  if (FGridItems.Count() == 0 || RealFrom < 0) return;
+  EachHiddenCellOfBlock(FGridItems, RealFrom - 1, RealTo + 1, c, SpanX, [&](TGridItem* item, int i, TCellProperties* props) {
+    // Only the block's own cells: its hidden base, and cells covered from there.
+    const int dy = item->Idx() - RealFrom;
+    if (props == nullptr || props->IsBaseCell() != (i == c && dy == 0)) return;
+    if (!props->IsBaseCell() && (props->CellSpanX() != i - c || props->CellSpanY() != dy)) return;
     props->SetIsBaseCell(true);
     props->SetCellSpanX(-1);
     props->SetCellSpanY(-1);

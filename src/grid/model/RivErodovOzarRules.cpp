@@ -94,24 +94,7 @@ void TRivErodovOzar::PutMergedBlocks(const std::vector<TMergedBlock>& Blocks) {
     if (!b.Changed || b.Col < 0 || b.Row < 0 || b.Col >= cols || b.Row >= rows) continue;
     b.SpanX = std::min(b.SpanX, cols - 1 - b.Col);
     b.SpanY = std::min(b.SpanY, rows - 1 - b.Row);
-    // A hidden row cannot be the base of shown cells: they would stand apart from it and show
-    // texts of their own. The first shown row takes the block's text; the hidden rows above it
-    // leave the block empty, so no covered cell's old text comes back when they are shown.
-    int k = 0;
-    while (k <= b.SpanY && HiddenItemOf(b.Row + k) != nullptr) ++k;
-    if (k > 0 && k <= b.SpanY) {
-      for (int j = 0; j < k; ++j)
-        for (int i = 0; i <= b.SpanX; ++i) {
-          if (TCellProperties* p = RealCellProps(b.Col + i, b.Row + j)) {
-            p->SetIsBaseCell(true);
-            p->SetCellSpanX(-1);
-            p->SetCellSpanY(-1);
-          }
-          SetRealCellText(b.Col + i, b.Row + j, "");
-        }
-      b.Row += k;
-      b.SpanY -= k;
-    }
+    // A hidden base row stays the base: the block's first shown cell stands in for it.
     if (b.SpanX == 0 && b.SpanY == 0) {
       // One cell left: a plain cell again, with the block's text.
       if (TCellProperties* p = RealCellProps(b.Col, b.Row)) {
@@ -332,8 +315,9 @@ std::set<std::pair<int, int>> TRivErodovOzar::KeepPartlyClearedBlocks(const std:
       const TPoint base = BaseCell(c, r);
       auto [at, fresh] = whole.try_emplace({base.X, base.Y}, true);
       if (fresh) {
-        const TCellProperties* bp = Props(base.X, base.Y);
-        const int realTop = RealRowIndex(base.Y);
+        const TCellProperties* bp = BlockBaseProps(c, r);
+        const TCellProperties* shown = Props(base.X, base.Y);
+        const int realTop = RealRowIndex(base.Y) - (shown != nullptr && !shown->IsBaseCell() ? shown->CellSpanY() : 0);
         bool inside = bp != nullptr;
         for (int i = 0; inside && i <= bp->CellSpanX(); ++i) inside = cols.count(base.X + i) != 0;
         for (int j = 0; inside && j <= bp->CellSpanY(); ++j) {
@@ -344,7 +328,7 @@ std::set<std::pair<int, int>> TRivErodovOzar::KeepPartlyClearedBlocks(const std:
         at->second = inside;
         if (!inside && !IsDestroying()) {
           // The block is one cell: a clear that reaches it clears its text, and it stays whole.
-          SetRawCellText(base.X, base.Y, "");
+          SetRealCellText(base.X, realTop, "");
           RepaintCell(DisplColFromReal(base.X), base.Y);
         }
       }
@@ -391,12 +375,20 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
     }
   }
 
-  // A shown covered cell shows its block: its base row is shown too.
+  // A shown covered cell shows its block, also while the base's row or column is hidden: it
+  // lies inside the block's rectangle on screen and reads the base's text, never its own.
   for (int d = 0; d < RowCount(); ++d)
     for (int c = 0; c < cols; ++c) {
       const TCellProperties* p = Props(c, d);
-      if (p != nullptr && !p->IsBaseCell() && p->CellSpanY() > 0 && BaseCell(c, d) == Point(c, d))
-        say("covered cell " + at(c, RealRowIndex(d)) + " is shown, its base row is not");
+      if (p == nullptr || p->IsBaseCell() || p->CellSpanX() < 0 || p->CellSpanY() < 0) continue;
+      const int real = RealRowIndex(d), bc = c - p->CellSpanX(), br = real - p->CellSpanY();
+      const TCellProperties* b = RealCellProps(bc, br);
+      if (b == nullptr || !b->IsBaseCell() || b->CellSpanX() < p->CellSpanX() || b->CellSpanY() < p->CellSpanY()) continue;
+      const TRect block = FullCell(c, d);
+      if (!IsMergedCell(c, d) || c < block.Left || c > block.Right || d < block.Top || d > block.Bottom)
+        say("covered cell " + at(c, real) + " is shown apart from its block");
+      else if (Cells(c, d) != GetAllCell(bc, br))
+        say("covered cell " + at(c, real) + " shows \"" + Cells(c, d) + "\", not its block's \"" + GetAllCell(bc, br) + "\"");
     }
 
   // Hidden columns and rows.
@@ -408,6 +400,10 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
   }
   if (hidden != FNumHidden)
     say(std::to_string(hidden) + " columns flagged hidden, but " + std::to_string(FNumHidden) + " counted");
+  for (int i = 0; i < FGridItems.Count(); ++i)
+    if (FGridItems.Items(i)->Idx() < 0 || FGridItems.Items(i)->Idx() >= AllRowCount())
+      say("real row " + std::to_string(FGridItems.Items(i)->Idx()) + " stored hidden past the " +
+          std::to_string(AllRowCount()) + " rows");
   for (int i = 1; i < FGridItems.Count(); ++i)
     for (int k = 0; k < i; ++k)
       if (FGridItems.Items(i)->Idx() == FGridItems.Items(k)->Idx())

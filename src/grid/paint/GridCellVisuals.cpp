@@ -1,11 +1,14 @@
 // What a cell looks like before anything is drawn: its colours, font, alignment, word wrap and
 // gradient, its display text and the layout of the graphic it holds.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "classlib/GraphicsObjects.h"
 #include "classlib/ImgList.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/model/CellGraphicMetrics.h"
+#include "grid/model/NumberText.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -187,10 +190,15 @@ String TRivErodovOzar::GetFormattedCellText(int ACol, int ARow) {
   String format = FloatFormat;
   OnGetFloatFormat(this, ACol, ARow, isFloat, format);
   if (!isFloat) return text;
-  // A format that does not fit the value leaves the stored text.
+  // A format that does not fit the value leaves the stored text. So does a text the cell's
+  // reading would take for another number than the one written ("1,5" read as 15), and one
+  // beyond the range of a float ("1e400"): the cell never shows a number it does not hold.
   try {
     if (format.find('d') != String::npos) return Format(format, {GetCellInteger(ACol, ARow)});
-    return Format(format, {static_cast<Extended>(GetCellFloat(ACol, ARow))});
+    if (!ThousandsInGroups(Trim(text))) return text;
+    const long double value = GetCellFloat(ACol, ARow);
+    if (!(std::fabs(value) <= std::numeric_limits<double>::max())) return text;
+    return Format(format, {static_cast<Extended>(value)});
   } catch (const std::exception&) {
     return text;
   }

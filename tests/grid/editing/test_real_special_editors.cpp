@@ -418,4 +418,37 @@ TEST_F(RealSpecialEditors, ComboEditShowsTheCaretAtTheEndOrWhereTheClickWas) {
   EXPECT_EQ(grid_->Cells(1, 2), "be");
 }
 
+// The edit-button editor's type-ahead takes a letter that comes with no key code, as an input
+// method sends it, as it takes a typed key: the first letter and the ones after it.
+TEST_F(RealSpecialEditors, EditButtonTypeAheadTakesLettersWithoutAKeyCode) {
+  grid_->Lookup = true;
+  grid_->LookupItems()->Add("Z\xC3\xBCrich");
+  grid_->LookupItems()->Add("\xC3\x96lfeld");
+  grid_->LookupItems()->Add("ab\xC3\xA7" "d");
+  TGridEditBtn* edit = grid_->EditBtn;
+  struct Case {
+    const char* keyed;    // typed with keys first
+    const char* keyless;  // then sent without key codes
+    const char* shown;
+    const char* selected;
+  };
+  const Case cases[] = {{"Z", "\xC3\xBC", "Z\xC3\xBCrich", "rich"},
+                        {"", "\xC3\x96", "\xC3\x96lfeld", "lfeld"},
+                        {"", "ab", "ab\xC3\xA7" "d", "\xC3\xA7" "d"},
+                        {"a", "b\xC3\xA7", "ab\xC3\xA7" "d", "d"}};
+  int row = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Open(1, row, edEditBtn, "");
+    ASSERT_TRUE(HasFocus(edit));
+    Type(edit, c.keyed);
+    TypeWithoutKeys(edit, c.keyless);
+    EXPECT_EQ(ShownText(edit), c.shown);
+    EXPECT_EQ(edit->SelText(), c.selected);
+    Key(edit, VK_RETURN);
+    EXPECT_EQ(grid_->Cells(1, row), c.shown);
+    ++row;
+  }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "grid/paint/FloatingFooter.h"
 #include "grid/interaction/GridInteractionTypes.h"
 #include "grid/paint/HTMLHintWindow.h"
+#include "support/RealWindows.h"
 
 namespace {
 
@@ -275,6 +276,36 @@ TEST_F(GridScrollingTest, TheHintOfACellFollowsTheHintSettings) {
   grid->HintShowCells = true;
   grid->OnGridHint = [](TObject*, int, int, String& Hint) { Hint = "[" + Hint + "]"; };
   EXPECT_EQ(hintOf(3, 5), "[bold text]") << "the event has the last word";
+}
+
+// The footer row drawn by the floating footer is hidden in the grid: a write into it repaints
+// the footer panel, which shows it, also inside an update block that holds back every other
+// repaint.
+TEST(GridScrollingFooter, AWriteIntoTheHiddenLastRowRepaintsTheFooter) {
+  RealWindows::Scope scope;
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(100, 100, 520, 300);
+  TRivErodovOzar* grid = New<TRivErodovOzar>(form.get());
+  grid->SetParent(form.get());
+  grid->SetBounds(0, 0, 500, 260);
+  grid->SetColCount(4);
+  grid->SetRowCount(40);
+  form->Show();
+  grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+  grid->FloatingFooter()->SetVisible(true);
+  RealWindows::Settle();
+  std::vector<int> painted;
+  grid->OnFooterPaint = [&](TObject*, int ACol, TCanvas*, TRect) { painted.push_back(ACol); };
+  // Inside an update block the grid repaints nothing (its footer neither) until the block ends.
+  grid->BeginUpdate();
+  grid->SetCells(2, 2, "a data row");
+  RealWindows::Settle();
+  EXPECT_TRUE(painted.empty());
+  grid->SetCells(2, grid->RowCount() - 1, "total");
+  RealWindows::Settle();
+  EXPECT_FALSE(painted.empty()) << "the footer shows the written row";
+  grid->EndUpdate();
+  grid->OnFooterPaint = nullptr;
 }
 
 class TInplaceTextLink : public TEditLink {

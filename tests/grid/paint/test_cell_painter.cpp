@@ -3,6 +3,7 @@
 // in which one cell is drawn.
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "classlib/Bitmap.h"
 #include "classlib/Clipbrd.h"
@@ -108,6 +109,57 @@ TEST_F(CellPainter, MarksAboveCapitalLettersAreDrawnWhole) {
       for (int x = 0; x < 100; ++x)
         if (free.Canvas()->Pixel(x, y) == 0) top = y;
     EXPECT_GE(top, 20) << "the ascent holds the marks";
+  }
+}
+
+// The mark over a capital shows in every cell the grid draws text in, in the main window's
+// title font (bold, 11 px) too, where the hinted letter at that size has lost its dot: the cell
+// painted with the marked letter differs from the cell painted with the bare letter, and the
+// difference lies inside the cell, above the letter's top.
+TEST_F(CellPainter, MarksOverCapitalsShowAboveTheLetterInsideTheCell) {
+  grid_->SetDefaultRowHeight(22);
+  grid_->Font()->SetSize(8);
+  grid_->SetColWidths(0, 120);
+  grid_->SetColWidths(1, 120);
+  struct Case {
+    int col, row;
+    bool bold, html;
+    const char* marked;
+    const char* bare;
+  };
+  const Case cases[] = {
+      {0, 1, true, false, "\xC4\xB0stanbul_\xC3\xA7" "am\xC4\xB1", "Istanbul_\xC3\xA7" "am\xC4\xB1"},
+      {1, 0, true, false, "\xC4\x9E" "ebze", "Gebze"},
+      {1, 2, false, false, "\xC4\xB0zmir", "Izmir"},
+      {1, 2, true, false, "\xC4\xB0zmir", "Izmir"},
+      {1, 3, true, true, "<b>\xC4\xB0zmir</b>", "<b>Izmir</b>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.marked);
+    grid_->EnableHTML = c.html;
+    grid_->Font()->SetStyle(c.bold ? TFontStyles{fsBold} : TFontStyles{});
+    const TRect cell = grid_->CellRect(c.col, c.row);
+    std::vector<TColor> bare;
+    grid_->SetCells(c.col, c.row, c.bare);
+    Paint();
+    int capTop = cell.Bottom;
+    for (int y = cell.Top; y < cell.Bottom; ++y)
+      for (int x = cell.Left; x < cell.Right; ++x) {
+        bare.push_back(At(x, y));
+        if (At(x, y) == 0 && y < capTop) capTop = y;
+      }
+    grid_->SetCells(c.col, c.row, c.marked);
+    Paint();
+    int differ = 0, below = 0;
+    size_t i = 0;
+    for (int y = cell.Top; y < cell.Bottom; ++y)
+      for (int x = cell.Left; x < cell.Right; ++x, ++i)
+        if (At(x, y) != bare[i]) {
+          ++differ;
+          below += y >= capTop;
+        }
+    EXPECT_GT(differ, 0) << "the mark is drawn inside the cell";
+    EXPECT_EQ(below, 0) << "above the letter, clear of it";
   }
 }
 
@@ -605,6 +657,50 @@ TEST_F(CellPainter, CellScrollBarsShowWhereThePageIsBelowTheRange) {
   EXPECT_EQ(CountIn(strip(2), 0xFFFFFF), stripArea) << "a page as large as the range shows no bar";
   EXPECT_EQ(text(2), text(3)) << "and does not scroll the text";
   EXPECT_LT(text(1), text(3)) << "the text scrolled up by 30";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace gridpaint;
+
+// A block whose first row is hidden paints as the block over its shown rows, as a grid that
+// never had that row does: its text once, no covered cell's own text, no line inside it.
+TEST_F(CellPainter, ABlockWhoseFirstRowIsHiddenPaintsAsTheBlock) {
+  grid_->SetCells(1, 2, "own");
+  grid_->SetCells(2, 3, "own");
+  grid_->MergeCells(1, 1, 2, 3);  // rows 1..3
+  grid_->SetCells(1, 1, "BASE");
+  grid_->HideRow(1);
+  auto* plain = New<TPaintedGrid>(parent_.get());
+  plain->SetParent(parent_.get());
+  plain->SetBounds(0, 0, 304, 204);
+  plain->SetColCount(5);
+  plain->SetRowCount(5);
+  plain->SetDefaultColWidth(40);
+  plain->SetDefaultRowHeight(20);
+  plain->Font()->Assign(grid_->Font());
+  plain->HandleNeeded();
+  plain->MergeCells(1, 1, 2, 2);
+  plain->SetCells(1, 1, "BASE");
+  for (TRivErodovOzar* g : {static_cast<TRivErodovOzar*>(grid_), static_cast<TRivErodovOzar*>(plain)})
+    g->SetSelection(TGridRect{3, 4, 3, 4});
+
+  TBitmap want(300, 200), got(300, 200);
+  plain->PaintTo(want.Canvas());
+  std::vector<TCanvasCall> calls;
+  {
+    Recorder rec(got.Canvas());
+    grid_->PaintTo(got.Canvas());
+    calls = rec.calls;
+  }
+  int differing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) differing += want.Canvas()->Pixel(x, y) != got.Canvas()->Pixel(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Op == "DrawText" && c.Text == "BASE"; }), 1);
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Text == "own"; }), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // removal, and narrowing down a filter one character at a time.
 #include <gtest/gtest.h>
 
+#include "support/EscapedTexts.h"
 #include "support/HostileTexts.h"
 #include "ToolsFixture.h"
 #include "classlib/TextCarets.h"
@@ -88,3 +89,83 @@ TEST(GridSearchHostile, NarrowingDownACharacterAtATimeKeepsTheRowsThatHoldIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// One pass of the grid's highlight and mark routines, over one cell, a column, a row or the
+// whole grid, with or without the fixed cells.
+void TagPass(TRivErodovOzar& G, bool Mark, const String& Text) {
+  const bool doCase = *rc::gen::arbitrary<bool>(), doFixed = *rc::gen::arbitrary<bool>();
+  const int c = *rc::gen::inRange(0, G.ColCount()), r = *rc::gen::inRange(0, G.RowCount());
+  switch (*rc::gen::inRange(0, 4)) {
+    case 0: Mark ? G.MarkInCell(doCase, c, r, Text) : G.HilightInCell(doCase, c, r, Text); break;
+    case 1: Mark ? G.MarkInCol(doFixed, doCase, c, Text) : G.HilightInCol(doFixed, doCase, c, Text); break;
+    case 2: Mark ? G.MarkInRow(doFixed, doCase, r, Text) : G.HilightInRow(doFixed, doCase, r, Text); break;
+    default: Mark ? G.MarkInGrid(doFixed, doCase, Text) : G.HilightInGrid(doFixed, doCase, Text);
+  }
+}
+
+// Every tag of one kind taken out of every cell, one of the ways the grid offers (columns
+// are real ones, rows shown ones, as the routines take them).
+void Untag(TRivErodovOzar& G, bool Mark, int Way) {
+  switch (Way) {
+    case 0: Mark ? G.UnMarkInGrid(true) : G.UnHilightInGrid(true); break;
+    case 1:
+      for (int r = 0; r < G.RowCount(); ++r) Mark ? G.UnMarkInRow(true, r) : G.UnHilightInRow(true, r);
+      break;
+    case 2:
+      for (int c = 0; c < G.AllColCount(); ++c) Mark ? G.UnMarkInCol(true, c) : G.UnHilightInCol(true, c);
+      break;
+    case 3:
+      for (int r = 0; r < G.RowCount(); ++r)
+        for (int c = 0; c < G.AllColCount(); ++c) Mark ? G.UnMarkInCell(c, r) : G.UnHilightInCell(c, r);
+      break;
+    default:
+      for (int r = 0; r < G.RowCount(); ++r)
+        for (int c = 0; c < G.AllColCount(); ++c)
+          G.SetCells(c, r, Mark ? G.UnMarkText(G.Cells(c, r)) : G.UnHilightText(G.Cells(c, r)));
+  }
+}
+
+}  // namespace
+
+// Cells highlighted and marked any number of times by any of the grid's routines, for a part of
+// a cell's text or another text, hold exactly their old texts once each tag was taken out, in
+// either order and whichever way the grid offers.
+TEST(GridSearchHostile, AnyHighlightsAndMarksComeOutOfTheCellsWhole) {
+  using namespace escapedtexts;
+  roundtrip::CheckProperty("grid highlight passes", [] {
+    auto grid = GridOf({{"", "", ""}, {"", "", ""}, {"", "", ""}});
+    grid->SetFixedCols(1);
+    std::vector<String> texts;
+    for (int r = 0; r < grid->RowCount(); ++r)
+      for (int c = 0; c < grid->ColCount(); ++c) {
+        const String text = *TextsWithEscapes();
+        RC_PRE(!HoldsGridTag(text));
+        grid->SetCells(c, r, text);
+        texts.push_back(text);
+      }
+    const int passes = *rc::gen::inRange(1, 5);
+    for (int k = 0; k < passes; ++k) {
+      const String& some = texts[static_cast<size_t>(*rc::gen::inRange<size_t>(0, texts.size()))];
+      TagPass(*grid, *rc::gen::arbitrary<bool>(), SearchIn(some));
+    }
+    const bool markFirst = *rc::gen::arbitrary<bool>();
+    const int first = *rc::gen::inRange(0, 5), second = *rc::gen::inRange(0, 5);
+    // A column hidden meanwhile still holds its tags: every removal reaches it. So does a
+    // hidden row, for the removals over the grid and over columns (the others name shown rows).
+    if (*rc::gen::arbitrary<bool>()) grid->HideColumn(*rc::gen::inRange(1, grid->ColCount()));
+    if ((first == 0 || first == 2) && (second == 0 || second == 2) && *rc::gen::arbitrary<bool>())
+      grid->HideRow(*rc::gen::inRange(1, grid->RowCount()));
+    Untag(*grid, markFirst, first);
+    Untag(*grid, !markFirst, second);
+    grid->UnHideRowsAll();
+    grid->UnHideColumnsAll();
+    size_t i = 0;
+    for (int r = 0; r < grid->RowCount(); ++r)
+      for (int c = 0; c < grid->ColCount(); ++c, ++i)
+        if (grid->Cells(c, r) != texts[i])
+          RC_FAIL("cell " + std::to_string(c) + "," + std::to_string(r) + " holds \"" + grid->Cells(c, r) +
+                  "\", not \"" + texts[i] + "\"");
+  }, 400);
+}

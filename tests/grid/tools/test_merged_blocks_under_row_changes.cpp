@@ -68,7 +68,9 @@ TEST(MergedBlocksUnderRowChanges, ACutBlockNeverReachesOutsideCells) {
         EXPECT_GT(base.Y, 0) << c.Name << ": row " << r << " resolves to the title";
       }
       EXPECT_LE(base.Y, r) << c.Name;
-      EXPECT_TRUE(base == Point(1, r) || grid->IsBaseCell(base.X, base.Y)) << c.Name << ": row " << r << " resolves to a covered cell";
+      // a base cell, or the first shown cell standing in for a hidden one
+      EXPECT_TRUE(base == Point(1, r) || grid->IsBaseCell(base.X, base.Y) || grid->BaseCell(base.X, base.Y) == base)
+          << c.Name << ": row " << r << " resolves to a covered cell";
     }
     for (int r = 0; r < grid->RowCount(); ++r) grid->SetCells(1, r, "w" + IntToStr(r));
     EXPECT_EQ(grid->Cells(1, 0), "w0") << c.Name;

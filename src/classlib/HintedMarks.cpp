@@ -1,0 +1,132 @@
+#include "classlib/HintedMarks.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// What a letter of a font needs drawn again: the pixels of its dropped marks, relative to the
+// letter's origin on the baseline. Empty when the font draws the letter whole.
+struct TDroppedMark {
+  std::vector<QPoint> Pixels;
+};
+
+// A letter drawn alone, black on white, with room all round.
+struct TLetterImage {
+  QImage Image;
+  QPoint Origin;
+};
+
+TLetterImage DrawAlone(const QFont& Font, const QString& Text, int Room) {
+  TLetterImage r{QImage(4 * Room, 4 * Room, QImage::Format_RGB32), QPoint(Room, 2 * Room)};
+  r.Image.fill(Qt::white);
+  QPainter p(&r.Image);
+  p.setFont(Font);
+  p.setPen(Qt::black);
+  p.drawText(r.Origin, Text);
+  return r;
+}
+
+// First and last rows holding ink; top > bottom when there is none.
+void InkRows(const QImage& Image, int& Top, int& Bottom) {
+  Top = Image.height();
+  Bottom = -1;
+  for (int y = 0; y < Image.height(); ++y)
+    for (int x = 0; x < Image.width(); ++x)
+      if (qGray(Image.pixel(x, y)) < 128) {
+        Top = std::min(Top, y);
+        Bottom = y;
+        break;
+      }
+}
+
+TDroppedMark Examine(const QFont& Font, QChar Letter) {
+  TDroppedMark mark;
+  const QString parts = QString(Letter).normalized(QString::NormalizationForm_D);
+  if (parts.size() < 2 || !parts.at(0).isLetter()) return mark;
+  const QString bare = parts.left(1);
+  const int room = QFontMetrics(Font).height() + 4;
+  const TLetterImage marked = DrawAlone(Font, QString(Letter), room);
+  const TLetterImage plain = DrawAlone(Font, bare, room);
+  if (marked.Image != plain.Image) return mark;  // the mark shows
+
+  // The marks are the pieces of the letter's outline clear of the bare letter's outline.
+  QPainterPath letterPath, barePath;
+  letterPath.addText(marked.Origin, Font, QString(Letter));
+  barePath.addText(plain.Origin, Font, bare);
+  const QRectF body = barePath.boundingRect();
+  QPainterPath above, below;
+  for (const QPolygonF& piece : letterPath.toSubpathPolygons()) {
+    const QRectF r = piece.boundingRect();
+    if (r.bottom() <= body.top() + 0.01) above.addPolygon(piece);
+    else if (r.top() >= body.bottom() - 0.01) below.addPolygon(piece);
+  }
+  int inkTop = 0, inkBottom = 0;
+  InkRows(plain.Image, inkTop, inkBottom);
+  if (inkBottom < inkTop) return mark;
+  for (const bool isAbove : {true, false}) {
+    QPainterPath& path = isAbove ? above : below;
+    if (path.isEmpty()) continue;
+    path.setFillRule(Qt::OddEvenFill);
+    QImage drawn(plain.Image.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+      QPainter p(&drawn);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.fillPath(path, Qt::black);
+    }
+    int top = 0, bottom = 0;
+    InkRows(drawn, top, bottom);
+    if (bottom < top) {
+      // Too small to cover a pixel's centre: at least the pixel it lies on.
+      const QRect r = path.boundingRect().toAlignedRect();
+      QPainter p(&drawn);
+      p.fillRect(QRect(r.left(), r.top(), std::max(1, r.width() - 1), std::max(1, r.height() - 1)), Qt::black);
+      p.end();
+      InkRows(drawn, top, bottom);
+    }
+    // One row of space between the mark and the letter as drawn.
+    const int shift = isAbove ? std::min(0, inkTop - 2 - bottom) : std::max(0, inkBottom + 2 - top);
+    for (int y = top; y <= bottom; ++y)
+      for (int x = 0; x < drawn.width(); ++x)
+        if (qGray(drawn.pixel(x, y)) < 128) mark.Pixels.push_back(QPoint(x, y + shift) - plain.Origin);
+  }
+  return mark;
+}
+
+// The letters of one font examined so far.
+using TFontMarks = std::unordered_map<char16_t, TDroppedMark>;
+
+TFontMarks& MarksOf(const QFont& Font) {
+  static std::unordered_map<QString, TFontMarks> known;
+  return known[Font.key()];
+}
+
+const TDroppedMark& DroppedMark(TFontMarks& Letters, const QFont& Font, QChar Letter) {
+  auto it = Letters.find(Letter.unicode());
+  if (it == Letters.end()) it = Letters.emplace(Letter.unicode(), Examine(Font, Letter)).first;
+  return it->second;
+}
+
+}  // namespace
+
+void DrawDroppedMarks(QPainter* Painter, const QFont& Font, QPoint Origin, const QString& Text) {
+  // Letters with marks begin at U+00C0; plain text costs one pass over it.
+  if (std::none_of(Text.begin(), Text.end(), [](QChar c) { return c.unicode() >= 0xC0 && !c.isSurrogate(); })) return;
+  QFontMetrics fm(Font);
+  const QColor color = Painter->pen().color();
+  TFontMarks& letters = MarksOf(Font);
+  for (qsizetype i = 0; i < Text.size(); ++i) {
+    const QChar c = Text.at(i);
+    if (c.unicode() < 0xC0 || c.isSurrogate()) continue;
+    const TDroppedMark& mark = DroppedMark(letters, Font, c);
+    if (mark.Pixels.empty()) continue;
+    const int x = Origin.x() + fm.horizontalAdvance(Text.left(i));
+    for (const QPoint& p : mark.Pixels) Painter->fillRect(QRect(x + p.x(), Origin.y() + p.y(), 1, 1), color);
+  }
+}

@@ -1,0 +1,18 @@
+// Marks over and under letters that the hinted, unsmoothed rendering of a small font drops.
+//
+// Canvas text is drawn hinted and without antialiasing. At some sizes the hinting of a font
+// squeezes a small mark to nothing: the bold 11 px sans-serif title font draws the capital
+// I with a dot above exactly as the bare I. Such a mark is drawn again from the letter's
+// outline, one pixel clear of the hinted letter, so the letter stays the one the text holds.
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <QString>
+
+class QPainter;
+
+// Draws, with the painter's pen colour, the marks the font's rendering drops from the letters
+// of Text drawn with its baseline starting at Origin (x, baseline y). Nothing is drawn for a
+// text whose letters all keep their marks.
+void DrawDroppedMarks(QPainter* Painter, const QFont& Font, QPoint Origin, const QString& Text);

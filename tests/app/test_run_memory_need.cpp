@@ -1,0 +1,227 @@
+// Every analysis counts what its run will hold from the data's sizes and its options, and
+// refuses a run that cannot be held at its start, naming what is too large, instead of failing
+// for want of memory part way; in a batch the refused file stops the batch as any failed check
+// does. The memory available is set by RunFrame::MemoryBudget, so modest data stand for huge.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "analysis/common/RunMemoryNeed.h"
+#include "app/ProgressSims.h"
+#include "app/RunFrame.h"
+#include "classlib/Dialogs.h"
+#include "classlib/SysUtils.h"
+#include "support/PeakMemory.h"
+#include "support/ProgramFixture.h"
+
+namespace {
+
+using GridRows = std::vector<std::vector<String>>;
+
+// A titled grid of Rows x Columns data cells, Cell(r, c) from 1; row titles "r1".., column
+// titles "c1"...
+GridRows Grid(int Rows, int Columns, const std::function<String(int, int)>& Cell) {
+  GridRows g(static_cast<size_t>(Rows) + 1);
+  g[0].push_back("title");
+  for (int c = 1; c <= Columns; ++c) g[0].push_back("c" + IntToStr(c));
+  for (int r = 1; r <= Rows; ++r) {
+    g[static_cast<size_t>(r)].push_back("r" + IntToStr(r));
+    for (int c = 1; c <= Columns; ++c) g[static_cast<size_t>(r)].push_back(Cell(r, c));
+  }
+  return g;
+}
+
+void SetData(const GridRows& Rows) {
+  TRivErodovOzar* g = Zorvan->MainGrid;
+  g->SetRowCount(static_cast<int>(Rows.size()));
+  g->SetColCount(static_cast<int>(Rows[0].size()));
+  for (size_t r = 0; r < Rows.size(); ++r) g->SetRowTexts(static_cast<int>(r), Rows[r]);
+}
+
+std::string FileText(const GridRows& Rows) {
+  std::string text;
+  for (const auto& row : Rows) {
+    for (size_t c = 0; c < row.size(); ++c) text += (c > 0 ? " " : "") + row[c];
+    text += "\r\n";
+  }
+  return text;
+}
+
+// Presence-absence data; numbers; pairs of numbers; labels with numbers.
+String Presence(int r, int c) { return (r + c) % 3 == 0 ? "0" : "1"; }
+String Count(int r, int c) { return IntToStr(1 + (r * 7 + c * 3) % 5); }
+// Guild data: the guild label in the first column (two species a guild), presence after.
+std::function<String(int, int)> Guilds(int PerGuild) {
+  return [PerGuild](int r, int c) { return c == 1 ? "g" + IntToStr((r - 1) / PerGuild) : Presence(r, c); };
+}
+// A label column of four groups, then a value.
+String Labelled(int r, int c) { return c == 1 ? IntToStr(r % 4) : IntToStr(r * 13 % 29); }
+// Occupancy (0 or 1) against a position, for the runs test: X, then Y.
+String Occupancy(int r, int c) { return c == 1 ? IntToStr(r) : IntToStr((r / 3) % 2); }
+
+struct Case {
+  const char* analysis;
+  std::function<TMenuItem*()> command;
+  GridRows refused;      // needs more than Budget
+  uint64_t budget;       // bytes
+  String iterations;     // for the refused data
+  String refusal;        // the message's start, up to " needs about "
+  GridRows ordinary;     // runs within any machine's memory
+  // A batch file too large for the budget where the batch takes fewer rows (species
+  // diversity's), and that budget; otherwise the same as above.
+  GridRows batchRefused = {};
+  uint64_t batchBudget = 0;
+};
+
+std::vector<Case> Cases() {
+  const GridRows presence = Grid(6, 5, Presence), counts = Grid(6, 5, Count), two = Grid(12, 2, Count);
+  constexpr uint64_t kMB = 1024 * 1024;
+  return {
+      {"co-occurrence", [] { return Zorvan->CoOccurrence1; }, Grid(600, 3, Presence), 16 * kMB, "1",
+       "Co-occurrence of 600 species (179,700 species pairs)", presence},
+      {"range overlap", [] { return Zorvan->RangeOverlap1; }, Grid(600, 3, Presence), 16 * kMB, "1",
+       "Range overlap of 600 species (179,700 species pairs)", presence},
+      {"guild structure", [] { return Zorvan->GuildStructure1; }, Grid(2000, 4, Guilds(2)), 16 * kMB, "5000",
+       "Guild structure of 1,000 guilds over 5,000 iterations", Grid(8, 4, Guilds(2))},
+      {"species overlap", [] { return Zorvan->SpeciesOverlap1; }, Grid(2000, 3, Guilds(2)), 16 * kMB, "5000",
+       "Species overlap of 1,000 groups over 5,000 iterations", Grid(8, 3, Guilds(2))},
+      {"niche overlap", [] { return Zorvan->NicheOverlap1; }, Grid(600, 3, Count), 16 * kMB, "1",
+       "Niche overlap of 600 species (179,700 species pairs)", counts},
+      {"size overlap", [] { return Zorvan->SizeOverlap1; }, Grid(80000, 1, Count), 16 * kMB, "1",
+       "Size overlap of 80,000 species", Grid(12, 1, Count)},
+      {"species diversity", [] { return Zorvan->SpeciesDiversity1; }, Grid(100000, 1, Count), 4 * kMB, "1",
+       "Species diversity of 100,000 species", Grid(12, 1, Count), Grid(3000, 1, Count), 128 * 1024},
+      {"macroecology", [] { return Zorvan->Macroecology1; }, Grid(80000, 2, Count), 16 * kMB, "1",
+       "Macroecology of 80,000 points", two},
+      {"ANOVA", [] { return Zorvan->Anova1; }, Grid(80000, 2, Labelled), 16 * kMB, "1", "ANOVA of 80,000 rows",
+       Grid(12, 2, Labelled)},
+      {"chi-square", [] { return Zorvan->ChiSquare1; }, Grid(450, 450, Count), 16 * kMB, "1",
+       "Chi-square of 450 rows and 450 columns", counts},
+      {"regression", [] { return Zorvan->Regression1; }, Grid(100000, 2, Count), 16 * kMB, "1",
+       "Regression of 100,000 rows", two},
+      {"runs test", [] { return Zorvan->RunsTest1; }, Grid(80000, 2, Occupancy), 16 * kMB, "1",
+       "Runs test of 80,000 rows", Grid(12, 2, Occupancy)},
+  };
+}
+
+// The program started headless; an options form is answered with "&Run" and the iterations
+// given, any other form counts as the results shown.
+class RunMemoryNeed : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    Application->Hooks.MessageBox = [](const String&, const String&, UINT) { return IDOK; };
+  }
+  void TearDown() override {
+    RunFrame::MemoryBudget = 0;
+    ProgramTest::TearDown();
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+  // Runs the analysis's menu command with Iterations typed in its options form.
+  void Launch(TMenuItem* Command, const String& Iterations) {
+    Application->Hooks.Messages.clear();
+    resultsShown_ = 0;
+    Application->Hooks.ModalForm = [this, Iterations](TCustomForm* form) {
+      if (auto* edit = dynamic_cast<TCustomEdit*>(form->FindComponent("IterationsEdit"))) {
+        edit->SetText(Iterations);
+        Zorvan->RunSim = true;
+        form->Close();
+        return;
+      }
+      ++resultsShown_;
+    };
+    Command->Click();
+  }
+
+  std::filesystem::path EnterScratchFolder() {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("zorvan-memory-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+    return folder_;
+  }
+
+  int resultsShown_ = 0;
+  std::filesystem::path folder_;
+};
+
+String MB(uint64_t Bytes) { return FormatFloat("#,##0", static_cast<double>(Bytes / (1024 * 1024))); }
+
+TEST_F(RunMemoryNeed, EveryAnalysisRefusesWhatCannotBeHeldAtItsStartAndRunsOrdinaryData) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.analysis);
+    SetData(c.refused);
+    RunFrame::MemoryBudget = c.budget;
+    const uint64_t rise = PeakMemoryRise([&] { Launch(c.command(), c.iterations); });
+    RunFrame::MemoryBudget = 0;
+    const String refusal = Application->Hooks.Messages.empty() ? String() : Application->Hooks.Messages[0];
+    EXPECT_EQ(refusal.rfind(c.refusal + " needs about ", 0), 0u) << refusal;
+    EXPECT_NE(refusal.find(" MB of memory, more than the " + MB(c.budget) + " MB available."), String::npos) << refusal;
+    EXPECT_EQ(resultsShown_, 0);
+    EXPECT_TRUE(Zorvan->InterruptFlag);
+    EXPECT_FALSE(Progress->Visible());
+    // Refused before the run made what it counted.
+    if (PeakMemoryMeasurable()) {
+      EXPECT_LT(rise, c.budget);
+    }
+
+    SetData(c.ordinary);
+    Launch(c.command(), "20");
+    EXPECT_TRUE(Application->Hooks.Messages.empty()) << Application->Hooks.Messages[0];
+    EXPECT_EQ(resultsShown_, 1);
+  }
+}
+
+TEST_F(RunMemoryNeed, ARefusedFileStopsTheBatchSayingWhichFileWhyAndHowFar) {
+  EnterScratchFolder();
+  Zorvan->Batch1->Click();
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.analysis);
+    std::ofstream(folder_ / "a.txt", std::ios::binary) << FileText(c.ordinary);
+    const bool own = !c.batchRefused.empty();
+    std::ofstream(folder_ / "b.txt", std::ios::binary) << FileText(own ? c.batchRefused : c.refused);
+    std::ofstream(folder_ / "c.txt", std::ios::binary) << FileText(c.ordinary);
+    Zorvan->Memo1->Lines()->Clear();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) Zorvan->Memo1->Lines()->Add(name);
+    // The options form is shown over the data of the file before.
+    SetData(c.ordinary);
+    RunFrame::MemoryBudget = own ? c.batchBudget : c.budget;
+    Launch(c.command(), c.iterations);
+    RunFrame::MemoryBudget = 0;
+    const String stop = Application->Hooks.Messages.empty() ? String() : Application->Hooks.Messages[0];
+    const String refusal = own ? String("Species diversity of 3,000 species") : c.refusal;
+    const String head = "File error: " + (folder_ / "b.txt").string() + "\r\n" + refusal + " needs about ";
+    EXPECT_EQ(stop.rfind(head, 0), 0u) << stop;
+    EXPECT_NE(stop.find(" MB available.\r\nThe batch stopped after 1 of 3 files."), String::npos) << stop;
+    // The batch's stop is the last word on the file: no "Initialization failed." after it.
+    EXPECT_EQ(Application->Hooks.Messages.size(), 1u) << Application->Hooks.Messages.back();
+    EXPECT_EQ(Zorvan->BatchFileCount, 2);
+    EXPECT_FALSE(Progress->Visible());
+  }
+}
+
+// The parts of a need add up without wrapping, and the refusal names the largest, in megabytes
+// that do not wrap either.
+TEST_F(RunMemoryNeed, PartsAddUpWithoutWrappingAndTheLargestIsNamed) {
+  TRunMemoryNeed need("Test");
+  need.Add("of a", 3, 10).Add("of b", 5, 4).Add("of a", 1, 1);
+  EXPECT_EQ(need.Total(), 51u);
+  EXPECT_EQ(need.Largest(), "of a");
+  need.Add("of c", UINT64_MAX / 2, 3);
+  EXPECT_EQ(need.Total(), UINT64_MAX);
+  EXPECT_EQ(need.Largest(), "of c");
+  RunFrame::MemoryBudget = 1024 * 1024;
+  EXPECT_FALSE(need.Check());
+  const std::vector<String> refusal{
+      "Test of c needs about 17,592,186,044,416 MB of memory, more than the 1 MB available."};
+  EXPECT_EQ(Application->Hooks.Messages, refusal);
+  EXPECT_EQ(Counted(1, "guild", "guilds"), "1 guild");
+  EXPECT_EQ(Counted(4498500, "pair", "pairs"), "4,498,500 pairs");
+}
+
+}  // namespace
