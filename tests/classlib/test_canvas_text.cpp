@@ -272,6 +272,35 @@ TEST(CanvasText, DrawTextClipsUnlessNoClip) {
   EXPECT_GT(free.Ink().Right, 30);
 }
 
+// As an edit control shows it, a wrapped text shows no line the box cuts at its foot (the marks
+// of a cut line's capitals would show alone there, as a stray dot or breve); the first line
+// shows whatever the box's height.
+TEST(CanvasText, EditControlFormatLeavesOutALineTheBoxCutsAtItsFoot) {
+  const TRect one = [] {
+    Surface s;
+    TRect r = Rect(10, 5, 60, 5);
+    s.Canvas()->DrawText("Gg", r, DT_CALCRECT | DT_SINGLELINE);
+    return r;
+  }();
+  const int line = one.Bottom - one.Top;
+  for (const uint32_t format : {DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX, DT_WORDBREAK | DT_NOPREFIX}) {
+    SCOPED_TRACE(format & DT_EDITCONTROL ? "edit control" : "plain word break");
+    Surface s;
+    s.Canvas()->Brush()->SetStyle(bsClear);
+    // Room for one line and a half: the second line is cut.
+    TRect box = Rect(10, 5, 60, 5 + line + line / 2);
+    s.Canvas()->DrawText("\u0130\u0130 \u011E\u011E \u00C7\u00C7", box, format);
+    const TRect ink = s.Ink();
+    EXPECT_GT(ink.Right, 0);
+    if (format & DT_EDITCONTROL) EXPECT_LE(ink.Bottom, 5 + line);
+    else EXPECT_GT(ink.Bottom, 5 + line);  // as before: the cut line's top shows
+    Surface tiny;
+    TRect small = Rect(10, 5, 60, 5 + line / 2);
+    tiny.Canvas()->DrawText("\u0130\u0130 \u011E\u011E", small, format);
+    EXPECT_GT(tiny.Ink().Right, 0);  // the first line always shows
+  }
+}
+
 TEST(CanvasText, ExpandTabsMovesToTabStops) {
   Surface s;
   TCanvas* c = s.Canvas();
