@@ -2,6 +2,7 @@
 // refuses a run that cannot be held at its start, naming what is too large, instead of failing
 // for want of memory part way; in a batch the refused file stops the batch as any failed check
 // does. The memory available is set by RunFrame::MemoryBudget, so modest data stand for huge.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -83,8 +84,8 @@ std::vector<Case> Cases() {
        "Co-occurrence of 600 species (179,700 species pairs)", presence},
       {"range overlap", [] { return Zorvan->RangeOverlap1; }, Grid(600, 3, Presence), 16 * kMB, "1",
        "Range overlap of 600 species (179,700 species pairs)", presence},
-      {"guild structure", [] { return Zorvan->GuildStructure1; }, Grid(2000, 4, Guilds(2)), 16 * kMB, "5000",
-       "Guild structure of 1,000 guilds over 5,000 iterations", Grid(8, 4, Guilds(2))},
+      {"guild structure", [] { return Zorvan->GuildStructure1; }, Grid(2100, 4, Guilds(2)), 16 * kMB, "5000",
+       "Guild structure of 1,050 guilds over 5,000 iterations", Grid(8, 4, Guilds(2))},
       {"species overlap", [] { return Zorvan->SpeciesOverlap1; }, Grid(2000, 3, Guilds(2)), 16 * kMB, "5000",
        "Species overlap of 1,000 groups over 5,000 iterations", Grid(8, 3, Guilds(2))},
       {"niche overlap", [] { return Zorvan->NicheOverlap1; }, Grid(600, 3, Count), 16 * kMB, "1",
@@ -202,6 +203,37 @@ TEST_F(RunMemoryNeed, ARefusedFileStopsTheBatchSayingWhichFileWhyAndHowFar) {
     EXPECT_EQ(Application->Hooks.Messages.size(), 1u) << Application->Hooks.Messages.back();
     EXPECT_EQ(Zorvan->BatchFileCount, 2);
     EXPECT_FALSE(Progress->Visible());
+  }
+}
+
+// A run the check lets through holds no more than the memory it was given: data near the
+// limits whose working sets grow with something other than the rows and iterations alone
+// (guilds drawn from every species of a table of pair values, one set per worker).
+TEST_F(RunMemoryNeed, ARunThatPassesTheCheckStaysWithinTheMemoryAvailable) {
+  if (!PeakMemoryMeasurable()) GTEST_SKIP() << "peak memory is not measurable under the sanitizers";
+  constexpr uint64_t kMB = 1024 * 1024;
+  struct Within {
+    const char* analysis;
+    std::function<TMenuItem*()> command;
+    GridRows data;
+    String iterations;
+  };
+  const std::vector<Within> cases{
+      {"guild structure", [] { return Zorvan->GuildStructure1; }, Grid(2000, 3, Guilds(2)), "500"},
+  };
+  for (const Within& c : cases) {
+    SCOPED_TRACE(c.analysis);
+    SetData(c.data);
+    RunFrame::MemoryBudget = 16 * kMB;
+    malloc_trim(0);
+    const uint64_t rise = PeakMemoryRise([&] { Launch(c.command(), c.iterations); });
+    RunFrame::MemoryBudget = 0;
+    if (resultsShown_ > 0) {
+      EXPECT_LT(rise, 16 * kMB);
+    } else {
+      ASSERT_FALSE(Application->Hooks.Messages.empty());
+      EXPECT_NE(Application->Hooks.Messages[0].find(" needs about "), String::npos) << Application->Hooks.Messages[0];
+    }
   }
 }
 
