@@ -49,7 +49,8 @@ inline constexpr Cardinal kPollInterval = 5;
 // message is the batch's stop at this file (TZorvan::StopBatch).
 void Fail(const String& Message);
 
-// The memory a run may count on: what the system reports available now (MemAvailable), or
+// The memory a run may count on: what the system reports available now (MemAvailable), less
+// where the process's address-space limit or its control group's memory limit leaves less, or
 // MemoryBudget when that is set (above 0).
 uint64_t AvailableMemory();
 extern uint64_t MemoryBudget;

@@ -14,6 +14,7 @@
 #include "app/RunFrame.h"
 #include "classlib/Dialogs.h"
 #include "classlib/SysUtils.h"
+#include "support/MemoryHeadroom.h"
 #include "support/PeakMemory.h"
 #include "support/ProgramFixture.h"
 
@@ -235,6 +236,20 @@ TEST_F(RunMemoryNeed, ARunThatPassesTheCheckStaysWithinTheMemoryAvailable) {
       EXPECT_NE(Application->Hooks.Messages[0].find(" needs about "), String::npos) << Application->Hooks.Messages[0];
     }
   }
+}
+
+// A process held to an address-space limit (ulimit -v) can hold no more than the limit allows,
+// however much the system has free: the run is refused at its start as for a machine without
+// the memory, not ended part way for want of it.
+TEST_F(RunMemoryNeed, AnAddressSpaceLimitCountsAsTheMemoryAvailable) {
+  if (memoryheadroom::Unavailable()) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+  SetData(Grid(3000, 10, Count));
+  EXPECT_WITHIN_MEMORY(256u * 1024 * 1024, [this] {
+    Launch(Zorvan->NicheOverlap1, "1");
+    const bool refused = !Application->Hooks.Messages.empty() &&
+                         Application->Hooks.Messages[0].rfind("Niche overlap of 3,000 species", 0) == 0;
+    return refused && resultsShown_ == 0 ? 0 : 1;
+  });
 }
 
 // The parts of a need add up without wrapping, and the refusal names the largest, in megabytes
