@@ -209,7 +209,8 @@ TEST_F(RunMemoryNeed, ARefusedFileStopsTheBatchSayingWhichFileWhyAndHowFar) {
 
 // A run the check lets through holds no more than the memory it was given: data near the
 // limits whose working sets grow with something other than the rows and iterations alone
-// (guilds drawn from every species of a table of pair values, one set per worker).
+// (guilds drawn from every species of a table of pair values, one set per worker), and rows
+// that are charted and written into the summary as well as held.
 TEST_F(RunMemoryNeed, ARunThatPassesTheCheckStaysWithinTheMemoryAvailable) {
   if (!PeakMemoryMeasurable()) GTEST_SKIP() << "peak memory is not measurable under the sanitizers";
   constexpr uint64_t kMB = 1024 * 1024;
@@ -221,6 +222,9 @@ TEST_F(RunMemoryNeed, ARunThatPassesTheCheckStaysWithinTheMemoryAvailable) {
   };
   const std::vector<Within> cases{
       {"guild structure", [] { return Zorvan->GuildStructure1; }, Grid(2000, 3, Guilds(2)), "500"},
+      {"regression", [] { return Zorvan->Regression1; }, Grid(50000, 2, Count), "1"},
+      {"runs test", [] { return Zorvan->RunsTest1; }, Grid(40000, 2, Occupancy), "1"},
+      {"macroecology", [] { return Zorvan->Macroecology1; }, Grid(34000, 2, Count), "1"},
   };
   for (const Within& c : cases) {
     SCOPED_TRACE(c.analysis);
