@@ -256,6 +256,38 @@ TEST_F(RunMemoryNeed, AnAddressSpaceLimitCountsAsTheMemoryAvailable) {
   });
 }
 
+// A file its analysis's own check refuses stops the batch in one box that gives the check's
+// words as the reason, not a box of its own followed by "Initialization failed.".
+TEST_F(RunMemoryNeed, AFileItsAnalysisRefusesStopsTheBatchWithTheCheckAsTheReason) {
+  EnterScratchFolder();
+  Zorvan->Batch1->Click();
+  struct Refused {
+    const char* analysis;
+    std::function<TMenuItem*()> command;
+    GridRows ordinary, refused;
+    String reason;
+  };
+  const std::vector<Refused> cases{
+      {"species diversity", [] { return Zorvan->SpeciesDiversity1; }, Grid(12, 1, Count), Grid(1, 1, Count),
+       "Must have at least 2 rows of data for species diversity."},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.analysis);
+    std::ofstream(folder_ / "a.txt", std::ios::binary) << FileText(c.ordinary);
+    std::ofstream(folder_ / "b.txt", std::ios::binary) << FileText(c.refused);
+    std::ofstream(folder_ / "c.txt", std::ios::binary) << FileText(c.ordinary);
+    Zorvan->Memo1->Lines()->Clear();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) Zorvan->Memo1->Lines()->Add(name);
+    SetData(c.ordinary);
+    Launch(c.command(), "5");
+    EXPECT_EQ(Application->Hooks.Messages,
+              (std::vector<String>{"File error: " + (folder_ / "b.txt").string() + "\r\n" + c.reason +
+                                   "\r\nThe batch stopped after 1 of 3 files."}));
+    EXPECT_EQ(Zorvan->BatchFileCount, 2);
+    EXPECT_FALSE(Progress->Visible());
+  }
+}
+
 // The parts of a need add up without wrapping, and the refusal names the largest, in megabytes
 // that do not wrap either.
 TEST_F(RunMemoryNeed, PartsAddUpWithoutWrappingAndTheLargestIsNamed) {
