@@ -342,9 +342,10 @@ struct TPassFile {
   std::string Stem;  // <Stem>_in.xls as written, <Stem>.xls as saved
 };
 
-// Runs the variants of the fixtures, then xlrd over every input and every save, and LibreOffice
-// over a sample of the saves (every one in the full pass).
-void RunPass(const std::vector<std::string>& Fixtures, size_t LibreOfficeSample) {
+// Runs the variants of the fixtures (every Shards-th from the Shard-th, so that the quarters
+// run as tests side by side), then xlrd over every input and every save, and LibreOffice over a
+// sample of the saves (every one in the full pass).
+void RunPass(const std::vector<std::string>& Fixtures, size_t LibreOfficeSample, size_t Shard, size_t Shards) {
   TempDir dir;
   std::vector<TPassFile> files;
   int loaded = 0, refused = 0;
@@ -358,7 +359,9 @@ void RunPass(const std::vector<std::string>& Fixtures, size_t LibreOfficeSample)
   bridge->SetGridStartCol(0);
   for (const std::string& fixture : Fixtures) {
     const TRecords records = WithEveryKind(PlainRecords(StreamOf(Fixture(fixture), u"Workbook")));
+    size_t index = 0;
     for (const TVariant& v : Variants(records)) {
+      if (index++ % Shards != Shard) continue;
       const std::string what = fixture + " " + v.What;
       const std::vector<Byte> stream = StreamOfRecords(v.Records);
       const TResult result = Exercise(stream, what);
@@ -406,14 +409,21 @@ void RunPass(const std::vector<std::string>& Fixtures, size_t LibreOfficeSample)
   }
 }
 
-}  // namespace
-
-TEST(OtherWriters, RecordsAsOtherWritersWriteThemLoadAndSaveOrAreRefusedAtLoad) {
+void RunQuarter(size_t Quarter) {
   if (FullPass()) {
     RunPass({"workbook_features.xls", "sheet_objects.xls", "formulas.xls", "validations.xls", "cells.xls",
              "rich_text.xls", "foreign_workbook.xls", "sheet_references.xls", "bridge_matrix.xls"},
-            100000);
+            100000, Quarter, 4);
   } else {
-    RunPass({"workbook_features.xls"}, 4);
+    RunPass({"workbook_features.xls"}, 1, Quarter, 4);
   }
 }
+
+}  // namespace
+
+// Records as other writers write them load and save, or are refused at load; the variants
+// in four quarters.
+TEST(OtherWriters, FirstQuarterOfTheVariants) { RunQuarter(0); }
+TEST(OtherWriters, SecondQuarterOfTheVariants) { RunQuarter(1); }
+TEST(OtherWriters, ThirdQuarterOfTheVariants) { RunQuarter(2); }
+TEST(OtherWriters, FourthQuarterOfTheVariants) { RunQuarter(3); }
