@@ -6,6 +6,7 @@
 // the same building blocks below in that order instead.
 #pragma once
 
+#include "classlib/AvailableMemory.h"
 #include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
 
@@ -49,10 +50,9 @@ inline constexpr Cardinal kPollInterval = 5;
 // message is the batch's stop at this file (TZorvan::StopBatch).
 void Fail(const String& Message);
 
-// The memory a run may count on: what the system reports available now (MemAvailable), or
-// MemoryBudget when that is set (above 0).
-uint64_t AvailableMemory();
-extern uint64_t MemoryBudget;
+// The memory a run may count on (classlib/AvailableMemory.h).
+using ::AvailableMemory;
+using ::MemoryBudget;
 
 // Bytes a grid cell of a results window takes at least, with its text.
 inline constexpr uint64_t kResultCellBytes = 32;

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "analysis/common/QuotedCellBytes.h"
-#include "analysis/common/TextFileReader.h"
+#include "classlib/TextFileReader.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "app/ChangeDirectoryDialog.h"
 #include "app/MatrixCellLimit.h"

@@ -5,11 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "analysis/common/TextFileReader.h"
 #include "app/MatrixCellLimit.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
 #include "app/ZorvanRestructureMatrix.h"
+#include "classlib/AvailableMemory.h"
+#include "classlib/TextFileReader.h"
 #include "classlib/Dialogs.h"
 #include "classlib/Random.h"
 #include "classlib/Streams.h"
@@ -43,12 +44,27 @@ void TZorvan::WireFileCommands() {
 
 namespace {
 
+// The text of a file and its cells each hold a file's bytes once, and reading holds a piece more.
+constexpr uint64_t kTextBytesPerCellByte = 3;
+
 // Reads the fields of a delimited text file. Raises the reader's error (missing or unreadable
 // file, "File is empty") before anything of the program has changed; a file with more data cells
 // than an analysis takes is refused with the reason as soon as reading reaches the limit.
 GridCSV::TCellTexts ReadDelimitedFile(const String& FileName, char Delimiter) {
+  // The file is held to the largest matrix as it is read: no more lines than its rows, fields
+  // than its columns, characters in a field than a cell, nor more text than memory can hold.
+  TTextLimits limits;
+  limits.MostLines = kCellLimit + 1;
+  limits.TooManyLines = CellLimitExcess(kCellLimit + 2, 2);
+  limits.FieldEnds = String(1, Delimiter);
+  limits.MostLineFields = kCellLimit + 1;
+  limits.TooManyFields = CellLimitExcess(2, kCellLimit + 2);
+  limits.MostFieldBytes = kCellTextLimit;
+  limits.TooLongField = CellTextExcess();
+  limits.MostBytes = static_cast<size_t>(std::max<uint64_t>(1, AvailableMemory() / kTextBytesPerCellByte));
+  limits.TooLarge = "it is larger than the memory available can load.";
   GridCSV::TCellTexts cells;
-  if (!GridCSV::ReadCells(ReadTextFile(FileName), Delimiter, -1, kCellLimit, cells)) {
+  if (!GridCSV::ReadCells(ReadTextFileWithin(FileName, limits), Delimiter, -1, kCellLimit, cells)) {
     // Reading stopped at the line that went over: its fields so far give the size reached.
     if (cells.TooLarge && !cells.Rows.empty()) {
       const size_t cols = std::max(cells.Widest, cells.Rows.back().Texts.size());

@@ -8,7 +8,7 @@
 // ---------------------------------------------------------------------------------------
 // TInplaceEdit
 
-TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   SetVisible(false);
   TabStop = false;
 }
@@ -25,8 +25,10 @@ void TInplaceEdit::Move(const TRect& Loc) {
 
 void TInplaceEdit::UpdateContents() {
   if (FGrid == nullptr) return;
+  // The mask first, so that the cell's text is laid into it.
+  SetEditMask("");
   SetText("");
-  EditMask = FGrid->GetEditMask(FGrid->Col(), FGrid->Row());
+  SetEditMask(FGrid->GetEditMask(FGrid->Col(), FGrid->Row()));
   SetText(FGrid->GetEditText(FGrid->Col(), FGrid->Row()));
   SetMaxLength(FGrid->GetEditLimit());
   Modified = false;
@@ -42,18 +44,24 @@ void TInplaceEdit::WndProc(TMessage& Message) {
     Message.Result = FGrid != nullptr ? FGrid->Perform(CM_ENDEDIT, 0, 0) : 0;
     return;
   }
-  TCustomEdit::WndProc(Message);
+  // The grid ends the edit and decides about the value: leaving the editor while its mask
+  // misses required characters raises nothing in the middle of that.
+  if (Message.Msg == CM_EXIT) {
+    TCustomEdit::WndProc(Message);
+    return;
+  }
+  TCustomMaskEdit::WndProc(Message);
 }
 
 // Keys that move between cells or end the editing go to the grid; the rest edit the text.
 void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
   if (FGrid == nullptr) {
-    TCustomEdit::KeyDown(Key, Shift);
+    TCustomMaskEdit::KeyDown(Key, Shift);
     return;
   }
   bool always = FGrid->Options().Contains(goAlwaysShowEditor);
   bool atStart = SelStart() == 0 && SelLength() == 0;
-  bool atEnd = SelStart() == static_cast<int>(Text().size()) && SelLength() == 0;
+  bool atEnd = SelStart() == static_cast<int>(EditText().size()) && SelLength() == 0;
   bool toGrid = false;
   switch (Key) {
     case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_ESCAPE:
@@ -75,7 +83,8 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
       toGrid = always && atEnd;
       break;
     case VK_F2:
-      SetSelStart(static_cast<int>(Text().size()));
+      // After what was entered: in a mask, before its first blank place to be filled.
+      SetSelStart(FilledEnd());
       Key = 0;
       return;
     default:
@@ -86,7 +95,7 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
     return;
   }
-  TCustomEdit::KeyDown(Key, Shift);
+  TCustomMaskEdit::KeyDown(Key, Shift);
 }
 
 void TInplaceEdit::KeyPress(char& Key) {
@@ -102,7 +111,7 @@ void TInplaceEdit::KeyPress(char& Key) {
     FGrid->FKeyFromEditor = false;
   }
   if (Key == '\t' || Key == 27 || Key == '\r') Key = 0;
-  if (Key != 0) TCustomEdit::KeyPress(Key);
+  if (Key != 0) TCustomMaskEdit::KeyPress(Key);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "classlib/Exceptions.h"
+#include "classlib/Mask.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/StringList.h"
 
@@ -93,16 +94,16 @@ using TSetEditEvent = std::function<void(TObject* Sender, int ACol, int ARow, co
 using TMovedEvent = std::function<void(TObject* Sender, int FromIndex, int ToIndex)>;
 
 // The editor a grid places over its current cell. It is a child of the grid, made once by
-// the grid's CreateEditor and reused for every cell.
-class TInplaceEdit : public TCustomEdit {
+// the grid's CreateEditor and reused for every cell. It is a masked edit: a cell with an edit
+// mask is edited through that mask, a cell without one as plain text.
+class TInplaceEdit : public TCustomMaskEdit {
  public:
   explicit TInplaceEdit(TComponent* AOwner);
   TCustomGrid* Grid() const { return FGrid; }
   // Shows the editor over the rectangle (grid client coordinates).
   void Move(const TRect& Loc);
-  // Takes the text, length limit (and mask) of the grid's current cell.
+  // Takes the edit mask, text and length limit of the grid's current cell.
   virtual void UpdateContents();
-  String EditMask;
 
  protected:
   friend class TCustomGrid;

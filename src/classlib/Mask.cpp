@@ -169,6 +169,19 @@ void TCustomMaskEdit::ValidateEdit() {
   }
 }
 
+bool TCustomMaskEdit::MaskFilled() const {
+  for (int i = 0; i < Size(); ++i)
+    if (IsData(i) && (i >= static_cast<int>(FText.size()) || FText[static_cast<size_t>(i)] == FBlank)) return false;
+  return true;
+}
+
+int TCustomMaskEdit::FilledEnd() const {
+  if (!IsMasked()) return static_cast<int>(FText.size());
+  for (int i = std::min(Size(), static_cast<int>(FText.size())) - 1; i >= 0; --i)
+    if (IsData(i) && FText[static_cast<size_t>(i)] != FBlank) return i + 1;
+  return 0;
+}
+
 void TCustomMaskEdit::WndProc(TMessage& Message) {
   if (Message.Msg == CM_EXIT && IsMasked() && FTyped) {
     FTyped = false;

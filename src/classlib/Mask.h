@@ -43,6 +43,11 @@ class TCustomMaskEdit : public TCustomEdit {
   void SetEditText(const String& Value);
   // Raises EDBEditError when a required position is unfilled.
   virtual void ValidateEdit();
+  // Every data position holds a character (none shows the blank).
+  bool MaskFilled() const;
+  // The caret position after the last filled data position (0 when none is filled): where
+  // the entered text ends. Without a mask, the end of the text.
+  int FilledEnd() const;
 
   void WndProc(TMessage& Message) override;
 

@@ -1,10 +1,16 @@
 // TXLSFile: life cycle, opening a workbook, new workbooks from the built-in template, saving.
+#include <cstdint>
 #include <sstream>
 
+#include "classlib/AvailableMemory.h"
 #include "classlib/SysUtils.h"
 #include "xls/vavBiffAdapter.h"
 
 namespace {
+
+constexpr uint64_t kLoadBytesPerFileByte = 6;
+// Worded as the program's other readers word a file past its limit.
+constexpr const char* kTooLargeToLoad = "Cannot open file \"%s\": it is larger than the memory available can load.";
 
 std::string ReadRest(TStream& Stream) {
   std::string bytes;
@@ -28,6 +34,12 @@ std::string ReadCompoundBytes(TStream& Stream, const String& FileName) {
     if (FileName.empty()) RaiseXls(XlsMsg::ExcelInvalid);
     RaiseXls(XlsMsg::FileInvalid, {FileName});
   }
+  // Loading holds the file, the workbook stream taken from it and the records read from that,
+  // each about the file's size: a file whose load the memory available cannot hold is refused
+  // before the rest of it is read.
+  const Int64 rest = Stream.Size() - Stream.Position();
+  if (rest > 0 && static_cast<uint64_t>(rest) > AvailableMemory() / kLoadBytesPerFileByte)
+    throw EWorkbookTooLarge(FormatXlsMessage(kTooLargeToLoad, {FileName.empty() ? String("stream") : FileName}));
   return std::string(head, sizeof head) + ReadRest(Stream);
 }
 

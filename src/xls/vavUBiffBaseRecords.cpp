@@ -1,5 +1,6 @@
 #include "xls/vavUBiffBaseRecords.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -178,7 +179,16 @@ void TCellRecord::SaveMidMul(TOle2File&) const {}
 void TCellRecord::SaveLastMul(TOle2File&) const {}
 
 TRowRecord::TRowRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, std::move(aData)) {
-  if (Data.size() >= 10) SetWord(Data, 8, 0);
+  // Some writers leave out the trailing fields. The row is kept and saved at its full 16 bytes,
+  // the fields left out taking a standard row's values, since readers expect the whole layout.
+  if (Data.size() < 16) {
+    const ArrayOfByte standard = CreateStandard(0)->Data;
+    const size_t present = Data.size();
+    Data.resize(16);
+    std::copy(standard.begin() + static_cast<std::ptrdiff_t>(present), standard.end(),
+              Data.begin() + static_cast<std::ptrdiff_t>(present));
+  }
+  SetWord(Data, 8, 0);
 }
 
 std::unique_ptr<TRowRecord> TRowRecord::CreateStandard(Word aRow) {

@@ -1,6 +1,7 @@
 #include "xls/vavUBiffCondFmt.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "xls/vavUBiffRecordFactory.h"
 #include "xls/vavUBiffTokenArray.h"
@@ -15,6 +16,13 @@ TCFRecord::TCFRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, std::move(aDa
   Cce1 = GetWord(Data, 2);
   Cce2 = GetWord(Data, 4);
   if (static_cast<size_t>(Cce1) + Cce2 + 6 > Data.size()) RaiseXls(XlsMsg::ReadingRecord);
+  // A condition whose formula holds a byte that is no token of the format is damaged: it
+  // refuses the file as it loads, rather than being read or moved as some other token.
+  const size_t size = Data.size();
+  for (const auto& [first, end] : {std::pair{size - Cce1 - Cce2, size - Cce2}, std::pair{size - Cce2, size}}) {
+    const Integer foreign = FirstForeignTokenByte(Data, first, end);
+    if (foreign >= 0) RaiseXls(XlsMsg::BadCondFmt, {Int64{foreign}});
+  }
 }
 
 void TCFRecord::ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,

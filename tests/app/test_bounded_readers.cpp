@@ -10,7 +10,12 @@
 //   - the co-occurrence weights editor's "&Open weights" (species and site weights),
 //   - the niche-overlap weights editor's "&Open weights",
 //   - the size-overlap histogram editor's open (TSizeOverLapUD3::OpenHistogramFile),
-//   - the chi-square expected-value file's open (TChiSquareOpts::OpenExpectedFile).
+//   - the chi-square expected-value file's open (TChiSquareOpts::OpenExpectedFile),
+//   - the main window's File > Open of space- and comma-delimited text and of an Excel workbook,
+//   - the grid's loaders: LoadFromCSV, its own text format (LoadFromFile), LoadFromXML and
+//     LoadFromFixed;
+// these last against the memory they may count on (a budget set in the test), the rows and
+// columns an analysis takes, the longest cell and the longest line a grid loads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +26,9 @@
 #include "analysis/niche_overlap/NicheOverlapUDefined.h"
 #include "analysis/presence_absence/CoOccurrenceUDefined.h"
 #include "analysis/size_overlap/SizeOverlapUDefined3.h"
+#include "classlib/AvailableMemory.h"
 #include "classlib/Exceptions.h"
+#include "grid/base/RivObjLists.h"
 #include "support/PeakMemory.h"
 #include "support/ProgramFixture.h"
 
@@ -146,6 +153,102 @@ TEST_F(BoundedReaders, EachStopsAtItsLimitHavingReadNoMoreThanItNeeds) {
       EXPECT_LT(memory, c.mostMemory);
     }
   }
+}
+
+// The main window's opens and the grid's loaders, each refusing a file past its limit with the
+// file and the limit named, having read no more than the limit needs and with the matrix as it
+// was.
+TEST_F(BoundedReaders, OpensAndGridLoadersRefuseBeforeReadingPastTheirLimit) {
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  const auto openWith = [](TMenuItem* Item) {
+    return TBoundedReader([Item](const String& F) {
+      Application->Hooks.FileDialog = [F](TCommonDialog* d) {
+        dynamic_cast<TOpenDialog*>(d)->FileName = F;
+        return true;
+      };
+      Item->Click();
+      return String();
+    });
+  };
+  const TBoundedReader spaces = openWith(Zorvan->Spacedelimitedtext1);
+  const TBoundedReader commas = openWith(Zorvan->Commadelimitedtxt1);
+  const TBoundedReader workbook = openWith(Zorvan->Excelxls1);
+  const TBoundedReader csv = [grid](const String& F) {
+    grid->LoadFromCSV(F, -1);
+    return String();
+  };
+  const TBoundedReader ownText = [grid](const String& F) {
+    grid->LoadFromFile(F);
+    return String();
+  };
+  const TBoundedReader xml = [grid](const String& F) {
+    grid->LoadFromXML(F);
+    return String();
+  };
+  const TBoundedReader fixed = [grid](const String& F) {
+    TIntList positions(0, 0);
+    positions.Add(1);
+    positions.Add(5);
+    grid->LoadFromFixed(F, &positions);
+    return String();
+  };
+  constexpr uint64_t kMB = 1 << 20;
+  const std::string signature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+  struct TCase {
+    const char* name;
+    const TBoundedReader* reader;
+    std::string text;
+    uint64_t memory;      // the memory the readers may count on
+    String said;          // what the message holds after the file's name
+    uint64_t mostRead;    // bytes read beyond the text
+    uint64_t mostMemory;  // peak resident bytes added
+  } cases[] = {
+      {"File > Open, one cell", &spaces, "species", 1024 * kMB, "a cell has more than 32,767 characters.", kMB, 8 * kMB},
+      {"File > Open, one line", &commas, "t" + RepeatedText(",1", 440001), 1024 * kMB,
+       "it has more than 440,000 columns.", kMB, 16 * kMB},
+      {"File > Open, many lines", &spaces, "t a\r\n" + RepeatedText("a 1\r\n", 440001), 1024 * kMB,
+       "it has more than 440,000 rows.", kMB, 16 * kMB},
+      {"File > Open, past the memory", &spaces, "t a\r\n", 64 * kMB,
+       "it is larger than the memory available can load.", 64 << 10, 8 * kMB},
+      {"Excel open, past the memory", &workbook, signature, 64 * kMB,
+       "it is larger than the memory available can load.", 64 << 10, 8 * kMB},
+      {"LoadFromCSV, one line", &csv, "species", 1024 * kMB, "a line of it is longer than 16 MB.", 17 * kMB, 48 * kMB},
+      {"LoadFromCSV, many lines", &csv, RepeatedText("a\r\n", 8388609), 512 * kMB,
+       "it has more lines than the memory available can hold as rows.", kMB, 96 * kMB},
+      {"LoadFromCSV, past the memory", &csv, "a,b\r\n", 64 * kMB, "it is larger than the memory available can load.",
+       64 << 10, 8 * kMB},
+      {"own text format, one line", &ownText, "2,2\r\n0,0,species", 1024 * kMB, "a line of it is longer than 16 MB.",
+       17 * kMB, 48 * kMB},
+      {"XML, past the memory", &xml, "<?xml version=\"1.0\"?><r>", 64 * kMB,
+       "it is larger than the memory available can load.", 64 << 10, 8 * kMB},
+      {"fixed width, one line", &fixed, "species", 1024 * kMB, "a line of it is longer than 16 MB.", 17 * kMB, 48 * kMB},
+  };
+  // Named as a workbook, which the Excel open asks for; the other readers take any name.
+  const std::filesystem::path path = folder_ / "huge.xls";
+  const auto matrix = [grid] {
+    String all = IntToStr(grid->RowCount()) + "x" + IntToStr(grid->ColCount()) + ":" + Zorvan->FileName;
+    for (int r = 0; r < grid->RowCount(); ++r)
+      for (int c = 0; c < grid->ColCount(); ++c) all += "|" + grid->Cells(c, r);
+    return all;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWithAHole(path, c.text);
+    const String before = matrix();
+    MemoryBudget = c.memory;
+    String said;
+    const uint64_t readBefore = BytesReadByProcess();
+    const uint64_t memory = PeakMemoryRise([&] { said = SaidBy(*c.reader, path.string()); });
+    const uint64_t read = BytesReadByProcess() - readBefore;
+    MemoryBudget = 0;
+    EXPECT_NE(said.find("\"" + path.string() + "\": " + c.said), String::npos) << said;
+    EXPECT_LT(read, c.text.size() + c.mostRead);
+    if (PeakMemoryMeasurable()) {
+      EXPECT_LT(memory, c.mostMemory);
+    }
+    EXPECT_TRUE(matrix() == before) << "the matrix changed";
+  }
+  Application->Hooks.FileDialog = nullptr;
 }
 
 }  // namespace

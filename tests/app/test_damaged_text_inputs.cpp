@@ -11,14 +11,24 @@
 #include <unistd.h>
 
 #include "analysis/chi_square/ChiSquareOptions.h"
-#include "analysis/common/TextFileReader.h"
 #include "analysis/common/WeightsFile.h"
 #include "analysis/size_overlap/SizeOverlapUDefined3.h"
+#include "classlib/TextFileReader.h"
 #include "support/ProgramFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// What an action raised, or "" when it raised nothing.
+String MessageOf(const std::function<void()>& Action) {
+  try {
+    Action();
+  } catch (const Exception& e) {
+    return e.Message;
+  }
+  return String();
+}
 
 struct TDamaged {
   const char* Name;
@@ -95,19 +105,26 @@ TEST_F(DamagedTextInputs, EveryReaderGivesTheRowsAnEditorShows) {
       if (auto* open = dynamic_cast<TOpenDialog*>(d)) open->FileName = path;
       return true;
     };
-    Zorvan->Commadelimitedtxt1->Click();
-    const bool said = !Application->Hooks.Messages.empty();
-    if (said) {
-      // Only the stray quote says so, naming its line.
-      EXPECT_NE(Application->Hooks.Messages.back().find("line"), String::npos) << Application->Hooks.Messages.back();
-    }
-    EXPECT_EQ(Zorvan->MainGrid->RowCount(), file.Rows) << "matrix open";
-    EXPECT_EQ(Zorvan->MainGrid->Cells(0, 0), file.FirstCell) << "matrix open";
-    EXPECT_TRUE(Holds(Zorvan->MainGrid, file.LastCell)) << "matrix open";
-
     // A cell longer than the most a cell holds is refused, naming the limit, by the readers
-    // that keep cells of their own; the grid loaders and the matrix open take it.
+    // that keep cells of their own and by the matrix open, which leaves the matrix as it was;
+    // the grid loaders take it.
     const bool overCellLimit = file.Bytes.size() > (1u << 20);
+    if (overCellLimit) {
+      const int rowsBefore = Zorvan->MainGrid->RowCount();
+      EXPECT_NE(MessageOf([] { Zorvan->Commadelimitedtxt1->Click(); }).find("32,767"), String::npos) << "matrix open";
+      EXPECT_EQ(Zorvan->MainGrid->RowCount(), rowsBefore) << "matrix open";
+    } else {
+      Zorvan->Commadelimitedtxt1->Click();
+      const bool said = !Application->Hooks.Messages.empty();
+      if (said) {
+        // Only the stray quote says so, naming its line.
+        EXPECT_NE(Application->Hooks.Messages.back().find("line"), String::npos) << Application->Hooks.Messages.back();
+      }
+      EXPECT_EQ(Zorvan->MainGrid->RowCount(), file.Rows) << "matrix open";
+      EXPECT_EQ(Zorvan->MainGrid->Cells(0, 0), file.FirstCell) << "matrix open";
+      EXPECT_TRUE(Holds(Zorvan->MainGrid, file.LastCell)) << "matrix open";
+    }
+
     if (overCellLimit) {
       try {
         ReadWeightsFileCells(ReadTextFile(path), 100);

@@ -36,7 +36,7 @@
 #include "support/HostileTexts.h"
 #include "support/RandomGrids.h"
 #include "analysis/common/WeightsFile.h"
-#include "analysis/common/TextFileReader.h"
+#include "classlib/TextFileReader.h"
 #include "analysis/chi_square/ChiSquareOptions.h"
 #include "analysis/size_overlap/SizeOverlapUDefined3.h"
 #include "xls/XlsTestHelpers.h"

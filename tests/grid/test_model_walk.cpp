@@ -10,7 +10,8 @@
 //   filters: ApplyFilter, RemoveLastFilter, NarrowDown
 //   merged blocks: MergeCells, SplitCells; MoveRow, SwapRows, MoveColumn, SwapColumns with the
 //     block standing (one that carries all its rows or columns takes it along, one that would
-//     cut it is refused and moves nothing); blocks of cells written onto a merged block (its
+//     cut it is refused and moves nothing); Sort and QUnSort with the block standing (one
+//     over rows the sort moves refuses it, one inside a row goes along); blocks of cells written onto a merged block (its
 //     base inside the written rectangle, outside it, or the block larger than the rectangle)
 //     through every writer of blocks: PasteSelectionFromClipboard as text and as cells,
 //     LoadAtPointFromBinStream, drops of text and of cells from either grid, TextFill and
@@ -50,13 +51,17 @@
 //     (ModelWalkRoutines.h): HideSelectedRows, HideUnSelectedRows, RemoveUnSelectedRows,
 //     RemoveUnSelectedCols, RemoveCheckedRows, ClearAll, MergeCols, MergeColumnCells,
 //     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll
+//   grouping (ModelWalkGroups.h): Group (sorted first or not, the grouped column or the
+//     header text column hidden or not), SubGroup, SubUnGroup, UnGroup, the rules checked in
+//     the grouped state too
+//   cells one by one and the database loads (ModelWalkCells.h): the selection resizer's
+//     release, SwapCells, LoadFromMDBSQL, LoadFromMDBTable
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
-// Not driven yet: the selection resizer, LoadFromMDBTable and LoadFromMDBSQL, Group, UnGroup,
-//   SubGroup and SubUnGroup, SwapCells; sorts with a block standing (the walk splits it
-//   first); clears, row insertions, removals and moves with a block over hidden rows (split
-//   first).
+// Not driven yet: clears, row insertions, removals and moves with a block over hidden rows
+//   (split first); Group with the merged block standing or with nodes of the caller's own
+//   (the block is split first, nodes keep the step out); SwapCells of a node's cell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -303,6 +308,8 @@ struct Model {
 #include "ModelWalkHidden.h"
 #include "ModelWalkRules.h"
 #include "ModelWalkRoutines.h"
+#include "ModelWalkGroups.h"
+#include "ModelWalkCells.h"
 
 namespace modelwalk {
 
@@ -372,7 +379,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 58;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 62;
     const int drawn = Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -395,10 +402,14 @@ class Walk {
       }
     } follow{this, hides};
     if (hides) KeepBlockIds();
-    if (M.Bc >= 0 && !blockWrite && !reshapes && !moves && !hides && kind < 44 && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 14 && kind != 15) {
+    // Sorts meet the block standing (SortRefused).
+    const bool sorts = kind == 12 || kind == 36;
+    if (M.Bc >= 0 && !blockWrite && !reshapes && !moves && !hides && !sorts && kind < 44 && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 14 && kind != 15) {
       Split(name);
       if (kind == 17) return name.str();
     }
+    if (kind >= 58) return kind == 58 ? GroupStep(*this, name) : kind == 59 ? ResizerStep(*this, name)
+                         : kind == 60 ? SwapCellsStep(*this, name) : DatabaseStep(*this, name);
     if (kind >= 52) return RoutinesStep(*this, name, kind - 52);
     if (kind >= 44) return RulesStep(*this, name, kind - 44);
     if (kind >= 42) {
@@ -542,14 +553,18 @@ class Walk {
         G->InitSortXRef();
         const std::vector<Row> before = M.Shown;
         G->Sort(c, down ? sdDescending : sdAscending);
-        AdoptSort(c, down);
+        if (!SortRefused()) AdoptSort(c, down);
         if (Pick(2) == 0) {
           name << ", unsorted";
           G->QUnSort();
           // the rows back in their old order, each as the sort left it (a node's span kept
           // inside the rows stays so)
           std::vector<Row> back;
-          for (const Row& b : before) back.push_back(*M.FindRow(b.Id));
+          const int blockRow = M.Bc >= 0 ? M.Shown[static_cast<size_t>(M.Br)].Id : 0;
+          for (const Row& b : before) {
+            if (M.Bc >= 0 && b.Id == blockRow) M.Br = static_cast<int>(back.size());
+            back.push_back(*M.FindRow(b.Id));
+          }
           M.Shown = back;
           KeepModelNodes();
         }
@@ -1096,6 +1111,9 @@ class Walk {
         // the node rows are counted afresh: those read back and those of rows hidden meanwhile
         M.NumNodes = 0;
         for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
+        // a node read back at the end keeps its span inside the rows read (its hidden rows
+        // were not written)
+        KeepModelNodes();
         break;
       }
       case 36: {  // the floating footer shown with the last row, a column calculated into it, hidden again
@@ -1103,15 +1121,17 @@ class Walk {
         const int dc = Pick(G->ColCount());
         const int c = G->RealColIndex(dc), last = rows - 1;
         const bool custom = Pick(3) == 0;
+        const bool sorting = Pick(2) == 0 && DataRows() >= 3;
+        if (!sorting && M.Bc >= 0) Split(name);
         G->FloatingFooter()->SetVisible(true);
         if (G->FixedFooters() != 1) ADD_FAILURE() << name.str() << ": the shown footer row makes FixedFooters " << G->FixedFooters();
-        if (Pick(2) == 0 && DataRows() >= 3) {
+        if (sorting) {
           // a sort under the footer sorts the rows above it
           const bool down = Pick(2) == 1;
           name << "sort on " << dc << (down ? " down" : " up") << " under the footer";
           G->InitSortXRef();
           G->Sort(c, down ? sdDescending : sdAscending);
-          AdoptSort(c, down, 1);
+          if (!SortRefused(1)) AdoptSort(c, down, 1);
           G->FloatingFooter()->SetVisible(false);
           break;
         }
@@ -1281,6 +1301,7 @@ class Walk {
     const int real = M.RealRow(d - 1);
     Name << "node at " << d - 1 << " (real " << real << ") spanning 2, contracted";
     G->AddNode(real, 2);
+    GraphicReplaces(0, d - 1);  // a node there already is replaced
     ++M.NumNodes;
     G->ContractNode(real);
     M.Shown[static_cast<size_t>(d - 1)].Carried[0] = "#N2+";
@@ -1747,8 +1768,14 @@ class Walk {
   // The grid's sort may order equal keys either way: the model follows the grid's record of
   // where each row came from, and checks the rows hold what they did and are in order.
   // Footers: the footer rows at the bottom, which a sort leaves where they are.
+  // A sort over rows of a block standing over two rows or more is refused: nothing moves.
+  bool SortRefused(int Footers = 0) const {
+    return BlockIsTall(M) && M.Br + M.By - 1 >= G->FixedRows() && M.Br < G->RowCount() - Footers;
+  }
+
   void AdoptSort(int c, bool down, int Footers = 0) {
     const std::vector<Row> before = M.Shown;
+    const int blockRow = M.Bc >= 0 ? before[static_cast<size_t>(M.Br)].Id : 0;
     TIntList* xref = G->SortRowXRef();
     // The rows as they stood when sorted: rows a contracted node hid come back afterwards when
     // the node was sorted away from them (KeepModelNodes, below).
@@ -1761,6 +1788,8 @@ class Walk {
         return;
       }
       M.Shown[d] = before[was];
+      // a block inside one row goes along with it
+      if (M.Bc >= 0 && M.Shown[d].Id == blockRow) M.Br = d;
     }
     CheckSortOrder(c, down, Footers, before);
     KeepModelNodes();  // a node sorted to the end keeps its span inside the rows
@@ -1788,7 +1817,7 @@ class Walk {
     // A column that holds a number sorts as numbers (a text without one after every number):
     // its numbers are checked against each other.
     auto number = [&](int k, double& Value) {
-      const String& t = M.Shown[static_cast<size_t>(k)].Cells[static_cast<size_t>(c)];
+      const String t = M.Shows(c, k);
       char* stop = nullptr;
       Value = t.empty() ? 0 : std::strtod(t.c_str(), &stop);
       return !t.empty() && *stop == '\0';
@@ -1811,8 +1840,8 @@ class Walk {
         if (down ? ticked(k - 1) < ticked(k) : ticked(k - 1) > ticked(k)) ADD_FAILURE() << "ticks out of order after the sort";
         continue;
       }
-      const String& a = M.Shown[k - 1].Cells[c];
-      const String& b = M.Shown[k].Cells[c];
+      const String a = M.Shows(c, k - 1);
+      const String b = M.Shows(c, k);
       if (!(down ? a >= b : a <= b)) ADD_FAILURE() << "rows out of order after the sort: '" << a << "' then '" << b << "'";
     }
   }

@@ -92,6 +92,27 @@ TEST(CondFmt, LoadedAndWrittenWithItsConditions) {
               TCFRecord(TCFRecord::Id_, Join({{2, 0}, Bytes16(9), Bytes16(0), {0x44}}));
             }),
             "Error reading record");
+  // A condition whose formula holds a byte that is no token of the format (the top bit set on
+  // a reference, as in either of its two formulas) is damaged: the file is refused as it loads.
+  const auto twoFormulas = [](const Bytes& First, const Bytes& Second) {
+    return Join({{0x01, 0x01}, Bytes16(static_cast<unsigned>(First.size())), Bytes16(static_cast<unsigned>(Second.size())),
+                 Bytes32(0x2038FFFF), Bytes16(0), {0x00, 0x04, 0x1F, 0x15}, First, Second});
+  };
+  const Bytes reference = {0x44, 5, 0, 0, 0};
+  const struct {
+    Bytes Condition;
+    const char* Message;
+  } conditions[] = {
+      {twoFormulas(reference, reference), "(no error)"},
+      {twoFormulas({0xA4, 5, 0, 0, 0}, reference), "Bad Conditional format. Token Id: 0xA4"},
+      {twoFormulas(reference, {0x1E, 1, 0, 0xC4, 5, 0, 0, 0}), "Bad Conditional format. Token Id: 0xC4"},
+  };
+  for (const auto& c : conditions) {
+    const Bytes one = Join({Rec(0x023E, Bytes(18, 0)), Rec(0x01B0, CondFmtBody(1, 5, 9, {{5, 9, 0, 1}})),
+                            Rec(0x01B1, c.Condition)});
+    EXPECT_EQ(MessageOf([&] { LoadWorkbook(CompoundWithStream(OneSheetWorkbook(Join({Filler(), MinimalFormats()}), one))); }),
+              c.Message);
+  }
 }
 
 TEST(CondFmt, ManyRangesAndSavedRanges) {
@@ -135,11 +156,13 @@ TEST(CondFmt, BoundsAndFormulasFollowRows) {
   auto bare = Format(CondFmtBody(1, 5, 9, {{5, 9, 0, 1}}), {plain});
   bare->ArrangeInsertRowsAndCols(0, 3, ThisSheet(), 0, 0);
   EXPECT_EQ(bare->CFs[0]->Data, plain);
-  Bytes unknown = ConditionOn(5);
-  unknown[unknown.size() - 5] = 0xFF;
+  // A memory-area token is one of the format the arranging does not move.
+  const Bytes memArea = {0x26, 0, 0, 0, 0, 5, 0, 0x24, 0, 0, 0, 0xC0};
+  const Bytes unknown = Join({{0x02, 0x00}, Bytes16(static_cast<unsigned>(memArea.size())), Bytes16(0),
+                              Bytes32(0x2038FFFF), Bytes16(0), {0x00, 0x04, 0x1F, 0x15}, memArea});
   auto bad = Format(CondFmtBody(1, 5, 9, {{5, 9, 0, 1}}), {unknown});
   EXPECT_EQ(MessageOf([&] { bad->ArrangeInsertRowsAndCols(0, 3, ThisSheet(), 0, 0); }),
-            "Bad Conditional format. Token Id: 0xFF");
+            "Bad Conditional format. Token Id: 0x26");
 }
 
 TEST(ChartRecords, TheCacheFollowsTheList) {

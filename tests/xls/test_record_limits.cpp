@@ -198,6 +198,43 @@ TEST(RecordLimits, FormatsAndFontNamesTooLongForTheirRecordAreRefused) {
   EXPECT_EQ(read.Xlrd, "kept [8219, 4109]\n");
 }
 
+// ROW records other writers wrote short of the 16 bytes of the layout (the trailing options and
+// format, or the height too, left out) are saved whole: the fields they lack take a standard
+// row's values, and other readers read every row.
+TEST(RecordLimits, ShortRowRecordsAreSavedWhole) {
+  const std::vector<Byte> full = Join({Bytes16(0), Bytes16(0), Bytes16(1), Bytes16(400), Bytes16(0), Bytes16(0),
+                                       Bytes16(0x0140), Bytes16(15)});
+  std::vector<Byte> sheet;
+  const size_t lengths[] = {6, 8, 12, 14};
+  for (size_t i = 0; i < std::size(lengths); ++i) {
+    std::vector<Byte> row(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(lengths[i]));
+    SetWord(row, 0, static_cast<Word>(i + 1));
+    sheet = Join({sheet, Rec(0x0208, row)});
+  }
+  sheet = Join({sheet, Rec(0x0201, Join({Bytes16(0), Bytes16(0), Bytes16(15)}))});
+  TempDir dir;
+  WriteFileBytes(dir.File("rows_in.xls"), CompoundWithStream(OneSheetWorkbook(MinimalFormats(), sheet)));
+  auto book = std::make_unique<TXLSFile>(nullptr);
+  book->Connect();
+  book->OpenFile(dir.File("rows_in.xls"));
+  book->Save(false, dir.File("rows.xls"), nullptr, nullptr, nullptr);
+  size_t rows = 0;
+  for (const TPlainRecord& r : PlainRecords(StreamOf(xlstest::ReadFileBytes(dir.File("rows.xls")), u"Workbook")))
+    if (r.Id == 0x0208) {
+      ++rows;
+      EXPECT_EQ(r.Data.size(), 16u) << "row " << GetWord(r.Data, 0);
+    }
+  EXPECT_EQ(rows, std::size(lengths) + 1);  // and the blank cell's row
+  const TOtherReaders read = ReadByOthers(dir, "rows.xls",
+                                          "import sys,xlrd\n"
+                                          "s=xlrd.open_workbook(sys.argv[1],formatting_info=True).sheet_by_index(0)\n"
+                                          "print([s.rowinfo_map[r].height for r in range(1,5)])\n");
+  EXPECT_EQ(read.Xlrd, "[255, 400, 400, 400]\n");
+  if (!read.LibreOffice.empty()) {
+    EXPECT_EQ(read.LibreOffice.substr(0, 1), "[") << read.LibreOffice;
+  }
+}
+
 // Cell records of a fixed layout that another writer made longer than a record may be: each is
 // read by its id, keeps what its layout holds and sheds the rest.
 TEST(RecordLimits, OversizedCellRecordsAreReadByTheirId) {

@@ -50,7 +50,7 @@ bool IsEngineMessage(const String& message) {
           XlsMsg::StrLenLengthInvalid, XlsMsg::EndOfStream, XlsMsg::FileInvalid, XlsMsg::InvalidOleOperation,
           XlsMsg::SectionNotLoaded, XlsMsg::SelectVisibleSheet, XlsMsg::NoVisibleSheets,
           XlsMsg::CantDeleteSheetWithMacros, XlsMsg::InsertAndCopyRowsArgs, XlsMsg::UnsupportedDrawing,
-          XlsMsg::InvalidCondFmt, XlsMsg::PasswordProtected, XlsMsg::NotImplementedRecord, XlsMsg::EscherNotLoaded,
+          XlsMsg::InvalidCondFmt, XlsMsg::BadCondFmt, XlsMsg::PasswordProtected, XlsMsg::NotImplementedRecord, XlsMsg::EscherNotLoaded,
           XlsMsg::EscherLoading, XlsMsg::EscherDupBStore, XlsMsg::EscherDupDg, XlsMsg::EscherDupDgg,
           XlsMsg::EscherDupSolver, XlsMsg::EscherProcessing, XlsMsg::InvalidSheetName, XlsMsg::TokenNotSupported,
           XlsMsg::FormulaNotSupported, XlsMsg::WorksheetNameInFormula, XlsMsg::IndexOutOfRange,

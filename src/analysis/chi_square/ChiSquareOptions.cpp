@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "analysis/chi_square/ChiSquareSims.h"
-#include "analysis/common/TextFileReader.h"
+#include "classlib/TextFileReader.h"
 #include "app/MatrixCellLimit.h"
 #include "app/DelimitedFields.h"
 #include "app/OptionsFormParts.h"

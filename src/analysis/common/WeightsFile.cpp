@@ -6,7 +6,7 @@
 
 #include "analysis/common/CellNumber.h"
 #include "analysis/common/QuotedCellBytes.h"
-#include "analysis/common/TextFileReader.h"
+#include "classlib/TextFileReader.h"
 #include "app/MatrixCellLimit.h"
 #include "classlib/Dialogs.h"
 #include "classlib/Exceptions.h"

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "analysis/common/WeightsFile.h"
-#include "analysis/common/TextFileReader.h"
+#include "classlib/TextFileReader.h"
 #include "app/DelimitedFields.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"

@@ -6,7 +6,7 @@
 
 #include "analysis/common/WeightsFile.h"
 #include "analysis/presence_absence/CoOccurrenceOptions.h"
-#include "analysis/common/TextFileReader.h"
+#include "classlib/TextFileReader.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"
 #include "classlib/SysUtils.h"

@@ -3,7 +3,7 @@
 #include "analysis/common/WeightsFile.h"
 #include "analysis/size_overlap/SizeOverlapOptions.h"
 #include "analysis/size_overlap/SizeOverlapUDefined4.h"
-#include "analysis/common/TextFileReader.h"
+#include "classlib/TextFileReader.h"
 #include "app/DelimitedFields.h"
 #include "app/ResultsFormParts.h"
 #include "app/ZorvanMain.h"

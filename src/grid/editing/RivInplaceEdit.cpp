@@ -189,12 +189,13 @@ void TRivInplaceEdit::HandleSetFocus(TMessage& Message) {
   SetLengthLimit(FGrid->MaxEditLength());
   SetMaxLength(FGrid->MaxEditLength());
   TNavigation* nav = FGrid->Navigation();
-  if (!EditMask.empty() && !FGrid->LButFlg && nav->ImproveMaskSel) {
+  if (IsMasked() && !FGrid->LButFlg && nav->ImproveMaskSel) {
     SetSelStart(0);
     SetSelLength(1);
     return;
   }
-  if (!nav->EditSelectAll) SetSelStart(static_cast<int>(Text().size()));
+  // After the last character entered (in a mask: before its first blank place to be filled).
+  if (!nav->EditSelectAll) SetSelStart(FilledEnd());
   if (FGrid->LButFlg) {
     // The click that opened the editor went to the grid, where the editor now lies: the caret
     // goes to the character under it.
@@ -388,7 +389,8 @@ int TRivInplaceEdit::LineCount() const {
 }
 
 bool TRivInplaceEdit::AtLengthLimit() const {
-  return FLengthLimit > 0 && Utf8CharCount(Text()) == FLengthLimit && SelLength() == 0;
+  // A mask has its own places: its text always has their length.
+  return !IsMasked() && FLengthLimit > 0 && Utf8CharCount(Text()) == FLengthLimit && SelLength() == 0;
 }
 
 void TRivInplaceEdit::ShowBalloon(const String& Title, const String& Text, TInvalidEntryIcon Icon) {

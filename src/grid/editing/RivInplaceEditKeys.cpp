@@ -438,13 +438,14 @@ void TRivInplaceEdit::FilterTypedChar(String Whole, bool KeypadDecimal, TMessage
 
   // A change of case may make one typed character several ("ß" gives "SS"): they go in
   // together or not at all.
-  if (FLengthLimit > 0 && static_cast<unsigned char>(ch) >= 32 &&
+  if (FLengthLimit > 0 && !IsMasked() && static_cast<unsigned char>(ch) >= 32 &&
       Utf8CharCount(text) - Utf8CharCount(SelText()) + Utf8CharCount(Whole) > FLengthLimit) {
     Consume(Message);
     return;
   }
-  const bool autoAdvance =
-      nav->AdvanceAuto() && nav->AdvanceOnEnter && FGrid->MaxEditLength() > 0 && static_cast<unsigned char>(ch) >= 32;
+  // A masked cell is full once its mask is filled (KeyPress), not at a length.
+  const bool autoAdvance = nav->AdvanceAuto() && nav->AdvanceOnEnter && FGrid->MaxEditLength() > 0 && !IsMasked() &&
+                           static_cast<unsigned char>(ch) >= 32;
   if (!transformed && !autoAdvance) {
     Message.WParam = static_cast<unsigned char>(Whole[0]);
     TInplaceEdit::WndProc(Message);
@@ -495,8 +496,9 @@ void TRivInplaceEdit::InsertTypedChar(const String& Whole, TMessage& Message) {
       if (key == 0) break;
       typed += key;
     }
-    const bool kept = typed.size() == Whole.size() && IsValidUtf8(typed);
-    if (!kept && Text() != before) {
+    // A mask lays the character into its place itself (or refuses it whole) and takes the key.
+    const bool kept = !IsMasked() && typed.size() == Whole.size() && IsValidUtf8(typed);
+    if (!kept && !IsMasked() && Text() != before) {
       SetText(before);
       SetSelStart(selStart);
       SetSelLength(selLength);
@@ -526,9 +528,9 @@ void TRivInplaceEdit::KeyPress(char& Key) {
   const char typed = Key;
   TInplaceEdit::KeyPress(Key);
   if (FGrid == nullptr || typed == '\r' || typed == 0) return;
-  const String text = Text();
-  if (FGrid->Navigation()->AdvanceAuto() && !EditMask.empty() && text.find(' ') == String::npos &&
-      SelStart() == static_cast<int>(text.size())) {
+  // The mask is filled (no blank place left) and the caret stands after it.
+  if (FGrid->Navigation()->AdvanceAuto() && IsMasked() && MaskFilled() &&
+      SelStart() == static_cast<int>(EditText().size())) {
     char cr = '\r';
     FGrid->KeyPress(cr);
   }

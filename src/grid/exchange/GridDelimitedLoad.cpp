@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "grid/exchange/GridReadLimits.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/base/ZudAzud.h"
 
@@ -27,7 +28,7 @@ void TRivErodovOzar::LoadFromCSV(const String& FileName, int MaxRows) { LoadDeli
 void TRivErodovOzar::InsertFromCSV(const String& FileName, int MaxRows) { LoadDelimited(FileName, MaxRows, true); }
 
 void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool Append, bool ReplaceCells) {
-  const String bytes = ReadFileBytes(FileName);
+  const String bytes = GridRead::ReadFileWithinLimits(FileName, true);
   String decoded;
   const std::string_view text = GridCSV::DecodeText(bytes, decoded);
   if (text.empty()) throw Exception("File is empty");

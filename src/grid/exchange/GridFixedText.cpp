@@ -5,6 +5,7 @@
 
 #include "classlib/Forms.h"
 #include "classlib/TextCarets.h"
+#include "grid/exchange/GridReadLimits.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -98,7 +99,9 @@ void TRivErodovOzar::SaveToFixed(const String& FileName, TIntList* positions) {
 void TRivErodovOzar::LoadFromFixed(const String& FileName, TIntList* positions, bool DoTrim, int MaxRows) {
   String bytes;
   try {
-    bytes = ReadFileBytes(FileName);
+    bytes = GridRead::ReadFileWithinLimits(FileName, true);
+  } catch (const ETextFileLimit&) {
+    throw;
   } catch (const EStreamError&) {
     throw ERivGridError("File " + FileName + " not found");
   }

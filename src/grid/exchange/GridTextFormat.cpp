@@ -48,13 +48,15 @@ void WriteWideLine(TStream* Stream, const String& Line) {
 }
 
 // A line of 16-bit characters up to a CR (the character after it skipped) or the stream's end;
-// false when nothing remains.
+// false when nothing remains. A line longer than a loader takes is refused where it passes the
+// limit, so that a stream of one endless line is not read into one cell.
 bool ReadWideLine(TStream* Stream, String& Line) {
   WideString wide;
   uint8_t pair[2];
   bool any = false;
   while (Stream->Read(pair, 2) == 2) {
     any = true;
+    if (wide.size() * 2 >= GridRead::kMostLineBytes) throw ERivGridError("Stream holds a line longer than 16 MB");
     const char16_t ch = static_cast<char16_t>(pair[0] | (pair[1] << 8));
     if (ch == u'\r') {
       Stream->Read(pair, 2);
@@ -102,7 +104,7 @@ void TRivErodovOzar::SaveToFile(const String& FileName, bool Unicode) {
 }
 
 void TRivErodovOzar::LoadFromFile(const String& FileName) {
-  const String bytes = ReadFileBytes(FileName);
+  const String bytes = GridRead::ReadFileWithinLimits(FileName, true);
   const std::vector<String> lines = GridCSV::SplitTextLines(bytes);
   const int sc = SaveFixedCells ? 0 : FixedCols();
   const int sr = SaveFixedCells ? 0 : FixedRows();

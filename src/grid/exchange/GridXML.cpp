@@ -230,7 +230,8 @@ void TRivErodovOzar::SaveToXML(const String& FileName, const String& ListDescr, 
 void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr) {
   if (!FileExists(FileName)) throw Exception("XML file not found");
   TXmlNode document;
-  const String bytes = ReadFileBytes(FileName);
+  // An XML file may hold all its records on one line: only its size and lines are held.
+  const String bytes = GridRead::ReadFileWithinLimits(FileName, false);
   try {
     document = ParseXmlDocument(bytes);
   } catch (const EXmlParseError& e) {

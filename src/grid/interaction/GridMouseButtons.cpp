@@ -404,8 +404,9 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
       if ((onButton || fixedButton) && OnButtonClick) OnButtonClick(this, RealColIndex(pushed.X), pushed.Y);
     }
   }
-  // A release on a cell's button belongs to the button alone.
-  if (ACol >= 0 && ARow >= 0 && HasButton(RealColIndex(ACol), ARow)) {
+  // A release on a cell's button belongs to the button alone, unless it ends a drag of the
+  // selection resizer, which was pressed elsewhere and repeats the cells wherever it ends.
+  if (!FMouseResize && ACol >= 0 && ARow >= 0 && HasButton(RealColIndex(ACol), ARow)) {
     const TPoint base = ShownBaseCell(ACol, ARow);
     const TRect br = GetCellButtonRect(base.X, base.Y);
     if (X >= br.Left && X < br.Right && Y >= br.Top && Y < br.Bottom) {

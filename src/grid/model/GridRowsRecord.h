@@ -14,6 +14,7 @@ struct TGridRowsRecord {
   int GroupWidth = 0;
   String GroupCaption;
   String GroupFooter;
+  bool GroupHidden = false;
   std::vector<std::pair<int, int64_t>> NodeMarks;  // (real row, the node's mark)
   std::vector<int> SortXRef;
 };

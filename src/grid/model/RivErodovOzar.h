@@ -890,6 +890,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SortWorkerIndexed(int L, int R, int PivotRow);
   void UnSortWorker(int L, int R);
   void SortGroups(bool Indexed);
+  // Whether a sort that moves display rows First..Last keeps every merged block whole: a block
+  // inside one row goes along with it, one over more rows (or, when only the sort column's
+  // cells move, one holding a cell of that column) would be cut, so the sort is refused.
+  bool SortKeepsBlocks(int First, int Last);
   // The display row of the node that holds real row ARow.
   int NodeRowOfRealRow(int ARow);
   void RestoreRowAfterSort(int OldRow);
@@ -1279,6 +1283,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int FGroupWidth = 0;
   String FGroupCaption;
   String FGroupFooter;
+  // The grouped column was hidden: it comes back hidden.
+  bool FGroupHidden = false;
   bool FIsGrouping = false;
 
  public:

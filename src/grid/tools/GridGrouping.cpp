@@ -64,6 +64,9 @@ void TRivErodovOzar::ResetRowColors(int ARow, bool Summary) {
 
 void TRivErodovOzar::Group(int Colindex) {
   if (Colindex < FixedCols() || Colindex >= AllColCount()) return;
+  // The grouped column leaves the grid while grouped: the only column shown cannot, a grid
+  // keeps one column on screen and would make an empty one up that ungrouping leaves behind.
+  if (!IsHiddenColumn(Colindex) && ColCount() <= 1) return;
   if (FGroupColumn >= 0) UnGroup();
   const int first = FixedRows();
   const int last = RowCount() - FFixedFooters - 1;
@@ -92,7 +95,9 @@ void TRivErodovOzar::Group(int Colindex) {
     ~TGroupingFlag() { Flag = false; }
   } flag{FIsGrouping};
   FGroupColumn = Colindex;
-  FGroupWidth = ColWidths(DisplColFromReal(Colindex));
+  // A hidden column is data all the same: grouped on, it comes back hidden, with its width.
+  FGroupHidden = IsHiddenColumn(Colindex);
+  FGroupWidth = GetAllColWidth(Colindex);
   FGroupCaption = FixedRows() > 0 ? GetRawCellText(Colindex, 0) : String();
   FGroupFooter = FFixedFooters > 0 ? GetRawCellText(Colindex, RowCount() - 1) : String();
   if (SortSettings()->AutoSortForGrouping) {
@@ -426,6 +431,8 @@ void TRivErodovOzar::UnGroup() {
     item->Items()->Put(col, item->GroupedText());
     item->ClearGroupedText();
   }
+  if (FGroupHidden) HideColumn(col);
+  FGroupHidden = false;
   FGroupColumn = -1;
   Invalidate();
   RecalcFooters();

@@ -8,6 +8,7 @@ TGridRowsRecord TRivErodovOzar::TakeRowsRecord() {
   record.GroupWidth = FGroupWidth;
   record.GroupCaption = FGroupCaption;
   record.GroupFooter = FGroupFooter;
+  record.GroupHidden = FGroupHidden;
   for (int r = 0; r < RowCount(); ++r) {
     TCellGraphic* node = NodeGraphic(r);
     if (node != nullptr && node->CellVar.IsNumeric()) record.NodeMarks.emplace_back(RealRowIndex(r), node->CellVar.AsInt64());
@@ -18,6 +19,7 @@ TGridRowsRecord TRivErodovOzar::TakeRowsRecord() {
   FGroupWidth = 0;
   FGroupCaption.clear();
   FGroupFooter.clear();
+  FGroupHidden = false;
   FSortRowXRef->Clear();
   return record;
 }
@@ -27,6 +29,7 @@ void TRivErodovOzar::PutRowsRecord(const TGridRowsRecord& Record) {
   FGroupWidth = Record.GroupWidth;
   FGroupCaption = Record.GroupCaption;
   FGroupFooter = Record.GroupFooter;
+  FGroupHidden = Record.GroupHidden;
   for (const auto& [row, mark] : Record.NodeMarks) {
     const int r = DisplRowIndex(row);
     if (r < 0 || r >= RowCount() || RealRowIndex(r) != row) continue;

@@ -225,6 +225,24 @@ void TRivErodovOzar::SortWorkerIndexed(int L, int R, int PivotRow) {
   }
 }
 
+// A sort compares rows, not blocks: a block over several rows has one value for rows that may
+// each go elsewhere, so a sort over its rows is refused and leaves the grid as it was, as a
+// move or swap that would cut a block is. Blocks within one row travel with their row.
+bool TRivErodovOzar::SortKeepsBlocks(int First, int Last) {
+  if (FMergeCount <= 0 || !FHasCellProps || First > Last) return true;
+  const bool singleColumn = FSortSettings->SingleColumn && FSortSettings->Column >= 0;
+  for (const TMergedBlock& b : CollectMergedBlocks()) {
+    if (b.SpanY == 0 && !(singleColumn && FSortSettings->Column >= b.Col && FSortSettings->Column <= b.Col + b.SpanX))
+      continue;
+    for (int real = b.Row; real <= b.Row + b.SpanY; ++real) {
+      if (IsHiddenRow(real)) continue;
+      const int d = DisplRowIndex(real);
+      if (d >= First && d <= Last) return false;
+    }
+  }
+  return true;
+}
+
 void TRivErodovOzar::RestoreRowAfterSort(int OldRow) {
   const bool entered = FEntered;
   FEntered = false;
@@ -239,6 +257,7 @@ void TRivErodovOzar::RestoreRowAfterSort(int OldRow) {
 
 void TRivErodovOzar::QSort() {
   if (FSortSettings->Column < 0) return;
+  if (!SortKeepsBlocks(FixedRows(), RowCount() - FFixedFooters - 1)) return;
   if (AllRowCount() != FSortRowXRef->Count()) InitSortXRef();
   FSortIndexes->Clear();
   const int oldRow = Row();
@@ -264,6 +283,7 @@ void TRivErodovOzar::QSort() {
 void TRivErodovOzar::QSortIndexed() {
   // Tested before anything changes: an indexed sort without indexes leaves the grid alone.
   if (FSortIndexes->Count() == 0) throw ERivGridError("No indexes specified for indexed sort");
+  if (!SortKeepsBlocks(FixedRows(), RowCount() - FFixedFooters - 1)) return;
   if (AllRowCount() != FSortRowXRef->Count()) InitSortXRef();
   const int oldRow = Row();
   {
@@ -279,28 +299,34 @@ void TRivErodovOzar::QSortIndexed() {
 // The child rows of every expanded node of the deepest node level, sorted inside their node.
 void TRivErodovOzar::SortGroups(bool Indexed) {
   if (!Indexed && FSortSettings->Column < 0) return;
+  // The groups first: a block over rows of any of them refuses the whole sort.
+  const int first = FixedRows();
+  const int last = RowCount() - FFixedFooters - 1;
+  int deepest = -1;
+  for (int r = first; r <= last; ++r)
+    if (IsNode(r)) deepest = std::max(deepest, GetNodeLevel(r));
+  std::vector<std::pair<int, int>> groups;  // the child rows of each, display rows
+  for (int r = first; r <= last; ++r) {
+    if (!IsNode(r) || GetNodeState(r) || GetNodeLevel(r) != deepest) continue;
+    // The span counts the node's own rows, hidden or not: its shown children end where
+    // the first shown row after them starts, never in the next node.
+    const int to = std::min(NodeSpanEnd(r) - 1, last);
+    if (to - r <= 1) continue;
+    if (!SortKeepsBlocks(r + 1, to)) return;
+    groups.emplace_back(r + 1, to);
+  }
   if (AllRowCount() != FSortRowXRef->Count()) InitSortXRef();
   const int oldRow = Row();
   {
     TSortFrame frame(this, false);
     SortRow = oldRow;
-    const int first = FixedRows();
-    const int last = RowCount() - FFixedFooters - kScratchRows - 1;
-    int deepest = -1;
-    for (int r = first; r <= last; ++r)
-      if (IsNode(r)) deepest = std::max(deepest, GetNodeLevel(r));
-    for (int r = first; r <= last; ++r) {
-      if (!IsNode(r) || GetNodeState(r) || GetNodeLevel(r) != deepest) continue;
-      // The span counts the node's own rows, hidden or not: its shown children end where
-      // the first shown row after them starts, never in the next node.
-      const int to = std::min(NodeSpanEnd(r) - 1, last);
-      if (to - r <= 1) continue;
+    for (const auto& [from, to] : groups) {
       // Each group is a sort of its own: its styles come from its child rows.
-      TSortStyleScope styles(this, r + 1, to);
+      TSortStyleScope styles(this, from, to);
       if (Indexed)
-        SortWorkerIndexed(r + 1, to, frame.PivotRow());
+        SortWorkerIndexed(from, to, frame.PivotRow());
       else
-        SortWorker(FSortSettings->Column, r + 1, to, frame.PivotRow());
+        SortWorker(FSortSettings->Column, from, to, frame.PivotRow());
     }
   }
   RestoreRowAfterSort(oldRow);
@@ -311,6 +337,7 @@ void TRivErodovOzar::QSortGroup() { SortGroups(false); }
 void TRivErodovOzar::QSortGroupIndexed() { SortGroups(true); }
 
 void TRivErodovOzar::QuickSort(int Col, int Left, int Right) {
+  if (!SortKeepsBlocks(Left, Right)) return;
   EndEditBeforeRowsMove(Left);
   const int rows = RowCount();
   TBaseGrid::SetRowCount(rows + kScratchRows);
@@ -328,6 +355,7 @@ void TRivErodovOzar::QuickSort(int Col, int Left, int Right) {
 }
 
 void TRivErodovOzar::QuickSortIndexed(int Left, int Right) {
+  if (!SortKeepsBlocks(Left, Right)) return;
   EndEditBeforeRowsMove(Left);
   const int rows = RowCount();
   TBaseGrid::SetRowCount(rows + kScratchRows);
@@ -387,6 +415,15 @@ void TRivErodovOzar::UnSortWorker(int L, int R) {
 }
 
 void TRivErodovOzar::QUnSort() {
+  // Each record goes back to its real row before the sort (only its sort column's cell when
+  // the sort moved no more); a block that would be cut refuses the unsort, as it refuses a sort.
+  const int count = FSortRowXRef->Count();
+  const bool singleColumn = FSortSettings->SingleColumn && FSortSettings->Column >= 0;
+  if (!MoveKeepsBlocks([&](int ACol, int ARealRow) {
+        const bool moves = ARealRow >= 0 && ARealRow < count && (!singleColumn || ACol == FSortSettings->Column);
+        return Point(ACol, moves ? FSortRowXRef->Items(ARealRow) : ARealRow);
+      }))
+    return;
   EndEditBeforeRowsMove(0);
   // A hidden row whose record was moved by the sort cannot be moved while hidden: such rows are
   // shown for the unsort and hidden again, each at its own level, where their records return.

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "analysis/chi_square/ChiSquareOptions.h"
-#include "analysis/common/TextFileReader.h"
+#include "classlib/TextFileReader.h"
 #include "analysis/niche_overlap/NicheOverlapUDefined.h"
 #include "analysis/presence_absence/CoOccurrenceUDefined.h"
 #include "analysis/size_overlap/SizeOverlapUDefined3.h"

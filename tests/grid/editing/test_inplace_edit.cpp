@@ -165,6 +165,49 @@ TEST_F(InplaceEdit, AFullEditorTakesOnlyBackspaceEnterAndEscapeAndCanAdvanceByIt
   EXPECT_EQ(grid->Col(), 2);
 }
 
+// A masked cell is full when its mask is, whatever the editor type changes of a character or
+// the length limit says: the mask's places bound the text.
+TEST_F(InplaceEdit, AMaskedCellAdvancesByItselfOnceItsMaskIsFilled) {
+  const struct {
+    const char* Mask;
+    TEditorType Type;
+    int Limit;
+    const char* Typed;
+    const char* Stored;
+  } cases[] = {
+      {"LL;0;_", edUpperCase, 0, "ab", "AB"},
+      {"99-99;1;_", edNormal, 5, "1234", "12-34"},
+  };
+  grid->Navigation()->SetAdvanceAuto(true);  // also AdvanceOnEnter
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mask);
+    grid->OnGetEditMask = [&c](TObject*, int, int, String& Value) { Value = c.Mask; };
+    grid->OnGetEditorType = [&c](TObject*, int, int, TEditorType& AEditor) { AEditor = c.Type; };
+    grid->SetMaxEditLength(c.Limit);
+    GoTo(1, 1);
+    Type(c.Typed);
+    EXPECT_EQ(grid->Cells(1, 1), c.Stored);
+    EXPECT_EQ(grid->Col(), 2);
+    if (EditorShown()) Press(VK_ESCAPE);
+  }
+  // The caret put after the text (on opening, or by F2 in the editor) stands after what was
+  // entered, before the mask's first blank place: typing goes on there.
+  grid->OnGetEditorType = nullptr;
+  grid->SetMaxEditLength(0);
+  grid->OnGetEditMask = [](TObject*, int, int, String& Value) { Value = "99;0;_"; };
+  for (const bool selectAll : {false, true}) {
+    SCOPED_TRACE(selectAll);
+    grid->Navigation()->EditSelectAll = selectAll;
+    grid->SetCells(1, 2, "1");
+    GoTo(1, 2);
+    Press(VK_F2);
+    if (selectAll) Press(VK_F2);
+    Type("5");
+    EXPECT_EQ(grid->Cells(1, 2), "15");
+    if (EditorShown()) Press(VK_ESCAPE);
+  }
+}
+
 TEST_F(InplaceEdit, TypeAheadCompletesFromTheLookupItemsUntilBackspace) {
   grid->Lookup = true;
   grid->LookupItems()->Add("Apple");

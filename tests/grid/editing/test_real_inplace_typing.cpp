@@ -119,6 +119,45 @@ TEST_F(RealInplaceTyping, ALetterWithoutAKeyOfItsOwnCompletesAndGrowsTheColumn) 
   Key(editor, VK_ESCAPE);
 }
 
+// A cell with an edit mask is edited through it: its blank and literal places show, a
+// character the mask refuses stays out whole, and auto-advance moves on only once the mask is
+// filled. The cell keeps the literals as the mask's save-literals flag says; a cell without a
+// mask stays a plain text box.
+TEST_F(RealInplaceTyping, AMaskedCellIsFilledBeforeAutoAdvanceMovesOn) {
+  const String masks[] = {"", "99;0;_", "99-99;1;_", "99-99;0;_", ""};
+  grid_->SetColCount(5);
+  grid_->OnGetEditMask = [&masks](TObject*, int ACol, int, String& Value) { Value = masks[ACol]; };
+  grid_->Navigation()->SetAdvanceAuto(true);
+  Key(grid_, VK_ESCAPE);
+  Key(grid_, VK_F2);
+  TInplaceEdit* editor = grid_->InplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(HasFocus(editor));
+  EXPECT_EQ(ShownText(editor), "__");
+  Type(grid_, "a\xC3\xA9");
+  EXPECT_EQ(ShownText(editor), "__") << "no letter has a place in the mask";
+  Type(grid_, "1");
+  EXPECT_EQ(ShownText(editor), "1_");
+  EXPECT_EQ(grid_->Col(), 1) << "a blank place is left";
+  Type(grid_, "2");
+  EXPECT_EQ(grid_->Cells(1, 2), "12");
+  ASSERT_EQ(grid_->Col(), 2) << "moves on after the second digit";
+  ASSERT_TRUE(HasFocus(editor)) << "and edits the next cell";
+  EXPECT_EQ(ShownText(editor), "__-__");
+  Type(grid_, "1234");
+  EXPECT_EQ(grid_->Cells(2, 2), "12-34");
+  ASSERT_EQ(grid_->Col(), 3);
+  Type(grid_, "5678");
+  EXPECT_EQ(grid_->Cells(3, 2), "5678");
+  ASSERT_EQ(grid_->Col(), 4);
+  ASSERT_TRUE(HasFocus(editor));
+  Type(grid_, "12");
+  EXPECT_EQ(ShownText(editor), "12") << "without a mask nothing is laid out and nothing moves on";
+  EXPECT_EQ(grid_->Col(), 4);
+  Key(editor, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(4, 2), "12");
+}
+
 TEST_F(RealInplaceTyping, AClickThatOpensTheEditorPutsTheCaretUnderTheMouse) {
   grid_->MouseActions()->DirectEdit = true;
   grid_->MouseActions()->CaretPositioning = true;

@@ -232,6 +232,13 @@ TEST(OwnTextFormat, StreamSizesTheDataCannotFillAreRefused) {
   EXPECT_EQ(grid->ColCount(), 3);
   EXPECT_EQ(grid->RowCount(), 4);
   EXPECT_EQ(grid->Cells(1, 1), "kept");
+  // A cell line that never ends is refused where it passes 16 MB, not read into one cell.
+  String endless = wide("2,2\r\n0,0,");
+  endless.append(size_t{17} << 20, 'a');
+  for (size_t i = endless.size() - (size_t{17} << 20) + 1; i < endless.size(); i += 2) endless[i] = '\0';
+  TStringStream huge(endless);
+  EXPECT_THROW(grid->LoadFromStream(&huge), ERivGridError);
+  EXPECT_EQ(grid->Cells(0, 0), "");
 }
 
 TEST(AssignCellsTest, CopiesTextsPropertiesGraphicsAndSizes) {

@@ -107,6 +107,38 @@ TEST_F(GridSelectionResizer, AResizeThatWouldLoseValuesInAMergedBlockWritesNothi
   }
 }
 
+// A drag of the handle that ends on a cell's button ends there all the same: the cells are
+// repeated, the button is not clicked, and the next plain drag resizes nothing.
+TEST_F(GridSelectionResizer, AReleaseOnACellsButtonEndsTheResize) {
+  grid->SetOptions(grid->Options() + goEditing);
+  int clicks = 0;
+  grid->OnButtonClick = [&](TObject*, int, int) { ++clicks; };
+  grid->SetCells(2, 2, "a");
+  grid->SetCells(2, 3, "b");
+  grid->SetCells(2, 4, "c");
+  grid->AddButton(2, 4, 40, 16, "btn", haLeft, vaTop);
+  grid->SetSelection(TGridRect{2, 2, 2, 3});
+  const TPoint h = Handle();
+  MoveTo(h.X, h.Y, false);
+  Down(h.X, h.Y);
+  const TRect button = grid->GetCellButtonRect(2, 4);
+  MoveTo(button.Left + 3, button.Top + 3, true);
+  Up(button.Left + 3, button.Top + 3);
+  EXPECT_EQ(grid->Selection(), (TGridRect{2, 2, 2, 4}));
+  EXPECT_EQ(grid->Cells(2, 4), "a");
+  EXPECT_EQ(events.size(), 2u);
+  EXPECT_EQ(clicks, 0);
+  // nothing of the resize is left for a later drag
+  grid->SetCells(2, 4, "c");
+  const TRect from = grid->CellRect(5, 5), to = grid->CellRect(6, 6);
+  Down(from.Left + 5, from.Top + 5);
+  MoveTo(to.Left + 5, to.Top + 5, true);
+  Up(to.Left + 5, to.Top + 5);
+  EXPECT_EQ(grid->Cells(2, 4), "c");
+  EXPECT_EQ(grid->Cells(6, 6), "6:6");
+  grid->OnButtonClick = nullptr;
+}
+
 TEST_F(GridSelectionResizer, APressBesideTheHandleOrWithoutTheResizerSelectsAsUsual) {
   const TPoint h = Handle();
   grid->SelectionResizer = false;

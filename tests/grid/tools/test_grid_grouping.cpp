@@ -74,6 +74,43 @@ TEST(GridGrouping, HeadersSpanTheirRunsAndUngroupRestoresColumnWidthAndCaption) 
   EXPECT_EQ(Snapshot(*grid), before);
 }
 
+// A hidden column is data: grouped on it, or with the header text column hidden, the grid
+// ungroups to the table it was, the hidden column hidden again with its width.
+TEST(GridGrouping, HiddenColumnsComeBackHiddenWithTheirTextsAndWidths) {
+  for (const int hidden : {1, 2}) {
+    SCOPED_TRACE(hidden);
+    auto grid = KeyedGrid({"A", "B", "A"});
+    grid->SetColWidths(hidden, 77);
+    grid->HideColumn(hidden);
+    const TTable before = Snapshot(*grid);
+    grid->Group(1);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->UnGroup();
+    EXPECT_EQ(grid->AllColCount(), 4);
+    EXPECT_EQ(grid->ColCount(), 3);
+    EXPECT_TRUE(grid->IsHiddenColumn(hidden));
+    EXPECT_EQ(grid->GetAllColWidth(hidden), 77);
+    // sorted on the key by the grouping: r1, r3 (A) and r2 (B)
+    const TTable after = Snapshot(*grid);
+    ASSERT_EQ(after.size(), before.size());
+    for (const size_t r : {size_t{0}, size_t{1}})
+      EXPECT_EQ(after[r], before[r]) << r;
+    EXPECT_EQ(after[2], before[3]);
+    EXPECT_EQ(after[3], before[2]);
+  }
+  // The only column shown stays in the grid: grouping on it is refused.
+  auto grid = KeyedGrid({"B", "A"});
+  grid->SetFixedCols(0);
+  for (const int c : {0, 2, 3}) grid->HideColumn(c);
+  const TTable before = Snapshot(*grid);
+  grid->Group(1);
+  EXPECT_EQ(grid->GroupColumn(), -1);
+  grid->UnGroup();
+  EXPECT_EQ(grid->AllColCount(), 4);
+  EXPECT_EQ(grid->ColCount(), 1);
+  EXPECT_EQ(Snapshot(*grid), before);
+}
+
 // Grouping ends with the search footer, where it shows, widened by a pixel and narrowed back,
 // so that it lays itself out again; a hidden footer is left alone.
 TEST(GridGrouping, GroupingNudgesTheSearchFootersWidth) {

@@ -141,3 +141,77 @@ TEST(MergedBlocksUnderRowChanges, GroupingKeepsABlockWholeOrMakesItPlainCells) {
     EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"ka", "ka", "kc", "kc"}));
   }
 }
+
+// A block over several rows has one value for rows a sort would send apart: every sort over its
+// rows, and an unsort that would part them, is refused with the grid as it was. A block inside
+// one row goes along with its row, unless only the sort column's cells move.
+TEST(MergedBlocksUnderRowChanges, ASortOverABlocksRowsIsRefusedAndABlockInOneRowGoesAlong) {
+  const struct {
+    const char* Name;
+    std::function<void(TGrid&)> Sort;
+    bool Grouped = false;  // the first data row is the node's, the rows below it sort
+  } sorts[] = {
+      {"Sort", [](TGrid& g) { g.Sort(0, sdAscending); }},
+      {"QSortIndexed",
+       [](TGrid& g) {
+         g.SortIndexes()->AddIndex(0, true);
+         g.QSortIndexed();
+       }},
+      {"QuickSort", [](TGrid& g) { g.QuickSort(0, 1, g.RowCount() - 1); }},
+      {"QuickSortIndexed",
+       [](TGrid& g) {
+         g.SortIndexes()->AddIndex(0, true);
+         g.QuickSortIndexed(1, g.RowCount() - 1);
+       }},
+      {"QSortGroup",
+       [](TGrid& g) {
+         g.AddNode(1, 5);
+         g.SortSettings()->Column = 0;
+         g.QSortGroup();
+       },
+       true},
+  };
+  const std::vector<String> unsorted{"kd", "kb", "kc", "ka", "ke"};
+  for (const auto& s : sorts) {
+    SCOPED_TRACE(s.Name);
+    auto tall = GridOf({{"kd", "x", "1"}, {"kb", "block", "2"}, {"kc", "x", "3"}, {"ka", "x", "4"}, {"ke", "x", "5"}});
+    tall->MergeCells(1, 2, 1, 2);
+    s.Sort(*tall);
+    EXPECT_EQ(Column(*tall, 0), unsorted);
+    EXPECT_EQ(Column(*tall, 1), (std::vector<String>{"x", "block", "block", "x", "x"}));
+    EXPECT_EQ(tall->CellSpan(1, 2), Point(0, 1));
+    EXPECT_TRUE(tall->CheckGridRules().empty()) << tall->CheckGridRules().front();
+
+    auto wide = GridOf({{"kd", "x", "1"}, {"kb", "wide", "2"}, {"kc", "x", "3"}, {"ka", "x", "4"}, {"ke", "x", "5"}});
+    wide->MergeCells(1, 2, 2, 1);
+    s.Sort(*wide);
+    if (s.Grouped) {
+      EXPECT_EQ(Column(*wide, 0), (std::vector<String>{"kd", "ka", "kb", "kc", "ke"}));
+      EXPECT_EQ(Column(*wide, 2), (std::vector<String>{"1", "4", "wide", "3", "5"}));
+      EXPECT_EQ(wide->CellSpan(1, 3), Point(1, 0));
+    } else {
+      EXPECT_EQ(Column(*wide, 0), (std::vector<String>{"ka", "kb", "kc", "kd", "ke"}));
+      EXPECT_EQ(Column(*wide, 2), (std::vector<String>{"4", "wide", "3", "1", "5"}));
+      EXPECT_EQ(wide->CellSpan(1, 2), Point(1, 0));
+    }
+    EXPECT_TRUE(wide->CheckGridRules().empty()) << wide->CheckGridRules().front();
+  }
+
+  // Only the sort column's cells move: a block holding one of them would be cut.
+  auto single = GridOf({{"kd", "1"}, {"kb", "2"}, {"kc", "3"}});
+  single->SortSettings()->SingleColumn = true;
+  single->MergeCells(0, 2, 2, 1);
+  single->Sort(0, sdAscending);
+  EXPECT_EQ(Column(*single, 0), (std::vector<String>{"kd", "kb", "kc"}));
+  EXPECT_TRUE(single->CheckGridRules().empty()) << single->CheckGridRules().front();
+
+  // Sorted, then a block made over rows the unsort would part: the unsort is refused.
+  auto later = GridOf({{"kb", "x"}, {"ka", "x"}, {"kc", "x"}});
+  later->InitSortXRef();
+  later->Sort(0, sdAscending);
+  later->MergeCells(1, 1, 1, 2);
+  later->QUnSort();
+  EXPECT_EQ(Column(*later, 0), (std::vector<String>{"ka", "kb", "kc"}));
+  EXPECT_EQ(later->CellSpan(1, 1), Point(0, 1));
+  EXPECT_TRUE(later->CheckGridRules().empty()) << later->CheckGridRules().front();
+}

@@ -5,6 +5,7 @@
 // has seen enough stops without holding the rest.
 #pragma once
 
+#include "classlib/Exceptions.h"
 #include "classlib/Types.h"
 
 class TTextFileReader {
@@ -18,6 +19,11 @@ class TTextFileReader {
   // Appends the next piece of the file's text to Text; false (nothing appended) once the whole
   // file has been given. Raises EReadError when reading fails.
   bool ReadPiece(String& Text);
+  // Up to a buffer's size of the file's next bytes, not decoded, appended to Bytes; false at the
+  // end. A reader takes its pieces either decoded or not, never both.
+  bool ReadBytesPiece(String& Bytes) { return ReadBytes(Bytes); }
+  // The file's size in bytes, as it was when it was opened.
+  Int64 FileBytes() const { return FFileBytes; }
 
  private:
   enum class TEncoding { Bytes, Utf16LE, Utf16BE };
@@ -27,6 +33,7 @@ class TTextFileReader {
 
   String FFileName;
   int FHandle = -1;
+  Int64 FFileBytes = 0;
   bool FStarted = false;
   bool FEnded = false;
   TEncoding FEncoding = TEncoding::Bytes;
@@ -40,3 +47,34 @@ String ReadTextFile(const String& FileName);
 // CR), decoded as above, and what follows them unread. A line longer than MaxLineBytes stops the
 // reading there: EFOpenError('Cannot open file "<FileName>": ' + TooLong).
 String ReadTextFileLines(const String& FileName, size_t MaxLines, size_t MaxLineBytes, const String& TooLong);
+
+// What a reader holds a file's text to, each limit with the reason a file past it is refused
+// for (a limit of 0 holds nothing). Lines end at CR LF, LF or a lone CR; a field is a run of
+// bytes between two of FieldEnds or line ends.
+struct TTextLimits {
+  size_t MostBytes = 0;  // of the decoded text
+  String TooLarge;
+  size_t MostLines = 0;  // lines begun, a last line without its end included
+  String TooManyLines;
+  size_t MostLineBytes = 0;  // of one line, its end not counted
+  String TooLongLine;
+  String FieldEnds;
+  size_t MostFieldBytes = 0;
+  String TooLongField;
+  size_t MostLineFields = 0;
+  String TooManyFields;
+};
+
+// A file refused for going past a limit of TTextLimits.
+class ETextFileLimit : public EFOpenError {
+ public:
+  using EFOpenError::EFOpenError;
+};
+
+// The whole text of a file, decoded as above, read a piece at a time and checked as it comes:
+// the first limit it goes past raises ETextFileLimit('Cannot open file "<FileName>": ' + the
+// reason) having read no further than that piece. A file too large for MostBytes whatever its
+// encoding is refused from its size, before anything of it is read.
+// With Decode false the file's bytes are given and checked as they are, for a reader that looks
+// at the byte-order mark itself.
+String ReadTextFileWithin(const String& FileName, const TTextLimits& Limits, bool Decode = true);

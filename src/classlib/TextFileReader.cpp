@@ -1,6 +1,9 @@
-#include "analysis/common/TextFileReader.h"
+#include "classlib/TextFileReader.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +26,7 @@ TTextFileReader::TTextFileReader(const String& FileName) : FFileName(FileName) {
     FHandle = -1;
     throw EFOpenError(openMsg);
   }
+  FFileBytes = static_cast<Int64>(st.st_size);
 }
 
 TTextFileReader::~TTextFileReader() {
@@ -127,6 +131,80 @@ String ReadTextFileLines(const String& FileName, size_t MaxLines, size_t MaxLine
       break;
     }
     if (text.size() - lineStart > MaxLineBytes) throw EFOpenError("Cannot open file \"" + FileName + "\": " + TooLong);
+  }
+  return text;
+}
+
+namespace {
+
+// The limits of TTextLimits checked byte by byte, over pieces.
+class TTextLimitCheck {
+ public:
+  explicit TTextLimitCheck(const TTextLimits& Limits) : FLimits(Limits) {
+    for (unsigned char ch : Limits.FieldEnds) FFieldEnd[ch] = true;
+  }
+
+  // Empty while the text is within the limits, otherwise the reason of the first one passed.
+  String Take(std::string_view Piece) {
+    FBytes += Piece.size();
+    if (Over(FBytes, FLimits.MostBytes)) return FLimits.TooLarge;
+    for (const char ch : Piece) {
+      const bool lineEnd = ch == '\r' || ch == '\n';
+      // The LF of a CR LF ends no second line.
+      if (ch == '\n' && FAfterCR) {
+        FAfterCR = false;
+        continue;
+      }
+      FAfterCR = ch == '\r';
+      if (FAtLineStart) {
+        FAtLineStart = false;
+        FLineBytes = FFieldBytes = 0;
+        FLineFields = 1;
+        if (Over(++FLines, FLimits.MostLines)) return FLimits.TooManyLines;
+      }
+      if (lineEnd) {
+        FAtLineStart = true;
+        continue;
+      }
+      if (Over(++FLineBytes, FLimits.MostLineBytes)) return FLimits.TooLongLine;
+      if (FFieldEnd[static_cast<unsigned char>(ch)]) {
+        FFieldBytes = 0;
+        if (Over(++FLineFields, FLimits.MostLineFields)) return FLimits.TooManyFields;
+      } else if (Over(++FFieldBytes, FLimits.MostFieldBytes)) {
+        return FLimits.TooLongField;
+      }
+    }
+    return String();
+  }
+
+ private:
+  static bool Over(size_t Count, size_t Limit) { return Limit > 0 && Count > Limit; }
+
+  const TTextLimits& FLimits;
+  bool FFieldEnd[256] = {};
+  size_t FBytes = 0, FLines = 0, FLineBytes = 0, FFieldBytes = 0, FLineFields = 0;
+  bool FAtLineStart = true;
+  bool FAfterCR = false;
+};
+
+}  // namespace
+
+String ReadTextFileWithin(const String& FileName, const TTextLimits& Limits, bool Decode) {
+  TTextFileReader reader(FileName);
+  auto refuse = [&FileName](const String& Why) { throw ETextFileLimit("Cannot open file \"" + FileName + "\": " + Why); };
+  // UTF-16 gives at least one byte of text for every two of the file.
+  if (Limits.MostBytes > 0 && static_cast<uint64_t>(reader.FileBytes()) / 2 > Limits.MostBytes + 2)
+    refuse(Limits.TooLarge);
+  TTextLimitCheck check(Limits);
+  String text;
+  // Room for the whole file at once, as far as the limit lets it come.
+  const size_t size = static_cast<size_t>(std::max<Int64>(reader.FileBytes(), 0));
+  text.reserve(Limits.MostBytes > 0 ? std::min(size, Limits.MostBytes + 1) : size);
+  for (;;) {
+    const size_t before = text.size();
+    if (!(Decode ? reader.ReadPiece(text) : reader.ReadBytesPiece(text))) break;
+    const String why = check.Take(std::string_view(text).substr(before));
+    if (!why.empty()) refuse(why);
   }
   return text;
 }

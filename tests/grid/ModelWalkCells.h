@@ -1,0 +1,203 @@
+// The model walk's steps for cells written or moved one by one and for the database loads:
+//   the selection resizer: the handle dragged with the mouse and released, the selection's
+//     texts repeated over the new area (onto the merged block too: a repeat that would give
+//     the block two values writes nothing)
+//   SwapCells of two cells (display rows, real columns), hidden columns too: a swap that would
+//     cut the merged block is refused
+//   LoadFromMDBSQL and LoadFromMDBTable of as many fields and records as the grid shows, from
+//     a SQLite file made once for the test program: the names into the last fixed row, the
+//     values into the shown columns, over hidden columns and rows and onto the merged block (a
+//     load that would give the block two values is refused whole)
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "classlib/SysUtils.h"
+#include "classlib/WinApi.h"
+#include "database/GridDatabaseServer.h"
+#include "database/OdbcConnection.h"
+#include "grid/model/RivErodovOzar.h"
+
+namespace modelwalk {
+
+// Whether the block reaches over more than one real row: its rows kept by id while some are
+// hidden, else its shown rows.
+inline bool BlockIsTall(const Model& M) {
+  return M.Bc >= 0 && (!M.Store.empty() && !M.BIds.empty() ? M.BIds.size() > 1 : M.By > 1);
+}
+
+// A value written into the model's cell (real column, display row): a covered cell is its base.
+inline void ModelWrite(Model& M, int ACol, int ARow, const String& Value) {
+  if (M.Covered(ACol, ARow))
+    M.BaseRow().Cells[static_cast<size_t>(M.Bc)] = Value;
+  else
+    M.Shown[static_cast<size_t>(ARow)].Cells[static_cast<size_t>(ACol)] = Value;
+}
+
+template <class W>
+std::string ResizerStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int fc = g.FixedCols(), fr = g.FixedRows();
+  if (g.ColCount() - fc < 1 || g.RowCount() - fr < 1) return "";
+  TGridRect from;
+  from.Left = fc + w.Pick(g.ColCount() - fc);
+  from.Top = fr + w.Pick(g.RowCount() - fr);
+  from.Right = std::min(from.Left + w.Pick(2), g.ColCount() - 1);
+  from.Bottom = std::min(from.Top + w.Pick(2), g.RowCount() - 1);
+  const int right = std::min(from.Right + w.Pick(3), g.ColCount() - 1);
+  const int bottom = std::min(from.Bottom + w.Pick(3), g.RowCount() - 1);
+  // A selection on the block widens to it: the block is split first then, and so is a block
+  // the new area meets that reaches left of it or above it (the area would widen that way).
+  if (m.Bc >= 0 && w.MeetsBlock(from)) w.Split(Name);
+  if (m.Bc >= 0 && w.MeetsBlock(TGridRect{from.Left, from.Top, right, bottom}) &&
+      (w.DisplayOf(m.Bc) < from.Left || m.Br < from.Top || !m.ColShown[static_cast<size_t>(m.Bc)]))
+    w.Split(Name);
+  if (!CellInView(g, from.Right, from.Bottom) || !CellInView(g, right, bottom)) return "";
+  Name << "resize the selection " << W::Describe(from) << " to (" << right << "," << bottom << ")";
+  g.SelectionRectangle = true;
+  g.SelectionResizer = true;
+  g.SetSelection(from);
+  // The texts the selection shows, by display cell.
+  std::vector<Texts> kept;
+  for (int r = from.Top; r <= from.Bottom; ++r) {
+    kept.emplace_back();
+    for (int c = from.Left; c <= from.Right; ++c) kept.back().push_back(m.Shows(m.RealCol(c), r));
+  }
+  const TRect cell = g.CellRect(from.Right, from.Bottom);
+  const auto x = [&g](int X) { return g.BiDiMode() == bdRightToLeft ? g.ClientWidth() - 1 - X : X; };
+  const int hx = x(cell.Right - 3), hy = cell.Bottom - 3;
+  // the target cell's own place, inside the block too
+  const TPoint target = ShownCentre(g, right, bottom);
+  const int tx = target.X, ty = target.Y;
+  g.Perform(WM_MOUSEMOVE, 0, MakeLParam(hx, hy));
+  g.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(hx, hy));
+  g.Perform(WM_MOUSEMOVE, MK_LBUTTON, MakeLParam(tx, ty));
+  g.Perform(WM_LBUTTONUP, 0, MakeLParam(tx, ty));
+  g.SelectionResizer = false;
+  g.SelectionRectangle = false;
+  const TGridRect sel = g.Selection();
+  // an area that meets the block takes all of it
+  const bool widened = m.Bc >= 0 && w.MeetsBlock(TGridRect{from.Left, from.Top, right, bottom});
+  if (sel.Left != from.Left || sel.Top != from.Top || (widened ? sel.Right < right : sel.Right != right) ||
+      (widened ? sel.Bottom < bottom : sel.Bottom != bottom)) {
+    ADD_FAILURE() << Name.str() << ": the selection is " << W::Describe(sel);
+    return Name.str();
+  }
+  std::vector<Model::Put> puts;
+  const int rows = from.Bottom - from.Top + 1, cols = from.Right - from.Left + 1;
+  for (int r = sel.Top; r <= sel.Bottom; ++r)
+    for (int c = sel.Left; c <= sel.Right; ++c)
+      puts.push_back({m.RealCol(c), r, kept[static_cast<size_t>((r - sel.Top) % rows)][static_cast<size_t>((c - sel.Left) % cols)]});
+  if (m.Keeps(puts))
+    for (const Model::Put& p : puts) ModelWrite(m, p.Col, p.Row, p.Value);
+  return Name.str();
+}
+
+template <class W>
+std::string SwapCellsStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int rows = g.RowCount();
+  const int c1 = w.Pick(m.Cols()), c2 = w.Pick(m.Cols()), r1 = w.Pick(rows), r2 = w.Pick(rows);
+  Row& a = m.Shown[static_cast<size_t>(r1)];
+  Row& b = m.Shown[static_cast<size_t>(r2)];
+  // A node is the outline's, not a cell's: its graphic is not swapped away here.
+  if (IsNodeMark(a.Carried[static_cast<size_t>(c1)]) || IsNodeMark(b.Carried[static_cast<size_t>(c2)])) return "";
+  Name << "swap cells (" << c1 << "," << r1 << ") and (" << c2 << "," << r2 << ")";
+  g.SwapCells(TGridCoord{c1, r1}, TGridCoord{c2, r2});
+  const bool block = m.Bc >= 0 && (m.Bx > 1 || BlockIsTall(m));
+  if (c1 == c2 && r1 == r2) return Name.str();
+  if (block && (m.InBlock(c1, r1) || m.InBlock(c2, r2))) return Name.str();  // it would cut the block
+  std::swap(a.Cells[static_cast<size_t>(c1)], b.Cells[static_cast<size_t>(c2)]);
+  std::swap(a.Carried[static_cast<size_t>(c1)], b.Carried[static_cast<size_t>(c2)]);
+  return Name.str();
+}
+
+// A SQLite file for the loads, made once for the test program and gone at its end.
+class WalkDatabase {
+ public:
+  WalkDatabase() {
+    InstallGridDatabaseServer();
+    Path = (std::filesystem::temp_directory_path() / ("zorvan_walk_" + std::to_string(getpid()) + ".db")).string();
+    Exec("CREATE TABLE IF NOT EXISTS seed (x TEXT)");
+  }
+  ~WalkDatabase() {
+    std::error_code ec;
+    std::filesystem::remove(Path, ec);
+  }
+  void Exec(const std::string& Sql) {
+    TOdbcConnection connection;
+    connection.Open("DRIVER={SQLite3};Database=" + Path);
+    TOdbcStatement statement(connection);
+    statement.ExecDirect(Sql);
+  }
+  static WalkDatabase& Get() {
+    static WalkDatabase db;
+    return db;
+  }
+  std::string Path;
+};
+
+template <class W>
+std::string DatabaseStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int fc = g.FixedCols(), fr = g.FixedRows();
+  const int fields = g.ColCount() - fc, records = g.RowCount() - fr;
+  if (fields < 1 || records < 1 || m.NumNodes > 0) return "";
+  // A load onto a block whose base row is hidden loses its value (the loader writes the shown
+  // stand-in cell, not the hidden base): not driven until that is mended.
+  if (m.BaseHidden()) w.Split(Name);
+  // What lands in the block is now and then one value, so that the load goes in.
+  const bool oneValue = w.Pick(2) == 0;
+  const String blockValue = w.Text();
+  std::vector<Model::Put> puts;
+  std::vector<String> names;
+  for (int i = 0; i < fields; ++i) {
+    names.push_back(w.Text() + std::to_string(i));
+    if (fr > 0) puts.push_back({m.RealCol(fc + i), fr - 1, m.InBlock(m.RealCol(fc + i), fr - 1) && oneValue ? blockValue : names.back()});
+  }
+  if (fr > 0 && oneValue)
+    for (int i = 0; i < fields; ++i) names[static_cast<size_t>(i)] = puts[static_cast<size_t>(i)].Value;
+  std::string select;
+  for (int r = 0; r < records; ++r) {
+    select += r == 0 ? "SELECT " : " UNION ALL SELECT ";
+    for (int i = 0; i < fields; ++i) {
+      const int c = m.RealCol(fc + i);
+      const String v = m.InBlock(c, fr + r) && oneValue ? blockValue : w.Text();
+      puts.push_back({c, fr + r, v});
+      select += (i > 0 ? ", '" : "'") + v + "'";
+      if (r == 0) select += " AS " + names[static_cast<size_t>(i)];
+    }
+  }
+  // The field names must differ: two cells of the block in the fixed row make them one value.
+  for (int i = 0; i < fields; ++i)
+    for (int j = 0; j < i; ++j)
+      if (names[static_cast<size_t>(i)] == names[static_cast<size_t>(j)]) return "";
+  WalkDatabase& db = WalkDatabase::Get();
+  const bool table = w.Pick(2) == 0;
+  Name << "load " << fields << " fields of " << records << " records " << (table ? "from a table" : "by a query");
+  const bool keeps = m.Keeps(puts);
+  w.Expect(keeps, Name, [&] {
+    if (table) {
+      db.Exec("DROP TABLE IF EXISTS walk");
+      db.Exec("CREATE TABLE walk AS " + select);
+      g.LoadFromMDBTable(db.Path, "walk");
+    } else {
+      g.LoadFromMDBSQL(db.Path, select);
+    }
+  });
+  if (keeps)
+    for (const Model::Put& p : puts) ModelWrite(m, p.Col, p.Row, p.Value);
+  return Name.str();
+}
+
+}  // namespace modelwalk

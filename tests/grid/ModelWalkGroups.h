@@ -1,0 +1,130 @@
+// The model walk's steps for grouping: Group on a column (sorted first or not, the column or the
+// header text column hidden or shown), perhaps SubGroup on a second column and SubUnGroup, then
+// UnGroup; the grid's own rules are checked in the grouped state as well. Between Group and
+// UnGroup the grid shows an outline the model does not draw: what the model knows is that the
+// pair gives every record back, hidden or shown, in the order the grouping's sort (if any) left
+// it, with the grouped column's texts and hidden flag, and what the cells of that column
+// carried gone with the column while it was out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "classlib/SysUtils.h"
+#include "grid/model/RivErodovOzar.h"
+
+namespace modelwalk {
+
+// Where each record of the model came from, read from the sort cross-reference right after
+// Group (started from the identity): the records keep their entries in their order, each
+// header ranks right after the record above it. From[k] is the real row before the grouping of
+// the k-th record, in the order of the grouped grid.
+inline std::vector<int> RecordsAfterGroup(TRivErodovOzar& G, int Records) {
+  TIntList* xref = G.SortRowXRef();
+  std::vector<std::pair<int, int>> ranks;  // (rank, real row now) of every record
+  for (int r = 0; r < G.AllRowCount() && r < xref->Count(); ++r) {
+    const bool header = !G.IsHiddenRow(r) && G.IsNode(G.DisplRowIndex(r));
+    if (!header) ranks.emplace_back(xref->Items(r), r);
+  }
+  if (static_cast<int>(ranks.size()) != Records) return {};
+  std::vector<int> byRank(ranks.size());
+  for (size_t i = 0; i < byRank.size(); ++i) byRank[i] = static_cast<int>(i);
+  std::sort(byRank.begin(), byRank.end(), [&](int A, int B) { return ranks[static_cast<size_t>(A)].first < ranks[static_cast<size_t>(B)].first; });
+  // byRank[k]: the record that was at real row k; its place now among the records
+  std::vector<int> placeOf(ranks.size());
+  for (size_t k = 0; k < byRank.size(); ++k) placeOf[static_cast<size_t>(byRank[k])] = static_cast<int>(k);
+  std::vector<int> from(ranks.size());
+  for (size_t i = 0; i < ranks.size(); ++i) from[i] = placeOf[i];
+  return from;
+}
+
+// The model's records laid out anew: the record at real row r came from real row From[r];
+// hidden records stay hidden at their level.
+template <class W>
+bool RearrangeModel(W& w, const std::vector<int>& From, std::ostringstream& Name) {
+  Model& m = w.M;
+  const int rows = static_cast<int>(m.Shown.size() + m.Store.size());
+  if (static_cast<int>(From.size()) != rows) {
+    ADD_FAILURE() << Name.str() << ": the grouped grid holds " << From.size() << " records of " << rows;
+    return false;
+  }
+  std::vector<Stored> byReal(static_cast<size_t>(rows));
+  for (int r = 0, shown = 0; r < rows; ++r) {
+    if (m.IsHidden(r)) {
+      for (const Stored& s : m.Store)
+        if (s.Idx == r) byReal[static_cast<size_t>(r)] = s;
+    } else {
+      byReal[static_cast<size_t>(r)] = Stored{r, m.Shown[static_cast<size_t>(shown++)], -3};
+    }
+  }
+  std::vector<Row> shown;
+  std::vector<Stored> store;
+  for (int r = 0; r < rows; ++r) {
+    const Stored& s = byReal[static_cast<size_t>(From[static_cast<size_t>(r)])];
+    if (s.Level == -3)
+      shown.push_back(s.R);
+    else
+      store.push_back(Stored{r, s.R, s.Level});
+  }
+  m.Shown = shown;
+  m.Store = store;
+  return true;
+}
+
+template <class W>
+std::string GroupStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  // Nodes of the caller's own would be expanded by UnGroup and laid out among the groups.
+  if (m.NumNodes > 0 || g.FixedFooters() > 0 || w.DataRows() < 2 || m.Cols() - g.FixedCols() < 2) return "";
+  const int c = g.FixedCols() + w.Pick(m.Cols() - g.FixedCols());
+  const bool sorted = w.Pick(2) == 0;
+  // now and then the column or the header text column hidden first
+  if (w.Pick(4) == 0) {
+    const int hide = w.Pick(2) == 0 ? c : (c == 1 ? 2 : 1);
+    if (hide < m.Cols() && m.ShownCols() > 2) {
+      Name << "hide column " << hide << "; ";
+      g.HideColumn(hide);
+      m.ColShown[static_cast<size_t>(hide)] = false;
+    }
+  }
+  if (m.Bc >= 0) w.Split(Name);
+  Name << "group on " << c << (sorted ? " sorted" : "");
+  if (m.ShownCols() == 1 && m.ColShown[static_cast<size_t>(c)]) {
+    // the only column shown stays: the grouping is refused
+    g.Group(c);
+    Name << " (the only column shown)";
+    return Name.str();
+  }
+  g.SortSettings()->AutoSortForGrouping = sorted;
+  g.InitSortXRef();
+  const String caption = g.GetAllCell(c, 0);
+  g.Group(c);
+  for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": grouped, rule broken: " << broken;
+  const std::vector<int> from = RecordsAfterGroup(g, static_cast<int>(m.Shown.size() + m.Store.size()));
+  // A second column, counted in the grouped grid: its texts go into the sub-headers and back.
+  const int sub = g.FixedCols() + w.Pick(std::max(1, g.AllColCount() - g.FixedCols() - 1));
+  if (w.Pick(2) == 0 && sub + 1 < g.AllColCount()) {
+    Name << ", sub-group on " << sub;
+    g.SubGroup(sub);
+    for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sub-grouped, rule broken: " << broken;
+    g.SubUnGroup(sub);
+    for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sub-ungrouped, rule broken: " << broken;
+  }
+  g.UnGroup();
+  Name << ", ungrouped";
+  g.SortSettings()->AutoSortForGrouping = true;
+  if (g.FixedRows() > 0 && g.GetAllCell(c, 0) != caption) ADD_FAILURE() << Name.str() << ": caption '" << g.GetAllCell(c, 0) << "' vs '" << caption << "'";
+  if (!RearrangeModel(w, from, Name)) return Name.str();
+  // The column was out of the grid while grouped: its texts come back, what its cells carried
+  // does not; old undo steps of its cells are gone with it.
+  for (Row* x : m.AllRows()) x->Carried[static_cast<size_t>(c)].clear();
+  m.ColIds[static_cast<size_t>(c)] = m.NextColId++;
+  return Name.str();
+}
+
+}  // namespace modelwalk
