@@ -694,8 +694,7 @@ class Walk {
         name << "narrow down on " << col << " to '" << cond << "'";
         if (!cond.empty()) {
           const int low = std::min(G->FixedRows(), M.Levels > 0 ? M.FilterFixed : G->FixedRows());
-          // the typed text is looked for in each cell as it shows: a covered one as its block
-          SplitIfHidesBlock([&](int r) { return r >= low && M.Shows(col, r).find(cond) == String::npos; }, name);
+          SplitIfHidesBlock([&](int r) { return r >= low && M.Shown[r].Cells[col].find(cond) == String::npos; }, name);
         }
         G->NarrowDown(cond, col);
         const bool oneMore = cond.size() == M.LastNarrow.size() + 1 && cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
@@ -704,7 +703,7 @@ class Walk {
         auto narrow = [&] {
           if (M.Levels == 0) M.FilterFixed = G->FixedRows();
           const int fixed = M.FilterFixed;
-          HideLevel([&](int r) { return r >= fixed && M.Shows(col, r).find(cond) == String::npos; });
+          HideLevel([&](int r) { return r >= fixed && M.Shown[r].Cells[col].find(cond) == String::npos; });
           M.NarrowCol = col;
           M.NarrowSteps.emplace_back(cond, M.Levels);
         };

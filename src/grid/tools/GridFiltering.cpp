@@ -35,9 +35,7 @@ size_t FilterEntrySplit(const String& Entry) {
 String TRivErodovOzar::FilterValue(const TFilterData& Item, int ARow) {
   const int col = Item.Column;
   switch (Item.Data) {
-    // A cell of a merged block holds the block's text; what lies under a covered cell is never
-    // shown, so it neither keeps nor hides a row.
-    case fcNormal: return IsMergedCell(col, ARow) ? BlockStoredText(col, ARow) : GetRawCellText(col, ARow);
+    case fcNormal: return GetRawCellText(col, ARow);
     case fcStripHTML: return GetCellPlainText(col, ARow);
     case fcCalculated: return GetCalculatedCellText(col, ARow);
     case fcRow: {

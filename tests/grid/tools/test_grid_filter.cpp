@@ -185,22 +185,6 @@ TEST(GridFilter, NarrowDownNarrowsAndWidensOneCharacterAtATime) {
   EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"Anas", "Buteo bu"}));
 }
 
-// A cell of a merged block is narrowed on by the block's text, as it shows, also where the
-// block's first row is hidden; what lies under a covered cell keeps or hides no row.
-TEST(GridFilter, NarrowDownReadsACellOfAMergedBlockAsTheBlock) {
-  for (const bool baseHidden : {false, true}) {
-    SCOPED_TRACE(baseHidden ? "base row hidden" : "base row shown");
-    auto grid = Species();
-    grid->MergeCells(0, 1, 1, 3);  // "Anas" over rows 1..3
-    if (baseHidden) grid->HideRow(1);
-    grid->NarrowDown("a", 0);
-    EXPECT_EQ(grid->RowCount(), baseHidden ? 4 : 5);  // the block's shown rows and Aquila
-    grid->NarrowDown("", 0);
-    grid->NarrowDown("ns", 0);
-    EXPECT_EQ(grid->RowCount(), 1) << "\"Anser\" is covered by the block";
-  }
-}
-
 // A narrowing that jumped more than one character has no level per character: stepping back
 // shows the rows of the shorter text, not the rows of the level before the jump.
 TEST(GridFilter, NarrowDownStepsBackAfterAJump) {
