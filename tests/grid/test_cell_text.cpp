@@ -260,6 +260,29 @@ TEST(CellVisuals, WhichColourWinsForNormalCells) {
   EXPECT_EQ(g->UnselectedBrushColor(), 0x333333);
 }
 
+// A block whose first row or column is hidden shows in its first shown cell with the look its
+// base keeps: colour, font colour and alignment, as when the base is shown.
+TEST(CellVisuals, ABlockWhoseBaseIsHiddenShowsItsBasesLook) {
+  const struct {
+    const char* Name;
+    bool Row, Col;
+  } cases[] = {{"base row hidden", true, false}, {"base column hidden", false, true}, {"both hidden", true, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto g = NewGrid();
+    g->MergeCells(1, 1, 3, 3);  // columns 1..3, rows 1..3
+    g->SetCellBackColor(1, 1, 0x2040E0);
+    g->SetCellFontColor(1, 1, 0x00A000);
+    g->SetCellAlignment(1, 1, taCenter);
+    if (k.Row) g->HideRow(1);
+    if (k.Col) g->HideColumn(1);
+    const TLook l = LookOf(*g, 1, 1);  // display indexes: the block's first shown cell
+    EXPECT_EQ(l.brush, 0x2040E0);
+    EXPECT_EQ(l.font, 0x00A000);
+    EXPECT_EQ(l.ha, taCenter);
+  }
+}
+
 TEST(CellVisuals, FixedCellsTakeTheLookUnlessTheyHaveTheirOwnColour) {
   auto g = NewGrid();
   TLook l = LookOf(*g, 1, 0);

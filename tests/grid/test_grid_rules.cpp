@@ -500,3 +500,50 @@ TEST(GridRules, ABlockWhoseBaseRowIsHiddenStaysTheBlock) {
     EXPECT_EQ(Rules(*grid), "");
   }
 }
+
+// A smaller row count that cuts through a merged block ends the block at the last row kept,
+// whichever of its rows are hidden; shown again and grown again, the block is whole with its
+// text, and no covered cell lies past it.
+TEST(GridRules, ASmallerRowCountEndsABlockAtTheLastRowKept) {
+  const struct {
+    const char* Name;
+    int Hidden;  // real row hidden before the cut, -1 for none
+    int Rows;
+  } cases[] = {
+      {"no row hidden", -1, 4},
+      {"a covered row hidden", 3, 4},
+      {"the last covered row hidden", 5, 3},
+      {"the base row hidden", 2, 3},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = rivgrid::MakeGrid(5, 8);
+    rivgrid::FillNamed(*grid);
+    grid->MergeCells(1, 2, 2, 4);  // real rows 2..5
+    grid->SetCells(1, 2, "BASE");
+    if (k.Hidden >= 0) grid->HideRow(k.Hidden);
+    grid->SetRowCount(k.Rows);
+    EXPECT_EQ(Rules(*grid), "");
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Rules(*grid), "");
+    EXPECT_EQ(grid->Cells(1, 2), "BASE");
+    for (int r = 3; r < grid->RowCount(); ++r) EXPECT_EQ(grid->Cells(2, r), "BASE") << r;
+    grid->SetRowCount(8);
+    EXPECT_EQ(Rules(*grid), "");
+  }
+}
+
+// Splitting every block reaches a block whose first row is hidden, through the cell standing
+// in for its base; shown again, its cells stand apart.
+TEST(GridRules, SplitAllCellsSplitsABlockWhoseBaseRowIsHidden) {
+  auto grid = GridWithBlock();
+  grid->HideRow(1);
+  grid->SplitAllCells();
+  EXPECT_FALSE(grid->IsMergedCell(1, 1));
+  EXPECT_EQ(grid->Cells(2, 2), "2:3");
+  grid->UnHideRow(1);
+  EXPECT_FALSE(grid->IsMergedCell(1, 1));
+  EXPECT_FALSE(grid->IsMergedCell(2, 3));
+  EXPECT_EQ(grid->Cells(1, 1), "BASE");
+  EXPECT_EQ(Rules(*grid), "");
+}

@@ -420,9 +420,11 @@ void TRivErodovOzar::LoadBlockAtPointFromBinStream(const TPoint& Point, TStream*
 
 // A block read from a stream is whole even when the stream holds its base cell only: its
 // covered cells get their offsets as MergeCells gives them, since a block ends at a plain row.
-// A covered cell read later from the stream keeps what the stream says of it.
+// The stream counts the block's span in shown rows (ARow a display row): a row hidden inside it
+// here lies inside it as well, and the offsets are kept in real rows, as MergeCells keeps them.
+// It is a block like one MergeCells made, which the routines that keep blocks whole look for.
 void TRivErodovOzar::CoverLoadedBlock(int ACol, int ARow) {
-  const TCellProperties* base = Props(ACol, ARow);
+  TCellProperties* base = GetCellProperties(ACol, ARow);
   const int spanX = std::max(0, base->CellSpanX()), spanY = std::max(0, base->CellSpanY());
   for (int i = 0; i <= spanX; ++i) {
     for (int j = 0; j <= spanY; ++j) {
@@ -430,9 +432,12 @@ void TRivErodovOzar::CoverLoadedBlock(int ACol, int ARow) {
       TCellProperties* p = GetCellProperties(ACol + i, ARow + j);
       p->SetIsBaseCell(false);
       p->SetCellSpanX(i);
-      p->SetCellSpanY(j);
+      p->SetCellSpanY(SpanYRealOffset(ARow, ARow + j));
     }
   }
+  base->SetCellSpanY(SpanYRealOffset(ARow, ARow + spanY));
+  if (spanY > 0) CoverHiddenRowsOfBlock(ACol, ARow, spanX + 1, spanY + 1);
+  ++FMergeCount;
 }
 
 void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool WholeGrid) {
@@ -471,6 +476,9 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     } else {
       Clear();
     }
+    // A block reaching into a hidden row or column outlives the clear of the shown cells: the
+    // stream lays the shown cells out anew, each value in its own cell, so it is split first.
+    if (FMergeCount > 0) SplitAllCells();
     const int oldRows = RowCount();
     SetRowCount(top + parsed.RowCount);
     SetColCount(left + parsed.ColCount);
@@ -483,6 +491,8 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
   if (!parsed.FullGrid && !parsed.Cells.empty()) origin = TPoint{parsed.Cells[0].Col, parsed.Cells[0].Row};
   int lastRow = -1;
   int lastProgress = -1;
+  // Bases of the blocks the stream carries, covered once every cell is read.
+  std::vector<TPoint> loadedBlocks;
   for (size_t i = 0; i < parsed.Cells.size(); ++i) {
     TReadCell& cell = parsed.Cells[i];
     const int displayCol = cell.Col - origin.X + Point.X;
@@ -516,7 +526,7 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
       props->SetCellSpanX(spanX);
       props->SetCellSpanY(spanY);
     } else if (props->IsBaseCell() && (props->CellSpanX() > 0 || props->CellSpanY() > 0)) {
-      CoverLoadedBlock(tc, tr);
+      loadedBlocks.push_back(TPoint{tc, tr});
     }
     if (!cell.Graphic) continue;
     const TRecord& gr = *cell.Graphic;
@@ -562,6 +572,7 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     g->CellErrLen = gr.Int("CellGraphic.CellErrLen");
     g->CellText = gr.Str("CellGraphic.CellText");
   }
+  for (const TPoint& base : loadedBlocks) CoverLoadedBlock(base.X, base.Y);
   // The node rows read, with those of rows hidden meanwhile (a filter keeps its rows' nodes).
   KeepNodesInStep(true);
 }

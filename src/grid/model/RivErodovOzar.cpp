@@ -5,6 +5,7 @@
 #include "classlib/Streams.h"
 
 #include <algorithm>
+#include <optional>
 #include <limits>
 #include <unordered_set>
 
@@ -118,13 +119,37 @@ void TRivErodovOzar::SetRowCount(int Value) {
   if (oldRows == FixedRows() && FFixedRowAlways && FSelHidden) UnHideSelection();
   // Shown rows cut off at the end: a hidden row among or after them is still data and stays,
   // moved up by the cut rows above it, so that it remains one of the grid's rows.
-  std::vector<int> cut;
-  if (Value < oldRows && FGridItems.Count() > 0) cut = RealRowsOfRun(std::max(Value, 0), oldRows - std::max(Value, 0));
-  SetRowCountKeepRows(Value);
-  if (!cut.empty()) {
-    const size_t kept = static_cast<size_t>(std::max(0, RowCount() - std::max(Value, 0)));
-    cut.erase(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(std::min(kept, cut.size())));
-    if (!cut.empty()) ShiftHiddenRowsRemoved(cut);
+  // A merged block reaching into the cut rows ends at the last row that stays, as a removal
+  // of those rows shrinks it, so that it never spans rows the grid no longer has.
+  {
+    std::optional<TBlockKeeper> blocks;
+    std::vector<int> cut;
+    if (Value < oldRows) {
+      if (FMergeCount > 0 && FHasCellProps) blocks.emplace(this);
+      if (blocks || FGridItems.Count() > 0) cut = RealRowsOfRun(std::max(Value, 0), oldRows - std::max(Value, 0));
+      // Cut rows come back with their cells when the count grows again: a covered cell of a
+      // block whose base stays is a plain cell by then, as the block ends above it.
+      for (int r = std::max(Value, 1); blocks && r < oldRows; ++r)
+        for (int c = 0; c < AllColCount(); ++c) {
+          const TCellProperties* p = Props(c, r);
+          if (p == nullptr || p->IsBaseCell() || p->CellSpanY() <= 0 ||
+              std::binary_search(cut.begin(), cut.end(), RealRowIndex(r) - p->CellSpanY()))
+            continue;
+          TCellProperties* covered = GetCellProperties(c, r);
+          covered->SetIsBaseCell(true);
+          covered->SetCellSpanX(-1);
+          covered->SetCellSpanY(-1);
+        }
+    }
+    SetRowCountKeepRows(Value);
+    if (!cut.empty()) {
+      const size_t kept = static_cast<size_t>(std::max(0, RowCount() - std::max(Value, 0)));
+      cut.erase(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(std::min(kept, cut.size())));
+      if (!cut.empty()) {
+        NoteRowsRemoved(cut);
+        ShiftHiddenRowsRemoved(cut);
+      }
+    }
   }
   // Only in the last-row style, which makes it a fixed footer row, is the last row the
   // footer's; the previews show data rows, which stay where they are.

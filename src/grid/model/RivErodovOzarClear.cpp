@@ -225,7 +225,8 @@ void TRivErodovOzar::SplitRowCells(int RowIndex) {
 void TRivErodovOzar::SplitAllCells() {
   for (int r = 0; r < RowCount(); ++r)
     for (int c = 0; c < AllColCount(); ++c)
-      if (IsMergedCell(c, r) && IsBaseCell(c, r)) SplitCells(c, r);
+      // The cell standing in for a hidden base is where its block starts among these rows.
+      if (IsMergedCell(c, r) && BaseCell(c, r) == Point(c, r)) SplitCells(c, r);
 }
 
 // ---- Clearing the selection ----

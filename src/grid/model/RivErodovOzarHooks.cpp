@@ -59,8 +59,10 @@ void TRivErodovOzar::GetCellColor(int ACol, int ARow, TGridDrawState AState, TBr
       if (ABrush != nullptr) ABrush->SetColor(ActiveCellColor());
     }
   }
-  if (HasCellProperties(ACol, ARow)) {
-    TCellProperties* props = GetCellProperties(ACol, ARow);
+  // A cell of a merged block has the block's colours, kept by the base also while the base's
+  // row or column is hidden and another cell of the block is drawn in its place.
+  if (const TCellProperties* props = IsMergedCell(ACol, ARow) ? BlockBaseProps(ACol, ARow)
+                                     : HasCellProperties(ACol, ARow) ? Props(ACol, ARow) : nullptr) {
     const TCellType type = GetCellType(ACol, ARow);
     const bool brushCell = type == ctIcon || type == ctNone || type == ctImageList || type == ctEmpty ||
                            type == ctImages || type == ctComment;

@@ -48,7 +48,9 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
   ABrush->SetColor(clNone);
   AColorTo = AMirrorColor = AMirrorColorTo = clNone;
   bool ownColor = false;
-  if (TCellProperties* p = Props(RCol, ARow)) {
+  // A cell of a merged block takes the block's look, which its base keeps, also while the base's
+  // row or column is hidden and another cell of the block is drawn in its place.
+  if (const TCellProperties* p = IsMergedCell(RCol, ARow) ? BlockBaseProps(RCol, ARow) : Props(RCol, ARow)) {
     ABrush->SetColor(p->BrushColor());
     const TCellType type = GetCellType(RCol, ARow);
     ownColor = (type == ctNone || type == ctRotated || type == ctEmpty) && p->BrushColor() != clNone;
@@ -156,7 +158,7 @@ void TRivErodovOzar::GetFontProperties(int ACol, int RCol, int ARow, TGridDrawSt
                                        TBrush* ABrush, bool) {
   const bool fixed = IsFixed(ACol, ARow) || ACol < FixedCols() || ARow < FixedRows();
   AFont->Assign(fixed ? FixedFont() : Font());
-  if (const TCellProperties* p = Props(RCol, ARow)) {
+  if (const TCellProperties* p = IsMergedCell(RCol, ARow) ? BlockBaseProps(RCol, ARow) : Props(RCol, ARow)) {
     if (p->FontColor() != clNone) AFont->SetColor(p->FontColor());
     if (!p->FontStyle().Empty()) AFont->SetStyle(p->FontStyle());
     if (p->FontSize() != 0) AFont->SetSize(p->FontSize());
@@ -177,7 +179,7 @@ void TRivErodovOzar::ResolveCellAlignment(int ACol, int ARow, TAlignment& HA, TV
                          }());
     if (formula) text = GetCalculatedCellText(ACol, ARow);
     if (IsNumberText(text)) HA = taRightJustify;
-  } else if (const TCellProperties* p = Props(ACol, ARow)) {
+  } else if (const TCellProperties* p = IsMergedCell(ACol, ARow) ? BlockBaseProps(ACol, ARow) : Props(ACol, ARow)) {
     HA = p->Alignment();
   }
   GetCellAlignment(ACol, ARow, HA, VA);

@@ -331,6 +331,55 @@ TEST(BinaryStream, AWholeGridReadOverAHiddenColumnLeavesItsCells) {
   }
 }
 
+// A block read from a stream is a block as MergeCells makes one: over a row hidden here it lies
+// over that row too, and a write that would lose a value in it is refused. A whole grid read
+// over a block reaching into a hidden row puts each value it carries in its own cell.
+TEST(BinaryStream, BlocksReadAreWholeMergedBlocks) {
+  const auto named = [] {
+    auto grid = MakeGrid(4, 6);
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 4; ++c) grid->SetCells(c, r, IntToStr(c) + ":" + IntToStr(r));
+    return grid;
+  };
+  auto source = named();
+  source->MergeCells(1, 1, 2, 3);  // rows 1..3
+  source->SetCells(1, 1, "BASE");
+  TMemoryStream block;
+  source->SaveToBinStream(&block);
+
+  auto overHidden = MakeGrid(4, 6);
+  overHidden->HideRow(2);
+  block.SetPosition(0);
+  overHidden->LoadFromBinStream(&block);
+  EXPECT_TRUE(overHidden->CheckGridRules().empty());
+  overHidden->UnHideRowsAll();
+  EXPECT_TRUE(overHidden->CheckGridRules().empty());
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(overHidden->Cells(2, r), "BASE") << r;
+
+  auto fresh = MakeGrid(4, 6);
+  block.SetPosition(0);
+  fresh->LoadFromBinStream(&block);
+  auto pair = MakeGrid(2, 1);
+  pair->SetCells(0, 0, "x");
+  pair->SetCells(1, 0, "y");
+  TMemoryStream two;
+  pair->SaveToBinStream(&two);
+  two.SetPosition(0);
+  EXPECT_THROW(fresh->LoadAtPointFromBinStream(TPoint{1, 2}, &two), ERivGridError);
+  EXPECT_EQ(fresh->Cells(2, 3), "BASE");
+
+  TMemoryStream plain;
+  named()->SaveToBinStream(&plain);
+  auto target = named();
+  target->MergeCells(1, 1, 2, 3);
+  target->HideRow(1);
+  plain.SetPosition(0);
+  target->LoadFromBinStream(&plain);
+  for (int r = 0; r < target->RowCount(); ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(target->Cells(c, r), IntToStr(c) + ":" + IntToStr(r)) << c << "," << r;
+  EXPECT_TRUE(target->CheckGridRules().empty());
+}
+
 // The writer's progress runs from 0 to 100 over the rows written, wherever they lie.
 TEST(BinaryStream, WriterProgressCountsTheRowsOfTheRectangle) {
   auto grid = MakeGrid(2, 60);
