@@ -1,7 +1,7 @@
 // The model walk's steps for cells written or moved one by one and for the database loads:
 //   the selection resizer: the handle dragged with the mouse and released, the selection's
-//     texts repeated over the new area (onto the merged block too: a repeat that would give
-//     the block two values writes nothing)
+//     texts repeated over the new area as one undo step (onto the merged block too: a repeat
+//     that would give the block two values writes nothing)
 //   SwapCells of two cells (display rows, real columns), hidden columns too: a swap that would
 //     cut the merged block is refused
 //   LoadFromMDBSQL and LoadFromMDBTable of as many fields and records as the grid shows, from
@@ -96,8 +96,16 @@ std::string ResizerStep(W& w, std::ostringstream& Name) {
   for (int r = sel.Top; r <= sel.Bottom; ++r)
     for (int c = sel.Left; c <= sel.Right; ++c)
       puts.push_back({m.RealCol(c), r, kept[static_cast<size_t>((r - sel.Top) % rows)][static_cast<size_t>((c - sel.Left) % cols)]});
-  if (m.Keeps(puts))
-    for (const Model::Put& p : puts) ModelWrite(m, p.Col, p.Row, p.Value);
+  if (!m.Keeps(puts)) return Name.str();
+  // one undo step, as a paste: each cell's change from the text it held when written
+  Step undoStep;
+  for (const Model::Put& p : puts) {
+    String& cell = m.Covered(p.Col, p.Row) ? m.BaseRow().Cells[static_cast<size_t>(m.Bc)]
+                                           : m.Shown[static_cast<size_t>(p.Row)].Cells[static_cast<size_t>(p.Col)];
+    undoStep.push_back(Change{m.Shown[static_cast<size_t>(p.Row)].Id, m.ColIds[static_cast<size_t>(p.Col)], cell, p.Value});
+    cell = p.Value;
+  }
+  m.Register(undoStep);
   return Name.str();
 }
 

@@ -100,6 +100,12 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
     Name << " (the only column shown)";
     return Name.str();
   }
+  if ((c == 1 ? 2 : 1) >= m.Cols()) {
+    // no column to keep the group values in: the grouping is refused
+    g.Group(c);
+    Name << " (no text column)";
+    return Name.str();
+  }
   g.SortSettings()->AutoSortForGrouping = sorted;
   g.InitSortXRef();
   const String caption = g.GetAllCell(c, 0);

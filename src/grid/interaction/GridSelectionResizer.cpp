@@ -2,6 +2,7 @@
 // handle at the bottom-right corner of the selection drags the selection larger, and at the
 // release the cells it held are repeated over the new area. The cells travel through the
 // grid's own buffer: the user's clipboard is left as it was.
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -37,8 +38,9 @@ bool TRivErodovOzar::StartSelectionResize(int X, int Y) {
 }
 
 // The release: the kept cells are repeated over the new selection, row by row and column by
-// column, with the edit checks off. As a paste, the repeat goes in whole or not at all: where a
-// merged block would take two of its values (and show one), nothing is written.
+// column, with the edit checks off, and undone in one step. As a paste, the repeat goes in
+// whole or not at all: where a merged block would take two of its values (and show one),
+// nothing is written.
 void TRivErodovOzar::EndSelectionResize() {
   if (!FMouseResize) return;
   const TGridRect orig = FDropSelection;
@@ -63,7 +65,19 @@ void TRivErodovOzar::EndSelectionResize() {
   if (!cells.empty() && BlockWriteKeepsValues(cells)) {
     {
       TUpdateBlock block(this);
-      for (const TBlockWriteCell& cell : cells) SetCells(cell.Col, cell.Row, cell.Value);
+      // One undo step for the whole repeat, as for a paste.
+      TRivGridUndoRedo* undo = UndoRedo();
+      if (undo != nullptr) undo->StartSequence();
+      struct TSequence {
+        TRivGridUndoRedo* Undo;
+        ~TSequence() {
+          if (Undo != nullptr) Undo->StopSequence();
+        }
+      } sequence{undo};
+      for (const TBlockWriteCell& cell : cells) {
+        if (undo != nullptr) undo->RegisterChange(cell.Col, cell.Row, TBaseGrid::Cells(cell.Col, cell.Row), cell.Value);
+        SetCells(cell.Col, cell.Row, cell.Value);
+      }
     }
     DoCellsChanged(TRect{RealColIndex(sel.Left), sel.Top, RealColIndex(sel.Right), sel.Bottom});
   }

@@ -67,6 +67,10 @@ void TRivErodovOzar::Group(int Colindex) {
   // The grouped column leaves the grid while grouped: the only column shown cannot, a grid
   // keeps one column on screen and would make an empty one up that ungrouping leaves behind.
   if (!IsHiddenColumn(Colindex) && ColCount() <= 1) return;
+  // The group values are kept in the header rows' text column, the one after the grouped
+  // column when that is column 1: a grid without that column would lose them, and ungrouping
+  // would give the grouped column back empty.
+  if ((Colindex == 1 ? 2 : 1) >= AllColCount()) return;
   if (FGroupColumn >= 0) UnGroup();
   const int first = FixedRows();
   const int last = RowCount() - FFixedFooters - 1;

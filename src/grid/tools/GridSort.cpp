@@ -13,6 +13,10 @@
 #include "classlib/WinApi.h"
 
 namespace {
+// Sorts and unsorts refused because they would cut a merged block. A header click compares the
+// count before and after its sort: a refused sort leaves the sort column, direction and indexes
+// as they were, so the header never shows a sort that did not happen.
+int SortsRefused = 0;
 constexpr int kScratchRows = 3;
 }  // namespace
 
@@ -237,7 +241,10 @@ bool TRivErodovOzar::SortKeepsBlocks(int First, int Last) {
     for (int real = b.Row; real <= b.Row + b.SpanY; ++real) {
       if (IsHiddenRow(real)) continue;
       const int d = DisplRowIndex(real);
-      if (d >= First && d <= Last) return false;
+      if (d >= First && d <= Last) {
+        ++SortsRefused;
+        return false;
+      }
     }
   }
   return true;
@@ -422,8 +429,10 @@ void TRivErodovOzar::QUnSort() {
   if (!MoveKeepsBlocks([&](int ACol, int ARealRow) {
         const bool moves = ARealRow >= 0 && ARealRow < count && (!singleColumn || ACol == FSortSettings->Column);
         return Point(ACol, moves ? FSortRowXRef->Items(ARealRow) : ARealRow);
-      }))
+      })) {
+    ++SortsRefused;
     return;
+  }
   EndEditBeforeRowsMove(0);
   // A hidden row whose record was moved by the sort cannot be moved while hidden: such rows are
   // shown for the unsort and hidden again, each at its own level, where their records return.
@@ -479,6 +488,10 @@ void TRivErodovOzar::ClickSortRelease(int ACol, int ARow) {
   }
   HideInplaceEdit();
   if (AllRowCount() != FSortRowXRef->Count()) InitSortXRef();
+  const int refusedBefore = SortsRefused;
+  const int oldColumn = s.Column;
+  const TSortDirection oldDirection = s.Direction;
+  const String oldIndexes = FSortIndexes->SaveToString();
   // Merged column blocks would not move with their rows: split now, merged again afterwards.
   if (s.AutoColumnMerge) SplitAllColumnCells();
   const bool nodes = HasNodes();
@@ -537,6 +550,15 @@ void TRivErodovOzar::ClickSortRelease(int ACol, int ARow) {
     EndUpdate();
   }
   if (s.AutoColumnMerge) RemergeColumns();
+  if (SortsRefused != refusedBefore) {
+    // The sort would have cut a merged block and did not run: as a refused click, the header
+    // keeps the sort it showed.
+    s.Column = oldColumn;
+    s.Direction = oldDirection;
+    FSortIndexes->LoadFromString(oldIndexes);
+    RepaintCell(ACol, ARow);
+    return;
+  }
   if (FNumCellControls > 0) CellControlsUpdate(false);
   Invalidate();
   if (OnClickSort) OnClickSort(this, s.Column);

@@ -2,6 +2,7 @@
 // left alone), drag scrolling on the grid's own timer, and the disjunct cell selection picked
 // with clicks and Space.
 #include "InteractionFixture.h"
+#include "grid/base/BaseGridUndoRedo.h"
 #include "classlib/Clipbrd.h"
 #include "grid/exchange/GridDragDrop.h"
 
@@ -105,6 +106,36 @@ TEST_F(GridSelectionResizer, AResizeThatWouldLoseValuesInAMergedBlockWritesNothi
     EXPECT_TRUE(grid->IsMergedCell(5, 2));
     grid->SplitCells(4, 2);
   }
+}
+
+// The repeat is one step of the undo history, as a paste is: one undo gives back every cell it
+// wrote, with the rows hidden between the drag and the undo too, and a redo writes them again.
+TEST_F(GridSelectionResizer, OneUndoTakesBackTheWholeRepeat) {
+  TRivGridUndoRedo* undo = New<TRivGridUndoRedo>(grid);
+  grid->SetUndoRedo(undo);
+  grid->SetCells(2, 2, "a");
+  grid->SetCells(2, 3, "b");
+  grid->SetSelection(TGridRect{2, 2, 2, 3});
+  const TPoint h = Handle();
+  Down(h.X, h.Y);
+  const TRect target = grid->CellRect(3, 5);
+  MoveTo(target.Left + 5, target.Top + 5, true);
+  Up(target.Left + 5, target.Top + 5);
+  ASSERT_EQ(grid->Selection(), (TGridRect{2, 2, 3, 5}));
+  const auto area = [this] {
+    std::vector<String> texts;
+    for (int r = 2; r <= 5; ++r)
+      for (int c = 2; c <= 3; ++c) texts.push_back(grid->Cells(c, r));
+    return texts;
+  };
+  ASSERT_EQ(area(), (std::vector<String>{"a", "a", "b", "b", "a", "a", "b", "b"}));
+  grid->HideRow(1);
+  undo->Undo();
+  grid->UnHideRowsAll();
+  EXPECT_EQ(area(), (std::vector<String>{"a", "3:2", "b", "3:3", "2:4", "3:4", "2:5", "3:5"}));
+  undo->Redo();
+  EXPECT_EQ(area(), (std::vector<String>{"a", "a", "b", "b", "a", "a", "b", "b"}));
+  grid->SetUndoRedo(nullptr);
 }
 
 // A drag of the handle that ends on a cell's button ends there all the same: the cells are

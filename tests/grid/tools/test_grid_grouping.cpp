@@ -111,6 +111,25 @@ TEST(GridGrouping, HiddenColumnsComeBackHiddenWithTheirTextsAndWidths) {
   EXPECT_EQ(Snapshot(*grid), before);
 }
 
+// Grouped on column 1, the group values go to the column after it: a grid with no such column
+// has nowhere to keep them, and ungrouping would give the column back empty. Grouping there is
+// refused and the grid stays as it was, the column shown or hidden.
+TEST(GridGrouping, GroupingOnColumnOneWithNoColumnAfterItIsRefused) {
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "hidden" : "shown");
+    auto grid = GridOf({{"x", "B"}, {"y", "A"}, {"z", "B"}});
+    if (hidden) grid->HideColumn(1);
+    grid->Group(1);
+    EXPECT_EQ(grid->GroupColumn(), -1);
+    grid->UnGroup();
+    EXPECT_EQ(grid->AllColCount(), 2);
+    EXPECT_EQ(grid->IsHiddenColumn(1), hidden);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"x", "y", "z"}));
+    grid->UnHideColumnsAll();
+    EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"B", "A", "B"}));
+  }
+}
+
 // Grouping ends with the search footer, where it shows, widened by a pixel and narrowed back,
 // so that it lays itself out again; a hidden footer is left alone.
 TEST(GridGrouping, GroupingNudgesTheSearchFootersWidth) {

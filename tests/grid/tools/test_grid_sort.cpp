@@ -668,6 +668,38 @@ TEST(GridSortClick, AutoColumnMergeMergesTheColumnsAgainAfterTheSort) {
   EXPECT_EQ(grid->CellSpan(0, 3).Y, 0);
 }
 
+// A click whose sort would cut a merged block sorts nothing: the header keeps showing the sort
+// the rows have (column, direction, indexes) and no sort is reported, whichever sort it was.
+TEST(GridSortClick, AClickWhoseSortWouldCutABlockLeavesTheSortAsItWas) {
+  const struct {
+    const char* Name;
+    bool Indexed;
+    int Clicks;  // clicks on column 0 before the block is made
+  } cases[] = {{"a first sort", false, 0}, {"the flip", false, 1}, {"the way back", false, 2}, {"an indexed sort", true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto grid = GridOf({{"kd", "x"}, {"kb", "y"}, {"kc", "y"}, {"ka", "x"}});
+    grid->SetBounds(0, 0, 400, 250);
+    grid->SortSettings()->SetShow(true);
+    grid->SortSettings()->UndoSort = true;
+    grid->SortSettings()->IndexShow = c.Indexed;
+    for (int i = 0; i < c.Clicks; ++i) ClickHeader(*grid, 0);
+    const int column = grid->SortSettings()->Column;
+    const TSortDirection direction = grid->SortSettings()->Direction;
+    const String indexes = grid->SortIndexes()->SaveToString();
+    const std::vector<String> rows = Column(*grid, 0);
+    grid->MergeCells(1, 1, 1, 2);
+    int reported = 0;
+    grid->OnClickSort = [&](TObject*, int) { ++reported; };
+    ClickHeader(*grid, 0);
+    EXPECT_EQ(Column(*grid, 0), rows);
+    EXPECT_EQ(grid->SortSettings()->Column, column);
+    EXPECT_EQ(grid->SortSettings()->Direction, direction);
+    EXPECT_EQ(grid->SortIndexes()->SaveToString(), indexes);
+    EXPECT_EQ(reported, 0);
+  }
+}
+
 TEST(GridSortClick, WithIndexesShiftAddsAColumnAndAPlainClickStartsOver) {
   auto grid = GridOf({{"x", "2"}, {"y", "1"}, {"x", "1"}});
   grid->SetBounds(0, 0, 400, 250);
