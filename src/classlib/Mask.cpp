@@ -102,8 +102,16 @@ String TCustomMaskEdit::Format(const String& Value, bool WithLiterals) const {
       continue;
     }
     if (!more()) continue;
-    char c = Value[static_cast<size_t>(k)];
-    k += step;
+    // A character of several bytes takes one place, which it does not fit: it is passed over
+    // whole, so the characters after it keep their places.
+    size_t at = static_cast<size_t>(k);
+    if (FReverse) {
+      while (at > 0 && IsUtf8Continuation(Value[at])) --at;
+      k = static_cast<int>(at) - 1;
+    } else {
+      k = NextCharBoundary(Value, k);
+    }
+    char c = Value[at];
     if (c != ' ' && c != FBlank && Fits(p, c)) out[static_cast<size_t>(j)] = Cased(p, c);
   }
   return out;
@@ -236,6 +244,12 @@ void TCustomMaskEdit::CutSelection() {
 
 void TCustomMaskEdit::Paste(const String& Value) {
   if (ReadOnly()) return;
+  int caret = 0;
+  const String text = PastedEditText(Value, caret);
+  UserEdit(text, caret, false);
+}
+
+String TCustomMaskEdit::PastedEditText(const String& Value, int& Caret) const {
   const int first = SelStart();
   String text = FText;
   ClearData(text, first, first + SelLength());
@@ -259,7 +273,8 @@ void TCustomMaskEdit::Paste(const String& Value) {
     }
     ++j;
   }
-  UserEdit(text, NextData(j), false);
+  Caret = NextData(j);
+  return text;
 }
 
 void TCustomMaskEdit::KeyPress(char& Key) {

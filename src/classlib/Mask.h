@@ -57,6 +57,11 @@ class TCustomMaskEdit : public TCustomEdit {
   void KeyPress(char& Key) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void ViewTextEdited(const String& Value) override;
+  // What a paste of Value over the selection makes of the shown text (not applied), and the
+  // caret after it: the characters go into the data places from the selection's start, a
+  // literal pasted where the mask has it is passed over, and the first one no place takes
+  // ends the paste.
+  String PastedEditText(const String& Value, int& Caret) const;
 
  private:
   struct Position {

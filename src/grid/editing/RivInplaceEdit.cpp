@@ -287,6 +287,10 @@ void TRivInplaceEdit::HandlePaste(TMessage& Message) {
   if (FGrid == nullptr) return;
   String v;
   if (!CellPasteText(FGrid, this, v)) return;
+  if (IsMasked()) {
+    PasteIntoMask(v);
+    return;
+  }
   if (FLengthLimit >= 1 && Utf8CharCount(v) > FLengthLimit) return;
   const String text = Text();
   const int start = SelStart();
@@ -342,6 +346,51 @@ void TRivInplaceEdit::HandlePaste(TMessage& Message) {
   if (FGrid->OnClipboardAfterPasteCell) FGrid->OnClipboardAfterPasteCell(this, FGrid->Col(), FGrid->Row(), Text());
 }
 
+// The mask's places bound the text (no length limit applies), and its blanks and literals are
+// none of the pasted characters: the editor type tests and changes the pasted text itself.
+void TRivInplaceEdit::PasteIntoMask(String Value) {
+  const int start = SelStart();
+  const bool selected = SelLength() > 0;
+  bool take = true;
+  const int kind = NumericKind(Value);
+  const bool minus = Value.find('-') != String::npos;
+  switch (FGrid->EditControl) {
+    case edNumeric:
+    case edPositiveNumeric:
+      take = kind == 0 && (!minus || FGrid->EditControl == edNumeric);
+      break;
+    case edFloat:
+    case edPositiveFloat:
+      take = (kind == 0 || kind == 1) && (!minus || FGrid->EditControl == edFloat);
+      break;
+    case edLowerCase:
+      Value = AnsiLowerCase(Value);
+      break;
+    case edUpperCase:
+      Value = AnsiUpperCase(Value);
+      break;
+    case edValidChars:
+      take = EveryCharOccursIn(Value, FGrid->ValidChars);
+      break;
+    default:
+      break;
+  }
+  int caret = start;
+  if (take && !ReadOnly()) {
+    const String laid = PastedEditText(Value, caret);
+    SetEditText(laid);
+    if (FGrid->EditControl == edMixedCase) SetText(CapitalizeWords(Text()));
+  }
+  FGrid->SetCurrentCellText(Text());
+  if (take && selected) {
+    SetSelStart(start);
+    SetSelLength(caret - start);
+  } else {
+    SetSelStart(caret);
+  }
+  if (FGrid->OnClipboardAfterPasteCell) FGrid->OnClipboardAfterPasteCell(this, FGrid->Col(), FGrid->Row(), Text());
+}
+
 // ---- Type-ahead completion ----
 
 int CompleteFromList(const TStrings& List, const String& Typed, bool CaseSensitive, String& Completed) {
@@ -387,6 +436,8 @@ int TRivInplaceEdit::LineCount() const {
   const String text = Text();
   return static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
+
+int TRivInplaceEdit::TextEnd() const { return static_cast<int>(IsMasked() ? EditText().size() : Text().size()); }
 
 bool TRivInplaceEdit::AtLengthLimit() const {
   // A mask has its own places: its text always has their length.

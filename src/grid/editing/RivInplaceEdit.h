@@ -113,6 +113,11 @@ class TRivInplaceEdit : public TInplaceEdit {
   int LineCount() const;
   // The text is as long as LengthLimit allows and nothing is selected.
   bool AtLengthLimit() const;
+  // The caret position after the text's last character: in a mask, after its last place, its
+  // literals counted whether or not the cell keeps them.
+  int TextEnd() const;
+  // A paste into a masked cell: laid into the mask's places from the selection's start.
+  void PasteIntoMask(String Value);
   // Moves the caret one text line up or down (a text with line breaks).
   void MoveCaretLine(int Delta);
   // Size-while-typing: the row sized for the text and the line break Shift+Enter adds.

@@ -60,6 +60,8 @@ void TRivInplaceEdit::HandleKeyDownMessage(TMessage& Message) {
   }
 
   if (key == VK_ESCAPE) {
+    // The cell gets back its text as it was, also one its mask would not take as it stands.
+    if (IsMasked()) SetEditMask("");
     SetText(FGrid->FCellCache);
     FGrid->HideInplaceEdit();
   }
@@ -90,7 +92,7 @@ void TRivInplaceEdit::HandleKeyDownMessage(TMessage& Message) {
   }
 
   if (nav->CursorWalkEditor && shifted &&
-      ((key == VK_LEFT && SelStart() == 0) || (key == VK_RIGHT && SelStart() == length))) {
+      ((key == VK_LEFT && SelStart() == 0) || (key == VK_RIGHT && SelStart() == TextEnd()))) {
     FGrid->FValidating = true;
     FGrid->SetCurrentCell(t);
     FGrid->FValidating = false;
@@ -129,7 +131,7 @@ void TRivInplaceEdit::HandleKeyDownMessage(TMessage& Message) {
     SetText(FGrid->FNewCellText);
   }
   if (key == VK_HOME && !ctrl && !shifted) SetSelStart(0);
-  if (key == VK_END && !ctrl && !shifted) SetSelStart(static_cast<int>(Text().size()));
+  if (key == VK_END && !ctrl && !shifted) SetSelStart(TextEnd());
 
   if (key == VK_RETURN && ctrl && nav->LineFeedOnEnter) {
     SetSelText("\r\n");
@@ -246,7 +248,7 @@ void TRivInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_RIGHT) {
-    if (walk && FOldSelStart == static_cast<int>(Text().size())) {
+    if (walk && FOldSelStart == TextEnd()) {
       WalkOutOfCell(FGrid, true, [this] { return FGrid->ValidateCell(Text()); }, [] {});
       Key = 0;
     }
@@ -461,11 +463,13 @@ void TRivInplaceEdit::FilterTypedChar(String Whole, bool KeypadDecimal, TMessage
   const String before = Text();
   InsertTypedChar(Whole, Message);
   if (type == edMixedCase && Text() != before) {
+    // In a mask the caret stays where the mask left it, past the literals after the character.
+    const int masked = SelStart();
     SetText(CapitalizeWords(Text()));
     const String now = Text();
     int at = 0;
     for (int n = 0; n <= charsBefore && at < static_cast<int>(now.size()); ++n) at = NextCharBoundary(now, at);
-    SetSelStart(at);
+    SetSelStart(IsMasked() ? masked : at);
   }
   if (autoAdvance && Utf8CharCount(Text()) == FGrid->MaxEditLength() && SelLength() == 0 &&
       SelStart() == static_cast<int>(Text().size()) && !Utf8CharOpenAt(Text(), SelStart())) {

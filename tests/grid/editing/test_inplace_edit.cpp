@@ -208,6 +208,67 @@ TEST_F(InplaceEdit, AMaskedCellAdvancesByItselfOnceItsMaskIsFilled) {
   }
 }
 
+// A mask whose cell leaves out its literals (";0") still shows them: the caret counts over
+// them, so the walk out of the cell at the text's end, a paste and the caret after a changed
+// character go by what is shown.
+TEST_F(InplaceEdit, AMaskThatLeavesOutItsLiteralsCountsTheCaretOverThem) {
+  grid->OnGetEditMask = [](TObject*, int, int, String& Value) { Value = "99-99;0;_"; };
+  grid->Navigation()->CursorWalkEditor = true;
+  const struct {
+    int Caret;
+    TShiftState Shift;
+    bool Leaves;
+  } walks[] = {{4, {}, false}, {4, {ssShift}, false}, {5, {}, true}, {5, {ssShift}, true}};
+  for (const auto& w : walks) {
+    SCOPED_TRACE(w.Caret);
+    grid->SetCells(2, 2, "1234");
+    GoTo(2, 2);
+    Press(VK_F2);
+    Editor()->SetSelStart(w.Caret);
+    Press(VK_RIGHT, w.Shift);
+    EXPECT_EQ(grid->Col() != 2 || !EditorShown(), w.Leaves);
+    if (EditorShown()) Press(VK_ESCAPE);
+  }
+  grid->SetCells(1, 1, "12");
+  GoTo(1, 1);
+  Press(VK_F2);
+  Editor()->SetSelStart(3);
+  Clipboard()->SetAsText("34");
+  Press('V', TShiftState{ssCtrl});
+  EXPECT_EQ(grid->Cells(1, 1), "1234");
+  Press(VK_ESCAPE);
+  grid->OnGetEditMask = [](TObject*, int, int, String& Value) { Value = "LL-LL;0;_"; };
+  grid->OnGetEditorType = [](TObject*, int, int, TEditorType& AEditor) { AEditor = edMixedCase; };
+  grid->SetCells(1, 1, "");
+  GoTo(1, 1);
+  Press(VK_F2);
+  Type("abcd");
+  Press(VK_RETURN);
+  EXPECT_EQ(grid->Cells(1, 1), "Abcd");
+}
+
+// Escape gives the cell back its text as it was, also a text its mask does not take as it
+// stands; a character of several bytes takes one place of a mask, not one per byte.
+TEST_F(InplaceEdit, EscapeGivesAMaskedCellBackItsTextAsItWas) {
+  const struct {
+    const char* Mask;
+    const char* Stored;
+  } cases[] = {{"99;0;_", "abc"}, {"99-99;1;_", "1234"}, {"99-99;0;_", "1 "}, {"CCC;1;_", "\xC3\xA9" "12"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mask);
+    grid->OnGetEditMask = [&c](TObject*, int, int, String& Value) { Value = c.Mask; };
+    grid->SetCells(1, 1, c.Stored);
+    GoTo(1, 1);
+    Press(VK_F2);
+    Type("9");
+    Press(VK_ESCAPE);
+    EXPECT_EQ(grid->Cells(1, 1), c.Stored);
+  }
+  Press(VK_F2);
+  EXPECT_EQ(Editor()->EditText(), "_12");
+  Press(VK_ESCAPE);
+}
+
 TEST_F(InplaceEdit, TypeAheadCompletesFromTheLookupItemsUntilBackspace) {
   grid->Lookup = true;
   grid->LookupItems()->Add("Apple");
