@@ -56,6 +56,11 @@ using ::MemoryBudget;
 
 // Bytes a grid cell of a results window takes at least, with its text.
 inline constexpr uint64_t kResultCellBytes = 32;
+// Bytes a line of a results window's summary takes while it is made and shown: the list it is
+// built in, the text set at once and the memo's own line.
+inline constexpr uint64_t kSummaryLineBytes = 192;
+// Bytes a point of a results chart takes: its place, its label and its colour.
+inline constexpr uint64_t kChartPointBytes = 64;
 
 // A run whose working data, computed from its sizes before anything is allocated, would need
 // more memory than is available is refused at its start, as a failed check: Fail(What + " needs

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-// MemAvailable of the system, or MemoryBudget when that is set (above 0); UINT64_MAX when the
-// system does not say.
+// MemAvailable of the system, less where the process's address-space limit (ulimit -v) or its
+// control group's memory limit leaves less, or MemoryBudget when that is set (above 0);
+// UINT64_MAX when nothing says.
 uint64_t AvailableMemory();
 extern uint64_t MemoryBudget;

@@ -482,7 +482,10 @@ int TCanvas::DrawText(const String& text, TRect& r, uint32_t format) {
   const QColor bk = ToQColor(d->EffectiveBkColor());
   const int tabWidth = std::max(1, 8 * fm.averageCharWidth());
   int lineTop = y;
+  // An edit control shows no line its box cuts at the foot (its first line whatever the box).
+  const bool wholeLines = (format & DT_EDITCONTROL) && !single && !(format & DT_NOCLIP);
   for (const TextLine& line : lines) {
+    if (wholeLines && lineTop > y && lineTop + fontHeight > box.top() + box.height()) break;
     int w = layout.Width(line.text);
     int x = box.left();
     if (format & DT_CENTER) x = box.left() + (box.width() - w) / 2;

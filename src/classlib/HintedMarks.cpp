@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -45,19 +46,20 @@ void InkRows(const QImage& Image, int& Top, int& Bottom) {
       }
 }
 
-TDroppedMark Examine(const QFont& Font, QChar Letter) {
+// Letter: one character, or a letter followed by its combining marks.
+TDroppedMark Examine(const QFont& Font, const QString& Letter) {
   TDroppedMark mark;
-  const QString parts = QString(Letter).normalized(QString::NormalizationForm_D);
+  const QString parts = Letter.normalized(QString::NormalizationForm_D);
   if (parts.size() < 2 || !parts.at(0).isLetter()) return mark;
   const QString bare = parts.left(1);
   const int room = QFontMetrics(Font).height() + 4;
-  const TLetterImage marked = DrawAlone(Font, QString(Letter), room);
+  const TLetterImage marked = DrawAlone(Font, Letter, room);
   const TLetterImage plain = DrawAlone(Font, bare, room);
   if (marked.Image != plain.Image) return mark;  // the mark shows
 
   // The marks are the pieces of the letter's outline clear of the bare letter's outline.
   QPainterPath letterPath, barePath;
-  letterPath.addText(marked.Origin, Font, QString(Letter));
+  letterPath.addText(marked.Origin, Font, Letter);
   barePath.addText(plain.Origin, Font, bare);
   const QRectF body = barePath.boundingRect();
   QPainterPath above, below;
@@ -100,33 +102,53 @@ TDroppedMark Examine(const QFont& Font, QChar Letter) {
 }
 
 // The letters of one font examined so far.
-using TFontMarks = std::unordered_map<char16_t, TDroppedMark>;
+using TFontMarks = std::unordered_map<QString, TDroppedMark>;
 
 TFontMarks& MarksOf(const QFont& Font) {
   static std::unordered_map<QString, TFontMarks> known;
   return known[Font.key()];
 }
 
-const TDroppedMark& DroppedMark(TFontMarks& Letters, const QFont& Font, QChar Letter) {
-  auto it = Letters.find(Letter.unicode());
-  if (it == Letters.end()) it = Letters.emplace(Letter.unicode(), Examine(Font, Letter)).first;
+const TDroppedMark& DroppedMark(TFontMarks& Letters, const QFont& Font, const QString& Letter) {
+  auto it = Letters.find(Letter);
+  if (it == Letters.end()) it = Letters.emplace(Letter, Examine(Font, Letter)).first;
   return it->second;
+}
+
+bool IsCombiningMark(QChar c) {
+  return c.category() == QChar::Mark_NonSpacing || c.category() == QChar::Mark_Enclosing;
 }
 
 }  // namespace
 
 void DrawDroppedMarks(QPainter* Painter, const QFont& Font, QPoint Origin, const QString& Text) {
-  // Letters with marks begin at U+00C0; plain text costs one pass over it.
+  // Letters with marks begin at U+00C0, combining marks at U+0300; plain text costs one pass
+  // over it.
   if (std::none_of(Text.begin(), Text.end(), [](QChar c) { return c.unicode() >= 0xC0 && !c.isSurrogate(); })) return;
+  // Only pixels drawn here are hinted: a printer or PDF file receives the letters' outlines,
+  // marks and all, and a mark drawn again would stand beside the one the outline brings.
+  if (Painter->paintEngine() == nullptr || Painter->paintEngine()->type() != QPaintEngine::Raster) return;
   QFontMetrics fm(Font);
   const QColor color = Painter->pen().color();
   TFontMarks& letters = MarksOf(Font);
+  // The letter's x is the advance of the text before it, summed run by run as the walk goes,
+  // so that a text of many such letters is measured once, not once per letter.
+  int x = Origin.x();
+  qsizetype measured = 0;
   for (qsizetype i = 0; i < Text.size(); ++i) {
     const QChar c = Text.at(i);
-    if (c.unicode() < 0xC0 || c.isSurrogate()) continue;
-    const TDroppedMark& mark = DroppedMark(letters, Font, c);
+    if (c.isSurrogate()) continue;
+    // A letter and the combining marks that follow it (I and U+0307) are one letter drawn.
+    qsizetype end = i + 1;
+    while (end < Text.size() && IsCombiningMark(Text.at(end))) ++end;
+    if (c.unicode() < 0xC0 && end == i + 1) continue;
+    const QString letter = Text.mid(i, end - i);
+    const qsizetype start = i;
+    i = end - 1;
+    const TDroppedMark& mark = DroppedMark(letters, Font, letter);
     if (mark.Pixels.empty()) continue;
-    const int x = Origin.x() + fm.horizontalAdvance(Text.left(i));
+    x += fm.horizontalAdvance(Text.mid(measured, start - measured));
+    measured = start;
     for (const QPoint& p : mark.Pixels) Painter->fillRect(QRect(x + p.x(), Origin.y() + p.y(), 1, 1), color);
   }
 }

@@ -13,6 +13,7 @@
 class QPainter;
 
 // Draws, with the painter's pen colour, the marks the font's rendering drops from the letters
-// of Text drawn with its baseline starting at Origin (x, baseline y). Nothing is drawn for a
-// text whose letters all keep their marks.
+// of Text (a letter with its marks in one character, or followed by combining marks) drawn with
+// its baseline starting at Origin (x, baseline y). Nothing is drawn for a text whose letters
+// all keep their marks, nor on a device that receives outlines (a printer, a PDF file).
 void DrawDroppedMarks(QPainter* Painter, const QFont& Font, QPoint Origin, const QString& Text);

@@ -92,12 +92,21 @@ class KeyForwardingLineEdit : public QLineEdit {
     if (Views::DialogCharInput(edit_, e->modifiers().toInt(), vk) || !alive) return;
     if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       bool consumed = false;
-      for (char c : e->text().toUtf8()) {
-        if (KeyInput(edit_, WM_CHAR, static_cast<unsigned char>(c), Views::KeyDataOf(e->modifiers().toInt())) == 0)
-          consumed = true;
+      const QByteArray typed = e->text().toUtf8();
+      QByteArray kept;
+      for (char c : typed) {
+        const WPARAM key =
+            KeyInput(edit_, WM_CHAR, static_cast<unsigned char>(c), Views::KeyDataOf(e->modifiers().toInt()));
+        if (key == 0) consumed = true;
+        else kept.append(static_cast<char>(key));
         if (!alive) return;
       }
       if (consumed) return;
+      if (kept != typed) {
+        // A key-press handler changed the character: the changed one is typed.
+        insert(QString::fromUtf8(kept));
+        return;
+      }
     }
     QLineEdit::keyPressEvent(e);
   }

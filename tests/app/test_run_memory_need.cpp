@@ -2,6 +2,7 @@
 // refuses a run that cannot be held at its start, naming what is too large, instead of failing
 // for want of memory part way; in a batch the refused file stops the batch as any failed check
 // does. The memory available is set by RunFrame::MemoryBudget, so modest data stand for huge.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "app/RunFrame.h"
 #include "classlib/Dialogs.h"
 #include "classlib/SysUtils.h"
+#include "support/MemoryHeadroom.h"
 #include "support/PeakMemory.h"
 #include "support/ProgramFixture.h"
 
@@ -83,8 +85,8 @@ std::vector<Case> Cases() {
        "Co-occurrence of 600 species (179,700 species pairs)", presence},
       {"range overlap", [] { return Zorvan->RangeOverlap1; }, Grid(600, 3, Presence), 16 * kMB, "1",
        "Range overlap of 600 species (179,700 species pairs)", presence},
-      {"guild structure", [] { return Zorvan->GuildStructure1; }, Grid(2000, 4, Guilds(2)), 16 * kMB, "5000",
-       "Guild structure of 1,000 guilds over 5,000 iterations", Grid(8, 4, Guilds(2))},
+      {"guild structure", [] { return Zorvan->GuildStructure1; }, Grid(2100, 4, Guilds(2)), 16 * kMB, "5000",
+       "Guild structure of 1,050 guilds over 5,000 iterations", Grid(8, 4, Guilds(2))},
       {"species overlap", [] { return Zorvan->SpeciesOverlap1; }, Grid(2000, 3, Guilds(2)), 16 * kMB, "5000",
        "Species overlap of 1,000 groups over 5,000 iterations", Grid(8, 3, Guilds(2))},
       {"niche overlap", [] { return Zorvan->NicheOverlap1; }, Grid(600, 3, Count), 16 * kMB, "1",
@@ -200,6 +202,87 @@ TEST_F(RunMemoryNeed, ARefusedFileStopsTheBatchSayingWhichFileWhyAndHowFar) {
     EXPECT_NE(stop.find(" MB available.\r\nThe batch stopped after 1 of 3 files."), String::npos) << stop;
     // The batch's stop is the last word on the file: no "Initialization failed." after it.
     EXPECT_EQ(Application->Hooks.Messages.size(), 1u) << Application->Hooks.Messages.back();
+    EXPECT_EQ(Zorvan->BatchFileCount, 2);
+    EXPECT_FALSE(Progress->Visible());
+  }
+}
+
+// A run the check lets through holds no more than the memory it was given: data near the
+// limits whose working sets grow with something other than the rows and iterations alone
+// (guilds drawn from every species of a table of pair values, one set per worker), and rows
+// that are charted and written into the summary as well as held.
+TEST_F(RunMemoryNeed, ARunThatPassesTheCheckStaysWithinTheMemoryAvailable) {
+  if (!PeakMemoryMeasurable()) GTEST_SKIP() << "peak memory is not measurable under the sanitizers";
+  constexpr uint64_t kMB = 1024 * 1024;
+  struct Within {
+    const char* analysis;
+    std::function<TMenuItem*()> command;
+    GridRows data;
+    String iterations;
+  };
+  const std::vector<Within> cases{
+      {"guild structure", [] { return Zorvan->GuildStructure1; }, Grid(2000, 3, Guilds(2)), "500"},
+      {"regression", [] { return Zorvan->Regression1; }, Grid(50000, 2, Count), "1"},
+      {"runs test", [] { return Zorvan->RunsTest1; }, Grid(40000, 2, Occupancy), "1"},
+      {"macroecology", [] { return Zorvan->Macroecology1; }, Grid(34000, 2, Count), "1"},
+  };
+  for (const Within& c : cases) {
+    SCOPED_TRACE(c.analysis);
+    SetData(c.data);
+    RunFrame::MemoryBudget = 16 * kMB;
+    malloc_trim(0);
+    const uint64_t rise = PeakMemoryRise([&] { Launch(c.command(), c.iterations); });
+    RunFrame::MemoryBudget = 0;
+    if (resultsShown_ > 0) {
+      EXPECT_LT(rise, 16 * kMB);
+    } else {
+      ASSERT_FALSE(Application->Hooks.Messages.empty());
+      EXPECT_NE(Application->Hooks.Messages[0].find(" needs about "), String::npos) << Application->Hooks.Messages[0];
+    }
+  }
+}
+
+// A process held to an address-space limit (ulimit -v) can hold no more than the limit allows,
+// however much the system has free: the run is refused at its start as for a machine without
+// the memory, not ended part way for want of it.
+TEST_F(RunMemoryNeed, AnAddressSpaceLimitCountsAsTheMemoryAvailable) {
+  if (memoryheadroom::Unavailable()) GTEST_SKIP() << "the sanitizers reserve address space of their own";
+  SetData(Grid(3000, 10, Count));
+  EXPECT_WITHIN_MEMORY(256u * 1024 * 1024, [this] {
+    Launch(Zorvan->NicheOverlap1, "1");
+    const bool refused = !Application->Hooks.Messages.empty() &&
+                         Application->Hooks.Messages[0].rfind("Niche overlap of 3,000 species", 0) == 0;
+    return refused && resultsShown_ == 0 ? 0 : 1;
+  });
+}
+
+// A file its analysis's own check refuses stops the batch in one box that gives the check's
+// words as the reason, not a box of its own followed by "Initialization failed.".
+TEST_F(RunMemoryNeed, AFileItsAnalysisRefusesStopsTheBatchWithTheCheckAsTheReason) {
+  EnterScratchFolder();
+  Zorvan->Batch1->Click();
+  struct Refused {
+    const char* analysis;
+    std::function<TMenuItem*()> command;
+    GridRows ordinary, refused;
+    String reason;
+  };
+  const std::vector<Refused> cases{
+      {"species diversity", [] { return Zorvan->SpeciesDiversity1; }, Grid(12, 1, Count), Grid(1, 1, Count),
+       "Must have at least 2 rows of data for species diversity."},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.analysis);
+    std::ofstream(folder_ / "a.txt", std::ios::binary) << FileText(c.ordinary);
+    std::ofstream(folder_ / "b.txt", std::ios::binary) << FileText(c.refused);
+    std::ofstream(folder_ / "c.txt", std::ios::binary) << FileText(c.ordinary);
+    Zorvan->Memo1->Lines()->Clear();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) Zorvan->Memo1->Lines()->Add(name);
+    SetData(c.ordinary);
+    Launch(c.command(), "5");
+    EXPECT_EQ(Application->Hooks.Messages,
+              (std::vector<String>{"File error: " + (folder_ / "b.txt").string() + "\r\n" + c.reason +
+                                   "\r\nThe batch stopped after 1 of 3 files."}));
     EXPECT_EQ(Zorvan->BatchFileCount, 2);
     EXPECT_FALSE(Progress->Visible());
   }

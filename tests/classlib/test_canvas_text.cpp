@@ -1,7 +1,12 @@
 // Canvas text: placement, measuring and DrawText formats, checked on painted pixels.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+
 #include "classlib/Graphics.h"
+#include "classlib/Printers.h"
 
 namespace {
 
@@ -267,6 +272,35 @@ TEST(CanvasText, DrawTextClipsUnlessNoClip) {
   EXPECT_GT(free.Ink().Right, 30);
 }
 
+// As an edit control shows it, a wrapped text shows no line the box cuts at its foot (the marks
+// of a cut line's capitals would show alone there, as a stray dot or breve); the first line
+// shows whatever the box's height.
+TEST(CanvasText, EditControlFormatLeavesOutALineTheBoxCutsAtItsFoot) {
+  const TRect one = [] {
+    Surface s;
+    TRect r = Rect(10, 5, 60, 5);
+    s.Canvas()->DrawText("Gg", r, DT_CALCRECT | DT_SINGLELINE);
+    return r;
+  }();
+  const int line = one.Bottom - one.Top;
+  for (const uint32_t format : {DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX, DT_WORDBREAK | DT_NOPREFIX}) {
+    SCOPED_TRACE(format & DT_EDITCONTROL ? "edit control" : "plain word break");
+    Surface s;
+    s.Canvas()->Brush()->SetStyle(bsClear);
+    // Room for one line and a half: the second line is cut.
+    TRect box = Rect(10, 5, 60, 5 + line + line / 2);
+    s.Canvas()->DrawText("\u0130\u0130 \u011E\u011E \u00C7\u00C7", box, format);
+    const TRect ink = s.Ink();
+    EXPECT_GT(ink.Right, 0);
+    if (format & DT_EDITCONTROL) EXPECT_LE(ink.Bottom, 5 + line);
+    else EXPECT_GT(ink.Bottom, 5 + line);  // as before: the cut line's top shows
+    Surface tiny;
+    TRect small = Rect(10, 5, 60, 5 + line / 2);
+    tiny.Canvas()->DrawText("\u0130\u0130 \u011E\u011E", small, format);
+    EXPECT_GT(tiny.Ink().Right, 0);  // the first line always shows
+  }
+}
+
 TEST(CanvasText, ExpandTabsMovesToTabStops) {
   Surface s;
   TCanvas* c = s.Canvas();
@@ -283,4 +317,66 @@ TEST(CanvasText, GdiDrawTextTakesACount) {
   TRect r = Rect(0, 0, 500, 0);
   DrawText(s.Canvas()->Handle(), "Hello world", 5, &r, DT_CALCRECT | DT_SINGLELINE);
   EXPECT_EQ(r.Right, s.Canvas()->TextWidth("Hello"));
+}
+
+// The bold 11 px sans-serif font draws the capital I with a dot above as the bare I; the dot is
+// drawn again. So it is when the text holds the letter decomposed (I and the combining dot
+// above), and for every such letter of a long line, each above its own letter.
+TEST(CanvasText, DroppedMarksShowForDecomposedLettersAndAlongALongLine) {
+  const auto Pixels = [](const String& text, uint32_t format) {
+    Surface s;
+    TCanvas* c = s.Canvas();
+    c->Font()->SetStyle(TFontStyles{fsBold});
+    c->Font()->SetHeight(-11);
+    c->Brush()->SetStyle(bsClear);
+    TRect r = Rect(10, 10, s.w - 10, s.h - 10);
+    c->DrawText(text, r, format);
+    std::vector<TColor> all;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x) all.push_back(c->Pixel(x, y));
+    return all;
+  };
+  const String dotted = "\xC4\xB0", decomposed = "I\xCC\x87";
+  const uint32_t single = DT_SINGLELINE | DT_NOPREFIX;
+  ASSERT_NE(Pixels(dotted + "I", single), Pixels("II", single)) << "the dot shows";
+  EXPECT_EQ(Pixels(decomposed + "I", single), Pixels(dotted + "I", single));
+  // Right-aligned, the end of a line of tens of thousands of them looks as the end of a short one.
+  String many, few;
+  for (int i = 0; i < 60000; ++i) many += dotted;
+  for (int i = 0; i < 60; ++i) few += dotted;
+  EXPECT_EQ(Pixels(many, single | DT_RIGHT), Pixels(few, single | DT_RIGHT));
+}
+
+// On a printer the letter goes out as its outline, dot and all: nothing is drawn beside it.
+TEST(CanvasText, APrintedLetterBringsItsOwnMarks) {
+  const QString file = QDir::temp().filePath(QString("canvas_marks_%1.pdf").arg(getpid()));
+  {
+    TPrinter printer;
+    printer.FileName = file.toStdString();
+    printer.BeginDoc();
+    TCanvas* c = printer.Canvas();
+    c->Font()->SetName("Tahoma");
+    c->Font()->SetHeight(-11);
+    c->Font()->SetStyle(TFontStyles{fsBold});
+    c->Brush()->SetStyle(bsClear);
+    c->TextOut(20, 20, "\xC4\xB0stanbul");
+    printer.EndDoc();
+  }
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray pdf = f.readAll();
+  f.close();
+  QFile::remove(file);
+  // The page's drawing: the deflated streams, inflated.
+  QByteArray drawing;
+  for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at + 1)) {
+    const qsizetype begin = at + 7, end = pdf.indexOf("endstream", begin);
+    if (end < 0) break;
+    QByteArray sized(4, '\0');
+    sized[3] = '\x7f';  // an upper bound for the inflated size
+    drawing += qUncompress(sized + pdf.mid(begin, end - begin));
+    at = end;
+  }
+  ASSERT_TRUE(drawing.contains("Tj")) << "the text";
+  EXPECT_FALSE(drawing.contains(" re\nf")) << "no filled square beside it";
 }

@@ -201,6 +201,19 @@ TEST_F(RealEdits, ATextRewrittenByTheChangeHandlerIsShown) {
   ExpectShown(edit_, "abcde");
 }
 
+// A key-press handler that changes the character has the changed one typed; one that sets it
+// to nothing has none typed.
+TEST_F(RealEdits, AKeyPressHandlerChangesOrRefusesTheTypedCharacter) {
+  edit_->SetText("");
+  edit_->OnKeyPress = [](TObject*, char& Key) {
+    if (Key >= 'a' && Key <= 'z') Key = static_cast<char>(Key - 'a' + 'A');
+    if (Key == 'Q') Key = 0;
+  };
+  Click(edit_);
+  Type(edit_, "abq1");
+  ExpectShown(edit_, "AB1");
+}
+
 // The memo's selection is the program's too, also when the caret does not move (Ctrl+A with
 // the caret at the end), and typing replaces it.
 TEST_F(RealEdits, MemoSelectionIsKnownToTheProgramAndTypingReplacesIt) {

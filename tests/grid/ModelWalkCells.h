@@ -153,9 +153,6 @@ std::string DatabaseStep(W& w, std::ostringstream& Name) {
   const int fc = g.FixedCols(), fr = g.FixedRows();
   const int fields = g.ColCount() - fc, records = g.RowCount() - fr;
   if (fields < 1 || records < 1 || m.NumNodes > 0) return "";
-  // A load onto a block whose base row is hidden loses its value (the loader writes the shown
-  // stand-in cell, not the hidden base): not driven until that is mended.
-  if (m.BaseHidden()) w.Split(Name);
   // What lands in the block is now and then one value, so that the load goes in.
   const bool oneValue = w.Pick(2) == 0;
   const String blockValue = w.Text();

@@ -83,6 +83,7 @@
 #include "support/RandomGrids.h"
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 
@@ -1949,6 +1950,16 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   if (only == nullptr && count == nullptr)
     for (unsigned seed : {236u, 376u, 424u, 571u, 819u, 1104u, 1230u, 1247u, 1926u, 2037u, 3087u, 3491u, 3653u, 3692u,
                            3879u, 4238u, 4649u, 5324u}) seeds.push_back(seed);
+  // MODELWALK_SHARD=k/n walks every n-th seed from the k-th, so that the seeds run as n tests
+  // side by side (tests/CMakeLists.txt): under the sanitizers all of them take minutes.
+  if (const char* shard = std::getenv("MODELWALK_SHARD"); shard != nullptr && only == nullptr) {
+    const unsigned k = static_cast<unsigned>(std::atoi(shard));
+    const char* slash = std::strchr(shard, '/');
+    const unsigned n = slash != nullptr ? std::max(1, std::atoi(slash + 1)) : 1u;
+    std::vector<unsigned> mine;
+    for (size_t i = k; i < seeds.size(); i += n) mine.push_back(seeds[i]);
+    seeds = mine;
+  }
   for (unsigned seed : seeds) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     Walk w(seed);

@@ -97,15 +97,15 @@ bool TAnovaShell::Init() {
 }
 
 // Every row is held as its label and value (and the list's texts), shown on the input and
-// simulation pages, and reshuffled by every worker in lanes of its own; every iteration keeps
-// its F ratio.
+// simulation pages and as a line of the summary, and reshuffled by every worker in lanes of its
+// own; every iteration keeps its F ratio.
 bool TAnovaShell::CheckMemoryNeed(int Rows, Integer Iterations) {
   const uint64_t rows = static_cast<uint64_t>(std::max(Rows, 0));
   const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
   const uint64_t workers = static_cast<uint64_t>(std::max(1, UsableProcessors()));
   return TRunMemoryNeed("ANOVA")
       .Add("of " + Counted(rows, "row", "rows"), rows,
-           sizeof(Integer) + sizeof(double) + RunFrame::kResultCellBytes * 7 +
+           sizeof(Integer) + sizeof(double) + RunFrame::kResultCellBytes * 7 + RunFrame::kSummaryLineBytes +
                workers * (sizeof(Integer) + sizeof(double) * TAnovaSims::kLanes))
       .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, sizeof(double))
       .Check();

@@ -173,14 +173,16 @@ bool TMacroEcology::Init() {
 }
 
 // Every point is held as X and Y (and sorted), in a point set of every worker's own, and shown
-// on the input and simulation pages; every iteration keeps its six values and its pattern.
+// on the input and simulation pages, on the observed and simulated boundary and regression
+// charts and as a line of the summary; every iteration keeps its six values and its pattern.
 bool TMacroEcology::CheckMemoryNeed(int Points, Integer Iterations) {
   const uint64_t points = static_cast<uint64_t>(std::max(Points, 0));
   const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
   const uint64_t workers = static_cast<uint64_t>(std::max(1, UsableProcessors()));
   return TRunMemoryNeed("Macroecology")
       .Add("of " + Counted(points, "point", "points"), points,
-           sizeof(double) * (4 + 4 * workers) + RunFrame::kResultCellBytes * 6)
+           sizeof(double) * (4 + 4 * workers) + RunFrame::kResultCellBytes * 6 + RunFrame::kChartPointBytes * 4 +
+               RunFrame::kSummaryLineBytes)
       .Add("over " + Counted(iterations, "iteration", "iterations"), iterations,
            6 * sizeof(double) + sizeof(TPatternValues))
       .Check();

@@ -9,6 +9,7 @@
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/presence_absence/GroupCellChain.h"
 #include "analysis/presence_absence/GroupLabelChain.h"
+#include "analysis/presence_absence/GroupPairTerms.h"
 #include "analysis/presence_absence/GroupResults.h"
 #include "analysis/presence_absence/GuildStructureSims.h"
 #include "app/RunFrame.h"
@@ -186,6 +187,10 @@ void TGroupResults::PrepareDataDisplays() {
 // in the run's scratch and in every worker's; the pair values of the largest group (grouping
 // by species; every species for regions) likewise; every group keeps its index for every
 // iteration and shows a row; every iteration keeps its mean, variance and favored states.
+// Grouping by species, an index of pair values takes them from a table of every species pair
+// of the data (held at 32 and at 16 bits while it is made, rows padded to whole vectors), and
+// each scratch set marks every group's members over all the species, for up to four label
+// sets at once.
 bool TGroupResults::CheckMemoryNeed(Integer Groups, Integer LargestGroup) {
   const TRivErodovOzar* grid = Zorvan->MainGrid;
   const uint64_t species = static_cast<uint64_t>(std::max(grid->RowCount() - 1, 0));
@@ -198,7 +203,17 @@ bool TGroupResults::CheckMemoryNeed(Integer Groups, Integer LargestGroup) {
   const uint64_t pairs = pairing * (pairing > 0 ? pairing - 1 : 0) / 2;
   const String pairPhrase = (bySpecies ? "with a " + FSetup.GroupNoun + " of " : String("of ")) +
                             Counted(pairing, "species", "species") + " (" + CountText(pairs) + " species pairs)";
-  return TRunMemoryNeed(FSetup.AnalysisName)
+  TRunMemoryNeed need(FSetup.AnalysisName);
+  if (bySpecies && species <= static_cast<uint64_t>(GroupPairTerms::kMaxSpecies) &&
+      GroupPairTerms::Handles(FSetup.Index)) {
+    const uint64_t padded = species + 32;
+    const String tablePhrase = "of " + Counted(groups, FSetup.GroupNoun, FSetup.GroupNoun + "s") + " among " +
+                               Counted(species, "species", "species");
+    need.Add(tablePhrase, species * padded, sizeof(int32_t) + sizeof(int16_t))
+        .Add(tablePhrase, SaturatedProduct(copies, groups),
+             GroupPairTerms::kSets * (padded * sizeof(int16_t) + 16 * sizeof(int32_t)));
+  }
+  return need
       .Add("of " + Counted(species, "species", "species") + " over " + Counted(sites, "site", "sites"),
            (species + 1) * (sites + 1), 3 * RunFrame::kResultCellBytes + sizeof(int32_t) * (3 + 2 * copies))
       .Add(pairPhrase, pairs, 3 * sizeof(double) * copies)

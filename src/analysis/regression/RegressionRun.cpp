@@ -112,16 +112,17 @@ bool TRegressionShell::Init() {
   return CheckMemoryNeed(Zorvan->MainGrid->RowCount() - 1, Zorvan->Iterations);
 }
 
-// Every row is held as X, Y and sorted X, shown on the input and simulation pages, and
-// permuted by every worker in a Y of its own; every iteration keeps its slope, intercept and
-// correlation.
+// Every row is held as X, Y and sorted X, shown on the input and simulation pages, as a point
+// of the observed and the simulated chart and as a line of the summary, and permuted by every
+// worker in a Y of its own; every iteration keeps its slope, intercept and correlation.
 bool TRegressionShell::CheckMemoryNeed(int Rows, Integer Iterations) {
   const uint64_t rows = static_cast<uint64_t>(std::max(Rows, 0));
   const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
   const uint64_t workers = static_cast<uint64_t>(std::max(1, UsableProcessors()));
   return TRunMemoryNeed("Regression")
       .Add("of " + Counted(rows, "row", "rows"), rows,
-           sizeof(double) * (3 + workers) + RunFrame::kResultCellBytes * 6)
+           sizeof(double) * (3 + workers) + RunFrame::kResultCellBytes * 6 + RunFrame::kChartPointBytes * 2 +
+               RunFrame::kSummaryLineBytes)
       .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, 3 * sizeof(double))
       .Check();
 }

@@ -144,8 +144,9 @@ bool TRunsTestShell::Init() {
 }
 
 // Every row is held as its X (and sorted), its state (and simulated), its title (and in X
-// order) and its one, shown on the input and simulation pages, and drawn by every worker in a
-// vector of its own; every iteration keeps its longest run, mean and variance.
+// order) and its one, shown on the input and simulation pages and as a line of the summary,
+// and drawn by every worker in a vector of its own; every iteration keeps its longest run,
+// mean and variance.
 bool TRunsTestShell::CheckMemoryNeed(int Rows, Integer Iterations) {
   const uint64_t rows = static_cast<uint64_t>(std::max(Rows, 0));
   const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
@@ -153,7 +154,8 @@ bool TRunsTestShell::CheckMemoryNeed(int Rows, Integer Iterations) {
   return TRunMemoryNeed("Runs test")
       .Add("of " + Counted(rows, "row", "rows"), rows,
            3 * sizeof(double) + 2 * sizeof(Integer) + 2 * sizeof(String) +
-               workers * (sizeof(Integer) + sizeof(double)) + RunFrame::kResultCellBytes * 6)
+               workers * (sizeof(Integer) + sizeof(double)) + RunFrame::kResultCellBytes * 6 +
+               RunFrame::kSummaryLineBytes)
       .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, sizeof(Integer) + 2 * sizeof(double))
       .Check();
 }

@@ -45,25 +45,27 @@ void TSpeciesDiversity::Run() {
   if (samples ? RunSample() : RunIndividual()) FinishRun(samples);
 }
 
+// Each refusal goes through the run frame, so that within a batch it is the reason the batch
+// stops at this file, in the one box that names the file.
 bool TSpeciesDiversity::Init() {
   FIterations = Zorvan->Iterations;
   if (FIterations < 1) {
-    ShowMessage("Iterations must be greater than 0.");
+    RunFrame::Fail("Iterations must be greater than 0.");
     return false;
   }
   if (FIterations > kDiversityMaxIterations) {
-    ShowMessage("Iterations must be fewer than 10,000.");
+    RunFrame::Fail("Iterations must be fewer than 10,000.");
     return false;
   }
   CurrentSeed = RunFrame::SeedRandomSource(SpeciesDiversityOpts->RandomSeedEdit->Text());
   const TRivErodovOzar* grid = Zorvan->MainGrid;
   if (grid->RowCount() < 3) {
-    ShowMessage("Must have at least 2 rows of data for species diversity.");
+    RunFrame::Fail("Must have at least 2 rows of data for species diversity.");
     return false;
   }
   const int64_t cells = static_cast<int64_t>(grid->RowCount()) * grid->ColCount();
   if (cells > kDiversityMaxCells || cells < kDiversityMinCells) {
-    ShowMessage("4 < Cell limit < 240000, e.g. 2400x100.");
+    RunFrame::Fail("4 < Cell limit < 240000, e.g. 2400x100.");
     return false;
   }
   return true;

@@ -73,10 +73,7 @@ void TBaseGrid::SetCells(int ACol, int ARow, const String& Value) {
     // A cell of a merged block writes the block's base cell.
     TPoint base = BaseCell(ACol, ARow);
     // A block whose base row is hidden keeps its text there.
-    if (const TCellProperties* standIn = StandInBase(base.X, base.Y) != nullptr ? Props(base.X, base.Y) : nullptr)
-      SetHiddenRowText(base.X, RealRowIndex(base.Y) - standIn->CellSpanY(), Value);
-    else
-      TStringGrid::SetCells(base.X, base.Y, Value);
+    SetBlockStoredText(base.X, base.Y, Value);
     CellTextChanged(base.X, base.Y);
     if (Parent() != nullptr) RepaintCell(DisplColFromReal(ACol), ARow);
   } else {

@@ -81,6 +81,11 @@ class TBaseGrid : public TObjStringGrid {
   // cell of no block; the block's stored text, without display hooks.
   const TCellProperties* BlockBaseProps(int ACol, int ARow) const;
   String BlockStoredText(int ACol, int ARow) const;
+  // Writes the block's stored text where BlockStoredText reads it (the hidden base for a
+  // stand-in), without display hooks; the cell's own text for a cell of no block.
+  void SetBlockStoredText(int ACol, int ARow, const String& Value);
+  // True when the cell (real column, display row) stands in for its block's hidden base.
+  bool StandsInForHiddenBase(int ACol, int ARow) const { return StandInBase(ACol, ARow) != nullptr; }
   // True with the cell itself for a plain or base cell; false with the base for other cells.
   bool ResolveBaseCell(int ACol, int ARow, int& BaseCol, int& BaseRow) const;
   bool IsBaseCell(int ACol, int ARow) const;

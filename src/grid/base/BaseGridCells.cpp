@@ -177,6 +177,14 @@ String TBaseGrid::BlockStoredText(int ACol, int ARow) const {
   return TStringGrid::Cells(base.X, base.Y);
 }
 
+void TBaseGrid::SetBlockStoredText(int ACol, int ARow, const String& Value) {
+  const TPoint base = BaseCell(ACol, ARow);
+  if (StandInBase(base.X, base.Y) != nullptr)
+    SetHiddenRowText(base.X, RealRowIndex(base.Y) - Props(base.X, base.Y)->CellSpanY(), Value);
+  else
+    TStringGrid::SetCells(base.X, base.Y, Value);
+}
+
 TCellProperties* TBaseGrid::BaseProps(int ACol, int ARow) const {
   TPoint base = BaseCell(ACol, ARow);
   return Props(base.X, base.Y);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdowns/RivLookupText.h"
 #include "grid/editing/RivInplaceEdit.h"
@@ -480,6 +481,8 @@ void TGridEditBtn::HandleChar(TMessage& Message) {
         NumberCharAllowed(type == edNumericEditBtn ? edNumeric : edFloat, ch, Text(), SelStart(), SelText(), false, beep);
         if (beep) MessageBeep(0);
       }
+      // Refused: the edit's view, which puts a typed character in itself, leaves it out too.
+      Message.WParam = 0;
       Message.Result = 1;
       return;
     }
@@ -487,6 +490,7 @@ void TGridEditBtn::HandleChar(TMessage& Message) {
     if (!NumberCharAllowed(type == edNumericEditBtn ? edNumeric : edFloat, ch, Text(), SelStart(), SelText(),
                            GetKeyState(VK_CONTROL) < 0, beep)) {
       if (beep) MessageBeep(0);
+      Message.WParam = 0;
       Message.Result = 1;
       return;
     }
@@ -516,6 +520,12 @@ void TGridEditBtn::TypeKeylessChar(const String& Whole, TMessage& Message) {
   TZirEditBtn::WndProc(Message);  // the key press events; typing not from the view goes in here
   if (Message.WParam == 0 || !Visible()) return;
   if (fromView && !ReadOnly()) {
+    // The edit's length limit counts characters: one past it is refused whole, as the view
+    // refuses a typed one.
+    if (MaxLength() > 0 && Utf8CharCount(Text()) - Utf8CharCount(SelText()) >= MaxLength()) {
+      Message.WParam = 0;
+      return;
+    }
     // The view would put the character in after its last byte; it goes in now, so that the
     // type-ahead sees it.
     SetSelText(Whole);

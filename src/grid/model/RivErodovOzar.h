@@ -1763,9 +1763,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   }
   // A loaded text that lands in a merged block goes to the block's base, where the block shows
   // it (the loaders that write it refuse first a load that would put two values into a block).
+  // A block whose base row is hidden keeps its text in that row.
   void StoreLoadedCellTextInBlock(GridIndex::RealCol ACol, int ARow, const String& Value) {
     const TPoint base = IsMergedCell(ACol.Value, ARow) ? BaseCell(ACol.Value, ARow) : TPoint{ACol.Value, ARow};
-    SetLoadedCellText(base.X, base.Y, Value);
+    if (!StandsInForHiddenBase(base.X, base.Y)) return SetLoadedCellText(base.X, base.Y, Value);
+    String text = Value;
+    if (OnLoadCell) OnLoadCell(this, base.X, base.Y, text);
+    SetBlockStoredText(base.X, base.Y, text);
   }
 
   String GetEditText(int ACol, int ARow) override;

@@ -451,4 +451,48 @@ TEST_F(RealSpecialEditors, EditButtonTypeAheadTakesLettersWithoutAKeyCode) {
   }
 }
 
+// A letter without a key code past the editor's length limit is refused whole, as a typed one.
+TEST_F(RealSpecialEditors, EditButtonLengthLimitHoldsForLettersWithoutAKeyCode) {
+  grid_->SetMaxEditLength(3);
+  TGridEditBtn* edit = grid_->EditBtn;
+  const struct {
+    const char* sent;
+    const char* kept;
+  } cases[] = {{"abcdef", "abc"}, {"\xC3\xA7\xC3\xA7\xC3\xA7\xC3\xA7", "\xC3\xA7\xC3\xA7\xC3\xA7"}};
+  int row = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kept);
+    Open(1, row, edEditBtn, "");
+    TypeWithoutKeys(edit, c.sent);
+    EXPECT_EQ(edit->Text(), c.kept);
+    Key(edit, VK_RETURN);
+    EXPECT_EQ(grid_->Cells(1, row), c.kept);
+    ++row;
+  }
+}
+
+// The edit-button editors of numbers refuse, under the window system too, what their number kind
+// does not take: typed with keys and sent without key codes, of one byte or several.
+TEST_F(RealSpecialEditors, EditButtonOfNumbersRefusesLettersOnTheScreen) {
+  TGridEditBtn* edit = grid_->EditBtn;
+  const struct {
+    TEditorType type;
+    const char* sent;
+    const char* kept;
+  } cases[] = {{edNumericEditBtn, "1a2\xC3\xA7" "3", "123"}, {edFloatEditBtn, "1.5.x\xC3\xA9" "7", "1.57"}};
+  int row = 1;
+  for (const auto& c : cases) {
+    for (const bool keyless : {false, true}) {
+      SCOPED_TRACE(std::string(c.sent) + (keyless ? " without key codes" : " typed"));
+      Open(1, row, c.type, "");
+      if (keyless) TypeWithoutKeys(edit, c.sent);
+      else Type(edit, c.sent);
+      EXPECT_EQ(ShownText(edit), c.kept);
+      EXPECT_EQ(edit->Text(), c.kept);
+      Key(edit, VK_ESCAPE);
+      ++row;
+    }
+  }
+}
+
 }  // namespace

@@ -135,12 +135,17 @@ TEST(BinaryStream, DamagedStreamsFailCleanlyAndLeaveTheGrid) {
   target->SetCells(1, 1, "before");
   const String before = snapshot(*target);
 
+  // One grid for the damaged loads, made again only after a load that went in.
+  std::unique_ptr<TRivErodovOzar> grid;
   auto tryLoad = [&](const String& Damaged) {
-    auto grid = MakeGrid(5, 5);
-    grid->SetCells(1, 1, "before");
+    if (grid == nullptr) {
+      grid = MakeGrid(5, 5);
+      grid->SetCells(1, 1, "before");
+    }
     TStringStream stream(Damaged);
     try {
       grid->LoadAtPointFromBinStream(TPoint{1, 1}, &stream);
+      grid.reset();
     } catch (const Exception&) {
       EXPECT_EQ(snapshot(*grid), before);
     }

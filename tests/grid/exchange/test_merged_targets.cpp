@@ -330,6 +330,40 @@ TEST(MergedTarget, LoadsOverABlockKeepEveryValueOrChangeNothing) {
     }
 }
 
+// A block whose base row is hidden keeps its text there: a loader writing the block's one value
+// onto its shown cells writes the hidden base, where the block reads it from, shown or not.
+TEST(MergedTarget, ALoadOntoABlockWhoseBaseRowIsHiddenWritesTheHiddenBase) {
+  for (const int way : {0, 1, 3}) {
+    SCOPED_TRACE(way == 0 ? "CSV" : way == 1 ? "text file" : "XML");
+    auto grid = BlockGrid();
+    grid->SetDelimiter(',');
+    grid->HideRow(2);  // display row 2 is now real row 3, standing in for the block's base
+    const String path = TempPath(way == 0 ? ".csv" : way == 3 ? ".xml" : ".txt");
+    String file = way == 3 ? "<rows>" : way == 1 ? IntToStr(grid->ColCount()) + "," + IntToStr(grid->RowCount()) + "\r\n" : "";
+    for (int r = 0; r < grid->RowCount(); ++r) {
+      if (way == 3) file += "<row";
+      for (int c = 0; c < grid->ColCount(); ++c) {
+        const String text = r == 2 && (c == 2 || c == 3) ? String("NEW") : grid->Cells(c, r);
+        if (way == 0) file += (c > 0 ? "," : "") + text;
+        else if (way == 1) file += IntToStr(c) + "," + IntToStr(r) + "," + text + "\r\n";
+        else file += " f" + IntToStr(c) + "=\"" + text + "\"";
+      }
+      file += way == 0 ? "\r\n" : way == 3 ? "/>" : "";
+    }
+    if (way == 3) file += "</rows>";
+    WriteBytes(path, file);
+    if (way == 0) grid->LoadFromCSV(path, 0);
+    else if (way == 1) grid->LoadFromFile(path);
+    else grid->LoadFromXML(path);
+    EXPECT_EQ(grid->Cells(2, 2), "NEW");
+    EXPECT_EQ(grid->Cells(3, 2), "NEW");
+    grid->UnHideRow(2);
+    EXPECT_TRUE(grid->IsMergedCell(2, 2) && grid->IsBaseCell(2, 2));
+    for (const auto& [c, r] : {std::pair{2, 2}, {3, 2}, {2, 3}, {3, 3}}) EXPECT_EQ(grid->Cells(c, r), "NEW") << c << "," << r;
+    std::remove(path.c_str());
+  }
+}
+
 // A cell with looks read onto a covered cell writes the block's base and leaves the block whole.
 TEST(MergedTarget, AStreamCellLandingInABlockWritesItsBase) {
   auto grid = BlockGrid();
