@@ -251,4 +251,48 @@ TEST_F(BoundedReaders, OpensAndGridLoadersRefuseBeforeReadingPastTheirLimit) {
   Application->Hooks.FileDialog = nullptr;
 }
 
+// The matrix open holds a cell to its characters, however the file writes them: quoted, with
+// its quotes doubled, or in letters of more than one byte. A cell at the limit opens whole; one
+// character more is refused, naming the file and the limit, the matrix as it was.
+TEST_F(BoundedReaders, MatrixOpenCountsACellsCharactersNotItsBytes) {
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  const auto repeated = [](const std::string& Piece, size_t Times) { return RepeatedText(Piece, Times); };
+  const struct {
+    const char* name;
+    std::string field;
+    size_t characters;  // of the cell read; 0 for a refused file
+  } cases[] = {
+      {"quoted", "\"" + repeated("x", 32767) + "\"", 32767},
+      {"quotes doubled", "\"" + repeated("\"\"", 32767) + "\"", 32767},
+      {"two-byte letters", repeated("\xC3\xA9", 32767), 32767},
+      {"quoted, one more", "\"" + repeated("x", 32768) + "\"", 0},
+      {"two-byte letters, one more", repeated("\xC3\xA9", 32768), 0},
+  };
+  const std::filesystem::path path = folder_ / "cell.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path, std::ios::binary) << "t,a\r\ns," + c.field + "\r\n";
+    Zorvan->New1Click(Zorvan);
+    grid->SetCells(1, 1, "before");
+    Application->Hooks.FileDialog = [&path](TCommonDialog* d) {
+      dynamic_cast<TOpenDialog*>(d)->FileName = path.string();
+      return true;
+    };
+    String said;
+    try {
+      Zorvan->Commadelimitedtxt1->Click();
+    } catch (const Exception& e) {
+      said = e.Message;
+    }
+    Application->Hooks.FileDialog = nullptr;
+    if (c.characters > 0) {
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(Utf8ToWide(grid->Cells(1, 1)).size(), c.characters);
+    } else {
+      EXPECT_EQ(said, "Cannot open file \"" + path.string() + "\": a cell has more than 32,767 characters.");
+      EXPECT_EQ(grid->Cells(1, 1), "before");
+    }
+  }
+}
+
 }  // namespace

@@ -199,9 +199,10 @@ void TRivErodovOzar::SaveToStream(TStream* Stream) {
 }
 
 void TRivErodovOzar::LoadFromStream(TStream* Stream) {
-  // Over the cells that stand, a load that would lose values under a merged block is refused
-  // before anything changes: the cell lines are read once for the check, then again to load.
-  if (FMergeCount > 0) {
+  // The grid's lines are read once before anything changes, then again to load: a line longer
+  // than a loader takes and, over the cells that stand, a load that would lose values under a
+  // merged block refuse the stream with the grid as it was.
+  {
     const Int64 at = Stream->Position();
     String text;
     Int64 cols = ColCount(), rows = RowCount();
@@ -216,11 +217,11 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
       const String rs = cs.empty() ? String() : CutBefore(text, ",");
       if (cs.empty() || rs.empty()) break;
       const int c = StrToInt(cs) + SaveStartCol(), r = StrToInt(rs) + SaveStartRow();
-      if (c >= 0 && c < cols && r >= 0 && r < rows)
+      if (FMergeCount > 0 && c >= 0 && c < cols && r >= 0 && r < rows)
         cells.push_back({ToReal(GridIndex::DisplayCol(c)).Value, r, DecodeControlChars(text, Multilinecells)});
     }
     Stream->SetPosition(at);
-    RequireBlockKeepsValues(cells);
+    if (FMergeCount > 0) RequireBlockKeepsValues(cells);
   }
   String line;
   if (ReadWideLine(Stream, line) && !line.empty()) {

@@ -232,13 +232,19 @@ TEST(OwnTextFormat, StreamSizesTheDataCannotFillAreRefused) {
   EXPECT_EQ(grid->ColCount(), 3);
   EXPECT_EQ(grid->RowCount(), 4);
   EXPECT_EQ(grid->Cells(1, 1), "kept");
-  // A cell line that never ends is refused where it passes 16 MB, not read into one cell.
-  String endless = wide("2,2\r\n0,0,");
+  // A cell line that never ends is refused where it passes 16 MB, not read into one cell, and
+  // the lines before it change nothing: sizes, widths and cells stay as they were.
+  const int width = grid->ColWidths(0);
+  String endless = wide("2,2\r\ncw 0,7\r\n1,1,new\r\n0,0,");
   endless.append(size_t{17} << 20, 'a');
   for (size_t i = endless.size() - (size_t{17} << 20) + 1; i < endless.size(); i += 2) endless[i] = '\0';
   TStringStream huge(endless);
   EXPECT_THROW(grid->LoadFromStream(&huge), ERivGridError);
   EXPECT_EQ(grid->Cells(0, 0), "");
+  EXPECT_EQ(grid->ColCount(), 3);
+  EXPECT_EQ(grid->RowCount(), 4);
+  EXPECT_EQ(grid->ColWidths(0), width);
+  EXPECT_EQ(grid->Cells(1, 1), "kept");
 }
 
 TEST(AssignCellsTest, CopiesTextsPropertiesGraphicsAndSizes) {
