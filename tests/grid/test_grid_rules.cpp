@@ -535,6 +535,26 @@ TEST(GridRules, ASmallerRowCountEndsABlockAtTheLastRowKept) {
 
 // Splitting every block reaches a block whose first row is hidden, through the cell standing
 // in for its base; shown again, its cells stand apart.
+// A merge over part of an older block splits the older block first: its cells outside the new
+// block stand alone again, none of them left naming a base that no longer spans it.
+TEST(GridRules, AMergeOverPartOfAnOlderBlockSplitsTheOlderBlockFirst) {
+  for (const bool baseInside : {false, true}) {
+    SCOPED_TRACE(baseInside ? "the older base inside the new block" : "the older base outside it");
+    auto grid = GridWithBlock();  // columns 1..2, rows 1..3
+    if (baseInside) grid->MergeCells(0, 0, 2, 2);  // columns 0..1, rows 0..1: takes the older base
+    else grid->MergeCells(2, 2, 2, 3);             // columns 2..3, rows 2..4: a corner of it
+    EXPECT_EQ(Rules(*grid), "");
+    const TPoint base = baseInside ? Point(0, 0) : Point(2, 2);
+    const TPoint far = baseInside ? Point(1, 1) : Point(3, 4);
+    for (int r = 0; r < grid->RowCount(); ++r)
+      for (int c = 0; c < grid->ColCount(); ++c) {
+        const bool inNew = c >= base.X && c <= far.X && r >= base.Y && r <= far.Y;
+        EXPECT_EQ(grid->BaseCell(c, r), inNew ? base : Point(c, r)) << "(" << c << "," << r << ")";
+        EXPECT_EQ(grid->IsMergedCell(c, r), inNew) << "(" << c << "," << r << ")";
+      }
+  }
+}
+
 TEST(GridRules, SplitAllCellsSplitsABlockWhoseBaseRowIsHidden) {
   auto grid = GridWithBlock();
   grid->HideRow(1);
