@@ -118,7 +118,9 @@ TEST(BinaryStream, PositionsBeyondWhatTheStreamCarriesAreRefused) {
 
 // Every truncation and many flipped bytes of a good stream: an error or a whole load, never a
 // crash and never a grid changed half way.
-TEST(BinaryStream, DamagedStreamsFailCleanlyAndLeaveTheGrid) {
+// Loads a rectangle's stream cut short at every byte (Truncated: each load fails) or with every
+// third byte damaged three ways: a load that fails leaves the grid as it was.
+void LoadDamagedStreams(bool Truncated) {
   TBitmap borrowed;
   auto source = RichGrid(borrowed);
   TMemoryStream good;
@@ -135,33 +137,32 @@ TEST(BinaryStream, DamagedStreamsFailCleanlyAndLeaveTheGrid) {
   target->SetCells(1, 1, "before");
   const String before = snapshot(*target);
 
-  // One grid for the damaged loads, made again only after a load that went in.
-  std::unique_ptr<TRivErodovOzar> grid;
-  auto tryLoad = [&](const String& Damaged) {
-    if (grid == nullptr) {
-      grid = MakeGrid(5, 5);
-      grid->SetCells(1, 1, "before");
+  if (Truncated) {
+    for (size_t n = 0; n < bytes.size(); ++n) {
+      TStringStream stream(bytes.substr(0, n));
+      EXPECT_THROW(target->LoadAtPointFromBinStream(TPoint{1, 1}, &stream), Exception) << "truncated at " << n;
+      EXPECT_EQ(snapshot(*target), before);
     }
-    TStringStream stream(Damaged);
-    try {
-      grid->LoadAtPointFromBinStream(TPoint{1, 1}, &stream);
-      grid.reset();
-    } catch (const Exception&) {
-      EXPECT_EQ(snapshot(*grid), before);
-    }
-  };
-  for (size_t n = 0; n < bytes.size(); ++n) {
-    TStringStream stream(bytes.substr(0, n));
-    EXPECT_THROW(target->LoadAtPointFromBinStream(TPoint{1, 1}, &stream), Exception) << "truncated at " << n;
-    EXPECT_EQ(snapshot(*target), before);
+    return;
   }
+  // One grid for the damaged loads (making a grid costs far more than a load): a load that
+  // fails leaves it as the loads before left it.
   for (size_t i = 0; i < bytes.size(); i += 3)
     for (const unsigned char mask : {0x01, 0x80, 0xFF}) {
       String damaged = bytes;
       damaged[i] = static_cast<char>(damaged[i] ^ mask);
-      tryLoad(damaged);
+      const String was = snapshot(*target);
+      TStringStream stream(damaged);
+      try {
+        target->LoadAtPointFromBinStream(TPoint{1, 1}, &stream);
+      } catch (const Exception&) {
+        EXPECT_EQ(snapshot(*target), was) << "damaged at " << i;
+      }
     }
 }
+
+TEST(BinaryStream, TruncatedStreamsFailCleanlyAndLeaveTheGrid) { LoadDamagedStreams(true); }
+TEST(BinaryStream, DamagedStreamsFailCleanlyAndLeaveTheGrid) { LoadDamagedStreams(false); }
 
 // Counts the stream has no sizes or cells for: refused before the grid grows, whether the
 // stream is a full grid, a rectangle or a paste.
