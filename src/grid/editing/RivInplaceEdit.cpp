@@ -282,6 +282,34 @@ bool CellPasteText(TRivErodovOzar* Grid, TObject* Sender, String& Value) {
   return allow;
 }
 
+// Whether a pasted text passes the editor type's test (numbers, valid characters), changing
+// its case as the type asks; mixed case only when MixedCase (a mask capitalizes after laying).
+static bool EditorTypeTakes(TEditorType Type, const String& ValidChars, String& Text, bool MixedCase) {
+  const int kind = NumericKind(Text);
+  const bool minus = Text.find('-') != String::npos;
+  switch (Type) {
+    case edNumeric:
+    case edPositiveNumeric:
+      return kind == 0 && (!minus || Type == edNumeric);
+    case edFloat:
+    case edPositiveFloat:
+      return (kind == 0 || kind == 1) && (!minus || Type == edFloat);
+    case edMixedCase:
+      if (MixedCase) Text = CapitalizeWords(Text);
+      return true;
+    case edLowerCase:
+      Text = AnsiLowerCase(Text);
+      return true;
+    case edUpperCase:
+      Text = AnsiUpperCase(Text);
+      return true;
+    case edValidChars:
+      return EveryCharOccursIn(Text, ValidChars);
+    default:
+      return true;
+  }
+}
+
 void TRivInplaceEdit::HandlePaste(TMessage& Message) {
   Message.Result = 0;
   if (FGrid == nullptr) return;
@@ -298,33 +326,7 @@ void TRivInplaceEdit::HandlePaste(TMessage& Message) {
   String n = text;
   n.replace(static_cast<size_t>(start), static_cast<size_t>(length), v);
   if (FLengthLimit >= 1 && Utf8CharCount(n) > FLengthLimit) return;
-  bool take = true;
-  const int kind = NumericKind(n);
-  const bool minus = n.find('-') != String::npos;
-  switch (FGrid->EditControl) {
-    case edNumeric:
-    case edPositiveNumeric:
-      take = kind == 0 && (!minus || FGrid->EditControl == edNumeric);
-      break;
-    case edFloat:
-    case edPositiveFloat:
-      take = (kind == 0 || kind == 1) && (!minus || FGrid->EditControl == edFloat);
-      break;
-    case edMixedCase:
-      n = CapitalizeWords(n);
-      break;
-    case edLowerCase:
-      n = AnsiLowerCase(n);
-      break;
-    case edUpperCase:
-      n = AnsiUpperCase(n);
-      break;
-    case edValidChars:
-      take = EveryCharOccursIn(n, FGrid->ValidChars);
-      break;
-    default:
-      break;
-  }
+  bool take = EditorTypeTakes(FGrid->EditControl, FGrid->ValidChars, n, true);
   // A change of case may make the text longer than the limit.
   if (take && FLengthLimit >= 1 && Utf8CharCount(n) > FLengthLimit) take = false;
   if (take) SetText(n);
@@ -351,30 +353,7 @@ void TRivInplaceEdit::HandlePaste(TMessage& Message) {
 void TRivInplaceEdit::PasteIntoMask(String Value) {
   const int start = SelStart();
   const bool selected = SelLength() > 0;
-  bool take = true;
-  const int kind = NumericKind(Value);
-  const bool minus = Value.find('-') != String::npos;
-  switch (FGrid->EditControl) {
-    case edNumeric:
-    case edPositiveNumeric:
-      take = kind == 0 && (!minus || FGrid->EditControl == edNumeric);
-      break;
-    case edFloat:
-    case edPositiveFloat:
-      take = (kind == 0 || kind == 1) && (!minus || FGrid->EditControl == edFloat);
-      break;
-    case edLowerCase:
-      Value = AnsiLowerCase(Value);
-      break;
-    case edUpperCase:
-      Value = AnsiUpperCase(Value);
-      break;
-    case edValidChars:
-      take = EveryCharOccursIn(Value, FGrid->ValidChars);
-      break;
-    default:
-      break;
-  }
+  const bool take = EditorTypeTakes(FGrid->EditControl, FGrid->ValidChars, Value, false);
   int caret = start;
   if (take && !ReadOnly()) {
     const String laid = PastedEditText(Value, caret);
