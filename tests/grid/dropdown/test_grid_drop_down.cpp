@@ -316,6 +316,47 @@ TEST_F(GridDropDownTest, NarrowingDownKeepsTheMatchingRowsAndWidensAgainWithBack
   EXPECT_EQ(dd->SelLength(), 5);
 }
 
+// A character of several bytes typed in the pop-up arrives one byte at a time: the grid is
+// narrowed down by the whole character, in any letter case, not by its first byte.
+TEST_F(GridDropDownTest, ACharacterOfSeveralBytesNarrowsDownWhole) {
+  Fill({"apple", "\u0131x", "Iy", "zoo"});  // "ıx": dotless i, whose upper case is I
+  dd->LookupMethod = lmNarrowDown;
+  dd->ShowDropDown();
+  TRivColGrid* grid = Grid();
+  for (unsigned char b : String("\u0131")) KeyInput(grid, WM_CHAR, b);
+  String rows;
+  for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) rows += grid->Cells(0, r) + " ";
+  EXPECT_EQ(rows, "\u0131x Iy ");
+  EXPECT_EQ(dd->LookupEntry(), "\u0131");
+  EXPECT_EQ(grid->Row(), 1);
+}
+
+// Narrowed down by typing in the edit, then opened: the opening refills the grid from the items
+// and narrows it again, and no row the narrowing hid stays behind to come back as a copy when
+// the narrowing ends.
+TEST_F(GridDropDownTest, OpeningANarrowedGridShowsEachItemOnce) {
+  Fill({"apple", "Banana", "berry", "cherry"});
+  dd->LookupMethod = lmNarrowDown;
+  dd->ShowDropDown();
+  dd->HideDropDown(true);
+  TRivColGrid* grid = Grid();
+  auto rows = [grid] {
+    String s;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) s += grid->Cells(0, r) + "=" + IntToStr(grid->GetCellObject(0, r)) + " ";
+    return s;
+  };
+  dd->SetText("");
+  TypeKeys(dd, "b");
+  ASSERT_EQ(rows(), "Banana=1 berry=2 ");
+  dd->ShowDropDown();
+  EXPECT_EQ(rows(), "Banana=1 berry=2 ");
+  EXPECT_EQ(grid->Row(), 1);
+  dd->HideDropDown(true);
+  grid->RemoveAllFilters();  // as the next focus entry does
+  EXPECT_EQ(rows(), "apple=0 Banana=1 berry=2 cherry=3 ");
+  EXPECT_EQ(grid->AllRowCount(), 5);
+}
+
 TEST_F(GridDropDownTest, SortingThePopupKeepsTheChosenItemCurrentAlsoAtTheNextOpening) {
   Fill({"cherry", "apple", "banana"});
   dd->Sorting = gsSingleColumn;
