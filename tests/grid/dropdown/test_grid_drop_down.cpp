@@ -10,9 +10,11 @@
 #include "classlib/Forms.h"
 #include "classlib/ScreenMetrics.h"
 #include "classlib/SysUtils.h"
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdown/RivCustomGridDropDown.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "support/HostileTexts.h"
 
 namespace {
 
@@ -314,6 +316,32 @@ TEST_F(GridDropDownTest, NarrowingDownKeepsTheMatchingRowsAndWidensAgainWithBack
   EXPECT_EQ(dd->EditText(), "cherry");
   EXPECT_EQ(dd->SelStart(), 1);
   EXPECT_EQ(dd->SelLength(), 5);
+}
+
+// Text typed in the pop-up, one byte at a time, over the hostile texts: narrowing down keeps the
+// item that holds it, a lookup finds the item that starts with it, and nothing typed is lost.
+TEST_F(GridDropDownTest, HostileTextsTypedInThePopupNarrowDownAndLookUp) {
+  for (const THostileText& h : HostileTexts()) {
+    SCOPED_TRACE(h.Name);
+    dd->Items()->Clear();
+    Fill({"other", h.Text.c_str()});
+    TRivColGrid* grid = Grid();
+    for (TLookupMethod method : {lmNarrowDown, lmLookup}) {
+      dd->LookupMethod = method;
+      dd->SetItemIndex(0);
+      dd->ShowDropDown();
+      KeyInput(grid, WM_KEYUP, VK_HOME);  // a navigation key starts a new lookup text
+      ASSERT_EQ(dd->LookupEntry(), "");
+      const String typed =
+          method == lmNarrowDown ? h.Needle : h.Text.substr(0, static_cast<size_t>(PreviousCharBoundary(h.Text, 13)));
+      for (unsigned char b : typed) KeyInput(grid, WM_CHAR, b);
+      EXPECT_EQ(dd->LookupEntry(), typed) << method;
+      EXPECT_EQ(grid->Cells(0, grid->Row()), h.Text) << method;
+      EXPECT_TRUE(IsValidUtf8(dd->EditText())) << method;
+      dd->HideDropDown(true);
+      grid->RemoveAllFilters();
+    }
+  }
 }
 
 // A character of several bytes typed in the pop-up arrives one byte at a time: the grid is
