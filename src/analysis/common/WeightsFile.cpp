@@ -1,4 +1,5 @@
 #include "analysis/common/WeightsFile.h"
+#include "app/RunFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +121,7 @@ bool CheckWeightsPositive(const TStringGrid* Grid, const char* LineBreak) {
     const double weight = CellReal(Grid->Cells(1, r));
     // An infinite weight would turn every selection probability into NaN.
     if (!(weight > 0) || !std::isfinite(weight)) {
-      ShowMessage(String("Weights must be > 0 ") + LineBreak + "error row: " + IntToStr(r));
+      RunFrame::ShowCheck(String("Weights must be > 0 ") + LineBreak + "error row: " + IntToStr(r));
       return false;
     }
   }

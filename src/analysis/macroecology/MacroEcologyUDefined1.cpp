@@ -1,4 +1,5 @@
 #include "analysis/macroecology/MacroEcologyUDefined1.h"
+#include "app/RunFrame.h"
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "classlib/Dialogs.h"
@@ -50,6 +51,6 @@ bool TestEndPoints(const TUniformBox& Box) {
   else if (Box.MaxY <= Box.MinY)
     failure = "Maximum Y must be > Minimum Y";
   if (failure == nullptr) return true;
-  ShowMessage(failure);
+  RunFrame::ShowCheck(failure);
   return false;
 }

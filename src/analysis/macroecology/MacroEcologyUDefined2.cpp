@@ -1,4 +1,5 @@
 #include "analysis/macroecology/MacroEcologyUDefined2.h"
+#include "app/RunFrame.h"
 
 #include <cmath>
 
@@ -61,6 +62,6 @@ bool TestNormalParameters(const TNormalParameters& Normal) {
   else if (Normal.SDY <= 0)
     failure = "Standard deviation Y must be > 0 ";
   if (failure == nullptr) return true;
-  ShowMessage(failure);
+  RunFrame::ShowCheck(failure);
   return false;
 }

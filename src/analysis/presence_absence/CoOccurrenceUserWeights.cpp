@@ -1,4 +1,5 @@
 #include "analysis/presence_absence/CoOccurrenceUserWeights.h"
+#include "app/RunFrame.h"
 
 #include "analysis/common/CellNumber.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
@@ -15,7 +16,7 @@ constexpr int kUserDefinedItem = 3;
 // One grid's check: its size against the data grid's count, then its weights in row order.
 bool CheckWeightsGrid(const TStringGrid* Grid, int DataCount, const char* CountMessage) {
   if (Grid->RowCount() != DataCount) {
-    ShowMessage(CountMessage);
+    RunFrame::ShowCheck(CountMessage);
     return false;
   }
   return CheckWeightsPositive(Grid, "\n");

@@ -113,7 +113,7 @@ bool TSizeOverlap::Simulate() {
         Application->ProcessMessages();
         return Zorvan->InterruptFlag;
       },
-      [](const std::string& message) { ShowMessage(message); });
+      [](const std::string& message) { RunFrame::ShowCheck(message); });
 
   // Every line and list is sized once; an iteration allocates nothing.
   ColumnToSizes(Zorvan->MainGrid, FColumn, DataNumberLine);
