@@ -356,6 +356,17 @@ TEST_F(RunMemoryNeed, AFileItsAnalysisRefusesStopsTheBatchWithTheCheckAsTheReaso
     Zorvan->Batch1->Click();
   }
   choose_ = nullptr;
+
+  // Chi-square computes the expected counts from the first file before its options show: a
+  // first file they cannot be computed from stops the batch there, in the same one box.
+  Zorvan->Batch1->Click();
+  std::ofstream(folder_ / "a.txt", std::ios::binary) << FileText(Grid(2, 2, [](int, int) { return String("2000000000"); }));
+  Zorvan->Memo1->Lines()->SetText("a.txt\r\nb.txt\r\n");
+  Launch(Zorvan->ChiSquare1, "5");
+  EXPECT_EQ(Application->Hooks.Messages,
+            (std::vector<String>{"File error: a.txt\r\nExpected Grid 0 error: Table totals too large.\r\nThe batch "
+                                 "stopped after 0 of 2 files."}));
+  Zorvan->Batch1->Click();
 }
 
 // The parts of a need add up without wrapping, and the refusal names the largest, in megabytes
