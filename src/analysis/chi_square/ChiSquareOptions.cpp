@@ -1,9 +1,9 @@
 #include "analysis/chi_square/ChiSquareOptions.h"
-#include "app/RunFrame.h"
 
 #include <limits>
 
 #include "analysis/chi_square/ChiSquareSims.h"
+#include "app/RunFrame.h"
 #include "classlib/TextFileReader.h"
 #include "app/MatrixCellLimit.h"
 #include "app/DelimitedFields.h"

@@ -1,5 +1,4 @@
 #include "analysis/common/WeightsFile.h"
-#include "app/RunFrame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 
 #include "analysis/common/CellNumber.h"
 #include "analysis/common/QuotedCellBytes.h"
+#include "app/RunFrame.h"
 #include "classlib/TextFileReader.h"
 #include "app/MatrixCellLimit.h"
 #include "classlib/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "analysis/macroecology/MacroEcologyUDefined1.h"
-#include "app/RunFrame.h"
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
+#include "app/RunFrame.h"
 #include "classlib/Dialogs.h"
 
 TMacroEcologyUD1* MacroEcologyUD1 = nullptr;

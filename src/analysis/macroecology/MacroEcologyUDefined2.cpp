@@ -1,10 +1,10 @@
 #include "analysis/macroecology/MacroEcologyUDefined2.h"
-#include "app/RunFrame.h"
 
 #include <cmath>
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/macroecology/MacroecologyOptions.h"
+#include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
 

@@ -1,10 +1,10 @@
 #include "analysis/presence_absence/CoOccurrenceUserWeights.h"
-#include "app/RunFrame.h"
 
 #include "analysis/common/CellNumber.h"
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/presence_absence/CoOccurrenceOptions.h"
 #include "analysis/presence_absence/CoOccurrenceUDefined.h"
+#include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
 #include "classlib/SysUtils.h"

@@ -1,12 +1,12 @@
 // The runs test results window: its pages and what each shows after a run.
 #include "analysis/runs_test/RunsTestMain.h"
-#include "app/RunFrame.h"
 
 #include "analysis/common/CellNumber.h"
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/runs_test/RunsTestOptions.h"
 #include "analysis/standard_tests/StatisticBlock.h"
 #include "app/ResultsFormParts.h"
+#include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/SysUtils.h"
 
