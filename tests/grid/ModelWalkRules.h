@@ -4,7 +4,7 @@
 //   clears: ClearRect, ClearSelection, ClearRows, ClearCols, ClearNormalRows, ClearNormalCols,
 //     over cells, fixed ones included, meeting the merged block in part or whole
 //   inside the block: InsertRows, RemoveRows, RemoveRowsEx, InsertCols, RemoveCols (the block
-//     grows or shrinks, its covered cells' old texts never shown)
+//     grows or shrinks, its covered cells' old texts never shown), rows of it hidden or not
 //   tags: HilightInGrid, MarkInGrid, HilightInRow, MarkInCol, then UnHilightInGrid and
 //     UnMarkInGrid over every cell: no tag is left and every text is what it was
 //   the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates (by case or not)

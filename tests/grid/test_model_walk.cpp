@@ -59,9 +59,9 @@
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
-// Not driven yet: clears, row insertions, removals and moves with a block over hidden rows
-//   (split first); Group with the merged block standing or with nodes of the caller's own
-//   (the block is split first, nodes keep the step out); SwapCells of a node's cell.
+// The merged block stands through clears, row and column insertions, removals and moves and
+// Group, hidden rows of it included (kept by its rows' ids). Not driven yet: Group with nodes
+// of the caller's own (they keep the step out).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -2021,7 +2021,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   for (unsigned seed = first; seed <= last; ++seed) seeds.push_back(seed);
   if (only == nullptr && count == nullptr)
     for (unsigned seed : {236u, 376u, 424u, 571u, 698u, 711u, 808u, 819u, 1104u, 1230u, 1247u, 1926u, 2037u, 3087u,
-                          3491u, 3653u, 3692u, 3879u, 4238u, 4649u, 5324u}) seeds.push_back(seed);
+                          3491u, 3653u, 3692u, 3879u, 4238u, 4649u, 5324u, 205u, 229u, 270u}) seeds.push_back(seed);
   // MODELWALK_SHARD=k/n walks every n-th seed from the k-th, so that the seeds run as n tests
   // side by side (tests/CMakeLists.txt): under the sanitizers all of them take minutes.
   if (const char* shard = std::getenv("MODELWALK_SHARD"); shard != nullptr && only == nullptr) {
