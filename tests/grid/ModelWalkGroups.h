@@ -5,7 +5,8 @@
 // pair gives every record back, hidden or shown, in the order the grouping's sort (if any) left
 // it, with the grouped column's texts and hidden flag, and what the cells of that column
 // carried gone with the column while it was out. The merged block stands through it: carried
-// along when its rows stay together, else dissolved with its text in every cell.
+// along when its rows stay together, else dissolved with its text in every cell; a block over
+// the grouped column refuses the grouping.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -118,8 +119,13 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
       m.ColShown[static_cast<size_t>(hide)] = false;
     }
   }
-  if (m.Bc >= 0 && c >= m.Bc && c < m.Bc + m.Bx) w.Split(Name);
   Name << "group on " << c << (sorted ? " sorted" : "");
+  if (m.Bc >= 0 && c >= m.Bc && c < m.Bc + m.Bx && (m.Bx > 1 || (!m.Store.empty() && !m.BIds.empty() ? m.BIds.size() > 1 : m.By > 1))) {
+    // the block over the grouped column refuses the grouping
+    g.Group(c);
+    Name << " (over the block)";
+    return Name.str();
+  }
   if (m.ShownCols() == 1 && m.ColShown[static_cast<size_t>(c)]) {
     // the only column shown stays: the grouping is refused
     g.Group(c);

@@ -71,6 +71,12 @@ void TRivErodovOzar::Group(int Colindex) {
   // column when that is column 1: a grid without that column would lose them, and ungrouping
   // would give the grouped column back empty.
   if ((Colindex == 1 ? 2 : 1) >= AllColCount()) return;
+  // A merged block over the grouped column is one value over several cells: its covered cells
+  // hold no value of their own to group their records by, and the column leaving the grid
+  // would cut the block. The grouping is refused and the grid stays as it was.
+  if (FMergeCount > 0)
+    for (const TMergedBlock& b : CollectMergedBlocks())
+      if (Colindex >= b.Col && Colindex <= b.Col + b.SpanX) return;
   if (FGroupColumn >= 0) UnGroup();
   const int first = FixedRows();
   const int last = RowCount() - FFixedFooters - 1;
