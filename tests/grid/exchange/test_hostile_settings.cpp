@@ -311,6 +311,20 @@ TEST(HostileSettings, SortSettingsTexts) {
   DriveWithinMemory(SortCases());
 }
 
+// A grid whose merged block spans rows refuses every sort: a sort-settings text is then refused
+// whole, and the settings do not show a sort that did not happen.
+TEST(HostileSettings, SortSettingsTextsOnAGridThatRefusesToSort) {
+  const String scratch = ScratchPath(".state");
+  for (const char* text : {"d1", "u2", "i;d1", "i;u2;d1"}) {
+    SCOPED_TRACE(text);
+    auto grid = SampleGrid();
+    grid->MergeCells(1, 1, 1, 2);
+    const String before = GridState(*grid, scratch);
+    grid->SortSettings()->LoadFromString(text);
+    EXPECT_EQ(GridState(*grid, scratch), before);
+  }
+}
+
 TEST(HostileSettings, IntegerListTexts) {
   Drive(IntListCases());
   DriveWithinMemory(IntListCases());
