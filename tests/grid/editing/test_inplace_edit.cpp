@@ -723,3 +723,40 @@ TEST_F(InplaceEdit, TheWalkOutOfABlockOverAHiddenColumnLandsOnTheNextShownCell) 
 }
 
 }  // namespace
+
+// A masked cell opened by F2 with ImproveMaskSel has its first character selected: what is
+// typed takes its place, a literal first place stays. In a right-to-left grid the mask lays and
+// stores the text as in a left-to-right one, and the caret follows the mask's places.
+TEST_F(InplaceEdit, AMaskedCellSelectsItsFirstCharacterAndTypesAlikeRightToLeft) {
+  const struct {
+    const char* Mask;
+    const char* Stored;
+    bool RightToLeft;
+    const char* Typed;
+    const char* After;
+  } cases[] = {
+      {"99-99;1;_", "12-34", false, "5", "52-34"},
+      {"(999);1;_", "(123)", false, "7", "(723)"},
+      {"99-99;1;_", "12-34", true, "5", "52-34"},
+      {"99-99;0;_", "", true, "1234", "1234"},
+  };
+  grid->Navigation()->ImproveMaskSel = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Mask << " " << c.Stored << (c.RightToLeft ? " right to left" : ""));
+    grid->SetBiDiMode(c.RightToLeft ? bdRightToLeft : bdLeftToRight);
+    grid->OnGetEditMask = [&c](TObject*, int, int, String& Value) { Value = c.Mask; };
+    grid->SetCells(1, 1, c.Stored);
+    GoTo(1, 1);
+    Press(VK_F2);
+    ASSERT_TRUE(EditorShown());
+    if (*c.Stored != 0) {
+      EXPECT_EQ(Editor()->SelStart(), 0);
+      EXPECT_EQ(Editor()->SelLength(), 1);
+    }
+    Type(c.Typed);
+    EXPECT_EQ(Editor()->SelStart(), c.Stored[0] == '(' ? 2 : 1 + (*c.Stored == 0 ? 4 : 0));
+    Press(VK_RETURN);
+    EXPECT_EQ(grid->Cells(1, 1), c.After);
+  }
+  grid->SetBiDiMode(bdLeftToRight);
+}
