@@ -552,19 +552,24 @@ class Walk {
         const bool down = Pick(2) == 1;
         name << "sort on " << dc << (down ? " down" : " up");
         G->InitSortXRef();
-        const std::vector<Row> before = M.Shown;
+        std::vector<int> beforeIds;  // every row by its real row before the sort
+        for (int r = 0; r < static_cast<int>(M.Shown.size() + M.Store.size()); ++r)
+          if (const Row* x = RealRowOf(r)) beforeIds.push_back(x->Id);
         G->Sort(c, down ? sdDescending : sdAscending);
         if (!SortRefused()) AdoptSort(c, down);
         if (Pick(2) == 0) {
           name << ", unsorted";
           G->QUnSort();
           // the rows back in their old order, each as the sort left it (a node's span kept
-          // inside the rows stays so)
+          // inside the rows stays so); a row a contracted node hid before the sort and the sort
+          // showed, taking the node away from it, stays shown at its old place
           std::vector<Row> back;
           const int blockRow = M.Bc >= 0 ? M.Shown[static_cast<size_t>(M.Br)].Id : 0;
-          for (const Row& b : before) {
-            if (M.Bc >= 0 && b.Id == blockRow) M.Br = static_cast<int>(back.size());
-            back.push_back(*M.FindRow(b.Id));
+          for (const int id : beforeIds) {
+            const auto shown = std::find_if(M.Shown.begin(), M.Shown.end(), [id](const Row& x) { return x.Id == id; });
+            if (shown == M.Shown.end()) continue;
+            if (M.Bc >= 0 && id == blockRow) M.Br = static_cast<int>(back.size());
+            back.push_back(*shown);
           }
           M.Shown = back;
           KeepModelNodes();
@@ -695,7 +700,8 @@ class Walk {
         name << "narrow down on " << col << " to '" << cond << "'";
         if (!cond.empty()) {
           const int low = std::min(G->FixedRows(), M.Levels > 0 ? M.FilterFixed : G->FixedRows());
-          SplitIfHidesBlock([&](int r) { return r >= low && M.Shown[r].Cells[col].find(cond) == String::npos; }, name);
+          // the typed text is looked for in each cell as it shows: a covered one as its block
+          SplitIfHidesBlock([&](int r) { return r >= low && M.Shows(col, r).find(cond) == String::npos; }, name);
         }
         G->NarrowDown(cond, col);
         const bool oneMore = cond.size() == M.LastNarrow.size() + 1 && cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
@@ -704,7 +710,7 @@ class Walk {
         auto narrow = [&] {
           if (M.Levels == 0) M.FilterFixed = G->FixedRows();
           const int fixed = M.FilterFixed;
-          HideLevel([&](int r) { return r >= fixed && M.Shown[r].Cells[col].find(cond) == String::npos; });
+          HideLevel([&](int r) { return r >= fixed && M.Shows(col, r).find(cond) == String::npos; });
           M.NarrowCol = col;
           M.NarrowSteps.emplace_back(cond, M.Levels);
         };
@@ -722,6 +728,9 @@ class Walk {
         } else {
           while (M.Levels > 0) UnHideLevel();
           steps.clear();
+          // The rows shown again move the block: the new narrowing reads its cells where it
+          // stands now.
+          FollowBlockIds();
           if (!cond.empty()) narrow();
         }
         M.LastNarrow = cond;
@@ -1948,7 +1957,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   std::vector<unsigned> seeds;
   for (unsigned seed = first; seed <= last; ++seed) seeds.push_back(seed);
   if (only == nullptr && count == nullptr)
-    for (unsigned seed : {236u, 376u, 424u, 571u, 698u, 711u, 808u, 819u, 1104u, 1230u, 1247u, 1926u, 2037u, 3087u,
+    for (unsigned seed : {236u, 376u, 424u, 571u, 698u, 711u, 808u, 819u, 1104u, 1230u, 1247u, 1349u, 1926u, 2037u, 2941u, 3087u,
                           3491u, 3653u, 3692u, 3879u, 4238u, 4649u, 5324u}) seeds.push_back(seed);
   // MODELWALK_SHARD=k/n walks every n-th seed from the k-th, so that the seeds run as n tests
   // side by side (tests/CMakeLists.txt): under the sanitizers all of them take minutes.

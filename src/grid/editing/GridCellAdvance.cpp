@@ -80,6 +80,9 @@ void TRivErodovOzar::AdvanceEdit(int ACol, int ARow, bool ShowEditor, bool Recur
     const TPoint span = CellSpan(RealColIndex(ACol), ARow);
     // The block's last shown column: a hidden column inside it is no step of the advance.
     const int blockRight = span.X > 0 ? ShownFullCell(ACol, ARow).Right : ACol;
+    // Down the column a block is one cell too: its covered rows are no step of the advance, else
+    // the editor would open the block again on its next row.
+    const int blockBottom = span.Y > 0 ? ShownFullCell(ACol, ARow).Bottom : ARow;
     const int lastDataRow = RowCount() - 1 - FFixedFooters;
     const bool insert = Navigation()->AdvanceInsert() && !appended;
     if (Forward && Navigation()->AdvanceDirection() == adLeftRight) {
@@ -105,8 +108,8 @@ void TRivErodovOzar::AdvanceEdit(int ACol, int ARow, bool ShowEditor, bool Recur
       }
     } else if (Forward) {
       const int lastDataCol = ColCount() - 1 - VisibleFixedRightCols();
-      if (ARow != lastDataRow) {
-        ++ARow;
+      if (ARow != lastDataRow && blockBottom != lastDataRow) {
+        ARow = blockBottom + 1;
       } else if (ACol != lastDataCol) {
         ARow = FixedRows();
         ++ACol;

@@ -7,6 +7,7 @@
 #include "grid/model/RivErodovOzar.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/model/NumberText.h"
+#include "grid/tools/GroupHeaderMark.h"
 
 namespace {
 long double FloatOfText(const String& Text) {
@@ -230,7 +231,10 @@ void TRivErodovOzar::DoGetDisplText(int ACol, int ARow, String& Value) {
       }
     }
   }
-  if (ACol == 1 && FGrouping->ShowGroupCount() && IsNode(ARow)) {
+  // The count goes with a group header's value, wherever Group put it; other nodes show it in
+  // column 1.
+  const int countCol = FGrouping->ShowGroupCount() && IsNode(ARow) ? grouping::GroupHeaderTextColumn(NodeGraphic(ARow)) : -1;
+  if (FGrouping->ShowGroupCount() && IsNode(ARow) && ACol == (countCol >= 0 ? countCol : 1)) {
     const int n = GetNodeSpan(ARow) - GetSubNodeCount(ARow) - 1;
     if (!FGrouping->GroupCountFormat().empty())
       Value += Format(FGrouping->GroupCountFormat(), {n});

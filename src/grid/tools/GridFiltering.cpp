@@ -33,11 +33,15 @@ size_t FilterEntrySplit(const String& Entry) {
 }
 
 String TRivErodovOzar::FilterValue(const TFilterData& Item, int ARow) {
-  const int col = Item.Column;
+  // A cell of a merged block is judged as the block: by its base cell (the cell standing in for
+  // a hidden base), whatever kind of text the item reads. The text left under a covered cell is
+  // never shown, so it neither keeps nor hides a row.
+  const TPoint cell = IsMergedCell(Item.Column, ARow) ? BaseCell(Item.Column, ARow) : Point(Item.Column, ARow);
+  const int col = cell.X;
   switch (Item.Data) {
-    case fcNormal: return GetRawCellText(col, ARow);
-    case fcStripHTML: return GetCellPlainText(col, ARow);
-    case fcCalculated: return GetCalculatedCellText(col, ARow);
+    case fcNormal: return BlockStoredText(col, cell.Y);
+    case fcStripHTML: return GetCellPlainText(col, cell.Y);
+    case fcCalculated: return GetCalculatedCellText(col, cell.Y);
     case fcRow: {
       // The row as it shows: a text only a hidden column holds is not one the user sees.
       String row;
@@ -49,7 +53,7 @@ String TRivErodovOzar::FilterValue(const TFilterData& Item, int ARow) {
     }
     case fcVirtual: break;
   }
-  return Cells(col, ARow);
+  return Cells(col, cell.Y);
 }
 
 bool TRivErodovOzar::MatchesFilter(int ARow) {

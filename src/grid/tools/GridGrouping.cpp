@@ -11,18 +11,27 @@
 
 #include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/GroupHeaderMark.h"
 #include "grid/tools/SearchPanel.h"
 
-namespace {
-// Where a header's text stands once the grouped column is out: the first column after the
-// node column, or column 0 itself when column 0 was grouped.
-int HeaderTextColumn(int GroupedColumn) { return GroupedColumn == 0 ? 0 : 1; }
+using grouping::GroupHeaderMark;
+using grouping::GroupHeaderTextColumn;
 
-// The CellVar of the nodes Group makes, so that UnGroup takes out these and no node of the
-// user's (a sub-header's CellVar is its column, a plain node's -1).
-constexpr int kGroupHeaderVar = -2;
-bool IsGroupHeader(TCellGraphic* Node) {
-  return Node != nullptr && Node->CellVar.IsNumeric() && Node->CellVar.AsInt64() == kGroupHeaderVar;
+namespace {
+// UnGroup takes out the nodes Group made (their mark names their text column) and no node of
+// the user's.
+bool IsGroupHeader(TCellGraphic* Node) { return GroupHeaderTextColumn(Node) >= 0; }
+
+// The real column whose cells hold the group values in the header rows, counted before the
+// grouped column Colindex goes: the columns as the grid shows them, the first after the node
+// column that is not the grouped one, so that a hidden column never keeps the values out of
+// sight. A grid that shows no such column keeps them in real column 1 (2 when 1 is grouped),
+// out of sight but kept for UnGroup.
+int GroupTextColumn(const TRivErodovOzar& Grid, int Colindex) {
+  const int grouped = Grid.IsHiddenColumn(Colindex) ? -1 : Grid.DisplColFromReal(Colindex);
+  const int shown = grouped == 1 ? 2 : 1;
+  if (shown < Grid.ColCount()) return Grid.RealColIndex(shown);
+  return Colindex == 1 ? 2 : 1;
 }
 }  // namespace
 
@@ -67,10 +76,12 @@ void TRivErodovOzar::Group(int Colindex) {
   // The grouped column leaves the grid while grouped: the only column shown cannot, a grid
   // keeps one column on screen and would make an empty one up that ungrouping leaves behind.
   if (!IsHiddenColumn(Colindex) && ColCount() <= 1) return;
-  // The group values are kept in the header rows' text column, the one after the grouped
-  // column when that is column 1: a grid without that column would lose them, and ungrouping
-  // would give the grouped column back empty.
-  if ((Colindex == 1 ? 2 : 1) >= AllColCount()) return;
+  // The group values are kept in the header rows' text column: a grid without one would lose
+  // them, and ungrouping would give the grouped column back empty.
+  const int textCol = GroupTextColumn(*this, Colindex);
+  if (textCol >= AllColCount()) return;
+  // Where the values stand once the grouped column is out.
+  const int headerTextCol = textCol > Colindex ? textCol - 1 : textCol;
   if (FGroupColumn >= 0) UnGroup();
   const int first = FixedRows();
   const int last = RowCount() - FFixedFooters - 1;
@@ -267,11 +278,7 @@ void TRivErodovOzar::Group(int Colindex) {
     return At;
   });
 
-  const int textCol = Colindex == 1 ? 2 : 1;
-  for (int k = 0; k < groups; ++k) {
-    const int h = headers[static_cast<size_t>(k)];
-    if (textCol < AllColCount()) SetCells(textCol, h, runValue[static_cast<size_t>(k)]);
-  }
+  for (int k = 0; k < groups; ++k) SetCells(textCol, headers[static_cast<size_t>(k)], runValue[static_cast<size_t>(k)]);
   // Hidden rows lose the column too: each keeps its text for UnGroup.
   for (int i = 0; i < FGridItems.Count(); ++i) {
     TGridItem* item = FGridItems.Items(i);
@@ -283,7 +290,7 @@ void TRivErodovOzar::Group(int Colindex) {
     const int h = headers[static_cast<size_t>(k)];
     // The span counts real rows: the group's hidden rows belong to it.
     AddNode(RealRowIndex(h), spans[static_cast<size_t>(k)]);
-    NodeGraphic(h)->CellVar = Variant(kGroupHeaderVar);
+    NodeGraphic(h)->CellVar = GroupHeaderMark(headerTextCol);
     if (!FGrouping->MergeHeader()) SetHeaderColors(h);
   }
   const bool mergeSummary = FGrouping->MergeSummary() && summary;
@@ -293,16 +300,19 @@ void TRivErodovOzar::Group(int Colindex) {
   }
 
   if (FGrouping->MergeHeader() || mergeSummary) {
-    const int span = ColCount() - 1;
+    // From the text column to the last column; a summary row's block starts where its
+    // group's header text stands.
+    const int t = headerTextCol;
+    const int span = AllColCount() - t;
     for (int c = FixedRows(); c < RowCount() && span > 0; ++c) {
       if (FGrouping->MergeHeader() && IsNode(c)) {
-        MergeCells(1, c, span, 1);
-        SetHeaderCellColors(1, c);
+        MergeCells(t, c, span, 1);
+        SetHeaderCellColors(t, c);
       } else if (mergeSummary && IsSummary(c)) {
-        MergeCells(1, c, span, 1);
-        if (FGrouping->SummaryColor() != clNone) SetCellBackColor(1, c, FGrouping->SummaryColor());
-        if (FGrouping->SummaryColorTo() != clNone) SetCellBackColorTo(1, c, FGrouping->SummaryColorTo());
-        if (FGrouping->SummaryTextColor() != clNone) SetCellFontColor(1, c, FGrouping->SummaryTextColor());
+        MergeCells(t, c, span, 1);
+        if (FGrouping->SummaryColor() != clNone) SetCellBackColor(t, c, FGrouping->SummaryColor());
+        if (FGrouping->SummaryColorTo() != clNone) SetCellBackColorTo(t, c, FGrouping->SummaryColorTo());
+        if (FGrouping->SummaryTextColor() != clNone) SetCellFontColor(t, c, FGrouping->SummaryTextColor());
       }
     }
   }
@@ -335,7 +345,6 @@ void TRivErodovOzar::UnGroup() {
   } flag{FIsGrouping};
   // Columns removed while grouped may have left the old place beyond the last column.
   const int col = std::min(FGroupColumn, AllColCount());
-  const int textCol = HeaderTextColumn(col);
   const int first = FixedRows();
   const int last = RowCount() - FFixedFooters - 1;
 
@@ -346,17 +355,19 @@ void TRivErodovOzar::UnGroup() {
   // Rows past the data block (behind the footers) move with the rows RemoveRows takes out.
   const int realEnd = last + 1 < RowCount() ? RealRowIndex(last + 1) : std::numeric_limits<int>::max();
   String header;
+  int textCol = 1;  // the last header's, where its group's summary is merged too
   for (int r = first; r <= last; ++r) {
     const size_t i = static_cast<size_t>(r - first);
     if (IsGroupHeader(NodeGraphic(r)) || IsSummary(r)) droppedReal.push_back(RealRowIndex(r));
     if (IsGroupHeader(NodeGraphic(r))) {
+      textCol = GroupHeaderTextColumn(NodeGraphic(r));
       // Raw text: the display text may carry the group count.
-      header = GetRawCellText(textCol, r);
-      if (FGrouping->MergeHeader() && IsMergedCell(1, r)) SplitCells(1, r);
+      header = textCol < AllColCount() ? GetRawCellText(textCol, r) : String();
+      if (FGrouping->MergeHeader() && IsMergedCell(textCol, r)) SplitCells(textCol, r);
       RemoveNode(RealRowIndex(r));
       drop[i] = true;
     } else if (IsSummary(r)) {
-      if (FGrouping->MergeSummary() && IsMergedCell(1, r)) SplitCells(1, r);
+      if (FGrouping->MergeSummary() && IsMergedCell(textCol, r)) SplitCells(textCol, r);
       drop[i] = true;
     } else {
       value[i] = header;

@@ -10,6 +10,7 @@
 
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/SearchPanel.h"
+#include "grid/tools/SortRefusals.h"
 #include "classlib/WinApi.h"
 
 namespace {
@@ -19,6 +20,8 @@ namespace {
 int SortsRefused = 0;
 constexpr int kScratchRows = 3;
 }  // namespace
+
+int SortRefusalCount() { return SortsRefused; }
 
 // Everything a sort changes for its duration and puts back, also when a comparison raises.
 class TRivErodovOzar::TSortFrame {
@@ -158,17 +161,31 @@ void TRivErodovOzar::SetSortXRefRanks(const std::vector<std::pair<int, int>>& Or
   for (size_t rank = 0; rank < byRank.size(); ++rank) FSortRowXRef->PutItem(byRank[rank], static_cast<int>(rank));
 }
 
+namespace {
+// A sort asked for with a column and direction of its own takes them for the sort settings only
+// when it runs: one refused because it would cut a merged block leaves them as they were, as a
+// refused header click does, so the settings never name a sort the rows do not have.
+void SortWithSettings(TRivErodovOzar& Grid, int Column, TSortDirection Direction) {
+  TSortSettings& s = *Grid.SortSettings();
+  const int oldColumn = s.Column;
+  const TSortDirection oldDirection = s.Direction;
+  const int refusedBefore = SortsRefused;
+  s.Column = Column;
+  s.Direction = Direction;
+  Grid.QSort();
+  if (SortsRefused != refusedBefore) {
+    s.Column = oldColumn;
+    s.Direction = oldDirection;
+  }
+}
+}  // namespace
+
 void TRivErodovOzar::SortByColumn(int Col) {
   if (RowCount() <= 1) return;
-  FSortSettings->Column = Col;
-  QSort();
+  SortWithSettings(*this, Col, FSortSettings->Direction);
 }
 
-void TRivErodovOzar::Sort(int Column, TSortDirection Direction) {
-  FSortSettings->Column = Column;
-  FSortSettings->Direction = Direction;
-  QSort();
-}
+void TRivErodovOzar::Sort(int Column, TSortDirection Direction) { SortWithSettings(*this, Column, Direction); }
 
 void TRivErodovOzar::CopyToPivot(int ARow, int PivotRow) {
   TStringGridRow row = StoreTakeRow(ARow);

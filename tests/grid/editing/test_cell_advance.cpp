@@ -110,6 +110,32 @@ TEST_F(CellAdvance, HiddenColumnsNeitherSwallowNorHideTheNextCell) {
   EXPECT_EQ(grid->Row(), 2);
 }
 
+// Down the column a block is one cell as it is along the row: Enter in a block of rows 1..3
+// goes to the row after it (a row hidden inside the block no step either), and a block ending
+// at the last data row goes on to the next column; the block's text is edited once.
+TEST_F(CellAdvance, TopBottomAdvanceStepsOverABlocksRows) {
+  grid->Navigation()->AdvanceOnEnter = true;
+  grid->Navigation()->SetAdvanceDirection(adTopBottom);
+  grid->MergeCells(2, 1, 1, 3);
+  GoTo(2, 1);
+  Type("block");
+  Press(VK_RETURN);
+  EXPECT_EQ(grid->Cells(2, 1), "block");
+  EXPECT_EQ(grid->Col(), 2);
+  EXPECT_EQ(grid->Row(), 4);
+  Press(VK_ESCAPE);
+
+  grid->HideRow(2);  // the block now shows rows 1 and 2 (real 3)
+  grid->AdvanceEdit(2, 1, false, false, true, false, true);
+  EXPECT_EQ(grid->Row(), 3) << "display row 3 is real row 4, the first after the block";
+
+  grid->UnHideRow(2);
+  grid->MergeCells(3, 4, 1, 2);  // rows 4..5, the last data rows
+  grid->AdvanceEdit(3, 4, false, false, true, false, true);
+  EXPECT_EQ(grid->Col(), 4);
+  EXPECT_EQ(grid->Row(), 1);
+}
+
 TEST_F(CellAdvance, ColumnsAreAppendedAtTheEndOfTopBottomAdvance) {
   grid->Navigation()->SetAdvanceDirection(adTopBottom);
   grid->Navigation()->SetAdvanceInsert(true);

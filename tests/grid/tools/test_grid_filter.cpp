@@ -185,6 +185,37 @@ TEST(GridFilter, NarrowDownNarrowsAndWidensOneCharacterAtATime) {
   EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"Anas", "Buteo bu"}));
 }
 
+// A cell of a merged block is judged as the block shows, whatever text a condition reads, also
+// where the block's first row is hidden: the text left under a covered cell keeps or hides no row.
+TEST(GridFilter, ACellOfAMergedBlockIsJudgedByTheBlocksText) {
+  for (const bool baseHidden : {false, true}) {
+    const std::vector<String> blockAndAquila =
+        baseHidden ? std::vector<String>{"Anas", "Anas", "Aquila"} : std::vector<String>{"Anas", "Anas", "Anas", "Aquila"};
+    for (const TFilterCells kind : {fcVirtual, fcNormal, fcStripHTML, fcCalculated}) {
+      for (const auto& [condition, shown] : {std::pair<String, std::vector<String>>{"A*", blockAndAquila},
+                                             {"Bu*", {"Buteo bu"}}}) {
+        SCOPED_TRACE(::testing::Message() << (baseHidden ? "base row hidden" : "base row shown") << ", kind "
+                                          << static_cast<int>(kind) << ", " << condition);
+        auto grid = Species();
+        grid->MergeCells(0, 1, 1, 3);  // "Anas" over Anser and Bubo
+        if (baseHidden) grid->HideRow(1);
+        AddCondition(*grid, 0, condition)->Data = kind;
+        grid->ApplyFilter();
+        EXPECT_EQ(Column(*grid, 0), shown);
+      }
+    }
+    SCOPED_TRACE(baseHidden ? "narrowing, base row hidden" : "narrowing, base row shown");
+    auto grid = Species();
+    grid->MergeCells(0, 1, 1, 3);
+    if (baseHidden) grid->HideRow(1);
+    grid->NarrowDown("a", 0);
+    EXPECT_EQ(Column(*grid, 0), blockAndAquila);
+    grid->NarrowDown("", 0);
+    grid->NarrowDown("bu", 0);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"Buteo bu"})) << "\"Bubo\" is covered by the block";
+  }
+}
+
 // A narrowing that jumped more than one character has no level per character: stepping back
 // shows the rows of the shorter text, not the rows of the level before the jump.
 TEST(GridFilter, NarrowDownStepsBackAfterAJump) {

@@ -111,6 +111,33 @@ TEST(GridGrouping, HiddenColumnsComeBackHiddenWithTheirTextsAndWidths) {
   EXPECT_EQ(Snapshot(*grid), before);
 }
 
+// The group value stands in the first column shown after the node column: a hidden column
+// there would keep every header blank. Its count goes with it, merged or not, and ungrouping
+// reads it back from there.
+TEST(GridGrouping, AHeaderShowsItsValueWhenTheColumnAfterTheNodeColumnIsHidden) {
+  const struct {
+    int Hidden, Grouped;
+    bool Merge;
+    String Header;  // the first header as it shows, with its count
+  } cases[] = {{1, 2, false, "1 (1)"}, {1, 2, true, "1 (1)"}, {2, 1, false, "A (2)"}, {3, 1, false, "A (2)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "column " << c.Hidden << " hidden, grouped on " << c.Grouped
+                                      << (c.Merge ? ", merged" : ""));
+    auto grid = KeyedGrid({"A", "A", "B"});
+    grid->HideColumn(c.Hidden);
+    grid->Grouping()->SetMergeHeader(c.Merge);
+    grid->Grouping()->SetShowGroupCount(true);
+    const TTable before = Snapshot(*grid);
+    grid->Group(c.Grouped);
+    ASSERT_TRUE(grid->IsNode(1));
+    EXPECT_EQ(grid->Cells(grid->RealColIndex(1), 1), c.Header);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->UnGroup();
+    EXPECT_TRUE(grid->IsHiddenColumn(c.Hidden));
+    EXPECT_EQ(Snapshot(*grid), before);
+  }
+}
+
 // Grouped on column 1, the group values go to the column after it: a grid with no such column
 // has nowhere to keep them, and ungrouping would give the column back empty. Grouping there is
 // refused and the grid stays as it was, the column shown or hidden.

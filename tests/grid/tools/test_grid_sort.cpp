@@ -700,6 +700,56 @@ TEST(GridSortClick, AClickWhoseSortWouldCutABlockLeavesTheSortAsItWas) {
   }
 }
 
+// A sort or unsort called directly that would cut a merged block is refused: the rows, the sort
+// column, direction and indexes and the record of the rows' places before the sort all stay as
+// they were, whichever routine it was and whatever column or direction it was given. Each call
+// moves rows without the block, so every case is one the block refuses.
+TEST(GridSort, ASortOrUnsortThatWouldCutABlockLeavesRowsAndSettingsAsTheyWere) {
+  const struct {
+    const char* Name;
+    bool Nodes;  // the data rows are the children of a node at row 1
+    std::function<void(TRivErodovOzar&)> Call;
+  } cases[] = {
+      {"Sort", false, [](TRivErodovOzar& g) { g.Sort(1, sdDescending); }},
+      {"SortByColumn", false, [](TRivErodovOzar& g) { g.SortByColumn(1); }},
+      {"QSort", false, [](TRivErodovOzar& g) { g.QSort(); }},
+      {"QSortIndexed", false, [](TRivErodovOzar& g) { g.QSortIndexed(); }},
+      {"QuickSort", false, [](TRivErodovOzar& g) { g.QuickSort(0, 1, 4); }},
+      {"QuickSortIndexed", false, [](TRivErodovOzar& g) { g.QuickSortIndexed(1, 4); }},
+      {"QSortGroup", true, [](TRivErodovOzar& g) { g.QSortGroup(); }},
+      {"QSortGroupIndexed", true, [](TRivErodovOzar& g) { g.QSortGroupIndexed(); }},
+      {"QUnSort", false, [](TRivErodovOzar& g) { g.QUnSort(); }},
+  };
+  for (const auto& c : cases) {
+    for (const bool block : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.Name << (block ? " with the block" : " without it"));
+      auto grid = GridOf({{"kb", "x"}, {"ka", "y"}, {"kd", "y"}, {"kc", "z"}});
+      grid->Sort(0, sdDescending);  // kd kc kb ka: an unsort has a way back
+      grid->SortSettings()->Direction = sdAscending;
+      grid->SortIndexes()->AddIndex(0, true);
+      if (c.Nodes) grid->AddNode(1, 4);
+      if (block) grid->MergeCells(1, 2, 1, 2);
+      const std::vector<String> rows = Column(*grid, 0);
+      const String indexes = grid->SortIndexes()->SaveToString();
+      std::vector<int> xref;
+      for (int i = 0; i < grid->SortRowXRef()->Count(); ++i) xref.push_back(grid->SortRowXRef()->Items(i));
+      c.Call(*grid);
+      if (!block) {
+        EXPECT_NE(Column(*grid, 0), rows) << "the call moves rows";
+        continue;
+      }
+      EXPECT_EQ(Column(*grid, 0), rows);
+      EXPECT_EQ(grid->SortSettings()->Column, 0);
+      EXPECT_EQ(grid->SortSettings()->Direction, sdAscending);
+      EXPECT_EQ(grid->SortIndexes()->SaveToString(), indexes);
+      std::vector<int> xrefAfter;
+      for (int i = 0; i < grid->SortRowXRef()->Count(); ++i) xrefAfter.push_back(grid->SortRowXRef()->Items(i));
+      EXPECT_EQ(xrefAfter, xref);
+      EXPECT_EQ(grid->CellSpan(1, 2).Y, 1) << "the block stands";
+    }
+  }
+}
+
 TEST(GridSortClick, WithIndexesShiftAddsAColumnAndAPlainClickStartsOver) {
   auto grid = GridOf({{"x", "2"}, {"y", "1"}, {"x", "1"}});
   grid->SetBounds(0, 0, 400, 250);

@@ -1,0 +1,24 @@
+// The mark a group header's node carries in its graphic's CellVar. Group makes these headers;
+// the mark tells them from a node of the caller's (-1) and from a sub-header (its sub-grouped
+// column, 0 or more), and names the real column where the header's group value stands.
+#pragma once
+
+#include <cstdint>
+
+#include "grid/model/CellGraphic.h"
+
+namespace grouping {
+
+constexpr int64_t kGroupHeaderMark = -2;
+
+// The mark of a group header whose value stands in real column TextCol.
+inline Variant GroupHeaderMark(int TextCol) { return Variant(static_cast<int>(kGroupHeaderMark - TextCol)); }
+
+// The real column of a group header's value; -1 for a node that is no group header.
+inline int GroupHeaderTextColumn(const TCellGraphic* Node) {
+  if (Node == nullptr || !Node->CellVar.IsNumeric()) return -1;
+  const int64_t mark = Node->CellVar.AsInt64();
+  return mark <= kGroupHeaderMark ? static_cast<int>(kGroupHeaderMark - mark) : -1;
+}
+
+}  // namespace grouping
