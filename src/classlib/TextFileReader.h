@@ -84,6 +84,6 @@ class ETextFileLimit : public EFOpenError {
 // the first limit it goes past raises ETextFileLimit('Cannot open file "<FileName>": ' + the
 // reason) having read no further than that piece. A file too large for MostBytes whatever its
 // encoding is refused from its size, before anything of it is read.
-// With Decode false the file's bytes are given and checked as they are, for a reader that looks
-// at the byte-order mark itself.
+// With Decode false the file's bytes are given as they are, for a reader that looks at the
+// byte-order mark itself; they are checked a character at a time as the mark says.
 String ReadTextFileWithin(const String& FileName, const TTextLimits& Limits, bool Decode = true);
