@@ -84,17 +84,43 @@ bool PollOnBudget() {
 
 void PollSoon() { PollDue = true; }
 
+namespace {
+String HeldCheck;
+
+// A batch is reading or running its current file.
+bool InBatchFile() { return Zorvan->BatchSwitch && Zorvan->Flag; }
+}  // namespace
+
+void ShowCheck(const String& Message) {
+  if (Zorvan->BatchStoppedInThisRun()) return;
+  if (InBatchFile()) {
+    if (HeldCheck.empty()) HeldCheck = Message;
+    return;
+  }
+  ShowMessage(Message);
+}
+
+String TakeHeldCheck() {
+  String held;
+  held.swap(HeldCheck);
+  return held;
+}
+
 void Fail(const String& Message) {
   // The batch has already stopped at this file and said why: a run's later word is not shown.
   if (Zorvan->BatchStoppedInThisRun()) {
+    TakeHeldCheck();
     CloseProgressIfShowing();
     Zorvan->InterruptFlag = true;
     return;
   }
   // Inside a batch the run's failed check stops the batch at its file, and says so as every
-  // way a batch stops does: the file, the check's message and how far the batch got.
-  if (Zorvan->BatchSwitch && Zorvan->Flag && !Message.empty()) {
-    Zorvan->StopBatch(Message);
+  // way a batch stops does: the file, the check's message (the first one its checks gave) and
+  // how far the batch got.
+  const String held = InBatchFile() ? TakeHeldCheck() : String();
+  const String reason = held.empty() ? Message : held;
+  if (InBatchFile() && !reason.empty()) {
+    Zorvan->StopBatch(reason);
     Zorvan->InterruptFlag = true;
     return;
   }

@@ -50,6 +50,16 @@ inline constexpr Cardinal kPollInterval = 5;
 // message is the batch's stop at this file (TZorvan::StopBatch).
 void Fail(const String& Message);
 
+// A run's own check has refused the data or the options with Message. Outside a batch the
+// message is shown at once. Within a batch it is held as the reason the batch stops at this
+// file, so that the batch's one box names it (through Fail, or the batch loop when the run
+// returns stopped) instead of a box of the run's own before it. Only the first message of a
+// file is held: it names the check that failed, and what a run adds after it ("Initialization
+// failed.") would only follow it. Once the batch has stopped, nothing more is said.
+void ShowCheck(const String& Message);
+// The message ShowCheck holds for the batch's current file, taken ("" when none).
+String TakeHeldCheck();
+
 // The memory a run may count on (classlib/AvailableMemory.h).
 using ::AvailableMemory;
 using ::MemoryBudget;

@@ -33,6 +33,8 @@ void RunBatchLoop(TZorvan& Z, const TZorvan::TAnalysisLauncher& Launcher) {
       Z.Flag = false;
       break;
     }
+    // A check's message held from a file before does not name this one.
+    RunFrame::TakeHeldCheck();
     String why = Z.OpenBatchFile();
     ++Z.BatchFileCount;
     // A file the analysis cannot take as chosen is refused, never analysed in part: beyond
@@ -42,6 +44,7 @@ void RunBatchLoop(TZorvan& Z, const TZorvan::TAnalysisLauncher& Launcher) {
     if (why.empty() && Launcher.ChoicesFault) why = Launcher.ChoicesFault();
     if (why.empty() && Launcher.BatchFileFault) why = Launcher.BatchFileFault();
     if (!why.empty()) {
+      RunFrame::TakeHeldCheck();
       Z.StopBatch(why);
       break;
     }
@@ -58,8 +61,12 @@ void RunBatchLoop(TZorvan& Z, const TZorvan::TAnalysisLauncher& Launcher) {
       // stops the batch here: the person is told which file and how far the batch got, as for
       // every other stop. An abort or the program closing is the person's own stop.
       const bool stoppedByThePerson = (Progress != nullptr && Progress->Aborted) || Application->Terminated();
+      // The run's own check, when one refused, is the reason.
+      const String held = RunFrame::TakeHeldCheck();
       if ((Z.InterruptFlag || !Z.Flag) && Z.BatchStopsShown == stopsShown && !stoppedByThePerson)
-        Z.StopBatch("The analysis of this file stopped.");
+        Z.StopBatch(held.empty() ? String("The analysis of this file stopped.") : held);
+      else if (!held.empty() && Z.BatchStopsShown == stopsShown && !stoppedByThePerson)
+        ShowMessage(held);  // a run that went on after its message: the message is not lost
     } catch (const EAbort&) {
       throw;
     } catch (const std::exception& e) {

@@ -22,6 +22,7 @@
 #include "analysis/size_overlap/SizeOverlapOptions.h"
 #include "analysis/species_diversity/SpeciesDiversityMain.h"
 #include "analysis/species_diversity/SpeciesDiversityOptions.h"
+#include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/SysUtils.h"
 #include "analysis/runs_test/RunsTestMain.h"
@@ -52,24 +53,28 @@ TZorvan::TAnalysisLauncher PresenceAbsenceLauncher(Integer RangeCoOccurrence, co
 bool ExpectedMatrixPositive() {
   const String fault = PositiveRealsFault(ChiSquareOpts->ExpectedGrid);
   if (fault.empty()) return true;
-  ShowMessage("Expected Grid 0 error: " + fault);
+  RunFrame::ShowCheck("Expected Grid 0 error: " + fault);
   return false;
 }
 
 // The chi-square expected counts from the data grid, each greater than 0: "" when they are,
-// otherwise "Expected Grid 0 error: " (after the calculation's own message) with the cell at
-// fault.
+// otherwise "Expected Grid 0 error: " with the cell at fault, or after the calculation's own
+// message (in a batch, followed by it).
 String ExpectedMatrixFault() {
-  if (!ChiSquareOpts->CalculateExpectedMatrix()) return "Expected Grid 0 error: ";
+  if (!ChiSquareOpts->CalculateExpectedMatrix()) return "Expected Grid 0 error: " + RunFrame::TakeHeldCheck();
   const String fault = PositiveRealsFault(ChiSquareOpts->ExpectedGrid);
   return fault.empty() ? String() : "Expected Grid 0 error: " + fault;
 }
 
-// The same, shown; false after the message.
+// The same, shown (in a batch, as the batch's stop at its first file); false after the message.
 bool ExpectedMatrixReady() {
   const String fault = ExpectedMatrixFault();
-  if (!fault.empty()) ShowMessage(fault);
-  return fault.empty();
+  if (fault.empty()) return true;
+  if (Zorvan->BatchSwitch)
+    Zorvan->StopBatch(fault);
+  else
+    ShowMessage(fault);
+  return false;
 }
 
 }  // namespace

@@ -141,6 +141,8 @@ void TVavaDodu::InsertText(const WideString& Text) {
 
 void TVavaDodu::NewParagraph() {
   BeginUpdate();
+  // A break never goes between the two halves of a character.
+  if (InsidePair(*CaretNav)) CaretNav->SetPos(CaretNav->Pos() + 1);
   const int p = CaretNav->ParNumber();
   ParInfo& par = Store.ParInfoAt(p);
   const int len = GetParLength(par);
@@ -303,6 +305,7 @@ void TVavaDodu::MoveCaretVertically(int Lines) {
   int line = std::clamp(CaretNav->VisibleLineNumber() + Lines, 0, std::max(Store.VisibleLines - 1, 0));
   CaretNav->SetVisibleLineNumber(line);
   CaretNav->SetDisplayX(x);
+  if (InsidePair(*CaretNav)) CaretNav->SetPos(CaretNav->Pos() + 1);
   UpdateCaret(false);
   RememberedX = x;
   ScrollCaretIntoView();
@@ -325,6 +328,8 @@ void TVavaDodu::MoveCaretToTextEdge(bool End) {
 
 void TVavaDodu::MoveCaretToPoint(int X, int Y) {
   CaretNav->SetDisplayPos(TPoint{X, Y});
+  // A place inside a character of two halves is the place after it.
+  if (InsidePair(*CaretNav)) CaretNav->SetPos(CaretNav->Pos() + 1);
   RememberedX = INT_MIN;
   UpdateCaret(false);
   ScrollCaretIntoView();

@@ -5,11 +5,15 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "analysis/anova/AnovaOptions.h"
 #include "analysis/common/RunMemoryNeed.h"
+#include "analysis/macroecology/MacroecologyOptions.h"
+#include "analysis/regression/RegressionOptions.h"
 #include "app/ProgressSims.h"
 #include "app/RunFrame.h"
 #include "classlib/Dialogs.h"
@@ -129,6 +133,7 @@ class RunMemoryNeed : public ProgramTest {
     Application->Hooks.ModalForm = [this, Iterations](TCustomForm* form) {
       if (auto* edit = dynamic_cast<TCustomEdit*>(form->FindComponent("IterationsEdit"))) {
         edit->SetText(Iterations);
+        if (choose_) choose_();
         Zorvan->RunSim = true;
         form->Close();
         return;
@@ -149,6 +154,8 @@ class RunMemoryNeed : public ProgramTest {
   }
 
   int resultsShown_ = 0;
+  // Choices made in the options form before "&Run".
+  std::function<void()> choose_;
   std::filesystem::path folder_;
 };
 
@@ -242,6 +249,30 @@ TEST_F(RunMemoryNeed, ARunThatPassesTheCheckStaysWithinTheMemoryAvailable) {
   }
 }
 
+// Size overlap counts close to what its run holds, never below: the need it names when refused
+// is at least the run's peak and not many times it, so that a run that fits is not refused.
+// The lines its workers draw from seeds (the uniform distributions') are never copied in.
+TEST_F(RunMemoryNeed, SizeOverlapCountsCloseToWhatItsRunHolds) {
+  if (!PeakMemoryMeasurable()) GTEST_SKIP() << "peak memory is not measurable under the sanitizers";
+  constexpr uint64_t kMB = 1024 * 1024;
+  SetData(Grid(20000, 1, Count));
+  RunFrame::MemoryBudget = 1;
+  Launch(Zorvan->SizeOverlap1, "2000");
+  ASSERT_FALSE(Application->Hooks.Messages.empty());
+  const String& refusal = Application->Hooks.Messages[0];
+  const size_t from = refusal.find(" needs about ") + 13;
+  String figure = refusal.substr(from, refusal.find(" MB") - from);
+  figure.erase(std::remove(figure.begin(), figure.end(), ','), figure.end());
+  const uint64_t need = StrToInt(figure) * kMB;
+
+  RunFrame::MemoryBudget = 0;
+  malloc_trim(0);
+  const uint64_t rise = PeakMemoryRise([&] { Launch(Zorvan->SizeOverlap1, "2000"); });
+  ASSERT_EQ(resultsShown_, 1);
+  EXPECT_GE(need + kMB, rise);  // the need is rounded up to whole MB
+  EXPECT_LE(need, 3 * rise + kMB) << "need " << need << ", peak " << rise;
+}
+
 // A process held to an address-space limit (ulimit -v) can hold no more than the limit allows,
 // however much the system has free: the run is refused at its start as for a machine without
 // the memory, not ended part way for want of it.
@@ -257,35 +288,85 @@ TEST_F(RunMemoryNeed, AnAddressSpaceLimitCountsAsTheMemoryAvailable) {
 }
 
 // A file its analysis's own check refuses stops the batch in one box that gives the check's
-// words as the reason, not a box of its own followed by "Initialization failed.".
+// words as the reason, not a box of its own followed by "Initialization failed."; outside a
+// batch the check's own box is shown first, as it always was. A check of the options' choices
+// refuses the first file already.
 TEST_F(RunMemoryNeed, AFileItsAnalysisRefusesStopsTheBatchWithTheCheckAsTheReason) {
   EnterScratchFolder();
-  Zorvan->Batch1->Click();
   struct Refused {
     const char* analysis;
     std::function<TMenuItem*()> command;
-    GridRows ordinary, refused;
-    String reason;
+    GridRows ordinary, refused;  // refused empty: the choices refuse every file
+    String reason;               // the batch's reason line
+    String alone = {};           // the first box outside a batch, when not the reason
+    std::function<void()> choose = {};
   };
+  const GridRows presence = Grid(6, 5, Presence), empty = Grid(6, 5, [](int, int) { return String("0"); });
+  const GridRows counts = Grid(6, 5, Count), two = Grid(12, 2, Count);
+  const auto sameColumns = [](TComboBox* a, TComboBox* b) { return [a, b] { a->SetItemIndex(b->ItemIndex()); }; };
   const std::vector<Refused> cases{
+      {"co-occurrence", [] { return Zorvan->CoOccurrence1; }, presence, empty, "Row and Column Totals = 0."},
+      {"range overlap", [] { return Zorvan->RangeOverlap1; }, presence, empty, "Row and Column Totals = 0."},
+      {"guild structure", [] { return Zorvan->GuildStructure1; }, Grid(8, 4, Guilds(2)), Grid(8, 4, Guilds(1)),
+       "Each guild must contain at least 2 species."},
+      {"species overlap", [] { return Zorvan->SpeciesOverlap1; }, Grid(8, 3, Guilds(2)), Grid(8, 3, Guilds(1)),
+       "Each group must contain at least 2 samples."},
+      {"niche overlap", [] { return Zorvan->NicheOverlap1; }, counts, Grid(1, 5, Count),
+       "Must have at least 2 rows of data for niche overlap."},
+      {"size overlap", [] { return Zorvan->SizeOverlap1; }, Grid(12, 1, Count),
+       Grid(12, 1, [](int, int) { return String("0"); }), "Non-Zero Rows Must be > 0"},
       {"species diversity", [] { return Zorvan->SpeciesDiversity1; }, Grid(12, 1, Count), Grid(1, 1, Count),
        "Must have at least 2 rows of data for species diversity."},
+      {"macroecology", [] { return Zorvan->Macroecology1; }, two, {}, "XVariable cannot equal YVariable.", {},
+       sameColumns(MacroecologyOpts->XvariableList, MacroecologyOpts->YvariableList)},
+      {"ANOVA", [] { return Zorvan->Anova1; }, Grid(12, 2, Labelled), {}, "Labels cannot equal YVariable.", {},
+       sameColumns(AnovaOpts->LabelsList, AnovaOpts->YvariableList)},
+      {"chi-square", [] { return Zorvan->ChiSquare1; }, counts, Grid(2, 2, [](int, int) { return String("2000000000"); }),
+       "Expected Grid 0 error: Table totals too large.", "Table totals too large."},
+      {"regression", [] { return Zorvan->Regression1; }, two, {}, "XVariable cannot equal YVariable.", {},
+       sameColumns(RegressionOpts->XvariableCList, RegressionOpts->YvariableCList)},
+      {"runs test", [] { return Zorvan->RunsTest1; }, Grid(12, 2, Occupancy),
+       Grid(12, 2, [](int r, int c) { return c == 1 ? IntToStr(r) : String("0"); }), "OnesCount error!"},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.analysis);
+    const bool byChoice = c.refused.empty();
+    choose_ = c.choose;
+    // Alone: the check's own box comes first.
+    SetData(byChoice ? c.ordinary : c.refused);
+    Launch(c.command(), "5");
+    ASSERT_FALSE(Application->Hooks.Messages.empty());
+    EXPECT_EQ(Application->Hooks.Messages[0], c.alone.empty() ? c.reason : c.alone);
+    EXPECT_EQ(resultsShown_, 0);
+
+    Zorvan->Batch1->Click();
     std::ofstream(folder_ / "a.txt", std::ios::binary) << FileText(c.ordinary);
-    std::ofstream(folder_ / "b.txt", std::ios::binary) << FileText(c.refused);
+    std::ofstream(folder_ / "b.txt", std::ios::binary) << FileText(byChoice ? c.ordinary : c.refused);
     std::ofstream(folder_ / "c.txt", std::ios::binary) << FileText(c.ordinary);
     Zorvan->Memo1->Lines()->Clear();
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) Zorvan->Memo1->Lines()->Add(name);
     SetData(c.ordinary);
     Launch(c.command(), "5");
+    const int done = byChoice ? 0 : 1;
     EXPECT_EQ(Application->Hooks.Messages,
-              (std::vector<String>{"File error: " + (folder_ / "b.txt").string() + "\r\n" + c.reason +
-                                   "\r\nThe batch stopped after 1 of 3 files."}));
-    EXPECT_EQ(Zorvan->BatchFileCount, 2);
+              (std::vector<String>{"File error: " + (folder_ / (byChoice ? "a.txt" : "b.txt")).string() + "\r\n" +
+                                   c.reason + "\r\nThe batch stopped after " + IntToStr(done) + " of 3 files."}));
+    EXPECT_EQ(Zorvan->BatchFileCount, done + 1);
     EXPECT_FALSE(Progress->Visible());
+    Zorvan->Batch1->Click();
   }
+  choose_ = nullptr;
+
+  // Chi-square computes the expected counts from the first file before its options show: a
+  // first file they cannot be computed from stops the batch there, in the same one box.
+  Zorvan->Batch1->Click();
+  std::ofstream(folder_ / "a.txt", std::ios::binary) << FileText(Grid(2, 2, [](int, int) { return String("2000000000"); }));
+  Zorvan->Memo1->Lines()->SetText("a.txt\r\nb.txt\r\n");
+  Launch(Zorvan->ChiSquare1, "5");
+  EXPECT_EQ(Application->Hooks.Messages,
+            (std::vector<String>{"File error: a.txt\r\nExpected Grid 0 error: Table totals too large.\r\nThe batch "
+                                 "stopped after 0 of 2 files."}));
+  Zorvan->Batch1->Click();
 }
 
 // The parts of a need add up without wrapping, and the refusal names the largest, in megabytes

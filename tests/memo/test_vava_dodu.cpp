@@ -566,4 +566,21 @@ TEST(VavaDoduEditing, SurrogatePairsAreMovedOverAndDeletedWhole) {
   m.SetCaretPos(2);  // placed between the halves: typing goes after the pair
   m.InsertText(u"z");
   EXPECT_EQ(m.GetText(), u"x" + face + u"zy");
+
+  // A click or a move up or down onto the middle of the character (8 pixels a half here) puts
+  // the caret after it, and a break typed there leaves the character whole.
+  const std::u16string two = u"x" + face + u"y\r\nabcdef";
+  for (bool click : {true, false}) {
+    SCOPED_TRACE(click ? "click" : "up");
+    m.SetText(two);
+    if (click) {
+      m.MoveCaretToPoint(8 + 9, 4);
+    } else {
+      m.SetCaretPos(8);  // "ab|cdef": 16 pixels in
+      m.MoveCaretVertically(-1);
+    }
+    EXPECT_EQ(m.CaretPos(), 3);
+    m.InsertText(u"\r");
+    EXPECT_EQ(m.GetText(), u"x" + face + u"\r\ny\r\nabcdef");
+  }
 }

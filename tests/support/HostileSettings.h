@@ -3,7 +3,8 @@
 // texts of a megabyte. One table for every routine that reads a settings text or file back,
 // driven from tests/grid/exchange/test_hostile_settings.cpp:
 //   TSortSettings::LoadFromString (one column, and "i;" with the sort-index list), which runs
-//       TSortIndexList::LoadFromString, QSort and QSortIndexed
+//       TSortIndexList::LoadFromString, QSort and QSortIndexed; also on a grid whose merged
+//       block over several rows refuses every sort (the text is then refused whole)
 //   TIntList::SetStrValue (the list text a cell's integer list is kept as)
 //   StringToColumnStates (the column arrangement as one string)
 //   LoadColSizes and LoadColPositions, from an INI file and from the registry store

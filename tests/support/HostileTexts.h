@@ -48,6 +48,9 @@
 //               character refused whole with one beep
 //   memo        (tests/memo/test_vava_dodu.cpp): TVavaDoduControl's typed characters (KeyPress)
 //               and Backspace
+//   grid/dropdown (tests/grid/dropdown/test_grid_drop_down.cpp): the grid drop-down's lookup of
+//               text typed into its pop-up (ControlKeyPress, DoLookup), narrowing down and
+//               looking up
 // Every result must be valid UTF-8 with every character whole, and nothing the routine should
 // keep may be lost.
 #pragma once

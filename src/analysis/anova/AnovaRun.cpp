@@ -89,7 +89,7 @@ void TAnovaShell::Run() {
 
 bool TAnovaShell::Init() {
   if (AnovaOpts->LabelsList->ItemIndex() == AnovaOpts->YvariableList->ItemIndex()) {
-    ShowMessage("Labels cannot equal YVariable.");
+    RunFrame::ShowCheck("Labels cannot equal YVariable.");
     return false;
   }
   if (!CheckDataRows(Zorvan->MainGrid)) return false;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "analysis/chi_square/ChiSquareSims.h"
+#include "app/RunFrame.h"
 #include "classlib/TextFileReader.h"
 #include "app/MatrixCellLimit.h"
 #include "app/DelimitedFields.h"
@@ -115,7 +116,7 @@ bool TChiSquareOpts::CalculateExpectedMatrix() {
     for (size_t c = 0; c < cols; ++c) {
       Integer value = 0;
       if (!TryStrToInt(grid->Cells(static_cast<int>(c) + 1, static_cast<int>(r) + 1), value)) {
-        ShowMessage("Cell value is not a valid integer.");
+        RunFrame::ShowCheck("Cell value is not a valid integer.");
         return false;
       }
       rowSum[r] += value;
@@ -129,7 +130,7 @@ bool TChiSquareOpts::CalculateExpectedMatrix() {
   for (Int64 t : rowSum) inRange = inRange && fits(t);
   for (Int64 t : colSum) inRange = inRange && fits(t);
   if (!inRange) {
-    ShowMessage("Table totals too large.");
+    RunFrame::ShowCheck("Table totals too large.");
     return false;
   }
   // Every cell read as an integer, so its real value is that integer ("$10" counts 16).

@@ -93,7 +93,7 @@ void TChiSquareShell::Run() {
 bool TChiSquareShell::Init() {
   TStringGrid* expected = ChiSquareOpts->ExpectedGrid;
   if (!CheckPositiveReals(expected)) {
-    ShowMessage("Expected Grid 0 error: ");
+    RunFrame::ShowCheck("Expected Grid 0 error: ");
     Zorvan->BringToFront();
     return false;
   }
@@ -102,7 +102,7 @@ bool TChiSquareShell::Init() {
   const bool totalsFit = ChiSquareOpts->IntegerRowTotal.size() == static_cast<size_t>(grid->RowCount() - 1) &&
                          ChiSquareOpts->IntegerColTotal.size() == static_cast<size_t>(grid->ColCount() - 1);
   if (grid->RowCount() != expected->RowCount() || grid->ColCount() != expected->ColCount() || !totalsFit) {
-    ShowMessage("Expected Row/Col counts <> Input Row/Col counts.");
+    RunFrame::ShowCheck("Expected Row/Col counts <> Input Row/Col counts.");
     return false;
   }
   if (!CheckDataRows(grid)) return false;
@@ -127,5 +127,5 @@ bool TChiSquareShell::CheckMemoryNeed(int Rows, int Columns, Integer Iterations)
 bool TChiSquareShell::SimulationOptions() {
   // Messages run at the start of every draw, and within a long one on a time budget.
   RunFrame::PollSoon();
-  return Model.Draw(S_Mat, RunFrame::PollOnBudget, [](const std::string& text) { ShowMessage(text); });
+  return Model.Draw(S_Mat, RunFrame::PollOnBudget, [](const std::string& text) { RunFrame::ShowCheck(text); });
 }

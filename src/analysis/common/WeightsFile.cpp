@@ -6,6 +6,7 @@
 
 #include "analysis/common/CellNumber.h"
 #include "analysis/common/QuotedCellBytes.h"
+#include "app/RunFrame.h"
 #include "classlib/TextFileReader.h"
 #include "app/MatrixCellLimit.h"
 #include "classlib/Dialogs.h"
@@ -120,7 +121,7 @@ bool CheckWeightsPositive(const TStringGrid* Grid, const char* LineBreak) {
     const double weight = CellReal(Grid->Cells(1, r));
     // An infinite weight would turn every selection probability into NaN.
     if (!(weight > 0) || !std::isfinite(weight)) {
-      ShowMessage(String("Weights must be > 0 ") + LineBreak + "error row: " + IntToStr(r));
+      RunFrame::ShowCheck(String("Weights must be > 0 ") + LineBreak + "error row: " + IntToStr(r));
       return false;
     }
   }

@@ -71,7 +71,7 @@ String PositiveIntegersFault(const TStringGrid* Grid) {
 bool CheckPositiveIntegers(TStringGrid* Grid) {
   const String fault = PositiveIntegersFault(Grid);
   // A cell that is no integer at all is left for the caller to report.
-  if (fault.rfind("Non-positive", 0) == 0) ShowMessage(fault);
+  if (fault.rfind("Non-positive", 0) == 0) RunFrame::ShowCheck(fault);
   return fault.empty();
 }
 
@@ -96,7 +96,7 @@ String WeightsCountFault(const TStringGrid* Weights, Integer Count, const String
 bool CheckPositiveReals(TStringGrid* Grid) {
   const String fault = PositiveRealsFault(Grid);
   if (fault.empty()) return true;
-  ShowMessage(fault);
+  RunFrame::ShowCheck(fault);
   return false;
 }
 
@@ -112,7 +112,7 @@ String DiversityLimitsFault() {
 
 bool CheckDiversityLimits() {
   const String fault = DiversityLimitsFault();
-  if (!fault.empty()) ShowMessage(fault);
+  if (!fault.empty()) RunFrame::ShowCheck(fault);
   return fault.empty();
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/macroecology/MacroEcologyUDefined1.h"
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
+#include "app/RunFrame.h"
 #include "classlib/Dialogs.h"
 
 TMacroEcologyUD1* MacroEcologyUD1 = nullptr;
@@ -50,6 +51,6 @@ bool TestEndPoints(const TUniformBox& Box) {
   else if (Box.MaxY <= Box.MinY)
     failure = "Maximum Y must be > Minimum Y";
   if (failure == nullptr) return true;
-  ShowMessage(failure);
+  RunFrame::ShowCheck(failure);
   return false;
 }

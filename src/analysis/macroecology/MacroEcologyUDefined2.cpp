@@ -4,6 +4,7 @@
 
 #include "analysis/common/ZorvanHelpersStatistics.h"
 #include "analysis/macroecology/MacroecologyOptions.h"
+#include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
 
@@ -61,6 +62,6 @@ bool TestNormalParameters(const TNormalParameters& Normal) {
   else if (Normal.SDY <= 0)
     failure = "Standard deviation Y must be > 0 ";
   if (failure == nullptr) return true;
-  ShowMessage(failure);
+  RunFrame::ShowCheck(failure);
   return false;
 }

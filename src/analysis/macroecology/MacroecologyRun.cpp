@@ -66,12 +66,12 @@ class TMacroEcologyRun : public TAnalysisRun {
     }
     if (FDraws) {
       if (FDraws->Add(Iteration)) return true;
-      ShowMessage(kRestraintsMessage);
+      RunFrame::ShowCheck(kRestraintsMessage);
       return false;
     }
     F.Sims = TPatternValues{};
     if (!DoSims(F.Points, F.RunConstraint, F.RunChoice, F.Sims)) {
-      ShowMessage(kRestraintsMessage);
+      RunFrame::ShowCheck(kRestraintsMessage);
       return false;
     }
     F.StoreSimulated(static_cast<size_t>(Iteration - 1));
@@ -145,7 +145,7 @@ bool TMacroEcology::Init() {
   if (!CheckColumnPair(MacroecologyOpts->XvariableList->ItemIndex(), MacroecologyOpts->YvariableList->ItemIndex())) return false;
   // A batch file may have fewer columns than the matrix the options form was shown on.
   if (Zorvan->MainGrid->ColCount() - 1 < 2) {
-    ShowMessage("At least two columns required.");
+    RunFrame::ShowCheck("At least two columns required.");
     return false;
   }
   if (!CheckDataRows(Zorvan->MainGrid)) return false;
@@ -155,11 +155,11 @@ bool TMacroEcology::Init() {
   if (RunConstraint.Constraint == TConstraint::UserNormal) {
     RunConstraint.Normal = MacroEcologyUD2->Parameters();
     if (RunConstraint.Normal.SDX == 0) {
-      ShowMessage("SD x = 0 is not allowed.");
+      RunFrame::ShowCheck("SD x = 0 is not allowed.");
       return false;
     }
     if (RunConstraint.Normal.SDY == 0) {
-      ShowMessage("SD y = 0 is not allowed.");
+      RunFrame::ShowCheck("SD y = 0 is not allowed.");
       return false;
     }
     // The dialog's own rules again: values kept by closing it with its close box are

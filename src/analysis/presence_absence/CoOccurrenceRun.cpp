@@ -75,7 +75,7 @@ NullModelServices EngineServices() {
   s.Poll = &RunFrame::PollOnBudget;
   // The independent swap's attempts take a few ns each: they ask the budget every few attempts.
   s.PollStride = kBudgetPollStride;
-  s.Message = [](const std::string& text) { ShowMessage(text); };
+  s.Message = [](const std::string& text) { RunFrame::ShowCheck(text); };
   s.SetProgressCaption = [](const std::string& caption) { Progress->SetCaption(caption); };
   s.BeginBurnIn = [](int32_t swaps) { Progress->ProgressBar1->SetMax(swaps); };
   s.StepProgress = [] {

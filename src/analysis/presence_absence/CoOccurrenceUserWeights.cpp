@@ -4,6 +4,7 @@
 #include "analysis/common/ZorvanHelpersGrid.h"
 #include "analysis/presence_absence/CoOccurrenceOptions.h"
 #include "analysis/presence_absence/CoOccurrenceUDefined.h"
+#include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/Dialogs.h"
 #include "classlib/SysUtils.h"
@@ -15,7 +16,7 @@ constexpr int kUserDefinedItem = 3;
 // One grid's check: its size against the data grid's count, then its weights in row order.
 bool CheckWeightsGrid(const TStringGrid* Grid, int DataCount, const char* CountMessage) {
   if (Grid->RowCount() != DataCount) {
-    ShowMessage(CountMessage);
+    RunFrame::ShowCheck(CountMessage);
     return false;
   }
   return CheckWeightsPositive(Grid, "\n");

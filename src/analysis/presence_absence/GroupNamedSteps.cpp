@@ -18,7 +18,7 @@ bool TGroupResults::BuildGuildList(Integer& GroupCount) {
   GuildCounts.assign(FSims.GroupSizes().begin(), FSims.GroupSizes().end());
   GuildCount = GroupCount;
   if (FSims.SmallestGroup() >= 2) return true;
-  ShowMessage(FSetup.SmallGroupMessage);
+  RunFrame::ShowCheck(FSetup.SmallGroupMessage);
   return false;
 }
 

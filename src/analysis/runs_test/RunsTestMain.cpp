@@ -6,6 +6,7 @@
 #include "analysis/runs_test/RunsTestOptions.h"
 #include "analysis/standard_tests/StatisticBlock.h"
 #include "app/ResultsFormParts.h"
+#include "app/RunFrame.h"
 #include "app/ZorvanMain.h"
 #include "classlib/SysUtils.h"
 
@@ -89,7 +90,7 @@ bool TRunsTestShell::InitMatrices() {
     yVariableList[i] = CellInteger(grid->Cells(YColumn(), row), fits);
     // A Y whose digits run past a 32-bit integer would be read cut short: another count.
     if (!fits) {
-      ShowMessage("Count out of range @ Row " + IntToStr(row) + " Col " + IntToStr(YColumn()));
+      RunFrame::ShowCheck("Count out of range @ Row " + IntToStr(row) + " Col " + IntToStr(YColumn()));
       Zorvan->InterruptFlag = true;
       return false;
     }
@@ -100,7 +101,7 @@ bool TRunsTestShell::InitMatrices() {
   Model.Angular = RunsTestOpts->DataTypeGroup->ItemIndex() == 1;
   OnesCount = CountOnes(yVariableList, Model.WithReplacement);
   if (OnesCount <= 0) {
-    ShowMessage("OnesCount error!");
+    RunFrame::ShowCheck("OnesCount error!");
     Zorvan->InterruptFlag = true;
     return false;
   }

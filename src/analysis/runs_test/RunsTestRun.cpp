@@ -67,7 +67,7 @@ class TRunsTestRun : public TAnalysisRun {
       // As RandomizeMatrix: messages run at the start of every vector, and within it on a
       // time budget.
       RunFrame::PollSoon();
-      return FPlaced->Add(Iteration, RunFrame::PollOnBudget, [](const std::string& text) { ShowMessage(text); },
+      return FPlaced->Add(Iteration, RunFrame::PollOnBudget, [](const std::string& text) { RunFrame::ShowCheck(text); },
                           kBudgetPollStride);
     }
     if (!F.RandomizeMatrix()) return false;
@@ -163,6 +163,6 @@ bool TRunsTestShell::CheckMemoryNeed(int Rows, Integer Iterations) {
 bool TRunsTestShell::RandomizeMatrix() {
   // Messages run at the start of every draw, and within a long one on a time budget.
   RunFrame::PollSoon();
-  return Model.Randomize(yVarsSims, RunFrame::PollOnBudget, [](const std::string& text) { ShowMessage(text); },
+  return Model.Randomize(yVarsSims, RunFrame::PollOnBudget, [](const std::string& text) { RunFrame::ShowCheck(text); },
                          kBudgetPollStride);
 }

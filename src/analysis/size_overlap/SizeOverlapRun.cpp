@@ -86,19 +86,25 @@ bool TSizeOverlap::Init() {
 }
 
 // Every species' size is held on the data's, the transformed, the untransformed, the simulated
-// and the segments' lines and shown on the result pages; the metrics' pipeline keeps a drawn
-// line, a sort and a segments' line in every scratch set, and a line in every slot an
-// iteration is handed into; every iteration keeps its metric and its histogram's size.
+// and the segments' lines, as a size and its log, and shown on the result pages; the run's own
+// scratch set keeps a sort, a line back on the size scale and a segments' line, and the
+// metrics' pipeline keeps those and a drawn line in each of its scratch sets, and a line in
+// every slot an iteration's line is handed into (lines drawn from seeds on the workers are
+// never handed in); every iteration keeps its metric and its histogram's size.
 bool TSizeOverlap::CheckMemoryNeed(int Species, Integer Iterations) {
   const uint64_t species = static_cast<uint64_t>(std::max(Species, 0));
   const uint64_t iterations = static_cast<uint64_t>(std::max<Integer>(Iterations, 0));
-  const uint64_t workers = static_cast<uint64_t>(std::max(0, NumberLineMetrics::Workers(Iterations)));
+  const bool save = SizeOverlapOpts->SaveMatrixCheckBox->Checked();
+  const uint64_t workers = save ? 0 : static_cast<uint64_t>(std::max(0, NumberLineMetrics::Workers(Iterations)));
   const uint64_t scratchSets = workers + 1;
-  const uint64_t slots = std::min<uint64_t>(iterations, (workers > 0 ? workers + 2 : 1) * NumberLineMetrics::kBatch);
+  const bool seeded = !save && SizeOverlapSims::SeedsLines(SizeOverlapOpts->NullModelOptions());
+  const uint64_t slots =
+      seeded ? 0 : std::min<uint64_t>(iterations, (workers > 0 ? workers + 2 : 1) * NumberLineMetrics::kBatch);
   const uint64_t sortBytes = 5 * sizeof(uint32_t) + sizeof(double);
+  const uint64_t scratchBytes = 2 * sizeof(double) + sortBytes;
   return TRunMemoryNeed("Size overlap")
       .Add("of " + Counted(species, "species", "species"), species,
-           sizeof(double) * (6 + slots) + scratchSets * (3 * sizeof(double) + sortBytes) +
+           sizeof(double) * (7 + slots) + scratchBytes + scratchSets * (scratchBytes + sizeof(double)) +
                RunFrame::kResultCellBytes * 6)
       .Add("over " + Counted(iterations, "iteration", "iterations"), iterations, 2 * sizeof(double))
       .Check();
@@ -113,7 +119,7 @@ bool TSizeOverlap::Simulate() {
         Application->ProcessMessages();
         return Zorvan->InterruptFlag;
       },
-      [](const std::string& message) { ShowMessage(message); });
+      [](const std::string& message) { RunFrame::ShowCheck(message); });
 
   // Every line and list is sized once; an iteration allocates nothing.
   ColumnToSizes(Zorvan->MainGrid, FColumn, DataNumberLine);

@@ -279,8 +279,7 @@ void SizeOverlapSims::Uniform(uint32_t& Seed, double Minimum, double Maximum, bo
   DrawUniformValues(Seed, Minimum, width, Target.data() + from, Target.size() - from);
 }
 
-bool SizeOverlapSims::SeedsLines() const {
-  const SizeOverlapOptions& o = FOptions;
+bool SizeOverlapSims::SeedsLines(const SizeOverlapOptions& o) {
   switch (o.Distribution) {
     case SizeDistribution::LogUniform: return true;
     case SizeDistribution::Uniform: return !(o.UserDefined && o.IntegerSizes);

@@ -134,7 +134,8 @@ class SizeOverlapSims {
   // state Seed is then drawn by the generator it would call. BeginSeededLines takes the line
   // length; SkipNumberLine moves the random source past one line as RandomizeNumberLine would
   // draw it and returns the seed it started from.
-  bool SeedsLines() const;
+  bool SeedsLines() const { return SeedsLines(FOptions); }
+  static bool SeedsLines(const SizeOverlapOptions& Options);
   void RandomizeNumberLine(uint32_t& Seed, const std::vector<double>& Source, std::vector<double>& Target) const;
   void BeginSeededLines(size_t n);
   uint32_t SkipNumberLine();

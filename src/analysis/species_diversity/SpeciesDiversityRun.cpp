@@ -134,7 +134,7 @@ void TSpeciesDiversity::getIndividualsCount(const std::vector<Integer>& Counts, 
 
 bool TSpeciesDiversity::DetermineIndex(const std::vector<Integer>& Counts, Int64 n) {
   if (n < 1) {
-    ShowMessage(kLevelBelowOne);
+    RunFrame::ShowCheck(kLevelBelowOne);
     return false;
   }
   const DiversityIndexKind kind = SelectedIndex();
@@ -337,7 +337,7 @@ bool TSpeciesDiversity::RunSample() {
       if (accumulation) {
         DoSampleDrawAccumulation(FSamples, level, FTally);
       } else if (!DoSampleDrawIndependent(FSamples, level, FPicked, FTally)) {
-        ShowMessage("Unable to independent sample.");
+        RunFrame::ShowCheck("Unable to independent sample.");
         Zorvan->InterruptFlag = true;
       }
       Int64 individuals = 0;
@@ -364,14 +364,14 @@ bool TSpeciesDiversity::SampleRichness(Integer Level, bool Accumulation, double&
   if (Accumulation) {
     SampleAccumulationPick(M, Level, FDrawnSamples);
   } else if (!SampleRarefactionPick(M, Level, FPicked, FDrawnSamples)) {
-    ShowMessage("Unable to independent sample.");
+    RunFrame::ShowCheck("Unable to independent sample.");
     Zorvan->InterruptFlag = true;
     picked = false;
   }
   if (picked) held = FPresence.RichnessOfDrawn(drawn, individuals);
   Drawn = static_cast<double>(individuals);
   if (individuals < 1) {
-    ShowMessage(kLevelBelowOne);
+    RunFrame::ShowCheck(kLevelBelowOne);
     return false;
   }
   indexResult = held;

@@ -7,7 +7,7 @@
 
 bool CheckStandardRun(const std::function<bool()>& Init) {
   if (Zorvan->Iterations < 1) {
-    ShowMessage("Iterations must be > 0.");
+    RunFrame::ShowCheck("Iterations must be > 0.");
     return false;
   }
   if (!Init()) {
@@ -19,12 +19,12 @@ bool CheckStandardRun(const std::function<bool()>& Init) {
 
 bool CheckColumnPair(int XIndex, int YIndex) {
   if (XIndex != YIndex) return true;
-  ShowMessage("XVariable cannot equal YVariable.");
+  RunFrame::ShowCheck("XVariable cannot equal YVariable.");
   return false;
 }
 
 bool CheckDataRows(const TStringGrid* Grid) {
   if (Grid->RowCount() - 1 >= 1) return true;
-  ShowMessage("At least 1 row of data required.");
+  RunFrame::ShowCheck("At least 1 row of data required.");
   return false;
 }

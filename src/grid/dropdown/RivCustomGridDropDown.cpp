@@ -163,6 +163,11 @@ void TCustomRivGridDropDown::PlaceDropDownControl() {
 void TCustomRivGridDropDown::DoBeforeDropDown() {
   if (DropDownForm() != nullptr) DropDownForm()->SetCancelOnDeActivate(false);
   if (TRivColGrid* grid = FRivColGrid) {
+    // The grid is refilled from the items: rows a narrowing down hid would stay behind the
+    // new ones and come back, as stale copies, when the narrowing ends. The narrowing is
+    // applied again to the filled grid below.
+    const bool narrowed = UseItems && grid->NumHiddenRows() > 0;
+    if (narrowed) grid->RemoveAllFilters();
     grid->ConfigureFromDropDown(this);
     grid->SetColor(DropDownColor());
     grid->SortSettings()->SetShow(Sorting != gsNone);
@@ -202,6 +207,8 @@ void TCustomRivGridDropDown::DoBeforeDropDown() {
       grid->SetFixedRows(1);
       grid->FillGrid();
       resort();
+      const String typed = Trim(FLookupEntry);
+      if (narrowed && LookupMethod == lmNarrowDown && !typed.empty()) NarrowDownTo(typed);
       const int r = RowOfItem(FItemIndex);
       if (r >= grid->FixedRows() && r < grid->RowCount()) grid->SetRow(r);
     } else {

@@ -257,6 +257,8 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   void SizeColumnsToDropDown();
   // Adds a typed character to the lookup text and looks it up: a row or item number, or -1.
   int DoLookup(char Key);
+  // Whether the lookup text ends with the first bytes of a character whose rest is still to come.
+  bool LookupCharPending() const;
   // The first item (UseItems) or data row whose lookup text starts with s.
   bool FindLookup(const String& s, String& Found, int& Number) const;
   // The lookup list again from the items.

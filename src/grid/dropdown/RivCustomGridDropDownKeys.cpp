@@ -3,6 +3,7 @@
 // the lookup column and the completion of the text typed into the edit.
 #include <algorithm>
 
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdown/RivCustomGridDropDown.h"
 #include "grid/dropdowns/RivListPopup.h"
@@ -57,6 +58,9 @@ int TCustomRivGridDropDown::DoLookup(char Key) {
     return -1;
   }
   if (Key != '\t') FLookupEntry += Key;
+  // A character of several bytes arrives one byte at a time: it is looked up, and narrows the
+  // grid down, once it is whole.
+  if (LookupCharPending()) return -1;
   const String s = Trim(FLookupEntry);
   if (LookupMethod == lmNarrowDown && FRivColGrid != nullptr) {
     TRivColGrid* grid = FRivColGrid;
@@ -87,13 +91,19 @@ int TCustomRivGridDropDown::DoLookup(char Key) {
   }
   if (FStyle == dsDropDown) return -1;
   // A list takes no text it does not hold: the lookup starts over with the character alone.
-  if (FindLookup(String(1, Key), found, number)) {
+  const int size = static_cast<int>(FLookupEntry.size());
+  const String last = Key == '\t' ? String(1, Key) : FLookupEntry.substr(static_cast<size_t>(PreviousCharBoundary(FLookupEntry, size)));
+  if (FindLookup(last, found, number)) {
     choose();
-    FLookupEntry = String(1, Key);
+    FLookupEntry = last;
     return number;
   }
   FLookupEntry.clear();
   return -1;
+}
+
+bool TCustomRivGridDropDown::LookupCharPending() const {
+  return Utf8CharOpenAt(FLookupEntry, static_cast<int>(FLookupEntry.size()));
 }
 
 void TCustomRivGridDropDown::UpdateLookupItems() { TListShared::UpdateLookupItems(this, LookupColumn); }
@@ -130,7 +140,9 @@ void TCustomRivGridDropDown::ControlKeyPress(char& Key) {
     // An item found by lmLookup is shown in the row that holds it (sorting moves items);
     // narrowing down answers the first remaining row itself.
     if (v != -1 && UseItems && LookupMethod == lmLookup) v = RowOfItem(v);
-    if (v >= grid->FixedRows() && v < grid->RowCount()) {
+    if (v == -1 && LookupCharPending()) {
+      // The rest of a character is still to come.
+    } else if (v >= grid->FixedRows() && v < grid->RowCount()) {
       if (grid->VisibleRowCount() + grid->FixedRows() < grid->RowCount()) grid->SetTopRow(v);
       grid->SetRow(v);
       grid->SetCol(0);

@@ -50,6 +50,19 @@ VisualKey IntKey(const String& Name, std::function<int()> Get, std::function<voi
           }};
 }
 
+// A size in pixels that the grid adds to text widths and row heights (a check box, a line).
+// One past what a window's coordinates hold, or below nothing, would wrap those sums round (an
+// auto-sized check-box column came out 2 pixels wide), so it is refused as a malformed number is.
+constexpr int kLargestLookSize = 32767;
+
+VisualKey SizeKey(const String& Name, std::function<int()> Get, std::function<void(int)> Set) {
+  return {Name, [Get] { return IntToStr(Get()); }, [Set](const String& V) -> ApplyStep {
+            const int i = StrToInt(V);
+            if (i < 0 || i > kLargestLookSize) throw EConvertError("'" + Trim(V) + "' is not a valid size");
+            return [Set, i] { Set(i); };
+          }};
+}
+
 // A value among named choices, written by its name and read by it in any letter case; Readable
 // is how many of the names (from the first) a file may set.
 VisualKey ChoiceKey(const String& Name, std::vector<String> Names, size_t Readable, std::function<int()> Get,
@@ -145,7 +158,7 @@ std::vector<VisualKey> VisualKeys(TRivErodovOzar& G) {
   TFloatingFooter* footer = G.FloatingFooter();
   k.push_back(ColorKey("FloatingFooter.Color", [footer] { return footer->Color(); }, [footer](TColor c) { footer->SetColor(c); }));
   TControlLook* cl = G.ControlLook();
-  k.push_back(IntKey("ControlLook.CheckSize", [cl] { return cl->CheckSize(); }, [cl](int v) { cl->SetCheckSize(v); }));
+  k.push_back(SizeKey("ControlLook.CheckSize", [cl] { return cl->CheckSize(); }, [cl](int v) { cl->SetCheckSize(v); }));
   k.push_back(ColorKey("ControlLook.Color", [cl] { return cl->Color(); }, [cl](TColor c) { cl->SetColor(c); }));
   k.push_back(ColorKey("ControlLook.CommentColor", [cl] { return cl->CommentColor(); }, [cl](TColor c) { cl->SetCommentColor(c); }));
   const std::vector<String> styles = {"csClassic", "csFlat", "csWinXP", "csBevel", "csVAV", "csGlyph", "csTheme"};
@@ -153,7 +166,7 @@ std::vector<VisualKey> VisualKeys(TRivErodovOzar& G) {
                         [cl](int v) { cl->SetControlStyle(static_cast<RivGrid::TControlStyle>(v)); }));
   k.push_back(ColorKey("ControlLook.FixedGradientFrom", [cl] { return cl->FixedGradientFrom(); }, [cl](TColor c) { cl->SetFixedGradientFrom(c); }));
   k.push_back(ColorKey("ControlLook.FixedGradientTo", [cl] { return cl->FixedGradientTo(); }, [cl](TColor c) { cl->SetFixedGradientTo(c); }));
-  k.push_back(IntKey("ControlLook.RadioSize", [cl] { return cl->RadioSize(); }, [cl](int v) { cl->SetRadioSize(v); }));
+  k.push_back(SizeKey("ControlLook.RadioSize", [cl] { return cl->RadioSize(); }, [cl](int v) { cl->SetRadioSize(v); }));
   k.push_back(BoolKey("ControlLook.FlatButton", [cl] { return cl->FlatButton(); }, [cl](bool b) { cl->SetFlatButton(b); }));
   k.push_back(ColorKey("ControlLook.ProgressBorderColor", [cl] { return cl->ProgressBorderColor(); }, [cl](TColor c) { cl->SetProgressBorderColor(c); }));
   k.push_back(BoolKey("ControlLook.ProgressXP", [cl] { return cl->ProgressXP(); }, [cl](bool b) { cl->SetProgressXP(b); }));
@@ -171,13 +184,13 @@ std::vector<VisualKey> VisualKeys(TRivErodovOzar& G) {
   k.push_back(ColorKey("Grouping.HeaderTextColor", [gr] { return gr->HeaderTextColor(); }, [gr](TColor c) { gr->SetHeaderTextColor(c); }));
   k.push_back(BoolKey("Grouping.HeaderUnderline", [gr] { return gr->HeaderUnderline(); }, [gr](bool b) { gr->SetHeaderUnderline(b); }));
   k.push_back(ColorKey("Grouping.HeaderLineColor", [gr] { return gr->HeaderLineColor(); }, [gr](TColor c) { gr->SetHeaderLineColor(c); }));
-  k.push_back(IntKey("Grouping.HeaderLineWidth", [gr] { return gr->HeaderLineWidth(); }, [gr](int v) { gr->SetHeaderLineWidth(v); }));
+  k.push_back(SizeKey("Grouping.HeaderLineWidth", [gr] { return gr->HeaderLineWidth(); }, [gr](int v) { gr->SetHeaderLineWidth(v); }));
   k.push_back(ColorKey("Grouping.SummaryColor", [gr] { return gr->SummaryColor(); }, [gr](TColor c) { gr->SetSummaryColor(c); }));
   k.push_back(ColorKey("Grouping.SummaryColorTo", [gr] { return gr->SummaryColorTo(); }, [gr](TColor c) { gr->SetSummaryColorTo(c); }));
   k.push_back(ColorKey("Grouping.SummaryTextColor", [gr] { return gr->SummaryTextColor(); }, [gr](TColor c) { gr->SetSummaryTextColor(c); }));
   k.push_back(BoolKey("Grouping.SummaryLine", [gr] { return gr->SummaryLine(); }, [gr](bool b) { gr->SetSummaryLine(b); }));
   k.push_back(ColorKey("Grouping.SummaryLineColor", [gr] { return gr->SummaryLineColor(); }, [gr](TColor c) { gr->SetSummaryLineColor(c); }));
-  k.push_back(IntKey("Grouping.SummaryLineWidth", [gr] { return gr->SummaryLineWidth(); }, [gr](int v) { gr->SetSummaryLineWidth(v); }));
+  k.push_back(SizeKey("Grouping.SummaryLineWidth", [gr] { return gr->SummaryLineWidth(); }, [gr](int v) { gr->SetSummaryLineWidth(v); }));
   k.push_back(ColorKey("GridLineColor", [&G] { return G.GridLineColor(); }, [&G](TColor c) { G.SetGridLineColor(c); }));
   k.push_back(ColorKey("GridFixedLineColor", [&G] { return G.GridFixedLineColor(); }, [&G](TColor c) { G.SetGridFixedLineColor(c); }));
   TBackGround* bg = G.BackGround();

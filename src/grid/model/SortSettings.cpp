@@ -4,6 +4,7 @@
 
 #include "classlib/SysUtils.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/SortRefusals.h"
 
 TSortSettings::TSortSettings(std::function<void()> Repaint) : FRepaint(std::move(Repaint)) {}
 
@@ -102,11 +103,26 @@ String TSortSettings::SaveToString() const {
 }
 
 // A text the program did not write changes nothing unless it names columns of the grid: it is
-// read whole before anything is set, so a refusal leaves the grid as it was.
+// read whole before anything is set, so a refusal leaves the grid as it was. A sort the grid
+// refuses (it would cut a merged block) puts the settings back as well: they never show a sort
+// that did not happen.
 void TSortSettings::LoadFromString(const String& Value) {
   if (Value.empty()) return;
   if (Value.size() < 2) throw Exception("Invalid sort settings specifier");
   const int columns = FGrid != nullptr ? FGrid->AllColCount() : INT_MAX;
+  const bool oldShow = Show(), oldIndexShow = IndexShow;
+  const int oldColumn = Column;
+  const TSortDirection oldDirection = Direction;
+  const String oldIndexes = FGrid != nullptr ? FGrid->SortIndexes()->SaveToString() : String();
+  const int refused = SortRefusalCount();
+  auto putBackWhenRefused = [&] {
+    if (SortRefusalCount() == refused) return;
+    IndexShow = oldIndexShow;
+    Column = oldColumn;
+    Direction = oldDirection;
+    FGrid->SortIndexes()->LoadFromString(oldIndexes);
+    SetShow(oldShow);
+  };
   if (Value.find("i;") != String::npos) {
     TSortIndexList indexes;
     indexes.LoadFromString(Value.substr(2));
@@ -118,6 +134,7 @@ void TSortSettings::LoadFromString(const String& Value) {
     if (FGrid == nullptr) return;
     FGrid->SortIndexes()->LoadFromString(Value.substr(2));
     FGrid->QSortIndexed();
+    putBackWhenRefused();
     return;
   }
   int col = 0;
@@ -126,7 +143,9 @@ void TSortSettings::LoadFromString(const String& Value) {
   IndexShow = false;
   Direction = Value.find('u') != String::npos ? sdAscending : sdDescending;
   Column = col;
-  if (FGrid != nullptr) FGrid->QSort();
+  if (FGrid == nullptr) return;
+  FGrid->QSort();
+  putBackWhenRefused();
 }
 
 void TSortSettings::Remove() {

@@ -3,6 +3,7 @@
 // section or file) gives its setting the default of the file format: spacings 20, margins and
 // header and footer sizes 100, centred, the fonts Arial 10 plain black, every other number,
 // flag and text 0, "N" and empty.
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <functional>
@@ -15,6 +16,12 @@
 namespace {
 
 constexpr int kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut = 8;
+
+// The page is laid out by adding spacings, margins and fixed sizes to measured heights and
+// widths in whole device units. A length of a hundred metres (in tenths of a millimetre) is far
+// past any paper and still leaves those sums room; a longer one would wrap round and put every
+// row on one page, so it is refused as a malformed number is.
+constexpr int kLongestPrintLength = 1000000;
 
 int StyleBits(TFontStyles Style) {
   return (Style.Contains(fsBold) ? kBold : 0) | (Style.Contains(fsItalic) ? kItalic : 0) |
@@ -202,12 +209,20 @@ void TRivErodovOzar::LoadPrintSettings(const String& Key, const String& Section)
   };
   auto field = [](int& Field) { return [&Field](int v) { Field = v; }; };
   auto string = [](String& Field) { return [&Field](const String& v) { Field = v; }; };
+  auto length = [&](const String& Name, int Default, int& Field) {
+    if (present(Name)) {
+      const String lengthText = Trim(ini.ReadString(Section, Name, String()));
+      if (std::abs(static_cast<int64_t>(StrToInt(lengthText))) > kLongestPrintLength)
+        throw EConvertError("'" + lengthText + "' is not a valid length");
+    }
+    number(Name, Default, field(Field));
+  };
 
-  number("ColumnSpacing", 20, field(ps.ColumnSpacing));
-  number("RowSpacing", 20, field(ps.RowSpacing));
-  number("TitleSpacing", 20, field(ps.TitleSpacing));
-  number("FixedHeight", 0, field(ps.FixedHeight));
-  number("FixedWidth", 0, field(ps.FixedWidth));
+  length("ColumnSpacing", 20, ps.ColumnSpacing);
+  length("RowSpacing", 20, ps.RowSpacing);
+  length("TitleSpacing", 20, ps.TitleSpacing);
+  length("FixedHeight", 0, ps.FixedHeight);
+  length("FixedWidth", 0, ps.FixedWidth);
   flag("Centered", true, ps.Centered);
   flag("NoAutoSize", false, ps.NoAutoSize);
   flag("UseFixedHeight", false, ps.UseFixedHeight);
@@ -225,10 +240,10 @@ void TRivErodovOzar::LoadPrintSettings(const String& Key, const String& Section)
   position("Time", ps.Time);
   text("DateFormat", String(), string(ps.DateFormat));
   text("TitleText", String(), string(ps.TitleText));
-  number("FooterSize", 100, field(ps.FooterSize));
-  number("HeaderSize", 100, field(ps.HeaderSize));
-  number("LeftSize", 100, field(ps.LeftSize));
-  number("RightSize", 100, field(ps.RightSize));
+  length("FooterSize", 100, ps.FooterSize);
+  length("HeaderSize", 100, ps.HeaderSize);
+  length("LeftSize", 100, ps.LeftSize);
+  length("RightSize", 100, ps.RightSize);
   ordinal("FitToPage", fpCustom, [&ps](int v) { ps.FitToPage = static_cast<TFitToPage>(v); });
   for (const FontKeys& f : kFonts) {
     TFont* font = (ps.*f.Font)();

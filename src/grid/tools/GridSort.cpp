@@ -10,6 +10,7 @@
 
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/SearchPanel.h"
+#include "grid/tools/SortRefusals.h"
 #include "classlib/WinApi.h"
 
 namespace {
@@ -19,6 +20,8 @@ namespace {
 int SortsRefused = 0;
 constexpr int kScratchRows = 3;
 }  // namespace
+
+int SortRefusalCount() { return SortsRefused; }
 
 // Everything a sort changes for its duration and puts back, also when a comparison raises.
 class TRivErodovOzar::TSortFrame {

@@ -396,16 +396,15 @@ TEST_F(MacroecologyRun, BatchModeOverAFolder) {
     EXPECT_EQ(summary[67 + 10], "Standardized Effect Size = " + grid[1]);
     EXPECT_EQ(summary[67 + 11], "p(observed <= expected) = " + grid[2]);
   }
-  // X equal to Y refuses the first file: the check's message, then the batch's word on the file,
-  // why and how far it got, and the batch ends.
+  // X equal to Y refuses the first file: one box, the batch's word on the file, with the check's
+  // message as the reason and how far it got, and the batch ends.
   Zorvan->Memo1->Lines()->SetText("a.txt\r\nd.txt\r\n");
   macro.y = 0;
   Application->Hooks.Messages.clear();
   Zorvan->Macroecology1->Click();
   EXPECT_EQ(Application->Hooks.Messages,
-            (Lines{"XVariable cannot equal YVariable.",
-                   "File error: " + (dir_ / "a.txt").string() +
-                       "\r\nInitialization failed.\r\nThe batch stopped after 0 of 2 files."}));
+            (Lines{"File error: " + (dir_ / "a.txt").string() +
+                   "\r\nXVariable cannot equal YVariable.\r\nThe batch stopped after 0 of 2 files."}));
   EXPECT_EQ(Zorvan->BatchGrid->RowCount(), 1);
   EXPECT_FALSE(FileExists("Summaryd.txt"));
 }

@@ -10,9 +10,11 @@
 #include "classlib/Forms.h"
 #include "classlib/ScreenMetrics.h"
 #include "classlib/SysUtils.h"
+#include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "grid/dropdown/RivCustomGridDropDown.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "support/HostileTexts.h"
 
 namespace {
 
@@ -314,6 +316,73 @@ TEST_F(GridDropDownTest, NarrowingDownKeepsTheMatchingRowsAndWidensAgainWithBack
   EXPECT_EQ(dd->EditText(), "cherry");
   EXPECT_EQ(dd->SelStart(), 1);
   EXPECT_EQ(dd->SelLength(), 5);
+}
+
+// Text typed in the pop-up, one byte at a time, over the hostile texts: narrowing down keeps the
+// item that holds it, a lookup finds the item that starts with it, and nothing typed is lost.
+TEST_F(GridDropDownTest, HostileTextsTypedInThePopupNarrowDownAndLookUp) {
+  for (const THostileText& h : HostileTexts()) {
+    SCOPED_TRACE(h.Name);
+    dd->Items()->Clear();
+    Fill({"other", h.Text.c_str()});
+    TRivColGrid* grid = Grid();
+    for (TLookupMethod method : {lmNarrowDown, lmLookup}) {
+      dd->LookupMethod = method;
+      dd->SetItemIndex(0);
+      dd->ShowDropDown();
+      KeyInput(grid, WM_KEYUP, VK_HOME);  // a navigation key starts a new lookup text
+      ASSERT_EQ(dd->LookupEntry(), "");
+      const String typed =
+          method == lmNarrowDown ? h.Needle : h.Text.substr(0, static_cast<size_t>(PreviousCharBoundary(h.Text, 13)));
+      for (unsigned char b : typed) KeyInput(grid, WM_CHAR, b);
+      EXPECT_EQ(dd->LookupEntry(), typed) << method;
+      EXPECT_EQ(grid->Cells(0, grid->Row()), h.Text) << method;
+      EXPECT_TRUE(IsValidUtf8(dd->EditText())) << method;
+      dd->HideDropDown(true);
+      grid->RemoveAllFilters();
+    }
+  }
+}
+
+// A character of several bytes typed in the pop-up arrives one byte at a time: the grid is
+// narrowed down by the whole character, in any letter case, not by its first byte.
+TEST_F(GridDropDownTest, ACharacterOfSeveralBytesNarrowsDownWhole) {
+  Fill({"apple", "\u0131x", "Iy", "zoo"});  // "ıx": dotless i, whose upper case is I
+  dd->LookupMethod = lmNarrowDown;
+  dd->ShowDropDown();
+  TRivColGrid* grid = Grid();
+  for (unsigned char b : String("\u0131")) KeyInput(grid, WM_CHAR, b);
+  String rows;
+  for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) rows += grid->Cells(0, r) + " ";
+  EXPECT_EQ(rows, "\u0131x Iy ");
+  EXPECT_EQ(dd->LookupEntry(), "\u0131");
+  EXPECT_EQ(grid->Row(), 1);
+}
+
+// Narrowed down by typing in the edit, then opened: the opening refills the grid from the items
+// and narrows it again, and no row the narrowing hid stays behind to come back as a copy when
+// the narrowing ends.
+TEST_F(GridDropDownTest, OpeningANarrowedGridShowsEachItemOnce) {
+  Fill({"apple", "Banana", "berry", "cherry"});
+  dd->LookupMethod = lmNarrowDown;
+  dd->ShowDropDown();
+  dd->HideDropDown(true);
+  TRivColGrid* grid = Grid();
+  auto rows = [grid] {
+    String s;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r) s += grid->Cells(0, r) + "=" + IntToStr(grid->GetCellObject(0, r)) + " ";
+    return s;
+  };
+  dd->SetText("");
+  TypeKeys(dd, "b");
+  ASSERT_EQ(rows(), "Banana=1 berry=2 ");
+  dd->ShowDropDown();
+  EXPECT_EQ(rows(), "Banana=1 berry=2 ");
+  EXPECT_EQ(grid->Row(), 1);
+  dd->HideDropDown(true);
+  grid->RemoveAllFilters();  // as the next focus entry does
+  EXPECT_EQ(rows(), "apple=0 Banana=1 berry=2 cherry=3 ");
+  EXPECT_EQ(grid->AllRowCount(), 5);
 }
 
 TEST_F(GridDropDownTest, SortingThePopupKeepsTheChosenItemCurrentAlsoAtTheNextOpening) {

@@ -311,6 +311,20 @@ TEST(HostileSettings, SortSettingsTexts) {
   DriveWithinMemory(SortCases());
 }
 
+// A grid whose merged block spans rows refuses every sort: a sort-settings text is then refused
+// whole, and the settings do not show a sort that did not happen.
+TEST(HostileSettings, SortSettingsTextsOnAGridThatRefusesToSort) {
+  const String scratch = ScratchPath(".state");
+  for (const char* text : {"d1", "u2", "i;d1", "i;u2;d1"}) {
+    SCOPED_TRACE(text);
+    auto grid = SampleGrid();
+    grid->MergeCells(1, 1, 1, 2);
+    const String before = GridState(*grid, scratch);
+    grid->SortSettings()->LoadFromString(text);
+    EXPECT_EQ(GridState(*grid, scratch), before);
+  }
+}
+
 TEST(HostileSettings, IntegerListTexts) {
   Drive(IntListCases());
   DriveWithinMemory(IntListCases());
@@ -338,6 +352,57 @@ TEST(HostileSettings, VisualPropertyFiles) {
   const String file = ScratchPath(".txt");
   Drive(VisualPropCases(file));
   DriveWithinMemory(VisualPropCases(file));
+  std::remove(file.c_str());
+}
+
+// Sizes the grid adds to measured widths and heights: one that would wrap those sums round is
+// refused whole (a check-box column auto-sized to 2 pixels, every printed row on one page);
+// the largest kept still lays out, a row spacing past the page giving each row a page.
+TEST(HostileSettings, SizesPastWhatTheLayoutCanAddAreRefused) {
+  const String file = ScratchPath(".ini"), scratch = ScratchPath(".state");
+  struct TSizeCase {
+    const char* Text;
+    bool Print;
+    bool Refused;
+  };
+  const TSizeCase cases[] = {
+      {"ControlLook.CheckSize=2147483647", false, true}, {"ControlLook.CheckSize=32768", false, true},
+      {"ControlLook.CheckSize=-1", false, true},         {"ControlLook.RadioSize=2147483647", false, true},
+      {"Grouping.HeaderLineWidth=2147483647", false, true}, {"Grouping.SummaryLineWidth=-5", false, true},
+      {"ControlLook.CheckSize=32767", false, false},     {"ControlLook.CheckSize=0", false, false},
+      {"RowSpacing=2147483647", true, true},             {"ColumnSpacing=2147483647", true, true},
+      {"RowSpacing=-2147483648", true, true},            {"TitleSpacing=1000001", true, true},
+      {"FixedHeight=2000000000", true, true},            {"FooterSize=2147483647", true, true},
+      {"LeftSize=-1000001", true, true},                 {"RowSpacing=1000000", true, false},
+  };
+  for (const TSizeCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    auto grid = SampleGrid();
+    const String before = GridState(*grid, scratch);
+    WriteBytes(file, c.Print ? String("[P]\r\n") + c.Text + "\r\n" : String(c.Text) + "\r\n");
+    bool refused = false;
+    try {
+      if (c.Print) grid->LoadPrintSettings(file, "P");
+      else grid->LoadVisualProps(file);
+    } catch (const EConvertError&) {
+      refused = true;
+    }
+    EXPECT_EQ(refused, c.Refused);
+    if (refused) {
+      EXPECT_EQ(GridState(*grid, scratch), before);
+      continue;
+    }
+    if (!c.Print) {
+      grid->AddCheckBox(1, 2, false, false);
+      grid->AutoSizeColumns(false, 0);
+      EXPECT_GE(grid->ColWidths(1), grid->ControlLook()->CheckSize());
+      continue;
+    }
+    TBitmap page(794, 1123);
+    grid->SetPreviewPage(1);
+    grid->PrintPreview(page.Canvas(), TRect{0, 0, 794, 1123});
+    EXPECT_GE(grid->PrintNrOfPages(), grid->RowCount() - 1);
+  }
   std::remove(file.c_str());
 }
 
