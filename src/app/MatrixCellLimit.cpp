@@ -15,6 +15,12 @@ String CellLimitExcess(int64_t Rows, int64_t Cols) {
 
 String CellTextExcess() { return "a cell has more than 32,767 characters."; }
 
+int64_t CellTextCharacters(std::string_view Text) {
+  TCellTextCount count;
+  for (const char ch : Text) count.Add(ch);
+  return count.Characters();
+}
+
 void CheckCellLimit(const String& FileName, int64_t Rows, int64_t Cols) {
   const String why = CellLimitExcess(Rows, Cols);
   if (!why.empty()) throw EMatrixTooLarge("Cannot open file \"" + FileName + "\": " + why);

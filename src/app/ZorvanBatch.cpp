@@ -156,13 +156,14 @@ class TBatchText {
     std::vector<TCellText>& line = Rows.back().Texts;
     if (static_cast<int>(line.size()) < Columns) line.emplace_back(FToken);
     FToken.clear();
+    FTokenCharacters.Clear();
     FCellStart = true;
   }
   // Text of cells that are not kept is not gathered either; a cell longer than a cell may be
   // stops the reading there.
   void Gather(char ch) {
     if (static_cast<int>(Rows.back().Texts.size()) >= Columns) return;
-    if (static_cast<int64_t>(FToken.size()) >= kCellTextLimit) {
+    if (!FTokenCharacters.Add(ch)) {
       TooLarge = true;
       Why = CellTextExcess();
       return;
@@ -171,6 +172,7 @@ class TBatchText {
   }
 
   String FToken;
+  TCellTextCount FTokenCharacters;
   bool FCellStart = true;
   TQuotedCellBytes FQuoting;
 };

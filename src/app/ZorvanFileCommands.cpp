@@ -47,18 +47,6 @@ namespace {
 // The text of a file and its cells each hold a file's bytes once, and reading holds a piece more.
 constexpr uint64_t kTextBytesPerCellByte = 3;
 
-// A cell's characters take up to four bytes each in the file, and quotes around them (a quote
-// in the text doubled): a field longer than this holds more characters than a cell whatever
-// its quoting.
-constexpr size_t kMostCellFieldBytes = static_cast<size_t>(4 * kCellTextLimit + 2);
-
-// The characters of a cell's text (every byte that begins one).
-int64_t CharactersOf(const TCellText& Text) {
-  int64_t count = 0;
-  for (size_t i = 0; i < Text.size(); ++i) count += (static_cast<unsigned char>(Text.data()[i]) & 0xC0) != 0x80;
-  return count;
-}
-
 // Reads the fields of a delimited text file. Raises the reader's error (missing or unreadable
 // file, "File is empty") before anything of the program has changed; a file with more data cells
 // than an analysis takes is refused with the reason as soon as reading reaches the limit.
@@ -69,6 +57,8 @@ GridCSV::TCellTexts ReadDelimitedFile(const String& FileName, char Delimiter) {
   limits.MostLines = kCellLimit + 1;
   limits.TooManyLines = CellLimitExcess(kCellLimit + 2, 2);
   limits.FieldEnds = String(1, Delimiter);
+  // A line break inside a quoted cell is part of the cell, not the end of a row.
+  limits.QuotedFields = true;
   limits.MostLineFields = kCellLimit + 1;
   limits.TooManyFields = CellLimitExcess(2, kCellLimit + 2);
   limits.MostFieldBytes = kMostCellFieldBytes;
@@ -88,7 +78,7 @@ GridCSV::TCellTexts ReadDelimitedFile(const String& FileName, char Delimiter) {
   // A field within its bytes may still hold more characters than a cell once its quotes are read.
   for (const auto& row : cells.Rows)
     for (const TCellText& cell : row.Texts)
-      if (CharactersOf(cell) > kCellTextLimit)
+      if (CellTextCharacters(std::string_view(cell.data(), cell.size())) > kCellTextLimit)
         throw ETextFileLimit("Cannot open file \"" + FileName + "\": " + CellTextExcess());
   return cells;
 }

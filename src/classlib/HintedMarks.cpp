@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +47,20 @@ void InkRows(const QImage& Image, int& Top, int& Bottom) {
       }
 }
 
+// The small i and j carry a dot that a mark above them takes the place of: the dotless letter
+// is their body, and their own dot no mark. 0 for other letters.
+QChar DotlessOf(QChar Base) {
+  if (Base == u'i') return QChar(0x0131);
+  if (Base == u'j') return QChar(0x0237);
+  return QChar();
+}
+
+bool SameBox(const QRectF& A, const QRectF& B) {
+  constexpr qreal near = 0.05;
+  return std::abs(A.left() - B.left()) < near && std::abs(A.top() - B.top()) < near &&
+         std::abs(A.right() - B.right()) < near && std::abs(A.bottom() - B.bottom()) < near;
+}
+
 // Letter: one character, or a letter followed by its combining marks.
 TDroppedMark Examine(const QFont& Font, const QString& Letter) {
   TDroppedMark mark;
@@ -55,21 +70,37 @@ TDroppedMark Examine(const QFont& Font, const QString& Letter) {
   const int room = QFontMetrics(Font).height() + 4;
   const TLetterImage marked = DrawAlone(Font, Letter, room);
   const TLetterImage plain = DrawAlone(Font, bare, room);
+  // A dropped mark leaves the letter drawn as the bare letter, dot and all for i and j.
   if (marked.Image != plain.Image) return mark;  // the mark shows
 
-  // The marks are the pieces of the letter's outline clear of the bare letter's outline.
-  QPainterPath letterPath, barePath;
+  // The marks are the pieces of the letter's outline clear of the body's outline.
+  const QChar dotless = DotlessOf(bare.at(0));
+  const QString body = dotless.isNull() ? bare : QString(dotless);
+  QPainterPath letterPath, bodyPath, barePath;
   letterPath.addText(marked.Origin, Font, Letter);
+  bodyPath.addText(plain.Origin, Font, body);
   barePath.addText(plain.Origin, Font, bare);
-  const QRectF body = barePath.boundingRect();
+  const QRectF bodyBox = bodyPath.boundingRect();
+  // The bare letter's own dot, where a letter with a mark below keeps it.
+  std::vector<QRectF> ownDots;
+  if (!dotless.isNull())
+    for (const QPolygonF& piece : barePath.toSubpathPolygons())
+      if (piece.boundingRect().bottom() <= bodyBox.top() + 0.01) ownDots.push_back(piece.boundingRect());
   QPainterPath above, below;
   for (const QPolygonF& piece : letterPath.toSubpathPolygons()) {
     const QRectF r = piece.boundingRect();
-    if (r.bottom() <= body.top() + 0.01) above.addPolygon(piece);
-    else if (r.top() >= body.bottom() - 0.01) below.addPolygon(piece);
+    if (r.bottom() <= bodyBox.top() + 0.01) {
+      if (std::none_of(ownDots.begin(), ownDots.end(), [&r](const QRectF& dot) { return SameBox(r, dot); }))
+        above.addPolygon(piece);
+    } else if (r.top() >= bodyBox.bottom() - 0.01) {
+      below.addPolygon(piece);
+    }
   }
+  // The mark goes one row clear of the body as drawn: over the stem of a dotless i or j, where
+  // the hinting squeezed the mark into the dot's place.
+  const TLetterImage bodyDrawn = dotless.isNull() ? plain : DrawAlone(Font, body, room);
   int inkTop = 0, inkBottom = 0;
-  InkRows(plain.Image, inkTop, inkBottom);
+  InkRows(bodyDrawn.Image, inkTop, inkBottom);
   if (inkBottom < inkTop) return mark;
   for (const bool isAbove : {true, false}) {
     QPainterPath& path = isAbove ? above : below;
@@ -93,10 +124,26 @@ TDroppedMark Examine(const QFont& Font, const QString& Letter) {
       InkRows(drawn, top, bottom);
     }
     // One row of space between the mark and the letter as drawn.
-    const int shift = isAbove ? std::min(0, inkTop - 2 - bottom) : std::max(0, inkBottom + 2 - top);
-    for (int y = top; y <= bottom; ++y)
-      for (int x = 0; x < drawn.width(); ++x)
-        if (qGray(drawn.pixel(x, y)) < 128) mark.Pixels.push_back(QPoint(x, y + shift) - plain.Origin);
+    const auto Pixels = [&](int Shift) {
+      std::vector<QPoint> pixels;
+      for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+          if (qGray(drawn.pixel(x, y)) < 128) pixels.push_back(QPoint(x, y + Shift));
+      return pixels;
+    };
+    std::vector<QPoint> pixels =
+        Pixels(isAbove ? std::min(0, inkTop - 2 - bottom) : std::max(0, inkBottom + 2 - top));
+    // Where the squeezed mark already fills every pixel the mark would take over the stem, it
+    // goes one row clear above the letter as drawn, dot included.
+    const auto inked = [&plain](const QPoint& p) {
+      return plain.Image.rect().contains(p) && qGray(plain.Image.pixel(p)) < 128;
+    };
+    if (isAbove && !dotless.isNull() && std::all_of(pixels.begin(), pixels.end(), inked)) {
+      int dotTop = 0, dotBottom = 0;
+      InkRows(plain.Image, dotTop, dotBottom);
+      pixels = Pixels(std::min(0, dotTop - 2 - bottom));
+    }
+    for (const QPoint& p : pixels) mark.Pixels.push_back(p - plain.Origin);
   }
   return mark;
 }

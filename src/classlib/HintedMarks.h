@@ -2,8 +2,10 @@
 //
 // Canvas text is drawn hinted and without antialiasing. At some sizes the hinting of a font
 // squeezes a small mark to nothing: the bold 11 px sans-serif title font draws the capital
-// I with a dot above exactly as the bare I. Such a mark is drawn again from the letter's
-// outline, one pixel clear of the hinted letter, so the letter stays the one the text holds.
+// I with a dot above exactly as the bare I, and at 6-9 px the small i with an acute, grave or
+// circumflex as the bare dotted i. Such a mark is drawn again from the letter's outline, one
+// pixel clear of the hinted letter (of the stem of a small i or j, whose mark takes the dot's
+// place), so the letter stays the one the text holds.
 #pragma once
 
 #include <QFont>

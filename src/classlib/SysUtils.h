@@ -186,6 +186,13 @@ String LowerCase(const String& S);
 // Locale-aware (Unicode) case mapping of UTF-8 text.
 String AnsiUpperCase(const String& S);
 String AnsiLowerCase(const String& S);
+// Each character takes its case form when that is one character, as a typed or edited text
+// changes case: a letter whose case form is several characters ("ß" upper-cased is "SS", "İ"
+// lower-cased is "i" and a combining dot) stays as it is, so the text keeps its number of
+// characters and no letter is cut in two (a mask's place or a length limit never gets half of
+// it). Invalid UTF-8 changes its ASCII letters only.
+String UpperCaseEachChar(const String& S);
+String LowerCaseEachChar(const String& S);
 // <0, 0, >0. CompareStr compares bytes; CompareText ignores ASCII letter case.
 int CompareStr(const String& S1, const String& S2);
 int CompareText(const String& S1, const String& S2);

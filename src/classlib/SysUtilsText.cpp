@@ -58,6 +58,24 @@ String AnsiLowerCase(const String& S) {
   return QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size())).toLower().toStdString();
 }
 
+namespace {
+
+String CaseEachChar(const String& S, bool Upper) {
+  if (!IsValidUtf8(S)) return Upper ? UpperCase(S) : LowerCase(S);
+  QString out;
+  for (const char32_t c : QString::fromUtf8(S.data(), static_cast<qsizetype>(S.size())).toUcs4()) {
+    const QString one = QString::fromUcs4(&c, 1);
+    const QString mapped = Upper ? one.toUpper() : one.toLower();
+    out.append(mapped.toUcs4().size() == 1 ? mapped : one);
+  }
+  return out.toStdString();
+}
+
+}  // namespace
+
+String UpperCaseEachChar(const String& S) { return CaseEachChar(S, true); }
+String LowerCaseEachChar(const String& S) { return CaseEachChar(S, false); }
+
 int CompareStr(const String& S1, const String& S2) { return Sign(S1.compare(S2)); }
 
 int CompareText(const String& S1, const String& S2) {

@@ -137,42 +137,45 @@ String ReadTextFileLines(const String& FileName, size_t MaxLines, size_t MaxLine
 
 namespace {
 
-// The limits of TTextLimits checked byte by byte, over pieces.
+// The limits of TTextLimits checked character by character, over pieces.
 class TTextLimitCheck {
  public:
   explicit TTextLimitCheck(const TTextLimits& Limits) : FLimits(Limits) {
     for (unsigned char ch : Limits.FieldEnds) FFieldEnd[ch] = true;
   }
 
+  // For text given as its bytes: its first bytes (at least two, unless the text is shorter) say
+  // whether it is UTF-16, and in which byte order; its characters are then 16-bit units.
+  void TakeEncodingFrom(std::string_view Head) {
+    if (Head.size() < 2) return;
+    const auto b0 = static_cast<unsigned char>(Head[0]), b1 = static_cast<unsigned char>(Head[1]);
+    const auto start = static_cast<unsigned char>(FLimits.UnmarkedUtf16Start);
+    if ((b0 == 0xFF && b1 == 0xFE) || (start != 0 && b0 == start && b1 == 0)) {
+      FUnitBytes = 2;
+    } else if ((b0 == 0xFE && b1 == 0xFF) || (start != 0 && b0 == 0 && b1 == start)) {
+      FUnitBytes = 2;
+      FBigEndian = true;
+    }
+  }
+
   // Empty while the text is within the limits, otherwise the reason of the first one passed.
   String Take(std::string_view Piece) {
     FBytes += Piece.size();
     if (Over(FBytes, FLimits.MostBytes)) return FLimits.TooLarge;
-    for (const char ch : Piece) {
-      const bool lineEnd = ch == '\r' || ch == '\n';
-      // The LF of a CR LF ends no second line.
-      if (ch == '\n' && FAfterCR) {
-        FAfterCR = false;
-        continue;
+    for (const char byte : Piece) {
+      char16_t ch = static_cast<unsigned char>(byte);
+      if (FUnitBytes == 2) {
+        // A unit's first byte waits for its second, which may come with the next piece.
+        if (!FHalfSeen) {
+          FHalf = static_cast<unsigned char>(byte);
+          FHalfSeen = true;
+          continue;
+        }
+        FHalfSeen = false;
+        ch = static_cast<char16_t>(FBigEndian ? (FHalf << 8) | ch : (ch << 8) | FHalf);
       }
-      FAfterCR = ch == '\r';
-      if (FAtLineStart) {
-        FAtLineStart = false;
-        FLineBytes = FFieldBytes = 0;
-        FLineFields = 1;
-        if (Over(++FLines, FLimits.MostLines)) return FLimits.TooManyLines;
-      }
-      if (lineEnd) {
-        FAtLineStart = true;
-        continue;
-      }
-      if (Over(++FLineBytes, FLimits.MostLineBytes)) return FLimits.TooLongLine;
-      if (FFieldEnd[static_cast<unsigned char>(ch)]) {
-        FFieldBytes = 0;
-        if (Over(++FLineFields, FLimits.MostLineFields)) return FLimits.TooManyFields;
-      } else if (Over(++FFieldBytes, FLimits.MostFieldBytes)) {
-        return FLimits.TooLongField;
-      }
+      const String why = TakeCharacter(ch);
+      if (!why.empty()) return why;
     }
     return String();
   }
@@ -180,11 +183,70 @@ class TTextLimitCheck {
  private:
   static bool Over(size_t Count, size_t Limit) { return Limit > 0 && Count > Limit; }
 
+  String TakeCharacter(char16_t Ch) {
+    const bool lineEnd = Ch == '\r' || Ch == '\n';
+    const bool fieldEnd = Ch < 256 && FFieldEnd[Ch];
+    if (FLimits.QuotedFields) TakeQuoting(Ch, lineEnd || fieldEnd);
+    // The LF of a CR LF ends no second line.
+    if (Ch == '\n' && FAfterCR) {
+      FAfterCR = false;
+      return String();
+    }
+    FAfterCR = Ch == '\r';
+    if (FAtLineStart) {
+      FAtLineStart = false;
+      FLineBytes = FFieldBytes = 0;
+      FLineFields = 1;
+      if (!FBreakInQuotes && Over(++FLines, FLimits.MostLines)) return FLimits.TooManyLines;
+    }
+    if (lineEnd) {
+      FAtLineStart = true;
+      FBreakInQuotes = FInQuotes;
+      return String();
+    }
+    FLineBytes += FUnitBytes;
+    if (Over(FLineBytes, FLimits.MostLineBytes)) return FLimits.TooLongLine;
+    if (fieldEnd) {
+      FFieldBytes = 0;
+      if (Over(++FLineFields, FLimits.MostLineFields)) return FLimits.TooManyFields;
+    } else {
+      FFieldBytes += FUnitBytes;
+      if (Over(FFieldBytes, FLimits.MostFieldBytes)) return FLimits.TooLongField;
+    }
+    return String();
+  }
+
+  // Follows the quoted fields: a quote at a field's start opens one, a quote not doubled
+  // closes it. A quote that never closes keeps the rest of the text in the field, so its line
+  // breaks begin no lines: the text counts fewer lines than a reader that ends such a field at
+  // its line finds, never more, and a file is not refused for the lines of a cell.
+  void TakeQuoting(char16_t Ch, bool EndsField) {
+    if (FInQuotes) {
+      if (FQuoteSeen) {
+        FQuoteSeen = false;
+        if (Ch != '"') FInQuotes = false;
+      } else if (Ch == '"') {
+        FQuoteSeen = true;
+      }
+    } else if (FFieldStart && Ch == '"') {
+      FInQuotes = true;
+    }
+    FFieldStart = !FInQuotes && EndsField;
+  }
+
   const TTextLimits& FLimits;
   bool FFieldEnd[256] = {};
+  size_t FUnitBytes = 1;
+  bool FBigEndian = false;
+  bool FHalfSeen = false;
+  unsigned FHalf = 0;
   size_t FBytes = 0, FLines = 0, FLineBytes = 0, FFieldBytes = 0, FLineFields = 0;
   bool FAtLineStart = true;
   bool FAfterCR = false;
+  bool FFieldStart = true;
+  bool FInQuotes = false;
+  bool FQuoteSeen = false;
+  bool FBreakInQuotes = false;  // the last line break lay inside a quoted field
 };
 
 }  // namespace
@@ -200,6 +262,13 @@ String ReadTextFileWithin(const String& FileName, const TTextLimits& Limits, boo
   // Room for the whole file at once, as far as the limit lets it come.
   const size_t size = static_cast<size_t>(std::max<Int64>(reader.FileBytes(), 0));
   text.reserve(Limits.MostBytes > 0 ? std::min(size, Limits.MostBytes + 1) : size);
+  if (!Decode) {
+    while (text.size() < 2 && reader.ReadBytesPiece(text)) {
+    }
+    check.TakeEncodingFrom(text);
+    const String why = check.Take(text);
+    if (!why.empty()) refuse(why);
+  }
   for (;;) {
     const size_t before = text.size();
     if (!(Decode ? reader.ReadPiece(text) : reader.ReadBytesPiece(text))) break;

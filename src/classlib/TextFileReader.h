@@ -50,7 +50,9 @@ String ReadTextFileLines(const String& FileName, size_t MaxLines, size_t MaxLine
 
 // What a reader holds a file's text to, each limit with the reason a file past it is refused
 // for (a limit of 0 holds nothing). Lines end at CR LF, LF or a lone CR; a field is a run of
-// bytes between two of FieldEnds or line ends.
+// bytes between two of FieldEnds or line ends. Text given as its bytes (not decoded) is taken a
+// character at a time as its byte-order mark says, so a UTF-16 line end is one line end and a
+// line's and field's bytes are the file's.
 struct TTextLimits {
   size_t MostBytes = 0;  // of the decoded text
   String TooLarge;
@@ -63,6 +65,13 @@ struct TTextLimits {
   String TooLongField;
   size_t MostLineFields = 0;
   String TooManyFields;
+  // A field that begins with a double quote runs to its closing quote (a doubled quote is one
+  // quote in it): a line break inside it is part of the cell and begins no line of MostLines.
+  bool QuotedFields = false;
+  // For text given as its bytes: a text without a byte-order mark whose first character, as a
+  // 16-bit unit of either byte order, is this one is UTF-16 all the same (as an XML reader
+  // takes a "<" so written); 0 for none.
+  char UnmarkedUtf16Start = 0;
 };
 
 // A file refused for going past a limit of TTextLimits.
@@ -75,6 +84,6 @@ class ETextFileLimit : public EFOpenError {
 // the first limit it goes past raises ETextFileLimit('Cannot open file "<FileName>": ' + the
 // reason) having read no further than that piece. A file too large for MostBytes whatever its
 // encoding is refused from its size, before anything of it is read.
-// With Decode false the file's bytes are given and checked as they are, for a reader that looks
-// at the byte-order mark itself.
+// With Decode false the file's bytes are given as they are, for a reader that looks at the
+// byte-order mark itself; they are checked a character at a time as the mark says.
 String ReadTextFileWithin(const String& FileName, const TTextLimits& Limits, bool Decode = true);

@@ -10,6 +10,7 @@
 #include "xls/vavUBiffRecordFactory.h"
 #include "xls/vavUBiffStrings.h"
 #include "xls/vavUBiffTokenArray.h"
+#include "xls/vavUBiffTokenSizes.h"
 #include "xls/vavUWorkbookGlobals.h"
 
 namespace {
@@ -375,8 +376,7 @@ size_t TNameRecord::SingleReference(bool& IsArea) const {
   const size_t start = static_cast<size_t>(FirstToken());
   const Word size = TokenLength();
   if (size == 0 || start >= Data.size()) return 0;
-  const Byte base = static_cast<Byte>((Data[start] & 0x1F) | 0x20);
-  if (Data[start] < 0x20) return 0;
+  const Byte base = TokenBase(Data[start]);
   if (base == 0x3B && size == 11) IsArea = true;
   else if (base == 0x3A && size == 7) IsArea = false;
   else return 0;

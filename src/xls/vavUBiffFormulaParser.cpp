@@ -4,6 +4,7 @@
 
 #include "classlib/SysUtils.h"
 #include "xls/vavUBiffCells.h"
+#include "xls/vavUBiffTokenSizes.h"
 #include "xls/vavUWbkStack.h"
 #include "xls/vavXlsFormulaMessages.h"
 
@@ -156,15 +157,8 @@ WideString TTokenReader::CompanionText(bool Table, Word Row, Word Col) const {
 }
 
 void TTokenReader::Attribute() {
-  Need(3);
+  // The jump table of a choose is stepped over with the token.
   const Byte option = OperandByte(0);
-  const Word data = OperandWord(1);
-  if (option & 0x04) {
-    // CHOOSE: the jump table that follows is skipped.
-    const size_t jumps = (static_cast<size_t>(data) + 1) * 2;
-    Need(3 + jumps);
-    Pos += jumps;
-  }
   if (option & 0x10) {
     const WideString spaces = Stack.FmSpaces;
     TFormulaText operand = Stack.Pop();
@@ -181,22 +175,22 @@ void TTokenReader::Attribute() {
     else if (kind <= 3) Stack.FmPreSpaces = text;
     else if (kind <= 5) Stack.FmPostSpaces = text;
   }
-  Pos += 4;
 }
 
 WideString TTokenReader::Run() {
   while (Pos < End) {
     const Byte token = Data[Pos];
-    if (token >= 0x80) Unsupported(token);  // no token of the format
-    const Byte base = (token & 0x40) ? static_cast<Byte>((token & 0x3F) | 0x20) : static_cast<Byte>(token & 0x3F);
-    size_t size = 0;  // operand bytes
+    const TTokenOperands kind = TokenSize(token).Operands;
+    if (kind == TTokenOperands::NoToken || kind == TTokenOperands::Extended) Unsupported(token);
+    const std::optional<size_t> operands = TokenOperandBytes(Data, Pos, End);
+    if (!operands) RaiseXls(XlsMsg::ReadingRecord);
+    Need(*operands);
+    const Byte base = TokenBase(token);
     switch (base) {
       case 0x01:
       case 0x02:
-        Need(4);
         PushOperand(CompanionText(base == 0x02, OperandWord(0), OperandWord(2)));
         Prefix.clear();
-        size = 4;
         break;
       case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x08: case 0x09: case 0x0A:
       case 0x0B: case 0x0C: case 0x0D: case 0x0E: case 0x0F: case 0x10: case 0x11: {
@@ -238,89 +232,60 @@ WideString TTokenReader::Run() {
       }
       case 0x16: PushOperand(WideString()); break;
       case 0x17: {
-        Need(2);
         Int64 length = 0;
         WideString text;
         DecodeStringAt(false, Data.first(End), Pos + 1, length, text);
         PushOperand(Quoted(text));
-        size = static_cast<size_t>(length);
         break;
       }
-      case 0x19: Attribute(); continue;
-      case 0x1A:
-      case 0x1B: break;
-      case 0x1C: Need(1); PushOperand(FormulaErrorText(OperandByte(0))); size = 1; break;
-      case 0x1D: Need(1); PushOperand(OperandByte(0) == 1 ? u"TRUE" : u"FALSE"); size = 1; break;
-      case 0x1E: Need(2); PushOperand(Utf8ToWide(IntToStr(Integer{OperandWord(0)}))); size = 2; break;
-      case 0x1F:
-        Need(8);
-        PushOperand(Utf8ToWide(FormulaNumberToText(GetDouble(Data, Pos + 1))));
-        size = 8;
-        break;
-      case 0x20: Need(7); PushOperand(ArrayConstant()); size = 7; break;
+      case 0x19: Attribute(); break;
+      case 0x1C: PushOperand(FormulaErrorText(OperandByte(0))); break;
+      case 0x1D: PushOperand(OperandByte(0) == 1 ? u"TRUE" : u"FALSE"); break;
+      case 0x1E: PushOperand(Utf8ToWide(IntToStr(Integer{OperandWord(0)}))); break;
+      case 0x1F: PushOperand(Utf8ToWide(FormulaNumberToText(GetDouble(Data, Pos + 1)))); break;
+      case 0x20: PushOperand(ArrayConstant()); break;
       case 0x21: {
-        Need(2);
         const Integer index = OperandWord(0);
         const Integer count = index <= MaxFunctionIndex ? CellFunctionTable()[static_cast<size_t>(index)].MinArgCount : 0;
         Function(index, count, false);
-        size = 2;
         break;
       }
       case 0x22: {
-        Need(3);
         const Integer index = OperandWord(1);
         Function(index, OperandByte(0) & 0x7F, index == 255);
-        size = 3;
         break;
       }
-      case 0x23: Need(4); PushOperand(Cells->GetName(-1, OperandWord(0) - 1)); size = 4; break;
+      case 0x23: PushOperand(Cells->GetName(-1, OperandWord(0) - 1)); break;
       case 0x24:
-      case 0x2C: Need(4); PushOperand(CellReferenceText(OperandWord(0), OperandWord(2))); size = 4; break;
+      case 0x2C: PushOperand(CellReferenceText(OperandWord(0), OperandWord(2))); break;
       case 0x25:
-      case 0x2D:
-        Need(8);
-        PushOperand(AreaReferenceText(OperandWord(0), OperandWord(2), OperandWord(4), OperandWord(6)));
-        size = 8;
-        break;
-      case 0x26:
-      case 0x2E: {
-        Need(6);
+      case 0x2D: PushOperand(AreaReferenceText(OperandWord(0), OperandWord(2), OperandWord(4), OperandWord(6))); break;
+      case 0x26: {
+        // The rectangles of a memory area lie in the extra data; the subexpression that
+        // follows the token gives the text.
         NeedExtra(2);
         const size_t rectangles = GetWord(Data, Extra);
         NeedExtra(2 + 8 * rectangles);
         Extra += 2 + 8 * rectangles;
-        size = 6;
         break;
       }
-      case 0x27:
-      case 0x28: Need(6); size = 6; break;
-      case 0x29: Need(2); size = 2; break;
-      case 0x2A: Need(4); PushOperand(u"#REF!"); size = 4; break;
-      case 0x2B: Need(8); PushOperand(u"#REF!"); size = 8; break;
-      case 0x2F: break;
+      case 0x2A:
+      case 0x2B:
+      case 0x3C:
+      case 0x3D: PushOperand(u"#REF!"); break;
       case 0x39: {
-        Need(6);
         const Word sheet = OperandWord(0);
         PushOperand(Cells->GetSheetName(sheet) + Cells->GetName(sheet, OperandWord(2) - 1));
-        size = 6;
         break;
       }
-      case 0x3A:
-        Need(6);
-        PushOperand(SheetPrefixed(OperandWord(0), CellReferenceText(OperandWord(2), OperandWord(4))));
-        size = 6;
-        break;
+      case 0x3A: PushOperand(SheetPrefixed(OperandWord(0), CellReferenceText(OperandWord(2), OperandWord(4)))); break;
       case 0x3B:
-        Need(10);
         PushOperand(SheetPrefixed(OperandWord(0), AreaReferenceText(OperandWord(2), OperandWord(4), OperandWord(6),
                                                                      OperandWord(8))));
-        size = 10;
         break;
-      case 0x3C: Need(6); PushOperand(u"#REF!"); size = 6; break;
-      case 0x3D: Need(10); PushOperand(u"#REF!"); size = 10; break;
-      default: Unsupported(token);
+      default: break;  // the other memory tokens: the subexpression that follows gives the text
     }
-    Pos += size + 1;
+    Pos += 1 + *operands;
   }
   return Prefix + Stack.Pop().Text();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "xls/vavUBiffBaseRecordLists.h"
+#include "xls/vavUBiffTokenSizes.h"
 #include "xls/vavUWbkMessages.h"
 
 namespace {
@@ -199,94 +200,48 @@ void TWalker::NameReference(size_t At) {
     }
 }
 
+// The tokens the walk moves or steps over. The memory tokens, the value and array forms of
+// ptgMemFunc and the extended tokens are not among them: a change that would have to move a
+// formula holding one is refused.
+bool Arranged(Byte Token) {
+  switch (TokenBase(Token)) {
+    case 0x26: case 0x27: case 0x28: case 0x2E: case 0x2F: return false;
+    case 0x29: return Token == 0x29;
+    default: {
+      const TTokenOperands kind = TokenSize(Token).Operands;
+      return kind != TTokenOperands::NoToken && kind != TTokenOperands::Extended;
+    }
+  }
+}
+
 void TWalker::Run() {
   while (Pos < End) {
     const Byte token = Data[Pos];
-    // No token of the format has the top bit set: the class bits would make such a byte look
-    // like a reference.
-    if (token >= 0x80) TokenError(token);
-    const Byte base = token < 0x20 ? token : static_cast<Byte>((token & 0x1F) | 0x20);
-    size_t size = 1;
-    switch (base) {
+    if (!Arranged(token)) TokenError(token);
+    const std::optional<size_t> operands = TokenOperandBytes(Data, Pos, End);
+    if (!operands) RaiseXls(XlsMsg::ReadingRecord);
+    const size_t size = 1 + *operands;
+    Need(size);
+    switch (TokenBase(token)) {
       case 0x01:
-      case 0x02:
-        size = 5;
-        Need(size);
-        CompanionReference();
-        break;
-      case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x08: case 0x09: case 0x0A: case 0x0B:
-      case 0x0C: case 0x0D: case 0x0E: case 0x0F: case 0x10: case 0x11: case 0x12: case 0x13: case 0x14:
-      case 0x15: case 0x16: break;
-      case 0x17:
-        Need(2);
-        size = 1 + static_cast<size_t>(StrByteLength(false, std::span<const Byte>(Data).first(End), Pos + 1));
-        break;
-      case 0x19:
-        Need(4);
-        size = 4;
-        if (Data[Pos + 1] & 0x04) size += (static_cast<size_t>(GetWord(Data, Pos + 2)) + 1) * 2;
-        break;
-      case 0x1C:
-      case 0x1D: size = 2; break;
-      case 0x1E: size = 3; break;
-      case 0x1F: size = 9; break;
-      case 0x20: size = 8; break;
-      case 0x21: size = 3; break;
-      case 0x22: size = 4; break;
-      case 0x23:
-        size = 5;
-        Need(size);
-        NameReference(Pos + 1);
-        break;
-      case 0x29:
-        if (token != 0x29) TokenError(token);
-        size = 3;
-        break;
+      case 0x02: CompanionReference(); break;
+      case 0x23: NameReference(Pos + 1); break;
       case 0x2C:
       case 0x2D:
-        size = base == 0x2C ? 5 : 9;
-        Need(size);
         if (A.BaseRow < 0) break;
         Data[Pos] = static_cast<Byte>(token - 8);
-        if (base == 0x2C) CellReference(Pos + 1, OnChangedSheet(Info.FormulaSheet));
+        if (TokenBase(token) == 0x2C) CellReference(Pos + 1, OnChangedSheet(Info.FormulaSheet));
         else AreaReference(Pos + 1, OnChangedSheet(Info.FormulaSheet));
         break;
-      case 0x24:
-        size = 5;
-        Need(size);
-        CellReference(Pos + 1, OnChangedSheet(Info.FormulaSheet));
-        break;
-      case 0x25:
-        size = 9;
-        Need(size);
-        AreaReference(Pos + 1, OnChangedSheet(Info.FormulaSheet));
-        break;
-      case 0x2A: size = 5; break;
-      case 0x2B: size = 9; break;
-      case 0x39:
-        size = 7;
-        Need(size);
-        NameReference(Pos + 3);
-        break;
-      case 0x3A:
-        size = 7;
-        Need(size);
-        CellReference(Pos + 3, OnChangedSheet(Sheet3d()));
-        break;
-      case 0x3B:
-        size = 11;
-        Need(size);
-        AreaReference(Pos + 3, OnChangedSheet(Sheet3d()));
-        break;
+      case 0x24: CellReference(Pos + 1, OnChangedSheet(Info.FormulaSheet)); break;
+      case 0x25: AreaReference(Pos + 1, OnChangedSheet(Info.FormulaSheet)); break;
+      case 0x39: NameReference(Pos + 3); break;
+      case 0x3A: CellReference(Pos + 3, OnChangedSheet(Sheet3d())); break;
+      case 0x3B: AreaReference(Pos + 3, OnChangedSheet(Sheet3d())); break;
       case 0x3C:
-      case 0x3D:
-        size = base == 0x3C ? 7 : 11;
-        Need(size);
-        Sheet3d();
-        break;
-      default: TokenError(token);
+      case 0x3D: Sheet3d(); break;
+      default: break;  // nothing to move
     }
-    Need(size);
     Pos += size;
   }
 }
@@ -332,35 +287,12 @@ Integer FirstForeignTokenByte(std::span<const Byte> Data, size_t FirstToken, siz
   size_t pos = FirstToken;
   while (pos < end) {
     const Byte token = Data[pos];
-    if (token >= 0x80 || token == 0x00) return token;
-    const Byte base = token < 0x20 ? token : static_cast<Byte>((token & 0x1F) | 0x20);
-    size_t operands = 0;
-    switch (base) {
-      case 0x01: case 0x02: case 0x24: case 0x2A: case 0x2C: operands = 4; break;
-      case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: case 0x08: case 0x09: case 0x0A: case 0x0B:
-      case 0x0C: case 0x0D: case 0x0E: case 0x0F: case 0x10: case 0x11: case 0x12: case 0x13: case 0x14:
-      case 0x15: case 0x16: case 0x1A: case 0x1B: case 0x2F: break;
-      case 0x17:
-        if (pos + 2 >= end) return -1;
-        operands = 2 + static_cast<size_t>(Data[pos + 1]) * ((Data[pos + 2] & 1) ? 2 : 1);
-        break;
-      case 0x18: return -1;
-      case 0x19:
-        if (pos + 3 >= end) return -1;
-        operands = 3;
-        if (Data[pos + 1] & 0x04) operands += (static_cast<size_t>(GetWord(Data, pos + 2)) + 1) * 2;
-        break;
-      case 0x1C: case 0x1D: operands = 1; break;
-      case 0x1E: case 0x21: case 0x29: operands = 2; break;
-      case 0x1F: case 0x25: case 0x2B: case 0x2D: operands = 8; break;
-      case 0x20: operands = 7; break;
-      case 0x22: operands = 3; break;
-      case 0x23: operands = 4; break;
-      case 0x26: case 0x27: case 0x28: case 0x2E: case 0x39: case 0x3A: case 0x3C: operands = 6; break;
-      case 0x3B: case 0x3D: operands = 10; break;
-      default: return token;  // 0x30-0x38, 0x3E, 0x3F and their classes
-    }
-    pos += 1 + operands;
+    const TTokenOperands kind = TokenSize(token).Operands;
+    if (kind == TTokenOperands::NoToken) return token;
+    if (kind == TTokenOperands::Extended) return -1;
+    const std::optional<size_t> operands = TokenOperandBytes(Data, pos, end);
+    if (!operands) return -1;
+    pos += 1 + *operands;
   }
   return -1;
 }

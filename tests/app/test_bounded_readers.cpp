@@ -29,6 +29,7 @@
 #include "classlib/AvailableMemory.h"
 #include "classlib/Exceptions.h"
 #include "grid/base/RivObjLists.h"
+#include "grid/exchange/GridReadLimits.h"
 #include "support/PeakMemory.h"
 #include "support/ProgramFixture.h"
 
@@ -291,6 +292,188 @@ TEST_F(BoundedReaders, MatrixOpenCountsACellsCharactersNotItsBytes) {
     } else {
       EXPECT_EQ(said, "Cannot open file \"" + path.string() + "\": a cell has more than 32,767 characters.");
       EXPECT_EQ(grid->Cells(1, 1), "before");
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A line break inside a quoted cell belongs to the cell: a matrix of as many data rows as the
+// limit allows opens whole however its cells break their lines, and one row more is refused.
+TEST_F(BoundedReaders, MatrixOpenCountsRowsNotTheLineBreaksInsideCells) {
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  const struct {
+    const char* name;
+    std::string lineBreak;  // inside every data cell
+    size_t rows;            // data rows of the file
+    bool opens;
+  } cases[] = {
+      {"CR LF in cells, at the limit", "\r\n", 440000, true},
+      {"LF in cells, at the limit", "\n", 440000, true},
+      {"CR LF in cells, one row more", "\r\n", 440001, false},
+  };
+  const std::filesystem::path path = folder_ / "breaks.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path, std::ios::binary) << "t,a\r\n" + RepeatedText("s,\"x" + c.lineBreak + "y\"\r\n", c.rows);
+    Zorvan->New1Click(Zorvan);
+    const int rowsBefore = grid->RowCount();
+    Application->Hooks.FileDialog = [&path](TCommonDialog* d) {
+      dynamic_cast<TOpenDialog*>(d)->FileName = path.string();
+      return true;
+    };
+    const String said = SaidBy(
+        [](const String&) {
+          Zorvan->Commadelimitedtxt1->Click();
+          return String();
+        },
+        path.string());
+    Application->Hooks.FileDialog = nullptr;
+    if (c.opens) {
+      EXPECT_EQ(said, "");
+      EXPECT_EQ(grid->RowCount(), static_cast<int>(c.rows) + 1);
+      EXPECT_EQ(grid->Cells(1, static_cast<int>(c.rows)), "x\r\ny");
+    } else {
+      EXPECT_EQ(said, "Cannot open file \"" + path.string() + "\": it has more than 440,000 rows.");
+      EXPECT_EQ(grid->RowCount(), rowsBefore);
+    }
+  }
+}
+
+// The batch reader and the weights readers (the co-occurrence and niche-overlap weights and the
+// size-overlap histogram) hold a cell to its characters as the matrix open does: letters of
+// several bytes, quoted or not, and doubled quotes each count one.
+TEST_F(BoundedReaders, BatchAndWeightsReadersCountACellsCharactersNotItsBytes) {
+  struct TReader {
+    const char* name;
+    std::function<void(const String& FileName)> open;
+    std::function<TStringGrid*()> grid;
+  };
+  const TReader readers[] = {
+      {"batch", [](const String& F) {
+         Zorvan->FileName = F;
+         const String why = Zorvan->OpenBatchFile();
+         if (!why.empty()) throw Exception(why);
+       },
+       [] { return static_cast<TStringGrid*>(Zorvan->MainGrid); }},
+      {"species weights",
+       [](const String& F) { CoOccurrenceUserDefined->OpenWeightsFile(CoOccurrenceUserDefined->SpeciesWeightsGrid, F); },
+       [] { return CoOccurrenceUserDefined->SpeciesWeightsGrid; }},
+      {"niche weights", [](const String& F) { NicheOverlapUserDefined->OpenWeightsFile(F); },
+       [] { return NicheOverlapUserDefined->SitesWeightsGrid; }},
+      {"histogram", [](const String& F) { SizeOverLapUD3->OpenHistogramFile(F); },
+       [] { return SizeOverLapUD3->SpeciesHistogramGrid; }},
+  };
+  const struct {
+    const char* name;
+    std::string field;
+    bool read;  // the cell is read whole; otherwise the file is refused
+  } fields[] = {
+      {"two-byte letters", RepeatedText("\xC3\xA9", 32767), true},
+      {"three-byte letters, quoted", "\"" + RepeatedText("\xE2\x82\xAC", 32767) + "\"", true},
+      {"quotes doubled", "\"" + RepeatedText("\"\"", 32767) + "\"", true},
+      {"two-byte letters, one more", RepeatedText("\xC3\xA9", 32768), false},
+      {"quoted, one more", "\"" + RepeatedText("x", 32768) + "\"", false},
+  };
+  const std::filesystem::path path = folder_ / "cell.txt";
+  for (const TReader& reader : readers) {
+    for (const auto& f : fields) {
+      SCOPED_TRACE(std::string(reader.name) + ", " + f.name);
+      // Every cell followed by a blank, as the niche-overlap weights are written.
+      std::ofstream(path, std::ios::binary) << "t w \r\ns " + f.field + " \r\n";
+      Zorvan->MainGrid->SetRowCount(2);
+      Zorvan->MainGrid->SetColCount(2);
+      const String said = SaidBy(
+          [&reader](const String& F) {
+            reader.open(F);
+            return String();
+          },
+          path.string());
+      if (f.read) {
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(Utf8ToWide(reader.grid()->Cells(1, 1)).size(), 32767u);
+      } else {
+        EXPECT_NE(said.find("a cell has more than 32,767 characters."), String::npos) << said;
+      }
+    }
+  }
+}
+
+// UTF-16 text: a grid loader counts its lines as the lines it loads, a CR LF or an LF of 16-bit
+// units being one line end, in either byte order, with a byte-order mark or (XML) without one.
+// A file of as many lines as the memory holds rows loads; one line more is refused.
+TEST_F(BoundedReaders, GridLoadersCountAUtf16LineEndOnce) {
+  TRivErodovOzar* grid = Zorvan->MainGrid;
+  const TBoundedReader csv = [grid](const String& F) {
+    grid->LoadFromCSV(F, -1);
+    return String();
+  };
+  const TBoundedReader ownText = [grid](const String& F) {
+    grid->LoadFromFile(F);
+    return String();
+  };
+  const TBoundedReader xml = [grid](const String& F) {
+    grid->LoadFromXML(F);
+    return String();
+  };
+  const TBoundedReader fixed = [grid](const String& F) {
+    TIntList positions(0, 0);
+    positions.Add(1);
+    positions.Add(3);
+    grid->LoadFromFixed(F, &positions);
+    return String();
+  };
+  constexpr uint64_t kMemory = 64 << 10;
+  constexpr size_t kLines = kMemory / GridRead::kRowBytes;
+  // The text's 8-bit characters as 16-bit units.
+  const auto utf16 = [](const std::string& Text, bool BigEndian, bool Mark) {
+    std::string bytes = Mark ? (BigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char ch : Text) bytes += BigEndian ? std::string{'\0', ch} : std::string{ch, '\0'};
+    return bytes;
+  };
+  // A file of Lines lines for each loader.
+  const auto csvLines = [](size_t Lines, const std::string& End) { return RepeatedText("a,b" + End, Lines); };
+  const auto ownLines = [](size_t Lines, const std::string& End) {
+    return "2,2" + End + RepeatedText("0,0,a" + End, Lines - 1);
+  };
+  const auto fixedLines = [](size_t Lines, const std::string& End) { return RepeatedText("abc" + End, Lines); };
+  const auto xmlLines = [](size_t Lines, const std::string& End) {
+    return "<r>" + End + RepeatedText("<a/>" + End, Lines - 2) + "</r>";
+  };
+  using TLines = std::function<std::string(size_t Lines, const std::string& End)>;
+  const struct {
+    const char* name;
+    const TBoundedReader* reader;
+    TLines lines;
+    std::string end;
+    bool bigEndian, mark;
+  } cases[] = {
+      {"LoadFromCSV, CR LF, little-endian", &csv, csvLines, "\r\n", false, true},
+      {"LoadFromCSV, CR LF, big-endian", &csv, csvLines, "\r\n", true, true},
+      {"LoadFromCSV, LF, little-endian", &csv, csvLines, "\n", false, true},
+      {"LoadFromCSV, LF, big-endian", &csv, csvLines, "\n", true, true},
+      {"own text format, CR LF, little-endian", &ownText, ownLines, "\r\n", false, true},
+      {"fixed width, CR LF, big-endian", &fixed, fixedLines, "\r\n", true, true},
+      {"XML, CR LF, little-endian", &xml, xmlLines, "\r\n", false, true},
+      {"XML without a mark, CR LF, little-endian", &xml, xmlLines, "\r\n", false, false},
+      {"XML without a mark, CR LF, big-endian", &xml, xmlLines, "\r\n", true, false},
+  };
+  const std::filesystem::path path = folder_ / "unicode.txt";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const size_t lines : {kLines, kLines + 1}) {
+      std::ofstream(path, std::ios::binary) << utf16(c.lines(lines, c.end), c.bigEndian, c.mark);
+      MemoryBudget = kMemory;
+      const String said = SaidBy(*c.reader, path.string());
+      MemoryBudget = 0;
+      if (lines == kLines) {
+        EXPECT_EQ(said, "");
+      } else {
+        EXPECT_EQ(said, "Cannot open file \"" + path.string() +
+                            "\": it has more lines than the memory available can hold as rows.");
+      }
     }
   }
 }

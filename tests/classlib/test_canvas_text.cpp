@@ -4,8 +4,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 
 #include "classlib/Graphics.h"
+#include "classlib/GraphicsQt.h"
 #include "classlib/Printers.h"
 
 namespace {
@@ -379,4 +382,56 @@ TEST(CanvasText, APrintedLetterBringsItsOwnMarks) {
   }
   ASSERT_TRUE(drawing.contains("Tj")) << "the text";
   EXPECT_FALSE(drawing.contains(" re\nf")) << "no filled square beside it";
+}
+
+// The small i and j carry a dot of their own, which a mark over them takes the place of. Where
+// the hinted font draws such a letter as the bare dotted letter, the mark is drawn again over
+// the stem; where the font shows it, the canvas draws the letter as the font does, nothing more.
+TEST(CanvasText, AMarkOverASmallIOrJShowsOnceAtEverySmallSize) {
+  const String letters[] = {"\xC3\xAD", "\xC3\xAC", "\xC3\xAE", "\xC3\xAF", "\xC7\x90", "\xC4\xB5",
+                            "\xC7\xB0", "i\xCC\x81", "\xC4\xAF", "\xE1\xBB\x8B"};  // í ì î ï ǐ ĵ ǰ i+acute į ị
+  const TFontStyles styles[] = {TFontStyles{}, TFontStyles{fsBold}, TFontStyles{fsItalic},
+                                TFontStyles{fsBold, fsItalic}};
+  int dropped = 0;
+  for (int styleIndex = 0; styleIndex < 4; ++styleIndex) {
+    const TFontStyles& style = styles[styleIndex];
+    for (int size = 6; size <= 12; ++size) {
+      Surface s(40, 40);
+      TCanvas* c = s.Canvas();
+      c->Font()->SetStyle(style);
+      c->Font()->SetHeight(-size);
+      c->Brush()->SetStyle(bsClear);
+      const QFont font = ToQFont(*c->Font(), -size);
+      // The letter as the font alone draws it, and as the canvas draws it.
+      const auto Plain = [&](const String& Text) {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(10, 10 + FullAscent(font)), ToQString(Text));
+        return image;
+      };
+      const auto Drawn = [&](const String& Text) {
+        c->Brush()->SetColor(clWhite);
+        c->Brush()->SetStyle(bsSolid);
+        c->FillRect(Rect(0, 0, 40, 40));
+        c->Brush()->SetStyle(bsClear);
+        c->TextOut(10, 10, Text);
+        return BitmapImage(&s.bmp).convertToFormat(QImage::Format_RGB32);
+      };
+      for (const String& letter : letters) {
+        SCOPED_TRACE(::testing::Message() << letter << " " << size << " px, style " << styleIndex);
+        const String base = ToQString(letter).normalized(QString::NormalizationForm_D).left(1) == "j" ? "j" : "i";
+        const QImage font = Plain(letter), drawn = Drawn(letter);
+        if (font == Plain(base)) {
+          ++dropped;
+          EXPECT_NE(drawn, font) << "the mark is drawn again";
+        } else {
+          EXPECT_EQ(drawn, font) << "the font shows the mark: nothing more";
+        }
+      }
+    }
+  }
+  RecordProperty("dropped", dropped);
 }

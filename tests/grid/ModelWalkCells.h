@@ -3,7 +3,7 @@
 //     texts repeated over the new area as one undo step (onto the merged block too: a repeat
 //     that would give the block two values writes nothing)
 //   SwapCells of two cells (display rows, real columns), hidden columns too: a swap that would
-//     cut the merged block is refused
+//     cut the merged block or carry a node's cell away is refused
 //   LoadFromMDBSQL and LoadFromMDBTable of as many fields and records as the grid shows, from
 //     a SQLite file made once for the test program: the names into the last fixed row, the
 //     values into the shown columns, over hidden columns and rows and onto the merged block (a
@@ -117,10 +117,11 @@ std::string SwapCellsStep(W& w, std::ostringstream& Name) {
   const int c1 = w.Pick(m.Cols()), c2 = w.Pick(m.Cols()), r1 = w.Pick(rows), r2 = w.Pick(rows);
   Row& a = m.Shown[static_cast<size_t>(r1)];
   Row& b = m.Shown[static_cast<size_t>(r2)];
-  // A node is the outline's, not a cell's: its graphic is not swapped away here.
-  if (IsNodeMark(a.Carried[static_cast<size_t>(c1)]) || IsNodeMark(b.Carried[static_cast<size_t>(c2)])) return "";
   Name << "swap cells (" << c1 << "," << r1 << ") and (" << c2 << "," << r2 << ")";
   g.SwapCells(TGridCoord{c1, r1}, TGridCoord{c2, r2});
+  // A node (its graphic in column 0) is the outline's, not a cell's: a swap that would carry
+  // it away is refused. Its graphic copied into another column is a cell's like any other.
+  if ((c1 == 0 && IsNodeMark(a.Carried[0])) || (c2 == 0 && IsNodeMark(b.Carried[0]))) return Name.str();
   const bool block = m.Bc >= 0 && (m.Bx > 1 || BlockIsTall(m));
   if (c1 == c2 && r1 == r2) return Name.str();
   if (block && (m.InBlock(c1, r1) || m.InBlock(c2, r2))) return Name.str();  // it would cut the block

@@ -4,7 +4,9 @@
 // UnGroup the grid shows an outline the model does not draw: what the model knows is that the
 // pair gives every record back, hidden or shown, in the order the grouping's sort (if any) left
 // it, with the grouped column's texts and hidden flag, and what the cells of that column
-// carried gone with the column while it was out.
+// carried gone with the column while it was out. The merged block stands through it: carried
+// along when its rows stay together, else dissolved with its text in every cell; a block over
+// the grouped column refuses the grouping.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -75,6 +77,31 @@ bool RearrangeModel(W& w, const std::vector<int>& From, std::ostringstream& Name
   return true;
 }
 
+// The block after Group and UnGroup: rows laid out apart (other records or a header between
+// them) dissolve it, every cell of its rows keeping the text it showed; rows that stayed
+// together keep it whole.
+template <class W>
+void FollowGroupedBlock(W& w, const String& Text, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  std::vector<int> reals;
+  for (int id : m.BIds)
+    for (int r = 0; r < static_cast<int>(m.Shown.size() + m.Store.size()); ++r)
+      if (w.RealRowOf(r) != nullptr && w.RealRowOf(r)->Id == id) reals.push_back(r);
+  bool together = reals.size() == m.BIds.size();
+  for (size_t j = 1; together && j < reals.size(); ++j) together = reals[j] == reals[0] + static_cast<int>(j);
+  w.FollowBlockIds();
+  if (together && (m.By == 0 || g.IsMergedCell(m.Bc, m.Br))) {
+    Name << " (the block along)";
+    return;
+  }
+  Name << " (the block dissolved)";
+  for (int id : m.BIds)
+    for (int c = m.Bc; c < m.Bc + m.Bx; ++c) m.FindRow(id)->Cells[static_cast<size_t>(c)] = Text;
+  m.Bc = -1;
+  m.BIds.clear();
+}
+
 template <class W>
 std::string GroupStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
@@ -92,8 +119,13 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
       m.ColShown[static_cast<size_t>(hide)] = false;
     }
   }
-  if (m.Bc >= 0) w.Split(Name);
   Name << "group on " << c << (sorted ? " sorted" : "");
+  if (m.Bc >= 0 && c >= m.Bc && c < m.Bc + m.Bx && (m.Bx > 1 || (!m.Store.empty() && !m.BIds.empty() ? m.BIds.size() > 1 : m.By > 1))) {
+    // the block over the grouped column refuses the grouping
+    g.Group(c);
+    Name << " (over the block)";
+    return Name.str();
+  }
   if (m.ShownCols() == 1 && m.ColShown[static_cast<size_t>(c)]) {
     // the only column shown stays: the grouping is refused
     g.Group(c);
@@ -106,6 +138,9 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
     Name << " (no text column)";
     return Name.str();
   }
+  // The block stands through the grouping, kept by its rows' ids, with the text it shows.
+  w.KeepBlockIds();
+  const String blockText = m.Bc >= 0 ? m.FindRow(m.BIds[0])->Cells[static_cast<size_t>(m.Bc)] : String();
   g.SortSettings()->AutoSortForGrouping = sorted;
   g.InitSortXRef();
   const String caption = g.GetAllCell(c, 0);
@@ -114,7 +149,7 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
   const std::vector<int> from = RecordsAfterGroup(g, static_cast<int>(m.Shown.size() + m.Store.size()));
   // A second column, counted in the grouped grid: its texts go into the sub-headers and back.
   const int sub = g.FixedCols() + w.Pick(std::max(1, g.AllColCount() - g.FixedCols() - 1));
-  if (w.Pick(2) == 0 && sub + 1 < g.AllColCount()) {
+  if (w.Pick(2) == 0 && sub + 1 < g.AllColCount() && m.Bc < 0) {
     Name << ", sub-group on " << sub;
     g.SubGroup(sub);
     for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sub-grouped, rule broken: " << broken;
@@ -126,6 +161,7 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
   g.SortSettings()->AutoSortForGrouping = true;
   if (g.FixedRows() > 0 && g.GetAllCell(c, 0) != caption) ADD_FAILURE() << Name.str() << ": caption '" << g.GetAllCell(c, 0) << "' vs '" << caption << "'";
   if (!RearrangeModel(w, from, Name)) return Name.str();
+  if (m.Bc >= 0) FollowGroupedBlock(w, blockText, Name);
   // The column was out of the grid while grouped: its texts come back, what its cells carried
   // does not; old undo steps of its cells are gone with it.
   for (Row* x : m.AllRows()) x->Carried[static_cast<size_t>(c)].clear();

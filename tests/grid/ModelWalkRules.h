@@ -4,7 +4,7 @@
 //   clears: ClearRect, ClearSelection, ClearRows, ClearCols, ClearNormalRows, ClearNormalCols,
 //     over cells, fixed ones included, meeting the merged block in part or whole
 //   inside the block: InsertRows, RemoveRows, RemoveRowsEx, InsertCols, RemoveCols (the block
-//     grows or shrinks, its covered cells' old texts never shown)
+//     grows or shrinks, its covered cells' old texts never shown), rows of it hidden or not
 //   tags: HilightInGrid, MarkInGrid, HilightInRow, MarkInCol, then UnHilightInGrid and
 //     UnMarkInGrid over every cell: no tag is left and every text is what it was
 //   the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates (by case or not)
@@ -26,20 +26,25 @@ namespace modelwalk {
 
 // Real columns RealCols of display rows R1..R2 cleared: texts and what the cells carry go; a
 // block met only in part stays whole, keeps what its cells carry and loses its text; a block
-// wholly inside goes with the cells.
+// wholly inside goes with the cells. The clear does not reach hidden rows: a block over one
+// is never wholly inside.
 template <class W>
 void ClearModelCells(W& w, const std::vector<int>& RealCols, int R1, int R2) {
   Model& m = w.M;
   const std::set<int> cols(RealCols.begin(), RealCols.end());
-  bool meets = false, whole = m.Bc >= 0;
+  bool meets = false, whole = m.Bc >= 0 && (m.Store.empty() || m.BIds.empty() || static_cast<int>(m.BIds.size()) == m.By);
   for (int r = R1; r <= R2; ++r)
     for (int c : RealCols) meets = meets || m.InBlock(c, r);
   for (int r = m.Br; whole && r < m.Br + m.By; ++r)
     for (int c = m.Bc; whole && c < m.Bc + m.Bx; ++c) whole = cols.count(c) != 0 && r >= R1 && r <= R2;
   const bool partly = meets && !whole;
+  // The cells of the block by row id, before a node cleared shows rows again.
+  const int baseId = m.Bc >= 0 ? m.BaseRow().Id : 0;
+  std::set<std::pair<int, int>> blockCells;
+  for (int r = m.Br; m.Bc >= 0 && r < m.Br + m.By; ++r)
+    for (int c = m.Bc; c < m.Bc + m.Bx; ++c) blockCells.insert({m.Shown[static_cast<size_t>(r)].Id, c});
   // A node cleared goes as RemoveNode takes it: the rows a contracted one hid come back after
-  // it (a block never stands then: it is split while rows are hidden), the clear reaches the
-  // rows it was given.
+  // it, the clear reaches the rows it was given.
   std::vector<int> ids;
   for (int r = R1; r <= R2; ++r) ids.push_back(m.Shown[static_cast<size_t>(r)].Id);
   if (cols.count(0) != 0)
@@ -55,19 +60,20 @@ void ClearModelCells(W& w, const std::vector<int>& RealCols, int R1, int R2) {
     for (int c : RealCols) {
       Row& x = m.Shown[static_cast<size_t>(r)];
       x.Cells[static_cast<size_t>(c)].clear();
-      if (!(partly && m.InBlock(c, r))) x.Carried[static_cast<size_t>(c)].clear();
+      if (!(partly && blockCells.count({id, c}) != 0)) x.Carried[static_cast<size_t>(c)].clear();
     }
   }
-  if (partly) m.Shown[static_cast<size_t>(m.Br)].Cells[static_cast<size_t>(m.Bc)].clear();
-  if (meets && whole) m.Bc = -1;
+  if (partly) m.FindRow(baseId)->Cells[static_cast<size_t>(m.Bc)].clear();
+  if (meets && whole) {
+    m.Bc = -1;
+    m.BIds.clear();
+  }
 }
 
 template <class W>
 std::string ClearStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
-  // A block over hidden rows is not modelled: it goes first.
-  if (m.Bc >= 0 && !m.Store.empty()) w.Split(Name);
   if (m.Bc < 0 && m.Store.empty() && w.Pick(2) == 0) w.MakeBlock(Name, 3, 2);
   const int rows = g.RowCount();
   // A rectangle of display rows and shown columns, around the block half the time.
@@ -132,16 +138,14 @@ template <class W>
 std::string BlockReshapeStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
-  if (!m.Store.empty()) return "";
-  if (m.Bc < 0 && !w.MakeBlock(Name, 3, 2)) return "";
+  // While rows are hidden the block that stands is reshaped (one made now would cover them).
+  if (m.Bc < 0 && (!m.Store.empty() || !w.MakeBlock(Name, 3, 2))) return "";
   const int what = w.Pick(4);
   if (what == 0) {
     const int d = m.Br + 1 + w.Pick(m.By), n = 1 + w.Pick(2);
     Name << "insert " << n << " rows at " << d << " inside the block";
     g.InsertRows(d, n);
-    w.GrowNodesAt(d, n);  // no row is hidden: real rows are display rows
-    for (int i = 0; i < n; ++i) m.Shown.insert(m.Shown.begin() + d, m.NewRow());
-    m.RowsInserted(d, n);
+    w.InsertModelRows(d, n);
   } else if (what == 1) {
     const int d = m.Br + w.Pick(m.By), n = 1 + w.Pick(2);
     if (g.RowCount() - n < g.FixedRows() + 1 || d + n > g.RowCount()) return "";
@@ -232,7 +236,6 @@ std::string WholeGridStep(W& w, std::ostringstream& Name) {
   if (what == 1) {
     // Without a fixed column the nodes go first, wherever they are: not modelled past the shown rows.
     if (g.FixedCols() == 0 && m.NumNodes > 0) return "";
-    if (m.Bc >= 0 && !m.Store.empty()) w.Split(Name);
     std::vector<int> cols;
     for (int c = g.FixedCols(); c < m.Cols(); ++c) cols.push_back(c);
     const int r1 = g.FixedRows(), r2 = g.RowCount() - 1;

@@ -567,3 +567,52 @@ TEST(GridRules, SplitAllCellsSplitsABlockWhoseBaseRowIsHidden) {
   EXPECT_EQ(grid->Cells(1, 1), "BASE");
   EXPECT_EQ(Rules(*grid), "");
 }
+
+// A block whose rows are all hidden is split too: shown again, its rows are plain cells and
+// only the base keeps the block's text.
+TEST(GridRules, SplitAllCellsSplitsABlockWhoseRowsAreAllHidden) {
+  auto grid = GridWithBlock();
+  grid->HideRows(1, 3);
+  grid->SplitAllCells();
+  grid->UnHideRowsAll();
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 2; ++c) EXPECT_FALSE(grid->IsMergedCell(c, r)) << "(" << c << "," << r << ")";
+  EXPECT_EQ(grid->Cells(1, 1), "BASE");
+  EXPECT_EQ(grid->Cells(2, 3), "2:3");
+  EXPECT_EQ(Rules(*grid), "");
+  grid->MergeCells(1, 1, 2, 2);  // the merge count is in step: a new block is one more
+  EXPECT_TRUE(grid->IsMergedCell(2, 2));
+  EXPECT_EQ(Rules(*grid), "");
+}
+
+// A swap that would carry a node's cell away is refused: the node stays its row's, the rows
+// it hides stay under it. Cells of other rows of column 0 swap as any cells do.
+TEST(GridRules, SwappingANodesCellIsRefused) {
+  struct Case {
+    TGridCoord From, To;
+    bool Swaps;
+  };
+  const std::vector<Case> cases = {
+      {{0, 1}, {0, 3}, false},  // the node row's cell with a plain row's cell of column 0
+      {{2, 3}, {0, 1}, false},  // another column's cell with the node's cell
+      {{0, 3}, {0, 4}, true},   // plain cells of column 0
+      {{0, 1}, {1, 1}, false},  // the node's cell with its neighbour
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "(" << k.From.X << "," << k.From.Y << ") and (" << k.To.X << "," << k.To.Y << ")");
+    auto grid = rivgrid::MakeGrid(5, 7);
+    rivgrid::FillNamed(*grid);
+    grid->AddNode(1, 2);
+    grid->ContractNode(1);  // real row 2 hidden: display row 3 is real row 4
+    const String from = grid->Cells(k.From.X, k.From.Y), to = grid->Cells(k.To.X, k.To.Y);
+    grid->SwapCells(k.From, k.To);
+    EXPECT_EQ(grid->Cells(k.From.X, k.From.Y), k.Swaps ? to : from);
+    EXPECT_EQ(grid->Cells(k.To.X, k.To.Y), k.Swaps ? from : to);
+    EXPECT_TRUE(grid->IsNode(1));
+    EXPECT_EQ(Rules(*grid), "");
+    grid->ExpandNode(1);
+    EXPECT_FALSE(grid->IsHiddenRow(2));
+    EXPECT_EQ(Rules(*grid), "");
+  }
+}
+

@@ -59,9 +59,9 @@
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
-// Not driven yet: clears, row insertions, removals and moves with a block over hidden rows
-//   (split first); Group with the merged block standing or with nodes of the caller's own
-//   (the block is split first, nodes keep the step out); SwapCells of a node's cell.
+// The merged block stands through clears, row and column insertions, removals and moves and
+// Group, hidden rows of it included (kept by its rows' ids). Not driven yet: Group with nodes
+// of the caller's own (they keep the step out).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -388,21 +388,26 @@ class Walk {
     // The block lives through edits, undo, redo, hidden columns and the writers of blocks of
     // cells; it is split before the rest.
     const bool blockWrite = kind == 25 || kind == 26 || kind == 29 || kind == 40 || kind == 41;
-    // Rows and columns inserted or removed inside the block grow or shrink it; the model
-    // follows that while no row is hidden (a block over hidden rows is not modelled).
-    const bool reshapes = kind == 8 || kind == 9 || ((kind == 6 || kind == 7 || kind == 19 || kind == 23) && M.Store.empty());
+    // Rows and columns inserted or removed inside the block grow or shrink it, hidden rows of
+    // it included.
+    const bool rowsChange = kind == 6 || kind == 7 || kind == 19 || kind == 23;
+    const bool reshapes = kind == 8 || kind == 9 || rowsChange;
     // Moves and swaps of rows and columns carry the block whole or are refused (BlockFollows).
-    const bool moves = (kind == 10 || kind == 11 || kind == 16 || kind == 18) && M.Store.empty();
+    const bool moves = kind == 10 || kind == 11 || kind == 16 || kind == 18;
     // Rows hidden and shown by hand, by filter levels and by nodes: the block stands on.
     const bool hides = kind == 4 || kind == 5 || kind == 13 || kind == 20 || kind == 21 || kind == 22 || kind == 33;
+    // While rows are hidden the block is kept by its rows' ids through every step that hides,
+    // shows, inserts, removes, moves or clears rows (the clears and the reshapes of the rules'
+    // steps too).
+    const bool byIds = hides || (!M.Store.empty() && (rowsChange || kind == 10 || kind == 18 || (kind >= 44 && kind < 52)));
     struct FollowBlock {
       Walk* W;
       bool On;
       ~FollowBlock() {
         if (On) W->FollowBlockIds();
       }
-    } follow{this, hides};
-    if (hides) KeepBlockIds();
+    } follow{this, byIds};
+    if (byIds) KeepBlockIds();
     // Sorts meet the block standing (SortRefused).
     const bool sorts = kind == 12 || kind == 36;
     if (M.Bc >= 0 && !blockWrite && !reshapes && !moves && !hides && !sorts && kind < 44 && kind != 0 && kind != 1 && kind != 2 && kind != 3 && kind != 14 && kind != 15) {
@@ -477,13 +482,8 @@ class Walk {
         const int d = 1 + Pick(rows), n = 1 + Pick(2);
         name << "insert " << n << " rows at " << d;
         // hidden rows from the new rows' place on keep their neighbours
-        const int at = d < rows ? M.RealRow(d) : static_cast<int>(M.Shown.size() + M.Store.size());
         G->InsertRows(d, n);
-        GrowNodesAt(at, n);
-        for (Stored& s : M.Store)
-          if (s.Idx >= at) s.Idx += n;
-        for (int i = 0; i < n; ++i) M.Shown.insert(M.Shown.begin() + d, M.NewRow());
-        M.RowsInserted(d, n);
+        InsertModelRows(d, n);
         break;
       }
       case 7: {  // remove rows at a display row, under filter levels too
@@ -527,8 +527,14 @@ class Walk {
         if (DataRows() < 2) return "";
         const int from = G->FixedRows() + Pick(DataRows()), to = G->FixedRows() + Pick(DataRows());
         name << "move row " << from << " to " << to;
+        // the shown rows move among the real rows the shown places stand for
+        const auto realTo = [&](int r) {
+          if (M.IsHidden(r)) return r;
+          const int d = r - M.Below(r);
+          return d >= std::min(from, to) && d <= std::max(from, to) ? M.RealRow(LineMoves::MovedIndex(d, from, to)) : r;
+        };
         G->MoveRow(from, to);
-        if (!BlockFollows([](int c) { return c; }, [=](int r) { return LineMoves::MovedIndex(r, from, to); })) break;
+        if (!BlockFollows([](int c) { return c; }, realTo)) break;
         Row moved = M.Shown[from];
         M.Shown.erase(M.Shown.begin() + from);
         M.Shown.insert(M.Shown.begin() + to, moved);
@@ -629,7 +635,8 @@ class Walk {
         const int a = G->FixedRows() + Pick(span), b = G->FixedRows() + Pick(span);
         name << "swap rows " << a << " and " << b;
         G->SwapRows(a, b);
-        if (a < rows && b < rows && BlockFollows([](int c) { return c; }, [=](int r) { return r == a ? b : r == b ? a : r; }))
+        const int ra = a < rows ? M.RealRow(a) : -1, rb = b < rows ? M.RealRow(b) : -1;
+        if (a < rows && b < rows && BlockFollows([](int c) { return c; }, [=](int r) { return r == ra ? rb : r == rb ? ra : r; }))
           std::swap(M.Shown[a], M.Shown[b]);
         KeepModelNodes();
         break;
@@ -1320,11 +1327,68 @@ class Walk {
     M.Shown.erase(M.Shown.begin() + d);
   }
 
+  // n new rows at display row d (after every row when d is RowCount): hidden rows from their
+  // real place on keep their neighbours, a contracted node they fall in grows over them, and so
+  // does the block (kept by ids while rows are hidden).
+  void InsertModelRows(int d, int n) {
+    const int at = d < static_cast<int>(M.Shown.size()) ? M.RealRow(d) : static_cast<int>(M.Shown.size() + M.Store.size());
+    GrowNodesAt(at, n);
+    const std::vector<int> reals = BlockReals();
+    for (Stored& s : M.Store)
+      if (s.Idx >= at) s.Idx += n;
+    std::vector<int> ids;
+    for (int i = 0; i < n; ++i) {
+      M.Shown.insert(M.Shown.begin() + d + i, M.NewRow());
+      ids.push_back(M.Shown[static_cast<size_t>(d + i)].Id);
+    }
+    if (M.Store.empty() || M.BIds.empty()) {
+      M.RowsInserted(d, n);
+    } else if (!reals.empty() && at > reals.front() && at <= reals.back()) {
+      const auto place = std::find_if(reals.begin(), reals.end(), [at](int r) { return r >= at; }) - reals.begin();
+      M.BIds.insert(M.BIds.begin() + place, ids.begin(), ids.end());
+    }
+  }
+
+  // The real rows of the block, top to bottom, hidden ones too.
+  std::vector<int> BlockReals() {
+    std::vector<int> reals;
+    if (M.Bc < 0) return reals;
+    if (!M.Store.empty() && !M.BIds.empty()) {
+      for (int id : M.BIds) {
+        for (int d = 0; d < static_cast<int>(M.Shown.size()); ++d)
+          if (M.Shown[static_cast<size_t>(d)].Id == id) reals.push_back(M.RealRow(d));
+        for (const Stored& s : M.Store)
+          if (s.R.Id == id) reals.push_back(s.Idx);
+      }
+      return reals;
+    }
+    // by its shown rows: the hidden rows between them are the block's too
+    if (M.By > 0)
+      for (int r = M.RealRow(M.Br), last = M.RealRow(M.Br + M.By - 1); r <= last; ++r) reals.push_back(r);
+    return reals;
+  }
+
   // Display rows d .. d + n - 1 gone for good; hidden rows below them move up.
   // Nodes go with their rows; a node whose span holds removed rows gets that much shorter, and
   // the rows a contracted node hid come back when it goes.
   void RemoveModelRows(int d, int n) {
-    M.RowsRemoved(d, n);
+    if (M.Bc >= 0 && !M.Store.empty() && !M.BIds.empty()) {
+      // The block kept by ids: it loses the rows that go; losing its base row, its text goes
+      // into the row that becomes its base (hidden or not); losing every row, it is gone.
+      std::vector<int> gone, left;
+      for (int i = 0; i < n; ++i) gone.push_back(M.Shown[static_cast<size_t>(d + i)].Id);
+      for (int id : M.BIds)
+        if (std::find(gone.begin(), gone.end(), id) == gone.end()) left.push_back(id);
+      if (left.empty()) {
+        M.Bc = -1;
+        M.BIds.clear();
+      } else {
+        if (left[0] != M.BIds[0]) M.FindRow(left[0])->Cells[static_cast<size_t>(M.Bc)] = M.FindRow(M.BIds[0])->Cells[static_cast<size_t>(M.Bc)];
+        M.BIds = left;
+      }
+    } else {
+      M.RowsRemoved(d, n);
+    }
     std::vector<int> reals;
     for (int i = 0; i < n; ++i) reals.push_back(M.RealRow(d + i));
     auto gone = [&reals](int r) { return std::find(reals.begin(), reals.end(), r) != reals.end(); };
@@ -1563,24 +1627,32 @@ class Walk {
       ADD_FAILURE() << Name.str() << (raised ? ": refused a write that keeps every value" : ": wrote values the block loses");
   }
 
-  // Whether a move or swap that takes each real column c to Col(c) and each display row r to
-  // Row(r) (no row hidden) keeps the block whole: then the block goes along; one that would cut
-  // it the grid refuses, and nothing moves.
+  // Whether a move or swap that takes each real column c to Col(c) and each real row r to
+  // Row(r) keeps the block whole, its hidden rows too: then the block goes along; one that
+  // would cut it the grid refuses, and nothing moves. While rows are hidden the block follows
+  // its rows' ids.
   template <class FC, class FR>
   bool BlockFollows(FC Col, FR Row) {
     if (M.Bc < 0) return true;
-    const int c0 = Col(M.Bc), r0 = Row(M.Br);
-    for (int j = 0; j < M.By; ++j)
+    const std::vector<int> reals = BlockReals();
+    if (reals.empty()) return true;
+    const int c0 = Col(M.Bc), r0 = Row(reals[0]);
+    for (size_t j = 0; j < reals.size(); ++j)
       for (int i = 0; i < M.Bx; ++i)
-        if (Col(M.Bc + i) != c0 + i || Row(M.Br + j) != r0 + j) return false;
+        if (Col(M.Bc + i) != c0 + i || Row(reals[j]) != r0 + static_cast<int>(j)) return false;
     M.Bc = c0;
-    M.Br = r0;
+    if (M.Store.empty() || M.BIds.empty()) M.Br = r0 - M.Below(r0);
     return true;
   }
 
   void Split(std::ostringstream& Name) {
-    Name << "split (" << M.Bc << "," << M.Br << "); ";
-    G->SplitCells(M.Bc, M.Br);
+    // A block whose rows are all hidden (its shown rows removed) has no cell to split it through.
+    const bool hidden = !M.Store.empty() && !M.BIds.empty() && M.By == 0;
+    Name << (hidden ? "split all cells; " : "split (" + std::to_string(M.Bc) + "," + std::to_string(M.Br) + "); ");
+    if (hidden)
+      G->SplitAllCells();
+    else
+      G->SplitCells(M.Bc, M.Br);
     M.Bc = -1;
     M.BIds.clear();
   }
@@ -1967,7 +2039,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   for (unsigned seed = first; seed <= last; ++seed) seeds.push_back(seed);
   if (only == nullptr && count == nullptr)
     for (unsigned seed : {236u, 376u, 424u, 571u, 698u, 711u, 808u, 819u, 1104u, 1230u, 1247u, 1349u, 1926u, 2037u, 2941u, 3087u,
-                          3491u, 3653u, 3692u, 3879u, 4238u, 4649u, 5324u, 5393u, 5964u}) seeds.push_back(seed);
+                          3491u, 3653u, 3692u, 3879u, 4238u, 4649u, 5324u, 205u, 229u, 270u, 5393u, 5964u}) seeds.push_back(seed);
   // MODELWALK_SHARD=k/n walks every n-th seed from the k-th, so that the seeds run as n tests
   // side by side (tests/CMakeLists.txt): under the sanitizers all of them take minutes.
   if (const char* shard = std::getenv("MODELWALK_SHARD"); shard != nullptr && only == nullptr) {
@@ -1991,7 +2063,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
         for (int r = 0; r < w.G->AllRowCount(); ++r) hidden += w.G->IsHiddenRow(r) ? 'h' : '.';
         hidden += " columns ";  // the real columns, "h" for a hidden one
         for (int c = 0; c < w.G->AllColCount(); ++c) hidden += w.G->IsHiddenColumn(c) ? 'h' : '.';
-        std::fprintf(stderr, "  %s  [fixed %d,%d] %s\n", step.c_str(), w.G->FixedCols(), w.G->FixedRows(), hidden.c_str());
+        std::fprintf(stderr, "  %s  [fixed %d,%d] %s block (%d,%d) %dx%d\n", step.c_str(), w.G->FixedCols(), w.G->FixedRows(), hidden.c_str(), w.M.Bc, w.M.Br, w.M.Bx, w.M.By);
       }
       std::string diff = w.Diff();
       // The grid's own rules hold after every step, whatever the step was.

@@ -10,6 +10,7 @@
 #include "classlib/SysUtils.h"
 #include "xls/vavUBiffEncodeFormula.h"
 #include "xls/vavUBiffFormulaParser.h"
+#include "xls/vavUBiffTokenSizes.h"
 #include "xls/vavBiffAdapter.h"
 
 using namespace xlstest;
@@ -266,6 +267,9 @@ TEST(FormulaText, DamagedTokensAreRefused) {
   const Case cases[] = {
       {{0x18}, "Error reading formula, Token Id: 0x18 is not supported"},
       {{0x1E, 1, 0, 0x70}, "Error reading formula, Token Id: 0x70 is not supported"},
+      // The sheet tokens of older formats are none of BIFF8.
+      {{0x1E, 1, 0, 0x1A}, "Error reading formula, Token Id: 0x1A is not supported"},
+      {{0x1E, 1, 0, 0x1B}, "Error reading formula, Token Id: 0x1B is not supported"},
       {{0x1E, 1}, "Error reading record"},                      // operand cut off
       {{0x24, 0, 0, 0}, "Error reading record"},
       {{0x60, 0, 0, 0, 0, 0, 0}, "Error reading record"},       // reserved bytes cut off
@@ -858,4 +862,145 @@ TEST(FormulaText, ChangesAFormulaCannotFollowAreRefusedBeforeAnythingMoves) {
   book.DeleteRows(5, 1);
   book.DeleteRows(1, 3);
   EXPECT_EQ(book.GetCellFormula(1, 2), u"");
+}
+
+// The operand bytes of every token byte, checked against the BIFF8 token layouts: the value and
+// array class forms 0x40-0x7F share the sizes of 0x20-0x3F; no byte from 0x80 on is a token.
+TEST(TokenSizes, EveryByteHasTheSizeOfTheFormat) {
+  using K = TTokenOperands;
+  struct Span {
+    Byte First, Last;
+    K Kind;
+    Byte Count;
+  };
+  const Span format[] = {
+      {0x00, 0x00, K::NoToken, 0},  {0x01, 0x02, K::Fixed, 4},    {0x03, 0x16, K::Fixed, 0},     {0x17, 0x17, K::String, 0},
+      {0x18, 0x18, K::Extended, 0}, {0x19, 0x19, K::Attribute, 3}, {0x1A, 0x1B, K::NoToken, 0},  {0x1C, 0x1D, K::Fixed, 1},
+      {0x1E, 0x1E, K::Fixed, 2},    {0x1F, 0x1F, K::Fixed, 8},    {0x20, 0x20, K::Fixed, 7},     {0x21, 0x21, K::Fixed, 2},
+      {0x22, 0x22, K::Fixed, 3},    {0x23, 0x24, K::Fixed, 4},    {0x25, 0x25, K::Fixed, 8},     {0x26, 0x28, K::Fixed, 6},
+      {0x29, 0x29, K::Fixed, 2},    {0x2A, 0x2A, K::Fixed, 4},    {0x2B, 0x2B, K::Fixed, 8},     {0x2C, 0x2C, K::Fixed, 4},
+      {0x2D, 0x2D, K::Fixed, 8},    {0x2E, 0x2F, K::Fixed, 2},    {0x30, 0x38, K::NoToken, 0},   {0x39, 0x3A, K::Fixed, 6},
+      {0x3B, 0x3B, K::Fixed, 10},   {0x3C, 0x3C, K::Fixed, 6},    {0x3D, 0x3D, K::Fixed, 10},    {0x3E, 0x3F, K::NoToken, 0},
+  };
+  const auto expected = [&](Byte base) {
+    for (const Span& s : format)
+      if (base >= s.First && base <= s.Last) return std::pair{s.Kind, s.Count};
+    ADD_FAILURE() << "no entry for " << int{base};
+    return std::pair{K::NoToken, Byte{0}};
+  };
+  for (int t = 0; t < 0x100; ++t) {
+    SCOPED_TRACE(t);
+    const Byte token = static_cast<Byte>(t);
+    const auto want = t >= 0x80 ? std::pair{K::NoToken, Byte{0}} : expected(t < 0x40 ? token : static_cast<Byte>((t & 0x1F) | 0x20));
+    const TTokenSize got = TokenSize(token);
+    EXPECT_EQ(got.Operands, want.first);
+    if (want.first == K::Fixed) {
+      EXPECT_EQ(got.Count, want.second);
+    }
+  }
+  // Sizes read from the token's own fields, and fields cut off by the end of the tokens.
+  struct Case {
+    Bytes Tokens;
+    std::optional<size_t> Operands;
+  };
+  const Case cases[] = {
+      {{0x17, 3, 0, 'a', 'b', 'c'}, 5},
+      {{0x17, 2, 1, 'a', 0, 'b', 0}, 6},
+      {{0x17, 3}, std::nullopt},
+      {{0x19, 0x40, 0, 2}, 3},
+      {{0x19, 0x04, 2, 0, 0, 0, 0, 0, 0, 0}, 9},  // a choose of 2: three jump offsets
+      {{0x19, 0x04, 2}, std::nullopt},
+      {{0x4E, 5, 0}, 2},
+      {{0x6F, 5, 0}, 2},
+      {{0x1A}, std::nullopt},
+      {{0x18, 0x24}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Tokens));
+    EXPECT_EQ(TokenOperandBytes(c.Tokens, 0, c.Tokens.size()), c.Operands);
+  }
+}
+
+// The memory tokens of shared subexpressions (ptgMemAreaN, ptgMemNoMemN, in every class) hold
+// a 2-byte size and load, read as their subexpression, save unchanged and are read by xlrd; the
+// sheet tokens of older formats make a formula damaged. A cell formula and a condition's formula
+// agree on both.
+TEST(FormulaText, EveryWalkAgreesOnTheTokenSizes) {
+  const Bytes result = NumberBytes(42.5);
+  const auto formula = [&](const Bytes& tokens) {
+    return Rec(0x0006, Join({Bytes16(0), Bytes16(1), Bytes16(15), result, Bytes16(0), Bytes32(0),
+                             Bytes16(static_cast<unsigned>(tokens.size())), tokens}));
+  };
+  // A conditional format over B1:B4 whose first formula holds the tokens.
+  const auto condition = [](const Bytes& tokens) {
+    return Join({{0x02, 0x00}, Bytes16(static_cast<unsigned>(tokens.size())), Bytes16(0), Bytes32(0x2038FFFF), Bytes16(0),
+                 {0x00, 0x04, 0x1F, 0x15}, tokens});
+  };
+  const Bytes condFmt = Rec(0x01B0, Join({Bytes16(1), Bytes16(0), Bytes16(0), Bytes16(3), Bytes16(1), Bytes16(1), Bytes16(1),
+                                          Bytes16(0), Bytes16(3), Bytes16(1), Bytes16(1)}));
+  struct Case {
+    Byte Token;
+    Bytes Tokens;
+    const char* CellMessage;  // loading the cell formula; the condition reports the same token
+    const char* ConditionMessage;
+  };
+  const auto memory = [](Byte token) { return Bytes{token, 5, 0, 0x24, 0, 0, 0, 0xC0}; };  // size, then A1
+  const Case cases[] = {
+      {0x2E, memory(0x2E), "(no error)", "(no error)"},
+      {0x4E, memory(0x4E), "(no error)", "(no error)"},
+      {0x6E, memory(0x6E), "(no error)", "(no error)"},
+      {0x2F, memory(0x2F), "(no error)", "(no error)"},
+      {0x4F, memory(0x4F), "(no error)", "(no error)"},
+      {0x6F, memory(0x6F), "(no error)", "(no error)"},
+      {0x1A, {0x1E, 1, 0, 0x1A}, "Formula at Row 1, column 2 is not supported. Token Id: 0x1A",
+       "Bad Conditional format. Token Id: 0x1A"},
+      {0x1B, {0x1B, 0x1E, 1, 0}, "Formula at Row 1, column 2 is not supported. Token Id: 0x1B",
+       "Bad Conditional format. Token Id: 0x1B"},
+  };
+  const std::string python = PythonWithXlrd();
+  ASSERT_FALSE(python.empty()) << "python3 with xlrd is not installed";
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.Token});
+    const std::string name = "token" + std::to_string(c.Token);
+    const Bytes globals = Join({Filler(), MinimalFormats()});
+    WriteFileBytes(dir.File(name + "_cell.xls"), CompoundWithStream(OneSheetWorkbook(globals, formula(c.Tokens))));
+    WriteFileBytes(dir.File(name + "_cf.xls"),
+                   CompoundWithStream(OneSheetWorkbook(globals, Join({formula({0x1E, 1, 0}), condFmt,
+                                                                      Rec(0x01B1, condition(c.Tokens))}))));
+    TXLSFile cell(nullptr), cf(nullptr);
+    cell.Connect();
+    cf.Connect();
+    EXPECT_EQ(MessageOf([&] { cell.OpenFile(dir.File(name + "_cell.xls")); }), c.CellMessage);
+    EXPECT_EQ(MessageOf([&] { cf.OpenFile(dir.File(name + "_cf.xls")); }), c.ConditionMessage);
+    if (std::string(c.CellMessage) != "(no error)") continue;
+    EXPECT_EQ(cell.GetCellFormula(1, 2), u"=A1");
+    cell.Save(false, dir.File(name + "_cell_saved.xls"), nullptr, nullptr, nullptr);
+    cf.Save(false, dir.File(name + "_cf_saved.xls"), nullptr, nullptr, nullptr);
+    // The saved tokens are the loaded ones, and the saved files load again.
+    const auto saved = [&](const std::string& file, Word id) {
+      Bytes data;
+      for (const TPlainRecord& r : PlainRecords(StreamOf(xlstest::ReadFileBytes(dir.File(file)), u"Workbook")))
+        if (r.Id == id) data = r.Data;
+      return data;
+    };
+    const Bytes cellRecord = saved(name + "_cell_saved.xls", 0x0006);
+    ASSERT_GE(cellRecord.size(), 22u);
+    EXPECT_EQ(Bytes(cellRecord.begin() + 22, cellRecord.end()), c.Tokens);
+    EXPECT_EQ(saved(name + "_cf_saved.xls", 0x01B1), condition(c.Tokens));
+    TXLSFile again(nullptr);
+    again.Connect();
+    again.OpenFile(dir.File(name + "_cell_saved.xls"));
+    EXPECT_EQ(again.GetCellFormula(1, 2), u"=A1");
+    TXLSFile cfAgain(nullptr);
+    cfAgain.Connect();
+    EXPECT_EQ(MessageOf([&] { cfAgain.OpenFile(dir.File(name + "_cf_saved.xls")); }), "(no error)");
+    // Both cells hold the stored result 42.5.
+    for (const char* file : {"_cell_saved.xls", "_cf_saved.xls"})
+      EXPECT_EQ(RunXlrd(python, "import xlrd,sys\n"
+                                "s=xlrd.open_workbook(sys.argv[1],formatting_info=True).sheet_by_index(0)\n"
+                                "print(s.nrows, s.ncols, s.cell_value(0,1))\n",
+                        dir.File(name + file)),
+                "1 2 42.5\n");
+  }
 }

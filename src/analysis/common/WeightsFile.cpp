@@ -71,12 +71,13 @@ class TWeightsText {
   bool Kept() const { return Cells.Lines.empty() || FLine.size() < Cells.Lines.front().Texts.size(); }
   void Gather(char Ch) {
     if (!Kept()) return;
-    if (static_cast<int64_t>(FCell.size()) >= kCellTextLimit) Refuse(CellTextExcess());
+    if (!FCellCharacters.Add(Ch)) Refuse(CellTextExcess());
     FCell += Ch;
   }
   void EndCell() {
     if (Kept()) FLine.emplace_back(FCell);
     FCell.clear();
+    FCellCharacters.Clear();
   }
   [[noreturn]] void Refuse(const String& Why) const {
     throw EFOpenError("Cannot open file \"" + FFileName + "\": " + Why);
@@ -86,6 +87,7 @@ class TWeightsText {
   size_t FMaxLines;
   std::vector<TCellText> FLine;
   String FCell;
+  TCellTextCount FCellCharacters;
   int64_t FBlanks = 0;
   TQuotedCellBytes FQuoting;
 };

@@ -18,7 +18,7 @@ struct TWeightsFileCells {
   TStringGridRows Lines;
   int FirstLineBlanks = 0;
 };
-// A cell longer than kCellTextLimit or a line of more than kCellLimit blanks raises
+// A cell of more than kCellTextLimit characters or a line of more than kCellLimit blanks raises
 // EFOpenError ('Cannot open file "<FileName>": ' and why) as soon as reading reaches it.
 TWeightsFileCells ReadWeightsFileCells(const String& Bytes, size_t MaxLines);
 // The same from a file, decoded as the program's text files are and read a piece at a time,

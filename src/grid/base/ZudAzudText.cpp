@@ -126,7 +126,7 @@ String CapitalizeWords(const String& S) {
     // Half of a character beyond the 16-bit range has no case of its own and must stay whole.
     if (c >= 0xD800 && c <= 0xDFFF) return c;
     String one = WideToUtf8(WideString(1, c));
-    WideString mapped = Utf8ToWide(upper ? AnsiUpperCase(one) : AnsiLowerCase(one));
+    WideString mapped = Utf8ToWide(upper ? UpperCaseEachChar(one) : LowerCaseEachChar(one));
     return mapped.size() == 1 ? mapped[0] : c;
   };
   const WideString separators = u" ',-.";

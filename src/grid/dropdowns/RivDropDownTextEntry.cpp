@@ -569,8 +569,8 @@ void TRivCustomDropDown::WholeCharTyped(String Whole, TMessage& Message) {
     case etPassword:
     case etMixedCase:
       break;
-    case etUppercase: Whole = AnsiUpperCase(Whole); break;
-    case etLowerCase: Whole = AnsiLowerCase(Whole); break;
+    case etUppercase: Whole = UpperCaseEachChar(Whole); break;
+    case etLowerCase: Whole = LowerCaseEachChar(Whole); break;
     case etValidChars:
       if (FValidChars.find(Whole) == String::npos) return;
       break;
@@ -736,7 +736,7 @@ void TRivCustomDropDown::HandleChar(TMessage& Message) {
     case etUppercase:
     case etLowerCase:
       if (static_cast<unsigned char>(key) < 0x80) {
-        const String cased = FEditType == etUppercase ? AnsiUpperCase(String(1, key)) : AnsiLowerCase(String(1, key));
+        const String cased = FEditType == etUppercase ? UpperCaseEachChar(String(1, key)) : LowerCaseEachChar(String(1, key));
         if (!cased.empty()) key = cased[0];
         Message.WParam = static_cast<unsigned char>(key);
       }
@@ -948,21 +948,21 @@ void TRivCustomDropDown::HandlePaste(TMessage&) {
       break;
     }
     case etUppercase:
-      // The case changed may be longer than the limit (upper-case "\xC3\x9F" is "SS").
-      if (!FitsLimit(AnsiUpperCase(pasted))) return;
-      ApplyText(AnsiUpperCase(pasted));
+      // The limit holds for the text as it goes in, case changed.
+      if (!FitsLimit(UpperCaseEachChar(pasted))) return;
+      ApplyText(UpperCaseEachChar(pasted));
       applied = true;
       break;
     case etMixedCase:
-      // The case changed may be longer than the limit (upper-case "\xC3\x9F" is "SS").
+      // The limit holds for the text as it goes in, case changed.
       if (!FitsLimit(CapitalizeWords(pasted))) return;
       ApplyText(CapitalizeWords(pasted));
       applied = true;
       break;
     case etLowerCase:
-      // The case changed may be longer than the limit (upper-case "\xC3\x9F" is "SS").
-      if (!FitsLimit(AnsiLowerCase(pasted))) return;
-      ApplyText(AnsiLowerCase(pasted));
+      // The limit holds for the text as it goes in, case changed.
+      if (!FitsLimit(LowerCaseEachChar(pasted))) return;
+      ApplyText(LowerCaseEachChar(pasted));
       applied = true;
       break;
     case etAlphaNumeric:

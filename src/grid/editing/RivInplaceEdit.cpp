@@ -298,10 +298,10 @@ static bool EditorTypeTakes(TEditorType Type, const String& ValidChars, String& 
       if (MixedCase) Text = CapitalizeWords(Text);
       return true;
     case edLowerCase:
-      Text = AnsiLowerCase(Text);
+      Text = LowerCaseEachChar(Text);
       return true;
     case edUpperCase:
-      Text = AnsiUpperCase(Text);
+      Text = UpperCaseEachChar(Text);
       return true;
     case edValidChars:
       return EveryCharOccursIn(Text, ValidChars);

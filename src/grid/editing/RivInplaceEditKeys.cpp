@@ -412,7 +412,7 @@ void TRivInplaceEdit::FilterTypedChar(String Whole, bool KeypadDecimal, TMessage
     case edCapital:
     case edUpperCase:
       if (!single) {
-        Whole = AnsiUpperCase(Whole);
+        Whole = UpperCaseEachChar(Whole);
       } else if (std::islower(static_cast<unsigned char>(ch))) {
         Whole[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         transformed = true;
@@ -420,7 +420,7 @@ void TRivInplaceEdit::FilterTypedChar(String Whole, bool KeypadDecimal, TMessage
       break;
     case edLowerCase:
       if (!single) {
-        Whole = AnsiLowerCase(Whole);
+        Whole = LowerCaseEachChar(Whole);
       } else if (std::isupper(static_cast<unsigned char>(ch))) {
         Whole[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         transformed = true;
@@ -438,8 +438,8 @@ void TRivInplaceEdit::FilterTypedChar(String Whole, bool KeypadDecimal, TMessage
       return refuse(false);
   }
 
-  // A change of case may make one typed character several ("ß" gives "SS"): they go in
-  // together or not at all.
+  // A character whose case form is several keeps its own form (the case change keeps the
+  // count); the whole character goes in or none of it.
   if (FLengthLimit > 0 && !IsMasked() && static_cast<unsigned char>(ch) >= 32 &&
       Utf8CharCount(text) - Utf8CharCount(SelText()) + Utf8CharCount(Whole) > FLengthLimit) {
     Consume(Message);

@@ -28,7 +28,9 @@ constexpr uint64_t kLoadBytesPerTextByte = 4;
 constexpr uint64_t kRowBytes = 64;
 constexpr size_t kMostLineBytes = size_t{1} << 24;
 
-inline TTextLimits TextFileLimits(bool OfLines) {
+// UnmarkedUtf16Start: the first character that shows a text without a byte-order mark to be
+// UTF-16 all the same, for a format whose reader takes such a text (0 for none).
+inline TTextLimits TextFileLimits(bool OfLines, char UnmarkedUtf16Start = 0) {
   const uint64_t memory = AvailableMemory();
   TTextLimits limits;
   limits.MostBytes = static_cast<size_t>(std::max<uint64_t>(1, memory / kLoadBytesPerTextByte));
@@ -39,13 +41,14 @@ inline TTextLimits TextFileLimits(bool OfLines) {
     limits.MostLineBytes = kMostLineBytes;
     limits.TooLongLine = "a line of it is longer than 16 MB.";
   }
+  limits.UnmarkedUtf16Start = UnmarkedUtf16Start;
   return limits;
 }
 
 // The file's bytes as a loader reads them (its byte-order mark kept), held to the limits above:
 // a file past them raises ETextFileLimit naming the file and the limit.
-inline String ReadFileWithinLimits(const String& FileName, bool OfLines) {
-  return ReadTextFileWithin(FileName, TextFileLimits(OfLines), false);
+inline String ReadFileWithinLimits(const String& FileName, bool OfLines, char UnmarkedUtf16Start = 0) {
+  return ReadTextFileWithin(FileName, TextFileLimits(OfLines, UnmarkedUtf16Start), false);
 }
 
 }  // namespace GridRead

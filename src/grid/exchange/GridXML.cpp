@@ -230,8 +230,9 @@ void TRivErodovOzar::SaveToXML(const String& FileName, const String& ListDescr, 
 void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool LoadFieldDescr) {
   if (!FileExists(FileName)) throw Exception("XML file not found");
   TXmlNode document;
-  // An XML file may hold all its records on one line: only its size and lines are held.
-  const String bytes = GridRead::ReadFileWithinLimits(FileName, false);
+  // An XML file may hold all its records on one line: only its size and lines are held. The
+  // parser takes a document that begins with "<" as UTF-16 without a byte-order mark too.
+  const String bytes = GridRead::ReadFileWithinLimits(FileName, false, '<');
   try {
     document = ParseXmlDocument(bytes);
   } catch (const EXmlParseError& e) {

@@ -227,6 +227,13 @@ void TRivErodovOzar::SplitAllCells() {
     for (int c = 0; c < AllColCount(); ++c)
       // The cell standing in for a hidden base is where its block starts among these rows.
       if (IsMergedCell(c, r) && BaseCell(c, r) == Point(c, r)) SplitCells(c, r);
+  // A block whose rows are all hidden has no cell among these rows: it is split where its
+  // rows are kept.
+  if (FMergeCount > 0 && FGridItems.Count() > 0)
+    for (const TMergedBlock& b : CollectMergedBlocks()) {
+      UncoverHiddenRowsOfBlock(b.Col, b.SpanX + 1, b.Row, b.Row + b.SpanY);
+      FMergeCount = std::max(0, FMergeCount - 1);
+    }
 }
 
 // ---- Clearing the selection ----

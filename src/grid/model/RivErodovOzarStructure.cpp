@@ -654,6 +654,10 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
 
 void TRivErodovOzar::SwapCells(const TGridCoord& FromCell, const TGridCoord& ToCell) {
   if (FromCell == ToCell) return;
+  // A node is its row's outline, not a value of its cell: carried off the first cell of its
+  // row it would leave the rows it spans (hidden ones too, when contracted) under no node.
+  const auto holdsNode = [this](const TGridCoord& At) { return At.X == 0 && FNumNodes > 0 && IsNode(At.Y); };
+  if (holdsNode(FromCell) || holdsNode(ToCell)) return;
   const TPoint from = Point(FromCell.X, ToReal(GridIndex::DisplayRow(FromCell.Y)).Value);
   const TPoint to = Point(ToCell.X, ToReal(GridIndex::DisplayRow(ToCell.Y)).Value);
   if (!MoveKeepsBlocks([=](int ACol, int ARealRow) {

@@ -82,6 +82,12 @@ void TRivErodovOzar::Group(int Colindex) {
   if (textCol >= AllColCount()) return;
   // Where the values stand once the grouped column is out.
   const int headerTextCol = textCol > Colindex ? textCol - 1 : textCol;
+  // A merged block over the grouped column is one value over several cells: its covered cells
+  // hold no value of their own to group their records by, and the column leaving the grid
+  // would cut the block. The grouping is refused and the grid stays as it was.
+  if (FMergeCount > 0)
+    for (const TMergedBlock& b : CollectMergedBlocks())
+      if (Colindex >= b.Col && Colindex <= b.Col + b.SpanX) return;
   if (FGroupColumn >= 0) UnGroup();
   const int first = FixedRows();
   const int last = RowCount() - FFixedFooters - 1;

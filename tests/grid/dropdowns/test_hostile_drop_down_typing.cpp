@@ -63,8 +63,8 @@ struct HostileDropDownTyping : ::testing::Test {
       switch (Type) {
         case etString:
         case etPassword: Out += c; break;
-        case etUppercase: Out += AnsiUpperCase(c); break;
-        case etLowerCase: Out += AnsiLowerCase(c); break;
+        case etUppercase: Out += UpperCaseEachChar(c); break;
+        case etLowerCase: Out += LowerCaseEachChar(c); break;
         case etValidChars:
           if (EveryCharacterIn(c, kValidChars)) Out += c;
           break;

@@ -67,8 +67,8 @@ class HostileTyping : public EditingGridTest {
   String Expected(const String& Text) const {
     switch (type_) {
       case edCapital:
-      case edUpperCase: return PerCharacter(Text, AnsiUpperCase);
-      case edLowerCase: return PerCharacter(Text, AnsiLowerCase);
+      case edUpperCase: return PerCharacter(Text, UpperCaseEachChar);
+      case edLowerCase: return PerCharacter(Text, LowerCaseEachChar);
       case edMixedCase: return CapitalizeWords(Text);
       case edValidChars: return KeptBy(Text, kValidChars);
       default: return Text;
@@ -137,8 +137,8 @@ TEST_F(HostileTyping, EveryEditorTypeTakesAPasteWholeOrNotAtAll) {
         case edPositiveFloat: EXPECT_EQ(kept, ""); break;
         case edValidChars: EXPECT_EQ(kept, EveryCharacterIn(h.Text, kValidChars) ? h.Text : String()); break;
         case edCapital: EXPECT_EQ(kept, h.Text); break;  // the paste has no case rule of its own here
-        case edUpperCase: EXPECT_EQ(kept, AnsiUpperCase(h.Text)); break;
-        case edLowerCase: EXPECT_EQ(kept, AnsiLowerCase(h.Text)); break;
+        case edUpperCase: EXPECT_EQ(kept, UpperCaseEachChar(h.Text)); break;
+        case edLowerCase: EXPECT_EQ(kept, LowerCaseEachChar(h.Text)); break;
         default: EXPECT_EQ(kept, Expected(h.Text));
       }
       EXPECT_EQ(grid->Cells(1, 1), kept) << "a paste writes the cell at once";

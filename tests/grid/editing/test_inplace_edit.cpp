@@ -269,6 +269,48 @@ TEST_F(InplaceEdit, EscapeGivesAMaskedCellBackItsTextAsItWas) {
   Press(VK_ESCAPE);
 }
 
+// A case rule gives each letter its own one-character case form: a letter whose case form is
+// several characters ("ß" upper-cased is "SS", "İ" lower-cased "i" and a dot) stays as it is, typed or pasted, with or without
+// a mask, never half changed. A mask's place holds one byte, so there it is refused whole.
+TEST_F(InplaceEdit, ACaseRuleKeepsALetterWhoseCaseFormIsSeveralCharactersWhole) {
+  const struct {
+    TEditorType Type;
+    const char* Mask;
+    bool Pasted;
+    const char* Entered;
+    const char* Stored;
+  } cases[] = {
+      {edUpperCase, "", false, "stra\xC3\x9F" "e", "STRA\xC3\x9F" "E"},
+      {edCapital, "", false, "\xC3\x9F", "\xC3\x9F"},
+      {edUpperCase, "", false, "\xC5\x89" "a", "\xC5\x89" "A"},  // ŉ
+      {edUpperCase, "", false, "\xC7\xB0", "\xC7\xB0"},          // ǰ
+      {edUpperCase, "", false, "\xEF\xAC\x81" "x", "\xEF\xAC\x81" "X"},  // ﬁ
+      {edLowerCase, "", false, "A\xC4\xB0" "B", "a\xC4\xB0" "b"},  // İ
+      {edUpperCase, "", true, "stra\xC3\x9F" "e", "STRA\xC3\x9F" "E"},
+      {edLowerCase, "", true, "\xC4\xB0" "ST", "\xC4\xB0" "st"},
+      {edUpperCase, "lll;1;_", false, "a\xC3\x9F" "b", "AB "},
+      {edNormal, ">lll;1;_", false, "a\xC3\x9F" "b", "AB "},
+      {edLowerCase, "lll;1;_", false, "\xC4\xB0" "XY", "xy "},
+      {edUpperCase, "ccc;1;_", true, "\xC3\x9F" "ab", "   "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Entered << " " << c.Mask << (c.Pasted ? " pasted" : ""));
+    grid->OnGetEditorType = [&c](TObject*, int, int, TEditorType& AEditor) { AEditor = c.Type; };
+    grid->OnGetEditMask = [&c](TObject*, int, int, String& Value) { Value = c.Mask; };
+    grid->SetCells(1, 1, "");
+    GoTo(1, 1);
+    Press(VK_F2);
+    if (c.Pasted) {
+      Clipboard()->SetAsText(c.Entered);
+      Press('V', TShiftState{ssCtrl});
+    } else {
+      Type(c.Entered);
+    }
+    Press(VK_RETURN);
+    EXPECT_EQ(grid->Cells(1, 1), c.Stored);
+  }
+}
+
 TEST_F(InplaceEdit, TypeAheadCompletesFromTheLookupItemsUntilBackspace) {
   grid->Lookup = true;
   grid->LookupItems()->Add("Apple");
@@ -606,8 +648,8 @@ TEST_F(InplaceEdit, TheLengthLimitCountsCharactersNotBytes) {
   EXPECT_EQ(grid->Col(), 2);
 }
 
-// A character whose case change gives two ("ß" upper-cased, "İ" lower-cased) goes in whole or
-// not at all when one place is left; a limit past 16 bits is kept as it was set.
+// The limit counts characters of the case-changed text ("ß" upper-cased and "İ" lower-cased
+// stay as they are); a limit past 16 bits is kept as it was set.
 TEST_F(InplaceEdit, TheLengthLimitTakesACaseChangedCharacterWholeAndHoldsPastSixteenBits) {
   TEditorType type = edNormal;
   grid->OnGetEditorType = [&type](TObject*, int, int, TEditorType& AEditor) { AEditor = type; };
@@ -616,10 +658,10 @@ TEST_F(InplaceEdit, TheLengthLimitTakesACaseChangedCharacterWholeAndHoldsPastSix
     const char* Typed;
     const char* Kept;
   } cases[] = {
-      {edUpperCase, "Stra\xC3\x9F", "STRA"},
-      {edCapital, "Stra\xC3\x9F", "STRA"},
-      {edLowerCase, "abcd\xC4\xB0", "abcd"},
-      {edLowerCase, "abc\xC4\xB0", "abci\xCC\x87"},
+      {edUpperCase, "Stra\xC3\x9F" "e", "STRA\xC3\x9F"},
+      {edCapital, "Stra\xC3\x9F" "e", "STRA\xC3\x9F"},
+      {edLowerCase, "abcd\xC4\xB0" "x", "abcd\xC4\xB0"},
+      {edLowerCase, "abc\xC4\xB0", "abc\xC4\xB0"},
   };
   grid->SetMaxEditLength(5);
   for (const auto& c : cases) {
@@ -681,3 +723,40 @@ TEST_F(InplaceEdit, TheWalkOutOfABlockOverAHiddenColumnLandsOnTheNextShownCell) 
 }
 
 }  // namespace
+
+// A masked cell opened by F2 with ImproveMaskSel has its first character selected: what is
+// typed takes its place, a literal first place stays. In a right-to-left grid the mask lays and
+// stores the text as in a left-to-right one, and the caret follows the mask's places.
+TEST_F(InplaceEdit, AMaskedCellSelectsItsFirstCharacterAndTypesAlikeRightToLeft) {
+  const struct {
+    const char* Mask;
+    const char* Stored;
+    bool RightToLeft;
+    const char* Typed;
+    const char* After;
+  } cases[] = {
+      {"99-99;1;_", "12-34", false, "5", "52-34"},
+      {"(999);1;_", "(123)", false, "7", "(723)"},
+      {"99-99;1;_", "12-34", true, "5", "52-34"},
+      {"99-99;0;_", "", true, "1234", "1234"},
+  };
+  grid->Navigation()->ImproveMaskSel = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Mask << " " << c.Stored << (c.RightToLeft ? " right to left" : ""));
+    grid->SetBiDiMode(c.RightToLeft ? bdRightToLeft : bdLeftToRight);
+    grid->OnGetEditMask = [&c](TObject*, int, int, String& Value) { Value = c.Mask; };
+    grid->SetCells(1, 1, c.Stored);
+    GoTo(1, 1);
+    Press(VK_F2);
+    ASSERT_TRUE(EditorShown());
+    if (*c.Stored != 0) {
+      EXPECT_EQ(Editor()->SelStart(), 0);
+      EXPECT_EQ(Editor()->SelLength(), 1);
+    }
+    Type(c.Typed);
+    EXPECT_EQ(Editor()->SelStart(), c.Stored[0] == '(' ? 2 : 1 + (*c.Stored == 0 ? 4 : 0));
+    Press(VK_RETURN);
+    EXPECT_EQ(grid->Cells(1, 1), c.After);
+  }
+  grid->SetBiDiMode(bdLeftToRight);
+}

@@ -743,3 +743,43 @@ TEST_F(SpecialEditors, DateEditorReportsChangesInTheRegionalFormats) {
 }
 
 }  // namespace
+
+// The colour picker's edit takes no typing: with its pop-up closed the keys choose among the
+// list colours (arrows one on or back, Home and End the first and last, PgUp and PgDn by the
+// items the list shows at once, a typed letter the colour whose caption begins so), F4 and
+// Alt+Down open the pop-up, Escape and Tab end the edit, Right moves nothing.
+TEST_F(SpecialEditors, TheClosedColourPickerChoosesByKeysAndOpensByF4AndAltDown) {
+  TGridColorDropDown* picker = grid->EditColorPicker;
+  const struct {
+    Word Key;
+    bool Alt;
+    int Start;
+    int Index;
+    bool Dropped;
+    bool Editing;
+  } cases[] = {
+      {VK_DOWN, false, 3, 4, false, true},   {VK_UP, false, 3, 2, false, true},
+      {VK_DOWN, false, -1, 0, false, true},  {VK_HOME, false, 3, 0, false, true},
+      {VK_END, false, 3, 15, false, true},   {VK_NEXT, false, 0, 5, false, true},
+      {VK_RIGHT, false, 3, 3, false, true},  {'R', false, 3, 9, false, true},
+      {VK_F4, false, 3, 3, true, true},      {VK_DOWN, true, 3, 3, true, true},
+      {VK_ESCAPE, false, 3, 3, false, false}, {VK_TAB, false, 3, 3, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "key " << c.Key << (c.Alt ? " with Alt" : "") << " from " << c.Start);
+    Open(edColorPickerDropDown, "");
+    ASSERT_EQ(Focus(), picker);
+    picker->SetItemIndex(c.Start);
+    SetKeyDown(VK_MENU, c.Alt);
+    Press(c.Key);
+    SetKeyDown(VK_MENU, false);
+    Flush();
+    EXPECT_EQ(picker->ItemIndex(), c.Index);
+    EXPECT_EQ(picker->DroppedDown(), c.Dropped);
+    EXPECT_EQ(picker->Visible(), c.Editing);
+    EXPECT_EQ(grid->Row(), 1);
+    if (picker->DroppedDown()) picker->HideDropDown(true);
+    if (picker->Visible()) Press(VK_ESCAPE);
+    grid->SetFocus();
+  }
+}

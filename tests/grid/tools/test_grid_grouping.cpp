@@ -452,3 +452,30 @@ TEST(GridGrouping, AssignCopiesEverySetting) {
 }
 
 }  // namespace
+
+// A merged block over the grouped column refuses the grouping and leaves the grid as it was;
+// a block beside it, over rows of one group, goes along with its rows and back.
+TEST(GridGrouping, ABlockOverTheGroupedColumnRefusesTheGrouping) {
+  struct Case {
+    int Col, Row, SpanX, SpanY, Grouped;
+    bool Refused;
+  };
+  const std::vector<Case> cases = {
+      {1, 1, 1, 2, 1, true},   // down the grouped column
+      {1, 3, 2, 1, 2, true},   // along a row, over the grouped column
+      {2, 1, 1, 2, 1, false},  // beside it, over the two records of group "A"
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "block at (" << k.Col << "," << k.Row << "), grouped on " << k.Grouped);
+    auto grid = KeyedGrid({"A", "A", "B", "B"});
+    grid->SortSettings()->AutoSortForGrouping = false;
+    grid->MergeCells(k.Col, k.Row, k.SpanX, k.SpanY);
+    const TTable before = Snapshot(*grid);
+    grid->Group(k.Grouped);
+    EXPECT_EQ(grid->GroupColumn(), k.Refused ? -1 : k.Grouped);
+    grid->UnGroup();
+    EXPECT_EQ(Snapshot(*grid), before);
+    EXPECT_EQ(grid->BaseCell(k.Col + k.SpanX - 1, k.Row + k.SpanY - 1), Point(k.Col, k.Row));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}

@@ -173,6 +173,31 @@ TEST_F(GridWorkbook, ASheetKeepsItsGroupingAndSortToItself) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->Cells(c, r + 1), records[static_cast<size_t>(r)][static_cast<size_t>(c)]) << c << "," << r + 1;
 }
 
+// A sheet grouped on a hidden column keeps that mark while another sheet is active: back on
+// it, ungrouping gives the column back hidden, with its width and texts.
+TEST_F(GridWorkbook, ASheetGroupedOnAHiddenColumnUngroupsItHidden) {
+  const std::vector<std::vector<String>> records = {{"k1", "b"}, {"k2", "a"}, {"k3", "b"}};
+  grid->SetColCount(3);
+  grid->SetRowCount(4);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 2; ++c) grid->SetCells(c, r + 1, records[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+  grid->SetColWidths(1, 77);
+  grid->HideColumn(1);
+  grid->Group(1);
+  ASSERT_EQ(grid->GroupColumn(), 1);
+
+  book->SetActiveSheet(1);
+  book->SetActiveSheet(0);
+  ASSERT_EQ(grid->GroupColumn(), 1);
+  grid->UnGroup();
+  grid->QUnSort();
+  EXPECT_TRUE(grid->IsHiddenColumn(1));
+  EXPECT_EQ(grid->GetAllColWidth(1), 77);
+  grid->UnHideColumnsAll();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 2; ++c) EXPECT_EQ(grid->Cells(c, r + 1), records[static_cast<size_t>(r)][static_cast<size_t>(c)]) << c << "," << r + 1;
+}
+
 // Each sheet keeps its own undo history: undoing on another sheet never writes the first
 // sheet's old text into that sheet's cells, and back on the first sheet its steps undo again.
 TEST_F(GridWorkbook, ASheetKeepsItsUndoHistoryToItself) {
