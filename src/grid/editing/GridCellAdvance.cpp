@@ -142,6 +142,14 @@ void TRivErodovOzar::AdvanceEdit(int ACol, int ARow, bool ShowEditor, bool Recur
         ARow = lastDataRow;
       }
     }
+    // A block is one cell whichever way the advance goes: a step that lands on a cell it covers
+    // (a step back into it from below or from its right, a wrap onto the next row or column it
+    // reaches) is no step of its own, else the editor would open the block once per cell. The
+    // walk goes on past it, as past a cell that may not be edited, to the cell the block shows at.
+    if (ShownBaseCell(ACol, ARow) != Point(ACol, ARow)) {
+      if (ACol == origin.X && ARow == origin.Y) return;
+      continue;
+    }
     bool editable = true;
     CheckCellEditable(RealColIndex(ACol), ARow, editable);
     if (!editable) {

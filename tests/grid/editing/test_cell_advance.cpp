@@ -136,6 +136,39 @@ TEST_F(CellAdvance, TopBottomAdvanceStepsOverABlocksRows) {
   EXPECT_EQ(grid->Row(), 1);
 }
 
+// Any step that lands on a cell a block covers goes on to the cell the block shows at or past
+// the block: back up the column or along the row into the block, and a wrap onto the next
+// column or row that the block reaches; else the block is opened once per cell it covers.
+TEST_F(CellAdvance, NoStepLandsOnACellABlockCovers) {
+  struct Case {
+    const char* Name;
+    TAdvanceDirection Direction;
+    bool Forward;
+    TRect Block;  // base column, base row, span x, span y
+    int HiddenRow;
+    TGridCoord From, To;
+  };
+  const std::vector<Case> cases = {
+      {"back up into a block of rows 2..4", adTopBottom, false, Rect(2, 2, 0, 2), -1, {2, 5}, {2, 2}},
+      {"back up, its first row hidden", adTopBottom, false, Rect(2, 2, 0, 2), 2, {2, 4}, {2, 2}},
+      {"back along the row into columns 2..3", adLeftRight, false, Rect(2, 2, 1, 0), -1, {4, 2}, {2, 2}},
+      {"down, wrapping onto column 2 of a block 1..2", adTopBottom, true, Rect(1, 1, 1, 0), -1, {1, 5}, {2, 2}},
+      {"along, wrapping onto row 2 of a block 1..2", adLeftRight, true, Rect(1, 1, 0, 1), -1, {4, 1}, {2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    grid->SplitAllCells();
+    grid->UnHideRowsAll();
+    grid->Navigation()->SetAdvanceDirection(c.Direction);
+    grid->MergeCells(c.Block.Left, c.Block.Top, c.Block.Right + 1, c.Block.Bottom + 1);
+    if (c.HiddenRow >= 0) grid->HideRow(c.HiddenRow);
+    GoTo(c.From.X, c.From.Y);
+    grid->AdvanceEdit(c.From.X, c.From.Y, false, false, c.Forward, false, true);
+    EXPECT_EQ(grid->Col(), c.To.X);
+    EXPECT_EQ(grid->Row(), c.To.Y);
+  }
+}
+
 TEST_F(CellAdvance, ColumnsAreAppendedAtTheEndOfTopBottomAdvance) {
   grid->Navigation()->SetAdvanceDirection(adTopBottom);
   grid->Navigation()->SetAdvanceInsert(true);

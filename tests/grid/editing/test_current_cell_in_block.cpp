@@ -1,6 +1,6 @@
-// The current cell on a cell a merged block covers (reached by a backward advance, which steps
-// one column at a time): reading, writing and toggling go to the block's base cell, whose
-// text the block shows; the covered cell's own slot keeps what it held before the merge.
+// The current cell on a cell a merged block covers (put there by the caller: the advance steps
+// past such cells): reading, writing and toggling go to the block's base cell, whose text the
+// block shows; the covered cell's own slot keeps what it held before the merge.
 #include "EditingFixture.h"
 
 namespace {
@@ -12,8 +12,8 @@ class CurrentCellInBlock : public EditingGridTest {
     grid->SetCells(1, 1, "block");
     grid->MergeCells(1, 1, 2, 1);  // columns 1-2 of row 1; (2,1) keeps "2:1" in its own slot
     GoTo(3, 1);
-    grid->AdvanceEdit(3, 1, false, false, false, false, true);  // backward, forced
-    ASSERT_EQ(grid->Col(), 2) << "the backward advance stops on the covered cell";
+    grid->SetCol(2);
+    ASSERT_EQ(grid->Col(), 2) << "the current cell stands on the covered cell";
   }
 };
 
