@@ -110,3 +110,12 @@ class TTypedCharBytes {
  private:
   String FBytes;
 };
+
+// The byte offset of the caret standing after Count characters of Text (its end when Text is
+// shorter): where a caret counted in characters lands once a text's bytes have changed under
+// it, as a change of case changes them ("\xC4\xB1" upper-cased is the one byte "I").
+inline int Utf8OffsetOfChars(const String& Text, int Count) {
+  int at = 0;
+  for (int n = 0; n < Count && at < static_cast<int>(Text.size()); ++n) at = NextCharBoundary(Text, at);
+  return at;
+}

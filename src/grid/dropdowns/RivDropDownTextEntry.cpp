@@ -987,22 +987,21 @@ void TRivCustomDropDown::HandlePaste(TMessage&) {
       break;
   }
   if (!applied) return;
-  // A change of case may change the bytes of what was pasted: the caret and the selection stop
-  // at the next whole character.
+  // A change of case may change the bytes of the text before the caret and of what was pasted,
+  // never their number of characters: the caret and the selection are counted in characters.
   const String shown = EditText();
-  const auto whole = [&shown](int At) {
-    At = std::clamp(At, 0, static_cast<int>(shown.size()));
-    while (At < static_cast<int>(shown.size()) && IsUtf8Continuation(shown[static_cast<size_t>(At)])) ++At;
-    return At;
-  };
+  const int prefix = std::clamp(PrefixLength(), 0, static_cast<int>(shown.size()));
+  const int before = Utf8CharCount(shown.substr(0, static_cast<size_t>(prefix))) +
+                     Utf8CharCount(value.substr(0, static_cast<size_t>(from)));
+  const int first = Utf8OffsetOfChars(shown, before);
+  const int after = Utf8OffsetOfChars(shown, before + Utf8CharCount(clip));
   if (FEditType == etMoney && Text().size() > 3) {
     SelectAll();
   } else if (length > 0) {
-    const int first = whole(PrefixLength() + from);
     SetSelStart(first);
-    SetSelLength(whole(PrefixLength() + from + static_cast<int>(clip.size())) - first);
+    SetSelLength(after - first);
   } else {
-    SetSelStart(whole(PrefixLength() + from + static_cast<int>(clip.size())));
+    SetSelStart(after);
   }
   if (FEditType == etString || FEditType == etUppercase || FEditType == etMixedCase || FEditType == etLowerCase ||
       FEditType == etPassword)

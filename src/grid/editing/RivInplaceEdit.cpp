@@ -331,19 +331,16 @@ void TRivInplaceEdit::HandlePaste(TMessage& Message) {
   if (take && FLengthLimit >= 1 && Utf8CharCount(n) > FLengthLimit) take = false;
   if (take) SetText(n);
   FGrid->SetCurrentCellText(Text());
-  // A change of case may change the bytes of what was pasted: the caret and the selection stop
-  // at the next whole character.
+  // A change of case may change the bytes of the text before the caret and of what was pasted,
+  // never their number of characters: the caret and the selection are counted in characters.
   const String shown = Text();
-  const auto whole = [&shown](int At) {
-    At = std::clamp(At, 0, static_cast<int>(shown.size()));
-    while (At < static_cast<int>(shown.size()) && IsUtf8Continuation(shown[static_cast<size_t>(At)])) ++At;
-    return At;
-  };
+  const int first = Utf8OffsetOfChars(shown, Utf8CharCount(text.substr(0, static_cast<size_t>(start))));
+  const int after = Utf8OffsetOfChars(shown, Utf8CharCount(text.substr(0, static_cast<size_t>(start))) + Utf8CharCount(v));
   if (take && length > 0) {
-    SetSelStart(whole(start));
-    SetSelLength(whole(start + static_cast<int>(v.size())) - whole(start));
+    SetSelStart(first);
+    SetSelLength(after - first);
   } else if (take) {
-    SetSelStart(whole(start + static_cast<int>(v.size())));
+    SetSelStart(after);
   }
   if (FGrid->OnClipboardAfterPasteCell) FGrid->OnClipboardAfterPasteCell(this, FGrid->Col(), FGrid->Row(), Text());
 }

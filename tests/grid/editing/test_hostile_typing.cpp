@@ -154,6 +154,41 @@ TEST_F(HostileTyping, EveryEditorTypeTakesAPasteWholeOrNotAtAll) {
   Press(VK_ESCAPE);
 }
 
+// A paste into a case type changes the case of the whole text, which may change its bytes but
+// never its characters ("\xC4\xB1" upper-cased is the one byte "I", "\xC9\x90" three bytes): the
+// caret stops after the pasted characters, the selection covers them.
+TEST_F(HostileTyping, ACaseTypeSetsTheCaretAfterThePastedCharacters) {
+  const struct {
+    TEditorType Type;
+    const char* Before;
+    int SelStart, SelLength;  // bytes
+    const char* Pasted;
+    const char* Text;
+    int WantStart, WantLength;
+  } cases[] = {
+      {edUpperCase, "ab", 0, 0, "\xC4\xB1\xC4\xB1", "IIAB", 2, 0},
+      {edUpperCase, "ab", 0, 1, "\xC9\x90", "\xE2\xB1\xAF" "B", 0, 3},
+      {edUpperCase, "\xC9\x90" "b", 2, 0, "x\xC4\xB1", "\xE2\xB1\xAF" "XIB", 5, 0},
+      {edMixedCase, "ab", 0, 0, "\xC4\xB1\xC4\xB1", "I\xC4\xB1" "ab", 3, 0},
+      {edLowerCase, "ab", 0, 0, "\xE2\x84\xAA" "x", "kxab", 2, 0},  // the Kelvin sign
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "editor type " << c.Type << ", pasted " << c.Pasted);
+    type_ = c.Type;
+    grid->SetCells(1, 1, c.Before);
+    Press(VK_F2);
+    ASSERT_TRUE(EditorShown());
+    Editor()->SetSelStart(c.SelStart);
+    Editor()->SetSelLength(c.SelLength);
+    Clipboard()->SetAsText(c.Pasted);
+    Press('V', TShiftState{ssCtrl});
+    EXPECT_EQ(Editor()->Text(), c.Text);
+    EXPECT_EQ(Editor()->SelStart(), c.WantStart);
+    EXPECT_EQ(Editor()->SelLength(), c.WantLength);
+    Press(VK_ESCAPE);
+  }
+}
+
 // An edit mask lays a character into each of its places: a character of several bytes takes one
 // place or none, never a part of one.
 TEST_F(HostileTyping, AMaskedCellTakesWholeCharactersOrNone) {
