@@ -18,6 +18,7 @@
 // columns an analysis takes, the longest cell and the longest line a grid loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -398,6 +399,49 @@ TEST_F(BoundedReaders, BatchAndWeightsReadersCountACellsCharactersNotItsBytes) {
         EXPECT_NE(said.find("a cell has more than 32,767 characters."), String::npos) << said;
       }
     }
+  }
+}
+
+// The expected-value reader holds every cell of a line to its characters, not the line to a
+// count of bytes: a line whose cells are all full of letters of three or four bytes reads whole,
+// and a cell of one character more is refused with the grid as it was.
+TEST_F(BoundedReaders, ExpectedValuesReaderCountsACellsCharactersNotItsBytes) {
+  TStringGrid* grid = ChiSquareOpts->ExpectedGrid;
+  // Code points of UTF-8 text: every byte that is not a continuation byte.
+  const auto letters = [](const String& Text) {
+    return std::count_if(Text.begin(), Text.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xC0) != 0x80; });
+  };
+  const std::string threeByte = RepeatedText("\xE2\x82\xAC", 32767), fourByte = RepeatedText("\xF0\x9F\x98\x80", 32767);
+  const struct {
+    const char* name;
+    std::string line;
+    bool read;  // every cell is read whole; otherwise the file is refused
+  } lines[] = {
+      {"three-byte letters", threeByte + " " + threeByte + " " + threeByte, true},
+      {"four-byte letters, quoted", "\"" + fourByte + "\" \"" + fourByte + "\" \"" + fourByte + "\"", true},
+      {"quotes doubled", RepeatedText("\"" + RepeatedText("\"\"", 32767) + "\" ", 2) + fourByte, true},
+      {"four-byte letters, one more", "1 " + fourByte + "\xF0\x9F\x98\x80 1", false},
+      {"quoted, one more", "\"" + RepeatedText("x", 32768) + "\" 1 1", false},
+  };
+  const std::filesystem::path path = folder_ / "expected.txt";
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.name);
+    std::ofstream(path, std::ios::binary) << l.line + "\r\n";
+    grid->SetRowCount(1);
+    grid->SetColCount(3);
+    for (int c = 0; c < 3; ++c) grid->SetCells(c, 0, "7");
+    const String said = SaidBy(
+        [](const String& F) {
+          ChiSquareOpts->OpenExpectedFile(F);
+          return String();
+        },
+        path.string());
+    if (l.read) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_NE(said.find("a cell has more than 32,767 characters."), String::npos) << said;
+    }
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(letters(grid->Cells(c, 0)), l.read ? 32767 : 1) << c;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/chi_square/ChiSquareOptions.h"
 
 #include <limits>
+#include <vector>
 
 #include "analysis/chi_square/ChiSquareSims.h"
 #include "app/RunFrame.h"
@@ -199,17 +200,29 @@ void TChiSquareOpts::OpenExpectedFile(const String& F_Name) {
   // A read error is not ours to report: it reaches the program's error box. A file saved as
   // Unicode is read as text, not as bytes whose zeros would split or blank every number.
   // Only the lines the grid has rows for are read, and of a line no more than its columns'
-  // cells can take (each at most kCellTextLimit characters, quoted with every quote doubled).
+  // cells can take (each at most kCellTextLimit characters of up to four bytes, quoted with
+  // every quote doubled, and a separator); a cell of the grid holds kCellTextLimit characters
+  // at most, counted as the other readers count them, whatever bytes its letters take.
   const int rows = ExpectedGrid->RowCount(), cols = ExpectedGrid->ColCount();
   const String text = ReadTextFileLines(F_Name, static_cast<size_t>(rows),
-                                        static_cast<size_t>(cols) * (2 * kCellTextLimit + 3),
+                                        static_cast<size_t>(cols) * (kMostCellFieldBytes + 1),
                                         "a line is longer than the " + IntToStr(cols) + " cells of the expected matrix can be.");
   const bool comma = CommaSeparates(text);
+  // The cells are gathered first, so a refused file leaves the grid as it was.
+  struct TReadCell {
+    int Col, Row;
+    String Text;
+  };
+  std::vector<TReadCell> read;
   int c = 0, r = 0;
   String cell;
   bool cellStart = true;
   auto store = [&] {
-    if (r < rows && c < cols) ExpectedGrid->SetCells(c, r, cell);
+    if (r < rows && c < cols) {
+      if (CellTextCharacters(cell) > kCellTextLimit)
+        throw EFOpenError("Cannot open file \"" + F_Name + "\": " + CellTextExcess());
+      read.push_back({c, r, std::move(cell)});
+    }
     cell.clear();
     cellStart = true;
   };
@@ -236,6 +249,7 @@ void TChiSquareOpts::OpenExpectedFile(const String& F_Name) {
     }
   }
   if (lineRead && r < rows) store();
+  for (TReadCell& e : read) ExpectedGrid->SetCells(e.Col, e.Row, std::move(e.Text));
 }
 
 void TChiSquareOpts::Open1Click(TObject*) {
