@@ -364,18 +364,19 @@ String TZorvan::OpenBatchFile() {
   // least one row and column, and the limit bounds rows x columns.
   const int rows = std::max<int>(1, static_cast<int>(batch.Rows.size()));
   const int cols = batch.Columns;
+  if (rows < 2 || cols < 2) {
+    // A single row or column is no matrix to analyse. It is refused before it reaches the
+    // grid: the next batch builds its options from the matrix the grid holds, which must
+    // stay one the options can be built from.
+    Flag = false;
+    return "Row and Column counts incorrect.";
+  }
   // No cell of the previous file stays behind the new counts, where an analysis reading a
   // remembered column would find it; a short line's missing cells read empty.
   MainGrid->Clear();
   MainGrid->SetRowCount(rows);
   MainGrid->SetColCount(cols);
   MainGrid->TakeRows(std::move(batch.Rows));
-
-  if (rows < 2 || cols < 2) {
-    // A single row or column is no matrix to analyse.
-    Flag = false;
-    return "Row and Column counts incorrect.";
-  }
   SetCaption(kCaptionPrefix + FileName);
   LockRowColumn();
   return String();

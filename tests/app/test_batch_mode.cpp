@@ -228,14 +228,23 @@ TEST_F(BatchMode, ReaderTakesAnyLineEndAndRefusesWhatIsNoMatrix) {
     WriteFile(folder_ / "m.txt", c.bytes);
     Zorvan->FileName = (folder_ / "m.txt").string();
     Zorvan->SetCaption("before");
-    const String why = Zorvan->OpenBatchFile();
     TRivErodovOzar* g = Zorvan->MainGrid;
+    auto matrix = [g] {
+      String all = IntToStr(g->ColCount()) + "x" + IntToStr(g->RowCount()) + ":";
+      for (int r = 0; r < g->RowCount(); ++r)
+        for (int col = 0; col < g->ColCount(); ++col) all += g->Cells(col, r) + "|";
+      return all;
+    };
+    const String before = matrix();
+    const String why = Zorvan->OpenBatchFile();
     // The reader shows nothing itself; the batch reports why it stops.
     EXPECT_TRUE(Application->Hooks.Messages.empty());
     if (c.grid.empty()) {
       EXPECT_EQ(why, "Row and Column counts incorrect.");
       EXPECT_FALSE(Zorvan->Flag);
       EXPECT_EQ(Zorvan->Caption(), "before");
+      // The next batch builds its options from the grid's matrix: a refused file leaves it.
+      EXPECT_EQ(matrix(), before);
       continue;
     }
     EXPECT_EQ(why, "");
