@@ -132,11 +132,13 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
   ExpandAll();
   TUpdateBlock block(this);
   String text;
+  bool subHeaderSeen = false;
   int r = FixedRows();
   while (r <= RowCount() - FFixedFooters - 1) {
     TCellGraphic* node = NodeGraphic(r);
     if (IsSubHeaderOf(node, Colindex)) {
       text = GetRawCellText(Colindex + 1, r);
+      subHeaderSeen = true;
       RemoveNode(RealRowIndex(r));
       if (!FGrouping->MergeHeader()) ResetRowColors(r, false);
       RemoveChildRow(RealRowIndex(r));
@@ -145,7 +147,9 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
     } else {
       // SubGroup emptied this cell in every row it walked: a text here is the row's own (a row
       // hidden while SubGroup ran, or typed in since), which the sub-header must not overwrite.
-      if (GetRawCellText(Colindex, r).empty()) SetCells(Colindex, r, text);
+      // Above the first sub-header there is no value to give back (SubGroup refused, or the
+      // column never sub-grouped): writing one would empty a cell of a block over the column.
+      if (subHeaderSeen && GetRawCellText(Colindex, r).empty()) SetCells(Colindex, r, text);
       ++r;
     }
   }
