@@ -6,7 +6,8 @@
 // it, with the grouped column's texts and hidden flag, and what the cells of that column
 // carried gone with the column while it was out. The merged block stands through it: carried
 // along when its rows stay together, else dissolved with its text in every cell; a block over
-// the grouped column refuses the grouping.
+// the grouped column refuses the grouping. Sub-grouping meets the block the same way: refused
+// over it, else the block goes along or dissolves, which the grid after UnGroup shows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -149,7 +150,7 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
   const std::vector<int> from = RecordsAfterGroup(g, static_cast<int>(m.Shown.size() + m.Store.size()));
   // A second column, counted in the grouped grid: its texts go into the sub-headers and back.
   const int sub = g.FixedCols() + w.Pick(std::max(1, g.AllColCount() - g.FixedCols() - 1));
-  if (w.Pick(2) == 0 && sub + 1 < g.AllColCount() && m.Bc < 0) {
+  if (w.Pick(2) == 0 && sub + 1 < g.AllColCount()) {
     Name << ", sub-group on " << sub;
     g.SubGroup(sub);
     for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sub-grouped, rule broken: " << broken;

@@ -1616,6 +1616,15 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // no longer follow one another is no block any more: its cells become plain cells, each
   // holding the block's text, so no row loses its value and no covered cell shows an old text.
   void DissolveSeparatedBlocks(const std::vector<TMergedBlock>& Blocks, const std::vector<int>& NewRealOf);
+  // For a routine that inserts rows between rows of a block without meaning to grow it: the
+  // tall blocks are taken out (their cells plain, their covered texts kept) before the rows go
+  // in, and set down again after, NewRealOf[old real row] giving each row's new real row. A
+  // block whose rows still follow one another is merged again at its new place; one whose
+  // rows were laid apart stays plain, every cell holding the block's text.
+  std::vector<TMergedBlock> LiftTallMergedBlocks();
+  void SetDownMergedBlocks(const std::vector<TMergedBlock>& Blocks, const std::vector<int>& NewRealOf);
+  // Whether a merged block covers real column Colindex.
+  bool BlockCoversColumn(int Colindex) const;
   // Whether every merged block stays whole when each cell (real column, real row) goes to
   // Moved(cell): all of a block's cells keep their places relative to its base. Moves and swaps
   // of rows, columns and cells ask it first and refuse a step that would cut a block.

@@ -445,3 +445,52 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
   }
   return broken;
 }
+
+bool TRivErodovOzar::BlockCoversColumn(int Colindex) const {
+  if (FMergeCount <= 0) return false;
+  for (const TMergedBlock& b : CollectMergedBlocks())
+    if (Colindex >= b.Col && Colindex <= b.Col + b.SpanX) return true;
+  return false;
+}
+
+std::vector<TRivErodovOzar::TMergedBlock> TRivErodovOzar::LiftTallMergedBlocks() {
+  std::vector<TMergedBlock> blocks = TallMergedBlocks();
+  for (const TMergedBlock& b : blocks) {
+    for (int j = 0; j <= b.SpanY; ++j)
+      for (int i = 0; i <= b.SpanX; ++i)
+        if (TCellProperties* p = RealCellProps(b.Col + i, b.Row + j)) {
+          p->SetIsBaseCell(true);
+          p->SetCellSpanX(-1);
+          p->SetCellSpanY(-1);
+        }
+    --FMergeCount;
+  }
+  return blocks;
+}
+
+void TRivErodovOzar::SetDownMergedBlocks(const std::vector<TMergedBlock>& Blocks, const std::vector<int>& NewRealOf) {
+  const auto newReal = [&](int Real) {
+    return Real >= 0 && Real < static_cast<int>(NewRealOf.size()) ? NewRealOf[static_cast<size_t>(Real)] : -1;
+  };
+  std::vector<TMergedBlock> together;
+  for (const TMergedBlock& b : Blocks) {
+    const int top = newReal(b.Row);
+    bool whole = top >= 0;
+    for (int j = 1; whole && j <= b.SpanY; ++j) whole = newReal(b.Row + j) == top + j;
+    if (whole) {
+      TMergedBlock moved = b;
+      moved.Row = top;
+      moved.Changed = true;
+      together.push_back(moved);
+      ++FMergeCount;
+      continue;
+    }
+    // Every row the block stood over showed its text: each keeps it as a cell of its own.
+    for (int j = 0; j <= b.SpanY; ++j) {
+      const int real = newReal(b.Row + j);
+      if (real < 0) continue;
+      for (int i = 0; i <= b.SpanX; ++i) SetRealCellText(b.Col + i, real, b.Text);
+    }
+  }
+  PutMergedBlocks(together);
+}

@@ -1,6 +1,8 @@
 // Sub-grouping: inside every group, a sub-header child row before each run of equal values of a
 // second column, made a node whose CellVar names that column; the column's values move into
 // the sub-headers and come back with SubUnGroup.
+#include <algorithm>
+
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -14,7 +16,24 @@ bool IsSubHeaderOf(TCellGraphic* Node, int Colindex) {
 // width, caption and footer text they hold are what UnGroup gives the grouped column back.
 void TRivErodovOzar::SubGroup(int Colindex) {
   if (FNumNodes == 0 || Colindex < FixedCols() || Colindex + 1 >= AllColCount()) return;
+  // A merged block over the column is one value over several cells: its covered cells hold no
+  // value of their own to sub-group their rows by, and emptying the column's cells into the
+  // sub-headers would empty the block. The sub-grouping is refused.
+  if (BlockCoversColumn(Colindex)) return;
   TUpdateBlock block(this);
+  // The sub-headers go in between rows, which must not grow a block over them: the blocks over
+  // several rows stand aside while the rows go in and come back where their rows went, whole
+  // when their rows still follow one another, else dissolved into cells that keep its text.
+  const int rowsBefore = AllRowCount();
+  const std::vector<TMergedBlock> tallBlocks = LiftTallMergedBlocks();
+  std::vector<int> added;  // real rows of the sub-headers and summaries put in, ascending
+  const auto noteAdded = [&](int Real) {
+    if (tallBlocks.empty()) return;
+    if (!added.empty() && Real <= added.back())
+      for (int& a : added)
+        if (a >= Real) ++a;
+    added.insert(std::upper_bound(added.begin(), added.end(), Real), Real);
+  };
   const auto closeSubHeader = [&](int S, int End) {
     AddNode(RealRowIndex(S), End > S ? RealRowIndex(End - 1) - RealRowIndex(S) + 1 : End - S);
     NodeGraphic(S)->CellVar = Variant(Colindex);
@@ -39,6 +58,7 @@ void TRivErodovOzar::SubGroup(int Colindex) {
       if (isPlain(subHeader)) closeSubHeader(subHeader, r);
       if (isPlain(r)) {
         InsertChildRow(RealRowIndex(r), 0);
+        noteAdded(RealRowIndex(r));
         SetCells(Colindex + 1, r, v);
         headerLooks(r);
       }
@@ -80,6 +100,7 @@ void TRivErodovOzar::SubGroup(int Colindex) {
     if (g.HeaderTextColor() != clNone) text(g.HeaderTextColor());
     if (g.Summary()) {
       InsertRows(r, 1);
+      noteAdded(RealRowIndex(r));
       SetSummaryRow(RealRowIndex(r));
       if (g.MergeSummary() && ColCount() > 1) {
         MergeCells(1, r, ColCount() - 1, 1);
@@ -91,6 +112,19 @@ void TRivErodovOzar::SubGroup(int Colindex) {
       }
     }
   }
+  if (!tallBlocks.empty()) {
+    std::vector<int> newRealOf;
+    newRealOf.reserve(static_cast<size_t>(rowsBefore));
+    size_t k = 0;
+    for (int real = 0; real < AllRowCount() && static_cast<int>(newRealOf.size()) < rowsBefore; ++real) {
+      if (k < added.size() && added[k] == real) {
+        ++k;
+        continue;
+      }
+      newRealOf.push_back(real);
+    }
+    SetDownMergedBlocks(tallBlocks, newRealOf);
+  }
   if (FixedRows() < RowCount()) SetRow(FixedRows());
 }
 
@@ -98,11 +132,13 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
   ExpandAll();
   TUpdateBlock block(this);
   String text;
+  bool subHeaderSeen = false;
   int r = FixedRows();
   while (r <= RowCount() - FFixedFooters - 1) {
     TCellGraphic* node = NodeGraphic(r);
     if (IsSubHeaderOf(node, Colindex)) {
       text = GetRawCellText(Colindex + 1, r);
+      subHeaderSeen = true;
       RemoveNode(RealRowIndex(r));
       if (!FGrouping->MergeHeader()) ResetRowColors(r, false);
       RemoveChildRow(RealRowIndex(r));
@@ -111,7 +147,9 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
     } else {
       // SubGroup emptied this cell in every row it walked: a text here is the row's own (a row
       // hidden while SubGroup ran, or typed in since), which the sub-header must not overwrite.
-      if (GetRawCellText(Colindex, r).empty()) SetCells(Colindex, r, text);
+      // Above the first sub-header there is no value to give back (SubGroup refused, or the
+      // column never sub-grouped): writing one would empty a cell of a block over the column.
+      if (subHeaderSeen && GetRawCellText(Colindex, r).empty()) SetCells(Colindex, r, text);
       ++r;
     }
   }

@@ -479,3 +479,49 @@ TEST(GridGrouping, ABlockOverTheGroupedColumnRefusesTheGrouping) {
     EXPECT_TRUE(grid->CheckGridRules().empty());
   }
 }
+
+// Sub-grouping meets a merged block the way grouping does: one over the sub-grouped column
+// refuses it; one beside it goes along when its rows stay in one sub-group, else it dissolves
+// and each of its cells keeps the block's text. SubUnGroup gives the rows back either way.
+TEST(GridGrouping, ABlockOverTheSubGroupedColumnRefusesTheSubGrouping) {
+  enum Outcome { Refused, Along, Dissolved };
+  struct Case {
+    int Col, Row, Rows;           // the block, in the grouped grid
+    bool EmptyBelow;              // the block's second cell emptied before the merge
+    Outcome Then;
+    std::vector<int> RowsAfter;   // its rows once sub-grouped
+  };
+  // Grouped: 1 "A", 2-4 the records with sub-keys x x y, 5 "B", 6 the record with z.
+  // Sub-grouped: 1 "A", 2 "x", 3-4 the x records, 5 "y", 6 the y record, 7 "B", 8 "z", 9.
+  const std::vector<Case> cases = {
+      {1, 2, 2, false, Refused, {2, 3}},
+      {1, 2, 2, true, Refused, {2, 3}},
+      {2, 2, 2, false, Along, {3, 4}},
+      {2, 3, 2, false, Dissolved, {4, 6}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "block at (" << k.Col << "," << k.Row << ") over " << k.Rows << " rows"
+                                      << (k.EmptyBelow ? ", its second cell emptied" : ""));
+    auto grid = KeyedGrid({"A", "A", "A", "B"});
+    const String sub[] = {"x", "x", "y", "z"};
+    for (int r = 1; r <= 4; ++r) grid->SetCells(2, r, sub[r - 1]);
+    grid->SortSettings()->AutoSortForGrouping = false;
+    grid->Group(1);
+    if (k.EmptyBelow) grid->SetCells(k.Col, k.Row + 1, "");
+    grid->MergeCells(k.Col, k.Row, 1, k.Rows);
+    const String text = grid->Cells(k.Col, k.Row);
+    const TTable grouped = Snapshot(*grid);
+    grid->SubGroup(1);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    EXPECT_EQ(grid->RowCount(), k.Then == Refused ? 7 : 10);
+    if (k.Then == Refused) EXPECT_EQ(Snapshot(*grid), grouped);
+    for (int r : k.RowsAfter) {
+      EXPECT_EQ(grid->Cells(k.Col, r), text) << r;
+      EXPECT_EQ(grid->BaseCell(k.Col, r), k.Then == Dissolved ? Point(k.Col, r) : Point(k.Col, k.RowsAfter[0])) << r;
+    }
+    grid->SubUnGroup(1);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    if (k.Then != Dissolved) EXPECT_EQ(Snapshot(*grid), grouped);
+    for (int r = k.Row; r < k.Row + k.Rows; ++r) EXPECT_EQ(grid->Cells(k.Col, r), text) << r;
+  }
+}
