@@ -196,7 +196,9 @@ class TRowRecord : public TRecordOf<TRowRecord, TBaseRowColRecord> {
 
   Word MinCol() const { return GetWord(Data, 2); }
   Word MaxCol() const { return GetWord(Data, 4); }
-  Word Height() const { return GetWord(Data, 6); }
+  // Bit 15 of the height word is a flag some writers set on rows of the default height; the
+  // height is the 15 bits below it, as other readers take it. The flag is written back as read.
+  Word Height() const { return GetWord(Data, 6) & 0x7FFF; }
   Word Options() const { return GetWord(Data, 12); }
   void SetMinCol(Word Value) { SetWord(Data, 2, Value); }
   void SetMaxCol(Word Value) { SetWord(Data, 4, Value); }

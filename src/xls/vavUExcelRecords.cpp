@@ -27,6 +27,11 @@ void TWorkbook::LoadFromStream(TOle2File& DataStream) {
     std::unique_ptr<TBaseRecord> r = ReadSectionRecord(DataStream, header);
     if (r->Id == BiffId::BOF) {
       std::unique_ptr<TBOFRecord> bof(static_cast<TBOFRecord*>(r.release()));
+      // The globals come once and before every sheet: loading them again would clear the
+      // strings, formats and drawing group that the sheets read so far refer to, and a sheet
+      // read before them would refer to what their load clears.
+      const bool globals = bof->BOFType() == TBOFRecord::Globals;
+      if (globals ? FGlobals.Loaded() || FSheets.Count() > 0 : !FGlobals.Loaded()) RaiseXls(XlsMsg::ExcelInvalid);
       switch (bof->BOFType()) {
         case TBOFRecord::Globals: FGlobals.LoadFromStream(DataStream, header, std::move(bof), &FGlobals.SST()); break;
         case TBOFRecord::Worksheet:

@@ -151,8 +151,8 @@ std::string RemoveAllStep(W& w, std::ostringstream& Name) {
 }
 
 // Autosizing of a display column or row, compared with a plain grid of the same fixed rows and
-// columns that holds only the cells shown there. Cells that carry a graphic are left to the
-// sizing tests; the size the grid had is given back afterwards.
+// columns that holds only the cells shown there, in their own font styles. Cells that carry a
+// graphic are left to the sizing tests; the size the grid had is given back afterwards.
 template <class W>
 std::string AutoSizeStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
@@ -172,6 +172,9 @@ std::string AutoSizeStep(W& w, std::ostringstream& Name) {
       const int real = w.M.RealCol(k);
       if (!w.M.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(real)].empty()) return "";
       plain->SetCells(k, d, w.M.Shows(real, d));
+      // A cell's properties keep the font style they took when made (a header cell's bold one,
+      // and a swap of cells takes it into the data rows): the cell is drawn and measured in it.
+      if (const TFontStyles style = g.GetCellFontStyle(real, d); !style.Empty()) plain->SetCellFontStyle(k, d, style);
     }
   if (column) {
     Name << "autosize column " << dc;

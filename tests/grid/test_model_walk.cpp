@@ -587,7 +587,7 @@ class Walk {
           const int dc = Pick(G->ColCount());
           const int c = G->RealColIndex(dc);
           const String letter(1, "abcd"[Pick(4)]);
-          if (M.Levels == 0) M.FilterFixed = G->FixedRows();
+          RememberFilterFixed(G->FixedRows());
           const int fixed = M.FilterFixed;
           name << "filter " << c << " on " << letter;
           // the filter reads each cell as it shows: a covered one as its block
@@ -710,12 +710,14 @@ class Walk {
           // the typed text is looked for in each cell as it shows: a covered one as its block
           SplitIfHidesBlock([&](int r) { return r >= low && M.Shows(col, r).find(cond) == String::npos; }, name);
         }
+        // The narrowing keeps a fixed row always: a grid without one counts its first row as fixed.
+        const int fixedAtNarrow = std::max(G->FixedRows(), 1);
         G->NarrowDown(cond, col);
         const bool oneMore = cond.size() == M.LastNarrow.size() + 1 && cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
         const bool oneLess = !cond.empty() && M.LastNarrow.size() == cond.size() + 1 &&
                              M.LastNarrow.compare(0, cond.size(), cond) == 0;
         auto narrow = [&] {
-          if (M.Levels == 0) M.FilterFixed = G->FixedRows();
+          RememberFilterFixed(M.Levels == 0 ? G->FixedRows() : fixedAtNarrow);
           const int fixed = M.FilterFixed;
           HideLevel([&](int r) { return r >= fixed && M.Shows(col, r).find(cond) == String::npos; });
           M.NarrowCol = col;
@@ -1452,6 +1454,13 @@ class Walk {
       s.Idx -= static_cast<int>(std::count_if(cut.begin(), cut.end(), [&s](int r) { return r < s.Idx; }));
   }
 
+  // A filter level remembers the header rows standing when it comes, unless a level below hid
+  // every data row: the grid is then too short for them and the rows remembered before stay.
+  void RememberFilterFixed(int FixedNow) {
+    if (M.Levels == 0 || (static_cast<int>(M.Shown.size()) > M.FilterFixed && FixedNow >= M.FilterFixed))
+      M.FilterFixed = FixedNow;
+  }
+
   // One more level of hidden rows: the display rows Hides picks.
   template <typename F>
   void HideLevel(F Hides) {
@@ -2030,7 +2039,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   for (unsigned seed = first; seed <= last; ++seed) seeds.push_back(seed);
   if (only == nullptr && count == nullptr)
     for (unsigned seed : {236u, 376u, 424u, 571u, 698u, 711u, 808u, 819u, 1104u, 1230u, 1247u, 1349u, 1926u, 2037u, 2941u, 3087u,
-                          3491u, 3653u, 3692u, 3879u, 4238u, 4649u, 5324u, 205u, 229u, 270u}) seeds.push_back(seed);
+                          3491u, 3653u, 3692u, 3879u, 4238u, 4649u, 5324u, 205u, 229u, 270u, 5393u, 5964u}) seeds.push_back(seed);
   // MODELWALK_SHARD=k/n walks every n-th seed from the k-th, so that the seeds run as n tests
   // side by side (tests/CMakeLists.txt): under the sanitizers all of them take minutes.
   if (const char* shard = std::getenv("MODELWALK_SHARD"); shard != nullptr && only == nullptr) {

@@ -129,6 +129,20 @@ TEST(SheetRecords, RowRecordOptions) {
   EXPECT_EQ(row->MaxCol(), 200);
 }
 
+// Other writers mark a row of the default height by bit 15 of the height word: the row's
+// height is the 15 bits below it, as other readers take it, and the word is written back as read.
+TEST(SheetRecords, RowHeightBesideTheDefaultHeightFlag) {
+  struct Case { Word stored; Word height; };
+  for (const Case c : {Case{0x8000 | 300, 300}, Case{300, 300}, Case{0x7FFF, 0x7FFF}, Case{0x8000, 0}}) {
+    SCOPED_TRACE(c.stored);
+    TRowRecord row(0x0208, Words({2, 0, 1, c.stored, 0, 0, 0x0100, 15}));
+    EXPECT_EQ(row.Height(), c.height);
+    EXPECT_EQ(GetWord(row.Data, 6), c.stored);
+    row.SetHeight(400);
+    EXPECT_EQ(row.Height(), 400);
+  }
+}
+
 TEST(SheetRecords, GutsPaneAndStructureRecords) {
   TGutsRecord guts(0x0080, ArrayOfByte(8, 0));
   struct Level { Integer level; Word width, stored; };

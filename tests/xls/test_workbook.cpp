@@ -233,11 +233,20 @@ TEST(Workbook, DamagedStreamsAreRefused) {
       plain.insert(plain.begin() + static_cast<long>(i), TPlainRecord{0x0042, {0, 0}, 0});
       break;
     }
+  // Sections out of order: the globals of a two-sheet workbook again after its first sheet, and
+  // a sheet before the globals.
+  const std::vector<Byte> eof = Rec(0x000A, {});
+  const std::vector<Byte> globals =
+      Join({BofRecord(5), MinimalFormats(), Rec(0x0085, Join({Bytes32(0), Bytes16(0), {1, 0, 'A'}})),
+            Rec(0x0085, Join({Bytes32(0), Bytes16(0), {1, 0, 'B'}})), eof});
+  const std::vector<Byte> oneSheet = Join({BofRecord(0x10), sheet, eof});
   struct Case { const char* what; std::vector<Byte> stream; };
   const Case cases[] = {
       {"no EOF at the end", noEof},
       {"record past the end of the stream", pastEnd},
       {"record between sections", JoinRecords(plain)},
+      {"globals again after a sheet", Join({globals, oneSheet, globals, oneSheet})},
+      {"a sheet before the globals", Join({oneSheet, globals, oneSheet})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

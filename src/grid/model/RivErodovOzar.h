@@ -1629,6 +1629,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCellProperties* RealCellProps(int ACol, int ARealRow, bool Make = false);
   String RealCellText(int ACol, int ARealRow);
   void SetRealCellText(int ACol, int ARealRow, const String& Value);
+  // The text a cell (real column, real row) stands for, shown or hidden, as GetAllCell reads
+  // it: a covered cell of a merged block is its block's.
+  String BlockAllCell(int ACol, int ARealRow);
   // The hidden row stored for real row ARealRow, or nullptr.
   TGridItem* HiddenItemOf(int ARealRow) const;
   void NoteRowsInserted(int AtReal, int RCount);          // real rows

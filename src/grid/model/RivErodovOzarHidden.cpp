@@ -111,6 +111,21 @@ String TRivErodovOzar::GetAllCell(int ACol, int ARow) {
   return Cells(ACol, ToDisplay(GridIndex::RealRow(ARow)).Value);
 }
 
+String TRivErodovOzar::BlockAllCell(int ACol, int ARealRow) {
+  // A shown cell reads through its block already; a hidden covered cell reads its base, where
+  // that base still spans it (one whose base is gone stands alone).
+  if (FGridItems.HasIdx(ARealRow)) {
+    const TCellProperties* p = RealCellProps(ACol, ARealRow);
+    if (p != nullptr && !p->IsBaseCell() && p->CellSpanX() >= 0 && p->CellSpanY() >= 0) {
+      const int bc = ACol - p->CellSpanX(), br = ARealRow - p->CellSpanY();
+      const TCellProperties* b = bc >= 0 && br >= 0 ? RealCellProps(bc, br) : nullptr;
+      if (b != nullptr && b->IsBaseCell() && b->CellSpanX() >= p->CellSpanX() && b->CellSpanY() >= p->CellSpanY())
+        return GetAllCell(bc, br);
+    }
+  }
+  return GetAllCell(ACol, ARealRow);
+}
+
 String TRivErodovOzar::HiddenRowText(int ACol, int ARealRow) const {
   for (int i = 0; i < FGridItems.Count(); ++i)
     if (FGridItems.Items(i)->Idx() == ARealRow) return FGridItems.Items(i)->Items()->Strings(ACol);

@@ -216,6 +216,27 @@ TEST(GridFilter, ACellOfAMergedBlockIsJudgedByTheBlocksText) {
   }
 }
 
+// The drop-down lists the values of hidden rows too: a covered cell of a merged block in a
+// hidden row is the block there as well, so the text left under it is no entry.
+TEST(GridFilter, TheValueListReadsACoveredCellOfAHiddenRowAsItsBlock) {
+  struct Case {
+    const char* Name;
+    std::vector<int> Hidden;  // real rows
+  };
+  for (const Case& c : {Case{"covered rows hidden", {2, 3}}, Case{"base and one covered row hidden", {1, 2}},
+                        Case{"the whole block hidden", {1, 2, 3}}}) {
+    SCOPED_TRACE(c.Name);
+    auto grid = Species();
+    grid->FilterDropDownAuto = true;
+    grid->MergeCells(0, 1, 1, 3);  // "Anas" over Anser and Bubo
+    for (int r : c.Hidden) grid->HideRow(r);
+    ASSERT_TRUE(grid->BuildColumnFilterList(0));
+    std::vector<String> entries;
+    for (int i = 0; i < grid->FilterList()->Count(); ++i) entries.push_back(grid->FilterList()->Strings(i));
+    EXPECT_EQ(entries, (std::vector<String>{"(All)", "Anas", "Aquila", "Buteo bu=\"Buteo bu\"", "Corvus"}));
+  }
+}
+
 // A narrowing that jumped more than one character has no level per character: stepping back
 // shows the rows of the shorter text, not the rows of the level before the jump.
 TEST(GridFilter, NarrowDownStepsBackAfterAJump) {
