@@ -73,7 +73,7 @@ class TCellList : public TBaseRowColList<TCellRecordList> {
   // the workbook has moved. Formulas in deleted rows and columns go with their cells.
   void CheckArrangeInsertRowsAndCols(Integer InsRowPos, Integer InsRowCount, Integer InsColPos, Integer InsColCount,
                                      const TSheetInfo& SheetInfo) const;
-  void CheckArrangeInsertSheet() const;
+  void CheckArrangeInsertSheet(const TSheetInfo& SheetInfo) const;
 
   void InsertAndCopyRows(Integer FirstRow, Integer LastRow, Integer DestRow, Integer aCount, const TSheetInfo& SheetInfo,
                          bool OnlyFormulas);

@@ -132,15 +132,18 @@ void TCellList::CheckArrangeInsertRowsAndCols(Integer InsRowPos, Integer InsRowC
   }
 }
 
-void TCellList::CheckArrangeInsertSheet() const {
-  // Without the link table's callbacks the walk adds no sheet reference to it.
-  const TSheetInfo neutral;
+void TCellList::CheckArrangeInsertSheet(const TSheetInfo& SheetInfo) const {
+  // The walk looks every 3-D reference up in the link table, as the copy will, so that one the
+  // table does not hold refuses the copy here; without the callback that adds to the table the
+  // walk adds no sheet reference to it.
+  TSheetInfo lookupOnly = SheetInfo;
+  lookupOnly.SetSheet = nullptr;
   for (const auto& row : FItems) {
     if (!row) continue;
     for (Integer i = 0; i < row->Count(); ++i)
       if (const auto* formula = dynamic_cast<const TFormulaRecord*>(row->RecordAt(i))) {
         TFormulaRecord copy(*formula);
-        copy.ArrangeCopySheet(neutral);
+        copy.ArrangeCopySheet(lookupOnly);
       }
   }
 }

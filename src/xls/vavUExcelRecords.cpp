@@ -187,7 +187,7 @@ void TWorkbook::InsertSheets(Integer CopyFrom, Integer InsertBefore, Integer She
   const Word flags = CopyFrom < 0 ? 0 : FGlobals.GetSheetOptionFlags(CopyFrom);
   // A formula or name the copy cannot follow refuses it before a sheet entry is added.
   if (CopyFrom >= 0) {
-    if (IsWorksheet(CopyFrom)) WorkSheetAt(CopyFrom).Cells().CellList().CheckArrangeInsertSheet();
+    if (IsWorksheet(CopyFrom)) WorkSheetAt(CopyFrom).Cells().CellList().CheckArrangeInsertSheet(SheetInfo(-1, CopyFrom));
     FGlobals.Names().CheckInsertSheets(CopyFrom, InsertBefore, SheetInfo(-1, CopyFrom));
   }
   // Build the sheets first: a failure leaves the workbook as it was.

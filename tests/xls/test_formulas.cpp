@@ -834,6 +834,9 @@ TEST(FormulaText, ChangesAFormulaCannotFollowAreRefusedBeforeAnythingMoves) {
        "Error in Worksheet name: \"n\". Token Id: 0x26"},
       {"a conditional format's memory area, insert", {}, Join({sheet({0x24, 0, 0, 0, 0xC0}), condFmt(memArea)}), insertRow,
        "Bad Conditional format. Token Id: 0x26"},
+      // The link table holds no entry 0: the copy would look it up once the sheet was added.
+      {"a 3-D reference the link table lacks, sheet copy", {}, sheet({0x3A, 0, 0, 0, 0, 0, 0xC0}), copySheet,
+       "The index \"0\" of the property \"Sheet Reference\" is not in the range 0--1"},
       {"part of an array deleted", {}, array, [](TXLSFile& f) { f.DeleteRows(1, 1); },
        "Formula at Row 2, column 2 is not supported. Token Id: 0x01"},
   };
