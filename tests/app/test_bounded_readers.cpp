@@ -81,6 +81,33 @@ String SaidBy(const TBoundedReader& Reader, const String& FileName) {
   return said;
 }
 
+// The grid's four text loaders; the fixed-width one cuts its fields at 1 and SecondField.
+struct TGridLoaders {
+  TBoundedReader Csv, OwnText, Xml, Fixed;
+};
+
+TGridLoaders GridLoaders(TRivErodovOzar* Grid, int SecondField) {
+  return {[Grid](const String& F) {
+            Grid->LoadFromCSV(F, -1);
+            return String();
+          },
+          [Grid](const String& F) {
+            Grid->LoadFromFile(F);
+            return String();
+          },
+          [Grid](const String& F) {
+            Grid->LoadFromXML(F);
+            return String();
+          },
+          [Grid, SecondField](const String& F) {
+            TIntList positions(0, 0);
+            positions.Add(1);
+            positions.Add(SecondField);
+            Grid->LoadFromFixed(F, &positions);
+            return String();
+          }};
+}
+
 TEST_F(BoundedReaders, EachStopsAtItsLimitHavingReadNoMoreThanItNeeds) {
   const TBoundedReader batch = [](const String& F) {
     Zorvan->FileName = F;
@@ -175,25 +202,8 @@ TEST_F(BoundedReaders, OpensAndGridLoadersRefuseBeforeReadingPastTheirLimit) {
   const TBoundedReader spaces = openWith(Zorvan->Spacedelimitedtext1);
   const TBoundedReader commas = openWith(Zorvan->Commadelimitedtxt1);
   const TBoundedReader workbook = openWith(Zorvan->Excelxls1);
-  const TBoundedReader csv = [grid](const String& F) {
-    grid->LoadFromCSV(F, -1);
-    return String();
-  };
-  const TBoundedReader ownText = [grid](const String& F) {
-    grid->LoadFromFile(F);
-    return String();
-  };
-  const TBoundedReader xml = [grid](const String& F) {
-    grid->LoadFromXML(F);
-    return String();
-  };
-  const TBoundedReader fixed = [grid](const String& F) {
-    TIntList positions(0, 0);
-    positions.Add(1);
-    positions.Add(5);
-    grid->LoadFromFixed(F, &positions);
-    return String();
-  };
+  const TGridLoaders loaders = GridLoaders(grid, 5);
+  const TBoundedReader &csv = loaders.Csv, &ownText = loaders.OwnText, &xml = loaders.Xml, &fixed = loaders.Fixed;
   constexpr uint64_t kMB = 1 << 20;
   const std::string signature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
   struct TCase {
@@ -450,25 +460,8 @@ TEST_F(BoundedReaders, ExpectedValuesReaderCountsACellsCharactersNotItsBytes) {
 // A file of as many lines as the memory holds rows loads; one line more is refused.
 TEST_F(BoundedReaders, GridLoadersCountAUtf16LineEndOnce) {
   TRivErodovOzar* grid = Zorvan->MainGrid;
-  const TBoundedReader csv = [grid](const String& F) {
-    grid->LoadFromCSV(F, -1);
-    return String();
-  };
-  const TBoundedReader ownText = [grid](const String& F) {
-    grid->LoadFromFile(F);
-    return String();
-  };
-  const TBoundedReader xml = [grid](const String& F) {
-    grid->LoadFromXML(F);
-    return String();
-  };
-  const TBoundedReader fixed = [grid](const String& F) {
-    TIntList positions(0, 0);
-    positions.Add(1);
-    positions.Add(3);
-    grid->LoadFromFixed(F, &positions);
-    return String();
-  };
+  const TGridLoaders loaders = GridLoaders(grid, 3);
+  const TBoundedReader &csv = loaders.Csv, &ownText = loaders.OwnText, &xml = loaders.Xml, &fixed = loaders.Fixed;
   constexpr uint64_t kMemory = 64 << 10;
   constexpr size_t kLines = kMemory / GridRead::kRowBytes;
   // The text's 8-bit characters as 16-bit units.

@@ -25,6 +25,32 @@ inline std::vector<String> Utf8Characters(const String& Text) {
   return out;
 }
 
+// A paste into an editor with a case rule changes the case of the whole text, which may change
+// its bytes but never its characters ("\xC4\xB1" upper-cased is the one byte "I", "\xC9\x90"
+// three bytes): the caret stops after the pasted characters, the selection covers them. One
+// table for every editor with such a rule; each names its own rule for the three kinds.
+enum class TCaseRule { Upper, Mixed, Lower };
+
+struct TCasePaste {
+  TCaseRule Rule;
+  const char* Before;
+  int SelStart, SelLength;  // bytes
+  const char* Pasted;
+  const char* Text;
+  int WantStart, WantLength;
+};
+
+inline const std::vector<TCasePaste>& CasePastes() {
+  static const std::vector<TCasePaste> table = {
+      {TCaseRule::Upper, "ab", 0, 0, "\xC4\xB1\xC4\xB1", "IIAB", 2, 0},
+      {TCaseRule::Upper, "ab", 0, 1, "\xC9\x90", "\xE2\xB1\xAF" "B", 0, 3},
+      {TCaseRule::Upper, "\xC9\x90" "b", 2, 0, "x\xC4\xB1", "\xE2\xB1\xAF" "XIB", 5, 0},
+      {TCaseRule::Mixed, "ab", 0, 0, "\xC4\xB1\xC4\xB1", "I\xC4\xB1" "ab", 3, 0},
+      {TCaseRule::Lower, "ab", 0, 0, "\xE2\x84\xAA" "x", "kxab", 2, 0},  // the Kelvin sign
+  };
+  return table;
+}
+
 inline TWinControl* FocusedControl() { return FindControl(GetFocus()); }
 
 inline void RealTypeCharacter(const String& Char) {

@@ -123,27 +123,14 @@ TEST_F(HostileDropDownTyping, EveryEditTypeTakesAPasteWholeOrNotAtAll) {
   EXPECT_EQ(dd->Text(), "") << "\"\xC2\xA9\" is no valid character";
 }
 
-// A paste into a case type changes the case of the whole text, which may change its bytes but
-// never its characters ("\xC4\xB1" upper-cased is the one byte "I", "\xC9\x90" three bytes): the
-// caret stops after the pasted characters, the selection covers them.
+// A paste into a case type: the caret after the pasted characters (support/WholeCharTyping.h).
 TEST_F(HostileDropDownTyping, ACaseTypeSetsTheCaretAfterThePastedCharacters) {
-  const struct {
-    TDropDownEditType Type;
-    const char* Before;
-    int SelStart, SelLength;  // bytes
-    const char* Pasted;
-    const char* Text;
-    int WantStart, WantLength;
-  } cases[] = {
-      {etUppercase, "ab", 0, 0, "\xC4\xB1\xC4\xB1", "IIAB", 2, 0},
-      {etUppercase, "ab", 0, 1, "\xC9\x90", "\xE2\xB1\xAF" "B", 0, 3},
-      {etUppercase, "\xC9\x90" "b", 2, 0, "x\xC4\xB1", "\xE2\xB1\xAF" "XIB", 5, 0},
-      {etMixedCase, "ab", 0, 0, "\xC4\xB1\xC4\xB1", "I\xC4\xB1" "ab", 3, 0},
-      {etLowerCase, "ab", 0, 0, "\xE2\x84\xAA" "x", "kxab", 2, 0},  // the Kelvin sign
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "edit type " << c.Type << ", pasted " << c.Pasted);
-    Start(c.Type, 0);
+  for (const TCasePaste& c : CasePastes()) {
+    const TDropDownEditType type = c.Rule == TCaseRule::Upper   ? etUppercase
+                                   : c.Rule == TCaseRule::Mixed ? etMixedCase
+                                                                : etLowerCase;
+    SCOPED_TRACE(::testing::Message() << "edit type " << type << ", pasted " << c.Pasted);
+    Start(type, 0);
     dd->SetText(c.Before);
     dd->SetSelStart(c.SelStart);
     dd->SetSelLength(c.SelLength);

@@ -154,27 +154,14 @@ TEST_F(HostileTyping, EveryEditorTypeTakesAPasteWholeOrNotAtAll) {
   Press(VK_ESCAPE);
 }
 
-// A paste into a case type changes the case of the whole text, which may change its bytes but
-// never its characters ("\xC4\xB1" upper-cased is the one byte "I", "\xC9\x90" three bytes): the
-// caret stops after the pasted characters, the selection covers them.
+// A paste into a case type: the caret after the pasted characters (support/WholeCharTyping.h).
 TEST_F(HostileTyping, ACaseTypeSetsTheCaretAfterThePastedCharacters) {
-  const struct {
-    TEditorType Type;
-    const char* Before;
-    int SelStart, SelLength;  // bytes
-    const char* Pasted;
-    const char* Text;
-    int WantStart, WantLength;
-  } cases[] = {
-      {edUpperCase, "ab", 0, 0, "\xC4\xB1\xC4\xB1", "IIAB", 2, 0},
-      {edUpperCase, "ab", 0, 1, "\xC9\x90", "\xE2\xB1\xAF" "B", 0, 3},
-      {edUpperCase, "\xC9\x90" "b", 2, 0, "x\xC4\xB1", "\xE2\xB1\xAF" "XIB", 5, 0},
-      {edMixedCase, "ab", 0, 0, "\xC4\xB1\xC4\xB1", "I\xC4\xB1" "ab", 3, 0},
-      {edLowerCase, "ab", 0, 0, "\xE2\x84\xAA" "x", "kxab", 2, 0},  // the Kelvin sign
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "editor type " << c.Type << ", pasted " << c.Pasted);
-    type_ = c.Type;
+  for (const TCasePaste& c : CasePastes()) {
+    const TEditorType type = c.Rule == TCaseRule::Upper   ? edUpperCase
+                             : c.Rule == TCaseRule::Mixed ? edMixedCase
+                                                          : edLowerCase;
+    SCOPED_TRACE(::testing::Message() << "editor type " << type << ", pasted " << c.Pasted);
+    type_ = type;
     grid->SetCells(1, 1, c.Before);
     Press(VK_F2);
     ASSERT_TRUE(EditorShown());
