@@ -24,6 +24,14 @@ class GridSelectionResizer : public InteractionGridTest {
     const TRect r = grid->CellRect(grid->Selection().Right, grid->Selection().Bottom);
     return TPoint{r.Right - 3, r.Bottom - 3};
   }
+  // Takes the handle and lets it go inside cell (ACol, ARow).
+  void DragHandleTo(int ACol, int ARow) {
+    const TPoint h = Handle();
+    Down(h.X, h.Y);
+    const TRect target = grid->CellRect(ACol, ARow);
+    MoveTo(target.Left + 5, target.Top + 5, true);
+    Up(target.Left + 5, target.Top + 5);
+  }
   std::vector<std::pair<TGridRect, TGridRect>> events;
 };
 
@@ -90,11 +98,7 @@ TEST_F(GridSelectionResizer, AResizeThatWouldLoseValuesInAMergedBlockWritesNothi
     grid->SetCells(6, 2, "6:2");
     grid->SetSelection(c.From);
     events.clear();
-    const TPoint h = Handle();
-    Down(h.X, h.Y);
-    const TRect target = grid->CellRect(6, 2);
-    MoveTo(target.Left + 5, target.Top + 5, true);
-    Up(target.Left + 5, target.Top + 5);
+    DragHandleTo(6, 2);
     EXPECT_EQ(grid->Selection(), (TGridRect{2, 2, 6, 2}));
     EXPECT_EQ(events.size(), 2u);
     const std::vector<String> row{grid->Cells(2, 2), grid->Cells(3, 2), grid->Cells(4, 2), grid->Cells(5, 2),
@@ -116,11 +120,7 @@ TEST_F(GridSelectionResizer, OneUndoTakesBackTheWholeRepeat) {
   grid->SetCells(2, 2, "a");
   grid->SetCells(2, 3, "b");
   grid->SetSelection(TGridRect{2, 2, 2, 3});
-  const TPoint h = Handle();
-  Down(h.X, h.Y);
-  const TRect target = grid->CellRect(3, 5);
-  MoveTo(target.Left + 5, target.Top + 5, true);
-  Up(target.Left + 5, target.Top + 5);
+  DragHandleTo(3, 5);
   ASSERT_EQ(grid->Selection(), (TGridRect{2, 2, 3, 5}));
   const auto area = [this] {
     std::vector<String> texts;
