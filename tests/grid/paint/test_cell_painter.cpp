@@ -245,6 +245,65 @@ TEST_F(FocusRect, OnlyOnTheFocusedGridsCurrentScrollingCell) {
   EXPECT_EQ(FocusRects(), 0) << "without the focus";
 }
 
+// The marks over capitals and over a small i or j show whole in the current cell under its
+// focus rectangle and in the cells of a selection, in its colours and under its frame: the
+// cell holds as many pixels of its text as the same text drawn on a canvas of its own.
+TEST_F(FocusRect, MarksOverLettersShowWholeInSelectedAndFocusedCells) {
+  const char* const texts[] = {"\xC4\xB0stanbul_\xC3\xA7" "am\xC4\xB1", "\xC4\x9E\xC3\x85\xC7\xBA",
+                               "\xC3\xAD\xC4\xB5"};  // İstanbul_çamı, ĞÅǺ, íĵ
+  const TColor ink = 0x0000FF;
+  grid_->SetColWidths(0, 10);
+  grid_->SetColWidths(1, 140);
+  grid_->SetColWidths(2, 140);
+  grid_->Font()->SetName("Tahoma");
+  grid_->Font()->SetColor(ink);
+  grid_->SelectionTextColor = ink;
+  grid_->SelectionColor = 0x00FFFF;
+  struct State {
+    int col, row;
+    bool frame, focused;
+    const char* what;
+  };
+  const State states[] = {
+      {1, 1, false, true, "the current cell"},
+      {2, 2, false, true, "a selected cell"},
+      {2, 2, true, true, "a selected cell under the selection's frame"},
+      {1, 1, true, true, "the current cell under the selection's frame"},
+      {2, 2, false, false, "a selected cell of a grid without the focus"},
+  };
+  auto* other = New<TEdit>(form_.get());
+  other->SetParent(form_.get());
+  for (const int size : {7, 8, 11, 14}) {
+    grid_->Font()->SetSize(size);
+    TBitmap free(300, 80);
+    free.Canvas()->Font()->Assign(grid_->Font());
+    grid_->SetDefaultRowHeight(free.Canvas()->TextHeight("Wg") + 6);
+    for (const State& k : states) {
+      for (const char* text : texts) {
+        SCOPED_TRACE(::testing::Message() << text << " " << size << " pt, " << k.what);
+        if (k.focused) grid_->SetFocus();
+        else other->SetFocus();
+        ASSERT_EQ(grid_->Focused(), k.focused);
+        grid_->SelectionRectangle = k.frame;
+        grid_->FocusCell(1, 1);
+        grid_->SelectCells(1, 1, 2, 2);
+        grid_->SetCells(k.col, k.row, text);
+        free.Canvas()->Brush()->SetColor(clWhite);
+        free.Canvas()->FillRect(Rect(0, 0, 300, 80));
+        free.Canvas()->SetBkMode(TRANSPARENT);
+        free.Canvas()->TextOut(10, 20, text);
+        int whole = 0;
+        for (int y = 0; y < 80; ++y)
+          for (int x = 0; x < 300; ++x) whole += free.Canvas()->Pixel(x, y) == ink;
+        ASSERT_GT(whole, 0);
+        Paint();
+        EXPECT_EQ(CountIn(grid_->CellRect(k.col, k.row), ink), whole);
+        grid_->SetCells(k.col, k.row, "");
+      }
+    }
+  }
+}
+
 TEST_F(CellPainter, OneCellIsDrawnInItsFixedOrder) {
   grid_->SetCells(2, 2, "text");
   grid_->AddComment(2, 2, "note");

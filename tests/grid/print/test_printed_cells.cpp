@@ -4,6 +4,7 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/ImgList.h"
+#include "classlib/GraphicsQt.h"
 #include "classlib/InterfacedPersistent.h"
 #include "grid/model/GridCellDrawer.h"
 #include "grid/print/PrintFixture.h"
@@ -435,6 +436,67 @@ TEST(PrintedCells, AMergedBlockSplitByAColumnBlockPrintsOncePerPage) {
       pagesWithIt += count > 0;
     }
     EXPECT_EQ(pagesWithIt, 2) << "the block runs over two column blocks";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The marks over capitals and over a small i or j print whole in data and title cells: the
+// page shows as many pixels of a cell's text as the same text drawn in the same font on a
+// page of its own with room to spare.
+TEST(PrintedCells, MarksOverLettersPrintWhole) {
+  const char* const texts[] = {"\xC4\xB0stanbul_\xC3\xA7" "am\xC4\xB1", "\xC4\x9E\xC3\x85\xC7\xBA",
+                               "\xC3\xAD\xC4\xB5"};  // İstanbul_çamı, ĞÅǺ, íĵ
+  // The text's pixels: the font's colour, drawn without smoothing.
+  const auto Ink = [](TBitmap* Page) {
+    const QImage image = BitmapImage(Page).convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x) n += (line[x] & 0xFFFFFF) == 0;
+    }
+    return n;
+  };
+  for (const int size : {7, 8, 11, 16}) {
+    for (const bool rowsAsShown : {false, true}) {
+      for (const char* text : texts) {
+        for (const TPoint cell : {TPoint{1, 0}, TPoint{1, 1}}) {
+          SCOPED_TRACE(::testing::Message() << text << " " << size << " pt" << (rowsAsShown ? ", rows as shown" : "")
+                                            << (cell.Y == 0 ? ", title" : ""));
+          auto grid = rivgrid::MakeGrid(3, 3);
+          for (TFont* f : {grid->Font(), grid->FixedFont()}) {
+            f->SetName("Tahoma");
+            f->SetSize(size);
+            f->SetColor(clBlack);
+          }
+          grid->FixedFont()->SetStyle(TFontStyles{fsBold});
+          TBitmap screen(1, 1);
+          screen.Canvas()->Font()->Assign(grid->FixedFont());
+          grid->SetDefaultRowHeight(screen.Canvas()->TextHeight("Wg") + 4);
+          grid->SetDefaultColWidth(200);
+          grid->PrintSettings()->Borders = TPrintBorders::pbNoborder;
+          grid->PrintSettings()->NoAutoSizeRow = rowsAsShown;
+          grid->SetCells(cell.X, cell.Y, text);
+          const auto page = gridprint::PreviewPage(*grid, 1);
+          ASSERT_TRUE(page.Has(text));
+
+          TBitmap free(400, 200);
+          TCanvas* c = free.Canvas();
+          c->Brush()->SetColor(clWhite);
+          c->FillRect(Rect(0, 0, 400, 200));
+          c->SetMapMode(MM_LOMETRIC);
+          c->Font()->Assign(cell.Y == 0 ? grid->FixedFont() : grid->Font());
+          c->Font()->SetHeight(grid->MapFontHeight(size));
+          c->Brush()->SetStyle(bsClear);
+          c->TextOut(50, -50, text);
+          const int whole = Ink(&free);
+          ASSERT_GT(whole, 0);
+          EXPECT_EQ(Ink(page.Bitmap.get()), whole);
+        }
+      }
+    }
   }
 }
 
