@@ -783,3 +783,54 @@ TEST_F(SpecialEditors, TheClosedColourPickerChoosesByKeysAndOpensByF4AndAltDown)
     grid->SetFocus();
   }
 }
+
+namespace {
+
+// The colour picker's style changed to a panel and back to the list, while its pop-up is up or
+// before it opens: the keys then choose in the list as before the change, and Enter writes the
+// chosen colour's caption into the cell.
+TEST_F(SpecialEditors, TheColourPickerChoosesByKeysAfterItsStyleWentToAPanelAndBack) {
+  TGridColorDropDown* picker = grid->EditColorPicker;
+  TManualClock clock;
+  SetClockSource(&clock);
+  struct Case {
+    bool open;  // the style changes while the pop-up is up
+    int start;
+    const char* keys;  // D down, R right, a letter typed
+    const char* written;
+  };
+  const Case cases[] = {
+      {true, -1, "DD", "Maroon"}, {true, 3, "D", "Navy"}, {true, -1, "g", "Green"}, {true, 3, "R", "Navy"},
+      {true, 3, "", "Olive"},     {false, -1, "DD", "Maroon"}, {false, 3, "D", "Navy"}, {false, -1, "g", "Green"},
+  };
+  for (const Case& c : cases) {
+    for (const TColorSelectionStyle panel : {csSpectrum, csDiscrete, csColorCube}) {
+      SCOPED_TRACE(::testing::Message() << (c.open ? "open" : "closed") << ", from " << c.start << ", keys " << c.keys
+                                        << ", through style " << panel);
+      // A fresh cell: no colour to come back to, no letters typed just before.
+      clock.Advance(1000);
+      Flush();
+      grid->SetCellBackColor(1, 1, clNone);
+      Open(edColorPickerDropDown, "");
+      ASSERT_EQ(Focus(), picker);
+      picker->SetItemIndex(c.start);
+      if (c.open) Press(VK_F4);
+      picker->SetColorSelectionStyle(panel);
+      Flush();
+      picker->SetColorSelectionStyle(csList);
+      Flush();
+      if (!c.open) Press(VK_F4);
+      ASSERT_TRUE(picker->DroppedDown());
+      for (const char* k = c.keys; *k != 0; ++k)
+        Press(*k == 'D' ? Word(VK_DOWN) : *k == 'R' ? Word(VK_RIGHT) : Word(std::toupper(*k)));
+      Press(VK_RETURN);
+      Flush();
+      EXPECT_FALSE(picker->Visible());
+      EXPECT_EQ(grid->Cells(1, 1), c.written);
+      grid->SetFocus();
+    }
+  }
+  SetClockSource(nullptr);
+}
+
+}  // namespace
