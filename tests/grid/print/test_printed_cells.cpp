@@ -443,9 +443,10 @@ TEST(PrintedCells, AMergedBlockSplitByAColumnBlockPrintsOncePerPage) {
 
 namespace {
 
-// The marks over capitals and over a small i or j print whole in data and title cells: the
-// page shows as many pixels of a cell's text as the same text drawn in the same font on a
-// page of its own with room to spare.
+// The marks over capitals and over a small i or j print whole in data and title cells, in
+// rows measured for the print and in rows as the grid shows them, wrapped in their column and
+// centred in their row: the page shows as many pixels of a cell's text as the same text drawn
+// in the same font on a page of its own with room to spare.
 TEST(PrintedCells, MarksOverLettersPrintWhole) {
   const char* const texts[] = {"\xC4\xB0stanbul_\xC3\xA7" "am\xC4\xB1", "\xC4\x9E\xC3\x85\xC7\xBA",
                                "\xC3\xAD\xC4\xB5"};  // İstanbul_çamı, ĞÅǺ, íĵ
@@ -459,11 +460,20 @@ TEST(PrintedCells, MarksOverLettersPrintWhole) {
     }
     return n;
   };
+  struct Layout {
+    bool rowsAsShown, wrapped;
+    TVAlignment va;
+    const char* what;
+  };
+  const Layout layouts[] = {{false, false, vtaTop, "rows measured"},
+                            {true, false, vtaTop, "rows as shown"},
+                            {true, true, vtaTop, "wrapped in its column"},
+                            {true, false, vtaCenter, "centred in rows as shown"}};
   for (const int size : {7, 8, 11, 16}) {
-    for (const bool rowsAsShown : {false, true}) {
+    for (const Layout& layout : layouts) {
       for (const char* text : texts) {
         for (const TPoint cell : {TPoint{1, 0}, TPoint{1, 1}}) {
-          SCOPED_TRACE(::testing::Message() << text << " " << size << " pt" << (rowsAsShown ? ", rows as shown" : "")
+          SCOPED_TRACE(::testing::Message() << text << " " << size << " pt, " << layout.what
                                             << (cell.Y == 0 ? ", title" : ""));
           auto grid = rivgrid::MakeGrid(3, 3);
           for (TFont* f : {grid->Font(), grid->FixedFont()}) {
@@ -477,7 +487,10 @@ TEST(PrintedCells, MarksOverLettersPrintWhole) {
           grid->SetDefaultRowHeight(screen.Canvas()->TextHeight("Wg") + 4);
           grid->SetDefaultColWidth(200);
           grid->PrintSettings()->Borders = TPrintBorders::pbNoborder;
-          grid->PrintSettings()->NoAutoSizeRow = rowsAsShown;
+          grid->PrintSettings()->NoAutoSizeRow = layout.rowsAsShown;
+          grid->PrintSettings()->NoAutoSize = layout.wrapped;
+          grid->SetWordWrap(layout.wrapped);
+          grid->VAlignment = layout.va;
           grid->SetCells(cell.X, cell.Y, text);
           const auto page = gridprint::PreviewPage(*grid, 1);
           ASSERT_TRUE(page.Has(text));
