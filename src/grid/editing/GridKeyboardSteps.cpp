@@ -25,6 +25,13 @@ void TRivErodovOzar::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
+  // The remembered character serves only the editor it opens while this message is handled
+  // (every editor takes it as it shows); one that opened none must not turn up later in an
+  // editor that F2 or a click opens on another cell.
+  struct ForgetStartChar {
+    TRivErodovOzar* Grid;
+    ~ForgetStartChar() { Grid->FStartEditChar = '\0'; }
+  } forget{this};
   auto ch = static_cast<unsigned char>(Message.WParam);
   const int realCol = RealColIndex(Col());
   // A cell with HTML controls is edited through them: typing on it is dropped.

@@ -670,6 +670,43 @@ TEST_F(SpecialEditors, TheCharacterThatStartsAnEditArrivesInTheEditor) {
   EXPECT_EQ(grid->Cells(2, 2), "x");
 }
 
+// A character that opened no editor where it was typed is not typed later into an editor F2
+// opens on another cell: that editor starts with the cell's own text.
+TEST_F(SpecialEditors, ACharacterThatOpenedNoEditorNeverReachesALaterOne) {
+  struct Case {
+    const char* name;
+    std::function<void()> setup;
+    String typed;
+  };
+  const std::vector<Case> cases = {
+      {"a cell without editor", [this] { types_[{1, 2}] = edNone; }, "z"},
+      {"Space on a check box", [this] { grid->AddCheckBox(1, 2, false, false); }, " "},
+      {"a character OnKeyPress took",
+       [this] { grid->OnKeyPress = [](TObject*, char& Key) { Key = Key == 'z' ? '\0' : Key; }; }, "z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    types_.clear();
+    types_[{2, 2}] = edEditBtn;
+    c.setup();
+    GoTo(1, 2);
+    // Space as typed: its key toggles the box, its character follows.
+    if (c.typed == " ") KeyInput(grid, WM_KEYDOWN, VK_SPACE);
+    Type(c.typed);
+    Press(VK_RIGHT);
+    ASSERT_EQ(grid->Col(), 2);
+    Press(VK_F2);
+    Flush();
+    ASSERT_EQ(Focus(), grid->EditBtn);
+    EXPECT_EQ(grid->EditBtn->Text(), "2:2");
+    Press(VK_ESCAPE);
+    Flush();
+    EXPECT_EQ(grid->Cells(2, 2), "2:2");
+  }
+}
+
 // An editor closed by a scroll, not by a key, gives the focus back to the grid, so that the
 // keys go on moving the current cell.
 TEST_F(SpecialEditors, AnEditorClosedByAScrollLeavesTheFocusOnTheGrid) {
