@@ -271,15 +271,16 @@ void TRivErodovOzar::ClickableGraphicStep(Word Key) {
     GetCheckBoxState(base.X, RealRowIndex(base.Y), state);
     if (OnCheckBoxClick) OnCheckBoxClick(this, base.X, base.Y, state);
   } else if (Key == VK_SPACE && (editable || ControlLook()->RadioAlwaysActive()) && type == ctRadio) {
-    CycleRadioGroup(c, r, false);
+    // So are its radio group, radio button and button.
+    CycleRadioGroup(base.X, base.Y, false);
     int idx = -1;
-    GetRadioIdx(c, r, idx);
-    if (OnRadioClick) OnRadioClick(this, c, r, idx);
+    GetRadioIdx(base.X, base.Y, idx);
+    if (OnRadioClick) OnRadioClick(this, base.X, base.Y, idx);
   } else if (Key == VK_SPACE && (editable || ControlLook()->RadioAlwaysActive()) && type == ctRadioButton) {
-    SetRadioButtonColumnIndex(c, r);
-    if (OnRadioButtonClick) OnRadioButtonClick(this, c, r);
+    SetRadioButtonColumnIndex(base.X, base.Y);
+    if (OnRadioButtonClick) OnRadioButtonClick(this, base.X, base.Y);
   } else if (editable && (type == ctButton || type == ctBitButton)) {
-    if (OnButtonClick) OnButtonClick(this, c, r);
+    if (OnButtonClick) OnButtonClick(this, base.X, base.Y);
   }
   RepaintCell(Col(), Row());
 }

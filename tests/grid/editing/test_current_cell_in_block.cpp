@@ -1,7 +1,10 @@
 // The current cell on a cell a merged block covers (put there by the caller: the advance steps
 // past such cells): reading, writing and toggling go to the block's base cell, whose text the
 // block shows; the covered cell's own slot keeps what it held before the merge.
+#include <functional>
+
 #include "EditingFixture.h"
+#include "classlib/StringList.h"
 
 namespace {
 
@@ -48,6 +51,56 @@ TEST_F(CurrentCellInBlock, SpaceTogglesTheBlocksCheckBox) {
   EXPECT_FALSE(grid->IsChecked(1, 1));
   EXPECT_EQ(clicks, (std::vector<String>{"1,1 on", "1,1 off"}));
   EXPECT_EQ(grid->GetCellGraphic(2, 1), nullptr) << "no check box of its own on the covered cell";
+}
+
+}  // namespace
+
+namespace {
+
+// The block's radio group, radio button and button answer Space (Enter for the button) as its
+// check box does: on the base cell, and reported there.
+TEST_F(CurrentCellInBlock, SpaceWorksTheBlocksRadioCellsAndButton) {
+  TStringList items;
+  items.Add("one");
+  items.Add("two");
+  std::vector<String> events;
+  const auto at = [](int ACol, int ARow) { return IntToStr(ACol) + "," + IntToStr(ARow); };
+  grid->OnRadioClick = [&](TObject*, int ACol, int ARow, int Index) {
+    events.push_back("radio " + at(ACol, ARow) + " " + IntToStr(Index));
+  };
+  grid->OnRadioButtonClick = [&](TObject*, int ACol, int ARow) { events.push_back("radio button " + at(ACol, ARow)); };
+  grid->OnButtonClick = [&](TObject*, int ACol, int ARow) { events.push_back("button " + at(ACol, ARow)); };
+  struct Case {
+    const char* name;
+    std::function<void()> add;
+    Word key;
+    std::function<bool()> done;
+    String event;
+  };
+  const std::vector<Case> cases = {
+      {"radio group", [&] { grid->AddRadio(1, 1, 0, 0, &items); }, VK_SPACE,
+       [&] {
+         int index = -1;
+         return grid->GetRadioIdx(1, 1, index) && index == 1;
+       },
+       "radio 1,1 1"},
+      {"radio button", [&] { grid->AddRadioButton(1, 1, false); }, VK_SPACE,
+       [&] { return grid->IsRadioButtonChecked(1, 1); }, "radio button 1,1"},
+      {"button", [&] { grid->AddButton(1, 1, 20, 16, "b", haCenter, vaCenter); }, VK_RETURN, [] { return true; },
+       "button 1,1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->RemoveCellGraphic(1, 1);
+    events.clear();
+    c.add();
+    grid->SetCol(2);
+    ASSERT_EQ(grid->Col(), 2);
+    Press(c.key);
+    EXPECT_TRUE(c.done());
+    EXPECT_EQ(events, (std::vector<String>{c.event}));
+    EXPECT_EQ(grid->GetCellGraphic(2, 1), nullptr);
+  }
 }
 
 }  // namespace
