@@ -143,7 +143,12 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
   if (realCol == 0 && HasNodes() && !Options().Contains(goRowSelect)) return false;
   if (UseEnabledRows && Navigation()->SkipDisabledRows && !IsRowEnabled(ARow)) return false;
 
-  String t = GetRawCellText(realCol, ARow);
+  // The text a cell of a merged block shows, and that Escape puts back, is its base cell's.
+  auto shownText = [this, realCol, ARow] {
+    const TPoint base = BaseCell(realCol, ARow);
+    return GetRawCellText(base.X, base.Y);
+  };
+  String t = shownText();
   TGridOptions options = Options();
   if (HasControlGraphic(realCol, ARow)) {
     bool e = true;
@@ -172,12 +177,12 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
       }
       if (FEditing || EditMode) {
         HideInplaceEdit();
-        t = GetRawCellText(realCol, ARow);
+        t = shownText();
       }
     } else {
       if (FEditing || EditMode) {
         HideInplaceEdit();
-        t = GetRawCellText(realCol, ARow);
+        t = shownText();
       }
       if (Options().Contains(goEditing)) {
         FEditDisable = true;

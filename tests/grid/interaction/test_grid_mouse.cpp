@@ -545,6 +545,32 @@ TEST_F(GridMousePresses, ADoubleClickEditsInARangeSelectAndEditGrid) {
   EXPECT_EQ(grid->Row(), 6);
 }
 
+// A double click on the part of a block right of its base cell, in a grid that edits on
+// double clicks only, opens the block's button editor; Escape there leaves the block's text as
+// it was.
+TEST_F(GridMousePresses, EscapeOnAnEditorOpenedOverABlocksSecondCellKeepsTheBlocksText) {
+  grid->SetOptions(grid->Options() - goEditing + goRangeSelect);
+  grid->MouseActions()->SetEditOnDblClickOnly(true);
+  grid->OnGetEditorType = [](TObject*, int, int ARow, TEditorType& Editor) {
+    if (ARow == 2) Editor = edButton;
+  };
+  grid->SetCells(2, 2, "block");
+  grid->MergeCells(2, 2, 2, 1);
+  const TPoint m = Mid(*grid, 3, 2);
+  ClickAt(m.X, m.Y);
+  grid->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MakeLParam(m.X, m.Y));
+  grid->Perform(WM_LBUTTONUP, 0, MakeLParam(m.X, m.Y));
+  Application->ProcessMessages();
+  TWinControl* editor = FindControl(GetFocus());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_NE(editor, grid) << "the button editor has the focus";
+  KeyInput(editor, WM_KEYDOWN, VK_ESCAPE);
+  Application->ProcessMessages();
+  EXPECT_EQ(grid->Cells(2, 2), "block");
+  grid->SplitCells(2, 2);
+  EXPECT_EQ(grid->Cells(3, 2), "3:2") << "the covered cell's own text";
+}
+
 namespace {
 
 // A click on a header fires OnClick once, as a click on a data cell does; a press that sizes a
