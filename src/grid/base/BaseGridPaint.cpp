@@ -272,6 +272,13 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
       if (inBlock && block.Top < Row() && Row() > FixedRows() && block.Top > 0 && block.Top >= FixedRows())
         SetRow(block.Top);
       break;
+    // F2 and Enter move nothing but open the editor: from a covered cell the block's base
+    // becomes current first, or the move after the string grid's step would close the editor
+    // it just opened.
+    case VK_F2:
+    case VK_RETURN:
+      MoveToBaseCell();
+      break;
     default: break;
   }
   const Word pressed = Key;

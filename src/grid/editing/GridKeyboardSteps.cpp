@@ -60,7 +60,10 @@ void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   const bool graphic = HasControlGraphic(realCol, Row());
   if (MouseActions()->RangeSelectAndEdit && !graphic && IsEditable(realCol, Row()) && ch != '\t' && ch != 27 && !ctrl) {
-    // Typing starts an edit also in a grid that edits only on request.
+    // Typing starts an edit also in a grid that edits only on request. OnKeyPress fires once,
+    // in the class library's handling below, and a change it makes to the character counts as
+    // on any editable cell: a second, earlier call with a copy would report every typed
+    // character twice.
     FStartEditChar = static_cast<char>(ch);
     SetOptions(Options() + goEditing);
     const bool outside = Row() < TopRow() || Row() >= TopRow() + VisibleRowCount() || Col() < LeftCol() ||

@@ -487,7 +487,9 @@ void TRivErodovOzar::HandleDoubleClickMessage(TMessage& Message) {
   if (MouseActions()->RangeSelectAndEdit && ACol >= 0 && ARow >= 0 && !HasControlGraphic(RealColIndex(ACol), ARow))
     FForceSel = true;
   if (ACol < 0 && X >= 0 && Y >= 0 && ARow < 0) {
-    // Right of the last column: taken as the last column's title.
+    // Right of the last column: taken as the last column's title, on the title row only. Beside
+    // a data row the empty space is no title: taken as one, a double click there would fire
+    // OnDblClickCell for row 0 and, with fceDblClick, open the title's editor.
     int c = -1;
     int r = -1;
     MouseToCell(0, Y, c, r);

@@ -104,3 +104,23 @@ TEST_F(CurrentCellInBlock, SpaceWorksTheBlocksRadioCellsAndButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// F2 and Enter open the block's editor at once, on its text, whichever of its cells is current.
+TEST_F(CurrentCellInBlock, F2AndEnterOpenTheBlocksEditorAtOnce) {
+  for (Word key : {Word(VK_F2), Word(VK_RETURN)}) {
+    SCOPED_TRACE(key == VK_F2 ? "F2" : "Enter");
+    grid->SetCol(2);
+    ASSERT_EQ(grid->Col(), 2);
+    Press(key);
+    ASSERT_TRUE(EditorShown());
+    EXPECT_EQ(Editor()->Text(), "block");
+    Press(VK_ESCAPE);
+    Flush();
+    EXPECT_EQ(grid->GetRawCellText(1, 1), "block");
+    EXPECT_EQ(grid->GetRawCellText(2, 1), "2:1");
+  }
+}
+
+}  // namespace
