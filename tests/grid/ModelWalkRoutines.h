@@ -82,15 +82,23 @@ std::string SelectionStep(W& w, std::ostringstream& Name) {
   for (int d = last; d >= first; --d)
     if ((d >= d1 && d <= d2) == (what == 0)) rows.push_back(d);
   if (rows.empty() || static_cast<int>(rows.size()) > last - first) return "";
+  if (what < 2) {
+    // The block stands over the rows hidden, kept by its rows' ids; one that would lose every
+    // shown row is split first (the walk splits through a shown cell).
+    w.SplitIfHidesBlock([&rows](int d) { return std::find(rows.begin(), rows.end(), d) != rows.end(); }, Name);
+    w.KeepBlockIds();
+  }
   g.SetSelection(TGridRect{g.FixedCols(), d1, g.FixedCols(), d2});
   if (what == 0) {
     Name << "hide the selected rows " << d1 << ".." << d2;
     g.HideSelectedRows();
     HideModelRows(w, rows, -1);
+    w.FollowBlockIds();
   } else if (what == 1) {
     Name << "hide the rows outside the selected " << d1 << ".." << d2;
     g.HideUnSelectedRows();
     HideModelRows(w, rows, -1);
+    w.FollowBlockIds();
   } else {
     Name << "remove the rows outside the selected " << d1 << ".." << d2;
     g.RemoveUnSelectedRows();
@@ -129,7 +137,26 @@ std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
   if (w.Pick(2) == 0) {
     Name << "clear all";
     g.ClearAll();
+    // The nodes go first and show the rows they hid; a block all of whose rows are then
+    // shown is cleared whole and goes, one over hidden rows stays and keeps what its cells
+    // carry, as any clear that meets a block in part.
+    const bool byIds = !m.Store.empty() && m.Bc >= 0;
+    if (byIds) w.KeepBlockIds();
+    std::vector<std::pair<int, int>> ids;  // the block's shown cells: row id, real column
+    std::vector<String> carried;
+    for (int d = m.Br; m.Bc >= 0 && d < m.Br + m.By; ++d)
+      for (int c = m.Bc; c < m.Bc + m.Bx; ++c) {
+        ids.emplace_back(m.Shown[static_cast<size_t>(d)].Id, c);
+        carried.push_back(m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)]);
+      }
     w.ClearModel();
+    if (byIds) w.FollowBlockIds();
+    if (m.Bc >= 0 && (!byIds || static_cast<int>(m.BIds.size()) == m.By)) {
+      m.Bc = -1;
+      m.BIds.clear();
+    } else if (m.Bc >= 0) {
+      for (size_t i = 0; i < ids.size(); ++i) m.FindRow(ids[i].first)->Carried[static_cast<size_t>(ids[i].second)] = carried[i];
+    }
     for (Stored& s : m.Store) std::fill(s.R.Cells.begin(), s.R.Cells.end(), String());
     return Name.str();
   }
@@ -141,7 +168,15 @@ std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
   g.MergeCols(c1, c2, sep);
   const int fixed = g.FixedRows();
   auto merge = [&](Row& x) { x.Cells[static_cast<size_t>(c1)] = Trim(x.Cells[static_cast<size_t>(c1)] + sep + x.Cells[static_cast<size_t>(c2)]); };
-  for (int d = fixed; d < static_cast<int>(m.Shown.size()); ++d) merge(m.Shown[static_cast<size_t>(d)]);
+  // The block is one cell: the shown rows join what each cell shows, a write into the block
+  // going to its base; it takes each value of the other column once, none from itself when it
+  // spans both columns.
+  for (int d = fixed; d < static_cast<int>(m.Shown.size()); ++d) {
+    const bool in1 = m.InBlock(c1, d);
+    if (in1 && m.InBlock(c2, d)) continue;
+    String& to = in1 ? m.BaseRow().Cells[static_cast<size_t>(m.Bc)] : m.Shown[static_cast<size_t>(d)].Cells[static_cast<size_t>(c1)];
+    to = Trim(m.Shows(c1, d) + sep + m.Shows(c2, d));
+  }
   for (Stored& s : m.Store)
     if (s.Idx >= fixed) merge(s.R);
   RemoveModelColumn(w, c2);
@@ -266,18 +301,9 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
 template <class W>
 std::string RoutinesStep(W& w, std::ostringstream& Name, int Kind) {
   switch (Kind) {
-    case 0: {
-      if (w.M.Bc >= 0) w.Split(Name);
-      return SelectionStep(w, Name);
-    }
-    case 1: {
-      if (w.M.Bc >= 0) w.Split(Name);
-      return CheckedRowsStep(w, Name);
-    }
-    case 2: {
-      if (w.M.Bc >= 0) w.Split(Name);
-      return WholeColumnsStep(w, Name);
-    }
+    case 0: return SelectionStep(w, Name);
+    case 1: return CheckedRowsStep(w, Name);
+    case 2: return WholeColumnsStep(w, Name);
     case 3: return ColumnCellsStep(w, Name);
     default: return ChildRowsStep(w, Name);
   }

@@ -399,7 +399,8 @@ class Walk {
     // While rows are hidden the block is kept by its rows' ids through every step that hides,
     // shows, inserts, removes, moves or clears rows (the clears and the reshapes of the rules'
     // steps too).
-    const bool byIds = hides || (!M.Store.empty() && (rowsChange || kind == 10 || kind == 18 || (kind >= 44 && kind < 52)));
+    // The rows removed or hidden by the selection and by check box too.
+    const bool byIds = hides || (!M.Store.empty() && (rowsChange || kind == 10 || kind == 18 || (kind >= 44 && kind < 54)));
     struct FollowBlock {
       Walk* W;
       bool On;
