@@ -252,18 +252,22 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   for (int d = 0; d < static_cast<int>(m.Shown.size()); ++d)
     if (IsNodeMark(m.Shown[static_cast<size_t>(d)].Carried[0])) n = d;
   if (n < g.FixedRows()) return "";
-  if (m.Bc >= 0) w.Split(Name);
   String& mark = m.Shown[static_cast<size_t>(n)].Carried[0];
   const int span = NodeSpan(mark);
   if (span < 1) return "";
   const int what = w.Pick(3);
   if (what == 2) {
+    std::vector<int> rows;
+    for (int d = std::min(n + span, static_cast<int>(m.Shown.size())) - 1; d > n; --d) rows.push_back(d);
+    // The block stands over the rows the node hides, kept by its rows' ids; one that would
+    // lose every shown row is split first (the walk splits through a shown cell).
+    w.SplitIfHidesBlock([&rows](int d) { return std::find(rows.begin(), rows.end(), d) != rows.end(); }, Name);
+    w.KeepBlockIds();
     Name << "contract all";
     g.ContractAll();
     mark = "#N" + std::to_string(span) + "+" + MarkOf(mark);
-    std::vector<int> rows;
-    for (int d = std::min(n + span, static_cast<int>(m.Shown.size())) - 1; d > n; --d) rows.push_back(d);
     HideModelRows(w, rows, -2);
+    w.FollowBlockIds();
     return Name.str();
   }
   const auto expanded = [&](int Span, int Delta) {
@@ -283,17 +287,23 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   g.InsertChildRow(k, at);
   m.Shown[static_cast<size_t>(n)].Carried[0] = expanded(span + 1, 1);
   if (k == n && at == 0) {
-    // Under the node row, which hands its texts and cells (but the node's) to the new row.
+    // Under the node row, which hands its texts and cells (but the node's) to the new row;
+    // the cells of a block stay, the block keeping its value (a new row inside it is its).
     Row moved = m.NewRow();
     Row& node = m.Shown[static_cast<size_t>(n)];
-    moved.Cells = node.Cells;
-    moved.Carried = node.Carried;
-    moved.Carried[0].clear();
-    std::fill(node.Cells.begin(), node.Cells.end(), String());
-    for (size_t c = 1; c < node.Carried.size(); ++c) node.Carried[c].clear();
+    for (int c = 0; c < m.Cols(); ++c) {
+      if (m.InBlock(c, n)) continue;
+      moved.Cells[static_cast<size_t>(c)] = node.Cells[static_cast<size_t>(c)];
+      node.Cells[static_cast<size_t>(c)].clear();
+      if (c == 0) continue;
+      moved.Carried[static_cast<size_t>(c)] = node.Carried[static_cast<size_t>(c)];
+      node.Carried[static_cast<size_t>(c)].clear();
+    }
     m.Shown.insert(m.Shown.begin() + n + 1, moved);
+    m.RowsInserted(n + 1, 1);
   } else {
     m.Shown.insert(m.Shown.begin() + k + at, m.NewRow());
+    m.RowsInserted(k + at, 1);
   }
   return Name.str();
 }

@@ -2043,7 +2043,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   if (only == nullptr && count == nullptr)
     for (unsigned seed : {236u, 376u, 424u, 571u, 698u, 711u, 808u, 819u, 1104u, 1230u, 1247u, 1349u, 1926u, 2037u, 2941u, 3087u,
                           3491u, 3653u, 3692u, 3879u, 4238u, 4649u, 5324u, 205u, 229u, 270u, 5393u, 5964u, 653u, 557u,
-                          749u, 1200u, 2623u, 6093u}) seeds.push_back(seed);
+                          749u, 1200u, 2623u, 6093u, 1492u}) seeds.push_back(seed);
   // MODELWALK_SHARD=k/n walks every n-th seed from the k-th, so that the seeds run as n tests
   // side by side (tests/CMakeLists.txt): under the sanitizers all of them take minutes.
   if (const char* shard = std::getenv("MODELWALK_SHARD"); shard != nullptr && only == nullptr) {
