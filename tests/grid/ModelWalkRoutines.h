@@ -190,14 +190,13 @@ std::string ColumnCellsStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   if (!m.Store.empty()) return "";
-  if (m.Bc >= 0) {
-    if (w.Pick(2) == 0) {
-      Name << "split the cells of column " << m.Bc;
-      g.SplitColumnCells(m.Bc);
-      if (m.By > 1) m.Bc = -1;
-      return Name.str();
-    }
-    w.Split(Name);
+  if (m.Bc >= 0 && w.Pick(2) == 0) {
+    // Any column of the block splits it; a block one row high is no column's block.
+    const int c = m.Bc + w.Pick(m.Bx);
+    Name << "split the cells of column " << c;
+    g.SplitColumnCells(c);
+    if (m.By > 1) m.Bc = -1;
+    return Name.str();
   }
   const int c = m.RealCol(w.Pick(g.ColCount()));
   const int first = g.FixedRows(), last = g.RowCount() - g.FixedFooters() - 1;
@@ -209,26 +208,35 @@ std::string ColumnCellsStep(W& w, std::ostringstream& Name) {
   const bool main = w.Pick(2) == 0;
   Name << "merge the cells of column " << c << (main ? " (main)" : "");
   g.MergeColumnCells(c, main);
-  // Without the main merge a run also needs its rows merged alike in other columns: with no
-  // other block standing, nothing is merged.
+  // Each cell is read as it shows (a covered one as its block). Without the main merge a run
+  // also needs its rows merged alike in another column: rows of the standing block, when one
+  // of its columns is among the first ColCount real ones.
+  const bool tall = m.Bc >= 0 && m.By > 1 && m.Bc < g.ColCount();
+  const auto alike = [&](int a, int b) { return tall && a >= m.Br && b >= m.Br && a < m.Br + m.By && b < m.Br + m.By; };
   std::vector<std::pair<int, int>> runs;  // first row, length
-  for (int d = first; d <= last && main;) {
+  for (int d = first; d <= last;) {
     int e = d + 1;
-    while (e <= last && m.Shown[static_cast<size_t>(e)].Cells[static_cast<size_t>(c)] == m.Shown[static_cast<size_t>(d)].Cells[static_cast<size_t>(c)]) ++e;
+    while (e <= last && m.Shows(c, e) == m.Shows(c, e - 1) && (main || alike(e - 1, e))) ++e;
     if (e - d > 1) runs.emplace_back(d, e - d);
     d = e;
   }
   for (const auto& [top, n] : runs)
     for (int d = top; d < top + n; ++d)
       if (!(g.BaseCell(c, d) == Point(c, top))) ADD_FAILURE() << Name.str() << ": (" << c << "," << d << ") not in the block from row " << top;
-  if (runs.size() == 1) {
+  // A run over part of the standing block splits it first (its covered cells' own texts are
+  // theirs again); one block lives on in the walk: the standing one when it is left, else a
+  // single run. The other runs are split again.
+  for (const auto& [top, n] : runs)
+    if (m.Bc >= 0 && c >= m.Bc && c < m.Bc + m.Bx && top < m.Br + m.By && top + n > m.Br) m.Bc = -1;
+  if (m.Bc < 0 && runs.size() == 1) {
     m.Bc = c;
     m.Br = runs[0].first;
     m.Bx = 1;
     m.By = runs[0].second;
+    m.BIds.clear();
   } else if (!runs.empty()) {
     Name << ", split again";
-    g.SplitColumnCells(c);
+    for (const auto& [top, n] : runs) g.SplitCells(c, top);
   }
   return Name.str();
 }
