@@ -1,7 +1,7 @@
 // The model walk's steps for cells written or moved one by one and for the database loads:
 //   the selection resizer: the handle dragged with the mouse and released, the selection's
-//     texts repeated over the new area as one undo step (onto the merged block too: a repeat
-//     that would give the block two values writes nothing)
+//     texts repeated over the new area as one undo step (from the merged block and onto it
+//     too: a repeat that would give the block two values writes nothing)
 //   SwapCells of two cells (display rows, real columns), hidden columns too: a swap that would
 //     cut the merged block or carry a node's cell away is refused
 //   LoadFromMDBSQL and LoadFromMDBTable of as many fields and records as the grid shows, from

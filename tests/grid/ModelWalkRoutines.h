@@ -5,10 +5,12 @@
 //   by check box: RemoveCheckedRows (checked or unchecked, plain and data boxes)
 //   the whole grid: ClearAll (the hidden rows keep their place and lose their texts)
 //   columns: MergeCols (hidden rows merged as well)
-//   by content: MergeColumnCells (the one block it makes lives on in the walk; more are split
-//     again with SplitColumnCells), SplitColumnCells of the standing block
+//   by content: MergeColumnCells (one block lives on in the walk, the standing one or the
+//     one made; more are split again with SplitCells), SplitColumnCells of the standing block
 //   nodes: InsertChildRow (under the node row, moving its texts down, or beside a child row),
 //     RemoveChildRow, ContractAll
+// All of them with the merged block standing: rows and columns that go shrink it (or take it
+// away), rows hidden keep it by its rows' ids, a clear of all it stands in takes it.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -7,7 +7,8 @@
 //     grows or shrinks, its covered cells' old texts never shown), rows of it hidden or not
 //   tags: HilightInGrid, MarkInGrid, HilightInRow, MarkInCol, then UnHilightInGrid and
 //     UnMarkInGrid over every cell: no tag is left and every text is what it was
-//   the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates (by case or not)
+//   the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates (by case or not), the
+//     merged block standing (kept by its rows' ids; its rows read as its one value)
 #pragma once
 
 #include <gtest/gtest.h>

@@ -21,7 +21,12 @@
 //     its source cells) and the grid stays as it was; HideRow, UnHideRow, UnHideRowsAll,
 //     HideRowsEx, HideRowList, filter levels (ApplyFilter, RemoveLastFilter, NarrowDown) and
 //     ContractNode, ExpandNode, RemoveNode with the block standing, its first row hidden too (a
-//     step that would hide every shown row of it splits it first)
+//     step that would hide every shown row of it splits it first); with the block standing
+//     too: ExpandAll, RemoveDuplicates (a block's rows show its one value), HideSelectedRows,
+//     HideUnSelectedRows, RemoveUnSelectedRows, RemoveUnSelectedCols, RemoveCheckedRows,
+//     ClearAll, MergeCols, InsertChildRow (the node row's block cells stay), RemoveChildRow,
+//     ContractAll, MergeColumnCells (a run over the block splits it first), SplitColumnCells
+//     by any column of the block, and the selection resizer on or over the block
 //   what a cell carries (it travels with the cell, or goes): AddComment, RemoveComment,
 //     AddCheckBox (plain and data), ToggleCheckBox, SetCheckBoxState (by real row, hidden rows
 //     too), AddRadioButton, DoToggleRadioButton, RemoveRadioButton, AddButton, RemoveButton,
