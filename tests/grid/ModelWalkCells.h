@@ -1,7 +1,7 @@
 // The model walk's steps for cells written or moved one by one and for the database loads:
 //   the selection resizer: the handle dragged with the mouse and released, the selection's
-//     texts repeated over the new area as one undo step (onto the merged block too: a repeat
-//     that would give the block two values writes nothing)
+//     texts repeated over the new area as one undo step (from the merged block and onto it
+//     too: a repeat that would give the block two values writes nothing)
 //   SwapCells of two cells (display rows, real columns), hidden columns too: a swap that would
 //     cut the merged block or carry a node's cell away is refused
 //   LoadFromMDBSQL and LoadFromMDBTable of as many fields and records as the grid shows, from
@@ -54,12 +54,6 @@ std::string ResizerStep(W& w, std::ostringstream& Name) {
   from.Bottom = std::min(from.Top + w.Pick(2), g.RowCount() - 1);
   const int right = std::min(from.Right + w.Pick(3), g.ColCount() - 1);
   const int bottom = std::min(from.Bottom + w.Pick(3), g.RowCount() - 1);
-  // A selection on the block widens to it: the block is split first then, and so is a block
-  // the new area meets that reaches left of it or above it (the area would widen that way).
-  if (m.Bc >= 0 && w.MeetsBlock(from)) w.Split(Name);
-  if (m.Bc >= 0 && w.MeetsBlock(TGridRect{from.Left, from.Top, right, bottom}) &&
-      (w.DisplayOf(m.Bc) < from.Left || m.Br < from.Top || !m.ColShown[static_cast<size_t>(m.Bc)]))
-    w.Split(Name);
   if (!CellInView(g, from.Right, from.Bottom) || !CellInView(g, right, bottom)) return "";
   Name << "resize the selection " << W::Describe(from) << " to (" << right << "," << bottom << ")";
   g.SelectionRectangle = true;
@@ -84,18 +78,20 @@ std::string ResizerStep(W& w, std::ostringstream& Name) {
   g.SelectionResizer = false;
   g.SelectionRectangle = false;
   const TGridRect sel = g.Selection();
-  // an area that meets the block takes all of it
+  // The area runs from the selection's top-left cell; dragged onto the block it takes all of it.
   const bool widened = m.Bc >= 0 && w.MeetsBlock(TGridRect{from.Left, from.Top, right, bottom});
   if (sel.Left != from.Left || sel.Top != from.Top || (widened ? sel.Right < right : sel.Right != right) ||
       (widened ? sel.Bottom < bottom : sel.Bottom != bottom)) {
     ADD_FAILURE() << Name.str() << ": the selection is " << W::Describe(sel);
     return Name.str();
   }
+  // A selection on the block and an area over it repeat what the block shows, its one value:
+  // a repeat that would put two values into it writes nothing.
   std::vector<Model::Put> puts;
   const int rows = from.Bottom - from.Top + 1, cols = from.Right - from.Left + 1;
   for (int r = sel.Top; r <= sel.Bottom; ++r)
     for (int c = sel.Left; c <= sel.Right; ++c)
-      puts.push_back({m.RealCol(c), r, kept[static_cast<size_t>((r - sel.Top) % rows)][static_cast<size_t>((c - sel.Left) % cols)]});
+      puts.push_back({m.RealCol(c), r, kept[static_cast<size_t>((r - from.Top) % rows)][static_cast<size_t>((c - from.Left) % cols)]});
   if (!m.Keeps(puts)) return Name.str();
   // one undo step, as a paste: each cell's change from the text it held when written
   Step undoStep;

@@ -5,10 +5,12 @@
 //   by check box: RemoveCheckedRows (checked or unchecked, plain and data boxes)
 //   the whole grid: ClearAll (the hidden rows keep their place and lose their texts)
 //   columns: MergeCols (hidden rows merged as well)
-//   by content: MergeColumnCells (the one block it makes lives on in the walk; more are split
-//     again with SplitColumnCells), SplitColumnCells of the standing block
+//   by content: MergeColumnCells (one block lives on in the walk, the standing one or the
+//     one made; more are split again with SplitCells), SplitColumnCells of the standing block
 //   nodes: InsertChildRow (under the node row, moving its texts down, or beside a child row),
 //     RemoveChildRow, ContractAll
+// All of them with the merged block standing: rows and columns that go shrink it (or take it
+// away), rows hidden keep it by its rows' ids, a clear of all it stands in takes it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -82,15 +84,23 @@ std::string SelectionStep(W& w, std::ostringstream& Name) {
   for (int d = last; d >= first; --d)
     if ((d >= d1 && d <= d2) == (what == 0)) rows.push_back(d);
   if (rows.empty() || static_cast<int>(rows.size()) > last - first) return "";
+  if (what < 2) {
+    // The block stands over the rows hidden, kept by its rows' ids; one that would lose every
+    // shown row is split first (the walk splits through a shown cell).
+    w.SplitIfHidesBlock([&rows](int d) { return std::find(rows.begin(), rows.end(), d) != rows.end(); }, Name);
+    w.KeepBlockIds();
+  }
   g.SetSelection(TGridRect{g.FixedCols(), d1, g.FixedCols(), d2});
   if (what == 0) {
     Name << "hide the selected rows " << d1 << ".." << d2;
     g.HideSelectedRows();
     HideModelRows(w, rows, -1);
+    w.FollowBlockIds();
   } else if (what == 1) {
     Name << "hide the rows outside the selected " << d1 << ".." << d2;
     g.HideUnSelectedRows();
     HideModelRows(w, rows, -1);
+    w.FollowBlockIds();
   } else {
     Name << "remove the rows outside the selected " << d1 << ".." << d2;
     g.RemoveUnSelectedRows();
@@ -129,7 +139,26 @@ std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
   if (w.Pick(2) == 0) {
     Name << "clear all";
     g.ClearAll();
+    // The nodes go first and show the rows they hid; a block all of whose rows are then
+    // shown is cleared whole and goes, one over hidden rows stays and keeps what its cells
+    // carry, as any clear that meets a block in part.
+    const bool byIds = !m.Store.empty() && m.Bc >= 0;
+    if (byIds) w.KeepBlockIds();
+    std::vector<std::pair<int, int>> ids;  // the block's shown cells: row id, real column
+    std::vector<String> carried;
+    for (int d = m.Br; m.Bc >= 0 && d < m.Br + m.By; ++d)
+      for (int c = m.Bc; c < m.Bc + m.Bx; ++c) {
+        ids.emplace_back(m.Shown[static_cast<size_t>(d)].Id, c);
+        carried.push_back(m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)]);
+      }
     w.ClearModel();
+    if (byIds) w.FollowBlockIds();
+    if (m.Bc >= 0 && (!byIds || static_cast<int>(m.BIds.size()) == m.By)) {
+      m.Bc = -1;
+      m.BIds.clear();
+    } else if (m.Bc >= 0) {
+      for (size_t i = 0; i < ids.size(); ++i) m.FindRow(ids[i].first)->Carried[static_cast<size_t>(ids[i].second)] = carried[i];
+    }
     for (Stored& s : m.Store) std::fill(s.R.Cells.begin(), s.R.Cells.end(), String());
     return Name.str();
   }
@@ -141,7 +170,15 @@ std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
   g.MergeCols(c1, c2, sep);
   const int fixed = g.FixedRows();
   auto merge = [&](Row& x) { x.Cells[static_cast<size_t>(c1)] = Trim(x.Cells[static_cast<size_t>(c1)] + sep + x.Cells[static_cast<size_t>(c2)]); };
-  for (int d = fixed; d < static_cast<int>(m.Shown.size()); ++d) merge(m.Shown[static_cast<size_t>(d)]);
+  // The block is one cell: the shown rows join what each cell shows, a write into the block
+  // going to its base; it takes each value of the other column once, none from itself when it
+  // spans both columns.
+  for (int d = fixed; d < static_cast<int>(m.Shown.size()); ++d) {
+    const bool in1 = m.InBlock(c1, d);
+    if (in1 && m.InBlock(c2, d)) continue;
+    String& to = in1 ? m.BaseRow().Cells[static_cast<size_t>(m.Bc)] : m.Shown[static_cast<size_t>(d)].Cells[static_cast<size_t>(c1)];
+    to = Trim(m.Shows(c1, d) + sep + m.Shows(c2, d));
+  }
   for (Stored& s : m.Store)
     if (s.Idx >= fixed) merge(s.R);
   RemoveModelColumn(w, c2);
@@ -155,14 +192,13 @@ std::string ColumnCellsStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   if (!m.Store.empty()) return "";
-  if (m.Bc >= 0) {
-    if (w.Pick(2) == 0) {
-      Name << "split the cells of column " << m.Bc;
-      g.SplitColumnCells(m.Bc);
-      if (m.By > 1) m.Bc = -1;
-      return Name.str();
-    }
-    w.Split(Name);
+  if (m.Bc >= 0 && w.Pick(2) == 0) {
+    // Any column of the block splits it; a block one row high is no column's block.
+    const int c = m.Bc + w.Pick(m.Bx);
+    Name << "split the cells of column " << c;
+    g.SplitColumnCells(c);
+    if (m.By > 1) m.Bc = -1;
+    return Name.str();
   }
   const int c = m.RealCol(w.Pick(g.ColCount()));
   const int first = g.FixedRows(), last = g.RowCount() - g.FixedFooters() - 1;
@@ -174,26 +210,35 @@ std::string ColumnCellsStep(W& w, std::ostringstream& Name) {
   const bool main = w.Pick(2) == 0;
   Name << "merge the cells of column " << c << (main ? " (main)" : "");
   g.MergeColumnCells(c, main);
-  // Without the main merge a run also needs its rows merged alike in other columns: with no
-  // other block standing, nothing is merged.
+  // Each cell is read as it shows (a covered one as its block). Without the main merge a run
+  // also needs its rows merged alike in another column: rows of the standing block, when one
+  // of its columns is among the first ColCount real ones.
+  const bool tall = m.Bc >= 0 && m.By > 1 && m.Bc < g.ColCount();
+  const auto alike = [&](int a, int b) { return tall && a >= m.Br && b >= m.Br && a < m.Br + m.By && b < m.Br + m.By; };
   std::vector<std::pair<int, int>> runs;  // first row, length
-  for (int d = first; d <= last && main;) {
+  for (int d = first; d <= last;) {
     int e = d + 1;
-    while (e <= last && m.Shown[static_cast<size_t>(e)].Cells[static_cast<size_t>(c)] == m.Shown[static_cast<size_t>(d)].Cells[static_cast<size_t>(c)]) ++e;
+    while (e <= last && m.Shows(c, e) == m.Shows(c, e - 1) && (main || alike(e - 1, e))) ++e;
     if (e - d > 1) runs.emplace_back(d, e - d);
     d = e;
   }
   for (const auto& [top, n] : runs)
     for (int d = top; d < top + n; ++d)
       if (!(g.BaseCell(c, d) == Point(c, top))) ADD_FAILURE() << Name.str() << ": (" << c << "," << d << ") not in the block from row " << top;
-  if (runs.size() == 1) {
+  // A run over part of the standing block splits it first (its covered cells' own texts are
+  // theirs again); one block lives on in the walk: the standing one when it is left, else a
+  // single run. The other runs are split again.
+  for (const auto& [top, n] : runs)
+    if (m.Bc >= 0 && c >= m.Bc && c < m.Bc + m.Bx && top < m.Br + m.By && top + n > m.Br) m.Bc = -1;
+  if (m.Bc < 0 && runs.size() == 1) {
     m.Bc = c;
     m.Br = runs[0].first;
     m.Bx = 1;
     m.By = runs[0].second;
+    m.BIds.clear();
   } else if (!runs.empty()) {
     Name << ", split again";
-    g.SplitColumnCells(c);
+    for (const auto& [top, n] : runs) g.SplitCells(c, top);
   }
   return Name.str();
 }
@@ -217,18 +262,22 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   for (int d = 0; d < static_cast<int>(m.Shown.size()); ++d)
     if (IsNodeMark(m.Shown[static_cast<size_t>(d)].Carried[0])) n = d;
   if (n < g.FixedRows()) return "";
-  if (m.Bc >= 0) w.Split(Name);
   String& mark = m.Shown[static_cast<size_t>(n)].Carried[0];
   const int span = NodeSpan(mark);
   if (span < 1) return "";
   const int what = w.Pick(3);
   if (what == 2) {
+    std::vector<int> rows;
+    for (int d = std::min(n + span, static_cast<int>(m.Shown.size())) - 1; d > n; --d) rows.push_back(d);
+    // The block stands over the rows the node hides, kept by its rows' ids; one that would
+    // lose every shown row is split first (the walk splits through a shown cell).
+    w.SplitIfHidesBlock([&rows](int d) { return std::find(rows.begin(), rows.end(), d) != rows.end(); }, Name);
+    w.KeepBlockIds();
     Name << "contract all";
     g.ContractAll();
     mark = "#N" + std::to_string(span) + "+" + MarkOf(mark);
-    std::vector<int> rows;
-    for (int d = std::min(n + span, static_cast<int>(m.Shown.size())) - 1; d > n; --d) rows.push_back(d);
     HideModelRows(w, rows, -2);
+    w.FollowBlockIds();
     return Name.str();
   }
   const auto expanded = [&](int Span, int Delta) {
@@ -248,17 +297,23 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   g.InsertChildRow(k, at);
   m.Shown[static_cast<size_t>(n)].Carried[0] = expanded(span + 1, 1);
   if (k == n && at == 0) {
-    // Under the node row, which hands its texts and cells (but the node's) to the new row.
+    // Under the node row, which hands its texts and cells (but the node's) to the new row;
+    // the cells of a block stay, the block keeping its value (a new row inside it is its).
     Row moved = m.NewRow();
     Row& node = m.Shown[static_cast<size_t>(n)];
-    moved.Cells = node.Cells;
-    moved.Carried = node.Carried;
-    moved.Carried[0].clear();
-    std::fill(node.Cells.begin(), node.Cells.end(), String());
-    for (size_t c = 1; c < node.Carried.size(); ++c) node.Carried[c].clear();
+    for (int c = 0; c < m.Cols(); ++c) {
+      if (m.InBlock(c, n)) continue;
+      moved.Cells[static_cast<size_t>(c)] = node.Cells[static_cast<size_t>(c)];
+      node.Cells[static_cast<size_t>(c)].clear();
+      if (c == 0) continue;
+      moved.Carried[static_cast<size_t>(c)] = node.Carried[static_cast<size_t>(c)];
+      node.Carried[static_cast<size_t>(c)].clear();
+    }
     m.Shown.insert(m.Shown.begin() + n + 1, moved);
+    m.RowsInserted(n + 1, 1);
   } else {
     m.Shown.insert(m.Shown.begin() + k + at, m.NewRow());
+    m.RowsInserted(k + at, 1);
   }
   return Name.str();
 }
@@ -266,18 +321,9 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
 template <class W>
 std::string RoutinesStep(W& w, std::ostringstream& Name, int Kind) {
   switch (Kind) {
-    case 0: {
-      if (w.M.Bc >= 0) w.Split(Name);
-      return SelectionStep(w, Name);
-    }
-    case 1: {
-      if (w.M.Bc >= 0) w.Split(Name);
-      return CheckedRowsStep(w, Name);
-    }
-    case 2: {
-      if (w.M.Bc >= 0) w.Split(Name);
-      return WholeColumnsStep(w, Name);
-    }
+    case 0: return SelectionStep(w, Name);
+    case 1: return CheckedRowsStep(w, Name);
+    case 2: return WholeColumnsStep(w, Name);
     case 3: return ColumnCellsStep(w, Name);
     default: return ChildRowsStep(w, Name);
   }

@@ -7,7 +7,8 @@
 //     grows or shrinks, its covered cells' old texts never shown), rows of it hidden or not
 //   tags: HilightInGrid, MarkInGrid, HilightInRow, MarkInCol, then UnHilightInGrid and
 //     UnMarkInGrid over every cell: no tag is left and every text is what it was
-//   the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates (by case or not)
+//   the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates (by case or not), the
+//     merged block standing (kept by its rows' ids; its rows read as its one value)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -220,8 +221,8 @@ std::string WholeGridStep(W& w, std::ostringstream& Name) {
   Model& m = w.M;
   const int what = w.Pick(3);
   if (what == 0) {
+    // The rows shown again inside the block are its rows again (it is kept by its rows' ids).
     if (m.NumNodes == 0) return "";
-    if (m.Bc >= 0) w.Split(Name);
     Name << "expand all";
     g.ExpandAll();
     // every contracted node below the fixed rows, and those the expansions show
@@ -245,20 +246,24 @@ std::string WholeGridStep(W& w, std::ostringstream& Name) {
     ClearModelCells(w, cols, r1, r2);
     return Name.str();
   }
-  if (m.Bc >= 0) w.Split(Name);
   const int dc = w.Pick(g.ColCount());
   const int c = m.RealCol(dc);
   const bool doCase = w.Pick(2) == 0;
   Name << "remove duplicates of column " << dc << (doCase ? " by case" : "");
   g.RemoveDuplicates(dc, doCase);
+  // Each row by what it shows in the column: the rows of a block over it show its one value,
+  // so all but the first go, and the block shrinks with them (or goes, its first row a
+  // repeat of a row above it).
   std::set<String> seen;
   for (int r = g.FixedRows(); r < static_cast<int>(m.Shown.size());) {
-    String key = m.Shown[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)];
+    String key = m.Shows(c, r);
     if (!doCase) key = AnsiUpperCase(key);
     if (seen.insert(key).second) {
       ++r;
     } else {
       w.RemoveModelRows(r, 1);
+      // kept by its rows' ids, the block's shown rows are taken again for the next row's read
+      if (!m.Store.empty()) w.FollowBlockIds();
     }
   }
   return Name.str();

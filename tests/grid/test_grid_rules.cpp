@@ -335,6 +335,29 @@ TEST(GridRules, ABlockLosingItsBaseRowToAHiddenRowStaysOneShownCell) {
   EXPECT_EQ(Rules(*grid), "");
 }
 
+// A child row put under a node row takes the node row's plain cells; the cells of a block stay
+// with it: its text stays in its base, a covered cell's old text does not come out into the
+// new row, and a new row inside the block is the block's.
+TEST(GridRules, AChildRowUnderANodeRowLeavesABlockItsCells) {
+  struct Case {
+    int NodeRow;
+    int Bottom;  // the block's last row after the insertion
+  };
+  for (const Case& k : std::vector<Case>{{1, 4}, {2, 4}, {3, 3}}) {
+    SCOPED_TRACE(k.NodeRow);
+    auto grid = GridWithBlock();
+    grid->AddNode(k.NodeRow, 1);
+    grid->InsertChildRow(k.NodeRow, 0);
+    ExpectBlock(*grid, 1, 1, 2, k.Bottom, "BASE");
+    EXPECT_EQ(grid->Cells(3, k.NodeRow), "");
+    EXPECT_EQ(grid->Cells(3, k.NodeRow + 1), "3:" + IntToStr(k.NodeRow));
+    if (k.Bottom == 3) {
+      EXPECT_EQ(grid->Cells(2, 4), "");
+    }
+    EXPECT_EQ(Rules(*grid), "");
+  }
+}
+
 // Merging two columns joins each value once into a block: nothing of the block's own text is
 // joined to itself, and no row of it repeats what an earlier row joined.
 TEST(GridRules, MergeColsJoinsEachValueOnceIntoABlock) {

@@ -21,7 +21,12 @@
 //     its source cells) and the grid stays as it was; HideRow, UnHideRow, UnHideRowsAll,
 //     HideRowsEx, HideRowList, filter levels (ApplyFilter, RemoveLastFilter, NarrowDown) and
 //     ContractNode, ExpandNode, RemoveNode with the block standing, its first row hidden too (a
-//     step that would hide every shown row of it splits it first)
+//     step that would hide every shown row of it splits it first); with the block standing
+//     too: ExpandAll, RemoveDuplicates (a block's rows show its one value), HideSelectedRows,
+//     HideUnSelectedRows, RemoveUnSelectedRows, RemoveUnSelectedCols, RemoveCheckedRows,
+//     ClearAll, MergeCols, InsertChildRow (the node row's block cells stay), RemoveChildRow,
+//     ContractAll, MergeColumnCells (a run over the block splits it first), SplitColumnCells
+//     by any column of the block, and the selection resizer on or over the block
 //   what a cell carries (it travels with the cell, or goes): AddComment, RemoveComment,
 //     AddCheckBox (plain and data), ToggleCheckBox, SetCheckBoxState (by real row, hidden rows
 //     too), AddRadioButton, DoToggleRadioButton, RemoveRadioButton, AddButton, RemoveButton,
@@ -399,7 +404,8 @@ class Walk {
     // While rows are hidden the block is kept by its rows' ids through every step that hides,
     // shows, inserts, removes, moves or clears rows (the clears and the reshapes of the rules'
     // steps too).
-    const bool byIds = hides || (!M.Store.empty() && (rowsChange || kind == 10 || kind == 18 || (kind >= 44 && kind < 52)));
+    // The rows removed or hidden by the selection and by check box too.
+    const bool byIds = hides || (!M.Store.empty() && (rowsChange || kind == 10 || kind == 18 || (kind >= 44 && kind < 54)));
     struct FollowBlock {
       Walk* W;
       bool On;
@@ -2042,7 +2048,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   if (only == nullptr && count == nullptr)
     for (unsigned seed : {236u, 376u, 424u, 571u, 698u, 711u, 808u, 819u, 1104u, 1230u, 1247u, 1349u, 1926u, 2037u, 2941u, 3087u,
                           3491u, 3653u, 3692u, 3879u, 4238u, 4649u, 5324u, 205u, 229u, 270u, 5393u, 5964u, 653u, 557u,
-                          749u, 1200u, 2623u, 6093u}) seeds.push_back(seed);
+                          749u, 1200u, 2623u, 6093u, 1492u}) seeds.push_back(seed);
   // MODELWALK_SHARD=k/n walks every n-th seed from the k-th, so that the seeds run as n tests
   // side by side (tests/CMakeLists.txt): under the sanitizers all of them take minutes.
   if (const char* shard = std::getenv("MODELWALK_SHARD"); shard != nullptr && only == nullptr) {

@@ -43,8 +43,12 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
   const int at = std::min(d + InsertAt, RowCount());
   InsertRows(at, 1);
   if (moveContents) {
-    // The node row keeps its node graphic in column 0; everything else moves to the new row.
+    // The node row keeps its node graphic in column 0; everything else moves to the new row,
+    // but for the cells of a merged block: the block is one cell and stays where it stands,
+    // its text in its base (moved into a covered cell it would be lost) and a covered cell's
+    // old text under it (moved out it would show again); a new row inside it is its own.
     for (int c = 0; c < AllColCount(); ++c) {
+      if (IsMergedCell(c, d)) continue;
       SetRawCellText(c, d + 1, GetRawCellText(c, d));
       SetRawCellText(c, d, "");
       if (c == 0) continue;

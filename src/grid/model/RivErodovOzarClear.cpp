@@ -145,6 +145,9 @@ void TRivErodovOzar::ClearAll() {
 
 // ---- Merging and splitting by content ----
 
+// Each cell is compared by what it shows, a covered one as its block. A run over part of a
+// standing block takes its place: MergeCells splits the older block first, so the grid never
+// holds two blocks over one cell.
 void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
   const int last = RowCount() - FFixedFooters - 1;
   int start = FixedRows();

@@ -349,6 +349,9 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
   DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
 
+// Each row is compared by what it shows in the column: the rows a merged block covers show its
+// one value, so all but its first row repeat it and go, and the block shrinks with them as
+// with any removed row (its text kept in its base).
 void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
   TUpdateBlock block(this);
   const int col = ToReal(GridIndex::DisplayCol(ACol)).Value;
