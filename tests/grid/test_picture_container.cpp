@@ -260,6 +260,13 @@ TEST(HTMLPicture, AnimatedGifStepsThroughFramesAndDelays) {
   EXPECT_EQ(picture.FrameYPos(), 0);
   EXPECT_EQ(PixelDrawn(picture, 1, 0), clBlue);
 
+  // A frame number below 1 leaves out no frame: the first shows.
+  for (int below : {0, -5}) {
+    EXPECT_NO_THROW(picture.SetFrame(below)) << below;
+    EXPECT_EQ(picture.Width(), 2) << below;
+    EXPECT_EQ(PixelDrawn(picture, 0, 0), clRed) << below;
+  }
+
   picture.SetFrame(3);
   picture.FrameNext();
   EXPECT_EQ(picture.Frame(), 1);

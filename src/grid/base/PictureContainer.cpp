@@ -1,5 +1,7 @@
 #include "grid/base/PictureContainer.h"
 
+#include <algorithm>
+
 #include "classlib/Canvas.h"
 #include "classlib/Math.h"
 #include "classlib/Picture.h"
@@ -70,14 +72,17 @@ void THTMLPicture::DecodePicture() {
       if (!LimitGifSizes(layout)) throw EInvalidGraphic("Could not load image. Invalid format");
       FAnimMaxX = layout.ScreenWidth;
       FAnimMaxY = layout.ScreenHeight;
-      if (FFrame >= 1 && FFrame <= static_cast<int>(layout.Frames.size())) {
-        const TGifFrame& frame = layout.Frames[static_cast<size_t>(FFrame - 1)];
+      // Frames before the one asked for are left out: frame 0 or below leaves out none and
+      // shows the first.
+      const int shown = std::max(FFrame, 1);
+      if (shown <= static_cast<int>(layout.Frames.size())) {
+        const TGifFrame& frame = layout.Frames[static_cast<size_t>(shown - 1)];
         FFrameXPos = frame.Left;
         FFrameYPos = frame.Top;
         FFrameXSize = frame.Width;
         FFrameYSize = frame.Height;
       }
-      block = GifWithScreen(GifFromFrame(FDatastream, layout, FFrame), layout);
+      block = GifWithScreen(GifFromFrame(FDatastream, layout, shown), layout);
       if (block.empty()) throw EInvalidGraphic("Could not load image");
     }
   }
