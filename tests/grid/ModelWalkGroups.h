@@ -1,6 +1,7 @@
 // The model walk's steps for grouping: Group on a column (sorted first or not, the column or the
-// header text column hidden or shown), perhaps SubGroup on a second column and SubUnGroup, then
-// UnGroup; the grid's own rules are checked in the grouped state as well. Between Group and
+// header text column hidden or shown), perhaps SubGroup on a second column, now and then a block
+// merged in the grouped grid, SubUnGroup, then UnGroup; the grid's own rules are checked in the
+// grouped state as well. A grid with nodes of its own refuses the grouping. Between Group and
 // UnGroup the grid shows an outline the model does not draw: what the model knows is that the
 // pair gives every record back, hidden or shown, in the order the grouping's sort (if any) left
 // it, with the grouped column's texts and hidden flag, and what the cells of that column
@@ -103,12 +104,70 @@ void FollowGroupedBlock(W& w, const String& Text, std::ostringstream& Name) {
   m.BIds.clear();
 }
 
+// A block merged while grouped (sub-grouped or not), one column wide, from a record over the
+// rows below it, headers among them or not. Ids: the records it covers, top to bottom (header
+// rows leave it with UnGroup); Col: its real column once the grouped column is back.
+struct GroupedBlock {
+  std::vector<int> Ids;
+  int Col = -1;
+};
+
+template <class W>
+GroupedBlock MergeWhileGrouped(W& w, const std::vector<int>& From, int Grouped, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  GroupedBlock made;
+  // Kept simple for the model: no block yet, no hidden row, and the grouped grid's records in
+  // their real order.
+  if (m.Bc >= 0 || !m.Store.empty() || g.RowCount() != g.AllRowCount()) return made;
+  const int first = std::max(1, g.FixedCols());
+  if (first >= g.AllColCount()) return made;
+  const int gc = first + w.Pick(g.AllColCount() - first);
+  const int gr = g.FixedRows() + w.Pick(std::max(1, g.RowCount() - g.FixedRows() - 1));
+  const int rows = 2 + w.Pick(3);
+  const auto record = [&](int r) { return !g.IsNode(r) && !g.IsSummary(r); };
+  if (g.IsHiddenColumn(gc) || gr + rows > g.RowCount() || !record(gr)) return made;
+  Name << ", merge (" << gc << "," << gr << ") 1x" << rows << " grouped";
+  g.MergeCells(gc, gr, 1, rows);
+  for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": merged grouped, rule broken: " << broken;
+  if (!g.IsMergedCell(gc, gr)) return made;
+  int k = 0;  // the records above, fixed rows too: the k-th record came from real row From[k]
+  for (int r = 0; r < gr + rows; ++r) {
+    if (!record(r)) continue;
+    if (r >= gr) made.Ids.push_back(m.Shown[static_cast<size_t>(From[static_cast<size_t>(k)])].Id);
+    ++k;
+  }
+  made.Col = gc >= Grouped ? gc + 1 : gc;
+  return made;
+}
+
+// The block merged while grouped after UnGroup: over the records it covered, which follow one
+// another again, its base record's text its text; a single record left keeps a plain cell.
+template <class W>
+void FollowBlockMadeGrouped(W& w, const GroupedBlock& Made, std::ostringstream& Name) {
+  Model& m = w.M;
+  if (Made.Ids.size() < 2) return;
+  std::vector<int> rows;
+  for (int d = 0; d < static_cast<int>(m.Shown.size()); ++d)
+    if (std::find(Made.Ids.begin(), Made.Ids.end(), m.Shown[static_cast<size_t>(d)].Id) != Made.Ids.end()) rows.push_back(d);
+  for (size_t j = 1; j < rows.size(); ++j)
+    if (rows[j] != rows[0] + static_cast<int>(j)) {
+      ADD_FAILURE() << Name.str() << ": the records of the block made while grouped lie apart";
+      return;
+    }
+  Name << " (the block made while grouped over " << rows.size() << " records)";
+  m.Bc = Made.Col;
+  m.Bx = 1;
+  m.Br = rows[0];
+  m.By = static_cast<int>(rows.size());
+  m.BIds.clear();
+}
+
 template <class W>
 std::string GroupStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
-  // Nodes of the caller's own would be expanded by UnGroup and laid out among the groups.
-  if (m.NumNodes > 0 || g.FixedFooters() > 0 || w.DataRows() < 2 || m.Cols() - g.FixedCols() < 2) return "";
+  if (g.FixedFooters() > 0 || w.DataRows() < 2 || m.Cols() - g.FixedCols() < 2) return "";
   const int c = g.FixedCols() + w.Pick(m.Cols() - g.FixedCols());
   const bool sorted = w.Pick(2) == 0;
   // now and then the column or the header text column hidden first
@@ -121,6 +180,12 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
     }
   }
   Name << "group on " << c << (sorted ? " sorted" : "");
+  if (m.NumNodes > 0) {
+    // the grid's own nodes keep the grouping out
+    g.Group(c);
+    Name << " (over nodes)";
+    return Name.str();
+  }
   if (m.Bc >= 0 && c >= m.Bc && c < m.Bc + m.Bx && (m.Bx > 1 || (!m.Store.empty() && !m.BIds.empty() ? m.BIds.size() > 1 : m.By > 1))) {
     // the block over the grouped column refuses the grouping
     g.Group(c);
@@ -150,10 +215,15 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
   const std::vector<int> from = RecordsAfterGroup(g, static_cast<int>(m.Shown.size() + m.Store.size()));
   // A second column, counted in the grouped grid: its texts go into the sub-headers and back.
   const int sub = g.FixedCols() + w.Pick(std::max(1, g.AllColCount() - g.FixedCols() - 1));
-  if (w.Pick(2) == 0 && sub + 1 < g.AllColCount()) {
+  const bool subGrouped = w.Pick(2) == 0 && sub + 1 < g.AllColCount();
+  if (subGrouped) {
     Name << ", sub-group on " << sub;
     g.SubGroup(sub);
     for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sub-grouped, rule broken: " << broken;
+  }
+  // now and then a block merged in the grouped grid, over headers or within one group
+  const GroupedBlock made = w.Pick(3) == 0 ? MergeWhileGrouped(w, from, c, Name) : GroupedBlock{};
+  if (subGrouped) {
     g.SubUnGroup(sub);
     for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sub-ungrouped, rule broken: " << broken;
   }
@@ -163,6 +233,7 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
   if (g.FixedRows() > 0 && g.GetAllCell(c, 0) != caption) ADD_FAILURE() << Name.str() << ": caption '" << g.GetAllCell(c, 0) << "' vs '" << caption << "'";
   if (!RearrangeModel(w, from, Name)) return Name.str();
   if (m.Bc >= 0) FollowGroupedBlock(w, blockText, Name);
+  FollowBlockMadeGrouped(w, made, Name);
   // The column was out of the grid while grouped: its texts come back, what its cells carried
   // does not; old undo steps of its cells are gone with it.
   for (Row* x : m.AllRows()) x->Carried[static_cast<size_t>(c)].clear();

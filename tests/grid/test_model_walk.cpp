@@ -57,16 +57,16 @@
 //     RemoveUnSelectedCols, RemoveCheckedRows, ClearAll, MergeCols, MergeColumnCells,
 //     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll
 //   grouping (ModelWalkGroups.h): Group (sorted first or not, the grouped column or the
-//     header text column hidden or not), SubGroup, SubUnGroup, UnGroup, the rules checked in
-//     the grouped state too
+//     header text column hidden or not, refused over nodes of the grid's own), SubGroup,
+//     MergeCells in the grouped grid, SubUnGroup, UnGroup, the rules checked in the grouped
+//     state too
 //   cells one by one and the database loads (ModelWalkCells.h): the selection resizer's
 //     release, SwapCells, LoadFromMDBSQL, LoadFromMDBTable
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
 // The merged block stands through clears, row and column insertions, removals and moves and
-// Group, hidden rows of it included (kept by its rows' ids). Not driven yet: Group with nodes
-// of the caller's own (they keep the step out).
+// Group, hidden rows of it included (kept by its rows' ids).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -2048,7 +2048,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   if (only == nullptr && count == nullptr)
     for (unsigned seed : {236u, 376u, 424u, 571u, 698u, 711u, 808u, 819u, 1104u, 1230u, 1247u, 1349u, 1926u, 2037u, 2941u, 3087u,
                           3491u, 3653u, 3692u, 3879u, 4238u, 4649u, 5324u, 205u, 229u, 270u, 5393u, 5964u, 653u, 557u,
-                          749u, 1200u, 2623u, 6093u, 1492u}) seeds.push_back(seed);
+                          749u, 1200u, 2623u, 6093u, 1492u, 32u, 68u}) seeds.push_back(seed);
   // MODELWALK_SHARD=k/n walks every n-th seed from the k-th, so that the seeds run as n tests
   // side by side (tests/CMakeLists.txt): under the sanitizers all of them take minutes.
   if (const char* shard = std::getenv("MODELWALK_SHARD"); shard != nullptr && only == nullptr) {

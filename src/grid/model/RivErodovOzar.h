@@ -1277,6 +1277,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetHeaderCellColors(int ACol, int ARow);
   void SetSummaryColors(int ARow);
   void ResetRowColors(int ARow, bool Summary);
+  // A grouped column's value given back to a record's cell (real column, display row). A cell a
+  // merged block made while grouped covers keeps it as its own text under the block (the block
+  // shows on, and a split shows the value again): written through the cell, it would land in
+  // the block's base and put one record's value over another's.
+  void PutGroupValue(int ACol, int ARow, const String& Value);
   int FNumNodes = 0;
   std::unique_ptr<TGrouping> FGrouping = std::make_unique<TGrouping>(this);
   int FGroupColumn = -1;
@@ -1616,9 +1621,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // no longer follow one another is no block any more: its cells become plain cells, each
   // holding the block's text, so no row loses its value and no covered cell shows an old text.
   void DissolveSeparatedBlocks(const std::vector<TMergedBlock>& Blocks, const std::vector<int>& NewRealOf);
-  // For a routine that inserts rows between rows of a block without meaning to grow it: the
-  // tall blocks are taken out (their cells plain, their covered texts kept) before the rows go
-  // in, and set down again after, NewRealOf[old real row] giving each row's new real row. A
+  // For a routine that inserts rows between rows of a block without meaning to grow it, or
+  // lays rows out anew: the tall blocks are taken out (their cells plain, their covered texts
+  // kept) before the rows move, and set down again after, NewRealOf[old real row] giving each
+  // row's new real row, -1 for a row gone for good (it leaves the block as a removal does). A
   // block whose rows still follow one another is merged again at its new place; one whose
   // rows were laid apart stays plain, every cell holding the block's text.
   std::vector<TMergedBlock> LiftTallMergedBlocks();

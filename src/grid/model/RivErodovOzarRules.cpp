@@ -474,15 +474,21 @@ void TRivErodovOzar::SetDownMergedBlocks(const std::vector<TMergedBlock>& Blocks
   };
   std::vector<TMergedBlock> together;
   for (const TMergedBlock& b : Blocks) {
-    const int top = newReal(b.Row);
-    bool whole = top >= 0;
-    for (int j = 1; whole && j <= b.SpanY; ++j) whole = newReal(b.Row + j) == top + j;
+    // Rows gone for good (-1) leave the block as a removal inside it does: the rows that stay
+    // make it, the first of them its base with its text.
+    std::vector<int> rows;
+    for (int j = 0; j <= b.SpanY; ++j)
+      if (newReal(b.Row + j) >= 0) rows.push_back(newReal(b.Row + j));
+    if (rows.empty()) continue;
+    bool whole = true;
+    for (size_t j = 1; whole && j < rows.size(); ++j) whole = rows[j] == rows[0] + static_cast<int>(j);
     if (whole) {
       TMergedBlock moved = b;
-      moved.Row = top;
+      moved.Row = rows[0];
+      moved.SpanY = static_cast<int>(rows.size()) - 1;
       moved.Changed = true;
       together.push_back(moved);
-      ++FMergeCount;
+      if (moved.SpanX > 0 || moved.SpanY > 0) ++FMergeCount;
       continue;
     }
     // Every row the block stood over showed its text: each keeps it as a cell of its own.

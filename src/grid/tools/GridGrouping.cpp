@@ -71,8 +71,20 @@ void TRivErodovOzar::ResetRowColors(int ARow, bool Summary) {
   if (text != clNone) SetRowFontColor(ARow, clNone);
 }
 
+void TRivErodovOzar::PutGroupValue(int ACol, int ARow, const String& Value) {
+  if (IsMergedNonBaseCell(ACol, ARow) || StandsInForHiddenBase(ACol, ARow))
+    SetRealCellText(ACol, RealRowIndex(ARow), Value);
+  else
+    SetCells(ACol, ARow, Value);
+}
+
 void TRivErodovOzar::Group(int Colindex) {
   if (Colindex < FixedCols() || Colindex >= AllColCount()) return;
+  // Nodes of the caller's own (every node of an ungrouped grid is one) do not survive a
+  // grouping: the sort and the groups lay their rows apart, the rows a contracted one hid go
+  // into the groups of their values, and UnGroup expands them. The grouping is refused and the
+  // grid stays as it was, its nodes expanded or contracted over the rows they had.
+  if (FGroupColumn < 0 && FNumNodes > 0) return;
   // The grouped column leaves the grid while grouped: the only column shown cannot, a grid
   // keeps one column on screen and would make an empty one up that ungrouping leaves behind.
   if (!IsHiddenColumn(Colindex) && ColCount() <= 1) return;
@@ -89,6 +101,9 @@ void TRivErodovOzar::Group(int Colindex) {
     for (const TMergedBlock& b : CollectMergedBlocks())
       if (Colindex >= b.Col && Colindex <= b.Col + b.SpanX) return;
   if (FGroupColumn >= 0) UnGroup();
+  // Nodes the caller added while it was grouped stay after UnGroup, and keep the grouping out
+  // as above.
+  if (FNumNodes > 0) return;
   const int first = FixedRows();
   const int last = RowCount() - FFixedFooters - 1;
   if (RowCount() - FixedRows() <= 0 || last < first) return;
@@ -156,7 +171,10 @@ void TRivErodovOzar::Group(int Colindex) {
     int Group;
     int Before;
   };
-  const int realFirst = RealRowIndex(first);
+  // The real row after the fixed rows: rows hidden above the first shown record are records
+  // too, and go into the groups of their values like the others; left above the first header,
+  // they would come back outside every group and UnGroup would give them no value.
+  const int realFirst = first > 0 ? RealRowIndex(first - 1) + 1 : 0;
   // Where every real row goes, for the undo history, the controls and the sort cross-reference
   // (kept by real row): the rows are rearranged, not only pushed down by the new headers, once
   // hidden rows move into the groups of their values.
@@ -349,6 +367,11 @@ void TRivErodovOzar::UnGroup() {
     bool& Flag;
     ~TGroupingFlag() { Flag = false; }
   } flag{FIsGrouping};
+  // A block made while grouped may reach over header or summary rows, which go for good: it
+  // stands aside while the rows close up and comes back over the records it covered, as a
+  // removal of rows inside a block leaves it (SetDownMergedBlocks, below).
+  const int rowsBefore = AllRowCount();
+  const std::vector<TMergedBlock> tallBlocks = LiftTallMergedBlocks();
   // Columns removed while grouped may have left the old place beyond the last column.
   const int col = std::min(FGroupColumn, AllColCount());
   const int first = FixedRows();
@@ -440,12 +463,21 @@ void TRivErodovOzar::UnGroup() {
   if (last + 1 - w > 0) RemoveRows(w, last + 1 - w);
   FUndoRedo = undo;
   if (!xrefKept.empty()) SetSortXRefRanks(xrefKept);
+  if (!tallBlocks.empty()) {
+    std::vector<int> newRealOf(static_cast<size_t>(rowsBefore));
+    for (int r = 0; r < rowsBefore; ++r) {
+      const auto above = std::lower_bound(droppedReal.begin(), droppedReal.end(), r);
+      newRealOf[static_cast<size_t>(r)] =
+          above != droppedReal.end() && *above == r ? -1 : r - static_cast<int>(above - droppedReal.begin());
+    }
+    SetDownMergedBlocks(tallBlocks, newRealOf);
+  }
 
   InsertCols(col, 1);
   SetColWidths(DisplColFromReal(col), FGroupWidth);
-  if (FixedRows() > 0) SetCells(col, 0, FGroupCaption);
-  if (FFixedFooters > 0) SetCells(col, RowCount() - 1, FGroupFooter);
-  for (int k = 0; k < kept; ++k) SetCells(col, first + k, value[static_cast<size_t>(k)]);
+  if (FixedRows() > 0) PutGroupValue(col, 0, FGroupCaption);
+  if (FFixedFooters > 0) PutGroupValue(col, RowCount() - 1, FGroupFooter);
+  for (int k = 0; k < kept; ++k) PutGroupValue(col, first + k, value[static_cast<size_t>(k)]);
   for (int i = 0; i < FGridItems.Count(); ++i) {
     TGridItem* item = FGridItems.Items(i);
     if (!item->HasGroupedText()) continue;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/GroupHeaderMark.h"
 
 namespace {
 bool IsSubHeaderOf(TCellGraphic* Node, int Colindex) {
@@ -15,7 +16,16 @@ bool IsSubHeaderOf(TCellGraphic* Node, int Colindex) {
 // back with SubUnGroup), so nothing of it is remembered in the grouped column's fields: the
 // width, caption and footer text they hold are what UnGroup gives the grouped column back.
 void TRivErodovOzar::SubGroup(int Colindex) {
-  if (FNumNodes == 0 || Colindex < FixedCols() || Colindex + 1 >= AllColCount()) return;
+  if (FGroupColumn < 0 || FNumNodes == 0 || Colindex < FixedCols() || Colindex + 1 >= AllColCount()) return;
+  // Sub-groups nest in the groups Group made. A node of the caller's own (added while grouped)
+  // would end a run and take sub-headers over rows that are not its own; it keeps the
+  // sub-grouping out, as it keeps out the grouping.
+  for (int real = 0; real < AllRowCount(); ++real) {
+    const TCellProperties* p = RealCellProps(0, real);
+    const auto* node = p != nullptr ? dynamic_cast<const TCellGraphic*>(p->GraphicObject()) : nullptr;
+    if (node == nullptr || node->CellType != ctNode || grouping::GroupHeaderTextColumn(node) >= 0) continue;
+    if (!node->CellVar.IsNumeric() || node->CellVar.AsInt64() < 0) return;
+  }
   // A merged block over the column is one value over several cells: its covered cells hold no
   // value of their own to sub-group their rows by, and emptying the column's cells into the
   // sub-headers would empty the block. The sub-grouping is refused.
@@ -149,7 +159,7 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
       // hidden while SubGroup ran, or typed in since), which the sub-header must not overwrite.
       // Above the first sub-header there is no value to give back (SubGroup refused, or the
       // column never sub-grouped): writing one would empty a cell of a block over the column.
-      if (subHeaderSeen && GetRawCellText(Colindex, r).empty()) SetCells(Colindex, r, text);
+      if (subHeaderSeen && GetRawCellText(Colindex, r).empty()) PutGroupValue(Colindex, r, text);
       ++r;
     }
   }

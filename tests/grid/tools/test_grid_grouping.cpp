@@ -5,6 +5,7 @@
 #include <map>
 
 #include "grid/RivGridFixture.h"
+#include "grid/tools/GridFilter.h"
 #include "grid/tools/SearchPanel.h"
 
 namespace {
@@ -523,5 +524,121 @@ TEST(GridGrouping, ABlockOverTheSubGroupedColumnRefusesTheSubGrouping) {
     EXPECT_TRUE(grid->CheckGridRules().empty());
     if (k.Then != Dissolved) EXPECT_EQ(Snapshot(*grid), grouped);
     for (int r = k.Row; r < k.Row + k.Rows; ++r) EXPECT_EQ(grid->Cells(k.Col, r), text) << r;
+  }
+}
+
+// Nodes of the caller's own keep the grouping out: the groups would lay their rows apart, put
+// the rows a contracted one hid into other groups and expand it when ungrouped. Group refuses
+// on a grid with such nodes, SubGroup on an ungrouped grid and on a grouped one the caller
+// added a node to; the grid stays as it was, each node over its rows, contracted or not.
+TEST(GridGrouping, NodesOfTheCallersOwnKeepTheGroupingOut) {
+  enum Routine { Grouping, SubGroupingUngrouped, SubGroupingWithANodeAdded };
+  struct Case {
+    Routine Then;
+    bool Contracted;
+  };
+  const Case cases[] = {{Grouping, false}, {Grouping, true}, {SubGroupingUngrouped, false},
+                        {SubGroupingUngrouped, true}, {SubGroupingWithANodeAdded, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << k.Then << (k.Contracted ? ", contracted" : ""));
+    auto grid = KeyedGrid({"B", "A", "B", "A"});
+    grid->SortSettings()->AutoSortForGrouping = false;
+    if (k.Then == SubGroupingWithANodeAdded) grid->Group(1);
+    // the caller's node over a record and the one below it
+    const int node = k.Then == SubGroupingWithANodeAdded ? 2 : 1;
+    grid->AddNode(grid->RealRowIndex(node), 2);
+    if (k.Contracted) grid->ContractNode(grid->RealRowIndex(node));
+    const TTable before = Snapshot(*grid);
+    const int nodes = grid->NumNodes(), rows = grid->AllRowCount(), group = grid->GroupColumn();
+    if (k.Then == Grouping)
+      grid->Group(1);
+    else
+      grid->SubGroup(1);
+    EXPECT_EQ(grid->GroupColumn(), group);
+    EXPECT_EQ(Snapshot(*grid), before);
+    EXPECT_EQ(grid->NumNodes(), nodes);
+    EXPECT_EQ(grid->AllRowCount(), rows);
+    EXPECT_EQ(grid->GetNodeSpan(node), 2);
+    EXPECT_EQ(grid->GetNodeState(node), k.Contracted);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
+// A block merged while sub-grouped, over the sub-grouped column or across the headers, stays
+// whole through SubUnGroup and UnGroup over the records it covered: the header rows leave it as
+// a removal of rows does. The values come back into the records' own cells, under the block
+// where it covers them, so a split shows every record's value again.
+TEST(GridGrouping, ABlockMadeWhileSubGroupedStaysWholeOverItsRecords) {
+  struct Case {
+    int Col, Row, Rows;       // the block in the sub-grouped grid (see below)
+    std::vector<int> After;   // its rows once ungrouped (one row: no block left)
+    String Text;
+  };
+  // Sub-grouped: 1 "A", 2 "x", 3-4 r1 r2, 5 "y", 6 r3, 7 "B", 8 "z", 9 r4; column 1 the
+  // sub-grouped column, column 2 the labels and the sub-header texts.
+  const Case cases[] = {
+      {1, 4, 3, {2, 3}, "x"},      // r2, "y", r3 in the sub-grouped column
+      {2, 6, 3, {3}, "L3"},        // r3, "B", "z"
+      {2, 6, 4, {3, 4}, "L3"},     // r3, "B", "z", r4: across two groups
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "block at (" << k.Col << "," << k.Row << ") over " << k.Rows << " rows");
+    auto grid = KeyedGrid({"A", "A", "A", "B"});
+    const String sub[] = {"x", "x", "y", "z"};
+    for (int r = 1; r <= 4; ++r) grid->SetCells(2, r, sub[r - 1]);
+    const TTable before = Snapshot(*grid);
+    grid->SortSettings()->AutoSortForGrouping = false;
+    grid->Group(1);
+    grid->SubGroup(1);
+    grid->MergeCells(k.Col, k.Row, 1, k.Rows);
+    grid->SubUnGroup(1);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->UnGroup();
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    const int col = k.Col + 1;  // the grouped column is back before it
+    for (int r : k.After) {
+      EXPECT_EQ(grid->Cells(col, r), k.Text) << r;
+      EXPECT_EQ(grid->BaseCell(col, r), Point(col, k.After[0])) << r;
+    }
+    EXPECT_EQ(grid->IsMergedCell(col, k.After[0]), k.After.size() > 1);
+    if (k.After.size() > 1) grid->SplitCells(col, k.After[0]);
+    TTable want = before;
+    want[static_cast<size_t>(k.After[0])][static_cast<size_t>(col)] = k.Text;
+    EXPECT_EQ(Snapshot(*grid), want);
+  }
+}
+
+// A block whose rows a filter hid goes with them into the group of their value, above the
+// first shown record too: the rows stay together, and the block shows whole over them when
+// the filter goes. Every record gets its value back from UnGroup.
+TEST(GridGrouping, ABlockOverRowsAFilterHidGoesAlongIntoTheirGroup) {
+  struct Case {
+    std::vector<String> Keys;
+    int Row;           // the block's first row (two rows in the label column)
+    int GroupedRow;    // the block's first row once grouped and the filter gone
+  };
+  const Case cases[] = {{{"A", "B", "B", "A"}, 2, 5}, {{"B", "B", "A", "A"}, 1, 5}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "block at row " << k.Row);
+    auto grid = KeyedGrid(k.Keys);
+    grid->MergeCells(3, k.Row, 1, 2);
+    TFilterData* f = grid->Filter()->Add();
+    f->Column = 1;
+    f->Condition = "A*";
+    grid->ApplyFilter();
+    grid->Filter()->Clear();
+    grid->Group(1);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->RemoveLastFilter();
+    EXPECT_TRUE(grid->IsNode(k.GroupedRow - 1));
+    EXPECT_EQ(grid->Cells(1, k.GroupedRow - 1), "B");
+    EXPECT_EQ(grid->BaseCell(2, k.GroupedRow + 1), Point(2, k.GroupedRow));
+    EXPECT_EQ(grid->Cells(2, k.GroupedRow + 1), "L" + IntToStr(k.Row));
+    grid->UnGroup();
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    for (int r = 1; r <= 4; ++r) {
+      const int record = StrToInt(grid->Cells(0, r).substr(1));
+      EXPECT_EQ(grid->Cells(1, r), k.Keys[static_cast<size_t>(record - 1)]) << r;
+    }
   }
 }
