@@ -77,7 +77,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   int kind = 0;
   String text = ShownText(*this, RCol, ARow, kind);
   int errFrom = 0, errLen = 0;
-  if (const TCellGraphic* g = GetCellGraphic(RCol, ARow)) errFrom = g->CellErrFrom, errLen = g->CellErrLen;
+  if (const TCellGraphic* g = ShownCellGraphic(RCol, ARow)) errFrom = g->CellErrFrom, errLen = g->CellErrLen;
   bool password = false;
   GetPasswordCell(RCol, ARow, password);
   if (password) text = MaskText(text, PasswordChar);

@@ -762,4 +762,39 @@ TEST_F(CellPainter, ABlockWhoseFirstRowIsHiddenPaintsAsTheBlock) {
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Text == "own"; }), 0);
 }
 
+// A block shows the check box its base holds also while the base's column or row is hidden and
+// another of its cells is drawn in the base's place, as a grid that never had that line does.
+TEST_F(CellPainter, ABlockShowsItsBasesCheckBoxWhileTheBaseIsHidden) {
+  struct Case {
+    const char* what;
+    bool hideColumn;
+  };
+  for (const Case& k : {Case{"base column hidden", true}, Case{"base row hidden", false}}) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    grid_->MergeCells(2, 2, 2, 3);  // columns 2..3, rows 2..4
+    grid_->AddCheckBox(2, 2, true, false);
+    if (k.hideColumn) grid_->HideColumn(2);
+    else grid_->HideRow(2);
+    auto* plain = New<TPaintedGrid>(parent_.get());
+    plain->SetParent(parent_.get());
+    plain->SetBounds(0, 0, 304, 204);
+    plain->SetColCount(grid_->ColCount());
+    plain->SetRowCount(grid_->RowCount());
+    plain->SetDefaultColWidth(40);
+    plain->SetDefaultRowHeight(20);
+    plain->Font()->Assign(grid_->Font());
+    plain->HandleNeeded();
+    plain->MergeCells(2, 2, k.hideColumn ? 1 : 2, k.hideColumn ? 3 : 2);
+    plain->AddCheckBox(2, 2, true, false);
+    TBitmap want(300, 200), got(300, 200);
+    plain->PaintTo(want.Canvas());
+    grid_->PaintTo(got.Canvas());
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) differing += want.Canvas()->Pixel(x, y) != got.Canvas()->Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 }  // namespace
