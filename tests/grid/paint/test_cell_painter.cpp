@@ -797,4 +797,33 @@ TEST_F(CellPainter, ABlockShowsItsBasesCheckBoxWhileTheBaseIsHidden) {
   }
 }
 
+// The selection frame runs around a merged block at the selection's edge: a selection that ends
+// in a block is closed on the block's far sides, also when the block's base is not its corner.
+TEST_F(CellPainter, TheSelectionFrameClosesAroundABlockAtItsEdge) {
+  struct Case {
+    const char* what;
+    TGridRect sel;
+  };
+  const Case cases[] = {
+      {"the block itself", TGridRect{2, 2, 3, 3}},
+      {"ending in the block", TGridRect{1, 1, 3, 3}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    grid_->SelectionRectangle = true;
+    grid_->SelectionRectangleColor = 0x0000FF;
+    grid_->MergeCells(2, 2, 2, 2);
+    grid_->SetSelection(k.sel);
+    Paint();
+    const TRect b = grid_->CellRect(2, 2);
+    auto framed = [&](int x, int y) { return At(x, y) == 0x0000FF || At(x - 1, y) == 0x0000FF || At(x, y - 1) == 0x0000FF; };
+    int right = 0, bottom = 0;
+    for (int y = b.Top + 3; y < b.Bottom - 3; ++y) right += framed(b.Right - 1, y);
+    for (int x = b.Left + 3; x < b.Right - 3; ++x) bottom += framed(x, b.Bottom - 1);
+    EXPECT_EQ(right, b.Height() - 6);
+    EXPECT_EQ(bottom, b.Width() - 6);
+  }
+}
+
 }  // namespace
