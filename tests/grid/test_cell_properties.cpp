@@ -1,9 +1,13 @@
 // The base grid's cell properties: made on first use with the grid's look, the caller's cell
 // integer and graphic, replacing and freeing them, clearing slots without freeing, cell-text
-// hooks, and freeing every object exactly once.
+// hooks, freeing every object exactly once, and the cell a setter repaints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "BaseGridFixture.h"
+#include "grid/model/RivErodovOzar.h"
 
 using namespace testgrid;
 
@@ -203,6 +207,60 @@ TEST(CellProperties, DisplayHooksRunBelowTheNormalRowCountOnBaseCells) {
   g.OnGetDisplWideText = [](TObject*, int, int, WideString&) {};
   EXPECT_EQ(g.Cells(1, 1), String("|\\\0[\0a\0b\0c\0]", 12));
   EXPECT_EQ(g.GetRawCellText(1, 1), "abc");
+}
+
+// Records the areas a data grid asks its window to repaint, and whole-grid repaints.
+class TRepaintRecordingGrid : public TRivErodovOzar {
+ public:
+  using TRivErodovOzar::TRivErodovOzar;
+  std::vector<TRect> Areas;
+  int Whole = 0;
+  void InvalidateArea(const TRect& R) override {
+    Areas.push_back(R);
+    TRivErodovOzar::InvalidateArea(R);
+  }
+  void Invalidate() override {
+    ++Whole;
+    TRivErodovOzar::Invalidate();
+  }
+};
+
+// A properties setter that repaints its cell repaints it where the cell shows, also when columns
+// before it are hidden or rows are inserted above it after the object was made.
+TEST(CellProperties, SettersRepaintTheirCellWhereItShows) {
+  std::unique_ptr<TPanel> parent(New<TPanel>(nullptr));
+  parent->SetBounds(0, 0, 400, 300);
+  auto* grid = New<TRepaintRecordingGrid>(parent.get());
+  grid->SetParent(parent.get());
+  grid->SetBounds(0, 0, 300, 200);
+  grid->SetDefaultColWidth(40);
+  grid->SetDefaultRowHeight(20);
+  grid->HandleNeeded();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int col, row;  // where the cell shows afterwards (display column)
+  };
+  const Case cases[] = {
+      {"a column before it hidden", [&] { grid->HideColumn(1); }, 2, 2},
+      {"rows inserted above it", [&] { grid->InsertRows(0, 2); }, 3, 4},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    grid->UnHideColumnsAll();
+    grid->FreeAllCellProperties();
+    TCellProperties* p = grid->GetCellProperties(3, 2);
+    k.change();
+    grid->Areas.clear();
+    grid->Whole = 0;
+    p->SetBrushColor(0x0000FF);
+    const TRect shown = grid->CellRect(k.col, k.row);
+    const bool covered = grid->Whole > 0 || std::any_of(grid->Areas.begin(), grid->Areas.end(), [&](const TRect& a) {
+                           return a.Left <= shown.Left && a.Top <= shown.Top && a.Right >= shown.Right &&
+                                  a.Bottom >= shown.Bottom;
+                         });
+    EXPECT_TRUE(covered);
+  }
 }
 
 }  // namespace

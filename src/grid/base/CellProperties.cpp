@@ -7,8 +7,15 @@ TCellProperties::TCellProperties(TBaseGrid* AOwner, int ACol, int ARow)
   if (AOwner != nullptr) AOwner->FHasCellProps = true;
 }
 
+// The owner cell is kept by real column, and rows and columns are inserted, moved and hidden
+// without telling the object: it repaints its cell where that shows while it still lies there,
+// else the whole grid, so that a change never stays off the screen.
 void TCellProperties::RepaintOwnerCell() {
-  if (FOwnerGrid != nullptr) FOwnerGrid->RepaintCell(FOwnerCol, FOwnerRow);
+  if (FOwnerGrid == nullptr) return;
+  if (FOwnerGrid->GetRawCellObject(FOwnerCol, FOwnerRow) == this)
+    FOwnerGrid->RepaintCell(FOwnerGrid->DisplColFromReal(FOwnerCol), FOwnerRow);
+  else
+    FOwnerGrid->Invalidate();
 }
 
 void TCellProperties::SetBrushColor(TColor Value) {

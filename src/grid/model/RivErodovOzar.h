@@ -625,6 +625,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual String GetFormattedCellText(int ACol, int ARow);
   TCellGraphic* GetCellGraphicLayout(int ACol, int ARow, TCellVAlign& CellVAlign, TCellHAlign& CellHAlign,
                                      bool& TextDrawn, int& Height, int& Width);
+  // The graphic a cell shows (ACol real, ARow display): a merged block's is its base's, also
+  // where a cell of the block is drawn in place of a hidden base.
+  TCellGraphic* ShownCellGraphic(int ACol, int ARow);
   // Draws the cell's text into R with the look GetVisualProperties gave (HA, VA, WW).
   void DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R, TGridDrawState AState, TAlignment HA,
                     TVAlignment VA, bool WW);

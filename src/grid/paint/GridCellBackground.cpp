@@ -70,7 +70,8 @@ void TRivErodovOzar::DrawBackgroundInCell(TCanvas* ACanvas, int ACol, int RCol, 
     ACanvas->SetBkMode(TRANSPARENT);
   }
   const bool gradient = bg.Display() == bdGradientHorz || bg.Display() == bdGradientVert;
-  const TCellType type = GetCellType(RCol, ARow);
+  const TCellGraphic* shown = ShownCellGraphic(RCol, ARow);
+  const TCellType type = shown != nullptr ? shown->CellType : ctEmpty;
   const bool control = type == ctCheckBox || type == ctDataCheckBox || type == ctRadio || type == ctButton ||
                        type == ctRadioButton;
   const bool selectedLook = ShowSelection && ((AState.Contains(gdSelected) && !AState.Contains(gdFocused)) ||

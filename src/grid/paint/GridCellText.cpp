@@ -77,7 +77,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   int kind = 0;
   String text = ShownText(*this, RCol, ARow, kind);
   int errFrom = 0, errLen = 0;
-  if (const TCellGraphic* g = GetCellGraphic(RCol, ARow)) errFrom = g->CellErrFrom, errLen = g->CellErrLen;
+  if (const TCellGraphic* g = ShownCellGraphic(RCol, ARow)) errFrom = g->CellErrFrom, errLen = g->CellErrLen;
   bool password = false;
   GetPasswordCell(RCol, ARow, password);
   if (password) text = MaskText(text, PasswordChar);
@@ -132,15 +132,21 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     const int l = std::min(s.Left, s.Right), r = std::max(s.Left, s.Right);
     const int t = std::min(s.Top, s.Bottom), b = std::max(s.Top, s.Bottom);
     const int lw = GridLineWidth();
+    // A merged block is drawn once, over all its cells: it carries an edge of the selection
+    // when that edge's column (row) lies in the block, so a selection that begins or ends in
+    // a block is framed whole around it.
+    const TRect block = ShownFullCell(ACol, ARow);
+    const bool atLeft = block.Left <= l && l <= block.Right, atRight = block.Left <= r && r <= block.Right;
+    const bool atTop = block.Top <= t && t <= block.Bottom, atBottom = block.Top <= b && b <= block.Bottom;
     TPen* pen = ACanvas->Pen();
     pen->SetColor(SelectionRectangleColor);
     pen->SetWidth(2);
-    const int right = ACol == r ? T.Right - 1 : T.Right;
-    if (ACol == l) ACanvas->MoveTo(T.Left - lw + 1, T.Bottom), ACanvas->LineTo(T.Left - lw + 1, T.Top - lw);
-    if (ACol == r) ACanvas->MoveTo(T.Right - 1, T.Bottom), ACanvas->LineTo(T.Right - 1, T.Top - lw);
-    if (ARow == t) ACanvas->MoveTo(T.Left - lw, T.Top - lw + 1), ACanvas->LineTo(right, T.Top - lw + 1);
-    if (ARow == b) ACanvas->MoveTo(T.Left - lw, T.Bottom), ACanvas->LineTo(right, T.Bottom);
-    if (SelectionResizer && ACol == r && ARow == b) {
+    const int right = atRight ? T.Right - 1 : T.Right;
+    if (atLeft) ACanvas->MoveTo(T.Left - lw + 1, T.Bottom), ACanvas->LineTo(T.Left - lw + 1, T.Top - lw);
+    if (atRight) ACanvas->MoveTo(T.Right - 1, T.Bottom), ACanvas->LineTo(T.Right - 1, T.Top - lw);
+    if (atTop) ACanvas->MoveTo(T.Left - lw, T.Top - lw + 1), ACanvas->LineTo(right, T.Top - lw + 1);
+    if (atBottom) ACanvas->MoveTo(T.Left - lw, T.Bottom), ACanvas->LineTo(right, T.Bottom);
+    if (SelectionResizer && atRight && atBottom) {
       ACanvas->Brush()->SetColor(SelectionRectangleColor);
       ACanvas->FillRect(Rect(T.Right - 4, T.Bottom - 4, R.Right, R.Bottom));
     }

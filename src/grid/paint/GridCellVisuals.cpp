@@ -52,7 +52,8 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
   // row or column is hidden and another cell of the block is drawn in its place.
   if (const TCellProperties* p = IsMergedCell(RCol, ARow) ? BlockBaseProps(RCol, ARow) : Props(RCol, ARow)) {
     ABrush->SetColor(p->BrushColor());
-    const TCellType type = GetCellType(RCol, ARow);
+    const TCellGraphic* shown = ShownCellGraphic(RCol, ARow);
+    const TCellType type = shown != nullptr ? shown->CellType : ctEmpty;
     ownColor = (type == ctNone || type == ctRotated || type == ctEmpty) && p->BrushColor() != clNone;
     if (p->FontColor() != clNone) AFont->SetColor(p->FontColor());
     if (!p->FontStyle().Empty()) AFont->SetStyle(p->FontStyle());
@@ -206,6 +207,13 @@ String TRivErodovOzar::GetFormattedCellText(int ACol, int ARow) {
   }
 }
 
+TCellGraphic* TRivErodovOzar::ShownCellGraphic(int ACol, int ARow) {
+  const bool rowChecks = ACol == 0 && MouseActions()->HotmailRowSelect();
+  if (ACol >= 0 && ARow >= 0 && !rowChecks && IsMergedCell(ACol, ARow))
+    return dynamic_cast<TCellGraphic*>(PropertiesGraphic(BlockBaseProps(ACol, ARow)));
+  return GetCellGraphic(ACol, ARow);
+}
+
 TCellGraphic* TRivErodovOzar::GetCellGraphicLayout(int ACol, int ARow, TCellVAlign& CellVAlign,
                                                    TCellHAlign& CellHAlign, bool& TextDrawn, int& Height,
                                                    int& Width) {
@@ -214,7 +222,7 @@ TCellGraphic* TRivErodovOzar::GetCellGraphicLayout(int ACol, int ARow, TCellVAli
   CellHAlign = haLeft;
   TextDrawn = true;
   Width = Height = 0;
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  TCellGraphic* graphic = ShownCellGraphic(ACol, ARow);
   if (graphic != nullptr) {
     const TCellGraphic& g = *graphic;
     CellVAlign = g.CellVAlign;

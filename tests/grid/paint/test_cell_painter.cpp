@@ -762,4 +762,68 @@ TEST_F(CellPainter, ABlockWhoseFirstRowIsHiddenPaintsAsTheBlock) {
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Text == "own"; }), 0);
 }
 
+// A block shows the check box its base holds also while the base's column or row is hidden and
+// another of its cells is drawn in the base's place, as a grid that never had that line does.
+TEST_F(CellPainter, ABlockShowsItsBasesCheckBoxWhileTheBaseIsHidden) {
+  struct Case {
+    const char* what;
+    bool hideColumn;
+  };
+  for (const Case& k : {Case{"base column hidden", true}, Case{"base row hidden", false}}) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    grid_->MergeCells(2, 2, 2, 3);  // columns 2..3, rows 2..4
+    grid_->AddCheckBox(2, 2, true, false);
+    if (k.hideColumn) grid_->HideColumn(2);
+    else grid_->HideRow(2);
+    auto* plain = New<TPaintedGrid>(parent_.get());
+    plain->SetParent(parent_.get());
+    plain->SetBounds(0, 0, 304, 204);
+    plain->SetColCount(grid_->ColCount());
+    plain->SetRowCount(grid_->RowCount());
+    plain->SetDefaultColWidth(40);
+    plain->SetDefaultRowHeight(20);
+    plain->Font()->Assign(grid_->Font());
+    plain->HandleNeeded();
+    plain->MergeCells(2, 2, k.hideColumn ? 1 : 2, k.hideColumn ? 3 : 2);
+    plain->AddCheckBox(2, 2, true, false);
+    TBitmap want(300, 200), got(300, 200);
+    plain->PaintTo(want.Canvas());
+    grid_->PaintTo(got.Canvas());
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) differing += want.Canvas()->Pixel(x, y) != got.Canvas()->Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// The selection frame runs around a merged block at the selection's edge: a selection that ends
+// in a block is closed on the block's far sides, also when the block's base is not its corner.
+TEST_F(CellPainter, TheSelectionFrameClosesAroundABlockAtItsEdge) {
+  struct Case {
+    const char* what;
+    TGridRect sel;
+  };
+  const Case cases[] = {
+      {"the block itself", TGridRect{2, 2, 3, 3}},
+      {"ending in the block", TGridRect{1, 1, 3, 3}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    grid_->SelectionRectangle = true;
+    grid_->SelectionRectangleColor = 0x0000FF;
+    grid_->MergeCells(2, 2, 2, 2);
+    grid_->SetSelection(k.sel);
+    Paint();
+    const TRect b = grid_->CellRect(2, 2);
+    auto framed = [&](int x, int y) { return At(x, y) == 0x0000FF || At(x - 1, y) == 0x0000FF || At(x, y - 1) == 0x0000FF; };
+    int right = 0, bottom = 0;
+    for (int y = b.Top + 3; y < b.Bottom - 3; ++y) right += framed(b.Right - 1, y);
+    for (int x = b.Left + 3; x < b.Right - 3; ++x) bottom += framed(x, b.Bottom - 1);
+    EXPECT_EQ(right, b.Height() - 6);
+    EXPECT_EQ(bottom, b.Width() - 6);
+  }
+}
+
 }  // namespace
