@@ -203,19 +203,31 @@ String ChangeShownText(const String& Stored, TChange Change) {
 void TRivErodovOzar::TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase) {
   const auto tag = [&](const String& S) { return HilightInHTML(S, Text, Tag, DoCase); };
   for (int r = R.Top; r <= R.Bottom; ++r)
-    for (int c = R.Left; c <= R.Right; ++c)
-      if (IsBaseCell(c, r)) SetCells(c, r, ChangeShownText(GetRawCellText(c, r), tag));
+    for (int c = R.Left; c <= R.Right; ++c) {
+      if (IsBaseCell(c, r))
+        SetCells(c, r, ChangeShownText(GetRawCellText(c, r), tag));
+      else if (StandsInForHiddenBase(c, r))  // the block shows here: its text is tagged
+        SetCells(c, r, ChangeShownText(BlockStoredText(c, r), tag));
+    }
 }
 
 // A covered cell keeps the tags it got before its block was merged; they come out of its own
-// text too, so that splitting the block later shows the text as it was.
+// text too, so that splitting the block later shows the text as it was. A cell standing in for
+// its block's hidden base takes them out of the block's text as well.
 void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
   const auto untag = [&](const String& S) { return UnHilightInHTML(S, Tag); };
   for (int r = R.Top; r <= R.Bottom; ++r)
     for (int c = R.Left; c <= R.Right; ++c) {
       const String stored = GetRawCellText(c, r), untagged = ChangeShownText(stored, untag);
-      if (IsBaseCell(c, r)) SetCells(c, r, untagged);
-      else if (untagged != stored) SetRawCellText(c, r, untagged);
+      if (IsBaseCell(c, r)) {
+        SetCells(c, r, untagged);
+        continue;
+      }
+      if (untagged != stored) SetRawCellText(c, r, untagged);
+      if (StandsInForHiddenBase(c, r)) {
+        const String block = BlockStoredText(c, r), untaggedBlock = ChangeShownText(block, untag);
+        if (untaggedBlock != block) SetCells(c, r, untaggedBlock);
+      }
     }
 }
 

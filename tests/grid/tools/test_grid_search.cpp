@@ -393,6 +393,35 @@ TEST(GridHighlight, TagsOfCellsMergedSinceComeOutOfTheCoveredCells) {
   }
 }
 
+// A block whose base row is hidden shows its text in its first shown row: that is where it is
+// tagged, in the block's text, like every other match, and where one cell's or row's removal
+// takes the tags out again.
+TEST(GridHighlight, ABlockWhoseBaseRowIsHiddenIsTaggedWhereItShows) {
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Untag;
+  } untags[] = {
+      {"cell", [](TRivErodovOzar& G) { G.UnHilightInCell(0, 1); }},
+      {"row", [](TRivErodovOzar& G) { G.UnHilightInRow(false, 1); }},
+      {"grid", [](TRivErodovOzar& G) { G.UnHilightInGrid(false); }},
+  };
+  for (const auto& untag : untags) {
+    SCOPED_TRACE(untag.Name);
+    auto grid = GridOf({{"abc", "z"}, {"", "z"}, {"", "z"}, {"abc 4", "z"}});
+    grid->MergeCells(0, 1, 1, 3);
+    grid->HideRow(1);
+    ASSERT_EQ(grid->Cells(0, 1), "abc");
+    grid->HilightInGrid(false, false, "abc");
+    EXPECT_EQ(grid->Cells(0, 1), "<hi>abc</hi>");
+    EXPECT_EQ(grid->Cells(0, 3), "<hi>abc</hi> 4");
+    untag.Untag(*grid);
+    EXPECT_EQ(grid->Cells(0, 1), "abc");
+    grid->UnHideRowsAll();
+    EXPECT_EQ(grid->Cells(0, 1), "abc");
+    EXPECT_EQ(grid->GetRawCellText(0, 2), "");
+  }
+}
+
 }  // namespace
 
 namespace {
