@@ -200,6 +200,8 @@ String ChangeShownText(const String& Stored, TChange Change) {
 }
 }  // namespace
 
+// The stored text is tagged, not the text the display hooks make of it: a link shown in the
+// text or a group's count would otherwise be written into the cell and stay there.
 void TRivErodovOzar::TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase) {
   const auto tag = [&](const String& S) { return HilightInHTML(S, Text, Tag, DoCase); };
   for (int r = R.Top; r <= R.Bottom; ++r)
