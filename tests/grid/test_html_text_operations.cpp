@@ -77,6 +77,13 @@ TEST(HTMLTextOperations, CaseInsensitiveMatchesKeepTheirPlaceAfterLettersOfOther
       {"\xC4\xB1\xC4\xB1\xC4\xB1 x", "X", "\xC4\xB1\xC4\xB1\xC4\xB1 <hi>x</hi>"},
       {"\xC5\xBF\xC5\xBF ab", "B", "\xC5\xBF\xC5\xBF a<hi>b</hi>"},
       {"\xC3\xA9t\xC3\xA9", "\xC3\x89T", "<hi>\xC3\xA9t</hi>\xC3\xA9"},
+      // The locale's upper case of the whole letter counts, whatever its length: a dotless i
+      // matches I, a sharp s SS, a ligature its letters; never a part of one letter's upper case.
+      {"k\xC4\xB1y\xC4\xB1 il", "KIYI", "<hi>k\xC4\xB1y\xC4\xB1</hi> il"},
+      {"a\xC4\xB1 i", "I", "a<hi>\xC4\xB1</hi> <hi>i</hi>"},
+      {"Stra\xC3\x9F" "e s", "SS", "Stra<hi>\xC3\x9F</hi>e s"},
+      {"Stra\xC3\x9F" "e", "s", "<hi>S</hi>tra\xC3\x9F" "e"},
+      {"o\xEF\xAC\x80 f", "OFF", "<hi>o\xEF\xAC\x80</hi> f"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.html);
@@ -305,7 +312,7 @@ TEST(HTMLTextOperationsHostile, HighlightingKeepsEveryCharacterWhole) {
 
 // Highlights and marks put in any number of times, for any texts (a part of the text or a
 // random one), come out with one removal of each tag, in either order, giving back exactly the
-// text as it was.
+// text as it was; a text of whole characters stays one while tagged.
 TEST(HTMLTextOperationsProperty, AnyPassesComeOutWithOneRemovalOfEachTag) {
   using namespace escapedtexts;
   roundtrip::CheckProperty("highlight passes", [] {
@@ -317,6 +324,8 @@ TEST(HTMLTextOperationsProperty, AnyPassesComeOutWithOneRemovalOfEachTag) {
       const String search = SearchIn(text);
       const String tag = *rc::gen::elementOf(std::vector<String>{"hi", "e"});
       html = HilightInHTML(html, search, tag, *rc::gen::arbitrary<bool>());
+      // Tags go between whole characters only.
+      if (IsValidUtf8(text) && IsValidUtf8(search)) RC_ASSERT(IsValidUtf8(html));
     }
     const bool markFirst = *rc::gen::arbitrary<bool>();
     html = UnHilightInHTML(UnHilightInHTML(html, markFirst ? "e" : "hi"), markFirst ? "hi" : "e");

@@ -245,30 +245,67 @@ int VisibleToHTMLPos(const String& Html, int N) {
 
 namespace {
 
-// Upper case a character at a time, each character keeping its byte length (one whose upper
-// case is longer or shorter in UTF-8, such as a dotless i, stays as it is), so that a position
-// found in the result is the same position in S.
-String UpperKeepingPositions(const String& S) {
-  if (!IsValidUtf8(S)) return UpperCase(S);
-  String result;
-  result.reserve(S.size());
+// S upper-cased a character at a time with the locale's rules, whatever length a character's
+// upper case has in UTF-8 (a dotless i gives I, a sharp s SS), with, for each byte of the
+// result, the position in S of the character it comes from and whether it begins that
+// character's upper case. A match is taken only from the beginning of one character's upper
+// case to the beginning of another's (or the end), so it never takes a part of a letter.
+struct TUpperMap {
+  String Text;
+  std::vector<size_t> From;
+  std::vector<bool> Starts;
+  // The position in S where a match ending at byte End of Text ends.
+  size_t SourceEnd(size_t End, size_t SourceSize) const { return End < From.size() ? From[End] : SourceSize; }
+  bool Boundary(size_t At) const { return At >= Starts.size() || Starts[At]; }
+};
+
+TUpperMap UpperWithPositions(const String& S) {
+  TUpperMap map;
+  map.Text.reserve(S.size());
+  const bool valid = IsValidUtf8(S);
   for (size_t i = 0; i < S.size();) {
     const unsigned char lead = static_cast<unsigned char>(S[i]);
-    size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    size_t n = !valid || lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
     n = std::min(n, S.size() - i);
     const String one = S.substr(i, n);
     const String upper = n == 1 ? UpperCase(one) : AnsiUpperCase(one);
-    result += upper.size() == n ? upper : one;
+    for (size_t k = 0; k < upper.size(); ++k) {
+      map.From.push_back(i);
+      map.Starts.push_back(k == 0);
+    }
+    map.Text += upper;
     i += n;
   }
-  return result;
+  return map;
+}
+
+// The first match of Needle (already upper-cased) in the text Map was made of, at or after
+// byte From of Map.Text, whole characters only; Start and End are positions in that text.
+bool FindUpper(const TUpperMap& Map, const String& Needle, size_t SourceSize, size_t& From, size_t& Start,
+               size_t& End) {
+  for (size_t k = Map.Text.find(Needle, From); k != String::npos; k = Map.Text.find(Needle, k + 1)) {
+    const size_t end = k + Needle.size();
+    if (!Map.Boundary(k) || !Map.Boundary(end)) continue;
+    Start = Map.From[k];
+    End = Map.SourceEnd(end, SourceSize);
+    From = end;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 int FindTextFrom(const String& Search, const String& Text, int Start, bool CaseSensitive, int& Pos) {
   String text = Start > 0 ? Text.substr(std::min<size_t>(Text.size(), static_cast<size_t>(Start))) : Text;
-  int p = CaseSensitive ? ::Pos(Search, text) : ::Pos(UpperKeepingPositions(Search), UpperKeepingPositions(text));
+  int p = 0;
+  if (CaseSensitive) {
+    p = ::Pos(Search, text);
+  } else {
+    size_t from = 0, start = 0, end = 0;
+    if (!Search.empty() && FindUpper(UpperWithPositions(text), UpperWithPositions(Search).Text, text.size(), from, start, end))
+      p = static_cast<int>(start) + 1;
+  }
   Pos = p > 0 ? std::max(Start, 0) + p : 0;
   return Pos;
 }
@@ -297,8 +334,16 @@ String HilightInHTML(const String& Html, const String& Search, const String& Tag
   if (search.empty()) return Html;
   // One search over the whole visible text and one walk over the mark-up, so that a long text
   // with many occurrences takes linear time.
-  const String hay = CaseSensitive ? visible : UpperKeepingPositions(visible);
-  const String needle = CaseSensitive ? search : UpperKeepingPositions(search);
+  TUpperMap hay;
+  if (CaseSensitive) {
+    hay.Text = visible;
+    hay.From.resize(visible.size());
+    for (size_t i = 0; i < visible.size(); ++i) hay.From[i] = i;
+    hay.Starts.assign(visible.size(), true);
+  } else {
+    hay = UpperWithPositions(visible);
+  }
+  const String needle = CaseSensitive ? search : UpperWithPositions(search).Text;
   // A match takes whole characters as a reader sees them: it neither begins with nor ends
   // before a combining mark, so no tag comes between a letter and its accents.
   // Nor does it begin or end inside a reference: a tag put into "&nbsp;" or into the "&#60;"
@@ -309,17 +354,20 @@ String HilightInHTML(const String& Html, const String& Search, const String& Tag
     for (size_t j = 1; j < length; ++j) insideReference[i + j] = true;
     i += std::max<size_t>(length, 1);
   }
-  std::vector<size_t> found;
-  if (IsCombiningMark(Utf8CodePointAt(needle, 0))) return Html;
-  for (size_t k = hay.find(needle); k != String::npos;) {
-    const size_t end = k + needle.size();
-    if (insideReference[k] || insideReference[end] ||
-        (end < visible.size() && IsCombiningMark(Utf8CodePointAt(visible, static_cast<int>(end))))) {
-      k = hay.find(needle, k + 1);
-      continue;
+  // Matches as (start, end) positions in the visible text.
+  std::vector<std::pair<size_t, size_t>> found;
+  if (needle.empty() || IsCombiningMark(Utf8CodePointAt(needle, 0))) return Html;
+  {
+    size_t from = 0, start = 0, end = 0;
+    while (FindUpper(hay, needle, visible.size(), from, start, end)) {
+      if (insideReference[start] || insideReference[end] ||
+          (end < visible.size() && IsCombiningMark(Utf8CodePointAt(visible, static_cast<int>(end))))) {
+        // Not here: the next try begins one byte further on.
+        from = from - needle.size() + 1;
+        continue;
+      }
+      found.push_back({start, end});
     }
-    found.push_back(k);
-    k = hay.find(needle, end);
   }
   if (found.empty()) return Html;
   // Where visible position n (1-based) lies in the mark-up: before the first character at which
@@ -345,9 +393,9 @@ String HilightInHTML(const String& Html, const String& Search, const String& Tag
   String result;
   result.reserve(html.size() + found.size() * (open.size() + close.size()));
   size_t from = 0;
-  for (size_t k : found) {
+  for (const auto& [k, e] : found) {
     // A match right behind the previous one opens after that one's closing tag.
-    const size_t first = at[k + 1], end = at[k + needle.size() + 1];
+    const size_t first = at[k + 1], end = at[e + 1];
     result.append(html, from, first - from);
     result += open;
     result.append(html, first, end - first);

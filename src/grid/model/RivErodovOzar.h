@@ -823,6 +823,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int FFilterFixedRows = 0;
 
   // ---- Highlighting and marking (tools/GridHighlight.cpp) ----
+  // Col is a real column and Row a display row throughout; the row and grid routines walk the
+  // shown columns, the grid's highlight and the removals every real column.
   String HilightText(bool DoCase, const String& S, const String& Text);
   String UnHilightText(const String& S);
   String MarkText(bool DoCase, const String& S, const String& Text);

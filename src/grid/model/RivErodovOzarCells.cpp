@@ -6,6 +6,7 @@
 #include "classlib/StringList.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/base/HTMLTextOperations.h"
+#include "grid/base/ZudAzud.h"
 #include "grid/model/NumberText.h"
 #include "grid/tools/GroupHeaderMark.h"
 
@@ -182,33 +183,71 @@ int TRivErodovOzar::NodeIndentOfRow(int ARow) {
 
 // ---- Tagging ----
 
+namespace {
+// A wide text ("|\" and two bytes a character) is changed in the text it shows and coded
+// again, so that a tag goes around whole characters, a letter never matches one byte of a
+// character and bytes that happen to spell a tag are no tag. A text whose bytes code no whole
+// characters that way is left as it is.
+template <class TChange>
+String ChangeShownText(const String& Stored, TChange Change) {
+  if (Stored.rfind("|\\", 0) != 0) return Change(Stored);
+  if (Stored.size() % 2 != 0) return Stored;
+  const WideString wide = DecodeWideText(Stored);
+  const String shown = WideToUtf8(wide);
+  if (Utf8ToWide(shown) != wide) return Stored;
+  const String changed = Change(shown);
+  return changed == shown ? Stored : EncodeWideText(Utf8ToWide(changed));
+}
+}  // namespace
+
+// The stored text is tagged, not the text the display hooks make of it: a link shown in the
+// text or a group's count would otherwise be written into the cell and stay there.
 void TRivErodovOzar::TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase) {
+  const auto tag = [&](const String& S) { return HilightInHTML(S, Text, Tag, DoCase); };
   for (int r = R.Top; r <= R.Bottom; ++r)
-    for (int c = R.Left; c <= R.Right; ++c)
-      if (IsBaseCell(c, r)) SetCells(c, r, HilightInHTML(GetRawCellText(c, r), Text, Tag, DoCase));
+    for (int c = R.Left; c <= R.Right; ++c) {
+      if (IsBaseCell(c, r))
+        SetCells(c, r, ChangeShownText(GetRawCellText(c, r), tag));
+      else if (StandsInForHiddenBase(c, r))  // the block shows here: its text is tagged
+        SetCells(c, r, ChangeShownText(BlockStoredText(c, r), tag));
+    }
 }
 
+// A covered cell keeps the tags it got before its block was merged; they come out of its own
+// text too, so that splitting the block later shows the text as it was. A cell standing in for
+// its block's hidden base takes them out of the block's text as well.
 void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
+  const auto untag = [&](const String& S) { return UnHilightInHTML(S, Tag); };
   for (int r = R.Top; r <= R.Bottom; ++r)
-    for (int c = R.Left; c <= R.Right; ++c)
-      if (IsBaseCell(c, r)) SetCells(c, r, UnHilightInHTML(GetRawCellText(c, r), Tag));
+    for (int c = R.Left; c <= R.Right; ++c) {
+      const String stored = GetRawCellText(c, r), untagged = ChangeShownText(stored, untag);
+      if (IsBaseCell(c, r)) {
+        SetCells(c, r, untagged);
+        continue;
+      }
+      if (untagged != stored) SetRawCellText(c, r, untagged);
+      if (StandsInForHiddenBase(c, r)) {
+        const String block = BlockStoredText(c, r), untaggedBlock = ChangeShownText(block, untag);
+        if (untaggedBlock != block) SetCells(c, r, untaggedBlock);
+      }
+    }
 }
 
 void TRivErodovOzar::UnTagTextInHiddenRows(const String& Tag, const TGridRect& R, bool GroupedToo) {
   if (R.Bottom < R.Top || R.Right < R.Left) return;
+  const auto untag = [&](const String& S) { return UnHilightInHTML(S, Tag); };
   const int after = R.Top > 0 ? RealRowIndex(R.Top - 1) : -1;
   const int before = R.Bottom + 1 < RowCount() ? RealRowIndex(R.Bottom + 1) : std::numeric_limits<int>::max();
   for (int i = 0; i < FGridItems.Count(); ++i) {
     TGridItem* item = FGridItems.Items(i);
     if (item->Idx() <= after || item->Idx() >= before) continue;
+    // Covered cells too, as in the shown rows.
     for (int c = std::max(R.Left, 0); c <= R.Right && c < item->Items()->Count(); ++c) {
-      const auto* props = dynamic_cast<const TCellProperties*>(item->Items()->Objects(c));
-      if (props != nullptr && !props->IsBaseCell()) continue;
       const String text = item->Items()->Strings(c);
-      const String untagged = UnHilightInHTML(text, Tag);
+      const String untagged = ChangeShownText(text, untag);
       if (untagged != text) item->Items()->Put(c, untagged);
     }
-    if (GroupedToo && item->HasGroupedText()) item->SetGroupedText(UnHilightInHTML(item->GroupedText(), Tag));
+    if (GroupedToo && item->HasGroupedText()) item->SetGroupedText(ChangeShownText(item->GroupedText(), untag));
   }
 }
 

@@ -1,5 +1,6 @@
 // The named bitmaps the grid's painters draw: check boxes and radio buttons in two styles and
-// four states, the node boxes, the filter glyph and the close mark. They are our own pictures,
+// four states, the node boxes, the filter glyph, the close mark, and the pictures of the search
+// footer's buttons. They are our own pictures,
 // registered when the first grid is made; the top-left pixel of each is the transparent colour.
 #include "classlib/Bitmap.h"
 #include "classlib/Graphics.h"
@@ -112,6 +113,44 @@ void Close(TBitmap* B) {
   PictureLine(C, 9, 4, 3, 10);
 }
 
+// The close mark under the mouse and pressed: the same cross on a light and a darker blue.
+void CloseOn(TBitmap* B, TColor Field) {
+  Close(B);
+  TCanvas* C = B->Canvas();
+  C->Pen()->SetColor(0x808080);
+  C->Brush()->SetColor(Field);
+  C->Rectangle(1, 1, 13, 13);
+  C->Pen()->SetColor(0x000080);
+  PictureLine(C, 4, 4, 10, 10);
+  PictureLine(C, 9, 4, 3, 10);
+}
+
+// 11 x 11 arrow of find next (down) and find previous (up), black or, disabled, grey.
+void Arrow(TBitmap* B, bool Down, bool Enabled) {
+  Start(B, 11, 11);
+  TCanvas* C = B->Canvas();
+  const TColor colour = Enabled ? 0x000000 : 0x808080;
+  C->Pen()->SetColor(colour);
+  C->Brush()->SetColor(colour);
+  if (Down) {
+    C->FillRect(Rect(4, 1, 7, 5));
+    C->Polygon({Point(1, 5), Point(9, 5), Point(5, 9)});
+  } else {
+    C->FillRect(Rect(4, 5, 7, 10));
+    C->Polygon({Point(1, 5), Point(9, 5), Point(5, 1)});
+  }
+}
+
+// 12 x 12 highlight picture: a marked line of text, yellow or, disabled, grey.
+void Highlight(TBitmap* B, bool Enabled) {
+  Start(B, 12, 12);
+  TCanvas* C = B->Canvas();
+  C->Pen()->SetColor(Enabled ? 0x000000 : 0x808080);
+  C->Brush()->SetColor(Enabled ? 0x00FFFF : 0xC0C0C0);
+  C->Rectangle(1, 3, 11, 9);
+  PictureLine(C, 3, 6, 9, 6);
+}
+
 }  // namespace
 
 void RegisterGridPaintResources() {
@@ -133,4 +172,12 @@ void RegisterGridPaintResources() {
   TBitmap::RegisterResource("XPNODEC", [](TBitmap* b) { NodeBox(b, 10, true, 0x8C7C6C, 0xFFFFFF, 0x000000); });
   TBitmap::RegisterResource("ROZFILT", Filter);
   TBitmap::RegisterResource("ROZCLOSE", Close);
+  TBitmap::RegisterResource("ROZCLOSEH", [](TBitmap* b) { CloseOn(b, 0xFFE8D0); });
+  TBitmap::RegisterResource("ROZCLOSED", [](TBitmap* b) { CloseOn(b, 0xE0B080); });
+  TBitmap::RegisterResource("ROZARDOWN", [](TBitmap* b) { Arrow(b, true, true); });
+  TBitmap::RegisterResource("ROZARDOWND", [](TBitmap* b) { Arrow(b, true, false); });
+  TBitmap::RegisterResource("ROZARUP", [](TBitmap* b) { Arrow(b, false, true); });
+  TBitmap::RegisterResource("ROZARUPD", [](TBitmap* b) { Arrow(b, false, false); });
+  TBitmap::RegisterResource("ROZHI", [](TBitmap* b) { Highlight(b, true); });
+  TBitmap::RegisterResource("ROZHID", [](TBitmap* b) { Highlight(b, false); });
 }

@@ -1,5 +1,8 @@
 #include "grid/tools/SearchPanel.h"
 
+#include <memory>
+
+#include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
 #include "classlib/Exceptions.h"
 #include "classlib/Messages.h"
@@ -7,6 +10,7 @@
 #include "grid/base/RivObjControls.h"
 #include "grid/dropdowns/RivDropDownDraw.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/GridPaintTypes.h"
 
 // ---- TRetEdit ----
 
@@ -69,6 +73,22 @@ TSearchPanel::TSearchPanel(TComponent* AOwner) : TPanel(AOwner), FGrid(GridOf(AO
   FExitButton->ParentFont = false;
   FExitButton->SetShowCaption(false);
   FMatchCase->SetTransparent(true);
+  // The pictures of the buttons (the close button has nothing else to show).
+  RegisterGridPaintResources();
+  const auto glyph = [](const char* Name) {
+    auto b = std::make_unique<TBitmap>();
+    b->LoadFromResourceName(Name);
+    return b;
+  };
+  FExitButton->SetGlyph(glyph("ROZCLOSE").get());
+  FExitButton->SetGlyphHot(glyph("ROZCLOSEH").get());
+  FExitButton->SetGlyphDown(glyph("ROZCLOSED").get());
+  FForwardButton->SetGlyphDisabled(glyph("ROZARDOWND").get());
+  FForwardButton->SetGlyph(glyph("ROZARDOWN").get());
+  FBackwardButton->SetGlyphDisabled(glyph("ROZARUPD").get());
+  FBackwardButton->SetGlyph(glyph("ROZARUP").get());
+  FHiliteButton->SetGlyphDisabled(glyph("ROZHID").get());
+  FHiliteButton->SetGlyph(glyph("ROZHI").get());
   LayoutControls(RightToLeftLayout());
 
   FEdit->OnChange = [this](TObject*) { EditChanged(); };

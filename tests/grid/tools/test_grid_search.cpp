@@ -8,6 +8,7 @@
 #include "classlib/Forms.h"
 #include "classlib/Messages.h"
 #include "grid/base/RivObjControls.h"
+#include "grid/base/ZudAzud.h"
 #include "grid/tools/GridFilter.h"
 #include "grid/tools/SearchPanel.h"
 
@@ -345,6 +346,79 @@ TEST(GridHighlight, TheSearchFooterUnhighlightsFilteredRows) {
     }
     grid->RemoveAllFilters();
     EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"abc1", "abc2", "abc3"}));
+  }
+}
+
+// A cell holding a wide text ("|\" and two bytes a character) is tagged in the text it shows:
+// the tags go around whole characters and show as tags, a letter never matches one byte of a
+// character, and taking the tags out gives the stored text back. The bytes of "丼放" spell
+// "<e>" and those of "丼桩" "<hi" with the bytes beside them: a cell never tagged stays as it is.
+TEST(GridHighlight, WideCellsAreTaggedInTheTextTheyShow) {
+  auto grid = GridOf({{"", "", ""}});
+  const String mixed = EncodeWideText(u"ab x \u4E3C"), cjk = EncodeWideText(u"\u4E3C\u653E x"),
+               hiBytes = EncodeWideText(u"\u4E3C\u6869\u3E00");
+  const auto shown = [&](int C) { return WideToUtf8(DecodeWideText(grid->Cells(C, 1))); };
+  grid->SetCells(0, 1, mixed);
+  grid->SetCells(1, 1, cjk);
+  grid->SetCells(2, 1, hiBytes);
+  grid->HilightInGrid(false, false, "x");
+  EXPECT_EQ(shown(0), "ab <hi>x</hi> \xE4\xB8\xBC");
+  EXPECT_EQ(shown(1), "\xE4\xB8\xBC\xE6\x94\xBE <hi>x</hi>");
+  EXPECT_EQ(grid->Cells(2, 1), hiBytes);
+  grid->MarkInGrid(false, false, "N");  // the high byte of 丼
+  EXPECT_EQ(shown(0), "ab <hi>x</hi> \xE4\xB8\xBC");
+  grid->UnHilightInGrid(false);
+  grid->UnMarkInGrid(false);
+  EXPECT_EQ(grid->Cells(0, 1), mixed);
+  EXPECT_EQ(grid->Cells(1, 1), cjk);
+  EXPECT_EQ(grid->Cells(2, 1), hiBytes);
+}
+
+// Cells tagged and merged afterwards: removing the tags reaches the covered cells' own texts
+// too, so splitting the block shows each text as it was.
+TEST(GridHighlight, TagsOfCellsMergedSinceComeOutOfTheCoveredCells) {
+  for (const bool hideRow : {false, true}) {
+    SCOPED_TRACE(hideRow ? "covered row hidden" : "all rows shown");
+    auto grid = GridOf({{"x1", "x2"}, {"x3", "x4"}, {"x5", "x6"}});
+    grid->HilightInGrid(false, false, "x");
+    grid->MarkInGrid(false, false, "x");
+    grid->MergeCells(0, 1, 2, 2);
+    if (hideRow) grid->HideRow(2);
+    grid->UnHilightInGrid(false);
+    grid->UnMarkInGrid(false);
+    if (hideRow) grid->UnHideRowsAll();
+    grid->SplitCells(0, 1);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"x1", "x3", "x5"}));
+    EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"x2", "x4", "x6"}));
+  }
+}
+
+// A block whose base row is hidden shows its text in its first shown row: that is where it is
+// tagged, in the block's text, like every other match, and where one cell's or row's removal
+// takes the tags out again.
+TEST(GridHighlight, ABlockWhoseBaseRowIsHiddenIsTaggedWhereItShows) {
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Untag;
+  } untags[] = {
+      {"cell", [](TRivErodovOzar& G) { G.UnHilightInCell(0, 1); }},
+      {"row", [](TRivErodovOzar& G) { G.UnHilightInRow(false, 1); }},
+      {"grid", [](TRivErodovOzar& G) { G.UnHilightInGrid(false); }},
+  };
+  for (const auto& untag : untags) {
+    SCOPED_TRACE(untag.Name);
+    auto grid = GridOf({{"abc", "z"}, {"", "z"}, {"", "z"}, {"abc 4", "z"}});
+    grid->MergeCells(0, 1, 1, 3);
+    grid->HideRow(1);
+    ASSERT_EQ(grid->Cells(0, 1), "abc");
+    grid->HilightInGrid(false, false, "abc");
+    EXPECT_EQ(grid->Cells(0, 1), "<hi>abc</hi>");
+    EXPECT_EQ(grid->Cells(0, 3), "<hi>abc</hi> 4");
+    untag.Untag(*grid);
+    EXPECT_EQ(grid->Cells(0, 1), "abc");
+    grid->UnHideRowsAll();
+    EXPECT_EQ(grid->Cells(0, 1), "abc");
+    EXPECT_EQ(grid->GetRawCellText(0, 2), "");
   }
 }
 

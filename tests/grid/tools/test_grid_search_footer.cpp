@@ -170,6 +170,37 @@ TEST_F(GridSearchFooterPanel, ItPaintsItsColourWithAGridLineOnTop) {
   EXPECT_EQ(bmp.Canvas()->Pixel(100, 0), grid->GridLineColor());
 }
 
+// The buttons carry their pictures: the close button, which has no caption, shows its cross,
+// with its own pictures under the mouse and pressed; the arrows and the highlight picture have
+// a disabled look of their own while the find box is empty.
+TEST_F(GridSearchFooterPanel, TheButtonsShowTheirPictures) {
+  const struct {
+    TRivGridButton* Button;
+    bool HotAndDown, Disabled;
+  } buttons[] = {{panel->ExitButton(), true, false},
+                 {panel->ForwardButton(), false, true},
+                 {panel->BackwardButton(), false, true},
+                 {panel->HiliteButton(), false, true}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.Button->Left());
+    EXPECT_FALSE(b.Button->Glyph()->Empty());
+    EXPECT_EQ(!b.Button->GlyphHot()->Empty() && !b.Button->GlyphDown()->Empty(), b.HotAndDown);
+    if (b.Disabled) EXPECT_FALSE(b.Button->GlyphDisabled()->Empty());
+  }
+  auto pixels = [](TBitmap* B) {
+    std::vector<TColor> px;
+    for (int y = 0; y < B->Height(); ++y)
+      for (int x = 0; x < B->Width(); ++x) px.push_back(B->Canvas()->Pixel(x, y));
+    return px;
+  };
+  EXPECT_NE(pixels(panel->ForwardButton()->Glyph()), pixels(panel->BackwardButton()->Glyph()));
+  TRivGridButton* close = panel->ExitButton();
+  TBitmap bmp(close->Width(), close->Height());
+  close->PaintTo(bmp.Canvas());
+  const std::vector<TColor> shown = pixels(&bmp);
+  EXPECT_GT(std::count(shown.begin(), shown.end(), TColor(0x000080)), 4) << "the cross shows";
+}
+
 // Under a themed control style the find-next, find-previous and highlight buttons are drawn by
 // the platform's style while themes are on, and as classic push buttons while they are off.
 TEST_F(GridSearchFooterPanel, ActionButtonsTakeThePlatformLookUnderAThemedStyle) {
