@@ -293,6 +293,8 @@ TEST(HTMLPicture, DamagedGifsAreRejected) {
     THTMLPicture picture;
     const std::string cut(gif.data(), n);
     EXPECT_THROW(picture.LoadFromBytes(cut), EInvalidGraphic);
+    // Five bytes that begin "GIF8" are a GIF, however little of it there is.
+    EXPECT_TRUE(picture.IsGIF());
     EXPECT_LE(picture.FrameCount(), 0);
     EXPECT_FALSE(picture.Step());
     EXPECT_EQ(picture.Width(), 0);

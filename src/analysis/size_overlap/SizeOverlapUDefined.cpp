@@ -75,9 +75,22 @@ TSizeOverlapParameterDialog::TSizeOverlapParameterDialog(TComponent* AOwner, con
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
 }
 
+namespace {
+
+// A typed parameter is a number only as a whole: "2,5" typed for 2.5 is no number (it counts
+// as 0, which the checks refuse) rather than a silent 2. A value past a double's range still
+// raises the overflow error.
+double TypedValue(const String& Text) {
+  const double value = CellSize(Text);
+  Extended whole = 0;
+  return TryStrToFloat(Text, whole, TFormatSettings::Invariant()) ? value : 0;
+}
+
+}  // namespace
+
 void TSizeOverlapParameterDialog::Values(double& First, double& Second) const {
-  First = CellSize(FFirst->Text());
-  Second = CellSize(FSecond->Text());
+  First = TypedValue(FFirst->Text());
+  Second = TypedValue(FSecond->Text());
 }
 
 bool TSizeOverlapParameterDialog::Init() {

@@ -199,7 +199,9 @@ void THTMLPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
   graphic->Draw(ACanvas, Bounds(Rect.Left, Rect.Top, w, h));
 }
 
-bool THTMLPicture::IsGIF() const { return LooksLikeGif(FDatastream); }
+// Any data of five bytes or more that begins "GIF8" is taken for a GIF (and then counts its
+// frames, none when it is cut short), not only data long enough to hold the GIF's header.
+bool THTMLPicture::IsGIF() const { return FDatastream.size() >= 5 && FDatastream.compare(0, 4, "GIF8") == 0; }
 
 int THTMLPicture::FrameCount() {
   if (!IsGIF()) return -1;

@@ -167,6 +167,9 @@ TEST_F(SizeOptions, ParameterChecks) {
       {d1, d1->MinimumEdit, d1->MaximumEdit, d1->OkButton, "0", "4", "Minimum must be > 0."},
       {d1, d1->MinimumEdit, d1->MaximumEdit, d1->OkButton, "3", "x", "Maximum must be > 0 "},
       {d1, d1->MinimumEdit, d1->MaximumEdit, d1->OkButton, "3", "3", "Maximum must be > Minimum "},
+      // A comma decimal is no number: it counts as 0 instead of being read as far as the comma.
+      {d1, d1->MinimumEdit, d1->MaximumEdit, d1->OkButton, "2,5", "3", "Minimum must be > 0."},
+      {d2, d2->MeanEdit, d2->SDEdit, d2->OKButton, "3", "1,5", "Standard deviation must be > 0 "},
       {d5, d5->MinimumEdit, d5->MaximumEdit, d5->OkButton, "-1", "-2", "Maximum must be > Minimum "},
       {d2, d2->MeanEdit, d2->SDEdit, d2->OKButton, "-1", "1", "Mean must be >= 0 "},
       {d2, d2->MeanEdit, d2->SDEdit, d2->OKButton, "3", "0", "Standard deviation must be > 0 "},
