@@ -188,6 +188,28 @@ TEST(RivHidden, HideRowsExAppendsAndShowsBack) {
   EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
+// A run reaching past the last row, up to the largest index, hides the rows there are from its
+// first row on and no more (the last row stays, as one row always does).
+TEST(RivHidden, RunsReachingPastTheLastRowEndThere) {
+  const struct {
+    const char* name;
+    void (TRivErodovOzar::*hide)(int, int);
+    int to;
+  } cases[] = {{"HideRows", &TRivErodovOzar::HideRows, 2147483647},
+               {"HideRows", &TRivErodovOzar::HideRows, 20},
+               {"HideRowsEx", &TRivErodovOzar::HideRowsEx, 2147483647},
+               {"HideRowsEx", &TRivErodovOzar::HideRowsEx, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " to " + IntToStr(c.to));
+    auto grid = MakeGrid(2, 10);
+    FillNamed(*grid);
+    ((*grid).*c.hide)(5, c.to);
+    EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 3, 4}));
+    grid->UnHideRowsAll();
+    EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  }
+}
+
 TEST(RivHidden, FilterLevelsUndoneInReverseGiveTheOrderBack) {
   auto grid = MakeGrid(2, 10);
   FillNamed(*grid);

@@ -194,6 +194,8 @@ void TRivErodovOzar::UncoverHiddenRowsOfBlock(int c, int SpanX, int RealFrom, in
 void TRivErodovOzar::HideRows(int FromRow, int ToRow) { HideRowsAtLevel(FromRow, ToRow, kHiddenByHandLevel); }
 
 void TRivErodovOzar::HideRowsAtLevel(int FromRow, int ToRow, int Level) {
+  // Rows past the grid's last row do not exist: a run reaching past it ends there.
+  ToRow = std::min(ToRow, AllRowCount() - 1);
   if (FromRow < 0 || ToRow < FromRow) return;
   // The rows of the run still shown, with their display positions before anything moves.
   const int dispFrom = FromRow - FGridItems.CountBelow(FromRow);
@@ -229,6 +231,7 @@ void TRivErodovOzar::HideRowsAtLevel(int FromRow, int ToRow, int Level) {
 }
 
 void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
+  ToRow = std::min(ToRow, AllRowCount() - 1);
   if (FromRow < 0 || ToRow < FromRow || IsHiddenRow(FromRow)) return;
   const int dispFrom = ToDisplay(GridIndex::RealRow(FromRow)).Value;
   const int count = std::min(ToRow - FromRow + 1, std::max(0, std::min(RowCount() - dispFrom, RowCount() - 1)));

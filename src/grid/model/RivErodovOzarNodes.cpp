@@ -9,6 +9,14 @@
 
 #include "grid/model/RivErodovOzar.h"
 
+namespace {
+// The real row after a span of Span rows from display row ARow, no further than the grid's
+// rows: a span reaching past them (up to the largest integer) covers the rest of the grid.
+int SpanRealEnd(const TRivErodovOzar& Grid, int ARow, int Span) {
+  return static_cast<int>(std::min<int64_t>(int64_t{Grid.RealRowIndex(ARow)} + Span, Grid.AllRowCount()));
+}
+}  // namespace
+
 TCellGraphic* TRivErodovOzar::NodeGraphic(int ARow) {
   if (ARow < 0 || ARow >= RowCount()) return nullptr;
   TCellGraphic* g = GetCellGraphic(0, ARow);
@@ -40,14 +48,14 @@ int TRivErodovOzar::NodeSpanEnd(int ARow) {
   TCellGraphic* g = NodeGraphic(ARow);
   if (g == nullptr) return ARow + 1;
   if (g->CellIndex <= 0) return NextNodeRow(ARow);
-  return std::min(DisplRowIndex(RealRowIndex(ARow) + g->CellIndex), RowCount());
+  return std::min(DisplRowIndex(SpanRealEnd(*this, ARow, g->CellIndex)), RowCount());
 }
 
 // Its own rows, as NodeSpanEnd counts them: a row a filter showed again in the middle of the
 // span must not cut off the rows the node hid after it.
 int TRivErodovOzar::NodeLastRealRow(int ARow) {
   TCellGraphic* g = NodeGraphic(ARow);
-  if (g != nullptr && g->CellIndex > 0) return std::min(RealRowIndex(ARow) + g->CellIndex - 1, AllRowCount() - 1);
+  if (g != nullptr && g->CellIndex > 0) return SpanRealEnd(*this, ARow, g->CellIndex) - 1;
   const int end = NextNodeRow(ARow);
   return end < RowCount() ? RealRowIndex(end) - 1 : AllRowCount() - 1;
 }

@@ -2,6 +2,7 @@
 // insertions and removals of rows and columns, and a check of every rule over the grid's
 // whole state (shown and hidden rows, shown and hidden columns).
 #include <algorithm>
+#include <climits>
 #include <exception>
 #include <map>
 
@@ -259,7 +260,7 @@ void TRivErodovOzar::NoteNodeRowsRemoved(const std::vector<int>& Gone) {
     TCellGraphic* g = NodeGraphicOf(RealCellProps(0, real));
     if (g == nullptr || g->CellIndex <= 1 || std::binary_search(Gone.begin(), Gone.end(), real)) continue;
     const auto from = std::upper_bound(Gone.begin(), Gone.end(), real);
-    const auto to = std::lower_bound(Gone.begin(), Gone.end(), real + g->CellIndex);
+    const auto to = std::lower_bound(Gone.begin(), Gone.end(), int64_t{real} + g->CellIndex);
     g->CellIndex -= static_cast<int>(to - from);
   }
 }
@@ -270,7 +271,8 @@ void TRivErodovOzar::NoteNodeRowsInserted(int AtReal, int RCount) {
     TCellGraphic* g = NodeGraphicOf(RealCellProps(0, real));
     // A contracted node holds the rows it hid: rows put among them are its rows too, or the
     // hidden ones below would fall out of its span with nothing left to show them again.
-    if (g != nullptr && g->CellBoolean && g->CellIndex > 1 && AtReal < real + g->CellIndex) g->CellIndex += RCount;
+    if (g != nullptr && g->CellBoolean && g->CellIndex > 1 && AtReal < int64_t{real} + g->CellIndex)
+      g->CellIndex = static_cast<int>(std::min<int64_t>(int64_t{g->CellIndex} + RCount, INT_MAX));
   }
 }
 
@@ -283,7 +285,7 @@ void TRivErodovOzar::KeepNodesInStep(bool Recount) {
     TCellGraphic* g = NodeGraphicOf(RealCellProps(0, real));
     if (g == nullptr) continue;
     ++nodes;
-    if (g->CellIndex > 0 && real + g->CellIndex > rows) g->CellIndex = rows - real;
+    if (g->CellIndex > 0 && int64_t{real} + g->CellIndex > rows) g->CellIndex = rows - real;
     if (g->CellBoolean) contracted.emplace_back(real, g->CellIndex);
   }
   FNumNodes = nodes;
@@ -293,7 +295,7 @@ void TRivErodovOzar::KeepNodesInStep(bool Recount) {
     const int idx = FGridItems.Items(i)->Idx();
     if (FGridItems.Items(i)->Level() != kHiddenByNodeLevel) continue;
     const bool held = std::any_of(contracted.begin(), contracted.end(), [idx](const std::pair<int, int>& n) {
-      return n.first < idx && (n.second <= 0 || idx < n.first + n.second);
+      return n.first < idx && (n.second <= 0 || idx < int64_t{n.first} + n.second);
     });
     if (!held) orphans.push_back(idx);
   }

@@ -213,7 +213,7 @@ int TRivErodovOzar::NodeRowOfRealRow(int ARow) {
   for (int d = FixedRows(); d < RowCount(); ++d) {
     const int from = RealRowIndex(d);
     if (from > ARow) break;
-    if (IsNode(d) && GetNodeSpan(d) > 0 && ARow < from + GetNodeSpan(d)) result = d;
+    if (IsNode(d) && GetNodeSpan(d) > 0 && ARow < int64_t{from} + GetNodeSpan(d)) result = d;
   }
   return result;
 }

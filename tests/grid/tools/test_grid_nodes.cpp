@@ -137,6 +137,30 @@ TEST(GridNodes, ExpandAllAndContractAllLeaveTheFilterLevelsAlone) {
   EXPECT_EQ(two->NumHiddenRows(), 0);
 }
 
+// A span past the last row, up to the largest integer, covers the rest of the grid.
+TEST(GridNodes, ASpanPastTheLastRowCoversTheRest) {
+  for (int span : {100, 2147483647}) {
+    SCOPED_TRACE(span);
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->AddNode(2, span);
+    EXPECT_EQ(grid->GetParentRow(5), 2);
+    grid->ContractNode(2);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2}));
+    grid->ExpandNode(2);
+    grid->ContractAll();
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2}));
+    grid->ExpandAll();
+    // A row removed above the node ends its span at the last row.
+    grid->RemoveRows(1, 1);
+    EXPECT_EQ(grid->GetNodeSpan(1), 8);
+    grid->ContractNode(1);
+    EXPECT_EQ(Column0(*grid), Names({0, 2}));
+    grid->ExpandAll();
+    EXPECT_EQ(Column0(*grid), Names({0, 2, 3, 4, 5, 6, 7, 8, 9}));
+  }
+}
+
 TEST(GridNodes, ParentRowsAndSpanTypes) {
   auto grid = NestedGrid();
   struct {

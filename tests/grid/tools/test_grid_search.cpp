@@ -439,6 +439,17 @@ TEST(GridSearchFind, AMatchInAContractedNodeOpensItAndBecomesCurrent) {
   EXPECT_EQ(grid->Cells(1, grid->Row()), "needle");
 }
 
+// A node whose span reaches past the last row, up to the largest integer, holds the rest.
+TEST(GridSearchFind, AMatchInAContractedNodeReachingPastTheLastRowOpensIt) {
+  auto grid = GridOf({{"g1", "a"}, {"", "b"}, {"", "needle"}});
+  grid->AddNode(1, 2147483647);
+  grid->ContractNode(1);
+  ASSERT_EQ(grid->RowCount(), 2);
+  EXPECT_EQ(grid->Find(TPoint{-1, -1}, "needle", {fnIncludeHiddenRows, fnAutoGoto}), (TPoint{1, 3}));
+  EXPECT_FALSE(grid->GetNodeState(1)) << "expanded";
+  EXPECT_EQ(grid->RowCount(), 4);
+}
+
 // Plain rows before the node and a filtered-out child inside it: the match is still found in
 // the node that holds it, which opens, and the filtered row stays hidden.
 TEST(GridSearchFind, AMatchInAContractedNodeAfterPlainRowsUnderAFilterOpensItsNode) {
