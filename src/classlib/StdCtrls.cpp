@@ -380,15 +380,21 @@ void TCustomEdit::KeyPress(char& Key) {
     SetSelText("");
     return;
   }
-  if (static_cast<unsigned char>(Key) < 32) return;
-  // The limit counts characters; the further bytes of a character begun are let in.
-  if (FMaxLength > 0 && (IsUtf8Continuation(Key) ? !Utf8CharOpenAt(FText, FSelStart)
-                                                 : Utf8CharCount(FText) - Utf8CharCount(SelText()) >= FMaxLength))
+  if (static_cast<unsigned char>(Key) < 32) {
+    FTypedChar.Clear();
     return;
-  char c = Key;
-  if (CharCase == ecUpperCase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (CharCase == ecLowerCase) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  SetSelText(String(1, c));
+  }
+  // The bytes of a character arrive one message each: the text, and what OnChange reports of
+  // it, never holds a part of one, and the limit (in characters) refuses a character whole.
+  String whole;
+  if (!FTypedChar.Add(Key, whole)) return;
+  if (FMaxLength > 0 && Utf8CharCount(FText) - Utf8CharCount(SelText()) >= FMaxLength) return;
+  if (whole.size() == 1) {
+    const auto c = static_cast<unsigned char>(whole[0]);
+    if (CharCase == ecUpperCase) whole[0] = static_cast<char>(std::toupper(c));
+    if (CharCase == ecLowerCase) whole[0] = static_cast<char>(std::tolower(c));
+  }
+  SetSelText(whole);
 }
 
 QWidget* TCustomEdit::MakeView(QWidget* ParentView) {

@@ -44,6 +44,12 @@
 //               with the text each reports while typing (OnEditChange); and the character
 //               that opens a special editor when typed on the grid (ShowSpecialEditor and the
 //               edit link's show: the start character handed to the editor that opened)
+//   grid/editing (test_hostile_typing.cpp) the fixed-cell edit (TGridTransEdit: the class
+//               library's edit typing, TCustomEdit KeyPress, and its paste through the line edit
+//               it shows), with the text it reports (OnChange) and writes (OnCellValidate, Cells)
+//   grid/tools  (tests/grid/tools/test_hostile_search.cpp): the search footer's find box
+//               (TRetEdit typing, the search it starts: SearchEditChange, OnSearchEditChange)
+//               and the filter drop list (TDropList KeyPress: typed characters, then Enter)
 //   grid        (tests/grid/test_spin_edit.cpp): the spin edit of every TZirSpinType, a refused
 //               character refused whole with one beep
 //   memo        (tests/memo/test_vava_dodu.cpp): TVavaDoduControl's typed characters (KeyPress)
