@@ -285,6 +285,14 @@ TEST(HostileMultiColumnTyping, TheLookupAndTheCompletionTakeWholeCharacters) {
   }
   dd->EndUpdate();
   form->Show();
+  // What the control reports while a character's bytes arrive is whole too.
+  String halfReported;
+  auto report = [&halfReported, dd](TObject*) {
+    if (!IsValidUtf8(dd->Text()) || !SelectionWhole(dd))
+      halfReported = dd->Text() + " at " + IntToStr(dd->SelStart()) + "+" + IntToStr(dd->SelLength());
+  };
+  dd->OnChange = report;
+  dd->OnSelect = report;
   for (size_t i = 0; i < HostileTexts().size(); ++i) {
     const THostileText& h = HostileTexts()[i];
     for (bool inList : {true, false}) {
@@ -303,6 +311,8 @@ TEST(HostileMultiColumnTyping, TheLookupAndTheCompletionTakeWholeCharacters) {
         ASSERT_TRUE(SelectionWhole(dd)) << "after " << c << ": " << dd->SelStart() << "+" << dd->SelLength();
         if (inList) ASSERT_TRUE(IsValidUtf8(dd->LookupEntry())) << "after " << c;
       }
+      EXPECT_EQ(halfReported, "");
+      halfReported.clear();
       EXPECT_EQ(dd->Text(), h.Text);
       EXPECT_EQ(dd->ItemIndex(), static_cast<int>(i) + 2);
       if (inList) dd->HideDropDown(true);
