@@ -1,6 +1,7 @@
 #include "classlib/StdCtrls.h"
 #include "classlib/TextCarets.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QLineEdit>
@@ -109,6 +110,33 @@ class KeyForwardingLineEdit : public QLineEdit {
       }
     }
     QLineEdit::keyPressEvent(e);
+  }
+  // A character the input method composed (a dead key and a letter, a compose sequence) comes
+  // without a key: it meets the edit's character handlers as a typed one does, its bytes one
+  // message each, and goes in natively only when none of them consumed or changed it.
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    const QByteArray typed = e->commitString().toUtf8();
+    if (typed.isEmpty() || !e->preeditString().isEmpty() || e->replacementLength() != 0) {
+      QLineEdit::inputMethodEvent(e);
+      return;
+    }
+    QPointer<QLineEdit> alive(this);
+    ViewKeyScope scope(edit_);
+    EditViewLink::ReadSelection(edit_, this);
+    bool consumed = false;
+    QByteArray kept;
+    for (char c : typed) {
+      const WPARAM key = KeyInput(edit_, WM_CHAR, static_cast<unsigned char>(c));
+      if (key == 0) consumed = true;
+      else kept.append(static_cast<char>(key));
+      if (!alive) return;
+    }
+    if (consumed) return;
+    if (kept != typed) {
+      insert(QString::fromUtf8(kept));
+      return;
+    }
+    QLineEdit::inputMethodEvent(e);
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     QPointer<QLineEdit> alive(this);

@@ -44,6 +44,9 @@
 //               with the text each reports while typing (OnEditChange); and the character
 //               that opens a special editor when typed on the grid (ShowSpecialEditor and the
 //               edit link's show: the start character handed to the editor that opened)
+//   grid/editing (test_hostile_typing.cpp) characters the input method composes into the
+//               inplace editor's line edit (its input-method commit, through the character
+//               filter of edNormal, edUpperCase, edLowerCase, edNumeric, edFloat, edValidChars)
 //   grid/editing (test_hostile_typing.cpp) the fixed-cell edit (TGridTransEdit: the class
 //               library's edit typing, TCustomEdit KeyPress, and its paste through the line edit
 //               it shows), with the text it reports (OnChange) and writes (OnCellValidate, Cells)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWidget>
 #include <algorithm>
@@ -94,6 +95,18 @@ inline bool RealPasteText(TWinControl* Edit, const String& Text) {
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
   QCoreApplication::sendEvent(view, &release);
   SetKeyDown(VK_CONTROL, false);
+  return true;
+}
+
+// A character the input method composed (a dead key and a letter, a compose sequence), handed
+// to the window system's own view of Edit as the input method hands it: no key, the text whole.
+// False when the edit has no view.
+inline bool InputMethodCommit(TWinControl* Edit, const String& Text) {
+  QWidget* view = Edit->View();
+  if (view == nullptr) return false;
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
+  QCoreApplication::sendEvent(view, &commit);
   return true;
 }
 

@@ -374,4 +374,24 @@ TEST_F(HostileTyping, TheFixedCellEditKeepsWholeCharactersTypedAndPasted) {
   }
 }
 
+// Characters the input method composes (a dead key and a letter) reach the editor without a
+// key: each meets the character rules of the editor type as a typed one does.
+TEST_F(HostileTyping, ComposedCharactersMeetTheEditorTypesRules) {
+  Application->SetViewsEnabled(true);
+  form_->Hide();
+  form_->Show();
+  grid->SetFocus();
+  for (TEditorType type : {edNormal, edUpperCase, edLowerCase, edNumeric, edFloat, edValidChars}) {
+    type_ = type;
+    for (const THostileText& h : HostileTexts()) {
+      if (h.Text.size() > 200) continue;
+      SCOPED_TRACE(String(h.Name) + ", editor type " + IntToStr(type));
+      OpenEmpty();
+      for (const String& c : Utf8Characters(h.Text)) ASSERT_TRUE(InputMethodCommit(Editor(), c));
+      CheckKept(h.Text, Editor()->Text(), 0);
+      Press(VK_ESCAPE);
+    }
+  }
+}
+
 }  // namespace
