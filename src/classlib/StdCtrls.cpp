@@ -1,6 +1,7 @@
 #include "classlib/StdCtrls.h"
 #include "classlib/TextCarets.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QLineEdit>
@@ -109,6 +110,33 @@ class KeyForwardingLineEdit : public QLineEdit {
       }
     }
     QLineEdit::keyPressEvent(e);
+  }
+  // A character the input method composed (a dead key and a letter, a compose sequence) comes
+  // without a key: it meets the edit's character handlers as a typed one does, its bytes one
+  // message each, and goes in natively only when none of them consumed or changed it.
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    const QByteArray typed = e->commitString().toUtf8();
+    if (typed.isEmpty() || !e->preeditString().isEmpty() || e->replacementLength() != 0) {
+      QLineEdit::inputMethodEvent(e);
+      return;
+    }
+    QPointer<QLineEdit> alive(this);
+    ViewKeyScope scope(edit_);
+    EditViewLink::ReadSelection(edit_, this);
+    bool consumed = false;
+    QByteArray kept;
+    for (char c : typed) {
+      const WPARAM key = KeyInput(edit_, WM_CHAR, static_cast<unsigned char>(c));
+      if (key == 0) consumed = true;
+      else kept.append(static_cast<char>(key));
+      if (!alive) return;
+    }
+    if (consumed) return;
+    if (kept != typed) {
+      insert(QString::fromUtf8(kept));
+      return;
+    }
+    QLineEdit::inputMethodEvent(e);
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     QPointer<QLineEdit> alive(this);
@@ -380,15 +408,21 @@ void TCustomEdit::KeyPress(char& Key) {
     SetSelText("");
     return;
   }
-  if (static_cast<unsigned char>(Key) < 32) return;
-  // The limit counts characters; the further bytes of a character begun are let in.
-  if (FMaxLength > 0 && (IsUtf8Continuation(Key) ? !Utf8CharOpenAt(FText, FSelStart)
-                                                 : Utf8CharCount(FText) - Utf8CharCount(SelText()) >= FMaxLength))
+  if (static_cast<unsigned char>(Key) < 32) {
+    FTypedChar.Clear();
     return;
-  char c = Key;
-  if (CharCase == ecUpperCase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (CharCase == ecLowerCase) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  SetSelText(String(1, c));
+  }
+  // The bytes of a character arrive one message each: the text, and what OnChange reports of
+  // it, never holds a part of one, and the limit (in characters) refuses a character whole.
+  String whole;
+  if (!FTypedChar.Add(Key, whole)) return;
+  if (FMaxLength > 0 && Utf8CharCount(FText) - Utf8CharCount(SelText()) >= FMaxLength) return;
+  if (whole.size() == 1) {
+    const auto c = static_cast<unsigned char>(whole[0]);
+    if (CharCase == ecUpperCase) whole[0] = static_cast<char>(std::toupper(c));
+    if (CharCase == ecLowerCase) whole[0] = static_cast<char>(std::tolower(c));
+  }
+  SetSelText(whole);
 }
 
 QWidget* TCustomEdit::MakeView(QWidget* ParentView) {

@@ -61,7 +61,8 @@ class TCustomEdit : public TWinControl {
   void TextChanged() override;
   QWidget* MakeView(QWidget* ParentView) override;
   // Typing: inserts printable characters at the selection, handles Backspace; the edit's
-  // own key handling for headless input (a real view edits natively).
+  // own key handling for headless input (a real view edits natively). A character of several
+  // bytes goes in whole with its last byte.
   void KeyPress(char& Key) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   // Whether the key being handled is one the edit's own view passes on (and edits natively
@@ -85,6 +86,8 @@ class TCustomEdit : public TWinControl {
   int FBalloonIcon = 0;
   void ShowBalloonTip(const EDITBALLOONTIP* Tip);
   void HideBalloonTip();
+  // The bytes of a typed character of several, gathered to go in whole.
+  TTypedCharBytes FTypedChar;
   friend class EditViewLink;
   friend class MemoViewLink;
 };

@@ -44,6 +44,21 @@
 //               with the text each reports while typing (OnEditChange); and the character
 //               that opens a special editor when typed on the grid (ShowSpecialEditor and the
 //               edit link's show: the start character handed to the editor that opened)
+//   grid/editing (test_hostile_typing.cpp) characters the input method composes into the
+//               inplace editor's line edit (its input-method commit, through the character
+//               filter of edNormal, edUpperCase, edLowerCase, edNumeric, edFloat, edValidChars)
+//   grid/editing (test_hostile_typing.cpp) the fixed-cell edit (TGridTransEdit: the class
+//               library's edit typing, TCustomEdit KeyPress, and its paste through the line edit
+//               it shows), with the text it reports (OnChange) and writes (OnCellValidate, Cells)
+//   grid/tools  (tests/grid/tools/test_hostile_search.cpp): the search footer's find box
+//               (TRetEdit typing, the search it starts: SearchEditChange, OnSearchEditChange)
+//               and the filter drop list (TDropList KeyPress: typed characters, then Enter)
+//   grid/dropdowns (test_hostile_drop_down_typing.cpp) the calculator drop-down's keys with the
+//               keypad closed and open (its WM_CHAR: HandleKeyPress, PopupKeyPress); the
+//               multi-column drop-down's lookup of text typed into its pop-up list
+//               (ControlKeyPress, DoLookup) and its completion of text typed into the edit; the
+//               colour picker's typed search, focused and open (HandleListKey, HandleListChar:
+//               a colour's name as it shows, characters without a key code of their own too)
 //   grid        (tests/grid/test_spin_edit.cpp): the spin edit of every TZirSpinType, a refused
 //               character refused whole with one beep
 //   memo        (tests/memo/test_vava_dodu.cpp): TVavaDoduControl's typed characters (KeyPress)

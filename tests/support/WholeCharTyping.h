@@ -5,10 +5,15 @@
 // first byte may open an editor that takes the others.
 #pragma once
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
+#include "classlib/Clipbrd.h"
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
 #include "classlib/TextCarets.h"
@@ -76,6 +81,33 @@ inline void RealTypeCharacter(const String& Char) {
 
 inline void RealTypeText(const String& Text) {
   for (const String& c : Utf8Characters(Text)) RealTypeCharacter(c);
+}
+
+// A paste into an edit that the window system's own line edit shows: Ctrl+V goes to that view,
+// which hands the key to the edit's handlers and then pastes natively. False when the edit has
+// no view to paste into.
+inline bool RealPasteText(TWinControl* Edit, const String& Text) {
+  QWidget* view = Edit->View();
+  if (view == nullptr) return false;
+  Clipboard()->SetAsText(Text);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  QCoreApplication::sendEvent(view, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  QCoreApplication::sendEvent(view, &release);
+  SetKeyDown(VK_CONTROL, false);
+  return true;
+}
+
+// A character the input method composed (a dead key and a letter, a compose sequence), handed
+// to the window system's own view of Edit as the input method hands it: no key, the text whole.
+// False when the edit has no view.
+inline bool InputMethodCommit(TWinControl* Edit, const String& Text) {
+  QWidget* view = Edit->View();
+  if (view == nullptr) return false;
+  QInputMethodEvent commit;
+  commit.setCommitString(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
+  QCoreApplication::sendEvent(view, &commit);
+  return true;
 }
 
 // Whether every character of Text occurs, whole, in Allowed.

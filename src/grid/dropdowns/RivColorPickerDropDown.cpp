@@ -474,11 +474,49 @@ void TRivColorPickerDropDown::WndProc(TMessage& Message) {
     HandleKeyDown(Message);
     return;
   }
+  if (Message.Msg == WM_CHAR) {
+    HandleChar(Message);
+    return;
+  }
+  TRivCustomDropDown::WndProc(Message);
+}
+
+TListKeyTarget TRivColorPickerDropDown::ListKeyTarget() {
+  TListKeyTarget target;
+  target.Selector = FItemSelector;
+  target.Open = DroppedDown();
+  target.EditorEnabled = EditorEnabled();
+  target.Step = Columns;
+  target.ItemCount = FColors->Count();
+  target.InternalCall = &FInternalCall;
+  target.Search = &FCurSearch;
+  target.KeyTimer = FKeyTimer;
+  target.Reload = [this] { ConfigureItemSelector(); };
+  target.MoveClosed = ClosedMoves(*this);
+  return target;
+}
+
+// The keys with a code search by that code; a character typed without one (any letter outside
+// A..Z, the u with diaeresis of a colour named after green in German) would otherwise be lost to
+// the search. Its bytes come one message each and go in whole, with the last.
+void TRivColorPickerDropDown::HandleChar(TMessage& Message) {
+  const char byte = static_cast<char>(Message.WParam);
+  const bool keyed = FKeyTypedAhead;
+  FKeyTypedAhead = false;
+  String whole;
+  const bool complete = FTypedSearchChar.Add(byte, whole);
+  const bool searches = !EditorEnabled() && Enabled() && !ReadOnly() && GetKeyState(VK_MENU) >= 0 &&
+                        FColorSelectionStyle == csList && FItemSelector != nullptr;
+  if (searches && complete && !keyed) {
+    TListKeyTarget target = ListKeyTarget();
+    HandleListChar(whole, target);
+  }
   TRivCustomDropDown::WndProc(Message);
 }
 
 void TRivColorPickerDropDown::HandleKeyDown(TMessage& Message) {
   const Word key = static_cast<Word>(Message.WParam);
+  FKeyTypedAhead = false;
   bool handled = false;
   if (Enabled() && DroppedDown() && key == VK_RETURN) {
     if (FColorSelectionStyle == csList && FItemSelector != nullptr && FItemSelector->ItemHot() >= 0) {
@@ -498,18 +536,9 @@ void TRivColorPickerDropDown::HandleKeyDown(TMessage& Message) {
       if (!handled && OnSelect) OnSelect(this);
       return;
     }
-    TListKeyTarget target;
-    target.Selector = FItemSelector;
-    target.Open = DroppedDown();
-    target.EditorEnabled = EditorEnabled();
-    target.Step = Columns;
-    target.ItemCount = FColors->Count();
-    target.InternalCall = &FInternalCall;
-    target.Search = &FCurSearch;
-    target.KeyTimer = FKeyTimer;
-    target.Reload = [this] { ConfigureItemSelector(); };
-    target.MoveClosed = ClosedMoves(*this);
+    TListKeyTarget target = ListKeyTarget();
     HandleListKey(key, target);
+    FKeyTypedAhead = target.TypedAhead;
   } else if (FColorSelectionStyle == csDiscrete && FColorSelector != nullptr) {
     FInternalCall = true;
     FColorSelector->HandleKey(key, EditorEnabled(), DroppedDown());

@@ -13,6 +13,7 @@
 #include "classlib/Persistent.h"
 #include "grid/dropdowns/RivDropDown.h"
 #include "grid/dropdowns/RivItemSelector.h"
+#include "grid/dropdowns/RivListKeys.h"
 #include "grid/dropdowns/RivPickerItems.h"
 
 class TBitmap;
@@ -296,6 +297,9 @@ class TRivColorPickerDropDown : public TRivCustomDropDown {
   void FillItemSelector(int Index, TSelectorItem* Item);
   void DrawSelectedColor(TCanvas* ACanvas);
   void HandleKeyDown(TMessage& Message);
+  // A typed character without a key code of its own goes into the type-ahead search.
+  void HandleChar(TMessage& Message);
+  TListKeyTarget ListKeyTarget();
   void PanelSizes();
 
   TColorSelectionStyle FColorSelectionStyle = csList;
@@ -311,6 +315,10 @@ class TRivColorPickerDropDown : public TRivCustomDropDown {
   bool FInternalCall = false;
   TTimer* FKeyTimer = nullptr;
   String FCurSearch;
+  // The bytes of a typed character of several, and whether the key that went down last put its
+  // own character into the search (its character message then brings nothing new).
+  TTypedCharBytes FTypedSearchChar;
+  bool FKeyTypedAhead = false;
   int FOldItemIndex = -1;
   TColor FOldSelectedColor = clNone;
 };

@@ -25,7 +25,26 @@ void ChooseInSelector(TListKeyTarget& T, int Index) {
   });
 }
 
+bool TypeAheadAllowed(const TListKeyTarget& T) {
+  return T.Selector != nullptr && !(T.TypeAheadOnlyOpen && !T.Open) && GetKeyState(VK_CONTROL) >= 0;
+}
+
+// Typed goes on the search, the selector looks the search up, and the key timer runs.
+void TypeAhead(const String& Typed, TListKeyTarget& T) {
+  *T.Search += Typed;
+  Internally(T, [&] { T.Selector->LookupItem(*T.Search); });
+  T.TypedAhead = true;
+  if (T.RestartTimer) T.KeyTimer->SetEnabled(false);
+  if (!T.KeyTimer->Enabled()) T.KeyTimer->SetEnabled(true);
+}
+
 }  // namespace
+
+bool HandleListChar(const String& Whole, TListKeyTarget& T) {
+  if (Whole.empty() || static_cast<unsigned char>(Whole[0]) < 32 || Whole[0] == 127 || !TypeAheadAllowed(T)) return false;
+  TypeAhead(AnsiUpperCase(Whole), T);
+  return true;
+}
 
 bool HandleListKey(Word Key, TListKeyTarget& T) {
   switch (Key) {
@@ -56,13 +75,11 @@ bool HandleListKey(Word Key, TListKeyTarget& T) {
       }
       T.MoveClosed(Key == VK_UP ? TChoiceMove::Previous : TChoiceMove::Next);
       return false;
-    default:
-      if (T.Selector == nullptr || (T.TypeAheadOnlyOpen && !T.Open) || GetKeyState(VK_CONTROL) < 0) return false;
-      if (!AppendTypeAhead(*T.Search, Key)) return false;
-      Internally(T, [&] { T.Selector->LookupItem(*T.Search); });
-      T.TypedAhead = true;
-      if (T.RestartTimer) T.KeyTimer->SetEnabled(false);
-      if (!T.KeyTimer->Enabled()) T.KeyTimer->SetEnabled(true);
+    default: {
+      const char c = TypeAheadChar(Key);
+      if (c == 0 || !TypeAheadAllowed(T)) return false;
+      TypeAhead(String(1, c), T);
       return false;
+    }
   }
 }

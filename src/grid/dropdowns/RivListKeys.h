@@ -31,6 +31,12 @@ struct TListKeyTarget {
 // with an arrow or a page key.
 bool HandleListKey(Word Key, TListKeyTarget& T);
 
+// Acts on Whole, one whole character typed without a key code of its own (a letter outside
+// A..Z, a mark, an emoji: its bytes come as characters only): it goes into the type-ahead search
+// upper-cased, as a key's character does; false when it does not (no selector, Ctrl down, a
+// control character, a closed picker that only searches open).
+bool HandleListChar(const String& Whole, TListKeyTarget& T);
+
 // The moves of a control with SelectFirst, SelectLast, SelectNext and SelectPrevious.
 template <class TControl>
 std::function<void(TChoiceMove)> ClosedMoves(TControl& Control) {

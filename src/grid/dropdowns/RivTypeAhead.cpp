@@ -32,13 +32,6 @@ char TypeAheadChar(Word Key) {
   }
 }
 
-bool AppendTypeAhead(String& Search, Word Key) {
-  const char c = TypeAheadChar(Key);
-  if (c == 0) return false;
-  Search += c;
-  return true;
-}
-
 TTimer* CreateTypeAheadTimer(TComponent* Owner, String& Search) {
   TTimer* timer = New<TTimer>(Owner);
   timer->SetEnabled(false);

@@ -17,9 +17,6 @@ bool IsTypeAheadChar(char C);
 // punctuation key; 0 for modifier, function, navigation and control keys.
 char TypeAheadChar(Word Key);
 
-// Appends Key's character to Search; false, with Search untouched, when Key types none.
-bool AppendTypeAhead(String& Search, Word Key);
-
 // The type-ahead window of a picker: a disabled 500 ms timer owned by Owner that, once started,
 // ends the search (empties Search) when it fires.
 TTimer* CreateTypeAheadTimer(TComponent* Owner, String& Search);

@@ -12,9 +12,13 @@
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/base/ZudAzud.h"
+#include "grid/base/HTMLTextOperations.h"
+#include "grid/dropdowns/RivCalculatorDropdown.h"
+#include "grid/dropdowns/RivColorPickerDropDown.h"
 #include "grid/dropdowns/RivDropDown.h"
 #include "grid/dropdowns/RivDropDownForm.h"
 #include "grid/dropdowns/RivMemoDropDown.h"
+#include "grid/dropdowns/RivMultiColumnDropDown.h"
 #include "support/HostileTexts.h"
 #include "support/WholeCharTyping.h"
 
@@ -214,6 +218,145 @@ TEST(HostileMemoDropDownTyping, TheSummaryAndThePopUpMemoKeepWholeCharacters) {
     EXPECT_EQ(dd->MemoText()->Strings(0), "x" + h.Text);
     EXPECT_TRUE(IsValidUtf8(dd->EditText())) << dd->EditText();
   }
+}
+
+// Whether the selection of Edit starts and ends between characters.
+template <class TEditControl>
+bool SelectionWhole(TEditControl* Edit) {
+  const String text = Edit->Text();
+  const int start = Edit->SelStart(), end = start + Edit->SelLength();
+  return IsValidUtf8(text.substr(0, static_cast<size_t>(start))) && IsValidUtf8(text.substr(0, static_cast<size_t>(end)));
+}
+
+// The calculator, with its keypad closed and open: a typed character of several bytes is no
+// key of it and leaves the display as it was, with one beep at most; the display never holds a
+// byte outside ASCII.
+TEST(HostileCalculatorTyping, ACharacterOfSeveralBytesLeavesTheDisplayWhole) {
+  FormatSettings.DecimalSeparator = '.';
+  FormatSettings.ThousandSeparator = ',';
+  std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+  form->SetBounds(100, 100, 400, 300);
+  auto* calc = New<TRivCalculatorDropdown>(form.get());
+  calc->SetParent(form.get());
+  calc->SetBounds(10, 10, 200, 24);
+  form->Show();
+  for (bool open : {false, true}) {
+    for (const THostileText& h : HostileTexts()) {
+      SCOPED_TRACE(String(h.Name) + (open ? ", keypad open" : ", keypad closed"));
+      calc->SetFocus();
+      calc->SetValue(12);
+      if (open) calc->ShowDropDown();
+      for (const String& c : Utf8Characters(h.Text)) {
+        const String before = calc->EditText();
+        const int beeps = Application->Hooks.Beeps;
+        RealTypeCharacter(c);
+        ASSERT_TRUE(IsValidUtf8(calc->EditText())) << "after " << c;
+        ASSERT_TRUE(std::all_of(calc->EditText().begin(), calc->EditText().end(),
+                                [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+            << calc->EditText();
+        if (c.size() > 1) {
+          EXPECT_EQ(calc->EditText(), before) << c;
+          EXPECT_LE(Application->Hooks.Beeps - beeps, 1) << c;
+        }
+      }
+      if (open) calc->HideDropDown(true);
+    }
+  }
+  ResetFormatSettings();
+}
+
+// The multi-column drop-down over items named by the hostile texts: typed character by
+// character into its pop-up list (the lookup) and into its edit (the completion), it holds and
+// selects whole characters only and ends on the item typed.
+TEST(HostileMultiColumnTyping, TheLookupAndTheCompletionTakeWholeCharacters) {
+  using namespace RivMultiColumnDropDown;
+  std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+  form->SetBounds(50, 50, 500, 300);
+  auto* dd = New<TRivMultiColumnDropDown>(form.get());
+  dd->SetParent(form.get());
+  dd->SetBounds(10, 10, 200, 24);
+  dd->Columns()->Add()->Header = "Name";
+  dd->Columns()->Add()->Header = "Code";
+  for (const String& decoy : {String("\xC3\x84pfel"), String("\xC3\x96l")}) dd->Items()->Add()->Text()->Add(decoy);
+  for (const THostileText& h : HostileTexts()) {
+    TDropDownItem* item = dd->Items()->Add();
+    item->Text()->Add(h.Text);
+    item->Text()->Add(h.Name);
+  }
+  dd->EndUpdate();
+  form->Show();
+  // What the control reports while a character's bytes arrive is whole too.
+  String halfReported;
+  auto report = [&halfReported, dd](TObject*) {
+    if (!IsValidUtf8(dd->Text()) || !SelectionWhole(dd))
+      halfReported = dd->Text() + " at " + IntToStr(dd->SelStart()) + "+" + IntToStr(dd->SelLength());
+  };
+  dd->OnChange = report;
+  dd->OnSelect = report;
+  for (size_t i = 0; i < HostileTexts().size(); ++i) {
+    const THostileText& h = HostileTexts()[i];
+    for (bool inList : {true, false}) {
+      SCOPED_TRACE(String(h.Name) + (inList ? ", typed into the list" : ", typed into the edit"));
+      dd->SetFocus();
+      dd->SetText("");
+      if (inList) {
+        dd->ShowDropDown();
+        ASSERT_TRUE(dd->DropDownForm()->Visible());
+        dd->ColGrid()->SetFocus();
+        ASSERT_EQ(FocusedControl(), dd->ColGrid());
+      }
+      for (const String& c : Utf8Characters(h.Text)) {
+        RealTypeCharacter(c);
+        ASSERT_TRUE(IsValidUtf8(dd->Text())) << "after " << c;
+        ASSERT_TRUE(SelectionWhole(dd)) << "after " << c << ": " << dd->SelStart() << "+" << dd->SelLength();
+        if (inList) ASSERT_TRUE(IsValidUtf8(dd->LookupEntry())) << "after " << c;
+      }
+      EXPECT_EQ(halfReported, "");
+      halfReported.clear();
+      EXPECT_EQ(dd->Text(), h.Text);
+      EXPECT_EQ(dd->ItemIndex(), static_cast<int>(i) + 2);
+      if (inList) dd->HideDropDown(true);
+    }
+  }
+}
+
+// The colour picker, focused or open, typed the name of one of its colours (the name as it
+// shows): every character counts, also those without a key of their own, and the choice ends
+// on that colour.
+TEST(HostileColorPickerTyping, TypingAColourNameFindsItWithEveryCharacter) {
+  TManualClock clock;
+  SetClockSource(&clock);
+  std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+  form->SetBounds(100, 100, 400, 300);
+  auto* picker = New<TRivColorPickerDropDown>(form.get());
+  picker->SetParent(form.get());
+  picker->SetBounds(10, 10, 160, 24);
+  picker->AddDefaultColors();
+  const int first = picker->Colors()->Count();
+  for (const THostileText& h : HostileTexts()) {
+    TColorItem* item = picker->Colors()->Add();
+    item->SetCaption(h.Text);
+    item->SetColor(0x102030);
+  }
+  form->Show();
+  // (Closed, the picker searches the list its pop-up was given at its last opening.)
+  for (bool open : {true, false}) {
+    for (size_t i = 0; i < HostileTexts().size(); ++i) {
+      const THostileText& h = HostileTexts()[i];
+      SCOPED_TRACE(String(h.Name) + (open ? ", open" : ", closed"));
+      picker->SetFocus();
+      if (open) picker->ShowDropDown();
+      RealTypeText(Trim(HTMLToPlainText(h.Text)));
+      EXPECT_EQ(picker->ListSelector()->ItemIndex(), first + static_cast<int>(i));
+      EXPECT_EQ(picker->ItemIndex(), first + static_cast<int>(i));
+      if (open) picker->HideDropDown(true);
+      // The search ends half a second after it began.
+      clock.Advance(600);
+      Application->ProcessMessages();
+    }
+  }
+  form.reset();
+  SetClockSource(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "classlib/TextCarets.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/editing/GridEditorControls.h"
+#include "grid/editing/GridTransEdit.h"
 #include "support/HostileTexts.h"
 #include "support/WholeCharTyping.h"
 
@@ -331,6 +332,64 @@ TEST_F(HostileTyping, ACharacterTypedOnTheGridArrivesWholeInTheSpecialEditorItOp
       Flush();
       if (FocusedControl() != grid) Press(VK_ESCAPE);
       EXPECT_EQ(grid->Cells(1, 1), expected);
+    }
+  }
+}
+
+// The edit laid over a title cell, typed into character by character and pasted into: it holds,
+// reports and writes into the cell every character whole, and keeps every one.
+TEST_F(HostileTyping, TheFixedCellEditKeepsWholeCharactersTypedAndPasted) {
+  // Pasting is the window system's line edit's own work: the form shows again with views.
+  Application->SetViewsEnabled(true);
+  form_->Hide();
+  form_->Show();
+  grid->SetFocus();
+  String halfReported, validated;
+  grid->OnCellValidate = [&validated](TObject*, int, int, String& Value, bool&) { validated = Value; };
+  for (const THostileText& h : HostileTexts()) {
+    for (bool paste : {false, true}) {
+      SCOPED_TRACE(String(h.Name) + (paste ? ", pasted" : ", typed"));
+      grid->EditFixedCell(2, 0);
+      TGridTransEdit* edit = grid->EditTrans;
+      ASSERT_EQ(FocusedControl(), edit);
+      edit->OnChange = [&halfReported, edit](TObject*) {
+        if (!IsValidUtf8(edit->Text())) halfReported = edit->Text();
+      };
+      edit->SetText("");
+      if (paste) {
+        ASSERT_TRUE(RealPasteText(edit, h.Text));
+      } else {
+        for (const String& c : Utf8Characters(h.Text)) {
+          RealTypeCharacter(c);
+          ASSERT_TRUE(IsValidUtf8(edit->Text())) << "after " << c;
+        }
+      }
+      EXPECT_EQ(halfReported, "") << "OnChange saw a part of a character";
+      halfReported.clear();
+      EXPECT_EQ(edit->Text(), h.Text);
+      grid->SetFocus();
+      EXPECT_EQ(validated, h.Text);
+      EXPECT_EQ(grid->Cells(2, 0), h.Text);
+    }
+  }
+}
+
+// Characters the input method composes (a dead key and a letter) reach the editor without a
+// key: each meets the character rules of the editor type as a typed one does.
+TEST_F(HostileTyping, ComposedCharactersMeetTheEditorTypesRules) {
+  Application->SetViewsEnabled(true);
+  form_->Hide();
+  form_->Show();
+  grid->SetFocus();
+  for (TEditorType type : {edNormal, edUpperCase, edLowerCase, edNumeric, edFloat, edValidChars}) {
+    type_ = type;
+    for (const THostileText& h : HostileTexts()) {
+      if (h.Text.size() > 200) continue;
+      SCOPED_TRACE(String(h.Name) + ", editor type " + IntToStr(type));
+      OpenEmpty();
+      for (const String& c : Utf8Characters(h.Text)) ASSERT_TRUE(InputMethodCommit(Editor(), c));
+      CheckKept(h.Text, Editor()->Text(), 0);
+      Press(VK_ESCAPE);
     }
   }
 }

@@ -5,8 +5,11 @@
 
 #include "support/EscapedTexts.h"
 #include "support/HostileTexts.h"
+#include "support/WholeCharTyping.h"
 #include "ToolsFixture.h"
 #include "classlib/TextCarets.h"
+#include "grid/tools/GridFilter.h"
+#include "grid/tools/SearchPanel.h"
 
 using namespace gridtools;
 
@@ -85,6 +88,70 @@ TEST(GridSearchHostile, NarrowingDownACharacterAtATimeKeepsTheRowsThatHoldIt) {
     }
     grid->NarrowDown("", 0);
     EXPECT_EQ(grid->RowCount(), static_cast<int>(rows.size()) + 1);
+  }
+}
+
+// The search footer's find box, typed into character by character: it holds and reports every
+// character whole, and what it finds holds what was typed. The filter drop list takes typed
+// characters without picking or closing, and Enter then picks the whole entry.
+TEST(GridSearchHostile, TheSearchFooterAndTheFilterListTakeTypedCharactersWhole) {
+  std::vector<std::vector<String>> rows;
+  for (const THostileText& h : HostileTexts()) rows.push_back({h.Text});
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(0, 0, 640, 420);
+  auto grid = GridOf(rows);
+  grid->SetBounds(0, 0, 600, 380);
+  grid->SetParent(form.get());
+  form->Show();
+  grid->SearchFooter()->SetVisible(true);
+  TRetEdit* edit = grid->SearchPanel()->Edit();
+  String halfReported;
+  grid->OnSearchEditChange = [&halfReported](TObject*, const String& Value, bool&) {
+    if (!IsValidUtf8(Value)) halfReported = Value;
+  };
+  for (const THostileText& h : HostileTexts()) {
+    SCOPED_TRACE(h.Name);
+    edit->SetText("");
+    edit->SetFocus();
+    ASSERT_EQ(FocusedControl(), edit);
+    for (const String& c : Utf8Characters(h.Needle)) {
+      RealTypeCharacter(c);
+      ASSERT_TRUE(IsValidUtf8(edit->Text())) << "after " << c;
+    }
+    EXPECT_EQ(halfReported, "") << "the search was told a part of a character";
+    halfReported.clear();
+    EXPECT_EQ(edit->Text(), h.Needle);
+    ASSERT_GT(grid->SearchCell.Y, 0);
+    EXPECT_NE(AnsiUpperCase(grid->Cells(0, grid->SearchCell.Y)).find(AnsiUpperCase(h.Needle)), String::npos);
+    EXPECT_EQ(edit->Color(), clWindow);
+  }
+  grid->SearchFooter()->SetVisible(false);
+
+  grid->FilterDropDownAuto = true;
+  TDropList* list = grid->DropList();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const String& text = rows[i][0];
+    SCOPED_TRACE(HostileTexts()[i].Name);
+    ASSERT_TRUE(grid->BuildColumnFilterList(0));
+    grid->ShowFilterDropDown(0);
+    ASSERT_TRUE(list->Visible());
+    ASSERT_EQ(FocusedControl(), list);
+    int chosen = -1;
+    for (int k = 0; k < list->Items()->Count(); ++k)
+      if (list->Items()->Strings(k) == text) chosen = k;
+    ASSERT_GE(chosen, 0);
+    list->SetItemIndex(chosen);
+    for (const String& c : Utf8Characters(text.size() > 40 ? text.substr(text.size() - 8) : text)) {
+      const int beeps = Application->Hooks.Beeps;
+      RealTypeCharacter(c);
+      EXPECT_LE(Application->Hooks.Beeps - beeps, 1) << c;
+    }
+    ASSERT_TRUE(list->Visible()) << "a typed character picked";
+    EXPECT_EQ(list->ItemIndex(), chosen);
+    KeyInput(list, WM_CHAR, '\r');
+    EXPECT_FALSE(list->Visible());
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{text}));
+    grid->SetFilterActive(false);
   }
 }
 
