@@ -509,7 +509,7 @@ TEST(GridRules, ABlockWhoseBaseRowIsHiddenStaysTheBlock) {
     const String html = grid->SaveToHTMLString("");
     EXPECT_NE(html.find("BASE"), String::npos);
     for (int r = 3; r <= 5; ++r)
-      for (const String own : {"1:" + IntToStr(r), "2:" + IntToStr(r)}) EXPECT_EQ(html.find(own), String::npos) << own;
+      for (const String& own : {"1:" + IntToStr(r), "2:" + IntToStr(r)}) EXPECT_EQ(html.find(own), String::npos) << own;
     // Typed into the last shown cell, the text is the block's.
     grid->SetCells(2, rows.back(), "NEW");
     EXPECT_EQ(grid->GetAllCell(1, 2), "NEW");

@@ -469,7 +469,8 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
 void TRivErodovOzar::AutoSelectGroupRelease(int ACol, int ARow) {
   if (!Grouping()->AutoSelectGroup() || ACol <= 0 || ARow < FixedRows() || ARow >= RowCount()) return;
   if (!IsNode(ARow) || GetNodeState(ARow)) return;
-  const int last = std::min(ARow + GetNodeSpan(ARow) - 1, RowCount() - 1);
+  // In 64 bits: a span reaching past the last row must not wrap round.
+  const int last = static_cast<int>(std::min<long long>(static_cast<long long>(ARow) + GetNodeSpan(ARow) - 1, RowCount() - 1));
   if (MouseActions()->DisjunctRowSelect()) {
     const bool persistent = MouseActions()->RowSelectPersistent;
     for (int r = ARow + 1; r <= last; ++r) SetRowSelected(persistent ? RealRowIndex(r) : r, true);

@@ -325,7 +325,7 @@ TEST_F(EditLinkTest, AMergedBlockIsEditedInItsBaseCell) {
 // A character typed on the cell opens the linked editor and arrives in it whole, also when the
 // window system sends its later bytes straight to the editor that took the focus.
 TEST_F(EditLinkTest, ACharacterTypedOnTheCellArrivesWholeInTheLinkedEditor) {
-  for (const String ch : {String("\xC3\xA9"), String("\xF0\x9F\x98\x80"), String("x")}) {
+  for (const String& ch : {String("\xC3\xA9"), String("\xF0\x9F\x98\x80"), String("x")}) {
     SCOPED_TRACE(ch);
     grid->SetCells(2, 2, "old");
     RealTypeCharacter(ch);

@@ -529,6 +529,14 @@ TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsItsGroup) {
   grid->ContractNode(3);
   ClickCell(2, 3);
   EXPECT_EQ(picked(), (std::vector<int>{3})) << "a contracted node selects its own row only";
+
+  // A span reaching past the last row selects up to the last row.
+  grid->MouseActions()->SetDisjunctRowSelect(false);
+  grid->ExpandNode(3);
+  grid->RemoveNode(3);
+  grid->AddNode(3, 2147483647);
+  ClickCell(2, 3);
+  EXPECT_EQ(Sel(), (TGridRect{grid->FixedCols(), 3, grid->ColCount() - 1, grid->RowCount() - 1}));
 }
 
 // A grid that edits on request: a double click on a cell that may be edited opens its editor.
