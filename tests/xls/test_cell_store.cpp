@@ -458,7 +458,7 @@ TEST(CellStore, CompanionsOfADroppedFormulaAreDropped) {
     auto book = LoadWorkbook(CompoundWithStream(OneSheetWorkbook(
         Join({Filler(), MinimalFormats()}), Join({FormulaAt(0, 300, textResult), companion, FormulaAt(1, 0)}))));
     TCellList& cells = book->WorkSheetAt(0).Cells().CellList();
-    EXPECT_EQ(cells.RowList(0)->Count(), 0);
+    EXPECT_EQ(cells.RowList(0), nullptr);  // the formula past the last column leaves no row behind
     EXPECT_EQ(cells.RowList(1)->Count(), 1);
   }
   // A live formula still takes its text result.
