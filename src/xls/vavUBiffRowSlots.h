@@ -56,7 +56,7 @@ class TRowSlots {
   }
   // Frees rows Row..Row+Number-1 (those inside the list); the rows after them move up.
   void Erase(Integer Row, Integer Number) {
-    if (Row < 0 || Row >= FCount) return;
+    if (Number <= 0 || Row < 0 || Row >= FCount) return;
     const Integer last = Number > FCount - Row ? FCount : Row + Number;
     for (Integer r = Next(Row); r < last; r = Next(r + 1)) Place(r, nullptr);
     for (Integer r = Next(last); r < FCount; r = Next(r + 1)) Place(r - (last - Row), Place(r, nullptr));
