@@ -128,8 +128,8 @@ Integer TXLSFile::MaxCol() {
   if (!sheet) return 0;
   const TRowRecordList& rows = sheet->Cells().RowList();
   Integer result = 0;
-  for (Integer r = 0; r < rows.Count(); ++r)
-    if (rows.HasRow(r)) result = std::max<Integer>(result, rows[r]->MaxCol());
+  for (Integer r = rows.NextRow(0); r < rows.Count(); r = rows.NextRow(r + 1))
+    result = std::max<Integer>(result, rows[r]->MaxCol());
   return result;
 }
 

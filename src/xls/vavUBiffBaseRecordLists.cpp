@@ -262,21 +262,36 @@ Int64 TCellRecordList::Walk(TOle2File* DataStream, const TXlsCellRange& CellRang
 // ---------------------------------------------------------------------------------------------
 // TRowRecordList
 
+void TRowRecordList::SetItem(Integer Index, std::unique_ptr<TRowRecord> Item) {
+  if (const TRowRecord* old = FItems.Get(Index)) FTotalSize -= old->TotalSize();
+  if (Item) FTotalSize += Item->TotalSize();
+  if (Item || Index < Count()) FItems.Set(Index, std::move(Item));
+}
+
+void TRowRecordList::EraseRows(Integer Row, Integer Number) {
+  for (Integer r = FItems.Next(Row); r < Row + Number && r < Count(); r = FItems.Next(r + 1))
+    FTotalSize -= FItems.Get(r)->TotalSize();
+  FItems.Erase(Row, Number);
+}
+
+void TRowRecordList::CopyFrom(const TRowRecordList* aList) {
+  if (!aList) return;
+  const Integer base = Count();
+  for (auto it = aList->FItems.begin(); it != aList->FItems.end(); ++it)
+    SetItem(base + it.Row(), std::unique_ptr<TRowRecord>(static_cast<TRowRecord*>((*it)->DoCopyTo().release())));
+  FItems.Resize(base + aList->Count());
+}
+
 Integer TRowRecordList::AddRecord(std::unique_ptr<TRowRecord> aRecord) {
   const Integer row = aRecord->Row();
-  if (row < Count()) {
-    if (FItems[static_cast<size_t>(row)]) RaiseXls(XlsMsg::DuplicatedRow);
-    SetItem(row, std::move(aRecord));
-    return row;
-  }
-  while (Count() < row) TRecordListOf::Add(nullptr);
-  TRecordListOf::Add(std::move(aRecord));
+  if (HasRow(row)) RaiseXls(XlsMsg::DuplicatedRow);
+  SetItem(row, std::move(aRecord));
   return row;
 }
 
 TRowRecord* TRowRecordList::Row(Integer Index) const {
   if (!HasRow(Index)) RaiseXls(XlsMsg::MissingRow, {Int64{Index}});
-  return FItems[static_cast<size_t>(Index)].get();
+  return FItems.Get(Index);
 }
 
 void TRowRecordList::AddRow(Integer Index) {
@@ -298,49 +313,47 @@ void TRowRecordList::AutoRowHeight(Integer aRow, bool Value) {
 }
 
 void TRowRecordList::DeleteRows(Integer aRow, Integer aRowCount, const TSheetInfo& SheetInfo) {
-  for (Integer i = std::min(aRow + aRowCount, Count()) - 1; i >= aRow; --i) Delete(i);
-  for (Integer i = aRow; i < Count(); ++i)
-    if (FItems[static_cast<size_t>(i)]) FItems[static_cast<size_t>(i)]->ArrangeInsertRowsAndCols(aRow, -aRowCount, 0, 0, SheetInfo);
+  EraseRows(aRow, aRowCount);
+  for (Integer i = NextRow(aRow); i < Count(); i = NextRow(i + 1))
+    FItems.Get(i)->ArrangeInsertRowsAndCols(aRow, -aRowCount, 0, 0, SheetInfo);
 }
 
 void TRowRecordList::InsertAndCopyRows(Integer FirstRow, Integer LastRow, Integer DestRow, Integer aCount,
                                        const TSheetInfo& SheetInfo) {
   // The rows are copied before anything moves, so a destination inside them (or before them)
   // copies them as they were.
-  std::vector<std::unique_ptr<TRowRecord>> block;
-  for (Integer r = FirstRow; r <= LastRow; ++r)
-    block.emplace_back(HasRow(r) ? static_cast<TRowRecord*>(Row(r)->DoCopyTo().release()) : nullptr);
+  std::vector<std::pair<Integer, std::unique_ptr<TRowRecord>>> block;
+  for (Integer r = NextRow(FirstRow); r <= LastRow && r < Count(); r = NextRow(r + 1))
+    block.emplace_back(r - FirstRow, static_cast<TRowRecord*>(Row(r)->DoCopyTo().release()));
   const Integer n = LastRow - FirstRow + 1;
-  for (Integer i = DestRow; i < Count(); ++i)
-    if (FItems[static_cast<size_t>(i)])
-      FItems[static_cast<size_t>(i)]->ArrangeInsertRowsAndCols(DestRow, n * aCount, 0, 0, SheetInfo);
-  Integer dest = DestRow;
-  for (Integer k = 0; k < aCount; ++k) {
-    for (const std::unique_ptr<TRowRecord>& source : block) {
-      std::unique_ptr<TRowRecord> copy;
-      if (source) {
-        copy.reset(static_cast<TRowRecord*>(source->DoCopyTo().release()));
-        copy->SetRow(static_cast<Word>(dest));
-      }
-      while (Count() < dest) TRecordListOf::Add(nullptr);
-      Insert(dest, std::move(copy));
-      ++dest;
+  for (Integer i = NextRow(DestRow); i < Count(); i = NextRow(i + 1))
+    FItems.Get(i)->ArrangeInsertRowsAndCols(DestRow, n * aCount, 0, 0, SheetInfo);
+  FItems.Insert(DestRow, n * aCount);
+  for (Integer k = 0; k < aCount; ++k)
+    for (const auto& [offset, source] : block) {
+      const Integer dest = DestRow + k * n + offset;
+      std::unique_ptr<TRowRecord> copy(static_cast<TRowRecord*>(source->DoCopyTo().release()));
+      copy->SetRow(static_cast<Word>(dest));
+      SetItem(dest, std::move(copy));
     }
-  }
+}
+
+void TRowRecordList::ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
+                                              const TSheetInfo& SheetInfo) {
+  for (const auto& r : FItems) r->ArrangeInsertRowsAndCols(aRowPos, aRowCount, aColPos, aColCount, SheetInfo);
 }
 
 Int64 TRowRecordList::TotalRangeSize(const TXlsCellRange& CellRange, bool NeedsRecalc) const {
   if (CellRange.Bottom < CellRange.Top) return 0;
   Int64 size = 0;
-  for (Integer r = std::max(0, CellRange.Top); r <= CellRange.Bottom && r < Count(); ++r)
-    if (FItems[static_cast<size_t>(r)]) size += FItems[static_cast<size_t>(r)]->FixTotalSize(NeedsRecalc);
+  for (Integer r = NextRow(CellRange.Top); r <= CellRange.Bottom && r < Count(); r = NextRow(r + 1))
+    size += FItems.Get(r)->FixTotalSize(NeedsRecalc);
   return size;
 }
 
 void TRowRecordList::CalcGuts(TGutsRecord& Guts) const {
   Integer level = 0;
-  for (const auto& r : FItems)
-    if (r) level = std::max<Integer>(level, r->Options() & 7);
+  for (const auto& r : FItems) level = std::max<Integer>(level, r->Options() & 7);
   Guts.SetRowLevel(level);
 }
 

@@ -11,6 +11,7 @@
 #include "xls/vavUBiffBaseRecords.h"
 #include "xls/vavUBiffFormula.h"
 #include "xls/vavUBiffOtherRecords.h"
+#include "xls/vavUBiffRowSlots.h"
 #include "xls/vavUWbkMessages.h"
 
 // What every record list can do whatever its records' type: save them, in order.
@@ -193,15 +194,35 @@ class TCellRecordList {
   mutable std::vector<TCellSlot> FItems;
 };
 
-// The ROW records of a sheet, at list index = row number; null where a row has none.
-class TRowRecordList : public TRowColRecordListOf<TRowRecord> {
+// The ROW records of a sheet, at list index = row number; null where a row has none. Rows
+// without a record cost nothing (see TRowSlots).
+class TRowRecordList : public TSavedRecordList {
  public:
-  // Puts the record at its row's slot, padding with empty slots; a filled slot raises
-  // "Duplicated ROW record".
+  // One past the last row the list was given (it may end in rows without a record).
+  Integer Count() const { return FItems.Count(); }
+  TRowRecord* operator[](Integer Index) const { return FItems.Get(Index); }
+  Int64 TotalSize() const { return FTotalSize; }
+  void SaveToStream(TOle2File& DataStream) const override {
+    for (const auto& r : FItems) r->SaveToStream(DataStream);
+  }
+  // Frees the row's record and puts Item (which may be null) in its place.
+  void SetItem(Integer Index, std::unique_ptr<TRowRecord> Item);
+  // Frees the row's record; the rows after it move up by one.
+  void Delete(Integer Index) { EraseRows(Index, 1); }
+  void Clear() {
+    FItems.Clear();
+    FTotalSize = 0;
+  }
+  // Appends a copy of every row of the other list.
+  void CopyFrom(const TRowRecordList* aList);
+  // The first row at or after aRow that has a record; Count() when none has.
+  Integer NextRow(Integer aRow) const { return FItems.Next(aRow); }
+
+  // Puts the record at its row's slot; a filled slot raises "Duplicated ROW record".
   Integer AddRecord(std::unique_ptr<TRowRecord> aRecord);
   // The row's record; none raises "Missing ROW Record for row %d".
   TRowRecord* Row(Integer Index) const;
-  bool HasRow(Integer Index) const { return Index >= 0 && Index < Count() && FItems[static_cast<size_t>(Index)]; }
+  bool HasRow(Integer Index) const { return FItems.Get(Index) != nullptr; }
   // Adds a standard ROW record when the row has none; a row outside 0..65535 raises
   // "Invalid Row (%d)" before anything is stored.
   void AddRow(Integer Index);
@@ -212,56 +233,97 @@ class TRowRecordList : public TRowColRecordListOf<TRowRecord> {
   void DeleteRows(Integer aRow, Integer aRowCount, const TSheetInfo& SheetInfo);
   void InsertAndCopyRows(Integer FirstRow, Integer LastRow, Integer DestRow, Integer aCount,
                          const TSheetInfo& SheetInfo);
+  void ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
+                                const TSheetInfo& SheetInfo);
   // The ROW records of rows Top..Bottom.
-  Int64 TotalRangeSize(const TXlsCellRange& CellRange, bool NeedsRecalc) const override;
+  Int64 TotalRangeSize(const TXlsCellRange& CellRange, bool NeedsRecalc) const;
   // The deepest row outline level becomes the GUTS record's row level.
   void CalcGuts(TGutsRecord& Guts) const;
+
+ private:
+  // Frees rows Row..Row+Number-1; the rows after them move up.
+  void EraseRows(Integer Row, Integer Number);
+  TRowSlots<TRowRecord> FItems;
+  Int64 FTotalSize = 0;
 };
 
-// One list of records per row: entry r holds the records of row r, rows without records an
-// empty list. ListClass is the class of the row lists.
+// One list of records per row: entry r holds the records of row r. Only rows that were given
+// records have a list; the others cost nothing and read as null. ListClass is the class of the
+// row lists.
 template <class ListClass>
-class TBaseRowColList : public TBaseList<ListClass> {
+class TBaseRowColList {
  public:
-  // Appends empty row lists up to aRow, then adds the record to that row.
+  virtual ~TBaseRowColList() = default;
+
+  // One past the last row that has a list (which may be empty).
+  Integer Count() const { return FItems.Count(); }
+  // The list of a row; null for a row without one.
+  ListClass* operator[](Integer Index) const { return FItems.Get(Index); }
+  ListClass* Items(Integer Index) const { return FItems.Get(Index); }
+  // The first row at or after aRow that has a list; Count() when none has: a walk over the rows
+  // used costs what they hold, not the sheet's last row.
+  Integer NextRow(Integer aRow) const { return FItems.Next(aRow); }
+
+  // Puts a list after the last row.
+  Integer Add(std::unique_ptr<ListClass> Item) {
+    const Integer row = Count();
+    FItems.Set(row, std::move(Item));
+    return row;
+  }
+  // Puts a list at Index; that row and the rows after it move down by one.
+  void Insert(Integer Index, std::unique_ptr<ListClass> Item) {
+    FItems.Insert(Index, 1);
+    if (Item) FItems.Set(Index, std::move(Item));
+  }
+  // Frees the row's list; the rows after it move up by one.
+  void Delete(Integer Index) { FItems.Erase(Index, 1); }
+  virtual void Clear() { FItems.Clear(); }
+
+  // Adds the record to its row, making the row's list when it has none.
   template <class R>
   void AddRecord(std::unique_ptr<R> aRecord, Integer aRow) {
     RowAt(aRow).Add(std::move(aRecord));
   }
-  // The list of a row, appending empty row lists up to it.
+  // The list of a row, made when the row has none.
   ListClass& RowAt(Integer aRow) {
-    while (this->Count() <= aRow) this->Add(std::make_unique<ListClass>());
-    return *(*this)[aRow];
+    if (ListClass* row = FItems.Get(aRow)) return *row;
+    auto made = std::make_unique<ListClass>();
+    ListClass& row = *made;
+    FItems.Set(aRow, std::move(made));
+    return row;
   }
-  ListClass* RowList(Integer aRow) const { return aRow >= 0 && aRow < this->Count() ? (*this)[aRow] : nullptr; }
+  ListClass* RowList(Integer aRow) const { return FItems.Get(aRow); }
   // Appends a copy of every row of the other list.
   void CopyFrom(const TBaseRowColList& aList) {
-    for (Integer r = 0; r < aList.Count(); ++r) {
+    const Integer base = Count();
+    for (auto it = aList.FItems.begin(); it != aList.FItems.end(); ++it) {
       auto row = std::make_unique<ListClass>();
-      if (aList[r]) row->CopyFrom(aList[r]);
-      this->Add(std::move(row));
+      row->CopyFrom(it->get());
+      FItems.Set(base + it.Row(), std::move(row));
     }
+    FItems.Resize(base + aList.Count());
   }
   Int64 TotalSize() const {
     Int64 size = 0;
-    for (const auto& row : this->FItems)
-      if (row) size += row->TotalSize();
+    for (const auto& row : FItems) size += row->TotalSize();
     return size;
   }
   Int64 TotalRangeSize(const TXlsCellRange& CellRange) const {
     Int64 size = 0;
-    for (Integer r = std::max(0, CellRange.Top); r <= CellRange.Bottom && r < this->Count(); ++r)
-      if ((*this)[r]) size += (*this)[r]->TotalRangeSize(CellRange, false);
+    for (Integer r = NextRow(CellRange.Top); r <= CellRange.Bottom && r < Count(); r = NextRow(r + 1))
+      size += (*this)[r]->TotalRangeSize(CellRange, false);
     return size;
   }
   void SaveToStream(TOle2File& DataStream) const {
-    for (const auto& row : this->FItems)
-      if (row) row->SaveToStream(DataStream);
+    for (const auto& row : FItems) row->SaveToStream(DataStream);
   }
   void SaveRangeToStream(TOle2File& DataStream, const TXlsCellRange& CellRange) const {
-    for (Integer r = std::max(0, CellRange.Top); r <= CellRange.Bottom && r < this->Count(); ++r)
-      if ((*this)[r]) (*this)[r]->SaveRangeToStream(DataStream, CellRange);
+    for (Integer r = NextRow(CellRange.Top); r <= CellRange.Bottom && r < Count(); r = NextRow(r + 1))
+      (*this)[r]->SaveRangeToStream(DataStream, CellRange);
   }
+
+ protected:
+  TRowSlots<ListClass> FItems;
 };
 
 enum class TXlsSheetVisible { sv_Visible, sv_Hidden, sv_VeryHidden };

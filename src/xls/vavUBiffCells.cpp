@@ -189,25 +189,22 @@ void TCellList::InsertAndCopyRows(Integer FirstRow, Integer LastRow, Integer Des
   // The source is read where the insertion left it, which holds for a destination before, at or
   // after the block; one inside it is refused by the workbook before anything moves.
   const Integer n = LastRow - FirstRow + 1;
-  for (auto& row : FItems)
-    if (row) row->ArrangeInsertRowsAndCols(DestRow, n * aCount, 0, 0, SheetInfo);
-  Integer dest = DestRow, inserted = 0;
-  for (Integer k = 0; k < aCount; ++k)
-    for (Integer r = FirstRow; r <= LastRow; ++r, ++dest, ++inserted) {
-      const Integer source = FirstRow >= DestRow ? r + inserted : r;
-      auto copy = std::make_unique<TCellRecordList>();
-      if (TCellRecordList* src = RowList(source)) {
-        for (Integer i = 0; i < src->Count(); ++i) {
-          const TCellRecord* cell = (*src)[i];
-          if (!cell || (OnlyFormulas && cell->Id != 0x0006)) continue;
-          auto c = CopyCell(*cell);
-          c->ArrangeCopyRowsAndCols(dest - c->Row(), 0);
-          copy->Add(std::move(c));
-        }
+  for (auto& row : FItems) row->ArrangeInsertRowsAndCols(DestRow, n * aCount, 0, 0, SheetInfo);
+  FItems.Insert(DestRow, n * aCount);
+  const Integer shift = FirstRow >= DestRow ? n * aCount : 0;
+  for (Integer r = NextRow(FirstRow + shift); r <= LastRow + shift && r < Count(); r = NextRow(r + 1)) {
+    const TCellRecordList& src = *RowList(r);
+    for (Integer k = 0; k < aCount; ++k) {
+      const Integer dest = DestRow + k * n + (r - shift - FirstRow);
+      for (Integer i = 0; i < src.Count(); ++i) {
+        const TCellRecord* cell = src[i];
+        if (!cell || (OnlyFormulas && cell->Id != 0x0006)) continue;
+        auto c = CopyCell(*cell);
+        c->ArrangeCopyRowsAndCols(dest - c->Row(), 0);
+        RowAt(dest).Add(std::move(c));
       }
-      while (Count() < dest) Add(std::make_unique<TCellRecordList>());
-      Insert(dest, std::move(copy));
     }
+  }
 }
 
 void TCellList::InsertAndCopyCols(Integer FirstCol, Integer LastCol, Integer DestCol, Integer aCount,
@@ -238,9 +235,8 @@ void TCellList::InsertAndCopyCols(Integer FirstCol, Integer LastCol, Integer Des
 }
 
 void TCellList::DeleteRows(Integer aRow, Word aCount, const TSheetInfo& SheetInfo) {
-  for (Integer r = std::min<Integer>(aRow + aCount, Count()) - 1; r >= aRow; --r) Delete(r);
-  for (auto& row : FItems)
-    if (row) row->ArrangeInsertRowsAndCols(aRow, -aCount, 0, 0, SheetInfo);
+  FItems.Erase(aRow, aCount);
+  for (auto& row : FItems) row->ArrangeInsertRowsAndCols(aRow, -aCount, 0, 0, SheetInfo);
 }
 
 void TCellList::DeleteCols(Integer aCol, Word aCount, const TSheetInfo& SheetInfo) {
@@ -332,9 +328,9 @@ bool TCells::AddNumbers(Word aId, const Byte* Data, size_t Size) {
 void TCells::FixRows() {
   // Every row that holds cells has a ROW record whose bounds cover them; checked row by row,
   // so a loaded file whose ROW records disagree with its cells is written as it is counted.
-  for (Integer r = 0; r < FCellList.Count(); ++r) {
+  for (Integer r = FCellList.NextRow(0); r < FCellList.Count(); r = FCellList.NextRow(r + 1)) {
     TCellRecordList* row = FCellList[r];
-    if (!row || row->Count() == 0) continue;
+    if (row->Count() == 0) continue;
     FRowList.AddRow(r);
     row->Sort();
     TRowRecord* rec = FRowList.Row(r);
@@ -345,8 +341,7 @@ void TCells::FixRows() {
 }
 
 void TCells::FixMinMaxCols() {
-  for (Integer r = 0; r < FRowList.Count(); ++r) {
-    if (!FRowList.HasRow(r)) continue;
+  for (Integer r = FRowList.NextRow(0); r < FRowList.Count(); r = FRowList.NextRow(r + 1)) {
     TRowRecord* rec = FRowList.Row(r);
     TCellRecordList* row = FCellList.RowList(r);
     if (row && row->Count() > 0) {
@@ -398,9 +393,9 @@ Integer TCells::LastUsedRow() const {
 
 Integer TCells::LastUsedColumn() const {
   Integer last = -1;
-  for (Integer i = 0; i < FCellList.Count(); ++i) {
+  for (Integer i = FCellList.NextRow(0); i < FCellList.Count(); i = FCellList.NextRow(i + 1)) {
     const TCellRecordList* row = FCellList.RowList(i);
-    if (row && row->Count() > 0) last = std::max<Integer>(last, (*row)[row->Count() - 1]->Column());
+    if (row->Count() > 0) last = std::max<Integer>(last, (*row)[row->Count() - 1]->Column());
   }
   return last;
 }
@@ -408,19 +403,15 @@ Integer TCells::LastUsedColumn() const {
 TXlsCellRange TCells::UsedRange() const {
   TXlsCellRange r;
   r.Top = -1;
-  for (Integer i = 0; i < FRowList.Count(); ++i)
-    if (FRowList.HasRow(i)) {
-      r.Top = i;
-      break;
-    }
+  if (FRowList.NextRow(0) < FRowList.Count()) r.Top = FRowList.NextRow(0);
   // Without any row record (the row list may still hold empty slots after rows were deleted
   // or empty rows copied) the area is the empty one, written as DIMENSIONS 0, 0, 0, 1.
   if (r.Top < 0) return TXlsCellRange{0, 0, 0, -1};
   r.Bottom = FRowList.Count() - 1;
   r.Left = 0;
   Integer right = 0;
-  for (Integer i = 0; i < FRowList.Count(); ++i)
-    if (FRowList.HasRow(i)) right = std::max<Integer>(right, FRowList.Row(i)->MaxCol());
+  for (Integer i = FRowList.NextRow(0); i < FRowList.Count(); i = FRowList.NextRow(i + 1))
+    right = std::max<Integer>(right, FRowList.Row(i)->MaxCol());
   r.Right = right > 0 ? right - 1 : 0;
   return r;
 }

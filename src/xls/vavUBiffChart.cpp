@@ -24,7 +24,10 @@ TChartAIRecord::TChartAIRecord(Word aId, ArrayOfByte aData) : TRecordOf(aId, std
   if (8 + static_cast<size_t>(FLen) > Data.size()) RaiseXls(XlsMsg::ReadingRecord);
   // Rows, columns and sheets change every sheet's series formulas one after the other: a
   // formula the arranging cannot walk would stop such a change half way, with the cells
-  // already moved. It refuses the file as it is read instead, walked once on a copy.
+  // already moved. It refuses the file as it is read instead, walked once on a copy. (The
+  // formulas of cells, names and conditional formats load whatever their tokens, cut short
+  // or not: a change walks copies of them first and is refused before anything moves; series
+  // formulas have no such walk before a change.)
   if (FLen == 0) return;
   ArrayOfByte tokens(Data.begin(), Data.begin() + 8 + FLen);
   Guarded([&] { ArrangeInsertRowsAndColsTokens(tokens, 8, 8 + FLen, false, TSheetInfo(), 0, 0, 0, 0, 0, 0); });

@@ -228,6 +228,10 @@ void TFormulaRecord::Arranging(F&& Operation) {
   }
 }
 
+// A shared formula is rewritten into each cell that uses it, relative to the cell. Tokens cut
+// short cannot be rewritten, and the cell has no tokens of its own to keep in their place, so
+// the file is refused here; a cell's own formula cut short loads as it was read, since nothing
+// rewrites it until a change, which its walk on a copy refuses first.
 void TFormulaRecord::MixShared(std::span<const Byte> SharedData) {
   if (SharedData.size() < 10 || SharedData.size() + 12 > 0xFFFF) RaiseXls(XlsMsg::ExcelInvalid);
   ArrayOfByte data(Data.begin(), Data.begin() + 20);

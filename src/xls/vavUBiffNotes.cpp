@@ -120,13 +120,12 @@ TNoteRecord* TNoteList::AddNewComment(Integer aRow, Integer Col, const WideStrin
 
 void TNoteList::FixDwgIds(TDrawing* Drawing) {
   const TObjIdIndex index = Drawing ? Drawing->ObjIdIndex() : TObjIdIndex{};
-  for (const auto& row : FItems)
-    if (row) row->FixDwgIds(Drawing, &index);
+  for (const auto& row : FItems) row->FixDwgIds(Drawing, &index);
 }
 
 void TNoteList::Regroup() {
   std::vector<std::unique_ptr<TNoteRecord>> moved;
-  for (Integer r = 0; r < Count(); ++r) {
+  for (Integer r = NextRow(0); r < Count(); r = NextRow(r + 1)) {
     TNoteRecordList& row = *(*this)[r];
     for (Integer i = row.Count() - 1; i >= 0; --i)
       if (row[i] && row[i]->Row() != r) moved.push_back(row.Extract(i));
@@ -139,8 +138,10 @@ void TNoteList::Regroup() {
 
 void TNoteList::ArrangeInsertRowsAndCols(Integer aRowPos, Integer aRowCount, Integer aColPos, Integer aColCount,
                                          const TSheetInfo& SheetInfo) {
-  if (aRowCount < 0)
-    for (Integer r = std::min(aRowPos - aRowCount, Count()) - 1; r >= std::max(aRowPos, 0); --r) Delete(r);
+  if (aRowCount < 0) {
+    const Integer first = std::max(aRowPos, 0);
+    FItems.Erase(first, aRowPos - aRowCount - first);
+  }
   for (const auto& row : FItems) {
     if (aColCount < 0)
       for (Integer i = row->Count() - 1; i >= 0; --i) {
@@ -207,7 +208,6 @@ void TNoteList::Remove(const TNoteRecord* aNote) {
 
 Integer TNoteList::NoteCount() const {
   Integer count = 0;
-  for (const auto& row : FItems)
-    if (row) count += row->Count();
+  for (const auto& row : FItems) count += row->Count();
   return count;
 }

@@ -291,9 +291,9 @@ void TWorkSheet::CheckLoadedCells() {
   const Integer formats = FWorkbookGlobals ? FWorkbookGlobals->XF().Count() : 0;
   const Word defaultXF = formats > 15 ? 15 : 0;
   TCellList& cells = FCells.CellList();
-  for (Integer r = 0; r < cells.Count(); ++r) {
+  for (Integer r = cells.NextRow(0); r < cells.Count(); r = cells.NextRow(r + 1)) {
     TCellRecordList* row = cells.RowList(r);
-    if (!row || row->Count() == 0) continue;
+    if (row->Count() == 0) continue;
     row->Sort();
     for (Integer i = row->Count() - 1; i >= 0; --i) {
       if (i + 1 < row->Count() && row->ColumnAt(i) == row->ColumnAt(i + 1)) {

@@ -33,7 +33,7 @@ void TWorkSheet::CheckInsertAndCopyRowsAndCols(Integer FirstRow, Integer LastRow
   // the sheet would stay half moved.
   Integer lastRow = FCells.LastUsedRow(), lastCol = FCells.LastUsedColumn();
   // Comments and links move with the rows and columns too, also where no cell is.
-  for (Integer r = 0; r < FNotes.Count(); ++r)
+  for (Integer r = FNotes.NextRow(0); r < FNotes.Count(); r = FNotes.NextRow(r + 1))
     for (const TNoteRecord* note : FNotes.RowNotes(r)) {
       if (note->Row() >= DestRow) lastRow = std::max<Integer>(lastRow, note->Row());
       if (note->Column() >= DestCol) lastCol = std::max<Integer>(lastCol, note->Column());
@@ -169,10 +169,10 @@ void TWorkSheet::SetColFormat(Integer aCol, Integer Value) {
   WorkbookGlobals()->XF().CheckIndex(Value);
   EnsureColumn(aCol, static_cast<Word>(FDefColWidth), static_cast<Word>(Value), 0)->XF = static_cast<Word>(Value);
   TCellList& cells = FCells.CellList();
-  for (Integer r = 0; r < cells.Count(); ++r) {
+  for (Integer r = cells.NextRow(0); r < cells.Count(); r = cells.NextRow(r + 1)) {
     TCellRecordList* row = cells[r];
     Integer index = 0;
-    if (row && row->Find(aCol, index)) row->SetXFAt(index, static_cast<Word>(Value));
+    if (row->Find(aCol, index)) row->SetXFAt(index, static_cast<Word>(Value));
   }
 }
 
@@ -298,8 +298,7 @@ void TWorkSheet::RecalcRowHeights(TExcelFile* Workbook, Integer Row1, Integer Ro
   TRowRecordList& rows = FCells.RowList();
   TCellList& cells = FCells.CellList();
   const bool dates1904 = Workbook && Workbook->GetOptions1904Dates();
-  for (Integer r = std::max(Row1, 0); r <= Row2 && r < rows.Count(); ++r) {
-    if (!rows.HasRow(r)) continue;
+  for (Integer r = rows.NextRow(Row1); r <= Row2 && r < rows.Count(); r = rows.NextRow(r + 1)) {
     TRowRecord* row = rows.Row(r);
     if (!Forced && !row->IsAutoHeight()) continue;
     long double estimate = calc.CalcRowHeight(r + 1);

@@ -5,9 +5,11 @@
 
 #include <bit>
 #include <cmath>
+#include <functional>
 
 #include "WorkbookTestHelpers.h"
 #include "XlsTestHelpers.h"
+#include "support/PeakMemory.h"
 #include "xls/vavUBiffCellRecords.h"
 #include "xls/vavUBiffCells.h"
 
@@ -207,6 +209,107 @@ TEST(CellStore, SavedAreaIsReadByAnIndependentReader) {
             "5ac3bc72696368 cea96d656761\n");
 }
 
+// Every cell of the store as (row, value), walked over the rows used; each cell names its own
+// row and each row with cells has its row record.
+std::vector<std::pair<Integer, double>> Held(Sheet& s) {
+  std::vector<std::pair<Integer, double>> held;
+  for (Integer r = 0; r < s.list().Count(); ++r)
+    for (Integer i = 0; s.list()[r] && i < s.list()[r]->Count(); ++i) {
+      const TCellRecord* cell = (*s.list()[r])[i];
+      EXPECT_EQ(cell->Row(), r);
+      EXPECT_TRUE(s.cells.RowList().HasRow(r)) << r;
+      held.emplace_back(r, s.list().GetValue(r, cell->Column()).Value.AsDouble());
+    }
+  return held;
+}
+
+// Rows far down the sheet move, are copied and go with the rows around them like near ones.
+TEST(CellStore, RowsMovedAcrossAFarRow) {
+  Sheet s;
+  TSheetInfo info;
+  info.InsSheet = 0;
+  info.FormulaSheet = 0;
+  s.Set(0, 0, 1.0);
+  s.Set(1, 0, 2.0);
+  s.Set(65000, 0, 3.0);
+  const struct {
+    const char* What;
+    std::function<void()> Change;
+    std::vector<std::pair<Integer, double>> Held;
+  } steps[] = {
+      {"row 0 copied three times to row 1", [&] { s.cells.InsertAndCopyRows(0, 0, 1, 3, info, false); },
+       {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {65003, 3}}},
+      {"the copies deleted", [&] { s.cells.DeleteRows(1, 3, info); }, {{0, 1}, {1, 2}, {65000, 3}}},
+      {"the far row copied to row 1", [&] { s.cells.InsertAndCopyRows(65000, 65000, 1, 1, info, false); },
+       {{0, 1}, {1, 3}, {2, 2}, {65001, 3}}},
+      {"rows 0..1 copied past the far row", [&] { s.cells.InsertAndCopyRows(0, 1, 65100, 1, info, false); },
+       {{0, 1}, {1, 3}, {2, 2}, {65001, 3}, {65100, 1}, {65101, 3}}},
+      {"rows 2..65100 deleted", [&] { s.cells.DeleteRows(2, 65099, info); }, {{0, 1}, {1, 3}, {2, 3}}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.What);
+    step.Change();
+    EXPECT_EQ(Held(s), step.Held);
+  }
+  EXPECT_EQ(s.cells.RowList().Count(), 3);
+}
+
+// A workbook stream of Count worksheets named S1, S2, ..., each holding what SheetOf(k) gives.
+std::vector<Byte> ManySheetWorkbook(int Count, const std::function<std::vector<Byte>(int)>& SheetOf) {
+  const std::vector<Byte> eof = Rec(0x000A, {});
+  std::vector<std::vector<Byte>> names, sheets;
+  size_t globalsSize = BofRecord(5).size() + MinimalFormats().size() + eof.size();
+  for (int k = 0; k < Count; ++k) {
+    const std::string name = "S" + std::to_string(k + 1);
+    names.push_back(Join({{static_cast<Byte>(name.size()), 0}, std::vector<Byte>(name.begin(), name.end())}));
+    globalsSize += 4 + 6 + names.back().size();
+    sheets.push_back(Join({BofRecord(0x10), SheetOf(k), eof}));
+  }
+  std::vector<Byte> stream = Join({BofRecord(5), MinimalFormats()});
+  size_t at = globalsSize;
+  for (int k = 0; k < Count; ++k) {
+    stream = Join({stream, Rec(0x0085, Join({Bytes32(static_cast<uint32_t>(at)), Bytes16(0), names[k]}))});
+    at += sheets[k].size();
+  }
+  stream = Join({stream, eof});
+  for (const auto& sheet : sheets) stream = Join({stream, sheet});
+  return stream;
+}
+
+// A sheet's memory follows what it holds, not how far down its last row is: forty sheets of one
+// cell on the last row load in a few megabytes, save, and read back elsewhere.
+TEST(CellStore, FarRowsCostWhatTheyHold) {
+  const std::string compound = CompoundWithStream(ManySheetWorkbook(40, [](int k) {
+    return Join({Rec(0x0208, Join({Bytes16(65535), Bytes16(0), Bytes16(1), Bytes16(255), Bytes32(0), Bytes16(0x100),
+                                   Bytes16(15)})),
+                 Rec(0x0203, Join({Bytes16(65535), Bytes16(0), Bytes16(15), Bytes32(0),
+                                   Bytes32(static_cast<uint32_t>(std::bit_cast<uint64_t>(k + 0.5) >> 32))}))});
+  }));
+  std::unique_ptr<TWorkbook> book;
+  const uint64_t rise = PeakMemoryRise([&] { book = LoadWorkbook(compound); });
+  if (PeakMemoryMeasurable()) EXPECT_LT(rise, uint64_t{8} << 20);
+  ASSERT_EQ(book->Sheets().Count(), 40);
+  EXPECT_EQ(book->WorkSheetAt(39).Cells().CellList().GetValue(65535, 0).Value.AsDouble(), 39.5);
+
+  const std::string saved = SaveWorkbook(*book, compound);
+  auto back = LoadWorkbook(saved);
+  double sum = 0;
+  for (Integer k = 0; k < 40; ++k) sum += back->WorkSheetAt(k).Cells().CellList().GetValue(65535, 0).Value.AsDouble();
+  EXPECT_EQ(sum, 800);
+  const std::string python = PythonWithXlrd();
+  if (python.empty()) GTEST_SKIP() << "python3 with xlrd is not installed";
+  TempDir dir;
+  const std::string path = dir.File("far.xls");
+  WriteFileBytes(path, saved);
+  // The other reader lays out every row up to the last: two sheets of it suffice.
+  EXPECT_EQ(RunXlrd(python,
+                    "import sys,xlrd\n"
+                    "b=xlrd.open_workbook(sys.argv[1],on_demand=True)\n"
+                    "print(b.nsheets, [(s.nrows, s.cell_value(65535,0)) for s in map(b.sheet_by_index,(0,39))])\n",
+                    path),
+            "40 [(65536, 0.5), (65536, 39.5)]\n");
+}
+
 }  // namespace
 
 // Cells read from a file are made in the sheet's pool. A cell taken out of the store outlives
@@ -285,7 +388,7 @@ TEST(CellStore, NumbersReadFromAFileKeepTheirBytes) {
     EXPECT_EQ(std::bit_cast<uint64_t>(v.Value.AsDouble()), std::bit_cast<uint64_t>(e.Value)) << e.Row << "," << e.Col;
     EXPECT_EQ(v.XF, e.XF) << e.Row << "," << e.Col;
   }
-  EXPECT_EQ(cells.RowList(2)->Count(), 0);
+  EXPECT_EQ(cells.RowList(2), nullptr);  // the cell past the last column leaves no row behind
   EXPECT_EQ(cells.RowList(5)->Count(), 1);
 
   const std::vector<Byte> asRead =
@@ -355,7 +458,7 @@ TEST(CellStore, CompanionsOfADroppedFormulaAreDropped) {
     auto book = LoadWorkbook(CompoundWithStream(OneSheetWorkbook(
         Join({Filler(), MinimalFormats()}), Join({FormulaAt(0, 300, textResult), companion, FormulaAt(1, 0)}))));
     TCellList& cells = book->WorkSheetAt(0).Cells().CellList();
-    EXPECT_EQ(cells.RowList(0)->Count(), 0);
+    EXPECT_EQ(cells.RowList(0), nullptr);  // the formula past the last column leaves no row behind
     EXPECT_EQ(cells.RowList(1)->Count(), 1);
   }
   // A live formula still takes its text result.

@@ -487,6 +487,40 @@ TEST(Drawings, CommentsFollowRowEditsAndCopies) {
   EXPECT_EQ(back->GetCellComment(5, 3), u"five");
 }
 
+// Notes and cells on the sheet's last row go with row edits, sheet copies and a reload like
+// near ones; an edit that would push them off the sheet is refused and changes nothing.
+TEST(Drawings, NotesOnTheLastRowFollowRowEditsAndSheetCopies) {
+  auto book = NewBook(1);
+  book->SetCellValue(1, 1, Variant(1.0));
+  book->SetCellValue(65536, 1, Variant(2.0));
+  book->SetCellComment(65536, 2, u"last", TImageProperties{});
+  book->SetCellComment(65000, 1, u"far", TImageProperties{});
+  EXPECT_ANY_THROW(book->InsertAndCopyRows(1, 1, 2, 1, false));
+  EXPECT_EQ(book->GetCellComment(65536, 2), u"last");
+  EXPECT_EQ(book->GetCellValue(65536, 1).AsDouble(), 2.0);
+  EXPECT_EQ(book->GetCellValue(2, 1).IsEmpty(), true);
+  book->DeleteRows(2, 10);
+  EXPECT_EQ(book->GetCellComment(65526, 2), u"last");
+  EXPECT_EQ(book->GetCellComment(64990, 1), u"far");
+  book->InsertAndCopyRows(64990, 64990, 3, 2, false);
+  EXPECT_EQ(book->GetCellComment(3, 1), u"far");
+  EXPECT_EQ(book->GetCellComment(4, 1), u"far");
+  EXPECT_EQ(book->GetCellComment(64992, 1), u"far");
+  EXPECT_EQ(book->GetCellComment(65528, 2), u"last");
+  EXPECT_EQ(book->GetCellValue(65528, 1).AsDouble(), 2.0);
+  book->InsertAndCopySheets(1, 2, 1);
+  auto back = Reloaded(*book);
+  for (Integer sheet : {1, 2}) {
+    SCOPED_TRACE(sheet);
+    back->SetActiveSheet(sheet);
+    EXPECT_EQ(back->GetCellComment(3, 1), u"far");
+    EXPECT_EQ(back->GetCellComment(64992, 1), u"far");
+    EXPECT_EQ(back->GetCellComment(65528, 2), u"last");
+    EXPECT_EQ(back->GetCellValue(65528, 1).AsDouble(), 2.0);
+    EXPECT_EQ(back->GetCellValue(1, 1).AsDouble(), 1.0);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Anchors
 

@@ -766,6 +766,11 @@ TEST(FormulaText, BytesThatAreNoTokenOfTheFormatAreRefused) {
       {"a shared formula", {}, shared({0xAC, 0, 0, 0, 0xC0}), "Formula at Row 1, column 2 is not supported. Token Id: 0xAC"},
       {"a name", name({0xBA, 0, 0, 0, 0, 0, 0}), {}, "Error in Worksheet name: \"n\". Token Id: 0xBA"},
       {"a name's number", name({0x1E, 7, 0}), {}, "(no error)"},
+      // Cut short: a cell's or a name's tokens load as read; a shared formula's cannot be
+      // rewritten into its cells.
+      {"a cell's reference cut short", {}, formula({0x24, 0, 0}), "(no error)"},
+      {"a name's reference cut short", name({0x3A, 0, 0}), {}, "(no error)"},
+      {"a shared formula cut short", {}, shared({0x24, 0, 0}), "Error reading record"},
   };
   TempDir dir;
   for (const Case& c : cases) {
