@@ -1277,6 +1277,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetHeaderCellColors(int ACol, int ARow);
   void SetSummaryColors(int ARow);
   void ResetRowColors(int ARow, bool Summary);
+  // A group header names the real column its value stands in; a column moved, swapped, put in
+  // or taken out while grouped carries the value to another real column, and NewColumn (old
+  // real column -> new one, -1 when it went) takes the header's naming along.
+  void FollowGroupHeaderColumns(const std::function<int(int)>& NewColumn);
   int FNumNodes = 0;
   std::unique_ptr<TGrouping> FGrouping = std::make_unique<TGrouping>(this);
   int FGroupColumn = -1;
