@@ -1287,6 +1287,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // shows on, and a split shows the value again): written through the cell, it would land in
   // the block's base and put one record's value over another's.
   void PutGroupValue(int ACol, int ARow, const String& Value);
+  // A group header names the real column its value stands in; a column moved, swapped, put in
+  // or taken out while grouped carries the value to another real column, and NewColumn (old
+  // real column -> new one, -1 when it went) takes the header's naming along.
+  void FollowGroupHeaderColumns(const std::function<int(int)>& NewColumn);
   int FNumNodes = 0;
   std::unique_ptr<TGrouping> FGrouping = std::make_unique<TGrouping>(this);
   int FGroupColumn = -1;

@@ -123,5 +123,6 @@ void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, 
   RotateOne(FVisibleCol.data(), FVisibleCol.size(), RealFrom, RealTo);
   RotateOne(FAllColWidths.data(), FAllColWidths.size(), RealFrom, RealTo);
   if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, RealFrom, RealTo);
+  FollowGroupHeaderColumns([=](int ACol) { return MovedIndex(ACol, RealFrom, RealTo); });
   MoveCellControls(true, RealFrom, RealTo);
 }

@@ -404,6 +404,7 @@ void TRivErodovOzar::InsertCols(int ColIndex, int CCount) {
   for (int c = 0; c < ColCount() && c < static_cast<int>(widths.size()); ++c) SetColWidths(c, widths[static_cast<size_t>(c)]);
   // The sort column and the controls of the columns that moved right go with them.
   if (FSortSettings->Column >= ColIndex) FSortSettings->Column += CCount;
+  FollowGroupHeaderColumns([=](int ACol) { return ACol >= ColIndex ? ACol + CCount : ACol; });
   RelocateCellControls([&](TGridCoord At) {
     if (At.X >= ColIndex) At.X += CCount;
     return At;
@@ -460,6 +461,9 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
     sortColumn -= CCount;
   else if (sortColumn >= ColIndex)
     sortColumn = -1;
+  FollowGroupHeaderColumns([=](int ACol) {
+    return ACol >= ColIndex + CCount ? ACol - CCount : ACol >= ColIndex ? -1 : ACol;
+  });
   for (int i = FControlList->Count() - 1; i >= 0; --i) {
     TControlItem* item = FControlList->ControlAt(i);
     if (item->X() < ColIndex || item->X() >= ColIndex + CCount) continue;
@@ -577,6 +581,7 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
     sortColumn = real2;
   else if (sortColumn == real2)
     sortColumn = real1;
+  FollowGroupHeaderColumns([=](int ACol) { return SwappedIndex(ACol, real1, real2); });
   MoveHiddenRowCells(real1, real2, true);
   SwapCellControls(true, real1, real2);
   if (FUndoRedo != nullptr) FUndoRedo->ColsSwapped(real1, real2);

@@ -78,6 +78,20 @@ void TRivErodovOzar::PutGroupValue(int ACol, int ARow, const String& Value) {
     SetCells(ACol, ARow, Value);
 }
 
+void TRivErodovOzar::FollowGroupHeaderColumns(const std::function<int(int)>& NewColumn) {
+  if (FNumNodes <= 0 || FGroupColumn < 0) return;
+  // Hidden rows too: a contracted group's headers inside another, or a header a filter hid.
+  for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
+    TCellProperties* p = RealCellProps(0, real);
+    auto* node = p != nullptr ? dynamic_cast<TCellGraphic*>(p->GraphicObject()) : nullptr;
+    if (node == nullptr || node->CellType != ctNode) continue;
+    const int col = GroupHeaderTextColumn(node);
+    if (col < 0 || col >= grouping::kNoGroupTextColumn) continue;
+    const int to = NewColumn(col);
+    node->CellVar = GroupHeaderMark(to < 0 ? grouping::kNoGroupTextColumn : to);
+  }
+}
+
 void TRivErodovOzar::Group(int Colindex) {
   if (Colindex < FixedCols() || Colindex >= AllColCount()) return;
   // Nodes of the caller's own (every node of an ungrouped grid is one) do not survive a

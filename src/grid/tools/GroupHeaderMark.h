@@ -11,6 +11,9 @@ namespace grouping {
 
 constexpr int64_t kGroupHeaderMark = -2;
 
+// The text column of a header whose value went with its column: past any real column.
+constexpr int kNoGroupTextColumn = 1 << 24;
+
 // The mark of a group header whose value stands in real column TextCol.
 inline Variant GroupHeaderMark(int TextCol) { return Variant(static_cast<int>(kGroupHeaderMark - TextCol)); }
 

@@ -2,6 +2,7 @@
 // ungrouping back to the table cell for cell.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "grid/RivGridFixture.h"
@@ -640,5 +641,34 @@ TEST(GridGrouping, ABlockOverRowsAFilterHidGoesAlongIntoTheirGroup) {
       const int record = StrToInt(grid->Cells(0, r).substr(1));
       EXPECT_EQ(grid->Cells(1, r), k.Keys[static_cast<size_t>(record - 1)]) << r;
     }
+// The header rows keep the group values in the column after the node column; a column moved,
+// swapped or put in while grouped carries them elsewhere, and ungrouping still finds them
+// (and the group count is still shown beside them).
+TEST(GridGrouping, GroupValuesComeBackAfterColumnsChangedWhileGrouped) {
+  struct Case {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> change;
+    int headerCol;             // where the header values stand after the change
+    std::vector<String> row0;  // captions after ungrouping
+  };
+  const Case cases[] = {
+      {"moved", [](TRivErodovOzar& G) { G.MoveColumn(1, 2); }, 2, {"", "Key", "Label", "Value"}},
+      {"swapped", [](TRivErodovOzar& G) { G.SwapColumns(1, 2); }, 2, {"", "Key", "Label", "Value"}},
+      {"inserted before", [](TRivErodovOzar& G) { G.InsertCols(1, 1); }, 2, {"", "Key", "", "Value", "Label"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = KeyedGrid({"A", "A", "B"});
+    grid->Grouping()->SetShowGroupCount(true);
+    grid->Group(1);
+    c.change(*grid);
+    EXPECT_EQ(grid->Cells(c.headerCol, 1), "A (2)");
+    grid->UnGroup();
+    ASSERT_EQ(grid->RowCount(), 4);
+    std::vector<String> row0, keys;
+    for (int col = 0; col < grid->AllColCount(); ++col) row0.push_back(grid->Cells(col, 0));
+    for (int r = 1; r < 4; ++r) keys.push_back(grid->Cells(1, r));
+    EXPECT_EQ(row0, c.row0);
+    EXPECT_EQ(keys, (std::vector<String>{"A", "A", "B"}));
   }
 }
