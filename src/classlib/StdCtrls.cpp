@@ -15,6 +15,7 @@
 #include "classlib/Canvas.h"
 #include "classlib/Forms.h"
 #include "classlib/GraphicsQt.h"
+#include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "classlib/qt/KeyMap.h"
 #include "classlib/qt/Views.h"
@@ -91,24 +92,9 @@ class KeyForwardingLineEdit : public QLineEdit {
       if (KeyInput(edit_, WM_KEYDOWN, vk, Views::KeyDataOf(e->modifiers().toInt())) == 0 || !alive) return;
     }
     if (Views::DialogCharInput(edit_, e->modifiers().toInt(), vk) || !alive) return;
-    if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-      bool consumed = false;
-      const QByteArray typed = e->text().toUtf8();
-      QByteArray kept;
-      for (char c : typed) {
-        const WPARAM key =
-            KeyInput(edit_, WM_CHAR, static_cast<unsigned char>(c), Views::KeyDataOf(e->modifiers().toInt()));
-        if (key == 0) consumed = true;
-        else kept.append(static_cast<char>(key));
-        if (!alive) return;
-      }
-      if (consumed) return;
-      if (kept != typed) {
-        // A key-press handler changed the character: the changed one is typed.
-        insert(QString::fromUtf8(kept));
-        return;
-      }
-    }
+    if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        !TypeThroughHandlers(e->text().toUtf8(), Views::KeyDataOf(e->modifiers().toInt())))
+      return;
     QLineEdit::keyPressEvent(e);
   }
   // A character the input method composed (a dead key and a letter, a compose sequence) comes
@@ -120,23 +106,9 @@ class KeyForwardingLineEdit : public QLineEdit {
       QLineEdit::inputMethodEvent(e);
       return;
     }
-    QPointer<QLineEdit> alive(this);
     ViewKeyScope scope(edit_);
     EditViewLink::ReadSelection(edit_, this);
-    bool consumed = false;
-    QByteArray kept;
-    for (char c : typed) {
-      const WPARAM key = KeyInput(edit_, WM_CHAR, static_cast<unsigned char>(c));
-      if (key == 0) consumed = true;
-      else kept.append(static_cast<char>(key));
-      if (!alive) return;
-    }
-    if (consumed) return;
-    if (kept != typed) {
-      insert(QString::fromUtf8(kept));
-      return;
-    }
-    QLineEdit::inputMethodEvent(e);
+    if (TypeThroughHandlers(typed, 0)) QLineEdit::inputMethodEvent(e);
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     QPointer<QLineEdit> alive(this);
@@ -148,6 +120,38 @@ class KeyForwardingLineEdit : public QLineEdit {
       if (!alive) return;
     }
     QLineEdit::keyReleaseEvent(e);
+  }
+  // Hands Typed to the edit's character handlers, its bytes one message each. True when the
+  // view is to type it natively: it is one character and no handler consumed or changed it.
+  // Otherwise each character is typed in its turn, before the next meets the handlers: one a
+  // handler consumed (refused, or typed itself) is not typed here, one let through is, as the
+  // handler left it. An input method commits a word at once, and a handler that types a
+  // character itself must find the ones typed before it in place, and the ones it let through
+  // must not be lost because it refused another.
+  bool TypeThroughHandlers(const QByteArray& Typed, LPARAM KeyData) {
+    if (Typed.isEmpty()) return true;
+    QPointer<QLineEdit> alive(this);
+    const String text(Typed.constData(), static_cast<size_t>(Typed.size()));
+    const int size = static_cast<int>(text.size());
+    const bool one = NextCharBoundary(text, 0) >= size;
+    for (int at = 0; at < size;) {
+      const int next = NextCharBoundary(text, at);
+      bool consumed = false;
+      QByteArray kept;
+      for (int i = at; i < next; ++i) {
+        const WPARAM key = KeyInput(edit_, WM_CHAR, static_cast<unsigned char>(text[static_cast<size_t>(i)]), KeyData);
+        if (!alive) return false;
+        if (key == 0) consumed = true;
+        else kept.append(static_cast<char>(key));
+      }
+      if (!consumed) {
+        if (one && kept == Typed) return true;
+        if (!isReadOnly()) insert(QString::fromUtf8(kept));
+        EditViewLink::ReadSelection(edit_, this);
+      }
+      at = next;
+    }
+    return false;
   }
   void focusInEvent(QFocusEvent* e) override {
     QLineEdit::focusInEvent(e);
@@ -417,11 +421,9 @@ void TCustomEdit::KeyPress(char& Key) {
   String whole;
   if (!FTypedChar.Add(Key, whole)) return;
   if (FMaxLength > 0 && Utf8CharCount(FText) - Utf8CharCount(SelText()) >= FMaxLength) return;
-  if (whole.size() == 1) {
-    const auto c = static_cast<unsigned char>(whole[0]);
-    if (CharCase == ecUpperCase) whole[0] = static_cast<char>(std::toupper(c));
-    if (CharCase == ecLowerCase) whole[0] = static_cast<char>(std::tolower(c));
-  }
+  // A character whose other case is several ("ß") keeps its own: one typed stays one.
+  if (CharCase == ecUpperCase) whole = UpperCaseEachChar(whole);
+  if (CharCase == ecLowerCase) whole = LowerCaseEachChar(whole);
   SetSelText(whole);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "classlib/SysUtils.h"
 #include "classlib/Types.h"
 
 inline bool IsUtf8Continuation(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
@@ -87,7 +88,8 @@ inline int Utf8SequenceLength(unsigned char Lead) { return Lead >= 0xF0 ? 4 : Le
 // Gathers the bytes of a typed character, which the window system delivers one WM_CHAR at a
 // time, so that an edit's rules see the character whole. Add answers true when Whole holds a
 // whole character: a byte below 128 at once, a longer character with its last byte. A byte that
-// continues no character begun is no character and is dropped.
+// continues no character begun is no character and is dropped, and so are bytes that make no
+// character (a surrogate half, a code beyond the last, a character spelt in too many bytes).
 class TTypedCharBytes {
  public:
   bool Add(char Byte, String& Whole) {
@@ -99,9 +101,10 @@ class TTypedCharBytes {
       FBytes += Byte;
     }
     if (static_cast<int>(FBytes.size()) < Utf8SequenceLength(static_cast<unsigned char>(FBytes[0]))) return false;
-    Whole.swap(FBytes);
+    const bool valid = IsValidUtf8(FBytes);
+    if (valid) Whole.swap(FBytes);
     FBytes.clear();
-    return true;
+    return valid;
   }
   // Whether the bytes of a character begun are still awaited.
   bool Pending() const { return !FBytes.empty(); }

@@ -138,6 +138,55 @@ TEST(ComboBox, TypedCharactersOfSeveralBytesGoInWhole) {
   EXPECT_EQ(combo->ItemIndex(), 2);
 }
 
+// Bytes that arrive as characters but spell none (a surrogate half, a code past the last one, a
+// character spelt in more bytes than it takes, a byte no character starts with) never reach the
+// text: the edit holds valid UTF-8 whatever is sent to it.
+TEST(Edit, TypedBytesThatSpellNoCharacterAreDropped) {
+  struct Case {
+    const char* name;
+    String bytes;
+    String text;
+  };
+  const Case cases[] = {
+      {"a whole character", "\xC3\xA9", "\xC3\xA9"},
+      {"a NUL spelt in two bytes", "\xC0\x80" "a", "a"},
+      {"a slash spelt in three bytes", "\xE0\x80\xAF", ""},
+      {"a surrogate half", "\xED\xA0\x80" "b", "b"},
+      {"past the last code", "\xF4\x90\x80\x80", ""},
+      {"a byte no character starts with", "\xFF\x80\x80\x80" "c", "c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<TForm> form(New<Dialog>(nullptr));
+    auto* edit = New<TEdit>(form.get());
+    edit->SetParent(form.get());
+    for (char b : c.bytes) KeyInput(edit, WM_CHAR, static_cast<unsigned char>(b));
+    EXPECT_EQ(edit->Text(), c.text);
+  }
+}
+
+// A case rule changes a typed character of several bytes as it does a letter of one, and keeps
+// one whose other case is several characters ("ß" stays "ß", "İ" stays "İ").
+TEST(Edit, ACaseRuleChangesATypedCharacterOfSeveralBytes) {
+  struct Case {
+    TEditCharCase rule;
+    String typed;
+    String text;
+  };
+  const Case cases[] = {
+      {ecUpperCase, "a\xC3\xA9\xC3\x9F\xC4\xB1", "A\xC3\x89\xC3\x9FI"},
+      {ecLowerCase, "A\xC3\x89\xC4\xB0\xF0\x90\x90\x80", "a\xC3\xA9\xC4\xB0\xF0\x90\x90\xA8"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TForm> form(New<Dialog>(nullptr));
+    auto* edit = New<TEdit>(form.get());
+    edit->SetParent(form.get());
+    edit->CharCase = c.rule;
+    for (char b : c.typed) KeyInput(edit, WM_CHAR, static_cast<unsigned char>(b));
+    EXPECT_EQ(edit->Text(), c.text) << c.typed;
+  }
+}
+
 TEST(ListBox, ClicksSelectAndRunOnClickCodeDoesNot) {
   std::unique_ptr<TForm> form(New<Dialog>(nullptr));
   auto* list = New<TListBox>(form.get());

@@ -328,3 +328,43 @@ TEST_F(CalculatorFixture, TheKeypadLaysOutSixColumnsAndFiveRows) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(CalculatorFixture, WithACommaAsTheDecimalSeparatorKeysPastesAndErrorsKeepTheDisplay) {
+  FormatSettings.DecimalSeparator = ',';
+  FormatSettings.ThousandSeparator = '.';
+  calc->SetValue(0);
+  calc->SelectAll();
+  TypeChars("1,5");
+  EXPECT_EQ(calc->Text(), "1,50");
+  TypeChars("+2,5=");
+  EXPECT_EQ(calc->Text(), "4,00");
+  TypeChars("*");
+  calc->ShowDropDown();
+  ClickKey("3");
+  ClickKey(".");
+  ClickKey("5");
+  EXPECT_EQ(calc->Text(), "3,50");
+  ClickKey("=");
+  EXPECT_EQ(calc->Text(), "14,00");
+  calc->HideDropDown(false);
+  calc->SelectAll();
+  Clipboard()->SetAsText("12abc");
+  calc->Perform(WM_PASTE, 0, 0);
+  EXPECT_EQ(calc->Text(), "14,00") << "pasted letters";
+  Clipboard()->SetAsText("\xC3\xA9");
+  calc->Perform(WM_PASTE, 0, 0);
+  EXPECT_TRUE(IsValidUtf8(calc->Text())) << calc->Text();
+  calc->ShowDropDown();
+  calc->AssignText("7\xC3\xA9");
+  Word back = VK_BACK;
+  calc->PopupKeyDown(back, TShiftState());
+  EXPECT_TRUE(IsValidUtf8(calc->Text())) << calc->Text();
+  calc->HideDropDown(false);
+  ClickKey("C");
+  TypeChars("8/0=");
+  EXPECT_EQ(calc->Text(), "Error");
+  TypeChars("+");
+  EXPECT_EQ(calc->Text(), "0,00");
+}
+}  // namespace

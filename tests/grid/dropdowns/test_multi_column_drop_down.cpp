@@ -531,3 +531,39 @@ TEST_F(MultiColumnFixture, TheLettersOfALigatureTypedIntoTheListFindItsItem) {
   EXPECT_EQ(dd->LookupEntry(), "");
   dd->HideDropDown(true);
 }
+
+namespace {
+TEST_F(MultiColumnFixture, TheLookupStartsOverWithACharacterOfSeveralBytesAndTakesTheFirstOfEqualKeys) {
+  dd->BeginUpdate();
+  Add({"\xC3\xA9" "clair", "E1"});
+  Add({"apple", "A9"});  // a duplicate key
+  Add({"ı", "I1"});
+  dd->EndUpdate();
+  dd->ShowDropDown();
+  TypeInList('x');
+  EXPECT_EQ(Grid()->Row(), 6);
+  // "é" has no key of its own: its bytes come as characters only.
+  for (char b : String("\xC3\xA9")) KeyInput(Grid(), WM_CHAR, static_cast<unsigned char>(b));
+  EXPECT_EQ(dd->LookupEntry(), "\xC3\xA9");
+  EXPECT_EQ(dd->Text(), "\xC3\xA9" "clair");
+  EXPECT_EQ(Grid()->Row(), 8);
+  TypeInList('z');
+  TypeInList('a');
+  TypeInList('p');
+  EXPECT_EQ(Grid()->Row(), 1) << "the first of two equal keys";
+  TypeInList('z');
+  for (char b : String("\xC4\xB1")) KeyInput(Grid(), WM_CHAR, static_cast<unsigned char>(b));
+  EXPECT_EQ(dd->Text(), "ı");
+}
+TEST_F(MultiColumnFixture, WithoutItemsTypingAndKeysChooseNothing) {
+  dd->Items()->Clear();
+  dd->EndUpdate();
+  TypeKeys(dd, "ab");
+  EXPECT_EQ(dd->Text(), "ab");
+  PressKey(dd, VK_ESCAPE);
+  PressKey(dd, VK_DOWN);
+  dd->ShowDropDown();
+  TypeInList('q');
+  EXPECT_EQ(dd->ItemIndex(), -1);
+}
+}  // namespace

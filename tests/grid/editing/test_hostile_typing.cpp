@@ -375,7 +375,9 @@ TEST_F(HostileTyping, TheFixedCellEditKeepsWholeCharactersTypedAndPasted) {
 }
 
 // Characters the input method composes (a dead key and a letter) reach the editor without a
-// key: each meets the character rules of the editor type as a typed one does.
+// key: each meets the character rules of the editor type as a typed one does. An input method
+// for words commits several characters at once, plain and multi-byte ones mixed: each meets the
+// rules in its turn and the kept ones stand in the order typed.
 TEST_F(HostileTyping, ComposedCharactersMeetTheEditorTypesRules) {
   Application->SetViewsEnabled(true);
   form_->Hide();
@@ -385,11 +387,15 @@ TEST_F(HostileTyping, ComposedCharactersMeetTheEditorTypesRules) {
     type_ = type;
     for (const THostileText& h : HostileTexts()) {
       if (h.Text.size() > 200) continue;
-      SCOPED_TRACE(String(h.Name) + ", editor type " + IntToStr(type));
-      OpenEmpty();
-      for (const String& c : Utf8Characters(h.Text)) ASSERT_TRUE(InputMethodCommit(Editor(), c));
-      CheckKept(h.Text, Editor()->Text(), 0);
-      Press(VK_ESCAPE);
+      for (bool atOnce : {false, true}) {
+        SCOPED_TRACE(String(h.Name) + ", editor type " + IntToStr(type) + (atOnce ? ", committed at once" : ""));
+        OpenEmpty();
+        if (atOnce) ASSERT_TRUE(InputMethodCommit(Editor(), h.Text));
+        else
+          for (const String& c : Utf8Characters(h.Text)) ASSERT_TRUE(InputMethodCommit(Editor(), c));
+        CheckKept(h.Text, Editor()->Text(), 0);
+        Press(VK_ESCAPE);
+      }
     }
   }
 }
