@@ -641,6 +641,9 @@ TEST(GridGrouping, ABlockOverRowsAFilterHidGoesAlongIntoTheirGroup) {
       const int record = StrToInt(grid->Cells(0, r).substr(1));
       EXPECT_EQ(grid->Cells(1, r), k.Keys[static_cast<size_t>(record - 1)]) << r;
     }
+  }
+}
+
 // The header rows keep the group values in the column after the node column; a column moved,
 // swapped or put in while grouped carries them elsewhere, and ungrouping still finds them
 // (and the group count is still shown beside them).
