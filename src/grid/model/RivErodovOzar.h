@@ -2566,6 +2566,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool DeleteRowStep();
   void SelectAllStep();
   void ClickableGraphicStep(Word Key);
+  // The real row of the hidden base a shown cell (real column, display row) stands in for, -1
+  // when it stands in for none.
+  int HiddenBaseRealRow(int ACol, int ARow);
+  // A hidden base's check box (real column, real row) toggled where its row is kept, reported
+  // there to OnCheckBoxClick.
+  void ToggleHiddenBaseCheckBox(int ACol, int ARealRow);
   bool SearchFooterShown() const;
   TGridRect FMoveSelection;
 
