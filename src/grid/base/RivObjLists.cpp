@@ -14,6 +14,12 @@ constexpr int kDescending = static_cast<int>(0x80000000u);
 
 // ---- TIntList ----
 
+int TDisjunctCellList::IndexOf(int64_t Cell) const {
+  for (int i = 0; i < Count(); ++i)
+    if (FItems[i] == Cell) return i;
+  return -1;
+}
+
 void TIntList::Changed() {
   if (OnChange) OnChange(this, FCol, FRow);
 }

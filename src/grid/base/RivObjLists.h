@@ -3,7 +3,9 @@
 // a string list read and written line by line.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "classlib/Lists.h"
 #include "classlib/Messages.h"
@@ -47,6 +49,26 @@ class TIntList : public TList {
   void Changed();
   int FCol;
   int FRow;
+};
+
+// Cells kept one by one (the disjunct cell selection): each entry is row * 65536 + column in
+// 64 bits, so rows past 32767 (and past 65535) neither overflow nor run into other rows.
+class TDisjunctCellList {
+ public:
+  static int64_t Packed(int ACol, int ARow) { return static_cast<int64_t>(ARow) * 65536 + (ACol & 0xFFFF); }
+  static int ColOf(int64_t Cell) { return static_cast<int>(Cell & 0xFFFF); }
+  static int RowOf(int64_t Cell) { return static_cast<int>(Cell >> 16); }
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  int64_t Items(int Index) const { return FItems.at(Index); }
+  void Add(int64_t Cell) { FItems.push_back(Cell); }
+  void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
+  void Clear() { FItems.clear(); }
+  int IndexOf(int64_t Cell) const;
+  bool HasValue(int64_t Cell) const { return IndexOf(Cell) >= 0; }
+
+ private:
+  std::vector<int64_t> FItems;
 };
 
 // The sort columns: a column per entry, bit 31 set for a descending one. Text form: entries

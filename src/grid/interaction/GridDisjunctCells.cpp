@@ -1,13 +1,13 @@
 // Disjunct cell selection (MouseActions.DisjunctCellSelect): cells picked one by one with
 // Space or a click, Ctrl adding or removing a cell, kept in FSelectedCells as
-// row * 65536 + column; the key release (Space) and the mouse release share these steps.
+// row * 65536 + column (TDisjunctCellList); the key release (Space) and the mouse release share these steps.
 #include "grid/model/RivErodovOzar.h"
 
 bool TRivErodovOzar::PickDisjunctCell(TPoint B, bool Ctrl) {
   bool canSelect = true;
   if (OnSelectCell) OnSelectCell(this, B.X, B.Y, canSelect);
   if (!canSelect) return false;
-  const int packed = B.Y * 65536 + B.X;
+  const int64_t packed = TDisjunctCellList::Packed(B.X, B.Y);
   int at = -1;
   for (int i = 0; i < FSelectedCells->Count() && at < 0; ++i)
     if (FSelectedCells->Items(i) == packed) at = i;
@@ -19,8 +19,8 @@ bool TRivErodovOzar::PickDisjunctCell(TPoint B, bool Ctrl) {
     return true;
   }
   for (int i = 0; i < FSelectedCells->Count(); ++i) {
-    const int cell = FSelectedCells->Items(i);
-    RepaintCell(cell & 0xFFFF, cell >> 16);
+    const int64_t cell = FSelectedCells->Items(i);
+    RepaintCell(TDisjunctCellList::ColOf(cell), TDisjunctCellList::RowOf(cell));
   }
   FSelectedCells->Clear();
   FSelectedCells->Add(packed);
@@ -32,10 +32,10 @@ void TRivErodovOzar::AddSelectionToDisjunctCells(TPoint B) {
   if (sel.Left == sel.Right && sel.Top == sel.Bottom) return;
   for (int c = sel.Left; c <= sel.Right; ++c)
     for (int r = sel.Top; r <= sel.Bottom; ++r)
-      if (c != B.X || r != B.Y) FSelectedCells->Add(r * 65536 + c);
+      if (c != B.X || r != B.Y) FSelectedCells->Add(TDisjunctCellList::Packed(c, r));
   for (int i = 0; i < FSelectedCells->Count(); ++i) {
-    const int cell = FSelectedCells->Items(i);
-    RepaintCell(cell & 0xFFFF, cell >> 16);
+    const int64_t cell = FSelectedCells->Items(i);
+    RepaintCell(TDisjunctCellList::ColOf(cell), TDisjunctCellList::RowOf(cell));
   }
 }
 

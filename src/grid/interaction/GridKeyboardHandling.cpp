@@ -259,7 +259,17 @@ void TRivErodovOzar::ClickableGraphicStep(Word Key) {
   bool editable = Options().Contains(goEditing) || MouseActions()->RangeSelectAndEdit;
   CheckCellEditable(c, r, editable);
   const TPoint base = BaseCell(c, r);
-  const TCellType type = GetCellType(base.X, base.Y);
+  const TCellType type = BaseCellType(c, r);
+  // A block whose base row is hidden: the base's check box and button work where it is kept.
+  const int hiddenBase = HiddenBaseRealRow(c, r);
+  if (hiddenBase >= 0) {
+    if (Key == VK_SPACE && (editable || ControlLook()->CheckAlwaysActive()) && HasCheckBox(c, r))
+      ToggleHiddenBaseCheckBox(base.X, hiddenBase);
+    else if (editable && (type == ctButton || type == ctBitButton) && OnButtonClick)
+      OnButtonClick(this, base.X, hiddenBase);
+    RepaintCell(Col(), Row());
+    return;
+  }
   if (Key == VK_SPACE && (editable || ControlLook()->CheckAlwaysActive()) && HasCheckBox(c, r)) {
     // A merged block's check box is its base cell's.
     DoToggleCheckBox(base.X, base.Y, false);
@@ -283,6 +293,19 @@ void TRivErodovOzar::ClickableGraphicStep(Word Key) {
     if (OnButtonClick) OnButtonClick(this, base.X, base.Y);
   }
   RepaintCell(Col(), Row());
+}
+
+int TRivErodovOzar::HiddenBaseRealRow(int ACol, int ARow) {
+  const TPoint base = BaseCell(ACol, ARow);
+  if (!StandsInForHiddenBase(base.X, base.Y)) return -1;
+  return RealRowIndex(base.Y) - Props(base.X, base.Y)->CellSpanY();
+}
+
+void TRivErodovOzar::ToggleHiddenBaseCheckBox(int ACol, int ARealRow) {
+  bool state = false;
+  if (!GetCheckBoxState(ACol, ARealRow, state)) return;
+  SetCheckBoxState(ACol, ARealRow, !state);
+  if (OnCheckBoxClick) OnCheckBoxClick(this, ACol, ARealRow, !state);
 }
 
 // Home and End by Navigation.HomeEndKey; false when the platform grid takes the key.

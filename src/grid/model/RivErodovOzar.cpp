@@ -35,7 +35,7 @@ TRivErodovOzar::TRivErodovOzar(TComponent* AOwner)
       FSortRowXRef(NewIntList()),
       FUnSortRowXRef(NewIntList()),
       FMergedColumns(NewIntList()),
-      FSelectedCells(NewIntList()),
+      FSelectedCells(std::make_unique<TDisjunctCellList>()),
       FIgnoreColumns(NewIntList()),
       FColumnHeaders(std::make_unique<TStringList>()),
       FRowHeaders(std::make_unique<TStringList>()),

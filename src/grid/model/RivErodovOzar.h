@@ -987,8 +987,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SelectionToColSelect(bool AllCols);
   bool IsSelected(int ACol, int ARow);
   void ClearSelectedCells();
-  // Disjunct cells are stored as row * 65536 + column.
-  TIntList* SelectedCells() const { return FSelectedCells.get(); }
+  // Disjunct cells are stored as row * 65536 + column (64-bit, TDisjunctCellList::Packed).
+  TDisjunctCellList* SelectedCells() const { return FSelectedCells.get(); }
   TIntList* SelectedRows() const { return FSelectedRows.get(); }
   int RowSelectCount();
   int ColSelectCount();
@@ -1907,7 +1907,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetSortXRefRanks(const std::vector<std::pair<int, int>>& Order);
   std::unique_ptr<TIntList> FUnSortRowXRef;
   std::unique_ptr<TIntList> FMergedColumns;
-  std::unique_ptr<TIntList> FSelectedCells;
+  std::unique_ptr<TDisjunctCellList> FSelectedCells;
   std::unique_ptr<TIntList> FIgnoreColumns;
   std::unique_ptr<TStringList> FColumnHeaders;
   std::unique_ptr<TStringList> FRowHeaders;
@@ -2570,6 +2570,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool DeleteRowStep();
   void SelectAllStep();
   void ClickableGraphicStep(Word Key);
+  // The real row of the hidden base a shown cell (real column, display row) stands in for, -1
+  // when it stands in for none.
+  int HiddenBaseRealRow(int ACol, int ARow);
+  // A hidden base's check box (real column, real row) toggled where its row is kept, reported
+  // there to OnCheckBoxClick.
+  void ToggleHiddenBaseCheckBox(int ACol, int ARealRow);
   bool SearchFooterShown() const;
   TGridRect FMoveSelection;
 

@@ -116,6 +116,11 @@ TCellGraphic* TRivErodovOzar::CellGraphicOfType(int ACol, int ARow, TCellType AT
 TCellType TRivErodovOzar::BaseCellType(int ACol, int ARow) {
   if (ACol < 0 || ARow < 0) return ctEmpty;
   const TPoint base = BaseCell(ACol, ARow);
+  // A cell standing in for a hidden base shows the base's graphic and answers as it.
+  if (StandsInForHiddenBase(base.X, base.Y)) {
+    const auto* g = dynamic_cast<const TCellGraphic*>(PropertiesGraphic(BlockBaseProps(ACol, ARow)));
+    return g != nullptr ? g->CellType : ctEmpty;
+  }
   return GetCellType(base.X, base.Y);
 }
 

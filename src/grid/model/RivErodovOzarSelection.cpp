@@ -229,7 +229,7 @@ void TRivErodovOzar::SelectionToColSelect(bool AllCols) {
 
 bool TRivErodovOzar::IsSelected(int ACol, int ARow) {
   if (ACol < FixedCols() || ARow < FixedRows()) return false;
-  if (MouseActions()->DisjunctCellSelect()) return FSelectedCells->HasValue(ARow * 65536 + ACol);
+  if (MouseActions()->DisjunctCellSelect()) return FSelectedCells->HasValue(TDisjunctCellList::Packed(ACol, ARow));
   if (MouseActions()->DisjunctRowSelect()) {
     const int r = MouseActions()->RowSelectPersistent ? RealRowIndex(ARow) : ARow;
     return r >= 0 && Flag(*FRowSelect, r) != 0;
@@ -292,11 +292,11 @@ int TRivErodovOzar::SelectedCellsCount() {
     FSelectedCells->Clear();
     const TGridRect s = Selection();
     if (s.Left == s.Right && s.Top == s.Bottom) {
-      FSelectedCells->Add(Row() * 65536 + Col());
+      FSelectedCells->Add(TDisjunctCellList::Packed(Col(), Row()));
     } else {
       for (int c = s.Left; c <= s.Right; ++c)
         for (int r = s.Top; r <= s.Bottom; ++r)
-          if (!FSelectedCells->HasValue(r * 65536 + c)) FSelectedCells->Add(r * 65536 + c);
+          if (!FSelectedCells->HasValue(TDisjunctCellList::Packed(c, r))) FSelectedCells->Add(TDisjunctCellList::Packed(c, r));
     }
   }
   return FSelectedCells->Count();

@@ -141,7 +141,7 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
     selectionColors();
   }
   if (MouseActions()->DisjunctCellSelect() && showSel) {
-    if (FSelectedCells->HasValue(ARow * 65536 + (ACol & 0xFFFF))) {
+    if (FSelectedCells->HasValue(TDisjunctCellList::Packed(ACol, ARow))) {
       selectionColors();
       AState += gdSelected;
     } else if (ACol == Col() && ARow == Row()) {

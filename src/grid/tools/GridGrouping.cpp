@@ -365,6 +365,16 @@ void TRivErodovOzar::UnGroup() {
   EndEditBeforeRowsMove(FixedRows());
   // Headers and summaries go and the records close up: a disjunct selection would mark others.
   if (FMouseActions->DisjunctRowSelect()) ClearRowSelect();
+  // The caller's own nodes contracted now are contracted again once the rows have closed up;
+  // their graphics travel with their rows.
+  std::vector<TCellGraphic*> callersContracted;
+  for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
+    const TCellProperties* props = RealCellProps(0, real);
+    auto* g = props != nullptr ? dynamic_cast<TCellGraphic*>(props->GraphicObject()) : nullptr;
+    if (g != nullptr && g->CellType == ctNode && g->CellBoolean && !IsGroupHeader(g) &&
+        !(g->CellVar.IsNumeric() && g->CellVar.AsInt64() >= 0))
+      callersContracted.push_back(g);
+  }
   ExpandAll();
   // Sub-groups go first: their headers are nodes inside the groups.
   std::vector<int> subColumns;
@@ -416,6 +426,9 @@ void TRivErodovOzar::UnGroup() {
       value[i] = header;
     }
   }
+
+  // The caller's nodes reaching over headers or summaries keep only their records.
+  NoteNodeRowsRemoved(droppedReal);
 
   // Close up the kept rows, then cut the emptied rows off the end of the data block.
   std::vector<int> heights = AllRowHeights();
@@ -501,6 +514,11 @@ void TRivErodovOzar::UnGroup() {
   if (FGroupHidden) HideColumn(col);
   FGroupHidden = false;
   FGroupColumn = -1;
+  for (int r = RowCount() - 1; r >= FixedRows() && !callersContracted.empty(); --r) {
+    TCellGraphic* g = NodeGraphic(r);
+    if (g != nullptr && std::find(callersContracted.begin(), callersContracted.end(), g) != callersContracted.end())
+      ContractNode(RealRowIndex(r));
+  }
   Invalidate();
   RecalcFooters();
 }

@@ -124,3 +124,62 @@ TEST_F(CurrentCellInBlock, F2AndEnterOpenTheBlocksEditorAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block whose base column or base row is hidden shows the base's check box or button in the
+// cell standing in for the base; Space (Enter for the button) there works the base's graphic
+// and reports it at the base (real column, real row).
+TEST_F(CurrentCellInBlock, KeysWorkTheGraphicOfAHiddenBase) {
+  std::vector<String> events;
+  const auto at = [](int ACol, int ARow) { return IntToStr(ACol) + "," + IntToStr(ARow); };
+  grid->OnCheckBoxClick = [&](TObject*, int ACol, int ARow, bool State) {
+    events.push_back("check " + at(ACol, ARow) + (State ? " on" : " off"));
+  };
+  grid->OnButtonClick = [&](TObject*, int ACol, int ARow) { events.push_back("button " + at(ACol, ARow)); };
+  struct Case {
+    const char* name;
+    bool hideRow;  // else the base column
+    bool button;   // else a check box
+    String event;
+  };
+  const Case cases[] = {
+      {"hidden column, check box", false, false, "check 1,1 on"},
+      {"hidden column, button", false, true, "button 1,1"},
+      {"hidden row, check box", true, false, "check 1,1 on"},
+      {"hidden row, button", true, true, "button 1,1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->UnHideColumnsAll();
+    grid->UnHideRowsAll();
+    grid->SplitCells(1, 1);
+    grid->RemoveCellGraphic(1, 1);
+    events.clear();
+    if (c.hideRow)
+      grid->MergeCells(1, 1, 1, 2);
+    else
+      grid->MergeCells(1, 1, 2, 1);
+    if (c.button)
+      grid->AddButton(1, 1, 20, 16, "b", haCenter, vaCenter);
+    else
+      grid->AddCheckBox(1, 1, false, false);
+    if (c.hideRow)
+      grid->HideRow(1);
+    else
+      grid->HideColumn(1);
+    grid->FocusCell(1, 1);  // the cell standing in for the base
+    ASSERT_EQ(grid->Col(), 1);
+    ASSERT_EQ(grid->Row(), 1);
+    ASSERT_NE(grid->ShownCellGraphic(grid->RealColIndex(1), 1), nullptr);
+    Press(c.button ? VK_RETURN : VK_SPACE);
+    if (!c.button) {
+      bool state = false;
+      EXPECT_TRUE(grid->GetCheckBoxState(1, 1, state));
+      EXPECT_TRUE(state);
+    }
+    EXPECT_EQ(events, (std::vector<String>{c.event}));
+  }
+}
+
+}  // namespace

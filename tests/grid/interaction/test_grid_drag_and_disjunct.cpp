@@ -303,26 +303,26 @@ class GridDisjunctCells : public InteractionGridTest {
     InteractionGridTest::SetUp();
     grid->MouseActions()->SetDisjunctCellSelect(true);
   }
-  std::vector<int> Picked() const {
-    std::vector<int> cells;
+  std::vector<int64_t> Picked() const {
+    std::vector<int64_t> cells;
     for (int i = 0; i < grid->SelectedCells()->Count(); ++i) cells.push_back(grid->SelectedCells()->Items(i));
     return cells;
   }
-  static int Packed(int ACol, int ARow) { return ARow * 65536 + ACol; }
+  static int64_t Packed(int ACol, int ARow) { return int64_t{ARow} * 65536 + ACol; }
 };
 
 TEST_F(GridDisjunctCells, ClicksAndCtrlClicksPickCellsAndAFixedCellClears) {
   ClickCell(3, 4);
-  EXPECT_EQ(Picked(), (std::vector<int>{Packed(3, 4)}));
+  EXPECT_EQ(Picked(), (std::vector<int64_t>{Packed(3, 4)}));
   ClickCell(5, 6, TShiftState{ssCtrl});
-  EXPECT_EQ(Picked(), (std::vector<int>{Packed(3, 4), Packed(5, 6)}));
+  EXPECT_EQ(Picked(), (std::vector<int64_t>{Packed(3, 4), Packed(5, 6)}));
   ClickCell(3, 4, TShiftState{ssCtrl});  // Ctrl again: out
-  EXPECT_EQ(Picked(), (std::vector<int>{Packed(5, 6)}));
+  EXPECT_EQ(Picked(), (std::vector<int64_t>{Packed(5, 6)}));
   ClickCell(2, 2);  // a plain click: only this one
-  EXPECT_EQ(Picked(), (std::vector<int>{Packed(2, 2)}));
+  EXPECT_EQ(Picked(), (std::vector<int64_t>{Packed(2, 2)}));
   grid->OnSelectCell = [](TObject*, int ACol, int, bool& CanSelect) { CanSelect = ACol != 4; };
   ClickCell(4, 3, TShiftState{ssCtrl});  // refused
-  EXPECT_EQ(Picked(), (std::vector<int>{Packed(2, 2)}));
+  EXPECT_EQ(Picked(), (std::vector<int64_t>{Packed(2, 2)}));
   grid->OnSelectCell = nullptr;
   ClickCell(3, 0);  // the title row
   EXPECT_TRUE(Picked().empty());
@@ -331,14 +331,32 @@ TEST_F(GridDisjunctCells, ClicksAndCtrlClicksPickCellsAndAFixedCellClears) {
 TEST_F(GridDisjunctCells, SpaceToggleAndASelectedRangeJoinTheList) {
   grid->FocusCell(2, 2);
   Press(VK_SPACE);
-  EXPECT_EQ(Picked(), (std::vector<int>{Packed(2, 2)}));
+  EXPECT_EQ(Picked(), (std::vector<int64_t>{Packed(2, 2)}));
   grid->FocusCell(4, 5);
   Press(VK_SPACE, TShiftState{ssCtrl});
-  EXPECT_EQ(Picked(), (std::vector<int>{Packed(2, 2), Packed(4, 5)}));
+  EXPECT_EQ(Picked(), (std::vector<int64_t>{Packed(2, 2), Packed(4, 5)}));
   grid->SetOptions(grid->Options() + goRangeSelect);
   grid->SetSelection(TGridRect{1, 1, 2, 2});
   Press(VK_SPACE);  // the current cell (2, 2) alone, then the rest of the range
-  EXPECT_EQ(Picked(), (std::vector<int>{Packed(2, 2), Packed(1, 1), Packed(1, 2), Packed(2, 1)}));
+  EXPECT_EQ(Picked(), (std::vector<int64_t>{Packed(2, 2), Packed(1, 1), Packed(1, 2), Packed(2, 1)}));
+}
+
+// Rows past 32767 and past 65535 keep their own entries: a small row, row 40,000 and row
+// 65,537 (one full 65536 above row 1) are told apart, toggled on their own and painted so.
+TEST_F(GridDisjunctCells, CellsFarDownTheGridAreKeptApartFromSmallRows) {
+  grid->SetRowCount(65538);
+  const std::vector<int> rows = {1, 40000, 65537};
+  for (int r : rows) {
+    grid->FocusCell(2, r);
+    Press(VK_SPACE, TShiftState{ssCtrl});
+  }
+  EXPECT_EQ(Picked(), (std::vector<int64_t>{Packed(2, 1), Packed(2, 40000), Packed(2, 65537)}));
+  for (int r : rows) EXPECT_TRUE(grid->IsSelected(2, r)) << r;
+  for (int r : {2, 39999, 65536}) EXPECT_FALSE(grid->IsSelected(2, r)) << r;
+  grid->FocusCell(2, 65537);
+  Press(VK_SPACE, TShiftState{ssCtrl});  // out again: row 1 stays
+  EXPECT_EQ(Picked(), (std::vector<int64_t>{Packed(2, 1), Packed(2, 40000)}));
+  EXPECT_EQ(grid->SelectedCellsCount(), 2);
 }
 
 }  // namespace

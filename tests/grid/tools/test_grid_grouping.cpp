@@ -565,6 +565,29 @@ TEST(GridGrouping, NodesOfTheCallersOwnKeepTheGroupingOut) {
   }
 }
 
+// A node the caller adds while grouped, over a record, the next group's header and that
+// group's first record, keeps its two records through UnGroup, contracted or not.
+TEST(GridGrouping, ACallersNodeAddedWhileGroupedKeepsItsRecordsThroughUnGroup) {
+  for (const bool contracted : {false, true}) {
+    SCOPED_TRACE(contracted ? "contracted" : "expanded");
+    auto grid = KeyedGrid({"A", "A", "B", "B"});
+    grid->SortSettings()->AutoSortForGrouping = false;
+    grid->Group(1);  // 1 header A, 2 r1, 3 r2, 4 header B, 5 r3, 6 r4
+    ASSERT_EQ(grid->Cells(0, 3), "r2");
+    ASSERT_TRUE(grid->IsNode(4));
+    grid->AddNode(grid->RealRowIndex(3), 3);
+    if (contracted) grid->ContractNode(grid->RealRowIndex(3));
+    grid->UnGroup();
+    EXPECT_EQ(grid->AllRowCount(), 5);
+    EXPECT_EQ(grid->Cells(0, 2), "r2");
+    ASSERT_TRUE(grid->IsNode(2));
+    EXPECT_EQ(grid->GetNodeSpan(2), 2) << "r2 and r3";
+    EXPECT_EQ(grid->GetNodeState(2), contracted);
+    EXPECT_EQ(grid->Cells(0, 3), contracted ? "r4" : "r3");
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
 // A block merged while sub-grouped, over the sub-grouped column or across the headers, stays
 // whole through SubUnGroup and UnGroup over the records it covered: the header rows leave it as
 // a removal of rows does. The values come back into the records' own cells, under the block

@@ -258,4 +258,28 @@ TEST(GridSearchFooterHiddenRows, TheButtonsGoOnFromTheRowTypingFound) {
   EXPECT_EQ(grid->Cells(0, grid->Row()), "ab2");
 }
 
+class TLoadingGrid : public TRivErodovOzar {
+ public:
+  using TRivErodovOzar::SetLoading;
+  using TRivErodovOzar::TRivErodovOzar;
+};
+
+// A grid streamed in with the footer shown: its settings arrive one by one while it loads and
+// the panel follows them only once, when loading ends.
+TEST(GridSearchFooterLoading, ThePanelFollowsTheStreamedSettingsWhenLoaded) {
+  std::unique_ptr<TLoadingGrid> grid(New<TLoadingGrid>(nullptr));
+  TSearchPanel* panel = grid->SearchPanel();
+  grid->SetLoading(true);
+  grid->SearchFooter()->SetVisible(true);
+  grid->SearchFooter()->SetFindNextCaption("Next");
+  grid->SearchFooter()->SetShowHighLight(false);
+  EXPECT_FALSE(panel->Visible()) << "nothing is laid out while the grid loads";
+  EXPECT_NE(panel->ForwardButton()->Caption(), "Next");
+  grid->Loaded();
+  EXPECT_TRUE(panel->Visible());
+  EXPECT_EQ(panel->Height(), 32);
+  EXPECT_EQ(panel->ForwardButton()->Caption(), "Next");
+  EXPECT_FALSE(panel->HiliteButton()->Visible());
+}
+
 }  // namespace
