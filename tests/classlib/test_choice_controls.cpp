@@ -141,7 +141,7 @@ TEST(ComboBox, TypedCharactersOfSeveralBytesGoInWhole) {
 // Bytes that arrive as characters but spell none (a surrogate half, a code past the last one, a
 // character spelt in more bytes than it takes, a byte no character starts with) never reach the
 // text: the edit holds valid UTF-8 whatever is sent to it.
-TEST(Edit, TypedBytesThatSpellNoCharacterAreDropped) {
+TEST(EditTyping, TypedBytesThatSpellNoCharacterAreDropped) {
   struct Case {
     const char* name;
     String bytes;
@@ -167,7 +167,7 @@ TEST(Edit, TypedBytesThatSpellNoCharacterAreDropped) {
 
 // A case rule changes a typed character of several bytes as it does a letter of one, and keeps
 // one whose other case is several characters ("ß" stays "ß", "İ" stays "İ").
-TEST(Edit, ACaseRuleChangesATypedCharacterOfSeveralBytes) {
+TEST(EditTyping, ACaseRuleChangesATypedCharacterOfSeveralBytes) {
   struct Case {
     TEditCharCase rule;
     String typed;
