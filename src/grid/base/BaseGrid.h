@@ -86,6 +86,9 @@ class TBaseGrid : public TObjStringGrid {
   void SetBlockStoredText(int ACol, int ARow, const String& Value);
   // True when the cell (real column, display row) stands in for its block's hidden base.
   bool StandsInForHiddenBase(int ACol, int ARow) const { return StandInBase(ACol, ARow) != nullptr; }
+  // The real row of the hidden base the cell (real column, display row) stands in for; -1 when
+  // it stands in for none.
+  int StandInBaseRealRow(int ACol, int ARow) const;
   // True with the cell itself for a plain or base cell; false with the base for other cells.
   bool ResolveBaseCell(int ACol, int ARow, int& BaseCol, int& BaseRow) const;
   bool IsBaseCell(int ACol, int ARow) const;

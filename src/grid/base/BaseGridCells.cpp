@@ -170,17 +170,21 @@ const TCellProperties* TBaseGrid::BlockBaseProps(int ACol, int ARow) const {
   return props == nullptr || props->IsBaseCell() ? props : StandInBase(base.X, base.Y);
 }
 
+int TBaseGrid::StandInBaseRealRow(int ACol, int ARow) const {
+  return StandInBase(ACol, ARow) != nullptr ? RealRowIndex(ARow) - Props(ACol, ARow)->CellSpanY() : -1;
+}
+
 String TBaseGrid::BlockStoredText(int ACol, int ARow) const {
   const TPoint base = BaseCell(ACol, ARow);
-  if (StandInBase(base.X, base.Y) != nullptr)
-    return HiddenRowText(base.X, RealRowIndex(base.Y) - Props(base.X, base.Y)->CellSpanY());
-  return TStringGrid::Cells(base.X, base.Y);
+  const int hidden = StandInBaseRealRow(base.X, base.Y);
+  return hidden >= 0 ? HiddenRowText(base.X, hidden) : TStringGrid::Cells(base.X, base.Y);
 }
 
 void TBaseGrid::SetBlockStoredText(int ACol, int ARow, const String& Value) {
   const TPoint base = BaseCell(ACol, ARow);
-  if (StandInBase(base.X, base.Y) != nullptr)
-    SetHiddenRowText(base.X, RealRowIndex(base.Y) - Props(base.X, base.Y)->CellSpanY(), Value);
+  const int hidden = StandInBaseRealRow(base.X, base.Y);
+  if (hidden >= 0)
+    SetHiddenRowText(base.X, hidden, Value);
   else
     TStringGrid::SetCells(base.X, base.Y, Value);
 }

@@ -25,23 +25,36 @@ TUndoRedoItem* TRivGridUndoRedo::Append() {
   return FItems->Add();
 }
 
-void TRivGridUndoRedo::RegisterChange(int ACol, int ARow, const String& OldValue, const String& NewValue) {
+void TRivGridUndoRedo::Record(int ACol, int ARealRow, const String& OldValue, const String& NewValue) {
   // The undone tail goes first, so the limit counts only the steps that stay.
   DropUndone();
   if (FMaxLevel > 0 && FItems->Count() >= FMaxLevel) FItems->Delete(0);
   TUndoRedoItem* item = FItems->Add();
   item->Col = ACol;
-  item->Row = FGrid != nullptr ? FGrid->RealRowIndex(ARow) : ARow;
+  item->Row = ARealRow;
   item->Value = NewValue;
   item->OrigValue = OldValue;
   FLevel = FItems->Count();
 }
 
-void TRivGridUndoRedo::RegisterCheckBoxChange(int ACol, int ARow, const String& OldValue, const String& NewValue) {
-  RegisterChange(ACol, ARow, OldValue, NewValue);
+void TRivGridUndoRedo::MarkCheckBox(int ACol) {
   if (FLevel == 0) return;
   TUndoRedoItem* item = FItems->Items(FLevel - 1);
   if (item->Col == ACol && !item->IsMarker()) item->CheckBox = true;
+}
+
+void TRivGridUndoRedo::RegisterChange(int ACol, int ARow, const String& OldValue, const String& NewValue) {
+  Record(ACol, FGrid != nullptr ? FGrid->RealRowIndex(ARow) : ARow, OldValue, NewValue);
+}
+
+void TRivGridUndoRedo::RegisterCheckBoxChange(int ACol, int ARow, const String& OldValue, const String& NewValue) {
+  RegisterChange(ACol, ARow, OldValue, NewValue);
+  MarkCheckBox(ACol);
+}
+
+void TRivGridUndoRedo::RegisterHiddenCheckBoxChange(int ACol, int ARealRow, const String& OldValue, const String& NewValue) {
+  Record(ACol, ARealRow, OldValue, NewValue);
+  MarkCheckBox(ACol);
 }
 
 void TRivGridUndoRedo::StartSequence() {

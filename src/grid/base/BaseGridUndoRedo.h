@@ -44,6 +44,9 @@ class TRivGridUndoRedo : public TComponent {
   virtual void RegisterChange(int ACol, int ARow, const String& OldValue, const String& NewValue);
   // A check box toggled from the check-false text to the check-true text or back.
   void RegisterCheckBoxChange(int ACol, int ARow, const String& OldValue, const String& NewValue);
+  // The same for a check box in a hidden row (ARealRow real): a merged block whose base row is
+  // hidden shows its base's box, and the box is toggled there.
+  void RegisterHiddenCheckBoxChange(int ACol, int ARealRow, const String& OldValue, const String& NewValue);
   // Bracket the changes that follow as one step.
   virtual void StartSequence();
   virtual void StopSequence();
@@ -94,6 +97,9 @@ class TRivGridUndoRedo : public TComponent {
   void LinesSwapped(int TUndoRedoItem::*Line, int AReal1, int AReal2);
   void LineMoved(int TUndoRedoItem::*Line, int AFromReal, int AToReal);
   TUndoRedoItem* Append();
+  // A step of a cell by its real row; the last step marked as a check box's.
+  void Record(int ACol, int ARealRow, const String& OldValue, const String& NewValue);
+  void MarkCheckBox(int ACol);
   void Apply(TUndoRedoItem* Item, bool Undoing);
   bool KeepsValues(int From, int To, bool Undoing) const;
   // Ends an edit still open in the grid, so that it is a step of its own before undo or redo.

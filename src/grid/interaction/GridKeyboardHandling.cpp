@@ -258,54 +258,33 @@ void TRivErodovOzar::ClickableGraphicStep(Word Key) {
   const int r = Row();
   bool editable = Options().Contains(goEditing) || MouseActions()->RangeSelectAndEdit;
   CheckCellEditable(c, r, editable);
+  // A merged block's check box, radio group, radio button and button are its base cell's. A
+  // block whose base row is hidden works them in the cell standing in for the base; the events
+  // name the base's real row there.
   const TPoint base = BaseCell(c, r);
   const TCellType type = BaseCellType(c, r);
-  // A block whose base row is hidden: the base's check box and button work where it is kept.
-  const int hiddenBase = HiddenBaseRealRow(c, r);
-  if (hiddenBase >= 0) {
-    if (Key == VK_SPACE && (editable || ControlLook()->CheckAlwaysActive()) && HasCheckBox(c, r))
-      ToggleHiddenBaseCheckBox(base.X, hiddenBase);
-    else if (editable && (type == ctButton || type == ctBitButton) && OnButtonClick)
-      OnButtonClick(this, base.X, hiddenBase);
-    RepaintCell(Col(), Row());
-    return;
-  }
+  const int eventRow = GraphicEventRow(base.X, base.Y);
   if (Key == VK_SPACE && (editable || ControlLook()->CheckAlwaysActive()) && HasCheckBox(c, r)) {
-    // A merged block's check box is its base cell's.
     DoToggleCheckBox(base.X, base.Y, false);
     if (ShowModified()->Enabled) {
       SetRowModified(r, true);
       RepaintCell(0, r);
     }
     bool state = false;
-    GetCheckBoxState(base.X, RealRowIndex(base.Y), state);
-    if (OnCheckBoxClick) OnCheckBoxClick(this, base.X, base.Y, state);
+    GetCheckBoxState(base.X, WorkingRealRow(base.X, base.Y), state);
+    if (OnCheckBoxClick) OnCheckBoxClick(this, base.X, eventRow, state);
   } else if (Key == VK_SPACE && (editable || ControlLook()->RadioAlwaysActive()) && type == ctRadio) {
-    // So are its radio group, radio button and button.
     CycleRadioGroup(base.X, base.Y, false);
     int idx = -1;
     GetRadioIdx(base.X, base.Y, idx);
-    if (OnRadioClick) OnRadioClick(this, base.X, base.Y, idx);
+    if (OnRadioClick) OnRadioClick(this, base.X, eventRow, idx);
   } else if (Key == VK_SPACE && (editable || ControlLook()->RadioAlwaysActive()) && type == ctRadioButton) {
     SetRadioButtonColumnIndex(base.X, base.Y);
-    if (OnRadioButtonClick) OnRadioButtonClick(this, base.X, base.Y);
+    if (OnRadioButtonClick) OnRadioButtonClick(this, base.X, eventRow);
   } else if (editable && (type == ctButton || type == ctBitButton)) {
-    if (OnButtonClick) OnButtonClick(this, base.X, base.Y);
+    if (OnButtonClick) OnButtonClick(this, base.X, eventRow);
   }
   RepaintCell(Col(), Row());
-}
-
-int TRivErodovOzar::HiddenBaseRealRow(int ACol, int ARow) {
-  const TPoint base = BaseCell(ACol, ARow);
-  if (!StandsInForHiddenBase(base.X, base.Y)) return -1;
-  return RealRowIndex(base.Y) - Props(base.X, base.Y)->CellSpanY();
-}
-
-void TRivErodovOzar::ToggleHiddenBaseCheckBox(int ACol, int ARealRow) {
-  bool state = false;
-  if (!GetCheckBoxState(ACol, ARealRow, state)) return;
-  SetCheckBoxState(ACol, ARealRow, !state);
-  if (OnCheckBoxClick) OnCheckBoxClick(this, ACol, ARealRow, !state);
 }
 
 // Home and End by Navigation.HomeEndKey; false when the platform grid takes the key.

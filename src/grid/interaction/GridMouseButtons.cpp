@@ -401,7 +401,9 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
       // A press that sized a column (row) by its border clicked nothing.
       const bool sizing = FGridState == gsColSizing || FGridState == gsRowSizing;
       const bool fixedButton = !sizing && ((FixedAsButtons && pushed.X < FixedCols()) || pushed.Y < FixedRows());
-      if ((onButton || fixedButton) && OnButtonClick) OnButtonClick(this, RealColIndex(pushed.X), pushed.Y);
+      // A merged block's button is its base's (in a hidden base column, or in a hidden row).
+      const TPoint at = BaseCell(RealColIndex(pushed.X), pushed.Y);
+      if ((onButton || fixedButton) && OnButtonClick) OnButtonClick(this, at.X, GraphicEventRow(at.X, at.Y));
     }
   }
   // A release on a cell's button belongs to the button alone, unless it ends a drag of the
@@ -436,13 +438,18 @@ void TRivErodovOzar::HandleLeftButtonUp(TMessage& Message) {
     ColSizeFlg = false;
     return;
   }
-  const int realCol = RealColIndex(ACol);
   if (ACol >= FixedCols() || FSortSettings->FixedCols) {
+    // A release anywhere on a merged block is one on its base, whose check box or radio group
+    // the block shows: in a hidden base column, or in the hidden row the block's first shown
+    // cell stands in for.
+    const TPoint base = BaseCell(RealColIndex(ACol), ARow);
+    const int eventRow = GraphicEventRow(base.X, base.Y);
     bool state = false;
-    // The state is kept by real row; the event names the row shown.
-    if (GetCheckBoxState(realCol, RealRowIndex(ARow), state) && OnCheckBoxMouseUp) OnCheckBoxMouseUp(this, realCol, ARow, state);
+    // The state is kept by real row; the event names the row shown (a hidden base's real row).
+    if (GetCheckBoxState(base.X, WorkingRealRow(base.X, base.Y), state) && OnCheckBoxMouseUp)
+      OnCheckBoxMouseUp(this, base.X, eventRow, state);
     int idx = 0;
-    if (IsRadio(realCol, ARow) && GetRadioIdx(realCol, ARow, idx) && OnRadioMouseUp) OnRadioMouseUp(this, realCol, ARow, idx);
+    if (IsRadio(base.X, base.Y) && GetRadioIdx(base.X, base.Y, idx) && OnRadioMouseUp) OnRadioMouseUp(this, base.X, eventRow, idx);
   }
   // The release of a double click that autosized a column is no click on the header.
   if (FDblClk) {

@@ -7,9 +7,11 @@
 #include "grid/dropdowns/RivDropDownDraw.h"
 #include "grid/model/RivErodovOzar.h"
 
+// The group is the block's base's: in a hidden base column, or in the hidden row the block's
+// first shown cell stands in for.
 void TRivErodovOzar::ClickRadioGroup(int ACol, int ARow, int X, int Y) {
   const TPoint base = ShownBaseCell(ACol, ARow);
-  const int realCol = RealColIndex(base.X);
+  const int realCol = BaseCell(RealColIndex(base.X), base.Y).X;
   TCellGraphic* graphic = CellGraphicOfType(realCol, base.Y, ctRadio);
   if (graphic == nullptr) return;
   auto* items = dynamic_cast<TStrings*>(graphic->CellBitmap);
@@ -109,23 +111,27 @@ void TRivErodovOzar::DisjunctRelease(int ACol, int ARow) {
 
 // A press in the check box (radio button) of a cell: toggled (switched on), reported, and the
 // cell made current. Column 0 of a Hotmail-style grid picks its row; the check box of a fixed
-// row with CheckAllCheck sets the whole column.
+// row with CheckAllCheck sets the whole column. A merged block's box is its base's, also in a
+// hidden base column, or in the hidden row the block's first shown cell stands in for; the
+// events name the base's real row there.
 bool TRivErodovOzar::CheckBoxPress(int ACol, int ARow, int X, int Y, bool Editable) {
   const TMouseActions& ma = *MouseActions();
-  const int realCol = RealColIndex(ACol);
+  const int shownCol = RealColIndex(ACol);
+  const int realCol = BaseCell(shownCol, ARow).X;
+  const int eventRow = GraphicEventRow(realCol, ARow);
   const bool hotmail = ACol == 0 && ma.HotmailRowSelect();
   const bool dataRow = ARow >= FixedRows();
   const bool allRow = !dataRow && ma.CheckAllCheck && !ma.HotmailRowSelect();
   if (!(Editable || ControlLook()->CheckAlwaysActive() || hotmail) || !(dataRow || allRow)) return false;
   const bool radio = HasRadioButton(realCol, ARow);
-  if (!(HasCheckBox(realCol, ARow) || radio) || !IsInCheckBox(realCol, ARow, X, Y)) return false;
+  if (!(HasCheckBox(realCol, ARow) || radio) || !IsInCheckBox(shownCol, ARow, X, Y)) return false;
   HideInplaceEdit();
   if (CanFocus()) SetFocus();
   bool state = false;
   if (radio) {
     DoToggleRadioButton(realCol, ARow, false);
     state = true;
-    if (OnRadioButtonClick) OnRadioButtonClick(this, realCol, ARow);
+    if (OnRadioButtonClick) OnRadioButtonClick(this, realCol, eventRow);
   } else {
     DoToggleCheckBox(realCol, ARow, false);
   }
@@ -141,9 +147,9 @@ bool TRivErodovOzar::CheckBoxPress(int ACol, int ARow, int X, int Y, bool Editab
     if (!rowCheck) SetRowSelected(row, !IsRowSelected(row));
     if (!IsRowSelected(row)) HideSelection();
   }
-  if (!radio) GetCheckBoxState(realCol, RealRowIndex(ARow), state);
+  if (!radio) GetCheckBoxState(realCol, WorkingRealRow(realCol, ARow), state);
   if (!Navigation()->AlwaysEdit && dataRow && ACol >= FixedCols()) FocusCell(ACol, ARow);
-  if (!radio && OnCheckBoxClick) OnCheckBoxClick(this, realCol, ARow, state);
+  if (!radio && OnCheckBoxClick) OnCheckBoxClick(this, realCol, eventRow, state);
   RepaintCell(ACol, ARow);
   if (allRow && !radio) {
     for (int r = FixedRows(); r < RowCount(); ++r)

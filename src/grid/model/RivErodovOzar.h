@@ -1702,6 +1702,16 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // the base cell of a merged block.
   TCellGraphic* CellGraphicOfType(int ACol, int ARow, TCellType AType);
   TCellType BaseCellType(int ACol, int ARow);
+  // The real row of the hidden base a cell (real column, display row) stands in for, -1 when it
+  // stands in for none (column 0 of a Hotmail-style grid shows the row check boxes, never a
+  // block's graphic).
+  int HiddenBaseRealRow(int ACol, int ARow);
+  // What a cell (real column, display row) works when its graphic is clicked or keyed: its own
+  // graphic and real row, or those of the hidden base it stands in for. The row its events name:
+  // the display row, or the hidden base's real row, which has no other.
+  TCellGraphic* WorkingCellGraphic(int ACol, int ARow);
+  int WorkingRealRow(int ACol, int ARow);
+  int GraphicEventRow(int ACol, int ARow);
   int CheckCellHookRow(const TCheckCell& Cell);
   String CheckCellText(const TCheckCell& Cell);
   void SetCheckCellText(const TCheckCell& Cell, const String& Value);
@@ -2570,12 +2580,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool DeleteRowStep();
   void SelectAllStep();
   void ClickableGraphicStep(Word Key);
-  // The real row of the hidden base a shown cell (real column, display row) stands in for, -1
-  // when it stands in for none.
-  int HiddenBaseRealRow(int ACol, int ARow);
-  // A hidden base's check box (real column, real row) toggled where its row is kept, reported
-  // there to OnCheckBoxClick.
-  void ToggleHiddenBaseCheckBox(int ACol, int ARealRow);
   bool SearchFooterShown() const;
   TGridRect FMoveSelection;
 

@@ -37,13 +37,14 @@ void TRivErodovOzar::SetButtonText(int ACol, int ARow, const String& Caption) {
   RepaintCell(ACol, ARow);
 }
 
+// The button a cell shows: a merged block's is its base's, also where the base is hidden.
 String TRivErodovOzar::GetButtonText(int ACol, int ARow) {
-  TCellGraphic* graphic = GetCellGraphic(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
+  TCellGraphic* graphic = ShownCellGraphic(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
   return graphic != nullptr ? graphic->CellText : String();
 }
 
 void TRivErodovOzar::PushButton(int ACol, int ARow, bool push) {
-  TCellGraphic* graphic = GetCellGraphic(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
+  TCellGraphic* graphic = ShownCellGraphic(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
   if (graphic == nullptr || graphic->CellType == ctNode) return;
   graphic->CellBoolean = push;
   RepaintCell(ACol, ARow);
@@ -69,7 +70,7 @@ void TRivErodovOzar::RemoveAllButtons() {
 // The painter keeps the button's offset in the cell in CellValue (X in the low, Y in the high
 // 16 bits); the size is in CellIndex the same way.
 TRect TRivErodovOzar::GetCellButtonRect(int ACol, int ARow) {
-  TCellGraphic* graphic = GetCellGraphic(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
+  TCellGraphic* graphic = ShownCellGraphic(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
   if (graphic == nullptr) return TRect{0, 0, 0, 0};
   const TRect cell = CellRect(ACol, ARow);
   const auto offset = static_cast<uint32_t>(static_cast<int64_t>(std::lround(graphic->CellValue)));
@@ -115,7 +116,7 @@ TStrings* TRivErodovOzar::CreateRadio(int ACol, int ARow, int DirRadio, int IdxR
 }
 
 bool TRivErodovOzar::GetRadioIdx(int ACol, int ARow, int& IdxRadio) {
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  TCellGraphic* graphic = WorkingCellGraphic(ACol, ARow);
   if (graphic == nullptr) return false;
   IdxRadio = graphic->CellIndex;
   return graphic->CellType == ctRadio;

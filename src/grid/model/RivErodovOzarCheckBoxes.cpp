@@ -204,17 +204,21 @@ void TRivErodovOzar::UnCheckAll(int ACol) {
   for (int r = FixedRows(); r < RowCount(); ++r) SetCheckBoxStateNotify(ACol, r, false);
 }
 
+// A cell standing in for its block's hidden base toggles the base's box, where the base's row is
+// kept; the change is reported and recorded there.
 bool TRivErodovOzar::DoToggleCheckBox(int ACol, int ARow, bool CheckEdit) {
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  const TCheckCell cell = FindCheckCell(ACol, WorkingRealRow(ACol, ARow));
+  TCellGraphic* graphic = cell.Graphic;
   if (graphic == nullptr || !IsCheckBoxType(graphic->CellType)) return false;
   if (CheckEdit && !ControlLook()->CheckAlwaysActive()) {
     bool canEdit = true;
     CheckCellEditable(ACol, ARow, canEdit);
     if (!canEdit) return false;
   }
+  const int row = CheckCellHookRow(cell);
   String checkTrue, checkFalse;
-  GetCheckTrue(ACol, ARow, checkTrue);
-  GetCheckFalse(ACol, ARow, checkFalse);
+  GetCheckTrue(ACol, row, checkTrue);
+  GetCheckFalse(ACol, row, checkFalse);
   bool state = false;
   if (graphic->CellType == ctCheckBox) {
     graphic->CellBoolean = !graphic->CellBoolean;
@@ -222,18 +226,20 @@ bool TRivErodovOzar::DoToggleCheckBox(int ACol, int ARow, bool CheckEdit) {
   } else if (graphic->CellType == ctRowCheckBox) {
     // The row check box's state is the row's selection, not a text in the row header.
     state = !graphic->CellBoolean;
-    SetRowSelected(ToReal(GridIndex::DisplayRow(ARow)).Value, state);
+    SetRowSelected(cell.RealRow, state);
   } else {
-    state = Cells(ACol, ARow) != checkTrue;
-    SetCells(ACol, ARow, state ? checkTrue : checkFalse);
+    state = CheckCellText(cell) != checkTrue;
+    SetCheckCellText(cell, state ? checkTrue : checkFalse);
   }
   RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
-  DoCheckBoxChange(ACol, ARow, state);
+  DoCheckBoxChange(ACol, row, state);
   if (TRivGridUndoRedo* undo = UndoRedo()) {
-    if (state)
-      undo->RegisterCheckBoxChange(ACol, ARow, checkFalse, checkTrue);
+    const String& from = state ? checkFalse : checkTrue;
+    const String& to = state ? checkTrue : checkFalse;
+    if (cell.DisplayRow >= 0)
+      undo->RegisterCheckBoxChange(ACol, cell.DisplayRow, from, to);
     else
-      undo->RegisterCheckBoxChange(ACol, ARow, checkTrue, checkFalse);
+      undo->RegisterHiddenCheckBoxChange(ACol, cell.RealRow, from, to);
   }
   return true;
 }
@@ -258,7 +264,7 @@ void TRivErodovOzar::SetUndoneCellText(int ACol, int ARow, const String& Value, 
 }
 
 // A check box whose state is not its text keeps it where the row is kept: the state goes
-// back, the cell's text stays.
+// back, the cell's text stays. A block showing the hidden cell in its stead shows the change.
 void TRivErodovOzar::SetUndoneHiddenRowText(int ACol, int ARealRow, const String& Value, bool CheckBox) {
   const TCheckCell cell = CheckBox ? FindCheckCell(ACol, ARealRow) : TCheckCell{};
   if (cell.Graphic != nullptr && (cell.Graphic->CellType == ctCheckBox || cell.Graphic->CellType == ctRowCheckBox)) {
@@ -268,15 +274,19 @@ void TRivErodovOzar::SetUndoneHiddenRowText(int ACol, int ARealRow, const String
       cell.Graphic->CellBoolean = Value == checkTrue;
     else
       SetRowSelected(ARealRow, Value == checkTrue);
-    return;
+  } else {
+    SetHiddenRowText(ACol, ARealRow, Value);
   }
-  SetHiddenRowText(ACol, ARealRow, Value);
+  const int shown = DisplRowIndex(ARealRow);
+  if (shown >= 0 && shown < RowCount() && HiddenBaseRealRow(ACol, shown) == ARealRow)
+    RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, shown);
 }
 
 // ---- Hit test ----
 
+// A merged block's box is the one it shows, its base's, also where the base is hidden.
 bool TRivErodovOzar::IsInCheckBox(int ACol, int ARow, int XPos, int YPos) {
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  TCellGraphic* graphic = ShownCellGraphic(ACol, ARow);
   if (graphic == nullptr || (!IsCheckBoxType(graphic->CellType) && graphic->CellType != ctRadioButton)) return false;
   if (!FMouseActions->PreciseCheckBoxCheck) return true;
   const TRect r = CellRect(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);

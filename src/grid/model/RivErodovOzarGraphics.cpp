@@ -108,20 +108,41 @@ TCellGraphic* TRivErodovOzar::FreshGraphic(int ACol, int ARow, const TObject* AO
   return CreateCellGraphic(ACol, ARow);
 }
 
+// A cell standing in for a hidden base shows the base's graphic and answers as it.
 TCellGraphic* TRivErodovOzar::CellGraphicOfType(int ACol, int ARow, TCellType AType) {
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  TCellGraphic* graphic = WorkingCellGraphic(ACol, ARow);
   return graphic != nullptr && graphic->CellType == AType ? graphic : nullptr;
 }
 
 TCellType TRivErodovOzar::BaseCellType(int ACol, int ARow) {
   if (ACol < 0 || ARow < 0) return ctEmpty;
   const TPoint base = BaseCell(ACol, ARow);
-  // A cell standing in for a hidden base shows the base's graphic and answers as it.
-  if (StandsInForHiddenBase(base.X, base.Y)) {
-    const auto* g = dynamic_cast<const TCellGraphic*>(PropertiesGraphic(BlockBaseProps(ACol, ARow)));
+  if (HiddenBaseRealRow(base.X, base.Y) >= 0) {
+    const TCellGraphic* g = WorkingCellGraphic(base.X, base.Y);
     return g != nullptr ? g->CellType : ctEmpty;
   }
   return GetCellType(base.X, base.Y);
+}
+
+int TRivErodovOzar::HiddenBaseRealRow(int ACol, int ARow) {
+  if (ACol < 0 || ARow < 0 || ARow >= RowCount() || (ACol == 0 && MouseActions()->HotmailRowSelect())) return -1;
+  return StandInBaseRealRow(ACol, ARow);
+}
+
+TCellGraphic* TRivErodovOzar::WorkingCellGraphic(int ACol, int ARow) {
+  if (HiddenBaseRealRow(ACol, ARow) >= 0) return dynamic_cast<TCellGraphic*>(PropertiesGraphic(BlockBaseProps(ACol, ARow)));
+  return GetCellGraphic(ACol, ARow);
+}
+
+int TRivErodovOzar::WorkingRealRow(int ACol, int ARow) {
+  if (ARow < 0 || ARow >= RowCount()) return -1;
+  const int hidden = HiddenBaseRealRow(ACol, ARow);
+  return hidden >= 0 ? hidden : RealRowIndex(ARow);
+}
+
+int TRivErodovOzar::GraphicEventRow(int ACol, int ARow) {
+  const int hidden = HiddenBaseRealRow(ACol, ARow);
+  return hidden >= 0 ? hidden : ARow;
 }
 
 TCellVAlign TRivErodovOzar::ControlVAlign() const {

@@ -38,8 +38,11 @@ void TRivErodovOzar::RemoveRadioButtonColumn(int ACol) {
     if (HasRadioButton(ACol, r)) RemoveRadioButton(ACol, r);
 }
 
+// A merged block's button is its base's: set by the block's first row only, which the rows it
+// covers would otherwise set off again.
 void TRivErodovOzar::SetRadioButtonColumnIndex(int ACol, int Index) {
-  for (int r = FixedRows(); r < RowCount(); ++r) SetRadioButtonState(ACol, r, r == Index);
+  for (int r = FixedRows(); r < RowCount(); ++r)
+    if (BaseCell(ACol, r).Y == r) SetRadioButtonState(ACol, r, r == Index);
 }
 
 int TRivErodovOzar::GetRadioButtonColumnIndex(int ACol) {

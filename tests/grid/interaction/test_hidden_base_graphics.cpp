@@ -1,0 +1,172 @@
+// A merged block whose base row is hidden (by hand, by a filter, under a contracted node) shows
+// its base's check box, radio group, radio button or button in the first cell shown below it;
+// one whose base column is hidden, in the first column shown. Keys and the mouse work that
+// graphic there exactly as on a base in view: the same change of state, undo step, modified-row
+// mark and events, which name the base (its real column, and the real row of a hidden base row).
+#include "InteractionFixture.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "classlib/StringList.h"
+#include "grid/base/BaseGridUndoRedo.h"
+
+namespace {
+
+class HiddenBaseGraphics : public InteractionGridTest {
+ protected:
+  // A fresh grid for each case: the block covers columns 2-3 of rows 4-6, its base is (2, 4).
+  void Renew() {
+    grid->SetUndoRedo(nullptr);
+    delete grid;
+    grid = New<TInteractionGrid>(form_.get());
+    grid->SetBounds(0, 0, 600, 360);
+    grid->SetColCount(6);
+    grid->SetRowCount(12);
+    grid->SetParent(form_.get());
+    for (int r = 0; r < grid->RowCount(); ++r)
+      for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, r, IntToStr(c) + ":" + IntToStr(r));
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->ShowModified()->Enabled = true;
+    undo.reset(New<TRivGridUndoRedo>(nullptr));
+    grid->SetUndoRedo(undo.get());
+    grid->SetCells(2, 4, "block");
+    grid->MergeCells(2, 4, 2, 3);
+    grid->SetFocus();
+  }
+  void TearDown() override {
+    grid->SetUndoRedo(nullptr);
+    InteractionGridTest::TearDown();
+  }
+  std::unique_ptr<TRivGridUndoRedo> undo;
+};
+
+TEST_F(HiddenBaseGraphics, KeysAndClicksWorkTheBasesGraphicAsInView) {
+  std::vector<String> events;
+  const auto at = [](int ACol, int ARow) { return IntToStr(ACol) + "," + IntToStr(ARow); };
+  const auto listen = [&] {
+    grid->OnCheckBoxChange = [&](TObject*, int c, int r, bool s) { events.push_back("change " + at(c, r) + (s ? " on" : " off")); };
+    grid->OnCheckBoxClick = [&](TObject*, int c, int r, bool s) { events.push_back("check " + at(c, r) + (s ? " on" : " off")); };
+    grid->OnCheckBoxMouseUp = [&](TObject*, int c, int r, bool s) { events.push_back("check up " + at(c, r) + (s ? " on" : " off")); };
+    grid->OnRadioClick = [&](TObject*, int c, int r, int i) { events.push_back("radio " + at(c, r) + " " + IntToStr(i)); };
+    grid->OnRadioMouseUp = [&](TObject*, int c, int r, int i) { events.push_back("radio up " + at(c, r) + " " + IntToStr(i)); };
+    grid->OnRadioButtonClick = [&](TObject*, int c, int r) { events.push_back("radio button " + at(c, r)); };
+    grid->OnButtonClick = [&](TObject*, int c, int r) { events.push_back("button " + at(c, r)); };
+  };
+  // Where the block shows its graphic: display column 2 always (real column 3 when the base
+  // column is hidden), display row 4, or 3 with rows 2 and 4 hidden.
+  struct Hiding {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> hide;
+    int row;
+  };
+  const Hiding hidings[] = {
+      {"base in view", [](TRivErodovOzar&) {}, 4},
+      {"rows hidden by hand",
+       [](TRivErodovOzar& g) {
+         g.HideRow(2);
+         g.HideRow(4);
+       },
+       3},
+      {"rows hidden by a filter",
+       [](TRivErodovOzar& g) {
+         for (int r = 1; r < g.RowCount(); ++r) g.SetCells(1, r, r == 2 || r == 4 ? "y" : "x");
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 1;
+         f->Condition = "x";
+         g.ApplyFilter();
+       },
+       3},
+      {"rows under contracted nodes",
+       [](TRivErodovOzar& g) {
+         g.AddNode(1, 2);
+         g.AddNode(3, 2);
+         g.ContractNode(1);
+         g.ContractNode(3);
+       },
+       3},
+      {"base column hidden", [](TRivErodovOzar& g) { g.HideColumn(2); }, 4},
+  };
+  struct Graphic {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> add;
+    TCellType type;
+    Word key;
+    std::vector<String> keyEvents, clickEvents;
+    bool keyMarks, clickMarks;  // the row marked modified
+  };
+  const Graphic graphics[] = {
+      {"check box", [](TRivErodovOzar& g) { g.AddCheckBox(2, 4, false, false); }, ctCheckBox, VK_SPACE,
+       {"change 2,4 on", "check 2,4 on"}, {"change 2,4 on", "check 2,4 on", "check up 2,4 on"}, true, true},
+      {"radio group",
+       [](TRivErodovOzar& g) {
+         TStrings* items = g.CreateRadio(2, 4, 0, 0);
+         items->Add("one");
+         items->Add("two");
+       },
+       ctRadio, VK_SPACE, {"radio 2,4 1"}, {"radio up 2,4 1"}, false, false},
+      {"radio button", [](TRivErodovOzar& g) { g.AddRadioButton(2, 4, false); }, ctRadioButton, VK_SPACE,
+       {"radio button 2,4"}, {"radio button 2,4"}, false, true},
+      {"button", [](TRivErodovOzar& g) { g.AddButton(2, 4, 20, 16, "b", haLeft, vaTop); }, ctButton, VK_RETURN,
+       {"button 2,4"}, {"button 2,4"}, false, false},
+  };
+  for (const Graphic& graphic : graphics)
+    for (const Hiding& hiding : hidings)
+      for (const bool click : {false, true}) {
+        SCOPED_TRACE(String(graphic.name) + ", " + hiding.name + (click ? ", click" : ", key"));
+        Renew();
+        graphic.add(*grid);
+        hiding.hide(*grid);
+        const int row = hiding.row, realCol = grid->RealColIndex(2);
+        ASSERT_TRUE(grid->IsMergedCell(realCol, row));
+        const TCellGraphic* shown = grid->ShownCellGraphic(realCol, row);
+        ASSERT_NE(shown, nullptr) << "the block shows its base's graphic";
+        EXPECT_EQ(shown->CellType, graphic.type);
+        if (graphic.type != ctRadio) {
+          EXPECT_EQ(grid->Cells(realCol, row), "block");
+        }
+        listen();
+        events.clear();
+        if (click) {
+          // A radio group's second item, a button's face, anywhere else the cell's first row.
+          const TRect cell = grid->CellRect(2, row), button = grid->GetCellButtonRect(2, row);
+          TPoint p{cell.Left + 4, cell.Top + 4};
+          if (graphic.type == ctRadio) p = TPoint{cell.Left + 20, cell.Top + 26};
+          if (graphic.type == ctButton) p = TPoint{button.Left + 3, button.Top + 3};
+          ClickAt(p.X, p.Y);
+        } else {
+          grid->FocusCell(2, row);
+          ASSERT_EQ(grid->Col(), 2);
+          ASSERT_EQ(grid->Row(), row);
+          Press(graphic.key);
+        }
+        EXPECT_EQ(events, click ? graphic.clickEvents : graphic.keyEvents);
+        EXPECT_EQ(grid->IsRowModified(row), click ? graphic.clickMarks : graphic.keyMarks);
+        bool state = false;
+        switch (graphic.type) {
+          case ctCheckBox: {
+            EXPECT_TRUE(grid->GetCheckBoxState(2, 4, state) && state) << "kept at the base's real row";
+            EXPECT_EQ(undo->Level(), 1);
+            // Undone from elsewhere: the block shows the box as it was again.
+            grid->FocusCell(4, 8);
+            grid->Repainted.clear();
+            undo->Undo();
+            EXPECT_TRUE(grid->GetCheckBoxState(2, 4, state) && !state) << "undone";
+            const TRect block = grid->CellRect(2, row);
+            EXPECT_TRUE(std::any_of(grid->Repainted.begin(), grid->Repainted.end(), [&](const TRect& R) {
+              return R.Left < block.Right && block.Left < R.Right && R.Top < block.Bottom && block.Top < R.Bottom;
+            })) << "the block repainted";
+            break;
+          }
+          case ctRadio: EXPECT_EQ(grid->Cells(realCol, row), "two"); break;
+          case ctRadioButton: EXPECT_TRUE(grid->IsRadioButtonChecked(realCol, row)); break;
+          default: break;
+        }
+        if (graphic.type != ctCheckBox) {
+          EXPECT_EQ(undo->Level(), 0) << "no step, as on a base in view";
+        }
+        for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+      }
+}
+
+}  // namespace
