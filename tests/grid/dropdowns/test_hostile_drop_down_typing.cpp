@@ -365,8 +365,11 @@ TEST(HostileColorPickerTyping, TypingAColourNameFindsItWithEveryCharacter) {
 // line edit, one character at a time.
 void TypeThrough(bool InputMethod, TWinControl* Edit, const String& Text) {
   for (const String& c : Utf8Characters(Text)) {
-    if (InputMethod) ASSERT_TRUE(InputMethodCommit(Edit, c));
-    else RealTypeCharacter(c);
+    if (InputMethod) {
+      ASSERT_TRUE(InputMethodCommit(Edit, c));
+    } else {
+      RealTypeCharacter(c);
+    }
   }
 }
 
