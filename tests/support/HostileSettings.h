@@ -6,15 +6,18 @@
 //       TSortIndexList::LoadFromString, QSort and QSortIndexed; also on a grid whose merged
 //       block over several rows refuses every sort (the text is then refused whole)
 //   TIntList::SetStrValue (the list text a cell's integer list is kept as)
-//   StringToColumnStates (the column arrangement as one string)
-//   LoadColSizes and LoadColPositions, from an INI file and from the registry store
+//   StringToColumnStates (the column arrangement as one string), also of 255 to 514 columns
+//       (past the 512 that can be hidden) and on a grid with a merged block over two columns
+//       and a hidden column
+//   LoadColSizes and LoadColPositions, from an INI file and from the registry store, also on
+//       the grid with the merged block and the hidden column
 //   LoadVisualProps (the looks' key=value file)
 //   LoadPrintSettings (a section of an INI file)
 //   TMemIniFile and TRegistry themselves, which the INI readers above read through
 // The grid has no filter settings text and reads no property stream: its drop-downs and the
 // grid are built in code, so no form stream reader exists to be driven.
 // What each must do with every entry: apply what is valid, or refuse with the grid exactly as
-// it was; raise nothing but its stated refusal (EConvertError for a malformed or impossible
+// it was, the column order it keeps being the one it shows; raise nothing but its stated refusal (EConvertError for a malformed or impossible
 // number, the sort settings' own "Invalid sort settings specifier", the registry's
 // ERegistryException for a value of another type); allocate nothing in proportion to a number
 // it reads; and take one megabyte of text in time proportional to it.
@@ -45,6 +48,17 @@ inline const std::vector<THostileSettingNumber>& HostileSettingNumbers() {
       {"a blank", " "},
       {"a sign alone", "-"},
       {"a letter", "x"},
+      {"zero", "0"},
+      {"65536", "65536"},
+      {"2^53 + 1", "9007199254740993"},
+      {"minus zero", "-0"},
+      {"a plus sign", "+5"},
+      {"an exponent", "1e3"},
+      {"C hex", "0x10"},
+      {"a trailing blank", "5 "},
+      {"full-width digits", "\xEF\xBC\x91\xEF\xBC\x92"},
+      {"NaN", "NaN"},
+      {"infinity", "inf"},
   };
   return table;
 }

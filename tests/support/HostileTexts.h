@@ -58,7 +58,11 @@
 //               multi-column drop-down's lookup of text typed into its pop-up list
 //               (ControlKeyPress, DoLookup) and its completion of text typed into the edit; the
 //               colour picker's typed search, focused and open (HandleListKey, HandleListChar:
-//               a colour's name as it shows, characters without a key code of their own too)
+//               a colour's name as it shows, characters without a key code of their own too);
+//               the image picker's typed search, focused and open, typed and committed by the
+//               input method (HandleListKey, HandleListChar); the detail drop-down's search in
+//               its open list (HandleListChar: nothing reaches the edit) and its completion of
+//               text typed or committed by the input method into the edit
 //   grid        (tests/grid/test_spin_edit.cpp): the spin edit of every TZirSpinType, a refused
 //               character refused whole with one beep
 //   memo        (tests/memo/test_vava_dodu.cpp): TVavaDoduControl's typed characters (KeyPress)

@@ -500,14 +500,11 @@ TListKeyTarget TRivColorPickerDropDown::ListKeyTarget() {
 // A..Z, the u with diaeresis of a colour named after green in German) would otherwise be lost to
 // the search. Its bytes come one message each and go in whole, with the last.
 void TRivColorPickerDropDown::HandleChar(TMessage& Message) {
-  const char byte = static_cast<char>(Message.WParam);
-  const bool keyed = FKeyTypedAhead;
-  FKeyTypedAhead = false;
   String whole;
-  const bool complete = FTypedSearchChar.Add(byte, whole);
+  const bool typed = FTypedSearchChars.Add(static_cast<char>(Message.WParam), whole);
   const bool searches = !EditorEnabled() && Enabled() && !ReadOnly() && GetKeyState(VK_MENU) >= 0 &&
                         FColorSelectionStyle == csList && FItemSelector != nullptr;
-  if (searches && complete && !keyed) {
+  if (searches && typed) {
     TListKeyTarget target = ListKeyTarget();
     HandleListChar(whole, target);
   }
@@ -516,7 +513,7 @@ void TRivColorPickerDropDown::HandleChar(TMessage& Message) {
 
 void TRivColorPickerDropDown::HandleKeyDown(TMessage& Message) {
   const Word key = static_cast<Word>(Message.WParam);
-  FKeyTypedAhead = false;
+  FTypedSearchChars.KeyDown(false);
   bool handled = false;
   if (Enabled() && DroppedDown() && key == VK_RETURN) {
     if (FColorSelectionStyle == csList && FItemSelector != nullptr && FItemSelector->ItemHot() >= 0) {
@@ -538,7 +535,7 @@ void TRivColorPickerDropDown::HandleKeyDown(TMessage& Message) {
     }
     TListKeyTarget target = ListKeyTarget();
     HandleListKey(key, target);
-    FKeyTypedAhead = target.TypedAhead;
+    FTypedSearchChars.KeyDown(target.TypedAhead);
   } else if (FColorSelectionStyle == csDiscrete && FColorSelector != nullptr) {
     FInternalCall = true;
     FColorSelector->HandleKey(key, EditorEnabled(), DroppedDown());

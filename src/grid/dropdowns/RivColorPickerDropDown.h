@@ -315,10 +315,7 @@ class TRivColorPickerDropDown : public TRivCustomDropDown {
   bool FInternalCall = false;
   TTimer* FKeyTimer = nullptr;
   String FCurSearch;
-  // The bytes of a typed character of several, and whether the key that went down last put its
-  // own character into the search (its character message then brings nothing new).
-  TTypedCharBytes FTypedSearchChar;
-  bool FKeyTypedAhead = false;
+  TListTypedChars FTypedSearchChars;
   int FOldItemIndex = -1;
   TColor FOldSelectedColor = clNone;
 };

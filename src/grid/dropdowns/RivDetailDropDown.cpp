@@ -278,7 +278,7 @@ void TRivDetailDropDown::KeyDown(Word& Key, TShiftState Shift) {
   }
 }
 
-bool TRivDetailDropDown::NavigationKey(Word Key) {
+TListKeyTarget TRivDetailDropDown::ListKeyTarget() {
   TListKeyTarget target;
   target.Selector = FItemSelector;
   target.Open = DroppedDown() && FItemSelector != nullptr;
@@ -293,19 +293,42 @@ bool TRivDetailDropDown::NavigationKey(Word Key) {
   target.KeyTimer = FKeyTimer;
   target.Reload = [this] { LoadSelector(); };
   target.MoveClosed = ClosedMoves(*this);
+  return target;
+}
+
+bool TRivDetailDropDown::NavigationKey(Word Key) {
+  TListKeyTarget target = ListKeyTarget();
   const bool consumed = HandleListKey(Key, target);
-  FListSearched = target.TypedAhead;
+  FTypedSearchChars.KeyDown(target.TypedAhead);
   return consumed;
 }
 
+// The list found the item by what was typed: typing it into the edit as well would replace the
+// caption found and complete another one. A character without a key code of its own (a letter
+// outside A..Z, a mark, an emoji, one the input method composed) comes as its bytes alone and
+// is searched whole with the last; what the search does not take (Enter, Escape, Backspace, a
+// character typed with Ctrl) goes to the edit as typed.
+bool TRivDetailDropDown::ListTakesChar(TMessage& Message) {
+  String whole;
+  if (!FTypedSearchChars.Add(static_cast<char>(Message.WParam), whole)) return true;
+  TListKeyTarget target = ListKeyTarget();
+  if (HandleListChar(whole, target)) return true;
+  if (whole.size() == 1) return false;
+  for (size_t i = 0; i + 1 < whole.size(); ++i) {
+    TMessage part{WM_CHAR, static_cast<unsigned char>(whole[i]), Message.LParam, 0};
+    TRivCustomDropDown::WndProc(part);
+  }
+  Message.WParam = static_cast<unsigned char>(whole.back());
+  return false;
+}
+
 void TRivDetailDropDown::WndProc(TMessage& Message) {
-  // The list found the item by the key: typing its character into the edit as well would
-  // replace the caption found and complete another one.
-  if (Message.Msg == WM_CHAR && FListSearched) {
-    FListSearched = false;
+  if (Message.Msg == WM_CHAR && DroppedDown() && FItemSelector != nullptr && ListTakesChar(Message)) {
+    Message.WParam = 0;
+    Message.Result = 0;
     return;
   }
-  if (Message.Msg == WM_KEYDOWN) FListSearched = false;
+  if (Message.Msg == WM_KEYDOWN) FTypedSearchChars.KeyDown(false);
   // A read-only drop-down keeps its choice.
   if (Message.Msg == WM_KEYDOWN && Enabled() && !ReadOnly() && GetKeyState(VK_MENU) >= 0 &&
       NavigationKey(static_cast<Word>(Message.WParam))) {

@@ -10,6 +10,7 @@
 #include "classlib/Persistent.h"
 #include "grid/dropdowns/RivDropDown.h"
 #include "grid/dropdowns/RivItemSelector.h"
+#include "grid/dropdowns/RivListKeys.h"
 #include "grid/dropdowns/RivPickerItems.h"
 
 class TFont;
@@ -85,6 +86,9 @@ class TRivDetailDropDown : public TRivCustomDropDown {
   // Moves the selector's choice (internally: the pop-up stays) and scrolls it into view.
   void MoveSelector(int Index);
   bool NavigationKey(Word Key);
+  TListKeyTarget ListKeyTarget();
+  // A byte typed while the list is open: true when the list's search took it.
+  bool ListTakesChar(TMessage& Message);
 
   std::unique_ptr<TDetailItems> FItems;
   int FItemIndex = -1;
@@ -100,8 +104,8 @@ class TRivDetailDropDown : public TRivCustomDropDown {
   int FItemSel = 0;
   int FOldItemIndex = -1;
   bool FInternalCall = false;
-  // The last key went into the open list's search: its character is not typed into the edit.
-  bool FListSearched = false;
+  // What is typed while the list is open goes into its search, not into the edit.
+  TListTypedChars FTypedSearchChars;
   // The text the modified flag compares with: the value at focus entry or applied last.
   String FOldValue;
 };

@@ -198,11 +198,43 @@ void TRivImagePickerDropDown::WndProc(TMessage& Message) {
     HandleKeyDown(Message);
     return;
   }
+  if (Message.Msg == WM_CHAR) {
+    HandleChar(Message);
+    return;
+  }
+  TRivCustomDropDown::WndProc(Message);
+}
+
+TListKeyTarget TRivImagePickerDropDown::ListKeyTarget() {
+  TListKeyTarget target;
+  target.Selector = FItemSelector;
+  target.Open = DroppedDown() && FItemSelector != nullptr;
+  target.EditorEnabled = EditorEnabled();
+  target.Step = Columns;
+  target.ItemCount = FItems->Count();
+  target.InternalCall = &FInternalCall;
+  target.Search = &FCurSearch;
+  target.KeyTimer = FKeyTimer;
+  target.Reload = [this] { ConfigureItemSelector(); };
+  target.MoveClosed = ClosedMoves(*this);
+  return target;
+}
+
+// The keys with a code search by that code; a character typed without one (any letter outside
+// A..Z, a mark, an emoji, one the input method composed) would otherwise be lost to the search.
+void TRivImagePickerDropDown::HandleChar(TMessage& Message) {
+  String whole;
+  const bool typed = FTypedSearchChars.Add(static_cast<char>(Message.WParam), whole);
+  if (typed && Enabled() && !ReadOnly() && GetKeyState(VK_MENU) >= 0 && FItemSelector != nullptr) {
+    TListKeyTarget target = ListKeyTarget();
+    HandleListChar(whole, target);
+  }
   TRivCustomDropDown::WndProc(Message);
 }
 
 void TRivImagePickerDropDown::HandleKeyDown(TMessage& Message) {
   const Word key = static_cast<Word>(Message.WParam);
+  FTypedSearchChars.KeyDown(false);
   bool handled = false;
   if (Enabled() && DroppedDown() && key == VK_RETURN && FItemSelector != nullptr && FItemSelector->ItemHot() >= 0) {
     FItemSelector->SetItemIndex(FItemSelector->ItemHot());
@@ -216,18 +248,9 @@ void TRivImagePickerDropDown::HandleKeyDown(TMessage& Message) {
   }
   // A read-only picker keeps its choice, as it does under the wheel.
   if (ReadOnly()) return;
-  TListKeyTarget target;
-  target.Selector = FItemSelector;
-  target.Open = DroppedDown() && FItemSelector != nullptr;
-  target.EditorEnabled = EditorEnabled();
-  target.Step = Columns;
-  target.ItemCount = FItems->Count();
-  target.InternalCall = &FInternalCall;
-  target.Search = &FCurSearch;
-  target.KeyTimer = FKeyTimer;
-  target.Reload = [this] { ConfigureItemSelector(); };
-  target.MoveClosed = ClosedMoves(*this);
+  TListKeyTarget target = ListKeyTarget();
   HandleListKey(key, target);
+  FTypedSearchChars.KeyDown(target.TypedAhead);
 }
 
 // ---- Looks and painting --------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "classlib/Persistent.h"
 #include "grid/dropdowns/RivDropDown.h"
 #include "grid/dropdowns/RivItemSelector.h"
+#include "grid/dropdowns/RivListKeys.h"
 #include "grid/dropdowns/RivPickerItems.h"
 
 class TPicture;
@@ -80,6 +81,9 @@ class TRivImagePickerDropDown : public TRivCustomDropDown {
   void ListSelect();
   void DrawSelectedImage(TCanvas* ACanvas);
   void HandleKeyDown(TMessage& Message);
+  // A typed character without a key code of its own goes into the type-ahead search.
+  void HandleChar(TMessage& Message);
+  TListKeyTarget ListKeyTarget();
 
   std::unique_ptr<TImageItems> FItems;
   int FItemIndex = -1;
@@ -88,5 +92,6 @@ class TRivImagePickerDropDown : public TRivCustomDropDown {
   bool FInternalCall = false;
   TTimer* FKeyTimer = nullptr;
   String FCurSearch;
+  TListTypedChars FTypedSearchChars;
   int FOldItemIndex = -1;
 };

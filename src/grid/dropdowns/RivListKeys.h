@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "classlib/SysUtils.h"
+#include "classlib/TextCarets.h"
 #include "grid/dropdowns/RivChoiceMoves.h"
 
 class TRivCustomItemSelector;
@@ -36,6 +37,32 @@ bool HandleListKey(Word Key, TListKeyTarget& T);
 // upper-cased, as a key's character does; false when it does not (no selector, Ctrl down, a
 // control character, a closed picker that only searches open).
 bool HandleListChar(const String& Whole, TListKeyTarget& T);
+
+// The characters typed on a control whose list searches them. A key with a code of its own has
+// put its character into the search when it went down, so the one-byte character of the next
+// message, its own, adds nothing (a key the control consumed brings none, and a character of
+// several bytes is never a key's). Any other character (a letter outside A..Z, a mark, an
+// emoji, one the input method composed) comes as its bytes alone, one message each, and is
+// taken whole with the last.
+class TListTypedChars {
+ public:
+  // After each WM_KEYDOWN: whether that key went into the search.
+  void KeyDown(bool TypedAhead) {
+    FKeyTypedAhead = TypedAhead;
+    FBytes.Clear();
+  }
+  // One byte of a WM_CHAR: true, with Whole, when it completes a character no key put in.
+  bool Add(char Byte, String& Whole) {
+    if (!IsUtf8Continuation(Byte)) FKeyed = FKeyTypedAhead && static_cast<unsigned char>(Byte) < 0x80;
+    FKeyTypedAhead = false;
+    return FBytes.Add(Byte, Whole) && !FKeyed;
+  }
+
+ private:
+  TTypedCharBytes FBytes;
+  bool FKeyTypedAhead = false;
+  bool FKeyed = false;  // the character being typed is the last key's
+};
 
 // The moves of a control with SelectFirst, SelectLast, SelectNext and SelectPrevious.
 template <class TControl>

@@ -82,6 +82,36 @@ void PutColumnsBack(TRivErodovOzar& Grid) {
     if (c >= 0 && c < Grid.AllColCount()) Grid.HideColumn(c);
 }
 
+// Puts the columns in the order Wanted (Wanted[i]: the column, by the index it had before any
+// move, to stand at position i) through the grid's order reset, and records the order they
+// reached. A move the grid refuses (one that would cut a merged block) leaves its columns where
+// they stand: the list then says where they stand, not where they were asked to, so that what
+// is kept and every later reset agree with what the grid shows.
+void ArrangeColumns(TRivErodovOzar& Grid, const std::vector<int>& Wanted) {
+  TIntList& order = *Grid.ColumnOrder();
+  const int n = static_cast<int>(Wanted.size());
+  std::vector<int> place(static_cast<size_t>(n), -1);  // by a column's index before any move
+  for (int i = 0; i < n; ++i)
+    if (Wanted[static_cast<size_t>(i)] >= 0 && Wanted[static_cast<size_t>(i)] < n) place[static_cast<size_t>(Wanted[static_cast<size_t>(i)])] = i;
+  // The reset moves the column at position p to the place its entry names.
+  std::vector<int> standing;
+  for (int p = 0; p < n; ++p) standing.push_back(p < order.Count() ? order.Items(p) : p);
+  order.Clear();
+  for (int p = 0; p < n; ++p) {
+    const int was = standing[static_cast<size_t>(p)];
+    order.Add(was >= 0 && was < n ? place[static_cast<size_t>(was)] : p);
+  }
+  if (order.Count() > 0) Grid.ResetColumnOrder();
+  // Each entry travelled with its column: the column at p is the one whose place it names.
+  std::vector<int> reached;
+  for (int p = 0; p < n; ++p) {
+    const int target = p < order.Count() ? order.Items(p) : p;
+    reached.push_back(target >= 0 && target < n ? Wanted[static_cast<size_t>(target)] : p);
+  }
+  order.Clear();
+  for (int v : reached) order.Add(v);
+}
+
 }  // namespace
 
 void TRivErodovOzar::SaveColSizes() {
@@ -122,25 +152,20 @@ void TRivErodovOzar::LoadColPositions() {
   for (size_t i = 0; i < named.size(); ++i)
     if (named[i] != static_cast<int>(i) || named.size() != static_cast<size_t>(AllColCount())) return;
   PutColumnsBack(*this);
-  // The columns stand where the list says once the order reset has moved them back.
+  // The columns hidden now, by the index they had before any move.
   std::vector<int> hidden;
   for (int c = 0; c < AllColCount(); ++c)
-    if (IsHiddenColumn(c)) hidden.push_back(c);
-  std::vector<int> inverse(order.size(), -1);
-  for (size_t i = 0; i < order.size(); ++i)
-    if (order[i] >= 0 && order[i] < static_cast<int>(order.size())) inverse[static_cast<size_t>(order[i])] = static_cast<int>(i);
-  FColumnOrder->Clear();
-  for (int v : inverse) FColumnOrder->Add(v);
+    if (IsHiddenColumn(c)) hidden.push_back(c < FColumnOrder->Count() ? FColumnOrder->Items(c) : c);
   UnHideColumnsAll();
-  if (FColumnOrder->Count() > 0) ResetColumnOrder();
-  // A hidden column is hidden again where the arrangement put it (column c now stands at
-  // inverse[c]), not at the place it had before.
+  ArrangeColumns(*this, order);
+  // A hidden column is hidden again where the arrangement put it, not at the place it had
+  // before.
   std::vector<int> landed;
-  for (int c : hidden) landed.push_back(c < static_cast<int>(inverse.size()) && inverse[static_cast<size_t>(c)] >= 0 ? inverse[static_cast<size_t>(c)] : c);
+  for (int c : hidden)
+    for (int p = 0; p < FColumnOrder->Count(); ++p)
+      if (FColumnOrder->Items(p) == c) landed.push_back(p);
   std::sort(landed.rbegin(), landed.rend());
   for (int c : landed) HideColumn(c);
-  FColumnOrder->Clear();
-  for (int v : order) FColumnOrder->Add(v);
 }
 
 String TRivErodovOzar::ColumnStatesToString() {
@@ -191,13 +216,7 @@ void TRivErodovOzar::StringToColumnStates(const String& Value) {
     std::vector<int> kept;
     for (int v : order)
       if (v != -1) kept.push_back(v);
-    std::vector<int> inverse(kept.size(), -1);
-    for (size_t i = 0; i < kept.size(); ++i)
-      if (kept[i] >= 0 && kept[i] < static_cast<int>(kept.size())) inverse[static_cast<size_t>(kept[i])] = static_cast<int>(i);
-    for (int v : inverse) FColumnOrder->Add(v);
-    if (FColumnOrder->Count() > 0) ResetColumnOrder();
-    FColumnOrder->Clear();
-    for (int v : kept) FColumnOrder->Add(v);
+    ArrangeColumns(*this, kept);
   }
   for (int i = static_cast<int>(visibility.size()) - 1; i >= 0; --i)
     if (visibility[static_cast<size_t>(i)] == "0" && i < AllColCount()) HideColumn(i);

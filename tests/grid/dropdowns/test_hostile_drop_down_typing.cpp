@@ -15,8 +15,10 @@
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/dropdowns/RivCalculatorDropdown.h"
 #include "grid/dropdowns/RivColorPickerDropDown.h"
+#include "grid/dropdowns/RivDetailDropDown.h"
 #include "grid/dropdowns/RivDropDown.h"
 #include "grid/dropdowns/RivDropDownForm.h"
+#include "grid/dropdowns/RivImagePickerDropDown.h"
 #include "grid/dropdowns/RivMemoDropDown.h"
 #include "grid/dropdowns/RivMultiColumnDropDown.h"
 #include "support/HostileTexts.h"
@@ -353,6 +355,106 @@ TEST(HostileColorPickerTyping, TypingAColourNameFindsItWithEveryCharacter) {
       // The search ends half a second after it began.
       clock.Advance(600);
       Application->ProcessMessages();
+    }
+  }
+  form.reset();
+  SetClockSource(nullptr);
+}
+
+// Typed as a person types (the real key path) or committed by the input method to the edit's
+// line edit, one character at a time.
+void TypeThrough(bool InputMethod, TWinControl* Edit, const String& Text) {
+  for (const String& c : Utf8Characters(Text)) {
+    if (InputMethod) {
+      ASSERT_TRUE(InputMethodCommit(Edit, c));
+    } else {
+      RealTypeCharacter(c);
+    }
+  }
+}
+
+// The image picker, focused or open, typed the caption of one of its items (as it shows):
+// every character counts, also those without a key of their own, by key or by input method.
+TEST(HostileImagePickerTyping, TypingACaptionFindsItWithEveryCharacter) {
+  TManualClock clock;
+  SetClockSource(&clock);
+  std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+  form->SetBounds(100, 100, 400, 300);
+  auto* picker = New<TRivImagePickerDropDown>(form.get());
+  picker->SetParent(form.get());
+  picker->SetBounds(10, 10, 160, 24);
+  // Decoys that a search missing a character without a key would find instead.
+  for (const char* decoy : {"K", "I", "STRA", "SMILE  HERE", "CAFE"}) picker->Items()->Add()->SetCaption(decoy);
+  const int first = picker->Items()->Count();
+  for (const THostileText& h : HostileTexts()) picker->Items()->Add()->SetCaption(h.Text);
+  // The input method commits to the window system's own line edit of the edit.
+  Application->SetViewsEnabled(true);
+  form->Show();
+  // (Closed, the picker searches the list its pop-up was given at its last opening.)
+  for (bool inputMethod : {false, true}) {
+    for (bool open : {true, false}) {
+      for (size_t i = 0; i < HostileTexts().size(); ++i) {
+        const THostileText& h = HostileTexts()[i];
+        SCOPED_TRACE(String(h.Name) + (open ? ", open" : ", closed") + (inputMethod ? ", input method" : ""));
+        picker->SetFocus();
+        if (open) picker->ShowDropDown();
+        TypeThrough(inputMethod, picker, Trim(HTMLToPlainText(h.Text)));
+        EXPECT_EQ(picker->ItemSelector()->ItemIndex(), first + static_cast<int>(i));
+        EXPECT_EQ(picker->ItemIndex(), first + static_cast<int>(i));
+        if (open) picker->HideDropDown(false);
+        clock.Advance(600);
+        Application->ProcessMessages();
+      }
+    }
+  }
+  form.reset();
+  SetClockSource(nullptr);
+}
+
+// The detail drop-down over items captioned with the hostile texts: typed into its open list,
+// every character goes into the list's search (and none into the edit), also those without a
+// key of their own; typed or committed by the input method into its edit, the completion ends
+// on the item typed.
+TEST(HostileDetailTyping, TheListSearchAndTheCompletionTakeEveryCharacter) {
+  TManualClock clock;
+  SetClockSource(&clock);
+  std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+  form->SetBounds(100, 100, 400, 300);
+  auto* dd = New<TRivDetailDropDown>(form.get());
+  dd->SetParent(form.get());
+  dd->SetBounds(10, 10, 160, 24);
+  for (const char* decoy : {"K", "I", "STRA", "SMILE  HERE", "CAFE"}) dd->Items()->Add()->SetCaption(decoy);
+  const int first = dd->Items()->Count();
+  for (const THostileText& h : HostileTexts()) dd->Items()->Add()->SetCaption(h.Text);
+  // The input method commits to the window system's own line edit of the edit.
+  Application->SetViewsEnabled(true);
+  form->Show();
+  for (size_t i = 0; i < HostileTexts().size(); ++i) {
+    const THostileText& h = HostileTexts()[i];
+    SCOPED_TRACE(String(h.Name) + ", typed into the open list");
+    dd->SetFocus();
+    dd->SetText("");
+    dd->ShowDropDown();
+    ASSERT_TRUE(dd->DroppedDown());
+    ASSERT_EQ(FocusedControl(), dd->ItemSelector());
+    TypeThrough(false, nullptr, Trim(HTMLToPlainText(h.Text)));
+    EXPECT_EQ(dd->ItemSelector()->ItemIndex(), first + static_cast<int>(i));
+    EXPECT_EQ(dd->Text(), h.Text);
+    dd->HideDropDown(false);
+    EXPECT_EQ(dd->ItemIndex(), first + static_cast<int>(i));
+    clock.Advance(600);
+    Application->ProcessMessages();
+  }
+  for (bool inputMethod : {false, true}) {
+    for (size_t i = 0; i < HostileTexts().size(); ++i) {
+      const THostileText& h = HostileTexts()[i];
+      SCOPED_TRACE(String(h.Name) + ", typed into the edit" + (inputMethod ? " by the input method" : ""));
+      dd->SetFocus();
+      dd->SetItemIndex(-1);
+      dd->SetText("");
+      TypeThrough(inputMethod, dd, h.Text);
+      EXPECT_EQ(dd->Text(), h.Text);
+      EXPECT_EQ(dd->ItemIndex(), first + static_cast<int>(i));
     }
   }
   form.reset();

@@ -88,6 +88,58 @@ TEST(ColumnStates, AKeptArrangementLoadsTheSameOntoAGridAlreadyArranged) {
   std::remove(ini.c_str());
 }
 
+// A merged block over two columns refuses a move that would cut it (their swap) and takes one
+// that carries it whole. Whatever an arrangement loaded onto such a grid reached, the order the
+// grid keeps is the one it shows: the string it gives back loads the same elsewhere, and a
+// later arrangement, once the block is split, is reached exactly.
+TEST(ColumnStates, AnArrangementAMergedBlockRefusesKeepsTheOrderTheGridShows) {
+  const String ini = TempPath(".ini");
+  auto shown = [](TRivErodovOzar& G) {
+    String s;
+    for (int c = 0; c < G.ColCount(); ++c) s += G.Cells(G.RealColIndex(c), 0);
+    return s;
+  };
+  auto sample = [] {
+    auto g = MakeGrid(5, 4);
+    g->SetFixedCols(1);
+    for (int c = 0; c < 5; ++c) g->SetCells(c, 0, String(1, char('a' + c)));
+    g->MergeCells(1, 1, 2, 2);
+    return g;
+  };
+  struct Case {
+    const char* Order;
+    const char* Shows;
+  } cases[] = {{"0,2,1,3,4", "abcde"}, {"0,3,4,1,2", "adebc"}, {"0,2,1,4,3", "abced"}, {"4,3,2,1,0", "edabc"}};
+  for (const Case& k : cases) {
+    for (bool positions : {false, true}) {
+      SCOPED_TRACE(String(k.Order) + (positions ? ", Pos keys" : ", column-state string"));
+      auto grid = sample();
+      if (positions) {
+        String text = "[G]\r\n";
+        const String order = k.Order;
+        for (int i = 0; i < 5; ++i) text += "Pos" + IntToStr(i) + "=" + order.substr(static_cast<size_t>(2 * i), 1) + "\r\n";
+        WriteBytes(ini, text);
+        grid->ColumnSize()->Location = clIniFile;
+        grid->ColumnSize()->Key = ini;
+        grid->ColumnSize()->Section = "G";
+        grid->LoadColPositions();
+      } else {
+        grid->StringToColumnStates(String("5#64,64,64,64,64#") + k.Order + "#1,1,1,1,1");
+      }
+      EXPECT_EQ(shown(*grid), k.Shows);
+      for (int c = 0; c < 5; ++c) EXPECT_EQ(grid->ColumnAtPosition(c), shown(*grid)[static_cast<size_t>(c)] - 'a') << c;
+      auto other = MakeGrid(5, 4);
+      for (int c = 0; c < 5; ++c) other->SetCells(c, 0, String(1, char('a' + c)));
+      other->StringToColumnStates(grid->ColumnStatesToString());
+      EXPECT_EQ(shown(*other), k.Shows) << "the kept string elsewhere";
+      grid->SplitCells(grid->RealColIndex(static_cast<int>(shown(*grid).find('b'))), 1);
+      grid->StringToColumnStates("5#64,64,64,64,64#0,1,2,3,4#1,1,1,1,1");
+      EXPECT_EQ(shown(*grid), "abcde") << "the block split, the first arrangement again";
+    }
+  }
+  std::remove(ini.c_str());
+}
+
 TEST(ColumnStates, WidthsInAnIniFileAndTheRegistry) {
   const String ini = TempPath(".ini");
   const String registry = TempPath(".reg");

@@ -56,9 +56,19 @@ std::unique_ptr<TRivErodovOzar> SampleGrid() {
   g->HandleNeeded();
   g->SetFixedRows(1);
   g->SetFixedCols(1);
-  for (int r = 0; r < 5; ++r)
+  // The fixed row names each column, so that what the grid shows can be told apart.
+  for (int c = 0; c < 4; ++c) g->SetCells(c, 0, "c" + IntToStr(c));
+  for (int r = 1; r < 5; ++r)
     for (int c = 0; c < 4; ++c) g->SetCells(c, r, IntToStr((r * 7 + c * 3) % 5));
   g->SetColWidths(2, 90);
+  return g;
+}
+
+// A block that refuses a move which would cut it, beside a hidden column.
+std::unique_ptr<TRivErodovOzar> BlockGrid() {
+  auto g = SampleGrid();
+  g->MergeCells(1, 2, 2, 2);
+  g->HideColumn(3);
   return g;
 }
 
@@ -96,6 +106,12 @@ String BrokenInvariant(TRivErodovOzar& G) {
   if (column < -1 || column >= all) return "the sort column is outside the grid: " + IntToStr(column);
   for (int i = 0; i < G.SortIndexes()->Count(); ++i)
     if (G.SortIndexes()->ColumnAt(i) >= all) return "a sort index is outside the grid: " + G.SortIndexes()->SaveToString();
+  // The order kept names the column each place shows.
+  for (int c = 0; c < G.ColCount(); ++c) {
+    const String title = G.Cells(G.RealColIndex(c), 0);
+    if (!title.empty() && title != "c" + IntToStr(G.ColumnAtPosition(c)))
+      return "place " + IntToStr(c) + " shows " + title + ", the order kept says " + IntToStr(G.ColumnAtPosition(c));
+  }
   if (G.ColCount() <= G.FixedCols()) return "no column is left beside the fixed ones";
   for (int c = 0; c < G.ColCount(); ++c)
     if (G.ColWidths(c) < 0) return "a negative column width";
@@ -107,12 +123,14 @@ bool StatedRefusal(const Exception& E) {
          E.Message == "Invalid sort settings specifier" || E.Message == "No indexes specified for indexed sort";
 }
 
+using TGridMaker = std::unique_ptr<TRivErodovOzar> (*)();
+
 // Runs every case on a fresh grid and checks it.
-void Drive(const std::vector<TSettingsCase>& Cases) {
+void Drive(const std::vector<TSettingsCase>& Cases, TGridMaker Make = SampleGrid) {
   const String scratch = ScratchPath(".state");
   for (const TSettingsCase& c : Cases) {
     SCOPED_TRACE(c.Name.substr(0, 120));
-    auto grid = SampleGrid();
+    auto grid = Make();
     const String before = GridState(*grid, scratch);
     const auto start = std::chrono::steady_clock::now();
     try {
@@ -205,6 +223,22 @@ std::vector<TSettingsCase> ColumnStateCases() {
   add("4#64,64,64,64#" + HostileMegabyte("0,") + "0#1,1,1,1");
   add("4#64,64,64,64#0,1,2,3#" + HostileMegabyte("0,") + "0");
   add(HostileMegabyte("#"));
+  // Arrangements of the grid's own columns that a merged block over columns 1 and 2 refuses
+  // (cut or reversed) or takes whole.
+  for (const String& t : {"4#64,64,64,64#0,2,1,3#1,1,1,1", "4#64,64,64,64#3,2,1,0#1,1,1,1", "4#64,64,64,64#0,3,1,2#1,1,1,1",
+                          "4#64,64,64,64#0,2,1,3#1,0,1,1"})
+    add(t);
+  // Around the counts of bytes and words and the 512 columns that can be hidden, the last two
+  // columns hidden and the order reversed.
+  for (int n : {255, 256, 511, 512, 513, 514}) {
+    String widths, order, visible;
+    for (int i = 0; i < n; ++i) {
+      widths += (i > 0 ? "," : "") + IntToStr(30 + i % 7);
+      order += (i > 0 ? "," : "") + IntToStr(n - 1 - i);
+      visible += (i > 0 ? "," : "") + String(i >= n - 2 ? "0" : "1");
+    }
+    add(IntToStr(n) + "#" + widths + "#" + order + "#" + visible);
+  }
   return out;
 }
 
@@ -335,12 +369,15 @@ TEST(HostileSettings, ColumnStateStrings) {
   DriveWithinMemory(ColumnStateCases());
 }
 
+TEST(HostileSettings, ColumnStateStringsOnAGridWithAMergedBlockAndAHiddenColumn) { Drive(ColumnStateCases(), BlockGrid); }
+
 TEST(HostileSettings, ColumnSizeKeysInAnIniFileAndTheRegistry) {
   const String ini = ScratchPath(".ini"), registry = ScratchPath(".reg");
   for (TColumnSizeLocation location : {clIniFile, clRegistry}) {
     SCOPED_TRACE(location == clIniFile ? "INI file" : "registry");
     const auto cases = ColumnStoreCases(location, location == clIniFile ? ini : registry);
     Drive(cases);
+    Drive(cases, BlockGrid);
     DriveWithinMemory(cases);
   }
   TRegistry::SetStoreFileName("");
