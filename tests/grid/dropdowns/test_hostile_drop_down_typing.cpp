@@ -94,10 +94,18 @@ TEST_F(HostileDropDownTyping, EveryEditTypeKeepsWholeCharactersTypedOneByOne) {
         // (The number types lay out what is typed, with separators, past the limit of the typed.)
         String kept;
         const bool textType = Kept(type, h.Text, kept) || type == etMixedCase;
-        if (limit > 0 && textType) EXPECT_LE(Utf8CharCount(text), limit) << text;
-        if (type == etValidChars) EXPECT_TRUE(EveryCharacterIn(text, kValidChars)) << text;
-        if (type == etMixedCase) EXPECT_EQ(text, CapitalizeWords(h.Text).substr(0, text.size()));
-        if (Kept(type, h.Text, kept)) EXPECT_EQ(text, limit > 0 ? FirstCharacters(kept, limit) : kept);
+        if (limit > 0 && textType) {
+          EXPECT_LE(Utf8CharCount(text), limit) << text;
+        }
+        if (type == etValidChars) {
+          EXPECT_TRUE(EveryCharacterIn(text, kValidChars)) << text;
+        }
+        if (type == etMixedCase) {
+          EXPECT_EQ(text, CapitalizeWords(h.Text).substr(0, text.size()));
+        }
+        if (Kept(type, h.Text, kept)) {
+          EXPECT_EQ(text, limit > 0 ? FirstCharacters(kept, limit) : kept);
+        }
       }
     }
   }
@@ -113,11 +121,14 @@ TEST_F(HostileDropDownTyping, EveryEditTypeTakesAPasteWholeOrNotAtAll) {
         dd->Perform(WM_PASTE, 0, 0);
         const String text = dd->Text();
         EXPECT_TRUE(IsValidUtf8(text)) << text;
-        if (type == etValidChars || type == etAlphaNumeric)
+        if (type == etValidChars || type == etAlphaNumeric) {
           EXPECT_EQ(text, EveryCharacterIn(h.Text, kValidChars + "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
                               ? h.Text : String());
+        }
         // The limit counts characters: every hostile text fits 300 of them.
-        if (type == etString) EXPECT_EQ(text, h.Text);
+        if (type == etString) {
+          EXPECT_EQ(text, h.Text);
+        }
       }
     }
   }
@@ -309,7 +320,9 @@ TEST(HostileMultiColumnTyping, TheLookupAndTheCompletionTakeWholeCharacters) {
         RealTypeCharacter(c);
         ASSERT_TRUE(IsValidUtf8(dd->Text())) << "after " << c;
         ASSERT_TRUE(SelectionWhole(dd)) << "after " << c << ": " << dd->SelStart() << "+" << dd->SelLength();
-        if (inList) ASSERT_TRUE(IsValidUtf8(dd->LookupEntry())) << "after " << c;
+        if (inList) {
+          ASSERT_TRUE(IsValidUtf8(dd->LookupEntry())) << "after " << c;
+        }
       }
       EXPECT_EQ(halfReported, "");
       halfReported.clear();

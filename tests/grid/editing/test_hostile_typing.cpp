@@ -77,7 +77,9 @@ class HostileTyping : public EditingGridTest {
   }
   void CheckKept(const String& Text, const String& Kept, int Limit) {
     EXPECT_TRUE(IsValidUtf8(Kept)) << Kept;
-    if (Limit > 0) EXPECT_LE(Utf8CharCount(Kept), Limit) << Kept;
+    if (Limit > 0) {
+      EXPECT_LE(Utf8CharCount(Kept), Limit) << Kept;
+    }
     switch (type_) {
       case edNumeric:
       case edPositiveNumeric:
@@ -283,7 +285,9 @@ TEST_F(HostileTyping, SpecialEditorsTakeWholeCharactersOrRefuseThemWhole) {
           EXPECT_TRUE(AllAscii(text)) << text;
         } else {
           EXPECT_EQ(text, limit == 0 ? h.Text : h.Text.substr(0, text.size()));
-          if (type == edComboEdit && limit > 0) EXPECT_LE(Utf8CharCount(text), limit) << text;
+          if (type == edComboEdit && limit > 0) {
+            EXPECT_LE(Utf8CharCount(text), limit) << text;
+          }
         }
         Press(VK_RETURN);
         if (FocusedControl() != grid) Press(VK_ESCAPE);
@@ -317,7 +321,7 @@ TEST_F(HostileTyping, ACharacterTypedOnTheGridArrivesWholeInTheSpecialEditorItOp
                         {edMemoDropDown, false},  {edDetailDropDown, false}, {edNormal, false}};
   for (const Case& c : cases) {
     type_ = c.type;
-    for (const String ch : {String("\xC3\xA9"), String("\xC4\xB1"), String("\xE2\x82\xAC"),
+    for (const String& ch : {String("\xC3\xA9"), String("\xC4\xB1"), String("\xE2\x82\xAC"),
                             String("\xF0\x9F\x98\x80"), String("x")}) {
       SCOPED_TRACE("editor type " + IntToStr(c.type) + ", character " + ch);
       grid->SetCells(1, 1, "old");
@@ -390,9 +394,11 @@ TEST_F(HostileTyping, ComposedCharactersMeetTheEditorTypesRules) {
       for (bool atOnce : {false, true}) {
         SCOPED_TRACE(String(h.Name) + ", editor type " + IntToStr(type) + (atOnce ? ", committed at once" : ""));
         OpenEmpty();
-        if (atOnce) ASSERT_TRUE(InputMethodCommit(Editor(), h.Text));
-        else
+        if (atOnce) {
+          ASSERT_TRUE(InputMethodCommit(Editor(), h.Text));
+        } else {
           for (const String& c : Utf8Characters(h.Text)) ASSERT_TRUE(InputMethodCommit(Editor(), c));
+        }
         CheckKept(h.Text, Editor()->Text(), 0);
         Press(VK_ESCAPE);
       }
