@@ -47,6 +47,11 @@
 //   grid/editing (test_hostile_typing.cpp) characters the input method composes into the
 //               inplace editor's line edit (its input-method commit, through the character
 //               filter of edNormal, edUpperCase, edLowerCase, edNumeric, edFloat, edValidChars)
+//               and, with no editor open, onto the grid's own view, as is a key that types a
+//               character of several bytes itself: the editor of every type that opens on a
+//               typed character opens with the whole character, or the whole word committed,
+//               as its first text (the view's character delivery: DeliverTypedText, then
+//               ShowSpecialEditor, and TCustomComboBox KeyPress with a view)
 //   grid/editing (test_hostile_typing.cpp) the fixed-cell edit (TGridTransEdit: the class
 //               library's edit typing, TCustomEdit KeyPress, and its paste through the line edit
 //               it shows), with the text it reports (OnChange) and writes (OnCellValidate, Cells)

@@ -406,4 +406,62 @@ TEST_F(HostileTyping, ComposedCharactersMeetTheEditorTypesRules) {
   }
 }
 
+// A character the input method composes while the grid has the focus and no editor is open (a
+// dead key and a letter) opens the cell's editor as a typed character does, and the editor
+// holds it whole as its first text; so does a word the input method commits at once, each
+// character meeting the editor's rules in its turn, and a key that types a character of several
+// bytes itself (the dotless i of a Turkish keyboard). An editor for numbers refuses each whole.
+TEST_F(HostileTyping, ACharacterComposedOnTheGridOpensTheEditorWithItWhole) {
+  Application->SetViewsEnabled(true);
+  form_->Hide();
+  form_->Show();
+  enum TKept { Text, TextAfterOld, Numbers };
+  struct Case {
+    TEditorType type;
+    TKept kept;
+  };
+  const Case cases[] = {{edNormal, Text},          {edCapital, Text},          {edMixedCase, Text},
+                        {edPassword, Text},        {edLowerCase, Text},        {edUpperCase, Text},
+                        {edValidChars, Text},      {edComboEdit, TextAfterOld}, {edEditBtn, Text},
+                        {edUnitEditBtn, Text},     {edMemoDropDown, Text},     {edNumeric, Numbers},
+                        {edPositiveNumeric, Numbers}, {edFloat, Numbers},      {edPositiveFloat, Numbers},
+                        {edSpinEdit, Numbers},     {edFloatSpinEdit, Numbers}, {edNumericEditBtn, Numbers},
+                        {edFloatEditBtn, Numbers}, {edCalculatorDropDown, Numbers}};
+  for (const Case& c : cases) {
+    type_ = c.type;
+    for (const String& composed : {String("\xC3\xA9"), String("k\xC4\xB1y\xC4\xB1"), String("\xF0\x9F\x98\x80!")}) {
+      for (bool key : {false, true}) {
+        if (key && Utf8Characters(composed).size() > 1) continue;
+        SCOPED_TRACE("editor type " + IntToStr(c.type) + ", " + (key ? "key typing " : "composed ") + composed);
+        grid->SetCells(1, 1, "old");
+        GoTo(1, 1);
+        grid->SetFocus();
+        ASSERT_TRUE(key ? RealKeyOfLayout(grid, composed) : InputMethodCommit(grid, composed));
+        Flush();
+        TWinControl* editor = FocusedControl();
+        if (c.kept == Numbers) {
+          if (editor != grid) {
+            EXPECT_TRUE(AllAscii(editor->Text())) << editor->Text();
+            Press(VK_ESCAPE);
+            Flush();
+          }
+          EXPECT_TRUE(IsValidUtf8(grid->Cells(1, 1))) << grid->Cells(1, 1);
+          if (FocusedControl() != grid) Press(VK_ESCAPE);
+          continue;
+        }
+        if (editor == grid) {
+          ADD_FAILURE() << "no editor opened";
+          continue;
+        }
+        const String expected = (c.kept == TextAfterOld ? String("old") : String()) + Expected(composed);
+        EXPECT_EQ(editor->Text(), expected);
+        Press(VK_RETURN);
+        Flush();
+        if (FocusedControl() != grid) Press(VK_ESCAPE);
+        EXPECT_EQ(grid->Cells(1, 1), expected);
+      }
+    }
+  }
+}
+
 }  // namespace
