@@ -65,7 +65,9 @@
 //               colour picker's typed search, focused and open (HandleListKey, HandleListChar:
 //               a colour's name as it shows, characters without a key code of their own too)
 //   grid        (tests/grid/test_spin_edit.cpp): the spin edit of every TZirSpinType, a refused
-//               character refused whole with one beep
+//               character refused whole with one beep (its WM_CHAR), on a shown form also typed
+//               through the key path, composed by the input method into its view (one character
+//               or a word at once) and pasted through its view (none with the editor disabled)
 //   memo        (tests/memo/test_vava_dodu.cpp): TVavaDoduControl's typed characters (KeyPress)
 //               and Backspace
 //   grid/dropdown (tests/grid/dropdown/test_grid_drop_down.cpp): the grid drop-down's lookup of
