@@ -35,7 +35,8 @@
 //               edit's typed-text rules (HandleChar, EditTypeChar, EditDeleteKey) and its paste
 //               (HandlePaste) for every TDropDownEditType, with and without MaxLength; the memo
 //               drop-down's summary (typing into the memo's first line) and its pop-up memo
-//               (TCustomMemo KeyPress)
+//               (TCustomMemo KeyPress), both also pasted (the summary's WM_PASTE, the pop-up
+//               memo's view) and given a word the input method commits at once into their views
 //   grid/editing (test_hostile_typing.cpp) the grid's special editors: the spin edits
 //               (edSpinEdit, edFloatSpinEdit: TZirSpinEdit's WM_CHAR), the combo edit and list
 //               (edComboEdit with and without a limit, edComboList's type-ahead:
@@ -69,7 +70,8 @@
 //               through the key path, composed by the input method into its view (one character
 //               or a word at once) and pasted through its view (none with the editor disabled)
 //   memo        (tests/memo/test_vava_dodu.cpp): TVavaDoduControl's typed characters (KeyPress)
-//               and Backspace
+//               and Backspace, and the characters the input method composes into its view, one
+//               at a time and a word at once (the memo control has no paste)
 //   grid/dropdown (tests/grid/dropdown/test_grid_drop_down.cpp): the grid drop-down's lookup of
 //               text typed into its pop-up (ControlKeyPress, DoLookup), narrowing down and
 //               looking up

@@ -231,6 +231,53 @@ TEST(HostileMemoDropDownTyping, TheSummaryAndThePopUpMemoKeepWholeCharacters) {
   }
 }
 
+// The memo drop-down pasted into and given composed characters, at its summary (a paste as the
+// message, a commit of the input method into its view) and in its pop-up memo (a paste and a
+// commit into the memo's view): every line keeps every character whole, and all of them.
+TEST(HostileMemoDropDownTyping, PastedAndComposedTextKeepsWholeCharacters) {
+  Application->SetViewsEnabled(true);
+  std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+  form->SetBounds(100, 100, 400, 300);
+  auto* dd = New<TRivMemoDropDown>(form.get());
+  dd->SetParent(form.get());
+  dd->SetBounds(10, 10, 200, 24);
+  form->Show();
+  for (const THostileText& h : HostileTexts()) {
+    for (bool paste : {true, false}) {
+      SCOPED_TRACE(String(h.Name) + (paste ? ", pasted" : ", composed"));
+      dd->SetFocus();
+      dd->MemoText()->SetText("first line\r\nsecond line");
+      dd->SetSelStart(static_cast<int>(String("first line").size()));
+      dd->SetSelLength(0);
+      if (paste) {
+        Clipboard()->SetAsText(h.Text);
+        dd->Perform(WM_PASTE, 0, 0);
+      } else {
+        ASSERT_TRUE(InputMethodCommit(dd, h.Text));
+      }
+      const String first = dd->MemoText()->Strings(0);
+      EXPECT_TRUE(IsValidUtf8(first)) << first;
+      // (Typing stops where the summary is full; a paste goes in whole.)
+      EXPECT_EQ(first, "first line" + (paste ? h.Text : h.Text.substr(0, first.size() - 10)));
+      EXPECT_TRUE(IsValidUtf8(dd->EditText())) << dd->EditText();
+
+      dd->MemoText()->Clear();
+      dd->ShowDropDown();
+      ASSERT_TRUE(dd->DropDownForm()->Visible());
+      dd->Memo()->SetFocus();
+      if (paste) {
+        ASSERT_TRUE(RealPasteText(dd->Memo(), h.Text));
+      } else {
+        ASSERT_TRUE(InputMethodCommit(dd->Memo(), h.Text));
+      }
+      Word f4 = VK_F4;
+      dd->ControlKeyDown(f4, TShiftState());
+      EXPECT_EQ(dd->MemoText()->Strings(0), h.Text);
+      EXPECT_TRUE(IsValidUtf8(dd->EditText())) << dd->EditText();
+    }
+  }
+}
+
 // Whether the selection of Edit starts and ends between characters.
 template <class TEditControl>
 bool SelectionWhole(TEditControl* Edit) {
