@@ -351,10 +351,12 @@ void TCustomComboBox::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 // Typed characters arrive one UTF-8 byte at a time: a character of several bytes is taken when
-// its last byte is in, whole, so the text never holds a part of one.
+// its last byte is in, whole, so the text never holds a part of one. A real view types what is
+// typed on it natively and hands no character on; one that comes as a message (the character
+// typed on a grid that opened the combo box as its cell's editor) is typed here, and shown.
 void TCustomComboBox::KeyPress(char& Key) {
   TWinControl::KeyPress(Key);
-  if (Key == 0 || View() != nullptr) return;
+  if (Key == 0) return;
   String typed;
   const bool whole = FTypedChar.Add(Key, typed);
   if (FStyle == csDropDownList) {
@@ -372,6 +374,7 @@ void TCustomComboBox::KeyPress(char& Key) {
       }
     }
     Key = 0;
+    UpdateView();
     return;
   }
   if (Key == '\b') {
@@ -388,6 +391,7 @@ void TCustomComboBox::KeyPress(char& Key) {
       TypeOverSelection(typed);
   }
   Key = 0;
+  UpdateView();
 }
 
 // ---- The edit part's caret ----

@@ -354,6 +354,71 @@ TEST(SpinEditOnAForm, EnterAsTabMovesToTheNextControl) {
   EXPECT_TRUE(next->Focused());
 }
 
+// On a shown form, every character of the hostile texts typed through the key path (key down,
+// its bytes, key up) or composed by the input method, alone or a word at once, is refused whole
+// with one beep; a paste through the edit's own view puts the text in whole, and none while the
+// editor is disabled.
+TEST(SpinEditOnAForm, TypedComposedAndPastedTextKeepsWholeCharacters) {
+  Application->SetViewsEnabled(true);
+  std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+  auto* spin = New<TZirSpinEdit>(form.get());
+  spin->SetParent(form.get());
+  form->Show();
+  spin->SetFocus();
+  ASSERT_TRUE(spin->Focused());
+  enum TWay { Keys, ComposedOneByOne, ComposedAtOnce, Pasted, PastedDisabled };
+  for (TZirSpinType type : {sptNormal, sptFloat, sptDate, sptTime}) {
+    spin->SetSpinType(type);
+    for (const THostileText& h : HostileTexts()) {
+      String typed;
+      int typedBeeps = 0;
+      for (TWay way : {Keys, ComposedOneByOne, ComposedAtOnce, Pasted, PastedDisabled}) {
+        SCOPED_TRACE(String(h.Name) + ", type " + IntToStr(type) + ", way " + IntToStr(way));
+        spin->EditorEnabled = way != PastedDisabled;
+        spin->SetText("");
+        Application->Hooks.Beeps = 0;
+        switch (way) {
+          case Keys:
+            for (const String& c : Utf8Characters(h.Text)) {
+              const String before = spin->Text();
+              const int beeps = Application->Hooks.Beeps;
+              RealTypeCharacter(c);
+              ASSERT_TRUE(IsValidUtf8(spin->Text())) << "after " << c;
+              if (c.size() == 1) continue;
+              EXPECT_EQ(Application->Hooks.Beeps - beeps, 1) << c;
+              EXPECT_EQ(spin->Text(), before) << c;
+            }
+            break;
+          case ComposedOneByOne:
+            for (const String& c : Utf8Characters(h.Text)) ASSERT_TRUE(InputMethodCommit(spin, c));
+            break;
+          case ComposedAtOnce: ASSERT_TRUE(InputMethodCommit(spin, h.Text)); break;
+          case Pasted:
+          case PastedDisabled: ASSERT_TRUE(RealPasteText(spin, h.Text)); break;
+        }
+        const String text = spin->Text();
+        EXPECT_TRUE(IsValidUtf8(text)) << text;
+        if (way == Pasted) {
+          EXPECT_EQ(text, h.Text);
+        } else if (way == PastedDisabled) {
+          EXPECT_EQ(text, "");
+        } else {
+          EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+              << text;
+          // What the input method composes meets the rules typed characters meet.
+          if (way == Keys) {
+            typed = text;
+            typedBeeps = Application->Hooks.Beeps;
+          } else {
+            EXPECT_EQ(text, typed);
+            EXPECT_EQ(Application->Hooks.Beeps, typedBeeps);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(SpinFixture, LeavingPutsAValueTypedOutsideTheRangeBackIntoIt) {
   spin->SetText("250");
   spin->Perform(CM_EXIT, 0, 0);

@@ -256,6 +256,31 @@ TEST(VavaDoduTyping, TypedCharactersGoInWhole) {
   EXPECT_EQ(control->Text(), "ab") << "stray and unfinished bytes type nothing";
 }
 
+// Characters the input method composes (a dead key and a letter, a word at once) reach the memo
+// control's view without a key and go in whole, as typed ones do.
+TEST(VavaDoduTyping, ComposedCharactersGoInWhole) {
+  Application->SetViewsEnabled(true);
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(0, 0, 420, 260);
+  auto* control = New<TVavaDoduControl>(form.get());
+  control->SetBounds(10, 10, 380, 200);
+  control->SetParent(form.get());
+  form->Show();
+  control->SetFocus();
+  for (const THostileText& h : HostileTexts()) {
+    for (bool atOnce : {false, true}) {
+      SCOPED_TRACE(String(h.Name) + (atOnce ? ", committed at once" : ""));
+      control->SetText("");
+      if (atOnce) {
+        ASSERT_TRUE(InputMethodCommit(control, h.Text));
+      } else {
+        for (const String& c : Utf8Characters(h.Text)) ASSERT_TRUE(InputMethodCommit(control, c));
+      }
+      EXPECT_EQ(control->Text(), h.Text);
+    }
+  }
+}
+
 // A memo control laid out for the class library's printer wraps at the printer's page width in
 // its own font, measured on the printer's canvas.
 TEST(VavaDoduFormat, AMemoControlWrapsAtThePrinterPage) {

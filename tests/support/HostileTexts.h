@@ -35,7 +35,8 @@
 //               edit's typed-text rules (HandleChar, EditTypeChar, EditDeleteKey) and its paste
 //               (HandlePaste) for every TDropDownEditType, with and without MaxLength; the memo
 //               drop-down's summary (typing into the memo's first line) and its pop-up memo
-//               (TCustomMemo KeyPress)
+//               (TCustomMemo KeyPress), both also pasted (the summary's WM_PASTE, the pop-up
+//               memo's view) and given a word the input method commits at once into their views
 //   grid/editing (test_hostile_typing.cpp) the grid's special editors: the spin edits
 //               (edSpinEdit, edFloatSpinEdit: TZirSpinEdit's WM_CHAR), the combo edit and list
 //               (edComboEdit with and without a limit, edComboList's type-ahead:
@@ -47,6 +48,11 @@
 //   grid/editing (test_hostile_typing.cpp) characters the input method composes into the
 //               inplace editor's line edit (its input-method commit, through the character
 //               filter of edNormal, edUpperCase, edLowerCase, edNumeric, edFloat, edValidChars)
+//               and, with no editor open, onto the grid's own view, as is a key that types a
+//               character of several bytes itself: the editor of every type that opens on a
+//               typed character opens with the whole character, or the whole word committed,
+//               as its first text (the view's character delivery: DeliverTypedText, then
+//               ShowSpecialEditor, and TCustomComboBox KeyPress with a view)
 //   grid/editing (test_hostile_typing.cpp) the fixed-cell edit (TGridTransEdit: the class
 //               library's edit typing, TCustomEdit KeyPress, and its paste through the line edit
 //               it shows), with the text it reports (OnChange) and writes (OnCellValidate, Cells)
@@ -64,9 +70,12 @@
 //               its open list (HandleListChar: nothing reaches the edit) and its completion of
 //               text typed or committed by the input method into the edit
 //   grid        (tests/grid/test_spin_edit.cpp): the spin edit of every TZirSpinType, a refused
-//               character refused whole with one beep
+//               character refused whole with one beep (its WM_CHAR), on a shown form also typed
+//               through the key path, composed by the input method into its view (one character
+//               or a word at once) and pasted through its view (none with the editor disabled)
 //   memo        (tests/memo/test_vava_dodu.cpp): TVavaDoduControl's typed characters (KeyPress)
-//               and Backspace
+//               and Backspace, and the characters the input method composes into its view, one
+//               at a time and a word at once (the memo control has no paste)
 //   grid/dropdown (tests/grid/dropdown/test_grid_drop_down.cpp): the grid drop-down's lookup of
 //               text typed into its pop-up (ControlKeyPress, DoLookup), narrowing down and
 //               looking up

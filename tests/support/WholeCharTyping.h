@@ -5,6 +5,7 @@
 // first byte may open an editor that takes the others.
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -107,6 +108,22 @@ inline bool InputMethodCommit(TWinControl* Edit, const String& Text) {
   QInputMethodEvent commit;
   commit.setCommitString(QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())));
   QCoreApplication::sendEvent(view, &commit);
+  return true;
+}
+
+// A key of a keyboard layout that types a character of several bytes itself (the dotless i of
+// a Turkish keyboard, the e with acute of a French one), pressed and let go on the window
+// system's own view of Control: the key has no key code of ours. False when Control has no view.
+inline bool RealKeyOfLayout(TWinControl* Control, const String& Char) {
+  QWidget* view = Control->View();
+  if (view == nullptr) return false;
+  const QString text = QString::fromUtf8(Char.data(), static_cast<qsizetype>(Char.size()));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(view, &press);
+  // The release goes to whatever has the focus now: the key may have opened an editor.
+  QWidget* focused = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : view;
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(focused, &release);
   return true;
 }
 

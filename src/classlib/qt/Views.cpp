@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,6 +83,9 @@ class PaintedView : public QWidget {
     setMouseTracking(true);
     if (dynamic_cast<TWinControl*>(control) != nullptr) {
       setFocusPolicy(Qt::StrongFocus);
+      // Without it the window system composes nothing for the view: a dead key and a letter
+      // would type the bare letter.
+      setAttribute(Qt::WA_InputMethodEnabled);
       // Drags are passed on; the drop target registered for the window (if any) decides.
       setAcceptDrops(true);
     }
@@ -165,6 +169,18 @@ class PaintedView : public QWidget {
     DeliverKeyEvent(e, true);
   }
   void keyReleaseEvent(QKeyEvent* e) override { DeliverKeyEvent(e, false); }
+  // A character the input method composed (a dead key and a letter, a compose sequence, a word
+  // of an input method for words) comes without a key: its text reaches the control as typed
+  // characters do. What is still being composed is not shown.
+  void inputMethodEvent(QInputMethodEvent* e) override {
+    auto* win = dynamic_cast<TWinControl*>(control_);
+    if (win == nullptr) {
+      QWidget::inputMethodEvent(e);
+      return;
+    }
+    e->accept();
+    Views::DeliverTypedText(win, e->commitString().toUtf8(), 0);
+  }
   void focusInEvent(QFocusEvent* e) override {
     QWidget::focusInEvent(e);
     auto* win = dynamic_cast<TWinControl*>(control_);
@@ -732,10 +748,19 @@ void DeliverKeyEvent(TWinControl* Target, QKeyEvent* Event, bool Down) {
   }
   if (Down && Views::DialogCharInput(Target, Event->modifiers().toInt(), vk)) return;
   if (Down && !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-    QByteArray text = Event->text().toUtf8();
-    for (char c : text)
-      if (static_cast<unsigned char>(c) >= 32 || c == '\r' || c == '\b' || c == 27 || c == '\t')
-        KeyInput(Target, WM_CHAR, static_cast<unsigned char>(c), Views::KeyDataOf(Event->modifiers().toInt()));
+    QByteArray text;
+    for (char c : Event->text().toUtf8())
+      if (static_cast<unsigned char>(c) >= 32 || c == '\r' || c == '\b' || c == 27 || c == '\t') text.append(c);
+    DeliverTypedText(Target, text, Views::KeyDataOf(Event->modifiers().toInt()));
+  }
+}
+
+void DeliverTypedText(TWinControl* Target, const QByteArray& Text, LPARAM KeyData) {
+  TWinControl* to = Target;
+  for (char c : Text) {
+    if (to == nullptr) return;
+    KeyInput(to, WM_CHAR, static_cast<unsigned char>(c), KeyData);
+    to = FindControl(GetFocus());
   }
 }
 

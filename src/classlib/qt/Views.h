@@ -87,6 +87,11 @@ bool SwallowedKeyPress(QKeyEvent* Event);
 // A real key press (Down) or release turned into the control's key messages: key down or up,
 // then for a press the accelerator stage and the characters it types.
 void DeliverKeyEvent(TWinControl* Target, QKeyEvent* Event, bool Down);
+// Typed text (UTF-8) as character messages, one WM_CHAR a byte: the first goes to Target, each
+// further one to the control that has the focus when it is sent. A character typed on a grid
+// opens an editor with its first byte and the editor takes the focus; the rest of the
+// character, and of a word an input method commits at once, belongs to that editor.
+void DeliverTypedText(TWinControl* Target, const QByteArray& Text, LPARAM KeyData);
 // The key data (LParam) of a key message made from a real key event: bit 22 marks a key of
 // the numeric keypad, so that its decimal key can be told from the main keyboard's.
 LPARAM KeyDataOf(int QtModifiers);

@@ -694,10 +694,12 @@ void TZirSpinEdit::WndProc(TMessage& Message) {
     case WM_CHAR:
       // A character of several bytes arrives one byte per message. None of the edit's types
       // takes a character outside ASCII: it is refused whole, with one beep once its last
-      // byte is in.
+      // byte is in. Each byte is consumed, so that the window system's own edit does not type
+      // it either.
       if (static_cast<unsigned char>(Message.WParam) >= 0x80) {
         String whole;
         if (FTypedChar.Add(static_cast<char>(Message.WParam), whole)) MessageBeep(0);
+        Message.WParam = 0;
         Message.Result = 0;
         return;
       }

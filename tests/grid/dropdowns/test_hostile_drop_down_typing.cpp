@@ -96,10 +96,18 @@ TEST_F(HostileDropDownTyping, EveryEditTypeKeepsWholeCharactersTypedOneByOne) {
         // (The number types lay out what is typed, with separators, past the limit of the typed.)
         String kept;
         const bool textType = Kept(type, h.Text, kept) || type == etMixedCase;
-        if (limit > 0 && textType) EXPECT_LE(Utf8CharCount(text), limit) << text;
-        if (type == etValidChars) EXPECT_TRUE(EveryCharacterIn(text, kValidChars)) << text;
-        if (type == etMixedCase) EXPECT_EQ(text, CapitalizeWords(h.Text).substr(0, text.size()));
-        if (Kept(type, h.Text, kept)) EXPECT_EQ(text, limit > 0 ? FirstCharacters(kept, limit) : kept);
+        if (limit > 0 && textType) {
+          EXPECT_LE(Utf8CharCount(text), limit) << text;
+        }
+        if (type == etValidChars) {
+          EXPECT_TRUE(EveryCharacterIn(text, kValidChars)) << text;
+        }
+        if (type == etMixedCase) {
+          EXPECT_EQ(text, CapitalizeWords(h.Text).substr(0, text.size()));
+        }
+        if (Kept(type, h.Text, kept)) {
+          EXPECT_EQ(text, limit > 0 ? FirstCharacters(kept, limit) : kept);
+        }
       }
     }
   }
@@ -115,11 +123,14 @@ TEST_F(HostileDropDownTyping, EveryEditTypeTakesAPasteWholeOrNotAtAll) {
         dd->Perform(WM_PASTE, 0, 0);
         const String text = dd->Text();
         EXPECT_TRUE(IsValidUtf8(text)) << text;
-        if (type == etValidChars || type == etAlphaNumeric)
+        if (type == etValidChars || type == etAlphaNumeric) {
           EXPECT_EQ(text, EveryCharacterIn(h.Text, kValidChars + "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")
                               ? h.Text : String());
+        }
         // The limit counts characters: every hostile text fits 300 of them.
-        if (type == etString) EXPECT_EQ(text, h.Text);
+        if (type == etString) {
+          EXPECT_EQ(text, h.Text);
+        }
       }
     }
   }
@@ -222,6 +233,53 @@ TEST(HostileMemoDropDownTyping, TheSummaryAndThePopUpMemoKeepWholeCharacters) {
   }
 }
 
+// The memo drop-down pasted into and given composed characters, at its summary (a paste as the
+// message, a commit of the input method into its view) and in its pop-up memo (a paste and a
+// commit into the memo's view): every line keeps every character whole, and all of them.
+TEST(HostileMemoDropDownTyping, PastedAndComposedTextKeepsWholeCharacters) {
+  Application->SetViewsEnabled(true);
+  std::unique_ptr<TForm> form{New<TForm>(nullptr)};
+  form->SetBounds(100, 100, 400, 300);
+  auto* dd = New<TRivMemoDropDown>(form.get());
+  dd->SetParent(form.get());
+  dd->SetBounds(10, 10, 200, 24);
+  form->Show();
+  for (const THostileText& h : HostileTexts()) {
+    for (bool paste : {true, false}) {
+      SCOPED_TRACE(String(h.Name) + (paste ? ", pasted" : ", composed"));
+      dd->SetFocus();
+      dd->MemoText()->SetText("first line\r\nsecond line");
+      dd->SetSelStart(static_cast<int>(String("first line").size()));
+      dd->SetSelLength(0);
+      if (paste) {
+        Clipboard()->SetAsText(h.Text);
+        dd->Perform(WM_PASTE, 0, 0);
+      } else {
+        ASSERT_TRUE(InputMethodCommit(dd, h.Text));
+      }
+      const String first = dd->MemoText()->Strings(0);
+      EXPECT_TRUE(IsValidUtf8(first)) << first;
+      // (Typing stops where the summary is full; a paste goes in whole.)
+      EXPECT_EQ(first, "first line" + (paste ? h.Text : h.Text.substr(0, first.size() - 10)));
+      EXPECT_TRUE(IsValidUtf8(dd->EditText())) << dd->EditText();
+
+      dd->MemoText()->Clear();
+      dd->ShowDropDown();
+      ASSERT_TRUE(dd->DropDownForm()->Visible());
+      dd->Memo()->SetFocus();
+      if (paste) {
+        ASSERT_TRUE(RealPasteText(dd->Memo(), h.Text));
+      } else {
+        ASSERT_TRUE(InputMethodCommit(dd->Memo(), h.Text));
+      }
+      Word f4 = VK_F4;
+      dd->ControlKeyDown(f4, TShiftState());
+      EXPECT_EQ(dd->MemoText()->Strings(0), h.Text);
+      EXPECT_TRUE(IsValidUtf8(dd->EditText())) << dd->EditText();
+    }
+  }
+}
+
 // Whether the selection of Edit starts and ends between characters.
 template <class TEditControl>
 bool SelectionWhole(TEditControl* Edit) {
@@ -311,7 +369,9 @@ TEST(HostileMultiColumnTyping, TheLookupAndTheCompletionTakeWholeCharacters) {
         RealTypeCharacter(c);
         ASSERT_TRUE(IsValidUtf8(dd->Text())) << "after " << c;
         ASSERT_TRUE(SelectionWhole(dd)) << "after " << c << ": " << dd->SelStart() << "+" << dd->SelLength();
-        if (inList) ASSERT_TRUE(IsValidUtf8(dd->LookupEntry())) << "after " << c;
+        if (inList) {
+          ASSERT_TRUE(IsValidUtf8(dd->LookupEntry())) << "after " << c;
+        }
       }
       EXPECT_EQ(halfReported, "");
       halfReported.clear();

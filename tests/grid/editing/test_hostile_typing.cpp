@@ -77,7 +77,9 @@ class HostileTyping : public EditingGridTest {
   }
   void CheckKept(const String& Text, const String& Kept, int Limit) {
     EXPECT_TRUE(IsValidUtf8(Kept)) << Kept;
-    if (Limit > 0) EXPECT_LE(Utf8CharCount(Kept), Limit) << Kept;
+    if (Limit > 0) {
+      EXPECT_LE(Utf8CharCount(Kept), Limit) << Kept;
+    }
     switch (type_) {
       case edNumeric:
       case edPositiveNumeric:
@@ -283,7 +285,9 @@ TEST_F(HostileTyping, SpecialEditorsTakeWholeCharactersOrRefuseThemWhole) {
           EXPECT_TRUE(AllAscii(text)) << text;
         } else {
           EXPECT_EQ(text, limit == 0 ? h.Text : h.Text.substr(0, text.size()));
-          if (type == edComboEdit && limit > 0) EXPECT_LE(Utf8CharCount(text), limit) << text;
+          if (type == edComboEdit && limit > 0) {
+            EXPECT_LE(Utf8CharCount(text), limit) << text;
+          }
         }
         Press(VK_RETURN);
         if (FocusedControl() != grid) Press(VK_ESCAPE);
@@ -317,7 +321,7 @@ TEST_F(HostileTyping, ACharacterTypedOnTheGridArrivesWholeInTheSpecialEditorItOp
                         {edMemoDropDown, false},  {edDetailDropDown, false}, {edNormal, false}};
   for (const Case& c : cases) {
     type_ = c.type;
-    for (const String ch : {String("\xC3\xA9"), String("\xC4\xB1"), String("\xE2\x82\xAC"),
+    for (const String& ch : {String("\xC3\xA9"), String("\xC4\xB1"), String("\xE2\x82\xAC"),
                             String("\xF0\x9F\x98\x80"), String("x")}) {
       SCOPED_TRACE("editor type " + IntToStr(c.type) + ", character " + ch);
       grid->SetCells(1, 1, "old");
@@ -390,11 +394,71 @@ TEST_F(HostileTyping, ComposedCharactersMeetTheEditorTypesRules) {
       for (bool atOnce : {false, true}) {
         SCOPED_TRACE(String(h.Name) + ", editor type " + IntToStr(type) + (atOnce ? ", committed at once" : ""));
         OpenEmpty();
-        if (atOnce) ASSERT_TRUE(InputMethodCommit(Editor(), h.Text));
-        else
+        if (atOnce) {
+          ASSERT_TRUE(InputMethodCommit(Editor(), h.Text));
+        } else {
           for (const String& c : Utf8Characters(h.Text)) ASSERT_TRUE(InputMethodCommit(Editor(), c));
+        }
         CheckKept(h.Text, Editor()->Text(), 0);
         Press(VK_ESCAPE);
+      }
+    }
+  }
+}
+
+// A character the input method composes while the grid has the focus and no editor is open (a
+// dead key and a letter) opens the cell's editor as a typed character does, and the editor
+// holds it whole as its first text; so does a word the input method commits at once, each
+// character meeting the editor's rules in its turn, and a key that types a character of several
+// bytes itself (the dotless i of a Turkish keyboard). An editor for numbers refuses each whole.
+TEST_F(HostileTyping, ACharacterComposedOnTheGridOpensTheEditorWithItWhole) {
+  Application->SetViewsEnabled(true);
+  form_->Hide();
+  form_->Show();
+  enum TKept { Text, TextAfterOld, Numbers };
+  struct Case {
+    TEditorType type;
+    TKept kept;
+  };
+  const Case cases[] = {{edNormal, Text},          {edCapital, Text},          {edMixedCase, Text},
+                        {edPassword, Text},        {edLowerCase, Text},        {edUpperCase, Text},
+                        {edValidChars, Text},      {edComboEdit, TextAfterOld}, {edEditBtn, Text},
+                        {edUnitEditBtn, Text},     {edMemoDropDown, Text},     {edNumeric, Numbers},
+                        {edPositiveNumeric, Numbers}, {edFloat, Numbers},      {edPositiveFloat, Numbers},
+                        {edSpinEdit, Numbers},     {edFloatSpinEdit, Numbers}, {edNumericEditBtn, Numbers},
+                        {edFloatEditBtn, Numbers}, {edCalculatorDropDown, Numbers}};
+  for (const Case& c : cases) {
+    type_ = c.type;
+    for (const String& composed : {String("\xC3\xA9"), String("k\xC4\xB1y\xC4\xB1"), String("\xF0\x9F\x98\x80!")}) {
+      for (bool key : {false, true}) {
+        if (key && Utf8Characters(composed).size() > 1) continue;
+        SCOPED_TRACE("editor type " + IntToStr(c.type) + ", " + (key ? "key typing " : "composed ") + composed);
+        grid->SetCells(1, 1, "old");
+        GoTo(1, 1);
+        grid->SetFocus();
+        ASSERT_TRUE(key ? RealKeyOfLayout(grid, composed) : InputMethodCommit(grid, composed));
+        Flush();
+        TWinControl* editor = FocusedControl();
+        if (c.kept == Numbers) {
+          if (editor != grid) {
+            EXPECT_TRUE(AllAscii(editor->Text())) << editor->Text();
+            Press(VK_ESCAPE);
+            Flush();
+          }
+          EXPECT_TRUE(IsValidUtf8(grid->Cells(1, 1))) << grid->Cells(1, 1);
+          if (FocusedControl() != grid) Press(VK_ESCAPE);
+          continue;
+        }
+        if (editor == grid) {
+          ADD_FAILURE() << "no editor opened";
+          continue;
+        }
+        const String expected = (c.kept == TextAfterOld ? String("old") : String()) + Expected(composed);
+        EXPECT_EQ(editor->Text(), expected);
+        Press(VK_RETURN);
+        Flush();
+        if (FocusedControl() != grid) Press(VK_ESCAPE);
+        EXPECT_EQ(grid->Cells(1, 1), expected);
       }
     }
   }
