@@ -58,8 +58,8 @@
 //     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll
 //   grouping (ModelWalkGroups.h): Group (sorted first or not, the grouped column or the
 //     header text column hidden or not, refused over nodes of the grid's own), SubGroup,
-//     MergeCells in the grouped grid, SubUnGroup, UnGroup, the rules checked in the grouped
-//     state too
+//     QSort and MergeCells in the grouped grid, SubUnGroup, UnGroup, the rules checked in the
+//     grouped state too
 //   cells one by one and the database loads (ModelWalkCells.h): the selection resizer's
 //     release, SwapCells, LoadFromMDBSQL, LoadFromMDBTable
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
