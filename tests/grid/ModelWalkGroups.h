@@ -1,11 +1,12 @@
 // The model walk's steps for grouping: Group on a column (sorted first or not, the column or the
-// header text column hidden or shown), perhaps SubGroup on a second column, now and then a block
-// merged in the grouped grid, SubUnGroup, then UnGroup; the grid's own rules are checked in the
-// grouped state as well. A grid with nodes of its own refuses the grouping. Between Group and
-// UnGroup the grid shows an outline the model does not draw: what the model knows is that the
-// pair gives every record back, hidden or shown, in the order the grouping's sort (if any) left
-// it, with the grouped column's texts and hidden flag, and what the cells of that column
-// carried gone with the column while it was out. The merged block stands through it: carried
+// header text column hidden or shown), perhaps SubGroup on a second column, now and then QSort
+// (the records sorted within their groups) and a block merged in the grouped grid, SubUnGroup,
+// then UnGroup; the grid's own rules are checked in the grouped state as well. A grid with nodes
+// of its own refuses the grouping. Between Group and UnGroup the grid shows an outline the model
+// does not draw: what the model knows is that the pair gives every record back, hidden or
+// shown, in the order the grouping's sort (if any) and the sort within the groups left it,
+// with the grouped column's texts and hidden flag, and what the cells of that column carried
+// gone with the column while it was out. The merged block stands through it: carried
 // along when its rows stay together, else dissolved with its text in every cell; a block over
 // the grouped column refuses the grouping. Sub-grouping meets the block the same way: refused
 // over it, else the block goes along or dissolves, which the grid after UnGroup shows.
@@ -221,8 +222,25 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
     g.SubGroup(sub);
     for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sub-grouped, rule broken: " << broken;
   }
+  // now and then the records sorted within their groups (sub-groups when sub-grouped) by QSort:
+  // the headers stay, and where each record went is read as after Group, the sort started
+  // from the identity
+  std::vector<int> order = from;
+  if (w.Pick(3) == 0 && !from.empty()) {
+    const int sc = g.FixedCols() + w.Pick(std::max(1, g.AllColCount() - g.FixedCols()));
+    const bool down = w.Pick(2) == 0;
+    Name << ", sort on " << sc << (down ? " down" : " up") << " grouped";
+    g.InitSortXRef();
+    g.SortSettings()->Column = sc;
+    g.SortSettings()->Direction = down ? sdDescending : sdAscending;
+    g.QSort();
+    for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sorted grouped, rule broken: " << broken;
+    const std::vector<int> moved = RecordsAfterGroup(g, static_cast<int>(from.size()));
+    if (moved.size() != from.size()) ADD_FAILURE() << Name.str() << ": the sort took records out of the grouped grid";
+    for (size_t k = 0; k < moved.size() && moved.size() == from.size(); ++k) order[k] = from[static_cast<size_t>(moved[k])];
+  }
   // now and then a block merged in the grouped grid, over headers or within one group
-  const GroupedBlock made = w.Pick(3) == 0 ? MergeWhileGrouped(w, from, c, Name) : GroupedBlock{};
+  const GroupedBlock made = w.Pick(3) == 0 ? MergeWhileGrouped(w, order, c, Name) : GroupedBlock{};
   if (subGrouped) {
     g.SubUnGroup(sub);
     for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sub-ungrouped, rule broken: " << broken;
@@ -231,7 +249,7 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
   Name << ", ungrouped";
   g.SortSettings()->AutoSortForGrouping = true;
   if (g.FixedRows() > 0 && g.GetAllCell(c, 0) != caption) ADD_FAILURE() << Name.str() << ": caption '" << g.GetAllCell(c, 0) << "' vs '" << caption << "'";
-  if (!RearrangeModel(w, from, Name)) return Name.str();
+  if (!RearrangeModel(w, order, Name)) return Name.str();
   if (m.Bc >= 0) FollowGroupedBlock(w, blockText, Name);
   FollowBlockMadeGrouped(w, made, Name);
   // The column was out of the grid while grouped: its texts come back, what its cells carried

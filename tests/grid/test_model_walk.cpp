@@ -58,8 +58,8 @@
 //     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll
 //   grouping (ModelWalkGroups.h): Group (sorted first or not, the grouped column or the
 //     header text column hidden or not, refused over nodes of the grid's own), SubGroup,
-//     MergeCells in the grouped grid, SubUnGroup, UnGroup, the rules checked in the grouped
-//     state too
+//     QSort and MergeCells in the grouped grid, SubUnGroup, UnGroup, the rules checked in the
+//     grouped state too
 //   cells one by one and the database loads (ModelWalkCells.h): the selection resizer's
 //     release, SwapCells, LoadFromMDBSQL, LoadFromMDBTable
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
@@ -2037,18 +2037,22 @@ class Walk {
 };
 
 // MODELWALK_SEED=n runs that seed alone and shows its whole trail; MODELWALK_SEEDS=n runs
-// seeds 1 to n instead of the usual 200 (and the seeds past them that once found a fault).
+// seeds 1 to n instead of the usual 200 (and the seeds past them that once found a fault), and
+// MODELWALK_SEEDS=m-n seeds m to n.
 TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   const char* only = std::getenv("MODELWALK_SEED");
   const char* count = std::getenv("MODELWALK_SEEDS");
-  const unsigned first = only != nullptr ? static_cast<unsigned>(std::atoi(only)) : 1;
-  const unsigned last = only != nullptr ? first : count != nullptr ? static_cast<unsigned>(std::atoi(count)) : 200u;
+  const char* dash = count != nullptr ? std::strchr(count, '-') : nullptr;
+  const unsigned first = only != nullptr ? static_cast<unsigned>(std::atoi(only)) : dash != nullptr ? static_cast<unsigned>(std::atoi(count)) : 1;
+  const unsigned last = only != nullptr ? first
+                        : count != nullptr ? static_cast<unsigned>(std::atoi(dash != nullptr ? dash + 1 : count))
+                                           : 200u;
   std::vector<unsigned> seeds;
   for (unsigned seed = first; seed <= last; ++seed) seeds.push_back(seed);
   if (only == nullptr && count == nullptr)
     for (unsigned seed : {236u, 376u, 424u, 571u, 698u, 711u, 808u, 819u, 1104u, 1230u, 1247u, 1349u, 1926u, 2037u, 2941u, 3087u,
                           3491u, 3653u, 3692u, 3879u, 4238u, 4649u, 5324u, 205u, 229u, 270u, 5393u, 5964u, 653u, 557u,
-                          749u, 1200u, 2623u, 6093u, 1492u, 32u, 68u}) seeds.push_back(seed);
+                          749u, 1200u, 2623u, 6093u, 1492u, 32u, 68u, 11504u, 12051u}) seeds.push_back(seed);
   // MODELWALK_SHARD=k/n walks every n-th seed from the k-th, so that the seeds run as n tests
   // side by side (tests/CMakeLists.txt): under the sanitizers all of them take minutes.
   if (const char* shard = std::getenv("MODELWALK_SHARD"); shard != nullptr && only == nullptr) {

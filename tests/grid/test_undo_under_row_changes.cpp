@@ -123,6 +123,19 @@ TEST(UndoUnderRowChanges, AStepOfARemovedRecordWritesNothing) {
   t.ExpectUntouchedBut("", "", "removed");
 }
 
+// A smaller row count cuts r5, edited, and the hidden r6 after it moves up into r5's real
+// row: undoing the step of r5 writes nothing, r6 keeps its text.
+TEST(UndoUnderRowChanges, AStepOfARecordCutByTheRowCountWritesNothing) {
+  UndoRows t;
+  t.Edit(2, 5, "edited");
+  t.grid->HideRow(6);
+  t.grid->SetRowCount(5);
+  t.undo->Undo();
+  t.grid->UnHideRowsAll();
+  ASSERT_EQ(t.grid->Cells(0, 5), "r6");
+  t.ExpectUntouchedBut("", "", "cut");
+}
+
 // Records r3 and r4 edited, r3 then hidden (by hand or by a filter) and the display run of r2
 // and r4 removed: the step of r4 goes, the step of r3 still reaches r3.
 TEST(UndoUnderRowChanges, ARemovedRunAroundAHiddenRowDropsOnlyItsOwnSteps) {

@@ -15,6 +15,7 @@
 #include "classlib/GraphicsObjects.h"
 #include "classlib/StringList.h"
 #include "classlib/Menus.h"
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/base/HTMLEngine.h"
 #include "grid/base/PictureContainer.h"
 #include "grid/base/rozcheck.h"
@@ -147,6 +148,9 @@ void TRivErodovOzar::SetRowCount(int Value) {
       cut.erase(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(std::min(kept, cut.size())));
       if (!cut.empty()) {
         NoteRowsRemoved(cut);
+        // The hidden rows after the cut ones move up into their real rows: an undo step kept
+        // by a cut row's real row would write into the hidden row that takes it.
+        if (FUndoRedo != nullptr && FGridItems.Count() > 0) FUndoRedo->RowsRemoved(cut);
         ShiftHiddenRowsRemoved(cut);
       }
     }

@@ -752,9 +752,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SortByColumn(int Col);
   void Sort(int Column, TSortDirection Direction);
   // Sorts the data rows between the fixed rows and the fixed footers by SortSettings.Column;
-  // nothing when it is -1.
+  // nothing when it is -1. A grouped grid sorts its records within their groups (QSortGroup).
   virtual void QSort();
-  // Sorts by SortIndexes; ERivGridError "No indexes specified for indexed sort" when empty.
+  // Sorts by SortIndexes; ERivGridError "No indexes specified for indexed sort" when empty. A
+  // grouped grid sorts its records within their groups (QSortGroupIndexed).
   virtual void QSortIndexed();
   // Sort the child rows inside every expanded node of the deepest node level.
   virtual void QSortGroup();
@@ -895,6 +896,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SortWorkerIndexed(int L, int R, int PivotRow);
   void UnSortWorker(int L, int R);
   void SortGroups(bool Indexed);
+  // Whether QSort and QSortIndexed hand over to the grouped sorts: the grid is grouped and
+  // Group is not laying it out.
+  bool SortsWithinGroups() const;
   // Whether a sort that moves display rows First..Last keeps every merged block whole: a block
   // inside one row goes along with it, one over more rows (or, when only the sort column's
   // cells move, one holding a cell of that column) would be cut, so the sort is refused.

@@ -279,8 +279,17 @@ void TRivErodovOzar::RestoreRowAfterSort(int OldRow) {
   FEntered = entered;
 }
 
+// A grouped grid's header rows are no records: sorted among the records they would take others
+// into their groups, and UnGroup would give every record the key of the header above it. The
+// records are sorted within their groups instead. Group's own sort comes before the headers.
+bool TRivErodovOzar::SortsWithinGroups() const { return FGroupColumn >= 0 && !FIsGrouping; }
+
 void TRivErodovOzar::QSort() {
   if (FSortSettings->Column < 0) return;
+  if (SortsWithinGroups()) {
+    QSortGroup();
+    return;
+  }
   if (!SortKeepsBlocks(FixedRows(), RowCount() - FFixedFooters - 1)) return;
   if (AllRowCount() != FSortRowXRef->Count()) InitSortXRef();
   FSortIndexes->Clear();
@@ -307,6 +316,10 @@ void TRivErodovOzar::QSort() {
 void TRivErodovOzar::QSortIndexed() {
   // Tested before anything changes: an indexed sort without indexes leaves the grid alone.
   if (FSortIndexes->Count() == 0) throw ERivGridError("No indexes specified for indexed sort");
+  if (SortsWithinGroups()) {
+    QSortGroupIndexed();
+    return;
+  }
   if (!SortKeepsBlocks(FixedRows(), RowCount() - FFixedFooters - 1)) return;
   if (AllRowCount() != FSortRowXRef->Count()) InitSortXRef();
   const int oldRow = Row();

@@ -2,6 +2,7 @@
 // ungrouping back to the table cell for cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -697,4 +698,88 @@ TEST(GridGrouping, GroupValuesComeBackAfterColumnsChangedWhileGrouped) {
     EXPECT_EQ(row0, c.row0);
     EXPECT_EQ(keys, (std::vector<String>{"A", "A", "B"}));
   }
+}
+
+// A sort of a grouped grid sorts the records within their groups: the header rows stay where
+// they are and UnGroup gives every record its own key back. A block inside one record goes
+// along with it; one over two records of a group refuses the sort, the grid as it was (and
+// the grouping's own sort before it); a record a filter hid keeps its group.
+TEST(GridGrouping, ASortWhileGroupedSortsTheRecordsWithinTheirGroups) {
+  const std::vector<String> keys = {"A", "B", "A", "A", "B", "A"};
+  struct Sort {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Run;  // down on the values (column 1 while grouped)
+  };
+  const Sort sorts[] = {
+      {"QSort",
+       [](TRivErodovOzar& G) {
+         G.SortSettings()->Column = 1;
+         G.SortSettings()->Direction = sdDescending;
+         G.QSort();
+       }},
+      {"QSortIndexed",
+       [](TRivErodovOzar& G) {
+         G.SortIndexes()->AddIndex(1, false);
+         G.QSortIndexed();
+       }},
+  };
+  struct Case {
+    const char* Name;
+    std::function<void(rivgrid::TGrid&)> Before;  // on the table, before Group
+    bool Refused;
+    std::vector<int> Merged;  // the records whose label cell is in a block
+    int Hidden;               // the record a filter hid, 0 for none
+  };
+  const Case cases[] = {
+      {"plain", [](rivgrid::TGrid&) {}, false, {}, 0},
+      {"block inside record 3", [](rivgrid::TGrid& G) { G.MergeCells(2, 3, 2, 1); }, false, {3}, 0},
+      {"block over records 3 and 4", [](rivgrid::TGrid& G) { G.MergeCells(3, 3, 1, 2); }, true, {3, 4}, 0},
+      {"record 3 filtered out",
+       [](rivgrid::TGrid& G) {
+         TFilterData* f = G.Filter()->Add();
+         f->Column = 3;
+         f->Condition = "!L3";
+         G.ApplyFilter();
+         G.Filter()->Clear();
+       },
+       false, {}, 3},
+  };
+  for (const Sort& s : sorts)
+    for (const Case& k : cases) {
+      SCOPED_TRACE(::testing::Message() << s.Name << ", " << k.Name);
+      auto grid = KeyedGrid(keys);
+      k.Before(*grid);
+      const auto rulesHold = [&](const char* after) {
+        for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << after << ": " << broken;
+      };
+      grid->Group(1);
+      rulesHold("Group");
+      const TTable grouped = Snapshot(*grid);
+      s.Run(*grid);
+      rulesHold("sort");
+      if (k.Refused) EXPECT_EQ(Snapshot(*grid), grouped);
+      grid->UnGroup();
+      rulesHold("UnGroup");
+      if (k.Hidden != 0) {
+        grid->RemoveLastFilter();
+        rulesHold("RemoveLastFilter");
+      }
+      ASSERT_EQ(grid->RowCount(), static_cast<int>(keys.size()) + 1);
+      // Every record keeps its key and its block; the records of each key sorted down on
+      // their values unless the sort was refused (the filtered record stayed out of it).
+      std::map<String, std::vector<int>> order;
+      for (int r = 1; r < grid->RowCount(); ++r) {
+        const int record = StrToInt(grid->Cells(0, r).substr(1));
+        EXPECT_EQ(grid->Cells(1, r), keys[static_cast<size_t>(record - 1)]) << "row " << r;
+        EXPECT_EQ(grid->Cells(2, r), IntToStr(record)) << "row " << r;
+        const bool merged = std::find(k.Merged.begin(), k.Merged.end(), record) != k.Merged.end();
+        EXPECT_EQ(grid->IsMergedCell(3, r), merged) << "row " << r;
+        if (record != k.Hidden) order[grid->Cells(1, r)].push_back(record);
+      }
+      for (const auto& [key, records] : order) {
+        std::vector<int> want = records;
+        std::sort(want.begin(), want.end(), [&](int a, int b) { return k.Refused ? a < b : a > b; });
+        EXPECT_EQ(records, want) << "group " << key;
+      }
+    }
 }
