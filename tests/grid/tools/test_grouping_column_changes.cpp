@@ -116,44 +116,57 @@ TEST(GroupingColumnChanges, SubGroupsAndTheGroupedColumnFollowColumnChanges) {
       }
 }
 
-// A node the caller adds while sub-grouped, over a record, the next sub-header and that
-// sub-group's record, keeps exactly its two records when the sub-headers go, contracted or not.
+// A node the caller adds while sub-grouped over records and sub-headers (a group header too)
+// keeps exactly its records when the sub-headers go, and when the group headers go after them,
+// contracted or not.
 TEST(GroupingColumnChanges, ACallersNodeAddedWhileSubGroupedKeepsItsRecords) {
-  for (const bool contracted : {false, true})
-    for (const bool subUnGroup : {true, false}) {
-      SCOPED_TRACE(::testing::Message() << (contracted ? "contracted" : "expanded")
-                                        << (subUnGroup ? ", SubUnGroup" : ", UnGroup"));
-      auto grid = RecordGrid();
-      grid->Group(kKey);
-      grid->SubGroup(3);
-      // 1 A, 2 x, 3 r1, 4 r2, 5 y, 6 r3, 7 B, 8 x, 9 r4, 10 z, 11 r5, 12 r6
-      ASSERT_EQ(grid->Cells(0, 4), "r2");
-      ASSERT_TRUE(grid->IsNode(5));
-      grid->AddNode(grid->RealRowIndex(4), 3);
-      if (contracted) grid->ContractNode(grid->RealRowIndex(4));
-      ExpectRules(*grid, "node added");
-      const int records = subUnGroup ? 3 : 2;  // the group header stays above with SubUnGroup
-      if (subUnGroup)
-        grid->SubUnGroup(3);
-      else
+  // Sub-grouped: 1 A, 2 x, 3 r1, 4 r2, 5 y, 6 r3, 7 B, 8 x, 9 r4, 10 z, 11 r5, 12 r6
+  struct Case {
+    int Row, Span;                     // the node, in the sub-grouped grid
+    String First;                      // its record
+    int SubUnGroupedSpan, UnGroupedSpan;
+  };
+  const Case cases[] = {
+      {4, 3, "r2", 2, 2},  // r2, y, r3
+      {3, 3, "r1", 2, 2},  // r1, r2, y: ends on a sub-header
+      {6, 4, "r3", 3, 2},  // r3, B, x, r4: over a group header
+      {2, 5, "", 0, 0},    // the sub-header x itself is a node: AddNode refuses it
+  };
+  for (const Case& k : cases)
+    for (const bool contracted : {false, true})
+      for (const bool subUnGroup : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "node at " << k.Row << " over " << k.Span
+                                          << (contracted ? ", contracted" : "") << (subUnGroup ? ", SubUnGroup" : ", UnGroup"));
+        auto grid = RecordGrid();
+        grid->Group(kKey);
+        grid->SubGroup(3);
+        ASSERT_EQ(grid->RowCount(), 13);
+        const int nodes = grid->NumNodes();
+        grid->AddNode(grid->RealRowIndex(k.Row), k.Span);
+        if (k.First.empty()) {
+          EXPECT_EQ(grid->NumNodes(), nodes);
+          continue;
+        }
+        if (contracted) grid->ContractNode(grid->RealRowIndex(k.Row));
+        ExpectRules(*grid, "node added");
+        const auto expectNode = [&](int Span, const char* When) {
+          SCOPED_TRACE(When);
+          int row = 1;
+          while (row < grid->RowCount() && grid->Cells(0, row) != k.First) ++row;
+          ASSERT_LT(row, grid->RowCount());
+          ASSERT_TRUE(grid->IsNode(row));
+          EXPECT_EQ(grid->GetNodeSpan(row), Span);
+          EXPECT_EQ(grid->GetNodeState(row), contracted);
+          ExpectRules(*grid, When);
+        };
+        if (subUnGroup) {
+          grid->SubUnGroup(3);
+          expectNode(k.SubUnGroupedSpan, "sub-ungrouped");
+        }
         grid->UnGroup();
-      ExpectRules(*grid, "sub-headers gone");
-      ASSERT_EQ(grid->Cells(0, records), "r2");
-      ASSERT_TRUE(grid->IsNode(records));
-      EXPECT_EQ(grid->GetNodeSpan(records), 2) << "r2 and r3";
-      EXPECT_EQ(grid->GetNodeState(records), contracted);
-      if (contracted && subUnGroup) {
-        EXPECT_TRUE(grid->IsNode(records + 1)) << "the header of B";
-      } else {
-        EXPECT_EQ(grid->Cells(0, records + 1), contracted ? "r4" : "r3");
+        expectNode(k.UnGroupedSpan, "ungrouped");
+        EXPECT_EQ(grid->AllRowCount(), 7);
       }
-      if (subUnGroup) {
-        grid->UnGroup();
-        ExpectRules(*grid, "ungrouped");
-        ASSERT_TRUE(grid->IsNode(2));
-        EXPECT_EQ(grid->GetNodeSpan(2), 2);
-      }
-    }
 }
 
 }  // namespace
