@@ -1,12 +1,13 @@
 // The model walk's steps for grouping: Group on a column (sorted first or not, the column or the
-// header text column hidden or shown), perhaps SubGroup on a second column, now and then QSort
-// (the records sorted within their groups) and a block merged in the grouped grid, SubUnGroup,
-// then UnGroup; the grid's own rules are checked in the grouped state as well. A grid with nodes
-// of its own refuses the grouping. Between Group and UnGroup the grid shows an outline the model
-// does not draw: what the model knows is that the pair gives every record back, hidden or
-// shown, in the order the grouping's sort (if any) and the sort within the groups left it,
-// with the grouped column's texts and hidden flag, and what the cells of that column carried
-// gone with the column while it was out. The merged block stands through it: carried
+// header text column hidden or shown), perhaps SubGroup on a second column and a column moved,
+// swapped, put in or taken out then, now and then QSort (the records sorted within their groups)
+// and a block merged in the grouped grid, SubUnGroup, then UnGroup; the grid's own rules are
+// checked in the grouped state as well. A grid with nodes of its own refuses the grouping.
+// Between Group and UnGroup the grid shows an outline the model does not draw: what the model
+// knows is that the pair gives every record back, hidden or shown, in the order the grouping's
+// sort (if any) and the sort within the groups left it, with the grouped column's texts and
+// hidden flag, and what the cells of that column carried gone with the column while it was
+// out. The merged block stands through it: carried
 // along when its rows stay together, else dissolved with its text in every cell; a block over
 // the grouped column refuses the grouping. Sub-grouping meets the block the same way: refused
 // over it, else the block goes along or dissolves, which the grid after UnGroup shows.
@@ -164,6 +165,90 @@ void FollowBlockMadeGrouped(W& w, const GroupedBlock& Made, std::ostringstream& 
   m.BIds.clear();
 }
 
+// A column moved, swapped, put in or taken out while sub-grouped. Cols: the real column of the
+// grouped grid before the change at each real column after it (-1: put in); Sub: where the
+// sub-grouped column went (-1: it went). A column that holds group values does not go (they
+// would go with it); one that holds the sub-groups or their texts undoes them as it goes.
+struct GroupedColumnChange {
+  std::vector<int> Cols;
+  int Sub = -1;
+  bool Moved = false;
+  int From = 0, To = 0;
+};
+
+template <class W>
+GroupedColumnChange ChangeColumnsWhileGrouped(W& w, int Sub, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  GroupedColumnChange ch;
+  const int cols = g.AllColCount();
+  for (int x = 0; x < cols; ++x) ch.Cols.push_back(x);
+  const int what = w.Pick(4);
+  if (what <= 1 && g.ColCount() >= 3) {
+    const int a = 1 + w.Pick(g.ColCount() - 1), b = 1 + w.Pick(g.ColCount() - 1);
+    const int ra = g.RealColIndex(a), rb = g.RealColIndex(b);
+    if (what == 0) {
+      Name << ", move column " << a << " to " << b << " grouped";
+      g.MoveColumn(a, b);
+      const int moved = ch.Cols[static_cast<size_t>(ra)];
+      ch.Cols.erase(ch.Cols.begin() + ra);
+      ch.Cols.insert(ch.Cols.begin() + rb, moved);
+      ch.Moved = ra != rb;
+      ch.From = ra;
+      ch.To = rb;
+    } else {
+      Name << ", swap columns " << a << " and " << b << " grouped";
+      g.SwapColumns(a, b);
+      std::swap(ch.Cols[static_cast<size_t>(ra)], ch.Cols[static_cast<size_t>(rb)]);
+    }
+  } else if (what == 2) {
+    const int at = 1 + w.Pick(cols);
+    Name << ", insert column " << at << " grouped";
+    g.InsertCols(at, 1);
+    ch.Cols.insert(ch.Cols.begin() + at, -1);
+  } else if (what == 3 && cols >= 4) {
+    const int x = 1 + w.Pick(cols - 1);
+    bool values = !g.IsHiddenColumn(x) && g.ColCount() < 3;
+    for (int r = g.FixedRows(); r < g.RowCount() && !values; ++r)
+      values = g.IsNode(r) && g.GetNodeLevel(r) == 1 && !g.GetRawCellText(x, r).empty();
+    if (!values) {
+      Name << ", remove column " << x << " grouped";
+      g.RemoveCols(x, 1);
+      ch.Cols.erase(ch.Cols.begin() + x);
+    }
+  }
+  for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": columns changed grouped, rule broken: " << broken;
+  const auto at = std::find(ch.Cols.begin(), ch.Cols.end(), Sub);
+  ch.Sub = at != ch.Cols.end() ? static_cast<int>(at - ch.Cols.begin()) : -1;
+  return ch;
+}
+
+// The model's columns after UnGroup: the change made while grouped (Cols, counted without the
+// grouped column Grouped), then the grouped column back at Back.
+template <class W>
+void ChangeModelColumns(W& w, const GroupedColumnChange& Change, int Grouped, int Back) {
+  Model& m = w.M;
+  std::vector<int> from;  // the model column before, at each one after (-1: put in)
+  for (int x : Change.Cols) from.push_back(x < 0 ? -1 : x >= Grouped ? x + 1 : x);
+  from.insert(from.begin() + Back, Grouped);
+  const auto rebuild = [&](auto& v, auto fresh) {
+    std::decay_t<decltype(v)> out;
+    for (int f : from) out.push_back(f >= 0 ? v[static_cast<size_t>(f)] : fresh());
+    v = std::move(out);
+  };
+  for (Row* r : m.AllRows()) {
+    rebuild(r->Cells, [] { return String(); });
+    rebuild(r->Carried, [] { return String(); });
+  }
+  rebuild(m.ColIds, [&] { return m.NextColId++; });
+  rebuild(m.ColShown, [] { return true; });
+  // The recorded order turns with a move by real column, as the grid's turns.
+  if (Change.Moved && Change.From < static_cast<int>(m.Order.size()) && Change.To < static_cast<int>(m.Order.size())) {
+    const int x = m.Order[static_cast<size_t>(Change.From)];
+    m.Order.erase(m.Order.begin() + Change.From);
+    m.Order.insert(m.Order.begin() + Change.To, x);
+  }
+}
+
 template <class W>
 std::string GroupStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
@@ -239,23 +324,34 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
     if (moved.size() != from.size()) ADD_FAILURE() << Name.str() << ": the sort took records out of the grouped grid";
     for (size_t k = 0; k < moved.size() && moved.size() == from.size(); ++k) order[k] = from[static_cast<size_t>(moved[k])];
   }
+  // now and then columns changed while sub-grouped (the model's block kept out of it)
+  GroupedColumnChange change;
+  for (int x = 0; x < g.AllColCount(); ++x) change.Cols.push_back(x);
+  change.Sub = sub;
+  if (subGrouped && m.Bc < 0 && w.Pick(2) == 0) change = ChangeColumnsWhileGrouped(w, sub, Name);
+  // The grouped column goes back right of the column left of it (the next one left when that went).
+  int left = c - 1;
+  while (left >= 0 && std::find(change.Cols.begin(), change.Cols.end(), left) == change.Cols.end()) --left;
+  const int back = left < 0 ? 0 : static_cast<int>(std::find(change.Cols.begin(), change.Cols.end(), left) - change.Cols.begin()) + 1;
+  if (g.GroupColumn() != back) ADD_FAILURE() << Name.str() << ": the grouped column goes back to " << g.GroupColumn() << ", not " << back;
   // now and then a block merged in the grouped grid, over headers or within one group
-  const GroupedBlock made = w.Pick(3) == 0 ? MergeWhileGrouped(w, order, c, Name) : GroupedBlock{};
-  if (subGrouped) {
-    g.SubUnGroup(sub);
+  const GroupedBlock made = w.Pick(3) == 0 ? MergeWhileGrouped(w, order, back, Name) : GroupedBlock{};
+  if (subGrouped && change.Sub >= 0) {
+    g.SubUnGroup(change.Sub);
     for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sub-ungrouped, rule broken: " << broken;
   }
   g.UnGroup();
   Name << ", ungrouped";
   g.SortSettings()->AutoSortForGrouping = true;
-  if (g.FixedRows() > 0 && g.GetAllCell(c, 0) != caption) ADD_FAILURE() << Name.str() << ": caption '" << g.GetAllCell(c, 0) << "' vs '" << caption << "'";
+  if (g.FixedRows() > 0 && g.GetAllCell(back, 0) != caption) ADD_FAILURE() << Name.str() << ": caption '" << g.GetAllCell(back, 0) << "' vs '" << caption << "'";
   if (!RearrangeModel(w, order, Name)) return Name.str();
+  ChangeModelColumns(w, change, c, back);
   if (m.Bc >= 0) FollowGroupedBlock(w, blockText, Name);
   FollowBlockMadeGrouped(w, made, Name);
   // The column was out of the grid while grouped: its texts come back, what its cells carried
   // does not; old undo steps of its cells are gone with it.
-  for (Row* x : m.AllRows()) x->Carried[static_cast<size_t>(c)].clear();
-  m.ColIds[static_cast<size_t>(c)] = m.NextColId++;
+  for (Row* x : m.AllRows()) x->Carried[static_cast<size_t>(back)].clear();
+  m.ColIds[static_cast<size_t>(back)] = m.NextColId++;
   return Name.str();
 }
 

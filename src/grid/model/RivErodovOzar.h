@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -1291,10 +1292,18 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // shows on, and a split shows the value again): written through the cell, it would land in
   // the block's base and put one record's value over another's.
   void PutGroupValue(int ACol, int ARow, const String& Value);
-  // A group header names the real column its value stands in; a column moved, swapped, put in
-  // or taken out while grouped carries the value to another real column, and NewColumn (old
-  // real column -> new one, -1 when it went) takes the header's naming along.
+  // A group header names the real column its value stands in, a sub-header its sub-grouped
+  // column, and the grouped column is remembered by the real place it goes back to; a column
+  // moved, swapped, put in or taken out while grouped carries them to other real columns, and
+  // NewColumn (old real column -> new one, -1 when it went) takes them all along.
   void FollowGroupHeaderColumns(const std::function<int(int)>& NewColumn);
+  // Real columns in: the sub-groups whose column or sub-header texts are among real columns
+  // ColIndex .. ColIndex + CCount - 1 are undone before those columns go.
+  void SubUnGroupColumnsGoing(int ColIndex, int CCount);
+  // The caller's own nodes contracted now (neither group headers nor sub-headers), and the same
+  // contracted again once grouping rows have gone from between their rows.
+  std::vector<TCellGraphic*> CallersContractedNodes();
+  void ContractAgain(const std::vector<TCellGraphic*>& Nodes);
   int FNumNodes = 0;
   std::unique_ptr<TGrouping> FGrouping = std::make_unique<TGrouping>(this);
   int FGroupColumn = -1;
@@ -1303,6 +1312,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   String FGroupFooter;
   // The grouped column was hidden: it comes back hidden.
   bool FGroupHidden = false;
+  // Each sub-grouped real column and the real column its sub-headers' texts stand in.
+  std::map<int, int> FSubGroupTextColumns;
   bool FIsGrouping = false;
 
  public:

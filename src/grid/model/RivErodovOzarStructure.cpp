@@ -416,6 +416,7 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   if (ColIndex < 0 || ColIndex >= AllColCount()) return;
   CCount = std::min(CCount, AllColCount() - ColIndex);
   if (CCount <= 0) return;
+  SubUnGroupColumnsGoing(ColIndex, CCount);
   EndEditBeforeColsMove(ToDisplay(GridIndex::RealCol(ColIndex)).Value);
   // A block the run cuts through shrinks and keeps its text.
   TBlockKeeper blocks(this);

@@ -16,11 +16,12 @@
 
 using grouping::GroupHeaderMark;
 using grouping::GroupHeaderTextColumn;
+using grouping::IsSubHeader;
 
 namespace {
 // UnGroup takes out the nodes Group made (their mark names their text column) and no node of
 // the user's.
-bool IsGroupHeader(TCellGraphic* Node) { return GroupHeaderTextColumn(Node) >= 0; }
+bool IsGroupHeader(const TCellGraphic* Node) { return GroupHeaderTextColumn(Node) >= 0; }
 
 // The real column whose cells hold the group values in the header rows, counted before the
 // grouped column Colindex goes: the columns as the grid shows them, the first after the node
@@ -79,16 +80,54 @@ void TRivErodovOzar::PutGroupValue(int ACol, int ARow, const String& Value) {
 }
 
 void TRivErodovOzar::FollowGroupHeaderColumns(const std::function<int(int)>& NewColumn) {
-  if (FNumNodes <= 0 || FGroupColumn < 0) return;
+  // The grouping's own taking out and putting back of the grouped column changes nothing here.
+  if (FGroupColumn < 0 || FIsGrouping) return;
+  // The grouped column goes back right of the column that stood left of it (or of the next one
+  // left of that when it went): where the caller sees the gap it left.
+  int left = FGroupColumn - 1;
+  while (left >= 0 && NewColumn(left) < 0) --left;
+  FGroupColumn = left >= 0 ? NewColumn(left) + 1 : 0;
+  std::map<int, int> subTexts;
+  for (const auto& [column, text] : FSubGroupTextColumns) {
+    const int to = NewColumn(column);
+    const int textTo = text >= 0 ? NewColumn(text) : -1;
+    if (to >= 0) subTexts[to] = textTo;
+  }
+  FSubGroupTextColumns = std::move(subTexts);
+  if (FNumNodes <= 0) return;
   // Hidden rows too: a contracted group's headers inside another, or a header a filter hid.
   for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
     TCellProperties* p = RealCellProps(0, real);
     auto* node = p != nullptr ? dynamic_cast<TCellGraphic*>(p->GraphicObject()) : nullptr;
     if (node == nullptr || node->CellType != ctNode) continue;
+    if (IsSubHeader(node)) {
+      // Its column's sub-groups are undone before the column goes (SubUnGroupColumnsGoing).
+      const int to = NewColumn(static_cast<int>(node->CellVar.AsInt64()));
+      if (to >= 0) node->CellVar = Variant(to);
+      continue;
+    }
     const int col = GroupHeaderTextColumn(node);
     if (col < 0 || col >= grouping::kNoGroupTextColumn) continue;
     const int to = NewColumn(col);
     node->CellVar = GroupHeaderMark(to < 0 ? grouping::kNoGroupTextColumn : to);
+  }
+}
+
+std::vector<TCellGraphic*> TRivErodovOzar::CallersContractedNodes() {
+  std::vector<TCellGraphic*> nodes;
+  for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
+    const TCellProperties* props = RealCellProps(0, real);
+    auto* g = props != nullptr ? dynamic_cast<TCellGraphic*>(props->GraphicObject()) : nullptr;
+    if (g != nullptr && g->CellType == ctNode && g->CellBoolean && !IsGroupHeader(g) && !IsSubHeader(g))
+      nodes.push_back(g);
+  }
+  return nodes;
+}
+
+void TRivErodovOzar::ContractAgain(const std::vector<TCellGraphic*>& Nodes) {
+  for (int r = RowCount() - 1; r >= FixedRows() && !Nodes.empty(); --r) {
+    TCellGraphic* g = NodeGraphic(r);
+    if (g != nullptr && std::find(Nodes.begin(), Nodes.end(), g) != Nodes.end()) ContractNode(RealRowIndex(r));
   }
 }
 
@@ -367,24 +406,18 @@ void TRivErodovOzar::UnGroup() {
   if (FMouseActions->DisjunctRowSelect()) ClearRowSelect();
   // The caller's own nodes contracted now are contracted again once the rows have closed up;
   // their graphics travel with their rows.
-  std::vector<TCellGraphic*> callersContracted;
-  for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
-    const TCellProperties* props = RealCellProps(0, real);
-    auto* g = props != nullptr ? dynamic_cast<TCellGraphic*>(props->GraphicObject()) : nullptr;
-    if (g != nullptr && g->CellType == ctNode && g->CellBoolean && !IsGroupHeader(g) &&
-        !(g->CellVar.IsNumeric() && g->CellVar.AsInt64() >= 0))
-      callersContracted.push_back(g);
-  }
+  const std::vector<TCellGraphic*> callersContracted = CallersContractedNodes();
   ExpandAll();
   // Sub-groups go first: their headers are nodes inside the groups.
   std::vector<int> subColumns;
   for (int r = FixedRows(); r < RowCount(); ++r) {
     TCellGraphic* node = NodeGraphic(r);
-    if (node == nullptr || !node->CellVar.IsNumeric() || node->CellVar.AsInt64() < 0) continue;
+    if (!IsSubHeader(node)) continue;
     const int c = static_cast<int>(node->CellVar.AsInt64());
     if (std::find(subColumns.begin(), subColumns.end(), c) == subColumns.end()) subColumns.push_back(c);
   }
   for (int c : subColumns) SubUnGroup(c);
+  FSubGroupTextColumns.clear();
   TUpdateBlock block(this);
   FIsGrouping = true;
   struct TGroupingFlag {
@@ -514,11 +547,7 @@ void TRivErodovOzar::UnGroup() {
   if (FGroupHidden) HideColumn(col);
   FGroupHidden = false;
   FGroupColumn = -1;
-  for (int r = RowCount() - 1; r >= FixedRows() && !callersContracted.empty(); --r) {
-    TCellGraphic* g = NodeGraphic(r);
-    if (g != nullptr && std::find(callersContracted.begin(), callersContracted.end(), g) != callersContracted.end())
-      ContractNode(RealRowIndex(r));
-  }
+  ContractAgain(callersContracted);
   Invalidate();
   RecalcFooters();
 }

@@ -6,10 +6,10 @@
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/GroupHeaderMark.h"
 
+using grouping::IsSubHeader;
+
 namespace {
-bool IsSubHeaderOf(TCellGraphic* Node, int Colindex) {
-  return Node != nullptr && Node->CellVar.IsNumeric() && Node->CellVar.AsInt64() == Colindex;
-}
+bool IsSubHeaderOf(TCellGraphic* Node, int Colindex) { return IsSubHeader(Node) && Node->CellVar.AsInt64() == Colindex; }
 }  // namespace
 
 // The sub-grouped column stays in the grid (its values move into the sub-headers and come
@@ -31,6 +31,9 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   // sub-headers would empty the block. The sub-grouping is refused.
   if (BlockCoversColumn(Colindex)) return;
   TUpdateBlock block(this);
+  // The sub-headers' texts stand right of the column; a column change while sub-grouped may
+  // carry them elsewhere (FollowGroupHeaderColumns).
+  FSubGroupTextColumns[Colindex] = Colindex + 1;
   // The sub-headers go in between rows, which must not grow a block over them: the blocks over
   // several rows stand aside while the rows go in and come back where their rows went, whole
   // when their rows still follow one another, else dissolved into cells that keep its text.
@@ -139,15 +142,22 @@ void TRivErodovOzar::SubGroup(int Colindex) {
 }
 
 void TRivErodovOzar::SubUnGroup(int Colindex) {
+  // The caller's nodes contracted now are contracted again once the sub-headers are out from
+  // between their rows (the row removals keep their spans to their own rows).
+  const std::vector<TCellGraphic*> callersContracted = CallersContractedNodes();
   ExpandAll();
   TUpdateBlock block(this);
+  const auto known = FSubGroupTextColumns.find(Colindex);
+  const int textCol = known != FSubGroupTextColumns.end() ? known->second : Colindex + 1;
   String text;
   bool subHeaderSeen = false;
   int r = FixedRows();
   while (r <= RowCount() - FFixedFooters - 1) {
     TCellGraphic* node = NodeGraphic(r);
     if (IsSubHeaderOf(node, Colindex)) {
-      text = GetRawCellText(Colindex + 1, r);
+      // The texts' column taken out while sub-grouped undid the sub-groups first; a text
+      // column past the grid gives nothing back rather than another column's text.
+      text = textCol >= 0 && textCol < AllColCount() ? GetRawCellText(textCol, r) : String();
       subHeaderSeen = true;
       RemoveNode(RealRowIndex(r));
       if (!FGrouping->MergeHeader()) ResetRowColors(r, false);
@@ -163,4 +173,26 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
       ++r;
     }
   }
+  FSubGroupTextColumns.erase(Colindex);
+  ContractAgain(callersContracted);
+}
+
+// A column removed while it is sub-grouped, or while it holds sub-headers' texts, would leave
+// sub-headers that no SubUnGroup could take out or give their values back: the removal undoes
+// those sub-groups first, which puts every value back into its record; then the column goes
+// as asked, the sub-grouped column's values with it.
+void TRivErodovOzar::SubUnGroupColumnsGoing(int ColIndex, int CCount) {
+  if (FGroupColumn < 0 || FIsGrouping || FNumNodes <= 0) return;
+  const auto going = [&](int ACol) { return ACol >= ColIndex && ACol < ColIndex + CCount; };
+  std::vector<int> undo;
+  for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
+    const TCellProperties* p = RealCellProps(0, real);
+    const auto* node = p != nullptr ? dynamic_cast<const TCellGraphic*>(p->GraphicObject()) : nullptr;
+    if (node == nullptr || node->CellType != ctNode || !IsSubHeader(node)) continue;
+    const int c = static_cast<int>(node->CellVar.AsInt64());
+    const auto known = FSubGroupTextColumns.find(c);
+    const int textCol = known != FSubGroupTextColumns.end() ? known->second : c + 1;
+    if ((going(c) || going(textCol)) && std::find(undo.begin(), undo.end(), c) == undo.end()) undo.push_back(c);
+  }
+  for (int c : undo) SubUnGroup(c);
 }

@@ -24,4 +24,9 @@ inline int GroupHeaderTextColumn(const TCellGraphic* Node) {
   return mark <= kGroupHeaderMark ? static_cast<int>(kGroupHeaderMark - mark) : -1;
 }
 
+// A sub-header's node: its mark is the real column it sub-groups.
+inline bool IsSubHeader(const TCellGraphic* Node) {
+  return Node != nullptr && Node->CellVar.IsNumeric() && Node->CellVar.AsInt64() >= 0;
+}
+
 }  // namespace grouping
