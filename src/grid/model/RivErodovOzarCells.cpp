@@ -145,8 +145,9 @@ TCellGraphic* TRivErodovOzar::GetCellGraphic(int ACol, int ARow) {
     const int selected = FSelectedRows->Count();
     g->CellAngle = ARow == 0 && selected > 0 && selected != RowCount() ? 1 : 0;
     g->CellTransparent = ControlLook()->ControlStyle() == RivGrid::csFlat;
-    const int real = ToReal(GridIndex::DisplayRow(ARow)).Value;
-    g->CellBoolean = real >= 0 && real < FRowSelect->Count() && FRowSelect->Items(real) != 0;
+    // The row's state stands where the selection keeps it: by real row only while it persists.
+    const int entry = RowSelectEntry(ToReal(GridIndex::DisplayRow(ARow)).Value);
+    g->CellBoolean = entry >= 0 && entry < FRowSelect->Count() && FRowSelect->Items(entry) != 0;
     return g;
   }
   return dynamic_cast<TCellGraphic*>(GetCellGraphicObject(ACol, ARow));
