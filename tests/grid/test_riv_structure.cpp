@@ -723,3 +723,19 @@ TEST(RivStructure, RoutinesGivenALineOutsideTheGridChangeNothing) {
   }
 }
 
+// A column put in front of the node column pushes the nodes out of column 0: the rows a
+// contracted node hid come back, and no node is counted that no row holds.
+TEST(RivStructure, AColumnInsertedAtZeroLeavesNoRowHiddenUnderAGoneNode) {
+  auto grid = MakeGrid(4, 10);
+  FillNamed(*grid);
+  grid->SetFixedRows(1);
+  grid->AddNode(4, 3);
+  grid->ContractNode(4);
+  ASSERT_EQ(grid->NumHiddenRows(), 2);
+  grid->InsertCols(0, 1);
+  EXPECT_EQ(grid->NumHiddenRows(), 0);
+  EXPECT_EQ(grid->RowCount(), 10);
+  EXPECT_EQ(grid->Cells(1, 5), "r5");
+  EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+}
+

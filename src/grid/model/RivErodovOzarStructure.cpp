@@ -411,6 +411,9 @@ void TRivErodovOzar::InsertCols(int ColIndex, int CCount) {
     if (At.X >= ColIndex) At.X += CCount;
     return At;
   });
+  // Column 0 holds the nodes: those pushed out of it are nodes no more, and rows a contracted
+  // one hid are shown again rather than left with nothing to show them.
+  if (ColIndex == 0) KeepNodesInStep(true);
   DoCellsChanged(Rect(ColIndex, 0, ColIndex + CCount, RowCount() - 1));
 }
 
