@@ -225,6 +225,38 @@ TEST(CellCheckBoxes, RowCheckBoxesAreTheRowSelection) {
   EXPECT_EQ(events.fired.size(), 2u);
 }
 
+// A row's check box is its entry of the disjunct selection, which follows display rows unless
+// it persists through hiding: with a row hidden above, the boxes a person ticks are the rows
+// that go, and rows ticked before the hide stay ticked.
+TEST(CellCheckBoxes, RowCheckBoxesStayWithTheirRowsOverAHiddenRow) {
+  for (const bool persistent : {false, true}) {
+    for (const bool tickFirst : {false, true}) {
+      SCOPED_TRACE(String(persistent ? "persistent" : "by display row") + (tickFirst ? ", ticked before the hide" : ""));
+      auto grid = MakeGrid(3, 10);
+      FillNamed(*grid);
+      grid->SetFixedRows(1);
+      grid->MouseActions()->SetHotmailRowSelect(true);
+      grid->MouseActions()->RowSelectPersistent = persistent;
+      grid->UnSelectRows(0, grid->RowCount());
+      const auto tick = [&](const String& Name) {
+        for (int r = 1; r < grid->RowCount(); ++r)
+          if (grid->Cells(0, r) == Name) ASSERT_TRUE(grid->SetCheckBoxStateNotify(0, r, true));
+      };
+      if (tickFirst) tick("r2"), tick("r5");
+      grid->HideRow(1);
+      if (!tickFirst) tick("r2"), tick("r5");
+      String ticked;
+      for (int r = 1; r < grid->RowCount(); ++r)
+        if (grid->GetCellGraphic(0, r)->CellBoolean && grid->IsChecked(0, grid->RealRowIndex(r))) ticked += grid->Cells(0, r) + " ";
+      EXPECT_EQ(ticked, "r2 r5 ");
+      grid->RemoveSelectedRows();
+      String left;
+      for (int r = 0; r < grid->RowCount(); ++r) left += grid->Cells(0, r) + " ";
+      EXPECT_EQ(left, "r0 r3 r4 r6 r7 r8 r9 ");
+    }
+  }
+}
+
 TEST(CellCheckBoxes, PreciseHitTestFindsTheBox) {
   auto grid = MakeGrid(4, 4);
   grid->SetColWidths(1, 60);

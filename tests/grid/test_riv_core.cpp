@@ -320,6 +320,24 @@ TEST(RivCells, DatesWideTextsAndFindingCells) {
   EXPECT_EQ(col, -1);
 }
 
+// A covered cell of a merged block shows the block's text: IsCell finds the block, never the
+// text the covered cell held before the merge, also while the base's row is hidden.
+TEST(RivCells, IsCellFindsWhatAMergedBlockShows) {
+  for (const bool baseHidden : {false, true}) {
+    SCOPED_TRACE(baseHidden ? "base row hidden" : "base row shown");
+    auto grid = MakeGrid(4, 6);
+    FillNamed(*grid);
+    grid->MergeCells(1, 1, 2, 3);  // columns 1..2, rows 1..3
+    grid->SetCells(1, 1, "BLOCK");
+    if (baseHidden) grid->HideRow(1);
+    int col = -1, row = -1;
+    EXPECT_FALSE(grid->IsCell("2:2", col, row)) << "found at " << col << "," << row << " showing " << grid->Cells(col, row);
+    ASSERT_TRUE(grid->IsCell("BLOCK", col, row));
+    EXPECT_EQ(grid->Cells(col, row), "BLOCK");
+    EXPECT_EQ(Point(col, row), baseHidden ? Point(1, 1) : Point(1, 1));
+  }
+}
+
 TEST(RivCells, HeadersAreWrittenIntoTheFixedCells) {
   auto grid = MakeGrid(4, 4);
   grid->SetCells(3, 0, "old");

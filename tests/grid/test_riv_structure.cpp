@@ -2,6 +2,7 @@
 // heights and cell properties; the hidden-row store kept in step; clearing and merging.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <map>
 
@@ -676,3 +677,65 @@ TEST(RivStructure, UnselectedColumnsGoOnBothSidesHiddenOnesToo) {
 }
 
 }  // namespace
+
+// Lines outside the grid: a merge, swap or duplicate removal that names one leaves the grid as
+// it was (the other line's texts would have been lost), and a clear to "the end" given as the
+// largest count ends at the last row.
+TEST(RivStructure, RoutinesGivenALineOutsideTheGridChangeNothing) {
+  const std::vector<std::pair<const char*, std::function<void(TGrid&)>>> refused = {
+      {"MergeCols(-1, 2)", [](TGrid& g) { g.MergeCols(-1, 2, "-"); }},
+      {"MergeCols(1, 99)", [](TGrid& g) { g.MergeCols(1, 99, "-"); }},
+      {"MergeCols(2, 2)", [](TGrid& g) { g.MergeCols(2, 2, "-"); }},
+      {"SwapCells((-1,0), (1,1))", [](TGrid& g) { g.SwapCells(TGridCoord{-1, 0}, TGridCoord{1, 1}); }},
+      {"SwapCells((1,1), (99,1))", [](TGrid& g) { g.SwapCells(TGridCoord{1, 1}, TGridCoord{99, 1}); }},
+      {"SwapCells((1,1), (1,8))", [](TGrid& g) { g.SwapCells(TGridCoord{1, 1}, TGridCoord{1, 8}); }},
+      {"SortSwapRows(1, 99)", [](TGrid& g) { g.SortSwapRows(1, 99); }},
+      {"RemoveDuplicates(-1)", [](TGrid& g) { g.RemoveDuplicates(-1, true); }},
+      {"RemoveDuplicates(99)", [](TGrid& g) { g.RemoveDuplicates(99, false); }},
+  };
+  for (const auto& [name, call] : refused) {
+    SCOPED_TRACE(name);
+    auto grid = MakeGrid(4, 8);
+    FillNamed(*grid);
+    grid->SetFixedRows(1);
+    call(*grid);
+    ASSERT_EQ(grid->RowCount(), 8);
+    ASSERT_EQ(grid->AllColCount(), 4);
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 4; ++c) EXPECT_EQ(grid->Cells(c, r), c == 0 ? "r" + IntToStr(r) : IntToStr(c) + ":" + IntToStr(r));
+  }
+  const std::vector<std::pair<const char*, std::function<void(TGrid&)>>> toTheEnd = {
+      {"ClearRows(6, max)", [](TGrid& g) { g.ClearRows(6, INT_MAX); }},
+      {"ClearNormalRows(6, max)", [](TGrid& g) { g.ClearNormalRows(6, INT_MAX); }},
+      {"ClearCols(2, max)", [](TGrid& g) { g.ClearCols(2, INT_MAX); }},
+      {"ClearNormalCols(2, max)", [](TGrid& g) { g.ClearNormalCols(2, INT_MAX); }},
+  };
+  for (const auto& [name, clear] : toTheEnd) {
+    SCOPED_TRACE(name);
+    auto grid = MakeGrid(4, 8);
+    FillNamed(*grid);
+    grid->SetFixedRows(1);
+    grid->MergeCells(1, 1, 2, 2);  // cell properties to walk over
+    clear(*grid);
+    const bool rows = String(name).find("Rows") != String::npos;
+    EXPECT_EQ(grid->Cells(rows ? 3 : 2, 7), "");
+    EXPECT_EQ(grid->Cells(3, rows ? 5 : 0), rows ? "3:5" : String(name).find("Normal") != String::npos ? "3:0" : "");
+  }
+}
+
+// A column put in front of the node column pushes the nodes out of column 0: the rows a
+// contracted node hid come back, and no node is counted that no row holds.
+TEST(RivStructure, AColumnInsertedAtZeroLeavesNoRowHiddenUnderAGoneNode) {
+  auto grid = MakeGrid(4, 10);
+  FillNamed(*grid);
+  grid->SetFixedRows(1);
+  grid->AddNode(4, 3);
+  grid->ContractNode(4);
+  ASSERT_EQ(grid->NumHiddenRows(), 2);
+  grid->InsertCols(0, 1);
+  EXPECT_EQ(grid->NumHiddenRows(), 0);
+  EXPECT_EQ(grid->RowCount(), 10);
+  EXPECT_EQ(grid->Cells(1, 5), "r5");
+  EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+}
+

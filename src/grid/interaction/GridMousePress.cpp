@@ -141,9 +141,10 @@ bool TRivErodovOzar::CheckBoxPress(int ACol, int ARow, int X, int Y, bool Editab
   }
   if (hotmail && dataRow) {
     SetSelection(TGridRect{FixedCols(), ARow, ColCount() - 1, ARow});
-    // The row check box keeps its state by real row (the toggle above wrote it there).
+    // The row check box keeps its state where the selection keeps it (the toggle above wrote
+    // it there).
     const bool rowCheck = GetCellType(0, ARow) == ctRowCheckBox;
-    const int row = ma.RowSelectPersistent || rowCheck ? RealRowIndex(ARow) : ARow;
+    const int row = ma.RowSelectPersistent ? RealRowIndex(ARow) : ARow;
     if (!rowCheck) SetRowSelected(row, !IsRowSelected(row));
     if (!IsRowSelected(row)) HideSelection();
   }

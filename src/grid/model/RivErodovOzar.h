@@ -980,6 +980,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Raise ERivGridError "Invalid row accessed" / "Invalid column accessed".
   bool IsRowSelected(int ARow);
   void SetRowSelected(int ARow, bool Select);
+  // The entry of the disjunct row selection that stands for the row at real row ARealRow: the
+  // real row while the selection persists through hiding, else its display row (-1 for a
+  // hidden row, which then has none).
+  int RowSelectEntry(int ARealRow);
   bool IsColSelected(int ACol);
   void SetColSelected(int ACol, bool Select);
   void SelectRows(int RowIndex, int RCount);

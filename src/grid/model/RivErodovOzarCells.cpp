@@ -67,10 +67,16 @@ void TRivErodovOzar::SetWideCell(int ACol, int ARow, const WideString& Value) {
 
 bool TRivErodovOzar::IsWideCell(int ACol, int ARow) { return Cells(ACol, ARow).rfind("|\\", 0) == 0; }
 
+// A covered cell of a merged block shows its block, never its own stored text: it is found by
+// the block's text where it stands in for a hidden base, and otherwise not at all (the base
+// cell is).
 bool TRivErodovOzar::IsCell(const String& SubStr, int& ACol, int& ARow) {
   for (int r = 0; r < RowCount(); ++r) {
     for (int c = 0; c < ColCount(); ++c) {
-      if (GetRawCellText(ToReal(GridIndex::DisplayCol(c)).Value, r) == SubStr) {
+      const int real = ToReal(GridIndex::DisplayCol(c)).Value;
+      const bool found = IsBaseCell(real, r) ? GetRawCellText(real, r) == SubStr
+                                             : StandsInForHiddenBase(real, r) && BlockStoredText(real, r) == SubStr;
+      if (found) {
         ACol = c;
         ARow = r;
         return true;
@@ -145,8 +151,9 @@ TCellGraphic* TRivErodovOzar::GetCellGraphic(int ACol, int ARow) {
     const int selected = FSelectedRows->Count();
     g->CellAngle = ARow == 0 && selected > 0 && selected != RowCount() ? 1 : 0;
     g->CellTransparent = ControlLook()->ControlStyle() == RivGrid::csFlat;
-    const int real = ToReal(GridIndex::DisplayRow(ARow)).Value;
-    g->CellBoolean = real >= 0 && real < FRowSelect->Count() && FRowSelect->Items(real) != 0;
+    // The row's state stands where the selection keeps it: by real row only while it persists.
+    const int entry = RowSelectEntry(ToReal(GridIndex::DisplayRow(ARow)).Value);
+    g->CellBoolean = entry >= 0 && entry < FRowSelect->Count() && FRowSelect->Items(entry) != 0;
     return g;
   }
   return dynamic_cast<TCellGraphic*>(GetCellGraphicObject(ACol, ARow));

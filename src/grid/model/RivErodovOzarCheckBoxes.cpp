@@ -65,8 +65,10 @@ bool TRivErodovOzar::IsCheckCellChecked(const TCheckCell& Cell) {
   switch (Cell.Graphic->CellType) {
     case ctCheckBox:
       return Cell.Graphic->CellBoolean;
-    case ctRowCheckBox:
-      return Cell.RealRow < FRowSelect->Count() && FRowSelect->Items(Cell.RealRow) != 0;
+    case ctRowCheckBox: {
+      const int entry = RowSelectEntry(Cell.RealRow);
+      return entry >= 0 && entry < FRowSelect->Count() && FRowSelect->Items(entry) != 0;
+    }
     default: {
       String checkTrue;
       GetCheckTrue(Cell.Col, CheckCellHookRow(Cell), checkTrue);
@@ -160,8 +162,8 @@ bool TRivErodovOzar::SetCheckBoxState(int ACol, int ARow, bool state) {
       return true;
     }
     case ctRowCheckBox:
-      if (ACol != 0) return false;
-      SetRowSelected(cell.RealRow, state);
+      if (ACol != 0 || RowSelectEntry(cell.RealRow) < 0) return false;
+      SetRowSelected(RowSelectEntry(cell.RealRow), state);
       return true;
     default:
       return false;
@@ -181,7 +183,8 @@ bool TRivErodovOzar::SetCheckBoxStateNotify(int ACol, int ARow, bool state) {
     RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
   } else if (type == ctRowCheckBox) {
     if (old == state) return true;
-    SetRowSelected(cell.RealRow, state);
+    if (RowSelectEntry(cell.RealRow) < 0) return false;
+    SetRowSelected(RowSelectEntry(cell.RealRow), state);
     DoCheckBoxChange(ACol, ARow, state);
   } else {
     String text;
@@ -226,7 +229,10 @@ bool TRivErodovOzar::DoToggleCheckBox(int ACol, int ARow, bool CheckEdit) {
   } else if (graphic->CellType == ctRowCheckBox) {
     // The row check box's state is the row's selection, not a text in the row header.
     state = !graphic->CellBoolean;
-    SetRowSelected(cell.RealRow, state);
+    // the selection is kept by shown row unless it persists; a hidden row has no entry then
+    const int entry = RowSelectEntry(cell.RealRow);
+    if (entry < 0) return false;
+    SetRowSelected(entry, state);
   } else {
     state = CheckCellText(cell) != checkTrue;
     SetCheckCellText(cell, state ? checkTrue : checkFalse);

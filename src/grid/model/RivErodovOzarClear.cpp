@@ -1,7 +1,14 @@
 // Clearing cells, and merging and splitting cells by content.
 #include <algorithm>
+#include <climits>
 
 #include "grid/model/RivErodovOzar.h"
+
+namespace {
+// The last line of a run of Count lines from From, counted wide: a count up to the largest
+// integer means "to the end", never a run that wraps below its start.
+int LastOfRun(int From, int Count) { return static_cast<int>(std::min<Int64>(Int64{From} + Count - 1, INT_MAX)); }
+}  // namespace
 
 // ---- Clearing ----
 
@@ -16,6 +23,13 @@ void TRivErodovOzar::ClearRect(int ACol1, int ARow1, int ACol2, int ARow2) {
 void TRivErodovOzar::ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, bool Mapped, bool KeepBlocks) {
   const bool destroying = IsDestroying();
   const bool mapped = Mapped && FNumHidden > 0;
+  // Nothing lies past the cells the store holds: a rectangle reaching further ends there.
+  if (ARow2 >= RowCount() || ACol2 >= AllColCount()) {
+    int cols = 0, rows = 0;
+    StoredExtent(cols, rows);
+    ARow2 = std::min(ARow2, std::max({rows, RowCount(), 1}) - 1);
+    ACol2 = std::min(ACol2, std::max({cols, AllColCount(), 1}) - 1);
+  }
   if (FNumNodes > 0 && !destroying && !FNilObjects && !ClearTextOnly && ClearRemovesNodes(ACol1, ARow1, ACol2, ARow2, mapped, KeepBlocks))
     return;
   std::set<std::pair<int, int>> kept;
@@ -103,22 +117,22 @@ bool TRivErodovOzar::ClearRemovesNodes(int ACol1, int ARow1, int ACol2, int ARow
 
 void TRivErodovOzar::ClearRows(int RowIndex, int RCount) {
   if (RowCount() <= 0 || ColCount() <= 0 || RCount <= 0) return;
-  ClearCellRect(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1, false);
+  ClearCellRect(0, RowIndex, AllColCount() - 1, LastOfRun(RowIndex, RCount), false);
 }
 
 void TRivErodovOzar::ClearCols(int ColIndex, int CCount) {
   if (RowCount() <= 0 || ColCount() <= 0 || CCount <= 0) return;
-  ClearRect(ColIndex, 0, ColIndex + CCount - 1, RowCount() - 1);
+  ClearRect(ColIndex, 0, LastOfRun(ColIndex, CCount), RowCount() - 1);
 }
 
 void TRivErodovOzar::ClearNormalRows(int RowIndex, int RCount) {
   if (RowCount() <= 0 || ColCount() <= 0 || RCount <= 0) return;
-  ClearCellRect(FixedCols(), RowIndex, AllColCount() - FFixedRightCols - 1, RowIndex + RCount - 1, false);
+  ClearCellRect(FixedCols(), RowIndex, AllColCount() - FFixedRightCols - 1, LastOfRun(RowIndex, RCount), false);
 }
 
 void TRivErodovOzar::ClearNormalCols(int ColIndex, int CCount) {
   if (RowCount() <= 0 || ColCount() <= 0 || CCount <= 0) return;
-  ClearRect(ColIndex, FixedRows(), ColIndex + CCount - 1, RowCount() - FFixedFooters - 1);
+  ClearRect(ColIndex, FixedRows(), LastOfRun(ColIndex, CCount), RowCount() - FFixedFooters - 1);
 }
 
 void TRivErodovOzar::ClearNormalCells() {

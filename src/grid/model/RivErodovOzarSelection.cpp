@@ -137,6 +137,11 @@ void TRivErodovOzar::SetRowSelected(int ARow, bool Select) {
   if (OnRowDisjunctSelected) OnRowDisjunctSelected(this, ARow);
 }
 
+int TRivErodovOzar::RowSelectEntry(int ARealRow) {
+  if (ARealRow < 0 || MouseActions()->RowSelectPersistent) return ARealRow;
+  return IsHiddenRow(ARealRow) ? -1 : DisplRowIndex(ARealRow);
+}
+
 bool TRivErodovOzar::IsColSelected(int ACol) {
   if (ACol < 0 || ACol >= ColCount()) throw ERivGridError("Invalid column accessed");
   Cover(*FColSelect, ACol);

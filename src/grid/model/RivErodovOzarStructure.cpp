@@ -353,6 +353,8 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
 // one value, so all but its first row repeat it and go, and the block shrinks with them as
 // with any removed row (its text kept in its base).
 void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
+  // A column outside the grid reads empty in every row: it would take every row but one.
+  if (ACol < 0 || ACol >= ColCount()) return;
   TUpdateBlock block(this);
   const int col = ToReal(GridIndex::DisplayCol(ACol)).Value;
   std::unordered_set<String> seen;
@@ -409,6 +411,9 @@ void TRivErodovOzar::InsertCols(int ColIndex, int CCount) {
     if (At.X >= ColIndex) At.X += CCount;
     return At;
   });
+  // Column 0 holds the nodes: those pushed out of it are nodes no more, and rows a contracted
+  // one hid are shown again rather than left with nothing to show them.
+  if (ColIndex == 0) KeepNodesInStep(true);
   DoCellsChanged(Rect(ColIndex, 0, ColIndex + CCount, RowCount() - 1));
 }
 
@@ -484,6 +489,10 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
 }
 
 void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separator) {
+  // Two columns of the grid, or nothing: the second one goes, so its texts must have had a
+  // column to go into.
+  if (ColIndex1 == ColIndex2 || ColIndex1 < 0 || ColIndex2 < 0 || ColIndex1 >= AllColCount() || ColIndex2 >= AllColCount())
+    return;
   // A merged block is one cell: it takes each value of the other column once, and none from
   // itself when it spans both columns.
   std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> joined;
@@ -608,6 +617,8 @@ void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
 }
 
 void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
+  // A row outside the grid has nothing to swap: its row would take the row's cells away.
+  if (ARow1 < 0 || ARow2 < 0 || ARow1 >= RowCount() || ARow2 >= RowCount()) return;
   ++FSwapCount;
   // The row that was current before a sort is followed to where it goes.
   if (SortRow == ARow1)
@@ -663,6 +674,9 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
 
 void TRivErodovOzar::SwapCells(const TGridCoord& FromCell, const TGridCoord& ToCell) {
   if (FromCell == ToCell) return;
+  // A cell outside the grid holds nothing to exchange: the other cell's text would be lost.
+  const auto inside = [this](const TGridCoord& At) { return At.X >= 0 && At.Y >= 0 && At.X < AllColCount() && At.Y < RowCount(); };
+  if (!inside(FromCell) || !inside(ToCell)) return;
   // A node is its row's outline, not a value of its cell: carried off the first cell of its
   // row it would leave the rows it spans (hidden ones too, when contracted) under no node.
   const auto holdsNode = [this](const TGridCoord& At) { return At.X == 0 && FNumNodes > 0 && IsNode(At.Y); };
