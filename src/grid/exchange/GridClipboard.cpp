@@ -330,19 +330,34 @@ void TRivErodovOzar::CutSelectionToClipboard() {
   if (NumHiddenColumns() > 0) Invalidate();
 }
 
-// The first NewRows lines land in rows inserted at ARow for them; the further lines in the
-// rows that stand there now.
-bool TRivErodovOzar::TextPasteKeepsValues(const String& Source, int ACol, int ARow, int NewRows, bool Always) {
+// The first NewRows lines (or, with InsertEach, the non-empty ones) land in rows inserted for
+// them; the further lines in the rows that stand there now. Rows are counted as they stand
+// before the paste: a row inserted before row o of a block that begins above o joins that block.
+bool TRivErodovOzar::TextPasteKeepsValues(const String& Source, int ACol, int ARow, int NewRows, bool Always,
+                                          bool InsertEach) {
   const bool anyCell = Always || Navigation()->AllowClipboardAlways;
   const TPastedText lines = SplitPastedText(NormalizePastedText(Source));
   std::vector<TBlockWriteCell> cells;
-  for (size_t l = static_cast<size_t>(std::max(NewRows, 0)); l < lines.Lines.size(); ++l) {
-    const int row = ARow + static_cast<int>(l) - NewRows;
+  int inserted = 0;
+  for (size_t l = 0; l < lines.Lines.size(); ++l) {
     const std::vector<String>& fields = lines.Lines[l];
+    bool intoNewRow = false;
+    int row = 0;
+    if (InsertEach) {
+      row = ARow + static_cast<int>(l) - inserted;
+      intoNewRow = !(fields.size() == 1 && fields[0].empty());
+      if (intoNewRow) ++inserted;
+    } else {
+      intoNewRow = static_cast<int>(l) < NewRows;
+      row = intoNewRow ? ARow : ARow + static_cast<int>(l) - NewRows;
+    }
     for (size_t i = 0; i < fields.size(); ++i) {
       const int c = ACol + static_cast<int>(i);
       if (lines.SkipsLastField(l, i) || c >= ColCount() || row >= RowCount()) continue;
-      if (anyCell || IsEditable(RealColIndex(c), row)) cells.push_back({RealColIndex(c), row, PastedValue(fields[i])});
+      const int real = RealColIndex(c);
+      // A new row is plain unless it goes in between the rows of a block.
+      if (intoNewRow && !(IsMergedCell(real, row) && BaseCell(real, row).Y < row)) continue;
+      if (anyCell || IsEditable(real, row)) cells.push_back({real, row, PastedValue(fields[i])});
     }
   }
   return BlockWriteKeepsValues(cells);
@@ -369,8 +384,8 @@ TRivErodovOzar::TPasteResult TRivErodovOzar::PasteTextAt(const String& Source, i
   const bool insert = Navigation()->ClipboardPasteAction == paInsert;
   const TPastedText lines = SplitPastedText(text);
   // Refused whole where a merged block would take several values (BlockWriteKeepsValues):
-  // nothing is written and the count is 0. Rows a paste inserts are new and plain.
-  if (!insert && !TextPasteKeepsValues(Source, ACol, ARow, 0, Always)) {
+  // nothing is written and the count is 0.
+  if (!TextPasteKeepsValues(Source, ACol, ARow, 0, Always, insert)) {
     result.Refused = true;
     return result;
   }

@@ -155,8 +155,17 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
     const String& line = lines[i];
     const size_t comma = line.find(',');
     if (line.compare(0, 2, "cw") == 0) {
+      // Width lines count columns as the cell lines do: every stored one with SaveHiddenCells,
+      // and a hidden column keeps its width for when it is shown again.
       const int c = LeadingNumber(line, 3);
-      if (comma != String::npos && c < ColCount()) SetColWidths(c, LeadingNumber(line.substr(comma + 1, 255)));
+      if (comma != String::npos && c < (SaveHiddenCells ? AllColCount() : ColCount())) {
+        const int width = LeadingNumber(line.substr(comma + 1, 255));
+        const GridIndex::RealCol real = SaveSourceCol(c);
+        if (IsHiddenColumn(real.Value))
+          FAllColWidths[static_cast<size_t>(real.Value)] = static_cast<uint16_t>(std::min(width, 32767));
+        else
+          SetColWidths(DisplColFromReal(real.Value), width);
+      }
       continue;
     }
     if (comma == String::npos) continue;
@@ -212,7 +221,14 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
     }
     std::vector<TBlockWriteCell> cells;
     while (ReadWideLine(Stream, text)) {
-      if (text.compare(0, 2, "cw") == 0) continue;
+      if (text.compare(0, 2, "cw") == 0) {
+        // Read strictly as the load reads them, so that a malformed width refuses the stream
+        // before the grid changes.
+        String rest = text.substr(std::min<size_t>(3, text.size()));
+        StrToInt(CutBefore(rest, ","));
+        StrToInt(rest);
+        continue;
+      }
       const String cs = CutBefore(text, ",");
       const String rs = cs.empty() ? String() : CutBefore(text, ",");
       if (cs.empty() || rs.empty()) break;

@@ -1159,8 +1159,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Always: written whatever the editing option says (a drop), title and read-only cells
   // left alone; else as a clipboard paste.
   // Whether a text pasted at (ACol, ARow) (display indexes) keeps every value where it meets
-  // merged blocks; its first NewRows lines go into rows inserted for them at ARow.
-  bool TextPasteKeepsValues(const String& Source, int ACol, int ARow, int NewRows, bool Always = false);
+  // merged blocks; its first NewRows lines go into rows inserted for them at ARow, or, with
+  // InsertEach, every non-empty line into a row inserted for it at the row it reaches. A row
+  // inserted between the rows of a block belongs to the block.
+  bool TextPasteKeepsValues(const String& Source, int ACol, int ARow, int NewRows, bool Always = false,
+                            bool InsertEach = false);
   TPasteResult PasteTextAt(const String& Text, int ACol, int ARow, TGridImportState RowState, bool Always = false);
   void CopyRectToClipboard(int ALeft, int ATop, int ARight, int ABottom, bool Filter);
   String ClipboardCellText(int ACol, int ARow);

@@ -208,6 +208,25 @@ TEST(HiddenColumnExchange, SavedHiddenCellsLoadBackIntoTheirOwnColumns) {
   std::remove(path.c_str());
 }
 
+// The grid's own file names the widths of every stored column with SaveHiddenCells: each comes
+// back to its own column, a hidden one's for when it is shown again.
+TEST(HiddenColumnExchange, SavedHiddenCellsBringBackEachColumnsWidth) {
+  const String path = TempPath(".grid");
+  auto grid = NamedGrid(4, 2);
+  for (int c = 0; c < 4; ++c) grid->SetColWidths(c, 10 * (c + 1));
+  grid->HideColumn(1);
+  grid->SaveHiddenCells = true;
+  grid->SaveToFile(path, false);
+  auto into = NamedGrid(4, 2);
+  into->HideColumn(1);
+  into->SaveHiddenCells = true;
+  into->LoadFromFile(path);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(into->GetAllColWidth(c), 10 * (c + 1)) << c;
+  into->UnHideColumnsAll();
+  EXPECT_EQ(into->ColWidths(1), 20);
+  std::remove(path.c_str());
+}
+
 TEST(HiddenColumnExchange, AlignedTextTakesEachShownColumnsAlignment) {
   auto grid = NamedGrid(4, 2);
   grid->SetCells(2, 0, "7");

@@ -464,6 +464,38 @@ TEST(MergedTarget, ADroppedFileReplacesATableWithMergedBlocks) {
   TRivErodovOzar::SetSpreadsheetServer({});
 }
 
+// A paste that inserts a row for each line puts it in at the row the line reaches; a row put in
+// between the rows of a block belongs to the block: two values there are refused before any row
+// goes in, one value is the block's.
+TEST(MergedTarget, APasteInsertingRowsInsideABlockKeepsEveryValueOrChangesNothing) {
+  struct Case {
+    TPoint At;
+    const char* Text;
+    const char* Block;  // what the block shows afterwards; nullptr: refused
+  };
+  const Case cases[] = {
+      {{1, 3}, "a\tb\tc\td\r\n", nullptr},  // b and c into the block's second row
+      {{1, 3}, "a\tc\tc\td\r\n", "c"},      // one value for the block
+      {{2, 2}, "\r\nx\ty\r\n", nullptr},    // below an empty line on the block's top row
+      {{2, 2}, "x\ty\r\n", "B"},             // a row put in above the block
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Text);
+    auto grid = BlockGrid();
+    grid->Navigation()->ClipboardPasteAction = paInsert;
+    Clipboard()->SetAsText(k.Text);
+    grid->SetSelection(TGridRect{k.At.X, k.At.Y, k.At.X, k.At.Y});
+    const String before = Picture(*grid);
+    grid->PasteSelectionFromClipboard();
+    if (k.Block == nullptr) {
+      EXPECT_EQ(Picture(*grid), before);
+      continue;
+    }
+    EXPECT_EQ(grid->RowCount(), 9);
+    EXPECT_EQ(grid->Cells(3, 4), k.Block);
+  }
+}
+
 // A dropped text inserts rows for its lines; lines beyond them (after empty lines, which insert
 // none) land on the rows that stand. Where those would lose values under a block, the drop is
 // refused before a row goes in.
@@ -471,18 +503,21 @@ TEST(MergedTarget, ADropWithInsertedRowsThatWouldLoseValuesInsertsNothing) {
   struct Case {
     const char* Text;
     bool Kept;
+    TPoint At = {2, 1};
   };
   const Case cases[] = {
       {"p\r\n\r\n\r\nq\tr\r\n", false},  // q and r onto the block's top row
       {"p\r\n\r\n\r\nq\tq\r\n", true},   // one value for the block
       {"p\tq\r\nr\ts\r\n", true},          // every line in a new row
+      // rows put in between the block's rows belong to it: q and r into the block
+      {"o\tq\tr\r\n", false, {1, 3}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Text);
     auto grid = BlockGrid();
     grid->DragDropSettings()->OleInsertRows = true;
     const String before = Picture(*grid);
-    grid->OleDropTargetObject()->DropText(At(*grid, 2, 1), k.Text);
+    grid->OleDropTargetObject()->DropText(At(*grid, k.At.X, k.At.Y), k.Text);
     if (!k.Kept) {
       EXPECT_EQ(Picture(*grid), before);
       continue;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "classlib/Clipbrd.h"
 #include "grid/base/RivObjLists.h"
 #include "grid/model/RivErodovOzar.h"
 #include "ExchangeFixture.h"
@@ -58,6 +59,33 @@ TEST(SavedCellText, SaversWriteTheFormattedTextAndRichTextAsAskedFor) {
       for (const String& s : k.Absent)
         EXPECT_EQ(out.find(s), String::npos) << saver.Name << " virt " << k.VirtCells << " rtf " << k.WithRTF << ": " << s;
     }
+  }
+  std::remove(path.c_str());
+}
+
+// Highlighting and marking show a search's finds; a saver, the clipboard included, writes the
+// texts as they are with them taken off, whatever the tags' letter case.
+TEST(SavedCellText, HighlightAndMarkTagsStayOutOfFilesAndTheClipboard) {
+  const String path = TempPath(".out");
+  std::vector<TSaver> savers = kSavers;
+  savers.push_back({"clipboard", [](TRivErodovOzar& G, const String&) {
+                      G.CopyToClipBoard();
+                      return Clipboard()->AsText();
+                    }});
+  for (const TSaver& saver : savers) {
+    auto grid = MakeGrid(3, 3);
+    grid->SetCells(1, 1, "a<b");
+    grid->SetCells(2, 1, "2.5");
+    grid->SetCells(1, 2, "<B>bold</B>");
+    grid->HilightInGrid(false, false, "a");
+    grid->MarkInGrid(false, false, "5");
+    grid->HilightInCell(false, 1, 2, "old");
+    grid->SetCells(2, 2, grid->Cells(2, 2) + "<HI>x</HI>");
+    ASSERT_NE(grid->Cells(2, 1).find("<e>"), String::npos);
+    const String out = saver.Save(*grid, path);
+    for (const char* tag : {"<hi>", "</hi>", "<e>", "</e>", "<HI>", "&amp;lt;"})
+      EXPECT_EQ(out.find(tag), String::npos) << saver.Name << ": " << tag;
+    for (const char* text : {"2.5", "bold", "x"}) EXPECT_NE(out.find(text), String::npos) << saver.Name << ": " << text;
   }
   std::remove(path.c_str());
 }

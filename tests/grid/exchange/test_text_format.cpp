@@ -179,6 +179,13 @@ TEST(OwnTextFormat, MalformedStreamNumbersRaise) {
   TStringStream stream(String("x\0,\0" "1\0\r\0\n\0", 10));
   auto grid = MakeGrid(2, 2);
   EXPECT_THROW(grid->LoadFromStream(&stream), EConvertError);
+  // A malformed width further on raises before the grid takes the stream's size.
+  TStringStream width(String("7\0,\0" "9\0\r\0\n\0" "c\0w\0 \0" "x\0,\0" "5\0\r\0\n\0", 30));
+  grid->SetCells(1, 1, "kept");
+  EXPECT_THROW(grid->LoadFromStream(&width), EConvertError);
+  EXPECT_EQ(grid->ColCount(), 2);
+  EXPECT_EQ(grid->RowCount(), 2);
+  EXPECT_EQ(grid->Cells(1, 1), "kept");
 }
 
 TEST(OwnTextFormat, SizesTheDataCannotFillAreRefusedAndWidthsClamped) {
