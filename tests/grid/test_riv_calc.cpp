@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -174,6 +175,44 @@ TEST_F(Calc, ABlockSplitOverAHiddenRowLeavesThatRowPlain) {
   EXPECT_TRUE(grid->IsBaseCell(1, 3));
   EXPECT_FALSE(grid->IsMergedCell(1, 3));
   EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 7), 28);
+}
+
+// Numbers near the largest double: a sum that comes back into range and an average of two
+// such numbers are what they are, not an infinity met on the way.
+TEST_F(Calc, SumsNearTheLargestDoubleComeBackIntoRange) {
+  Column(1, {"1e308", "1e308", "-1e308", ""});
+  EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 3), 1e308);
+  EXPECT_DOUBLE_EQ(grid->ColumnAvg(1, 1, 2), 1e308);
+  EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 2), HUGE_VAL) << "a sum out of range stays infinite";
+  grid->SetCells(1, 2, "1e308");
+  grid->SetCells(2, 2, "1e308");
+  EXPECT_DOUBLE_EQ(grid->RowAvg(2, 1, 2), 1e308);
+}
+
+// Rows and columns outside the grid hold nothing: a range reaching from the smallest to the
+// largest integer walks only the rows there are (hidden ones included), and the average still
+// divides by the whole range's count.
+TEST_F(Calc, RangesReachingOutsideTheGridAreCutToItsRows) {
+  struct TCounting : TRivErodovOzar {
+    using TRivErodovOzar::TRivErodovOzar;
+    int Rows = 0;
+    void ExportNotification(TGridExportState State, int) override {
+      if (State == esExportNextRow && ++Rows > 100) throw Exception("walked past the grid");
+    }
+  };
+  std::unique_ptr<TCounting> counting(New<TCounting>(nullptr));
+  counting->SetColCount(3);
+  counting->SetRowCount(5);
+  for (int r = 1; r < 5; ++r) counting->SetCells(1, r, IntToStr(r));
+  counting->HideRow(2);
+  EXPECT_DOUBLE_EQ(counting->ColumnSum(1, INT_MIN, INT_MAX), 10);
+  EXPECT_DOUBLE_EQ(counting->ColumnMax(1, 1, INT_MAX), 4);
+  EXPECT_DOUBLE_EQ(counting->ColumnAvg(1, 1, INT_MAX), 10.0 / INT_MAX);
+  EXPECT_DOUBLE_EQ(counting->ColumnAvg(1, INT_MIN, INT_MAX), 10.0 / 4294967296.0);
+  EXPECT_LE(counting->Rows, 4 * counting->AllRowCount());
+  for (int c = 0; c < 3; ++c) counting->SetCells(c, 3, IntToStr(c + 1));
+  EXPECT_DOUBLE_EQ(counting->RowSum(3, INT_MIN, INT_MAX), 6);
+  EXPECT_DOUBLE_EQ(counting->RowMin(3, 0, INT_MAX), 1);
 }
 
 TEST_F(Calc, AutoNumbering) {

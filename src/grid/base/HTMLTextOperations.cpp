@@ -1,6 +1,7 @@
 #include "grid/base/HTMLTextOperations.h"
 
 #include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -414,6 +415,34 @@ String UnHilightInHTML(const String& Html, const String& Tag) {
   // does one that still holds a highlight or mark.
   if (result == Html || HoldsMarkingTag(result, Tag)) return result;
   return UnescapeAngles(result);
+}
+
+String MapHighlightedTextRuns(const String& Html, const std::function<String(const String&)>& Map) {
+  if (!HoldsMarkingTag(Html, "HI")) return Map(Html);
+  String result;
+  size_t from = 0;
+  auto flush = [&](size_t To) {
+    if (To > from) result += Map(Html.substr(from, To - from));
+  };
+  for (size_t i = 0; i < Html.size();) {
+    size_t length = 0, zeros = 0;
+    size_t end = i;
+    if (TagStartAt(Html, i)) {
+      const size_t gt = Html.find('>', i);
+      end = gt == String::npos ? Html.size() : gt + 1;
+    } else if (AngleReferenceAt(Html, i, length, zeros)) {
+      end = i + length;
+    }
+    if (end == i) {
+      ++i;
+      continue;
+    }
+    flush(i);
+    result.append(Html, i, end - i);
+    from = i = end;
+  }
+  flush(Html.size());
+  return result;
 }
 
 char AngleReferenceAt(const String& S, size_t At, size_t& Length, size_t& Zeros) {

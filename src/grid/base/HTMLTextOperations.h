@@ -5,6 +5,8 @@
 // Positions are 1-based byte positions. Entity characters are UTF-8 (the program's code page).
 #pragma once
 
+#include <functional>
+
 #include "classlib/SysUtils.h"
 
 String HTMLEncodeText(const String& S);
@@ -32,6 +34,10 @@ int FindTextFrom(const String& Search, const String& Text, int Start, bool CaseS
 // Every match of Search in the visible text wrapped in <Tag> ... </Tag>.
 String HilightInHTML(const String& Html, const String& Search, const String& Tag, bool CaseSensitive);
 String UnHilightInHTML(const String& Html, const String& Tag);
+// Map applied to the text of Html. A text that holds a highlight or mark is mapped run by run
+// between its tags and its escaped angles, which stay as they are, so that the highlights and
+// marks can still be taken out after the text changed; any other text is mapped whole.
+String MapHighlightedTextRuns(const String& Html, const std::function<String(const String&)>& Map);
 // The character reference of an angle that starts at At (0-based): "&#", any number of zeros and
 // "60;" ('<') or "62;" ('>'); 0 when none starts there. Length is its length, Zeros the number of
 // its leading zeros.

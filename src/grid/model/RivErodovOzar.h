@@ -1767,10 +1767,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Whether row ARow of column ACol takes part in the column statistics.
   bool IsCalcCell(int ACol, int ARow, bool RealRows);
   // The cell's number when it holds one.
-  bool CellNumber(int ACol, int ARow, bool AllRows, double& Value);
+  bool CellNumber(int ACol, int ARow, bool AllRows, long double& Value);
   // RealRows reads the range by real row, as a range beyond the display rows always is.
-  double ColumnStat(int ACol, int fromRow, int toRow, int Stat, bool RealRows = false);
-  double RowStat(int ARow, int fromCol, int toCol, int Stat);
+  long double ColumnStat(int ACol, int fromRow, int toRow, int Stat, bool RealRows = false);
+  long double RowStat(int ARow, int fromCol, int toCol, int Stat);
   int ClampColWidth(int Value) const;
   int ClampRowHeight(int Value) const;
   // The width of the widest line and the height of all lines of a cell's text as drawn,

@@ -26,9 +26,9 @@ bool TRivErodovOzar::IsCalcCell(int ACol, int ARow, bool RealRows) {
   return props == nullptr || props->IsBaseCell();
 }
 
-bool TRivErodovOzar::CellNumber(int ACol, int ARow, bool AllRows, double& Value) {
+bool TRivErodovOzar::CellNumber(int ACol, int ARow, bool AllRows, long double& Value) {
   try {
-    Value = static_cast<double>(AllRows ? GetAllCellFloat(ACol, ARow) : GetCellFloat(ACol, ARow));
+    Value = AllRows ? GetAllCellFloat(ACol, ARow) : GetCellFloat(ACol, ARow);
     return true;
   } catch (const Exception&) {
     return false;
@@ -38,14 +38,20 @@ bool TRivErodovOzar::CellNumber(int ACol, int ARow, bool AllRows, double& Value)
 // One walk for the column statistics (Stat 0 sum, 1 minimum, 2 maximum). A range reaching
 // beyond the display rows is read by real row, hidden rows included: already one row past the
 // last display row is, or a whole column with a single hidden row would lose that row.
-double TRivErodovOzar::ColumnStat(int ACol, int fromRow, int toRow, int Stat, bool RealRows) {
+// The walk is cut to the rows there are, so that a range reaching to the largest integer (or
+// from below 0) ends at once instead of stepping through rows that hold nothing. The sum is
+// kept in the wider type the numbers are read in: numbers near the largest double whose sum
+// comes back into range (1e308 + 1e308 - 1e308), or whose average lies in range, are not lost
+// to an infinity on the way.
+long double TRivErodovOzar::ColumnStat(int ACol, int fromRow, int toRow, int Stat, bool RealRows) {
   const bool realRows = RealRows || toRow > RowCount() - 1;
-  double result = Stat == 0 ? 0.0 : static_cast<double>(GetCellFloat(ACol, fromRow));
+  long double result = Stat == 0 ? 0.0L : GetCellFloat(ACol, fromRow);
   ExportNotification(esExportStart, fromRow);
-  for (int r = fromRow; r <= toRow; ++r) {
+  const int last = std::min(toRow, (realRows ? AllRowCount() : RowCount()) - 1);
+  for (int r = std::max(fromRow, 0); r <= last; ++r) {
     if (!IsCalcCell(ACol, r, realRows)) continue;
     ExportNotification(esExportNextRow, r);
-    double value = 0;
+    long double value = 0;
     if (!CellNumber(ACol, r, realRows, value)) continue;
     if (Stat == 0) result += value;
     else if (Stat == 1) result = std::min(result, value);
@@ -55,16 +61,26 @@ double TRivErodovOzar::ColumnStat(int ACol, int fromRow, int toRow, int Stat, bo
   return result;
 }
 
-double TRivErodovOzar::ColumnSum(int ACol, int fromRow, int toRow) { return ColumnStat(ACol, fromRow, toRow, 0); }
+// The number of rows (columns) of a range, counted wide: a range of more than the largest
+// integer's count does not wrap.
+static long double RangeLength(int From, int To) { return static_cast<long double>(To) - From + 1; }
+
+double TRivErodovOzar::ColumnSum(int ACol, int fromRow, int toRow) {
+  return static_cast<double>(ColumnStat(ACol, fromRow, toRow, 0));
+}
 
 double TRivErodovOzar::ColumnAvg(int ACol, int fromRow, int toRow) {
   if (toRow < fromRow) return 0;
-  return ColumnSum(ACol, fromRow, toRow) / (toRow - fromRow + 1);
+  return static_cast<double>(ColumnStat(ACol, fromRow, toRow, 0) / RangeLength(fromRow, toRow));
 }
 
-double TRivErodovOzar::ColumnMin(int ACol, int fromRow, int toRow) { return ColumnStat(ACol, fromRow, toRow, 1); }
+double TRivErodovOzar::ColumnMin(int ACol, int fromRow, int toRow) {
+  return static_cast<double>(ColumnStat(ACol, fromRow, toRow, 1));
+}
 
-double TRivErodovOzar::ColumnMax(int ACol, int fromRow, int toRow) { return ColumnStat(ACol, fromRow, toRow, 2); }
+double TRivErodovOzar::ColumnMax(int ACol, int fromRow, int toRow) {
+  return static_cast<double>(ColumnStat(ACol, fromRow, toRow, 2));
+}
 
 double TRivErodovOzar::ColumnCustomCalc(int ACol, int fromRow, int toRow) {
   double res = 0;
@@ -72,11 +88,12 @@ double TRivErodovOzar::ColumnCustomCalc(int ACol, int fromRow, int toRow) {
   return res;
 }
 
-// Stat as in ColumnStat, across the base cells of a row.
-double TRivErodovOzar::RowStat(int ARow, int fromCol, int toCol, int Stat) {
-  double result = Stat == 0 ? 0.0 : static_cast<double>(GetCellFloat(fromCol, ARow));
-  for (int c = fromCol; c <= toCol; ++c) {
-    double value = 0;
+// Stat as in ColumnStat, across the base cells of a row, cut to the columns there are.
+long double TRivErodovOzar::RowStat(int ARow, int fromCol, int toCol, int Stat) {
+  long double result = Stat == 0 ? 0.0L : GetCellFloat(fromCol, ARow);
+  const int last = std::min(toCol, AllColCount() - 1);
+  for (int c = std::max(fromCol, 0); c <= last; ++c) {
+    long double value = 0;
     if (!IsBaseCell(c, ARow) || !CellNumber(c, ARow, false, value)) continue;
     if (Stat == 0) result += value;
     else if (Stat == 1) result = std::min(result, value);
@@ -87,17 +104,21 @@ double TRivErodovOzar::RowStat(int ARow, int fromCol, int toCol, int Stat) {
 
 double TRivErodovOzar::RowSum(int ARow, int fromCol, int toCol) {
   if (toCol < fromCol) return 0;
-  return RowStat(ARow, fromCol, toCol, 0);
+  return static_cast<double>(RowStat(ARow, fromCol, toCol, 0));
 }
 
 double TRivErodovOzar::RowAvg(int ARow, int fromCol, int toCol) {
   if (toCol < fromCol) return 0;
-  return RowSum(ARow, fromCol, toCol) / (toCol - fromCol + 1);
+  return static_cast<double>(RowStat(ARow, fromCol, toCol, 0) / RangeLength(fromCol, toCol));
 }
 
-double TRivErodovOzar::RowMin(int ARow, int fromCol, int toCol) { return RowStat(ARow, fromCol, toCol, 1); }
+double TRivErodovOzar::RowMin(int ARow, int fromCol, int toCol) {
+  return static_cast<double>(RowStat(ARow, fromCol, toCol, 1));
+}
 
-double TRivErodovOzar::RowMax(int ARow, int fromCol, int toCol) { return RowStat(ARow, fromCol, toCol, 2); }
+double TRivErodovOzar::RowMax(int ARow, int fromCol, int toCol) {
+  return static_cast<double>(RowStat(ARow, fromCol, toCol, 2));
+}
 
 void TRivErodovOzar::AutoNumberCol(int ACol) {
   if (RowCount() <= 0) return;

@@ -437,6 +437,6 @@ void TRivErodovOzar::DrawNodeBox(TCanvas* ACanvas, int ACol, int ARow, TRect& R,
 }
 
 long double TRivErodovOzar::GetCellFloatOrZero(int ACol, int ARow) {
-  double value = 0;
+  long double value = 0;
   return CellNumber(ACol, ARow, false, value) ? value : 0;
 }

@@ -45,16 +45,18 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
     TCellProperties* p = Props(c, footerRow);
     if (p == nullptr) continue;
     switch (static_cast<TColumnCalcType>(p->CalcType() & 0x7F)) {
-      case acSUM: SetCellFloat(c, footerRow, ColumnStat(c, first, last, 0, realRows)); break;
+      case acSUM: SetCellFloat(c, footerRow, static_cast<double>(ColumnStat(c, first, last, 0, realRows))); break;
       case acAVG:
-        SetCellFloat(c, footerRow, last < first ? 0 : ColumnStat(c, first, last, 0, realRows) / (last - first + 1));
+        SetCellFloat(c, footerRow,
+                     last < first ? 0 : static_cast<double>(ColumnStat(c, first, last, 0, realRows) / (last - first + 1)));
         break;
       case acMIN:
       case acMAX:
         // The minimum and maximum start from the first cell; when it holds no number the footer
         // shows nothing, and the columns after it are still worked out (this runs inside edits).
         try {
-          SetCellFloat(c, footerRow, ColumnStat(c, first, last, (p->CalcType() & 0x7F) == acMIN ? 1 : 2, realRows));
+          SetCellFloat(c, footerRow,
+                       static_cast<double>(ColumnStat(c, first, last, (p->CalcType() & 0x7F) == acMIN ? 1 : 2, realRows)));
         } catch (const ERivGridError&) {
           SetCells(c, footerRow, "");
         }

@@ -261,9 +261,15 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
   return positioned && (!p.Contains(fnMatchFull) || t == SearchCacheWide);
 }
 
+// A cell counts (and its row is marked modified) only when its text changed: a cell found
+// where no whole occurrence can be replaced (the "S" of an upper-cased "ß", or a match inside
+// a highlight's tag, which is left alone) is not reported as changed.
 int TRivErodovOzar::Replace(const String& OrigStr, const String& NewStr, TFindParams FindParams) {
   const bool real = FindParams.Contains(fnIncludeHiddenRows);
   const bool matchCase = FindParams.Contains(fnMatchCase);
+  const auto replaced = [&](const String& Text) {
+    return MapHighlightedTextRuns(Text, [&](const String& Run) { return ReplaceAll(Run, OrigStr, NewStr, matchCase); });
+  };
   TPoint c{-1, -1};
   int count = 0;
   for (;;) {
@@ -273,10 +279,14 @@ int TRivErodovOzar::Replace(const String& OrigStr, const String& NewStr, TFindPa
     // With hidden rows searched, the found row is a real index: read and write it as one.
     if (real && IsHiddenRow(c.Y)) {
       TStrings* hidden = HiddenRowItems(c.Y);
-      hidden->Put(col, ReplaceAll(hidden->Strings(col), OrigStr, NewStr, matchCase));
+      const String text = replaced(hidden->Strings(col));
+      if (text == hidden->Strings(col)) continue;
+      hidden->Put(col, text);
     } else {
       const int row = real ? ToDisplay(GridIndex::RealRow(c.Y)).Value : c.Y;
-      SetCells(col, row, ReplaceAll(Cells(col, row), OrigStr, NewStr, matchCase));
+      const String old = Cells(col, row), text = replaced(old);
+      if (text == old) continue;
+      SetCells(col, row, text);
       if (FShowModified->Enabled) SetRowModified(row, true);
     }
     ++count;

@@ -128,6 +128,37 @@ TEST(GridSearchReplace, CaseAndHiddenRowsAreHonoured) {
   EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"keep cd", "hide cd", "keep cd"}));
 }
 
+// Replacing over highlighted and marked cells changes their text only: a match inside a tag
+// (or an escaped angle) is left alone, so every highlight and mark can be taken out after. A
+// cell whose found match cannot be replaced as a whole ("s" in the "SS" of "ß") is not counted
+// as changed, nor its row marked modified.
+TEST(GridSearchReplace, TagsStayRemovableAndOnlyChangedCellsCount) {
+  struct Case {
+    String Old, New;
+    int Count;
+    std::vector<String> After;
+  };
+  const Case cases[] = {
+      {"hi", "y", 1, {"ab y", "Axe 1<2", "ßa"}},
+      {"e", "q", 1, {"ab hi", "Axq 1<2", "ßa"}},
+      {"60", "z", 0, {"ab hi", "Axe 1<2", "ßa"}},
+      {"s", "z", 0, {"ab hi", "Axe 1<2", "ßa"}},
+      {"ss", "z", 1, {"ab hi", "Axe 1<2", "za"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Old);
+    auto grid = GridOf({{"ab hi"}, {"Axe 1<2"}, {"ßa"}});
+    grid->ShowModified()->Enabled = true;
+    grid->HilightInGrid(false, false, "ab");
+    grid->MarkInGrid(false, false, "x");
+    EXPECT_EQ(grid->Replace(c.Old, c.New, {}), c.Count);
+    EXPECT_EQ(grid->ModifiedRowCount(), c.Count);
+    grid->UnHilightInGrid(false);
+    grid->UnMarkInGrid(false);
+    EXPECT_EQ(Column(*grid, 0), c.After);
+  }
+}
+
 TEST(GridSearchTypeAhead, TheSortColumnIsSearchedByItsBeginning) {
   auto grid = GridOf({{"x", "beta"}, {"abc", "alpha"}, {"Abd", "gamma"}});
   EXPECT_EQ(grid->Search("AB"), 2) << "column FixedCols while the sort glyph is off";
