@@ -118,10 +118,13 @@ std::string CheckedRowsStep(W& w, std::ostringstream& Name) {
   const bool checked = w.Pick(3) != 0;
   std::vector<int> rows;
   for (int d = g.RowCount() - 1; d >= g.FixedRows(); --d) {
-    const Row& x = m.Shown[static_cast<size_t>(d)];
-    const String& carried = x.Carried[static_cast<size_t>(c)];
+    // a row the block covers shows the block's box, kept at its base, and the block's text
+    const bool inBlock = m.InBlock(c, d);
+    const Row& x = inBlock ? m.BaseRow() : m.Shown[static_cast<size_t>(d)];
+    const size_t at = static_cast<size_t>(inBlock ? m.Bc : c);
+    const String& carried = x.Carried[at];
     if (!IsPlainCheck(carried) && !IsDataCheck(carried)) continue;
-    const bool state = IsPlainCheck(carried) ? carried[2] == '1' : x.Cells[static_cast<size_t>(c)] == "Y";
+    const bool state = IsPlainCheck(carried) ? carried[2] == '1' : x.Cells[at] == "Y";
     if (state == checked) rows.push_back(d);
   }
   if (rows.empty() || static_cast<int>(rows.size()) >= w.DataRows()) return "";

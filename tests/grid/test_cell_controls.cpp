@@ -3,6 +3,8 @@
 // or clearing rows by check box and selection.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <tuple>
 #include <vector>
 
@@ -319,6 +321,43 @@ TEST(CellCheckBoxes, RemoveCheckedRowsRemovesExactlyThoseAndKeepsTheCurrentRow) 
   for (int r = 0; r < grid->RowCount(); ++r) rows.push_back(grid->Cells(0, r));
   EXPECT_EQ(rows, (std::vector<String>{"r0", "r4"}));
   EXPECT_EQ(grid->Row(), 1);
+}
+
+// A row a merged block covers shows the block's box: the block's base answers for each of its
+// rows, and a covered cell's own box, out of sight, counts for nothing.
+TEST(CellCheckBoxes, RemoveCheckedRowsJudgesTheRowsOfABlockByTheBlocksBox) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Set;
+    std::vector<String> Left;
+    bool HideBase = false;
+  };
+  const Case cases[] = {
+      {"a checked box at the base", [](TRivErodovOzar& g) { g.AddCheckBox(2, 2, true, false); },
+       {"r0", "r1", "r5", "r6"}},
+      {"a checked box in a covered cell only", [](TRivErodovOzar& g) { g.AddCheckBox(2, 4, true, false); },
+       {"r0", "r1", "r2", "r3", "r4", "r5", "r6"}},
+      {"a data box in a covered cell holding Y",
+       [](TRivErodovOzar& g) {
+         g.SetCells(2, 4, "Y");
+         g.AddCheckBox(2, 4, false, true);
+       },
+       {"r0", "r1", "r2", "r3", "r4", "r5", "r6"}},
+      {"a checked box at a hidden base", [](TRivErodovOzar& g) { g.AddCheckBox(2, 2, true, false); },
+       {"r0", "r1", "r5", "r6"}, true},
+  };
+  for (const Case& c : cases) {
+    auto grid = MakeGrid(3, 7);
+    FillNamed(*grid);
+    c.Set(*grid);
+    grid->MergeCells(2, 2, 1, 3);
+    if (c.HideBase) grid->HideRow(2);
+    grid->RemoveCheckedRows(2, true);
+    std::vector<String> rows;
+    for (int r = 0; r < grid->RowCount(); ++r) rows.push_back(grid->Cells(0, r));
+    EXPECT_EQ(rows, c.Left) << c.Name;
+    EXPECT_TRUE(grid->CheckGridRules().empty()) << c.Name;
+  }
 }
 
 TEST(CellCheckBoxes, ClearSelectionClearsWhatIsSelected) {

@@ -320,9 +320,16 @@ bool TRivErodovOzar::IsInCheckBox(int ACol, int ARow, int XPos, int YPos) {
 void TRivErodovOzar::RemoveCheckedRows(int CheckBoxColumn, bool RemoveChecked) {
   TUpdateBlock block(this);
   for (int r = RowCount() - 1; r >= FixedRows(); --r) {
-    // The state is asked by real row; a row without a check box stays.
+    // The state is asked by real row; a row without a check box stays. A row a merged block
+    // covers shows the block's box, not the covered cell's own, so the block's base answers.
     bool state = false;
-    const int real = ToReal(GridIndex::DisplayRow(r)).Value;
-    if (GetCheckBoxState(CheckBoxColumn, real, state) && state == RemoveChecked) RemoveRows(r, 1);
+    int col = CheckBoxColumn;
+    int real = ToReal(GridIndex::DisplayRow(r)).Value;
+    if (CheckBoxColumn >= 0 && CheckBoxColumn < AllColCount() && IsMergedCell(CheckBoxColumn, r)) {
+      const TPoint base = BaseCell(CheckBoxColumn, r);
+      col = base.X;
+      real = WorkingRealRow(base.X, base.Y);
+    }
+    if (GetCheckBoxState(col, real, state) && state == RemoveChecked) RemoveRows(r, 1);
   }
 }

@@ -619,6 +619,19 @@ void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
 void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
   // A row outside the grid has nothing to swap: its row would take the row's cells away.
   if (ARow1 < 0 || ARow2 < 0 || ARow1 >= RowCount() || ARow2 >= RowCount()) return;
+  // A row of a block over several rows (or, when only the sort column moves, a cell of any
+  // block in it) would leave its block cut, as SwapRows refuses. The sorts ask this of their
+  // whole range before they start, so a refusal here only meets a direct call.
+  if (ARow1 != ARow2 && FMergeCount > 0 && FHasCellProps) {
+    const bool singleColumn = FSortSettings->SingleColumn && FSortSettings->Column >= 0;
+    for (const int row : {ARow1, ARow2}) {
+      const int real = ToReal(GridIndex::DisplayRow(row)).Value;
+      for (int c = singleColumn ? FSortSettings->Column : 0, last = singleColumn ? c : AllColCount() - 1; c <= last; ++c) {
+        const TCellProperties* p = RealCellProps(c, real);
+        if (p != nullptr && (p->CellSpanY() > 0 || (singleColumn && p->CellSpanX() > 0))) return;
+      }
+    }
+  }
   ++FSwapCount;
   // The row that was current before a sort is followed to where it goes.
   if (SortRow == ARow1)

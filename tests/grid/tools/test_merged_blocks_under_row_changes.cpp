@@ -83,6 +83,43 @@ TEST(MergedBlocksUnderRowChanges, ACutBlockNeverReachesOutsideCells) {
   }
 }
 
+// SortSwapRows called directly swaps only rows no block joins to others: a row of a block over
+// several rows, or (sorting one column alone) a block's cell in the sort column, stays put.
+TEST(MergedBlocksUnderRowChanges, ASortSwapThatWouldCutABlockChangesNothing) {
+  struct Case {
+    const char* Name;
+    int Row1, Row2;
+    bool SingleColumn;
+    bool Swaps;
+  };
+  const Case cases[] = {
+      {"the base row with a row below the block", 1, 4, false, false},
+      {"a covered row with a row below", 3, 5, false, false},
+      {"two rows of the block", 1, 2, false, false},
+      {"two rows below the block", 4, 5, false, true},
+      {"the sort column's cell of a block in one row, alone", 4, 5, true, false},
+  };
+  for (const Case& c : cases) {
+    auto grid = GridWithBlock();
+    grid->SetCells(2, 4, "wide");
+    grid->MergeCells(1, 4, 2, 1);  // a block in one row, over columns 1-2
+    grid->SortSettings()->SingleColumn = c.SingleColumn;
+    grid->SortSettings()->Column = 1;
+    auto texts = [&grid] {
+      std::vector<String> all;
+      for (int col = 0; col < grid->ColCount(); ++col)
+        for (const String& t : Column(*grid, col)) all.push_back(t);
+      return all;
+    };
+    const std::vector<String> before = texts();
+    grid->SortSwapRows(c.Row1, c.Row2);
+    EXPECT_TRUE(grid->CheckGridRules().empty()) << c.Name;
+    EXPECT_EQ(grid->Cells(1, 1), "block") << c.Name;
+    EXPECT_EQ(grid->CellSpan(1, 1), Point(0, 2)) << c.Name;
+    EXPECT_EQ(texts() != before, c.Swaps) << c.Name;
+  }
+}
+
 // A plain row inserted into a block ends the block above it: the block no longer covers the
 // row on screen, whose own text shows there.
 TEST(MergedBlocksUnderRowChanges, ARowInsertedIntoABlockGrowsItWithoutShowingAnOwnText) {
