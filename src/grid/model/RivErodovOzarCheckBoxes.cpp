@@ -89,6 +89,7 @@ void TRivErodovOzar::AddCheckBox(int ACol, int ARow, bool State, bool Data) {
 }
 
 void TRivErodovOzar::RemoveCheckBox(int ACol, int ARow) {
+  RemoveHiddenBaseGraphic(ACol, ARow, {ctCheckBox, ctDataCheckBox});
   const TCellType type = GetCellType(ACol, ARow);
   if (type != ctCheckBox && type != ctDataCheckBox) return;
   // The graphic frees a balloon it carries.

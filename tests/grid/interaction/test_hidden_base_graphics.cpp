@@ -169,10 +169,10 @@ TEST_F(HiddenBaseGraphics, KeysAndClicksWorkTheBasesGraphicAsInView) {
       }
 }
 
-// Checking a whole column, by CheckAll or by the header's check box, checks the box the block
-// shows in its hidden base's stead too, and reports it at the base's real row.
-TEST_F(HiddenBaseGraphics, CheckingTheColumnChecksTheBoxTheBlockShows) {
-  const std::pair<const char*, std::function<void(TRivErodovOzar&)>> hidings[] = {
+// The block's base row 4 hidden three ways; the block shows its graphic in display row 4.
+using BaseRowHiding = std::pair<const char*, std::function<void(TRivErodovOzar&)>>;
+std::vector<BaseRowHiding> BaseRowHidings() {
+  return {
       {"by hand", [](TRivErodovOzar& g) { g.HideRow(4); }},
       {"by a filter",
        [](TRivErodovOzar& g) {
@@ -188,7 +188,12 @@ TEST_F(HiddenBaseGraphics, CheckingTheColumnChecksTheBoxTheBlockShows) {
          g.ContractNode(3);
        }},
   };
-  for (const auto& [name, hide] : hidings)
+}
+
+// Checking a whole column, by CheckAll or by the header's check box, checks the box the block
+// shows in its hidden base's stead too, and reports it at the base's real row.
+TEST_F(HiddenBaseGraphics, CheckingTheColumnChecksTheBoxTheBlockShows) {
+  for (const auto& [name, hide] : BaseRowHidings())
     for (const bool header : {false, true}) {
       SCOPED_TRACE(String(name) + (header ? ", header box" : ", CheckAll"));
       Renew();
@@ -211,6 +216,24 @@ TEST_F(HiddenBaseGraphics, CheckingTheColumnChecksTheBoxTheBlockShows) {
       bool state = false;
       EXPECT_TRUE(grid->GetCheckBoxState(2, 4, state) && state) << "the block's box";
       EXPECT_TRUE(grid->GetCheckBoxState(2, 9, state) && state) << "a plain row's box";
+      for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+    }
+}
+
+// Taking a column's check boxes or radio buttons away takes the one the block shows too.
+TEST_F(HiddenBaseGraphics, RemovingTheColumnsGraphicsTakesTheOneTheBlockShows) {
+  for (const auto& [name, hide] : BaseRowHidings())
+    for (const bool radio : {false, true}) {
+      SCOPED_TRACE(String(name) + (radio ? ", radio buttons" : ", check boxes"));
+      Renew();
+      if (radio) grid->AddRadioButtonColumn(2);
+      else grid->AddCheckBoxColumn(2, true, true);
+      hide(*grid);
+      ASSERT_NE(grid->ShownCellGraphic(2, 4), nullptr);
+      if (radio) grid->RemoveRadioButtonColumn(2);
+      else grid->RemoveCheckBoxColumn(2);
+      EXPECT_EQ(grid->ShownCellGraphic(2, 4), nullptr) << "the block shows none";
+      EXPECT_FALSE(grid->HasCheckBox(2, 4) || grid->HasRadioButton(2, 4));
       for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
     }
 }
