@@ -154,7 +154,7 @@ bool TRivErodovOzar::CheckBoxPress(int ACol, int ARow, int X, int Y, bool Editab
   RepaintCell(ACol, ARow);
   if (allRow && !radio) {
     for (int r = FixedRows(); r < RowCount(); ++r)
-      if (HasCheckBox(realCol, r)) SetCheckBoxState(realCol, RealRowIndex(r), state);
+      if (HasCheckBox(realCol, r)) SetCheckBoxState(realCol, WorkingRealRow(realCol, r), state);
     Invalidate();
   }
   if (OnMouseDown) OnMouseDown(this, mbLeft, KeyboardStateToShiftState(), X, Y);

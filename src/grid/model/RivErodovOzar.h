@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -1728,6 +1729,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // stands in for none (column 0 of a Hotmail-style grid shows the row check boxes, never a
   // block's graphic).
   int HiddenBaseRealRow(int ACol, int ARow);
+  bool RemoveHiddenBaseGraphic(int ACol, int ARow, std::initializer_list<TCellType> Kinds);
   // What a cell (real column, display row) works when its graphic is clicked or keyed: its own
   // graphic and real row, or those of the hidden base it stands in for. The row its events name:
   // the display row, or the hidden base's real row, which has no other.

@@ -91,6 +91,7 @@ void TRivErodovOzar::AddCheckBox(int ACol, int ARow, bool State, bool Data) {
 }
 
 void TRivErodovOzar::RemoveCheckBox(int ACol, int ARow) {
+  RemoveHiddenBaseGraphic(ACol, ARow, {ctCheckBox, ctDataCheckBox});
   const TCellType type = GetCellType(ACol, ARow);
   if (type != ctCheckBox && type != ctDataCheckBox) return;
   // The graphic frees a balloon it carries.
@@ -170,28 +171,33 @@ bool TRivErodovOzar::SetCheckBoxState(int ACol, int ARow, bool state) {
   }
 }
 
+// The first shown cell of a block whose base row is hidden sets the base's box, which it shows;
+// the change names the base's real row, as a toggle there does.
 bool TRivErodovOzar::SetCheckBoxStateNotify(int ACol, int ARow, bool state) {
-  const TCheckCell cell = FindCheckCell(ACol, ToReal(GridIndex::DisplayRow(ARow)).Value);
+  const int working = WorkingRealRow(ACol, ARow);
+  const TCheckCell cell = FindCheckCell(ACol, working >= 0 ? working : ToReal(GridIndex::DisplayRow(ARow)).Value);
   if (cell.Graphic == nullptr) return false;
   const TCellType type = cell.Graphic->CellType;
   if (!IsCheckBoxType(type) || (type == ctRowCheckBox && ACol != 0)) return false;
   const bool old = IsCheckCellChecked(cell);
+  const int eventRow = cell.Hidden != nullptr ? cell.RealRow : ARow;
   if (type == ctCheckBox) {
     if (old == state) return true;
     cell.Graphic->CellBoolean = state;
-    DoCheckBoxChange(ACol, ARow, state);
+    DoCheckBoxChange(ACol, eventRow, state);
     RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
   } else if (type == ctRowCheckBox) {
     if (old == state) return true;
     if (RowSelectEntry(cell.RealRow) < 0) return false;
     SetRowSelected(RowSelectEntry(cell.RealRow), state);
-    DoCheckBoxChange(ACol, ARow, state);
+    DoCheckBoxChange(ACol, eventRow, state);
   } else {
     String text;
     if (state) GetCheckTrue(ACol, CheckCellHookRow(cell), text);
     else GetCheckFalse(ACol, CheckCellHookRow(cell), text);
     SetCheckCellText(cell, text);
-    if (old != state) DoCheckBoxChange(ACol, ARow, state);
+    if (old != state) DoCheckBoxChange(ACol, eventRow, state);
+    if (cell.Hidden != nullptr) RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
   }
   return true;
 }

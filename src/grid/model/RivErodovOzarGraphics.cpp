@@ -1,5 +1,6 @@
 // Cell graphics: the settings objects' neighbours on the grid (link display), detaching and
 // freeing a cell's graphic, and the lookups the attribute operations share.
+#include <algorithm>
 #include <unordered_set>
 
 #include "classlib/ImgList.h"
@@ -70,6 +71,25 @@ bool TRivErodovOzar::RemoveCellGraphic(int ACol, int ARow) {
   if (!shared) delete graphic;
   RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
   return true;
+}
+
+// A cell standing in for its block's hidden base (real column, display row) takes away the
+// base's graphic of the kinds asked for, where the base's row is kept: the block shows none.
+bool TRivErodovOzar::RemoveHiddenBaseGraphic(int ACol, int ARow, std::initializer_list<TCellType> Kinds) {
+  const int real = HiddenBaseRealRow(ACol, ARow);
+  if (real < 0) return false;
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    if (FGridItems.Items(i)->Idx() != real) continue;
+    auto* props = dynamic_cast<TCellProperties*>(FGridItems.Items(i)->Cells().Object(static_cast<size_t>(ACol)));
+    auto* graphic = props != nullptr ? dynamic_cast<TCellGraphic*>(props->GraphicObject()) : nullptr;
+    if (graphic == nullptr || std::find(Kinds.begin(), Kinds.end(), graphic->CellType) == Kinds.end()) return false;
+    // Check boxes and radio buttons of cells are the grid's own, never shared.
+    props->SetGraphicObject(nullptr);
+    delete graphic;
+    RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
+    return true;
+  }
+  return false;
 }
 
 void TRivErodovOzar::ForEachHiddenRowGraphic(const std::function<bool(TCellGraphic&)>& Visit) {

@@ -6,7 +6,10 @@ void TRivErodovOzar::AddRadioButton(int ACol, int ARow, bool State) {
   CreateCellGraphic(ACol, ARow)->SetRadioButton(State, true, haBeforeText, ControlVAlign());
 }
 
-void TRivErodovOzar::RemoveRadioButton(int ACol, int ARow) { RemoveCellGraphicOfType(ACol, ARow, ctRadioButton); }
+void TRivErodovOzar::RemoveRadioButton(int ACol, int ARow) {
+  RemoveHiddenBaseGraphic(ACol, ARow, {ctRadioButton});
+  RemoveCellGraphicOfType(ACol, ARow, ctRadioButton);
+}
 
 bool TRivErodovOzar::HasRadioButton(int ACol, int ARow) { return BaseCellType(ACol, ARow) == ctRadioButton; }
 

@@ -169,4 +169,73 @@ TEST_F(HiddenBaseGraphics, KeysAndClicksWorkTheBasesGraphicAsInView) {
       }
 }
 
+// The block's base row 4 hidden three ways; the block shows its graphic in display row 4.
+using BaseRowHiding = std::pair<const char*, std::function<void(TRivErodovOzar&)>>;
+std::vector<BaseRowHiding> BaseRowHidings() {
+  return {
+      {"by hand", [](TRivErodovOzar& g) { g.HideRow(4); }},
+      {"by a filter",
+       [](TRivErodovOzar& g) {
+         for (int r = 1; r < g.RowCount(); ++r) g.SetCells(1, r, r == 4 ? "y" : "x");
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 1;
+         f->Condition = "x";
+         g.ApplyFilter();
+       }},
+      {"under a contracted node",
+       [](TRivErodovOzar& g) {
+         g.AddNode(3, 2);
+         g.ContractNode(3);
+       }},
+  };
+}
+
+// Checking a whole column, by CheckAll or by the header's check box, checks the box the block
+// shows in its hidden base's stead too, and reports it at the base's real row.
+TEST_F(HiddenBaseGraphics, CheckingTheColumnChecksTheBoxTheBlockShows) {
+  for (const auto& [name, hide] : BaseRowHidings())
+    for (const bool header : {false, true}) {
+      SCOPED_TRACE(String(name) + (header ? ", header box" : ", CheckAll"));
+      Renew();
+      grid->MouseActions()->CheckAllCheck = header;
+      grid->AddCheckBox(2, 0, false, false);
+      grid->AddCheckBox(2, 4, false, false);
+      grid->AddCheckBox(2, 9, false, false);
+      hide(*grid);
+      std::vector<int> changed;
+      grid->OnCheckBoxChange = [&](TObject*, int, int r, bool s) {
+        if (s) changed.push_back(r);
+      };
+      if (header) {
+        const TRect cell = grid->CellRect(2, 0);
+        ClickAt(cell.Left + 4, cell.Top + 4);
+      } else {
+        grid->CheckAll(2);
+        EXPECT_NE(std::find(changed.begin(), changed.end(), 4), changed.end()) << "reported at the base's row";
+      }
+      bool state = false;
+      EXPECT_TRUE(grid->GetCheckBoxState(2, 4, state) && state) << "the block's box";
+      EXPECT_TRUE(grid->GetCheckBoxState(2, 9, state) && state) << "a plain row's box";
+      for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+    }
+}
+
+// Taking a column's check boxes or radio buttons away takes the one the block shows too.
+TEST_F(HiddenBaseGraphics, RemovingTheColumnsGraphicsTakesTheOneTheBlockShows) {
+  for (const auto& [name, hide] : BaseRowHidings())
+    for (const bool radio : {false, true}) {
+      SCOPED_TRACE(String(name) + (radio ? ", radio buttons" : ", check boxes"));
+      Renew();
+      if (radio) grid->AddRadioButtonColumn(2);
+      else grid->AddCheckBoxColumn(2, true, true);
+      hide(*grid);
+      ASSERT_NE(grid->ShownCellGraphic(2, 4), nullptr);
+      if (radio) grid->RemoveRadioButtonColumn(2);
+      else grid->RemoveCheckBoxColumn(2);
+      EXPECT_EQ(grid->ShownCellGraphic(2, 4), nullptr) << "the block shows none";
+      EXPECT_FALSE(grid->HasCheckBox(2, 4) || grid->HasRadioButton(2, 4));
+      for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+    }
+}
+
 }  // namespace
