@@ -18,6 +18,7 @@
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "classlib/qt/KeyMap.h"
+#include "classlib/qt/LineEditLimit.h"
 #include "classlib/qt/Views.h"
 
 namespace {
@@ -37,7 +38,10 @@ struct ViewKeyScope {
 class EditViewLink {
  public:
   static void Connect(TCustomEdit* edit, QLineEdit* view) {
-    QObject::connect(view, &QLineEdit::textEdited, view, [edit, view](const QString& text) {
+    QObject::connect(view, &QLineEdit::textEdited, view, [edit, view](const QString& edited) {
+      // The view's own limit counts units of its text: the edit's, in characters, holds here.
+      const QString text =
+          LineEditLimit::Keep(view, QString::fromStdString(edit->FText), edit->FMaxLength) ? view->text() : edited;
       ReadSelection(edit, view);
       try {
         edit->ViewTextEdited(text.toStdString());
@@ -442,7 +446,7 @@ void TCustomEdit::UpdateView() {
   QString text = QString::fromStdString(FText);
   if (view->text() != text) view->setText(text);
   view->setReadOnly(FReadOnly);
-  view->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+  view->setMaxLength(LineEditLimit::ViewMaxLength(FMaxLength));
   view->setEchoMode(PasswordChar != '\0' ? QLineEdit::Password : QLineEdit::Normal);
   view->setAlignment(Alignment == taRightJustify ? Qt::AlignRight : Alignment == taCenter ? Qt::AlignHCenter : Qt::AlignLeft);
   if (FFormattingRect.Width() > 0)

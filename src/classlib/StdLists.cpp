@@ -20,6 +20,7 @@
 #include "classlib/TextCarets.h"
 #include "classlib/WinApi.h"
 #include "classlib/qt/DialogKeyView.h"
+#include "classlib/qt/LineEditLimit.h"
 #include "classlib/qt/Text.h"
 #include "classlib/qt/Views.h"
 
@@ -159,7 +160,8 @@ class ComboViewLink {
                      [combo](int index) { Guarded(combo, [&] { combo->UserSelect(index); }); });
     QObject::connect(view, &QComboBox::editTextChanged, view, [combo, view](const QString& text) {
       ReadEditSelection(combo, view);
-      const String typed = text.toStdString();
+      // The edit part may have cut what was typed to the limit after reporting it.
+      const String typed = (view->lineEdit() != nullptr ? view->lineEdit()->text() : text).toStdString();
       Guarded(combo, [&] { combo->UserTyped(typed); });
       if (combo->FText == typed) return;
       // A change handler rewrote the text (completed it and selected the completion). The edit
@@ -177,6 +179,11 @@ class ComboViewLink {
           Qt::QueuedConnection);
     });
     if (QLineEdit* edit = view->lineEdit(); edit != nullptr) {
+      // The edit part's own limit counts units of its text: the combo box's, in characters,
+      // holds here, before the change reaches the combo box.
+      QObject::connect(edit, &QLineEdit::textEdited, view, [combo, edit] {
+        LineEditLimit::Keep(edit, QString::fromStdString(combo->FText), combo->MaxLength);
+      });
       auto read = [combo, view] { ReadEditSelection(combo, view); };
       QObject::connect(edit, &QLineEdit::selectionChanged, view, read);
       QObject::connect(edit, &QLineEdit::cursorPositionChanged, view, read);
@@ -546,7 +553,7 @@ void TCustomComboBox::UpdateView() {
   if (view->isEditable()) {
     QString text = QString::fromStdString(FText);
     if (view->currentText() != text) view->setEditText(text);
-    if (MaxLength > 0) view->lineEdit()->setMaxLength(MaxLength);
+    view->lineEdit()->setMaxLength(LineEditLimit::ViewMaxLength(MaxLength));
     QLineEdit* edit = view->lineEdit();
     const int start = static_cast<int>(QString::fromUtf8(FText.substr(0, static_cast<size_t>(FSelStart))).size());
     const int length = static_cast<int>(QString::fromUtf8(SelText()).size());

@@ -7,6 +7,7 @@
 
 #include "EditingFixture.h"
 #include "classlib/Clipbrd.h"
+#include "classlib/StdCtrls.h"
 #include "classlib/TextCarets.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/editing/GridEditorControls.h"
@@ -461,6 +462,120 @@ TEST_F(HostileTyping, ACharacterComposedOnTheGridOpensTheEditorWithItWhole) {
         EXPECT_EQ(grid->Cells(1, 1), expected);
       }
     }
+  }
+}
+
+// A length limit counts characters, whichever way they come: typed through the keys, typed on
+// the window system's own view, composed by the input method one by one or as a word, pasted.
+// A character that does not fit is refused whole, those after it too; a paste into the cell
+// editor fits whole or is refused whole, one into an edit or a combo box keeps the characters
+// that fit. Texts whose characters take two units of the window system's own text count
+// (an emoji) or one (the others) make each limit fall inside and after them.
+enum class TWay { Keys, KeysOnView, Composed, ComposedAtOnce, Pasted, PastedOnView };
+
+TEST_F(HostileTyping, ALengthLimitCountsWholeCharactersWhateverWayTheyCome) {
+  Application->SetViewsEnabled(true);
+  TEdit* edit = New<TEdit>(form_.get());
+  edit->SetParent(form_.get());
+  edit->SetBounds(0, 370, 200, 21);
+  form_->Hide();
+  form_->Show();
+  grid->SetFocus();
+  enum TTarget { CellEditor, PlainEdit, ComboEdit };
+  const TWay ways[] = {TWay::Keys, TWay::KeysOnView, TWay::Composed, TWay::ComposedAtOnce, TWay::Pasted, TWay::PastedOnView};
+  const String texts[] = {"ab\xF0\x9F\x98\x80", "abc\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+                          "k\xC4\xB1y\xC4\xB1", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80" "ab"};
+  for (TTarget target : {CellEditor, PlainEdit, ComboEdit}) {
+    for (int limit : {3, 4}) {
+      grid->SetMaxEditLength(limit);
+      grid->MaxComboLength = limit;
+      edit->SetMaxLength(limit);
+      for (TWay way : ways) {
+        for (const String& text : texts) {
+          SCOPED_TRACE(::testing::Message() << "target " << target << ", limit " << limit << ", way "
+                                            << static_cast<int>(way) << ", text " << text);
+          TWinControl* control = edit;
+          if (target == PlainEdit) {
+            edit->SetText("");
+            edit->SetFocus();
+          } else {
+            type_ = target == CellEditor ? edNormal : edComboEdit;
+            grid->SetCells(1, 1, "");
+            GoTo(1, 1);
+            grid->SetFocus();
+            Press(VK_F2);
+            control = FocusedControl();
+            ASSERT_NE(control, grid);
+            control->SetText("");
+          }
+          ASSERT_EQ(FocusedControl(), control);
+          switch (way) {
+            case TWay::Keys: RealTypeText(text); break;
+            case TWay::KeysOnView:
+              for (const String& c : Utf8Characters(text)) ASSERT_TRUE(RealKeyOfLayout(control, c));
+              break;
+            case TWay::Composed:
+              for (const String& c : Utf8Characters(text)) ASSERT_TRUE(InputMethodCommit(control, c));
+              break;
+            case TWay::ComposedAtOnce: ASSERT_TRUE(InputMethodCommit(control, text)); break;
+            case TWay::Pasted:
+              Clipboard()->SetAsText(text);
+              Press('V', TShiftState{ssCtrl});
+              break;
+            case TWay::PastedOnView: ASSERT_TRUE(RealPasteText(control, text)); break;
+          }
+          const bool wholeOrNone = target == CellEditor && (way == TWay::Pasted || way == TWay::PastedOnView);
+          const String expected = !wholeOrNone                         ? FirstCharacters(text, limit)
+                                  : Utf8CharCount(text) <= limit ? text
+                                                                       : String();
+          if (way == TWay::Pasted && target != CellEditor) continue;  // only a view pastes there
+          EXPECT_TRUE(IsValidUtf8(control->Text())) << control->Text();
+          EXPECT_EQ(control->Text(), expected);
+          if (target == PlainEdit) {
+            EXPECT_EQ(edit->SelStart(), static_cast<int>(expected.size())) << "the caret after the kept characters";
+            continue;
+          }
+          Press(VK_RETURN);
+          Flush();
+          if (FocusedControl() != grid) Press(VK_ESCAPE);
+          EXPECT_EQ(grid->Cells(1, 1), expected);
+        }
+      }
+    }
+  }
+}
+
+// A paste on the edit's own view between characters of every width: the characters that fit go
+// in where the caret stands, whole, the caret after them, the text around them kept.
+TEST_F(HostileTyping, APasteBetweenCharactersKeepsWhatFitsWhereTheCaretStands) {
+  Application->SetViewsEnabled(true);
+  TEdit* edit = New<TEdit>(form_.get());
+  edit->SetParent(form_.get());
+  form_->Hide();
+  form_->Show();
+  struct Case {
+    const char* Before;
+    int Caret;  // bytes
+    const char* Pasted;
+    int Limit;
+    const char* Want;
+    int WantCaret;  // bytes
+  };
+  const Case cases[] = {
+      {"x\xF0\x9F\x98\x80", 1, "ab", 4, "xab\xF0\x9F\x98\x80", 3},
+      {"x\xF0\x9F\x98\x80", 1, "a\xF0\x9F\x98\x80" "b", 3, "xa\xF0\x9F\x98\x80", 2},
+      {"ab", 0, "ab", 3, "aab", 1},
+      {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 4, "\xC4\xB1\xF0\x9F\x98\x80", 3, "\xF0\x9F\x98\x80\xC4\xB1\xF0\x9F\x98\x80", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Before << " + " << c.Pasted << ", limit " << c.Limit);
+    edit->SetMaxLength(c.Limit);
+    edit->SetText(c.Before);
+    edit->SetFocus();
+    edit->SetSelStart(c.Caret);
+    ASSERT_TRUE(RealPasteText(edit, c.Pasted));
+    EXPECT_EQ(edit->Text(), c.Want);
+    EXPECT_EQ(edit->SelStart(), c.WantCaret);
   }
 }
 

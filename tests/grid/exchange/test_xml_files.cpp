@@ -250,12 +250,13 @@ TEST(XMLFiles, FieldNamesAreWrittenInTheDeclaredEncodingOrRefused) {
     }
     EXPECT_EQ(written, c.Written) << c.Encoding << " " << c.Name;
     if (!written) continue;
-    if (HaveTool("/usr/bin/python3"))
+    if (HaveTool("/usr/bin/python3")) {
       EXPECT_EQ(Python("import sys\nfrom lxml import etree\n"
                        "sys.stdout.buffer.write(etree.parse(sys.argv[1]).getroot()[0][0].tag.encode('utf-8'))\n",
                        path),
                 c.Name)
           << c.Encoding;
+    }
     auto loaded = MakeGrid(2, 2);
     loaded->LoadFromXML(path, false, true);
     EXPECT_EQ(loaded->Cells(0, 0), c.Name) << c.Encoding;

@@ -517,14 +517,18 @@ TEST(GridGrouping, ABlockOverTheSubGroupedColumnRefusesTheSubGrouping) {
     grid->SubGroup(1);
     EXPECT_TRUE(grid->CheckGridRules().empty());
     EXPECT_EQ(grid->RowCount(), k.Then == Refused ? 7 : 10);
-    if (k.Then == Refused) EXPECT_EQ(Snapshot(*grid), grouped);
+    if (k.Then == Refused) {
+      EXPECT_EQ(Snapshot(*grid), grouped);
+    }
     for (int r : k.RowsAfter) {
       EXPECT_EQ(grid->Cells(k.Col, r), text) << r;
       EXPECT_EQ(grid->BaseCell(k.Col, r), k.Then == Dissolved ? Point(k.Col, r) : Point(k.Col, k.RowsAfter[0])) << r;
     }
     grid->SubUnGroup(1);
     EXPECT_TRUE(grid->CheckGridRules().empty());
-    if (k.Then != Dissolved) EXPECT_EQ(Snapshot(*grid), grouped);
+    if (k.Then != Dissolved) {
+      EXPECT_EQ(Snapshot(*grid), grouped);
+    }
     for (int r = k.Row; r < k.Row + k.Rows; ++r) EXPECT_EQ(grid->Cells(k.Col, r), text) << r;
   }
 }

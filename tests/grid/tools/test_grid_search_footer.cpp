@@ -185,7 +185,9 @@ TEST_F(GridSearchFooterPanel, TheButtonsShowTheirPictures) {
     SCOPED_TRACE(b.Button->Left());
     EXPECT_FALSE(b.Button->Glyph()->Empty());
     EXPECT_EQ(!b.Button->GlyphHot()->Empty() && !b.Button->GlyphDown()->Empty(), b.HotAndDown);
-    if (b.Disabled) EXPECT_FALSE(b.Button->GlyphDisabled()->Empty());
+    if (b.Disabled) {
+      EXPECT_FALSE(b.Button->GlyphDisabled()->Empty());
+    }
   }
   auto pixels = [](TBitmap* B) {
     std::vector<TColor> px;
