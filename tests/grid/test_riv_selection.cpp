@@ -389,6 +389,39 @@ TEST_F(Selection, RowFlags) {
   grid->SetRowEnabled(3, false);
   EXPECT_FALSE(grid->IsRowEnabled(3));
   EXPECT_TRUE(grid->IsRowEnabled(30));
+
+  // A row past the grid is refused: the flag lists do not grow to reach it.
+  grid->SetRowModified(1000000, true);
+  grid->SetRowEnabled(1000000, false);
+  EXPECT_EQ(grid->ModifiedRowCount(), 0);
+  EXPECT_FALSE(grid->IsRowModified(1000000));
+  EXPECT_TRUE(grid->IsRowEnabled(1000000));
+}
+
+// With only the selection searched, a block whose base lies outside it is still found where
+// it is taken in, once, by the block's text.
+TEST_F(Selection, SearchingTheSelectionFindsABlockWhoseBaseLiesOutside) {
+  grid->SetCells(1, 1, "blk");
+  grid->MergeCells(1, 1, 2, 2);  // columns 1..2, rows 1..2
+  struct Case {
+    const char* name;
+    TGridRect sel;
+    TFindParams params;
+    TPoint found;
+  };
+  const Case cases[] = {
+      {"covered column", TGridRect{2, 1, 3, 3}, {fnSelectedCells}, TPoint{2, 1}},
+      {"covered row", TGridRect{1, 2, 3, 3}, {fnSelectedCells, fnDirectionLeftRight}, TPoint{1, 2}},
+      {"covered corner", TGridRect{2, 2, 3, 3}, {fnSelectedCells}, TPoint{2, 2}},
+      {"block outside", TGridRect{3, 1, 4, 3}, {fnSelectedCells}, TPoint{-1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->SetSelection(c.sel);
+    const TPoint first = grid->Find(TPoint{-1, -1}, "blk", c.params);
+    EXPECT_EQ(first, c.found);
+    if (first.X >= 0) EXPECT_EQ(grid->Find(first, "blk", c.params), (TPoint{-1, -1})) << "found once";
+  }
 }
 
 }  // namespace

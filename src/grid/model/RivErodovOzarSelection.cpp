@@ -299,9 +299,10 @@ int TRivErodovOzar::SelectedCellsCount() {
     if (s.Left == s.Right && s.Top == s.Bottom) {
       FSelectedCells->Add(TDisjunctCellList::Packed(Col(), Row()));
     } else {
+      // Every cell of the rectangle is a distinct entry: no look-up, which made large
+      // selections take time growing with the square of their size.
       for (int c = s.Left; c <= s.Right; ++c)
-        for (int r = s.Top; r <= s.Bottom; ++r)
-          if (!FSelectedCells->HasValue(TDisjunctCellList::Packed(c, r))) FSelectedCells->Add(TDisjunctCellList::Packed(c, r));
+        for (int r = s.Top; r <= s.Bottom; ++r) FSelectedCells->Add(TDisjunctCellList::Packed(c, r));
     }
   }
   return FSelectedCells->Count();
@@ -346,8 +347,9 @@ String TRivErodovOzar::SelectedText() {
 
 // ---- Row flags ----
 
+// A row outside the grid is refused: the flag list would otherwise grow to any index passed.
 void TRivErodovOzar::SetRowModified(int ARow, bool Modified) {
-  if (ARow < 0) return;
+  if (ARow < 0 || ARow >= AllRowCount()) return;
   Cover(*FModifiedRows, ARow);
   FModifiedRows->PutItem(ARow, Modified ? 1 : 0);
   RepaintCell(0, ARow);
@@ -369,7 +371,7 @@ void TRivErodovOzar::ClearModifiedRows() {
 bool TRivErodovOzar::IsRowEnabled(int ARow) { return ARow < 0 || Flag(*FEnabledRows, ARow) == 0; }
 
 void TRivErodovOzar::SetRowEnabled(int ARow, bool Enabled) {
-  if (ARow < 0) return;
+  if (ARow < 0 || ARow >= AllRowCount()) return;
   Cover(*FEnabledRows, ARow);
   FEnabledRows->PutItem(ARow, Enabled ? 0 : 1);
   RepaintRow(ARow);

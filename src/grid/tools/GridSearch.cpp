@@ -1,5 +1,7 @@
 // Searching cells: the type-ahead lookup in the sort column, the general cell search with its
 // sixteen options, and the bulk replacement on top of it.
+#include <algorithm>
+
 #include "classlib/TextCarets.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
@@ -228,9 +230,21 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
   // still found where it shows.
   const bool byReal = p.Contains(fnIncludeHiddenRows);
   const int shownRow = byReal ? ToDisplay(GridIndex::RealRow(ARow)).Value : ARow;
+  int textCol = col, textRow = ARow;
   if ((!byReal || !IsHiddenRow(ARow)) && shownRow >= 0 && shownRow < RowCount()) {
     const TPoint base = realCols ? BaseCell(col, shownRow) : ShownBaseCell(ACol, shownRow);
-    if (base != Point(realCols ? col : ACol, shownRow)) return false;
+    const TPoint here = Point(realCols ? col : ACol, shownRow);
+    if (base != here) {
+      // Searching the selection only, a block whose base lies outside it is still one cell
+      // of it: searched once, at its first cell inside the selection, by the base's text.
+      if (!p.Contains(fnSelectedCells)) return false;
+      const TGridRect sel = Selection();
+      const int left = realCols ? ToReal(GridIndex::DisplayCol(sel.Left)).Value : sel.Left;
+      if (base.X >= left && base.Y >= sel.Top) return false;
+      if (here != Point(std::max(base.X, left), std::max(base.Y, sel.Top))) return false;
+      textCol = realCols ? base.X : ToReal(GridIndex::DisplayCol(base.X)).Value;
+      textRow = byReal ? ToReal(GridIndex::DisplayRow(base.Y)).Value : base.Y;
+    }
   } else if (byReal) {
     // A row hidden inside a block keeps a text of its own that never shows: the block is
     // searched at its base only.
@@ -238,7 +252,7 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
     if (props != nullptr && !props->IsBaseCell()) return false;
   }
   if (!Wide) {
-    String t = p.Contains(fnIncludeHiddenRows) ? GetAllCell(col, ARow) : Cells(col, ARow);
+    String t = p.Contains(fnIncludeHiddenRows) ? GetAllCell(textCol, textRow) : Cells(textCol, textRow);
     if (!matchCase) t = AnsiUpperCase(t);
     if (p.Contains(fnIgnoreHTMLTags)) t = HTMLToPlainText(t);
     if (SearchCache == kEmptyCellSearch) return t.empty();
@@ -253,7 +267,7 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
     const bool positioned = p.Contains(fnMatchStart) ? at == 0 : at != String::npos;
     return positioned && (!p.Contains(fnMatchFull) || t == SearchCache);
   }
-  WideString t = GetWideCell(col, ARow);
+  WideString t = GetWideCell(textCol, textRow);
   if (!matchCase) t = WideUpper(t);
   if (SearchCacheWide == kEmptyCellSearchWide) return t.empty();
   const size_t at = SearchCacheWide.empty() ? WideString::npos : t.find(SearchCacheWide);
