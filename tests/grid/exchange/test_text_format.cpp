@@ -180,7 +180,7 @@ TEST(OwnTextFormat, MalformedStreamNumbersRaise) {
   auto grid = MakeGrid(2, 2);
   EXPECT_THROW(grid->LoadFromStream(&stream), EConvertError);
   // A malformed width further on raises before the grid takes the stream's size.
-  TStringStream width(String("7\0,\0" "9\0\r\0\n\0" "c\0w\0 \0" "x\0,\0" "5\0\r\0\n\0", 30));
+  TStringStream width(String("7\0,\0" "9\0\r\0\n\0" "c\0w\0 \0" "x\0,\0" "5\0\r\0\n\0", 26));
   grid->SetCells(1, 1, "kept");
   EXPECT_THROW(grid->LoadFromStream(&width), EConvertError);
   EXPECT_EQ(grid->ColCount(), 2);
