@@ -294,6 +294,12 @@ struct Model {
     auto c = std::find(ColIds.begin(), ColIds.end(), s.ColId);
     if (r == nullptr || c == ColIds.end()) return;
     int col = static_cast<int>(c - ColIds.begin());
+    // A plain box's state is no text: its step goes back to the box, also one a block made
+    // since covers, and the block's text stays.
+    if (s.CheckBox && IsPlainCheck(r->Carried[col])) {
+      r->Carried[col] = PlainCheck((Undoing ? s.Old : s.New) == "Y", r->Carried[col]);
+      return;
+    }
     // written through the grid's cells: a covered cell writes its base
     for (int d = 0; d < static_cast<int>(Shown.size()); ++d)
       if (&Shown[d] == r && Covered(col, d)) {
@@ -2052,7 +2058,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
   if (only == nullptr && count == nullptr)
     for (unsigned seed : {236u, 376u, 424u, 571u, 698u, 711u, 808u, 819u, 1104u, 1230u, 1247u, 1349u, 1926u, 2037u, 2941u, 3087u,
                           3491u, 3653u, 3692u, 3879u, 4238u, 4649u, 5324u, 205u, 229u, 270u, 5393u, 5964u, 653u, 557u,
-                          749u, 1200u, 2623u, 6093u, 1492u, 32u, 68u, 11504u, 12051u}) seeds.push_back(seed);
+                          749u, 1200u, 2623u, 6093u, 1492u, 32u, 68u, 11504u, 12051u, 3590u}) seeds.push_back(seed);
   // MODELWALK_SHARD=k/n walks every n-th seed from the k-th, so that the seeds run as n tests
   // side by side (tests/CMakeLists.txt): under the sanitizers all of them take minutes.
   if (const char* shard = std::getenv("MODELWALK_SHARD"); shard != nullptr && only == nullptr) {

@@ -368,4 +368,28 @@ TEST(UndoUnderRowChanges, ACheckBoxInAHiddenRowGetsItsStateBackNotAText) {
   }
 }
 
+// A box toggled and then covered by a block merged over it: undo and redo take the box's
+// state back and forth out of sight, and the block keeps its text (a plain box's state is no
+// text to write into it); the split shows the box as undone.
+TEST(UndoUnderRowChanges, ACheckBoxABlockCoversSinceGetsItsStateBackNotTheBlock) {
+  for (const bool hiddenColumn : {false, true}) {
+    UndoRows t;
+    if (hiddenColumn) t.grid->HideColumn(0);
+    t.grid->AddCheckBox(1, 3, false, false);
+    ASSERT_TRUE(t.grid->ToggleCheckBox(1, 3));
+    t.grid->MergeCells(1, 2, 1, 2);
+    t.undo->Undo();
+    EXPECT_EQ(t.grid->Cells(1, 2), "1:2") << hiddenColumn;
+    EXPECT_EQ(t.grid->Cells(1, 3), "1:2") << hiddenColumn;
+    EXPECT_TRUE(t.grid->CheckGridRules({}).empty()) << hiddenColumn;
+    t.undo->Redo();
+    EXPECT_EQ(t.grid->Cells(1, 2), "1:2") << hiddenColumn;
+    t.undo->Undo();
+    t.grid->SplitCells(1, 2);
+    bool state = true;
+    EXPECT_TRUE(t.grid->GetCheckBoxState(1, 3, state)) << hiddenColumn;
+    EXPECT_FALSE(state) << hiddenColumn;
+  }
+}
+
 }  // namespace
