@@ -379,6 +379,11 @@ int TGridPrintEngine::RowHeight(int ARow) {
 }
 
 int TGridPrintEngine::Run() {
+  // Outside a cell the grid's factor is 1.0, also when a print hook throws inside one.
+  struct TScaleReset {
+    TRivErodovOzar& Grid;
+    ~TScaleReset() { Grid.Fontscalefactor = 1.0; }
+  } reset{FGrid};
   SetUp();
   MeasureColumns();
   FitToPage();

@@ -195,4 +195,20 @@ TEST(GridPrintPages, HtmlTitleLinesPrintRenderedInTheHeader) {
   EXPECT_LT(boldY, -gridY * 96 / 254);
 }
 
+// A print hook that throws inside a cell leaves the grid as printing found it: the font factor
+// 1.0 outside printing, no preview running.
+TEST(GridPrintPages, AHookThrowingInsideACellLeavesTheFontFactorAtOne) {
+  auto grid = NamedGrid(3, 5);
+  grid->OnGetCellPrintColor = [](TObject*, int ARow, int, TGridDrawState, TBrush*, TFont*) {
+    if (ARow == 2) throw Exception("refused");
+  };
+  TBitmap page;
+  page.SetSize(2480, 3508);
+  page.Canvas()->SetPixelsPerInch(300);
+  EXPECT_THROW(grid->PrintPreview(page.Canvas(), TRect{0, 0, 2480, 3508}), Exception);
+  EXPECT_EQ(grid->Fontscalefactor, 1.0);
+  EXPECT_EQ(grid->MapFontHeight(10), -35);
+  EXPECT_FALSE(grid->IsPrintPreview());
+}
+
 }  // namespace
