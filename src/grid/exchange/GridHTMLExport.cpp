@@ -190,10 +190,21 @@ String TRivErodovOzar::SaveToHTMLString(const String& dir) {
       // A merged block is written once, at its first shown column: a block whose own first
       // column is hidden starts at the first of its columns that is not.
       GridIndex::RealCol baseCol = realCol;
-      if (!ExportsCellOfBlock(realCol, r, baseCol)) continue;
+      int baseRow = r;
+      if (!ExportsCellOfBlock(realCol, r, baseCol)) {
+        // A block that begins in fixed rows or columns the page leaves out is written from its
+        // first cell on the page, or its value is lost and the rest of its row moves left.
+        const TRect shown = ShownFullCell(c, r);
+        if ((shown.Left >= c0 && shown.Top >= r0) || c != std::max(static_cast<int>(shown.Left), c0) ||
+            r != std::max(static_cast<int>(shown.Top), r0))
+          continue;
+        int bc = real;
+        ResolveBaseCell(real, r, bc, baseRow);
+        baseCol = GridIndex::RealCol(bc);
+      }
       const int base = baseCol.Value;
       String spans;
-      const TPoint span = CellSpan(base, r);
+      const TPoint span = CellSpan(base, baseRow);
       // Hidden columns have no cell in the page, so the span counts the shown ones.
       int shown = 0;
       for (int k = real + 1; k <= base + span.X; ++k)
@@ -210,7 +221,7 @@ String TRivErodovOzar::SaveToHTMLString(const String& dir) {
         if (s.NonBreakingText) t = HTMLEncodeSpaces(t);
         return CRToHTMLBreak(t);
       };
-      const String raw = GetSavedCellText(base, r);
+      const String raw = GetSavedCellText(base, baseRow);
       // The address goes into the link as it is, quoted and escaped, never coded twice.
       String text = URLShow() && IsLinkText(raw) ? LinkText(raw, URLFull(), code) : code(raw);
       if (header ? text.empty() : Trim(text).empty()) text = "&nbsp;";
@@ -246,7 +257,7 @@ String TRivErodovOzar::SaveToHTMLString(const String& dir) {
       if (header) width = widthOf(c, "WIDTH");
       else if (!headerRow) width = widthOf(c - c0, "width");
       String content = text;
-      if (s.ExportImages && !header) content = CellContentWithPictures(base, r, text, raw, pictures);
+      if (s.ExportImages && !header) content = CellContentWithPictures(base, baseRow, text, raw, pictures);
       row += "<TD class=\"c" + IntToStr(classOf(joined)) + "\"" + spans + (ww ? "" : " nowrap") + width + ">" + content +
              "</td>";
     }

@@ -259,6 +259,9 @@ void TGridPrintEngine::PrintHeaderFooter() {
     const int y = top ? -FSettings.HeaderSize : FPageHeight + FFooterTextHeight + FGap + FSettings.FooterSize;
     std::vector<String> lines{texts[p]};
     if (p == FSettings.Title) lines.insert(lines.end(), titleLines.begin(), titleLines.end());
+    // Title lines at the bottom stand in the footer area kept for them, above the footer line:
+    // further lines below it would fall off the page.
+    const int lift = top ? 0 : static_cast<int>(lines.size() - 1) * textHeight;
     for (size_t i = 0; i < lines.size(); ++i) {
       const String& line = lines[i];
       if (line.empty()) continue;
@@ -266,7 +269,7 @@ void TGridPrintEngine::PrintHeaderFooter() {
       int x = FSettings.LeftSize;
       if (p == ppTopRight || p == ppBottomRight) x = FPageWidth - FSettings.RightSize - 20 - w;
       else if (p == ppTopCenter || p == ppBottomCenter) x = (FPageWidth - w) / 2;
-      FCanvas->TextOut(x, y - static_cast<int>(i) * textHeight, line);
+      FCanvas->TextOut(x, y + lift - static_cast<int>(i) * textHeight, line);
     }
   }
   if (htmlTitle) PrintHTMLTitle();
@@ -379,6 +382,11 @@ int TGridPrintEngine::RowHeight(int ARow) {
 }
 
 int TGridPrintEngine::Run() {
+  // Outside a cell the grid's factor is 1.0, also when a print hook throws inside one.
+  struct TScaleReset {
+    TRivErodovOzar& Grid;
+    ~TScaleReset() { Grid.Fontscalefactor = 1.0; }
+  } reset{FGrid};
   SetUp();
   MeasureColumns();
   FitToPage();

@@ -210,23 +210,29 @@ int TGridPrintEngine::PrintRow(int Y, int FirstCol, int LastCol, int ARow, const
 
 void TGridPrintEngine::PrintCell(int ACol, int ARow, int Y, int FirstCol, int LastCol,
                                  const std::vector<int>& Positions) {
-  // A merged block prints once, as its base cell, where the block starts; a block that a page
-  // break splits prints its base cell again over its rows on the new page.
+  // A merged block prints once, as its base cell, at the first of its cells the page shows: where
+  // the block starts, or where a page break, the range's start, a column block or the selection
+  // that picks the printed rows and columns lets it begin.
   // Columns here are shown ones; a hidden column inside a block narrows it.
-  // A block that a column block splits prints likewise at its first column in the stretch.
+  // Fixed rows repeated at a page's head print apart from the page's own rows: a block reaching
+  // from them into the data rows takes only its fixed rows there.
   const TRect block = FGrid.ShownFullCell(ACol, ARow);
-  const bool continued = block.Top < ARow && ARow == FPageFirstRow;
-  if (block.Left != ACol || block.Top != ARow) {
-    if (ACol != std::max(static_cast<int>(block.Left), FirstCol)) return;
-    if (!continued && block.Top != ARow) return;
-  }
-  // The cell whose content is printed: the block's base, also where the block is continued.
-  const int cellRow = continued ? block.Top : ARow;
+  const bool repeated = ARow < FPageFirstRow;
+  const int lastRow = std::min(repeated ? FGrid.FixedRows() - 1 : static_cast<int>(block.Bottom), FRange.Bottom);
+  const int lastCol = std::min(static_cast<int>(block.Right), LastCol);
+  auto rowShown = [&](int Row) { return repeated || RowPrinted(Row); };
+  int firstRow = repeated ? static_cast<int>(block.Top) : std::max(static_cast<int>(block.Top), FPageFirstRow);
+  while (firstRow < ARow && !rowShown(firstRow)) ++firstRow;
+  int firstCol = std::max(static_cast<int>(block.Left), FirstCol);
+  while (firstCol < ACol && !ColPrinted(firstCol)) ++firstCol;
+  if (firstRow != ARow || firstCol != ACol) return;
+  // The cell whose content is printed: the block's base.
+  const int cellRow = block.Top;
   const int cellCol = block.Left;
-  const TPoint span{block.Right - block.Left, block.Bottom - ARow};
-  const int lastCol = std::min(block.Right, LastCol);
+  const TPoint span{block.Right - block.Left, lastRow - ARow};
   TRect r{Positions[static_cast<size_t>(ACol)], Y, Positions[static_cast<size_t>(lastCol + 1)], Y};
-  for (int row = ARow; row <= std::min(ARow + span.Y, FRange.Bottom); ++row) r.Bottom -= PrintedRowHeight(row);
+  for (int row = ARow; row <= lastRow; ++row)
+    if (rowShown(row)) r.Bottom -= PrintedRowHeight(row);
   // A cell that would run into the footer is cut at the row and loses its bottom line.
   const bool cut = r.Bottom < FPageHeight + FFooterHeight && span.Y > 0;
   if (cut) r.Bottom = Y - PrintedRowHeight(ARow);

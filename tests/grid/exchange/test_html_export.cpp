@@ -221,3 +221,43 @@ TEST(HTMLExport, SelfDrawingCellsWriteWhatTheyDraw) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace exchange;
+
+// Without the fixed cells a block that begins in them is written from its first cell on the
+// page: its value stays, and every row keeps the table's width.
+TEST(HTMLExport, BlocksBeginningInTheFixedCellsLeftOutStartOnThePage) {
+  if (!HaveTool("/usr/bin/python3")) GTEST_SKIP() << "no python3";
+  auto grid = MakeGrid(4, 4);
+  grid->SetFixedRows(1);
+  grid->SetFixedCols(1);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) grid->SetCells(c, r, IntToStr(c) + ":" + IntToStr(r));
+  grid->MergeCells(2, 0, 1, 3);  // from the fixed row down
+  grid->MergeCells(0, 2, 2, 1);  // from the fixed column right
+  grid->SaveFixedCells = false;
+  const String path = TempPath(".html");
+  grid->SaveToHTML(path);
+  const String report = Python(R"(
+import sys, html5lib
+doc = html5lib.parse(open(sys.argv[1], 'rb').read(), namespaceHTMLElements=False)
+below = {}
+for i, tr in enumerate(doc.iter('tr')):
+    tds = tr.findall('td')
+    width = sum(int(td.get('colspan') or 1) for td in tds) + below.get(i, 0)
+    for td in tds:
+        for k in range(1, int(td.get('rowspan') or 1)):
+            below[i + k] = below.get(i + k, 0) + int(td.get('colspan') or 1)
+    print(width, '|'.join(''.join(td.itertext()) for td in tds))
+)",
+                               path);
+  EXPECT_EQ(report,
+            "3 1:1|2:0|3:1\n"
+            "3 0:2|3:2\n"
+            "3 1:3|2:3|3:3\n");
+  std::remove(path.c_str());
+}
+
+}  // namespace

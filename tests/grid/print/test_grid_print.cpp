@@ -195,4 +195,44 @@ TEST(GridPrintPages, HtmlTitleLinesPrintRenderedInTheHeader) {
   EXPECT_LT(boldY, -gridY * 96 / 254);
 }
 
+// A print hook that throws inside a cell leaves the grid as printing found it: the font factor
+// 1.0 outside printing, no preview running.
+TEST(GridPrintPages, AHookThrowingInsideACellLeavesTheFontFactorAtOne) {
+  auto grid = NamedGrid(3, 5);
+  grid->OnGetCellPrintColor = [](TObject*, int ARow, int, TGridDrawState, TBrush*, TFont*) {
+    if (ARow == 2) throw Exception("refused");
+  };
+  TBitmap page;
+  page.SetSize(2480, 3508);
+  page.Canvas()->SetPixelsPerInch(300);
+  EXPECT_THROW(grid->PrintPreview(page.Canvas(), TRect{0, 0, 2480, 3508}), Exception);
+  EXPECT_EQ(grid->Fontscalefactor, 1.0);
+  EXPECT_EQ(grid->MapFontHeight(10), -35);
+  EXPECT_FALSE(grid->IsPrintPreview());
+}
+
+// Title lines at the bottom all print on the page, one under the other, in the footer area kept
+// for them.
+TEST(GridPrintPages, TitleLinesAtTheBottomStayOnThePage) {
+  auto grid = NamedGrid(3, 5);
+  TPrintSettings* s = grid->PrintSettings();
+  s->Title = ppBottomCenter;
+  for (const char* line : {"first", "second", "third"}) s->TitleLines()->Add(line);
+  TBitmap page;
+  page.SetSize(gridprint::kPageWidth, gridprint::kPageHeight);
+  std::vector<TCanvasCall> calls;
+  page.Canvas()->SetRecording(&calls);
+  grid->PrintPreview(page.Canvas(), TRect{0, 0, gridprint::kPageWidth, gridprint::kPageHeight});
+  page.Canvas()->SetRecording(nullptr);
+  std::vector<int> ys;
+  for (const String& line : {"first", "second", "third"})
+    for (const TCanvasCall& c : calls)
+      if (c.Op == "TextOut" && c.Text == line) ys.push_back(c.Points[0].Y);
+  ASSERT_EQ(ys.size(), 3u);
+  const int step = ys[0] - ys[1];
+  EXPECT_GT(step, 0);
+  EXPECT_EQ(ys[1] - ys[2], step);
+  EXPECT_GE(ys[2] - step, grid->PrintPageRect().Bottom) << "the last line ends above the page's bottom";
+}
+
 }  // namespace

@@ -514,3 +514,59 @@ TEST(PrintedCells, MarksOverLettersPrintWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+const TCanvasCall* FindIn(const std::vector<TCanvasCall>& Calls, const String& Text) {
+  for (const TCanvasCall& c : Calls)
+    if ((c.Op == "DrawText" || c.Op == "TextOut") && c.Text == Text) return &c;
+  return nullptr;
+}
+
+// The selection that picks the printed rows or columns may leave out a block's first rows or
+// columns: the block prints, once, in the first of its cells that is printed.
+TEST(PrintedCells, AMergedBlockPrintsInTheRowsAndColumnsTheSelectionKeeps) {
+  for (const bool byRows : {true, false}) {
+    SCOPED_TRACE(byRows ? "rows" : "columns");
+    auto grid = gridprint::NamedGrid(5, 8);
+    grid->SetCells(2, 2, "Block");
+    grid->MergeCells(2, 2, 3, 3);
+    grid->SetSelection(TGridRect{1, 1, 4, 6});
+    if (byRows) {
+      grid->MouseActions()->SetDisjunctRowSelect(true);
+      for (int r : {3, 4, 6}) grid->SetRowSelected(r, true);
+    } else {
+      grid->MouseActions()->SetDisjunctColSelect(true);
+      for (int c : {3, 4}) grid->SetColSelected(c, true);
+    }
+    TBitmap page;
+    page.SetSize(gridprint::kPageWidth, gridprint::kPageHeight);
+    std::vector<TCanvasCall> calls;
+    page.Canvas()->SetRecording(&calls);
+    grid->SetPreviewPage(1);
+    grid->PrintPreviewSelectedRows(page.Canvas(), TRect{0, 0, gridprint::kPageWidth, gridprint::kPageHeight});
+    page.Canvas()->SetRecording(nullptr);
+    const std::vector<String> texts = Texts(calls);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Block"), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), byRows ? "1:3" : "3:1"), 1) << "the selection still applies";
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
+// Fixed rows repeated at a page's head take only their own part of a block that reaches down
+// into the data rows: it stands in the fixed row's height, not over the page's first row.
+TEST(PrintedCells, ARepeatedFixedRowPrintsOnlyItsPartOfABlockReachingBelowIt) {
+  auto grid = gridprint::NamedGrid(3, 200);
+  grid->SetCells(1, 0, "Head");
+  grid->MergeCells(1, 0, 1, 3);
+  grid->PrintSettings()->RepeatFixedRows = true;
+  grid->SetPreviewPage(2);
+  const auto calls = Record(*grid);
+  const TCanvasCall* head = FindIn(calls, "Head");
+  const TCanvasCall* fixed = FindIn(calls, "r0");
+  ASSERT_NE(head, nullptr);
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_EQ(head->Points[1].Y, fixed->Points[1].Y) << "as high as the fixed row beside it";
+}
+
+}  // namespace
