@@ -20,6 +20,7 @@
 #include "grid/base/PictureContainer.h"
 #include "grid/base/rozcheck.h"
 #include "grid/editing/GridEditLink.h"
+#include "grid/editing/RivInplaceEdit.h"
 
 namespace {
 std::unique_ptr<TIntList> NewIntList() { return std::make_unique<TIntList>(0, 0); }
@@ -347,6 +348,8 @@ void TRivErodovOzar::SetDefaultAlignment(TAlignment Value) {
 void TRivErodovOzar::SetWordWrap(bool Value) {
   TBaseGrid::SetWordWrap(Value);
   FGridWordWrap = Value;
+  // An editor open over a cell wraps as the grid does from now on, not only the next one.
+  if (TRivInplaceEdit* edit = NormalEdit()) edit->SetWordWrap(Value);
   if (FUpdateCount == 0) Invalidate();
 }
 
