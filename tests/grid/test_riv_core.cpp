@@ -164,6 +164,54 @@ TEST(RivCore, CountsKeepTheirBookkeeping) {
   EXPECT_EQ(grid->NumHiddenRows(), 2);
 }
 
+// A smaller count cuts what reaches past it: a merged block ends at the last column or row
+// that stays (its text kept, no covered cell left outside it) and a node at the last row. The
+// cut cells come back when the count grows again; a block or a node among them that reached
+// further than the cells back ends at the last of them, and a covered cell cut off its block
+// comes back plain.
+TEST(RivCore, CountsCuttingAndBringingBackBlocksAndNodesKeepThemWhole) {
+  struct Case {
+    const char* Name;
+    int Cols, Rows;
+    std::function<void(TGrid&)> Make;
+    std::vector<std::pair<bool, int>> Counts;  // (columns?, count), one after another
+  };
+  const std::vector<Case> cases = {
+      {"columns cut through a block", 6, 6, [](TGrid& g) { g.MergeCells(2, 1, 3, 2); }, {{true, 4}, {true, 6}}},
+      {"a block cut whole, columns back in part", 6, 5, [](TGrid& g) { g.MergeCells(3, 1, 2, 1); },
+       {{true, 3}, {true, 4}, {true, 6}}},
+      {"a block cut whole, rows back in part", 5, 10, [](TGrid& g) { g.MergeCells(1, 7, 1, 3); },
+       {{false, 7}, {false, 8}, {false, 10}}},
+      {"rows cut through a node", 5, 10, [](TGrid& g) { g.AddNode(5, 4); }, {{false, 7}, {false, 10}}},
+      {"a node cut whole, rows back", 5, 10, [](TGrid& g) { g.AddNode(7, 3); }, {{false, 7}, {false, 8}, {false, 10}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(k.Cols, k.Rows);
+    FillNamed(*grid);
+    k.Make(*grid);
+    for (const auto& [columns, count] : k.Counts) {
+      if (columns)
+        grid->SetColCount(count);
+      else
+        grid->SetRowCount(count);
+      for (const String& broken : grid->CheckGridRules())
+        ADD_FAILURE() << (columns ? "columns " : "rows ") << count << ": " << broken;
+    }
+  }
+  // The block keeps its text in what stays of it; the node keeps the rows that stay.
+  auto grid = MakeGrid(6, 6);
+  grid->MergeCells(2, 1, 3, 2);
+  grid->SetCells(2, 1, "B");
+  grid->SetColCount(4);
+  EXPECT_EQ(grid->CellSpan(2, 1), Point(1, 1));
+  EXPECT_EQ(grid->Cells(3, 2), "B");
+  auto nodes = MakeGrid(5, 10);
+  nodes->AddNode(5, 4);
+  nodes->SetRowCount(7);
+  EXPECT_EQ(nodes->GetNodeSpan(5), 2);
+}
+
 TEST(RivCore, IntegralHeightFillsTheHeightWithWholeRows) {
   auto grid = MakeGrid(3, 30);
   grid->SetDefaultColWidth(40);

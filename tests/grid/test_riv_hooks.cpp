@@ -100,6 +100,22 @@ TEST(RivHooks, EditPermissionFromReadOnlyCellsTheOptionsAndTheEvent) {
   EXPECT_TRUE(check(9, 3));  // beyond the columns: editable, the event not asked
 }
 
+// A read-only block stays read-only while its first row is hidden (by hand or by a filter)
+// and a cell below stands in for the base: the flag is the base's.
+TEST(RivHooks, AReadOnlyBlockWhoseBaseRowIsHiddenStaysReadOnly) {
+  auto grid = MakeGrid(4, 6);
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->MergeCells(1, 1, 2, 3);
+  grid->GetCellProperties(1, 1)->SetReadOnly(true);
+  grid->HideRow(1);
+  for (const int col : {1, 2}) {
+    bool can = true;
+    grid->CheckCellEditable(col, 1, can);
+    EXPECT_FALSE(can) << col;
+    EXPECT_FALSE(grid->IsEditable(col, 1)) << col;
+  }
+}
+
 TEST(RivHooks, ColumnFilterListQuotesTextsWithBlanks) {
   auto grid = MakeGrid(3, 5);
   const char* texts[] = {"head", "c", "a b", " c", "zz"};

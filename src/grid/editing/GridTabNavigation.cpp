@@ -103,7 +103,13 @@ bool TRivErodovOzar::TabStep(bool Backward) {
   const int last = RowCount() - FFixedFooters - 1;
   const int c = Col();
   const int r = Row();
-  const TPoint span = CellSpan(RealColIndex(c), r);
+  // Tab walks shown columns: a block's reach is counted in them, so a hidden column inside the
+  // block does not carry the navigation past the column after it.
+  const TRect block = ShownFullCell(c, r);
+  const TPoint span{block.Right - c, block.Bottom - r};
+  // The cell a block is entered at is its first shown cell, which stands in for a base whose
+  // column is hidden.
+  const auto entersBlock = [this](int ACol, int ARow) { return ShownBaseCell(ACol, ARow) == Point(ACol, ARow); };
   const bool topBottom = Navigation()->TabAdvanceDirection == adTopBottom;
 
   if (!Backward && topBottom) {
@@ -126,7 +132,7 @@ bool TRivErodovOzar::TabStep(bool Backward) {
       for (int col = c + span.X + 1; col < ColCount() - vrfc; ++col) {
         if (!CanTakeTabStop(col, r)) continue;
         SetCol(col);
-        return !IsBaseCell(RealColIndex(col), r);
+        return !entersBlock(col, r);
       }
       FForceSel = true;
       struct Clear {
@@ -152,7 +158,7 @@ bool TRivErodovOzar::TabStep(bool Backward) {
     }
     if (r < last) {
       for (int col = ftc; col < ColCount(); ++col) {
-        if (!IsBaseCell(RealColIndex(col), r + 1) || !CanTakeTabStop(col, r + 1)) continue;
+        if (!entersBlock(col, r + 1) || !CanTakeTabStop(col, r + 1)) continue;
         TabFocus(col, r + 1);
         return false;
       }
@@ -168,12 +174,18 @@ bool TRivErodovOzar::TabStep(bool Backward) {
     if (Navigation()->TabToNextAtEnd || !Navigation()->AdvanceInsert()) {
       GotoFirstRow();
     } else if (DoCanAddRow()) {
+      // The new row is a data row: it goes in before the footer rows, which stay last, and
+      // starts empty (a row the count once cut off would come back with its old cells).
       if (FooterRowShown()) {
         InsertRows(RowCount() - 1, 1);
         SetRow(RowCount() - 2);
+      } else if (FFixedFooters > 0) {
+        InsertRows(RowCount() - FFixedFooters, 1);
+        SetRow(RowCount() - FFixedFooters - 1);
       } else {
         SetRowCount(RowCount() + 1);
         SetRow(RowCount() - 1);
+        ClearRows(Row(), 1);
       }
       if (OnAutoAddRow) OnAutoAddRow(this, RowCount() - FFixedFooters - 1);
     } else {
@@ -196,7 +208,7 @@ bool TRivErodovOzar::TabStep(bool Backward) {
 
   if (c > ftc) {
     for (int col = c - 1; col >= ftc; --col) {
-      if (!CanTakeTabStop(col, r) || !IsBaseCell(RealColIndex(col), r)) continue;
+      if (!CanTakeTabStop(col, r) || !entersBlock(col, r)) continue;
       SetCol(col);
       return false;
     }

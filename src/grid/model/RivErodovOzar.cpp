@@ -20,9 +20,21 @@
 #include "grid/base/PictureContainer.h"
 #include "grid/base/rozcheck.h"
 #include "grid/editing/GridEditLink.h"
+#include "grid/editing/RivInplaceEdit.h"
 
 namespace {
 std::unique_ptr<TIntList> NewIntList() { return std::make_unique<TIntList>(0, 0); }
+
+// A covered cell whose base no longer reaches it (the block was cut short while the cell lay
+// past the grid's end) comes back as a plain cell.
+void PlainIfOutsideItsBlock(TCellProperties* P, const TCellProperties* Base) {
+  if (P == nullptr || P->IsBaseCell() || P->CellSpanX() < 0 || P->CellSpanY() < 0) return;
+  if (Base != nullptr && Base->IsBaseCell() && Base->CellSpanX() >= P->CellSpanX() && Base->CellSpanY() >= P->CellSpanY())
+    return;
+  P->SetIsBaseCell(true);
+  P->SetCellSpanX(-1);
+  P->SetCellSpanY(-1);
+}
 }  // namespace
 
 TRivErodovOzar::TRivErodovOzar(TComponent* AOwner)
@@ -155,6 +167,33 @@ void TRivErodovOzar::SetRowCount(int Value) {
       }
     }
   }
+  // A node reaching into the cut rows ends at the last row that stays.
+  if (FNumNodes > 0 && RowCount() < oldRows) KeepNodesInStep(true);
+  // Cut rows come back with their cells when the count grows again. A block or a node among
+  // them that reached below the rows now back ends at the last row; a covered cell whose
+  // block was cut short above it is a plain cell.
+  if (RowCount() > oldRows && FHasCellProps) {
+    bool nodes = false, pastEnd = false;
+    const int rows = AllRowCount();
+    for (int r = std::max(oldRows, 0); r < RowCount(); ++r) {
+      nodes = nodes || IsNode(r);
+      const int real = RealRowIndex(r);
+      for (int c = 0; FMergeCount > 0 && c < AllColCount(); ++c) {
+        TCellProperties* p = RealCellProps(c, real);
+        if (p == nullptr) continue;
+        if (p->IsBaseCell()) {
+          pastEnd = pastEnd || (p->CellSpanY() > 0 && real + p->CellSpanY() >= rows);
+        } else if (p->CellSpanX() >= 0 && p->CellSpanY() >= 0 && c - p->CellSpanX() >= 0 && real - p->CellSpanY() >= 0) {
+          PlainIfOutsideItsBlock(p, RealCellProps(c - p->CellSpanX(), real - p->CellSpanY()));
+        }
+      }
+    }
+    if (pastEnd) {
+      TBlockKeeper blocks(this);
+      for (TMergedBlock& b : blocks.Blocks) b.Changed = b.Changed || b.Row + b.SpanY >= rows - 1;
+    }
+    if (nodes) KeepNodesInStep(true);
+  }
   // Only in the last-row style, which makes it a fixed footer row, is the last row the
   // footer's; the previews show data rows, which stay where they are.
   if (FloatingFooterVisible() && FFloatingFooter->FooterStyle() == fsFixedLastRow && FFixedFooters > 0 &&
@@ -185,7 +224,49 @@ void TRivErodovOzar::MoveFooterRow(int OldLastRow) {
 }
 
 void TRivErodovOzar::SetColCount(int Value) {
+  // Columns cut off at the end shrink a merged block reaching into them, as a removal of those
+  // columns does, so that it never spans columns the grid no longer has. The cut cells come
+  // back when the count grows again: a covered cell among them is a plain cell by then.
+  std::optional<TBlockKeeper> blocks;
+  const int cutCount = ColCount() - std::max(Value, 1);
+  const int cutFrom = AllColCount() - cutCount;
+  if (cutCount > 0 && FMergeCount > 0 && FHasCellProps) {
+    blocks.emplace(this);
+    for (int real = 0, rows = AllRowCount(); real < rows; ++real)
+      for (int c = std::max(cutFrom, 1); c < AllColCount(); ++c) {
+        TCellProperties* p = RealCellProps(c, real);
+        if (p == nullptr || p->IsBaseCell() || p->CellSpanX() <= 0 || c - p->CellSpanX() >= cutFrom) continue;
+        p->SetIsBaseCell(true);
+        p->SetCellSpanX(-1);
+        p->SetCellSpanY(-1);
+      }
+  }
   TBaseGrid::SetColCount(Value);
+  if (blocks) {
+    NoteColsRemoved(cutFrom, cutCount);
+    blocks.reset();
+  }
+  // Cut columns come back with their cells, as cut rows do: a block among them that reached
+  // past the columns now back ends at the last column, a covered cell whose block was cut
+  // short is a plain cell.
+  if (cutCount < 0 && FMergeCount > 0 && FHasCellProps) {
+    bool pastEnd = false;
+    const int cols = AllColCount();
+    for (int real = 0, rows = AllRowCount(); real < rows; ++real)
+      for (int c = std::max(cols + cutCount, 0); c < cols; ++c) {
+        TCellProperties* p = RealCellProps(c, real);
+        if (p == nullptr) continue;
+        if (p->IsBaseCell()) {
+          pastEnd = pastEnd || (p->CellSpanX() > 0 && c + p->CellSpanX() >= cols);
+        } else if (p->CellSpanX() >= 0 && p->CellSpanY() >= 0 && c - p->CellSpanX() >= 0 && real - p->CellSpanY() >= 0) {
+          PlainIfOutsideItsBlock(p, RealCellProps(c - p->CellSpanX(), real - p->CellSpanY()));
+        }
+      }
+    if (pastEnd) {
+      TBlockKeeper keeper(this);
+      for (TMergedBlock& b : keeper.Blocks) b.Changed = b.Changed || b.Col + b.SpanX >= cols - 1;
+    }
+  }
   if (FFixedColAlways && FFixedColsMin < ColCount() && TCustomGrid::FixedCols() != FFixedColsMin)
     SetFixedCols(FFixedColsMin);
   FMaxColCount = std::max(FMaxColCount, Value);
@@ -267,6 +348,8 @@ void TRivErodovOzar::SetDefaultAlignment(TAlignment Value) {
 void TRivErodovOzar::SetWordWrap(bool Value) {
   TBaseGrid::SetWordWrap(Value);
   FGridWordWrap = Value;
+  // An editor open over a cell wraps as the grid does from now on, not only the next one.
+  if (TRivInplaceEdit* edit = NormalEdit()) edit->SetWordWrap(Value);
   if (FUpdateCount == 0) Invalidate();
 }
 

@@ -159,7 +159,8 @@ void TRivErodovOzar::DoCanEditCell(int ACol, int ARow, bool& CanEdit) {
 
 void TRivErodovOzar::CheckCellEditable(int ACol, int ARow, bool& CanEdit) {
   const TPoint base = BaseCell(ACol, ARow);
-  if (HasCellProperties(base.X, base.Y) && CanEdit) CanEdit = !GetCellProperties(base.X, base.Y)->ReadOnly();
+  // The block's own properties, which its hidden base keeps while a shown cell stands in for it.
+  if (const TCellProperties* props = BlockBaseProps(ACol, ARow); props != nullptr && CanEdit) CanEdit = !props->ReadOnly();
   const bool gridEditable =
       Options().Contains(goEditing) || FEditDisable || FMouseActions->RangeSelectAndEdit;
   if (!gridEditable) CanEdit = false;

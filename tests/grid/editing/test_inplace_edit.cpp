@@ -423,6 +423,18 @@ TEST_F(InplaceEdit, RightAlignedCellsGetARightAlignedEditorAndPasswordCellsHideT
   EXPECT_EQ(Editor()->PasswordChar, grid->PasswordChar);
 }
 
+// The grid's word wrap reaches an editor that is open over a cell, not only the next one.
+TEST_F(InplaceEdit, WordWrapSetWhileEditingReachesTheOpenEditor) {
+  GoTo(2, 1);
+  Press(VK_F2);
+  ASSERT_TRUE(EditorShown());
+  EXPECT_TRUE(Editor()->WordWrap());
+  grid->SetWordWrap(false);
+  EXPECT_FALSE(Editor()->WordWrap());
+  grid->SetWordWrap(true);
+  EXPECT_TRUE(Editor()->WordWrap());
+}
+
 // Size-while-typing: the column widens with the typed text, a wrapping row grows as the text
 // wraps, and Shift+Enter in a multi-line cell gives the row a line more; OnEndRowSize tells
 // only of a row that was sized.

@@ -86,6 +86,51 @@ TEST_F(TabNavigation, AtTheLastCellAdvanceInsertAddsARowUnlessRefused) {
   EXPECT_EQ(Cell(), (TGridCoord{1, 1}));
 }
 
+// A merged block over real columns 1..3 with one of them hidden: Tab and Shift+Tab step over
+// the block as one shown cell, entered at its first shown column (also when Tab comes from the
+// row above), and go on to the next shown column (display 3, real column 4), not one past it.
+TEST_F(TabNavigation, ABlockOverAHiddenColumnIsOneStop) {
+  grid->SetColCount(7);
+  grid->MergeCells(1, 2, 3, 1);
+  for (const int hidden : {2, 1}) {
+    SCOPED_TRACE(hidden == 1 ? "the base column hidden" : "a column inside hidden");
+    grid->HideColumn(hidden);
+    GoTo(grid->ColCount() - 1, 1);
+    grid->TabToNextCell(false);
+    EXPECT_EQ(Cell(), (TGridCoord{1, 2}));
+    grid->TabToNextCell(false);
+    EXPECT_EQ(Cell(), (TGridCoord{3, 2}));
+    EXPECT_EQ(grid->RealColIndex(grid->Col()), 4);
+    grid->TabToNextCell(true);
+    EXPECT_EQ(Cell(), (TGridCoord{1, 2}));
+    grid->UnHideColumnsAll();
+  }
+}
+
+// The row Tab appends is an empty data row: before the fixed footer rows, which stay last
+// with their texts, and empty also where the count once cut off a row that held texts.
+TEST_F(TabNavigation, TheAppendedRowIsAnEmptyDataRow) {
+  grid->Navigation()->SetAdvanceInsert(true);
+  int added = -1;
+  grid->OnAutoAddRow = [&](TObject*, int ARow) { added = ARow; };
+  grid->SetFixedFooters(1);
+  GoTo(4, 4);
+  grid->TabToNextCell(false);
+  EXPECT_EQ(grid->RowCount(), 7);
+  EXPECT_EQ(Cell(), (TGridCoord{1, 5}));
+  EXPECT_EQ(added, 5);
+  EXPECT_EQ(grid->Cells(1, 5), "");
+  EXPECT_EQ(grid->Cells(1, 6), "1:5");
+
+  grid->SetFixedFooters(0);
+  grid->SetCells(1, 6, "cut");
+  grid->SetRowCount(6);
+  GoTo(4, 5);
+  grid->TabToNextCell(false);
+  EXPECT_EQ(Cell(), (TGridCoord{1, 6}));
+  EXPECT_EQ(grid->Cells(1, 6), "");
+}
+
 TEST_F(TabNavigation, AnOnKeyDownThatChangesTheKeyStopsIt) {
   grid->OnKeyDown = [](TObject*, Word& Key, TShiftState) {
     if (Key == VK_TAB) Key = 0;
