@@ -174,7 +174,8 @@ void TRivErodovOzar::MarkPastedRowsModified(TPoint, TRect Rect, TClipOperation) 
 void TRivErodovOzar::PasteCellText(int ACol, int ARow, const String& Value) {
   const int real = RealColIndex(ACol);
   if (UndoRedo() != nullptr) UndoRedo()->RegisterChange(real, ARow, TBaseGrid::Cells(real, ARow), Value);
-  const TCellGraphic* graphic = GetCellGraphic(real, ARow);
+  // A cell standing in for its block's hidden base takes the text as the base's box, which it shows.
+  const TCellGraphic* graphic = WorkingCellGraphic(real, ARow);
   if (graphic != nullptr && (graphic->CellType == ctCheckBox || graphic->CellType == ctDataCheckBox))
     SetCheckBoxStateNotify(real, ARow, Value == CheckTrue);
   else

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "classlib/Clipbrd.h"
 #include "classlib/StringList.h"
 #include "grid/base/BaseGridUndoRedo.h"
 
@@ -243,6 +244,24 @@ TEST_F(HiddenBaseGraphics, AddingTheColumnsGraphicsGivesTheBlockItsBase) {
       }
       for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
     }
+}
+
+// A text pasted onto the block sets the box it shows, its hidden base's, as on a base in view;
+// the block's text stays.
+TEST_F(HiddenBaseGraphics, APastedTextSetsTheBoxTheBlockShows) {
+  for (const auto& [name, hide] : BaseRowHidings()) {
+    SCOPED_TRACE(name);
+    Renew();
+    grid->AddCheckBox(2, 4, false, false);
+    hide(*grid);
+    Clipboard()->SetAsText("Y");
+    grid->SetSelection(TGridRect{2, 4, 2, 4});
+    grid->PasteSelectionFromClipboard();
+    bool state = false;
+    EXPECT_TRUE(grid->GetCheckBoxState(2, 4, state) && state);
+    EXPECT_EQ(grid->GetAllCell(2, 4), "block");
+    for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+  }
 }
 
 // Taking a column's check boxes or radio buttons away takes the one the block shows too.
