@@ -319,10 +319,14 @@ void TRivErodovOzar::CutSelectionToClipboard() {
     if (UndoRedo() != nullptr) UndoRedo()->StopSequence();
     if (ShowModified()->Enabled)
       for (int r = s.Top; r <= s.Bottom; ++r) SetRowModified(r, true);
-    // Column by column: a hidden column inside the block keeps its looks.
+    // Column by column: a hidden column inside the block keeps its looks. A node cut with
+    // column 0 goes as RemoveNode takes it, so the grid counts it no more and no row stays
+    // hidden under it.
     if (Navigation()->AllowFmtClipboard)
       for (int c = s.Left; c <= s.Right; ++c) {
         const int real = ToReal(GridIndex::DisplayCol(c)).Value;
+        for (int r = s.Top; real == 0 && FNumNodes > 0 && r <= s.Bottom; ++r)
+          if (IsNode(r)) RemoveCellGraphic(0, r);
         FreeCellPropertiesRect(real, s.Top, real, s.Bottom);
       }
     DoCellsChanged(Rect(s.Left, s.Top, s.Right, s.Bottom));
