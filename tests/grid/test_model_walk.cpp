@@ -797,8 +797,10 @@ class Walk {
         const bool fmt = Pick(2) == 0;
         const bool cut = Pick(2) == 0;
         // A text paste writes only editable cells, and a block whose base column is hidden or
-        // shows among the fixed columns (a hidden column before it) is not: it is split first.
-        if (!fmt && M.Bc >= 0 && (!M.ColShown[static_cast<size_t>(M.Bc)] || DisplayOf(M.Bc) < G->FixedCols())) Split(name);
+        // shows among the fixed columns (a hidden column before it), or whose base is in a
+        // fixed row, is not: it is split first.
+        if (!fmt && M.Bc >= 0 && (!M.ColShown[static_cast<size_t>(M.Bc)] || DisplayOf(M.Bc) < G->FixedCols() || M.Br < G->FixedRows()))
+          Split(name);
         name << (cut ? "cut " : "copy ") << Describe(from) << (fmt ? " as cells" : " as text") << ", paste at ("
              << to.Left << "," << to.Top << ")";
         G->Navigation()->AllowFmtClipboard = fmt;
@@ -826,10 +828,12 @@ class Walk {
         // pasted into from its first column past them.
         if (M.InBlock(M.RealCol(to.Left), to.Top)) at = TPoint{std::max(FirstShownOfBlock(), G->FixedCols()), M.Br};
         if (Keeps(false, block, at.X, at.Y, fmt, true)) Drop(false, block, at.X, at.Y, fmt, true);
-        // A node is its graphic in column 0: one cut as a cell goes, one pasted there comes.
+        // A node is its graphic in column 0: one cut as a cell goes, one pasted there comes,
+        // its span kept inside the rows.
         if (fmt) {
           M.NumNodes = 0;
           for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
+          KeepModelNodes();
         }
         break;
       }
@@ -958,6 +962,12 @@ class Walk {
               Write(way == 1, c, r, String());
               CarriedAt(way == 1, c, r).clear();
             }
+        // as with a paste of cells: a node dropped over goes, its hidden rows back
+        if (fmt && way != 0) {
+          M.NumNodes = 0;
+          for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
+          KeepModelNodes();
+        }
         break;
       }
       case 30: {  // a comment added to a cell or taken from it, in either grid
