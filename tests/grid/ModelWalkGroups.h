@@ -1,7 +1,7 @@
 // The model walk's steps for grouping: Group on a column (sorted first or not, the column or the
 // header text column hidden or shown), perhaps SubGroup on a second column and a column moved,
-// swapped, put in or taken out then, now and then QSort (the records sorted within their groups)
-// and a block merged in the grouped grid, SubUnGroup, then UnGroup; the grid's own rules are
+// swapped, put in or taken out then, now and then QSort or QSortIndexed (the records sorted
+// within their groups) and a block merged in the grouped grid, SubUnGroup, then UnGroup; the grid's own rules are
 // checked in the grouped state as well. A grid with nodes of its own refuses the grouping.
 // Between Group and UnGroup the grid shows an outline the model does not draw: what the model
 // knows is that the pair gives every record back, hidden or shown, in the order the grouping's
@@ -313,12 +313,19 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
   std::vector<int> order = from;
   if (w.Pick(3) == 0 && !from.empty()) {
     const int sc = g.FixedCols() + w.Pick(std::max(1, g.AllColCount() - g.FixedCols()));
-    const bool down = w.Pick(2) == 0;
-    Name << ", sort on " << sc << (down ? " down" : " up") << " grouped";
+    const bool down = w.Pick(2) == 0, indexed = w.Pick(2) == 0;
+    Name << ", sort on " << sc << (down ? " down" : " up") << (indexed ? " by index" : "") << " grouped";
     g.InitSortXRef();
-    g.SortSettings()->Column = sc;
-    g.SortSettings()->Direction = down ? sdDescending : sdAscending;
-    g.QSort();
+    if (indexed) {
+      g.SortIndexes()->Clear();
+      g.SortIndexes()->AddIndex(sc, !down);
+      g.QSortIndexed();
+      g.SortIndexes()->Clear();
+    } else {
+      g.SortSettings()->Column = sc;
+      g.SortSettings()->Direction = down ? sdDescending : sdAscending;
+      g.QSort();
+    }
     for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sorted grouped, rule broken: " << broken;
     const std::vector<int> moved = RecordsAfterGroup(g, static_cast<int>(from.size()));
     if (moved.size() != from.size()) ADD_FAILURE() << Name.str() << ": the sort took records out of the grouped grid";

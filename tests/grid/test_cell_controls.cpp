@@ -360,6 +360,34 @@ TEST(CellCheckBoxes, RemoveCheckedRowsJudgesTheRowsOfABlockByTheBlocksBox) {
   }
 }
 
+// A row a merged block covers shows the block's box or radio button: asked, toggled or switched
+// on there, the block's base answers, as HasCheckBox and HasRadioButton do. Rows 2-4 of column 2
+// are the block; row 1 is hidden, so covered display row 2 is real row 3.
+TEST(CellCheckBoxes, ACoveredRowAnswersForItsBlocksBox) {
+  enum Kind { Plain, Data, Radio };
+  for (const Kind kind : {Plain, Data, Radio}) {
+    SCOPED_TRACE(kind == Plain ? "plain box" : kind == Data ? "data box" : "radio button");
+    auto grid = EditableGrid(4, 7);
+    if (kind == Radio) grid->AddRadioButton(2, 2, false);
+    else grid->AddCheckBox(2, 2, false, kind == Data);
+    grid->MergeCells(2, 2, 1, 3);
+    grid->HideRow(1);
+    bool state = true;
+    if (kind == Radio) {
+      EXPECT_TRUE(grid->HasRadioButton(2, 2));
+      EXPECT_TRUE(grid->DoToggleRadioButton(2, 2, false));
+      EXPECT_TRUE(grid->IsRadioButtonChecked(2, 1)) << "the block's button, at its base";
+      continue;
+    }
+    EXPECT_TRUE(grid->HasCheckBox(2, 2));
+    EXPECT_TRUE(grid->GetCheckBoxState(2, 3, state));
+    EXPECT_FALSE(state);
+    EXPECT_TRUE(grid->DoToggleCheckBox(2, 2, false));
+    EXPECT_TRUE(grid->GetCheckBoxState(2, 2, state) && state) << "the base's box, by its real row";
+    EXPECT_TRUE(grid->GetCheckBoxState(2, 3, state) && state) << "asked at a covered row";
+  }
+}
+
 TEST(CellCheckBoxes, ClearSelectionClearsWhatIsSelected) {
   auto grid = MakeGrid(4, 6);
   FillNamed(*grid);

@@ -62,6 +62,10 @@
 //     grouped state too
 //   cells one by one and the database loads (ModelWalkCells.h): the selection resizer's
 //     release, SwapCells, LoadFromMDBSQL, LoadFromMDBTable
+//   a column's check boxes and radio buttons and the sort's row swap (ModelWalkChecks.h):
+//     AddCheckBoxColumn, AddRadioButtonColumn, RemoveCheckBoxColumn, RemoveRadioButtonColumn,
+//     CheckAll, UnCheckAll, DoToggleCheckBox, GetCheckBoxState and DoToggleRadioButton at a
+//     block's covered rows, SortSwapRows called directly
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -322,6 +326,7 @@ struct Model {
 #include "ModelWalkRoutines.h"
 #include "ModelWalkGroups.h"
 #include "ModelWalkCells.h"
+#include "ModelWalkChecks.h"
 
 namespace modelwalk {
 
@@ -391,7 +396,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 62;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 66;
     const int drawn = Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -426,6 +431,7 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
+    if (kind >= 62) return ChecksStep(*this, name, kind - 62);
     if (kind >= 58) return kind == 58 ? GroupStep(*this, name) : kind == 59 ? ResizerStep(*this, name)
                          : kind == 60 ? SwapCellsStep(*this, name) : DatabaseStep(*this, name);
     if (kind >= 52) return RoutinesStep(*this, name, kind - 52);
@@ -797,8 +803,10 @@ class Walk {
         const bool fmt = Pick(2) == 0;
         const bool cut = Pick(2) == 0;
         // A text paste writes only editable cells, and a block whose base column is hidden or
-        // shows among the fixed columns (a hidden column before it) is not: it is split first.
-        if (!fmt && M.Bc >= 0 && (!M.ColShown[static_cast<size_t>(M.Bc)] || DisplayOf(M.Bc) < G->FixedCols())) Split(name);
+        // shows among the fixed columns (a hidden column before it), or whose base is in a
+        // fixed row, is not: it is split first.
+        if (!fmt && M.Bc >= 0 && (!M.ColShown[static_cast<size_t>(M.Bc)] || DisplayOf(M.Bc) < G->FixedCols() || M.Br < G->FixedRows()))
+          Split(name);
         name << (cut ? "cut " : "copy ") << Describe(from) << (fmt ? " as cells" : " as text") << ", paste at ("
              << to.Left << "," << to.Top << ")";
         G->Navigation()->AllowFmtClipboard = fmt;
@@ -826,10 +834,12 @@ class Walk {
         // pasted into from its first column past them.
         if (M.InBlock(M.RealCol(to.Left), to.Top)) at = TPoint{std::max(FirstShownOfBlock(), G->FixedCols()), M.Br};
         if (Keeps(false, block, at.X, at.Y, fmt, true)) Drop(false, block, at.X, at.Y, fmt, true);
-        // A node is its graphic in column 0: one cut as a cell goes, one pasted there comes.
+        // A node is its graphic in column 0: one cut as a cell goes, one pasted there comes,
+        // its span kept inside the rows.
         if (fmt) {
           M.NumNodes = 0;
           for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
+          KeepModelNodes();
         }
         break;
       }
@@ -958,6 +968,12 @@ class Walk {
               Write(way == 1, c, r, String());
               CarriedAt(way == 1, c, r).clear();
             }
+        // as with a paste of cells: a node dropped over goes, its hidden rows back
+        if (fmt && way != 0) {
+          M.NumNodes = 0;
+          for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
+          KeepModelNodes();
+        }
         break;
       }
       case 30: {  // a comment added to a cell or taken from it, in either grid
@@ -1951,8 +1967,8 @@ class Walk {
   }
 
   // What a cell of the grid carries, written as the model writes it.
-  static String Carried(TRivErodovOzar& Grid, int ACol, int ARow) {
-    const ::TCellGraphic* g = Grid.GetCellGraphic(ACol, ARow);
+  static String Carried(TRivErodovOzar& Grid, int ACol, int ARow) { return Carried(Grid.GetCellGraphic(ACol, ARow)); }
+  static String Carried(const ::TCellGraphic* g) {
     if (g == nullptr) return String();
     String s;
     switch (g->CellType) {
@@ -1992,6 +2008,9 @@ class Walk {
       for (int c = 0; c < M.Cols(); ++c)
         if (!M.Covered(c, r) && Carried(*G, c, r) != M.Shown[r].Carried[c])
           d << "carried (" << c << "," << r << ") '" << Carried(*G, c, r) << "' vs '" << M.Shown[r].Carried[c] << "'; ";
+    // a block whose base row is hidden shows its base's graphic
+    if (M.Bc >= 0 && M.By > 0 && M.BaseHidden() && Carried(G->ShownCellGraphic(M.Bc, M.Br)) != M.BaseRow().Carried[static_cast<size_t>(M.Bc)])
+      d << "the block shows '" << Carried(G->ShownCellGraphic(M.Bc, M.Br)) << "' vs its hidden base's '" << M.BaseRow().Carried[static_cast<size_t>(M.Bc)] << "'; ";
     for (int c = 0; c < M.Cols(); ++c)
       if (G->IsHiddenColumn(c) == M.ColShown[c]) d << "column " << c << " hidden flag; ";
     for (int dc = 0; dc < G->ColCount(); ++dc)

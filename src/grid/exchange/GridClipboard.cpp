@@ -174,7 +174,8 @@ void TRivErodovOzar::MarkPastedRowsModified(TPoint, TRect Rect, TClipOperation) 
 void TRivErodovOzar::PasteCellText(int ACol, int ARow, const String& Value) {
   const int real = RealColIndex(ACol);
   if (UndoRedo() != nullptr) UndoRedo()->RegisterChange(real, ARow, TBaseGrid::Cells(real, ARow), Value);
-  const TCellGraphic* graphic = GetCellGraphic(real, ARow);
+  // A cell standing in for its block's hidden base takes the text as the base's box, which it shows.
+  const TCellGraphic* graphic = WorkingCellGraphic(real, ARow);
   if (graphic != nullptr && (graphic->CellType == ctCheckBox || graphic->CellType == ctDataCheckBox))
     SetCheckBoxStateNotify(real, ARow, Value == CheckTrue);
   else
@@ -318,10 +319,14 @@ void TRivErodovOzar::CutSelectionToClipboard() {
     if (UndoRedo() != nullptr) UndoRedo()->StopSequence();
     if (ShowModified()->Enabled)
       for (int r = s.Top; r <= s.Bottom; ++r) SetRowModified(r, true);
-    // Column by column: a hidden column inside the block keeps its looks.
+    // Column by column: a hidden column inside the block keeps its looks. A node cut with
+    // column 0 goes as RemoveNode takes it, so the grid counts it no more and no row stays
+    // hidden under it.
     if (Navigation()->AllowFmtClipboard)
       for (int c = s.Left; c <= s.Right; ++c) {
         const int real = ToReal(GridIndex::DisplayCol(c)).Value;
+        for (int r = s.Top; real == 0 && FNumNodes > 0 && r <= s.Bottom; ++r)
+          if (IsNode(r)) RemoveCellGraphic(0, r);
         FreeCellPropertiesRect(real, s.Top, real, s.Bottom);
       }
     DoCellsChanged(Rect(s.Left, s.Top, s.Right, s.Bottom));

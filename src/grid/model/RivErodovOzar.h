@@ -1730,12 +1730,19 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // block's graphic).
   int HiddenBaseRealRow(int ACol, int ARow);
   bool RemoveHiddenBaseGraphic(int ACol, int ARow, std::initializer_list<TCellType> Kinds);
+  // A fresh graphic for the hidden base a cell (real column, display row) stands in for, made
+  // where the base's row is kept; nullptr when it stands in for none (or the base is a node).
+  TCellGraphic* CreateHiddenBaseGraphic(int ACol, int ARow);
   // What a cell (real column, display row) works when its graphic is clicked or keyed: its own
   // graphic and real row, or those of the hidden base it stands in for. The row its events name:
   // the display row, or the hidden base's real row, which has no other.
   TCellGraphic* WorkingCellGraphic(int ACol, int ARow);
   int WorkingRealRow(int ACol, int ARow);
   int GraphicEventRow(int ACol, int ARow);
+  // The cell (real column, display row) whose check box or radio button a cell shows: a
+  // covered cell's block's base (the cell standing in for a hidden base), else the cell itself;
+  // column 0 of a Hotmail-style grid is each row's own.
+  TPoint ControlCell(int ACol, int ARow);
   int CheckCellHookRow(const TCheckCell& Cell);
   String CheckCellText(const TCheckCell& Cell);
   void SetCheckCellText(const TCheckCell& Cell, const String& Value);

@@ -98,9 +98,25 @@ void TRivErodovOzar::RemoveCheckBox(int ACol, int ARow) {
   RemoveCellGraphic(ACol, ARow);
 }
 
+// A block whose base row is hidden gets its box at the base, as a block in view does; the cell
+// standing in for the base is one the block covers.
 void TRivErodovOzar::AddCheckBoxColumn(int ACol, bool DefaultState, bool DataCheckBox) {
   const int from = FMouseActions->CheckAllCheck ? 0 : FixedRows();
-  for (int r = from; r < RowCount(); ++r) AddCheckBox(ACol, r, DefaultState, DataCheckBox);
+  for (int r = from; r < RowCount(); ++r) {
+    const int hidden = HiddenBaseRealRow(ACol, r);
+    TCellGraphic* base = hidden >= 0 ? CreateHiddenBaseGraphic(ACol, r) : nullptr;
+    if (base == nullptr) {
+      if (hidden < 0) AddCheckBox(ACol, r, DefaultState, DataCheckBox);
+      continue;
+    }
+    base->SetCheckBox(DefaultState, DataCheckBox, true, haBeforeText, ControlVAlign());
+    if (!DataCheckBox) continue;
+    String checkTrue, checkFalse;
+    GetCheckTrue(ACol, hidden, checkTrue);
+    GetCheckFalse(ACol, hidden, checkFalse);
+    const String text = HiddenRowText(ACol, hidden);
+    if (text != checkTrue && text != checkFalse) SetHiddenRowText(ACol, hidden, DefaultState ? checkTrue : checkFalse);
+  }
 }
 
 void TRivErodovOzar::RemoveCheckBoxColumn(int ACol) {
@@ -131,7 +147,15 @@ bool TRivErodovOzar::HasControlGraphic(int ACol, int ARow) {
   return IsCheckBoxType(type) || type == ctRadio || type == ctButton || type == ctBitButton || type == ctRadioButton;
 }
 
+// A shown row a block covers (or stands in for its hidden base) answers for the block's box,
+// as HasCheckBox does.
 bool TRivErodovOzar::GetCheckBoxState(int ACol, int ARow, bool& state) {
+  if (ACol >= 0 && ARow >= 0 && ARow < AllRowCount() && !IsHiddenRow(ARow)) {
+    const int shown = NumHiddenRows() == 0 ? ARow : ToDisplay(GridIndex::RealRow(ARow)).Value;
+    const TPoint base = ControlCell(ACol, shown);
+    const int working = WorkingRealRow(base.X, base.Y);
+    if (base != Point(ACol, shown) || working != ARow) return GetCheckBoxState(base.X, working, state);
+  }
   const TCheckCell cell = FindCheckCell(ACol, ARow);
   if (cell.Graphic == nullptr || !IsCheckBoxType(cell.Graphic->CellType)) return false;
   if (cell.Graphic->CellType == ctRowCheckBox && ACol != 0) return false;
@@ -215,7 +239,9 @@ void TRivErodovOzar::UnCheckAll(int ACol) {
 
 // A cell standing in for its block's hidden base toggles the base's box, where the base's row is
 // kept; the change is reported and recorded there.
+// A row a block covers toggles the block's box, as HasCheckBox answers for it.
 bool TRivErodovOzar::DoToggleCheckBox(int ACol, int ARow, bool CheckEdit) {
+  if (const TPoint base = ControlCell(ACol, ARow); base != Point(ACol, ARow)) return DoToggleCheckBox(base.X, base.Y, CheckEdit);
   const TCheckCell cell = FindCheckCell(ACol, WorkingRealRow(ACol, ARow));
   TCellGraphic* graphic = cell.Graphic;
   if (graphic == nullptr || !IsCheckBoxType(graphic->CellType)) return false;

@@ -92,6 +92,27 @@ bool TRivErodovOzar::RemoveHiddenBaseGraphic(int ACol, int ARow, std::initialize
   return false;
 }
 
+// The whole-column routines give a block whose base row is hidden its graphic there: the block
+// shows its base's graphic, so one put on the cell standing in would never be seen.
+TCellGraphic* TRivErodovOzar::CreateHiddenBaseGraphic(int ACol, int ARow) {
+  const int real = HiddenBaseRealRow(ACol, ARow);
+  TCellProperties* props = real >= 0 ? RealCellProps(ACol, real, true) : nullptr;
+  if (props == nullptr) return nullptr;
+  TObject* object = props->GraphicObject();
+  auto* old = dynamic_cast<TCellGraphic*>(object);
+  // A node is its row's: it is not replaced out of sight.
+  if (old != nullptr && old->CellType == ctNode) return nullptr;
+  props->SetGraphicObject(nullptr);
+  const bool shared = old == nullptr || old == FRowCheckGraphic.get() || old->CellType == ctVirtCheckBox ||
+                      old->CellType == ctRowCheckBox;
+  if (!shared) delete old;
+  auto* graphic = new TCellGraphic();
+  props->SetGraphicObject(graphic);
+  FHasCellProps = true;
+  RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
+  return graphic;
+}
+
 void TRivErodovOzar::ForEachHiddenRowGraphic(const std::function<bool(TCellGraphic&)>& Visit) {
   // A merged block's covered cells may share their properties: each is visited once.
   std::unordered_set<TObject*> seen;
@@ -163,6 +184,12 @@ int TRivErodovOzar::WorkingRealRow(int ACol, int ARow) {
 int TRivErodovOzar::GraphicEventRow(int ACol, int ARow) {
   const int hidden = HiddenBaseRealRow(ACol, ARow);
   return hidden >= 0 ? hidden : ARow;
+}
+
+TPoint TRivErodovOzar::ControlCell(int ACol, int ARow) {
+  if (ACol < 0 || ARow < 0 || ARow >= RowCount() || ACol >= AllColCount() || (ACol == 0 && MouseActions()->HotmailRowSelect()))
+    return Point(ACol, ARow);
+  return BaseCell(ACol, ARow);
 }
 
 TCellVAlign TRivErodovOzar::ControlVAlign() const {

@@ -32,8 +32,15 @@ bool TRivErodovOzar::SetRadioButtonState(int ACol, int ARow, bool State) {
   return true;
 }
 
+// A block whose base row is hidden gets its button at the base, as a block in view does.
 void TRivErodovOzar::AddRadioButtonColumn(int ACol) {
-  for (int r = FixedRows(); r < RowCount(); ++r) AddRadioButton(ACol, r, false);
+  for (int r = FixedRows(); r < RowCount(); ++r) {
+    if (HiddenBaseRealRow(ACol, r) < 0) {
+      AddRadioButton(ACol, r, false);
+    } else if (TCellGraphic* base = CreateHiddenBaseGraphic(ACol, r)) {
+      base->SetRadioButton(false, true, haBeforeText, ControlVAlign());
+    }
+  }
 }
 
 void TRivErodovOzar::RemoveRadioButtonColumn(int ACol) {
@@ -54,7 +61,9 @@ int TRivErodovOzar::GetRadioButtonColumnIndex(int ACol) {
   return -1;
 }
 
+// A row a block covers switches on the block's button, as HasRadioButton answers for it.
 bool TRivErodovOzar::DoToggleRadioButton(int ACol, int ARow, bool CheckEdit) {
+  if (const TPoint base = ControlCell(ACol, ARow); base != Point(ACol, ARow)) return DoToggleRadioButton(base.X, base.Y, CheckEdit);
   TCellGraphic* graphic = CellGraphicOfType(ACol, ARow, ctRadioButton);
   if (graphic == nullptr) return false;
   if (CheckEdit && !ControlLook()->CheckAlwaysActive()) {

@@ -675,13 +675,15 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     SetRowHeights(ARow1, RowHeights(ARow2));
     SetRowHeights(ARow2, h1);
   }
-  // A row past the list's end is not modified: the list grows so that a marked row's flag can
-  // go there.
-  if (FShowModified->Enabled && std::min(ARow1, ARow2) >= 0 && std::min(ARow1, ARow2) < FModifiedRows->Count()) {
-    while (FModifiedRows->Count() <= std::max(ARow1, ARow2)) FModifiedRows->Add(0);
-    const int m = FModifiedRows->Items(ARow1);
-    FModifiedRows->PutItem(ARow1, FModifiedRows->Items(ARow2));
-    FModifiedRows->PutItem(ARow2, m);
+  // The modified and disabled flags (kept by display row) go with their rows, as in a move,
+  // whether the modified rows are shown or not. A row past a list's end is unmarked and enabled
+  // (0): the list grows so that a marked row's flag can go there.
+  for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()}) {
+    if (std::min(ARow1, ARow2) >= flags->Count()) continue;
+    while (flags->Count() <= std::max(ARow1, ARow2)) flags->Add(0);
+    const int m = flags->Items(ARow1);
+    flags->PutItem(ARow1, flags->Items(ARow2));
+    flags->PutItem(ARow2, m);
   }
 }
 

@@ -325,6 +325,27 @@ TEST(ClipboardPaste, AWholeGridOfCellsOntoAMergedBlockIsRefusedLikeAnyBlock) {
   EXPECT_EQ(Block(*target, 3, 3, 5, 5), ",,/,B,B/,B,B");
 }
 
+// A node is its graphic in column 0: cut as a cell it goes as RemoveNode takes it, and the
+// grid counts no node, whether the paste then writes the cells or a merged block refuses them.
+TEST(ClipboardPaste, ANodeCutAsACellIsCountedNoMore) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "paste refused" : "pasted");
+    auto grid = EditGrid(5, 6);
+    grid->SetFixedCols(0);
+    grid->Navigation()->AllowFmtClipboard = true;
+    grid->SetCells(1, 1, "a");
+    grid->SetCells(1, 2, "b");
+    grid->AddNode(1, 2);
+    grid->SelectCells(0, 1, 1, 2);
+    grid->CutSelectionToClipboard();
+    if (refused) grid->MergeCells(2, 3, 2, 2);
+    grid->SelectCells(2, 3, 2, 3);
+    grid->PasteSelectionFromClipboard();
+    EXPECT_FALSE(grid->HasNodes());
+    for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+  }
+}
+
 TEST(ClipboardPaste, PasteAndCutAreOneUndoStepEach) {
   auto grid = EditGrid(4, 4);
   std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));

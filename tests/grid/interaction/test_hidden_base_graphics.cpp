@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "classlib/Clipbrd.h"
 #include "classlib/StringList.h"
 #include "grid/base/BaseGridUndoRedo.h"
 
@@ -218,6 +219,49 @@ TEST_F(HiddenBaseGraphics, CheckingTheColumnChecksTheBoxTheBlockShows) {
       EXPECT_TRUE(grid->GetCheckBoxState(2, 9, state) && state) << "a plain row's box";
       for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
     }
+}
+
+// A column's check boxes or radio buttons added while the block's base row is hidden: the block
+// gets its graphic at its base, where the base's row is kept, as it would in view; the cell that
+// stands in for the base shows it.
+TEST_F(HiddenBaseGraphics, AddingTheColumnsGraphicsGivesTheBlockItsBase) {
+  for (const auto& [name, hide] : BaseRowHidings())
+    for (const TCellType type : {ctCheckBox, ctDataCheckBox, ctRadioButton}) {
+      SCOPED_TRACE(String(name) + " " + IntToStr(static_cast<int>(type)));
+      Renew();
+      hide(*grid);
+      if (type == ctRadioButton) grid->AddRadioButtonColumn(2);
+      else grid->AddCheckBoxColumn(2, true, type == ctDataCheckBox);
+      const TCellGraphic* shown = grid->ShownCellGraphic(2, 4);
+      ASSERT_NE(shown, nullptr) << "the block shows a graphic";
+      EXPECT_EQ(shown->CellType, type);
+      bool state = false;
+      if (type != ctRadioButton) {
+        EXPECT_TRUE(grid->GetCheckBoxState(2, 4, state) && state) << "at the base's real row";
+      }
+      if (type == ctDataCheckBox) {
+        EXPECT_EQ(grid->GetAllCell(2, 4), "Y");
+      }
+      for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+    }
+}
+
+// A text pasted onto the block sets the box it shows, its hidden base's, as on a base in view;
+// the block's text stays.
+TEST_F(HiddenBaseGraphics, APastedTextSetsTheBoxTheBlockShows) {
+  for (const auto& [name, hide] : BaseRowHidings()) {
+    SCOPED_TRACE(name);
+    Renew();
+    grid->AddCheckBox(2, 4, false, false);
+    hide(*grid);
+    Clipboard()->SetAsText("Y");
+    grid->SetSelection(TGridRect{2, 4, 2, 4});
+    grid->PasteSelectionFromClipboard();
+    bool state = false;
+    EXPECT_TRUE(grid->GetCheckBoxState(2, 4, state) && state);
+    EXPECT_EQ(grid->GetAllCell(2, 4), "block");
+    for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+  }
 }
 
 // Taking a column's check boxes or radio buttons away takes the one the block shows too.

@@ -503,6 +503,24 @@ TEST(GridSort, CellPropertiesTravelWithTheirRowsAndAreNotFreed) {
   EXPECT_EQ(rivgrid::TCountedGraphic::Freed, 1) << "freed once, by its own cell only";
 }
 
+// A row's modified and disabled flags are its own: a sort takes them along with its cells, as a
+// row move does, whether the grid shows the modified rows or not.
+TEST(GridSort, RowFlagsTravelWithTheirRows) {
+  for (const bool shown : {false, true}) {
+    SCOPED_TRACE(shown ? "modified rows shown" : "modified rows not shown");
+    auto grid = GridOf({{"3"}, {"1"}, {"2"}});
+    grid->ShowModified()->Enabled = shown;
+    grid->SetRowEnabled(1, false);
+    grid->SetRowModified(3, true);
+    grid->Sort(0, sdAscending);
+    ASSERT_EQ(Column(*grid, 0), (std::vector<String>{"1", "2", "3"}));
+    EXPECT_EQ(std::vector<bool>({grid->IsRowEnabled(1), grid->IsRowEnabled(2), grid->IsRowEnabled(3)}),
+              std::vector<bool>({true, true, false}));
+    EXPECT_EQ(std::vector<bool>({grid->IsRowModified(1), grid->IsRowModified(2), grid->IsRowModified(3)}),
+              std::vector<bool>({false, true, false}));
+  }
+}
+
 TEST(GridSort, TheCurrentRowFollowsItsDataOnlyWithMoveRowOnSort) {
   for (bool move : {false, true}) {
     auto grid = GridOf({{"c"}, {"a"}, {"b"}});
