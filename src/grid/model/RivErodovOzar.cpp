@@ -185,7 +185,18 @@ void TRivErodovOzar::MoveFooterRow(int OldLastRow) {
 }
 
 void TRivErodovOzar::SetColCount(int Value) {
+  // Fewer columns take the last real columns out, as RemoveCols does: what is kept by real
+  // column (the group headers' values, the recorded order, the filter conditions) follows.
+  const int oldAll = AllColCount();
+  const int newAll = std::max(Value, 1) + FNumHidden;
+  if (newAll < oldAll) KeepGroupValuesOfColumnsGoing(newAll, oldAll - newAll);
   TBaseGrid::SetColCount(Value);
+  if (newAll < oldAll) {
+    const auto cut = [=](int ACol) { return ACol >= newAll ? -1 : ACol; };
+    FollowGroupHeaderColumns(cut);
+    OrderColsRemoved(newAll, oldAll - newAll);
+    FollowFilterColumns(cut);
+  }
   if (FFixedColAlways && FFixedColsMin < ColCount() && TCustomGrid::FixedCols() != FFixedColsMin)
     SetFixedCols(FFixedColsMin);
   FMaxColCount = std::max(FMaxColCount, Value);
