@@ -186,16 +186,20 @@ void TRivErodovOzar::MoveFooterRow(int OldLastRow) {
 
 void TRivErodovOzar::SetColCount(int Value) {
   // Fewer columns take the last real columns out, as RemoveCols does: what is kept by real
-  // column (the group headers' values, the recorded order, the filter conditions) follows.
+  // column (sub-groups, the group headers' values, the recorded order, the filter conditions)
+  // follows. Their cells stay beyond the count and come back with a larger one, so the grouped
+  // column keeps its place: UnGroup puts it back after the last column while they are out, and
+  // after them once they are back.
   const int oldAll = AllColCount();
   const int newAll = std::max(Value, 1) + FNumHidden;
-  if (newAll < oldAll) KeepGroupValuesOfColumnsGoing(newAll, oldAll - newAll);
+  if (newAll < oldAll) {
+    SubUnGroupColumnsGoing(newAll, oldAll - newAll);
+    KeepGroupValuesOfColumnsGoing(newAll, oldAll - newAll);
+  }
   TBaseGrid::SetColCount(Value);
   if (newAll < oldAll) {
-    const auto cut = [=](int ACol) { return ACol >= newAll ? -1 : ACol; };
-    FollowGroupHeaderColumns(cut);
     OrderColsRemoved(newAll, oldAll - newAll);
-    FollowFilterColumns(cut);
+    FollowFilterColumns([=](int ACol) { return ACol >= newAll ? -1 : ACol; });
   }
   if (FFixedColAlways && FFixedColsMin < ColCount() && TCustomGrid::FixedCols() != FFixedColsMin)
     SetFixedCols(FFixedColsMin);
