@@ -165,10 +165,11 @@ void FollowBlockMadeGrouped(W& w, const GroupedBlock& Made, std::ostringstream& 
   m.BIds.clear();
 }
 
-// A column moved, swapped, put in or taken out while sub-grouped. Cols: the real column of the
-// grouped grid before the change at each real column after it (-1: put in); Sub: where the
-// sub-grouped column went (-1: it went). A column that holds group values does not go (they
-// would go with it); one that holds the sub-groups or their texts undoes them as it goes.
+// A column moved, swapped, put in or taken out while grouped (perhaps sub-grouped), or the
+// column count cut and put back. Cols: the real column of the grouped grid before the change at
+// each real column after it (-1: put in); Sub: where the sub-grouped column went (-1: it went).
+// A column that holds group values hands them on as it goes; one that holds the sub-groups or
+// their texts undoes them as it goes.
 struct GroupedColumnChange {
   std::vector<int> Cols;
   int Sub = -1;
@@ -182,7 +183,7 @@ GroupedColumnChange ChangeColumnsWhileGrouped(W& w, int Sub, std::ostringstream&
   GroupedColumnChange ch;
   const int cols = g.AllColCount();
   for (int x = 0; x < cols; ++x) ch.Cols.push_back(x);
-  const int what = w.Pick(4);
+  const int what = w.Pick(5);
   if (what <= 1 && g.ColCount() >= 3) {
     const int a = 1 + w.Pick(g.ColCount() - 1), b = 1 + w.Pick(g.ColCount() - 1);
     const int ra = g.RealColIndex(a), rb = g.RealColIndex(b);
@@ -204,17 +205,25 @@ GroupedColumnChange ChangeColumnsWhileGrouped(W& w, int Sub, std::ostringstream&
     const int at = 1 + w.Pick(cols);
     Name << ", insert column " << at << " grouped";
     g.InsertCols(at, 1);
+    w.M.OrderColInserted(at);
     ch.Cols.insert(ch.Cols.begin() + at, -1);
   } else if (what == 3 && cols >= 4) {
+    // The group values' column too: they move into the column that takes its place.
     const int x = 1 + w.Pick(cols - 1);
-    bool values = !g.IsHiddenColumn(x) && g.ColCount() < 3;
-    for (int r = g.FixedRows(); r < g.RowCount() && !values; ++r)
-      values = g.IsNode(r) && g.GetNodeLevel(r) == 1 && !g.GetRawCellText(x, r).empty();
-    if (!values) {
+    if (g.IsHiddenColumn(x) || g.ColCount() >= 3) {
       Name << ", remove column " << x << " grouped";
       g.RemoveCols(x, 1);
+      w.M.OrderColRemoved(x);
       ch.Cols.erase(ch.Cols.begin() + x);
     }
+  } else if (what == 4 && g.ColCount() >= 3 && !g.IsHiddenColumn(cols - 1)) {
+    // The last column cut by the count and put back: it comes back with its cells, and the
+    // group values, when it held them, stay in the column left of it.
+    Name << ", column count cut by 1 and put back grouped";
+    g.SetColCount(g.ColCount() - 1);
+    for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": cut grouped, rule broken: " << broken;
+    g.SetColCount(g.ColCount() + 1);
+    w.M.OrderColRemoved(cols - 1);
   }
   for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": columns changed grouped, rule broken: " << broken;
   const auto at = std::find(ch.Cols.begin(), ch.Cols.end(), Sub);
@@ -331,11 +340,11 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
     if (moved.size() != from.size()) ADD_FAILURE() << Name.str() << ": the sort took records out of the grouped grid";
     for (size_t k = 0; k < moved.size() && moved.size() == from.size(); ++k) order[k] = from[static_cast<size_t>(moved[k])];
   }
-  // now and then columns changed while sub-grouped (the model's block kept out of it)
+  // now and then columns changed while grouped (the model's block kept out of it)
   GroupedColumnChange change;
   for (int x = 0; x < g.AllColCount(); ++x) change.Cols.push_back(x);
   change.Sub = sub;
-  if (subGrouped && m.Bc < 0 && w.Pick(2) == 0) change = ChangeColumnsWhileGrouped(w, sub, Name);
+  if (m.Bc < 0 && w.Pick(2) == 0) change = ChangeColumnsWhileGrouped(w, sub, Name);
   // The grouped column goes back right of the column left of it (the next one left when that went).
   int left = c - 1;
   while (left >= 0 && std::find(change.Cols.begin(), change.Cols.end(), left) == change.Cols.end()) --left;

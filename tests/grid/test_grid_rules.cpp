@@ -639,3 +639,60 @@ TEST(GridRules, SwappingANodesCellIsRefused) {
   }
 }
 
+
+namespace gridrules {
+
+// The column changes that carry filter conditions, the recorded order and the group values
+// along, one after the other on a grid with a block, a hidden row and column and two filter
+// levels whose conditions stand: the rules hold after each, and removing the filters shows
+// every row.
+TEST(GridRules, ColumnChangesKeepTheRulesUnderStandingFilters) {
+  auto grid = rivgrid::MakeGrid(7, 9);
+  rivgrid::FillNamed(*grid);
+  for (int r = 1; r < 9; ++r) grid->SetCells(3, r, r % 2 == 0 ? "even" : "odd");
+  for (int r = 1; r < 9; ++r) grid->SetCells(4, r, r < 6 ? "low" : "high");
+  grid->MergeCells(1, 2, 1, 1);  // columns 1..2, rows 2..3
+  grid->SetColumnOrder();
+  grid->HideRow(grid->RealRowIndex(7));
+  grid->HideColumn(5);
+  TFilterData* f = grid->Filter()->Add();
+  f->Column = 3;
+  f->Condition = "odd";
+  grid->ApplyFilter();
+  f = grid->Filter()->Add();
+  f->Column = 4;
+  f->Condition = "low";
+  f->Operation = foAND;
+  grid->ApplyFilter();
+  ASSERT_EQ(grid->FilterLevel(), 2);
+  const int allRows = grid->AllRowCount();
+  const std::pair<const char*, std::function<void(TRivErodovOzar&)>> steps[] = {
+      {"insert a column", [](TRivErodovOzar& G) { G.InsertCols(1, 1); }},
+      {"move a column", [](TRivErodovOzar& G) { G.MoveColumn(4, 0); }},
+      {"swap columns", [](TRivErodovOzar& G) { G.SwapColumns(0, 4); }},
+      {"remove a filtered column", [](TRivErodovOzar& G) { G.RemoveCols(4, 1); }},
+      {"cut the count", [](TRivErodovOzar& G) { G.SetColCount(G.ColCount() - 1); }},
+      {"put the count back", [](TRivErodovOzar& G) { G.SetColCount(G.ColCount() + 1); }},
+      {"remove a selected column", [](TRivErodovOzar& G) {
+         G.SetSelection(TGridRect{1, 1, 1, 1});
+         G.RemoveSelectedCols();
+       }},
+      {"reset the column order", [](TRivErodovOzar& G) { G.ResetColumnOrder(); }},
+      {"group", [](TRivErodovOzar& G) { G.Group(2); }},
+      {"remove the group values' column", [](TRivErodovOzar& G) { G.RemoveCols(1, 1); }},
+      {"cut the count grouped", [](TRivErodovOzar& G) { G.SetColCount(G.ColCount() - 1); }},
+      {"ungroup", [](TRivErodovOzar& G) { G.UnGroup(); }},
+  };
+  for (const auto& [name, step] : steps) {
+    step(*grid);
+    EXPECT_EQ(Rules(*grid), "") << name;
+    if (String(name) == "group") EXPECT_GE(grid->GroupColumn(), 0) << "the grouping stands over the steps after it";
+    if (grid->GroupColumn() < 0) EXPECT_EQ(grid->AllRowCount(), allRows) << name << ": a record went";
+  }
+  grid->RemoveAllFilters();
+  grid->UnHideRowsAll();
+  EXPECT_EQ(grid->RowCount(), allRows);
+  EXPECT_EQ(Rules(*grid), "");
+}
+
+}  // namespace gridrules

@@ -3,7 +3,9 @@
 // Routines driven:
 //   cells: Cells (write), RegisterChange, Undo, Redo, Clear
 //   columns: HideColumn, UnHideColumn, InsertCols, RemoveCols, MoveColumn, SwapColumns,
-//     RemoveSelectedCols, ResetColumnOrder (against the order SetColumnOrder recorded)
+//     RemoveSelectedCols, SetColCount smaller and larger again (under filter levels too),
+//     ResetColumnOrder (against the order SetColumnOrder recorded, kept in step with the
+//     columns put in and taken out)
 //   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
 //     RemoveRowsEx, RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort; all of them under one
 //     and two filter levels too, real rows compared under filter levels as without
@@ -57,7 +59,9 @@
 //     RemoveUnSelectedCols, RemoveCheckedRows, ClearAll, MergeCols, MergeColumnCells,
 //     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll
 //   grouping (ModelWalkGroups.h): Group (sorted first or not, the grouped column or the
-//     header text column hidden or not, refused over nodes of the grid's own), SubGroup,
+//     header text column hidden or not, refused over nodes of the grid's own), columns moved,
+//     swapped, put in, taken out (the group values' column too) and SetColCount smaller and
+//     larger again while grouped, SubGroup,
 //     QSort and MergeCells in the grouped grid, SubUnGroup, UnGroup, the rules checked in the
 //     grouped state too
 //   cells one by one and the database loads (ModelWalkCells.h): the selection resizer's
@@ -238,12 +242,30 @@ struct Model {
     Br -= above;
     By -= inside;
   }
+  // The recorded order follows a column put in (recorded at the place it is put at) or taken
+  // out (it leaves the order), as the grid's does.
+  void OrderColInserted(int c) {
+    if (Order.empty()) return;
+    const int at = std::min(c, static_cast<int>(Order.size()));
+    for (int& x : Order)
+      if (x >= at) ++x;
+    Order.insert(Order.begin() + at, at);
+  }
+  void OrderColRemoved(int c) {
+    if (c < 0 || c >= static_cast<int>(Order.size())) return;
+    const int gone = Order[static_cast<size_t>(c)];
+    Order.erase(Order.begin() + c);
+    for (int& x : Order)
+      if (x > gone) --x;
+  }
   void ColInserted(int c) {
+    OrderColInserted(c);
     if (Bc < 0) return;
     if (c <= Bc) ++Bc;
     else if (c < Bc + Bx) ++Bx;
   }
   void ColRemoved(int c) {
+    OrderColRemoved(c);
     if (Bc < 0) return;
     if (c < Bc) {
       --Bc;
@@ -526,8 +548,22 @@ class Walk {
         }
         break;
       }
-      case 9: {  // remove a column at a real column
+      case 9: {  // remove a column at a real column, or cut the column count and put it back
         if (M.Cols() < 4) return "";
+        if (Pick(3) == 0) {
+          // The cut columns come back with their cells; what is kept by column (the recorded
+          // order) lets them go. Not over a hidden column or the block.
+          const int k = 1 + Pick(2), all = M.Cols();
+          bool cuts = G->ColCount() - k >= 2;
+          for (int c = all - k; c < all && cuts; ++c) cuts = M.ColShown[static_cast<size_t>(c)] && (M.Bc < 0 || c >= M.Bc + M.Bx);
+          if (!cuts) return "";
+          name << "column count cut by " << k << " and put back";
+          G->SetColCount(G->ColCount() - k);
+          for (const String& broken : G->CheckGridRules()) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
+          G->SetColCount(G->ColCount() + k);
+          for (int c = all - 1; c >= all - k; --c) M.OrderColRemoved(c);
+          break;
+        }
         const int c = 1 + Pick(M.Cols() - 1);
         if (M.ColShown[c] && M.ShownCols() < 3) return "";
         name << "remove column " << c;
@@ -731,6 +767,10 @@ class Walk {
         // The narrowing keeps a fixed row always: a grid without one counts its first row as fixed.
         const int fixedAtNarrow = std::max(G->FixedRows(), 1);
         G->NarrowDown(cond, col);
+        // The narrowing leaves its condition standing, and a standing condition goes with its
+        // column, showing the rows it hid (a unit test holds that); the model keeps levels
+        // only, so the condition is taken away here. Later narrowings make their own.
+        G->Filter()->Clear();
         const bool oneMore = cond.size() == M.LastNarrow.size() + 1 && cond.compare(0, M.LastNarrow.size(), M.LastNarrow) == 0;
         const bool oneLess = !cond.empty() && M.LastNarrow.size() == cond.size() + 1 &&
                              M.LastNarrow.compare(0, cond.size(), cond) == 0;
@@ -783,6 +823,7 @@ class Walk {
         G->RemoveSelectedCols();
         for (int c = rr; c >= rl; --c) {
           if (!M.ColShown[c]) continue;  // a hidden column between the selected ones stays
+          M.OrderColRemoved(c);
           if (c == 0)  // the nodes go with column 0, shown or hidden rows alike
             for (Row* x : M.AllRows()) M.NumNodes -= IsNodeMark(x->Carried[0]) ? 1 : 0;
           M.ColIds.erase(M.ColIds.begin() + c);

@@ -642,6 +642,41 @@ TEST(RivColumnOrder, LoadingRecordsTheStreamedOrderAndAppliesScrollBarAlways) {
   EXPECT_EQ(grid->Cells(1, 0), "1:0");
 }
 
+// Columns put in or taken out after the order was recorded: the reset still brings every
+// column that stayed back to its recorded place among the others, with its cells; a column put
+// in stays where it was put, one taken out leaves the order.
+TEST(RivColumnOrder, InsertedAndRemovedColumnsKeepTheRecordedOrderInStep) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Change;
+    std::vector<int> After;  // the column (FillNamed's number, -1 put in) at each place after the reset
+  };
+  const Case cases[] = {
+      {"put in at 0", [](TRivErodovOzar& G) { G.InsertCols(0, 1); }, {-1, 0, 1, 2, 3, 4, 5}},
+      {"put in between", [](TRivErodovOzar& G) { G.InsertCols(3, 2); }, {0, 1, 2, -1, -1, 3, 4, 5}},
+      {"put in at the end", [](TRivErodovOzar& G) { G.InsertCols(6, 1); }, {0, 1, 2, 3, 4, 5, -1}},
+      {"taken out at 0", [](TRivErodovOzar& G) { G.RemoveCols(0, 1); }, {1, 2, 3, 4, 5}},
+      {"taken out between", [](TRivErodovOzar& G) { G.RemoveCols(2, 1); }, {0, 1, 2, 4, 5}},
+      {"the moved one taken out", [](TRivErodovOzar& G) { G.RemoveCols(4, 1); }, {0, 2, 3, 4, 5}},
+      {"taken out at the end", [](TRivErodovOzar& G) { G.RemoveCols(5, 1); }, {0, 1, 2, 3, 4}},
+      {"cut by the column count", [](TRivErodovOzar& G) { G.SetColCount(4); }, {0, 2, 3, 4}},
+      {"more columns by the count", [](TRivErodovOzar& G) { G.SetColCount(7); }, {0, 1, 2, 3, 4, 5, -1}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(6, 5);
+    FillNamed(*grid);
+    grid->SetColumnOrder();
+    grid->MoveColumn(1, 4);  // 0 2 3 4 1 5
+    k.Change(*grid);
+    grid->ResetColumnOrder();
+    std::vector<String> want;
+    for (int c : k.After)
+      want.push_back(c < 0 ? String("|") : c == 0 ? String("r0|r3") : IntToStr(c) + ":0|" + IntToStr(c) + ":3");
+    EXPECT_EQ(HeaderRow(*grid), want);
+  }
+}
+
 TEST(RivColumnOrder, ResetRecordsWhenNothingIsRecordedAndHeadersAreFoundHidden) {
   auto grid = MakeGrid(4, 3);
   FillNamed(*grid);

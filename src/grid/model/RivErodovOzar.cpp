@@ -224,12 +224,22 @@ void TRivErodovOzar::MoveFooterRow(int OldLastRow) {
 }
 
 void TRivErodovOzar::SetColCount(int Value) {
-  // Columns cut off at the end shrink a merged block reaching into them, as a removal of those
-  // columns does, so that it never spans columns the grid no longer has. The cut cells come
-  // back when the count grows again: a covered cell among them is a plain cell by then.
+  // Fewer columns take the last real columns out, as RemoveCols does: what is kept by real
+  // column (sub-groups, the group headers' values, the recorded order, the filter conditions)
+  // follows, and a merged block reaching into them shrinks so that it never spans columns the
+  // grid no longer has. Their cells stay beyond the count and come back with a larger one (a
+  // covered cell among them is a plain cell by then), so the grouped column keeps its place:
+  // UnGroup puts it back after the last column while they are out, and after them once they
+  // are back.
+  const int oldAll = AllColCount();
+  const int newAll = std::max(Value, 1) + FNumHidden;
+  const int cutCount = oldAll - newAll;
+  const int cutFrom = newAll;
+  if (cutCount > 0) {
+    SubUnGroupColumnsGoing(cutFrom, cutCount);
+    KeepGroupValuesOfColumnsGoing(cutFrom, cutCount);
+  }
   std::optional<TBlockKeeper> blocks;
-  const int cutCount = ColCount() - std::max(Value, 1);
-  const int cutFrom = AllColCount() - cutCount;
   if (cutCount > 0 && FMergeCount > 0 && FHasCellProps) {
     blocks.emplace(this);
     for (int real = 0, rows = AllRowCount(); real < rows; ++real)
@@ -245,6 +255,10 @@ void TRivErodovOzar::SetColCount(int Value) {
   if (blocks) {
     NoteColsRemoved(cutFrom, cutCount);
     blocks.reset();
+  }
+  if (cutCount > 0) {
+    OrderColsRemoved(cutFrom, cutCount);
+    FollowFilterColumns([=](int ACol) { return ACol >= cutFrom ? -1 : ACol; });
   }
   // Cut columns come back with their cells, as cut rows do: a block among them that reached
   // past the columns now back ends at the last column, a covered cell whose block was cut

@@ -910,6 +910,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void RestoreRowAfterSort(int OldRow);
   String FilterValue(const TFilterData& Item, int ARow);
   void ShowLastFilterLevel();
+  // The filter conditions follow their columns (real columns, old -> new, -1 when it went);
+  // a condition on a column that went is dropped, and the rows the filter levels hide are
+  // filtered again by the conditions left (as one level), so none stays hidden by it alone.
+  void FollowFilterColumns(const std::function<int(int)>& NewColumn);
   TPoint DoFind(TPoint StartCell, const String& S, TFindParams P, bool Wide, const WideString& W);
   // ACol and ARow in the kinds the last search's options give (see Find).
   bool CellMatchesSearch(int ACol, int ARow, bool Wide);
@@ -1308,6 +1312,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Real columns in: the sub-groups whose column or sub-header texts are among real columns
   // ColIndex .. ColIndex + CCount - 1 are undone before those columns go.
   void SubUnGroupColumnsGoing(int ColIndex, int CCount);
+  // Real columns in: when the group headers' values stand among real columns ColIndex ..
+  // ColIndex + CCount - 1, they move into the column that takes their place before those
+  // columns go, so that UnGroup still gives every record its value back.
+  void KeepGroupValuesOfColumnsGoing(int ColIndex, int CCount);
   // The caller's own nodes contracted now (neither group headers nor sub-headers), and the same
   // contracted again once grouping rows have gone from between their rows.
   std::vector<TCellGraphic*> CallersContractedNodes();
@@ -1388,6 +1396,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetColumnOrder();
   // Unhides every column and moves the columns back to their recorded positions.
   void ResetColumnOrder();
+  // The recorded order kept in step with real columns ColIndex .. ColIndex + CCount - 1 put in
+  // (each keeps the place it is put at) or taken out (each leaves the order).
+  void OrderColsInserted(int ColIndex, int CCount);
+  void OrderColsRemoved(int ColIndex, int CCount);
   // The display position of recorded column ACol, and the recorded column at display
   // position ACol.
   int ColumnPosition(int ACol);

@@ -16,6 +16,38 @@ void TRivErodovOzar::SetColumnOrder() {
   for (int i = 0; i < AllColCount(); ++i) FColumnOrder->Add(i);
 }
 
+// A column put in at real position P is recorded at P: the reset leaves it where it was put.
+// The recorded places from P on move up to make room, so the order stays one place for each
+// column.
+void TRivErodovOzar::OrderColsInserted(int ColIndex, int CCount) {
+  // The grouping's own taking out and putting back of the grouped column changes nothing here.
+  if (FIsGrouping || CCount <= 0 || FColumnOrder->Count() == 0 || ColIndex < 0) return;
+  const int at = std::min(ColIndex, FColumnOrder->Count());
+  for (int i = 0; i < FColumnOrder->Count(); ++i)
+    if (FColumnOrder->Items(i) >= at) FColumnOrder->PutItem(i, FColumnOrder->Items(i) + CCount);
+  for (int k = 0; k < CCount; ++k) FColumnOrder->Insert(at + k, at + k);
+}
+
+// A column taken out leaves the order; the recorded places above its own move down, so the
+// others keep their order among themselves.
+void TRivErodovOzar::OrderColsRemoved(int ColIndex, int CCount) {
+  if (FIsGrouping || CCount <= 0 || FColumnOrder->Count() == 0 || ColIndex < 0) return;
+  const int count = FColumnOrder->Count();
+  const int end = std::min(ColIndex + CCount, count);
+  if (ColIndex >= end) return;
+  std::vector<int> gone;
+  for (int i = ColIndex; i < end; ++i) gone.push_back(FColumnOrder->Items(i));
+  std::sort(gone.begin(), gone.end());
+  std::vector<int> kept;
+  for (int i = 0; i < count; ++i) {
+    if (i >= ColIndex && i < end) continue;
+    const int recorded = FColumnOrder->Items(i);
+    kept.push_back(recorded - static_cast<int>(std::lower_bound(gone.begin(), gone.end(), recorded) - gone.begin()));
+  }
+  FColumnOrder->Clear();
+  for (int recorded : kept) FColumnOrder->Add(recorded);
+}
+
 void TRivErodovOzar::ResetColumnOrder() {
   UnHideColumnsAll();
   if (FColumnOrder->Count() == 0) {
@@ -124,5 +156,6 @@ void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex, int RealFrom, 
   RotateOne(FAllColWidths.data(), FAllColWidths.size(), RealFrom, RealTo);
   if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, RealFrom, RealTo);
   FollowGroupHeaderColumns([=](int ACol) { return MovedIndex(ACol, RealFrom, RealTo); });
+  FollowFilterColumns([=](int ACol) { return MovedIndex(ACol, RealFrom, RealTo); });
   MoveCellControls(true, RealFrom, RealTo);
 }

@@ -407,6 +407,8 @@ void TRivErodovOzar::InsertCols(int ColIndex, int CCount) {
   // The sort column and the controls of the columns that moved right go with them.
   if (FSortSettings->Column >= ColIndex) FSortSettings->Column += CCount;
   FollowGroupHeaderColumns([=](int ACol) { return ACol >= ColIndex ? ACol + CCount : ACol; });
+  OrderColsInserted(ColIndex, CCount);
+  FollowFilterColumns([=](int ACol) { return ACol >= ColIndex ? ACol + CCount : ACol; });
   RelocateCellControls([&](TGridCoord At) {
     if (At.X >= ColIndex) At.X += CCount;
     return At;
@@ -422,6 +424,7 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   CCount = std::min(CCount, AllColCount() - ColIndex);
   if (CCount <= 0) return;
   SubUnGroupColumnsGoing(ColIndex, CCount);
+  KeepGroupValuesOfColumnsGoing(ColIndex, CCount);
   EndEditBeforeColsMove(ToDisplay(GridIndex::RealCol(ColIndex)).Value);
   // A block the run cuts through shrinks and keeps its text.
   TBlockKeeper blocks(this);
@@ -470,6 +473,7 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   FollowGroupHeaderColumns([=](int ACol) {
     return ACol >= ColIndex + CCount ? ACol - CCount : ACol >= ColIndex ? -1 : ACol;
   });
+  OrderColsRemoved(ColIndex, CCount);
   for (int i = FControlList->Count() - 1; i >= 0; --i) {
     TControlItem* item = FControlList->ControlAt(i);
     if (item->X() < ColIndex || item->X() >= ColIndex + CCount) continue;
@@ -485,6 +489,8 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   for (int c = 0; c < ColCount() && c < static_cast<int>(widths.size()); ++c) SetColWidths(c, widths[static_cast<size_t>(c)]);
   // Column 0 holds the nodes: those of hidden rows went with their cells, uncounted.
   if (ColIndex == 0) KeepNodesInStep(true);
+  // Last: a condition dropped with its column filters the rows again.
+  FollowFilterColumns([=](int ACol) { return ACol >= ColIndex + CCount ? ACol - CCount : ACol >= ColIndex ? -1 : ACol; });
   DoCellsChanged(Rect(ColIndex, 0, ColIndex + CCount, RowCount() - 1));
 }
 
@@ -592,6 +598,7 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   else if (sortColumn == real2)
     sortColumn = real1;
   FollowGroupHeaderColumns([=](int ACol) { return SwappedIndex(ACol, real1, real2); });
+  FollowFilterColumns([=](int ACol) { return SwappedIndex(ACol, real1, real2); });
   MoveHiddenRowCells(real1, real2, true);
   SwapCellControls(true, real1, real2);
   if (FUndoRedo != nullptr) FUndoRedo->ColsSwapped(real1, real2);

@@ -132,6 +132,36 @@ void TRivErodovOzar::ShowLastFilterLevel() {
   if (FSelHidden) UnHideSelection();
 }
 
+void TRivErodovOzar::FollowFilterColumns(const std::function<int(int)>& NewColumn) {
+  // The grouping's own taking out and putting back of the grouped column changes nothing here.
+  if (FIsGrouping) return;
+  bool dropped = false;
+  for (int i = FFilter->Count() - 1; i >= 0; --i) {
+    TFilterData* item = FFilter->Items(i);
+    // A condition on the whole row names no column.
+    if (item->Data == fcRow) continue;
+    const int to = NewColumn(item->Column);
+    if (to >= 0) {
+      item->Column = static_cast<int16_t>(to);
+    } else {
+      FFilter->Delete(i);
+      dropped = true;
+    }
+  }
+  if (!dropped || FFilterLevel <= 0) return;
+  // Which level a row hides at says nothing of the condition that hid it: every level is shown
+  // and the rows are filtered once more by what is left. Rows hidden by hand or by a
+  // contracted node are no level's and stay as they are.
+  const bool active = FFilterActive;
+  while (FFilterLevel > 0) {
+    ShowLastFilterLevel();
+    --FFilterLevel;
+  }
+  if (FFilter->Count() > 0) ApplyFilter();
+  FFilterActive = active && FFilter->Count() > 0;
+  RecalcFooters();
+}
+
 void TRivErodovOzar::SetFilterActive(bool Value) {
   if (Value != FFilterActive) {
     FFilterActive = Value;

@@ -196,3 +196,26 @@ void TRivErodovOzar::SubUnGroupColumnsGoing(int ColIndex, int CCount) {
   }
   for (int c : undo) SubUnGroup(c);
 }
+
+// The group headers' values are kept, not the grouping undone: the values move into the
+// column that takes the going ones' place (the first one right of them, else the one left of
+// them), as a merged header's text moves into the block's first remaining cell. Ungrouping
+// instead would put the grouped column back in among the columns and shift the real columns
+// under a caller that is removing several of them in turn (RemoveSelectedCols), and a grid
+// whose columns the caller only trims would lose its outline. The header rows are the
+// grouping's own, so the value takes the cell whatever it held.
+void TRivErodovOzar::KeepGroupValuesOfColumnsGoing(int ColIndex, int CCount) {
+  if (FGroupColumn < 0 || FIsGrouping || FNumNodes <= 0 || CCount <= 0) return;
+  const int end = ColIndex + CCount;
+  const int target = end < AllColCount() ? end : ColIndex - 1;
+  if (target < 0) return;
+  for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
+    const TCellProperties* p = RealCellProps(0, real);
+    auto* node = p != nullptr ? dynamic_cast<TCellGraphic*>(p->GraphicObject()) : nullptr;
+    if (node == nullptr || node->CellType != ctNode) continue;
+    const int col = grouping::GroupHeaderTextColumn(node);
+    if (col < ColIndex || col >= end) continue;
+    SetRealCellText(target, real, RealCellText(col, real));
+    node->CellVar = grouping::GroupHeaderMark(target);
+  }
+}

@@ -3,6 +3,8 @@
 // drop-down, and the condition list and drop-down settings themselves.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ToolsFixture.h"
 #include "classlib/Messages.h"
 
@@ -42,6 +44,61 @@ TEST(GridFilter, TwoLevelsAndRemovingOneRestoresExactlyTheRowsItHid) {
   EXPECT_EQ(grid->GetCellBackColor(1, 3), 0x00FF00);
   EXPECT_EQ(grid->Cells(1, 3), "7");
   EXPECT_FALSE(grid->RemoveLastFilter()) << "no level left";
+}
+
+// The conditions stand on their columns through column changes: one on a column taken out
+// goes with it (the rows only it hid come back, the other conditions keep theirs hidden) and
+// no column that takes its place inherits it; the others follow their columns. Removing the
+// filters after that shows every row again.
+TEST(GridFilter, ConditionsFollowTheirColumnsAndGoWithThem) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Change;
+    std::vector<String> Shown;     // column 0 after the change
+    std::vector<String> Captions;  // the columns the conditions stand on after it
+    int Levels;
+  };
+  const std::vector<String> both = {"Anas"}, byNumber = {"Anas", "Bubo", "Buteo", "Aquila"};
+  const std::vector<String> standing = {"c2", "c1"};
+  const Case cases[] = {
+      {"filtered column removed", [](TRivErodovOzar& G) { G.RemoveCols(2, 1); }, byNumber, {"c1"}, 1},
+      {"filtered column cut by the count", [](TRivErodovOzar& G) { G.SetColCount(2); }, byNumber, {"c1"}, 1},
+      {"filtered column removed as selected",
+       [](TRivErodovOzar& G) {
+         G.SetSelection(TGridRect{2, 1, 2, 1});
+         G.RemoveSelectedCols();
+       },
+       byNumber, {"c1"}, 1},
+      {"other column removed", [](TRivErodovOzar& G) { G.RemoveCols(3, 1); }, both, standing, 2},
+      {"column put in before", [](TRivErodovOzar& G) { G.InsertCols(1, 1); }, both, standing, 2},
+      {"column moved", [](TRivErodovOzar& G) { G.MoveColumn(2, 0); }, both, standing, 2},
+      {"columns swapped", [](TRivErodovOzar& G) { G.SwapColumns(1, 3); }, both, standing, 2},
+  };
+  for (const Case& k : cases)
+    for (const bool all : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << k.Name << (all ? ", all filters removed" : ", level by level"));
+      auto grid = GridOf({{"Anas", "12", "wet", "a"}, {"Anser", "3", "wet", "b"}, {"Bubo", "7", "dry", "c"},
+                          {"Buteo", "12", "dry", "d"}, {"Corvus", "1", "wet", "e"}, {"Aquila", "5", "dry", "f"}});
+      AddCondition(*grid, 2, "wet");
+      grid->ApplyFilter();
+      AddCondition(*grid, 1, ">4", foAND);
+      grid->ApplyFilter();
+      ASSERT_EQ(Column(*grid, 0), both);
+      k.Change(*grid);
+      const int name = grid->Cells(0, 0) == "c0" ? 0 : 1;  // the names' column after a move
+      EXPECT_EQ(Column(*grid, name), k.Shown);
+      std::vector<String> captions;
+      for (int i = 0; i < grid->Filter()->Count(); ++i) captions.push_back(grid->Cells(grid->Filter()->Items(i)->Column, 0));
+      EXPECT_EQ(captions, k.Captions);
+      EXPECT_EQ(grid->FilterLevel(), k.Levels);
+      if (all)
+        grid->RemoveAllFilters();
+      else
+        while (grid->RemoveLastFilter()) {
+        }
+      EXPECT_EQ(Column(*grid, name), (std::vector<String>{"Anas", "Anser", "Bubo", "Buteo", "Corvus", "Aquila"}));
+      for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << broken;
+    }
 }
 
 TEST(GridFilter, OperationsCombineInListOrderAndTheCustomEventHasTheLastWord) {

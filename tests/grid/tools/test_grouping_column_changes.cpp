@@ -34,6 +34,38 @@ void ExpectRules(TRivErodovOzar& Grid, const char* When) {
   for (const String& broken : Grid.CheckGridRules()) ADD_FAILURE() << When << ": " << broken;
 }
 
+// E1 merged over r1 and r2 (which stay together), and r6 hidden by a filter level.
+void AddBlockAndFilteredRow(TRivErodovOzar& Grid) {
+  Grid.MergeCells(2, 1, 1, 2);
+  TFilterData* f = Grid.Filter()->Add();
+  f->Column = 1;
+  f->Condition = "L*";
+  Grid.ApplyFilter();
+  Grid.Filter()->Clear();
+  ASSERT_EQ(Grid.RowCount(), 6);
+}
+
+// Every record back with its texts, each column where After names it ("" a column put in),
+// the grouped column with its width.
+void ExpectRecords(TRivErodovOzar& Grid, const std::vector<String>& After, bool Extras) {
+  ASSERT_EQ(Grid.AllColCount(), static_cast<int>(After.size()));
+  ASSERT_EQ(Grid.RowCount(), static_cast<int>(kRecords.size()) + 1);
+  for (int c = 0; c < Grid.AllColCount(); ++c) {
+    const String& caption = After[static_cast<size_t>(c)];
+    EXPECT_EQ(Grid.Cells(c, 0), caption) << "column " << c;
+    const auto from = std::find(kCaptions.begin(), kCaptions.end(), caption);
+    const size_t was = caption.empty() && c > 0 ? kCaptions.size() : static_cast<size_t>(from - kCaptions.begin());
+    for (size_t r = 0; r < kRecords.size(); ++r) {
+      String want = was < kCaptions.size() ? kRecords[r][was] : String();
+      if (Extras && was == 2 && r == 1) want = "E1";  // under the block
+      EXPECT_EQ(Grid.Cells(c, static_cast<int>(r) + 1), want) << "column " << caption << ", record " << r + 1;
+    }
+    if (caption == "Key") {
+      EXPECT_EQ(Grid.ColWidths(c), kKeyWidth);
+    }
+  }
+}
+
 // Grouped on Key the grid reads: r, Label, Extra, Sub, Num; sub-grouped on Sub (column 3) the
 // sub-headers hold its values in Num (column 4).
 TEST(GroupingColumnChanges, SubGroupsAndTheGroupedColumnFollowColumnChanges) {
@@ -71,15 +103,7 @@ TEST(GroupingColumnChanges, SubGroupsAndTheGroupedColumnFollowColumnChanges) {
         SCOPED_TRACE(::testing::Message() << k.Name << (subUnGroup ? ", SubUnGroup" : ", UnGroup")
                                           << (extras ? ", a block and a filtered row" : ""));
         auto grid = RecordGrid();
-        if (extras) {
-          grid->MergeCells(2, 1, 1, 2);  // E1 over r1 and r2, which stay together
-          TFilterData* f = grid->Filter()->Add();
-          f->Column = 1;
-          f->Condition = "L*";
-          grid->ApplyFilter();
-          grid->Filter()->Clear();
-          ASSERT_EQ(grid->RowCount(), 6);
-        }
+        if (extras) AddBlockAndFilteredRow(*grid);
         grid->Group(kKey);
         grid->SubGroup(3);
         ASSERT_EQ(grid->NumNodes(), 6);
@@ -97,23 +121,50 @@ TEST(GroupingColumnChanges, SubGroupsAndTheGroupedColumnFollowColumnChanges) {
           grid->RemoveLastFilter();
           ExpectRules(*grid, "filter gone");
         }
-        ASSERT_EQ(grid->AllColCount(), static_cast<int>(k.After.size()));
-        ASSERT_EQ(grid->RowCount(), static_cast<int>(kRecords.size()) + 1);
-        for (int c = 0; c < grid->AllColCount(); ++c) {
-          const String& caption = k.After[static_cast<size_t>(c)];
-          EXPECT_EQ(grid->Cells(c, 0), caption) << "column " << c;
-          const auto from = std::find(kCaptions.begin(), kCaptions.end(), caption);
-          const size_t was = caption.empty() && c > 0 ? kCaptions.size() : static_cast<size_t>(from - kCaptions.begin());
-          for (size_t r = 0; r < kRecords.size(); ++r) {
-            String want = was < kCaptions.size() ? kRecords[r][was] : String();
-            if (extras && was == 2 && r == 1) want = "E1";  // under the block
-            EXPECT_EQ(grid->Cells(c, static_cast<int>(r) + 1), want) << "column " << caption << ", record " << r + 1;
-          }
-          if (caption == "Key") {
-            EXPECT_EQ(grid->ColWidths(c), kKeyWidth);
-          }
-        }
+        ExpectRecords(*grid, k.After, extras);
       }
+}
+
+// Grouped on Key alone the grid reads r, Label, Extra, Sub, Num, the group values in Label
+// (column 1). Taken out, that column hands them to the column that takes its place, so
+// UnGroup still gives every record its key; moves, swaps and insertions carry them along.
+TEST(GroupingColumnChanges, TheGroupValuesColumnTakenOutKeepsTheValues) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Change;
+    std::vector<String> After;  // the captions once ungrouped ("" for a column put in)
+  };
+  const Case cases[] = {
+      {"values column removed", [](TRivErodovOzar& G) { G.RemoveCols(1, 1); }, {"", "Extra", "Key", "Sub", "Num"}},
+      {"values column and its neighbour removed", [](TRivErodovOzar& G) { G.RemoveCols(1, 2); }, {"", "Key", "Sub", "Num"}},
+      {"values column removed as selected",
+       [](TRivErodovOzar& G) {
+         G.SetSelection(TGridRect{1, 1, 1, 1});
+         G.RemoveSelectedCols();
+       },
+       {"", "Extra", "Key", "Sub", "Num"}},
+      {"every column right of the nodes cut by the count", [](TRivErodovOzar& G) { G.SetColCount(1); }, {"", "Key"}},
+      {"values column moved right", [](TRivErodovOzar& G) { G.MoveColumn(1, 2); }, {"", "Extra", "Key", "Label", "Sub", "Num"}},
+      {"values column swapped", [](TRivErodovOzar& G) { G.SwapColumns(1, 3); }, {"", "Sub", "Extra", "Key", "Label", "Num"}},
+      {"column put in before", [](TRivErodovOzar& G) { G.InsertCols(1, 1); }, {"", "", "Label", "Extra", "Key", "Sub", "Num"}},
+  };
+  for (const Case& k : cases)
+    for (const bool extras : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << k.Name << (extras ? ", a block and a filtered row" : ""));
+      auto grid = RecordGrid();
+      if (extras) AddBlockAndFilteredRow(*grid);
+      grid->Group(kKey);
+      ASSERT_EQ(grid->NumNodes(), 2);
+      k.Change(*grid);
+      ExpectRules(*grid, "changed");
+      grid->UnGroup();
+      ExpectRules(*grid, "ungrouped");
+      if (extras) {
+        grid->RemoveLastFilter();
+        ExpectRules(*grid, "filter gone");
+      }
+      ExpectRecords(*grid, k.After, extras);
+    }
 }
 
 // A node the caller adds while sub-grouped over records and sub-headers (a group header too)
