@@ -15,7 +15,7 @@ using GridStream::TRecord;
 
 namespace {
 
-constexpr int kMostPosition = 65535;
+constexpr int kMostPosition = TRivErodovOzar::MostBinStreamPosition;
 
 int32_t WindowID(TRivErodovOzar& Grid) {
   return static_cast<int32_t>(reinterpret_cast<intptr_t>(Grid.Handle()));
@@ -369,7 +369,9 @@ void TRivErodovOzar::SaveRectToBinStream(const TRect& R, TStream* Stream) {
       TGridCellIO cell(nullptr);
       cell.Col = static_cast<Word>(c);
       cell.Row = static_cast<Word>(r);
-      cell.Cell = TBaseGrid::Cells(source, r);
+      // A search's highlighting is no part of the value: a file, another grid or a sheet kept
+      // aside gets the text as taking it off leaves it (the tags would outlive the search).
+      cell.Cell = WithoutSearchTags(TBaseGrid::Cells(source, r));
       cell.HasProp = HasCellProperties(source, r);
       GridStream::WriteRecord(*Stream, cell.ToRecord());
       if (!cell.HasProp) continue;

@@ -381,6 +381,24 @@ TEST(BinaryStream, BlocksReadAreWholeMergedBlocks) {
   EXPECT_TRUE(target->CheckGridRules().empty());
 }
 
+// A search's highlighting and marking stay in the grid that shows them: the stream (a file,
+// the clipboard, a drop) carries the cell's text without the tags.
+TEST(BinaryStream, HighlightingAndMarkingDoNotTravel) {
+  auto grid = MakeGrid(3, 3);
+  grid->SetCells(1, 1, "find me");
+  grid->SetCells(2, 2, "<b>Me</b> and me");
+  grid->HilightInGrid(false, false, "me");
+  grid->MarkInGrid(false, false, "find");
+  ASSERT_NE(grid->Cells(1, 1), "find me");
+  const String path = TempPath(".bin");
+  grid->SaveToBinFile(path);
+  auto target = MakeGrid(2, 2);
+  target->LoadFromBinFile(path);
+  std::remove(path.c_str());
+  EXPECT_EQ(target->Cells(1, 1), "find me");
+  EXPECT_EQ(target->Cells(2, 2), "<b>Me</b> and me");
+}
+
 // The writer's progress runs from 0 to 100 over the rows written, wherever they lie.
 TEST(BinaryStream, WriterProgressCountsTheRowsOfTheRectangle) {
   auto grid = MakeGrid(2, 60);
