@@ -15,7 +15,7 @@ using GridStream::TRecord;
 
 namespace {
 
-constexpr int kMostPosition = 65535;
+constexpr int kMostPosition = TRivErodovOzar::MostBinStreamPosition;
 
 int32_t WindowID(TRivErodovOzar& Grid) {
   return static_cast<int32_t>(reinterpret_cast<intptr_t>(Grid.Handle()));
@@ -369,7 +369,9 @@ void TRivErodovOzar::SaveRectToBinStream(const TRect& R, TStream* Stream) {
       TGridCellIO cell(nullptr);
       cell.Col = static_cast<Word>(c);
       cell.Row = static_cast<Word>(r);
-      cell.Cell = TBaseGrid::Cells(source, r);
+      // A search's highlighting is no part of the value: a file, another grid or a sheet kept
+      // aside gets the text as taking it off leaves it (the tags would outlive the search).
+      cell.Cell = WithoutSearchTags(TBaseGrid::Cells(source, r));
       cell.HasProp = HasCellProperties(source, r);
       GridStream::WriteRecord(*Stream, cell.ToRecord());
       if (!cell.HasProp) continue;
@@ -423,9 +425,14 @@ void TRivErodovOzar::LoadBlockAtPointFromBinStream(const TPoint& Point, TStream*
 // The stream counts the block's span in shown rows (ARow a display row): a row hidden inside it
 // here lies inside it as well, and the offsets are kept in real rows, as MergeCells keeps them.
 // It is a block like one MergeCells made, which the routines that keep blocks whole look for.
+// Columns likewise: the block's last shown column is counted from its base's shown column, and
+// a column hidden here between them lies inside the block, which keeps its span in real columns.
 void TRivErodovOzar::CoverLoadedBlock(int ACol, int ARow) {
   TCellProperties* base = GetCellProperties(ACol, ARow);
-  const int spanX = std::max(0, base->CellSpanX()), spanY = std::max(0, base->CellSpanY());
+  const int lastShown = std::min(ToDisplay(GridIndex::RealCol(ACol)).Value + std::max(0, base->CellSpanX()), ColCount() - 1);
+  const int spanX = std::max(0, ToReal(GridIndex::DisplayCol(lastShown)).Value - ACol);
+  const int spanY = std::max(0, base->CellSpanY());
+  base->SetCellSpanX(spanX);
   for (int i = 0; i <= spanX; ++i) {
     for (int j = 0; j <= spanY; ++j) {
       if (i == 0 && j == 0) continue;
@@ -525,6 +532,12 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
       props->SetIsBaseCell(blockBase);
       props->SetCellSpanX(spanX);
       props->SetCellSpanY(spanY);
+    } else if (!props->IsBaseCell()) {
+      // A covered cell is covered by its block's base, read before it: a rectangle cut out of
+      // a block carries covered cells alone, which land as plain cells with the value they show.
+      props->SetIsBaseCell(true);
+      props->SetCellSpanX(-1);
+      props->SetCellSpanY(-1);
     } else if (props->IsBaseCell() && (props->CellSpanX() > 0 || props->CellSpanY() > 0)) {
       loadedBlocks.push_back(TPoint{tc, tr});
     }

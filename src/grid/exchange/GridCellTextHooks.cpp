@@ -22,11 +22,14 @@ bool HoldsSearchTags(const String& S) {
 
 }  // namespace
 
+String TRivErodovOzar::WithoutSearchTags(const String& Text) {
+  return HoldsSearchTags(Text) ? UnHilightInHTML(UnHilightInHTML(Text, "hi"), "e") : Text;
+}
+
 String TRivErodovOzar::GetSavedCellText(int ACol, int ARow) {
-  String text = SaveVirtCells ? GetFormattedCellText(ACol, ARow) : GetRawCellText(ACol, ARow);
   // Highlighting and marking show where a search found its text; they are no part of the
   // cell's value, so a file or the clipboard gets the text as taking them off leaves it.
-  if (HoldsSearchTags(text)) text = UnHilightInHTML(UnHilightInHTML(text, "hi"), "e");
+  String text = WithoutSearchTags(SaveVirtCells ? GetFormattedCellText(ACol, ARow) : GetRawCellText(ACol, ARow));
   // An empty checkbox cell saves its state as the checked or unchecked text.
   if (text.empty()) {
     const TCellGraphic* graphic = GetCellGraphic(ACol, ARow);

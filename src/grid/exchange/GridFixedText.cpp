@@ -186,7 +186,12 @@ void TRivErodovOzar::ASCIIText(const String& FileName, bool Append, String& out)
           String t = Text;
           size_t n = CharLength(t);
           if (ha == taRightJustify && n < w) t = String(w - n, ' ') + t;
-          else if (ha == taCenter && n < w) t = String((w - n) / 2, ' ') + t + String(w - n - (w - n) / 2, ' ');
+          else if (ha == taCenter && n < w) {
+            // A space on both sides until the width is reached: an odd gap puts the text one
+            // place to the right of the middle, and the column's one space after it is taken.
+            const String side((w - n + 1) / 2, ' ');
+            t = side + t + side;
+          }
           n = CharLength(t);
           return t + String(w + 1 - std::min(w + 1, n), ' ');
         };

@@ -1076,6 +1076,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The binary cell stream: texts, cell properties and cell graphics of a rectangle. A damaged
   // stream raises EReadError and leaves the grid as it was.
   // Rect and Point are display columns and rows; hidden columns neither travel nor receive.
+  // Cell positions are 16-bit: a rectangle reaching past this column or row is refused.
+  static constexpr int MostBinStreamPosition = 65535;
   void SaveRectToBinStream(const TRect& Rect, TStream* Stream);
   void SaveToBinStream(TStream* Stream);
   void LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream);
@@ -1834,6 +1836,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The text a saver writes for a cell (real column, display row).
   virtual String GetSavedCellText(int ACol, int ARow);
   String SavedCellText(GridIndex::RealCol ACol, int ARow) { return GetSavedCellText(ACol.Value, ARow); }
+  // A text without the highlighting and marking tags a search put in (any letter case).
+  static String WithoutSearchTags(const String& Text);
   // Whether an export writes the cell at (real column, display row): every cell outside merged
   // blocks, and of a block its first shown column on its first row, which stands for the base
   // cell even when the base's own column is hidden. Base is the block's base column.

@@ -195,6 +195,15 @@ void TRivGridWorkbook::SetTabLook(TTabLook* Value) {
   FTabLook->SetFont(Value->Font());
 }
 
+void TRivGridWorkbook::RequireGridFitsSheet() {
+  // A sheet holds every row and column, hidden ones shown; checked before an edit is ended or
+  // anything is opened, shown or taken from the grid, so a sheet that cannot be kept leaves
+  // everything as it was.
+  if (FGrid->AllRowCount() - 1 > TRivErodovOzar::MostBinStreamPosition ||
+      FGrid->AllColCount() - 1 > TRivErodovOzar::MostBinStreamPosition)
+    throw ERivGridError("Cells beyond row or column 65535 cannot be kept in a sheet");
+}
+
 void TRivGridWorkbook::SaveSheet(TGridSheet* Sheet) {
   // The whole grid, fixed cells included and contracted nodes opened, goes into the sheet.
   // Hidden rows and columns are shown first: the stream holds shown cells only, and what the
@@ -282,6 +291,7 @@ void TRivGridWorkbook::ClearFilter() {
 
 void TRivGridWorkbook::SetActiveSheet(int Value) {
   if (Grid() == nullptr || Value == FActiveSheet || Value < 0 || Value >= FSheets->Count()) return;
+  if (FActiveSheet >= 0 && FActiveSheet < FSheets->Count()) RequireGridFitsSheet();
   FGrid->HideInplaceEdit();
   const bool saveFixed = FGrid->SaveFixedCells;
   if (FActiveSheet >= 0 && FActiveSheet < FSheets->Count()) SaveSheet(FSheets->Items(FActiveSheet));
@@ -292,6 +302,8 @@ void TRivGridWorkbook::SetActiveSheet(int Value) {
 }
 
 void TRivGridWorkbook::AddSheet(const String& SheetName) {
+  // The sheet that is left must be kept before a new one is appended.
+  if (FActiveSheet >= 0 && Grid() != nullptr) RequireGridFitsSheet();
   FSheets->Add()->SetName(SheetName);
   SetActiveSheet(FSheets->Count() - 1);
 }
@@ -301,6 +313,7 @@ void TRivGridWorkbook::InsertSheet(int Index, const String& SheetName) {
   // A negative index is refused before anything changes: the active sheet stays as it was.
   if (Index < 0) FSheets->Items(Index);  // raises the collection's index error
   if (FActiveSheet >= 0 && Grid() != nullptr) {
+    RequireGridFitsSheet();
     FGrid->HideInplaceEdit();
     SaveSheet(FSheets->Items(FActiveSheet));
   }

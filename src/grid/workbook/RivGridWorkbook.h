@@ -142,6 +142,8 @@ class TRivGridWorkbook : public TCustomControl {
   virtual void SheetsChanged(TObject* Sender);
 
  private:
+  // ERivGridError when the grid has more rows or columns than a sheet can keep.
+  void RequireGridFitsSheet();
   void SaveSheet(TGridSheet* Sheet);
   void LoadSheet(TGridSheet* Sheet);
   // Takes the grid's filter off: its rows shown, no level, no conditions.

@@ -381,6 +381,59 @@ TEST(BinaryStream, BlocksReadAreWholeMergedBlocks) {
   EXPECT_TRUE(target->CheckGridRules().empty());
 }
 
+// A block read where a column is hidden takes that column in, as it covers a hidden row; cells
+// cut out of a block without its base land as plain cells showing its value. Each case: where
+// the source's 2 x 2 block (base (1, 1)) is cut, the column hidden in the target, where the
+// rectangle lands, and the texts of target row 1, columns 1 to 3, once every column is shown.
+TEST(BinaryStream, BlocksReadOverHiddenColumnsOrCutOutOfABlockStayWhole) {
+  struct Case {
+    TRect Cut;
+    int Hidden;
+    TPoint At;
+    std::vector<String> Row1;
+  };
+  const Case cases[] = {
+      {Rect(1, 1, 2, 2), 2, TPoint{1, 1}, {"val", "val", "val"}},  // the block spans the hidden column
+      {Rect(1, 1, 2, 2), -1, TPoint{1, 1}, {"val", "val", ""}},
+      {Rect(2, 2, 2, 2), -1, TPoint{2, 2}, {"plain", "", ""}},       // a covered cell alone
+      {Rect(2, 1, 2, 2), 1, TPoint{2, 1}, {"plain", "", "val"}},   // display column 2 is real 3
+  };
+  for (const Case& k : cases) {
+    auto source = MakeGrid(6, 6);
+    source->MergeCells(1, 1, 2, 2);
+    source->SetCells(1, 1, "val");
+    TMemoryStream stream;
+    source->SaveRectToBinStream(k.Cut, &stream);
+    stream.SetPosition(0);
+    auto target = MakeGrid(6, 6);
+    target->SetCells(1, 1, "plain");
+    if (k.Hidden >= 0) target->HideColumn(k.Hidden);
+    target->LoadAtPointFromBinStream(k.At, &stream);
+    EXPECT_TRUE(target->CheckGridRules().empty()) << k.Cut.Left << "," << k.Cut.Top;
+    target->UnHideColumnsAll();
+    for (const String& broken : target->CheckGridRules()) ADD_FAILURE() << k.Cut.Left << "," << k.Cut.Top << ": " << broken;
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(target->Cells(c, 1), k.Row1[static_cast<size_t>(c - 1)]) << k.Cut.Left << "," << k.Cut.Top << " col " << c;
+  }
+}
+
+// A search's highlighting and marking stay in the grid that shows them: the stream (a file,
+// the clipboard, a drop) carries the cell's text without the tags.
+TEST(BinaryStream, HighlightingAndMarkingDoNotTravel) {
+  auto grid = MakeGrid(3, 3);
+  grid->SetCells(1, 1, "find me");
+  grid->SetCells(2, 2, "<b>Me</b> and me");
+  grid->HilightInGrid(false, false, "me");
+  grid->MarkInGrid(false, false, "find");
+  ASSERT_NE(grid->Cells(1, 1), "find me");
+  const String path = TempPath(".bin");
+  grid->SaveToBinFile(path);
+  auto target = MakeGrid(2, 2);
+  target->LoadFromBinFile(path);
+  std::remove(path.c_str());
+  EXPECT_EQ(target->Cells(1, 1), "find me");
+  EXPECT_EQ(target->Cells(2, 2), "<b>Me</b> and me");
+}
+
 // The writer's progress runs from 0 to 100 over the rows written, wherever they lie.
 TEST(BinaryStream, WriterProgressCountsTheRowsOfTheRectangle) {
   auto grid = MakeGrid(2, 60);

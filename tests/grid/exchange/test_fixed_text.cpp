@@ -67,6 +67,26 @@ TEST(AlignedText, ColumnsAlignAndMultiLineCellsContinueBelow) {
   std::remove(path.c_str());
 }
 
+// Centring adds a space on both sides until the text is as wide as the column; then spaces
+// fill the column and its one space after it.
+TEST(AlignedText, CentringAddsASpaceOnBothSides) {
+  auto grid = MakeGrid(1, 4);
+  grid->SaveFixedCells = true;
+  const char* texts[] = {"abcd", "a", "ab", "ß"};
+  for (int r = 0; r < 4; ++r) {
+    grid->SetCells(0, r, texts[r]);
+    grid->SetCellAlignment(0, r, taCenter);
+  }
+  const String path = TempPath(".txt");
+  grid->SaveToASCII(path);
+  EXPECT_EQ(ReadBytes(path),
+            "abcd \r\n"
+            "  a  \r\n"
+            " ab  \r\n"
+            "  ß  \r\n");
+  std::remove(path.c_str());
+}
+
 // Notes the screen cursor while the rows are written.
 class CursorWatchingGrid : public TRivErodovOzar {
  public:

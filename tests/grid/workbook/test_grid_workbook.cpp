@@ -2,6 +2,7 @@
 // a never-used sheet, refusing a change, and adding, inserting, renaming and removing sheets.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "classlib/Bitmap.h"
@@ -235,6 +236,47 @@ TEST_F(GridWorkbook, RefusedSheetChangeKeepsTheSheet) {
   EXPECT_EQ(book->ActiveSheet(), 0);
   EXPECT_EQ(book->TabSet()->TabIndex(), 0);
   EXPECT_EQ(grid->Cells(1, 1), "first");
+}
+
+// A grid with more rows than a sheet can keep: leaving its sheet is refused before anything
+// changes (contracted nodes, hidden columns, the filter, the undo history and an open edit stay).
+TEST_F(GridWorkbook, ASheetTooLargeToKeepIsNotLeft) {
+  auto* undo = New<TRivGridUndoRedo>(form.get());
+  grid->SetUndoRedo(undo);
+  grid->SetColCount(4);
+  grid->SetRowCount(65537);
+  grid->SetCells(1, 2, "node");
+  undo->RegisterChange(1, 2, "", "node");
+  grid->AddNode(2, 2);
+  grid->ContractNode(2);
+  grid->HideColumn(2);
+  const int rows = grid->RowCount(), cols = grid->ColCount();
+  grid->FocusCell(1, 5);
+  grid->ShowInplaceEdit();
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  const std::function<void()> leaves[] = {
+      [&] { book->SetActiveSheet(1); },
+      [&] { book->AddSheet("added"); },
+      [&] { book->InsertSheet(0, "inserted"); },
+      [&] { book->RemoveSheet(2); },
+  };
+  for (const auto& leave : leaves) {
+    EXPECT_THROW(leave(), ERivGridError);
+    EXPECT_EQ(book->ActiveSheet(), 0);
+    EXPECT_EQ(book->Sheets()->Count(), 3);
+    EXPECT_EQ(grid->RowCount(), rows);
+    EXPECT_EQ(grid->ColCount(), cols);
+    EXPECT_TRUE(grid->IsHiddenColumn(2));
+    EXPECT_TRUE(grid->EditorMode());
+    EXPECT_TRUE(undo->CanUndo());
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+  // Within the bound, the sheet is left and comes back.
+  grid->RemoveRows(10, 1);
+  book->SetActiveSheet(1);
+  book->SetActiveSheet(0);
+  EXPECT_EQ(grid->Cells(1, 2), "node");
+  EXPECT_EQ(grid->AllRowCount(), 65536);
 }
 
 TEST_F(GridWorkbook, AddInsertRenameAndRemoveSheets) {
