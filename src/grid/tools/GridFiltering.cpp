@@ -67,10 +67,10 @@ bool TRivErodovOzar::MatchesFilter(int ARow) {
     } else {
       if (!item.Prefix.empty() && value.compare(0, item.Prefix.size(), item.Prefix) == 0)
         value.erase(0, item.Prefix.size());
-      if (!item.Suffix.empty()) {
-        const size_t at = value.find(item.Suffix);
-        if (at != String::npos && at + item.Suffix.size() == value.size()) value.erase(at);
-      }
+      // The suffix at the end, also when the text holds it before as well.
+      if (!item.Suffix.empty() && value.size() >= item.Suffix.size() &&
+          value.compare(value.size() - item.Suffix.size(), item.Suffix.size(), item.Suffix) == 0)
+        value.erase(value.size() - item.Suffix.size());
       try {
         match = item.Condition.empty() || MatchFilterExpression(item.Condition, value, item.CaseSensitive);
       } catch (const Exception&) {
@@ -178,7 +178,7 @@ void TRivErodovOzar::NarrowDown(const String& ACondition, int AColumn) {
       item->Data = fcRow;
       item->Condition = ACondition;
     } else {
-      item->Column = static_cast<int16_t>(AColumn);
+      item->Column = AColumn;
       item->Data = fcNormal;
       // The typed text is looked for as it stands, operators and all.
       item->Condition = FilterTextNeedsQuotes(ACondition) ? QuotedFilterText(ACondition, "*") : "*" + ACondition + "*";
