@@ -225,6 +225,9 @@ void TRivErodovOzar::ApplyFilterChoice(int ItemIndex) {
   const size_t eq = FilterEntrySplit(entry);
   const String friendly = eq == String::npos ? entry : entry.substr(0, eq);
   String condition = eq == String::npos ? entry : entry.substr(eq + 1);
+  // The entry of the cells without a text picks those cells: an empty condition would keep
+  // every row. Two quotes match the empty text only.
+  if (entry.empty()) condition = "\"\"";
   if (AutoFilterUpdate) SetFilterActive(false);
   if (condition == FilterDropDownClear) condition.clear();
   if (OnFilterSelect) OnFilterSelect(this, col, ItemIndex, friendly, condition);

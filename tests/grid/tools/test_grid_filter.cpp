@@ -331,6 +331,21 @@ TEST(GridFilter, ADropDownChoiceFiltersItsColumnAndAllClearsIt) {
   EXPECT_EQ(grid->FFilterCol, -1);
 }
 
+// The empty entry stands for the cells without a text (blanks only count as none): it picks
+// those rows, not every row.
+TEST(GridFilter, TheEmptyEntryPicksTheRowsWithoutAText) {
+  auto grid = GridOf({{"Anas"}, {""}, {"Bubo"}, {"  "}});
+  grid->FilterDropDownAuto = true;
+  grid->BuildColumnFilterList(0);
+  grid->DropList()->Items()->Assign(grid->FilterList());
+  const int empty = grid->FilterList()->IndexOf("");
+  ASSERT_GT(empty, 0);
+  grid->FFilterCol = 0;
+  grid->ApplyFilterChoice(empty);
+  EXPECT_TRUE(grid->Filter()->HasFilter(0));
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"", "  "}));
+}
+
 // The entries match case-sensitively, as the filter does: values that differ only in letter
 // case are entries of their own, each picking its own rows.
 TEST(GridFilter, ValuesDifferingInCaseAreEntriesOfTheirOwn) {
