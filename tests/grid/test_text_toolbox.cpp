@@ -349,9 +349,16 @@ TEST_F(TextToolbox, FilterWildcardsTakeWholeCharacters) {
       {"?", "\xC3\xA9", true},                {"??", "\xC3\xA9", false},
       {"*?c", "\xC3\xA9" "c", true},          {"*\xC3\xA9?", "x\xC3\xA9\xE2\x82\xAC", true},
       {"!?", "\xE2\x82\xAC", false},         {"a??", "a\xC3\xA9\xC3\xA9", true},
+      // Letters whose upper case is longer ("SS" for "\xC3\x9F", "FF" for "\xEF\xAC\x80") are still one
+      // character each, with or without letter case.
+      {"Stra?e", "Stra\xC3\x9F" "e", true},  {"?", "\xEF\xAC\x80", true},
+      {"??", "\xC3\x9F", false},              {"a?c", "a\xC5\x89" "c", true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MatchFilterExpression(c.expression, c.value, true), c.match) << c.expression << " / " << c.value;
+    for (const bool sensitive : {true, false})
+      EXPECT_EQ(MatchFilterExpression(c.expression, c.value, sensitive), c.match)
+          << c.expression << " / " << c.value << (sensitive ? "" : " without case");
+  EXPECT_TRUE(MatchFilterExpression("STRA?E", "stra\xC3\x9F" "e", false));
 }
 
 TEST_F(TextToolbox, FilterPatternsStayFastOnLongValues) {

@@ -116,7 +116,9 @@ bool MatchFilterCondition(const String& Term, const String& Value) {
 
 bool MatchFilterTerm(const String& Term, const String& Value, bool CaseSensitive) {
   if (CaseSensitive) return MatchFilterCondition(Term, Value);
-  return MatchFilterCondition(AnsiUpperCase(Term), AnsiUpperCase(Value));
+  // Letter by letter: a letter whose upper case is longer ("SS" for the sharp s) stays one
+  // character, so that "?" and the text around a star read it as they do with letter case.
+  return MatchFilterCondition(UpperCaseEachChar(Term), UpperCaseEachChar(Value));
 }
 
 // Matches an expression without its outer spaces; Readable turns false on an unbalanced "(".

@@ -382,7 +382,13 @@ void TRivErodovOzar::SaveRectToBinStream(const TRect& R, TStream* Stream) {
       TShownSpan span;
       const TCellProperties& props = *Props(source, r);
       if (props.CellSpanX() != -1 || props.CellSpanY() != -1) {
-        const TRect block = ShownFullCell(c, r);
+        // A block whose base lies outside the rectangle is carried as its part inside, based at
+        // that part's first cell: its covered cells would else point a reader at a cell the stream
+        // never held, which is no base there.
+        TRect block = ShownFullCell(c, r);
+        if (block.Left < R.Left || block.Top < R.Top)
+          block = TRect{std::max(block.Left, R.Left), std::max(block.Top, R.Top), std::min(block.Right, R.Right),
+                        std::min(block.Bottom, R.Bottom)};
         span.IsBase = block.Left == c && block.Top == r;
         span.X = span.IsBase ? block.Right - c : c - block.Left;
         span.Y = span.IsBase ? block.Bottom - r : r - block.Top;

@@ -28,7 +28,7 @@ TFilterData* TFilter::FilterOfColumn(int Col) {
   for (int i = 0; i < Count(); ++i)
     if (Items(i)->Column == Col) return Items(i);
   TFilterData* item = Add();
-  item->Column = static_cast<int16_t>(Col);
+  item->Column = Col;
   return item;
 }
 

@@ -20,7 +20,9 @@ class TFilterData : public TCollectionItem {
   // From another TFilterData only; any other source raises EInvalidCast.
   void Assign(TPersistent* Source) override;
 
-  int16_t Column = 0;
+  // Wider than 16 bits: a grid holds more columns than that counts, and a condition cut to 16
+  // bits would test another column (or none) than the one it was made for.
+  int Column = 0;
   String Condition;
   bool CaseSensitive = true;
   String Suffix;

@@ -67,10 +67,10 @@ bool TRivErodovOzar::MatchesFilter(int ARow) {
     } else {
       if (!item.Prefix.empty() && value.compare(0, item.Prefix.size(), item.Prefix) == 0)
         value.erase(0, item.Prefix.size());
-      if (!item.Suffix.empty()) {
-        const size_t at = value.find(item.Suffix);
-        if (at != String::npos && at + item.Suffix.size() == value.size()) value.erase(at);
-      }
+      // The suffix at the end, also when the text holds it before as well.
+      if (!item.Suffix.empty() && value.size() >= item.Suffix.size() &&
+          value.compare(value.size() - item.Suffix.size(), item.Suffix.size(), item.Suffix) == 0)
+        value.erase(value.size() - item.Suffix.size());
       try {
         match = item.Condition.empty() || MatchFilterExpression(item.Condition, value, item.CaseSensitive);
       } catch (const Exception&) {
@@ -208,7 +208,7 @@ void TRivErodovOzar::NarrowDown(const String& ACondition, int AColumn) {
       item->Data = fcRow;
       item->Condition = ACondition;
     } else {
-      item->Column = static_cast<int16_t>(AColumn);
+      item->Column = AColumn;
       item->Data = fcNormal;
       // The typed text is looked for as it stands, operators and all.
       item->Condition = FilterTextNeedsQuotes(ACondition) ? QuotedFilterText(ACondition, "*") : "*" + ACondition + "*";
@@ -255,6 +255,9 @@ void TRivErodovOzar::ApplyFilterChoice(int ItemIndex) {
   const size_t eq = FilterEntrySplit(entry);
   const String friendly = eq == String::npos ? entry : entry.substr(0, eq);
   String condition = eq == String::npos ? entry : entry.substr(eq + 1);
+  // The entry of the cells without a text picks those cells: an empty condition would keep
+  // every row. Two quotes match the empty text only.
+  if (entry.empty()) condition = "\"\"";
   if (AutoFilterUpdate) SetFilterActive(false);
   if (condition == FilterDropDownClear) condition.clear();
   if (OnFilterSelect) OnFilterSelect(this, col, ItemIndex, friendly, condition);

@@ -382,6 +382,40 @@ TEST(MergedTarget, AStreamCellLandingInABlockWritesItsBase) {
   EXPECT_EQ(grid->BaseCell(3, 3), (TPoint{2, 2}));
 }
 
+// Cells dragged or copied from part of a merged block without its base carry that part as a
+// block: it lands whole inside the place of the drop, and the cells around it keep their values.
+TEST(MergedTarget, PartOfABlockLandsAsABlockInsideThePlaceOfTheDrop) {
+  struct Case {
+    const char* Name;
+    TRect Part;       // of BlockGrid, whose block covers (2, 2) to (3, 3)
+    TRect BlockThere;  // where the part of the block lands, dropped at (1, 4)
+  };
+  for (const Case& k : {Case{"its lower right cell only", TRect{3, 3, 4, 4}, TRect{1, 4, 1, 4}},
+                        Case{"its right column", TRect{3, 2, 4, 3}, TRect{1, 4, 1, 5}},
+                        Case{"its lower row", TRect{2, 3, 3, 4}, TRect{1, 4, 2, 4}}}) {
+    SCOPED_TRACE(k.Name);
+    auto source = BlockGrid();
+    TMemoryStream cells;
+    source->SaveRectToBinStream(k.Part, &cells);
+    auto grid = MakeGrid(6, 8);
+    grid->SetBounds(0, 0, 600, 400);
+    grid->DragDropSettings()->SetOleDropTarget(true);
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 6; ++c) grid->SetCells(c, r, "t" + IntToStr(c) + ":" + IntToStr(r));
+    grid->OleDropTargetObject()->DropStream(At(*grid, 1, 4), &cells);
+    for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << broken << "\n" << Picture(*grid);
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 6; ++c) {
+        const bool landed = c >= 1 && c <= 2 && r >= 4 && r <= 5;
+        const bool block = c >= k.BlockThere.Left && c <= k.BlockThere.Right && r >= k.BlockThere.Top && r <= k.BlockThere.Bottom;
+        if (!landed) EXPECT_EQ(grid->Cells(c, r), "t" + IntToStr(c) + ":" + IntToStr(r)) << c << "," << r;
+        if (block) EXPECT_EQ(grid->Cells(c, r), "B") << c << "," << r;
+        const bool merged = block && k.BlockThere.Right + k.BlockThere.Bottom > k.BlockThere.Left + k.BlockThere.Top;
+        EXPECT_EQ(grid->IsMergedCell(c, r), merged) << c << "," << r;
+      }
+  }
+}
+
 // A step recorded before its cells became one block would put its values into the block: it
 // is not applied, and the level stays.
 TEST(MergedTarget, UndoAndRedoThatWouldLoseValuesUnderABlockAreRefused) {

@@ -156,6 +156,27 @@ TEST(GridFilter, PrefixSuffixWholeRowAndBadExpressions) {
   EXPECT_EQ(grid->RowCount(), 1) << "an expression that cannot match hides every data row";
 }
 
+// A prefix is cut only from the start and a suffix only from the end, also from a text that
+// holds it more than once.
+TEST(GridFilter, APrefixOrSuffixIsCutOnlyAtItsEnd) {
+  struct Case {
+    const char* Prefix;
+    const char* Suffix;
+    const char* Condition;
+    std::vector<String> Shown;
+  };
+  for (const Case& c : {Case{"", "ab", "ab", {"abab"}}, Case{"", "ab", "x", {"xab"}}, Case{"ab", "", "ab", {"abab"}},
+                        Case{"ab", "", "x", {"abx"}}, Case{"", "ab", "", {"abab", "ab", "xab", "abx"}}}) {
+    SCOPED_TRACE(::testing::Message() << "prefix " << c.Prefix << ", suffix " << c.Suffix << ", " << c.Condition);
+    auto grid = GridOf({{"abab"}, {"ab"}, {"xab"}, {"abx"}});
+    TFilterData* f = AddCondition(*grid, 0, c.Condition);
+    f->Prefix = c.Prefix;
+    f->Suffix = c.Suffix;
+    grid->ApplyFilter();
+    EXPECT_EQ(Column(*grid, 0), c.Shown);
+  }
+}
+
 // Cell texts holding what filter expressions read as operators, comparisons, inversion, quotes
 // or "=": a pick from the drop-down shows the rows of that text, and narrowing by such a text
 // keeps the rows holding it.
@@ -367,6 +388,21 @@ TEST(GridFilter, ADropDownChoiceFiltersItsColumnAndAllClearsIt) {
   EXPECT_EQ(grid->FFilterCol, -1);
 }
 
+// The empty entry stands for the cells without a text (blanks only count as none): it picks
+// those rows, not every row.
+TEST(GridFilter, TheEmptyEntryPicksTheRowsWithoutAText) {
+  auto grid = GridOf({{"Anas"}, {""}, {"Bubo"}, {"  "}});
+  grid->FilterDropDownAuto = true;
+  grid->BuildColumnFilterList(0);
+  grid->DropList()->Items()->Assign(grid->FilterList());
+  const int empty = grid->FilterList()->IndexOf("");
+  ASSERT_GT(empty, 0);
+  grid->FFilterCol = 0;
+  grid->ApplyFilterChoice(empty);
+  EXPECT_TRUE(grid->Filter()->HasFilter(0));
+  EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"", "  "}));
+}
+
 // The entries match case-sensitively, as the filter does: values that differ only in letter
 // case are entries of their own, each picking its own rows.
 TEST(GridFilter, ValuesDifferingInCaseAreEntriesOfTheirOwn) {
@@ -437,6 +473,37 @@ TEST(GridFilterList, ConditionsPerColumnAndTheirCopies) {
   EXPECT_EQ(copy->Operation, foXOR);
   EXPECT_EQ(copy->Data, fcStripHTML);
   EXPECT_THROW(copy->Assign(grid->FilterDropDown()), EInvalidCast);
+}
+
+// A grid holds more columns than 16 bits count: a condition, also one a drop-down pick makes,
+// tests the column it was made for and no other.
+TEST(GridFilterList, AConditionOnAColumnPast32767TestsThatColumn) {
+  auto grid = rivgrid::MakeGrid(40001, 4);
+  grid->SetFixedRows(1);
+  grid->SetFixedCols(0);
+  grid->SetCells(40000, 1, "keep");
+  grid->SetCells(40000, 2, "drop");
+  grid->SetCells(40000, 3, "keep");
+  TFilter& f = *grid->Filter();
+  TFilterData* item = f.FilterOfColumn(40000);
+  EXPECT_EQ(f.FilterOfColumn(40000), item);
+  EXPECT_TRUE(f.HasFilter(40000));
+  EXPECT_FALSE(f.HasFilter(40000 - 65536));
+  item->Condition = "keep";
+  grid->ApplyFilter();
+  EXPECT_EQ(Column(*grid, 40000), (std::vector<String>{"keep", "keep"}));
+  grid->RemoveAllFilters();
+  f.RemoveColumnFilter(40000);
+  EXPECT_EQ(f.Count(), 0);
+
+  grid->FilterDropDownAuto = true;
+  grid->AutoFilterUpdate = true;
+  ASSERT_TRUE(grid->BuildColumnFilterList(40000));
+  grid->DropList()->Items()->Assign(grid->FilterList());
+  ASSERT_EQ(grid->FilterList()->Strings(2), "keep");
+  grid->FFilterCol = 40000;
+  grid->ApplyFilterChoice(2);
+  EXPECT_EQ(Column(*grid, 40000), (std::vector<String>{"keep", "keep"}));
 }
 
 TEST(GridFilterList, DropDownSettingsCopyEveryPublishedSetting) {
