@@ -612,6 +612,52 @@ TEST(CellAttributes, AutosizingMakesRoomForGraphics) {
   EXPECT_EQ(grid->RowHeights(1), besideText + 40);
 }
 
+// What the cell operations change keeps the grid's own rules: a node turned into rotated text
+// takes its hidden rows with it, a caption written on a covered cell reaches the block's button
+// that it reads, and a cell past the grid takes no graphic (one would come up in a row or
+// column added later).
+TEST(CellAttributes, OperationsKeepTheGridRules) {
+  const LiveCounts before;
+  {
+    auto grid = MakeGrid(4, 8);
+    FillNamed(*grid);
+    grid->AddNode(2, 3);
+    grid->ContractNode(2);
+    grid->SetRotated(0, 2, 90);
+    int angle = 0;
+    EXPECT_TRUE(grid->IsRotated(0, 2, angle));
+    EXPECT_FALSE(grid->IsNode(2));
+    EXPECT_EQ(grid->RowCount(), 8) << "the rows the node hid are shown";
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>{});
+  }
+  {
+    auto grid = MakeGrid(5, 8);
+    FillNamed(*grid);
+    grid->MergeCells(1, 2, 2, 3);
+    grid->AddButton(1, 2, 40, 16, "base", haLeft, vaTop);
+    grid->SetButtonText(2, 3, "covered");
+    EXPECT_EQ(grid->GetButtonText(1, 2), "covered");
+    EXPECT_EQ(grid->GetButtonText(2, 4), "covered");
+    EXPECT_EQ(grid->GetCellGraphic(2, 3), nullptr);
+  }
+  const std::pair<int, int> outside[] = {{4, 1}, {5, 1}, {1, 6}, {1, 7}, {-1, 1}, {1, -1}, {65536, 1}, {1, 65536}};
+  for (auto [c, r] : outside) {
+    SCOPED_TRACE(IntToStr(c) + "," + IntToStr(r));
+    auto grid = MakeGrid(4, 6);
+    grid->HideRow(2);
+    EXPECT_THROW(grid->AddComment(c, r, "x"), ERivGridError);
+    EXPECT_THROW(grid->CreatePicture(c, r, false, noStretch, 0, haLeft, vaTop), ERivGridError);
+    EXPECT_THROW(grid->SetRotated(c, r, 90), ERivGridError);
+    grid->UnHideRowsAll();
+    grid->SetColCount(6);
+    grid->SetRowCount(8);
+    String comment;
+    if (c >= 0 && r >= 0) EXPECT_FALSE(grid->IsComment(c, r, comment));
+    EXPECT_EQ(grid->AllColCount(), 6);
+  }
+  EXPECT_EQ(LiveCounts(), before);
+}
+
 TEST(CellAttributes, AutoRangeScrollBarFollowsTheText) {
   auto grid = MakeGrid(4, 4);
   grid->SetRowHeights(1, 20);

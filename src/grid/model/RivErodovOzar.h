@@ -247,7 +247,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TStringList* LookupItems() const { return FLookupItems.get(); }
   void SetLookupItems(TStrings* Value);
   // The cell graphic readers and makers: real column and display row, as the cell store
-  // keeps them.
+  // keeps them. CreateCellGraphic raises "Invalid cell" for a cell outside the columns (hidden
+  // ones counted) and the shown rows, leaving the grid as it was.
   TCellGraphic* CreateCellGraphic(int ACol, int ARow);
   virtual TCellGraphic* GetCellGraphic(int ACol, int ARow);
   virtual TCellType GetCellType(int ACol, int ARow);

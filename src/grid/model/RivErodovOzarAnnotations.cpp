@@ -137,6 +137,9 @@ void TRivErodovOzar::AddRotated(int ACol, int ARow, int16_t AAngle, const String
 void TRivErodovOzar::SetRotated(int ACol, int ARow, int16_t AAngle) {
   TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
   if (graphic == nullptr) graphic = CreateCellGraphic(ACol, ARow);
+  // A node's graphic is the node: turned into rotated text, the node goes as RemoveNode takes
+  // it, so that the rows a contracted one hid come back and the node count stays true.
+  if (graphic->CellType == ctNode && ACol == 0 && IsNode(ARow)) NodeGoes(ARow);
   graphic->SetAngle(AAngle);
 }
 

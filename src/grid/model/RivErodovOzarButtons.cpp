@@ -30,8 +30,9 @@ TBitmap* TRivErodovOzar::CreateBitButton(int ACol, int ARow, int bw, int bh, con
   return glyph;
 }
 
+// The caption is written where GetButtonText reads it: a merged block's is its base's.
 void TRivErodovOzar::SetButtonText(int ACol, int ARow, const String& Caption) {
-  TCellGraphic* graphic = GetCellGraphic(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
+  TCellGraphic* graphic = ShownCellGraphic(ToReal(GridIndex::DisplayCol(ACol)).Value, ARow);
   if (graphic == nullptr) return;
   graphic->CellText = Caption;
   RepaintCell(ACol, ARow);

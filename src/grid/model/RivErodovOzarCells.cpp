@@ -133,7 +133,10 @@ void TRivErodovOzar::SetLookupItems(TStrings* Value) {
 
 // ---- Graphics and types ----
 
+// A cell past the grid is refused: a graphic stored there would come up in a row or column
+// added later, and a far index would make the store grow to it.
 TCellGraphic* TRivErodovOzar::CreateCellGraphic(int ACol, int ARow) {
+  CheckShownCellRange(ACol, ARow);
   RemoveCellGraphic(ACol, ARow);
   auto* graphic = new TCellGraphic();
   SetCellGraphicObject(ACol, ARow, graphic);  // keeps an empty cell empty
