@@ -208,3 +208,33 @@ TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block made over the cell an editor is open on: the typed text goes into that cell, and the
+// block keeps its base's text. An editor open on the block's base stays and writes into it.
+TEST_F(EditorUnderRowChanges, ABlockMadeOverAnOpenEditorKeepsItsBasesText) {
+  struct Case {
+    int Col, Row;
+    const char* Base;  // the block's text after Enter
+    const char* Slot;  // what cell (2,2) holds
+  };
+  const Case cases[] = {{2, 2, "1:1", "2:2Z"}, {1, 1, "1:1Z", "2:2"}};
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(IntToStr(c.Col) + "," + IntToStr(c.Row));
+    GoTo(c.Col, c.Row);
+    Press(VK_F2);
+    Press(VK_END);
+    Type("Z");
+    grid->MergeCells(1, 1, 2, 2);
+    if (EditorShown()) Press(VK_RETURN);
+    Flush();
+    EXPECT_EQ(grid->GetRawCellText(1, 1), c.Base);
+    EXPECT_EQ(grid->GetRawCellText(2, 2), c.Slot);
+    for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+    TearDown();
+  }
+}
+
+}  // namespace
