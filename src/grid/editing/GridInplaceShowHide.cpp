@@ -60,6 +60,14 @@ void TRivErodovOzar::EndEditKeepingKeyboard() {
   const bool editorHadFocus = focus != nullptr && focus != this && ContainsControl(focus);
   FEndingEditForRows = true;
   HideInplaceEdit();
+  // A refused value opened the editor on its cell again, which is about to move from under
+  // it: the edit ends here, the cell keeping what the refusal left in it.
+  const bool reopened = FSpecialEditor || EditMode || (InplaceEditor() != nullptr && InplaceEditor()->Visible());
+  if (reopened) {
+    HideInplaceEdit();
+    FEditing = false;
+    FLastValidation = true;
+  }
   FEndingEditForRows = false;
   if (editorHadFocus && FindControl(GetFocus()) != this && CanFocus()) SetFocus();
 }

@@ -238,3 +238,53 @@ TEST_F(EditorUnderRowChanges, ABlockMadeOverAnOpenEditorKeepsItsBasesText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value refused while the rows move (the edit ends before they do) leaves the refusal's text
+// in its own record, and no editor stays over the record that takes its place: nothing typed
+// or undone afterwards reaches another record.
+TEST_F(EditorUnderRowChanges, AValueRefusedAsTheRowsMoveStaysInItsOwnRecord) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Change;
+  };
+  const Case cases[] = {
+      {"filter hiding the row",
+       [](TEditGrid& g) {
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 0;
+         f->Condition = "!0:2";
+         g.ApplyFilter();
+       }},
+      {"rows sorted", [](TEditGrid& g) { g.Sort(0, sdDescending); }},
+  };
+  for (const Case& c : cases)
+    for (const char* replacement : {"", "REPL"}) {
+      SetUp();
+      SCOPED_TRACE(String(c.Name) + " / " + replacement);
+      const String repl = replacement;
+      grid->OnCellValidate = [repl](TObject*, int, int, String& Value, bool& Valid) {
+        Valid = false;
+        if (!repl.empty()) Value = repl;
+      };
+      GoTo(2, 2);
+      Press(VK_F2);
+      Press(VK_END);
+      Type("Z");
+      c.Change(*grid);
+      EXPECT_FALSE(EditorShown());
+      if (EditorShown()) Press(VK_ESCAPE);
+      Flush();
+      grid->OnCellValidate = nullptr;
+      grid->RemoveAllFilters();
+      for (int r = 1; r < grid->RowCount(); ++r) {
+        const String rec = grid->Cells(0, r).substr(2);
+        const String want = rec == "2" ? (repl.empty() ? String("2:2") : repl) : "2:" + rec;
+        EXPECT_EQ(grid->Cells(2, r), want) << "record " << rec;
+      }
+      TearDown();
+    }
+}
+
+}  // namespace
