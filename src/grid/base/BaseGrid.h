@@ -219,6 +219,14 @@ class TBaseGrid : public TObjStringGrid {
   }
   // Undo and redo end an edit still open first.
   virtual void EndEditForUndo() {}
+  // A block about to be made over real columns c .. c + SpanX - 1 of display rows r ..
+  // r + SpanY - 1: an edit open on a cell it takes ends first, in that cell.
+  virtual void EndEditBeforeMerge(int c, int r, int SpanX, int SpanY) {
+    (void)c;
+    (void)r;
+    (void)SpanX;
+    (void)SpanY;
+  }
   // Makes a block of SpanX columns by SpanY rows with its base at (c, r), and undoes it: c real
   // column, r display row.
   virtual void MergeCells(int c, int r, int SpanX, int SpanY);

@@ -341,6 +341,7 @@ void TBaseGrid::MoveToBaseCell() {
 // The rows are display rows; the vertical spans and offsets are kept in real rows, as CellSpan
 // and BaseCell read them, so a block over a hidden row still covers every row it was given.
 void TBaseGrid::MergeCells(int c, int r, int SpanX, int SpanY) {
+  EndEditBeforeMerge(c, r, SpanX, SpanY);
   // An older block the new one takes part of is split first: its cells outside the new block
   // would otherwise still name a base that no longer spans them.
   for (int i = c; i < c + SpanX; ++i)

@@ -51,13 +51,41 @@ void TRivErodovOzar::EndEditBeforeLinesMove(bool Columns, int First) {
   if (!FSpecialEditor && !EditMode && !plainShown) return;
   const int edited = Columns ? (FSpecialEditor ? FSpecialCol : Col()) : (FSpecialEditor ? FSpecialRow : Row());
   if (edited < First) return;
-  // The editor leaves; the keyboard stays with the grid when it was with the editor.
+  EndEditKeepingKeyboard();
+}
+
+// The editor leaves; the keyboard stays with the grid when it was with the editor.
+void TRivErodovOzar::EndEditKeepingKeyboard() {
   TWinControl* focus = FindControl(GetFocus());
   const bool editorHadFocus = focus != nullptr && focus != this && ContainsControl(focus);
   FEndingEditForRows = true;
   HideInplaceEdit();
+  // A refused value opened the editor on its cell again, which is about to move from under
+  // it: the edit ends here, the cell keeping what the refusal left in it.
+  const bool reopened = FSpecialEditor || EditMode || (InplaceEditor() != nullptr && InplaceEditor()->Visible());
+  if (reopened) {
+    HideInplaceEdit();
+    FEditing = false;
+    FLastValidation = true;
+  }
   FEndingEditForRows = false;
   if (editorHadFocus && FindControl(GetFocus()) != this && CanFocus()) SetFocus();
+}
+
+// A cell that goes under another's block shows the base's text from then on: what was typed
+// into it belongs to it, not to the block. The block's own base keeps its editor.
+void TRivErodovOzar::EndEditBeforeMerge(int c, int r, int SpanX, int SpanY) {
+  if (FEndingEditForRows) return;
+  const bool plainShown = InplaceEditor() != nullptr && InplaceEditor()->Visible();
+  if (!FSpecialEditor && !EditMode && !plainShown) return;
+  const TPoint edited = FSpecialEditor ? TPoint{FSpecialCol, FSpecialRow} : TPoint{Col(), Row()};
+  const TPoint base = BaseCell(RealColIndex(edited.X), edited.Y);
+  if (base.X == c && base.Y == r) return;
+  bool meets = false;
+  for (int i = c; i < c + SpanX && !meets; ++i)
+    for (int j = r; j < r + SpanY && !meets; ++j) meets = BaseCell(i, j) == base;
+  if (!meets) return;
+  EndEditKeepingKeyboard();
 }
 
 // A plain editor still on screen counts as open, also after the focus came back to the grid

@@ -2136,6 +2136,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void EndEditBeforeRowsMove(int FirstRow);
   void EndEditBeforeColsMove(int FirstCol);
   void EndEditBeforeLinesMove(bool Columns, int First);
+  // Real column c, display row r.
+  void EndEditBeforeMerge(int c, int r, int SpanX, int SpanY) override;
+  void EndEditKeepingKeyboard();
   void DoneInplaceEdit(Word Key, TShiftState Shift);
   // The end of an edit: OnEditingDone, then "GridEditDone" posted to the grid.
   void NotifyEditDone(int ACol, int ARow);

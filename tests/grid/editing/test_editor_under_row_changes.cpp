@@ -208,3 +208,83 @@ TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block made over the cell an editor is open on: the typed text goes into that cell, and the
+// block keeps its base's text. An editor open on the block's base stays and writes into it.
+TEST_F(EditorUnderRowChanges, ABlockMadeOverAnOpenEditorKeepsItsBasesText) {
+  struct Case {
+    int Col, Row;
+    const char* Base;  // the block's text after Enter
+    const char* Slot;  // what cell (2,2) holds
+  };
+  const Case cases[] = {{2, 2, "1:1", "2:2Z"}, {1, 1, "1:1Z", "2:2"}};
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(IntToStr(c.Col) + "," + IntToStr(c.Row));
+    GoTo(c.Col, c.Row);
+    Press(VK_F2);
+    Press(VK_END);
+    Type("Z");
+    grid->MergeCells(1, 1, 2, 2);
+    if (EditorShown()) Press(VK_RETURN);
+    Flush();
+    EXPECT_EQ(grid->GetRawCellText(1, 1), c.Base);
+    EXPECT_EQ(grid->GetRawCellText(2, 2), c.Slot);
+    for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+    TearDown();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A value refused while the rows move (the edit ends before they do) leaves the refusal's text
+// in its own record, and no editor stays over the record that takes its place: nothing typed
+// or undone afterwards reaches another record.
+TEST_F(EditorUnderRowChanges, AValueRefusedAsTheRowsMoveStaysInItsOwnRecord) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Change;
+  };
+  const Case cases[] = {
+      {"filter hiding the row",
+       [](TEditGrid& g) {
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 0;
+         f->Condition = "!0:2";
+         g.ApplyFilter();
+       }},
+      {"rows sorted", [](TEditGrid& g) { g.Sort(0, sdDescending); }},
+  };
+  for (const Case& c : cases)
+    for (const char* replacement : {"", "REPL"}) {
+      SetUp();
+      SCOPED_TRACE(String(c.Name) + " / " + replacement);
+      const String repl = replacement;
+      grid->OnCellValidate = [repl](TObject*, int, int, String& Value, bool& Valid) {
+        Valid = false;
+        if (!repl.empty()) Value = repl;
+      };
+      GoTo(2, 2);
+      Press(VK_F2);
+      Press(VK_END);
+      Type("Z");
+      c.Change(*grid);
+      EXPECT_FALSE(EditorShown());
+      if (EditorShown()) Press(VK_ESCAPE);
+      Flush();
+      grid->OnCellValidate = nullptr;
+      grid->RemoveAllFilters();
+      for (int r = 1; r < grid->RowCount(); ++r) {
+        const String rec = grid->Cells(0, r).substr(2);
+        const String want = rec == "2" ? (repl.empty() ? String("2:2") : repl) : "2:" + rec;
+        EXPECT_EQ(grid->Cells(2, r), want) << "record " << rec;
+      }
+      TearDown();
+    }
+}
+
+}  // namespace
