@@ -5,6 +5,8 @@
 #include <limits>
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "classlib/Random.h"
 #include "grid/model/RivErodovOzar.h"
@@ -425,3 +427,67 @@ TEST_F(Selection, SearchingTheSelectionFindsABlockWhoseBaseLiesOutside) {
 }
 
 }  // namespace
+
+// A row's modified and enabled flags belong to its record: hidden rows are still data, so the
+// flags travel with the rows through every way of hiding and showing them, and no flag lands on
+// the record that takes a hidden row's display place.
+TEST_F(Selection, RowFlagsStayWithTheirRecordsThroughHidingAndShowing) {
+  struct Way {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> hide, show;  // hide records r3 and r4
+  };
+  const auto keepFilter = [](TRivErodovOzar& G) {
+    G.Filter()->Clear();
+    TFilterData* f = G.Filter()->Add();
+    f->Column = 1;
+    f->Condition = "keep*";
+    G.ApplyFilter();
+  };
+  const std::vector<Way> ways = {
+      {"by hand", [](TRivErodovOzar& G) { G.HideRows(3, 4); }, [](TRivErodovOzar& G) { G.UnHideRows(3, 4); }},
+      {"HideRowsEx", [](TRivErodovOzar& G) { G.HideRowsEx(3, 4); }, [](TRivErodovOzar& G) { G.UnHideRowsAll(); }},
+      {"HideRowList", [](TRivErodovOzar& G) { G.HideRowList({3, 4}); }, [](TRivErodovOzar& G) { G.UnHideRowList(); }},
+      {"ApplyFilter", keepFilter, [](TRivErodovOzar& G) { G.RemoveLastFilter(); }},
+      {"NarrowDown", [](TRivErodovOzar& G) { G.NarrowDown("keep", 1); }, [](TRivErodovOzar& G) { G.RemoveLastFilter(); }},
+      {"ContractNode",
+       [](TRivErodovOzar& G) {
+         G.AddNode(2, 3);
+         G.ContractNode(2);
+       },
+       [](TRivErodovOzar& G) { G.ExpandNode(2); }},
+  };
+  const std::set<String> flagged = {"r2", "r3", "r5", "r7"};
+  for (const Way& way : ways) {
+    for (const bool modified : {true, false}) {
+      SCOPED_TRACE(std::string(way.name) + (modified ? " modified" : " enabled"));
+      SetUp();
+      grid->UseEnabledRows = true;
+      grid->ShowModified()->Enabled = true;
+      for (int r = 0; r < grid->RowCount(); ++r) {
+        grid->SetCells(0, r, "r" + IntToStr(r));
+        grid->SetCells(1, r, r == 3 || r == 4 ? "drop" : "keep");
+      }
+      for (int r = 0; r < grid->RowCount(); ++r) {
+        if (!flagged.count(grid->Cells(0, r))) continue;
+        if (modified)
+          grid->SetRowModified(r, true);
+        else
+          grid->SetRowEnabled(r, false);
+      }
+      const auto check = [&](const char* when) {
+        for (int r = 0; r < grid->RowCount(); ++r) {
+          const String record = grid->Cells(0, r);
+          const bool flag = modified ? grid->IsRowModified(r) : !grid->IsRowEnabled(r);
+          EXPECT_EQ(flag, flagged.count(record) == 1) << when << ", record " << record;
+        }
+      };
+      way.hide(*grid);
+      ASSERT_EQ(grid->RowCount(), 8);
+      check("hidden");
+      way.show(*grid);
+      ASSERT_EQ(grid->RowCount(), 10);
+      check("shown");
+      if (modified) EXPECT_EQ(grid->ModifiedRowCount(), 4);
+    }
+  }
+}

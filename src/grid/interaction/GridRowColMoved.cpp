@@ -95,12 +95,20 @@ void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
       std::rotate(entries.begin(), entries.end() - 1, entries.end());
     for (size_t k = 0; k < slots.size(); ++k) FSortRowXRef->PutItem(slots[k], entries[k]);
   }
-  // The modified and disabled flags (kept by display row) go with their row; rows past a list
-  // are unmarked and enabled (0).
-  for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()}) {
-    if (std::min(FromIndex, ToIndex) >= flags->Count()) continue;
-    while (flags->Count() <= std::max(FromIndex, ToIndex)) flags->Add(0);
-    RotateList(*flags, FromIndex, ToIndex);
+  // The modified and disabled flags (kept by real row) go with their row: the entries of the
+  // shown rows between the two places rotate; rows past a list are unmarked and enabled (0).
+  if (std::min(FromIndex, ToIndex) >= 0) {
+    for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()}) {
+      if (slots.front() >= flags->Count()) continue;
+      while (flags->Count() <= slots.back()) flags->Add(0);
+      std::vector<int> entries;
+      for (int x : slots) entries.push_back(flags->Items(x));
+      if (FromIndex < ToIndex)
+        std::rotate(entries.begin(), entries.begin() + 1, entries.end());
+      else
+        std::rotate(entries.begin(), entries.end() - 1, entries.end());
+      for (size_t k = 0; k < slots.size(); ++k) flags->PutItem(slots[k], entries[k]);
+    }
   }
   // A picked row stays picked (kept by real row when the picks persist through hiding).
   if (MouseActions()->DisjunctRowSelect()) {

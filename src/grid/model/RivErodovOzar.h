@@ -1019,7 +1019,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool ExcelClipboardFormat = false;
 
   // ---- Row flags (RivErodovOzarSelection.cpp) ----
-  // Display rows.
+  // Display rows; the flags are kept by real row, so they stay with their records while rows
+  // are hidden and shown.
   void SetRowModified(int ARow, bool Modified);
   bool IsRowModified(int ARow);
   int ModifiedRowCount();
@@ -1919,14 +1920,16 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool IsDesigning() const { return ComponentState().Contains(csDesigning); }
   bool IsStreaming() const { return ComponentState().Contains(csLoading) || ComponentState().Contains(csReading); }
   bool IsDestroying() const { return ComponentState().Contains(csDestroying) || FDestroyingGrid; }
-  void ShiftSideListsInserted(int RowIndex, int RCount);
+  // RCount rows come in at real row RealAt.
+  void ShiftSideListsInserted(int RealAt, int RCount);
   // Display rows RowIndex .. RowIndex + RCount - 1 leave; Gone: their real rows when they go
   // for good (ascending), empty when they are only hidden.
   void ShiftSideListsRemoved(int RowIndex, int RCount, const std::vector<int>& Gone);
   void ShiftRowSelectRemoved(int RowIndex, int RCount, const std::vector<int>& Gone);
-  // The modified and enabled flags (kept by display row) of rows leaving or entering the display.
-  void ShiftRowFlagsRemoved(int RowIndex, int RCount);
-  void ShiftRowFlagsInserted(int RowIndex, int RCount);
+  // The modified and enabled flags (kept by real row) of the real rows Gone (ascending), which
+  // go for good, and of RCount real rows coming in at RealAt.
+  void ShiftRowFlagsRemoved(const std::vector<int>& Gone);
+  void ShiftRowFlagsInserted(int RealAt, int RCount);
 
   int FFixedRowsMin = 1;
   int FFixedColsMin = 1;

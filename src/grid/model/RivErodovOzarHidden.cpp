@@ -286,8 +286,6 @@ void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
     }
     ++w;
   }
-  // The flags kept by display row leave with their rows, as when rows are hidden one by one.
-  for (auto it = shown.rbegin(); it != shown.rend(); ++it) ShiftRowFlagsRemoved(*it, 1);
   SetRowCountKeepRows(std::max(1, rows - count));
   heights.resize(static_cast<size_t>(RowCount()));
   SetAllRowHeights(heights);
@@ -348,7 +346,6 @@ void TRivErodovOzar::RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> 
       --r;
     }
   }
-  for (int t : target) ShiftRowFlagsInserted(t, 1);
   const int first = target.front();
   const bool wasModified = FShowModified->Enabled;
   FShowModified->Enabled = false;  // rows shown again are not modified rows

@@ -348,14 +348,18 @@ String TRivErodovOzar::SelectedText() {
 // ---- Row flags ----
 
 // A row outside the grid is refused: the flag list would otherwise grow to any index passed.
+// The flags are kept by real row, so a hidden record keeps its own until it is shown again.
 void TRivErodovOzar::SetRowModified(int ARow, bool Modified) {
-  if (ARow < 0 || ARow >= AllRowCount()) return;
-  Cover(*FModifiedRows, ARow);
-  FModifiedRows->PutItem(ARow, Modified ? 1 : 0);
+  if (ARow < 0 || ARow >= RowCount()) return;
+  const int real = ToReal(GridIndex::DisplayRow(ARow)).Value;
+  Cover(*FModifiedRows, real);
+  FModifiedRows->PutItem(real, Modified ? 1 : 0);
   RepaintCell(0, ARow);
 }
 
-bool TRivErodovOzar::IsRowModified(int ARow) { return ARow >= 0 && Flag(*FModifiedRows, ARow) == 1; }
+bool TRivErodovOzar::IsRowModified(int ARow) {
+  return ARow >= 0 && ARow < RowCount() && Flag(*FModifiedRows, ToReal(GridIndex::DisplayRow(ARow)).Value) == 1;
+}
 
 int TRivErodovOzar::ModifiedRowCount() {
   int n = 0;
@@ -368,11 +372,14 @@ void TRivErodovOzar::ClearModifiedRows() {
   Invalidate();
 }
 
-bool TRivErodovOzar::IsRowEnabled(int ARow) { return ARow < 0 || Flag(*FEnabledRows, ARow) == 0; }
+bool TRivErodovOzar::IsRowEnabled(int ARow) {
+  return ARow < 0 || ARow >= RowCount() || Flag(*FEnabledRows, ToReal(GridIndex::DisplayRow(ARow)).Value) == 0;
+}
 
 void TRivErodovOzar::SetRowEnabled(int ARow, bool Enabled) {
-  if (ARow < 0 || ARow >= AllRowCount()) return;
-  Cover(*FEnabledRows, ARow);
-  FEnabledRows->PutItem(ARow, Enabled ? 0 : 1);
+  if (ARow < 0 || ARow >= RowCount()) return;
+  const int real = ToReal(GridIndex::DisplayRow(ARow)).Value;
+  Cover(*FEnabledRows, real);
+  FEnabledRows->PutItem(real, Enabled ? 0 : 1);
   RepaintRow(ARow);
 }

@@ -98,15 +98,15 @@ void TRivErodovOzar::ShiftHiddenRowsInserted(int AtReal, int RCount) {
   for (int i = 0; i < n; ++i) FSortRowXRef->PutItem(i, moved[static_cast<size_t>(i)]);
 }
 
-void TRivErodovOzar::ShiftSideListsInserted(int RowIndex, int RCount) { ShiftRowFlagsInserted(RowIndex, RCount); }
+void TRivErodovOzar::ShiftSideListsInserted(int RealAt, int RCount) { ShiftRowFlagsInserted(RealAt, RCount); }
 
-void TRivErodovOzar::ShiftRowFlagsInserted(int RowIndex, int RCount) {
-  ShiftList(FModifiedRows.get(), RowIndex, RCount, true);
-  if (UseEnabledRows) ShiftList(FEnabledRows.get(), RowIndex, RCount, true);
+void TRivErodovOzar::ShiftRowFlagsInserted(int RealAt, int RCount) {
+  ShiftList(FModifiedRows.get(), RealAt, RCount, true);
+  if (UseEnabledRows) ShiftList(FEnabledRows.get(), RealAt, RCount, true);
 }
 
 void TRivErodovOzar::ShiftSideListsRemoved(int RowIndex, int RCount, const std::vector<int>& Gone) {
-  ShiftRowFlagsRemoved(RowIndex, RCount);
+  ShiftRowFlagsRemoved(Gone);
   ShiftRowSelectRemoved(RowIndex, RCount, Gone);
 }
 
@@ -124,11 +124,13 @@ void TRivErodovOzar::ShiftRowSelectRemoved(int RowIndex, int RCount, const std::
   RebuildSelectedRows();
 }
 
-// The modified and enabled flags are kept by display row: rows that leave the display take
-// theirs along, as showing rows again makes room for them, so every other row keeps its flag.
-void TRivErodovOzar::ShiftRowFlagsRemoved(int RowIndex, int RCount) {
-  ShiftList(FModifiedRows.get(), RowIndex, RCount, false);
-  if (UseEnabledRows) ShiftList(FEnabledRows.get(), RowIndex, RCount, false);
+// The modified and enabled flags are kept by real row, so that hiding and showing rows leave
+// every record its own: only rows that go for good take their entries along.
+void TRivErodovOzar::ShiftRowFlagsRemoved(const std::vector<int>& Gone) {
+  for (auto it = Gone.rbegin(); it != Gone.rend(); ++it) {
+    ShiftList(FModifiedRows.get(), *it, 1, false);
+    if (UseEnabledRows) ShiftList(FEnabledRows.get(), *it, 1, false);
+  }
 }
 
 void TRivErodovOzar::FreeRowProperties(int Row1, int Row2) {
@@ -195,7 +197,7 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   if (FUndoRedo != nullptr) FUndoRedo->RowsInserted(realRow, RCount);
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
-  ShiftSideListsInserted(RowIndex, RCount);
+  ShiftSideListsInserted(realAt, RCount);
   // The disjunct row selection goes down with its rows, as it goes up when rows are removed;
   // kept by real row when it persists through hiding.
   if (FMouseActions->DisjunctRowSelect()) {
@@ -682,15 +684,15 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     SetRowHeights(ARow1, RowHeights(ARow2));
     SetRowHeights(ARow2, h1);
   }
-  // The modified and disabled flags (kept by display row) go with their rows, as in a move,
+  // The modified and disabled flags (kept by real row) go with their rows, as in a move,
   // whether the modified rows are shown or not. A row past a list's end is unmarked and enabled
   // (0): the list grows so that a marked row's flag can go there.
   for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()}) {
-    if (std::min(ARow1, ARow2) >= flags->Count()) continue;
-    while (flags->Count() <= std::max(ARow1, ARow2)) flags->Add(0);
-    const int m = flags->Items(ARow1);
-    flags->PutItem(ARow1, flags->Items(ARow2));
-    flags->PutItem(ARow2, m);
+    if (std::min(x1, x2) >= flags->Count()) continue;
+    while (flags->Count() <= std::max(x1, x2)) flags->Add(0);
+    const int m = flags->Items(x1);
+    flags->PutItem(x1, flags->Items(x2));
+    flags->PutItem(x2, m);
   }
 }
 
