@@ -161,6 +161,7 @@ void TCustomRivGridDropDown::PlaceDropDownControl() {
 }
 
 void TCustomRivGridDropDown::DoBeforeDropDown() {
+  FOpenedText = Text();
   if (DropDownForm() != nullptr) DropDownForm()->SetCancelOnDeActivate(false);
   if (TRivColGrid* grid = FRivColGrid) {
     // The grid is refilled from the items: rows a narrowing down hid would stay behind the
@@ -256,6 +257,7 @@ void TCustomRivGridDropDown::CloseDropDown(bool Cancel) {
   if (DropDownForm() != nullptr && DropDownForm()->Visible()) {
     if (Cancel) {
       SetItemIndex(FOldItemIndex);
+      SetText(FOpenedText);
     } else {
       if (FRivColGrid != nullptr && FRivColGrid->FConfirmSelection)
         SetItemIndex(UseItems ? ItemOfRow(FSelRow) : GridItemOfRow(FSelRow));

@@ -259,6 +259,9 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   int DoLookup(char Key);
   // Whether the lookup text ends with the first bytes of a character whose rest is still to come.
   bool LookupCharPending() const;
+  // Where the lookup text ends in the text it found, Trimmed being the lookup text without its
+  // blanks: the byte the completed part starts at.
+  int TypedEndIn(const String& Found, const String& Trimmed) const;
   // The first item (UseItems) or data row whose lookup text starts with s.
   bool FindLookup(const String& s, String& Found, int& Number) const;
   // The lookup list again from the items.
@@ -367,6 +370,9 @@ class TCustomRivGridDropDown : public TRivCustomDropDown {
   TRivColGrid* FRivColGrid = nullptr;
   int FSelRow = 0;
   int FOldItemIndex = -1;
+  // The edit text when the pop-up opened: the opening itself moves the text to the chosen
+  // item's, and a cancelled pop-up gives back what stood there, also free text.
+  String FOpenedText;
   int FTempItemIndex = -1;
   String FLookupEntry;
   std::unique_ptr<TStringList> FLookupItems;

@@ -68,7 +68,7 @@ int TCustomRivGridDropDown::DoLookup(char Key) {
     if (!s.empty() && FStyle == dsDropDown && grid->RowCount() > grid->FixedRows()) {
       const String first = grid->GetRawCellText(LookupColumn, grid->FixedRows());
       AssignText(first);
-      const int from = std::min(static_cast<int>(FLookupEntry.size()), static_cast<int>(first.size()));
+      const int from = TypedEndIn(first, s);
       SetSelStart(from);
       SetSelLength(static_cast<int>(first.size()) - from);
     }
@@ -83,7 +83,7 @@ int TCustomRivGridDropDown::DoLookup(char Key) {
   if (FindLookup(s, found, number)) {
     choose();
     if (FStyle == dsDropDown) {
-      const int from = std::min(static_cast<int>(FLookupEntry.size()), static_cast<int>(found.size()));
+      const int from = TypedEndIn(found, s);
       SetSelStart(from);
       SetSelLength(static_cast<int>(found.size()) - from);
     }
@@ -100,6 +100,16 @@ int TCustomRivGridDropDown::DoLookup(char Key) {
   }
   FLookupEntry.clear();
   return -1;
+}
+
+int TCustomRivGridDropDown::TypedEndIn(const String& Found, const String& Trimmed) const {
+  // The typed letters may take another number of bytes in the found text than typed ("ı"
+  // typed, "I" found): the selection starts where they end there, the blanks typed before
+  // them counted as typed.
+  const int covered = LookupMatchLength(Found, Trimmed, CaseSensitive);
+  const int typed = static_cast<int>(FLookupEntry.size());
+  const int from = covered < 0 ? typed : typed - static_cast<int>(Trimmed.size()) + covered;
+  return std::clamp(from, 0, static_cast<int>(Found.size()));
 }
 
 bool TCustomRivGridDropDown::LookupCharPending() const {

@@ -472,4 +472,54 @@ TEST_F(GridDropDownTest, AReadOnlyDropDownKeepsItsChoice) {
   }
 }
 
+// A letter whose upper case takes another number of bytes ("ı" typed, "I" found): the lookup
+// selects exactly the completed part of the found text, in both lookup methods, so that the next
+// character typed over the selection leaves no letter the user did not type.
+TEST_F(GridDropDownTest, TheLookupSelectsTheCompletedPartAfterALetterOfAnotherLength) {
+  struct Case {
+    TLookupMethod method;
+    const char* typed;
+    const char* text;
+    int selStart;
+  };
+  Fill({"Istanbul", "ffoo", "Banana"});
+  dd->ShowDropDown();
+  dd->HideDropDown(true);
+  for (const Case& c : {Case{lmLookup, "\u0131", "Istanbul", 1}, Case{lmNarrowDown, "\u0131", "Istanbul", 1},
+                        Case{lmLookup, "\ufb00", "ffoo", 2}, Case{lmLookup, " b", "Banana", 2}}) {
+    SCOPED_TRACE(c.typed);
+    dd->LookupMethod = c.method;
+    PressKey(dd, VK_HOME);  // a new lookup text
+    for (char b : String(c.typed)) dd->DoLookup(b);
+    EXPECT_EQ(dd->EditText(), c.text);
+    EXPECT_EQ(dd->SelStart(), c.selStart);
+    EXPECT_EQ(dd->SelLength(), static_cast<int>(String(c.text).size()) - c.selStart);
+    Grid()->RemoveAllFilters();
+  }
+}
+
+// A cancelled pop-up gives back the text the edit showed when it opened, also text that is no
+// item's, not only the choice.
+TEST_F(GridDropDownTest, CancellingThePopupGivesBackTheTextItOpenedWith) {
+  struct Case {
+    int item;
+    const char* text;
+    Word move;
+  };
+  Fill({"apple", "Banana", "berry"});
+  for (const Case& c : {Case{-1, "plum", VK_DOWN}, Case{2, "Banana split", VK_UP}, Case{2, "plum", 0},
+                        Case{1, "Banana", VK_DOWN}}) {
+    SCOPED_TRACE(c.text);
+    dd->SetItemIndex(c.item);
+    dd->SetText(c.text);
+    dd->ShowDropDown();
+    ASSERT_TRUE(Open());
+    if (c.move != 0) KeyInput(Grid(), WM_KEYDOWN, c.move);
+    KeyInput(Grid(), WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(dd->ItemIndex(), c.item);
+    EXPECT_EQ(dd->Text(), c.text);
+  }
+}
+
 }  // namespace
