@@ -60,6 +60,9 @@ class TGridItem {
     FGroupedText.clear();
     FHasGroupedText = false;
   }
+  // The row's modified mark, kept while the row is hidden so that it comes back with the row.
+  bool Modified() const { return FModified; }
+  void SetModified(bool Value) { FModified = Value; }
 
  private:
   friend class TGridItems;
@@ -71,6 +74,7 @@ class TGridItem {
   TGridItemStrings FStrings{&FCells};
   String FGroupedText;
   bool FHasGroupedText = false;
+  bool FModified = false;
 };
 
 class TGridItems {

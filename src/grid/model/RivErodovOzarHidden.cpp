@@ -214,6 +214,7 @@ void TRivErodovOzar::HideRowsAtLevel(int FromRow, int ToRow, int Level) {
   for (size_t k = 0; k < newRows.size(); ++k) {
     const int d = dispFrom + static_cast<int>(k);
     run.push_back(FGridItems.MakeItem(newRows[k], RowHeights(d), StoreTakeRow(d), Level));
+    run.back()->SetModified(IsRowModified(d));
   }
   if (wholeRun) {
     FGridItems.InsertRun(FGridItems.LowerBound(FromRow), std::move(run));
@@ -237,7 +238,8 @@ void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
   const int count = std::min(ToRow - FromRow + 1, std::max(0, std::min(RowCount() - dispFrom, RowCount() - 1)));
   if (count <= 0) return;
   EndEditBeforeRowsMove(dispFrom);
-  for (int k = 0; k < count; ++k) FGridItems.Add(FromRow + k, 0, StoreTakeRow(dispFrom + k));
+  for (int k = 0; k < count; ++k)
+    FGridItems.Add(FromRow + k, 0, StoreTakeRow(dispFrom + k))->SetModified(IsRowModified(dispFrom + k));
   // The run goes by copying, as RemoveRowsEx does; hiding changes no other hidden row's index.
   RemoveRowsExCore(dispFrom, count, false);
   CellControlsUpdate(false);
@@ -272,6 +274,7 @@ void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
   for (size_t k = 0; k < shown.size(); ++k) {
     const int r = shown[k];
     run.push_back(FGridItems.MakeItem(real[k], heights[static_cast<size_t>(r)], StoreTakeRow(r), FFilterLevel));
+    run.back()->SetModified(IsRowModified(r));
   }
   const int count = static_cast<int>(run.size());
   FGridItems.MergeRun(std::move(run));
@@ -349,6 +352,13 @@ void TRivErodovOzar::RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> 
     }
   }
   for (int t : target) ShiftRowFlagsInserted(t, 1);
+  // A row shown again carries the modified mark it had when it was hidden.
+  for (size_t k = 0; k < Items.size(); ++k) {
+    if (!Items[k]->Modified()) continue;
+    const int t = target[k];
+    while (FModifiedRows->Count() <= t) FModifiedRows->Add(0);
+    FModifiedRows->PutItem(t, 1);
+  }
   const int first = target.front();
   const bool wasModified = FShowModified->Enabled;
   FShowModified->Enabled = false;  // rows shown again are not modified rows
