@@ -2,7 +2,11 @@
 // row property accessors.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "classlib/Bitmap.h"
 #include "classlib/RichEdit.h"
@@ -166,6 +170,62 @@ TEST(CellAccessors, ClearingARowKeepsGraphicsAndMergedBlocks) {
   EXPECT_TRUE(g->HasCheckBox(1, 2));
   EXPECT_TRUE(g->IsMergedCell(2, 2));
   EXPECT_EQ(g->GetCellBackColor(1, 2), clNone);
+}
+
+// A covered cell shows its block: every accessor reads and sets the block's base, also when
+// the base row is hidden, and the covered cell never takes looks of its own.
+TEST(CellAccessors, ACoveredCellReadsAndSetsItsBlock) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&, int, int)> Set;
+    std::function<bool(TRivErodovOzar&, int, int)> Reads;
+  };
+  const std::vector<Case> cases = {
+      {"back colour", [](TRivErodovOzar& G, int C, int R) { G.SetCellBackColor(C, R, 0x0000FF); },
+       [](TRivErodovOzar& G, int C, int R) { return G.GetCellBackColor(C, R) == 0x0000FF; }},
+      {"font colour", [](TRivErodovOzar& G, int C, int R) { G.SetCellFontColor(C, R, 0x00FF00); },
+       [](TRivErodovOzar& G, int C, int R) { return G.GetCellFontColor(C, R) == 0x00FF00; }},
+      {"font style", [](TRivErodovOzar& G, int C, int R) { G.SetCellFontStyle(C, R, TFontStyles{fsBold}); },
+       [](TRivErodovOzar& G, int C, int R) { return G.GetCellFontStyle(C, R) == TFontStyles{fsBold}; }},
+      {"read-only", [](TRivErodovOzar& G, int C, int R) { G.SetCellReadOnly(C, R, true); },
+       [](TRivErodovOzar& G, int C, int R) { return G.GetCellReadOnly(C, R); }},
+  };
+  for (const bool baseHidden : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.Name) + (baseHidden ? ", base row hidden" : ""));
+      auto g = NewGrid();
+      g->SetCells(1, 1, "base");
+      g->SetCells(2, 2, "own");
+      g->MergeCells(1, 1, 2, 2);
+      if (baseHidden) g->HideRow(1);
+      // Display row of the block's lower row.
+      const int lower = baseHidden ? 1 : 2;
+      k.Set(*g, 2, lower);
+      EXPECT_TRUE(k.Reads(*g, 1, lower)) << "the block's other cell reads it";
+      EXPECT_TRUE(k.Reads(*g, 2, lower));
+      for (const String& broken : g->CheckGridRules()) ADD_FAILURE() << broken;
+      if (baseHidden) g->UnHideRow(1);
+      EXPECT_TRUE(k.Reads(*g, 1, 1)) << "the base holds it";
+      EXPECT_EQ(g->Cells(2, 2), "base");
+      g->SplitCells(1, 1);
+      EXPECT_TRUE(k.Reads(*g, 1, 1));
+      EXPECT_FALSE(k.Reads(*g, 2, 2)) << "the covered cell had no looks of its own";
+    }
+  }
+  // A row's colour reaches the blocks based in the row; one based above keeps its look.
+  auto g = NewGrid();
+  g->MergeCells(1, 1, 2, 2);
+  const TColor blockLook = g->GetCellBackColor(1, 1);
+  g->SetRowBackColor(2, 0x00FF00);
+  EXPECT_EQ(g->GetCellBackColor(2, 2), blockLook);
+  EXPECT_EQ(g->GetCellBackColor(3, 2), 0x00FF00);
+  g->SplitCells(1, 1);
+  EXPECT_NE(g->GetCellBackColor(2, 2), 0x00FF00);
+  // A cell outside the grid is refused.
+  for (const auto& [c, r] : {std::pair{-1, 1}, {4, 1}, {65536, 1}, {1, -1}, {1, 5}, {1, 65536}}) {
+    g->SetCellBackColor(c, r, 0x0000FF);
+    EXPECT_EQ(g->GetCellBackColor(c, r), clNone) << c << "," << r;
+  }
 }
 
 TEST(CellAccessors, RealIndexesAndSortedRows) {

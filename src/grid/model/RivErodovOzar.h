@@ -667,6 +667,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void DrawRichCell(int Col, int Row, TRect Rect, TCanvas* Canvas);
   // The hidden rich edit that renders, measures and converts rich-text cells.
   TRichEdit* RichEdit();
+  // The single-cell accessors take a real column and a display row. A covered cell of a
+  // merged block reads and sets its block's properties (those of the base cell, hidden or not).
   TColor GetCellBackColor(int ACol, int ARow);
   void SetCellBackColor(int ACol, int ARow, TColor Value);
   void SetCellBackColorTo(int ACol, int ARow, TColor Value);
@@ -681,6 +683,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool GetCellReadOnly(int ACol, int ARow);
   void SetCellReadOnly(int ACol, int ARow, bool Value);
   TControl* GetCellControl(int ACol, int ARow);
+  // Display row; every normal real column. A block is set through its base cell: the covered
+  // cells of the row keep no looks of their own.
   void SetRowBackColor(int ARow, TColor Color);
   void SetRowBackColorTo(int ARow, TColor Color);
   void SetRowFontColor(int ARow, TColor Color);
@@ -2013,6 +2017,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TColor FUnselectedFontColor = clNone;
   TRichEdit* FRichEdit = nullptr;  // owned as a component
   void RepaintAccessedCell(int ACol, int ARow);
+  // The properties the accessors reach for a cell (real column, display row): a covered cell's
+  // are its block's base's, also when the base row is hidden. Make creates them when missing.
+  TCellProperties* AccessedCellProps(int ACol, int ARow, bool Make);
+  // A covered cell of a merged block (real column, display row).
+  bool IsCoveredCell(int ACol, int ARow) const;
   bool FSpreadSheet = false;
   bool FAutoSize = false;
   bool FAutoThemeAdapt = false;

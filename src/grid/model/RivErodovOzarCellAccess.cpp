@@ -18,70 +18,86 @@ void TRivErodovOzar::RepaintAccessedCell(int ACol, int ARow) {
   if (FUpdateCount == 0) RepaintCell(DisplColFromReal(ACol), ARow);
 }
 
+// A covered cell shows its block: what is read or set there belongs to the block's base, so a
+// covered cell never holds looks of its own that nothing shows.
+TCellProperties* TRivErodovOzar::AccessedCellProps(int ACol, int ARow, bool Make) {
+  // A cell outside the grid has no properties, and none are made for it.
+  if (ACol < 0 || ACol >= AllColCount() || ARow < 0 || ARow >= RowCount()) return nullptr;
+  const TPoint base = BaseCell(ACol, ARow);
+  const int hiddenBase = StandInBaseRealRow(base.X, base.Y);
+  if (hiddenBase >= 0) return RealCellProps(base.X, hiddenBase, Make);
+  return Make ? GetCellProperties(base.X, base.Y) : Props(base.X, base.Y);
+}
+
+bool TRivErodovOzar::IsCoveredCell(int ACol, int ARow) const {
+  const TPoint base = BaseCell(ACol, ARow);
+  return base.X != ACol || base.Y != ARow || StandInBaseRealRow(base.X, base.Y) >= 0;
+}
+
 TColor TRivErodovOzar::GetCellBackColor(int ACol, int ARow) {
-  const TCellProperties* p = Props(ACol, ARow);
+  const TCellProperties* p = AccessedCellProps(ACol, ARow, false);
   return p != nullptr ? p->BrushColor() : clNone;
 }
 
 void TRivErodovOzar::SetCellBackColor(int ACol, int ARow, TColor Value) {
-  GetCellProperties(ACol, ARow)->SetBrushColor(Value);
+  if (TCellProperties* p = AccessedCellProps(ACol, ARow, true)) p->SetBrushColor(Value);
   RepaintAccessedCell(ACol, ARow);
 }
 
 void TRivErodovOzar::SetCellBackColorTo(int ACol, int ARow, TColor Value) {
-  GetCellProperties(ACol, ARow)->SetBrushColorTo(Value);
+  if (TCellProperties* p = AccessedCellProps(ACol, ARow, true)) p->SetBrushColorTo(Value);
   RepaintAccessedCell(ACol, ARow);
 }
 
 TColor TRivErodovOzar::GetCellFontColor(int ACol, int ARow) {
-  const TCellProperties* p = Props(ACol, ARow);
+  const TCellProperties* p = AccessedCellProps(ACol, ARow, false);
   return p != nullptr ? p->FontColor() : clNone;
 }
 
 void TRivErodovOzar::SetCellFontColor(int ACol, int ARow, TColor Value) {
-  GetCellProperties(ACol, ARow)->SetFontColor(Value);
+  if (TCellProperties* p = AccessedCellProps(ACol, ARow, true)) p->SetFontColor(Value);
   RepaintAccessedCell(ACol, ARow);
 }
 
 TFontStyles TRivErodovOzar::GetCellFontStyle(int ACol, int ARow) {
-  const TCellProperties* p = Props(ACol, ARow);
+  const TCellProperties* p = AccessedCellProps(ACol, ARow, false);
   return p != nullptr ? p->FontStyle() : TFontStyles{};
 }
 
 void TRivErodovOzar::SetCellFontStyle(int ACol, int ARow, TFontStyles Value) {
-  GetCellProperties(ACol, ARow)->SetFontStyle(Value);
+  if (TCellProperties* p = AccessedCellProps(ACol, ARow, true)) p->SetFontStyle(Value);
   RepaintAccessedCell(ACol, ARow);
 }
 
 void TRivErodovOzar::SetCellFontName(int ACol, int ARow, const String& Value) {
-  GetCellProperties(ACol, ARow)->SetFontName(Value);
+  if (TCellProperties* p = AccessedCellProps(ACol, ARow, true)) p->SetFontName(Value);
   RepaintAccessedCell(ACol, ARow);
 }
 
 void TRivErodovOzar::SetCellFontSize(int ACol, int ARow, int Value) {
-  GetCellProperties(ACol, ARow)->SetFontSize(Value);
+  if (TCellProperties* p = AccessedCellProps(ACol, ARow, true)) p->SetFontSize(Value);
   RepaintAccessedCell(ACol, ARow);
 }
 
 void TRivErodovOzar::SetCellAlignment(int ACol, int ARow, TAlignment Value) {
-  GetCellProperties(ACol, ARow)->SetAlignment(Value);
+  if (TCellProperties* p = AccessedCellProps(ACol, ARow, true)) p->SetAlignment(Value);
   RepaintAccessedCell(ACol, ARow);
 }
 
 // Reading makes no properties object: a read over a large range allocates nothing, and a cell
 // without one is not read-only either way.
 bool TRivErodovOzar::GetCellReadOnly(int ACol, int ARow) {
-  const TCellProperties* p = Props(ACol, ARow);
+  const TCellProperties* p = AccessedCellProps(ACol, ARow, false);
   return p != nullptr && p->ReadOnly();
 }
 
 void TRivErodovOzar::SetCellReadOnly(int ACol, int ARow, bool Value) {
-  GetCellProperties(ACol, ARow)->SetReadOnly(Value);
+  if (TCellProperties* p = AccessedCellProps(ACol, ARow, true)) p->SetReadOnly(Value);
   RepaintAccessedCell(ACol, ARow);
 }
 
 TControl* TRivErodovOzar::GetCellControl(int ACol, int ARow) {
-  const TCellProperties* p = Props(ACol, ARow);
+  const TCellProperties* p = AccessedCellProps(ACol, ARow, false);
   return p != nullptr ? p->Control() : nullptr;
 }
 
@@ -104,6 +120,7 @@ void TRivErodovOzar::ClearCellLooks(int ACol, int ARow) {
 
 void TRivErodovOzar::SetRowBackColor(int ARow, TColor Color) {
   for (int c = FixedCols(); c < AllColCount(); ++c) {
+    if (IsCoveredCell(c, ARow)) continue;
     if (Color == clNone) ClearCellLooks(c, ARow);
     else GetCellProperties(c, ARow)->SetBrushColor(Color);
   }
@@ -112,6 +129,7 @@ void TRivErodovOzar::SetRowBackColor(int ARow, TColor Color) {
 
 void TRivErodovOzar::SetRowBackColorTo(int ARow, TColor Color) {
   for (int c = FixedCols(); c < AllColCount(); ++c) {
+    if (IsCoveredCell(c, ARow)) continue;
     if (Color == clNone) ClearCellLooks(c, ARow);
     else GetCellProperties(c, ARow)->SetBrushColorTo(Color);
   }
@@ -120,6 +138,7 @@ void TRivErodovOzar::SetRowBackColorTo(int ARow, TColor Color) {
 
 void TRivErodovOzar::SetRowFontColor(int ARow, TColor Color) {
   for (int c = FixedCols(); c < AllColCount(); ++c) {
+    if (IsCoveredCell(c, ARow)) continue;
     if (Color != clNone) GetCellProperties(c, ARow)->SetFontColor(Color);
     else if (GetCellBackColor(c, ARow) == clNone) ClearCellLooks(c, ARow);
   }

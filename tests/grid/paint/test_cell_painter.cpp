@@ -483,6 +483,27 @@ TEST_F(CellPainter, ModifiedMarkFollowsItsRowThroughFiltersMovesAndSorts) {
          G.HideRowList({2, 3});
          G.UnHideRowList();
        }},
+      {"itself hidden by hand and shown again", 5,
+       [](TRivErodovOzar& G) {
+         G.HideRow(5);
+         G.UnHideRow(5);
+       }},
+      {"itself hidden by copying and shown again", 5,
+       [](TRivErodovOzar& G) {
+         G.HideRowsEx(5, 5);
+         G.UnHideRowsAll();
+       }},
+      {"itself filtered out and shown again", 5,
+       [](TRivErodovOzar& G) {
+         G.HideRowList({5});
+         G.UnHideRowList();
+       }},
+      {"itself under a node contracted and expanded", 5,
+       [](TRivErodovOzar& G) {
+         G.AddNode(4, 3);
+         G.ContractNode(4);
+         G.ExpandNode(4);
+       }},
       {"moved", 5, [](TRivErodovOzar& G) { G.MoveRow(5, 1); }},
       {"sorted", 1, [](TRivErodovOzar& G) { G.SortByColumn(1); }},
   };
