@@ -184,6 +184,8 @@ TEST(RivCore, CountsCuttingAndBringingBackBlocksAndNodesKeepThemWhole) {
        {{false, 7}, {false, 8}, {false, 10}}},
       {"rows cut through a node", 5, 10, [](TGrid& g) { g.AddNode(5, 4); }, {{false, 7}, {false, 10}}},
       {"a node cut whole, rows back", 5, 10, [](TGrid& g) { g.AddNode(7, 3); }, {{false, 7}, {false, 8}, {false, 10}}},
+      {"a hidden column among the cut", 8, 4, [](TGrid& g) { g.HideColumn(6); }, {{true, 5}, {true, 8}}},
+      {"hidden columns kept and cut", 8, 4, [](TGrid& g) { g.HideColumns(1, 2); g.HideColumn(6); }, {{true, 3}, {true, 6}}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Name);
@@ -206,6 +208,19 @@ TEST(RivCore, CountsCuttingAndBringingBackBlocksAndNodesKeepThemWhole) {
   grid->SetColCount(4);
   EXPECT_EQ(grid->CellSpan(2, 1), Point(1, 1));
   EXPECT_EQ(grid->Cells(3, 2), "B");
+  // A hidden column among the cut goes with them and comes back shown; one before them stays hidden.
+  auto hidden = MakeGrid(8, 3);
+  FillNamed(*hidden);
+  hidden->HideColumn(1);
+  hidden->HideColumn(6);
+  hidden->SetColCount(4);
+  EXPECT_EQ(hidden->AllColCount(), 5);
+  EXPECT_TRUE(hidden->IsHiddenColumn(1));
+  EXPECT_EQ(hidden->Cells(4, 1), "4:1");  // columns are real
+  hidden->SetColCount(6);
+  EXPECT_EQ(hidden->AllColCount(), 7);
+  EXPECT_EQ(hidden->Cells(6, 1), "6:1");
+  EXPECT_FALSE(hidden->IsHiddenColumn(6));
   auto nodes = MakeGrid(5, 10);
   nodes->AddNode(5, 4);
   nodes->SetRowCount(7);

@@ -231,6 +231,10 @@ void TRivErodovOzar::SetColCount(int Value) {
   // covered cell among them is a plain cell by then), so the grouped column keeps its place:
   // UnGroup puts it back after the last column while they are out, and after them once they
   // are back.
+  // A hidden column among those cut goes with them, shown: its flag past the columns would
+  // name no column, and its cells, like the others', come back with a larger count.
+  if (FNumHidden > 0 && std::max(Value, 1) < ColCount())
+    UnHideColumns(ToReal(GridIndex::DisplayCol(std::max(Value, 1))).Value, AllColCount() - 1);
   const int oldAll = AllColCount();
   const int newAll = std::max(Value, 1) + FNumHidden;
   const int cutCount = oldAll - newAll;
