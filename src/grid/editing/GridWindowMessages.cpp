@@ -238,6 +238,13 @@ void TRivErodovOzar::HandleTimerMessage(TMessage&) {
       int col = -1, row = -1;
       MouseToCell(FMousePos.X, FMousePos.Y, col, row);
       if (col >= FixedCols() && col < ColCount() && row >= FixedRows() && row < RowCount()) {
+        // A merged block is one cell: the mouse anywhere over it makes its base current, as a
+        // click there does.
+        const TPoint base = ShownBaseCell(col, row);
+        if (base.X >= FixedCols() && base.Y >= FixedRows()) {
+          col = base.X;
+          row = base.Y;
+        }
         if (CanFocus() && !Focused()) SetFocus();
         SetRow(row);
         SetCol(col);

@@ -18,7 +18,7 @@ void TRivErodovOzar::BuildCellHint(String& HintStr, THintInfo& HintInfo) {
   const TPoint cursor{MirroredClientX(HintInfo.CursorPos.X), HintInfo.CursorPos.Y};
   int ACol = -1;
   int ARow = -1;
-  MouseToCell(cursor.X, cursor.Y, ACol, ARow);
+  HintCellAt(cursor.X, cursor.Y, ACol, ARow);
   if (ACol < 0 || ARow < 0) return;
   FLastHintPos = TPoint{ACol, ARow};
   const int RCol = RealColIndex(ACol);
@@ -68,7 +68,7 @@ void TRivErodovOzar::HandleHintShow(TMessage& Message) {
   if (FCellHintWindow != nullptr && FCellHintWindow->Active()) {
     int ACol = -1;
     int ARow = -1;
-    MouseToCell(MirroredClientX(info->CursorPos.X), info->CursorPos.Y, ACol, ARow);
+    HintCellAt(MirroredClientX(info->CursorPos.X), info->CursorPos.Y, ACol, ARow);
     if (ACol == FLastHintPos.X && ARow == FLastHintPos.Y) {
       Message.Result = 1;
       return;
@@ -81,7 +81,7 @@ void TRivErodovOzar::HoverHintTick() {
   if (!ShowHint || IsDesigning() || !FMouseInside || FMouseDownMove || FGridState != gsNormal) return;
   int ACol = -1;
   int ARow = -1;
-  MouseToCell(FMousePos.X, FMousePos.Y, ACol, ARow);
+  HintCellAt(FMousePos.X, FMousePos.Y, ACol, ARow);
   if (ACol < 0 || ARow < 0 || (ACol == FLastHintPos.X && ARow == FLastHintPos.Y)) return;
   // Asked of the grid's window procedure, as the desktop's hint machinery asks a control.
   THintInfo info;
@@ -103,7 +103,22 @@ void TRivErodovOzar::HoverHintTick() {
   FCellHintWindow->ActivateHint(Rect(info.HintPos.X, info.HintPos.Y, info.HintPos.X, info.HintPos.Y), hint);
 }
 
+// The cell a hint belongs to: a merged block is one cell, its hint the block's (its base's,
+// display indexes), wherever over the block the mouse rests.
+void TRivErodovOzar::HintCellAt(int X, int Y, int& ACol, int& ARow) const {
+  MouseToCell(X, Y, ACol, ARow);
+  if (ACol < 0 || ARow < 0) return;
+  const TPoint base = ShownBaseCell(ACol, ARow);
+  ACol = base.X;
+  ARow = base.Y;
+}
+
 void TRivErodovOzar::CancelHoverHint(int ACol, int ARow) {
+  if (ACol >= 0 && ARow >= 0) {
+    const TPoint base = ShownBaseCell(ACol, ARow);
+    ACol = base.X;
+    ARow = base.Y;
+  }
   if (FLastHintPos.X < 0 || (ACol == FLastHintPos.X && ARow == FLastHintPos.Y)) return;
   FLastHintPos = TPoint{-1, -1};
   FLastAnchorHint.clear();

@@ -2601,6 +2601,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void HoverHintTick();
   // Away from the cell of the shown hint (-1, -1: away from every cell) the hint goes.
   void CancelHoverHint(int ACol, int ARow);
+  // The display cell whose hint shows at client point (X, Y): a block's base; (-1, -1) off the cells.
+  void HintCellAt(int X, int Y, int& ACol, int& ARow) const;
   TPoint FLastHintPos{-1, -1};
   String FLastAnchorHint;
 

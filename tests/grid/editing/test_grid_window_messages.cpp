@@ -120,6 +120,13 @@ TEST_F(GridWindow, HoveringMakesTheCellUnderTheMouseCurrentOnTheTimer) {
   grid->Perform(WM_TIMER, TRivErodovOzar::GridTimerID, 0);
   EXPECT_EQ(grid->Col(), 3);
   EXPECT_EQ(grid->Row(), 2);
+  // Over a merged block the block's base becomes current, wherever the mouse rests on it.
+  grid->MergeCells(2, 3, 2, 2);
+  const TRect covered = grid->PlatformCellRect(3, 4);
+  grid->Perform(WM_MOUSEMOVE, 0, MakeLParam(covered.Left + 3, covered.Top + 3));
+  grid->Perform(WM_TIMER, TRivErodovOzar::GridTimerID, 0);
+  EXPECT_EQ(grid->Col(), 2);
+  EXPECT_EQ(grid->Row(), 3);
   const int ticks = grid->TimerTicks();
   grid->Perform(WM_TIMER, TRivErodovOzar::GridTimerID + 1, 0);  // not the grid's timer
   EXPECT_EQ(grid->TimerTicks(), ticks);

@@ -278,6 +278,38 @@ TEST_F(GridScrollingTest, TheHintOfACellFollowsTheHintSettings) {
   EXPECT_EQ(hintOf(3, 5), "[bold text]") << "the event has the last word";
 }
 
+// A merged block is one cell to its hint: over any of its cells the hint is the block's, the
+// event names the block's base, and moving inside the block keeps the hint standing.
+TEST_F(GridScrollingTest, TheHintOfAMergedBlockIsTheBlocksWhereverTheMouseRests) {
+  grid->MergeCells(2, 4, 3, 2);
+  grid->SetCells(2, 4, "block");
+  grid->HintShowCells = true;
+  std::vector<TPoint> asked;
+  grid->OnGridHint = [&](TObject*, int ARow, int ACol, String&) { asked.push_back(TPoint{ACol, ARow}); };
+  for (int c = 2; c <= 4; ++c)
+    for (int r = 4; r <= 5; ++r) {
+      THintInfo info;
+      info.CursorPos = Middle(grid->PlatformCellRect(c, r));
+      grid->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info));
+      EXPECT_EQ(info.HintStr, "block") << c << "," << r;
+      EXPECT_EQ(asked.back(), (TPoint{2, 4})) << c << "," << r;
+    }
+  grid->OnGridHint = nullptr;
+  grid->ShowHint = true;
+  const TPoint away = Middle(grid->CellRect(6, 5));
+  MoveTo(away.X, away.Y, false);
+  const TRect base = grid->PlatformCellRect(2, 4);
+  MoveTo(base.Left + 3, base.Top + 3, false);
+  Tick();
+  ASSERT_NE(grid->CellHintWindow(), nullptr);
+  ASSERT_TRUE(grid->CellHintWindow()->Active());
+  const TPoint covered = Middle(grid->PlatformCellRect(4, 5));
+  MoveTo(covered.X, covered.Y, false);
+  EXPECT_TRUE(grid->CellHintWindow()->Active()) << "still over the same block";
+  MoveTo(away.X, away.Y, false);
+  EXPECT_FALSE(grid->CellHintWindow()->Active());
+}
+
 // The footer row drawn by the floating footer is hidden in the grid: a write into it repaints
 // the footer panel, which shows it, also inside an update block that holds back every other
 // repaint.
