@@ -550,7 +550,10 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     if (!cell.Graphic) continue;
     const TRecord& gr = *cell.Graphic;
     const auto type = static_cast<TCellType>(gr.Int("CellGraphic.CellType"));
-    TCellGraphic* g = CreateCellGraphic(tc, tr);
+    // Written into a block whose base row is hidden, the graphic goes to that base, which the
+    // block shows, not to the covered cell standing in for it.
+    TCellGraphic* g = intoBlock[i] && HiddenBaseRealRow(tc, tr) >= 0 ? CreateHiddenBaseGraphic(tc, tr) : CreateCellGraphic(tc, tr);
+    if (g == nullptr) continue;
     if (type == ctImages) {
       g->SetMultiImage(tc, tr, 0, haLeft, vaTop,
                        [this](TObject* Sender, int C, int R) { ImageIndexesChanged(Sender, C, R); });

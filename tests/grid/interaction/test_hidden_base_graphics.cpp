@@ -282,4 +282,26 @@ TEST_F(HiddenBaseGraphics, RemovingTheColumnsGraphicsTakesTheOneTheBlockShows) {
     }
 }
 
+// Cells pasted in the grid's own format onto a block whose base row is hidden: the box a
+// pasted cell carries goes to the base, which the block shows, with its text.
+TEST_F(HiddenBaseGraphics, APastedCellGivesItsBoxToTheBlock) {
+  for (const auto& [name, hide] : BaseRowHidings()) {
+    SCOPED_TRACE(name);
+    Renew();
+    grid->AddCheckBox(4, 9, true, false);
+    hide(*grid);  // real row 9 shows as display row 8
+    grid->Navigation()->AllowFmtClipboard = true;
+    grid->SetSelection(TGridRect{4, 8, 4, 8});
+    grid->CopySelectionToClipboard();
+    grid->SetSelection(TGridRect{2, 4, 2, 4});
+    grid->PasteSelectionFromClipboard();
+    EXPECT_EQ(grid->Cells(2, 4), "4:9");
+    ASSERT_TRUE(grid->HasCheckBox(2, 4));
+    EXPECT_NE(grid->ShownCellGraphic(2, 4), nullptr);
+    bool state = false;
+    EXPECT_TRUE(grid->GetCheckBoxState(2, 4, state) && state);
+    for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+  }
+}
+
 }  // namespace
