@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "classlib/XmlDocument.h"
 #include "grid/exchange/GridReadLimits.h"
@@ -184,10 +185,15 @@ void TRivErodovOzar::SaveToXML(const String& FileName, const String& ListDescr, 
                                TStrings* FieldDescr, bool ExportEmptyCells) {
   const TXmlCharset charset = CharsetOf(XMLEncoding);
   const int hidden = SaveHiddenCells ? NumHiddenColumns() : 0;
-  auto nameOf = [&](int Index) -> String {
-    if (FieldDescr != nullptr && Index < FieldDescr->Count()) return EncodedName(FieldDescr->Strings(Index), charset);
-    return "FIELD" + IntToStr(Index);
-  };
+  // Every name is judged before the save is announced: a refused one must not leave a caller
+  // that follows the notifications waiting for a done.
+  std::vector<String> names;
+  for (int c = SaveStartCol(); c <= SaveEndCol() + hidden; ++c) {
+    const int index = c - SaveStartCol();
+    names.push_back(FieldDescr != nullptr && index < FieldDescr->Count()
+                        ? EncodedName(FieldDescr->Strings(index), charset)
+                        : "FIELD" + IntToStr(index));
+  }
   const String list = EncodedName(ListDescr, charset);
   const String record = EncodedName(RecordDescr, charset);
   String out = "<?xml version=\"1.0\" encoding=\"" + XmlText(XMLEncoding, TXmlCharset::Ascii) + "\" ?>\r\n";
@@ -206,7 +212,7 @@ void TRivErodovOzar::SaveToXML(const String& FileName, const String& ListDescr, 
       String text = SavedCellText(base, r);
       if (text.empty() && !ExportEmptyCells) continue;
       if (text.empty() && QuoteEmptyCells) text = "\"\"";
-      const String name = nameOf(c - SaveStartCol());
+      const String& name = names[static_cast<size_t>(c - SaveStartCol())];
       out += "<" + name + ">" + XmlText(text, charset) + "</" + name + ">\r\n";
     }
     out += "</" + record + ">\r\n";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "classlib/StringList.h"
 #include "grid/model/RivErodovOzar.h"
@@ -11,6 +13,14 @@
 namespace {
 
 using namespace exchange;
+
+// Records what the grid announces to a caller following a save.
+class TNotifiedGrid : public TRivErodovOzar {
+ public:
+  using TRivErodovOzar::TRivErodovOzar;
+  void ExportNotification(TGridExportState AState, int) override { Exports.push_back(AState); }
+  std::vector<TGridExportState> Exports;
+};
 
 TEST(XMLFiles, RoundTripPlacesFieldsByNameAndValidates) {
   auto grid = MakeGrid(4, 4);
@@ -234,7 +244,9 @@ TEST(XMLFiles, FieldNamesAreWrittenInTheDeclaredEncodingOrRefused) {
   };
   const String path = TempPath(".xml");
   for (const Case& c : cases) {
-    auto grid = MakeGrid(2, 1);
+    std::unique_ptr<TNotifiedGrid> grid(New<TNotifiedGrid>(nullptr));
+    grid->SetColCount(2);
+    grid->SetRowCount(1);
     grid->SetCells(0, 0, "v");
     grid->XMLEncoding = c.Encoding;
     TStringList names;
@@ -247,6 +259,9 @@ TEST(XMLFiles, FieldNamesAreWrittenInTheDeclaredEncodingOrRefused) {
       written = false;
       EXPECT_EQ(e.Message, "Invalid XML element name \"" + c.Name + "\"");
       EXPECT_EQ(ReadBytes(path), "old") << c.Name;
+      // A refused name is known before the save begins: a caller that shows progress is not
+      // left waiting for a done that never comes.
+      EXPECT_TRUE(grid->Exports.empty()) << c.Name;
     }
     EXPECT_EQ(written, c.Written) << c.Encoding << " " << c.Name;
     if (!written) continue;
