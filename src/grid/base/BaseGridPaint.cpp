@@ -248,19 +248,30 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
   const bool inBlock = props != nullptr && props->CellSpanX() != -1 && props->CellSpanY() != -1;
   // The block in shown columns: a hidden column inside it is not stepped over.
   const TRect block = inBlock ? ShownFullCell(Col(), Row()) : Rect(Col(), Row(), Col(), Row());
-  switch (Key) {
+  // Right to left the arrows point the other way along the columns, as the string grid steps.
+  Word step = Key;
+  if (UseRightToLeftAlignment() && (step == VK_LEFT || step == VK_RIGHT)) step = step == VK_LEFT ? VK_RIGHT : VK_LEFT;
+  // Right and Down go to the block's last column or row, and the string grid's step goes one
+  // further. A grid that moves a covered cell made current back to its base (one without range
+  // selection) does so there too: the step past the block is taken after the string grid's.
+  bool heldInBlock = false;
+  switch (step) {
     case VK_NEXT:
       if (VisibleRowCount() + TopRow() - FixedRows() == RowCount() - 1 && FHideLastRow && RowCount() > 1)
         SetRow(RowCount() - 2);
       break;
     case VK_RIGHT:
       if (inBlock && block.Right >= Col() && Col() < ColCount() - 1 && block.Left < ColCount() - 1 &&
-          block.Right < ColCount())
+          block.Right < ColCount()) {
         SetCol(block.Right);
+        heldInBlock = Col() != block.Right && !Options().Contains(goRowSelect);
+      }
       break;
     case VK_DOWN:
-      if (inBlock && block.Bottom >= Row() && Row() < RowCount() - 1 && block.Top < RowCount() - 1)
+      if (inBlock && block.Bottom >= Row() && Row() < RowCount() - 1 && block.Top < RowCount() - 1) {
         SetRow(block.Bottom);
+        heldInBlock = Row() != block.Bottom;
+      }
       break;
     // From inside a block, Left and Up land just before the block: the string grid's own
     // step goes one further from the block's first column or row.
@@ -283,6 +294,13 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
   }
   const Word pressed = Key;
   TObjStringGrid::KeyDown(Key, Shift);
+  // Key is 0 when an OnKeyDown handler took it.
+  if (heldInBlock && Key != 0) {
+    if (step == VK_DOWN && Row() >= block.Top && Row() <= block.Bottom && block.Bottom + 1 < RowCount())
+      SetRow(block.Bottom + 1);
+    else if (step == VK_RIGHT && Col() >= block.Left && Col() <= block.Right && block.Right + 1 < ColCount())
+      SetCol(block.Right + 1);
+  }
   // The string grid's page step would still land on the hidden last row.
   if (pressed == VK_NEXT && FHideLastRow && RowCount() > 1 && Row() == RowCount() - 1 &&
       RowCount() - 2 >= FixedRows())

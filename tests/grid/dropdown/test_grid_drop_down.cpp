@@ -523,3 +523,34 @@ TEST_F(GridDropDownTest, CancellingThePopupGivesBackTheTextItOpenedWith) {
 }
 
 }  // namespace
+
+namespace {
+
+// In grid mode a merged block in the pop-up is one row for the keys: Down passes it and reaches
+// the rows below, Up comes back over it.
+TEST_F(GridDropDownTest, TheKeysPassAMergedBlockInThePopup) {
+  dd->UseItems = false;
+  dd->SetFocus();
+  dd->ShowDropDown();
+  ASSERT_TRUE(Open());
+  TRivColGrid* grid = Grid();
+  grid->SetRowCount(6);
+  const char* names[] = {"apple", "Banana", "berry", "cherry", "date"};
+  for (int i = 0; i < 5; ++i) grid->SetCells(0, i + 1, names[i]);
+  grid->MergeCells(0, 2, 1, 2);
+  grid->SetRow(1);
+  std::vector<int> rows;
+  for (int i = 0; i < 4; ++i) {
+    KeyInput(grid, WM_KEYDOWN, VK_DOWN);
+    rows.push_back(grid->Row());
+  }
+  EXPECT_EQ(rows, (std::vector<int>{2, 4, 5, 5}));
+  rows.clear();
+  for (int i = 0; i < 3; ++i) {
+    KeyInput(grid, WM_KEYDOWN, VK_UP);
+    rows.push_back(grid->Row());
+  }
+  EXPECT_EQ(rows, (std::vector<int>{4, 2, 1}));
+}
+
+}  // namespace

@@ -91,6 +91,38 @@ TEST_F(GridKeyboardKeys, KeysMoveTheCurrentCellAndTheSelection) {
          g.Navigation()->HomeEndKey = heFirstLastCell;
        },
        VK_END, {}, 6, 38, {6, 38, 6, 38}},
+      {"Down passes a block of rows", [](TRivErodovOzar& g) { g.MergeCells(2, 2, 1, 2); }, VK_DOWN, {}, 2, 4,
+       {2, 4, 2, 4}},
+      {"Right passes a block of columns", [](TRivErodovOzar& g) { g.MergeCells(2, 2, 2, 1); }, VK_RIGHT, {}, 4, 2,
+       {4, 2, 4, 2}},
+      // Without range selection a covered cell made current moves to its base: the step over
+      // the block must not land there.
+      {"Down passes a block of rows without range selection",
+       [](TRivErodovOzar& g) {
+         g.SetOptions(g.Options() - goRangeSelect);
+         g.MergeCells(2, 2, 1, 2);
+       },
+       VK_DOWN, {}, 2, 4, {2, 4, 2, 4}},
+      {"Right passes a block of columns without range selection",
+       [](TRivErodovOzar& g) {
+         g.SetOptions(g.Options() - goRangeSelect);
+         g.MergeCells(2, 2, 2, 1);
+       },
+       VK_RIGHT, {}, 4, 2, {4, 2, 4, 2}},
+      {"Right to left, Left passes a block of columns",
+       [](TRivErodovOzar& g) {
+         g.SetOptions(g.Options() - goRangeSelect);
+         g.SetBiDiMode(bdRightToLeft);
+         g.MergeCells(2, 2, 2, 1);
+       },
+       VK_LEFT, {}, 4, 2, {4, 2, 4, 2}},
+      {"Up from below a block lands on its base without range selection",
+       [](TRivErodovOzar& g) {
+         g.SetOptions(g.Options() - goRangeSelect);
+         g.MergeCells(2, 2, 1, 2);
+         g.FocusCell(2, 4);
+       },
+       VK_UP, {}, 2, 2, {2, 2, 2, 2}},
       {"Ctrl+A without row select selects nothing", none, 'A', {ssCtrl}, 2, 2, {2, 2, 2, 2}},
       {"Ctrl+A with row select selects every data row",
        [](TRivErodovOzar& g) { g.SetOptions(g.Options() + goRowSelect); }, 'A', {ssCtrl}, 7, 39, {1, 1, 7, 39}},
