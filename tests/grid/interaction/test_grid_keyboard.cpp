@@ -585,3 +585,75 @@ TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFooterRow) {
     }
   }
 }
+
+// A merged block whose base row is out of sight (by hand, by a filter, under a contracted node)
+// shows its value in its first shown cell. F2 there edits that value: the editor opens with it,
+// and Enter, Escape after typing, or a move down leave the block its value, never the text the
+// covered cell kept from before the merge.
+TEST_F(GridKeyboardKeys, F2OnABlockWhoseBaseRowIsHiddenEditsTheBlocksValue) {
+  struct Hiding {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> hide, show;
+  };
+  const Hiding hidings[] = {
+      {"by hand", [](TRivErodovOzar& g) { g.HideRow(3); }, [](TRivErodovOzar& g) { g.UnHideRowsAll(); }},
+      {"by a filter",
+       [](TRivErodovOzar& g) {
+         for (int r = 1; r < g.RowCount(); ++r) g.SetCells(1, r, r == 3 ? "y" : "x");
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 1;
+         f->Condition = "x";
+         g.ApplyFilter();
+       },
+       [](TRivErodovOzar& g) { g.RemoveAllFilters(); }},
+      {"by a contracted node",
+       [](TRivErodovOzar& g) {
+         g.AddNode(2, 2);
+         g.ContractNode(2);
+       },
+       [](TRivErodovOzar& g) { g.ExpandNode(2); }},
+  };
+  struct Ending {
+    const char* name;
+    std::function<void(TRivErodovOzar&, TWinControl&)> end;
+    const char* value;  // the block's value afterwards
+  };
+  const Ending endings[] = {
+      {"Enter", [](TRivErodovOzar&, TWinControl& e) { e.Perform(WM_KEYDOWN, VK_RETURN, 0); e.Perform(WM_CHAR, '\r', 0); },
+       "B"},
+      {"typing, then Escape",
+       [](TRivErodovOzar&, TWinControl& e) {
+         e.Perform(WM_CHAR, 'Q', 0);
+         e.Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+         e.Perform(WM_CHAR, 27, 0);
+       },
+       "B"},
+      {"typing, then Down",
+       [](TRivErodovOzar&, TWinControl& e) {
+         e.Perform(WM_CHAR, 'Q', 0);
+         e.Perform(WM_KEYDOWN, VK_DOWN, 0);
+       },
+       "BQ"},
+  };
+  for (const Hiding& h : hidings)
+    for (const Ending& e : endings) {
+      TearDown();
+      SetUp();
+      SCOPED_TRACE(std::string(h.name) + ", " + e.name);
+      grid->SetOptions(grid->Options() + goEditing);
+      grid->MergeCells(3, 3, 2, 3);  // rows 3 to 5: the covered cells keep "3:4", "3:5", ...
+      grid->SetCells(3, 3, "B");
+      h.hide(*grid);
+      grid->FocusCell(3, 3);
+      ASSERT_EQ(grid->Cells(3, 3), "B") << "the block's first shown cell shows its value";
+      Press(VK_F2);
+      ASSERT_TRUE(grid->EditorMode());
+      TInplaceEdit* editor = grid->InplaceEditor();
+      EXPECT_EQ(editor->Text(), "B");
+      editor->SetSelStart(static_cast<int>(editor->Text().size()));
+      e.end(*grid, *editor);
+      h.show(*grid);
+      EXPECT_EQ(grid->Cells(3, 3), e.value);
+      EXPECT_EQ(grid->CellSpan(3, 3), (TPoint{1, 2})) << "the block stands whole";
+    }
+}
