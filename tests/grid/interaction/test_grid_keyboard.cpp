@@ -657,3 +657,36 @@ TEST_F(GridKeyboardKeys, F2OnABlockWhoseBaseRowIsHiddenEditsTheBlocksValue) {
       EXPECT_EQ(grid->CellSpan(3, 3), (TPoint{1, 2})) << "the block stands whole";
     }
 }
+
+// Shift with an arrow extends the range also where it meets a merged block: the range reaches
+// over the block from where it started, and neither collapses onto the block's base cell nor
+// starts again from a cell the block covers. Without Shift the current cell steps onto the
+// base, the range one cell.
+TEST_F(GridKeyboardKeys, ShiftArrowsExtendTheRangeOverAMergedBlock) {
+  struct Case {
+    const char* name;
+    int col, row;
+    std::vector<Word> keys;
+    TShiftState shift;
+    TGridRect selection;
+  };
+  const Case cases[] = {
+      {"Shift+Left into the block", 5, 4, {VK_LEFT}, {ssShift}, {3, 3, 5, 4}},
+      {"Shift+Up, Shift+Left into the block", 5, 5, {VK_UP, VK_LEFT}, {ssShift}, {3, 3, 5, 5}},
+      {"Shift+Up into the block", 3, 5, {VK_UP}, {ssShift}, {3, 3, 3, 5}},
+      {"Shift+Right out of the block", 3, 3, {VK_RIGHT}, {ssShift}, {3, 3, 5, 3}},
+      {"Shift+Down out of the block", 3, 3, {VK_DOWN}, {ssShift}, {3, 3, 3, 5}},
+      {"Shift+Right onto the block and over it", 2, 3, {VK_RIGHT, VK_RIGHT}, {ssShift}, {2, 3, 5, 3}},
+      {"Left into the block", 5, 4, {VK_LEFT}, {}, {3, 3, 3, 3}},
+      {"Right out of the block", 3, 3, {VK_RIGHT}, {}, {5, 3, 5, 3}},
+  };
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->MergeCells(3, 3, 2, 2);
+  grid->SetCells(3, 3, "B");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->FocusCell(c.col, c.row);
+    for (Word key : c.keys) Press(key, c.shift);
+    EXPECT_EQ(grid->Selection(), c.selection);
+  }
+}
