@@ -690,3 +690,36 @@ TEST_F(GridKeyboardKeys, ShiftArrowsExtendTheRangeOverAMergedBlock) {
     EXPECT_EQ(grid->Selection(), c.selection);
   }
 }
+
+// In row-select mode Left and Right scroll the view one column, with Ctrl too when
+// LeftRightRowSelect is on, and the current row stays; OnKeyDown hears each key once.
+TEST_F(GridKeyboardKeys, LeftAndRightInRowSelectModeScrollOneColumn) {
+  struct Case {
+    const char* name;
+    bool leftRight;
+    Word key;
+    TShiftState shift;
+    int left;
+  };
+  const Case cases[] = {
+      {"Ctrl+Right", true, VK_RIGHT, {ssCtrl}, 11}, {"Ctrl+Left", true, VK_LEFT, {ssCtrl}, 9},
+      {"Right", true, VK_RIGHT, {}, 11},           {"Left", true, VK_LEFT, {}, 9},
+      {"Right, no Ctrl scrolling", false, VK_RIGHT, {}, 11},
+      {"Ctrl+Right, no Ctrl scrolling", false, VK_RIGHT, {ssCtrl}, 10},
+  };
+  grid->SetColCount(30);
+  grid->SetOptions(grid->Options() + goRowSelect);
+  int heard = 0;
+  grid->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++heard; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->Navigation()->LeftRightRowSelect = c.leftRight;
+    grid->FocusCell(12, 5);
+    grid->SetLeftCol(10);
+    heard = 0;
+    Press(c.key, c.shift);
+    EXPECT_EQ(grid->LeftCol(), c.left);
+    EXPECT_EQ(grid->Row(), 5);
+    EXPECT_EQ(heard, 1);
+  }
+}
