@@ -263,7 +263,11 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
     else
       SetRow(ARow);
   };
-  switch (Key) {
+  // A right-to-left grid shows its columns mirrored, and the string grid moves Left and Right
+  // the way they point on screen: the steps over the block go the same way.
+  Word step = Key;
+  if (UseRightToLeftAlignment() && (step == VK_LEFT || step == VK_RIGHT)) step = step == VK_LEFT ? VK_RIGHT : VK_LEFT;
+  switch (step) {
     case VK_NEXT:
       if (VisibleRowCount() + TopRow() - FixedRows() == RowCount() - 1 && FHideLastRow && RowCount() > 1)
         SetRow(RowCount() - 2);
