@@ -276,16 +276,18 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
     case VK_DOWN:
       target.Y += 1;
       break;
+    // In row-select mode Left and Right scroll the view one column; with Ctrl they do
+    // nothing here (a descendant that scrolls on Ctrl does so itself, once).
     case VK_LEFT:
       if (rowSelect) {
-        SetLeftCol(std::max(FFixedCols, LeftCol() - 1));
+        if (!ctrl) SetLeftCol(std::max(FFixedCols, LeftCol() - 1));
         return;
       }
       target.X -= 1;
       break;
     case VK_RIGHT:
       if (rowSelect) {
-        SetLeftCol(std::min(LastLeftCol(), LeftCol() + 1));
+        if (!ctrl) SetLeftCol(std::min(LastLeftCol(), LeftCol() + 1));
         return;
       }
       target.X += 1;

@@ -248,7 +248,23 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
   const bool inBlock = props != nullptr && props->CellSpanX() != -1 && props->CellSpanY() != -1;
   // The block in shown columns: a hidden column inside it is not stepped over.
   const TRect block = inBlock ? ShownFullCell(Col(), Row()) : Rect(Col(), Row(), Col(), Row());
-  // Right to left the arrows point the other way along the columns, as the string grid steps.
+  // Shift extends the range from its anchor: the steps over the block move the current cell
+  // alone, or the range would start again from the block (or from a cell it covers).
+  const bool extend = Shift.Contains(ssShift) && Options().Contains(goRangeSelect) && !Options().Contains(goRowSelect);
+  auto setCol = [this, extend](int ACol) {
+    if (extend)
+      FocusCell(ACol, Row(), false);
+    else
+      SetCol(ACol);
+  };
+  auto setRow = [this, extend](int ARow) {
+    if (extend)
+      FocusCell(Col(), ARow, false);
+    else
+      SetRow(ARow);
+  };
+  // A right-to-left grid shows its columns mirrored, and the string grid moves Left and Right
+  // the way they point on screen: the steps over the block go the same way.
   Word step = Key;
   if (UseRightToLeftAlignment() && (step == VK_LEFT || step == VK_RIGHT)) step = step == VK_LEFT ? VK_RIGHT : VK_LEFT;
   // Right and Down go to the block's last column or row, and the string grid's step goes one
@@ -263,13 +279,13 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
     case VK_RIGHT:
       if (inBlock && block.Right >= Col() && Col() < ColCount() - 1 && block.Left < ColCount() - 1 &&
           block.Right < ColCount()) {
-        SetCol(block.Right);
+        setCol(block.Right);
         heldInBlock = Col() != block.Right && !Options().Contains(goRowSelect);
       }
       break;
     case VK_DOWN:
       if (inBlock && block.Bottom >= Row() && Row() < RowCount() - 1 && block.Top < RowCount() - 1) {
-        SetRow(block.Bottom);
+        setRow(block.Bottom);
         heldInBlock = Row() != block.Bottom;
       }
       break;
@@ -277,11 +293,11 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
     // step goes one further from the block's first column or row.
     case VK_LEFT:
       if (inBlock && block.Left < Col() && Col() > FixedCols() && block.Left > 0 && block.Left >= FixedCols())
-        SetCol(block.Left);
+        setCol(block.Left);
       break;
     case VK_UP:
       if (inBlock && block.Top < Row() && Row() > FixedRows() && block.Top > 0 && block.Top >= FixedRows())
-        SetRow(block.Top);
+        setRow(block.Top);
       break;
     // F2 and Enter move nothing but open the editor: from a covered cell the block's base
     // becomes current first, or the move after the string grid's step would close the editor
@@ -305,7 +321,12 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
   if (pressed == VK_NEXT && FHideLastRow && RowCount() > 1 && Row() == RowCount() - 1 &&
       RowCount() - 2 >= FixedRows())
     SetRow(RowCount() - 2);
-  MoveToBaseCell();
+  if (extend && ShownProps(Col(), Row()) != nullptr) {
+    const TPoint base = ShownBaseCell(Col(), Row());
+    FocusCell(base.X, base.Y, false);
+  } else {
+    MoveToBaseCell();
+  }
 }
 
 bool TBaseGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {

@@ -81,7 +81,7 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
           if (!rowWasModified && IsRowModified(r)) SetRowModified(r, false);
         }
         const TPoint base = BaseCell(c, r);
-        FOldCellText = GetRawCellText(base.X, base.Y);
+        FOldCellText = BlockStoredText(base.X, base.Y);
       },
       [&] {
         StoreOldCell(Col(), Row());

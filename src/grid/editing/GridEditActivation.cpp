@@ -146,7 +146,7 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
   // The text a cell of a merged block shows, and that Escape puts back, is its base cell's.
   auto shownText = [this, realCol, ARow] {
     const TPoint base = BaseCell(realCol, ARow);
-    return GetRawCellText(base.X, base.Y);
+    return BlockStoredText(base.X, base.Y);
   };
   String t = shownText();
   TGridOptions options = Options();
@@ -266,8 +266,9 @@ bool TRivErodovOzar::IsPasswordCell(int ACol, int ARow) {
 // ---- Cell text services of editing ----
 
 String TRivErodovOzar::CurrentCell() {
+  // The block's value, also where its base row is hidden.
   const TPoint base = BaseCell(RealColIndex(Col()), Row());
-  return GetRawCellText(base.X, base.Y);
+  return BlockStoredText(base.X, base.Y);
 }
 
 void TRivErodovOzar::SetCurrentCell(const String& Value) {

@@ -261,7 +261,9 @@ String TRivErodovOzar::HandleGetEditText(int ACol, int ARow) {
     GetCellAlignment(base.X, base.Y, ha, va);
     edit->SetVAlign(ha == taRightJustify);
   }
-  String value = GetRawCellText(base.X, base.Y);
+  // A block whose base row is hidden keeps its value there: the cell standing in for it edits
+  // that value, not the text it kept itself from before the merge.
+  String value = BlockStoredText(base.X, base.Y);
   if (!EditWithTags && CellTextKind(value, true) == 1) value = HTMLToPlainText(value);
   if (OnGetEditText) OnGetEditText(this, ACol, ARow, value);
   return value;

@@ -617,3 +617,141 @@ TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFooterRow) {
     }
   }
 }
+
+// A merged block whose base row is out of sight (by hand, by a filter, under a contracted node)
+// shows its value in its first shown cell. F2 there edits that value: the editor opens with it,
+// and Enter, Escape after typing, or a move down leave the block its value, never the text the
+// covered cell kept from before the merge.
+TEST_F(GridKeyboardKeys, F2OnABlockWhoseBaseRowIsHiddenEditsTheBlocksValue) {
+  struct Hiding {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> hide, show;
+  };
+  const Hiding hidings[] = {
+      {"by hand", [](TRivErodovOzar& g) { g.HideRow(3); }, [](TRivErodovOzar& g) { g.UnHideRowsAll(); }},
+      {"by a filter",
+       [](TRivErodovOzar& g) {
+         for (int r = 1; r < g.RowCount(); ++r) g.SetCells(1, r, r == 3 ? "y" : "x");
+         TFilterData* f = g.Filter()->Add();
+         f->Column = 1;
+         f->Condition = "x";
+         g.ApplyFilter();
+       },
+       [](TRivErodovOzar& g) { g.RemoveAllFilters(); }},
+      {"by a contracted node",
+       [](TRivErodovOzar& g) {
+         g.AddNode(2, 2);
+         g.ContractNode(2);
+       },
+       [](TRivErodovOzar& g) { g.ExpandNode(2); }},
+  };
+  struct Ending {
+    const char* name;
+    std::function<void(TRivErodovOzar&, TWinControl&)> end;
+    const char* value;  // the block's value afterwards
+  };
+  const Ending endings[] = {
+      {"Enter", [](TRivErodovOzar&, TWinControl& e) { e.Perform(WM_KEYDOWN, VK_RETURN, 0); e.Perform(WM_CHAR, '\r', 0); },
+       "B"},
+      {"typing, then Escape",
+       [](TRivErodovOzar&, TWinControl& e) {
+         e.Perform(WM_CHAR, 'Q', 0);
+         e.Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+         e.Perform(WM_CHAR, 27, 0);
+       },
+       "B"},
+      {"typing, then Down",
+       [](TRivErodovOzar&, TWinControl& e) {
+         e.Perform(WM_CHAR, 'Q', 0);
+         e.Perform(WM_KEYDOWN, VK_DOWN, 0);
+       },
+       "BQ"},
+  };
+  for (const Hiding& h : hidings)
+    for (const Ending& e : endings) {
+      TearDown();
+      SetUp();
+      SCOPED_TRACE(std::string(h.name) + ", " + e.name);
+      grid->SetOptions(grid->Options() + goEditing);
+      grid->MergeCells(3, 3, 2, 3);  // rows 3 to 5: the covered cells keep "3:4", "3:5", ...
+      grid->SetCells(3, 3, "B");
+      h.hide(*grid);
+      grid->FocusCell(3, 3);
+      ASSERT_EQ(grid->Cells(3, 3), "B") << "the block's first shown cell shows its value";
+      Press(VK_F2);
+      ASSERT_TRUE(grid->EditorMode());
+      TInplaceEdit* editor = grid->InplaceEditor();
+      EXPECT_EQ(editor->Text(), "B");
+      editor->SetSelStart(static_cast<int>(editor->Text().size()));
+      e.end(*grid, *editor);
+      h.show(*grid);
+      EXPECT_EQ(grid->Cells(3, 3), e.value);
+      EXPECT_EQ(grid->CellSpan(3, 3), (TPoint{1, 2})) << "the block stands whole";
+    }
+}
+
+// Shift with an arrow extends the range also where it meets a merged block: the range reaches
+// over the block from where it started, and neither collapses onto the block's base cell nor
+// starts again from a cell the block covers. Without Shift the current cell steps onto the
+// base, the range one cell.
+TEST_F(GridKeyboardKeys, ShiftArrowsExtendTheRangeOverAMergedBlock) {
+  struct Case {
+    const char* name;
+    int col, row;
+    std::vector<Word> keys;
+    TShiftState shift;
+    TGridRect selection;
+  };
+  const Case cases[] = {
+      {"Shift+Left into the block", 5, 4, {VK_LEFT}, {ssShift}, {3, 3, 5, 4}},
+      {"Shift+Up, Shift+Left into the block", 5, 5, {VK_UP, VK_LEFT}, {ssShift}, {3, 3, 5, 5}},
+      {"Shift+Up into the block", 3, 5, {VK_UP}, {ssShift}, {3, 3, 3, 5}},
+      {"Shift+Right out of the block", 3, 3, {VK_RIGHT}, {ssShift}, {3, 3, 5, 3}},
+      {"Shift+Down out of the block", 3, 3, {VK_DOWN}, {ssShift}, {3, 3, 3, 5}},
+      {"Shift+Right onto the block and over it", 2, 3, {VK_RIGHT, VK_RIGHT}, {ssShift}, {2, 3, 5, 3}},
+      {"Left into the block", 5, 4, {VK_LEFT}, {}, {3, 3, 3, 3}},
+      {"Right out of the block", 3, 3, {VK_RIGHT}, {}, {5, 3, 5, 3}},
+  };
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->MergeCells(3, 3, 2, 2);
+  grid->SetCells(3, 3, "B");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->FocusCell(c.col, c.row);
+    for (Word key : c.keys) Press(key, c.shift);
+    EXPECT_EQ(grid->Selection(), c.selection);
+  }
+}
+
+// In row-select mode Left and Right scroll the view one column, with Ctrl too when
+// LeftRightRowSelect is on, and the current row stays; OnKeyDown hears each key once.
+TEST_F(GridKeyboardKeys, LeftAndRightInRowSelectModeScrollOneColumn) {
+  struct Case {
+    const char* name;
+    bool leftRight;
+    Word key;
+    TShiftState shift;
+    int left;
+  };
+  const Case cases[] = {
+      {"Ctrl+Right", true, VK_RIGHT, {ssCtrl}, 11}, {"Ctrl+Left", true, VK_LEFT, {ssCtrl}, 9},
+      {"Right", true, VK_RIGHT, {}, 11},           {"Left", true, VK_LEFT, {}, 9},
+      {"Right, no Ctrl scrolling", false, VK_RIGHT, {}, 11},
+      {"Ctrl+Right, no Ctrl scrolling", false, VK_RIGHT, {ssCtrl}, 10},
+  };
+  grid->SetColCount(30);
+  grid->SetOptions(grid->Options() + goRowSelect);
+  int heard = 0;
+  grid->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++heard; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->Navigation()->LeftRightRowSelect = c.leftRight;
+    grid->FocusCell(12, 5);
+    grid->SetLeftCol(10);
+    heard = 0;
+    Press(c.key, c.shift);
+    EXPECT_EQ(grid->LeftCol(), c.left);
+    EXPECT_EQ(grid->Row(), 5);
+    EXPECT_EQ(heard, 1);
+  }
+}

@@ -67,6 +67,35 @@ TEST_F(RightToLeftGrid, ArrowsGoTheWayTheyPointOnScreen) {
   EXPECT_EQ(grid->Col(), 7);
 }
 
+// A merged block two columns wide is one step for the arrows, mirrored too: Right (towards the
+// lower columns on screen) and Left (towards the higher ones) go onto the block and on past it.
+TEST_F(RightToLeftGrid, ArrowsStepOverAMergedBlockTheWayTheyPoint) {
+  struct Case {
+    const char* name;
+    int col, row;
+    Word key;
+    TShiftState shift;
+    int toCol;
+    TGridRect selection;
+  };
+  const Case cases[] = {
+      {"Right from the block", 3, 3, VK_RIGHT, {}, 2, {2, 3, 2, 3}},
+      {"Left from the block", 3, 3, VK_LEFT, {}, 5, {5, 3, 5, 3}},
+      {"Right onto the block", 5, 4, VK_RIGHT, {}, 3, {3, 3, 3, 3}},
+      {"Left onto the block", 2, 4, VK_LEFT, {}, 3, {3, 3, 3, 3}},
+      {"Shift+Left from the block", 3, 3, VK_LEFT, {ssShift}, 5, {3, 3, 5, 3}},
+  };
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->MergeCells(3, 3, 2, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->FocusCell(c.col, c.row);
+    Press(c.key, c.shift);
+    EXPECT_EQ(grid->Col(), c.toCol);
+    EXPECT_EQ(grid->Selection(), c.selection);
+  }
+}
+
 TEST_F(RightToLeftGrid, ADragSelectsTheRangeBetweenTheCellsShown) {
   grid->SetOptions(grid->Options() - goEditing);
   const TRect top = grid->CellRect(1, 2);
