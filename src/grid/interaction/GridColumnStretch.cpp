@@ -103,7 +103,9 @@ bool TRivErodovOzar::SizeColumnsToGrid() {
         SetColWidths(shown, width);
     }
   }
-  if (!cs.Stretch() || (ScrollBarAlways() != saNone && ScrollBarAlways() != saVert) || ColCount() == 0) return false;
+  if (!cs.Stretch() || (ScrollBarAlways() != saNone && ScrollBarAlways() != saVert) || ColCount() == 0 ||
+      !StretchColumnShown())
+    return false;
   const int column = cs.StretchColumn == -1 ? ColCount() - 1 : cs.StretchColumn;
   int others = 0;
   for (int c = 0; c < ColCount(); ++c)
@@ -113,14 +115,23 @@ bool TRivErodovOzar::SizeColumnsToGrid() {
   return true;
 }
 
+// Whether the stretch column is one of the columns: a count or size change after it left them
+// (hidden, removed, grouped out, cut off by a smaller count) stretches nothing rather than raise
+// out of a change that has been done, and stretches it again once it is back.
+bool TRivErodovOzar::StretchColumnShown() const {
+  const int column = ColumnSize()->StretchColumn;
+  return column >= -1 && column < ColCount();
+}
+
 void TRivErodovOzar::SizeChanged(int OldColCount, int OldRowCount) {
-  if (Parent() != nullptr && !IsStreaming() && !Application->Terminated() && ColumnSize()->Stretch())
+  if (Parent() != nullptr && !IsStreaming() && !Application->Terminated() && ColumnSize()->Stretch() &&
+      StretchColumnShown())
     DoStretchColumn(ColumnSize()->StretchColumn);
   TBaseGrid::SizeChanged(OldColCount, OldRowCount);
 }
 
 void TRivErodovOzar::ColWidthsChanged() {
-  if (ColchgFlg && ColumnSize()->Stretch() && !FIsColChanging && ColumnSize()->StretchColumn < ColCount())
+  if (ColchgFlg && ColumnSize()->Stretch() && !FIsColChanging && StretchColumnShown())
     DoStretchColumn(ColumnSize()->StretchColumn);
   if (IsDesigning()) HideScrollHint();
   TBaseGrid::ColWidthsChanged();
