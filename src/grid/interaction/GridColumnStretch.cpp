@@ -13,7 +13,12 @@
 void TRivErodovOzar::InteractionCreated() {
   RowColMoveCreated();
   FDragScrollOptions = new TDragScrollOptions();
-  ColumnSize()->OnStretch = [this](TObject*) { DoStretchColumn(ColumnSize()->StretchColumn); };
+  // Writing Stretch stretches at once on a grid with a parent; switched off, there is nothing to
+  // stretch, and a stretch column the columns no longer reach raises nothing (a settings load
+  // switches it off around its widths).
+  ColumnSize()->OnStretch = [this](TObject*) {
+    if (Parent() != nullptr && ColumnSize()->Stretch()) DoStretchColumn(ColumnSize()->StretchColumn);
+  };
 }
 
 // The pan and drag-scroll timers are the grid's: they end with the grid.

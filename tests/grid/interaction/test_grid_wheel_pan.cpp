@@ -252,6 +252,27 @@ TEST_F(GridWheelPanZoom, AStretchColumnPastTheColumnsLeavesCountAndSizeChangesWh
   }
 }
 
+// Writing Stretch stretches at once only on a grid with a parent, and switching it off
+// stretches nothing, so it raises nothing whatever StretchColumn names (a settings load switches
+// it off around its widths).
+TEST_F(GridWheelPanZoom, SwitchingStretchStretchesOnlyAParentedGridAndOffRaisesNothing) {
+  grid->SetColCount(3);
+  grid->ColumnSize()->StretchColumn = 5;
+  EXPECT_NO_THROW(grid->ColumnSize()->SetStretch(false));
+  EXPECT_THROW(grid->ColumnSize()->SetStretch(true), ERivGridError) << "an explicit stretch of no column";
+  grid->ColumnSize()->StretchColumn = -1;
+  EXPECT_NO_THROW(grid->ColumnSize()->SetStretch(false));
+
+  std::unique_ptr<TInteractionGrid> loose(New<TInteractionGrid>(nullptr));
+  loose->SetBounds(0, 0, 600, 360);
+  loose->SetColCount(3);
+  const int before = loose->ColWidths(2);
+  loose->ColumnSize()->SetStretch(true);
+  EXPECT_EQ(loose->ColWidths(2), before) << "no parent: stored only";
+  loose->ColumnSize()->StretchColumn = 7;
+  EXPECT_NO_THROW(loose->ColumnSize()->SetStretch(false));
+}
+
 // A stretch lines the visible floating footer's strip up at the bottom again; a hidden one is
 // left alone, with one column as with several.
 TEST_F(GridWheelPanZoom, StretchingAlignsAVisibleFloatingFooterToTheBottom) {
