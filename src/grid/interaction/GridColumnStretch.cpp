@@ -13,7 +13,12 @@
 void TRivErodovOzar::InteractionCreated() {
   RowColMoveCreated();
   FDragScrollOptions = new TDragScrollOptions();
-  ColumnSize()->OnStretch = [this](TObject*) { DoStretchColumn(ColumnSize()->StretchColumn); };
+  // Writing Stretch stretches at once on a grid with a parent; switched off, there is nothing to
+  // stretch, and a stretch column the columns no longer reach raises nothing (a settings load
+  // switches it off around its widths).
+  ColumnSize()->OnStretch = [this](TObject*) {
+    if (Parent() != nullptr && ColumnSize()->Stretch()) DoStretchColumn(ColumnSize()->StretchColumn);
+  };
 }
 
 // The pan and drag-scroll timers are the grid's: they end with the grid.
@@ -103,7 +108,9 @@ bool TRivErodovOzar::SizeColumnsToGrid() {
         SetColWidths(shown, width);
     }
   }
-  if (!cs.Stretch() || (ScrollBarAlways() != saNone && ScrollBarAlways() != saVert) || ColCount() == 0) return false;
+  if (!cs.Stretch() || (ScrollBarAlways() != saNone && ScrollBarAlways() != saVert) || ColCount() == 0 ||
+      !StretchColumnShown())
+    return false;
   const int column = cs.StretchColumn == -1 ? ColCount() - 1 : cs.StretchColumn;
   int others = 0;
   for (int c = 0; c < ColCount(); ++c)
@@ -113,14 +120,23 @@ bool TRivErodovOzar::SizeColumnsToGrid() {
   return true;
 }
 
+// Whether the stretch column is one of the columns: a count or size change after it left them
+// (hidden, removed, grouped out, cut off by a smaller count) stretches nothing rather than raise
+// out of a change that has been done, and stretches it again once it is back.
+bool TRivErodovOzar::StretchColumnShown() const {
+  const int column = ColumnSize()->StretchColumn;
+  return column >= -1 && column < ColCount();
+}
+
 void TRivErodovOzar::SizeChanged(int OldColCount, int OldRowCount) {
-  if (Parent() != nullptr && !IsStreaming() && !Application->Terminated() && ColumnSize()->Stretch())
+  if (Parent() != nullptr && !IsStreaming() && !Application->Terminated() && ColumnSize()->Stretch() &&
+      StretchColumnShown())
     DoStretchColumn(ColumnSize()->StretchColumn);
   TBaseGrid::SizeChanged(OldColCount, OldRowCount);
 }
 
 void TRivErodovOzar::ColWidthsChanged() {
-  if (ColchgFlg && ColumnSize()->Stretch() && !FIsColChanging && ColumnSize()->StretchColumn < ColCount())
+  if (ColchgFlg && ColumnSize()->Stretch() && !FIsColChanging && StretchColumnShown())
     DoStretchColumn(ColumnSize()->StretchColumn);
   if (IsDesigning()) HideScrollHint();
   TBaseGrid::ColWidthsChanged();

@@ -2449,6 +2449,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Widens ACol (-1: the last column) to fill the client width with ColumnSize.Stretch on;
   // ERivGridError "Stretch column index out of range" for any other index outside the columns.
   void DoStretchColumn(int ACol);
+  // Whether ColumnSize.StretchColumn names a display column (-1: the last one).
+  bool StretchColumnShown() const;
   void StretchRightColumn() { DoStretchColumn(ColCount() - 1); }
   bool IsOnSizingBorder(int X, int Y);
   void ScreenToCell(TPoint pt, int& ACol, int& ARow);

@@ -45,9 +45,19 @@ bool TRivErodovOzar::CellNumber(int ACol, int ARow, bool AllRows, long double& V
 // to an infinity on the way.
 long double TRivErodovOzar::ColumnStat(int ACol, int fromRow, int toRow, int Stat, bool RealRows) {
   const bool realRows = RealRows || toRow > RowCount() - 1;
-  long double result = Stat == 0 ? 0.0L : GetCellFloat(ACol, fromRow);
-  ExportNotification(esExportStart, fromRow);
   const int last = std::min(toRow, (realRows ? AllRowCount() : RowCount()) - 1);
+  // The minimum and maximum start from the range's first cell; when that row does not count (a
+  // group's header or summary row, a covered cell of a block) from the first one that does: a
+  // header's group value or sum, or its empty cell read as 0, is no value of the column.
+  long double result = 0.0L;
+  if (Stat != 0) {
+    int start = fromRow;
+    while (start <= last && !IsCalcCell(ACol, start, realRows)) ++start;
+    result = start > last || start == fromRow ? GetCellFloat(ACol, fromRow)
+             : realRows                       ? GetAllCellFloat(ACol, start)
+                                              : GetCellFloat(ACol, start);
+  }
+  ExportNotification(esExportStart, fromRow);
   for (int r = std::max(fromRow, 0); r <= last; ++r) {
     if (!IsCalcCell(ACol, r, realRows)) continue;
     ExportNotification(esExportNextRow, r);

@@ -2,6 +2,8 @@
 // its cursors, the zoom step and column stretching.
 #include "InteractionFixture.h"
 
+#include <functional>
+
 namespace {
 class GridWheelPanZoom : public InteractionGridTest {};
 }  // namespace
@@ -206,6 +208,69 @@ TEST_F(GridWheelPanZoom, StretchingFillsTheClientWidthAndRefusesIndexesOutsideTh
   grid->SetColWidths(2, 30);
   grid->ColumnSize()->SetStretch(true);
   EXPECT_EQ(grid->ColWidths(2), grid->DefaultColWidth()) << "the others fill the grid already";
+}
+
+// A stretch column that the columns no longer reach (hidden, removed, grouped out, cut off by a
+// smaller count) is left alone by the changes of the count and of the grid's size: the change
+// itself is done whole and raises nothing, and the column is stretched again once it is back.
+TEST_F(GridWheelPanZoom, AStretchColumnPastTheColumnsLeavesCountAndSizeChangesWhole) {
+  struct Case {
+    const char* Name;
+    std::function<void(TInteractionGrid&)> Change;
+    int Cols;
+  };
+  const Case cases[] = {
+      {"HideColumn", [](TInteractionGrid& G) { G.HideColumn(3); }, 3},
+      {"RemoveCols", [](TInteractionGrid& G) { G.RemoveCols(1, 1); }, 3},
+      {"SetColCount", [](TInteractionGrid& G) { G.SetColCount(2); }, 2},
+      {"Group", [](TInteractionGrid& G) { G.Group(1); }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    grid->SetColCount(4);
+    grid->SetRowCount(4);
+    const String keys[] = {"Key", "A", "A", "B"};
+    for (int r = 0; r < 4; ++r) grid->SetCells(1, r, keys[r]);
+    grid->ColumnSize()->StretchColumn = 3;
+    grid->ColumnSize()->SetStretch(true);
+    EXPECT_NO_THROW(c.Change(*grid));
+    EXPECT_EQ(grid->ColCount(), c.Cols);
+    EXPECT_NO_THROW(grid->SetBounds(0, 0, 500, 360));
+    if (String(c.Name) == "Group") {
+      EXPECT_EQ(grid->RowCount(), 6) << "two headers";
+      EXPECT_TRUE(grid->IsNode(1));
+      grid->UnGroup();
+      for (int r = 0; r < 4; ++r) EXPECT_EQ(grid->Cells(1, r), keys[r]) << r;
+      int total = 0;
+      for (int col = 0; col < grid->ColCount(); ++col) total += grid->ColWidths(col);
+      EXPECT_EQ(total, grid->ClientWidth() - 1) << "stretched again";
+    }
+    grid->ColumnSize()->StretchColumn = -1;
+    grid->ColumnSize()->SetStretch(false);
+    grid->UnHideColumnsAll();
+    grid->SetBounds(0, 0, 600, 360);
+  }
+}
+
+// Writing Stretch stretches at once only on a grid with a parent, and switching it off
+// stretches nothing, so it raises nothing whatever StretchColumn names (a settings load switches
+// it off around its widths).
+TEST_F(GridWheelPanZoom, SwitchingStretchStretchesOnlyAParentedGridAndOffRaisesNothing) {
+  grid->SetColCount(3);
+  grid->ColumnSize()->StretchColumn = 5;
+  EXPECT_NO_THROW(grid->ColumnSize()->SetStretch(false));
+  EXPECT_THROW(grid->ColumnSize()->SetStretch(true), ERivGridError) << "an explicit stretch of no column";
+  grid->ColumnSize()->StretchColumn = -1;
+  EXPECT_NO_THROW(grid->ColumnSize()->SetStretch(false));
+
+  std::unique_ptr<TInteractionGrid> loose(New<TInteractionGrid>(nullptr));
+  loose->SetBounds(0, 0, 600, 360);
+  loose->SetColCount(3);
+  const int before = loose->ColWidths(2);
+  loose->ColumnSize()->SetStretch(true);
+  EXPECT_EQ(loose->ColWidths(2), before) << "no parent: stored only";
+  loose->ColumnSize()->StretchColumn = 7;
+  EXPECT_NO_THROW(loose->ColumnSize()->SetStretch(false));
 }
 
 // A stretch lines the visible floating footer's strip up at the bottom again; a hidden one is

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "grid/RivGridFixture.h"
+#include "grid/paint/FloatingFooter.h"
 #include "grid/tools/GridFilter.h"
 #include "grid/tools/SearchPanel.h"
 
@@ -786,4 +787,78 @@ TEST(GridGrouping, ASortWhileGroupedSortsTheRecordsWithinTheirGroups) {
         EXPECT_EQ(records, want) << "group " << key;
       }
     }
+}
+
+// A group calculation of the column that holds the headers' values, with no summary row to
+// take it, leaves the headers alone: their value is what UnGroup gives the records back.
+TEST(GridGrouping, ACalculationOfTheHeaderValuesColumnKeepsEveryGroupValue) {
+  for (int method = 1; method <= 6; ++method) {
+    SCOPED_TRACE(method);
+    auto grid = KeyedGrid({"A", "A", "B"});
+    for (int r = 1; r <= 3; ++r) grid->SetCells(2, r, IntToStr(r + 4));
+    const TTable before = Snapshot(*grid);
+    grid->SortSettings()->AutoSortForGrouping = false;
+    grid->Group(1);
+    // Column 1 now holds the values 5, 6, 7 in the records and A, B in the headers.
+    grid->GroupCalc(1, method);
+    EXPECT_EQ(grid->Cells(1, 1), "A");
+    EXPECT_EQ(grid->Cells(1, 4), "B");
+    grid->UnGroup();
+    EXPECT_EQ(Snapshot(*grid), before);
+  }
+}
+
+// Sub-headers are no records: a group's count leaves them out, its average divides by its
+// records only, and its minimum and maximum start from its first record, not from the empty
+// cell of the sub-header above it.
+TEST(GridGrouping, GroupCalculationsCountTheRecordsOfASubGroupedGroup) {
+  auto grid = KeyedGrid({"A", "A", "A", "B"});
+  const String sub[] = {"x", "y", "y", "x"};
+  const String value[] = {"5", "7", "6", "3"};
+  for (int r = 1; r <= 4; ++r) {
+    grid->SetCells(2, r, sub[r - 1]);
+    grid->SetCells(3, r, value[r - 1]);
+  }
+  grid->SortSettings()->AutoSortForGrouping = false;
+  grid->Group(1);
+  grid->SubGroup(1);
+  // Header A, sub-header x, 5, sub-header y, 7, 6, header B, sub-header x, 3.
+  ASSERT_EQ(grid->RowCount(), 10);
+  ASSERT_TRUE(grid->IsNode(2));
+  struct {
+    int Method;
+    String A, B;
+  } const cases[] = {{1, "18.00", "3.00"}, {2, "6.00", "3.00"}, {3, "5.00", "3.00"},
+                     {4, "7.00", "3.00"},  {5, "3", "1"}};
+  for (const auto& c : cases) {
+    grid->GroupCalc(2, c.Method);
+    EXPECT_EQ(grid->Cells(2, 1), c.A) << c.Method;
+    EXPECT_EQ(grid->Cells(2, 7), c.B) << c.Method;
+  }
+}
+
+// The footer's minimum and maximum of a grouped grid are those of its records: a header row
+// above them, holding a group value, empty or holding a group's sum, is no start value.
+TEST(GridGrouping, FooterMinimumAndMaximumOfAGroupedGridAreTheRecords) {
+  auto grid = KeyedGrid({"A", "A", "B", "footer"});
+  const String values[] = {"5", "7", "3"};
+  for (int r = 1; r <= 3; ++r) {
+    grid->SetCells(2, r, values[r - 1]);
+    grid->SetCells(3, r, values[r - 1] + "0");
+  }
+  grid->FloatingFooter()->SetVisible(true);
+  grid->SortSettings()->AutoSortForGrouping = false;
+  grid->Group(1);
+  // Columns: title, values (the headers' A and B), values times ten (empty in the headers).
+  const int footer = grid->RowCount() - 1;
+  const auto footerOf = [&](int ACol, TColumnCalcType Type) {
+    grid->GetCellProperties(ACol, footer)->SetCalcType(Type);
+    grid->CalcFooter(ACol);
+    return grid->Cells(ACol, footer);
+  };
+  EXPECT_EQ(footerOf(1, acMIN), "3.00");
+  EXPECT_EQ(footerOf(1, acMAX), "7.00");
+  EXPECT_EQ(footerOf(2, acMIN), "30.00");
+  grid->GroupSum(2);  // the headers now hold 120 and 30
+  EXPECT_EQ(footerOf(2, acMAX), "70.00");
 }

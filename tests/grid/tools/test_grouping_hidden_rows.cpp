@@ -100,18 +100,20 @@ void FilterOut(TRivErodovOzar& Grid, int Col, const String& Text) {
 // A filter over a grouped grid, and one removed while grouped: each group calculates over its
 // own shown rows and contracts its own rows, never the next group's header.
 TEST(GroupingHiddenRows, GroupsCoverTheirOwnRowsWhateverAFilterHides) {
-  auto grid = GridOf({{"", "A", "1"}, {"", "A", "2"}, {"", "A", "3"}, {"", "B", "10"}, {"", "B", "20"}});
+  // The numbers twice: the first column of them holds the headers' values once grouped.
+  auto grid = GridOf({{"", "A", "1", "1"}, {"", "A", "2", "2"}, {"", "A", "3", "3"}, {"", "B", "10", "10"},
+                      {"", "B", "20", "20"}});
   grid->SetFixedCols(1);
   grid->Group(1);
   FilterOut(*grid, 1, "2");
-  grid->GroupSum(1);
-  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"4.00", "1", "3", "30.00", "10", "20"}));
+  grid->GroupSum(2);
+  EXPECT_EQ(Column(*grid, 2), (std::vector<String>{"4.00", "1", "3", "30.00", "10", "20"}));
   grid->ContractNode(grid->RealRowIndex(1));
-  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"4.00", "30.00", "10", "20"}));
+  EXPECT_EQ(Column(*grid, 2), (std::vector<String>{"4.00", "30.00", "10", "20"}));
   grid->ExpandAll();
   grid->RemoveAllFilters();
   grid->ContractAll();
-  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"4.00", "30.00"}));
+  EXPECT_EQ(Column(*grid, 2), (std::vector<String>{"4.00", "30.00"}));
 
   // Filtered before grouping: the row comes back inside its group.
   auto before = GridOf({{"", "r1", "g1"}, {"", "r2", "g2"}, {"", "r3", "g1"}, {"", "r4", "g2"}, {"", "r5", "g1"}});
