@@ -212,13 +212,18 @@ String ChangeShownText(const String& Stored, TChange Change) {
 
 // The stored text is tagged, not the text the display hooks make of it: a link shown in the
 // text or a group's count would otherwise be written into the cell and stay there.
-void TRivErodovOzar::TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase) {
+void TRivErodovOzar::TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase,
+                                    bool DisplayColumns) {
   const auto tag = [&](const String& S) { return HilightInHTML(S, Text, Tag, DoCase); };
   for (int r = R.Top; r <= R.Bottom; ++r)
-    for (int c = R.Left; c <= R.Right; ++c) {
+    for (int shown = R.Left; shown <= R.Right; ++shown) {
+      const int c = DisplayColumns ? ToReal(GridIndex::DisplayCol(shown)).Value : shown;
       if (IsBaseCell(c, r))
         SetCells(c, r, ChangeShownText(GetRawCellText(c, r), tag));
       else if (StandsInForHiddenBase(c, r))  // the block shows here: its text is tagged
+        SetCells(c, r, ChangeShownText(BlockStoredText(c, r), tag));
+      else if (DisplayColumns && ShownBaseCell(shown, r) == Point(shown, r))
+        // The block's base column is hidden and the block shows first here: tagged once, here.
         SetCells(c, r, ChangeShownText(BlockStoredText(c, r), tag));
     }
 }

@@ -453,6 +453,36 @@ TEST(GridHighlight, ABlockWhoseBaseRowIsHiddenIsTaggedWhereItShows) {
   }
 }
 
+// A block whose base column is hidden shows its text in its first shown column: the routines
+// that walk the shown columns tag the block's text there, once, and leave the covered cell's own
+// text alone.
+TEST(GridHighlight, ABlockWhoseBaseColumnIsHiddenIsTaggedWhereItShows) {
+  const struct {
+    const char* Name;
+    const char* Tag;
+    std::function<void(TRivErodovOzar&)> Run;
+  } routines[] = {
+      {"highlighted row", "hi", [](TRivErodovOzar& G) { G.HilightInRow(false, false, 1, "x"); }},
+      {"highlighted grid with the fixed cells", "hi", [](TRivErodovOzar& G) { G.HilightInGrid(true, false, "x"); }},
+      {"marked row", "e", [](TRivErodovOzar& G) { G.MarkInRow(true, false, 1, "x"); }},
+      {"marked grid", "e", [](TRivErodovOzar& G) { G.MarkInGrid(false, false, "x"); }},
+  };
+  for (const auto& routine : routines) {
+    SCOPED_TRACE(routine.Name);
+    auto grid = GridOf({{"a", "bx", "cx", "d"}, {"e", "fx", "gx", "h"}});
+    grid->MergeCells(1, 1, 2, 1);
+    grid->SetRawCellText(2, 1, "own x");
+    grid->HideColumn(1);
+    routine.Run(*grid);
+    const String tag = routine.Tag;
+    EXPECT_EQ(grid->GetAllCell(1, 1), "b<" + tag + ">x</" + tag + ">");
+    EXPECT_EQ(grid->GetRawCellText(2, 1), "own x");
+    grid->UnHilightInGrid(true);
+    grid->UnMarkInGrid(true);
+    EXPECT_EQ(grid->GetAllCell(1, 1), "bx");
+  }
+}
+
 }  // namespace
 
 namespace {
