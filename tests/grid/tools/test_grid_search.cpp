@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "ToolsFixture.h"
 #include "classlib/Forms.h"
@@ -450,6 +451,25 @@ TEST(GridHighlight, ABlockWhoseBaseRowIsHiddenIsTaggedWhereItShows) {
     grid->UnHideRowsAll();
     EXPECT_EQ(grid->Cells(0, 1), "abc");
     EXPECT_EQ(grid->GetRawCellText(0, 2), "");
+  }
+}
+
+// A column or row named past the grid, up to the largest and the smallest integer, is no cell:
+// every routine returns at once and leaves the texts alone.
+TEST(GridHighlight, ColumnsAndRowsPastTheGridAreLeftAlone) {
+  auto grid = GridOf({{"ax", "bx"}, {"cx", "dx"}});
+  const int bounds[] = {-1, 2, 3, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+  for (const int v : bounds) {
+    SCOPED_TRACE(v);
+    grid->HilightInCell(false, v, 1, "x");
+    grid->MarkInCell(false, 0, v, "x");
+    grid->HilightInCol(false, false, v, "x");
+    grid->MarkInRow(true, false, v, "x");
+    grid->UnHilightInCell(v, v);
+    grid->UnMarkInRow(false, v);
+    grid->UnHilightInCol(true, v);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"ax", "cx"}));
+    EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"bx", "dx"}));
   }
 }
 
