@@ -417,6 +417,11 @@ String UnHilightInHTML(const String& Html, const String& Tag) {
   return UnescapeAngles(result);
 }
 
+String WithoutHighlights(const String& S) {
+  if (!HoldsMarkingTag(S, "HI")) return S;
+  return UnHilightInHTML(UnHilightInHTML(S, "HI"), "E");
+}
+
 String MapHighlightedTextRuns(const String& Html, const std::function<String(const String&)>& Map) {
   if (!HoldsMarkingTag(Html, "HI")) return Map(Html);
   String result;

@@ -260,8 +260,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool HasNodes() override;
   // Display row.
   int NodeIndentOfRow(int ARow) override;
-  // R in real columns and display rows, as the highlighting and marking routines give it.
-  void TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase);
+  // R in real columns and display rows, as the highlighting and marking routines give it; with
+  // DisplayColumns, R's columns are display columns: each shown column is tagged in its real
+  // column, a block whose base column is hidden in its first shown one.
+  void TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase,
+                      bool DisplayColumns = false);
   void UnTagTextInRange(const String& Tag, const TGridRect& R);
   // The same over the rows hidden (by hand, by a filter, by a contracted node) among the display
   // rows of R, in R's real columns: each that lies after the row shown above R.Top and before

@@ -208,17 +208,29 @@ String ChangeShownText(const String& Stored, TChange Change) {
   const String changed = Change(shown);
   return changed == shown ? Stored : EncodeWideText(Utf8ToWide(changed));
 }
+
+// The part of R on a grid of Cols columns and Rows rows: a cell outside it has no text, and a
+// walk up to the largest integer would never end.
+TGridRect OnGrid(const TGridRect& R, int Cols, int Rows) {
+  return TGridRect{std::max(R.Left, 0), std::max(R.Top, 0), std::min(R.Right, Cols - 1), std::min(R.Bottom, Rows - 1)};
+}
 }  // namespace
 
 // The stored text is tagged, not the text the display hooks make of it: a link shown in the
 // text or a group's count would otherwise be written into the cell and stay there.
-void TRivErodovOzar::TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase) {
+void TRivErodovOzar::TagTextInRange(const String& Text, const String& Tag, const TGridRect& R, bool DoCase,
+                                    bool DisplayColumns) {
   const auto tag = [&](const String& S) { return HilightInHTML(S, Text, Tag, DoCase); };
-  for (int r = R.Top; r <= R.Bottom; ++r)
-    for (int c = R.Left; c <= R.Right; ++c) {
+  const TGridRect on = OnGrid(R, DisplayColumns ? ColCount() : AllColCount(), RowCount());
+  for (int r = on.Top; r <= on.Bottom; ++r)
+    for (int shown = on.Left; shown <= on.Right; ++shown) {
+      const int c = DisplayColumns ? ToReal(GridIndex::DisplayCol(shown)).Value : shown;
       if (IsBaseCell(c, r))
         SetCells(c, r, ChangeShownText(GetRawCellText(c, r), tag));
       else if (StandsInForHiddenBase(c, r))  // the block shows here: its text is tagged
+        SetCells(c, r, ChangeShownText(BlockStoredText(c, r), tag));
+      else if (DisplayColumns && ShownBaseCell(shown, r) == Point(shown, r))
+        // The block's base column is hidden and the block shows first here: tagged once, here.
         SetCells(c, r, ChangeShownText(BlockStoredText(c, r), tag));
     }
 }
@@ -228,8 +240,9 @@ void TRivErodovOzar::TagTextInRange(const String& Text, const String& Tag, const
 // its block's hidden base takes them out of the block's text as well.
 void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
   const auto untag = [&](const String& S) { return UnHilightInHTML(S, Tag); };
-  for (int r = R.Top; r <= R.Bottom; ++r)
-    for (int c = R.Left; c <= R.Right; ++c) {
+  const TGridRect on = OnGrid(R, AllColCount(), RowCount());
+  for (int r = on.Top; r <= on.Bottom; ++r)
+    for (int c = on.Left; c <= on.Right; ++c) {
       const String stored = GetRawCellText(c, r), untagged = ChangeShownText(stored, untag);
       if (IsBaseCell(c, r)) {
         SetCells(c, r, untagged);

@@ -44,12 +44,9 @@ TGridRect TRivErodovOzar::TagGridRange(bool DoFixed, bool WithHidden) {
                    RowCount() - FFixedFooters - 1};
 }
 
-// R in display columns: each shown column is tagged in its real column, a hidden one is left alone.
+// R in display columns: a hidden column is left alone.
 void TRivErodovOzar::TagTextInShownColumns(const String& Text, const String& Tag, const TGridRect& R, bool DoCase) {
-  for (int c = R.Left; c <= R.Right; ++c) {
-    const int real = ToReal(GridIndex::DisplayCol(c)).Value;
-    TagTextInRange(Text, Tag, TGridRect{real, R.Top, real, R.Bottom}, DoCase);
-  }
+  TagTextInRange(Text, Tag, R, DoCase, true);
 }
 
 // ---- Highlighting ----

@@ -252,7 +252,8 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
     if (props != nullptr && !props->IsBaseCell()) return false;
   }
   if (!Wide) {
-    String t = p.Contains(fnIncludeHiddenRows) ? GetAllCell(textCol, textRow) : Cells(textCol, textRow);
+    // A highlighted cell is searched as it was: the highlight wrote its angles as references.
+    String t = WithoutHighlights(p.Contains(fnIncludeHiddenRows) ? GetAllCell(textCol, textRow) : Cells(textCol, textRow));
     if (!matchCase) t = AnsiUpperCase(t);
     if (p.Contains(fnIgnoreHTMLTags)) t = HTMLToPlainText(t);
     if (SearchCache == kEmptyCellSearch) return t.empty();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "ToolsFixture.h"
 #include "classlib/Forms.h"
@@ -450,6 +451,55 @@ TEST(GridHighlight, ABlockWhoseBaseRowIsHiddenIsTaggedWhereItShows) {
     grid->UnHideRowsAll();
     EXPECT_EQ(grid->Cells(0, 1), "abc");
     EXPECT_EQ(grid->GetRawCellText(0, 2), "");
+  }
+}
+
+// A column or row named past the grid, up to the largest and the smallest integer, is no cell:
+// every routine returns at once and leaves the texts alone.
+TEST(GridHighlight, ColumnsAndRowsPastTheGridAreLeftAlone) {
+  auto grid = GridOf({{"ax", "bx"}, {"cx", "dx"}});
+  const int bounds[] = {-1, 2, 3, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+  for (const int v : bounds) {
+    SCOPED_TRACE(v);
+    grid->HilightInCell(false, v, 1, "x");
+    grid->MarkInCell(false, 0, v, "x");
+    grid->HilightInCol(false, false, v, "x");
+    grid->MarkInRow(true, false, v, "x");
+    grid->UnHilightInCell(v, v);
+    grid->UnMarkInRow(false, v);
+    grid->UnHilightInCol(true, v);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"ax", "cx"}));
+    EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"bx", "dx"}));
+  }
+}
+
+// A block whose base column is hidden shows its text in its first shown column: the routines
+// that walk the shown columns tag the block's text there, once, and leave the covered cell's own
+// text alone.
+TEST(GridHighlight, ABlockWhoseBaseColumnIsHiddenIsTaggedWhereItShows) {
+  const struct {
+    const char* Name;
+    const char* Tag;
+    std::function<void(TRivErodovOzar&)> Run;
+  } routines[] = {
+      {"highlighted row", "hi", [](TRivErodovOzar& G) { G.HilightInRow(false, false, 1, "x"); }},
+      {"highlighted grid with the fixed cells", "hi", [](TRivErodovOzar& G) { G.HilightInGrid(true, false, "x"); }},
+      {"marked row", "e", [](TRivErodovOzar& G) { G.MarkInRow(true, false, 1, "x"); }},
+      {"marked grid", "e", [](TRivErodovOzar& G) { G.MarkInGrid(false, false, "x"); }},
+  };
+  for (const auto& routine : routines) {
+    SCOPED_TRACE(routine.Name);
+    auto grid = GridOf({{"a", "bx", "cx", "d"}, {"e", "fx", "gx", "h"}});
+    grid->MergeCells(1, 1, 2, 1);
+    grid->SetRawCellText(2, 1, "own x");
+    grid->HideColumn(1);
+    routine.Run(*grid);
+    const String tag = routine.Tag;
+    EXPECT_EQ(grid->GetAllCell(1, 1), "b<" + tag + ">x</" + tag + ">");
+    EXPECT_EQ(grid->GetRawCellText(2, 1), "own x");
+    grid->UnHilightInGrid(true);
+    grid->UnMarkInGrid(true);
+    EXPECT_EQ(grid->GetAllCell(1, 1), "bx");
   }
 }
 

@@ -122,6 +122,34 @@ TEST_F(GridSearchFooterPanel, AlwaysHighlightedTextsComeBackExactlyAfterTheButto
   for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid->Cells(1, r), texts[r - 1]) << r;
 }
 
+// Highlighting writes the angles of a text as character references; the buttons still find
+// the text a person typed and sees, from cell to cell, whether the highlight is the button's or
+// always on.
+TEST(GridSearchFooterHighlighted, TheButtonsFindTextsWithAnglesInHighlightedCells) {
+  for (const bool always : {false, true}) {
+    SCOPED_TRACE(always);
+    auto grid = GridOf({{"a<b"}, {"q"}, {"c <b"}, {"x > y"}});
+    grid->SearchFooter()->SetVisible(true);
+    grid->SearchFooter()->AlwaysHighLight = always;
+    TSearchPanel* panel = grid->SearchPanel();
+    panel->Edit()->SetText("<b");
+    if (!always) {
+      panel->HiliteButton()->SetDown(true);
+      grid->SearchHighlightClick(panel);
+    }
+    ASSERT_EQ(grid->Cells(0, 1), "a<hi>&#60;b</hi>");
+    EXPECT_EQ(grid->SearchCell, (TPoint{0, 1}));
+    grid->SearchForwardClick(nullptr);
+    EXPECT_EQ(grid->SearchCell, (TPoint{0, 3}));
+    grid->SearchBackwardClick(nullptr);
+    EXPECT_EQ(grid->SearchCell, (TPoint{0, 1}));
+    panel->Edit()->SetText("> y");
+    EXPECT_EQ(grid->SearchCell, (TPoint{0, 4}));
+    grid->SearchBackwardClick(nullptr);
+    EXPECT_EQ(grid->SearchCell, (TPoint{-1, -1})) << "no other cell holds it";
+  }
+}
+
 // Alt+letter reaches the form's controls as a dialog character; the grid answers for the
 // accelerators of its footer's buttons while the footer shows.
 TEST_F(GridSearchFooterPanel, AcceleratorsOfTheButtonsFindAndHighlight) {
