@@ -5,6 +5,7 @@
 // height, into the hidden-row store. Runs of rows are moved in one step each way, so hiding
 // and showing n rows costs time linear in n, not n squared.
 #include <algorithm>
+#include <climits>
 
 #include "grid/model/RivErodovOzar.h"
 #include "grid/model/SyncHandingOn.h"
@@ -30,7 +31,7 @@ int TRivErodovOzar::RealColIndex(int ACol) const {
     if (visible == ACol) return c;
     ++visible;
   }
-  return ACol + FNumHidden;
+  return ACol > INT_MAX - FNumHidden ? INT_MAX : ACol + FNumHidden;
 }
 
 int TRivErodovOzar::DisplColFromReal(int ACol) const {
@@ -234,10 +235,15 @@ void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
   ToRow = std::min(ToRow, AllRowCount() - 1);
   if (FromRow < 0 || ToRow < FromRow || IsHiddenRow(FromRow)) return;
   const int dispFrom = ToDisplay(GridIndex::RealRow(FromRow)).Value;
-  const int count = std::min(ToRow - FromRow + 1, std::max(0, std::min(RowCount() - dispFrom, RowCount() - 1)));
+  // A row of the run hidden before is no shown row: the run's shown rows follow each other on
+  // screen, and each is stored under its own real row, not under its place in the run.
+  std::vector<int> shown;
+  for (int r = FromRow; r <= ToRow; ++r)
+    if (!FGridItems.HasIdx(r)) shown.push_back(r);
+  const int count = std::min(static_cast<int>(shown.size()), std::max(0, std::min(RowCount() - dispFrom, RowCount() - 1)));
   if (count <= 0) return;
   EndEditBeforeRowsMove(dispFrom);
-  for (int k = 0; k < count; ++k) FGridItems.Add(FromRow + k, 0, StoreTakeRow(dispFrom + k));
+  for (int k = 0; k < count; ++k) FGridItems.Add(shown[static_cast<size_t>(k)], 0, StoreTakeRow(dispFrom + k));
   // The run goes by copying, as RemoveRowsEx does; hiding changes no other hidden row's index.
   RemoveRowsExCore(dispFrom, count, false);
   CellControlsUpdate(false);
@@ -406,6 +412,9 @@ void TRivErodovOzar::UnHideRowsAll() {
 
 void TRivErodovOzar::UnHideRowList() {
   // Only the last level's rows leave the store: rows hidden by hand or by older levels stay.
+  // Without a level there is nothing to undo (the levels below 0 are those of rows hidden by
+  // hand and by contracted nodes).
+  if (FFilterLevel <= 0) return;
   const int level = FFilterLevel - 1;
   std::vector<std::unique_ptr<TGridItem>> items;
   std::vector<std::unique_ptr<TGridItem>> keep;
