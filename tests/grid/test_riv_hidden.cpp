@@ -2,6 +2,7 @@
 // every text, height and cell property where it belongs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <type_traits>
 
 #include "RivGridFixture.h"
@@ -226,6 +227,26 @@ TEST(RivHidden, HideRowsExOverARowHiddenBeforeStoresEachRowUnderItsOwnIndex) {
   }
   grid->UnHideRowsAll();
   EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// A covered cell reads as its block by real row too, hidden or shown: the text its own slot
+// kept from before the merge never shows.
+TEST(RivHidden, ACoveredCellOfAHiddenRowReadsAsItsBlock) {
+  const struct {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> hide;
+  } cases[] = {{"by hand", [](TRivErodovOzar& g) { g.HideRow(2); }},
+               {"by a row list", [](TRivErodovOzar& g) { g.HideRowList({2}); }},
+               {"by copying", [](TRivErodovOzar& g) { g.HideRowsEx(2, 2); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = MakeGrid(3, 8);
+    FillNamed(*grid);
+    grid->MergeCells(1, 1, 1, 3);
+    c.hide(*grid);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid->GetAllCell(1, r), "1:1") << "real row " << r;
+    EXPECT_EQ(grid->GetAllCell(2, 2), "2:2");
+  }
 }
 
 // Undoing the last filter level with no level applied has nothing to undo: rows hidden by hand

@@ -99,8 +99,18 @@ int TRivErodovOzar::RealRowIndex(int ARow) const {
 
 int TRivErodovOzar::DisplRowIndex(int ARow) const { return ARow - FGridItems.CountBelow(ARow); }
 
+// A shown cell reads through its block already; a hidden covered cell reads its base too, where
+// that base still spans it (one whose base is gone stands alone): the text its own slot kept
+// from before the merge is no text of the grid's.
 String TRivErodovOzar::GetAllCell(int ACol, int ARow) {
   if (FGridItems.HasIdx(ARow)) {
+    const TCellProperties* p = RealCellProps(ACol, ARow);
+    if (p != nullptr && !p->IsBaseCell() && p->CellSpanX() >= 0 && p->CellSpanY() >= 0) {
+      const int bc = ACol - p->CellSpanX(), br = ARow - p->CellSpanY();
+      const TCellProperties* b = bc >= 0 && br >= 0 ? RealCellProps(bc, br) : nullptr;
+      if (b != nullptr && b->IsBaseCell() && b->CellSpanX() >= p->CellSpanX() && b->CellSpanY() >= p->CellSpanY())
+        return GetAllCell(bc, br);
+    }
     for (int i = 0; i < FGridItems.Count(); ++i) {
       TGridItem* item = FGridItems.Items(i);
       if (item->Idx() != ARow) continue;
@@ -112,20 +122,7 @@ String TRivErodovOzar::GetAllCell(int ACol, int ARow) {
   return Cells(ACol, ToDisplay(GridIndex::RealRow(ARow)).Value);
 }
 
-String TRivErodovOzar::BlockAllCell(int ACol, int ARealRow) {
-  // A shown cell reads through its block already; a hidden covered cell reads its base, where
-  // that base still spans it (one whose base is gone stands alone).
-  if (FGridItems.HasIdx(ARealRow)) {
-    const TCellProperties* p = RealCellProps(ACol, ARealRow);
-    if (p != nullptr && !p->IsBaseCell() && p->CellSpanX() >= 0 && p->CellSpanY() >= 0) {
-      const int bc = ACol - p->CellSpanX(), br = ARealRow - p->CellSpanY();
-      const TCellProperties* b = bc >= 0 && br >= 0 ? RealCellProps(bc, br) : nullptr;
-      if (b != nullptr && b->IsBaseCell() && b->CellSpanX() >= p->CellSpanX() && b->CellSpanY() >= p->CellSpanY())
-        return GetAllCell(bc, br);
-    }
-  }
-  return GetAllCell(ACol, ARealRow);
-}
+String TRivErodovOzar::BlockAllCell(int ACol, int ARealRow) { return GetAllCell(ACol, ARealRow); }
 
 String TRivErodovOzar::HiddenRowText(int ACol, int ARealRow) const {
   for (int i = 0; i < FGridItems.Count(); ++i)
