@@ -214,9 +214,9 @@ std::string ColumnCellsStep(W& w, std::ostringstream& Name) {
   Name << "merge the cells of column " << c << (main ? " (main)" : "");
   g.MergeColumnCells(c, main);
   // Each cell is read as it shows (a covered one as its block). Without the main merge a run
-  // also needs its rows merged alike in another column: rows of the standing block, when one
-  // of its columns is among the first ColCount real ones.
-  const bool tall = m.Bc >= 0 && m.By > 1 && m.Bc < g.ColCount();
+  // also needs its rows merged alike in another column: rows of the standing block, in
+  // whichever stored columns it lies (hidden ones too).
+  const bool tall = m.Bc >= 0 && m.By > 1;
   const auto alike = [&](int a, int b) { return tall && a >= m.Br && b >= m.Br && a < m.Br + m.By && b < m.Br + m.By; };
   std::vector<std::pair<int, int>> runs;  // first row, length
   for (int d = first; d <= last;) {

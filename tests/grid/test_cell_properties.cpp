@@ -91,6 +91,25 @@ TEST(CellProperties, CellObjectAndGraphicKeepTheText) {
   g.GetCellProperties(3, 3)->SetGraphicObject(nullptr);  // the test owns this one
 }
 
+// Whether the cell is empty is a question about its stored text: a display hook that shows a
+// stored text as empty must not make the bracket around the new properties overwrite it.
+TEST(CellProperties, CellObjectAndGraphicKeepATextTheHookShowsEmpty) {
+  GridInWindow w;
+  TTestGrid& g = *w.grid;
+  g.FNormalRowCount = g.RowCount();
+  g.SetCells(1, 1, "kept");
+  g.SetCells(2, 2, "kept too");
+  g.OnGetDisplText = [](TObject*, int, int, String& Value) { Value = ""; };
+  g.SetCellObject(1, 1, 42);
+  testgrid::TCellGraphic graphic;
+  g.SetCellGraphicObject(2, 2, &graphic);
+  g.OnGetDisplText = nullptr;
+  EXPECT_EQ(g.Cells(1, 1), "kept");
+  EXPECT_EQ(g.Cells(2, 2), "kept too");
+  EXPECT_EQ(g.GetCellObject(1, 1), 42);
+  g.GetCellProperties(2, 2)->SetGraphicObject(nullptr);  // the test owns this one
+}
+
 TEST(CellProperties, ReplacingFreeingAndClearingSlots) {
   GridInWindow w;
   TTestGrid& g = *w.grid;

@@ -282,8 +282,17 @@ struct Model {
   // What a shown cell reads: a covered cell reads its block's base cell.
   String Shows(int c, int r) const { return Covered(c, r) ? BaseRow().Cells[Bc] : Shown[r].Cells[c]; }
   String AllCell(int c, int r) const {
-    for (const Stored& s : Store)
-      if (s.Idx == r) return s.R.Cells[c];
+    for (const Stored& s : Store) {
+      if (s.Idx != r) continue;
+      // a hidden covered cell of the block reads as the block (its rows by id, or the hidden
+      // rows between its shown ones)
+      const bool byIds = !BIds.empty();
+      const bool inRows = byIds ? std::find(BIds.begin(), BIds.end(), s.R.Id) != BIds.end()
+                                : By > 1 && s.Idx > RealRow(Br) && s.Idx < RealRow(Br + By - 1);
+      const bool base = byIds && s.R.Id == BIds[0] && c == Bc;
+      const bool covered = Bc >= 0 && c >= Bc && c < Bc + Bx && inRows && !base;
+      return covered ? BaseRow().Cells[Bc] : s.R.Cells[c];
+    }
     // a real row past the shown ones (a hidden row kept beyond a cut) holds nothing
     return r - Below(r) < static_cast<int>(Shown.size()) ? Shows(c, r - Below(r)) : String();
   }

@@ -2,6 +2,7 @@
 // every text, height and cell property where it belongs.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <type_traits>
 
 #include "RivGridFixture.h"
@@ -208,6 +209,71 @@ TEST(RivHidden, RunsReachingPastTheLastRowEndThere) {
     grid->UnHideRowsAll();
     EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
   }
+}
+
+// A run over a row hidden before hides the run's other rows, each under its own real row, so
+// that the mapping and the reads by real row still name the rows the grid shows.
+TEST(RivHidden, HideRowsExOverARowHiddenBeforeStoresEachRowUnderItsOwnIndex) {
+  auto grid = MakeGrid(2, 10);
+  FillNamed(*grid);
+  grid->HideRow(3);
+  grid->HideRowsEx(2, 4);
+  EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 5, 6, 7, 8, 9}));
+  for (int d = 0; d < grid->RowCount(); ++d)
+    EXPECT_EQ("r" + IntToStr(grid->RealRowIndex(d)), grid->Cells(0, d)) << "display row " << d;
+  for (int r = 0; r < 10; ++r) {
+    EXPECT_EQ(grid->GetAllCell(0, r), "r" + IntToStr(r)) << "real row " << r;
+    EXPECT_EQ(grid->IsHiddenRow(r), r >= 2 && r <= 4) << "real row " << r;
+  }
+  grid->UnHideRowsAll();
+  EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+// A covered cell reads as its block by real row too, hidden or shown: the text its own slot
+// kept from before the merge never shows.
+TEST(RivHidden, ACoveredCellOfAHiddenRowReadsAsItsBlock) {
+  const struct {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> hide;
+  } cases[] = {{"by hand", [](TRivErodovOzar& g) { g.HideRow(2); }},
+               {"by a row list", [](TRivErodovOzar& g) { g.HideRowList({2}); }},
+               {"by copying", [](TRivErodovOzar& g) { g.HideRowsEx(2, 2); }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = MakeGrid(3, 8);
+    FillNamed(*grid);
+    grid->MergeCells(1, 1, 1, 3);
+    c.hide(*grid);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(grid->GetAllCell(1, r), "1:1") << "real row " << r;
+    EXPECT_EQ(grid->GetAllCell(2, 2), "2:2");
+  }
+}
+
+// Undoing the last filter level with no level applied has nothing to undo: rows hidden by hand
+// stay hidden.
+TEST(RivHidden, UndoingAFilterLevelWhenThereIsNoneLeavesHandHiddenRows) {
+  auto grid = MakeGrid(2, 8);
+  FillNamed(*grid);
+  grid->HideRow(3);
+  grid->UnHideRowList();
+  EXPECT_TRUE(grid->IsHiddenRow(3));
+  EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 4, 5, 6, 7}));
+  grid->HideRowList({1});
+  grid->UnHideRowList();
+  grid->SetFilterLevel(grid->FilterLevel() - 1);  // as the filter code does after each
+  grid->UnHideRowList();
+  EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 4, 5, 6, 7}));
+}
+
+// The mapping of the largest index stays an index: a count of hidden ones does not wrap it.
+TEST(RivHidden, TheLargestIndexMapsWithoutWrapping) {
+  auto grid = MakeGrid(4, 6);
+  grid->HideRow(2);
+  grid->HideColumn(1);
+  EXPECT_EQ(grid->RealRowIndex(2147483647), 2147483647);
+  EXPECT_EQ(grid->RealColIndex(2147483647), 2147483647);
+  EXPECT_EQ(grid->RealRowIndex(2147483646), 2147483647);
+  EXPECT_EQ(grid->RealColIndex(2147483646), 2147483647);
 }
 
 TEST(RivHidden, FilterLevelsUndoneInReverseGiveTheOrderBack) {

@@ -431,6 +431,27 @@ TEST(RoutinesOverHidden, SplittingAllBlocksReachesTheLastRealColumn) {
   }
 }
 
+// The base grid's walks over every column (spans, freeing, clearing a row) go over every stored
+// column: a hidden column does not push the last real one out of them.
+TEST(RoutinesOverHidden, WalksOverEveryColumnReachTheLastRealColumn) {
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "column 1 hidden" : "nothing hidden");
+    auto grid = NamedGrid(6, 8);
+    grid->MergeCells(5, 2, 1, 3);
+    for (int r = 2; r <= 4; ++r) grid->SetCells(3, r, "same");
+    if (hidden) grid->HideColumn(1);
+    EXPECT_EQ(grid->MinRowSpan(2), 2);
+    EXPECT_EQ(grid->MaxRowSpan(2), 2);
+    EXPECT_TRUE(grid->RowSpanIdentical(2, 3));
+    grid->MergeColumnCells(3, false);  // the run lies beside the block's rows
+    EXPECT_TRUE(grid->IsMergedCell(3, 3));
+    grid->ClearRowCells(6);
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(grid->GetRawCellText(c, 6), "") << c;
+    grid->FreeAllCellProperties();
+    EXPECT_FALSE(grid->HasCellProperties(5, 2));
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -102,6 +102,9 @@ class TBaseGrid : public TObjStringGrid {
   TPoint CellExt(int ACol, int ARow) const;
   // The block in cell coordinates: base cell and far corner.
   TRect FullCell(int ACol, int ARow) const;
+  // The columns of the cell store, hidden ones included: what walks over every column of a row
+  // goes this far (a grid that hides columns keeps their cells past the shown count).
+  virtual int AllColCount() const { return ColCount(); }
   // Blocks are kept by real column; a grid that hides columns maps its shown columns here.
   virtual int RealColIndex(int ACol) const { return ACol; }
   virtual int DisplColFromReal(int ACol) const { return ACol; }

@@ -9,6 +9,9 @@
 
 // ---- Cell properties and objects ----
 
+// Columns here are columns of the cell store: the walks over every column of a row go over
+// AllColCount of them, hidden columns included.
+
 TCellProperties* TBaseGrid::GetCellProperties(int ACol, int ARow) {
   if (TCellProperties* existing = Props(ACol, ARow)) return existing;
   auto* props = new TCellProperties(this, ACol, ARow);
@@ -71,7 +74,7 @@ void TBaseGrid::FreeCellPropertiesRect(int Col1, int Row1, int Col2, int Row2) {
   }
 }
 
-void TBaseGrid::FreeAllCellProperties() { FreeCellPropertiesRect(0, 0, ColCount() - 1, RowCount() - 1); }
+void TBaseGrid::FreeAllCellProperties() { FreeCellPropertiesRect(0, 0, AllColCount() - 1, RowCount() - 1); }
 
 void TBaseGrid::ClearCellAndObject(int ACol, int ARow) {
   SetCells(ACol, ARow, "");
@@ -86,7 +89,7 @@ void TBaseGrid::ClearColumnCells(int ACol) {
 }
 
 void TBaseGrid::ClearRowCells(int ARow) {
-  for (int c = 0; c < ColCount(); ++c) {
+  for (int c = 0; c < AllColCount(); ++c) {
     SetRawCellObject(c, ARow, nullptr);
     SetCells(c, ARow, "");
   }
@@ -98,10 +101,12 @@ int TBaseGrid::GetCellObject(int ACol, int ARow) const {
 }
 
 // Making properties must not leave a blank in an empty cell: a blank stands in the cell while
-// they are set, and the empty text is written back afterwards.
+// they are set, and the empty text is written back afterwards. Empty is the stored text (the
+// block's), not the shown one: a display hook may show a stored text as empty, and writing the
+// empty text back would then wipe it.
 template <class F>
 void TBaseGrid::WithBlankIfEmpty(int ACol, int ARow, F SetProps) {
-  const bool empty = Cells(ACol, ARow).empty();
+  const bool empty = BlockStoredText(ACol, ARow).empty();
   if (empty) SetCells(ACol, ARow, " ");
   SetProps();
   if (empty) SetCells(ACol, ARow, "");
@@ -290,7 +295,7 @@ TPoint TBaseGrid::ShownBaseCell(int ACol, int ARow) const {
 
 int TBaseGrid::MinRowSpan(int ARow) const {
   int result = RowCount();
-  for (int c = 0; c < ColCount(); ++c) {
+  for (int c = 0; c < AllColCount(); ++c) {
     int y = CellSpan(c, ARow).Y;
     if (y > 0 && y < result) result = y;
   }
@@ -299,7 +304,7 @@ int TBaseGrid::MinRowSpan(int ARow) const {
 
 int TBaseGrid::MaxRowSpan(int ARow) const {
   int result = 0;
-  for (int c = 0; c < ColCount(); ++c) {
+  for (int c = 0; c < AllColCount(); ++c) {
     int y = CellSpan(c, ARow).Y;
     if (y > 0 && y < RowCount() && y > result) result = y;
   }
@@ -308,7 +313,7 @@ int TBaseGrid::MaxRowSpan(int ARow) const {
 
 bool TBaseGrid::RowSpanIdentical(int ARow1, int ARow2) const {
   bool counted = false;
-  for (int c = 0; c < ColCount(); ++c) {
+  for (int c = 0; c < AllColCount(); ++c) {
     if (CellSpan(c, ARow1).Y > 0 && CellSpan(c, ARow2).Y > 0) {
       counted = true;
       if (BaseCell(c, ARow1).Y != BaseCell(c, ARow2).Y) return false;

@@ -1,6 +1,7 @@
 #include "grid/model/GridItems.h"
 
 #include <algorithm>
+#include <climits>
 
 String TGridItemStrings::Get(Integer Index) const {
   if (Index < 0 || Index >= GetCount()) return String();
@@ -118,6 +119,7 @@ int TGridItems::RealFromDisplay(int ARow) const {
   for (int idx : s) {
     if (idx == last) continue;  // a value stored twice hides one row
     last = idx;
+    if (real == INT_MAX) break;  // the largest index has no row past it to move to
     if (idx <= real)
       ++real;
     else

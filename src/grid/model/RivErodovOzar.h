@@ -148,7 +148,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetRowCount(int Value) override;
   void SetColCount(int Value) override;
   int AllRowCount() const { return RowCount() + NumHiddenRows(); }
-  int AllColCount() const { return ColCount() + FNumHidden; }
+  int AllColCount() const override { return ColCount() + FNumHidden; }
   int TotalRowCount() const { return AllRowCount(); }
   int TotalColCount() const { return AllColCount(); }
   // 1 when the platform count is 0 and the fixed row (column) is kept always.

@@ -5,6 +5,7 @@
 // height, into the hidden-row store. Runs of rows are moved in one step each way, so hiding
 // and showing n rows costs time linear in n, not n squared.
 #include <algorithm>
+#include <climits>
 
 #include "grid/model/RivErodovOzar.h"
 #include "grid/model/SyncHandingOn.h"
@@ -30,7 +31,7 @@ int TRivErodovOzar::RealColIndex(int ACol) const {
     if (visible == ACol) return c;
     ++visible;
   }
-  return ACol + FNumHidden;
+  return ACol > INT_MAX - FNumHidden ? INT_MAX : ACol + FNumHidden;
 }
 
 int TRivErodovOzar::DisplColFromReal(int ACol) const {
@@ -98,8 +99,18 @@ int TRivErodovOzar::RealRowIndex(int ARow) const {
 
 int TRivErodovOzar::DisplRowIndex(int ARow) const { return ARow - FGridItems.CountBelow(ARow); }
 
+// A shown cell reads through its block already; a hidden covered cell reads its base too, where
+// that base still spans it (one whose base is gone stands alone): the text its own slot kept
+// from before the merge is no text of the grid's.
 String TRivErodovOzar::GetAllCell(int ACol, int ARow) {
   if (FGridItems.HasIdx(ARow)) {
+    const TCellProperties* p = RealCellProps(ACol, ARow);
+    if (p != nullptr && !p->IsBaseCell() && p->CellSpanX() >= 0 && p->CellSpanY() >= 0) {
+      const int bc = ACol - p->CellSpanX(), br = ARow - p->CellSpanY();
+      const TCellProperties* b = bc >= 0 && br >= 0 ? RealCellProps(bc, br) : nullptr;
+      if (b != nullptr && b->IsBaseCell() && b->CellSpanX() >= p->CellSpanX() && b->CellSpanY() >= p->CellSpanY())
+        return GetAllCell(bc, br);
+    }
     for (int i = 0; i < FGridItems.Count(); ++i) {
       TGridItem* item = FGridItems.Items(i);
       if (item->Idx() != ARow) continue;
@@ -111,20 +122,7 @@ String TRivErodovOzar::GetAllCell(int ACol, int ARow) {
   return Cells(ACol, ToDisplay(GridIndex::RealRow(ARow)).Value);
 }
 
-String TRivErodovOzar::BlockAllCell(int ACol, int ARealRow) {
-  // A shown cell reads through its block already; a hidden covered cell reads its base, where
-  // that base still spans it (one whose base is gone stands alone).
-  if (FGridItems.HasIdx(ARealRow)) {
-    const TCellProperties* p = RealCellProps(ACol, ARealRow);
-    if (p != nullptr && !p->IsBaseCell() && p->CellSpanX() >= 0 && p->CellSpanY() >= 0) {
-      const int bc = ACol - p->CellSpanX(), br = ARealRow - p->CellSpanY();
-      const TCellProperties* b = bc >= 0 && br >= 0 ? RealCellProps(bc, br) : nullptr;
-      if (b != nullptr && b->IsBaseCell() && b->CellSpanX() >= p->CellSpanX() && b->CellSpanY() >= p->CellSpanY())
-        return GetAllCell(bc, br);
-    }
-  }
-  return GetAllCell(ACol, ARealRow);
-}
+String TRivErodovOzar::BlockAllCell(int ACol, int ARealRow) { return GetAllCell(ACol, ARealRow); }
 
 String TRivErodovOzar::HiddenRowText(int ACol, int ARealRow) const {
   for (int i = 0; i < FGridItems.Count(); ++i)
@@ -234,10 +232,15 @@ void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
   ToRow = std::min(ToRow, AllRowCount() - 1);
   if (FromRow < 0 || ToRow < FromRow || IsHiddenRow(FromRow)) return;
   const int dispFrom = ToDisplay(GridIndex::RealRow(FromRow)).Value;
-  const int count = std::min(ToRow - FromRow + 1, std::max(0, std::min(RowCount() - dispFrom, RowCount() - 1)));
+  // A row of the run hidden before is no shown row: the run's shown rows follow each other on
+  // screen, and each is stored under its own real row, not under its place in the run.
+  std::vector<int> shown;
+  for (int r = FromRow; r <= ToRow; ++r)
+    if (!FGridItems.HasIdx(r)) shown.push_back(r);
+  const int count = std::min(static_cast<int>(shown.size()), std::max(0, std::min(RowCount() - dispFrom, RowCount() - 1)));
   if (count <= 0) return;
   EndEditBeforeRowsMove(dispFrom);
-  for (int k = 0; k < count; ++k) FGridItems.Add(FromRow + k, 0, StoreTakeRow(dispFrom + k));
+  for (int k = 0; k < count; ++k) FGridItems.Add(shown[static_cast<size_t>(k)], 0, StoreTakeRow(dispFrom + k));
   // The run goes by copying, as RemoveRowsEx does; hiding changes no other hidden row's index.
   RemoveRowsExCore(dispFrom, count, false);
   CellControlsUpdate(false);
@@ -406,6 +409,9 @@ void TRivErodovOzar::UnHideRowsAll() {
 
 void TRivErodovOzar::UnHideRowList() {
   // Only the last level's rows leave the store: rows hidden by hand or by older levels stay.
+  // Without a level there is nothing to undo (the levels below 0 are those of rows hidden by
+  // hand and by contracted nodes).
+  if (FFilterLevel <= 0) return;
   const int level = FFilterLevel - 1;
   std::vector<std::unique_ptr<TGridItem>> items;
   std::vector<std::unique_ptr<TGridItem>> keep;
