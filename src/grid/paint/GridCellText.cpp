@@ -122,6 +122,9 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     ACanvas->Brush()->SetColor(Color());
     ACanvas->Font()->SetColor(Font()->Color());
     linkColor = URLColor();
+    // The font is zoomed already; unzoomed while the cell's colours (and maybe its own font
+    // size) are applied again, it is zoomed once more, so that it is zoomed once either way.
+    ACanvas->Font()->SetSize(ACanvas->Font()->Size() - FZoomFactor);
     GetCellColor(hook.X, hook.Y, AState, ACanvas->Brush(), ACanvas->Font());
     ACanvas->Font()->SetSize(ACanvas->Font()->Size() + FZoomFactor);
   }
