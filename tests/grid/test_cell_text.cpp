@@ -132,6 +132,44 @@ TEST_F(CellPaint, AlignmentWrapAndEllipsisPlaceTheInk) {
   EXPECT_GT(InkIn(Rect(cut.Left, cut.Top, cut.Right, cut.Bottom)), 0);
 }
 
+// The zoom grows a cell's font once, also where a disjunct row or column selection gives an
+// unselected cell its own colours back.
+TEST_F(CellPaint, ZoomGrowsTheFontOnceUnderDisjunctSelections) {
+  struct Case {
+    const char* what;
+    bool rows, cols;
+  };
+  const Case cases[] = {{"no disjunct selection", false, false},
+                        {"disjunct rows", true, false},
+                        {"disjunct columns", false, true}};
+  int expected = -1;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    grid_->SetZoomFactor(6);
+    grid_->SetCells(1, 2, "iiii");
+    grid_->SetCells(2, 2, "iiii");
+    grid_->SetCellFontSize(2, 2, 8);
+    grid_->FocusCell(3, 5);
+    grid_->MouseActions()->SetDisjunctRowSelect(k.rows);
+    grid_->MouseActions()->SetDisjunctColSelect(k.cols);
+    Paint();
+    // Ink rows of the two texts: the height of their letters.
+    auto inkHeight = [&](const TRect& R) {
+      int top = -1, bottom = -1;
+      for (int y = R.Top; y < R.Bottom - 1; ++y)
+        if (InkIn(Rect(R.Left + 1, y, R.Right - 1, y + 1)) > 0) {
+          if (top < 0) top = y;
+          bottom = y;
+        }
+      return top < 0 ? 0 : bottom - top + 1;
+    };
+    const int heights = inkHeight(CellBox(1, 2)) * 100 + inkHeight(CellBox(2, 2));
+    if (expected < 0) expected = heights;
+    EXPECT_EQ(heights, expected);
+  }
+}
+
 TEST_F(CellPaint, APasswordCellShowsOneMaskPerCharacter) {
   // Five characters each: an accented letter, and one beyond the basic plane (two UTF-16 units).
   grid_->SetCells(1, 1, "abcdé");

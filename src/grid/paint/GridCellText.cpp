@@ -13,6 +13,7 @@
 #include "grid/base/ZudAzud.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/BlockHookCell.h"
 #include "grid/paint/GridHTMLSources.h"
 #include "grid/paint/ShownRowSelection.h"
 
@@ -79,7 +80,8 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   int errFrom = 0, errLen = 0;
   if (const TCellGraphic* g = ShownCellGraphic(RCol, ARow)) errFrom = g->CellErrFrom, errLen = g->CellErrLen;
   bool password = false;
-  GetPasswordCell(RCol, ARow, password);
+  const TPoint hook = BlockHookCell(*this, RCol, ARow);
+  GetPasswordCell(hook.X, hook.Y, password);
   if (password) text = MaskText(text, PasswordChar);
 
   TRect T = R;
@@ -120,7 +122,10 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     ACanvas->Brush()->SetColor(Color());
     ACanvas->Font()->SetColor(Font()->Color());
     linkColor = URLColor();
-    GetCellColor(RCol, ARow, AState, ACanvas->Brush(), ACanvas->Font());
+    // The font is zoomed already; unzoomed while the cell's colours (and maybe its own font
+    // size) are applied again, it is zoomed once more, so that it is zoomed once either way.
+    ACanvas->Font()->SetSize(ACanvas->Font()->Size() - FZoomFactor);
+    GetCellColor(hook.X, hook.Y, AState, ACanvas->Brush(), ACanvas->Font());
     ACanvas->Font()->SetSize(ACanvas->Font()->Size() + FZoomFactor);
   }
 

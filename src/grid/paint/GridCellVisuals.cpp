@@ -10,6 +10,7 @@
 #include "grid/model/CellGraphicMetrics.h"
 #include "grid/model/NumberText.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/BlockHookCell.h"
 
 namespace {
 bool IsNumberText(const String& S) {
@@ -91,8 +92,9 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
     }
   }
 
-  if (Print) GetCellPrintColor(RCol, ARow, AState, ABrush, AFont);
-  else GetCellColor(RCol, ARow, AState, ABrush, AFont);
+  const TPoint hook = BlockHookCell(*this, RCol, ARow);
+  if (Print) GetCellPrintColor(hook.X, hook.Y, AState, ABrush, AFont);
+  else GetCellColor(hook.X, hook.Y, AState, ABrush, AFont);
   if (OnGetCellGradient) {
     TColor color = ABrush->Color();
     OnGetCellGradient(this, ARow, ACol, color, AColorTo, AMirrorColor, AMirrorColorTo, GD);
@@ -151,7 +153,7 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
     }
   }
   if (UseEnabledRows && ARow >= 0 && ARow < RowCount() && !IsRowEnabled(ARow)) AFont->SetColor(DisabledFontColor);
-  GetCellWordWrap(RCol, ARow, WW);
+  GetCellWordWrap(hook.X, hook.Y, WW);
   ResolveCellAlignment(RCol, ARow, HA, VA);
 }
 
@@ -165,7 +167,8 @@ void TRivErodovOzar::GetFontProperties(int ACol, int RCol, int ARow, TGridDrawSt
     if (p->FontSize() != 0) AFont->SetSize(p->FontSize());
     if (!p->FontName().empty()) AFont->SetName(p->FontName());
   }
-  GetCellColor(RCol, ARow, AState, ABrush, AFont);
+  const TPoint hook = BlockHookCell(*this, RCol, ARow);
+  GetCellColor(hook.X, hook.Y, AState, ABrush, AFont);
 }
 
 void TRivErodovOzar::ResolveCellAlignment(int ACol, int ARow, TAlignment& HA, TVAlignment& VA) {
@@ -183,7 +186,8 @@ void TRivErodovOzar::ResolveCellAlignment(int ACol, int ARow, TAlignment& HA, TV
   } else if (const TCellProperties* p = IsMergedCell(ACol, ARow) ? BlockBaseProps(ACol, ARow) : Props(ACol, ARow)) {
     HA = p->Alignment();
   }
-  GetCellAlignment(ACol, ARow, HA, VA);
+  const TPoint hook = BlockHookCell(*this, ACol, ARow);
+  GetCellAlignment(hook.X, hook.Y, HA, VA);
 }
 
 String TRivErodovOzar::GetFormattedCellText(int ACol, int ARow) {
@@ -191,7 +195,8 @@ String TRivErodovOzar::GetFormattedCellText(int ACol, int ARow) {
   if (!OnGetFloatFormat || !IsNumberText(text)) return text;
   bool isFloat = true;
   String format = FloatFormat;
-  OnGetFloatFormat(this, ACol, ARow, isFloat, format);
+  const TPoint hook = BlockHookCell(*this, ACol, ARow);
+  OnGetFloatFormat(this, hook.X, hook.Y, isFloat, format);
   if (!isFloat) return text;
   // A format that does not fit the value leaves the stored text. So does a text the cell's
   // reading would take for another number than the one written ("1,5" read as 15), and one

@@ -818,6 +818,82 @@ TEST_F(CellPainter, ABlockShowsItsBasesCheckBoxWhileTheBaseIsHidden) {
   }
 }
 
+// A block is one cell to the look and text hooks: drawn from another of its cells while its
+// base column is hidden, it is asked about by its base and shows what a grid that never had
+// that column shows: a password column's text stays masked, the base's colour, alignment, word
+// wrap and number format stay.
+TEST_F(CellPainter, ABlockAsksItsHooksByItsBaseWhileTheBaseColumnIsHidden) {
+  using Hook = std::function<void(TRivErodovOzar*, int BaseCol)>;
+  struct Case {
+    const char* what;
+    const char* text;
+    Hook hook;
+  };
+  const Case cases[] = {
+      {"password", "secret",
+       [](TRivErodovOzar* g, int b) {
+         g->OnIsPasswordCell = [b](TObject*, int, int c, bool& p) { p = c == b; };
+       }},
+      {"colour", "x",
+       [](TRivErodovOzar* g, int b) {
+         g->OnGetCellColor = [b](TObject*, int r, int c, TGridDrawState, TBrush* br, TFont*) {
+           if (c == b && r == 1) br->SetColor(0x00FFFF);
+         };
+       }},
+      {"alignment", "x",
+       [](TRivErodovOzar* g, int b) {
+         g->OnGetAlignment = [b](TObject*, int, int c, TAlignment& h, TVAlignment&) {
+           if (c == b) h = taRightJustify;
+         };
+       }},
+      {"word wrap", "two words",
+       [](TRivErodovOzar* g, int b) { g->OnGetWordWrap = [b](TObject*, int c, int, bool& w) { w = c != b; }; }},
+      {"number format", "3.5",
+       [](TRivErodovOzar* g, int b) {
+         g->OnGetFloatFormat = [b](TObject*, int c, int, bool& f, String& fmt) {
+           f = c == b;
+           fmt = "%.3f";
+         };
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    grid_->SetDefaultColWidth(30);
+    grid_->MergeCells(1, 1, 3, 2);  // real columns 1..3
+    grid_->SetCells(1, 1, k.text);
+    k.hook(grid_, 1);
+    grid_->HideColumn(1);
+    auto* plain = New<TPaintedGrid>(parent_.get());
+    plain->SetParent(parent_.get());
+    plain->SetBounds(0, 0, 304, 204);
+    plain->SetColCount(4);
+    plain->SetRowCount(6);
+    plain->SetDefaultColWidth(30);
+    plain->SetDefaultRowHeight(20);
+    plain->Font()->Assign(grid_->Font());
+    plain->HandleNeeded();
+    plain->MergeCells(1, 1, 2, 2);
+    plain->SetCells(1, 1, k.text);
+    k.hook(plain, 1);
+    for (TRivErodovOzar* g : {static_cast<TRivErodovOzar*>(grid_), static_cast<TRivErodovOzar*>(plain)})
+      g->SetSelection(TGridRect{3, 4, 3, 4});
+    TBitmap want(300, 200), got(300, 200);
+    plain->PaintTo(want.Canvas());
+    std::vector<TCanvasCall> calls;
+    {
+      Recorder rec(got.Canvas());
+      grid_->PaintTo(got.Canvas());
+      calls = rec.calls;
+    }
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) differing += want.Canvas()->Pixel(x, y) != got.Canvas()->Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Text == "secret"; }), 0);
+  }
+}
+
 // The selection frame runs around a merged block at the selection's edge: a selection that ends
 // in a block is closed on the block's far sides, also when the block's base is not its corner.
 TEST_F(CellPainter, TheSelectionFrameClosesAroundABlockAtItsEdge) {
