@@ -578,6 +578,10 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   if (!MoveKeepsBlocks([=](int ACol, int ARealRow) { return Point(SwappedIndex(ACol, real1, real2), ARealRow); }))
     return;
   EndEditBeforeColsMove(std::min(ACol1, ACol2));
+  // Every node stands in column 0 and goes with its cells: the rows contracted nodes hid are
+  // shown first, or nothing would show them again.
+  const bool column0 = real1 == 0 || real2 == 0;
+  if (column0 && FNumNodes > 0) ExpandAll();
   int cols = 0, rows = 0;
   StoredExtent(cols, rows);
   for (int r = 0; r < rows; ++r) {
@@ -604,6 +608,8 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   MoveHiddenRowCells(real1, real2, true);
   SwapCellControls(true, real1, real2);
   if (FUndoRedo != nullptr) FUndoRedo->ColsSwapped(real1, real2);
+  // Node graphics brought into column 0 are nodes again.
+  if (column0) KeepNodesInStep(true);
   Invalidate();
 }
 
