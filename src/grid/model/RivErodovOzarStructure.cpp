@@ -27,6 +27,23 @@ void ShiftList(TIntList* List, int RowIndex, int Count, bool Insert) {
       List->Delete(RowIndex);
   }
 }
+// Moving the current row selects it while the disjunct row selection is on; putting it back
+// after rows went or were hidden is no move of the user's, so the selection is left alone.
+class TRowSelectPause {
+ public:
+  explicit TRowSelectPause(TMouseActions* Actions) : FActions(Actions), FOn(Actions->DisjunctRowSelect()) {
+    if (FOn) FActions->SetDisjunctRowSelect(false);
+  }
+  ~TRowSelectPause() {
+    if (FOn) FActions->SetDisjunctRowSelect(true);
+  }
+  TRowSelectPause(const TRowSelectPause&) = delete;
+  TRowSelectPause& operator=(const TRowSelectPause&) = delete;
+
+ private:
+  TMouseActions* FActions;
+  bool FOn;
+};
 }  // namespace
 
 void TRivErodovOzar::RowCountChanged() {
@@ -266,11 +283,14 @@ void TRivErodovOzar::RebuildSelectedRows() {
 // Keeps the current row where it was, or on the last row above the footers when it went with
 // the removed run, and reports the change.
 void TRivErodovOzar::AfterRowsRemoved(int RowIndex, int RCount, int OldRow, int OldTopRow) {
-  if (OldRow < RowCount() - FFixedFooters) {
-    SetRow(OldRow);
-    SetTopRow(OldTopRow);
-  } else if (RowCount() - FFixedFooters - 1 >= FixedRows()) {
-    SetRow(RowCount() - FFixedFooters - 1);
+  {
+    TRowSelectPause pause(FMouseActions.get());
+    if (OldRow < RowCount() - FFixedFooters) {
+      SetRow(OldRow);
+      SetTopRow(OldTopRow);
+    } else if (RowCount() - FFixedFooters - 1 >= FixedRows()) {
+      SetRow(RowCount() - FFixedFooters - 1);
+    }
   }
   if (!IsDestroying()) DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
@@ -339,6 +359,7 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
     SetAllRowHeights(heights);
     // No object slot beyond the new count refers to anything the grid still shows.
     FreeRowProperties(RowCount(), RowCount() + RCount - 1);
+    TRowSelectPause pause(FMouseActions.get());
     if (row < RowCount()) {
       SetRow(row);
       SetTopRow(topRow);
