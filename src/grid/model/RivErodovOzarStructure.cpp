@@ -668,6 +668,9 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
       }
     }
   }
+  // An edit open in either row ends in its own record first (the sorts end it before they
+  // start; this meets a direct call).
+  if (ARow1 != ARow2) EndEditBeforeRowsMove(std::min(ARow1, ARow2));
   ++FSwapCount;
   // The row that was current before a sort is followed to where it goes.
   if (SortRow == ARow1)
