@@ -182,6 +182,13 @@ void TRivErodovOzar::CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) 
 // here, or two blocks would claim its cells.
 void TRivErodovOzar::SplitBlocksInHiddenRows(int c, int SpanX, int RealFrom, int RealTo) {
   if (FMergeCount <= 1) return;
+  // The whole grid is looked through only when a hidden cell there belongs to a block.
+  bool merged = false;
+  EachHiddenCellOfBlock(FGridItems, RealFrom, RealTo, c, SpanX, [&](TGridItem*, int, TCellProperties* props) {
+    merged = merged || (props != nullptr && props->CellSpanX() >= 0 && props->CellSpanY() >= 0 &&
+                        (!props->IsBaseCell() || props->CellSpanX() > 0 || props->CellSpanY() > 0));
+  });
+  if (!merged) return;
   for (const TMergedBlock& b : CollectMergedBlocks()) {
     if (b.Col == c && b.Row == RealFrom) continue;  // the new block
     if (b.Col > c + SpanX - 1 || b.Col + b.SpanX < c || b.Row > RealTo || b.Row + b.SpanY < RealFrom) continue;
