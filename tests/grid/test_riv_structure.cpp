@@ -774,3 +774,57 @@ TEST(RivStructure, AColumnInsertedAtZeroLeavesNoRowHiddenUnderAGoneNode) {
   EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
 }
 
+
+// Putting the current row back after rows went or were hidden is no move of the user's: the
+// disjunct row selection keeps the rows it had and takes in no other (a row selected that way
+// would go with the next RemoveSelectedRows, or stay through RemoveUnSelectedRows).
+TEST(RivStructure, RowsRemovedOrHiddenLeaveTheDisjunctRowSelectionAsItWas) {
+  const struct {
+    const char* name;
+    std::function<void(TGrid&)> act;
+  } cases[] = {
+      {"HideRow", [](TGrid& G) { G.HideRow(2); }},
+      {"RemoveRows", [](TGrid& G) { G.RemoveRows(2, 1); }},
+      {"RemoveRowsEx", [](TGrid& G) { G.RemoveRowsEx(2, 1); }},
+      {"RemoveDuplicates", [](TGrid& G) { G.SetCells(2, 3, "2:2"), G.RemoveDuplicates(2, true); }},
+      {"ContractNode", [](TGrid& G) { G.AddNode(3, 2), G.ContractNode(3); }},
+  };
+  for (const bool persistent : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (persistent ? " persistent" : ""));
+      auto grid = MakeGrid(3, 8);
+      FillNamed(*grid);
+      grid->MouseActions()->SetDisjunctRowSelect(true);
+      grid->MouseActions()->RowSelectPersistent = persistent;
+      grid->SetRow(1);
+      grid->ClearRowSelect();
+      grid->SetRowSelected(6, true);
+      c.act(*grid);
+      std::vector<String> selected;
+      for (int r = 0; r < grid->RowCount(); ++r)
+        if (grid->IsRowSelected(grid->RowSelectEntry(grid->RealRowIndex(r)))) selected.push_back(grid->Cells(0, r));
+      EXPECT_EQ(selected, std::vector<String>{"r6"});
+      EXPECT_EQ(grid->SelectedRowCount(), 1);
+      EXPECT_EQ(grid->Row(), 1);
+    }
+  }
+}
+
+// A selection that persists through hiding is kept by real row: after the unselected rows went,
+// every shown data row is selected by its real row, and a hidden row keeps the state it had.
+TEST(RivStructure, RemovingUnselectedRowsSelectsTheShownRowsByRealRow) {
+  auto grid = MakeGrid(3, 8);
+  FillNamed(*grid);
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->MouseActions()->RowSelectPersistent = true;
+  grid->HideRow(2);
+  grid->ClearRowSelect();
+  for (int r : {3, 5, 7}) grid->SetRowSelected(r, true);
+  grid->RemoveUnSelectedRows();
+  EXPECT_EQ(FirstColumn(*grid), Named({0, 3, 5, 7}));
+  std::vector<String> selected;
+  for (int r = 0; r < grid->AllRowCount(); ++r)
+    if (grid->IsRowSelected(r)) selected.push_back(grid->GetAllCell(0, r));
+  EXPECT_EQ(selected, Named({3, 5, 7}));
+  EXPECT_EQ(grid->SelectedRowCount(), 3);
+}

@@ -497,6 +497,25 @@ TEST(RoutinesOverHidden, MergingAColumnByContentCoversTheShownRun) {
   EXPECT_EQ(grid->CellSpan(2, 1).Y, 3) << "the row shown again lies inside the block";
 }
 
+// A block whose rows are all hidden (a filter took them, as the block reads its base's text)
+// lies under a run merged over the shown rows around it: it is split, so that no cell is
+// claimed by two blocks, also after the filter went.
+TEST(RoutinesOverHidden, MergingByContentOverAHiddenBlockSplitsIt) {
+  auto grid = NamedGrid(5, 12);
+  for (int r = 1; r < 12; ++r) grid->SetCells(3, r, "y");
+  grid->MergeCells(2, 5, 2, 3);  // columns 2..3, rows 5..7, reading "2:5"
+  grid->NarrowDown("y", 3);
+  ASSERT_EQ(grid->RowCount(), 9);
+  grid->MergedColumns()->Add(3);
+  grid->MergedColumnsChanged();
+  EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+  EXPECT_FALSE(grid->IsMergedCell(2, 4));
+  grid->RemoveLastFilter();
+  EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+  EXPECT_EQ(grid->BaseCell(3, 6).Y, 1);
+  EXPECT_EQ(grid->Cells(2, 6), "2:6");
+}
+
 TEST(RoutinesOverHidden, MovedRowsTakeTheirEnabledFlagAlong) {
   auto grid = NamedGrid(3, 8);
   grid->SetRowEnabled(2, false);

@@ -1172,6 +1172,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // c, SpanX real columns; r, SpanY display rows (real rows RealFrom .. RealTo to uncover).
   void CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) override;
   void UncoverHiddenRowsOfBlock(int c, int SpanX, int RealFrom, int RealTo) override;
+  // c, SpanX real columns; real rows RealFrom .. RealTo, the rows of a block being made.
+  void SplitBlocksInHiddenRows(int c, int SpanX, int RealFrom, int RealTo);
   // Always: written whatever the editing option says (a drop), title and read-only cells
   // left alone; else as a clipboard paste.
   // Whether a text pasted at (ACol, ARow) (display indexes) keeps every value where it meets

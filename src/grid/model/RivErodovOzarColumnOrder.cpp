@@ -117,6 +117,10 @@ void TRivErodovOzar::MoveColumn(int FromIndex, int ToIndex) {
 void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
   const int realFrom = ToReal(GridIndex::DisplayCol(FromIndex)).Value;
   const int realTo = ToReal(GridIndex::DisplayCol(ToIndex)).Value;
+  // Every node stands in column 0: a move that changes that column's cells takes all of them
+  // out of it, so the rows contracted nodes hid are shown first, or nothing would show them.
+  const bool column0 = realFrom != realTo && std::min(realFrom, realTo) == 0;
+  if (column0 && FNumNodes > 0) ExpandAll();
   if (realFrom == FromIndex && realTo == ToIndex) {
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);
   } else {
@@ -135,6 +139,8 @@ void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
   // Before the hidden flags move: it maps shown columns to real ones as they stood.
   HandleColumnMoved(FromIndex, ToIndex);
   FollowColumnMove(FromIndex, ToIndex, realFrom, realTo);
+  // Node graphics brought into column 0 are nodes again.
+  if (column0) KeepNodesInStep(true);
 }
 
 void TRivErodovOzar::FollowColumnMove(int FromIndex, int ToIndex) {

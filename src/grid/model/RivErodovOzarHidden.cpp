@@ -159,9 +159,10 @@ void EachHiddenCellOfBlock(TGridItems& Items, int From, int To, int c, int SpanX
 
 void TRivErodovOzar::CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) {
   if (FGridItems.Count() == 0 || r < 0 || r + SpanY - 1 >= RowCount()) return;
-  const TCellProperties* base = Props(c, r);
-  if (base == nullptr) return;
+  if (Props(c, r) == nullptr) return;
   const int from = RealRowIndex(r), to = RealRowIndex(r + SpanY - 1);
+  SplitBlocksInHiddenRows(c, SpanX, from, to);
+  const TCellProperties* base = Props(c, r);
   EachHiddenCellOfBlock(FGridItems, from, to, c, SpanX, [&](TGridItem* item, int i, TCellProperties* props) {
     if (props == nullptr) {
       props = new TCellProperties(this, i, item->Idx());
@@ -172,6 +173,33 @@ void TRivErodovOzar::CoverHiddenRowsOfBlock(int c, int r, int SpanX, int SpanY) 
     props->SetCellSpanX(i - c);
     props->SetCellSpanY(item->Idx() - from);
   });
+}
+
+// A block over shown rows has been split where the new one takes part of it; one kept in rows
+// hidden between them (a filter takes a whole block, as it reads its base's text) is split
+// here, or two blocks would claim its cells.
+void TRivErodovOzar::SplitBlocksInHiddenRows(int c, int SpanX, int RealFrom, int RealTo) {
+  if (FMergeCount <= 1) return;
+  // The whole grid is looked through only when a hidden cell there belongs to a block.
+  bool merged = false;
+  EachHiddenCellOfBlock(FGridItems, RealFrom, RealTo, c, SpanX, [&](TGridItem*, int, TCellProperties* props) {
+    merged = merged || (props != nullptr && props->CellSpanX() >= 0 && props->CellSpanY() >= 0 &&
+                        (!props->IsBaseCell() || props->CellSpanX() > 0 || props->CellSpanY() > 0));
+  });
+  if (!merged) return;
+  for (const TMergedBlock& b : CollectMergedBlocks()) {
+    if (b.Col == c && b.Row == RealFrom) continue;  // the new block
+    if (b.Col > c + SpanX - 1 || b.Col + b.SpanX < c || b.Row > RealTo || b.Row + b.SpanY < RealFrom) continue;
+    int shown = -1;
+    for (int real = b.Row; real <= b.Row + b.SpanY && shown < 0; ++real)
+      if (!IsHiddenRow(real)) shown = real;
+    if (shown >= 0) {
+      SplitCells(b.Col, DisplRowIndex(shown));
+    } else {
+      UncoverHiddenRowsOfBlock(b.Col, b.SpanX + 1, b.Row, b.Row + b.SpanY);
+      FMergeCount = std::max(0, FMergeCount - 1);
+    }
+  }
 }
 
 void TRivErodovOzar::UncoverHiddenRowsOfBlock(int c, int SpanX, int RealFrom, int RealTo) {

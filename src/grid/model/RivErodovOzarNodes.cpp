@@ -6,6 +6,8 @@
 // CellErrFrom sub-node count, CellAngle the display row it was made at. The node level of a
 // row lives in the properties of its column-0 cell.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "grid/model/RivErodovOzar.h"
 
@@ -155,8 +157,16 @@ void TRivErodovOzar::SetNodeSpan(int ARow, int Span) {
   if (TCellGraphic* g = NodeGraphic(ARow)) g->CellIndex = Span;
 }
 
+namespace {
+// A span or count stops at the ends of int: wrapped round, a span would turn negative and mean
+// "up to the next node" instead.
+int SaturatedSum(int Value, int Delta) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{Value} + Delta, INT_MIN, INT_MAX));
+}
+}  // namespace
+
 void TRivErodovOzar::UpdateNodeSpan(int ARow, int Delta) {
-  if (TCellGraphic* g = NodeGraphic(ARow)) g->CellIndex += Delta;
+  if (TCellGraphic* g = NodeGraphic(ARow)) g->CellIndex = SaturatedSum(g->CellIndex, Delta);
 }
 
 int TRivErodovOzar::GetSubNodeCount(int ARow) {
@@ -165,7 +175,7 @@ int TRivErodovOzar::GetSubNodeCount(int ARow) {
 }
 
 void TRivErodovOzar::UpdateSubNodeCount(int ARow, int Delta) {
-  if (TCellGraphic* g = NodeGraphic(ARow)) g->CellErrFrom += Delta;
+  if (TCellGraphic* g = NodeGraphic(ARow)) g->CellErrFrom = SaturatedSum(g->CellErrFrom, Delta);
 }
 
 int TRivErodovOzar::GetParentRow(int ARow) {
@@ -252,9 +262,11 @@ void TRivErodovOzar::DoExpandNode(int ARow) {
 void TRivErodovOzar::ExpandNode(int ARow) {
   if (ShownRowOf(ARow) < 0) return;
   if (FCellNode->ExpandOne()) {
+    // The nodes around the one opened stay open: closed, they would hide it.
     const int rows = RowCount();
     for (int r = FixedRows(); r < rows; ++r)
-      if (IsNode(r) && !GetNodeState(r)) ContractNode(RealRowIndex(r));
+      if (IsNode(r) && !GetNodeState(r) && !(RealRowIndex(r) < ARow && ARow <= NodeLastRealRow(r)))
+        ContractNode(RealRowIndex(r));
   }
   DoExpandNode(ARow);
 }

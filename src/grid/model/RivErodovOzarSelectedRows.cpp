@@ -36,10 +36,19 @@ void TRivErodovOzar::RemoveSelectedRows() {
 void TRivErodovOzar::RemoveUnSelectedRows() {
   TUpdateBlock block(this);
   for (int r : RowsBySelection(*this, FRowSelect.get(), false)) DeleteRowRun(r, 1);
-  FRowSelect->Clear();
-  FSelectedRows->Clear();
-  if (FMouseActions->RowSelectPersistent)
-    for (int r = 0; r < RowCount(); ++r) FRowSelect->Add(r >= FixedRows() ? 1 : 0);
+  if (!FMouseActions->RowSelectPersistent) {
+    FRowSelect->Clear();
+    FSelectedRows->Clear();
+    return;
+  }
+  // Kept by real row: every shown row but the fixed ones is selected, and a hidden row keeps
+  // its own state (its entry would otherwise go to whichever shown row has its display index).
+  for (int r = 0; r < RowCount(); ++r) {
+    const int real = RealRowIndex(r);
+    while (FRowSelect->Count() <= real) FRowSelect->Add(0);
+    FRowSelect->PutItem(real, r >= FixedRows() ? 1 : 0);
+  }
+  RebuildSelectedRows();
 }
 
 void TRivErodovOzar::HideSelectedRows() {

@@ -27,6 +27,23 @@ void ShiftList(TIntList* List, int RowIndex, int Count, bool Insert) {
       List->Delete(RowIndex);
   }
 }
+// Moving the current row selects it while the disjunct row selection is on; putting it back
+// after rows went or were hidden is no move of the user's, so the selection is left alone.
+class TRowSelectPause {
+ public:
+  explicit TRowSelectPause(TMouseActions* Actions) : FActions(Actions), FOn(Actions->DisjunctRowSelect()) {
+    if (FOn) FActions->SetDisjunctRowSelect(false);
+  }
+  ~TRowSelectPause() {
+    if (FOn) FActions->SetDisjunctRowSelect(true);
+  }
+  TRowSelectPause(const TRowSelectPause&) = delete;
+  TRowSelectPause& operator=(const TRowSelectPause&) = delete;
+
+ private:
+  TMouseActions* FActions;
+  bool FOn;
+};
 }  // namespace
 
 void TRivErodovOzar::RowCountChanged() {
@@ -266,11 +283,14 @@ void TRivErodovOzar::RebuildSelectedRows() {
 // Keeps the current row where it was, or on the last row above the footers when it went with
 // the removed run, and reports the change.
 void TRivErodovOzar::AfterRowsRemoved(int RowIndex, int RCount, int OldRow, int OldTopRow) {
-  if (OldRow < RowCount() - FFixedFooters) {
-    SetRow(OldRow);
-    SetTopRow(OldTopRow);
-  } else if (RowCount() - FFixedFooters - 1 >= FixedRows()) {
-    SetRow(RowCount() - FFixedFooters - 1);
+  {
+    TRowSelectPause pause(FMouseActions.get());
+    if (OldRow < RowCount() - FFixedFooters) {
+      SetRow(OldRow);
+      SetTopRow(OldTopRow);
+    } else if (RowCount() - FFixedFooters - 1 >= FixedRows()) {
+      SetRow(RowCount() - FFixedFooters - 1);
+    }
   }
   if (!IsDestroying()) DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }
@@ -339,6 +359,7 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
     SetAllRowHeights(heights);
     // No object slot beyond the new count refers to anything the grid still shows.
     FreeRowProperties(RowCount(), RowCount() + RCount - 1);
+    TRowSelectPause pause(FMouseActions.get());
     if (row < RowCount()) {
       SetRow(row);
       SetTopRow(topRow);
@@ -578,6 +599,10 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   if (!MoveKeepsBlocks([=](int ACol, int ARealRow) { return Point(SwappedIndex(ACol, real1, real2), ARealRow); }))
     return;
   EndEditBeforeColsMove(std::min(ACol1, ACol2));
+  // Every node stands in column 0 and goes with its cells: the rows contracted nodes hid are
+  // shown first, or nothing would show them again.
+  const bool column0 = real1 == 0 || real2 == 0;
+  if (column0 && FNumNodes > 0) ExpandAll();
   int cols = 0, rows = 0;
   StoredExtent(cols, rows);
   for (int r = 0; r < rows; ++r) {
@@ -604,6 +629,8 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   MoveHiddenRowCells(real1, real2, true);
   SwapCellControls(true, real1, real2);
   if (FUndoRedo != nullptr) FUndoRedo->ColsSwapped(real1, real2);
+  // Node graphics brought into column 0 are nodes again.
+  if (column0) KeepNodesInStep(true);
   Invalidate();
 }
 
@@ -641,6 +668,9 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
       }
     }
   }
+  // An edit open in either row ends in its own record first (the sorts end it before they
+  // start; this meets a direct call).
+  if (ARow1 != ARow2) EndEditBeforeRowsMove(std::min(ARow1, ARow2));
   ++FSwapCount;
   // The row that was current before a sort is followed to where it goes.
   if (SortRow == ARow1)

@@ -34,6 +34,7 @@ TEST_F(EditorUnderRowChanges, APlainEditorWritesIntoItsOwnRecord) {
       {"row hidden above", [](TEditGrid& g) { g.HideRow(1); }},
       {"rows swapped", [](TEditGrid& g) { g.SwapRows(2, 3); }},
       {"rows sorted", [](TEditGrid& g) { g.Sort(0, sdDescending); }},
+      {"rows swapped by the sort's swap", [](TEditGrid& g) { g.SortSwapRows(1, 2); }},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -106,6 +106,72 @@ TEST(GridNodes, AnInnerNodeReachingPastTheOuterSpanStaysContracted) {
   EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
 
+// With ExpandOne, opening a node closes the other open nodes, but not those it lies in: closing
+// them would hide the very node being opened.
+TEST(GridNodes, ExpandOneLeavesTheNodesAroundTheOneOpenedOpen) {
+  auto grid = MakeGrid(3, 12);
+  FillNamed(*grid);
+  grid->AddNode(1, 6);  // rows 1..6, with rows 3..5 nested
+  grid->AddNode(3, 3);
+  grid->AddNode(8, 3);  // rows 8..10
+  grid->ContractNode(3);
+  grid->CellNode()->SetExpandOne(true);
+  grid->ExpandNode(3);
+  EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 11}));
+  EXPECT_FALSE(grid->GetNodeState(1));
+  EXPECT_FALSE(grid->GetNodeState(3));
+  EXPECT_TRUE(grid->GetNodeState(8));
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+}
+
+// The nodes live in column 0: a column swap or move that takes column 0's cells elsewhere takes
+// every node along, and the rows a contracted node hid are shown again, not left hidden with no
+// node to show them; a node brought into column 0 counts again, open.
+TEST(GridNodes, ColumnZeroMovedAwayTakesTheNodesAndShowsTheirRows) {
+  const struct {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> act, back;
+  } cases[] = {
+      {"swap 0 and 1", [](TRivErodovOzar& G) { G.SwapColumns(0, 1); }, [](TRivErodovOzar& G) { G.SwapColumns(1, 0); }},
+      {"swap 2 and 0", [](TRivErodovOzar& G) { G.SwapColumns(2, 0); }, [](TRivErodovOzar& G) { G.SwapColumns(0, 2); }},
+      {"move 0 to 2", [](TRivErodovOzar& G) { G.MoveColumn(0, 2); }, [](TRivErodovOzar& G) { G.MoveColumn(2, 0); }},
+      {"move 1 to 0", [](TRivErodovOzar& G) { G.MoveColumn(1, 0); }, [](TRivErodovOzar& G) { G.MoveColumn(0, 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = NestedGrid();
+    grid->ContractNode(2);
+    grid->ContractNode(1);
+    c.act(*grid);
+    EXPECT_EQ(grid->RowCount(), 10);
+    EXPECT_EQ(grid->NumNodes(), 0);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    c.back(*grid);
+    EXPECT_EQ(grid->NumNodes(), 2);
+    EXPECT_FALSE(grid->GetNodeState(1));
+    EXPECT_FALSE(grid->GetNodeState(2));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->ContractNode(1);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 7, 8, 9}));
+  }
+}
+
+// Spans and sub-node counts stop at the largest integer instead of wrapping round to a
+// negative span, which would mean "up to the next node" instead.
+TEST(GridNodes, SpansGrowNoFurtherThanTheLargestInteger) {
+  auto grid = MakeGrid(3, 6);
+  FillNamed(*grid);
+  grid->AddNode(1, 2147483647);
+  grid->InsertChildRow(2, 0);
+  EXPECT_EQ(grid->GetNodeSpan(1), 2147483647);
+  grid->UpdateSubNodeCount(1, 2147483647);
+  grid->UpdateSubNodeCount(1, 1);
+  EXPECT_EQ(grid->GetSubNodeCount(1), 2147483647);
+  grid->SetNodeSpan(1, -2147483647 - 1);
+  grid->UpdateNodeSpan(1, -1);
+  EXPECT_EQ(grid->GetNodeSpan(1), -2147483647 - 1);
+}
+
 TEST(GridNodes, ExpandAllAndContractAllLeaveTheFilterLevelsAlone) {
   auto grid = NestedGrid();
   grid->ContractNode(2);
