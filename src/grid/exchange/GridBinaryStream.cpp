@@ -552,7 +552,7 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     const auto type = static_cast<TCellType>(gr.Int("CellGraphic.CellType"));
     // Written into a block whose base row is hidden, the graphic goes to that base, which the
     // block shows, not to the covered cell standing in for it.
-    TCellGraphic* g = intoBlock[i] && HiddenBaseRealRow(tc, tr) >= 0 ? CreateHiddenBaseGraphic(tc, tr) : CreateCellGraphic(tc, tr);
+    TCellGraphic* g = intoBlock[i] && HiddenBaseRealRow(tc, tr) >= 0 ? CreateHiddenBaseGraphic(tc, tr) : CreateOwnCellGraphic(tc, tr);
     if (g == nullptr) continue;
     if (type == ctImages) {
       g->SetMultiImage(tc, tr, 0, haLeft, vaTop,
