@@ -13,7 +13,11 @@
 void TRivErodovOzar::InteractionCreated() {
   RowColMoveCreated();
   FDragScrollOptions = new TDragScrollOptions();
-  ColumnSize()->OnStretch = [this](TObject*) { DoStretchColumn(ColumnSize()->StretchColumn); };
+  // Writing Stretch stretches at once on a grid shown in a parent; switched off it stretches
+  // nothing, so the stretch column is not even looked at.
+  ColumnSize()->OnStretch = [this](TObject*) {
+    if (Parent() != nullptr && ColumnSize()->Stretch()) DoStretchColumn(ColumnSize()->StretchColumn);
+  };
 }
 
 // The pan and drag-scroll timers are the grid's: they end with the grid.
