@@ -1291,6 +1291,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
  protected:
   // The ctNode graphic of display row ARow, nullptr for other rows.
   TCellGraphic* NodeGraphic(int ARow);
+  // A group header or summary row of a grouped grid (display row): the filter leaves it be.
+  bool IsGroupingRow(int ARow);
   void DoExpandNode(int ARow);
   // The user's toggle of the node at display row ARow, between the before and after events.
   void ToggleNode(int ARow);
