@@ -19,6 +19,10 @@ int ClampExtent(int Value) { return Clamp(Value, 0, MaxGridExtent); }
 
 }  // namespace
 
+void CheckGridCount(int Value) {
+  if (Value > MaxGridCount) throw EInvalidGridOperation("Grid too large for operation");
+}
+
 // ---------------------------------------------------------------------------------------
 // TCustomGrid: counts and sizes
 
@@ -38,6 +42,7 @@ TCustomGrid::TCustomGrid(TComponent* AOwner)
 TCustomGrid::~TCustomGrid() = default;
 
 void TCustomGrid::SetColCount(int Value) {
+  CheckGridCount(Value);
   Value = std::max(Value, 1);
   if (Value == FColCount) return;
   if (Value <= FFixedCols) SetFixedCols(Value - 1);
@@ -51,6 +56,7 @@ void TCustomGrid::SetColCount(int Value) {
 }
 
 void TCustomGrid::SetRowCount(int Value) {
+  CheckGridCount(Value);
   Value = std::max(Value, 1);
   if (Value == FRowCount) return;
   if (Value <= FFixedRows) SetFixedRows(Value - 1);

@@ -79,6 +79,13 @@ struct TGridRect {
 // one), as a damaged file may hold, is clamped to the range.
 constexpr int MaxGridExtent = 32767;
 
+// The most rows, or columns, a grid takes. Each row and column costs a size entry and the
+// grid's records of it, so a count far beyond any real table (a damaged file's, a count worked
+// out wrongly) would claim gigabytes: it is refused with "Grid too large for operation" and
+// the grid as it was.
+constexpr int MaxGridCount = 16777216;
+void CheckGridCount(int Value);
+
 // A sum of column widths or row heights, added up in 64 bits (a grid of many columns or rows
 // reaches beyond an int), as an int that stays at the range's end beyond it.
 inline int ExtentSum(int64_t Sum) { return static_cast<int>(std::clamp<int64_t>(Sum, INT_MIN, INT_MAX)); }

@@ -2,6 +2,9 @@
 // integral height, the save range, typed values, finding cells, headers and cell graphics.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <climits>
 #include <functional>
 
 #include "RivGridFixture.h"
@@ -628,3 +631,40 @@ TEST(RivCore, LoadingGivesTheDropTargetTheAcceptFlags) {
 }
 
 }  // namespace
+
+// A row or column count no table reaches is refused with a grid error and the grid as it was,
+// before any memory is claimed for it; the largest count taken still works.
+TEST(RivCore, CountsFarBeyondAnyTableAreRefusedWithTheGridAsItWas) {
+  const auto peakKiB = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  };
+  struct Case {
+    bool rows;
+    int value;
+  };
+  const Case cases[] = {{true, INT_MAX}, {true, MaxGridCount + 1}, {true, 1 << 30}, {false, INT_MAX}, {false, MaxGridCount + 1}};
+  const long before = peakKiB();
+  for (const Case k : cases) {
+    SCOPED_TRACE(String(k.rows ? "rows " : "columns ") + IntToStr(k.value));
+    auto grid = MakeGrid(4, 5);
+    FillNamed(*grid);
+    try {
+      if (k.rows) grid->SetRowCount(k.value);
+      else grid->SetColCount(k.value);
+      ADD_FAILURE() << "taken";
+    } catch (const EInvalidGridOperation& e) {
+      EXPECT_EQ(e.Message, "Grid too large for operation");
+    }
+    EXPECT_EQ(grid->RowCount(), 5);
+    EXPECT_EQ(grid->ColCount(), 4);
+    EXPECT_EQ(grid->Cells(3, 4), "3:4");
+  }
+  EXPECT_LT(peakKiB() - before, 256 * 1024) << "no memory claimed for the counts refused";
+  auto grid = MakeGrid(2, 2);
+  grid->SetRowCount(MaxGridCount);
+  EXPECT_EQ(grid->RowCount(), MaxGridCount);
+  grid->SetRowCount(3);
+  EXPECT_EQ(grid->RowCount(), 3);
+}

@@ -828,3 +828,28 @@ TEST(RivStructure, RemovingUnselectedRowsSelectsTheShownRowsByRealRow) {
   EXPECT_EQ(selected, Named({3, 5, 7}));
   EXPECT_EQ(grid->SelectedRowCount(), 3);
 }
+
+// A merged block over columns moves only whole, carried by the columns that pass it: the reset
+// still brings every column back when moving a column left to its place would cut the block,
+// by moving the one in the way right to its own.
+TEST(RivColumnOrder, TheResetPutsColumnsBackAroundABlockOverColumns) {
+  struct Case {
+    int from, to;
+  };
+  const Case cases[] = {{3, 0}, {4, 1}, {0, 3}, {3, 1}};
+  for (const Case k : cases) {
+    SCOPED_TRACE(IntToStr(k.from) + " to " + IntToStr(k.to));
+    auto grid = MakeGrid(5, 4);
+    FillNamed(*grid);
+    grid->SetFixedCols(0);
+    grid->MergeCells(1, 1, 2, 2);
+    grid->SetColumnOrder();
+    grid->MoveColumn(k.from, k.to);
+    ASSERT_NE(grid->Cells(k.to, 0), k.to == 0 ? "r0" : IntToStr(k.to) + ":0") << "moved";
+    grid->ResetColumnOrder();
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(grid->Cells(c, 3), c == 0 ? "r3" : IntToStr(c) + ":3") << c;
+    EXPECT_TRUE(grid->IsMergedCell(2, 2));
+    for (int p = 0; p < 5; ++p) EXPECT_EQ(grid->ColumnAtPosition(p), p) << p;
+    for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+  }
+}

@@ -294,6 +294,30 @@ void ParseStream(TStream& Stream, TReadStream& Parsed) {
 
 // The cells a block stream writes at Point (display indexes), for the merge check: a cell with
 // looks or a graphic brings more than its text, and a cell of a carried merge a merge.
+// A rectangle cut out of the grid that holds a block's base but not the whole block carries
+// the base with the block's full span. Made again where the rectangle lands, the block would
+// cover cells the rectangle does not reach and hide their values for good; the base lands as
+// a plain cell instead, as the block's covered cells in the rectangle do, each with the value
+// it shows. A block wholly inside the rectangle is made again.
+void FlattenBlocksOutsideTheRectangle(TReadStream& Parsed) {
+  if (Parsed.FullGrid || Parsed.Cells.empty()) return;
+  const TPoint origin{Parsed.Cells[0].Col, Parsed.Cells[0].Row};
+  const auto set = [](TRecord& R, const String& Name, int32_t Value) {
+    for (auto& [name, value] : R.Properties)
+      if (name == Name) value = Value;
+  };
+  for (TReadCell& cell : Parsed.Cells) {
+    if (!cell.Props || !cell.Props->Bool("CellProperties.IsBaseCell", true)) continue;
+    const int spanX = cell.Props->Int("CellProperties.CellSpanX", -1), spanY = cell.Props->Int("CellProperties.CellSpanY", -1);
+    if (spanX <= 0 && spanY <= 0) continue;
+    const int64_t right = int64_t{cell.Col} - origin.X + std::max(0, spanX);
+    const int64_t bottom = int64_t{cell.Row} - origin.Y + std::max(0, spanY);
+    if (right < Parsed.ColCount && bottom < Parsed.RowCount) continue;
+    set(*cell.Props, "CellProperties.CellSpanX", -1);
+    set(*cell.Props, "CellProperties.CellSpanY", -1);
+  }
+}
+
 std::vector<TBaseGrid::TBlockWriteCell> StreamBlockCells(const TRivErodovOzar& Grid, const TReadStream& parsed,
                                                         const TPoint& Point) {
   std::vector<TBaseGrid::TBlockWriteCell> out;
@@ -327,6 +351,7 @@ bool TRivErodovOzar::CellStreamKeepsValues(const String& Bytes, const TPoint& Po
   TStringStream stream(Bytes);
   TReadStream parsed;
   ParseStream(stream, parsed);
+  FlattenBlocksOutsideTheRectangle(parsed);
   // Pasted or dropped, a whole grid is read as a block like any other (see
   // LoadBlockAtPointFromBinStream), so it is checked like one.
   return BlockWriteKeepsValues(StreamBlockCells(*this, parsed, Point));
@@ -457,6 +482,7 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
   TReadStream parsed;
   ParseStream(*Stream, parsed);
   parsed.FullGrid = parsed.FullGrid && WholeGrid;
+  FlattenBlocksOutsideTheRectangle(parsed);
   // A block that would lose values under a merged block is refused before anything changes.
   if (!parsed.FullGrid) RequireBlockKeepsValues(StreamBlockCells(*this, parsed, Point));
   // A cell landing in a merged block writes the block's base and leaves the block as it is;
@@ -552,7 +578,7 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     const auto type = static_cast<TCellType>(gr.Int("CellGraphic.CellType"));
     // Written into a block whose base row is hidden, the graphic goes to that base, which the
     // block shows, not to the covered cell standing in for it.
-    TCellGraphic* g = intoBlock[i] && HiddenBaseRealRow(tc, tr) >= 0 ? CreateHiddenBaseGraphic(tc, tr) : CreateCellGraphic(tc, tr);
+    TCellGraphic* g = intoBlock[i] && HiddenBaseRealRow(tc, tr) >= 0 ? CreateHiddenBaseGraphic(tc, tr) : CreateOwnCellGraphic(tc, tr);
     if (g == nullptr) continue;
     if (type == ctImages) {
       g->SetMultiImage(tc, tr, 0, haLeft, vaTop,

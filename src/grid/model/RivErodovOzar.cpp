@@ -127,6 +127,8 @@ TRivErodovOzar::~TRivErodovOzar() {
 // ---- Counts ----
 
 void TRivErodovOzar::SetRowCount(int Value) {
+  // Refused before anything here changes, as the platform grid refuses it.
+  CheckGridCount(Value);
   const int oldRows = RowCount();
   // A grid of fixed rows only had its selection put aside; rows to come bring it back.
   if (oldRows == FixedRows() && FFixedRowAlways && FSelHidden) UnHideSelection();
@@ -224,6 +226,7 @@ void TRivErodovOzar::MoveFooterRow(int OldLastRow) {
 }
 
 void TRivErodovOzar::SetColCount(int Value) {
+  CheckGridCount(Value);
   // Fewer columns take the last real columns out, as RemoveCols does: what is kept by real
   // column (sub-groups, the group headers' values, the recorded order, the filter conditions)
   // follows, and a merged block reaching into them shrinks so that it never spans columns the

@@ -1296,6 +1296,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
  protected:
   // The ctNode graphic of display row ARow, nullptr for other rows.
   TCellGraphic* NodeGraphic(int ARow);
+  // A group header or summary row of a grouped grid (display row): the filter leaves it be.
+  bool IsGroupingRow(int ARow);
   void DoExpandNode(int ARow);
   // The user's toggle of the node at display row ARow, between the before and after events.
   void ToggleNode(int ARow);
@@ -1758,6 +1760,12 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // A fresh graphic for the hidden base a cell (real column, display row) stands in for, made
   // where the base's row is kept; nullptr when it stands in for none (or the base is a node).
   TCellGraphic* CreateHiddenBaseGraphic(int ACol, int ARow);
+  // CreateCellGraphic on the cell itself (real column, display row), also where it stands in
+  // for a hidden base: nodes and summary marks belong to their own row.
+  TCellGraphic* CreateOwnCellGraphic(int ACol, int ARow);
+  // The graphic CreateCellGraphic replaces and the attribute routines change (real column,
+  // display row): a hidden base's the cell stands in for, unless a node; else the cell's own.
+  TCellGraphic* TargetCellGraphic(int ACol, int ARow);
   // What a cell (real column, display row) works when its graphic is clicked or keyed: its own
   // graphic and real row, or those of the hidden base it stands in for. The row its events name:
   // the display row, or the hidden base's real row, which has no other.

@@ -43,8 +43,11 @@ void TRivErodovOzar::RemoveAllComments() {
 
 // ---- Balloons ----
 
+// Balloons, markers and rotated text change the graphic the cell answers for: a cell standing
+// in for its block's hidden base, the base's.
+
 void TRivErodovOzar::AddBalloon(int ACol, int ARow, const String& Title, const String& Text, TBalloonIcon Icon) {
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  TCellGraphic* graphic = TargetCellGraphic(ACol, ARow);
   if (graphic != nullptr) {
     if (!IsCheckOrRadio(graphic)) return;
     graphic->CellAngle = 1;
@@ -61,7 +64,7 @@ void TRivErodovOzar::AddBalloon(int ACol, int ARow, const String& Title, const S
 }
 
 void TRivErodovOzar::RemoveBalloon(int ACol, int ARow) {
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  TCellGraphic* graphic = TargetCellGraphic(ACol, ARow);
   if (graphic == nullptr) return;
   if (IsCheckOrRadio(graphic) && graphic->CellAngle == 1) {
     graphic->OwnBalloon(nullptr);
@@ -74,7 +77,7 @@ void TRivErodovOzar::RemoveBalloon(int ACol, int ARow) {
 bool TRivErodovOzar::HasBalloon(int ACol, int ARow) { return BaseCellType(ACol, ARow) == ctBalloon; }
 
 bool TRivErodovOzar::IsBalloon(int ACol, int ARow, String& Title, String& Text, TBalloonIcon& Icon) {
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  TCellGraphic* graphic = TargetCellGraphic(ACol, ARow);
   if (graphic == nullptr) return false;
   if (graphic->CellType != ctBalloon && !(IsCheckOrRadio(graphic) && graphic->CellAngle == 1)) return false;
   if (const auto* list = dynamic_cast<const TStrings*>(graphic->CellBitmap)) {
@@ -88,7 +91,7 @@ bool TRivErodovOzar::IsBalloon(int ACol, int ARow, String& Title, String& Text, 
 // ---- Marked errors ----
 
 void TRivErodovOzar::AddMarker(int ACol, int ARow, int ErrPos, int ErrLen) {
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  TCellGraphic* graphic = TargetCellGraphic(ACol, ARow);
   if (graphic == nullptr) {
     graphic = CreateCellGraphic(ACol, ARow);
     graphic->CellType = ctEmpty;
@@ -99,13 +102,13 @@ void TRivErodovOzar::AddMarker(int ACol, int ARow, int ErrPos, int ErrLen) {
 }
 
 void TRivErodovOzar::GetMarker(int ACol, int ARow, int& ErrPos, int& ErrLen) {
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  TCellGraphic* graphic = TargetCellGraphic(ACol, ARow);
   ErrPos = graphic != nullptr ? graphic->CellErrFrom : 0;
   ErrLen = graphic != nullptr ? graphic->CellErrLen : 0;
 }
 
 void TRivErodovOzar::RemoveMarker(int ACol, int ARow) {
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  TCellGraphic* graphic = TargetCellGraphic(ACol, ARow);
   if (graphic == nullptr) return;
   if (graphic->CellType == ctEmpty) {
     RemoveCellGraphicOfType(ACol, ARow, ctEmpty);
@@ -135,7 +138,7 @@ void TRivErodovOzar::AddRotated(int ACol, int ARow, int16_t AAngle, const String
 }
 
 void TRivErodovOzar::SetRotated(int ACol, int ARow, int16_t AAngle) {
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  TCellGraphic* graphic = TargetCellGraphic(ACol, ARow);
   if (graphic == nullptr) graphic = CreateCellGraphic(ACol, ARow);
   // A node's graphic is the node: turned into rotated text, the node goes as RemoveNode takes
   // it, so that the rows a contracted one hid come back and the node count stays true.

@@ -135,7 +135,17 @@ void TRivErodovOzar::SetLookupItems(TStrings* Value) {
 
 // A cell past the grid is refused: a graphic stored there would come up in a row or column
 // added later, and a far index would make the store grow to it.
+// A cell standing in for its block's hidden base gives the graphic to that base: the block
+// shows its base's graphic and the cell's readers answer for it, so one put on the cell itself
+// would be neither seen nor read back.
 TCellGraphic* TRivErodovOzar::CreateCellGraphic(int ACol, int ARow) {
+  CheckShownCellRange(ACol, ARow);
+  if (HiddenBaseRealRow(ACol, ARow) >= 0)
+    if (TCellGraphic* base = CreateHiddenBaseGraphic(ACol, ARow)) return base;
+  return CreateOwnCellGraphic(ACol, ARow);
+}
+
+TCellGraphic* TRivErodovOzar::CreateOwnCellGraphic(int ACol, int ARow) {
   CheckShownCellRange(ACol, ARow);
   RemoveCellGraphic(ACol, ARow);
   auto* graphic = new TCellGraphic();

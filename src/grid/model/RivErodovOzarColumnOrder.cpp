@@ -57,15 +57,32 @@ void TRivErodovOzar::ResetColumnOrder() {
   // Each pass moves every column that stands right of its recorded place back to it; a pass
   // that moves nothing ends it (a move the grid refuses changes no entry). Pass k settles
   // position k - 1 for good, so a list that is no permutation cannot keep it going either.
-  bool moved = true;
-  for (int pass = 0; moved && pass <= FColumnOrder->Count(); ++pass) {
-    moved = false;
-    for (int i = 0; i < FColumnOrder->Count(); ++i) {
+  const auto leftPasses = [this] {
+    bool moved = true;
+    for (int pass = 0; moved && pass <= FColumnOrder->Count(); ++pass) {
+      moved = false;
+      for (int i = 0; i < FColumnOrder->Count(); ++i) {
+        const int recorded = FColumnOrder->Items(i);
+        if (recorded < 0 || recorded >= i) continue;
+        MoveColumn(i, recorded);
+        moved = moved || FColumnOrder->Items(recorded) == recorded;
+      }
+    }
+  };
+  // A merged block over columns moves only whole, carried by a column passing it; moving one of
+  // its columns left to its place is refused. What is left then stands left of such a block:
+  // each column that stands left of its recorded place moves right to it, past the block, and
+  // the left passes go on. Without a refused move the first left passes leave nothing to do.
+  for (int round = 0; round <= FColumnOrder->Count(); ++round) {
+    leftPasses();
+    bool moved = false;
+    for (int i = FColumnOrder->Count() - 1; i >= 0; --i) {
       const int recorded = FColumnOrder->Items(i);
-      if (recorded < 0 || recorded >= i) continue;
+      if (recorded <= i || recorded >= std::min(ColCount(), FColumnOrder->Count())) continue;
       MoveColumn(i, recorded);
       moved = moved || FColumnOrder->Items(recorded) == recorded;
     }
+    if (!moved) break;
   }
 }
 

@@ -83,7 +83,8 @@ bool TRivErodovOzar::RemoveHiddenBaseGraphic(int ACol, int ARow, std::initialize
     auto* props = dynamic_cast<TCellProperties*>(FGridItems.Items(i)->Cells().Object(static_cast<size_t>(ACol)));
     auto* graphic = props != nullptr ? dynamic_cast<TCellGraphic*>(props->GraphicObject()) : nullptr;
     if (graphic == nullptr || std::find(Kinds.begin(), Kinds.end(), graphic->CellType) == Kinds.end()) return false;
-    // Check boxes and radio buttons of cells are the grid's own, never shared.
+    // The kinds asked for are the grid's own graphics, never the shared ones of virtual or row
+    // check boxes.
     props->SetGraphicObject(nullptr);
     delete graphic;
     RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
@@ -129,11 +130,14 @@ void TRivErodovOzar::ForEachHiddenRowGraphic(const std::function<bool(TCellGraph
     }
 }
 
+// A cell standing in for a hidden base takes the base's graphic of that kind away too: it is
+// the one the block shows and the cell's readers answer for.
 bool TRivErodovOzar::RemoveCellGraphicOfType(int ACol, int ARow, TCellType ACellType) {
   if (ACol < 0 || ARow < 0) return false;
+  const bool base = RemoveHiddenBaseGraphic(ACol, ARow, {ACellType});
   const auto* graphic = dynamic_cast<const TCellGraphic*>(GetCellGraphicObject(ACol, ARow));
-  if (graphic == nullptr || graphic->CellType != ACellType) return false;
-  return RemoveCellGraphic(ACol, ARow);
+  if (graphic == nullptr || graphic->CellType != ACellType) return base;
+  return RemoveCellGraphic(ACol, ARow) || base;
 }
 
 void TRivErodovOzar::ImageIndexesChanged(TObject*, int ACol, int ARow) {
@@ -143,7 +147,7 @@ void TRivErodovOzar::ImageIndexesChanged(TObject*, int ACol, int ARow) {
 // ---- Shared lookups ----
 
 TCellGraphic* TRivErodovOzar::FreshGraphic(int ACol, int ARow, const TObject* AObject, bool& Owned) {
-  auto* old = dynamic_cast<TCellGraphic*>(GetCellGraphicObject(ACol, ARow));
+  auto* old = TargetCellGraphic(ACol, ARow);
   // An object the old graphic owns and the caller hands in again must outlive the old graphic.
   Owned = old != nullptr && old != FRowCheckGraphic.get() && old->Disown(AObject);
   return CreateCellGraphic(ACol, ARow);
@@ -153,6 +157,14 @@ TCellGraphic* TRivErodovOzar::FreshGraphic(int ACol, int ARow, const TObject* AO
 TCellGraphic* TRivErodovOzar::CellGraphicOfType(int ACol, int ARow, TCellType AType) {
   TCellGraphic* graphic = WorkingCellGraphic(ACol, ARow);
   return graphic != nullptr && graphic->CellType == AType ? graphic : nullptr;
+}
+
+// The hidden base's graphic where the cell stands in for one, unless that is a node, which is
+// its own row's and neither replaced nor changed out of sight.
+TCellGraphic* TRivErodovOzar::TargetCellGraphic(int ACol, int ARow) {
+  if (HiddenBaseRealRow(ACol, ARow) >= 0)
+    if (TCellGraphic* base = WorkingCellGraphic(ACol, ARow); base == nullptr || base->CellType != ctNode) return base;
+  return GetCellGraphic(ACol, ARow);
 }
 
 TCellType TRivErodovOzar::BaseCellType(int ACol, int ARow) {

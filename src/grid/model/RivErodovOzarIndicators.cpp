@@ -53,7 +53,8 @@ void TRivErodovOzar::AddProgress(int ACol, int ARow, TColor FGColor, TColor BKCo
 void TRivErodovOzar::AddProgressEx(int ACol, int ARow, TColor FGColor, TColor FGTextColor, TColor BKColor,
                                    TColor BKTextColor) {
   AddProgress(ACol, ARow, FGColor, BKColor);
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  // Where the progress went: a hidden base the cell stands in for.
+  TCellGraphic* graphic = TargetCellGraphic(ACol, ARow);
   graphic->CellIndex = FGTextColor;
   graphic->CellAngle = BKTextColor;
   graphic->CellBoolean = true;
@@ -62,7 +63,7 @@ void TRivErodovOzar::AddProgressEx(int ACol, int ARow, TColor FGColor, TColor FG
 void TRivErodovOzar::AddProgressFormatted(int ACol, int ARow, TColor FGColor, TColor FGTextColor, TColor BKColor,
                                           TColor BKTextColor, const String& Fmt, int Min, int Max) {
   AddProgressEx(ACol, ARow, FGColor, FGTextColor, BKColor, BKTextColor);
-  TCellGraphic* graphic = GetCellGraphic(ACol, ARow);
+  TCellGraphic* graphic = TargetCellGraphic(ACol, ARow);
   graphic->CellText = Fmt;
   graphic->CellErrFrom = Min;
   graphic->CellErrLen = Max;

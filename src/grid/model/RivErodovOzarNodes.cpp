@@ -87,7 +87,7 @@ int TRivErodovOzar::ShowNodeRow(int ARow) {
 void TRivErodovOzar::AddNode(int ARow, int Span) {
   const int d = ShowNodeRow(ARow);
   if (d < 0) return;
-  TCellGraphic* g = CreateCellGraphic(0, d);
+  TCellGraphic* g = CreateOwnCellGraphic(0, d);
   g->CellType = ctNode;
   g->CellBoolean = false;
   g->CellIndex = Span;
@@ -105,7 +105,7 @@ void TRivErodovOzar::AddNode(int ARow, int Span) {
 void TRivErodovOzar::SetSummaryRow(int ARow) {
   const int d = ShowNodeRow(ARow);
   if (d < 0) return;
-  CreateCellGraphic(0, d)->CellType = ctSummary;
+  CreateOwnCellGraphic(0, d)->CellType = ctSummary;
 }
 
 void TRivErodovOzar::RemoveNode(int ARow) {

@@ -8,6 +8,7 @@
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/FilterEntries.h"
 #include "grid/tools/GridFilter.h"
+#include "grid/tools/GroupHeaderMark.h"
 
 namespace {
 const String kWidePrefix = "|\\";
@@ -98,6 +99,15 @@ void TRivErodovOzar::FilterRow(int ARow) {
   if (!MatchesFilter(ARow)) HideRow(RealRowIndex(ARow));
 }
 
+// A grouped grid's header and summary rows are the grouping's, not data: they stay as the
+// grouping made them, whatever a condition says of the values they show.
+bool TRivErodovOzar::IsGroupingRow(int ARow) {
+  if (FGroupColumn < 0) return false;
+  if (IsSummary(ARow)) return true;
+  const TCellGraphic* node = NodeGraphic(ARow);
+  return grouping::GroupHeaderTextColumn(node) >= 0 || grouping::IsSubHeader(node);
+}
+
 void TRivErodovOzar::ApplyFilter() {
   // A level that hid every data row leaves a grid too short to keep its header rows fixed:
   // further levels keep the fixed rows remembered before, and never test them as data, also
@@ -110,6 +120,7 @@ void TRivErodovOzar::ApplyFilter() {
   const int dataRows = last - first + 1;
   std::vector<int> failing;
   for (int r = first; r <= last; ++r) {
+    if (IsGroupingRow(r)) continue;
     if (!MatchesFilter(r)) failing.push_back(r);
     if (OnFilterProgress && dataRows > 0)
       OnFilterProgress(this, static_cast<int16_t>(Round(100.0 * (r - first + 1) / dataRows)));

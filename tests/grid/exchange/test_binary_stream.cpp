@@ -258,7 +258,7 @@ TEST(BinaryStream, MergesReachingOutsideTheGridAreNotTaken) {
     auto grid = MakeGrid(4, 4);
     base.SetPosition(0);
     grid->LoadAtPointFromBinStream(at, &base);
-    EXPECT_EQ(grid->CellSpan(at.X, at.Y), at.X == 1 ? Point(1, 1) : Point(0, 0)) << at.X;
+    EXPECT_EQ(grid->CellSpan(at.X, at.Y), Point(0, 0)) << "the block reaches past the rectangle " << at.X;
   }
 
   TGridPropIO head(nullptr);
@@ -282,6 +282,37 @@ TEST(BinaryStream, MergesReachingOutsideTheGridAreNotTaken) {
   grid->LoadAtPointFromBinStream(TPoint{1, 1}, &stream);
   EXPECT_EQ(grid->CellSpan(1, 1), Point(0, 0));
   EXPECT_FALSE(grid->IsMergedCell(1, 1));
+}
+
+// A rectangle holding a block's base but not the whole block lands as plain cells: every
+// target value outside the rectangle stays. One holding the whole block makes it again.
+TEST(BinaryStream, ABlockCutByTheRectangleLeavesTheValuesOutsideIt) {
+  struct Case {
+    TRect from;  // the rectangle saved from the source, whose block covers (1,1)-(2,2)
+    bool block;  // the block made again at the target
+  };
+  const Case cases[] = {{Rect(1, 1, 1, 1), false}, {Rect(1, 1, 2, 1), false}, {Rect(0, 0, 1, 2), false},
+                        {Rect(1, 1, 2, 2), true}, {Rect(0, 1, 3, 3), true}};
+  for (const Case k : cases) {
+    SCOPED_TRACE(IntToStr(k.from.Left) + "," + IntToStr(k.from.Top) + "-" + IntToStr(k.from.Right) + "," + IntToStr(k.from.Bottom));
+    auto source = MakeGrid(5, 5);
+    source->SetCells(1, 1, "block");
+    source->MergeCells(1, 1, 2, 2);
+    TMemoryStream stream;
+    source->SaveRectToBinStream(k.from, &stream);
+    auto target = MakeGrid(6, 6);
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 6; ++c) target->SetCells(c, r, "t" + IntToStr(c) + IntToStr(r));
+    stream.SetPosition(0);
+    target->LoadAtPointFromBinStream(Point(k.from.Left, k.from.Top), &stream);
+    EXPECT_EQ(target->IsMergedCell(1, 1), k.block);
+    EXPECT_EQ(target->Cells(1, 1), "block");
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 6; ++c)
+        if (c < k.from.Left || c > k.from.Right || r < k.from.Top || r > k.from.Bottom)
+          EXPECT_EQ(target->Cells(c, r), "t" + IntToStr(c) + IntToStr(r)) << c << "," << r;
+    for (const String& broken : target->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+  }
 }
 
 // A stream of all data cells of a grid with a fixed row and column: read at any point but the

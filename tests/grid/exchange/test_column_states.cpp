@@ -109,7 +109,7 @@ TEST(ColumnStates, AnArrangementAMergedBlockRefusesKeepsTheOrderTheGridShows) {
   struct Case {
     const char* Order;
     const char* Shows;
-  } cases[] = {{"0,2,1,3,4", "abcde"}, {"0,3,4,1,2", "adebc"}, {"0,2,1,4,3", "abced"}, {"4,3,2,1,0", "edabc"}};
+  } cases[] = {{"0,2,1,3,4", "abcde"}, {"0,3,4,1,2", "adebc"}, {"0,2,1,4,3", "abced"}, {"4,3,2,1,0", "edbca"}};
   for (const Case& k : cases) {
     for (bool positions : {false, true}) {
       SCOPED_TRACE(String(k.Order) + (positions ? ", Pos keys" : ", column-state string"));

@@ -446,8 +446,8 @@ TEST(MergedTarget, UndoAndRedoThatWouldLoseValuesUnderABlockAreRefused) {
 }
 
 // A move within one grid whose drop gave a block its value keeps that value where the block's
-// base lies among the dragged cells. As cells the dragged block cells bring their merge, which
-// may not land in a block: that drop is refused.
+// base lies among the dragged cells. As cells too: the dragged cells cut out of the block do
+// not bring its merge along, so the drop lands as plain cells alike.
 TEST(MergedTarget, AMoveKeepsTheValueABlockTookFromTheDrop) {
   for (const bool withCells : {false, true}) {
     SCOPED_TRACE(withCells);
@@ -456,13 +456,7 @@ TEST(MergedTarget, AMoveKeepsTheValueABlockTookFromTheDrop) {
     grid->DragDropSettings()->OleDropSource = true;
     grid->Navigation()->AllowFmtClipboard = withCells;
     grid->SetSelection(TGridRect{2, 2, 3, 2});
-    const String before = Picture(*grid);
     const int effect = DragMove(*grid, *grid, TPoint{3, 2});
-    if (withCells) {
-      EXPECT_EQ(effect, static_cast<int>(DROPEFFECT_NONE));
-      EXPECT_EQ(Picture(*grid), before);
-      continue;
-    }
     ASSERT_EQ(effect, static_cast<int>(DROPEFFECT_MOVE));
     EXPECT_EQ(grid->Cells(2, 2), "B") << Picture(*grid);
     EXPECT_EQ(grid->Cells(4, 2), "B");

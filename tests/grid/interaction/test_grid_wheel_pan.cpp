@@ -273,6 +273,29 @@ TEST_F(GridWheelPanZoom, SwitchingStretchStretchesOnlyAParentedGridAndOffRaisesN
   EXPECT_NO_THROW(loose->ColumnSize()->SetStretch(false));
 }
 
+// Writing Stretch stretches at once only on a grid with a parent, and only when switched on:
+// on a grid without one, or switched off, a stretch column outside the columns raises nothing
+// and no width changes.
+TEST_F(GridWheelPanZoom, WritingStretchStretchesOnlyOnAParentedGridSwitchedOn) {
+  struct Case {
+    bool parent, value;
+    int column;
+  };
+  const Case cases[] = {{false, true, -1}, {false, true, 10}, {false, false, 10}, {true, false, 10}, {true, false, -5}};
+  for (const Case k : cases) {
+    SCOPED_TRACE(String(k.parent ? "parent, " : "no parent, ") + (k.value ? "on, " : "off, ") + IntToStr(k.column));
+    std::unique_ptr<TRivErodovOzar> own{New<TRivErodovOzar>(nullptr)};
+    own->SetBounds(0, 0, 400, 200);
+    own->SetColCount(3);
+    if (k.parent) own->SetParent(grid->Parent());
+    own->ColumnSize()->StretchColumn = k.column;
+    const int width = own->ColWidths(2);
+    EXPECT_NO_THROW(own->ColumnSize()->SetStretch(k.value));
+    EXPECT_EQ(own->ColumnSize()->Stretch(), k.value);
+    EXPECT_EQ(own->ColWidths(2), width);
+  }
+}
+
 // A stretch lines the visible floating footer's strip up at the bottom again; a hidden one is
 // left alone, with one column as with several.
 TEST_F(GridWheelPanZoom, StretchingAlignsAVisibleFloatingFooterToTheBottom) {

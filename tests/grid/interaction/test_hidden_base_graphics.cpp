@@ -305,3 +305,90 @@ TEST_F(HiddenBaseGraphics, APastedCellGivesItsBoxToTheBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// One graphic put on the cell standing in for the block's hidden base (display row 4, real row
+// 5): the block shows it and the cell's readers answer for it, as on a base in view; taken off
+// the same cell again, it is gone from the block.
+TEST_F(HiddenBaseGraphics, AGraphicPutOnTheStandInIsTheBlocks) {
+  struct Kind {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> add, remove;
+    std::function<bool(TRivErodovOzar&)> has;
+    TCellType type;
+  };
+  const Kind kinds[] = {
+      {"comment", [](TRivErodovOzar& g) { g.AddComment(2, 4, "note"); }, [](TRivErodovOzar& g) { g.RemoveComment(2, 4); },
+       [](TRivErodovOzar& g) {
+         String note;
+         return g.IsComment(2, 4, note) && note == "note";
+       },
+       ctComment},
+      {"button", [](TRivErodovOzar& g) { g.AddButton(2, 4, 20, 16, "b", haLeft, vaTop); },
+       [](TRivErodovOzar& g) { g.RemoveButton(2, 4); }, [](TRivErodovOzar& g) { return g.HasButton(2, 4); }, ctButton},
+      {"check box", [](TRivErodovOzar& g) { g.AddCheckBox(2, 4, true, false); }, [](TRivErodovOzar& g) { g.RemoveCheckBox(2, 4); },
+       [](TRivErodovOzar& g) {
+         bool state = false;
+         return g.HasCheckBox(2, 4) && g.GetCheckBoxState(2, 4, state) && state;
+       },
+       ctCheckBox},
+      {"radio button", [](TRivErodovOzar& g) { g.AddRadioButton(2, 4, true); },
+       [](TRivErodovOzar& g) { g.RemoveRadioButton(2, 4); },
+       [](TRivErodovOzar& g) { return g.HasRadioButton(2, 4) && g.IsRadioButtonChecked(2, 4); }, ctRadioButton},
+      {"rating", [](TRivErodovOzar& g) { g.AddRating(2, 4, 5, clRed, clWhite); }, [](TRivErodovOzar& g) { g.RemoveRating(2, 4); },
+       [](TRivErodovOzar& g) { return g.HasRating(2, 4); }, ctRating},
+      {"formatted progress", [](TRivErodovOzar& g) { g.AddProgressFormatted(2, 4, clRed, clBlack, clWhite, clBlack, "%d", 0, 50); },
+       [](TRivErodovOzar& g) { g.RemoveProgress(2, 4); },
+       [](TRivErodovOzar& g) {
+         const TCellGraphic* shown = g.ShownCellGraphic(2, 4);
+         return shown != nullptr && shown->CellText == "%d" && shown->CellErrLen == 50;
+       },
+       ctProgress},
+      {"marker on a check box",
+       [](TRivErodovOzar& g) {
+         g.AddCheckBox(2, 4, false, false);
+         g.AddMarker(2, 4, 1, 2);
+       },
+       [](TRivErodovOzar& g) { g.RemoveCheckBox(2, 4); },
+       [](TRivErodovOzar& g) {
+         int from = 0, len = 0;
+         g.GetMarker(2, 4, from, len);
+         return g.HasCheckBox(2, 4) && from == 1 && len == 2;
+       },
+       ctCheckBox},
+  };
+  for (const auto& [how, hide] : BaseRowHidings())
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(String(kind.name) + ", base row hidden " + how);
+      Renew();
+      hide(*grid);
+      ASSERT_EQ(grid->ShownCellGraphic(2, 4), nullptr);
+      kind.add(*grid);
+      const TCellGraphic* shown = grid->ShownCellGraphic(2, 4);
+      ASSERT_NE(shown, nullptr) << "the block shows the graphic";
+      EXPECT_EQ(shown->CellType, kind.type);
+      EXPECT_TRUE(kind.has(*grid)) << "read back where it was put";
+      for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+      kind.remove(*grid);
+      EXPECT_EQ(grid->ShownCellGraphic(2, 4), nullptr) << "taken off the block";
+      EXPECT_FALSE(kind.has(*grid));
+      for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+    }
+}
+
+// A node stays on its own row: made on a row that stands in for a block's hidden base in
+// column 0, it is that row's node, not the hidden base's.
+TEST_F(HiddenBaseGraphics, ANodeOnTheStandInStaysOnItsRow) {
+  Renew();
+  grid->SetFixedCols(0);
+  grid->MergeCells(0, 7, 1, 3);
+  grid->HideRow(7);
+  ASSERT_TRUE(grid->IsMergedCell(0, 7));
+  grid->AddNode(8, 2);
+  EXPECT_TRUE(grid->IsNode(7));
+  EXPECT_EQ(grid->GetCellType(0, 7), ctNode);
+  for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+}
+
+}  // namespace

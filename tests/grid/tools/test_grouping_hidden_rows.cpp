@@ -128,6 +128,31 @@ TEST(GroupingHiddenRows, GroupsCoverTheirOwnRowsWhateverAFilterHides) {
 }
 
 
+// A filter, or a second one over it, tests the data rows of a grouped grid: the group headers
+// and summary rows stay as the grouping made them, whatever they hold in the filtered column.
+TEST(GroupingHiddenRows, FilteringAGroupedGridKeepsItsHeaderAndSummaryRows) {
+  for (const bool summary : {false, true}) {
+    SCOPED_TRACE(summary ? "with summary rows" : "headers alone");
+    auto grid = GridOf({{"", "A", "1"}, {"", "A", "2"}, {"", "A", "3"}, {"", "B", "10"}, {"", "B", "20"}});
+    grid->SetFixedCols(1);
+    grid->Grouping()->SetSummary(summary);
+    grid->Group(1);
+    const std::vector<String> grouped = Column(*grid, 1);
+    TFilterData* f = grid->Filter()->Add();
+    f->Column = 1;
+    f->Condition = "2*";
+    grid->ApplyFilter();
+    std::vector<String> want = summary ? std::vector<String>{"A", "2", "", "B", "20", ""} : std::vector<String>{"A", "2", "B", "20"};
+    EXPECT_EQ(Column(*grid, 1), want);
+    f->Condition = "20";
+    grid->ApplyFilter();
+    want = summary ? std::vector<String>{"A", "", "B", "20", ""} : std::vector<String>{"A", "B", "20"};
+    EXPECT_EQ(Column(*grid, 1), want) << "filtered again";
+    grid->RemoveAllFilters();
+    EXPECT_EQ(Column(*grid, 1), grouped);
+  }
+}
+
 // Rows hidden by hand and by one or two filter levels, shown again while grouped or after: each
 // record keeps its own group value and its place, and while grouped it stands under the header
 // of its own value, also when a filter hid every row of that value.
