@@ -70,6 +70,14 @@
 //     AddCheckBoxColumn, AddRadioButtonColumn, RemoveCheckBoxColumn, RemoveRadioButtonColumn,
 //     CheckAll, UnCheckAll, DoToggleCheckBox, GetCheckBoxState and DoToggleRadioButton at a
 //     block's covered rows, SortSwapRows called directly
+//   rows' flags, looks and captions (ModelWalkProps.h): SetRowModified, SetRowEnabled,
+//     ClearModifiedRows (every record keeps its flags through all the other steps, compared by
+//     IsRowModified, IsRowEnabled and ModifiedRowCount); SetCellBackColor, SetCellBackColorTo,
+//     SetCellFontColor, SetCellFontStyle, SetCellFontName, SetCellFontSize, SetCellAlignment,
+//     SetCellReadOnly on a covered cell (the block's base, hidden too, takes them);
+//     SetButtonText (a covered cell's sets the block's button), GetButtonText; SetRotated (on a
+//     node's cell too); a cell with a graphic dropped as cells or read by
+//     LoadAtPointFromBinStream onto a block whose base row is hidden
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -113,6 +121,8 @@ struct Row {
   // ("#N", its span, "-" expanded or "+" contracted) or a radio button ("#r0", "#r1"), then
   // perhaps a marker ("|m" from,length).
   Texts Carried;
+  // The row's flags (SetRowModified, SetRowEnabled): they go wherever the record goes.
+  bool Modified = false, Disabled = false;
 };
 
 // The kind part and the marker part of what a cell carries.
@@ -349,6 +359,7 @@ struct Model {
 #include "ModelWalkGroups.h"
 #include "ModelWalkCells.h"
 #include "ModelWalkChecks.h"
+#include "ModelWalkProps.h"
 
 namespace modelwalk {
 
@@ -372,6 +383,10 @@ class Walk {
     U->Reset();
     G->SetColumnOrder();
     for (int c = 0; c < cols; ++c) M.Order.push_back(c);
+    // The disabled rows' list kept in step with rows put in and taken out; a disabled row is
+    // not skipped, so that the flag changes nothing else the walk does.
+    G->UseEnabledRows = true;
+    G->Navigation()->SkipDisabledRows = false;
     // What the exchange steps need: a window to drag in, cells a paste may write.
     for (TRivErodovOzar* g : {G.get(), T.get()}) {
       g->SetBounds(0, 0, 1200, 1400);
@@ -418,7 +433,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 66;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 71;
     const int drawn = Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -453,6 +468,7 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
+    if (kind >= 66) return PropsStep(*this, name, kind - 66);
     if (kind >= 62) return ChecksStep(*this, name, kind - 62);
     if (kind >= 58) return kind == 58 ? GroupStep(*this, name) : kind == 59 ? ResizerStep(*this, name)
                          : kind == 60 ? SwapCellsStep(*this, name) : DatabaseStep(*this, name);
@@ -2021,6 +2037,7 @@ class Walk {
       case ctRadioButton: s = g->CellBoolean ? "#r1" : "#r0"; break;
       case ctButton: s = "#b" + g->CellText; break;
       case ctNode: s = "#N" + std::to_string(g->CellIndex) + (g->CellBoolean ? "+" : "-"); break;
+      case ctRotated: s = "#t"; break;
       default: s = "#?" + std::to_string(static_cast<int>(g->CellType)); break;
     }
     if (g->CellErrFrom != 0 || g->CellErrLen != 0)
@@ -2054,6 +2071,15 @@ class Walk {
       d << "the block shows '" << Carried(G->ShownCellGraphic(M.Bc, M.Br)) << "' vs its hidden base's '" << M.BaseRow().Carried[static_cast<size_t>(M.Bc)] << "'; ";
     for (int c = 0; c < M.Cols(); ++c)
       if (G->IsHiddenColumn(c) == M.ColShown[c]) d << "column " << c << " hidden flag; ";
+    // every record's flags where it shows; the hidden ones' modified marks counted
+    int modified = 0;
+    for (Row* x : M.AllRows()) modified += x->Modified ? 1 : 0;
+    for (int r = 0; r < G->RowCount(); ++r) {
+      const Row& x = M.Shown[static_cast<size_t>(r)];
+      if (G->IsRowModified(r) != x.Modified) d << "row " << r << " modified " << G->IsRowModified(r) << " vs " << x.Modified << "; ";
+      if (G->IsRowEnabled(r) == x.Disabled) d << "row " << r << " enabled " << G->IsRowEnabled(r) << " vs " << !x.Disabled << "; ";
+    }
+    if (G->ModifiedRowCount() != modified) d << "ModifiedRowCount " << G->ModifiedRowCount() << " vs " << modified << "; ";
     for (int dc = 0; dc < G->ColCount(); ++dc)
       if (G->RealColIndex(dc) != M.RealCol(dc)) d << "RealColIndex(" << dc << "); ";
     for (int r = 0; r < G->RowCount(); ++r)
@@ -2100,6 +2126,7 @@ class Walk {
   // The other grid of the drags: no hidden rows or columns, no undo; its texts by row.
   std::unique_ptr<TRivErodovOzar> T{New<TRivErodovOzar>(nullptr)};
   std::vector<Texts> TT, TC;
+  int LookCount = 0;  // the looks given so far: each new one differs from every other
 };
 
 // MODELWALK_SEED=n runs that seed alone and shows its whole trail; MODELWALK_SEEDS=n runs
