@@ -11,6 +11,9 @@
 //     GetButtonText; SetRotated (a node's cell too: the node goes)
 //   hidden base: a cell with a graphic written as the grid's own cells onto the block whose base
 //     row is hidden, by a drop from the other grid and by LoadAtPointFromBinStream
+//   the header's check box clicked with CheckAllCheck (the real mouse path): the column's boxes
+//     take its state, the box a block shows for its hidden base too
+//   Tab in the last cell with AdvanceInsert: a row appended
 #pragma once
 
 #include <gtest/gtest.h>
@@ -34,6 +37,7 @@ std::string RowFlagStep(W& w, std::ostringstream& Name) {
     Name << "clear modified rows";
     g.ClearModifiedRows();
     for (Row* x : m.AllRows()) x->Modified = false;
+    m.CutFlagged = false;
     return Name.str();
   }
   const int d = w.Pick(g.RowCount());
@@ -169,10 +173,14 @@ std::string CaptionRotateStep(W& w, std::ostringstream& Name) {
     d = w.Pick(g.RowCount());
     if (m.InBlock(c, d)) return "";
   }
-  const int angle = 15 * w.Pick(25);
+  // Level angles only: a slanted text is taller, which the walk's row heights do not follow.
+  const int angle = 180 * w.Pick(3);
   Name << "rotate (" << c << "," << d << ") by " << angle << (IsNodeMark(m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)]) ? ", a node" : "");
+  // A node that goes shows the rows it hid: the block is kept by its rows' ids meanwhile.
+  w.KeepBlockIds();
   g.SetRotated(c, d, static_cast<int16_t>(angle));
   w.GraphicReplaces(c, d);
+  w.FollowBlockIds();
   String& carried = m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
   carried = "#t" + MarkOf(carried);
   return Name.str();
@@ -239,6 +247,73 @@ std::string HiddenBaseWriteStep(W& w, std::ostringstream& Name) {
   return Name.str();
 }
 
+// The header's check box of a column clicked with CheckAllCheck on: the header's box toggles
+// (an undo step) and every data row's box the column shows takes its state (the hidden base's
+// where a cell stands in for it), a data box as its text.
+template <class W>
+std::string HeaderCheckAllStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (g.FixedRows() < 1 || g.ColCount() <= g.FixedCols() || g.BiDiMode() == bdRightToLeft) return "";
+  const int dc = g.FixedCols() + w.Pick(g.ColCount() - g.FixedCols());
+  const int c = m.RealCol(dc);
+  if (m.InBlock(c, 0) || !CellInView(g, dc, 0)) return "";
+  if (!IsPlainCheck(m.Shown[0].Carried[static_cast<size_t>(c)])) {
+    const bool state = w.Pick(2) == 0;
+    Name << "check box (" << dc << ",0)" << (state ? " ticked" : "") << ", ";
+    g.AddCheckBox(c, 0, state, false);
+    w.GraphicReplaces(c, 0);
+    m.Shown[0].Carried[static_cast<size_t>(c)] = state ? "#c1" : "#c0";
+  }
+  Name << "click the header's check box of column " << dc;
+  const TRect cell = g.CalcCellRect(dc, 0);
+  const int x = cell.Left + 4, y = cell.Top + 4;
+  g.MouseActions()->CheckAllCheck = true;
+  g.Perform(WM_MOUSEMOVE, 0, MakeLParam(x, y));
+  g.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(x, y));
+  g.Perform(WM_LBUTTONUP, 0, MakeLParam(x, y));
+  g.MouseActions()->CheckAllCheck = false;
+  String& header = m.Shown[0].Carried[static_cast<size_t>(c)];
+  const bool state = header[2] == '0';
+  header = PlainCheck(state, header);
+  m.Register(modelwalk::Step{Change{m.Shown[0].Id, m.ColIds[static_cast<size_t>(c)], state ? "N" : "Y", state ? "Y" : "N", true}});
+  for (int d = g.FixedRows(); d < g.RowCount(); ++d) {
+    const String& shows = m.Covered(c, d) ? m.BaseRow().Carried[static_cast<size_t>(m.Bc)] : m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
+    if (!IsPlainCheck(shows) && !IsDataCheck(shows)) continue;
+    Row& x = StandsIn(m, c, d) ? m.BaseRow() : m.Shown[static_cast<size_t>(d)];
+    String& carried = x.Carried[static_cast<size_t>(c)];
+    if (IsPlainCheck(carried)) carried = PlainCheck(state, carried);
+    else if (IsDataCheck(carried)) x.Cells[static_cast<size_t>(c)] = state ? "Y" : "N";
+  }
+  return Name.str();
+}
+
+// Tab in the last cell with AdvanceInsert on appends an empty row (no rows hidden): a new
+// record, unmarked and enabled, whatever a row once cut off at that place held.
+template <class W>
+std::string TabAppendStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  // A row cut off before with its flags would come back with them.
+  if (m.CutFlagged || !m.Store.empty() || m.Levels > 0 || g.FixedFooters() > 0 || g.FixedRightCols() > 0 || g.RowCount() <= g.FixedRows()) return "";
+  const int rows = g.RowCount(), last = rows - 1, dc = g.ColCount() - 1;
+  if (dc < g.FixedCols() || m.InBlock(m.RealCol(dc), last)) return "";
+  Name << "tab from the last cell (" << dc << "," << last << ") appending a row";
+  g.SetOptions(g.Options() + goTabs);
+  g.Navigation()->SetAdvanceInsert(true);
+  g.FocusCell(dc, last);
+  g.Perform(WM_KEYDOWN, VK_TAB, 0);
+  g.Perform(WM_KEYUP, VK_TAB, 0);
+  g.Navigation()->SetAdvanceInsert(false);
+  g.SetOptions(g.Options() - goTabs);
+  if (g.RowCount() != rows + 1) {
+    ADD_FAILURE() << Name.str() << ": " << g.RowCount() << " rows";
+    return Name.str();
+  }
+  w.InsertModelRows(rows, 1);
+  return Name.str();
+}
+
 template <class W>
 std::string PropsStep(W& w, std::ostringstream& Name, int Kind) {
   switch (Kind) {
@@ -246,7 +321,9 @@ std::string PropsStep(W& w, std::ostringstream& Name, int Kind) {
     case 1: return RowFlagStep(w, Name);
     case 2: return CoveredLooksStep(w, Name);
     case 3: return CaptionRotateStep(w, Name);
-    default: return HiddenBaseWriteStep(w, Name);
+    case 4: return HiddenBaseWriteStep(w, Name);
+    case 5: return HeaderCheckAllStep(w, Name);
+    default: return TabAppendStep(w, Name);
   }
 }
 

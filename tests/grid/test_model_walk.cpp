@@ -77,7 +77,8 @@
 //     SetCellReadOnly on a covered cell (the block's base, hidden too, takes them);
 //     SetButtonText (a covered cell's sets the block's button), GetButtonText; SetRotated (on a
 //     node's cell too); a cell with a graphic dropped as cells or read by
-//     LoadAtPointFromBinStream onto a block whose base row is hidden
+//     LoadAtPointFromBinStream onto a block whose base row is hidden; the header's check box
+//     clicked with CheckAllCheck on; Tab in the last cell appending a row (AdvanceInsert)
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -168,6 +169,9 @@ struct Model {
   int Level = 0;  // steps 0 .. Level - 1 done
   int NextId = 1;
   int NextColId = 1;
+  // A row cut off by the row count keeps its flags past the rows (it comes back with them when
+  // the count grows): set once a flagged row was cut, until the marks are cleared.
+  bool CutFlagged = false;
   int NumNodes = 0;  // the grid's node count: AddNode adds one, clearing takes the ones it finds
   std::vector<int> Order;  // the grid's recorded column order: the column recorded at each real place
   String LastNarrow;  // the text NarrowDown was given last
@@ -433,7 +437,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 71;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 73;
     const int drawn = Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -1535,7 +1539,10 @@ class Walk {
   void CutShownRows(int Rows) {
     if (static_cast<int>(M.Shown.size()) <= Rows) return;
     std::vector<int> cut;
-    for (int d = Rows; d < static_cast<int>(M.Shown.size()); ++d) cut.push_back(M.RealRow(d));
+    for (int d = Rows; d < static_cast<int>(M.Shown.size()); ++d) {
+      cut.push_back(M.RealRow(d));
+      M.CutFlagged = M.CutFlagged || M.Shown[static_cast<size_t>(d)].Modified || M.Shown[static_cast<size_t>(d)].Disabled;
+    }
     M.Shown.resize(static_cast<size_t>(Rows));
     for (Stored& s : M.Store)
       s.Idx -= static_cast<int>(std::count_if(cut.begin(), cut.end(), [&s](int r) { return r < s.Idx; }));
@@ -1790,10 +1797,12 @@ class Walk {
     return true;
   }
 
+  // The hidden base's graphic too: the block shows it.
   bool BlockHoldsControls() const {
-    for (int r = M.Br; r < M.Br + M.By; ++r)
+    for (int r = M.Br - 1; r < M.Br + M.By; ++r)
       for (int c = M.Bc; c < M.Bc + M.Bx; ++c) {
-        const String& x = M.Shown[static_cast<size_t>(r)].Carried[static_cast<size_t>(c)];
+        if (r < M.Br && (c > M.Bc || !M.BaseHidden())) continue;
+        const String& x = r < M.Br ? M.BaseRow().Carried[static_cast<size_t>(c)] : M.Shown[static_cast<size_t>(r)].Carried[static_cast<size_t>(c)];
         if (IsPlainCheck(x) || IsDataCheck(x) || IsRadio(x) || IsNodeMark(x) || KindOf(x).compare(0, 2, "#b") == 0) return true;
       }
     return false;
@@ -2079,7 +2088,7 @@ class Walk {
       if (G->IsRowModified(r) != x.Modified) d << "row " << r << " modified " << G->IsRowModified(r) << " vs " << x.Modified << "; ";
       if (G->IsRowEnabled(r) == x.Disabled) d << "row " << r << " enabled " << G->IsRowEnabled(r) << " vs " << !x.Disabled << "; ";
     }
-    if (G->ModifiedRowCount() != modified) d << "ModifiedRowCount " << G->ModifiedRowCount() << " vs " << modified << "; ";
+    if (!M.CutFlagged && G->ModifiedRowCount() != modified) d << "ModifiedRowCount " << G->ModifiedRowCount() << " vs " << modified << "; ";
     for (int dc = 0; dc < G->ColCount(); ++dc)
       if (G->RealColIndex(dc) != M.RealCol(dc)) d << "RealColIndex(" << dc << "); ";
     for (int r = 0; r < G->RowCount(); ++r)

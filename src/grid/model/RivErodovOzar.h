@@ -1937,7 +1937,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The modified and enabled flags of every real row, taken out of the grid (the lists left
   // empty) while the rows are laid out anew; PutRowFlags gives each real row r's flags to real
   // row NewRealOf[r] (a row mapped below 0 loses them, a row no entry names is unmarked and
-  // enabled).
+  // enabled; the flags past NewRealOf move with the end of the rows).
   struct TRowFlagLists {
     std::vector<int> Modified, Enabled;
   };

@@ -143,10 +143,13 @@ TRivErodovOzar::TRowFlagLists TRivErodovOzar::TakeRowFlags() {
 }
 
 void TRivErodovOzar::PutRowFlags(const TRowFlagLists& Flags, const std::vector<int>& NewRealOf) {
-  const auto put = [&NewRealOf](TIntList& List, const std::vector<int>& Old) {
+  // Rows cut off the end by the row count keep their flags past the rows, for when they come
+  // back: they move with the end of the rows.
+  const int pastEnd = AllRowCount() - static_cast<int>(NewRealOf.size());
+  const auto put = [&NewRealOf, pastEnd](TIntList& List, const std::vector<int>& Old) {
     List.Clear();
-    for (size_t r = 0; r < Old.size() && r < NewRealOf.size(); ++r) {
-      const int to = NewRealOf[r];
+    for (size_t r = 0; r < Old.size(); ++r) {
+      const int to = r < NewRealOf.size() ? NewRealOf[r] : static_cast<int>(r) + pastEnd;
       if (Old[r] == 0 || to < 0) continue;
       while (List.Count() <= to) List.Add(0);
       List.PutItem(to, Old[r]);
