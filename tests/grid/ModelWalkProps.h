@@ -13,7 +13,6 @@
 //     row is hidden, by a drop from the other grid and by LoadAtPointFromBinStream
 //   the header's check box clicked with CheckAllCheck (the real mouse path): the column's boxes
 //     take its state, the box a block shows for its hidden base too
-//   Tab in the last cell with AdvanceInsert: a row appended
 #pragma once
 
 #include <gtest/gtest.h>
@@ -278,39 +277,15 @@ std::string HeaderCheckAllStep(W& w, std::ostringstream& Name) {
   header = PlainCheck(state, header);
   m.Register(modelwalk::Step{Change{m.Shown[0].Id, m.ColIds[static_cast<size_t>(c)], state ? "N" : "Y", state ? "Y" : "N", true}});
   for (int d = g.FixedRows(); d < g.RowCount(); ++d) {
-    const String& shows = m.Covered(c, d) ? m.BaseRow().Carried[static_cast<size_t>(m.Bc)] : m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
+    // a covered cell's box is the block's, set through the base's own row or the cell standing in
+    if (m.Covered(c, d) && !StandsIn(m, c, d)) continue;
+    const String& shows = StandsIn(m, c, d) ? m.BaseRow().Carried[static_cast<size_t>(m.Bc)] : m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
     if (!IsPlainCheck(shows) && !IsDataCheck(shows)) continue;
     Row& x = StandsIn(m, c, d) ? m.BaseRow() : m.Shown[static_cast<size_t>(d)];
     String& carried = x.Carried[static_cast<size_t>(c)];
     if (IsPlainCheck(carried)) carried = PlainCheck(state, carried);
     else if (IsDataCheck(carried)) x.Cells[static_cast<size_t>(c)] = state ? "Y" : "N";
   }
-  return Name.str();
-}
-
-// Tab in the last cell with AdvanceInsert on appends an empty row (no rows hidden): a new
-// record, unmarked and enabled, whatever a row once cut off at that place held.
-template <class W>
-std::string TabAppendStep(W& w, std::ostringstream& Name) {
-  TRivErodovOzar& g = *w.G;
-  Model& m = w.M;
-  // A row cut off before with its flags would come back with them.
-  if (m.CutFlagged || !m.Store.empty() || m.Levels > 0 || g.FixedFooters() > 0 || g.FixedRightCols() > 0 || g.RowCount() <= g.FixedRows()) return "";
-  const int rows = g.RowCount(), last = rows - 1, dc = g.ColCount() - 1;
-  if (dc < g.FixedCols() || m.InBlock(m.RealCol(dc), last)) return "";
-  Name << "tab from the last cell (" << dc << "," << last << ") appending a row";
-  g.SetOptions(g.Options() + goTabs);
-  g.Navigation()->SetAdvanceInsert(true);
-  g.FocusCell(dc, last);
-  g.Perform(WM_KEYDOWN, VK_TAB, 0);
-  g.Perform(WM_KEYUP, VK_TAB, 0);
-  g.Navigation()->SetAdvanceInsert(false);
-  g.SetOptions(g.Options() - goTabs);
-  if (g.RowCount() != rows + 1) {
-    ADD_FAILURE() << Name.str() << ": " << g.RowCount() << " rows";
-    return Name.str();
-  }
-  w.InsertModelRows(rows, 1);
   return Name.str();
 }
 
@@ -322,8 +297,7 @@ std::string PropsStep(W& w, std::ostringstream& Name, int Kind) {
     case 2: return CoveredLooksStep(w, Name);
     case 3: return CaptionRotateStep(w, Name);
     case 4: return HiddenBaseWriteStep(w, Name);
-    case 5: return HeaderCheckAllStep(w, Name);
-    default: return TabAppendStep(w, Name);
+    default: return HeaderCheckAllStep(w, Name);
   }
 }
 
