@@ -256,8 +256,8 @@ std::string HeaderCheckAllStep(W& w, std::ostringstream& Name) {
   if (g.FixedRows() < 1 || g.ColCount() <= g.FixedCols() || g.BiDiMode() == bdRightToLeft) return "";
   const int dc = g.FixedCols() + w.Pick(g.ColCount() - g.FixedCols());
   const int c = m.RealCol(dc);
-  // column 0 holds the nodes: a press there is the node column's
-  if (c == 0 || m.InBlock(c, 0) || !CellInView(g, dc, 0)) return "";
+  // column 0 holds the nodes, and the first shown column the row checks: a press there is theirs
+  if (c == 0 || dc == 0 || m.InBlock(c, 0) || !CellInView(g, dc, 0)) return "";
   if (!IsPlainCheck(m.Shown[0].Carried[static_cast<size_t>(c)])) {
     const bool state = w.Pick(2) == 0;
     Name << "check box (" << dc << ",0)" << (state ? " ticked" : "") << ", ";
