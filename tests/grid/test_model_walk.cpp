@@ -70,6 +70,15 @@
 //     AddCheckBoxColumn, AddRadioButtonColumn, RemoveCheckBoxColumn, RemoveRadioButtonColumn,
 //     CheckAll, UnCheckAll, DoToggleCheckBox, GetCheckBoxState and DoToggleRadioButton at a
 //     block's covered rows, SortSwapRows called directly
+//   rows' flags, looks and captions (ModelWalkProps.h): SetRowModified, SetRowEnabled,
+//     ClearModifiedRows (every record keeps its flags through all the other steps, compared by
+//     IsRowModified, IsRowEnabled and ModifiedRowCount); SetCellBackColor, SetCellBackColorTo,
+//     SetCellFontColor, SetCellFontStyle, SetCellFontName, SetCellFontSize, SetCellAlignment,
+//     SetCellReadOnly on a covered cell (the block's base, hidden too, takes them);
+//     SetButtonText (a covered cell's sets the block's button), GetButtonText; SetRotated (on a
+//     node's cell too); a cell with a graphic dropped as cells or read by
+//     LoadAtPointFromBinStream onto a block whose base row is hidden; the header's check box
+//     clicked with CheckAllCheck on
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -113,6 +122,8 @@ struct Row {
   // ("#N", its span, "-" expanded or "+" contracted) or a radio button ("#r0", "#r1"), then
   // perhaps a marker ("|m" from,length).
   Texts Carried;
+  // The row's flags (SetRowModified, SetRowEnabled): they go wherever the record goes.
+  bool Modified = false, Disabled = false;
 };
 
 // The kind part and the marker part of what a cell carries.
@@ -158,6 +169,9 @@ struct Model {
   int Level = 0;  // steps 0 .. Level - 1 done
   int NextId = 1;
   int NextColId = 1;
+  // A row cut off by the row count keeps its flags past the rows (it comes back with them when
+  // the count grows): set once a flagged row was cut, until the marks are cleared.
+  bool CutFlagged = false;
   int NumNodes = 0;  // the grid's node count: AddNode adds one, clearing takes the ones it finds
   std::vector<int> Order;  // the grid's recorded column order: the column recorded at each real place
   String LastNarrow;  // the text NarrowDown was given last
@@ -358,6 +372,7 @@ struct Model {
 #include "ModelWalkGroups.h"
 #include "ModelWalkCells.h"
 #include "ModelWalkChecks.h"
+#include "ModelWalkProps.h"
 
 namespace modelwalk {
 
@@ -381,6 +396,10 @@ class Walk {
     U->Reset();
     G->SetColumnOrder();
     for (int c = 0; c < cols; ++c) M.Order.push_back(c);
+    // The disabled rows' list kept in step with rows put in and taken out; a disabled row is
+    // not skipped, so that the flag changes nothing else the walk does.
+    G->UseEnabledRows = true;
+    G->Navigation()->SkipDisabledRows = false;
     // What the exchange steps need: a window to drag in, cells a paste may write.
     for (TRivErodovOzar* g : {G.get(), T.get()}) {
       g->SetBounds(0, 0, 1200, 1400);
@@ -427,7 +446,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 66;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 72;
     const int drawn = Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -462,6 +481,7 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
+    if (kind >= 66) return PropsStep(*this, name, kind - 66);
     if (kind >= 62) return ChecksStep(*this, name, kind - 62);
     if (kind >= 58) return kind == 58 ? GroupStep(*this, name) : kind == 59 ? ResizerStep(*this, name)
                          : kind == 60 ? SwapCellsStep(*this, name) : DatabaseStep(*this, name);
@@ -1528,7 +1548,10 @@ class Walk {
   void CutShownRows(int Rows) {
     if (static_cast<int>(M.Shown.size()) <= Rows) return;
     std::vector<int> cut;
-    for (int d = Rows; d < static_cast<int>(M.Shown.size()); ++d) cut.push_back(M.RealRow(d));
+    for (int d = Rows; d < static_cast<int>(M.Shown.size()); ++d) {
+      cut.push_back(M.RealRow(d));
+      M.CutFlagged = M.CutFlagged || M.Shown[static_cast<size_t>(d)].Modified || M.Shown[static_cast<size_t>(d)].Disabled;
+    }
     M.Shown.resize(static_cast<size_t>(Rows));
     for (Stored& s : M.Store)
       s.Idx -= static_cast<int>(std::count_if(cut.begin(), cut.end(), [&s](int r) { return r < s.Idx; }));
@@ -1783,10 +1806,12 @@ class Walk {
     return true;
   }
 
+  // The hidden base's graphic too: the block shows it.
   bool BlockHoldsControls() const {
-    for (int r = M.Br; r < M.Br + M.By; ++r)
+    for (int r = M.Br - 1; r < M.Br + M.By; ++r)
       for (int c = M.Bc; c < M.Bc + M.Bx; ++c) {
-        const String& x = M.Shown[static_cast<size_t>(r)].Carried[static_cast<size_t>(c)];
+        if (r < M.Br && (c > M.Bc || !M.BaseHidden())) continue;
+        const String& x = r < M.Br ? M.BaseRow().Carried[static_cast<size_t>(c)] : M.Shown[static_cast<size_t>(r)].Carried[static_cast<size_t>(c)];
         if (IsPlainCheck(x) || IsDataCheck(x) || IsRadio(x) || IsNodeMark(x) || KindOf(x).compare(0, 2, "#b") == 0) return true;
       }
     return false;
@@ -2030,6 +2055,7 @@ class Walk {
       case ctRadioButton: s = g->CellBoolean ? "#r1" : "#r0"; break;
       case ctButton: s = "#b" + g->CellText; break;
       case ctNode: s = "#N" + std::to_string(g->CellIndex) + (g->CellBoolean ? "+" : "-"); break;
+      case ctRotated: s = "#t"; break;
       default: s = "#?" + std::to_string(static_cast<int>(g->CellType)); break;
     }
     if (g->CellErrFrom != 0 || g->CellErrLen != 0)
@@ -2063,6 +2089,15 @@ class Walk {
       d << "the block shows '" << Carried(G->ShownCellGraphic(M.Bc, M.Br)) << "' vs its hidden base's '" << M.BaseRow().Carried[static_cast<size_t>(M.Bc)] << "'; ";
     for (int c = 0; c < M.Cols(); ++c)
       if (G->IsHiddenColumn(c) == M.ColShown[c]) d << "column " << c << " hidden flag; ";
+    // every record's flags where it shows; the hidden ones' modified marks counted
+    int modified = 0;
+    for (Row* x : M.AllRows()) modified += x->Modified ? 1 : 0;
+    for (int r = 0; r < G->RowCount(); ++r) {
+      const Row& x = M.Shown[static_cast<size_t>(r)];
+      if (G->IsRowModified(r) != x.Modified) d << "row " << r << " modified " << G->IsRowModified(r) << " vs " << x.Modified << "; ";
+      if (G->IsRowEnabled(r) == x.Disabled) d << "row " << r << " enabled " << G->IsRowEnabled(r) << " vs " << !x.Disabled << "; ";
+    }
+    if (!M.CutFlagged && G->ModifiedRowCount() != modified) d << "ModifiedRowCount " << G->ModifiedRowCount() << " vs " << modified << "; ";
     for (int dc = 0; dc < G->ColCount(); ++dc)
       if (G->RealColIndex(dc) != M.RealCol(dc)) d << "RealColIndex(" << dc << "); ";
     for (int r = 0; r < G->RowCount(); ++r)
@@ -2109,6 +2144,7 @@ class Walk {
   // The other grid of the drags: no hidden rows or columns, no undo; its texts by row.
   std::unique_ptr<TRivErodovOzar> T{New<TRivErodovOzar>(nullptr)};
   std::vector<Texts> TT, TC;
+  int LookCount = 0;  // the looks given so far: each new one differs from every other
 };
 
 // MODELWALK_SEED=n runs that seed alone and shows its whole trail; MODELWALK_SEEDS=n runs

@@ -491,3 +491,48 @@ TEST_F(Selection, RowFlagsStayWithTheirRecordsThroughHidingAndShowing) {
     }
   }
 }
+
+// Rows swapped or laid out anew by grouping take their flags along: each record keeps its own
+// modified and enabled flags, the group headers get none, and ungrouping gives them back to the
+// records where they close up.
+TEST_F(Selection, RowFlagsGoWithTheirRecordsWhenRowsAreRearranged) {
+  struct Way {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> apply;
+  };
+  const std::vector<Way> ways = {
+      {"SwapRows", [](TRivErodovOzar& G) { G.SwapRows(2, 7); }},
+      {"Group", [](TRivErodovOzar& G) { G.Group(2); }},
+      {"Group, UnGroup",
+       [](TRivErodovOzar& G) {
+         G.Group(2);
+         G.UnGroup();
+       }},
+  };
+  const std::set<String> flagged = {"r2", "r5", "r8"};
+  for (const Way& way : ways)
+    for (const bool modified : {true, false}) {
+      SCOPED_TRACE(std::string(way.name) + (modified ? " modified" : " enabled"));
+      SetUp();
+      grid->UseEnabledRows = true;
+      grid->SetColCount(4);
+      for (int r = 0; r < grid->RowCount(); ++r) {
+        grid->SetCells(1, r, "r" + IntToStr(r));
+        grid->SetCells(2, r, r % 3 == 0 ? "x" : "y");
+      }
+      for (int r = 0; r < grid->RowCount(); ++r)
+        if (flagged.count(grid->Cells(1, r)) != 0) {
+          if (modified) grid->SetRowModified(r, true);
+          else grid->SetRowEnabled(r, false);
+        }
+      way.apply(*grid);
+      int seen = 0;
+      for (int r = 0; r < grid->RowCount(); ++r) {
+        const String record = grid->Cells(1, r);
+        const bool flag = modified ? grid->IsRowModified(r) : !grid->IsRowEnabled(r);
+        seen += flag ? 1 : 0;
+        EXPECT_EQ(flag, flagged.count(record) == 1) << "row " << r << ", record " << record;
+      }
+      EXPECT_EQ(seen, 3);
+    }
+}

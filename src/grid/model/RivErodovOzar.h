@@ -1947,6 +1947,15 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // go for good, and of RCount real rows coming in at RealAt.
   void ShiftRowFlagsRemoved(const std::vector<int>& Gone);
   void ShiftRowFlagsInserted(int RealAt, int RCount);
+  // The modified and enabled flags of every real row, taken out of the grid (the lists left
+  // empty) while the rows are laid out anew; PutRowFlags gives each real row r's flags to real
+  // row NewRealOf[r] (a row mapped below 0 loses them, a row no entry names is unmarked and
+  // enabled; the flags past NewRealOf move with the end of the rows).
+  struct TRowFlagLists {
+    std::vector<int> Modified, Enabled;
+  };
+  TRowFlagLists TakeRowFlags();
+  void PutRowFlags(const TRowFlagLists& Flags, const std::vector<int>& NewRealOf);
 
   int FFixedRowsMin = 1;
   int FFixedColsMin = 1;

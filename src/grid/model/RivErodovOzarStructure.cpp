@@ -150,6 +150,32 @@ void TRivErodovOzar::ShiftRowFlagsRemoved(const std::vector<int>& Gone) {
   }
 }
 
+TRivErodovOzar::TRowFlagLists TRivErodovOzar::TakeRowFlags() {
+  TRowFlagLists flags;
+  for (int i = 0; i < FModifiedRows->Count(); ++i) flags.Modified.push_back(FModifiedRows->Items(i));
+  for (int i = 0; i < FEnabledRows->Count(); ++i) flags.Enabled.push_back(FEnabledRows->Items(i));
+  FModifiedRows->Clear();
+  FEnabledRows->Clear();
+  return flags;
+}
+
+void TRivErodovOzar::PutRowFlags(const TRowFlagLists& Flags, const std::vector<int>& NewRealOf) {
+  // Rows cut off the end by the row count keep their flags past the rows, for when they come
+  // back: they move with the end of the rows.
+  const int pastEnd = AllRowCount() - static_cast<int>(NewRealOf.size());
+  const auto put = [&NewRealOf, pastEnd](TIntList& List, const std::vector<int>& Old) {
+    List.Clear();
+    for (size_t r = 0; r < Old.size(); ++r) {
+      const int to = r < NewRealOf.size() ? NewRealOf[r] : static_cast<int>(r) + pastEnd;
+      if (Old[r] == 0 || to < 0) continue;
+      while (List.Count() <= to) List.Add(0);
+      List.PutItem(to, Old[r]);
+    }
+  };
+  put(*FModifiedRows, Flags.Modified);
+  put(*FEnabledRows, Flags.Enabled);
+}
+
 void TRivErodovOzar::FreeRowProperties(int Row1, int Row2) {
   if (!FHasCellProps || Row2 < Row1) return;
   int cols = 0, rows = 0;
@@ -648,6 +674,10 @@ void TRivErodovOzar::SwapRows(int ARow1, int ARow2) {
   SetRowHeights(ARow1, RowHeights(ARow2));
   SetRowHeights(ARow2, h1);
   SwapCellControls(false, ARow1, ARow2);
+  // The modified and disabled flags (kept by real row) go with their records, as in a move.
+  std::vector<int> swapped(static_cast<size_t>(AllRowCount()));
+  for (int r = 0; r < AllRowCount(); ++r) swapped[static_cast<size_t>(r)] = SwappedIndex(r, real1, real2);
+  PutRowFlags(TakeRowFlags(), swapped);
   KeepNodesInStep();
   Invalidate();
 }

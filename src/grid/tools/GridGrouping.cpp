@@ -280,6 +280,8 @@ void TRivErodovOzar::Group(int Colindex) {
   // The undo history hears of the headers and summaries where they end up, below.
   TRivGridUndoRedo* undo = FUndoRedo;
   FUndoRedo = nullptr;
+  // The rows' flags follow their records to where the layout puts them (below).
+  const TRowFlagLists rowFlags = TakeRowFlags();
   InsertRows(last + 1, groups * perGroup, false);
   FUndoRedo = undo;
   std::vector<int> newHeights = AllRowHeights();
@@ -334,6 +336,7 @@ void TRivErodovOzar::Group(int Colindex) {
   // Rows after the data block moved down by the headers and summaries.
   for (size_t r = 0; r < newRealOf.size(); ++r)
     if (newRealOf[r] == kUnplaced) newRealOf[r] = static_cast<int>(r) + groups * perGroup;
+  PutRowFlags(rowFlags, newRealOf);
   DissolveSeparatedBlocks(tallBlocks, newRealOf);
   if (xref) {
     // Each record's entry follows it; a header or summary row ranks right after the record above it.
@@ -519,19 +522,21 @@ void TRivErodovOzar::UnGroup() {
     for (int i = 0; i < xrefCount; ++i)
       if (!std::binary_search(droppedReal.begin(), droppedReal.end(), i)) xrefKept.emplace_back(FSortRowXRef->Items(i), 0);
   }
+  // Every real row closes up over the headers and summaries above it, which go for good.
+  std::vector<int> newRealOf(static_cast<size_t>(rowsBefore));
+  for (int r = 0; r < rowsBefore; ++r) {
+    const auto above = std::lower_bound(droppedReal.begin(), droppedReal.end(), r);
+    newRealOf[static_cast<size_t>(r)] =
+        above != droppedReal.end() && *above == r ? -1 : r - static_cast<int>(above - droppedReal.begin());
+  }
+  // The rows' flags go with their records, not with the emptied rows cut off the end.
+  const TRowFlagLists rowFlags = TakeRowFlags();
   FUndoRedo = nullptr;
   if (last + 1 - w > 0) RemoveRows(w, last + 1 - w);
   FUndoRedo = undo;
+  PutRowFlags(rowFlags, newRealOf);
   if (!xrefKept.empty()) SetSortXRefRanks(xrefKept);
-  if (!tallBlocks.empty()) {
-    std::vector<int> newRealOf(static_cast<size_t>(rowsBefore));
-    for (int r = 0; r < rowsBefore; ++r) {
-      const auto above = std::lower_bound(droppedReal.begin(), droppedReal.end(), r);
-      newRealOf[static_cast<size_t>(r)] =
-          above != droppedReal.end() && *above == r ? -1 : r - static_cast<int>(above - droppedReal.begin());
-    }
-    SetDownMergedBlocks(tallBlocks, newRealOf);
-  }
+  if (!tallBlocks.empty()) SetDownMergedBlocks(tallBlocks, newRealOf);
 
   InsertCols(col, 1);
   SetColWidths(DisplColFromReal(col), FGroupWidth);
