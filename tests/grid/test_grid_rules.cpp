@@ -696,3 +696,35 @@ TEST(GridRules, ColumnChangesKeepTheRulesUnderStandingFilters) {
 }
 
 }  // namespace gridrules
+
+namespace gridrules {
+
+// A block is made of cells of the grid: one whose base lies outside it changes nothing (its
+// covered cells would name a base no routine reaches, and their texts could no longer be read),
+// and one reaching past the last column or row covers the cells the grid has.
+TEST(GridRules, ABlockIsMadeOfTheGridsCellsOnly) {
+  struct Case {
+    int c, r, spanX, spanY;
+    bool made;
+  };
+  const Case cases[] = {
+      {-1, -1, 2, 2, false}, {-1, 1, 3, 1, false}, {1, -2, 1, 4, false}, {5, 1, 2, 2, false},
+      {1, 8, 1, 2, false},   {3, 6, 4, 4, true},   {0, 0, 1, 1, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(IntToStr(k.c) + "," + IntToStr(k.r) + " " + IntToStr(k.spanX) + "x" + IntToStr(k.spanY));
+    auto grid = rivgrid::MakeGrid(5, 8);
+    rivgrid::FillNamed(*grid);
+    grid->MergeCells(k.c, k.r, k.spanX, k.spanY);
+    EXPECT_EQ(Rules(*grid), "");
+    if (!k.made) {
+      for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 5; ++c) {
+          EXPECT_FALSE(grid->IsMergedCell(c, r)) << c << "," << r;
+          EXPECT_EQ(grid->Cells(c, r), c == 0 ? "r" + IntToStr(r) : IntToStr(c) + ":" + IntToStr(r)) << c << "," << r;
+        }
+    }
+  }
+}
+
+}  // namespace gridrules

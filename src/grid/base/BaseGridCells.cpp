@@ -346,6 +346,12 @@ void TBaseGrid::MoveToBaseCell() {
 // The rows are display rows; the vertical spans and offsets are kept in real rows, as CellSpan
 // and BaseCell read them, so a block over a hidden row still covers every row it was given.
 void TBaseGrid::MergeCells(int c, int r, int SpanX, int SpanY) {
+  // A block is made of the grid's cells: with its base outside the grid its covered cells would
+  // name a base no routine reaches, and their texts could no longer be read, so nothing changes;
+  // one reaching past the last column or row covers the cells there are.
+  if (c < 0 || r < 0 || c >= AllColCount() || r >= RowCount()) return;
+  SpanX = static_cast<int>(std::min<int64_t>(SpanX, AllColCount() - c));
+  SpanY = static_cast<int>(std::min<int64_t>(SpanY, RowCount() - r));
   EndEditBeforeMerge(c, r, SpanX, SpanY);
   // An older block the new one takes part of is split first: its cells outside the new block
   // would otherwise still name a base that no longer spans them.
