@@ -640,19 +640,27 @@ TEST(RivCore, CountsFarBeyondAnyTableAreRefusedWithTheGridAsItWas) {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
   };
+  enum TWay { Rows, Cols, InsertedRows, InsertedCols };
   struct Case {
-    bool rows;
+    TWay way;
     int value;
   };
-  const Case cases[] = {{true, INT_MAX}, {true, MaxGridCount + 1}, {true, 1 << 30}, {false, INT_MAX}, {false, MaxGridCount + 1}};
+  // Insertions add to the count: an int sum past the largest would wrap to a small count.
+  const Case cases[] = {{Rows, INT_MAX},         {Rows, MaxGridCount + 1},        {Rows, 1 << 30},
+                        {Cols, INT_MAX},         {Cols, MaxGridCount + 1},        {InsertedRows, INT_MAX},
+                        {InsertedRows, MaxGridCount}, {InsertedCols, INT_MAX}, {InsertedCols, MaxGridCount}};
   const long before = peakKiB();
   for (const Case k : cases) {
-    SCOPED_TRACE(String(k.rows ? "rows " : "columns ") + IntToStr(k.value));
+    SCOPED_TRACE(IntToStr(k.way) + " " + IntToStr(k.value));
     auto grid = MakeGrid(4, 5);
     FillNamed(*grid);
     try {
-      if (k.rows) grid->SetRowCount(k.value);
-      else grid->SetColCount(k.value);
+      switch (k.way) {
+        case Rows: grid->SetRowCount(k.value); break;
+        case Cols: grid->SetColCount(k.value); break;
+        case InsertedRows: grid->InsertRows(1, k.value); break;
+        case InsertedCols: grid->InsertCols(1, k.value); break;
+      }
       ADD_FAILURE() << "taken";
     } catch (const EInvalidGridOperation& e) {
       EXPECT_EQ(e.Message, "Grid too large for operation");

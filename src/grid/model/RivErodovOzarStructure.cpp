@@ -227,6 +227,8 @@ void TRivErodovOzar::InsertRows(int RowIndex, int RCount, bool UpdateCellControl
 
 void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls) {
   if (RCount <= 0) return;
+  // Refused before anything changes: the sum of the counts would wrap an int to a small count.
+  CheckGridCount(static_cast<int>(std::min<int64_t>(int64_t{AllRowCount()} + RCount, INT_MAX)));
   TBlockKeeper blocks(this);
   // The footer row stays the last row (a preview footer has none: its last row holds data).
   RowIndex = std::clamp(RowIndex, 0, FooterRowShown() ? RowCount() - 1 : RowCount());
@@ -424,6 +426,8 @@ void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
 
 void TRivErodovOzar::InsertCols(int ColIndex, int CCount) {
   if (ColIndex < 0 || CCount <= 0) return;
+  // Refused before anything changes: the sum of the counts would wrap an int to a small count.
+  CheckGridCount(static_cast<int>(std::min<int64_t>(int64_t{AllColCount()} + CCount, INT_MAX)));
   // Columns from 512 on are never hidden: a hidden column the insertion pushes there is shown
   // first, so that its flag does not fall off the end while the count still holds it.
   if (FNumHidden > 0 && ColIndex < kHideableColumns) UnHideColumns(std::max(ColIndex, kHideableColumns - CCount), kHideableColumns - 1);
