@@ -745,6 +745,23 @@ namespace {
 
 using namespace gridpaint;
 
+// Paints Plain (the grid the hidden line never had) and Grid into images of the same size with
+// the selection out of the way: the pixels that differ, and Grid's canvas calls in Calls.
+int PixelsDifferingFrom(TRivErodovOzar& Plain, TRivErodovOzar& Grid, std::vector<TCanvasCall>& Calls) {
+  for (TRivErodovOzar* g : {&Grid, &Plain}) g->SetSelection(TGridRect{3, 4, 3, 4});
+  TBitmap want(300, 200), got(300, 200);
+  Plain.PaintTo(want.Canvas());
+  {
+    Recorder rec(got.Canvas());
+    Grid.PaintTo(got.Canvas());
+    Calls = rec.calls;
+  }
+  int differing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) differing += want.Canvas()->Pixel(x, y) != got.Canvas()->Pixel(x, y);
+  return differing;
+}
+
 // A block whose first row is hidden paints as the block over its shown rows, as a grid that
 // never had that row does: its text once, no covered cell's own text, no line inside it.
 TEST_F(CellPainter, ABlockWhoseFirstRowIsHiddenPaintsAsTheBlock) {
@@ -764,21 +781,8 @@ TEST_F(CellPainter, ABlockWhoseFirstRowIsHiddenPaintsAsTheBlock) {
   plain->HandleNeeded();
   plain->MergeCells(1, 1, 2, 2);
   plain->SetCells(1, 1, "BASE");
-  for (TRivErodovOzar* g : {static_cast<TRivErodovOzar*>(grid_), static_cast<TRivErodovOzar*>(plain)})
-    g->SetSelection(TGridRect{3, 4, 3, 4});
-
-  TBitmap want(300, 200), got(300, 200);
-  plain->PaintTo(want.Canvas());
   std::vector<TCanvasCall> calls;
-  {
-    Recorder rec(got.Canvas());
-    grid_->PaintTo(got.Canvas());
-    calls = rec.calls;
-  }
-  int differing = 0;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 300; ++x) differing += want.Canvas()->Pixel(x, y) != got.Canvas()->Pixel(x, y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(PixelsDifferingFrom(*plain, *grid_, calls), 0);
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Op == "DrawText" && c.Text == "BASE"; }), 1);
   EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Text == "own"; }), 0);
 }
@@ -876,20 +880,8 @@ TEST_F(CellPainter, ABlockAsksItsHooksByItsBaseWhileTheBaseColumnIsHidden) {
     plain->MergeCells(1, 1, 2, 2);
     plain->SetCells(1, 1, k.text);
     k.hook(plain, 1);
-    for (TRivErodovOzar* g : {static_cast<TRivErodovOzar*>(grid_), static_cast<TRivErodovOzar*>(plain)})
-      g->SetSelection(TGridRect{3, 4, 3, 4});
-    TBitmap want(300, 200), got(300, 200);
-    plain->PaintTo(want.Canvas());
     std::vector<TCanvasCall> calls;
-    {
-      Recorder rec(got.Canvas());
-      grid_->PaintTo(got.Canvas());
-      calls = rec.calls;
-    }
-    int differing = 0;
-    for (int y = 0; y < 200; ++y)
-      for (int x = 0; x < 300; ++x) differing += want.Canvas()->Pixel(x, y) != got.Canvas()->Pixel(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(PixelsDifferingFrom(*plain, *grid_, calls), 0);
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Text == "secret"; }), 0);
   }
 }
