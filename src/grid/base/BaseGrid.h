@@ -255,6 +255,9 @@ class TBaseGrid : public TObjStringGrid {
   void Paint() override;
   // Paints one cell: background by state, content, the cell's own grid lines; then OnDrawCell.
   void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override;
+  // The part of a cell's rectangle (CellRect) its content is painted in: inside the grid
+  // lines, a fixed cell inside its edges.
+  TRect CellContentRect(const TRect& ACellRect, bool Fixed) const;
 
   // ---- Painting and navigation over merged blocks ----
   // Repaints the current cell and the cell asked for around the string grid's check.

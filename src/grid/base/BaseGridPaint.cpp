@@ -161,16 +161,8 @@ void TBaseGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     canvas->LineTo(rect.Right - h, rect.Top - h);
   }
 
-  TRect content = rect;
-  if (fixed) {
-    content.Right -= 1;
-    content.Bottom -= 2;
-  } else {
-    content = Rect(rect.Left + FGridLineWidth, rect.Top + FGridLineWidth, rect.Right - FGridLineWidth,
-                   rect.Bottom - FGridLineWidth);
-  }
   canvas->Pen()->SetWidth(1);
-  DrawCellContent(canvas, ACol, ARow, content, AState);
+  DrawCellContent(canvas, ACol, ARow, CellContentRect(rect, fixed), AState);
 
   if (savedLevel != 0) canvas->RestoreDC(savedLevel);
   canvas->Brush()->SetStyle(bsSolid);
@@ -364,4 +356,10 @@ void TBaseGrid::RepaintMergedFixedRows() {
   for (int r = 0; r < FixedRows(); ++r)
     for (int c = LeftCol(); c <= last; ++c)
       if (IsMergedCell(RealColIndex(c), r)) RepaintCell(c, r);
+}
+
+TRect TBaseGrid::CellContentRect(const TRect& ACellRect, bool Fixed) const {
+  if (Fixed) return Rect(ACellRect.Left, ACellRect.Top, ACellRect.Right - 1, ACellRect.Bottom - 2);
+  return Rect(ACellRect.Left + FGridLineWidth, ACellRect.Top + FGridLineWidth, ACellRect.Right - FGridLineWidth,
+              ACellRect.Bottom - FGridLineWidth);
 }

@@ -3015,6 +3015,15 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // R what remains; HA is the text alignment, TextWidth the width the text took.
   void DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect& R, TCellGraphic* Graphic, TVAlignment VA,
                        TAlignment HA, TGridDrawState AState);
+  // Where DrawCellGraphic puts Graphic (of display column ACol, row ARow) in R, beside a text
+  // whose stored width is TextWidth (its width + 2, 0 without text). The painter draws there
+  // and the precise check hit test looks there, so a box is hit exactly where it shows.
+  TRect CellGraphicRect(int ACol, int ARow, TRect R, const TCellGraphic& Graphic, TVAlignment VA, TAlignment HA,
+                        int TextWidth);
+  // The rectangle the painter hands the graphic of the cell at display column ACol, row ARow
+  // (a merged block's base cell), with the text alignments and the stored text width it
+  // paints with.
+  TRect CellGraphicArea(int ACol, int ARow, TAlignment& HA, TVAlignment& VA, int& TextWidth);
   // Draws on the canvas being painted (the grid's own canvas outside a paint).
   void DrawCheckBox(TRect R, bool Checked, RivGrid::TControlStyle Style, bool Grayed, bool Enabled);
   void DrawRadioGroup(TCanvas* ACanvas, TRect R, bool Upward, double Scale, RivGrid::TControlStyle Style, int Row,

@@ -327,24 +327,15 @@ bool TRivErodovOzar::IsInCheckBox(int ACol, int ARow, int XPos, int YPos) {
   TCellGraphic* graphic = ShownCellGraphic(ACol, ARow);
   if (graphic == nullptr || (!IsCheckBoxType(graphic->CellType) && graphic->CellType != ctRadioButton)) return false;
   if (!FMouseActions->PreciseCheckBoxCheck) return true;
-  const TRect r = CellRect(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
-  const int size = ControlLook()->CheckSize();
-  int top = r.Top + 2;
-  if (graphic->CellVAlign == vaBottom) top = r.Bottom - size - 2;
-  else if (graphic->CellVAlign == vaCenter) top = r.Top + (r.Height() - size) / 2;
-  TAlignment ha = HasCellProperties(ACol, ARow) ? GetCellProperties(ACol, ARow)->Alignment() : FDefaultAlignment;
-  TVAlignment va = VAlignment;
-  GetCellAlignment(ACol, ARow, ha, va);
-  // The box stands before the text: right-aligned or centred text moves it by its width, as
-  // the painter places it.
-  const int text = Cells(ACol, ARow).empty() ? 0 : MeasureText(ACol, ARow).cx + 2;
-  int left = r.Left + 2;
-  if (ha == taRightJustify) {
-    left = r.Right - size - std::max(text, 2);
-  } else if (ha == taCenter) {
-    left = r.Left + (r.Width() - size - text) / 2;
-  }
-  return XPos >= left && XPos < left + size && YPos >= top && YPos < top + size;
+  // The box is looked for where the painter draws it: a block's over the block, from its
+  // base's alignment and text.
+  const TPoint base = ShownBaseCell(ToDisplay(GridIndex::RealCol(ACol)).Value, ARow);
+  TAlignment ha = taLeftJustify;
+  TVAlignment va = vtaTop;
+  int textWidth = 0;
+  const TRect area = CellGraphicArea(base.X, base.Y, ha, va, textWidth);
+  const TRect box = CellGraphicRect(base.X, base.Y, area, *graphic, va, ha, textWidth);
+  return XPos >= box.Left && XPos < box.Right && YPos >= box.Top && YPos < box.Bottom;
 }
 
 // ---- Removing rows by their check box ----

@@ -55,6 +55,13 @@ TRect PlaceGraphic(const TRect& R, TCellHAlign HAl, TCellVAlign VAl, TAlignment 
   return D;
 }
 
+// The part of R a graphic of type T is placed in: inside the cell margins, but for the kinds
+// that fill the cell.
+TRect GraphicArea(TCellType T, const TRect& R, TPoint Offset) {
+  if (T == ctNode || T == ctProgress || T == ctRangeIndicator || T == ctXPProgress) return R;
+  return Rect(R.Left + Offset.X - 1, R.Top + Offset.Y - 1, R.Right - Offset.X + 1, R.Bottom - Offset.Y + 1);
+}
+
 // An image of the list with its top-left corner at (X, Y); right to left it is drawn unmirrored
 // at the mirrored place, as pictures are.
 void DrawListImage(TCanvas* ACanvas, TCustomImageList* Images, int X, int Y, int Index) {
@@ -65,6 +72,65 @@ void DrawListImage(TCanvas* ACanvas, TCustomImageList* Images, int X, int Y, int
 
 }  // namespace
 
+TRect TRivErodovOzar::CellGraphicRect(int ACol, int ARow, TRect R, const TCellGraphic& Graphic, TVAlignment VA,
+                                      TAlignment HA, int TextWidth) {
+  const TCellType type = Graphic.CellType;
+  R = GraphicArea(type, R, XYOffset());
+  TCellVAlign cva = vaTop;
+  TCellHAlign cha = haLeft;
+  bool textDrawn = true;
+  int h = 0, w = 0;
+  GetCellGraphicLayout(RealColIndex(ACol), ARow, cva, cha, textDrawn, h, w);
+  const int t = TextWidth > 0 ? TextWidth + 2 : 0;
+  TCellVAlign vpos = Graphic.CellVAlign;
+  if (IsCheckType(type) && VA != VAlignment)
+    vpos = VA == vtaTop ? vaTop : VA == vtaCenter ? vaCenter : vaBottom;
+  TRect D = PlaceGraphic(R, Graphic.CellHAlign, vpos, HA, w, h, t);
+  if (!IsCheckType(type)) return D;
+  // A check box or radio button goes by the text alignment; those that stand beside their
+  // text keep clear of it.
+  const bool besideText = type == ctCheckBox || type == ctRadioButton;
+  if (HA == taLeftJustify) {
+    D.Left = R.Left + 1;
+  } else if (HA == taRightJustify) {
+    D.Left = std::max(R.Left, R.Right - w - 1 - (besideText ? t : 0));
+  } else if (besideText && t > 0) {
+    D.Left = std::max(R.Left, R.Left + std::max(0, R.Right - t - R.Left) / 2 - w);
+  } else {
+    D.Left = R.Left + std::max(0, R.Right - w - R.Left) / 2;
+  }
+  D.Right = D.Left + w;
+  if (type == ctRadioButton) {
+    D.Left += XYOffset().X;
+    D.Right = D.Left + ControlLook()->RadioSize();
+    D.Bottom = D.Top + ControlLook()->RadioSize();
+  }
+  return D;
+}
+
+// Retraces the painter's road to the graphic: the content rectangle of the cell, the row
+// indicator's room given back, the one pixel the borders take again, a fixed cell's graphic one
+// lower; the text width as the painter measures and stores it.
+TRect TRivErodovOzar::CellGraphicArea(int ACol, int ARow, TAlignment& HA, TVAlignment& VA, int& TextWidth) {
+  const int RCol = RealColIndex(ACol);
+  const bool fixedCell = IsFixed(ACol, ARow) || ACol < FixedCols() || ARow < FixedRows();
+  TRect R = CellContentRect(CellRect(ACol, ARow), fixedCell);
+  R = Rect(R.Left - 1, R.Top - 1, R.Right + 1, R.Bottom + 1);
+  if (fixedCell) ++R.Top;
+  HA = taLeftJustify;
+  VA = vtaTop;
+  ResolveCellAlignment(RCol, ARow, HA, VA);
+  TCellVAlign cva = vaTop;
+  TCellHAlign cha = haLeft;
+  bool textDrawn = true;
+  int h = 0, w = 0;
+  TCellGraphic* graphic = GetCellGraphicLayout(RCol, ARow, cva, cha, textDrawn, h, w);
+  const bool drawEvent = static_cast<bool>(OnDrawCell) || static_cast<bool>(OnCustomCellDraw);
+  const bool textPainted = textDrawn && !(drawEvent && FNoDefaultDraw) && !(graphic != nullptr && FNoImageAndText);
+  TextWidth = textPainted && !GetFormattedCellText(RCol, ARow).empty() ? MeasureText(RCol, ARow, FZoomFactor).cx : 0;
+  return R;
+}
+
 void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect& R, TCellGraphic* Graphic,
                                      TVAlignment VA, TAlignment HA, TGridDrawState AState) {
   if (Graphic == nullptr) return;
@@ -73,18 +139,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
   const TControlLook& look = *ControlLook();
   const TCellType type = g.CellType;
   const TRect cell = R;
-  if (type != ctNode && type != ctProgress && type != ctRangeIndicator && type != ctXPProgress)
-    R = Rect(R.Left + XYOffset().X - 1, R.Top + XYOffset().Y - 1, R.Right - XYOffset().X + 1, R.Bottom - XYOffset().Y + 1);
-  TCellVAlign cva = vaTop;
-  TCellHAlign cha = haLeft;
-  bool textDrawn = true;
-  int h = 0, w = 0;
-  GetCellGraphicLayout(RCol, ARow, cva, cha, textDrawn, h, w);
-  const int t = FLastTextWidth > 0 ? FLastTextWidth + 2 : 0;
-  TCellVAlign vpos = g.CellVAlign;
-  if (IsCheckType(type) && VA != VAlignment)
-    vpos = VA == vtaTop ? vaTop : VA == vtaCenter ? vaCenter : vaBottom;
-  TRect D = PlaceGraphic(R, g.CellHAlign, vpos, HA, w, h, t);
+  TRect D = CellGraphicRect(ACol, ARow, R, g, VA, HA, FLastTextWidth);
+  R = GraphicArea(type, R, XYOffset());
   const bool selectedLook =
       ShowSelection && ((AState.Contains(gdSelected) && !MouseActions()->DisjunctRowSelect()) ||
                         (Options().Contains(goRowSelect) && MouseActions()->DisjunctRowSelect() &&
@@ -156,22 +212,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
     case ctVirtCheckBox:
     case ctRowCheckBox:
     case ctRadioButton: {
-      const bool besideText = type == ctCheckBox || type == ctRadioButton;
-      if (HA == taLeftJustify) {
-        D.Left = R.Left + 1;
-      } else if (HA == taRightJustify) {
-        D.Left = std::max(R.Left, R.Right - w - 1 - (besideText ? t : 0));
-      } else if (besideText && t > 0) {
-        D.Left = std::max(R.Left, R.Left + std::max(0, R.Right - t - R.Left) / 2 - w);
-      } else {
-        D.Left = R.Left + std::max(0, R.Right - w - R.Left) / 2;
-      }
-      D.Right = D.Left + w;
       CheckCellEditable(RCol, ARow, editable);
       if (type == ctRadioButton) {
-        D.Left += XYOffset().X;
-        D.Right = D.Left + look.RadioSize();
-        D.Bottom = D.Top + look.RadioSize();
         DrawRadioGroup(ACanvas, D, false, 1, look.ControlStyle(), ARow, RCol, false, nullptr, !editable, false,
                        g.CellBoolean ? 0 : -1, 1);
       } else if (type == ctCheckBox || type == ctRowCheckBox) {

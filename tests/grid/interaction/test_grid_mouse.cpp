@@ -106,6 +106,78 @@ TEST_F(GridMousePresses, APreciseCheckHitsTheBoxWhereItIsDrawn) {
   }
 }
 
+// Every pixel of a box as painted toggles it and no pixel around it does: the hit test and
+// the painter agree for every alignment, before and after the text, right to left and over a
+// merged block. The bevelled look fills the whole box in the button face colour, inside its
+// one-pixel edges, so the painted box can be found; the red text never shows that colour.
+TEST_F(GridMousePresses, EveryPixelOfAPaintedBoxAndNoneAroundItToggles) {
+  grid->SetOptions(grid->Options() + goEditing);
+  grid->MouseActions()->PreciseCheckBoxCheck = true;
+  grid->ControlLook()->SetControlStyle(RivGrid::csBevel);
+  grid->SetColWidths(3, 110);
+  grid->SetColWidths(4, 40);
+  grid->SetRowHeights(4, 30);
+  grid->SetRowHeights(5, 14);
+  struct Case {
+    TAlignment ha;
+    TVAlignment va;
+    TCellHAlign side;
+    bool rtl, merged;
+  };
+  std::vector<Case> cases;
+  for (const bool rtl : {false, true})
+    for (const TAlignment ha : {taLeftJustify, taCenter, taRightJustify})
+      for (const TVAlignment va : {vtaTop, vtaCenter, vtaBottom})
+        for (const TCellHAlign side : {haBeforeText, haAfterText}) cases.push_back({ha, va, side, rtl, false});
+  for (const TAlignment ha : {taLeftJustify, taCenter, taRightJustify})
+    for (const bool rtl : {false, true}) cases.push_back({ha, vtaCenter, haBeforeText, rtl, true});
+  TAlignment cellHa = taLeftJustify;
+  TVAlignment cellVa = vtaTop;
+  grid->OnGetAlignment = [&](TObject*, int ARow, int ACol, TAlignment& HA, TVAlignment& VA) {
+    if (ACol == 3 && ARow == 4) HA = cellHa, VA = cellVa;
+  };
+  const TColor face = ColorToRGB(clBtnFace);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "alignment " << c.ha << "/" << c.va << ", after text " << (c.side == haAfterText)
+                                    << ", right to left " << c.rtl << ", merged " << c.merged);
+    grid->SetBiDiMode(c.rtl ? bdRightToLeft : bdLeftToRight);
+    if (c.merged) grid->MergeCells(3, 4, 2, 2);
+    else grid->SplitCells(3, 4);
+    grid->SetCells(3, 4, "12345");
+    grid->GetCellProperties(3, 4)->SetFontColor(0x0000FF);
+    grid->AddCheckBox(3, 4, false, false);
+    grid->GetCellGraphic(3, 4)->CellHAlign = c.side;
+    cellHa = c.ha, cellVa = c.va;
+    grid->FocusCell(1, 1);
+    TBitmap shot;
+    shot.SetSize(grid->Width(), grid->Height());
+    grid->PaintTo(shot.Canvas());
+    const TRect cell = grid->CellRect(3, 4);
+    const int mirror = grid->ClientWidth();
+    const int cellLeft = c.rtl ? mirror - cell.Right : cell.Left, cellRight = c.rtl ? mirror - cell.Left : cell.Right;
+    TRect box{cellRight, cell.Bottom, cellLeft - 1, cell.Top - 1};
+    for (int x = cellLeft; x < cellRight; ++x)
+      for (int y = cell.Top; y < cell.Bottom; ++y)
+        if (shot.Canvas()->Pixel(x, y) == face)
+          box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x), std::max(box.Bottom, y)};
+    box = {box.Left - 1, box.Top - 1, box.Right + 2, box.Bottom + 2};  // the edges, right and bottom exclusive
+    ASSERT_EQ(box.Width(), grid->ControlLook()->CheckSize());
+    ASSERT_EQ(box.Height(), grid->ControlLook()->CheckSize());
+    int missed = 0, stray = 0;
+    for (int x = box.Left - 1; x <= box.Right; ++x)
+      for (int y = box.Top - 1; y <= box.Bottom; ++y) {
+        const bool inside = x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom;
+        const bool was = grid->IsChecked(3, 4);
+        ClickAt(x, y);
+        if (inside && grid->IsChecked(3, 4) == was) ++missed;
+        if (!inside && grid->IsChecked(3, 4) != was) ++stray;
+      }
+    EXPECT_EQ(missed, 0) << "pixels of the box that do not toggle it";
+    EXPECT_EQ(stray, 0) << "pixels around the box that toggle it";
+    grid->RemoveCheckBox(3, 4);
+  }
+}
+
 TEST_F(GridMousePresses, APressOnACheckBoxTogglesItOnceAndMakesItsCellCurrent) {
   grid->SetOptions(grid->Options() + goEditing);
   grid->AddCheckBox(4, 5, false, false);
