@@ -127,7 +127,7 @@ TRect TRivErodovOzar::CellGraphicArea(int ACol, int ARow, TAlignment& HA, TVAlig
   TCellGraphic* graphic = GetCellGraphicLayout(RCol, ARow, cva, cha, textDrawn, h, w);
   const bool drawEvent = static_cast<bool>(OnDrawCell) || static_cast<bool>(OnCustomCellDraw);
   const bool textPainted = textDrawn && !(drawEvent && FNoDefaultDraw) && !(graphic != nullptr && FNoImageAndText);
-  TextWidth = textPainted && !GetFormattedCellText(RCol, ARow).empty() ? MeasureText(RCol, ARow, FZoomFactor).cx : 0;
+  TextWidth = textPainted && !GetFormattedCellText(RCol, ARow).empty() ? MeasureText(RCol, ARow, FZoomFactor).cx + 2 : 0;
   return R;
 }
 

@@ -216,8 +216,8 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
       TLeftToRightScope ltr(ACanvas);
       RenderHTMLText(ACanvas, text, ltr.Mirror(T), params, result);
     }
-    // A graphic beside the text is placed by the width rendered.
-    FLastTextWidth = text.empty() ? 0 : result.Width;
+    // A graphic beside the text is placed by the width rendered, plus the gap kept to it.
+    FLastTextWidth = text.empty() ? 0 : result.Width + 2;
     if (glyphAllowed && glyphByIndex) {
       const int y = VA == vtaTop ? T.Top + 8 : VA == vtaCenter ? T.Top + (T.Bottom - T.Top) / 2 : T.Bottom - 8;
       DrawSortGlyph(ACanvas, RCol, y, T.Right + 2);
@@ -263,7 +263,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
       DrawTextEx(ACanvas, text, -1, &measured, flags | DT_CALCRECT);
       textWidth = measured.Right - T.Left + 2;
     }
-    FLastTextWidth = text.empty() ? 0 : textWidth - 2;
+    FLastTextWidth = text.empty() ? 0 : textWidth;
     DrawTextEx(ACanvas, text, -1, &T, flags);
     if (errLen > 0 && (graphic == nullptr || graphic->CellType == ctEmpty || graphic->CellType == ctValue))
       DrawErrorWave(this, ACanvas, text, errLen, errFrom, ACanvas->TextHeight("hg"), T);

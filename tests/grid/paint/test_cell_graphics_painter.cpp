@@ -87,7 +87,8 @@ TEST_F(CellGraphicsPainter, CentredCheckBoxStandsBesideItsTextAndADataCheckBoxAl
   TCanvas* c = bitmap_->Canvas();
   c->Font()->Assign(grid_->Font());
   const int check = grid_->ControlLook()->CheckSize();
-  const int t = c->TextWidth("abc") + 2;
+  // The width stored for the text (its width + 2) and the 2 pixels kept between box and text.
+  const int t = c->TextWidth("abc") + 4;
   // The graphic's rectangle: the cell less its lines, less the text margins.
   auto graphicRect = [&](int Row) {
     const TRect r = grid_->CellRect(1, Row);
