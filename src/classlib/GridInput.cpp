@@ -198,9 +198,12 @@ void TCustomGrid::InvalidateEditor() {
   UpdateEdit();
 }
 
+// Only what was typed (or set) into the editor since it was filled goes back: an untouched
+// editor holds the cell's text as it was then, and a routine may have changed the cell since.
 void TCustomGrid::UpdateText() {
-  if (FInplaceEdit != nullptr && FEditCol >= 0 && FEditRow >= 0)
-    SetEditText(FEditCol, FEditRow, FInplaceEdit->Text());
+  if (FInplaceEdit == nullptr || FEditCol < 0 || FEditRow < 0 || !FInplaceEdit->Modified) return;
+  SetEditText(FEditCol, FEditRow, FInplaceEdit->Text());
+  FInplaceEdit->Modified = false;
 }
 
 // Hides the editor window, writing its text to its cell first when Commit is set.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "EditingFixture.h"
 #include "grid/base/BaseGridUndoRedo.h"
@@ -284,6 +285,49 @@ TEST_F(EditorUnderRowChanges, AValueRefusedAsTheRowsMoveStaysInItsOwnRecord) {
         const String want = rec == "2" ? (repl.empty() ? String("2:2") : repl) : "2:" + rec;
         EXPECT_EQ(grid->Cells(2, r), want) << "record " << rec;
       }
+      TearDown();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Tab on the last cell appends a row and leaves the editor open on it, empty. Cells changed
+// under that editor by a routine keep their new texts when the editor goes, whether it goes by
+// a move or by being closed: the editor, untouched, has nothing to write.
+TEST_F(EditorUnderRowChanges, AnUntouchedEditorTabLeftOnANewRowWritesNothingBack) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Change;
+  };
+  const Case cases[] = {
+      {"cell written", [](TEditGrid& g) { g.SetCells(1, 6, "NEW"); }},
+      {"rows sorted", [](TEditGrid& g) { g.Sort(1, sdDescending); }},
+      {"rows swapped", [](TEditGrid& g) { g.SwapRows(2, 6); }},
+  };
+  for (const Case& c : cases)
+    for (const bool closeByMove : {false, true}) {
+      SetUp();
+      SCOPED_TRACE(String(c.Name) + (closeByMove ? " / moved away" : " / closed"));
+      grid->SetOptions(grid->Options() + goTabs);
+      grid->Navigation()->SetAdvanceInsert(true);
+      GoTo(4, 5);
+      Press(VK_F2);
+      Type("Q");
+      Press(VK_TAB);
+      Flush();
+      ASSERT_EQ(grid->RowCount(), 7);
+      ASSERT_EQ(grid->Row(), 6);
+      ASSERT_TRUE(EditorShown());
+      ASSERT_EQ(grid->Cells(4, 5), "Q");
+      c.Change(*grid);
+      std::vector<String> want;
+      for (int r = 0; r < grid->RowCount(); ++r) want.push_back(grid->Cells(1, r));
+      if (closeByMove) GoTo(2, 2);
+      else grid->HideInplaceEdit();
+      Flush();
+      for (int r = 0; r < grid->RowCount(); ++r) EXPECT_EQ(grid->Cells(1, r), want[r]) << "row " << r;
       TearDown();
     }
 }
