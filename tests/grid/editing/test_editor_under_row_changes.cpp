@@ -295,7 +295,8 @@ namespace {
 
 // Tab on the last cell appends a row and leaves the editor open on it, empty. Cells changed
 // under that editor by a routine keep their new texts when the editor goes, whether it goes by
-// a move or by being closed: the editor, untouched, has nothing to write.
+// a move, by being closed or by a command that ends it: the editor, untouched, has nothing to
+// write.
 TEST_F(EditorUnderRowChanges, AnUntouchedEditorTabLeftOnANewRowWritesNothingBack) {
   struct Case {
     const char* Name;
@@ -307,9 +308,9 @@ TEST_F(EditorUnderRowChanges, AnUntouchedEditorTabLeftOnANewRowWritesNothingBack
       {"rows swapped", [](TEditGrid& g) { g.SwapRows(2, 6); }},
   };
   for (const Case& c : cases)
-    for (const bool closeByMove : {false, true}) {
+    for (const char* close : {"moved away", "closed", "ended for a command"}) {
       SetUp();
-      SCOPED_TRACE(String(c.Name) + (closeByMove ? " / moved away" : " / closed"));
+      SCOPED_TRACE(String(c.Name) + " / " + close);
       grid->SetOptions(grid->Options() + goTabs);
       grid->Navigation()->SetAdvanceInsert(true);
       GoTo(4, 5);
@@ -324,8 +325,9 @@ TEST_F(EditorUnderRowChanges, AnUntouchedEditorTabLeftOnANewRowWritesNothingBack
       c.Change(*grid);
       std::vector<String> want;
       for (int r = 0; r < grid->RowCount(); ++r) want.push_back(grid->Cells(1, r));
-      if (closeByMove) GoTo(2, 2);
-      else grid->HideInplaceEdit();
+      if (close[0] == 'm') GoTo(2, 2);
+      else if (close[0] == 'c') grid->HideInplaceEdit();
+      else grid->Perform(CM_ENDEDIT, 0, 0);
       Flush();
       for (int r = 0; r < grid->RowCount(); ++r) EXPECT_EQ(grid->Cells(1, r), want[r]) << "row " << r;
       TearDown();
