@@ -116,6 +116,9 @@ void TRivErodovOzar::ApplyFilter() {
   if (FFilterLevel <= 0 || (RowCount() > FFilterFixedRows && FixedRows() >= FFilterFixedRows))
     FFilterFixedRows = FixedRows();
   const int first = std::max(FixedRows(), FFilterFixedRows);
+  // An edit in a data row ends before the values are tested: its record is kept or hidden by
+  // the value it leaves (typed, or what a refusal puts there), not by the one it had before.
+  EndEditBeforeRowsMove(first);
   const int last = RowCount() - FFixedFooters - 1;
   const int dataRows = last - first + 1;
   std::vector<int> failing;

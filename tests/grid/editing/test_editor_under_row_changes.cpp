@@ -335,3 +335,52 @@ TEST_F(EditorUnderRowChanges, AnUntouchedEditorTabLeftOnANewRowWritesNothingBack
 }
 
 }  // namespace
+
+namespace {
+
+// A filter applied while a cell is being edited tests the value the edit leaves in the cell
+// (the typed one, or what a refusal puts there), not the one from before the edit: the
+// edited record is shown exactly when that value meets the condition.
+TEST_F(EditorUnderRowChanges, AFilterAppliedDuringAnEditTestsTheValueTheEditLeaves) {
+  struct Case {
+    const char* Name;
+    const char* Replacement;  // nullptr: the value is taken
+    const char* Condition;
+    bool Shown;
+  };
+  const Case cases[] = {
+      {"taken, condition met", nullptr, "2:2Z", true},
+      {"taken, old value's condition", nullptr, "2:2", false},
+      {"refused for a replacement that meets it", "REPL", "REPL", true},
+      {"refused for a replacement, old value's condition", "REPL", "2:2", false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.Name);
+    const String repl = c.Replacement != nullptr ? c.Replacement : "";
+    if (c.Replacement != nullptr)
+      grid->OnCellValidate = [repl](TObject*, int, int, String& Value, bool& Valid) {
+        Valid = false;
+        Value = repl;
+      };
+    GoTo(2, 2);
+    Press(VK_F2);
+    Press(VK_END);
+    Type("Z");
+    TFilterData* f = grid->Filter()->Add();
+    f->Column = 2;
+    f->Condition = c.Condition;
+    grid->ApplyFilter();
+    if (EditorShown()) Press(VK_ESCAPE);
+    Flush();
+    grid->OnCellValidate = nullptr;
+    bool shown = false;
+    for (int r = 1; r < grid->RowCount(); ++r) shown = shown || grid->Cells(0, r) == "0:2";
+    EXPECT_EQ(shown, c.Shown);
+    grid->RemoveAllFilters();
+    EXPECT_EQ(grid->Cells(2, 2), c.Replacement != nullptr ? repl : String("2:2Z"));
+    TearDown();
+  }
+}
+
+}  // namespace
