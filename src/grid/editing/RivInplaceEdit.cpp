@@ -219,8 +219,9 @@ void TRivInplaceEdit::HandleKillFocus(TMessage& Message) {
   const bool toGrid = FGrid->HandleAllocated() && to == FGrid->Handle();
   if (!toGrid) {
     // The focus leaves the grid: the edit is validated and closed; a refused value leaves the
-    // cell's old text.
-    FGrid->ValidateCell(Text());
+    // cell's old text. An editor nothing was typed into holds no edit to validate.
+    if (Modified) FGrid->ValidateCell(Text());
+    else FGrid->FEditing = false;
     SetText(FGrid->CurrentCell());
     FGrid->HideInplaceEdit();
     FGrid->FEditing = false;
@@ -240,6 +241,9 @@ void TRivInplaceEdit::HandleKillFocus(TMessage& Message) {
 void TRivInplaceEdit::HandleEndEdit(TMessage& Message) {
   Message.Result = 0;
   if (FGrid == nullptr || !Visible()) return;
+  // Nothing typed: the editor's text is the cell's as it was when the editor was filled, and
+  // a routine may have written the cell since; the edit just ends.
+  if (!Modified) FGrid->FEditing = false;
   if (FGrid->FEditing && !FGrid->FValidating) {
     const String oldText = FGrid->FOldCellText;
     if (!FGrid->ValidateCell(Text())) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "EditingFixture.h"
@@ -380,6 +381,40 @@ TEST_F(EditorUnderRowChanges, AFilterAppliedDuringAnEditTestsTheValueTheEditLeav
     grid->RemoveAllFilters();
     EXPECT_EQ(grid->Cells(2, 2), c.Replacement != nullptr ? repl : String("2:2Z"));
     TearDown();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A grid's editor that a Tab handed to the grid itself (not typed into the editor) carried to
+// the appended row is refilled there, untouched. When it then loses the focus, or a command
+// ends it, it validates nothing: the cell it was first opened on keeps what a routine wrote
+// into it meanwhile.
+TEST_F(EditorUnderRowChanges, AnUntouchedEditorEndingWritesNothingIntoTheCellItWasOpenedOn) {
+  for (const bool command : {false, true}) {
+    SCOPED_TRACE(command ? "a command ends it" : "the focus leaves it");
+    std::unique_ptr<TEditGrid> g(New<TEditGrid>(nullptr));
+    g->SetBounds(0, 0, 600, 400);
+    g->SetColCount(5);
+    g->SetRowCount(6);
+    g->SetOptions(g->Options() + goEditing + goTabs);
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 5; ++c) g->SetCells(c, r, IntToStr(c) + ":" + IntToStr(r));
+    g->Navigation()->SetAdvanceInsert(true);
+    g->FocusCell(4, 5);
+    g->ShowInplaceEdit();
+    g->Perform(WM_KEYDOWN, VK_TAB, 0);
+    g->Perform(WM_KEYUP, VK_TAB, 0);
+    ASSERT_EQ(g->RowCount(), 7);
+    ASSERT_NE(g->NormalEdit(), nullptr);
+    g->SetCells(4, 5, "NEW");
+    if (command) g->NormalEdit()->Perform(CM_ENDEDIT, 0, 0);
+    else g->NormalEdit()->Perform(WM_KILLFOCUS, 0, 0);
+    Flush();
+    EXPECT_EQ(g->Cells(4, 5), "NEW");
+    EXPECT_EQ(g->Cells(1, 6), "");
   }
 }
 
