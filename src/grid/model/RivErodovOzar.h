@@ -1725,6 +1725,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The node at display row ARow about to lose its graphic (RemoveCellGraphic): the rows it hid
   // come back, its rows leave its level, the count drops.
   void NodeGoes(int ARow);
+  // A node's graphic replaced through SetCellGraphicObject takes the node as RemoveNode does.
+  void CellGraphicLeaving(int ACol, int ARow) override;
   // The display row of real row ARow once the contracted nodes that hide it are expanded; -1
   // when there is no such row or it stays hidden.
   int ShowNodeRow(int ARow);

@@ -121,6 +121,10 @@ void TRivErodovOzar::NodeGoes(int ARow) {
   FNumNodes = std::max(0, FNumNodes - 1);
 }
 
+void TRivErodovOzar::CellGraphicLeaving(int ACol, int ARow) {
+  if (ACol == 0 && IsNode(ARow)) NodeGoes(ARow);
+}
+
 void TRivErodovOzar::RemoveAllNodes() {
   if (FNumNodes > 0) ExpandAll();
   // ExpandAll starts below the fixed rows: a node shown in their place, every row above it

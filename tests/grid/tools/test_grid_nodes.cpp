@@ -400,3 +400,25 @@ TEST(GridChildRows, RoutinesGivenAHiddenRealRowNeverChangeTheRowShownInItsPlace)
 }
 
 }  // namespace
+
+namespace {
+
+// A node's graphic taken out of its cell takes the node along, as RemoveNode does: the rows a
+// contracted one hid come back and the count drops, whatever graphic comes in its place.
+TEST(GridNodes, AGraphicSetOverANodeTakesTheNodeAndShowsItsRows) {
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "another graphic" : "none");
+    auto grid = NestedGrid();
+    grid->ContractNode(1);
+    std::unique_ptr<TObject> node(grid->GetCellGraphicObject(0, 1));  // the caller took it
+    grid->SetCellGraphicObject(0, 1, replaced ? new TCellGraphic() : nullptr);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(grid->NumNodes(), 1);
+    EXPECT_FALSE(grid->IsNode(1));
+    EXPECT_EQ(Level(*grid, 1), 0);
+    EXPECT_EQ(Level(*grid, 3), 1);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
+}  // namespace
