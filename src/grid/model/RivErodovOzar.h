@@ -1894,6 +1894,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // UnHideRows (real rows) for the rows contracted nodes hid: rows a filter or the user hid
   // stay hidden.
   void UnHideRowsByNode(int FromRow, int ToRow);
+  // Every stored row shown again, the marks of contracted nodes left as they are (for a caller
+  // that hides the rows again at once, each at its own level).
+  void ShowAllStoredRows();
   // HideRows (real rows) storing the rows at the given level of the hidden-row store.
   void HideRowsAtLevel(int FromRow, int ToRow, int Level);
   // Bookkeeping after the row count changed by an insertion or a removal.

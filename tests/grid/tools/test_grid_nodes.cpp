@@ -403,6 +403,32 @@ TEST(GridChildRows, RoutinesGivenAHiddenRealRowNeverChangeTheRowShownInItsPlace)
 
 namespace {
 
+// Showing every hidden row leaves no node marked contracted over rows that show: the node is
+// opened, whether its own row was shown, hidden by hand or nested in another contracted node.
+TEST(GridNodes, ShowingAllHiddenRowsOpensTheContractedNodes) {
+  const struct {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> act;
+  } cases[] = {
+      {"node shown", [](TRivErodovOzar& G) { G.ContractNode(2); }},
+      {"node hidden by hand", [](TRivErodovOzar& G) { G.ContractNode(2), G.HideRow(2); }},
+      {"nested, both hidden by hand", [](TRivErodovOzar& G) { G.ContractNode(2), G.ContractNode(1), G.HideRows(1, 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = NestedGrid();
+    c.act(*grid);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_FALSE(grid->GetNodeState(1));
+    EXPECT_FALSE(grid->GetNodeState(2));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->ContractNode(2);  // the node still works
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 5, 6, 7, 8, 9}));
+  }
+}
+
 // A node's graphic taken out of its cell takes the node along, as RemoveNode does: the rows a
 // contracted one hid come back and the count drops, whatever graphic comes in its place.
 TEST(GridNodes, AGraphicSetOverANodeTakesTheNodeAndShowsItsRows) {
