@@ -1730,6 +1730,14 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The display row of real row ARow once the contracted nodes that hide it are expanded; -1
   // when there is no such row or it stays hidden.
   int ShowNodeRow(int ARow);
+  // The node graphic of real row ARealRow, the row shown or hidden; nullptr for other rows.
+  TCellGraphic* NodeGraphicOfReal(int ARealRow);
+  // Span and sub-node count of the node at real row ARealRow (shown or hidden) plus Delta.
+  void GrowNodeOfReal(int ARealRow, int Delta);
+  // The real row of the innermost node whose span covers real row ARealRow (for a node row, of
+  // a lower level than its own), node rows a filter or the user hid included: they still own
+  // their rows. -1 without one.
+  int EnclosingNodeReal(int ARealRow);
   // The display row of real row ARow when it is shown, else -1.
   int ShownRowOf(int ARow) const;
   // ---- Cell graphics and controls: internals ----
