@@ -8,7 +8,8 @@
 //     SetCellFontStyle, SetCellFontName, SetCellFontSize, SetCellAlignment, SetCellReadOnly act on
 //     the block's base (hidden base too), read back through every cell of the block
 //   captions and rotation: SetButtonText on a button or on the block showing its base's,
-//     GetButtonText; SetRotated (a node's cell too: the node goes)
+//     GetButtonText; SetRotated (a node's cell too: the node goes); SetCellGraphicObject taking
+//     a node's graphic off its cell (the node goes)
 //   hidden base: a cell with a graphic written as the grid's own cells onto the block whose base
 //     row is hidden, by a drop from the other grid and by LoadAtPointFromBinStream
 //   the header's check box clicked with CheckAllCheck (the real mouse path): the column's boxes
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -167,6 +169,18 @@ std::string CaptionRotateStep(W& w, std::ostringstream& Name) {
   int c = 0, d = 0;
   if (!nodes.empty() && w.Pick(2) == 0) {
     d = nodes[static_cast<size_t>(w.Pick(static_cast<int>(nodes.size())))];
+    if (w.Pick(3) == 0) {
+      // The node's graphic taken off its cell by the caller, who then owns it: the node goes,
+      // and the marker it carried with it.
+      Name << "graphic of node (0," << d << ") taken off";
+      w.KeepBlockIds();
+      std::unique_ptr<TObject> taken(g.GetCellGraphicObject(0, d));
+      g.SetCellGraphicObject(0, d, nullptr);
+      w.GraphicReplaces(0, d);
+      w.FollowBlockIds();
+      m.Shown[static_cast<size_t>(d)].Carried[0].clear();
+      return Name.str();
+    }
   } else {
     c = w.Pick(m.Cols());
     d = w.Pick(g.RowCount());

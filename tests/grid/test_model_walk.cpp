@@ -76,7 +76,7 @@
 //     SetCellFontColor, SetCellFontStyle, SetCellFontName, SetCellFontSize, SetCellAlignment,
 //     SetCellReadOnly on a covered cell (the block's base, hidden too, takes them);
 //     SetButtonText (a covered cell's sets the block's button), GetButtonText; SetRotated (on a
-//     node's cell too); a cell with a graphic dropped as cells or read by
+//     node's cell too); SetCellGraphicObject taking a node's graphic off its cell; a cell with a graphic dropped as cells or read by
 //     LoadAtPointFromBinStream onto a block whose base row is hidden; the header's check box
 //     clicked with CheckAllCheck on
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
@@ -538,7 +538,17 @@ class Walk {
         if (Pick(3) == 0) {
           name << "show all rows";
           G->UnHideRowsAll();
+          // a contracted node whose rows come back with the others is open afterwards
+          std::vector<int> held;
+          for (const Stored& s : M.Store)
+            if (s.Level == -2) held.push_back(s.Idx);
           while (!M.Store.empty()) UnHide(M.Store.front().Idx);
+          for (int d = 0; d < static_cast<int>(M.Shown.size()); ++d) {
+            String& mark = M.Shown[static_cast<size_t>(d)].Carried[0];
+            const int span = NodeSpan(mark);
+            if (IsContracted(mark) && std::any_of(held.begin(), held.end(), [=](int r) { return r > d && r < d + span; }))
+              mark = "#N" + std::to_string(span) + "-" + MarkOf(mark);
+          }
         } else {
           const int r = M.Store[Pick(static_cast<int>(M.Store.size()))].Idx;
           name << "show row " << r;

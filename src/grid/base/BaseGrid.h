@@ -214,6 +214,10 @@ class TBaseGrid : public TObjStringGrid {
   virtual String HiddenRowText(int, int) const { return String(); }
   // The properties of a cell of a row taken out of the store (ARealRow a real row), or nullptr.
   virtual const TCellProperties* HiddenRowProps(int, int) const { return nullptr; }
+  // The graphic of cell (real column ACol, display row ARow) is about to be replaced by
+  // SetCellGraphicObject: a grid whose graphics carry state of their own (a node's rows) lets
+  // that state go first.
+  virtual void CellGraphicLeaving(int /*ACol*/, int /*ARow*/) {}
   virtual void SetHiddenRowText(int, int, const String&) {}
   // Undo and redo in a row taken out of the store (ARealRow a real row): the text, or the
   // state of a toggled check box, as SetUndoneCellText does for a shown row.

@@ -120,6 +120,7 @@ TObject* TBaseGrid::GetCellGraphicObject(int ACol, int ARow) const { return Prop
 
 void TBaseGrid::SetCellGraphicObject(int ACol, int ARow, TObject* Graphic) {
   if (FDestroying) return;
+  if (GetCellGraphicObject(ACol, ARow) != Graphic) CellGraphicLeaving(ACol, ARow);
   WithBlankIfEmpty(ACol, ARow, [&] { GetCellProperties(ACol, ARow)->SetGraphicObject(Graphic); });
 }
 

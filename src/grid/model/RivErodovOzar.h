@@ -1725,9 +1725,19 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The node at display row ARow about to lose its graphic (RemoveCellGraphic): the rows it hid
   // come back, its rows leave its level, the count drops.
   void NodeGoes(int ARow);
+  // A node's graphic replaced through SetCellGraphicObject takes the node as RemoveNode does.
+  void CellGraphicLeaving(int ACol, int ARow) override;
   // The display row of real row ARow once the contracted nodes that hide it are expanded; -1
   // when there is no such row or it stays hidden.
   int ShowNodeRow(int ARow);
+  // The node graphic of real row ARealRow, the row shown or hidden; nullptr for other rows.
+  TCellGraphic* NodeGraphicOfReal(int ARealRow);
+  // Span and sub-node count of the node at real row ARealRow (shown or hidden) plus Delta.
+  void GrowNodeOfReal(int ARealRow, int Delta);
+  // The real row of the innermost node whose span covers real row ARealRow (for a node row, of
+  // a lower level than its own), node rows a filter or the user hid included: they still own
+  // their rows. -1 without one.
+  int EnclosingNodeReal(int ARealRow);
   // The display row of real row ARow when it is shown, else -1.
   int ShownRowOf(int ARow) const;
   // ---- Cell graphics and controls: internals ----
@@ -1892,6 +1902,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // UnHideRows (real rows) for the rows contracted nodes hid: rows a filter or the user hid
   // stay hidden.
   void UnHideRowsByNode(int FromRow, int ToRow);
+  // Every stored row shown again, the marks of contracted nodes left as they are (for a caller
+  // that hides the rows again at once, each at its own level).
+  void ShowAllStoredRows();
   // HideRows (real rows) storing the rows at the given level of the hidden-row store.
   void HideRowsAtLevel(int FromRow, int ToRow, int Level);
   // Bookkeeping after the row count changed by an insertion or a removal.

@@ -6,32 +6,20 @@
 #include "grid/model/RivErodovOzar.h"
 
 void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
-  int level = 1;
-  // A row put under a node row goes into that node, nested or not; GetParentRow of a nested
-  // node row would answer the node around it, which would leave this node's last row outside.
   const int d0 = ShowNodeRow(ARow);
   if (d0 < 0) return;
-  const int parent = IsNode(d0) && InsertAt == 0 ? d0 : GetParentRow(d0);
+  // The parents are found by real row: a node row a filter hid is still data and owns its rows,
+  // so it grows over the new row like a shown one, or its last row would fall out of its span.
+  // A row put under a node row goes into that node, nested or not; a row below a node row that
+  // no node encloses goes into the node itself.
+  int parent = IsNode(d0) && InsertAt == 0 ? ARow : EnclosingNodeReal(ARow);
+  if (parent < 0 && IsNode(d0)) parent = ARow;
+  int level = 1;
   if (parent >= 0) {
-    const int parentReal = RealRowIndex(parent);
-    UpdateNodeSpan(parent, 1);
-    UpdateSubNodeCount(parent, 1);
-    DoExpandNode(parentReal);
-    level = GetNodeLevel(parent);
-    int current = parent;
-    int currentLevel = level;
-    while (currentLevel > 1) {
-      const int ancestor = GetParentRow(current);
-      // A node without an enclosing node answers itself.
-      if (ancestor < 0 || ancestor == current) break;
-      const int ancestorLevel = GetNodeLevel(ancestor);
-      if (ancestorLevel < currentLevel) {
-        UpdateNodeSpan(ancestor, 1);
-        UpdateSubNodeCount(ancestor, 1);
-        DoExpandNode(RealRowIndex(ancestor));
-      }
-      current = ancestor;
-      currentLevel = ancestorLevel;
+    level = RealCellProps(0, parent)->NodeLevel();
+    for (int p = parent; p >= 0; p = EnclosingNodeReal(p)) {
+      GrowNodeOfReal(p, 1);
+      DoExpandNode(p);  // nothing for a node row that is hidden
     }
   }
   const int d = DisplRowIndex(ARow);

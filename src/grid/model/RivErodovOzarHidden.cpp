@@ -428,11 +428,32 @@ void TRivErodovOzar::UnHideRowsByNode(int FromRow, int ToRow) {
   RestoreHiddenItems(std::move(items));
 }
 
-void TRivErodovOzar::UnHideRowsAll() {
+void TRivErodovOzar::ShowAllStoredRows() {
   if (FGridItems.Count() == 0) return;
   auto items = FGridItems.ExtractRun(0, FGridItems.Count());
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
   RestoreHiddenItems(std::move(items));
+}
+
+// Every row shows, those of contracted nodes too (the callers want every row of the data on
+// screen), so a node whose contraction hid rows is open afterwards: left marked contracted, it
+// would show its rows and hide none, and its next expansion would do nothing.
+void TRivErodovOzar::UnHideRowsAll() {
+  if (FGridItems.Count() == 0) return;
+  std::vector<int> held;  // the real rows contractions hid, ascending
+  for (int i = 0; i < FGridItems.Count(); ++i)
+    if (FGridItems.Items(i)->Level() == kHiddenByNodeLevel) held.push_back(FGridItems.Items(i)->Idx());
+  std::sort(held.begin(), held.end());
+  ShowAllStoredRows();
+  if (held.empty()) return;
+  // Nothing is hidden now: display rows are real rows.
+  for (int d = 0; d < RowCount(); ++d) {
+    TCellGraphic* g = NodeGraphic(d);
+    if (g == nullptr || !g->CellBoolean) continue;
+    const auto it = std::upper_bound(held.begin(), held.end(), d);
+    if (it != held.end() && *it <= NodeLastRealRow(d)) g->CellBoolean = false;
+  }
+  Invalidate();
 }
 
 void TRivErodovOzar::UnHideRowList() {

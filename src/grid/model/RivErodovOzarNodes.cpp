@@ -121,6 +121,10 @@ void TRivErodovOzar::NodeGoes(int ARow) {
   FNumNodes = std::max(0, FNumNodes - 1);
 }
 
+void TRivErodovOzar::CellGraphicLeaving(int ACol, int ARow) {
+  if (ACol == 0 && IsNode(ARow)) NodeGoes(ARow);
+}
+
 void TRivErodovOzar::RemoveAllNodes() {
   if (FNumNodes > 0) ExpandAll();
   // ExpandAll starts below the fixed rows: a node shown in their place, every row above it
@@ -167,6 +171,33 @@ int SaturatedSum(int Value, int Delta) {
 
 void TRivErodovOzar::UpdateNodeSpan(int ARow, int Delta) {
   if (TCellGraphic* g = NodeGraphic(ARow)) g->CellIndex = SaturatedSum(g->CellIndex, Delta);
+}
+
+TCellGraphic* TRivErodovOzar::NodeGraphicOfReal(int ARealRow) {
+  TCellProperties* p = RealCellProps(0, ARealRow);
+  auto* g = p != nullptr ? dynamic_cast<TCellGraphic*>(p->GraphicObject()) : nullptr;
+  return g != nullptr && g->CellType == ctNode ? g : nullptr;
+}
+
+void TRivErodovOzar::GrowNodeOfReal(int ARealRow, int Delta) {
+  if (TCellGraphic* g = NodeGraphicOfReal(ARealRow)) {
+    g->CellIndex = SaturatedSum(g->CellIndex, Delta);
+    g->CellErrFrom = SaturatedSum(g->CellErrFrom, Delta);
+  }
+}
+
+int TRivErodovOzar::EnclosingNodeReal(int ARealRow) {
+  if (FNumNodes == 0 || ARealRow < 0) return -1;
+  int level = INT_MAX;
+  if (NodeGraphicOfReal(ARealRow) != nullptr) level = RealCellProps(0, ARealRow)->NodeLevel();
+  // The fixed rows hold no parents; rows hidden right below them are data rows.
+  const int top = FixedRows() > 0 ? RealRowIndex(FixedRows() - 1) + 1 : 0;
+  for (int p = std::min(ARealRow - 1, AllRowCount() - 1); p >= top; --p) {
+    const TCellGraphic* g = NodeGraphicOfReal(p);
+    if (g == nullptr || g->CellIndex <= 0 || RealCellProps(0, p)->NodeLevel() >= level) continue;
+    if (int64_t{ARealRow} < int64_t{p} + g->CellIndex) return p;
+  }
+  return -1;
 }
 
 int TRivErodovOzar::GetSubNodeCount(int ARow) {

@@ -476,7 +476,7 @@ void TRivErodovOzar::QUnSort() {
     rehide.emplace_back(before, FGridItems.Items(i)->Level());
   }
   if (hiddenMoved)
-    UnHideRowsAll();
+    ShowAllStoredRows();
   else
     rehide.clear();
   // The shown rows go back in the order of their records' rows before the sort.

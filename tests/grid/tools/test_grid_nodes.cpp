@@ -400,3 +400,83 @@ TEST(GridChildRows, RoutinesGivenAHiddenRealRowNeverChangeTheRowShownInItsPlace)
 }
 
 }  // namespace
+
+namespace {
+
+// Showing every hidden row leaves no node marked contracted over rows that show: the node is
+// opened, whether its own row was shown, hidden by hand or nested in another contracted node.
+TEST(GridNodes, ShowingAllHiddenRowsOpensTheContractedNodes) {
+  const struct {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> act;
+  } cases[] = {
+      {"node shown", [](TRivErodovOzar& G) { G.ContractNode(2); }},
+      {"node hidden by hand", [](TRivErodovOzar& G) { G.ContractNode(2), G.HideRow(2); }},
+      {"nested, both hidden by hand", [](TRivErodovOzar& G) { G.ContractNode(2), G.ContractNode(1), G.HideRows(1, 1); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = NestedGrid();
+    c.act(*grid);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_FALSE(grid->GetNodeState(1));
+    EXPECT_FALSE(grid->GetNodeState(2));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->ContractNode(2);  // the node still works
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 5, 6, 7, 8, 9}));
+  }
+}
+
+// A node row a filter hid is still data and still owns its rows: a child row put under one of
+// them makes that node (and every node around it) one row longer, so its last row stays its own.
+TEST(GridChildRows, AChildRowJoinsTheSpanOfANodeAFilterHid) {
+  const struct {
+    const char* name;
+    bool nested;
+    int innerSpan, outerSpan;
+  } cases[] = {{"alone", false, 4, -1}, {"inside a shown node", true, 4, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    if (c.nested) grid->AddNode(1, 6);  // rows 1..6
+    grid->AddNode(2, 3);                // rows 2..4
+    grid->HideRowList({2});
+    grid->InsertChildRow(3, 1);  // under r3
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->UnHideRowList();
+    grid->SetFilterLevel(0);
+    EXPECT_EQ(Column0(*grid), (std::vector<String>{"r0", "r1", "r2", "r3", "", "r4", "r5", "r6", "r7", "r8", "r9"}));
+    EXPECT_EQ(grid->GetNodeSpan(2), c.innerSpan);
+    EXPECT_EQ(grid->GetNodeSpan(1), c.outerSpan);
+    EXPECT_EQ(grid->GetParentRow(5), 2);  // r4, still the node's last row
+    const int inner = c.nested ? 2 : 1;
+    EXPECT_EQ(Level(*grid, 4), inner);
+    EXPECT_EQ(Level(*grid, 5), inner);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->ContractNode(2);
+    EXPECT_EQ(Column0(*grid), (std::vector<String>{"r0", "r1", "r2", "r5", "r6", "r7", "r8", "r9"}));
+  }
+}
+
+// A node's graphic taken out of its cell takes the node along, as RemoveNode does: the rows a
+// contracted one hid come back and the count drops, whatever graphic comes in its place.
+TEST(GridNodes, AGraphicSetOverANodeTakesTheNodeAndShowsItsRows) {
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "another graphic" : "none");
+    auto grid = NestedGrid();
+    grid->ContractNode(1);
+    std::unique_ptr<TObject> node(grid->GetCellGraphicObject(0, 1));  // the caller took it
+    grid->SetCellGraphicObject(0, 1, replaced ? new TCellGraphic() : nullptr);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(grid->NumNodes(), 1);
+    EXPECT_FALSE(grid->IsNode(1));
+    EXPECT_EQ(Level(*grid, 1), 0);
+    EXPECT_EQ(Level(*grid, 3), 1);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
+}  // namespace
