@@ -79,6 +79,9 @@
 //     node's cell too); SetCellGraphicObject taking a node's graphic off its cell; a cell with a graphic dropped as cells or read by
 //     LoadAtPointFromBinStream onto a block whose base row is hidden; the header's check box
 //     clicked with CheckAllCheck on
+//   the editor through keys (ModelWalkEdits.h): F2 or a typed character, a text, then Enter,
+//     Escape, Up or Down, on plain cells, on the merged block (its base row hidden too) and on
+//     read-only cells
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -373,6 +376,7 @@ struct Model {
 #include "ModelWalkCells.h"
 #include "ModelWalkChecks.h"
 #include "ModelWalkProps.h"
+#include "ModelWalkEdits.h"
 
 namespace modelwalk {
 
@@ -446,7 +450,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 72;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 73;
     const int drawn = Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -481,6 +485,7 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
+    if (kind >= 72) return EditsStep(*this, name, kind - 72);
     if (kind >= 66) return PropsStep(*this, name, kind - 66);
     if (kind >= 62) return ChecksStep(*this, name, kind - 62);
     if (kind >= 58) return kind == 58 ? GroupStep(*this, name) : kind == 59 ? ResizerStep(*this, name)
