@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -50,6 +52,23 @@ template <class W>
 std::string EditorKeysStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
+  // Keys reach a grid on a shown form with the focus, as a person types them: the grid only
+  // then follows the current cell's editability (a read-only cell switches editing off while
+  // current), and an edit ends as the editor gives the focus back.
+  static std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  struct OnForm {
+    TRivErodovOzar& G;
+    explicit OnForm(TRivErodovOzar& g) : G(g) {
+      form->SetBounds(0, 0, 1300, 1500);
+      G.SetParent(form.get());
+      form->Show();
+      G.SetFocus();
+    }
+    ~OnForm() {
+      form->Hide();
+      G.SetParent(nullptr);
+    }
+  } onForm(g);
   if (m.Bc < 0 && m.Store.empty() && w.Pick(3) == 0 && w.MakeBlock(Name, 2, 3) && m.By > 1 && m.Br >= g.FixedRows() &&
       g.RowCount() - g.FixedRows() > 2 && w.Pick(2) == 0) {
     w.KeepBlockIds();
@@ -130,8 +149,9 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
   else
     m.Shown[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)] = expected;
   m.Register(m.Shown[static_cast<size_t>(r)].Id, c, old, expected);
-  // The row marked modified is the record that took the value: a block's is its base row.
-  if (g.FixedCols() > 0) (covered ? m.BaseRow() : m.Shown[static_cast<size_t>(r)]).Modified = true;
+  // The row marked modified is the block's shown base row (its first shown row when the base
+  // row is hidden): the block is edited as one cell, the one standing for it.
+  if (g.FixedCols() > 0) m.Shown[static_cast<size_t>(covered ? m.Br : r)].Modified = true;
   return Name.str();
 }
 

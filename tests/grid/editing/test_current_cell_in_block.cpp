@@ -183,3 +183,33 @@ TEST_F(CurrentCellInBlock, KeysWorkTheGraphicOfAHiddenBase) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape after typing on a cell of the block puts back the block's text, never the covered
+// cell's own text from before the merge; on a read-only cell of the block nothing changes.
+TEST_F(CurrentCellInBlock, EscapeKeepsTheBlocksText) {
+  struct Case {
+    const char* name;
+    bool readOnly;
+    bool byF2;
+  };
+  const Case cases[] = {{"typed", false, false}, {"F2", false, true}, {"read-only, typed", true, false}, {"read-only, F2", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->SetCellReadOnly(2, 1, c.readOnly);
+    GoTo(3, 1);
+    grid->SetCol(2);  // entered after the flag is set: a read-only cell switches editing off
+    ASSERT_EQ(grid->Col(), 2);
+    if (c.byF2) Press(VK_F2);
+    Type("d");
+    Press(VK_ESCAPE);
+    Flush();
+    EXPECT_EQ(grid->Cells(2, 1), "block");
+    EXPECT_EQ(grid->GetRawCellText(1, 1), "block");
+    EXPECT_EQ(grid->GetRawCellText(2, 1), "2:1");
+  }
+  grid->SetCellReadOnly(2, 1, false);
+}
+
+}  // namespace
