@@ -6,12 +6,15 @@
 //     then Enter or Up or Down (the text is stored: into the block's base, hidden base too,
 //     registered for undo, the row marked modified) or Escape (nothing changes); on a cell
 //     made read-only nothing opens and nothing changes
+//   column 0 with nodes: MoveColumn and SwapColumns taking display column 0 (every node
+//     expanded first, the rows they hid shown)
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <memory>
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -148,16 +151,63 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
     m.BaseRow().Cells[static_cast<size_t>(m.Bc)] = expected;
   else
     m.Shown[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)] = expected;
-  m.Register(m.Shown[static_cast<size_t>(r)].Id, c, old, expected);
+  // The step undone is the block's value: its base's, wherever the block is by then.
+  if (covered)
+    m.Register(m.BaseRow().Id, m.Bc, old, expected);
+  else
+    m.Register(m.Shown[static_cast<size_t>(r)].Id, c, old, expected);
   // The row marked modified is the block's shown base row (its first shown row when the base
   // row is hidden): the block is edited as one cell, the one standing for it.
   if (g.FixedCols() > 0) m.Shown[static_cast<size_t>(covered ? m.Br : r)].Modified = true;
   return Name.str();
 }
 
+// A column move or swap that takes display column 0 while nodes stand there: every node is
+// expanded first (the column's cells leave it, and with them the marks that could show the
+// rows again), then the columns change places; a node mark brought into column 0 is a node.
+template <class W>
+std::string Column0Step(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (g.ColCount() < 2) return "";
+  if (m.Bc >= 0) w.Split(Name);
+  const bool swap = w.Pick(2) == 0;
+  const int other = 1 + w.Pick(g.ColCount() - 1);
+  const int from = w.Pick(2) == 0 ? 0 : other, to = from == 0 ? other : 0;
+  const int rf = m.RealCol(from), rt = m.RealCol(to);
+  Name << (swap ? "swap columns " : "move column ") << from << (swap ? " and " : " to ") << to << " (real " << rf << ", " << rt
+       << ") over " << m.NumNodes << " nodes";
+  if (rf != rt && std::min(rf, rt) == 0 && m.NumNodes > 0)
+    for (bool more = true; more;) {
+      std::vector<int> nodes;
+      for (int d = g.FixedRows(); d < static_cast<int>(m.Shown.size()); ++d)
+        if (IsContracted(m.Shown[static_cast<size_t>(d)].Carried[0])) nodes.push_back(d);
+      more = !nodes.empty() && w.ExpandNodes(nodes);
+    }
+  if (swap) {
+    g.SwapColumns(from, to);
+    if (rf != rt) {
+      for (Row* r : m.AllRows()) {
+        std::swap(r->Cells[static_cast<size_t>(rf)], r->Cells[static_cast<size_t>(rt)]);
+        std::swap(r->Carried[static_cast<size_t>(rf)], r->Carried[static_cast<size_t>(rt)]);
+      }
+      std::swap(m.ColIds[static_cast<size_t>(rf)], m.ColIds[static_cast<size_t>(rt)]);
+    }
+  } else {
+    g.MoveColumn(from, to);
+    w.MoveModelColumn(rf, rt);
+  }
+  int nodes = 0;
+  for (Row* r : m.AllRows()) nodes += IsNodeMark(r->Carried[0]) ? 1 : 0;
+  m.NumNodes = nodes;
+  w.KeepModelNodes();
+  return Name.str();
+}
+
 template <class W>
 std::string EditsStep(W& w, std::ostringstream& Name, int Kind) {
   switch (Kind) {
+    case 1: return Column0Step(w, Name);
     default: return EditorKeysStep(w, Name);
   }
 }
