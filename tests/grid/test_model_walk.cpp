@@ -79,7 +79,7 @@
 //     node's cell too); SetCellGraphicObject taking a node's graphic off its cell; a cell with a graphic dropped as cells or read by
 //     LoadAtPointFromBinStream onto a block whose base row is hidden; the header's check box
 //     clicked with CheckAllCheck on
-//   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_KINDS=73 only, see Pick):
+//   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_EDITS set only, see Step):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
@@ -450,9 +450,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    // The editor's step (kind 72) is drawn only with MODELWALK_KINDS=73 until the seeds it
-    // breaks are settled (194, 204: an edit made on a covered cell, its undo after a split).
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 72;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 83;
     const int drawn = Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -487,7 +485,13 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
-    if (kind >= 72) return EditsStep(*this, name, kind - 72);
+    // Kinds 73 to 82 are kept for steps still to come (nodes 73-74, group calculations 75-76,
+    // the editor's Tab and validation 77-78, further routines 79-82): they do nothing yet, so
+    // that the draws stay as they will be.
+    if (kind >= 73) return "";
+    // The editor's step is drawn only with MODELWALK_EDITS set until the seeds it breaks are
+    // settled (an edit made on a covered cell, its undo after a split).
+    if (kind == 72) return std::getenv("MODELWALK_EDITS") != nullptr ? EditsStep(*this, name, kind - 72) : "";
     if (kind >= 66) return PropsStep(*this, name, kind - 66);
     if (kind >= 62) return ChecksStep(*this, name, kind - 62);
     if (kind >= 58) return kind == 58 ? GroupStep(*this, name) : kind == 59 ? ResizerStep(*this, name)
