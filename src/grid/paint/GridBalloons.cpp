@@ -14,6 +14,16 @@ constexpr int DTN_DATETIMECHANGE = -759;
 constexpr size_t kMaxBalloonText = 2048;
 constexpr size_t kMaxBalloonTitle = 100;
 
+// A text longer than Max units keeps its first Max - 3 and ends in "...". A character of two
+// units is kept or dropped whole: half of it would show as a broken character.
+void CutWithEllipsis(WideString& W, size_t Max) {
+  if (W.size() <= Max) return;
+  size_t keep = Max - 3;
+  if (keep > 0 && W[keep - 1] >= 0xD800 && W[keep - 1] <= 0xDBFF) --keep;
+  W.resize(keep);
+  W.append(3, u'.');
+}
+
 // What a balloon shows of a cell text: tabs as blanks, without leading line breaks and tabs,
 // at most 2048 characters (a longer one ends in "...").
 WideString BalloonText(const String& Text) {
@@ -23,19 +33,13 @@ WideString BalloonText(const String& Text) {
   w.erase(0, first);
   for (char16_t& ch : w)
     if (ch == u'\t') ch = u' ';
-  if (w.size() > kMaxBalloonText) {
-    w.resize(kMaxBalloonText - 3);
-    w.append(3, u'.');
-  }
+  CutWithEllipsis(w, kMaxBalloonText);
   return w;
 }
 
 WideString BalloonTitle(const String& Title) {
   WideString w = Utf8ToWide(Title);
-  if (w.size() > kMaxBalloonTitle) {
-    w.resize(kMaxBalloonTitle - 3);
-    w.append(3, u'.');
-  }
+  CutWithEllipsis(w, kMaxBalloonTitle);
   return w;
 }
 

@@ -128,6 +128,7 @@ TEST_F(GridBalloonTest, TheBalloonShowsTheCellTextAsPlainTextCutAt2048Characters
       {"\r\n\tone\ttwo", "one two", "leading breaks and tabs skipped, tabs as blanks"},
       {EncodeWideText(u"\u03b1\u03b2"), "\xce\xb1\xce\xb2", "wide-coded text decoded"},
       {long3000, String(2045, 'a') + "...", "3000 characters"},
+      {String(2048, 'a'), String(2048, 'a'), "2048 characters are not cut"},
   };
   for (const auto& k : cases) {
     grid_->SetCells(1, 2, k.cell);
@@ -176,6 +177,20 @@ TEST_F(GridBalloonTest, ACellBalloonAndTheEventGiveTitleTextAndIconAndTheSetting
     }
   EXPECT_GT(background, shot.Width() * shot.Height() / 2);
   EXPECT_GT(text, 20);
+}
+
+// A character outside the basic plane takes two UTF-16 units; a cut that would fall between them
+// drops the whole character instead of showing half of it.
+TEST_F(GridBalloonTest, ACutNeverSplitsACharacterOfTwoUnits) {
+  const String grin = "\xF0\x9F\x98\x80";
+  grid_->SetCells(1, 2, String(2044, 'a') + grin + String(100, 'b'));
+  grid_->OnCellBalloon = [&](TObject*, int, int, String& ATitle, String&, TBalloonIcon&) {
+    ATitle = String(96, 'T') + grin + String(10, 'T');
+  };
+  RestOver(1, 2);
+  ASSERT_TRUE(Tip()->Visible());
+  EXPECT_EQ(Tip()->ShownText(), Utf8ToWide(String(2044, 'a') + "..."));
+  EXPECT_EQ(Tip()->ShownTitle(), Utf8ToWide(String(96, 'T') + "..."));
 }
 
 TEST_F(GridBalloonTest, WithoutEnableTheTextRequestGoesUnanswered) {
