@@ -264,6 +264,9 @@ void TRivErodovOzar::DesignHelperClick(int X, int Y) {
 void TRivErodovOzar::PaintDesignHelper() {
   if (!IsDesigning() || !ShowDesignHelper()) return;
   TCanvas* c = Canvas();
+  // The panel lies where its hit test looks for it, at the window's bottom right, and reads
+  // left to right even on a grid that lays its cells out from the right.
+  TLeftToRightScope unmirrored(c);
   UseDesignHelperFont(c);
   const int h = c->TextHeight("gh");
   const TRect client = ClientRect();

@@ -141,4 +141,26 @@ TEST_F(GridBackground, TheDesignPanelFindsItsEntriesAndActsOnTheirClicks) {
   grid_->SetDesigning(false);
 }
 
+// The panel is where its hit test finds it, at the client's bottom right, and reads left to right
+// on a right-to-left grid too.
+TEST_F(GridBackground, TheDesignPanelOfARightToLeftGridIsTheSameAtTheBottomRight) {
+  grid_->SetDesigning(true);
+  const TRect R = grid_->ClientRect();
+  const TRect panel = Rect(R.Right - 150, R.Bottom - 40, R.Right, R.Bottom);
+  auto pixels = [&] {
+    std::vector<TColor> p;
+    for (int y = panel.Top; y < panel.Bottom; ++y)
+      for (int x = panel.Left; x < panel.Right; ++x) p.push_back(At(x, y));
+    return p;
+  };
+  Paint();
+  const std::vector<TColor> ltr = pixels();
+  ASSERT_GT(CountIn(panel, clInfoBk), panel.Width() * panel.Height() / 2);
+  grid_->SetBiDiMode(bdRightToLeft);
+  Paint();
+  EXPECT_TRUE(pixels() == ltr);
+  EXPECT_EQ(CountIn(Rect(0, panel.Top, R.Right - 150, R.Bottom), clInfoBk), 0);
+  grid_->SetDesigning(false);
+}
+
 }  // namespace
