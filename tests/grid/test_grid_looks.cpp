@@ -154,6 +154,11 @@ TEST(GridLooks, LooksWithoutAnOfficeStyleGiveThePickersTheXPStyle) {
   g->SetComponentStyle(tsOffice2007Luna);
   g->SetLook(glCustom);
   EXPECT_EQ(pickerStyles(), luna) << "a custom look changes nothing";
+  g->SetDesigning(true);
+  g->SetComponentStyle(tsWindows7);
+  EXPECT_EQ(pickerStyles(), luna) << "a grid being designed keeps its editors' style";
+  EXPECT_EQ(g->Style(), gsWindows7);
+  g->SetDesigning(false);
 }
 
 // A grid hands its look to its editors: the time editor's watch takes the look's colours and
@@ -285,6 +290,28 @@ TEST(GridStyles, OlderSchemesSetGradientActiveAndFooterOnly) {
     EXPECT_EQ(g->Look(), glXP);
     EXPECT_EQ(g->SelectionColor, 0x00FF00);
   }
+}
+
+class TRepaintCountingGrid : public TRivErodovOzar {
+ public:
+  using TRivErodovOzar::TRivErodovOzar;
+  void Invalidate() override {
+    ++Repaints;
+    TRivErodovOzar::Invalidate();
+  }
+  int Repaints = 0;
+};
+
+// The older schemes only store their colours; the grid shows them at its next paint.
+TEST(GridStyles, OlderSchemesDoNotRepaint) {
+  std::unique_ptr<TRepaintCountingGrid> g(New<TRepaintCountingGrid>(nullptr));
+  for (TXPColorScheme scheme : {xpNone, xpBlue, xpGreen, xpGray, vistaAero}) {
+    g->Repaints = 0;
+    g->SetTheme(scheme);
+    EXPECT_EQ(g->Repaints, 0) << scheme;
+  }
+  EXPECT_EQ(g->ActiveCellColor(), 0x94E6FB);
+  EXPECT_EQ(g->ActiveCellColorTo(), 0x1595EE);
 }
 
 TEST(ControlLook, GradientWritesReachTheGridOnlyAsTheyShould) {

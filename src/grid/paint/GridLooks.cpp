@@ -174,7 +174,8 @@ void TRivErodovOzar::ApplyLookPreset(TGridLook Value) {
 void TRivErodovOzar::SetComponentStyle(TVAVStyle AStyle) {
   SetStyle(static_cast<TRivGridStyle>(AStyle));
   FStyle = static_cast<TRivGridStyle>(AStyle);
-  // The grid's drop-down editors take the same style.
+  // The grid's drop-down editors take the same style, except while the grid is being designed.
+  if (IsDesigning()) return;
   TRivCustomDropDown* pickers[] = {EditTrackBar,     EditMemo,       EditCalculator,  EditTimePicker, EditDetailPicker,
                                    EditGridPicker,   EditColorPicker, EditImagePicker, EditRivGridPicker};
   for (TRivCustomDropDown* picker : pickers)
@@ -343,13 +344,13 @@ void TRivErodovOzar::SetTheme(TXPColorScheme Scheme) {
   if (Scheme == xpNone) {
     FControlLook->FFixedGradientFrom = clNone;
     FControlLook->FFixedGradientTo = clNone;
-    SetActiveCellColor(0xFFFFFF);
-    SetActiveCellColorTo(0xFFD9B3);
+    FActiveCellColor = 0xFFFFFF;
+    FActiveCellColorTo = 0xFFD9B3;
   } else {
     FControlLook->FFixedGradientFrom = s.From;
     FControlLook->FFixedGradientTo = s.To;
-    SetActiveCellColor(0x94E6FB);
-    SetActiveCellColorTo(0x1595EE);
+    FActiveCellColor = 0x94E6FB;
+    FActiveCellColorTo = 0x1595EE;
   }
   SearchFooter()->SetColor(s.FooterFrom);
   SearchFooter()->SetColorTo(s.FooterTo);
