@@ -40,7 +40,8 @@ bool TRivErodovOzar::StartFixedSizing(int X, int Y) {
   }
   HideInplaceEdit();
   SetCapture(Handle());
-  if (FSizingFixed) InvalidateArea(Rect(X - 1, 0, X + 2, Height()));
+  // The line's strip repaints where the window shows it: mirrored on a right-to-left grid.
+  if (FSizingFixed) InvalidateArea(ShownClientRect(Rect(X - 1, 0, X + 2, Height())));
   else InvalidateArea(Rect(0, Y - 1, Width(), Y + 2));
   HandleSetCursor();
   return true;
@@ -49,9 +50,9 @@ bool TRivErodovOzar::StartFixedSizing(int X, int Y) {
 void TRivErodovOzar::TrackFixedSizing(int X, int Y) {
   // The line moves: its old place and its new one repaint.
   if (FSizingFixed) {
-    InvalidateArea(Rect(FSizeFixedX - 1, 0, FSizeFixedX + 2, Height()));
+    InvalidateArea(ShownClientRect(Rect(FSizeFixedX - 1, 0, FSizeFixedX + 2, Height())));
     FSizeFixedX = X;
-    InvalidateArea(Rect(FSizeFixedX - 1, 0, FSizeFixedX + 2, Height()));
+    InvalidateArea(ShownClientRect(Rect(FSizeFixedX - 1, 0, FSizeFixedX + 2, Height())));
     if (OnColumnSizing) OnColumnSizing(this, 0, FSizeFixedX);
     if (HintShowSizing) ShowSizingHint("cw=<b>" + IntToStr(FSizeFixedX) + "</b>", 0, 0);
   } else {

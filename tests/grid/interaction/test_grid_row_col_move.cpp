@@ -347,6 +347,28 @@ TEST_F(GridRowColMove, AFixedColumnOrRowSizedByItsBorderTakesTheSizeAtTheRelease
   }
 }
 
+// Right to left the sizing line shows at the pointer: the window repaints where the line was and
+// where it goes, as the window shows them.
+TEST_F(GridRowColMove, RightToLeftTheSizingLineRepaintsWhereItShows) {
+  grid->SetBiDiMode(bdRightToLeft);
+  grid->MouseActions()->SizeFixedCol = true;
+  const int w = grid->ClientWidth(), before = grid->ColWidths(0);
+  const int border = w - 1 - (before + 1);
+  const int y = Mid(3, 5).Y;
+  auto repainted = [&](int X) {
+    for (const TRect& r : grid->Repainted)
+      if (r.Left <= X && X < r.Right && r.Top <= y && y < r.Bottom) return true;
+    return false;
+  };
+  Down(border, y);
+  grid->Repainted.clear();
+  MoveTo(border - 40, y, true);
+  EXPECT_TRUE(repainted(border)) << "the line's old place";
+  EXPECT_TRUE(repainted(border - 40)) << "the line's new place";
+  Up(border - 40, y);
+  EXPECT_EQ(grid->ColWidths(0), before + 1 + 40) << "the width to the line";
+}
+
 // Right to left the button keeps the pressed point of the header under the pointer, where the
 // header shows.
 TEST_F(GridRowColMove, RightToLeftTheButtonFollowsThePointerWhereTheHeaderShows) {
