@@ -139,17 +139,21 @@ void TRivErodovOzar::DrawBackgroundFixed(TCanvas* ACanvas, const TRect& R) {
                           std::min(pic.Bottom, R.Bottom));
   if (part.Width() <= 0 || part.Height() <= 0) return;
   ACanvas->SetBkMode(TRANSPARENT);
-  ACanvas->CopyRect(part, bmp->Canvas(), Rect(part.Left - x, part.Top - y, part.Right - x, part.Bottom - y));
+  // Right to left the picture takes the mirrored place and still reads left to right.
+  TLeftToRightScope ltr(ACanvas);
+  ACanvas->CopyRect(ltr.Mirror(part), bmp->Canvas(), Rect(part.Left - x, part.Top - y, part.Right - x, part.Bottom - y));
 }
 
 void TRivErodovOzar::DrawBackgroundTiled(TCanvas* ACanvas, const TRect& R) {
   TBitmap* bmp = FBackGround->Bitmap();
   const int w = bmp->Width(), h = bmp->Height();
   if (w <= 0 || h <= 0) return;
+  // Right to left each tile takes the mirrored place and still reads left to right.
+  TLeftToRightScope ltr(ACanvas);
   for (int y = R.Top - 1; y < R.Bottom; y += h)
     for (int x = R.Left - 1; x < R.Right; x += w) {
       const int cw = std::min(w, R.Right - x), ch = std::min(h, R.Bottom - y);
-      ACanvas->CopyRect(Rect(x, y, x + cw, y + ch), bmp->Canvas(), Rect(0, 0, cw, ch));
+      ACanvas->CopyRect(ltr.Mirror(Rect(x, y, x + cw, y + ch)), bmp->Canvas(), Rect(0, 0, cw, ch));
     }
 }
 

@@ -123,6 +123,35 @@ TEST_F(RightToLeftPaint, ImageListImagesAreNotMirrored) {
   }
 }
 
+// The background picture outside the cells reads left to right too, placed one way or tiled:
+// each picture's red strip is followed by its green one, not by its blue rest.
+TEST_F(RightToLeftPaint, TheBackgroundPictureIsNotMirrored) {
+  TBitmap picture(40, 20);
+  const TColor strips[] = {clRed, clLime, clBlue};
+  const int widths[] = {5, 5, 30};
+  for (int i = 0, x = 0; i < 3; x += widths[i++]) {
+    picture.Canvas()->Brush()->SetColor(strips[i]);
+    picture.Canvas()->FillRect(Rect(x, 0, x + widths[i], 20));
+  }
+  grid_->BackGround()->SetBitmap(&picture);
+  grid_->BackGround()->SetLeft(240);
+  grid_->BackGround()->SetTop(160);
+  grid_->SetBiDiMode(bdRightToLeft);
+  for (TBackGroundDisplay display : {bdFixed, bdTile}) {
+    SCOPED_TRACE(display);
+    grid_->BackGround()->SetDisplay(display);
+    Paint();
+    int ends = 0, wrong = 0;
+    for (int x = 0; x + 1 < grid_->ClientWidth(); ++x)
+      if (At(x, 170) == clRed && At(x + 1, 170) != clRed) {
+        ++ends;
+        wrong += At(x + 1, 170) != ColorToRGB(clLime);
+      }
+    EXPECT_GT(ends, 0);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace
 
 namespace {
