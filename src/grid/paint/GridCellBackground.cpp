@@ -36,8 +36,13 @@ void TRivErodovOzar::DrawCellBackgroundTiled(TCanvas* ACanvas, int ACol, int ARo
   const int saved = ACanvas->SaveDC();
   ACanvas->IntersectClipRect(R);
   ACanvas->SetBkMode(TRANSPARENT);
-  for (int y = R.Top - dy; y < R.Bottom; y += h)
-    for (int x = R.Left - dx; x < R.Right; x += w) ACanvas->CopyRect(Rect(x, y, x + w, y + h), bmp->Canvas(), Rect(0, 0, w, h));
+  {
+    // Right to left each tile takes the mirrored place and still reads left to right.
+    TLeftToRightScope ltr(ACanvas);
+    for (int y = R.Top - dy; y < R.Bottom; y += h)
+      for (int x = R.Left - dx; x < R.Right; x += w)
+        ACanvas->CopyRect(ltr.Mirror(Rect(x, y, x + w, y + h)), bmp->Canvas(), Rect(0, 0, w, h));
+  }
   ACanvas->RestoreDC(saved);
 }
 

@@ -123,8 +123,8 @@ TEST_F(RightToLeftPaint, ImageListImagesAreNotMirrored) {
   }
 }
 
-// The background picture outside the cells reads left to right too, placed one way or tiled:
-// each picture's red strip is followed by its green one, not by its blue rest.
+// The background picture reads left to right too, placed or tiled, outside the cells and in
+// them: each picture's red strip is followed by its green one, not by its blue rest.
 TEST_F(RightToLeftPaint, TheBackgroundPictureIsNotMirrored) {
   TBitmap picture(40, 20);
   const TColor strips[] = {clRed, clLime, clBlue};
@@ -137,15 +137,22 @@ TEST_F(RightToLeftPaint, TheBackgroundPictureIsNotMirrored) {
   grid_->BackGround()->SetLeft(240);
   grid_->BackGround()->SetTop(160);
   grid_->SetBiDiMode(bdRightToLeft);
-  for (TBackGroundDisplay display : {bdFixed, bdTile}) {
-    SCOPED_TRACE(display);
-    grid_->BackGround()->SetDisplay(display);
+  const struct {
+    TBackGroundDisplay display;
+    TBackGroundCells cells;
+    int y;
+  } cases[] = {{bdFixed, bcNormal, 170}, {bdTile, bcNormal, 170}, {bdTile, bcAll, 50}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.y);
+    SCOPED_TRACE(k.display);
+    grid_->BackGround()->SetDisplay(k.display);
+    grid_->BackGround()->SetCells(k.cells);
     Paint();
     int ends = 0, wrong = 0;
     for (int x = 0; x + 1 < grid_->ClientWidth(); ++x)
-      if (At(x, 170) == clRed && At(x + 1, 170) != clRed) {
+      if (At(x, k.y) == clRed && At(x + 1, k.y) != clRed) {
         ++ends;
-        wrong += At(x + 1, 170) != ColorToRGB(clLime);
+        wrong += At(x + 1, k.y) != ColorToRGB(clLime);
       }
     EXPECT_GT(ends, 0);
     EXPECT_EQ(wrong, 0);
