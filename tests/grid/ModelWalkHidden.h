@@ -173,8 +173,15 @@ std::string AutoSizeStep(W& w, std::ostringstream& Name) {
       if (!w.M.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(real)].empty()) return "";
       plain->SetCells(k, d, w.M.Shows(real, d));
       // A cell's properties keep the font style they took when made (a header cell's bold one,
-      // and a swap of cells takes it into the data rows): the cell is drawn and measured in it.
+      // and a swap of cells takes it into the data rows), and the face and size a look on a
+      // block's base gave it, kept after the block is split (a block's cell reads its base's):
+      // the cell is drawn and measured in that font.
       if (const TFontStyles style = g.GetCellFontStyle(real, d); !style.Empty()) plain->SetCellFontStyle(k, d, style);
+      const TCellProperties* props = g.IsMergedCell(real, d)      ? g.BlockBaseProps(real, d)
+                                     : g.HasCellProperties(real, d) ? g.GetCellProperties(real, d)
+                                                                    : nullptr;
+      if (props != nullptr && props->FontSize() != 0) plain->SetCellFontSize(k, d, props->FontSize());
+      if (props != nullptr && !props->FontName().empty()) plain->SetCellFontName(k, d, props->FontName());
     }
   if (column) {
     Name << "autosize column " << dc;

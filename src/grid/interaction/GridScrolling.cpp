@@ -166,10 +166,11 @@ void TRivErodovOzar::CellScrollBarStep(Word Code, int Pos) {
 }
 
 // Step 3 of the mouse move: over a cell whose scroll bar has more to show than its page, the
-// shared bar stands at the cell's right edge; over any other cell it hides.
+// shared bar stands at the cell's right edge; over any other cell it hides. A cell standing in
+// for a block's hidden base has the base's bar, as the painter shows it.
 void TRivErodovOzar::CellScrollBarOver(int ACol, int ARow) {
   const int rcol = ACol >= 0 ? RealColIndex(ACol) : -1;
-  const bool scrollCell = ACol >= 0 && ARow >= 0 && GetCellType(rcol, ARow) == ctScrollbar;
+  const bool scrollCell = ACol >= 0 && ARow >= 0 && CellGraphicOfType(rcol, ARow, ctScrollbar) != nullptr;
   const TScrollProp prop = scrollCell ? GetScrollProp(rcol, ARow) : TScrollProp{-1, -1};
   if (!scrollCell || prop.PageSize >= prop.Range) {
     if (FScrollBar != nullptr && FScrollBar->Visible()) FScrollBar->SetVisible(false);

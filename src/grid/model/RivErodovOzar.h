@@ -1790,6 +1790,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   String CheckCellText(const TCheckCell& Cell);
   void SetCheckCellText(const TCheckCell& Cell, const String& Value);
   bool IsCheckCellChecked(const TCheckCell& Cell);
+  // A new data check box's cell keeps a check text it holds; any other text gives way to the
+  // check text of State. A cell with neither a display row nor a store item is left alone.
+  void StartCheckText(const TCheckCell& Cell, bool State);
   // The placement a new check box or radio button takes from the grid's vertical alignment.
   TCellVAlign ControlVAlign() const;
   // ERivGridError "Invalid cell" for a cell outside the columns and rows.

@@ -145,7 +145,9 @@ void TRivErodovOzar::SetRowFontColor(int ARow, TColor Color) {
   RepaintRow(ARow);
 }
 
-String TRivErodovOzar::GetCellPlainText(int ACol, int ARow) { return HTMLToPlainText(Cells(ACol, ARow)); }
+// A highlight's or mark's tags go with the other mark-up; the angles they escaped are the
+// user's again.
+String TRivErodovOzar::GetCellPlainText(int ACol, int ARow) { return HTMLToPlainText(WithoutHighlights(Cells(ACol, ARow))); }
 
 TObject* TRivErodovOzar::GetAllObject(int ACol, int ARow) {
   for (int i = 0; i < FGridItems.Count(); ++i) {

@@ -79,15 +79,24 @@ bool TRivErodovOzar::IsCheckCellChecked(const TCheckCell& Cell) {
 
 // ---- Adding and removing ----
 
+void TRivErodovOzar::StartCheckText(const TCheckCell& Cell, bool State) {
+  if (Cell.DisplayRow < 0 && Cell.Hidden == nullptr) return;
+  String checkTrue, checkFalse;
+  GetCheckTrue(Cell.Col, CheckCellHookRow(Cell), checkTrue);
+  GetCheckFalse(Cell.Col, CheckCellHookRow(Cell), checkFalse);
+  const String text = CheckCellText(Cell);
+  if (text != checkTrue && text != checkFalse) SetCheckCellText(Cell, State ? checkTrue : checkFalse);
+}
+
 void TRivErodovOzar::AddCheckBox(int ACol, int ARow, bool State, bool Data) {
   CheckShownCellRange(ACol, ARow);
   CreateCellGraphic(ACol, ARow)->SetCheckBox(State, Data, true, haBeforeText, ControlVAlign());
   if (!Data) return;
-  String checkTrue, checkFalse;
-  GetCheckTrue(ACol, ARow, checkTrue);
-  GetCheckFalse(ACol, ARow, checkFalse);
-  const String text = Cells(ACol, ARow);
-  if (text != checkTrue && text != checkFalse) SetCells(ACol, ARow, State ? checkTrue : checkFalse);
+  TCheckCell cell;
+  cell.Col = ACol;
+  cell.Row = cell.DisplayRow = ARow;
+  cell.RealRow = ToReal(GridIndex::DisplayRow(ARow)).Value;
+  StartCheckText(cell, State);
 }
 
 void TRivErodovOzar::RemoveCheckBox(int ACol, int ARow) {
@@ -111,11 +120,12 @@ void TRivErodovOzar::AddCheckBoxColumn(int ACol, bool DefaultState, bool DataChe
     }
     base->SetCheckBox(DefaultState, DataCheckBox, true, haBeforeText, ControlVAlign());
     if (!DataCheckBox) continue;
-    String checkTrue, checkFalse;
-    GetCheckTrue(ACol, hidden, checkTrue);
-    GetCheckFalse(ACol, hidden, checkFalse);
-    const String text = HiddenRowText(ACol, hidden);
-    if (text != checkTrue && text != checkFalse) SetHiddenRowText(ACol, hidden, DefaultState ? checkTrue : checkFalse);
+    // The base's text is where its row is kept.
+    TCheckCell cell;
+    cell.Col = ACol;
+    cell.Row = cell.RealRow = hidden;
+    cell.Hidden = HiddenItemOf(hidden);
+    StartCheckText(cell, DefaultState);
   }
 }
 

@@ -230,8 +230,9 @@ bool TRivErodovOzar::BuildColumnFilterList(int ACol) {
     for (int r = FixedRows(); r < AllRowCount() - FFixedFooters; ++r) {
       if (FilterIncremental && IsHiddenRow(r)) continue;
       // A covered cell is its block here too, as the filters judge it: the text left under
-      // it is never shown, so it is no value of the column.
-      add(BlockAllCell(ACol, r));
+      // it is never shown, so it is no value of the column. A highlight's tags are not part
+      // of a value: the filters judge the text without them.
+      add(WithoutHighlights(BlockAllCell(ACol, r)));
     }
     FFilterList->SetSorted(false);
     if (!FilterDropDownClear.empty()) FFilterList->Insert(0, FilterDropDownClear);

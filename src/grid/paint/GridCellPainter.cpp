@@ -42,9 +42,10 @@ class TPaintCanvasScope {
 }  // namespace
 
 // A cell's scroll bar, while its page is below its range, stands at the cell's right edge
-// and takes that room from the text.
+// and takes that room from the text. The bar is the one the cell works with: a cell standing in
+// for a block's hidden base shows the base's, not one of its own.
 void TRivErodovOzar::PaintCellScrollBar(TCanvas* ACanvas, int RCol, int ARow, TRect& R) {
-  if (!HasScrollBar(RCol, ARow) || !CellScrollBarShown(RCol, ARow)) return;
+  if (!CellScrollBarShown(RCol, ARow)) return;
   const TScrollProp prop = GetScrollProp(RCol, ARow);
   if (FPaintScrollBar == nullptr) {
     FPaintScrollBar = New<TScrollBar>(this);

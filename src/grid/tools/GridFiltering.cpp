@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "classlib/Math.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/FilterEntries.h"
@@ -39,22 +40,24 @@ String TRivErodovOzar::FilterValue(const TFilterData& Item, int ARow) {
   // never shown, so it neither keeps nor hides a row.
   const TPoint cell = IsMergedCell(Item.Column, ARow) ? BaseCell(Item.Column, ARow) : Point(Item.Column, ARow);
   const int col = cell.X;
+  // The tags a highlight or mark put into a text, and the angles it escaped, are the grid's
+  // own and not the user's data: every value is judged as the text was before them.
   switch (Item.Data) {
-    case fcNormal: return BlockStoredText(col, cell.Y);
+    case fcNormal: return WithoutHighlights(BlockStoredText(col, cell.Y));
     case fcStripHTML: return GetCellPlainText(col, cell.Y);
-    case fcCalculated: return GetCalculatedCellText(col, cell.Y);
+    case fcCalculated: return WithoutHighlights(GetCalculatedCellText(col, cell.Y));
     case fcRow: {
       // The row as it shows: a text only a hidden column holds is not one the user sees.
       String row;
       for (int c = 0; c < ColCount(); ++c) {
         if (c > 0) row += "\r\n";
-        row += Cells(RealColIndex(c), ARow);
+        row += WithoutHighlights(Cells(RealColIndex(c), ARow));
       }
       return row;
     }
     case fcVirtual: break;
   }
-  return Cells(col, cell.Y);
+  return WithoutHighlights(Cells(col, cell.Y));
 }
 
 bool TRivErodovOzar::MatchesFilter(int ARow) {

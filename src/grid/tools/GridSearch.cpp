@@ -251,9 +251,11 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
     const auto* props = dynamic_cast<const TCellProperties*>(GetAllObject(col, ARow));
     if (props != nullptr && !props->IsBaseCell()) return false;
   }
+  // A highlighted cell is searched as it was: the highlight wrote its angles as references.
+  // With hidden rows searched the row is a real index, in a wide search too.
+  const String stored = WithoutHighlights(byReal ? GetAllCell(textCol, textRow) : Cells(textCol, textRow));
   if (!Wide) {
-    // A highlighted cell is searched as it was: the highlight wrote its angles as references.
-    String t = WithoutHighlights(p.Contains(fnIncludeHiddenRows) ? GetAllCell(textCol, textRow) : Cells(textCol, textRow));
+    String t = stored;
     if (!matchCase) t = AnsiUpperCase(t);
     if (p.Contains(fnIgnoreHTMLTags)) t = HTMLToPlainText(t);
     if (SearchCache == kEmptyCellSearch) return t.empty();
@@ -268,7 +270,8 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
     const bool positioned = p.Contains(fnMatchStart) ? at == 0 : at != String::npos;
     return positioned && (!p.Contains(fnMatchFull) || t == SearchCache);
   }
-  WideString t = GetWideCell(textCol, textRow);
+  // The wide text of the cell, as GetWideCell gives it for a shown row.
+  WideString t = Utf8ToWide(stored);
   if (!matchCase) t = WideUpper(t);
   if (SearchCacheWide == kEmptyCellSearchWide) return t.empty();
   const size_t at = SearchCacheWide.empty() ? WideString::npos : t.find(SearchCacheWide);

@@ -59,6 +59,36 @@ TEST_F(GridScrollingTest, TheInCellBarStandsInAScrollBarCellUnderTheMouse) {
   EXPECT_FALSE(bar->Visible()) << "scrolled away from under the bar";
 }
 
+// Over a block whose base row is hidden the bar is the base's, as the cell shows it: it stands
+// there for the base's bar and moves the base's position; a bar of the standing-in cell's own
+// does not stand.
+TEST_F(GridScrollingTest, OverABlockWhoseBaseRowIsHiddenTheBarIsTheBases) {
+  for (const bool baseHasBar : {true, false}) {
+    SCOPED_TRACE(baseHasBar ? "the base's bar" : "the standing-in cell's own bar");
+    grid->Perform(WM_MOUSEMOVE, 0, 0);
+    grid->UnHideRowsAll();
+    grid->SplitAllCells();
+    for (int row : {3, 4}) {
+      grid->RemoveScrollBar(3, row);
+      grid->RemoveCheckBox(3, row);
+    }
+    const int bar = baseHasBar ? 3 : 4;
+    grid->AddScrollBar(3, bar, false);
+    grid->SetScrollProp(3, bar, TScrollProp{10, 100});
+    grid->SetScrollPosition(3, bar, 7);
+    grid->AddCheckBox(3, 7 - bar, false, false);
+    grid->MergeCells(3, 3, 1, 2);
+    grid->HideRow(3);
+    Hover(3, 3);
+    TScrollBar* shown = grid->CellScrollBar();
+    EXPECT_EQ(shown != nullptr && shown->Visible(), baseHasBar);
+    if (!baseHasBar || shown == nullptr) continue;
+    EXPECT_EQ(shown->Position(), 7);
+    shown->ScrollRequest(SB_LINEDOWN, 0);
+    EXPECT_EQ(grid->GetScrollPosition(3, 3), 8) << "the base's position, through the cell in its stead";
+  }
+}
+
 // The bar keeps to its cell when the cell is resized: at its right edge and as tall as it.
 TEST_F(GridScrollingTest, TheInCellBarFollowsItsCellsNewSize) {
   grid->AddScrollBar(3, 4, false);

@@ -221,28 +221,33 @@ TEST_F(HiddenBaseGraphics, CheckingTheColumnChecksTheBoxTheBlockShows) {
     }
 }
 
-// A column's check boxes or radio buttons added while the block's base row is hidden: the block
-// gets its graphic at its base, where the base's row is kept, as it would in view; the cell that
-// stands in for the base shows it.
+// A column's check boxes or radio buttons, or one check box on the cell standing in for the
+// base, added while the block's base row is hidden: the block gets its graphic at its base, where
+// the base's row is kept, as it would in view, and a data box its check text there; the cell
+// that stands in for the base shows it.
 TEST_F(HiddenBaseGraphics, AddingTheColumnsGraphicsGivesTheBlockItsBase) {
   for (const auto& [name, hide] : BaseRowHidings())
     for (const TCellType type : {ctCheckBox, ctDataCheckBox, ctRadioButton}) {
-      SCOPED_TRACE(String(name) + " " + IntToStr(static_cast<int>(type)));
-      Renew();
-      hide(*grid);
-      if (type == ctRadioButton) grid->AddRadioButtonColumn(2);
-      else grid->AddCheckBoxColumn(2, true, type == ctDataCheckBox);
-      const TCellGraphic* shown = grid->ShownCellGraphic(2, 4);
-      ASSERT_NE(shown, nullptr) << "the block shows a graphic";
-      EXPECT_EQ(shown->CellType, type);
-      bool state = false;
-      if (type != ctRadioButton) {
-        EXPECT_TRUE(grid->GetCheckBoxState(2, 4, state) && state) << "at the base's real row";
+      for (const bool column : {true, false}) {
+        if (type == ctRadioButton && !column) continue;
+        SCOPED_TRACE(String(name) + " " + IntToStr(static_cast<int>(type)) + (column ? " column" : " cell"));
+        Renew();
+        hide(*grid);
+        if (type == ctRadioButton) grid->AddRadioButtonColumn(2);
+        else if (column) grid->AddCheckBoxColumn(2, true, type == ctDataCheckBox);
+        else grid->AddCheckBox(2, 4, true, type == ctDataCheckBox);
+        const TCellGraphic* shown = grid->ShownCellGraphic(2, 4);
+        ASSERT_NE(shown, nullptr) << "the block shows a graphic";
+        EXPECT_EQ(shown->CellType, type);
+        bool state = false;
+        if (type != ctRadioButton) {
+          EXPECT_TRUE(grid->GetCheckBoxState(2, 4, state) && state) << "at the base's real row";
+        }
+        if (type == ctDataCheckBox) {
+          EXPECT_EQ(grid->GetAllCell(2, 4), "Y");
+        }
+        for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
       }
-      if (type == ctDataCheckBox) {
-        EXPECT_EQ(grid->GetAllCell(2, 4), "Y");
-      }
-      for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
     }
 }
 

@@ -739,6 +739,36 @@ TEST_F(CellPainter, CellScrollBarsShowWhereThePageIsBelowTheRange) {
   EXPECT_LT(text(1), text(3)) << "the text scrolled up by 30";
 }
 
+// A block whose base row is hidden shows its base's scroll bar in the cell standing in for the
+// base, as it shows any other graphic of the base; a bar that cell holds of its own does not show.
+TEST_F(CellPainter, ABlockWhoseBaseRowIsHiddenShowsItsBasesScrollBar) {
+  for (const bool baseHasBar : {true, false}) {
+    SCOPED_TRACE(baseHasBar ? "the base's bar" : "the standing-in cell's own bar");
+    SetUp();  // a fresh grid
+    grid_->SetColWidths(1, 80);
+    for (int row : {1, 2, 3}) {
+      grid_->SetRowHeights(row, 40);
+      grid_->SetCells(1, row, "Top");
+      grid_->SetCellBackColor(1, row, 0xFFFFFF);
+    }
+    const int bar = baseHasBar ? 1 : 2;
+    grid_->AddScrollBar(1, bar, false);
+    grid_->SetScrollProp(1, bar, TScrollProp{20, 100});
+    grid_->AddCheckBox(1, 3 - bar, false, false);
+    grid_->MergeCells(1, 1, 1, 2);
+    grid_->HideRow(1);
+    grid_->FocusCell(3, 4);
+    Paint();
+    const TRect r = Content(1, 1);
+    const TRect strip = Rect(r.Right - 17, r.Top, r.Right, r.Bottom);
+    const int white = CountIn(strip, 0xFFFFFF), area = strip.Width() * strip.Height();
+    if (baseHasBar)
+      EXPECT_LT(white, area / 2) << "the bar at the cell's right edge";
+    else
+      EXPECT_EQ(white, area) << "no bar";
+  }
+}
+
 }  // namespace
 
 namespace {

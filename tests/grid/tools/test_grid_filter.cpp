@@ -7,6 +7,7 @@
 
 #include "ToolsFixture.h"
 #include "classlib/Messages.h"
+#include "grid/tools/SearchPanel.h"
 
 using namespace gridtools;
 
@@ -175,6 +176,50 @@ TEST(GridFilter, APrefixOrSuffixIsCutOnlyAtItsEnd) {
     grid->ApplyFilter();
     EXPECT_EQ(Column(*grid, 0), c.Shown);
   }
+}
+
+// Texts the search footer highlights as they are typed (AlwaysHighLight) hold the grid's own
+// tags and its escaped angles; every kind of value a filter reads sees the texts without them,
+// so a highlighted row that matches is kept, and taking the highlight off gives the texts back.
+TEST(GridFilter, TheHighlightsTagsAreNotPartOfTheFilteredText) {
+  struct Case {
+    TFilterCells Data;
+    const char* Condition;
+    const char* Prefix;
+    std::vector<String> Shown;  // column 1
+  };
+  const std::vector<String> texts = {"ab", "a<b", "cd"};
+  for (const Case& c : {Case{fcVirtual, "ab", "", {"1"}}, Case{fcNormal, "a*", "", {"1", "2"}},
+                        Case{fcStripHTML, "\"a<b\"", "", {"2"}}, Case{fcCalculated, "\"a<b\"", "", {"2"}},
+                        Case{fcRow, "A<B", "", {"2"}}, Case{fcVirtual, "b", "a", {"1"}}}) {
+    SCOPED_TRACE(::testing::Message() << c.Data << " " << c.Condition);
+    auto grid = GridOf({{texts[0], "1"}, {texts[1], "2"}, {texts[2], "3"}});
+    grid->SearchFooter()->SetVisible(true);
+    grid->SearchFooter()->AlwaysHighLight = true;
+    grid->SearchPanel()->Edit()->SetText("a");
+    ASSERT_EQ(grid->Cells(0, 1), "<hi>a</hi>b");
+    TFilterData* f = AddCondition(*grid, 0, c.Condition);
+    f->Data = c.Data;
+    f->Prefix = c.Prefix;
+    grid->ApplyFilter();
+    EXPECT_EQ(Column(*grid, 1), c.Shown);
+    grid->RemoveAllFilters();
+    grid->SearchPanel()->Edit()->SetText("");
+    EXPECT_EQ(Column(*grid, 0), texts);
+  }
+  // The column's drop-down values, and a pick among them, are the texts as they were.
+  auto grid = GridOf({{texts[0], "1"}, {texts[1], "2"}, {texts[2], "3"}});
+  grid->SearchFooter()->SetVisible(true);
+  grid->SearchFooter()->AlwaysHighLight = true;
+  grid->SearchPanel()->Edit()->SetText("a");
+  grid->FilterDropDownAuto = true;
+  grid->FilterDropDownClear.clear();
+  grid->BuildColumnFilterList(0);
+  ASSERT_EQ(grid->FilterList()->Text(), "a<b=\"a<b\"\r\nab\r\ncd\r\n");
+  for (int i = 0; i < grid->FilterList()->Count(); ++i) grid->DropList()->Items()->Add(grid->FilterList()->Strings(i));
+  grid->FFilterCol = 0;
+  grid->ApplyFilterChoice(1);
+  EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"1"}));
 }
 
 // Cell texts holding what filter expressions read as operators, comparisons, inversion, quotes

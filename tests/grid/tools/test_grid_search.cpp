@@ -98,6 +98,30 @@ TEST(GridSearchFind, WideTextsAreFoundInAnyCase) {
   EXPECT_EQ(grid->FindWide(P(-1, -1), u"äRG", {fnMatchCase}), P(-1, -1));
 }
 
+// A wide search reads the cells a narrow one reads: a hidden row by its real index (not the
+// shown row of that number), and a highlighted text as it was, without the tags and escaped
+// angles the highlight wrote.
+TEST(GridSearchFind, AWideSearchReadsHiddenRowsAndHighlightedTextsAsANarrowOne) {
+  struct Case {
+    const char16_t* Text;
+    TFindParams Params;
+    TPoint Found;
+  };
+  auto grid = GridOf({{"a<b"}, {"q"}, {"zz"}});
+  grid->HilightInGrid(false, false, "a");
+  ASSERT_EQ(grid->Cells(0, 1), "<hi>a</hi>&#60;b");
+  for (const Case& c : {Case{u"a<b", {}, P(0, 1)}, Case{u"hi", {}, P(-1, -1)}, Case{u"a<b", {fnMatchFull}, P(0, 1)}}) {
+    EXPECT_EQ(grid->FindWide(P(-1, -1), c.Text, c.Params), c.Found) << WideToUtf8(c.Text);
+    EXPECT_EQ(grid->Find(P(-1, -1), WideToUtf8(c.Text), c.Params), c.Found) << WideToUtf8(c.Text);
+  }
+  grid->HideRow(1);
+  for (const Case& c : {Case{u"zz", {fnIncludeHiddenRows}, P(0, 3)}, Case{u"a<b", {fnIncludeHiddenRows}, P(0, 1)},
+                        Case{u"q", {fnIncludeHiddenRows}, P(0, 2)}}) {
+    EXPECT_EQ(grid->FindWide(P(-1, -1), c.Text, c.Params), c.Found) << WideToUtf8(c.Text);
+    EXPECT_EQ(grid->Find(P(-1, -1), WideToUtf8(c.Text), c.Params), c.Found) << WideToUtf8(c.Text);
+  }
+}
+
 TEST(GridSearchReplace, CaseAndHiddenRowsAreHonoured) {
   struct Case {
     const char* Name;
