@@ -364,7 +364,11 @@ bool TRivErodovOzar::OleDragPress(int ACol, int ARow, int X, int Y) {
   if (!FDragDropSettings->OleDropSource || Options().Contains(goEditing) || ACol < FixedCols()) return false;
   // A header drags its column only when the grid's own moving is off.
   const bool header = ARow < FixedRows() && FDragDropSettings->OleColumnDragDrop && !EnhRowColMove;
-  const bool selected = ARow >= FixedRows() && Selection().Contains(ACol, ARow);
+  // Rows (columns) picked one by one are dragged from any of them, not only from the one the
+  // selection rectangle last moved to.
+  const TMouseActions& ma = *MouseActions();
+  const bool picked = (ma.DisjunctRowSelect() || ma.DisjunctColSelect()) && !ma.DisjunctCellSelect() && IsSelected(ACol, ARow);
+  const bool selected = ARow >= FixedRows() && (Selection().Contains(ACol, ARow) || picked);
   if (!header && !selected) return false;
   const int realCol = RealColIndex(ACol);
   // A press on a button, check box or radio button is the control's.

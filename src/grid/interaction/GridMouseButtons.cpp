@@ -323,9 +323,20 @@ void TRivErodovOzar::HandleLeftButtonDown(TMessage& Message) {
   Movecell = -1;
   // The platform takes a press anywhere on a merged cell as one on its base cell.
   const TRect baseShown = PlatformCellRect(ACol, ARow);
-  if (dataCell && IsMergedCell(realCol, ARow) && baseShown.Width() > 0)
+  const bool blockPress = dataCell && IsMergedCell(realCol, ARow);
+  if (blockPress && baseShown.Width() > 0)
     Message.LParam = MakeLParam(baseShown.Left + 2, baseShown.Top + 2);
   PlatformCellPress(Message, ACol, ARow);
+  // With the base scrolled out of view the platform took the press on the covered cell under
+  // the mouse: the base becomes current all the same, and the view stays where it is.
+  if (blockPress && baseShown.Width() <= 0 && (Col() != ACol || Row() != ARow) &&
+      ShownBaseCell(Col(), Row()) == TPoint{ACol, ARow}) {
+    const int top = TopRow(), left = LeftCol();
+    const TGridRect sel = Selection();
+    TCustomGrid::MoveColRow(ACol, ARow, sel.Left == sel.Right && sel.Top == sel.Bottom, false);
+    if (TopRow() != top) SetTopRow(top);
+    if (LeftCol() != left) SetLeftCol(left);
+  }
   StartRowColMove(ACol, ARow, X, Y);
   const bool onBorder = ARow < FixedRows() && Options().Contains(goColSizing) && IsOnSizingBorder(X, Y);
   if (!onBorder && OnClickCell) OnClickCell(this, ARow, ACol);

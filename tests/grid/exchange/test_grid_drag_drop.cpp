@@ -768,6 +768,28 @@ TEST(GridDropSource, PickedRowsMovedUpLeaveTheirPlaces) {
   EXPECT_EQ(ColumnTexts(*grid, 1), RowNames({0, 1, 7, 8, 2, 3, 4, 5, 6, 9, 10, 11}));
 }
 
+// Rows picked one by one with Ctrl are dragged from any of them, not only from the last one
+// picked: the press on a picked row starts the drag instead of picking that row alone.
+TEST(GridDropSource, PickedRowsAreDraggedFromAnyPickedRow) {
+  for (const int from : {3, 6, 9}) {
+    SCOPED_TRACE(from);
+    auto grid = RowDragGrid(false, true);
+    grid->MouseActions()->SetDisjunctRowSelect(true);
+    for (const int r : {3, 6, 9}) {
+      const TRect cell = grid->CellRect(2, r);
+      const LPARAM at = MakeLParam(cell.Left + 4, cell.Top + 4);
+      grid->Perform(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, at);
+      grid->Perform(WM_LBUTTONUP, MK_CONTROL, at);
+    }
+    ASSERT_TRUE(grid->IsRowSelected(3) && grid->IsRowSelected(6) && grid->IsRowSelected(9));
+    auto target = DropGrid();
+    ASSERT_EQ(DragSelection(*grid, TPoint{2, from}, *target, TPoint{2, 1}), static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_EQ(ColumnTexts(*grid, 1), RowNames({0, 1, 2, 4, 5, 7, 8, 10, 11}));
+    const std::vector<String> dropped = ColumnTexts(*target, 2);
+    EXPECT_EQ(std::vector<String>(dropped.begin() + 1, dropped.begin() + 4), RowNames({3, 6, 9}));
+  }
+}
+
 // On a right-to-left grid the arrow stands 10 pixels left of the cell where it is drawn.
 TEST(GridDropTarget, OnARightToLeftGridTheArrowIsBesideTheCellWhereItShows) {
   auto grid = DropGrid();

@@ -57,6 +57,33 @@ TEST_F(GridMousePresses, APressBesideAHiddenColumnFindsTheBlockUnderTheMouse) {
   }
 }
 
+// A press on a block whose base cell is scrolled out of view makes the base current, as a
+// press with the base in view does, and leaves the view where it was.
+TEST_F(GridMousePresses, APressOnABlockWhoseBaseIsScrolledAwayMakesTheBaseCurrent) {
+  struct Case {
+    const char* what;
+    int col, row, spanX, spanY, topRow, leftCol;
+  };
+  const Case cases[] = {{"base row above the top row", 2, 2, 1, 8, 5, 1},
+                        {"base column left of the left column", 2, 6, 6, 1, 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid->SetColCount(20);
+    grid->MergeCells(c.col, c.row, c.spanX, c.spanY);
+    grid->FocusCell(1, 30);
+    grid->SetTopRow(c.topRow);
+    grid->SetLeftCol(c.leftCol);
+    // Under a shown cell of the block: its column below the block, its row in the fixed column.
+    const int x = Mid(*grid, c.spanX > 1 ? c.leftCol + 1 : c.col, c.topRow + 10).X;
+    const int y = Mid(*grid, 0, c.spanY > 1 ? c.topRow + 1 : c.row).Y;
+    ClickAt(x, y);
+    EXPECT_EQ((TPoint{grid->Col(), grid->Row()}), (TPoint{c.col, c.row}));
+    EXPECT_EQ(grid->TopRow(), c.topRow);
+    EXPECT_EQ(grid->LeftCol(), c.leftCol);
+    grid->SplitCells(c.col, c.row);
+  }
+}
+
 TEST_F(GridMousePresses, DragSelectsARangeAndShiftClickExtendsIt) {
   grid->SetOptions(grid->Options() + goRangeSelect);
   const TPoint a = Mid(*grid, 2, 3);
