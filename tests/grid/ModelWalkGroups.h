@@ -84,8 +84,26 @@ bool RearrangeModel(W& w, const std::vector<int>& From, std::ostringstream& Name
 // The block after Group and UnGroup: rows laid out apart (other records or a header between
 // them) dissolve it, every cell of its rows keeping the text it showed; rows that stayed
 // together keep it whole.
+// Whether the records at real rows Reals (before the grouping) lie on rows that follow each
+// other in the grouped grid: a block over records the grouping puts into different groups, or
+// apart within one, is dissolved then, even when UnGroup brings its rows together again.
+inline bool TogetherWhenGrouped(TRivErodovOzar& G, const std::vector<int>& Reals) {
+  TIntList* xref = G.SortRowXRef();
+  std::vector<std::pair<int, int>> ranks;  // (rank, real row now) of every record
+  for (int r = 0; r < G.AllRowCount() && r < xref->Count(); ++r)
+    if (G.IsHiddenRow(r) || !G.IsNode(G.DisplRowIndex(r))) ranks.emplace_back(xref->Items(r), r);
+  std::sort(ranks.begin(), ranks.end());
+  for (size_t j = 0; j < Reals.size(); ++j) {
+    const size_t k = static_cast<size_t>(Reals[j]);
+    if (k >= ranks.size() || (j > 0 && ranks[k].second != ranks[static_cast<size_t>(Reals[0])].second + static_cast<int>(j))) return false;
+  }
+  return true;
+}
+
+// Grouped: whether the block's records lay together in the grouped grid (TogetherWhenGrouped);
+// a block in view is asked directly.
 template <class W>
-void FollowGroupedBlock(W& w, const String& Text, std::ostringstream& Name) {
+void FollowGroupedBlock(W& w, const String& Text, bool Grouped, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   std::vector<int> reals;
@@ -95,7 +113,7 @@ void FollowGroupedBlock(W& w, const String& Text, std::ostringstream& Name) {
   bool together = reals.size() == m.BIds.size();
   for (size_t j = 1; together && j < reals.size(); ++j) together = reals[j] == reals[0] + static_cast<int>(j);
   w.FollowBlockIds();
-  if (together && (m.By == 0 || g.IsMergedCell(m.Bc, m.Br))) {
+  if (together && (m.By == 0 ? Grouped : g.IsMergedCell(m.Bc, m.Br))) {
     Name << " (the block along)";
     return;
   }
@@ -305,8 +323,10 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
   g.SortSettings()->AutoSortForGrouping = sorted;
   g.InitSortXRef();
   const String caption = g.GetAllCell(c, 0);
+  const std::vector<int> blockReals = w.BlockReals();
   g.Group(c);
   for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": grouped, rule broken: " << broken;
+  const bool blockGrouped = TogetherWhenGrouped(g, blockReals);
   const std::vector<int> from = RecordsAfterGroup(g, static_cast<int>(m.Shown.size() + m.Store.size()));
   // A second column, counted in the grouped grid: its texts go into the sub-headers and back.
   const int sub = g.FixedCols() + w.Pick(std::max(1, g.AllColCount() - g.FixedCols() - 1));
@@ -362,7 +382,7 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
   if (g.FixedRows() > 0 && g.GetAllCell(back, 0) != caption) ADD_FAILURE() << Name.str() << ": caption '" << g.GetAllCell(back, 0) << "' vs '" << caption << "'";
   if (!RearrangeModel(w, order, Name)) return Name.str();
   ChangeModelColumns(w, change, c, back);
-  if (m.Bc >= 0) FollowGroupedBlock(w, blockText, Name);
+  if (m.Bc >= 0) FollowGroupedBlock(w, blockText, blockGrouped, Name);
   FollowBlockMadeGrouped(w, made, Name);
   // The column was out of the grid while grouped: its texts come back, what its cells carried
   // does not; old undo steps of its cells are gone with it.

@@ -261,9 +261,11 @@ std::string WholeGridStep(W& w, std::ostringstream& Name) {
     if (seen.insert(key).second) {
       ++r;
     } else {
+      // kept by its rows' ids, the block's shown rows are taken again for the next row's read,
+      // also when the removal showed the last hidden rows (a contracted node's row that went)
+      const bool byIds = !m.Store.empty();
       w.RemoveModelRows(r, 1);
-      // kept by its rows' ids, the block's shown rows are taken again for the next row's read
-      if (!m.Store.empty()) w.FollowBlockIds();
+      if (byIds) w.FollowBlockIds();
     }
   }
   return Name.str();

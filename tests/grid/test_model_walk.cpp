@@ -79,6 +79,11 @@
 //     node's cell too); SetCellGraphicObject taking a node's graphic off its cell; a cell with a graphic dropped as cells or read by
 //     LoadAtPointFromBinStream onto a block whose base row is hidden; the header's check box
 //     clicked with CheckAllCheck on
+//   further rows, columns, writers and looks (ModelWalkMore.h): AddRow, InsertNormalRow,
+//     RemoveNormalRow, InsertOneRow, RemoveOneRow, HideRows, UnHideRows; AddColumn, HideColumns,
+//     UnHideColumns, UnHideColumnsAll; SetCellInteger, SetCellFloat, SetWideCell, AutoNumberCol,
+//     AutoNumberRow; SetRowBackColor, SetRowBackColorTo, SetRowFontColor, RemoveCheckBox,
+//     SetNodeState, RemoveAllNodes
 //   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_EDITS set only, see Step):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
@@ -377,6 +382,7 @@ struct Model {
 #include "ModelWalkChecks.h"
 #include "ModelWalkProps.h"
 #include "ModelWalkEdits.h"
+#include "ModelWalkMore.h"
 
 namespace modelwalk {
 
@@ -485,9 +491,10 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
-    // Kinds 73 to 82 are kept for steps still to come (nodes 73-74, group calculations 75-76,
-    // the editor's Tab and validation 77-78, further routines 79-82): they do nothing yet, so
-    // that the draws stay as they will be.
+    // Kinds 73 to 78 are kept for steps still to come (nodes 73-74, group calculations 75-76,
+    // the editor's Tab and validation 77-78): they do nothing yet, so that the draws stay as
+    // they will be.
+    if (kind >= 79) return MoreStep(*this, name, kind - 79);
     if (kind >= 73) return "";
     // The editor's step is drawn only with MODELWALK_EDITS set until the seeds it breaks are
     // settled (an edit made on a covered cell, its undo after a split).

@@ -400,6 +400,27 @@ TEST_F(Selection, RowFlags) {
   EXPECT_TRUE(grid->IsRowEnabled(1000000));
 }
 
+// A row cut off by the row count comes back with its flags when the grid grows, but not after
+// a Clear: the texts past the rows go with it, and a row the grid then grows by is a new one.
+TEST_F(Selection, RowFlagsOfCutRowsGoWithClear) {
+  for (const bool modified : {true, false}) {
+    SCOPED_TRACE(modified ? "modified" : "enabled");
+    SetUp();
+    grid->UseEnabledRows = true;
+    if (modified) grid->SetRowModified(8, true);
+    else grid->SetRowEnabled(8, false);
+    grid->SetRowCount(6);
+    grid->SetRowCount(10);
+    EXPECT_EQ(modified ? grid->IsRowModified(8) : !grid->IsRowEnabled(8), true) << "the cut row comes back with its flag";
+    grid->SetRowCount(6);
+    grid->Clear();
+    grid->SetRowCount(10);
+    EXPECT_FALSE(grid->IsRowModified(8));
+    EXPECT_TRUE(grid->IsRowEnabled(8));
+    EXPECT_EQ(grid->ModifiedRowCount(), 0);
+  }
+}
+
 // With only the selection searched, a block whose base lies outside it is still found where
 // it is taken in, once, by the block's text.
 TEST_F(Selection, SearchingTheSelectionFindsABlockWhoseBaseLiesOutside) {

@@ -145,8 +145,11 @@ void TRivErodovOzar::ClearNormalCells() {
 void TRivErodovOzar::Clear() {
   if (FNumNodes > 0) RemoveAllNodes();
   if (RowCount() > 0 && ColCount() > 0) ClearCellRect(0, 0, AllColCount() - 1, RowCount() - 1, false);
-  // Texts kept beyond the counts must not come back when the grid grows again.
+  // Texts kept beyond the counts must not come back when the grid grows again, nor the flags
+  // of the rows cut off with them: a row the grid grows by later is a new one.
   ClearAllTexts();
+  for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()})
+    while (flags->Count() > AllRowCount()) flags->Delete(flags->Count() - 1);
   FSearchText.clear();
   if (FNumHidden > 0) Invalidate();
 }
