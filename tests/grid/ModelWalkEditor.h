@@ -7,7 +7,8 @@
 //     nowhere else; an edit that is validated is registered for undo and marks its record
 //     modified; Escape stores nothing
 //   OnCellValidate refusing the typed text (with a replacement or without) while rows are
-//     inserted, removed, moved, swapped, sorted or filtered under the open editor: the refused
+//     inserted, removed (by RemoveRows and RemoveRowsEx), moved, swapped, sorted or filtered
+//     under the open editor: the refused
 //     text lands in no cell, and the record the editor was opened on keeps its text (or takes
 //     the replacement) wherever that record went
 #pragma once
@@ -226,8 +227,10 @@ std::string RefusedAsRowsMoveStep(W& w, std::ostringstream& Name) {
     if (IsNodeMark(carried)) return "";
   if (!rec.Carried[static_cast<size_t>(c)].empty() || (c == 0 && m.NumNodes > 0)) return "";
   const int id = rec.Id, colId = m.ColIds[static_cast<size_t>(c)];
-  static const int movers[] = {6, 7, 10, 12, 13, 18, 19, 23};
-  const int mover = movers[w.Pick(8)];
+  // Not the removal of the selected rows: setting the selection moves the current cell, which
+  // a refused value keeps where it is.
+  static const int movers[] = {6, 7, 10, 12, 13, 18, 19};
+  const int mover = movers[w.Pick(7)];
   const String replacement = w.Pick(2) == 0 ? String() : w.Text() + "r";
   const String typed = w.Text();
   Name << "edit of (" << dc << "," << d << ") typed " << typed << ", refused" << (replacement.empty() ? "" : " for " + replacement) << " as ";
