@@ -87,6 +87,12 @@
 //   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_EDITS set only, see Step):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
+//   the editor open while other routines run (ModelWalkEditor.h, drawn with MODELWALK_EDITOR
+//     set only, see Step): Tab in the last cell with
+//     AdvanceInsert, the editor left open on the appended row through the steps that follow,
+//     then Enter, Escape, Up or Down; a value refused by OnCellValidate (with a replacement or
+//     without) as rows are inserted, removed, moved, swapped, sorted or filtered under the
+//     open editor
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -383,6 +389,7 @@ struct Model {
 #include "ModelWalkProps.h"
 #include "ModelWalkEdits.h"
 #include "ModelWalkMore.h"
+#include "ModelWalkEditor.h"
 
 namespace modelwalk {
 
@@ -430,7 +437,10 @@ class Walk {
         T->SetCells(c, r, TT[r][c]);
       }
   }
-  ~Walk() { G->SetUndoRedo(nullptr); }
+  ~Walk() {
+    if (LeftOpen.Open) CloseLeftOpen(*this);
+    G->SetUndoRedo(nullptr);
+  }
 
   int Pick(int n) { return n <= 0 ? 0 : static_cast<int>(Rng() % static_cast<unsigned>(n)); }
   String Text() {
@@ -451,13 +461,14 @@ class Walk {
   // One random step; the name says what was done, for the failure message.
   std::string Step() {
     std::ostringstream name;
+    LetGoOfEndedEdit(*this);
     const bool filtered = M.Levels > 0;
     if (filtered) name << "[" << M.Levels << " filter level" << (M.Levels > 1 ? "s] " : "] ");
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
     static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 83;
-    const int drawn = Pick(kinds);
+    const int drawn = ForcedKind >= 0 ? ForcedKind : Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
       if (std::string("," + std::string(skip) + ",").find("," + std::to_string(kind) + ",") != std::string::npos) return "";
@@ -491,10 +502,15 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
-    // Kinds 73 to 78 are kept for steps still to come (nodes 73-74, group calculations 75-76,
-    // the editor's Tab and validation 77-78): they do nothing yet, so that the draws stay as
-    // they will be.
     if (kind >= 79) return MoreStep(*this, name, kind - 79);
+    // The editor left open by Tab and the value refused as rows move are drawn only with
+    // MODELWALK_EDITOR set until the seeds they break are settled (rows marked modified by an
+    // edit that stored nothing, a cell losing its text as the grid takes the focus back).
+    static const bool editorOpen = std::getenv("MODELWALK_EDITOR") != nullptr;
+    if (kind == 77) return editorOpen ? TabAppendStep(*this, name) : "";
+    if (kind == 78) return editorOpen ? RefusedAsRowsMoveStep(*this, name) : "";
+    // Kinds 73 to 76 are kept for steps still to come (nodes 73-74, group calculations 75-76):
+    // they do nothing yet, so that the draws stay as they will be.
     if (kind >= 73) return "";
     // The editor's step is drawn only with MODELWALK_EDITS set until the seeds it breaks are
     // settled (an edit made on a covered cell, its undo after a split).
@@ -2164,6 +2180,10 @@ class Walk {
   }
 
   std::mt19937 Rng;
+  // The kind the next step takes instead of a drawn one (a step that runs another inside it).
+  int ForcedKind = -1;
+  // The edit a Tab left open on an appended row, through the steps that follow.
+  EditorLeftOpen LeftOpen;
   // Tags a step took out of the whole grid: none may be left in any cell.
   std::vector<String> TagsGone;
   std::unique_ptr<TRivErodovOzar> G{New<TRivErodovOzar>(nullptr)};

@@ -144,6 +144,14 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
   if (UseEnabledRows && Navigation()->SkipDisabledRows && !IsRowEnabled(ARow)) return false;
 
   // The text a cell of a merged block shows, and that Escape puts back, is its base cell's.
+  // Hiding the editor validates its edit: a refused value reopens the editor on its cell,
+  // and the current cell stays there.
+  bool refused = false;
+  auto HideValidating = [this] {
+    FLastValidation = true;
+    HideInplaceEdit();
+    return FLastValidation;
+  };
   auto shownText = [this, realCol, ARow] {
     const TPoint base = BaseCell(realCol, ARow);
     return BlockStoredText(base.X, base.Y);
@@ -176,12 +184,12 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
         SetOptions(options + goEditing);
       }
       if (FEditing || EditMode) {
-        HideInplaceEdit();
+        refused = !HideValidating();
         t = shownText();
       }
     } else {
       if (FEditing || EditMode) {
-        HideInplaceEdit();
+        refused = !HideValidating();
         t = shownText();
       }
       if (Options().Contains(goEditing)) {
@@ -195,7 +203,10 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
   // Leaving the cell: an edit whose editor no longer has the focus is validated here.
   TRivInplaceEdit* edit = NormalEdit();
   const bool editorFocused = edit != nullptr && edit->Focused();
-  if (FEditing && !editorFocused) {
+  if (refused) {
+    answer = false;
+    t = FCellCache;
+  } else if (FEditing && !editorFocused) {
     const String oldText = FCellCache;
     // A wide-text cell is validated with the wide text the edit left in it.
     const int oldCol = RealColIndex(FOldCol >= 0 ? FOldCol : Col());

@@ -54,6 +54,13 @@ void TRivErodovOzar::EndEditBeforeLinesMove(bool Columns, int First) {
   EndEditKeepingKeyboard();
 }
 
+// Rows or columns away from the edited cell change too: the platform grid's editor goes with
+// them, and the typed text must be validated on the way, so that a refused one never lands.
+void TRivErodovOzar::EndPlainEditBeforeGridLines() {
+  if (FEndingEditForRows || FSpecialEditor || !EditorMode() || InplaceEditor() == nullptr) return;
+  EndEditKeepingKeyboard();
+}
+
 // The editor leaves; the keyboard stays with the grid when it was with the editor.
 void TRivErodovOzar::EndEditKeepingKeyboard() {
   TWinControl* focus = FindControl(GetFocus());

@@ -2186,6 +2186,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void EndEditBeforeRowsMove(int FirstRow);
   void EndEditBeforeColsMove(int FirstCol);
   void EndEditBeforeLinesMove(bool Columns, int First);
+  // The platform grid's own insertion, removal or move of rows or columns closes the plain
+  // editor wherever its cell is, writing its text unchecked: the edit ends validated first.
+  void EndPlainEditBeforeGridLines();
   // Real column c, display row r.
   void EndEditBeforeMerge(int c, int r, int SpanX, int SpanY) override;
   void EndEditKeepingKeyboard();

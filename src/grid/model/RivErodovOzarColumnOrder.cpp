@@ -124,6 +124,7 @@ void TRivErodovOzar::MoveColumn(int FromIndex, int ToIndex) {
       return;
   }
   EndEditBeforeColsMove(std::min(FromIndex, ToIndex));
+  if (FromIndex != ToIndex) EndPlainEditBeforeGridLines();
   if (FColumnOrder->Count() == 0) SetColumnOrder();
   TCustomGrid::MoveColumn(FromIndex, ToIndex);
 }

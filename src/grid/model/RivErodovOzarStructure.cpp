@@ -233,6 +233,7 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   // The footer row stays the last row (a preview footer has none: its last row holds data).
   RowIndex = std::clamp(RowIndex, 0, FooterRowShown() ? RowCount() - 1 : RowCount());
   EndEditBeforeRowsMove(RowIndex);
+  EndPlainEditBeforeGridLines();
   if (FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();
   const int realRow = ToReal(GridIndex::DisplayRow(RowIndex)).Value;
   // Rows appended after every shown row go after the hidden ones too.
@@ -273,6 +274,7 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
   EndEditBeforeRowsMove(RowIndex);
+  EndPlainEditBeforeGridLines();
   TUpdateBlock block(this);
   TBlockKeeper blocks(this);
   // Controls and undo steps of the removed rows go with them; those below move up.
@@ -328,6 +330,7 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
   RCount = std::min({RCount, RowCount() - RowIndex, RowCount() - 1});
   if (RCount <= 0) return;
   EndEditBeforeRowsMove(RowIndex);
+  EndPlainEditBeforeGridLines();
   TUpdateBlock block(this);
   // Rows hidden are not gone: their blocks stay as they are.
   std::optional<TBlockKeeper> blocks;
@@ -605,7 +608,10 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
     };
     if (!MoveKeepsBlocks(moved)) return;
   }
-  if (FromIndex != ToIndex) EndEditBeforeRowsMove(std::min(FromIndex, ToIndex));
+  if (FromIndex != ToIndex) {
+    EndEditBeforeRowsMove(std::min(FromIndex, ToIndex));
+    EndPlainEditBeforeGridLines();
+  }
   if (FUndoRedo != nullptr && moves) {
     // Hidden rows between stay where they are: the shown rows move among the real rows the
     // shown positions stand for.

@@ -1,6 +1,7 @@
 // Validation of an edit and the change notification: what OnCellValidate sees and decides,
 // what a refused value leaves in the cell and the editor, the change notifiers, the modified
 // flags, the balloon, and the end-of-edit notification.
+#include <functional>
 #include "EditingFixture.h"
 
 #include "grid/editing/GridEditorControls.h"
@@ -127,6 +128,39 @@ TEST_F(EditValidation, ARefusedValueReplacedByTheHandlerShowsTheReplacementInThe
   EXPECT_EQ(grid->Cells(1, 3), "fixed");
   ASSERT_TRUE(EditorShown());
   EXPECT_EQ(Editor()->Text(), "fixed");
+}
+
+// The current cell moved by a routine (a selection set, a cell focused) while the editor holds
+// a value the handler refuses stays where it is, the editor open on it: the refused edit is
+// not left behind as one still under way, to be validated against whatever cell the grid
+// enters next.
+TEST_F(EditValidation, ARoutineMovingTheCurrentCellOffARefusedValueLeavesItWhereItIs) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Move;
+  };
+  const Case cases[] = {
+      {"selection set", [](TRivErodovOzar& g) { g.SetSelection(TGridRect{1, 1, 1, 1}); }},
+      {"cell focused", [](TRivErodovOzar& g) { g.FocusCell(3, 4); }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.Name);
+    grid->OnCellValidate = [](TObject*, int, int, String&, bool& Valid) { Valid = false; };
+    GoTo(2, 2);
+    Press(VK_F2);
+    Type("Z");
+    c.Move(*grid);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_TRUE(EditorShown());
+    Press(VK_ESCAPE);
+    grid->OnCellValidate = nullptr;
+    GoTo(1, 1);
+    EXPECT_EQ(grid->Cells(2, 2), "2:2");
+    EXPECT_EQ(grid->Cells(1, 1), "1:1");
+    TearDown();
+  }
 }
 
 // A refusal leaves the rows' modified marks as they were: a row marked by an earlier accepted

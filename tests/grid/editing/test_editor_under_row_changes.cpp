@@ -419,3 +419,45 @@ TEST_F(EditorUnderRowChanges, AnUntouchedEditorEndingWritesNothingIntoTheCellItW
 }
 
 }  // namespace
+
+namespace {
+
+// Rows or columns changed away from the edited cell (below it, on its right) still close the
+// editor; the typed text is validated on the way, so a refused one lands in no cell: the
+// edited cell keeps its text or takes the replacement.
+TEST_F(EditorUnderRowChanges, AValueRefusedAsLinesChangeAwayFromItLandsNowhere) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Change;
+  };
+  const Case cases[] = {
+      {"row inserted below", [](TEditGrid& g) { g.InsertRows(4, 1); }},
+      {"row removed below", [](TEditGrid& g) { g.RemoveRows(4, 1); }},
+      {"row moved below", [](TEditGrid& g) { g.MoveRow(3, 5); }},
+      {"column moved on its right", [](TEditGrid& g) { g.MoveColumn(3, 4); }},
+  };
+  for (const Case& c : cases)
+    for (const char* replacement : {"", "REPL"}) {
+      SetUp();
+      SCOPED_TRACE(String(c.Name) + " / " + replacement);
+      const String repl = replacement;
+      grid->OnCellValidate = [repl](TObject*, int, int, String& Value, bool& Valid) {
+        Valid = false;
+        if (!repl.empty()) Value = repl;
+      };
+      GoTo(2, 2);
+      Press(VK_F2);
+      Press(VK_END);
+      Type("Z");
+      c.Change(*grid);
+      if (EditorShown()) Press(VK_ESCAPE);
+      Flush();
+      grid->OnCellValidate = nullptr;
+      EXPECT_EQ(grid->Cells(2, 2), repl.empty() ? String("2:2") : repl);
+      for (int r = 0; r < grid->RowCount(); ++r)
+        for (int col = 0; col < grid->ColCount(); ++col) EXPECT_NE(grid->Cells(col, r), "2:2Z") << col << "," << r;
+      TearDown();
+    }
+}
+
+}  // namespace
