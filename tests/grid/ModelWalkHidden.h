@@ -175,6 +175,11 @@ std::string AutoSizeStep(W& w, std::ostringstream& Name) {
       // A cell's properties keep the font style they took when made (a header cell's bold one,
       // and a swap of cells takes it into the data rows): the cell is drawn and measured in it.
       if (const TFontStyles style = g.GetCellFontStyle(real, d); !style.Empty()) plain->SetCellFontStyle(k, d, style);
+      // So do the size and face a cell was given (a block's base keeps them once split).
+      if (const TCellProperties* p = g.HasCellProperties(real, d) ? g.GetCellProperties(real, d) : nullptr) {
+        if (p->FontSize() != 0) plain->SetCellFontSize(k, d, p->FontSize());
+        if (!p->FontName().empty()) plain->SetCellFontName(k, d, p->FontName());
+      }
     }
   if (column) {
     Name << "autosize column " << dc;

@@ -64,6 +64,11 @@
 //     larger again while grouped, SubGroup,
 //     QSort and MergeCells in the grouped grid, SubUnGroup, UnGroup, the rules checked in the
 //     grouped state too
+//   the grouped grid's calculations and the columns merged by content (ModelWalkGroupCalc.h):
+//     GroupSum, GroupAvg, GroupMin, GroupMax, GroupCount, GroupCustomCalc and GroupCalc on any
+//     column of a grouped grid (summary rows or not, sub-grouped or not, a group contracted),
+//     values into the headers or summaries alone; MergedColumns written (Add, SetStrValue,
+//     PutItem, Delete), each change running MergedColumnsChanged
 //   cells one by one and the database loads (ModelWalkCells.h): the selection resizer's
 //     release, SwapCells, LoadFromMDBSQL, LoadFromMDBTable
 //   a column's check boxes and radio buttons and the sort's row swap (ModelWalkChecks.h):
@@ -372,6 +377,7 @@ struct Model {
 #include "ModelWalkHidden.h"
 #include "ModelWalkRules.h"
 #include "ModelWalkRoutines.h"
+#include "ModelWalkGroupCalc.h"
 #include "ModelWalkGroups.h"
 #include "ModelWalkCells.h"
 #include "ModelWalkChecks.h"
@@ -485,9 +491,12 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
-    // Kinds 73 to 82 are kept for steps still to come (nodes 73-74, group calculations 75-76,
-    // the editor's Tab and validation 77-78, further routines 79-82): they do nothing yet, so
-    // that the draws stay as they will be.
+    // The grouped grid's calculations (75) and the columns merged by content (76).
+    if (kind == 75) return GroupStep(*this, name, true);
+    if (kind == 76) return MergedColumnsStep(*this, name);
+    // Kinds 73 to 82 are kept for steps still to come (nodes 73-74, the editor's Tab and
+    // validation 77-78, further routines 79-82): they do nothing yet, so that the draws stay
+    // as they will be.
     if (kind >= 73) return "";
     // The editor's step is drawn only with MODELWALK_EDITS set until the seeds it breaks are
     // settled (an edit made on a covered cell, its undo after a split).
