@@ -7,10 +7,10 @@
 //     hidden rows and filter levels standing; the values go into the header (or the summary
 //     row) and nowhere else: no record is written, a header keeps its group value, and UnGroup
 //     gives the records back as they were
-//   columns merged by content: MergedColumns written (Add, SetStrValue, PutItem, Delete), each change
-//     running MergedColumnsChanged (every vertical block split, the listed columns merged by
-//     content again, the first as the main merge), with the merged block standing, hidden rows
-//     and columns and filter levels
+//   columns merged by content: MergedColumns written (Add, SetStrValue, PutItem, Delete),
+//     each change running MergedColumnsChanged (every vertical block split, the listed columns
+//     merged by content again, the first as the main merge), with the merged block standing,
+//     hidden rows and columns and filter levels
 #pragma once
 
 #include <gtest/gtest.h>

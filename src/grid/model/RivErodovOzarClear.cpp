@@ -253,14 +253,16 @@ void TRivErodovOzar::SplitAllCells() {
 }
 
 // A block whose rows are all hidden has no cell among the shown rows: it is split where its
-// rows are kept. OverRowsOnly: the blocks over more than one row alone.
+// rows are kept. Called once the walk over the shown rows split the others; OverRowsOnly: only
+// the blocks over more than one row, every one of their rows hidden.
 void TRivErodovOzar::SplitBlocksOfHiddenRows(bool OverRowsOnly) {
   if (FMergeCount <= 0 || FGridItems.Count() <= 0) return;
   for (const TMergedBlock& b : CollectMergedBlocks()) {
-    if (OverRowsOnly && b.SpanY <= 0) continue;
-    bool shown = false;
-    for (int r = b.Row; r <= b.Row + b.SpanY && !shown; ++r) shown = !IsHiddenRow(r);
-    if (shown) continue;
+    if (OverRowsOnly) {
+      bool keep = b.SpanY <= 0;
+      for (int r = b.Row; r <= b.Row + b.SpanY && !keep; ++r) keep = !IsHiddenRow(r);
+      if (keep) continue;
+    }
     UncoverHiddenRowsOfBlock(b.Col, b.SpanX + 1, b.Row, b.Row + b.SpanY);
     FMergeCount = std::max(0, FMergeCount - 1);
   }
