@@ -33,7 +33,7 @@ inline std::vector<int> RecordsAfterGroup(TRivErodovOzar& G, int Records) {
   TIntList* xref = G.SortRowXRef();
   std::vector<std::pair<int, int>> ranks;  // (rank, real row now) of every record
   for (int r = 0; r < G.AllRowCount() && r < xref->Count(); ++r) {
-    const bool header = !G.IsHiddenRow(r) && G.IsNode(G.DisplRowIndex(r));
+    const bool header = !G.IsHiddenRow(r) && (G.IsNode(G.DisplRowIndex(r)) || G.IsSummary(G.DisplRowIndex(r)));
     if (!header) ranks.emplace_back(xref->Items(r), r);
   }
   if (static_cast<int>(ranks.size()) != Records) return {};
@@ -276,8 +276,10 @@ void ChangeModelColumns(W& w, const GroupedColumnChange& Change, int Grouped, in
   }
 }
 
+// Calc: the grouped grid's calculations run on it too (GroupCalcWhileGrouped), summary rows
+// now and then, a column given numbers first.
 template <class W>
-std::string GroupStep(W& w, std::ostringstream& Name) {
+std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   if (g.FixedFooters() > 0 || w.DataRows() < 2 || m.Cols() - g.FixedCols() < 2) return "";
@@ -317,6 +319,14 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
     Name << " (no text column)";
     return Name.str();
   }
+  // The column calculated, counted in the grouped grid, given numbers; summary rows or not.
+  const int calcCol = Calc ? w.Pick(m.Cols() - 1) : -1;
+  const bool summary = Calc && w.Pick(3) == 0;
+  if (Calc) {
+    GiveCalcTexts(w, calcCol >= c ? calcCol + 1 : calcCol);
+    g.Grouping()->SetSummary(summary);
+    if (summary) Name << " with summaries";
+  }
   // The block stands through the grouping, kept by its rows' ids, with the text it shows.
   w.KeepBlockIds();
   const String blockText = m.Bc >= 0 ? m.FindRow(m.BIds[0])->Cells[static_cast<size_t>(m.Bc)] : String();
@@ -330,7 +340,7 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
   const std::vector<int> from = RecordsAfterGroup(g, static_cast<int>(m.Shown.size() + m.Store.size()));
   // A second column, counted in the grouped grid: its texts go into the sub-headers and back.
   const int sub = g.FixedCols() + w.Pick(std::max(1, g.AllColCount() - g.FixedCols() - 1));
-  const bool subGrouped = w.Pick(2) == 0 && sub + 1 < g.AllColCount();
+  const bool subGrouped = w.Pick(2) == 0 && sub + 1 < g.AllColCount() && !summary;
   if (subGrouped) {
     Name << ", sub-group on " << sub;
     g.SubGroup(sub);
@@ -360,6 +370,10 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
     if (moved.size() != from.size()) ADD_FAILURE() << Name.str() << ": the sort took records out of the grouped grid";
     for (size_t k = 0; k < moved.size() && moved.size() == from.size(); ++k) order[k] = from[static_cast<size_t>(moved[k])];
   }
+  if (Calc && !from.empty()) {
+    GroupCalcWhileGrouped(w, order, c, subGrouped ? sub : -1, calcCol, Name);
+    if (w.Pick(2) == 0) GroupCalcWhileGrouped(w, order, c, subGrouped ? sub : -1, w.Pick(g.AllColCount()), Name);
+  }
   // now and then columns changed while grouped (the model's block kept out of it)
   GroupedColumnChange change;
   for (int x = 0; x < g.AllColCount(); ++x) change.Cols.push_back(x);
@@ -377,6 +391,7 @@ std::string GroupStep(W& w, std::ostringstream& Name) {
     for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sub-ungrouped, rule broken: " << broken;
   }
   g.UnGroup();
+  g.Grouping()->SetSummary(false);
   Name << ", ungrouped";
   g.SortSettings()->AutoSortForGrouping = true;
   if (g.FixedRows() > 0 && g.GetAllCell(back, 0) != caption) ADD_FAILURE() << Name.str() << ": caption '" << g.GetAllCell(back, 0) << "' vs '" << caption << "'";

@@ -64,6 +64,11 @@
 //     larger again while grouped, SubGroup,
 //     QSort and MergeCells in the grouped grid, SubUnGroup, UnGroup, the rules checked in the
 //     grouped state too
+//   the grouped grid's calculations and the columns merged by content (ModelWalkGroupCalc.h):
+//     GroupSum, GroupAvg, GroupMin, GroupMax, GroupCount, GroupCustomCalc and GroupCalc on any
+//     column of a grouped grid (summary rows or not, sub-grouped or not, a group contracted),
+//     values into the headers or summaries alone; MergedColumns written (Add, SetStrValue,
+//     PutItem, Delete), each change running MergedColumnsChanged
 //   cells one by one and the database loads (ModelWalkCells.h): the selection resizer's
 //     release, SwapCells, LoadFromMDBSQL, LoadFromMDBTable
 //   a column's check boxes and radio buttons and the sort's row swap (ModelWalkChecks.h):
@@ -383,6 +388,7 @@ struct Model {
 #include "ModelWalkHidden.h"
 #include "ModelWalkRules.h"
 #include "ModelWalkRoutines.h"
+#include "ModelWalkGroupCalc.h"
 #include "ModelWalkGroups.h"
 #include "ModelWalkCells.h"
 #include "ModelWalkChecks.h"
@@ -509,8 +515,11 @@ class Walk {
     static const bool editorOpen = std::getenv("MODELWALK_EDITOR") != nullptr;
     if (kind == 77) return editorOpen ? TabAppendStep(*this, name) : "";
     if (kind == 78) return editorOpen ? RefusedAsRowsMoveStep(*this, name) : "";
-    // Kinds 73 to 76 are kept for steps still to come (nodes 73-74, group calculations 75-76):
-    // they do nothing yet, so that the draws stay as they will be.
+    // The grouped grid's calculations (75) and the columns merged by content (76).
+    if (kind == 75) return GroupStep(*this, name, true);
+    if (kind == 76) return MergedColumnsStep(*this, name);
+    // Kinds 73 and 74 are kept for steps still to come (nodes): they do nothing yet, so that
+    // the draws stay as they will be.
     if (kind >= 73) return "";
     // The editor's step is drawn only with MODELWALK_EDITS set until the seeds it breaks are
     // settled (an edit made on a covered cell, its undo after a split).

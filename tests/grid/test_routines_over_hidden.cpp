@@ -516,6 +516,42 @@ TEST(RoutinesOverHidden, MergingByContentOverAHiddenBlockSplitsIt) {
   EXPECT_EQ(grid->Cells(2, 6), "2:6");
 }
 
+// Every block over rows is split however few of its rows are shown: its other rows or its base
+// row hidden, its shown part on the last row, none of it shown. Left standing, it would come
+// back whole once the rows are shown, a vertical block the rebuild of merged columns never made.
+TEST(RoutinesOverHidden, SplittingTheColumnsSplitsBlocksWhoseRowsAreHidden) {
+  struct Case {
+    const char* Name;
+    int Count, Top, Rows;
+    std::vector<int> Hidden;
+  };
+  const Case cases[] = {
+      {"rows below the base hidden", 6, 2, 3, {3, 4}},
+      {"the base row hidden", 6, 2, 3, {2}},
+      {"the base hidden, the rest on the last row", 6, 4, 2, {4}},
+      {"the rows below the last row hidden", 7, 5, 2, {6}},
+      {"every row of it hidden", 6, 2, 2, {2, 3}},
+  };
+  for (const Case& c : cases) {
+    for (bool byList : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << c.Name << (byList ? ", by the merged columns' change" : ""));
+      auto grid = NamedGrid(4, c.Count);
+      grid->MergeCells(2, c.Top, 1, c.Rows);
+      for (auto it = c.Hidden.rbegin(); it != c.Hidden.rend(); ++it) grid->HideRow(*it);
+      if (byList)
+        grid->MergedColumns()->Add(1);
+      else
+        grid->SplitAllColumnCells();
+      grid->UnHideRowsAll();
+      EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+      for (int r = c.Top; r < c.Top + c.Rows; ++r) {
+        EXPECT_FALSE(grid->IsMergedCell(2, r)) << "row " << r;
+        EXPECT_EQ(grid->Cells(2, r), "2:" + IntToStr(r));
+      }
+    }
+  }
+}
+
 TEST(RoutinesOverHidden, MovedRowsTakeTheirEnabledFlagAlong) {
   auto grid = NamedGrid(3, 8);
   grid->SetRowEnabled(2, false);

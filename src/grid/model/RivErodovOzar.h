@@ -1672,6 +1672,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   };
   TBlockKeeper* FBlockKeeper = nullptr;
   std::vector<TMergedBlock> CollectMergedBlocks() const;
+  void SplitBlocksOfHiddenRows(bool OverRowsOnly);
   void PutMergedBlocks(const std::vector<TMergedBlock>& Blocks);
   // The blocks that reach over more than one row (real rows), for a routine that lays the rows
   // out anew.

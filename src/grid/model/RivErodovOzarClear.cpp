@@ -197,11 +197,15 @@ void TRivErodovOzar::MergeRowCells(int RowIndex, bool MainMerge) {
   }
 }
 
+// A block counts by the rows it was given, hidden ones too: one whose other rows or base row
+// are hidden shows a single row, perhaps the last one, and would come back whole once they are
+// shown.
 void TRivErodovOzar::SplitColumnCells(int ColIndex) {
   int r = 0;
-  while (r < RowCount() - FFixedFooters - 1) {
+  while (r < RowCount() - FFixedFooters) {
+    const TCellProperties* block = IsMergedCell(ColIndex, r) ? BlockBaseProps(ColIndex, r) : nullptr;
     const TPoint span = CellSpan(ColIndex, r);
-    if (span.Y > 0) {
+    if (block != nullptr && block->CellSpanY() > 0) {
       const TPoint base = BaseCell(ColIndex, r);
       SplitCells(ColIndex, r);
       r = base.Y + span.Y + 1;
@@ -214,6 +218,7 @@ void TRivErodovOzar::SplitColumnCells(int ColIndex) {
 // Blocks are kept by real column: hidden columns counted, the last ones are reached too.
 void TRivErodovOzar::SplitAllColumnCells() {
   for (int c = 0; c < AllColCount(); ++c) SplitColumnCells(c);
+  SplitBlocksOfHiddenRows(true);
 }
 
 void TRivErodovOzar::RemergeColumns() {
@@ -247,13 +252,23 @@ void TRivErodovOzar::SplitAllCells() {
     for (int c = 0; c < AllColCount(); ++c)
       // The cell standing in for a hidden base is where its block starts among these rows.
       if (IsMergedCell(c, r) && BaseCell(c, r) == Point(c, r)) SplitCells(c, r);
-  // A block whose rows are all hidden has no cell among these rows: it is split where its
-  // rows are kept.
-  if (FMergeCount > 0 && FGridItems.Count() > 0)
-    for (const TMergedBlock& b : CollectMergedBlocks()) {
-      UncoverHiddenRowsOfBlock(b.Col, b.SpanX + 1, b.Row, b.Row + b.SpanY);
-      FMergeCount = std::max(0, FMergeCount - 1);
+  SplitBlocksOfHiddenRows(false);
+}
+
+// A block whose rows are all hidden has no cell among the shown rows: it is split where its
+// rows are kept. Called once the walk over the shown rows split the others; OverRowsOnly: only
+// the blocks over more than one row, every one of their rows hidden.
+void TRivErodovOzar::SplitBlocksOfHiddenRows(bool OverRowsOnly) {
+  if (FMergeCount <= 0 || FGridItems.Count() <= 0) return;
+  for (const TMergedBlock& b : CollectMergedBlocks()) {
+    if (OverRowsOnly) {
+      bool keep = b.SpanY <= 0;
+      for (int r = b.Row; r <= b.Row + b.SpanY && !keep; ++r) keep = !IsHiddenRow(r);
+      if (keep) continue;
     }
+    UncoverHiddenRowsOfBlock(b.Col, b.SpanX + 1, b.Row, b.Row + b.SpanY);
+    FMergeCount = std::max(0, FMergeCount - 1);
+  }
 }
 
 // ---- Clearing the selection ----
