@@ -2,6 +2,7 @@
 // and every enclosing node one row longer (or shorter), a normal row leaves them alone. Real
 // indexes stay valid while nodes expand, so display rows are taken again after expanding.
 #include <algorithm>
+#include <climits>
 
 #include "grid/model/RivErodovOzar.h"
 
@@ -10,10 +11,10 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
   if (d0 < 0) return;
   // The parents are found by real row: a node row a filter hid is still data and owns its rows,
   // so it grows over the new row like a shown one, or its last row would fall out of its span.
-  // A row put under a node row goes into that node, nested or not; a row below a node row that
-  // no node encloses goes into the node itself.
-  int parent = IsNode(d0) && InsertAt == 0 ? ARow : EnclosingNodeReal(ARow);
-  if (parent < 0 && IsNode(d0)) parent = ARow;
+  // A row put in beside a node row lands under it, inside its span, whatever InsertAt: it goes
+  // into that node, nested or not (given to the node around it, the inner node's last row would
+  // fall out of the inner span).
+  int parent = IsNode(d0) ? ARow : EnclosingNodeReal(ARow);
   int level = 1;
   if (parent >= 0) {
     level = RealCellProps(0, parent)->NodeLevel();
@@ -52,18 +53,26 @@ void TRivErodovOzar::RemoveChildRow(int ARow) {
   // The row's control goes and those below move up in the row removal itself.
   const int d = ShowNodeRow(ARow);
   if (d < 0) return;
-  int parent = GetParentRow(d);
+  // The parents are found by real row, as InsertChildRow finds them: a node row a filter hid
+  // still owns its rows and loses a sub-node like a shown one. A node row no node encloses is
+  // its own parent.
+  int parent = EnclosingNodeReal(ARow);
+  if (parent < 0 && NodeGraphicOfReal(ARow) != nullptr) parent = ARow;
   if (parent >= 0) {
-    const int level = GetNodeLevel(parent);
-    // The spans shrink in the removal itself, as for any row that goes.
-    if (GetNodeSpan(parent) > 1) UpdateSubNodeCount(parent, -1);
+    const auto shrink = [this](int P) {
+      // The spans shrink in the removal itself, as for any row that goes.
+      TCellGraphic* g = NodeGraphicOfReal(P);
+      if (g != nullptr && g->CellIndex > 1 && g->CellErrFrom > INT_MIN) --g->CellErrFrom;
+    };
+    const int level = RealCellProps(0, parent)->NodeLevel();
+    shrink(parent);
     for (;;) {
-      DoExpandNode(RealRowIndex(parent));
-      if (GetNodeLevel(parent) <= 1) break;
-      const int ancestor = GetParentRow(parent);
-      if (ancestor < 0 || ancestor == parent || GetNodeLevel(ancestor) >= level) break;
+      DoExpandNode(parent);  // nothing for a node row that is hidden
+      if (RealCellProps(0, parent)->NodeLevel() <= 1) break;
+      const int ancestor = EnclosingNodeReal(parent);
+      if (ancestor < 0 || ancestor == parent || RealCellProps(0, ancestor)->NodeLevel() >= level) break;
       parent = ancestor;
-      if (GetNodeSpan(parent) > 1) UpdateSubNodeCount(parent, -1);
+      shrink(parent);
     }
   }
   DeleteRowRun(DisplRowIndex(ARow), 1);
