@@ -550,4 +550,50 @@ TEST(GridChildRows, ARowUnderANestedNodeRowJoinsThatNode) {
   }
 }
 
+// A node's graphic left in another column by a column swap, swapped back into column 0 cell by
+// cell, is a node again, counted like one brought there by a column's move or a paste.
+TEST(GridNodes, ANodeGraphicSwappedIntoColumnZeroCounts) {
+  auto grid = MakeGrid(3, 8);
+  FillNamed(*grid);
+  grid->AddNode(2, 3);
+  grid->SwapColumns(0, 1);
+  ASSERT_EQ(grid->NumNodes(), 0);
+  grid->SwapCells({1, 2}, {0, 4});
+  EXPECT_TRUE(grid->IsNode(4));
+  EXPECT_EQ(grid->NumNodes(), 1);
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+  grid->ContractNode(4);
+  EXPECT_EQ(grid->RowCount(), 6);
+}
+
+// Column 0's cells taken away and brought back: a contracted node a filter hid goes along open,
+// as the shown ones do, since the rows it hid came back; left marked contracted over rows that
+// show, it could be contracted no more.
+TEST(GridNodes, ANodeAFilterHidComesBackOpenAfterColumnZeroMoves) {
+  const struct {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> away, back;
+  } cases[] = {
+      {"swap", [](TRivErodovOzar& G) { G.SwapColumns(0, 1); }, [](TRivErodovOzar& G) { G.SwapColumns(0, 1); }},
+      {"move", [](TRivErodovOzar& G) { G.MoveColumn(0, 2); }, [](TRivErodovOzar& G) { G.MoveColumn(2, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = MakeGrid(3, 8);
+    FillNamed(*grid);
+    grid->AddNode(2, 3);  // rows 2..4
+    grid->ContractNode(2);
+    grid->HideRowList({2});
+    c.away(*grid);
+    c.back(*grid);
+    grid->UnHideRowList();
+    grid->SetFilterLevel(0);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_FALSE(grid->GetNodeState(2));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->ContractNode(2);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 5, 6, 7}));
+  }
+}
+
 }  // namespace
