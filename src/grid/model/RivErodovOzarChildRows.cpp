@@ -3,6 +3,8 @@
 // indexes stay valid while nodes expand, so display rows are taken again after expanding.
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "grid/model/RivErodovOzar.h"
 
@@ -16,11 +18,16 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
   // fall out of the inner span).
   int parent = IsNode(d0) ? ARow : EnclosingNodeReal(ARow);
   int level = 1;
+  // The parents' spans once grown: a parent left contracted (its row hidden, so it cannot
+  // open) is lengthened again by the insertion, as any contracted node over rows put among
+  // its own, and takes this span back afterwards.
+  std::vector<std::pair<TCellGraphic*, int>> grown;
   if (parent >= 0) {
     level = RealCellProps(0, parent)->NodeLevel();
     for (int p = parent; p >= 0; p = EnclosingNodeReal(p)) {
       GrowNodeOfReal(p, 1);
       DoExpandNode(p);  // nothing for a node row that is hidden
+      if (TCellGraphic* g = NodeGraphicOfReal(p); g != nullptr && g->CellBoolean) grown.emplace_back(g, g->CellIndex);
     }
   }
   const int d = DisplRowIndex(ARow);
@@ -31,6 +38,7 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
   }
   const int at = std::min(d + InsertAt, RowCount());
   InsertRows(at, 1);
+  for (const auto& [g, span] : grown) g->CellIndex = span;
   if (moveContents) {
     // The node row keeps its node graphic in column 0; everything else moves to the new row,
     // but for the cells of a merged block: the block is one cell and stays where it stands,

@@ -596,4 +596,23 @@ TEST(GridNodes, ANodeAFilterHidComesBackOpenAfterColumnZeroMoves) {
   }
 }
 
+// A child row put under a contracted node a filter hid (it stays contracted: its row is out of
+// sight) makes it one row longer, not two: the insertion among a contracted node's rows that
+// lengthens it counts the same row.
+TEST(GridChildRows, AChildRowLengthensAContractedNodeAFilterHidOnce) {
+  auto grid = MakeGrid(3, 8);
+  FillNamed(*grid);
+  grid->AddNode(2, 3);  // rows 2..4
+  grid->ContractNode(2);
+  grid->UnHideRow(3);  // r3 shown again by hand, the node still contracted
+  grid->HideRowList({2});
+  grid->InsertChildRow(3, 1);  // before the next row shown, after r4 the node hides
+  EXPECT_EQ(grid->GetAllCell(0, 5), "");
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+  grid->UnHideRowsAll();
+  grid->SetFilterLevel(0);
+  EXPECT_EQ(grid->GetNodeSpan(2), 4);
+  EXPECT_EQ(grid->GetParentRow(6), -1);  // r5, past the node
+}
+
 }  // namespace
