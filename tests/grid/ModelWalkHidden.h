@@ -175,6 +175,9 @@ std::string AutoSizeStep(W& w, std::ostringstream& Name) {
       // A cell's properties keep the font style they took when made (a header cell's bold one,
       // and a swap of cells takes it into the data rows): the cell is drawn and measured in it.
       if (const TFontStyles style = g.GetCellFontStyle(real, d); !style.Empty()) plain->SetCellFontStyle(k, d, style);
+      // and the size a look gave it (a block's base keeps it after the block is split)
+      if (g.HasCellProperties(real, d))
+        if (const int size = g.GetCellProperties(real, d)->FontSize(); size > 0) plain->SetCellFontSize(k, d, size);
     }
   if (column) {
     Name << "autosize column " << dc;

@@ -57,7 +57,7 @@
 //   routines by the selection, by check box, by content and through nodes
 //     (ModelWalkRoutines.h): HideSelectedRows, HideUnSelectedRows, RemoveUnSelectedRows,
 //     RemoveUnSelectedCols, RemoveCheckedRows, ClearAll, MergeCols, MergeColumnCells,
-//     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll
+//     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll (under filter levels too)
 //   grouping (ModelWalkGroups.h): Group (sorted first or not, the grouped column or the
 //     header text column hidden or not, refused over nodes of the grid's own), columns moved,
 //     swapped, put in, taken out (the group values' column too) and SetColCount smaller and
@@ -82,6 +82,10 @@
 //   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_EDITS set only, see Step):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
+//   tree nodes (ModelWalkNodes.h): SetExpandOne with ExpandNode (the other open nodes close,
+//     those around the opened one stay open; nested and contracted nodes, the block standing,
+//     rows hidden by hand and filter levels), AddNode inside a node's span; MoveColumn and
+//     SwapColumns taking display column 0 or moving another column to place 0 under nodes
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -373,6 +377,7 @@ struct Model {
 #include "ModelWalkRules.h"
 #include "ModelWalkRoutines.h"
 #include "ModelWalkGroups.h"
+#include "ModelWalkNodes.h"
 #include "ModelWalkCells.h"
 #include "ModelWalkChecks.h"
 #include "ModelWalkProps.h"
@@ -485,9 +490,11 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
-    // Kinds 73 to 82 are kept for steps still to come (nodes 73-74, group calculations 75-76,
-    // the editor's Tab and validation 77-78, further routines 79-82): they do nothing yet, so
-    // that the draws stay as they will be.
+    // Nodes with ExpandOne, and column 0's moves under nodes (ModelWalkNodes.h).
+    if (kind == 73 || kind == 74) return NodesStep(*this, name, kind - 73);
+    // Kinds 75 to 82 are kept for steps still to come (group calculations 75-76, the editor's
+    // Tab and validation 77-78, further routines 79-82): they do nothing yet, so that the draws
+    // stay as they will be.
     if (kind >= 73) return "";
     // The editor's step is drawn only with MODELWALK_EDITS set until the seeds it breaks are
     // settled (an edit made on a covered cell, its undo after a split).
@@ -1911,7 +1918,10 @@ class Walk {
       for (int i = 0; i < static_cast<int>(M.Order.size()); ++i) {
         const int recorded = M.Order[static_cast<size_t>(i)];
         if (recorded < 0 || recorded >= i) continue;
+        // column 0's move opens the nodes first and counts them afresh after it
+        if (i < M.Cols() && recorded == 0) OpenNodesBeforeColumn0Moves(*this);
         if (i < M.Cols()) MoveModelColumn(i, recorded);
+        if (i < M.Cols() && recorded == 0) RecountNodesAfterColumn0Moves(*this);
         moved = moved || M.Order[static_cast<size_t>(recorded)] == recorded;
       }
     }
