@@ -3,7 +3,8 @@
 //     texts repeated over the new area as one undo step (from the merged block and onto it
 //     too: a repeat that would give the block two values writes nothing)
 //   SwapCells of two cells (display rows, real columns), hidden columns too: a swap that would
-//     cut the merged block or carry a node's cell away is refused
+//     cut the merged block or carry a node's cell away is refused; a node graphic brought into
+//     column 0 (one a column's move left elsewhere) is a node again, counted
 //   LoadFromMDBSQL and LoadFromMDBTable of as many fields and records as the grid shows, from
 //     a SQLite file made once for the test program: the names into the last fixed row, the
 //     values into the shown columns, over hidden columns and rows and onto the merged block (a
@@ -123,6 +124,8 @@ std::string SwapCellsStep(W& w, std::ostringstream& Name) {
   if (block && (m.InBlock(c1, r1) || m.InBlock(c2, r2))) return Name.str();  // it would cut the block
   std::swap(a.Cells[static_cast<size_t>(c1)], b.Cells[static_cast<size_t>(c2)]);
   std::swap(a.Carried[static_cast<size_t>(c1)], b.Carried[static_cast<size_t>(c2)]);
+  // a node's graphic brought into column 0 is a node again
+  if (c1 == 0 || c2 == 0) RecountNodesAfterColumn0Moves(w);
   return Name.str();
 }
 

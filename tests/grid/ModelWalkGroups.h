@@ -22,6 +22,7 @@
 
 #include "classlib/SysUtils.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/tools/GroupHeaderMark.h"
 
 namespace modelwalk {
 
@@ -33,7 +34,11 @@ inline std::vector<int> RecordsAfterGroup(TRivErodovOzar& G, int Records) {
   TIntList* xref = G.SortRowXRef();
   std::vector<std::pair<int, int>> ranks;  // (rank, real row now) of every record
   for (int r = 0; r < G.AllRowCount() && r < xref->Count(); ++r) {
-    const bool header = !G.IsHiddenRow(r) && (G.IsNode(G.DisplRowIndex(r)) || G.IsSummary(G.DisplRowIndex(r)));
+    // a header or sub-header by the grouping's mark: a record may carry a node graphic too (one
+    // a column's move left in the column that takes the grouped column's place)
+    const TCellGraphic* node = G.IsHiddenRow(r) || !G.IsNode(G.DisplRowIndex(r)) ? nullptr : G.GetCellGraphic(0, G.DisplRowIndex(r));
+    const bool header = (node != nullptr && (grouping::GroupHeaderTextColumn(node) >= 0 || grouping::IsSubHeader(node))) ||
+                        (!G.IsHiddenRow(r) && G.IsSummary(G.DisplRowIndex(r)));
     if (!header) ranks.emplace_back(xref->Items(r), r);
   }
   if (static_cast<int>(ranks.size()) != Records) return {};

@@ -8,7 +8,7 @@
 //   by content: MergeColumnCells (one block lives on in the walk, the standing one or the
 //     one made; more are split again with SplitCells), SplitColumnCells of the standing block
 //   nodes: InsertChildRow (under the node row, moving its texts down, or beside a child row),
-//     RemoveChildRow, ContractAll
+//     RemoveChildRow, ContractAll, under filter levels too (the node row hidden by one as well)
 // All of them with the merged block standing: rows and columns that go shrink it (or take it
 // away), rows hidden keep it by its rows' ids, a clear of all it stands in takes it.
 #pragma once
@@ -254,71 +254,100 @@ inline String WithSubNodes(const String& Kind, const String& Mark, int Delta) {
   return Kind + (from != 0 || len != 0 ? "|m" + std::to_string(from) + "," + std::to_string(len) : String());
 }
 
-// Child rows inserted and removed under the one node of the grid (no row hidden), or every
-// node contracted.
+// Child rows inserted and removed under the one node of the grid, or every node contracted;
+// under filter levels too (the node row among the rows a level hid as well), but with no row
+// hidden by hand or by a node.
 template <class W>
 std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
-  if (!m.Store.empty() || m.NumNodes != 1) return "";
-  int n = -1;
+  if (m.NumNodes != 1) return "";
+  if (std::any_of(m.Store.begin(), m.Store.end(), [](const Stored& s) { return s.Level < 0; })) return "";
+  // The node by its real row, shown (n its display row) or hidden by a filter level (n -1).
+  int n = -1, real = -1;
+  String* markAt = nullptr;
   for (int d = 0; d < static_cast<int>(m.Shown.size()); ++d)
-    if (IsNodeMark(m.Shown[static_cast<size_t>(d)].Carried[0])) n = d;
-  if (n < g.FixedRows()) return "";
-  String& mark = m.Shown[static_cast<size_t>(n)].Carried[0];
+    if (IsNodeMark(m.Shown[static_cast<size_t>(d)].Carried[0])) {
+      n = d;
+      real = m.RealRow(d);
+      markAt = &m.Shown[static_cast<size_t>(d)].Carried[0];
+    }
+  for (Stored& s : m.Store)
+    if (IsNodeMark(s.R.Carried[0])) {
+      real = s.Idx;
+      markAt = &s.R.Carried[0];
+    }
+  if (markAt == nullptr || (n >= 0 && n < g.FixedRows())) return "";
+  String& mark = *markAt;
   const int span = NodeSpan(mark);
   if (span < 1) return "";
+  const bool hidden = n < 0;
+  // The rows on screen the node holds, its own row first when shown.
+  std::vector<int> rows;
+  for (int d = 0; d < static_cast<int>(m.Shown.size()); ++d)
+    if (m.RealRow(d) >= real && m.RealRow(d) < real + span) rows.push_back(d);
+  if (rows.empty()) return "";
+  // While rows are hidden the block is kept by its rows' ids.
+  const bool byIds = !m.Store.empty();
+  if (byIds) w.KeepBlockIds();
+  const auto done = [&] {
+    if (byIds) w.FollowBlockIds();
+    return Name.str();
+  };
   const int what = w.Pick(3);
   if (what == 2) {
-    std::vector<int> rows;
-    for (int d = std::min(n + span, static_cast<int>(m.Shown.size())) - 1; d > n; --d) rows.push_back(d);
+    if (hidden) return "";  // ContractAll contracts the nodes on screen
+    std::vector<int> gone(rows.rbegin(), rows.rend() - 1);
     // The block stands over the rows the node hides, kept by its rows' ids; one that would
     // lose every shown row is split first (the walk splits through a shown cell).
-    w.SplitIfHidesBlock([&rows](int d) { return std::find(rows.begin(), rows.end(), d) != rows.end(); }, Name);
+    w.SplitIfHidesBlock([&gone](int d) { return std::find(gone.begin(), gone.end(), d) != gone.end(); }, Name);
     w.KeepBlockIds();
     Name << "contract all";
     g.ContractAll();
     mark = "#N" + std::to_string(span) + "+" + MarkOf(mark);
-    HideModelRows(w, rows, -2);
+    HideModelRows(w, gone, -2);
     w.FollowBlockIds();
     return Name.str();
   }
-  const auto expanded = [&](int Span, int Delta) {
-    return WithSubNodes("#N" + std::to_string(Span) + "-", MarkOf(m.Shown[static_cast<size_t>(n)].Carried[0]), Delta);
-  };
-  const int k = n + w.Pick(span);
+  // The node opens, but for one whose row a filter hid: that one keeps its state.
+  const String state = hidden && IsContracted(mark) ? "+" : "-";
+  const auto expanded = [&](int Span, int Delta) { return WithSubNodes("#N" + std::to_string(Span) + state, MarkOf(mark), Delta); };
+  const int k = rows[static_cast<size_t>(w.Pick(static_cast<int>(rows.size())))];
+  const bool nodeRow = k == n;
   if (what == 1) {
-    if (k == n || w.DataRows() < 3) return "";
-    Name << "remove child row " << k << " of the node at " << n;
-    g.RemoveChildRow(k);
-    m.Shown[static_cast<size_t>(n)].Carried[0] = expanded(span, span > 1 ? -1 : 0);
+    if (nodeRow || w.DataRows() < 3) return "";
+    Name << "remove child row " << k << " (real " << m.RealRow(k) << ") of the node at real " << real << (hidden ? ", hidden" : "");
+    g.RemoveChildRow(m.RealRow(k));
+    mark = expanded(span, span > 1 ? -1 : 0);
     w.RemoveModelRows(k, 1);
-    return Name.str();
+    return done();
   }
   const int at = w.Pick(2);
-  Name << "insert a child row at " << k << (at == 0 ? " before it" : " after it") << ", node at " << n;
-  g.InsertChildRow(k, at);
-  m.Shown[static_cast<size_t>(n)].Carried[0] = expanded(span + 1, 1);
-  if (k == n && at == 0) {
+  Name << "insert a child row at " << k << " (real " << m.RealRow(k) << ")" << (at == 0 ? " before it" : " after it") << ", node at real " << real
+       << (hidden ? ", hidden" : "");
+  // The block's columns on the node row, before the row goes in.
+  std::vector<bool> blockCells(static_cast<size_t>(m.Cols()));
+  for (int c = 0; nodeRow && c < m.Cols(); ++c) blockCells[static_cast<size_t>(c)] = m.InBlock(c, n);
+  g.InsertChildRow(m.RealRow(k), at);
+  mark = expanded(span + 1, 1);
+  if (nodeRow && at == 0) {
     // Under the node row, which hands its texts and cells (but the node's) to the new row;
     // the cells of a block stay, the block keeping its value (a new row inside it is its).
-    Row moved = m.NewRow();
+    w.InsertModelRows(n + 1, 1);
     Row& node = m.Shown[static_cast<size_t>(n)];
+    Row& moved = m.Shown[static_cast<size_t>(n + 1)];
     for (int c = 0; c < m.Cols(); ++c) {
-      if (m.InBlock(c, n)) continue;
+      if (blockCells[static_cast<size_t>(c)]) continue;
       moved.Cells[static_cast<size_t>(c)] = node.Cells[static_cast<size_t>(c)];
       node.Cells[static_cast<size_t>(c)].clear();
       if (c == 0) continue;
       moved.Carried[static_cast<size_t>(c)] = node.Carried[static_cast<size_t>(c)];
       node.Carried[static_cast<size_t>(c)].clear();
     }
-    m.Shown.insert(m.Shown.begin() + n + 1, moved);
-    m.RowsInserted(n + 1, 1);
   } else {
-    m.Shown.insert(m.Shown.begin() + k + at, m.NewRow());
-    m.RowsInserted(k + at, 1);
+    w.InsertModelRows(k + at, 1);
   }
-  return Name.str();
+  return done();
 }
 
 template <class W>

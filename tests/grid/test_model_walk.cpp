@@ -57,7 +57,7 @@
 //   routines by the selection, by check box, by content and through nodes
 //     (ModelWalkRoutines.h): HideSelectedRows, HideUnSelectedRows, RemoveUnSelectedRows,
 //     RemoveUnSelectedCols, RemoveCheckedRows, ClearAll, MergeCols, MergeColumnCells,
-//     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll
+//     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll (under filter levels too)
 //   grouping (ModelWalkGroups.h): Group (sorted first or not, the grouped column or the
 //     header text column hidden or not, refused over nodes of the grid's own), columns moved,
 //     swapped, put in, taken out (the group values' column too) and SetColCount smaller and
@@ -98,6 +98,10 @@
 //     then Enter, Escape, Up or Down; a value refused by OnCellValidate (with a replacement or
 //     without) as rows are inserted, removed, moved, swapped, sorted or filtered under the
 //     open editor
+//   tree nodes (ModelWalkNodes.h): SetExpandOne with ExpandNode (the other open nodes close,
+//     those around the opened one stay open; nested and contracted nodes, the block standing,
+//     rows hidden by hand and filter levels), AddNode inside a node's span; MoveColumn and
+//     SwapColumns taking display column 0 or moving another column to place 0 under nodes
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -390,6 +394,7 @@ struct Model {
 #include "ModelWalkRoutines.h"
 #include "ModelWalkGroupCalc.h"
 #include "ModelWalkGroups.h"
+#include "ModelWalkNodes.h"
 #include "ModelWalkCells.h"
 #include "ModelWalkChecks.h"
 #include "ModelWalkProps.h"
@@ -518,9 +523,8 @@ class Walk {
     // The grouped grid's calculations (75) and the columns merged by content (76).
     if (kind == 75) return GroupStep(*this, name, true);
     if (kind == 76) return MergedColumnsStep(*this, name);
-    // Kinds 73 and 74 are kept for steps still to come (nodes): they do nothing yet, so that
-    // the draws stay as they will be.
-    if (kind >= 73) return "";
+    // Nodes with ExpandOne, and column 0's moves under nodes (ModelWalkNodes.h).
+    if (kind == 73 || kind == 74) return NodesStep(*this, name, kind - 73);
     // The editor's step is drawn only with MODELWALK_EDITS set until the seeds it breaks are
     // settled (an edit made on a covered cell, its undo after a split).
     if (kind == 72) return std::getenv("MODELWALK_EDITS") != nullptr ? EditsStep(*this, name, kind - 72) : "";
@@ -1943,7 +1947,10 @@ class Walk {
       for (int i = 0; i < static_cast<int>(M.Order.size()); ++i) {
         const int recorded = M.Order[static_cast<size_t>(i)];
         if (recorded < 0 || recorded >= i) continue;
+        // column 0's move opens the nodes first and counts them afresh after it
+        if (i < M.Cols() && recorded == 0) OpenNodesBeforeColumn0Moves(*this);
         if (i < M.Cols()) MoveModelColumn(i, recorded);
+        if (i < M.Cols() && recorded == 0) RecountNodesAfterColumn0Moves(*this);
         moved = moved || M.Order[static_cast<size_t>(recorded)] == recorded;
       }
     }

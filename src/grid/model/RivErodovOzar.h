@@ -1733,6 +1733,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   int ShowNodeRow(int ARow);
   // The node graphic of real row ARealRow, the row shown or hidden; nullptr for other rows.
   TCellGraphic* NodeGraphicOfReal(int ARealRow);
+  // Column 0's cells about to move: every node opened, those in rows hidden or above the data
+  // rows too (ExpandAll reaches the shown data rows only), so that none leaves the column
+  // marked contracted while KeepNodesInStep shows the rows it hid.
+  void OpenNodesLeavingColumn0();
   // Span and sub-node count of the node at real row ARealRow (shown or hidden) plus Delta.
   void GrowNodeOfReal(int ARealRow, int Delta);
   // The real row of the innermost node whose span covers real row ARealRow (for a node row, of

@@ -2,6 +2,9 @@
 // and every enclosing node one row longer (or shorter), a normal row leaves them alone. Real
 // indexes stay valid while nodes expand, so display rows are taken again after expanding.
 #include <algorithm>
+#include <climits>
+#include <utility>
+#include <vector>
 
 #include "grid/model/RivErodovOzar.h"
 
@@ -10,16 +13,21 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
   if (d0 < 0) return;
   // The parents are found by real row: a node row a filter hid is still data and owns its rows,
   // so it grows over the new row like a shown one, or its last row would fall out of its span.
-  // A row put under a node row goes into that node, nested or not; a row below a node row that
-  // no node encloses goes into the node itself.
-  int parent = IsNode(d0) && InsertAt == 0 ? ARow : EnclosingNodeReal(ARow);
-  if (parent < 0 && IsNode(d0)) parent = ARow;
+  // A row put in beside a node row lands under it, inside its span, whatever InsertAt: it goes
+  // into that node, nested or not (given to the node around it, the inner node's last row would
+  // fall out of the inner span).
+  int parent = IsNode(d0) ? ARow : EnclosingNodeReal(ARow);
   int level = 1;
+  // The parents' spans once grown: a parent left contracted (its row hidden, so it cannot
+  // open) is lengthened again by the insertion, as any contracted node over rows put among
+  // its own, and takes this span back afterwards.
+  std::vector<std::pair<TCellGraphic*, int>> grown;
   if (parent >= 0) {
     level = RealCellProps(0, parent)->NodeLevel();
     for (int p = parent; p >= 0; p = EnclosingNodeReal(p)) {
       GrowNodeOfReal(p, 1);
       DoExpandNode(p);  // nothing for a node row that is hidden
+      if (TCellGraphic* g = NodeGraphicOfReal(p); g != nullptr && g->CellBoolean) grown.emplace_back(g, g->CellIndex);
     }
   }
   const int d = DisplRowIndex(ARow);
@@ -30,6 +38,7 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
   }
   const int at = std::min(d + InsertAt, RowCount());
   InsertRows(at, 1);
+  for (const auto& [g, span] : grown) g->CellIndex = span;
   if (moveContents) {
     // The node row keeps its node graphic in column 0; everything else moves to the new row,
     // but for the cells of a merged block: the block is one cell and stays where it stands,
@@ -52,18 +61,26 @@ void TRivErodovOzar::RemoveChildRow(int ARow) {
   // The row's control goes and those below move up in the row removal itself.
   const int d = ShowNodeRow(ARow);
   if (d < 0) return;
-  int parent = GetParentRow(d);
+  // The parents are found by real row, as InsertChildRow finds them: a node row a filter hid
+  // still owns its rows and loses a sub-node like a shown one. A node row no node encloses is
+  // its own parent.
+  int parent = EnclosingNodeReal(ARow);
+  if (parent < 0 && NodeGraphicOfReal(ARow) != nullptr) parent = ARow;
   if (parent >= 0) {
-    const int level = GetNodeLevel(parent);
-    // The spans shrink in the removal itself, as for any row that goes.
-    if (GetNodeSpan(parent) > 1) UpdateSubNodeCount(parent, -1);
+    const auto shrink = [this](int P) {
+      // The spans shrink in the removal itself, as for any row that goes.
+      TCellGraphic* g = NodeGraphicOfReal(P);
+      if (g != nullptr && g->CellIndex > 1 && g->CellErrFrom > INT_MIN) --g->CellErrFrom;
+    };
+    const int level = RealCellProps(0, parent)->NodeLevel();
+    shrink(parent);
     for (;;) {
-      DoExpandNode(RealRowIndex(parent));
-      if (GetNodeLevel(parent) <= 1) break;
-      const int ancestor = GetParentRow(parent);
-      if (ancestor < 0 || ancestor == parent || GetNodeLevel(ancestor) >= level) break;
+      DoExpandNode(parent);  // nothing for a node row that is hidden
+      if (RealCellProps(0, parent)->NodeLevel() <= 1) break;
+      const int ancestor = EnclosingNodeReal(parent);
+      if (ancestor < 0 || ancestor == parent || RealCellProps(0, ancestor)->NodeLevel() >= level) break;
       parent = ancestor;
-      if (GetNodeSpan(parent) > 1) UpdateSubNodeCount(parent, -1);
+      shrink(parent);
     }
   }
   DeleteRowRun(DisplRowIndex(ARow), 1);

@@ -138,7 +138,7 @@ void TRivErodovOzar::ColumnMoved(int FromIndex, int ToIndex) {
   // Every node stands in column 0: a move that changes that column's cells takes all of them
   // out of it, so the rows contracted nodes hid are shown first, or nothing would show them.
   const bool column0 = realFrom != realTo && std::min(realFrom, realTo) == 0;
-  if (column0 && FNumNodes > 0) ExpandAll();
+  if (column0) OpenNodesLeavingColumn0();
   if (realFrom == FromIndex && realTo == ToIndex) {
     TBaseGrid::ColumnMoved(FromIndex, ToIndex);
   } else {

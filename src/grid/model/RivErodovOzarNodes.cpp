@@ -384,6 +384,13 @@ void TRivErodovOzar::ExpandAll() {
   RecalcFooters();
 }
 
+void TRivErodovOzar::OpenNodesLeavingColumn0() {
+  if (FNumNodes <= 0) return;
+  ExpandAll();
+  for (int real = 0, rows = AllRowCount(); real < rows; ++real)
+    if (TCellGraphic* g = NodeGraphicOfReal(real)) g->CellBoolean = false;
+}
+
 void TRivErodovOzar::ContractAll() {
   {
     TUpdateBlock block(this);

@@ -638,7 +638,7 @@ void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
   // Every node stands in column 0 and goes with its cells: the rows contracted nodes hid are
   // shown first, or nothing would show them again.
   const bool column0 = real1 == 0 || real2 == 0;
-  if (column0 && FNumNodes > 0) ExpandAll();
+  if (column0) OpenNodesLeavingColumn0();
   int cols = 0, rows = 0;
   StoredExtent(cols, rows);
   for (int r = 0; r < rows; ++r) {
@@ -783,6 +783,9 @@ void TRivErodovOzar::SwapCells(const TGridCoord& FromCell, const TGridCoord& ToC
       }))
     return;
   SwapRawCells(FromCell, ToCell);
+  // A node graphic brought into column 0 (left in another column by a column's move) is a node
+  // again, as a column's move or a paste makes it: counted, or the count would miss it.
+  if (FromCell.X == 0 || ToCell.X == 0) KeepNodesInStep(true);
 }
 
 void TRivErodovOzar::SwapRawCells(const TGridCoord& FromCell, const TGridCoord& ToCell) {

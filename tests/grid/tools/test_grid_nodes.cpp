@@ -480,3 +480,139 @@ TEST(GridNodes, AGraphicSetOverANodeTakesTheNodeAndShowsItsRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A child row taken out from under a node row a filter hid leaves that node, and every node
+// around it, as the same removal leaves them with the node row shown: one row shorter, one
+// sub-node fewer, the levels of the rows left as they were.
+TEST(GridChildRows, AChildRowLeavesTheNodeAFilterHidAsItLeavesAShownOne) {
+  struct Outcome {
+    std::vector<String> shown;
+    std::vector<int> spans, subNodes, levels;
+  };
+  const auto run = [](bool nested, bool filtered) {
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    if (nested) grid->AddNode(1, 6);  // rows 1..6
+    grid->AddNode(2, 3);              // rows 2..4
+    if (filtered) grid->HideRowList({2});
+    grid->RemoveChildRow(3);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    if (filtered) {
+      grid->UnHideRowList();
+      grid->SetFilterLevel(0);
+    }
+    Outcome o{Column0(*grid), {}, {}, {}};
+    for (int r = 0; r < grid->RowCount(); ++r) {
+      o.spans.push_back(grid->GetNodeSpan(r));
+      o.subNodes.push_back(grid->GetSubNodeCount(r));
+      o.levels.push_back(Level(*grid, r));
+    }
+    return o;
+  };
+  for (bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "inside a shown node" : "alone");
+    const Outcome shown = run(nested, false), filtered = run(nested, true);
+    EXPECT_EQ(filtered.shown, shown.shown);
+    EXPECT_EQ(filtered.spans, shown.spans);
+    EXPECT_EQ(filtered.subNodes, shown.subNodes);
+    EXPECT_EQ(filtered.levels, shown.levels);
+  }
+}
+
+// A row put in right under a nested node row, before its first child or in place of it, lies
+// inside that node's span: it joins that node (and the nodes around it), not only the outer
+// one, or the inner node's last row would fall out of its span.
+TEST(GridChildRows, ARowUnderANestedNodeRowJoinsThatNode) {
+  const struct {
+    int row, insertAt;
+    std::vector<String> shown;
+  } cases[] = {
+      {2, 1, {"r0", "r1", "r2", "", "r3", "r4", "r5", "r6", "r7", "r8", "r9"}},
+      {2, 0, {"r0", "r1", "", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9"}},
+      {3, 1, {"r0", "r1", "r2", "r3", "", "r4", "r5", "r6", "r7", "r8", "r9"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "InsertChildRow(" << c.row << ", " << c.insertAt << ")");
+    auto grid = NestedGrid();  // outer rows 1..6, inner rows 2..4
+    grid->InsertChildRow(c.row, c.insertAt);
+    EXPECT_EQ(Column0(*grid), c.shown);
+    EXPECT_EQ(grid->GetNodeSpan(2), 4);
+    EXPECT_EQ(grid->GetNodeSpan(1), 7);
+    EXPECT_EQ(grid->GetSubNodeCount(2), 1);
+    EXPECT_EQ(Level(*grid, 3), 2);
+    EXPECT_EQ(grid->GetParentRow(5), 2);  // r4, still the inner node's last row
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->ContractNode(2);
+    EXPECT_EQ(grid->RowCount(), 8);
+    EXPECT_EQ(grid->Cells(0, 3), "r5");
+  }
+}
+
+// A node's graphic left in another column by a column swap, swapped back into column 0 cell by
+// cell, is a node again, counted like one brought there by a column's move or a paste.
+TEST(GridNodes, ANodeGraphicSwappedIntoColumnZeroCounts) {
+  auto grid = MakeGrid(3, 8);
+  FillNamed(*grid);
+  grid->AddNode(2, 3);
+  grid->SwapColumns(0, 1);
+  ASSERT_EQ(grid->NumNodes(), 0);
+  grid->SwapCells({1, 2}, {0, 4});
+  EXPECT_TRUE(grid->IsNode(4));
+  EXPECT_EQ(grid->NumNodes(), 1);
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+  grid->ContractNode(4);
+  EXPECT_EQ(grid->RowCount(), 6);
+}
+
+// Column 0's cells taken away and brought back: a contracted node a filter hid goes along open,
+// as the shown ones do, since the rows it hid came back; left marked contracted over rows that
+// show, it could be contracted no more.
+TEST(GridNodes, ANodeAFilterHidComesBackOpenAfterColumnZeroMoves) {
+  const struct {
+    const char* name;
+    std::function<void(TRivErodovOzar&)> away, back;
+  } cases[] = {
+      {"swap", [](TRivErodovOzar& G) { G.SwapColumns(0, 1); }, [](TRivErodovOzar& G) { G.SwapColumns(0, 1); }},
+      {"move", [](TRivErodovOzar& G) { G.MoveColumn(0, 2); }, [](TRivErodovOzar& G) { G.MoveColumn(2, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = MakeGrid(3, 8);
+    FillNamed(*grid);
+    grid->AddNode(2, 3);  // rows 2..4
+    grid->ContractNode(2);
+    grid->HideRowList({2});
+    c.away(*grid);
+    c.back(*grid);
+    grid->UnHideRowList();
+    grid->SetFilterLevel(0);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_FALSE(grid->GetNodeState(2));
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->ContractNode(2);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 5, 6, 7}));
+  }
+}
+
+// A child row put under a contracted node a filter hid (it stays contracted: its row is out of
+// sight) makes it one row longer, not two: the insertion among a contracted node's rows that
+// lengthens it counts the same row.
+TEST(GridChildRows, AChildRowLengthensAContractedNodeAFilterHidOnce) {
+  auto grid = MakeGrid(3, 8);
+  FillNamed(*grid);
+  grid->AddNode(2, 3);  // rows 2..4
+  grid->ContractNode(2);
+  grid->UnHideRow(3);  // r3 shown again by hand, the node still contracted
+  grid->HideRowList({2});
+  grid->InsertChildRow(3, 1);  // before the next row shown, after r4 the node hides
+  EXPECT_EQ(grid->GetAllCell(0, 5), "");
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+  grid->UnHideRowsAll();
+  grid->SetFilterLevel(0);
+  EXPECT_EQ(grid->GetNodeSpan(2), 4);
+  EXPECT_EQ(grid->GetParentRow(6), -1);  // r5, past the node
+}
+
+}  // namespace
