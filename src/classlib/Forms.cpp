@@ -272,6 +272,11 @@ void TCustomForm::FocusControl(TWinControl* Control) {
     return;
   }
   ::SetFocus(Control->Handle());
+  // A control that held the focus already (it took it while on no form, or on another form)
+  // hears no WM_SETFOCUS: the form still learns that it is the control it holds, or the
+  // control it remembers instead would be left, and this one entered, only when the focus
+  // next moves inside it (to an editor of its own, say).
+  if (GetFocus() == Control->Handle() && FActiveControl != Control) ControlGotFocus(Control);
   if (Control->View() != nullptr) Views::GiveFocus(Control);
 }
 

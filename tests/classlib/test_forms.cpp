@@ -6,6 +6,7 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/Canvas.h"
+#include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
@@ -217,6 +218,32 @@ TEST(Focus, MovingTheFocusRunsExitAndEnterAndTabFollowsTabOrder) {
   EXPECT_TRUE(b->Focused());
   EXPECT_EQ(form->ActiveControl(), b);
   EXPECT_EQ(log, "exit a;enter b;");
+}
+
+// A control that took the focus while on no form and is then put on one: focusing it there
+// makes it the form's control, so that the focus moving on into it enters nothing again and
+// leaves the control the form held before at once.
+TEST(Focus, AControlFocusedBeforeItStoodOnTheFormBecomesTheFormsControl) {
+  auto form = std::unique_ptr<TForm>(New<TForm>(nullptr));
+  auto* before = New<TEdit>(form.get());
+  before->SetParent(form.get());
+  auto* panel = New<TPanel>(form.get());
+  auto* inner = New<TEdit>(panel);
+  inner->SetParent(panel);
+  String log;
+  before->OnExit = [&](TObject*) { log += "exit before;"; };
+  panel->OnEnter = [&](TObject*) { log += "enter panel;"; };
+  form->Show();
+  before->SetFocus();
+  panel->SetFocus();  // on no form yet: the window focus alone
+  ASSERT_TRUE(panel->Focused());
+  panel->SetParent(form.get());
+  panel->SetFocus();
+  EXPECT_EQ(form->ActiveControl(), panel);
+  EXPECT_EQ(log, "exit before;enter panel;");
+  inner->SetFocus();
+  EXPECT_EQ(form->ActiveControl(), inner);
+  EXPECT_EQ(log, "exit before;enter panel;");
 }
 
 TEST(Edit, TypingHeadlessEditsTheTextAndRunsOnChange) {

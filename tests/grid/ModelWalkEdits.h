@@ -4,14 +4,14 @@
 //   the editor through keys: F2 (the editor shows the cell's text, a block's value on any cell
 //     of it, never a covered cell's own text) or a typed character (it replaces the text),
 //     then Enter or Up or Down (the text is stored: into the block's base, hidden base too,
-//     registered for undo, the row marked modified) or Escape (nothing changes); on a cell
-//     made read-only nothing opens and nothing changes
+//     registered for undo at the block's base, the row marked modified) or Escape (nothing
+//     changes); on a cell made read-only nothing opens and nothing changes; a block whose base
+//     stands in a fixed column is no cell to edit
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -108,12 +108,14 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
   };
   if (control(m.Shown[static_cast<size_t>(r)].Carried[static_cast<size_t>(c)])) return "";
   if (m.InBlock(c, r) && w.BlockHoldsControls()) return "";
+  // A block whose base stands in a fixed column (the columns before it hidden) is a fixed
+  // cell: no editor opens on any cell of it.
+  if (m.InBlock(c, r) && g.DisplColIndex(m.Bc) < g.FixedCols()) return "";
   const bool covered = m.Covered(c, r);
   const String old = m.Shows(c, r);
   const bool readOnly = w.Pick(6) == 0;
-  // MODELWALK_TYPED=1 starts half of the edits with the typed character instead of F2.
-  static const bool typedStarts = std::getenv("MODELWALK_TYPED") != nullptr;
-  const bool byF2 = !typedStarts || w.Pick(2) == 0;
+  // Half of the edits start with F2, half with the typed character.
+  const bool byF2 = w.Pick(2) == 0;
   const int end = w.Pick(4);  // Enter, Escape, Up, Down
   static const Word ends[] = {VK_RETURN, VK_ESCAPE, VK_UP, VK_DOWN};
   static const char* const endNames[] = {"Enter", "Escape", "Up", "Down"};
@@ -122,8 +124,18 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
        << (m.BaseHidden() && m.InBlock(c, r) ? ", base hidden" : "") << (readOnly ? ", read-only" : "") << (byF2 ? ", F2 " : ", typed ")
        << typed << ", " << endNames[end];
   // A cell is taken as read-only when it becomes current: it is made so first, and entered.
+  // With no other cell to step to (a grid of one data cell, or the other cell refused), the
+  // cell is entered again as the focus comes back to the grid.
   const auto enter = [&] {
-    if (g.Col() == dc && g.Row() == r) g.FocusCell(dc == g.FixedCols() ? dc + 1 < g.ColCount() ? dc + 1 : dc : g.FixedCols(), r == g.FixedRows() ? r + 1 < g.RowCount() ? r + 1 : r : g.FixedRows());
+    const int otherCol = dc == g.FixedCols() ? dc + 1 < g.ColCount() ? dc + 1 : dc : g.FixedCols();
+    const int otherRow = r == g.FixedRows() ? r + 1 < g.RowCount() ? r + 1 : r : g.FixedRows();
+    if (g.Col() == dc && g.Row() == r) {
+      if (otherCol != dc || otherRow != r) g.FocusCell(otherCol, otherRow);
+      if (g.Col() == dc && g.Row() == r) {
+        stage.Park->SetFocus();
+        g.SetFocus();
+      }
+    }
     g.FocusCell(dc, r);
   };
   if (readOnly) g.SetCellReadOnly(c, r, true);
@@ -137,10 +149,7 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
     EditKey(g, VK_F2);
     if (!readOnly) {
       if (!EditorOpen(g)) {
-        // Right after the header's check box was clicked on this grid while it stood on no
-        // form, F2 opens nothing (on a form the same sequence opens the editor): the step
-        // ends there, nothing typed, and says so in its name.
-        Name << " (F2 opened nothing)";
+        ADD_FAILURE() << Name.str() << ": F2 opened no editor";
         return Name.str();
       }
       if (g.InplaceEditor()->Text() != old)

@@ -525,8 +525,9 @@ class Walk {
     if (kind == 76) return MergedColumnsStep(*this, name);
     // Nodes with ExpandOne, and column 0's moves under nodes (ModelWalkNodes.h).
     if (kind == 73 || kind == 74) return NodesStep(*this, name, kind - 73);
-    // The editor's step is drawn only with MODELWALK_EDITS set until the seeds it breaks are
-    // settled (an edit made on a covered cell, its undo after a split).
+    // The editor's step is drawn only with MODELWALK_EDITS set until the seed its draws bring
+    // to the header's check box over a merged block is settled (3968: a covered cell's own box
+    // ticked by the header's click).
     if (kind == 72) return std::getenv("MODELWALK_EDITS") != nullptr ? EditsStep(*this, name, kind - 72) : "";
     if (kind >= 66) return PropsStep(*this, name, kind - 66);
     if (kind >= 62) return ChecksStep(*this, name, kind - 62);

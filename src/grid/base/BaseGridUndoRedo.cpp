@@ -52,8 +52,12 @@ void TRivGridUndoRedo::RegisterCheckBoxChange(int ACol, int ARow, const String& 
   MarkCheckBox(ACol);
 }
 
-void TRivGridUndoRedo::RegisterHiddenCheckBoxChange(int ACol, int ARealRow, const String& OldValue, const String& NewValue) {
+void TRivGridUndoRedo::RegisterHiddenChange(int ACol, int ARealRow, const String& OldValue, const String& NewValue) {
   Record(ACol, ARealRow, OldValue, NewValue);
+}
+
+void TRivGridUndoRedo::RegisterHiddenCheckBoxChange(int ACol, int ARealRow, const String& OldValue, const String& NewValue) {
+  RegisterHiddenChange(ACol, ARealRow, OldValue, NewValue);
   MarkCheckBox(ACol);
 }
 

@@ -42,6 +42,9 @@ class TRivGridUndoRedo : public TComponent {
   ~TRivGridUndoRedo() override;
 
   virtual void RegisterChange(int ACol, int ARow, const String& OldValue, const String& NewValue);
+  // A change to a cell of a hidden row (ARealRow real): a merged block whose base row is hidden
+  // keeps its text there, and an edit of the block is undone there.
+  void RegisterHiddenChange(int ACol, int ARealRow, const String& OldValue, const String& NewValue);
   // A check box toggled from the check-false text to the check-true text or back.
   void RegisterCheckBoxChange(int ACol, int ARow, const String& OldValue, const String& NewValue);
   // The same for a check box in a hidden row (ARealRow real): a merged block whose base row is

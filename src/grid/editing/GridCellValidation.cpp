@@ -34,6 +34,18 @@ void TRivErodovOzar::StoreOldCell(int ACol, int ARow) {
 
 void TRivErodovOzar::CellValidated(int, int) { RecalcFooters(); }
 
+// An edit of a merged block is the block's: its base holds the text, and the undo writes the
+// base back wherever the block is by then (its hidden base too, not the cell standing in for
+// it), also once the block is split.
+void TRivErodovOzar::RegisterEditUndo(int ACol, int ARow, const String& OldValue, const String& NewValue) {
+  const TPoint base = BaseCell(ACol, ARow);
+  const int hiddenBase = StandInBaseRealRow(base.X, base.Y);
+  if (hiddenBase >= 0)
+    FUndoRedo->RegisterHiddenChange(base.X, hiddenBase, OldValue, NewValue);
+  else
+    FUndoRedo->RegisterChange(base.X, base.Y, OldValue, NewValue);
+}
+
 bool TRivErodovOzar::ValidateCell(const String& NewValue) {
   if (!FEditing || FValidating) return true;
   FEditing = false;
@@ -63,7 +75,7 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
               }
               if (valid) CellValidated(c, r);
               if (FCellChecker != nullptr && FCellChecker->AutoMarkError) value = FCellChecker->MarkError(c, r, value);
-              if (valid && FUndoRedo != nullptr) FUndoRedo->RegisterChange(c, r, FOldCellText, value);
+              if (valid && FUndoRedo != nullptr) RegisterEditUndo(c, r, FOldCellText, value);
               if (valid && changed) DoCellsChanged(TRect{c, r, c, r});
             },
             [&] { Navigation()->AdvanceOnEnter = advanceOnEnter; });

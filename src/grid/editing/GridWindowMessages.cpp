@@ -201,7 +201,9 @@ void TRivErodovOzar::DoEnter() {
     ~Store() { Grid->StoreOldCell(Grid->Col(), Grid->Row()); }
   } store{this};
   TBaseGrid::DoEnter();
-  if (Options().Contains(goEditing) || MouseActions()->RangeSelectAndEdit) SelectCell(Col(), Row());
+  // Editing switched off over a read-only cell counts too: the cell may have been made editable
+  // since, and entering the grid again gives it its editing back.
+  if (EditingGrid() || MouseActions()->RangeSelectAndEdit) SelectCell(Col(), Row());
 }
 
 void TRivErodovOzar::DoExit() {

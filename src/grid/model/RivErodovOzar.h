@@ -2293,6 +2293,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // A refused value goes back (the handler's replacement or the old text) and the editor opens
   // on the edited cell again.
   void RefuseValue(int C, int R, const String& NewValue, const String& Value);
+  // The edit's undo step, kept at the cell's block base (real column, display row given).
+  void RegisterEditUndo(int ACol, int ARow, const String& OldValue, const String& NewValue);
   void ReturnToCell(int ACol, int ARow);
   void ShowInvalidEntryBalloon();
   int SortedRowStartingWith(const String& Text);

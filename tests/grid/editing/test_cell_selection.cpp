@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "EditingFixture.h"
+#include "classlib/StdCtrls.h"
 #include "grid/paint/FloatingFooter.h"
 #include "grid/tools/SearchPanel.h"
 
@@ -117,6 +118,24 @@ TEST_F(CellSelection, TheRowMadeCurrentComesClearOfEveryFooterShown) {
     EXPECT_EQ(grid->Row(), last);
     EXPECT_LE(grid->CellRect(1, last).Bottom, limit + 2);
   }
+}
+
+// A read-only current cell switches editing off; made editable while still current, it gets
+// its editing back when the grid is entered again (the focus went elsewhere and came back),
+// and F2 then opens the editor on it.
+TEST_F(CellSelection, ACellMadeEditableWhileCurrentIsEditedOnceTheGridIsEnteredAgain) {
+  auto* other = New<TEdit>(form_.get());
+  other->SetParent(form_.get());
+  other->SetBounds(0, 380, 40, 20);
+  grid->SetCellReadOnly(2, 2, true);
+  GoTo(2, 2);
+  ASSERT_FALSE(grid->Options().Contains(goEditing));
+  grid->SetCellReadOnly(2, 2, false);
+  other->SetFocus();
+  grid->SetFocus();
+  EXPECT_TRUE(grid->Options().Contains(goEditing));
+  Press(VK_F2);
+  EXPECT_TRUE(EditorShown());
 }
 
 }  // namespace

@@ -240,6 +240,38 @@ TEST_F(EditorUnderRowChanges, ABlockMadeOverAnOpenEditorKeepsItsBasesText) {
   }
 }
 
+// An edit typed on a cell a block covers is the block's: once the block is split, its undo
+// gives the base its text back (a hidden base too), and the covered cell keeps its own.
+TEST_F(EditorUnderRowChanges, AnEditOfABlockIsUndoneAtItsBaseAfterTheSplit) {
+  for (const bool baseHidden : {false, true}) {
+    SetUp();
+    SCOPED_TRACE(baseHidden ? "base row hidden" : "base row shown");
+    std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));
+    grid->SetUndoRedo(undo.get());
+    grid->MergeCells(1, 1, 1, 2);  // rows 1-2 of column 1, (1,2) covered
+    if (baseHidden) grid->HideRow(1);
+    const int covered = baseHidden ? 1 : 2;
+    grid->SetCol(1);
+    grid->SetRow(covered);
+    Press(VK_F2);
+    ASSERT_TRUE(EditorShown());
+    Editor()->SetText("typed");
+    Press(VK_RETURN);
+    Flush();
+    grid->UnHideRowsAll();
+    ASSERT_EQ(grid->GetRawCellText(1, 1), "typed");
+    grid->SplitCells(1, 1);
+    undo->Undo();
+    EXPECT_EQ(grid->Cells(1, 1), "1:1");
+    EXPECT_EQ(grid->Cells(1, 2), "1:2");
+    undo->Redo();
+    EXPECT_EQ(grid->Cells(1, 1), "typed");
+    EXPECT_EQ(grid->Cells(1, 2), "1:2");
+    grid->SetUndoRedo(nullptr);
+    TearDown();
+  }
+}
+
 }  // namespace
 
 namespace {
