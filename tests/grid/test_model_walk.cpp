@@ -450,7 +450,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 83;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 103;
     const int drawn = Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -485,6 +485,10 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
+    // Kinds 83 to 102 are kept for more routines still to come (cell writers 83-86, tags and
+    // headers 87-90, sorts, filters, footers and row blocks 91-94, cell graphics 95-98, sizes and
+    // column states 99-102): they do nothing yet, so that the draws stay as they will be.
+    if (kind >= 83) return "";
     // Kinds 73 to 82 are kept for steps still to come (nodes 73-74, group calculations 75-76,
     // the editor's Tab and validation 77-78, further routines 79-82): they do nothing yet, so
     // that the draws stay as they will be.
