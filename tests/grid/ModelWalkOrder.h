@@ -2,7 +2,9 @@
 // nodes' spans and the blocks made by content along a row. Routines driven:
 //   sorts: SortByColumn (the direction the sort settings hold), QuickSort over a run of display
 //     rows (the rows outside it stay; one over rows of a block standing over two rows or more
-//     is refused and moves nothing), under filter levels and hidden rows too
+//     is refused and moves nothing), QSortGroup (the child rows inside each expanded node of the
+//     deepest level, on a grid with nodes), under filter levels and
+//     hidden rows too
 //   filter levels: RemoveAllFilters (every level shown, rows hidden by hand or by nodes stay),
 //     UnHideRowList (the last level's rows shown, the level count left as it was) with or
 //     without SetFilterLevel lowering the count after it; FilterLevel compared with the model's
@@ -72,6 +74,36 @@ void AdoptRunSort(W& w, std::ostringstream& Name, int c, int First, int Last, bo
   w.KeepModelNodes();
 }
 
+// QSortGroup: the shown child rows of every expanded node of the deepest node level sorted
+// inside their node, on the column the settings hold; a block over rows of any of them refuses
+// the whole sort. The node levels are the grid's (the model does not keep them); each node's
+// rows are the real rows of its span.
+template <class W>
+std::string GroupSortStep(W& w, std::ostringstream& Name, int c, bool Down) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int first = g.FixedRows(), last = g.RowCount() - g.FixedFooters() - 1;
+  int deepest = -1;
+  for (int d = first; d <= last; ++d)
+    if (IsNodeMark(m.Shown[static_cast<size_t>(d)].Carried[0])) deepest = std::max(deepest, g.GetNodeLevel(d));
+  std::vector<std::pair<int, int>> groups;
+  for (int d = first; d <= last; ++d) {
+    const String& mark = m.Shown[static_cast<size_t>(d)].Carried[0];
+    if (!IsNodeMark(mark) || IsContracted(mark) || g.GetNodeLevel(d) != deepest) continue;
+    const int end = m.RealRow(d) + NodeSpan(mark);
+    int to = d;
+    while (to + 1 <= last && m.RealRow(to + 1) < end) ++to;
+    if (to - d > 1) groups.emplace_back(d + 1, to);
+  }
+  Name << "sort inside the nodes on column " << c << (Down ? " down" : " up");
+  g.SortSettings()->Column = c;
+  g.QSortGroup();
+  for (const auto& [from, to] : groups)
+    if (BlockIsTall(m) && m.By > 0 && m.Br <= to && m.Br + m.By - 1 >= from) return Name.str() + ", refused";
+  for (const auto& [from, to] : groups) AdoptRunSort(w, Name, c, from, to, Down);
+  return Name.str();
+}
+
 // SortByColumn in the direction the settings hold, or QuickSort over a run of data rows.
 template <class W>
 std::string OrderSortStep(W& w, std::ostringstream& Name) {
@@ -82,6 +114,7 @@ std::string OrderSortStep(W& w, std::ostringstream& Name) {
   const bool down = w.Pick(2) == 0;
   g.SortSettings()->Direction = down ? sdDescending : sdAscending;
   g.InitSortXRef();
+  if (m.NumNodes > 0 && w.Pick(3) == 0) return GroupSortStep(w, Name, c, down);
   if (w.Pick(2) == 0) {
     Name << "sort by column " << c << (down ? " down" : " up");
     g.SortByColumn(c);
