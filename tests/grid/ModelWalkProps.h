@@ -292,8 +292,15 @@ std::string HeaderCheckAllStep(W& w, std::ostringstream& Name) {
   header = PlainCheck(state, header);
   m.Register(modelwalk::Step{Change{m.Shown[0].Id, m.ColIds[static_cast<size_t>(c)], state ? "N" : "Y", state ? "Y" : "N", true}});
   for (int d = g.FixedRows(); d < g.RowCount(); ++d) {
-    // a covered cell's box is the block's, set through the base's own row or the cell standing in
-    if (m.Covered(c, d) && !StandsIn(m, c, d)) continue;
+    // a covered cell's box is the block's, set through the base's own row or the cell standing
+    // in; where the block shows a box, the plain box a covered row keeps under it is set too,
+    // as CheckAll sets it
+    if (m.Covered(c, d) && !StandsIn(m, c, d)) {
+      String& own = m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
+      const String& block = m.BaseRow().Carried[static_cast<size_t>(m.Bc)];
+      if (IsPlainCheck(own) && (IsPlainCheck(block) || IsDataCheck(block))) own = PlainCheck(state, own);
+      continue;
+    }
     const String& shows = StandsIn(m, c, d) ? m.BaseRow().Carried[static_cast<size_t>(m.Bc)] : m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
     if (!IsPlainCheck(shows) && !IsDataCheck(shows)) continue;
     Row& x = StandsIn(m, c, d) ? m.BaseRow() : m.Shown[static_cast<size_t>(d)];

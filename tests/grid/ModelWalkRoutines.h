@@ -213,6 +213,17 @@ std::string ColumnCellsStep(W& w, std::ostringstream& Name) {
   const bool main = w.Pick(2) == 0;
   Name << "merge the cells of column " << c << (main ? " (main)" : "");
   g.MergeColumnCells(c, main);
+  ColumnMerged(w, Name, c, main);
+  return Name.str();
+}
+
+// The model after real column c was merged by content (as MergeColumnCells does): the runs
+// are checked in the grid, one block lives on in the walk, the grid's others are split again.
+template <class W>
+void ColumnMerged(W& w, std::ostringstream& Name, int c, bool main) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int first = g.FixedRows(), last = g.RowCount() - g.FixedFooters() - 1;
   // Each cell is read as it shows (a covered one as its block). Without the main merge a run
   // also needs its rows merged alike in another column: rows of the standing block, in
   // whichever stored columns it lies (hidden ones too).
@@ -243,7 +254,6 @@ std::string ColumnCellsStep(W& w, std::ostringstream& Name) {
     Name << ", split again";
     for (const auto& [top, n] : runs) g.SplitCells(c, top);
   }
-  return Name.str();
 }
 
 // A node's mark with its sub-node count (kept where a marker's start is) moved by Delta.

@@ -89,6 +89,11 @@
 //     UnHideColumns, UnHideColumnsAll; SetCellInteger, SetCellFloat, SetWideCell, AutoNumberCol,
 //     AutoNumberRow; SetRowBackColor, SetRowBackColorTo, SetRowFontColor, RemoveCheckBox,
 //     SetNodeState, RemoveAllNodes
+//   row order, filter levels, footers, node spans and row blocks (ModelWalkOrder.h):
+//     SortByColumn, QuickSort over a run of rows, RemoveAllFilters, UnHideRowList,
+//     SetFilterLevel, SetFixedFooters and SetFixedRowAlways with a sort under them,
+//     SetSummaryRow, SetNodeSpan, UpdateNodeSpan, MergeRowCells, SplitRowCells,
+//     SplitAllColumnCells, RemergeColumns
 //   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_EDITS set only, see Step):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
@@ -401,6 +406,7 @@ struct Model {
 #include "ModelWalkEdits.h"
 #include "ModelWalkMore.h"
 #include "ModelWalkEditor.h"
+#include "ModelWalkOrder.h"
 
 namespace modelwalk {
 
@@ -478,7 +484,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 83;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 103;
     const int drawn = ForcedKind >= 0 ? ForcedKind : Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -513,6 +519,11 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
+    // Kinds 83 to 102: cell writers 83-86, tags and headers 87-90, sorts, filter levels, footers
+    // and row blocks 91-94, cell graphics 95-98, sizes and column states 99-102; a kind with no
+    // step yet does nothing, so that the draws stay as they will be.
+    if (kind >= 91 && kind <= 94) return OrderStep(*this, name, kind - 91);
+    if (kind >= 83) return "";
     if (kind >= 79) return MoreStep(*this, name, kind - 79);
     // The editor left open by Tab and the value refused as rows move are drawn only with
     // MODELWALK_EDITOR set until the seeds they break are settled (rows marked modified by an

@@ -277,7 +277,8 @@ void ParseStream(TStream& Stream, TReadStream& Parsed) {
       if (cell.Props->Bool("HasGraphic")) {
         cell.Graphic = reader.Read("TGridGraphicIO");
         const int32_t kind = cell.Graphic->Int("CellGraphic.CellType");
-        if (kind < 0 || kind > ctEmpty) throw EReadError("Invalid stream format");
+        // ctSummary is the last kind: a summary row's graphic is written like any other.
+        if (kind < 0 || kind > ctSummary) throw EReadError("Invalid stream format");
         const auto type = static_cast<TCellType>(kind);
         if (CarriesObject(type)) {
           cell.Object = reader.Read(ObjectRecordClass(type));

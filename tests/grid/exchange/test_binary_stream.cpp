@@ -89,6 +89,21 @@ TEST(BinaryStream, LoadingCountsTheNodeRows) {
   EXPECT_TRUE(target->IsNode(3));
 }
 
+// A summary row (a grouped grid's, or one made by SetSummaryRow) is the grid's own graphic
+// kind: a stream holding one reads back.
+TEST(BinaryStream, SummaryRowsTravel) {
+  auto source = MakeGrid(3, 5);
+  source->SetSummaryRow(2);
+  source->SetCells(1, 2, "total");
+  TMemoryStream stream;
+  source->SaveToBinStream(&stream);
+  stream.SetPosition(0);
+  auto target = MakeGrid(3, 5);
+  EXPECT_NO_THROW(target->LoadFromBinStream(&stream));
+  EXPECT_TRUE(target->IsSummary(2));
+  EXPECT_EQ(target->Cells(1, 2), "total");
+}
+
 TEST(BinaryStream, RectangleLandsAtThePoint) {
   auto source = MakeGrid(8, 10);
   for (int r = 7; r <= 9; ++r)
