@@ -175,6 +175,10 @@ std::string AutoSizeStep(W& w, std::ostringstream& Name) {
       // A cell's properties keep the font style they took when made (a header cell's bold one,
       // and a swap of cells takes it into the data rows): the cell is drawn and measured in it.
       if (const TFontStyles style = g.GetCellFontStyle(real, d); !style.Empty()) plain->SetCellFontStyle(k, d, style);
+      // So do the font size and face a cell was given (a block's cells take its base's).
+      const TCellProperties* p = g.IsMergedCell(real, d) ? g.BlockBaseProps(real, d) : g.HasCellProperties(real, d) ? g.GetCellProperties(real, d) : nullptr;
+      if (p != nullptr && p->FontSize() != 0) plain->SetCellFontSize(k, d, p->FontSize());
+      if (p != nullptr && !p->FontName().empty()) plain->SetCellFontName(k, d, p->FontName());
     }
   if (column) {
     Name << "autosize column " << dc;
