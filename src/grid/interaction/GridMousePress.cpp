@@ -153,8 +153,10 @@ bool TRivErodovOzar::CheckBoxPress(int ACol, int ARow, int X, int Y, bool Editab
   if (!radio && OnCheckBoxClick) OnCheckBoxClick(this, realCol, eventRow, state);
   RepaintCell(ACol, ARow);
   if (allRow && !radio) {
+    // A covered row shows the block's box, set once through the block's base (or the cell that
+    // stands in for a hidden base): a box the covered cell keeps of its own is out of sight.
     for (int r = FixedRows(); r < RowCount(); ++r)
-      if (HasCheckBox(realCol, r)) SetCheckBoxState(realCol, WorkingRealRow(realCol, r), state);
+      if (BaseCell(realCol, r).Y == r && HasCheckBox(realCol, r)) SetCheckBoxState(realCol, WorkingRealRow(realCol, r), state);
     Invalidate();
   }
   if (OnMouseDown) OnMouseDown(this, mbLeft, KeyboardStateToShiftState(), X, Y);

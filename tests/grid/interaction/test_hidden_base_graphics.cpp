@@ -221,6 +221,23 @@ TEST_F(HiddenBaseGraphics, CheckingTheColumnChecksTheBoxTheBlockShows) {
     }
 }
 
+// The header's box sets the box each row shows: a covered row shows the block's, which the
+// block's base holds; a box the covered cell kept of its own stays as it was, out of sight.
+TEST_F(HiddenBaseGraphics, TheHeaderBoxLeavesACoveredCellsOwnBox) {
+  Renew();
+  grid->MouseActions()->CheckAllCheck = true;
+  grid->AddCheckBox(2, 0, false, false);
+  grid->AddCheckBox(2, 4, false, false);
+  grid->AddCheckBox(2, 5, false, false);  // the covered cell's own, under the block
+  const TRect cell = grid->CellRect(2, 0);
+  ClickAt(cell.Left + 4, cell.Top + 4);
+  bool state = false;
+  EXPECT_TRUE(grid->GetCheckBoxState(2, 4, state) && state) << "the block's box";
+  ASSERT_NE(grid->GetCellGraphic(2, 5), nullptr);
+  EXPECT_FALSE(grid->GetCellGraphic(2, 5)->CellBoolean) << "the covered cell's own box";
+  for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+}
+
 // A column's check boxes or radio buttons added while the block's base row is hidden: the block
 // gets its graphic at its base, where the base's row is kept, as it would in view; the cell that
 // stands in for the base shows it.
