@@ -82,6 +82,17 @@
 //   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_EDITS set only, see Step):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
+//   cell graphics from one table of kinds (ModelWalkGraphics.h): AddBitmap, RemoveBitmap,
+//     AddPicture, RemovePicture, AddIcon, RemoveIcon (and their Create routines), AddImageIdx,
+//     RemoveImageIdx, AddDataImage, RemoveDataImage, AddMultiImage, RemoveMultiImage (with
+//     GridImages set and without), AddProgress, RemoveProgress, AddProgressPie,
+//     RemoveProgressPie, AddRangeIndicator, RemoveRangeIndicator, AddShape, RemoveShape,
+//     AddRating, RemoveRating, AddScrollBar, RemoveScrollBar, AddColorComment, AddRotated,
+//     RemoveRotated, AddBitButton, CreateBitButton, AddRadio, CreateRadio, RemoveRadio,
+//     SetRadioIdx, GetRadioIdx, SetCheckBoxStateNotify, SetRadioButtonState, AddBalloon,
+//     RemoveBalloon, IsBalloon, RemoveCellGraphic, RemoveCellGraphicOfType; on cells of the
+//     merged block and on the cell standing in for its hidden base too, the graphics then
+//     meeting every other step
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -377,6 +388,7 @@ struct Model {
 #include "ModelWalkChecks.h"
 #include "ModelWalkProps.h"
 #include "ModelWalkEdits.h"
+#include "ModelWalkGraphics.h"
 
 namespace modelwalk {
 
@@ -488,6 +500,7 @@ class Walk {
     // Kinds 83 to 102 are kept for more routines still to come (cell writers 83-86, tags and
     // headers 87-90, sorts, filters, footers and row blocks 91-94, cell graphics 95-98, sizes and
     // column states 99-102): they do nothing yet, so that the draws stay as they will be.
+    if (kind >= 95 && kind <= 98) return GraphicsStep(*this, name, kind - 95);
     if (kind >= 83) return "";
     // Kinds 73 to 82 are kept for steps still to come (nodes 73-74, group calculations 75-76,
     // the editor's Tab and validation 77-78, further routines 79-82): they do nothing yet, so
@@ -1035,6 +1048,8 @@ class Walk {
         // In a narrow column the middle of a node's cell is its button: the press contracts
         // or expands the node.
         if (IsNodeMark(pressed)) return "";
+        // A press on a radio group or a rating chooses an option or a rate: the cell's text.
+        if (PressChooses(pressed)) return "";
         source.SetOptions(source.Options() - goEditing);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);
@@ -1707,7 +1722,8 @@ class Walk {
         if (!Cells && lastField && B.Cells[i][j].empty()) continue;
         s.push_back(Cells ? Write(Other, c, r, B.Cells[i][j]) : Paste(Other, c, r, B.Cells[i][j]));
         // a graphic of no kind (a marker alone) is not carried
-        if (Cells && !KindOf(B.Carried[i][j]).empty()) CarriedAt(Other, c, r) = B.Carried[i][j];
+        // nor one whose object is the caller's
+        if (Cells && !KindOf(B.Carried[i][j]).empty() && KindOf(B.Carried[i][j]).back() != '@') CarriedAt(Other, c, r) = B.Carried[i][j];
       }
     if (!Other && !Cells) M.Register(s);
   }
@@ -2078,11 +2094,15 @@ class Walk {
       case ctCheckBox: s = g->CellBoolean ? "#c1" : "#c0"; break;
       case ctDataCheckBox: s = "#d"; break;
       case ctRadioButton: s = g->CellBoolean ? "#r1" : "#r0"; break;
-      case ctButton: s = "#b" + g->CellText; break;
+      case ctButton:
+      case ctBitButton: s = "#b" + g->CellText; break;
       case ctNode: s = "#N" + std::to_string(g->CellIndex) + (g->CellBoolean ? "+" : "-"); break;
       case ctRotated: s = "#t"; break;
       default: s = "#?" + std::to_string(static_cast<int>(g->CellType)); break;
     }
+    // A picture, glyph or option list the caller handed in stays the caller's: "@" (the grid's
+    // streams of cells carry no such graphic).
+    if (!s.empty() && !g->CellCreated && GraphicHoldsObject(g->CellType)) s += "@";
     if (g->CellErrFrom != 0 || g->CellErrLen != 0)
       s += "|m" + std::to_string(g->CellErrFrom) + "," + std::to_string(g->CellErrLen);
     return s;
