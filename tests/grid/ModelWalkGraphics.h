@@ -9,12 +9,15 @@
 //     AddProgressPie/RemoveProgressPie, AddRangeIndicator/RemoveRangeIndicator,
 //     AddShape/RemoveShape, AddRating/RemoveRating, AddScrollBar/RemoveScrollBar,
 //     AddColorComment/RemoveComment, AddRotated/RemoveRotated, AddBitButton/RemoveButton,
-//     AddRadio/RemoveRadio
+//     AddRadio/RemoveRadio; the kinds that show an object get the caller's (marked "@": the
+//     grid's streams of cells carry no such graphic) or one the grid makes through CreateBitmap,
+//     CreatePicture, CreateIcon, CreateBitButton, CreateRadio; a removal leaves no graphic
+//     object in the cell
 //   states and balloons: SetRadioIdx (-1 empties the cell's text), GetRadioIdx,
 //     SetCheckBoxStateNotify (display row; a data box as its text), SetRadioButtonState (the
 //     block's base answers for every cell of the block), AddBalloon (on an empty cell, or
 //     carried by a check box or radio button; any other graphic keeps the cell as it was),
-//     RemoveBalloon
+//     RemoveBalloon, IsBalloon
 //   raw removal: RemoveCellGraphic, RemoveCellGraphicOfType of any kind (a cell of another kind
 //     keeps its graphic)
 // Where a graphic goes: a cell standing in for its block's hidden base gives it to the base
@@ -24,6 +27,8 @@
 // caption and the marker fields; not compared: the colours, sizes, alignments, pictures and
 // indexes a graphic keeps (a radio group's index is read back at once), a balloon carried by a
 // check box, and a scroll bar's range kept by its text's height (only fixed ranges are made).
+// A button and a bit button look alike to the model ("#b" and the caption), so the raw removal
+// of either kind by RemoveCellGraphicOfType is not drawn (RemoveButton takes both).
 #pragma once
 
 #include <gtest/gtest.h>
