@@ -158,7 +158,8 @@ std::string CaptionRotateStep(W& w, std::ostringstream& Name) {
     Name << "button text (" << dc << "," << d << ") " << caption << (m.Covered(m.RealCol(dc), d) ? " covered" : "");
     g.SetButtonText(dc, d, caption);
     String& carried = w.CarriedAt(false, dc, d);
-    carried = "#b" + caption + MarkOf(carried);
+    // a glyph that is the caller's stays so ("@")
+    carried = "#b" + caption + (KindOf(carried).back() == '@' ? "@" : "") + MarkOf(carried);
     if (g.GetButtonText(dc, d) != caption) ADD_FAILURE() << Name.str() << ": reads '" << g.GetButtonText(dc, d) << "'";
     return Name.str();
   }

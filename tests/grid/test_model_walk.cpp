@@ -107,6 +107,17 @@
 //     those around the opened one stay open; nested and contracted nodes, the block standing,
 //     rows hidden by hand and filter levels), AddNode inside a node's span; MoveColumn and
 //     SwapColumns taking display column 0 or moving another column to place 0 under nodes
+//   cell graphics from one table of kinds (ModelWalkGraphics.h): AddBitmap, RemoveBitmap,
+//     AddPicture, RemovePicture, AddIcon, RemoveIcon (and their Create routines), AddImageIdx,
+//     RemoveImageIdx, AddDataImage, RemoveDataImage, AddMultiImage, RemoveMultiImage (with
+//     GridImages set and without), AddProgress, RemoveProgress, AddProgressPie,
+//     RemoveProgressPie, AddRangeIndicator, RemoveRangeIndicator, AddShape, RemoveShape,
+//     AddRating, RemoveRating, AddScrollBar, RemoveScrollBar, AddColorComment, AddRotated,
+//     RemoveRotated, AddBitButton, CreateBitButton, AddRadio, CreateRadio, RemoveRadio,
+//     SetRadioIdx, GetRadioIdx, SetCheckBoxStateNotify, SetRadioButtonState, AddBalloon,
+//     RemoveBalloon, IsBalloon, RemoveCellGraphic, RemoveCellGraphicOfType; on cells of the
+//     merged block and on the cell standing in for its hidden base too, the graphics then
+//     meeting every other step
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -407,6 +418,7 @@ struct Model {
 #include "ModelWalkMore.h"
 #include "ModelWalkEditor.h"
 #include "ModelWalkOrder.h"
+#include "ModelWalkGraphics.h"
 
 namespace modelwalk {
 
@@ -519,6 +531,7 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
+    if (kind >= 95 && kind <= 98) return GraphicsStep(*this, name, kind - 95);
     // Kinds 83 to 102: cell writers 83-86, tags and headers 87-90, sorts, filter levels, footers
     // and row blocks 91-94, cell graphics 95-98, sizes and column states 99-102; a kind with no
     // step yet does nothing, so that the draws stay as they will be.
@@ -1079,6 +1092,8 @@ class Walk {
         // In a narrow column the middle of a node's cell is its button: the press contracts
         // or expands the node.
         if (IsNodeMark(pressed)) return "";
+        // A press on a radio group or a rating chooses an option or a rate: the cell's text.
+        if (PressChooses(pressed)) return "";
         source.SetOptions(source.Options() - goEditing);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);
@@ -1751,7 +1766,8 @@ class Walk {
         if (!Cells && lastField && B.Cells[i][j].empty()) continue;
         s.push_back(Cells ? Write(Other, c, r, B.Cells[i][j]) : Paste(Other, c, r, B.Cells[i][j]));
         // a graphic of no kind (a marker alone) is not carried
-        if (Cells && !KindOf(B.Carried[i][j]).empty()) CarriedAt(Other, c, r) = B.Carried[i][j];
+        // nor one whose object is the caller's
+        if (Cells && !KindOf(B.Carried[i][j]).empty() && KindOf(B.Carried[i][j]).back() != '@') CarriedAt(Other, c, r) = B.Carried[i][j];
       }
     if (!Other && !Cells) M.Register(s);
   }
@@ -2125,11 +2141,15 @@ class Walk {
       case ctCheckBox: s = g->CellBoolean ? "#c1" : "#c0"; break;
       case ctDataCheckBox: s = "#d"; break;
       case ctRadioButton: s = g->CellBoolean ? "#r1" : "#r0"; break;
-      case ctButton: s = "#b" + g->CellText; break;
+      case ctButton:
+      case ctBitButton: s = "#b" + g->CellText; break;
       case ctNode: s = "#N" + std::to_string(g->CellIndex) + (g->CellBoolean ? "+" : "-"); break;
       case ctRotated: s = "#t"; break;
       default: s = "#?" + std::to_string(static_cast<int>(g->CellType)); break;
     }
+    // A picture, glyph or option list the caller handed in stays the caller's: "@" (the grid's
+    // streams of cells carry no such graphic).
+    if (!s.empty() && !g->CellCreated && GraphicHoldsObject(g->CellType)) s += "@";
     if (g->CellErrFrom != 0 || g->CellErrLen != 0)
       s += "|m" + std::to_string(g->CellErrFrom) + "," + std::to_string(g->CellErrLen);
     return s;
