@@ -297,10 +297,12 @@ std::string RowBlocksStep(W& w, std::ostringstream& Name) {
     }
     return Name.str();
   }
-  if (what == 2) {  // every block over two shown rows or more split
+  if (what == 2) {  // every block over two rows or more split, hidden rows counted
     Name << "split all column cells";
     g.SplitAllColumnCells();
-    if (m.Bc >= 0 && m.By > 1) {
+    // a block goes by the real rows it spans, its hidden rows too (kept by their ids)
+    const size_t rows = !m.BIds.empty() && !m.Store.empty() ? m.BIds.size() : static_cast<size_t>(m.By);
+    if (m.Bc >= 0 && rows > 1) {
       m.Bc = -1;
       m.BIds.clear();
     }
