@@ -79,6 +79,11 @@
 //     node's cell too); SetCellGraphicObject taking a node's graphic off its cell; a cell with a graphic dropped as cells or read by
 //     LoadAtPointFromBinStream onto a block whose base row is hidden; the header's check box
 //     clicked with CheckAllCheck on
+//   writers of many cells and of one (ModelWalkWriters.h): SetCellDate, SetCellTime,
+//     PasteCellText, ClearSelectedCells; FormatFill, RandomFill, Replace (hidden rows and
+//     columns too); CutToClipboard with PasteFromClipboard, a text of its own pasted by
+//     PasteFromClipboard; LoadBlockAtPointFromBinStream; with the block standing, its base row
+//     hidden too
 //   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_EDITS set only, see Step):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
@@ -377,6 +382,7 @@ struct Model {
 #include "ModelWalkChecks.h"
 #include "ModelWalkProps.h"
 #include "ModelWalkEdits.h"
+#include "ModelWalkWriters.h"
 
 namespace modelwalk {
 
@@ -485,9 +491,11 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
-    // Kinds 83 to 102 are kept for more routines still to come (cell writers 83-86, tags and
-    // headers 87-90, sorts, filters, footers and row blocks 91-94, cell graphics 95-98, sizes and
-    // column states 99-102): they do nothing yet, so that the draws stay as they will be.
+    // The writers of cells (83-86, ModelWalkWriters.h).
+    if (kind >= 83 && kind <= 86) return WritersStep(*this, name, kind - 83);
+    // Kinds 87 to 102 are kept for more routines still to come (tags and headers 87-90, sorts,
+    // filters, footers and row blocks 91-94, cell graphics 95-98, sizes and column states
+    // 99-102): they do nothing yet, so that the draws stay as they will be.
     if (kind >= 83) return "";
     // Kinds 73 to 82 are kept for steps still to come (nodes 73-74, group calculations 75-76,
     // the editor's Tab and validation 77-78, further routines 79-82): they do nothing yet, so
@@ -938,31 +946,8 @@ class Walk {
         }
         break;
       }
-      case 26: {  // a block through the binary cell stream
-        TGridRect from, to;
-        if (!PickBlock(*G, from, to)) return "";
-        if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
-        AimAtBlock(*G, from, to);
-        // a block of every shown cell read at the origin replaces the whole grid: the whole
-        // binary stream round trip
-        if (from.Left == 0 && from.Top == 0 && from.Right == G->ColCount() - 1 && from.Bottom == G->RowCount() - 1 &&
-            to.Left == 0 && to.Top == 0)
-          return name.str();
-        name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")";
-        const Block block = BlockOf(false, from);
-        TMemoryStream cells;
-        G->SaveRectToBinStream(TRect{from.Left, from.Top, from.Right, from.Bottom}, &cells);
-        cells.SetPosition(0);
-        const bool keeps = Keeps(false, block, to.Left, to.Top, true);
-        Expect(keeps, name, [&] { G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells); });
-        if (keeps) Drop(false, block, to.Left, to.Top, true);
-        // as with a paste of cells: a node written over goes, one read comes; the rows a
-        // contracted one hid come back, as when a button is put in its cell
-        M.NumNodes = 0;
-        for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
-        KeepModelNodes();
-        break;
-      }
+      case 26:  // a block through the binary cell stream
+        return BinaryStreamBlock(name, false);
       case 27:
       case 28: {  // the whole grid saved in the text format or as CSV, cleared and loaded again
         bool footer = false;
@@ -1420,6 +1405,37 @@ class Walk {
     return name.str();
   }
 
+
+  // A block saved as a rectangle of the binary cell stream and read at a point of the grid:
+  // by LoadAtPointFromBinStream, or (AsBlock) by LoadBlockAtPointFromBinStream, which reads
+  // even a block of every shown cell at the origin as a block, where the other reads the whole
+  // grid.
+  std::string BinaryStreamBlock(std::ostringstream& name, bool AsBlock) {
+    TGridRect from, to;
+    if (!PickBlock(*G, from, to)) return "";
+    if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
+    AimAtBlock(*G, from, to);
+    if (!AsBlock && from.Left == 0 && from.Top == 0 && from.Right == G->ColCount() - 1 && from.Bottom == G->RowCount() - 1 &&
+        to.Left == 0 && to.Top == 0)
+      return name.str();
+    name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")" << (AsBlock ? " as a block" : "");
+    const Block block = BlockOf(false, from);
+    TMemoryStream cells;
+    G->SaveRectToBinStream(TRect{from.Left, from.Top, from.Right, from.Bottom}, &cells);
+    cells.SetPosition(0);
+    const bool keeps = Keeps(false, block, to.Left, to.Top, true);
+    Expect(keeps, name, [&] {
+      if (AsBlock) G->LoadBlockAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells);
+      else G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells);
+    });
+    if (keeps) Drop(false, block, to.Left, to.Top, true);
+    // as with a paste of cells: a node written over goes, one read comes; the rows a
+    // contracted one hid come back, as when a button is put in its cell
+    M.NumNodes = 0;
+    for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
+    KeepModelNodes();
+    return name.str();
+  }
 
   // Display row d hidden by hand.
   void HideByHand(int d, std::ostringstream& Name) {
