@@ -8,11 +8,27 @@
 //     the random values replayed from the program's generator seeded by the step), a fill
 //     that would give the block two values refused whole; Replace of a text by another (which
 //     may hold the first), over the shown rows or the hidden ones too, the shown columns or the
-//     hidden ones too: the block is one cell, replaced once; the count of cells changed
-//     compared too
+//     hidden ones too: the block is one cell, replaced once (one that starts among the fixed
+//     columns is not searched); the count of cells changed compared too
+//   the clipboard: CutToClipboard of the save range (with the fixed cells or without), the
+//     editable cells emptied, perhaps pasted back by PasteFromClipboard as one undo step; a
+//     text of its own pasted by PasteFromClipboard at the save range's start (a paste that
+//     would give the block two values writes nothing); LoadBlockAtPointFromBinStream of a
+//     rectangle saved by SaveRectToBinStream, as LoadAtPointFromBinStream is driven
+//   files: SaveToFile with LoadFromFile and SaveToBinFile with LoadFromBinFile as their stream
+//     round trips; SaveToFixed with LoadFromFixed of the normal cells over the cells that
+//     stand (the block too: a load that would give it two values is refused whole);
+//     SaveToXML (empty cells quoted) with LoadFromXML over the cells that stand, the block split
+//     first (a record leaves covered cells out); InsertFromCSV appending rows (not over hidden
+//     rows, nodes or filter levels); TakeRowsRecord with PutRowsRecord, every row shown: the
+//     sort's record taken out and given back whole, no cell changed (the grouping record is
+//     not compared: no grouping stands between the walk's steps)
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <set>
@@ -267,12 +283,116 @@ std::string ClipboardStep(W& w, std::ostringstream& Name) {
   return Name.str();
 }
 
+// Rows appended from a delimited file: one field a shown column from the first, the hidden
+// columns empty in the new rows. Not over hidden rows, nodes or filter levels, where the rows
+// appended would stand among rows the model keeps apart.
+template <class W>
+std::string InsertFromCSVStep(W& w, std::ostringstream& Name, const String& Path) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (!m.Store.empty() || m.NumNodes > 0 || m.Levels > 0 || g.FixedFooters() > 0) return "";
+  const int lines = 1 + w.Pick(2), rows = g.RowCount();
+  std::vector<Texts> fields(static_cast<size_t>(lines));
+  String file;
+  for (Texts& line : fields) {
+    for (int dc = 0; dc < g.ColCount(); ++dc) {
+      line.push_back(w.Pick(4) == 0 ? String() : w.Text());
+      file += (dc > 0 ? "," : "") + line.back();
+    }
+    file += "\r\n";
+  }
+  Name << "insert " << lines << " rows from CSV";
+  std::FILE* f = std::fopen(Path.c_str(), "wb");
+  std::fwrite(file.data(), 1, file.size(), f);
+  std::fclose(f);
+  g.InsertFromCSV(Path);
+  std::remove(Path.c_str());
+  for (int i = 0; i < lines; ++i) m.Shown.push_back(m.NewRow());
+  for (int i = 0; i < lines; ++i)
+    for (int dc = 0; dc < g.ColCount() && dc < static_cast<int>(fields[i].size()); ++dc)
+      m.Shown[static_cast<size_t>(rows + i)].Cells[static_cast<size_t>(m.RealCol(dc))] = fields[i][dc];
+  return Name.str();
+}
+
+// The grid's own files saved and read again: the text format's file and the binary file
+// (as their stream round trips), fixed-width text (the normal cells, read over the cells that
+// stand, the block too) and XML records (every shown cell, empty ones quoted, read over the
+// cells that stand); or rows appended from a delimited file by InsertFromCSV.
+template <class W>
+std::string FilesStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int what = w.Pick(6);
+  const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + "_files";
+  if (what == 5) {
+    // The rows' record taken out and given back, as a workbook's sheet is while another
+    // fills the grid: the sort's record comes back whole, and no cell changes.
+    if (g.NumHiddenRows() > 0) return "";  // the record is taken with every row shown
+    Name << "rows record taken and put back";
+    std::vector<int> xref;
+    for (int i = 0; i < g.SortRowXRef()->Count(); ++i) xref.push_back(g.SortRowXRef()->Items(i));
+    const TGridRowsRecord record = g.TakeRowsRecord();
+    if (g.SortRowXRef()->Count() != 0) ADD_FAILURE() << Name.str() << ": the sort's record stays after it was taken";
+    g.PutRowsRecord(record);
+    std::vector<int> back;
+    for (int i = 0; i < g.SortRowXRef()->Count(); ++i) back.push_back(g.SortRowXRef()->Items(i));
+    // a record of other rows than the grid's is not one of these rows: it is not kept
+    if (static_cast<int>(xref.size()) != g.AllRowCount()) xref.clear();
+    if (back != xref) ADD_FAILURE() << Name.str() << ": the sort's record came back with " << back.size() << " rows of " << xref.size();
+    return Name.str();
+  }
+  if (what < 2) {
+    // as their stream round trips: the block is split first
+    if (m.Bc >= 0) w.Split(Name);
+    return what == 0 ? w.TextRoundTrip(Name, 2) : w.BinaryRoundTrip(Name, true);
+  }
+  if (what == 4) return InsertFromCSVStep(w, Name, path);
+  if (g.FixedRightCols() > 0 || g.FixedFooters() > 0) return "";
+  // The saved texts of the cells written back, by display cell.
+  const bool fixed = what == 2;
+  // XML records leave out covered cells, which would move the fields after them: the block
+  // is split first.
+  if (!fixed && m.Bc >= 0) w.Split(Name);
+  if (fixed && m.Bc < 0 && w.Pick(2) == 0) w.MakeBlock(Name, 3, 2);
+  if (m.Bc >= 0 && w.BlockHoldsControls()) w.Split(Name);
+  g.SaveFixedCells = !fixed;
+  struct Restore {
+    TRivErodovOzar& G;
+    ~Restore() { G.SaveFixedCells = true; }
+  } restore{g};
+  const int left = g.SaveStartCol(), top = g.SaveStartRow(), right = g.SaveEndCol(), bottom = g.SaveEndRow();
+  if (right < left || bottom < top) return "";
+  const typename W::Block saved = w.BlockOf(false, TGridRect{left, top, right, bottom}, true);
+  std::vector<Model::Put> puts;
+  for (int r = top; r <= bottom; ++r)
+    for (int dc = left; dc <= right; ++dc) puts.push_back({m.RealCol(dc), r, saved.Cells[r - top][dc - left]});
+  const bool keeps = m.Keeps(puts);
+  if (fixed) {
+    Name << "fixed-width file round trip";
+    TIntList widths(0, 0), starts(0, 0);
+    g.SaveToFixed(path, &widths);
+    int at = 1;
+    starts.Add(at);
+    for (int i = 0; i < widths.Count(); ++i) starts.Add(at += widths.Items(i));
+    w.Expect(keeps, Name, [&] { g.LoadFromFixed(path, &starts); });
+  } else {
+    Name << "XML file round trip";
+    g.SaveToXML(path, "list", "record", nullptr, true);
+    g.LoadFromXML(path);
+  }
+  std::remove(path.c_str());
+  if (keeps)
+    for (const Model::Put& p : puts) w.Write(false, w.DisplayOf(p.Col), p.Row, p.Value);
+  return Name.str();
+}
+
 template <class W>
 std::string WritersStep(W& w, std::ostringstream& Name, int Which) {
   switch (Which) {
     case 0: return OneCellWriterStep(w, Name);
     case 1: return FillStep(w, Name);
     case 2: return ClipboardStep(w, Name);
+    case 3: return FilesStep(w, Name);
     default: return "";
   }
 }
