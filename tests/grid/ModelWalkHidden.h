@@ -175,6 +175,13 @@ std::string AutoSizeStep(W& w, std::ostringstream& Name) {
       // A cell's properties keep the font style they took when made (a header cell's bold one,
       // and a swap of cells takes it into the data rows): the cell is drawn and measured in it.
       if (const TFontStyles style = g.GetCellFontStyle(real, d); !style.Empty()) plain->SetCellFontStyle(k, d, style);
+      // So do the font size and name a cell's looks were given (SetCellFontSize on a block's
+      // covered cell gives them to its base, which a move takes elsewhere).
+      if (g.HasCellProperties(real, d)) {
+        const TCellProperties* looks = g.GetCellProperties(real, d);
+        plain->GetCellProperties(k, d)->SetFontSize(looks->FontSize());
+        plain->GetCellProperties(k, d)->SetFontName(looks->FontName());
+      }
     }
   if (column) {
     Name << "autosize column " << dc;
