@@ -94,6 +94,13 @@
 //     SetFilterLevel, SetFixedFooters and SetFixedRowAlways with a sort under them,
 //     SetSummaryRow, SetNodeSpan, UpdateNodeSpan, MergeRowCells, SplitRowCells,
 //     SplitAllColumnCells, RemergeColumns
+//   writers of many cells and of one (ModelWalkWriters.h): SetCellDate, SetCellTime,
+//     PasteCellText, ClearSelectedCells; FormatFill, RandomFill, Replace (hidden rows and
+//     columns too); CutToClipboard with PasteFromClipboard, a text of its own pasted by
+//     PasteFromClipboard; LoadBlockAtPointFromBinStream; SaveToFile with LoadFromFile,
+//     SaveToBinFile with LoadFromBinFile, SaveToFixed with LoadFromFixed, SaveToXML with
+//     LoadFromXML, InsertFromCSV, TakeRowsRecord with PutRowsRecord; with the block standing,
+//     its base row hidden too
 //   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_EDITS set only, see Step):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
@@ -419,6 +426,7 @@ struct Model {
 #include "ModelWalkEditor.h"
 #include "ModelWalkOrder.h"
 #include "ModelWalkGraphics.h"
+#include "ModelWalkWriters.h"
 
 namespace modelwalk {
 
@@ -531,6 +539,7 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
+    if (kind >= 83 && kind <= 86) return WritersStep(*this, name, kind - 83);
     if (kind >= 95 && kind <= 98) return GraphicsStep(*this, name, kind - 95);
     // Kinds 83 to 102: cell writers 83-86, tags and headers 87-90, sorts, filter levels, footers
     // and row blocks 91-94, cell graphics 95-98, sizes and column states 99-102; a kind with no
@@ -995,66 +1004,11 @@ class Walk {
         }
         break;
       }
-      case 26: {  // a block through the binary cell stream
-        TGridRect from, to;
-        if (!PickBlock(*G, from, to)) return "";
-        if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
-        AimAtBlock(*G, from, to);
-        // a block of every shown cell read at the origin replaces the whole grid: the whole
-        // binary stream round trip
-        if (from.Left == 0 && from.Top == 0 && from.Right == G->ColCount() - 1 && from.Bottom == G->RowCount() - 1 &&
-            to.Left == 0 && to.Top == 0)
-          return name.str();
-        name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")";
-        const Block block = BlockOf(false, from);
-        TMemoryStream cells;
-        G->SaveRectToBinStream(TRect{from.Left, from.Top, from.Right, from.Bottom}, &cells);
-        cells.SetPosition(0);
-        const bool keeps = Keeps(false, block, to.Left, to.Top, true);
-        Expect(keeps, name, [&] { G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells); });
-        if (keeps) Drop(false, block, to.Left, to.Top, true);
-        // as with a paste of cells: a node written over goes, one read comes; the rows a
-        // contracted one hid come back, as when a button is put in its cell
-        M.NumNodes = 0;
-        for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
-        KeepModelNodes();
-        break;
-      }
+      case 26:  // a block through the binary cell stream
+        return BinaryStreamBlock(name, false);
       case 27:
-      case 28: {  // the whole grid saved in the text format or as CSV, cleared and loaded again
-        bool footer = false;
-        Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1}, true);
-        for (Texts& t : all.Carried) std::fill(t.begin(), t.end(), String());
-        if (kind == 27) {
-          name << "text format round trip";
-          TMemoryStream text;
-          G->SaveToStream(&text);
-          G->Clear();
-          text.SetPosition(0);
-          G->LoadFromStream(&text);
-        } else {
-          // Under the floating footer the footer row is saved with the rest and read back as a
-          // data row, and a new, empty footer row follows the rows read.
-          footer = Pick(3) == 0;
-          name << "CSV round trip" << (footer ? " under the footer" : "");
-          const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".csv";
-          if (footer) G->FloatingFooter()->SetVisible(true);
-          G->SaveToCSV(path);
-          G->Clear();
-          G->LoadFromCSV(path);
-          if (footer) G->FloatingFooter()->SetVisible(false);
-          std::remove(path.c_str());
-        }
-        // Clearing frees what the cells carry; the loads bring texts only. Only shown rows are
-        // saved, and a load sets the row count to the rows read: the rows a contraction hid,
-        // back (empty) by the clear, are cut off at the end again. The empty footer row after
-        // them is the row that stood there, when the clear brought one back, or a new one.
-        ClearModel();
-        CutShownRows(rows + (footer ? 1 : 0));
-        Drop(false, all, 0, 0, true);
-        if (footer && static_cast<int>(M.Shown.size()) == rows) M.Shown.push_back(M.NewRow());
-        break;
-      }
+      case 28:  // the whole grid saved in the text format or as CSV, cleared and loaded again
+        return TextRoundTrip(name, kind == 27 ? 0 : 1);
       case 29: {  // cells dragged with the mouse, within the grid or between it and another
         const int way = Pick(3);
         TRivErodovOzar& source = way == 1 ? *T : *G;
@@ -1299,25 +1253,8 @@ class Walk {
         ResetColumnOrder();
         break;
       }
-      case 35: {  // the whole grid through the binary cell stream, cleared and read again
-        name << "whole binary stream round trip";
-        const Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1});
-        TMemoryStream cells;
-        G->SaveToBinStream(&cells);
-        cells.SetPosition(0);
-        G->LoadFromBinStream(&cells);
-        ClearModel(true);
-        // the recorded row count again: rows a contraction hid came back by the clear
-        CutShownRows(rows);
-        Drop(false, all, 0, 0, true);
-        // the node rows are counted afresh: those read back and those of rows hidden meanwhile
-        M.NumNodes = 0;
-        for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
-        // a node read back at the end keeps its span inside the rows read (its hidden rows
-        // were not written)
-        KeepModelNodes();
-        break;
-      }
+      case 35:  // the whole grid through the binary cell stream, cleared and read again
+        return BinaryRoundTrip(name, false);
       case 36: {  // the floating footer shown with the last row, a column calculated into it, hidden again
         if (DataRows() < 2) return "";
         const int dc = Pick(G->ColCount());
@@ -1479,6 +1416,112 @@ class Walk {
     return name.str();
   }
 
+
+  // The whole grid saved in the text format (How 0), as CSV (1) or as a file of the text format
+  // (2), cleared and loaded again.
+  std::string TextRoundTrip(std::ostringstream& name, int How) {
+    const int rows = G->RowCount();
+    bool footer = false;
+    Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1}, true);
+    for (Texts& t : all.Carried) std::fill(t.begin(), t.end(), String());
+    if (How == 0) {
+      name << "text format round trip";
+      TMemoryStream text;
+      G->SaveToStream(&text);
+      G->Clear();
+      text.SetPosition(0);
+      G->LoadFromStream(&text);
+    } else if (How == 2) {
+      name << "text format file round trip";
+      const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".txt";
+      G->SaveToFile(path);
+      G->Clear();
+      G->LoadFromFile(path);
+      std::remove(path.c_str());
+    } else {
+      // Under the floating footer the footer row is saved with the rest and read back as a
+      // data row, and a new, empty footer row follows the rows read.
+      footer = Pick(3) == 0;
+      name << "CSV round trip" << (footer ? " under the footer" : "");
+      const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".csv";
+      if (footer) G->FloatingFooter()->SetVisible(true);
+      G->SaveToCSV(path);
+      G->Clear();
+      G->LoadFromCSV(path);
+      if (footer) G->FloatingFooter()->SetVisible(false);
+      std::remove(path.c_str());
+    }
+    // Clearing frees what the cells carry; the loads bring texts only. Only shown rows are
+    // saved, and a load sets the row count to the rows read: the rows a contraction hid,
+    // back (empty) by the clear, are cut off at the end again. The empty footer row after
+    // them is the row that stood there, when the clear brought one back, or a new one.
+    ClearModel();
+    CutShownRows(rows + (footer ? 1 : 0));
+    Drop(false, all, 0, 0, true);
+    if (footer && static_cast<int>(M.Shown.size()) == rows) M.Shown.push_back(M.NewRow());
+    return name.str();
+  }
+
+  // The whole grid through the binary cell stream, or (ViaFile) SaveToBinFile and
+  // LoadFromBinFile, read again over itself.
+  std::string BinaryRoundTrip(std::ostringstream& name, bool ViaFile) {
+    const int rows = G->RowCount();
+    name << "whole binary " << (ViaFile ? "file" : "stream") << " round trip";
+    const Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1});
+    if (ViaFile) {
+      const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".bin";
+      G->SaveToBinFile(path);
+      G->LoadFromBinFile(path);
+      std::remove(path.c_str());
+    } else {
+      TMemoryStream cells;
+      G->SaveToBinStream(&cells);
+      cells.SetPosition(0);
+      G->LoadFromBinStream(&cells);
+    }
+    ClearModel(true);
+    // the recorded row count again: rows a contraction hid came back by the clear
+    CutShownRows(rows);
+    Drop(false, all, 0, 0, true);
+    // the node rows are counted afresh: those read back and those of rows hidden meanwhile
+    M.NumNodes = 0;
+    for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
+    // a node read back at the end keeps its span inside the rows read (its hidden rows
+    // were not written)
+    KeepModelNodes();
+    return name.str();
+  }
+
+  // A block saved as a rectangle of the binary cell stream and read at a point of the grid:
+  // by LoadAtPointFromBinStream, or (AsBlock) by LoadBlockAtPointFromBinStream, which reads
+  // even a block of every shown cell at the origin as a block, where the other reads the whole
+  // grid.
+  std::string BinaryStreamBlock(std::ostringstream& name, bool AsBlock) {
+    TGridRect from, to;
+    if (!PickBlock(*G, from, to)) return "";
+    if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
+    AimAtBlock(*G, from, to);
+    if (!AsBlock && from.Left == 0 && from.Top == 0 && from.Right == G->ColCount() - 1 && from.Bottom == G->RowCount() - 1 &&
+        to.Left == 0 && to.Top == 0)
+      return name.str();
+    name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")" << (AsBlock ? " as a block" : "");
+    const Block block = BlockOf(false, from);
+    TMemoryStream cells;
+    G->SaveRectToBinStream(TRect{from.Left, from.Top, from.Right, from.Bottom}, &cells);
+    cells.SetPosition(0);
+    const bool keeps = Keeps(false, block, to.Left, to.Top, true);
+    Expect(keeps, name, [&] {
+      if (AsBlock) G->LoadBlockAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells);
+      else G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells);
+    });
+    if (keeps) Drop(false, block, to.Left, to.Top, true);
+    // as with a paste of cells: a node written over goes, one read comes; the rows a
+    // contracted one hid come back, as when a button is put in its cell
+    M.NumNodes = 0;
+    for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
+    KeepModelNodes();
+    return name.str();
+  }
 
   // Display row d hidden by hand.
   void HideByHand(int d, std::ostringstream& Name) {

@@ -160,6 +160,25 @@ TEST_F(UndoFixture, UnclosedSequenceRedoesItsLastChange) {
   EXPECT_EQ(undo->Level(), 3);
 }
 
+// A sequence that registers nothing (a paste that wrote no cell) is no step: the undo after
+// it undoes the change before it, and the steps undone before it can still be redone.
+TEST_F(UndoFixture, AnEmptySequenceIsNoStep) {
+  Edit(1, 1, "a");
+  Edit(2, 2, "b");
+  undo->Undo();
+  undo->StartSequence();
+  undo->StopSequence();
+  EXPECT_EQ(undo->Items()->Count(), 2);
+  EXPECT_TRUE(undo->CanRedo());
+  undo->Redo();
+  EXPECT_EQ(grid->Cells(2, 2), "b");
+  undo->StartSequence();
+  undo->StopSequence();
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(2, 2), "");
+  EXPECT_EQ(grid->Cells(1, 1), "a");
+}
+
 // A stray marker next to a sequence (a stop whose start is gone, a start never closed) is
 // stepped over, and the sequence still goes back and forth as one step.
 TEST_F(UndoFixture, StrayMarkersNeverSplitASequence) {

@@ -26,6 +26,7 @@ TUndoRedoItem* TRivGridUndoRedo::Append() {
 }
 
 void TRivGridUndoRedo::Record(int ACol, int ARealRow, const String& OldValue, const String& NewValue) {
+  WritePendingStart();
   // The undone tail goes first, so the limit counts only the steps that stay.
   DropUndone();
   if (FMaxLevel > 0 && FItems->Count() >= FMaxLevel) FItems->Delete(0);
@@ -61,7 +62,14 @@ void TRivGridUndoRedo::RegisterHiddenCheckBoxChange(int ACol, int ARealRow, cons
   MarkCheckBox(ACol);
 }
 
-void TRivGridUndoRedo::StartSequence() {
+// A sequence's start marker is written with its first change: a sequence that registers
+// nothing (a paste that wrote no cell) leaves no step, which an undo would spend doing nothing,
+// and keeps the steps undone before it for a redo.
+void TRivGridUndoRedo::StartSequence() { FStartPending = true; }
+
+void TRivGridUndoRedo::WritePendingStart() {
+  if (!FStartPending) return;
+  FStartPending = false;
   TUndoRedoItem* marker = Append();
   marker->Col = marker->Row = -1;
   marker->SequenceStart = true;
@@ -69,6 +77,10 @@ void TRivGridUndoRedo::StartSequence() {
 }
 
 void TRivGridUndoRedo::StopSequence() {
+  if (FStartPending) {
+    FStartPending = false;
+    return;
+  }
   TUndoRedoItem* marker = Append();
   marker->Col = marker->Row = -1;
   marker->SequenceStop = true;

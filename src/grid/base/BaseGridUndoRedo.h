@@ -100,6 +100,8 @@ class TRivGridUndoRedo : public TComponent {
   void LinesSwapped(int TUndoRedoItem::*Line, int AReal1, int AReal2);
   void LineMoved(int TUndoRedoItem::*Line, int AFromReal, int AToReal);
   TUndoRedoItem* Append();
+  // The start marker of an open sequence, written before the sequence's first change.
+  void WritePendingStart();
   // A step of a cell by its real row; the last step marked as a check box's.
   void Record(int ACol, int ARealRow, const String& OldValue, const String& NewValue);
   void MarkCheckBox(int ACol);
@@ -111,5 +113,6 @@ class TRivGridUndoRedo : public TComponent {
   std::unique_ptr<TUndoRedoCollection> FItems;
   TBaseGrid* FGrid = nullptr;
   int FLevel = 0;
+  bool FStartPending = false;
   int FMaxLevel = 0;
 };

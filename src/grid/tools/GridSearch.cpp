@@ -234,6 +234,13 @@ bool TRivErodovOzar::CellMatchesSearch(int ACol, int ARow, bool Wide) {
   if ((!byReal || !IsHiddenRow(ARow)) && shownRow >= 0 && shownRow < RowCount()) {
     const TPoint base = realCols ? BaseCell(col, shownRow) : ShownBaseCell(ACol, shownRow);
     const TPoint here = Point(realCols ? col : ACol, shownRow);
+    // With hidden rows searched, a block whose base row is hidden is searched at that base
+    // when its column is searched there: the cell standing in for it on screen is the same
+    // cell, and a replacement would otherwise change the block twice.
+    if (byReal) {
+      const TPoint block = BaseCell(col, shownRow);
+      if (StandsInForHiddenBase(block.X, block.Y) && (realCols || !IsHiddenColumn(block.X))) return false;
+    }
     if (base != here) {
       // Searching the selection only, a block whose base lies outside it is still one cell
       // of it: searched once, at its first cell inside the selection, by the base's text.

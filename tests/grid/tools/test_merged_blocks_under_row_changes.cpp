@@ -150,6 +150,21 @@ TEST(MergedBlocksUnderRowChanges, SearchAndReplaceTakeABlockAsOneCell) {
   EXPECT_EQ(found[0], Point(0, 1));
 }
 
+// Hidden rows searched too, a block whose base row is hidden is still one cell: found and
+// replaced once, at its base, not again where its first shown row stands in for the base.
+TEST(MergedBlocksUnderRowChanges, ABlockWithItsBaseRowHiddenIsReplacedOnce) {
+  for (const TFindParams params : {TFindParams{fnIncludeHiddenRows}, TFindParams{fnIncludeHiddenRows, fnIncludeHiddenColumns}}) {
+    auto grid = GridWithBlock();
+    grid->HideRow(1);
+    ASSERT_EQ(grid->Cells(1, 1), "block");
+    EXPECT_EQ(grid->Replace("block", "block+", params), 1);
+    EXPECT_EQ(grid->Cells(1, 1), "block+");
+    grid->UnHideRowsAll();
+    EXPECT_EQ(grid->Cells(1, 1), "block+");
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
 }  // namespace
 
 // Grouping lays the rows out anew: a block whose rows stay together in one group stays whole; a

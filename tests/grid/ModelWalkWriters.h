@@ -1,0 +1,400 @@
+// The model walk's steps for the writers of many cells, and of one cell by its kind of value:
+//   one cell: SetCellDate (a date, or the null date), SetCellTime, PasteCellText (a check box
+//     cell takes the state the text says; one undo step), on the merged block's covered
+//     cells (its base takes the value, hidden too) and over hidden rows and columns;
+//     ClearSelectedCells of a disjunct cell selection (the list emptied, the current cell at
+//     the first normal cell, no cell written)
+//   fills and replacement: FormatFill and RandomFill (the normal cells or every shown cell;
+//     the random values replayed from the program's generator seeded by the step), a fill
+//     that would give the block two values refused whole; Replace of a text by another (which
+//     may hold the first), over the shown rows or the hidden ones too, the shown columns or the
+//     hidden ones too: the block is one cell, replaced once (one that starts among the fixed
+//     columns is not searched); the count of cells changed compared too
+//   the clipboard: CutToClipboard of the save range (with the fixed cells or without), the
+//     editable cells emptied, perhaps pasted back by PasteFromClipboard as one undo step; a
+//     text of its own pasted by PasteFromClipboard at the save range's start (a paste that
+//     would give the block two values writes nothing); LoadBlockAtPointFromBinStream of a
+//     rectangle saved by SaveRectToBinStream, as LoadAtPointFromBinStream is driven
+//   files: SaveToFile with LoadFromFile and SaveToBinFile with LoadFromBinFile as their stream
+//     round trips; SaveToFixed with LoadFromFixed of the normal cells over the cells that
+//     stand (the block too: a load that would give it two values is refused whole);
+//     SaveToXML (empty cells quoted) with LoadFromXML over the cells that stand, the block split
+//     first (a record leaves covered cells out); InsertFromCSV appending rows (not over hidden
+//     rows, nodes or filter levels); TakeRowsRecord with PutRowsRecord, every row shown: the
+//     sort's record taken out and given back whole, no cell changed (the grouping record is
+//     not compared: no grouping stands between the walk's steps)
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "classlib/Random.h"
+#include "classlib/SysUtils.h"
+#include "classlib/Clipbrd.h"
+#include "grid/model/RivErodovOzar.h"
+
+namespace modelwalk {
+
+// Every occurrence of Orig in Text replaced by New, left to right.
+inline String ReplacedAll(String Text, const String& Orig, const String& New) {
+  if (Orig.empty()) return Text;
+  for (size_t at = Text.find(Orig); at != String::npos; at = Text.find(Orig, at + New.size())) Text.replace(at, Orig.size(), New);
+  return Text;
+}
+
+// A date, a time or a pasted text into one cell; or a disjunct cell selection cleared.
+template <class W>
+std::string OneCellWriterStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int what = w.Pick(4);
+  if (what == 3) {
+    if (g.ColCount() <= g.FixedCols() || g.RowCount() <= g.FixedRows()) return "";
+    for (int i = 0, n = 1 + w.Pick(3); i < n; ++i)
+      g.SelectedCells()->Add(TDisjunctCellList::Packed(w.Pick(g.ColCount()), w.Pick(g.RowCount())));
+    Name << "clear " << g.SelectedCells()->Count() << " selected cells";
+    g.ClearSelectedCells();
+    if (g.SelectedCells()->Count() != 0) ADD_FAILURE() << Name.str() << ": " << g.SelectedCells()->Count() << " cells left selected";
+    // the current cell is the first normal cell (inside the block, when that stands there)
+    const bool inBlock = m.InBlock(m.RealCol(g.FixedCols()), g.FixedRows());
+    if (!inBlock && (g.Col() != g.FixedCols() || g.Row() != g.FixedRows()))
+      ADD_FAILURE() << Name.str() << ": the current cell is (" << g.Col() << "," << g.Row() << ")";
+    return Name.str();
+  }
+  // A write into a control's cell is the control's: a block over one is split first.
+  if (m.Bc < 0 && w.Pick(2) == 0) w.MakeBlock(Name, 3, 2);
+  if (m.Bc >= 0 && w.BlockHoldsControls()) w.Split(Name);
+  const int rows = g.RowCount();
+  // now and then the block's first shown cell, the stand-in of a hidden base
+  int dc = w.Pick(g.ColCount()), r = w.Pick(rows);
+  if (m.Bc >= 0 && m.By > 0 && w.Pick(2) == 0) {
+    dc = w.FirstShownOfBlock() + w.Pick(2);
+    r = m.Br + w.Pick(m.By);
+    if (dc < 0 || dc >= g.ColCount()) return "";
+  }
+  const int c = g.RealColIndex(dc);
+  if (what == 0) {
+    const TDateTime v = w.Pick(4) == 0 ? 0.0 : 30000 + w.Pick(20000);
+    const String t = v > 0 || g.ShowNullDates ? DateToStr(v) : String();
+    Name << "date (" << dc << "," << r << ") " << t;
+    g.SetCellDate(c, r, v);
+    w.Write(false, dc, r, t);
+  } else if (what == 1) {
+    const TDateTime v = w.Pick(86400) / 86400.0;
+    Name << "time (" << dc << "," << r << ") " << TimeToStr(v);
+    g.SetCellTime(c, r, v);
+    w.Write(false, dc, r, TimeToStr(v));
+  } else {
+    const String t = w.Pick(4) == 0 ? String("Y") : w.Text();
+    Name << "paste cell text (" << dc << "," << r << ") " << t;
+    g.PasteCellText(dc, r, t);
+    m.Register(modelwalk::Step{w.Paste(false, dc, r, t)});
+  }
+  return Name.str();
+}
+
+// FormatFill, RandomFill or Replace.
+template <class W>
+std::string FillStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (m.Bc < 0 && w.Pick(2) == 0) w.MakeBlock(Name, 3, 2);
+  if (m.Bc >= 0 && w.BlockHoldsControls()) w.Split(Name);
+  const int what = w.Pick(3);
+  if (what < 2) {
+    const bool all = w.Pick(4) == 0;
+    const int left = all ? 0 : g.FixedCols(), top = all ? 0 : g.FixedRows();
+    const int right = all ? g.ColCount() - 1 : g.ColCount() - g.VisibleFixedRightCols() - 1;
+    const int bottom = all ? g.RowCount() - 1 : g.RowCount() - g.FixedFooters() - 1;
+    // the random values replayed from the seed the fill starts from
+    const Cardinal seed = static_cast<Cardinal>(w.Pick(1 << 30));
+    const int rnd = 1 + w.Pick(3);
+    RandSeed = seed;
+    std::vector<Model::Put> puts;
+    for (int r = top; r <= bottom; ++r)
+      for (int dc = left; dc <= right; ++dc)
+        puts.push_back({m.RealCol(dc), r, what == 0 ? "b" + IntToStr(dc) + "c" + IntToStr(r) : IntToStr(Random(rnd))});
+    RandSeed = seed;
+    const bool keeps = m.Keeps(puts);
+    Name << (what == 0 ? "format fill" : "random fill below " + IntToStr(rnd)) << (all ? " of every cell" : "");
+    w.Expect(keeps, Name, [&] {
+      if (what == 0) g.FormatFill(all, "b%dc%d");
+      else g.RandomFill(all, rnd);
+    });
+    if (keeps)
+      for (const Model::Put& p : puts) w.Write(false, w.DisplayOf(p.Col), p.Row, p.Value);
+    return Name.str();
+  }
+  // Replace: the texts are of lower-case letters, so case plays no part.
+  const String orig(1, "abcd"[w.Pick(4)]);
+  const String with = w.Pick(3) == 0 ? orig + w.Text() : w.Pick(4) == 0 ? String() : w.Text();
+  TFindParams params;
+  const bool hiddenRows = w.Pick(2) == 0, hiddenCols = w.Pick(2) == 0;
+  if (hiddenRows) params = params + fnIncludeHiddenRows;
+  if (hiddenCols) params = params + fnIncludeHiddenColumns;
+  if (w.Pick(2) == 0) params = params + fnMatchCase;
+  Name << "replace '" << orig << "' by '" << with << "'" << (hiddenRows ? " in hidden rows too" : "")
+       << (hiddenCols ? " in hidden columns too" : "");
+  // The cells the search meets, each once: a merged block is one cell.
+  std::set<String*> cells;
+  const int fc = g.FixedCols(), lastCol = g.ColCount() - g.VisibleFixedRightCols() - 1;
+  const auto colIn = [&](int c) {
+    if (!hiddenCols && !m.ColShown[static_cast<size_t>(c)]) return false;
+    const int at = hiddenCols ? c : w.DisplayOf(c);
+    return at >= fc && at <= lastCol + (hiddenCols ? m.Cols() - m.ShownCols() : 0);
+  };
+  const int lastRow = g.RowCount() - g.FixedFooters() - 1;
+  for (int d = 0; d <= lastRow; ++d) {
+    if ((hiddenRows ? m.RealRow(d) : d) < g.FixedRows()) continue;
+    for (int c = 0; c < m.Cols(); ++c)
+      if (colIn(c) && !m.InBlock(c, d)) cells.insert(&m.Shown[static_cast<size_t>(d)].Cells[static_cast<size_t>(c)]);
+  }
+  if (m.Bc >= 0 && m.By > 0 && m.Br <= lastRow && (hiddenRows ? m.RealRow(m.Br) : m.Br) >= g.FixedRows()) {
+    // searched where it starts: at its base column among every column, else at its first shown
+    // cell (a block that starts among the fixed columns is not searched)
+    const int first = hiddenCols ? m.Bc : w.FirstShownOfBlock();
+    if (first >= fc && first <= lastCol + (hiddenCols ? m.Cols() - m.ShownCols() : 0))
+      cells.insert(&m.BaseRow().Cells[static_cast<size_t>(m.Bc)]);
+  }
+  if (hiddenRows)
+    for (Stored& s : m.Store) {
+      if (s.Idx < g.FixedRows()) continue;
+      // the block's rows by id, or the hidden rows between its shown ones
+      const bool byIds = !m.BIds.empty();
+      const bool blockRow = m.Bc >= 0 && (byIds ? std::find(m.BIds.begin(), m.BIds.end(), s.R.Id) != m.BIds.end()
+                                                 : m.By > 1 && s.Idx > m.RealRow(m.Br) && s.Idx < m.RealRow(m.Br + m.By - 1));
+      for (int c = 0; c < m.Cols(); ++c) {
+        if (!colIn(c)) continue;
+        // a hidden row of the block keeps a text that never shows: the block is its base
+        if (blockRow && c >= m.Bc && c < m.Bc + m.Bx && !(byIds && s.R.Id == m.BIds[0] && c == m.Bc)) continue;
+        cells.insert(&s.R.Cells[static_cast<size_t>(c)]);
+      }
+    }
+  // A grid that shows no data cell (every data row hidden, say) finds nothing to replace, hidden
+  // rows searched or not.
+  if (g.RowCount() <= g.FixedRows() || g.ColCount() <= g.FixedCols()) cells.clear();
+  int changed = 0;
+  for (String* t : cells) {
+    const String now = ReplacedAll(*t, orig, with);
+    if (now == *t) continue;
+    *t = now;
+    ++changed;
+  }
+  const int count = g.Replace(orig, with, params);
+  if (count != changed) ADD_FAILURE() << Name.str() << ": " << count << " cells changed vs " << changed;
+  return Name.str();
+}
+
+// Fields pasted as text at display cell (Left, Top), as the grid's paste writes them: each
+// field into a cell the paste may write (an editable one), but for an empty last field at the
+// end of the text (a one-row text ends with a TAB); one undo step. A paste that would give
+// the block two values writes nothing.
+template <class W>
+void PasteFields(W& w, const std::vector<Texts>& Fields, int Left, int Top, const std::vector<std::vector<bool>>& Writable) {
+  Model& m = w.M;
+  std::vector<Model::Put> puts;
+  std::vector<std::pair<int, int>> at;
+  for (size_t i = 0; i < Fields.size(); ++i)
+    for (size_t j = 0; j < Fields[i].size(); ++j) {
+      const bool lastField = Fields.size() > 1 && i + 1 == Fields.size() && j + 1 == Fields[i].size();
+      if (lastField && Fields[i][j].empty()) continue;
+      if (!Writable[i][j]) continue;
+      const int dc = Left + static_cast<int>(j), r = Top + static_cast<int>(i);
+      puts.push_back({m.RealCol(dc), r, Fields[i][j]});
+      at.emplace_back(dc, r);
+    }
+  if (!m.Keeps(puts)) return;
+  modelwalk::Step s;
+  for (size_t k = 0; k < puts.size(); ++k) s.push_back(w.Paste(false, at[k].first, at[k].second, puts[k].Value));
+  m.Register(s);
+}
+
+// The text the grid's copy makes of Fields: TABs between the fields, a one-row text ends with
+// a TAB, a longer one has CR LF after every row.
+inline String ClipboardTextOf(const std::vector<Texts>& Fields) {
+  String text;
+  for (const Texts& row : Fields) {
+    for (size_t j = 0; j < row.size(); ++j) text += row[j] + (j + 1 < row.size() || Fields.size() == 1 ? "\t" : "");
+    if (Fields.size() > 1) text += "\r\n";
+  }
+  return text;
+}
+
+// CutToClipboard of the save range (the fixed cells in it or not), perhaps pasted back by
+// PasteFromClipboard; or a text of its own pasted by PasteFromClipboard at the save range's
+// start; or a block through LoadBlockAtPointFromBinStream.
+template <class W>
+std::string ClipboardStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  // As the other writers of blocks: the block often stands, never over a control.
+  if (m.Bc < 0 && w.Pick(2) == 0) w.MakeBlock(Name, 3, 2);
+  if (m.Bc >= 0 && w.BlockHoldsControls()) w.Split(Name);
+  const int what = w.Pick(3);
+  if (what == 2) return w.BinaryStreamBlock(Name, true);
+  g.Navigation()->AllowFmtClipboard = false;
+  g.SaveFixedCells = w.Pick(2) == 0;
+  struct Restore {
+    TRivErodovOzar& G;
+    ~Restore() { G.SaveFixedCells = true; }
+  } restore{g};
+  const int left = g.SaveStartCol(), top = g.SaveStartRow(), right = g.SaveEndCol(), bottom = g.SaveEndRow();
+  if (right < left || bottom < top) return "";
+  const auto writable = [&](int Width, int Height) {
+    std::vector<std::vector<bool>> can(static_cast<size_t>(Height), std::vector<bool>(static_cast<size_t>(Width)));
+    for (int i = 0; i < Height; ++i)
+      for (int j = 0; j < Width; ++j) can[i][j] = g.IsEditable(g.RealColIndex(left + j), top + i);
+    return can;
+  };
+  const String fixed = g.SaveFixedCells ? " with the fixed cells" : "";
+  if (what == 0) {
+    const bool back = w.Pick(2) == 0;
+    Name << "cut to clipboard" << fixed << (back ? ", pasted back" : "");
+    const typename W::Block block = w.BlockOf(false, TGridRect{left, top, right, bottom}, true);
+    const std::vector<std::vector<bool>> can = writable(right - left + 1, bottom - top + 1);
+    g.CutToClipboard();
+    for (int r = top; r <= bottom; ++r)
+      for (int dc = left; dc <= right; ++dc)
+        if (can[r - top][dc - left]) w.Write(false, dc, r, String());
+    if (back) {
+      g.PasteFromClipboard();
+      PasteFields(w, block.Cells, left, top, writable(right - left + 1, bottom - top + 1));
+    }
+    return Name.str();
+  }
+  const int cols = 1 + w.Pick(std::min(3, right - left + 1)), rows = 1 + w.Pick(std::min(2, bottom - top + 1));
+  std::vector<Texts> fields(static_cast<size_t>(rows));
+  for (Texts& row : fields)
+    for (int j = 0; j < cols; ++j) row.push_back(w.Pick(4) == 0 ? String() : w.Text());
+  const String text = ClipboardTextOf(fields);
+  Name << "paste from clipboard" << fixed << " '" << text << "'";
+  Clipboard()->SetAsText(text);
+  const std::vector<std::vector<bool>> can = writable(cols, rows);
+  g.PasteFromClipboard();
+  PasteFields(w, fields, left, top, can);
+  return Name.str();
+}
+
+// Rows appended from a delimited file: one field a shown column from the first, the hidden
+// columns empty in the new rows. Not over hidden rows, nodes or filter levels, where the rows
+// appended would stand among rows the model keeps apart.
+template <class W>
+std::string InsertFromCSVStep(W& w, std::ostringstream& Name, const String& Path) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (!m.Store.empty() || m.NumNodes > 0 || m.Levels > 0 || g.FixedFooters() > 0) return "";
+  const int lines = 1 + w.Pick(2), rows = g.RowCount();
+  std::vector<Texts> fields(static_cast<size_t>(lines));
+  String file;
+  for (Texts& line : fields) {
+    for (int dc = 0; dc < g.ColCount(); ++dc) {
+      line.push_back(w.Pick(4) == 0 ? String() : w.Text());
+      file += (dc > 0 ? "," : "") + line.back();
+    }
+    file += "\r\n";
+  }
+  Name << "insert " << lines << " rows from CSV";
+  std::FILE* f = std::fopen(Path.c_str(), "wb");
+  std::fwrite(file.data(), 1, file.size(), f);
+  std::fclose(f);
+  g.InsertFromCSV(Path);
+  std::remove(Path.c_str());
+  for (int i = 0; i < lines; ++i) m.Shown.push_back(m.NewRow());
+  for (int i = 0; i < lines; ++i)
+    for (int dc = 0; dc < g.ColCount() && dc < static_cast<int>(fields[i].size()); ++dc)
+      m.Shown[static_cast<size_t>(rows + i)].Cells[static_cast<size_t>(m.RealCol(dc))] = fields[i][dc];
+  return Name.str();
+}
+
+// The grid's own files saved and read again: the text format's file and the binary file
+// (as their stream round trips), fixed-width text (the normal cells, read over the cells that
+// stand, the block too) and XML records (every shown cell, empty ones quoted, read over the
+// cells that stand); or rows appended from a delimited file by InsertFromCSV.
+template <class W>
+std::string FilesStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int what = w.Pick(6);
+  const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + "_files";
+  if (what == 5) {
+    // The rows' record taken out and given back, as a workbook's sheet is while another
+    // fills the grid: the sort's record comes back whole, and no cell changes.
+    if (g.NumHiddenRows() > 0) return "";  // the record is taken with every row shown
+    Name << "rows record taken and put back";
+    std::vector<int> xref;
+    for (int i = 0; i < g.SortRowXRef()->Count(); ++i) xref.push_back(g.SortRowXRef()->Items(i));
+    const TGridRowsRecord record = g.TakeRowsRecord();
+    if (g.SortRowXRef()->Count() != 0) ADD_FAILURE() << Name.str() << ": the sort's record stays after it was taken";
+    g.PutRowsRecord(record);
+    std::vector<int> back;
+    for (int i = 0; i < g.SortRowXRef()->Count(); ++i) back.push_back(g.SortRowXRef()->Items(i));
+    // a record of other rows than the grid's is not one of these rows: it is not kept
+    if (static_cast<int>(xref.size()) != g.AllRowCount()) xref.clear();
+    if (back != xref) ADD_FAILURE() << Name.str() << ": the sort's record came back with " << back.size() << " rows of " << xref.size();
+    return Name.str();
+  }
+  if (what < 2) {
+    // as their stream round trips: the block is split first
+    if (m.Bc >= 0) w.Split(Name);
+    return what == 0 ? w.TextRoundTrip(Name, 2) : w.BinaryRoundTrip(Name, true);
+  }
+  if (what == 4) return InsertFromCSVStep(w, Name, path);
+  if (g.FixedRightCols() > 0 || g.FixedFooters() > 0) return "";
+  // The saved texts of the cells written back, by display cell.
+  const bool fixed = what == 2;
+  // XML records leave out covered cells, which would move the fields after them: the block
+  // is split first.
+  if (!fixed && m.Bc >= 0) w.Split(Name);
+  if (fixed && m.Bc < 0 && w.Pick(2) == 0) w.MakeBlock(Name, 3, 2);
+  if (m.Bc >= 0 && w.BlockHoldsControls()) w.Split(Name);
+  g.SaveFixedCells = !fixed;
+  struct Restore {
+    TRivErodovOzar& G;
+    ~Restore() { G.SaveFixedCells = true; }
+  } restore{g};
+  const int left = g.SaveStartCol(), top = g.SaveStartRow(), right = g.SaveEndCol(), bottom = g.SaveEndRow();
+  if (right < left || bottom < top) return "";
+  const typename W::Block saved = w.BlockOf(false, TGridRect{left, top, right, bottom}, true);
+  std::vector<Model::Put> puts;
+  for (int r = top; r <= bottom; ++r)
+    for (int dc = left; dc <= right; ++dc) puts.push_back({m.RealCol(dc), r, saved.Cells[r - top][dc - left]});
+  const bool keeps = m.Keeps(puts);
+  if (fixed) {
+    Name << "fixed-width file round trip";
+    TIntList widths(0, 0), starts(0, 0);
+    g.SaveToFixed(path, &widths);
+    int at = 1;
+    starts.Add(at);
+    for (int i = 0; i < widths.Count(); ++i) starts.Add(at += widths.Items(i));
+    w.Expect(keeps, Name, [&] { g.LoadFromFixed(path, &starts); });
+  } else {
+    Name << "XML file round trip";
+    g.SaveToXML(path, "list", "record", nullptr, true);
+    g.LoadFromXML(path);
+  }
+  std::remove(path.c_str());
+  if (keeps)
+    for (const Model::Put& p : puts) w.Write(false, w.DisplayOf(p.Col), p.Row, p.Value);
+  return Name.str();
+}
+
+template <class W>
+std::string WritersStep(W& w, std::ostringstream& Name, int Which) {
+  switch (Which) {
+    case 0: return OneCellWriterStep(w, Name);
+    case 1: return FillStep(w, Name);
+    case 2: return ClipboardStep(w, Name);
+    case 3: return FilesStep(w, Name);
+    default: return "";
+  }
+}
+
+}  // namespace modelwalk
