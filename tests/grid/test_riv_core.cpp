@@ -676,3 +676,27 @@ TEST(RivCore, CountsFarBeyondAnyTableAreRefusedWithTheGridAsItWas) {
   grid->SetRowCount(3);
   EXPECT_EQ(grid->RowCount(), 3);
 }
+
+// A grid that keeps its fixed row (or column) always still has it when the rows (columns)
+// shrink to that one: the headers go into it, old ones cleared, as with any fixed row.
+TEST(RivCells, HeadersGoIntoTheFixedLineKeptAlways) {
+  for (bool columns : {true, false}) {
+    SCOPED_TRACE(columns ? "column headers" : "row headers");
+    auto grid = MakeGrid(4, 4);
+    if (columns) {
+      grid->SetFixedRowAlways(true);
+      grid->SetRowCount(1);
+      ASSERT_EQ(grid->FixedRows(), 1);
+    } else {
+      grid->SetFixedColAlways(true);
+      grid->SetColCount(1);
+      ASSERT_EQ(grid->FixedCols(), 1);
+    }
+    grid->SetCells(0, 0, "old");
+    TStringList headers;
+    headers.Add("new");
+    if (columns) grid->SetColumnHeaders(&headers);
+    else grid->SetRowHeaders(&headers);
+    EXPECT_EQ(grid->Cells(0, 0), "new");
+  }
+}

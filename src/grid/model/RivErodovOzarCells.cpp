@@ -93,12 +93,14 @@ void TRivErodovOzar::SetColumnHeaders(TStrings* Value) {
   auto handler = std::move(FColumnHeaders->OnChange);
   FColumnHeaders->Assign(Value);
   FColumnHeaders->OnChange = std::move(handler);
-  if (TCustomGrid::FixedRows() > 0) ClearColumnHeaders();
+  if (FixedRows() > 0) ClearColumnHeaders();
   ShowColumnHeaders();
 }
 
+// The grid's own count: a fixed row kept always is the header row even while the platform's
+// count is 0 (the rows shrunk to it, a filter hiding every data row).
 void TRivErodovOzar::ShowColumnHeaders() {
-  if (TCustomGrid::FixedRows() < 1) return;
+  if (FixedRows() < 1) return;
   const int count = std::min(FColumnHeaders->Count(), AllColCount());
   for (int i = 0; i < count; ++i) SetCells(i, 0, HeaderText(FColumnHeaders->Strings(i)));
 }
@@ -113,12 +115,12 @@ void TRivErodovOzar::SetRowHeaders(TStrings* Value) {
   auto handler = std::move(FRowHeaders->OnChange);
   FRowHeaders->Assign(Value);
   FRowHeaders->OnChange = std::move(handler);
-  if (IsDesigning() && TCustomGrid::FixedCols() > 0) ClearRowHeaders();
+  if (IsDesigning() && FixedCols() > 0) ClearRowHeaders();
   ShowRowHeaders();
 }
 
 void TRivErodovOzar::ShowRowHeaders() {
-  if (TCustomGrid::FixedCols() < 1) return;
+  if (FixedCols() < 1) return;
   const int count = std::min(FRowHeaders->Count(), RowCount());
   for (int i = 0; i < count; ++i) SetCells(0, i, HeaderText(FRowHeaders->Strings(i)));
 }
