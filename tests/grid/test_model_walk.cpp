@@ -79,6 +79,11 @@
 //     node's cell too); SetCellGraphicObject taking a node's graphic off its cell; a cell with a graphic dropped as cells or read by
 //     LoadAtPointFromBinStream onto a block whose base row is hidden; the header's check box
 //     clicked with CheckAllCheck on
+//   tags and headers (ModelWalkTags.h): HilightInCell, MarkInCell, UnHilightInCell,
+//     UnMarkInCell, UnHilightInCol, UnMarkInCol (a row hidden in between), UnHilightInRow,
+//     UnMarkInRow, TagTextInRange (by real or display columns), UnTagTextInRange,
+//     UnTagTextInHiddenRows, over texts with angles, entities and mark-up and the merged
+//     block; SetColumnHeaders, ClearColumnHeaders, SetRowHeaders, ClearRowHeaders
 //   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_EDITS set only, see Step):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
@@ -377,6 +382,7 @@ struct Model {
 #include "ModelWalkChecks.h"
 #include "ModelWalkProps.h"
 #include "ModelWalkEdits.h"
+#include "ModelWalkTags.h"
 
 namespace modelwalk {
 
@@ -488,6 +494,7 @@ class Walk {
     // Kinds 83 to 102 are kept for more routines still to come (cell writers 83-86, tags and
     // headers 87-90, sorts, filters, footers and row blocks 91-94, cell graphics 95-98, sizes and
     // column states 99-102): they do nothing yet, so that the draws stay as they will be.
+    if (kind >= 87 && kind <= 90) return TagsStep(*this, name, kind - 87);
     if (kind >= 83) return "";
     // Kinds 73 to 82 are kept for steps still to come (nodes 73-74, group calculations 75-76,
     // the editor's Tab and validation 77-78, further routines 79-82): they do nothing yet, so
