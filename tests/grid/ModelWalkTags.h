@@ -9,7 +9,8 @@
 //     UnTagTextInRange and UnTagTextInHiddenRows over it, a row of it hidden in between
 //   headers: SetColumnHeaders, ClearColumnHeaders (every real column of row 0, hidden ones
 //     too), SetRowHeaders, ClearRowHeaders (column 0 of the display rows; hidden rows keep
-//     their texts), with fixed rows and columns or without
+//     their texts), with fixed rows and columns or without; a list that would give the merged
+//     block two texts is refused whole
 // Every tag step writes texts with "<", "&", entities, mark-up and letters that change length
 // when upper-cased into the cells it tags first, compares every cell with the model after the
 // tags went in (the block tagged once, where it shows first in the range) and after they came
@@ -284,17 +285,18 @@ std::string HeadersStep(W& w, std::ostringstream& Name) {
     TStringList list;
     for (int i = 0; i < n; ++i) list.Add(entry());
     Name << "set " << n << (columns ? " column" : " row") << " headers";
-    if (columns) {
-      g.SetColumnHeaders(&list);
-      if (g.FixedRows() > 0) {
-        for (int c = 0; c < m.Cols(); ++c) ModelWrite(m, c, 0, "");
-        for (int c = 0; c < n && c < m.Cols(); ++c) ModelWrite(m, c, 0, header(list.Strings(c)));
-      }
-    } else {
-      g.SetRowHeaders(&list);
-      if (g.FixedCols() > 0)
-        for (int r = 0; r < n && r < g.RowCount(); ++r) ModelWrite(m, 0, r, header(list.Strings(r)));
-    }
+    // The header line's final texts (a column's cleared first): a merged block among them
+    // that would get two texts refuses the whole list.
+    std::vector<Model::Put> puts;
+    if (columns && g.FixedRows() > 0)
+      for (int c = 0; c < m.Cols(); ++c) puts.push_back({c, 0, c < n ? header(list.Strings(c)) : String()});
+    if (!columns && g.FixedCols() > 0)
+      for (int r = 0; r < n && r < g.RowCount(); ++r) puts.push_back({0, r, header(list.Strings(r))});
+    if (columns) g.SetColumnHeaders(&list);
+    else g.SetRowHeaders(&list);
+    if (!m.Keeps(puts)) Name << " (refused: two texts for the block)";
+    else
+      for (const Model::Put& p : puts) ModelWrite(m, p.Col, p.Row, p.Value);
     // A header with a line break is compared at once, then written on one line: the file
     // formats of other steps write a line break their own way.
     if (list.Text().find("\\n") != String::npos) {
