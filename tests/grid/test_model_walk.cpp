@@ -101,6 +101,11 @@
 //     SaveToBinFile with LoadFromBinFile, SaveToFixed with LoadFromFixed, SaveToXML with
 //     LoadFromXML, InsertFromCSV, TakeRowsRecord with PutRowsRecord; with the block standing,
 //     its base row hidden too
+//   tags and headers (ModelWalkTags.h): HilightInCell, MarkInCell, UnHilightInCell,
+//     UnMarkInCell, UnHilightInCol, UnMarkInCol (a row hidden in between), UnHilightInRow,
+//     UnMarkInRow, TagTextInRange (by real or display columns), UnTagTextInRange,
+//     UnTagTextInHiddenRows, over texts with angles, entities and mark-up and the merged
+//     block; SetColumnHeaders, ClearColumnHeaders, SetRowHeaders, ClearRowHeaders
 //   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_EDITS set only, see Step):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
@@ -427,6 +432,7 @@ struct Model {
 #include "ModelWalkOrder.h"
 #include "ModelWalkGraphics.h"
 #include "ModelWalkWriters.h"
+#include "ModelWalkTags.h"
 
 namespace modelwalk {
 
@@ -539,6 +545,7 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
+    if (kind >= 87 && kind <= 90) return TagsStep(*this, name, kind - 87);
     if (kind >= 83 && kind <= 86) return WritersStep(*this, name, kind - 83);
     if (kind >= 95 && kind <= 98) return GraphicsStep(*this, name, kind - 95);
     // Kinds 83 to 102: cell writers 83-86, tags and headers 87-90, sorts, filter levels, footers

@@ -676,3 +676,56 @@ TEST(RivCore, CountsFarBeyondAnyTableAreRefusedWithTheGridAsItWas) {
   grid->SetRowCount(3);
   EXPECT_EQ(grid->RowCount(), 3);
 }
+
+// A grid that keeps its fixed row (or column) always still has it when the rows (columns)
+// shrink to that one: the headers go into it, old ones cleared, as with any fixed row.
+TEST(RivCells, HeadersGoIntoTheFixedLineKeptAlways) {
+  for (bool columns : {true, false}) {
+    SCOPED_TRACE(columns ? "column headers" : "row headers");
+    auto grid = MakeGrid(4, 4);
+    if (columns) {
+      grid->SetFixedRowAlways(true);
+      grid->SetRowCount(1);
+      ASSERT_EQ(grid->FixedRows(), 1);
+    } else {
+      grid->SetFixedColAlways(true);
+      grid->SetColCount(1);
+      ASSERT_EQ(grid->FixedCols(), 1);
+    }
+    grid->SetCells(0, 0, "old");
+    TStringList headers;
+    headers.Add("new");
+    if (columns) grid->SetColumnHeaders(&headers);
+    else grid->SetRowHeaders(&headers);
+    EXPECT_EQ(grid->Cells(0, 0), "new");
+  }
+}
+
+// A merged block among the header cells is one cell: a list giving it two texts is refused
+// whole (no header written, the block keeps its text); one giving it one text is written.
+TEST(RivCells, HeadersGiveAMergedBlockOneTextOrAreRefused) {
+  struct Case {
+    bool Columns;
+    std::vector<const char*> Entries;
+    const char* Block;   // the block's text afterwards
+    const char* Corner;  // cell (0, 0) afterwards
+  };
+  const Case cases[] = {{true, {"A", "B", ""}, "block", "corner"},  {true, {"A", "B", "B"}, "B", "A"},
+                        {true, {"A", "B"}, "block", "corner"},       {false, {"", "x", "y"}, "block", "corner"},
+                        {false, {"", "x", "x"}, "x", ""}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(::testing::Message() << (k.Columns ? "columns " : "rows ") << k.Entries.size() << " entries, last '" << k.Entries.back() << "'");
+    auto grid = MakeGrid(4, 4);
+    grid->SetFixedCols(1);
+    grid->SetCells(0, 0, "corner");
+    if (k.Columns) grid->MergeCells(1, 0, 2, 1);
+    else grid->MergeCells(0, 1, 1, 2);
+    grid->SetCells(k.Columns ? 1 : 0, k.Columns ? 0 : 1, "block");
+    TStringList headers;
+    for (const char* e : k.Entries) headers.Add(e);
+    if (k.Columns) grid->SetColumnHeaders(&headers);
+    else grid->SetRowHeaders(&headers);
+    EXPECT_EQ(k.Columns ? grid->Cells(2, 0) : grid->Cells(0, 2), k.Block);
+    EXPECT_EQ(grid->Cells(0, 0), k.Corner);
+  }
+}

@@ -244,6 +244,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetRowHeaders(TStrings* Value);
   void ShowRowHeaders();
   void ClearRowHeaders();
+  // Whether List's header texts (row 0 by real column with Columns, else column 0 by display
+  // row; every cell of that line cleared first with ClearFirst) give each merged block one value.
+  bool HeadersKeepBlocks(const TStrings& List, bool Columns, bool ClearFirst) const;
   TStringList* LookupItems() const { return FLookupItems.get(); }
   void SetLookupItems(TStrings* Value);
   // The cell graphic readers and makers: real column and display row, as the cell store

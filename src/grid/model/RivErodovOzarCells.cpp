@@ -88,17 +88,37 @@ bool TRivErodovOzar::IsCell(const String& SubStr, int& ACol, int& ARow) {
 
 // ---- Headers and lookup ----
 
+// The header cells a list gives their final texts (row 0 by real column, or column 0 by display
+// row), the clear before it included: a merged block among them is one cell and must get one
+// value, else the whole write is refused and the cells stay as they were.
+bool TRivErodovOzar::HeadersKeepBlocks(const TStrings& List, bool Columns, bool ClearFirst) const {
+  const int lines = Columns ? AllColCount() : RowCount();
+  const int count = std::min(List.Count(), lines);
+  std::vector<TBlockWriteCell> cells;
+  for (int i = 0; i < (ClearFirst ? lines : count); ++i) {
+    TBlockWriteCell cell;
+    cell.Col = Columns ? i : 0;
+    cell.Row = Columns ? 0 : i;
+    if (i < count) cell.Value = HeaderText(List.Strings(i));
+    cells.push_back(cell);
+  }
+  return BlockWriteKeepsValues(cells);
+}
+
 void TRivErodovOzar::SetColumnHeaders(TStrings* Value) {
   if (Value == nullptr) return;
+  if (FixedRows() > 0 && !HeadersKeepBlocks(*Value, true, true)) return;
   auto handler = std::move(FColumnHeaders->OnChange);
   FColumnHeaders->Assign(Value);
   FColumnHeaders->OnChange = std::move(handler);
-  if (TCustomGrid::FixedRows() > 0) ClearColumnHeaders();
+  if (FixedRows() > 0) ClearColumnHeaders();
   ShowColumnHeaders();
 }
 
+// The grid's own count: a fixed row kept always is the header row even while the platform's
+// count is 0 (the rows shrunk to it, a filter hiding every data row).
 void TRivErodovOzar::ShowColumnHeaders() {
-  if (TCustomGrid::FixedRows() < 1) return;
+  if (FixedRows() < 1 || !HeadersKeepBlocks(*FColumnHeaders, true, false)) return;
   const int count = std::min(FColumnHeaders->Count(), AllColCount());
   for (int i = 0; i < count; ++i) SetCells(i, 0, HeaderText(FColumnHeaders->Strings(i)));
 }
@@ -110,15 +130,16 @@ void TRivErodovOzar::ClearColumnHeaders() {
 
 void TRivErodovOzar::SetRowHeaders(TStrings* Value) {
   if (Value == nullptr) return;
+  if (FixedCols() > 0 && !HeadersKeepBlocks(*Value, false, IsDesigning())) return;
   auto handler = std::move(FRowHeaders->OnChange);
   FRowHeaders->Assign(Value);
   FRowHeaders->OnChange = std::move(handler);
-  if (IsDesigning() && TCustomGrid::FixedCols() > 0) ClearRowHeaders();
+  if (IsDesigning() && FixedCols() > 0) ClearRowHeaders();
   ShowRowHeaders();
 }
 
 void TRivErodovOzar::ShowRowHeaders() {
-  if (TCustomGrid::FixedCols() < 1) return;
+  if (FixedCols() < 1 || !HeadersKeepBlocks(*FRowHeaders, false, false)) return;
   const int count = std::min(FRowHeaders->Count(), RowCount());
   for (int i = 0; i < count; ++i) SetCells(0, i, HeaderText(FRowHeaders->Strings(i)));
 }

@@ -1,0 +1,333 @@
+// The model walk's steps for the tags the grid writes into texts on its own and for the header
+// texts of the fixed row and column. Routines driven:
+//   one cell: HilightInCell, MarkInCell, then UnHilightInCell, UnMarkInCell (a covered cell of
+//     the merged block, its base, a hidden column's cell, fixed cells)
+//   a column or a row: HilightInCol, MarkInCol, then UnHilightInCol, UnMarkInCol, a row hidden
+//     in between (the removal reaches it); HilightInRow, MarkInRow, then UnHilightInRow,
+//     UnMarkInRow
+//   any rectangle and tag: TagTextInRange by real or by display columns, then
+//     UnTagTextInRange and UnTagTextInHiddenRows over it, a row of it hidden in between
+//   headers: SetColumnHeaders, ClearColumnHeaders (every real column of row 0, hidden ones
+//     too), SetRowHeaders, ClearRowHeaders (column 0 of the display rows; hidden rows keep
+//     their texts), with fixed rows and columns or without; a list that would give the merged
+//     block two texts is refused whole
+// Every tag step writes texts with "<", "&", entities, mark-up and letters that change length
+// when upper-cased into the cells it tags first, compares every cell with the model after the
+// tags went in (the block tagged once, where it shows first in the range) and after they came
+// out (every text exactly as it was), and writes the walk's own texts back after that, so that
+// the sorts and filters of other steps never meet them. Not compared: the tagged text of a cell
+// holding a wide text (only that it comes back whole).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "classlib/SysUtils.h"
+#include "grid/base/HTMLTextOperations.h"
+#include "grid/model/RivErodovOzar.h"
+
+namespace modelwalk {
+
+using CellAt = std::pair<int, int>;  // real column, display row
+
+// Texts a tag must not spoil: angles, entities, mark-up, and letters whose upper case differs in
+// length (a search without case meets them).
+inline const std::vector<String>& TagTexts() {
+  static const std::vector<String> texts{"a<b", "&lt;a", "a&amp;b&", "\xC3\x9F" "a", "\xC4\xB0" "b", "<b>a</b>c",
+                                         "a>b<c", "&#60;a", "b&nbsp;a", "aa", "ba&gt;"};
+  return texts;
+}
+inline const std::vector<String>& SearchTexts() {
+  static const std::vector<String> texts{"a", "b", "A", "<", "&", "\xC3\x9F", "ss", "SS", "\xC4\xB0", "i", ";", "a<b", "&lt;"};
+  return texts;
+}
+
+// The cell of the range that is tagged for cell (c, r): a cell of the merged block is tagged
+// where the block shows first (its base column, or by display columns its first shown one).
+template <class W>
+CellAt TagAnchor(const W& w, int c, int r, bool DisplayColumns) {
+  const Model& m = w.M;
+  if (!m.InBlock(c, r)) return {c, r};
+  int col = m.Bc;
+  if (DisplayColumns) {
+    col = -1;
+    for (int k = m.Bc; k < m.Bc + m.Bx && col < 0; ++k)
+      if (m.ColShown[static_cast<size_t>(k)]) col = k;
+  }
+  return {col, m.Br};
+}
+
+// Tags put in by Put over the cells In (real column, display row), then taken out by TakeOut
+// (given the real row hidden in between, or -1): every cell holds the tagged text, then the text
+// it held. Hideable: display rows one of which may be hidden in between.
+template <class W>
+std::string TagRoundTrip(W& w, std::ostringstream& Name, const String& Tag, const std::vector<CellAt>& In,
+                         bool DisplayColumns, bool DoCase, const String& Search, const std::function<void()>& Put,
+                         const std::function<void(int)>& TakeOut, const std::vector<int>& Hideable) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  std::set<CellAt> tagged;
+  for (const CellAt& x : In)
+    if (x.first >= 0 && x.first < m.Cols() && x.second >= 0 && x.second < g.RowCount() && TagAnchor(w, x.first, x.second, DisplayColumns) == x)
+      tagged.insert(x);
+  // Texts that tags spoil easily, into two of the cells tagged; the old ones come back at the end.
+  std::vector<std::pair<CellAt, String>> old;
+  for (int k = 0; k < 2 && !tagged.empty(); ++k) {
+    auto it = tagged.begin();
+    std::advance(it, w.Pick(static_cast<int>(tagged.size())));
+    const String t = TagTexts()[static_cast<size_t>(w.Pick(static_cast<int>(TagTexts().size())))];
+    old.push_back({*it, m.Shows(it->first, it->second)});
+    w.SetText(it->first, it->second, t);
+    Name << (k == 0 ? " over '" : ", '") << t << "' at (" << it->first << "," << it->second << ")";
+  }
+  // What every shown cell reads after the tags went in.
+  std::vector<Texts> want(static_cast<size_t>(g.RowCount()), Texts(static_cast<size_t>(m.Cols())));
+  for (int r = 0; r < g.RowCount(); ++r)
+    for (int c = 0; c < m.Cols(); ++c) {
+      const String now = m.Shows(c, r);
+      const bool hit = tagged.count(TagAnchor(w, c, r, DisplayColumns)) != 0;
+      want[static_cast<size_t>(r)][static_cast<size_t>(c)] = hit ? HilightInHTML(now, Search, Tag, DoCase) : now;
+    }
+  Put();
+  for (int r = 0; r < g.RowCount(); ++r)
+    for (int c = 0; c < m.Cols(); ++c) {
+      const String& x = want[static_cast<size_t>(r)][static_cast<size_t>(c)];
+      if (g.Cells(c, r) != x && m.Shows(c, r).rfind("|\\", 0) != 0)
+        ADD_FAILURE() << Name.str() << ": cell (" << c << "," << r << ") tagged '" << g.Cells(c, r) << "' vs '" << x << "'";
+    }
+  // Hidden rows keep their texts; a hidden row of the block reads the block, tagged with it.
+  const bool blockTagged = m.Bc >= 0 && m.By > 0 && tagged.count(TagAnchor(w, m.Bc, m.Br, DisplayColumns)) != 0;
+  for (const Stored& s : m.Store)
+    for (int c = 0; c < m.Cols(); ++c) {
+      const bool inRows = !m.BIds.empty() ? std::find(m.BIds.begin(), m.BIds.end(), s.R.Id) != m.BIds.end()
+                                          : m.By > 1 && s.Idx > m.RealRow(m.Br) && s.Idx < m.RealRow(m.Br + m.By - 1);
+      const String now = m.AllCell(c, s.Idx);
+      const String x = blockTagged && inRows && c >= m.Bc && c < m.Bc + m.Bx ? HilightInHTML(now, Search, Tag, DoCase) : now;
+      if (s.Idx < g.AllRowCount() && g.GetAllCell(c, s.Idx) != x)
+        ADD_FAILURE() << Name.str() << ": hidden real cell (" << c << "," << s.Idx << ") '" << g.GetAllCell(c, s.Idx) << "' vs '" << x << "'";
+    }
+  // A row of the range hidden while it holds its tags: the removal must reach it.
+  int hidden = -1;
+  if (!Hideable.empty() && m.Bc < 0 && w.DataRows() >= 2 && w.Pick(2) == 0) {
+    const int d = Hideable[static_cast<size_t>(w.Pick(static_cast<int>(Hideable.size())))];
+    if (d >= g.FixedRows() && d < g.RowCount()) {
+      Name << ", ";
+      hidden = g.RealRowIndex(d);
+      w.HideByHand(d, Name);
+    }
+  }
+  Name << ", taken out";
+  TakeOut(hidden);
+  w.TagsGone = {"<" + Tag + ">", "</" + Tag + ">"};
+  std::string diff = w.Diff();
+  for (const String& broken : g.CheckGridRules(w.TagsGone)) diff += "rule broken: " + broken + "; ";
+  if (!diff.empty()) ADD_FAILURE() << Name.str() << ": " << diff;
+  if (hidden >= 0) {
+    g.UnHideRow(hidden);
+    w.UnHide(hidden);
+  }
+  for (auto it = old.rbegin(); it != old.rend(); ++it) w.SetText(it->first.first, it->first.second, it->second);
+  return Name.str();
+}
+
+template <class W>
+String SearchText(W& w) {
+  return w.Pick(3) == 0 ? w.Text() : SearchTexts()[static_cast<size_t>(w.Pick(static_cast<int>(SearchTexts().size())))];
+}
+
+// HilightInCell or MarkInCell, then UnHilightInCell or UnMarkInCell, on any cell.
+template <class W>
+std::string CellTagStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  if (g.RowCount() < 1) return "";
+  const bool mark = w.Pick(2) == 0, doCase = w.Pick(2) == 0;
+  // now and then a cell of the block: its base, or a covered one (nothing tagged there)
+  int c = w.Pick(w.M.Cols()), r = w.Pick(g.RowCount());
+  if (w.M.Bc >= 0 && w.M.By > 0 && w.Pick(2) == 0) {
+    c = w.M.Bc + w.Pick(w.M.Bx);
+    r = w.M.Br + w.Pick(w.M.By);
+  }
+  const String search = SearchText(w);
+  Name << (mark ? "mark '" : "highlight '") << search << "'" << (doCase ? " by case" : "") << " in cell (" << c << "," << r << ")";
+  return TagRoundTrip(
+      w, Name, mark ? "e" : "hi", {{c, r}}, false, doCase, search,
+      [&] {
+        if (mark) g.MarkInCell(doCase, c, r, search);
+        else g.HilightInCell(doCase, c, r, search);
+      },
+      [&](int) {
+        if (mark) g.UnMarkInCell(c, r);
+        else g.UnHilightInCell(c, r);
+      },
+      {});
+}
+
+// A column's or a row's tags put in and taken out by the column's or row's removal.
+template <class W>
+std::string LineTagStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (g.RowCount() < 1 || g.ColCount() < 1) return "";
+  const bool mark = w.Pick(2) == 0, doCase = w.Pick(2) == 0, fixed = w.Pick(2) == 0;
+  const String search = SearchText(w), tag = mark ? "e" : "hi";
+  std::vector<CellAt> in;
+  if (w.Pick(2) == 0) {
+    const int c = w.Pick(m.Cols());
+    const int top = fixed ? 0 : g.FixedRows(), bottom = fixed ? g.RowCount() - 1 : g.RowCount() - g.FixedFooters() - 1;
+    std::vector<int> rows;
+    for (int r = top; r <= bottom; ++r) {
+      in.push_back({c, r});
+      rows.push_back(r);
+    }
+    Name << (mark ? "mark '" : "highlight '") << search << "'" << (doCase ? " by case" : "") << (fixed ? " with fixed cells" : "") << " in column " << c;
+    return TagRoundTrip(
+        w, Name, tag, in, false, doCase, search,
+        [&] {
+          if (mark) g.MarkInCol(fixed, doCase, c, search);
+          else g.HilightInCol(fixed, doCase, c, search);
+        },
+        [&](int) {
+          if (mark) g.UnMarkInCol(fixed, c);
+          else g.UnHilightInCol(fixed, c);
+        },
+        rows);
+  }
+  const int r = w.Pick(g.RowCount());
+  int right = g.ColCount() - 1;
+  if (!fixed) {
+    int shownRight = 0;
+    for (int k = 0; k < g.FixedRightCols() && k < m.Cols(); ++k) shownRight += m.ColShown[static_cast<size_t>(m.Cols() - 1 - k)] ? 1 : 0;
+    right -= shownRight;
+  }
+  for (int dc = fixed ? 0 : g.FixedCols(); dc <= right; ++dc) in.push_back({m.RealCol(dc), r});
+  Name << (mark ? "mark '" : "highlight '") << search << "'" << (doCase ? " by case" : "") << (fixed ? " with fixed cells" : "") << " in row " << r;
+  return TagRoundTrip(
+      w, Name, tag, in, true, doCase, search,
+      [&] {
+        if (mark) g.MarkInRow(fixed, doCase, r, search);
+        else g.HilightInRow(fixed, doCase, r, search);
+      },
+      [&](int) {
+        if (mark) g.UnMarkInRow(fixed, r);
+        else g.UnHilightInRow(fixed, r);
+      },
+      {});
+}
+
+// TagTextInRange over any rectangle, by real or by display columns, with a tag of its own; then
+// UnTagTextInRange over it and UnTagTextInHiddenRows for a row of it hidden in between.
+template <class W>
+std::string RangeTagStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (g.RowCount() < 1 || g.ColCount() < 1) return "";
+  static const char* const tags[] = {"hi", "e", "x", "mark"};
+  const String tag = tags[w.Pick(4)], search = SearchText(w);
+  const bool doCase = w.Pick(2) == 0, display = w.Pick(2) == 0;
+  const int cols = display ? g.ColCount() : m.Cols();
+  TGridRect R;
+  R.Left = w.Pick(cols);
+  R.Right = std::min(cols - 1, R.Left + w.Pick(3));
+  R.Top = w.Pick(g.RowCount());
+  R.Bottom = std::min(g.RowCount() - 1, R.Top + w.Pick(4));
+  std::vector<CellAt> in;
+  std::vector<int> rows;
+  for (int r = R.Top; r <= R.Bottom; ++r) {
+    for (int c = R.Left; c <= R.Right; ++c) in.push_back({display ? m.RealCol(c) : c, r});
+    rows.push_back(r);
+  }
+  // a row hidden in between leaves the range one row shorter: a range of one row keeps it
+  if (rows.size() < 2) rows.clear();
+  Name << "tag '" << search << "' as <" << tag << ">" << (doCase ? " by case" : "") << " in " << (display ? "display " : "real ")
+       << "columns " << R.Left << ".." << R.Right << ", rows " << R.Top << ".." << R.Bottom;
+  return TagRoundTrip(
+      w, Name, tag, in, display, doCase, search, [&] { g.TagTextInRange(search, tag, R, doCase, display); },
+      [&](int Hidden) {
+        // By display columns the tags are taken out of every real column of the rows, as the
+        // grid's row removal does: a block shown first in a later column has its base before it.
+        TGridRect out = R;
+        if (display) {
+          out.Left = 0;
+          out.Right = m.Cols() - 1;
+        }
+        if (Hidden >= 0) --out.Bottom;
+        g.UnTagTextInRange(tag, out);
+        if (Hidden >= 0) g.UnTagTextInHiddenRows(tag, out);
+      },
+      rows);
+}
+
+// The header texts: entry i into cell (i, 0) with a fixed row, into cell (0, i) with a fixed
+// column ("\n" read as a line break); the clears empty that row or column.
+template <class W>
+std::string HeadersStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (g.RowCount() < 1) return "";
+  const int what = w.Pick(4);
+  const auto entry = [&w] {
+    const int k = w.Pick(4);
+    return k == 0 ? String() : k == 1 ? w.Text() + "\\n" + w.Text() : w.Text();
+  };
+  const auto header = [](String s) {
+    for (size_t p = s.find("\\n"); p != String::npos; p = s.find("\\n", p + 1)) s.replace(p, 2, "\r");
+    return s;
+  };
+  if (what == 0 || what == 1) {
+    const bool columns = what == 0;
+    const int n = w.Pick((columns ? m.Cols() : g.RowCount()) + 2);
+    TStringList list;
+    for (int i = 0; i < n; ++i) list.Add(entry());
+    Name << "set " << n << (columns ? " column" : " row") << " headers";
+    // The header line's final texts (a column's cleared first): a merged block among them
+    // that would get two texts refuses the whole list.
+    std::vector<Model::Put> puts;
+    if (columns && g.FixedRows() > 0)
+      for (int c = 0; c < m.Cols(); ++c) puts.push_back({c, 0, c < n ? header(list.Strings(c)) : String()});
+    if (!columns && g.FixedCols() > 0)
+      for (int r = 0; r < n && r < g.RowCount(); ++r) puts.push_back({0, r, header(list.Strings(r))});
+    if (columns) g.SetColumnHeaders(&list);
+    else g.SetRowHeaders(&list);
+    if (!m.Keeps(puts)) Name << " (refused: two texts for the block)";
+    else
+      for (const Model::Put& p : puts) ModelWrite(m, p.Col, p.Row, p.Value);
+    // A header with a line break is compared at once, then written on one line: the file
+    // formats of other steps write a line break their own way.
+    if (list.Text().find("\\n") != String::npos) {
+      const std::string diff = w.Diff();
+      if (!diff.empty()) ADD_FAILURE() << Name.str() << ": " << diff;
+      for (int r = 0; r < g.RowCount(); ++r)
+        for (int c = 0; c < m.Cols(); ++c)
+          if (m.Shows(c, r).find('\r') != String::npos) w.SetText(c, r, StringReplace(m.Shows(c, r), "\r", "", rfReplaceAll));
+    }
+    return Name.str();
+  }
+  if (what == 2) {
+    Name << "clear the column headers";
+    g.ClearColumnHeaders();
+    for (int c = 0; c < m.Cols(); ++c) ModelWrite(m, c, 0, "");
+  } else {
+    Name << "clear the row headers";
+    g.ClearRowHeaders();
+    for (int r = 0; r < g.RowCount(); ++r) ModelWrite(m, 0, r, "");
+  }
+  return Name.str();
+}
+
+template <class W>
+std::string TagsStep(W& w, std::ostringstream& Name, int Kind) {
+  switch (Kind) {
+    case 0: return CellTagStep(w, Name);
+    case 1: return LineTagStep(w, Name);
+    case 2: return RangeTagStep(w, Name);
+    default: return HeadersStep(w, Name);
+  }
+}
+
+}  // namespace modelwalk
