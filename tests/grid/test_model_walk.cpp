@@ -82,6 +82,10 @@
 //   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_EDITS set only, see Step):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
+//   sizes and kept column states (ModelWalkSizes.h): AutoSizeColumns, AutoSizeRows,
+//     SizeRowToLines, AutoFitColumns, SizeToCols, SizeToRows; ColumnStatesToString with
+//     StringToColumnStates, SaveColSizes and SaveColPositions with LoadColSizes and
+//     LoadColPositions (widths, a column hidden or moved in between)
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -377,6 +381,7 @@ struct Model {
 #include "ModelWalkChecks.h"
 #include "ModelWalkProps.h"
 #include "ModelWalkEdits.h"
+#include "ModelWalkSizes.h"
 
 namespace modelwalk {
 
@@ -488,6 +493,8 @@ class Walk {
     // Kinds 83 to 102 are kept for more routines still to come (cell writers 83-86, tags and
     // headers 87-90, sorts, filters, footers and row blocks 91-94, cell graphics 95-98, sizes and
     // column states 99-102): they do nothing yet, so that the draws stay as they will be.
+    // Sizes and kept column states (99, 100).
+    if (kind == 99 || kind == 100) return SizesStep(*this, name, kind - 99);
     if (kind >= 83) return "";
     // Kinds 73 to 82 are kept for steps still to come (nodes 73-74, group calculations 75-76,
     // the editor's Tab and validation 77-78, further routines 79-82): they do nothing yet, so
@@ -606,7 +613,8 @@ class Walk {
         if (M.Cols() < 4) return "";
         if (Pick(3) == 0) {
           // The cut columns come back with their cells; what is kept by column (the recorded
-          // order) lets them go. Not over a hidden column or the block.
+          // order) lets them go, and they join it again where they stand when they come back.
+          // Not over a hidden column or the block.
           const int k = 1 + Pick(2), all = M.Cols();
           bool cuts = G->ColCount() - k >= 2;
           for (int c = all - k; c < all && cuts; ++c) cuts = M.ColShown[static_cast<size_t>(c)] && (M.Bc < 0 || c >= M.Bc + M.Bx);
@@ -616,6 +624,7 @@ class Walk {
           for (const String& broken : G->CheckGridRules()) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
           G->SetColCount(G->ColCount() + k);
           for (int c = all - 1; c >= all - k; --c) M.OrderColRemoved(c);
+          for (int c = all - k; c < all; ++c) M.OrderColInserted(c);
           break;
         }
         const int c = 1 + Pick(M.Cols() - 1);
