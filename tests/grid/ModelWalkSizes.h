@@ -14,6 +14,9 @@
 //     SaveColPositions then LoadColSizes, LoadColPositions through an INI file: the widths, a
 //     column hidden or shown and (with no block standing) a column moved in between; the load
 //     gives back the order, the widths and (from the string) the hidden columns as saved
+//   cell stores: FreeCellPropertiesRect (real columns, display rows, at the block or not) and
+//     FreeAllCellProperties; ClearColumnCells and ClearRowCells on a column or row that holds
+//     no objects (see ClearCellsStep)
 // Not compared: the heights of hidden rows (a hidden row has no height of its own), a text's
 // measured size itself (the sizing tests and the plain-grid step do that).
 #pragma once
@@ -270,10 +273,88 @@ std::string ColumnStatesStep(W& w, std::ostringstream& Name) {
   return Name.str();
 }
 
-// Sizes (kind 99), kept column states (kind 100).
+// The base grid's property store: FreeCellPropertiesRect over real columns and display rows, or
+// FreeAllCellProperties. What the freed cells carry goes, their texts stay; hidden rows are not
+// reached. A merged block the rectangle meets keeps its cells' properties, and with them the
+// block and what its base carries, unless the whole block, hidden rows included, lies inside:
+// then it goes as a split leaves it. A node's cell is left to RemoveNode (its contracted rows):
+// a rectangle over one is not drawn.
+template <class W>
+std::string FreePropsStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int rows = g.RowCount();
+  int c1 = 0, c2 = m.Cols() - 1, r1 = 0, r2 = rows - 1;
+  const bool all = w.Pick(4) == 0;
+  if (!all) {
+    c1 = w.Pick(m.Cols());
+    r1 = w.Pick(rows);
+    if (m.Bc >= 0 && w.Pick(2) == 0) {
+      c1 = std::max(0, m.Bc + w.Pick(m.Bx + 1) - 1);
+      r1 = std::max(0, m.Br + w.Pick(m.By + 1) - 1);
+    }
+    c1 = std::min(c1, m.Cols() - 1);
+    r1 = std::min(r1, rows - 1);
+    c2 = std::min(m.Cols() - 1, c1 + w.Pick(3));
+    r2 = std::min(rows - 1, r1 + w.Pick(3));
+  }
+  if (c1 == 0)
+    for (int r = r1; r <= r2; ++r)
+      if (IsNodeMark(m.Shown[static_cast<size_t>(r)].Carried[0])) return "";
+  // whole: no hidden row in it or below its base, none between its shown rows
+  bool meets = false, whole = m.Bc >= 0 && m.By > 0 && !m.BaseHidden() && (m.Store.empty() || m.BIds.empty() || static_cast<int>(m.BIds.size()) == m.By) &&
+                              m.RealRow(m.Br + m.By - 1) - m.RealRow(m.Br) == m.By - 1;
+  for (int r = r1; r <= r2; ++r)
+    for (int c = c1; c <= c2; ++c) meets = meets || m.InBlock(c, r);
+  whole = whole && meets && m.Bc >= c1 && m.Bc + m.Bx - 1 <= c2 && m.Br >= r1 && m.Br + m.By - 1 <= r2;
+  if (all) {
+    Name << "free all cell properties";
+    g.FreeAllCellProperties();
+  } else {
+    Name << "free cell properties of real columns " << c1 << ".." << c2 << ", rows " << r1 << ".." << r2;
+    g.FreeCellPropertiesRect(c1, r1, c2, r2);
+  }
+  for (int r = r1; r <= r2; ++r)
+    for (int c = c1; c <= c2; ++c)
+      if (!m.InBlock(c, r) || whole) m.Shown[static_cast<size_t>(r)].Carried[static_cast<size_t>(c)].clear();
+  if (whole) {
+    m.Bc = -1;
+    m.BIds.clear();
+  }
+  return Name.str();
+}
+
+// ClearColumnCells and ClearRowCells empty the object slots without freeing what they hold: they
+// serve moves that took the slots' objects elsewhere first. Called on cells that hold objects
+// they would lose them unfreed, so the walk calls them on a real column or a display row whose
+// cells hold none (no block, nothing carried): the texts go, in hidden columns too for a row;
+// a column's hidden rows are not reached.
+template <class W>
+std::string ClearCellsStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const bool column = w.Pick(2) == 0;
+  const int c = w.Pick(m.Cols()), r = w.Pick(g.RowCount());
+  for (int k = 0; k < (column ? g.RowCount() : m.Cols()); ++k)
+    if (g.HasCellProperties(column ? c : k, column ? k : r)) return "";
+  if (column) {
+    Name << "clear column cells of real column " << c;
+    g.ClearColumnCells(c);
+    for (Row& x : m.Shown) x.Cells[static_cast<size_t>(c)].clear();
+  } else {
+    Name << "clear row cells of row " << r;
+    g.ClearRowCells(r);
+    for (String& t : m.Shown[static_cast<size_t>(r)].Cells) t.clear();
+  }
+  return Name.str();
+}
+
+// Sizes (kind 99), kept column states (kind 100), the property store (101), the slot clears (102).
 template <class W>
 std::string SizesStep(W& w, std::ostringstream& Name, int Kind) {
   if (Kind == 1) return ColumnStatesStep(w, Name);
+  if (Kind == 2) return FreePropsStep(w, Name);
+  if (Kind == 3) return ClearCellsStep(w, Name);
   switch (w.Pick(5)) {
     case 0:
     case 1: return AutoSizeAllStep(w, Name);

@@ -85,7 +85,9 @@
 //   sizes and kept column states (ModelWalkSizes.h): AutoSizeColumns, AutoSizeRows,
 //     SizeRowToLines, AutoFitColumns, SizeToCols, SizeToRows; ColumnStatesToString with
 //     StringToColumnStates, SaveColSizes and SaveColPositions with LoadColSizes and
-//     LoadColPositions (widths, a column hidden or moved in between)
+//     LoadColPositions (widths, a column hidden or moved in between); the base grid's cell
+//     stores FreeCellPropertiesRect and FreeAllCellProperties (a block met in part kept whole),
+//     ClearColumnCells and ClearRowCells on cells that hold no objects
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -493,8 +495,8 @@ class Walk {
     // Kinds 83 to 102 are kept for more routines still to come (cell writers 83-86, tags and
     // headers 87-90, sorts, filters, footers and row blocks 91-94, cell graphics 95-98, sizes and
     // column states 99-102): they do nothing yet, so that the draws stay as they will be.
-    // Sizes and kept column states (99, 100).
-    if (kind == 99 || kind == 100) return SizesStep(*this, name, kind - 99);
+    // Sizes and kept column states (99, 100), the base grid's cell stores (101, 102).
+    if (kind >= 99) return SizesStep(*this, name, kind - 99);
     if (kind >= 83) return "";
     // Kinds 73 to 82 are kept for steps still to come (nodes 73-74, group calculations 75-76,
     // the editor's Tab and validation 77-78, further routines 79-82): they do nothing yet, so
