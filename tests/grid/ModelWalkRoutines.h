@@ -302,10 +302,12 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   if (k == n && at == 0) {
     // Under the node row, which hands its texts and cells (but the node's) to the new row;
     // the cells of a block stay, the block keeping its value (a new row inside it is its).
+    // A block of one cell (one shrunk by removals) is a plain cell here: it goes down too.
+    const bool single = m.Bc >= 0 && m.Bx == 1 && m.By == 1 && m.Br == n && !m.BaseHidden();
     Row moved = m.NewRow();
     Row& node = m.Shown[static_cast<size_t>(n)];
     for (int c = 0; c < m.Cols(); ++c) {
-      if (m.InBlock(c, n)) continue;
+      if (m.InBlock(c, n) && !single) continue;
       moved.Cells[static_cast<size_t>(c)] = node.Cells[static_cast<size_t>(c)];
       node.Cells[static_cast<size_t>(c)].clear();
       if (c == 0) continue;
@@ -313,7 +315,12 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
       node.Carried[static_cast<size_t>(c)].clear();
     }
     m.Shown.insert(m.Shown.begin() + n + 1, moved);
-    m.RowsInserted(n + 1, 1);
+    if (single) {
+      m.Br = n + 1;
+      m.BIds.clear();
+    } else {
+      m.RowsInserted(n + 1, 1);
+    }
   } else {
     m.Shown.insert(m.Shown.begin() + k + at, m.NewRow());
     m.RowsInserted(k + at, 1);
