@@ -247,6 +247,7 @@ GroupedColumnChange ChangeColumnsWhileGrouped(W& w, int Sub, std::ostringstream&
     for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": cut grouped, rule broken: " << broken;
     g.SetColCount(g.ColCount() + 1);
     w.M.OrderColRemoved(cols - 1);
+    w.M.OrderColInserted(cols - 1);
   }
   for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": columns changed grouped, rule broken: " << broken;
   const auto at = std::find(ch.Cols.begin(), ch.Cols.end(), Sub);

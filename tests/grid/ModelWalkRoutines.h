@@ -343,16 +343,22 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   if (nodeRow && at == 0) {
     // Under the node row, which hands its texts and cells (but the node's) to the new row;
     // the cells of a block stay, the block keeping its value (a new row inside it is its).
+    // A block of one cell (one shrunk by removals) is a plain cell here: it goes down too.
+    const bool single = m.Bc >= 0 && m.Bx == 1 && m.By == 1 && m.Br == n && !m.BaseHidden();
     w.InsertModelRows(n + 1, 1);
     Row& node = m.Shown[static_cast<size_t>(n)];
     Row& moved = m.Shown[static_cast<size_t>(n + 1)];
     for (int c = 0; c < m.Cols(); ++c) {
-      if (blockCells[static_cast<size_t>(c)]) continue;
+      if (blockCells[static_cast<size_t>(c)] && !single) continue;
       moved.Cells[static_cast<size_t>(c)] = node.Cells[static_cast<size_t>(c)];
       node.Cells[static_cast<size_t>(c)].clear();
       if (c == 0) continue;
       moved.Carried[static_cast<size_t>(c)] = node.Carried[static_cast<size_t>(c)];
       node.Carried[static_cast<size_t>(c)].clear();
+    }
+    if (single) {
+      m.Br = n + 1;
+      m.BIds.clear();
     }
   } else {
     w.InsertModelRows(k + at, 1);

@@ -128,6 +128,39 @@ TEST(MergedCells, SplitRestoresPlainCellsAndKeepsTheProperties) {
   EXPECT_EQ(g.FMergeCount, 0);
 }
 
+// A free of properties that meets a block only in part leaves the block whole (its properties
+// hold it); one that holds the whole block takes it, split as SplitCells leaves it.
+TEST(MergedCells, FreeingPropertiesKeepsABlockMetInPart) {
+  struct Case {
+    const char* Name;
+    int Col1, Row1, Col2, Row2;  // -1: FreeAllCellProperties
+    bool Stays;
+  } cases[] = {{"the covered corner", 3, 2, 4, 4, true},
+               {"the base alone", 0, 0, 1, 1, true},
+               {"the whole block", 1, 1, 3, 2, false},
+               {"every cell", -1, 0, 0, 0, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    GridInWindow w;
+    TTestGrid& g = *w.grid;
+    g.SetCells(2, 2, "own");
+    g.SetCells(1, 1, "base");
+    g.MergeCells(1, 1, 3, 2);
+    g.GetCellProperties(0, 0)->SetCellObject(7);
+    if (k.Col1 < 0) g.FreeAllCellProperties();
+    else g.FreeCellPropertiesRect(k.Col1, k.Row1, k.Col2, k.Row2);
+    EXPECT_EQ(g.FMergeCount, k.Stays ? 1 : 0);
+    for (int c = 1; c <= 3; ++c)
+      for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(g.IsMergedCell(c, r), k.Stays) << c << "," << r;
+        EXPECT_EQ(g.BaseCell(c, r), k.Stays ? Point(1, 1) : Point(c, r)) << c << "," << r;
+      }
+    EXPECT_EQ(g.Cells(2, 2), k.Stays ? "base" : "own");
+    EXPECT_EQ(g.Cells(1, 1), "base");
+    EXPECT_EQ(g.HasCellProperties(0, 0), k.Col1 > 0 || k.Row1 > 0) << "a plain cell in the rectangle is freed";
+  }
+}
+
 TEST(MergedCells, CellRectanglesFixedVisibleAndScrolledOut) {
   GridInWindow w;
   TTestGrid& g = *w.grid;

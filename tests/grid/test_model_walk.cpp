@@ -130,6 +130,12 @@
 //     RemoveBalloon, IsBalloon, RemoveCellGraphic, RemoveCellGraphicOfType; on cells of the
 //     merged block and on the cell standing in for its hidden base too, the graphics then
 //     meeting every other step
+//   sizes and kept column states (ModelWalkSizes.h): AutoSizeColumns, AutoSizeRows,
+//     SizeRowToLines, AutoFitColumns, SizeToCols, SizeToRows; ColumnStatesToString with
+//     StringToColumnStates, SaveColSizes and SaveColPositions with LoadColSizes and
+//     LoadColPositions (widths, a column hidden or moved in between); the base grid's cell
+//     stores FreeCellPropertiesRect and FreeAllCellProperties (a block met in part kept whole),
+//     ClearColumnCells and ClearRowCells on cells that hold no objects
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -433,6 +439,7 @@ struct Model {
 #include "ModelWalkGraphics.h"
 #include "ModelWalkWriters.h"
 #include "ModelWalkTags.h"
+#include "ModelWalkSizes.h"
 
 namespace modelwalk {
 
@@ -545,14 +552,14 @@ class Walk {
       Split(name);
       if (kind == 17) return name.str();
     }
-    if (kind >= 87 && kind <= 90) return TagsStep(*this, name, kind - 87);
-    if (kind >= 83 && kind <= 86) return WritersStep(*this, name, kind - 83);
-    if (kind >= 95 && kind <= 98) return GraphicsStep(*this, name, kind - 95);
-    // Kinds 83 to 102: cell writers 83-86, tags and headers 87-90, sorts, filter levels, footers
-    // and row blocks 91-94, cell graphics 95-98, sizes and column states 99-102; a kind with no
-    // step yet does nothing, so that the draws stay as they will be.
-    if (kind >= 91 && kind <= 94) return OrderStep(*this, name, kind - 91);
-    if (kind >= 83) return "";
+    // Cell writers 83-86, tags and headers 87-90, sorts, filter levels, footers and row blocks
+    // 91-94, cell graphics 95-98, sizes and kept column states 99-100, the base grid's cell
+    // stores 101-102.
+    if (kind >= 99) return SizesStep(*this, name, kind - 99);
+    if (kind >= 95) return GraphicsStep(*this, name, kind - 95);
+    if (kind >= 91) return OrderStep(*this, name, kind - 91);
+    if (kind >= 87) return TagsStep(*this, name, kind - 87);
+    if (kind >= 83) return WritersStep(*this, name, kind - 83);
     if (kind >= 79) return MoreStep(*this, name, kind - 79);
     // The editor left open by Tab and the value refused as rows move are drawn only with
     // MODELWALK_EDITOR set until the seeds they break are settled (rows marked modified by an
@@ -679,7 +686,8 @@ class Walk {
         if (M.Cols() < 4) return "";
         if (Pick(3) == 0) {
           // The cut columns come back with their cells; what is kept by column (the recorded
-          // order) lets them go. Not over a hidden column or the block.
+          // order) lets them go, and they join it again where they stand when they come back.
+          // Not over a hidden column or the block.
           const int k = 1 + Pick(2), all = M.Cols();
           bool cuts = G->ColCount() - k >= 2;
           for (int c = all - k; c < all && cuts; ++c) cuts = M.ColShown[static_cast<size_t>(c)] && (M.Bc < 0 || c >= M.Bc + M.Bx);
@@ -689,6 +697,7 @@ class Walk {
           for (const String& broken : G->CheckGridRules()) ADD_FAILURE() << name.str() << ": cut, rule broken: " << broken;
           G->SetColCount(G->ColCount() + k);
           for (int c = all - 1; c >= all - k; --c) M.OrderColRemoved(c);
+          for (int c = all - k; c < all; ++c) M.OrderColInserted(c);
           break;
         }
         const int c = 1 + Pick(M.Cols() - 1);

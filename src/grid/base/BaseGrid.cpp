@@ -21,7 +21,7 @@ TBaseGrid::~TBaseGrid() {
   int cols = 0, rows = 0;
   StoredExtent(cols, rows);
   FHasCellProps = true;
-  FreeCellPropertiesRect(0, 0, cols - 1, rows - 1);
+  FreeCellPropertiesIn(0, 0, cols - 1, rows - 1);
 }
 
 void TBaseGrid::SetUndoRedo(TRivGridUndoRedo* Value) {

@@ -11,6 +11,8 @@
 // beyond the counts, and the grid component clears such stale cells itself.
 #pragma once
 
+#include <functional>
+
 #include "grid/base/CellProperties.h"
 #include "grid/base/RivObj.h"
 
@@ -56,6 +58,9 @@ class TBaseGrid : public TObjStringGrid {
   // "TCellGraphic" (each once); nothing while no cell ever had properties.
   void FreeCellPropertiesRect(int Col1, int Row1, int Col2, int Row2);
   void FreeAllCellProperties();
+  // The same without the blocks' guard, for the grid's own moves and removals, which keep their
+  // blocks themselves: every slot of the rectangle Frees takes (all without Frees).
+  void FreeCellPropertiesIn(int Col1, int Row1, int Col2, int Row2, const std::function<bool(int, int)>& Frees = nullptr);
   // Empty the text and the object slot without freeing the object: for row and column moves
   // that have copied the slot references elsewhere first.
   void ClearCellAndObject(int ACol, int ARow);

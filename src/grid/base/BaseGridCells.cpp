@@ -51,7 +51,33 @@ void TBaseGrid::FreeCellProperties(int ACol, int ARow) {
   SetRawCellObject(ACol, ARow, nullptr);
 }
 
+// A merged block is one cell: its properties hold the block, so a free that met only part of it
+// would leave the rest covering cells of no block. The cells of a block the rectangle meets
+// keep their properties unless the whole block lies inside it, hidden rows included (a block
+// over hidden rows keeps their cells' properties there, out of the rectangle's reach).
 void TBaseGrid::FreeCellPropertiesRect(int Col1, int Row1, int Col2, int Row2) {
+  if (!FHasCellProps) return;
+  const auto wholeInside = [&](int c, int r) {
+    if (StandsInForHiddenBase(c, r)) return false;
+    const TRect block = FullCell(c, r);
+    const TCellProperties* base = BlockBaseProps(c, r);
+    const int rows = block.Bottom - block.Top;
+    return block.Left >= Col1 && block.Right <= Col2 && block.Top >= Row1 && block.Bottom <= Row2 && base != nullptr &&
+           base->CellSpanY() == rows && RealRowIndex(block.Bottom) - RealRowIndex(block.Top) == rows;
+  };
+  // A block wholly inside is split first, as SplitCells leaves it (the merge count follows);
+  // then it holds no merged cell any more.
+  std::vector<TPoint> whole;
+  for (int c = Col1; c <= Col2; ++c)
+    for (int r = Row1; r <= Row2; ++r)
+      if (Props(c, r) != nullptr && IsMergedCell(c, r) && wholeInside(c, r) &&
+          std::find(whole.begin(), whole.end(), BaseCell(c, r)) == whole.end())
+        whole.push_back(BaseCell(c, r));
+  for (const TPoint& base : whole) SplitCells(base.X, base.Y);
+  FreeCellPropertiesIn(Col1, Row1, Col2, Row2, [&](int c, int r) { return !IsMergedCell(c, r); });
+}
+
+void TBaseGrid::FreeCellPropertiesIn(int Col1, int Row1, int Col2, int Row2, const std::function<bool(int, int)>& Frees) {
   if (!FHasCellProps) return;
   // A properties object or graphic reached from two slots (a move half done) goes once.
   std::unordered_set<TObject*> freed;
@@ -59,7 +85,7 @@ void TBaseGrid::FreeCellPropertiesRect(int Col1, int Row1, int Col2, int Row2) {
     for (int r = Row1; r <= Row2; ++r) {
       // The slot is looked up as a plain object first: it may point to one freed already.
       TObject* slot = GetRawCellObject(c, r);
-      if (slot == nullptr) continue;
+      if (slot == nullptr || (Frees && !Frees(c, r))) continue;
       SetRawCellObject(c, r, nullptr);
       if (!freed.insert(slot).second) continue;
       auto* props = static_cast<TCellProperties*>(slot);

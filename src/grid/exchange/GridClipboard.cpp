@@ -327,7 +327,7 @@ void TRivErodovOzar::CutSelectionToClipboard() {
         const int real = ToReal(GridIndex::DisplayCol(c)).Value;
         for (int r = s.Top; real == 0 && FNumNodes > 0 && r <= s.Bottom; ++r)
           if (IsNode(r)) RemoveCellGraphic(0, r);
-        FreeCellPropertiesRect(real, s.Top, real, s.Bottom);
+        FreeCellPropertiesIn(real, s.Top, real, s.Bottom);
       }
     DoCellsChanged(Rect(s.Left, s.Top, s.Right, s.Bottom));
   }

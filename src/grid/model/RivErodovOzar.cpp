@@ -267,6 +267,10 @@ void TRivErodovOzar::SetColCount(int Value) {
     OrderColsRemoved(cutFrom, cutCount);
     FollowFilterColumns([=](int ACol) { return ACol >= cutFrom ? -1 : ACol; });
   }
+  // Columns the count adds join the recorded order where they stand, as columns put in do: an
+  // order that left them out would fall out of step with the moves past them, and what is kept
+  // of it would no longer name every column.
+  if (cutCount < 0) OrderColsInserted(oldAll, -cutCount);
   // Cut columns come back with their cells, as cut rows do: a block among them that reached
   // past the columns now back ends at the last column, a covered cell whose block was cut
   // short is a plain cell.

@@ -49,7 +49,7 @@ void TRivErodovOzar::ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, b
         if (FNilObjects)
           SetRawCellObject(col, r, nullptr);
         else
-          FreeCellPropertiesRect(col, r, col, r);
+          FreeCellPropertiesIn(col, r, col, r);
       }
     }
   }

@@ -180,7 +180,7 @@ void TRivErodovOzar::FreeRowProperties(int Row1, int Row2) {
   if (!FHasCellProps || Row2 < Row1) return;
   int cols = 0, rows = 0;
   StoredExtent(cols, rows);
-  FreeCellPropertiesRect(0, Row1, cols - 1, std::min(Row2, rows - 1));
+  FreeCellPropertiesIn(0, Row1, cols - 1, std::min(Row2, rows - 1));
 }
 
 void TRivErodovOzar::MoveHiddenRowCells(int RealFrom, int RealTo, bool Swap) {
@@ -491,7 +491,7 @@ void TRivErodovOzar::RemoveCols(int ColIndex, int CCount) {
   if (FHasCellProps) {
     int cols = 0, rows = 0;
     StoredExtent(cols, rows);
-    if (rows > RowCount()) FreeCellPropertiesRect(ColIndex, RowCount(), ColIndex + CCount - 1, rows - 1);
+    if (rows > RowCount()) FreeCellPropertiesIn(ColIndex, RowCount(), ColIndex + CCount - 1, rows - 1);
   }
   FreeHiddenRowProperties(ColIndex, ColIndex + CCount - 1);
   int hiddenRemoved = 0;

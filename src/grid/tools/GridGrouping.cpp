@@ -474,7 +474,7 @@ void TRivErodovOzar::UnGroup() {
   for (int r = first; r <= last; ++r) {
     const size_t i = static_cast<size_t>(r - first);
     if (drop[i]) {
-      FreeCellPropertiesRect(0, r, storedCols - 1, r);
+      FreeCellPropertiesIn(0, r, storedCols - 1, r);
       StoreClearRow(r);
       continue;
     }

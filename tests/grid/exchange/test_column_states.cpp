@@ -88,6 +88,38 @@ TEST(ColumnStates, AKeptArrangementLoadsTheSameOntoAGridAlreadyArranged) {
   std::remove(ini.c_str());
 }
 
+// Columns cut off by the count and put back are no longer in the recorded order: what the
+// grid keeps still names every column (those past the recorded ones where they stand), so that
+// it loads back onto the grid, and elsewhere, as the arrangement it shows.
+TEST(ColumnStates, AnArrangementKeptAfterTheCountWasCutAndPutBackLoadsBack) {
+  const String ini = TempPath(".ini");
+  auto shown = [](TRivErodovOzar& G) {
+    String s;
+    for (int c = 0; c < G.ColCount(); ++c) s += G.Cells(G.RealColIndex(c), 0);
+    return s;
+  };
+  for (bool positions : {false, true}) {
+    SCOPED_TRACE(positions ? "Pos keys" : "column-state string");
+    auto grid = MakeGrid(5, 2);
+    grid->ColumnSize()->Location = clIniFile;
+    grid->ColumnSize()->Key = ini;
+    grid->ColumnSize()->Section = "Cut";
+    grid->SetColumnOrder();
+    grid->SetColCount(3);
+    grid->SetColCount(5);
+    for (int c = 0; c < 5; ++c) grid->SetCells(c, 0, String(1, char('a' + c)));
+    grid->MoveColumn(1, 2);
+    ASSERT_EQ(shown(*grid), "acbde");
+    const String states = grid->ColumnStatesToString();
+    if (positions) grid->SaveColPositions();
+    grid->MoveColumn(0, 4);
+    if (positions) grid->LoadColPositions();
+    else EXPECT_NO_THROW(grid->StringToColumnStates(states)) << states;
+    EXPECT_EQ(shown(*grid), "acbde");
+  }
+  std::remove(ini.c_str());
+}
+
 // A merged block over two columns refuses a move that would cut it (their swap) and takes one
 // that carries it whole. Whatever an arrangement loaded onto such a grid reached, the order the
 // grid keeps is the one it shows: the string it gives back loads the same elsewhere, and a
