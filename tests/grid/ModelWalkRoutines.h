@@ -144,7 +144,8 @@ std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
     g.ClearAll();
     // The nodes go first and show the rows they hid; a block all of whose rows are then
     // shown is cleared whole and goes, one over hidden rows stays and keeps what its cells
-    // carry, as any clear that meets a block in part.
+    // carry, as any clear that meets a block in part: but for a node's graphic, which went
+    // with its node.
     const bool byIds = !m.Store.empty() && m.Bc >= 0;
     if (byIds) w.KeepBlockIds();
     std::vector<std::pair<int, int>> ids;  // the block's shown cells: row id, real column
@@ -160,7 +161,8 @@ std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
       m.Bc = -1;
       m.BIds.clear();
     } else if (m.Bc >= 0) {
-      for (size_t i = 0; i < ids.size(); ++i) m.FindRow(ids[i].first)->Carried[static_cast<size_t>(ids[i].second)] = carried[i];
+      for (size_t i = 0; i < ids.size(); ++i)
+        if (!IsNodeMark(carried[i])) m.FindRow(ids[i].first)->Carried[static_cast<size_t>(ids[i].second)] = carried[i];
     }
     for (Stored& s : m.Store) std::fill(s.R.Cells.begin(), s.R.Cells.end(), String());
     return Name.str();

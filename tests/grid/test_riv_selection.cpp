@@ -421,6 +421,38 @@ TEST_F(Selection, RowFlagsOfCutRowsGoWithClear) {
   }
 }
 
+// Shown rows cut off by the row count keep their flags past the rows; the hidden rows after
+// them, moved up into the cut rows' real rows, keep their own.
+TEST_F(Selection, RowFlagsOfCutRowsStayOffTheHiddenRowsMovedUp) {
+  const std::set<String> flagged = {"r5", "r9"};
+  for (const bool modified : {true, false}) {
+    SCOPED_TRACE(modified ? "modified" : "enabled");
+    SetUp();
+    grid->UseEnabledRows = true;
+    for (int r = 0; r < grid->RowCount(); ++r) {
+      grid->SetCells(1, r, "r" + IntToStr(r));
+      if (flagged.count(grid->Cells(1, r)) == 0) continue;
+      if (modified) grid->SetRowModified(r, true);
+      else grid->SetRowEnabled(r, false);
+    }
+    const auto check = [&](const char* when, int rows) {
+      ASSERT_EQ(grid->RowCount(), rows) << when;
+      for (int r = 0; r < rows; ++r) {
+        const String record = grid->Cells(1, r);
+        const bool flag = modified ? grid->IsRowModified(r) : !grid->IsRowEnabled(r);
+        EXPECT_EQ(flag, flagged.count(record) == 1) << when << ", record " << record;
+      }
+    };
+    grid->HideRows(6, 7);
+    grid->SetRowCount(5);  // r5, r8 and r9 cut off; hidden r6 and r7 move up to real rows 5 and 6
+    grid->SetRowCount(8);
+    check("cut rows back", 8);
+    grid->UnHideRowsAll();
+    check("hidden rows shown", 10);
+    if (modified) EXPECT_EQ(grid->ModifiedRowCount(), 2);
+  }
+}
+
 // With only the selection searched, a block whose base lies outside it is still found where
 // it is taken in, once, by the block's text.
 TEST_F(Selection, SearchingTheSelectionFindsABlockWhoseBaseLiesOutside) {

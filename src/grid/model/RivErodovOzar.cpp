@@ -166,6 +166,7 @@ void TRivErodovOzar::SetRowCount(int Value) {
         // by a cut row's real row would write into the hidden row that takes it.
         if (FUndoRedo != nullptr && FGridItems.Count() > 0) FUndoRedo->RowsRemoved(cut);
         ShiftHiddenRowsRemoved(cut);
+        ShiftRowFlagsCut(cut);
       }
     }
   }

@@ -1971,6 +1971,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // go for good, and of RCount real rows coming in at RealAt.
   void ShiftRowFlagsRemoved(const std::vector<int>& Gone);
   void ShiftRowFlagsInserted(int RealAt, int RCount);
+  // The real rows Cut (ascending) were cut off by the row count, the rows after them moved up:
+  // each kept row's flags go with it, the cut rows' go past the rows, before those cut earlier.
+  void ShiftRowFlagsCut(const std::vector<int>& Cut);
   // The modified and enabled flags of every real row, taken out of the grid (the lists left
   // empty) while the rows are laid out anew; PutRowFlags gives each real row r's flags to real
   // row NewRealOf[r] (a row mapped below 0 loses them, a row no entry names is unmarked and

@@ -150,6 +150,21 @@ void TRivErodovOzar::ShiftRowFlagsRemoved(const std::vector<int>& Gone) {
   }
 }
 
+// A hidden row after the cut ones takes a cut row's real row: left in place, that row's flags
+// would mark the hidden record.
+void TRivErodovOzar::ShiftRowFlagsCut(const std::vector<int>& Cut) {
+  const int kept = AllRowCount(), before = kept + static_cast<int>(Cut.size());
+  TRowFlagLists flags = TakeRowFlags();
+  const size_t n = std::max({static_cast<size_t>(before), flags.Modified.size(), flags.Enabled.size()});
+  std::vector<int> to(n);
+  int stays = 0, cut = kept;
+  for (size_t r = 0; r < n; ++r) {
+    const int real = static_cast<int>(r);
+    to[r] = real >= before ? real : std::binary_search(Cut.begin(), Cut.end(), real) ? cut++ : stays++;
+  }
+  PutRowFlags(flags, to);
+}
+
 TRivErodovOzar::TRowFlagLists TRivErodovOzar::TakeRowFlags() {
   TRowFlagLists flags;
   for (int i = 0; i < FModifiedRows->Count(); ++i) flags.Modified.push_back(FModifiedRows->Items(i));
