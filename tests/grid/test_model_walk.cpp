@@ -136,6 +136,10 @@
 //     LoadColPositions (widths, a column hidden or moved in between); the base grid's cell
 //     stores FreeCellPropertiesRect and FreeAllCellProperties (a block met in part kept whole),
 //     ClearColumnCells and ClearRowCells on cells that hold no objects
+// Not driven yet, each a gap to close: ApplyFilterChoice (its entry list and conditions are not
+// modelled), SetCellProperties (it stores a caller's object raw, as the grid's own moves need),
+// ClearColumnCells and ClearRowCells over cells holding objects (they empty the slots without
+// freeing, for moves that copied the objects out first).
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
