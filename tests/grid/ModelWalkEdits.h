@@ -102,12 +102,15 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
     }
   }
   const int c = g.RealColIndex(dc);
-  // A cell with a control answers keys as the control: not an edit.
-  const auto control = [](const String& x) {
-    return IsPlainCheck(x) || IsDataCheck(x) || IsRadio(x) || IsNodeMark(x) || KindOf(x).compare(0, 2, "#b") == 0;
+  // A cell with a control answers keys as the control: not an edit. A radio group is one too
+  // (the grid's own or the caller's, the latter marked "@").
+  const String radioGroup = "#?" + std::to_string(static_cast<int>(ctRadio));
+  const auto control = [&](const String& x) {
+    return IsPlainCheck(x) || IsDataCheck(x) || IsRadio(x) || IsNodeMark(x) || KindOf(x).compare(0, 2, "#b") == 0 ||
+           KindOf(x) == radioGroup || KindOf(x) == radioGroup + "@";
   };
   if (control(m.Shown[static_cast<size_t>(r)].Carried[static_cast<size_t>(c)])) return "";
-  if (m.InBlock(c, r) && w.BlockHoldsControls()) return "";
+  if (m.InBlock(c, r) && (w.BlockHoldsControls() || control(m.BaseRow().Carried[static_cast<size_t>(m.Bc)]))) return "";
   // A block whose base stands in a fixed column (the columns before it hidden) is a fixed
   // cell: no editor opens on any cell of it.
   if (m.InBlock(c, r) && g.DisplColIndex(m.Bc) < g.FixedCols()) return "";
