@@ -6,7 +6,7 @@
 //     then Enter or Up or Down (the text is stored: into the block's base, hidden base too,
 //     registered for undo at the block's base, the row marked modified) or Escape (nothing
 //     changes); on a cell made read-only nothing opens and nothing changes; a block whose base
-//     stands in a fixed column is no cell to edit
+//     stands in a fixed column or row is no cell to edit
 #pragma once
 
 #include <gtest/gtest.h>
@@ -102,15 +102,18 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
     }
   }
   const int c = g.RealColIndex(dc);
-  // A cell with a control answers keys as the control: not an edit.
-  const auto control = [](const String& x) {
-    return IsPlainCheck(x) || IsDataCheck(x) || IsRadio(x) || IsNodeMark(x) || KindOf(x).compare(0, 2, "#b") == 0;
+  // A cell with a control answers keys as the control: not an edit. A radio group is one too
+  // (the grid's own or the caller's, the latter marked "@").
+  const String radioGroup = "#?" + std::to_string(static_cast<int>(ctRadio));
+  const auto control = [&](const String& x) {
+    return IsPlainCheck(x) || IsDataCheck(x) || IsRadio(x) || IsNodeMark(x) || KindOf(x).compare(0, 2, "#b") == 0 ||
+           KindOf(x) == radioGroup || KindOf(x) == radioGroup + "@";
   };
   if (control(m.Shown[static_cast<size_t>(r)].Carried[static_cast<size_t>(c)])) return "";
-  if (m.InBlock(c, r) && w.BlockHoldsControls()) return "";
-  // A block whose base stands in a fixed column (the columns before it hidden) is a fixed
-  // cell: no editor opens on any cell of it.
-  if (m.InBlock(c, r) && g.DisplColIndex(m.Bc) < g.FixedCols()) return "";
+  if (m.InBlock(c, r) && (w.BlockHoldsControls() || control(m.BaseRow().Carried[static_cast<size_t>(m.Bc)]))) return "";
+  // A block whose base stands in a fixed column (the columns before it hidden) or a fixed row
+  // (the fixed rows grown over it) is a fixed cell: no editor opens on any cell of it.
+  if (m.InBlock(c, r) && (g.DisplColIndex(m.Bc) < g.FixedCols() || m.Br < g.FixedRows())) return "";
   const bool covered = m.Covered(c, r);
   const String old = m.Shows(c, r);
   const bool readOnly = w.Pick(6) == 0;

@@ -106,7 +106,7 @@
 //     UnMarkInRow, TagTextInRange (by real or display columns), UnTagTextInRange,
 //     UnTagTextInHiddenRows, over texts with angles, entities and mark-up and the merged
 //     block; SetColumnHeaders, ClearColumnHeaders, SetRowHeaders, ClearRowHeaders
-//   the editor through keys (ModelWalkEdits.h, drawn with MODELWALK_EDITS set only, see Step):
+//   the editor through keys (ModelWalkEdits.h):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
 //   the editor open while other routines run (ModelWalkEditor.h, drawn with MODELWALK_EDITOR
@@ -576,10 +576,8 @@ class Walk {
     if (kind == 76) return MergedColumnsStep(*this, name);
     // Nodes with ExpandOne, and column 0's moves under nodes (ModelWalkNodes.h).
     if (kind == 73 || kind == 74) return NodesStep(*this, name, kind - 73);
-    // The editor's step is drawn only with MODELWALK_EDITS set until the seed its draws bring
-    // to the header's check box over a merged block is settled (3968: a covered cell's own box
-    // ticked by the header's click).
-    if (kind == 72) return std::getenv("MODELWALK_EDITS") != nullptr ? EditsStep(*this, name, kind - 72) : "";
+    // The editor through keys (ModelWalkEdits.h).
+    if (kind == 72) return EditsStep(*this, name, kind - 72);
     if (kind >= 66) return PropsStep(*this, name, kind - 66);
     if (kind >= 62) return ChecksStep(*this, name, kind - 62);
     if (kind >= 58) return kind == 58 ? GroupStep(*this, name) : kind == 59 ? ResizerStep(*this, name)

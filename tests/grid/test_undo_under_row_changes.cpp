@@ -136,6 +136,19 @@ TEST(UndoUnderRowChanges, AStepOfARecordCutByTheRowCountWritesNothing) {
   t.ExpectUntouchedBut("", "", "cut");
 }
 
+// With no hidden row the cut r5, edited, is the last real row: once the count grows again the
+// row back there is written anew, and undoing the step of r5 leaves it alone.
+TEST(UndoUnderRowChanges, AStepOfARecordCutByTheRowCountSparesTheRowThatComesBack) {
+  UndoRows t;
+  t.Edit(2, 5, "edited");
+  t.grid->SetRowCount(5);
+  t.grid->SetRowCount(7);
+  t.grid->SetCells(2, 5, "new");
+  t.undo->Undo();
+  EXPECT_EQ(t.grid->Cells(2, 5), "new");
+  EXPECT_EQ(t.undo->Level(), 0);
+}
+
 // Records r3 and r4 edited, r3 then hidden (by hand or by a filter) and the display run of r2
 // and r4 removed: the step of r4 goes, the step of r3 still reaches r3.
 TEST(UndoUnderRowChanges, ARemovedRunAroundAHiddenRowDropsOnlyItsOwnSteps) {

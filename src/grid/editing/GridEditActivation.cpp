@@ -37,6 +37,9 @@ bool TRivErodovOzar::CanEditShow() {
   const bool r = TBaseGrid::CanEditShow();
   if (IsDesigning()) return r;
   if (!r || EditMode) return r && !FSpecialEditor;
+  // A block whose base stands in a fixed row or column is a title cell as a whole: a data cell
+  // it covers shows no editor, which would write into the title and could not be closed.
+  if (const TPoint shown = ShownBaseCell(Col(), Row()); IsFixed(shown.X, shown.Y)) return false;
   const TPoint base = BaseCell(RealColIndex(Col()), Row());
   if (HasControlGraphic(base.X, base.Y)) return false;
   // A cell that may not be edited never shows an editor, however the showing was asked for.

@@ -157,6 +157,13 @@ void TRivErodovOzar::SetRowCount(int Value) {
         }
     }
     SetRowCountKeepRows(Value);
+    // With no hidden rows the cut rows are the last real ones: their undo steps go with them,
+    // or an undo would write into whatever row takes their place when the count grows again.
+    if (FUndoRedo != nullptr && FGridItems.Count() == 0 && RowCount() < oldRows) {
+      std::vector<int> gone;
+      for (int r = RowCount(); r < oldRows; ++r) gone.push_back(r);
+      FUndoRedo->RowsRemoved(gone);
+    }
     if (!cut.empty()) {
       const size_t kept = static_cast<size_t>(std::max(0, RowCount() - std::max(Value, 0)));
       cut.erase(cut.begin(), cut.begin() + static_cast<std::ptrdiff_t>(std::min(kept, cut.size())));

@@ -213,3 +213,21 @@ TEST_F(CurrentCellInBlock, EscapeKeepsTheBlocksText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A block whose base stands in a fixed row is a title cell: a key on a data cell it covers
+// opens no editor that Enter cannot close, and the title keeps its text.
+TEST_F(EditingGridTest, ABlockBasedInAFixedRowTakesNoTypedEdit) {
+  grid->MergeCells(1, 0, 3, 2);  // columns 1-3 of the title row 0 and data row 1
+  grid->FocusCell(3, 1);
+  if (grid->Col() == 3 && grid->Row() == 1) {
+    Type("a");
+    Press(VK_RETURN);
+    EXPECT_FALSE(EditorShown());
+  }
+  EXPECT_EQ(grid->GetRawCellText(1, 0), "1:0");
+  EXPECT_FALSE(grid->EditorMode() && EditorShown());
+}
+
+}  // namespace
