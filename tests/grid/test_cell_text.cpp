@@ -216,6 +216,29 @@ TEST_F(CellPaint, LinksAndHTMLCells) {
   EXPECT_LT(InkIn(html), 2 * InkIn(x)) << "no tags drawn";
 }
 
+// A link in a selected cell takes the selection's text colour; while that colour is clNone
+// (no colour) the link keeps its own, as the rest of the text keeps the font's.
+TEST_F(CellPaint, ASelectedLinkWithoutASelectionTextColourKeepsItsLinkColour) {
+  grid_->SetURLShow(true);
+  grid_->SetURLColor(0xFF0000);
+  grid_->SelectionColor = 0x00FFFF;
+  grid_->SetCells(1, 1, "http://wwww.ww");
+  const struct {
+    TColor textColor, ink;
+  } cases[] = {{0x0000FF, 0x0000FF}, {clNone, 0xFF0000}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.textColor);
+    grid_->SelectionTextColor = k.textColor;
+    grid_->FocusCell(1, 1);
+    Paint();
+    const TRect link = CellBox(1, 1);
+    int ink = 0;
+    for (int y = link.Top; y < link.Bottom; ++y)
+      for (int x = link.Left; x < link.Right; ++x) ink += At(x, y) == k.ink;
+    EXPECT_GT(ink, 10);
+  }
+}
+
 std::unique_ptr<TRivErodovOzar> NewGrid() {
   std::unique_ptr<TRivErodovOzar> g(New<TRivErodovOzar>(nullptr));
   g->SetColCount(4);

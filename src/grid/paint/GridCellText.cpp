@@ -67,8 +67,11 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   if ((AState.Contains(gdSelected) || rowSelected) && !fixed) {
     if (ShowSelection) {
       if (SelectionColor != clNone) ACanvas->Brush()->SetColor(SelectionColor);
-      if (SelectionTextColor != clNone) ACanvas->Font()->SetColor(SelectionTextColor);
-      linkColor = SelectionTextColor;
+      // Without a selection text colour a link keeps its own colour, as text keeps the font's.
+      if (SelectionTextColor != clNone) {
+        ACanvas->Font()->SetColor(SelectionTextColor);
+        linkColor = SelectionTextColor;
+      }
     } else if (!Focused() || HasCheckBox(RCol, ARow)) {
       ACanvas->Brush()->SetColor(FUnselectedBrushColor);
       ACanvas->Font()->SetColor(FUnselectedFontColor);
