@@ -11,6 +11,7 @@
 #include "grid/model/NumberText.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/BlockHookCell.h"
+#include "grid/paint/ShownRowSelection.h"
 
 namespace {
 bool IsNumberText(const String& S) {
@@ -41,9 +42,6 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
   const bool beforeFixed = ACol < fixedCols || ARow < fixedRows;
   AFont->Assign(beforeFixed ? FixedFont() : Font());
   const int RCol = Remap ? RealColIndex(ACol) : ACol;
-  const bool realRows =
-      (MouseActions()->DisjunctRowSelect() && MouseActions()->RowSelectPersistent) || UseEnabledRows;
-  const int stateRow = realRows ? RealRowIndex(ARow) : ARow;
 
   ABrush->SetStyle(bsSolid);
   ABrush->SetColor(clNone);
@@ -111,7 +109,9 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
   const bool disjunctRow = MouseActions()->DisjunctRowSelect();
   const bool disjunctCol = MouseActions()->DisjunctColSelect();
   if (disjunctRow && !Print && Select && showSel && !fixed) {
-    const bool rowSelected = stateRow >= 0 && stateRow < AllRowCount() && IsRowSelected(stateRow);
+    // By the entry the selection keeps for the row: its real row only while the selection
+    // persists through hiding (enabled rows, kept by real row, do not change that).
+    const bool rowSelected = IsShownRowSelected(*this, ARow);
     if (((FMouseDown && ARow == Row()) || !rowSelected) &&
         (!FMouseDown || rowSelected || !AState.Contains(gdSelected))) {
       AState -= gdSelected;

@@ -404,6 +404,31 @@ TEST_F(CellPainter, PersistentRowSelectionColoursTheSelectedRowUnderAHiddenRow) 
   }
 }
 
+// The disjunct row selection keeps display rows unless it persists through hiding; enabled
+// rows in use change nothing in that: under a hidden row the row shown as selected is drawn in
+// the selection colour, and no other.
+TEST_F(CellPainter, DisjunctRowSelectionUnderAHiddenRowWithEnabledRowsInUse) {
+  for (const bool persistent : {false, true}) {
+    SCOPED_TRACE(persistent);
+    SetUp();
+    grid_->SetRowCount(8);
+    grid_->MouseActions()->SetDisjunctRowSelect(true);
+    grid_->MouseActions()->RowSelectPersistent = persistent;
+    grid_->UseEnabledRows = true;
+    grid_->SetOptions(grid_->Options() + goRowSelect);
+    grid_->SelectionColor = 0x00FFFF;
+    grid_->HideRow(1);
+    grid_->FocusCell(1, 6);
+    grid_->ClearRowSelect();
+    grid_->SetRowSelected(persistent ? grid_->RealRowIndex(3) : 3, true);
+    Paint();
+    for (int r = 1; r < grid_->RowCount() - 1; ++r) {
+      const TRect c = Content(2, r);
+      EXPECT_EQ(At(c.Left + 3, c.Top + 3) == 0x00FFFF, r == 3) << "display row " << r;
+    }
+  }
+}
+
 // Highlighted text (<HI>, the search footer's marks) shows in the grid's own highlight colours,
 // also after they changed.
 TEST_F(CellPainter, HighlightedTextTakesTheGridsHighlightColours) {
