@@ -125,8 +125,12 @@ void TRivErodovOzar::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect
   if (RCol == 0 && ARow == Row() && FixedCols() > 0 && !FRowIndicator->Empty()) {
     const int h = FRowIndicator->Height();
     const int y = VAlignment == vtaTop ? R.Top : VAlignment == vtaCenter ? R.Top + (R.Height() - h) / 2 : R.Bottom - h;
-    DrawBitmapTransparent(ACanvas, FRowIndicator.get(), ACanvas->Brush()->Color(),
-                          Rect(R.Left + 2, y, R.Left + 2 + FRowIndicator->Width(), y + h));
+    // Transparent in the bitmap's own transparent colour (its bottom-left pixel unless one is
+    // set), over whatever fill the header has.
+    TBitmap indicator;
+    indicator.Assign(FRowIndicator.get());
+    indicator.SetTransparent(true);
+    ACanvas->Draw(R.Left + 2, y, &indicator);
     indicatorWidth = FRowIndicator->Width() + 2;
     R.Left += indicatorWidth;
   }

@@ -465,6 +465,32 @@ TEST_F(CellPainter, ModifiedMarkAndRowIndicator) {
   EXPECT_NE(At(Content(0, 3).Left + 4, Content(0, 3).Top + 2), 0x800000);
 }
 
+// The row indicator is drawn transparently as bitmaps are by default: its bottom-left pixel's
+// colour lets the header's own fill show through, whatever its top-left pixel holds.
+TEST_F(CellPainter, TheRowIndicatorLetsTheHeaderShowThroughItsTransparentColour) {
+  grid_->VAlignment = vtaCenter;
+  grid_->FocusCell(2, 2);
+  Paint();
+  const TRect current = Content(0, 2);
+  std::vector<TColor> header;
+  for (int y = current.Top; y < current.Bottom; ++y)
+    for (int x = current.Left; x < current.Right; ++x) header.push_back(At(x, y));
+  TBitmap indicator(6, 6);
+  indicator.Canvas()->Brush()->SetColor(0xFF00FF);
+  indicator.Canvas()->FillRect(Rect(0, 0, 6, 6));
+  indicator.Canvas()->Brush()->SetColor(0x800000);
+  indicator.Canvas()->FillRect(Rect(1, 1, 5, 5));
+  indicator.Canvas()->SetPixel(0, 0, 0x800000);
+  grid_->SetRowIndicator(&indicator);
+  Paint();
+  EXPECT_EQ(CountIn(current, 0xFF00FF), 0) << "the transparent colour";
+  EXPECT_EQ(CountIn(current, 0x800000), 17) << "the arrow, and the corner pixel of its colour";
+  int changed = 0;
+  for (int y = current.Top, i = 0; y < current.Bottom; ++y)
+    for (int x = current.Left; x < current.Right; ++x, ++i) changed += At(x, y) != header[static_cast<size_t>(i)];
+  EXPECT_EQ(changed, 17) << "only the arrow's pixels are the indicator's";
+}
+
 TEST_F(CellPainter, ModifiedMarkStaysWithItsRowOverHiddenRows) {
   grid_->ShowModified()->Enabled = true;
   grid_->ShowModified()->SetColor(0x00C0FF);
