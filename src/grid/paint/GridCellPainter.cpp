@@ -10,6 +10,7 @@
 #include "grid/model/GridCellDrawer.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/base/RivXPVS.h"
+#include "grid/paint/BlockHookCell.h"
 
 namespace {
 
@@ -88,6 +89,9 @@ void TRivErodovOzar::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect
   const int RCol = RealColIndex(ACol);
   const bool fixedByHook = IsFixed(ACol, ARow);
   const bool fixedCell = fixedByHook || ACol < FixedCols() || ARow < FixedRows();
+  // The cell the borders, the editor buttons and the draw events are asked about: a block's
+  // base, also where another of its cells is drawn in place of a base whose column is hidden.
+  const TPoint hook = BlockHookCell(*this, RCol, ARow);
 
   PaintCellScrollBar(ACanvas, RCol, ARow, R);
 
@@ -163,18 +167,18 @@ void TRivErodovOzar::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect
     ACanvas->Brush()->SetColor(savedBrush);
   }
 
-  if (OnCustomCellBkgDraw) OnCustomCellBkgDraw(this, ACanvas, RCol, ARow, state, R, false);
+  if (OnCustomCellBkgDraw) OnCustomCellBkgDraw(this, ACanvas, hook.X, hook.Y, state, R, false);
   const int savedRight = R.Right;
   if (!fixedByHook) {
     bool editable = true;
-    if (ControlLook()->DropDownAlwaysVisible() && HasComboBox(RCol, ARow)) {
-      CheckCellEditable(RCol, ARow, editable);
+    if (ControlLook()->DropDownAlwaysVisible() && HasComboBox(hook.X, hook.Y)) {
+      CheckCellEditable(hook.X, hook.Y, editable);
       DrawComboButton(ACanvas, Rect(R.Left - 2, R.Top - 1, R.Right + 1, R.Bottom), editable, IsWinXP() && ComCtl6());
       R.Right -= 16;
     }
-    if (ControlLook()->SpinButtonsAlwaysVisible() && HasSpinEdit(RCol, ARow)) {
+    if (ControlLook()->SpinButtonsAlwaysVisible() && HasSpinEdit(hook.X, hook.Y)) {
       editable = true;
-      CheckCellEditable(RCol, ARow, editable);
+      CheckCellEditable(hook.X, hook.Y, editable);
       DrawSpinButtons(ACanvas, R, editable ? 1 : 0, IsWinXP());
       R.Right -= 16;
     }
@@ -192,7 +196,7 @@ void TRivErodovOzar::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect
   ACanvas->Brush()->SetColor(savedBrush);
   ACanvas->Font()->SetColor(savedFont);
   R = Rect(R.Left - 1, R.Top - 1, R.Right + 1, R.Bottom + 1);
-  DrawCellBorders(ACanvas, RCol, ARow, R);
+  DrawCellBorders(ACanvas, hook.X, hook.Y, R);
   R.Left -= indicatorWidth;
 
   if (fixedCell) DrawFixedCellEdges(ACanvas, RCol, R);
@@ -214,7 +218,7 @@ void TRivErodovOzar::DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect
     OnDrawCell(this, ACol, ARow,
                Rect(R.Left + 1, R.Top + 1, R.Right - GridLineWidth(), R.Bottom - GridLineWidth()), state);
   }
-  if (OnCustomCellDraw) OnCustomCellDraw(this, ACanvas, RCol, ARow, state, R, false);
+  if (OnCustomCellDraw) OnCustomCellDraw(this, ACanvas, hook.X, hook.Y, state, R, false);
   if (!HideFocusRect) DrawFocusRectangle(ACanvas, ACol, ARow, R);
 }
 

@@ -906,7 +906,8 @@ TEST_F(CellPainter, ABlockShowsItsBasesCheckBoxWhileTheBaseIsHidden) {
 // A block is one cell to the look and text hooks: drawn from another of its cells while its
 // base column is hidden, it is asked about by its base and shows what a grid that never had
 // that column shows: a password column's text stays masked, the base's colour, alignment, word
-// wrap and number format stay.
+// wrap and number format stay, and so do its borders, its always-visible editor buttons and
+// what the draw events draw on it.
 TEST_F(CellPainter, ABlockAsksItsHooksByItsBaseWhileTheBaseColumnIsHidden) {
   using Hook = std::function<void(TRivErodovOzar*, int BaseCol)>;
   struct Case {
@@ -939,6 +940,52 @@ TEST_F(CellPainter, ABlockAsksItsHooksByItsBaseWhileTheBaseColumnIsHidden) {
            f = c == b;
            fmt = "%.3f";
          };
+       }},
+      {"borders", "x",
+       [](TRivErodovOzar* g, int b) {
+         g->OnGetCellBorder = [b](TObject*, int r, int c, TPen* p, TCellBorders& B) {
+           if (c != b || r != 1) return;
+           B = TCellBorders{cbLeft, cbTop, cbRight, cbBottom};
+           p->SetColor(0x0000FF);
+           p->SetWidth(2);
+         };
+       }},
+      {"border pens", "x",
+       [](TRivErodovOzar* g, int b) {
+         g->OnGetCellBorder = [](TObject*, int r, int, TPen*, TCellBorders& B) {
+           if (r == 1) B = TCellBorders{cbLeft, cbRight};
+         };
+         g->OnGetCellBorderProp = [b](TObject*, int, int c, TPen* l, TPen*, TPen* r, TPen*) {
+           if (c != b) return;
+           l->SetColor(0x0000FF);
+           r->SetColor(0x00FF00);
+         };
+       }},
+      {"drop-down button", "x",
+       [](TRivErodovOzar* g, int b) {
+         g->ControlLook()->SetDropDownAlwaysVisible(true);
+         g->OnGetEditorType = [b](TObject*, int c, int r, TEditorType& e) {
+           if (c == b && r == 1) e = edComboList;
+         };
+       }},
+      {"spin buttons", "x",
+       [](TRivErodovOzar* g, int b) {
+         g->ControlLook()->SetSpinButtonsAlwaysVisible(true);
+         g->OnGetEditorType = [b](TObject*, int c, int r, TEditorType& e) {
+           if (c == b && r == 1) e = edSpinEdit;
+         };
+       }},
+      {"draw events", "x",
+       [](TRivErodovOzar* g, int b) {
+         auto mark = [b](TColor Color, int Dx) {
+           return [b, Color, Dx](TObject*, TCanvas* C, int c, int r, TGridDrawState, TRect R, bool) {
+             if (c != b || r != 1) return;
+             C->Brush()->SetColor(Color);
+             C->FillRect(Rect(R.Left + Dx, R.Top + 2, R.Left + Dx + 6, R.Top + 8));
+           };
+         };
+         g->OnCustomCellBkgDraw = mark(0x00FF00, 2);
+         g->OnCustomCellDraw = mark(0xFF0000, 10);
        }},
   };
   for (const Case& k : cases) {
