@@ -17,4 +17,7 @@ TPoint DrawerSize(const TCellGraphic& G);
 TPoint RadioGroupSize(TCanvas* Canvas, const TStrings& Items, bool Horizontal, int MinRow);
 // Side by side when CellBoolean, else stacked.
 TPoint ImageRowSize(const TCellGraphic& G, const TCustomImageList* Images);
+// The row of 18-pixel stars of a rating (CellAngle stars), never negative and never wider than
+// a cell can be, whatever count a stream brought.
+int RatingWidth(const TCellGraphic& G);
 }  // namespace CellGraphicMetrics

@@ -39,6 +39,11 @@ TPoint RadioGroupSize(TCanvas* Canvas, const TStrings& Items, bool Horizontal, i
   return Point(std::max(12, widest + 12), std::max(MinRow, lineHeight) * Items.Count());
 }
 
+int RatingWidth(const TCellGraphic& G) {
+  constexpr int64_t kWidest = 65535;
+  return static_cast<int>(std::clamp<int64_t>(int64_t{18} * G.CellAngle, 0, kWidest));
+}
+
 TPoint ImageRowSize(const TCellGraphic& G, const TCustomImageList* Images) {
   const auto* list = dynamic_cast<const TIntList*>(G.CellBitmap);
   if (Images == nullptr || list == nullptr) return Point(0, 0);
@@ -115,7 +120,7 @@ TPoint TRivErodovOzar::GetCellGraphicSize(int ACol, int ARow) {
       size = DrawerSize(g);
       break;
     case ctRating:
-      size = Point(18 * g.CellAngle, 16);
+      size = Point(RatingWidth(g), 16);
       break;
     default:
       break;
@@ -180,7 +185,7 @@ TPoint TRivErodovOzar::GetCellGraphicSizeScaled(int ACol, int ARow, double Scale
     case ctProgressPie:
       return Point(20, 20);
     case ctRating:
-      return Point(18 * g.CellAngle, 16);
+      return Point(RatingWidth(g), 16);
     default:
       return Point(0, 0);
   }

@@ -347,7 +347,8 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
     case ctRating: {
       const double v = std::trunc(2 * static_cast<double>(GetCellFloatOrZero(RCol, ARow))) / 2;
       int x = D.Left;
-      for (int i = 0; i < g.CellAngle; ++i, x += 18) {
+      // Stars past the cell's end would not show: a count read from a stream may be huge.
+      for (int i = 0; i < g.CellAngle && x < cell.Right; ++i, x += 18) {
         DrawCellShape(ACanvas, x, D.Top, i + 1 > v ? g.CellBitmapColor : g.CellIndex,
                       i + 1 > v ? g.CellBitmapColor : g.CellIndex, csStar, 16, 16);
         if (i < v && v < i + 1) DrawCellShape(ACanvas, x, D.Top, g.CellIndex, g.CellIndex, csHalfStar, 16, 16);

@@ -273,7 +273,7 @@ TCellGraphic* TRivErodovOzar::GetCellGraphicLayout(int ACol, int ARow, TCellVAli
         break;
       }
       case ctRating:
-        size = Point(g.CellAngle * 18, 16);
+        size = Point(RatingWidth(g), 16);
         TextDrawn = false;
         break;
       default: break;

@@ -145,6 +145,26 @@ TEST_F(CellGraphicsPainter, RatingShowsFullHalfAndEmptyStars) {
       << "three full stars, one empty with a half star over it, one empty";
 }
 
+// A rating draws the stars its cell can show, and its room stays within a cell's width, also
+// for a star count (from a cell stream) that no cell could hold.
+TEST_F(CellGraphicsPainter, ARatingDrawsNoMoreStarsThanItsCellHolds) {
+  grid_->AddRating(1, 1, 100000, 0x00C0FF, 0xC0C0C0);
+  grid_->SetCells(1, 1, "2");
+  const std::vector<TCanvasCall> calls = Record();
+  const auto stars = std::count_if(calls.begin(), calls.end(), [](const TCanvasCall& c) { return c.Op == "Polygon"; });
+  EXPECT_LE(stars, grid_->ColWidths(1) / 18 + 2);
+  for (const int count : {2147483647, -5}) {
+    grid_->GetCellGraphic(1, 1)->CellAngle = count;
+    TCellVAlign va;
+    TCellHAlign ha;
+    bool text = true;
+    int h = 0, w = 0;
+    grid_->GetCellGraphicLayout(1, 1, va, ha, text, h, w);
+    EXPECT_GE(w, 0) << count;
+    EXPECT_LE(w, 65535) << count;
+  }
+}
+
 TEST_F(CellGraphicsPainter, XPProgressShowsItsPercentageOfTheRange) {
   grid_->ProgressAppearance()->SetShowPercentage(true);
   grid_->AddRivProgress(1, 1, 0, 200);
