@@ -161,6 +161,37 @@ TEST(MergedCells, FreeingPropertiesKeepsABlockMetInPart) {
   }
 }
 
+// A caller's own properties object given to a cell of a block takes the cell's place in it;
+// none at all would leave the block covering a cell of no block, and is refused.
+TEST(MergedCells, PropertiesGivenToACellOfABlockKeepItWhole) {
+  struct Case {
+    const char* Name;
+    int Col, Row;
+    bool None;
+  } cases[] = {{"a new object for the base", 1, 1, false},
+               {"a new object for a covered cell", 3, 2, false},
+               {"none for the base", 1, 1, true},
+               {"none for a covered cell", 2, 2, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    GridInWindow w;
+    TTestGrid& g = *w.grid;
+    g.SetCells(2, 2, "own");
+    g.SetCells(1, 1, "base");
+    g.MergeCells(1, 1, 3, 2);
+    auto* given = k.None ? nullptr : new TCellProperties(&g, k.Col, k.Row);
+    g.SetCellProperties(k.Col, k.Row, given);
+    if (given != nullptr) EXPECT_EQ(g.GetRawCellObject(k.Col, k.Row), given);
+    for (int c = 1; c <= 3; ++c)
+      for (int r = 1; r <= 2; ++r) {
+        EXPECT_TRUE(g.IsMergedCell(c, r)) << c << "," << r;
+        EXPECT_EQ(g.BaseCell(c, r), Point(1, 1)) << c << "," << r;
+        EXPECT_EQ(g.Cells(c, r), "base") << c << "," << r;
+      }
+    EXPECT_EQ(g.CellSpan(1, 1), Point(2, 1));
+  }
+}
+
 TEST(MergedCells, CellRectanglesFixedVisibleAndScrolledOut) {
   GridInWindow w;
   TTestGrid& g = *w.grid;

@@ -136,10 +136,9 @@
 //     LoadColPositions (widths, a column hidden or moved in between); the base grid's cell
 //     stores FreeCellPropertiesRect and FreeAllCellProperties (a block met in part kept whole),
 //     ClearColumnCells and ClearRowCells on cells that hold no objects
-// Not driven yet, each a gap to close: ApplyFilterChoice (its entry list and conditions are not
-// modelled), SetCellProperties (it stores a caller's object raw, as the grid's own moves need),
-// ClearColumnCells and ClearRowCells over cells holding objects (they empty the slots without
-// freeing, for moves that copied the objects out first).
+//   a column's filter drop-down and the object slots (ModelWalkSlots.h): ApplyFilterChoice,
+//     SetCellProperties, ClearRowCells and ClearColumnCells over cells holding objects as a
+//     move by their slots uses them
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -444,6 +443,7 @@ struct Model {
 #include "ModelWalkWriters.h"
 #include "ModelWalkTags.h"
 #include "ModelWalkSizes.h"
+#include "ModelWalkSlots.h"
 
 namespace modelwalk {
 
@@ -521,7 +521,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 103;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 105;
     const int drawn = ForcedKind >= 0 ? ForcedKind : Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -559,6 +559,10 @@ class Walk {
     // Cell writers 83-86, tags and headers 87-90, sorts, filter levels, footers and row blocks
     // 91-94, cell graphics 95-98, sizes and kept column states 99-100, the base grid's cell
     // stores 101-102.
+    // A pick in a column's filter drop-down (103) and a caller's own work on the object slots
+    // (104).
+    if (kind == 103) return FilterChoiceStep(*this, name);
+    if (kind == 104) return SlotsStep(*this, name);
     if (kind >= 99) return SizesStep(*this, name, kind - 99);
     if (kind >= 95) return GraphicsStep(*this, name, kind - 95);
     if (kind >= 91) return OrderStep(*this, name, kind - 91);

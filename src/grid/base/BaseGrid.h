@@ -50,7 +50,8 @@ class TBaseGrid : public TObjStringGrid {
   // The cell's properties, made on first use with the look GetCellLook gives.
   TCellProperties* GetCellProperties(int ACol, int ARow);
   // Frees the slot's properties (storing the same object again changes nothing) and stores
-  // Value, which the grid then owns.
+  // Value, which the grid then owns. A cell of a merged block keeps its place in the block:
+  // Value takes it over, and nil is refused there.
   void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
   bool HasCellProperties(int ACol, int ARow) const { return Props(ACol, ARow) != nullptr; }
   void FreeCellProperties(int ACol, int ARow);

@@ -42,6 +42,15 @@ TCellProperties* TBaseGrid::GetCellProperties(int ACol, int ARow) {
 void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
   TCellProperties* old = Props(ACol, ARow);
   if (old == Value) return;
+  // A cell of a merged block stays in it: a new object takes over the cell's place (the base's
+  // span, a covered cell's offset to its base), and the cell is never left without one, which
+  // would leave the block covering a cell of no block.
+  if (old != nullptr && (old->CellSpanX() > 0 || old->CellSpanY() > 0)) {
+    if (Value == nullptr) return;
+    Value->SetCellSpanX(old->CellSpanX());
+    Value->SetCellSpanY(old->CellSpanY());
+    Value->SetIsBaseCell(old->IsBaseCell());
+  }
   delete old;
   SetRawCellObject(ACol, ARow, Value);
 }

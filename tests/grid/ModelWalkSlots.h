@@ -1,0 +1,186 @@
+// The model walk's steps for a pick in a column's filter drop-down and for a caller's own work
+// on the base grid's object slots. Routines driven:
+//   ApplyFilterChoice: a shown column's drop-down built (BuildColumnFilterList) and shown
+//     (ShowFilterDropDown), and an entry picked: the rows whose cell shows another text (a
+//     covered cell as its block, the empty entry the empty cells) go as one more filter level;
+//     the "(All)" entry makes a level that hides nothing; a pick while the last pick's filter
+//     is active takes that level away first (AutoFilterUpdate)
+//   SetCellProperties: a caller's own properties object given to a cell that carries nothing
+//     but its text and look, the block's cells too (the new object takes the cell's place in the
+//     block); nil given to a cell of the block is refused
+//   ClearRowCells, ClearColumnCells over cells holding objects, as a move uses them: the texts
+//     and slot references of a row (of a real column, over the shown rows) copied into an empty
+//     one, then the vacated slots emptied without freeing
+// Not compared: the look of the given properties (they are the caller's own).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "classlib/SysUtils.h"
+#include "grid/base/CellProperties.h"
+#include "grid/model/RivErodovOzar.h"
+#include "grid/tools/FilterEntries.h"
+
+namespace modelwalk {
+
+// An entry of the drop-down picked: the text the entry stands for (its part before the
+// condition), or the "(All)" entry, which is no text.
+template <class W>
+std::string FilterChoiceStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  if (w.DataRows() < 2 || g.FixedFooters() != 0) return "";
+  const int dc = g.FixedCols() + w.Pick(std::max(1, g.ColCount() - g.FixedCols()));
+  if (dc >= g.ColCount()) return "";
+  const int c = g.RealColIndex(dc);
+  // The drop-down's values are the column's own; its button is there for this step only (it
+  // takes room in the column's width).
+  struct Auto {
+    TRivErodovOzar& G;
+    bool Was = G.FilterDropDownAuto;
+    ~Auto() { G.FilterDropDownAuto = Was; }
+  } autoValues{g};
+  g.FilterDropDownAuto = true;
+  if (!g.BuildColumnFilterList(c)) return "";
+  g.ShowFilterDropDown(dc);
+  int pick = w.Pick(g.FilterList()->Count());
+  const String entry = g.FilterList()->Strings(pick);
+  const bool all = entry == g.FilterDropDownClear;
+  const String text = entry.substr(0, FilterEntrySplit(entry));
+  // The level the last pick made goes first while its filter is active.
+  const bool levelGoes = g.FilterActive() && m.Levels > 0;
+  const auto closeList = [&] {
+    g.DropList()->Hide();
+    g.FFilterCol = -1;
+  };
+  if (m.Levels - (levelGoes ? 1 : 0) >= 2) {
+    closeList();
+    return "";
+  }
+  Name << "pick '" << entry << "' in the filter drop-down of column " << c << "; ";
+  // The level goes inside the pick, before the block could be split through a row the grid
+  // still hides: a block standing then is split first.
+  if (levelGoes && m.Bc >= 0) {
+    w.Split(Name);
+    g.BuildColumnFilterList(c);
+    g.ShowFilterDropDown(dc);
+    pick = g.FilterList()->IndexOf(entry);
+    // The block's text that the entry stood for may be gone with it.
+    if (pick < 0) {
+      closeList();
+      return Name.str() + "the entry gone";
+    }
+  }
+  if (levelGoes) w.UnHideLevel();
+  // The pick keeps a fixed row always (as a narrowing does): a grid without one counts its
+  // first row as fixed from then on. The list was made before, with the rows as they were.
+  w.RememberFilterFixed(std::max(g.FixedRows(), 1));
+  const int fixed = m.FilterFixed;
+  // The filter reads each cell as it shows (a covered one as its block), trimmed.
+  const auto hides = [&](int r) { return !all && r >= fixed && Trim(m.Shows(c, r)) != text; };
+  if (m.Bc >= 0) {
+    w.SplitIfHidesBlock(hides, Name);
+    // The pick reads the list as it is made at the pick: the split may have added entries.
+    if (m.Bc < 0) {
+      g.BuildColumnFilterList(c);
+      g.ShowFilterDropDown(dc);
+      pick = g.FilterList()->IndexOf(entry);
+      if (pick < 0) {
+        closeList();
+        return Name.str() + "the entry gone";
+      }
+    }
+  }
+  w.KeepBlockIds();
+  g.ApplyFilterChoice(pick);
+  closeList();
+  // The pick's condition stays with its column; the walk's other filter steps make their own.
+  g.Filter()->Clear();
+  w.HideLevel(hides);
+  w.FollowBlockIds();
+  if (g.FilterLevel() != m.Levels) ADD_FAILURE() << Name.str() << ": FilterLevel " << g.FilterLevel() << " vs " << m.Levels;
+  return Name.str();
+}
+
+// Whether display row d carries nothing but texts (no box, comment, button, node, marker) and
+// lies outside the block.
+inline bool RowCarriesTextsOnly(const Model& m, int d) {
+  const Row& row = m.Shown[static_cast<size_t>(d)];
+  for (int c = 0; c < m.Cols(); ++c)
+    if (!row.Carried[static_cast<size_t>(c)].empty() || m.InBlock(c, d)) return false;
+  return true;
+}
+
+// A caller's own properties for one cell, or a row's or column's cells moved by hand into an
+// empty one.
+template <class W>
+std::string SlotsStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  Model& m = w.M;
+  const int rows = g.RowCount();
+  switch (w.Pick(3)) {
+    case 0: {
+      const int c = w.Pick(m.Cols()), d = w.Pick(rows);
+      if (!m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)].empty()) return "";
+      // The stand-in of a hidden base carries the base's box or node: the base row decides.
+      if (m.InBlock(c, d) && !m.BaseRow().Carried[static_cast<size_t>(m.Bc)].empty()) return "";
+      const bool none = m.InBlock(c, d) && w.Pick(3) == 0;
+      Name << (none ? "no properties given to real column " : "own properties given to real column ") << c << ", row " << d;
+      // The slots are the shown rows': a display row.
+      g.SetCellProperties(c, d, none ? nullptr : new TCellProperties(&g, c, d));
+      return Name.str();
+    }
+    case 1: {
+      // Row from moved into the empty row to, both shown rows of data outside the block.
+      const int from = w.Pick(rows), to = w.Pick(rows);
+      if (from == to || !RowCarriesTextsOnly(m, to) || m.InBlock(m.Bc, from) || m.InBlock(m.Bc, to)) return "";
+      Row& a = m.Shown[static_cast<size_t>(from)];
+      Row& b = m.Shown[static_cast<size_t>(to)];
+      if (std::any_of(b.Cells.begin(), b.Cells.end(), [](const String& t) { return !t.empty(); })) return "";
+      if (std::any_of(a.Carried.begin(), a.Carried.end(), [](const String& x) { return IsNodeMark(x) || IsRadio(x); })) return "";
+      Name << "move the cells of row " << from << " into row " << to << " by their slots";
+      for (int c = 0; c < g.AllColCount(); ++c) {
+        g.SetRawCellText(c, to, g.GetRawCellText(c, from));
+        g.SetRawCellObject(c, to, g.GetRawCellObject(c, from));
+      }
+      g.ClearRowCells(from);
+      b.Cells = a.Cells;
+      b.Carried = a.Carried;
+      std::fill(a.Cells.begin(), a.Cells.end(), String());
+      std::fill(a.Carried.begin(), a.Carried.end(), String());
+      return Name.str();
+    }
+    default: {
+      // Real column from moved into the empty real column to over the shown rows; the hidden
+      // rows keep theirs (the slots of a column are its shown rows').
+      const int from = w.Pick(m.Cols()), to = w.Pick(m.Cols());
+      if (from == to || from == 0 || to == 0) return "";
+      if (m.Bc >= 0 && ((from >= m.Bc && from < m.Bc + m.Bx) || (to >= m.Bc && to < m.Bc + m.Bx))) return "";
+      for (int d = 0; d < rows; ++d) {
+        const Row& x = m.Shown[static_cast<size_t>(d)];
+        if (!x.Cells[static_cast<size_t>(to)].empty() || !x.Carried[static_cast<size_t>(to)].empty() || IsRadio(x.Carried[static_cast<size_t>(from)]))
+          return "";
+      }
+      Name << "move the cells of real column " << from << " into real column " << to << " by their slots";
+      for (int d = 0; d < rows; ++d) {
+        g.SetRawCellText(to, d, g.GetRawCellText(from, d));
+        g.SetRawCellObject(to, d, g.GetRawCellObject(from, d));
+      }
+      g.ClearColumnCells(from);
+      for (Row& x : m.Shown) {
+        x.Cells[static_cast<size_t>(to)] = x.Cells[static_cast<size_t>(from)];
+        x.Carried[static_cast<size_t>(to)] = x.Carried[static_cast<size_t>(from)];
+        x.Cells[static_cast<size_t>(from)].clear();
+        x.Carried[static_cast<size_t>(from)].clear();
+      }
+      return Name.str();
+    }
+  }
+}
+
+}  // namespace modelwalk
