@@ -36,6 +36,9 @@ void TRivErodovOzar::UpdateSearchFooter() {
   if (s.Visible()) p.SetParent(this);
   p.SetVisible(s.Visible());
   if (!s.Visible()) p.SetParent(nullptr);
+  // The strip's window is made when it first shows (windows are made on demand here), so that
+  // the owner hears of it then, as it would when the shown strip's window came with the grid's.
+  if (s.Visible()) p.HandleNeeded();
 
   p.FFindNextCaption = s.FindNextCaption();
   p.FFindPrevCaption = s.FindPrevCaption();

@@ -44,6 +44,23 @@ TEST_F(GridSearchFooterPanel, ShownWithItsSettingsAndLaidOut) {
   EXPECT_EQ(panel->Height(), 0);
 }
 
+// The owner hears of the strip's window once, when the footer first shows, with the grid as the
+// sender: not only when the strip itself takes the focus some time later, nor again each time
+// the footer is shown.
+TEST(GridSearchFooterCreated, TheOwnerHearsOfTheStripWhenItFirstShows) {
+  auto grid = GridOf({{"Anas"}});
+  std::vector<TObject*> senders;
+  grid->OnCreatedSearchFooter = [&](TObject* Sender) { senders.push_back(Sender); };
+  grid->SearchFooter()->SetFindNextCaption("Next");
+  EXPECT_TRUE(senders.empty()) << "hidden: no strip yet";
+  grid->SearchFooter()->SetVisible(true);
+  EXPECT_EQ(senders, (std::vector<TObject*>{grid.get()}));
+  grid->SearchFooter()->SetVisible(false);
+  grid->SearchFooter()->SetVisible(true);
+  grid->SearchPanel()->SetFocus();
+  EXPECT_EQ(senders.size(), 1u);
+}
+
 TEST_F(GridSearchFooterPanel, TypingEnablesTheButtonsAndFindsFromTheStart) {
   EXPECT_FALSE(panel->ForwardButton()->Enabled());
   std::vector<int> actions;
