@@ -53,6 +53,10 @@ void TRivErodovOzar::UpdateSearchFooter() {
   p.FHintFindPrev = s.HintFindPrev();
   p.FHintHighlight = s.HintHighlight();
   p.Font()->Assign(s.Font());
+  // Fonts are not handed down from a parent here: the find box and the match-case box take
+  // the strip's font themselves, as the action buttons do below (the close button shows none).
+  p.Edit()->Font()->Assign(p.Font());
+  p.MatchCase()->Font()->Assign(p.Font());
 
   TRivGridButton* actions[] = {p.ForwardButton(), p.BackwardButton(), p.HiliteButton()};
   const RivGrid::TControlStyle style = ControlLook()->ControlStyle();

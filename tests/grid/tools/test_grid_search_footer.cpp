@@ -61,6 +61,24 @@ TEST(GridSearchFooterCreated, TheOwnerHearsOfTheStripWhenItFirstShows) {
   EXPECT_EQ(senders.size(), 1u);
 }
 
+// The footer's font is the strip's, and every control on it that follows the strip's font takes
+// it: the three buttons, the find box and the match-case box, not the close button, which
+// shows no text.
+TEST_F(GridSearchFooterPanel, TheControlsTakeTheFootersFont) {
+  const int closeSize = panel->ExitButton()->Font()->Size();
+  for (const int size : {15, 9}) {
+    grid->SearchFooter()->Font()->SetSize(size);
+    grid->SearchFooter()->Font()->SetName("DejaVu Serif");
+    grid->SearchFooter()->SetFindNextCaption("Next " + IntToStr(size));
+    for (TControl* c : std::initializer_list<TControl*>{panel, panel->ForwardButton(), panel->BackwardButton(),
+                                                        panel->HiliteButton(), panel->Edit(), panel->MatchCase()}) {
+      EXPECT_EQ(c->Font()->Size(), size) << c->ClassName();
+      EXPECT_EQ(c->Font()->Name(), "DejaVu Serif") << c->ClassName();
+    }
+    EXPECT_EQ(panel->ExitButton()->Font()->Size(), closeSize);
+  }
+}
+
 TEST_F(GridSearchFooterPanel, TypingEnablesTheButtonsAndFindsFromTheStart) {
   EXPECT_FALSE(panel->ForwardButton()->Enabled());
   std::vector<int> actions;
