@@ -260,6 +260,34 @@ TEST(HTMLTextOperations, ControlTags) {
   EXPECT_EQ(MaskPassword("ab\xC3\xA9"), "***");
 }
 
+// A value typed into an in-cell edit may hold an attribute's name and "=": the control keeps
+// its type, width, list, length and height however often it is edited, and a name that only
+// ends another name ("VALID=") is no attribute.
+TEST(HTMLTextOperations, AttributeNamesInsideValuesAreNoAttributes) {
+  for (const char* typed : {"type=1", "a width=3", "prop=x", "maxlen=2", "height=9", "id=q", "value=v", "x"}) {
+    SCOPED_TRACE(typed);
+    String cell = "<CONTROL TYPE=\"MASK\" ID=\"e1\" VALUE=\"\" WIDTH=\"60\" PROP=\"99-99\" MAXLEN=\"8\" HEIGHT=\"30\">";
+    for (int edit = 0; edit < 2; ++edit) {
+      ASSERT_TRUE(SetHTMLControlValue(cell, "e1", typed));
+      const THTMLControl c = ParseHTMLControlTag(cell);
+      EXPECT_EQ(c.Type, "MASK");
+      EXPECT_EQ(c.ID, "e1");
+      EXPECT_EQ(c.Value, typed);
+      EXPECT_EQ(c.Width, "60");
+      EXPECT_EQ(c.Prop, "99-99");
+      EXPECT_EQ(c.MaxLen, "8");
+      EXPECT_EQ(c.Height, "30");
+    }
+    EXPECT_EQ(NextHTMLEditControlID(cell, ""), "e1");
+    EXPECT_EQ(GetHTMLControlMaxLen(cell, "e1"), 8);
+  }
+  const THTMLControl c = ParseHTMLControlTag("<CONTROL VALID=\"z\" ID=\"a\" MYTYPE=\"q\" TYPE=\"edit\">");
+  EXPECT_EQ(c.ID, "a");
+  EXPECT_EQ(c.Type, "EDIT");
+  // Attributes after a line break or a tab are found as after a space.
+  EXPECT_EQ(ParseHTMLControlTag("<CONTROL\r\nID=\"a\"\tTYPE=\"check\">").Type, "CHECK");
+}
+
 TEST(HTMLTextOperations, SmallHelpers) {
   String s = "One two ONE";
   EXPECT_TRUE(ReplaceFirstNoCase("one", "1", s));

@@ -111,6 +111,20 @@ TEST_F(Calc, ColumnStatisticsSkipNonNumbers) {
   EXPECT_DOUBLE_EQ(seen, 123);
 }
 
+// Numbers the search footer highlighted are still numbers: the statistics and the typed reads
+// take the text without the highlight's tags.
+TEST_F(Calc, HighlightedNumbersAreStillNumbers) {
+  Column(1, {"12", "3", "21", "100"});
+  grid->HilightInGrid(false, false, "1");
+  grid->MarkInGrid(false, false, "2");
+  ASSERT_NE(grid->Cells(1, 1), "12");
+  EXPECT_DOUBLE_EQ(grid->ColumnSum(1, 1, 4), 136);
+  EXPECT_DOUBLE_EQ(grid->ColumnMin(1, 1, 4), 3);
+  EXPECT_DOUBLE_EQ(grid->ColumnMax(1, 1, 4), 100);
+  EXPECT_EQ(grid->GetCellInteger(1, 3), 21);
+  EXPECT_DOUBLE_EQ(static_cast<double>(grid->GetCellFloat(1, 4)), 100);
+}
+
 TEST_F(Calc, RowStatistics) {
   grid->SetColCount(5);
   for (int c = 1; c < 5; ++c) grid->SetCells(c, 2, std::vector<String>{"", "4", "y", "-1", "3"}[static_cast<size_t>(c)]);

@@ -463,10 +463,34 @@ char AngleReferenceAt(const String& S, size_t At, size_t& Length, size_t& Zeros)
   return angle;
 }
 
+namespace {
+
+// Where the attribute Name and its "=" stand in the upper-cased tag: outside every quoted value
+// and at the start of a word. A value typed into an edit may hold "type=1", and a longer name
+// may end in this one ("VALID="); taking either for the attribute would rewrite the control's
+// type, width or list with the text between the wrong quotes the next time it is edited.
+size_t AttributeAt(const String& Upper, const String& Name) {
+  const String key = Name + "=";
+  bool quoted = false;
+  for (size_t i = 0; i < Upper.size(); ++i) {
+    if (Upper[i] == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (quoted) continue;
+    const unsigned char before = i > 0 ? static_cast<unsigned char>(Upper[i - 1]) : ' ';
+    const bool wordStart = !std::isalnum(before) && before != '_' && before != '-';
+    if (wordStart && Upper.compare(i, key.size(), key) == 0) return i;
+  }
+  return String::npos;
+}
+
+}  // namespace
+
 THTMLControl ParseHTMLControlTag(const String& Tag) {
   const String upper = UpperCase(Tag);
   auto attribute = [&](const char* name) -> String {
-    size_t p = upper.find(String(name) + "=");
+    size_t p = AttributeAt(upper, name);
     if (p == String::npos) return String();
     size_t q1 = Tag.find('"', p);
     size_t q2 = q1 == String::npos ? String::npos : Tag.find('"', q1 + 1);

@@ -11,8 +11,9 @@
 #include "grid/tools/GroupHeaderMark.h"
 
 namespace {
+// A number the search footer highlighted is still that number: its tags are no part of it.
 long double FloatOfText(const String& Text) {
-  String s = CleanNumberText(Text);
+  String s = CleanNumberText(WithoutHighlights(Text));
   if (s.empty() || s == "-") s = "0";
   long double value = 0;
   size_t errorAt = 0;
@@ -35,7 +36,7 @@ void TRivErodovOzar::SetCellInteger(int ACol, int ARow, int Value) {
 }
 
 int TRivErodovOzar::GetCellInteger(int ACol, int ARow) {
-  String s = Trim(Cells(ACol, ARow));
+  String s = Trim(WithoutHighlights(Cells(ACol, ARow)));
   if (s.empty() || s == "-") s = "0";
   int value = 0;
   if (!TryStrToInt(s, value)) throw ERivGridError("Cell does not contain integer value");

@@ -265,7 +265,12 @@ String TRivErodovOzar::HandleGetEditText(int ACol, int ARow) {
   // A block whose base row is hidden keeps its value there: the cell standing in for it edits
   // that value, not the text it kept itself from before the merge.
   String value = BlockStoredText(base.X, base.Y);
-  if (!EditWithTags && CellTextKind(value, true) == 1) value = HTMLToPlainText(value);
+  if (!EditWithTags) {
+    // The search footer's highlight is no part of the value: the editor shows the text as it
+    // was, not the references the highlight wrote for its angles, which Enter would store.
+    value = WithoutHighlights(value);
+    if (CellTextKind(value, true) == 1) value = HTMLToPlainText(value);
+  }
   if (OnGetEditText) OnGetEditText(this, ACol, ARow, value);
   return value;
 }

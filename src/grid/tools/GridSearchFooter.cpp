@@ -36,6 +36,9 @@ void TRivErodovOzar::UpdateSearchFooter() {
   if (s.Visible()) p.SetParent(this);
   p.SetVisible(s.Visible());
   if (!s.Visible()) p.SetParent(nullptr);
+  // The strip's window is made when it first shows (windows are made on demand here), so that
+  // the owner hears of it then, as it would when the shown strip's window came with the grid's.
+  if (s.Visible()) p.HandleNeeded();
 
   p.FFindNextCaption = s.FindNextCaption();
   p.FFindPrevCaption = s.FindPrevCaption();
@@ -50,6 +53,10 @@ void TRivErodovOzar::UpdateSearchFooter() {
   p.FHintFindPrev = s.HintFindPrev();
   p.FHintHighlight = s.HintHighlight();
   p.Font()->Assign(s.Font());
+  // Fonts are not handed down from a parent here: the find box and the match-case box take
+  // the strip's font themselves, as the action buttons do below (the close button shows none).
+  p.Edit()->Font()->Assign(p.Font());
+  p.MatchCase()->Font()->Assign(p.Font());
 
   TRivGridButton* actions[] = {p.ForwardButton(), p.BackwardButton(), p.HiliteButton()};
   const RivGrid::TControlStyle style = ControlLook()->ControlStyle();

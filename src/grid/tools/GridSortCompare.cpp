@@ -11,6 +11,14 @@ namespace {
 
 int Sign(double A, double B) { return A > B ? 1 : (A < B ? -1 : 0); }
 
+// The text a cell sorts by (ACol real, ARow display): without the tags and escaped angles of
+// the search footer's highlight, which the person does not see, so that a highlighted column
+// still sorts its texts, numbers and dates as they show.
+String SortText(TRivErodovOzar& Grid, int ACol, int ARow) {
+  return WithoutHighlights(Grid.SortSettings()->SortOnVirtualCells ? Grid.Cells(ACol, ARow)
+                                                                   : Grid.GetRawCellText(ACol, ARow));
+}
+
 // The texts' stored (UTF-8) order is code-point order: it differs from UTF-16 code-unit order
 // only between characters beyond U+FFFF and those from U+E000 to U+FFFF.
 int Ordinal(const String& A, const String& B) {
@@ -171,7 +179,7 @@ TSortStyle TRivErodovOzar::DecideSortStyle(int ACol, int FirstRow, int LastRow) 
   bool anyNumber = false, allDates = true, anyDateTime = false, allTimes = true, anyFilled = false;
   for (int r = FirstRow; r <= LastRow; ++r) {
     if (IsCheckBoxType(GetCellType(ACol, r))) return ssCheckBox;
-    const TTextShape shape = ShapeOf(FSortSettings->SortOnVirtualCells ? Cells(ACol, r) : GetRawCellText(ACol, r));
+    const TTextShape shape = ShapeOf(SortText(*this, ACol, r));
     if (shape == TTextShape::Empty) continue;
     anyFilled = true;
     anyNumber = anyNumber || shape == TTextShape::Number;
@@ -200,7 +208,7 @@ int TRivErodovOzar::CompareCells(int ACol, int ARow1, TSortDirection Direction, 
   TSortStyle style = s.AutoFormat ? ssAutomatic : (s.IgnoreCase ? ssAlphaNoCase : ssAlphabetic);
   String prefix, suffix;
   GetCellFormat(ACol, style, prefix, suffix);
-  auto text = [&](int R) { return s.SortOnVirtualCells ? Cells(ACol, R) : GetRawCellText(ACol, R); };
+  auto text = [&](int R) { return SortText(*this, ACol, R); };
   String t1 = text(ARow1);
   String t2 = text(ARow2);
   if (style == ssAutomatic) style = AutomaticSortStyle(ACol);

@@ -79,6 +79,29 @@ TEST_F(InplaceEdit, EscapePutsBackTheTextTheCellHadWhenEditingBegan) {
   EXPECT_EQ(grid->Cells(1, 1), "1:1");
 }
 
+// A cell the search footer highlighted opens its editor on the text as it was, without the
+// tags and the references the highlight wrote for its angles: Enter writes that text back,
+// not a "&#60;" the user never typed, and taking the highlights out later leaves it so.
+TEST_F(InplaceEdit, AHighlightedCellIsEditedAsItWasBeforeTheHighlight) {
+  for (const char* text : {"1 < 2 ab", "x > y ab", "ab &#60;", "a &lt; b ab", "<b>ab</b> c"}) {
+    SCOPED_TRACE(text);
+    grid->SetCells(1, 2, text);
+    GoTo(1, 2);
+    Press(VK_F2);
+    ASSERT_TRUE(EditorShown());
+    const String before = Editor()->Text();
+    Press(VK_ESCAPE);
+    grid->HilightInGrid(false, false, "ab");
+    ASSERT_NE(grid->Cells(1, 2), text);
+    Press(VK_F2);
+    ASSERT_TRUE(EditorShown());
+    EXPECT_EQ(Editor()->Text(), before);
+    Press(VK_RETURN);
+    grid->UnHilightInGrid(false);
+    EXPECT_EQ(grid->Cells(1, 2), before);
+  }
+}
+
 TEST_F(InplaceEdit, UpAndDownLeaveTheCellWithTheValueWrittenAndTheGridMoves) {
   GoTo(1, 2);
   Type("up");

@@ -44,6 +44,41 @@ TEST_F(GridSearchFooterPanel, ShownWithItsSettingsAndLaidOut) {
   EXPECT_EQ(panel->Height(), 0);
 }
 
+// The owner hears of the strip's window once, when the footer first shows, with the grid as the
+// sender: not only when the strip itself takes the focus some time later, nor again each time
+// the footer is shown.
+TEST(GridSearchFooterCreated, TheOwnerHearsOfTheStripWhenItFirstShows) {
+  auto grid = GridOf({{"Anas"}});
+  std::vector<TObject*> senders;
+  grid->OnCreatedSearchFooter = [&](TObject* Sender) { senders.push_back(Sender); };
+  grid->SearchFooter()->SetFindNextCaption("Next");
+  EXPECT_TRUE(senders.empty()) << "hidden: no strip yet";
+  grid->SearchFooter()->SetVisible(true);
+  EXPECT_EQ(senders, (std::vector<TObject*>{grid.get()}));
+  grid->SearchFooter()->SetVisible(false);
+  grid->SearchFooter()->SetVisible(true);
+  grid->SearchPanel()->SetFocus();
+  EXPECT_EQ(senders.size(), 1u);
+}
+
+// The footer's font is the strip's, and every control on it that follows the strip's font takes
+// it: the three buttons, the find box and the match-case box, not the close button, which
+// shows no text.
+TEST_F(GridSearchFooterPanel, TheControlsTakeTheFootersFont) {
+  const int closeSize = panel->ExitButton()->Font()->Size();
+  for (const int size : {15, 9}) {
+    grid->SearchFooter()->Font()->SetSize(size);
+    grid->SearchFooter()->Font()->SetName("DejaVu Serif");
+    grid->SearchFooter()->SetFindNextCaption("Next " + IntToStr(size));
+    for (TControl* c : std::initializer_list<TControl*>{panel, panel->ForwardButton(), panel->BackwardButton(),
+                                                        panel->HiliteButton(), panel->Edit(), panel->MatchCase()}) {
+      EXPECT_EQ(c->Font()->Size(), size) << c->ClassName();
+      EXPECT_EQ(c->Font()->Name(), "DejaVu Serif") << c->ClassName();
+    }
+    EXPECT_EQ(panel->ExitButton()->Font()->Size(), closeSize);
+  }
+}
+
 TEST_F(GridSearchFooterPanel, TypingEnablesTheButtonsAndFindsFromTheStart) {
   EXPECT_FALSE(panel->ForwardButton()->Enabled());
   std::vector<int> actions;

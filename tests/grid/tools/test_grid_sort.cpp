@@ -153,6 +153,35 @@ TEST(GridSortCompare, CaseStylesAndDetectedStyles) {
   EXPECT_EQ(Column(*numbers, 0), (std::vector<String>{"9", "10", "100"}));
 }
 
+// Cells the search footer highlighted sort as the person sees them: by their text without the
+// highlight's tags and escaped angles, numbers as numbers, dates as dates.
+TEST(GridSortCompare, HighlightedCellsSortByTheirTextAsItWas) {
+  FormatSettings.DateSeparator = '/';
+  FormatSettings.ShortDateFormat = "dd/mm/yyyy";
+  const struct {
+    const char* Name;
+    std::vector<String> In;
+    const char* Search;
+    std::vector<String> Out;
+  } cases[] = {
+      {"texts", {"b", "ab", "c", "bb"}, "b", {"ab", "b", "bb", "c"}},
+      {"numbers", {"12", "3", "21", "100"}, "1", {"3", "12", "21", "100"}},
+      {"angles", {"a<1", "a'1"}, "1", {"a'1", "a<1"}},
+      {"dates", {DateText(2, 1, 2020), DateText(1, 2, 2019), DateText(3, 1, 2018)}, "/",
+       {DateText(3, 1, 2018), DateText(1, 2, 2019), DateText(2, 1, 2020)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto grid = OneColumn(c.In);
+    grid->SortSettings()->Full = false;
+    grid->HilightInGrid(false, false, c.Search);
+    grid->Sort(0, sdAscending);
+    grid->UnHilightInGrid(false);
+    EXPECT_EQ(Column(*grid, 0), c.Out);
+  }
+  ResetFormatSettings();
+}
+
 TEST(GridSortCompare, DatesAndTimesAreDetectedAndCompareAsMoments) {
   FormatSettings.DateSeparator = '/';
   FormatSettings.ShortDateFormat = "dd/mm/yyyy";
