@@ -406,6 +406,7 @@ TEST_F(GridKeyboardKeys, TypedCharactersOpenTheEditorByTheSettings) {
   };
   const std::vector<Case> cases = {
       {"a letter", editing, 'x', 0, true, "x"},
+      {"Backspace opens the editor and takes the text away", editing, '\b', 0, true, ""},
       {"no editing, no editor", [](TRivErodovOzar&) {}, 'x', 0, false, ""},
       {"range select and edit opens without goEditing",
        [](TRivErodovOzar& g) { g.MouseActions()->RangeSelectAndEdit = true; }, 'x', 0, true, "x"},

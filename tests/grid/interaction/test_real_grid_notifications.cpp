@@ -144,6 +144,26 @@ TEST_F(RealGridNotifications, EndStopsBeforeTheRightFixedColumnAndTypingOnARange
   EXPECT_EQ(grid_->InplaceEditor()->Text(), "q");
 }
 
+// The window system sends the Delete key with the character 127. Without an editor the key
+// does nothing to the cell (it opens no editor that would write that character into it), and
+// in the editor it deletes the character after the caret.
+TEST_F(RealGridNotifications, TheDeleteKeyTypesNoCharacterIntoTheCellNorItsEditor) {
+  grid_->SetCells(1, 1, "keep");
+  grid_->FocusCell(1, 1);
+  grid_->SetFocus();
+  Settle();
+  KeyWithText(grid_, VK_DELETE, "\x7f");
+  EXPECT_FALSE(grid_->EditorMode());
+  Key(grid_, VK_RETURN);
+  Key(grid_, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(1, 1), "keep");
+  Key(grid_, VK_F2);
+  ASSERT_TRUE(grid_->EditorMode());
+  Key(grid_, VK_HOME);
+  KeyWithText(grid_, VK_DELETE, "\x7f");
+  EXPECT_EQ(grid_->InplaceEditor()->Text(), "eep");
+}
+
 TEST_F(RealGridNotifications, TheDragPictureStaysOnTopWithoutTakingTheActivation) {
   grid_->SetCells(1, 1, "alder");
   std::unique_ptr<TForm> picture(grid_->SelectionToForm(TGridRect{1, 1, 2, 2}));
