@@ -164,6 +164,37 @@ TEST_F(RealGridNotifications, TheDeleteKeyTypesNoCharacterIntoTheCellNorItsEdito
   EXPECT_EQ(grid_->InplaceEditor()->Text(), "eep");
 }
 
+// Enter opens the editor on the current cell also in a grid that edits only on a double click
+// or on request: the Enter character that follows the key is no second Enter that would close
+// the editor the key opened. A second Enter ends the edit.
+TEST_F(RealGridNotifications, EnterOpensTheEditorAlsoWhereEditingIsOnRequest) {
+  struct Case {
+    const char* name;
+    bool dblClickOnly, rangeSelectAndEdit, editing;
+  };
+  const Case cases[] = {{"editing on a double click only", true, false, false},
+                        {"range select and edit", false, true, false},
+                        {"an editing grid", false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid_->HideInplaceEdit();
+    grid_->MouseActions()->SetEditOnDblClickOnly(c.dblClickOnly);
+    grid_->MouseActions()->RangeSelectAndEdit = c.rangeSelectAndEdit;
+    grid_->SetOptions(c.editing ? grid_->Options() + goEditing : grid_->Options() - goEditing);
+    grid_->SetCells(1, 1, "alder");
+    grid_->FocusCell(1, 1);
+    grid_->SetFocus();
+    Settle();
+    Key(grid_, VK_RETURN);
+    ASSERT_TRUE(grid_->EditorMode());
+    EXPECT_EQ(grid_->InplaceEditor()->Text(), "alder");
+    Type(grid_, "s");
+    Key(grid_, VK_RETURN);
+    EXPECT_FALSE(grid_->EditorMode());
+    EXPECT_EQ(grid_->Cells(1, 1), "s");
+  }
+}
+
 TEST_F(RealGridNotifications, TheDragPictureStaysOnTopWithoutTakingTheActivation) {
   grid_->SetCells(1, 1, "alder");
   std::unique_ptr<TForm> picture(grid_->SelectionToForm(TGridRect{1, 1, 2, 2}));
