@@ -362,7 +362,8 @@ void TCustomGrid::KeyPress(char& Key) {
     Key = 0;
     return;
   }
-  if (FKeyFromEditor || static_cast<unsigned char>(Key) < 32) return;
+  // Backspace opens the editor as a typed character does, and takes the text away there.
+  if (FKeyFromEditor || (static_cast<unsigned char>(Key) < 32 && Key != '\b')) return;
   if (!CanEditAcceptKey(Key)) {
     Key = 0;
     return;

@@ -122,7 +122,7 @@ class PopupView : public QWidget {
     }
     if (down && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
       for (char c : e->text().toUtf8()) {
-        if (static_cast<unsigned char>(c) >= 32 || c == '\r' || c == '\b' || c == 27 || c == '\t')
+        if (Views::IsTypedKeyByte(c))
           KeyInput(form_, WM_CHAR, static_cast<unsigned char>(c), Views::KeyDataOf(e->modifiers().toInt()));
         if (!alive) return;
       }

@@ -407,6 +407,16 @@ void Key(TControl* Control, Word VirtualKey, TShiftState Shift) {
   Settle();
 }
 
+void KeyWithText(TControl* Control, Word VirtualKey, const String& Text) {
+  QWidget* w = VisibleView(Control);
+  if (w == nullptr) return;
+  QWindow* win = w->window()->windowHandle();
+  if (win == nullptr) return;
+  QTest::sendKeyEvent(QTest::Click, win, QtKeyOf(VirtualKey), QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())),
+                      Qt::NoModifier);
+  Settle();
+}
+
 void Type(TControl* Control, const String& Text) {
   QWidget* w = VisibleView(Control);
   if (w == nullptr) return;

@@ -65,6 +65,9 @@ void DragScrollThumb(TControl* Control, bool Vertical, double Fraction);
 void Key(TControl* Control, Word VirtualKey, TShiftState Shift = TShiftState());
 // Text is UTF-8; each character is one key press carrying it.
 void Type(TControl* Control, const String& Text);
+// A key whose press carries Text, as the X window system sends it (the Delete key with the
+// character 127).
+void KeyWithText(TControl* Control, Word VirtualKey, const String& Text);
 // Each character as an input method sends it: text with no key code (key 0), no key of its own.
 void TypeWithoutKeys(TControl* Control, const String& Text);
 // Types the characters with the keys of the numeric keypad (its digits and decimal key).

@@ -750,7 +750,7 @@ void DeliverKeyEvent(TWinControl* Target, QKeyEvent* Event, bool Down) {
   if (Down && !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     QByteArray text;
     for (char c : Event->text().toUtf8())
-      if (static_cast<unsigned char>(c) >= 32 || c == '\r' || c == '\b' || c == 27 || c == '\t') text.append(c);
+      if (IsTypedKeyByte(c)) text.append(c);
     DeliverTypedText(Target, text, Views::KeyDataOf(Event->modifiers().toInt()));
   }
 }

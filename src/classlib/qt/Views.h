@@ -87,6 +87,13 @@ bool SwallowedKeyPress(QKeyEvent* Event);
 // A real key press (Down) or release turned into the control's key messages: key down or up,
 // then for a press the accelerator stage and the characters it types.
 void DeliverKeyEvent(TWinControl* Target, QKeyEvent* Event, bool Down);
+// Whether a byte of a key press's text is typed as a character message: the printable bytes
+// and Enter, Backspace, Escape and Tab, never the character 127 the Delete key comes with
+// (Delete is a key alone).
+inline bool IsTypedKeyByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return (b >= 32 && b != 127) || c == '\r' || c == '\b' || c == 27 || c == '\t';
+}
 // Typed text (UTF-8) as character messages, one WM_CHAR a byte: the first goes to Target, each
 // further one to the control that has the focus when it is sent. A character typed on a grid
 // opens an editor with its first byte and the editor takes the focus; the rest of the

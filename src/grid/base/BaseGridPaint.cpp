@@ -309,6 +309,12 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
     else if (step == VK_RIGHT && Col() >= block.Left && Col() <= block.Right && block.Right + 1 < ColCount())
       SetCol(block.Right + 1);
   }
+  // A page that ends inside the block the current cell was in goes on to the first row after
+  // it, as Down does: the move back to the base below would hold the current cell in a block
+  // taller than a page for good.
+  if (pressed == VK_NEXT && Key != 0 && inBlock && Row() >= block.Top && Row() <= block.Bottom &&
+      block.Bottom + 1 < RowCount())
+    setRow(block.Bottom + 1);
   // The string grid's page step would still land on the hidden last row.
   if (pressed == VK_NEXT && FHideLastRow && RowCount() > 1 && Row() == RowCount() - 1 &&
       RowCount() - 2 >= FixedRows())

@@ -33,6 +33,13 @@ void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
     ~ForgetStartChar() { Grid->FStartEditChar = '\0'; }
   } forget{this};
   auto ch = static_cast<unsigned char>(Message.WParam);
+  // The Enter character of the key that opened the editor: the editor stays open.
+  const bool enterOfOpeningKey = FEnterShownEditor && ch == '\r';
+  FEnterShownEditor = false;
+  if (enterOfOpeningKey) {
+    Message.Result = 0;
+    return;
+  }
   const int realCol = RealColIndex(Col());
   // A cell with HTML controls is edited through them: typing on it is dropped.
   const String text = Cells(realCol, Row());

@@ -27,6 +27,7 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
   const bool alt = shift.Contains(ssAlt);
   const bool shifted = shift.Contains(ssShift);
   FMoveSelection = Selection();
+  FEnterShownEditor = false;
   const int leftAtEntry = LeftCol();
   const int rowAtEntry = Row();
   const int colAtEntry = Col();
@@ -63,6 +64,7 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     if (IsEditable(realCol, Row())) {
       SetOptions(Options() + goEditing);
       ShowInplaceEdit();
+      FEnterShownEditor = key == VK_RETURN && EditMode;
     }
     MouseActions()->RangeSelectAndEdit = was;
   }
@@ -74,6 +76,7 @@ void TRivErodovOzar::HandleKeyDownMessage(TMessage& Message) {
     }
     SetOptions(Options() + goEditing);
     ShowInplaceEdit();
+    FEnterShownEditor = key == VK_RETURN && EditMode;
   }
   if (ctrl && key == 'F' && SearchFooterShown() && FSearchPanel->Edit()->CanFocus()) FSearchPanel->Edit()->SetFocus();
   if (enterOrF2 && Options().Contains(goEditing) && !IsEditable(realCol, Row())) {

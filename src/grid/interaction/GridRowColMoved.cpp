@@ -13,12 +13,19 @@ using LineMoves::RotateOne;
 
 namespace {
 
-// Entry From goes to To, the entries between shift by one towards From's side.
-void RotateList(TIntList& List, int From, int To) {
-  std::vector<int> items(static_cast<size_t>(List.Count()));
-  for (int i = 0; i < List.Count(); ++i) items[static_cast<size_t>(i)] = List.Items(i);
-  RotateOne(items.data(), items.size(), From, To);
-  for (int i = 0; i < List.Count(); ++i) List.PutItem(i, items[static_cast<size_t>(i)]);
+// The entries at Slots (ascending) rotate by one place, the first to the last when the row
+// moved down (Down), the last to the first when it moved up; a list that ends before the first
+// slot is left alone, one that ends inside them is padded with 0 first.
+void RotateSlots(TIntList& List, const std::vector<int>& Slots, bool Down) {
+  if (Slots.empty() || Slots.front() >= List.Count()) return;
+  while (List.Count() <= Slots.back()) List.Add(0);
+  std::vector<int> entries;
+  for (int x : Slots) entries.push_back(List.Items(x));
+  if (Down)
+    std::rotate(entries.begin(), entries.begin() + 1, entries.end());
+  else
+    std::rotate(entries.begin(), entries.end() - 1, entries.end());
+  for (size_t k = 0; k < Slots.size(); ++k) List.PutItem(Slots[k], entries[k]);
 }
 
 }  // namespace
@@ -98,26 +105,13 @@ void TRivErodovOzar::HandleRowMoved(int FromIndex, int ToIndex) {
   // The modified and disabled flags (kept by real row) go with their row: the entries of the
   // shown rows between the two places rotate; rows past a list are unmarked and enabled (0).
   if (std::min(FromIndex, ToIndex) >= 0) {
-    for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()}) {
-      if (slots.front() >= flags->Count()) continue;
-      while (flags->Count() <= slots.back()) flags->Add(0);
-      std::vector<int> entries;
-      for (int x : slots) entries.push_back(flags->Items(x));
-      if (FromIndex < ToIndex)
-        std::rotate(entries.begin(), entries.begin() + 1, entries.end());
-      else
-        std::rotate(entries.begin(), entries.end() - 1, entries.end());
-      for (size_t k = 0; k < slots.size(); ++k) flags->PutItem(slots[k], entries[k]);
-    }
-  }
-  // A picked row stays picked (kept by real row when the picks persist through hiding).
-  if (MouseActions()->DisjunctRowSelect()) {
-    const bool persistent = MouseActions()->RowSelectPersistent;
-    const int from = persistent ? RealRowIndex(FromIndex) : FromIndex;
-    const int to = persistent ? RealRowIndex(ToIndex) : ToIndex;
-    if (std::min(from, to) < FRowSelect->Count()) {
-      while (FRowSelect->Count() <= std::max(from, to)) FRowSelect->Add(0);
-      RotateList(*FRowSelect, from, to);
+    for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()}) RotateSlots(*flags, slots, FromIndex < ToIndex);
+    // A picked row stays picked. Picks kept by real row move as the flags do: a hidden row
+    // between the two places keeps its place and its pick.
+    if (MouseActions()->DisjunctRowSelect()) {
+      std::vector<int> shown;
+      for (int d = std::min(FromIndex, ToIndex); d <= std::max(FromIndex, ToIndex); ++d) shown.push_back(d);
+      RotateSlots(*FRowSelect, MouseActions()->RowSelectPersistent ? slots : shown, FromIndex < ToIndex);
     }
   }
   if (EnhRowColMove) ColMoveFlg = true;

@@ -2328,6 +2328,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool FOldModifiedValue = false;
   bool FNoEditChange = false;
   char FStartEditChar = '\0';
+  // The Enter key opened the editor itself (a grid that edits on request): the Enter character
+  // the key brings next is that key's, no second Enter that would close the editor again.
+  bool FEnterShownEditor = false;
   bool FEditing = false;
   bool FValidating = false;
   bool FLastValidation = true;

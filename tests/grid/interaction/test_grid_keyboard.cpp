@@ -406,6 +406,7 @@ TEST_F(GridKeyboardKeys, TypedCharactersOpenTheEditorByTheSettings) {
   };
   const std::vector<Case> cases = {
       {"a letter", editing, 'x', 0, true, "x"},
+      {"Backspace opens the editor and takes the text away", editing, '\b', 0, true, ""},
       {"no editing, no editor", [](TRivErodovOzar&) {}, 'x', 0, false, ""},
       {"range select and edit opens without goEditing",
        [](TRivErodovOzar& g) { g.MouseActions()->RangeSelectAndEdit = true; }, 'x', 0, true, "x"},
@@ -719,6 +720,34 @@ TEST_F(GridKeyboardKeys, ShiftArrowsExtendTheRangeOverAMergedBlock) {
     SCOPED_TRACE(c.name);
     grid->FocusCell(c.col, c.row);
     for (Word key : c.keys) Press(key, c.shift);
+    EXPECT_EQ(grid->Selection(), c.selection);
+  }
+}
+
+// PageDown steps over a merged block as Down does: a page that ends inside the block the
+// current cell is in goes on to the first row after it (else a block taller than a page would
+// hold the current cell for good); a page that ends inside another block stops on its base.
+TEST_F(GridKeyboardKeys, PageDownStepsOverAMergedBlockTallerThanAPage) {
+  struct Case {
+    const char* name;
+    int row;
+    TShiftState shift;
+    int landsOn;
+    TGridRect selection;
+  };
+  const Case cases[] = {
+      {"from the block's base", 10, {}, 30, {2, 30, 2, 30}},
+      {"from above, into the block", 5, {}, 10, {2, 10, 2, 10}},
+      {"Shift from the block's base", 10, {ssShift}, 30, {2, 10, 2, 30}},
+  };
+  grid->SetOptions(grid->Options() + goRangeSelect);
+  grid->MergeCells(2, 10, 2, 20);  // rows 10 to 29
+  ASSERT_LT(grid->VisibleRowCount(), 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->FocusCell(2, c.row);
+    Press(VK_NEXT, c.shift);
+    EXPECT_EQ(grid->Row(), c.landsOn);
     EXPECT_EQ(grid->Selection(), c.selection);
   }
 }

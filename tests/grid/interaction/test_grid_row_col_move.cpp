@@ -2,6 +2,8 @@
 // button or the picture of the cells at the mouse, the arrows where the column (row) will land,
 // scrolling, the vetoes, the cancels that leave nothing on screen; and sizing the fixed
 // columns and rows by their borders.
+#include <algorithm>
+
 #include "InteractionFixture.h"
 #include "classlib/Forms.h"
 
@@ -262,6 +264,22 @@ TEST_F(GridRowColMove, APickedRowMovedStaysPicked) {
   for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
     if (grid->IsRowSelected(r)) picked.push_back(grid->Cells(1, r));
   EXPECT_EQ(picked, (std::vector<String>{"1:5", "1:3"}));
+}
+
+// Picks kept by real row go with their records when a shown row moves past hidden rows: the
+// hidden rows keep their places, and so do their picks, as their modified and disabled flags.
+TEST_F(GridRowColMove, PicksKeptByRealRowStayWithTheirRecordsAcrossHiddenRows) {
+  grid->MouseActions()->SetDisjunctRowSelect(true);
+  grid->MouseActions()->RowSelectPersistent = true;
+  for (int r : {3, 5, 7}) grid->SetRowSelected(r, true);  // by real row: 5 is hidden below
+  grid->HideRows(4, 5);
+  grid->MoveRow(3, 8);  // "1:3" goes below "1:10"
+  grid->UnHideRowsAll();
+  std::vector<String> picked;
+  for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+    if (grid->IsRowSelected(r)) picked.push_back(grid->Cells(1, r));
+  std::sort(picked.begin(), picked.end());
+  EXPECT_EQ(picked, (std::vector<String>{"1:3", "1:5", "1:7"}));
 }
 
 // A moved row reports itself once its cells moved; a grid coupled by SyncGrid moves the same

@@ -144,6 +144,57 @@ TEST_F(RealGridNotifications, EndStopsBeforeTheRightFixedColumnAndTypingOnARange
   EXPECT_EQ(grid_->InplaceEditor()->Text(), "q");
 }
 
+// The window system sends the Delete key with the character 127. Without an editor the key
+// does nothing to the cell (it opens no editor that would write that character into it), and
+// in the editor it deletes the character after the caret.
+TEST_F(RealGridNotifications, TheDeleteKeyTypesNoCharacterIntoTheCellNorItsEditor) {
+  grid_->SetCells(1, 1, "keep");
+  grid_->FocusCell(1, 1);
+  grid_->SetFocus();
+  Settle();
+  KeyWithText(grid_, VK_DELETE, "\x7f");
+  EXPECT_FALSE(grid_->EditorMode());
+  Key(grid_, VK_RETURN);
+  Key(grid_, VK_RETURN);
+  EXPECT_EQ(grid_->Cells(1, 1), "keep");
+  Key(grid_, VK_F2);
+  ASSERT_TRUE(grid_->EditorMode());
+  Key(grid_, VK_HOME);
+  KeyWithText(grid_, VK_DELETE, "\x7f");
+  EXPECT_EQ(grid_->InplaceEditor()->Text(), "eep");
+}
+
+// Enter opens the editor on the current cell also in a grid that edits only on a double click
+// or on request: the Enter character that follows the key is no second Enter that would close
+// the editor the key opened. A second Enter ends the edit.
+TEST_F(RealGridNotifications, EnterOpensTheEditorAlsoWhereEditingIsOnRequest) {
+  struct Case {
+    const char* name;
+    bool dblClickOnly, rangeSelectAndEdit, editing;
+  };
+  const Case cases[] = {{"editing on a double click only", true, false, false},
+                        {"range select and edit", false, true, false},
+                        {"an editing grid", false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid_->HideInplaceEdit();
+    grid_->MouseActions()->SetEditOnDblClickOnly(c.dblClickOnly);
+    grid_->MouseActions()->RangeSelectAndEdit = c.rangeSelectAndEdit;
+    grid_->SetOptions(c.editing ? grid_->Options() + goEditing : grid_->Options() - goEditing);
+    grid_->SetCells(1, 1, "alder");
+    grid_->FocusCell(1, 1);
+    grid_->SetFocus();
+    Settle();
+    Key(grid_, VK_RETURN);
+    ASSERT_TRUE(grid_->EditorMode());
+    EXPECT_EQ(grid_->InplaceEditor()->Text(), "alder");
+    Type(grid_, "s");
+    Key(grid_, VK_RETURN);
+    EXPECT_FALSE(grid_->EditorMode());
+    EXPECT_EQ(grid_->Cells(1, 1), "s");
+  }
+}
+
 TEST_F(RealGridNotifications, TheDragPictureStaysOnTopWithoutTakingTheActivation) {
   grid_->SetCells(1, 1, "alder");
   std::unique_ptr<TForm> picture(grid_->SelectionToForm(TGridRect{1, 1, 2, 2}));
