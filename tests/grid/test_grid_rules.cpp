@@ -217,8 +217,9 @@ TEST(GridRules, InsertColsShowsAHiddenColumnPushedPastTheFlags) {
 
 // The check finds each kind of broken rule.
 TEST(GridRules, TheCheckFindsABrokenGrid) {
+  // (FreeCellProperties keeps a block's cells; the raw slot store does not.)
   auto freed = GridWithBlock();
-  freed->FreeCellProperties(2, 2);
+  freed->SetCellProperties(2, 2, nullptr);
   EXPECT_NE(Rules(*freed).find("spans (2, real 2)"), String::npos) << Rules(*freed);
 
   auto orphan = GridWithBlock();

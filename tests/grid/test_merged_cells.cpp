@@ -129,16 +129,20 @@ TEST(MergedCells, SplitRestoresPlainCellsAndKeepsTheProperties) {
 }
 
 // A free of properties that meets a block only in part leaves the block whole (its properties
-// hold it); one that holds the whole block takes it, split as SplitCells leaves it.
+// hold it), one cell freed alone too; one that holds the whole block takes it, split as
+// SplitCells leaves it.
 TEST(MergedCells, FreeingPropertiesKeepsABlockMetInPart) {
   struct Case {
     const char* Name;
     int Col1, Row1, Col2, Row2;  // -1: FreeAllCellProperties
     bool Stays;
+    bool OneCell = false;  // FreeCellProperties(Col1, Row1)
   } cases[] = {{"the covered corner", 3, 2, 4, 4, true},
                {"the base alone", 0, 0, 1, 1, true},
                {"the whole block", 1, 1, 3, 2, false},
-               {"every cell", -1, 0, 0, 0, false}};
+               {"every cell", -1, 0, 0, 0, false},
+               {"one covered cell freed", 2, 2, 2, 2, true, true},
+               {"the base cell freed", 1, 1, 1, 1, true, true}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.Name);
     GridInWindow w;
@@ -148,6 +152,7 @@ TEST(MergedCells, FreeingPropertiesKeepsABlockMetInPart) {
     g.MergeCells(1, 1, 3, 2);
     g.GetCellProperties(0, 0)->SetCellObject(7);
     if (k.Col1 < 0) g.FreeAllCellProperties();
+    else if (k.OneCell) g.FreeCellProperties(k.Col1, k.Row1);
     else g.FreeCellPropertiesRect(k.Col1, k.Row1, k.Col2, k.Row2);
     EXPECT_EQ(g.FMergeCount, k.Stays ? 1 : 0);
     for (int c = 1; c <= 3; ++c)
@@ -220,6 +225,26 @@ TEST(MergedCells, CellRectanglesFixedVisibleAndScrolledOut) {
   g.MergeCells(2, 2, 2, 2);
   EXPECT_EQ(g.CellRect(3, 3), Rect(-10, 20, 80, 60));
   EXPECT_EQ(g.CellSize(3, 3), Point(90, 40));
+}
+
+// Splitting a cell outside the grid changes nothing, as merging one does: no properties appear
+// there (they would surface once the grid grows), the count of merges stays, and an index at
+// the largest integer allocates nothing.
+TEST(MergedCells, SplittingOutsideTheGridChangesNothing) {
+  GridInWindow w;
+  TTestGrid& g = *w.grid;
+  g.MergeCells(1, 1, 2, 2);
+  const TPoint outside[] = {{-1, 0}, {0, -1}, {6, 0}, {0, 8}, {2147483647, 1}, {1, 2147483647}};
+  for (TPoint p : outside) {
+    g.SplitCells(p.X, p.Y);
+    EXPECT_FALSE(g.HasCellProperties(p.X, p.Y)) << p.X << "," << p.Y;
+  }
+  EXPECT_EQ(g.FMergeCount, 1);
+  g.SetColCount(7);
+  g.SetRowCount(9);
+  EXPECT_FALSE(g.HasCellProperties(6, 0));
+  EXPECT_FALSE(g.HasCellProperties(0, 8));
+  EXPECT_TRUE(g.IsMergedCell(2, 2));
 }
 
 }  // namespace

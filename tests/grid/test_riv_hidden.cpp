@@ -400,4 +400,60 @@ TEST(RivHidden, ClearingTheSelectionClearsTheShownColumns) {
   }
 }
 
+// A filter leaves the footer rows alone, and they stay the last rows when its level is undone:
+// footer rows set while it stood (the floating footer's, or fixed footer rows) would otherwise
+// land among the data, and the floating footer's calculation would overwrite the data row that
+// then is last.
+TEST(RivHidden, AFilterLevelUndoneKeepsTheFooterRowsLast) {
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Footer;
+    std::vector<String> After;
+  } cases[] = {
+      {"floating footer", [](TRivErodovOzar& g) { g.FloatingFooter()->SetVisible(true); },
+       {"r0", "r1", "r2", "r3", "r4", "r6", "r7", "r5"}},
+      {"two fixed footer rows", [](TRivErodovOzar& g) { g.SetFixedFooters(2); },
+       {"r0", "r1", "r2", "r3", "r6", "r7", "r4", "r5"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(3, 8);
+    FillNamed(*grid);
+    grid->HideRowList({6, 7});
+    k.Footer(*grid);
+    grid->UnHideRowList();
+    EXPECT_EQ(HiddenFirstColumn(*grid), k.After);
+  }
+  // Through the filter: its removal recalculates the footer at once.
+  auto grid = MakeGrid(3, 8);
+  FillNamed(*grid);
+  TFilterData* f = grid->Filter()->Add();
+  f->Column = 0;
+  f->Condition = "!r7";
+  grid->ApplyFilter();
+  grid->FloatingFooter()->SetVisible(true);
+  grid->GetCellProperties(1, grid->RowCount() - 1)->SetCalcType(acCOUNT);
+  grid->RemoveLastFilter();
+  EXPECT_EQ(grid->Cells(0, 6), "r7");
+  EXPECT_EQ(grid->Cells(1, 6), "1:7") << "a data row took the footer's calculation";
+}
+
+// With FixedColAlways (FixedRowAlways) the fixed column (row) the platform had to give up while
+// only one column (row) was shown comes back with the columns (rows) shown again.
+TEST(RivHidden, ShowingColumnsAndRowsAgainBringsTheFixedOnesBack) {
+  auto grid = MakeGrid(3, 4);
+  grid->SetFixedColAlways(true);
+  grid->SetFixedRowAlways(true);
+  grid->SetFixedCols(1);
+  grid->SetFixedRows(1);
+  grid->HideColumns(1, 2);
+  grid->HideRows(1, 3);
+  EXPECT_EQ(grid->TCustomGrid::FixedCols(), 0);
+  EXPECT_EQ(grid->TCustomGrid::FixedRows(), 0);
+  grid->UnHideColumnsAll();
+  grid->UnHideRowsAll();
+  EXPECT_EQ(grid->TCustomGrid::FixedCols(), 1);
+  EXPECT_EQ(grid->TCustomGrid::FixedRows(), 1);
+}
+
 }  // namespace

@@ -54,6 +54,7 @@ class TBaseGrid : public TObjStringGrid {
   // Value takes it over, and nil is refused there.
   void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
   bool HasCellProperties(int ACol, int ARow) const { return Props(ACol, ARow) != nullptr; }
+  // Nothing for a cell of a merged block (its properties hold the block).
   void FreeCellProperties(int ACol, int ARow);
   // Frees the properties of every cell in the rectangle, and their graphic objects of class
   // "TCellGraphic" (each once); nothing while no cell ever had properties.

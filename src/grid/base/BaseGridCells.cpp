@@ -55,7 +55,11 @@ void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
   SetRawCellObject(ACol, ARow, Value);
 }
 
+// A cell of a merged block keeps them, as with FreeCellPropertiesRect below: they hold the
+// block, and without them the rest of it would cover cells of no block (a covered cell would
+// show the text it had before the merge again).
 void TBaseGrid::FreeCellProperties(int ACol, int ARow) {
+  if (IsMergedCell(ACol, ARow)) return;
   delete Props(ACol, ARow);
   SetRawCellObject(ACol, ARow, nullptr);
 }
@@ -410,6 +414,9 @@ void TBaseGrid::MergeCells(int c, int r, int SpanX, int SpanY) {
 }
 
 void TBaseGrid::SplitCells(int c, int r) {
+  // As with MergeCells, only the grid's cells: properties made outside it would surface on a
+  // cell the grid grows into later.
+  if (c < 0 || r < 0 || c >= AllColCount() || r >= RowCount()) return;
   GetCellProperties(c, r);
   TPoint base = BaseCell(c, r);
   TCellProperties* shownBase = GetCellProperties(base.X, base.Y);

@@ -300,8 +300,7 @@ void TRivErodovOzar::SetColCount(int Value) {
       for (TMergedBlock& b : keeper.Blocks) b.Changed = b.Changed || b.Col + b.SpanX >= cols - 1;
     }
   }
-  if (FFixedColAlways && FFixedColsMin < ColCount() && TCustomGrid::FixedCols() != FFixedColsMin)
-    SetFixedCols(FFixedColsMin);
+  RestoreFixedColsAlways();
   FMaxColCount = std::max(FMaxColCount, Value);
   InvalidateFooter();
   // A horizontal scroll bar that comes or goes changes what IntegralHeight keeps.
@@ -309,6 +308,11 @@ void TRivErodovOzar::SetColCount(int Value) {
   UpdateHorzScrollProportional();
   UpdateVertScrollProportional();
   ApplyScrollBarAlways(false);
+}
+
+void TRivErodovOzar::RestoreFixedColsAlways() {
+  if (FFixedColAlways && FFixedColsMin < ColCount() && TCustomGrid::FixedCols() != FFixedColsMin)
+    SetFixedCols(FFixedColsMin);
 }
 
 int TRivErodovOzar::FixedRows() const {

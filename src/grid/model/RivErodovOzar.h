@@ -1909,7 +1909,7 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   virtual void DeleteRowRun(int RowIndex, int RCount);
   // Removal by copying; ShiftHidden lowers the indexes of the hidden rows after the run.
   void RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden);
-  void RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> Items);
+  void RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> Items, int KeepLast = 0);
   // UnHideRows (real rows) for the rows contracted nodes hid: rows a filter or the user hid
   // stay hidden.
   void UnHideRowsByNode(int FromRow, int ToRow);
@@ -1924,6 +1924,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // the rows in place themselves.
   void SetRowCountKeepRows(int Value);
   void MoveFooterRow(int OldLastRow);
+  // With FixedColAlways, the fixed columns the platform gave up while too few columns were
+  // shown come back once there are enough again.
+  void RestoreFixedColsAlways();
   void RebuildSelectedRows();
   // The current row and the change notice after a run of rows was removed.
   void AfterRowsRemoved(int RowIndex, int RCount, int OldRow, int OldTopRow);

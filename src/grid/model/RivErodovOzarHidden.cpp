@@ -75,6 +75,8 @@ void TRivErodovOzar::UnHideColumns(int FromCol, int ToCol) {
     for (int i = ColCount() - 1; i > d; --i) SetColWidths(i, ColWidths(i - 1));
     SetColWidths(d, FAllColWidths[static_cast<size_t>(c)]);
   }
+  // The count went up without the count setter: the fixed columns it gives back come back here.
+  RestoreFixedColsAlways();
   Invalidate();
 }
 
@@ -344,15 +346,16 @@ std::vector<int> PlaceableTargets(std::vector<int> Targets, int NewRows) {
 }  // namespace
 
 // Puts stored rows back: each item goes to the display row its real index gives once the
-// rows still hidden above it are counted. Items must come in ascending Idx order and must
-// already be out of the store. One pass from the bottom places old rows and stored ones.
-void TRivErodovOzar::RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> Items) {
+// rows still hidden above it are counted, above the last KeepLast rows, which stay last. Items
+// must come in ascending Idx order and must already be out of the store. One pass from the
+// bottom places old rows and stored ones.
+void TRivErodovOzar::RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> Items, int KeepLast) {
   if (Items.empty()) return;
   std::vector<int> target(Items.size());
   for (size_t k = 0; k < Items.size(); ++k) target[k] = Items[k]->Idx() - FGridItems.CountBelow(Items[k]->Idx());
   const int oldRows = RowCount();
   const int newRows = oldRows + static_cast<int>(Items.size());
-  target = PlaceableTargets(std::move(target), newRows);
+  target = PlaceableTargets(std::move(target), newRows - std::clamp(KeepLast, 0, oldRows));
   EndEditBeforeRowsMove(target.front());
   std::vector<int> heights = AllRowHeights();
   heights.resize(static_cast<size_t>(newRows), DefaultRowHeight());
@@ -469,7 +472,10 @@ void TRivErodovOzar::UnHideRowList() {
   FGridItems.InsertRun(0, std::move(keep));
   if (items.empty()) return;
   if (Row() >= RowCount()) GotoCell(FixedCols(), FixedRows());
-  RestoreHiddenItems(std::move(items));
+  // A filter leaves the footer rows alone, and they stay the last rows when its rows come
+  // back: rows it hid past them (footers set while it stood) go above them, or a data row
+  // would stand among the footers and take the floating footer's calculation.
+  RestoreHiddenItems(std::move(items), FixedFooters());
 }
 
 // ---- The current row ----
