@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "RivGridFixture.h"
 #include "classlib/Streams.h"
@@ -217,9 +218,10 @@ TEST(GridRules, InsertColsShowsAHiddenColumnPushedPastTheFlags) {
 
 // The check finds each kind of broken rule.
 TEST(GridRules, TheCheckFindsABrokenGrid) {
-  // (FreeCellProperties keeps a block's cells; the raw slot store does not.)
+  // (FreeCellProperties and SetCellProperties keep a block's cells; the raw slot does not.)
   auto freed = GridWithBlock();
-  freed->SetCellProperties(2, 2, nullptr);
+  std::unique_ptr<TObject> taken(freed->GetRawCellObject(2, 2));
+  freed->SetRawCellObject(2, 2, nullptr);
   EXPECT_NE(Rules(*freed).find("spans (2, real 2)"), String::npos) << Rules(*freed);
 
   auto orphan = GridWithBlock();
