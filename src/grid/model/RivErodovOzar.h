@@ -1692,7 +1692,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // rows were laid apart stays plain, every cell holding the block's text.
   std::vector<TMergedBlock> LiftTallMergedBlocks();
   void SetDownMergedBlocks(const std::vector<TMergedBlock>& Blocks, const std::vector<int>& NewRealOf);
-  // Whether a merged block covers real column Colindex.
+  // Whether a merged block over records covers real column Colindex. The one-row blocks of a
+  // grouped grid's own header, sub-header and summary rows hold no record and go with their
+  // rows: they do not count.
   bool BlockCoversColumn(int Colindex) const;
   // Whether every merged block stays whole when each cell (real column, real row) goes to
   // Moved(cell): all of a block's cells keep their places relative to its base. Moves and swaps

@@ -862,3 +862,50 @@ TEST(GridGrouping, FooterMinimumAndMaximumOfAGroupedGridAreTheRecords) {
   grid->GroupSum(2);  // the headers now hold 120 and 30
   EXPECT_EQ(footerOf(2, acMAX), "70.00");
 }
+
+// Merged header or summary rows are the grouping's own: sub-grouping and grouping again go
+// ahead over them, and a calculation into a cell such a block covers leaves the block's text
+// (a header's group value) as it is.
+TEST(GridGrouping, MergedHeaderAndSummaryRowsKeepSubGroupsRegroupingAndGroupValues) {
+  for (bool mergeHeader : {true, false}) {
+    auto grid = KeyedGrid({"A", "A", "B"});
+    grid->SortSettings()->AutoSortForGrouping = false;
+    const TTable before = Snapshot(*grid);
+    grid->Grouping()->SetMergeHeader(mergeHeader);
+    grid->Grouping()->SetSummary(!mergeHeader);
+    grid->Grouping()->SetMergeSummary(!mergeHeader);
+    grid->Group(1);
+    // Columns: title, values (the headers' A and B), labels.
+    const int rows = grid->RowCount();
+    const int aTarget = mergeHeader ? 1 : 4;
+    grid->GroupSum(2);
+    EXPECT_EQ(grid->Cells(1, 1), "A") << mergeHeader;
+    EXPECT_EQ(grid->Cells(1, aTarget), mergeHeader ? "A" : "") << mergeHeader;
+    grid->SubGroup(1);
+    EXPECT_EQ(grid->RowCount(), rows + 3) << mergeHeader;  // a sub-header per value
+    grid->SubUnGroup(1);
+    EXPECT_EQ(grid->RowCount(), rows) << mergeHeader;
+    grid->UnGroup();
+    EXPECT_EQ(Snapshot(*grid), before) << mergeHeader;
+    grid->Group(1);
+    grid->Group(3);  // the labels: the grid is ungrouped first
+    EXPECT_EQ(grid->GroupColumn(), 3) << mergeHeader;
+    grid->UnGroup();
+    EXPECT_EQ(Snapshot(*grid), before) << mergeHeader;
+  }
+}
+
+// A minimum or maximum that cannot start (its group's first record holds no number) raises
+// before any group got a new value.
+TEST(GridGrouping, ACalculationThatRaisesLeavesEveryGroupAsItWas) {
+  auto grid = KeyedGrid({"A", "A", "B"});
+  grid->SortSettings()->AutoSortForGrouping = false;
+  grid->SetCells(3, 3, "none");
+  grid->Group(1);
+  // Columns: title, values (the headers' A and B), labels; B's record has the text "none".
+  grid->SetCells(2, 2, "5");
+  grid->SetCells(2, 3, "7");
+  const TTable before = Snapshot(*grid);
+  EXPECT_THROW(grid->GroupMin(2), ERivGridError);
+  EXPECT_EQ(Snapshot(*grid), before);
+}
