@@ -1301,6 +1301,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCellGraphic* NodeGraphic(int ARow);
   // A group header or summary row of a grouped grid (display row): the filter leaves it be.
   bool IsGroupingRow(int ARow);
+  // The same by real row, a row hidden by a contracted group or a filter too.
+  bool IsGroupingRealRow(int ARealRow) const;
   void DoExpandNode(int ARow);
   // The user's toggle of the node at display row ARow, between the before and after events.
   void ToggleNode(int ARow);

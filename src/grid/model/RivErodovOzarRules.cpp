@@ -8,7 +8,6 @@
 
 #include "grid/model/CellGraphic.h"
 #include "grid/model/RivErodovOzar.h"
-#include "grid/tools/GroupHeaderMark.h"
 
 // ---- Cells by real column and real row ----
 
@@ -451,17 +450,8 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
 
 bool TRivErodovOzar::BlockCoversColumn(int Colindex) const {
   if (FMergeCount <= 0) return false;
-  auto* self = const_cast<TRivErodovOzar*>(this);
-  const auto groupingRow = [&](int Real) {
-    if (FGroupColumn < 0) return false;
-    const TCellProperties* p = self->RealCellProps(0, Real);
-    const auto* g = p != nullptr ? dynamic_cast<const TCellGraphic*>(p->GraphicObject()) : nullptr;
-    if (g == nullptr) return false;
-    return g->CellType == ctSummary ||
-           (g->CellType == ctNode && (grouping::GroupHeaderTextColumn(g) >= 0 || grouping::IsSubHeader(g)));
-  };
   for (const TMergedBlock& b : CollectMergedBlocks())
-    if (Colindex >= b.Col && Colindex <= b.Col + b.SpanX && !(b.SpanY == 0 && groupingRow(b.Row))) return true;
+    if (Colindex >= b.Col && Colindex <= b.Col + b.SpanX && !(b.SpanY == 0 && IsGroupingRealRow(b.Row))) return true;
   return false;
 }
 

@@ -909,3 +909,30 @@ TEST(GridGrouping, ACalculationThatRaisesLeavesEveryGroupAsItWas) {
   EXPECT_THROW(grid->GroupMin(2), ERivGridError);
   EXPECT_EQ(Snapshot(*grid), before);
 }
+
+// The footer's sum and average of a grouped grid are those of its records, with every group
+// open and with a group contracted (its sub-headers hidden, their texts numbers).
+TEST(GridGrouping, FooterSumAndAverageOfAGroupedGridAreTheRecordsWhateverIsContracted) {
+  auto grid = KeyedGrid({"A", "A", "B", "footer"});
+  grid->SetColCount(5);
+  const String subKeys[] = {"5", "5", "7"};
+  for (int r = 1; r <= 3; ++r) {
+    grid->SetCells(2, r, subKeys[r - 1]);
+    grid->SetCells(3, r, IntToStr(3 * r));
+    grid->SetCells(4, r, IntToStr(4 * r));
+  }
+  grid->FloatingFooter()->SetVisible(true);
+  grid->SortSettings()->AutoSortForGrouping = false;
+  grid->Group(1);
+  // Columns: title, sub-keys (the headers' A and B), 3r (the sub-headers' 5 and 7), 4r.
+  grid->SubGroup(1);
+  for (bool contracted : {false, true}) {
+    if (contracted) grid->ContractNode(grid->RealRowIndex(1));
+    const int footer = grid->RowCount() - 1;
+    grid->GetCellProperties(2, footer)->SetCalcType(acSUM);
+    grid->GetCellProperties(3, footer)->SetCalcType(acAVG);
+    grid->CalcFooter(-1);
+    EXPECT_EQ(grid->Cells(2, footer), "18.00") << contracted;
+    EXPECT_EQ(grid->Cells(3, footer), "8.00") << contracted;
+  }
+}
