@@ -132,12 +132,11 @@ void TRivErodovOzar::ContractAgain(const std::vector<TCellGraphic*>& Nodes) {
 }
 
 void TRivErodovOzar::Group(int Colindex) {
-  if (Colindex < FixedCols()) return;
-  // A grouped grid is ungrouped first: Colindex names a column of the grid UnGroup gives back,
-  // and the checks below look at that grid (the grouping's own header and summary rows, their
-  // blocks among them, are gone by then).
+  // A grouped grid is ungrouped first: Colindex names a column of the grid UnGroup gives back
+  // (one column more), and the checks below look at that grid (the grouping's own header and
+  // summary rows, their blocks among them, are gone by then).
+  if (Colindex < FixedCols() || Colindex >= AllColCount() + (FGroupColumn >= 0 ? 1 : 0)) return;
   if (FGroupColumn >= 0) UnGroup();
-  if (Colindex >= AllColCount()) return;
   // Nodes of the caller's own (every node of an ungrouped grid is one) do not survive a
   // grouping: the sort and the groups lay their rows apart, the rows a contracted one hid go
   // into the groups of their values, and UnGroup expands them. The grouping is refused and the

@@ -890,6 +890,8 @@ TEST(GridGrouping, MergedHeaderAndSummaryRowsKeepSubGroupsRegroupingAndGroupValu
     grid->Group(1);
     grid->Group(3);  // the labels: the grid is ungrouped first
     EXPECT_EQ(grid->GroupColumn(), 3) << mergeHeader;
+    grid->Group(grid->AllColCount() + 1);  // past the columns even ungrouped: refused, still grouped
+    EXPECT_EQ(grid->GroupColumn(), 3) << mergeHeader;
     grid->UnGroup();
     EXPECT_EQ(Snapshot(*grid), before) << mergeHeader;
   }
