@@ -526,7 +526,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // A scroll bar kept on screen even while its rows (columns) fit.
   TScrollBarAlways ScrollBarAlways() const { return FScrollBarAlways; }
   void SetScrollBarAlways(TScrollBarAlways Value);
-  bool ScrollProportional = false;
+  // Bars that count pixels; a change shows the bars again in the units their thumbs now take.
+  bool ScrollProportional() const { return FScrollProportional; }
+  void SetScrollProportional(bool Value);
   bool ScrollSynch = false;
   TScrollHintType ScrollHints = shNone;
   int ScrollWidth = 17;
@@ -3369,4 +3371,5 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // rows (columns) fit, which is what HideUnneeded asks for, so the flag changes nothing here.
   void ApplyScrollBarAlways(bool HideUnneeded);
   TScrollBarAlways FScrollBarAlways = saNone;
+  bool FScrollProportional = false;
 };
