@@ -164,7 +164,7 @@ void TRivErodovOzar::ColWidthsChanged() {
   }
   AfterCellSizeChange();
   InvalidateFooter();
-  if (ColumnSize()->Stretch() && ScrollProportional) UpdateVertScrollProportional();
+  if (ColumnSize()->Stretch() && ScrollProportional()) UpdateVertScrollProportional();
 }
 
 // After a width or a height changed: a check box cell has no editor, and the controls standing in

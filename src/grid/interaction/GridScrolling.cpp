@@ -214,7 +214,7 @@ int TRivErodovOzar::ScrollPixels(bool Columns, int From, int To) const {
 
 TGridScrollInfo TRivErodovOzar::ScrollInfo(int Bar) const {
   TGridScrollInfo info = TBaseGrid::ScrollInfo(Bar);
-  if (!ScrollProportional || !info.Visible || IsDesigning()) return info;
+  if (!FScrollProportional || !info.Visible || IsDesigning()) return info;
   const bool columns = Bar == SB_HORZ;
   const int fixed = columns ? FixedCols() : FixedRows();
   const int last = fixed + info.Max;  // the last first scrolling row (column) of the view
@@ -226,7 +226,7 @@ TGridScrollInfo TRivErodovOzar::ScrollInfo(int Bar) const {
 
 // A thumb dragged to a pixel goes to the row (column) most of which lies past it.
 int TRivErodovOzar::ThumbTarget(int Bar, int Pos) const {
-  if (!ScrollProportional || IsDesigning()) return TBaseGrid::ThumbTarget(Bar, Pos);
+  if (!FScrollProportional || IsDesigning()) return TBaseGrid::ThumbTarget(Bar, Pos);
   const bool columns = Bar == SB_HORZ;
   const int count = columns ? ColCount() : RowCount();
   int i = columns ? FixedCols() : FixedRows();
@@ -238,12 +238,25 @@ int TRivErodovOzar::ThumbTarget(int Bar, int Pos) const {
   return i;
 }
 
+// The bars' range, page and position change units with the setting: left as they were, a thumb
+// dragged next would be read in the other units.
+void TRivErodovOzar::SetScrollProportional(bool Value) {
+  if (FScrollProportional == Value) return;
+  FScrollProportional = Value;
+  if (Value) {
+    UpdateVertScrollProportional();
+    UpdateHorzScrollProportional();
+  } else {
+    RefreshScrollBars();
+  }
+}
+
 void TRivErodovOzar::UpdateVertScrollProportional() {
-  if (!ScrollProportional || IsStreaming() || IsDesigning() || FScrollLock) return;
+  if (!FScrollProportional || IsStreaming() || IsDesigning() || FScrollLock) return;
   RefreshScrollBars();
 }
 
 void TRivErodovOzar::UpdateHorzScrollProportional() {
-  if (!ScrollProportional || IsStreaming() || IsDesigning() || FScrollLock) return;
+  if (!FScrollProportional || IsStreaming() || IsDesigning() || FScrollLock) return;
   RefreshScrollBars();
 }

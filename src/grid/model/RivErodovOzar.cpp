@@ -676,7 +676,7 @@ void TRivErodovOzar::Assign(TPersistent* Source) {
   for (int c = 0; c < ColCount(); ++c) SetColWidths(c, src->ColWidths(c));
   FColumnHeaders->Assign(src->FColumnHeaders.get());
   for (int r = 0; r < RowCount(); ++r) SetRowHeights(r, src->RowHeights(r));
-  ScrollProportional = src->ScrollProportional;
+  SetScrollProportional(src->ScrollProportional());
   ScrollSynch = src->ScrollSynch;
   ScrollHints = src->ScrollHints;
   SetScrollBarAlways(src->FScrollBarAlways);

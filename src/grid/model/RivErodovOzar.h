@@ -526,7 +526,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // A scroll bar kept on screen even while its rows (columns) fit.
   TScrollBarAlways ScrollBarAlways() const { return FScrollBarAlways; }
   void SetScrollBarAlways(TScrollBarAlways Value);
-  bool ScrollProportional = false;
+  // Bars that count pixels; a change shows the bars again in the units their thumbs now take.
+  bool ScrollProportional() const { return FScrollProportional; }
+  void SetScrollProportional(bool Value);
   bool ScrollSynch = false;
   TScrollHintType ScrollHints = shNone;
   int ScrollWidth = 17;
@@ -1301,6 +1303,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   TCellGraphic* NodeGraphic(int ARow);
   // A group header or summary row of a grouped grid (display row): the filter leaves it be.
   bool IsGroupingRow(int ARow);
+  // The same by real row, a row hidden by a contracted group or a filter too.
+  bool IsGroupingRealRow(int ARealRow) const;
   void DoExpandNode(int ARow);
   // The user's toggle of the node at display row ARow, between the before and after events.
   void ToggleNode(int ARow);
@@ -1692,7 +1696,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // rows were laid apart stays plain, every cell holding the block's text.
   std::vector<TMergedBlock> LiftTallMergedBlocks();
   void SetDownMergedBlocks(const std::vector<TMergedBlock>& Blocks, const std::vector<int>& NewRealOf);
-  // Whether a merged block covers real column Colindex.
+  // Whether a merged block over records covers real column Colindex. The one-row blocks of a
+  // grouped grid's own header, sub-header and summary rows hold no record and go with their
+  // rows: they do not count.
   bool BlockCoversColumn(int Colindex) const;
   // Whether every merged block stays whole when each cell (real column, real row) goes to
   // Moved(cell): all of a block's cells keep their places relative to its base. Moves and swaps
@@ -3371,4 +3377,5 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // rows (columns) fit, which is what HideUnneeded asks for, so the flag changes nothing here.
   void ApplyScrollBarAlways(bool HideUnneeded);
   TScrollBarAlways FScrollBarAlways = saNone;
+  bool FScrollProportional = false;
 };

@@ -3,8 +3,8 @@
 
 #include "grid/model/RivErodovOzar.h"
 
-// Whether row ARow of column ACol counts. A hidden row always counts; in a grouped grid the
-// header and summary rows do not. Merged cells count once, at their base: over the shown rows
+// Whether row ARow of column ACol counts. In a grouped grid the header, sub-header and summary
+// rows do not, also when a contracted group hides them; any other hidden row counts. Merged cells count once, at their base: over the shown rows
 // as the grid shows them (the first shown cell of a block whose base row is hidden counts the
 // block's value), over the real rows as whole blocks again (a hidden base counts, every covered
 // cell is left out, shown or hidden; a hidden row keeps its cells' properties in the hidden-row
@@ -14,6 +14,7 @@ bool TRivErodovOzar::IsCalcCell(int ACol, int ARow, bool RealRows) {
   const bool hidden = RealRows && IsHiddenRow(ARow);
   const int shown = RealRows ? DisplRowIndex(ARow) : ARow;
   if (!hidden && FGroupColumn != -1 && (IsNode(shown) || IsSummary(shown))) return false;
+  if (hidden && IsGroupingRealRow(ARow)) return false;
   if (!RealRows) return BaseCell(ACol, ARow) == Point(ACol, ARow);
   const TCellProperties* props = nullptr;
   if (hidden) {

@@ -451,7 +451,7 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
 bool TRivErodovOzar::BlockCoversColumn(int Colindex) const {
   if (FMergeCount <= 0) return false;
   for (const TMergedBlock& b : CollectMergedBlocks())
-    if (Colindex >= b.Col && Colindex <= b.Col + b.SpanX) return true;
+    if (Colindex >= b.Col && Colindex <= b.Col + b.SpanX && !(b.SpanY == 0 && IsGroupingRealRow(b.Row))) return true;
   return false;
 }
 

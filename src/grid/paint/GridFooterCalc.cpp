@@ -46,10 +46,16 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
     if (p == nullptr) continue;
     switch (static_cast<TColumnCalcType>(p->CalcType() & 0x7F)) {
       case acSUM: SetCellFloat(c, footerRow, static_cast<double>(ColumnStat(c, first, last, 0, realRows))); break;
-      case acAVG:
-        SetCellFloat(c, footerRow,
-                     last < first ? 0 : static_cast<double>(ColumnStat(c, first, last, 0, realRows) / (last - first + 1)));
+      case acAVG: {
+        // Over the rows of the range less a grouped grid's header, sub-header and summary rows,
+        // which the sum leaves out as well.
+        int rows = last - first + 1;
+        if (FGroupColumn >= 0)
+          for (int r = first; r <= last; ++r)
+            if (IsGroupingRealRow(realRows ? r : RealRowIndex(r))) --rows;
+        SetCellFloat(c, footerRow, rows <= 0 ? 0 : static_cast<double>(ColumnStat(c, first, last, 0, realRows) / rows));
         break;
+      }
       case acMIN:
       case acMAX:
         // The minimum and maximum start from the first cell; when it holds no number the footer

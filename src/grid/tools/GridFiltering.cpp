@@ -111,6 +111,15 @@ bool TRivErodovOzar::IsGroupingRow(int ARow) {
   return grouping::GroupHeaderTextColumn(node) >= 0 || grouping::IsSubHeader(node);
 }
 
+bool TRivErodovOzar::IsGroupingRealRow(int ARealRow) const {
+  if (FGroupColumn < 0) return false;
+  const TCellProperties* p = const_cast<TRivErodovOzar*>(this)->RealCellProps(0, ARealRow);
+  const auto* g = p != nullptr ? dynamic_cast<const TCellGraphic*>(p->GraphicObject()) : nullptr;
+  if (g == nullptr) return false;
+  return g->CellType == ctSummary ||
+         (g->CellType == ctNode && (grouping::GroupHeaderTextColumn(g) >= 0 || grouping::IsSubHeader(g)));
+}
+
 void TRivErodovOzar::ApplyFilter() {
   // A level that hid every data row leaves a grid too short to keep its header rows fixed:
   // further levels keep the fixed rows remembered before, and never test them as data, also

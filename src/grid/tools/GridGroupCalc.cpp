@@ -1,10 +1,20 @@
 // Group calculations: a value per expanded group, over its data rows, into its header row or,
 // with summary rows, into the summary row after it.
+#include <vector>
+
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/GroupHeaderMark.h"
 
 void TRivErodovOzar::GroupCalc(int Colindex, int method) {
   if (method < 1 || method > 6) return;
+  // Every group's value is worked out before any is written: a minimum or maximum whose first
+  // cell holds no number raises, and leaves every group as it was rather than some of them new.
+  struct TGroupValue {
+    int Target;
+    double Value;
+    bool Count;
+  };
+  std::vector<TGroupValue> values;
   int r = FixedRows();
   while (r < RowCount()) {
     TCellGraphic* node = NodeGraphic(r);
@@ -25,8 +35,10 @@ void TRivErodovOzar::GroupCalc(int Colindex, int method) {
     // Only a summary row takes the value: a group without one (summaries switched on after
     // grouping) keeps it in its header rather than overwriting the next group's header.
     const int target = FGrouping->Summary() && IsSummary(end) ? end : r;
-    // A header keeps its group value, which UnGroup gives its records back.
-    if (target == r && Colindex == grouping::GroupHeaderTextColumn(node)) {
+    // A header keeps its group value, which UnGroup gives its records back. A cell that a
+    // merged header or summary covers shows the block's text: written, the value would land
+    // in the block's base, over the group value.
+    if ((target == r && Colindex == grouping::GroupHeaderTextColumn(node)) || IsMergedNonBaseCell(Colindex, target)) {
       r = end;
       continue;
     }
@@ -35,15 +47,20 @@ void TRivErodovOzar::GroupCalc(int Colindex, int method) {
     for (int i = from; i <= to; ++i)
       if (!IsNode(i) && !IsSummary(i)) ++records;
     switch (method) {
-      case 1: SetCellFloat(Colindex, target, ColumnSum(Colindex, from, to)); break;
+      case 1: values.push_back({target, ColumnSum(Colindex, from, to), false}); break;
       case 2:
-        SetCellFloat(Colindex, target, records > 0 ? static_cast<double>(ColumnStat(Colindex, from, to, 0) / records) : 0.0);
+        values.push_back(
+            {target, records > 0 ? static_cast<double>(ColumnStat(Colindex, from, to, 0) / records) : 0.0, false});
         break;
-      case 3: if (to >= from) SetCellFloat(Colindex, target, ColumnMin(Colindex, from, to)); break;
-      case 4: if (to >= from) SetCellFloat(Colindex, target, ColumnMax(Colindex, from, to)); break;
-      case 5: SetCellInteger(Colindex, target, records); break;
-      case 6: SetCellFloat(Colindex, target, ColumnCustomCalc(Colindex, from, to)); break;
+      case 3: if (to >= from) values.push_back({target, ColumnMin(Colindex, from, to), false}); break;
+      case 4: if (to >= from) values.push_back({target, ColumnMax(Colindex, from, to), false}); break;
+      case 5: values.push_back({target, static_cast<double>(records), true}); break;
+      case 6: values.push_back({target, ColumnCustomCalc(Colindex, from, to), false}); break;
     }
     r = end;
+  }
+  for (const TGroupValue& v : values) {
+    if (v.Count) SetCellInteger(Colindex, v.Target, static_cast<int>(v.Value));
+    else SetCellFloat(Colindex, v.Target, v.Value);
   }
 }

@@ -132,12 +132,16 @@ void TRivErodovOzar::ContractAgain(const std::vector<TCellGraphic*>& Nodes) {
 }
 
 void TRivErodovOzar::Group(int Colindex) {
-  if (Colindex < FixedCols() || Colindex >= AllColCount()) return;
+  // A grouped grid is ungrouped first: Colindex names a column of the grid UnGroup gives back
+  // (one column more), and the checks below look at that grid (the grouping's own header and
+  // summary rows, their blocks among them, are gone by then).
+  if (Colindex < FixedCols() || Colindex >= AllColCount() + (FGroupColumn >= 0 ? 1 : 0)) return;
+  if (FGroupColumn >= 0) UnGroup();
   // Nodes of the caller's own (every node of an ungrouped grid is one) do not survive a
   // grouping: the sort and the groups lay their rows apart, the rows a contracted one hid go
   // into the groups of their values, and UnGroup expands them. The grouping is refused and the
   // grid stays as it was, its nodes expanded or contracted over the rows they had.
-  if (FGroupColumn < 0 && FNumNodes > 0) return;
+  if (FNumNodes > 0) return;
   // The grouped column leaves the grid while grouped: the only column shown cannot, a grid
   // keeps one column on screen and would make an empty one up that ungrouping leaves behind.
   if (!IsHiddenColumn(Colindex) && ColCount() <= 1) return;
@@ -150,13 +154,7 @@ void TRivErodovOzar::Group(int Colindex) {
   // A merged block over the grouped column is one value over several cells: its covered cells
   // hold no value of their own to group their records by, and the column leaving the grid
   // would cut the block. The grouping is refused and the grid stays as it was.
-  if (FMergeCount > 0)
-    for (const TMergedBlock& b : CollectMergedBlocks())
-      if (Colindex >= b.Col && Colindex <= b.Col + b.SpanX) return;
-  if (FGroupColumn >= 0) UnGroup();
-  // Nodes the caller added while it was grouped stay after UnGroup, and keep the grouping out
-  // as above.
-  if (FNumNodes > 0) return;
+  if (BlockCoversColumn(Colindex)) return;
   const int first = FixedRows();
   const int last = RowCount() - FFixedFooters - 1;
   if (RowCount() - FixedRows() <= 0 || last < first) return;

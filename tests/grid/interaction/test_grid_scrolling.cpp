@@ -207,8 +207,7 @@ TEST_F(GridScrollingTest, ProportionalBarsCountPixels) {
   grid->SetRowHeights(5, 400);
   const TGridScrollInfo rows = grid->ScrollInfo(SB_VERT);
   EXPECT_EQ(rows.Page, grid->VisibleRowCount());
-  grid->ScrollProportional = true;
-  grid->UpdateVertScrollProportional();
+  grid->SetScrollProportional(true);
   grid->SetTopRow(6);
   const TGridScrollInfo pixels = grid->ScrollInfo(SB_VERT);
   const int before = 4 * (h + line) + 400 + line;  // rows 1..5
@@ -223,7 +222,7 @@ TEST_F(GridScrollingTest, ProportionalBarsCountPixels) {
   EXPECT_EQ(grid->TopRow(), 6);
   grid->Perform(WM_VSCROLL, Code(SB_LINEDOWN), 0);
   EXPECT_EQ(grid->TopRow(), 7) << "lines stay rows";
-  grid->ScrollProportional = false;
+  grid->SetScrollProportional(false);
   EXPECT_EQ(grid->ScrollInfo(SB_VERT).Position, 6);
 }
 
@@ -368,6 +367,29 @@ TEST(GridScrollingFooter, AWriteIntoTheHiddenLastRowRepaintsTheFooter) {
   EXPECT_FALSE(painted.empty()) << "the footer shows the written row";
   grid->EndUpdate();
   grid->OnFooterPaint = nullptr;
+}
+
+// Switching proportional bars on or off shows the bar in the units its thumb is read in at
+// once: a thumb dragged next lands where the bar shows it.
+TEST(GridScrollingFooter, SwitchingProportionalBarsShowsTheBarInItsNewUnits) {
+  RealWindows::Scope scope;
+  std::unique_ptr<TForm> form(New<TForm>(nullptr));
+  form->SetBounds(100, 100, 520, 300);
+  TRivErodovOzar* grid = New<TRivErodovOzar>(form.get());
+  grid->SetParent(form.get());
+  grid->SetBounds(0, 0, 500, 260);
+  grid->SetColCount(4);
+  grid->SetRowCount(300);
+  form->Show();
+  grid->SetTopRow(30);
+  RealWindows::Settle();
+  ASSERT_EQ(RealWindows::ScrollBarPosition(grid, true), 29);
+  for (bool on : {true, false}) {
+    grid->SetScrollProportional(on);
+    RealWindows::Settle();
+    const int pixels = 29 * (grid->RowHeights(1) + grid->GridLineWidth());
+    EXPECT_EQ(RealWindows::ScrollBarPosition(grid, true), on ? pixels : 29) << on;
+  }
 }
 
 class TInplaceTextLink : public TEditLink {

@@ -862,3 +862,79 @@ TEST(GridGrouping, FooterMinimumAndMaximumOfAGroupedGridAreTheRecords) {
   grid->GroupSum(2);  // the headers now hold 120 and 30
   EXPECT_EQ(footerOf(2, acMAX), "70.00");
 }
+
+// Merged header or summary rows are the grouping's own: sub-grouping and grouping again go
+// ahead over them, and a calculation into a cell such a block covers leaves the block's text
+// (a header's group value) as it is.
+TEST(GridGrouping, MergedHeaderAndSummaryRowsKeepSubGroupsRegroupingAndGroupValues) {
+  for (bool mergeHeader : {true, false}) {
+    auto grid = KeyedGrid({"A", "A", "B"});
+    grid->SortSettings()->AutoSortForGrouping = false;
+    const TTable before = Snapshot(*grid);
+    grid->Grouping()->SetMergeHeader(mergeHeader);
+    grid->Grouping()->SetSummary(!mergeHeader);
+    grid->Grouping()->SetMergeSummary(!mergeHeader);
+    grid->Group(1);
+    // Columns: title, values (the headers' A and B), labels.
+    const int rows = grid->RowCount();
+    const int aTarget = mergeHeader ? 1 : 4;
+    grid->GroupSum(2);
+    EXPECT_EQ(grid->Cells(1, 1), "A") << mergeHeader;
+    EXPECT_EQ(grid->Cells(1, aTarget), mergeHeader ? "A" : "") << mergeHeader;
+    grid->SubGroup(1);
+    EXPECT_EQ(grid->RowCount(), rows + 3) << mergeHeader;  // a sub-header per value
+    grid->SubUnGroup(1);
+    EXPECT_EQ(grid->RowCount(), rows) << mergeHeader;
+    grid->UnGroup();
+    EXPECT_EQ(Snapshot(*grid), before) << mergeHeader;
+    grid->Group(1);
+    grid->Group(3);  // the labels: the grid is ungrouped first
+    EXPECT_EQ(grid->GroupColumn(), 3) << mergeHeader;
+    grid->Group(grid->AllColCount() + 1);  // past the columns even ungrouped: refused, still grouped
+    EXPECT_EQ(grid->GroupColumn(), 3) << mergeHeader;
+    grid->UnGroup();
+    EXPECT_EQ(Snapshot(*grid), before) << mergeHeader;
+  }
+}
+
+// A minimum or maximum that cannot start (its group's first record holds no number) raises
+// before any group got a new value.
+TEST(GridGrouping, ACalculationThatRaisesLeavesEveryGroupAsItWas) {
+  auto grid = KeyedGrid({"A", "A", "B"});
+  grid->SortSettings()->AutoSortForGrouping = false;
+  grid->SetCells(3, 3, "none");
+  grid->Group(1);
+  // Columns: title, values (the headers' A and B), labels; B's record has the text "none".
+  grid->SetCells(2, 2, "5");
+  grid->SetCells(2, 3, "7");
+  const TTable before = Snapshot(*grid);
+  EXPECT_THROW(grid->GroupMin(2), ERivGridError);
+  EXPECT_EQ(Snapshot(*grid), before);
+}
+
+// The footer's sum and average of a grouped grid are those of its records, with every group
+// open and with a group contracted (its sub-headers hidden, their texts numbers).
+TEST(GridGrouping, FooterSumAndAverageOfAGroupedGridAreTheRecordsWhateverIsContracted) {
+  auto grid = KeyedGrid({"A", "A", "B", "footer"});
+  grid->SetColCount(5);
+  const String subKeys[] = {"5", "5", "7"};
+  for (int r = 1; r <= 3; ++r) {
+    grid->SetCells(2, r, subKeys[r - 1]);
+    grid->SetCells(3, r, IntToStr(3 * r));
+    grid->SetCells(4, r, IntToStr(4 * r));
+  }
+  grid->FloatingFooter()->SetVisible(true);
+  grid->SortSettings()->AutoSortForGrouping = false;
+  grid->Group(1);
+  // Columns: title, sub-keys (the headers' A and B), 3r (the sub-headers' 5 and 7), 4r.
+  grid->SubGroup(1);
+  for (bool contracted : {false, true}) {
+    if (contracted) grid->ContractNode(grid->RealRowIndex(1));
+    const int footer = grid->RowCount() - 1;
+    grid->GetCellProperties(2, footer)->SetCalcType(acSUM);
+    grid->GetCellProperties(3, footer)->SetCalcType(acAVG);
+    grid->CalcFooter(-1);
+    EXPECT_EQ(grid->Cells(2, footer), "18.00") << contracted;
+    EXPECT_EQ(grid->Cells(3, footer), "8.00") << contracted;
+  }
+}
