@@ -493,3 +493,47 @@ TEST_F(EditorUnderRowChanges, AValueRefusedAsLinesChangeAwayFromItLandsNowhere) 
 }
 
 }  // namespace
+
+namespace {
+
+// A fixed count set while a cell is edited sends the current cell to the first scrolling cell:
+// the edit ends in its own cell first. The typed text lands there, or, refused, nowhere; the
+// cell the editor was opened on never takes the text of the cell the current one went to.
+TEST_F(EditorUnderRowChanges, AFixedCountSetDuringAnEditEndsItInItsOwnCell) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Change;
+  };
+  const Case cases[] = {
+      {"fixed rows", [](TEditGrid& g) { g.SetFixedRows(2); }},
+      {"fixed rows, the first kept fixed", [](TEditGrid& g) {
+         g.SetFixedRowAlways(true);
+         g.SetFixedRows(0);
+       }},
+      {"fixed columns", [](TEditGrid& g) { g.SetFixedCols(2); }},
+  };
+  for (const Case& c : cases)
+    for (const bool refused : {false, true}) {
+      SetUp();
+      SCOPED_TRACE(String(c.Name) + (refused ? " / refused" : ""));
+      if (refused)
+        grid->OnCellValidate = [](TObject*, int, int, String&, bool& Valid) { Valid = false; };
+      GoTo(3, 4);
+      Press(VK_F2);
+      Press(VK_END);
+      Type("Z");
+      c.Change(*grid);
+      if (EditorShown()) Press(VK_ESCAPE);
+      GoTo(4, 5);
+      Flush();
+      grid->OnCellValidate = nullptr;
+      for (int r = 0; r < grid->RowCount(); ++r)
+        for (int col = 0; col < grid->ColCount(); ++col) {
+          const String was = IntToStr(col) + ":" + IntToStr(r);
+          EXPECT_EQ(grid->Cells(col, r), col == 3 && r == 4 && !refused ? was + "Z" : was) << col << "," << r;
+        }
+      TearDown();
+    }
+}
+
+}  // namespace
