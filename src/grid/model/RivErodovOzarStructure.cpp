@@ -570,6 +570,10 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
   // column to go into.
   if (ColIndex1 == ColIndex2 || ColIndex1 < 0 || ColIndex2 < 0 || ColIndex1 >= AllColCount() || ColIndex2 >= AllColCount())
     return;
+  // An open edit ends first, validated: its text is merged with the rest, and neither lost with
+  // the column that goes nor written afterwards over the merged text of the column that stays.
+  EndEditBeforeColsMove(0);
+  EndPlainEditBeforeGridLines();
   // A merged block is one cell: it takes each value of the other column once, and none from
   // itself when it spans both columns.
   std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> joined;

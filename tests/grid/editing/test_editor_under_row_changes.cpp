@@ -537,3 +537,35 @@ TEST_F(EditorUnderRowChanges, AFixedCountSetDuringAnEditEndsItInItsOwnCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two columns merged while a cell of either is edited: the edit ends first, so the typed text
+// is merged with the rest (the column that goes too), and a refused one is merged nowhere.
+TEST_F(EditorUnderRowChanges, ColumnsMergedDuringAnEditTakeTheEditedTextFirst) {
+  for (const int edited : {1, 3})
+    for (const bool refused : {false, true}) {
+      SetUp();
+      SCOPED_TRACE(String("column ") + IntToStr(edited) + (refused ? " / refused" : ""));
+      if (refused)
+        grid->OnCellValidate = [](TObject*, int, int, String&, bool& Valid) { Valid = false; };
+      GoTo(edited, 2);
+      Press(VK_F2);
+      Press(VK_END);
+      Type("Z");
+      grid->MergeCols(3, 1, " ");
+      if (EditorShown()) Press(VK_ESCAPE);
+      GoTo(1, 4);
+      Flush();
+      grid->OnCellValidate = nullptr;
+      // the merged column stands at display 2 once column 1 has gone
+      for (int r = 1; r < grid->RowCount(); ++r) {
+        const String z = r == 2 && !refused ? "Z" : "";
+        const String want = "3:" + IntToStr(r) + (edited == 3 ? z : String()) + " 1:" + IntToStr(r) + (edited == 1 ? z : String());
+        EXPECT_EQ(grid->Cells(2, r), want) << "row " << r;
+      }
+      TearDown();
+    }
+}
+
+}  // namespace
