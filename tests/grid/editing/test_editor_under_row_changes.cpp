@@ -467,6 +467,8 @@ TEST_F(EditorUnderRowChanges, AValueRefusedAsLinesChangeAwayFromItLandsNowhere) 
       {"row removed below", [](TEditGrid& g) { g.RemoveRows(4, 1); }},
       {"row moved below", [](TEditGrid& g) { g.MoveRow(3, 5); }},
       {"column moved on its right", [](TEditGrid& g) { g.MoveColumn(3, 4); }},
+      {"column hidden on its right", [](TEditGrid& g) { g.HideColumn(4); }},
+      {"column shown on its right", [](TEditGrid& g) { g.UnHideColumn(4); }},
   };
   for (const Case& c : cases)
     for (const char* replacement : {"", "REPL"}) {
