@@ -571,3 +571,55 @@ TEST_F(EditorUnderRowChanges, ColumnsMergedDuringAnEditTakeTheEditedTextFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The floating footer shown over the last row hides an edit open there from sight, the keyboard
+// back with the grid. Rows changed above it, or a file loaded, then end the edit in its own
+// record, validated: the typed text lands there and marks that record alone, never the record
+// that took its row.
+TEST_F(EditorUnderRowChanges, AnEditHiddenByTheFooterEndsInItsOwnRecord) {
+  const String path = ::testing::TempDir() + "editor_under_footer_" + std::to_string(getpid()) + ".csv";
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Change;
+    int Record;  // the edited record's row afterwards; -1: the load wrote over it
+  };
+  const Case cases[] = {
+      {"row inserted above", [](TEditGrid& g) { g.InsertRows(1, 1); }, 6},
+      {"row removed above", [](TEditGrid& g) { g.RemoveRows(1, 1); }, 4},
+      {"file loaded",
+       [&path](TEditGrid& g) {
+         std::ofstream(path, std::ios::binary) << "a,b\r\nc,d\r\n";
+         g.LoadFromCSV(path);
+       },
+       -1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.Name);
+    std::vector<String> validated;
+    grid->OnCellValidate = [&validated](TObject*, int, int, String& Value, bool&) { validated.push_back(Value); };
+    GoTo(1, 5);
+    Press(VK_F2);
+    Press(VK_END);
+    Type("Z");
+    grid->FloatingFooter()->SetVisible(true);
+    c.Change(*grid);
+    grid->FloatingFooter()->SetVisible(false);
+    if (EditorShown()) Press(VK_ESCAPE);
+    GoTo(3, 2);
+    Flush();
+    grid->OnCellValidate = nullptr;
+    EXPECT_EQ(validated, std::vector<String>{"1:5Z"});
+    if (c.Record >= 0) {
+      EXPECT_EQ(grid->Cells(1, c.Record), "1:5Z");
+      EXPECT_TRUE(grid->IsRowModified(c.Record));
+      EXPECT_EQ(grid->ModifiedRowCount(), 1);
+    }
+    TearDown();
+  }
+  std::remove(path.c_str());
+}
+
+}  // namespace
