@@ -623,3 +623,36 @@ TEST_F(EditorUnderRowChanges, AnEditHiddenByTheFooterEndsInItsOwnRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column merged by content while one of its cells is edited: the edit ends first, so the runs
+// are those of the texts the cells hold once the typed one is stored.
+TEST_F(EditorUnderRowChanges, AColumnMergedByContentDuringAnEditReadsTheTypedText) {
+  struct Case {
+    const char* Name;
+    int Row;                    // the edited row, its text replaced by a typed "X" or "Y"
+    const char* Typed;
+    std::vector<int> BaseRows;  // the base row of column 1's cells 1..5 afterwards
+  };
+  const Case cases[] = {
+      {"the typed text joins the run", 5, "X", {1, 2, 2, 2, 2}},
+      {"the typed text breaks the run", 3, "Y", {1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.Name);
+    for (int r = 2; r <= 4; ++r) grid->SetCells(1, r, "X");
+    GoTo(1, c.Row);
+    Type(c.Typed);
+    ASSERT_TRUE(EditorShown());
+    grid->MergeColumnCells(1, true);
+    if (EditorShown()) Press(VK_ESCAPE);
+    Flush();
+    EXPECT_EQ(grid->Cells(1, c.Row), c.Typed);
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(grid->BaseCell(1, r).Y, c.BaseRows[static_cast<size_t>(r - 1)]) << "row " << r;
+    TearDown();
+  }
+}
+
+}  // namespace
