@@ -424,6 +424,10 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
 void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
   // A column outside the grid reads empty in every row: it would take every row but one.
   if (ACol < 0 || ACol >= ColCount()) return;
+  // An open edit ends first, validated: a row is kept or taken by the text typed into it, and
+  // the typed text is never lost with a row taken for the text it had before.
+  if (!FEndingEditForRows) EndEditBeforeLinesMove(false, 0);
+  EndPlainEditBeforeGridLines();
   TUpdateBlock block(this);
   const int col = ToReal(GridIndex::DisplayCol(ACol)).Value;
   std::unordered_set<String> seen;

@@ -656,3 +656,37 @@ TEST_F(EditorUnderRowChanges, AColumnMergedByContentDuringAnEditReadsTheTypedTex
 }
 
 }  // namespace
+
+namespace {
+
+// Duplicates removed while a cell of the column is edited: the edit ends first, so a row is
+// kept or taken by the text typed into it, never taken with the typed text for the one it had.
+TEST_F(EditorUnderRowChanges, DuplicatesRemovedDuringAnEditReadTheTypedText) {
+  struct Case {
+    const char* Name;
+    const char* Typed;
+    std::vector<String> Left;  // column 1 of the data rows afterwards
+  };
+  const Case cases[] = {
+      {"the typed text makes the row unique", "Y", {"X", "1:2", "1:3", "1:4", "Y"}},
+      {"the typed text makes the row a duplicate", "1:2", {"X", "1:2", "1:3", "1:4"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.Name);
+    grid->SetCells(1, 1, "X");
+    grid->SetCells(1, 5, "X");
+    GoTo(1, 5);
+    Type(c.Typed);
+    ASSERT_TRUE(EditorShown());
+    grid->RemoveDuplicates(1, true);
+    if (EditorShown()) Press(VK_ESCAPE);
+    Flush();
+    std::vector<String> left;
+    for (int r = 1; r < grid->RowCount(); ++r) left.push_back(grid->Cells(1, r));
+    EXPECT_EQ(left, c.Left);
+    TearDown();
+  }
+}
+
+}  // namespace
