@@ -1044,7 +1044,7 @@ class Walk {
              << "," << to.Top << ")";
         source.Navigation()->AllowFmtClipboard = fmt;
         // the dragged text is the cells' own (an empty check box cell gives none)
-        const Block block = BlockOf(way == 1, from);
+        Block block = BlockOf(way == 1, from);
         for (const Texts& row : block.Cells) {
           name << (&row == &block.Cells.front() ? " [" : " /");
           for (const String& t : row) name << " '" << t << "'";
@@ -1064,6 +1064,9 @@ class Walk {
         // A press on a radio group or a rating chooses an option or a rate: the cell's text.
         if (PressChooses(pressed)) return "";
         source.SetOptions(source.Options() - goEditing);
+        // An editor left open on a dragged cell has ended by now, its text the cell's (the
+        // model took it through its hooks): the dragged cells are read again.
+        if (way != 1 && LeftOpen.Open) block = BlockOf(false, from);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);
         if (control) {
