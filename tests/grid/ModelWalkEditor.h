@@ -158,6 +158,14 @@ std::string TabAppendStep(W& w, std::ostringstream& Name) {
   g.SetOptions(g.Options() + goTabs);
   g.Navigation()->SetAdvanceInsert(true);
   g.FocusCell(dc, last);
+  // A cell the current cell cannot reach (the node column's, in a grid with nodes) is no
+  // place to tab from: F2 would open the editor where the current cell stayed.
+  if (g.Col() != dc || g.Row() != last) {
+    g.Navigation()->SetAdvanceInsert(false);
+    g.SetOptions(g.Options() - goTabs);
+    EditorStage::Leave(g);
+    return Name.str() + " (not reached)";
+  }
   String stored;
   if (open) {
     EditKey(g, VK_F2);
