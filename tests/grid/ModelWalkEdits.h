@@ -132,7 +132,6 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
   // (the fixed rows grown over it) is a fixed cell: no editor opens on any cell of it.
   if (m.InBlock(c, r) && (g.DisplColIndex(m.Bc) < g.FixedCols() || m.Br < g.FixedRows())) return "";
   const bool covered = m.Covered(c, r);
-  const String old = m.Shows(c, r);
   const bool readOnly = w.Pick(6) == 0;
   // Half of the edits start with F2, half with the typed character.
   const bool byF2 = w.Pick(2) == 0;
@@ -164,6 +163,9 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
     if (readOnly) g.SetCellReadOnly(c, r, false);
     return Name.str() + " (not reached)";
   }
+  // Read once the cell is entered: an editor left open by an earlier step ends as the current
+  // cell moves, its text stored by then.
+  const String old = m.Shows(c, r);
   String expected = typed;
   if (byF2) {
     EditKey(g, VK_F2);
