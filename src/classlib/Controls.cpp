@@ -476,6 +476,13 @@ void TWinControl::InsertControl(TControl* AControl) {
 void TWinControl::RemoveControl(TControl* AControl) {
   auto it = std::find(FControls.begin(), FControls.end(), AControl);
   if (it == FControls.end()) return;
+  // A control taken off its form is no longer the form's active control, nor is anything inside
+  // it: freed later, off the form, it could not tell the form, and the next focus change there
+  // would send its exit to a freed control.
+  if (auto* win = dynamic_cast<TWinControl*>(AControl); win != nullptr)
+    if (TCustomForm* form = GetParentForm(); form != nullptr)
+      if (TWinControl* active = form->ActiveControl(); active != nullptr && win->ContainsControl(active))
+        form->SetActiveControl(nullptr);
   if (auto* win = dynamic_cast<TWinControl*>(AControl); win != nullptr && win->HandleAllocated()) {
     HWND focus = GetFocus();
     if (focus != nullptr && (focus == win->FHandle || win->ContainsControl(FindControl(focus)))) {

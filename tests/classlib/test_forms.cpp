@@ -246,6 +246,26 @@ TEST(Focus, AControlFocusedBeforeItStoodOnTheFormBecomesTheFormsControl) {
   EXPECT_EQ(log, "exit before;enter panel;");
 }
 
+// A control taken off the form with the focus inside it leaves the form holding none of it: the
+// control may be freed off the form, and the form's next focus change would exit it.
+TEST(Focus, AControlTakenOffTheFormIsNoLongerItsActiveControl) {
+  auto form = std::unique_ptr<TForm>(New<TForm>(nullptr));
+  auto* park = New<TEdit>(form.get());
+  park->SetParent(form.get());
+  auto panel = std::unique_ptr<TPanel>(New<TPanel>(nullptr));
+  auto* inner = New<TEdit>(panel.get());
+  inner->SetParent(panel.get());
+  panel->SetParent(form.get());
+  form->Show();
+  inner->SetFocus();
+  ASSERT_EQ(form->ActiveControl(), inner);
+  panel->SetParent(nullptr);
+  EXPECT_EQ(form->ActiveControl(), nullptr);
+  panel.reset();
+  park->SetFocus();
+  EXPECT_EQ(form->ActiveControl(), park);
+}
+
 TEST(Edit, TypingHeadlessEditsTheTextAndRunsOnChange) {
   auto form = std::unique_ptr<TForm>(New<TForm>(nullptr));
   auto* edit = New<TEdit>(form.get());

@@ -27,34 +27,6 @@
 
 namespace modelwalk {
 
-// Keys reach a grid on a shown form with the focus, as a person types them. One form for the
-// whole walk; when the grid leaves it, the focus goes to a control of the form's own, so that
-// the form never keeps a grid the walk has freed as its focus.
-struct EditorStage {
-  std::unique_ptr<TForm> Form{New<TForm>(nullptr)};
-  TEdit* Park = nullptr;
-  EditorStage() {
-    Form->SetBounds(0, 0, 1300, 1500);
-    Park = New<TEdit>(Form.get());
-    Park->SetParent(Form.get());
-    Park->SetBounds(1250, 1450, 20, 20);
-    Form->Show();
-  }
-  static EditorStage& Get() {
-    static EditorStage stage;
-    return stage;
-  }
-  static void Enter(TRivErodovOzar& g) {
-    g.SetParent(Get().Form.get());
-    g.SetFocus();
-  }
-  static void Leave(TRivErodovOzar& g) {
-    if (g.Parent() != Get().Form.get()) return;
-    Get().Park->SetFocus();
-    g.SetParent(nullptr);
-  }
-};
-
 // The edit a Tab left open on an appended record: what was typed, into which record and
 // column (by ids: rows and columns move under it), and what its end has done to the model.
 struct EditorLeftOpen {
@@ -76,9 +48,28 @@ Row* LeftOpenRecord(W& w, int& Col) {
   return Col < 0 ? nullptr : rec;
 }
 
-// The hooks that tell the model when the grid takes the typed text: written back when the
-// editor goes, validated (registered for undo, its record marked) when the edit ends. They
-// may come inside any routine that ends the edit, before that routine moves anything.
+// What the grid's taking of the typed text does to the model: written back when the editor
+// goes, the text lands in the record; validated when the edit ends, it is registered for undo
+// and marks its record.
+template <class W>
+void StoreLeftOpenText(W& w) {
+  int c = 0;
+  if (Row* rec = LeftOpenRecord(w, c)) rec->Cells[static_cast<size_t>(c)] = w.LeftOpen.Typed;
+}
+
+template <class W>
+void ValidateLeftOpenText(W& w, bool Written) {
+  const EditorLeftOpen& e = w.LeftOpen;
+  int c = 0;
+  Row* rec = LeftOpenRecord(w, c);
+  if (rec == nullptr) return;
+  if (!Written) rec->Cells[static_cast<size_t>(c)] = e.Typed;
+  w.M.Register(rec->Id, c, e.Old, e.Typed);
+  if (w.G->FixedCols() > 0) rec->Modified = true;
+}
+
+// The hooks that tell the model when the grid takes the typed text. They may come inside any
+// routine that ends the edit, before that routine moves anything.
 template <class W>
 void HookLeftOpen(W& w) {
   TRivErodovOzar& g = *w.G;
@@ -86,21 +77,25 @@ void HookLeftOpen(W& w) {
     EditorLeftOpen& e = w.LeftOpen;
     if (!e.Open || e.Escaping || e.Written) return;
     e.Written = true;
-    int c = 0;
-    if (Row* rec = LeftOpenRecord(w, c)) rec->Cells[static_cast<size_t>(c)] = e.Typed;
+    StoreLeftOpenText(w);
   };
   g.OnCellValidate = [&w](TObject*, int, int, String&, bool&) {
     EditorLeftOpen& e = w.LeftOpen;
     if (!e.Open || e.Escaping || e.Validated) return;
     e.Validated = true;
-    int c = 0;
-    Row* rec = LeftOpenRecord(w, c);
-    if (rec == nullptr) return;
-    if (!e.Written) rec->Cells[static_cast<size_t>(c)] = e.Typed;
+    ValidateLeftOpenText(w, e.Written);
     e.Written = true;
-    w.M.Register(rec->Id, c, e.Old, e.Typed);
-    if (w.G->FixedCols() > 0) rec->Modified = true;
   };
+}
+
+// A step that puts back a copy of the model taken before it ran keeps what the end of an edit
+// left open did meanwhile (the routine under way ended it): the copy knew nothing of it.
+template <class W>
+void KeepLeftOpenEnd(W& w, const EditorLeftOpen& Before) {
+  const EditorLeftOpen& e = w.LeftOpen;
+  if (!e.Open || e.Escaping) return;
+  if (e.Written && !Before.Written) StoreLeftOpenText(w);
+  if (e.Validated && !Before.Validated) ValidateLeftOpenText(w, true);
 }
 
 // The edit left open is over (ended by this kind, or by a routine before): the hooks go, and so
@@ -163,6 +158,14 @@ std::string TabAppendStep(W& w, std::ostringstream& Name) {
   g.SetOptions(g.Options() + goTabs);
   g.Navigation()->SetAdvanceInsert(true);
   g.FocusCell(dc, last);
+  // A cell the current cell cannot reach (the node column's, in a grid with nodes) is no
+  // place to tab from: F2 would open the editor where the current cell stayed.
+  if (g.Col() != dc || g.Row() != last) {
+    g.Navigation()->SetAdvanceInsert(false);
+    g.SetOptions(g.Options() - goTabs);
+    EditorStage::Leave(g);
+    return Name.str() + " (not reached)";
+  }
   String stored;
   if (open) {
     EditKey(g, VK_F2);

@@ -48,6 +48,38 @@ inline void EditType(TRivErodovOzar& g, const String& Text) {
   }
 }
 
+// Keys reach a grid on a shown form with the focus, as a person types them. One form for the
+// whole walk, the steps that leave an editor open and those that end theirs alike; when the
+// grid leaves it, the focus goes to a control of the form's own, so that the form never keeps
+// a grid the walk has freed as its focus.
+struct EditorStage {
+  std::unique_ptr<TForm> Form{New<TForm>(nullptr)};
+  TEdit* Park = nullptr;
+  EditorStage() {
+    Form->SetBounds(0, 0, 1300, 1500);
+    Park = New<TEdit>(Form.get());
+    Park->SetParent(Form.get());
+    Park->SetBounds(1250, 1450, 20, 20);
+    Form->Show();
+  }
+  static EditorStage& Get() {
+    static EditorStage stage;
+    return stage;
+  }
+  // False when the grid stands there already (an editor left open on it keeps the focus).
+  static bool Enter(TRivErodovOzar& g) {
+    if (g.Parent() == Get().Form.get()) return false;
+    g.SetParent(Get().Form.get());
+    g.SetFocus();
+    return true;
+  }
+  static void Leave(TRivErodovOzar& g) {
+    if (g.Parent() != Get().Form.get()) return;
+    Get().Park->SetFocus();
+    g.SetParent(nullptr);
+  }
+};
+
 // The editor opened on a data cell (now and then one of the merged block, its base row hidden
 // by hand now and then), a text typed, the edit ended.
 template <class W>
@@ -56,33 +88,18 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
   Model& m = w.M;
   // Keys reach a grid on a shown form with the focus, as a person types them: the grid only
   // then follows the current cell's editability (a read-only cell switches editing off while
-  // current), and an edit ends as the editor gives the focus back.
-  // One form for the whole walk; the grid is put on it for the step, and when it leaves, the
-  // focus goes to a control of the form's own, so that the form never keeps a grid the walk
-  // has freed as its focus.
-  struct Stage {
-    std::unique_ptr<TForm> Form{New<TForm>(nullptr)};
-    TEdit* Park = nullptr;
-    Stage() {
-      Form->SetBounds(0, 0, 1300, 1500);
-      Park = New<TEdit>(Form.get());
-      Park->SetParent(Form.get());
-      Park->SetBounds(1250, 1450, 20, 20);
-      Form->Show();
-    }
-  };
-  static Stage stage;
+  // current), and an edit ends as the editor gives the focus back. An editor left open by an
+  // earlier step is ended by this one as the current cell moves; the grid stays on the form
+  // until that edit is let go of.
   struct OnForm {
     TRivErodovOzar& G;
-    explicit OnForm(TRivErodovOzar& g) : G(g) {
-      G.SetParent(stage.Form.get());
-      G.SetFocus();
-    }
+    const bool Entered;
+    explicit OnForm(TRivErodovOzar& g) : G(g), Entered(EditorStage::Enter(g)) {}
     ~OnForm() {
-      stage.Park->SetFocus();
-      G.SetParent(nullptr);
+      if (Entered) EditorStage::Leave(G);
     }
   } onForm(g);
+  TEdit* const park = EditorStage::Get().Park;
   if (m.Bc < 0 && m.Store.empty() && w.Pick(3) == 0 && w.MakeBlock(Name, 2, 3) && m.By > 1 && m.Br >= g.FixedRows() &&
       g.RowCount() - g.FixedRows() > 2 && w.Pick(2) == 0) {
     w.KeepBlockIds();
@@ -115,7 +132,6 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
   // (the fixed rows grown over it) is a fixed cell: no editor opens on any cell of it.
   if (m.InBlock(c, r) && (g.DisplColIndex(m.Bc) < g.FixedCols() || m.Br < g.FixedRows())) return "";
   const bool covered = m.Covered(c, r);
-  const String old = m.Shows(c, r);
   const bool readOnly = w.Pick(6) == 0;
   // Half of the edits start with F2, half with the typed character.
   const bool byF2 = w.Pick(2) == 0;
@@ -135,7 +151,7 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
     if (g.Col() == dc && g.Row() == r) {
       if (otherCol != dc || otherRow != r) g.FocusCell(otherCol, otherRow);
       if (g.Col() == dc && g.Row() == r) {
-        stage.Park->SetFocus();
+        park->SetFocus();
         g.SetFocus();
       }
     }
@@ -147,6 +163,9 @@ std::string EditorKeysStep(W& w, std::ostringstream& Name) {
     if (readOnly) g.SetCellReadOnly(c, r, false);
     return Name.str() + " (not reached)";
   }
+  // Read once the cell is entered: an editor left open by an earlier step ends as the current
+  // cell moves, its text stored by then.
+  const String old = m.Shows(c, r);
   String expected = typed;
   if (byF2) {
     EditKey(g, VK_F2);

@@ -200,6 +200,11 @@ void GroupCalcWhileGrouped(W& w, const std::vector<int>& Order, int Grouped, int
 template <class W>
 void ListedColumnsMerged(W& w, Model& After, const std::vector<int>& Cols, bool Check, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
+  // An edit left open ends with the first change, its text stored into the model meanwhile:
+  // the texts are the model's as they stand now; only the block is After's own.
+  const int bc = After.Bc;
+  After = w.M;
+  After.Bc = bc;
   const int first = g.FixedRows(), last = g.RowCount() - g.FixedFooters() - 1;
   const size_t rows = static_cast<size_t>(std::max(0, g.RowCount()));
   // The top row of each row's vertical block, by column (-1: none).

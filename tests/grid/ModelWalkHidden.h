@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ModelWalkEdits.h"
 #include "classlib/SysUtils.h"
 #include "classlib/WinApi.h"
 #include "grid/model/ColumnSize.h"
@@ -171,7 +172,8 @@ std::string AutoSizeStep(W& w, std::ostringstream& Name) {
       if (column ? k != dc : d != r) continue;
       const int real = w.M.RealCol(k);
       if (!w.M.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(real)].empty()) return "";
-      plain->SetCells(k, d, w.M.Shows(real, d));
+      // The open editor's cell is sized for the editor's text (an editor left open there).
+      plain->SetCells(k, d, EditorOpen(g) && g.Col() == k && g.Row() == d ? g.InplaceEditor()->Text() : w.M.Shows(real, d));
       // A cell's properties keep the font style they took when made (a header cell's bold one,
       // and a swap of cells takes it into the data rows), and the face and size a look on a
       // block's base gave it, kept after the block is split (a block's cell reads its base's):

@@ -31,6 +31,7 @@
 
 #include <unistd.h>
 
+#include "ModelWalkEditor.h"
 #include "classlib/SysUtils.h"
 #include "grid/model/ColumnSize.h"
 #include "grid/model/RivErodovOzar.h"
@@ -210,6 +211,7 @@ std::string ColumnStatesStep(W& w, std::ostringstream& Name) {
   if (w.M.Bc >= 0 && moved) w.Split(Name);
   const Sizes was = SizesOf(g);
   const Model saved = w.M;
+  const EditorLeftOpen openBefore = w.LeftOpen;
   String states;
   const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".ini";
   g.ColumnSize()->Location = clIniFile;
@@ -260,6 +262,7 @@ std::string ColumnStatesStep(W& w, std::ostringstream& Name) {
   // The columns stand, are hidden and are as wide as at the save; the order recorded is the
   // one saved (the columns as they stand when none was recorded).
   w.M = saved;
+  KeepLeftOpenEnd(w, openBefore);
   if (w.M.Order.empty())
     for (int c = 0; c < w.M.Cols(); ++c) w.M.Order.push_back(c);
   const Sizes got = SizesOf(g);

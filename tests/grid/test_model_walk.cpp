@@ -109,8 +109,7 @@
 //   the editor through keys (ModelWalkEdits.h):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
-//   the editor open while other routines run (ModelWalkEditor.h, drawn with MODELWALK_EDITOR
-//     set only, see Step): Tab in the last cell with
+//   the editor open while other routines run (ModelWalkEditor.h): Tab in the last cell with
 //     AdvanceInsert, the editor left open on the appended row through the steps that follow,
 //     then Enter, Escape, Up or Down; a value refused by OnCellValidate (with a replacement or
 //     without) as rows are inserted, removed, moved, swapped, sorted or filtered under the
@@ -569,12 +568,10 @@ class Walk {
     if (kind >= 87) return TagsStep(*this, name, kind - 87);
     if (kind >= 83) return WritersStep(*this, name, kind - 83);
     if (kind >= 79) return MoreStep(*this, name, kind - 79);
-    // The editor left open by Tab and the value refused as rows move are drawn only with
-    // MODELWALK_EDITOR set until the seeds they break are settled (rows marked modified by an
-    // edit that stored nothing, a cell losing its text as the grid takes the focus back).
-    static const bool editorOpen = std::getenv("MODELWALK_EDITOR") != nullptr;
-    if (kind == 77) return editorOpen ? TabAppendStep(*this, name) : "";
-    if (kind == 78) return editorOpen ? RefusedAsRowsMoveStep(*this, name) : "";
+    // The editor left open by Tab through the steps that follow, and a value refused as rows
+    // move (ModelWalkEditor.h).
+    if (kind == 77) return TabAppendStep(*this, name);
+    if (kind == 78) return RefusedAsRowsMoveStep(*this, name);
     // The grouped grid's calculations (75) and the columns merged by content (76).
     if (kind == 75) return GroupStep(*this, name, true);
     if (kind == 76) return MergedColumnsStep(*this, name);
@@ -1051,7 +1048,7 @@ class Walk {
              << "," << to.Top << ")";
         source.Navigation()->AllowFmtClipboard = fmt;
         // the dragged text is the cells' own (an empty check box cell gives none)
-        const Block block = BlockOf(way == 1, from);
+        Block block = BlockOf(way == 1, from);
         for (const Texts& row : block.Cells) {
           name << (&row == &block.Cells.front() ? " [" : " /");
           for (const String& t : row) name << " '" << t << "'";
@@ -1071,6 +1068,9 @@ class Walk {
         // A press on a radio group or a rating chooses an option or a rate: the cell's text.
         if (PressChooses(pressed)) return "";
         source.SetOptions(source.Options() - goEditing);
+        // An editor left open on a dragged cell has ended by now, its text the cell's (the
+        // model took it through its hooks): the dragged cells are read again.
+        if (way != 1 && LeftOpen.Open) block = BlockOf(false, from);
         const int effect = DragCells(source, from.Left, from.Top, target, to.Left, to.Top, move);
         source.SetOptions(source.Options() + goEditing);
         if (control) {

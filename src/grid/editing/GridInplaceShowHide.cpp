@@ -47,7 +47,7 @@ void TRivErodovOzar::EndEditBeforeLinesMove(bool Columns, int First) {
     const int edited = Columns ? ToDisplay(GridIndex::RealCol(EditTrans->EditCol())).Value : EditTrans->EditRow();
     if (edited >= First && !EditTrans->StopEdit()) EditTrans->Hide();
   }
-  const bool plainShown = InplaceEditor() != nullptr && InplaceEditor()->Visible();
+  const bool plainShown = InplaceEditor() != nullptr && (InplaceEditor()->Visible() || EditorMode());
   if (!FSpecialEditor && !EditMode && !plainShown) return;
   const int edited = Columns ? (FSpecialEditor ? FSpecialCol : Col()) : (FSpecialEditor ? FSpecialRow : Row());
   if (edited < First) return;
@@ -67,6 +67,11 @@ void TRivErodovOzar::EndEditKeepingKeyboard() {
   const bool editorHadFocus = focus != nullptr && focus != this && ContainsControl(focus);
   FEndingEditForRows = true;
   HideInplaceEdit();
+  // An editor whose cell went out of sight gave the keyboard back to the grid: its edit, written
+  // back now, is still counted as going on and would be validated when the current cell is
+  // next left, against whatever record stands there then. It is validated here, in its own cell.
+  if (FEditing && !FValidating && FOldRow >= 0 && FOldRow < RowCount() && FOldCol >= 0 && FOldCol < ColCount())
+    ValidateCell(Cells(RealColIndex(FOldCol), FOldRow));
   // A refused value opened the editor on its cell again, which is about to move from under
   // it: the edit ends here, the cell keeping what the refusal left in it.
   const bool reopened = FSpecialEditor || EditMode || (InplaceEditor() != nullptr && InplaceEditor()->Visible());
@@ -119,7 +124,8 @@ void TRivErodovOzar::HideInplaceEdit() {
     return;
   }
   const bool shown = InplaceEditor() != nullptr && InplaceEditor()->Visible();
-  if (!EditMode && !shown) return;
+  // An editor out of sight (its cell scrolled away or under the footer) is still open.
+  if (!EditMode && !shown && !EditorMode()) return;
   TBaseGrid::HideEditor();
   FSpecialEditor = false;
   FEditActive = false;

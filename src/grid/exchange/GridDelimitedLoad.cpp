@@ -82,7 +82,9 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
     });
     RequireBlockKeepsValues(cells);
   }
-  // An edit still open ends first: written back later, it would land on a loaded cell.
+  // An edit still open ends first, validated in its own cell: written back later, it would land
+  // on a loaded cell.
+  EndEditBeforeRowsMove(0);
   HideInplaceEdit();
   if (ReplaceCells) ClearNormalCells();
 

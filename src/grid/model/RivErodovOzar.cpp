@@ -325,7 +325,12 @@ int TRivErodovOzar::FixedCols() const {
   return n == 0 && FFixedColAlways ? 1 : n;
 }
 
+// The platform grid starts over at the first scrolling cell and opens an open editor there
+// again, while the edit's own record is still the one it was opened on: the edit ends in its
+// own cell first, validated, or its text would be lost and the other cell's written there later.
 void TRivErodovOzar::SetFixedRows(int Value) {
+  if (!FEndingEditForRows) EndEditBeforeLinesMove(false, 0);
+  EndPlainEditBeforeGridLines();
   if (FFixedRowAlways && Value >= RowCount())
     TCustomGrid::SetFixedRows(RowCount() - 1);
   else
@@ -334,6 +339,8 @@ void TRivErodovOzar::SetFixedRows(int Value) {
 }
 
 void TRivErodovOzar::SetFixedCols(int Value) {
+  if (!FEndingEditForRows) EndEditBeforeLinesMove(true, 0);
+  EndPlainEditBeforeGridLines();
   if (FFixedColAlways && Value >= ColCount())
     TCustomGrid::SetFixedCols(ColCount() - 1);
   else

@@ -166,6 +166,12 @@ void TRivErodovOzar::ClearAll() {
 // standing block takes its place: MergeCells splits the older block first, so the grid never
 // holds two blocks over one cell.
 void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
+  // An edit open in the column ends first, validated: the runs are read from the texts the
+  // cells hold, the typed one among them, rather than the typed text being lost under a block.
+  if (!FEndingEditForRows && RealColIndex(FSpecialEditor ? FSpecialCol : Col()) == ColIndex) {
+    EndEditBeforeLinesMove(true, 0);
+    EndPlainEditBeforeGridLines();
+  }
   const int last = RowCount() - FFixedFooters - 1;
   int start = FixedRows();
   for (int r = FixedRows() + 1; r <= last + 1; ++r) {

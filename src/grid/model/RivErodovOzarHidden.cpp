@@ -49,6 +49,9 @@ bool TRivErodovOzar::IsIgnoredColumn(int ACol) const { return FIgnoreColumns->Ha
 
 void TRivErodovOzar::HideColumns(int FromCol, int ToCol) {
   EndEditBeforeColsMove(ToDisplay(GridIndex::RealCol(std::max(FromCol, 0))).Value);
+  // The editor goes wherever its cell is: its text validated, not written unchecked with the
+  // edit left counted as going on.
+  EndPlainEditBeforeGridLines();
   HideEditor();
   for (int c = std::max(FromCol, 0); c <= ToCol && c < kHideableCols; ++c) {
     if (IsHiddenColumn(c) || c >= AllColCount() || ColCount() <= 1) continue;
@@ -65,6 +68,9 @@ void TRivErodovOzar::HideColumns(int FromCol, int ToCol) {
 
 void TRivErodovOzar::UnHideColumns(int FromCol, int ToCol) {
   EndEditBeforeColsMove(ToDisplay(GridIndex::RealCol(std::max(FromCol, 0))).Value);
+  // The editor goes wherever its cell is: its text validated, not written unchecked with the
+  // edit left counted as going on.
+  EndPlainEditBeforeGridLines();
   HideEditor();
   for (int c = std::max(FromCol, 0); c <= ToCol && c < kHideableCols; ++c) {
     if (!IsHiddenColumn(c)) continue;

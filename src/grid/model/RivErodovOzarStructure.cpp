@@ -424,6 +424,10 @@ void TRivErodovOzar::RemoveRowsExCore(int RowIndex, int RCount, bool ShiftHidden
 void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
   // A column outside the grid reads empty in every row: it would take every row but one.
   if (ACol < 0 || ACol >= ColCount()) return;
+  // An open edit ends first, validated: a row is kept or taken by the text typed into it, and
+  // the typed text is never lost with a row taken for the text it had before.
+  if (!FEndingEditForRows) EndEditBeforeLinesMove(false, 0);
+  EndPlainEditBeforeGridLines();
   TUpdateBlock block(this);
   const int col = ToReal(GridIndex::DisplayCol(ACol)).Value;
   std::unordered_set<String> seen;
@@ -570,6 +574,10 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
   // column to go into.
   if (ColIndex1 == ColIndex2 || ColIndex1 < 0 || ColIndex2 < 0 || ColIndex1 >= AllColCount() || ColIndex2 >= AllColCount())
     return;
+  // An open edit ends first, validated: its text is merged with the rest, and neither lost with
+  // the column that goes nor written afterwards over the merged text of the column that stays.
+  EndEditBeforeColsMove(0);
+  EndPlainEditBeforeGridLines();
   // A merged block is one cell: it takes each value of the other column once, and none from
   // itself when it spans both columns.
   std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> joined;

@@ -467,6 +467,8 @@ TEST_F(EditorUnderRowChanges, AValueRefusedAsLinesChangeAwayFromItLandsNowhere) 
       {"row removed below", [](TEditGrid& g) { g.RemoveRows(4, 1); }},
       {"row moved below", [](TEditGrid& g) { g.MoveRow(3, 5); }},
       {"column moved on its right", [](TEditGrid& g) { g.MoveColumn(3, 4); }},
+      {"column hidden on its right", [](TEditGrid& g) { g.HideColumn(4); }},
+      {"column shown on its right", [](TEditGrid& g) { g.UnHideColumn(4); }},
   };
   for (const Case& c : cases)
     for (const char* replacement : {"", "REPL"}) {
@@ -490,6 +492,201 @@ TEST_F(EditorUnderRowChanges, AValueRefusedAsLinesChangeAwayFromItLandsNowhere) 
         for (int col = 0; col < grid->ColCount(); ++col) EXPECT_NE(grid->Cells(col, r), "2:2Z") << col << "," << r;
       TearDown();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A fixed count set while a cell is edited sends the current cell to the first scrolling cell:
+// the edit ends in its own cell first. The typed text lands there, or, refused, nowhere; the
+// cell the editor was opened on never takes the text of the cell the current one went to.
+TEST_F(EditorUnderRowChanges, AFixedCountSetDuringAnEditEndsItInItsOwnCell) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Change;
+  };
+  const Case cases[] = {
+      {"fixed rows", [](TEditGrid& g) { g.SetFixedRows(2); }},
+      {"fixed rows, the first kept fixed", [](TEditGrid& g) {
+         g.SetFixedRowAlways(true);
+         g.SetFixedRows(0);
+       }},
+      {"fixed columns", [](TEditGrid& g) { g.SetFixedCols(2); }},
+  };
+  for (const Case& c : cases)
+    for (const bool refused : {false, true}) {
+      SetUp();
+      SCOPED_TRACE(String(c.Name) + (refused ? " / refused" : ""));
+      if (refused)
+        grid->OnCellValidate = [](TObject*, int, int, String&, bool& Valid) { Valid = false; };
+      GoTo(3, 4);
+      Press(VK_F2);
+      Press(VK_END);
+      Type("Z");
+      c.Change(*grid);
+      if (EditorShown()) Press(VK_ESCAPE);
+      GoTo(4, 5);
+      Flush();
+      grid->OnCellValidate = nullptr;
+      for (int r = 0; r < grid->RowCount(); ++r)
+        for (int col = 0; col < grid->ColCount(); ++col) {
+          const String was = IntToStr(col) + ":" + IntToStr(r);
+          EXPECT_EQ(grid->Cells(col, r), col == 3 && r == 4 && !refused ? was + "Z" : was) << col << "," << r;
+        }
+      TearDown();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Two columns merged while a cell of either is edited: the edit ends first, so the typed text
+// is merged with the rest (the column that goes too), and a refused one is merged nowhere.
+TEST_F(EditorUnderRowChanges, ColumnsMergedDuringAnEditTakeTheEditedTextFirst) {
+  for (const int edited : {1, 3})
+    for (const bool refused : {false, true}) {
+      SetUp();
+      SCOPED_TRACE(String("column ") + IntToStr(edited) + (refused ? " / refused" : ""));
+      if (refused)
+        grid->OnCellValidate = [](TObject*, int, int, String&, bool& Valid) { Valid = false; };
+      GoTo(edited, 2);
+      Press(VK_F2);
+      Press(VK_END);
+      Type("Z");
+      grid->MergeCols(3, 1, " ");
+      if (EditorShown()) Press(VK_ESCAPE);
+      GoTo(1, 4);
+      Flush();
+      grid->OnCellValidate = nullptr;
+      // the merged column stands at display 2 once column 1 has gone
+      for (int r = 1; r < grid->RowCount(); ++r) {
+        const String z = r == 2 && !refused ? "Z" : "";
+        const String want = "3:" + IntToStr(r) + (edited == 3 ? z : String()) + " 1:" + IntToStr(r) + (edited == 1 ? z : String());
+        EXPECT_EQ(grid->Cells(2, r), want) << "row " << r;
+      }
+      TearDown();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The floating footer shown over the last row hides an edit open there from sight, the keyboard
+// back with the grid. Rows changed above it, or a file loaded, then end the edit in its own
+// record, validated: the typed text lands there and marks that record alone, never the record
+// that took its row.
+TEST_F(EditorUnderRowChanges, AnEditHiddenByTheFooterEndsInItsOwnRecord) {
+  const String path = ::testing::TempDir() + "editor_under_footer_" + std::to_string(getpid()) + ".csv";
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Change;
+    int Record;  // the edited record's row afterwards; -1: the load wrote over it
+  };
+  const Case cases[] = {
+      {"row inserted above", [](TEditGrid& g) { g.InsertRows(1, 1); }, 6},
+      {"row removed above", [](TEditGrid& g) { g.RemoveRows(1, 1); }, 4},
+      {"file loaded",
+       [&path](TEditGrid& g) {
+         std::ofstream(path, std::ios::binary) << "a,b\r\nc,d\r\n";
+         g.LoadFromCSV(path);
+       },
+       -1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.Name);
+    std::vector<String> validated;
+    grid->OnCellValidate = [&validated](TObject*, int, int, String& Value, bool&) { validated.push_back(Value); };
+    GoTo(1, 5);
+    Press(VK_F2);
+    Press(VK_END);
+    Type("Z");
+    grid->FloatingFooter()->SetVisible(true);
+    c.Change(*grid);
+    grid->FloatingFooter()->SetVisible(false);
+    if (EditorShown()) Press(VK_ESCAPE);
+    GoTo(3, 2);
+    Flush();
+    grid->OnCellValidate = nullptr;
+    EXPECT_EQ(validated, std::vector<String>{"1:5Z"});
+    if (c.Record >= 0) {
+      EXPECT_EQ(grid->Cells(1, c.Record), "1:5Z");
+      EXPECT_TRUE(grid->IsRowModified(c.Record));
+      EXPECT_EQ(grid->ModifiedRowCount(), 1);
+    }
+    TearDown();
+  }
+  std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A column merged by content while one of its cells is edited: the edit ends first, so the runs
+// are those of the texts the cells hold once the typed one is stored.
+TEST_F(EditorUnderRowChanges, AColumnMergedByContentDuringAnEditReadsTheTypedText) {
+  struct Case {
+    const char* Name;
+    int Row;                    // the edited row, its text replaced by a typed "X" or "Y"
+    const char* Typed;
+    std::vector<int> BaseRows;  // the base row of column 1's cells 1..5 afterwards
+  };
+  const Case cases[] = {
+      {"the typed text joins the run", 5, "X", {1, 2, 2, 2, 2}},
+      {"the typed text breaks the run", 3, "Y", {1, 2, 3, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.Name);
+    for (int r = 2; r <= 4; ++r) grid->SetCells(1, r, "X");
+    GoTo(1, c.Row);
+    Type(c.Typed);
+    ASSERT_TRUE(EditorShown());
+    grid->MergeColumnCells(1, true);
+    if (EditorShown()) Press(VK_ESCAPE);
+    Flush();
+    EXPECT_EQ(grid->Cells(1, c.Row), c.Typed);
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(grid->BaseCell(1, r).Y, c.BaseRows[static_cast<size_t>(r - 1)]) << "row " << r;
+    TearDown();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Duplicates removed while a cell of the column is edited: the edit ends first, so a row is
+// kept or taken by the text typed into it, never taken with the typed text for the one it had.
+TEST_F(EditorUnderRowChanges, DuplicatesRemovedDuringAnEditReadTheTypedText) {
+  struct Case {
+    const char* Name;
+    const char* Typed;
+    std::vector<String> Left;  // column 1 of the data rows afterwards
+  };
+  const Case cases[] = {
+      {"the typed text makes the row unique", "Y", {"X", "1:2", "1:3", "1:4", "Y"}},
+      {"the typed text makes the row a duplicate", "1:2", {"X", "1:2", "1:3", "1:4"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.Name);
+    grid->SetCells(1, 1, "X");
+    grid->SetCells(1, 5, "X");
+    GoTo(1, 5);
+    Type(c.Typed);
+    ASSERT_TRUE(EditorShown());
+    grid->RemoveDuplicates(1, true);
+    if (EditorShown()) Press(VK_ESCAPE);
+    Flush();
+    std::vector<String> left;
+    for (int r = 1; r < grid->RowCount(); ++r) left.push_back(grid->Cells(1, r));
+    EXPECT_EQ(left, c.Left);
+    TearDown();
+  }
 }
 
 }  // namespace
