@@ -1617,7 +1617,8 @@ class Walk {
   // Nodes go with their rows; a node whose span holds removed rows gets that much shorter, and
   // the rows a contracted node hid come back when it goes.
   void RemoveModelRows(int d, int n) {
-    if (M.Bc >= 0 && !M.Store.empty() && !M.BIds.empty()) {
+    const bool byIds = M.Bc >= 0 && !M.Store.empty() && !M.BIds.empty();
+    if (byIds) {
       // The block kept by ids: it loses the rows that go; losing its base row, its text goes
       // into the row that becomes its base (hidden or not); losing every row, it is gone.
       std::vector<int> gone, left;
@@ -1653,6 +1654,9 @@ class Walk {
     for (Stored& s : M.Store)
       s.Idx -= static_cast<int>(std::count_if(reals.begin(), reals.end(), [&s](int x) { return x < s.Idx; }));
     KeepModelNodes();
+    // The block kept by ids has its shown rows again: a removal after this one may find no row
+    // hidden (the node that hid them gone) and go by the shown rows.
+    if (byIds) FollowBlockIds();
   }
 
   // No node's span reaches past the rows, and rows hidden by a node that is gone come back.
