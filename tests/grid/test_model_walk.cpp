@@ -2183,6 +2183,28 @@ class Walk {
     // the texts by their numeric prefix: no alphabetical order to check.
     for (int k = G->FixedRows(); k < end; ++k)
       if (NumericKind(M.Shown[static_cast<size_t>(k)].Cells[static_cast<size_t>(c)]) != 2) return;
+    // Texts that all have a date's shape ("1-0": the separator second or third between digits)
+    // or all a time's sort as dates or times, those that are none alike: no alphabetical order.
+    auto shape = [](const String& t) {
+      auto between = [&t](char Sep) {
+        const size_t p = t.find(Sep);
+        return p != String::npos && p >= 1 && p <= 2 && p + 1 < t.size() && IsNumberChar(t[p - 1]) && IsNumberChar(t[p + 1]);
+      };
+      const size_t date = t.find(FormatSettings.DateSeparator);
+      if (between(FormatSettings.DateSeparator)) return 'd';
+      if (date != String::npos && date >= 1 && date <= 2 && date + 1 < t.size()) return 'x';
+      return between(FormatSettings.TimeSeparator) ? 't' : 'x';
+    };
+    char shared = 0;
+    bool alike = true;
+    for (int k = G->FixedRows(); k < end && alike; ++k) {
+      const String& t = M.Shown[static_cast<size_t>(k)].Cells[static_cast<size_t>(c)];
+      if (t.empty()) continue;
+      const char s = shape(t);
+      alike = s != 'x' && (shared == 0 || s == shared);
+      shared = s;
+    }
+    if (alike && shared != 0) return;
     for (int k = G->FixedRows() + 1; k < end; ++k) {
       if (boxes > 0) {
         if (down ? ticked(k - 1) < ticked(k) : ticked(k - 1) > ticked(k)) ADD_FAILURE() << "ticks out of order after the sort";
