@@ -959,17 +959,23 @@ class Walk {
         name << "remove selected columns " << l << ".." << r;
         G->SetSelection(TGridRect{l, G->FixedRows(), r, G->FixedRows()});
         G->RemoveSelectedCols();
+        bool column0 = false;
         for (int c = rr; c >= rl; --c) {
           if (!M.ColShown[c]) continue;  // a hidden column between the selected ones stays
           M.OrderColRemoved(c);
-          if (c == 0)  // the nodes go with column 0, shown or hidden rows alike
-            for (Row* x : M.AllRows()) M.NumNodes -= IsNodeMark(x->Carried[0]) ? 1 : 0;
+          column0 = column0 || c == 0;
           M.ColIds.erase(M.ColIds.begin() + c);
           M.ColShown.erase(M.ColShown.begin() + c);
           for (Row* x : M.AllRows()) {
             x->Cells.erase(x->Cells.begin() + c);
             x->Carried.erase(x->Carried.begin() + c);
           }
+        }
+        // The nodes go with column 0, shown or hidden rows alike; the node graphics the column
+        // that takes its place brings are nodes there.
+        if (column0) {
+          M.NumNodes = 0;
+          for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
         }
         KeepModelNodes();  // the rows the nodes hid come back
         break;
