@@ -753,8 +753,9 @@ class Walk {
         std::vector<int> beforeIds;  // every row by its real row before the sort
         for (int r = 0; r < static_cast<int>(M.Shown.size() + M.Store.size()); ++r)
           if (const Row* x = RealRowOf(r)) beforeIds.push_back(x->Id);
+        const bool refused = SortRefused();
         G->Sort(c, down ? sdDescending : sdAscending);
-        if (!SortRefused()) AdoptSort(c, down);
+        if (!refused) AdoptSort(c, down);
         if (Pick(2) == 0) {
           name << ", unsorted";
           G->QUnSort();
@@ -1293,8 +1294,9 @@ class Walk {
           const bool down = Pick(2) == 1;
           name << "sort on " << dc << (down ? " down" : " up") << " under the footer";
           G->InitSortXRef();
+          const bool refused = SortRefused(1);
           G->Sort(c, down ? sdDescending : sdAscending);
-          if (!SortRefused(1)) AdoptSort(c, down, 1);
+          if (!refused) AdoptSort(c, down, 1);
           G->FloatingFooter()->SetVisible(false);
           break;
         }
@@ -2123,6 +2125,7 @@ class Walk {
   // where each row came from, and checks the rows hold what they did and are in order.
   // Footers: the footer rows at the bottom, which a sort leaves where they are.
   // A sort over rows of a block standing over two rows or more is refused: nothing moves.
+  // Asked before the sort: rows a contracted node sorted away from them show again after it.
   bool SortRefused(int Footers = 0) const {
     return BlockIsTall(M) && M.Br + M.By - 1 >= G->FixedRows() && M.Br < G->RowCount() - Footers;
   }
@@ -2130,6 +2133,7 @@ class Walk {
   void AdoptSort(int c, bool down, int Footers = 0) {
     const std::vector<Row> before = M.Shown;
     const int blockRow = M.Bc >= 0 ? before[static_cast<size_t>(M.Br)].Id : 0;
+    const bool byIds = M.Bc >= 0 && !M.Store.empty() && !M.BIds.empty();
     TIntList* xref = G->SortRowXRef();
     // The rows as they stood when sorted: rows a contracted node hid come back afterwards when
     // the node was sorted away from them (KeepModelNodes, below).
@@ -2147,6 +2151,8 @@ class Walk {
     }
     CheckSortOrder(c, down, Footers, before);
     KeepModelNodes();  // a node sorted to the end keeps its span inside the rows
+    // A block kept by its rows' ids has the rows a node sorted away from them shown again.
+    if (byIds) FollowBlockIds();
   }
 
   // The sorted rows in order, the footer rows where they were.
