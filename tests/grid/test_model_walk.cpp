@@ -1540,9 +1540,25 @@ class Walk {
       if (AsBlock) G->LoadBlockAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells);
       else G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells);
     });
-    if (keeps) Drop(false, block, to.Left, to.Top, true);
     // as with a paste of cells: a node written over goes, one read comes; the rows a
-    // contracted one hid come back, as when a button is put in its cell
+    // contracted one hid come back, as when a button is put in its cell (also when the node
+    // read is marked contracted: it hid none of them)
+    std::vector<std::pair<int, int>> opened;  // the real rows of the contracted nodes written over
+    for (size_t i = 0; keeps && i < block.Cells.size(); ++i)
+      for (size_t j = 0; j < block.Cells[i].size(); ++j) {
+        const int c = to.Left + static_cast<int>(j), r = to.Top + static_cast<int>(i);
+        const String kind = KindOf(block.Carried[i][j]);
+        if (M.RealCol(c) != 0 || r >= static_cast<int>(M.Shown.size()) || kind.empty() || kind.back() == '@') continue;
+        const String& mark = M.Shown[static_cast<size_t>(r)].Carried[0];
+        if (IsContracted(mark)) opened.emplace_back(M.RealRow(r) + 1, M.RealRow(r) + NodeSpan(mark) - 1);
+      }
+    if (keeps) Drop(false, block, to.Left, to.Top, true);
+    std::vector<int> back;
+    for (const Stored& x : M.Store)
+      for (const auto& [first, last] : opened)
+        if (x.Level == -2 && x.Idx >= first && x.Idx <= last) back.push_back(x.Idx);
+    std::sort(back.begin(), back.end());
+    for (int r : back) UnHide(r);
     M.NumNodes = 0;
     for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
     KeepModelNodes();
