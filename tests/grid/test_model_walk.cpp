@@ -1221,23 +1221,35 @@ class Walk {
       }
       case 33: {  // a node added, contracted, expanded or removed (nodes take real rows), under filter levels too
         if (DataRows() < 2) return "";
-        const int what = Pick(4);
+        int what = Pick(4), added = -1;
         if (what == 0) {
-          const int d = G->FixedRows() + Pick(DataRows());
+          // Contracted and nested nodes are what the other steps meet most rarely: half the
+          // time the node goes inside a shown node's span, and half the time it is contracted
+          // at once.
+          int d = G->FixedRows() + Pick(DataRows());
+          std::vector<int> inside;
+          for (int k = G->FixedRows(); k < rows; ++k) {
+            const String& mark = M.Shown[static_cast<size_t>(k)].Carried[0];
+            for (int j = 1; IsNodeMark(mark) && !IsContracted(mark) && j < NodeSpan(mark) && k + j < rows; ++j) inside.push_back(k + j);
+          }
+          if (!inside.empty() && Pick(2) == 0) d = inside[static_cast<size_t>(Pick(static_cast<int>(inside.size())))];
           const int span = 1 + Pick(std::min(3, rows - d));
           name << "node at " << d << " (real " << M.RealRow(d) << ") spanning " << span;
           G->AddNode(M.RealRow(d), span);
           GraphicReplaces(0, d);
           ++M.NumNodes;
           M.Shown[static_cast<size_t>(d)].Carried[0] = "#N" + std::to_string(span) + "-";
-          break;
+          if (span < 2 || Pick(2) == 0) break;
+          name << ", ";
+          what = 1;
+          added = d;
         }
         std::vector<int> nodes;
         for (int d = 0; d < rows; ++d)
           if (IsNodeMark(M.Shown[d].Carried[0]) && (what == 3 || IsContracted(M.Shown[d].Carried[0]) == (what == 2)))
             nodes.push_back(d);
         if (nodes.empty()) return "";
-        const int d = nodes[static_cast<size_t>(Pick(static_cast<int>(nodes.size())))];
+        const int d = added >= 0 ? added : nodes[static_cast<size_t>(Pick(static_cast<int>(nodes.size())))];
         const int real = M.RealRow(d);
         if (what == 3) {
           // expanded first, then the mark goes
@@ -1253,7 +1265,8 @@ class Walk {
           const int all = static_cast<int>(M.Shown.size() + M.Store.size());
           if (real + span > all) return "";
           for (int k = 1; k < span; ++k)
-            if (RealRowOf(real + k) == nullptr || (!M.IsHidden(real + k) && IsContracted(RealRowOf(real + k)->Carried[0]))) return "";
+            if (RealRowOf(real + k) == nullptr || (!M.IsHidden(real + k) && IsContracted(RealRowOf(real + k)->Carried[0])))
+              return added >= 0 ? name.str() : "";
           name << "contract node " << d << " (real " << real << ")";
           int goes = 0;
           for (int k = 1; k < span; ++k) goes += M.IsHidden(real + k) ? 0 : 1;
