@@ -34,7 +34,8 @@
 //     too), AddRadioButton, DoToggleRadioButton, RemoveRadioButton, AddButton, RemoveButton,
 //     AddMarker, RemoveMarker (on node cells too); the undo and redo of a toggle
 //   nodes: AddNode, ContractNode, ExpandNode (the rows a contraction hides), RemoveNode, under
-//     filter levels too, and the Clear of the round trips expanding them
+//     filter levels too, and the Clear of the round trips expanding them; with MODELWALK_NODES
+//     set most walks start with a contracted node, or a node nested in another, one contracted
 //   clipboard: CopySelectionToClipboard, CutSelectionToClipboard, PasteSelectionFromClipboard,
 //     as text and as the grid's own cells
 //   streams and files: SaveRectToBinStream with LoadAtPointFromBinStream, SaveToBinStream with
@@ -490,6 +491,33 @@ class Walk {
         TT[r][c] = Text();
         T->SetCells(c, r, TT[r][c]);
       }
+    // MODELWALK_NODES set: most walks start with a node over some rows, now and then another
+    // inside it, one of them contracted (contracted and nested nodes are rare otherwise).
+    static const bool nodes = std::getenv("MODELWALK_NODES") != nullptr;
+    if (nodes && Pick(4) != 0) NodesAtStart();
+  }
+  void NodesAtStart() {
+    const int first = G->FixedRows(), rows = G->RowCount();
+    if (rows - first < 3) return;
+    const int d = first + Pick(rows - first - 2);
+    const int span = 2 + Pick(std::min(3, rows - d - 1));
+    G->AddNode(d, span);
+    ++M.NumNodes;
+    M.Shown[static_cast<size_t>(d)].Carried[0] = "#N" + std::to_string(span) + "-";
+    int inner = -1, innerSpan = 0;
+    if (span >= 3 && Pick(2) == 0) {
+      inner = d + 1;
+      innerSpan = 2 + Pick(span - 2);
+      G->AddNode(inner, innerSpan);
+      ++M.NumNodes;
+      M.Shown[static_cast<size_t>(inner)].Carried[0] = "#N" + std::to_string(innerSpan) + "-";
+    }
+    const bool innerOne = inner >= 0 && Pick(2) == 0;
+    const int node = innerOne ? inner : d, n = innerOne ? innerSpan : span;
+    G->ContractNode(node);
+    M.Shown[static_cast<size_t>(node)].Carried[0] = "#N" + std::to_string(n) + "+";
+    for (int k = 1; k < n; ++k) M.Store.push_back(Stored{node + k, M.Shown[static_cast<size_t>(node + k)], -2});
+    M.Shown.erase(M.Shown.begin() + node + 1, M.Shown.begin() + node + n);
   }
   ~Walk() {
     if (LeftOpen.Open) CloseLeftOpen(*this);
