@@ -307,6 +307,13 @@ std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
     Name << " (over nodes)";
     return Name.str();
   }
+  const std::vector<Row*> all = m.AllRows();
+  if (c == 0 && m.Cols() > 1 && std::any_of(all.begin(), all.end(), [](const Row* x) { return IsNodeMark(x->Carried[1]); })) {
+    // a node graphic column 0's going would bring into column 0 is a node there: refused alike
+    g.Group(c);
+    Name << " (over a node graphic in column 1)";
+    return Name.str();
+  }
   if (m.Bc >= 0 && c >= m.Bc && c < m.Bc + m.Bx && (m.Bx > 1 || (!m.Store.empty() && !m.BIds.empty() ? m.BIds.size() > 1 : m.By > 1))) {
     // the block over the grouped column refuses the grouping
     g.Group(c);

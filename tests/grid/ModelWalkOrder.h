@@ -117,8 +117,9 @@ std::string OrderSortStep(W& w, std::ostringstream& Name) {
   if (m.NumNodes > 0 && w.Pick(3) == 0) return GroupSortStep(w, Name, c, down);
   if (w.Pick(2) == 0) {
     Name << "sort by column " << c << (down ? " down" : " up");
+    const bool refused = w.SortRefused();
     g.SortByColumn(c);
-    if (!w.SortRefused()) w.AdoptSort(c, down);
+    if (!refused) w.AdoptSort(c, down);
     return Name.str();
   }
   const int first = g.FixedRows() + w.Pick(w.DataRows() - 1);
@@ -174,8 +175,9 @@ std::string FootersStep(W& w, std::ostringstream& Name) {
     Name << "sort on " << c << (down ? " down" : " up") << " under " << footers << " fixed footers";
     g.SetFixedFooters(footers);
     g.InitSortXRef();
+    const bool refused = w.SortRefused(footers);
     g.Sort(c, down ? sdDescending : sdAscending);
-    if (!w.SortRefused(footers)) w.AdoptSort(c, down, footers);
+    if (!refused) w.AdoptSort(c, down, footers);
     g.SetFixedFooters(0);
     return Name.str();
   }
@@ -186,8 +188,9 @@ std::string FootersStep(W& w, std::ostringstream& Name) {
   g.SetFixedRows(0);
   if (g.FixedRows() != 1) ADD_FAILURE() << Name.str() << ": FixedRows " << g.FixedRows() << " with the row kept fixed";
   g.InitSortXRef();
+  const bool refused = w.SortRefused();
   g.Sort(c, down ? sdDescending : sdAscending);
-  if (!w.SortRefused()) w.AdoptSort(c, down);
+  if (!refused) w.AdoptSort(c, down);
   g.SetFixedRows(fixed);
   g.SetFixedRowAlways(always);
   return Name.str();

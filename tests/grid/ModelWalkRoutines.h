@@ -39,12 +39,11 @@ void HideModelRows(W& w, const std::vector<int>& Rows, int Level) {
 }
 
 // Real column c gone from the model; column 0 takes its nodes along and the rows they hid
-// come back.
+// come back, and the node graphics column 1 brings into column 0 are nodes there (hidden rows'
+// too), as after a move of column 0.
 template <class W>
 void RemoveModelColumn(W& w, int c) {
   Model& m = w.M;
-  if (c == 0)
-    for (Row* x : m.AllRows()) m.NumNodes -= IsNodeMark(x->Carried[0]) ? 1 : 0;
   m.ColRemoved(c);
   m.ColIds.erase(m.ColIds.begin() + c);
   m.ColShown.erase(m.ColShown.begin() + c);
@@ -52,7 +51,12 @@ void RemoveModelColumn(W& w, int c) {
     x->Cells.erase(x->Cells.begin() + c);
     x->Carried.erase(x->Carried.begin() + c);
   }
-  if (c == 0) w.KeepModelNodes();
+  if (c == 0) {
+    int nodes = 0;
+    for (Row* x : m.AllRows()) nodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
+    m.NumNodes = nodes;
+    w.KeepModelNodes();
+  }
 }
 
 template <class W>

@@ -34,7 +34,8 @@
 //     too), AddRadioButton, DoToggleRadioButton, RemoveRadioButton, AddButton, RemoveButton,
 //     AddMarker, RemoveMarker (on node cells too); the undo and redo of a toggle
 //   nodes: AddNode, ContractNode, ExpandNode (the rows a contraction hides), RemoveNode, under
-//     filter levels too, and the Clear of the round trips expanding them
+//     filter levels too, and the Clear of the round trips expanding them; with MODELWALK_NODES
+//     set most walks start with a contracted node, or a node nested in another, one contracted
 //   clipboard: CopySelectionToClipboard, CutSelectionToClipboard, PasteSelectionFromClipboard,
 //     as text and as the grid's own cells
 //   streams and files: SaveRectToBinStream with LoadAtPointFromBinStream, SaveToBinStream with
@@ -489,6 +490,33 @@ class Walk {
         TT[r][c] = Text();
         T->SetCells(c, r, TT[r][c]);
       }
+    // MODELWALK_NODES set: most walks start with a node over some rows, now and then another
+    // inside it, one of them contracted (contracted and nested nodes are rare otherwise).
+    static const bool nodes = std::getenv("MODELWALK_NODES") != nullptr;
+    if (nodes && Pick(4) != 0) NodesAtStart();
+  }
+  void NodesAtStart() {
+    const int first = G->FixedRows(), rows = G->RowCount();
+    if (rows - first < 3) return;
+    const int d = first + Pick(rows - first - 2);
+    const int span = 2 + Pick(std::min(3, rows - d - 1));
+    G->AddNode(d, span);
+    ++M.NumNodes;
+    M.Shown[static_cast<size_t>(d)].Carried[0] = "#N" + std::to_string(span) + "-";
+    int inner = -1, innerSpan = 0;
+    if (span >= 3 && Pick(2) == 0) {
+      inner = d + 1;
+      innerSpan = 2 + Pick(span - 2);
+      G->AddNode(inner, innerSpan);
+      ++M.NumNodes;
+      M.Shown[static_cast<size_t>(inner)].Carried[0] = "#N" + std::to_string(innerSpan) + "-";
+    }
+    const bool innerOne = inner >= 0 && Pick(2) == 0;
+    const int node = innerOne ? inner : d, n = innerOne ? innerSpan : span;
+    G->ContractNode(node);
+    M.Shown[static_cast<size_t>(node)].Carried[0] = "#N" + std::to_string(n) + "+";
+    for (int k = 1; k < n; ++k) M.Store.push_back(Stored{node + k, M.Shown[static_cast<size_t>(node + k)], -2});
+    M.Shown.erase(M.Shown.begin() + node + 1, M.Shown.begin() + node + n);
   }
   ~Walk() {
     if (LeftOpen.Open) CloseLeftOpen(*this);
@@ -754,8 +782,9 @@ class Walk {
         std::vector<int> beforeIds;  // every row by its real row before the sort
         for (int r = 0; r < static_cast<int>(M.Shown.size() + M.Store.size()); ++r)
           if (const Row* x = RealRowOf(r)) beforeIds.push_back(x->Id);
+        const bool refused = SortRefused();
         G->Sort(c, down ? sdDescending : sdAscending);
-        if (!SortRefused()) AdoptSort(c, down);
+        if (!refused) AdoptSort(c, down);
         if (Pick(2) == 0) {
           name << ", unsorted";
           G->QUnSort();
@@ -960,17 +989,23 @@ class Walk {
         name << "remove selected columns " << l << ".." << r;
         G->SetSelection(TGridRect{l, G->FixedRows(), r, G->FixedRows()});
         G->RemoveSelectedCols();
+        bool column0 = false;
         for (int c = rr; c >= rl; --c) {
           if (!M.ColShown[c]) continue;  // a hidden column between the selected ones stays
           M.OrderColRemoved(c);
-          if (c == 0)  // the nodes go with column 0, shown or hidden rows alike
-            for (Row* x : M.AllRows()) M.NumNodes -= IsNodeMark(x->Carried[0]) ? 1 : 0;
+          column0 = column0 || c == 0;
           M.ColIds.erase(M.ColIds.begin() + c);
           M.ColShown.erase(M.ColShown.begin() + c);
           for (Row* x : M.AllRows()) {
             x->Cells.erase(x->Cells.begin() + c);
             x->Carried.erase(x->Carried.begin() + c);
           }
+        }
+        // The nodes go with column 0, shown or hidden rows alike; the node graphics the column
+        // that takes its place brings are nodes there.
+        if (column0) {
+          M.NumNodes = 0;
+          for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
         }
         KeepModelNodes();  // the rows the nodes hid come back
         break;
@@ -1218,23 +1253,35 @@ class Walk {
       }
       case 33: {  // a node added, contracted, expanded or removed (nodes take real rows), under filter levels too
         if (DataRows() < 2) return "";
-        const int what = Pick(4);
+        int what = Pick(4), added = -1;
         if (what == 0) {
-          const int d = G->FixedRows() + Pick(DataRows());
+          // Contracted and nested nodes are what the other steps meet most rarely: half the
+          // time the node goes inside a shown node's span, and half the time it is contracted
+          // at once.
+          int d = G->FixedRows() + Pick(DataRows());
+          std::vector<int> inside;
+          for (int k = G->FixedRows(); k < rows; ++k) {
+            const String& mark = M.Shown[static_cast<size_t>(k)].Carried[0];
+            for (int j = 1; IsNodeMark(mark) && !IsContracted(mark) && j < NodeSpan(mark) && k + j < rows; ++j) inside.push_back(k + j);
+          }
+          if (!inside.empty() && Pick(2) == 0) d = inside[static_cast<size_t>(Pick(static_cast<int>(inside.size())))];
           const int span = 1 + Pick(std::min(3, rows - d));
           name << "node at " << d << " (real " << M.RealRow(d) << ") spanning " << span;
           G->AddNode(M.RealRow(d), span);
           GraphicReplaces(0, d);
           ++M.NumNodes;
           M.Shown[static_cast<size_t>(d)].Carried[0] = "#N" + std::to_string(span) + "-";
-          break;
+          if (span < 2 || Pick(2) == 0) break;
+          name << ", ";
+          what = 1;
+          added = d;
         }
         std::vector<int> nodes;
         for (int d = 0; d < rows; ++d)
           if (IsNodeMark(M.Shown[d].Carried[0]) && (what == 3 || IsContracted(M.Shown[d].Carried[0]) == (what == 2)))
             nodes.push_back(d);
         if (nodes.empty()) return "";
-        const int d = nodes[static_cast<size_t>(Pick(static_cast<int>(nodes.size())))];
+        const int d = added >= 0 ? added : nodes[static_cast<size_t>(Pick(static_cast<int>(nodes.size())))];
         const int real = M.RealRow(d);
         if (what == 3) {
           // expanded first, then the mark goes
@@ -1250,7 +1297,8 @@ class Walk {
           const int all = static_cast<int>(M.Shown.size() + M.Store.size());
           if (real + span > all) return "";
           for (int k = 1; k < span; ++k)
-            if (RealRowOf(real + k) == nullptr || (!M.IsHidden(real + k) && IsContracted(RealRowOf(real + k)->Carried[0]))) return "";
+            if (RealRowOf(real + k) == nullptr || (!M.IsHidden(real + k) && IsContracted(RealRowOf(real + k)->Carried[0])))
+              return added >= 0 ? name.str() : "";
           name << "contract node " << d << " (real " << real << ")";
           int goes = 0;
           for (int k = 1; k < span; ++k) goes += M.IsHidden(real + k) ? 0 : 1;
@@ -1291,8 +1339,9 @@ class Walk {
           const bool down = Pick(2) == 1;
           name << "sort on " << dc << (down ? " down" : " up") << " under the footer";
           G->InitSortXRef();
+          const bool refused = SortRefused(1);
           G->Sort(c, down ? sdDescending : sdAscending);
-          if (!SortRefused(1)) AdoptSort(c, down, 1);
+          if (!refused) AdoptSort(c, down, 1);
           G->FloatingFooter()->SetVisible(false);
           break;
         }
@@ -1536,9 +1585,25 @@ class Walk {
       if (AsBlock) G->LoadBlockAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells);
       else G->LoadAtPointFromBinStream(TPoint{to.Left, to.Top}, &cells);
     });
-    if (keeps) Drop(false, block, to.Left, to.Top, true);
     // as with a paste of cells: a node written over goes, one read comes; the rows a
-    // contracted one hid come back, as when a button is put in its cell
+    // contracted one hid come back, as when a button is put in its cell (also when the node
+    // read is marked contracted: it hid none of them)
+    std::vector<std::pair<int, int>> opened;  // the real rows of the contracted nodes written over
+    for (size_t i = 0; keeps && i < block.Cells.size(); ++i)
+      for (size_t j = 0; j < block.Cells[i].size(); ++j) {
+        const int c = to.Left + static_cast<int>(j), r = to.Top + static_cast<int>(i);
+        const String kind = KindOf(block.Carried[i][j]);
+        if (M.RealCol(c) != 0 || r >= static_cast<int>(M.Shown.size()) || kind.empty() || kind.back() == '@') continue;
+        const String& mark = M.Shown[static_cast<size_t>(r)].Carried[0];
+        if (IsContracted(mark)) opened.emplace_back(M.RealRow(r) + 1, M.RealRow(r) + NodeSpan(mark) - 1);
+      }
+    if (keeps) Drop(false, block, to.Left, to.Top, true);
+    std::vector<int> back;
+    for (const Stored& x : M.Store)
+      for (const auto& [first, last] : opened)
+        if (x.Level == -2 && x.Idx >= first && x.Idx <= last) back.push_back(x.Idx);
+    std::sort(back.begin(), back.end());
+    for (int r : back) UnHide(r);
     M.NumNodes = 0;
     for (Row* x : M.AllRows()) M.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
     KeepModelNodes();
@@ -1621,7 +1686,8 @@ class Walk {
   // Nodes go with their rows; a node whose span holds removed rows gets that much shorter, and
   // the rows a contracted node hid come back when it goes.
   void RemoveModelRows(int d, int n) {
-    if (M.Bc >= 0 && !M.Store.empty() && !M.BIds.empty()) {
+    const bool byIds = M.Bc >= 0 && !M.Store.empty() && !M.BIds.empty();
+    if (byIds) {
       // The block kept by ids: it loses the rows that go; losing its base row, its text goes
       // into the row that becomes its base (hidden or not); losing every row, it is gone.
       std::vector<int> gone, left;
@@ -1657,6 +1723,9 @@ class Walk {
     for (Stored& s : M.Store)
       s.Idx -= static_cast<int>(std::count_if(reals.begin(), reals.end(), [&s](int x) { return x < s.Idx; }));
     KeepModelNodes();
+    // The block kept by ids has its shown rows again: a removal after this one may find no row
+    // hidden (the node that hid them gone) and go by the shown rows.
+    if (byIds) FollowBlockIds();
   }
 
   // No node's span reaches past the rows, and rows hidden by a node that is gone come back.
@@ -2117,6 +2186,7 @@ class Walk {
   // where each row came from, and checks the rows hold what they did and are in order.
   // Footers: the footer rows at the bottom, which a sort leaves where they are.
   // A sort over rows of a block standing over two rows or more is refused: nothing moves.
+  // Asked before the sort: rows a contracted node sorted away from them show again after it.
   bool SortRefused(int Footers = 0) const {
     return BlockIsTall(M) && M.Br + M.By - 1 >= G->FixedRows() && M.Br < G->RowCount() - Footers;
   }
@@ -2124,6 +2194,7 @@ class Walk {
   void AdoptSort(int c, bool down, int Footers = 0) {
     const std::vector<Row> before = M.Shown;
     const int blockRow = M.Bc >= 0 ? before[static_cast<size_t>(M.Br)].Id : 0;
+    const bool byIds = M.Bc >= 0 && !M.Store.empty() && !M.BIds.empty();
     TIntList* xref = G->SortRowXRef();
     // The rows as they stood when sorted: rows a contracted node hid come back afterwards when
     // the node was sorted away from them (KeepModelNodes, below).
@@ -2141,6 +2212,8 @@ class Walk {
     }
     CheckSortOrder(c, down, Footers, before);
     KeepModelNodes();  // a node sorted to the end keeps its span inside the rows
+    // A block kept by its rows' ids has the rows a node sorted away from them shown again.
+    if (byIds) FollowBlockIds();
   }
 
   // The sorted rows in order, the footer rows where they were.
@@ -2183,6 +2256,28 @@ class Walk {
     // the texts by their numeric prefix: no alphabetical order to check.
     for (int k = G->FixedRows(); k < end; ++k)
       if (NumericKind(M.Shown[static_cast<size_t>(k)].Cells[static_cast<size_t>(c)]) != 2) return;
+    // Texts that all have a date's shape ("1-0": the separator second or third between digits)
+    // or all a time's sort as dates or times, those that are none alike: no alphabetical order.
+    auto shape = [](const String& t) {
+      auto between = [&t](char Sep) {
+        const size_t p = t.find(Sep);
+        return p != String::npos && p >= 1 && p <= 2 && p + 1 < t.size() && IsNumberChar(t[p - 1]) && IsNumberChar(t[p + 1]);
+      };
+      const size_t date = t.find(FormatSettings.DateSeparator);
+      if (between(FormatSettings.DateSeparator)) return 'd';
+      if (date != String::npos && date >= 1 && date <= 2 && date + 1 < t.size()) return 'x';
+      return between(FormatSettings.TimeSeparator) ? 't' : 'x';
+    };
+    char shared = 0;
+    bool alike = true;
+    for (int k = G->FixedRows(); k < end && alike; ++k) {
+      const String& t = M.Shown[static_cast<size_t>(k)].Cells[static_cast<size_t>(c)];
+      if (t.empty()) continue;
+      const char s = shape(t);
+      alike = s != 'x' && (shared == 0 || s == shared);
+      shared = s;
+    }
+    if (alike && shared != 0) return;
     for (int k = G->FixedRows() + 1; k < end; ++k) {
       if (boxes > 0) {
         if (down ? ticked(k - 1) < ticked(k) : ticked(k - 1) > ticked(k)) ADD_FAILURE() << "ticks out of order after the sort";

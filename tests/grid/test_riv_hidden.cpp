@@ -307,6 +307,61 @@ TEST(RivHidden, ARowListLevelRemovedAsAFilterKeepsTheHeaderRows) {
   EXPECT_EQ(grid->Cells(0, 2), "r2");
 }
 
+// Rows cut off by the row count keep their cells past the rows and come back with them when
+// the count grows. Hidden rows shown in between come down among the rows: the cut rows stay
+// past the last one, their texts and cell objects not overwritten by the rows that moved down.
+TEST(RivHidden, RowsCutByTheCountKeepTheirCellsWhileHiddenRowsComeBack) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Hide, Show;
+  };
+  const auto byHand = [](TRivErodovOzar& G) {
+    G.HideRow(5);
+    G.HideRow(3);
+  };
+  const Case cases[] = {
+      {"UnHideRowsAll", byHand, [](TRivErodovOzar& G) { G.UnHideRowsAll(); }},
+      {"UnHideRow", byHand, [](TRivErodovOzar& G) { G.UnHideRow(3); G.UnHideRow(5); }},
+      {"UnHideRows", byHand, [](TRivErodovOzar& G) { G.UnHideRows(3, 5); }},
+      {"UnHideRowList", [](TRivErodovOzar& G) { G.HideRowList({3, 5}); }, [](TRivErodovOzar& G) { G.UnHideRowList(); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(2, 10);
+    FillNamed(*grid);
+    grid->AddComment(1, 8, "on r8");
+    k.Hide(*grid);
+    ASSERT_EQ(grid->RowCount(), 8);
+    grid->SetRowCount(6);  // r8 and r9 cut off
+    k.Show(*grid);
+    EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 3, 4, 5, 6, 7}));
+    grid->SetRowCount(10);
+    EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(grid->Cells(1, 8), "1:8");
+    String comment;
+    EXPECT_TRUE(grid->IsComment(1, 8, comment)) << "the cut row's comment back with it";
+    EXPECT_EQ(comment, "on r8");
+    EXPECT_FALSE(grid->IsComment(1, 6, comment));
+  }
+  // Rows hidden after the cut go up out of the rows: the cut rows follow the last row still.
+  const Case hiders[] = {
+      {"HideRows", byHand, nullptr},
+      {"HideRowsEx", [](TRivErodovOzar& G) { G.HideRowsEx(5, 5); G.HideRowsEx(3, 3); }, nullptr},
+      {"HideRowList", [](TRivErodovOzar& G) { G.HideRowList({3, 5}); }, nullptr},
+  };
+  for (const Case& k : hiders) {
+    SCOPED_TRACE(String(k.Name) + " after the cut");
+    auto grid = MakeGrid(2, 10);
+    FillNamed(*grid);
+    grid->SetRowCount(6);
+    k.Hide(*grid);
+    grid->SetRowCount(8);
+    EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 4, 6, 7, 8, 9}));
+    grid->UnHideRowsAll();
+    EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  }
+}
+
 // A filter that hid every data row leaves the header no room to stay fixed; a row added
 // after it does not make the header data: the next level keeps it shown and the removal of
 // both levels makes it fixed again.

@@ -151,7 +151,9 @@ void TRivErodovOzar::LoadColPositions() {
   std::sort(named.begin(), named.end());
   for (size_t i = 0; i < named.size(); ++i)
     if (named[i] != static_cast<int>(i) || named.size() != static_cast<size_t>(AllColCount())) return;
-  PutColumnsBack(*this);
+  // The arrangement goes from where the columns stand (the recorded order says which each
+  // is), not through their first places: a column kept at place 0 is not moved out and back,
+  // which would open every node there.
   // The columns hidden now, by the index they had before any move.
   std::vector<int> hidden;
   for (int c = 0; c < AllColCount(); ++c)
@@ -208,8 +210,13 @@ void TRivErodovOzar::StringToColumnStates(const String& Value) {
   for (size_t i = 0; i < visibility.size() && i < static_cast<size_t>(n); ++i) shown -= visibility[i] == "0";
   if (shown <= FixedCols()) throw EConvertError("'" + Value.substr(0, 64) + "' leaves no column to show");
 
-  PutColumnsBack(*this);
-  FColumnOrder->Clear();
+  // With the columns counted alike the arrangement goes from where they stand, as
+  // LoadColPositions does; a string of another count, or of no order, starts from the
+  // columns' first places.
+  if (n != AllColCount() || order.empty()) {
+    PutColumnsBack(*this);
+    FColumnOrder->Clear();
+  }
   UnHideColumnsAll();
   SetColCount(n);
   if (!order.empty()) {

@@ -325,6 +325,9 @@ void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
     }
     ++w;
   }
+  // The emptied rows at the end go out of the store: rows cut off by the row count, kept past
+  // the rows, follow the last row still.
+  StoreDeleteRows(w, rows - w);
   SetRowCountKeepRows(std::max(1, rows - count));
   heights.resize(static_cast<size_t>(RowCount()));
   SetAllRowHeights(heights);
@@ -365,10 +368,10 @@ void TRivErodovOzar::RestoreHiddenItems(std::vector<std::unique_ptr<TGridItem>> 
   EndEditBeforeRowsMove(target.front());
   std::vector<int> heights = AllRowHeights();
   heights.resize(static_cast<size_t>(newRows), DefaultRowHeight());
-  // Rows beyond the count are stale: the rows coming down take their place, and the
-  // properties left there go.
-  FreeRowProperties(oldRows, newRows - 1);
-  for (int r = oldRows; r < newRows; ++r) StoreClearRow(r);
+  // Rows cut off by the row count keep their cells past the rows, to come back with them when
+  // the count grows: they move down before the rows coming back, which take the places
+  // after the last row, and still follow it.
+  StoreInsertRows(oldRows, static_cast<int>(Items.size()));
   int r = oldRows - 1;
   int k = static_cast<int>(Items.size()) - 1;
   for (int w = newRows - 1; w >= 0; --w) {

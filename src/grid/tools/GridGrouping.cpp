@@ -155,6 +155,16 @@ void TRivErodovOzar::Group(int Colindex) {
   // hold no value of their own to group their records by, and the column leaving the grid
   // would cut the block. The grouping is refused and the grid stays as it was.
   if (BlockCoversColumn(Colindex)) return;
+  // A node graphic a column's move left in column 1 is no node there, but column 0 going
+  // brings it into column 0, where it is one: a node of the caller's own in the grouped grid,
+  // over records of other groups, which a sort within the groups takes for a header. Refused
+  // alike, whichever row (hidden, fixed or a footer) holds it.
+  if (Colindex == 0)
+    for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
+      const TCellProperties* p = RealCellProps(1, real);
+      const auto* g = p != nullptr ? dynamic_cast<const TCellGraphic*>(p->GraphicObject()) : nullptr;
+      if (g != nullptr && g->CellType == ctNode) return;
+    }
   const int first = FixedRows();
   const int last = RowCount() - FFixedFooters - 1;
   if (RowCount() - FixedRows() <= 0 || last < first) return;

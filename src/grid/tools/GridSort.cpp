@@ -39,8 +39,10 @@ class TRivErodovOzar::TSortFrame {
     FFooterSuspended = G->FFooterSuspended;
     if (FHideFooter) G->FFooterSuspended = true;
     FRowCount = G->RowCount();
+    // Rows cut off by the row count keep their cells past the rows: the scratch rows go in
+    // before them, empty, and come out again at the end.
+    G->StoreInsertRows(FRowCount, kScratchRows);
     G->TBaseGrid::SetRowCount(FRowCount + kScratchRows);
-    for (int r = FRowCount; r < FRowCount + kScratchRows; ++r) G->StoreClearRow(r);
     G->FNormalRowCount = FRowCount;
   }
 
@@ -50,6 +52,7 @@ class TRivErodovOzar::TSortFrame {
     for (int r = FRowCount; r < FRowCount + kScratchRows; ++r) G->StoreClearRow(r);
     G->FNilObjects = false;
     G->TBaseGrid::SetRowCount(FRowCount);
+    G->StoreDeleteRows(FRowCount, kScratchRows);
     G->FNormalRowCount = G->RowCount();
     // A node row sorted towards the end keeps its span inside the rows; one sorted away from
     // the rows it hid shows them again.
@@ -377,6 +380,8 @@ void TRivErodovOzar::QuickSort(int Col, int Left, int Right) {
   if (!SortKeepsBlocks(Left, Right)) return;
   EndEditBeforeRowsMove(Left);
   const int rows = RowCount();
+  // The scratch rows go in before the rows cut off by the row count, as TSortFrame's do.
+  StoreInsertRows(rows, kScratchRows);
   TBaseGrid::SetRowCount(rows + kScratchRows);
   struct TScratch {
     TRivErodovOzar* G;
@@ -384,6 +389,7 @@ void TRivErodovOzar::QuickSort(int Col, int Left, int Right) {
     ~TScratch() {
       for (int r = Rows; r < Rows + kScratchRows; ++r) G->StoreClearRow(r);
       G->TBaseGrid::SetRowCount(Rows);
+      G->StoreDeleteRows(Rows, kScratchRows);
       G->KeepNodesInStep();
     }
   } scratch{this, rows};
@@ -395,6 +401,8 @@ void TRivErodovOzar::QuickSortIndexed(int Left, int Right) {
   if (!SortKeepsBlocks(Left, Right)) return;
   EndEditBeforeRowsMove(Left);
   const int rows = RowCount();
+  // The scratch rows go in before the rows cut off by the row count, as TSortFrame's do.
+  StoreInsertRows(rows, kScratchRows);
   TBaseGrid::SetRowCount(rows + kScratchRows);
   struct TScratch {
     TRivErodovOzar* G;
@@ -402,6 +410,7 @@ void TRivErodovOzar::QuickSortIndexed(int Left, int Right) {
     ~TScratch() {
       for (int r = Rows; r < Rows + kScratchRows; ++r) G->StoreClearRow(r);
       G->TBaseGrid::SetRowCount(Rows);
+      G->StoreDeleteRows(Rows, kScratchRows);
       G->KeepNodesInStep();
     }
   } scratch{this, rows};

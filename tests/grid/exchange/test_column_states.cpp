@@ -172,6 +172,36 @@ TEST(ColumnStates, AnArrangementAMergedBlockRefusesKeepsTheOrderTheGridShows) {
   std::remove(ini.c_str());
 }
 
+// The nodes stand in column 0: a move that takes its cells out opens them. An arrangement that
+// leaves the column at place 0 where it is (loaded onto the grid that kept it, one column moved
+// elsewhere since) moves nothing through place 0, so a contracted node stays contracted over
+// its hidden rows, although the column at place 0 is not the grid's first own column.
+TEST(ColumnStates, AnArrangementThatKeepsColumnZeroKeepsItsNodesContracted) {
+  const String ini = TempPath(".ini");
+  for (bool positions : {false, true}) {
+    SCOPED_TRACE(positions ? "Pos keys" : "column-state string");
+    auto grid = MakeGrid(5, 6);
+    grid->SetFixedCols(0);
+    grid->ColumnSize()->Location = clIniFile;
+    grid->ColumnSize()->Key = ini;
+    grid->ColumnSize()->Section = "Nodes";
+    grid->MoveColumn(2, 0);
+    grid->AddNode(2, 3);
+    grid->ContractNode(2);
+    ASSERT_EQ(grid->RowCount(), 4);
+    const String states = grid->ColumnStatesToString();
+    if (positions) grid->SaveColPositions();
+    grid->MoveColumn(3, 1);
+    if (positions) grid->LoadColPositions();
+    else grid->StringToColumnStates(states);
+    EXPECT_EQ(grid->ColumnStatesToString(), states);
+    EXPECT_EQ(grid->RowCount(), 4) << "the node's rows still hidden";
+    EXPECT_TRUE(grid->GetNodeState(2)) << "contracted";
+    for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << broken;
+  }
+  std::remove(ini.c_str());
+}
+
 TEST(ColumnStates, WidthsInAnIniFileAndTheRegistry) {
   const String ini = TempPath(".ini");
   const String registry = TempPath(".reg");

@@ -532,6 +532,45 @@ TEST(GridSort, CellPropertiesTravelWithTheirRowsAndAreNotFreed) {
   EXPECT_EQ(rivgrid::TCountedGraphic::Freed, 1) << "freed once, by its own cell only";
 }
 
+// Rows cut off by the row count keep their cells past the rows, to come back with them when
+// the count grows: the rows a sort borrows past the last row are others, and leave them as
+// they were (texts and cell objects, which stay unfreed).
+TEST(GridSort, RowsCutByTheCountKeepTheirCellsThroughASort) {
+  struct Case {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Sort;
+  };
+  const Case cases[] = {
+      {"Sort", [](TRivErodovOzar& G) { G.Sort(0, sdAscending); }},
+      {"QSortIndexed",
+       [](TRivErodovOzar& G) {
+         G.SortIndexes()->Clear();
+         G.SortIndexes()->AddIndex(0, true);
+         G.QSortIndexed();
+       }},
+      {"QuickSort", [](TRivErodovOzar& G) { G.QuickSort(0, 1, 4); }},
+      {"QuickSortIndexed",
+       [](TRivErodovOzar& G) {
+         G.SortIndexes()->Clear();
+         G.SortIndexes()->AddIndex(0, true);
+         G.QuickSortIndexed(1, 4);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = GridOf({{"4"}, {"3"}, {"2"}, {"1"}, {"c5"}, {"c6"}, {"c7"}, {"c8"}});
+    rivgrid::TCountedGraphic::Freed = 0;
+    auto* g = rivgrid::AttachCounted(*grid, 0, 6);
+    grid->SetRowCount(5);  // c5 .. c8 cut off
+    k.Sort(*grid);
+    ASSERT_EQ(Column(*grid, 0), (std::vector<String>{"1", "2", "3", "4"}));
+    grid->SetRowCount(9);
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"1", "2", "3", "4", "c5", "c6", "c7", "c8"}));
+    EXPECT_EQ(grid->GetCellGraphic(0, 6), g);
+    EXPECT_EQ(rivgrid::TCountedGraphic::Freed, 0);
+  }
+}
+
 // A row's modified and disabled flags are its own: a sort takes them along with its cells, as a
 // row move does, whether the grid shows the modified rows or not.
 TEST(GridSort, RowFlagsTravelWithTheirRows) {

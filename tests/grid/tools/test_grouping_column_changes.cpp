@@ -220,4 +220,38 @@ TEST(GroupingColumnChanges, ACallersNodeAddedWhileSubGroupedKeepsItsRecords) {
       }
 }
 
+// A node graphic a column move left in column 1 is no node there; grouping on column 0 would
+// bring it into column 0, where it became a node of the grouped grid over records of other
+// groups: a sort within the groups then took it for a header and moved records into another
+// group, whose value UnGroup gave them. Like a node of the caller's own, it keeps the grouping
+// out, hidden in a row or not, and the grid stays as it was.
+TEST(GroupingColumnChanges, ANodeGraphicThatWouldComeIntoColumnZeroKeepsTheGroupingOut) {
+  const std::vector<String> keys = {"", "c", "b", "aa", "ab", "cc", ""};
+  const std::vector<String> texts = {"H", "d", "ba", "bb", "d2", "a", "b"};
+  for (const int hidden : {-1, 3}) {
+    SCOPED_TRACE(::testing::Message() << "hidden row " << hidden);
+    auto grid = MakeGrid(2, 7);
+    grid->SetFixedCols(0);
+    for (int r = 0; r < 7; ++r) {
+      grid->SetCells(0, r, texts[static_cast<size_t>(r)]);
+      grid->SetCells(1, r, keys[static_cast<size_t>(r)]);
+    }
+    grid->AddNode(3, 3);
+    grid->MoveColumn(0, 1);  // the keys into column 0, the node graphic along into column 1
+    ASSERT_EQ(grid->NumNodes(), 0);
+    if (hidden >= 0) grid->HideRow(hidden);
+    grid->Group(0);
+    EXPECT_EQ(grid->GroupColumn(), -1);
+    EXPECT_EQ(grid->AllRowCount(), 7);
+    ExpectRules(*grid, "refused");
+    if (hidden >= 0) grid->UnHideRow(hidden);
+    for (int r = 0; r < 7; ++r) {
+      EXPECT_EQ(grid->Cells(0, r), keys[static_cast<size_t>(r)]) << "row " << r;
+      EXPECT_EQ(grid->Cells(1, r), texts[static_cast<size_t>(r)]) << "row " << r;
+    }
+    ASSERT_NE(grid->GetCellGraphic(1, 3), nullptr);
+    EXPECT_EQ(grid->GetCellGraphic(1, 3)->CellIndex, 3) << "its span";
+  }
+}
+
 }  // namespace
