@@ -365,6 +365,8 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
 
 void TRivErodovOzar::DeleteRowRun(int RowIndex, int RCount) {
   TBlockKeeper blocks(this);
+  if (FNumNodes > 0 && RowIndex >= 0 && RowIndex < RowCount())
+    NodeRowsGoing(RealRowsOfRun(RowIndex, std::clamp(RCount, 0, RowCount() - RowIndex)));
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   RemoveRowsCore(RowIndex, RCount, true);
 }
@@ -376,6 +378,7 @@ void TRivErodovOzar::RemoveRowsEx(int RowIndex, int RCount) {
   EndEditBeforeRowsMove(RowIndex);
   TBlockKeeper blocks(this);
   // The rows removed own their properties; copying over them must not lose those objects.
+  if (FNumNodes > 0) NodeRowsGoing(RealRowsOfRun(RowIndex, RCount));
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   SortXRefRowsRemoved(RowIndex, RCount);
   RemoveRowsExCore(RowIndex, RCount, true);

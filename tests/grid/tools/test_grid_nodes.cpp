@@ -616,3 +616,30 @@ TEST(GridChildRows, AChildRowLengthensAContractedNodeAFilterHidOnce) {
 }
 
 }  // namespace
+
+// A node row that goes takes its node with it: the rows it spanned are one level less deep, as
+// RemoveNode leaves them, by whichever routine the row goes, the node open or contracted.
+TEST(GridChildRows, ANodeRowRemovedLeavesItsRowsOneLevelLess) {
+  const std::pair<const char*, std::function<void(TRivErodovOzar&)>> removals[] = {
+      {"RemoveChildRow", [](TRivErodovOzar& G) { G.RemoveChildRow(2); }},
+      {"RemoveRows", [](TRivErodovOzar& G) { G.RemoveRows(2, 1); }},
+      {"RemoveRowsEx", [](TRivErodovOzar& G) { G.RemoveRowsEx(2, 1); }},
+      {"RemoveNormalRow", [](TRivErodovOzar& G) { G.RemoveNormalRow(2); }},
+      {"RemoveSelectedRows",
+       [](TRivErodovOzar& G) {
+         G.SetRow(2);
+         G.RemoveSelectedRows();
+       }},
+  };
+  for (const bool contracted : {false, true}) {
+    for (const auto& [name, remove] : removals) {
+      auto grid = NestedGrid();  // the inner node at row 2 spans rows 2..4, the outer 1..6
+      if (contracted) grid->ContractNode(2);
+      remove(*grid);
+      EXPECT_EQ(Column0(*grid), Names({0, 1, 3, 4, 5, 6, 7, 8, 9})) << name;
+      const int levels[] = {0, 1, 1, 1, 1, 1, 0};
+      for (int r = 0; r < 7; ++r) EXPECT_EQ(Level(*grid, r), levels[r]) << name << (contracted ? " contracted" : "") << ", row " << r;
+      EXPECT_EQ(grid->GetNodeSpan(1), 5) << name;
+    }
+  }
+}
