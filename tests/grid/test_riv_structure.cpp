@@ -407,6 +407,18 @@ TEST(RivStructure, CellControlsFollowRowsMovedPastAHiddenRow) {
   }
 }
 
+// Letters that only look alike once upper-cased are different texts: the dotless and the
+// dotted i, the sharp s and a double S stay, while each letter's own capital still matches it.
+TEST(RivStructure, RemoveDuplicatesKeepsLettersThatOnlyShareACapital) {
+  auto grid = MakeGrid(2, 9);
+  const char* texts[] = {"head", "i", "\u0131", "I", "\u00DF", "SS", "ss", "\u00C9t\u00E9", "\u00E9T\u00C9"};
+  for (int r = 0; r < 9; ++r) grid->SetCells(1, r, texts[r]);
+  grid->RemoveDuplicates(1, false);
+  std::vector<String> left;
+  for (int r = 0; r < grid->RowCount(); ++r) left.push_back(grid->Cells(1, r));
+  EXPECT_EQ(left, (std::vector<String>{"head", "i", "\u0131", "\u00DF", "SS", "\u00C9t\u00E9"}));
+}
+
 // Sorting's row swap takes the disjunct selection with the rows: by real row when it persists
 // through hiding, and also to a row the selection list does not reach yet.
 TEST(RivStructure, SortSwapCarriesTheDisjunctSelection) {

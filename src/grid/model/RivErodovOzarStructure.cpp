@@ -433,7 +433,10 @@ void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
   int r = FixedRows();
   while (r < RowCount() - FFixedFooters) {
     String text = Cells(col, r);
-    String key = DoCase ? text : AnsiUpperCase(text);
+    // Without DoCase a text matches its own other case: each letter is taken in its lower
+    // form. Upper-cased instead, letters that only share a capital (the dotless and the dotted
+    // i, the sharp s and "SS") would match, and a row of a text never seen would go.
+    String key = DoCase ? text : LowerCaseEachChar(text);
     if (seen.count(key) != 0) {
       DeleteRowRun(r, 1);
     } else {
