@@ -419,6 +419,20 @@ TEST(RivStructure, RemoveDuplicatesKeepsLettersThatOnlyShareACapital) {
   EXPECT_EQ(left, (std::vector<String>{"head", "i", "\u0131", "\u00DF", "SS", "\u00C9t\u00E9"}));
 }
 
+// A node row moved by sorting's row swap carries its node away from the rows it hid: those
+// rows are shown again rather than left hidden under no node, and no span reaches past the rows.
+TEST(RivStructure, SortSwapOfAContractedNodeRowLeavesNoRowHiddenUnderNoNode) {
+  auto grid = MakeGrid(3, 10);
+  FillNamed(*grid);
+  grid->AddNode(2, 3);  // rows 2..4
+  grid->ContractNode(2);
+  grid->SortSwapRows(2, 6);  // r2 and r9
+  EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+  grid->ExpandAll();
+  EXPECT_EQ(grid->RowCount(), 10);
+  EXPECT_EQ(grid->NumHiddenRows(), 0);
+}
+
 // Sorting's row swap takes the disjunct selection with the rows: by real row when it persists
 // through hiding, and also to a row the selection list does not reach yet.
 TEST(RivStructure, SortSwapCarriesTheDisjunctSelection) {

@@ -746,9 +746,13 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     FSortRowXRef->PutItem(x1, FSortRowXRef->Items(x2));
     FSortRowXRef->PutItem(x2, x);
   }
+  // A node row swapped away from the rows its contraction hid leaves them under no node: they
+  // are shown again, as SwapRows shows them.
+  const bool nodes = FNumNodes > 0 && (IsNode(ARow1) || IsNode(ARow2));
   if (FSortSettings->SingleColumn && FSortSettings->Column >= 0) {
     // Only the sort column's cells move; the rest of each row stays.
     SwapRawCells(TGridCoord{FSortSettings->Column, ARow1}, TGridCoord{FSortSettings->Column, ARow2});
+    if (nodes) KeepNodesInStep();
     return;
   }
   if (FUndoRedo != nullptr)
@@ -785,6 +789,7 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     flags->PutItem(x1, flags->Items(x2));
     flags->PutItem(x2, m);
   }
+  if (nodes) KeepNodesInStep();
 }
 
 void TRivErodovOzar::SwapCells(const TGridCoord& FromCell, const TGridCoord& ToCell) {
