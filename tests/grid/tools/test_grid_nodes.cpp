@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "grid/RivGridFixture.h"
+#include "grid/base/BaseGridUndoRedo.h"
 
 namespace {
 
@@ -641,5 +642,30 @@ TEST(GridChildRows, ANodeRowRemovedLeavesItsRowsOneLevelLess) {
       for (int r = 0; r < 7; ++r) EXPECT_EQ(Level(*grid, r), levels[r]) << name << (contracted ? " contracted" : "") << ", row " << r;
       EXPECT_EQ(grid->GetNodeSpan(1), 5) << name;
     }
+  }
+}
+
+// A child row put in under a node row takes the node row's texts, and the undo steps of those
+// cells go with them: undoing an edit made before restores the text in the row it moved to and
+// writes nothing into the node row, and redoing puts it back there once.
+TEST(GridChildRows, UndoStepsGoWithTheTextsAChildRowTakesFromItsNodeRow) {
+  for (const bool filtered : {false, true}) {
+    auto grid = MakeGrid(3, 8);
+    FillNamed(*grid);
+    std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));
+    grid->SetUndoRedo(undo.get());
+    grid->AddNode(2, 3);  // rows 2..4
+    if (filtered) grid->HideRow(3);  // a row of the node hidden between it and the new row
+    grid->SetCells(2, 2, "edited");
+    undo->RegisterChange(2, 2, "2:2", "edited");
+    grid->InsertChildRow(2, 0);
+    ASSERT_EQ(grid->Cells(2, 3), "edited");
+    undo->Undo();
+    EXPECT_EQ(grid->Cells(2, 3), "2:2") << filtered;
+    EXPECT_EQ(grid->Cells(2, 2), "") << filtered;
+    undo->Redo();
+    EXPECT_EQ(grid->Cells(2, 3), "edited") << filtered;
+    EXPECT_EQ(grid->Cells(2, 2), "") << filtered;
+    grid->SetUndoRedo(nullptr);
   }
 }
