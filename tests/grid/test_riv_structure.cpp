@@ -751,6 +751,8 @@ TEST(RivStructure, RoutinesGivenALineOutsideTheGridChangeNothing) {
       {"SwapCells((1,1), (99,1))", [](TGrid& g) { g.SwapCells(TGridCoord{1, 1}, TGridCoord{99, 1}); }},
       {"SwapCells((1,1), (1,8))", [](TGrid& g) { g.SwapCells(TGridCoord{1, 1}, TGridCoord{1, 8}); }},
       {"SortSwapRows(1, 99)", [](TGrid& g) { g.SortSwapRows(1, 99); }},
+      {"SwapColumns(1, 9)", [](TGrid& g) { g.SwapColumns(1, 9); }},
+      {"SwapColumns(4, 2)", [](TGrid& g) { g.SwapColumns(4, 2); }},
       {"RemoveDuplicates(-1)", [](TGrid& g) { g.RemoveDuplicates(-1, true); }},
       {"RemoveDuplicates(99)", [](TGrid& g) { g.RemoveDuplicates(99, false); }},
   };

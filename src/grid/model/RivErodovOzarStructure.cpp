@@ -648,7 +648,9 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
 }
 
 void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
-  if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0) return;
+  // A column outside the grid has nothing to swap: the other column's cells would go there,
+  // out of reach.
+  if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0 || ACol1 >= ColCount() || ACol2 >= ColCount()) return;
   // Two shown columns: their cells change places in the store under their real columns, their
   // widths at their display positions; a hidden column between them stays where it is.
   const int real1 = ToReal(GridIndex::DisplayCol(ACol1)).Value;
