@@ -2093,6 +2093,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TCellGraphic> FRowCheckGraphic;
   std::vector<TGridChangeNotifier*> FNotifierList;
   int FSwapCount = 0;
+  // Above 0 while a sort (or its undoing) swaps rows: a node row it carries away from its rows
+  // for a while is kept in step once, when the sort ends, not at each swap.
+  int FSortingRows = 0;
 
 
   // ======================================================================================

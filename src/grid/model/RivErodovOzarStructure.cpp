@@ -749,8 +749,9 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     FSortRowXRef->PutItem(x2, x);
   }
   // A node row swapped away from the rows its contraction hid leaves them under no node: they
-  // are shown again, as SwapRows shows them.
-  const bool nodes = FNumNodes > 0 && (IsNode(ARow1) || IsNode(ARow2));
+  // are shown again, as SwapRows shows them. A sort does that once it ends: its swaps carry a
+  // node row away and back while it runs, and rows shown in between would move under it.
+  const bool nodes = FSortingRows == 0 && FNumNodes > 0 && (IsNode(ARow1) || IsNode(ARow2));
   if (FSortSettings->SingleColumn && FSortSettings->Column >= 0) {
     // Only the sort column's cells move; the rest of each row stays.
     SwapRawCells(TGridCoord{FSortSettings->Column, ARow1}, TGridCoord{FSortSettings->Column, ARow2});
