@@ -407,6 +407,32 @@ TEST(RivStructure, CellControlsFollowRowsMovedPastAHiddenRow) {
   }
 }
 
+// Letters that only look alike once upper-cased are different texts: the dotless and the
+// dotted i, the sharp s and a double S stay, while each letter's own capital still matches it.
+TEST(RivStructure, RemoveDuplicatesKeepsLettersThatOnlyShareACapital) {
+  auto grid = MakeGrid(2, 9);
+  const char* texts[] = {"head", "i", "\u0131", "I", "\u00DF", "SS", "ss", "\u00C9t\u00E9", "\u00E9T\u00C9"};
+  for (int r = 0; r < 9; ++r) grid->SetCells(1, r, texts[r]);
+  grid->RemoveDuplicates(1, false);
+  std::vector<String> left;
+  for (int r = 0; r < grid->RowCount(); ++r) left.push_back(grid->Cells(1, r));
+  EXPECT_EQ(left, (std::vector<String>{"head", "i", "\u0131", "\u00DF", "SS", "\u00C9t\u00E9"}));
+}
+
+// A node row moved by sorting's row swap carries its node away from the rows it hid: those
+// rows are shown again rather than left hidden under no node, and no span reaches past the rows.
+TEST(RivStructure, SortSwapOfAContractedNodeRowLeavesNoRowHiddenUnderNoNode) {
+  auto grid = MakeGrid(3, 10);
+  FillNamed(*grid);
+  grid->AddNode(2, 3);  // rows 2..4
+  grid->ContractNode(2);
+  grid->SortSwapRows(2, 6);  // r2 and r9
+  EXPECT_EQ(grid->CheckGridRules(), std::vector<String>());
+  grid->ExpandAll();
+  EXPECT_EQ(grid->RowCount(), 10);
+  EXPECT_EQ(grid->NumHiddenRows(), 0);
+}
+
 // Sorting's row swap takes the disjunct selection with the rows: by real row when it persists
 // through hiding, and also to a row the selection list does not reach yet.
 TEST(RivStructure, SortSwapCarriesTheDisjunctSelection) {
@@ -725,6 +751,8 @@ TEST(RivStructure, RoutinesGivenALineOutsideTheGridChangeNothing) {
       {"SwapCells((1,1), (99,1))", [](TGrid& g) { g.SwapCells(TGridCoord{1, 1}, TGridCoord{99, 1}); }},
       {"SwapCells((1,1), (1,8))", [](TGrid& g) { g.SwapCells(TGridCoord{1, 1}, TGridCoord{1, 8}); }},
       {"SortSwapRows(1, 99)", [](TGrid& g) { g.SortSwapRows(1, 99); }},
+      {"SwapColumns(1, 9)", [](TGrid& g) { g.SwapColumns(1, 9); }},
+      {"SwapColumns(4, 2)", [](TGrid& g) { g.SwapColumns(4, 2); }},
       {"RemoveDuplicates(-1)", [](TGrid& g) { g.RemoveDuplicates(-1, true); }},
       {"RemoveDuplicates(99)", [](TGrid& g) { g.RemoveDuplicates(99, false); }},
   };

@@ -1725,6 +1725,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // Nodes through rows that go for good: a node whose span holds removed rows (real rows,
   // ascending) gets that much shorter, before the rows go.
   void NoteNodeRowsRemoved(const std::vector<int>& Gone);
+  // Node rows about to go for good (real rows, ascending) take their nodes along: the rows of
+  // their spans that stay lose a level, as RemoveNode leaves them. Called before the rows'
+  // properties are freed; a node whose graphic is gone is not met again.
+  void NodeRowsGoing(const std::vector<int>& Gone);
   // Rows about to be inserted at real row AtReal: a contracted node whose span they fall
   // inside grows over them.
   void NoteNodeRowsInserted(int AtReal, int RCount);
@@ -2098,6 +2102,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   std::unique_ptr<TCellGraphic> FRowCheckGraphic;
   std::vector<TGridChangeNotifier*> FNotifierList;
   int FSwapCount = 0;
+  // Above 0 while a sort (or its undoing) swaps rows: a node row it carries away from its rows
+  // for a while is kept in step once, when the sort ends, not at each swap.
+  int FSortingRows = 0;
 
 
   // ======================================================================================

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "grid/base/BaseGridUndoRedo.h"
 #include "grid/model/RivErodovOzar.h"
 
 void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
@@ -44,13 +45,25 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
     // but for the cells of a merged block: the block is one cell and stays where it stands,
     // its text in its base (moved into a covered cell it would be lost) and a covered cell's
     // old text under it (moved out it would show again); a new row inside it is its own.
+    std::vector<int> moved;
     for (int c = 0; c < AllColCount(); ++c) {
       if (IsMergedCell(c, d)) continue;
+      moved.push_back(c);
       SetRawCellText(c, d + 1, GetRawCellText(c, d));
       SetRawCellText(c, d, "");
       if (c == 0) continue;
       SetRawCellObject(c, d + 1, GetRawCellObject(c, d));
       SetRawCellObject(c, d, nullptr);
+    }
+    // The undo steps of the texts that moved go with them: undone in the node row, they
+    // would write an old text into the emptied row and leave the moved one as it is.
+    if (FUndoRedo != nullptr) {
+      const int from = RealRowIndex(d), to = RealRowIndex(d + 1);
+      for (int i = 0; i < FUndoRedo->Items()->Count(); ++i) {
+        TUndoRedoItem* step = FUndoRedo->Items()->Items(i);
+        if (!step->IsMarker() && step->Row == from && std::binary_search(moved.begin(), moved.end(), step->Col))
+          step->Row = to;
+      }
     }
   }
   if (parent >= 0) GetCellProperties(0, at)->SetNodeLevel(level);

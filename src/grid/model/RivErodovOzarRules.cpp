@@ -254,8 +254,21 @@ TCellGraphic* NodeGraphicOf(TCellProperties* P) {
 }
 }  // namespace
 
+void TRivErodovOzar::NodeRowsGoing(const std::vector<int>& Gone) {
+  if (FNumNodes <= 0 || Gone.empty()) return;
+  for (const int real : Gone) {
+    TCellGraphic* g = NodeGraphicOf(RealCellProps(0, real));
+    if (g == nullptr || g->CellIndex <= 1) continue;
+    const int64_t end = std::min<int64_t>(int64_t{real} + g->CellIndex, AllRowCount());
+    for (int r = real + 1; r < end; ++r)
+      if (!std::binary_search(Gone.begin(), Gone.end(), r))
+        if (TCellProperties* p = RealCellProps(0, r)) p->SetNodeLevel(std::max(0, p->NodeLevel() - 1));
+  }
+}
+
 void TRivErodovOzar::NoteNodeRowsRemoved(const std::vector<int>& Gone) {
   if (FNumNodes <= 0 || Gone.empty()) return;
+  NodeRowsGoing(Gone);
   for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
     TCellGraphic* g = NodeGraphicOf(RealCellProps(0, real));
     if (g == nullptr || g->CellIndex <= 1 || std::binary_search(Gone.begin(), Gone.end(), real)) continue;

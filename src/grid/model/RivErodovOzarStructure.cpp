@@ -365,6 +365,8 @@ void TRivErodovOzar::RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden) 
 
 void TRivErodovOzar::DeleteRowRun(int RowIndex, int RCount) {
   TBlockKeeper blocks(this);
+  if (FNumNodes > 0 && RowIndex >= 0 && RowIndex < RowCount())
+    NodeRowsGoing(RealRowsOfRun(RowIndex, std::clamp(RCount, 0, RowCount() - RowIndex)));
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   RemoveRowsCore(RowIndex, RCount, true);
 }
@@ -376,6 +378,7 @@ void TRivErodovOzar::RemoveRowsEx(int RowIndex, int RCount) {
   EndEditBeforeRowsMove(RowIndex);
   TBlockKeeper blocks(this);
   // The rows removed own their properties; copying over them must not lose those objects.
+  if (FNumNodes > 0) NodeRowsGoing(RealRowsOfRun(RowIndex, RCount));
   FreeRowProperties(RowIndex, RowIndex + RCount - 1);
   SortXRefRowsRemoved(RowIndex, RCount);
   RemoveRowsExCore(RowIndex, RCount, true);
@@ -434,7 +437,10 @@ void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
   int r = FixedRows();
   while (r < RowCount() - FFixedFooters) {
     String text = Cells(col, r);
-    String key = DoCase ? text : AnsiUpperCase(text);
+    // Without DoCase a text matches its own other case: each letter is taken in its lower
+    // form. Upper-cased instead, letters that only share a capital (the dotless and the dotted
+    // i, the sharp s and "SS") would match, and a row of a text never seen would go.
+    String key = DoCase ? text : LowerCaseEachChar(text);
     if (seen.count(key) != 0) {
       DeleteRowRun(r, 1);
     } else {
@@ -650,7 +656,9 @@ void TRivErodovOzar::MoveRow(int FromIndex, int ToIndex) {
 }
 
 void TRivErodovOzar::SwapColumns(int ACol1, int ACol2) {
-  if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0) return;
+  // A column outside the grid has nothing to swap: the other column's cells would go there,
+  // out of reach.
+  if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0 || ACol1 >= ColCount() || ACol2 >= ColCount()) return;
   // Two shown columns: their cells change places in the store under their real columns, their
   // widths at their display positions; a hidden column between them stays where it is.
   const int real1 = ToReal(GridIndex::DisplayCol(ACol1)).Value;
@@ -748,9 +756,14 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     FSortRowXRef->PutItem(x1, FSortRowXRef->Items(x2));
     FSortRowXRef->PutItem(x2, x);
   }
+  // A node row swapped away from the rows its contraction hid leaves them under no node: they
+  // are shown again, as SwapRows shows them. A sort does that once it ends: its swaps carry a
+  // node row away and back while it runs, and rows shown in between would move under it.
+  const bool nodes = FSortingRows == 0 && FNumNodes > 0 && (IsNode(ARow1) || IsNode(ARow2));
   if (FSortSettings->SingleColumn && FSortSettings->Column >= 0) {
     // Only the sort column's cells move; the rest of each row stays.
     SwapRawCells(TGridCoord{FSortSettings->Column, ARow1}, TGridCoord{FSortSettings->Column, ARow2});
+    if (nodes) KeepNodesInStep();
     return;
   }
   if (FUndoRedo != nullptr)
@@ -787,6 +800,7 @@ void TRivErodovOzar::SortSwapRows(int ARow1, int ARow2) {
     flags->PutItem(x1, flags->Items(x2));
     flags->PutItem(x2, m);
   }
+  if (nodes) KeepNodesInStep();
 }
 
 void TRivErodovOzar::SwapCells(const TGridCoord& FromCell, const TGridCoord& ToCell) {

@@ -35,6 +35,7 @@ class TRivErodovOzar::TSortFrame {
       for (int r = 0; r < G->RowCount(); ++r) FCol0.push_back(G->GetRawCellText(0, r));
     }
     FTopRow = G->TopRow();
+    ++G->FSortingRows;
     G->BeginUpdate();
     FFooterSuspended = G->FFooterSuspended;
     if (FHideFooter) G->FFooterSuspended = true;
@@ -54,6 +55,7 @@ class TRivErodovOzar::TSortFrame {
     G->TBaseGrid::SetRowCount(FRowCount);
     G->StoreDeleteRows(FRowCount, kScratchRows);
     G->FNormalRowCount = G->RowCount();
+    --G->FSortingRows;
     // A node row sorted towards the end keeps its span inside the rows; one sorted away from
     // the rows it hid shows them again.
     G->KeepNodesInStep();
@@ -390,9 +392,11 @@ void TRivErodovOzar::QuickSort(int Col, int Left, int Right) {
       for (int r = Rows; r < Rows + kScratchRows; ++r) G->StoreClearRow(r);
       G->TBaseGrid::SetRowCount(Rows);
       G->StoreDeleteRows(Rows, kScratchRows);
+      --G->FSortingRows;
       G->KeepNodesInStep();
     }
   } scratch{this, rows};
+  ++FSortingRows;
   TSortStyleScope styles(this, Left, Right);
   SortWorker(Col, Left, Right, rows + 1);
 }
@@ -411,9 +415,11 @@ void TRivErodovOzar::QuickSortIndexed(int Left, int Right) {
       for (int r = Rows; r < Rows + kScratchRows; ++r) G->StoreClearRow(r);
       G->TBaseGrid::SetRowCount(Rows);
       G->StoreDeleteRows(Rows, kScratchRows);
+      --G->FSortingRows;
       G->KeepNodesInStep();
     }
   } scratch{this, rows};
+  ++FSortingRows;
   TSortStyleScope styles(this, Left, Right);
   SortWorkerIndexed(Left, Right, rows + 1);
 }
@@ -500,6 +506,10 @@ void TRivErodovOzar::QUnSort() {
     for (int r = 0; r < RowCount(); ++r) col0.push_back(GetRawCellText(0, r));
   {
     TUpdateBlock block(this);
+    struct TSorting {
+      int& Depth;
+      ~TSorting() { --Depth; }
+    } sorting{++FSortingRows};
     UnSortWorker(0, FUnSortRowXRef->Count() - 1);
     if (keepCol0)
       for (int r = 0; r < static_cast<int>(col0.size()); ++r) SetRawCellText(0, r, col0[static_cast<size_t>(r)]);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "grid/RivGridFixture.h"
+#include "grid/base/BaseGridUndoRedo.h"
 
 namespace {
 
@@ -616,3 +617,55 @@ TEST(GridChildRows, AChildRowLengthensAContractedNodeAFilterHidOnce) {
 }
 
 }  // namespace
+
+// A node row that goes takes its node with it: the rows it spanned are one level less deep, as
+// RemoveNode leaves them, by whichever routine the row goes, the node open or contracted.
+TEST(GridChildRows, ANodeRowRemovedLeavesItsRowsOneLevelLess) {
+  const std::pair<const char*, std::function<void(TRivErodovOzar&)>> removals[] = {
+      {"RemoveChildRow", [](TRivErodovOzar& G) { G.RemoveChildRow(2); }},
+      {"RemoveRows", [](TRivErodovOzar& G) { G.RemoveRows(2, 1); }},
+      {"RemoveRowsEx", [](TRivErodovOzar& G) { G.RemoveRowsEx(2, 1); }},
+      {"RemoveNormalRow", [](TRivErodovOzar& G) { G.RemoveNormalRow(2); }},
+      {"RemoveSelectedRows",
+       [](TRivErodovOzar& G) {
+         G.SetRow(2);
+         G.RemoveSelectedRows();
+       }},
+  };
+  for (const bool contracted : {false, true}) {
+    for (const auto& [name, remove] : removals) {
+      auto grid = NestedGrid();  // the inner node at row 2 spans rows 2..4, the outer 1..6
+      if (contracted) grid->ContractNode(2);
+      remove(*grid);
+      EXPECT_EQ(Column0(*grid), Names({0, 1, 3, 4, 5, 6, 7, 8, 9})) << name;
+      const int levels[] = {0, 1, 1, 1, 1, 1, 0};
+      for (int r = 0; r < 7; ++r) EXPECT_EQ(Level(*grid, r), levels[r]) << name << (contracted ? " contracted" : "") << ", row " << r;
+      EXPECT_EQ(grid->GetNodeSpan(1), 5) << name;
+    }
+  }
+}
+
+// A child row put in under a node row takes the node row's texts, and the undo steps of those
+// cells go with them: undoing an edit made before restores the text in the row it moved to and
+// writes nothing into the node row, and redoing puts it back there once.
+TEST(GridChildRows, UndoStepsGoWithTheTextsAChildRowTakesFromItsNodeRow) {
+  for (const bool filtered : {false, true}) {
+    auto grid = MakeGrid(3, 8);
+    FillNamed(*grid);
+    std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));
+    grid->SetUndoRedo(undo.get());
+    grid->AddNode(2, 3);  // rows 2..4
+    if (filtered) grid->HideRow(3);  // a row of the node hidden between it and the new row
+    grid->SetCells(2, 2, "edited");
+    undo->RegisterChange(2, 2, "2:2", "edited");
+    grid->InsertChildRow(2, 0);
+    ASSERT_EQ(grid->Cells(2, 3), "edited");
+    undo->Undo();
+    EXPECT_EQ(grid->Cells(2, 3), "2:2") << filtered;
+    EXPECT_EQ(grid->Cells(2, 2), "") << filtered;
+    undo->Redo();
+    EXPECT_EQ(grid->Cells(2, 3), "edited") << filtered;
+    EXPECT_EQ(grid->Cells(2, 2), "") << filtered;
+    grid->SetUndoRedo(nullptr);
+  }
+}
