@@ -81,9 +81,12 @@ void TRivErodovOzar::RemoveChildRow(int ARow) {
   if (parent < 0 && NodeGraphicOfReal(ARow) != nullptr) parent = ARow;
   if (parent >= 0) {
     const auto shrink = [this](int P) {
-      // The spans shrink in the removal itself, as for any row that goes.
+      // The spans shrink in the removal itself, as for any row that goes. The sub-node count
+      // counts the rows put in under the node and never drops below none: a row that was there
+      // before takes none of them along, and a group's count of its rows (span less sub-nodes)
+      // must drop with it.
       TCellGraphic* g = NodeGraphicOfReal(P);
-      if (g != nullptr && g->CellIndex > 1 && g->CellErrFrom > INT_MIN) --g->CellErrFrom;
+      if (g != nullptr && g->CellIndex > 1 && g->CellErrFrom > 0) --g->CellErrFrom;
     };
     const int level = RealCellProps(0, parent)->NodeLevel();
     shrink(parent);

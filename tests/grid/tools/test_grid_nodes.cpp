@@ -669,3 +669,23 @@ TEST(GridChildRows, UndoStepsGoWithTheTextsAChildRowTakesFromItsNodeRow) {
     grid->SetUndoRedo(nullptr);
   }
 }
+
+// The sub-node count counts the child rows put in under a node; a row that was there before
+// and goes takes none of them along. A group's count of its rows (its span less its sub-nodes
+// and its own row) then drops with the row.
+TEST(GridChildRows, ARowThatWasNotPutInLeavesTheSubNodeCountAlone) {
+  auto grid = MakeGrid(3, 7);
+  for (int r = 1; r < 7; ++r) grid->SetCells(1, r, r <= 3 ? "A" : "B");
+  grid->Grouping()->SetShowGroupCount(true);
+  grid->Group(1);  // A over rows 2..4, B over rows 6..8
+  ASSERT_EQ(grid->Cells(1, 1), "A (3)");
+  grid->RemoveChildRow(grid->RealRowIndex(2));
+  EXPECT_EQ(grid->GetSubNodeCount(1), 0);
+  EXPECT_EQ(grid->Cells(1, 1), "A (2)");
+  grid->InsertChildRow(grid->RealRowIndex(2), 1);  // a row put in is not one of the group's rows
+  EXPECT_EQ(grid->GetSubNodeCount(1), 1);
+  EXPECT_EQ(grid->Cells(1, 1), "A (2)");
+  grid->RemoveChildRow(grid->RealRowIndex(3));
+  EXPECT_EQ(grid->GetSubNodeCount(1), 0);
+  EXPECT_EQ(grid->Cells(1, 1), "A (2)");
+}
