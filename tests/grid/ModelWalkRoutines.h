@@ -334,7 +334,10 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
     if (nodeRow || w.DataRows() < 3) return "";
     Name << "remove child row " << k << " (real " << m.RealRow(k) << ") of the node at real " << real << (hidden ? ", hidden" : "");
     g.RemoveChildRow(m.RealRow(k));
-    mark = expanded(span, span > 1 ? -1 : 0);
+    // The sub-node count counts the rows put in under the node: it never drops below none.
+    int subNodes = 0, len = 0;
+    if (!MarkOf(mark).empty()) std::sscanf(MarkOf(mark).c_str(), "|m%d,%d", &subNodes, &len);
+    mark = expanded(span, span > 1 && subNodes > 0 ? -1 : 0);
     w.RemoveModelRows(k, 1);
     return done();
   }
