@@ -31,10 +31,11 @@ int CheckColumn(W& w, std::ostringstream& Name) {
   return 1 + w.Pick(m.Cols() - 1);
 }
 
-// A whole column's check boxes or radio buttons added or removed, on shown rows only. A cell
-// standing in for the block's hidden base gives the new graphic to the base; each covered cell
-// takes one of its own, out of sight. A removal takes a row's graphic when the row shows one
-// (a covered row shows the block's): its own, and the hidden base's where it stands in.
+// A whole column's check boxes or radio buttons added or removed, on shown rows only. A covered
+// cell gives the new graphic to the block's base, shown or hidden (a cell standing in for a
+// hidden node keeps none; one covered by a block whose base holds a node takes one of its own,
+// out of sight). A removal takes a row's graphic when the row shows one (a covered row shows
+// the block's): its own, and the block's base's.
 template <class W>
 std::string ColumnGraphicsStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
@@ -49,7 +50,7 @@ std::string ColumnGraphicsStep(W& w, std::ostringstream& Name) {
     for (int d = g.FixedRows(); d < g.RowCount(); ++d) {
       const String& shows = m.Covered(c, d) ? m.BaseRow().Carried[static_cast<size_t>(m.Bc)] : m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
       if (!kind(shows)) continue;
-      if (StandsIn(m, c, d)) m.BaseRow().Carried[static_cast<size_t>(m.Bc)].clear();
+      if (m.Covered(c, d)) m.BaseRow().Carried[static_cast<size_t>(m.Bc)].clear();
       String& own = m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
       if (kind(own)) own.clear();
     }
@@ -59,7 +60,7 @@ std::string ColumnGraphicsStep(W& w, std::ostringstream& Name) {
   if (radio) g.AddRadioButtonColumn(c);
   else g.AddCheckBoxColumn(c, state, data);
   for (int d = g.FixedRows(); d < g.RowCount(); ++d) {
-    const bool in = StandsIn(m, c, d);
+    const bool in = StandsIn(m, c, d) || (m.Covered(c, d) && !IsNodeMark(m.BaseRow().Carried[static_cast<size_t>(m.Bc)]));
     Row& x = in ? m.BaseRow() : m.Shown[static_cast<size_t>(d)];
     const size_t at = static_cast<size_t>(in ? m.Bc : c);
     x.Carried[at] = radio ? "#r0" : data ? "#d" : state ? "#c1" : "#c0";

@@ -20,9 +20,11 @@
 //     RemoveBalloon, IsBalloon
 //   raw removal: RemoveCellGraphic, RemoveCellGraphicOfType of any kind (a cell of another kind
 //     keeps its graphic)
-// Where a graphic goes: a cell standing in for its block's hidden base gives it to the base
-// (the block shows it); any other cell, a covered one too, holds it as its own (a covered
-// cell's is out of sight until the block is split). A new graphic drops the marker the cell
+// Where a graphic goes: a merged block is one cell, so a covered cell gives it to the block's
+// base (hidden or not: the block shows it), unless the base holds a node, which is its own
+// row's (the covered cell then holds it as its own, out of sight until the block is split);
+// any other cell holds it as its own. A covered cell's removals take the block's graphic and
+// its own, and its readers answer with the block's. A new graphic drops the marker the cell
 // had. What the model compares is each cell's graphic kind, a comment's text, a button's
 // caption and the marker fields; not compared: the colours, sizes, alignments, pictures and
 // indexes a graphic keeps (a radio group's index is read back at once), a balloon carried by a
@@ -173,13 +175,19 @@ inline const std::vector<GraphicKind>& GraphicKinds() {
   return kinds;
 }
 
+// Whether a graphic routine at (real column c, display row d) works on the block's base (shown
+// or hidden): a covered cell's, unless the base holds a node.
+inline bool WorksOnBase(Model& m, int c, int d) {
+  return m.Covered(c, d) && !IsNodeMark(m.BaseRow().Carried[static_cast<size_t>(m.Bc)]);
+}
+
 // The cell a graphic routine at (real column c, display row d) changes in the model: the
-// block's hidden base where the cell stands in for it (unless the base holds a node, which is
-// its own row's), else the cell's own.
+// block's base for a covered cell (unless the base holds a node, which is its own row's),
+// else the cell's own.
 template <class W>
 String& GraphicTarget(W& w, int c, int d) {
   Model& m = w.M;
-  if (StandsIn(m, c, d) && !IsNodeMark(m.BaseRow().Carried[static_cast<size_t>(m.Bc)]))
+  if (WorksOnBase(m, c, d))
     return m.BaseRow().Carried[static_cast<size_t>(m.Bc)];
   return m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
 }
@@ -229,13 +237,13 @@ std::string GraphicAddRemoveStep(W& w, std::ostringstream& Name) {
   if (!add) {
     Name << "remove " << kind->Name << " " << at;
     kind->Remove(g, c, d);
-    // RemoveButton takes either button; the others their kind alone, from the hidden base the
-    // cell stands in for and from the cell itself
+    // RemoveButton takes either button; the others their kind alone, from the block's base a
+    // covered cell works on and from the cell itself
     auto goes = [&](const String& x) {
       return CarriesKind(x, kind->Type) || (kind->Type == ctBitButton && CarriesKind(x, ctButton));
     };
     String& own = m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
-    if (StandsIn(m, c, d) && goes(m.BaseRow().Carried[static_cast<size_t>(m.Bc)])) m.BaseRow().Carried[static_cast<size_t>(m.Bc)].clear();
+    if (WorksOnBase(m, c, d) && goes(m.BaseRow().Carried[static_cast<size_t>(m.Bc)])) m.BaseRow().Carried[static_cast<size_t>(m.Bc)].clear();
     if (goes(own)) {
       own.clear();
       LeavesNoTrace(g, Name, c, d);
@@ -315,7 +323,7 @@ std::string GraphicStateStep(W& w, std::ostringstream& Name) {
     default: {
       Name << "remove balloon at " << at;
       // a check box or radio button that carries one keeps its kind; otherwise a balloon goes
-      // as any kind does, from the hidden base the cell stands in for and from the cell itself
+      // as any kind does, from the block's base a covered cell works on and from the cell itself
       String title, text;
       TBalloonIcon icon = biNone;
       const bool control = IsPlainCheck(target) || IsDataCheck(target) || IsRadio(target);
@@ -323,7 +331,7 @@ std::string GraphicStateStep(W& w, std::ostringstream& Name) {
       g.RemoveBalloon(c, d);
       if (carried) break;
       String& own = m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
-      if (StandsIn(m, c, d) && CarriesKind(m.BaseRow().Carried[static_cast<size_t>(m.Bc)], ctBalloon)) m.BaseRow().Carried[static_cast<size_t>(m.Bc)].clear();
+      if (WorksOnBase(m, c, d) && CarriesKind(m.BaseRow().Carried[static_cast<size_t>(m.Bc)], ctBalloon)) m.BaseRow().Carried[static_cast<size_t>(m.Bc)].clear();
       if (CarriesKind(own, ctBalloon)) own.clear();
       break;
     }
@@ -331,9 +339,9 @@ std::string GraphicStateStep(W& w, std::ostringstream& Name) {
   return Name.str();
 }
 
-// The raw removals: RemoveCellGraphic takes whatever the cell holds itself (its marker too);
-// RemoveCellGraphicOfType only a graphic of the kind asked for, the hidden base's too where the
-// cell stands in for it.
+// The raw removals: RemoveCellGraphic takes whatever the cell holds itself (its marker too) and
+// the graphic of the block's base a covered cell works on; RemoveCellGraphicOfType only a
+// graphic of the kind asked for, the block's base's too.
 template <class W>
 std::string RawGraphicRemovalStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
@@ -346,6 +354,7 @@ std::string RawGraphicRemovalStep(W& w, std::ostringstream& Name) {
   if (w.Pick(3) == 0) {
     Name << "remove cell graphic at " << at;
     g.RemoveCellGraphic(c, d);
+    if (WorksOnBase(m, c, d)) m.BaseRow().Carried[static_cast<size_t>(m.Bc)].clear();
     own.clear();
     LeavesNoTrace(g, Name, c, d);
     return Name.str();
@@ -361,7 +370,7 @@ std::string RawGraphicRemovalStep(W& w, std::ostringstream& Name) {
       if (CarriesKind(target, t)) type = t;
   Name << "remove cell graphic of kind " << static_cast<int>(type) << " at " << at;
   g.RemoveCellGraphicOfType(c, d, type);
-  if (StandsIn(m, c, d) && CarriesKind(m.BaseRow().Carried[static_cast<size_t>(m.Bc)], type)) m.BaseRow().Carried[static_cast<size_t>(m.Bc)].clear();
+  if (WorksOnBase(m, c, d) && CarriesKind(m.BaseRow().Carried[static_cast<size_t>(m.Bc)], type)) m.BaseRow().Carried[static_cast<size_t>(m.Bc)].clear();
   if (CarriesKind(own, type)) {
     own.clear();
     LeavesNoTrace(g, Name, c, d);

@@ -2,7 +2,9 @@
 // antialiasing, 96 dpi); texts by their ink, not by exact pixels.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "classlib/Graphics.h"
@@ -618,4 +620,25 @@ TEST(CellDrawing, ErrorWaveRunsUnderTheMarkedCharacters) {
   EXPECT_NEAR(ink.Right, 5 + to + 3, 4);
   EXPECT_GE(ink.Top, 8);
   EXPECT_LE(ink.Bottom, 16);
+}
+
+// A start read from a cell stream can be any 32-bit value: a mark starting past the text is
+// drawn just after it however far past it starts, and a length reaching past the largest
+// integer ends there too.
+TEST(CellDrawing, ErrorWaveStartingFarPastTheTextIsDrawnAfterIt) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case { int Start, Count; } cases[] = {{20, 4}, {kMax - 1, 4}, {kMax, kMax}, {2, kMax}};
+  for (const Case& k : cases) {
+    auto bmp = Paper(200, 30);
+    TCanvas* c = bmp->Canvas();
+    c->Font()->SetName("DejaVu Sans");
+    c->Font()->SetSize(9);
+    const int end = c->TextWidth("abc") + 4;
+    DrawErrorWave(nullptr, c, "abc", k.Count, k.Start, 10, Rect(5, 0, 200, 30));
+    const TRect ink = InkOf(c, Rect(0, 0, 200, 30), clRed);
+    SCOPED_TRACE(std::to_string(k.Start) + "+" + std::to_string(k.Count));
+    ASSERT_GT(ink.Width(), 0);
+    EXPECT_LE(ink.Right, 5 + end + 8);
+    if (k.Start > 3) EXPECT_NEAR(ink.Left, 5 + end, 2);
+  }
 }

@@ -658,6 +658,81 @@ TEST(CellAttributes, OperationsKeepTheGridRules) {
   EXPECT_EQ(LiveCounts(), before);
 }
 
+// A merged block is one cell: a graphic added at a covered cell is the block's, shown and read
+// at its base, and the kind's removal at any cell of the block takes it; the raw removal at the
+// cell standing in for a hidden base takes the base's graphic, the one it gave the base.
+TEST(CellAttributes, GraphicAtACoveredCellIsTheBlocks) {
+  const LiveCounts before;
+  TBitmap bitmap(4, 4);
+  TIcon icon;
+  TPicture picture;
+  TStringList options;
+  options.Add("a");
+  TImageList images(nullptr);
+  TSizedDrawer drawer(5, 5);
+  struct Case {
+    const char* Name;
+    TCellType Kind;
+    std::function<void(TGrid&, int, int)> Add, Remove;
+  };
+  const std::vector<Case> cases = {
+      {"check box", ctCheckBox, [](TGrid& g, int c, int r) { g.AddCheckBox(c, r, true, false); },
+       [](TGrid& g, int c, int r) { g.RemoveCheckBox(c, r); }},
+      {"data check box", ctDataCheckBox, [](TGrid& g, int c, int r) { g.AddCheckBox(c, r, true, true); },
+       [](TGrid& g, int c, int r) { g.RemoveCheckBox(c, r); }},
+      {"radio button", ctRadioButton, [](TGrid& g, int c, int r) { g.AddRadioButton(c, r, true); },
+       [](TGrid& g, int c, int r) { g.RemoveRadioButton(c, r); }},
+      {"button", ctButton, [](TGrid& g, int c, int r) { g.AddButton(c, r, 30, 12, "b", haLeft, vaTop); },
+       [](TGrid& g, int c, int r) { g.RemoveButton(c, r); }},
+      {"bit button", ctBitButton, [&](TGrid& g, int c, int r) { g.AddBitButton(c, r, 30, 12, "b", &bitmap, haLeft, vaTop); },
+       [](TGrid& g, int c, int r) { g.RemoveButton(c, r); }},
+      {"bitmap", ctBitmap, [&](TGrid& g, int c, int r) { g.AddBitmap(c, r, &bitmap, false, haLeft, vaTop); },
+       [](TGrid& g, int c, int r) { g.RemoveBitmap(c, r); }},
+      {"icon", ctIcon, [&](TGrid& g, int c, int r) { g.CreateIcon(c, r, haLeft, vaTop); },
+       [](TGrid& g, int c, int r) { g.RemoveIcon(c, r); }},
+      {"picture", ctPicture, [&](TGrid& g, int c, int r) { g.AddPicture(c, r, &picture, false, noStretch, 0, haLeft, vaTop); },
+       [](TGrid& g, int c, int r) { g.RemovePicture(c, r); }},
+      {"image index", ctImageList, [](TGrid& g, int c, int r) { g.AddImageIdx(c, r, 0, haLeft, vaTop); },
+       [](TGrid& g, int c, int r) { g.RemoveImageIdx(c, r); }},
+      {"images", ctImages, [](TGrid& g, int c, int r) { g.AddMultiImage(c, r, 0, haLeft, vaTop); },
+       [](TGrid& g, int c, int r) { g.RemoveMultiImage(c, r); }},
+      {"progress", ctProgress, [](TGrid& g, int c, int r) { g.AddProgressFormatted(c, r, clRed, clBlack, clWhite, clBlack, "%d", 0, 9); },
+       [](TGrid& g, int c, int r) { g.RemoveProgress(c, r); }},
+      {"progress pie", ctProgressPie, [](TGrid& g, int c, int r) { g.AddProgressPie(c, r, clRed, 5); },
+       [](TGrid& g, int c, int r) { g.RemoveProgressPie(c, r); }},
+      {"rating", ctRating, [](TGrid& g, int c, int r) { g.AddRating(c, r, 5, clRed, clGray); },
+       [](TGrid& g, int c, int r) { g.RemoveRating(c, r); }},
+      {"comment", ctComment, [](TGrid& g, int c, int r) { g.AddComment(c, r, "n"); },
+       [](TGrid& g, int c, int r) { g.RemoveComment(c, r); }},
+      {"radio group", ctRadio, [&](TGrid& g, int c, int r) { g.AddRadio(c, r, 0, 0, &options); },
+       [](TGrid& g, int c, int r) { g.RemoveRadio(c, r); }},
+      {"rotated", ctRotated, [](TGrid& g, int c, int r) { g.AddRotated(c, r, 90, "t"); },
+       [](TGrid& g, int c, int r) { g.RemoveRotated(c, r); }},
+      {"interfaced", ctInterface, [&](TGrid& g, int c, int r) { g.AddInterfacedCell(c, r, &drawer); },
+       [](TGrid& g, int c, int r) { g.RemoveInterfacedCell(c, r); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(5, 8);
+    FillNamed(*grid);
+    grid->SetGridImages(&images);
+    grid->MergeCells(1, 2, 2, 3);
+    k.Add(*grid, 2, 3);
+    EXPECT_EQ(grid->GetCellType(1, 2), k.Kind);
+    EXPECT_EQ(grid->GetCellGraphicObject(2, 3), nullptr) << "no graphic out of sight";
+    k.Remove(*grid, 1, 4);
+    EXPECT_EQ(grid->GetCellGraphicObject(1, 2), nullptr);
+    // The base row hidden: the cell standing in for the base takes it away with the raw removal.
+    k.Add(*grid, 2, 4);
+    grid->HideRow(2);
+    EXPECT_TRUE(grid->RemoveCellGraphic(1, 2));
+    grid->UnHideRowsAll();
+    EXPECT_EQ(grid->GetCellGraphicObject(1, 2), nullptr);
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>{});
+  }
+  EXPECT_EQ(LiveCounts(), before);
+}
+
 TEST(CellAttributes, AutoRangeScrollBarFollowsTheText) {
   auto grid = MakeGrid(4, 4);
   grid->SetRowHeights(1, 20);

@@ -1225,17 +1225,22 @@ class Walk {
           const String caption = "b" + Text();
           name << "button (" << dc << "," << r << ") " << caption;
           G->AddButton(c, r, 40, 16, caption, haLeft, vaTop);
-          GraphicReplaces(c, r);
-          M.Shown[r].Carried[c] = "#b" + caption;
+          // a covered cell's goes to the block's base, as any graphic's
+          if (!WorksOnBase(M, c, r)) GraphicReplaces(c, r);
+          GraphicTarget(*this, c, r) = "#b" + caption;
           break;
         }
-        String& carried = M.Shown[r].Carried[c];
+        String& carried = GraphicTarget(*this, c, r);
         switch (what) {
-          case 1:
+          case 1: {
             name << "remove button (" << dc << "," << r << ")";
             G->RemoveButton(c, r);
             if (KindOf(carried).compare(0, 2, "#b") == 0) carried.clear();
+            // and the covered cell's own, out of sight
+            String& own = M.Shown[r].Carried[c];
+            if (KindOf(own).compare(0, 2, "#b") == 0) own.clear();
             break;
+          }
           case 2: {
             const int from = 1 + Pick(3), len = 1 + Pick(3);
             name << "marker (" << dc << "," << r << ") " << from << "," << len;
@@ -1246,6 +1251,9 @@ class Walk {
           default:
             name << "remove marker (" << dc << "," << r << ")";
             G->RemoveMarker(c, r);
+            // a graphic that is only a marker goes, the covered cell's own too
+            if (!carried.empty() && KindOf(carried).empty() && WorksOnBase(M, c, r) && KindOf(M.Shown[r].Carried[c]).empty())
+              M.Shown[r].Carried[c].clear();
             carried = KindOf(carried);
             break;
         }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "classlib/Controls.h"
 #include "classlib/Math.h"
@@ -494,7 +495,10 @@ void DrawErrorWave(TControl* Owner, TCanvas* Canvas, const String& Text, int Cou
     if (index >= n) return Canvas->TextWidth(Text) + 4;
     return Canvas->TextWidth(Text.substr(0, static_cast<size_t>(std::max(0, index))));
   };
-  const int first = xOf(Start - 1), last = xOf(Start + Count - 2);
+  // A start and length read from a stream may reach past the largest integer: the mark's last
+  // character is counted wide and ends past the text at most.
+  const int64_t lastIndex = static_cast<int64_t>(Start) + Count - 2;
+  const int first = xOf(Start - 1), last = xOf(static_cast<int>(std::min<int64_t>(lastIndex, n)));
   Canvas->Pen()->SetStyle(psSolid);
   Canvas->Pen()->SetColor(clRed);
   Canvas->Pen()->SetWidth(2);

@@ -326,7 +326,7 @@ void TRivErodovOzar::CutSelectionToClipboard() {
       for (int c = s.Left; c <= s.Right; ++c) {
         const int real = ToReal(GridIndex::DisplayCol(c)).Value;
         for (int r = s.Top; real == 0 && FNumNodes > 0 && r <= s.Bottom; ++r)
-          if (IsNode(r)) RemoveCellGraphic(0, r);
+          if (IsNode(r)) RemoveOwnCellGraphic(0, r);
         FreeCellPropertiesIn(real, s.Top, real, s.Bottom);
       }
     DoCellsChanged(Rect(s.Left, s.Top, s.Right, s.Bottom));

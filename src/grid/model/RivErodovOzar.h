@@ -1398,9 +1398,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   bool URLFull() const { return FURLFull; }
   void SetURLFull(bool Value);
   // Detaches and frees the cell's graphic (real column, display row); false when it has none.
-  // The shared graphics of virtual and row check boxes are only detached.
+  // The shared graphics of virtual and row check boxes are only detached. A merged block is one
+  // cell: on a covered cell the block's graphic goes too (its base's, or the hidden base's the
+  // cell stands in for), as the Add routines give a covered cell's graphic to the block.
   bool RemoveCellGraphic(int ACol, int ARow);
-  // RemoveCellGraphic when the cell's graphic is of that kind, else false.
+  // RemoveCellGraphic when the cell's graphic is of that kind, else false; the block's too.
   bool RemoveCellGraphicOfType(int ACol, int ARow, TCellType ACellType);
   // The change event of image-index lists: repaints the cell the list is tagged with (real
   // column, display row).
@@ -1785,6 +1787,13 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // block's graphic).
   int HiddenBaseRealRow(int ACol, int ARow);
   bool RemoveHiddenBaseGraphic(int ACol, int ARow, std::initializer_list<TCellType> Kinds);
+  // The cell (real column, display row) whose graphic the attribute routines add, change and
+  // take for a cell: a covered cell's block's base (a cell standing in for a hidden base then
+  // passes it on to that base), unless the base holds a node, which is its own row's; else
+  // the cell itself.
+  TPoint GraphicHomeCell(int ACol, int ARow);
+  // RemoveCellGraphic on the cell's own graphic alone (real column, display row).
+  bool RemoveOwnCellGraphic(int ACol, int ARow);
   // A fresh graphic for the hidden base a cell (real column, display row) stands in for, made
   // where the base's row is kept; nullptr when it stands in for none (or the base is a node).
   TCellGraphic* CreateHiddenBaseGraphic(int ACol, int ARow);

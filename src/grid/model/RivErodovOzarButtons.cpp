@@ -117,7 +117,8 @@ TStrings* TRivErodovOzar::CreateRadio(int ACol, int ARow, int DirRadio, int IdxR
 }
 
 bool TRivErodovOzar::GetRadioIdx(int ACol, int ARow, int& IdxRadio) {
-  TCellGraphic* graphic = WorkingCellGraphic(ACol, ARow);
+  const TPoint home = GraphicHomeCell(ACol, ARow);
+  TCellGraphic* graphic = WorkingCellGraphic(home.X, home.Y);
   if (graphic == nullptr) return false;
   IdxRadio = graphic->CellIndex;
   return graphic->CellType == ctRadio;

@@ -159,9 +159,10 @@ void TRivErodovOzar::SetLookupItems(TStrings* Value) {
 // added later, and a far index would make the store grow to it.
 // A cell standing in for its block's hidden base gives the graphic to that base: the block
 // shows its base's graphic and the cell's readers answer for it, so one put on the cell itself
-// would be neither seen nor read back.
+// would be neither seen nor read back. A covered cell gives it to its block's base likewise.
 TCellGraphic* TRivErodovOzar::CreateCellGraphic(int ACol, int ARow) {
   CheckShownCellRange(ACol, ARow);
+  if (const TPoint home = GraphicHomeCell(ACol, ARow); home != Point(ACol, ARow)) return CreateCellGraphic(home.X, home.Y);
   if (HiddenBaseRealRow(ACol, ARow) >= 0)
     if (TCellGraphic* base = CreateHiddenBaseGraphic(ACol, ARow)) return base;
   return CreateOwnCellGraphic(ACol, ARow);
@@ -169,7 +170,7 @@ TCellGraphic* TRivErodovOzar::CreateCellGraphic(int ACol, int ARow) {
 
 TCellGraphic* TRivErodovOzar::CreateOwnCellGraphic(int ACol, int ARow) {
   CheckShownCellRange(ACol, ARow);
-  RemoveCellGraphic(ACol, ARow);
+  RemoveOwnCellGraphic(ACol, ARow);
   auto* graphic = new TCellGraphic();
   SetCellGraphicObject(ACol, ARow, graphic);  // keeps an empty cell empty
   FHasCellProps = true;

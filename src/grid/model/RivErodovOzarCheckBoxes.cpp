@@ -100,11 +100,12 @@ void TRivErodovOzar::AddCheckBox(int ACol, int ARow, bool State, bool Data) {
 }
 
 void TRivErodovOzar::RemoveCheckBox(int ACol, int ARow) {
+  if (const TPoint home = GraphicHomeCell(ACol, ARow); home != Point(ACol, ARow)) RemoveCheckBox(home.X, home.Y);
   RemoveHiddenBaseGraphic(ACol, ARow, {ctCheckBox, ctDataCheckBox});
   const TCellType type = GetCellType(ACol, ARow);
   if (type != ctCheckBox && type != ctDataCheckBox) return;
   // The graphic frees a balloon it carries.
-  RemoveCellGraphic(ACol, ARow);
+  RemoveOwnCellGraphic(ACol, ARow);
 }
 
 // A block whose base row is hidden gets its box at the base, as a block in view does; the cell

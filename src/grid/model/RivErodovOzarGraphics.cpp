@@ -50,6 +50,19 @@ void TRivErodovOzar::SetContainer(TPictureContainer* Value) {
 // ---- Detaching and freeing ----
 
 bool TRivErodovOzar::RemoveCellGraphic(int ACol, int ARow) {
+  if (ACol < 0 || ARow < 0) return false;
+  bool block = false;
+  const TPoint home = GraphicHomeCell(ACol, ARow);
+  if (home != Point(ACol, ARow)) {
+    block = RemoveCellGraphic(home.X, home.Y);
+  } else if (HiddenBaseRealRow(ACol, ARow) >= 0) {
+    const TCellGraphic* base = TargetCellGraphic(ACol, ARow);
+    if (base != nullptr && base->CellType != ctNode) block = RemoveHiddenBaseGraphic(ACol, ARow, {base->CellType});
+  }
+  return RemoveOwnCellGraphic(ACol, ARow) || block;
+}
+
+bool TRivErodovOzar::RemoveOwnCellGraphic(int ACol, int ARow) {
   if (ACol < 0 || ARow < 0 || !HasCellProperties(ACol, ARow)) return false;
   TCellProperties* props = GetCellProperties(ACol, ARow);
   TObject* object = props->GraphicObject();
@@ -132,12 +145,16 @@ void TRivErodovOzar::ForEachHiddenRowGraphic(const std::function<bool(TCellGraph
 
 // A cell standing in for a hidden base takes the base's graphic of that kind away too: it is
 // the one the block shows and the cell's readers answer for.
+// A covered cell takes its block's graphic of that kind away too: the one the Add routines gave
+// the block for it.
 bool TRivErodovOzar::RemoveCellGraphicOfType(int ACol, int ARow, TCellType ACellType) {
   if (ACol < 0 || ARow < 0) return false;
-  const bool base = RemoveHiddenBaseGraphic(ACol, ARow, {ACellType});
+  const TPoint home = GraphicHomeCell(ACol, ARow);
+  bool base = home != Point(ACol, ARow) && RemoveCellGraphicOfType(home.X, home.Y, ACellType);
+  base = RemoveHiddenBaseGraphic(ACol, ARow, {ACellType}) || base;
   const auto* graphic = dynamic_cast<const TCellGraphic*>(GetCellGraphicObject(ACol, ARow));
   if (graphic == nullptr || graphic->CellType != ACellType) return base;
-  return RemoveCellGraphic(ACol, ARow) || base;
+  return RemoveOwnCellGraphic(ACol, ARow) || base;
 }
 
 void TRivErodovOzar::ImageIndexesChanged(TObject*, int ACol, int ARow) {
@@ -153,15 +170,18 @@ TCellGraphic* TRivErodovOzar::FreshGraphic(int ACol, int ARow, const TObject* AO
   return CreateCellGraphic(ACol, ARow);
 }
 
-// A cell standing in for a hidden base shows the base's graphic and answers as it.
+// A cell standing in for a hidden base shows the base's graphic and answers as it; a covered
+// cell answers with its block's, which the Add routines gave it.
 TCellGraphic* TRivErodovOzar::CellGraphicOfType(int ACol, int ARow, TCellType AType) {
-  TCellGraphic* graphic = WorkingCellGraphic(ACol, ARow);
+  const TPoint home = GraphicHomeCell(ACol, ARow);
+  TCellGraphic* graphic = WorkingCellGraphic(home.X, home.Y);
   return graphic != nullptr && graphic->CellType == AType ? graphic : nullptr;
 }
 
 // The hidden base's graphic where the cell stands in for one, unless that is a node, which is
 // its own row's and neither replaced nor changed out of sight.
 TCellGraphic* TRivErodovOzar::TargetCellGraphic(int ACol, int ARow) {
+  if (const TPoint home = GraphicHomeCell(ACol, ARow); home != Point(ACol, ARow)) return TargetCellGraphic(home.X, home.Y);
   if (HiddenBaseRealRow(ACol, ARow) >= 0)
     if (TCellGraphic* base = WorkingCellGraphic(ACol, ARow); base == nullptr || base->CellType != ctNode) return base;
   return GetCellGraphic(ACol, ARow);
@@ -175,6 +195,19 @@ TCellType TRivErodovOzar::BaseCellType(int ACol, int ARow) {
     return g != nullptr ? g->CellType : ctEmpty;
   }
   return GetCellType(base.X, base.Y);
+}
+
+// A merged block is one cell: a graphic put on a covered cell would be out of sight and no
+// reader of the block would answer for it, so it goes where the block's text goes.
+TPoint TRivErodovOzar::GraphicHomeCell(int ACol, int ARow) {
+  if (ACol < 0 || ARow < 0 || ARow >= RowCount() || ACol >= AllColCount() || (ACol == 0 && MouseActions()->HotmailRowSelect()))
+    return Point(ACol, ARow);
+  const TPoint base = BaseCell(ACol, ARow);
+  if (base == Point(ACol, ARow)) return base;
+  // A node is its own row's: a block whose base holds one keeps the covered cell's graphic its own.
+  if (const TCellGraphic* shown = WorkingCellGraphic(base.X, base.Y); shown != nullptr && shown->CellType == ctNode)
+    return Point(ACol, ARow);
+  return base;
 }
 
 int TRivErodovOzar::HiddenBaseRealRow(int ACol, int ARow) {

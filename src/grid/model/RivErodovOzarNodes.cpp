@@ -110,7 +110,7 @@ void TRivErodovOzar::SetSummaryRow(int ARow) {
 
 void TRivErodovOzar::RemoveNode(int ARow) {
   const int d = ShowNodeRow(ARow);
-  if (IsNode(d)) RemoveCellGraphic(0, d);
+  if (IsNode(d)) RemoveOwnCellGraphic(0, d);
 }
 
 // The node at display row ARow about to lose its graphic: the rows it hid come back, its rows
@@ -130,7 +130,7 @@ void TRivErodovOzar::RemoveAllNodes() {
   // ExpandAll starts below the fixed rows: a node shown in their place, every row above it
   // filtered out, is expanded as its graphic goes, or the rows it hid would stay hidden.
   for (int r = 0; r < RowCount(); ++r)
-    if (IsNode(r)) RemoveCellGraphic(0, r);
+    if (IsNode(r)) RemoveOwnCellGraphic(0, r);
   Invalidate();
 }
 

@@ -78,7 +78,8 @@ bool TRivErodovOzar::DoToggleRadioButton(int ACol, int ARow, bool CheckEdit) {
   for (int r = 0; r < RowCount(); ++r) {
     if (r == ARow) continue;
     TCellGraphic* other = CellGraphicOfType(ACol, r, ctRadioButton);
-    if (other == nullptr || !other->CellBoolean) continue;
+    // A row the block covers answers with the block's own button, the one just switched on.
+    if (other == nullptr || other == graphic || !other->CellBoolean) continue;
     other->CellBoolean = false;
     RepaintCell(ToDisplay(GridIndex::RealCol(ACol)).Value, r);
   }
