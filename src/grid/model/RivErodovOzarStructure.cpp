@@ -9,6 +9,7 @@
 
 #include "classlib/StringList.h"
 #include "grid/base/BaseGridUndoRedo.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/FloatingFooter.h"
@@ -429,7 +430,8 @@ void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
   std::unordered_set<String> seen;
   int r = FixedRows();
   while (r < RowCount() - FFixedFooters) {
-    String text = Cells(col, r);
+    // a highlight or mark a search left in the cell is no part of its value
+    String text = WithoutHighlights(Cells(col, r));
     String key = DoCase ? text : AnsiUpperCase(text);
     if (seen.count(key) != 0) {
       DeleteRowRun(r, 1);
