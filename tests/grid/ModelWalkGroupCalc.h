@@ -135,8 +135,10 @@ void GroupCalcWhileGrouped(W& w, const std::vector<int>& Order, int Grouped, int
     // grouped, or where a sub-grouping moved it); it is its records' value.
     const int textCol = grouping::GroupHeaderTextColumn(node);
     if (textCol < 0 || textCol >= cols) ADD_FAILURE() << Name.str() << ": the header at " << d << " names column " << textCol;
+    // (a highlight a search left in is no part of the value: a group holds the tagged and
+    // the untagged texts alike, its header shows the one its first record held)
     for (int r = from; r <= to && textCol >= 0 && textCol < cols; ++r)
-      if (isRecord(r) && groupValue(r) != before[static_cast<size_t>(d)][static_cast<size_t>(textCol)]) {
+      if (isRecord(r) && w.Untagged(groupValue(r)) != w.Untagged(before[static_cast<size_t>(d)][static_cast<size_t>(textCol)])) {
         ADD_FAILURE() << Name.str() << ": the header at " << d << " shows '" << before[static_cast<size_t>(d)][static_cast<size_t>(textCol)] << "', its record at " << r << " held '" << groupValue(r) << "'";
         break;
       }

@@ -17,10 +17,14 @@
 // out (every text exactly as it was), and writes the walk's own texts back after that, so that
 // the sorts and filters of other steps never meet them. Not compared: the tagged text of a cell
 // holding a wide text (only that it comes back whole).
+// Highlights and marks of a whole row, column or grid are also left in (LeaveTagsStep) for a
+// few steps and taken out of the whole grid after them (TakeOutTagsStep), so that the other
+// steps meet tagged cells.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -320,11 +324,67 @@ std::string HeadersStep(W& w, std::ostringstream& Name) {
   return Name.str();
 }
 
+// Tags are left in only with MODELWALK_TAGS_LEFT set until the seeds they break are settled
+// (an undo writing back the tagged text after the tags came out, RemoveDuplicates comparing
+// tagged texts, group headers, autosizes and steps that read the model from the grid).
+inline bool TagsLeftIn() {
+  static const bool on = std::getenv("MODELWALK_TAGS_LEFT") != nullptr;
+  return on;
+}
+
+// HilightInGrid, HilightInCol, HilightInRow, MarkInGrid, MarkInCol or MarkInRow of a letter,
+// the tags left in the grid: the steps that follow meet the tagged cells, until
+// TakeOutTagsStep takes them out.
+template <class W>
+std::string LeaveTagsStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  if (g.RowCount() < 1 || g.ColCount() < 1) return "";
+  const bool mark = w.Pick(2) == 0, fixed = w.Pick(2) == 0, doCase = w.Pick(2) == 0;
+  const String search(1, "abcd"[w.Pick(4)]);
+  const int how = w.Pick(3);
+  Name << (mark ? "mark '" : "highlight '") << search << "'" << (doCase ? " by case" : "") << (fixed ? " with fixed cells" : "");
+  if (how == 0) {
+    const int r = w.Pick(g.RowCount());
+    Name << " in row " << r;
+    if (mark) g.MarkInRow(fixed, doCase, r, search);
+    else g.HilightInRow(fixed, doCase, r, search);
+  } else if (how == 1) {
+    const int c = w.M.RealCol(w.Pick(g.ColCount()));
+    Name << " in column " << c;
+    if (mark) g.MarkInCol(fixed, doCase, c, search);
+    else g.HilightInCol(fixed, doCase, c, search);
+  } else {
+    Name << " in the grid";
+    if (mark) g.MarkInGrid(fixed, doCase, search);
+    else g.HilightInGrid(fixed, doCase, search);
+  }
+  w.TagsIn = mark ? "e" : "hi";
+  w.TagsSearch = search;
+  w.TagsCase = doCase;
+  w.TagsInSteps = 4 + w.Pick(16);
+  Name << ", left in for " << w.TagsInSteps << " steps";
+  return Name.str();
+}
+
+// The tags LeaveTagsStep left taken out of the whole grid, hidden rows and fixed cells too:
+// every text is what the model holds, and no tag is left anywhere.
+template <class W>
+std::string TakeOutTagsStep(W& w, std::ostringstream& Name) {
+  TRivErodovOzar& g = *w.G;
+  const bool mark = w.TagsIn == "e";
+  Name << "take the " << (mark ? "marks" : "highlights") << " out of the grid";
+  if (mark) g.UnMarkInGrid(true);
+  else g.UnHilightInGrid(true);
+  w.TagsGone = {"<" + w.TagsIn + ">", "</" + w.TagsIn + ">"};
+  w.TagsIn.clear();
+  return Name.str();
+}
+
 template <class W>
 std::string TagsStep(W& w, std::ostringstream& Name, int Kind) {
   switch (Kind) {
-    case 0: return CellTagStep(w, Name);
-    case 1: return LineTagStep(w, Name);
+    case 0: return TagsLeftIn() && w.Pick(2) == 0 ? LeaveTagsStep(w, Name) : CellTagStep(w, Name);
+    case 1: return TagsLeftIn() && w.Pick(2) == 0 ? LeaveTagsStep(w, Name) : LineTagStep(w, Name);
     case 2: return RangeTagStep(w, Name);
     default: return HeadersStep(w, Name);
   }

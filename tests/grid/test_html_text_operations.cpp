@@ -2,6 +2,9 @@
 // the embedded control tags.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "support/EscapedTexts.h"
 #include "support/HostileTexts.h"
 #include "classlib/TextCarets.h"
@@ -240,6 +243,12 @@ TEST(HTMLTextOperations, ControlTags) {
   EXPECT_EQ(GetHTMLControlProp(form, "e1"), "p<q");
   EXPECT_EQ(GetHTMLControlMaxLen(form, "e1"), 12);
   EXPECT_EQ(GetHTMLControlMaxLen(form, "none"), 0);
+  // A length past the largest integer is read as the largest, not as its leading digits.
+  for (const auto& [maxlen, want] : std::vector<std::pair<String, int>>{{"2147483647", 2147483647}, {"2147483648", 2147483647},
+                                                                       {"99999999999999", 2147483647}, {"7x", 7}}) {
+    const String one = "<CONTROL TYPE=\"EDIT\" ID=\"e9\" VALUE=\"\" MAXLEN=\"" + maxlen + "\">";
+    EXPECT_EQ(GetHTMLControlMaxLen(one, "e9"), want) << maxlen;
+  }
 
   String edited = form;
   ASSERT_TRUE(SetHTMLControlValue(edited, "e1", "a<b"));

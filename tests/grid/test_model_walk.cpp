@@ -106,7 +106,16 @@
 //     UnMarkInCell, UnHilightInCol, UnMarkInCol (a row hidden in between), UnHilightInRow,
 //     UnMarkInRow, TagTextInRange (by real or display columns), UnTagTextInRange,
 //     UnTagTextInHiddenRows, over texts with angles, entities and mark-up and the merged
-//     block; SetColumnHeaders, ClearColumnHeaders, SetRowHeaders, ClearRowHeaders
+//     block; SetColumnHeaders, ClearColumnHeaders, SetRowHeaders, ClearRowHeaders;
+//     HilightInGrid, HilightInCol, HilightInRow, MarkInGrid, MarkInCol, MarkInRow with the tags
+//     left in for a few steps (drawn with MODELWALK_TAGS_LEFT set only, see TagsLeftIn),
+//     then UnHilightInGrid or UnMarkInGrid (hidden rows and fixed
+//     cells too). While they are in, every other step meets the tagged cells and the grid's
+//     texts are compared without them (WithoutHighlights; a tag around anything but the letter
+//     searched is a difference). Taken out right before the steps whose result carries them
+//     as text by design: the clipboard, the cell streams, files and CSV, drags, the footer's
+//     CSV round trip, MergeCols, MergeColumnCells, MergedColumns, the fills and Replace, and
+//     the tag steps themselves
 //   the editor through keys (ModelWalkEdits.h):
 //     F2 or a typed character, a text, then Enter, Escape, Up or Down, on plain cells, on the
 //     merged block (its base row hidden too) and on read-only cells
@@ -553,6 +562,9 @@ class Walk {
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
       if (std::string("," + std::string(skip) + ",").find("," + std::to_string(kind) + ",") != std::string::npos) return "";
+    // Tags left in the grid come out after a few steps, and right before a step whose result
+    // carries them as text by design (CarriesTags).
+    if (!TagsIn.empty() && (--TagsInSteps <= 0 || CarriesTags(kind))) return TakeOutTagsStep(*this, name);
     // The block lives through edits, undo, redo, hidden columns and the writers of blocks of
     // cells; it is split before the rest.
     const bool blockWrite = kind == 25 || kind == 26 || kind == 29 || kind == 40 || kind == 41;
@@ -2323,6 +2335,22 @@ class Walk {
     return s;
   }
 
+  // The steps whose result carries the highlight and mark tags as text by design: the
+  // clipboard, the cell streams, files and CSV, drags, the footer's CSV round trip, the tag
+  // steps themselves, MergeCols, MergeColumnCells, MergedColumns, Replace and the fills.
+  static bool CarriesTags(int Kind) {
+    for (int k : {25, 26, 27, 28, 29, 35, 36, 41, 48, 49, 54, 55, 76, 84, 85, 86, 87, 88, 89, 90})
+      if (Kind == k) return true;
+    return false;
+  }
+  // A cell's text as the model holds it: with tags left in, the grid's text without them
+  // (WithoutHighlights); a tag anywhere but around the letter searched is shown as it stands.
+  String Untagged(const String& S) const {
+    if (TagsIn.empty()) return S;
+    const String plain = WithoutHighlights(S);
+    return plain == S || S == HilightInHTML(plain, TagsSearch, TagsIn, TagsCase) ? plain : "tagged wrongly: " + S;
+  }
+
   // Empty when the grid shows and stores what the model does.
   std::string Diff() {
     std::ostringstream d;
@@ -2362,7 +2390,7 @@ class Walk {
       if (G->RealColIndex(dc) != M.RealCol(dc)) d << "RealColIndex(" << dc << "); ";
     for (int r = 0; r < G->RowCount(); ++r)
       for (int c = 0; c < M.Cols(); ++c)
-        if (G->Cells(c, r) != M.Shows(c, r))
+        if (Untagged(G->Cells(c, r)) != M.Shows(c, r))
           d << "cell (" << c << "," << r << ") '" << G->Cells(c, r) << "' vs '" << M.Shows(c, r) << "'; ";
     for (int r = 0; r < G->RowCount(); ++r)
       for (int c = 0; c < M.Cols(); ++c) {
@@ -2376,7 +2404,7 @@ class Walk {
       for (int r = 0; r < G->AllRowCount(); ++r) {
         if (G->IsHiddenRow(r) != M.IsHidden(r)) d << "row " << r << " hidden flag; ";
         for (int c = 0; c < M.Cols(); ++c)
-          if (G->GetAllCell(c, r) != M.AllCell(c, r))
+          if (Untagged(G->GetAllCell(c, r)) != M.AllCell(c, r))
             d << "real cell (" << c << "," << r << ") '" << G->GetAllCell(c, r) << "' vs '" << M.AllCell(c, r) << "'; ";
         // a check box in a hidden row is read where the row is kept
         Row* x = RealRowOf(r);
@@ -2402,6 +2430,11 @@ class Walk {
   EditorLeftOpen LeftOpen;
   // Tags a step took out of the whole grid: none may be left in any cell.
   std::vector<String> TagsGone;
+  // The tag a step left in the grid ("hi" or "e"; empty when none), the letter it tagged, by
+  // case or not, and the steps left before it comes out.
+  String TagsIn, TagsSearch;
+  bool TagsCase = false;
+  int TagsInSteps = 0;
   std::unique_ptr<TRivErodovOzar> G{New<TRivErodovOzar>(nullptr)};
   std::unique_ptr<TRivGridUndoRedo> U{New<TRivGridUndoRedo>(nullptr)};
   Model M;

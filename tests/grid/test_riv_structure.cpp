@@ -7,6 +7,7 @@
 #include <map>
 
 #include "RivGridFixture.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/paint/FloatingFooter.h"
 
 using namespace rivgrid;
@@ -96,9 +97,12 @@ TEST(RivStructure, RemoveDuplicatesHonoursTheLetterCaseChoice) {
     auto grid = MakeGrid(2, 6);
     const char* texts[] = {"head", "a", "A", "b", "a", "B"};
     for (int r = 0; r < 6; ++r) grid->SetCells(1, r, texts[r]);
+    // a highlight a search left in a row is no part of its value: the row still repeats row 1
+    grid->HilightInRow(true, true, 4, "a");
+    ASSERT_EQ(grid->Cells(1, 4), "<hi>a</hi>");
     grid->RemoveDuplicates(1, doCase);
     std::vector<String> left;
-    for (int r = 0; r < grid->RowCount(); ++r) left.push_back(grid->Cells(1, r));
+    for (int r = 0; r < grid->RowCount(); ++r) left.push_back(WithoutHighlights(grid->Cells(1, r)));
     if (doCase)
       EXPECT_EQ(left, (std::vector<String>{"head", "a", "A", "b", "B"}));
     else

@@ -36,6 +36,25 @@ struct UndoFixture : ::testing::Test {
   }
 };
 
+// The highlight and mark tags a search leaves in a cell are no part of its value: an undo or
+// redo after they came out must not write them back.
+TEST_F(UndoFixture, UndoAndRedoWriteNoSearchTagsBack) {
+  struct {
+    const char* before;
+    const char* after;
+    const char* undone;
+    const char* redone;
+  } cases[] = {{"<hi>a</hi>b", "c", "ab", "c"}, {"x", "<e>d</e>y", "x", "dy"}, {"<HI>a</HI>", "q", "a", "q"}};
+  for (const auto& c : cases) {
+    grid->SetCells(1, 1, c.before);
+    Edit(1, 1, c.after);
+    undo->Undo();
+    EXPECT_EQ(grid->Cells(1, 1), c.undone) << c.before;
+    undo->Redo();
+    EXPECT_EQ(grid->Cells(1, 1), c.redone) << c.after;
+  }
+}
+
 TEST_F(UndoFixture, UndoAndRedoRestoreInReverseOrderAndBack) {
   EXPECT_EQ(undo->Grid(), grid);
   Edit(1, 1, "a");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "grid/base/HTMLTextOperations.h"
+
 TRivGridUndoRedo::TRivGridUndoRedo(TComponent* AOwner)
     : TComponent(AOwner), FItems(std::make_unique<TUndoRedoCollection>()) {}
 
@@ -33,8 +35,10 @@ void TRivGridUndoRedo::Record(int ACol, int ARealRow, const String& OldValue, co
   TUndoRedoItem* item = FItems->Add();
   item->Col = ACol;
   item->Row = ARealRow;
-  item->Value = NewValue;
-  item->OrigValue = OldValue;
+  // The highlight and mark tags a search leaves in cells are no part of their values: kept
+  // here, an undo or redo after they came out would write them back.
+  item->Value = WithoutHighlights(NewValue);
+  item->OrigValue = WithoutHighlights(OldValue);
   FLevel = FItems->Count();
 }
 

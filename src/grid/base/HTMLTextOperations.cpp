@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -541,7 +542,13 @@ String GetHTMLControlProp(const String& S, const String& ID) {
 
 int GetHTMLControlMaxLen(const String& S, const String& ID) {
   for (const TControlTag& tag : ControlTags(S))
-    if (tag.Control.ID == ID) return LeadingInt(tag.Control.MaxLen);
+    if (tag.Control.ID == ID) {
+      // A length past the range of an integer is the largest one: its leading digits alone
+      // would read as a tenth of it.
+      Integer value = 0;
+      if (!TryLeadingInt(tag.Control.MaxLen, value)) return value < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+      return value;
+    }
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "classlib/Bitmap.h"
 #include "classlib/Picture.h"
 #include "classlib/StringList.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/exchange/GridStreamCarriers.h"
 #include "grid/model/RivErodovOzar.h"
 
@@ -397,7 +398,7 @@ void TRivErodovOzar::SaveRectToBinStream(const TRect& R, TStream* Stream) {
       cell.Row = static_cast<Word>(r);
       // A search's highlighting is no part of the value: a file, another grid or a sheet kept
       // aside gets the text as taking it off leaves it (the tags would outlive the search).
-      cell.Cell = WithoutSearchTags(TBaseGrid::Cells(source, r));
+      cell.Cell = WithoutHighlights(TBaseGrid::Cells(source, r));
       cell.HasProp = HasCellProperties(source, r);
       GridStream::WriteRecord(*Stream, cell.ToRecord());
       if (!cell.HasProp) continue;

@@ -1,35 +1,13 @@
 // The per-cell text hooks every loader and saver of the grid goes through.
-#include <cctype>
-
 #include "grid/model/RivErodovOzar.h"
 #include "classlib/RichEdit.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
 
-namespace {
-
-// Whether a text holds a tag of highlighting (<hi>) or marking (<e>), in any letter case.
-bool HoldsSearchTags(const String& S) {
-  for (size_t i = S.find('<'); i != String::npos; i = S.find('<', i + 1)) {
-    size_t j = i + 1;
-    if (j < S.size() && S[j] == '/') ++j;
-    const auto at = [&S](size_t k) { return k < S.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(S[k]))) : '\0'; };
-    if (at(j) == 'e' && at(j + 1) == '>') return true;
-    if (at(j) == 'h' && at(j + 1) == 'i' && at(j + 2) == '>') return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-String TRivErodovOzar::WithoutSearchTags(const String& Text) {
-  return HoldsSearchTags(Text) ? UnHilightInHTML(UnHilightInHTML(Text, "hi"), "e") : Text;
-}
-
 String TRivErodovOzar::GetSavedCellText(int ACol, int ARow) {
   // Highlighting and marking show where a search found its text; they are no part of the
   // cell's value, so a file or the clipboard gets the text as taking them off leaves it.
-  String text = WithoutSearchTags(SaveVirtCells ? GetFormattedCellText(ACol, ARow) : GetRawCellText(ACol, ARow));
+  String text = WithoutHighlights(SaveVirtCells ? GetFormattedCellText(ACol, ARow) : GetRawCellText(ACol, ARow));
   // An empty checkbox cell saves its state as the checked or unchecked text.
   if (text.empty()) {
     const TCellGraphic* graphic = GetCellGraphic(ACol, ARow);

@@ -1895,8 +1895,6 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The text a saver writes for a cell (real column, display row).
   virtual String GetSavedCellText(int ACol, int ARow);
   String SavedCellText(GridIndex::RealCol ACol, int ARow) { return GetSavedCellText(ACol.Value, ARow); }
-  // A text without the highlighting and marking tags a search put in (any letter case).
-  static String WithoutSearchTags(const String& Text);
   // Whether an export writes the cell at (real column, display row): every cell outside merged
   // blocks, and of a block its first shown column on its first row, which stands for the base
   // cell even when the base's own column is hidden. Base is the block's base column.

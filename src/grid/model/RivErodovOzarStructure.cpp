@@ -9,6 +9,7 @@
 
 #include "classlib/StringList.h"
 #include "grid/base/BaseGridUndoRedo.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/paint/FloatingFooter.h"
@@ -436,7 +437,8 @@ void TRivErodovOzar::RemoveDuplicates(int ACol, bool DoCase) {
   std::unordered_set<String> seen;
   int r = FixedRows();
   while (r < RowCount() - FFixedFooters) {
-    String text = Cells(col, r);
+    // A highlight or mark a search left in the cell is no part of its value.
+    String text = WithoutHighlights(Cells(col, r));
     // Without DoCase a text matches its own other case: each letter is taken in its lower
     // form. Upper-cased instead, letters that only share a capital (the dotless and the dotted
     // i, the sharp s and "SS") would match, and a row of a text never seen would go.
