@@ -34,6 +34,8 @@ template <class W>
 std::string FilterChoiceStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
+  // An edit left open ends first: the pick's filter reads the value it leaves.
+  if (w.LeftOpen.Open) return EndLeftOpenStep(w, Name);
   if (w.DataRows() < 2 || g.FixedFooters() != 0) return "";
   const int dc = g.FixedCols() + w.Pick(std::max(1, g.ColCount() - g.FixedCols()));
   if (dc >= g.ColCount()) return "";
@@ -122,6 +124,8 @@ template <class W>
 std::string SlotsStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
+  // An edit left open ends first: it would write its value back into a slot moved away.
+  if (w.LeftOpen.Open) return EndLeftOpenStep(w, Name);
   const int rows = g.RowCount();
   switch (w.Pick(3)) {
     case 0: {
