@@ -493,6 +493,56 @@ TEST(RivHidden, AFilterLevelUndoneKeepsTheFooterRowsLast) {
   EXPECT_EQ(grid->Cells(1, 6), "1:7") << "a data row took the footer's calculation";
 }
 
+// Rows hidden by hand come back above the footer rows set while they were hidden, on every
+// path: a data row left last would take the footer's calculation. A footer row itself is never
+// hidden while it is the footer, so the rows shown again are always data rows.
+TEST(RivHidden, RowsHiddenByHandComeBackAboveTheFooterRows) {
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Show;
+  } shows[] = {
+      {"UnHideRows", [](TRivErodovOzar& g) { g.UnHideRows(6, 7); }},
+      {"UnHideRow", [](TRivErodovOzar& g) { g.UnHideRow(6); g.UnHideRow(7); }},
+      {"UnHideRowsAll", [](TRivErodovOzar& g) { g.UnHideRowsAll(); }},
+  };
+  for (const auto& k : shows) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(3, 8);
+    FillNamed(*grid);
+    grid->HideRows(6, 7);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->GetCellProperties(1, grid->RowCount() - 1)->SetCalcType(acCOUNT);
+    k.Show(*grid);
+    EXPECT_EQ(HiddenFirstColumn(*grid), HiddenNamed({0, 1, 2, 3, 4, 6, 7, 5}));
+    grid->CalcFooter(-1);
+    EXPECT_EQ(grid->Cells(1, 6), "1:7") << "a data row took the footer's calculation";
+  }
+  const struct {
+    const char* Name;
+    int Footers;  // 0: the floating footer's row
+    std::function<void(TRivErodovOzar&)> Hide;
+  } hides[] = {
+      {"HideRow of the floating footer's row", 0, [](TRivErodovOzar& g) { g.HideRow(7); }},
+      {"HideRows over a fixed footer row", 2, [](TRivErodovOzar& g) { g.HideRows(4, 6); }},
+      {"HideRowsEx over the footer row", 0, [](TRivErodovOzar& g) { g.HideRowsEx(6, 7); }},
+      {"HideRowList with a fixed footer row", 2, [](TRivErodovOzar& g) { g.HideRowList({2, 7}); }},
+      {"HideRows past a hidden row", 0, [](TRivErodovOzar& g) { g.HideRow(2); g.HideRows(6, 7); }},
+  };
+  for (const auto& k : hides) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(3, 8);
+    FillNamed(*grid);
+    if (k.Footers == 0)
+      grid->FloatingFooter()->SetVisible(true);
+    else
+      grid->SetFixedFooters(k.Footers);
+    std::vector<String> before = HiddenFirstColumn(*grid);
+    k.Hide(*grid);
+    if (grid->IsHiddenRow(2)) before.erase(before.begin() + 2);  // hidden before the refused call
+    EXPECT_EQ(HiddenFirstColumn(*grid), before) << "the grid is left as it was";
+  }
+}
+
 // With FixedColAlways (FixedRowAlways) the fixed column (row) the platform had to give up while
 // only one column (row) was shown comes back with the columns (rows) shown again.
 TEST(RivHidden, ShowingColumnsAndRowsAgainBringsTheFixedOnesBack) {

@@ -6,7 +6,17 @@
 #include "classlib/WinApi.h"
 #include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
+#include "grid/editing/RivInplaceEdit.h"
 #include "grid/model/RivErodovOzar.h"
+
+namespace {
+// A byte of a character of several bytes that the grid reported and handed on to its editor
+// waits there for the rest: the editor must not report it again once the character is whole.
+void ByteReportedToEditor(TInplaceEdit* Editor, unsigned char Ch) {
+  if (Ch < 0x80) return;
+  if (auto* editor = dynamic_cast<TRivInplaceEdit*>(Editor)) editor->GridReportedPendingBytes();
+}
+}  // namespace
 
 void TRivErodovOzar::KeyDown(Word& Key, TShiftState Shift) {
   if (Key == VK_TAB && Options().Contains(goTabs) && !Shift.Contains(ssAlt)) {
@@ -85,6 +95,7 @@ void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
       if (SyncGrid()->SelectionRow) SyncGrid()->Grid()->SetRow(Row());
     }
     TBaseGrid::WndProc(Message);
+    ByteReportedToEditor(InplaceEditor(), ch);
     return;
   }
   // A character on a check box, radio or button cell opens no editor: Space has toggled it.
@@ -96,4 +107,5 @@ void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
   }
   if (Options().Contains(goEditing) && (ch == '\b' || ch >= 32)) FStartEditChar = static_cast<char>(ch);
   TBaseGrid::WndProc(Message);
+  ByteReportedToEditor(InplaceEditor(), ch);
 }

@@ -72,6 +72,12 @@ class TRivInplaceEdit : public TInplaceEdit {
   // Type-ahead completion runs while this is set; Backspace and Delete clear it.
   bool Workmode = false;
 
+  // The grid has reported the bytes of the character still being typed (it handed them on
+  // after its own key press): they do not reach its key press again once the character is whole.
+  void GridReportedPendingBytes() {
+    if (FTypedChar.Pending()) FReportedBytes = FPendingBytes;
+  }
+
  protected:
   void CreateWnd() override;
   // The window styles the editor needs for its grid and cell (computed, then applied to the
@@ -135,6 +141,10 @@ class TRivInplaceEdit : public TInplaceEdit {
   bool FAltBack = false;
   // The bytes of a character being typed, until the filter can see it whole.
   TTypedCharBytes FTypedChar;
+  int FPendingBytes = 0;   // how many of them have come
+  int FReportedBytes = 0;  // how many of them the grid has reported
+  // The byte going through the key press has been reported by the grid already.
+  bool FSkipGridReport = false;
   // A character of several bytes is going into the text: no change is reported until it is whole.
   bool FInsertingChar = false;
   // A key is down (between its key-down and key-up messages). A character typed without one (a

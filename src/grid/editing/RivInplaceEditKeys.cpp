@@ -3,6 +3,7 @@
 // the cell, type-ahead completion), and the character filter of the editor types.
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "classlib/SysUtils.h"
 #include "classlib/TextCarets.h"
@@ -362,6 +363,8 @@ void TRivInplaceEdit::HandleCharMessage(TMessage& Message) {
   }
   // A character of several bytes meets the filter whole, with its last byte.
   String whole;
+  if (!IsUtf8Continuation(ch)) FReportedBytes = 0;
+  FPendingBytes = IsUtf8Continuation(ch) ? FPendingBytes + 1 : 1;
   if (!FTypedChar.Add(ch, whole)) {
     Consume(Message);
     return;
@@ -494,9 +497,13 @@ void TRivInplaceEdit::InsertTypedChar(const String& Whole, TMessage& Message) {
   String typed;
   FInsertingChar = true;
   try {
-    for (char b : Whole) {
-      char key = b;
+    const int reported = std::exchange(FReportedBytes, 0);
+    for (size_t k = 0; k < Whole.size(); ++k) {
+      char key = Whole[k];
+      // Bytes the grid handed on after reporting them are not reported again.
+      FSkipGridReport = static_cast<int>(k) < reported;
       KeyPress(key);  // typing that does not come from the view is inserted by the edit here
+      FSkipGridReport = false;
       if (key == 0) break;
       typed += key;
     }
@@ -530,7 +537,10 @@ void TRivInplaceEdit::KeyPress(char& Key) {
     }
   }
   const char typed = Key;
-  TInplaceEdit::KeyPress(Key);
+  if (FSkipGridReport)
+    TCustomMaskEdit::KeyPress(Key);
+  else
+    TInplaceEdit::KeyPress(Key);
   if (FGrid == nullptr || typed == '\r' || typed == 0) return;
   // The mask is filled (no blank place left) and the caret stands after it.
   if (FGrid->Navigation()->AdvanceAuto() && IsMasked() && MaskFilled() &&

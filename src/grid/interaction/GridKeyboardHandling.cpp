@@ -451,6 +451,12 @@ void TRivErodovOzar::SelectAllStep() {
   // The last data cell becomes current with the whole range still selected.
   FocusCell(rect.Right, rect.Bottom);
   SetSelection(rect);
+  // A covered cell is never current: under a block the current cell is the block's base, the
+  // selection still running from the first data cell.
+  if (ShownProps(Col(), Row()) != nullptr) {
+    const TPoint base = ShownBaseCell(Col(), Row());
+    if (base.X != Col() || base.Y != Row()) TCustomGrid::FocusCell(base.X, base.Y, false);
+  }
 }
 
 // After the platform moved: Up and Down go on past disabled rows; a coupled grid follows.

@@ -1931,8 +1931,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // stay hidden.
   void UnHideRowsByNode(int FromRow, int ToRow);
   // Every stored row shown again, the marks of contracted nodes left as they are (for a caller
-  // that hides the rows again at once, each at its own level).
-  void ShowAllStoredRows();
+  // that hides the rows again at once, each at its own level), above the last KeepLast rows.
+  void ShowAllStoredRows(int KeepLast = 0);
+  // Real rows: whether one of them is a footer row (shown as the footer, so never hidden).
+  bool RunHoldsAFooterRow(int FromRow, int ToRow) const;
   // HideRows (real rows) storing the rows at the given level of the hidden-row store.
   void HideRowsAtLevel(int FromRow, int ToRow, int Level);
   // Bookkeeping after the row count changed by an insertion or a removal.

@@ -225,7 +225,22 @@ void TRivErodovOzar::UncoverHiddenRowsOfBlock(int c, int SpanX, int RealFrom, in
 
 // ---- Hiding rows ----
 
-void TRivErodovOzar::HideRows(int FromRow, int ToRow) { HideRowsAtLevel(FromRow, ToRow, kHiddenByHandLevel); }
+// Every hidden row is a data row: a footer row is refused while it is shown as the footer, so
+// that rows shown again can all go back above the footer rows. Hidden by hand and shown again,
+// a footer row could not be told from a data row hidden past it, and a data row landing last
+// would take the footer's calculation over its own cells.
+bool TRivErodovOzar::RunHoldsAFooterRow(int FromRow, int ToRow) const {
+  for (int d = std::max(0, RowCount() - FixedFooters()); d < RowCount(); ++d) {
+    const int real = RealRowIndex(d);
+    if (real >= FromRow && real <= ToRow) return true;
+  }
+  return false;
+}
+
+void TRivErodovOzar::HideRows(int FromRow, int ToRow) {
+  if (RunHoldsAFooterRow(FromRow, ToRow)) return;
+  HideRowsAtLevel(FromRow, ToRow, kHiddenByHandLevel);
+}
 
 void TRivErodovOzar::HideRowsAtLevel(int FromRow, int ToRow, int Level) {
   // Rows past the grid's last row do not exist: a run reaching past it ends there.
@@ -266,7 +281,7 @@ void TRivErodovOzar::HideRowsAtLevel(int FromRow, int ToRow, int Level) {
 
 void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
   ToRow = std::min(ToRow, AllRowCount() - 1);
-  if (FromRow < 0 || ToRow < FromRow || IsHiddenRow(FromRow)) return;
+  if (FromRow < 0 || ToRow < FromRow || IsHiddenRow(FromRow) || RunHoldsAFooterRow(FromRow, ToRow)) return;
   const int dispFrom = ToDisplay(GridIndex::RealRow(FromRow)).Value;
   // A row of the run hidden before is no shown row: the run's shown rows follow each other on
   // screen, and each is stored under its own real row, not under its place in the run.
@@ -284,6 +299,8 @@ void TRivErodovOzar::HideRowsEx(int FromRow, int ToRow) {
 
 void TRivErodovOzar::HideRowList(const std::vector<int>& RowList) {
   if (RowList.empty()) return;
+  for (int r : RowList)
+    if (r >= RowCount() - FixedFooters() && r < RowCount()) return;  // a footer row stays shown
   // The first level keeps the header rows to give back when it goes (a level that hides
   // every data row lowers them), also when no filter made it.
   if (FFilterLevel <= 0) FFilterFixedRows = FixedRows();
@@ -406,7 +423,7 @@ void TRivErodovOzar::UnHideRow(int RowIndex) {
     if (FGridItems.Items(i)->Idx() != RowIndex) continue;
     std::vector<std::unique_ptr<TGridItem>> one;
     one.push_back(FGridItems.Extract(i));
-    RestoreHiddenItems(std::move(one));
+    RestoreHiddenItems(std::move(one), FixedFooters());
     return;
   }
 }
@@ -425,7 +442,8 @@ void TRivErodovOzar::UnHideRows(int FromRow, int ToRow) {
   }
   FGridItems.InsertRun(0, std::move(keep));
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
-  RestoreHiddenItems(std::move(items));
+  // Every hidden row is a data row: it goes back above the footer rows, as a filter's do.
+  RestoreHiddenItems(std::move(items), FixedFooters());
 }
 
 void TRivErodovOzar::UnHideRowsByNode(int FromRow, int ToRow) {
@@ -440,11 +458,11 @@ void TRivErodovOzar::UnHideRowsByNode(int FromRow, int ToRow) {
   RestoreHiddenItems(std::move(items));
 }
 
-void TRivErodovOzar::ShowAllStoredRows() {
+void TRivErodovOzar::ShowAllStoredRows(int KeepLast) {
   if (FGridItems.Count() == 0) return;
   auto items = FGridItems.ExtractRun(0, FGridItems.Count());
   std::stable_sort(items.begin(), items.end(), [](const auto& A, const auto& B) { return A->Idx() < B->Idx(); });
-  RestoreHiddenItems(std::move(items));
+  RestoreHiddenItems(std::move(items), KeepLast);
 }
 
 // Every row shows, those of contracted nodes too (the callers want every row of the data on
@@ -456,7 +474,7 @@ void TRivErodovOzar::UnHideRowsAll() {
   for (int i = 0; i < FGridItems.Count(); ++i)
     if (FGridItems.Items(i)->Level() == kHiddenByNodeLevel) held.push_back(FGridItems.Items(i)->Idx());
   std::sort(held.begin(), held.end());
-  ShowAllStoredRows();
+  ShowAllStoredRows(FixedFooters());
   if (held.empty()) return;
   // Nothing is hidden now: display rows are real rows.
   for (int d = 0; d < RowCount(); ++d) {

@@ -80,16 +80,21 @@ TEST_F(RealInplaceTyping, TypingIntoAMergedBlockNeverNarrowsIt) {
   EXPECT_EQ(grid_->Cells(1, 3), "abcdefghijklmnopqrstuvwxyz");
 }
 
-// Each character typed reaches OnKeyPress once, the one that opens the editor too.
+// Each character typed reaches OnKeyPress once, the one that opens the editor too; a character
+// of several bytes once per byte, also when its first byte opens the editor.
 TEST_F(RealInplaceTyping, EachTypedCharacterIsReportedOnce) {
-  String pressed;
-  grid_->OnKeyPress = [&](TObject*, char& Key) { pressed += Key; };
-  Type(grid_, "abc");
-  TInplaceEdit* editor = grid_->InplaceEditor();
-  ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(pressed, "abc");
-  EXPECT_EQ(ShownText(editor), "abc");
-  grid_->OnKeyPress = nullptr;
+  for (const String typed : {"abc", "\xC3\xA9", "\xC3\xA9" "b\xC3\xA9"}) {
+    SCOPED_TRACE(typed);
+    String pressed;
+    grid_->OnKeyPress = [&](TObject*, char& Key) { pressed += Key; };
+    Type(grid_, typed);
+    TInplaceEdit* editor = grid_->InplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(pressed, typed);
+    EXPECT_EQ(ShownText(editor), typed);
+    grid_->OnKeyPress = nullptr;
+    Key(editor, VK_ESCAPE);
+  }
 }
 
 // A letter the keyboard types without a key code of its own ("ü", "é") brings no key-up; what

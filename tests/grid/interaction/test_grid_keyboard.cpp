@@ -581,6 +581,33 @@ TEST_F(GridKeyboardKeys, CtrlAPicksEveryShownRowUnderHiddenRows) {
   }
 }
 
+// Ctrl+A over a block holding the last data cell: the block's base becomes current, never the
+// covered corner, and the selection still runs from the first data row.
+TEST_F(GridKeyboardKeys, CtrlAOverABlockInTheLastCellMakesItsBaseCurrent) {
+  const struct {
+    const char* Name;
+    int SpanX, SpanY;
+    int Col, Row;  // the base
+  } cases[] = {
+      {"block of columns", 2, 1, 6, 39},
+      {"block of rows and columns", 2, 2, 6, 38},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TearDown();
+    SetUp();
+    grid->SetOptions(grid->Options() + goRangeSelect + goRowSelect);
+    grid->MergeCells(k.Col, k.Row, k.SpanX, k.SpanY);
+    ASSERT_EQ(grid->ColCount(), 8);
+    ASSERT_EQ(grid->RowCount(), 40);
+    Press('A', TShiftState{ssCtrl});
+    EXPECT_EQ(grid->Col(), k.Col);
+    EXPECT_EQ(grid->Row(), k.Row);
+    EXPECT_EQ(grid->Selection().Top, 1);
+    EXPECT_EQ(grid->Selection().Bottom, k.Row);
+  }
+}
+
 // Down on the last data row with AppendOnArrowDown: the new row comes in above the fixed-last-row
 // footer, whose contents stay in the grid's last row; under a preview footer it is appended
 // last. The current row moves into the new row either way.
