@@ -67,16 +67,18 @@ std::string FilterChoiceStep(W& w, std::ostringstream& Name) {
   Name << "pick '" << entry << "' in the filter drop-down of column " << c << "; ";
   // The level goes inside the pick, before the block could be split through a row the grid
   // still hides: a block standing then is split first.
-  if (levelGoes && m.Bc >= 0) {
-    w.Split(Name);
+  // The pick reads the list as it is made at the pick: a split may have added entries, and
+  // the block's text that the entry stood for may be gone with it.
+  const auto showAgain = [&] {
     g.BuildColumnFilterList(c);
     g.ShowFilterDropDown(dc);
     pick = g.FilterList()->IndexOf(entry);
-    // The block's text that the entry stood for may be gone with it.
-    if (pick < 0) {
-      closeList();
-      return Name.str() + "the entry gone";
-    }
+    if (pick < 0) closeList();
+    return pick >= 0;
+  };
+  if (levelGoes && m.Bc >= 0) {
+    w.Split(Name);
+    if (!showAgain()) return Name.str() + "the entry gone";
   }
   if (levelGoes) w.UnHideLevel();
   // The pick keeps a fixed row always (as a narrowing does): a grid without one counts its
@@ -87,16 +89,7 @@ std::string FilterChoiceStep(W& w, std::ostringstream& Name) {
   const auto hides = [&](int r) { return !all && r >= fixed && Trim(m.Shows(c, r)) != text; };
   if (m.Bc >= 0) {
     w.SplitIfHidesBlock(hides, Name);
-    // The pick reads the list as it is made at the pick: the split may have added entries.
-    if (m.Bc < 0) {
-      g.BuildColumnFilterList(c);
-      g.ShowFilterDropDown(dc);
-      pick = g.FilterList()->IndexOf(entry);
-      if (pick < 0) {
-        closeList();
-        return Name.str() + "the entry gone";
-      }
-    }
+    if (m.Bc < 0 && !showAgain()) return Name.str() + "the entry gone";
   }
   w.KeepBlockIds();
   g.ApplyFilterChoice(pick);
