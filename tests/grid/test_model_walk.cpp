@@ -1037,8 +1037,10 @@ class Walk {
         name << (cut ? "cut " : "copy ") << Describe(from) << (fmt ? " as cells" : " as text") << ", paste at ("
              << to.Left << "," << to.Top << ")";
         G->Navigation()->AllowFmtClipboard = fmt;
-        const Block block = BlockOf(false, from, !fmt);
         G->SetSelection(from);
+        // An editor left open on the block has ended by now, its text the cell's (the model
+        // took it through its hooks): the block is read after the selection moved there.
+        const Block block = BlockOf(false, from, !fmt);
         if (cut) {
           G->CutSelectionToClipboard();
           // one undo step; as cells, what the cells carried goes too
