@@ -1645,7 +1645,10 @@ class Walk {
   // RemoveNode takes it (the rows it hid come back after it).
   void GraphicReplaces(int c, int r) {
     if (c != 0 || !IsNodeMark(M.Shown[static_cast<size_t>(r)].Carried[0])) return;
+    // the block stands over the rows that come back, kept by its rows' ids
+    KeepBlockIds();
     ExpandNodes({r});
+    FollowBlockIds();
     M.Shown[static_cast<size_t>(r)].Carried[0] = MarkOf(M.Shown[static_cast<size_t>(r)].Carried[0]);
     M.NumNodes = std::max(0, M.NumNodes - 1);
   }
