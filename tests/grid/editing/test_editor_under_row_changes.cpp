@@ -690,3 +690,36 @@ TEST_F(EditorUnderRowChanges, DuplicatesRemovedDuringAnEditReadTheTypedText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node contracted over the row of an open edit takes the row out of sight: the edit ends
+// there, validated in its own record as one undo step, and nothing is left to validate when the
+// current cell is next left (against whatever record stands at the old place by then).
+TEST_F(EditorUnderRowChanges, AnEditUnderAContractedNodeEndsValidatedInItsOwnRecord) {
+  std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));
+  grid->SetUndoRedo(undo.get());
+  int validated = 0;
+  grid->OnCellValidate = [&validated](TObject*, int, int, String&, bool&) { ++validated; };
+  grid->AddNode(2, 3);
+  GoTo(2, 3);
+  Press(VK_F2);
+  Press(VK_END);
+  Type("Z");
+  grid->ContractNode(2);
+  EXPECT_EQ(validated, 1) << "validated as the node closed";
+  GoTo(1, 1);
+  Flush();
+  EXPECT_EQ(validated, 1) << "nothing left to validate";
+  grid->OnCellValidate = nullptr;
+  grid->ExpandNode(2);
+  EXPECT_EQ(grid->Cells(2, 3), "2:3Z");
+  EXPECT_EQ(undo->Level(), 1);
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(2, 3), "2:3");
+  for (int r = 1; r < grid->RowCount(); ++r)
+    if (r != 3) EXPECT_EQ(grid->Cells(2, r), "2:" + IntToStr(r)) << "row " << r;
+  grid->SetUndoRedo(nullptr);
+}
+
+}  // namespace
