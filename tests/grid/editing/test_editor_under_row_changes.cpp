@@ -723,3 +723,31 @@ TEST_F(EditorUnderRowChanges, AnEditUnderAContractedNodeEndsValidatedInItsOwnRec
 }
 
 }  // namespace
+
+namespace {
+
+// Editing switched off while a cell is edited closes the editor: the edit ends there, validated
+// in its own cell as one undo step, with nothing left to validate when the cell is next left.
+TEST_F(EditorUnderRowChanges, EditingSwitchedOffDuringAnEditEndsItValidated) {
+  std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));
+  grid->SetUndoRedo(undo.get());
+  int validated = 0;
+  grid->OnCellValidate = [&validated](TObject*, int, int, String&, bool&) { ++validated; };
+  GoTo(2, 3);
+  Press(VK_F2);
+  Press(VK_END);
+  Type("Z");
+  grid->SetOptions(grid->Options() - goEditing);
+  EXPECT_EQ(validated, 1) << "validated as editing went off";
+  EXPECT_EQ(undo->Level(), 1);
+  grid->SetOptions(grid->Options() + goEditing);
+  GoTo(1, 1);
+  Flush();
+  EXPECT_EQ(validated, 1) << "nothing left to validate";
+  grid->OnCellValidate = nullptr;
+  EXPECT_EQ(grid->Cells(2, 3), "2:3Z");
+  EXPECT_EQ(undo->Level(), 1);
+  grid->SetUndoRedo(nullptr);
+}
+
+}  // namespace
