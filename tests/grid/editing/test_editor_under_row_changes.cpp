@@ -188,6 +188,28 @@ TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
        "<r><a>7</a><b>8</b><c>IIII</c></r></l>",
        [](TEditGrid& g, const String& p) { g.LoadFromXML(p); }},
       {"delimited", "p,q,r\r\ns,t,u\r\nv,w,IIII\r\n", [](TEditGrid& g, const String& p) { g.LoadFromCSV(p); }},
+      {"database", "",
+       [](TEditGrid& g, const String&) {
+         // three records of three fields, each value IIII
+         struct TRecords : TRivErodovOzar::TDatabaseRecordSet {
+           int Left = 3;
+           int FieldCount() const override { return 3; }
+           String FieldName(int Index) const override { return "f" + IntToStr(Index); }
+           int ActualSize(int) const override { return 4; }
+           String Value(int) const override { return "IIII"; }
+           int RecordCount() const override { return 3; }
+           bool Eof() const override { return Left == 0; }
+           void MoveNext() override { --Left; }
+           void Close() override {}
+         };
+         TRivErodovOzar::TDatabaseServer server;
+         server.OpenQuery = [](const String&, const String&) {
+           return std::unique_ptr<TRivErodovOzar::TDatabaseRecordSet>(std::make_unique<TRecords>());
+         };
+         TRivErodovOzar::SetDatabaseServer(server);
+         g.LoadFromMDBTable("base.mdb", "T");
+         TRivErodovOzar::SetDatabaseServer({});
+       }},
   };
   for (const TEditorType editor : {edNormal, edComboEdit}) {
     for (const Case& c : cases) {
