@@ -176,6 +176,13 @@ std::string BlockReshapeStep(W& w, std::ostringstream& Name) {
       r->Cells.erase(r->Cells.begin() + c);
       r->Carried.erase(r->Carried.begin() + c);
     }
+    // The nodes go with column 0, and the rows they hid come back; the node graphics the column
+    // that takes its place brings are nodes there.
+    if (c == 0) {
+      m.NumNodes = 0;
+      for (Row* x : m.AllRows()) m.NumNodes += IsNodeMark(x->Carried[0]) ? 1 : 0;
+      w.KeepModelNodes();
+    }
   }
   return Name.str();
 }

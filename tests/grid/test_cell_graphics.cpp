@@ -733,6 +733,22 @@ TEST(CellAttributes, GraphicAtACoveredCellIsTheBlocks) {
   EXPECT_EQ(LiveCounts(), before);
 }
 
+// The block's base row hidden, the raw removal at a covered cell takes the block's graphic (the
+// hidden base's); the cell standing in for the base keeps its own, out of sight under the block.
+TEST(CellAttributes, RemovalAtACoveredCellKeepsTheStandInsOwnGraphic) {
+  auto grid = MakeGrid(5, 8);
+  FillNamed(*grid);
+  grid->AddComment(1, 3, "own");
+  grid->MergeCells(1, 2, 2, 3);
+  grid->AddProgressPie(2, 4, clRed, 5);
+  grid->HideRow(2);
+  EXPECT_TRUE(grid->RemoveCellGraphic(2, 3));
+  grid->UnHideRowsAll();
+  EXPECT_EQ(grid->GetCellGraphicObject(1, 2), nullptr);
+  EXPECT_EQ(grid->GetCellType(1, 3), ctComment);
+  EXPECT_EQ(grid->CheckGridRules(), std::vector<String>{});
+}
+
 TEST(CellAttributes, AutoRangeScrollBarFollowsTheText) {
   auto grid = MakeGrid(4, 4);
   grid->SetRowHeights(1, 20);

@@ -1037,8 +1037,10 @@ class Walk {
         name << (cut ? "cut " : "copy ") << Describe(from) << (fmt ? " as cells" : " as text") << ", paste at ("
              << to.Left << "," << to.Top << ")";
         G->Navigation()->AllowFmtClipboard = fmt;
-        const Block block = BlockOf(false, from, !fmt);
         G->SetSelection(from);
+        // An editor left open on the block has ended by now, its text the cell's (the model
+        // took it through its hooks): the block is read after the selection moved there.
+        const Block block = BlockOf(false, from, !fmt);
         if (cut) {
           G->CutSelectionToClipboard();
           // one undo step; as cells, what the cells carried goes too
@@ -1643,7 +1645,10 @@ class Walk {
   // RemoveNode takes it (the rows it hid come back after it).
   void GraphicReplaces(int c, int r) {
     if (c != 0 || !IsNodeMark(M.Shown[static_cast<size_t>(r)].Carried[0])) return;
+    // the block stands over the rows that come back, kept by its rows' ids
+    KeepBlockIds();
     ExpandNodes({r});
+    FollowBlockIds();
     M.Shown[static_cast<size_t>(r)].Carried[0] = MarkOf(M.Shown[static_cast<size_t>(r)].Carried[0]);
     M.NumNodes = std::max(0, M.NumNodes - 1);
   }

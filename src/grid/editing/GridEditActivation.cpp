@@ -387,6 +387,11 @@ void TRivErodovOzar::RepaintActiveHeaders(int OldCol, int OldRow, int NewCol, in
 
 // The platform's hide writes the editor's text back; the plain editor's edit mode ends with it.
 void TRivErodovOzar::HideEditor() {
+  // Editing switched off closes the editor: the edit ends in its own cell, validated, rather
+  // than staying pending until the current cell is next left, whatever stands there by then.
+  if (!Options().Contains(goEditing) && FEditing && !FValidating && !FEndingEditForRows && !FSpecialEditor &&
+      InplaceEditor() != nullptr && InplaceEditor()->Visible())
+    EndEditKeepingKeyboard();
   TBaseGrid::HideEditor();
   if (!FSpecialEditor) EditMode = false;
 }

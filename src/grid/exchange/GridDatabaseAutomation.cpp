@@ -55,6 +55,10 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
         cells.push_back({column(i).Value, fixedRows + r, values[static_cast<size_t>(r)][static_cast<size_t>(i)]});
     RequireBlockKeepsValues(cells);
   }
+  // An edit still open ends first, validated in its own cell: written back later, it would land
+  // on a loaded cell.
+  EndEditBeforeRowsMove(0);
+  HideInplaceEdit();
 
   SetColCount(fixedCols + fields);
   if (fixedRows > 0)

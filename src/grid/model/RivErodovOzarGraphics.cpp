@@ -54,7 +54,13 @@ bool TRivErodovOzar::RemoveCellGraphic(int ACol, int ARow) {
   bool block = false;
   const TPoint home = GraphicHomeCell(ACol, ARow);
   if (home != Point(ACol, ARow)) {
-    block = RemoveCellGraphic(home.X, home.Y);
+    // A covered cell's removal is the block's: where the base row is hidden that is the hidden
+    // base's graphic alone; the cell standing in for it keeps its own, out of sight under the block.
+    if (HiddenBaseRealRow(home.X, home.Y) < 0) {
+      block = RemoveOwnCellGraphic(home.X, home.Y);
+    } else if (const TCellGraphic* base = TargetCellGraphic(home.X, home.Y); base != nullptr && base->CellType != ctNode) {
+      block = RemoveHiddenBaseGraphic(home.X, home.Y, {base->CellType});
+    }
   } else if (HiddenBaseRealRow(ACol, ARow) >= 0) {
     const TCellGraphic* base = TargetCellGraphic(ACol, ARow);
     if (base != nullptr && base->CellType != ctNode) block = RemoveHiddenBaseGraphic(ACol, ARow, {base->CellType});

@@ -303,6 +303,9 @@ void TRivErodovOzar::ExpandNode(int ARow) {
 }
 
 void TRivErodovOzar::ContractNode(int ARow) {
+  // The rows going out of sight may hold the edited cell: the edit ends in its own record now,
+  // validated, rather than later against whatever record stands at its place by then.
+  EndEditBeforeRowsMove(0);
   HideEditor();
   FForceSel = true;
   const int n = ShownRowOf(ARow);

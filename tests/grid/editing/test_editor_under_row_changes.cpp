@@ -188,6 +188,28 @@ TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
        "<r><a>7</a><b>8</b><c>IIII</c></r></l>",
        [](TEditGrid& g, const String& p) { g.LoadFromXML(p); }},
       {"delimited", "p,q,r\r\ns,t,u\r\nv,w,IIII\r\n", [](TEditGrid& g, const String& p) { g.LoadFromCSV(p); }},
+      {"database", "",
+       [](TEditGrid& g, const String&) {
+         // three records of three fields, each value IIII
+         struct TRecords : TRivErodovOzar::TDatabaseRecordSet {
+           int Left = 3;
+           int FieldCount() const override { return 3; }
+           String FieldName(int Index) const override { return "f" + IntToStr(Index); }
+           int ActualSize(int) const override { return 4; }
+           String Value(int) const override { return "IIII"; }
+           int RecordCount() const override { return 3; }
+           bool Eof() const override { return Left == 0; }
+           void MoveNext() override { --Left; }
+           void Close() override {}
+         };
+         TRivErodovOzar::TDatabaseServer server;
+         server.OpenQuery = [](const String&, const String&) {
+           return std::unique_ptr<TRivErodovOzar::TDatabaseRecordSet>(std::make_unique<TRecords>());
+         };
+         TRivErodovOzar::SetDatabaseServer(server);
+         g.LoadFromMDBTable("base.mdb", "T");
+         TRivErodovOzar::SetDatabaseServer({});
+       }},
   };
   for (const TEditorType editor : {edNormal, edComboEdit}) {
     for (const Case& c : cases) {
@@ -687,6 +709,67 @@ TEST_F(EditorUnderRowChanges, DuplicatesRemovedDuringAnEditReadTheTypedText) {
     EXPECT_EQ(left, c.Left);
     TearDown();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A node contracted over the row of an open edit takes the row out of sight: the edit ends
+// there, validated in its own record as one undo step, and nothing is left to validate when the
+// current cell is next left (against whatever record stands at the old place by then).
+TEST_F(EditorUnderRowChanges, AnEditUnderAContractedNodeEndsValidatedInItsOwnRecord) {
+  std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));
+  grid->SetUndoRedo(undo.get());
+  int validated = 0;
+  grid->OnCellValidate = [&validated](TObject*, int, int, String&, bool&) { ++validated; };
+  grid->AddNode(2, 3);
+  GoTo(2, 3);
+  Press(VK_F2);
+  Press(VK_END);
+  Type("Z");
+  grid->ContractNode(2);
+  EXPECT_EQ(validated, 1) << "validated as the node closed";
+  GoTo(1, 1);
+  Flush();
+  EXPECT_EQ(validated, 1) << "nothing left to validate";
+  grid->OnCellValidate = nullptr;
+  grid->ExpandNode(2);
+  EXPECT_EQ(grid->Cells(2, 3), "2:3Z");
+  EXPECT_EQ(undo->Level(), 1);
+  undo->Undo();
+  EXPECT_EQ(grid->Cells(2, 3), "2:3");
+  for (int r = 1; r < grid->RowCount(); ++r)
+    if (r != 3) EXPECT_EQ(grid->Cells(2, r), "2:" + IntToStr(r)) << "row " << r;
+  grid->SetUndoRedo(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Editing switched off while a cell is edited closes the editor: the edit ends there, validated
+// in its own cell as one undo step, with nothing left to validate when the cell is next left.
+TEST_F(EditorUnderRowChanges, EditingSwitchedOffDuringAnEditEndsItValidated) {
+  std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));
+  grid->SetUndoRedo(undo.get());
+  int validated = 0;
+  grid->OnCellValidate = [&validated](TObject*, int, int, String&, bool&) { ++validated; };
+  GoTo(2, 3);
+  Press(VK_F2);
+  Press(VK_END);
+  Type("Z");
+  grid->SetOptions(grid->Options() - goEditing);
+  EXPECT_EQ(validated, 1) << "validated as editing went off";
+  EXPECT_EQ(undo->Level(), 1);
+  grid->SetOptions(grid->Options() + goEditing);
+  GoTo(1, 1);
+  Flush();
+  EXPECT_EQ(validated, 1) << "nothing left to validate";
+  grid->OnCellValidate = nullptr;
+  EXPECT_EQ(grid->Cells(2, 3), "2:3Z");
+  EXPECT_EQ(undo->Level(), 1);
+  grid->SetUndoRedo(nullptr);
 }
 
 }  // namespace
