@@ -316,7 +316,10 @@ void TRivErodovOzar::ContractNode(int ARow) {
   }
   g->CellBoolean = true;
   const int first = n + 1;
-  int end = NodeSpanEnd(n);
+  // Footer rows stay shown as the footer (a data row left last would take the footer's
+  // calculation over its cells): a span reaching them hides the rows above them only.
+  const auto hideEnd = [this, n] { return std::min(NodeSpanEnd(n), RowCount() - FixedFooters()); };
+  int end = hideEnd();
   int s = first;
   while (s < end) {
     TCellGraphic* sub = NodeGraphic(s);
@@ -330,7 +333,7 @@ void TRivErodovOzar::ContractNode(int ARow) {
     if (NodeLastRealRow(s) <= NodeLastRealRow(n)) sub->CellBoolean = false;
     if (TControl* control = GetCellControl(1, s + 1)) control->Hide();
     HideRowsAtLevel(RealRowIndex(first), RealRowIndex(s), kHiddenByNodeLevel);
-    end = NodeSpanEnd(n);  // the rows just hidden and the sub-node's hidden children are out
+    end = hideEnd();  // the rows just hidden and the sub-node's hidden children are out
     s = first;
   }
   if (s - 1 >= first) HideRowsAtLevel(RealRowIndex(first), RealRowIndex(s - 1), kHiddenByNodeLevel);
@@ -408,12 +411,15 @@ void TRivErodovOzar::ContractAll() {
       }
       g->CellBoolean = true;
       const int end = g->CellIndex > 0 ? NodeSpanEnd(r) : r + 1;
-      for (int c = r + 1; c < end; ++c) rows.push_back(c);
+      // The footer rows stay shown, as ContractNode leaves them.
+      for (int c = r + 1; c < std::min(end, RowCount() - FixedFooters()); ++c) rows.push_back(c);
       r = end;
     }
-    // Hidden as one list, but not as a filter level: the filter's own levels stay as they were.
-    if (!rows.empty()) {
-      HideRowList(rows);
+    // Hidden as one list, but not as a filter level: the filter's own levels stay as they were
+    // (also when the list hides nothing and raises no level).
+    const int level = FFilterLevel;
+    if (!rows.empty()) HideRowList(rows);
+    if (FFilterLevel > level) {
       --FFilterLevel;
       for (int i = 0; i < FGridItems.Count(); ++i)
         if (FGridItems.Items(i)->Level() == FFilterLevel) FGridItems.Items(i)->SetLevel(kHiddenByNodeLevel);

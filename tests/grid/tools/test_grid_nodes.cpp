@@ -6,6 +6,7 @@
 
 #include "grid/RivGridFixture.h"
 #include "grid/base/BaseGridUndoRedo.h"
+#include "grid/tools/GridFilter.h"
 
 namespace {
 
@@ -689,3 +690,52 @@ TEST(GridChildRows, ARowThatWasNotPutInLeavesTheSubNodeCountAlone) {
   EXPECT_EQ(grid->GetSubNodeCount(1), 0);
   EXPECT_EQ(grid->Cells(1, 1), "A (2)");
 }
+
+namespace {
+
+// A node whose span reaches the footer rows hides only the rows above them: the footer row
+// stays shown, so no data row is left last to take the footer's calculation over its cells,
+// and a contraction over it hides its other rows as always, leaving a filter's levels alone.
+TEST(GridNodes, AContractionLeavesTheFooterRowsShown) {
+  const struct {
+    const char* Name;
+    bool Floating, Filtered;
+    std::function<void(TRivErodovOzar&)> Contract;
+  } cases[] = {
+      {"ContractNode, floating footer", true, false, [](TRivErodovOzar& g) { g.ContractNode(5); }},
+      {"ContractNode, fixed footer row", false, false, [](TRivErodovOzar& g) { g.ContractNode(5); }},
+      {"ContractAll, floating footer", true, false, [](TRivErodovOzar& g) { g.ContractAll(); }},
+      {"ContractAll under a filter level", true, true, [](TRivErodovOzar& g) { g.ContractAll(); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(3, 9);
+    FillNamed(*grid);
+    if (k.Filtered) {
+      TFilterData* f = grid->Filter()->Add();
+      f->Column = 0;
+      f->Condition = "!r2";
+      grid->ApplyFilter();
+    }
+    if (k.Floating)
+      grid->FloatingFooter()->SetVisible(true);
+    else
+      grid->SetFixedFooters(1);
+    grid->AddNode(5, 4);  // r5 .. r8, the footer row r8 among them
+    const int level = grid->FilterLevel();
+    grid->GetCellProperties(1, grid->RowCount() - 1)->SetCalcType(acCOUNT);
+    k.Contract(*grid);
+    EXPECT_TRUE(grid->GetNodeState(grid->DisplRowIndex(5)));
+    EXPECT_EQ(grid->Cells(0, grid->RowCount() - 1), "r8") << "the footer row stays last";
+    EXPECT_EQ(grid->Cells(0, grid->RowCount() - 2), "r5");
+    EXPECT_EQ(grid->FilterLevel(), level);
+    grid->CalcFooter(-1);
+    grid->ExpandAll();
+    if (k.Filtered) grid->RemoveLastFilter();
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(grid->Cells(1, 5), "1:5") << "the node row took the footer's calculation";
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
+}  // namespace
