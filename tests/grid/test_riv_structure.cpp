@@ -567,6 +567,33 @@ TEST(RivStructure, RebuiltControlListNamesRealCells) {
 
 // Scrolled to the end, removing rows keeps a row of room below the last row; a grid whose
 // rows all fit is not scrolled.
+// Rows cut off by a smaller row count are kept past the last row and follow it: a row removed
+// above moves them up with the rest, and they come back whole, their cell objects too, when the
+// count grows again.
+TEST(RivStructure, RowsCutByTheCountFollowTheLastRowWhenARowGoes) {
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Remove;
+  } cases[] = {
+      {"RemoveRows", [](TRivErodovOzar& g) { g.RemoveRows(2, 1); }},
+      {"RemoveNormalRow", [](TRivErodovOzar& g) { g.RemoveNormalRow(2); }},
+      {"RemoveChildRow", [](TRivErodovOzar& g) { g.RemoveChildRow(2); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(2, 10);
+    FillNamed(*grid);
+    grid->AddComment(1, 6, "on r6");
+    grid->SetRowCount(6);  // r6 .. r9 cut off
+    k.Remove(*grid);
+    grid->SetRowCount(9);
+    EXPECT_EQ(FirstColumn(*grid), Named({0, 1, 3, 4, 5, 6, 7, 8, 9}));
+    String comment;
+    EXPECT_TRUE(grid->IsComment(1, 5, comment)) << "the cut row's comment back with it";
+    EXPECT_EQ(comment, "on r6");
+  }
+}
+
 TEST(RivStructure, RemovingRowsAtTheEndKeepsARowOfRoomBelowTheLast) {
   auto grid = MakeGrid(3, 40);
   const int visible = grid->VisibleRowCount();

@@ -302,12 +302,9 @@ void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
   SortXRefRowsRemoved(RowIndex, RCount);
   if (FGridItems.Count() > 0) ShiftHiddenRowsRemoved(gone);
   ShiftSideListsRemoved(RowIndex, RCount, gone);
+  // The cell store takes the rows out, so nothing stale is left past the last row: what lies
+  // there are rows cut off by a smaller row count, which follow the last row up.
   DeleteGridRows(RowIndex, RCount);
-  // Texts left beyond the grid are stale: the rows that moved up took them along.
-  for (int r = RowCount(); r <= RowCount() + RCount && r < StoreRowCount(); ++r) {
-    FreeRowProperties(r, r);
-    StoreClearRow(r);
-  }
   FNormalRowCount = RowCount();
   FMaxRowCount = std::max(RowCount(), FMaxRowCount - RCount);
   if (FMouseActions->DisjunctRowSelect()) RebuildSelectedRows();
