@@ -45,7 +45,15 @@ void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
   // A cell of a merged block stays in it: a new object takes over the cell's place (the base's
   // span, a covered cell's offset to its base), and the cell is never left without one, which
   // would leave the block covering a cell of no block.
-  if (old != nullptr && (old->CellSpanX() > 0 || old->CellSpanY() > 0)) {
+  const auto inBlock = [](const TCellProperties* P) { return P != nullptr && (P->CellSpanX() > 0 || P->CellSpanY() > 0); };
+  if (inBlock(old) && Value == nullptr) return;
+  // The graphic goes out of the cell with its properties, as through SetCellGraphicObject, so
+  // that what the graphic stood for (a node and the rows it hid) goes with it.
+  if (old != nullptr && old->GraphicObject() != nullptr && (Value == nullptr || Value->GraphicObject() != old->GraphicObject())) {
+    CellGraphicLeaving(ACol, ARow);
+    old = Props(ACol, ARow);
+  }
+  if (inBlock(old)) {
     if (Value == nullptr) return;
     Value->SetCellSpanX(old->CellSpanX());
     Value->SetCellSpanY(old->CellSpanY());

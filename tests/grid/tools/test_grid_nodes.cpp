@@ -464,14 +464,23 @@ TEST(GridChildRows, AChildRowJoinsTheSpanOfANodeAFilterHid) {
 }
 
 // A node's graphic taken out of its cell takes the node along, as RemoveNode does: the rows a
-// contracted one hid come back and the count drops, whatever graphic comes in its place.
+// contracted one hid come back and the count drops, whatever graphic comes in its place, also
+// when the cell's whole properties object is replaced.
 TEST(GridNodes, AGraphicSetOverANodeTakesTheNodeAndShowsItsRows) {
-  for (bool replaced : {false, true}) {
-    SCOPED_TRACE(replaced ? "another graphic" : "none");
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Replace;
+  } cases[] = {
+      {"none", [](TRivErodovOzar& g) { g.SetCellGraphicObject(0, 1, nullptr); }},
+      {"another graphic", [](TRivErodovOzar& g) { g.SetCellGraphicObject(0, 1, new TCellGraphic()); }},
+      {"new properties", [](TRivErodovOzar& g) { g.SetCellProperties(0, 1, new TCellProperties(&g, 0, 1)); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
     auto grid = NestedGrid();
     grid->ContractNode(1);
     std::unique_ptr<TObject> node(grid->GetCellGraphicObject(0, 1));  // the caller took it
-    grid->SetCellGraphicObject(0, 1, replaced ? new TCellGraphic() : nullptr);
+    k.Replace(*grid);
     EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(grid->NumNodes(), 1);
     EXPECT_FALSE(grid->IsNode(1));
