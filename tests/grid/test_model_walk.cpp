@@ -166,6 +166,7 @@
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/base/BaseGridUndoRedo.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/tools/GridFilter.h"
 #include "classlib/Clipbrd.h"
 #include "classlib/Forms.h"
@@ -395,10 +396,16 @@ struct Model {
   void Register(int RowId, int c, const String& Old, const String& New) {
     Register(Step{Change{RowId, ColIds[c], Old, New}});
   }
-  void Register(const Step& s) {
+  // The grid's undo keeps no highlight or mark tag of a search in a value: an undo after the
+  // tags came out would write them back.
+  void Register(Step s) {
     if (s.empty()) return;
+    for (Change& c : s) {
+      c.Old = WithoutHighlights(c.Old);
+      c.New = WithoutHighlights(c.New);
+    }
     Steps.resize(Level);
-    Steps.push_back(s);
+    Steps.push_back(std::move(s));
     Level = static_cast<int>(Steps.size());
   }
   void Apply(const Step& s, bool Undoing) {
