@@ -108,10 +108,10 @@
 //     UnTagTextInHiddenRows, over texts with angles, entities and mark-up and the merged
 //     block; SetColumnHeaders, ClearColumnHeaders, SetRowHeaders, ClearRowHeaders;
 //     HilightInGrid, HilightInCol, HilightInRow, MarkInGrid, MarkInCol, MarkInRow with the tags
-//     left in for a few steps (drawn with MODELWALK_TAGS_LEFT set only, see TagsLeftIn),
-//     then UnHilightInGrid or UnMarkInGrid (hidden rows and fixed
-//     cells too). While they are in, every other step meets the tagged cells and the grid's
-//     texts are compared without them (WithoutHighlights; a tag around anything but the letter
+//     left in for a few steps (LeaveTagsStep), then UnHilightInGrid or UnMarkInGrid (hidden
+//     rows and fixed cells too). While they are in, every other step meets the tagged cells
+//     (edits, undo and redo of them, RemergeColumns, the autosizes, ...) and the grid's texts
+//     are compared without them (WithoutHighlights; a tag around anything but the letter
 //     searched is a difference). Taken out right before the steps whose result carries them
 //     as text by design: the clipboard, the cell streams, files and CSV, drags, the footer's
 //     CSV round trip, MergeCols, MergeColumnCells, MergedColumns, the fills and Replace, and
