@@ -172,8 +172,13 @@ std::string AutoSizeStep(W& w, std::ostringstream& Name) {
       if (column ? k != dc : d != r) continue;
       const int real = w.M.RealCol(k);
       if (!w.M.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(real)].empty()) return "";
+      // The highlight or mark a search left in a cell is drawn, and measured, as mark-up: the
+      // cell holds it here too (the grid's text, which Diff found to be the model's with tags
+      // around the letter searched alone).
+      const String shown = w.M.Shows(real, d), drawn = g.Cells(real, d);
+      const String text = !w.TagsIn.empty() && w.Untagged(drawn) == shown ? drawn : shown;
       // The open editor's cell is sized for the editor's text (an editor left open there).
-      plain->SetCells(k, d, EditorOpen(g) && g.Col() == k && g.Row() == d ? g.InplaceEditor()->Text() : w.M.Shows(real, d));
+      plain->SetCells(k, d, EditorOpen(g) && g.Col() == k && g.Row() == d ? g.InplaceEditor()->Text() : text);
       // A cell's properties keep the font style they took when made (a header cell's bold one,
       // and a swap of cells takes it into the data rows), and the face and size a look on a
       // block's base gave it, kept after the block is split (a block's cell reads its base's):

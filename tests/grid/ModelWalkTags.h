@@ -324,14 +324,6 @@ std::string HeadersStep(W& w, std::ostringstream& Name) {
   return Name.str();
 }
 
-// Tags are left in only with MODELWALK_TAGS_LEFT set until the seeds they break are settled
-// (an undo writing back the tagged text after the tags came out, RemoveDuplicates comparing
-// tagged texts, group headers, autosizes and steps that read the model from the grid).
-inline bool TagsLeftIn() {
-  static const bool on = std::getenv("MODELWALK_TAGS_LEFT") != nullptr;
-  return on;
-}
-
 // HilightInGrid, HilightInCol, HilightInRow, MarkInGrid, MarkInCol or MarkInRow of a letter,
 // the tags left in the grid: the steps that follow meet the tagged cells, until
 // TakeOutTagsStep takes them out.
@@ -383,8 +375,8 @@ std::string TakeOutTagsStep(W& w, std::ostringstream& Name) {
 template <class W>
 std::string TagsStep(W& w, std::ostringstream& Name, int Kind) {
   switch (Kind) {
-    case 0: return TagsLeftIn() && w.Pick(2) == 0 ? LeaveTagsStep(w, Name) : CellTagStep(w, Name);
-    case 1: return TagsLeftIn() && w.Pick(2) == 0 ? LeaveTagsStep(w, Name) : LineTagStep(w, Name);
+    case 0: return w.Pick(2) == 0 ? LeaveTagsStep(w, Name) : CellTagStep(w, Name);
+    case 1: return w.Pick(2) == 0 ? LeaveTagsStep(w, Name) : LineTagStep(w, Name);
     case 2: return RangeTagStep(w, Name);
     default: return HeadersStep(w, Name);
   }

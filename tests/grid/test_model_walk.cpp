@@ -108,10 +108,10 @@
 //     UnTagTextInHiddenRows, over texts with angles, entities and mark-up and the merged
 //     block; SetColumnHeaders, ClearColumnHeaders, SetRowHeaders, ClearRowHeaders;
 //     HilightInGrid, HilightInCol, HilightInRow, MarkInGrid, MarkInCol, MarkInRow with the tags
-//     left in for a few steps (drawn with MODELWALK_TAGS_LEFT set only, see TagsLeftIn),
-//     then UnHilightInGrid or UnMarkInGrid (hidden rows and fixed
-//     cells too). While they are in, every other step meets the tagged cells and the grid's
-//     texts are compared without them (WithoutHighlights; a tag around anything but the letter
+//     left in for a few steps (LeaveTagsStep), then UnHilightInGrid or UnMarkInGrid (hidden
+//     rows and fixed cells too). While they are in, every other step meets the tagged cells
+//     (edits, undo and redo of them, RemergeColumns, the autosizes, ...) and the grid's texts
+//     are compared without them (WithoutHighlights; a tag around anything but the letter
 //     searched is a difference). Taken out right before the steps whose result carries them
 //     as text by design: the clipboard, the cell streams, files and CSV, drags, the footer's
 //     CSV round trip, MergeCols, MergeColumnCells, MergedColumns, the fills and Replace, and
@@ -166,6 +166,7 @@
 #include "grid/model/LineMoves.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/base/BaseGridUndoRedo.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/tools/GridFilter.h"
 #include "classlib/Clipbrd.h"
 #include "classlib/Forms.h"
@@ -395,10 +396,16 @@ struct Model {
   void Register(int RowId, int c, const String& Old, const String& New) {
     Register(Step{Change{RowId, ColIds[c], Old, New}});
   }
-  void Register(const Step& s) {
+  // The grid's undo keeps no highlight or mark tag of a search in a value: an undo after the
+  // tags came out would write them back.
+  void Register(Step s) {
     if (s.empty()) return;
+    for (Change& c : s) {
+      c.Old = WithoutHighlights(c.Old);
+      c.New = WithoutHighlights(c.New);
+    }
     Steps.resize(Level);
-    Steps.push_back(s);
+    Steps.push_back(std::move(s));
     Level = static_cast<int>(Steps.size());
   }
   void Apply(const Step& s, bool Undoing) {

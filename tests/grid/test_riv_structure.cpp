@@ -242,6 +242,24 @@ TEST(RivStructure, MergingColumnsByContent) {
   for (int r = 0; r < 4; ++r) EXPECT_FALSE(distinct->IsMergedCell(1, r));
 }
 
+// A highlight or mark a search left in a cell is no part of its value: the run goes on over it.
+TEST(RivStructure, MergingByContentReadsCellsWithoutTheSearchsTags) {
+  for (const bool mark : {false, true})
+    for (const bool byColumn : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << (mark ? "mark" : "highlight") << (byColumn ? " in a column" : " in a row"));
+      auto grid = MakeGrid(5, 5);
+      for (int k = 1; k <= 3; ++k) grid->SetCells(byColumn ? 1 : k, byColumn ? k : 1, "ab");
+      const int c = byColumn ? 1 : 2, r = byColumn ? 2 : 1;
+      if (mark) grid->MarkInCell(true, c, r, "b");
+      else grid->HilightInCell(true, c, r, "b");
+      ASSERT_NE(grid->Cells(c, r), "ab");
+      if (byColumn) grid->MergeColumnCells(1, true);
+      else grid->MergeRowCells(1, true);
+      EXPECT_EQ(grid->BaseCell(3 - (byColumn ? 2 : 0), 3 - (byColumn ? 0 : 2)), Point(1, 1));
+      EXPECT_EQ(grid->CellSpan(1, 1), byColumn ? Point(0, 2) : Point(2, 0));
+    }
+}
+
 }  // namespace
 
 namespace {

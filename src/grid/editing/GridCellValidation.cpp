@@ -3,6 +3,7 @@
 // notifiers); a refused text never reaches the cell, and the editor opens on it again.
 #include "classlib/Messages.h"
 #include "grid/base/BaseGridUndoRedo.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
@@ -56,8 +57,12 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
   FNewCellText = NewValue;
   WithTail(
       [&] {
-        if (NewValue == FOldCellText && !AlwaysValidate) return;
-        const bool changed = NewValue != FOldCellText;
+        // The highlight and mark tags a search left in the cell are no part of its value (the
+        // editor shows the text without them): a text that differs from it by them alone is
+        // no change.
+        const String oldValue = WithoutHighlights(FOldCellText);
+        const bool changed = WithoutHighlights(NewValue) != oldValue;
+        if (!changed && !AlwaysValidate) return;
         const bool rowWasModified = IsRowModified(r);
         const bool advanceOnEnter = Navigation()->AdvanceOnEnter;
         Navigation()->AdvanceOnEnter = false;
@@ -66,7 +71,7 @@ bool TRivErodovOzar::ValidateCell(const String& NewValue) {
             [&] {
               if (FCellChecker != nullptr && FCellChecker->AutoCorrect) value = FCellChecker->Correct(c, r, value);
               if (OnCellValidate) OnCellValidate(this, c, r, value, valid);
-              if (value != FOldCellText) {
+              if (WithoutHighlights(value) != oldValue) {
                 FGridModified = true;
                 if (FixedCols() > 0) {
                   SetRowModified(r, true);

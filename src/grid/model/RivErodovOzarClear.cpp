@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "grid/model/RivErodovOzar.h"
+#include "grid/base/HTMLTextOperations.h"
 
 namespace {
 // The last line of a run of Count lines from From, counted wide: a count up to the largest
@@ -162,9 +163,15 @@ void TRivErodovOzar::ClearAll() {
 
 // ---- Merging and splitting by content ----
 
-// Each cell is compared by what it shows, a covered one as its block. A run over part of a
-// standing block takes its place: MergeCells splits the older block first, so the grid never
-// holds two blocks over one cell.
+namespace {
+// Two cells hold one value when their texts match without the highlight and mark tags a search
+// left in them: those are no part of a value, and a run would break where a search met it.
+bool SameValue(const String& A, const String& B) { return WithoutHighlights(A) == WithoutHighlights(B); }
+}  // namespace
+
+// Each cell is compared by what it shows, a covered one as its block (SameValue). A run over
+// part of a standing block takes its place: MergeCells splits the older block first, so the
+// grid never holds two blocks over one cell.
 void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
   // An edit open in the column ends first, validated: the runs are read from the texts the
   // cells hold, the typed one among them, rather than the typed text being lost under a block.
@@ -175,7 +182,7 @@ void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
   const int last = RowCount() - FFixedFooters - 1;
   int start = FixedRows();
   for (int r = FixedRows() + 1; r <= last + 1; ++r) {
-    const bool continues = r <= last && Cells(ColIndex, r) == Cells(ColIndex, r - 1) &&
+    const bool continues = r <= last && SameValue(Cells(ColIndex, r), Cells(ColIndex, r - 1)) &&
                            (MainMerge || RowSpanIdentical(r - 1, r));
     if (continues) continue;
     if (r - start >= 2) MergeCells(ColIndex, start, 1, r - start);
@@ -183,8 +190,8 @@ void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
   }
 }
 
-// The walk goes over the shown columns; a run of equal shown cells becomes one block over its
-// real columns, a hidden column inside it included (the block shows narrowed).
+// The walk goes over the shown columns; a run of equal shown cells (SameValue) becomes one
+// block over its real columns, a hidden column inside it included (the block shows narrowed).
 void TRivErodovOzar::MergeRowCells(int RowIndex, bool MainMerge) {
   using GridIndex::DisplayCol;
   const int last = ColCount() - VisibleFixedRightCols() - 1;
@@ -192,7 +199,7 @@ void TRivErodovOzar::MergeRowCells(int RowIndex, bool MainMerge) {
   for (int c = FixedCols() + 1; c <= last + 1; ++c) {
     const int real = ToReal(DisplayCol(c)).Value;
     const int before = ToReal(DisplayCol(c - 1)).Value;
-    const bool continues = c <= last && Cells(real, RowIndex) == Cells(before, RowIndex) &&
+    const bool continues = c <= last && SameValue(Cells(real, RowIndex), Cells(before, RowIndex)) &&
                            (MainMerge || ColSpanIdentical(before, real));
     if (continues) continue;
     if (c - start >= 2) {

@@ -214,6 +214,31 @@ TEST_F(EditValidation, AnUnchangedTextOfACellInAMergedBlockIsNotValidated) {
   EXPECT_EQ(grid->Cells(1, 1), "block");
 }
 
+// The highlight or mark a search left in a cell is no part of its value: the editor shows the
+// text without it, and ending the edit unchanged validates nothing and marks nothing.
+TEST_F(EditValidation, AnUnchangedTextOfACellTheSearchTaggedIsNotValidated) {
+  for (const bool mark : {false, true}) {
+    SCOPED_TRACE(mark ? "mark" : "highlight");
+    int validations = 0;
+    int changes = 0;
+    grid->OnCellValidate = [&](TObject*, int, int, String&, bool&) { ++validations; };
+    grid->OnCellsChanged = [&](TObject*, const TRect&) { ++changes; };
+    grid->SetCells(2, 1, "ab");
+    if (mark) grid->MarkInCell(true, 2, 1, "b");
+    else grid->HilightInCell(true, 2, 1, "b");
+    const String tagged = grid->Cells(2, 1);
+    ASSERT_NE(tagged, "ab");
+    grid->FocusCell(2, 1);
+    Press(VK_F2);
+    Press(VK_RETURN);
+    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(grid->GridModified());
+    EXPECT_FALSE(grid->IsRowModified(1));
+    EXPECT_EQ(grid->Cells(2, 1), tagged);
+  }
+}
+
 TEST_F(EditValidation, AValidationStartedInsideAnotherAnswersAtOnce) {
   bool inner = false;
   grid->OnCellValidate = [&](TObject*, int, int, String&, bool&) { inner = grid->ValidateCell("other"); };
