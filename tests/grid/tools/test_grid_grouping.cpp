@@ -422,6 +422,39 @@ TEST(GridGrouping, SubGroupClosesTheLastSubGroupWithColoursAndASummary) {
   }
 }
 
+// A sub-header's value stands in the first column shown right of the sub-grouped one: a hidden
+// column right of it would keep every sub-header's value out of sight. Merged, the sub-header's
+// block starts there too; the values come back into the records either way.
+TEST(GridGrouping, SubHeadersShowTheirValuesPastAHiddenColumn) {
+  for (const bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merged" : "per row");
+    auto grid = KeyedGrid({"A", "A", "B"});
+    grid->SetColCount(6);
+    const String sub[] = {"x", "y", "x"};
+    for (int r = 1; r <= 3; ++r) grid->SetCells(2, r, sub[r - 1]);
+    grid->SortSettings()->AutoSortForGrouping = false;
+    grid->Grouping()->SetMergeHeader(merge);
+    grid->Group(1);
+    // Columns: title, sub-keys (the headers' A and B), labels, two empty ones.
+    grid->HideColumn(2);
+    const TTable grouped = Snapshot(*grid);
+    grid->SubGroup(1);
+    // Header A, sub-header x, record, sub-header y, record, header B, sub-header x, record.
+    ASSERT_EQ(grid->RowCount(), 9);
+    for (const auto& [row, value] : std::vector<std::pair<int, String>>{{2, "x"}, {4, "y"}, {7, "x"}}) {
+      ASSERT_TRUE(grid->IsNode(row)) << row;
+      EXPECT_EQ(grid->Cells(3, row), value) << row;
+      EXPECT_EQ(grid->GetRawCellText(2, row), "") << row;
+      if (merge) {
+        EXPECT_EQ(grid->BaseCell(4, row), Point(3, row)) << row;
+      }
+    }
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->SubUnGroup(1);
+    EXPECT_EQ(Snapshot(*grid), grouped);
+  }
+}
+
 TEST(GridGrouping, AssignCopiesEverySetting) {
   TGrouping a(nullptr), b(nullptr);
   a.SetMergeHeader(true);
