@@ -945,9 +945,10 @@ TEST(GridGrouping, ACalculationThatRaisesLeavesEveryGroupAsItWas) {
   EXPECT_EQ(Snapshot(*grid), before);
 }
 
-// The footer's sum and average of a grouped grid are those of its records, with every group
-// open and with a group contracted (its sub-headers hidden, their texts numbers).
-TEST(GridGrouping, FooterSumAndAverageOfAGroupedGridAreTheRecordsWhateverIsContracted) {
+// The footer's sum, average and count of a grouped grid are those of its records, with every
+// group open and with a group contracted (its sub-headers hidden, their texts numbers), the
+// rows it hides counted or not.
+TEST(GridGrouping, FooterSumAverageAndCountOfAGroupedGridAreTheRecordsWhateverIsContracted) {
   auto grid = KeyedGrid({"A", "A", "B", "footer"});
   grid->SetColCount(5);
   const String subKeys[] = {"5", "5", "7"};
@@ -961,13 +962,21 @@ TEST(GridGrouping, FooterSumAndAverageOfAGroupedGridAreTheRecordsWhateverIsContr
   grid->Group(1);
   // Columns: title, sub-keys (the headers' A and B), 3r (the sub-headers' 5 and 7), 4r.
   grid->SubGroup(1);
-  for (bool contracted : {false, true}) {
-    if (contracted) grid->ContractNode(grid->RealRowIndex(1));
+  const struct {
+    bool Contracted, HiddenCounted;
+    String Sum, Avg, Count;
+  } cases[] = {{false, true, "18.00", "8.00", "3"}, {true, true, "18.00", "8.00", "3"}, {true, false, "9.00", "12.00", "1"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << (k.Contracted ? "contracted" : "open") << (k.HiddenCounted ? ", hidden rows counted" : ""));
+    if (k.Contracted && !grid->GetCellGraphic(0, 1)->CellBoolean) grid->ContractNode(grid->RealRowIndex(1));
+    grid->FloatingFooter()->CalculateHiddenRows = k.HiddenCounted;
     const int footer = grid->RowCount() - 1;
+    grid->GetCellProperties(1, footer)->SetCalcType(acCOUNT);
     grid->GetCellProperties(2, footer)->SetCalcType(acSUM);
     grid->GetCellProperties(3, footer)->SetCalcType(acAVG);
     grid->CalcFooter(-1);
-    EXPECT_EQ(grid->Cells(2, footer), "18.00") << contracted;
-    EXPECT_EQ(grid->Cells(3, footer), "8.00") << contracted;
+    EXPECT_EQ(grid->Cells(1, footer), k.Count);
+    EXPECT_EQ(grid->Cells(2, footer), k.Sum);
+    EXPECT_EQ(grid->Cells(3, footer), k.Avg);
   }
 }
