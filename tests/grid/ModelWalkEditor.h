@@ -34,8 +34,10 @@ struct EditorLeftOpen {
   int RowId = 0, ColId = 0;
   String Old, Typed;
   bool Written = false, Validated = false;
-  // Escape: what the grid writes back then is the cell's own text, nothing of the model's.
+  // Escape: the grid writes back the text the cell had when editing began (Began), also over
+  // a text a routine wrote into the cell meanwhile; its hooks tell the model nothing then.
   bool Escaping = false;
+  String Began;
 };
 
 template <class W>
@@ -127,6 +129,10 @@ std::string EndLeftOpenStep(W& w, std::ostringstream& Name) {
   Name << "the editor left open on record " << e.RowId << " (typed '" << e.Typed << "') ended by " << endNames[end];
   e.Escaping = end == 1 && !e.Written;
   EditKey(g, ends[end]);
+  if (e.Escaping) {
+    int c = 0;
+    if (Row* rec = LeftOpenRecord(w, c)) rec->Cells[static_cast<size_t>(c)] = e.Began;
+  }
   // an arrow that keeps the editor open (no row that way) leaves it to Enter
   if (EditorOpen(g) && end != 1) EditKey(g, VK_RETURN);
   if (EditorOpen(g)) ADD_FAILURE() << Name.str() << ": the editor stays open";
@@ -204,6 +210,7 @@ std::string TabAppendStep(W& w, std::ostringstream& Name) {
   e.Open = true;
   e.RowId = m.Shown[static_cast<size_t>(rows)].Id;
   e.ColId = m.ColIds[static_cast<size_t>(g.RealColIndex(g.Col()))];
+  e.Began = m.Shown[static_cast<size_t>(rows)].Cells[static_cast<size_t>(g.RealColIndex(g.Col()))];
   e.Old = g.InplaceEditor()->Text();
   e.Typed = e.Old + typed;
   HookLeftOpen(w);

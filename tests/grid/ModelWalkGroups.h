@@ -1,5 +1,6 @@
 // The model walk's steps for grouping: Group on a column (sorted first or not, the column or the
-// header text column hidden or shown), perhaps SubGroup on a second column and a column moved,
+// header text column hidden or shown), perhaps SubGroup on a second column (the column right of
+// it hidden first or not; the sub-headers' values stand in the first one shown) and a column moved,
 // swapped, put in or taken out then, now and then QSort or QSortIndexed (the records sorted
 // within their groups) and a block merged in the grouped grid, SubUnGroup, then UnGroup; the grid's own rules are
 // checked in the grouped state as well. A grid with nodes of its own refuses the grouping.
@@ -355,9 +356,39 @@ std::string GroupStep(W& w, std::ostringstream& Name, bool Calc = false) {
   const int sub = g.FixedCols() + w.Pick(std::max(1, g.AllColCount() - g.FixedCols() - 1));
   const bool subGrouped = w.Pick(2) == 0 && sub + 1 < g.AllColCount() && !summary;
   if (subGrouped) {
+    // now and then the column right of it hidden first (counted in the grouped grid, the
+    // model's column one further on from the grouped one)
+    const auto modelCol = [&](int x) { return x >= c ? x + 1 : x; };
+    if (w.Pick(3) == 0 && g.ColCount() > 2 && m.ColShown[static_cast<size_t>(modelCol(sub + 1))]) {
+      Name << ", hide column " << sub + 1 << " grouped";
+      g.HideColumn(sub + 1);
+      m.ColShown[static_cast<size_t>(modelCol(sub + 1))] = false;
+    }
+    // The rows as they stand, each a grouping row or a record with its value in the column.
+    std::vector<std::pair<bool, String>> rowsBefore;
+    for (int d = 0; d < g.RowCount(); ++d) rowsBefore.emplace_back(g.IsNode(d) || g.IsSummary(d), g.GetRawCellText(sub, d));
     Name << ", sub-group on " << sub;
     g.SubGroup(sub);
     for (const String& broken : g.CheckGridRules()) ADD_FAILURE() << Name.str() << ": sub-grouped, rule broken: " << broken;
+    // Each sub-header shows the value of the record after it in the first column shown right of
+    // the sub-grouped one (the one after it when none is shown there).
+    int textCol = sub + 1;
+    for (int x = sub + 1; x < g.AllColCount(); ++x)
+      if (m.ColShown[static_cast<size_t>(modelCol(x))]) {
+        textCol = x;
+        break;
+      }
+    size_t k = 0;
+    for (int d = 0; d < g.RowCount() && k < rowsBefore.size(); ++d) {
+      const TCellGraphic* node = g.IsNode(d) ? g.GetCellGraphic(0, d) : nullptr;
+      if (!grouping::IsSubHeader(node)) {
+        ++k;
+        continue;
+      }
+      if (rowsBefore[k].first || g.GetRawCellText(textCol, d) != rowsBefore[k].second)
+        ADD_FAILURE() << Name.str() << ": the sub-header at " << d << " shows '" << g.GetRawCellText(textCol, d) << "' in column " << textCol << ", its record held '"
+                      << rowsBefore[k].second << "'";
+    }
   }
   // now and then the records sorted within their groups (sub-groups when sub-grouped) by QSort:
   // the headers stay, and where each record went is read as after Group, the sort started

@@ -321,6 +321,37 @@ TEST(CellVisuals, WhichColourWinsForNormalCells) {
   EXPECT_EQ(g->UnselectedBrushColor(), 0x333333);
 }
 
+// Both colour events name the cell by its real column: with a column hidden left of it, a
+// handler that colours real column 2 colours the cell shown in its place and no other.
+TEST(CellVisuals, TheColourEventsNameTheRealColumnPastAHiddenOne) {
+  constexpr TColor kMark = 0x2222AA;
+  const struct {
+    const char* what;
+    std::function<void(TRivErodovOzar&)> handler;
+  } cases[] = {
+      {"colour event",
+       [](TRivErodovOzar& g) {
+         g.OnGetCellColor = [](TObject*, int, int c, TGridDrawState, TBrush* B, TFont*) {
+           if (c == 2) B->SetColor(kMark);
+         };
+       }},
+      {"gradient event",
+       [](TRivErodovOzar& g) {
+         g.OnGetCellGradient = [](TObject*, int, int c, TColor& C, TColor&, TColor&, TColor&, TCellGradientDirection&) {
+           if (c == 2) C = kMark;
+         };
+       }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto g = NewGrid();
+    g->HideColumn(1);
+    k.handler(*g);
+    EXPECT_EQ(LookOf(*g, 1, 2).brush, kMark) << "real column 2, shown second";
+    EXPECT_NE(LookOf(*g, 2, 2).brush, kMark) << "real column 3";
+  }
+}
+
 // A block whose first row or column is hidden shows in its first shown cell with the look its
 // base keeps: colour, font colour and alignment, as when the base is shown.
 TEST(CellVisuals, ABlockWhoseBaseIsHiddenShowsItsBasesLook) {

@@ -62,7 +62,7 @@
 //   grouping (ModelWalkGroups.h): Group (sorted first or not, the grouped column or the
 //     header text column hidden or not, refused over nodes of the grid's own), columns moved,
 //     swapped, put in, taken out (the group values' column too) and SetColCount smaller and
-//     larger again while grouped, SubGroup,
+//     larger again while grouped, SubGroup (the column right of it hidden first or not),
 //     QSort and MergeCells in the grouped grid, SubUnGroup, UnGroup, the rules checked in the
 //     grouped state too
 //   the grouped grid's calculations and the columns merged by content (ModelWalkGroupCalc.h):

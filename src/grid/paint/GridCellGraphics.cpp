@@ -13,6 +13,7 @@
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/GridCellDrawer.h"
 #include "grid/model/RivErodovOzar.h"
+#include "grid/paint/BlockHookCell.h"
 #include "grid/base/RivXPVS.h"
 #include "grid/paint/ShownRowSelection.h"
 
@@ -236,12 +237,14 @@ void TRivErodovOzar::DrawCellGraphic(TCanvas* ACanvas, int ACol, int ARow, TRect
     case ctNode: DrawNodeBox(ACanvas, ACol, ARow, R, g, selectedLook); break;
     case ctRotated: {
       DrawRotatedText(ACanvas, RCol, ARow, cell, g.CellAngle, VA, HA);
-      // A turned header keeps its sort glyph, in the top-right corner.
+      // A turned header keeps its sort glyph, in the top-right corner; a header block is sorted
+      // by its base's column, also while that column is hidden.
+      const int sortCol = BlockHookCell(*this, RCol, ARow).X;
       const TSortSettings& sort = *SortSettings();
-      const bool sortColumn = RCol == sort.Column || FSortIndexes->FindIndex(RCol) >= 0;
+      const bool sortColumn = sortCol == sort.Column || FSortIndexes->FindIndex(sortCol) >= 0;
       if (sort.Show() && ARow == sort.Row() && RowCount() > 2 && sortColumn && FixedRows() > 0 &&
-          (ACol >= FixedCols() || sort.FixedCols) && (FSortIndexes->FindIndex(RCol) < 1 || sort.IndexShow))
-        DrawSortGlyph(ACanvas, RCol, cell.Top + 8, cell.Right - 10);
+          (ACol >= FixedCols() || sort.FixedCols) && (FSortIndexes->FindIndex(sortCol) < 1 || sort.IndexShow))
+        DrawSortGlyph(ACanvas, sortCol, cell.Top + 8, cell.Right - 10);
       break;
     }
     case ctProgress: {

@@ -268,8 +268,10 @@ void TRivErodovOzar::DrawFixedCellFill(TCanvas* ACanvas, int ACol, int ARow, TRe
     DrawGradient(ACanvas, ActiveCellColor(), ActiveCellColorTo(), false, R, 128);
     return;
   }
+  // A header block takes its base column's sort colours, also drawn in place of a hidden base.
   const TSortSettings& sort = *FSortSettings;
-  if (sort.Column != -1 && sort.Column == RCol && sort.HeaderColor() != clNone && ARow == FixedRows() - 1 &&
+  if (sort.Column != -1 && sort.Column == BlockHookCell(*this, RCol, ARow).X && sort.HeaderColor() != clNone &&
+      ARow == FixedRows() - 1 &&
       (ACol >= FixedCols() || sort.FixedCols)) {
     fill(R, sort.HeaderColor(), sort.HeaderColorTo(), sort.HeaderMirrorColor(), sort.HeaderMirrorColorTo(), clNone);
     return;

@@ -179,11 +179,14 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   // A node row's box already makes room for its level.
   if (RCol == 0 && HasNodes() && !IsNode(ARow)) T.Left += NodeIndentOfRow(ARow);
 
+  // A header block is sorted by its base's column, also where another of its cells is drawn in
+  // place of a base whose column is hidden: the glyph shows where the block is drawn.
+  const int sortCol = hook.X;
   const TSortSettings& sort = *FSortSettings;
-  const bool sortColumn = RCol == sort.Column || FSortIndexes->FindIndex(RCol) >= 0;
+  const bool sortColumn = sortCol == sort.Column || FSortIndexes->FindIndex(sortCol) >= 0;
   const bool glyphApplies = sort.Show() && ARow == sort.Row() && RowCount() > 2 && sortColumn;
   const bool glyphAllowed = glyphApplies && FixedRows() > 0 && (ACol >= FixedCols() || sort.FixedCols);
-  const int indexPos = FSortIndexes->FindIndex(RCol);
+  const int indexPos = FSortIndexes->FindIndex(sortCol);
   const bool glyphByIndex = indexPos < 1 || sort.IndexShow;
 
   if (kind == 2) {
@@ -223,13 +226,13 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     FLastTextWidth = text.empty() ? 0 : result.Width + 2;
     if (glyphAllowed && glyphByIndex) {
       const int y = VA == vtaTop ? T.Top + 8 : VA == vtaCenter ? T.Top + (T.Bottom - T.Top) / 2 : T.Bottom - 8;
-      DrawSortGlyph(ACanvas, RCol, y, T.Right + 2);
+      DrawSortGlyph(ACanvas, sortCol, y, T.Right + 2);
     }
     return;
   }
 
   // Plain text.
-  if (HA == taCenter && sort.Show() && ARow == sort.Row() && RCol == sort.Column) T.Left += 10;
+  if (HA == taCenter && sort.Show() && ARow == sort.Row() && sortCol == sort.Column) T.Left += 10;
   const int reserve = sort.Show() && ARow == 0 && sortColumn ? kSortReserve : 0;
   const bool link = URLShow() && IsURL(text);
   if (link) {
@@ -279,7 +282,7 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
     const int x = HA == taLeftJustify ? T.Left + s + haLeftOffset + 10 : HA == taRightJustify ? T.Right - s - 10
                                                                                                : T.Left + 8;
     const int y = VA == vtaTop ? T.Top + 8 : VA == vtaCenter ? T.Top + (T.Bottom - T.Top) / 2 : T.Bottom - 8;
-    DrawSortGlyph(ACanvas, RCol, y, x);
+    DrawSortGlyph(ACanvas, sortCol, y, x);
   }
   if (link) ACanvas->Font()->SetStyle(ACanvas->Font()->Style() - fsUnderline);
 }

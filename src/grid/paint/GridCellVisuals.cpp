@@ -94,8 +94,10 @@ void TRivErodovOzar::GetVisualProperties(int ACol, int ARow, TGridDrawState& ASt
   if (Print) GetCellPrintColor(hook.X, hook.Y, AState, ABrush, AFont);
   else GetCellColor(hook.X, hook.Y, AState, ABrush, AFont);
   if (OnGetCellGradient) {
+    // Asked about the same cell as the colour event before it: a handler that colours by column
+    // colours the cell's own column whatever is hidden left of it.
     TColor color = ABrush->Color();
-    OnGetCellGradient(this, ARow, ACol, color, AColorTo, AMirrorColor, AMirrorColorTo, GD);
+    OnGetCellGradient(this, hook.Y, hook.X, color, AColorTo, AMirrorColor, AMirrorColorTo, GD);
     ABrush->SetColor(color);
   }
   FUnselectedBrushColor = ABrush->Color();

@@ -40,22 +40,27 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
   const bool realRows = hidden > 0;
   const int from = ACol < 0 ? 0 : ACol;
   const int to = ACol < 0 ? AllColCount() - 1 : ACol;
+  // The records of the range, worked out once when a column asks: a grouped grid's header,
+  // sub-header and summary rows are none, which the sum leaves out as well.
+  int records = -1;
+  const auto recordCount = [&] {
+    if (records >= 0) return records;
+    records = last - first + 1;
+    if (FGroupColumn >= 0)
+      for (int r = first; r <= last; ++r)
+        if (IsGroupingRealRow(realRows ? r : RealRowIndex(r))) --records;
+    return records;
+  };
   TUpdateBlock update(this);
   for (int c = from; c <= to; ++c) {
     TCellProperties* p = Props(c, footerRow);
     if (p == nullptr) continue;
     switch (static_cast<TColumnCalcType>(p->CalcType() & 0x7F)) {
       case acSUM: SetCellFloat(c, footerRow, static_cast<double>(ColumnStat(c, first, last, 0, realRows))); break;
-      case acAVG: {
-        // Over the rows of the range less a grouped grid's header, sub-header and summary rows,
-        // which the sum leaves out as well.
-        int rows = last - first + 1;
-        if (FGroupColumn >= 0)
-          for (int r = first; r <= last; ++r)
-            if (IsGroupingRealRow(realRows ? r : RealRowIndex(r))) --rows;
-        SetCellFloat(c, footerRow, rows <= 0 ? 0 : static_cast<double>(ColumnStat(c, first, last, 0, realRows) / rows));
+      case acAVG:
+        SetCellFloat(c, footerRow,
+                     recordCount() <= 0 ? 0 : static_cast<double>(ColumnStat(c, first, last, 0, realRows) / recordCount()));
         break;
-      }
       case acMIN:
       case acMAX:
         // The minimum and maximum start from the first cell; when it holds no number the footer
@@ -67,7 +72,7 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
           SetCells(c, footerRow, "");
         }
         break;
-      case acCOUNT: SetCellInteger(c, footerRow, RowCount() - FixedRows() - 1 + hidden); break;
+      case acCOUNT: SetCellInteger(c, footerRow, recordCount()); break;
       case acCUSTOM: {
         String value;
         if (OnCalcFooter) OnCalcFooter(this, c, RowCount() - 1 + hidden, value);

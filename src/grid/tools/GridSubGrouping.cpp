@@ -10,6 +10,16 @@ using grouping::IsSubHeader;
 
 namespace {
 bool IsSubHeaderOf(TCellGraphic* Node, int Colindex) { return IsSubHeader(Node) && Node->CellVar.AsInt64() == Colindex; }
+
+// The real column whose cells hold the sub-headers' texts: the first column the grid shows right
+// of the sub-grouped one (real column Colindex), so that a hidden column never keeps them out of
+// sight. A grid that shows no column right of it keeps them in the column after it, out of sight
+// but kept for SubUnGroup.
+int SubGroupTextColumn(const TRivErodovOzar& Grid, int Colindex) {
+  const int next = Grid.DisplColFromReal(Colindex) + (Grid.IsHiddenColumn(Colindex) ? 0 : 1);
+  if (next < Grid.ColCount()) return Grid.RealColIndex(next);
+  return Colindex + 1;
+}
 }  // namespace
 
 // The sub-grouped column stays in the grid (its values move into the sub-headers and come
@@ -30,10 +40,10 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   // value of their own to sub-group their rows by, and emptying the column's cells into the
   // sub-headers would empty the block. The sub-grouping is refused.
   if (BlockCoversColumn(Colindex)) return;
+  const int textCol = SubGroupTextColumn(*this, Colindex);
   TUpdateBlock block(this);
-  // The sub-headers' texts stand right of the column; a column change while sub-grouped may
-  // carry them elsewhere (FollowGroupHeaderColumns).
-  FSubGroupTextColumns[Colindex] = Colindex + 1;
+  // A column change while sub-grouped may carry the texts elsewhere (FollowGroupHeaderColumns).
+  FSubGroupTextColumns[Colindex] = textCol;
   // The sub-headers go in between rows, which must not grow a block over them: the blocks over
   // several rows stand aside while the rows go in and come back where their rows went, whole
   // when their rows still follow one another, else dissolved into cells that keep its text.
@@ -53,8 +63,9 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   };
   const auto headerLooks = [&](int R) {
     if (FGrouping->MergeHeader()) {
-      MergeCells(Colindex + 1, R, ColCount() - Colindex - 1, 1);
-      SetHeaderCellColors(Colindex + 1, R);
+      // From the text column to the last column, as the group headers are merged.
+      MergeCells(textCol, R, AllColCount() - textCol, 1);
+      SetHeaderCellColors(textCol, R);
     } else {
       SetHeaderColors(R);
     }
@@ -72,7 +83,7 @@ void TRivErodovOzar::SubGroup(int Colindex) {
       if (isPlain(r)) {
         InsertChildRow(RealRowIndex(r), 0);
         noteAdded(RealRowIndex(r));
-        SetCells(Colindex + 1, r, v);
+        SetCells(textCol, r, v);
         headerLooks(r);
       }
       subHeader = r;
@@ -97,15 +108,15 @@ void TRivErodovOzar::SubGroup(int Colindex) {
     const TGrouping& g = *FGrouping;
     const bool merged = g.MergeHeader();
     const auto back = [&](TColor c) {
-      if (merged) SetCellBackColor(Colindex + 1, subHeader, c);
+      if (merged) SetCellBackColor(textCol, subHeader, c);
       else SetRowBackColor(subHeader, c);
     };
     const auto backTo = [&](TColor c) {
-      if (merged) SetCellBackColorTo(Colindex + 1, subHeader, c);
+      if (merged) SetCellBackColorTo(textCol, subHeader, c);
       else SetRowBackColorTo(subHeader, c);
     };
     const auto text = [&](TColor c) {
-      if (merged) SetCellFontColor(Colindex + 1, subHeader, c);
+      if (merged) SetCellFontColor(textCol, subHeader, c);
       else SetRowFontColor(subHeader, c);
     };
     if (g.HeaderColor() != clNone) back(g.HeaderColor());

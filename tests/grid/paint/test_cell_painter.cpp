@@ -1014,6 +1014,59 @@ TEST_F(CellPainter, ABlockAsksItsHooksByItsBaseWhileTheBaseColumnIsHidden) {
   }
 }
 
+// A header block sorted by its base's column shows the sort glyph and the sorted header's
+// colours also while that column is hidden and another of its cells is drawn in the base's
+// place, as a grid that never had the column shows them: plain, turned or in colour.
+TEST_F(CellPainter, AHeaderBlockSortedByItsHiddenBaseColumnShowsItsSortGlyph) {
+  using Look = std::function<void(TRivErodovOzar*)>;
+  struct Case {
+    const char* what;
+    Look look;
+  };
+  const Case cases[] = {
+      {"plain", [](TRivErodovOzar* g) { g->SetCells(1, 0, "Sites"); }},
+      {"turned", [](TRivErodovOzar* g) { g->AddRotated(1, 0, 90, "Sites"); }},
+      {"header colours",
+       [](TRivErodovOzar* g) {
+         g->SetCells(1, 0, "Sites");
+         g->SortSettings()->SetHeaderColor(0x10A010);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SetUp();
+    grid_->SetDefaultColWidth(30);
+    grid_->SetDefaultRowHeight(40);
+    auto* plain = New<TPaintedGrid>(parent_.get());
+    plain->SetParent(parent_.get());
+    plain->SetBounds(0, 0, 304, 204);
+    plain->SetColCount(4);
+    plain->SetRowCount(6);
+    plain->SetDefaultColWidth(30);
+    plain->SetDefaultRowHeight(40);
+    plain->Font()->Assign(grid_->Font());
+    plain->HandleNeeded();
+    for (TRivErodovOzar* g : {static_cast<TRivErodovOzar*>(grid_), static_cast<TRivErodovOzar*>(plain)}) {
+      g->MergeCells(1, 0, g == plain ? 2 : 3, 1);
+      k.look(g);
+      g->SortSettings()->SetShow(true);
+      g->SortSettings()->Column = 1;
+    }
+    grid_->HideColumn(1);
+    std::vector<TCanvasCall> calls;
+    EXPECT_EQ(PixelsDifferingFrom(*plain, *grid_, calls), 0);
+    // (and the glyph is there: its grey edge goes when the glyph is switched off)
+    const TRect first = grid_->CellRect(1, 0);
+    const auto grey = [&] {
+      Paint();
+      return CountIn(Rect(first.Left, first.Top, grid_->CellRect(2, 0).Right, first.Bottom), 0x808080);
+    };
+    const int withGlyph = grey();
+    grid_->SortSettings()->SetShow(false);
+    EXPECT_GT(withGlyph, grey() + 3);
+  }
+}
+
 // The selection frame runs around a merged block at the selection's edge: a selection that ends
 // in a block is closed on the block's far sides, also when the block's base is not its corner.
 TEST_F(CellPainter, TheSelectionFrameClosesAroundABlockAtItsEdge) {

@@ -422,6 +422,39 @@ TEST(GridGrouping, SubGroupClosesTheLastSubGroupWithColoursAndASummary) {
   }
 }
 
+// A sub-header's value stands in the first column shown right of the sub-grouped one: a hidden
+// column right of it would keep every sub-header's value out of sight. Merged, the sub-header's
+// block starts there too; the values come back into the records either way.
+TEST(GridGrouping, SubHeadersShowTheirValuesPastAHiddenColumn) {
+  for (const bool merge : {false, true}) {
+    SCOPED_TRACE(merge ? "merged" : "per row");
+    auto grid = KeyedGrid({"A", "A", "B"});
+    grid->SetColCount(6);
+    const String sub[] = {"x", "y", "x"};
+    for (int r = 1; r <= 3; ++r) grid->SetCells(2, r, sub[r - 1]);
+    grid->SortSettings()->AutoSortForGrouping = false;
+    grid->Grouping()->SetMergeHeader(merge);
+    grid->Group(1);
+    // Columns: title, sub-keys (the headers' A and B), labels, two empty ones.
+    grid->HideColumn(2);
+    const TTable grouped = Snapshot(*grid);
+    grid->SubGroup(1);
+    // Header A, sub-header x, record, sub-header y, record, header B, sub-header x, record.
+    ASSERT_EQ(grid->RowCount(), 9);
+    for (const auto& [row, value] : std::vector<std::pair<int, String>>{{2, "x"}, {4, "y"}, {7, "x"}}) {
+      ASSERT_TRUE(grid->IsNode(row)) << row;
+      EXPECT_EQ(grid->Cells(3, row), value) << row;
+      EXPECT_EQ(grid->GetRawCellText(2, row), "") << row;
+      if (merge) {
+        EXPECT_EQ(grid->BaseCell(4, row), Point(3, row)) << row;
+      }
+    }
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->SubUnGroup(1);
+    EXPECT_EQ(Snapshot(*grid), grouped);
+  }
+}
+
 TEST(GridGrouping, AssignCopiesEverySetting) {
   TGrouping a(nullptr), b(nullptr);
   a.SetMergeHeader(true);
@@ -912,9 +945,10 @@ TEST(GridGrouping, ACalculationThatRaisesLeavesEveryGroupAsItWas) {
   EXPECT_EQ(Snapshot(*grid), before);
 }
 
-// The footer's sum and average of a grouped grid are those of its records, with every group
-// open and with a group contracted (its sub-headers hidden, their texts numbers).
-TEST(GridGrouping, FooterSumAndAverageOfAGroupedGridAreTheRecordsWhateverIsContracted) {
+// The footer's sum, average and count of a grouped grid are those of its records, with every
+// group open and with a group contracted (its sub-headers hidden, their texts numbers), the
+// rows it hides counted or not.
+TEST(GridGrouping, FooterSumAverageAndCountOfAGroupedGridAreTheRecordsWhateverIsContracted) {
   auto grid = KeyedGrid({"A", "A", "B", "footer"});
   grid->SetColCount(5);
   const String subKeys[] = {"5", "5", "7"};
@@ -928,13 +962,21 @@ TEST(GridGrouping, FooterSumAndAverageOfAGroupedGridAreTheRecordsWhateverIsContr
   grid->Group(1);
   // Columns: title, sub-keys (the headers' A and B), 3r (the sub-headers' 5 and 7), 4r.
   grid->SubGroup(1);
-  for (bool contracted : {false, true}) {
-    if (contracted) grid->ContractNode(grid->RealRowIndex(1));
+  const struct {
+    bool Contracted, HiddenCounted;
+    String Sum, Avg, Count;
+  } cases[] = {{false, true, "18.00", "8.00", "3"}, {true, true, "18.00", "8.00", "3"}, {true, false, "9.00", "12.00", "1"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << (k.Contracted ? "contracted" : "open") << (k.HiddenCounted ? ", hidden rows counted" : ""));
+    if (k.Contracted && !grid->GetCellGraphic(0, 1)->CellBoolean) grid->ContractNode(grid->RealRowIndex(1));
+    grid->FloatingFooter()->CalculateHiddenRows = k.HiddenCounted;
     const int footer = grid->RowCount() - 1;
+    grid->GetCellProperties(1, footer)->SetCalcType(acCOUNT);
     grid->GetCellProperties(2, footer)->SetCalcType(acSUM);
     grid->GetCellProperties(3, footer)->SetCalcType(acAVG);
     grid->CalcFooter(-1);
-    EXPECT_EQ(grid->Cells(2, footer), "18.00") << contracted;
-    EXPECT_EQ(grid->Cells(3, footer), "8.00") << contracted;
+    EXPECT_EQ(grid->Cells(1, footer), k.Count);
+    EXPECT_EQ(grid->Cells(2, footer), k.Sum);
+    EXPECT_EQ(grid->Cells(3, footer), k.Avg);
   }
 }
