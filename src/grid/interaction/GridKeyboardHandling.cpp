@@ -451,12 +451,25 @@ void TRivErodovOzar::SelectAllStep() {
   // The last data cell becomes current with the whole range still selected.
   FocusCell(rect.Right, rect.Bottom);
   SetSelection(rect);
-  // A covered cell is never current: under a block the current cell is the block's base, the
-  // selection still running from the first data cell.
-  if (ShownProps(Col(), Row()) != nullptr) {
-    const TPoint base = ShownBaseCell(Col(), Row());
-    if (base.X != Col() || base.Y != Row()) TCustomGrid::FocusCell(base.X, base.Y, false);
+  // A covered cell is never current. The selection runs from the first data cell to the current
+  // one and row selection takes whole rows, so the current cell stays in the last row: the last
+  // cell there that shows its own text (a block's base in that row, or a plain cell left of the
+  // block). A block based higher up would otherwise leave the rows below its base unselected.
+  const auto shownAt = [this](int ACol, int ARow) {
+    TPoint at = ShownProps(ACol, ARow) != nullptr ? ShownBaseCell(ACol, ARow) : TPoint{ACol, ARow};
+    // A block based in a fixed cell is reached through its first data cell.
+    return TPoint{std::max(at.X, FixedCols()), std::max(at.Y, FixedRows())};
+  };
+  if (shownAt(Col(), Row()) == TPoint{Col(), Row()}) return;
+  for (int c = rect.Right; c >= rect.Left; --c) {
+    const TPoint at = shownAt(c, rect.Bottom);
+    if (at.Y != rect.Bottom) continue;
+    TCustomGrid::FocusCell(at.X, at.Y, false);
+    return;
   }
+  // Every cell of the last row belongs to a block based above it: its base becomes current.
+  const TPoint base = shownAt(Col(), Row());
+  TCustomGrid::FocusCell(base.X, base.Y, false);
 }
 
 // After the platform moved: Up and Down go on past disabled rows; a coupled grid follows.
