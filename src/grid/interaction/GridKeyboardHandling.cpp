@@ -460,16 +460,26 @@ void TRivErodovOzar::SelectAllStep() {
     // A block based in a fixed cell is reached through its first data cell.
     return TPoint{std::max(at.X, FixedCols()), std::max(at.Y, FixedRows())};
   };
-  if (shownAt(Col(), Row()) == TPoint{Col(), Row()}) return;
-  for (int c = rect.Right; c >= rect.Left; --c) {
-    const TPoint at = shownAt(c, rect.Bottom);
-    if (at.Y != rect.Bottom) continue;
-    TCustomGrid::FocusCell(at.X, at.Y, false);
-    return;
+  if (shownAt(Col(), Row()) != TPoint{Col(), Row()}) {
+    // Every cell of the last row may belong to a block based above it: its base is current then.
+    TPoint current = shownAt(Col(), Row());
+    for (int c = rect.Right; c >= rect.Left; --c) {
+      const TPoint at = shownAt(c, rect.Bottom);
+      if (at.Y != rect.Bottom) continue;
+      current = at;
+      break;
+    }
+    TCustomGrid::FocusCell(current.X, current.Y, false);
   }
-  // Every cell of the last row belongs to a block based above it: its base becomes current.
-  const TPoint base = shownAt(Col(), Row());
-  TCustomGrid::FocusCell(base.X, base.Y, false);
+  // As a click on the cell would, Ctrl+A takes a coupled grid along.
+  FollowInSyncGrid();
+}
+
+// A coupled grid takes this grid's current column and row, as after a key move or a click.
+void TRivErodovOzar::FollowInSyncGrid() {
+  if (SyncGrid()->Grid() == nullptr) return;
+  if (SyncGrid()->SelectionColumn) SyncGrid()->Grid()->SetCol(Col());
+  if (SyncGrid()->SelectionRow) SyncGrid()->Grid()->SetRow(Row());
 }
 
 // After the platform moved: Up and Down go on past disabled rows; a coupled grid follows.
@@ -491,10 +501,7 @@ void TRivErodovOzar::HandleKeyDown(Word& Key, TShiftState Shift) {
         }
     }
   }
-  if (SyncGrid()->Grid() != nullptr) {
-    if (SyncGrid()->SelectionColumn) SyncGrid()->Grid()->SetCol(Col());
-    if (SyncGrid()->SelectionRow) SyncGrid()->Grid()->SetRow(Row());
-  }
+  FollowInSyncGrid();
 }
 
 void TRivErodovOzar::HandleDialogChar(TMessage& Message) {

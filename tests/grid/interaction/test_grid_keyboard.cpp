@@ -617,6 +617,22 @@ TEST_F(GridKeyboardKeys, CtrlAOverABlockInTheLastCellKeepsEveryRowSelected) {
   }
 }
 
+// Ctrl+A leaves a coupled grid on the cell it makes current, as a click there would.
+TEST_F(GridKeyboardKeys, CtrlATakesACoupledGridAlongToTheLastCell) {
+  grid->SetOptions(grid->Options() + goRangeSelect + goRowSelect);
+  auto* other = New<TInteractionGrid>(form_.get());
+  other->SetParent(form_.get());
+  other->SetColCount(8);
+  other->SetRowCount(40);
+  grid->SyncGrid()->SetGrid(other);
+  grid->SyncGrid()->SelectionColumn = true;
+  grid->SyncGrid()->SelectionRow = true;
+  Press('A', TShiftState{ssCtrl});
+  ASSERT_EQ(grid->Row(), 39);
+  EXPECT_EQ(other->Col(), grid->Col());
+  EXPECT_EQ(other->Row(), 39);
+}
+
 // Down on the last data row with AppendOnArrowDown: the new row comes in above the fixed-last-row
 // footer, whose contents stay in the grid's last row; under a preview footer it is appended
 // last. The current row moves into the new row either way.
