@@ -90,10 +90,7 @@ void TRivErodovOzar::HandleCharMessage(TMessage& Message) {
     // event is fired for a key.
     const TPoint cell = ShownBaseCell(Col(), Row());
     if (!(Selection() == TGridRect{cell.X, cell.Y, cell.X, cell.Y})) FocusCell(cell.X, cell.Y);
-    if (SyncGrid()->Grid() != nullptr) {
-      if (SyncGrid()->SelectionColumn) SyncGrid()->Grid()->SetCol(Col());
-      if (SyncGrid()->SelectionRow) SyncGrid()->Grid()->SetRow(Row());
-    }
+    FollowInSyncGrid();
     TBaseGrid::WndProc(Message);
     ByteReportedToEditor(InplaceEditor(), ch);
     return;

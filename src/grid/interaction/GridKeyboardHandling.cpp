@@ -451,12 +451,35 @@ void TRivErodovOzar::SelectAllStep() {
   // The last data cell becomes current with the whole range still selected.
   FocusCell(rect.Right, rect.Bottom);
   SetSelection(rect);
-  // A covered cell is never current: under a block the current cell is the block's base, the
-  // selection still running from the first data cell.
-  if (ShownProps(Col(), Row()) != nullptr) {
-    const TPoint base = ShownBaseCell(Col(), Row());
-    if (base.X != Col() || base.Y != Row()) TCustomGrid::FocusCell(base.X, base.Y, false);
+  // A covered cell is never current. The selection runs from the first data cell to the current
+  // one and row selection takes whole rows, so the current cell stays in the last row: the last
+  // cell there that shows its own text (a block's base in that row, or a plain cell left of the
+  // block). A block based higher up would otherwise leave the rows below its base unselected.
+  const auto shownAt = [this](int ACol, int ARow) {
+    TPoint at = ShownProps(ACol, ARow) != nullptr ? ShownBaseCell(ACol, ARow) : TPoint{ACol, ARow};
+    // A block based in a fixed cell is reached through its first data cell.
+    return TPoint{std::max(at.X, FixedCols()), std::max(at.Y, FixedRows())};
+  };
+  if (shownAt(Col(), Row()) != TPoint{Col(), Row()}) {
+    // Every cell of the last row may belong to a block based above it: its base is current then.
+    TPoint current = shownAt(Col(), Row());
+    for (int c = rect.Right; c >= rect.Left; --c) {
+      const TPoint at = shownAt(c, rect.Bottom);
+      if (at.Y != rect.Bottom) continue;
+      current = at;
+      break;
+    }
+    TCustomGrid::FocusCell(current.X, current.Y, false);
   }
+  // As a click on the cell would, Ctrl+A takes a coupled grid along.
+  FollowInSyncGrid();
+}
+
+// A coupled grid takes this grid's current column and row, as after a key move or a click.
+void TRivErodovOzar::FollowInSyncGrid() {
+  if (SyncGrid()->Grid() == nullptr) return;
+  if (SyncGrid()->SelectionColumn) SyncGrid()->Grid()->SetCol(Col());
+  if (SyncGrid()->SelectionRow) SyncGrid()->Grid()->SetRow(Row());
 }
 
 // After the platform moved: Up and Down go on past disabled rows; a coupled grid follows.
@@ -478,10 +501,7 @@ void TRivErodovOzar::HandleKeyDown(Word& Key, TShiftState Shift) {
         }
     }
   }
-  if (SyncGrid()->Grid() != nullptr) {
-    if (SyncGrid()->SelectionColumn) SyncGrid()->Grid()->SetCol(Col());
-    if (SyncGrid()->SelectionRow) SyncGrid()->Grid()->SetRow(Row());
-  }
+  FollowInSyncGrid();
 }
 
 void TRivErodovOzar::HandleDialogChar(TMessage& Message) {

@@ -72,10 +72,7 @@ void TRivErodovOzar::HandleMouseDown(TMouseButton Button, TShiftState Shift, int
   if ((Button == mbLeft && FixedCellEditPress(fceLeftClick, X, Y)) ||
       (Button == mbRight && FixedCellEditPress(fceRightClick, X, Y)))
     return;
-  if (SyncGrid()->Grid() != nullptr) {
-    if (SyncGrid()->SelectionColumn) SyncGrid()->Grid()->SetCol(Col());
-    if (SyncGrid()->SelectionRow) SyncGrid()->Grid()->SetRow(Row());
-  }
+  FollowInSyncGrid();
 }
 
 void TRivErodovOzar::HandleMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

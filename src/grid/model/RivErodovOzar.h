@@ -2728,6 +2728,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void InsertRowStep();
   bool DeleteRowStep();
   void SelectAllStep();
+  // Copies the current column and row to the SyncGrid grid as its settings ask (display indexes).
+  void FollowInSyncGrid();
   void ClickableGraphicStep(Word Key);
   bool SearchFooterShown() const;
   TGridRect FMoveSelection;

@@ -581,31 +581,56 @@ TEST_F(GridKeyboardKeys, CtrlAPicksEveryShownRowUnderHiddenRows) {
   }
 }
 
-// Ctrl+A over a block holding the last data cell: the block's base becomes current, never the
-// covered corner, and the selection still runs from the first data row.
-TEST_F(GridKeyboardKeys, CtrlAOverABlockInTheLastCellMakesItsBaseCurrent) {
+// Ctrl+A over a block holding the last data cell: a covered cell is never current, so the last
+// cell of the last row that shows its own text becomes current (a block's base standing in that
+// row), and the selection still takes every data row: a block based higher up, even in a fixed
+// row or over a hidden base row, neither shortens it nor leaves a covered cell current.
+TEST_F(GridKeyboardKeys, CtrlAOverABlockInTheLastCellKeepsEveryRowSelected) {
   const struct {
     const char* Name;
-    int SpanX, SpanY;
-    int Col, Row;  // the base
+    int BaseCol, BaseRow, SpanX, SpanY;
+    int HiddenRow;  // real row hidden before the key, -1 for none
+    int Col, Row;   // the current cell after Ctrl+A
   } cases[] = {
-      {"block of columns", 2, 1, 6, 39},
-      {"block of rows and columns", 2, 2, 6, 38},
+      {"block of columns: its base in the last row", 6, 39, 2, 1, -1, 6, 39},
+      {"block of rows and columns", 6, 38, 2, 2, -1, 5, 39},
+      {"block based in the fixed row", 7, 0, 1, 40, -1, 6, 39},
+      {"block whose base row is hidden", 6, 37, 2, 3, 37, 5, 38},
+      {"block based in the fixed column", 0, 39, 8, 1, -1, 1, 39},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.Name);
     TearDown();
     SetUp();
     grid->SetOptions(grid->Options() + goRangeSelect + goRowSelect);
-    grid->MergeCells(k.Col, k.Row, k.SpanX, k.SpanY);
-    ASSERT_EQ(grid->ColCount(), 8);
-    ASSERT_EQ(grid->RowCount(), 40);
+    grid->MergeCells(k.BaseCol, k.BaseRow, k.SpanX, k.SpanY);
+    if (k.HiddenRow >= 0) grid->HideRow(k.HiddenRow);
     Press('A', TShiftState{ssCtrl});
     EXPECT_EQ(grid->Col(), k.Col);
     EXPECT_EQ(grid->Row(), k.Row);
     EXPECT_EQ(grid->Selection().Top, 1);
-    EXPECT_EQ(grid->Selection().Bottom, k.Row);
+    EXPECT_EQ(grid->Selection().Bottom, grid->RowCount() - 1);
+    // The block based in a fixed cell is reached through its first data cell.
+    const TPoint base = grid->ShownBaseCell(grid->Col(), grid->Row());
+    EXPECT_EQ(std::max(base.X, grid->FixedCols()), grid->Col());
+    EXPECT_EQ(std::max(base.Y, grid->FixedRows()), grid->Row());
   }
+}
+
+// Ctrl+A leaves a coupled grid on the cell it makes current, as a click there would.
+TEST_F(GridKeyboardKeys, CtrlATakesACoupledGridAlongToTheLastCell) {
+  grid->SetOptions(grid->Options() + goRangeSelect + goRowSelect);
+  auto* other = New<TInteractionGrid>(form_.get());
+  other->SetParent(form_.get());
+  other->SetColCount(8);
+  other->SetRowCount(40);
+  grid->SyncGrid()->SetGrid(other);
+  grid->SyncGrid()->SelectionColumn = true;
+  grid->SyncGrid()->SelectionRow = true;
+  Press('A', TShiftState{ssCtrl});
+  ASSERT_EQ(grid->Row(), 39);
+  EXPECT_EQ(other->Col(), grid->Col());
+  EXPECT_EQ(other->Row(), 39);
 }
 
 // Down on the last data row with AppendOnArrowDown: the new row comes in above the fixed-last-row
