@@ -365,6 +365,13 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
       moved.Carried[static_cast<size_t>(c)] = node.Carried[static_cast<size_t>(c)];
       node.Carried[static_cast<size_t>(c)].clear();
     }
+    // The grid's undo steps of the texts that moved go with them to the new row.
+    for (Step& s : m.Steps)
+      for (Change& ch : s) {
+        const auto c = std::find(m.ColIds.begin(), m.ColIds.end(), ch.ColId);
+        if (ch.RowId == node.Id && c != m.ColIds.end() && (single || !blockCells[static_cast<size_t>(c - m.ColIds.begin())]))
+          ch.RowId = moved.Id;
+      }
     if (single) {
       m.Br = n + 1;
       m.BIds.clear();
