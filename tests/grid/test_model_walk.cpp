@@ -1025,8 +1025,12 @@ class Walk {
       case 25: {  // copy or cut a block to the clipboard and paste it elsewhere
         TGridRect from, to;
         if (!PickBlock(*G, from, to)) return "";
+        // A grid with nodes never makes a cell of the node column current: a selection that
+        // would end there, or a paste aimed there, stays where the selection stood.
+        if (NodeColumnRefused(from.Right) || NodeColumnRefused(to.Left)) return "";
         if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
         AimAtBlock(*G, from, to);
+        if (NodeColumnRefused(to.Left)) return "";  // aimed there at the block, nothing done yet
         const bool fmt = Pick(2) == 0;
         const bool cut = Pick(2) == 0;
         // A text paste writes only editable cells, and a block whose base column is hidden or
@@ -2078,6 +2082,12 @@ class Walk {
         if (M.InBlock(M.RealCol(dc), r)) return true;
     return false;
   }
+  // Whether the grid refuses to make a cell of display column Dc current: the node column
+  // (real column 0) of a grid with nodes.
+  bool NodeColumnRefused(int Dc) const {
+    return M.NumNodes > 0 && M.RealCol(Dc) == 0 && !G->Options().Contains(goRowSelect);
+  }
+
   // Half the time the place To of a rectangle the size of From is moved to meet the block of
   // the grid: the block's base inside the rectangle or outside it, or the block the larger.
   void AimAtBlock(TRivErodovOzar& Target, const TGridRect& From, TGridRect& To) {
