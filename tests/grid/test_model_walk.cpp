@@ -2248,9 +2248,14 @@ class Walk {
       if (M.Bc >= 0 && M.Shown[d].Id == blockRow) M.Br = d;
     }
     CheckSortOrder(c, down, Footers, before);
+    // A block the sort leaves standing (in the footer rows) stays on its rows, below the rows a
+    // node sorted away from them that are shown again above it.
+    const bool follow = !byIds && M.Bc >= 0 && !M.Store.empty();
+    if (follow) KeepBlockIds();
     KeepModelNodes();  // a node sorted to the end keeps its span inside the rows
     // A block kept by its rows' ids has the rows a node sorted away from them shown again.
-    if (byIds) FollowBlockIds();
+    if (byIds || follow) FollowBlockIds();
+    if (follow) M.BIds.clear();
   }
 
   // The sorted rows in order, the footer rows where they were.
