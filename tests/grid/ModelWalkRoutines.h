@@ -280,17 +280,19 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   if (m.NumNodes != 1) return "";
   if (std::any_of(m.Store.begin(), m.Store.end(), [](const Stored& s) { return s.Level < 0; })) return "";
   // The node by its real row, shown (n its display row) or hidden by a filter level (n -1).
-  int n = -1, real = -1;
+  int n = -1, real = -1, nodeId = 0;
   String* markAt = nullptr;
   for (int d = 0; d < static_cast<int>(m.Shown.size()); ++d)
     if (IsNodeMark(m.Shown[static_cast<size_t>(d)].Carried[0])) {
       n = d;
       real = m.RealRow(d);
+      nodeId = m.Shown[static_cast<size_t>(d)].Id;
       markAt = &m.Shown[static_cast<size_t>(d)].Carried[0];
     }
   for (Stored& s : m.Store)
     if (IsNodeMark(s.R.Carried[0])) {
       real = s.Idx;
+      nodeId = s.R.Id;
       markAt = &s.R.Carried[0];
     }
   if (markAt == nullptr || (n >= 0 && n < g.FixedRows())) return "";
@@ -348,7 +350,9 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   std::vector<bool> blockCells(static_cast<size_t>(m.Cols()));
   for (int c = 0; nodeRow && c < m.Cols(); ++c) blockCells[static_cast<size_t>(c)] = m.InBlock(c, n);
   g.InsertChildRow(m.RealRow(k), at);
-  mark = expanded(span + 1, 1);
+  // One row longer, once: a node left contracted does not grow again over the row put in, as
+  // a contracted node does over rows inserted among its own. Set after the rows move.
+  const String grown = expanded(span + 1, 1);
   if (nodeRow && at == 0) {
     // Under the node row, which hands its texts and cells (but the node's) to the new row;
     // the cells of a block stay, the block keeping its value (a new row inside it is its).
@@ -365,6 +369,13 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
       moved.Carried[static_cast<size_t>(c)] = node.Carried[static_cast<size_t>(c)];
       node.Carried[static_cast<size_t>(c)].clear();
     }
+    // The grid's undo steps of the texts that moved go with them to the new row.
+    for (Step& s : m.Steps)
+      for (Change& ch : s) {
+        const auto c = std::find(m.ColIds.begin(), m.ColIds.end(), ch.ColId);
+        if (ch.RowId == node.Id && c != m.ColIds.end() && (single || !blockCells[static_cast<size_t>(c - m.ColIds.begin())]))
+          ch.RowId = moved.Id;
+      }
     if (single) {
       m.Br = n + 1;
       m.BIds.clear();
@@ -372,6 +383,7 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   } else {
     w.InsertModelRows(k + at, 1);
   }
+  m.FindRow(nodeId)->Carried[0] = grown;
   return done();
 }
 

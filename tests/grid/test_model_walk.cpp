@@ -1032,8 +1032,12 @@ class Walk {
       case 25: {  // copy or cut a block to the clipboard and paste it elsewhere
         TGridRect from, to;
         if (!PickBlock(*G, from, to)) return "";
+        // A grid with nodes never makes a cell of the node column current: a selection that
+        // would end there, or a paste aimed there, stays where the selection stood.
+        if (NodeColumnRefused(from.Right) || NodeColumnRefused(to.Left)) return "";
         if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
         AimAtBlock(*G, from, to);
+        if (NodeColumnRefused(to.Left)) return "";  // aimed there at the block, nothing done yet
         const bool fmt = Pick(2) == 0;
         const bool cut = Pick(2) == 0;
         // A text paste writes only editable cells, and a block whose base column is hidden or
@@ -1557,6 +1561,8 @@ class Walk {
     // them is the row that stood there, when the clear brought one back, or a new one.
     ClearModel();
     CutShownRows(rows + (footer ? 1 : 0));
+    // a node in a hidden row, which the clear leaves, keeps its span inside the rows that stay
+    KeepModelNodes();
     Drop(false, all, 0, 0, true);
     if (footer && static_cast<int>(M.Shown.size()) == rows) M.Shown.push_back(M.NewRow());
     return name.str();
@@ -2085,6 +2091,12 @@ class Walk {
         if (M.InBlock(M.RealCol(dc), r)) return true;
     return false;
   }
+  // Whether the grid refuses to make a cell of display column Dc current: the node column
+  // (real column 0) of a grid with nodes.
+  bool NodeColumnRefused(int Dc) const {
+    return M.NumNodes > 0 && M.RealCol(Dc) == 0 && !G->Options().Contains(goRowSelect);
+  }
+
   // Half the time the place To of a rectangle the size of From is moved to meet the block of
   // the grid: the block's base inside the rectangle or outside it, or the block the larger.
   void AimAtBlock(TRivErodovOzar& Target, const TGridRect& From, TGridRect& To) {
@@ -2243,9 +2255,14 @@ class Walk {
       if (M.Bc >= 0 && M.Shown[d].Id == blockRow) M.Br = d;
     }
     CheckSortOrder(c, down, Footers, before);
+    // A block the sort leaves standing (in the footer rows) stays on its rows, below the rows a
+    // node sorted away from them that are shown again above it.
+    const bool follow = !byIds && M.Bc >= 0 && !M.Store.empty();
+    if (follow) KeepBlockIds();
     KeepModelNodes();  // a node sorted to the end keeps its span inside the rows
     // A block kept by its rows' ids has the rows a node sorted away from them shown again.
-    if (byIds) FollowBlockIds();
+    if (byIds || follow) FollowBlockIds();
+    if (follow) M.BIds.clear();
   }
 
   // The sorted rows in order, the footer rows where they were.

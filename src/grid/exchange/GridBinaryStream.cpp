@@ -521,6 +521,9 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     // stream lays the shown cells out anew, each value in its own cell, so it is split first.
     if (FMergeCount > 0) SplitAllCells();
     const int oldRows = RowCount();
+    // The rows the stream does not reach go whole, their hidden cells too: kept past the count,
+    // those would come back as the texts of rows the count gains later.
+    if (keepHidden && top + parsed.RowCount < oldRows) ClearRows(top + parsed.RowCount, oldRows - top - parsed.RowCount);
     SetRowCount(top + parsed.RowCount);
     SetColCount(left + parsed.ColCount);
     if (keepHidden && RowCount() > oldRows) ClearShownColumns(0, oldRows, ColCount() - 1, RowCount() - 1);

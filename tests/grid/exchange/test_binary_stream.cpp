@@ -378,6 +378,37 @@ TEST(BinaryStream, AWholeGridReadOverAHiddenColumnLeavesItsCells) {
   }
 }
 
+// A whole grid read over a hidden column ends at the stream's rows: a row it cuts off goes
+// whole, its hidden cells too, so that the row count grown again shows empty rows there and not
+// the cut rows' hidden texts. Cut off: a row past a shorter stream's, or a row a contracted
+// node hid, which comes back when the read takes the nodes away.
+TEST(BinaryStream, RowsAWholeGridReadCutsOffLeaveNoHiddenCellsBehind) {
+  for (const bool contracted : {false, true}) {
+    SCOPED_TRACE(contracted ? "a contracted node's row" : "a shorter stream");
+    auto grid = MakeGrid(3, 5);
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < 3; ++c) grid->SetCells(c, r, "c" + IntToStr(c) + IntToStr(r));
+    TMemoryStream stream;
+    if (contracted) {
+      grid->AddNode(3, 2);
+      grid->ContractNode(3);  // row 4 hidden under it
+      grid->HideColumn(1);
+      grid->SaveToBinStream(&stream);
+    } else {
+      grid->HideColumn(1);
+      auto shorter = MakeGrid(2, 4);
+      shorter->SaveToBinStream(&stream);
+    }
+    stream.SetPosition(0);
+    grid->LoadFromBinStream(&stream);
+    ASSERT_EQ(grid->RowCount(), 4);
+    grid->SetRowCount(5);
+    grid->UnHideColumnsAll();
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(grid->Cells(c, 4), "") << c;
+    EXPECT_EQ(grid->Cells(1, 3), "c13");  // a row that stays keeps its hidden cell
+  }
+}
+
 // A block read from a stream is a block as MergeCells makes one: over a row hidden here it lies
 // over that row too, and a write that would lose a value in it is refused. A whole grid read
 // over a block reaching into a hidden row puts each value it carries in its own cell.
