@@ -357,14 +357,20 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
     w.InsertModelRows(n + 1, 1);
     Row& node = m.Shown[static_cast<size_t>(n)];
     Row& moved = m.Shown[static_cast<size_t>(n + 1)];
+    std::vector<int> movedCols;  // by column id
     for (int c = 0; c < m.Cols(); ++c) {
       if (blockCells[static_cast<size_t>(c)] && !single) continue;
+      movedCols.push_back(m.ColIds[static_cast<size_t>(c)]);
       moved.Cells[static_cast<size_t>(c)] = node.Cells[static_cast<size_t>(c)];
       node.Cells[static_cast<size_t>(c)].clear();
       if (c == 0) continue;
       moved.Carried[static_cast<size_t>(c)] = node.Carried[static_cast<size_t>(c)];
       node.Carried[static_cast<size_t>(c)].clear();
     }
+    // The undo and redo steps of the texts that went down go with them to the new row.
+    for (Step& s : m.Steps)
+      for (Change& ch : s)
+        if (ch.RowId == node.Id && std::find(movedCols.begin(), movedCols.end(), ch.ColId) != movedCols.end()) ch.RowId = moved.Id;
     if (single) {
       m.Br = n + 1;
       m.BIds.clear();
