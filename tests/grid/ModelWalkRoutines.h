@@ -348,7 +348,8 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   std::vector<bool> blockCells(static_cast<size_t>(m.Cols()));
   for (int c = 0; nodeRow && c < m.Cols(); ++c) blockCells[static_cast<size_t>(c)] = m.InBlock(c, n);
   g.InsertChildRow(m.RealRow(k), at);
-  mark = expanded(span + 1, 1);
+  const String grown = expanded(span + 1, 1);
+  mark = grown;
   if (nodeRow && at == 0) {
     // Under the node row, which hands its texts and cells (but the node's) to the new row;
     // the cells of a block stay, the block keeping its value (a new row inside it is its).
@@ -377,6 +378,9 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
     }
   } else {
     w.InsertModelRows(k + at, 1);
+    // A node a filter hid stays contracted: the row put among its own grows it once, as the
+    // child it is, not a second time as a row inserted under a contracted node.
+    if (hidden) mark = grown;
   }
   return done();
 }
