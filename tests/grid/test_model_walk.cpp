@@ -1552,6 +1552,8 @@ class Walk {
     CutShownRows(rows + (footer ? 1 : 0));
     Drop(false, all, 0, 0, true);
     if (footer && static_cast<int>(M.Shown.size()) == rows) M.Shown.push_back(M.NewRow());
+    // a node a filter hid keeps its span inside the rows read
+    KeepModelNodes();
     return name.str();
   }
 
