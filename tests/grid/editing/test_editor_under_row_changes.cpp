@@ -236,6 +236,38 @@ TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
 
 namespace {
 
+// The fills write every scrolling cell, the edited one too: the edit ends before they do, so
+// neither the typed text (the editor closed) nor the text from before the edit (Escape) is
+// written later over what the fill put there.
+TEST_F(EditorUnderRowChanges, AFillDuringAnEditKeepsTheFilledTexts) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Fill;
+  };
+  const Case cases[] = {
+      {"TextFill", [](TEditGrid& g) { g.TextFill(false, "T"); }},
+      {"FormatFill", [](TEditGrid& g) { g.FormatFill(false, "%d-%d"); }},
+      {"LinearFill", [](TEditGrid& g) { g.LinearFill(false); }},
+      {"RandomFill", [](TEditGrid& g) { g.RandomFill(false, 1000); }},
+  };
+  for (const Case& c : cases)
+    for (const bool escape : {false, true}) {
+      SCOPED_TRACE(String(c.Name) + (escape ? ", Escape" : ", closed"));
+      SetUp();
+      GoTo(2, 2);
+      Press(VK_F2);
+      ASSERT_TRUE(EditorShown());
+      Type("EDITED");
+      c.Fill(*grid);
+      const String filled = grid->Cells(2, 2);
+      if (escape) Press(VK_ESCAPE);
+      else grid->HideInplaceEdit();
+      Flush();
+      EXPECT_EQ(grid->Cells(2, 2), filled);
+      TearDown();
+    }
+}
+
 // A block made over the cell an editor is open on: the typed text goes into that cell, and the
 // block keeps its base's text. An editor open on the block's base stays and writes into it.
 TEST_F(EditorUnderRowChanges, ABlockMadeOverAnOpenEditorKeepsItsBasesText) {
