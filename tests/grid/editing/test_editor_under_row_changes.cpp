@@ -805,3 +805,40 @@ TEST_F(EditorUnderRowChanges, EditingSwitchedOffDuringAnEditEndsItValidated) {
 }
 
 }  // namespace
+namespace {
+
+// The current cell moved by a routine onto a cell with a control (which takes no editor) ends
+// the edit there and then, validated in its own cell: left counted as open, it would be
+// validated later against whatever cell is current then, and write that cell's text into its own.
+TEST_F(EditorUnderRowChanges, AMoveOntoACellWithAControlValidatesTheEdit) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Control;  // put at (2,1)
+  };
+  const Case cases[] = {
+      {"data check box", [](TEditGrid& g) { g.AddCheckBox(2, 1, true, true); }},
+      {"plain check box", [](TEditGrid& g) { g.AddCheckBox(2, 1, false, false); }},
+      {"radio button", [](TEditGrid& g) { g.AddRadioButton(2, 1, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    c.Control(*grid);
+    int validated = 0;
+    grid->OnCellValidate = [&validated](TObject*, int, int, String&, bool&) { ++validated; };
+    GoTo(2, 2);
+    Press(VK_F2);
+    Type("d");
+    grid->SetSelection(TGridRect{2, 1, 2, 1});
+    EXPECT_FALSE(EditorShown());
+    EXPECT_FALSE(grid->FEditing);
+    EXPECT_EQ(validated, 1);
+    EXPECT_EQ(grid->Cells(2, 2), "d");
+    GoTo(3, 4);
+    GoTo(1, 3);
+    EXPECT_EQ(grid->Cells(2, 2), "d");
+    TearDown();
+  }
+}
+
+}  // namespace
