@@ -71,7 +71,12 @@ void AdoptRunSort(W& w, std::ostringstream& Name, int c, int First, int Last, bo
     const String a = m.Shows(c, d - 1), b = m.Shows(c, d);
     if (!(Down ? a >= b : a <= b)) ADD_FAILURE() << Name.str() << ": rows out of order: '" << a << "' then '" << b << "'";
   }
+  // The rows a contracted node sorted away from them shows again move the block below them:
+  // it is kept by its rows.
+  const bool byIds = m.Bc >= 0 && m.By > 0 && !m.Store.empty();
+  if (byIds) w.KeepBlockIds();
   w.KeepModelNodes();
+  if (byIds) w.FollowBlockIds();
 }
 
 // QSortGroup: the shown child rows of every expanded node of the deepest node level sorted

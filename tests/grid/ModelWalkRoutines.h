@@ -356,8 +356,9 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
   if (nodeRow && at == 0) {
     // Under the node row, which hands its texts and cells (but the node's) to the new row;
     // the cells of a block stay, the block keeping its value (a new row inside it is its).
-    // A block of one cell (one shrunk by removals) is a plain cell here: it goes down too.
-    const bool single = m.Bc >= 0 && m.Bx == 1 && m.By == 1 && m.Br == n && !m.BaseHidden();
+    // A block of one cell (one shrunk by removals) is a plain cell here: it goes down too; one
+    // shown cell over hidden rows as well is a block still, and stays.
+    const bool single = m.Bc >= 0 && m.Bx == 1 && m.By == 1 && m.Br == n && !m.BaseHidden() && w.BlockReals().size() == 1;
     w.InsertModelRows(n + 1, 1);
     Row& node = m.Shown[static_cast<size_t>(n)];
     Row& moved = m.Shown[static_cast<size_t>(n + 1)];

@@ -290,6 +290,16 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
        1, 6, 4, "r2"},
       {"a sort that takes the node row to the last but one row", false,
        [](TGrid& g) { g.Sort(1, sdDescending); }, 1, 6, -1, "r4"},
+      {"a sort that shortens a contracted node's span at the end, undone: the rows it no longer holds come back", false,
+       [](TGrid& g) {
+         g.AddNode(2, 4);
+         g.ContractNode(2);
+         g.UnHideRow(3);
+         g.SetCells(1, 2, "zz");
+         g.Sort(1, sdAscending);
+         g.QUnSort();
+       },
+       1, 5, 3, "r2"},
       {"whole binary stream round trip, the node row filtered out",
        false,
        [](TGrid& g) {

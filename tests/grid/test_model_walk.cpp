@@ -1561,10 +1561,12 @@ class Walk {
     // them is the row that stood there, when the clear brought one back, or a new one.
     ClearModel();
     CutShownRows(rows + (footer ? 1 : 0));
-    // a node in a hidden row, which the clear leaves, keeps its span inside the rows that stay
+    // a node in a hidden row (by hand or by a filter), which the clear leaves, keeps its span
+    // inside the rows that stay, and then inside the rows read
     KeepModelNodes();
     Drop(false, all, 0, 0, true);
     if (footer && static_cast<int>(M.Shown.size()) == rows) M.Shown.push_back(M.NewRow());
+    KeepModelNodes();
     return name.str();
   }
 

@@ -307,6 +307,28 @@ TEST_F(Delimited, UnderAPreviewFooterTheLastRowIsData) {
   EXPECT_EQ(Row(1), (Texts{"2", "y"}));
 }
 
+// A row cut off by the row count keeps its cells and flags past the rows; a row appended at its
+// place is a new one all the same: no text of the cut row in a hidden column or one the line
+// does not reach, no cell properties, unmarked and enabled.
+TEST_F(Delimited, AppendedRowsStartEmptyWhateverARowCutOffThereHeld) {
+  Fill(3, 3, {{"h1", "h2", "h3"}, {"a", "b", "c"}, {"x", "y", "z"}});
+  grid->AddComment(1, 2, "note");
+  grid->SetRowModified(2, true);
+  grid->SetRowEnabled(2, false);
+  grid->SetRowCount(2);
+  grid->HideColumn(2);
+  Write("p\n");
+  grid->FDelimiter = ',';
+  grid->InsertFromCSV(path, 0);
+  ASSERT_EQ(grid->RowCount(), 3);
+  EXPECT_EQ(grid->Cells(0, 2), "p");
+  EXPECT_EQ(grid->Cells(1, 2), "");
+  EXPECT_EQ(grid->Cells(2, 2), "") << "the hidden column";
+  EXPECT_EQ(grid->GetRawCellObject(1, 2), nullptr);
+  EXPECT_FALSE(grid->IsRowModified(2));
+  EXPECT_TRUE(grid->IsRowEnabled(2));
+}
+
 TEST_F(Delimited, InsertAndAppend) {
   Fill(2, 2, {{"h1", "h2"}, {"a", "b"}});
   Write("c,d,e\r\n");

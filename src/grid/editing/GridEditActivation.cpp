@@ -170,6 +170,12 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
       FEditChange = true;
       SetOptions(options + goEditing);
     }
+    // A control's cell shows no editor: the edit going on elsewhere ends here, validated in
+    // its own cell, as on the way to any other cell.
+    if (FEditing || EditMode) {
+      refused = !HideValidating();
+      t = shownText();
+    }
   } else {
     bool e = options.Contains(goEditing) || FEditDisable;
     CheckCellEditable(realCol, ARow, e);

@@ -89,6 +89,12 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   if (ReplaceCells) ClearNormalCells();
 
   int r = r0;
+  // The rows cut off by the count, kept past the rows, end here (appending only).
+  int cutRowsEnd = 0;
+  if (Append) {
+    int storedCols = 0;
+    StoredExtent(storedCols, cutRowsEnd);
+  }
   // A footer row stays the last row: its texts are put aside and come back below the appended
   // rows. (A preview footer shows the current row; its grid's last row holds data.)
   std::vector<String> footerTexts;
@@ -134,6 +140,14 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   try {
     forEachLine(r, [&](int, std::string_view line, size_t offset) {
       if (r >= RowCount() - FixedFooters()) SetRowCount(r + 1000);
+      // An appended row is a new one: a row the count once cut off there would come back with
+      // its old cells, in hidden columns and past the line's last field too, and its flags.
+      if (r < cutRowsEnd) ClearRows(r, 1);
+      if (Append) {
+        const int real = ToReal(GridIndex::DisplayRow(r)).Value;
+        for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()})
+          if (real < flags->Count()) flags->PutItem(real, 0);
+      }
       int c = c0;
       // A field ends at each delimiter: the row's texts are allocated once, not by doubling.
       if (delimiter != 0 && !line.empty())

@@ -22,6 +22,9 @@ void TRivErodovOzar::FillCells(bool DoFixed, const std::function<String(int, int
   for (int r = range.Top; r <= range.Bottom; ++r)
     for (int c = range.Left; c <= range.Right; ++c) cells.push_back({ToReal(GridIndex::DisplayCol(c)).Value, r, Text(c, r)});
   RequireBlockKeepsValues(cells);
+  // An edit still open ends first, validated in its own cell: written back later (or its old
+  // text put back by Escape), it would land on a filled cell.
+  EndEditBeforeRowsMove(0);
   for (const TBlockWriteCell& cell : cells) SetCells(cell.Col, cell.Row, cell.Value);
   RecalcFooters();
 }
@@ -44,6 +47,7 @@ void TRivErodovOzar::RandomFill(bool DoFixed, int Rnd) {
       cells.push_back({ToReal(GridIndex::DisplayCol(c)).Value, r, IntToStr(values.back())});
     }
   RequireBlockKeepsValues(cells);
+  EndEditBeforeRowsMove(0);  // as in FillCells
   for (size_t i = 0; i < cells.size(); ++i) SetCellInteger(cells[i].Col, cells[i].Row, values[i]);
   RecalcFooters();
 }

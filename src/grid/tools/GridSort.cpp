@@ -516,6 +516,9 @@ void TRivErodovOzar::QUnSort() {
   }
   std::sort(rehide.begin(), rehide.end());
   for (const auto& [row, level] : rehide) HideRowsAtLevel(row, row, level);
+  // A node the sort took to the end kept a shortened span; back at its old row it holds fewer
+  // rows than it hid, and those come back.
+  KeepNodesInStep();
 }
 
 // ---- Click to sort ----

@@ -236,6 +236,38 @@ TEST_F(EditorUnderRowChanges, AFileLoadedWhileAnEditorIsOpenKeepsItsTexts) {
 
 namespace {
 
+// The fills write every scrolling cell, the edited one too: the edit ends before they do, so
+// neither the typed text (the editor closed) nor the text from before the edit (Escape) is
+// written later over what the fill put there.
+TEST_F(EditorUnderRowChanges, AFillDuringAnEditKeepsTheFilledTexts) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Fill;
+  };
+  const Case cases[] = {
+      {"TextFill", [](TEditGrid& g) { g.TextFill(false, "T"); }},
+      {"FormatFill", [](TEditGrid& g) { g.FormatFill(false, "%d-%d"); }},
+      {"LinearFill", [](TEditGrid& g) { g.LinearFill(false); }},
+      {"RandomFill", [](TEditGrid& g) { g.RandomFill(false, 1000); }},
+  };
+  for (const Case& c : cases)
+    for (const bool escape : {false, true}) {
+      SCOPED_TRACE(String(c.Name) + (escape ? ", Escape" : ", closed"));
+      SetUp();
+      GoTo(2, 2);
+      Press(VK_F2);
+      ASSERT_TRUE(EditorShown());
+      Type("EDITED");
+      c.Fill(*grid);
+      const String filled = grid->Cells(2, 2);
+      if (escape) Press(VK_ESCAPE);
+      else grid->HideInplaceEdit();
+      Flush();
+      EXPECT_EQ(grid->Cells(2, 2), filled);
+      TearDown();
+    }
+}
+
 // A block made over the cell an editor is open on: the typed text goes into that cell, and the
 // block keeps its base's text. An editor open on the block's base stays and writes into it.
 TEST_F(EditorUnderRowChanges, ABlockMadeOverAnOpenEditorKeepsItsBasesText) {
@@ -770,6 +802,43 @@ TEST_F(EditorUnderRowChanges, EditingSwitchedOffDuringAnEditEndsItValidated) {
   EXPECT_EQ(grid->Cells(2, 3), "2:3Z");
   EXPECT_EQ(undo->Level(), 1);
   grid->SetUndoRedo(nullptr);
+}
+
+}  // namespace
+namespace {
+
+// The current cell moved by a routine onto a cell with a control (which takes no editor) ends
+// the edit there and then, validated in its own cell: left counted as open, it would be
+// validated later against whatever cell is current then, and write that cell's text into its own.
+TEST_F(EditorUnderRowChanges, AMoveOntoACellWithAControlValidatesTheEdit) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Control;  // put at (2,1)
+  };
+  const Case cases[] = {
+      {"data check box", [](TEditGrid& g) { g.AddCheckBox(2, 1, true, true); }},
+      {"plain check box", [](TEditGrid& g) { g.AddCheckBox(2, 1, false, false); }},
+      {"radio button", [](TEditGrid& g) { g.AddRadioButton(2, 1, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SetUp();
+    c.Control(*grid);
+    int validated = 0;
+    grid->OnCellValidate = [&validated](TObject*, int, int, String&, bool&) { ++validated; };
+    GoTo(2, 2);
+    Press(VK_F2);
+    Type("d");
+    grid->SetSelection(TGridRect{2, 1, 2, 1});
+    EXPECT_FALSE(EditorShown());
+    EXPECT_FALSE(grid->FEditing);
+    EXPECT_EQ(validated, 1);
+    EXPECT_EQ(grid->Cells(2, 2), "d");
+    GoTo(3, 4);
+    GoTo(1, 3);
+    EXPECT_EQ(grid->Cells(2, 2), "d");
+    TearDown();
+  }
 }
 
 }  // namespace
