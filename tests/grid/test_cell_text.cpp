@@ -424,14 +424,18 @@ TEST(CellVisuals, AlignmentByNumbersPropertiesAndEvent) {
   const struct {
     const char* text;
     TAlignment ha;
-  } cases[] = {{"12", taRightJustify}, {"1.5e3", taRightJustify}, {" -4 ", taRightJustify},
-               {"abc", taLeftJustify}, {"1.2.3", taLeftJustify},  {"", taLeftJustify}};
+    const char* found;  // what a search highlights in it: a number stays a number
+  } cases[] = {{"12", taRightJustify, ""},        {"1.5e3", taRightJustify, ""}, {" -4 ", taRightJustify, ""},
+               {"abc", taLeftJustify, ""},        {"1.2.3", taLeftJustify, ""},  {"", taLeftJustify, ""},
+               {"12", taRightJustify, "2"},       {"-4", taRightJustify, "-"},   {"1.5e3", taRightJustify, "e"},
+               {"abc", taLeftJustify, "b"}};
   for (const auto& c : cases) {
     g->SetCells(1, 1, c.text);
+    if (*c.found) g->HilightInCell(false, 1, 1, c.found);
     TAlignment ha;
     TVAlignment va;
     g->ResolveCellAlignment(1, 1, ha, va);
-    EXPECT_EQ(ha, c.ha) << c.text;
+    EXPECT_EQ(ha, c.ha) << g->Cells(1, 1);
   }
   g->AutoNumAlign = false;
   g->SetCellAlignment(1, 1, taCenter);
