@@ -188,6 +188,30 @@ TEST_F(CellPaint, APasswordCellShowsOneMaskPerCharacter) {
   }
 }
 
+// The search's highlight is no part of a password: a password cell whose text a search
+// highlighted (angles and all) still shows one mask per character of its text.
+TEST_F(CellPaint, APasswordCellKeepsItsMaskWhileTheSearchHighlightsIt) {
+  const struct {
+    const char* text;
+    const char* find;
+    size_t characters;
+  } cases[] = {{"abcd", "bc", 4}, {"a<2x", "2", 4}, {"ab\xF0\x9F\x98\x80" "d", "d", 4}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.text);
+    SetUp();
+    grid_->SetCells(1, 1, k.text);
+    grid_->SetCells(1, 2, String(k.characters, '*'));
+    grid_->OnIsPasswordCell = [](TObject*, int ARow, int, bool& IsPassword) { IsPassword = ARow == 1; };
+    grid_->HilightInCell(false, 1, 1, k.find);
+    ASSERT_NE(grid_->Cells(1, 1), k.text);
+    grid_->FocusCell(3, 5);
+    Paint();
+    const TRect a = CellBox(1, 1), b = CellBox(1, 2);
+    for (int y = 0; y < 18; ++y)
+      for (int x = 0; x < 58; ++x) ASSERT_EQ(Dark(At(a.Left + x, a.Top + y)), Dark(At(b.Left + x, b.Top + y))) << x << "," << y;
+  }
+}
+
 // Links show without their protocol, underlined in the link colour; HTML cells are rendered,
 // not shown as tags.
 TEST_F(CellPaint, LinksAndHTMLCells) {
@@ -400,14 +424,18 @@ TEST(CellVisuals, AlignmentByNumbersPropertiesAndEvent) {
   const struct {
     const char* text;
     TAlignment ha;
-  } cases[] = {{"12", taRightJustify}, {"1.5e3", taRightJustify}, {" -4 ", taRightJustify},
-               {"abc", taLeftJustify}, {"1.2.3", taLeftJustify},  {"", taLeftJustify}};
+    const char* found;  // what a search highlights in it: a number stays a number
+  } cases[] = {{"12", taRightJustify, ""},        {"1.5e3", taRightJustify, ""}, {" -4 ", taRightJustify, ""},
+               {"abc", taLeftJustify, ""},        {"1.2.3", taLeftJustify, ""},  {"", taLeftJustify, ""},
+               {"12", taRightJustify, "2"},       {"-4", taRightJustify, "-"},   {"1.5e3", taRightJustify, "e"},
+               {"abc", taLeftJustify, "b"}};
   for (const auto& c : cases) {
     g->SetCells(1, 1, c.text);
+    if (*c.found) g->HilightInCell(false, 1, 1, c.found);
     TAlignment ha;
     TVAlignment va;
     g->ResolveCellAlignment(1, 1, ha, va);
-    EXPECT_EQ(ha, c.ha) << c.text;
+    EXPECT_EQ(ha, c.ha) << g->Cells(1, 1);
   }
   g->AutoNumAlign = false;
   g->SetCellAlignment(1, 1, taCenter);

@@ -10,6 +10,7 @@
 #include "classlib/TextCarets.h"
 #include "classlib/WideText.h"
 #include "grid/base/HTMLEngine.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/base/ZudAzudDraw.h"
 #include "grid/model/RivErodovOzar.h"
@@ -85,7 +86,13 @@ void TRivErodovOzar::DrawCellText(TCanvas* ACanvas, int ACol, int ARow, TRect R,
   bool password = false;
   const TPoint hook = BlockHookCell(*this, RCol, ARow);
   GetPasswordCell(hook.X, hook.Y, password);
-  if (password) text = MaskText(text, PasswordChar);
+  if (password) {
+    // The search's highlight is no part of the password: one mask per character the cell holds,
+    // so that neither the tags nor the angles they escape tell what matched.
+    const String plain = WithoutHighlights(text);
+    if (plain != text) kind = CellTextKind(plain, EnableHTML);
+    text = MaskText(plain, PasswordChar);
+  }
 
   TRect T = R;
   if (fixed) {

@@ -6,6 +6,7 @@
 
 #include "classlib/GraphicsObjects.h"
 #include "classlib/ImgList.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/model/CellGraphicMetrics.h"
 #include "grid/model/NumberText.h"
@@ -184,7 +185,8 @@ void TRivErodovOzar::ResolveCellAlignment(int ACol, int ARow, TAlignment& HA, TV
                            return !w.empty() && w[0] == u'=';
                          }());
     if (formula) text = GetCalculatedCellText(ACol, ARow);
-    if (IsNumberText(text)) HA = taRightJustify;
+    // A number the search highlighted is still a number and keeps its place.
+    if (IsNumberText(WithoutHighlights(text))) HA = taRightJustify;
   } else if (const TCellProperties* p = IsMergedCell(ACol, ARow) ? BlockBaseProps(ACol, ARow) : Props(ACol, ARow)) {
     HA = p->Alignment();
   }

@@ -529,7 +529,9 @@ void TRivErodovOzar::ClickSortRelease(int ACol, int ARow) {
   MouseToCell(Clickposx, Clickposy, pressCol, pressRow);
   if (ACol < 0 || ARow != s.Row() || pressRow != s.Row() || FixedRows() == 0 || RowCount() <= 2 || !s.Show()) return;
   if (ACol < FixedCols() && !s.FixedCols) return;
-  const int col = RealColIndex(ACol);
+  // A header block is one header: it sorts by its base's column, whose glyph and colours it
+  // shows, wherever on the block the click lands (also where a cell stands in for a hidden base).
+  const int col = BaseCell(RealColIndex(ACol), ARow).X;
   bool checked = false;
   if (GetCheckBoxState(col, ARow, checked)) return;
   bool doSort = !IsIgnoredColumn(col);

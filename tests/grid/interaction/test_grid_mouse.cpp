@@ -606,6 +606,32 @@ TEST_F(GridMousePresses, PickedRowsTravelWithTheirDataThroughAHeaderClickSort) {
   }
 }
 
+// A header block is one header: a click anywhere on it sorts by its base's column, the column
+// whose glyph and colours the block shows, also while that column is hidden and another of the
+// block's cells stands in for it.
+TEST_F(GridMousePresses, AClickOnAHeaderBlockSortsByItsBasesColumn) {
+  grid->SortSettings()->SetShow(true);
+  for (int r = 1; r < grid->RowCount(); ++r) {
+    grid->SetCells(1, r, IntToStr(100 + (r * 7) % 39));  // the base's column: the order to follow
+    grid->SetCells(2, r, IntToStr(r));                    // covered columns, already in order
+    grid->SetCells(3, r, IntToStr(r));
+  }
+  grid->MergeCells(1, 0, 3, 1);
+  for (const bool baseHidden : {false, true}) {
+    if (baseHidden) grid->HideColumn(1);
+    const int shown = baseHidden ? 2 : 3;
+    for (int part = 0; part < shown; ++part) {
+      SCOPED_TRACE(String(baseHidden ? "base hidden" : "base shown") + ", click on shown column " + IntToStr(1 + part));
+      grid->SortSettings()->Column = -1;
+      const TRect r = grid->PlatformCellRect(1 + part, 0);
+      ClickAt((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+      EXPECT_EQ(grid->SortSettings()->Column, 1);
+      for (int row = 2; row < grid->RowCount(); ++row)
+        EXPECT_LE(StrToInt(grid->GetAllCell(1, row - 1)), StrToInt(grid->GetAllCell(1, row))) << "row " << row;
+    }
+  }
+}
+
 // With AutoSelectGroup a click on an expanded node, right of its node column, selects its
 // group: the rows of its span, or its child rows picked beside the clicked one.
 TEST_F(GridMousePresses, AClickOnAnExpandedNodeSelectsItsGroup) {
