@@ -80,6 +80,52 @@ TEST(GridRules, ClearingPartOfABlockEmptiesTheBlockAndKeepsItWhole) {
   EXPECT_EQ(Rules(*grid), "");
 }
 
+// The slot clears a caller uses for its own moves meet a block as any clear does: a block they
+// cross only in part (over its hidden base row as well) keeps its cells, with its text emptied;
+// a block lying wholly in the row moves with its slots and leaves the row plain.
+TEST(GridRules, SlotClearsKeepABlockTheyCrossWhole) {
+  struct Case {
+    const char* Name;
+    bool HideBaseRow;
+    std::function<void(TGrid&)> Clear;
+    const char* Outside;  // cell (3,2)
+  };
+  const std::vector<Case> cases = {
+      {"ClearCellAndObject on the base", false, [](TGrid& g) { g.ClearCellAndObject(1, 1); }, "3:2"},
+      {"ClearCellAndObject on a covered cell", false, [](TGrid& g) { g.ClearCellAndObject(2, 2); }, "3:2"},
+      {"ClearCellAndObject on the base's stand-in", true, [](TGrid& g) { g.ClearCellAndObject(1, 1); }, "3:2"},
+      {"ClearCellAndObject on a covered cell, base row hidden", true, [](TGrid& g) { g.ClearCellAndObject(2, 2); }, "3:2"},
+      {"ClearRowCells(2)", false, [](TGrid& g) { g.ClearRowCells(2); }, ""},
+      {"ClearRowCells over the stand-in row", true, [](TGrid& g) { g.ClearRowCells(1); }, ""},
+      {"ClearColumnCells(2)", false, [](TGrid& g) { g.ClearColumnCells(2); }, "3:2"},
+      {"ClearColumnCells(1), base row hidden", true, [](TGrid& g) { g.ClearColumnCells(1); }, "3:2"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = GridWithBlock();
+    if (k.HideBaseRow) grid->HideRow(1);
+    k.Clear(*grid);
+    EXPECT_EQ(Rules(*grid), "");
+    grid->UnHideRowsAll();
+    ExpectBlock(*grid, 1, 1, 2, 3, "");
+    EXPECT_EQ(grid->Cells(3, 2), k.Outside);
+    EXPECT_EQ(Rules(*grid), "");
+  }
+  // A block of one row goes with the row's slots moved into an empty row.
+  auto grid = GridWithBlock();
+  grid->MergeCells(2, 5, 3, 1);
+  grid->SetCells(2, 5, "ROW");
+  for (int c = 0; c < grid->AllColCount(); ++c) {
+    grid->SetRawCellText(c, 7, grid->GetRawCellText(c, 5));
+    grid->SetRawCellObject(c, 7, grid->GetRawCellObject(c, 5));
+  }
+  grid->ClearRowCells(5);
+  ExpectBlock(*grid, 2, 7, 4, 7, "ROW");
+  EXPECT_FALSE(grid->IsMergedCell(3, 5));
+  EXPECT_EQ(grid->Cells(3, 5), "");
+  EXPECT_EQ(Rules(*grid), "");
+}
+
 // Rows and columns inserted inside a block grow it, removed inside it shrink it; the covered
 // cells' old texts ("2:1", "2:3") never show, and a block that loses its base row or column
 // keeps its text in the cell that becomes its base.

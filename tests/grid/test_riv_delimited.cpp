@@ -329,6 +329,40 @@ TEST_F(Delimited, AppendedRowsStartEmptyWhateverARowCutOffThereHeld) {
   EXPECT_TRUE(grid->IsRowEnabled(2));
 }
 
+// Appending under a floating footer row moves the footer row below the rows read with its
+// cells whole: a block of its own goes with it; a block reaching down into it from the data
+// rows no longer has its rows together and leaves its text in each of its cells. No covered
+// cell's old text ("9", "e") comes out, and the grid keeps its rules.
+TEST_F(Delimited, AppendingMovesTheFooterRowWithItsBlocks) {
+  struct Case {
+    const char* Name;
+    int Col, Row, Cols, Rows;
+    Texts Data2, Footer;
+    bool FooterMerged;
+  };
+  const Case cases[] = {
+      {"a block in the footer row", 0, 3, 2, 1, {"d", "e", "f"}, {"sum", "sum", "x"}, true},
+      {"a block reaching into the footer row", 1, 2, 1, 2, {"d", "e", "f"}, {"sum", "e", "x"}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    grid->FloatingFooter()->SetVisible(true);
+    Fill(3, 4, {{"h1", "h2", "h3"}, {"a", "b", "c"}, {"d", "e", "f"}, {"sum", "9", "x"}});
+    grid->MergeCells(k.Col, k.Row, k.Cols, k.Rows);
+    Write("p,q\nr,s\n");
+    grid->FDelimiter = ',';
+    grid->InsertFromCSV(path, 0);
+    ASSERT_EQ(grid->RowCount(), 6);
+    EXPECT_EQ(Row(2), k.Data2);
+    EXPECT_EQ(Row(3), (Texts{"p", "q", ""}));
+    EXPECT_EQ(Row(4), (Texts{"r", "s", ""}));
+    EXPECT_EQ(Row(5), k.Footer);
+    EXPECT_EQ(grid->IsMergedCell(1, 5), k.FooterMerged);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    grid->FloatingFooter()->SetVisible(false);
+  }
+}
+
 TEST_F(Delimited, InsertAndAppend) {
   Fill(2, 2, {{"h1", "h2"}, {"a", "b"}});
   Write("c,d,e\r\n");

@@ -64,7 +64,10 @@ class TBaseGrid : public TObjStringGrid {
   // blocks themselves: every slot of the rectangle Frees takes (all without Frees).
   void FreeCellPropertiesIn(int Col1, int Row1, int Col2, int Row2, const std::function<bool(int, int)>& Frees = nullptr);
   // Empty the text and the object slot without freeing the object: for row and column moves
-  // that have copied the slot references elsewhere first.
+  // that have copied the slot references elsewhere first. A merged block is one cell: a clear
+  // that meets it only in part empties the block's text and leaves its cells their slots, as
+  // ClearRect of the grid does; a block wholly in the row or column goes with its slots.
+  // Columns are real, rows display rows.
   void ClearCellAndObject(int ACol, int ARow);
   void ClearColumnCells(int ACol);
   void ClearRowCells(int ARow);
@@ -321,6 +324,13 @@ class TBaseGrid : public TObjStringGrid {
   TCellProperties* BaseProps(int ACol, int ARow) const;
   // The hidden base's properties when the cell (real column, display row) stands in for it.
   const TCellProperties* StandInBase(int ACol, int ARow) const;
+  // True when the block of the cell (real column, display row) lies wholly inside the
+  // rectangle (real columns, display rows), its rows all shown there: a clear of the rectangle
+  // may take it with its cells. False for a cell of no block.
+  bool BlockLiesWhollyIn(int ACol, int ARow, int Col1, int Row1, int Col2, int Row2) const;
+  // The slot clears' one cell: empties the text and, unless the cell belongs to a block the
+  // clear meets only in part, the slot (not freeing its object).
+  void ClearSlotOf(int ACol, int ARow, int Col1, int Row1, int Col2, int Row2);
   // Runs SetProps with the cell holding a blank meanwhile when it is empty.
   template <class F>
   void WithBlankIfEmpty(int ACol, int ARow, F SetProps);

@@ -76,16 +76,18 @@ void TBaseGrid::FreeCellProperties(int ACol, int ARow) {
 // would leave the rest covering cells of no block. The cells of a block the rectangle meets
 // keep their properties unless the whole block lies inside it, hidden rows included (a block
 // over hidden rows keeps their cells' properties there, out of the rectangle's reach).
+bool TBaseGrid::BlockLiesWhollyIn(int ACol, int ARow, int Col1, int Row1, int Col2, int Row2) const {
+  if (!IsMergedCell(ACol, ARow) || StandsInForHiddenBase(ACol, ARow)) return false;
+  const TRect block = FullCell(ACol, ARow);
+  const TCellProperties* base = BlockBaseProps(ACol, ARow);
+  const int rows = block.Bottom - block.Top;
+  return block.Left >= Col1 && block.Right <= Col2 && block.Top >= Row1 && block.Bottom <= Row2 && base != nullptr &&
+         base->CellSpanY() == rows && RealRowIndex(block.Bottom) - RealRowIndex(block.Top) == rows;
+}
+
 void TBaseGrid::FreeCellPropertiesRect(int Col1, int Row1, int Col2, int Row2) {
   if (!FHasCellProps) return;
-  const auto wholeInside = [&](int c, int r) {
-    if (StandsInForHiddenBase(c, r)) return false;
-    const TRect block = FullCell(c, r);
-    const TCellProperties* base = BlockBaseProps(c, r);
-    const int rows = block.Bottom - block.Top;
-    return block.Left >= Col1 && block.Right <= Col2 && block.Top >= Row1 && block.Bottom <= Row2 && base != nullptr &&
-           base->CellSpanY() == rows && RealRowIndex(block.Bottom) - RealRowIndex(block.Top) == rows;
-  };
+  const auto wholeInside = [&](int c, int r) { return BlockLiesWhollyIn(c, r, Col1, Row1, Col2, Row2); };
   // A block wholly inside is split first, as SplitCells leaves it (the merge count follows);
   // then it holds no merged cell any more.
   std::vector<TPoint> whole;
@@ -123,23 +125,26 @@ void TBaseGrid::FreeCellPropertiesIn(int Col1, int Row1, int Col2, int Row2, con
 
 void TBaseGrid::FreeAllCellProperties() { FreeCellPropertiesRect(0, 0, AllColCount() - 1, RowCount() - 1); }
 
-void TBaseGrid::ClearCellAndObject(int ACol, int ARow) {
+// A cell of a block the clear meets in part keeps its slot, and the text written through it
+// is the block's: the block stays one cell, emptied, and no covered cell comes loose showing
+// its own old text. The cells of a block wholly inside go one by one, its base first: once
+// the base's slot is empty the covered cells read as plain cells and go too.
+void TBaseGrid::ClearSlotOf(int ACol, int ARow, int Col1, int Row1, int Col2, int Row2) {
+  if (!IsMergedCell(ACol, ARow) || BlockLiesWhollyIn(ACol, ARow, Col1, Row1, Col2, Row2))
+    SetRawCellObject(ACol, ARow, nullptr);
   SetCells(ACol, ARow, "");
-  SetRawCellObject(ACol, ARow, nullptr);
 }
 
+void TBaseGrid::ClearCellAndObject(int ACol, int ARow) { ClearSlotOf(ACol, ARow, ACol, ARow, ACol, ARow); }
+
 void TBaseGrid::ClearColumnCells(int ACol) {
-  for (int r = 0; r < RowCount(); ++r) {
-    SetRawCellObject(ACol, r, nullptr);
-    SetCells(ACol, r, "");
-  }
+  const int last = RowCount() - 1;
+  for (int r = 0; r <= last; ++r) ClearSlotOf(ACol, r, ACol, 0, ACol, last);
 }
 
 void TBaseGrid::ClearRowCells(int ARow) {
-  for (int c = 0; c < AllColCount(); ++c) {
-    SetRawCellObject(c, ARow, nullptr);
-    SetCells(c, ARow, "");
-  }
+  const int last = AllColCount() - 1;
+  for (int c = 0; c <= last; ++c) ClearSlotOf(c, ARow, 0, ARow, last, ARow);
 }
 
 int TBaseGrid::GetCellObject(int ACol, int ARow) const {

@@ -45,9 +45,13 @@ void TRivErodovOzar::AutoAppendRow() {
       SetObjects(c, RowCount() - 1, saved[static_cast<size_t>(c)].second);
     }
   } else if (FFixedFooters > 0) {
-    // The fixed footer rows stay last: the new row goes in before them.
+    // The fixed footer rows stay last: the new row goes in before them. A block reaching over
+    // into the footer rows has taken the new row in: its cells there are the block's, and
+    // clearing them would empty the block's text.
     InsertRows(RowCount() - FFixedFooters, 1);
-    for (int c = 0; c < all; ++c) ClearCellAndObject(c, RowCount() - FFixedFooters - 1);
+    const int added = RowCount() - FFixedFooters - 1;
+    for (int c = 0; c < all; ++c)
+      if (!IsMergedCell(c, added)) ClearCellAndObject(c, added);
   } else {
     AppendRow();
     for (int c = 0; c < all; ++c) ClearCellAndObject(c, RowCount() - 1);

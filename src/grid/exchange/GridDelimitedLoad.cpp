@@ -95,15 +95,22 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
     int storedCols = 0;
     StoredExtent(storedCols, cutRowsEnd);
   }
-  // A footer row stays the last row: its texts are put aside and come back below the appended
-  // rows. (A preview footer shows the current row; its grid's last row holds data.)
-  std::vector<String> footerTexts;
+  // A footer row stays the last row: it is put aside with its texts and cell properties (its
+  // looks, its own blocks) and comes back below the appended rows. The blocks over several rows
+  // stand aside meanwhile: one reaching down into the footer row no longer has its rows one
+  // after another and leaves its text in each of its cells; the others come back as they were.
+  // (A preview footer shows the current row; its grid's last row holds data.)
+  TStringGridRow footerRow;
+  int footerReal = -1;
+  std::vector<TMergedBlock> tallBlocks;
+  const bool footerAside = Append && FooterRowShown();
   if (Append) {
     r = RowCount();
-    if (FooterRowShown()) {
+    if (footerAside) {
       const int last = RowCount() - 1;
-      for (int c = 0; c < AllColCount(); ++c) footerTexts.push_back(GetRawCellText(c, last));
-      ClearRowCells(last);
+      if (FMergeCount > 0) tallBlocks = LiftTallMergedBlocks();
+      footerReal = RealRowIndex(last);
+      footerRow = StoreTakeRow(last);
       r = last;
     }
   }
@@ -131,10 +138,17 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
     FLoadWarning = GridCSV::UnclosedQuoteMessage(unclosedLines, firstUnclosed);
     SetRowCount(r + footerRows);
     FMaxRowCount = RowCount();
-    if (FooterRowShown()) {
-      const int last = RowCount() - 1;
-      ClearRowCells(last);
-      for (size_t c = 0; c < footerTexts.size(); ++c) SetRawCellText(static_cast<int>(c), last, footerTexts[c]);
+    const int last = RowCount() - 1;
+    if (!footerAside && FooterRowShown()) ClearRowCells(last);
+    if (footerAside) {
+      FreeRowProperties(last, last);
+      StorePutRow(last, std::move(footerRow));
+      if (!tallBlocks.empty()) {
+        std::vector<int> newRealOf(static_cast<size_t>(std::max(AllRowCount(), footerReal + 1)));
+        for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
+        newRealOf[static_cast<size_t>(footerReal)] = RealRowIndex(last);
+        SetDownMergedBlocks(tallBlocks, newRealOf);
+      }
     }
   };
   try {

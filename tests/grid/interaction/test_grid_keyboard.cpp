@@ -635,9 +635,12 @@ TEST_F(GridKeyboardKeys, CtrlATakesACoupledGridAlongToTheLastCell) {
 
 // Down on the last data row with AppendOnArrowDown: the new row comes in above the fixed-last-row
 // footer, whose contents stay in the grid's last row; under a preview footer it is appended
-// last. The current row moves into the new row either way.
+// last. The current row moves into the new row either way. A block reaching from the last data
+// row into the footer rows takes the new row in, whole and with its text.
 TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFixedFooters) {
   grid->SetFixedFooters(2);
+  grid->MergeCells(4, 37, 2, 2);
+  grid->SetCells(4, 37, "BLOCK");
   grid->Navigation()->AppendOnArrowDown = true;
   grid->FocusCell(2, 37);
   Press(VK_DOWN);
@@ -647,6 +650,12 @@ TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFixedFooters) {
   EXPECT_EQ(grid->Cells(2, 38), "") << "the new data row";
   EXPECT_EQ(grid->Cells(2, 39), "2:38") << "the footer rows stay last, with their texts";
   EXPECT_EQ(grid->Cells(2, 40), "2:39");
+  for (int r = 37; r <= 39; ++r)
+    for (int c = 4; c <= 5; ++c) {
+      EXPECT_EQ(grid->BaseCell(c, r), Point(4, 37)) << c << "," << r;
+      EXPECT_EQ(grid->Cells(c, r), "BLOCK") << c << "," << r;
+    }
+  EXPECT_TRUE(grid->CheckGridRules().empty());
 }
 
 TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFooterRow) {
