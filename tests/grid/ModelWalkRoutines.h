@@ -152,6 +152,9 @@ std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
     // with its node.
     const bool byIds = !m.Store.empty() && m.Bc >= 0;
     if (byIds) w.KeepBlockIds();
+    // the block's cells are those shown once the nodes opened: rows a node hid among them
+    w.ExpandAllNodes();
+    if (byIds) w.FollowBlockIds();
     std::vector<std::pair<int, int>> ids;  // the block's shown cells: row id, real column
     std::vector<String> carried;
     for (int d = m.Br; m.Bc >= 0 && d < m.Br + m.By; ++d)

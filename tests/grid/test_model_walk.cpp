@@ -2187,13 +2187,18 @@ class Walk {
   // The grid cleared: nodes expanded first, then the shown rows lose their texts and what
   // their cells carry (in the shown columns only, as a whole grid read from a binary stream,
   // which carries those alone, clears).
-  void ClearModel(bool ShownColumns = false) {
+  // Every contracted node opened, the rows it hid shown again.
+  void ExpandAllNodes() {
     for (; M.NumNodes > 0;) {
       std::vector<int> nodes;
       for (int d = 0; d < static_cast<int>(M.Shown.size()); ++d)
         if (IsContracted(M.Shown[static_cast<size_t>(d)].Carried[0])) nodes.push_back(d);
       if (nodes.empty() || !ExpandNodes(nodes)) break;
     }
+  }
+
+  void ClearModel(bool ShownColumns = false) {
+    ExpandAllNodes();
     // the nodes go
     if (M.NumNodes > 0)
       for (Row& x : M.Shown)

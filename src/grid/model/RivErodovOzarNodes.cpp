@@ -190,8 +190,10 @@ int TRivErodovOzar::EnclosingNodeReal(int ARealRow) {
   if (FNumNodes == 0 || ARealRow < 0) return -1;
   int level = INT_MAX;
   if (NodeGraphicOfReal(ARealRow) != nullptr) level = RealCellProps(0, ARealRow)->NodeLevel();
-  // The fixed rows hold no parents; rows hidden right below them are data rows.
-  const int top = FixedRows() > 0 ? RealRowIndex(FixedRows() - 1) + 1 : 0;
+  // The fixed rows hold no parents; rows hidden right below them are data rows. They are the
+  // first real rows: with a fixed row hidden, the data row shown in its place is still data
+  // and may lie in a node's span.
+  const int top = FixedRows();
   for (int p = std::min(ARealRow - 1, AllRowCount() - 1); p >= top; --p) {
     const TCellGraphic* g = NodeGraphicOfReal(p);
     if (g == nullptr || g->CellIndex <= 0 || RealCellProps(0, p)->NodeLevel() >= level) continue;

@@ -433,19 +433,23 @@ TEST(GridNodes, ShowingAllHiddenRowsOpensTheContractedNodes) {
 
 // A node row a filter hid is still data and still owns its rows: a child row put under one of
 // them makes that node (and every node around it) one row longer, so its last row stays its own.
+// With the header row hidden too, the row shown in its place is still a data row of the node.
 TEST(GridChildRows, AChildRowJoinsTheSpanOfANodeAFilterHid) {
   const struct {
     const char* name;
     bool nested;
+    std::vector<int> hidden;
     int innerSpan, outerSpan;
-  } cases[] = {{"alone", false, 4, -1}, {"inside a shown node", true, 4, 7}};
+  } cases[] = {{"alone", false, {2}, 4, -1},
+               {"inside a shown node", true, {2}, 4, 7},
+               {"the header row hidden too", false, {0, 1, 2}, 4, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto grid = MakeGrid(3, 10);
     FillNamed(*grid);
     if (c.nested) grid->AddNode(1, 6);  // rows 1..6
     grid->AddNode(2, 3);                // rows 2..4
-    grid->HideRowList({2});
+    grid->HideRowList(c.hidden);
     grid->InsertChildRow(3, 1);  // under r3
     EXPECT_TRUE(grid->CheckGridRules().empty());
     grid->UnHideRowList();
