@@ -38,6 +38,9 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
   // With hidden rows counted the range is one of real rows, so that the footer row itself
   // (the last real row) is never part of its own sum.
   const bool realRows = hidden > 0;
+  // A column outside the grid has no footer cell; the walk's index would otherwise be stepped
+  // past the largest integer.
+  if (ACol >= AllColCount()) return;
   const int from = ACol < 0 ? 0 : ACol;
   const int to = ACol < 0 ? AllColCount() - 1 : ACol;
   // The records of the range, worked out once when a column asks: a grouped grid's header,

@@ -6,7 +6,9 @@
 #include "grid/tools/GroupHeaderMark.h"
 
 void TRivErodovOzar::GroupCalc(int Colindex, int method) {
-  if (method < 1 || method > 6) return;
+  // A column outside the grid has no values to calculate and no cell to take the result: the
+  // cell stores would otherwise be grown out to it.
+  if (method < 1 || method > 6 || Colindex < 0 || Colindex >= AllColCount()) return;
   // Every group's value is worked out before any is written: a minimum or maximum whose first
   // cell holds no number raises, and leaves every group as it was rather than some of them new.
   struct TGroupValue {

@@ -26,7 +26,9 @@ int SubGroupTextColumn(const TRivErodovOzar& Grid, int Colindex) {
 // back with SubUnGroup), so nothing of it is remembered in the grouped column's fields: the
 // width, caption and footer text they hold are what UnGroup gives the grouped column back.
 void TRivErodovOzar::SubGroup(int Colindex) {
-  if (FGroupColumn < 0 || FNumNodes == 0 || Colindex < FixedCols() || Colindex + 1 >= AllColCount()) return;
+  // The column and the one after it must be real columns; compared without adding to Colindex,
+  // which a column index near the largest integer would overflow.
+  if (FGroupColumn < 0 || FNumNodes == 0 || Colindex < FixedCols() || Colindex >= AllColCount() - 1) return;
   // Sub-groups nest in the groups Group made. A node of the caller's own (added while grouped)
   // would end a run and take sub-headers over rows that are not its own; it keeps the
   // sub-grouping out, as it keeps out the grouping.

@@ -1,5 +1,6 @@
 // The floating footer: column results in the footer row and their following of edits, showing
 // and hiding, the preview template, the panel's columns and clicks, and its painting.
+#include <climits>
 #include <cmath>
 
 #include "PaintFixture.h"
@@ -145,6 +146,22 @@ TEST_F(FloatingFooterTest, CountLeavesOutTheFooterAndHiddenRowsCountWhenAsked) {
   Footer()->EnableCalculation = false;
   grid_->CalcFooter(1);
   EXPECT_EQ(FooterText(1), "kept");
+}
+
+// A footer calculation of a column past the last one, up to the largest index, ends at once
+// and leaves the footer row as it was.
+TEST_F(FloatingFooterTest, AColumnPastTheGridCalculatesNothing) {
+  grid_->SetColCount(3);
+  grid_->SetRowCount(5);
+  for (int r = 1; r <= 3; ++r) grid_->SetCells(1, r, IntToStr(r));
+  ShowFooter();
+  SetCalc(1, acSUM);
+  grid_->SetCells(1, 4, "kept");
+  for (int col : {3, 4, INT_MAX}) {
+    grid_->CalcFooter(col);
+    EXPECT_EQ(FooterText(1), "kept") << col;
+    EXPECT_EQ(grid_->AllColCount(), 3) << col;
+  }
 }
 
 // The footer row is recalculated only while the grid itself counts the footer as shown: not

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <map>
 
@@ -978,5 +979,31 @@ TEST(GridGrouping, FooterSumAverageAndCountOfAGroupedGridAreTheRecordsWhateverIs
     EXPECT_EQ(grid->Cells(1, footer), k.Count);
     EXPECT_EQ(grid->Cells(2, footer), k.Sum);
     EXPECT_EQ(grid->Cells(3, footer), k.Avg);
+  }
+}
+
+// A sub-grouping or group calculation of a column outside the grid, up to the largest index,
+// changes nothing and raises nothing.
+TEST(GridGrouping, ColumnsOutsideTheGridAreNeitherSubGroupedNorCalculated) {
+  auto grid = KeyedGrid({"A", "A", "B"});
+  grid->Group(1);
+  const TTable grouped = Snapshot(*grid);
+  const int cols = grid->AllColCount();
+  const struct {
+    const char* Name;
+    std::function<void(TRivErodovOzar&)> Call;
+  } cases[] = {
+      {"SubGroup(INT_MAX)", [](TRivErodovOzar& g) { g.SubGroup(INT_MAX); }},
+      {"SubGroup(last column)", [&](TRivErodovOzar& g) { g.SubGroup(cols - 1); }},
+      {"GroupSum(INT_MAX)", [](TRivErodovOzar& g) { g.GroupSum(INT_MAX); }},
+      {"GroupCount(past the last)", [&](TRivErodovOzar& g) { g.GroupCount(cols); }},
+      {"GroupMax(-1)", [](TRivErodovOzar& g) { g.GroupMax(-1); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    EXPECT_NO_THROW(k.Call(*grid));
+    EXPECT_EQ(Snapshot(*grid), grouped);
+    EXPECT_EQ(grid->AllColCount(), cols);
+    EXPECT_EQ(grid->GetRawCellText(cols, 1), "");
   }
 }
