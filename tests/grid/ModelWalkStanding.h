@@ -8,7 +8,7 @@
 //   SetCellProperties given to a cell that holds a graphic or a node: the old object goes with
 //     what it carried (a node as RemoveNode takes it, the rows it hid coming back)
 //   RemoveRows while rows cut off by SetRowCount wait past the count: they come back with their
-//     texts when the count grows again, after the rows that stayed
+//     texts when the count grows again, after the rows that stayed (their undo steps gone)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -175,6 +175,16 @@ std::string RemoveUnderCutStep(W& w, std::ostringstream& Name) {
   const int first = g.FixedRows(), d = first + w.Pick(rows - k - first - 1), n = 1 + w.Pick(std::min(2, rows - k - d - 1));
   Name << "row count " << rows - k << ", remove " << n << " rows at " << d << ", row count " << rows - n;
   g.SetRowCount(rows - k);
+  // The cut rows' undo steps go with them (the rows come back later, their steps do not): an
+  // undo would otherwise write into whatever row stood there.
+  for (modelwalk::Step& s : m.Steps)
+    s.erase(std::remove_if(s.begin(), s.end(),
+                           [&](const Change& x) {
+                             for (int c = rows - k; c < rows; ++c)
+                               if (m.Shown[static_cast<size_t>(c)].Id == x.RowId) return true;
+                             return false;
+                           }),
+            s.end());
   g.RemoveRows(d, n);
   g.SetRowCount(rows - n);
   w.RemoveModelRows(d, n);

@@ -149,7 +149,7 @@
 //     SetCellProperties, ClearRowCells and ClearColumnCells over cells holding objects as a
 //     move by their slots uses them
 //   the selection by key, fixed columns kept and what reaches past the shown cells
-//     (ModelWalkStanding.h, drawn with MODELWALK_STANDING set): Ctrl+A then ClearSelection or CutSelectionToClipboard (a block over
+//     (ModelWalkStanding.h): Ctrl+A then ClearSelection or CutSelectionToClipboard (a block over
 //     the last data cell, its base row hidden too); SetFixedCols with FixedColAlways through
 //     HideColumns down to one column and UnHideColumns; SetCellProperties over a cell holding a
 //     graphic or a node; RemoveRows while rows cut off by SetRowCount wait past the count
@@ -570,10 +570,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    // The kinds of ModelWalkStanding.h (105-107) are drawn with MODELWALK_STANDING set, until
-    // the seeds whose walks they change are settled.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS"))
-                             : std::getenv("MODELWALK_STANDING") != nullptr ? 108 : 105;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 108;
     const int drawn = ForcedKind >= 0 ? ForcedKind : Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
