@@ -148,6 +148,11 @@
 //   a column's filter drop-down and the object slots (ModelWalkSlots.h): ApplyFilterChoice,
 //     SetCellProperties, ClearRowCells and ClearColumnCells over cells holding objects as a
 //     move by their slots uses them
+//   the selection by key, fixed columns kept and what reaches past the shown cells
+//     (ModelWalkStanding.h): Ctrl+A then ClearSelection or CutSelectionToClipboard (a block over
+//     the last data cell, its base row hidden too); SetFixedCols with FixedColAlways through
+//     HideColumns down to one column and UnHideColumns; SetCellProperties over a cell holding a
+//     graphic or a node; RemoveRows while rows cut off by SetRowCount wait past the count
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
@@ -460,6 +465,7 @@ struct Model {
 #include "ModelWalkTags.h"
 #include "ModelWalkSizes.h"
 #include "ModelWalkSlots.h"
+#include "ModelWalkStanding.h"
 
 namespace modelwalk {
 
@@ -564,7 +570,7 @@ class Walk {
     // check boxes and undo come twice as often: their meeting with hidden rows is what counts
     // MODELWALK_KINDS=n draws from the first n kinds alone: a seed found before the walk grew
     // takes the steps it took then.
-    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 105;
+    static const int kinds = std::getenv("MODELWALK_KINDS") != nullptr ? std::atoi(std::getenv("MODELWALK_KINDS")) : 108;
     const int drawn = ForcedKind >= 0 ? ForcedKind : Pick(kinds);
     const int kind = drawn == 37 ? 31 : drawn == 38 ? 14 : drawn;
     if (const char* skip = std::getenv("MODELWALK_SKIP"))
@@ -607,6 +613,9 @@ class Walk {
     // stores 101-102.
     // A pick in a column's filter drop-down (103) and a caller's own work on the object slots
     // (104).
+    // Ctrl+A with the data steps over its selection, FixedColAlways through hidden columns, and
+    // the routines that reach past what is shown (105-107).
+    if (kind >= 105) return StandingStep(*this, name, kind - 105);
     if (kind == 103) return FilterChoiceStep(*this, name);
     if (kind == 104) return SlotsStep(*this, name);
     if (kind >= 99) return SizesStep(*this, name, kind - 99);

@@ -461,15 +461,21 @@ void TRivErodovOzar::SelectAllStep() {
     return TPoint{std::max(at.X, FixedCols()), std::max(at.Y, FixedRows())};
   };
   if (shownAt(Col(), Row()) != TPoint{Col(), Row()}) {
-    // Every cell of the last row may belong to a block based above it: its base is current then.
-    TPoint current = shownAt(Col(), Row());
-    for (int c = rect.Right; c >= rect.Left; --c) {
-      const TPoint at = shownAt(c, rect.Bottom);
-      if (at.Y != rect.Bottom) continue;
-      current = at;
-      break;
+    bool inLastRow = false;
+    TPoint current{};
+    for (int c = rect.Right; c >= rect.Left && !inLastRow; --c) {
+      current = shownAt(c, rect.Bottom);
+      inLastRow = current.Y == rect.Bottom;
     }
-    TCustomGrid::FocusCell(current.X, current.Y, false);
+    if (inLastRow) {
+      TCustomGrid::FocusCell(current.X, current.Y, false);
+    } else {
+      // Every cell of the last row belongs to a block based above it: a current cell there
+      // would cut the rows below the block's base out of the selection. The first data cell is
+      // current instead, the selection anchored in the last one.
+      current = shownAt(rect.Left, rect.Top);
+      SetSelection(TGridRect{rect.Right, rect.Bottom, current.X, current.Y});
+    }
   }
   // As a click on the cell would, Ctrl+A takes a coupled grid along.
   FollowInSyncGrid();

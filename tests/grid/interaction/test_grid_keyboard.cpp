@@ -583,7 +583,7 @@ TEST_F(GridKeyboardKeys, CtrlAPicksEveryShownRowUnderHiddenRows) {
 
 // Ctrl+A over a block holding the last data cell: a covered cell is never current, so the last
 // cell of the last row that shows its own text becomes current (a block's base standing in that
-// row), and the selection still takes every data row: a block based higher up, even in a fixed
+// row, or the first data cell when none there does), and the selection still takes every data row: a block based higher up, even in a fixed
 // row or over a hidden base row, neither shortens it nor leaves a covered cell current.
 TEST_F(GridKeyboardKeys, CtrlAOverABlockInTheLastCellKeepsEveryRowSelected) {
   const struct {
@@ -597,6 +597,9 @@ TEST_F(GridKeyboardKeys, CtrlAOverABlockInTheLastCellKeepsEveryRowSelected) {
       {"block based in the fixed row", 7, 0, 1, 40, -1, 6, 39},
       {"block whose base row is hidden", 6, 37, 2, 3, 37, 5, 38},
       {"block based in the fixed column", 0, 39, 8, 1, -1, 1, 39},
+      // no cell of the last row shows its own text: the first data cell is current
+      {"block over the whole last row, based above it", 1, 38, 7, 2, -1, 1, 1},
+      {"the same block, its base row hidden", 1, 37, 7, 3, 37, 1, 1},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.Name);
