@@ -122,6 +122,7 @@ std::string ClearStep(W& w, std::ostringstream& Name) {
     }
   }
   if (a1 > a2 || cols.empty()) return "";
+  if (std::find(cols.begin(), cols.end(), 0) != cols.end()) w.LevelsLeft();
   switch (what) {
     case 0: g.ClearRect(cols.front(), r1, cols.back(), r2); break;
     case 1: g.ClearSelection(); break;
@@ -145,6 +146,7 @@ std::string BlockReshapeStep(W& w, std::ostringstream& Name) {
   if (what == 0) {
     const int d = m.Br + 1 + w.Pick(m.By), n = 1 + w.Pick(2);
     Name << "insert " << n << " rows at " << d << " inside the block";
+    w.LevelsLeft();
     g.InsertRows(d, n);
     w.InsertModelRows(d, n);
   } else if (what == 1) {

@@ -322,6 +322,26 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
   }
 }
 
+// A node's rows take its level also while they are hidden (shown again, they stand at the
+// node's level), and lose it again with the node. Grid of 6 rows; the node at row 2 spans 3.
+TEST(GridRules, ANodesHiddenRowsTakeAndLoseItsLevel) {
+  auto grid = rivgrid::MakeGrid(3, 6);
+  grid->HideRow(3);
+  grid->AddNode(2, 3);
+  EXPECT_TRUE(grid->CheckGridRules({}, true).empty()) << grid->CheckGridRules({}, true).front();
+  grid->AddNode(1, 4);  // the node around it, over the hidden row too
+  EXPECT_TRUE(grid->CheckGridRules({}, true).empty()) << grid->CheckGridRules({}, true).front();
+  grid->RemoveNode(2);
+  grid->UnHideRow(3);
+  EXPECT_TRUE(grid->CheckGridRules({}, true).empty()) << grid->CheckGridRules({}, true).front();
+  EXPECT_EQ(grid->GetCellProperties(0, 3)->NodeLevel(), 1);
+  // A level left behind is found.
+  grid->GetCellProperties(0, 5)->SetNodeLevel(1);
+  ASSERT_EQ(grid->CheckGridRules({}, true).size(), 1u);
+  EXPECT_EQ(grid->CheckGridRules({}, true).front(), "real row 5 at node level 1, but 0 nodes cover it");
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+}
+
 // Removing a block's base row leaves a hidden row first: that row becomes the base with the
 // block's text, and the shown row stands in for it, so the shown cells stay one cell; shown
 // again, the block is whole over both rows.

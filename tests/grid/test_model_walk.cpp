@@ -242,6 +242,11 @@ struct Model {
   // the count grows): set once a flagged row was cut, until the marks are cleared.
   bool CutFlagged = false;
   int NumNodes = 0;  // the grid's node count: AddNode adds one, clearing takes the ones it finds
+  // Every row's node level counts the nodes over it, as long as no step ran under nodes that
+  // leaves levels where they stand: rows moved or put in (a cell's properties, and with them its
+  // level, travel with it; a new row has none), spans set by hand, column 0's properties freed,
+  // moved or read back from a file. Cleared for the rest of the walk: a level left behind stays.
+  bool LevelsKept = true;
   std::vector<int> Order;  // the grid's recorded column order: the column recorded at each real place
   String LastNarrow;  // the text NarrowDown was given last
   int NarrowCol = 0;
@@ -547,6 +552,10 @@ class Walk {
       M.Shown[r].Cells[c] = t;
   }
   int DataRows() const { return G->RowCount() - G->FixedRows(); }
+  // The step about to run leaves node levels where they stand.
+  void LevelsLeft() {
+    if (M.NumNodes > 0) M.LevelsKept = false;
+  }
 
   // One random step; the name says what was done, for the failure message.
   std::string Step() {
@@ -698,6 +707,7 @@ class Walk {
       case 6: {  // insert rows at a display row, under filter levels too
         const int d = 1 + Pick(rows), n = 1 + Pick(2);
         name << "insert " << n << " rows at " << d;
+        LevelsLeft();
         // hidden rows from the new rows' place on keep their neighbours
         G->InsertRows(d, n);
         InsertModelRows(d, n);
@@ -760,6 +770,7 @@ class Walk {
         if (DataRows() < 2) return "";
         const int from = G->FixedRows() + Pick(DataRows()), to = G->FixedRows() + Pick(DataRows());
         name << "move row " << from << " to " << to;
+        LevelsLeft();
         // the shown rows move among the real rows the shown places stand for
         const auto realTo = [&](int r) {
           if (M.IsHidden(r)) return r;
@@ -790,6 +801,7 @@ class Walk {
         const int c = G->RealColIndex(dc);
         const bool down = Pick(2) == 1;
         name << "sort on " << dc << (down ? " down" : " up");
+        LevelsLeft();
         G->InitSortXRef();
         std::vector<int> beforeIds;  // every row by its real row before the sort
         for (int r = 0; r < static_cast<int>(M.Shown.size() + M.Store.size()); ++r)
@@ -868,6 +880,7 @@ class Walk {
         const int span = DataRows() + 2;
         const int a = G->FixedRows() + Pick(span), b = G->FixedRows() + Pick(span);
         name << "swap rows " << a << " and " << b;
+        LevelsLeft();
         G->SwapRows(a, b);
         const int ra = a < rows ? M.RealRow(a) : -1, rb = b < rows ? M.RealRow(b) : -1;
         if (a < rows && b < rows && BlockFollows([](int c) { return c; }, [=](int r) { return r == ra ? rb : r == rb ? ra : r; }))
@@ -1341,8 +1354,10 @@ class Walk {
       }
       case 34: {  // the recorded column order brought back
         name << "reset column order";
+        LevelsLeft();
         G->ResetColumnOrder();
         ResetColumnOrder();
+        LevelsLeft();  // nodes brought back into column 0 keep the levels they had
         break;
       }
       case 35:  // the whole grid through the binary cell stream, cleared and read again
@@ -1360,6 +1375,7 @@ class Walk {
           // a sort under the footer sorts the rows above it
           const bool down = Pick(2) == 1;
           name << "sort on " << dc << (down ? " down" : " up") << " under the footer";
+          LevelsLeft();
           G->InitSortXRef();
           const bool refused = SortRefused(1);
           G->Sort(c, down ? sdDescending : sdAscending);
@@ -1519,6 +1535,7 @@ class Walk {
     for (Texts& t : all.Carried) std::fill(t.begin(), t.end(), String());
     if (How == 0) {
       name << "text format round trip";
+      LevelsLeft();
       TMemoryStream text;
       G->SaveToStream(&text);
       G->Clear();
@@ -1526,6 +1543,7 @@ class Walk {
       G->LoadFromStream(&text);
     } else if (How == 2) {
       name << "text format file round trip";
+      LevelsLeft();
       const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".txt";
       G->SaveToFile(path);
       G->Clear();
@@ -1536,6 +1554,7 @@ class Walk {
       // data row, and a new, empty footer row follows the rows read.
       footer = Pick(3) == 0;
       name << "CSV round trip" << (footer ? " under the footer" : "");
+      LevelsLeft();
       const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".csv";
       if (footer) G->FloatingFooter()->SetVisible(true);
       G->SaveToCSV(path);
@@ -1560,6 +1579,7 @@ class Walk {
   std::string BinaryRoundTrip(std::ostringstream& name, bool ViaFile) {
     const int rows = G->RowCount();
     name << "whole binary " << (ViaFile ? "file" : "stream") << " round trip";
+    LevelsLeft();
     const Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1});
     if (ViaFile) {
       const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".bin";
@@ -2493,7 +2513,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       }
       std::string diff = w.Diff();
       // The grid's own rules hold after every step, whatever the step was.
-      for (const String& broken : w.G->CheckGridRules(w.TagsGone)) diff += "rule broken: " + broken + "; ";
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       if (!diff.empty()) {
         std::string trail;
@@ -2527,7 +2547,7 @@ TEST(ModelWalkSteps, EveryListOfStepsKeepsTheRules) {
       if (step.empty()) continue;
       trail += "\n  " + step;
       std::string diff = w.Diff();
-      for (const String& broken : w.G->CheckGridRules(w.TagsGone)) diff += "rule broken: " + broken + "; ";
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       if (!diff.empty()) RC_FAIL("after:" + trail + "\n" + diff);
     }
