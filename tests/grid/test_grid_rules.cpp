@@ -342,6 +342,24 @@ TEST(GridRules, ANodesHiddenRowsTakeAndLoseItsLevel) {
   EXPECT_TRUE(grid->CheckGridRules().empty());
 }
 
+// Taking a row's looks off again keeps the node level its first cell holds (the painter indents
+// the row by it), for every setter of row looks.
+TEST(GridRules, ARowsLooksTakenOffKeepItsNodeLevel) {
+  const std::vector<std::function<void(TGrid&, TColor)>> setters = {
+      [](TGrid& g, TColor c) { g.SetRowBackColor(3, c); },
+      [](TGrid& g, TColor c) { g.SetRowBackColorTo(3, c); },
+      [](TGrid& g, TColor c) { g.SetRowFontColor(3, c); },
+  };
+  for (size_t i = 0; i < setters.size(); ++i) {
+    auto grid = rivgrid::MakeGrid(3, 6);
+    grid->SetFixedCols(0);
+    grid->AddNode(2, 3);
+    setters[i](*grid, clRed);
+    setters[i](*grid, clNone);
+    EXPECT_EQ(grid->GetCellProperties(0, 3)->NodeLevel(), 1) << i;
+  }
+}
+
 // Removing a block's base row leaves a hidden row first: that row becomes the base with the
 // block's text, and the shown row stands in for it, so the shown cells stay one cell; shown
 // again, the block is whole over both rows.
