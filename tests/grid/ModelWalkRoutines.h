@@ -354,7 +354,8 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
     // the cells of a block stay, the block keeping its value (a new row inside it is its).
     // A block of one cell (one shrunk by removals) is a plain cell here: it goes down too.
     const bool single = m.Bc >= 0 && m.Bx == 1 && m.By == 1 && m.Br == n && !m.BaseHidden();
-    w.InsertModelRows(n + 1, 1);
+    // A child row goes right under the row above it, before the rows a filter hid there.
+    w.InsertModelRows(n + 1, 1, m.RealRow(n) + 1);
     Row& node = m.Shown[static_cast<size_t>(n)];
     Row& moved = m.Shown[static_cast<size_t>(n + 1)];
     for (int c = 0; c < m.Cols(); ++c) {
@@ -370,7 +371,7 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
       m.BIds.clear();
     }
   } else {
-    w.InsertModelRows(k + at, 1);
+    w.InsertModelRows(k + at, 1, at > 0 ? m.RealRow(k) + 1 : -1);
   }
   return done();
 }

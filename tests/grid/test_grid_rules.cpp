@@ -342,6 +342,24 @@ TEST(GridRules, ANodesHiddenRowsTakeAndLoseItsLevel) {
   EXPECT_TRUE(grid->CheckGridRules().empty());
 }
 
+// A child row goes right under the row it is put after, before the rows hidden below that
+// one, so it lies inside the span its node grew by; the hidden row stays outside. Node at row 2
+// spanning itself, row 3 hidden below it; InsertAt 0 and 1 on the node row both put the row under it.
+TEST(GridRules, AChildRowGoesInBeforeTheRowsHiddenBelowItsNode) {
+  for (const int insertAt : {0, 1}) {
+    auto grid = rivgrid::MakeGrid(3, 6);
+    rivgrid::FillNamed(*grid);
+    grid->AddNode(2, 1);
+    grid->HideRow(3);
+    grid->InsertChildRow(2, insertAt);
+    EXPECT_EQ(grid->GetNodeSpan(2), 2) << insertAt;
+    EXPECT_EQ(grid->RealRowIndex(3), 3) << insertAt;
+    EXPECT_TRUE(grid->IsHiddenRow(4)) << insertAt;
+    EXPECT_EQ(Rules(*grid), "") << insertAt;
+    EXPECT_TRUE(grid->CheckGridRules({}, true).empty()) << insertAt << ": " << grid->CheckGridRules({}, true).front();
+  }
+}
+
 // Taking a row's looks off again keeps the node level its first cell holds (the painter indents
 // the row by it), for every setter of row looks.
 TEST(GridRules, ARowsLooksTakenOffKeepItsNodeLevel) {

@@ -1689,8 +1689,10 @@ class Walk {
   // n new rows at display row d (after every row when d is RowCount): hidden rows from their
   // real place on keep their neighbours, a contracted node they fall in grows over them, and so
   // does the block (kept by ids while rows are hidden).
-  void InsertModelRows(int d, int n) {
-    const int at = d < static_cast<int>(M.Shown.size()) ? M.RealRow(d) : static_cast<int>(M.Shown.size() + M.Store.size());
+  // RealAt places the rows among the hidden rows right before display row d (-1: right before
+  // its real row, or after every row).
+  void InsertModelRows(int d, int n, int RealAt = -1) {
+    const int at = RealAt >= 0 ? RealAt : d < static_cast<int>(M.Shown.size()) ? M.RealRow(d) : static_cast<int>(M.Shown.size() + M.Store.size());
     GrowNodesAt(at, n);
     const std::vector<int> reals = BlockReals();
     for (Stored& s : M.Store)

@@ -1924,8 +1924,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  // The row workers shared by hiding, removing and inserting: display rows.
-  virtual void InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls);
+  // The row workers shared by hiding, removing and inserting: display rows. RealAt (a real row)
+  // places inserted rows among the hidden rows right before display row RowIndex (from the
+  // real row after display row RowIndex - 1 up to RowIndex's own); -1 puts them right before
+  // RowIndex's real row.
+  virtual void InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls, int RealAt = -1);
   virtual void RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden);
   virtual void DeleteRowRun(int RowIndex, int RCount);
   // Removal by copying; ShiftHidden lowers the indexes of the hidden rows after the run.
