@@ -7,7 +7,8 @@
 //   columns: MergeCols (hidden rows merged as well)
 //   by content: MergeColumnCells (one block lives on in the walk, the standing one or the
 //     one made; more are split again with SplitCells), SplitColumnCells of the standing block
-//   nodes: InsertChildRow (under the node row, moving its texts down, or beside a child row),
+//   nodes: InsertChildRow (under the node row, moving its texts down and the undo steps of
+//     them, then Undo now and then; or beside a child row; before the rows a filter hid),
 //     RemoveChildRow, ContractAll, under filter levels too (the node row hidden by one as well)
 // All of them with the merged block standing: rows and columns that go shrink it (or take it
 // away), rows hidden keep it by its rows' ids, a clear of all it stands in takes it.
@@ -369,6 +370,21 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
     if (single) {
       m.Br = n + 1;
       m.BIds.clear();
+    }
+    // The undo steps of the texts that moved go with them to the new row.
+    for (Step& step : m.Steps)
+      for (Change& ch : step) {
+        if (ch.RowId != node.Id) continue;
+        const auto col = std::find(m.ColIds.begin(), m.ColIds.end(), ch.ColId) - m.ColIds.begin();
+        if (col < m.Cols() && !(blockCells[static_cast<size_t>(col)] && !single)) ch.RowId = moved.Id;
+      }
+    if (w.Pick(2) == 0) {
+      // and the undo that follows takes back the last edit where its text went
+      done();
+      w.ForcedKind = 14;
+      Name << ", then " << w.Step();
+      w.ForcedKind = -1;
+      return Name.str();
     }
   } else {
     w.InsertModelRows(k + at, 1, at > 0 ? m.RealRow(k) + 1 : -1);

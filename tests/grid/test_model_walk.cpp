@@ -4,6 +4,7 @@
 //   cells: Cells (write), RegisterChange, Undo, Redo, Clear
 //   columns: HideColumn, UnHideColumn, InsertCols, RemoveCols, MoveColumn, SwapColumns,
 //     RemoveSelectedCols, SetColCount smaller and larger again (under filter levels too),
+//     SwapColumns with a column outside the grid (nothing changes),
 //     ResetColumnOrder (against the order SetColumnOrder recorded, kept in step with the
 //     columns put in and taken out)
 //   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
@@ -54,11 +55,13 @@
 //     merged block or all of it; InsertRows, RemoveRows, RemoveRowsEx, RemoveSelectedRows,
 //     InsertCols, RemoveCols inside the block (it grows or shrinks); HilightInGrid,
 //     HilightInRow, HilightInCol, MarkInGrid, MarkInRow with UnHilightInGrid and UnMarkInGrid;
-//     ExpandAll, ClearNormalCells, RemoveDuplicates; graphics put into a node's cell
+//     ExpandAll, ClearNormalCells, RemoveDuplicates (ß/SS, ı/I, İ/i too); graphics put into a
+//     node's cell
 //   routines by the selection, by check box, by content and through nodes
 //     (ModelWalkRoutines.h): HideSelectedRows, HideUnSelectedRows, RemoveUnSelectedRows,
 //     RemoveUnSelectedCols, RemoveCheckedRows, ClearAll, MergeCols, MergeColumnCells,
-//     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll (under filter levels too)
+//     SplitColumnCells, InsertChildRow (with Undo after it), RemoveChildRow, ContractAll
+//     (under filter levels too)
 //   grouping (ModelWalkGroups.h): Group (sorted first or not, the grouped column or the
 //     header text column hidden or not, refused over nodes of the grid's own), columns moved,
 //     swapped, put in, taken out (the group values' column too) and SetColCount smaller and
@@ -75,7 +78,7 @@
 //   a column's check boxes and radio buttons and the sort's row swap (ModelWalkChecks.h):
 //     AddCheckBoxColumn, AddRadioButtonColumn, RemoveCheckBoxColumn, RemoveRadioButtonColumn,
 //     CheckAll, UnCheckAll, DoToggleCheckBox, GetCheckBoxState and DoToggleRadioButton at a
-//     block's covered rows, SortSwapRows called directly
+//     block's covered rows, SortSwapRows called directly (on a contracted node row too)
 //   rows' flags, looks and captions (ModelWalkProps.h): SetRowModified, SetRowEnabled,
 //     ClearModifiedRows (every record keeps its flags through all the other steps, compared by
 //     IsRowModified, IsRowEnabled and ModifiedRowCount); SetCellBackColor, SetCellBackColorTo,
@@ -857,7 +860,18 @@ class Walk {
       }
       case 16: {  // swap two shown columns
         if (G->ColCount() < 3) return "";
-        const int a = 1 + Pick(G->ColCount() - 1), b = 1 + Pick(G->ColCount() - 1);
+        const int a = 1 + Pick(G->ColCount() - 1);
+        if (Pick(4) == 0) {
+          // a column outside the grid (before it, past the shown columns or past the hidden
+          // ones too) has nothing to swap with: nothing changes
+          const int outside[] = {-1, G->ColCount(), G->AllColCount(), G->AllColCount() + 1};
+          const int b = outside[Pick(4)];
+          const bool first = Pick(2) == 0;
+          name << "swap columns " << (first ? b : a) << " and " << (first ? a : b) << ", one outside the grid";
+          G->SwapColumns(first ? b : a, first ? a : b);
+          break;
+        }
+        const int b = 1 + Pick(G->ColCount() - 1);
         const int ra = M.RealCol(a), rb = M.RealCol(b);
         name << "swap columns " << a << " and " << b;
         G->SwapColumns(a, b);
@@ -1618,6 +1632,7 @@ class Walk {
         to.Left == 0 && to.Top == 0)
       return name.str();
     name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")" << (AsBlock ? " as a block" : "");
+    if (to.Left == 0) LevelsLeft();  // the cells' properties come with the node levels saved
     const Block block = BlockOf(false, from);
     TMemoryStream cells;
     G->SaveRectToBinStream(TRect{from.Left, from.Top, from.Right, from.Bottom}, &cells);
