@@ -455,6 +455,9 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
   // inserting or sorting rows carries a row's level with its cells and leaves the spans where
   // they are, and so do the span setters, so the levels follow the spans only as long as the
   // node routines alone changed them.
+  // A node's sub-node count is not held against the node rows in its span: it counts the child
+  // rows InsertChildRow put in under it (less those RemoveChildRow took), a node added inside
+  // another leaves the outer count as it is, and UpdateSubNodeCount adds whatever it is given.
   if (NodeLevels) {
     std::vector<int> level(static_cast<size_t>(rows), 0);
     for (const TNodeAt& n : nodes)
