@@ -146,6 +146,7 @@ std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
   Model& m = w.M;
   if (w.Pick(2) == 0) {
     Name << "clear all";
+    w.LevelsLeft();  // the cleared cells' properties go, and their levels with them
     g.ClearAll();
     // The nodes go first and show the rows they hid; a block all of whose rows are then
     // shown is cleared whole and goes, one over hidden rows stays and keeps what its cells
