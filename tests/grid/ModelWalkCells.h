@@ -115,6 +115,7 @@ std::string SwapCellsStep(W& w, std::ostringstream& Name) {
   Row& a = m.Shown[static_cast<size_t>(r1)];
   Row& b = m.Shown[static_cast<size_t>(r2)];
   Name << "swap cells (" << c1 << "," << r1 << ") and (" << c2 << "," << r2 << ")";
+  if (c1 == 0 || c2 == 0) w.LevelsLeft();
   g.SwapCells(TGridCoord{c1, r1}, TGridCoord{c2, r2});
   // A node (its graphic in column 0) is the outline's, not a cell's: a swap that would carry
   // it away is refused. Its graphic copied into another column is a cell's like any other.

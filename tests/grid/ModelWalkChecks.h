@@ -5,7 +5,8 @@
 //     RemoveCheckBoxColumn, RemoveRadioButtonColumn, CheckAll, UnCheckAll
 //   a block's covered rows: DoToggleCheckBox, GetCheckBoxState, HasCheckBox,
 //     DoToggleRadioButton there answer for the block's base
-//   rows: SortSwapRows called directly (refused over the rows of a block taller than a row)
+//   rows: SortSwapRows called directly (refused over the rows of a block taller than a row),
+//     on a contracted node row too (the rows it hid come back unless a node still holds them)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -137,13 +138,21 @@ std::string CoveredControlStep(W& w, std::ostringstream& Name) {
 }
 
 // Two shown rows swapped as a sort swaps them; one of a block over several rows is refused.
+// With nodes (no block standing), a contracted node row half the time: its node goes with it,
+// still contracted, and the rows it hid, now under no contracted node, are shown again.
 template <class W>
 std::string SortSwapStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
-  if (m.NumNodes > 0 || w.DataRows() < 2) return "";
-  const int a = g.FixedRows() + w.Pick(w.DataRows()), b = g.FixedRows() + w.Pick(w.DataRows());
-  Name << "sort swap rows " << a << " and " << b;
+  if ((m.NumNodes > 0 && m.Bc >= 0) || w.DataRows() < 2) return "";
+  int a = g.FixedRows() + w.Pick(w.DataRows());
+  const int b = g.FixedRows() + w.Pick(w.DataRows());
+  std::vector<int> contracted;
+  for (int d = g.FixedRows(); d < static_cast<int>(m.Shown.size()); ++d)
+    if (IsContracted(m.Shown[static_cast<size_t>(d)].Carried[0])) contracted.push_back(d);
+  if (!contracted.empty() && w.Pick(2) == 0) a = contracted[static_cast<size_t>(w.Pick(static_cast<int>(contracted.size())))];
+  Name << "sort swap rows " << a << " and " << b << (m.NumNodes > 0 ? " among nodes" : "");
+  w.LevelsLeft();
   g.SortSwapRows(a, b);
   if (a == b) return Name.str();
   const bool inA = m.Bc >= 0 && a >= m.Br && a < m.Br + m.By, inB = m.Bc >= 0 && b >= m.Br && b < m.Br + m.By;
@@ -151,6 +160,7 @@ std::string SortSwapStep(W& w, std::ostringstream& Name) {
   std::swap(m.Shown[static_cast<size_t>(a)], m.Shown[static_cast<size_t>(b)]);
   if (inA) m.Br = b;
   else if (inB) m.Br = a;
+  if (m.NumNodes > 0) w.KeepModelNodes();
   return Name.str();
 }
 

@@ -64,6 +64,7 @@ std::string MoreRowsStep(W& w, std::ostringstream& Name) {
       const int r = 1 + w.Pick(all - 1);
       const int d = r - m.Below(r);
       Name << "insert normal row at real " << r << (m.IsHidden(r) ? " (hidden)" : "");
+      w.LevelsLeft();  // a new row has no level, the spans stay
       Follow f(w, false);
       g.InsertNormalRow(r);
       w.InsertModelRows(d, 1);

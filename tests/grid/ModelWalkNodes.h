@@ -167,6 +167,8 @@ std::string Column0Step(W& w, std::ostringstream& Name) {
   const int rf = m.RealCol(from), rt = m.RealCol(to);
   Name << (swap ? "swap columns " : "move column ") << from << (swap ? " and " : " to ") << to << " (real " << rf << ", " << rt
        << ") over " << m.NumNodes << " nodes";
+  // Column 0's properties, and the node levels in them, go with its cells.
+  w.LevelsLeft();
   // The block stands: one the columns' move would cut refuses it and nothing changes.
   w.KeepBlockIds();
   bool follows;

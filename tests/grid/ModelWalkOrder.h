@@ -122,6 +122,7 @@ std::string OrderSortStep(W& w, std::ostringstream& Name) {
   if (m.NumNodes > 0 && w.Pick(3) == 0) return GroupSortStep(w, Name, c, down);
   if (w.Pick(2) == 0) {
     Name << "sort by column " << c << (down ? " down" : " up");
+    w.LevelsLeft();
     const bool refused = w.SortRefused();
     g.SortByColumn(c);
     if (!refused) w.AdoptSort(c, down);
@@ -130,6 +131,7 @@ std::string OrderSortStep(W& w, std::ostringstream& Name) {
   const int first = g.FixedRows() + w.Pick(w.DataRows() - 1);
   const int last = first + 1 + w.Pick(g.RowCount() - first - 1);
   Name << "quick sort rows " << first << ".." << last << " on column " << c << (down ? " down" : " up");
+  w.LevelsLeft();
   g.QuickSort(c, first, last);
   const bool refused = BlockIsTall(m) && m.By > 0 && m.Br <= last && m.Br + m.By - 1 >= first;
   if (!refused) AdoptRunSort(w, Name, c, first, last, down);
@@ -178,6 +180,7 @@ std::string FootersStep(W& w, std::ostringstream& Name) {
   if (w.Pick(2) == 0) {
     const int footers = 1 + w.Pick(2);
     Name << "sort on " << c << (down ? " down" : " up") << " under " << footers << " fixed footers";
+    w.LevelsLeft();
     g.SetFixedFooters(footers);
     g.InitSortXRef();
     const bool refused = w.SortRefused(footers);
@@ -189,6 +192,7 @@ std::string FootersStep(W& w, std::ostringstream& Name) {
   const int fixed = g.TCustomGrid::FixedRows();
   const bool always = g.FixedRowAlways();
   Name << "sort on " << c << (down ? " down" : " up") << " with the first row kept fixed and no fixed rows";
+  w.LevelsLeft();
   g.SetFixedRowAlways(true);
   g.SetFixedRows(0);
   if (g.FixedRows() != 1) ADD_FAILURE() << Name.str() << ": FixedRows " << g.FixedRows() << " with the row kept fixed";
@@ -239,9 +243,11 @@ std::string NodeSpanStep(W& w, std::ostringstream& Name) {
   const int span = 1 + w.Pick(std::min(4, all - real));
   if (w.Pick(2) == 0) {
     Name << "node " << d << " (real " << real << ") span set to " << span;
+    w.LevelsLeft();
     g.SetNodeSpan(d, span);
   } else {
     Name << "node " << d << " (real " << real << ") span moved by " << span - NodeSpan(mark);
+    w.LevelsLeft();
     g.UpdateNodeSpan(d, span - NodeSpan(mark));
   }
   if (g.GetNodeSpan(d) != span) ADD_FAILURE() << Name.str() << ": span " << g.GetNodeSpan(d) << " vs " << span;

@@ -238,6 +238,7 @@ std::string HiddenBaseWriteStep(W& w, std::ostringstream& Name) {
   const bool drop = w.Pick(2) == 0;
   Name << (drop ? "drop cell (" : "binary stream cell (") << sc << "," << sr << ") '" << block.Carried[0][0] << "' of the other grid onto ("
        << dc << "," << d << ")";
+  if (dc == 0) w.LevelsLeft();  // the cell's properties come with their own node level
   if (drop) {
     if (!CellInView(t, sc, sr) || !CellInView(g, dc, d)) return Name.str();
     t.Navigation()->AllowFmtClipboard = true;

@@ -7,7 +7,8 @@
 //   columns: MergeCols (hidden rows merged as well)
 //   by content: MergeColumnCells (one block lives on in the walk, the standing one or the
 //     one made; more are split again with SplitCells), SplitColumnCells of the standing block
-//   nodes: InsertChildRow (under the node row, moving its texts down, or beside a child row),
+//   nodes: InsertChildRow (under the node row, moving its texts down and the undo steps of
+//     them, then Undo now and then; or beside a child row; before the rows a filter hid),
 //     RemoveChildRow, ContractAll, under filter levels too (the node row hidden by one as well)
 // All of them with the merged block standing: rows and columns that go shrink it (or take it
 // away), rows hidden keep it by its rows' ids, a clear of all it stands in takes it.
@@ -145,6 +146,7 @@ std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
   Model& m = w.M;
   if (w.Pick(2) == 0) {
     Name << "clear all";
+    w.LevelsLeft();  // the cleared cells' properties go, and their levels with them
     g.ClearAll();
     // The nodes go first and show the rows they hid; a block all of whose rows are then
     // shown is cleared whole and goes, one over hidden rows stays and keeps what its cells
@@ -362,7 +364,8 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
     // A block of one cell (one shrunk by removals) is a plain cell here: it goes down too; one
     // shown cell over hidden rows as well is a block still, and stays.
     const bool single = m.Bc >= 0 && m.Bx == 1 && m.By == 1 && m.Br == n && !m.BaseHidden() && w.BlockReals().size() == 1;
-    w.InsertModelRows(n + 1, 1);
+    // A child row goes right under the row above it, before the rows a filter hid there.
+    w.InsertModelRows(n + 1, 1, m.RealRow(n) + 1);
     Row& node = m.Shown[static_cast<size_t>(n)];
     Row& moved = m.Shown[static_cast<size_t>(n + 1)];
     for (int c = 0; c < m.Cols(); ++c) {
@@ -384,8 +387,17 @@ std::string ChildRowsStep(W& w, std::ostringstream& Name) {
       m.Br = n + 1;
       m.BIds.clear();
     }
+    if (w.Pick(2) == 0) {
+      // and the undo that follows takes back the last edit where its text went
+      m.FindRow(nodeId)->Carried[0] = grown;
+      done();
+      w.ForcedKind = 14;
+      Name << ", then " << w.Step();
+      w.ForcedKind = -1;
+      return Name.str();
+    }
   } else {
-    w.InsertModelRows(k + at, 1);
+    w.InsertModelRows(k + at, 1, at > 0 ? m.RealRow(k) + 1 : -1);
   }
   m.FindRow(nodeId)->Carried[0] = grown;
   return done();

@@ -7,7 +7,9 @@
 //     grows or shrinks, its covered cells' old texts never shown), rows of it hidden or not
 //   tags: HilightInGrid, MarkInGrid, HilightInRow, MarkInCol, then UnHilightInGrid and
 //     UnMarkInGrid over every cell: no tag is left and every text is what it was
-//   the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates (by case or not), the
+//   the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates (by case or not, over
+//     letters whose other case is no single letter or another letter too: ß and SS, ı and I,
+//     İ and i), the
 //     merged block standing (kept by its rows' ids; its rows read as its one value)
 #pragma once
 
@@ -122,6 +124,7 @@ std::string ClearStep(W& w, std::ostringstream& Name) {
     }
   }
   if (a1 > a2 || cols.empty()) return "";
+  if (std::find(cols.begin(), cols.end(), 0) != cols.end()) w.LevelsLeft();
   switch (what) {
     case 0: g.ClearRect(cols.front(), r1, cols.back(), r2); break;
     case 1: g.ClearSelection(); break;
@@ -145,6 +148,7 @@ std::string BlockReshapeStep(W& w, std::ostringstream& Name) {
   if (what == 0) {
     const int d = m.Br + 1 + w.Pick(m.By), n = 1 + w.Pick(2);
     Name << "insert " << n << " rows at " << d << " inside the block";
+    w.LevelsLeft();
     g.InsertRows(d, n);
     w.InsertModelRows(d, n);
   } else if (what == 1) {
@@ -221,6 +225,16 @@ std::string TagStep(W& w, std::ostringstream& Name) {
   return Name.str();
 }
 
+// The text RemoveDuplicates compares without case: each letter in its lower form, one whose
+// lower form is more than one letter (the dotted capital I) as it is. The walk's texts hold
+// ASCII letters and the few others named here.
+inline String EachLetterLower(const String& S) {
+  static const std::pair<const char*, const char*> lower[] = {{"Ä", "ä"}, {"ẞ", "ß"}};
+  String out = LowerCase(S);
+  for (const auto& [upper, small] : lower) out = StringReplace(out, upper, small, rfReplaceAll);
+  return out;
+}
+
 // Routines over the whole grid: ExpandAll, ClearNormalCells, RemoveDuplicates.
 template <class W>
 std::string WholeGridStep(W& w, std::ostringstream& Name) {
@@ -257,14 +271,23 @@ std::string WholeGridStep(W& w, std::ostringstream& Name) {
   const int c = m.RealCol(dc);
   const bool doCase = w.Pick(2) == 0;
   Name << "remove duplicates of column " << dc << (doCase ? " by case" : "");
+  if (w.Pick(2) == 0) {
+    // Letters whose other case is no single letter of its own, or one of another letter: the
+    // sharp s and "SS", the dotless i and "I", the dotted capital I and "i" never match; the
+    // umlaut matches its capital as the plain letters do.
+    static const char* const texts[] = {"ß", "SS", "ss", "ı", "I", "i", "İ", "ä", "Ä", "aß", "Aẞ"};
+    Name << " over letters of other alphabets";
+    for (int d = g.FixedRows(); d < static_cast<int>(m.Shown.size()); ++d)
+      if (!m.InBlock(c, d) && m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)].empty() && w.Pick(3) != 0)
+        w.SetText(c, d, texts[w.Pick(11)]);
+  }
   g.RemoveDuplicates(dc, doCase);
   // Each row by what it shows in the column: the rows of a block over it show its one value,
   // so all but the first go, and the block shrinks with them (or goes, its first row a
   // repeat of a row above it).
   std::set<String> seen;
   for (int r = g.FixedRows(); r < static_cast<int>(m.Shown.size());) {
-    String key = m.Shows(c, r);
-    if (!doCase) key = AnsiUpperCase(key);
+    const String key = doCase ? m.Shows(c, r) : EachLetterLower(m.Shows(c, r));
     if (seen.insert(key).second) {
       ++r;
     } else {
@@ -274,6 +297,12 @@ std::string WholeGridStep(W& w, std::ostringstream& Name) {
       w.RemoveModelRows(r, 1);
       if (byIds) w.FollowBlockIds();
     }
+  }
+  // The other alphabets' letters go again: the files the other steps write are not Unicode.
+  for (int d = g.FixedRows(); d < static_cast<int>(m.Shown.size()); ++d) {
+    const String& t = m.Shown[static_cast<size_t>(d)].Cells[static_cast<size_t>(c)];
+    if (!m.InBlock(c, d) && std::any_of(t.begin(), t.end(), [](char x) { return static_cast<unsigned char>(x) >= 0x80; }))
+      w.SetText(c, d, "ab");
   }
   return Name.str();
 }

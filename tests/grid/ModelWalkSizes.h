@@ -312,9 +312,11 @@ std::string FreePropsStep(W& w, std::ostringstream& Name) {
   whole = whole && meets && m.Bc >= c1 && m.Bc + m.Bx - 1 <= c2 && m.Br >= r1 && m.Br + m.By - 1 <= r2;
   if (all) {
     Name << "free all cell properties";
+    w.LevelsLeft();
     g.FreeAllCellProperties();
   } else {
     Name << "free cell properties of real columns " << c1 << ".." << c2 << ", rows " << r1 << ".." << r2;
+    if (c1 == 0) w.LevelsLeft();
     g.FreeCellPropertiesRect(c1, r1, c2, r2);
   }
   for (int r = r1; r <= r2; ++r)

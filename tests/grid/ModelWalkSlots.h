@@ -128,6 +128,7 @@ std::string SlotsStep(W& w, std::ostringstream& Name) {
       if (m.InBlock(c, d) && !m.BaseRow().Carried[static_cast<size_t>(m.Bc)].empty()) return "";
       const bool none = m.InBlock(c, d) && w.Pick(3) == 0;
       Name << (none ? "no properties given to real column " : "own properties given to real column ") << c << ", row " << d;
+      if (c == 0) w.LevelsLeft();
       // The slots are the shown rows': a display row.
       g.SetCellProperties(c, d, none ? nullptr : new TCellProperties(&g, c, d));
       return Name.str();
@@ -141,6 +142,7 @@ std::string SlotsStep(W& w, std::ostringstream& Name) {
       if (std::any_of(b.Cells.begin(), b.Cells.end(), [](const String& t) { return !t.empty(); })) return "";
       if (std::any_of(a.Carried.begin(), a.Carried.end(), [](const String& x) { return IsNodeMark(x) || IsRadio(x); })) return "";
       Name << "move the cells of row " << from << " into row " << to << " by their slots";
+      w.LevelsLeft();
       for (int c = 0; c < g.AllColCount(); ++c) {
         g.SetRawCellText(c, to, g.GetRawCellText(c, from));
         g.SetRawCellObject(c, to, g.GetRawCellObject(c, from));

@@ -369,6 +369,7 @@ std::string FilesStep(W& w, std::ostringstream& Name) {
   const bool keeps = m.Keeps(puts);
   if (fixed) {
     Name << "fixed-width file round trip";
+    w.LevelsLeft();
     TIntList widths(0, 0), starts(0, 0);
     g.SaveToFixed(path, &widths);
     int at = 1;
@@ -377,6 +378,7 @@ std::string FilesStep(W& w, std::ostringstream& Name) {
     w.Expect(keeps, Name, [&] { g.LoadFromFixed(path, &starts); });
   } else {
     Name << "XML file round trip";
+    w.LevelsLeft();
     g.SaveToXML(path, "list", "record", nullptr, true);
     g.LoadFromXML(path);
   }

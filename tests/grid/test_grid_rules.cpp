@@ -378,6 +378,62 @@ TEST(GridRules, NodesStayInStepWithTheirRows) {
   }
 }
 
+// A node's rows take its level also while they are hidden (shown again, they stand at the
+// node's level), and lose it again with the node. Grid of 6 rows; the node at row 2 spans 3.
+TEST(GridRules, ANodesHiddenRowsTakeAndLoseItsLevel) {
+  auto grid = rivgrid::MakeGrid(3, 6);
+  grid->HideRow(3);
+  grid->AddNode(2, 3);
+  EXPECT_TRUE(grid->CheckGridRules({}, true).empty()) << grid->CheckGridRules({}, true).front();
+  grid->AddNode(1, 4);  // the node around it, over the hidden row too
+  EXPECT_TRUE(grid->CheckGridRules({}, true).empty()) << grid->CheckGridRules({}, true).front();
+  grid->RemoveNode(2);
+  grid->UnHideRow(3);
+  EXPECT_TRUE(grid->CheckGridRules({}, true).empty()) << grid->CheckGridRules({}, true).front();
+  EXPECT_EQ(grid->GetCellProperties(0, 3)->NodeLevel(), 1);
+  // A level left behind is found.
+  grid->GetCellProperties(0, 5)->SetNodeLevel(1);
+  ASSERT_EQ(grid->CheckGridRules({}, true).size(), 1u);
+  EXPECT_EQ(grid->CheckGridRules({}, true).front(), "real row 5 at node level 1, but 0 nodes cover it");
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+}
+
+// A child row goes right under the row it is put after, before the rows hidden below that
+// one, so it lies inside the span its node grew by; the hidden row stays outside. Node at row 2
+// spanning itself, row 3 hidden below it; InsertAt 0 and 1 on the node row both put the row under it.
+TEST(GridRules, AChildRowGoesInBeforeTheRowsHiddenBelowItsNode) {
+  for (const int insertAt : {0, 1}) {
+    auto grid = rivgrid::MakeGrid(3, 6);
+    rivgrid::FillNamed(*grid);
+    grid->AddNode(2, 1);
+    grid->HideRow(3);
+    grid->InsertChildRow(2, insertAt);
+    EXPECT_EQ(grid->GetNodeSpan(2), 2) << insertAt;
+    EXPECT_EQ(grid->RealRowIndex(3), 3) << insertAt;
+    EXPECT_TRUE(grid->IsHiddenRow(4)) << insertAt;
+    EXPECT_EQ(Rules(*grid), "") << insertAt;
+    EXPECT_TRUE(grid->CheckGridRules({}, true).empty()) << insertAt << ": " << grid->CheckGridRules({}, true).front();
+  }
+}
+
+// Taking a row's looks off again keeps the node level its first cell holds (the painter indents
+// the row by it), for every setter of row looks.
+TEST(GridRules, ARowsLooksTakenOffKeepItsNodeLevel) {
+  const std::vector<std::function<void(TGrid&, TColor)>> setters = {
+      [](TGrid& g, TColor c) { g.SetRowBackColor(3, c); },
+      [](TGrid& g, TColor c) { g.SetRowBackColorTo(3, c); },
+      [](TGrid& g, TColor c) { g.SetRowFontColor(3, c); },
+  };
+  for (size_t i = 0; i < setters.size(); ++i) {
+    auto grid = rivgrid::MakeGrid(3, 6);
+    grid->SetFixedCols(0);
+    grid->AddNode(2, 3);
+    setters[i](*grid, clRed);
+    setters[i](*grid, clNone);
+    EXPECT_EQ(grid->GetCellProperties(0, 3)->NodeLevel(), 1) << i;
+  }
+}
+
 // Removing a block's base row leaves a hidden row first: that row becomes the base with the
 // block's text, and the shown row stands in for it, so the shown cells stay one cell; shown
 // again, the block is whole over both rows.

@@ -4,6 +4,7 @@
 //   cells: Cells (write), RegisterChange, Undo, Redo, Clear
 //   columns: HideColumn, UnHideColumn, InsertCols, RemoveCols, MoveColumn, SwapColumns,
 //     RemoveSelectedCols, SetColCount smaller and larger again (under filter levels too),
+//     SwapColumns with a column outside the grid (nothing changes),
 //     ResetColumnOrder (against the order SetColumnOrder recorded, kept in step with the
 //     columns put in and taken out)
 //   rows: HideRow, UnHideRow, UnHideRowsAll, HideRowsEx, HideRowList, InsertRows, RemoveRows,
@@ -54,11 +55,13 @@
 //     merged block or all of it; InsertRows, RemoveRows, RemoveRowsEx, RemoveSelectedRows,
 //     InsertCols, RemoveCols inside the block (it grows or shrinks); HilightInGrid,
 //     HilightInRow, HilightInCol, MarkInGrid, MarkInRow with UnHilightInGrid and UnMarkInGrid;
-//     ExpandAll, ClearNormalCells, RemoveDuplicates; graphics put into a node's cell
+//     ExpandAll, ClearNormalCells, RemoveDuplicates (ß/SS, ı/I, İ/i too); graphics put into a
+//     node's cell
 //   routines by the selection, by check box, by content and through nodes
 //     (ModelWalkRoutines.h): HideSelectedRows, HideUnSelectedRows, RemoveUnSelectedRows,
 //     RemoveUnSelectedCols, RemoveCheckedRows, ClearAll, MergeCols, MergeColumnCells,
-//     SplitColumnCells, InsertChildRow, RemoveChildRow, ContractAll (under filter levels too)
+//     SplitColumnCells, InsertChildRow (with Undo after it), RemoveChildRow, ContractAll
+//     (under filter levels too)
 //   grouping (ModelWalkGroups.h): Group (sorted first or not, the grouped column or the
 //     header text column hidden or not, refused over nodes of the grid's own), columns moved,
 //     swapped, put in, taken out (the group values' column too) and SetColCount smaller and
@@ -75,7 +78,7 @@
 //   a column's check boxes and radio buttons and the sort's row swap (ModelWalkChecks.h):
 //     AddCheckBoxColumn, AddRadioButtonColumn, RemoveCheckBoxColumn, RemoveRadioButtonColumn,
 //     CheckAll, UnCheckAll, DoToggleCheckBox, GetCheckBoxState and DoToggleRadioButton at a
-//     block's covered rows, SortSwapRows called directly
+//     block's covered rows, SortSwapRows called directly (on a contracted node row too)
 //   rows' flags, looks and captions (ModelWalkProps.h): SetRowModified, SetRowEnabled,
 //     ClearModifiedRows (every record keeps its flags through all the other steps, compared by
 //     IsRowModified, IsRowEnabled and ModifiedRowCount); SetCellBackColor, SetCellBackColorTo,
@@ -248,6 +251,11 @@ struct Model {
   // the count grows): set once a flagged row was cut, until the marks are cleared.
   bool CutFlagged = false;
   int NumNodes = 0;  // the grid's node count: AddNode adds one, clearing takes the ones it finds
+  // Every row's node level counts the nodes over it, as long as no step ran under nodes that
+  // leaves levels where they stand: rows moved or put in (a cell's properties, and with them its
+  // level, travel with it; a new row has none), spans set by hand, column 0's properties freed,
+  // moved or read back from a file. Cleared for the rest of the walk: a level left behind stays.
+  bool LevelsKept = true;
   std::vector<int> Order;  // the grid's recorded column order: the column recorded at each real place
   String LastNarrow;  // the text NarrowDown was given last
   int NarrowCol = 0;
@@ -560,6 +568,10 @@ class Walk {
       M.Shown[r].Cells[c] = t;
   }
   int DataRows() const { return G->RowCount() - G->FixedRows(); }
+  // The step about to run leaves node levels where they stand.
+  void LevelsLeft() {
+    if (M.NumNodes > 0) M.LevelsKept = false;
+  }
 
   // One random step; the name says what was done, for the failure message.
   std::string Step() {
@@ -714,6 +726,7 @@ class Walk {
       case 6: {  // insert rows at a display row, under filter levels too
         const int d = 1 + Pick(rows), n = 1 + Pick(2);
         name << "insert " << n << " rows at " << d;
+        LevelsLeft();
         // hidden rows from the new rows' place on keep their neighbours
         G->InsertRows(d, n);
         InsertModelRows(d, n);
@@ -776,6 +789,7 @@ class Walk {
         if (DataRows() < 2) return "";
         const int from = G->FixedRows() + Pick(DataRows()), to = G->FixedRows() + Pick(DataRows());
         name << "move row " << from << " to " << to;
+        LevelsLeft();
         // the shown rows move among the real rows the shown places stand for
         const auto realTo = [&](int r) {
           if (M.IsHidden(r)) return r;
@@ -806,6 +820,7 @@ class Walk {
         const int c = G->RealColIndex(dc);
         const bool down = Pick(2) == 1;
         name << "sort on " << dc << (down ? " down" : " up");
+        LevelsLeft();
         G->InitSortXRef();
         std::vector<int> beforeIds;  // every row by its real row before the sort
         for (int r = 0; r < static_cast<int>(M.Shown.size() + M.Store.size()); ++r)
@@ -861,7 +876,18 @@ class Walk {
       }
       case 16: {  // swap two shown columns
         if (G->ColCount() < 3) return "";
-        const int a = 1 + Pick(G->ColCount() - 1), b = 1 + Pick(G->ColCount() - 1);
+        const int a = 1 + Pick(G->ColCount() - 1);
+        if (Pick(4) == 0) {
+          // a column outside the grid (before it, past the shown columns or past the hidden
+          // ones too) has nothing to swap with: nothing changes
+          const int outside[] = {-1, G->ColCount(), G->AllColCount(), G->AllColCount() + 1};
+          const int b = outside[Pick(4)];
+          const bool first = Pick(2) == 0;
+          name << "swap columns " << (first ? b : a) << " and " << (first ? a : b) << ", one outside the grid";
+          G->SwapColumns(first ? b : a, first ? a : b);
+          break;
+        }
+        const int b = 1 + Pick(G->ColCount() - 1);
         const int ra = M.RealCol(a), rb = M.RealCol(b);
         name << "swap columns " << a << " and " << b;
         G->SwapColumns(a, b);
@@ -884,6 +910,7 @@ class Walk {
         const int span = DataRows() + 2;
         const int a = G->FixedRows() + Pick(span), b = G->FixedRows() + Pick(span);
         name << "swap rows " << a << " and " << b;
+        LevelsLeft();
         G->SwapRows(a, b);
         const int ra = a < rows ? M.RealRow(a) : -1, rb = b < rows ? M.RealRow(b) : -1;
         if (a < rows && b < rows && BlockFollows([](int c) { return c; }, [=](int r) { return r == ra ? rb : r == rb ? ra : r; }))
@@ -1361,8 +1388,10 @@ class Walk {
       }
       case 34: {  // the recorded column order brought back
         name << "reset column order";
+        LevelsLeft();
         G->ResetColumnOrder();
         ResetColumnOrder();
+        LevelsLeft();  // nodes brought back into column 0 keep the levels they had
         break;
       }
       case 35:  // the whole grid through the binary cell stream, cleared and read again
@@ -1380,6 +1409,7 @@ class Walk {
           // a sort under the footer sorts the rows above it
           const bool down = Pick(2) == 1;
           name << "sort on " << dc << (down ? " down" : " up") << " under the footer";
+          LevelsLeft();
           G->InitSortXRef();
           const bool refused = SortRefused(1);
           G->Sort(c, down ? sdDescending : sdAscending);
@@ -1539,6 +1569,7 @@ class Walk {
     for (Texts& t : all.Carried) std::fill(t.begin(), t.end(), String());
     if (How == 0) {
       name << "text format round trip";
+      LevelsLeft();
       TMemoryStream text;
       G->SaveToStream(&text);
       G->Clear();
@@ -1546,6 +1577,7 @@ class Walk {
       G->LoadFromStream(&text);
     } else if (How == 2) {
       name << "text format file round trip";
+      LevelsLeft();
       const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".txt";
       G->SaveToFile(path);
       G->Clear();
@@ -1556,6 +1588,7 @@ class Walk {
       // data row, and a new, empty footer row follows the rows read.
       footer = Pick(3) == 0;
       name << "CSV round trip" << (footer ? " under the footer" : "");
+      LevelsLeft();
       const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".csv";
       if (footer) G->FloatingFooter()->SetVisible(true);
       G->SaveToCSV(path);
@@ -1584,6 +1617,7 @@ class Walk {
   std::string BinaryRoundTrip(std::ostringstream& name, bool ViaFile) {
     const int rows = G->RowCount();
     name << "whole binary " << (ViaFile ? "file" : "stream") << " round trip";
+    LevelsLeft();
     const Block all = BlockOf(false, TGridRect{0, 0, G->ColCount() - 1, rows - 1});
     if (ViaFile) {
       const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".bin";
@@ -1622,6 +1656,7 @@ class Walk {
         to.Left == 0 && to.Top == 0)
       return name.str();
     name << "binary stream " << Describe(from) << " to (" << to.Left << "," << to.Top << ")" << (AsBlock ? " as a block" : "");
+    if (to.Left == 0) LevelsLeft();  // the cells' properties come with the node levels saved
     const Block block = BlockOf(false, from);
     TMemoryStream cells;
     G->SaveRectToBinStream(TRect{from.Left, from.Top, from.Right, from.Bottom}, &cells);
@@ -1693,8 +1728,10 @@ class Walk {
   // n new rows at display row d (after every row when d is RowCount): hidden rows from their
   // real place on keep their neighbours, a contracted node they fall in grows over them, and so
   // does the block (kept by ids while rows are hidden).
-  void InsertModelRows(int d, int n) {
-    const int at = d < static_cast<int>(M.Shown.size()) ? M.RealRow(d) : static_cast<int>(M.Shown.size() + M.Store.size());
+  // RealAt places the rows among the hidden rows right before display row d (-1: right before
+  // its real row, or after every row).
+  void InsertModelRows(int d, int n, int RealAt = -1) {
+    const int at = RealAt >= 0 ? RealAt : d < static_cast<int>(M.Shown.size()) ? M.RealRow(d) : static_cast<int>(M.Shown.size() + M.Store.size());
     GrowNodesAt(at, n);
     const std::vector<int> reals = BlockReals();
     for (Stored& s : M.Store)
@@ -2533,7 +2570,7 @@ TEST(ModelWalk, TheGridShowsAndStoresWhatTheModelDoes) {
       }
       std::string diff = w.Diff();
       // The grid's own rules hold after every step, whatever the step was.
-      for (const String& broken : w.G->CheckGridRules(w.TagsGone)) diff += "rule broken: " + broken + "; ";
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       if (!diff.empty()) {
         std::string trail;
@@ -2567,7 +2604,7 @@ TEST(ModelWalkSteps, EveryListOfStepsKeepsTheRules) {
       if (step.empty()) continue;
       trail += "\n  " + step;
       std::string diff = w.Diff();
-      for (const String& broken : w.G->CheckGridRules(w.TagsGone)) diff += "rule broken: " + broken + "; ";
+      for (const String& broken : w.G->CheckGridRules(w.TagsGone, w.M.LevelsKept)) diff += "rule broken: " + broken + "; ";
       w.TagsGone.clear();
       if (!diff.empty()) RC_FAIL("after:" + trail + "\n" + diff);
     }

@@ -337,8 +337,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // - every node's span ends inside the rows, the node count is the number of node rows, and
   //   every row hidden by a node lies in the span of a contracted node above it;
   // - no cell, shown or hidden, holds a tag of TagsGone (tags the grid put in and took out
-  //   again in full).
-  std::vector<String> CheckGridRules(const std::vector<String>& TagsGone = {});
+  //   again in full);
+  // - with NodeLevels: every row, shown or hidden, has the node level of the nodes whose span
+  //   (of 1 or more) covers it. Row moves, insertions, sorts and the span setters leave levels
+  //   where they stand, so this holds only while the node routines alone changed them.
+  std::vector<String> CheckGridRules(const std::vector<String>& TagsGone = {}, bool NodeLevels = false);
   int FilterLevel() const { return FFilterLevel; }
   void SetFilterLevel(int Value) { FFilterLevel = Value; }
 
@@ -1308,8 +1311,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void DoExpandNode(int ARow);
   // The user's toggle of the node at display row ARow, between the before and after events.
   void ToggleNode(int ARow);
-  // Adds Delta to the node level of display rows From..To, making properties where needed.
-  void ShiftNodeLevels(int From, int To, int Delta);
+  // Adds Delta to the node level of every real row in the span of the node at display row
+  // ARow (hidden rows included), making properties where needed; nothing for a span of 0.
+  void ShiftNodeLevels(int ARow, int Delta);
   // The display row of the first node row after ARow, RowCount when there is none.
   int NextNodeRow(int ARow);
   // Display row in, display row out: the first shown row after the node's span.
@@ -1920,8 +1924,11 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void DrawCellContent(TCanvas* ACanvas, int ACol, int ARow, TRect ARect, TGridDrawState AState) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  // The row workers shared by hiding, removing and inserting: display rows.
-  virtual void InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls);
+  // The row workers shared by hiding, removing and inserting: display rows. RealAt (a real row)
+  // places inserted rows among the hidden rows right before display row RowIndex (from the
+  // real row after display row RowIndex - 1 up to RowIndex's own); -1 puts them right before
+  // RowIndex's real row.
+  virtual void InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls, int RealAt = -1);
   virtual void RemoveRowsCore(int RowIndex, int RCount, bool ShiftHidden);
   virtual void DeleteRowRun(int RowIndex, int RCount);
   // Removal by copying; ShiftHidden lowers the indexes of the hidden rows after the run.

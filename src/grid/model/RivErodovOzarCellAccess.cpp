@@ -6,11 +6,11 @@
 #include "grid/model/RivErodovOzar.h"
 
 namespace {
-// Properties that carry more than looks (a graphic, a control, a merged block) must survive a
-// reset of the looks.
+// Properties that carry more than looks (a graphic, a control, a merged block, the node level
+// of a row inside a node) must survive a reset of the looks.
 bool CarriesMoreThanLooks(const TCellProperties& P) {
   return P.GraphicObject() != nullptr || P.Control() != nullptr || P.CellSpanX() != -1 || P.CellSpanY() != -1 ||
-         !P.IsBaseCell();
+         !P.IsBaseCell() || P.NodeLevel() != 0;
 }
 }  // namespace
 

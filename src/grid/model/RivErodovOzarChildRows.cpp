@@ -38,7 +38,9 @@ void TRivErodovOzar::InsertChildRow(int ARow, int InsertAt) {
     moveContents = true;
   }
   const int at = std::min(d + InsertAt, RowCount());
-  InsertRows(at, 1);
+  // Right after the row above it in real rows too: put after the rows hidden there (a filter's),
+  // the row would fall out of the span its parent just grew by.
+  InsertRowsCore(at, 1, true, at > 0 && InsertAt > 0 ? RealRowIndex(at - 1) + 1 : -1);
   for (const auto& [g, span] : grown) g->CellIndex = span;
   if (moveContents) {
     // The node row keeps its node graphic in column 0; everything else moves to the new row,

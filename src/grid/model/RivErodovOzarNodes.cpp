@@ -31,10 +31,15 @@ bool TRivErodovOzar::IsSummary(int ARow) {
   return ARow >= 0 && ARow < RowCount() && GetCellType(0, ARow) == ctSummary;
 }
 
-void TRivErodovOzar::ShiftNodeLevels(int From, int To, int Delta) {
-  for (int r = std::max(From, 0); r <= To && r < RowCount(); ++r) {
-    TCellProperties* p = GetCellProperties(0, r);
-    p->SetNodeLevel(std::max(0, p->NodeLevel() + Delta));
+// Every row of the node's span takes the level, the rows hidden inside it too: shown again (a
+// filter taken off), a row of the node must stand at the node's level.
+void TRivErodovOzar::ShiftNodeLevels(int ARow, int Delta) {
+  TCellGraphic* g = NodeGraphic(ARow);
+  if (g == nullptr || g->CellIndex <= 0) return;
+  const int first = RealRowIndex(ARow), end = SpanRealEnd(*this, ARow, g->CellIndex);
+  for (int real = first; real < end; ++real) {
+    TCellProperties* p = RealCellProps(0, real, true);
+    if (p != nullptr) p->SetNodeLevel(std::max(0, p->NodeLevel() + Delta));
   }
 }
 
@@ -96,7 +101,7 @@ void TRivErodovOzar::AddNode(int ARow, int Span) {
   g->CellHAlign = haBeforeText;
   g->CellVAlign = vaCenter;
   g->CellVar = Variant(-1);
-  ShiftNodeLevels(d, (Span > 0 ? NodeSpanEnd(d) : d + Span) - 1, 1);
+  ShiftNodeLevels(d, 1);
   if (FNumNodes == 0) Invalidate();
   ++FNumNodes;
   if (Col() == 0 && ColCount() > 1) SetCol(1);
@@ -117,7 +122,7 @@ void TRivErodovOzar::RemoveNode(int ARow) {
 // leave its level, and it leaves the count.
 void TRivErodovOzar::NodeGoes(int ARow) {
   if (GetNodeState(ARow)) DoExpandNode(RealRowIndex(ARow));
-  ShiftNodeLevels(ARow, (GetNodeSpan(ARow) > 0 ? NodeSpanEnd(ARow) : ARow + GetNodeSpan(ARow)) - 1, -1);
+  ShiftNodeLevels(ARow, -1);
   FNumNodes = std::max(0, FNumNodes - 1);
 }
 

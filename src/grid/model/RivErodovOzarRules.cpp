@@ -3,6 +3,7 @@
 // whole state (shown and hidden rows, shown and hidden columns).
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <exception>
 #include <map>
 
@@ -355,7 +356,7 @@ std::set<std::pair<int, int>> TRivErodovOzar::KeepPartlyClearedBlocks(const std:
 
 // ---- The check ----
 
-std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& TagsGone) {
+std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& TagsGone, bool NodeLevels) {
   std::vector<String> broken;
   auto say = [&broken](const String& S) {
     if (broken.size() < 40) broken.push_back(S);
@@ -447,6 +448,27 @@ std::vector<String> TRivErodovOzar::CheckGridRules(const std::vector<String>& Ta
       return n.Contracted && n.Real < item->Idx() && (n.Span <= 0 || item->Idx() < n.Real + n.Span);
     });
     if (!held) say("real row " + std::to_string(item->Idx()) + " hidden by no contracted node");
+  }
+  // Node levels: every row counts the nodes whose span covers it, its own node included. A
+  // span of 0 (up to the next node row) gives its rows no level when the node is added nor
+  // takes one away when it goes, so such a node counts for none. Asked for only: moving,
+  // inserting or sorting rows carries a row's level with its cells and leaves the spans where
+  // they are, and so do the span setters, so the levels follow the spans only as long as the
+  // node routines alone changed them.
+  // A node's sub-node count is not held against the node rows in its span: it counts the child
+  // rows InsertChildRow put in under it (less those RemoveChildRow took), a node added inside
+  // another leaves the outer count as it is, and UpdateSubNodeCount adds whatever it is given.
+  if (NodeLevels) {
+    std::vector<int> level(static_cast<size_t>(rows), 0);
+    for (const TNodeAt& n : nodes)
+      for (int r = n.Real; n.Span > 0 && r < rows && int64_t{r} < int64_t{n.Real} + n.Span; ++r) ++level[static_cast<size_t>(r)];
+    for (int real = 0; real < rows; ++real) {
+      const TCellProperties* p = RealCellProps(0, real);
+      const int stored = p != nullptr ? p->NodeLevel() : 0;
+      if (stored != level[static_cast<size_t>(real)])
+        say("real row " + std::to_string(real) + " at node level " + std::to_string(stored) + ", but " +
+            std::to_string(level[static_cast<size_t>(real)]) + " nodes cover it");
+    }
   }
 
   // Tags taken out in full.

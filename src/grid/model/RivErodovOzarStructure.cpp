@@ -241,7 +241,7 @@ void TRivErodovOzar::InsertRows(int RowIndex, int RCount, bool UpdateCellControl
   InsertRowsCore(RowIndex, RCount, UpdateCellControls);
 }
 
-void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls) {
+void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellControls, int RealAt) {
   if (RCount <= 0) return;
   // Refused before anything changes: the sum of the counts would wrap an int to a small count.
   CheckGridCount(static_cast<int>(std::min<int64_t>(int64_t{AllRowCount()} + RCount, INT_MAX)));
@@ -251,9 +251,9 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   EndEditBeforeRowsMove(RowIndex);
   EndPlainEditBeforeGridLines();
   if (FSelHidden || Col() >= ColCount() || Row() >= RowCount()) UnHideSelection();
-  const int realRow = ToReal(GridIndex::DisplayRow(RowIndex)).Value;
   // Rows appended after every shown row go after the hidden ones too.
-  const int realAt = RowIndex < RowCount() ? realRow : AllRowCount();
+  const int realAt = RealAt >= 0 ? RealAt : RowIndex < RowCount() ? ToReal(GridIndex::DisplayRow(RowIndex)).Value : AllRowCount();
+  const int realRow = RealAt >= 0 ? RealAt : ToReal(GridIndex::DisplayRow(RowIndex)).Value;
   NoteRowsInserted(realAt, RCount);
   NoteNodeRowsInserted(realAt, RCount);
   if (FUndoRedo != nullptr) FUndoRedo->RowsInserted(realRow, RCount);

@@ -621,8 +621,9 @@ TEST(GridChildRows, AChildRowLengthensAContractedNodeAFilterHidOnce) {
   grid->ContractNode(2);
   grid->UnHideRow(3);  // r3 shown again by hand, the node still contracted
   grid->HideRowList({2});
-  grid->InsertChildRow(3, 1);  // before the next row shown, after r4 the node hides
-  EXPECT_EQ(grid->GetAllCell(0, 5), "");
+  grid->InsertChildRow(3, 1);  // right after r3, before r4 the node hides
+  EXPECT_EQ(grid->GetAllCell(0, 4), "");
+  EXPECT_EQ(grid->GetAllCell(0, 5), "r4");
   EXPECT_TRUE(grid->CheckGridRules().empty());
   grid->UnHideRowsAll();
   grid->SetFilterLevel(0);
