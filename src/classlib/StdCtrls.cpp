@@ -99,6 +99,10 @@ class KeyForwardingLineEdit : public QLineEdit {
     if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
         !TypeThroughHandlers(e->text().toUtf8(), Views::KeyDataOf(e->modifiers().toInt())))
       return;
+    // Alt with a character key is a menu or caption chord, never typing (no accelerator took
+    // it here). AltGr comes as its own key level, or as Ctrl+Alt, and types as usual.
+    if ((e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier) && !e->text().isEmpty() && e->text().at(0).isPrint())
+      return;
     QLineEdit::keyPressEvent(e);
   }
   // A character the input method composed (a dead key and a letter, a compose sequence) comes

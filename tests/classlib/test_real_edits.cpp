@@ -214,6 +214,17 @@ TEST_F(RealEdits, AKeyPressHandlerChangesOrRefusesTheTypedCharacter) {
   ExpectShown(edit_, "AB1");
 }
 
+// Alt with a letter or digit no accelerator takes types nothing into the edit.
+TEST_F(RealEdits, AltWithACharacterKeyTypesNothing) {
+  edit_->SetText("ab");
+  Click(edit_);
+  for (Word key : {Word('N'), Word('4')}) Key(edit_, key, TShiftState{ssAlt});
+  Key(edit_, 'C', TShiftState{ssAlt, ssShift});
+  ExpectShown(edit_, "ab");
+  Type(edit_, "c");
+  ExpectShown(edit_, "abc");
+}
+
 // The memo's selection is the program's too, also when the caret does not move (Ctrl+A with
 // the caret at the end), and typing replaces it.
 TEST_F(RealEdits, MemoSelectionIsKnownToTheProgramAndTypingReplacesIt) {
