@@ -733,20 +733,28 @@ TEST(CellAttributes, GraphicAtACoveredCellIsTheBlocks) {
   EXPECT_EQ(LiveCounts(), before);
 }
 
-// The block's base row hidden, the raw removal at a covered cell takes the block's graphic (the
-// hidden base's); the cell standing in for the base keeps its own, out of sight under the block.
+// The block's base row hidden, the raw removals at a covered cell take the block's graphic (the
+// hidden base's); the cell standing in for the base keeps its own of the same kind, out of sight
+// under the block.
 TEST(CellAttributes, RemovalAtACoveredCellKeepsTheStandInsOwnGraphic) {
-  auto grid = MakeGrid(5, 8);
-  FillNamed(*grid);
-  grid->AddComment(1, 3, "own");
-  grid->MergeCells(1, 2, 2, 3);
-  grid->AddProgressPie(2, 4, clRed, 5);
-  grid->HideRow(2);
-  EXPECT_TRUE(grid->RemoveCellGraphic(2, 3));
-  grid->UnHideRowsAll();
-  EXPECT_EQ(grid->GetCellGraphicObject(1, 2), nullptr);
-  EXPECT_EQ(grid->GetCellType(1, 3), ctComment);
-  EXPECT_EQ(grid->CheckGridRules(), std::vector<String>{});
+  const std::pair<const char*, std::function<bool(TRivErodovOzar&)>> removals[] = {
+      {"RemoveCellGraphic", [](TRivErodovOzar& g) { return g.RemoveCellGraphic(2, 3); }},
+      {"RemoveCellGraphicOfType", [](TRivErodovOzar& g) { return g.RemoveCellGraphicOfType(2, 3, ctProgressPie); }},
+  };
+  for (const auto& [name, remove] : removals) {
+    SCOPED_TRACE(name);
+    auto grid = MakeGrid(5, 8);
+    FillNamed(*grid);
+    grid->AddProgressPie(1, 3, clBlue, 7);
+    grid->MergeCells(1, 2, 2, 3);
+    grid->AddProgressPie(2, 4, clRed, 5);
+    grid->HideRow(2);
+    EXPECT_TRUE(remove(*grid));
+    grid->UnHideRowsAll();
+    EXPECT_EQ(grid->GetCellGraphicObject(1, 2), nullptr);
+    EXPECT_EQ(grid->GetCellType(1, 3), ctProgressPie);
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>{});
+  }
 }
 
 TEST(CellAttributes, AutoRangeScrollBarFollowsTheText) {

@@ -287,6 +287,14 @@ void TRivErodovOzar::UnTagTextInRange(const String& Tag, const TGridRect& R) {
         if (untaggedBlock != block) SetCells(c, r, untaggedBlock);
       }
     }
+  // An open editor writes back the text its cell had when editing began (Escape, a refused
+  // value): the tags taken out of the cell come out of that text too, or they would return.
+  if (!EditorMode() || Row() < on.Top || Row() > on.Bottom) return;
+  const int edited = RealColIndex(Col());
+  const TPoint base = BaseCell(edited, Row());
+  if ((edited < on.Left || edited > on.Right) && (base.X < on.Left || base.X > on.Right)) return;
+  FCellCache = ChangeShownText(FCellCache, untag);
+  FOldCellText = ChangeShownText(FOldCellText, untag);
 }
 
 void TRivErodovOzar::UnTagTextInHiddenRows(const String& Tag, const TGridRect& R, bool GroupedToo) {

@@ -152,15 +152,22 @@ void TRivErodovOzar::ForEachHiddenRowGraphic(const std::function<bool(TCellGraph
 // A cell standing in for a hidden base takes the base's graphic of that kind away too: it is
 // the one the block shows and the cell's readers answer for.
 // A covered cell takes its block's graphic of that kind away too: the one the Add routines gave
-// the block for it.
+// the block for it. Where the base row is hidden that is the hidden base's alone; the cell
+// standing in for it keeps its own, out of sight under the block (as RemoveCellGraphic does).
 bool TRivErodovOzar::RemoveCellGraphicOfType(int ACol, int ARow, TCellType ACellType) {
   if (ACol < 0 || ARow < 0) return false;
+  const auto ownOfType = [&](int C, int R) {
+    const auto* graphic = dynamic_cast<const TCellGraphic*>(GetCellGraphicObject(C, R));
+    return graphic != nullptr && graphic->CellType == ACellType && RemoveOwnCellGraphic(C, R);
+  };
   const TPoint home = GraphicHomeCell(ACol, ARow);
-  bool base = home != Point(ACol, ARow) && RemoveCellGraphicOfType(home.X, home.Y, ACellType);
-  base = RemoveHiddenBaseGraphic(ACol, ARow, {ACellType}) || base;
-  const auto* graphic = dynamic_cast<const TCellGraphic*>(GetCellGraphicObject(ACol, ARow));
-  if (graphic == nullptr || graphic->CellType != ACellType) return base;
-  return RemoveOwnCellGraphic(ACol, ARow) || base;
+  bool block = false;
+  if (home != Point(ACol, ARow))
+    block = HiddenBaseRealRow(home.X, home.Y) < 0 ? ownOfType(home.X, home.Y)
+                                                  : RemoveHiddenBaseGraphic(home.X, home.Y, {ACellType});
+  else
+    block = RemoveHiddenBaseGraphic(ACol, ARow, {ACellType});
+  return ownOfType(ACol, ARow) || block;
 }
 
 void TRivErodovOzar::ImageIndexesChanged(TObject*, int ACol, int ARow) {

@@ -478,6 +478,34 @@ namespace {
 // the appended row is refilled there, untouched. When it then loses the focus, or a command
 // ends it, it validates nothing: the cell it was first opened on keeps what a routine wrote
 // into it meanwhile.
+// Tags the grid put into the edited cell and took out again while the editor stayed open do
+// not come back with the text Escape restores.
+TEST_F(EditorUnderRowChanges, TagsTakenOutDuringAnEditStayOutAfterEscape) {
+  const struct {
+    const char* Name;
+    std::function<void(TEditGrid&)> In, Out;
+  } cases[] = {
+      {"marks of the grid", [](TEditGrid& g) { g.MarkInGrid(true, true, "a"); }, [](TEditGrid& g) { g.UnMarkInGrid(true); }},
+      {"highlight of the cell", [](TEditGrid& g) { g.HilightInCell(false, 2, 2, "a"); },
+       [](TEditGrid& g) { g.UnHilightInCell(2, 2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    grid->SetCells(2, 2, "ba");
+    c.In(*grid);
+    ASSERT_NE(grid->Cells(2, 2), "ba");
+    GoTo(2, 2);
+    Press(VK_F2);
+    ASSERT_TRUE(EditorShown());
+    Type("dd");
+    c.Out(*grid);
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(EditorShown());
+    EXPECT_EQ(grid->Cells(2, 2), "ba");
+    EXPECT_EQ(grid->CheckGridRules(), std::vector<String>{});
+  }
+}
+
 TEST_F(EditorUnderRowChanges, AnUntouchedEditorEndingWritesNothingIntoTheCellItWasOpenedOn) {
   for (const bool command : {false, true}) {
     SCOPED_TRACE(command ? "a command ends it" : "the focus leaves it");
