@@ -520,6 +520,59 @@ TEST(RivCore, FloatingFooterRowStaysLastThroughRowChanges) {
   }
 }
 
+// The row count cut and grown again, by steps: the footer row of a visible floating footer
+// stays last, and the data rows it passes keep their texts, cut rows coming back with them.
+// Fixed footer rows alone are rows like any other to the count.
+TEST(RivCore, FooterRowsThroughRowCountShrinkAndGrowLoseNoRow) {
+  const auto column0 = [](TGrid& g) {
+    String s;
+    for (int r = 0; r < g.RowCount(); ++r) s += (r > 0 ? " " : "") + (g.Cells(0, r).empty() ? String("-") : g.Cells(0, r));
+    return s;
+  };
+  struct Step {
+    int Rows;
+    const char* Column0;
+  };
+  struct Case {
+    const char* Name;
+    bool Floating;
+    int FixedFooters;
+    std::vector<Step> Steps;
+  };
+  const std::vector<Step> floating = {{6, "r0 r1 r2 r3 r4 F"},
+                                      {9, "r0 r1 r2 r3 r4 r5 r6 r7 F"},
+                                      {12, "r0 r1 r2 r3 r4 r5 r6 r7 r8 - - F"},
+                                      {8, "r0 r1 r2 r3 r4 r5 r6 F"},
+                                      {12, "r0 r1 r2 r3 r4 r5 r6 r7 r8 - - F"},
+                                      {10, "r0 r1 r2 r3 r4 r5 r6 r7 r8 F"}};
+  const Case cases[] = {
+      {"floating footer", true, -1, floating},
+      {"floating footer and two fixed footer rows", true, 2, floating},
+      {"two fixed footer rows",
+       false,
+       2,
+       {{6, "r0 r1 r2 r3 r4 r5"}, {12, "r0 r1 r2 r3 r4 r5 r6 r7 r8 F - -"}, {10, "r0 r1 r2 r3 r4 r5 r6 r7 r8 F"}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = MakeGrid(2, 10);
+    FillNamed(*grid);
+    grid->SetCells(0, 9, "F");
+    TCellGraphic* footerGraphic = grid->CreateCellGraphic(1, 9);
+    if (k.Floating) grid->FloatingFooter()->SetVisible(true);
+    if (k.FixedFooters >= 0) grid->SetFixedFooters(k.FixedFooters);
+    for (const Step& s : k.Steps) {
+      SCOPED_TRACE(s.Rows);
+      grid->SetRowCount(s.Rows);
+      EXPECT_EQ(column0(*grid), s.Column0);
+      if (k.Floating) {
+        EXPECT_EQ(grid->GetCellGraphic(1, s.Rows - 1), footerGraphic);
+      }
+    }
+    EXPECT_EQ(grid->Cells(1, 5), "1:5");
+  }
+}
+
 // A preview footer shows the current row; the last row holds data, and rows are added after it.
 TEST(RivCore, RowsAreAddedAfterTheLastRowUnderAPreviewFooter) {
   const std::pair<const char*, std::function<void(TGrid&)>> cases[] = {

@@ -132,6 +132,13 @@ void TRivErodovOzar::SetRowCount(int Value) {
   const int oldRows = RowCount();
   // A grid of fixed rows only had its selection put aside; rows to come bring it back.
   if (oldRows == FixedRows() && FFixedRowAlways && FSelHidden) UnHideSelection();
+  // Only in the last-row style, which makes it a fixed footer row, is the last row the
+  // footer's; the previews show data rows, which stay where they are. Going down, the footer
+  // row takes its new place while the data rows it passes are still rows, so that they are
+  // cut with their cells like any other.
+  const bool footerRow = FooterRowShown() && FFixedFooters > 0;
+  const int newLast = std::max(Value, 1) - 1;
+  if (footerRow && newLast < oldRows - 1) MoveFooterRow(oldRows - 1, newLast);
   // Shown rows cut off at the end: a hidden row among or after them is still data and stays,
   // moved up by the cut rows above it, so that it remains one of the grid's rows.
   // A merged block reaching into the cut rows ends at the last row that stays, as a removal
@@ -204,11 +211,10 @@ void TRivErodovOzar::SetRowCount(int Value) {
     }
     if (nodes) KeepNodesInStep(true);
   }
-  // Only in the last-row style, which makes it a fixed footer row, is the last row the
-  // footer's; the previews show data rows, which stay where they are.
-  if (FloatingFooterVisible() && FFloatingFooter->FooterStyle() == fsFixedLastRow && FFixedFooters > 0 &&
-      RowCount() != oldRows)
-    MoveFooterRow(oldRows - 1);
+  // Going up, the rows come first: those that were cut come back, and the footer row passes
+  // them to the new last row.
+  if (footerRow && RowCount() - 1 > oldRows - 1) MoveFooterRow(oldRows - 1, RowCount() - 1);
+  if (footerRow && RowCount() != oldRows) CalcFooter(-1);
 }
 
 void TRivErodovOzar::SetRowCountKeepRows(int Value) {
@@ -223,14 +229,14 @@ void TRivErodovOzar::SetRowCountKeepRows(int Value) {
   ApplyScrollBarAlways(false);
 }
 
-// The footer row stays the last row: its texts and cell objects go to the new last row, and
-// the data row it lands on when rows go gives way.
-void TRivErodovOzar::MoveFooterRow(int OldLastRow) {
-  const int last = RowCount() - 1;
-  if (OldLastRow < 0 || last < 0 || OldLastRow == last) return;
-  FreeRowProperties(last, last);
-  StorePutRow(last, StoreTakeRow(OldLastRow));
-  CalcFooter(-1);
+// The footer row's texts and cell objects go to NewLastRow; each row between moves one place
+// towards the row the footer left, so that no row's cells are overwritten.
+void TRivErodovOzar::MoveFooterRow(int OldLastRow, int NewLastRow) {
+  if (OldLastRow < 0 || NewLastRow < 0 || OldLastRow == NewLastRow) return;
+  const int step = NewLastRow > OldLastRow ? 1 : -1;
+  TStringGridRow footer = StoreTakeRow(OldLastRow);
+  for (int r = OldLastRow; r != NewLastRow; r += step) StorePutRow(r, StoreTakeRow(r + step));
+  StorePutRow(NewLastRow, std::move(footer));
 }
 
 void TRivErodovOzar::SetColCount(int Value) {

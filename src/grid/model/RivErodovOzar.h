@@ -1949,7 +1949,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // The row count without the floating footer's row following it: for the routines that put
   // the rows in place themselves.
   void SetRowCountKeepRows(int Value);
-  void MoveFooterRow(int OldLastRow);
+  // Display rows.
+  void MoveFooterRow(int OldLastRow, int NewLastRow);
   // With FixedColAlways, the fixed columns the platform gave up while too few columns were
   // shown come back once there are enough again.
   void RestoreFixedColsAlways();
