@@ -51,7 +51,7 @@ class TBaseGrid : public TObjStringGrid {
   TCellProperties* GetCellProperties(int ACol, int ARow);
   // Frees the slot's properties (storing the same object again changes nothing) and stores
   // Value, which the grid then owns. A cell of a merged block keeps its place in the block:
-  // Value takes it over, and nil is refused there.
+  // Value takes it over, and nil is refused there. In column 0 Value takes the row's node level.
   void SetCellProperties(int ACol, int ARow, TCellProperties* Value);
   bool HasCellProperties(int ACol, int ARow) const { return Props(ACol, ARow) != nullptr; }
   // Nothing for a cell of a merged block (its properties hold the block).

@@ -53,6 +53,9 @@ void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
     CellGraphicLeaving(ACol, ARow);
     old = Props(ACol, ARow);
   }
+  // Column 0's properties hold the row's node level, the count of the nodes around the row: it
+  // belongs to the outline, not to the look a caller gives, so it stays with the row.
+  if (ACol == 0 && old != nullptr && Value != nullptr) Value->SetNodeLevel(old->NodeLevel());
   if (inBlock(old)) {
     if (Value == nullptr) return;
     Value->SetCellSpanX(old->CellSpanX());

@@ -469,29 +469,31 @@ TEST(GridChildRows, AChildRowJoinsTheSpanOfANodeAFilterHid) {
 
 // A node's graphic taken out of its cell takes the node along, as RemoveNode does: the rows a
 // contracted one hid come back and the count drops, whatever graphic comes in its place, also
-// when the cell's whole properties object is replaced.
+// when the cell's whole properties object is replaced. The row keeps the level of the nodes
+// still around it, whatever object holds column 0 now.
 TEST(GridNodes, AGraphicSetOverANodeTakesTheNodeAndShowsItsRows) {
   const struct {
     const char* Name;
-    std::function<void(TRivErodovOzar&)> Replace;
+    std::function<void(TRivErodovOzar&, int)> Replace;
   } cases[] = {
-      {"none", [](TRivErodovOzar& g) { g.SetCellGraphicObject(0, 1, nullptr); }},
-      {"another graphic", [](TRivErodovOzar& g) { g.SetCellGraphicObject(0, 1, new TCellGraphic()); }},
-      {"new properties", [](TRivErodovOzar& g) { g.SetCellProperties(0, 1, new TCellProperties(&g, 0, 1)); }},
+      {"none", [](TRivErodovOzar& g, int r) { g.SetCellGraphicObject(0, r, nullptr); }},
+      {"another graphic", [](TRivErodovOzar& g, int r) { g.SetCellGraphicObject(0, r, new TCellGraphic()); }},
+      {"new properties", [](TRivErodovOzar& g, int r) { g.SetCellProperties(0, r, new TCellProperties(&g, 0, r)); }},
   };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.Name);
-    auto grid = NestedGrid();
-    grid->ContractNode(1);
-    std::unique_ptr<TObject> node(grid->GetCellGraphicObject(0, 1));  // the caller took it
-    k.Replace(*grid);
-    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_EQ(grid->NumNodes(), 1);
-    EXPECT_FALSE(grid->IsNode(1));
-    EXPECT_EQ(Level(*grid, 1), 0);
-    EXPECT_EQ(Level(*grid, 3), 1);
-    EXPECT_TRUE(grid->CheckGridRules().empty());
-  }
+  for (const auto& k : cases)
+    for (const int row : {1, 2}) {  // the outer node, the one nested in it
+      SCOPED_TRACE(std::string(k.Name) + " over the node in row " + std::to_string(row));
+      auto grid = NestedGrid();
+      grid->ContractNode(row);
+      std::unique_ptr<TObject> node(grid->GetCellGraphicObject(0, row));  // the caller took it
+      k.Replace(*grid, row);
+      EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+      EXPECT_EQ(grid->NumNodes(), 1);
+      EXPECT_FALSE(grid->IsNode(row));
+      EXPECT_EQ(Level(*grid, row), row - 1);
+      EXPECT_EQ(Level(*grid, 3), 1);
+      EXPECT_TRUE(grid->CheckGridRules({}, true).empty());
+    }
 }
 
 }  // namespace
