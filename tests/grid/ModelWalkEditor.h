@@ -165,8 +165,11 @@ std::string TabAppendStep(W& w, std::ostringstream& Name) {
   g.Navigation()->SetAdvanceInsert(true);
   g.FocusCell(dc, last);
   // A cell the current cell cannot reach (the node column's, in a grid with nodes) is no
-  // place to tab from: F2 would open the editor where the current cell stayed.
-  if (g.Col() != dc || g.Row() != last) {
+  // place to tab from: F2 would open the editor where the current cell stayed. Nor is the node
+  // column's cell when the current cell is there already (the only shown column): the
+  // appended row's cell in it cannot become current, so the editor stays on the last row.
+  const bool nodeColumn = g.HasNodes() && g.RealColIndex(dc) == 0 && !g.Options().Contains(goRowSelect);
+  if (nodeColumn || g.Col() != dc || g.Row() != last) {
     g.Navigation()->SetAdvanceInsert(false);
     g.SetOptions(g.Options() - goTabs);
     EditorStage::Leave(g);

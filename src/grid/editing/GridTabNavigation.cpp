@@ -175,7 +175,9 @@ bool TRivErodovOzar::TabStep(bool Backward) {
       GotoFirstRow();
     } else if (DoCanAddRow()) {
       // The new row is a data row: it goes in before the footer rows, which stay last, and
-      // starts empty (a row the count once cut off would come back with its old cells).
+      // starts empty and unmarked (a row the count once cut off would come back with its old
+      // cells and flags). It is emptied by its own index: the current cell may not follow it
+      // (a node column's cell stays where it is).
       if (FooterRowShown()) {
         InsertRows(RowCount() - 1, 1);
         SetRow(RowCount() - 2);
@@ -183,9 +185,11 @@ bool TRivErodovOzar::TabStep(bool Backward) {
         InsertRows(RowCount() - FFixedFooters, 1);
         SetRow(RowCount() - FFixedFooters - 1);
       } else {
-        SetRowCount(RowCount() + 1);
-        SetRow(RowCount() - 1);
-        ClearRows(Row(), 1);
+        const int added = RowCount();
+        SetRowCount(added + 1);
+        ClearRows(added, 1);
+        ClearAppendedRowFlags(added);
+        SetRow(added);
       }
       if (OnAutoAddRow) OnAutoAddRow(this, RowCount() - FFixedFooters - 1);
     } else {

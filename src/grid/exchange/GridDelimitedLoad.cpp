@@ -157,11 +157,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
       // An appended row is a new one: a row the count once cut off there would come back with
       // its old cells, in hidden columns and past the line's last field too, and its flags.
       if (r < cutRowsEnd) ClearRows(r, 1);
-      if (Append) {
-        const int real = ToReal(GridIndex::DisplayRow(r)).Value;
-        for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()})
-          if (real < flags->Count()) flags->PutItem(real, 0);
-      }
+      if (Append) ClearAppendedRowFlags(r);
       int c = c0;
       // A field ends at each delimiter: the row's texts are allocated once, not by doubling.
       if (delimiter != 0 && !line.empty())

@@ -2001,6 +2001,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // go for good, and of RCount real rows coming in at RealAt.
   void ShiftRowFlagsRemoved(const std::vector<int>& Gone);
   void ShiftRowFlagsInserted(int RealAt, int RCount);
+  // Display row ARow, a row just appended: unmarked and enabled, whatever flags a row the
+  // count once cut off at its place left in the lists.
+  void ClearAppendedRowFlags(int ARow);
   // The real rows Cut (ascending) were cut off by the row count, the rows after them moved up:
   // each kept row's flags go with it, the cut rows' go past the rows, before those cut earlier.
   void ShiftRowFlagsCut(const std::vector<int>& Cut);

@@ -123,6 +123,12 @@ void TRivErodovOzar::ShiftRowFlagsInserted(int RealAt, int RCount) {
   if (UseEnabledRows) ShiftList(FEnabledRows.get(), RealAt, RCount, true);
 }
 
+void TRivErodovOzar::ClearAppendedRowFlags(int ARow) {
+  const int real = ToReal(GridIndex::DisplayRow(ARow)).Value;
+  for (TIntList* flags : {FModifiedRows.get(), FEnabledRows.get()})
+    if (real >= 0 && real < flags->Count()) flags->PutItem(real, 0);
+}
+
 void TRivErodovOzar::ShiftSideListsRemoved(int RowIndex, int RCount, const std::vector<int>& Gone) {
   ShiftRowFlagsRemoved(Gone);
   ShiftRowSelectRemoved(RowIndex, RCount, Gone);

@@ -124,11 +124,32 @@ TEST_F(TabNavigation, TheAppendedRowIsAnEmptyDataRow) {
 
   grid->SetFixedFooters(0);
   grid->SetCells(1, 6, "cut");
+  grid->SetRowModified(6, true);
+  grid->SetRowEnabled(6, false);
   grid->SetRowCount(6);
   GoTo(4, 5);
   grid->TabToNextCell(false);
   EXPECT_EQ(Cell(), (TGridCoord{1, 6}));
   EXPECT_EQ(grid->Cells(1, 6), "");
+  EXPECT_FALSE(grid->IsRowModified(6));
+  EXPECT_TRUE(grid->IsRowEnabled(6));
+}
+
+// With nodes and no fixed column, column 0 is the node column: the current cell does not move
+// into it, so a Tab from it in the last row appends a row without going there. The appended
+// row is the one emptied, not the row the current cell stayed on.
+TEST_F(TabNavigation, AppendingFromTheNodeColumnEmptiesTheNewRowOnly) {
+  grid->Navigation()->SetAdvanceInsert(true);
+  grid->SetFixedCols(0);
+  GoTo(0, 5);
+  grid->AddNode(1, 2);
+  grid->HideColumns(1, 4);
+  ASSERT_EQ(Cell(), (TGridCoord{0, 5}));
+  grid->TabToNextCell(false);
+  EXPECT_EQ(grid->RowCount(), 7);
+  EXPECT_EQ(grid->Cells(0, 5), "0:5");
+  EXPECT_EQ(grid->GetAllCell(4, 5), "4:5");
+  EXPECT_EQ(grid->Cells(0, 6), "");
 }
 
 TEST_F(TabNavigation, AnOnKeyDownThatChangesTheKeyStopsIt) {
