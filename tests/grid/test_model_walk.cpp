@@ -144,10 +144,11 @@
 //     StringToColumnStates, SaveColSizes and SaveColPositions with LoadColSizes and
 //     LoadColPositions (widths, a column hidden or moved in between); the base grid's cell
 //     stores FreeCellPropertiesRect and FreeAllCellProperties (a block met in part kept whole),
-//     ClearColumnCells and ClearRowCells on cells that hold no objects
+//     ClearColumnCells and ClearRowCells on cells that hold no objects but those of a block
+//     they cross in part
 //   a column's filter drop-down and the object slots (ModelWalkSlots.h): ApplyFilterChoice,
 //     SetCellProperties, ClearRowCells and ClearColumnCells over cells holding objects as a
-//     move by their slots uses them
+//     move by their slots uses them, ClearCellAndObject on a cell of the block
 // After every step, whatever it was, CheckGridRules checks the grid's whole state against its
 // own rules (blocks whole, no shown covered cell showing its own text, hidden flags, node
 // counts and ranges in step, no tag left after a removal). ModelWalkSteps runs the same steps as a property: a failing list of steps shrinks.
