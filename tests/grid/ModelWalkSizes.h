@@ -16,7 +16,7 @@
 //     gives back the order, the widths and (from the string) the hidden columns as saved
 //   cell stores: FreeCellPropertiesRect (real columns, display rows, at the block or not) and
 //     FreeAllCellProperties; ClearColumnCells and ClearRowCells on a column or row that holds
-//     no objects (see ClearCellsStep)
+//     no objects but those of a block it crosses in part (see ClearCellsStep)
 // Not compared: the heights of hidden rows (a hidden row has no height of its own), a text's
 // measured size itself (the sizing tests and the plain-grid step do that).
 #pragma once
@@ -332,24 +332,31 @@ std::string FreePropsStep(W& w, std::ostringstream& Name) {
 // ClearColumnCells and ClearRowCells empty the object slots without freeing what they hold: they
 // serve moves that took the slots' objects elsewhere first. Called on cells that hold objects
 // they would lose them unfreed, so the walk calls them on a real column or a display row whose
-// cells hold none (no block, nothing carried): the texts go, in hidden columns too for a row;
-// a column's hidden rows are not reached.
+// cells hold none but the cells of a block they cross only in part, which keep theirs (nothing
+// carried): the texts go, the block's with them, in hidden columns too for a row; a column's
+// hidden rows are not reached.
 template <class W>
 std::string ClearCellsStep(W& w, std::ostringstream& Name) {
   TRivErodovOzar& g = *w.G;
   Model& m = w.M;
   const bool column = w.Pick(2) == 0;
   const int c = w.Pick(m.Cols()), r = w.Pick(g.RowCount());
-  for (int k = 0; k < (column ? g.RowCount() : m.Cols()); ++k)
-    if (g.HasCellProperties(column ? c : k, column ? k : r)) return "";
+  // A block the line crosses only in part (one of several columns, a row of a tall block) may
+  // be met: it is one cell, its text goes and its cells keep their slots.
+  const bool crossesBlock = m.Bc >= 0 && (column ? m.Bx > 1 : BlockIsTall(m)) && m.BaseRow().Carried[static_cast<size_t>(m.Bc)].empty();
+  for (int k = 0; k < (column ? g.RowCount() : m.Cols()); ++k) {
+    const int kc = column ? c : k, kr = column ? k : r;
+    if (!g.HasCellProperties(kc, kr)) continue;
+    if (!crossesBlock || !m.InBlock(kc, kr) || !m.Shown[static_cast<size_t>(kr)].Carried[static_cast<size_t>(kc)].empty()) return "";
+  }
   if (column) {
     Name << "clear column cells of real column " << c;
     g.ClearColumnCells(c);
-    for (Row& x : m.Shown) x.Cells[static_cast<size_t>(c)].clear();
+    for (int d = 0; d < g.RowCount(); ++d) ModelWrite(m, c, d, "");
   } else {
     Name << "clear row cells of row " << r;
     g.ClearRowCells(r);
-    for (String& t : m.Shown[static_cast<size_t>(r)].Cells) t.clear();
+    for (int k = 0; k < m.Cols(); ++k) ModelWrite(m, k, r, "");
   }
   return Name.str();
 }

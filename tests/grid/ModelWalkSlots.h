@@ -11,6 +11,7 @@
 //   ClearRowCells, ClearColumnCells over cells holding objects, as a move uses them: the texts
 //     and slot references of a row (of a real column, over the shown rows) copied into an empty
 //     one, then the vacated slots emptied without freeing
+//   ClearCellAndObject on a cell of the block: the block's text emptied, the block kept whole
 // Not compared: the look of the given properties (they are the caller's own).
 #pragma once
 
@@ -120,7 +121,20 @@ std::string SlotsStep(W& w, std::ostringstream& Name) {
   // An edit left open ends first: it would write its value back into a slot moved away.
   if (w.LeftOpen.Open) return EndLeftOpenStep(w, Name);
   const int rows = g.RowCount();
-  switch (w.Pick(3)) {
+  switch (w.Pick(4)) {
+    case 3: {
+      // A cell of the block emptied by its slot: the block is one cell, so its text goes and
+      // the cell stays in it.
+      if (m.Bc < 0) return "";
+      const int c = m.Bc + w.Pick(m.Bx), d = w.Pick(rows);
+      if (!m.InBlock(c, d) || !m.BaseRow().Carried[static_cast<size_t>(m.Bc)].empty() ||
+          !m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)].empty())
+        return "";
+      Name << "clear the cell and object of real column " << c << ", row " << d << " in the block";
+      g.ClearCellAndObject(c, d);
+      ModelWrite(m, c, d, "");
+      return Name.str();
+    }
     case 0: {
       const int c = w.Pick(m.Cols()), d = w.Pick(rows);
       if (!m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)].empty()) return "";

@@ -147,10 +147,11 @@
 //     StringToColumnStates, SaveColSizes and SaveColPositions with LoadColSizes and
 //     LoadColPositions (widths, a column hidden or moved in between); the base grid's cell
 //     stores FreeCellPropertiesRect and FreeAllCellProperties (a block met in part kept whole),
-//     ClearColumnCells and ClearRowCells on cells that hold no objects
+//     ClearColumnCells and ClearRowCells on cells that hold no objects but those of a block
+//     they cross in part
 //   a column's filter drop-down and the object slots (ModelWalkSlots.h): ApplyFilterChoice,
 //     SetCellProperties, ClearRowCells and ClearColumnCells over cells holding objects as a
-//     move by their slots uses them
+//     move by their slots uses them, ClearCellAndObject on a cell of the block
 //   the selection by key, fixed columns kept and what reaches past the shown cells
 //     (ModelWalkStanding.h): Ctrl+A then ClearSelection or CutSelectionToClipboard (a block over
 //     the last data cell, its base row hidden too); SetFixedCols with FixedColAlways through
