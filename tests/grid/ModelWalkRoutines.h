@@ -151,7 +151,7 @@ std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
     // The nodes go first and show the rows they hid; a block all of whose rows are then
     // shown is cleared whole and goes, one over hidden rows stays and keeps what its cells
     // carry, as any clear that meets a block in part: but for a node's graphic, which went
-    // with its node.
+    // with its node (a node's graphic moved out of column 0 is no node: it stays).
     const bool byIds = !m.Store.empty() && m.Bc >= 0;
     if (byIds) w.KeepBlockIds();
     // the block's cells are those shown once the nodes opened: rows a node hid among them
@@ -171,7 +171,7 @@ std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
       m.BIds.clear();
     } else if (m.Bc >= 0) {
       for (size_t i = 0; i < ids.size(); ++i)
-        if (!IsNodeMark(carried[i])) m.FindRow(ids[i].first)->Carried[static_cast<size_t>(ids[i].second)] = carried[i];
+        if (!IsNodeMark(carried[i]) || ids[i].second != 0) m.FindRow(ids[i].first)->Carried[static_cast<size_t>(ids[i].second)] = carried[i];
     }
     for (Stored& s : m.Store) std::fill(s.R.Cells.begin(), s.R.Cells.end(), String());
     return Name.str();

@@ -574,9 +574,19 @@ class Walk {
     if (M.NumNodes > 0) M.LevelsKept = false;
   }
 
-  // One random step; the name says what was done, for the failure message.
+  // One random step; the name says what was done, for the failure message. A step that did
+  // nothing of its own after something before it (a split, tags taken out) still counts: the
+  // grid is compared after it as after any other.
   std::string Step() {
     std::ostringstream name;
+    const std::string step = Drawn(name);
+    if (!step.empty()) return step;
+    std::string done = name.str();
+    if (const size_t filter = done.find("] "); done.rfind("[", 0) == 0 && filter != std::string::npos) done.erase(0, filter + 2);
+    return done.empty() ? std::string() : name.str() + "(then nothing)";
+  }
+
+  std::string Drawn(std::ostringstream& name) {
     LetGoOfEndedEdit(*this);
     const bool filtered = M.Levels > 0;
     if (filtered) name << "[" << M.Levels << " filter level" << (M.Levels > 1 ? "s] " : "] ");

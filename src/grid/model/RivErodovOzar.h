@@ -2238,6 +2238,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void EndPlainEditBeforeGridLines();
   // Real column c, display row r.
   void EndEditBeforeMerge(int c, int r, int SpanX, int SpanY) override;
+  // A merge by content reads real column ACol (or every column, -1) over display row ARow (or
+  // every row, -1): an edit open on a cell whose block meets them ends first, validated.
+  void EndEditBeforeContentMerge(int ACol, int ARow);
   void EndEditKeepingKeyboard();
   void DoneInplaceEdit(Word Key, TShiftState Shift);
   // The end of an edit: OnEditingDone, then "GridEditDone" posted to the grid.

@@ -741,6 +741,48 @@ TEST_F(EditorUnderRowChanges, AColumnMergedByContentDuringAnEditReadsTheTypedTex
 
 namespace {
 
+// A row merged by content, or a column reading a block the edited cell is the base of, while
+// the editor is open: the edit ends first there too, so the runs are those of the typed text.
+TEST_F(EditorUnderRowChanges, AMergeByContentReadsTheTypedTextOfTheEditedBlock) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Merge;
+    std::vector<std::pair<TPoint, TPoint>> Bases;  // a cell and the base it has afterwards
+  };
+  const Case cases[] = {
+      {"the edited row merged", [](TEditGrid& g) { g.MergeRowCells(3, true); },
+       {{Point(1, 3), Point(1, 3)}, {Point(2, 3), Point(1, 3)}, {Point(3, 3), Point(1, 3)}, {Point(4, 3), Point(4, 3)}}},
+      {"a column the edited block covers merged", [](TEditGrid& g) { g.MergeColumnCells(2, true); },
+       {{Point(2, 2), Point(2, 2)}, {Point(2, 3), Point(2, 2)}, {Point(2, 4), Point(2, 2)}}},
+      {"a merged column listed", [](TEditGrid& g) { g.MergedColumns()->Add(2); },
+       {{Point(2, 2), Point(2, 2)}, {Point(2, 3), Point(2, 2)}, {Point(2, 4), Point(2, 2)}}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.Name);
+    // row 3: "B" typed into the base of the block (1,3)-(2,3), "B" beside it and above and below
+    grid->SetCells(3, 3, "B");
+    grid->SetCells(2, 2, "B");
+    grid->SetCells(2, 4, "B");
+    grid->MergeCells(1, 3, 2, 1);
+    GoTo(1, 3);
+    Type("B");
+    ASSERT_TRUE(EditorShown());
+    c.Merge(*grid);
+    if (EditorShown()) Press(VK_ESCAPE);
+    Flush();
+    EXPECT_EQ(grid->Cells(1, 3), "B");
+    for (const auto& [cell, base] : c.Bases)
+      EXPECT_EQ(grid->BaseCell(cell.X, cell.Y), base) << "(" << cell.X << "," << cell.Y << ")";
+    EXPECT_TRUE(grid->CheckGridRules({}).empty());
+    TearDown();
+  }
+}
+
+}  // namespace
+
+namespace {
+
 // Duplicates removed while a cell of the column is edited: the edit ends first, so a row is
 // kept or taken by the text typed into it, never taken with the typed text for the one it had.
 TEST_F(EditorUnderRowChanges, DuplicatesRemovedDuringAnEditReadTheTypedText) {
