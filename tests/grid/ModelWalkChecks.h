@@ -61,6 +61,8 @@ std::string ColumnGraphicsStep(W& w, std::ostringstream& Name) {
   if (radio) g.AddRadioButtonColumn(c);
   else g.AddCheckBoxColumn(c, state, data);
   for (int d = g.FixedRows(); d < g.RowCount(); ++d) {
+    // (a node's graphic in any column: one moved out of column 0 is kept out of sight too)
+    if (StandsIn(m, c, d) && IsNodeMark(m.BaseRow().Carried[static_cast<size_t>(m.Bc)])) continue;
     const bool in = StandsIn(m, c, d) || (m.Covered(c, d) && !IsNodeMark(m.BaseRow().Carried[static_cast<size_t>(m.Bc)]));
     Row& x = in ? m.BaseRow() : m.Shown[static_cast<size_t>(d)];
     const size_t at = static_cast<size_t>(in ? m.Bc : c);

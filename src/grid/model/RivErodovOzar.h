@@ -2238,9 +2238,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void EndPlainEditBeforeGridLines();
   // Real column c, display row r.
   void EndEditBeforeMerge(int c, int r, int SpanX, int SpanY) override;
-  // A merge by content reads real column ACol (or every column, -1) over display row ARow (or
-  // every row, -1): an edit open on a cell whose block meets them ends first, validated.
-  void EndEditBeforeContentMerge(int ACol, int ARow);
+  // A routine is about to read or change real column ACol (or every column, -1) over display
+  // row ARow (or every row, -1), by content or by giving cells a control that takes no text
+  // editor: an edit open on a cell whose block meets them ends first, validated.
+  void EndEditOverCells(int ACol, int ARow);
   void EndEditKeepingKeyboard();
   void DoneInplaceEdit(Word Key, TShiftState Shift);
   // The end of an edit: OnEditingDone, then "GridEditDone" posted to the grid.

@@ -10,11 +10,13 @@
 
 void TRivErodovOzar::AddButton(int ACol, int ARow, int bw, int bh, const String& Caption, TCellHAlign hal,
                                TCellVAlign val) {
+  EndEditOverCells(ACol, ARow);
   CreateCellGraphic(ACol, ARow)->SetButton(bw, bh, Caption, hal, val);
 }
 
 void TRivErodovOzar::AddBitButton(int ACol, int ARow, int bw, int bh, const String& Caption, TBitmap* Glyph,
                                   TCellHAlign hal, TCellVAlign val) {
+  EndEditOverCells(ACol, ARow);
   bool owned = false;
   TCellGraphic* graphic = FreshGraphic(ACol, ARow, Glyph, owned);
   graphic->SetBitButton(bw, bh, Caption, Glyph, hal, val);
@@ -23,6 +25,7 @@ void TRivErodovOzar::AddBitButton(int ACol, int ARow, int bw, int bh, const Stri
 
 TBitmap* TRivErodovOzar::CreateBitButton(int ACol, int ARow, int bw, int bh, const String& Caption,
                                          TCellHAlign hal, TCellVAlign val) {
+  EndEditOverCells(ACol, ARow);
   TCellGraphic* graphic = CreateCellGraphic(ACol, ARow);
   graphic->SetBitButton(bw, bh, Caption, nullptr, hal, val);
   auto* glyph = new TBitmap();
@@ -95,6 +98,7 @@ TRect TRivErodovOzar::GetCellButtonRect(int ACol, int ARow) {
 // ---- Radio groups ----
 
 void TRivErodovOzar::AddRadio(int ACol, int ARow, int DirRadio, int IdxRadio, TStrings* sl) {
+  EndEditOverCells(ACol, ARow);
   bool owned = false;
   TCellGraphic* graphic = FreshGraphic(ACol, ARow, sl, owned);
   graphic->CellType = ctRadio;
@@ -106,6 +110,7 @@ void TRivErodovOzar::AddRadio(int ACol, int ARow, int DirRadio, int IdxRadio, TS
 }
 
 TStrings* TRivErodovOzar::CreateRadio(int ACol, int ARow, int DirRadio, int IdxRadio) {
+  EndEditOverCells(ACol, ARow);
   TCellGraphic* graphic = CreateCellGraphic(ACol, ARow);
   graphic->CellType = ctRadio;
   graphic->CellAngle = 0;

@@ -90,6 +90,7 @@ void TRivErodovOzar::StartCheckText(const TCheckCell& Cell, bool State) {
 
 void TRivErodovOzar::AddCheckBox(int ACol, int ARow, bool State, bool Data) {
   CheckShownCellRange(ACol, ARow);
+  EndEditOverCells(ACol, ARow);
   CreateCellGraphic(ACol, ARow)->SetCheckBox(State, Data, true, haBeforeText, ControlVAlign());
   if (!Data) return;
   TCheckCell cell;
@@ -111,6 +112,7 @@ void TRivErodovOzar::RemoveCheckBox(int ACol, int ARow) {
 // A block whose base row is hidden gets its box at the base, as a block in view does; the cell
 // standing in for the base is one the block covers.
 void TRivErodovOzar::AddCheckBoxColumn(int ACol, bool DefaultState, bool DataCheckBox) {
+  EndEditOverCells(ACol, -1);
   const int from = FMouseActions->CheckAllCheck ? 0 : FixedRows();
   for (int r = from; r < RowCount(); ++r) {
     const int hidden = HiddenBaseRealRow(ACol, r);

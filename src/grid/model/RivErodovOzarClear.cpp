@@ -164,8 +164,9 @@ void TRivErodovOzar::ClearAll() {
 // ---- Merging and splitting by content ----
 
 // The edited cell stands for its whole block: a block over several columns or rows shows the
-// typed text in each of its cells once the edit ends.
-void TRivErodovOzar::EndEditBeforeContentMerge(int ACol, int ARow) {
+// typed text in each of its cells once the edit ends, and a control given to any of them is
+// the block's (no text editor stays open on a control's cell).
+void TRivErodovOzar::EndEditOverCells(int ACol, int ARow) {
   if (FEndingEditForRows) return;
   const int dc = FSpecialEditor ? FSpecialCol : Col(), r = FSpecialEditor ? FSpecialRow : Row();
   if (dc < 0 || dc >= ColCount() || r < 0 || r >= RowCount()) return;
@@ -190,7 +191,7 @@ bool SameValue(const String& A, const String& B) { return WithoutHighlights(A) =
 void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
   // An edit open in the column ends first, validated: the runs are read from the texts the
   // cells hold, the typed one among them, rather than the typed text being lost under a block.
-  EndEditBeforeContentMerge(ColIndex, -1);
+  EndEditOverCells(ColIndex, -1);
   const int last = RowCount() - FFixedFooters - 1;
   int start = FixedRows();
   for (int r = FixedRows() + 1; r <= last + 1; ++r) {
@@ -206,7 +207,7 @@ void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
 // block over its real columns, a hidden column inside it included (the block shows narrowed).
 void TRivErodovOzar::MergeRowCells(int RowIndex, bool MainMerge) {
   using GridIndex::DisplayCol;
-  EndEditBeforeContentMerge(-1, RowIndex);
+  EndEditOverCells(-1, RowIndex);
   const int last = ColCount() - VisibleFixedRightCols() - 1;
   int start = FixedCols();
   for (int c = FixedCols() + 1; c <= last + 1; ++c) {
@@ -254,7 +255,7 @@ void TRivErodovOzar::RemergeColumns() {
 void TRivErodovOzar::MergedColumnsChanged() {
   // Every block over rows goes and every listed column is read again: an edit open anywhere
   // ends first, as it would before its own column's merge, so no column reads its cell's old text.
-  EndEditBeforeContentMerge(-1, -1);
+  EndEditOverCells(-1, -1);
   SplitAllColumnCells();
   RemergeColumns();
 }

@@ -3,6 +3,7 @@
 
 void TRivErodovOzar::AddRadioButton(int ACol, int ARow, bool State) {
   CheckShownCellRange(ACol, ARow);
+  EndEditOverCells(ACol, ARow);
   CreateCellGraphic(ACol, ARow)->SetRadioButton(State, true, haBeforeText, ControlVAlign());
 }
 
@@ -34,6 +35,7 @@ bool TRivErodovOzar::SetRadioButtonState(int ACol, int ARow, bool State) {
 
 // A block whose base row is hidden gets its button at the base, as a block in view does.
 void TRivErodovOzar::AddRadioButtonColumn(int ACol) {
+  EndEditOverCells(ACol, -1);
   for (int r = FixedRows(); r < RowCount(); ++r) {
     if (HiddenBaseRealRow(ACol, r) < 0) {
       AddRadioButton(ACol, r, false);

@@ -783,6 +783,42 @@ TEST_F(EditorUnderRowChanges, AMergeByContentReadsTheTypedTextOfTheEditedBlock) 
 
 namespace {
 
+// A control given to the cell being edited (or to its column) takes no text editor: the edit
+// ends first, validated, its typed text stored, and the keys move the current cell again.
+TEST_F(EditorUnderRowChanges, AControlGivenToTheEditedCellEndsTheEditFirst) {
+  struct Case {
+    const char* Name;
+    std::function<void(TEditGrid&)> Add;
+    const char* Text;  // the edited cell's text afterwards
+  };
+  const Case cases[] = {
+      {"a check box", [](TEditGrid& g) { g.AddCheckBox(2, 3, false, false); }, "X"},
+      {"a column's check boxes", [](TEditGrid& g) { g.AddCheckBoxColumn(2, false, false); }, "X"},
+      {"a column's data boxes", [](TEditGrid& g) { g.AddCheckBoxColumn(2, true, true); }, "Y"},
+      {"a radio button", [](TEditGrid& g) { g.AddRadioButton(2, 3, false); }, "X"},
+      {"a column's radio buttons", [](TEditGrid& g) { g.AddRadioButtonColumn(2); }, "X"},
+      {"a button", [](TEditGrid& g) { g.AddButton(2, 3, 20, 16, "b", haCenter, vaCenter); }, "X"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(c.Name);
+    GoTo(2, 3);
+    Type("X");
+    ASSERT_TRUE(EditorShown());
+    c.Add(*grid);
+    EXPECT_FALSE(EditorShown());
+    EXPECT_EQ(grid->Cells(2, 3), c.Text);
+    Press(VK_DOWN);
+    EXPECT_EQ(grid->Row(), 4);
+    EXPECT_FALSE(EditorShown());
+    TearDown();
+  }
+}
+
+}  // namespace
+
+namespace {
+
 // Duplicates removed while a cell of the column is edited: the edit ends first, so a row is
 // kept or taken by the text typed into it, never taken with the typed text for the one it had.
 TEST_F(EditorUnderRowChanges, DuplicatesRemovedDuringAnEditReadTheTypedText) {
