@@ -35,8 +35,8 @@
 //     too), AddRadioButton, DoToggleRadioButton, RemoveRadioButton, AddButton, RemoveButton,
 //     AddMarker, RemoveMarker (on node cells too); the undo and redo of a toggle
 //   nodes: AddNode, ContractNode, ExpandNode (the rows a contraction hides), RemoveNode, under
-//     filter levels too, and the Clear of the round trips expanding them; with MODELWALK_NODES
-//     set most walks start with a contracted node, or a node nested in another, one contracted
+//     filter levels too, and the Clear of the round trips expanding them; most walks of an even
+//     seed start with a contracted node, or a node nested in another, one contracted
 //   clipboard: CopySelectionToClipboard, CutSelectionToClipboard, PasteSelectionFromClipboard,
 //     as text and as the grid's own cells
 //   streams and files: SaveRectToBinStream with LoadAtPointFromBinStream, SaveToBinStream with
@@ -521,9 +521,12 @@ class Walk {
         TT[r][c] = Text();
         T->SetCells(c, r, TT[r][c]);
       }
-    // MODELWALK_NODES set: most walks start with a node over some rows, now and then another
-    // inside it, one of them contracted (contracted and nested nodes are rare otherwise).
-    static const bool nodes = std::getenv("MODELWALK_NODES") != nullptr;
+    // Most walks of an even seed start with a node over some rows, now and then another inside
+    // it, one of them contracted (contracted and nested nodes are rare otherwise); an odd seed
+    // draws nothing for it, so it walks as it did before nodes started the walks.
+    // MODELWALK_NODES=1 starts every seed so, MODELWALK_NODES=0 none.
+    static const char* const nodesSet = std::getenv("MODELWALK_NODES");
+    const bool nodes = nodesSet == nullptr ? Seed % 2 == 0 : std::atoi(nodesSet) != 0;
     if (nodes && Pick(4) != 0) NodesAtStart();
   }
   void NodesAtStart() {
