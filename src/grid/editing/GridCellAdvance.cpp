@@ -43,8 +43,11 @@ void TRivErodovOzar::AutoAppendRow() {
     for (int c = 0; c < all; ++c)
       if (!IsMergedCell(c, added)) ClearCellAndObject(c, added);
   } else {
+    // A row the count once cut off comes back with its cells and flags: the new row is an
+    // empty data row, unmarked and enabled.
     AppendRow();
     for (int c = 0; c < all; ++c) ClearCellAndObject(c, RowCount() - 1);
+    ClearAppendedRowFlags(RowCount() - 1);
   }
   if (FooterRowShown() || FFixedFooters > 0) SetRow(Row() + 1);
   if (FooterRowShown()) RecalcFooters();

@@ -683,6 +683,23 @@ TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFooterRow) {
   }
 }
 
+// A row the count cut off comes back with its flags when the count grows: the row Down appends
+// is an empty, unmarked and enabled data row all the same, and becomes current.
+TEST_F(GridKeyboardKeys, TheRowDownAppendsIsNewWhateverARowCutOffThereHeld) {
+  grid->Navigation()->AppendOnArrowDown = true;
+  grid->UseEnabledRows = true;
+  grid->SetRowModified(39, true);
+  grid->SetRowEnabled(39, false);
+  grid->SetRowCount(39);
+  grid->FocusCell(2, 38);
+  Press(VK_DOWN);
+  ASSERT_EQ(grid->RowCount(), 40);
+  EXPECT_EQ(grid->Row(), 39);
+  EXPECT_FALSE(grid->IsRowModified(39));
+  EXPECT_TRUE(grid->IsRowEnabled(39));
+  EXPECT_EQ(grid->Cells(2, 39), "");
+}
+
 // Under the footer row a block reaching from the last data row into the footer row takes the
 // new row in, whole and with its text, as it does before fixed footer rows; the footer row moves
 // down with its own block and the texts of its hidden cells.
