@@ -573,6 +573,37 @@ TEST(RivCore, FooterRowsThroughRowCountShrinkAndGrowLoseNoRow) {
   }
 }
 
+// A block reaching from the last data row into the footer row, and one above it, through a
+// count that shrinks and grows: the footer row moves with its texts, and the block reaching
+// into it, whose rows no longer follow one another, leaves its text in each of its cells
+// instead of covering cells away from its base; the other block stays as it was.
+TEST(RivCore, ABlockReachingIntoTheFooterRowStaysWholeThroughTheRowCount) {
+  for (const int rows : {9, 12}) {
+    SCOPED_TRACE(rows);
+    auto grid = MakeGrid(4, 10);
+    FillNamed(*grid);
+    grid->FloatingFooter()->SetVisible(true);
+    grid->MergeCells(2, 8, 2, 2);
+    grid->SetCells(2, 8, "LOW");
+    grid->MergeCells(1, 2, 2, 2);
+    grid->SetCells(1, 2, "HIGH");
+    grid->SetRowCount(rows);
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+    const int footer = rows - 1;
+    EXPECT_EQ(grid->Cells(0, footer), "r9");
+    for (int c = 2; c <= 3; ++c) {
+      EXPECT_EQ(grid->Cells(c, footer), "LOW") << c;
+      EXPECT_EQ(grid->BaseCell(c, footer), Point(c, footer)) << c;
+      if (rows > 10) {
+        EXPECT_EQ(grid->Cells(c, 8), "LOW") << c;
+        EXPECT_EQ(grid->BaseCell(c, 9), Point(c, 9)) << "a row between, no block's: " << c;
+      }
+    }
+    EXPECT_EQ(grid->BaseCell(2, 3), Point(1, 2));
+    EXPECT_EQ(grid->Cells(2, 3), "HIGH");
+  }
+}
+
 // A preview footer shows the current row; the last row holds data, and rows are added after it.
 TEST(RivCore, RowsAreAddedAfterTheLastRowUnderAPreviewFooter) {
   const std::pair<const char*, std::function<void(TGrid&)>> cases[] = {

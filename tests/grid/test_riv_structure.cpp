@@ -42,6 +42,35 @@ TEST(RivStructure, InsertedRowsAreEmptyAndRowsBelowKeepTheirCells) {
   EXPECT_EQ(grid->Cells(0, 8), "");
 }
 
+// AddRow puts the new row in before the footer row (or the fixed footer rows): a block reaching
+// from the last data row into them takes the new row in and keeps its text, and the footer's
+// texts stay last.
+TEST(RivStructure, AnAddedRowLeavesABlockReachingIntoTheFootersItsText) {
+  for (const bool floating : {false, true}) {
+    SCOPED_TRACE(floating ? "footer row" : "fixed footers");
+    auto grid = MakeGrid(5, 8);
+    FillNamed(*grid);
+    if (floating) {
+      grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+      grid->FloatingFooter()->SetVisible(true);
+    } else {
+      grid->SetFixedFooters(2);
+    }
+    const int top = floating ? 6 : 5;
+    grid->MergeCells(2, top, 2, 2);
+    grid->SetCells(2, top, "BLOCK");
+    grid->AddRow();
+    ASSERT_EQ(grid->RowCount(), 9);
+    EXPECT_EQ(grid->Cells(0, 8), "r7") << "the last footer row stays last";
+    EXPECT_EQ(grid->Cells(0, top + 1), "") << "the new row";
+    for (int r = top; r <= top + 2; ++r) {
+      EXPECT_EQ(grid->BaseCell(3, r), Point(2, top)) << r;
+      EXPECT_EQ(grid->Cells(2, r), "BLOCK") << r;
+    }
+    EXPECT_TRUE(grid->CheckGridRules().empty());
+  }
+}
+
 TEST(RivStructure, RemovedRowsFreeTheirPropertiesAndLeaveNothingBeyondTheGrid) {
   auto grid = MakeGrid(3, 8);
   FillNamed(*grid);

@@ -31,30 +31,23 @@ void TRivErodovOzar::AppendRow() { SetRowCount(RowCount() + 1); }
 void TRivErodovOzar::AutoAppendRow() {
   if (!DoCanAddRow()) return;
   const int all = AllColCount();
-  if (FooterRowShown()) {
-    // The footer row stays last: its contents move down into the new last row.
-    const int footer = RowCount() - 1;
-    std::vector<std::pair<String, TObject*>> saved;
-    saved.reserve(static_cast<size_t>(all));
-    for (int c = 0; c < all; ++c) saved.emplace_back(Cells(c, footer), Objects(c, footer));
-    AppendRow();
-    for (int c = 0; c < all; ++c) {
-      SetObjects(c, RowCount() - 2, nullptr);
-      SetCells(c, RowCount() - 2, String());
-      SetCells(c, RowCount() - 1, saved[static_cast<size_t>(c)].first);
-      SetObjects(c, RowCount() - 1, saved[static_cast<size_t>(c)].second);
-    }
-  } else if (FFixedFooters > 0) {
-    // The fixed footer rows stay last: the new row goes in before them. A block reaching over
-    // into the footer rows has taken the new row in: its cells there are the block's, and
-    // clearing them would empty the block's text.
-    InsertRows(RowCount() - FFixedFooters, 1);
-    const int added = RowCount() - FFixedFooters - 1;
+  if (FooterRowShown() || FFixedFooters > 0) {
+    // The footer rows stay last: the new row goes in before them, and the footer row moves
+    // down with its texts and cell properties. A block reaching over into the footer rows has
+    // taken the new row in: its cells there are the block's, and clearing them would empty
+    // the block's text. (Moving the footer row's cells one by one would leave such a block
+    // with its covered cells a row below it.)
+    const int footers = FooterRowShown() ? std::max(FFixedFooters, 1) : FFixedFooters;
+    InsertRows(RowCount() - footers, 1);
+    const int added = RowCount() - footers - 1;
     for (int c = 0; c < all; ++c)
       if (!IsMergedCell(c, added)) ClearCellAndObject(c, added);
   } else {
+    // A row the count once cut off comes back with its cells and flags: the new row is an
+    // empty data row, unmarked and enabled.
     AppendRow();
     for (int c = 0; c < all; ++c) ClearCellAndObject(c, RowCount() - 1);
+    ClearAppendedRowFlags(RowCount() - 1);
   }
   if (FooterRowShown() || FFixedFooters > 0) SetRow(Row() + 1);
   if (FooterRowShown()) RecalcFooters();

@@ -231,12 +231,26 @@ void TRivErodovOzar::SetRowCountKeepRows(int Value) {
 
 // The footer row's texts and cell objects go to NewLastRow; each row between moves one place
 // towards the row the footer left, so that no row's cells are overwritten.
+// A block over several rows stands aside meanwhile: one reaching into the footer row no longer
+// has its rows one after another and leaves its text in each of its cells (else its covered
+// cells would move away from its base); the others come back as they were.
 void TRivErodovOzar::MoveFooterRow(int OldLastRow, int NewLastRow) {
   if (OldLastRow < 0 || NewLastRow < 0 || OldLastRow == NewLastRow) return;
   const int step = NewLastRow > OldLastRow ? 1 : -1;
+  std::vector<TMergedBlock> tall;
+  std::vector<int> newRealOf;
+  if (FMergeCount > 0 && FHasCellProps) {
+    newRealOf.resize(static_cast<size_t>(AllRowCount()));
+    for (size_t i = 0; i < newRealOf.size(); ++i) newRealOf[i] = static_cast<int>(i);
+    newRealOf[static_cast<size_t>(RealRowIndex(OldLastRow))] = RealRowIndex(NewLastRow);
+    for (int r = OldLastRow; r != NewLastRow; r += step)
+      newRealOf[static_cast<size_t>(RealRowIndex(r + step))] = RealRowIndex(r);
+    tall = LiftTallMergedBlocks();
+  }
   TStringGridRow footer = StoreTakeRow(OldLastRow);
   for (int r = OldLastRow; r != NewLastRow; r += step) StorePutRow(r, StoreTakeRow(r + step));
   StorePutRow(NewLastRow, std::move(footer));
+  if (!tall.empty()) SetDownMergedBlocks(tall, newRealOf);
 }
 
 void TRivErodovOzar::SetColCount(int Value) {

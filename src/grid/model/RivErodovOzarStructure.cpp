@@ -279,15 +279,13 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
 }
 
 void TRivErodovOzar::AddRow() {
-  if (FooterRowShown()) {
-    // The new row goes above the footer row.
-    InsertRows(RowCount() - 1, 1, true);
-    ClearRows(RowCount() - 2, 1);
-    return;
-  }
-  // The fixed footer rows stay last.
-  InsertRows(RowCount() - FFixedFooters, 1, true);
-  ClearRows(RowCount() - FFixedFooters - 1, 1);
+  // The new row goes above the footer row, or above the fixed footer rows, which stay last. A
+  // block reaching over into them has taken the new row in: its cells there are the block's,
+  // and clearing them would empty the block's text.
+  const int added = FooterRowShown() ? RowCount() - 1 : RowCount() - FFixedFooters;
+  InsertRows(added, 1, true);
+  for (int c = 0; c < AllColCount(); ++c)
+    if (!IsMergedCell(c, added)) ClearCellAndObject(c, added);
 }
 
 void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {

@@ -683,6 +683,54 @@ TEST_F(GridKeyboardKeys, DownOnTheLastDataRowAppendsARowBeforeTheFooterRow) {
   }
 }
 
+// A row the count cut off comes back with its flags when the count grows: the row Down appends
+// is an empty, unmarked and enabled data row all the same, and becomes current.
+TEST_F(GridKeyboardKeys, TheRowDownAppendsIsNewWhateverARowCutOffThereHeld) {
+  grid->Navigation()->AppendOnArrowDown = true;
+  grid->UseEnabledRows = true;
+  grid->SetRowModified(39, true);
+  grid->SetRowEnabled(39, false);
+  grid->SetRowCount(39);
+  grid->FocusCell(2, 38);
+  Press(VK_DOWN);
+  ASSERT_EQ(grid->RowCount(), 40);
+  EXPECT_EQ(grid->Row(), 39);
+  EXPECT_FALSE(grid->IsRowModified(39));
+  EXPECT_TRUE(grid->IsRowEnabled(39));
+  EXPECT_EQ(grid->Cells(2, 39), "");
+}
+
+// Under the footer row a block reaching from the last data row into the footer row takes the
+// new row in, whole and with its text, as it does before fixed footer rows; the footer row moves
+// down with its own block and the texts of its hidden cells.
+TEST_F(GridKeyboardKeys, DownOnTheLastDataRowKeepsABlockReachingIntoTheFooterRowWhole) {
+  grid->Navigation()->AppendOnArrowDown = true;
+  grid->FloatingFooter()->SetFooterStyle(fsFixedLastRow);
+  grid->FloatingFooter()->SetVisible(true);
+  grid->MergeCells(4, 38, 2, 2);
+  grid->SetCells(4, 38, "BLOCK");
+  grid->MergeCells(1, 39, 2, 1);
+  grid->SetCells(1, 39, "FOOT");
+  grid->SetCells(7, 39, "H7");
+  grid->HideColumn(7);
+  grid->FocusCell(2, 38);
+  Press(VK_DOWN);
+  ASSERT_EQ(grid->RowCount(), 41);
+  EXPECT_EQ(grid->Row(), 39);
+  EXPECT_EQ(grid->Cells(3, 39), "") << "the new data row";
+  for (int r = 38; r <= 40; ++r)
+    for (int c = 4; c <= 5; ++c) {
+      EXPECT_EQ(grid->BaseCell(c, r), Point(4, 38)) << c << "," << r;
+      EXPECT_EQ(grid->Cells(c, r), "BLOCK") << c << "," << r;
+    }
+  EXPECT_EQ(grid->Cells(1, 40), "FOOT");
+  EXPECT_EQ(grid->BaseCell(2, 40), Point(1, 40));
+  EXPECT_EQ(grid->Cells(3, 40), "3:39");
+  EXPECT_EQ(grid->GetAllCell(7, 40), "H7");
+  EXPECT_EQ(grid->GetAllCell(7, 39), "");
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+}
+
 // A merged block whose base row is out of sight (by hand, by a filter, under a contracted node)
 // shows its value in its first shown cell. F2 there edits that value: the editor opens with it,
 // and Enter, Escape after typing, or a move down leave the block its value, never the text the
