@@ -843,3 +843,26 @@ TEST(GridRules, ABlockIsMadeOfTheGridsCellsOnly) {
 }
 
 }  // namespace gridrules
+
+// A row added before the footer rows lies inside a block that reaches from the last data row
+// into them: the block takes it in and keeps its text.
+TEST(GridRules, ARowAddedIntoABlockReachingTheFooterRowsKeepsItsText) {
+  for (const bool floating : {false, true}) {
+    SCOPED_TRACE(floating ? "floating footer" : "a fixed footer row");
+    auto grid = rivgrid::MakeGrid(4, 6);
+    rivgrid::FillNamed(*grid);
+    if (floating)
+      grid->FloatingFooter()->SetVisible(true);
+    else
+      grid->SetFixedFooters(1);
+    grid->MergeCells(1, 4, 2, 2);
+    grid->SetCells(1, 4, "BLOCK");
+    grid->AddRow();
+    ASSERT_EQ(grid->RowCount(), 7);
+    ExpectBlock(*grid, 1, 4, 2, 6, "BLOCK");
+    EXPECT_EQ(grid->Cells(0, 5), "");
+    EXPECT_EQ(grid->Cells(3, 5), "");
+    EXPECT_EQ(grid->Cells(3, 6), "3:5");
+    EXPECT_EQ(Rules(*grid), "");
+  }
+}

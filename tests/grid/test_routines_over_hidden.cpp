@@ -497,6 +497,22 @@ TEST(RoutinesOverHidden, MergingAColumnByContentCoversTheShownRun) {
   EXPECT_EQ(grid->CellSpan(2, 1).Y, 3) << "the row shown again lies inside the block";
 }
 
+// A hidden row between two shown rows of a run holds a value of its own: the run ends there,
+// rather than the block covering that value.
+TEST(RoutinesOverHidden, MergingAColumnByContentEndsAtAHiddenRowOfAnotherValue) {
+  auto grid = NamedGrid(4, 8);
+  for (int r = 1; r <= 5; ++r) grid->SetCells(2, r, r == 3 ? "b" : "a");
+  grid->HideRow(3);
+  grid->MergeColumnCells(2, true);
+  EXPECT_EQ(grid->CellSpan(2, 1).Y, 1);
+  EXPECT_EQ(grid->CellSpan(2, 3).Y, 1) << "the rows after the hidden one make a block of their own";
+  EXPECT_EQ(grid->BaseCell(2, 4).Y, 3);
+  grid->UnHideRowsAll();
+  EXPECT_EQ(grid->Cells(2, 3), "b");
+  EXPECT_FALSE(grid->IsMergedCell(2, 3));
+  EXPECT_TRUE(grid->CheckGridRules().empty());
+}
+
 // A block whose rows are all hidden (a filter took them, as the block reads its base's text)
 // lies under a run merged over the shown rows around it: it is split, so that no cell is
 // claimed by two blocks, also after the filter went.

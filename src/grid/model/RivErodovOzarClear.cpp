@@ -193,10 +193,17 @@ void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
   // cells hold, the typed one among them, rather than the typed text being lost under a block.
   EndEditOverCells(ColIndex, -1);
   const int last = RowCount() - FFixedFooters - 1;
+  // The block covers the rows hidden between two shown rows of a run too: it goes on over them
+  // only where they hold the same value, or a hidden row's own value would lie under the block.
+  const auto hiddenBetweenHold = [this, ColIndex](int Above, int Below, const String& Value) {
+    for (int real = RealRowIndex(Above) + 1; real < RealRowIndex(Below); ++real)
+      if (!SameValue(GetAllCell(ColIndex, real), Value)) return false;
+    return true;
+  };
   int start = FixedRows();
   for (int r = FixedRows() + 1; r <= last + 1; ++r) {
     const bool continues = r <= last && SameValue(Cells(ColIndex, r), Cells(ColIndex, r - 1)) &&
-                           (MainMerge || RowSpanIdentical(r - 1, r));
+                           (MainMerge || RowSpanIdentical(r - 1, r)) && hiddenBetweenHold(r - 1, r, Cells(ColIndex, r));
     if (continues) continue;
     if (r - start >= 2) MergeCells(ColIndex, start, 1, r - start);
     start = r;

@@ -279,15 +279,23 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
 }
 
 void TRivErodovOzar::AddRow() {
-  if (FooterRowShown()) {
-    // The new row goes above the footer row.
-    InsertRows(RowCount() - 1, 1, true);
-    ClearRows(RowCount() - 2, 1);
-    return;
+  // The new row goes above the footer row, or the fixed footer rows, which stay last.
+  const int at = FooterRowShown() ? RowCount() - 1 : RowCount() - FFixedFooters;
+  InsertRows(at, 1, true);
+  // A block reaching over into the footer rows has taken the new row in: its cells there are
+  // the block's, and clearing them would empty the block's text. The other cells are cleared
+  // run by run.
+  const int last = AllColCount() - 1;
+  for (int c = 0; c <= last;) {
+    if (IsMergedCell(c, at)) {
+      ++c;
+      continue;
+    }
+    int e = c;
+    while (e < last && !IsMergedCell(e + 1, at)) ++e;
+    ClearCellRect(c, at, e, at, false);
+    c = e + 1;
   }
-  // The fixed footer rows stay last.
-  InsertRows(RowCount() - FFixedFooters, 1, true);
-  ClearRows(RowCount() - FFixedFooters - 1, 1);
 }
 
 void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
