@@ -469,17 +469,28 @@ TEST(RoutinesOverHidden, ColumnPositionsAreShownPositions) {
 }
 
 // Merging a row by content compares the shown cells; a hidden column inside a run goes into
-// its block, and splitting the row reaches blocks right of a hidden column.
+// its block when it holds the run's value (one of another value ends the run, its value not
+// covered), and splitting the row reaches blocks right of a hidden column.
 TEST(RoutinesOverHidden, MergingARowByContentGoesOverTheShownCells) {
+  for (const char* hidden : {"a", "hidden"}) {
+    SCOPED_TRACE(hidden);
+    auto grid = NamedGrid(6, 3);
+    for (int c : {1, 3, 4}) grid->SetCells(c, 1, "a");
+    grid->SetCells(2, 1, hidden);
+    grid->HideColumn(2);
+    grid->MergeRowCells(1, true);
+    const bool same = String(hidden) == "a";
+    EXPECT_EQ(grid->CellSpan(1, 1).X, same ? 3 : 0);
+    EXPECT_EQ(grid->BaseCell(4, 1).X, same ? 1 : 3);
+    grid->UnHideColumn(2);
+    EXPECT_EQ(grid->Cells(2, 1), hidden);
+    grid->HideColumn(2);
+    grid->SplitRowCells(1);
+    EXPECT_FALSE(grid->IsMergedCell(1, 1));
+    EXPECT_FALSE(grid->IsMergedCell(3, 1));
+  }
   auto grid = NamedGrid(6, 3);
-  for (int c : {1, 3, 4}) grid->SetCells(c, 1, "a");
-  grid->SetCells(2, 1, "hidden");
   grid->HideColumn(2);
-  grid->MergeRowCells(1, true);
-  EXPECT_EQ(grid->CellSpan(1, 1).X, 3);
-  EXPECT_EQ(grid->BaseCell(4, 1).X, 1);
-  grid->SplitRowCells(1);
-  EXPECT_FALSE(grid->IsMergedCell(1, 1));
   grid->MergeCells(4, 2, 2, 1);
   grid->SplitRowCells(2);
   EXPECT_FALSE(grid->IsMergedCell(4, 2));
