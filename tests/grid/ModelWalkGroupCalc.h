@@ -220,6 +220,13 @@ void ListedColumnsMerged(W& w, Model& After, const std::vector<int>& Cols, bool 
     }
     return counted;
   };
+  // A run goes on over the rows hidden between two of its shown rows only where they hold its
+  // value (the block would cover them).
+  const auto hiddenHold = [&](int c, int a, int b) {
+    for (int real = After.RealRow(a) + 1; real < After.RealRow(b); ++real)
+      if (After.AllCell(c, real) != After.Shows(c, b)) return false;
+    return true;
+  };
   // The block's real rows: a run over display rows covers the hidden rows between them too.
   std::vector<int> blockReals;
   if (After.Bc >= 0 && !After.BIds.empty() && !After.Store.empty()) {
@@ -233,7 +240,9 @@ void ListedColumnsMerged(W& w, Model& After, const std::vector<int>& Cols, bool 
     std::vector<int>& mine = top[static_cast<size_t>(c)];
     for (int d = first; d <= last;) {
       int e = d + 1;
-      while (e <= last && After.Shows(c, e) == After.Shows(c, e - 1) && (i == 0 || alike(e - 1, e))) ++e;
+      while (e <= last && After.Shows(c, e) == After.Shows(c, e - 1) && (i == 0 || alike(e - 1, e)) &&
+             hiddenHold(c, e - 1, e))
+        ++e;
       if (e - d > 1) {
         // the older blocks of the column it meets go whole
         for (int r = d; r < e; ++r)

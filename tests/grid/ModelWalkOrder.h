@@ -15,7 +15,8 @@
 //     step, then taken off again: grouping and filters give a summary row meanings the model
 //     does not follow), SetNodeSpan and
 //     UpdateNodeSpan on an expanded node, kept inside the rows
-//   blocks by content: MergeRowCells (runs of equal shown cells; one block lives on in the
+//   blocks by content: MergeRowCells (runs of equal shown cells, over hidden columns of the
+//     same value only; one block lives on in the
 //     walk, the others are split again), SplitRowCells, SplitAllColumnCells, RemergeColumns
 //     over one column listed in MergedColumns
 // Not compared: the order QuickSort leaves among rows whose texts are not all plain letters
@@ -279,7 +280,13 @@ std::string RowBlocksStep(W& w, std::ostringstream& Name) {
     std::vector<std::pair<int, int>> runs;  // first and last display column
     for (int dc = first; dc <= last && main;) {
       int e = dc + 1;
-      while (e <= last && m.Shows(m.RealCol(e), d) == m.Shows(m.RealCol(e - 1), d)) ++e;
+      // a hidden column between two of its shown ones holds its value, or the run ends there
+      const auto hiddenHold = [&](int a, int b) {
+        for (int c = m.RealCol(a) + 1; c < m.RealCol(b); ++c)
+          if (m.Shows(c, d) != m.Shows(m.RealCol(b), d)) return false;
+        return true;
+      };
+      while (e <= last && m.Shows(m.RealCol(e), d) == m.Shows(m.RealCol(e - 1), d) && hiddenHold(e - 1, e)) ++e;
       if (e - dc > 1) runs.emplace_back(dc, e - 1);
       dc = e;
     }

@@ -4,7 +4,7 @@
 //     RemoveUnSelectedCols (column 0 and its nodes too), under filter levels too
 //   by check box: RemoveCheckedRows (checked or unchecked, plain and data boxes)
 //   the whole grid: ClearAll (the hidden rows keep their place and lose their texts)
-//   columns: MergeCols (hidden rows merged as well)
+//   columns: MergeCols (hidden rows merged as well, a hidden row's cell of the block into the block)
 //   by content: MergeColumnCells (one block lives on in the walk, the standing one or the
 //     one made; more are split again with SplitCells), SplitColumnCells of the standing block
 //   nodes: InsertChildRow (under the node row, moving its texts down and the undo steps of
@@ -184,17 +184,39 @@ std::string WholeColumnsStep(W& w, std::ostringstream& Name) {
   g.MergeCols(c1, c2, sep);
   const int fixed = g.FixedRows();
   auto merge = [&](Row& x) { x.Cells[static_cast<size_t>(c1)] = Trim(x.Cells[static_cast<size_t>(c1)] + sep + x.Cells[static_cast<size_t>(c2)]); };
-  // The block is one cell: the shown rows join what each cell shows, a write into the block
-  // going to its base; it takes each value of the other column once, none from itself when it
-  // spans both columns.
-  for (int d = fixed; d < static_cast<int>(m.Shown.size()); ++d) {
-    const bool in1 = m.InBlock(c1, d);
-    if (in1 && m.InBlock(c2, d)) continue;
-    String& to = in1 ? m.BaseRow().Cells[static_cast<size_t>(m.Bc)] : m.Shown[static_cast<size_t>(d)].Cells[static_cast<size_t>(c1)];
-    to = Trim(m.Shows(c1, d) + sep + m.Shows(c2, d));
+  // The block is one cell: the rows join what each cell shows, a write into the block going to
+  // its base; it takes each value of the other column once, none from itself when it spans
+  // both columns. The rows go in real order, hidden ones among them: a hidden row's cell of the
+  // block is the block's too.
+  const auto storedInBlock = [&](const Stored& s, int c) {
+    if (m.Bc < 0 || c < m.Bc || c >= m.Bc + m.Bx) return false;
+    return !m.BIds.empty() ? std::find(m.BIds.begin(), m.BIds.end(), s.R.Id) != m.BIds.end()
+                           : m.By > 1 && s.Idx > m.RealRow(m.Br) && s.Idx < m.RealRow(m.Br + m.By - 1);
+  };
+  const int all = static_cast<int>(m.Shown.size() + m.Store.size());
+  for (int real = 0; real < all; ++real) {
+    Stored* s = nullptr;
+    for (Stored& x : m.Store)
+      if (x.Idx == real) s = &x;
+    if (s == nullptr) {
+      const int d = real - m.Below(real);
+      if (d < fixed || d >= static_cast<int>(m.Shown.size())) continue;
+      const bool in1 = m.InBlock(c1, d);
+      if (in1 && m.InBlock(c2, d)) continue;
+      String& to = in1 ? m.BaseRow().Cells[static_cast<size_t>(m.Bc)] : m.Shown[static_cast<size_t>(d)].Cells[static_cast<size_t>(c1)];
+      to = Trim(m.Shows(c1, d) + sep + m.Shows(c2, d));
+      continue;
+    }
+    if (real < fixed) continue;
+    const bool in1 = storedInBlock(*s, c1), in2 = storedInBlock(*s, c2);
+    if (!in1 && !in2) {
+      merge(s->R);
+      continue;
+    }
+    if (in1 && in2) continue;
+    String& to = in1 ? m.BaseRow().Cells[static_cast<size_t>(m.Bc)] : s->R.Cells[static_cast<size_t>(c1)];
+    to = Trim(m.AllCell(c1, real) + sep + m.AllCell(c2, real));
   }
-  for (Stored& s : m.Store)
-    if (s.Idx >= fixed) merge(s.R);
   RemoveModelColumn(w, c2);
   return Name.str();
 }

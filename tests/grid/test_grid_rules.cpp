@@ -843,3 +843,53 @@ TEST(GridRules, ABlockIsMadeOfTheGridsCellsOnly) {
 }
 
 }  // namespace gridrules
+
+// A row added before the footer rows lies inside a block that reaches from the last data row
+// into them: the block takes it in and keeps its text.
+TEST(GridRules, ARowAddedIntoABlockReachingTheFooterRowsKeepsItsText) {
+  for (const bool floating : {false, true}) {
+    SCOPED_TRACE(floating ? "floating footer" : "a fixed footer row");
+    auto grid = rivgrid::MakeGrid(4, 6);
+    rivgrid::FillNamed(*grid);
+    if (floating)
+      grid->FloatingFooter()->SetVisible(true);
+    else
+      grid->SetFixedFooters(1);
+    grid->MergeCells(1, 4, 2, 2);
+    grid->SetCells(1, 4, "BLOCK");
+    grid->AddRow();
+    ASSERT_EQ(grid->RowCount(), 7);
+    ExpectBlock(*grid, 1, 4, 2, 6, "BLOCK");
+    EXPECT_EQ(grid->Cells(0, 5), "");
+    EXPECT_EQ(grid->Cells(3, 5), "");
+    EXPECT_EQ(grid->Cells(3, 6), "3:5");
+    EXPECT_EQ(Rules(*grid), "");
+  }
+}
+
+// Two columns merged into one where a block of the first covers a hidden row: the hidden row's
+// value of the second column goes into the block, in row order, not under it.
+TEST(GridRules, MergeColsJoinsAHiddenRowsValueIntoTheBlockOverIt) {
+  struct Case {
+    const char* Name;
+    int Hidden;  // real row hidden by hand
+    const char* Text;
+  };
+  const std::vector<Case> cases = {
+      {"a covered row hidden", 2, "BASE-2:1-2:2-2:3"},
+      {"the base row hidden", 1, "BASE-2:1-2:2-2:3"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = rivgrid::MakeGrid(5, 8);
+    rivgrid::FillNamed(*grid);
+    grid->MergeCells(1, 1, 1, 3);
+    grid->SetCells(1, 1, "BASE");
+    grid->HideRow(k.Hidden);
+    grid->MergeCols(1, 2, "-");
+    grid->UnHideRowsAll();
+    ExpectBlock(*grid, 1, 1, 1, 3, k.Text);
+    EXPECT_EQ(grid->Cells(1, 4), "1:4-2:4");
+    EXPECT_EQ(Rules(*grid), "");
+  }
+}

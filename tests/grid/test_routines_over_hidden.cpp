@@ -469,17 +469,28 @@ TEST(RoutinesOverHidden, ColumnPositionsAreShownPositions) {
 }
 
 // Merging a row by content compares the shown cells; a hidden column inside a run goes into
-// its block, and splitting the row reaches blocks right of a hidden column.
+// its block when it holds the run's value (one of another value ends the run, its value not
+// covered), and splitting the row reaches blocks right of a hidden column.
 TEST(RoutinesOverHidden, MergingARowByContentGoesOverTheShownCells) {
+  for (const char* hidden : {"a", "hidden"}) {
+    SCOPED_TRACE(hidden);
+    auto grid = NamedGrid(6, 3);
+    for (int c : {1, 3, 4}) grid->SetCells(c, 1, "a");
+    grid->SetCells(2, 1, hidden);
+    grid->HideColumn(2);
+    grid->MergeRowCells(1, true);
+    const bool same = String(hidden) == "a";
+    EXPECT_EQ(grid->CellSpan(1, 1).X, same ? 3 : 0);
+    EXPECT_EQ(grid->BaseCell(4, 1).X, same ? 1 : 3);
+    grid->UnHideColumn(2);
+    EXPECT_EQ(grid->Cells(2, 1), hidden);
+    grid->HideColumn(2);
+    grid->SplitRowCells(1);
+    EXPECT_FALSE(grid->IsMergedCell(1, 1));
+    EXPECT_FALSE(grid->IsMergedCell(3, 1));
+  }
   auto grid = NamedGrid(6, 3);
-  for (int c : {1, 3, 4}) grid->SetCells(c, 1, "a");
-  grid->SetCells(2, 1, "hidden");
   grid->HideColumn(2);
-  grid->MergeRowCells(1, true);
-  EXPECT_EQ(grid->CellSpan(1, 1).X, 3);
-  EXPECT_EQ(grid->BaseCell(4, 1).X, 1);
-  grid->SplitRowCells(1);
-  EXPECT_FALSE(grid->IsMergedCell(1, 1));
   grid->MergeCells(4, 2, 2, 1);
   grid->SplitRowCells(2);
   EXPECT_FALSE(grid->IsMergedCell(4, 2));
@@ -495,6 +506,22 @@ TEST(RoutinesOverHidden, MergingAColumnByContentCoversTheShownRun) {
   EXPECT_FALSE(grid->IsMergedCell(2, 4));
   grid->UnHideRowsAll();
   EXPECT_EQ(grid->CellSpan(2, 1).Y, 3) << "the row shown again lies inside the block";
+}
+
+// A hidden row between two shown rows of a run holds a value of its own: the run ends there,
+// rather than the block covering that value.
+TEST(RoutinesOverHidden, MergingAColumnByContentEndsAtAHiddenRowOfAnotherValue) {
+  auto grid = NamedGrid(4, 8);
+  for (int r = 1; r <= 5; ++r) grid->SetCells(2, r, r == 3 ? "b" : "a");
+  grid->HideRow(3);
+  grid->MergeColumnCells(2, true);
+  EXPECT_EQ(grid->CellSpan(2, 1).Y, 1);
+  EXPECT_EQ(grid->CellSpan(2, 3).Y, 1) << "the rows after the hidden one make a block of their own";
+  EXPECT_EQ(grid->BaseCell(2, 4).Y, 3);
+  grid->UnHideRowsAll();
+  EXPECT_EQ(grid->Cells(2, 3), "b");
+  EXPECT_FALSE(grid->IsMergedCell(2, 3));
+  EXPECT_TRUE(grid->CheckGridRules().empty());
 }
 
 // A block whose rows are all hidden (a filter took them, as the block reads its base's text)

@@ -193,10 +193,17 @@ void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
   // cells hold, the typed one among them, rather than the typed text being lost under a block.
   EndEditOverCells(ColIndex, -1);
   const int last = RowCount() - FFixedFooters - 1;
+  // The block covers the rows hidden between two shown rows of a run too: it goes on over them
+  // only where they hold the same value, or a hidden row's own value would lie under the block.
+  const auto hiddenBetweenHold = [this, ColIndex](int Above, int Below, const String& Value) {
+    for (int real = RealRowIndex(Above) + 1; real < RealRowIndex(Below); ++real)
+      if (!SameValue(GetAllCell(ColIndex, real), Value)) return false;
+    return true;
+  };
   int start = FixedRows();
   for (int r = FixedRows() + 1; r <= last + 1; ++r) {
     const bool continues = r <= last && SameValue(Cells(ColIndex, r), Cells(ColIndex, r - 1)) &&
-                           (MainMerge || RowSpanIdentical(r - 1, r));
+                           (MainMerge || RowSpanIdentical(r - 1, r)) && hiddenBetweenHold(r - 1, r, Cells(ColIndex, r));
     if (continues) continue;
     if (r - start >= 2) MergeCells(ColIndex, start, 1, r - start);
     start = r;
@@ -204,17 +211,25 @@ void TRivErodovOzar::MergeColumnCells(int ColIndex, bool MainMerge) {
 }
 
 // The walk goes over the shown columns; a run of equal shown cells (SameValue) becomes one
-// block over its real columns, a hidden column inside it included (the block shows narrowed).
+// block over its real columns, a hidden column inside it included (the block shows narrowed)
+// where that column holds the same value: one of another value ends the run, or its value
+// would lie under the block.
 void TRivErodovOzar::MergeRowCells(int RowIndex, bool MainMerge) {
   using GridIndex::DisplayCol;
   EndEditOverCells(-1, RowIndex);
   const int last = ColCount() - VisibleFixedRightCols() - 1;
+  const auto hiddenBetweenHold = [this, RowIndex](int Before, int Real, const String& Value) {
+    for (int c = Before + 1; c < Real; ++c)
+      if (!SameValue(Cells(c, RowIndex), Value)) return false;
+    return true;
+  };
   int start = FixedCols();
   for (int c = FixedCols() + 1; c <= last + 1; ++c) {
     const int real = ToReal(DisplayCol(c)).Value;
     const int before = ToReal(DisplayCol(c - 1)).Value;
     const bool continues = c <= last && SameValue(Cells(real, RowIndex), Cells(before, RowIndex)) &&
-                           (MainMerge || ColSpanIdentical(before, real));
+                           (MainMerge || ColSpanIdentical(before, real)) &&
+                           hiddenBetweenHold(before, real, Cells(real, RowIndex));
     if (continues) continue;
     if (c - start >= 2) {
       const int first = ToReal(DisplayCol(start)).Value;

@@ -417,7 +417,9 @@ void TRivErodovOzar::ContractAll() {
         continue;
       }
       g->CellBoolean = true;
-      const int end = g->CellIndex > 0 ? NodeSpanEnd(r) : r + 1;
+      // As ContractNode reads the span: one of no length reaches to the next node row, and a
+      // node marked contracted must hide those rows, or a click on it would only open it.
+      const int end = NodeSpanEnd(r);
       // The footer rows stay shown, as ContractNode leaves them.
       for (int c = r + 1; c < std::min(end, RowCount() - FixedFooters()); ++c) rows.push_back(c);
       r = end;

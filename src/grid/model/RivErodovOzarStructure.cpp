@@ -279,13 +279,23 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
 }
 
 void TRivErodovOzar::AddRow() {
-  // The new row goes above the footer row, or above the fixed footer rows, which stay last. A
-  // block reaching over into them has taken the new row in: its cells there are the block's,
-  // and clearing them would empty the block's text.
-  const int added = FooterRowShown() ? RowCount() - 1 : RowCount() - FFixedFooters;
-  InsertRows(added, 1, true);
-  for (int c = 0; c < AllColCount(); ++c)
-    if (!IsMergedCell(c, added)) ClearCellAndObject(c, added);
+  // The new row goes above the footer row, or the fixed footer rows, which stay last.
+  const int at = FooterRowShown() ? RowCount() - 1 : RowCount() - FFixedFooters;
+  InsertRows(at, 1, true);
+  // A block reaching over into the footer rows has taken the new row in: its cells there are
+  // the block's, and clearing them would empty the block's text. The other cells are cleared
+  // run by run.
+  const int last = AllColCount() - 1;
+  for (int c = 0; c <= last;) {
+    if (IsMergedCell(c, at)) {
+      ++c;
+      continue;
+    }
+    int e = c;
+    while (e < last && !IsMergedCell(e + 1, at)) ++e;
+    ClearCellRect(c, at, e, at, false);
+    c = e + 1;
+  }
 }
 
 void TRivErodovOzar::RemoveRows(int RowIndex, int RCount) {
@@ -588,19 +598,48 @@ void TRivErodovOzar::MergeCols(int ColIndex1, int ColIndex2, const String& Separ
   EndEditBeforeColsMove(0);
   EndPlainEditBeforeGridLines();
   // A merged block is one cell: it takes each value of the other column once, and none from
-  // itself when it spans both columns.
+  // itself when it spans both columns. The rows go in real order, hidden ones among them (they
+  // lose ColIndex2 with the removal as well): a hidden row's cell of a block is the block's, its
+  // value read from and written to the block's base, wherever that lies.
   std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> joined;
-  for (int r = FixedRows(); r < RowCount(); ++r) {
-    const TPoint to = BaseCell(ColIndex1, r), from = BaseCell(ColIndex2, r);
-    if (FMergeCount > 0 && (to == from || !joined.insert({{to.X, to.Y}, {from.X, from.Y}}).second)) continue;
-    SetCells(ColIndex1, r, Trim(Cells(ColIndex1, r) + Separator + Cells(ColIndex2, r)));
-  }
-  // Hidden rows lose ColIndex2 with the removal as well: they are merged in their store.
-  for (int i = 0; i < FGridItems.Count(); ++i) {
-    const int real = FGridItems.Items(i)->Idx();
+  // The block's base of a cell of a hidden row, by real row; the cell itself outside a block.
+  const auto hiddenBase = [this](int ACol, int ARealRow) {
+    const TCellProperties* p = RealCellProps(ACol, ARealRow);
+    if (p == nullptr || p->IsBaseCell() || p->CellSpanX() < 0 || p->CellSpanY() < 0) return Point(ACol, ARealRow);
+    const int bc = ACol - p->CellSpanX(), br = ARealRow - p->CellSpanY();
+    const TCellProperties* b = RealCellProps(bc, br);
+    if (b == nullptr || !b->IsBaseCell() || b->CellSpanX() < p->CellSpanX() || b->CellSpanY() < p->CellSpanY())
+      return Point(ACol, ARealRow);
+    return Point(bc, br);
+  };
+  const auto storedText = [this](TPoint ARealCell) {
+    return FGridItems.HasIdx(ARealCell.Y) ? HiddenRowText(ARealCell.X, ARealCell.Y)
+                                          : BlockStoredText(ARealCell.X, DisplRowIndex(ARealCell.Y));
+  };
+  for (int real = 0, rows = AllRowCount(); real < rows; ++real) {
+    if (!FGridItems.HasIdx(real)) {
+      const int r = DisplRowIndex(real);
+      if (r < FixedRows()) continue;
+      const TPoint to = BaseCell(ColIndex1, r), from = BaseCell(ColIndex2, r);
+      // By the base's real row, as a hidden row names it (a hidden base's, not its stand-in's).
+      const auto realOf = [this](TPoint P) {
+        const int hidden = StandInBaseRealRow(P.X, P.Y);
+        return Point(P.X, hidden >= 0 ? hidden : RealRowIndex(P.Y));
+      };
+      const TPoint toReal = realOf(to), fromReal = realOf(from);
+      if (FMergeCount > 0 && (to == from || !joined.insert({{toReal.X, toReal.Y}, {fromReal.X, fromReal.Y}}).second))
+        continue;
+      SetCells(ColIndex1, r, Trim(Cells(ColIndex1, r) + Separator + Cells(ColIndex2, r)));
+      continue;
+    }
     if (real < FixedRows()) continue;
-    SetHiddenRowText(ColIndex1, real,
-                     Trim(HiddenRowText(ColIndex1, real) + Separator + HiddenRowText(ColIndex2, real)));
+    const TPoint to = hiddenBase(ColIndex1, real), from = hiddenBase(ColIndex2, real);
+    if (FMergeCount > 0 && (to == from || !joined.insert({{to.X, to.Y}, {from.X, from.Y}}).second)) continue;
+    const String value = Trim(storedText(to) + Separator + storedText(from));
+    if (FGridItems.HasIdx(to.Y))
+      SetHiddenRowText(to.X, to.Y, value);
+    else
+      SetCells(to.X, DisplRowIndex(to.Y), value);
   }
   RemoveCols(ColIndex2, 1);
 }

@@ -755,3 +755,29 @@ TEST(GridNodes, AContractionLeavesTheFooterRowsShown) {
 }
 
 }  // namespace
+
+namespace {
+// A node of no span reaches to the next node row: contracting every node hides those rows as
+// contracting that node alone does, and the node marked contracted shows none of them.
+TEST(GridNodes, ContractAllHidesTheRowsOfANodeReachingToTheNextNode) {
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "ContractAll" : "ContractNode");
+    auto grid = MakeGrid(3, 10);
+    FillNamed(*grid);
+    grid->SetFixedRows(1);
+    grid->AddNode(1, 0);
+    grid->AddNode(5, 3);
+    if (all)
+      grid->ContractAll();
+    else {
+      grid->ContractNode(5);
+      grid->ContractNode(1);
+    }
+    EXPECT_TRUE(grid->GetNodeState(1));
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 5, 8, 9}));
+    grid->ExpandNode(1);
+    EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 8, 9}));
+    EXPECT_TRUE(grid->CheckGridRules({}, true).empty());
+  }
+}
+}  // namespace
