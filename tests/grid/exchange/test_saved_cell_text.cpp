@@ -64,7 +64,7 @@ TEST(SavedCellText, SaversWriteTheFormattedTextAndRichTextAsAskedFor) {
 }
 
 // Highlighting and marking show a search's finds; a saver, the clipboard included, writes the
-// texts as they are with them taken off, whatever the tags' letter case.
+// texts as they are with them taken off, whatever the tags' letter case, a rich text's too.
 TEST(SavedCellText, HighlightAndMarkTagsStayOutOfFilesAndTheClipboard) {
   const String path = TempPath(".out");
   std::vector<TSaver> savers = kSavers;
@@ -73,19 +73,21 @@ TEST(SavedCellText, HighlightAndMarkTagsStayOutOfFilesAndTheClipboard) {
                       return Clipboard()->AsText();
                     }});
   for (const TSaver& saver : savers) {
-    auto grid = MakeGrid(3, 3);
+    auto grid = MakeGrid(3, 4);
     grid->SetCells(1, 1, "a<b");
     grid->SetCells(2, 1, "2.5");
     grid->SetCells(1, 2, "<B>bold</B>");
+    grid->SetCells(1, 3, "{\\rtf1 rich}");
     grid->HilightInGrid(false, false, "a");
     grid->MarkInGrid(false, false, "5");
     grid->HilightInCell(false, 1, 2, "old");
+    grid->HilightInCell(false, 1, 3, "ic");
     grid->SetCells(2, 2, grid->Cells(2, 2) + "<HI>x</HI>");
     ASSERT_NE(grid->Cells(2, 1).find("<e>"), String::npos);
     const String out = saver.Save(*grid, path);
     for (const char* tag : {"<hi>", "</hi>", "<e>", "</e>", "<HI>", "&amp;lt;"})
       EXPECT_EQ(out.find(tag), String::npos) << saver.Name << ": " << tag;
-    for (const char* text : {"2.5", "bold", "x"}) EXPECT_NE(out.find(text), String::npos) << saver.Name << ": " << text;
+    for (const char* text : {"2.5", "bold", "x", "rich"}) EXPECT_NE(out.find(text), String::npos) << saver.Name << ": " << text;
   }
   std::remove(path.c_str());
 }
