@@ -35,9 +35,11 @@ TEST(SavedCellText, SaversWriteTheFormattedTextAndRichTextAsAskedFor) {
   struct TCase {
     bool VirtCells, WithRTF;
     std::vector<String> Present, Absent;
+    bool Highlighted = false;  // the number highlighted by a search first
   };
   const std::vector<TCase> cases = {
       {true, false, {"3.14", "hello world"}, {"3.14159", "rtf1"}},
+      {true, false, {"3.14"}, {"3.14159", "hi>"}, true},
       {true, true, {"3.14", "{\\rtf1\\ansi"}, {"3.14159", "\\par\r\n"}},
       {false, false, {"3.14159", "hello world"}, {"rtf1"}},
   };
@@ -51,6 +53,7 @@ TEST(SavedCellText, SaversWriteTheFormattedTextAndRichTextAsAskedFor) {
         IsFloat = true;
         Format = "%.2f";
       };
+      if (k.Highlighted) grid->HilightInCell(false, 0, 0, "14");
       grid->SaveVirtCells = k.VirtCells;
       grid->SaveWithRTF = k.WithRTF;
       const String out = saver.Save(*grid, path);
