@@ -6,6 +6,7 @@
 // uses after free show under AddressSanitizer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <unordered_set>
 
@@ -145,6 +146,45 @@ TEST(CellGraphicOwnership, RandomEditsFreeEveryGraphicAndOwnedObjectOnce) {
   EXPECT_EQ(bitmap.Width() + glyph.Width(), 11);
   EXPECT_EQ(options.Count(), 2);
   EXPECT_TRUE(icon.Empty() && picture.Width() == 0 && filePicture.Filename().empty());
+}
+
+// Properties a caller gives a cell free the graphic the old ones held, with the objects it
+// owned, unless the new properties take that graphic over or it is a shared one (a virtual check
+// box), which its owner keeps.
+TEST(CellGraphicOwnership, PropertiesGivenToACellFreeTheGraphicTheCellOwned) {
+  TCellGraphic shared;
+  shared.CellType = ctVirtCheckBox;
+  const struct {
+    const char* Name;
+    int Col;
+    std::function<void(TRivErodovOzar&)> Give;
+    bool None, TakeOver;
+    int Graphics, Objects;  // freed
+  } cases[] = {
+      {"a bitmap the cell made", 1, [](TRivErodovOzar& g) { g.CreateBitmap(1, 1, false, haLeft, vaTop); }, false, false, 1, 1},
+      {"a check box, then no properties", 1, [](TRivErodovOzar& g) { g.AddCheckBox(1, 1, true, false); }, true, false, 1, 0},
+      {"a node", 0, [](TRivErodovOzar& g) { g.AddNode(1, 2); }, false, false, 1, 0},
+      {"a bitmap the new properties take", 1, [](TRivErodovOzar& g) { g.CreateBitmap(1, 1, false, haLeft, vaTop); }, false, true, 0, 0},
+      {"a shared virtual check box", 1, [&](TRivErodovOzar& g) { g.SetCellGraphicObject(1, 1, &shared); }, false, false, 0, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    std::unique_ptr<TOwnershipGrid> grid(New<TOwnershipGrid>(nullptr));
+    grid->SetColCount(4);
+    grid->SetRowCount(4);
+    k.Give(*grid);
+    TObject* graphic = grid->GetCellGraphicObject(k.Col, 1);
+    ASSERT_NE(graphic, nullptr);
+    const Counts before;
+    TCellProperties* given = k.None ? nullptr : new TCellProperties(grid.get(), k.Col, 1);
+    if (k.TakeOver) given->SetGraphicObject(graphic);
+    grid->SetCellProperties(k.Col, 1, given);
+    EXPECT_EQ(before.graphics - TCellGraphic::LiveCount(), k.Graphics);
+    EXPECT_EQ(before.owned - TCellGraphic::OwnedObjectCount(), k.Objects);
+    EXPECT_EQ(grid->GetCellGraphicObject(k.Col, 1), k.TakeOver ? graphic : nullptr);
+    EXPECT_TRUE(grid->CheckGridRules({}, true).empty());
+  }
+  EXPECT_EQ(shared.CellType, ctVirtCheckBox);
 }
 
 }  // namespace

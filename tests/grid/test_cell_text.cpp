@@ -212,6 +212,24 @@ TEST_F(CellPaint, APasswordCellKeepsItsMaskWhileTheSearchHighlightsIt) {
   }
 }
 
+// A highlighted number is drawn formatted with its highlight, as a cell holding the formatted
+// number highlighted whole is.
+TEST_F(CellPaint, AHighlightedNumberIsDrawnInItsFloatFormat) {
+  grid_->SetCells(1, 1, "3.5");
+  grid_->SetCells(1, 2, "<hi>3.50</hi>");
+  grid_->OnGetFloatFormat = [](TObject*, int, int ARow, bool& IsFloat, String& Fmt) {
+    IsFloat = ARow == 1;
+    Fmt = "%.2f";
+  };
+  grid_->HilightInCell(false, 1, 1, "5");
+  ASSERT_EQ(grid_->Cells(1, 1), "3.<hi>5</hi>");
+  grid_->FocusCell(3, 5);
+  Paint();
+  const TRect a = CellBox(1, 1), b = CellBox(1, 2);
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 58; ++x) ASSERT_EQ(At(a.Left + x, a.Top + y), At(b.Left + x, b.Top + y)) << x << "," << y;
+}
+
 // Links show without their protocol, underlined in the link colour; HTML cells are rendered,
 // not shown as tags.
 TEST_F(CellPaint, LinksAndHTMLCells) {
@@ -465,6 +483,38 @@ TEST(CellVisuals, FloatFormatOnlyThroughTheEvent) {
   EXPECT_EQ(g->GetFormattedCellText(1, 4), "9") << "a format that does not fit keeps the text";
   g->SetCells(1, 5, "1.25");
   EXPECT_EQ(g->GetFormattedCellText(1, 5), "1.25");
+}
+
+// A number the search highlighted or marked still shows in its format, the highlight or mark
+// over the formatted number; a format that gives the text as it stands leaves the tags where
+// the search put them, and a text that is no number keeps them as they are.
+TEST(CellVisuals, AHighlightedNumberShowsFormattedUnderItsTags) {
+  auto g = NewGrid();
+  g->OnGetFloatFormat = [](TObject*, int, int ARow, bool& IsFloat, String& Fmt) {
+    IsFloat = true;
+    Fmt = ARow == 2 ? "%d" : "%.2f";
+  };
+  const struct {
+    int row;
+    const char* text;
+    const char* hilight;
+    const char* mark;
+    const char* shown;
+  } cases[] = {
+      {1, "3.5", "3.5", "", "<hi>3.50</hi>"},   {1, "3.5", "5", "", "<hi>3.50</hi>"},
+      {1, "3.5", "3", "5", "<hi><e>3.50</e></hi>"}, {1, "1.5e3", "", "e", "<e>1500.00</e>"},
+      {2, "12", "2", "", "1<hi>2</hi>"},          {1, "a3.5", "3", "", "a<hi>3</hi>.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(String(c.text) + " / " + c.hilight + " / " + c.mark);
+    g->SetCells(1, c.row, c.text);
+    if (*c.hilight) g->HilightInCell(false, 1, c.row, c.hilight);
+    if (*c.mark) g->MarkInCell(false, 1, c.row, c.mark);
+    EXPECT_EQ(g->GetFormattedCellText(1, c.row), c.shown);
+    g->UnHilightInCell(1, c.row);
+    g->UnMarkInCell(1, c.row);
+    EXPECT_EQ(g->Cells(1, c.row), c.text) << "the tags come out of the stored text";
+  }
 }
 
 // A number text is formatted only when it reads as the number written: misplaced thousand

@@ -228,6 +228,9 @@ class TBaseGrid : public TObjStringGrid {
   // SetCellGraphicObject: a grid whose graphics carry state of their own (a node's rows) lets
   // that state go first.
   virtual void CellGraphicLeaving(int /*ACol*/, int /*ARow*/) {}
+  // The graphic of properties that SetCellProperties freed, taken over by no new properties: it
+  // is in no cell any more, and a grid that owns its cells' graphics frees it.
+  virtual void CellGraphicDropped(TObject* /*Graphic*/) {}
   virtual void SetHiddenRowText(int, int, const String&) {}
   // Undo and redo in a row taken out of the store (ARealRow a real row): the text, or the
   // state of a toggled check box, as SetUndoneCellText does for a shown row.

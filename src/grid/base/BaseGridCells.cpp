@@ -62,8 +62,12 @@ void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Value) {
     Value->SetCellSpanY(old->CellSpanY());
     Value->SetIsBaseCell(old->IsBaseCell());
   }
+  TObject* dropped = old != nullptr && (Value == nullptr || Value->GraphicObject() != old->GraphicObject())
+                         ? old->GraphicObject()
+                         : nullptr;
   delete old;
   SetRawCellObject(ACol, ARow, Value);
+  if (dropped != nullptr) CellGraphicDropped(dropped);
 }
 
 // A cell of a merged block keeps them, as with FreeCellPropertiesRect below: they hold the

@@ -9,6 +9,7 @@
 #include "classlib/Streams.h"
 #include "classlib/SysUtils.h"
 #include "grid/base/BaseGridUndoRedo.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/base/ZudAzud.h"
 #include "grid/exchange/GridPastedText.h"
 #include "grid/exchange/GridStreamCarriers.h"
@@ -245,7 +246,8 @@ void TRivErodovOzar::CopyRectToClipboard(int ALeft, int ATop, int ARight, int AB
   clipboard->Open();
   clipboard->SetAsText(text);
   if (Navigation()->AllowRTFClipboard) {
-    const String top = Cells(ToReal(GridIndex::DisplayCol(ALeft)).Value, ATop);
+    // The search's highlights and marks are no part of the cell's rich text.
+    const String top = WithoutHighlights(Cells(ToReal(GridIndex::DisplayCol(ALeft)).Value, ATop));
     if (top.find("{\\") != String::npos) clipboard->SetAsFormat(kRichFormat, top + String(1, '\0'));
   }
   if (Navigation()->AllowFmtClipboard) clipboard->SetAsFormat(kCellsFormat, cellBytes);

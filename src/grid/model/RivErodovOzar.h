@@ -1747,6 +1747,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void NodeGoes(int ARow);
   // A node's graphic replaced through SetCellGraphicObject takes the node as RemoveNode does.
   void CellGraphicLeaving(int ACol, int ARow) override;
+  // Frees a graphic SetCellProperties took out with its cell's properties, unless it is shared.
+  void CellGraphicDropped(TObject* Graphic) override;
   // The display row of real row ARow once the contracted nodes that hide it are expanded; -1
   // when there is no such row or it stays hidden.
   int ShowNodeRow(int ARow);

@@ -92,6 +92,13 @@ bool TRivErodovOzar::RemoveOwnCellGraphic(int ACol, int ARow) {
   return true;
 }
 
+void TRivErodovOzar::CellGraphicDropped(TObject* Graphic) {
+  auto* graphic = dynamic_cast<TCellGraphic*>(Graphic);
+  const bool shared = graphic == nullptr || graphic == FRowCheckGraphic.get() ||
+                      graphic->CellType == ctVirtCheckBox || graphic->CellType == ctRowCheckBox;
+  if (!shared) delete graphic;
+}
+
 // A cell standing in for its block's hidden base (real column, display row) takes away the
 // base's graphic of the kinds asked for, where the base's row is kept: the block shows none.
 bool TRivErodovOzar::RemoveHiddenBaseGraphic(int ACol, int ARow, std::initializer_list<TCellType> Kinds) {

@@ -195,25 +195,36 @@ void TRivErodovOzar::ResolveCellAlignment(int ACol, int ARow, TAlignment& HA, TV
 }
 
 String TRivErodovOzar::GetFormattedCellText(int ACol, int ARow) {
-  String text = Cells(ACol, ARow);
-  if (!OnGetFloatFormat || !IsNumberText(text)) return text;
+  const String shown = Cells(ACol, ARow);
+  // A number the search highlighted or marked is still the number: it is formatted as one.
+  const String text = WithoutHighlights(shown);
+  if (!OnGetFloatFormat || !IsNumberText(text)) return shown;
   bool isFloat = true;
   String format = FloatFormat;
   const TPoint hook = BlockHookCell(*this, ACol, ARow);
   OnGetFloatFormat(this, hook.X, hook.Y, isFloat, format);
-  if (!isFloat) return text;
+  if (!isFloat) return shown;
   // A format that does not fit the value leaves the stored text. So does a text the cell's
   // reading would take for another number than the one written ("1,5" read as 15), and one
   // beyond the range of a float ("1e400"): the cell never shows a number it does not hold.
+  String formatted = text;
   try {
-    if (format.find('d') != String::npos) return Format(format, {GetCellInteger(ACol, ARow)});
-    if (!ThousandsInGroups(Trim(text))) return text;
-    const long double value = GetCellFloat(ACol, ARow);
-    if (!(std::fabs(value) <= std::numeric_limits<double>::max())) return text;
-    return Format(format, {static_cast<Extended>(value)});
+    if (format.find('d') != String::npos) {
+      formatted = Format(format, {GetCellInteger(ACol, ARow)});
+    } else if (ThousandsInGroups(Trim(text))) {
+      const long double value = GetCellFloat(ACol, ARow);
+      if (std::fabs(value) <= std::numeric_limits<double>::max()) formatted = Format(format, {static_cast<Extended>(value)});
+    }
   } catch (const std::exception&) {
-    return text;
+    formatted = text;
   }
+  if (formatted == text) return shown;
+  // The characters the search found need not stand in the formatted text: the whole number
+  // shows the highlight or mark its cell holds.
+  const String upper = UpperCase(shown);
+  for (const char* tag : {"E", "HI"})
+    if (upper.find("<" + String(tag) + ">") != String::npos) formatted = "<" + LowerCase(tag) + ">" + formatted + "</" + LowerCase(tag) + ">";
+  return formatted;
 }
 
 TCellGraphic* TRivErodovOzar::ShownCellGraphic(int ACol, int ARow) {

@@ -2,6 +2,7 @@
 // rendered into the cell's rectangle through the grid's hidden rich edit.
 #include "classlib/RichEdit.h"
 #include "classlib/Streams.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/ROzuRiriRavi.h"
 
@@ -14,7 +15,9 @@ TRichEdit* TRivErodovOzar::RichEdit() {
 }
 
 void TRivErodovOzar::CellToRich(int Col, int Row, TRichEdit* Richeditor) {
-  const String text = Cells(Col, Row);
+  // The tags a search wrote into the source are no rich text: read as it, they would show as
+  // characters of the text (or break the control words they landed in).
+  const String text = WithoutHighlights(Cells(Col, Row));
   if (text.empty()) {
     Richeditor->Lines()->Clear();
     return;

@@ -30,6 +30,9 @@ void TRivErodovOzar::UpdateSearchFooter() {
   TSearchFooter& s = *FSearchFooter;
   TSearchPanel& p = *FSearchPanel;
   if ((p.HiliteButton()->Down() && p.Visible() && !s.Visible()) || s.AlwaysHighLight) UnHilightInGrid(false);
+  // The button down says the matches are highlighted: once hiding took them out it comes up,
+  // or the footer shown again would show it down over a grid with nothing highlighted.
+  if (p.HiliteButton()->Down() && p.Visible() && !s.Visible()) p.HiliteButton()->SetDown(false);
   p.SetColor(s.Color());
   p.SetColorTo(s.ColorTo());
   // Parented while shown only: a hidden strip has no window under the grid's.

@@ -103,6 +103,47 @@ TEST(ClipboardCopy, ACopyTheCellFormatRefusesLeavesTheClipboardWorking) {
   EXPECT_EQ(Clipboard()->AsText(), "next\t");
 }
 
+// The search's highlights and marks are no part of a cell's value: every entry a copy or a cut
+// puts on the clipboard (text, rich text, the grid's own cells) is the one the cells gave before
+// they were tagged.
+TEST(ClipboardCopy, EveryEntryLeavesOutTheSearchsTags) {
+  struct Case {
+    const char* Name;
+    void (TRivErodovOzar::*Copy)();
+    void (TRivErodovOzar::*Op)();
+  } cases[] = {
+      {"copy of the selection", &TRivErodovOzar::CopySelectionToClipboard, &TRivErodovOzar::CopySelectionToClipboard},
+      {"copy of the grid", &TRivErodovOzar::CopyToClipBoard, &TRivErodovOzar::CopyToClipBoard},
+      {"cut of the selection", &TRivErodovOzar::CopySelectionToClipboard, &TRivErodovOzar::CutSelectionToClipboard},
+      {"cut of the grid", &TRivErodovOzar::CopyToClipBoard, &TRivErodovOzar::CutToClipboard},
+  };
+  const char* formats[] = {"Rich Text Format", "TRivErodovOzar Cells"};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = EditGrid(3, 3);
+    grid->SaveFixedCells = false;  // both copies start at the rich cell
+    grid->Navigation()->AllowRTFClipboard = true;
+    grid->Navigation()->AllowFmtClipboard = true;
+    grid->SetCells(1, 1, "{\\rtf1 Anas anser}");
+    grid->SetCells(2, 1, "Anser");
+    grid->SetCells(1, 2, "x");
+    grid->SelectCells(1, 1, 2, 2);
+    (grid.get()->*k.Copy)();
+    const String text = Clipboard()->AsText();
+    std::vector<String> entries;
+    for (const char* f : formats) entries.push_back(Clipboard()->AsFormat(f));
+    ASSERT_NE(entries[0].find("Anas"), String::npos);
+
+    grid->HilightInGrid(false, false, "an");
+    grid->MarkInGrid(false, false, "ser");
+    ASSERT_NE(grid->Cells(1, 1).find("<hi>"), String::npos);
+    ASSERT_NE(grid->Cells(2, 1).find("<e>"), String::npos);
+    (grid.get()->*k.Op)();
+    EXPECT_EQ(Clipboard()->AsText(), text);
+    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(Clipboard()->AsFormat(formats[i]), entries[i]) << formats[i];
+  }
+}
+
 TEST(ClipboardPaste, TextLandsCellForCellAndCounts) {
   auto source = EditGrid(4, 4);
   source->SetCells(1, 1, "x");

@@ -35,9 +35,11 @@ TEST(SavedCellText, SaversWriteTheFormattedTextAndRichTextAsAskedFor) {
   struct TCase {
     bool VirtCells, WithRTF;
     std::vector<String> Present, Absent;
+    bool Highlighted = false;  // the number highlighted by a search first
   };
   const std::vector<TCase> cases = {
       {true, false, {"3.14", "hello world"}, {"3.14159", "rtf1"}},
+      {true, false, {"3.14"}, {"3.14159", "hi>"}, true},
       {true, true, {"3.14", "{\\rtf1\\ansi"}, {"3.14159", "\\par\r\n"}},
       {false, false, {"3.14159", "hello world"}, {"rtf1"}},
   };
@@ -51,6 +53,7 @@ TEST(SavedCellText, SaversWriteTheFormattedTextAndRichTextAsAskedFor) {
         IsFloat = true;
         Format = "%.2f";
       };
+      if (k.Highlighted) grid->HilightInCell(false, 0, 0, "14");
       grid->SaveVirtCells = k.VirtCells;
       grid->SaveWithRTF = k.WithRTF;
       const String out = saver.Save(*grid, path);
@@ -64,7 +67,7 @@ TEST(SavedCellText, SaversWriteTheFormattedTextAndRichTextAsAskedFor) {
 }
 
 // Highlighting and marking show a search's finds; a saver, the clipboard included, writes the
-// texts as they are with them taken off, whatever the tags' letter case.
+// texts as they are with them taken off, whatever the tags' letter case, a rich text's too.
 TEST(SavedCellText, HighlightAndMarkTagsStayOutOfFilesAndTheClipboard) {
   const String path = TempPath(".out");
   std::vector<TSaver> savers = kSavers;
@@ -73,19 +76,21 @@ TEST(SavedCellText, HighlightAndMarkTagsStayOutOfFilesAndTheClipboard) {
                       return Clipboard()->AsText();
                     }});
   for (const TSaver& saver : savers) {
-    auto grid = MakeGrid(3, 3);
+    auto grid = MakeGrid(3, 4);
     grid->SetCells(1, 1, "a<b");
     grid->SetCells(2, 1, "2.5");
     grid->SetCells(1, 2, "<B>bold</B>");
+    grid->SetCells(1, 3, "{\\rtf1 rich}");
     grid->HilightInGrid(false, false, "a");
     grid->MarkInGrid(false, false, "5");
     grid->HilightInCell(false, 1, 2, "old");
+    grid->HilightInCell(false, 1, 3, "ic");
     grid->SetCells(2, 2, grid->Cells(2, 2) + "<HI>x</HI>");
     ASSERT_NE(grid->Cells(2, 1).find("<e>"), String::npos);
     const String out = saver.Save(*grid, path);
     for (const char* tag : {"<hi>", "</hi>", "<e>", "</e>", "<HI>", "&amp;lt;"})
       EXPECT_EQ(out.find(tag), String::npos) << saver.Name << ": " << tag;
-    for (const char* text : {"2.5", "bold", "x"}) EXPECT_NE(out.find(text), String::npos) << saver.Name << ": " << text;
+    for (const char* text : {"2.5", "bold", "x", "rich"}) EXPECT_NE(out.find(text), String::npos) << saver.Name << ": " << text;
   }
   std::remove(path.c_str());
 }

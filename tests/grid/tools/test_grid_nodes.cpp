@@ -475,17 +475,19 @@ TEST(GridNodes, AGraphicSetOverANodeTakesTheNodeAndShowsItsRows) {
   const struct {
     const char* Name;
     std::function<void(TRivErodovOzar&, int)> Replace;
+    bool FreesTheNode;  // the grid frees the node's graphic with the properties holding it
   } cases[] = {
-      {"none", [](TRivErodovOzar& g, int r) { g.SetCellGraphicObject(0, r, nullptr); }},
-      {"another graphic", [](TRivErodovOzar& g, int r) { g.SetCellGraphicObject(0, r, new TCellGraphic()); }},
-      {"new properties", [](TRivErodovOzar& g, int r) { g.SetCellProperties(0, r, new TCellProperties(&g, 0, r)); }},
+      {"none", [](TRivErodovOzar& g, int r) { g.SetCellGraphicObject(0, r, nullptr); }, false},
+      {"another graphic", [](TRivErodovOzar& g, int r) { g.SetCellGraphicObject(0, r, new TCellGraphic()); }, false},
+      {"new properties", [](TRivErodovOzar& g, int r) { g.SetCellProperties(0, r, new TCellProperties(&g, 0, r)); }, true},
   };
   for (const auto& k : cases)
     for (const int row : {1, 2}) {  // the outer node, the one nested in it
       SCOPED_TRACE(std::string(k.Name) + " over the node in row " + std::to_string(row));
       auto grid = NestedGrid();
       grid->ContractNode(row);
-      std::unique_ptr<TObject> node(grid->GetCellGraphicObject(0, row));  // the caller took it
+      // Where the graphic is only let go, the caller took it.
+      std::unique_ptr<TObject> node(k.FreesTheNode ? nullptr : grid->GetCellGraphicObject(0, row));
       k.Replace(*grid, row);
       EXPECT_EQ(Column0(*grid), Names({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
       EXPECT_EQ(grid->NumNodes(), 1);

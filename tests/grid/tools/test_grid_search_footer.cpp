@@ -135,6 +135,29 @@ TEST_F(GridSearchFooterPanel, TheHighlightButtonMarksEveryMatchUntilReleasedOrHi
   EXPECT_EQ(grid->Cells(0, 3), "Anser") << "hiding the footer removes the highlighting";
 }
 
+// Closing the footer with its highlight button down takes the highlighting out and lets the
+// button up: shown again, the footer shows no highlight the grid does not hold, and the next
+// press of the button highlights again.
+TEST_F(GridSearchFooterPanel, ClosingWithTheHighlightButtonDownLetsItUp) {
+  TRivGridButton* button = panel->HiliteButton();
+  const auto click = [&] {
+    button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 5));
+    button->Perform(WM_LBUTTONUP, 0, MakeLParam(5, 5));
+  };
+  KeyInput(edit, WM_CHAR, 'a');
+  KeyInput(edit, WM_CHAR, 'n');
+  click();
+  ASSERT_TRUE(button->Down());
+  ASSERT_EQ(grid->Cells(0, 3), "<hi>An</hi>ser");
+  panel->ExitButton()->Click();
+  EXPECT_EQ(grid->Cells(0, 3), "Anser");
+  grid->SearchFooter()->SetVisible(true);
+  EXPECT_FALSE(button->Down()) << "nothing is highlighted";
+  click();
+  EXPECT_TRUE(button->Down());
+  EXPECT_EQ(grid->Cells(0, 3), "<hi>An</hi>ser");
+}
+
 // With AlwaysHighLight the typed text is highlighted at once, and pressing the button highlights
 // it a second time; letting the button up again takes every highlight out and leaves each text
 // exactly as it was, angles and references included. Typed, clicked and released by messages.
