@@ -3,6 +3,7 @@
 // the sub-headers and come back with SubUnGroup.
 #include <algorithm>
 
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/GroupHeaderMark.h"
 
@@ -79,7 +80,8 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   int r = FixedRows() + 1;
   while (r < RowCount() - FFixedFooters) {
     const String v = GetRawCellText(Colindex, r);
-    if (!isPlain(r) || !havePrevious || v != previous) {
+    // The search's highlight is no part of a value: a tagged record stays in its run.
+    if (!isPlain(r) || !havePrevious || WithoutHighlights(v) != WithoutHighlights(previous)) {
       // A run ends: the open sub-header becomes a node over it, and a plain row opens the next.
       if (isPlain(subHeader)) closeSubHeader(subHeader, r);
       if (isPlain(r)) {

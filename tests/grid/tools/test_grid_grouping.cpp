@@ -1007,3 +1007,38 @@ TEST(GridGrouping, ColumnsOutsideTheGridAreNeitherSubGroupedNorCalculated) {
     EXPECT_EQ(grid->GetRawCellText(cols, 1), "");
   }
 }
+
+// The search's highlight is no part of a value: a record it tagged stays in the group (and the
+// sub-group) of its value, and the tags come out again after ungrouping.
+TEST(GridGrouping, ARecordTheSearchHighlightedStaysWithItsValue) {
+  {
+    SCOPED_TRACE("Group");
+    auto grid = KeyedGrid({"A", "A", "B"});
+    const TTable before = Snapshot(*grid);
+    grid->HilightInCell(false, 1, 2, "A");
+    grid->Group(1);
+    ASSERT_EQ(grid->RowCount(), 6);
+    EXPECT_EQ(grid->GetNodeSpan(1), 3);
+    EXPECT_TRUE(grid->IsNode(4));
+    grid->UnGroup();
+    grid->UnHilightInGrid(true);
+    EXPECT_EQ(Snapshot(*grid), before);
+  }
+  {
+    SCOPED_TRACE("SubGroup");
+    auto grid = KeyedGrid({"A", "A", "A"});
+    grid->SetColCount(5);  // a column after the labels for the sub-headers' texts
+    for (int r = 1; r <= 3; ++r) grid->SetCells(3, r, "K");
+    const TTable before = Snapshot(*grid);
+    grid->HilightInCell(false, 3, 2, "K");
+    grid->Group(1);
+    grid->SubGroup(2);  // the labels, one column left once the keys went
+    ASSERT_EQ(grid->RowCount(), 6);
+    EXPECT_TRUE(grid->IsNode(2));
+    EXPECT_EQ(grid->GetNodeSpan(2), 4);
+    grid->SubUnGroup(2);
+    grid->UnGroup();
+    grid->UnHilightInGrid(true);
+    EXPECT_EQ(Snapshot(*grid), before);
+  }
+}
