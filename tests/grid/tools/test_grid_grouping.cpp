@@ -1042,3 +1042,22 @@ TEST(GridGrouping, ARecordTheSearchHighlightedStaysWithItsValue) {
     EXPECT_EQ(Snapshot(*grid), before);
   }
 }
+
+// A summary row hidden by hand is still its group's summary: the group's value goes into it,
+// not into the header, and shows there once the row is shown again.
+TEST(GridGrouping, ASummaryRowHiddenByHandTakesItsGroupsValue) {
+  auto grid = KeyedGrid({"A", "A", "B"});
+  grid->Grouping()->SetSummary(true);
+  grid->Group(1);
+  grid->HideRow(4);  // the summary of group A
+  grid->GroupCount(2);
+  grid->GroupSum(1);
+  EXPECT_EQ(grid->Cells(2, 1), "");  // the header of A
+  EXPECT_EQ(grid->Cells(2, 6), "1");
+  EXPECT_EQ(grid->Cells(1, 6), "3.00");
+  grid->UnHideRowsAll();
+  EXPECT_TRUE(grid->IsSummary(4));
+  EXPECT_EQ(grid->Cells(2, 4), "2");
+  EXPECT_EQ(grid->Cells(1, 4), "3.00");
+  EXPECT_TRUE(grid->CheckGridRules({}, false).empty());
+}
