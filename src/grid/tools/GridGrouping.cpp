@@ -427,6 +427,16 @@ void TRivErodovOzar::UnGroup() {
   // their graphics travel with their rows.
   const std::vector<TCellGraphic*> callersContracted = CallersContractedNodes();
   ExpandAll();
+  // Header, sub-header and summary rows hidden by hand or by a filter go like the shown ones:
+  // shown again first, a hidden header still names the value of the records under it, and no
+  // empty grouping row is left behind to come back later.
+  for (int i = FGridItems.Count() - 1; i >= 0; --i) {
+    const int real = FGridItems.Items(i)->Idx();
+    if (IsGroupingRealRow(real)) {
+      UnHideRow(real);
+      i = std::min(i, FGridItems.Count());
+    }
+  }
   // Sub-groups go first: their headers are nodes inside the groups.
   std::vector<int> subColumns;
   for (int r = FixedRows(); r < RowCount(); ++r) {
@@ -461,6 +471,8 @@ void TRivErodovOzar::UnGroup() {
   const int realEnd = last + 1 < RowCount() ? RealRowIndex(last + 1) : std::numeric_limits<int>::max();
   String header;
   int textCol = 1;  // the last header's, where its group's summary is merged too
+  // The header value in effect at each row, for the records hidden between the rows.
+  std::vector<String> headerAt(drop.size());
   for (int r = first; r <= last; ++r) {
     const size_t i = static_cast<size_t>(r - first);
     if (IsGroupHeader(NodeGraphic(r)) || IsSummary(r)) droppedReal.push_back(RealRowIndex(r));
@@ -477,6 +489,16 @@ void TRivErodovOzar::UnGroup() {
     } else {
       value[i] = header;
     }
+    headerAt[i] = header;
+  }
+  // Records hidden while grouped (by hand or by a filter) are records too: each gets the value
+  // of the group it lies in, as a record hidden before the grouping keeps its own.
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    TGridItem* item = FGridItems.Items(i);
+    if (item->HasGroupedText() || item->Idx() >= realEnd) continue;
+    const int above = DisplRowIndex(item->Idx()) - 1;
+    if (above < first || above > last) continue;
+    item->SetGroupedText(headerAt[static_cast<size_t>(above - first)]);
   }
 
   // The caller's nodes reaching over headers or summaries keep only their records.

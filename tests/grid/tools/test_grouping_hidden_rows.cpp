@@ -263,3 +263,35 @@ TEST(GroupingHiddenRows, UnsortingAfterUngroupingGivesTheTableBack) {
 }
 
 }  // namespace
+
+// Rows hidden while grouped, by hand or by a filter, are ungrouped with the others: a hidden
+// record gets its group's value back, a hidden header still names its records' value, and a
+// hidden header or summary row goes for good instead of coming back later as an empty row.
+TEST(GroupingHiddenRows, RowsHiddenWhileGroupedAreUngroupedWithTheirGroups) {
+  // Grouped with summaries: header A (1), r1, r2, summary (4), header B (5), r3, summary (7).
+  const struct {
+    const char* Name;
+    std::function<void(TGrid&)> Hide;
+  } cases[] = {
+      {"a record by hand", [](TGrid& g) { g.HideRow(3); }},
+      {"a record by a filter", [](TGrid& g) { FilterOut(g, 0, "r2"); }},
+      {"a header by hand", [](TGrid& g) { g.HideRow(5); }},
+      {"a summary by hand", [](TGrid& g) { g.HideRow(4); }},
+      {"a header and its records by hand", [](TGrid& g) { g.HideRows(5, 7); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = GridOf({{"r1", "A", "1"}, {"r2", "A", "2"}, {"r3", "B", "3"}});
+    grid->Grouping()->SetSummary(true);
+    grid->Group(1);
+    ASSERT_EQ(grid->RowCount(), 8);
+    k.Hide(*grid);
+    grid->UnGroup();
+    grid->RemoveAllFilters();
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"r1", "r2", "r3"}));
+    EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"A", "A", "B"}));
+    EXPECT_EQ(grid->NumHiddenRows(), 0);
+    EXPECT_TRUE(grid->CheckGridRules({}, false).empty());
+  }
+}
