@@ -295,3 +295,23 @@ TEST(GroupingHiddenRows, RowsHiddenWhileGroupedAreUngroupedWithTheirGroups) {
     EXPECT_TRUE(grid->CheckGridRules({}, false).empty());
   }
 }
+
+// The same for a sub-grouping undone: a record hidden while sub-grouped gets its sub-group's
+// value back, and a hidden sub-header still names its records' value and goes for good.
+TEST(GroupingHiddenRows, RowsHiddenWhileSubGroupedAreSubUngroupedWithTheirSubGroups) {
+  // Grouped on column 1, sub-grouped on the labels: header A (1), sub-header x (2), r1, r2,
+  // sub-header y (5), r3.
+  for (const int hidden : {3, 2}) {
+    SCOPED_TRACE(hidden == 3 ? "a record" : "a sub-header");
+    auto grid = GridOf({{"r1", "A", "x", ""}, {"r2", "A", "x", ""}, {"r3", "A", "y", ""}});
+    grid->Group(1);
+    grid->SubGroup(1);
+    ASSERT_EQ(grid->RowCount(), 7);
+    grid->HideRow(hidden);
+    grid->SubUnGroup(1);
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"", "r1", "r2", "r3"}));
+    EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"A", "x", "x", "y"}));  // the header, then the records
+    EXPECT_TRUE(grid->CheckGridRules({}, false).empty());
+  }
+}
