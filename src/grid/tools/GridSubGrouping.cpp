@@ -45,6 +45,8 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   if (BlockCoversColumn(Colindex)) return;
   const int textCol = SubGroupTextColumn(*this, Colindex);
   TUpdateBlock block(this);
+  // The rows hidden now keep their own values (only the shown ones are walked and emptied).
+  for (int i = 0; i < FGridItems.Count(); ++i) FGridItems.Items(i)->SetKeepsSubValues(true);
   // A column change while sub-grouped may carry the texts elsewhere (FollowGroupHeaderColumns).
   FSubGroupTextColumns[Colindex] = textCol;
   // The sub-headers go in between rows, which must not grow a block over them: the blocks over
@@ -196,7 +198,9 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
       const TCellProperties* p = RealCellProps(0, real);
       const auto* g = p != nullptr ? dynamic_cast<const TCellGraphic*>(p->GraphicObject()) : nullptr;
       const bool record = g == nullptr || (g->CellType != ctNode && g->CellType != ctSummary);
-      if (above < FixedRows() || above >= end || !seenAt[static_cast<size_t>(above)] || !record) continue;
+      if (above < FixedRows() || above >= end || !seenAt[static_cast<size_t>(above)] || !record ||
+          FGridItems.Items(i)->KeepsSubValues())
+        continue;
       if (GetAllCell(Colindex, real).empty()) SetRealCellText(Colindex, real, textAt[static_cast<size_t>(above)]);
     }
   }
@@ -225,6 +229,8 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
     }
   }
   FSubGroupTextColumns.erase(Colindex);
+  if (FSubGroupTextColumns.empty())
+    for (int i = 0; i < FGridItems.Count(); ++i) FGridItems.Items(i)->SetKeepsSubValues(false);
   ContractAgain(callersContracted);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "ToolsFixture.h"
 #include "grid/tools/Grouping.h"
@@ -314,4 +315,15 @@ TEST(GroupingHiddenRows, RowsHiddenWhileSubGroupedAreSubUngroupedWithTheirSubGro
     EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"A", "x", "x", "y"}));  // the header, then the records
     EXPECT_TRUE(grid->CheckGridRules({}, false).empty());
   }
+  // A record hidden before the sub-grouping keeps its own value, an empty one too.
+  auto grid = GridOf({{"r1", "A", "x", ""}, {"r2", "A", "", ""}, {"r3", "A", "y", ""}});
+  grid->Group(1);
+  grid->HideRow(3);
+  grid->SubGroup(1);
+  grid->SubUnGroup(1);
+  grid->UnHideRowsAll();
+  const std::vector<String> titles = Column(*grid, 0), labels = Column(*grid, 1);
+  std::map<String, String> labelOf;
+  for (size_t i = 0; i < titles.size(); ++i) labelOf[titles[i]] = labels[i];
+  EXPECT_EQ(labelOf, (std::map<String, String>{{"", "A"}, {"r1", "x"}, {"r2", ""}, {"r3", "y"}}));
 }
