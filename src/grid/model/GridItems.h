@@ -60,6 +60,10 @@ class TGridItem {
     FGroupedText.clear();
     FHasGroupedText = false;
   }
+  // Hidden while a sub-grouping was made: the row kept its own values in the sub-grouped
+  // columns, which undoing the sub-grouping leaves as they are.
+  bool KeepsSubValues() const { return FKeepsSubValues; }
+  void SetKeepsSubValues(bool Value) { FKeepsSubValues = Value; }
 
  private:
   friend class TGridItems;
@@ -71,6 +75,7 @@ class TGridItem {
   TGridItemStrings FStrings{&FCells};
   String FGroupedText;
   bool FHasGroupedText = false;
+  bool FKeepsSubValues = false;
 };
 
 class TGridItems {

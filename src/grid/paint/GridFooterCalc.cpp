@@ -57,7 +57,10 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
   TUpdateBlock update(this);
   for (int c = from; c <= to; ++c) {
     TCellProperties* p = Props(c, footerRow);
-    if (p == nullptr) continue;
+    // A footer cell a merged block covers shows the block's text, which its base holds: a
+    // result written there would land in the base, over a value of the block (a data cell when
+    // the block reaches down from the rows above).
+    if (p == nullptr || IsMergedNonBaseCell(c, footerRow)) continue;
     switch (static_cast<TColumnCalcType>(p->CalcType() & 0x7F)) {
       case acSUM: SetCellFloat(c, footerRow, static_cast<double>(ColumnStat(c, first, last, 0, realRows))); break;
       case acAVG:

@@ -15,6 +15,8 @@ void TRivErodovOzar::GroupCalc(int Colindex, int method) {
     int Target;
     double Value;
     bool Count;
+    // A summary row hidden by hand (or by a filter) is the target all the same, by real row.
+    int HiddenTarget = -1;
   };
   std::vector<TGroupValue> values;
   int r = FixedRows();
@@ -36,11 +38,21 @@ void TRivErodovOzar::GroupCalc(int Colindex, int method) {
     const int to = end - 1;
     // Only a summary row takes the value: a group without one (summaries switched on after
     // grouping) keeps it in its header rather than overwriting the next group's header.
+    // The group's summary row is the real row after its span: hidden, it still takes the value,
+    // rather than the header taking it while the summary it shows again with keeps an old one.
+    const int afterSpan = NodeLastRealRow(r) + 1;
+    const TCellProperties* after = afterSpan < AllRowCount() ? RealCellProps(0, afterSpan) : nullptr;
+    const auto* afterGraphic = after != nullptr ? dynamic_cast<const TCellGraphic*>(after->GraphicObject()) : nullptr;
+    const bool hiddenSummary = FGrouping->Summary() && IsHiddenRow(afterSpan) && afterGraphic != nullptr &&
+                               afterGraphic->CellType == ctSummary;
     const int target = FGrouping->Summary() && IsSummary(end) ? end : r;
     // A header keeps its group value, which UnGroup gives its records back. A cell that a
     // merged header or summary covers shows the block's text: written, the value would land
     // in the block's base, over the group value.
-    if ((target == r && Colindex == grouping::GroupHeaderTextColumn(node)) || IsMergedNonBaseCell(Colindex, target)) {
+    const TCellProperties* hiddenCell = hiddenSummary ? RealCellProps(Colindex, afterSpan) : nullptr;
+    if (hiddenSummary ? hiddenCell != nullptr && !hiddenCell->IsBaseCell()
+                      : (target == r && Colindex == grouping::GroupHeaderTextColumn(node)) ||
+                            IsMergedNonBaseCell(Colindex, target)) {
       r = end;
       continue;
     }
@@ -48,6 +60,7 @@ void TRivErodovOzar::GroupCalc(int Colindex, int method) {
     int records = 0;
     for (int i = from; i <= to; ++i)
       if (!IsNode(i) && !IsSummary(i)) ++records;
+    const size_t before = values.size();
     switch (method) {
       case 1: values.push_back({target, ColumnSum(Colindex, from, to), false}); break;
       case 2:
@@ -59,10 +72,16 @@ void TRivErodovOzar::GroupCalc(int Colindex, int method) {
       case 5: values.push_back({target, static_cast<double>(records), true}); break;
       case 6: values.push_back({target, ColumnCustomCalc(Colindex, from, to), false}); break;
     }
+    if (hiddenSummary && values.size() > before) values.back().HiddenTarget = afterSpan;
     r = end;
   }
   for (const TGroupValue& v : values) {
-    if (v.Count) SetCellInteger(Colindex, v.Target, static_cast<int>(v.Value));
-    else SetCellFloat(Colindex, v.Target, v.Value);
+    if (v.HiddenTarget >= 0)
+      SetRealCellText(Colindex, v.HiddenTarget,
+                      v.Count ? IntToStr(static_cast<int>(v.Value)) : Format(FloatFormat, {v.Value}));
+    else if (v.Count)
+      SetCellInteger(Colindex, v.Target, static_cast<int>(v.Value));
+    else
+      SetCellFloat(Colindex, v.Target, v.Value);
   }
 }

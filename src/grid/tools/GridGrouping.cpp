@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "grid/base/BaseGridUndoRedo.h"
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/GroupHeaderMark.h"
 #include "grid/tools/SearchPanel.h"
@@ -205,14 +206,19 @@ void TRivErodovOzar::Group(int Colindex) {
   // Blocks over more than one row, by real row as they stand before the rows are laid out.
   const std::vector<TMergedBlock> tallBlocks = TallMergedBlocks();
 
-  // The runs of equal values, read raw (without display hooks).
+  // The runs of equal values, read raw (without display hooks). The search's highlight is no
+  // part of a value: a record it tagged belongs with the others of its value (the header shows
+  // the text of the run's first record, tags and all).
   std::vector<int> runStart;
   std::vector<String> runValue;
+  std::vector<String> runKey;
   for (int r = first; r <= last; ++r) {
     String v = GetRawCellText(Colindex, r);
-    if (runStart.empty() || v != runValue.back()) {
+    String key = WithoutHighlights(v);
+    if (runStart.empty() || key != runKey.back()) {
       runStart.push_back(r);
       runValue.push_back(std::move(v));
+      runKey.push_back(std::move(key));
     }
   }
   const int dataRows = last - first + 1;
@@ -258,16 +264,18 @@ void TRivErodovOzar::Group(int Colindex) {
     const int b = item->Idx() - realFirst - hiddenAbove++;  // the shown data rows above it
     if (b > dataRows) continue;
     const String v = item->Items()->Strings(Colindex);
+    const String key = WithoutHighlights(v);
     const int prev = b > 0 ? groupOf[static_cast<size_t>(b - 1)] : -1;
     const int next = b < dataRows ? groupOf[static_cast<size_t>(b)] : -1;
-    if (prev >= 0 && runValue[static_cast<size_t>(prev)] == v) {
+    if (prev >= 0 && runKey[static_cast<size_t>(prev)] == key) {
       placed[i] = TPlaced{prev, b - (runStart[static_cast<size_t>(prev)] - first)};
-    } else if (next >= 0 && runValue[static_cast<size_t>(next)] == v) {
+    } else if (next >= 0 && runKey[static_cast<size_t>(next)] == key) {
       placed[i] = TPlaced{next, 0};
     } else {
-      const auto at = std::find(runValue.begin(), runValue.end(), v);
-      const int k = static_cast<int>(at - runValue.begin());
-      if (at == runValue.end()) {
+      const auto at = std::find(runKey.begin(), runKey.end(), key);
+      const int k = static_cast<int>(at - runKey.begin());
+      if (at == runKey.end()) {
+        runKey.push_back(key);
         runValue.push_back(v);
         runStart.push_back(last + 1);
         runSize.push_back(0);
@@ -419,6 +427,16 @@ void TRivErodovOzar::UnGroup() {
   // their graphics travel with their rows.
   const std::vector<TCellGraphic*> callersContracted = CallersContractedNodes();
   ExpandAll();
+  // Header, sub-header and summary rows hidden by hand or by a filter go like the shown ones:
+  // shown again first, a hidden header still names the value of the records under it, and no
+  // empty grouping row is left behind to come back later.
+  for (int i = FGridItems.Count() - 1; i >= 0; --i) {
+    const int real = FGridItems.Items(i)->Idx();
+    if (IsGroupingRealRow(real)) {
+      UnHideRow(real);
+      i = std::min(i, FGridItems.Count());
+    }
+  }
   // Sub-groups go first: their headers are nodes inside the groups.
   std::vector<int> subColumns;
   for (int r = FixedRows(); r < RowCount(); ++r) {
@@ -453,6 +471,8 @@ void TRivErodovOzar::UnGroup() {
   const int realEnd = last + 1 < RowCount() ? RealRowIndex(last + 1) : std::numeric_limits<int>::max();
   String header;
   int textCol = 1;  // the last header's, where its group's summary is merged too
+  // The header value in effect at each row, for the records hidden between the rows.
+  std::vector<String> headerAt(drop.size());
   for (int r = first; r <= last; ++r) {
     const size_t i = static_cast<size_t>(r - first);
     if (IsGroupHeader(NodeGraphic(r)) || IsSummary(r)) droppedReal.push_back(RealRowIndex(r));
@@ -469,6 +489,16 @@ void TRivErodovOzar::UnGroup() {
     } else {
       value[i] = header;
     }
+    headerAt[i] = header;
+  }
+  // Records hidden while grouped (by hand or by a filter) are records too: each gets the value
+  // of the group it lies in, as a record hidden before the grouping keeps its own.
+  for (int i = 0; i < FGridItems.Count(); ++i) {
+    TGridItem* item = FGridItems.Items(i);
+    if (item->HasGroupedText() || item->Idx() >= realEnd) continue;
+    const int above = DisplRowIndex(item->Idx()) - 1;
+    if (above < first || above > last) continue;
+    item->SetGroupedText(headerAt[static_cast<size_t>(above - first)]);
   }
 
   // The caller's nodes reaching over headers or summaries keep only their records.

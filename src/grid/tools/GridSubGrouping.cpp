@@ -3,6 +3,7 @@
 // the sub-headers and come back with SubUnGroup.
 #include <algorithm>
 
+#include "grid/base/HTMLTextOperations.h"
 #include "grid/model/RivErodovOzar.h"
 #include "grid/tools/GroupHeaderMark.h"
 
@@ -44,6 +45,8 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   if (BlockCoversColumn(Colindex)) return;
   const int textCol = SubGroupTextColumn(*this, Colindex);
   TUpdateBlock block(this);
+  // The rows hidden now keep their own values (only the shown ones are walked and emptied).
+  for (int i = 0; i < FGridItems.Count(); ++i) FGridItems.Items(i)->SetKeepsSubValues(true);
   // A column change while sub-grouped may carry the texts elsewhere (FollowGroupHeaderColumns).
   FSubGroupTextColumns[Colindex] = textCol;
   // The sub-headers go in between rows, which must not grow a block over them: the blocks over
@@ -79,7 +82,8 @@ void TRivErodovOzar::SubGroup(int Colindex) {
   int r = FixedRows() + 1;
   while (r < RowCount() - FFixedFooters) {
     const String v = GetRawCellText(Colindex, r);
-    if (!isPlain(r) || !havePrevious || v != previous) {
+    // The search's highlight is no part of a value: a tagged record stays in its run.
+    if (!isPlain(r) || !havePrevious || WithoutHighlights(v) != WithoutHighlights(previous)) {
       // A run ends: the open sub-header becomes a node over it, and a plain row opens the next.
       if (isPlain(subHeader)) closeSubHeader(subHeader, r);
       if (isPlain(r)) {
@@ -162,6 +166,44 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
   TUpdateBlock block(this);
   const auto known = FSubGroupTextColumns.find(Colindex);
   const int textCol = known != FSubGroupTextColumns.end() ? known->second : Colindex + 1;
+  // Sub-headers hidden by hand or by a filter go like the shown ones: shown again first, each
+  // still names the value of the records under it, and none comes back later as an empty row.
+  for (int i = FGridItems.Count() - 1; i >= 0; --i) {
+    const int real = FGridItems.Items(i)->Idx();
+    const TCellProperties* p = RealCellProps(0, real);
+    if (IsSubHeaderOf(p != nullptr ? dynamic_cast<TCellGraphic*>(p->GraphicObject()) : nullptr, Colindex)) {
+      UnHideRow(real);
+      i = std::min(i, FGridItems.Count());
+    }
+  }
+  // Records hidden while sub-grouped are records too: each gets the value of the sub-group it
+  // lies in, unless it holds one of its own (hidden before the sub-grouping).
+  {
+    std::vector<String> textAt;
+    std::vector<bool> seenAt;
+    String current;
+    bool seen = false;
+    for (int d = 0; d < RowCount(); ++d) {
+      if (d >= FixedRows() && IsSubHeaderOf(NodeGraphic(d), Colindex)) {
+        current = textCol >= 0 && textCol < AllColCount() ? GetRawCellText(textCol, d) : String();
+        seen = true;
+      }
+      textAt.push_back(current);
+      seenAt.push_back(seen);
+    }
+    const int end = RowCount() - FFixedFooters;
+    for (int i = 0; i < FGridItems.Count(); ++i) {
+      const int real = FGridItems.Items(i)->Idx();
+      const int above = DisplRowIndex(real) - 1;
+      const TCellProperties* p = RealCellProps(0, real);
+      const auto* g = p != nullptr ? dynamic_cast<const TCellGraphic*>(p->GraphicObject()) : nullptr;
+      const bool record = g == nullptr || (g->CellType != ctNode && g->CellType != ctSummary);
+      if (above < FixedRows() || above >= end || !seenAt[static_cast<size_t>(above)] || !record ||
+          FGridItems.Items(i)->KeepsSubValues())
+        continue;
+      if (GetAllCell(Colindex, real).empty()) SetRealCellText(Colindex, real, textAt[static_cast<size_t>(above)]);
+    }
+  }
   String text;
   bool subHeaderSeen = false;
   int r = FixedRows();
@@ -187,6 +229,8 @@ void TRivErodovOzar::SubUnGroup(int Colindex) {
     }
   }
   FSubGroupTextColumns.erase(Colindex);
+  if (FSubGroupTextColumns.empty())
+    for (int i = 0; i < FGridItems.Count(); ++i) FGridItems.Items(i)->SetKeepsSubValues(false);
   ContractAgain(callersContracted);
 }
 

@@ -164,6 +164,24 @@ TEST_F(FloatingFooterTest, AColumnPastTheGridCalculatesNothing) {
   }
 }
 
+// A footer cell a merged block covers shows the block: its result is not written, neither into
+// the block's base in the data rows above nor into a base beside it in the footer row.
+TEST_F(FloatingFooterTest, AFooterCellABlockCoversKeepsTheBlocksValue) {
+  grid_->SetColCount(4);
+  grid_->SetRowCount(6);
+  for (int c = 1; c <= 3; ++c)
+    for (int r = 1; r <= 4; ++r) grid_->SetCells(c, r, IntToStr(r * c));
+  ShowFooter();
+  for (int c = 1; c <= 3; ++c) SetCalc(c, acSUM);
+  grid_->MergeCells(1, 4, 1, 2);  // the last data row's cell reaching over the footer cell
+  grid_->MergeCells(2, 5, 2, 1);  // a footer block over two columns
+  grid_->CalcFooter(-1);
+  EXPECT_EQ(grid_->Cells(1, 4), "4");
+  EXPECT_EQ(grid_->Cells(2, 5), "20.00");  // its own column's sum, not column 3's over it
+  EXPECT_EQ(grid_->Cells(3, 4), "12");
+  EXPECT_TRUE(grid_->CheckGridRules({}, false).empty());
+}
+
 // The footer row is recalculated only while the grid itself counts the footer as shown: not
 // while it is hidden, in a preview style, with the calculation off, or put aside by a sort.
 TEST_F(FloatingFooterTest, AFooterTheGridDoesNotShowIsNotCalculated) {

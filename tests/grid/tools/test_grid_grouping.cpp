@@ -1007,3 +1007,57 @@ TEST(GridGrouping, ColumnsOutsideTheGridAreNeitherSubGroupedNorCalculated) {
     EXPECT_EQ(grid->GetRawCellText(cols, 1), "");
   }
 }
+
+// The search's highlight is no part of a value: a record it tagged stays in the group (and the
+// sub-group) of its value, and the tags come out again after ungrouping.
+TEST(GridGrouping, ARecordTheSearchHighlightedStaysWithItsValue) {
+  {
+    SCOPED_TRACE("Group");
+    auto grid = KeyedGrid({"A", "A", "B"});
+    const TTable before = Snapshot(*grid);
+    grid->HilightInCell(false, 1, 2, "A");
+    grid->Group(1);
+    ASSERT_EQ(grid->RowCount(), 6);
+    EXPECT_EQ(grid->GetNodeSpan(1), 3);
+    EXPECT_TRUE(grid->IsNode(4));
+    grid->UnGroup();
+    grid->UnHilightInGrid(true);
+    EXPECT_EQ(Snapshot(*grid), before);
+  }
+  {
+    SCOPED_TRACE("SubGroup");
+    auto grid = KeyedGrid({"A", "A", "A"});
+    grid->SetColCount(5);  // a column after the labels for the sub-headers' texts
+    for (int r = 1; r <= 3; ++r) grid->SetCells(3, r, "K");
+    const TTable before = Snapshot(*grid);
+    grid->HilightInCell(false, 3, 2, "K");
+    grid->Group(1);
+    grid->SubGroup(2);  // the labels, one column left once the keys went
+    ASSERT_EQ(grid->RowCount(), 6);
+    EXPECT_TRUE(grid->IsNode(2));
+    EXPECT_EQ(grid->GetNodeSpan(2), 4);
+    grid->SubUnGroup(2);
+    grid->UnGroup();
+    grid->UnHilightInGrid(true);
+    EXPECT_EQ(Snapshot(*grid), before);
+  }
+}
+
+// A summary row hidden by hand is still its group's summary: the group's value goes into it,
+// not into the header, and shows there once the row is shown again.
+TEST(GridGrouping, ASummaryRowHiddenByHandTakesItsGroupsValue) {
+  auto grid = KeyedGrid({"A", "A", "B"});
+  grid->Grouping()->SetSummary(true);
+  grid->Group(1);
+  grid->HideRow(4);  // the summary of group A
+  grid->GroupCount(2);
+  grid->GroupSum(1);
+  EXPECT_EQ(grid->Cells(2, 1), "");  // the header of A
+  EXPECT_EQ(grid->Cells(2, 6), "1");
+  EXPECT_EQ(grid->Cells(1, 6), "3.00");
+  grid->UnHideRowsAll();
+  EXPECT_TRUE(grid->IsSummary(4));
+  EXPECT_EQ(grid->Cells(2, 4), "2");
+  EXPECT_EQ(grid->Cells(1, 4), "3.00");
+  EXPECT_TRUE(grid->CheckGridRules({}, false).empty());
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "ToolsFixture.h"
 #include "grid/tools/Grouping.h"
@@ -263,3 +264,66 @@ TEST(GroupingHiddenRows, UnsortingAfterUngroupingGivesTheTableBack) {
 }
 
 }  // namespace
+
+// Rows hidden while grouped, by hand or by a filter, are ungrouped with the others: a hidden
+// record gets its group's value back, a hidden header still names its records' value, and a
+// hidden header or summary row goes for good instead of coming back later as an empty row.
+TEST(GroupingHiddenRows, RowsHiddenWhileGroupedAreUngroupedWithTheirGroups) {
+  // Grouped with summaries: header A (1), r1, r2, summary (4), header B (5), r3, summary (7).
+  const struct {
+    const char* Name;
+    std::function<void(TGrid&)> Hide;
+  } cases[] = {
+      {"a record by hand", [](TGrid& g) { g.HideRow(3); }},
+      {"a record by a filter", [](TGrid& g) { FilterOut(g, 0, "r2"); }},
+      {"a header by hand", [](TGrid& g) { g.HideRow(5); }},
+      {"a summary by hand", [](TGrid& g) { g.HideRow(4); }},
+      {"a header and its records by hand", [](TGrid& g) { g.HideRows(5, 7); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = GridOf({{"r1", "A", "1"}, {"r2", "A", "2"}, {"r3", "B", "3"}});
+    grid->Grouping()->SetSummary(true);
+    grid->Group(1);
+    ASSERT_EQ(grid->RowCount(), 8);
+    k.Hide(*grid);
+    grid->UnGroup();
+    grid->RemoveAllFilters();
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"r1", "r2", "r3"}));
+    EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"A", "A", "B"}));
+    EXPECT_EQ(grid->NumHiddenRows(), 0);
+    EXPECT_TRUE(grid->CheckGridRules({}, false).empty());
+  }
+}
+
+// The same for a sub-grouping undone: a record hidden while sub-grouped gets its sub-group's
+// value back, and a hidden sub-header still names its records' value and goes for good.
+TEST(GroupingHiddenRows, RowsHiddenWhileSubGroupedAreSubUngroupedWithTheirSubGroups) {
+  // Grouped on column 1, sub-grouped on the labels: header A (1), sub-header x (2), r1, r2,
+  // sub-header y (5), r3.
+  for (const int hidden : {3, 2}) {
+    SCOPED_TRACE(hidden == 3 ? "a record" : "a sub-header");
+    auto grid = GridOf({{"r1", "A", "x", ""}, {"r2", "A", "x", ""}, {"r3", "A", "y", ""}});
+    grid->Group(1);
+    grid->SubGroup(1);
+    ASSERT_EQ(grid->RowCount(), 7);
+    grid->HideRow(hidden);
+    grid->SubUnGroup(1);
+    grid->UnHideRowsAll();
+    EXPECT_EQ(Column(*grid, 0), (std::vector<String>{"", "r1", "r2", "r3"}));
+    EXPECT_EQ(Column(*grid, 1), (std::vector<String>{"A", "x", "x", "y"}));  // the header, then the records
+    EXPECT_TRUE(grid->CheckGridRules({}, false).empty());
+  }
+  // A record hidden before the sub-grouping keeps its own value, an empty one too.
+  auto grid = GridOf({{"r1", "A", "x", ""}, {"r2", "A", "", ""}, {"r3", "A", "y", ""}});
+  grid->Group(1);
+  grid->HideRow(3);
+  grid->SubGroup(1);
+  grid->SubUnGroup(1);
+  grid->UnHideRowsAll();
+  const std::vector<String> titles = Column(*grid, 0), labels = Column(*grid, 1);
+  std::map<String, String> labelOf;
+  for (size_t i = 0; i < titles.size(); ++i) labelOf[titles[i]] = labels[i];
+  EXPECT_EQ(labelOf, (std::map<String, String>{{"", "A"}, {"r1", "x"}, {"r2", ""}, {"r3", "y"}}));
+}
