@@ -45,6 +45,15 @@
 //     the grid and to and from a second grid, left-to-right or right-to-left
 //   the floating footer: Visible with the last row as footer, CalcFooter of a count or a custom
 //     value into it, Sort (under filter levels too) and a CSV round trip under it
+//   routines under a standing footer row (the floating footer's, or one set by SetFixedFooters,
+//     left for a few steps): Cells, Undo, Redo, HideColumn, UnHideColumn, HideRow, HideRowsEx,
+//     HideRowList (refused with a footer row in it), UnHideRow, UnHideRowsAll, ApplyFilter,
+//     RemoveLastFilter, InsertRows (at the end too), RemoveRows, RemoveRowsEx,
+//     RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort, InsertCols, RemoveCols,
+//     RemoveSelectedCols, SetColCount, MoveColumn, SwapColumns, MergeCells, comments, check
+//     boxes, buttons, markers, radio buttons, TextFill, LinearFill: the footer row stays the
+//     last row, rows shown again come back above it, and sorts, filters and fills stop above
+//     it; taken down right before any other step
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
 //   routines over hidden rows and columns (ModelWalkHidden.h): Insert and Delete keys,
@@ -568,7 +577,8 @@ class Walk {
     else
       M.Shown[r].Cells[c] = t;
   }
-  int DataRows() const { return G->RowCount() - G->FixedRows(); }
+  // The rows between the header rows and the footer rows.
+  int DataRows() const { return G->RowCount() - G->FixedRows() - G->FixedFooters(); }
   // The step about to run leaves node levels where they stand.
   void LevelsLeft() {
     if (M.NumNodes > 0) M.LevelsKept = false;
@@ -601,6 +611,9 @@ class Walk {
     // Tags left in the grid come out after a few steps, and right before a step whose result
     // carries them as text by design (CarriesTags).
     if (!TagsIn.empty() && (--TagsInSteps <= 0 || CarriesTags(kind))) return TakeOutTagsStep(*this, name);
+    // A footer row left standing goes after a few steps, and right before a step that cannot
+    // meet it (MeetsFooter).
+    if (FooterIn != 0 && (--FooterInSteps <= 0 || !MeetsFooter(kind))) return TakeDownFooterStep(name);
     // The block lives through edits, undo, redo, hidden columns and the writers of blocks of
     // cells; it is split before the rest.
     const bool blockWrite = kind == 25 || kind == 26 || kind == 29 || kind == 40 || kind == 41;
@@ -719,7 +732,7 @@ class Walk {
           std::vector<int> held;
           for (const Stored& s : M.Store)
             if (s.Level == -2) held.push_back(s.Idx);
-          while (!M.Store.empty()) UnHide(M.Store.front().Idx);
+          while (!M.Store.empty()) UnHide(M.Store.front().Idx, true);
           for (int d = 0; d < static_cast<int>(M.Shown.size()); ++d) {
             String& mark = M.Shown[static_cast<size_t>(d)].Carried[0];
             const int span = NodeSpan(mark);
@@ -740,7 +753,9 @@ class Walk {
         LevelsLeft();
         // hidden rows from the new rows' place on keep their neighbours
         G->InsertRows(d, n);
-        InsertModelRows(d, n);
+        // under the floating footer the new rows go above its row, also those put in after it;
+        // fixed footer rows set by hand are rows like any other to the insertion
+        InsertModelRows(FooterIn == 1 ? std::min(d, rows - 1) : d, n);
         break;
       }
       case 7: {  // remove rows at a display row, under filter levels too
@@ -836,9 +851,11 @@ class Walk {
         std::vector<int> beforeIds;  // every row by its real row before the sort
         for (int r = 0; r < static_cast<int>(M.Shown.size() + M.Store.size()); ++r)
           if (const Row* x = RealRowOf(r)) beforeIds.push_back(x->Id);
-        const bool refused = SortRefused();
+        // the footer rows stay where they are
+        const int footers = G->FixedFooters();
+        const bool refused = SortRefused(footers);
         G->Sort(c, down ? sdDescending : sdAscending);
-        if (!refused) AdoptSort(c, down);
+        if (!refused) AdoptSort(c, down, footers);
         if (Pick(2) == 0) {
           name << ", unsorted";
           G->QUnSort();
@@ -867,7 +884,9 @@ class Walk {
           const int fixed = M.FilterFixed;
           name << "filter " << c << " on " << letter;
           // the filter reads each cell as it shows: a covered one as its block
-          const auto hides = [&](int r) { return r >= fixed && M.Shows(c, r).substr(0, 1) != letter; };
+          // the footer rows are tested by no filter
+          const int end = rows - G->FixedFooters();
+          const auto hides = [&](int r) { return r >= fixed && r < end && M.Shows(c, r).substr(0, 1) != letter; };
           SplitIfHidesBlock(hides, name);
           G->Filter()->Clear();  // a narrowing leaves its condition there
           TFilterData* f = G->Filter()->Add();
@@ -967,6 +986,12 @@ class Walk {
         }
         if (list.empty()) return "";
         name << "hide row list of " << list.size() << " from " << list.front();
+        // a list that holds a footer row is refused whole: the footer rows stay shown
+        if (list.back() >= rows - G->FixedFooters()) {
+          name << ", refused (a footer row)";
+          G->HideRowList(list);
+          break;
+        }
         const bool everyRow = static_cast<int>(list.size()) == rows;  // the last row then stays
         SplitIfHidesBlock([&](int r) { return !(everyRow && r == rows - 1) && std::find(list.begin(), list.end(), r) != list.end(); }, name);
         if (M.Levels == 0) M.FilterFixed = G->FixedRows();
@@ -1266,7 +1291,7 @@ class Walk {
           // registered as going from the other state's text to this one's, whatever the text was
           M.Register(modelwalk::Step{Change{x.Id, M.ColIds[c], state ? "N" : "Y", state ? "Y" : "N", true}});
           // now and then its row goes out of sight at once, for the undo to find it there
-          if (M.Levels == 0 && r >= G->FixedRows() && DataRows() >= 2 && Pick(2) == 0) {
+          if (M.Levels == 0 && r >= G->FixedRows() && r < rows - G->FixedFooters() && DataRows() >= 2 && Pick(2) == 0) {
             name << ", ";
             // by hand, or as the child of a node made on the row above it and contracted
             if (r > G->FixedRows() && M.RealRow(r) == M.RealRow(r - 1) + 1 && !IsContracted(x.Carried[0]) && Pick(2) == 0)
@@ -1408,6 +1433,7 @@ class Walk {
       case 35:  // the whole grid through the binary cell stream, cleared and read again
         return BinaryRoundTrip(name, false);
       case 36: {  // the floating footer shown with the last row, a column calculated into it, hidden again
+        if (FooterIn == 0 && Pick(2) == 0) return LeaveFooterStep(name);
         if (DataRows() < 2) return "";
         const int dc = Pick(G->ColCount());
         const int c = G->RealColIndex(dc), last = rows - 1;
@@ -1483,7 +1509,8 @@ class Walk {
         // A linear fill only where the block refuses it: texts like "4:10" would sort as
         // times, which the sort's check does not follow.
         std::vector<Model::Put> puts;
-        for (int r = G->FixedRows(); r < rows; ++r)
+        // the normal cells stop above the footer rows
+        for (int r = G->FixedRows(); r < rows - G->FixedFooters(); ++r)
           for (int dc = G->FixedCols(); dc < G->ColCount(); ++dc) puts.push_back({M.RealCol(dc), r, IntToStr(dc) + ":" + IntToStr(r)});
         const bool linear = !M.Keeps(puts) && Pick(2) == 0;
         const String t = Text();
@@ -2107,7 +2134,7 @@ class Walk {
   bool MakeBlock(std::ostringstream& Name, int MaxX, int MaxY) {
     if (DataRows() < 2 || M.Cols() < 3) return false;
     const int c = 1 + Pick(M.Cols() - 2), r = G->FixedRows() + Pick(DataRows() - 1);
-    const int sx = 1 + Pick(std::min(MaxX, M.Cols() - c)), sy = 2 + Pick(std::min(MaxY, G->RowCount() - r) - 1);
+    const int sx = 1 + Pick(std::min(MaxX, M.Cols() - c)), sy = 2 + Pick(std::min(MaxY, G->RowCount() - G->FixedFooters() - r) - 1);
     Name << "merge (" << c << "," << r << ") " << sx << "x" << sy << "; ";
     G->MergeCells(c, r, sx, sy);
     M.BIds.clear();
@@ -2271,13 +2298,17 @@ class Walk {
         }
   }
 
-  void UnHide(int r) {
+  // A row shown again goes back to its real place; one hidden by hand or by a filter (or any,
+  // AboveFooters) stays above the footer rows, which stay the last rows.
+  void UnHide(int r, bool AboveFooters = false) {
     auto it = std::find_if(M.Store.begin(), M.Store.end(), [r](const Stored& s) { return s.Idx == r; });
     if (it == M.Store.end()) return;
     const int at = r - M.Below(r);
+    const int shown = static_cast<int>(M.Shown.size());
+    const int keep = AboveFooters || it->Level != -2 ? std::min(G->FixedFooters(), shown) : 0;
     Row row = it->R;
     M.Store.erase(it);
-    M.Shown.insert(M.Shown.begin() + std::min(at, static_cast<int>(M.Shown.size())), row);
+    M.Shown.insert(M.Shown.begin() + std::min(at, shown - keep), row);
   }
 
   // The rows of the last level back at their real places.
@@ -2428,6 +2459,48 @@ class Walk {
     return s;
   }
 
+  // The floating footer shown (or one fixed footer row set) and left standing for a few steps:
+  // the last shown row is the footer row from then on, which the routines over data rows stop
+  // above. Left only where the last row is a plain row: no block and no node over it, no row
+  // hidden past it.
+  std::string LeaveFooterStep(std::ostringstream& name) {
+    const int rows = G->RowCount();
+    // An edit left open stands on the last row, which would turn into the footer row under it.
+    if (DataRows() < 2 || G->FixedFooters() != 0 || LeftOpen.Open) return "";
+    const int lastReal = M.RealRow(rows - 1);
+    if (std::any_of(M.Store.begin(), M.Store.end(), [lastReal](const Stored& s) { return s.Idx > lastReal; })) return "";
+    if (M.Bc >= 0 && M.Br + M.By >= rows) return "";
+    for (int d = 0; d < rows; ++d)
+      if (IsNodeMark(M.Shown[static_cast<size_t>(d)].Carried[0]) && M.RealRow(d) + std::max(1, NodeSpan(M.Shown[static_cast<size_t>(d)].Carried[0])) - 1 >= lastReal)
+        return "";
+    FooterIn = Pick(3) == 0 ? 2 : 1;
+    FooterInSteps = 3 + Pick(12);
+    if (FooterIn == 1) {
+      name << "floating footer shown";
+      G->FloatingFooter()->SetVisible(true);
+    } else {
+      name << "one fixed footer row";
+      G->SetFixedFooters(1);
+    }
+    if (G->FixedFooters() != 1) ADD_FAILURE() << name.str() << ": FixedFooters " << G->FixedFooters();
+    name << ", left for " << FooterInSteps << " steps";
+    return name.str();
+  }
+  // The footer row taken down again: the last row is a data row as it was.
+  std::string TakeDownFooterStep(std::ostringstream& name) {
+    name << (FooterIn == 1 ? "floating footer hidden" : "fixed footer rows set to 0");
+    if (FooterIn == 1) G->FloatingFooter()->SetVisible(false);
+    else G->SetFixedFooters(0);
+    FooterIn = 0;
+    return name.str();
+  }
+  // The kinds that run with a footer row standing; the others take it down first.
+  static bool MeetsFooter(int Kind) {
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 30, 31, 32, 39, 40})
+      if (Kind == k) return true;
+    return false;
+  }
+
   // The steps whose result carries the highlight and mark tags as text by design: the
   // clipboard, the cell streams, files and CSV, drags, the footer's CSV round trip, the tag
   // steps themselves, MergeCols, MergeColumnCells, MergedColumns, Replace and the fills.
@@ -2528,6 +2601,10 @@ class Walk {
   String TagsIn, TagsSearch;
   bool TagsCase = false;
   int TagsInSteps = 0;
+  // The footer row a step left standing: 1 the floating footer's, 2 a fixed footer row set by
+  // hand (0: none), and the steps left before it goes.
+  int FooterIn = 0;
+  int FooterInSteps = 0;
   std::unique_ptr<TRivErodovOzar> G{New<TRivErodovOzar>(nullptr)};
   std::unique_ptr<TRivGridUndoRedo> U{New<TRivGridUndoRedo>(nullptr)};
   Model M;
