@@ -1021,7 +1021,7 @@ class Walk {
         if (!cond.empty()) {
           const int low = std::min(G->FixedRows(), M.Levels > 0 ? M.FilterFixed : G->FixedRows());
           // the typed text is looked for in each cell as it shows: a covered one as its block
-          SplitIfHidesBlock([&](int r) { return r >= low && M.Shows(col, r).find(cond) == String::npos; }, name);
+          SplitIfHidesBlock([&](int r) { return r >= low && r < rows - G->FixedFooters() && M.Shows(col, r).find(cond) == String::npos; }, name);
         }
         // The narrowing keeps a fixed row always: a grid without one counts its first row as fixed.
         const int fixedAtNarrow = std::max(G->FixedRows(), 1);
@@ -1036,7 +1036,9 @@ class Walk {
         auto narrow = [&] {
           RememberFilterFixed(M.Levels == 0 ? G->FixedRows() : fixedAtNarrow);
           const int fixed = M.FilterFixed;
-          HideLevel([&](int r) { return r >= fixed && M.Shows(col, r).find(cond) == String::npos; });
+          // the footer rows are no data rows: the narrowing's filter leaves them
+          const int end = static_cast<int>(M.Shown.size()) - G->FixedFooters();
+          HideLevel([&](int r) { return r >= fixed && r < end && M.Shows(col, r).find(cond) == String::npos; });
           M.NarrowCol = col;
           M.NarrowSteps.emplace_back(cond, M.Levels);
         };
@@ -1110,6 +1112,9 @@ class Walk {
         if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
         AimAtBlock(*G, from, to);
         if (NodeColumnRefused(to.Left)) return "";  // aimed there at the block, nothing done yet
+        // A paste that reaches the footer row adds a row above it for each line that lands there
+        // (the footer row moving down), which the model does not follow: pastes stay above it.
+        if (ReachesFooter(to.Top + from.Bottom - from.Top)) return "";
         const bool fmt = Pick(2) == 0;
         const bool cut = Pick(2) == 0;
         // A text paste writes only editable cells, and a block whose base column is hidden or
@@ -1365,12 +1370,14 @@ class Walk {
           // at once.
           int d = G->FixedRows() + Pick(DataRows());
           std::vector<int> inside;
-          for (int k = G->FixedRows(); k < rows; ++k) {
+          // a node stays above the footer rows
+          const int end = rows - G->FixedFooters();
+          for (int k = G->FixedRows(); k < end; ++k) {
             const String& mark = M.Shown[static_cast<size_t>(k)].Carried[0];
-            for (int j = 1; IsNodeMark(mark) && !IsContracted(mark) && j < NodeSpan(mark) && k + j < rows; ++j) inside.push_back(k + j);
+            for (int j = 1; IsNodeMark(mark) && !IsContracted(mark) && j < NodeSpan(mark) && k + j < end; ++j) inside.push_back(k + j);
           }
           if (!inside.empty() && Pick(2) == 0) d = inside[static_cast<size_t>(Pick(static_cast<int>(inside.size())))];
-          const int span = 1 + Pick(std::min(3, rows - d));
+          const int span = 1 + Pick(std::min(3, end - d));
           name << "node at " << d << " (real " << M.RealRow(d) << ") spanning " << span;
           G->AddNode(M.RealRow(d), span);
           GraphicReplaces(0, d);
@@ -1624,15 +1631,16 @@ class Walk {
     } else {
       // Under the floating footer the footer row is saved with the rest and read back as a
       // data row, and a new, empty footer row follows the rows read.
-      footer = Pick(3) == 0;
+      const bool standing = FooterIn == 1;
+      footer = standing || Pick(3) == 0;
       name << "CSV round trip" << (footer ? " under the footer" : "");
       LevelsLeft();
       const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".csv";
-      if (footer) G->FloatingFooter()->SetVisible(true);
+      if (footer && !standing) G->FloatingFooter()->SetVisible(true);
       G->SaveToCSV(path);
       G->Clear();
       G->LoadFromCSV(path);
-      if (footer) G->FloatingFooter()->SetVisible(false);
+      if (footer && !standing) G->FloatingFooter()->SetVisible(false);
       std::remove(path.c_str());
     }
     // Clearing frees what the cells carry; the loads bring texts only. Only shown rows are
@@ -1690,6 +1698,8 @@ class Walk {
     if (!PickBlock(*G, from, to)) return "";
     if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
     AimAtBlock(*G, from, to);
+    // as a paste, the read stays above a footer row
+    if (ReachesFooter(to.Top + from.Bottom - from.Top)) return name.str();
     if (!AsBlock && from.Left == 0 && from.Top == 0 && from.Right == G->ColCount() - 1 && from.Bottom == G->RowCount() - 1 &&
         to.Left == 0 && to.Top == 0)
       return name.str();
@@ -2473,6 +2483,8 @@ class Walk {
     for (int d = 0; d < rows; ++d)
       if (IsNodeMark(M.Shown[static_cast<size_t>(d)].Carried[0]) && M.RealRow(d) + std::max(1, NodeSpan(M.Shown[static_cast<size_t>(d)].Carried[0])) - 1 >= lastReal)
         return "";
+    for (const Stored& x : M.Store)
+      if (IsNodeMark(x.R.Carried[0]) && x.Idx + std::max(1, NodeSpan(x.R.Carried[0])) - 1 >= lastReal) return "";
     FooterIn = Pick(3) == 0 ? 2 : 1;
     FooterInSteps = 3 + Pick(12);
     if (FooterIn == 1) {
@@ -2494,9 +2506,15 @@ class Walk {
     FooterIn = 0;
     return name.str();
   }
+  // Whether display row Bottom is a footer row.
+  bool ReachesFooter(int Bottom) const { return G->FixedFooters() > 0 && Bottom >= G->RowCount() - G->FixedFooters(); }
   // The kinds that run with a footer row standing; the others take it down first.
-  static bool MeetsFooter(int Kind) {
-    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 24, 30, 31, 32, 39, 40})
+  // A CSV round trip reads the saved rows back as data rows: the floating footer's row is saved
+  // with them and a new one follows, but a fixed footer row set by hand is left out of the file
+  // and the row count the load sets has no room for it.
+  bool MeetsFooter(int Kind) const {
+    if (Kind == 28) return FooterIn == 1;
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35, 39, 40})
       if (Kind == k) return true;
     return false;
   }
