@@ -2475,8 +2475,7 @@ class Walk {
   // hidden past it.
   std::string LeaveFooterStep(std::ostringstream& name) {
     const int rows = G->RowCount();
-    // An edit left open stands on the last row, which would turn into the footer row under it.
-    if (DataRows() < 2 || G->FixedFooters() != 0 || LeftOpen.Open) return "";
+    if (DataRows() < 2 || G->FixedFooters() != 0) return "";
     const int lastReal = M.RealRow(rows - 1);
     if (std::any_of(M.Store.begin(), M.Store.end(), [lastReal](const Stored& s) { return s.Idx > lastReal; })) return "";
     if (M.Bc >= 0 && M.Br + M.By >= rows) return "";
