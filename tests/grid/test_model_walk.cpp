@@ -45,6 +45,15 @@
 //     the grid and to and from a second grid, left-to-right or right-to-left
 //   the floating footer: Visible with the last row as footer, CalcFooter of a count or a custom
 //     value into it, Sort (under filter levels too) and a CSV round trip under it
+//   routines under a standing footer row (the floating footer's, or one set by SetFixedFooters,
+//     left for a few steps): Cells, Undo, Redo, HideColumn, UnHideColumn, HideRow, HideRowsEx,
+//     HideRowList (refused with a footer row in it), UnHideRow, UnHideRowsAll, ApplyFilter,
+//     RemoveLastFilter, InsertRows (at the end too), RemoveRows, RemoveRowsEx,
+//     RemoveSelectedRows, MoveRow, SwapRows, Sort, QUnSort, InsertCols, RemoveCols,
+//     RemoveSelectedCols, SetColCount, MoveColumn, SwapColumns, MergeCells, comments, check
+//     boxes, buttons, markers, radio buttons, TextFill, LinearFill: the footer row stays the
+//     last row, rows shown again come back above it, and sorts, filters and fills stop above
+//     it; taken down right before any other step
 //   the current cell (a walk of its own): arrow keys, Tab, Shift+Tab and clicks, with fixed
 //     columns left and right and hidden columns and rows, left-to-right or right-to-left
 //   routines over hidden rows and columns (ModelWalkHidden.h): Insert and Delete keys,
@@ -571,7 +580,8 @@ class Walk {
     else
       M.Shown[r].Cells[c] = t;
   }
-  int DataRows() const { return G->RowCount() - G->FixedRows(); }
+  // The rows between the header rows and the footer rows.
+  int DataRows() const { return G->RowCount() - G->FixedRows() - G->FixedFooters(); }
   // The step about to run leaves node levels where they stand.
   void LevelsLeft() {
     if (M.NumNodes > 0) M.LevelsKept = false;
@@ -604,6 +614,9 @@ class Walk {
     // Tags left in the grid come out after a few steps, and right before a step whose result
     // carries them as text by design (CarriesTags).
     if (!TagsIn.empty() && (--TagsInSteps <= 0 || CarriesTags(kind))) return TakeOutTagsStep(*this, name);
+    // A footer row left standing goes after a few steps, and right before a step that cannot
+    // meet it (MeetsFooter).
+    if (FooterIn != 0 && (--FooterInSteps <= 0 || !MeetsFooter(kind))) return TakeDownFooterStep(name);
     // The block lives through edits, undo, redo, hidden columns and the writers of blocks of
     // cells; it is split before the rest.
     const bool blockWrite = kind == 25 || kind == 26 || kind == 29 || kind == 40 || kind == 41;
@@ -722,7 +735,7 @@ class Walk {
           std::vector<int> held;
           for (const Stored& s : M.Store)
             if (s.Level == -2) held.push_back(s.Idx);
-          while (!M.Store.empty()) UnHide(M.Store.front().Idx);
+          while (!M.Store.empty()) UnHide(M.Store.front().Idx, true);
           for (int d = 0; d < static_cast<int>(M.Shown.size()); ++d) {
             String& mark = M.Shown[static_cast<size_t>(d)].Carried[0];
             const int span = NodeSpan(mark);
@@ -743,7 +756,9 @@ class Walk {
         LevelsLeft();
         // hidden rows from the new rows' place on keep their neighbours
         G->InsertRows(d, n);
-        InsertModelRows(d, n);
+        // under the floating footer the new rows go above its row, also those put in after it;
+        // fixed footer rows set by hand are rows like any other to the insertion
+        InsertModelRows(FooterIn == 1 ? std::min(d, rows - 1) : d, n);
         break;
       }
       case 7: {  // remove rows at a display row, under filter levels too
@@ -839,9 +854,11 @@ class Walk {
         std::vector<int> beforeIds;  // every row by its real row before the sort
         for (int r = 0; r < static_cast<int>(M.Shown.size() + M.Store.size()); ++r)
           if (const Row* x = RealRowOf(r)) beforeIds.push_back(x->Id);
-        const bool refused = SortRefused();
+        // the footer rows stay where they are
+        const int footers = G->FixedFooters();
+        const bool refused = SortRefused(footers);
         G->Sort(c, down ? sdDescending : sdAscending);
-        if (!refused) AdoptSort(c, down);
+        if (!refused) AdoptSort(c, down, footers);
         if (Pick(2) == 0) {
           name << ", unsorted";
           G->QUnSort();
@@ -870,7 +887,9 @@ class Walk {
           const int fixed = M.FilterFixed;
           name << "filter " << c << " on " << letter;
           // the filter reads each cell as it shows: a covered one as its block
-          const auto hides = [&](int r) { return r >= fixed && M.Shows(c, r).substr(0, 1) != letter; };
+          // the footer rows are tested by no filter
+          const int end = rows - G->FixedFooters();
+          const auto hides = [&](int r) { return r >= fixed && r < end && M.Shows(c, r).substr(0, 1) != letter; };
           SplitIfHidesBlock(hides, name);
           G->Filter()->Clear();  // a narrowing leaves its condition there
           TFilterData* f = G->Filter()->Add();
@@ -970,6 +989,12 @@ class Walk {
         }
         if (list.empty()) return "";
         name << "hide row list of " << list.size() << " from " << list.front();
+        // a list that holds a footer row is refused whole: the footer rows stay shown
+        if (list.back() >= rows - G->FixedFooters()) {
+          name << ", refused (a footer row)";
+          G->HideRowList(list);
+          break;
+        }
         const bool everyRow = static_cast<int>(list.size()) == rows;  // the last row then stays
         SplitIfHidesBlock([&](int r) { return !(everyRow && r == rows - 1) && std::find(list.begin(), list.end(), r) != list.end(); }, name);
         if (M.Levels == 0) M.FilterFixed = G->FixedRows();
@@ -999,7 +1024,7 @@ class Walk {
         if (!cond.empty()) {
           const int low = std::min(G->FixedRows(), M.Levels > 0 ? M.FilterFixed : G->FixedRows());
           // the typed text is looked for in each cell as it shows: a covered one as its block
-          SplitIfHidesBlock([&](int r) { return r >= low && M.Shows(col, r).find(cond) == String::npos; }, name);
+          SplitIfHidesBlock([&](int r) { return r >= low && r < rows - G->FixedFooters() && M.Shows(col, r).find(cond) == String::npos; }, name);
         }
         // The narrowing keeps a fixed row always: a grid without one counts its first row as fixed.
         const int fixedAtNarrow = std::max(G->FixedRows(), 1);
@@ -1014,7 +1039,9 @@ class Walk {
         auto narrow = [&] {
           RememberFilterFixed(M.Levels == 0 ? G->FixedRows() : fixedAtNarrow);
           const int fixed = M.FilterFixed;
-          HideLevel([&](int r) { return r >= fixed && M.Shows(col, r).find(cond) == String::npos; });
+          // the footer rows are no data rows: the narrowing's filter leaves them
+          const int end = static_cast<int>(M.Shown.size()) - G->FixedFooters();
+          HideLevel([&](int r) { return r >= fixed && r < end && M.Shows(col, r).find(cond) == String::npos; });
           M.NarrowCol = col;
           M.NarrowSteps.emplace_back(cond, M.Levels);
         };
@@ -1088,6 +1115,9 @@ class Walk {
         if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
         AimAtBlock(*G, from, to);
         if (NodeColumnRefused(to.Left)) return "";  // aimed there at the block, nothing done yet
+        // A paste that reaches the footer row adds a row above it for each line that lands there
+        // (the footer row moving down), which the model does not follow: pastes stay above it.
+        if (ReachesFooter(to.Top + from.Bottom - from.Top)) return "";
         const bool fmt = Pick(2) == 0;
         const bool cut = Pick(2) == 0;
         // A text paste writes only editable cells, and a block whose base column is hidden or
@@ -1269,7 +1299,7 @@ class Walk {
           // registered as going from the other state's text to this one's, whatever the text was
           M.Register(modelwalk::Step{Change{x.Id, M.ColIds[c], state ? "N" : "Y", state ? "Y" : "N", true}});
           // now and then its row goes out of sight at once, for the undo to find it there
-          if (M.Levels == 0 && r >= G->FixedRows() && DataRows() >= 2 && Pick(2) == 0) {
+          if (M.Levels == 0 && r >= G->FixedRows() && r < rows - G->FixedFooters() && DataRows() >= 2 && Pick(2) == 0) {
             name << ", ";
             // by hand, or as the child of a node made on the row above it and contracted
             if (r > G->FixedRows() && M.RealRow(r) == M.RealRow(r - 1) + 1 && !IsContracted(x.Carried[0]) && Pick(2) == 0)
@@ -1343,12 +1373,14 @@ class Walk {
           // at once.
           int d = G->FixedRows() + Pick(DataRows());
           std::vector<int> inside;
-          for (int k = G->FixedRows(); k < rows; ++k) {
+          // a node stays above the footer rows
+          const int end = rows - G->FixedFooters();
+          for (int k = G->FixedRows(); k < end; ++k) {
             const String& mark = M.Shown[static_cast<size_t>(k)].Carried[0];
-            for (int j = 1; IsNodeMark(mark) && !IsContracted(mark) && j < NodeSpan(mark) && k + j < rows; ++j) inside.push_back(k + j);
+            for (int j = 1; IsNodeMark(mark) && !IsContracted(mark) && j < NodeSpan(mark) && k + j < end; ++j) inside.push_back(k + j);
           }
           if (!inside.empty() && Pick(2) == 0) d = inside[static_cast<size_t>(Pick(static_cast<int>(inside.size())))];
-          const int span = 1 + Pick(std::min(3, rows - d));
+          const int span = 1 + Pick(std::min(3, end - d));
           name << "node at " << d << " (real " << M.RealRow(d) << ") spanning " << span;
           G->AddNode(M.RealRow(d), span);
           GraphicReplaces(0, d);
@@ -1411,6 +1443,7 @@ class Walk {
       case 35:  // the whole grid through the binary cell stream, cleared and read again
         return BinaryRoundTrip(name, false);
       case 36: {  // the floating footer shown with the last row, a column calculated into it, hidden again
+        if (FooterIn == 0 && Pick(2) == 0) return LeaveFooterStep(name);
         if (DataRows() < 2) return "";
         const int dc = Pick(G->ColCount());
         const int c = G->RealColIndex(dc), last = rows - 1;
@@ -1486,7 +1519,8 @@ class Walk {
         // A linear fill only where the block refuses it: texts like "4:10" would sort as
         // times, which the sort's check does not follow.
         std::vector<Model::Put> puts;
-        for (int r = G->FixedRows(); r < rows; ++r)
+        // the normal cells stop above the footer rows
+        for (int r = G->FixedRows(); r < rows - G->FixedFooters(); ++r)
           for (int dc = G->FixedCols(); dc < G->ColCount(); ++dc) puts.push_back({M.RealCol(dc), r, IntToStr(dc) + ":" + IntToStr(r)});
         const bool linear = !M.Keeps(puts) && Pick(2) == 0;
         const String t = Text();
@@ -1600,15 +1634,16 @@ class Walk {
     } else {
       // Under the floating footer the footer row is saved with the rest and read back as a
       // data row, and a new, empty footer row follows the rows read.
-      footer = Pick(3) == 0;
+      const bool standing = FooterIn == 1;
+      footer = standing || Pick(3) == 0;
       name << "CSV round trip" << (footer ? " under the footer" : "");
       LevelsLeft();
       const String path = ::testing::TempDir() + "modelwalk_" + std::to_string(getpid()) + ".csv";
-      if (footer) G->FloatingFooter()->SetVisible(true);
+      if (footer && !standing) G->FloatingFooter()->SetVisible(true);
       G->SaveToCSV(path);
       G->Clear();
       G->LoadFromCSV(path);
-      if (footer) G->FloatingFooter()->SetVisible(false);
+      if (footer && !standing) G->FloatingFooter()->SetVisible(false);
       std::remove(path.c_str());
     }
     // Clearing frees what the cells carry; the loads bring texts only. Only shown rows are
@@ -1666,6 +1701,8 @@ class Walk {
     if (!PickBlock(*G, from, to)) return "";
     if (M.Bc >= 0 && MeetsBlock(from)) Split(name);
     AimAtBlock(*G, from, to);
+    // as a paste, the read stays above a footer row
+    if (ReachesFooter(to.Top + from.Bottom - from.Top)) return name.str();
     if (!AsBlock && from.Left == 0 && from.Top == 0 && from.Right == G->ColCount() - 1 && from.Bottom == G->RowCount() - 1 &&
         to.Left == 0 && to.Top == 0)
       return name.str();
@@ -2110,7 +2147,7 @@ class Walk {
   bool MakeBlock(std::ostringstream& Name, int MaxX, int MaxY) {
     if (DataRows() < 2 || M.Cols() < 3) return false;
     const int c = 1 + Pick(M.Cols() - 2), r = G->FixedRows() + Pick(DataRows() - 1);
-    const int sx = 1 + Pick(std::min(MaxX, M.Cols() - c)), sy = 2 + Pick(std::min(MaxY, G->RowCount() - r) - 1);
+    const int sx = 1 + Pick(std::min(MaxX, M.Cols() - c)), sy = 2 + Pick(std::min(MaxY, G->RowCount() - G->FixedFooters() - r) - 1);
     Name << "merge (" << c << "," << r << ") " << sx << "x" << sy << "; ";
     G->MergeCells(c, r, sx, sy);
     M.BIds.clear();
@@ -2274,13 +2311,17 @@ class Walk {
         }
   }
 
-  void UnHide(int r) {
+  // A row shown again goes back to its real place; one hidden by hand or by a filter (or any,
+  // AboveFooters) stays above the footer rows, which stay the last rows.
+  void UnHide(int r, bool AboveFooters = false) {
     auto it = std::find_if(M.Store.begin(), M.Store.end(), [r](const Stored& s) { return s.Idx == r; });
     if (it == M.Store.end()) return;
     const int at = r - M.Below(r);
+    const int shown = static_cast<int>(M.Shown.size());
+    const int keep = AboveFooters || it->Level != -2 ? std::min(G->FixedFooters(), shown) : 0;
     Row row = it->R;
     M.Store.erase(it);
-    M.Shown.insert(M.Shown.begin() + std::min(at, static_cast<int>(M.Shown.size())), row);
+    M.Shown.insert(M.Shown.begin() + std::min(at, shown - keep), row);
   }
 
   // The rows of the last level back at their real places.
@@ -2431,6 +2472,55 @@ class Walk {
     return s;
   }
 
+  // The floating footer shown (or one fixed footer row set) and left standing for a few steps:
+  // the last shown row is the footer row from then on, which the routines over data rows stop
+  // above. Left only where the last row is a plain row: no block and no node over it, no row
+  // hidden past it.
+  std::string LeaveFooterStep(std::ostringstream& name) {
+    const int rows = G->RowCount();
+    if (DataRows() < 2 || G->FixedFooters() != 0) return "";
+    const int lastReal = M.RealRow(rows - 1);
+    if (std::any_of(M.Store.begin(), M.Store.end(), [lastReal](const Stored& s) { return s.Idx > lastReal; })) return "";
+    if (M.Bc >= 0 && M.Br + M.By >= rows) return "";
+    for (int d = 0; d < rows; ++d)
+      if (IsNodeMark(M.Shown[static_cast<size_t>(d)].Carried[0]) && M.RealRow(d) + std::max(1, NodeSpan(M.Shown[static_cast<size_t>(d)].Carried[0])) - 1 >= lastReal)
+        return "";
+    for (const Stored& x : M.Store)
+      if (IsNodeMark(x.R.Carried[0]) && x.Idx + std::max(1, NodeSpan(x.R.Carried[0])) - 1 >= lastReal) return "";
+    FooterIn = Pick(3) == 0 ? 2 : 1;
+    FooterInSteps = 3 + Pick(12);
+    if (FooterIn == 1) {
+      name << "floating footer shown";
+      G->FloatingFooter()->SetVisible(true);
+    } else {
+      name << "one fixed footer row";
+      G->SetFixedFooters(1);
+    }
+    if (G->FixedFooters() != 1) ADD_FAILURE() << name.str() << ": FixedFooters " << G->FixedFooters();
+    name << ", left for " << FooterInSteps << " steps";
+    return name.str();
+  }
+  // The footer row taken down again: the last row is a data row as it was.
+  std::string TakeDownFooterStep(std::ostringstream& name) {
+    name << (FooterIn == 1 ? "floating footer hidden" : "fixed footer rows set to 0");
+    if (FooterIn == 1) G->FloatingFooter()->SetVisible(false);
+    else G->SetFixedFooters(0);
+    FooterIn = 0;
+    return name.str();
+  }
+  // Whether display row Bottom is a footer row.
+  bool ReachesFooter(int Bottom) const { return G->FixedFooters() > 0 && Bottom >= G->RowCount() - G->FixedFooters(); }
+  // The kinds that run with a footer row standing; the others take it down first.
+  // A CSV round trip reads the saved rows back as data rows: the floating footer's row is saved
+  // with them and a new one follows, but a fixed footer row set by hand is left out of the file
+  // and the row count the load sets has no room for it.
+  bool MeetsFooter(int Kind) const {
+    if (Kind == 28) return FooterIn == 1;
+    for (int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35, 39, 40})
+      if (Kind == k) return true;
+    return false;
+  }
+
   // The steps whose result carries the highlight and mark tags as text by design: the
   // clipboard, the cell streams, files and CSV, drags, the footer's CSV round trip, the tag
   // steps themselves, MergeCols, MergeColumnCells, MergedColumns, Replace and the fills.
@@ -2531,6 +2621,10 @@ class Walk {
   String TagsIn, TagsSearch;
   bool TagsCase = false;
   int TagsInSteps = 0;
+  // The footer row a step left standing: 1 the floating footer's, 2 a fixed footer row set by
+  // hand (0: none), and the steps left before it goes.
+  int FooterIn = 0;
+  int FooterInSteps = 0;
   std::unique_ptr<TRivErodovOzar> G{New<TRivErodovOzar>(nullptr)};
   std::unique_ptr<TRivGridUndoRedo> U{New<TRivGridUndoRedo>(nullptr)};
   Model M;

@@ -131,8 +131,14 @@ bool TRivErodovOzar::SelectCell(int ACol, int ARow) {
   FEditText = Cells(realCol, ARow);
 
   KeepRowClearOfFooters(ACol, ARow);
-  // The fixed-last-row footer's row never becomes current.
-  if (FooterRowShown() && ARow == RowCount() - 1) return false;
+  // The fixed-last-row footer's row never becomes current. An edit of that row (the footer
+  // shown while it was open) ends here all the same, validated in its own cell as on the way to
+  // any other cell: once its editor is gone no other cell would take its end in time.
+  if (FooterRowShown() && ARow == RowCount() - 1) {
+    const TRivInplaceEdit* edit = NormalEdit();
+    if (FEditing && !FValidating && FOldRow == ARow && (edit == nullptr || !edit->Visible())) ValidateCell(CurrentCell());
+    return false;
+  }
   if (ACol < 0 || ARow < 0) return false;
 
   if (IsMergedNonBaseCell(realCol, ARow) && !Options().Contains(goRangeSelect)) {

@@ -118,6 +118,31 @@ TEST_F(EditorUnderRowChanges, UndoWithTheEditorOpenEndsTheEditAsAStepOfItsOwnFir
   grid->SetUndoRedo(nullptr);
 }
 
+// An edit open on the last row when the floating footer makes that row its footer row: an undo
+// ends the edit as a step of its own and takes that step back, as on any other row.
+TEST_F(EditorUnderRowChanges, UndoOfAnEditTheFooterRowTookEndsItAndTakesItBack) {
+  std::unique_ptr<TRivGridUndoRedo> undo(New<TRivGridUndoRedo>(nullptr));
+  grid->SetUndoRedo(undo.get());
+  std::vector<String> validated;
+  grid->OnCellValidate = [&validated](TObject*, int, int, String& Value, bool&) { validated.push_back(Value); };
+  const int last = grid->RowCount() - 1;
+  GoTo(1, last);
+  Press(VK_F2);
+  ASSERT_TRUE(EditorShown());
+  Editor()->SetText("typed");
+  grid->FloatingFooter()->SetVisible(true);
+  undo->Undo();
+  Flush();
+  EXPECT_EQ(validated, std::vector<String>{"typed"});
+  EXPECT_EQ(grid->Cells(1, last), "1:" + std::to_string(last));
+  EXPECT_EQ(undo->Level(), 0);
+  undo->Redo();
+  EXPECT_EQ(grid->Cells(1, last), "typed");
+  grid->OnCellValidate = nullptr;
+  grid->FloatingFooter()->SetVisible(false);
+  grid->SetUndoRedo(nullptr);
+}
+
 // The same for columns: an editor open while columns are inserted, removed, hidden, moved or
 // swapped on its left writes into the cell it was opened on (found by its title), and no other
 // cell of the row takes the text.
