@@ -416,6 +416,57 @@ TEST(GridRules, AChildRowGoesInBeforeTheRowsHiddenBelowItsNode) {
   }
 }
 
+// Rows put in among the rows of a contracted node lie inside its span, which grows by them:
+// they stand at the level of the rows around them, shown or hidden. Node at row 2 spanning
+// rows 2-4 (inside a node at row 1 spanning rows 1-5 where nested), contracted. The open outer
+// node keeps its span, as any open node over rows put in, so its last row falls out of it:
+// there only the new rows' level is checked.
+TEST(GridRules, RowsPutIntoAContractedNodeTakeItsLevel) {
+  struct Case {
+    const char* Name;
+    bool Nested;
+    std::function<void(TGrid&)> Put;
+    int Span;  // the contracted node's span afterwards
+  };
+  const Case cases[] = {
+      {"InsertRows at a row shown again inside it", false,
+       [](TGrid& g) {
+         g.UnHideRow(4);
+         g.InsertRows(g.DisplRowIndex(4), 2);
+       },
+       5},
+      {"InsertRows at a row shown again inside it, nested", true,
+       [](TGrid& g) {
+         g.UnHideRow(4);
+         g.InsertRows(g.DisplRowIndex(4), 2);
+       },
+       5},
+      {"InsertNormalRow at a row shown again inside it", false,
+       [](TGrid& g) {
+         g.UnHideRow(4);
+         g.InsertNormalRow(4);
+       },
+       4},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    auto grid = rivgrid::MakeGrid(3, 8);
+    rivgrid::FillNamed(*grid);
+    if (k.Nested) grid->AddNode(1, 5);
+    grid->AddNode(2, 3);
+    grid->ContractNode(2);
+    k.Put(*grid);
+    EXPECT_EQ(grid->GetNodeSpan(grid->DisplRowIndex(2)), k.Span);
+    for (int real = 4; real < 4 + k.Span - 3; ++real) {
+      EXPECT_EQ(grid->Cells(0, grid->DisplRowIndex(real)), "") << real;
+      EXPECT_EQ(grid->GetCellProperties(0, grid->DisplRowIndex(real))->NodeLevel(), k.Nested ? 2 : 1) << real;
+    }
+    if (k.Nested) continue;
+    const auto broken = grid->CheckGridRules({}, true);
+    EXPECT_TRUE(broken.empty()) << broken.front();
+  }
+}
+
 // Taking a row's looks off again keeps the node level its first cell holds (the painter indents
 // the row by it), for every setter of row looks.
 TEST(GridRules, ARowsLooksTakenOffKeepItsNodeLevel) {

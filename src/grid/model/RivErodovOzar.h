@@ -1736,8 +1736,9 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   // properties are freed; a node whose graphic is gone is not met again.
   void NodeRowsGoing(const std::vector<int>& Gone);
   // Rows about to be inserted at real row AtReal: a contracted node whose span they fall
-  // inside grows over them.
-  void NoteNodeRowsInserted(int AtReal, int RCount);
+  // inside grows over them. Answers the node level the new rows then take: the nodes whose
+  // spans cover them, once one grew over them; 0 when none did.
+  int NoteNodeRowsInserted(int AtReal, int RCount);
   // After rows or node cells went: the node count is the node rows left, no span reaches past
   // the rows, and the rows a node hid whose node is gone come back. Recount: even when no node
   // was counted (cells were read in).

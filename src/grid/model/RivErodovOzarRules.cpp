@@ -279,15 +279,22 @@ void TRivErodovOzar::NoteNodeRowsRemoved(const std::vector<int>& Gone) {
   }
 }
 
-void TRivErodovOzar::NoteNodeRowsInserted(int AtReal, int RCount) {
-  if (FNumNodes <= 0 || RCount <= 0) return;
+int TRivErodovOzar::NoteNodeRowsInserted(int AtReal, int RCount) {
+  if (FNumNodes <= 0 || RCount <= 0) return 0;
+  int covering = 0;
+  bool grown = false;
   for (int real = 0; real < AtReal && real < AllRowCount(); ++real) {
     TCellGraphic* g = NodeGraphicOf(RealCellProps(0, real));
+    if (g == nullptr || g->CellIndex <= 1 || AtReal >= int64_t{real} + g->CellIndex) continue;
+    ++covering;
     // A contracted node holds the rows it hid: rows put among them are its rows too, or the
     // hidden ones below would fall out of its span with nothing left to show them again.
-    if (g != nullptr && g->CellBoolean && g->CellIndex > 1 && AtReal < int64_t{real} + g->CellIndex)
+    if (g->CellBoolean) {
       g->CellIndex = static_cast<int>(std::min<int64_t>(int64_t{g->CellIndex} + RCount, INT_MAX));
+      grown = true;
+    }
   }
+  return grown ? covering : 0;
 }
 
 void TRivErodovOzar::KeepNodesInStep(bool Recount) {

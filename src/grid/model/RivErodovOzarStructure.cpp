@@ -261,7 +261,7 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   const int realAt = RealAt >= 0 ? RealAt : RowIndex < RowCount() ? ToReal(GridIndex::DisplayRow(RowIndex)).Value : AllRowCount();
   const int realRow = RealAt >= 0 ? RealAt : ToReal(GridIndex::DisplayRow(RowIndex)).Value;
   NoteRowsInserted(realAt, RCount);
-  NoteNodeRowsInserted(realAt, RCount);
+  const int nodeLevel = NoteNodeRowsInserted(realAt, RCount);
   if (FUndoRedo != nullptr) FUndoRedo->RowsInserted(realRow, RCount);
   InsertGridRows(RowIndex, RCount);
   RowCountChanged();
@@ -274,6 +274,10 @@ void TRivErodovOzar::InsertRowsCore(int RowIndex, int RCount, bool UpdateCellCon
   }
   SortXRefRowsInserted(RowIndex, RCount);
   if (FGridItems.Count() > 0) ShiftHiddenRowsInserted(realAt, RCount);
+  // Rows a contracted node grew over stand at the level of the rows around them, as any row
+  // of its span, or the painter would draw them outside it once it opens.
+  for (int k = 0; nodeLevel > 0 && k < RCount; ++k)
+    if (TCellProperties* p = RealCellProps(0, realAt + k, true)) p->SetNodeLevel(nodeLevel);
   if (UpdateCellControls) ShiftCellControlRows(realRow, RCount);
   if (!IsDestroying()) DoCellsChanged(Rect(0, RowIndex, ColCount() - 1, RowIndex + RCount));
 }

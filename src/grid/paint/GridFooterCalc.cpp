@@ -39,8 +39,9 @@ void TRivErodovOzar::DoCalcFooter(int ACol) {
   // (the last real row) is never part of its own sum.
   const bool realRows = hidden > 0;
   // A column outside the grid has no footer cell; the walk's index would otherwise be stepped
-  // past the largest integer.
-  if (ACol >= AllColCount()) return;
+  // past the largest integer. Only -1 asks for every column: any other negative column is
+  // outside the grid like one past its last.
+  if (ACol < -1 || ACol >= AllColCount()) return;
   const int from = ACol < 0 ? 0 : ACol;
   const int to = ACol < 0 ? AllColCount() - 1 : ACol;
   // The records of the range, worked out once when a column asks: a grouped grid's header,

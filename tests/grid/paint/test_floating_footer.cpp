@@ -148,16 +148,17 @@ TEST_F(FloatingFooterTest, CountLeavesOutTheFooterAndHiddenRowsCountWhenAsked) {
   EXPECT_EQ(FooterText(1), "kept");
 }
 
-// A footer calculation of a column past the last one, up to the largest index, ends at once
-// and leaves the footer row as it was.
-TEST_F(FloatingFooterTest, AColumnPastTheGridCalculatesNothing) {
+// A footer calculation of a column outside the grid, past the last one up to the largest index
+// or before the first down to the smallest (only -1 means every column), ends at once and
+// leaves the footer row as it was.
+TEST_F(FloatingFooterTest, AColumnOutsideTheGridCalculatesNothing) {
   grid_->SetColCount(3);
   grid_->SetRowCount(5);
   for (int r = 1; r <= 3; ++r) grid_->SetCells(1, r, IntToStr(r));
   ShowFooter();
   SetCalc(1, acSUM);
   grid_->SetCells(1, 4, "kept");
-  for (int col : {3, 4, INT_MAX}) {
+  for (int col : {3, 4, INT_MAX, -2, INT_MIN}) {
     grid_->CalcFooter(col);
     EXPECT_EQ(FooterText(1), "kept") << col;
     EXPECT_EQ(grid_->AllColCount(), 3) << col;
