@@ -944,3 +944,30 @@ TEST(GridRules, MergeColsJoinsAHiddenRowsValueIntoTheBlockOverIt) {
     EXPECT_EQ(Rules(*grid), "");
   }
 }
+
+namespace {
+
+// A selection over the node column, a column hidden: the clear removes the nodes first and so
+// shows the rows they hid. The other columns are cleared over the records that were selected,
+// not over the rows now standing at the selected places; the rows that came back keep their
+// texts, as hidden rows do.
+TEST(GridRules, AClearedSelectionOverTheNodeColumnReachesTheSelectedRecords) {
+  auto grid = rivgrid::MakeGrid(5, 8);
+  rivgrid::FillNamed(*grid);
+  grid->SetFixedCols(0);
+  grid->AddNode(1, 3);  // rows 2 and 3 under it
+  grid->ContractNode(1);
+  grid->HideColumn(4);
+  grid->SetSelection(TGridRect{0, 1, 3, 5});  // real rows 1, 4, 5, 6, 7
+  grid->ClearSelection();
+  EXPECT_EQ(Rules(*grid), "");
+  EXPECT_FALSE(grid->IsNode(1));
+  ASSERT_EQ(grid->RowCount(), 8);
+  for (int r = 1; r < 8; ++r) {
+    const bool selected = r != 2 && r != 3;
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(grid->Cells(c, r), selected ? String() : IntToStr(c) + ":" + IntToStr(r)) << "(" << c << "," << r << ")";
+    EXPECT_EQ(grid->Cells(4, r), "4:" + IntToStr(r));
+  }
+}
+
+}  // namespace

@@ -1646,6 +1646,8 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
  protected:
   // Clears the cells of shown columns ACol1..ACol2 (display indexes) in rows ARow1..ARow2.
   void ClearShownColumns(int ACol1, int ARow1, int ACol2, int ARow2);
+  // Real columns, display rows ARow1..ARow2.
+  void ClearRealColumns(const std::vector<int>& cols, int ARow1, int ARow2);
   // ClearRect's work; Mapped: the columns are display columns (SaveHiddenCells), else real.
   // KeepBlocks: a merged block the rectangle meets only in part stays whole (its cells keep
   // their properties) and loses its text; false for a removal, which reshapes the blocks itself.

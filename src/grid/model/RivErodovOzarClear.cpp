@@ -342,9 +342,38 @@ void TRivErodovOzar::ClearShownColumns(int ACol1, int ARow1, int ACol2, int ARow
     ClearRect(ACol1, ARow1, ACol2, ARow2);
     return;
   }
-  // The blocks are judged over all the columns at once: one wholly inside them goes whole.
   std::vector<int> cols;
   for (int c = ACol1; c <= ACol2; ++c) cols.push_back(ToReal(GridIndex::DisplayCol(c)).Value);
+  // The node column's clear removes the nodes first, showing the rows they hid: the other
+  // columns are then cleared over the same records, found again by their real rows, run by run
+  // (the rows that came back keep their texts, as hidden rows do).
+  std::vector<int> records;
+  bool nodes = false;
+  for (int r = std::max(ARow1, 0); r <= std::min(ARow2, RowCount() - 1); ++r) {
+    records.push_back(RealRowIndex(r));
+    nodes = nodes || IsNode(r);
+  }
+  if (nodes && std::find(cols.begin(), cols.end(), 0) != cols.end()) {
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+      if (IsNode(DisplRowIndex(*it))) RemoveNode(*it);
+    int first = -1, last = -1;
+    for (int record : records) {
+      const int d = DisplRowIndex(record);
+      if (first >= 0 && d == last + 1) {
+        last = d;
+        continue;
+      }
+      if (first >= 0) ClearRealColumns(cols, first, last);
+      first = last = d;
+    }
+    if (first >= 0) ClearRealColumns(cols, first, last);
+    return;
+  }
+  ClearRealColumns(cols, ARow1, ARow2);
+}
+
+// The blocks are judged over all the columns at once: one wholly inside them goes whole.
+void TRivErodovOzar::ClearRealColumns(const std::vector<int>& cols, int ARow1, int ARow2) {
   std::set<std::pair<int, int>> kept = KeepPartlyClearedBlocks(cols, ARow1, ARow2);
   FKeptBlockCells = &kept;
   try {
