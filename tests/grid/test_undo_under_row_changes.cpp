@@ -149,6 +149,41 @@ TEST(UndoUnderRowChanges, AStepOfARecordCutByTheRowCountSparesTheRowThatComesBac
   EXPECT_EQ(t.undo->Level(), 0);
 }
 
+// With a floating footer a new row count moves the footer row to the new last row, the rows
+// it passes going one place over (cut off, when the count shrinks): an undo step follows its
+// record there, the footer row's own too, and never writes into the row that took its place.
+TEST(UndoUnderRowChanges, StepsFollowTheirRowsWhenTheCountMovesTheFooterRow) {
+  struct Case {
+    const char* Name;
+    int Edited;  // the real row edited, before any row is hidden
+    bool HideAbove;
+    std::vector<int> Counts;
+  };
+  const Case cases[] = {
+      {"a record the footer passes, cut", 4, false, {5}},
+      {"a record the footer passes, cut, a row hidden above", 5, true, {5}},
+      {"the footer row moved up", 6, false, {5}},
+      {"the footer row moved up, a row hidden above", 6, true, {4}},
+      {"the footer row moved up and down again", 6, false, {5, 7}},
+      {"the footer row moved up and down past its place, a row hidden above", 6, true, {4, 8}},
+  };
+  for (const Case& k : cases) {
+    UndoRows t;
+    t.grid->FloatingFooter()->SetVisible(true);
+    t.Edit(2, k.Edited, "edited");
+    if (k.HideAbove) t.grid->HideRow(1);
+    for (int count : k.Counts) t.grid->SetRowCount(count);
+    const String footer = t.grid->Cells(0, t.grid->RowCount() - 1);
+    ASSERT_EQ(footer, "r6") << k.Name;
+    t.undo->Undo();
+    t.ExpectUntouchedBut("", "", k.Name);
+    t.undo->Redo();
+    t.ExpectUntouchedBut("r6", k.Edited == 6 ? "edited" : "2:6", k.Name);
+    t.grid->UnHideRowsAll();
+    t.ExpectUntouchedBut("r6", k.Edited == 6 ? "edited" : "2:6", k.Name);
+  }
+}
+
 // Records r3 and r4 edited, r3 then hidden (by hand or by a filter) and the display run of r2
 // and r4 removed: the step of r4 goes, the step of r3 still reaches r3.
 TEST(UndoUnderRowChanges, ARemovedRunAroundAHiddenRowDropsOnlyItsOwnSteps) {

@@ -524,7 +524,7 @@ void TRivErodovOzar::ReadBinStreamAt(const TPoint& Point, TStream* Stream, bool 
     // The rows the stream does not reach go whole, their hidden cells too: kept past the count,
     // those would come back as the texts of rows the count gains later.
     if (keepHidden && top + parsed.RowCount < oldRows) ClearRows(top + parsed.RowCount, oldRows - top - parsed.RowCount);
-    SetRowCount(top + parsed.RowCount);
+    SetRowCountForLoad(top + parsed.RowCount);
     SetColCount(left + parsed.ColCount);
     if (keepHidden && RowCount() > oldRows) ClearShownColumns(0, oldRows, ColCount() - 1, RowCount() - 1);
     for (int i = 0; left + i < ColCount() && i < static_cast<int>(parsed.Widths.size()); ++i)

@@ -63,11 +63,11 @@ void TRivErodovOzar::LoadFromMDBSQL(const String& Filename, const String& SQL) {
   SetColCount(fixedCols + fields);
   if (fixedRows > 0)
     for (int i = 0; i < fields; ++i) SetCells(column(i).Value, fixedRows - 1, names[static_cast<size_t>(i)]);
-  if (counted > 0) SetRowCount(fixedRows + counted);
+  if (counted > 0) SetRowCountForLoad(fixedRows + counted);
   for (int r = 0; r < static_cast<int>(values.size()); ++r) {
     const int row = fixedRows + r;
     // A record set that cannot count its records grows the grid as they come.
-    if (row >= RowCount()) SetRowCount(row + 1);
+    if (row >= RowCount()) SetRowCountForLoad(row + 1);
     for (int i = 0; i < fields; ++i)
       StoreLoadedCellTextInBlock(column(i), row, values[static_cast<size_t>(r)][static_cast<size_t>(i)]);
   }

@@ -120,7 +120,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
     const int64_t lines = LineCount(text, delimiter);
     total = LoadFirstRow ? lines : lines - 1;
     if (MaxRows > 0) total = std::min<int64_t>(total, MaxRows);
-    SetRowCount(static_cast<int>(lines) + r0 + FixedFooters() + (Append ? RowCount() : 0));
+    SetRowCountForLoad(static_cast<int>(lines) + r0 + FixedFooters() + (Append ? RowCount() : 0));
   }
 
   int64_t read = 0;
@@ -136,7 +136,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   const int footerRows = FooterRowShown() ? std::max(FixedFooters(), 1) : FixedFooters();
   auto finish = [&] {
     FLoadWarning = GridCSV::UnclosedQuoteMessage(unclosedLines, firstUnclosed);
-    SetRowCount(r + footerRows);
+    SetRowCountForLoad(r + footerRows);
     FMaxRowCount = RowCount();
     const int last = RowCount() - 1;
     if (!footerAside && FooterRowShown()) ClearRowCells(last);
@@ -153,7 +153,7 @@ void TRivErodovOzar::LoadDelimited(const String& FileName, int MaxRows, bool App
   };
   try {
     forEachLine(r, [&](int, std::string_view line, size_t offset) {
-      if (r >= RowCount() - FixedFooters()) SetRowCount(r + 1000);
+      if (r >= RowCount() - FixedFooters()) SetRowCountForLoad(r + 1000);
       // An appended row is a new one: a row the count once cut off there would come back with
       // its old cells, in hidden columns and past the line's last field too, and its flags.
       if (r < cutRowsEnd) ClearRows(r, 1);

@@ -138,7 +138,7 @@ void TRivErodovOzar::LoadFromFixed(const String& FileName, TIntList* positions, 
   for (size_t i = 0; i < sorted.size(); ++i) positions->PutItem(static_cast<int>(i), sorted[i]);
   SetColCount(cols);
   forEachField([&](int Col, int Row, const String& Field) {
-    if (Row >= RowCount()) SetRowCount(Row + 1);
+    if (Row >= RowCount()) SetRowCountForLoad(Row + 1);
     // Fields fill the shown columns; a hidden column keeps its cells.
     if (Col < ColCount()) StoreLoadedCellTextInBlock(ToReal(GridIndex::DisplayCol(Col)), Row, Field);
   });

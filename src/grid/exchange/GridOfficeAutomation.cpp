@@ -88,7 +88,7 @@ void TRivErodovOzar::LoadXLS(const String& Filename, const String& SheetName, bo
   }
   if (ReplaceCells) ClearNormalCells();
   SetColCount(cols + c0);
-  SetRowCount(rows + r0);
+  SetRowCountForLoad(rows + r0);
   if (fixedCols < ColCount()) SetFixedCols(fixedCols);
   if (fixedRows < RowCount()) SetFixedRows(fixedRows);
   for (int i = 0; i < rows; ++i)

@@ -149,7 +149,7 @@ void TRivErodovOzar::LoadFromFile(const String& FileName) {
     RequireBlockKeepsValues(cells);
   }
   SetColCount(static_cast<int>(cols));
-  SetRowCount(static_cast<int>(rows));
+  SetRowCountForLoad(static_cast<int>(rows));
   int lastProgress = -1;
   for (size_t i = 1; i < lines.size(); ++i) {
     const String& line = lines[i];
@@ -249,7 +249,7 @@ void TRivErodovOzar::LoadFromStream(TStream* Stream) {
     if (!GridRead::CountFitsInput(cols, data) || !GridRead::CountFitsInput(rows, data))
       throw ERivGridError("Stream contains no data for a grid of " + line);
     SetColCount(cols + SaveStartCol() + LoadRoomCols(*this));
-    SetRowCount(rows + SaveStartRow() + LoadRoomRows(*this));
+    SetRowCountForLoad(rows + SaveStartRow() + LoadRoomRows(*this));
   }
   for (;;) {
     const Int64 start = Stream->Position();

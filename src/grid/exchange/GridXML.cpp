@@ -293,7 +293,7 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
       const int c = c0 + f.Col;
       const int r = r0 + std::max(0, f.Row);
       if (c >= ColCount() + hidden) SetColCount(c + 1 - hidden);
-      if (r >= RowCount()) SetRowCount(r + 1);
+      if (r >= RowCount()) SetRowCountForLoad(r + 1);
       const GridIndex::RealCol real = SaveSourceCol(c);
       const TPoint name = nameTarget(real);
       if (names && GetRawCellText(name.X, name.Y).empty()) StoreLoadedCellTextInBlock(real, 0, f.Name);
@@ -306,6 +306,6 @@ void TRivErodovOzar::LoadFromXML(const String& FileName, bool LevelToRow, bool L
     throw;
   }
   SetColCount(std::max(maxCol + 1 - hidden, 1));
-  SetRowCount(maxRow + 1);
+  SetRowCountForLoad(maxRow + 1);
   RecalcFooters();
 }

@@ -217,6 +217,17 @@ void TRivErodovOzar::SetRowCount(int Value) {
   if (footerRow && RowCount() != oldRows) CalcFooter(-1);
 }
 
+void TRivErodovOzar::SetRowCountForLoad(int Value) {
+  ++FLoadingRows;
+  try {
+    SetRowCount(Value);
+  } catch (...) {
+    --FLoadingRows;
+    throw;
+  }
+  --FLoadingRows;
+}
+
 void TRivErodovOzar::SetRowCountKeepRows(int Value) {
   TBaseGrid::SetRowCount(Value);
   if (FFixedRowAlways && FFixedRowsMin < RowCount() && TCustomGrid::FixedRows() != FFixedRowsMin)
@@ -236,6 +247,15 @@ void TRivErodovOzar::SetRowCountKeepRows(int Value) {
 // cells would move away from its base); the others come back as they were.
 void TRivErodovOzar::MoveFooterRow(int OldLastRow, int NewLastRow) {
   if (OldLastRow < 0 || NewLastRow < 0 || OldLastRow == NewLastRow) return;
+  // The undo steps go with their rows, as for any row move: left by row, a step of a row the
+  // footer passed would be undone into the footer row, and the footer's own into a data row.
+  // Hidden rows between stay where they are.
+  if (FUndoRedo != nullptr && FLoadingRows == 0) {
+    if (FGridItems.Count() == 0)
+      FUndoRedo->RowMoved(OldLastRow, NewLastRow);
+    else
+      FUndoRedo->RowsRenumbered(RealRowsAfterMove(OldLastRow, NewLastRow));
+  }
   const int step = NewLastRow > OldLastRow ? 1 : -1;
   std::vector<TMergedBlock> tall;
   std::vector<int> newRealOf;

@@ -1956,6 +1956,10 @@ class TRivErodovOzar : public TBaseGrid, public IComponentStyle {
   void SetRowCountKeepRows(int Value);
   // Display rows.
   void MoveFooterRow(int OldLastRow, int NewLastRow);
+  // A load's own changes of the count: the rows it fills are new, and the undo steps of the
+  // rows that stood keep their rows (the footer row it moves is no record moving).
+  void SetRowCountForLoad(int Value);
+  int FLoadingRows = 0;
   // With FixedColAlways, the fixed columns the platform gave up while too few columns were
   // shown come back once there are enough again.
   void RestoreFixedColsAlways();
