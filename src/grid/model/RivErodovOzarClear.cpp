@@ -86,6 +86,25 @@ void TRivErodovOzar::ClearCellRect(int ACol1, int ARow1, int ACol2, int ARow2, b
   }
 }
 
+namespace {
+// The display rows the records Reals stand at now, run by run: rows a removed node showed
+// again between them split the runs.
+template <class F>
+void ForEachDisplayRun(const TRivErodovOzar& Grid, const std::vector<int>& Reals, F Visit) {
+  int first = -1, last = -1;
+  for (int real : Reals) {
+    const int d = Grid.DisplRowIndex(real);
+    if (first >= 0 && d == last + 1) {
+      last = d;
+      continue;
+    }
+    if (first >= 0) Visit(first, last);
+    first = last = d;
+  }
+  if (first >= 0) Visit(first, last);
+}
+}  // namespace
+
 // A node goes with its cell's graphic as RemoveNode takes it: the rows a contracted node hid
 // come back first, so they are not left hidden with no node to show them. The clear then
 // reaches the rows it was given, found again by their real rows, run by run.
@@ -102,17 +121,7 @@ bool TRivErodovOzar::ClearRemovesNodes(int ACol1, int ARow1, int ACol2, int ARow
   if (!nodes) return false;
   for (auto it = reals.rbegin(); it != reals.rend(); ++it)
     if (IsNode(DisplRowIndex(*it))) RemoveNode(*it);
-  int first = -1, last = -1;
-  for (int real : reals) {
-    const int d = DisplRowIndex(real);
-    if (first >= 0 && d == last + 1) {
-      last = d;
-      continue;
-    }
-    if (first >= 0) ClearCellRect(ACol1, first, ACol2, last, Mapped, KeepBlocks);
-    first = last = d;
-  }
-  if (first >= 0) ClearCellRect(ACol1, first, ACol2, last, Mapped, KeepBlocks);
+  ForEachDisplayRun(*this, reals, [&](int First, int Last) { ClearCellRect(ACol1, First, ACol2, Last, Mapped, KeepBlocks); });
   return true;
 }
 
@@ -356,17 +365,7 @@ void TRivErodovOzar::ClearShownColumns(int ACol1, int ARow1, int ACol2, int ARow
   if (nodes && std::find(cols.begin(), cols.end(), 0) != cols.end()) {
     for (auto it = records.rbegin(); it != records.rend(); ++it)
       if (IsNode(DisplRowIndex(*it))) RemoveNode(*it);
-    int first = -1, last = -1;
-    for (int record : records) {
-      const int d = DisplRowIndex(record);
-      if (first >= 0 && d == last + 1) {
-        last = d;
-        continue;
-      }
-      if (first >= 0) ClearRealColumns(cols, first, last);
-      first = last = d;
-    }
-    if (first >= 0) ClearRealColumns(cols, first, last);
+    ForEachDisplayRun(*this, records, [&](int First, int Last) { ClearRealColumns(cols, First, Last); });
     return;
   }
   ClearRealColumns(cols, ARow1, ARow2);
