@@ -106,15 +106,18 @@ TEST_F(RealDropDown, TheButtonOpensThePopupBelowTheEditAndEscapeRestoresTheValue
   EXPECT_EQ(dd_->Text(), "start!");
 }
 
-// The drop-down button is washed in the hot colour while the pointer is over it.
+// The drop-down button is washed in the hot colour while the pointer is over it. The pointer
+// itself is moved (PointAt): while hot, the button's timer asks where the pointer is, and after
+// a move event alone it would answer elsewhere, so the button went cold at the first tick
+// whenever a loaded machine let a millisecond pass before the check.
 TEST_F(RealDropDown, TheButtonShowsWhenThePointerIsOverIt) {
   TRivDropDownSpeedButton* button = dd_->Button()->Button();
   const TColor hot = BlendColor(clHighlight, clWindow, 20);
-  MoveMouse(below_, 5, 5);
+  PointAt(below_, 5, 5);
   EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) == 0; }));
-  MoveMouse(button, 4, 4);
+  PointAt(button, 4, 4);
   EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) > 20; })) << "hot";
-  MoveMouse(below_, 5, 5);
+  PointAt(below_, 5, 5);
   EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) == 0; })) << "cold again";
 }
 
@@ -123,15 +126,15 @@ TEST_F(RealDropDown, TheButtonShowsWhenThePointerIsOverIt) {
 TEST_F(RealDropDown, TheButtonGoesColdWhenThePointerLeftItWhileThePopupWasUp) {
   TRivDropDownSpeedButton* button = dd_->Button()->Button();
   const TColor hot = BlendColor(clHighlight, clWindow, 20);
-  MoveMouse(below_, 5, 5);
-  MoveMouse(button, 4, 4);
+  PointAt(below_, 5, 5);
+  PointAt(button, 4, 4);
   ASSERT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) > 20; }));
   Click(button);
   WaitOpen(true);
-  MoveMouse(content_, 50, 50);
+  PointAt(content_, 50, 50);
   Key(dd_, VK_ESCAPE);
   WaitOpen(false);
-  MoveMouse(below_, 5, 5);
+  PointAt(below_, 5, 5);
   EXPECT_TRUE(WaitFor([&] { return PixelsOfColor(button, hot) == 0; }));
   EXPECT_FALSE(button->Hot());
 }
