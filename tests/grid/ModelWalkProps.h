@@ -294,13 +294,18 @@ std::string HeaderCheckAllStep(W& w, std::ostringstream& Name) {
   header = PlainCheck(state, header);
   m.Register(modelwalk::Step{Change{m.Shown[0].Id, m.ColIds[static_cast<size_t>(c)], state ? "N" : "Y", state ? "Y" : "N", true}});
   for (int d = g.FixedRows(); d < g.RowCount(); ++d) {
-    // a covered cell's box is the block's, set through the base's own row or the cell standing
-    // in; where the block shows a box, the plain box a covered row keeps under it is set too,
-    // as CheckAll sets it
+    // a covered cell's box is the block's, which shows in each of the block's columns: the
+    // base's box takes the state whichever of them was clicked; where the block shows a box,
+    // the plain box a covered row keeps under it is set too, as CheckAll sets it (a data box
+    // kept there has the block's text, and is left alone)
     if (m.Covered(c, d) && !StandsIn(m, c, d)) {
       String& own = m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];
-      const String& block = m.BaseRow().Carried[static_cast<size_t>(m.Bc)];
-      if (IsPlainCheck(own) && (IsPlainCheck(block) || IsDataCheck(block))) own = PlainCheck(state, own);
+      Row& base = m.BaseRow();
+      String& block = base.Carried[static_cast<size_t>(m.Bc)];
+      if (!IsPlainCheck(block) && !IsDataCheck(block)) continue;
+      if (IsPlainCheck(own)) own = PlainCheck(state, own);
+      if (IsPlainCheck(block)) block = PlainCheck(state, block);
+      else base.Cells[static_cast<size_t>(m.Bc)] = state ? "Y" : "N";
       continue;
     }
     const String& shows = StandsIn(m, c, d) ? m.BaseRow().Carried[static_cast<size_t>(m.Bc)] : m.Shown[static_cast<size_t>(d)].Carried[static_cast<size_t>(c)];

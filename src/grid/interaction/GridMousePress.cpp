@@ -153,8 +153,17 @@ bool TRivErodovOzar::CheckBoxPress(int ACol, int ARow, int X, int Y, bool Editab
   if (!radio && OnCheckBoxClick) OnCheckBoxClick(this, realCol, eventRow, state);
   RepaintCell(ACol, ARow);
   if (allRow && !radio) {
-    for (int r = FixedRows(); r < RowCount(); ++r)
-      if (HasCheckBox(realCol, r)) SetCheckBoxState(realCol, WorkingRealRow(realCol, r), state);
+    // A row a block covers shows the block's one box, in each of its columns: it is set where
+    // the block keeps it. A plain box a covered cell kept from before the merge follows; a data
+    // box there keeps its state in the cell's text, which is the block's, and is left alone.
+    for (int r = FixedRows(); r < RowCount(); ++r) {
+      if (!HasCheckBox(realCol, r)) continue;
+      if (const TPoint base = ControlCell(realCol, r); base != Point(realCol, r)) {
+        SetCheckBoxState(base.X, WorkingRealRow(base.X, base.Y), state);
+        if (GetCellType(realCol, r) != ctCheckBox) continue;
+      }
+      SetCheckBoxState(realCol, WorkingRealRow(realCol, r), state);
+    }
     Invalidate();
   }
   if (OnMouseDown) OnMouseDown(this, mbLeft, KeyboardStateToShiftState(), X, Y);

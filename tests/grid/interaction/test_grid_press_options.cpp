@@ -376,6 +376,44 @@ TEST_F(GridPressOptions, AHeaderCheckBoxSetsTheColumnAndARowCheckBoxMarksItsRowM
   EXPECT_EQ(checkedRows(), 0);
 }
 
+// A merged block over columns 2-3, rows 4-5 is one cell with one box, which shows in both
+// columns: the header's check box of the block's second column sets it, also with the base's
+// column hidden. A data box a covered cell kept from before the merge is not the block's and
+// writes nothing into the block's text.
+TEST_F(GridPressOptions, AHeaderCheckBoxSetsTheBoxOfABlockOverItsColumn) {
+  struct Case {
+    const char* name;
+    bool dataAtBase;
+    bool hideBaseCol;
+    bool dataUnderBlock;
+  };
+  const Case cases[] = {
+      {"data box at the base", true, false, false},
+      {"plain box at a base in a hidden column", false, true, false},
+      {"data box at a base in a hidden column, one kept under the block", true, true, true},
+      {"plain box at the base, a data box kept under the block", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    grid->SetOptions(grid->Options() + goEditing);
+    grid->MouseActions()->CheckAllCheck = true;
+    grid->AddCheckBox(3, 0, false, false);
+    grid->AddCheckBox(2, 4, false, c.dataAtBase);
+    if (c.dataUnderBlock) grid->AddCheckBox(3, 5, false, true);
+    grid->MergeCells(2, 4, 2, 2);
+    const String text = grid->Cells(2, 4);
+    if (c.hideBaseCol) grid->HideColumn(2);
+    ClickCell(c.hideBaseCol ? 2 : 3, 0);
+    bool state = false;
+    EXPECT_TRUE(grid->GetCheckBoxState(3, 0, state) && state) << "the header's box";
+    EXPECT_TRUE(grid->GetCheckBoxState(2, 4, state) && state) << "the block's box";
+    EXPECT_EQ(grid->GetAllCell(2, 4), c.dataAtBase ? String("Y") : text) << "the block's text";
+    for (const String& broken : grid->CheckGridRules()) ADD_FAILURE() << "rule broken: " << broken;
+  }
+}
+
 // Moving from one link of a cell to another takes the first link's hint away at once; resting
 // then shows the second one's.
 TEST_F(GridPressOptions, AnotherLinkInTheCellTakesAwayTheHintOfTheFirst) {
